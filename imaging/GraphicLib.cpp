@@ -142,7 +142,8 @@ bool PngGraphicReader::ReadProperties(ByteSource& stream) {
         NextChunkHeader();
         if (ChunkIs("gAMA")) {
             LoadChunkData();
-            if (chunkLength_ >= 4) properties_.StoredGamma = static_cast<float>(BigEndian32(chunkData_.data()) / 100000.0);
+            if (chunkLength_ >= 4)
+                properties_.StoredGamma = static_cast<float>(BigEndian32(chunkData_.data()) / 100000.0);
             return true;
         }
         SkipChunk();
@@ -466,10 +467,8 @@ void PngGraphicReader::DecodeImage(DibImage& image) {
         bool ended = false;
         for (int pass = 0; pass < 7 && !ended; ++pass) {
             if (kColumnStart[pass] >= width) continue;
-            std::uint32_t n = static_cast<std::uint32_t>(
-                ((width + kColumnStep[pass] - kColumnStart[pass] - 1) / kColumnStep[pass] * std::uint64_t(bitDepth) + 7) /
-                    8 * samplesFactor +
-                1);
+            std::uint64_t passWidth = (width + kColumnStep[pass] - kColumnStart[pass] - 1) / kColumnStep[pass];
+            auto n = static_cast<std::uint32_t>((passWidth * bitDepth + 7) / 8 * samplesFactor + 1);
             std::fill(previous.begin(), previous.end(), std::uint8_t(0));
             for (std::uint32_t y = kRowStart[pass]; y < height;) {
                 if (!InflateRow(current.data(), n)) {

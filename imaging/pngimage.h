@@ -22,9 +22,10 @@
 //
 // 16-bit samples keep their most significant byte. Colour values (RGB, PLTE)
 // are stored after GammaMap; grey values are stored raw and the grey ramp
-// carries the gamma. A 2-bit sample v is stored as the 4-bit value 5 x v (its
-// two bits repeated), so the 16-level ramp shows it at its own brightness and
-// a 2-bit image saves as a 4-bit one with the same look.
+// carries the gamma. 2-bit pixels are stored with 4 bits: an index as it is,
+// a grey sample v as 5 x v (its two bits repeated), so that the 16-level ramp
+// shows it at its own brightness; a 2-bit image saves as a 4-bit one with the
+// same look.
 #pragma once
 
 #include "imaging/bytestream.h"

@@ -257,7 +257,7 @@ public:
                 continue;
             }
             if (z_.avail_in == 0) {
-                std::uint32_t want = static_cast<std::uint32_t>(std::min<std::uint64_t>(65535, end_ - stream_.Position()));
+                auto want = static_cast<std::uint32_t>(std::min<std::uint64_t>(65535, end_ - stream_.Position()));
                 std::size_t got = stream_.Read(input_.data(), want);
                 if (got == 0) return n - z_.avail_out;
                 crc_ = crc32(crc_, input_.data(), static_cast<uInt>(got));
@@ -278,7 +278,7 @@ public:
     // Takes what is left of the current chunk into its CRC and checks it.
     void Finish() {
         while (stream_.Position() < end_) {
-            std::uint32_t want = static_cast<std::uint32_t>(std::min<std::uint64_t>(65535, end_ - stream_.Position()));
+            auto want = static_cast<std::uint32_t>(std::min<std::uint64_t>(65535, end_ - stream_.Position()));
             std::size_t got = stream_.Read(input_.data(), want);
             if (got == 0) RaisePngError<EPngUnexpectedEnd>();
             crc_ = crc32(crc_, input_.data(), static_cast<uInt>(got));

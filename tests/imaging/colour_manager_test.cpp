@@ -192,7 +192,10 @@ TEST(ColourManager, PalettesAndPixelFormats) {
     manager.SetTargetSamples(1);
     TPaletteEntries ramp = manager.CreateGrayscalePalette(false);
     ASSERT_EQ(ramp.size(), 16u);
-    for (int i = 0; i < 16; ++i) EXPECT_EQ(ramp[i], (PaletteEntry{std::uint8_t(17 * i), std::uint8_t(17 * i), std::uint8_t(17 * i), 0}));
+    for (int i = 0; i < 16; ++i) {
+        auto level = static_cast<std::uint8_t>(17 * i);
+        EXPECT_EQ(ramp[i], (PaletteEntry{level, level, level, 0}));
+    }
     EXPECT_EQ(manager.CreateGrayscalePalette(true)[0], (PaletteEntry{255, 255, 255, 0}));
     manager.TargetFlags = GammaCorrect;
     EXPECT_EQ(manager.CreateGrayscalePalette(false)[1].Red, manager.GammaTable()[17]);

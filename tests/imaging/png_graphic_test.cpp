@@ -94,6 +94,8 @@ TEST(PngGraphic, ReportsProgressRowByRow) {
         EXPECT_EQ(r.area, (ProgressRect{0, y, 9, y + 1}));
     }
     EXPECT_EQ(reports.back().stage, ProgressStage::Ending);
+    // A gAMA of 45455 with the screen's 2.2 corrects nothing.
+    for (int i = 0; i < 256; ++i) EXPECT_EQ(manager.GammaTable()[i], i);
 
     // A failed load still reports its end.
     reports.clear();
