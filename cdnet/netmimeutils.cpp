@@ -86,8 +86,10 @@ std::string ContentTypeOfFile(const std::wstring& fileName) {
     const auto dot = fileName.find_last_of(L".\\/:");
     std::string ext;
     if (dot != std::wstring::npos && fileName[dot] == L'.') {
+        // The known extensions are ASCII; any other character makes the
+        // extension unknown.
         for (wchar_t ch : fileName.substr(dot + 1))
-            ext += ch < 128 ? LowerAscii(static_cast<char>(ch)) : '\x7f';
+            ext += ch < 128 ? LowerAscii(static_cast<char>(ch)) : '?';
     }
     if (ext == "htm" || ext == "html") return "text/html";
     if (ext == "gif") return "image/gif";
