@@ -12,6 +12,8 @@
 
 namespace {
 
+enum Mode { mdOff, mdOn, mdAuto };
+
 struct FormatCase {
     const wchar_t* format;
     std::vector<FormatArg> args;
@@ -54,6 +56,7 @@ TEST(Format, FormsInUse) {
         {L"%u|%d", {4000000000u, 4000000000u}, L"4000000000|4000000000"},
         {L"%d", {std::int64_t{LLONG_MIN}}, L"-9223372036854775808"},
         {L"100%%", {}, L"100%"},
+        {L"mode %d", {mdAuto}, L"mode 2"},
         {L"%s(%d)%s", {song, 2, L".mp3"}, L"song(2).mp3"},
         {L"%s::/%s.htm", {L"C:\\a\\app.chm", L"effects"}, L"C:\\a\\app.chm::/effects.htm"},
         {L"[%5s][%-5s][%.2s]", {L"ab", L"ab", L"abc"}, L"[   ab][ab   ][ab]"},

@@ -56,6 +56,8 @@ TEST(Text, PosAndDelimiters) {
     EXPECT_EQ(Pos(L"", L"abc"), 0);
     EXPECT_EQ(Pos(L"x", L"abc"), 0);
     EXPECT_EQ(Pos(L"abcd", L"abc"), 0);
+    EXPECT_EQ(Pos(L':', L"1:02:03"), 2);
+    EXPECT_EQ(Pos(L':', L"1:02:03", 3), 5);
     EXPECT_EQ(LastDelimiter(L"\\:", L"C:\\a\\b"), 5);
     EXPECT_EQ(LastDelimiter(L"\\:", L"name"), 0);
     EXPECT_TRUE(IsDelimiter(L".:", L"a.b", 2));
