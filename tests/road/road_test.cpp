@@ -107,7 +107,9 @@ TEST(Road, ToneRecordedFromTheSinkMonitor) {
     ASSERT_EQ(waveInAddBuffer(in, &inHdr, sizeof inHdr), MMSYSERR_NOERROR);
     ASSERT_EQ(waveInStart(in), MMSYSERR_NOERROR);
 
-    std::vector<short> tone(kRate / 10);
+    // The tone lasts as long as the recording: Wine may take a good part of a
+    // second to start capturing, and a short tone can be over by then.
+    std::vector<short> tone(recorded.size());
     for (size_t i = 0; i < tone.size(); ++i)
         tone[i] = static_cast<short>(32767 * kAmp * std::sin(2 * std::numbers::pi * kFreq * i / kRate));
     WAVEHDR outHdr{};
@@ -133,7 +135,7 @@ TEST(Road, ToneRecordedFromTheSinkMonitor) {
     CloseHandle(outDone);
 
     // Find the loudest tone-length window and check that it holds the tone.
-    const size_t n = inHdr.dwBytesRecorded / sizeof(short), win = tone.size();
+    const size_t n = inHdr.dwBytesRecorded / sizeof(short), win = kRate / 10;
     ASSERT_GT(n, win);
     double best = 0, bestRms = 0;
     for (size_t at = 0; at + win <= n; at += win / 10) {
