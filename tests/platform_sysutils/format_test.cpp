@@ -48,6 +48,7 @@ TEST(Format, FormsInUse) {
         {L"%5d|%-5d|", {42, 42}, L"   42|42   |"},
         {L"%5.3d", {7}, L"  007"},
         {L"%*d", {4, 9}, L"   9"},
+        {L"%*d|%.*d", {-4, 9, -2, 7}, L"9|7"},
         {L"OLE error %.8x", {static_cast<std::int32_t>(0x80004005u)}, L"OLE error 80004005"},
         {L"%.8x", {255}, L"000000FF"},
         {L"%x", {-1}, L"FFFFFFFF"},
@@ -69,6 +70,9 @@ TEST(Format, FormsInUse) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(FormatVector(c.format, c.args), c.expected) << "format " << UTF8Encode(c.format);
+    // A width from an argument cannot ask for gigabytes.
+    EXPECT_EQ(Format(L"%*d", {2000000000, 1}).size(), 65536u);
+    EXPECT_EQ(Format(L"%99999999999d", {1}).size(), 65536u);
 }
 
 TEST(Format, FloatsUseTheDecimalSeparator) {
