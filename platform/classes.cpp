@@ -6,22 +6,6 @@
 #include <mutex>
 #include <new>
 
-namespace {
-
-// Identifiers and class names are ASCII; they compare without regard to case.
-bool SameIdent(const std::wstring& a, const std::wstring& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        wchar_t x = a[i], y = b[i];
-        if (x >= L'a' && x <= L'z') x = static_cast<wchar_t>(x - 32);
-        if (y >= L'a' && y <= L'z') y = static_cast<wchar_t>(y - 32);
-        if (x != y) return false;
-    }
-    return true;
-}
-
-}  // namespace
-
 // ---------------------------------------------------------------------------
 // TMetaClass, TObject
 // ---------------------------------------------------------------------------
@@ -120,7 +104,7 @@ struct ClassRegistry {
     TPersistentClass Find(const std::wstring& name) {
         for (auto& g : groups)
             for (TPersistentClass c : g.classes)
-                if (SameIdent(c->ClassName(), name)) return c;
+                if (SameText(c->ClassName(), name)) return c;
         return nullptr;
     }
     ClassGroup& GroupFor(TPersistentClass aClass) {
@@ -712,7 +696,7 @@ void TComponent::Remove(TComponent* component) {
 TComponent* TComponent::FindComponent(const std::wstring& name) const {
     if (name.empty()) return nullptr;
     for (TComponent* c : components_)
-        if (SameIdent(c->name_, name)) return c;
+        if (SameText(c->name_, name)) return c;
     return nullptr;
 }
 
@@ -729,7 +713,7 @@ void TComponent::SetName(const std::wstring& newName) {
 
 void TComponent::ValidateRename(TComponent* component, const std::wstring& curName,
                                 const std::wstring& newName) {
-    if (component && !SameIdent(curName, newName) && component->owner_ == this &&
+    if (component && !SameText(curName, newName) && component->owner_ == this &&
         FindComponent(newName))
         throw EComponentError(L"A component named %s already exists", {newName});
 }

@@ -9,13 +9,6 @@
 
 namespace {
 
-std::wstring Trim(const std::wstring& s) {
-    std::size_t b = 0, e = s.size();
-    while (b < e && s[b] <= L' ') ++b;
-    while (e > b && s[e - 1] <= L' ') --e;
-    return s.substr(b, e - b);
-}
-
 // Names of sections and keys compare as the profile functions compare them:
 // without regard to case, in any script.
 bool SameNoCase(const std::wstring& a, const std::wstring& b) {

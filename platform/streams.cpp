@@ -261,18 +261,6 @@ namespace {
 
 constexpr char kSignature[4] = {'T', 'P', 'F', '0'};
 
-// Identifiers compare without regard to case.
-bool SameName(const std::wstring& a, const std::wstring& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        wchar_t x = a[i], y = b[i];
-        if (x >= L'a' && x <= L'z') x = static_cast<wchar_t>(x - 32);
-        if (y >= L'a' && y <= L'z') y = static_cast<wchar_t>(y - 32);
-        if (x != y) return false;
-    }
-    return true;
-}
-
 bool IsAscii(const std::wstring& text) {
     return std::all_of(text.begin(), text.end(), [](wchar_t c) { return c < 0x80; });
 }
@@ -547,7 +535,7 @@ void TReader::ReadProperty(TPersistent* instance) {
 void TReader::DefineProperty(const std::wstring& name, const TReaderProc& readData,
                              const TWriterProc&, bool) {
     Lookup* l = lookup_;
-    if (!l || l->findObject || l->handled || !SameName(name, l->name)) return;
+    if (!l || l->findObject || l->handled || !SameText(name, l->name)) return;
     l->handled = true;
     lookup_ = nullptr;  // values read now may hold properties of their own
     try {
@@ -565,7 +553,7 @@ void TReader::DefineProperty(const std::wstring& name, const TReaderProc& readDa
 void TReader::DefineBinaryProperty(const std::wstring& name, const TStreamProc& readData,
                                    const TStreamProc&, bool) {
     Lookup* l = lookup_;
-    if (!l || l->findObject || l->handled || !SameName(name, l->name)) return;
+    if (!l || l->findObject || l->handled || !SameText(name, l->name)) return;
     l->handled = true;
     // The reader gets the bytes on their own, so that it can neither run
     // past them nor leave some unread.
@@ -586,7 +574,7 @@ void TReader::DefineBinaryProperty(const std::wstring& name, const TStreamProc& 
 
 void TReader::DefineObjectProperty(const std::wstring& name, TPersistent* value) {
     Lookup* l = lookup_;
-    if (!l || l->handled || !SameName(name, l->name)) return;
+    if (!l || l->handled || !SameText(name, l->name)) return;
     if (l->findObject) {
         l->found = value;
         l->handled = true;
@@ -755,13 +743,13 @@ void TWriter::WriteString(const std::wstring& value) {
 }
 
 void TWriter::WriteIdent(const std::wstring& value) {
-    if (SameName(value, L"False"))
+    if (SameText(value, L"False"))
         WriteValue(vaFalse);
-    else if (SameName(value, L"True"))
+    else if (SameText(value, L"True"))
         WriteValue(vaTrue);
-    else if (SameName(value, L"nil"))
+    else if (SameText(value, L"nil"))
         WriteValue(vaNil);
-    else if (SameName(value, L"Null"))
+    else if (SameText(value, L"Null"))
         WriteValue(vaNull);
     else {
         WriteValue(vaIdent);

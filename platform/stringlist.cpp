@@ -2,18 +2,9 @@
 
 #include "platform/streams.h"
 
-#include <windows.h>
-
 #include <algorithm>
 
 namespace {
-
-// The user's locale order, as the system sorts texts for people.
-int LocaleCompare(const std::wstring& s1, const std::wstring& s2, DWORD flags) {
-    int r = CompareStringW(LOCALE_USER_DEFAULT, flags, s1.data(), static_cast<int>(s1.size()),
-                           s2.data(), static_cast<int>(s2.size()));
-    return r == 0 ? s1.compare(s2) : r - CSTR_EQUAL;
-}
 
 bool IsValidUTF8(const std::string& bytes) {
     std::size_t i = 0, n = bytes.size();
@@ -93,7 +84,7 @@ void TStrings::PutObjectAt(int, TObject*) {}
 void TStrings::SetUpdateState(bool) {}
 
 int TStrings::CompareStrings(const std::wstring& s1, const std::wstring& s2) const {
-    return LocaleCompare(s1, s2, NORM_IGNORECASE);
+    return AnsiCompareText(s1, s2);
 }
 
 int TStrings::Add(const std::wstring& s) {
@@ -493,7 +484,7 @@ void TStringList::SetCaseSensitive(bool value) {
 }
 
 int TStringList::CompareStrings(const std::wstring& s1, const std::wstring& s2) const {
-    return LocaleCompare(s1, s2, caseSensitive_ ? 0 : NORM_IGNORECASE);
+    return caseSensitive_ ? AnsiCompareStr(s1, s2) : AnsiCompareText(s1, s2);
 }
 
 void TStringList::SetUpdateState(bool updating) {

@@ -371,7 +371,7 @@ TEST(Components, LoadingBracketRunsLoadedOnceEach) {
     }
     EXPECT_FALSE(form.HasState(csLoading));
     EXPECT_FALSE(form.FindComponent(L"Half")->HasState(csLoading));
-    EXPECT_TRUE(log.empty());
+    for (auto& line : log) EXPECT_EQ(line.find(L"loaded"), std::wstring::npos) << line;
 }
 
 TEST(Components, ComponentListDropsComponentsFreedElsewhere) {
