@@ -1,5 +1,6 @@
 #include "platform/inifiles.h"
 
+#include "platform/fileutils.h"
 #include "platform/streams.h"
 #include "platform/stringlist.h"
 
@@ -78,11 +79,6 @@ void AddNullSeparated(const wchar_t* p, TStrings* strings) {
         strings->Add(name);
         p += name.size() + 1;
     }
-}
-
-bool FileExists(const std::wstring& fileName) {
-    DWORD attributes = GetFileAttributesW(fileName.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 }  // namespace
