@@ -115,9 +115,11 @@ struct ClassRegistry {
     }
 };
 
+// Lives as long as the process, so that units may unregister their classes
+// while static objects are being destroyed.
 ClassRegistry& Registry() {
-    static ClassRegistry registry;
-    return registry;
+    static auto* registry = new ClassRegistry;
+    return *registry;
 }
 
 }  // namespace
@@ -200,7 +202,10 @@ void TList::Notify(void*, TListNotification) {}
 void TList::Grow() {
     int capacity = Capacity();
     int delta = capacity > 64 ? capacity / 4 : capacity > 8 ? 16 : 4;
-    SetCapacity(std::min(capacity + delta, std::max(MaxListSize, capacity + 1)));
+    // The last steps stop at MaxListSize; a full list raises the capacity error.
+    int target = capacity + delta;
+    if (target > MaxListSize && capacity < MaxListSize) target = MaxListSize;
+    SetCapacity(target);
 }
 
 void TList::SetCapacity(int value) {
@@ -845,29 +850,35 @@ void TLoadingBracket::Forget(TComponent* component) {
 // ---------------------------------------------------------------------------
 
 namespace {
-std::mutex g_findGlobalLock;
-std::vector<TFindGlobalComponent>& FindGlobalProcs() {
-    static std::vector<TFindGlobalComponent> procs;
-    return procs;
+// Process-lifetime, like the class registry.
+struct GlobalFinders {
+    std::mutex lock;
+    std::vector<TFindGlobalComponent> procs;
+};
+GlobalFinders& Finders() {
+    static auto* finders = new GlobalFinders;
+    return *finders;
 }
 }  // namespace
 
 void RegisterFindGlobalComponentProc(TFindGlobalComponent proc) {
-    std::lock_guard guard(g_findGlobalLock);
-    auto& procs = FindGlobalProcs();
-    if (std::find(procs.begin(), procs.end(), proc) == procs.end()) procs.push_back(proc);
+    GlobalFinders& f = Finders();
+    std::lock_guard guard(f.lock);
+    if (std::find(f.procs.begin(), f.procs.end(), proc) == f.procs.end()) f.procs.push_back(proc);
 }
 
 void UnregisterFindGlobalComponentProc(TFindGlobalComponent proc) {
-    std::lock_guard guard(g_findGlobalLock);
-    std::erase(FindGlobalProcs(), proc);
+    GlobalFinders& f = Finders();
+    std::lock_guard guard(f.lock);
+    std::erase(f.procs, proc);
 }
 
 TComponent* FindGlobalComponent(const std::wstring& name) {
     std::vector<TFindGlobalComponent> procs;
     {
-        std::lock_guard guard(g_findGlobalLock);
-        procs = FindGlobalProcs();
+        GlobalFinders& f = Finders();
+        std::lock_guard guard(f.lock);
+        procs = f.procs;
     }
     for (auto proc : procs)
         if (TComponent* c = proc(name)) return c;

@@ -31,9 +31,10 @@ struct SyncState {
     std::atomic<HWND> window{nullptr};
 };
 
+// Process-lifetime: threads may still queue calls while static objects go.
 SyncState& Sync() {
-    static SyncState state;
-    return state;
+    static auto* state = new SyncState;
+    return *state;
 }
 
 LRESULT CALLBACK WakeWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
