@@ -1,13 +1,14 @@
 // The base of the internet units' exceptions.
 #pragma once
 
-#include <stdexcept>
+#include "platform/sysutils.h"
 
-// Raised by the internet units with a message meant for a person. It derives
-// from std::runtime_error for now; once the class library's Exception exists,
-// it derives from that instead, so the application's default handler shows it
-// like any other error.
-class ENetException : public std::runtime_error {
+#include <string_view>
+
+// Raised by the internet units with a message meant for a person. The units
+// build their messages from byte texts (names off the wire, character-set
+// names), taken as UTF-8; what() gives the same bytes back.
+class ENetException : public Exception {
 public:
-    using std::runtime_error::runtime_error;
+    explicit ENetException(std::string_view message) : Exception(UTF8Decode(message)) {}
 };
