@@ -129,6 +129,21 @@ bool TCustomIniFile::ValueExists(const std::wstring& section, const std::wstring
     return keys.IndexOf(ident) >= 0;
 }
 
+void TCustomIniFile::ReadSectionValues(const std::wstring& section, TStrings* strings) {
+    TStringList names;
+    ReadSection(section, &names);
+    strings->BeginUpdate();
+    try {
+        strings->Clear();
+        for (int i = 0; i < names.Count(); ++i)
+            strings->Add(names[i] + L"=" + ReadString(section, names[i], L""));
+    } catch (...) {
+        strings->EndUpdate();
+        throw;
+    }
+    strings->EndUpdate();
+}
+
 // ---------------------------------------------------------------------------
 // TIniFile
 // ---------------------------------------------------------------------------
@@ -210,21 +225,6 @@ void TIniFile::ReadSections(TStrings* strings) {
     try {
         strings->Clear();
         AddNullSeparated(buffer.data(), strings);
-    } catch (...) {
-        strings->EndUpdate();
-        throw;
-    }
-    strings->EndUpdate();
-}
-
-void TIniFile::ReadSectionValues(const std::wstring& section, TStrings* strings) {
-    TStringList keys;
-    ReadSection(section, &keys);
-    strings->BeginUpdate();
-    try {
-        strings->Clear();
-        for (int i = 0; i < keys.Count(); ++i)
-            strings->Add(keys[i] + L"=" + ReadString(section, keys[i], L""));
     } catch (...) {
         strings->EndUpdate();
         throw;
@@ -599,21 +599,6 @@ void TRegistryIniFile::ReadSections(TStrings* strings) {
             EnumNames(key, true, strings);
             RegCloseKey(key);
         }
-    } catch (...) {
-        strings->EndUpdate();
-        throw;
-    }
-    strings->EndUpdate();
-}
-
-void TRegistryIniFile::ReadSectionValues(const std::wstring& section, TStrings* strings) {
-    TStringList names;
-    ReadSection(section, &names);
-    strings->BeginUpdate();
-    try {
-        strings->Clear();
-        for (int i = 0; i < names.Count(); ++i)
-            strings->Add(names[i] + L"=" + ReadString(section, names[i], L""));
     } catch (...) {
         strings->EndUpdate();
         throw;

@@ -60,7 +60,9 @@ public:
     // The section names, in their order.
     virtual void ReadSections(TStrings* strings) = 0;
     // The lines "name=value" of a section.
-    virtual void ReadSectionValues(const std::wstring& section, TStrings* strings) = 0;
+    // Fills strings with "name=value" lines of the section; the default reads
+    // the names and then each value.
+    virtual void ReadSectionValues(const std::wstring& section, TStrings* strings);
     virtual void EraseSection(const std::wstring& section) = 0;
     virtual void DeleteKey(const std::wstring& section, const std::wstring& ident) = 0;
     virtual bool SectionExists(const std::wstring& section);
@@ -90,7 +92,6 @@ public:
                      const std::wstring& value) override;
     void ReadSection(const std::wstring& section, TStrings* strings) override;
     void ReadSections(TStrings* strings) override;
-    void ReadSectionValues(const std::wstring& section, TStrings* strings) override;
     void EraseSection(const std::wstring& section) override;
     void DeleteKey(const std::wstring& section, const std::wstring& ident) override;
     void UpdateFile() override;
@@ -185,7 +186,6 @@ public:
     void ReadSection(const std::wstring& section, TStrings* strings) override;
     // The subkeys of the store's key.
     void ReadSections(TStrings* strings) override;
-    void ReadSectionValues(const std::wstring& section, TStrings* strings) override;
     // Deletes the section's key with everything under it.
     void EraseSection(const std::wstring& section) override;
     void DeleteKey(const std::wstring& section, const std::wstring& ident) override;
