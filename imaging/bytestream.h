@@ -1,8 +1,7 @@
 // The byte streams the picture codecs read and write. They carry exactly what
 // the codecs use of a stream (read, position, seek, size; write), so that the
-// codecs need no window, file or class-library stream and can be driven from
-// memory in tests and fuzzers; a picture class hands its own stream over
-// through a small adapter.
+// codecs can be driven from memory in tests and fuzzers; a picture class
+// hands its class-library stream over through StreamSource and StreamSink.
 #pragma once
 
 #include <cstddef>
@@ -49,6 +48,20 @@ private:
     std::uint64_t position_ = 0;
 };
 
+// The class library's stream as a codec's source; the stream is not owned.
+class TStream;
+class StreamSource : public ByteSource {
+public:
+    explicit StreamSource(TStream& stream) : stream_(stream) {}
+    std::size_t Read(void* buffer, std::size_t count) override;
+    std::uint64_t Position() const override;
+    void Seek(std::uint64_t position) override;
+    std::uint64_t Size() const override;
+
+private:
+    TStream& stream_;
+};
+
 // A writable stream.
 class ByteSink {
 public:
@@ -64,4 +77,15 @@ public:
         Bytes.append(static_cast<const char*>(data), count);
     }
     std::string Bytes;
+};
+
+// The class library's stream as a codec's sink (writes that the stream
+// refuses raise its EWriteError); the stream is not owned.
+class StreamSink : public ByteSink {
+public:
+    explicit StreamSink(TStream& stream) : stream_(stream) {}
+    void Write(const void* data, std::size_t count) override;
+
+private:
+    TStream& stream_;
 };

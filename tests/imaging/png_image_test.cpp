@@ -1,6 +1,7 @@
 // The PNG image object's chunk model and its encoder: what a load keeps,
 // chunk placement, and files written by the encoder read back by both
 // readers.
+#include "platform/streams.h"
 #include "tests/imaging/imaging_test_util.h"
 
 #include <gtest/gtest.h>
@@ -292,6 +293,37 @@ TEST(PngEncoder, ImageDataIsWrittenInChunksOfIdatLimitBytes) {
         LoadReader1(again, saved);
         EXPECT_EQ(ResolveReader1(again).bytes, original.bytes);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PngStreams, ReadersAndEncoderWorkOnClassLibraryStreams) {
+    std::string_view bytes = FixtureBytes("bytes_after_iend");
+    TMemoryStream stream;
+    stream.WriteBuffer(bytes.data(), static_cast<int>(bytes.size()));
+    stream.SetPosition(0);
+    PngImageCore image;
+    StreamSource source(stream);
+    image.LoadFromStream(source);
+    // The image ends with its IEND chunk; what follows is not read.
+    EXPECT_EQ(stream.Position(), static_cast<std::int64_t>(bytes.size() - std::string_view("trailing bytes").size()));
+
+    TMemoryStream saved;
+    StreamSink sink(saved);
+    image.SaveToStream(sink);
+    std::string written(static_cast<const char*>(saved.Memory()), static_cast<std::size_t>(saved.Size()));
+    EXPECT_EQ(written, SaveReader1(image));
+
+    saved.SetPosition(0);
+    TColorManager manager;
+    TImageProperties properties;
+    PngGraphicReader reader(manager, properties);
+    DibImage picture;
+    StreamSource savedSource(saved);
+    reader.LoadFromStream(savedSource, picture);
+    EXPECT_EQ(ResolveReader2(picture).bytes, ResolveReader1(image).bytes);
 }
 
 }  // namespace
