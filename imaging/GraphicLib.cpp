@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 
 namespace {
 
@@ -291,19 +292,22 @@ void PngGraphicReader::LoadFromStream(ByteSource& stream, DibImage& image) {
     colourManager_.SourceFlags = SwapBytes;
 
     // The inflater and chunk buffer go, and the end is reported, however
-    // the load ends.
+    // the load ends; while an error unwinds, a failure here is dropped so
+    // that the first error is the one reported.
     struct Cleanup {
         PngGraphicReader& reader;
-        ~Cleanup() {
-            if (reader.inflater_) {
-                try {
-                    reader.inflater_->EndDecode();
-                } catch (const Exception&) {
-                }
+        ~Cleanup() noexcept(false) {
+            bool unwinding = std::uncaught_exceptions() > 0;
+            try {
+                if (reader.inflater_) reader.inflater_->EndDecode();
                 reader.inflater_.reset();
+                reader.chunkData_ = {};
+                reader.Progress(ProgressStage::Ending, 0, false, L"");
+            } catch (...) {
+                reader.inflater_.reset();
+                reader.chunkData_ = {};
+                if (!unwinding) throw;
             }
-            reader.chunkData_ = {};
-            reader.Progress(ProgressStage::Ending, 0, false, L"");
         }
     } cleanup{*this};
 
