@@ -678,6 +678,10 @@ public:
     HBITMAP MaskHandle();
     void SetMaskHandle(HBITMAP value);
     [[nodiscard]] HBITMAP ReleaseMaskHandle();
+    // Lets the canvas's memory DC go, so that the handle is selected in no
+    // DC (for calls that select it themselves, like the image lists'); the
+    // canvas makes its DC again when next used.
+    void FreeContext();
     // Lets the GDI handles (and the canvas's DC) go, keeping the pixels in
     // memory; the next use of a handle, the canvas or ScanLine makes them
     // again.
@@ -736,7 +740,6 @@ private:
     static void SetDIBFormat(TImageSpec& spec, TPixelFormat format);
     void MakeEmpty();
     void TakeHandle(HBITMAP handle);
-    void FreeContext();
     void ReadDIB(const std::uint8_t* data, std::size_t size, bool withFileHeader);
     std::vector<std::uint8_t> SaveDIB(bool withFileHeader);
     void Modify();
