@@ -63,7 +63,7 @@ while read -r file reader1 reader2 chunks largest; do
         exit (q1 > 1.5 || q2 > 1.5)
     }') || missed=1
     echo "$line"
-    printf '    %s: %s IDAT chunks, the largest %s bytes\n' "$file" "$chunks" "$largest"
+    printf '    %s: IDAT chunks %s, the largest %s bytes\n' "$file" "$chunks" "$largest"
 done <"$readers"
 if [ $missed = 0 ]; then
     echo "goal (ratio <= 1.5): met"
