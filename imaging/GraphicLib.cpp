@@ -24,8 +24,6 @@ std::uint32_t BigEndian32(const std::uint8_t* p) {
 
 std::uint32_t BigEndian16(const std::uint8_t* p) { return (std::uint32_t(p[0]) << 8) | p[1]; }
 
-std::uint32_t Rgb(std::uint32_t r, std::uint32_t g, std::uint32_t b) { return r | (g << 8) | (b << 16); }
-
 // MulDiv (number, numerator, denominator) for non-negative values.
 std::uint8_t Percent(std::uint32_t y, std::uint32_t height) {
     return static_cast<std::uint8_t>(std::min<std::uint64_t>((std::uint64_t(y) * 200 + height) / (2 * height), 255));
@@ -248,20 +246,21 @@ PngGraphicReader::KeyValue PngGraphicReader::ReadKey(bool indexedToo) {
 }
 
 // The colour a key stands for in the decoded picture: the palette colour of
-// an index (kColourNone outside the palette), an RGB value as is or through
+// an index (clNone outside the palette), an RGB value as is or through
 // the gamma table as the pixels go.
-std::uint32_t PngGraphicReader::ResolveKey(const KeyValue& key, bool gammaForRgb) const {
+TColor PngGraphicReader::ResolveKey(const KeyValue& key, bool gammaForRgb) const {
     switch (key.kind) {
         case KeyValue::PaletteIndex:
-            if (key.index >= resultPalette_.size() || key.index >= (1u << bitCount_)) return kColourNone;
-            return Rgb(resultPalette_[key.index].Red, resultPalette_[key.index].Green, resultPalette_[key.index].Blue);
+            if (key.index >= resultPalette_.size() || key.index >= (1u << bitCount_)) return clNone;
+            return MakeColor(resultPalette_[key.index].Red, resultPalette_[key.index].Green,
+                             resultPalette_[key.index].Blue);
         case KeyValue::Rgb: {
             bool gamma = gammaForRgb && (colourManager_.TargetFlags & GammaCorrect);
             const auto& table = colourManager_.GammaTable();
-            return gamma ? Rgb(table[key.red], table[key.green], table[key.blue]) : Rgb(key.red, key.green, key.blue);
+            return gamma ? MakeColor(table[key.red], table[key.green], table[key.blue]) : MakeColor(key.red, key.green, key.blue);
         }
         default:
-            return kColourNone;
+            return clNone;
     }
 }
 
@@ -284,8 +283,8 @@ void PngGraphicReader::LoadFromStream(ByteSource& stream, DibImage& image) {
     resultPalette_.clear();
     transparencyKey_ = KeyValue{};
     backgroundKey_ = KeyValue{};
-    transparencyColour_ = kColourNone;
-    fillColour_ = 0xFFFFFF;
+    transparencyColour_ = clNone;
+    fillColour_ = clWhite;
     bitCount_ = 0;
     pixelBytes_ = 1;
     chunkData_.clear();
@@ -391,12 +390,12 @@ void PngGraphicReader::DecodeImage(DibImage& image) {
         for (std::size_t i = 0; i < entries; ++i)
             image.ColourTable[i] = RgbQuad{resultPalette_[i].Blue, resultPalette_[i].Green, resultPalette_[i].Red, 0};
     }
-    std::uint32_t background = ResolveKey(backgroundKey_, false);
-    if (background != kColourNone) fillColour_ = background;
+    TColor background = ResolveKey(backgroundKey_, false);
+    if (background != clNone) fillColour_ = background;
     transparencyColour_ = ResolveKey(transparencyKey_, true);
 
     // Fill: a palette picture takes the nearest entry to the fill colour.
-    std::uint8_t fr = fillColour_ & 0xFF, fg = (fillColour_ >> 8) & 0xFF, fb = (fillColour_ >> 16) & 0xFF;
+    std::uint8_t fr = ColorRed(fillColour_), fg = ColorGreen(fillColour_), fb = ColorBlue(fillColour_);
     if (bitCount_ <= 8) {
         std::uint32_t bestIndex = 0, bestDistance = ~0u;
         for (std::uint32_t i = 0; i < image.ColourTable.size(); ++i) {

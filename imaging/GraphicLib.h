@@ -17,6 +17,7 @@
 #include "imaging/GraphicCompression.h"
 #include "imaging/bytestream.h"
 #include "imaging/dibimage.h"
+#include "platform/colors.h"
 #include "platform/sysutils.h"
 
 #include <cstdint>
@@ -38,9 +39,6 @@ inline constexpr const wchar_t* SImageUnknownCriticalChunk =
 inline constexpr const wchar_t* SImageInvalidColorFormat = L"Invalid color format in %s file.";
 inline constexpr const wchar_t* SImagePreparing = L"Preparing...";
 inline constexpr const wchar_t* SImageTransfering = L"Transfering...";
-
-// Colour values are 0x00BBGGRR; this one means "no colour".
-inline constexpr std::uint32_t kColourNone = 0x1FFFFFFF;
 
 enum ImagePropertyFlag : std::uint8_t {
     BigEndianSamples = 2,
@@ -104,11 +102,11 @@ public:
     void LoadFromStream(ByteSource& stream, DibImage& image);
 
     // After a load: the colour of the transparent pixels (from tRNS), or
-    // kColourNone; the bitmap is transparent when it is not kColourNone.
-    std::uint32_t TransparencyColour() const { return transparencyColour_; }
+    // clNone; the bitmap is transparent when it is not clNone.
+    TColor TransparencyColour() const { return transparencyColour_; }
     // After a load: the colour of rows the image data did not reach (from
     // bKGD; white without one).
-    std::uint32_t FillColour() const { return fillColour_; }
+    TColor FillColour() const { return fillColour_; }
 
     // Called with the load's progress reports.
     ProgressHandler OnProgress;
@@ -131,7 +129,7 @@ private:
     void SkipChunk();
     std::int32_t PrepareColourSetup(std::uint8_t colorType, std::uint8_t bitDepth);
     KeyValue ReadKey(bool indexedToo);
-    std::uint32_t ResolveKey(const KeyValue& key, bool gammaForRgb) const;
+    TColor ResolveKey(const KeyValue& key, bool gammaForRgb) const;
     void DecodeImage(DibImage& image);
     bool InflateRow(std::uint8_t* buffer, std::uint32_t count);
 
@@ -150,7 +148,7 @@ private:
     TPaletteEntries resultPalette_;
     KeyValue transparencyKey_;
     KeyValue backgroundKey_;
-    std::uint32_t transparencyColour_ = kColourNone;
-    std::uint32_t fillColour_ = 0xFFFFFF;
+    TColor transparencyColour_ = clNone;
+    TColor fillColour_ = clWhite;
     ProgressRect progressArea_;
 };

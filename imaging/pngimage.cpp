@@ -263,10 +263,9 @@ bool TChunktRNS::WritePayload(ByteSink& stream) {
     return WriteChunkFrame(stream);
 }
 
-std::uint32_t TChunktRNS::GetKeyColour() const {
+TColor TChunktRNS::GetKeyColour() const {
     const TChunkIHDR& header = OwnerHeader();
     const auto& gamma = Owner()->GammaMap;
-    auto colour = [](std::uint32_t r, std::uint32_t g, std::uint32_t b) { return r | (g << 8) | (b << 16); };
     // A key sample as the decoder stores it: the high byte of 16-bit
     // samples, the low bits of narrower ones, 2-bit values spread to 4 bits.
     auto stored = [&](int index) -> std::uint32_t {
@@ -283,17 +282,17 @@ std::uint32_t TChunktRNS::GetKeyColour() const {
             std::uint32_t entries = 1u << header.Pixels.BitCount();
             if (entries < 2) return 0;
             std::uint8_t level = gamma[RampLevel(stored(0), entries)];
-            return colour(level, level, level);
+            return MakeColor(level, level, level);
         }
         case 2:
-            return colour(gamma[stored(0)], gamma[stored(1)], gamma[stored(2)]);
+            return MakeColor(gamma[stored(0)], gamma[stored(1)], gamma[stored(2)]);
         case 3: {
             const auto* palette = Owner()->ChunkList.FindChunk<TChunkPLTE>();
             for (std::uint32_t i = 0; i < DataSize(); ++i) {
                 if (AlphaValues[i] != 0) continue;
                 if (palette == nullptr) RaisePngError<EPngError>(EPngErrorNoPaletteEntryText);
                 RgbQuad entry = palette->PaletteEntry(static_cast<int>(i));
-                return colour(entry.Red, entry.Green, entry.Blue);
+                return MakeColor(entry.Red, entry.Green, entry.Blue);
             }
             return 0;
         }
@@ -302,11 +301,10 @@ std::uint32_t TChunktRNS::GetKeyColour() const {
     }
 }
 
-void TChunktRNS::SetKeyColour(std::uint32_t colour) {
+void TChunktRNS::SetKeyColour(TColor colour) {
     AlphaValues.fill(0);
     KeyOnly = true;
-    auto red = static_cast<std::uint8_t>(colour), green = static_cast<std::uint8_t>(colour >> 8),
-         blue = static_cast<std::uint8_t>(colour >> 16);
+    std::uint8_t red = ColorRed(colour), green = ColorGreen(colour), blue = ColorBlue(colour);
     TChunkIHDR& header = OwnerHeader();
     switch (header.ColorType) {
         case 0:
@@ -708,7 +706,7 @@ TPNGTransparencyKind PngImageCore::TransparencyKind() const {
     }
 }
 
-std::uint32_t PngImageCore::KeyColour() const {
+TColor PngImageCore::KeyColour() const {
     const auto* trns = ChunkList.FindChunk<TChunktRNS>();
     return trns ? trns->GetKeyColour() : 0;
 }

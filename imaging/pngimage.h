@@ -30,6 +30,7 @@
 
 #include "imaging/bytestream.h"
 #include "imaging/dibimage.h"
+#include "platform/colors.h"
 #include "platform/sysutils.h"
 
 #include <array>
@@ -303,13 +304,13 @@ public:
     bool ReadPayload(ByteSource& stream, const std::string& typeCode, std::uint32_t size) override;
     bool WritePayload(ByteSink& stream) override;
 
-    // The colour the keyed pixels show in the decoded image (0x00BBGGRR):
+    // The colour the keyed pixels show in the decoded image:
     // grey and RGB keys are decoded like a pixel of the image; colour type 3
     // gives the colour of the first entry whose alpha is 0, 0 when none is.
-    std::uint32_t GetKeyColour() const;
-    // Makes the chunk a key of colour (0x00BBGGRR) for colour types 0, 2
-    // and 3.
-    void SetKeyColour(std::uint32_t colour);
+    TColor GetKeyColour() const;
+    // Makes the chunk a key of colour (a plain colour) for colour types 0,
+    // 2 and 3.
+    void SetKeyColour(TColor colour);
 
     bool KeyOnly = false;
     std::array<std::uint8_t, 256> AlphaValues;
@@ -471,7 +472,7 @@ public:
     // (EPNGHeaderNotPresent without a header).
     TPNGTransparencyKind TransparencyKind() const;
     // The tRNS chunk's key colour, 0 without one.
-    std::uint32_t KeyColour() const;
+    TColor KeyColour() const;
 
     // --- Changes --------------------------------------------------------------------
     // Frees every chunk and makes the gamma tables identity.
