@@ -530,6 +530,10 @@ public:
 
 protected:
     TGraphic() = default;
+    // Into a TBitmap: the picture drawn on a white bitmap of its size (kinds
+    // with a conversion of their own override this); anything else: the
+    // conversion error.
+    void AssignTo(TPersistent* dest) override;
     // Marks the picture modified and fires OnChange.
     virtual void Changed(TObject* sender);
     // Fires OnProgress.
@@ -726,8 +730,9 @@ public:
     void SaveToClipboardFormat(std::uint16_t& format, HANDLE& data, HPALETTE& palette) override;
 
     // From another bitmap: a copy of its pixels, format, palette and
-    // transparency; nullptr empties; any other graphic is drawn on a white
-    // bitmap of its size.
+    // transparency; nullptr empties; any other source converts itself
+    // (its AssignTo), and a graphic without a conversion of its own is drawn
+    // on a white bitmap of its size.
     void Assign(TPersistent* source) override;
     void ReadData(TStream* stream) override;
     void WriteData(TStream* stream) override;
@@ -736,8 +741,11 @@ protected:
     void Changed(TObject* sender) override;
 
 private:
+    friend class TGraphic;
     class TBitmapCanvas;
     struct TImageSpec;
+    // The graphic drawn on a white bitmap of its size.
+    void AssignGraphic(TGraphic* graphic);
     void HandleNeeded();
     // Replaces the image by a new one of spec; with keepPixels the old
     // pixels are copied into it (top-left), the rest is white.

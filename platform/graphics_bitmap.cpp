@@ -989,18 +989,20 @@ void TBitmap::Assign(TPersistent* source) {
         Changed(this);
         return;
     }
-    if (auto* graphic = dynamic_cast<TGraphic*>(source)) {
-        TImageSpec spec = CurrentSpec();
-        spec.width = graphic->Width();
-        spec.height = graphic->Height();
-        NewImage(spec, false);
-        if (handle_) {
-            TCanvas* canvas = Canvas();
-            PatBlt(canvas->Handle(), 0, 0, width_, height_, WHITENESS);
-            canvas->Draw(0, 0, graphic);
-        }
-        Changed(this);
-        return;
-    }
+    // Any other source converts itself (AssignTo); a graphic without a
+    // conversion of its own is drawn (AssignGraphic).
     TGraphic::Assign(source);
+}
+
+void TBitmap::AssignGraphic(TGraphic* graphic) {
+    TImageSpec spec = CurrentSpec();
+    spec.width = graphic->Width();
+    spec.height = graphic->Height();
+    NewImage(spec, false);
+    if (handle_) {
+        TCanvas* canvas = Canvas();
+        PatBlt(canvas->Handle(), 0, 0, width_, height_, WHITENESS);
+        canvas->Draw(0, 0, graphic);
+    }
+    Changed(this);
 }

@@ -31,6 +31,14 @@ void TGraphic::SetModified(bool value) {
         modified_ = false;
 }
 
+void TGraphic::AssignTo(TPersistent* dest) {
+    if (auto* bitmap = dynamic_cast<TBitmap*>(dest)) {
+        bitmap->AssignGraphic(this);
+        return;
+    }
+    TPersistent::AssignTo(dest);
+}
+
 void TGraphic::Changed(TObject*) {
     modified_ = true;
     if (OnChange) OnChange(this);
