@@ -5,6 +5,7 @@
 #include "tests/imaging/png_fixtures.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cstring>
 
@@ -36,6 +37,7 @@ Outcome Capture(const std::function<void()>& f) {
     AE_CATCH(EColorConversionError)
     AE_CATCH(EOutOfMemory)
     AE_CATCH(EInvalidCast)
+    AE_CATCH(EConvertError)
     AE_CATCH(Exception)
 #undef AE_CATCH
 }
@@ -124,6 +126,39 @@ std::vector<RawChunk> SplitChunks(std::string_view png) {
         at += 12 + length;
     }
     return chunks;
+}
+
+namespace {
+
+std::string BigEndian32(std::uint32_t v) {
+    return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
+}
+
+std::string Chunk(const std::string& type, const std::string& data) {
+    std::string typeAndData = type + data;
+    uLong crc = crc32(0, reinterpret_cast<const Bytef*>(typeAndData.data()), static_cast<uInt>(typeAndData.size()));
+    return BigEndian32(static_cast<std::uint32_t>(data.size())) + typeAndData + BigEndian32(static_cast<std::uint32_t>(crc));
+}
+
+}  // namespace
+
+std::string MakePng(std::uint32_t width, std::uint32_t height, std::uint8_t bitDepth, std::uint8_t colourType,
+                    const std::vector<std::string>& rows, const std::vector<RawChunk>& chunks) {
+    std::string header = BigEndian32(width) + BigEndian32(height);
+    header += {static_cast<char>(bitDepth), static_cast<char>(colourType), 0, 0, 0};
+    std::string raw;
+    for (const std::string& row : rows) raw += '\0' + row;
+    std::string packed(compressBound(static_cast<uLong>(raw.size())), '\0');
+    uLongf packedSize = static_cast<uLongf>(packed.size());
+    EXPECT_EQ(compress(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(raw.data()),
+                       static_cast<uLong>(raw.size())),
+              Z_OK);
+    packed.resize(packedSize);
+    std::string png("\x89PNG\r\n\x1a\n", 8);
+    png += Chunk("IHDR", header);
+    for (const RawChunk& c : chunks) png += Chunk(c.type, c.data);
+    png += Chunk("IDAT", packed) + Chunk("IEND", "");
+    return png;
 }
 
 std::string_view FixtureBytes(const char* name) {

@@ -51,3 +51,8 @@ struct RawChunk {
     std::string data;
 };
 std::vector<RawChunk> SplitChunks(std::string_view png);
+
+// A PNG file made here: the signature, IHDR, the chunks given, one IDAT of
+// the rows (raw samples, each row filtered with type 0) and IEND.
+std::string MakePng(std::uint32_t width, std::uint32_t height, std::uint8_t bitDepth, std::uint8_t colourType,
+                    const std::vector<std::string>& rows, const std::vector<RawChunk>& chunks = {});
