@@ -1,6 +1,8 @@
 // The program's own pictures, as the build puts them beside the program: the
 // splash window can only blend a 32-bit picture with per-pixel alpha, and the
 // welcome dialog sizes itself to its picture.
+#include "imaging/GraphicLib_picture.h"
+#include "imaging/imaging_units.h"
 #include "platform/streams.h"
 #include "tests/imaging/imaging_test_util.h"
 
@@ -54,6 +56,29 @@ TEST(ProgramPictures, SplashIsThirtyTwoBitsWithSoftEdges) {
         if (pixels.bytes[i] > 0 && pixels.bytes[i] < 255) ++partial;
     // A soft edge all round the picture is at least a pixel wide.
     EXPECT_GT(partial, std::size_t(pixels.width + pixels.height) * 2);
+}
+
+// As the splash window loads it: a TPNGGraphic made by its constructor,
+// loaded from the file, giving a 32-bit bitmap with the alpha bytes.
+TEST(ProgramPictures, SplashLoadsAsAThirtyTwoBitBitmap) {
+    TPNGGraphic splash;
+    splash.LoadFromFile(ProgramFolder() + L"splash.png");
+    ASSERT_EQ(splash.PixelFormat(), pf32bit);
+    int bottom = splash.Height() - 1;
+    auto alpha = [&](int x, int y) { return static_cast<const std::uint8_t*>(splash.ScanLine(y))[4 * x + 3]; };
+    EXPECT_EQ(alpha(0, 0), 0);
+    EXPECT_EQ(alpha(splash.Width() - 1, bottom), 0);
+    EXPECT_EQ(alpha(splash.Width() / 2, splash.Height() / 2), 255);
+}
+
+// As the welcome dialog loads it: through the picture-format registry.
+TEST(ProgramPictures, WelcomeLoadsThroughThePictureRegistry) {
+    StartImaging();
+    TPicture picture;
+    picture.LoadFromFile(ProgramFolder() + L"welcome.png");
+    EXPECT_NE(dynamic_cast<TPNGGraphic*>(picture.Graphic()), nullptr);
+    EXPECT_EQ(picture.Width(), 590);
+    EXPECT_EQ(picture.Height(), 284);
 }
 
 TEST(ProgramPictures, WelcomePictureHasTheWelcomeDialogsSize) {
