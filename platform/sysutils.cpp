@@ -3,6 +3,7 @@
 // sysutils_os.cpp.
 #include "platform/sysutils.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -184,6 +185,10 @@ std::wstring GeneralFloatText(double v, int precision, const TFormatSettings& fs
 
 std::wstring Format(std::wstring_view format, FormatArgs args) { return Format(format, args, FormatSettings); }
 
+// Widths and precisions beyond this are taken as this: no sensible format
+// needs more, and a width read from an argument must not exhaust memory.
+constexpr int kMaxWidth = 65536;
+
 std::wstring Format(std::wstring_view format, FormatArgs args, const TFormatSettings& fs) {
     std::wstring out;
     out.reserve(format.size() + 16);
@@ -206,7 +211,7 @@ std::wstring Format(std::wstring_view format, FormatArgs args, const TFormatSett
     auto readNumber = [&](std::size_t& i) -> int {
         int value = 0;
         while (i < n && format[i] >= L'0' && format[i] <= L'9') {
-            if (value < 100000) value = value * 10 + (format[i] - L'0');
+            if (value <= kMaxWidth) value = value * 10 + (format[i] - L'0');
             ++i;
         }
         return value;
@@ -247,7 +252,7 @@ std::wstring Format(std::wstring_view format, FormatArgs args, const TFormatSett
         }
         int width = 0;
         if (i < n && format[i] == L'*') {
-            width = takeInt();
+            width = std::max(takeInt(), 0);
             ++i;
         } else {
             width = readNumber(i);
@@ -256,13 +261,15 @@ std::wstring Format(std::wstring_view format, FormatArgs args, const TFormatSett
         if (i < n && format[i] == L'.') {
             ++i;
             if (i < n && format[i] == L'*') {
-                precision = takeInt();
+                precision = std::max(takeInt(), -1);
                 ++i;
             } else {
                 precision = readNumber(i);
             }
         }
         if (i >= n) throw invalid();
+        width = std::min(width, kMaxWidth);
+        precision = std::min(precision, kMaxWidth);
         wchar_t type = format[i++];
         if (type >= L'A' && type <= L'Z') type = static_cast<wchar_t>(type - L'A' + L'a');
 

@@ -43,6 +43,10 @@ public:
             unsigned_ = value;
         }
     }
+    // An enumeration counts as its number.
+    template <typename T>
+        requires std::is_enum_v<T>
+    FormatArg(T value) : FormatArg(static_cast<std::underlying_type_t<T>>(value)) {}
     template <std::floating_point T>
     FormatArg(T value) : kind_(Kind::Float), float_(static_cast<double>(value)) {}
     FormatArg(wchar_t c) : kind_(Kind::Char), char_(c) {}
@@ -186,8 +190,9 @@ private:
 [[noreturn]] void RaiseLastOSError(std::uint32_t errorCode);
 // Raises RaiseLastOSError() when ok is false; returns ok otherwise.
 bool Win32Check(bool ok);
-// The system's text for an error code, without its trailing line break;
-// empty when the system knows no text for it.
+// The system's text for an error code, without its closing full stop and
+// line break (callers build sentences of their own around it); empty when
+// the system knows no text for it.
 std::wstring SysErrorMessage(std::uint32_t errorCode);
 
 // Texts of the run-time library's own errors.
@@ -333,7 +338,8 @@ double StrToFloat(std::wstring_view text, const TFormatSettings& settings);
 double StrToFloatDef(std::wstring_view text, double defaultValue);
 
 // Rounds to the nearest integer, a half to the even neighbour (2.5 gives 2,
-// 3.5 gives 4), whatever the processor's rounding mode.
+// 3.5 gives 4), whatever the processor's rounding mode. The value must fit
+// in 64 bits (not checked).
 std::int64_t Round(double value);
 // The integer part, toward zero.
 std::int64_t Trunc(double value);
@@ -362,6 +368,7 @@ void Insert(std::wstring_view source, std::wstring& s, std::ptrdiff_t index);
 // Position of the first occurrence of sub in s at or after offset; 0 when
 // there is none, sub is empty or offset is outside 1..Length.
 std::ptrdiff_t Pos(std::wstring_view sub, std::wstring_view s, std::ptrdiff_t offset = 1);
+std::ptrdiff_t Pos(wchar_t c, std::wstring_view s, std::ptrdiff_t offset = 1);
 // Position of the last character of s that is one of delimiters; 0 if none.
 std::ptrdiff_t LastDelimiter(std::wstring_view delimiters, std::wstring_view s);
 // Whether the character at position index is one of delimiters.

@@ -31,6 +31,10 @@ std::ptrdiff_t Pos(std::wstring_view sub, std::wstring_view s, std::ptrdiff_t of
     return at == std::wstring_view::npos ? 0 : static_cast<std::ptrdiff_t>(at) + 1;
 }
 
+std::ptrdiff_t Pos(wchar_t c, std::wstring_view s, std::ptrdiff_t offset) {
+    return Pos(std::wstring_view(&c, 1), s, offset);
+}
+
 std::ptrdiff_t LastDelimiter(std::wstring_view delimiters, std::wstring_view s) {
     std::size_t at = s.find_last_of(delimiters);
     return at == std::wstring_view::npos ? 0 : static_cast<std::ptrdiff_t>(at) + 1;
