@@ -90,9 +90,20 @@ protected:
     }
     void DoApplyWhole(std::vector<float>& Data, const Progress& OnProgress) override {
         const double frames = double(Data.size() / Channels());
-        CheckValues(frames * double(ratio_.out) / double(ratio_.in) * double(Channels()),
-                    L"The speed change would make the sound too long to hold in memory.");
-        Processor::DoApplyWhole(Data, OnProgress);
+        const double values = frames * double(ratio_.out) / double(ratio_.in) * double(Channels());
+        CheckValues(values, L"The speed change would make the sound too long to hold in memory.");
+        // The result is built in a buffer of its final size.
+        std::vector<float> out;
+        out.reserve(std::size_t(values) + 64 * Channels());
+        const std::size_t total = Data.size() / Channels();
+        for (std::size_t done = 0; done < total;) {
+            const std::size_t n = std::min<std::size_t>(total - done, 1 << 16);
+            DoProcess(Data.data() + done * Channels(), n, out);
+            done += n;
+            if (OnProgress) OnProgress(int(done * 100 / total));
+        }
+        DoFlush(out, false);
+        Data.swap(out);
     }
 
 private:
@@ -100,19 +111,18 @@ private:
     void Convert(const float* In, std::size_t Frames, std::vector<float>& Out) {
         const std::size_t nch = Channels();
         for (std::size_t done = 0;;) {
-            // At most a second's worth of input per call keeps the counts in
-            // int and the buffers small.
+            // At most 64k frames per call keeps the counts in int and the
+            // scratch buffer small.
             const std::size_t n = std::min<std::size_t>(Frames - done, 1 << 16);
             const int room = swr_get_out_samples(swr_, int(n)) + 16;
             CheckValues(double(Out.size()) + double(room) * double(nch),
                         L"The speed change would make the sound too long to hold in memory.");
-            const std::size_t at = Out.size();
-            Out.resize(at + std::size_t(room) * nch);
-            auto* dst = reinterpret_cast<std::uint8_t*>(Out.data() + at);
+            if (scratch_.size() < std::size_t(room) * nch) scratch_.resize(std::size_t(room) * nch);
+            auto* dst = reinterpret_cast<std::uint8_t*>(scratch_.data());
             const auto* src = reinterpret_cast<const std::uint8_t*>(In ? In + done * nch : nullptr);
             const int got = swr_convert(swr_, &dst, room, In ? &src : nullptr, int(n));
             if (got < 0) throw EDspError(L"The speed change failed.");
-            Out.resize(at + std::size_t(got) * nch);
+            Out.insert(Out.end(), scratch_.begin(), scratch_.begin() + std::ptrdiff_t(got) * std::ptrdiff_t(nch));
             outFrames_ += std::uint64_t(got);
             done += n;
             if (In ? done >= Frames : got == 0) break;
@@ -121,6 +131,7 @@ private:
 
     SpeedRatio ratio_;
     SwrContext* swr_ = nullptr;
+    std::vector<float> scratch_;
     std::uint64_t inFrames_ = 0, outFrames_ = 0;
 };
 
