@@ -71,7 +71,9 @@ void Processor::ApplyWhole(std::vector<float>& Data, const Progress& OnProgress)
 void Processor::DoFlush(std::vector<float>&, bool) {}
 
 void Processor::DoApplyWhole(std::vector<float>& Data, const Progress& OnProgress) {
+    // Most effects give as much as they get; the others reserve for themselves.
     std::vector<float> out;
+    out.reserve(Data.size());
     const std::size_t frames = Data.size() / Channels();
     for (std::size_t done = 0; done < frames;) {
         const std::size_t n = std::min(kChunkFrames, frames - done);

@@ -110,7 +110,7 @@ TEST(Phaser, TheNotchesMoveWithTheSweep) {
     EXPECT_GT(swing(500), 10);
 }
 
-TEST(Vibrato, SwingsThePitchAroundTheToneAndKeepsItInPlace) {
+TEST(Vibrato, SwingsThePitchAroundTheTone) {
     // 100 % depth at 1 Hz swings a 1 kHz tone between about 878 and 1122 Hz.
     const AudioFormat mono{44100, 1};
     const Signal out = Whole([&] { return MakeVibrato(mono, {100, 1, 0}); },

@@ -60,6 +60,31 @@ TEST(SpeedChange, RefusesWhatWouldNeverEndOrNotFitInMemory) {
     EXPECT_TRUE(AllFinite(slow));
 }
 
+TEST(SpeedAndPitch, KeepEveryChannelApart) {
+    // Channel k carries its own tone; after the change each channel still
+    // carries its own, moved by the ratio.
+    for (int channels : {1, 3, 6}) {
+        const AudioFormat f{48000, channels};
+        const std::size_t frames = 48000;
+        Signal in(frames * std::size_t(channels));
+        for (int c = 0; c < channels; ++c) {
+            const Signal tone = Sine(400.0 + 150 * c, 0.5, frames, {48000, 1});
+            for (std::size_t n = 0; n < frames; ++n) in[n * std::size_t(channels) + std::size_t(c)] = tone[n];
+        }
+        const Signal fast = Whole([&] { return MakeSpeedChange(f, 150); }, in);
+        const Signal high = Whole([&] { return MakePitchChange(f, 80); }, in);
+        ASSERT_EQ(Frames(fast, f), 32000u);
+        ASSERT_EQ(Frames(high, f), frames);
+        for (int c = 0; c < channels; ++c) {
+            const double tone = 400.0 + 150 * c;
+            EXPECT_NEAR(PeakFrequency(fast, f, c, 8000, 24000), tone * 1.5, tone * 0.005)
+                << channels << " channels, channel " << c;
+            EXPECT_NEAR(PeakFrequency(high, f, c, 12000, 36000), tone * 1.25, tone * 0.01)
+                << channels << " channels, channel " << c;
+        }
+    }
+}
+
 TEST(PitchChange, BelowHundredRaisesTheToneAndTheLengthStays) {
     struct Case {
         float pitch;
