@@ -174,9 +174,10 @@ double RunSox(const std::string& Effect) {
     const std::string part = UnixPath(".time.part"), done = UnixPath(".time");
     const std::wstring donePath = WindowsPath(".time");
     DeleteFileW(donePath.c_str());
-    const std::string script = "TIMEFORMAT=%3R; { time sox -V1 " + UnixPath(".wav") +
-                               " -t raw /dev/null " + Effect + " >/dev/null 2>&1; } 2>" + part +
-                               "; mv " + part + " " + done;
+    const std::string script = "TIMEFORMAT=%3R; if command -v sox >/dev/null; then { time sox -V1 " +
+                               UnixPath(".wav") + " -t raw /dev/null " + Effect +
+                               " >/dev/null 2>&1; } 2>" + part + "; else echo none >" + part +
+                               "; fi; mv " + part + " " + done;
     std::wstring cmd = L"bash -c \"" + std::wstring(script.begin(), script.end()) + L"\"";
     STARTUPINFOW si{};
     si.cb = sizeof si;

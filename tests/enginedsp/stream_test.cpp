@@ -179,6 +179,23 @@ TEST(RangeEnds, EveryEffectGivesFiniteSamplesAtTheEndsOfItsRanges) {
     }
 }
 
+TEST(RangeEnds, EmptyAndOneFrameSignalsKeepTheirLength) {
+    for (std::size_t frames : {std::size_t(0), std::size_t(1), std::size_t(3)}) {
+        const Signal in = Noise(0.5, frames, kStereo);
+        std::vector<Named> effects = ExactStreamEffects(kStereo, frames);
+        effects.push_back({"pitch", [] { return MakePitchChange(kStereo, 60); }});
+        effects.push_back({"speed 100", [] { return MakeSpeedChange(kStereo, 100); }});
+        for (const Named& e : effects) {
+            const Signal out = Whole(e.make, in);
+            EXPECT_EQ(out.size(), in.size()) << e.name << " on " << frames << " frames";
+            EXPECT_TRUE(AllFinite(out)) << e.name;
+            EXPECT_EQ(InBlocks(e.make, in, kStereo, {1}).size(), in.size()) << e.name;
+        }
+        const Signal slow = Whole([] { return MakeSpeedChange(kStereo, 50); }, in);
+        EXPECT_EQ(slow.size(), 2 * in.size());
+    }
+}
+
 TEST(RangeEnds, ValuesBeyondTheSlidersAreClampedNotRefused) {
     // A hand-edited favourite may pass anything; feedback beyond 100 % must
     // not grow without end.
