@@ -123,7 +123,8 @@ private:
 class FadeProcessor final : public ShapeProcessor {
 public:
     FadeProcessor(const AudioFormat& Format, float Initial, float Final, std::uint64_t Total)
-        : ShapeProcessor(Format, Total), initial_(Initial / 100.0), final_(Final / 100.0) {}
+        : ShapeProcessor(Format, Total), initial_(Clamp(Initial, 0, 100) / 100),
+          final_(Clamp(Final, 0, 100) / 100) {}
 
 protected:
     double GainAt(std::uint64_t Position, std::uint64_t Total) const override {

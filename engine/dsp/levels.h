@@ -27,9 +27,10 @@ std::unique_ptr<Processor> MakeNormalize(const AudioFormat& Format, float PeakLe
 
 // Fade (Fade In is 0 -> 100, Fade Out 100 -> 0, Cross Fade the dialog's two
 // values): the gain runs in a straight line from Initial percent at the first
-// frame to Final percent at the last, over the whole signal. Any finite
-// percentages are taken. A stream must say its length in TotalFrames (the
-// gain stays at Final past it); ApplyWhole uses the signal's own length.
+// frame to Final percent at the last, over the whole signal; both are the
+// Cross Fade dialog's sliders and clamped to 0..100. A stream must say its
+// length in TotalFrames (the gain stays at Final past it); ApplyWhole uses
+// the signal's own length.
 std::unique_ptr<Processor> MakeFade(const AudioFormat& Format, float Initial, float Final,
                                     std::uint64_t TotalFrames = 0);
 
