@@ -34,3 +34,5 @@ ae_import_static(dep::gtest_main libgtest_main.a)
 ae_import_static(dep::gmock libgmock.a)
 set_property(TARGET dep::gtest_main PROPERTY INTERFACE_LINK_LIBRARIES dep::gtest)
 set_property(TARGET dep::gmock PROPERTY INTERFACE_LINK_LIBRARIES dep::gtest)
+
+ae_import_static(dep::soundtouch libSoundTouch.a)
