@@ -11,6 +11,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
+#include <libavutil/log.h>
 #include <libavutil/samplefmt.h>
 }
 
@@ -102,6 +103,8 @@ struct AudioFileDecoder::Impl {
     }
 
     void Open() {
+        // Problems come back as errors; FFmpeg's own log stays quiet.
+        av_log_set_level(AV_LOG_QUIET);
         file = _wfopen(path.c_str(), L"rb");
         if (!file) throw CannotOpen(path, _wcserror(errno));
         if (_fseeki64(file, 0, SEEK_END) != 0 || (size = _ftelli64(file)) < 0 ||
@@ -312,8 +315,10 @@ int AudioFileDecoder::channels() const { return impl_->channels; }
 int AudioFileDecoder::sampleRate() const { return impl_->sampleRate; }
 
 std::int64_t AudioFileDecoder::bitRate() const {
-    if (impl_->format->bit_rate > 0) return impl_->format->bit_rate;
-    return impl_->format->streams[impl_->stream]->codecpar->bit_rate;
+    // The stream's own rate (its header's); the container's average of size
+    // and duration only when the stream names none.
+    const std::int64_t own = impl_->format->streams[impl_->stream]->codecpar->bit_rate;
+    return own > 0 ? own : impl_->format->bit_rate;
 }
 
 std::int64_t AudioFileDecoder::estimatedFrames() const {

@@ -308,6 +308,8 @@ SampleArray Contents(const AudioDocument& document) {
     return out;
 }
 
+std::string Narrow(const std::wstring& text) { return UTF8Encode(text); }
+
 std::filesystem::path ScratchFolder() {
     static const std::filesystem::path folder = [] {
         auto p = std::filesystem::temp_directory_path() / ("engine_test_" + std::to_string(_getpid()));

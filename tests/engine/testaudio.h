@@ -49,6 +49,9 @@ double Rms(const SampleArray& samples, int channels);
 // The document's audio (all of it), interleaved.
 SampleArray Contents(const AudioDocument& document);
 
+// A message in UTF-8 for test output.
+std::string Narrow(const std::wstring& text);
+
 // A folder of its own for this test program's files, emptied at start.
 std::filesystem::path ScratchFolder();
 std::wstring ScratchFile(const std::wstring& name);
