@@ -3,6 +3,7 @@
 // sysutils_os.cpp.
 #include "platform/sysutils.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -142,8 +143,6 @@ std::wstring ScientificText(double v, int precision, const TFormatSettings& fs) 
     return out + exp;
 }
 
-}  // namespace
-
 // The general form: fixed point when the value has no more integer digits
 // than precision and is at least 0.00001, scientific otherwise; trailing
 // zeros removed. Shared with FloatToStr.
@@ -182,7 +181,13 @@ std::wstring GeneralFloatText(double v, int precision, const TFormatSettings& fs
     return out;
 }
 
+}  // namespace
+
 std::wstring Format(std::wstring_view format, FormatArgs args) { return Format(format, args, FormatSettings); }
+
+// Widths and precisions beyond this are taken as this: no sensible format
+// needs more, and a width read from an argument must not exhaust memory.
+constexpr int kMaxWidth = 65536;
 
 std::wstring Format(std::wstring_view format, FormatArgs args, const TFormatSettings& fs) {
     std::wstring out;
@@ -206,7 +211,7 @@ std::wstring Format(std::wstring_view format, FormatArgs args, const TFormatSett
     auto readNumber = [&](std::size_t& i) -> int {
         int value = 0;
         while (i < n && format[i] >= L'0' && format[i] <= L'9') {
-            if (value < 100000) value = value * 10 + (format[i] - L'0');
+            if (value <= kMaxWidth) value = value * 10 + (format[i] - L'0');
             ++i;
         }
         return value;
@@ -247,7 +252,7 @@ std::wstring Format(std::wstring_view format, FormatArgs args, const TFormatSett
         }
         int width = 0;
         if (i < n && format[i] == L'*') {
-            width = takeInt();
+            width = std::max(takeInt(), 0);
             ++i;
         } else {
             width = readNumber(i);
@@ -256,13 +261,15 @@ std::wstring Format(std::wstring_view format, FormatArgs args, const TFormatSett
         if (i < n && format[i] == L'.') {
             ++i;
             if (i < n && format[i] == L'*') {
-                precision = takeInt();
+                precision = std::max(takeInt(), -1);
                 ++i;
             } else {
                 precision = readNumber(i);
             }
         }
         if (i >= n) throw invalid();
+        width = std::min(width, kMaxWidth);
+        precision = std::min(precision, kMaxWidth);
         wchar_t type = format[i++];
         if (type >= L'A' && type <= L'Z') type = static_cast<wchar_t>(type - L'A' + L'a');
 
@@ -542,3 +549,79 @@ std::wstring UTF8Decode(std::string_view bytes) {
     }
     return out;
 }
+
+// ---------------------------------------------------------------------------
+// Floats
+// ---------------------------------------------------------------------------
+
+std::wstring FloatToStr(double value) { return GeneralFloatText(value, 15, FormatSettings); }
+
+std::wstring FloatToStr(double value, const TFormatSettings& settings) {
+    return GeneralFloatText(value, 15, settings);
+}
+
+std::wstring FloatToStrG(double value, int precision, const TFormatSettings& settings) {
+    return GeneralFloatText(value, precision, settings);
+}
+
+bool TryStrToFloat(std::wstring_view text, double& value) { return TryStrToFloat(text, value, FormatSettings); }
+
+bool TryStrToFloat(std::wstring_view s, double& value, const TFormatSettings& fs) {
+    // The text is checked here and handed to from_chars in its C form, so
+    // that neither the C locale nor odd forms ("inf", hexadecimal) get in.
+    const std::size_t n = s.size();
+    std::size_t i = 0;
+    while (i < n && s[i] == L' ') ++i;
+    std::string c;
+    if (i < n && (s[i] == L'+' || s[i] == L'-')) {
+        if (s[i] == L'-') c += '-';
+        ++i;
+    }
+    std::size_t digits = 0;
+    while (i < n && s[i] >= L'0' && s[i] <= L'9') c += static_cast<char>(s[i++]), ++digits;
+    if (i < n && s[i] == fs.DecimalSeparator) {
+        c += '.';
+        ++i;
+        while (i < n && s[i] >= L'0' && s[i] <= L'9') c += static_cast<char>(s[i++]), ++digits;
+    }
+    if (digits == 0) return false;
+    if (i < n && (s[i] == L'e' || s[i] == L'E')) {
+        c += 'e';
+        ++i;
+        if (i < n && (s[i] == L'+' || s[i] == L'-')) c += static_cast<char>(s[i++]);
+        std::size_t expDigits = 0;
+        while (i < n && s[i] >= L'0' && s[i] <= L'9') c += static_cast<char>(s[i++]), ++expDigits;
+        if (expDigits == 0) return false;
+    }
+    while (i < n && s[i] == L' ') ++i;
+    if (i != n) return false;
+    double v = 0;
+    auto res = std::from_chars(c.data(), c.data() + c.size(), v);
+    if (res.ec != std::errc() || res.ptr != c.data() + c.size() || !std::isfinite(v)) return false;
+    value = v;
+    return true;
+}
+
+double StrToFloat(std::wstring_view text) { return StrToFloat(text, FormatSettings); }
+
+double StrToFloat(std::wstring_view text, const TFormatSettings& settings) {
+    double value = 0;
+    if (!TryStrToFloat(text, value, settings)) throw EConvertError(SInvalidFloat, {text});
+    return value;
+}
+
+double StrToFloatDef(std::wstring_view text, double defaultValue) {
+    double value = 0;
+    return TryStrToFloat(text, value) ? value : defaultValue;
+}
+
+std::int64_t Round(double value) {
+    double lower = std::floor(value);
+    double diff = value - lower;
+    if (diff > 0.5 || (diff == 0.5 && std::fmod(lower, 2.0) != 0)) lower += 1;
+    return static_cast<std::int64_t>(lower);
+}
+
+std::int64_t Trunc(double value) { return static_cast<std::int64_t>(std::trunc(value)); }
+
+double Frac(double value) { return value - std::trunc(value); }

@@ -43,6 +43,10 @@ public:
             unsigned_ = value;
         }
     }
+    // An enumeration counts as its number.
+    template <typename T>
+        requires std::is_enum_v<T>
+    FormatArg(T value) : FormatArg(static_cast<std::underlying_type_t<T>>(value)) {}
     template <std::floating_point T>
     FormatArg(T value) : kind_(Kind::Float), float_(static_cast<double>(value)) {}
     FormatArg(wchar_t c) : kind_(Kind::Char), char_(c) {}
@@ -186,8 +190,9 @@ private:
 [[noreturn]] void RaiseLastOSError(std::uint32_t errorCode);
 // Raises RaiseLastOSError() when ok is false; returns ok otherwise.
 bool Win32Check(bool ok);
-// The system's text for an error code, without its trailing line break;
-// empty when the system knows no text for it.
+// The system's text for an error code, without its closing full stop and
+// line break (callers build sentences of their own around it); empty when
+// the system knows no text for it.
 std::wstring SysErrorMessage(std::uint32_t errorCode);
 
 // Texts of the run-time library's own errors.
@@ -311,3 +316,92 @@ std::wstring UTF8Decode(std::string_view bytes);
 // Characters the code page lacks become its default character.
 std::string AnsiEncode(std::wstring_view text, std::uint32_t codePage = 0);
 std::wstring AnsiDecode(std::string_view bytes, std::uint32_t codePage = 0);
+
+// ---------------------------------------------------------------------------
+// Floats
+// ---------------------------------------------------------------------------
+
+// The shortest text of value with at most 15 significant digits and the
+// settings' decimal separator: fixed point while the value has no more than
+// 15 integer digits and is at least 0.00001, else "1.5E-10" form.
+std::wstring FloatToStr(double value);
+std::wstring FloatToStr(double value, const TFormatSettings& settings);
+// The same with precision significant digits.
+std::wstring FloatToStrG(double value, int precision, const TFormatSettings& settings = FormatSettings);
+// Float texts: optional blanks, sign, digits with the settings' decimal
+// separator, an optional exponent ("E", "e", with a sign), optional blanks.
+bool TryStrToFloat(std::wstring_view text, double& value);
+bool TryStrToFloat(std::wstring_view text, double& value, const TFormatSettings& settings);
+// Raises EConvertError "'<text>' is not a valid floating point value".
+double StrToFloat(std::wstring_view text);
+double StrToFloat(std::wstring_view text, const TFormatSettings& settings);
+double StrToFloatDef(std::wstring_view text, double defaultValue);
+
+// Rounds to the nearest integer, a half to the even neighbour (2.5 gives 2,
+// 3.5 gives 4), whatever the processor's rounding mode. The value must fit
+// in 64 bits (not checked).
+std::int64_t Round(double value);
+// The integer part, toward zero.
+std::int64_t Trunc(double value);
+// The fractional part, with the sign of value.
+double Frac(double value);
+
+// (number * numerator) / denominator with a 64-bit intermediate, rounded
+// half away from zero; -1 when denominator is 0 or the result does not fit.
+// This is the system's own routine (kernel32), declared here so that code
+// without <windows.h> can call it.
+extern "C" __declspec(dllimport) int __stdcall MulDiv(int number, int numerator, int denominator);
+
+// ---------------------------------------------------------------------------
+// Texts, 1-based
+// ---------------------------------------------------------------------------
+
+// count characters of s from position index (1 = the first). An index below
+// 1 counts as 1; a range past the end is cut short; a count <= 0 gives "".
+std::wstring Copy(std::wstring_view s, std::ptrdiff_t index, std::ptrdiff_t count);
+// Removes count characters from position index. An index outside 1..Length
+// or a count <= 0 removes nothing.
+void Delete(std::wstring& s, std::ptrdiff_t index, std::ptrdiff_t count);
+// Inserts source so that it starts at position index. An index below 1
+// inserts at the front, one past the end or more appends.
+void Insert(std::wstring_view source, std::wstring& s, std::ptrdiff_t index);
+// Position of the first occurrence of sub in s at or after offset; 0 when
+// there is none, sub is empty or offset is outside 1..Length.
+std::ptrdiff_t Pos(std::wstring_view sub, std::wstring_view s, std::ptrdiff_t offset = 1);
+std::ptrdiff_t Pos(wchar_t c, std::wstring_view s, std::ptrdiff_t offset = 1);
+// Position of the last character of s that is one of delimiters; 0 if none.
+std::ptrdiff_t LastDelimiter(std::wstring_view delimiters, std::wstring_view s);
+// Whether the character at position index is one of delimiters.
+bool IsDelimiter(std::wstring_view delimiters, std::wstring_view s, std::ptrdiff_t index);
+std::wstring StringOfChar(wchar_t c, std::ptrdiff_t count);
+
+enum TReplaceFlags : unsigned { rfReplaceAll = 1, rfIgnoreCase = 2 };
+// Replaces the first (or with rfReplaceAll every) occurrence of oldPattern;
+// rfIgnoreCase compares like SameText. An empty pattern replaces nothing.
+std::wstring StringReplace(std::wstring_view s, std::wstring_view oldPattern, std::wstring_view newPattern,
+                           unsigned flags = 0);
+
+// Without leading and/or trailing blanks and control characters (codes <= 32).
+std::wstring Trim(std::wstring_view s);
+std::wstring TrimLeft(std::wstring_view s);
+std::wstring TrimRight(std::wstring_view s);
+
+// Case of the letters a..z only; every other character stays.
+std::wstring UpperCase(std::wstring_view s);
+std::wstring LowerCase(std::wstring_view s);
+// Case of every letter, by the system's rules.
+std::wstring AnsiUpperCase(std::wstring_view s);
+std::wstring AnsiLowerCase(std::wstring_view s);
+
+// Ordinal comparisons by character code: < 0, 0 or > 0. CompareText and
+// SameText first fold a..z to upper case (other characters as they are).
+int CompareStr(std::wstring_view a, std::wstring_view b);
+int CompareText(std::wstring_view a, std::wstring_view b);
+bool SameStr(std::wstring_view a, std::wstring_view b);
+bool SameText(std::wstring_view a, std::wstring_view b);
+// Comparisons by the user's locale (word sort, accents), case-sensitive or
+// not: < 0, 0 or > 0.
+int AnsiCompareStr(std::wstring_view a, std::wstring_view b);
+int AnsiCompareText(std::wstring_view a, std::wstring_view b);
+bool AnsiSameStr(std::wstring_view a, std::wstring_view b);
+bool AnsiSameText(std::wstring_view a, std::wstring_view b);

@@ -137,3 +137,37 @@ TFormatSettings GetLocaleFormatSettings(std::uint32_t localeId) {
 TFormatSettings FormatSettings = GetLocaleFormatSettings();
 
 void GetFormatSettings() { FormatSettings = GetLocaleFormatSettings(); }
+
+// ---------------------------------------------------------------------------
+// Case and comparisons by the system's rules
+// ---------------------------------------------------------------------------
+
+namespace {
+
+std::wstring MapCase(std::wstring_view s, DWORD flags) {
+    if (s.empty()) return {};
+    // LCMAP_LINGUISTIC_CASING is not used: the plain mapping keeps the length,
+    // which StringReplace relies on.
+    std::wstring out(s.size(), L'\0');
+    int n = LCMapStringW(LOCALE_USER_DEFAULT, flags, s.data(), static_cast<int>(s.size()), out.data(),
+                         static_cast<int>(out.size()));
+    if (n != static_cast<int>(s.size())) return std::wstring(s);
+    return out;
+}
+
+int Compare(std::wstring_view a, std::wstring_view b, DWORD flags) {
+    int r = CompareStringW(LOCALE_USER_DEFAULT, flags, a.data(), static_cast<int>(a.size()), b.data(),
+                           static_cast<int>(b.size()));
+    if (r == 0) return CompareStr(a, b);  // the system could not compare: fall back to code order
+    return r - CSTR_EQUAL;
+}
+
+}  // namespace
+
+std::wstring AnsiUpperCase(std::wstring_view s) { return MapCase(s, LCMAP_UPPERCASE); }
+
+std::wstring AnsiLowerCase(std::wstring_view s) { return MapCase(s, LCMAP_LOWERCASE); }
+
+int AnsiCompareStr(std::wstring_view a, std::wstring_view b) { return Compare(a, b, 0); }
+
+int AnsiCompareText(std::wstring_view a, std::wstring_view b) { return Compare(a, b, NORM_IGNORECASE); }

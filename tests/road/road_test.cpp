@@ -99,13 +99,25 @@ TEST(Road, ToneRecordedFromTheSinkMonitor) {
     ResetEvent(inDone);
     ResetEvent(outDone);
 
-    std::vector<short> recorded(kRate * 2);
+    std::vector<short> recorded(kRate * 3);
     WAVEHDR inHdr{};
     inHdr.lpData = reinterpret_cast<LPSTR>(recorded.data());
     inHdr.dwBufferLength = static_cast<DWORD>(recorded.size() * sizeof(short));
     ASSERT_EQ(waveInPrepareHeader(in, &inHdr, sizeof inHdr), MMSYSERR_NOERROR);
     ASSERT_EQ(waveInAddBuffer(in, &inHdr, sizeof inHdr), MMSYSERR_NOERROR);
     ASSERT_EQ(waveInStart(in), MMSYSERR_NOERROR);
+
+    // Play only once the capture is running, so the tone cannot fall before
+    // the recording's start.
+    DWORD deadline = GetTickCount() + 10000;
+    for (;;) {
+        MMTIME pos{TIME_SAMPLES, {}};
+        ASSERT_EQ(waveInGetPosition(in, &pos, sizeof pos), MMSYSERR_NOERROR);
+        DWORD samples = pos.wType == TIME_BYTES ? pos.u.cb / 2 : pos.u.sample;
+        if (samples >= kRate / 20) break;
+        ASSERT_GT(static_cast<LONG>(deadline - GetTickCount()), 0) << "the capture did not start";
+        Sleep(5);
+    }
 
     std::vector<short> tone(kRate / 10);
     for (size_t i = 0; i < tone.size(); ++i)
@@ -116,7 +128,6 @@ TEST(Road, ToneRecordedFromTheSinkMonitor) {
     ASSERT_EQ(waveOutPrepareHeader(out, &outHdr, sizeof outHdr), MMSYSERR_NOERROR);
     ASSERT_EQ(waveOutWrite(out, &outHdr, sizeof outHdr), MMSYSERR_NOERROR);
 
-    DWORD deadline = GetTickCount() + 10000;
     while (!(outHdr.dwFlags & WHDR_DONE) && static_cast<LONG>(deadline - GetTickCount()) > 0)
         WaitForSingleObject(outDone, 100);
     EXPECT_TRUE(outHdr.dwFlags & WHDR_DONE) << "playback did not finish";

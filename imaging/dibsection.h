@@ -1,0 +1,25 @@
+// Decoded pixels (DibImage) handed to GDI: the bitmap description of an
+// image and a DIB section holding a copy of it. The picture classes that
+// draw or convert decoded pictures share these.
+#pragma once
+
+#include "imaging/dibimage.h"
+
+#include <windows.h>
+
+// A BITMAPINFO with room for a full colour table.
+struct TDibInfo {
+    BITMAPINFOHEADER Header{};
+    RGBQUAD Colors[256]{};
+    BITMAPINFO* Get() { return reinterpret_cast<BITMAPINFO*>(this); }
+};
+
+// The description of image as GDI takes it: bottom-up rows, no
+// compression, and for 1, 4 and 8 bits per pixel a colour table of 2^bits
+// entries (those past the end of image's table black).
+TDibInfo DibInfoOf(const DibImage& image);
+
+// A new DIB section of image's size, bit count and colours with a copy of
+// its pixels; the caller owns it. nullptr when image is empty or GDI cannot
+// make the section.
+HBITMAP CreateDibSectionOf(const DibImage& image);

@@ -1,0 +1,737 @@
+// The chunk model of the PNG image: chunk classes and their registry, the
+// chunk list, load and save, and the image's queries and changes. Pixel
+// storage and image data are in pngimage_idat.cpp.
+#include "imaging/pngimage.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+const std::uint8_t kSignature[8] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A};
+
+std::uint32_t BigEndian32(const std::uint8_t* p) {
+    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
+}
+
+void PutBigEndian32(std::uint8_t* p, std::uint32_t v) {
+    p[0] = static_cast<std::uint8_t>(v >> 24);
+    p[1] = static_cast<std::uint8_t>(v >> 16);
+    p[2] = static_cast<std::uint8_t>(v >> 8);
+    p[3] = static_cast<std::uint8_t>(v);
+}
+
+std::uint32_t ChunkCrc(const std::string& typeCode, const std::uint8_t* data, std::size_t size) {
+    uLong crc = crc32(0, reinterpret_cast<const Bytef*>(typeCode.data()), 4);
+    // zlib takes at most 4 GiB - 1 per call; chunks are below 2 GiB.
+    if (size > 0) crc = crc32(crc, data, static_cast<uInt>(size));
+    return static_cast<std::uint32_t>(crc);
+}
+
+// MulDiv (i, 255, n - 1) for 0 <= i < n: rounded half away from zero.
+std::uint8_t RampLevel(std::uint32_t i, std::uint32_t n) {
+    return static_cast<std::uint8_t>((2 * i * 255 + (n - 1)) / (2 * (n - 1)));
+}
+
+template <class T>
+std::unique_ptr<TChunk> Construct(PngImageCore* owner) {
+    return std::make_unique<T>(owner);
+}
+
+std::vector<const TChunkClass*>& Registry() {
+    static std::vector<const TChunkClass*> registry = {
+        &TChunkIEND::Class, &TChunkIHDR::Class, &TChunkIDAT::Class, &TChunkPLTE::Class, &TChunkgAMA::Class,
+        &TChunktRNS::Class, &TChunktIME::Class, &TChunktEXt::Class, &TChunkzTXt::Class,
+    };
+    return registry;
+}
+
+}  // namespace
+
+EPNGZLIBError::EPNGZLIBError(const std::wstring& description)
+    : Exception(std::wstring(EPNGZLIBErrorText) + L"\r\n Description: " + description) {}
+
+// ---------------------------------------------------------------------------
+// Chunk classes and registry
+// ---------------------------------------------------------------------------
+
+const TChunkClass TChunk::Class{"TChunk", nullptr, &Construct<TChunk>};
+const TChunkClass TChunkIEND::Class{"TChunkIEND", &TChunk::Class, &Construct<TChunkIEND>};
+const TChunkClass TChunkIHDR::Class{"TChunkIHDR", &TChunk::Class, &Construct<TChunkIHDR>};
+const TChunkClass TChunkPLTE::Class{"TChunkPLTE", &TChunk::Class, &Construct<TChunkPLTE>};
+const TChunkClass TChunkgAMA::Class{"TChunkgAMA", &TChunk::Class, &Construct<TChunkgAMA>};
+const TChunkClass TChunktRNS::Class{"TChunktRNS", &TChunk::Class, &Construct<TChunktRNS>};
+const TChunkClass TChunkIDAT::Class{"TChunkIDAT", &TChunk::Class, &Construct<TChunkIDAT>};
+const TChunkClass TChunktIME::Class{"TChunktIME", &TChunk::Class, &Construct<TChunktIME>};
+const TChunkClass TChunktEXt::Class{"TChunktEXt", &TChunk::Class, &Construct<TChunktEXt>};
+const TChunkClass TChunkzTXt::Class{"TChunkzTXt", &TChunktEXt::Class, &Construct<TChunkzTXt>};
+
+std::string TChunkClass::TypeName() const {
+    std::string name = Name;
+    return name.size() > 6 ? name.substr(6) : std::string();
+}
+
+bool TChunkClass::InheritsFrom(const TChunkClass& other) const {
+    for (const TChunkClass* c = this; c != nullptr; c = c->Parent)
+        if (c == &other) return true;
+    return false;
+}
+
+void RegisterChunk(const TChunkClass& cls) { Registry().push_back(&cls); }
+
+std::unique_ptr<TChunk> CreateChunkForType(PngImageCore* owner, const std::string& typeCode) {
+    const TChunkClass* found = &TChunk::Class;
+    for (const TChunkClass* cls : Registry()) {
+        if (cls->TypeName() == typeCode) {
+            found = cls;
+            break;
+        }
+    }
+    std::unique_ptr<TChunk> chunk = found->Construct(owner);
+    chunk->TypeCode = typeCode;
+    return chunk;
+}
+
+// ---------------------------------------------------------------------------
+// TChunk
+// ---------------------------------------------------------------------------
+
+TChunk::TChunk(PngImageCore* owner, const TChunkClass& cls) : owner_(owner) {
+    std::string name = cls.TypeName();
+    if (name.size() == 4) TypeCode = name;
+}
+
+TChunk::~TChunk() = default;
+
+void TChunk::CopyFrom(const TChunk& source) {
+    TypeCode = source.TypeCode;
+    Data = source.Data;
+}
+
+void TChunk::ReadDataAndCheckCrc(ByteSource& stream, std::uint32_t size) {
+    ResizePayload(size);
+    if (size > 0 && stream.Read(Data.data(), size) != size) RaisePngError<EPngUnexpectedEnd>();
+    std::uint8_t crc[4];
+    if (stream.Read(crc, 4) != 4) RaisePngError<EPngUnexpectedEnd>();
+    if (BigEndian32(crc) != ChunkCrc(TypeCode, Data.data(), Data.size())) RaisePngError<EPngInvalidCRC>();
+}
+
+bool TChunk::ReadPayload(ByteSource& stream, const std::string&, std::uint32_t size) {
+    ReadDataAndCheckCrc(stream, size);
+    return true;
+}
+
+bool TChunk::WritePayload(ByteSink& stream) { return WriteChunkFrame(stream); }
+
+bool TChunk::WriteChunkFrame(ByteSink& stream) {
+    std::uint8_t head[8];
+    PutBigEndian32(head, DataSize());
+    std::memcpy(head + 4, TypeCode.data(), 4);
+    stream.Write(head, 8);
+    if (!Data.empty()) stream.Write(Data.data(), Data.size());
+    std::uint8_t crc[4];
+    PutBigEndian32(crc, ChunkCrc(TypeCode, Data.data(), Data.size()));
+    stream.Write(crc, 4);
+    return true;
+}
+
+int TChunk::ListIndex() const { return owner_ ? owner_->ChunkList.IndexOf(this) : -1; }
+
+TChunkIHDR& TChunk::OwnerHeader() const {
+    TChunk* first = owner_ ? owner_->ChunkList.ChunkAt(0) : nullptr;
+    if (first == nullptr || !first->ClassType().InheritsFrom(TChunkIHDR::Class))
+        throw EInvalidCast(L"Invalid class typecast");
+    return static_cast<TChunkIHDR&>(*first);
+}
+
+// ---------------------------------------------------------------------------
+// PLTE
+// ---------------------------------------------------------------------------
+
+void TChunkPLTE::CopyFrom(const TChunk& source) {
+    if (!source.ClassType().InheritsFrom(TChunkPLTE::Class)) RaisePngError<EPngError>(EPngErrorNotCompatibleText);
+    EntryCount = static_cast<const TChunkPLTE&>(source).EntryCount;
+}
+
+bool TChunkPLTE::ReadPayload(ByteSource& stream, const std::string& typeCode, std::uint32_t size) {
+    TChunk::ReadPayload(stream, typeCode, size);
+    if (size % 3 != 0 || size / 3 > 256) RaisePngError<EPNGInvalidPalette>();
+    EntryCount = size / 3;
+    TChunkIHDR& header = OwnerHeader();
+    const auto& gamma = Owner()->GammaMap;
+    for (std::uint32_t i = 0; i < EntryCount; ++i) {
+        RgbQuad& entry = header.Pixels.ColourTable[i];
+        entry.Red = gamma[Data[3 * i]];
+        entry.Green = gamma[Data[3 * i + 1]];
+        entry.Blue = gamma[Data[3 * i + 2]];
+        entry.Reserved = 0;
+    }
+    return true;
+}
+
+bool TChunkPLTE::WritePayload(ByteSink& stream) {
+    const TChunkIHDR& header = OwnerHeader();
+    const auto& inverse = Owner()->InverseGammaMap;
+    ResizePayload(3 * EntryCount);
+    for (std::uint32_t i = 0; i < EntryCount; ++i) {
+        const RgbQuad& entry = header.Pixels.ColourTable[i];
+        Data[3 * i] = inverse[entry.Red];
+        Data[3 * i + 1] = inverse[entry.Green];
+        Data[3 * i + 2] = inverse[entry.Blue];
+    }
+    return WriteChunkFrame(stream);
+}
+
+RgbQuad TChunkPLTE::PaletteEntry(int index) const {
+    if (index < 0 || static_cast<std::uint32_t>(index) >= EntryCount)
+        RaisePngError<EPngError>(EPngErrorNoPaletteEntryText);
+    return OwnerHeader().Pixels.ColourTable[static_cast<std::size_t>(index)];
+}
+
+// ---------------------------------------------------------------------------
+// gAMA
+// ---------------------------------------------------------------------------
+
+TChunkgAMA::TChunkgAMA(PngImageCore* owner) : TChunk(owner, Class) { SetGammaValue(1); }
+
+std::uint32_t TChunkgAMA::GammaValue() const { return Data.size() >= 4 ? BigEndian32(Data.data()) : 1; }
+
+void TChunkgAMA::SetGammaValue(std::uint32_t value) {
+    ResizePayload(4);
+    PutBigEndian32(Data.data(), value);
+}
+
+void TChunkgAMA::CopyFrom(const TChunk& source) {
+    if (!source.ClassType().InheritsFrom(TChunkgAMA::Class)) RaisePngError<EPngError>(EPngErrorNotCompatibleText);
+    SetGammaValue(static_cast<const TChunkgAMA&>(source).GammaValue());
+}
+
+bool TChunkgAMA::ReadPayload(ByteSource& stream, const std::string& typeCode, std::uint32_t size) {
+    TChunk::ReadPayload(stream, typeCode, size);
+    if (size != 4) SetGammaValue(1);
+    std::uint32_t value = GammaValue();
+    if (value != 0) {
+        PngImageCore& image = *Owner();
+        double exponent = 1.0 / (value / 100000.0 * 2.2);
+        for (int i = 0; i < 256; ++i) {
+            std::int64_t g = Round(255.0 * std::pow(i / 255.0, exponent));
+            auto level = static_cast<std::uint8_t>(std::clamp<std::int64_t>(g, 0, 255));
+            image.GammaMap[i] = level;
+            image.InverseGammaMap[level] = static_cast<std::uint8_t>(i);
+        }
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// tRNS
+// ---------------------------------------------------------------------------
+
+void TChunktRNS::CopyFrom(const TChunk& source) {
+    TChunk::CopyFrom(source);
+    if (auto* other = dynamic_cast<const TChunktRNS*>(&source)) {
+        AlphaValues = other->AlphaValues;
+        KeyOnly = other->KeyOnly;
+    }
+}
+
+bool TChunktRNS::ReadPayload(ByteSource& stream, const std::string& typeCode, std::uint32_t size) {
+    TChunk::ReadPayload(stream, typeCode, size);
+    if (size > 256) RaisePngError<EPNGInvalidPalette>();
+    AlphaValues.fill(255);
+    std::copy(Data.begin(), Data.end(), AlphaValues.begin());
+    switch (OwnerHeader().ColorType) {
+        case 0:
+        case 2:
+            KeyOnly = true;
+            break;
+        case 3:
+            KeyOnly = std::count_if(AlphaValues.begin(), AlphaValues.begin() + size,
+                                    [](std::uint8_t a) { return a != 255; }) == 1;
+            break;
+        default:
+            break;
+    }
+    return true;
+}
+
+bool TChunktRNS::WritePayload(ByteSink& stream) {
+    if (DataSize() <= 256) std::copy(AlphaValues.begin(), AlphaValues.begin() + DataSize(), Data.begin());
+    return WriteChunkFrame(stream);
+}
+
+TColor TChunktRNS::GetKeyColour() const {
+    const TChunkIHDR& header = OwnerHeader();
+    const auto& gamma = Owner()->GammaMap;
+    // A key sample as the decoder stores it: the high byte of 16-bit
+    // samples, the low bits of narrower ones, 2-bit values spread to 4 bits.
+    auto stored = [&](int index) -> std::uint32_t {
+        std::uint32_t sample = (std::uint32_t(AlphaValues[2 * index]) << 8) | AlphaValues[2 * index + 1];
+        switch (header.BitDepth) {
+            case 16: return sample >> 8;
+            case 2: return (sample & 3) * 5;
+            default: return sample & ((1u << header.BitDepth) - 1);
+        }
+    };
+    switch (header.ColorType) {
+        case 0: {
+            // The grey ramp of the stored pixels carries the gamma.
+            std::uint32_t entries = 1u << header.Pixels.BitCount();
+            if (entries < 2) return 0;
+            std::uint8_t level = gamma[RampLevel(stored(0), entries)];
+            return MakeColor(level, level, level);
+        }
+        case 2:
+            return MakeColor(gamma[stored(0)], gamma[stored(1)], gamma[stored(2)]);
+        case 3: {
+            const auto* palette = Owner()->ChunkList.FindChunk<TChunkPLTE>();
+            for (std::uint32_t i = 0; i < DataSize(); ++i) {
+                if (AlphaValues[i] != 0) continue;
+                if (palette == nullptr) RaisePngError<EPngError>(EPngErrorNoPaletteEntryText);
+                RgbQuad entry = palette->PaletteEntry(static_cast<int>(i));
+                return MakeColor(entry.Red, entry.Green, entry.Blue);
+            }
+            return 0;
+        }
+        default:
+            return 0;
+    }
+}
+
+void TChunktRNS::SetKeyColour(TColor colour) {
+    AlphaValues.fill(0);
+    KeyOnly = true;
+    std::uint8_t red = ColorRed(colour), green = ColorGreen(colour), blue = ColorBlue(colour);
+    TChunkIHDR& header = OwnerHeader();
+    switch (header.ColorType) {
+        case 0:
+            ResizePayload(2);
+            AlphaValues[0] = 0;
+            AlphaValues[1] = red;
+            break;
+        case 2:
+            ResizePayload(6);
+            AlphaValues[0] = 0;
+            AlphaValues[1] = red;
+            AlphaValues[2] = 0;
+            AlphaValues[3] = green;
+            AlphaValues[4] = 0;
+            AlphaValues[5] = blue;
+            break;
+        case 3: {
+            std::uint32_t i = 0;
+            const auto& table = header.Pixels.ColourTable;
+            for (std::uint32_t k = 0; k < table.size(); ++k) {
+                if (table[k].Blue == blue && table[k].Green == green && table[k].Red == red) {
+                    i = k;
+                    break;
+                }
+            }
+            std::fill(AlphaValues.begin(), AlphaValues.begin() + i, 255);
+            ResizePayload(i + 1);
+            break;
+        }
+        default:
+            return;
+    }
+    std::copy(AlphaValues.begin(), AlphaValues.begin() + DataSize(), Data.begin());
+}
+
+// ---------------------------------------------------------------------------
+// tIME, tEXt, zTXt
+// ---------------------------------------------------------------------------
+
+bool TChunktIME::ReadPayload(ByteSource& stream, const std::string& typeCode, std::uint32_t size) {
+    TChunk::ReadPayload(stream, typeCode, size);
+    if (size == 7) {
+        Year = static_cast<std::uint16_t>((Data[0] << 8) | Data[1]);
+        Month = Data[2];
+        Day = Data[3];
+        Hour = Data[4];
+        Minute = Data[5];
+        Second = Data[6];
+    }
+    return true;
+}
+
+bool TChunktIME::WritePayload(ByteSink& stream) {
+    Data = {static_cast<std::uint8_t>(Year >> 8), static_cast<std::uint8_t>(Year), Month, Day, Hour, Minute, Second};
+    return WriteChunkFrame(stream);
+}
+
+void TChunktEXt::CopyFrom(const TChunk& source) {
+    if (auto* other = dynamic_cast<const TChunktEXt*>(&source)) {
+        Keyword = other->Keyword;
+        Text = other->Text;
+    }
+}
+
+bool TChunktEXt::ReadPayload(ByteSource& stream, const std::string& typeCode, std::uint32_t size) {
+    TChunk::ReadPayload(stream, typeCode, size);
+    if (size >= 3) {
+        auto zero = std::find(Data.begin(), Data.end(), std::uint8_t(0));
+        Keyword.assign(Data.begin(), zero);
+        Text = zero == Data.end() ? std::string() : std::string(zero + 1, Data.end());
+    }
+    return true;
+}
+
+bool TChunktEXt::WritePayload(ByteSink& stream) {
+    Data.assign(Keyword.begin(), Keyword.end());
+    Data.push_back(0);
+    Data.insert(Data.end(), Text.begin(), Text.end());
+    return WriteChunkFrame(stream);
+}
+
+bool TChunkzTXt::ReadPayload(ByteSource& stream, const std::string& typeCode, std::uint32_t size) {
+    TChunktEXt::ReadPayload(stream, typeCode, size);
+    if (size >= 4) {
+        auto zero = std::find(Data.begin(), Data.end(), std::uint8_t(0));
+        Keyword.assign(Data.begin(), zero);
+        Text.clear();
+        // The compression-method byte follows the keyword's zero byte; data
+        // without either has no text.
+        std::size_t method = Keyword.size() + 1;
+        if (method < Data.size() && Data[method] == 0) {
+            std::string text, error;
+            if (InflateText(Data.data() + method + 1, Data.size() - method - 1, text, error)) Text = std::move(text);
+        }
+    }
+    return true;
+}
+
+bool TChunkzTXt::WritePayload(ByteSink& stream) {
+    if (Text.empty()) Text = " ";
+    std::string compressed, error;
+    if (!DeflateText(reinterpret_cast<const std::uint8_t*>(Text.data()), Text.size(), Owner()->DeflateLevel,
+                     compressed, error))
+        return false;
+    Data.assign(Keyword.begin(), Keyword.end());
+    Data.push_back(0);
+    Data.push_back(0);
+    Data.insert(Data.end(), compressed.begin(), compressed.end());
+    return WriteChunkFrame(stream);
+}
+
+bool InflateText(const std::uint8_t* data, std::size_t size, std::string& result, std::string& errorText) {
+    result.clear();
+    errorText.clear();
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK) {
+        errorText = z.msg ? z.msg : "inflate initialisation failed";
+        return false;
+    }
+    z.next_in = const_cast<Bytef*>(data);
+    z.avail_in = static_cast<uInt>(size);
+    std::uint8_t work[256];
+    int r;
+    bool ok = true;
+    try {
+        do {
+            z.next_out = work;
+            z.avail_out = sizeof work;
+            r = inflate(&z, Z_NO_FLUSH);
+            if (r != Z_OK && r != Z_STREAM_END) {
+                errorText = z.msg ? z.msg : "inflate failed";
+                ok = false;
+                break;
+            }
+            // A text never grows past the largest block the codec allocates.
+            if (result.size() + (sizeof work - z.avail_out) > DibImage::MaxBytes) {
+                errorText = "text too large";
+                ok = false;
+                break;
+            }
+            result.append(reinterpret_cast<const char*>(work), sizeof work - z.avail_out);
+        } while (r != Z_STREAM_END);
+    } catch (const std::bad_alloc&) {
+        errorText = "out of memory";
+        ok = false;
+    }
+    inflateEnd(&z);
+    if (!ok) result.clear();
+    return ok;
+}
+
+bool DeflateText(const std::uint8_t* data, std::size_t size, int level, std::string& result,
+                 std::string& errorText) {
+    result.clear();
+    errorText.clear();
+    z_stream z{};
+    if (deflateInit(&z, level) != Z_OK) {
+        errorText = z.msg ? z.msg : "deflate initialisation failed";
+        return false;
+    }
+    z.next_in = const_cast<Bytef*>(data);
+    z.avail_in = static_cast<uInt>(size);
+    std::uint8_t work[256];
+    int r;
+    bool ok = true;
+    do {
+        z.next_out = work;
+        z.avail_out = sizeof work;
+        r = deflate(&z, Z_FINISH);
+        if (r != Z_OK && r != Z_STREAM_END) {
+            errorText = z.msg ? z.msg : "deflate failed";
+            ok = false;
+            break;
+        }
+        result.append(reinterpret_cast<const char*>(work), sizeof work - z.avail_out);
+    } while (r != Z_STREAM_END);
+    deflateEnd(&z);
+    if (!ok) result.clear();
+    return ok;
+}
+
+// ---------------------------------------------------------------------------
+// The chunk list
+// ---------------------------------------------------------------------------
+
+TChunk* TPNGList::AppendEntry(std::unique_ptr<TChunk> chunk) {
+    entries_.push_back(std::move(chunk));
+    return entries_.back().get();
+}
+
+TChunk* TPNGList::InsertEntry(std::unique_ptr<TChunk> chunk, std::uint32_t index) {
+    if (index >= entries_.size()) return nullptr;
+    return entries_.insert(entries_.begin() + index, std::move(chunk))->get();
+}
+
+void TPNGList::PutEntry(std::uint32_t index, std::unique_ptr<TChunk> chunk) {
+    if (index < entries_.size()) entries_[index] = std::move(chunk);
+}
+
+std::unique_ptr<TChunk> TPNGList::Detach(const TChunk* chunk) {
+    for (std::size_t i = entries_.size(); i-- > 0;) {
+        if (entries_[i].get() == chunk) {
+            std::unique_ptr<TChunk> detached = std::move(entries_[i]);
+            entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(i));
+            return detached;
+        }
+    }
+    return nullptr;
+}
+
+TChunk* TPNGList::FindChunkOfClass(const TChunkClass& cls) const {
+    for (const auto& entry : entries_)
+        if (entry && entry->ClassType().InheritsFrom(cls)) return entry.get();
+    return nullptr;
+}
+
+int TPNGList::IndexOf(const TChunk* chunk) const {
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+        if (entries_[i].get() == chunk) return static_cast<int>(i);
+    return -1;
+}
+
+// ---------------------------------------------------------------------------
+// The image
+// ---------------------------------------------------------------------------
+
+PngImageCore::PngImageCore() { ResetGamma(); }
+
+PngImageCore::~PngImageCore() { ClearChunkList(); }
+
+void PngImageCore::ResetGamma() {
+    for (int i = 0; i < 256; ++i) GammaMap[i] = InverseGammaMap[i] = static_cast<std::uint8_t>(i);
+}
+
+void PngImageCore::ClearChunkList() {
+    ResetGamma();
+    ChunkList.SetEntryCount(0);
+}
+
+bool PngImageCore::HasHeaderChunk() const {
+    TChunk* first = ChunkList.ChunkAt(0);
+    return first != nullptr && first->ClassType().InheritsFrom(TChunkIHDR::Class);
+}
+
+TChunkIHDR& PngImageCore::HeaderChunk() const {
+    if (!HasHeaderChunk()) RaisePngError<EPNGHeaderNotPresent>();
+    return static_cast<TChunkIHDR&>(*ChunkList.ChunkAt(0));
+}
+
+std::uint32_t PngImageCore::GetWidth() const { return HasHeaderChunk() ? HeaderChunk().Width : 0; }
+
+std::uint32_t PngImageCore::GetHeight() const { return HasHeaderChunk() ? HeaderChunk().Height : 0; }
+
+void PngImageCore::SetWidth(std::uint32_t) { RaisePngError<EPngError>(EPngErrorCannotResizeText); }
+
+void PngImageCore::SetHeight(std::uint32_t) { RaisePngError<EPngError>(EPngErrorCannotResizeText); }
+
+void PngImageCore::RowLayout(std::uint32_t& rowBytes, std::uint32_t& pixelBytes) const {
+    rowBytes = pixelBytes = 0;
+    if (!HasHeaderChunk()) return;
+    const TChunkIHDR& h = HeaderChunk();
+    rowBytes = EncodedRowBytes(h.Width, h.ColorType, h.BitDepth);
+    switch (h.ColorType) {
+        case 0: pixelBytes = h.BitDepth == 16 ? 2 : 1; break;
+        case 3: pixelBytes = 1; break;
+        case 2: pixelBytes = h.BitDepth * 3u / 8; break;
+        case 4: pixelBytes = h.BitDepth / 4u; break;
+        case 6: pixelBytes = h.BitDepth / 2u; break;
+        default: pixelBytes = 0; break;
+    }
+}
+
+void PngImageCore::LoadFromStream(ByteSource& stream) {
+    ClearChunkList();
+    std::uint8_t signature[8];
+    if (stream.Read(signature, 8) != 8 || std::memcmp(signature, kSignature, 8) != 0)
+        RaisePngError<EPNGInvalidFileHeader>();
+
+    ChunkList.SetEntryCount(10);
+    std::uint32_t c = 0;
+    bool dataSeen = false;
+    for (;;) {
+        ++c;
+        if (ChunkList.Count() < c) ChunkList.SetEntryCount(ChunkList.Count() + 10);
+
+        // The length and type code, and the data and CRC they announce,
+        // must lie inside the stream.
+        std::uint8_t head[8];
+        if (stream.Read(head, 8) != 8) {
+            ChunkList.SetEntryCount(c - 1);
+            RaisePngError<EPngUnexpectedEnd>();
+        }
+        std::uint32_t length = BigEndian32(head);
+        if (length > 0x7FFFFFFFu || std::uint64_t(length) + 4 > stream.Remaining()) {
+            ChunkList.SetEntryCount(c - 1);
+            RaisePngError<EPngUnexpectedEnd>();
+        }
+        std::string typeCode(reinterpret_cast<const char*>(head + 4), 4);
+
+        if (c == 1 && typeCode != "IHDR") {
+            ChunkList.SetEntryCount(0);
+            RaisePngError<EPNGIHDRNotFirst>();
+        }
+        // The first IDAT chunk reads the whole run of image data, so later
+        // IDAT chunks are skipped; cHRM is never kept.
+        if ((dataSeen && typeCode == "IDAT") || typeCode == "cHRM") {
+            --c;
+            stream.Seek(stream.Position() + length + 4);
+            continue;
+        }
+
+        std::unique_ptr<TChunk> created = CreateChunkForType(this, typeCode);
+        TChunk* chunk = created.get();
+        ChunkList.PutEntry(c - 1, std::move(created));
+        if (&chunk->ClassType() == &TChunk::Class && (typeCode[0] & 0x20) == 0) {
+            ChunkList.SetEntryCount(c);
+            RaisePngError<EPNGUnknownCriticalChunk>();
+        }
+        bool more;
+        try {
+            more = chunk->ReadPayload(stream, typeCode, length);
+        } catch (...) {
+            ChunkList.SetEntryCount(c);
+            throw;
+        }
+        if (typeCode == "IDAT") dataSeen = true;
+        if (!more || typeCode == "IEND") break;
+    }
+    ChunkList.SetEntryCount(c);
+    if (!dataSeen) RaisePngError<EPNGNoImageData>();
+}
+
+void PngImageCore::SaveToStream(ByteSink& stream) {
+    stream.Write(kSignature, 8);
+    for (std::uint32_t i = 0; i < ChunkList.Count(); ++i)
+        if (TChunk* chunk = ChunkList.ChunkAt(i)) chunk->WritePayload(stream);
+}
+
+void PngImageCore::AssignFromPng(const PngImageCore& source) {
+    Interlacing = source.Interlacing;
+    SetIdatLimit(source.IdatLimit());
+    DeflateLevel = source.DeflateLevel;
+    FilterSet = source.FilterSet;
+    ClearChunkList();
+    ChunkList.SetEntryCount(source.ChunkList.Count());
+    for (std::uint32_t i = 0; i < source.ChunkList.Count(); ++i) {
+        const TChunk* from = source.ChunkList.ChunkAt(i);
+        if (from == nullptr) continue;
+        std::unique_ptr<TChunk> created = from->ClassType().Construct(this);
+        TChunk* chunk = created.get();
+        ChunkList.PutEntry(i, std::move(created));
+        chunk->CopyFrom(*from);
+    }
+}
+
+TChunk* PngImageCore::AddChunkOfClass(const TChunkClass& cls) {
+    if (&cls == &TChunkIHDR::Class || &cls == &TChunkIDAT::Class || &cls == &TChunkPLTE::Class ||
+        &cls == &TChunkIEND::Class)
+        RaisePngError<EPngError>(EPngErrorExistentCriticalText);
+    if ((&cls == &TChunkgAMA::Class && ChunkList.FindChunk<TChunkgAMA>()) ||
+        (&cls == &TChunktRNS::Class && ChunkList.FindChunk<TChunktRNS>()))
+        RaisePngError<EPngError>(EPngErrorExistentCriticalText);
+    auto* end = ChunkList.FindChunk<TChunkIEND>();
+    auto* header = ChunkList.FindChunk<TChunkIHDR>();
+    if (end == nullptr || header == nullptr) RaisePngError<EPngError>(EPngErrorInvalidImageText);
+
+    std::unique_ptr<TChunk> chunk = cls.Construct(this);
+    std::uint32_t index = static_cast<std::uint32_t>(ChunkList.IndexOf(end));
+    if (&cls == &TChunkgAMA::Class) {
+        index = static_cast<std::uint32_t>(ChunkList.IndexOf(header) + 1);
+    } else if (&cls == &TChunktRNS::Class) {
+        if (auto* palette = ChunkList.FindChunk<TChunkPLTE>())
+            index = static_cast<std::uint32_t>(ChunkList.IndexOf(palette) + 1);
+        else if (auto* data = ChunkList.FindChunk<TChunkIDAT>())
+            index = static_cast<std::uint32_t>(ChunkList.IndexOf(data));
+        else
+            index = static_cast<std::uint32_t>(ChunkList.IndexOf(header) + 1);
+    }
+    return ChunkList.InsertEntry(std::move(chunk), index);
+}
+
+void PngImageCore::DeleteChunk(const TChunk* chunk) { ChunkList.Detach(chunk); }
+
+TPNGTransparencyKind PngImageCore::TransparencyKind() const {
+    const TChunkIHDR& header = HeaderChunk();
+    const auto* trns = ChunkList.FindChunk<TChunktRNS>();
+    switch (header.ColorType) {
+        case 0:
+        case 2:
+            return trns ? tkColourKey : tkOpaque;
+        case 3:
+            if (trns == nullptr) return tkOpaque;
+            return trns->KeyOnly ? tkColourKey : tkAlpha;
+        case 4:
+        case 6:
+            return tkAlpha;
+        default:
+            return tkOpaque;
+    }
+}
+
+TColor PngImageCore::KeyColour() const {
+    const auto* trns = ChunkList.FindChunk<TChunktRNS>();
+    return trns ? trns->GetKeyColour() : 0;
+}
+
+void PngImageCore::AddAlphaPlane() {
+    TChunkIHDR& header = HeaderChunk();
+    switch (header.ColorType) {
+        case 0:
+        case 2: {
+            std::vector<std::uint8_t> plane;
+            if (!AllocateZeroed(plane, std::uint64_t(header.Width) * header.Height)) RaisePngError<EPNGOutMemory>();
+            std::fill(plane.begin(), plane.end(), std::uint8_t(255));
+            header.AlphaPlane = std::move(plane);
+            header.ColorType = header.ColorType == 0 ? 4 : 6;
+            break;
+        }
+        case 3: {
+            auto* trns = ChunkList.FindChunk<TChunktRNS>();
+            if (trns == nullptr) trns = static_cast<TChunktRNS*>(AddChunkOfClass(TChunktRNS::Class));
+            trns->ResizePayload(1u << header.BitDepth);
+            trns->AlphaValues.fill(255);
+            trns->KeyOnly = false;
+            break;
+        }
+        default:
+            break;
+    }
+}

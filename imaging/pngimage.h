@@ -1,0 +1,520 @@
+// The PNG image object's core: the chunk model of a PNG file, its load and
+// save with their validation, and the decoded pixels (pixel storage, IDAT
+// decoding and encoding). PngImageCore is everything of TPNGObject that needs
+// no window or device; TPNGObject adds the class library's TGraphic on top
+// (drawing, bitmap and clipboard conversion, system palette, pixel access
+// through a palette) and is the owner the chunks see.
+//
+// A PNG file is kept as the ordered list of its chunks; the decoded pixels
+// live in the IHDR chunk in the layout of a bottom-up device-independent
+// bitmap (DibImage), with a separate top-down alpha plane for the colour
+// types that carry alpha:
+//
+//   colour type  bit depth   bits per pixel   colour table        alpha plane
+//   0 grey       1, 4, 8     same             grey ramp            -
+//   0 grey       2           4                grey ramp of 16      -
+//   0 grey       16          8                grey ramp of 256     -
+//   3 indexed    1, 4, 8     same             the PLTE colours     -
+//   3 indexed    2           4                the PLTE colours     -
+//   4 grey+alpha 8, 16       8                grey ramp of 256     width x height
+//   2 RGB        8, 16       24 (B, G, R)     -                    -
+//   6 RGBA       8, 16       24 (B, G, R)     -                    width x height
+//
+// 16-bit samples keep their most significant byte. Colour values (RGB, PLTE)
+// are stored after GammaMap; grey values are stored raw and the grey ramp
+// carries the gamma. 2-bit pixels are stored with 4 bits: an index as it is,
+// a grey sample v as 5 x v (its two bits repeated), so that the 16-level ramp
+// shows it at its own brightness; a 2-bit image saves as a 4-bit one with the
+// same look.
+#pragma once
+
+#include "imaging/bytestream.h"
+#include "imaging/dibimage.h"
+#include "platform/colors.h"
+#include "platform/sysutils.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// ---------------------------------------------------------------------------
+// Errors
+// ---------------------------------------------------------------------------
+
+inline constexpr const wchar_t* EPNGOutMemoryText =
+    L"Some operation could not be performed because the system is out of resources. Close some windows and try "
+    L"again.";
+inline constexpr const wchar_t* EPngErrorNotCompatibleText = L"The chunks must be compatible to be assigned.";
+inline constexpr const wchar_t* EPngErrorNoPaletteEntryText = L"There is no such palette entry.";
+inline constexpr const wchar_t* EPngErrorExistentCriticalText =
+    L"The program tried to add a existent critical chunk to the current image which is not allowed.";
+inline constexpr const wchar_t* EPngErrorInvalidImageText =
+    L"It's not allowed to add a new chunk because the current image is invalid.";
+inline constexpr const wchar_t* EPngErrorCannotResizeText =
+    L"The \"Portable Network Graphics\" image can not be resize by changing width and height properties. Try "
+    L"assigning the image from a bitmap.";
+inline constexpr const wchar_t* EPngUnexpectedEndText =
+    L"This \"Portable Network Graphics\" image is invalid because the decoder found an unexpected end of the file.";
+inline constexpr const wchar_t* EPngInvalidCRCText =
+    L"This \"Portable Network Graphics\" image is not valid because it contains invalid pieces of data (crc error)";
+inline constexpr const wchar_t* EPngInvalidIHDRText =
+    L"The \"Portable Network Graphics\" image could not be loaded because one of its main piece of data (ihdr) "
+    L"might be corrupted";
+inline constexpr const wchar_t* EPNGMissingMultipleIDATText =
+    L"This \"Portable Network Graphics\" image is invalid because it has missing image parts.";
+inline constexpr const wchar_t* EPNGZLIBErrorText =
+    L"Could not decompress the image because it contains invalid compressed data.";
+inline constexpr const wchar_t* EPNGInvalidPaletteText =
+    L"The \"Portable Network Graphics\" image contains an invalid palette.";
+inline constexpr const wchar_t* EPNGInvalidFileHeaderText =
+    L"The file being readed is not a valid \"Portable Network Graphics\" image because it contains an invalid "
+    L"header. This file may be corruped, try obtaining it again.";
+inline constexpr const wchar_t* EPNGIHDRNotFirstText =
+    L"This \"Portable Network Graphics\" image is not supported or it might be invalid.\r\n(IHDR chunk is not the "
+    L"first)";
+inline constexpr const wchar_t* EPNGSizeExceedsText =
+    L"This \"Portable Network Graphics\" image is not supported because either it's width or height exceeds the "
+    L"maximum size, which is 65535 pixels length.";
+inline constexpr const wchar_t* EPNGUnknownCriticalChunkText =
+    L"This \"Portable Network Graphics\" image contains an unknown critical part which could not be decoded.";
+inline constexpr const wchar_t* EPNGUnknownCompressionText =
+    L"This \"Portable Network Graphics\" image is encoded with an unknown compression scheme which could not be "
+    L"decoded.";
+inline constexpr const wchar_t* EPNGUnknownInterlaceText =
+    L"This \"Portable Network Graphics\" image uses an unknown interlace scheme which could not be decoded.";
+inline constexpr const wchar_t* EPNGNoImageDataText = L"This \"Portable Network Graphics\" image contains no data.";
+inline constexpr const wchar_t* EPNGHeaderNotPresentText =
+    L"This operation is not valid because the current image contains no valid header.";
+
+// Each error class carries its own message; EPngError is raised with one of
+// the EPngError...Text messages and EPNGZLIBError with zlib's description.
+#define AE_PNG_ERROR(Name)                                 \
+    class Name : public Exception {                        \
+    public:                                                \
+        Name() : Exception(Name##Text) {}                  \
+        using Exception::Exception;                        \
+    }
+AE_PNG_ERROR(EPNGOutMemory);
+AE_PNG_ERROR(EPngUnexpectedEnd);
+AE_PNG_ERROR(EPngInvalidCRC);
+AE_PNG_ERROR(EPngInvalidIHDR);
+AE_PNG_ERROR(EPNGMissingMultipleIDAT);
+AE_PNG_ERROR(EPNGInvalidPalette);
+AE_PNG_ERROR(EPNGInvalidFileHeader);
+AE_PNG_ERROR(EPNGIHDRNotFirst);
+AE_PNG_ERROR(EPNGSizeExceeds);
+AE_PNG_ERROR(EPNGUnknownCriticalChunk);
+AE_PNG_ERROR(EPNGUnknownCompression);
+AE_PNG_ERROR(EPNGUnknownInterlace);
+AE_PNG_ERROR(EPNGNoImageData);
+AE_PNG_ERROR(EPNGHeaderNotPresent);
+#undef AE_PNG_ERROR
+
+class EPngError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+class EPNGZLIBError : public Exception {
+public:
+    // The message is EPNGZLIBErrorText, a line break, " Description: " and
+    // description.
+    explicit EPNGZLIBError(const std::wstring& description);
+};
+
+// Raises E with its own message.
+template <class E>
+[[noreturn]] void RaisePngError() {
+    throw E();
+}
+// Raises E with message.
+template <class E>
+[[noreturn]] void RaisePngError(const std::wstring& message) {
+    throw E(message);
+}
+
+// ---------------------------------------------------------------------------
+// Chunk classes
+// ---------------------------------------------------------------------------
+
+class PngImageCore;
+class TChunk;
+class TChunkIHDR;
+
+// A chunk class reference: what the Parts of the codec do with a class (its
+// name, constructing an instance, testing membership).
+struct TChunkClass {
+    const char* Name;  // "TChunkIHDR"
+    const TChunkClass* Parent;
+    std::unique_ptr<TChunk> (*Construct)(PngImageCore* owner);
+
+    // The class name without its first six characters ("IHDR"; "" for the
+    // base class).
+    std::string TypeName() const;
+    // Whether this class is other or descends from it.
+    bool InheritsFrom(const TChunkClass& other) const;
+};
+
+// A chunk: its type code, its data and the image it belongs to.
+class TChunk {
+public:
+    static const TChunkClass Class;
+    // The constructor sets the type code from the class's TypeName when that
+    // is 4 characters long; the data is empty.
+    explicit TChunk(PngImageCore* owner, const TChunkClass& cls = Class);
+    virtual ~TChunk();
+    TChunk(const TChunk&) = delete;
+    TChunk& operator=(const TChunk&) = delete;
+
+    virtual const TChunkClass& ClassType() const { return Class; }
+    std::string TypeName() const { return ClassType().TypeName(); }
+
+    // Copies the type code and data of source (the subclasses copy their
+    // own content; some raise EPngError for a source of another class).
+    virtual void CopyFrom(const TChunk& source);
+    // Reads the chunk's data (size bytes) and CRC after its length and type
+    // code were read, and checks the CRC (EPngInvalidCRC). Returns false to
+    // end the load.
+    virtual bool ReadPayload(ByteSource& stream, const std::string& typeCode, std::uint32_t size);
+    // Writes the whole chunk. Returns false when nothing was written.
+    virtual bool WritePayload(ByteSink& stream);
+
+    // Sets the data size to n, keeping the content.
+    void ResizePayload(std::uint32_t n) { Data.resize(n); }
+    std::uint32_t DataSize() const { return static_cast<std::uint32_t>(Data.size()); }
+    // Position in the owner's chunk list, -1 when absent.
+    int ListIndex() const;
+    // The owner's first chunk, which must be the IHDR (EInvalidCast
+    // otherwise).
+    TChunkIHDR& OwnerHeader() const;
+    PngImageCore* Owner() const { return owner_; }
+    // Writes length, type code, data and CRC.
+    bool WriteChunkFrame(ByteSink& stream);
+
+    std::string TypeCode;  // 4 bytes
+    std::vector<std::uint8_t> Data;
+
+protected:
+    // Reads size bytes into Data and the CRC, and checks it.
+    void ReadDataAndCheckCrc(ByteSource& stream, std::uint32_t size);
+
+private:
+    PngImageCore* owner_;
+};
+
+class TChunkIEND : public TChunk {
+public:
+    static const TChunkClass Class;
+    explicit TChunkIEND(PngImageCore* owner) : TChunk(owner, Class) {}
+    const TChunkClass& ClassType() const override { return Class; }
+};
+
+// The header chunk; it owns the decoded pixels.
+class TChunkIHDR : public TChunk {
+public:
+    static const TChunkClass Class;
+    explicit TChunkIHDR(PngImageCore* owner) : TChunk(owner, Class) {}
+    const TChunkClass& ClassType() const override { return Class; }
+
+    // Copies the header fields and rebuilds the pixel storage, then copies
+    // the pixels, colour table and alpha plane. EPngError for a source of
+    // another class.
+    void CopyFrom(const TChunk& source) override;
+    // Validates the header (see PngImageCore::LoadFromStream) and prepares
+    // the pixel storage.
+    bool ReadPayload(ByteSource& stream, const std::string& typeCode, std::uint32_t size) override;
+    // Writes the 13 header bytes; a bit depth of 2 becomes 4 first.
+    bool WritePayload(ByteSink& stream) override;
+
+    // (Re)builds the pixel storage from the header fields: bit count,
+    // colour table, zeroed pixels and alpha plane. EPNGOutMemory when the
+    // memory cannot be had.
+    void PrepareBitmap();
+
+    // Row Y of the pixels (0 the top), and of the alpha plane (nullptr for
+    // colour types without alpha). No range check.
+    std::uint8_t* RowAddress(std::uint32_t y) { return Pixels.Row(y); }
+    std::uint8_t* AlphaRowAddress(std::uint32_t y) {
+        return AlphaPlane.empty() ? nullptr : AlphaPlane.data() + std::size_t(y) * Width;
+    }
+
+    // The PNG header fields.
+    std::uint32_t Width = 0;
+    std::uint32_t Height = 0;
+    std::uint8_t BitDepth = 0;
+    std::uint8_t ColorType = 0;
+    std::uint8_t CompressionMethod = 0;
+    std::uint8_t FilterMethod = 0;
+    std::uint8_t InterlaceMethod = 0;
+
+    // The decoded pixels: indexed (1, 4 or 8 bits with a 256-entry colour
+    // table) or 24-bit; the alpha plane is top-down, Width bytes per row.
+    bool Indexed = false;
+    DibImage Pixels;
+    std::vector<std::uint8_t> AlphaPlane;
+};
+
+class TChunkPLTE : public TChunk {
+public:
+    static const TChunkClass Class;
+    explicit TChunkPLTE(PngImageCore* owner) : TChunk(owner, Class) {}
+    const TChunkClass& ClassType() const override { return Class; }
+    // Copies EntryCount only (the colours travel with the IHDR's colour
+    // table); EPngError for a source of another class.
+    void CopyFrom(const TChunk& source) override;
+    // EPNGInvalidPalette for a size that is not a multiple of 3 or holds
+    // more than 256 entries; the colours go into the IHDR's colour table
+    // through GammaMap.
+    bool ReadPayload(ByteSource& stream, const std::string& typeCode, std::uint32_t size) override;
+    // EntryCount colours of the colour table through InverseGammaMap.
+    bool WritePayload(ByteSink& stream) override;
+    // Colour-table entry index; EPngError "There is no such palette entry."
+    // for an index not below EntryCount.
+    RgbQuad PaletteEntry(int index) const;
+
+    std::uint32_t EntryCount = 0;
+};
+
+class TChunkgAMA : public TChunk {
+public:
+    static const TChunkClass Class;
+    // A new gAMA chunk holds the value 1.
+    explicit TChunkgAMA(PngImageCore* owner);
+    const TChunkClass& ClassType() const override { return Class; }
+    // Copies the gamma value; EPngError for a source of another class.
+    void CopyFrom(const TChunk& source) override;
+    // Takes the value (1 when the data is not 4 bytes) and, unless it is 0,
+    // builds the owner's GammaMap and InverseGammaMap from it.
+    bool ReadPayload(ByteSource& stream, const std::string& typeCode, std::uint32_t size) override;
+
+    // The value, kept as the 4 data bytes big-endian.
+    std::uint32_t GammaValue() const;
+    void SetGammaValue(std::uint32_t value);
+};
+
+class TChunktRNS : public TChunk {
+public:
+    static const TChunkClass Class;
+    explicit TChunktRNS(PngImageCore* owner) : TChunk(owner, Class) { AlphaValues.fill(255); }
+    const TChunkClass& ClassType() const override { return Class; }
+    void CopyFrom(const TChunk& source) override;
+    // EPNGInvalidPalette for more than 256 bytes.
+    bool ReadPayload(ByteSource& stream, const std::string& typeCode, std::uint32_t size) override;
+    bool WritePayload(ByteSink& stream) override;
+
+    // The colour the keyed pixels show in the decoded image:
+    // grey and RGB keys are decoded like a pixel of the image; colour type 3
+    // gives the colour of the first entry whose alpha is 0, 0 when none is.
+    TColor GetKeyColour() const;
+    // Makes the chunk a key of colour (a plain colour) for colour types 0,
+    // 2 and 3.
+    void SetKeyColour(TColor colour);
+
+    bool KeyOnly = false;
+    std::array<std::uint8_t, 256> AlphaValues;
+};
+
+// Image data. The chunk object stands for the whole run of IDAT chunks: it
+// decodes all of them into the IHDR's pixels and writes the pixels back as
+// freshly sized IDAT chunks.
+class TChunkIDAT : public TChunk {
+public:
+    static const TChunkClass Class;
+    explicit TChunkIDAT(PngImageCore* owner) : TChunk(owner, Class) {}
+    const TChunkClass& ClassType() const override { return Class; }
+    bool ReadPayload(ByteSource& stream, const std::string& typeCode, std::uint32_t size) override;
+    bool WritePayload(ByteSink& stream) override;
+};
+
+class TChunktIME : public TChunk {
+public:
+    static const TChunkClass Class;
+    explicit TChunktIME(PngImageCore* owner) : TChunk(owner, Class) {}
+    const TChunkClass& ClassType() const override { return Class; }
+    bool ReadPayload(ByteSource& stream, const std::string& typeCode, std::uint32_t size) override;
+    bool WritePayload(ByteSink& stream) override;
+
+    std::uint16_t Year = 0;
+    std::uint8_t Month = 0, Day = 0, Hour = 0, Minute = 0, Second = 0;
+};
+
+class TChunktEXt : public TChunk {
+public:
+    static const TChunkClass Class;
+    explicit TChunktEXt(PngImageCore* owner, const TChunkClass& cls = Class) : TChunk(owner, cls) {}
+    const TChunkClass& ClassType() const override { return Class; }
+    // Copies Keyword and Text only.
+    void CopyFrom(const TChunk& source) override;
+    bool ReadPayload(ByteSource& stream, const std::string& typeCode, std::uint32_t size) override;
+    bool WritePayload(ByteSink& stream) override;
+
+    // Bytes as the file holds them (Latin-1).
+    std::string Keyword;
+    std::string Text;
+};
+
+class TChunkzTXt : public TChunktEXt {
+public:
+    static const TChunkClass Class;
+    explicit TChunkzTXt(PngImageCore* owner) : TChunktEXt(owner, Class) {}
+    const TChunkClass& ClassType() const override { return Class; }
+    // Text is inflated when the compression method is 0; a failed inflate
+    // leaves it empty.
+    bool ReadPayload(ByteSource& stream, const std::string& typeCode, std::uint32_t size) override;
+    // Deflates Text (a single space when empty) at the owner's DeflateLevel;
+    // writes nothing and returns false when deflate fails.
+    bool WritePayload(ByteSink& stream) override;
+};
+
+// The chunk class registry, in registration order. It starts with the
+// standard chunks (IEND, IHDR, IDAT, PLTE, gAMA, tRNS, tIME, tEXt, zTXt).
+void RegisterChunk(const TChunkClass& cls);
+// A new chunk of the first registered class whose TypeName equals typeCode
+// (case-sensitive), or a plain TChunk; its type code is typeCode.
+std::unique_ptr<TChunk> CreateChunkForType(PngImageCore* owner, const std::string& typeCode);
+
+// ---------------------------------------------------------------------------
+// The chunk list
+// ---------------------------------------------------------------------------
+
+// The chunks in file order, owned. Entries may be empty while a load sizes
+// the list ahead of the chunks it reads.
+class TPNGList {
+public:
+    std::uint32_t Count() const { return static_cast<std::uint32_t>(entries_.size()); }
+    // The entry at index; nullptr when index is not below the count.
+    TChunk* ChunkAt(std::uint32_t index) const { return index < entries_.size() ? entries_[index].get() : nullptr; }
+    TChunk* AppendEntry(std::unique_ptr<TChunk> chunk);
+    // Inserts at index, moving the entries from index on one place up. Does
+    // nothing (the chunk is freed) and returns nullptr when index is not
+    // below the count.
+    TChunk* InsertEntry(std::unique_ptr<TChunk> chunk, std::uint32_t index);
+    // Stores chunk at index when index is in range (the old entry is freed).
+    void PutEntry(std::uint32_t index, std::unique_ptr<TChunk> chunk);
+    // Resizes to n entries; entries cut off are freed.
+    void SetEntryCount(std::uint32_t n) { entries_.resize(n); }
+    // Removes the last entry equal to chunk and hands it over; nullptr when
+    // absent.
+    std::unique_ptr<TChunk> Detach(const TChunk* chunk);
+    // The first chunk that is of cls or descends from it; nullptr if none.
+    TChunk* FindChunkOfClass(const TChunkClass& cls) const;
+    template <class T>
+    T* FindChunk() const {
+        return static_cast<T*>(FindChunkOfClass(T::Class));
+    }
+    int IndexOf(const TChunk* chunk) const;
+
+private:
+    std::vector<std::unique_ptr<TChunk>> entries_;
+};
+
+// ---------------------------------------------------------------------------
+// The image
+// ---------------------------------------------------------------------------
+
+// FilterSet bits: bit n for filter type n.
+enum PngFilter : std::uint8_t {
+    fkNone = 1,
+    fkSub = 2,
+    fkUp = 4,
+    fkAverage = 8,
+    fkPaeth = 16,
+};
+
+enum TPNGTransparencyKind { tkOpaque, tkColourKey, tkAlpha };
+
+class PngImageCore {
+public:
+    // Empty (no chunks); FilterSet {fkSub}, DeflateLevel 7, Interlacing 0,
+    // IdatLimit 65535; gamma tables identity.
+    PngImageCore();
+    virtual ~PngImageCore();
+    PngImageCore(const PngImageCore&) = delete;
+    PngImageCore& operator=(const PngImageCore&) = delete;
+
+    // --- Load and save ---------------------------------------------------------
+    // Reads a PNG from the stream's position up to and including its IEND
+    // chunk. Every failure raises one of the PNG errors and leaves the chunks
+    // read so far in the list (none when the first chunk was not IHDR).
+    // Checked before use: the signature, every chunk length against the
+    // stream's end (EPngUnexpectedEnd), each CRC, the header (sizes above
+    // 65535, zero sizes, unknown methods, colour type and bit depth pairs PNG
+    // forbids), palettes, and the memory the pixels need (EPNGOutMemory).
+    void LoadFromStream(ByteSource& stream);
+    // Writes the signature and every chunk in list order; the image data is
+    // filtered with FilterSet, deflated at DeflateLevel and written in IDAT
+    // chunks of IdatLimit bytes.
+    void SaveToStream(ByteSink& stream);
+    // Copies the settings and every chunk of source (pixels included); the
+    // gamma tables become identity.
+    void AssignFromPng(const PngImageCore& source);
+
+    // --- Queries ------------------------------------------------------------------
+    bool GetEmpty() const { return ChunkList.Count() == 0; }
+    // Header width / height, 0 without a header.
+    std::uint32_t GetWidth() const;
+    std::uint32_t GetHeight() const;
+    // Always raise EPngError: the image cannot be resized.
+    [[noreturn]] void SetWidth(std::uint32_t);
+    [[noreturn]] void SetHeight(std::uint32_t);
+    bool HasHeaderChunk() const;
+    // The IHDR chunk; EPNGHeaderNotPresent without one.
+    TChunkIHDR& HeaderChunk() const;
+    // Bytes of an encoded row and of a complete pixel (the filter distance);
+    // both 0 without a header.
+    void RowLayout(std::uint32_t& rowBytes, std::uint32_t& pixelBytes) const;
+    // Pixel rows of the header chunk (EPNGHeaderNotPresent without one).
+    std::uint8_t* RowAddress(std::uint32_t y) const { return HeaderChunk().RowAddress(y); }
+    std::uint8_t* AlphaRowAddress(std::uint32_t y) const { return HeaderChunk().AlphaRowAddress(y); }
+    // How the image is transparent, from the header and the tRNS chunk
+    // (EPNGHeaderNotPresent without a header).
+    TPNGTransparencyKind TransparencyKind() const;
+    // The tRNS chunk's key colour, 0 without one.
+    TColor KeyColour() const;
+
+    // --- Changes --------------------------------------------------------------------
+    // Frees every chunk and makes the gamma tables identity.
+    void ClearChunkList();
+    void ResetGamma();
+    std::uint32_t IdatLimit() const { return idatLimit_; }
+    // At least 65535.
+    void SetIdatLimit(std::uint32_t n) { idatLimit_ = n >= 65535 ? n : 65535; }
+    // Adds a new chunk of cls at its place (gAMA after IHDR; tRNS after PLTE,
+    // else before the first IDAT, else after IHDR; others before IEND).
+    // EPngError for IHDR, IDAT, PLTE and IEND, for a second gAMA or tRNS, and
+    // when the image has no IHDR or no IEND.
+    TChunk* AddChunkOfClass(const TChunkClass& cls);
+    // Detaches and frees chunk.
+    void DeleteChunk(const TChunk* chunk);
+    // Gives grey and RGB images an alpha plane of 255 (colour types 4 and
+    // 6), and indexed images a tRNS chunk that makes every entry opaque.
+    void AddAlphaPlane();
+
+    // Called when the decoded pixels were rebuilt, so that whatever was made
+    // from them (the system palette of TPNGObject) is made again.
+    virtual void PixelsRebuilt() {}
+
+    // --- Fields -----------------------------------------------------------------------
+    std::array<std::uint8_t, 256> GammaMap;         // decode table
+    std::array<std::uint8_t, 256> InverseGammaMap;  // encode table
+    std::uint8_t FilterSet = fkSub;                  // filters the encoder may try
+    std::uint8_t DeflateLevel = 7;
+    std::uint8_t Interlacing = 0;  // 0 none, 1 Adam7
+    TPNGList ChunkList;
+
+private:
+    std::uint32_t idatLimit_ = 65535;
+};
+
+// Bytes of n pixels of an encoded row.
+std::uint32_t EncodedRowBytes(std::uint32_t n, std::uint8_t colourType, std::uint8_t bitDepth);
+
+// Whether PNG allows a colour type with a bit depth.
+bool IsLegalPngFormat(std::uint8_t colourType, std::uint8_t bitDepth);
+
+// Whole-block zlib routines of the text chunks. Return false with zlib's
+// message in errorText on failure.
+bool InflateText(const std::uint8_t* data, std::size_t size, std::string& result, std::string& errorText);
+bool DeflateText(const std::uint8_t* data, std::size_t size, int level, std::string& result, std::string& errorText);
