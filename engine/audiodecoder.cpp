@@ -394,7 +394,7 @@ DecodedAudio DecodeAudioFile(const std::wstring& path,
                              const std::function<void(double)>& progress) {
     try {
         AudioFileDecoder decoder(path);
-        RopeBuilder builder(decoder.channels());
+        RopeBuilder builder(decoder.channels(), decoder.estimatedFrames());
         std::vector<float> piece;
         while (decoder.Decode(piece)) {
             builder.Append(piece.data(), static_cast<std::int64_t>(piece.size()) / decoder.channels());

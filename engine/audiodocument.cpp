@@ -202,7 +202,7 @@ void AudioDocument::SilenceSelection() {
         next.samples = RopeReplace(current_.samples, from, to, RopeSilence(channels, to - from));
     } else {
         RopeReader reader(current_.samples, channels, from, to - from);
-        RopeBuilder builder(channels);
+        RopeBuilder builder(channels, to - from);
         std::vector<float> chunk(static_cast<std::size_t>(kChunkFrames * channels));
         while (std::int64_t n = reader.Read(chunk.data(), kChunkFrames)) {
             for (std::int64_t i = 0; i < n; ++i)
@@ -229,7 +229,7 @@ void AudioDocument::MixIntoSelection(const SampleRope& source, float selectionPe
 
     RopeReader docReader(current_.samples, channels, from, docEnd - from);
     RopeReader sourceReader(source, channels);
-    RopeBuilder builder(channels);
+    RopeBuilder builder(channels, range);
     const std::size_t chunkValues = static_cast<std::size_t>(kChunkFrames * channels);
     std::vector<float> doc(chunkValues), mix(chunkValues);
     for (std::int64_t done = 0; done < range;) {

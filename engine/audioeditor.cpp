@@ -393,8 +393,8 @@ SampleRope TAudioEditor2::ToDocumentFormat(const SampleRope& samples, int channe
     if (channels == doc_.channels() && sampleRate == doc_.sampleRate()) return samples;
     FormatConverter converter(sampleRate, channels, doc_.sampleRate(), doc_.channels());
     RopeReader reader(samples, channels);
-    RopeBuilder builder(doc_.channels());
     const std::int64_t total = RopeLength(samples);
+    RopeBuilder builder(doc_.channels(), FormatConverter::OutputLength(total, sampleRate, doc_.sampleRate()));
     std::vector<float> in(static_cast<std::size_t>(kChunkFrames * channels)), out;
     while (std::int64_t n = reader.Read(in.data(), kChunkFrames)) {
         converter.Convert(in.data(), n, out);
@@ -495,8 +495,8 @@ void TAudioEditor2::ConvertFormat(int SampleRate, int Channels) {
         if (state.sampleRate == SampleRate && state.channels == Channels) return nullptr;
         FormatConverter converter(state.sampleRate, state.channels, SampleRate, Channels);
         RopeReader reader(state.samples, state.channels);
-        RopeBuilder builder(Channels);
         const std::int64_t total = RopeLength(state.samples);
+        RopeBuilder builder(Channels, FormatConverter::OutputLength(total, state.sampleRate, SampleRate));
         std::vector<float> in(static_cast<std::size_t>(kChunkFrames * state.channels)), out;
         while (std::int64_t n = reader.Read(in.data(), kChunkFrames)) {
             converter.Convert(in.data(), n, out);

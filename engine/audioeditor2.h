@@ -376,12 +376,13 @@ public:
 
     // Copy puts the selection on the editor's clipboard (shared by every
     // document of this editor); Cut also removes it; DeleteSelection only
-    // removes it. The cursor then stands where the selection began.
+    // removes it. The cursor then stands where the selection began. With
+    // nothing selected they change nothing (the clipboard keeps its audio).
     virtual void Cut() = 0;
     virtual void Copy() = 0;
     // Replaces the selection (or inserts at the cursor) with the clipboard,
     // converted to the document's rate and channels when they differ; the
-    // pasted range becomes the selection.
+    // pasted range becomes the selection. An empty clipboard raises.
     virtual void Paste() = 0;
     virtual void DeleteSelection() = 0;
     // Mixes the clipboard into the document from the selection start. Over

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <mutex>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -192,12 +195,98 @@ std::int64_t RopeReader::Read(float* out, std::int64_t count) {
     return done;
 }
 
-RopeBuilder::RopeBuilder(int channels) : channels_(channels) {}
+// Each worker fills its own small ring of buffers and the builder takes from
+// the rings in turn. Only atomics are shared: a mutex and condition variable
+// per buffer cost more in thread switches (under Wine, in server calls) than
+// the page faults they would hide.
+struct BlockPrefetcher::State {
+    static constexpr std::size_t kRing = 8;
+    struct Worker {
+        std::array<std::vector<float>, kRing> ring;
+        std::atomic<std::size_t> head{0};  // next to take (the builder's)
+        std::atomic<std::size_t> tail{0};  // next to fill (the worker's)
+        std::thread thread;
+    };
+
+    std::size_t values = 0;
+    std::atomic<bool> stop{false};
+    std::atomic<int> running{0};
+    std::vector<std::unique_ptr<Worker>> workers;
+    std::size_t next = 0;
+
+    void Work(Worker& w) {
+        while (!stop.load(std::memory_order_relaxed)) {
+            const std::size_t tail = w.tail.load(std::memory_order_relaxed);
+            if (tail - w.head.load(std::memory_order_acquire) == kRing) {
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+                continue;
+            }
+            std::vector<float>& slot = w.ring[tail % kRing];
+            try {
+                slot.assign(values, 0.0f);  // touches every page
+                slot.clear();
+            } catch (...) {
+                break;  // out of memory: the builder allocates (and reports) itself
+            }
+            w.tail.store(tail + 1, std::memory_order_release);
+        }
+        running.fetch_sub(1, std::memory_order_release);
+    }
+};
+
+BlockPrefetcher::BlockPrefetcher(std::size_t valuesPerBlock, std::size_t ahead)
+    : state_(std::make_unique<State>()) {
+    state_->values = valuesPerBlock;
+    const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
+    const std::size_t threads = std::clamp<std::size_t>(ahead / State::kRing, 1, std::min(4u, cores - 1));
+    for (std::size_t i = 0; i < threads; ++i) {
+        auto worker = std::make_unique<State::Worker>();
+        state_->running.fetch_add(1);
+        try {
+            worker->thread = std::thread([s = state_.get(), w = worker.get()] { s->Work(*w); });
+        } catch (...) {
+            state_->running.fetch_sub(1);
+            break;  // fewer (or no) workers: Take falls back to nothing
+        }
+        state_->workers.push_back(std::move(worker));
+    }
+}
+
+BlockPrefetcher::~BlockPrefetcher() {
+    state_->stop.store(true);
+    for (auto& w : state_->workers) w->thread.join();
+}
+
+std::vector<float> BlockPrefetcher::Take() {
+    State& s = *state_;
+    for (;;) {
+        for (std::size_t k = 0; k < s.workers.size(); ++k) {
+            State::Worker& w = *s.workers[(s.next + k) % s.workers.size()];
+            const std::size_t head = w.head.load(std::memory_order_relaxed);
+            if (w.tail.load(std::memory_order_acquire) == head) continue;
+            std::vector<float> buffer = std::move(w.ring[head % State::kRing]);
+            w.head.store(head + 1, std::memory_order_release);
+            s.next = (s.next + k + 1) % s.workers.size();
+            return buffer;
+        }
+        if (s.running.load(std::memory_order_acquire) == 0) return {};
+        std::this_thread::yield();
+    }
+}
+
+RopeBuilder::RopeBuilder(int channels, std::int64_t expectedFrames) : channels_(channels) {
+    // Worth its threads only for documents of more than a few blocks.
+    if (expectedFrames > 16 * kBlockFrames)
+        prefetcher_ = std::make_unique<BlockPrefetcher>(static_cast<std::size_t>(kBlockFrames * channels), 32);
+}
+
+RopeBuilder::~RopeBuilder() = default;
 
 void RopeBuilder::Append(const float* values, std::int64_t count) {
     const std::size_t full = static_cast<std::size_t>(kBlockFrames * channels_);
     std::size_t remaining = static_cast<std::size_t>(count * channels_);
     while (remaining > 0) {
+        if (pending_.capacity() < full && prefetcher_) pending_ = prefetcher_->Take();
         if (pending_.capacity() < full) pending_.reserve(full);
         const std::size_t n = std::min(remaining, full - pending_.size());
         pending_.insert(pending_.end(), values, values + n);
@@ -238,5 +327,6 @@ void RopeBuilder::FlushPending() {
 SampleRope RopeBuilder::Finish() {
     FlushPending();
     pending_ = std::vector<float>();
+    prefetcher_.reset();
     return std::exchange(rope_, nullptr);
 }

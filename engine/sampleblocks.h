@@ -106,10 +106,32 @@ private:
     int channels_;
 };
 
+// Makes zero-filled buffers of one full block ahead of need on worker
+// threads. Touching fresh memory for the first time costs the kernel a page
+// fault per page, and for an hour of audio those faults take longer than
+// decoding it; made ahead on several threads they overlap with the decoding.
+class BlockPrefetcher {
+public:
+    // Keeps up to `ahead` buffers of valuesPerBlock floats ready.
+    BlockPrefetcher(std::size_t valuesPerBlock, std::size_t ahead);
+    ~BlockPrefetcher();
+    BlockPrefetcher(const BlockPrefetcher&) = delete;
+    BlockPrefetcher& operator=(const BlockPrefetcher&) = delete;
+    // A ready buffer (empty, with the block's capacity already touched), or
+    // an empty vector without capacity when the workers could not make one.
+    std::vector<float> Take();
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
 // Builds a rope from frames appended in order, in full blocks.
 class RopeBuilder {
 public:
-    explicit RopeBuilder(int channels);
+    // expectedFrames, when large, starts a BlockPrefetcher for the blocks.
+    explicit RopeBuilder(int channels, std::int64_t expectedFrames = 0);
+    ~RopeBuilder();
     int channels() const { return channels_; }
     // Appends count frames of interleaved values.
     void Append(const float* values, std::int64_t count);
@@ -127,4 +149,5 @@ private:
     int channels_;
     std::vector<float> pending_;
     SampleRope rope_;
+    std::unique_ptr<BlockPrefetcher> prefetcher_;
 };

@@ -104,3 +104,17 @@ TEST(SampleRope, SilenceCostsNoSampleMemory) {
     RopeRead(silence, 2, 5 * kBlockFrames - 50, 100, out.data());
     EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](float v) { return v == 0.0f; }));
 }
+
+TEST(SampleRope, PrefetchedBlocksHoldExactlyWhatWasAppended) {
+    // Long enough for the builder to prepare its blocks on worker threads.
+    const std::int64_t frames = 20 * kBlockFrames + 5;
+    RopeBuilder builder(2, frames);
+    std::vector<float> values(static_cast<std::size_t>(frames * 2));
+    for (std::size_t i = 0; i < values.size(); ++i) values[i] = static_cast<float>(i % 9973) - 4000.0f;
+    // Pieces of an odd size, so that block boundaries fall inside them.
+    for (std::int64_t at = 0; at < frames; at += 1153)
+        builder.Append(values.data() + at * 2, std::min<std::int64_t>(1153, frames - at));
+    const SampleRope rope = builder.Finish();
+    EXPECT_EQ(RopeSpanCount(rope), 21);
+    EXPECT_EQ(ValuesOf(rope, 2), values);
+}
