@@ -7,6 +7,7 @@
 //                           same at 128 kbit/s) and short.wav (1 min) into the
 //                           current folder, unless they exist
 //   bench_engine.exe run    measures and prints the figures
+//   bench_engine.exe edits  only the edit timings
 #include <windows.h>
 
 #include <algorithm>
@@ -101,17 +102,23 @@ void Make() {
     });
 }
 
-// Average seconds of one edit over many, each on a fresh one-second range
-// and followed by an undo (so the document stays as it was; the undo after a
-// delete is the one timed).
+// The median seconds of one edit over many, each on a fresh one-second
+// range at a random place and followed by an undo, so that the document stays
+// as it was (the undo after a delete is the one timed). The first rounds warm
+// the caches up and are not counted.
 struct EditTimes {
     double cut = 0, paste = 0, del = 0, undo = 0;
 };
 
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
 EditTimes TimeEdits(TAudioEditor2& editor) {
     IAudioEditor2Position& pos = editor.GetPosition();
     const std::int64_t length = pos.GetLength();
-    const int rounds = 400;
+    const int warmUp = 100, rounds = 1000;
     std::uint32_t seed = 1;
     auto somewhere = [&] {
         seed = seed * 1664525u + 1013904223u;
@@ -122,33 +129,34 @@ EditTimes TimeEdits(TAudioEditor2& editor) {
         pos.SetSelectionStart(at);
         pos.SetSelectionEnd(at + kRate);
     };
-    EditTimes t;
-    for (int i = 0; i < rounds; ++i) {
+    std::vector<double> cut, paste, del, undo;
+    for (int i = 0; i < warmUp + rounds; ++i) {
         select(somewhere());
         double start = Now();
         editor.Cut();
-        t.cut += Now() - start;
+        const double tCut = Now() - start;
         editor.Undo();
 
         pos.SetCursorPosition(somewhere());
         start = Now();
         editor.Paste();
-        t.paste += Now() - start;
+        const double tPaste = Now() - start;
         editor.Undo();
 
         select(somewhere());
         start = Now();
         editor.DeleteSelection();
-        t.del += Now() - start;
+        const double tDelete = Now() - start;
         start = Now();
         editor.Undo();
-        t.undo += Now() - start;
+        const double tUndo = Now() - start;
+        if (i < warmUp) continue;
+        cut.push_back(tCut);
+        paste.push_back(tPaste);
+        del.push_back(tDelete);
+        undo.push_back(tUndo);
     }
-    t.cut /= rounds;
-    t.paste /= rounds;
-    t.del /= rounds;
-    t.undo /= rounds;
-    return t;
+    return {Median(cut), Median(paste), Median(del), Median(undo)};
 }
 
 void Run() {
@@ -218,13 +226,24 @@ void Run() {
 
 }  // namespace
 
+// Only the edit timings (quicker, for work on the document structure).
+void Edits() {
+    TAudioEditor2 editor;
+    for (const auto& [file, prefix] : {std::pair{L"long.wav", "long"}, std::pair{L"short.wav", "short"}}) {
+        editor.OpenFile(file, 0);
+        const EditTimes t = TimeEdits(editor);
+        std::printf("%s: cut %.3g paste %.3g delete %.3g undo %.3g\n", prefix, t.cut, t.paste, t.del, t.undo);
+    }
+}
+
 int main(int argc, char** argv) {
     try {
         const std::string mode = argc > 1 ? argv[1] : "";
         if (mode == "make") Make();
         else if (mode == "run") Run();
+        else if (mode == "edits") Edits();
         else {
-            std::fprintf(stderr, "usage: bench_engine make|run\n");
+            std::fprintf(stderr, "usage: bench_engine make|run|edits\n");
             return 2;
         }
         return 0;

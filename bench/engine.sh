@@ -7,7 +7,8 @@
 #   open:  ffmpeg -i FILE -f f32le -y /dev/null            (best of 2)
 #   save:  ffmpeg -i long.wav -c:a libmp3lame -b:a 128k     (one run)
 #          ffmpeg -i long.wav -c:a libvorbis -q:a 5         (one run)
-# Edits on the hour are compared with the same edits on the minute, memory
+# Edits (the median of a thousand, each at a random place) on the hour are
+# compared with the same edits on the minute, memory
 # with frames x channels x 4 bytes (32-bit floats). Prints each figure, its
 # reference, the ratio and whether the goal is met.
 source "$(dirname "$0")/../scripts/common.sh"

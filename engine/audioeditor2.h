@@ -310,10 +310,13 @@ public:
 //
 // Clamping (a save never fails for its settings): rates are clamped to 1000 ..
 // 384000 Hz for WAV and OGG, and to the nearest MP3 rate (8000 .. 48000 Hz)
-// for MP3; channels to 1..2 for MP3 and OGG and 1..8 for WAV; a bit rate the
-// encoder does not offer to the nearest one it offers for that rate and
-// channel count. The audio is converted to the chosen rate and channels while
-// it is written.
+// for MP3; channels to 1..2 for MP3 and OGG and 1..8 for WAV; an MP3 bit rate
+// to the nearest one of the output's MPEG version. For OGG, settings the
+// Vorbis encoder refuses give way in this order: the minimum and maximum are
+// dropped, the bit rate moves to the nearest one it accepts, the rate moves
+// to the nearest of 8000, 11025, 16000, 22050, 32000, 44100 and 48000 Hz, and
+// at last quality 500 is used. The audio is converted to the chosen rate and
+// channels while it is written.
 class IAudioEditor2FileFormat {
 public:
     virtual ~IAudioEditor2FileFormat() = default;
