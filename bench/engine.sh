@@ -63,3 +63,7 @@ row "memory of the 60 min document (ref: samples)" "$(value document_bytes)" "$(
 row "after ten cut-and-undo cycles (ref: before)" \
     "$(awk '$1 == "document_bytes" { d = $2 } $1 == "cut_undo_growth_bytes" { g = $2 } END { print d + g }' engine.txt)" \
     "$(value document_bytes)" 1.05 B
+# What the 32-bit program can hold: it is large-address-aware, so on 64-bit
+# Windows it has 4 GB of address space, of which about 3.5 GB are left for
+# samples next to the program, its heap and the decoders.
+awk '$1 == "document_bytes" { printf "the 32-bit program holds about %.1f hours of stereo 44.1 kHz audio (%.2f GB per hour in 32-bit floats, about 3.5 GB free for samples)\n", 3.5e9 / $2, $2 / 1e9 }' engine.txt

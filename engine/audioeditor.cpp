@@ -554,6 +554,8 @@ void TAudioEditor2::PasteMix(float SelectPartPercent, float ClipboardPercent) {
     LongOperation([&](ProgressReporter& progress) -> std::function<void()> {
         auto samples = std::make_shared<SampleRope>(ToDocumentFormat(
             clipboard_.samples, clipboard_.channels, clipboard_.sampleRate, progress.Stage(0.0, 0.5)));
+        if (RopeLength(*samples) > kMaxDocumentFrames - doc_.length())
+            throw EAudioError(L"The document cannot grow beyond %d frames.", {kMaxDocumentFrames});
         return [this, samples, SelectPartPercent, ClipboardPercent] {
             doc_.MixIntoSelection(*samples, SelectPartPercent, ClipboardPercent);
         };

@@ -33,6 +33,6 @@ private:
         }
     }
 
-    const std::function<void(int)>& event_;
+    const std::function<void(int)> event_;  // a copy: a handler may reassign the event
     int last_ = -1;
 };
