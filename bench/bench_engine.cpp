@@ -1,0 +1,254 @@
+// Engine benchmarks: opening, editing, memory and saving of a 60-minute
+// stereo document. The program prints its own figures as "name value" lines;
+// bench/engine.sh runs it beside Debian's ffmpeg (a Linux program that cannot
+// be started from inside Wine) and prints the ratios.
+//
+//   bench_engine.exe make   writes long.wav (60 min, 16-bit), long.mp3 (the
+//                           same at 128 kbit/s) and short.wav (1 min) into the
+//                           current folder, unless they exist
+//   bench_engine.exe run    measures and prints the figures
+//   bench_engine.exe edits  only the edit timings
+#include <windows.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "engine/audioeditor.h"
+#include "engine/audioencoders.h"
+
+namespace {
+
+constexpr int kRate = 44100;
+constexpr int kChannels = 2;
+constexpr std::int64_t kLongFrames = 60LL * 60 * kRate;
+constexpr std::int64_t kShortFrames = 60LL * kRate;
+
+double Now() {
+    using clock = std::chrono::steady_clock;
+    return std::chrono::duration<double>(clock::now().time_since_epoch()).count();
+}
+
+// Committed private memory of the process (what Windows calls private
+// bytes), summed over the address space: Wine's process memory counters do
+// not report it.
+double PrivateBytes() {
+    double total = 0;
+    MEMORY_BASIC_INFORMATION info;
+    for (auto* at = static_cast<const char*>(nullptr);
+         VirtualQuery(at, &info, sizeof info) == sizeof info; at = static_cast<const char*>(info.BaseAddress) + info.RegionSize) {
+        if (info.State == MEM_COMMIT && info.Type == MEM_PRIVATE) total += static_cast<double>(info.RegionSize);
+        if (info.RegionSize == 0) break;
+    }
+    return total;
+}
+
+void Print(const char* name, double value) {
+    std::printf("%s %.9g\n", name, value);
+    std::fflush(stdout);
+}
+
+// Music-like test signal: a few drifting partials and a little noise, so
+// that the encoders have real work to do.
+void Signal(std::int64_t from, std::int64_t frames, std::vector<float>& out) {
+    out.resize(static_cast<std::size_t>(frames * kChannels));
+    std::uint32_t noise = static_cast<std::uint32_t>(from) * 2654435761u + 1u;
+    for (std::int64_t i = 0; i < frames; ++i) {
+        const double t = static_cast<double>(from + i) / kRate;
+        const double base = 220.0 * (1.0 + 0.5 * std::sin(2 * std::numbers::pi * t / 37.0));
+        double v = 0;
+        for (int k = 1; k <= 5; ++k) v += std::sin(2 * std::numbers::pi * base * k * t) / (k * 4.0);
+        for (int c = 0; c < kChannels; ++c) {
+            noise ^= noise << 13;
+            noise ^= noise >> 17;
+            noise ^= noise << 5;
+            const double n = (static_cast<double>(noise) / 4294967296.0 - 0.5) * 0.02;
+            out[static_cast<std::size_t>(i * kChannels + c)] = static_cast<float>((c ? 0.8 : 1.0) * v + n);
+        }
+    }
+}
+
+template <typename Make>
+void WriteSignal(const std::wstring& path, std::int64_t frames, Make make) {
+    if (std::filesystem::exists(path)) return;
+    PendingFile file(path);
+    std::unique_ptr<AudioEncoder> encoder = make(file);
+    std::vector<float> chunk;
+    for (std::int64_t at = 0; at < frames; at += kRate) {
+        const std::int64_t n = std::min<std::int64_t>(kRate, frames - at);
+        Signal(at, n, chunk);
+        encoder->Write(chunk.data(), n);
+    }
+    encoder->Finish();
+    encoder.reset();
+    file.Commit(true);
+}
+
+void Make() {
+    auto wav = [](PendingFile& f) { return CreateWavEncoder(f, WavOutputFormat{kRate, kChannels, 16}, kRate, kChannels); };
+    WriteSignal(L"long.wav", kLongFrames, wav);
+    WriteSignal(L"short.wav", kShortFrames, wav);
+    WriteSignal(L"long.mp3", kLongFrames, [](PendingFile& f) {
+        Mp3OutputFormat format;
+        format.sampleRate = kRate;
+        format.kbps = 128;
+        format.channels = kChannels;
+        return CreateMp3Encoder(f, format, kRate, kChannels);
+    });
+}
+
+// The median seconds of one edit over many, each on a fresh one-second
+// range at a random place and followed by an undo, so that the document stays
+// as it was (the undo after a delete is the one timed). The first rounds warm
+// the caches up and are not counted.
+struct EditTimes {
+    double cut = 0, paste = 0, del = 0, undo = 0;
+};
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+EditTimes TimeEdits(TAudioEditor2& editor) {
+    IAudioEditor2Position& pos = editor.GetPosition();
+    const std::int64_t length = pos.GetLength();
+    const int warmUp = 100, rounds = 1000;
+    std::uint32_t seed = 1;
+    auto somewhere = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<std::int64_t>(seed % static_cast<std::uint32_t>(length - kRate));
+    };
+    auto select = [&](std::int64_t at) {
+        pos.SetSelectionActive(true);
+        pos.SetSelectionStart(at);
+        pos.SetSelectionEnd(at + kRate);
+    };
+    std::vector<double> cut, paste, del, undo;
+    for (int i = 0; i < warmUp + rounds; ++i) {
+        select(somewhere());
+        double start = Now();
+        editor.Cut();
+        const double tCut = Now() - start;
+        editor.Undo();
+
+        pos.SetCursorPosition(somewhere());
+        start = Now();
+        editor.Paste();
+        const double tPaste = Now() - start;
+        editor.Undo();
+
+        select(somewhere());
+        start = Now();
+        editor.DeleteSelection();
+        const double tDelete = Now() - start;
+        start = Now();
+        editor.Undo();
+        const double tUndo = Now() - start;
+        if (i < warmUp) continue;
+        cut.push_back(tCut);
+        paste.push_back(tPaste);
+        del.push_back(tDelete);
+        undo.push_back(tUndo);
+    }
+    return {Median(cut), Median(paste), Median(del), Median(undo)};
+}
+
+void Run() {
+    TAudioEditor2 editor;
+    // Opening, and the memory of the open document.
+    const double before = PrivateBytes();
+    double start = Now();
+    editor.OpenFile(L"long.wav", 0);
+    const double opened = PrivateBytes();
+    const double ideal = static_cast<double>(editor.GetPosition().GetLength()) * kChannels * sizeof(float);
+    Print("document_bytes", opened - before);
+    Print("document_ideal_bytes", ideal);
+
+    // Ten cut-and-undo cycles of five minutes each.
+    IAudioEditor2Position& pos = editor.GetPosition();
+    for (int i = 0; i < 10; ++i) {
+        pos.SetSelectionActive(true);
+        pos.SetSelectionStart(i * 5LL * 60 * kRate);
+        pos.SetSelectionEnd((i + 1) * 5LL * 60 * kRate);
+        editor.Cut();
+        editor.Undo();
+    }
+    Print("cut_undo_growth_bytes", PrivateBytes() - opened);
+
+    const EditTimes longEdits = TimeEdits(editor);
+    Print("long_cut_seconds", longEdits.cut);
+    Print("long_paste_seconds", longEdits.paste);
+    Print("long_delete_seconds", longEdits.del);
+    Print("long_undo_seconds", longEdits.undo);
+
+    editor.GetFileFormat().SetMp3CbrFormat(kRate, 128, kChannels);
+    start = Now();
+    editor.SaveFile(L"engine_out.mp3", false, kFormatMp3);
+    Print("save_mp3_seconds", Now() - start);
+    editor.GetFileFormat().SetOggFormat(kRate, kChannels, 0, 0, 0, 500);
+    start = Now();
+    editor.SaveFile(L"engine_out.ogg", false, kFormatOgg);
+    Print("save_ogg_seconds", Now() - start);
+
+    // Opening again: the faster of two opens of each file (the machine may
+    // be busy with other work).
+    editor.CloseFile();
+    double best = 1e9;
+    for (int i = 0; i < 2; ++i) {
+        start = Now();
+        editor.OpenFile(L"long.wav", 0);
+        best = std::min(best, Now() - start);
+        editor.CloseFile();
+    }
+    Print("open_wav_seconds", best);
+    best = 1e9;
+    for (int i = 0; i < 2; ++i) {
+        start = Now();
+        editor.OpenFile(L"long.mp3", 0);
+        best = std::min(best, Now() - start);
+        editor.CloseFile();
+    }
+    Print("open_mp3_seconds", best);
+
+    editor.OpenFile(L"short.wav", 0);
+    const EditTimes shortEdits = TimeEdits(editor);
+    Print("short_cut_seconds", shortEdits.cut);
+    Print("short_paste_seconds", shortEdits.paste);
+    Print("short_delete_seconds", shortEdits.del);
+    Print("short_undo_seconds", shortEdits.undo);
+}
+
+}  // namespace
+
+// Only the edit timings (quicker, for work on the document structure).
+void Edits() {
+    TAudioEditor2 editor;
+    for (const auto& [file, prefix] : {std::pair{L"long.wav", "long"}, std::pair{L"short.wav", "short"}}) {
+        editor.OpenFile(file, 0);
+        const EditTimes t = TimeEdits(editor);
+        std::printf("%s: cut %.3g paste %.3g delete %.3g undo %.3g\n", prefix, t.cut, t.paste, t.del, t.undo);
+    }
+}
+
+int main(int argc, char** argv) {
+    try {
+        const std::string mode = argc > 1 ? argv[1] : "";
+        if (mode == "make") Make();
+        else if (mode == "run") Run();
+        else if (mode == "edits") Edits();
+        else {
+            std::fprintf(stderr, "usage: bench_engine make|run|edits\n");
+            return 2;
+        }
+        return 0;
+    } catch (const Exception& e) {
+        std::fprintf(stderr, "bench_engine: %s\n", e.what());
+        return 1;
+    }
+}

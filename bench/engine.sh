@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# bench/engine.sh BUILD_DIR: the audio engine benchmark. bench_engine makes
+# its input files once (an hour of stereo 44.1 kHz audio as 16-bit WAV and as
+# 128 kbit/s MP3, and a minute of WAV) and prints its own figures; Debian's
+# ffmpeg (a Linux program, which cannot be started from inside Wine) works on
+# the same files in the same run:
+#   open:  ffmpeg -i FILE -f f32le -y /dev/null            (best of 2)
+#   save:  ffmpeg -i long.wav -c:a libmp3lame -b:a 128k     (one run)
+#          ffmpeg -i long.wav -c:a libvorbis -q:a 5         (one run)
+# Edits (the median of a thousand, each at a random place) on the hour are
+# compared with the same edits on the minute, memory
+# with frames x channels x 4 bytes (32-bit floats). Prints each figure, its
+# reference, the ratio and whether the goal is met.
+source "$(dirname "$0")/../scripts/common.sh"
+[ $# = 1 ] || die "usage: bench/engine.sh BUILD_DIR"
+build=$(cd "$1" && pwd)
+exe=$build/bin/bench_engine.exe
+data=$build/bench-data/engine
+[ -f "$exe" ] || die "bench engine: $exe is not built"
+command -v ffmpeg >/dev/null || die "bench engine: ffmpeg is missing (scripts/setup installs it)"
+mkdir -p "$data"
+cd "$data"
+
+seconds() {  # seconds COMMAND...: wall-clock time of the command
+    local start=$EPOCHREALTIME
+    "$@" >/dev/null 2>&1 || die "bench engine: $* failed"
+    awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.3f\n", b - a }'
+}
+best_of_two() {
+    local a b
+    a=$(seconds "$@")
+    b=$(seconds "$@")
+    awk -v a="$a" -v b="$b" 'BEGIN { print (a < b ? a : b) }'
+}
+
+step "bench engine: making the input files (once)"
+"$WINE64" "$exe" make || die "bench engine: bench_engine could not make its files"
+step "bench engine: the engine"
+"$WINE64" "$exe" run | tr -d '\r' >engine.txt || die "bench engine: bench_engine failed"
+step "bench engine: ffmpeg"
+ref_open_wav=$(best_of_two ffmpeg -nostdin -i long.wav -f f32le -y /dev/null)
+ref_open_mp3=$(best_of_two ffmpeg -nostdin -i long.mp3 -f f32le -y /dev/null)
+ref_save_mp3=$(seconds ffmpeg -nostdin -i long.wav -c:a libmp3lame -b:a 128k -y ffmpeg_out.mp3)
+ref_save_ogg=$(seconds ffmpeg -nostdin -i long.wav -c:a libvorbis -q:a 5 -y ffmpeg_out.ogg)
+
+value() { awk -v k="$1" '$1 == k { print $2 }' engine.txt; }
+row() {  # row FIGURE ENGINE REFERENCE GOAL UNIT
+    awk -v n="$1" -v e="$2" -v r="$3" -v g="$4" -v u="$5" 'BEGIN {
+        ratio = r > 0 ? e / r : 0
+        printf "%-46s %11.4g %11.4g %-2s %7.2f  <= %-4s %s\n", n, e, r, u, ratio, g, (ratio <= g ? "met" : "NOT MET")
+    }'
+}
+
+printf "%-46s %11s %11s %-2s %7s  %s\n" "figure" "engine" "reference" "" "ratio" "goal"
+row "open 60 min MP3 (ref: ffmpeg decoding)" "$(value open_mp3_seconds)" "$ref_open_mp3" 1.3 s
+row "open 60 min 16-bit WAV (ref: ffmpeg decoding)" "$(value open_wav_seconds)" "$ref_open_wav" 1.5 s
+row "save 60 min MP3 128k (ref: ffmpeg libmp3lame)" "$(value save_mp3_seconds)" "$ref_save_mp3" 1.2 s
+row "save 60 min OGG q5 (ref: ffmpeg libvorbis)" "$(value save_ogg_seconds)" "$ref_save_ogg" 1.2 s
+for op in cut paste delete undo; do
+    row "$op on 60 min (ref: the same on 1 min)" "$(value long_${op}_seconds)" "$(value short_${op}_seconds)" 2 s
+done
+row "memory of the 60 min document (ref: samples)" "$(value document_bytes)" "$(value document_ideal_bytes)" 1.1 B
+row "after ten cut-and-undo cycles (ref: before)" \
+    "$(awk '$1 == "document_bytes" { d = $2 } $1 == "cut_undo_growth_bytes" { g = $2 } END { print d + g }' engine.txt)" \
+    "$(value document_bytes)" 1.05 B
+# What the 32-bit program can hold: it is large-address-aware, so on 64-bit
+# Windows it has 4 GB of address space, of which about 3.5 GB are left for
+# samples next to the program, its heap and the decoders.
+awk '$1 == "document_bytes" { printf "the 32-bit program holds about %.1f hours of stereo 44.1 kHz audio (%.2f GB per hour in 32-bit floats, about 3.5 GB free for samples)\n", 3.5e9 / $2, $2 / 1e9 }' engine.txt

@@ -1,0 +1,667 @@
+#include "engine/audioeditor.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <new>
+
+#include "engine/audiodecoder.h"
+#include "engine/formatconverter.h"
+#include "engine/pendingfile.h"
+#include "engine/progress.h"
+
+namespace {
+
+// Longest document: positions stay within 32-bit integers for the window's
+// arithmetic (13.5 hours at 44100 Hz).
+constexpr std::int64_t kMaxDocumentFrames = 0x7FFFFFFF;
+constexpr std::int64_t kChunkFrames = 65536;
+
+bool ValidFormat(int sampleRate, int channels) {
+    return sampleRate >= 1000 && sampleRate <= 384000 && channels >= 1 && channels <= 8;
+}
+
+// Rounds to nearest, halves away from zero, within 64 bits.
+std::int64_t RoundToInt64(long double v) {
+    const long double limit = 9.0e18L;
+    return static_cast<std::int64_t>(std::llround(std::clamp(v, -limit, limit)));
+}
+
+std::int64_t FramesFromMs(std::int64_t milliseconds, int rate) {
+    return rate > 0 ? RoundToInt64(static_cast<long double>(milliseconds) * rate / 1000.0L) : 0;
+}
+
+std::int64_t MsFromFrames(std::int64_t frames, int rate) {
+    return rate > 0 ? RoundToInt64(static_cast<long double>(frames) * 1000.0L / rate) : 0;
+}
+
+std::wstring ChannelText(int channels) {
+    if (channels == 1) return L"Mono";
+    if (channels == 2) return L"Stereo";
+    return Format(L"%d Channels", {channels});
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Sub-interfaces
+// ---------------------------------------------------------------------------
+
+class TAudioEditor2::Scale : public IAudioEditor2Scale {
+public:
+    explicit Scale(TAudioEditor2& editor) : editor_(editor) {}
+    void SetFont(const AudioFont& Font) override {
+        editor_.RequireIdle();
+        font_ = Font;
+    }
+    void SetOptionValue(int Value) override {
+        editor_.RequireIdle();
+        option_ = Value;
+    }
+    void SetFormat(int Format) override {
+        editor_.RequireIdle();
+        format_ = Format;
+    }
+    void SetVisible(bool Visible) override {
+        editor_.RequireIdle();
+        visible_ = Visible;
+    }
+    bool GetVisible() override { return visible_; }
+
+private:
+    TAudioEditor2& editor_;
+    AudioFont font_;
+    int option_ = 0;
+    int format_ = 1;
+    bool visible_ = true;
+};
+
+class TAudioEditor2::ColorTable : public IAudioEditor2Colors {
+public:
+    explicit ColorTable(TAudioEditor2& editor) : editor_(editor) {}
+    void SetColor1(std::uint32_t c) override { Set(1, c); }
+    void SetColor2(std::uint32_t c) override { Set(2, c); }
+    void SetColor3(std::uint32_t c) override { Set(3, c); }
+    void SetColor4(std::uint32_t c) override { Set(4, c); }
+    void SetColor5(std::uint32_t c) override { Set(5, c); }
+    void SetColor6(std::uint32_t c) override { Set(6, c); }
+    void SetColor7(std::uint32_t c) override { Set(7, c); }
+    void SetColor8(std::uint32_t c) override { Set(8, c); }
+    void SetColor9(std::uint32_t c) override { Set(9, c); }
+    void SetColor10(std::uint32_t c) override { Set(10, c); }
+    void SetColor11(std::uint32_t c) override { Set(11, c); }
+    void SetColor12(std::uint32_t c) override { Set(12, c); }
+    void SetColor13(std::uint32_t c) override { Set(13, c); }
+    void SetColor14(std::uint32_t c) override { Set(14, c); }
+    void SetColor15(std::uint32_t c) override { Set(15, c); }
+    void SetColor16(std::uint32_t c) override { Set(16, c); }
+    void SetColor17(std::uint32_t c) override { Set(17, c); }
+
+private:
+    void Set(int index, std::uint32_t color) {
+        editor_.RequireIdle();
+        colors_[static_cast<std::size_t>(index)] = color;
+    }
+    TAudioEditor2& editor_;
+    std::array<std::uint32_t, 18> colors_{};
+};
+
+class TAudioEditor2::FileInfo : public IAudioEditor2FileInfo {
+public:
+    explicit FileInfo(TAudioEditor2& editor) : editor_(editor) {}
+    int GetChannels() override { return editor_.doc_.IsOpen() ? editor_.doc_.channels() : 0; }
+    int GetSampleRate() override { return editor_.doc_.IsOpen() ? editor_.doc_.sampleRate() : 0; }
+    std::wstring GetFormatDescription() override { return editor_.doc_.description(); }
+
+    std::wstring GetTitle() override { return Tags().title; }
+    void SetTitle(const std::wstring& v) override { Writable().title = v; }
+    std::wstring GetArtist() override { return Tags().artist; }
+    void SetArtist(const std::wstring& v) override { Writable().artist = v; }
+    std::wstring GetAlbum() override { return Tags().album; }
+    void SetAlbum(const std::wstring& v) override { Writable().album = v; }
+    int GetGenre() override { return Tags().genre; }
+    void SetGenre(int v) override { Writable().genre = v; }
+    std::wstring GetGenreName(int) override { NotSupported(L"GetGenreName"); }
+    int GetYear() override { return Tags().year; }
+    void SetYear(int v) override { Writable().year = v; }
+    std::wstring GetComment() override { return Tags().comment; }
+    void SetComment(const std::wstring& v) override { Writable().comment = v; }
+
+private:
+    const AudioTags& Tags() {
+        editor_.RequireDocument();
+        return editor_.doc_.tags();
+    }
+    AudioTags& Writable() {
+        editor_.RequireIdle();
+        editor_.RequireDocument();
+        return editor_.doc_.tags();
+    }
+    TAudioEditor2& editor_;
+};
+
+class TAudioEditor2::Transform : public IAudioEditor2Transform {
+public:
+    explicit Transform(TAudioEditor2& editor) : editor_(editor) {}
+
+    void ApplySilence() override {
+        editor_.Edit([&] { editor_.doc_.SilenceSelection(); });
+    }
+    void InsertSilence(std::int64_t Milliseconds) override {
+        editor_.Edit([&] {
+            const std::int64_t frames = FramesFromMs(std::max<std::int64_t>(0, Milliseconds), editor_.doc_.sampleRate());
+            if (frames > kMaxDocumentFrames - editor_.doc_.length())
+                throw EAudioError(L"The document cannot grow beyond %d frames.", {kMaxDocumentFrames});
+            editor_.doc_.InsertAtCursor(RopeSilence(editor_.doc_.channels(), frames));
+        });
+    }
+
+    void ApplyAmplify(float) override { NotSupported(L"ApplyAmplify"); }
+    void ApplyNormalize(float, int) override { NotSupported(L"ApplyNormalize"); }
+    void ApplyCompressor(float, float, float) override { NotSupported(L"ApplyCompressor"); }
+    void ApplyHighPass(float, float) override { NotSupported(L"ApplyHighPass"); }
+    void ApplyEqualizer(const SampleArray&, const SampleArray&) override { NotSupported(L"ApplyEqualizer"); }
+    void ApplyEcho(float, float, float) override { NotSupported(L"ApplyEcho"); }
+    void ApplyReverb(float, float, float, float, float, int) override { NotSupported(L"ApplyReverb"); }
+    void ApplyReverse() override { NotSupported(L"ApplyReverse"); }
+    void ApplyFade(float, float) override { NotSupported(L"ApplyFade"); }
+    void ApplyMixStereo(float, float, float, float) override { NotSupported(L"ApplyMixStereo"); }
+    void ApplyNoiseReduction(float, float, float) override { NotSupported(L"ApplyNoiseReduction"); }
+    void ApplySpeedChange(float) override { NotSupported(L"ApplySpeedChange"); }
+    void ApplyPitchChange(float) override { NotSupported(L"ApplyPitchChange"); }
+    void ApplyPhaser(float, float, float) override { NotSupported(L"ApplyPhaser"); }
+    void ApplyFlanger(float, float, float, float, float, float) override { NotSupported(L"ApplyFlanger"); }
+    void ApplyChorus(float, float, float, float, float, float) override { NotSupported(L"ApplyChorus"); }
+    void ApplyVibrato(float, float, float) override { NotSupported(L"ApplyVibrato"); }
+    void ApplyPeakEQ(float, float, float) override { NotSupported(L"ApplyPeakEQ"); }
+    void ApplyNotch(float, float) override { NotSupported(L"ApplyNotch"); }
+    void ApplyBandPass(float, float) override { NotSupported(L"ApplyBandPass"); }
+    void ApplyLowPass(float, float) override { NotSupported(L"ApplyLowPass"); }
+    void ApplyLowShelf(float, float, float) override { NotSupported(L"ApplyLowShelf"); }
+    void ApplyHighShelf(float, float, float) override { NotSupported(L"ApplyHighShelf"); }
+    void ApplyInvert() override { NotSupported(L"ApplyInvert"); }
+    void ApplyEnvelope(const SampleArray&) override { NotSupported(L"ApplyEnvelope"); }
+
+private:
+    TAudioEditor2& editor_;
+};
+
+class TAudioEditor2::Position : public IAudioEditor2Position {
+public:
+    explicit Position(TAudioEditor2& editor) : editor_(editor), doc_(editor.doc_) {}
+
+    std::int64_t GetLength() override { return doc_.length(); }
+    std::int64_t GetSelectionStart() override { return doc_.selectionStart(); }
+    std::int64_t GetSelectionEnd() override { return doc_.selectionEnd(); }
+    void SetSelectionStart(std::int64_t p) override { Move([&] { doc_.SetSelectionStart(p); }); }
+    void SetSelectionEnd(std::int64_t p) override { Move([&] { doc_.SetSelectionEnd(p); }); }
+    void SetSelectionActive(bool Active) override {
+        Move([&] {
+            if (!Active) doc_.CollapseSelection();
+        });
+    }
+    std::int64_t GetCursorPosition() override { return doc_.cursor(); }
+    void SetCursorPosition(std::int64_t p) override { Move([&] { doc_.SetCursor(p); }); }
+
+    std::int64_t SamplesToMs(std::int64_t Samples) override { return MsFromFrames(Samples, doc_.sampleRate()); }
+    std::int64_t MsToSamples(std::int64_t Milliseconds) override {
+        return FramesFromMs(Milliseconds, doc_.sampleRate());
+    }
+
+    std::int64_t GetViewStart() override { NotSupported(L"GetViewStart"); }
+    std::int64_t GetViewEnd() override { NotSupported(L"GetViewEnd"); }
+    void SetViewStart(std::int64_t) override { NotSupported(L"SetViewStart"); }
+    void SetViewEnd(std::int64_t) override { NotSupported(L"SetViewEnd"); }
+
+private:
+    template <typename F>
+    void Move(F change) {
+        editor_.RequireIdle();
+        editor_.RequireDocument();
+        change();
+        editor_.ChangedPosition();
+    }
+    TAudioEditor2& editor_;
+    AudioDocument& doc_;
+};
+
+class TAudioEditor2::Channel : public IAudioEditor2Channel {
+public:
+    explicit Channel(TAudioEditor2& editor) : editor_(editor) {}
+    void SelectChannel(int c) override {
+        editor_.RequireIdle();
+        editor_.doc_.SelectChannel(c);
+    }
+    void SetChannelEnabled(bool Enabled) override {
+        editor_.RequireIdle();
+        editor_.doc_.SetChannelEnabled(Enabled);
+    }
+    bool GetChannelEnabled() override { return editor_.doc_.ChannelEnabled(); }
+
+private:
+    TAudioEditor2& editor_;
+};
+
+class TAudioEditor2::Markers : public IAudioEditor2Markers {
+public:
+    explicit Markers(TAudioEditor2& editor) : editor_(editor), doc_(editor.doc_) {}
+    void AddMarker(std::int64_t Position, std::int64_t Length, const std::wstring& Name,
+                   const std::wstring& Kind, int, int, int, int, int) override {
+        editor_.RequireIdle();
+        doc_.AddMarker(Position, Length, Name, Kind);
+    }
+    int GetMarkerCount() override { return doc_.IsOpen() ? doc_.MarkerCount() : 0; }
+    void SetCurrentMarker(int Number) override {
+        editor_.RequireIdle();
+        doc_.SetCurrentMarker(Number);
+    }
+    int GetCurrentMarkerNumber() override { return doc_.CurrentMarker(); }
+    std::wstring GetMarkerName() override { return doc_.Current().name; }
+    std::int64_t GetMarkerPosition() override { return doc_.Current().position; }
+    std::int64_t GetMarkerLength() override { return doc_.Current().length; }
+    void DeleteCurrentMarker() override {
+        editor_.RequireIdle();
+        doc_.DeleteCurrentMarker();
+    }
+
+private:
+    TAudioEditor2& editor_;
+    AudioDocument& doc_;
+};
+
+class TAudioEditor2::FileFormat : public IAudioEditor2FileFormat {
+public:
+    explicit FileFormat(TAudioEditor2& editor) : editor_(editor) {}
+    void SetWavFormat(int SampleRate, int Channels, int BitsPerSample) override {
+        editor_.RequireIdle();
+        editor_.wav_ = {SampleRate, Channels, BitsPerSample};
+    }
+    void SetMp3CbrFormat(int SampleRate, int KBitRate, int Channels) override {
+        editor_.RequireIdle();
+        editor_.mp3_.constant = true;
+        editor_.mp3_.sampleRate = SampleRate;
+        editor_.mp3_.kbps = KBitRate;
+        editor_.mp3_.channels = Channels;
+    }
+    void SetMp3EncoderFormat(IAudioEditor2LameEnc& Encoder) override {
+        editor_.RequireIdle();
+        auto* settings = dynamic_cast<TAudioEditor2LameEnc*>(&Encoder);
+        if (!settings) throw EAudioError(L"The MP3 settings object does not belong to this engine.");
+        editor_.mp3_.constant = false;
+        editor_.mp3_.encoder = settings->settings();
+    }
+    void SetOggFormat(int SampleRate, int Channels, int KBitRate, int MinKBitRate, int MaxKBitRate,
+                      int Quality) override {
+        editor_.RequireIdle();
+        editor_.ogg_ = {SampleRate, Channels, KBitRate, MinKBitRate, MaxKBitRate, Quality};
+    }
+    void SetWmaProfile(int Profile) override {
+        editor_.RequireIdle();
+        static constexpr std::array<int, 7> profiles = {36, 23, 16, 13, 11, 10, 8};
+        editor_.wmaProfile_ =
+            std::find(profiles.begin(), profiles.end(), Profile) != profiles.end() ? Profile : 10;
+    }
+
+private:
+    TAudioEditor2& editor_;
+};
+
+// ---------------------------------------------------------------------------
+// The component's rules
+// ---------------------------------------------------------------------------
+
+TAudioEditor2::TAudioEditor2()
+    : scaleX_(std::make_unique<Scale>(*this)),
+      scaleY_(std::make_unique<Scale>(*this)),
+      colors_(std::make_unique<ColorTable>(*this)),
+      fileInfo_(std::make_unique<FileInfo>(*this)),
+      transform_(std::make_unique<Transform>(*this)),
+      position_(std::make_unique<Position>(*this)),
+      channel_(std::make_unique<Channel>(*this)),
+      markers_(std::make_unique<Markers>(*this)),
+      fileFormat_(std::make_unique<FileFormat>(*this)) {}
+
+TAudioEditor2::~TAudioEditor2() = default;
+
+void TAudioEditor2::RequireIdle() const {
+    if (busy_)
+        throw EAudioBusy(L"The audio editor is busy with another operation; try again when it has finished.");
+}
+
+void TAudioEditor2::RequireDocument() const {
+    if (!doc_.IsOpen()) throw EAudioError(L"No audio document is open.");
+}
+
+void TAudioEditor2::NotSupported(const wchar_t* what) {
+    throw EAudioError(L"%s is not supported by this version of the audio editor.", {what});
+}
+
+void TAudioEditor2::ChangedPosition() {
+    if (OnChangePosition) OnChangePosition();
+}
+
+template <typename Body>
+void TAudioEditor2::Edit(Body body) {
+    RequireIdle();
+    RequireDocument();
+    try {
+        body();
+    } catch (const std::bad_alloc&) {
+        doc_.AbortCompound();
+        throw EAudioError(L"There is not enough memory for this edit.");
+    } catch (...) {
+        doc_.AbortCompound();
+        throw;
+    }
+    ChangedPosition();
+}
+
+template <typename Body>
+void TAudioEditor2::LongOperation(Body body) {
+    RequireIdle();
+    busy_ = true;
+    auto fail = [this] {
+        busy_ = false;
+        doc_.AbortCompound();
+        try {
+            if (OnEndOperation) OnEndOperation();
+        } catch (...) {
+            // The operation's own error is the one to report.
+        }
+    };
+    std::function<void()> commit;
+    try {
+        ProgressReporter progress(OnBlockOperation);
+        progress.Report(0);
+        commit = body(progress);
+        progress.Done();
+        if (commit) commit();
+    } catch (const std::bad_alloc&) {
+        fail();
+        throw EAudioError(L"There is not enough memory for this operation.");
+    } catch (...) {
+        fail();
+        throw;
+    }
+    busy_ = false;
+    if (OnEndOperation) OnEndOperation();
+    ChangedPosition();
+}
+
+SampleRope TAudioEditor2::ToDocumentFormat(const SampleRope& samples, int channels, int sampleRate,
+                                           const std::function<void(double)>& progress) const {
+    if (channels == doc_.channels() && sampleRate == doc_.sampleRate()) return samples;
+    FormatConverter converter(sampleRate, channels, doc_.sampleRate(), doc_.channels());
+    RopeReader reader(samples, channels);
+    const std::int64_t total = RopeLength(samples);
+    RopeBuilder builder(doc_.channels(), FormatConverter::OutputLength(total, sampleRate, doc_.sampleRate()));
+    std::vector<float> in(static_cast<std::size_t>(kChunkFrames * channels)), out;
+    while (std::int64_t n = reader.Read(in.data(), kChunkFrames)) {
+        converter.Convert(in.data(), n, out);
+        builder.Append(out.data(), static_cast<std::int64_t>(out.size()) / doc_.channels());
+        if (progress) progress(static_cast<double>(reader.position()) / static_cast<double>(total));
+    }
+    converter.Flush(out);
+    builder.Append(out.data(), static_cast<std::int64_t>(out.size()) / doc_.channels());
+    return builder.Finish();
+}
+
+SampleRope TAudioEditor2::DecodeForDocument(const std::wstring& path, ProgressReporter& progress,
+                                            double share) {
+    DecodedAudio decoded = DecodeAudioFile(path, progress.Stage(0.0, share * 0.8));
+    SampleRope samples = ToDocumentFormat(decoded.samples, decoded.channels, decoded.sampleRate,
+                                          progress.Stage(share * 0.8, share));
+    if (RopeLength(samples) > kMaxDocumentFrames - doc_.length())
+        throw EAudioError(L"The document cannot grow beyond %d frames.", {kMaxDocumentFrames});
+    return samples;
+}
+
+// ---------------------------------------------------------------------------
+// Documents
+// ---------------------------------------------------------------------------
+
+void TAudioEditor2::OpenFile(const std::wstring& FileName, int) {
+    LongOperation([&](ProgressReporter& progress) -> std::function<void()> {
+        auto decoded = std::make_shared<DecodedAudio>(DecodeAudioFile(FileName, progress.Stage(0.0, 1.0)));
+        if (RopeLength(decoded->samples) > kMaxDocumentFrames)
+            throw CannotOpen(FileName, L"it is too long for one document");
+        return [this, decoded] {
+            doc_.Load(decoded->samples, decoded->channels, decoded->sampleRate, decoded->description);
+        };
+    });
+}
+
+void TAudioEditor2::NewFile(int SampleRate, int Channels) {
+    RequireIdle();
+    if (!ValidFormat(SampleRate, Channels))
+        throw EAudioError(L"A document of %d Hz with %d channels cannot be made.", {SampleRate, Channels});
+    doc_.Load(nullptr, Channels, SampleRate,
+              Format(L"New, %d Hz, %s", {SampleRate, ChannelText(Channels)}));
+    ChangedPosition();
+}
+
+void TAudioEditor2::SaveFile(const std::wstring& FileName, bool SelectionOnly, int FormatCode) {
+    RequireIdle();
+    RequireDocument();
+    if (FormatCode == kFormatWma)
+        throw EAudioError(L"cannot save \"%s\": writing WMA files is not supported by this version of the audio editor",
+                          {FileName});
+    if (FormatCode != kFormatWav && FormatCode != kFormatMp3 && FormatCode != kFormatOgg)
+        throw EAudioError(L"cannot save \"%s\": %d is not a known format code", {FileName, FormatCode});
+    LongOperation([&](ProgressReporter& progress) -> std::function<void()> {
+        const DocumentState state = doc_.state();
+        const SampleRope samples =
+            SelectionOnly ? RopeSlice(state.samples, state.selStart, state.selEnd) : state.samples;
+        PendingFile file(FileName);
+        std::unique_ptr<AudioEncoder> encoder;
+        if (FormatCode == kFormatWav)
+            encoder = CreateWavEncoder(file, wav_, state.sampleRate, state.channels);
+        else if (FormatCode == kFormatMp3)
+            encoder = CreateMp3Encoder(file, mp3_, state.sampleRate, state.channels);
+        else
+            encoder = CreateOggEncoder(file, ogg_, state.sampleRate, state.channels);
+        FormatConverter converter(state.sampleRate, state.channels, encoder->sampleRate(),
+                                  encoder->channels());
+        const std::int64_t total = RopeLength(samples);
+        RopeReader reader(samples, state.channels);
+        std::vector<float> in(static_cast<std::size_t>(kChunkFrames * state.channels)), out;
+        while (std::int64_t n = reader.Read(in.data(), kChunkFrames)) {
+            converter.Convert(in.data(), n, out);
+            encoder->Write(out.data(), static_cast<std::int64_t>(out.size()) / encoder->channels());
+            progress.Report(0.99 * static_cast<double>(reader.position()) / static_cast<double>(total));
+        }
+        converter.Flush(out);
+        encoder->Write(out.data(), static_cast<std::int64_t>(out.size()) / encoder->channels());
+        encoder->Finish();
+        encoder.reset();
+        file.Commit(true);
+        return nullptr;
+    });
+}
+
+void TAudioEditor2::CloseFile() {
+    RequireIdle();
+    doc_.Close();
+    ChangedPosition();
+}
+
+void TAudioEditor2::ConvertFormat(int SampleRate, int Channels) {
+    RequireIdle();
+    RequireDocument();
+    if (!ValidFormat(SampleRate, Channels))
+        throw EAudioError(L"The document cannot be converted to %d Hz with %d channels.", {SampleRate, Channels});
+    LongOperation([&](ProgressReporter& progress) -> std::function<void()> {
+        const DocumentState state = doc_.state();
+        if (state.sampleRate == SampleRate && state.channels == Channels) return nullptr;
+        FormatConverter converter(state.sampleRate, state.channels, SampleRate, Channels);
+        RopeReader reader(state.samples, state.channels);
+        const std::int64_t total = RopeLength(state.samples);
+        RopeBuilder builder(Channels, FormatConverter::OutputLength(total, state.sampleRate, SampleRate));
+        std::vector<float> in(static_cast<std::size_t>(kChunkFrames * state.channels)), out;
+        while (std::int64_t n = reader.Read(in.data(), kChunkFrames)) {
+            converter.Convert(in.data(), n, out);
+            builder.Append(out.data(), static_cast<std::int64_t>(out.size()) / Channels);
+            progress.Report(static_cast<double>(reader.position()) / static_cast<double>(total));
+        }
+        converter.Flush(out);
+        builder.Append(out.data(), static_cast<std::int64_t>(out.size()) / Channels);
+        auto converted = std::make_shared<SampleRope>(builder.Finish());
+        return [this, converted, SampleRate, Channels] { doc_.ReplaceAll(*converted, Channels, SampleRate); };
+    });
+}
+
+// ---------------------------------------------------------------------------
+// Editing
+// ---------------------------------------------------------------------------
+
+void TAudioEditor2::Cut() {
+    Edit([&] {
+        if (doc_.selectionStart() == doc_.selectionEnd()) return;
+        Clip clip{doc_.CopySelection(), doc_.channels(), doc_.sampleRate()};
+        doc_.DeleteSelection();
+        clipboard_ = std::move(clip);
+    });
+}
+
+void TAudioEditor2::Copy() {
+    RequireIdle();
+    RequireDocument();
+    if (doc_.selectionStart() == doc_.selectionEnd()) return;
+    clipboard_ = {doc_.CopySelection(), doc_.channels(), doc_.sampleRate()};
+}
+
+void TAudioEditor2::Paste() {
+    Edit([&] {
+        if (!clipboard_.samples) throw EAudioError(L"The clipboard is empty.");
+        const SampleRope samples =
+            ToDocumentFormat(clipboard_.samples, clipboard_.channels, clipboard_.sampleRate, nullptr);
+        const std::int64_t selection = doc_.selectionEnd() - doc_.selectionStart();
+        if (RopeLength(samples) - selection > kMaxDocumentFrames - doc_.length())
+            throw EAudioError(L"The document cannot grow beyond %d frames.", {kMaxDocumentFrames});
+        doc_.ReplaceSelection(samples);
+    });
+}
+
+void TAudioEditor2::DeleteSelection() {
+    Edit([&] { doc_.DeleteSelection(); });
+}
+
+void TAudioEditor2::PasteMix(float SelectPartPercent, float ClipboardPercent) {
+    RequireIdle();
+    RequireDocument();
+    if (!clipboard_.samples) throw EAudioError(L"The clipboard is empty.");
+    doc_.EnabledChannels();
+    LongOperation([&](ProgressReporter& progress) -> std::function<void()> {
+        auto samples = std::make_shared<SampleRope>(ToDocumentFormat(
+            clipboard_.samples, clipboard_.channels, clipboard_.sampleRate, progress.Stage(0.0, 0.5)));
+        if (RopeLength(*samples) > kMaxDocumentFrames - doc_.length())
+            throw EAudioError(L"The document cannot grow beyond %d frames.", {kMaxDocumentFrames});
+        return [this, samples, SelectPartPercent, ClipboardPercent] {
+            doc_.MixIntoSelection(*samples, SelectPartPercent, ClipboardPercent);
+        };
+    });
+}
+
+void TAudioEditor2::MixFile(float SelectPartPercent, const std::wstring& FileName, float FilePercent) {
+    RequireIdle();
+    RequireDocument();
+    doc_.EnabledChannels();
+    LongOperation([&](ProgressReporter& progress) -> std::function<void()> {
+        auto samples = std::make_shared<SampleRope>(DecodeForDocument(FileName, progress, 0.9));
+        return [this, samples, SelectPartPercent, FilePercent] {
+            doc_.MixIntoSelection(*samples, SelectPartPercent, FilePercent);
+        };
+    });
+}
+
+void TAudioEditor2::InsertFile(const std::wstring& FileName) {
+    RequireIdle();
+    RequireDocument();
+    LongOperation([&](ProgressReporter& progress) -> std::function<void()> {
+        auto samples = std::make_shared<SampleRope>(DecodeForDocument(FileName, progress, 1.0));
+        return [this, samples] { doc_.InsertAtCursor(*samples); };
+    });
+}
+
+void TAudioEditor2::InsertSamples(const SampleArray& Data) {
+    Edit([&] {
+        const int channels = doc_.channels();
+        if (Data.size() % static_cast<std::size_t>(channels) != 0)
+            throw EAudioError(L"%d values are not a whole number of frames of %d channels.",
+                              {Data.size(), channels});
+        const std::int64_t frames = static_cast<std::int64_t>(Data.size()) / channels;
+        if (frames > kMaxDocumentFrames - doc_.length())
+            throw EAudioError(L"The document cannot grow beyond %d frames.", {kMaxDocumentFrames});
+        RopeBuilder builder(channels);
+        builder.Append(Data.data(), frames);
+        doc_.InsertAtCursor(builder.Finish());
+    });
+}
+
+SampleArray TAudioEditor2::GetSamples(std::int64_t Count) {
+    if (!doc_.IsOpen() || Count <= 0) return {};
+    const std::int64_t from = doc_.selectionStart();
+    const std::int64_t frames = std::min(Count, doc_.length() - from);
+    SampleArray data(static_cast<std::size_t>(frames * doc_.channels()));
+    RopeRead(doc_.samples(), doc_.channels(), from, frames, data.data());
+    return data;
+}
+
+void TAudioEditor2::BeginCompoundEdit() {
+    RequireIdle();
+    RequireDocument();
+    doc_.BeginCompound();
+}
+
+void TAudioEditor2::EndCompoundEdit() {
+    RequireIdle();
+    doc_.EndCompound();
+}
+
+void TAudioEditor2::Undo() {
+    Edit([&] { doc_.Undo(); });
+}
+
+void TAudioEditor2::Redo() {
+    Edit([&] { doc_.Redo(); });
+}
+
+bool TAudioEditor2::CanUndo() { return doc_.CanUndo(); }
+bool TAudioEditor2::CanRedo() { return doc_.CanRedo(); }
+
+// ---------------------------------------------------------------------------
+// Playback and display
+// ---------------------------------------------------------------------------
+
+void TAudioEditor2::Play(int) { NotSupported(L"Play"); }
+void TAudioEditor2::Stop() { RequireIdle(); }  // nothing ever plays yet
+void TAudioEditor2::Pause() { NotSupported(L"Pause"); }
+void TAudioEditor2::Resume() { NotSupported(L"Resume"); }
+int TAudioEditor2::PlayState() { return kPlayStopped; }
+
+void TAudioEditor2::ZoomToRange(std::int64_t, std::int64_t) { NotSupported(L"ZoomToRange"); }
+void TAudioEditor2::ZoomOut() { NotSupported(L"ZoomOut"); }
+void TAudioEditor2::ZoomFull() { NotSupported(L"ZoomFull"); }
+void TAudioEditor2::ZoomToSelection() { NotSupported(L"ZoomToSelection"); }
+void TAudioEditor2::SetVerticalZoom(int) { NotSupported(L"SetVerticalZoom"); }
+void TAudioEditor2::UpdateView() { NotSupported(L"UpdateView"); }
+int TAudioEditor2::TypeView() { return typeView_; }
+void TAudioEditor2::SetTypeView(int Value) {
+    RequireIdle();
+    typeView_ = Value;
+}
+int TAudioEditor2::TypeBorder() { return typeBorder_; }
+void TAudioEditor2::SetTypeBorder(int Value) {
+    RequireIdle();
+    typeBorder_ = Value;
+}
+IAudioEditor2Scale& TAudioEditor2::ScaleX() { return *scaleX_; }
+IAudioEditor2Scale& TAudioEditor2::ScaleY() { return *scaleY_; }
+IAudioEditor2Colors& TAudioEditor2::Colors() { return *colors_; }
+
+IAudioEditor2FileInfo& TAudioEditor2::GetFileInfo() { return *fileInfo_; }
+IAudioEditor2Transform& TAudioEditor2::GetTransform() { return *transform_; }
+IAudioEditor2Position& TAudioEditor2::GetPosition() { return *position_; }
+IAudioEditor2Channel& TAudioEditor2::GetChannel() { return *channel_; }
+IAudioEditor2Markers& TAudioEditor2::GetMarkers() { return *markers_; }
+IAudioEditor2FileFormat& TAudioEditor2::GetFileFormat() { return *fileFormat_; }

@@ -1,0 +1,155 @@
+// The engine's editor component: TAudioEditor2 implements IAudioEditor2
+// (engine/audioeditor2.h, where its contract is written) over an
+// AudioDocument, with the files, progress events and re-entrancy rules
+// around it; TAudioEditor2LameEnc is its MP3 settings object.
+//
+// Built so far: documents, editing with undo, markers, channel selection,
+// conversion, open (every format FFmpeg decodes here) and save (WAV, MP3,
+// OGG). Not yet built, and raising EAudioError "... is not supported by this
+// version of the audio editor": playback, the display (zoom, view range,
+// scales and colours keep their values only), the effects other than silence,
+// genre names, writing tags and WMA output.
+#pragma once
+
+#include <memory>
+
+#include "engine/audiodocument.h"
+#include "engine/audioeditor2.h"
+#include "engine/audioencoders.h"
+
+class ProgressReporter;
+
+class TAudioEditor2LameEnc : public IAudioEditor2LameEnc {
+public:
+    void SetPreset(int Preset) override { settings_.preset = Preset; }
+    void SetChannels(int Channels) override { settings_.channels = Channels; }
+    void SetStereoMode(int Mode) override { settings_.stereoMode = Mode; }
+    void SetVbrMaxBitRate(int KBitRate) override { settings_.vbrMaxKbps = KBitRate; }
+    void SetVbrMinBitRate(int KBitRate) override { settings_.vbrMinKbps = KBitRate; }
+    void SetVbrMode(int Mode) override { settings_.vbrMode = Mode; }
+    void SetVbrQuality(int Quality) override { settings_.vbrQuality = Quality; }
+    void SetAbrBitRate(int KBitRate) override { settings_.abrKbps = KBitRate; }
+    void SetWriteXingHeader(bool Write) override { settings_.writeXing = Write; }
+    void SetCrcChecksum(bool Checksum) override { settings_.crc = Checksum; }
+
+    const Mp3EncoderSettings& settings() const { return settings_; }
+
+private:
+    Mp3EncoderSettings settings_;
+};
+
+class TAudioEditor2 : public IAudioEditor2 {
+public:
+    TAudioEditor2();
+    ~TAudioEditor2() override;
+
+    // --- Documents -------------------------------------------------------
+    void OpenFile(const std::wstring& FileName, int Flags) override;
+    void NewFile(int SampleRate, int Channels) override;
+    void SaveFile(const std::wstring& FileName, bool SelectionOnly, int FormatCode) override;
+    void CloseFile() override;
+    void ConvertFormat(int SampleRate, int Channels) override;
+
+    // --- Editing ---------------------------------------------------------
+    void Cut() override;
+    void Copy() override;
+    void Paste() override;
+    void DeleteSelection() override;
+    void PasteMix(float SelectPartPercent, float ClipboardPercent) override;
+    void MixFile(float SelectPartPercent, const std::wstring& FileName, float FilePercent) override;
+    void InsertFile(const std::wstring& FileName) override;
+    void InsertSamples(const SampleArray& Data) override;
+    SampleArray GetSamples(std::int64_t Count) override;
+    void BeginCompoundEdit() override;
+    void EndCompoundEdit() override;
+    void Undo() override;
+    void Redo() override;
+    bool CanUndo() override;
+    bool CanRedo() override;
+
+    // --- Playback --------------------------------------------------------
+    void Play(int Mode) override;
+    void Stop() override;
+    void Pause() override;
+    void Resume() override;
+    int PlayState() override;
+
+    // --- Display ---------------------------------------------------------
+    void ZoomToRange(std::int64_t Start, std::int64_t End) override;
+    void ZoomOut() override;
+    void ZoomFull() override;
+    void ZoomToSelection() override;
+    void SetVerticalZoom(int Level) override;
+    void UpdateView() override;
+    int TypeView() override;
+    void SetTypeView(int Value) override;
+    int TypeBorder() override;
+    void SetTypeBorder(int Value) override;
+    IAudioEditor2Scale& ScaleX() override;
+    IAudioEditor2Scale& ScaleY() override;
+    IAudioEditor2Colors& Colors() override;
+
+    // --- Sub-interfaces --------------------------------------------------
+    IAudioEditor2FileInfo& GetFileInfo() override;
+    IAudioEditor2Transform& GetTransform() override;
+    IAudioEditor2Position& GetPosition() override;
+    IAudioEditor2Channel& GetChannel() override;
+    IAudioEditor2Markers& GetMarkers() override;
+    IAudioEditor2FileFormat& GetFileFormat() override;
+
+    // The document, read-only (for the display and for tests).
+    const AudioDocument& document() const { return doc_; }
+
+private:
+    class Scale;
+    class ColorTable;
+    class FileInfo;
+    class Transform;
+    class Position;
+    class Channel;
+    class Markers;
+    class FileFormat;
+
+    struct Clip {
+        SampleRope samples;
+        int channels = 0;
+        int sampleRate = 0;
+    };
+
+    // Refuses every call but the queries while a long operation runs.
+    void RequireIdle() const;
+    void RequireDocument() const;
+    [[noreturn]] static void NotSupported(const wchar_t* what);
+    // Runs an edit: refused while busy or without a document; a failure
+    // inside a compound edit rolls the compound edit back; OnChangePosition
+    // follows a success.
+    template <typename Body>
+    void Edit(Body body);
+    // Runs a long operation with its progress and end events.
+    template <typename Body>
+    void LongOperation(Body body);
+    void ChangedPosition();
+    // Audio of a file or the clipboard in the document's format.
+    SampleRope ToDocumentFormat(const SampleRope& samples, int channels, int sampleRate,
+                                const std::function<void(double)>& progress) const;
+    SampleRope DecodeForDocument(const std::wstring& path, ProgressReporter& progress, double share);
+
+    AudioDocument doc_;
+    Clip clipboard_;
+    bool busy_ = false;
+    int typeView_ = 0;
+    int typeBorder_ = 0;
+    WavOutputFormat wav_;
+    Mp3OutputFormat mp3_;
+    OggOutputFormat ogg_;
+    int wmaProfile_ = 10;
+
+    std::unique_ptr<Scale> scaleX_, scaleY_;
+    std::unique_ptr<ColorTable> colors_;
+    std::unique_ptr<FileInfo> fileInfo_;
+    std::unique_ptr<Transform> transform_;
+    std::unique_ptr<Position> position_;
+    std::unique_ptr<Channel> channel_;
+    std::unique_ptr<Markers> markers_;
+    std::unique_ptr<FileFormat> fileFormat_;
+};
