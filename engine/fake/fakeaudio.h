@@ -13,6 +13,9 @@
 //   EXPECT_EQ(log.Texts()[0], L"IAudioEditor2.OpenFile(\"a.wav\", 0)");
 #pragma once
 
+#include <memory>
+#include <string>
+
 #include "engine/audioeditor2.h"
 #include "engine/audiofile2.h"
 #include "engine/audioinformation2.h"
@@ -270,68 +273,74 @@ private:
 
 // --- The other components ---------------------------------------------------------
 
-class FakeAudioTransform2 : public IAudioTransform2, public FakeObject {
+// The buffer effects, shared by the transform and its stream contexts.
+// Every effect logs its call; an array answer replaces the block, a false
+// answer gives no array (the block is emptied and the call returns false).
+template <class Interface>
+class FakeBufferEffects : public Interface, public FakeObject {
 public:
-    explicit FakeAudioTransform2(FakeAudioLog& log, std::wstring name = L"AudioTransform")
-        : FakeObject(log, std::move(name)) {}
+    FakeBufferEffects(FakeAudioLog& log, std::wstring name) : FakeObject(log, std::move(name)) {}
     void SetSampleRate(int r) override { Call(L"IAudioTransform2.SetSampleRate", r); }
     void SetChannels(int c) override { Call(L"IAudioTransform2.SetChannels", c); }
     void SetOptionFlag(bool f) override { Call(L"IAudioTransform2.SetOptionFlag", f); }
-    void ApplyAmplify(SampleArray& d, float a) override { CallOnArray(L"IAudioTransform2.ApplyAmplify", d, a); }
-    void ApplyNormalize(SampleArray& d, float a, int b) override {
-        CallOnArray(L"IAudioTransform2.ApplyNormalize", d, a, b);
+    // A new fake stream context named after this object ("AudioTransform.Stream1",
+    // "AudioTransform.Stream2", ...), logging to the same log.
+    std::unique_ptr<IAudioTransform2Stream> OpenStream() override;
+    bool ApplyAmplify(SampleArray& d, float a) override { return CallOnArray(L"IAudioTransform2.ApplyAmplify", d, a); }
+    bool ApplyNormalize(SampleArray& d, float a, int b) override {
+        return CallOnArray(L"IAudioTransform2.ApplyNormalize", d, a, b);
     }
-    void ApplyCompressor(SampleArray& d, float a, float b, float c) override {
-        CallOnArray(L"IAudioTransform2.ApplyCompressor", d, a, b, c);
+    bool ApplyCompressor(SampleArray& d, float a, float b, float c) override {
+        return CallOnArray(L"IAudioTransform2.ApplyCompressor", d, a, b, c);
     }
-    void ApplyHighPass(SampleArray& d, float a, float b) override {
-        CallOnArray(L"IAudioTransform2.ApplyHighPass", d, a, b);
+    bool ApplyHighPass(SampleArray& d, float a, float b) override {
+        return CallOnArray(L"IAudioTransform2.ApplyHighPass", d, a, b);
     }
-    void ApplyEqualizer(SampleArray& d, const SampleArray& g, const SampleArray& f) override {
-        CallOnArray(L"IAudioTransform2.ApplyEqualizer", d, g, f);
+    bool ApplyEqualizer(SampleArray& d, const SampleArray& g, const SampleArray& f) override {
+        return CallOnArray(L"IAudioTransform2.ApplyEqualizer", d, g, f);
     }
-    void ApplyEcho(SampleArray& d, float a, float b, float c) override {
-        CallOnArray(L"IAudioTransform2.ApplyEcho", d, a, b, c);
+    bool ApplyEcho(SampleArray& d, float a, float b, float c) override {
+        return CallOnArray(L"IAudioTransform2.ApplyEcho", d, a, b, c);
     }
-    void ApplyReverb(SampleArray& d, float a, float b, float c, float e, float f, int t) override {
-        CallOnArray(L"IAudioTransform2.ApplyReverb", d, a, b, c, e, f, t);
+    bool ApplyReverb(SampleArray& d, float a, float b, float c, float e, float f, int t) override {
+        return CallOnArray(L"IAudioTransform2.ApplyReverb", d, a, b, c, e, f, t);
     }
-    void ApplyFade(SampleArray& d, float a, float b) override { CallOnArray(L"IAudioTransform2.ApplyFade", d, a, b); }
-    void ApplyMixStereo(SampleArray& d, float a, float b, float c, float e) override {
-        CallOnArray(L"IAudioTransform2.ApplyMixStereo", d, a, b, c, e);
+    bool ApplyFade(SampleArray& d, float a, float b) override { return CallOnArray(L"IAudioTransform2.ApplyFade", d, a, b); }
+    bool ApplyMixStereo(SampleArray& d, float a, float b, float c, float e) override {
+        return CallOnArray(L"IAudioTransform2.ApplyMixStereo", d, a, b, c, e);
     }
-    void ApplyNoiseReduction(SampleArray& d, float a, float b, float c) override {
-        CallOnArray(L"IAudioTransform2.ApplyNoiseReduction", d, a, b, c);
+    bool ApplyNoiseReduction(SampleArray& d, float a, float b, float c) override {
+        return CallOnArray(L"IAudioTransform2.ApplyNoiseReduction", d, a, b, c);
     }
-    void ApplySpeedChange(SampleArray& d, float a) override { CallOnArray(L"IAudioTransform2.ApplySpeedChange", d, a); }
-    void ApplyPitchChange(SampleArray& d, float a) override { CallOnArray(L"IAudioTransform2.ApplyPitchChange", d, a); }
-    void ApplyPhaser(SampleArray& d, float a, float b, float c) override {
-        CallOnArray(L"IAudioTransform2.ApplyPhaser", d, a, b, c);
+    bool ApplySpeedChange(SampleArray& d, float a) override { return CallOnArray(L"IAudioTransform2.ApplySpeedChange", d, a); }
+    bool ApplyPitchChange(SampleArray& d, float a) override { return CallOnArray(L"IAudioTransform2.ApplyPitchChange", d, a); }
+    bool ApplyPhaser(SampleArray& d, float a, float b, float c) override {
+        return CallOnArray(L"IAudioTransform2.ApplyPhaser", d, a, b, c);
     }
-    void ApplyFlanger(SampleArray& d, float a, float b, float c, float e, float f, float g) override {
-        CallOnArray(L"IAudioTransform2.ApplyFlanger", d, a, b, c, e, f, g);
+    bool ApplyFlanger(SampleArray& d, float a, float b, float c, float e, float f, float g) override {
+        return CallOnArray(L"IAudioTransform2.ApplyFlanger", d, a, b, c, e, f, g);
     }
-    void ApplyChorus(SampleArray& d, float a, float b, float c, float e, float f, float g) override {
-        CallOnArray(L"IAudioTransform2.ApplyChorus", d, a, b, c, e, f, g);
+    bool ApplyChorus(SampleArray& d, float a, float b, float c, float e, float f, float g) override {
+        return CallOnArray(L"IAudioTransform2.ApplyChorus", d, a, b, c, e, f, g);
     }
-    void ApplyNotch(SampleArray& d, float a, float b) override { CallOnArray(L"IAudioTransform2.ApplyNotch", d, a, b); }
-    void ApplyBandPass(SampleArray& d, float a, float b) override {
-        CallOnArray(L"IAudioTransform2.ApplyBandPass", d, a, b);
+    bool ApplyNotch(SampleArray& d, float a, float b) override { return CallOnArray(L"IAudioTransform2.ApplyNotch", d, a, b); }
+    bool ApplyBandPass(SampleArray& d, float a, float b) override {
+        return CallOnArray(L"IAudioTransform2.ApplyBandPass", d, a, b);
     }
-    void ApplyLowPass(SampleArray& d, float a, float b) override {
-        CallOnArray(L"IAudioTransform2.ApplyLowPass", d, a, b);
+    bool ApplyLowPass(SampleArray& d, float a, float b) override {
+        return CallOnArray(L"IAudioTransform2.ApplyLowPass", d, a, b);
     }
-    void ApplyLowShelf(SampleArray& d, float a, float b, float c) override {
-        CallOnArray(L"IAudioTransform2.ApplyLowShelf", d, a, b, c);
+    bool ApplyLowShelf(SampleArray& d, float a, float b, float c) override {
+        return CallOnArray(L"IAudioTransform2.ApplyLowShelf", d, a, b, c);
     }
-    void ApplyHighShelf(SampleArray& d, float a, float b, float c) override {
-        CallOnArray(L"IAudioTransform2.ApplyHighShelf", d, a, b, c);
+    bool ApplyHighShelf(SampleArray& d, float a, float b, float c) override {
+        return CallOnArray(L"IAudioTransform2.ApplyHighShelf", d, a, b, c);
     }
-    void ApplyPeakEQ(SampleArray& d, float a, float b, float c) override {
-        CallOnArray(L"IAudioTransform2.ApplyPeakEQ", d, a, b, c);
+    bool ApplyPeakEQ(SampleArray& d, float a, float b, float c) override {
+        return CallOnArray(L"IAudioTransform2.ApplyPeakEQ", d, a, b, c);
     }
-    void ApplyVibrato(SampleArray& d, float a, float b, float c) override {
-        CallOnArray(L"IAudioTransform2.ApplyVibrato", d, a, b, c);
+    bool ApplyVibrato(SampleArray& d, float a, float b, float c) override {
+        return CallOnArray(L"IAudioTransform2.ApplyVibrato", d, a, b, c);
     }
     SampleArray ExtractLeftChannel(const SampleArray& d) override {
         return CallArray(L"IAudioTransform2.ExtractLeftChannel", d);
@@ -343,7 +352,28 @@ public:
         return CallArray(L"IAudioTransform2.InterleaveChannels", l, r);
     }
     SampleArray MonoToStereo(const SampleArray& d) override { return CallArray(L"IAudioTransform2.MonoToStereo", d); }
+
+private:
+    int streams_ = 0;
 };
+
+class FakeAudioTransform2 : public FakeBufferEffects<IAudioTransform2> {
+public:
+    explicit FakeAudioTransform2(FakeAudioLog& log, std::wstring name = L"AudioTransform")
+        : FakeBufferEffects(log, std::move(name)) {}
+};
+
+class FakeAudioTransform2Stream : public FakeBufferEffects<IAudioTransform2Stream> {
+public:
+    FakeAudioTransform2Stream(FakeAudioLog& log, std::wstring name) : FakeBufferEffects(log, std::move(name)) {}
+    bool Flush(SampleArray& d, bool tail) override { return CallOnArray(L"IAudioTransform2Stream.Flush", d, tail); }
+};
+
+template <class Interface>
+std::unique_ptr<IAudioTransform2Stream> FakeBufferEffects<Interface>::OpenStream() {
+    Call(L"IAudioTransform2.OpenStream");
+    return std::make_unique<FakeAudioTransform2Stream>(log(), name() + L".Stream" + std::to_wstring(++streams_));
+}
 
 class FakeAudioTransformDisplay2 : public IAudioTransformDisplay2, public FakeObject {
 public:

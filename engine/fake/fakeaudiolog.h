@@ -16,7 +16,8 @@
 // "Object:Call" take precedence over answers for "Call". A call can also be
 // scripted to fail (raise EAudioError with a message) or to run an action
 // first (raise events, check state). A transform call that is answered with a
-// sample array replaces the array it was given.
+// sample array replaces the array it was given; answered with false, it gives
+// no array (the array is emptied and the call returns false).
 #pragma once
 
 #include <cstdint>
@@ -148,11 +149,17 @@ protected:
         if (auto* a = std::get_if<SampleArray>(&v)) return *a;
         return {};
     }
-    // A call on an array the component may replace: an array answer does.
+    // A call on an array the component may replace: an array answer does;
+    // a false answer gives no array (data emptied, false returned).
     template <typename... A>
-    void CallOnArray(const wchar_t* call, SampleArray& data, const A&... args) {
+    bool CallOnArray(const wchar_t* call, SampleArray& data, const A&... args) {
         const FakeValue v = Call(call, data, args...);
         if (auto* a = std::get_if<SampleArray>(&v)) data = *a;
+        if (auto* b = std::get_if<bool>(&v); b && !*b) {
+            data.clear();
+            return false;
+        }
+        return true;
     }
 
 private:
