@@ -6,15 +6,13 @@
 #include <new>
 
 #include "engine/audiodecoder.h"
+#include "engine/documenttransform.h"
 #include "engine/formatconverter.h"
 #include "engine/pendingfile.h"
 #include "engine/progress.h"
 
 namespace {
 
-// Longest document: positions stay within 32-bit integers for the window's
-// arithmetic (13.5 hours at 44100 Hz).
-constexpr std::int64_t kMaxDocumentFrames = 0x7FFFFFFF;
 constexpr std::int64_t kChunkFrames = 65536;
 
 bool ValidFormat(int sampleRate, int channels) {
@@ -140,9 +138,10 @@ private:
     TAudioEditor2& editor_;
 };
 
-class TAudioEditor2::Transform : public IAudioEditor2Transform {
+// The effects come from DocumentTransform; silence is the document's own.
+class TAudioEditor2::Transform : public DocumentTransform {
 public:
-    explicit Transform(TAudioEditor2& editor) : editor_(editor) {}
+    explicit Transform(TAudioEditor2& editor) : DocumentTransform(editor), editor_(editor) {}
 
     void ApplySilence() override {
         editor_.Edit([&] { editor_.doc_.SilenceSelection(); });
@@ -155,32 +154,6 @@ public:
             editor_.doc_.InsertAtCursor(RopeSilence(editor_.doc_.channels(), frames));
         });
     }
-
-    void ApplyAmplify(float) override { NotSupported(L"ApplyAmplify"); }
-    void ApplyNormalize(float, int) override { NotSupported(L"ApplyNormalize"); }
-    void ApplyCompressor(float, float, float) override { NotSupported(L"ApplyCompressor"); }
-    void ApplyHighPass(float, float) override { NotSupported(L"ApplyHighPass"); }
-    void ApplyEqualizer(const SampleArray&, const SampleArray&) override { NotSupported(L"ApplyEqualizer"); }
-    void ApplyEcho(float, float, float) override { NotSupported(L"ApplyEcho"); }
-    void ApplyReverb(float, float, float, float, float, int) override { NotSupported(L"ApplyReverb"); }
-    void ApplyReverse() override { NotSupported(L"ApplyReverse"); }
-    void ApplyFade(float, float) override { NotSupported(L"ApplyFade"); }
-    void ApplyMixStereo(float, float, float, float) override { NotSupported(L"ApplyMixStereo"); }
-    void ApplyNoiseReduction(float, float, float) override { NotSupported(L"ApplyNoiseReduction"); }
-    void ApplySpeedChange(float) override { NotSupported(L"ApplySpeedChange"); }
-    void ApplyPitchChange(float) override { NotSupported(L"ApplyPitchChange"); }
-    void ApplyPhaser(float, float, float) override { NotSupported(L"ApplyPhaser"); }
-    void ApplyFlanger(float, float, float, float, float, float) override { NotSupported(L"ApplyFlanger"); }
-    void ApplyChorus(float, float, float, float, float, float) override { NotSupported(L"ApplyChorus"); }
-    void ApplyVibrato(float, float, float) override { NotSupported(L"ApplyVibrato"); }
-    void ApplyPeakEQ(float, float, float) override { NotSupported(L"ApplyPeakEQ"); }
-    void ApplyNotch(float, float) override { NotSupported(L"ApplyNotch"); }
-    void ApplyBandPass(float, float) override { NotSupported(L"ApplyBandPass"); }
-    void ApplyLowPass(float, float) override { NotSupported(L"ApplyLowPass"); }
-    void ApplyLowShelf(float, float, float) override { NotSupported(L"ApplyLowShelf"); }
-    void ApplyHighShelf(float, float, float) override { NotSupported(L"ApplyHighShelf"); }
-    void ApplyInvert() override { NotSupported(L"ApplyInvert"); }
-    void ApplyEnvelope(const SampleArray&) override { NotSupported(L"ApplyEnvelope"); }
 
 private:
     TAudioEditor2& editor_;
@@ -386,6 +359,10 @@ void TAudioEditor2::LongOperation(Body body) {
     busy_ = false;
     if (OnEndOperation) OnEndOperation();
     ChangedPosition();
+}
+
+void TAudioEditor2::RunLongOperation(const std::function<std::function<void()>(ProgressReporter&)>& body) {
+    LongOperation(body);
 }
 
 SampleRope TAudioEditor2::ToDocumentFormat(const SampleRope& samples, int channels, int sampleRate,

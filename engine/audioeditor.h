@@ -4,13 +4,14 @@
 // around it; TAudioEditor2LameEnc is its MP3 settings object.
 //
 // Built so far: documents, editing with undo, markers, channel selection,
-// conversion, open (every format FFmpeg decodes here) and save (WAV, MP3,
-// OGG). Not yet built, and raising EAudioError "... is not supported by this
-// version of the audio editor": playback, the display (zoom, view range,
-// scales and colours keep their values only), the effects other than silence,
-// genre names, writing tags and WMA output.
+// conversion, open (every format FFmpeg decodes here), save (WAV, MP3, OGG)
+// and the effects (engine/documenttransform.h). Not yet built, and raising
+// EAudioError "... is not supported by this version of the audio editor":
+// playback, the display (zoom, view range, scales and colours keep their
+// values only), genre names, writing tags and WMA output.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "engine/audiodocument.h"
@@ -100,7 +101,14 @@ public:
     // The document, read-only (for the display and for tests).
     const AudioDocument& document() const { return doc_; }
 
+    // Longest document: positions stay within 32-bit integers for the
+    // window's arithmetic (13.5 hours at 44100 Hz).
+    static constexpr std::int64_t kMaxDocumentFrames = 0x7FFFFFFF;
+
 private:
+    // The effects run on the document as long operations.
+    friend class DocumentTransform;
+
     class Scale;
     class ColorTable;
     class FileInfo;
@@ -128,6 +136,8 @@ private:
     // Runs a long operation with its progress and end events.
     template <typename Body>
     void LongOperation(Body body);
+    // LongOperation for code outside this file: Body gives the commit.
+    void RunLongOperation(const std::function<std::function<void()>(ProgressReporter&)>& body);
     void ChangedPosition();
     // Audio of a file or the clipboard in the document's format.
     SampleRope ToDocumentFormat(const SampleRope& samples, int channels, int sampleRate,
