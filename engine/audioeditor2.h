@@ -24,7 +24,9 @@
 //     marker positions, and so do its undo and redo.
 //
 // Long operations and re-entrancy
-//   OpenFile, SaveFile, ConvertFormat, MixFile, PasteMix and InsertFile raise
+//   OpenFile, SaveFile, ConvertFormat, MixFile, PasteMix, InsertFile and
+//   the effects of IAudioEditor2Transform (every Apply call but
+//   ApplySilence) raise
 //   OnBlockOperation with every whole percent from 0 to 100 in order (so at
 //   least once per 1% of the work) while they run, then OnEndOperation exactly
 //   once, also when they fail (a failure stops the percents early). Their
@@ -175,25 +177,50 @@ public:
 };
 
 // Effects on the selection (the whole document when nothing is selected is
-// the caller's business: EnsureSelection). Each call is one undo step and
-// changes only the enabled channels. Units: percentages for amplify, speed,
-// pitch and every mix, depth, rate, feedback and gain value without "dB";
-// dB for thresholds and the shelf and peak gains; milliseconds for delays and
-// the RMS time; Hz for frequencies and sweep rates; degrees for sweep phases;
-// the reverb taps a count 1..10; steepness 1 (gentle) to 100 (steep), the
-// dialogs' slider value.
+// the caller's business: EnsureSelection; with nothing selected an effect
+// changes nothing and makes no undo step). Each call is one undo step (or
+// part of the open compound edit) and a long operation (see the top of this
+// file: progress, one OnEndOperation, refused while another runs).
+//   - Channel selection: only the enabled channels change, and the effect
+//     hears only them (a disabled channel does not steer a compressor or a
+//     normalizer). Mix Stereo reads both channels and writes the enabled
+//     ones. Speed Change changes every channel whatever is enabled, because
+//     all channels of a document keep one length.
+//   - Speed Change replaces the selection with a result of
+//     round(frames x 100 / Speed) frames, which becomes the selection; every
+//     other effect keeps the length.
+//   - Every value gives a defined, finite result (the effects core's headers,
+//     engine/dsp/*.h, say what each value does, and the extremes). Values that
+//     would hang or exhaust memory (a speed of 0 % or below, a document
+//     longer than the editor holds) raise EAudioError with the reason and
+//     change nothing.
+// Units: percentages for amplify, speed, pitch and every mix, depth, rate,
+// feedback and gain value without "dB"; dB for thresholds and the shelf and
+// peak gains; milliseconds for delays and the RMS time; Hz for frequencies
+// and the vibrato's sweep rate; degrees for sweep phases; the reverb taps a
+// count 0..10; steepness 0 (gentle) to 100 (steep), the dialogs' slider
+// value. Pitch below 100 raises the pitch ("Helium" 60), above 100 lowers it
+// ("Bass" 170); Speed 200 doubles the speed. Noise Reduction is a downward
+// expander: signal below Threshold dB is attenuated by up to Rate percent,
+// the gain following within RmsTime ms.
 class IAudioEditor2Transform {
 public:
     virtual ~IAudioEditor2Transform() = default;
 
+    // Gain percent as typed: 200 doubles, 0 silences, 999 is kept as it is.
     virtual void ApplyAmplify(float Gain) = 0;
     // Scales the selection so that its highest peak reaches PeakLevel percent
-    // of full scale. Flags -1: one gain for all channels (the balance stays);
-    // 0: each channel on its own.
+    // of full scale (500 is five times full scale, kept as it is). Flags -1:
+    // one gain for all enabled channels (the balance stays); any other value:
+    // each channel on its own.
     virtual void ApplyNormalize(float PeakLevel, int Flags) = 0;
-    // Mix is the share of the processed signal in percent; the program always
-    // passes 100.0 (only the processed signal).
+    // Rate is the share of the level above Threshold that is taken away
+    // (50 is 2:1, 100 holds the level at the threshold). Mix is the share of
+    // the processed signal in percent; the program always passes 100.0 (only
+    // the processed signal).
     virtual void ApplyCompressor(float Threshold, float Rate, float Mix) = 0;
+    // A 24 dB per octave high-pass, -3 dB at Frequency; Mix as for the
+    // compressor (the program passes 100.0).
     virtual void ApplyHighPass(float Frequency, float Mix) = 0;
     // Twelve bands: Gains[i] in tens of decibels (1.8 is +18 dB, the dialog's
     // slider value / 100), Frequencies[i] the band centres in Hz.
@@ -215,6 +242,11 @@ public:
     virtual void ApplyChorus(float DelayRate, float MixDepth, float FeedbackGain,
                              float SweepDepth, float SweepRate, float SweepPhase) = 0;
     virtual void ApplyVibrato(float SweepDepth, float SweepRate, float SweepPhase) = 0;
+    // Steepness: the filters' order for low-pass and band-pass (0 is 6 dB,
+    // 100 48 dB per octave), the narrowness for notch and peak, the slope of
+    // the transition for the shelves. A frequency at or above half the sample
+    // rate is no error (a low-pass there passes everything).
+    // The peak filter takes the gain first on both interfaces.
     virtual void ApplyPeakEQ(float Gain, float Frequency, float Steepness) = 0;
     virtual void ApplyNotch(float Frequency, float Steepness) = 0;
     virtual void ApplyBandPass(float Frequency, float Steepness) = 0;
