@@ -177,7 +177,8 @@ void DocumentTransform::Effect(ChannelScope scope, Body body) {
             SampleRope result = body(state, map, progress);
             if (!result) return nullptr;
             auto shared = std::make_shared<SampleRope>(std::move(result));
-            return [&doc, shared] { doc.ReplaceSelection(*shared); };
+            AudioDocument* target = &doc;
+            return [target, shared] { target->ReplaceSelection(*shared); };
         } catch (const dsp::EDspError& e) {
             throw EAudioError(e.Message());
         }
