@@ -112,7 +112,23 @@ TEST(FakeAudio, BufferEffectsHandBackTheScriptedArray) {
     transform.ApplyAmplify(data, 150.0f);
     EXPECT_EQ(data, (SampleArray{0.1f, 0.2f})) << "unscripted: the array stays";
     log.Answer(L"IAudioTransform2.ApplySpeedChange", SampleArray{0.5f});
-    transform.ApplySpeedChange(data, 200.0f);
+    EXPECT_TRUE(transform.ApplySpeedChange(data, 200.0f));
     EXPECT_EQ(data, SampleArray{0.5f});
     EXPECT_EQ(log.Texts().back(), L"IAudioTransform2.ApplySpeedChange([0.1, 0.2], 200)");
+    // A false answer is "no array", as a refused effect gives.
+    log.Answer(L"IAudioTransform2.ApplySpeedChange", false);
+    EXPECT_FALSE(transform.ApplySpeedChange(data, 0.0f));
+    EXPECT_TRUE(data.empty());
+
+    // Stream contexts are fakes of their own, named after the transform.
+    auto stream = transform.OpenStream();
+    data = {0.25f};
+    log.Answer(L"AudioTransform.Stream1:IAudioTransform2Stream.Flush", SampleArray{0.75f});
+    EXPECT_TRUE(stream->ApplyEcho(data, 10, 50, 50));
+    EXPECT_TRUE(stream->Flush(data, true));
+    EXPECT_EQ(data, SampleArray{0.75f});
+    EXPECT_EQ(log.TextsOf(L"AudioTransform.Stream1"),
+              (std::vector<std::wstring>{L"IAudioTransform2.ApplyEcho([0.25], 10, 50, 50)",
+                                         L"IAudioTransform2Stream.Flush([0.25], true)"}));
+    EXPECT_EQ(log.Count(L"IAudioTransform2.OpenStream"), 1);
 }
