@@ -18,7 +18,15 @@
 #include <vector>
 
 // Frames per full block. Blocks made from shorter data hold only that data.
+// Audio known to be long when it is made (a decoded file, a conversion) gets
+// blocks of a larger fixed size, up to kMaxBlockFrames, so that even an hour
+// stays within a few hundred blocks and an edit touches as few tree nodes in
+// an hour as in a minute (BlockFramesFor).
 constexpr std::int64_t kBlockFrames = 32768;
+constexpr std::int64_t kMaxBlockFrames = 1 << 20;
+// The block size for audio of about expectedFrames: kBlockFrames, or the
+// power of two up to kMaxBlockFrames that keeps it within about 128 blocks.
+std::int64_t BlockFramesFor(std::int64_t expectedFrames);
 
 // One immutable block of interleaved samples.
 class SampleBlock {
@@ -112,8 +120,8 @@ private:
 // decoding it; made ahead on several threads they overlap with the decoding.
 class BlockPrefetcher {
 public:
-    // Keeps up to `ahead` buffers of valuesPerBlock floats ready.
-    BlockPrefetcher(std::size_t valuesPerBlock, std::size_t ahead);
+    // Keeps about `aheadBytes` of buffers of valuesPerBlock floats ready.
+    BlockPrefetcher(std::size_t valuesPerBlock, std::size_t aheadBytes);
     ~BlockPrefetcher();
     BlockPrefetcher(const BlockPrefetcher&) = delete;
     BlockPrefetcher& operator=(const BlockPrefetcher&) = delete;
@@ -129,7 +137,8 @@ private:
 // Builds a rope from frames appended in order, in full blocks.
 class RopeBuilder {
 public:
-    // expectedFrames, when large, starts a BlockPrefetcher for the blocks.
+    // expectedFrames chooses the block size (BlockFramesFor) and, when large,
+    // starts a BlockPrefetcher for the blocks.
     explicit RopeBuilder(int channels, std::int64_t expectedFrames = 0);
     ~RopeBuilder();
     int channels() const { return channels_; }
@@ -147,6 +156,7 @@ private:
     void FlushPending();
 
     int channels_;
+    std::int64_t blockFrames_;
     std::vector<float> pending_;
     SampleRope rope_;
     std::unique_ptr<BlockPrefetcher> prefetcher_;
