@@ -1,12 +1,13 @@
 // Sample storage of documents, undo history and clipboard.
 //
-// Audio lives in immutable blocks of at most kBlockFrames frames (interleaved
-// floats of one channel count). A SampleRope is an immutable, balanced
+// Audio lives in immutable blocks of a fixed size (interleaved floats of one
+// channel count; see kBlockFrames). A SampleRope is an immutable, balanced
 // sequence of spans, each a range of one block; ropes share their blocks and
 // most of their tree nodes, so a document, every state of its undo history and
 // the clipboard cost memory only for what differs between them. Splitting and
-// joining ropes touches O(log n) nodes and never copies samples, so cutting,
-// pasting and undoing cost the same on a minute and on an hour of audio.
+// joining ropes touches O(log n) nodes of n spans and never copies samples;
+// with long audio in larger blocks, cutting, pasting and undoing cost the same
+// on a minute and on an hour.
 //
 // Nothing here includes <windows.h> or raises for bad input: callers check
 // positions first (the functions assert nothing for speed, but clamp).
