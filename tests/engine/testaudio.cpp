@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <numbers>
@@ -315,6 +316,10 @@ std::filesystem::path ScratchFolder() {
         auto p = std::filesystem::temp_directory_path() / ("engine_test_" + std::to_string(_getpid()));
         std::filesystem::remove_all(p);
         std::filesystem::create_directories(p);
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(ScratchFolder(), ignored);
+        });
         return p;
     }();
     return folder;
