@@ -64,3 +64,19 @@ function(ae_finish_resources)
   endif()
 endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL ae_finish_resources)
+
+# ae_bench(name SOURCES a.cpp ... [DEPENDS lib ...] [UNICODE])
+# A benchmark program bench_<name>.exe in the build's bin folder, run by
+# scripts/bench (through bench/<name>.sh when that wrapper exists). UNICODE
+# gives it a wmain entry point.
+function(ae_bench name)
+  cmake_parse_arguments(A "UNICODE" "" "SOURCES;DEPENDS" ${ARGN})
+  add_executable(bench_${name} ${A_SOURCES})
+  target_include_directories(bench_${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_compile_options(bench_${name} PRIVATE ${AE_WARNINGS})
+  target_link_libraries(bench_${name} PRIVATE ${A_DEPENDS})
+  target_link_options(bench_${name} PRIVATE -mconsole)
+  if(A_UNICODE)
+    target_link_options(bench_${name} PRIVATE -municode)
+  endif()
+endfunction()

@@ -1,0 +1,119 @@
+#include "engine/dsp/dsp.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace dsp {
+
+namespace {
+
+// Work between two progress reports and between two ring-out checks.
+constexpr std::size_t kChunkFrames = 65536;
+// The longest ring-out a flush appends, in seconds.
+constexpr double kMaxTailSeconds = 60.0;
+
+}  // namespace
+
+void CheckFormat(const AudioFormat& Format) {
+    if (Format.SampleRate < 1000 || Format.SampleRate > 384000)
+        throw EDspError(L"Sample rate %d Hz is out of range (1000 to 384000).",
+                        {Format.SampleRate});
+    if (Format.Channels < 1 || Format.Channels > 16)
+        throw EDspError(L"Channel count %d is out of range (1 to 16).", {Format.Channels});
+}
+
+void CheckValues(double Values, const wchar_t* Message) {
+    if (!(Values <= static_cast<double>(kMaxValues))) throw EEffectRefused(Message);
+}
+
+void CheckFinite(std::initializer_list<float> Values) {
+    for (float v : Values)
+        if (!std::isfinite(v)) throw EEffectRefused(L"An effect parameter is not a number.");
+}
+
+double Clamp(double Value, double Low, double High) {
+    return std::min(std::max(Value, Low), High);
+}
+
+// ---------------------------------------------------------------------------
+// Processor
+// ---------------------------------------------------------------------------
+
+Processor::Processor(const AudioFormat& Format) : format_(Format) { CheckFormat(Format); }
+
+Processor::~Processor() = default;
+
+void Processor::Process(std::span<const float> In, std::vector<float>& Out) {
+    if (In.size() % Channels() != 0)
+        throw EDspError(L"A block of %u values is not a whole number of %d-channel frames.",
+                        {static_cast<std::uint64_t>(In.size()), format_.Channels});
+    if (flushed_) throw EDspError(L"The stream has already been flushed.");
+    if (In.empty()) return;
+    DoProcess(In.data(), In.size() / Channels(), Out);
+}
+
+void Processor::Flush(std::vector<float>& Out, bool Tail) {
+    if (flushed_) return;
+    flushed_ = true;
+    DoFlush(Out, Tail);
+}
+
+void Processor::ApplyWhole(std::vector<float>& Data, const Progress& OnProgress) {
+    if (Data.size() % Channels() != 0)
+        throw EDspError(L"A block of %u values is not a whole number of %d-channel frames.",
+                        {static_cast<std::uint64_t>(Data.size()), format_.Channels});
+    if (flushed_) throw EDspError(L"The stream has already been flushed.");
+    DoApplyWhole(Data, OnProgress);
+    flushed_ = true;
+    if (OnProgress) OnProgress(100);
+}
+
+void Processor::DoFlush(std::vector<float>&, bool) {}
+
+void Processor::DoApplyWhole(std::vector<float>& Data, const Progress& OnProgress) {
+    // Most effects give as much as they get; the others reserve for themselves.
+    std::vector<float> out;
+    out.reserve(Data.size());
+    const std::size_t frames = Data.size() / Channels();
+    for (std::size_t done = 0; done < frames;) {
+        const std::size_t n = std::min(kChunkFrames, frames - done);
+        DoProcess(Data.data() + done * Channels(), n, out);
+        done += n;
+        if (OnProgress) OnProgress(static_cast<int>(done * 100 / frames));
+    }
+    DoFlush(out, false);
+    Data.swap(out);
+}
+
+// ---------------------------------------------------------------------------
+// InPlaceProcessor
+// ---------------------------------------------------------------------------
+
+void InPlaceProcessor::DoProcess(const float* In, std::size_t Frames, std::vector<float>& Out) {
+    const std::size_t at = Out.size();
+    Out.insert(Out.end(), In, In + Frames * Channels());
+    ProcessInPlace(Out.data() + at, Frames);
+}
+
+void InPlaceProcessor::DoFlush(std::vector<float>& Out, bool Tail) {
+    if (!Tail) return;
+    const std::size_t chunk = static_cast<std::size_t>(Format().SampleRate);
+    const std::size_t maxFrames = static_cast<std::size_t>(kMaxTailSeconds * Rate());
+    for (std::size_t done = 0; done < maxFrames && Ringing(); done += chunk) {
+        const std::size_t at = Out.size();
+        Out.resize(at + chunk * Channels(), 0.0f);
+        ProcessInPlace(Out.data() + at, chunk);
+    }
+}
+
+void InPlaceProcessor::DoApplyWhole(std::vector<float>& Data, const Progress& OnProgress) {
+    const std::size_t frames = Data.size() / Channels();
+    for (std::size_t done = 0; done < frames;) {
+        const std::size_t n = std::min(kChunkFrames, frames - done);
+        ProcessInPlace(Data.data() + done * Channels(), n);
+        done += n;
+        if (OnProgress) OnProgress(static_cast<int>(done * 100 / frames));
+    }
+}
+
+}  // namespace dsp

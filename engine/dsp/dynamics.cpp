@@ -1,0 +1,123 @@
+#include "engine/dsp/dynamics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace dsp {
+
+namespace {
+
+// The smoothing factor of a one-pole average with time constant Ms at Rate;
+// 1 (no smoothing) for a time of 0.
+double Smoothing(double Ms, double Rate) {
+    return Ms > 0 ? 1 - std::exp(-1000.0 / (Ms * Rate)) : 1.0;
+}
+
+// The loudest channel's square of one frame.
+inline double FramePower(const float* Frame, std::size_t Channels) {
+    double p = 0;
+    for (std::size_t c = 0; c < Channels; ++c) p = std::max(p, double(Frame[c]) * Frame[c]);
+    return p;
+}
+
+// Level in dB of a mean square; silence is far below anything in use.
+inline double PowerDb(double Power) { return 10 * std::log10(Power + 1e-30); }
+
+class CompressorProcessor final : public InPlaceProcessor {
+public:
+    CompressorProcessor(const AudioFormat& Format, const CompressorParams& Params)
+        : InPlaceProcessor(Format), threshold_(Clamp(Params.Threshold, -40, 0)),
+          rate_(Clamp(Params.Rate, 0, 100) / 100), mix_(Clamp(Params.Mix, 0, 100) / 100),
+          rms_(Smoothing(10, Rate())), attack_(Smoothing(5, Rate())),
+          release_(Smoothing(100, Rate())) {}
+
+protected:
+    void ProcessInPlace(float* Data, std::size_t Frames) override {
+        const std::size_t nch = Channels();
+        for (std::size_t n = 0; n < Frames; ++n) {
+            float* f = Data + n * nch;
+            power_ += rms_ * (FramePower(f, nch) - power_);
+            const double level = PowerDb(power_);
+            const double target = level > threshold_ ? -(level - threshold_) * rate_ : 0.0;
+            gainDb_ += (target < gainDb_ ? attack_ : release_) * (target - gainDb_);
+            const double g = 1 - mix_ + mix_ * std::pow(10.0, gainDb_ / 20);
+            for (std::size_t c = 0; c < nch; ++c) f[c] = static_cast<float>(f[c] * g);
+        }
+    }
+
+private:
+    double threshold_, rate_, mix_;
+    double rms_, attack_, release_;
+    double power_ = 0;
+    double gainDb_ = 0;
+};
+
+class NoiseReductionProcessor final : public Processor {
+public:
+    NoiseReductionProcessor(const AudioFormat& Format, const NoiseReductionParams& Params)
+        : Processor(Format), threshold_(Clamp(Params.Threshold, -96, 10)),
+          rise_(Smoothing(kRiseMs, Rate())), fall_(Smoothing(kFallMs, Rate())),
+          close_(Smoothing(Clamp(Params.RmsTime, 0, 1000), Rate())),
+          open_(Smoothing(kRiseMs, Rate())),
+          lookAhead_(std::size_t(std::lround(kLookAheadMs * Rate() / 1000))),
+          held_(lookAhead_ * Channels(), 0.0f) {
+        const double rate = Clamp(Params.Rate, 1, 100) / 100;
+        floorDb_ = rate < 1 ? std::max(-120.0, 20 * std::log10(1 - rate)) : -120.0;
+    }
+
+protected:
+    void DoProcess(const float* In, std::size_t Frames, std::vector<float>& Out) override {
+        const std::size_t nch = Channels();
+        for (std::size_t n = 0; n < Frames; ++n, ++position_) {
+            const float* f = In + n * nch;
+            const double p = FramePower(f, nch);
+            power_ += (p > power_ ? rise_ : fall_) * (p - power_);
+            // The gain meets the frame that entered lookAhead_ frames ago, so
+            // it has opened by the time a sound starts; it starts open and
+            // moves once the level has seen that far ahead.
+            float* slot = held_.data() + (position_ % lookAhead_) * nch;
+            if (position_ >= lookAhead_) {
+                const double below = threshold_ - PowerDb(power_);
+                const double target = below > 0 ? std::max(floorDb_, -3 * below) : 0.0;
+                gainDb_ += (target < gainDb_ ? close_ : open_) * (target - gainDb_);
+                const float g = gainDb_ < 0 ? float(std::pow(10.0, gainDb_ / 20)) : 1.0f;
+                for (std::size_t c = 0; c < nch; ++c) Out.push_back(slot[c] * g);
+            }
+            std::copy(f, f + nch, slot);
+        }
+    }
+    void DoFlush(std::vector<float>& Out, bool) override {
+        const std::vector<float> silence(lookAhead_ * Channels(), 0.0f);
+        DoProcess(silence.data(), lookAhead_, Out);
+    }
+
+private:
+    // The level rises within half a millisecond and falls over about 10 ms;
+    // the gain opens as fast as the level rises and looks 3 ms ahead, time
+    // enough for both to settle before a sound starts.
+    static constexpr double kRiseMs = 0.5, kFallMs = 10, kLookAheadMs = 3;
+
+    double threshold_, rise_, fall_, close_, open_;
+    double floorDb_;
+    std::size_t lookAhead_;
+    std::vector<float> held_;
+    double power_ = 0, gainDb_ = 0;
+    std::uint64_t position_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Processor> MakeCompressor(const AudioFormat& Format,
+                                          const CompressorParams& Params) {
+    CheckFinite({Params.Threshold, Params.Rate, Params.Mix});
+    return std::make_unique<CompressorProcessor>(Format, Params);
+}
+
+std::unique_ptr<Processor> MakeNoiseReduction(const AudioFormat& Format,
+                                              const NoiseReductionParams& Params) {
+    CheckFinite({Params.Threshold, Params.Rate, Params.RmsTime});
+    return std::make_unique<NoiseReductionProcessor>(Format, Params);
+}
+
+}  // namespace dsp
