@@ -124,7 +124,7 @@ public:
 
 protected:
     void CreateParams(TCreateParams& params) override;
-    void SetButtonStyle(bool isDefault);
+    virtual void SetButtonStyle(bool isDefault);
 
 private:
     TModalResult modalResult_ = mrNone;

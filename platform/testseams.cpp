@@ -135,14 +135,21 @@ void ClickControl(TControl* control, int x, int y) {
         y = control->Height() / 2;
     }
     HWND window;
+    POINT p{x, y};
     if (auto* windowed = dynamic_cast<TWinControl*>(control)) {
         window = windowed->Handle();
     } else {
         window = control->Parent()->Handle();
-        x += control->Left();
-        y += control->Top();
+        p.x += control->Left();
+        p.y += control->Top();
     }
-    LPARAM point = MAKELPARAM(x, y);
+    // As with the mouse itself, a disabled window's clicks go to the
+    // enabled window beneath it.
+    while (!IsWindowEnabled(window) && (GetWindowLongPtrW(window, GWL_STYLE) & WS_CHILD) && GetParent(window)) {
+        MapWindowPoints(window, GetParent(window), &p, 1);
+        window = GetParent(window);
+    }
+    LPARAM point = MAKELPARAM(p.x, p.y);
     PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, point);
     PostMessageW(window, WM_LBUTTONUP, 0, point);
     PumpMessages();
@@ -203,6 +210,10 @@ TWindowCapture CaptureWindow(HWND window) {
     } else {
         capture.Method = TCaptureMethod::Screen;
         RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        // What the windows drew reaches the screen when the thread waits
+        // (Wine copies its windows' surfaces out then).
+        GdiFlush();
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
         TWindowDC screen(nullptr);
         BitBlt(dc, 0, 0, r.right - r.left, r.bottom - r.top, screen.Get(), r.left, r.top, SRCCOPY | CAPTUREBLT);
     }

@@ -4,7 +4,10 @@
 #include "platform/forms.h"
 #include "platform/menus.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
+#include <functional>
 
 // ---------------------------------------------------------------------------
 // Window procedures
@@ -138,7 +141,14 @@ void TWinControl::CreateParams(TCreateParams& params) {
 
 void TWinControl::CreateSubClass(TCreateParams& params, const wchar_t* className) {
     WNDCLASSW wc{};
-    if (!GetClassInfoW(nullptr, className, &wc)) RaiseLastOSError();
+    if (!GetClassInfoW(nullptr, className, &wc)) {
+        // The common controls register their classes when asked to.
+        INITCOMMONCONTROLSEX init{sizeof(init), ICC_WIN95_CLASSES | ICC_DATE_CLASSES | ICC_STANDARD_CLASSES |
+                                                    ICC_HOTKEY_CLASS | ICC_PROGRESS_CLASS | ICC_UPDOWN_CLASS |
+                                                    ICC_LISTVIEW_CLASSES | ICC_TAB_CLASSES | ICC_BAR_CLASSES};
+        InitCommonControlsEx(&init);
+        if (!GetClassInfoW(nullptr, className, &wc)) RaiseLastOSError();
+    }
     // Our own class of the system's: its procedure becomes the default,
     // its extra bytes stay for it.
     wc.style &= ~(CS_OWNDC | CS_CLASSDC | CS_PARENTDC | CS_GLOBALCLASS);
@@ -713,28 +723,44 @@ void TWinControl::Dispatch(TMessage& message) {
             }
             return;
         case WM_PRINT: {
-            // The window itself by its default handling, then each child
-            // window at its place (not every system prints its children).
-            TMessage own = message;
-            own.LParam &= ~PRF_CHILDREN;
-            DefaultHandler(own);
-            message.Result = own.Result;
-            if (!(message.LParam & PRF_CHILDREN) || !handle_) return;
+            // The frame by the default handling; the client area and each
+            // child window at their places in the window, drawn here (not
+            // every system offsets the client area or prints children).
+            if (!handle_) return;
             auto dc = reinterpret_cast<HDC>(message.WParam);
+            auto flags = static_cast<UINT>(message.LParam);
+            if ((flags & PRF_CHECKVISIBLE) && !IsWindowVisible(handle_)) return;
+            if (flags & PRF_NONCLIENT) {
+                TMessage frame{WM_PRINT, message.WParam, PRF_NONCLIENT, 0};
+                DefaultHandler(frame);
+            }
             RECT self;
             GetWindowRect(handle_, &self);
+            POINT client{0, 0};
+            ::ClientToScreen(handle_, &client);
+            TRect area = GetClientRect();
+            auto at = [&](int dx, int dy, int width, int height, const std::function<void()>& paint) {
+                int saved = SaveDC(dc);
+                POINT org;
+                GetWindowOrgEx(dc, &org);
+                SetWindowOrgEx(dc, org.x - dx, org.y - dy, nullptr);
+                IntersectClipRect(dc, 0, 0, width, height);
+                paint();
+                RestoreDC(dc, saved);
+            };
+            at(client.x - self.left, client.y - self.top, area.right, area.bottom, [&] {
+                if (flags & PRF_ERASEBKGND) Perform(WM_ERASEBKGND, message.WParam, 0);
+                if (flags & PRF_CLIENT) Perform(WM_PRINTCLIENT, message.WParam, flags);
+            });
+            if (!(flags & PRF_CHILDREN)) return;
             for (TControl* control : controls_) {
                 auto* child = dynamic_cast<TWinControl*>(control);
                 if (!child || !child->handle_ || !IsWindowVisible(child->handle_)) continue;
                 RECT r;
                 GetWindowRect(child->handle_, &r);
-                int saved = SaveDC(dc);
-                POINT org;
-                GetWindowOrgEx(dc, &org);
-                SetWindowOrgEx(dc, org.x - (r.left - self.left), org.y - (r.top - self.top), nullptr);
-                IntersectClipRect(dc, 0, 0, r.right - r.left, r.bottom - r.top);
-                SendMessageW(child->handle_, WM_PRINT, message.WParam, message.LParam & ~PRF_CHECKVISIBLE);
-                RestoreDC(dc, saved);
+                at(r.left - self.left, r.top - self.top, r.right - r.left, r.bottom - r.top, [&] {
+                    SendMessageW(child->handle_, WM_PRINT, message.WParam, flags & ~PRF_CHECKVISIBLE);
+                });
             }
             return;
         }
