@@ -480,6 +480,7 @@ void TControl::DoMouseUp(TMessage& message, TMouseButton button) {
 void TControl::Dispatch(TMessage& message) {
     switch (message.Msg) {
         case WM_LBUTTONDOWN:
+            SendCancelMode(this);
             DefaultHandler(message);
             if (controlStyle_ & csCaptureMouse) SetMouseCapture(true);
             if (controlStyle_ & csClickEvents) controlState_ |= csClicked;
@@ -631,6 +632,11 @@ void TControl::HandleContextMenu(TMessage& message) {
         return;
     }
     DefaultHandler(message);
+}
+
+void TControl::SendCancelMode(TControl* sender) {
+    for (TControl* c = this; c; c = c->parent_)
+        if (auto* form = dynamic_cast<TCustomForm*>(c)) form->SendCancelMode(sender);
 }
 
 void TControl::Click() {

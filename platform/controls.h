@@ -433,6 +433,9 @@ protected:
     void FontChanged(TObject* sender);
     // Whether this control is windowed (a TWinControl).
     virtual bool IsWindowed() const { return false; }
+    // Tells the forms this control is on that a mouse press on sender
+    // begins: their active controls end what they have open (CM_CANCELMODE).
+    void SendCancelMode(TControl* sender);
 
 private:
     friend class TWinControl;
@@ -590,6 +593,8 @@ public:
     void Dispatch(TMessage& message) override;
     void DefaultHandler(TMessage& message) override;
     void SetBounds(int left, int top, int width, int height) override;
+    // After loading: the alignment that waited for it.
+    void Loaded() override;
 
     // Whether this control wants the key of a key-down message for itself
     // (CM_WANTSPECIALKEY, or its window's WM_GETDLGCODE answer covers the

@@ -490,6 +490,11 @@ bool TCustomForm::SetFocusedControl(TWinControl* control) {
     return true;
 }
 
+void TCustomForm::SendCancelMode(TControl* sender) {
+    if (active_ && activeControl_ && activeControl_ != sender)
+        activeControl_->Perform(CM_CANCELMODE, 0, reinterpret_cast<LPARAM>(sender));
+}
+
 void TCustomForm::SetFocus() {
     if (!active_) {
         if (!(Visible() && Enabled())) throw EInvalidOperation(SCannotFocus);
@@ -569,6 +574,10 @@ void TCustomForm::Dispatch(TMessage& message) {
             Application->SetHint(item ? GetLongHint(item->Hint()) : std::wstring());
             break;
         }
+        case WM_SYSCOLORCHANGE:
+            NotifyControls(CM_SYSCOLORCHANGE);
+            DefaultHandler(message);
+            return;
         case CM_ACTIVATE: Activate(); return;
         case CM_DEACTIVATE: Deactivate(); return;
         case CM_VISIBLECHANGED: VisibleChanged(); return;
@@ -731,8 +740,11 @@ void TApplication::Notification(TComponent* component, TOperation operation) {
 // ---------------------------------------------------------------------------
 
 void TApplication::Run() {
+    terminated_ = false;
     if (mainForm_) mainForm_->Show();
     while (!terminated_) HandleMessage();
+    // The run is over; a later one (a test's) starts afresh.
+    terminated_ = false;
 }
 
 void TApplication::Terminate() { PostQuitMessage(0); }

@@ -115,6 +115,9 @@ public:
     // the focus left and CM_ENTER to those it entered. False when a handler
     // moved the focus elsewhere meanwhile.
     bool SetFocusedControl(TWinControl* control);
+    // Sends CM_CANCELMODE (LParam sender) to the active control of the
+    // active form, unless it is sender itself.
+    void SendCancelMode(TControl* sender);
     void SetFocus() override;
     bool CanFocus() override;
 

@@ -861,6 +861,11 @@ void TCustomComboBox::Dispatch(TMessage& message) {
             reinterpret_cast<MEASUREITEMSTRUCT*>(message.LParam)->itemHeight = static_cast<UINT>(itemHeight_);
             message.Result = TRUE;
             return;
+        case CM_CANCELMODE:
+            // A press elsewhere closes the open list.
+            if (reinterpret_cast<TControl*>(message.LParam) != this && HandleAllocated())
+                SendMessageW(Handle(), CB_SHOWDROPDOWN, FALSE, 0);
+            return;
         default: break;
     }
     TWinControl::Dispatch(message);

@@ -453,6 +453,11 @@ void TWinControl::SetClientSize(int width, int height) {
               Height() + height - (client.bottom - client.top));
 }
 
+void TWinControl::Loaded() {
+    TControl::Loaded();
+    if (controlState_ & csAlignmentNeeded) Realign();
+}
+
 void TWinControl::DisableAlign() { ++alignLevel_; }
 
 void TWinControl::EnableAlign() {
@@ -1071,7 +1076,7 @@ bool TWinControl::IsMenuKey(TMessage& message) {
     for (TControl* c = this; c; c = c->Parent())
         if (TPopupMenu* menu = c->GetPopupMenu(); menu && menu->IsShortCut(shortCut)) return true;
     if (TCustomForm* form = GetParentForm(this); form && form->IsShortCut(shortCut)) return true;
-    return Application->IsShortCut(message);
+    return SendMessageW(Application->Handle(), CM_APPKEYDOWN, message.WParam, message.LParam) != 0;
 }
 
 void TWinControl::HandleKeyMessage(TMessage& message, bool system) {

@@ -249,6 +249,36 @@ TEST_F(ControlsTest, AlignedPanelsFillTheClientAreaAndFollowAResize) {
     EXPECT_EQ(client->Top(), 60);
 }
 
+TEST_F(ControlsTest, AFormBuiltInALoadingBracketAlignsWhenLoaded) {
+    struct TBuiltForm : public TForm {
+        TPanel* bottom;
+        TPanel* client;
+        explicit TBuiltForm(TComponent* owner) : TForm(owner) {
+            TLoadingBracket loading(this);
+            SetClientWidth(300);
+            SetClientHeight(200);
+            client = new TPanel(this);
+            client->SetAlign(alClient);
+            client->SetParent(this);
+            bottom = new TPanel(this);
+            bottom->SetHeight(28);
+            bottom->SetAlign(alBottom);
+            bottom->SetParent(this);
+            // Nothing is placed while the design is read.
+            EXPECT_EQ(client->Width(), 185);
+            loading.Finish();
+        }
+    };
+    TBuiltForm* f = TCustomForm::Make<TBuiltForm>(nullptr);
+    EXPECT_EQ(f->client->Width(), 300);
+    EXPECT_EQ(f->client->Height(), 172);
+    EXPECT_EQ(f->bottom->Top(), 172);
+    f->Show();
+    EXPECT_EQ(f->ClientHeight(), 200);
+    EXPECT_EQ(f->bottom->Top(), 172);
+    f->Free();
+}
+
 TEST_F(ControlsTest, AnchorsKeepDistancesWhenTheParentChangesSize) {
     FormHolder<> f;
     f->SetBounds(0, 0, 400, 300);

@@ -350,6 +350,117 @@ TEST_F(FormsTest, HandleMessageWaitsForAndHandlesOneMessage) {
     EXPECT_TRUE(called);
 }
 
+TEST_F(FormsTest, ActivationGoesThroughComponentMessages) {
+    FormHolder<> a, b;
+    a->SetBounds(0, 0, 200, 150);
+    b->SetBounds(250, 0, 200, 150);
+    std::vector<std::wstring> events;
+    a->OnActivate = [&](TObject*) { events.push_back(L"a activate"); };
+    a->OnDeactivate = [&](TObject*) { events.push_back(L"a deactivate"); };
+    b->OnActivate = [&](TObject*) { events.push_back(L"b activate"); };
+    a->Show();
+    ASSERT_TRUE(PumpUntil([&] { return a->Active(); }));
+    MessageLog logA(a.form), logB(b.form);
+    events.clear();
+    b->Show();
+    ASSERT_TRUE(PumpUntil([&] { return b->Active(); }));
+    EXPECT_FALSE(a->Active());
+    EXPECT_EQ(logA.Count(CM_DEACTIVATE), 1);
+    EXPECT_EQ(logB.Count(CM_ACTIVATE), 1);
+    EXPECT_EQ(events, (std::vector<std::wstring>{L"a deactivate", L"b activate"}));
+    EXPECT_EQ(Screen->ActiveForm(), b.form);
+}
+
+TEST_F(FormsTest, TheHintIsTheLongPartOfTheHintUnderTheMouse) {
+    FormHolder<> f;
+    f->SetBounds(300, 300, 300, 200);
+    auto* button = new TButton(f.form);
+    button->SetParent(f.form);
+    button->SetHint(L"Save|Saves the document");
+    auto* plain = new TPanel(f.form);
+    plain->SetParent(f.form);
+    plain->SetTop(100);
+    int hints = 0;
+    Application->OnHint = [&](TObject*) { ++hints; };
+    f->Show();
+    auto moveOver = [&](TControl* c) {
+        TPoint p = c->ClientToScreen(TPoint{5, 5});
+        SetCursorPos(p.x, p.y);
+        PumpUntil([&] { return Mouse->CursorPos().x == p.x; }, 2000);
+        PumpMessages();
+    };
+    moveOver(button);
+    EXPECT_EQ(Application->Hint(), L"Saves the document");
+    int afterButton = hints;
+    EXPECT_GE(afterButton, 1);
+    moveOver(plain);
+    EXPECT_EQ(Application->Hint(), L"");
+    EXPECT_EQ(hints, afterButton + 1);
+    Application->OnHint = nullptr;
+}
+
+TEST_F(FormsTest, RunEndsWhenTheMainFormCloses) {
+    auto* main = TCustomForm::Make<TForm>(nullptr);
+    Application->SetMainForm(main);
+    bool closed = false;
+    main->OnClose = [&](TObject*, TCloseAction&) { closed = true; };
+    PostCall([&] { main->Close(); });
+    Application->Run();
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(Application->Terminated());
+    Application->SetMainForm(nullptr);
+    main->Free();
+    // The loop goes on for everyone else afterwards.
+    FormHolder<> dialog;
+    PostCall([&] { dialog->SetModalResult(mrOk); });
+    EXPECT_EQ(dialog->ShowModal(), mrOk);
+}
+
+TEST_F(FormsTest, ComIsReadyOnTheWindowThread) {
+    // Already initialised as a single-threaded apartment by Initialize.
+    HRESULT hr = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    EXPECT_EQ(hr, S_FALSE);
+    if (SUCCEEDED(hr)) CoUninitialize();
+}
+
+TEST_F(FormsTest, TheApplicationIconGoesToTheForms) {
+    BYTE andMask[32 * 32 / 8] = {}, xorMask[32 * 32 / 8] = {};
+    Application->Icon()->SetHandle(CreateIcon(GetModuleHandleW(nullptr), 32, 32, 1, 1, andMask, xorMask));
+    FormHolder<> f;
+    f->Show();
+    EXPECT_EQ(reinterpret_cast<HICON>(SendMessageW(f->Handle(), WM_GETICON, ICON_BIG, 0)), Application->Icon()->Handle());
+    Application->Icon()->SetHandle(nullptr);
+}
+
+TEST_F(FormsTest, SystemColourChangesReachEveryControl) {
+    FormHolder<> f;
+    auto* panel = new TPanel(f.form);
+    panel->SetParent(f.form);
+    auto* inner = new TEdit(f.form);
+    inner->SetParent(panel);
+    MessageLog log(inner);
+    f->Show();
+    SendMessageW(f->Handle(), WM_SYSCOLORCHANGE, 0, 0);
+    EXPECT_EQ(log.Count(CM_SYSCOLORCHANGE), 1);
+}
+
+TEST_F(FormsTest, APressElsewhereCancelsTheActiveControlsMode) {
+    FormHolder<> f;
+    auto* combo = new TComboBox(f.form);
+    combo->SetParent(f.form);
+    combo->Items()->Add(L"one");
+    auto* button = new TButton(f.form);
+    button->SetParent(f.form);
+    button->SetTop(100);
+    f->SetActiveControl(combo);
+    f->Show();
+    PumpUntil([&] { return f->Active(); });
+    MessageLog log(combo);
+    ClickControl(button);
+    EXPECT_EQ(log.Count(CM_CANCELMODE), 1);
+    EXPECT_EQ(log.Messages().front().LParam, reinterpret_cast<LPARAM>(button));
+}
+
 // ---------------------------------------------------------------------------
 // Timers
 // ---------------------------------------------------------------------------
