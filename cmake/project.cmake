@@ -32,3 +32,35 @@ function(ae_test name)
     set_tests_properties(${name} PROPERTIES RESOURCE_LOCK "${A_LOCKS}")
   endif()
 endfunction()
+
+# ae_resource_script(file.rc ...)
+# Adds resource scripts (icons, bitmaps, cursors, custom types such as PNG
+# data and skins) to the program. Each folder lists its own scripts; at the
+# end of configuration they are gathered into program_resources.rc, which
+# assets/audioeditor.rc includes. A script names its files relative to its
+# own folder, which joins the resource compiler's search path.
+function(ae_resource_script)
+  foreach(script ${ARGN})
+    get_filename_component(path ${script} ABSOLUTE)
+    set_property(GLOBAL APPEND PROPERTY AE_RESOURCE_SCRIPTS ${path})
+  endforeach()
+endfunction()
+
+function(ae_finish_resources)
+  get_property(scripts GLOBAL PROPERTY AE_RESOURCE_SCRIPTS)
+  set(text "// Generated: the resource scripts listed with ae_resource_script().\n")
+  set(dirs)
+  foreach(script ${scripts})
+    string(APPEND text "#include \"${script}\"\n")
+    get_filename_component(dir ${script} DIRECTORY)
+    list(APPEND dirs ${dir})
+  endforeach()
+  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/program_resources.rc CONTENT "${text}")
+  if(TARGET audioeditor)
+    target_include_directories(audioeditor PRIVATE ${CMAKE_BINARY_DIR} ${dirs})
+    set_source_files_properties(${CMAKE_SOURCE_DIR}/assets/audioeditor.rc
+      DIRECTORY ${CMAKE_SOURCE_DIR}/app
+      PROPERTIES OBJECT_DEPENDS "${CMAKE_BINARY_DIR}/program_resources.rc;${scripts}")
+  endif()
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL ae_finish_resources)

@@ -44,11 +44,37 @@ struct ae_detail::GdiResource {
 namespace {
 using ae_detail::GdiResource;
 
-std::mutex resourceLock;
+// A slim reader/writer lock: uncontended, it costs next to nothing, which
+// matters because colours change between most drawing calls.
+class TResourceLock {
+public:
+    void lock() { AcquireSRWLockExclusive(&lock_); }
+    void unlock() { ReleaseSRWLockExclusive(&lock_); }
+
+private:
+    SRWLOCK lock_ = SRWLOCK_INIT;
+};
+TResourceLock resourceLock;
 // One table per kind of handle (pen, brush, font).
 std::unordered_map<std::wstring, GdiResource*>& ResourceTable(THandleKind kind) {
     static std::unordered_map<std::wstring, GdiResource*> tables[3];
     return tables[kind == THandleKind::Pen ? 0 : kind == THandleKind::Brush ? 1 : 2];
+}
+
+// Resources no object uses any more, the most recently let go last; the
+// oldest goes when there are more than kIdleResources.
+constexpr size_t kIdleResources = 32;
+std::vector<GdiResource*>& IdleResources() {
+    static std::vector<GdiResource*> idle;
+    return idle;
+}
+
+void DestroyResource(GdiResource* res) {
+    if (res->owned) {
+        DeleteObject(res->handle);
+        ae_detail::CountHandle(res->kind, -1);
+    }
+    delete res;
 }
 
 // The shared resource for key, made with make() when there is none. make
@@ -58,8 +84,9 @@ GdiResource* AcquireResource(THandleKind kind, std::wstring key, Make make) {
     std::lock_guard guard(resourceLock);
     auto& table = ResourceTable(kind);
     if (auto it = table.find(key); it != table.end()) {
-        ++it->second->refs;
-        return it->second;
+        GdiResource* res = it->second;
+        if (res->refs++ == 0) std::erase(IdleResources(), res);
+        return res;
     }
     auto [handle, system] = make();
     if (!handle) throw EOutOfResources(SOutOfResources);
@@ -85,15 +112,24 @@ void ReleaseRef(GdiResource* res) {
     if (!res) return;
     std::lock_guard guard(resourceLock);
     if (--res->refs > 0) return;
-    if (res->cached) ResourceTable(res->kind).erase(res->key);
-    if (res->owned) {
-        DeleteObject(res->handle);
-        ae_detail::CountHandle(res->kind, -1);
+    if (!res->cached) {
+        DestroyResource(res);
+        return;
     }
-    delete res;
+    // Kept for a while: drawing code often returns to a colour it used a
+    // moment ago.
+    auto& idle = IdleResources();
+    idle.push_back(res);
+    if (idle.size() > kIdleResources) {
+        GdiResource* oldest = idle.front();
+        idle.erase(idle.begin());
+        ResourceTable(oldest->kind).erase(oldest->key);
+        DestroyResource(oldest);
+    }
 }
 
 void AppendKey(std::wstring& key, std::uint32_t v) {
+    // (two UTF-16 units per 32-bit value)
     key += static_cast<wchar_t>(v & 0xFFFF);
     key += static_cast<wchar_t>(v >> 16);
 }
@@ -618,19 +654,19 @@ void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
     Changed();
 }
 
+// FillRect and FrameRect take the brush as an argument: it need not be
+// selected into the DC.
 void TCanvas::FillRect(const TRect& rect) {
     Changing();
     NeedHandle();
-    NeedBrush();
-    ::FillRect(handle_, &rect, static_cast<HBRUSH>(selectedBrush_->handle));
+    ::FillRect(handle_, &rect, brush_->Handle());
     Changed();
 }
 
 void TCanvas::FrameRect(const TRect& rect) {
     Changing();
     NeedHandle();
-    NeedBrush();
-    ::FrameRect(handle_, &rect, static_cast<HBRUSH>(selectedBrush_->handle));
+    ::FrameRect(handle_, &rect, brush_->Handle());
     Changed();
 }
 
@@ -784,4 +820,13 @@ void TDesktopCanvas::CreateHandle() {
 void TDesktopCanvas::FreeHandle() {
     SetHandle(nullptr);
     dc_.reset();
+}
+
+void FreeIdleGraphicsObjects() {
+    std::lock_guard guard(resourceLock);
+    for (GdiResource* res : IdleResources()) {
+        ResourceTable(res->kind).erase(res->key);
+        DestroyResource(res);
+    }
+    IdleResources().clear();
 }

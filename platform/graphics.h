@@ -78,8 +78,11 @@ struct GdiResource;
 
 // Base of fonts, pens and brushes: an object whose GDI handle is made on
 // demand from its properties and shared with every other object of equal
-// properties (one handle per distinct font, pen or brush, freed when the
-// last user lets it go). OnChange fires after every change of a property.
+// properties (one handle per distinct font, pen or brush). When the last
+// user lets a handle go, it is kept a while (the 32 most recent), so that
+// changing back and forth between a few colours makes no new handles;
+// FreeIdleGraphicsObjects deletes those kept handles now.
+// OnChange fires after every change of a property.
 class TGraphicsObject : public TPersistent {
     AE_CLASS(TGraphicsObject, TPersistent)
 public:
@@ -99,6 +102,10 @@ protected:
     ae_detail::GdiResource* resource_ = nullptr;
     friend class TCanvas;
 };
+
+// Deletes the font, pen and brush handles that no object uses any more
+// (thread-safe).
+void FreeIdleGraphicsObjects();
 
 enum TFontStyle : unsigned { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
 using TFontStyles = unsigned;
@@ -678,6 +685,10 @@ public:
     HBITMAP MaskHandle();
     void SetMaskHandle(HBITMAP value);
     [[nodiscard]] HBITMAP ReleaseMaskHandle();
+    // Lets the canvas's memory DC go, so that the handle is selected in no
+    // DC (for calls that select it themselves, like the image lists'); the
+    // canvas makes its DC again when next used.
+    void FreeContext();
     // Lets the GDI handles (and the canvas's DC) go, keeping the pixels in
     // memory; the next use of a handle, the canvas or ScanLine makes them
     // again.
@@ -736,7 +747,6 @@ private:
     static void SetDIBFormat(TImageSpec& spec, TPixelFormat format);
     void MakeEmpty();
     void TakeHandle(HBITMAP handle);
-    void FreeContext();
     void ReadDIB(const std::uint8_t* data, std::size_t size, bool withFileHeader);
     std::vector<std::uint8_t> SaveDIB(bool withFileHeader);
     void Modify();

@@ -49,6 +49,7 @@ std::wstring MessageOf(const std::function<void()>& f) {
 struct Counts {
     int n[static_cast<int>(THandleKind::Count)];
     Counts() {
+        FreeIdleGraphicsObjects();
         for (int i = 0; i < static_cast<int>(THandleKind::Count); ++i) n[i] = LiveHandleCount(static_cast<THandleKind>(i));
     }
     std::wstring Diff(const Counts& other) const {
