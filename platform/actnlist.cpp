@@ -1,5 +1,7 @@
 #include "platform/actnlist.h"
 
+#include "platform/imglist.h"
+
 #include <algorithm>
 
 std::function<bool(TBasicAction* action)> ApplicationExecuteAction;
@@ -315,7 +317,7 @@ int TCustomActionList::IndexOfAction(const TContainedAction* action) const {
     return it == actions_.end() ? -1 : static_cast<int>(it - actions_.begin());
 }
 
-void TCustomActionList::SetImages(TComponent* value) {
+void TCustomActionList::SetImages(TCustomImageList* value) {
     if (images_ == value) return;
     if (images_) images_->RemoveFreeNotification(this);
     images_ = value;
@@ -375,7 +377,7 @@ void TCustomActionList::SetChildOrder(TComponent* child, int order) {
 void TCustomActionList::Notification(TComponent* component, TOperation operation) {
     TComponent::Notification(component, operation);
     if (operation != opRemove) return;
-    if (component == images_) images_ = nullptr;
+    if (images_ && component == images_) images_ = nullptr;
     if (auto* action = dynamic_cast<TContainedAction*>(component)) RemoveAction(action);
 }
 

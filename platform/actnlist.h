@@ -15,6 +15,7 @@
 
 class TBasicAction;
 class TContainedAction;
+class TCustomImageList;
 class TCustomAction;
 class TCustomActionList;
 
@@ -244,8 +245,8 @@ public:
     int IndexOfAction(const TContainedAction* action) const;
 
     // The image list of the actions' images (free-notified).
-    TComponent* Images() const { return images_; }
-    void SetImages(TComponent* value);
+    TCustomImageList* Images() const { return images_; }
+    void SetImages(TCustomImageList* value);
     // Suspended lists execute and update nothing (asSuspendedEnabled also
     // enables every action).
     TActionListState State() const { return state_; }
@@ -276,7 +277,7 @@ protected:
 private:
     friend class TContainedAction;
     std::vector<TContainedAction*> actions_;
-    TComponent* images_ = nullptr;
+    TCustomImageList* images_ = nullptr;
     TActionListState state_ = asNormal;
 };
 

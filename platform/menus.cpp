@@ -391,6 +391,7 @@ void TMenuItem::MeasureItem(TCanvas* canvas, int& width, int& height) {
     std::wstring text = StripHotkey(caption_);
     if (shortCut_) text += L"    " + ShortCutToText(shortCut_);
     width = canvas->TextWidth(text) + 2 * GetSystemMetrics(SM_CXMENUCHECK);
+    if (TMenu* menu = GetParentMenu(); menu && menu->Images()) width += menu->Images()->Width();
     height = IsLine() ? GetSystemMetrics(SM_CYMENU) / 2 : GetSystemMetrics(SM_CYMENU);
 }
 
@@ -408,10 +409,14 @@ void TMenuItem::DrawItem(TCanvas* canvas, TRect rect, bool selected) {
         canvas->LineTo(rect.right, y);
         return;
     }
+    int check = GetSystemMetrics(SM_CXMENUCHECK);
+    TMenu* menu = GetParentMenu();
+    if (TCustomImageList* images = menu ? menu->Images() : nullptr; images && imageIndex_ >= 0 && imageIndex_ < images->Count())
+        images->Draw(canvas, rect.left + 2, (rect.top + rect.bottom - images->Height()) / 2, imageIndex_, enabled_);
     canvas->Font()->SetColor(!enabled_ ? clGrayText : selected ? clHighlightText : clMenuText);
     canvas->Brush()->SetStyle(bsClear);
     TRect r = rect;
-    r.left += GetSystemMetrics(SM_CXMENUCHECK);
+    r.left += menu && menu->Images() ? std::max(check, menu->Images()->Width() + 6) : check;
     std::wstring text = caption_;
     canvas->TextRect(r, text, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
     if (shortCut_) {
@@ -481,7 +486,7 @@ TMenu::~TMenu() {
     items_->Free();
 }
 
-void TMenu::SetImages(TComponent* value) {
+void TMenu::SetImages(TCustomImageList* value) {
     if (images_ == value) return;
     if (images_) images_->RemoveFreeNotification(this);
     images_ = value;
@@ -496,7 +501,7 @@ void TMenu::SetOwnerDraw(bool value) {
 
 void TMenu::Notification(TComponent* component, TOperation operation) {
     TComponent::Notification(component, operation);
-    if (operation == opRemove && component == images_) images_ = nullptr;
+    if (operation == opRemove && images_ && component == images_) images_ = nullptr;
 }
 
 bool TMenu::IsShortCut(TShortCut shortCut) {

@@ -9,6 +9,7 @@
 
 #include "platform/actnlist.h"
 #include "platform/controls.h"
+#include "platform/imglist.h"
 
 #include <windows.h>
 
@@ -191,9 +192,10 @@ public:
     TMenuItem* Items() const { return items_; }
     // The Win32 menu, made on first use.
     HMENU Handle() { return items_->Handle(); }
-    // The image list of the items' images (free-notified).
-    TComponent* Images() const { return images_; }
-    void SetImages(TComponent* value);
+    // The image list of the items' images (free-notified); owner-drawn
+    // items show theirs before the caption.
+    TCustomImageList* Images() const { return images_; }
+    void SetImages(TCustomImageList* value);
     // All items are drawn by their OnDrawItem / OnMeasureItem.
     bool OwnerDraw() const { return ownerDraw_; }
     void SetOwnerDraw(bool value);
@@ -217,7 +219,7 @@ protected:
 
 private:
     TMenuItem* items_;
-    TComponent* images_ = nullptr;
+    TCustomImageList* images_ = nullptr;
     bool ownerDraw_ = false;
 };
 

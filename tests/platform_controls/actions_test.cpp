@@ -475,6 +475,22 @@ TEST_F(ActionsTest, PopupMenusShowAtAPointAndClickTheChosenItem) {
     auto* second = new TMenuItem(f.form);
     second->SetCaption(L"&Copy");
     popup->Items()->Add(second);
+    // An owner-drawn entry is measured and drawn by its handlers.
+    auto* drawn = new TMenuItem(f.form);
+    drawn->SetCaption(L"Drawn");
+    int measured = 0, draws = 0;
+    drawn->OnMeasureItem = [&](TObject*, TCanvas* canvas, int& width, int& height) {
+        ++measured;
+        EXPECT_NE(canvas, nullptr);
+        width = 120;
+        height = 30;
+    };
+    drawn->OnDrawItem = [&](TObject*, TCanvas* canvas, TRect rect, bool) {
+        ++draws;
+        EXPECT_EQ(rect.bottom - rect.top, 30);
+        canvas->FillRect(rect);
+    };
+    popup->Items()->Add(drawn);
     int undo = 0, copy = 0, popups = 0;
     first->OnClick = [&](TObject*) { ++undo; };
     second->OnClick = [&](TObject*) { ++copy; };
@@ -495,6 +511,8 @@ TEST_F(ActionsTest, PopupMenusShowAtAPointAndClickTheChosenItem) {
         keybd_event('C', 0, KEYEVENTF_KEYUP, 0);
     };
     popup->Popup(150, 150);
+    EXPECT_GE(measured, 1);
+    EXPECT_GE(draws, 1);
     EXPECT_EQ(popups, 1);
     EXPECT_EQ(copy, 1);
     EXPECT_EQ(undo, 0);
