@@ -510,8 +510,8 @@ class TWinControl : public TControl {
 public:
     explicit TWinControl(TComponent* owner);
     ~TWinControl() override;
-    // Frees the child controls and ends the window while the whole object
-    // still exists, so that overrides see the window's last messages.
+    // Ends the window while the whole object still exists (so that
+    // overrides see its last messages), then frees the child controls.
     void BeforeDestruction() override;
 
     // Window ------------------------------------------------------------

@@ -1064,12 +1064,14 @@ void TScreen::SetCursor(TCursor value) {
         ::SetCursor(Cursors(value));
         return;
     }
-    // Back to each window's own cursor.
+    // Back to the own cursor of the window under the mouse (when it is
+    // one of this thread's).
     POINT p;
-    if (GetCursorPos(&p))
-        if (HWND window = WindowFromPoint(p))
-            SendMessageW(window, WM_SETCURSOR, reinterpret_cast<WPARAM>(window),
-                         MAKELPARAM(SendMessageW(window, WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y)), WM_MOUSEMOVE));
+    if (!GetCursorPos(&p)) return;
+    HWND window = WindowFromPoint(p);
+    if (window && GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId())
+        SendMessageW(window, WM_SETCURSOR, reinterpret_cast<WPARAM>(window),
+                     MAKELPARAM(SendMessageW(window, WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y)), WM_MOUSEMOVE));
 }
 
 HCURSOR TScreen::Cursors(int index) const {

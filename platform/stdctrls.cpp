@@ -525,10 +525,12 @@ void TCustomEdit::SetSelText(const std::wstring& value) {
 }
 
 void TCustomEdit::SelectAll() {
-    if (HandleAllocated())
+    if (HandleAllocated()) {
         SendMessageW(Handle(), EM_SETSEL, 0, -1);
-    else
-        pendingSelStart_ = 0, pendingSelLength_ = static_cast<int>(Text().size());
+        return;
+    }
+    pendingSelStart_ = 0;
+    pendingSelLength_ = static_cast<int>(Text().size());
 }
 
 void TCustomEdit::ClearSelection() { SetSelText(L""); }
