@@ -35,6 +35,7 @@ class TWinControl;
 class TCustomForm;
 class TPopupMenu;
 class TDragObject;
+class TDragImageList;
 class TControlActionLink;
 
 // ---------------------------------------------------------------------------
@@ -394,6 +395,8 @@ public:
     virtual void DoEndDrag(TObject* target, int x, int y);
     virtual void DoStartDrag(TDragObject*& dragObject);
     virtual void DragCanceled() {}
+    // The pictures shown while the control is dragged: none here.
+    virtual TDragImageList* GetDragImages() { return nullptr; }
     // The popup menu a right click shows: PopupMenu here.
     virtual TPopupMenu* GetPopupMenu() { return popupMenu_; }
 
@@ -581,6 +584,14 @@ public:
     void Repaint() override;
     // Paints the window's client area into dc (WM_PRINTCLIENT).
     void PaintTo(HDC dc, int x, int y);
+    // A paint without a DC is drawn into a memory bitmap first and copied
+    // out in one go.
+    bool DoubleBuffered() const { return doubleBuffered_; }
+    void SetDoubleBuffered(bool value) { doubleBuffered_ = value; }
+    // With visual styles, the parent's background shows behind the control
+    // (csParentBackground).
+    bool ParentBackground() const { return (ControlStyle() & csParentBackground) != 0; }
+    virtual void SetParentBackground(bool value);
 
     // Events
     TKeyEvent OnKeyDown;
@@ -675,6 +686,7 @@ private:
     std::vector<TWinControl*> tabList_;
     bool tabStop_ = false;
     int alignLevel_ = 0;
+    bool doubleBuffered_ = false;
     TBrush brush_;
     friend class TCustomForm;
 };

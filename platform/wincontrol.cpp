@@ -585,10 +585,41 @@ void TWinControl::PaintControls(HDC dc, TControl* first) {
     }
 }
 
+void TWinControl::SetParentBackground(bool value) {
+    if (ParentBackground() == value) return;
+    SetControlStyle(value ? ControlStyle() | csParentBackground : ControlStyle() & ~csParentBackground);
+    Invalidate();
+}
+
 void TWinControl::PaintHandler(TMessage& message) {
     HDC dc = reinterpret_cast<HDC>(message.WParam);
     PAINTSTRUCT ps{};
     bool began = false;
+    if (!dc && doubleBuffered_) {
+        // Erase and paint into a bitmap of the paint rectangle, then copy
+        // it out once.
+        dc = BeginPaint(handle_, &ps);
+        try {
+            const RECT& r = ps.rcPaint;
+            int width = r.right - r.left, height = r.bottom - r.top;
+            if (width > 0 && height > 0) {
+                TMemoryDC memory(CreateCompatibleDC(dc));
+                TBitmapHandle bitmap(CreateCompatibleBitmap(dc, width, height));
+                TSelectObject select(memory.Get(), bitmap.Get());
+                SetWindowOrgEx(memory.Get(), r.left, r.top, nullptr);
+                auto wparam = reinterpret_cast<WPARAM>(memory.Get());
+                Perform(WM_ERASEBKGND, wparam, static_cast<LPARAM>(wparam));
+                Perform(WM_PAINT, wparam, 0);
+                SetWindowOrgEx(memory.Get(), 0, 0, nullptr);
+                BitBlt(dc, r.left, r.top, width, height, memory.Get(), 0, 0, SRCCOPY);
+            }
+        } catch (...) {
+            EndPaint(handle_, &ps);
+            throw;
+        }
+        EndPaint(handle_, &ps);
+        return;
+    }
     if (!dc) {
         dc = BeginPaint(handle_, &ps);
         began = true;
@@ -715,7 +746,7 @@ void TWinControl::Dispatch(TMessage& message) {
         case WM_PAINT: {
             bool windowless = std::any_of(controls_.begin(), controls_.end(),
                                           [](TControl* c) { return !c->IsWindowed(); });
-            if (windowless || (controlState_ & csCustomPaint) || message.WParam)
+            if (windowless || (controlState_ & csCustomPaint) || message.WParam || doubleBuffered_)
                 PaintHandler(message);
             else
                 DefaultHandler(message);

@@ -544,6 +544,19 @@ TEST_F(ControlsTest, CustomControlsPaintOnTheirCanvasAlsoIntoAnotherDC) {
     TBitmap printed(20, 20, pf32bit);
     SendMessageW(square->Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(printed.Canvas()->Handle()), PRF_CLIENT);
     EXPECT_EQ(printed.Canvas()->Pixels(10, 10), clRed);
+    // Double-buffered, the paint reaches the screen through a bitmap.
+    square->SetDoubleBuffered(true);
+    int before = square->paints;
+    square->Repaint();
+    EXPECT_EQ(square->paints, before + 1);
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
+    TPoint at = square->ClientToScreen(TPoint{10, 10}), corner = square->ClientToScreen(TPoint{2, 2});
+    HDC screen = GetDC(nullptr);
+    EXPECT_EQ(GetPixel(screen, at.x, at.y), clRed);
+    EXPECT_EQ(GetPixel(screen, corner.x, corner.y), clBlue);
+    ReleaseDC(nullptr, screen);
+    square->SetParentBackground(true);
+    EXPECT_TRUE(square->ControlStyle() & csParentBackground);
 }
 
 TEST_F(ControlsTest, RecreatingTheWindowKeepsTextAndChildren) {
