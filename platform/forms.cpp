@@ -973,23 +973,31 @@ int CALLBACK AddFontFamily(const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPAR
 int TScreen::MonitorCount() {
     std::vector<HMONITOR> handles;
     EnumDisplayMonitors(nullptr, nullptr, &AddMonitor, reinterpret_cast<LPARAM>(&handles));
-    std::vector<std::unique_ptr<TMonitor>> monitors;
-    for (HMONITOR h : handles) monitors.push_back(std::make_unique<TMonitor>(h, static_cast<int>(monitors.size())));
-    monitors_ = std::move(monitors);
+    monitors_.clear();
+    for (HMONITOR h : handles) {
+        auto it = std::find_if(monitorPool_.begin(), monitorPool_.end(),
+                               [h](const std::unique_ptr<TMonitor>& m) { return m->Handle() == h; });
+        if (it == monitorPool_.end()) {
+            monitorPool_.push_back(std::make_unique<TMonitor>(h, 0));
+            it = monitorPool_.end() - 1;
+        }
+        (*it)->number_ = static_cast<int>(monitors_.size());
+        monitors_.push_back(it->get());
+    }
     return static_cast<int>(monitors_.size());
 }
 
 TMonitor* TScreen::Monitors(int index) {
     if (monitors_.empty()) MonitorCount();
     if (index < 0 || index >= static_cast<int>(monitors_.size())) throw EListError(SListIndexError, {index});
-    return monitors_[static_cast<std::size_t>(index)].get();
+    return monitors_[static_cast<std::size_t>(index)];
 }
 
 TMonitor* TScreen::FindMonitor(HMONITOR handle) {
     if (!handle) return nullptr;
     for (int pass = 0; pass < 2; ++pass) {
-        for (auto& m : monitors_)
-            if (m->Handle() == handle) return m.get();
+        for (TMonitor* m : monitors_)
+            if (m->Handle() == handle) return m;
         MonitorCount();
     }
     return nullptr;

@@ -367,6 +367,7 @@ public:
     int Height() const { TRect r = BoundsRect(); return r.bottom - r.top; }
 
 private:
+    friend class TScreen;
     HMONITOR handle_;
     int number_;
 };
@@ -390,7 +391,8 @@ public:
     int WorkAreaHeight() const { TRect r = WorkAreaRect(); return r.bottom - r.top; }
     int PixelsPerInch() const;
 
-    // Monitors (read again on each call of MonitorCount).
+    // Monitors (read again on each call of MonitorCount; a TMonitor once
+    // handed out stays valid).
     int MonitorCount();
     TMonitor* Monitors(int index);
     TMonitor* PrimaryMonitor();
@@ -441,7 +443,8 @@ private:
     TWinControl* activeControl_ = nullptr;
     TCursor cursor_ = crDefault;
     std::vector<std::pair<int, HCURSOR>> cursors_;
-    std::vector<std::unique_ptr<TMonitor>> monitors_;
+    std::vector<std::unique_ptr<TMonitor>> monitorPool_;
+    std::vector<TMonitor*> monitors_;
     std::unique_ptr<TStrings> fonts_;
     std::unique_ptr<TFont> hintFont_, menuFont_, iconFont_;
 };

@@ -361,6 +361,7 @@ TEST_F(ControlsTest, ClientRectAndCoordinatesConvert) {
 // ---------------------------------------------------------------------------
 
 TEST_F(ControlsTest, FocusChangesSendExitThenEnterAlongTheParentChain) {
+    std::vector<std::wstring> trace;  // outlives the form and its handlers
     FormHolder<> f;
     f->SetBounds(100, 100, 400, 300);
     auto* panelA = new TPanel(f.form);
@@ -377,7 +378,6 @@ TEST_F(ControlsTest, FocusChangesSendExitThenEnterAlongTheParentChain) {
     auto* editB = new TEdit(f.form);
     editB->SetName(L"EditB");
     editB->SetParent(panelB);
-    std::vector<std::wstring> trace;
     for (TWinControl* c : {static_cast<TWinControl*>(panelA), static_cast<TWinControl*>(editA),
                            static_cast<TWinControl*>(panelB), static_cast<TWinControl*>(editB)}) {
         c->OnEnter = [&trace](TObject* s) { trace.push_back(L"enter " + static_cast<TComponent*>(s)->Name()); };

@@ -351,10 +351,11 @@ TEST_F(FormsTest, HandleMessageWaitsForAndHandlesOneMessage) {
 }
 
 TEST_F(FormsTest, ActivationGoesThroughComponentMessages) {
+    // Made before the forms: their handlers still run while the forms go.
+    std::vector<std::wstring> events;
     FormHolder<> a, b;
     a->SetBounds(0, 0, 200, 150);
     b->SetBounds(250, 0, 200, 150);
-    std::vector<std::wstring> events;
     a->OnActivate = [&](TObject*) { events.push_back(L"a activate"); };
     a->OnDeactivate = [&](TObject*) { events.push_back(L"a deactivate"); };
     b->OnActivate = [&](TObject*) { events.push_back(L"b activate"); };
