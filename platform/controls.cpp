@@ -536,7 +536,6 @@ void TControl::Dispatch(TMessage& message) {
             // Only the control the mouse entered or left fires its own
             // event; its parents hear of it with the control in LParam.
             if (!control || control == this) {
-                mouseInside_ = entering;
                 if (entering && OnMouseEnter) OnMouseEnter(this);
                 if (!entering && OnMouseLeave) OnMouseLeave(this);
             }
@@ -751,5 +750,3 @@ void TControlActionLink::SetHint(const std::wstring& value) {
 void TControlActionLink::SetVisible(bool value) {
     if (IsVisibleLinked()) client_->SetVisible(value);
 }
-
-void TControlActionLink::SetOnExecute(const TNotifyEvent&) {}

@@ -483,7 +483,6 @@ private:
     TCursor dragCursor_ = crDrag;
     TWndMethod windowProc_;
     std::unique_ptr<TControlActionLink> actionLink_;
-    bool mouseInside_ = false;
 };
 
 // ---------------------------------------------------------------------------
@@ -766,17 +765,18 @@ class TControlActionLink : public TActionLink {
 public:
     explicit TControlActionLink(TControl* client) : TActionLink(client), client_(client) {}
 
-protected:
     bool IsCaptionLinked() override;
     bool IsEnabledLinked() override;
     bool IsHintLinked() override;
     bool IsVisibleLinked() override;
+    // A click runs the action while the control has no OnClick of its own.
     bool IsOnExecuteLinked() override;
     void SetCaption(const std::wstring& value) override;
     void SetEnabled(bool value) override;
     void SetHint(const std::wstring& value) override;
     void SetVisible(bool value) override;
-    void SetOnExecute(const TNotifyEvent& value) override;
+
+protected:
     TControl* client_;
 };
 
