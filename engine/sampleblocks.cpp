@@ -200,15 +200,16 @@ std::int64_t RopeReader::Read(float* out, std::int64_t count) {
 // per buffer cost more in thread switches (under Wine, in server calls) than
 // the page faults they would hide.
 struct BlockPrefetcher::State {
-    static constexpr std::size_t kRing = 8;
+    static constexpr std::size_t kMaxRing = 8;
     struct Worker {
-        std::array<std::vector<float>, kRing> ring;
+        std::array<std::vector<float>, kMaxRing> ring;
         std::atomic<std::size_t> head{0};  // next to take (the builder's)
         std::atomic<std::size_t> tail{0};  // next to fill (the worker's)
         std::thread thread;
     };
 
     std::size_t values = 0;
+    std::size_t ringSize = kMaxRing;  // buffers each worker keeps ready
     std::atomic<bool> stop{false};
     std::atomic<int> running{0};
     std::vector<std::unique_ptr<Worker>> workers;
@@ -217,11 +218,11 @@ struct BlockPrefetcher::State {
     void Work(Worker& w) {
         while (!stop.load(std::memory_order_relaxed)) {
             const std::size_t tail = w.tail.load(std::memory_order_relaxed);
-            if (tail - w.head.load(std::memory_order_acquire) == kRing) {
+            if (tail - w.head.load(std::memory_order_acquire) == ringSize) {
                 std::this_thread::sleep_for(std::chrono::microseconds(200));
                 continue;
             }
-            std::vector<float>& slot = w.ring[tail % kRing];
+            std::vector<float>& slot = w.ring[tail % ringSize];
             try {
                 slot.assign(values, 0.0f);  // touches every page
                 slot.clear();
@@ -234,11 +235,13 @@ struct BlockPrefetcher::State {
     }
 };
 
-BlockPrefetcher::BlockPrefetcher(std::size_t valuesPerBlock, std::size_t ahead)
+BlockPrefetcher::BlockPrefetcher(std::size_t valuesPerBlock, std::size_t aheadBytes)
     : state_(std::make_unique<State>()) {
     state_->values = valuesPerBlock;
     const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
-    const std::size_t threads = std::clamp<std::size_t>(ahead / State::kRing, 1, std::min(4u, cores - 1));
+    const std::size_t threads = std::min(4u, cores - 1);
+    const std::size_t blocks = aheadBytes / (valuesPerBlock * sizeof(float) * threads);
+    state_->ringSize = std::clamp<std::size_t>(blocks, 1, State::kMaxRing);
     for (std::size_t i = 0; i < threads; ++i) {
         auto worker = std::make_unique<State::Worker>();
         state_->running.fetch_add(1);
@@ -264,7 +267,7 @@ std::vector<float> BlockPrefetcher::Take() {
             State::Worker& w = *s.workers[(s.next + k) % s.workers.size()];
             const std::size_t head = w.head.load(std::memory_order_relaxed);
             if (w.tail.load(std::memory_order_acquire) == head) continue;
-            std::vector<float> buffer = std::move(w.ring[head % State::kRing]);
+            std::vector<float> buffer = std::move(w.ring[head % s.ringSize]);
             w.head.store(head + 1, std::memory_order_release);
             s.next = (s.next + k + 1) % s.workers.size();
             return buffer;
@@ -274,16 +277,23 @@ std::vector<float> BlockPrefetcher::Take() {
     }
 }
 
-RopeBuilder::RopeBuilder(int channels, std::int64_t expectedFrames) : channels_(channels) {
-    // Worth its threads only for documents of more than a few blocks.
-    if (expectedFrames > 16 * kBlockFrames)
-        prefetcher_ = std::make_unique<BlockPrefetcher>(static_cast<std::size_t>(kBlockFrames * channels), 32);
+std::int64_t BlockFramesFor(std::int64_t expectedFrames) {
+    std::int64_t frames = kBlockFrames;
+    while (frames < kMaxBlockFrames && expectedFrames / frames > 128) frames *= 2;
+    return frames;
+}
+
+RopeBuilder::RopeBuilder(int channels, std::int64_t expectedFrames)
+    : channels_(channels), blockFrames_(BlockFramesFor(expectedFrames)) {
+    // Worth its threads only for documents of more than a few megabytes.
+    if (expectedFrames * channels * static_cast<std::int64_t>(sizeof(float)) > (8 << 20))
+        prefetcher_ = std::make_unique<BlockPrefetcher>(static_cast<std::size_t>(blockFrames_ * channels), 96 << 20);
 }
 
 RopeBuilder::~RopeBuilder() = default;
 
 void RopeBuilder::Append(const float* values, std::int64_t count) {
-    const std::size_t full = static_cast<std::size_t>(kBlockFrames * channels_);
+    const std::size_t full = static_cast<std::size_t>(blockFrames_ * channels_);
     std::size_t remaining = static_cast<std::size_t>(count * channels_);
     while (remaining > 0) {
         if (pending_.capacity() < full && prefetcher_) pending_ = prefetcher_->Take();
@@ -315,7 +325,7 @@ void RopeBuilder::AppendRope(const SampleRope& rope) {
 void RopeBuilder::FlushPending() {
     if (pending_.empty()) return;
     std::vector<float> values;
-    if (pending_.size() == static_cast<std::size_t>(kBlockFrames * channels_))
+    if (pending_.size() == static_cast<std::size_t>(blockFrames_ * channels_))
         values.swap(pending_);
     else
         values.assign(pending_.begin(), pending_.end());  // exact size for a short block

@@ -1,12 +1,13 @@
 // Sample storage of documents, undo history and clipboard.
 //
-// Audio lives in immutable blocks of at most kBlockFrames frames (interleaved
-// floats of one channel count). A SampleRope is an immutable, balanced
+// Audio lives in immutable blocks of a fixed size (interleaved floats of one
+// channel count; see kBlockFrames). A SampleRope is an immutable, balanced
 // sequence of spans, each a range of one block; ropes share their blocks and
 // most of their tree nodes, so a document, every state of its undo history and
 // the clipboard cost memory only for what differs between them. Splitting and
-// joining ropes touches O(log n) nodes and never copies samples, so cutting,
-// pasting and undoing cost the same on a minute and on an hour of audio.
+// joining ropes touches O(log n) nodes of n spans and never copies samples;
+// with long audio in larger blocks, cutting, pasting and undoing cost the same
+// on a minute and on an hour.
 //
 // Nothing here includes <windows.h> or raises for bad input: callers check
 // positions first (the functions assert nothing for speed, but clamp).
@@ -18,7 +19,15 @@
 #include <vector>
 
 // Frames per full block. Blocks made from shorter data hold only that data.
+// Audio known to be long when it is made (a decoded file, a conversion) gets
+// blocks of a larger fixed size, up to kMaxBlockFrames, so that even an hour
+// stays within a few hundred blocks and an edit touches as few tree nodes in
+// an hour as in a minute (BlockFramesFor).
 constexpr std::int64_t kBlockFrames = 32768;
+constexpr std::int64_t kMaxBlockFrames = 1 << 20;
+// The block size for audio of about expectedFrames: kBlockFrames, or the
+// power of two up to kMaxBlockFrames that keeps it within about 128 blocks.
+std::int64_t BlockFramesFor(std::int64_t expectedFrames);
 
 // One immutable block of interleaved samples.
 class SampleBlock {
@@ -112,8 +121,8 @@ private:
 // decoding it; made ahead on several threads they overlap with the decoding.
 class BlockPrefetcher {
 public:
-    // Keeps up to `ahead` buffers of valuesPerBlock floats ready.
-    BlockPrefetcher(std::size_t valuesPerBlock, std::size_t ahead);
+    // Keeps about `aheadBytes` of buffers of valuesPerBlock floats ready.
+    BlockPrefetcher(std::size_t valuesPerBlock, std::size_t aheadBytes);
     ~BlockPrefetcher();
     BlockPrefetcher(const BlockPrefetcher&) = delete;
     BlockPrefetcher& operator=(const BlockPrefetcher&) = delete;
@@ -129,7 +138,8 @@ private:
 // Builds a rope from frames appended in order, in full blocks.
 class RopeBuilder {
 public:
-    // expectedFrames, when large, starts a BlockPrefetcher for the blocks.
+    // expectedFrames chooses the block size (BlockFramesFor) and, when large,
+    // starts a BlockPrefetcher for the blocks.
     explicit RopeBuilder(int channels, std::int64_t expectedFrames = 0);
     ~RopeBuilder();
     int channels() const { return channels_; }
@@ -147,6 +157,7 @@ private:
     void FlushPending();
 
     int channels_;
+    std::int64_t blockFrames_;
     std::vector<float> pending_;
     SampleRope rope_;
     std::unique_ptr<BlockPrefetcher> prefetcher_;

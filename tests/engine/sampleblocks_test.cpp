@@ -107,7 +107,7 @@ TEST(SampleRope, SilenceCostsNoSampleMemory) {
 
 TEST(SampleRope, PrefetchedBlocksHoldExactlyWhatWasAppended) {
     // Long enough for the builder to prepare its blocks on worker threads.
-    const std::int64_t frames = 20 * kBlockFrames + 5;
+    const std::int64_t frames = 80 * kBlockFrames + 5;
     RopeBuilder builder(2, frames);
     std::vector<float> values(static_cast<std::size_t>(frames * 2));
     for (std::size_t i = 0; i < values.size(); ++i) values[i] = static_cast<float>(i % 9973) - 4000.0f;
@@ -115,6 +115,20 @@ TEST(SampleRope, PrefetchedBlocksHoldExactlyWhatWasAppended) {
     for (std::int64_t at = 0; at < frames; at += 1153)
         builder.Append(values.data() + at * 2, std::min<std::int64_t>(1153, frames - at));
     const SampleRope rope = builder.Finish();
-    EXPECT_EQ(RopeSpanCount(rope), 21);
+    EXPECT_EQ(RopeSpanCount(rope), 81);
     EXPECT_EQ(ValuesOf(rope, 2), values);
+}
+
+TEST(SampleRope, LongAudioGetsLargerBlocksSoThatAnHourStaysAFewHundredBlocks) {
+    const std::pair<std::int64_t, std::int64_t> cases[] = {
+        {0, kBlockFrames},
+        {128 * kBlockFrames, kBlockFrames},
+        {129 * kBlockFrames, 2 * kBlockFrames},
+        {60LL * 44100, kBlockFrames},            // a minute
+        {60LL * 60 * 44100, kMaxBlockFrames},    // an hour: 152 blocks
+        {1LL << 40, kMaxBlockFrames},
+    };
+    for (const auto& [frames, block] : cases) EXPECT_EQ(BlockFramesFor(frames), block) << frames;
+    const std::int64_t hour = 60LL * 60 * 44100;
+    EXPECT_LE((hour + kMaxBlockFrames - 1) / kMaxBlockFrames, 256);
 }

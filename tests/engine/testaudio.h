@@ -52,7 +52,7 @@ SampleArray Contents(const AudioDocument& document);
 // A message in UTF-8 for test output.
 std::string Narrow(const std::wstring& text);
 
-// A folder of its own for this test program's files, emptied at start.
+// A folder of its own for this test program's files, removed at exit.
 std::filesystem::path ScratchFolder();
 std::wstring ScratchFile(const std::wstring& name);
 
