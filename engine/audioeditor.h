@@ -4,11 +4,12 @@
 // around it; TAudioEditor2LameEnc is its MP3 settings object.
 //
 // Built so far: documents, editing with undo, markers, channel selection,
-// conversion, open (every format FFmpeg decodes here) and save (WAV, MP3,
-// OGG). Not yet built, and raising EAudioError "... is not supported by this
-// version of the audio editor": playback, the display (zoom, view range,
-// scales and colours keep their values only), the effects other than silence,
-// genre names, writing tags and WMA output.
+// conversion, open (every format FFmpeg decodes here, header-less files by
+// extension), save (WAV, MP3, OGG, WMA) and tags, read on open and written on
+// save (engine/tags.h). Not yet built, and raising EAudioError "... is not
+// supported by this version of the audio editor": playback, the display
+// (zoom, view range, scales and colours keep their values only) and the
+// effects other than silence.
 #pragma once
 
 #include <memory>
