@@ -3,6 +3,7 @@
 // profile, and the broken-file corpus for these formats.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -130,6 +131,39 @@ TEST(OpenFormats, MoreThanTwoChannelsAreMixedDownToStereo) {
     // scaled by 1 / (1 + 0.707 + 1): nothing can clip.
     for (float v : back) EXPECT_LE(std::abs(v), 1.0f);
     EXPECT_NEAR(testaudio::Rms(l, 1), 0.5 / std::sqrt(2.0) / (2.0 + std::sqrt(0.5)), 0.01);
+}
+
+// The Musepack file the build made (tests/engine/make_musepack.sh), copied
+// into the scratch folder; empty when the build machine had no encoder.
+std::wstring MusepackFile() {
+#ifdef AE_MUSEPACK_FILE
+    std::wstring unix = UTF8Decode(AE_MUSEPACK_FILE);
+    std::replace(unix.begin(), unix.end(), L'/', L'\\');
+    const std::wstring copy = testaudio::ScratchFile(L"tone.mpc");
+    std::filesystem::copy_file(L"Z:" + unix, copy, std::filesystem::copy_options::overwrite_existing);
+    return copy;
+#else
+    return L"";
+#endif
+}
+
+TEST(OpenFormats, Musepack) {
+    const std::wstring path = MusepackFile();
+    if (path.empty()) GTEST_SKIP() << "the build machine had no Musepack encoder (mpcenc)";
+    ExpectOpens(path, {44100, 2, 1000.0, 2.0});
+    // And damaged: cut short, or its header gone.
+    const auto good = testaudio::ReadBytes(path);
+    for (std::size_t keep : {good.size() / 2, std::size_t{24}}) {
+        SCOPED_TRACE(keep);
+        testaudio::WriteBytes(path, std::vector<std::uint8_t>(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(keep)));
+        TAudioEditor2 editor;
+        try {
+            editor.OpenFile(path, 0);
+            EXPECT_LE(editor.GetPosition().GetLength(), 2 * 44100 + 4096);
+        } catch (const EAudioError& e) {
+            EXPECT_EQ(e.Message().rfind(L"cannot open", 0), 0u);
+        }
+    }
 }
 
 // --- Header-less formats ---------------------------------------------------------
