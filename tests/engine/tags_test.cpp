@@ -272,6 +272,14 @@ TEST(Tags, AFileThatCannotTakeTagsIsLeftAsItWas) {
         if (c.readOnly) SetFileAttributesW(c.path.c_str(), FILE_ATTRIBUTE_NORMAL);
         EXPECT_EQ(testaudio::ReadBytes(c.path), c.bytes);
     }
+    // A file another program holds open without sharing.
+    const std::wstring locked = testaudio::ScratchFile(L"locked.mp3");
+    testaudio::WriteBytes(locked, mp3);
+    HANDLE handle = CreateFileW(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+    EXPECT_THROW(information.WriteTags(locked), EAudioError);
+    CloseHandle(handle);
+    EXPECT_EQ(testaudio::ReadBytes(locked), mp3);
     // No temporary file is left behind.
     for (const auto& entry : std::filesystem::directory_iterator(testaudio::ScratchFolder()))
         EXPECT_EQ(entry.path().filename().wstring().find(L".tmp"), std::wstring::npos)
