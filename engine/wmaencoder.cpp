@@ -36,6 +36,43 @@ constexpr std::array<WmaProfile, 7> kProfiles = {{
 class WmaEncoder : public AudioEncoder {
 public:
     WmaEncoder(PendingFile& file, const WmaProfile& profile, const AudioTags* tags) : file_(file) {
+        try {
+            Start(profile, tags);
+        } catch (...) {
+            Release();
+            throw;
+        }
+    }
+
+    ~WmaEncoder() override { Release(); }
+
+    void Write(const float* frames, std::int64_t count) override {
+        for (std::int64_t i = 0; i < count; ++i) {
+            for (int c = 0; c < channels_; ++c)
+                pending_[static_cast<std::size_t>(c)].push_back(frames[i * channels_ + c]);
+            if (static_cast<int>(pending_[0].size()) == frameSize_) SendFrame(frameSize_);
+        }
+    }
+
+    void Finish() override {
+        if (!pending_[0].empty()) {
+            // The last frame is filled up with silence: the encoder takes
+            // whole frames only.
+            const int n = static_cast<int>(pending_[0].size());
+            for (auto& p : pending_) p.resize(static_cast<std::size_t>(frameSize_), 0.0f);
+            SendFrame(n);
+        }
+        if (avcodec_send_frame(codec_, nullptr) < 0) Fail(L"the WMA encoder failed");
+        Drain();
+        if (av_write_trailer(format_) < 0) Fail(L"the WMA file cannot be completed");
+        avio_flush(pb_);
+        Check();
+    }
+
+private:
+    static constexpr int kBufferSize = 1 << 16;
+
+    void Start(const WmaProfile& profile, const AudioTags* tags) {
         av_log_set_level(AV_LOG_QUIET);
         sampleRate_ = profile.sampleRate;
         channels_ = profile.channels;
@@ -71,50 +108,27 @@ public:
         if (tags)
             for (const auto& [key, value] : AsfAttributes(*tags))
                 av_dict_set(&format_->metadata, key.c_str(), value.c_str(), 0);
-        if (avformat_write_header(format_, nullptr) < 0) Fail(L"the WMA header cannot be written");
-        headerWritten_ = true;
+        if (avformat_write_header(format_, nullptr) < 0) {
+            Check();
+            Fail(L"the WMA header cannot be written");
+        }
         frame_ = av_frame_alloc();
         packet_ = av_packet_alloc();
         if (!frame_ || !packet_) throw std::bad_alloc();
         pending_.resize(static_cast<std::size_t>(channels_));
     }
 
-    ~WmaEncoder() override {
+    void Release() {
         av_packet_free(&packet_);
         av_frame_free(&frame_);
         if (format_) avformat_free_context(format_);
+        format_ = nullptr;
         if (pb_) {
             av_freep(&pb_->buffer);
             avio_context_free(&pb_);
         }
         avcodec_free_context(&codec_);
     }
-
-    void Write(const float* frames, std::int64_t count) override {
-        for (std::int64_t i = 0; i < count; ++i) {
-            for (int c = 0; c < channels_; ++c)
-                pending_[static_cast<std::size_t>(c)].push_back(frames[i * channels_ + c]);
-            if (static_cast<int>(pending_[0].size()) == frameSize_) SendFrame(frameSize_);
-        }
-    }
-
-    void Finish() override {
-        if (!pending_[0].empty()) {
-            // The last frame is filled up with silence: the encoder takes
-            // whole frames only.
-            const int n = static_cast<int>(pending_[0].size());
-            for (auto& p : pending_) p.resize(static_cast<std::size_t>(frameSize_), 0.0f);
-            SendFrame(n);
-        }
-        if (avcodec_send_frame(codec_, nullptr) < 0) Fail(L"the WMA encoder failed");
-        Drain();
-        if (av_write_trailer(format_) < 0) Fail(L"the WMA file cannot be completed");
-        avio_flush(pb_);
-        Check();
-    }
-
-private:
-    static constexpr int kBufferSize = 1 << 16;
 
     [[noreturn]] void Fail(const std::wstring& reason) {
         throw EAudioError(L"cannot save \"%s\": %s", {file_.target(), reason});
@@ -197,7 +211,6 @@ private:
     AVStream* stream_ = nullptr;
     AVFrame* frame_ = nullptr;
     AVPacket* packet_ = nullptr;
-    bool headerWritten_ = false;
     int frameSize_ = 0;
     std::int64_t pts_ = 0;
     std::int64_t end_ = 0;
