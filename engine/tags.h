@@ -10,7 +10,9 @@
 //   OGG  Vorbis comments (TITLE, ARTIST, ALBUM, GENRE, DATE, COMMENT), UTF-8.
 //   WMA  ASF attributes: Title, Author and Description in the content
 //        description object; WM/AlbumTitle, WM/Genre and WM/Year in the
-//        extended content description object.
+//        extended content description object (a file the engine saves
+//        repeats the first three there, as FFmpeg's ASF writer does; writing
+//        tags into an existing file leaves them out).
 // Reading takes the same fields from whatever the file holds (FFmpeg's
 // reading of ID3v1/v2, Vorbis comments, ASF attributes and INFO lists). Text
 // of an INFO list that is not valid UTF-8 is read as Windows-1252.
