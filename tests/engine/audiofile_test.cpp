@@ -114,6 +114,34 @@ TEST(FileReader, BitRateLengthAndBlocksOfOddSizes) {
     EXPECT_NEAR(static_cast<double>(reader.GetLength()), 44100.0, 0.05 * 44100);
 }
 
+TEST(FileReader, HeaderlessFilesComeWithTheirParameters) {
+    struct Case {
+        const wchar_t* name;
+        std::vector<std::uint8_t> bytes;
+        int rate, channels, bitRate;
+        std::int64_t frames;
+    };
+    const SampleArray voice = testaudio::Tone(8000, 1, 8000, 440.0, 0.5);
+    const std::vector<Case> cases = {
+        {L"reader.vox", testformats::EncodeOki(voice), 8000, 1, 32000, 8000},
+        // The encoder fills its last frame: 3 frames of 2736 codes.
+        {L"reader.g723", testformats::EncodeG726(voice, 3), 8000, 1, 24000, 3 * 2736},
+        {L"reader.raw", std::vector<std::uint8_t>(4 * 44100, 0), 44100, 2, 1411200, 44100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testaudio::Narrow(c.name));
+        const std::wstring path = testaudio::ScratchFile(c.name);
+        testaudio::WriteBytes(path, c.bytes);
+        TAudioFile2 reader;
+        reader.OpenForReading(path, 0, 1);
+        EXPECT_EQ(reader.GetFileSampleRate(), c.rate);
+        EXPECT_EQ(reader.GetFileChannels(), c.channels);
+        EXPECT_EQ(reader.GetFileBitRate(), c.bitRate);
+        EXPECT_EQ(reader.GetLength(), c.frames) << "known from the size before reading";
+        EXPECT_EQ(static_cast<std::int64_t>(ReadAll(reader).size()), c.frames * c.channels);
+    }
+}
+
 TEST(FileReader, AFileThatCannotBeReadRaisesAndTheObjectStaysUsable) {
     const std::wstring bad = testaudio::ScratchFile(L"bad.mp3");
     testaudio::WriteBytes(bad, {'n', 'o', 't', ' ', 'a', 'u', 'd', 'i', 'o'});
