@@ -8,6 +8,10 @@
 //                           current folder, unless they exist
 //   bench_engine.exe run    measures and prints the figures
 //   bench_engine.exe edits  only the edit timings
+//   bench_engine.exe stream FILE
+//                           reads FILE through the streaming reader in
+//                           one-second blocks, as the batch converter does,
+//                           and prints stream_seconds (the better of two)
 #include <windows.h>
 
 #include <algorithm>
@@ -21,6 +25,7 @@
 
 #include "engine/audioeditor.h"
 #include "engine/audioencoders.h"
+#include "engine/audiofile.h"
 
 namespace {
 
@@ -236,14 +241,38 @@ void Edits() {
     }
 }
 
+// The streaming reader over a whole file in one-second blocks.
+void Stream(const std::wstring& path) {
+    double best = 1e30;
+    std::int64_t frames = 0;
+    for (int run = 0; run < 2; ++run) {
+        const double start = Now();
+        TAudioFile2 reader;
+        reader.OpenForReading(path, 0, 1);
+        const int per = reader.GetPcmChannels() * reader.GetPcmSampleRate();
+        std::int64_t values = 0;
+        for (;;) {
+            const SampleArray block = reader.ReadSamples(per);
+            if (block.empty()) break;
+            values += static_cast<std::int64_t>(block.size());
+        }
+        frames = values / reader.GetPcmChannels();
+        reader.CloseFile();
+        best = std::min(best, Now() - start);
+    }
+    Print("stream_frames", static_cast<double>(frames));
+    Print("stream_seconds", best);
+}
+
 int main(int argc, char** argv) {
     try {
         const std::string mode = argc > 1 ? argv[1] : "";
         if (mode == "make") Make();
         else if (mode == "run") Run();
         else if (mode == "edits") Edits();
+        else if (mode == "stream" && argc > 2) Stream(UTF8Decode(argv[2]));
         else {
-            std::fprintf(stderr, "usage: bench_engine make|run|edits\n");
+            std::fprintf(stderr, "usage: bench_engine make|run|edits|stream FILE\n");
             return 2;
         }
         return 0;

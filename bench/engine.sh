@@ -7,6 +7,9 @@
 #   open:  ffmpeg -i FILE -f f32le -y /dev/null            (best of 2)
 #   save:  ffmpeg -i long.wav -c:a libmp3lame -b:a 128k     (one run)
 #          ffmpeg -i long.wav -c:a libvorbis -q:a 5         (one run)
+#   streaming reader: the hour as 128 kbit/s WMA (made by ffmpeg) and as
+#          Musepack (made by mpcenc, standard quality), read in one-second
+#          blocks, beside ffmpeg -i FILE -f f32le -y /dev/null (best of 2)
 # Edits (the median of a thousand, each at a random place) on the hour are
 # compared with the same edits on the minute, memory
 # with frames x channels x 4 bytes (32-bit floats). Prints each figure, its
@@ -35,6 +38,22 @@ best_of_two() {
 
 step "bench engine: making the input files (once)"
 "$WINE64" "$exe" make || die "bench engine: bench_engine could not make its files"
+if [ ! -f long.wma ]; then
+    step "bench engine: making long.wma with ffmpeg (once)"
+    ffmpeg -nostdin -v error -i long.wav -c:a wmav2 -b:a 128k -y long.tmp.wma && mv long.tmp.wma long.wma \
+        || die "bench engine: ffmpeg could not make long.wma"
+fi
+have_mpc=0
+if command -v mpcenc >/dev/null; then
+    if [ ! -f long.mpc ]; then
+        step "bench engine: making long.mpc with mpcenc (once)"
+        mpcenc --silent --standard --overwrite long.wav long.tmp.mpc >/dev/null 2>&1 && mv long.tmp.mpc long.mpc \
+            || die "bench engine: mpcenc could not make long.mpc"
+    fi
+    have_mpc=1
+else
+    echo "mpcenc is missing (scripts/setup installs musepack-tools): the Musepack figure is skipped"
+fi
 step "bench engine: the engine"
 "$WINE64" "$exe" run | tr -d '\r' >engine.txt || die "bench engine: bench_engine failed"
 step "bench engine: ffmpeg"
@@ -42,6 +61,15 @@ ref_open_wav=$(best_of_two ffmpeg -nostdin -i long.wav -f f32le -y /dev/null)
 ref_open_mp3=$(best_of_two ffmpeg -nostdin -i long.mp3 -f f32le -y /dev/null)
 ref_save_mp3=$(seconds ffmpeg -nostdin -i long.wav -c:a libmp3lame -b:a 128k -y ffmpeg_out.mp3)
 ref_save_ogg=$(seconds ffmpeg -nostdin -i long.wav -c:a libvorbis -q:a 5 -y ffmpeg_out.ogg)
+stream() {  # stream FILE: the engine's streaming reader, then ffmpeg
+    "$WINE64" "$exe" stream "$1" | tr -d '\r' | awk '$1 == "stream_seconds" { print $2 }'
+}
+stream_wma=$(stream long.wma)
+ref_stream_wma=$(best_of_two ffmpeg -nostdin -i long.wma -f f32le -y /dev/null)
+if [ $have_mpc = 1 ]; then
+    stream_mpc=$(stream long.mpc)
+    ref_stream_mpc=$(best_of_two ffmpeg -nostdin -i long.mpc -f f32le -y /dev/null)
+fi
 
 value() { awk -v k="$1" '$1 == k { print $2 }' engine.txt; }
 row() {  # row FIGURE ENGINE REFERENCE GOAL UNIT
@@ -56,6 +84,10 @@ row "open 60 min MP3 (ref: ffmpeg decoding)" "$(value open_mp3_seconds)" "$ref_o
 row "open 60 min 16-bit WAV (ref: ffmpeg decoding)" "$(value open_wav_seconds)" "$ref_open_wav" 1.5 s
 row "save 60 min MP3 128k (ref: ffmpeg libmp3lame)" "$(value save_mp3_seconds)" "$ref_save_mp3" 1.2 s
 row "save 60 min OGG q5 (ref: ffmpeg libvorbis)" "$(value save_ogg_seconds)" "$ref_save_ogg" 1.2 s
+row "read 60 min WMA in blocks (ref: ffmpeg decoding)" "$stream_wma" "$ref_stream_wma" 1.3 s
+if [ $have_mpc = 1 ]; then
+    row "read 60 min Musepack in blocks (ref: ffmpeg)" "$stream_mpc" "$ref_stream_mpc" 1.3 s
+fi
 for op in cut paste delete undo; do
     row "$op on 60 min (ref: the same on 1 min)" "$(value long_${op}_seconds)" "$(value short_${op}_seconds)" 2 s
 done

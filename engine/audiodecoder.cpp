@@ -6,6 +6,7 @@
 #include <new>
 
 #include "engine/formatconverter.h"
+#include "engine/rawformats.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -24,6 +25,45 @@ constexpr int kMaxProbeSize = 1 << 20;
 constexpr int kMinProbeScore = AVPROBE_SCORE_EXTENSION / 2;
 // Consecutive packets that fail to decode before the audio counts as broken.
 constexpr int kMaxBadPackets = 1000;
+// A file named like a header-less format opens as something else only when
+// its content is recognised beyond doubt.
+constexpr int kHeaderlessOverrideScore = AVPROBE_SCORE_MAX / 2;
+// More channels than any real file has: the file is damaged.
+constexpr int kMaxFileChannels = 64;
+
+// The weights of a channel in the left and right side of a stereo mix.
+std::pair<float, float> StereoWeights(const AVChannelLayout& given, int index) {
+    constexpr float kCentre = 0.70710678f;
+    // A file that names no positions has the standard ones of its count.
+    AVChannelLayout layout{};
+    if (given.order == AV_CHANNEL_ORDER_UNSPEC)
+        av_channel_layout_default(&layout, given.nb_channels);
+    else
+        av_channel_layout_copy(&layout, &given);
+    const AVChannel channel = av_channel_layout_channel_from_index(&layout, static_cast<unsigned>(index));
+    const bool known = layout.order == AV_CHANNEL_ORDER_NATIVE || layout.order == AV_CHANNEL_ORDER_CUSTOM;
+    av_channel_layout_uninit(&layout);
+    if (known && channel != AV_CHAN_NONE) {
+        switch (channel) {
+        case AV_CHAN_FRONT_LEFT: case AV_CHAN_BACK_LEFT: case AV_CHAN_SIDE_LEFT:
+        case AV_CHAN_FRONT_LEFT_OF_CENTER: case AV_CHAN_TOP_FRONT_LEFT: case AV_CHAN_TOP_BACK_LEFT:
+        case AV_CHAN_WIDE_LEFT: case AV_CHAN_SURROUND_DIRECT_LEFT: case AV_CHAN_STEREO_LEFT:
+        case AV_CHAN_TOP_SIDE_LEFT: case AV_CHAN_BOTTOM_FRONT_LEFT:
+            return {1.0f, 0.0f};
+        case AV_CHAN_FRONT_RIGHT: case AV_CHAN_BACK_RIGHT: case AV_CHAN_SIDE_RIGHT:
+        case AV_CHAN_FRONT_RIGHT_OF_CENTER: case AV_CHAN_TOP_FRONT_RIGHT: case AV_CHAN_TOP_BACK_RIGHT:
+        case AV_CHAN_WIDE_RIGHT: case AV_CHAN_SURROUND_DIRECT_RIGHT: case AV_CHAN_STEREO_RIGHT:
+        case AV_CHAN_TOP_SIDE_RIGHT: case AV_CHAN_BOTTOM_FRONT_RIGHT:
+            return {0.0f, 1.0f};
+        case AV_CHAN_LOW_FREQUENCY: case AV_CHAN_LOW_FREQUENCY_2:
+            return {0.0f, 0.0f};
+        default:
+            return {kCentre, kCentre};
+        }
+    }
+    // Positions unknown: alternate sides.
+    return index % 2 == 0 ? std::pair<float, float>{1.0f, 0.0f} : std::pair<float, float>{0.0f, 1.0f};
+}
 
 std::wstring ChannelText(int channels) {
     if (channels == 1) return L"Mono";
@@ -56,7 +96,10 @@ struct AudioFileDecoder::Impl {
     AVFrame* frame = nullptr;
     int stream = -1;
     int channels = 0;
+    int fileChannels = 0;
     int sampleRate = 0;
+    const HeaderlessFormat* headerless = nullptr;
+    std::vector<float> unmixed;
     bool formatFixed = false;
     bool demuxerDone = false;
     bool decoderDone = false;
@@ -120,21 +163,43 @@ struct AudioFileDecoder::Impl {
             throw std::bad_alloc();
         }
 
-        // Recognise the format by content only (no file name is given).
+        // Recognise the format by content (no file name is given to the
+        // probe); a header-less format by the name's extension.
+        const HeaderlessFormat* raw = HeaderlessFormatFor(path);
         const AVInputFormat* input = nullptr;
         const int score = av_probe_input_buffer2(pb, &input, "", nullptr, 0, kMaxProbeSize);
         if (ioFailed) throw CannotOpen(path, L"the file cannot be read");
-        if (score < kMinProbeScore || !input)
-            throw CannotOpen(path, L"the format of the file is not recognised");
+        AVDictionary* options = nullptr;
+        if (score < (raw ? kHeaderlessOverrideScore : kMinProbeScore) || !input) {
+            if (!raw) throw CannotOpen(path, L"the format of the file is not recognised");
+            input = av_find_input_format(raw->demuxer);
+            if (!input) throw CannotOpen(path, L"its audio encoding is not supported");
+            headerless = raw;
+            av_dict_set_int(&options, "sample_rate", raw->sampleRate, 0);
+            if (std::string(raw->demuxer) == "s16le")
+                av_dict_set(&options, "ch_layout", raw->channels == 2 ? "stereo" : "mono", 0);
+            else
+                av_dict_set_int(&options, "code_size", raw->bitsPerSample, 0);
+        }
 
         format = avformat_alloc_context();
-        if (!format) throw std::bad_alloc();
+        if (!format) {
+            av_dict_free(&options);
+            throw std::bad_alloc();
+        }
         format->pb = pb;
         format->flags |= AVFMT_FLAG_CUSTOM_IO;
-        int rc = avformat_open_input(&format, "", input, nullptr);
+        int rc = avformat_open_input(&format, "", input, &options);
+        av_dict_free(&options);
         if (rc < 0) {
             format = nullptr;  // freed by avformat_open_input
             throw CannotOpen(path, L"the file is damaged (" + FfmpegError(rc) + L")");
+        }
+        if (headerless && format->nb_streams == 1) {
+            AVCodecParameters* par = format->streams[0]->codecpar;
+            par->codec_id = static_cast<AVCodecID>(headerless->codec);
+            par->bit_rate = static_cast<std::int64_t>(headerless->sampleRate) * headerless->channels *
+                            headerless->bitsPerSample;
         }
         rc = avformat_find_stream_info(format, nullptr);
         if (ioFailed) throw CannotOpen(path, L"the file cannot be read");
@@ -169,11 +234,12 @@ struct AudioFileDecoder::Impl {
     }
 
     void FixFormat(int frameChannels, int frameRate) {
-        if (frameChannels < 1 || frameChannels > 8)
+        if (frameChannels < 1 || frameChannels > kMaxFileChannels)
             throw CannotOpen(path, Format(L"%d channels are not supported", {frameChannels}));
         if (frameRate < 1000 || frameRate > 384000)
             throw CannotOpen(path, Format(L"the sample rate %d Hz is not supported", {frameRate}));
-        channels = frameChannels;
+        fileChannels = frameChannels;
+        channels = frameChannels > 2 ? 2 : frameChannels;
         sampleRate = frameRate;
         formatFixed = true;
     }
@@ -185,10 +251,13 @@ struct AudioFileDecoder::Impl {
         if (!formatFixed) FixFormat(ch, frame->sample_rate);
         std::vector<float> converted;
         std::vector<float>* target = &out;
-        if (ch != channels || frame->sample_rate != sampleRate) {
+        if (ch < 1 || ch > kMaxFileChannels || frame->sample_rate < 1000) return;
+        if (ch > 2) {
+            unmixed.clear();
+            target = &unmixed;
+        } else if (ch != channels || frame->sample_rate != sampleRate) {
             // A stream that changes its format midway: bring the frame to the
             // format fixed at the start.
-            if (ch < 1 || ch > 8 || frame->sample_rate < 1000) return;
             target = &converted;
         }
         const std::size_t base = target->size();
@@ -238,8 +307,40 @@ struct AudioFileDecoder::Impl {
                 throw CannotOpen(path, L"its audio has an unsupported sample format");
             }
         }
+        int mixedChannels = ch;
+        if (ch > 2) {
+            // Down to stereo, each side scaled by the sum of its weights.
+            std::vector<std::pair<float, float>> weights;
+            float sumLeft = 0.0f, sumRight = 0.0f;
+            for (int c = 0; c < ch; ++c) {
+                weights.push_back(StereoWeights(frame->ch_layout, c));
+                sumLeft += weights.back().first;
+                sumRight += weights.back().second;
+            }
+            for (auto& w : weights) {
+                w.first = sumLeft > 0.0f ? w.first / sumLeft : 0.0f;
+                w.second = sumRight > 0.0f ? w.second / sumRight : 0.0f;
+            }
+            const bool convert = channels != 2 || frame->sample_rate != sampleRate;
+            std::vector<float>& mixed = convert ? converted : out;
+            const std::size_t base2 = mixed.size();
+            mixed.resize(base2 + static_cast<std::size_t>(n) * 2);
+            float* m = mixed.data() + base2;
+            const float* u = unmixed.data();
+            for (int i = 0; i < n; ++i, u += ch, m += 2) {
+                float l = 0.0f, r = 0.0f;
+                for (int c = 0; c < ch; ++c) {
+                    l += u[c] * weights[static_cast<std::size_t>(c)].first;
+                    r += u[c] * weights[static_cast<std::size_t>(c)].second;
+                }
+                m[0] = l;
+                m[1] = r;
+            }
+            mixedChannels = 2;
+            target = convert ? &converted : &out;
+        }
         if (target == &converted) {
-            FormatConverter converter(frame->sample_rate, ch, sampleRate, channels);
+            FormatConverter converter(frame->sample_rate, mixedChannels, sampleRate, channels);
             std::vector<float> part;
             converter.Convert(converted.data(), n, part);
             out.insert(out.end(), part.begin(), part.end());
@@ -312,6 +413,20 @@ AudioFileDecoder::AudioFileDecoder(const std::wstring& path) : impl_(std::make_u
 AudioFileDecoder::~AudioFileDecoder() = default;
 
 int AudioFileDecoder::channels() const { return impl_->channels; }
+int AudioFileDecoder::fileChannels() const { return impl_->fileChannels; }
+
+AudioTags AudioFileDecoder::tags() const {
+    std::vector<std::pair<std::string, std::string>> metadata;
+    auto collect = [&](const AVDictionary* dict) {
+        const AVDictionaryEntry* e = nullptr;
+        while ((e = av_dict_get(dict, "", e, AV_DICT_IGNORE_SUFFIX))) metadata.emplace_back(e->key, e->value);
+    };
+    collect(impl_->format->metadata);
+    collect(impl_->format->streams[impl_->stream]->metadata);
+    return TagsFromMetadata(metadata);
+}
+
+std::string AudioFileDecoder::containerName() const { return impl_->format->iformat->name; }
 int AudioFileDecoder::sampleRate() const { return impl_->sampleRate; }
 
 std::int64_t AudioFileDecoder::bitRate() const {
@@ -322,6 +437,8 @@ std::int64_t AudioFileDecoder::bitRate() const {
 }
 
 std::int64_t AudioFileDecoder::estimatedFrames() const {
+    if (const HeaderlessFormat* raw = impl_->headerless)
+        return impl_->size * 8 / (raw->bitsPerSample * raw->channels);
     const AVStream* s = impl_->format->streams[impl_->stream];
     if (s->duration > 0)
         return av_rescale_q(s->duration, s->time_base, AVRational{1, impl_->sampleRate});
@@ -341,7 +458,8 @@ std::wstring AudioFileDecoder::description() const {
     const int rate = impl_->sampleRate;
     const int kbps = static_cast<int>((bitRate() + 500) / 1000);
     std::wstring kind;
-    switch (par->codec_id) {
+    if (impl_->headerless) kind = impl_->headerless->description;
+    else switch (par->codec_id) {
     case AV_CODEC_ID_PCM_U8:
     case AV_CODEC_ID_PCM_S8:
     case AV_CODEC_ID_PCM_S16LE:
@@ -377,7 +495,7 @@ std::wstring AudioFileDecoder::description() const {
         if (kbps > 0) kind += Format(L", %d kbps", {kbps});
     }
     }
-    return Format(L"%s, %d Hz, %s", {kind, rate, ChannelText(impl_->channels)});
+    return Format(L"%s, %d Hz, %s", {kind, rate, ChannelText(impl_->fileChannels)});
 }
 
 bool AudioFileDecoder::Decode(std::vector<float>& out) {
@@ -406,6 +524,7 @@ DecodedAudio DecodeAudioFile(const std::wstring& path,
         result.sampleRate = decoder.sampleRate();
         result.bitRate = decoder.bitRate();
         result.description = decoder.description();
+        result.tags = decoder.tags();
         result.samples = builder.Finish();
         return result;
     } catch (const std::bad_alloc&) {

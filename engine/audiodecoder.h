@@ -4,6 +4,12 @@
 // interleaved floats; integer PCM converts exactly (8, 16 and 24 bits are
 // bit-exact, float is copied).
 //
+// Files without a header are recognised by their extension when their content
+// is no known format (engine/rawformats.h). Files of more than two channels
+// are mixed down to stereo: every channel goes to the side its position names
+// (the centre ones to both at -3 dB, the low-frequency channel nowhere), and
+// each side is divided by the sum of its weights so that it cannot clip.
+//
 // Bad input never crashes or hangs: a file that is empty, unrecognised, holds
 // no audio, or whose audio cannot be decoded raises
 // EAudioError "cannot open "path": reason". Damaged packets inside an
@@ -19,6 +25,7 @@
 
 #include "engine/audiotypes.h"
 #include "engine/sampleblocks.h"
+#include "engine/tags.h"
 
 class AudioFileDecoder {
 public:
@@ -29,8 +36,10 @@ public:
     AudioFileDecoder(const AudioFileDecoder&) = delete;
     AudioFileDecoder& operator=(const AudioFileDecoder&) = delete;
 
-    // Format of the delivered frames (1..8 channels, 1000..384000 Hz).
+    // Format of the delivered frames (1 or 2 channels, 1000..384000 Hz).
     int channels() const;
+    // The file's own channel count (before any mixing down).
+    int fileChannels() const;
     int sampleRate() const;
     // The file's bit rate in bit/s (0 when unknown).
     std::int64_t bitRate() const;
@@ -41,6 +50,11 @@ public:
     std::int64_t estimatedFrames() const;
     // Share of the file read so far, 0..1.
     double progress() const;
+    // The tags the file holds.
+    AudioTags tags() const;
+    // FFmpeg's name of the container ("wav", "mp3", "ogg", "asf", "aiff",
+    // ...; the demuxer of a header-less file).
+    std::string containerName() const;
 
     // Decodes the next piece and appends its frames to out; false at the end
     // of the audio (out then unchanged).
@@ -57,6 +71,7 @@ struct DecodedAudio {
     int sampleRate = 0;
     std::int64_t bitRate = 0;
     std::wstring description;
+    AudioTags tags;
 };
 
 // Decodes a whole file into blocks; progress(share 0..1) is called as the

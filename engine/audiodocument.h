@@ -15,6 +15,7 @@
 
 #include "engine/audiotypes.h"
 #include "engine/sampleblocks.h"
+#include "engine/tags.h"
 
 struct DocumentState {
     SampleRope samples;
@@ -30,12 +31,6 @@ struct AudioMarker {
     std::int64_t length = 0;
     std::wstring name;
     std::wstring kind;
-};
-
-struct AudioTags {
-    std::wstring title, artist, album, comment;
-    int genre = 0;
-    int year = 0;
 };
 
 class AudioDocument {

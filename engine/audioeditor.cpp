@@ -119,7 +119,7 @@ public:
     void SetAlbum(const std::wstring& v) override { Writable().album = v; }
     int GetGenre() override { return Tags().genre; }
     void SetGenre(int v) override { Writable().genre = v; }
-    std::wstring GetGenreName(int) override { NotSupported(L"GetGenreName"); }
+    std::wstring GetGenreName(int Genre) override { return GenreName(Genre); }
     int GetYear() override { return Tags().year; }
     void SetYear(int v) override { Writable().year = v; }
     std::wstring GetComment() override { return Tags().comment; }
@@ -404,6 +404,7 @@ void TAudioEditor2::OpenFile(const std::wstring& FileName, int) {
             throw CannotOpen(FileName, L"it is too long for one document");
         return [this, decoded] {
             doc_.Load(decoded->samples, decoded->channels, decoded->sampleRate, decoded->description);
+            doc_.tags() = decoded->tags;
         };
     });
 }
@@ -420,23 +421,24 @@ void TAudioEditor2::NewFile(int SampleRate, int Channels) {
 void TAudioEditor2::SaveFile(const std::wstring& FileName, bool SelectionOnly, int FormatCode) {
     RequireIdle();
     RequireDocument();
-    if (FormatCode == kFormatWma)
-        throw EAudioError(L"cannot save \"%s\": writing WMA files is not supported by this version of the audio editor",
-                          {FileName});
-    if (FormatCode != kFormatWav && FormatCode != kFormatMp3 && FormatCode != kFormatOgg)
+    if (FormatCode != kFormatWav && FormatCode != kFormatMp3 && FormatCode != kFormatOgg &&
+        FormatCode != kFormatWma)
         throw EAudioError(L"cannot save \"%s\": %d is not a known format code", {FileName, FormatCode});
     LongOperation([&](ProgressReporter& progress) -> std::function<void()> {
         const DocumentState state = doc_.state();
         const SampleRope samples =
             SelectionOnly ? RopeSlice(state.samples, state.selStart, state.selEnd) : state.samples;
+        const AudioTags tags = doc_.tags();
         PendingFile file(FileName);
         std::unique_ptr<AudioEncoder> encoder;
         if (FormatCode == kFormatWav)
-            encoder = CreateWavEncoder(file, wav_, state.sampleRate, state.channels);
+            encoder = CreateWavEncoder(file, wav_, state.sampleRate, state.channels, &tags);
         else if (FormatCode == kFormatMp3)
-            encoder = CreateMp3Encoder(file, mp3_, state.sampleRate, state.channels);
+            encoder = CreateMp3Encoder(file, mp3_, state.sampleRate, state.channels, &tags);
+        else if (FormatCode == kFormatOgg)
+            encoder = CreateOggEncoder(file, ogg_, state.sampleRate, state.channels, &tags);
         else
-            encoder = CreateOggEncoder(file, ogg_, state.sampleRate, state.channels);
+            encoder = CreateWmaEncoder(file, wmaProfile_, &tags);
         FormatConverter converter(state.sampleRate, state.channels, encoder->sampleRate(),
                                   encoder->channels());
         const std::int64_t total = RopeLength(samples);

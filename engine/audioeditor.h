@@ -4,11 +4,13 @@
 // around it; TAudioEditor2LameEnc is its MP3 settings object.
 //
 // Built so far: documents, editing with undo, markers, channel selection,
-// conversion, open (every format FFmpeg decodes here), save (WAV, MP3, OGG)
-// and the effects (engine/documenttransform.h). Not yet built, and raising
-// EAudioError "... is not supported by this version of the audio editor":
-// playback, the display (zoom, view range, scales and colours keep their
-// values only), genre names, writing tags and WMA output.
+// conversion, open (every format FFmpeg decodes here, header-less files by
+// extension), save (WAV, MP3, OGG, WMA), tags, read on open and written on
+// save (engine/tags.h), and the effects (engine/documenttransform.h). Not yet
+// built, and raising EAudioError "... is not supported by this version of the
+// audio editor": playback through the editor (the playback engine exists in
+// engine/playbackengine.h) and the display (zoom, view range, scales and
+// colours keep their values only).
 #pragma once
 
 #include <functional>

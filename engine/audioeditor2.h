@@ -165,8 +165,10 @@ public:
     virtual void SetArtist(const std::wstring& Artist) = 0;
     virtual std::wstring GetAlbum() = 0;
     virtual void SetAlbum(const std::wstring& Album) = 0;
-    // Genre number 0..147 of the standard genre list; GetGenreName gives the
-    // name of a number (empty outside the list).
+    // Genre number 0..147 of the standard genre list, -1 for none (a new
+    // document, a file without a genre); GetGenreName gives the name of a
+    // number (empty outside the list). A year of 0 and empty texts are "not
+    // set". engine/tags.h says how each format stores the tags.
     virtual int GetGenre() = 0;
     virtual void SetGenre(int Genre) = 0;
     virtual std::wstring GetGenreName(int Genre) = 0;
@@ -371,7 +373,8 @@ public:
     //   23 32 kbit/s 22050 Hz stereo    10 128 kbit/s 44100 Hz stereo
     //   16 48 kbit/s 44100 Hz mono       8 192 kbit/s 44100 Hz stereo
     //   13 64 kbit/s 44100 Hz stereo
-    // Any other number is taken as 10.
+    // Any other number is taken as 10. The WMA encoder takes no less than
+    // 24 kbit/s: profile 36 is written at 8000 Hz mono with 24 kbit/s.
     virtual void SetWmaProfile(int Profile) = 0;
 };
 
@@ -385,8 +388,11 @@ public:
 
     // --- Documents -------------------------------------------------------
 
-    // Opens a file as the new document (WAV, MP3, OGG, ... recognised by its
-    // content, whatever its extension). Flags 0 is the only value the program
+    // Opens a file as the new document (WAV, MP3, MP2, OGG, WMA, AIFF,
+    // Musepack recognised by its content, whatever its extension; the
+    // header-less VOX, G.726 and raw files by their extension,
+    // engine/rawformats.h), with its tags. A file of more than two channels
+    // is mixed down to stereo. Flags 0 is the only value the program
     // passes; every other value is treated as 0. A file that cannot be decoded
     // raises "cannot open "path": reason" and leaves the current document,
     // its history and its markers untouched. A long operation.
@@ -395,7 +401,8 @@ public:
     // (1..8); other values raise.
     virtual void NewFile(int SampleRate, int Channels) = 0;
     // Writes the document (or only its selection) in FormatCode (1 WAV, 2 MP3,
-    // 6 OGG, 11 WMA) with the settings of IAudioEditor2FileFormat. The file is
+    // 6 OGG, 11 WMA) with the settings of IAudioEditor2FileFormat and the
+    // document's tags (engine/tags.h). The file is
     // written beside the target under a temporary name and replaces the target
     // (an existing file is overwritten) only when complete; a failed save
     // leaves the target as it was. A long operation.

@@ -1,5 +1,6 @@
-// Writers of the three output formats: WAV (our own), MP3 (LAME's own
-// interface) and Ogg Vorbis (libvorbis, libogg). Each takes interleaved floats
+// Writers of the four output formats: WAV (our own), MP3 (LAME's own
+// interface), Ogg Vorbis (libvorbis, libogg) and WMA (FFmpeg's WMA v2
+// encoder and ASF muxer). Each takes interleaved floats
 // in the format it reports (sampleRate(), channels()), which the caller
 // produces with a FormatConverter; the settings are clamped to what the
 // encoder accepts when the writer is made, never refused (the clamping rules
@@ -10,6 +11,7 @@
 #include <memory>
 
 #include "engine/pendingfile.h"
+#include "engine/tags.h"
 
 // Settings of the MP3 encoder object (IAudioEditor2LameEnc,
 // IAudioFile2LameEnc).
@@ -58,13 +60,22 @@ protected:
 };
 
 // sourceRate and sourceChannels (the audio's own format) fill the settings'
-// zeros.
+// zeros. Tags, when given, are written in each format's own way
+// (engine/tags.h).
 std::unique_ptr<AudioEncoder> CreateWavEncoder(PendingFile& file, const WavOutputFormat& format,
-                                               int sourceRate, int sourceChannels);
+                                               int sourceRate, int sourceChannels,
+                                               const AudioTags* tags = nullptr);
 std::unique_ptr<AudioEncoder> CreateMp3Encoder(PendingFile& file, const Mp3OutputFormat& format,
-                                               int sourceRate, int sourceChannels);
+                                               int sourceRate, int sourceChannels,
+                                               const AudioTags* tags = nullptr);
 std::unique_ptr<AudioEncoder> CreateOggEncoder(PendingFile& file, const OggOutputFormat& format,
-                                               int sourceRate, int sourceChannels);
+                                               int sourceRate, int sourceChannels,
+                                               const AudioTags* tags = nullptr);
+// A WMA profile of IAudioEditor2FileFormat::SetWmaProfile (any other number
+// is taken as 10): its rate and channels, at its bit rate, or at 24 kbit/s,
+// the encoder's lowest, where the profile names less (36: 8 kbit/s).
+std::unique_ptr<AudioEncoder> CreateWmaEncoder(PendingFile& file, int profile,
+                                               const AudioTags* tags = nullptr);
 
 // Whether the encoders take these settings unchanged.
 bool Mp3SettingsAccepted(int sampleRate, int kbps, int channels);

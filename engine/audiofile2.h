@@ -39,11 +39,13 @@ public:
 
     // --- Reading ---------------------------------------------------------
 
-    // Opens a file for reading, recognised by its content. Format 0 accepts
-    // every format (the only value the program passes; others are taken as
-    // 0). Mode 1: blocks come in the file's own rate and channels (the only
-    // mode; others are taken as 1). A file that cannot be decoded raises
-    // "cannot open "path": reason".
+    // Opens a file for reading, recognised by its content (header-less files
+    // by their extension, engine/rawformats.h). Format 0 accepts every
+    // format (the only value the program passes; others are taken as 0).
+    // Mode 1: blocks come in the file's own rate and channels (the only
+    // mode; others are taken as 1); a file of more than two channels comes
+    // as the stereo it is mixed down to, and counts as two channels here. A
+    // file that cannot be decoded raises "cannot open "path": reason".
     virtual void OpenForReading(const std::wstring& FileName, int Format, int Mode) = 0;
     // The file's own format; the bit rate in bit/s (the PCM bit rate for
     // uncompressed files).
@@ -66,8 +68,11 @@ public:
 
     // --- Writing ---------------------------------------------------------
 
-    // The format of the blocks WriteSamples will receive; until set, the
-    // output format's rate and channels.
+    // The format of the blocks WriteSamples will receive (1000..384000 Hz,
+    // 1..8 channels; others raise); until set, the output format's rate and
+    // channels. It may be set again while a file is being written, when the
+    // blocks change their channel count or rate: the blocks before and after
+    // are each converted from their own format.
     virtual void SetInputFormat(int SampleRate, int Channels) = 0;
     virtual void SetWavFormat(int SampleRate, int Channels, int BitsPerSample) = 0;
     // WAV with the rate, channels and bits of an existing WAV file (16 bits
@@ -77,6 +82,7 @@ public:
     virtual void SetMp3EncoderFormat(IAudioFile2LameEnc& Encoder) = 0;
     virtual void SetOggFormat(int SampleRate, int Channels, int KBitRate, int MinKBitRate,
                               int MaxKBitRate, int Quality) = 0;
+    // The profiles of IAudioEditor2FileFormat::SetWmaProfile.
     virtual void SetWmaProfile(int Profile) = 0;
     // Whether the encoder takes these settings unchanged (no clamping).
     virtual bool CanWriteMp3(int SampleRate, int KBitRate, int Channels) = 0;

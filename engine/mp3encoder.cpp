@@ -66,13 +66,19 @@ MPEG_mode StereoMode(int mode) {
 
 class Mp3Encoder : public AudioEncoder {
 public:
-    Mp3Encoder(PendingFile& file, const Mp3OutputFormat& format, int sourceRate, int sourceChannels)
+    Mp3Encoder(PendingFile& file, const Mp3OutputFormat& format, int sourceRate, int sourceChannels,
+               const AudioTags* tags)
         : file_(file) {
         lame_ = lame_init();
         if (!lame_) throw EAudioError(L"cannot save \"%s\": the MP3 encoder cannot start", {file.target()});
         Configure(format, sourceRate, sourceChannels);
         if (lame_init_params(lame_) < 0)
             throw EAudioError(L"cannot save \"%s\": the MP3 encoder refused its settings", {file.target()});
+        if (tags) {
+            const auto id3 = Id3v2Tag(*tags);
+            file_.Write(id3.data(), id3.size());
+            id3v1_ = Id3v1Tag(*tags);
+        }
         dataStart_ = file_.Tell();
     }
 
@@ -104,6 +110,7 @@ public:
         const int made = lame_encode_flush(lame_, out_.data(), static_cast<int>(out_.size()));
         if (made < 0) throw EAudioError(L"cannot save \"%s\": the MP3 encoder failed", {file_.target()});
         file_.Write(out_.data(), static_cast<std::size_t>(made));
+        const std::int64_t end = file_.Tell();
         if (lame_get_bWriteVbrTag(lame_)) {
             // The header frame reserved at the start now gets the real length
             // and seek table.
@@ -113,6 +120,10 @@ public:
                 file_.Seek(dataStart_);
                 file_.Write(tag.data(), size);
             }
+        }
+        if (!id3v1_.empty()) {
+            file_.Seek(end);
+            file_.Write(id3v1_.data(), id3v1_.size());
         }
     }
 
@@ -169,13 +180,14 @@ private:
     std::int64_t dataStart_ = 0;
     std::vector<float> left_, right_;
     std::vector<unsigned char> out_;
+    std::vector<std::uint8_t> id3v1_;
 };
 
 }  // namespace
 
 std::unique_ptr<AudioEncoder> CreateMp3Encoder(PendingFile& file, const Mp3OutputFormat& format,
-                                               int sourceRate, int sourceChannels) {
-    return std::make_unique<Mp3Encoder>(file, format, sourceRate, sourceChannels);
+                                               int sourceRate, int sourceChannels, const AudioTags* tags) {
+    return std::make_unique<Mp3Encoder>(file, format, sourceRate, sourceChannels, tags);
 }
 
 bool Mp3SettingsAccepted(int sampleRate, int kbps, int channels) {

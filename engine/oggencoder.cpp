@@ -88,7 +88,7 @@ VorbisSetup FromFormat(const OggOutputFormat& f, int sourceRate, int sourceChann
 
 class OggEncoder : public AudioEncoder {
 public:
-    OggEncoder(PendingFile& file, const VorbisSetup& s) : file_(file) {
+    OggEncoder(PendingFile& file, const VorbisSetup& s, const AudioTags* tags) : file_(file) {
         sampleRate_ = s.rate;
         channels_ = s.channels;
         vorbis_info_init(&vi_);
@@ -104,6 +104,8 @@ public:
             throw EAudioError(L"cannot save \"%s\": the Vorbis encoder refused its settings", {file.target()});
         }
         vorbis_comment_init(&vc_);
+        if (tags)
+            for (const std::string& field : VorbisComments(*tags)) vorbis_comment_add(&vc_, field.c_str());
         vorbis_analysis_init(&vd_, &vi_);
         vorbis_block_init(&vd_, &vb_);
         static int serial = static_cast<int>(std::time(nullptr));
@@ -180,8 +182,8 @@ private:
 }  // namespace
 
 std::unique_ptr<AudioEncoder> CreateOggEncoder(PendingFile& file, const OggOutputFormat& format,
-                                               int sourceRate, int sourceChannels) {
-    return std::make_unique<OggEncoder>(file, Clamp(FromFormat(format, sourceRate, sourceChannels)));
+                                               int sourceRate, int sourceChannels, const AudioTags* tags) {
+    return std::make_unique<OggEncoder>(file, Clamp(FromFormat(format, sourceRate, sourceChannels)), tags);
 }
 
 bool OggSettingsAccepted(int sampleRate, int channels, int kbps, int minKbps, int maxKbps) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "engine/audioencoders.h"
@@ -28,7 +29,8 @@ constexpr std::uint32_t kMaxRiffBytes = 0xFFFFFFFFu;
 
 class WavEncoder : public AudioEncoder {
 public:
-    WavEncoder(PendingFile& file, int sampleRate, int channels, int bits) : file_(file), bits_(bits) {
+    WavEncoder(PendingFile& file, int sampleRate, int channels, int bits, std::vector<std::uint8_t> info)
+        : file_(file), bits_(bits), info_(std::move(info)) {
         sampleRate_ = sampleRate;
         channels_ = channels;
         extensible_ = bits > 16 || channels > 2;
@@ -39,7 +41,7 @@ public:
     void Write(const float* frames, std::int64_t count) override {
         const std::size_t values = static_cast<std::size_t>(count * channels_);
         const int bytesPer = bits_ / 8;
-        if (dataBytes_ + static_cast<std::uint64_t>(values) * bytesPer + dataStart_ + 1 > kMaxRiffBytes)
+        if (dataBytes_ + static_cast<std::uint64_t>(values) * bytesPer + dataStart_ + 1 + info_.size() > kMaxRiffBytes)
             throw EAudioError(L"cannot save \"%s\": the audio is too long for a WAV file (4 GB at most)",
                               {file_.target()});
         buffer_.resize(values * bytesPer);
@@ -84,6 +86,8 @@ public:
             const std::uint8_t pad = 0;
             file_.Write(&pad, 1);
         }
+        // The tags follow the audio.
+        file_.Write(info_.data(), info_.size());
         file_.Seek(0);
         WriteHeader(static_cast<std::uint32_t>(dataBytes_));
     }
@@ -102,7 +106,7 @@ private:
         ByteWriter w;
         const std::uint32_t fmtBytes = extensible_ ? 40 : 16;
         w.Tag("RIFF");
-        w.U32(4 + (8 + fmtBytes) + 8 + dataBytes + (dataBytes & 1u));
+        w.U32(static_cast<std::uint32_t>(4 + (8 + fmtBytes) + 8 + dataBytes + (dataBytes & 1u) + info_.size()));
         w.Tag("WAVE");
         w.Tag("fmt ");
         w.U32(fmtBytes);
@@ -133,15 +137,17 @@ private:
     std::int64_t dataStart_ = 0;
     std::uint64_t dataBytes_ = 0;
     std::vector<std::uint8_t> buffer_;
+    std::vector<std::uint8_t> info_;
 };
 
 }  // namespace
 
 std::unique_ptr<AudioEncoder> CreateWavEncoder(PendingFile& file, const WavOutputFormat& format,
-                                               int sourceRate, int sourceChannels) {
+                                               int sourceRate, int sourceChannels, const AudioTags* tags) {
     const int rate = std::clamp(format.sampleRate > 0 ? format.sampleRate : sourceRate, 1000, 384000);
     const int channels = std::clamp(format.channels > 0 ? format.channels : sourceChannels, 1, 8);
     // The nearest of 8, 16, 24 and 32.
     const int bits = format.bits <= 12 ? 8 : format.bits <= 20 ? 16 : format.bits <= 28 ? 24 : 32;
-    return std::make_unique<WavEncoder>(file, rate, channels, bits);
+    return std::make_unique<WavEncoder>(file, rate, channels, bits,
+                                        tags ? WavInfoChunk(*tags) : std::vector<std::uint8_t>());
 }

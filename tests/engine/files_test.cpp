@@ -477,6 +477,5 @@ TEST(FailedSave, AMissingFolderOrALockedTargetFailsWithTheReason) {
     CloseHandle(handle);
     EXPECT_EQ(testaudio::ReadBytes(locked), (std::vector<std::uint8_t>{'o', 'l', 'd'}));
 
-    EXPECT_THROW(editor.SaveFile(testaudio::ScratchFile(L"x.wma"), false, kFormatWma), EAudioError);
     EXPECT_THROW(editor.SaveFile(testaudio::ScratchFile(L"x.xyz"), false, 3), EAudioError);
 }

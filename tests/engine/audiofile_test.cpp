@@ -1,0 +1,341 @@
+// The file reader and writer as the batch converter and the recording window
+// use them: reading in one-second blocks, writing every output format from
+// blocks, the capability checks, and the writer's file handling.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+
+#include "engine/audioeditor.h"
+#include "engine/audiofile.h"
+#include "engine/audioinformation.h"
+#include "tests/engine/testaudio.h"
+#include "tests/engine/testformats.h"
+
+using testaudio::Contents;
+
+namespace {
+
+// Reads a whole file the way the batch converter does: blocks of one second
+// of interleaved values until the empty block.
+SampleArray ReadAll(TAudioFile2& reader, int* blocks = nullptr) {
+    const int per = reader.GetPcmChannels() * reader.GetPcmSampleRate();
+    SampleArray all;
+    for (int n = 0;; ++n) {
+        const SampleArray block = reader.ReadSamples(per);
+        if (block.empty()) {
+            if (blocks) *blocks = n;
+            return all;
+        }
+        EXPECT_LE(static_cast<int>(block.size()), per);
+        EXPECT_EQ(block.size() % static_cast<std::size_t>(reader.GetPcmChannels()), 0u);
+        all.insert(all.end(), block.begin(), block.end());
+    }
+}
+
+struct Opened {
+    int rate, channels;
+    std::wstring description;
+    SampleArray samples;
+};
+
+Opened Open(const std::wstring& path) {
+    TAudioEditor2 editor;
+    editor.OpenFile(path, 0);
+    return {editor.GetFileInfo().GetSampleRate(), editor.GetFileInfo().GetChannels(),
+            editor.GetFileInfo().GetFormatDescription(), Contents(editor.document())};
+}
+
+}  // namespace
+
+// --- Reading --------------------------------------------------------------------
+
+TEST(FileReader, OneSecondBlocksOfALongFileEqualTheDocumentsDecode) {
+    TAudioEditor2 editor;
+    editor.NewFile(44100, 2);
+    editor.InsertSamples(testaudio::Noise(2, 44100 * 40, 11, 0.4));
+    struct Case {
+        int format;
+        const wchar_t* name;
+    };
+    for (const Case& c : {Case{kFormatMp3, L"long.mp3"}, Case{kFormatOgg, L"long.ogg"}, Case{kFormatWma, L"long.wma"},
+                          Case{kFormatWav, L"long.wav"}}) {
+        SCOPED_TRACE(testaudio::Narrow(c.name));
+        const std::wstring path = testaudio::ScratchFile(c.name);
+        editor.SaveFile(path, false, c.format);
+        const Opened document = Open(path);
+
+        TAudioFile2 reader;
+        reader.SetOptionFlag(true);
+        reader.OpenForReading(path, 0, 1);
+        EXPECT_EQ(reader.GetFileSampleRate(), document.rate);
+        EXPECT_EQ(reader.GetFileChannels(), document.channels);
+        EXPECT_EQ(reader.GetPcmSampleRate(), document.rate);
+        EXPECT_EQ(reader.GetPcmChannels(), document.channels);
+        int blocks = 0;
+        const SampleArray all = ReadAll(reader, &blocks);
+        EXPECT_EQ(all, document.samples);
+        EXPECT_GE(blocks, 40);
+        EXPECT_LE(blocks, 41);
+        EXPECT_EQ(reader.GetLength(), static_cast<std::int64_t>(all.size()) / document.channels);
+        EXPECT_TRUE(reader.ReadSamples(1000).empty()) << "the end stays the end";
+        reader.CloseFile();
+        reader.CloseFile();
+    }
+}
+
+TEST(FileReader, BitRateLengthAndBlocksOfOddSizes) {
+    const std::wstring path = testaudio::ScratchFile(L"odd.wav");
+    const SampleArray tone = testaudio::Quantized(testaudio::Tone(8000, 2, 8001, 300.0), 16);
+    testaudio::WriteWav(path, testaudio::WavEncoding::S16, 8000, 2, tone);
+    TAudioFile2 reader;
+    reader.OpenForReading(path, 0, 1);
+    EXPECT_EQ(reader.GetFileBitRate(), 8000 * 2 * 16);
+    EXPECT_EQ(reader.GetLength(), 8001);
+    // 3 values ask for one whole frame; 1 value still gives one frame.
+    EXPECT_EQ(reader.ReadSamples(3).size(), 2u);
+    EXPECT_EQ(reader.ReadSamples(1).size(), 2u);
+    EXPECT_TRUE(reader.ReadSamples(0).empty());
+    SampleArray rest = ReadAll(reader);
+    EXPECT_EQ(rest.size(), tone.size() - 4);
+    EXPECT_TRUE(std::equal(rest.begin(), rest.end(), tone.begin() + 4));
+
+    // MP3: the bit rate in bit/s.
+    TAudioEditor2 editor;
+    editor.NewFile(44100, 2);
+    editor.InsertSamples(testaudio::Tone(44100, 2, 44100, 1000.0));
+    editor.GetFileFormat().SetMp3CbrFormat(44100, 160, 2);
+    const std::wstring mp3 = testaudio::ScratchFile(L"rate.mp3");
+    editor.SaveFile(mp3, false, kFormatMp3);
+    reader.OpenForReading(mp3, 0, 1);
+    EXPECT_EQ(reader.GetFileBitRate(), 160000);
+    // Until the end is reached, the header's estimate.
+    EXPECT_NEAR(static_cast<double>(reader.GetLength()), 44100.0, 0.05 * 44100);
+}
+
+TEST(FileReader, HeaderlessFilesComeWithTheirParameters) {
+    struct Case {
+        const wchar_t* name;
+        std::vector<std::uint8_t> bytes;
+        int rate, channels, bitRate;
+        std::int64_t frames;
+    };
+    const SampleArray voice = testaudio::Tone(8000, 1, 8000, 440.0, 0.5);
+    const std::vector<Case> cases = {
+        {L"reader.vox", testformats::EncodeOki(voice), 8000, 1, 32000, 8000},
+        // The encoder fills its last frame: 3 frames of 2736 codes.
+        {L"reader.g723", testformats::EncodeG726(voice, 3), 8000, 1, 24000, 3 * 2736},
+        {L"reader.raw", std::vector<std::uint8_t>(4 * 44100, 0), 44100, 2, 1411200, 44100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testaudio::Narrow(c.name));
+        const std::wstring path = testaudio::ScratchFile(c.name);
+        testaudio::WriteBytes(path, c.bytes);
+        TAudioFile2 reader;
+        reader.OpenForReading(path, 0, 1);
+        EXPECT_EQ(reader.GetFileSampleRate(), c.rate);
+        EXPECT_EQ(reader.GetFileChannels(), c.channels);
+        EXPECT_EQ(reader.GetFileBitRate(), c.bitRate);
+        EXPECT_EQ(reader.GetLength(), c.frames) << "known from the size before reading";
+        EXPECT_EQ(static_cast<std::int64_t>(ReadAll(reader).size()), c.frames * c.channels);
+    }
+}
+
+TEST(FileReader, AFileThatCannotBeReadRaisesAndTheObjectStaysUsable) {
+    const std::wstring bad = testaudio::ScratchFile(L"bad.mp3");
+    testaudio::WriteBytes(bad, {'n', 'o', 't', ' ', 'a', 'u', 'd', 'i', 'o'});
+    TAudioFile2 reader;
+    try {
+        reader.OpenForReading(bad, 0, 1);
+        ADD_FAILURE() << "opened";
+    } catch (const EAudioError& e) {
+        EXPECT_EQ(e.Message().rfind(L"cannot open \"" + bad + L"\": ", 0), 0u);
+    }
+    EXPECT_THROW(reader.OpenForReading(testaudio::ScratchFile(L"missing.wav"), 0, 1), EAudioError);
+    const std::wstring good = testaudio::ScratchFile(L"good.wav");
+    testaudio::WriteWav(good, testaudio::WavEncoding::S16, 8000, 1, testaudio::Tone(8000, 1, 100, 300.0));
+    reader.OpenForReading(good, 0, 1);
+    EXPECT_EQ(ReadAll(reader).size(), 100u);
+}
+
+// --- Writing --------------------------------------------------------------------
+
+TEST(FileWriter, EveryOutputFormatFromBlocksReopensAsSet) {
+    TAudioFile2LameEnc lame;
+    lame.SetChannels(1);
+    lame.SetVbrMode(0);
+    lame.SetVbrQuality(7);
+    struct Case {
+        const char* name;
+        std::function<void(TAudioFile2&)> setup;
+        const wchar_t* file;
+        int rate, channels;
+    };
+    const std::wstring like = testaudio::ScratchFile(L"like.wav");
+    testaudio::WriteWav(like, testaudio::WavEncoding::S24, 32000, 1, testaudio::Tone(32000, 1, 100, 300.0));
+    const std::vector<Case> cases = {
+        {"wav 22050 mono 8 bit", [](TAudioFile2& w) { w.SetWavFormat(22050, 1, 8); }, L"out.wav", 22050, 1},
+        {"wav like a 24-bit file", [&](TAudioFile2& w) { w.SetWavFormatLike(like); }, L"like_out.wav", 32000, 1},
+        {"mp3 constant", [](TAudioFile2& w) { w.SetMp3CbrFormat(44100, 128, 2); }, L"out.mp3", 44100, 2},
+        {"mp3 variable mono", [&](TAudioFile2& w) { w.SetMp3EncoderFormat(lame); }, L"vbr.mp3", 44100, 1},
+        {"ogg average", [](TAudioFile2& w) { w.SetOggFormat(44100, 2, 128, 0, 0, -1); }, L"out.ogg", 44100, 2},
+        {"ogg quality mono", [](TAudioFile2& w) { w.SetOggFormat(44100, 1, 0, 0, 0, 600); }, L"q.ogg", 44100, 1},
+        {"wma profile 16", [](TAudioFile2& w) { w.SetWmaProfile(16); }, L"out.wma", 44100, 1},
+        {"wma profile 23", [](TAudioFile2& w) { w.SetWmaProfile(23); }, L"fm.wma", 22050, 2},
+    };
+    const SampleArray second = testaudio::Tone(44100, 2, 44100, 1000.0, 0.5);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TAudioFile2 writer;
+        writer.SetOptionFlag(true);
+        c.setup(writer);
+        writer.SetInputFormat(44100, 2);
+        EXPECT_EQ(writer.GetPcmSampleRate(), 44100);
+        EXPECT_EQ(writer.GetPcmChannels(), 2);
+        const std::wstring path = testaudio::ScratchFile(c.file);
+        writer.CreateOutputFile(path, 1);
+        for (int i = 0; i < 2; ++i) writer.WriteSamples(second);
+        writer.CloseFile();
+        const Opened back = Open(path);
+        EXPECT_EQ(back.rate, c.rate);
+        EXPECT_EQ(back.channels, c.channels);
+        EXPECT_NEAR(static_cast<double>(back.samples.size()) / back.channels / back.rate, 2.0, 0.1);
+        EXPECT_NEAR(testaudio::ToneFrequency(back.samples, back.channels, back.rate), 1000.0, 15.0);
+    }
+    const Opened likeBack = Open(testaudio::ScratchFile(L"like_out.wav"));
+    EXPECT_EQ(likeBack.description, L"PCM 24 bit, 32000 Hz, Mono");
+}
+
+// The batch converter sets the writer up for the reader's channels and may
+// then send stereo blocks (a command chain's result): told so, the writer
+// takes them.
+TEST(FileWriter, TheInputFormatCanChangeWhileWriting) {
+    TAudioFile2 writer;
+    writer.SetWavFormat(8000, 2, 16);
+    writer.SetInputFormat(8000, 1);
+    const std::wstring path = testaudio::ScratchFile(L"switch.wav");
+    writer.CreateOutputFile(path, 0);
+    EXPECT_EQ(writer.GetPcmChannels(), 1);
+    writer.WriteSamples(SampleArray(8000, 0.25f));  // one second of mono
+    writer.SetInputFormat(8000, 2);
+    EXPECT_EQ(writer.GetPcmChannels(), 2);
+    SampleArray stereo;
+    for (int i = 0; i < 8000; ++i) {
+        stereo.push_back(0.5f);
+        stereo.push_back(-0.5f);
+    }
+    writer.WriteSamples(stereo);
+    // A block that is not whole frames is refused and changes nothing.
+    EXPECT_THROW(writer.WriteSamples(SampleArray(3, 0.0f)), EAudioError);
+    EXPECT_FALSE(std::filesystem::exists(path)) << "the file appears only when closed";
+    writer.CloseFile();
+    const Opened back = Open(path);
+    ASSERT_EQ(back.samples.size(), 16000u * 2);
+    EXPECT_NEAR(back.samples[2000 * 2], 0.25f, 1e-3);
+    EXPECT_NEAR(back.samples[2000 * 2 + 1], 0.25f, 1e-3);
+    EXPECT_NEAR(back.samples[12000 * 2], 0.5f, 1e-3);
+    EXPECT_NEAR(back.samples[12000 * 2 + 1], -0.5f, 1e-3);
+}
+
+TEST(FileWriter, CreateFlagsAndTheFileAppearingOnlyWhenClosed) {
+    const auto folder = testaudio::ScratchFolder() / "writer";
+    std::filesystem::create_directories(folder);
+    const std::wstring path = (folder / L"rec.wav").wstring();
+    testaudio::WriteBytes(path, {'o', 'l', 'd'});
+    TAudioFile2 writer;
+    writer.SetWavFormat(44100, 2, 16);
+    EXPECT_EQ(writer.GetPcmSampleRate(), 44100) << "the recording window reads the output format";
+    EXPECT_EQ(writer.GetPcmChannels(), 2);
+    try {
+        writer.CreateOutputFile(path, 0);
+        ADD_FAILURE() << "an existing file was taken with flag 0";
+    } catch (const EAudioError& e) {
+        EXPECT_EQ(e.Message().rfind(L"cannot save \"" + path + L"\": ", 0), 0u);
+    }
+    writer.CreateOutputFile(path, 1);
+    writer.WriteSamples(SampleArray(200, 0.1f));
+    EXPECT_EQ(testaudio::ReadBytes(path), (std::vector<std::uint8_t>{'o', 'l', 'd'})) << "replaced only at close";
+    writer.CloseFile();
+    EXPECT_EQ(Open(path).samples.size(), 200u);
+    std::size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        (void)entry;
+        ++files;
+    }
+    EXPECT_EQ(files, 1u) << "no temporary file left";
+    // A writer destroyed before closing leaves nothing.
+    {
+        TAudioFile2 abandoned;
+        abandoned.CreateOutputFile((folder / L"never.wav").wstring(), 0);
+        abandoned.WriteSamples(SampleArray(200, 0.1f));
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / L"never.wav"));
+    EXPECT_THROW(writer.CreateOutputFile((folder / L"missing" / L"x.wav").wstring(), 1), EAudioError);
+    EXPECT_THROW(writer.WriteSamples(SampleArray(2, 0.0f)), EAudioError) << "no file open";
+}
+
+TEST(FileWriter, CapabilityChecks) {
+    TAudioFile2 writer;
+    struct Mp3 {
+        int rate, kbps, channels;
+        bool accepted;
+    };
+    for (const Mp3& c : {Mp3{44100, 128, 2, true}, Mp3{22050, 64, 1, true}, Mp3{8000, 8, 1, true},
+                         Mp3{44100, 8, 2, false},   // not an MPEG 1 bit rate
+                         Mp3{22050, 320, 2, false}, // not an MPEG 2 bit rate
+                         Mp3{96000, 128, 2, false}, Mp3{44100, 127, 2, false}, Mp3{44100, 128, 6, false}}) {
+        SCOPED_TRACE(std::to_string(c.rate) + " " + std::to_string(c.kbps) + " " + std::to_string(c.channels));
+        EXPECT_EQ(writer.CanWriteMp3(c.rate, c.kbps, c.channels), c.accepted);
+    }
+    struct Ogg {
+        int rate, channels, kbps, minimum, maximum;
+        bool accepted;
+    };
+    for (const Ogg& c : {Ogg{44100, 2, 128, 0, 0, true}, Ogg{22050, 1, 48, 0, 0, true}, Ogg{44100, 2, 0, 0, 0, true},
+                         Ogg{44100, 2, 2000, 0, 0, false}, Ogg{44100, 6, 128, 0, 0, false},
+                         Ogg{500, 2, 128, 0, 0, false}}) {
+        SCOPED_TRACE(std::to_string(c.rate) + " " + std::to_string(c.channels) + " " + std::to_string(c.kbps));
+        EXPECT_EQ(writer.CanWriteOgg(c.rate, c.channels, c.kbps, c.minimum, c.maximum), c.accepted);
+    }
+}
+
+// The batch converter's road for one file: read, write in the same format
+// by the checks, copy the tags.
+TEST(FileWriter, TheBatchConvertersRoadForOneFile) {
+    TAudioEditor2 editor;
+    editor.NewFile(22050, 1);
+    editor.InsertSamples(testaudio::Tone(22050, 1, 22050 * 3, 700.0, 0.5));
+    editor.GetFileInfo().SetTitle(L"Batch \u00e9");
+    editor.GetFileInfo().SetGenre(5);
+    editor.GetFileFormat().SetMp3CbrFormat(22050, 64, 1);
+    const std::wstring source = testaudio::ScratchFile(L"batch.mp3");
+    editor.SaveFile(source, false, kFormatMp3);
+
+    TAudioFile2 reader, writer;
+    TAudioInformation2 information;
+    reader.OpenForReading(source, 0, 1);
+    const int rate = reader.GetFileSampleRate(), channels = reader.GetFileChannels();
+    const int kbps = reader.GetFileBitRate() / 1000;
+    ASSERT_TRUE(writer.CanWriteMp3(rate, kbps, channels));
+    writer.SetMp3CbrFormat(rate, kbps, channels);
+    writer.SetInputFormat(reader.GetPcmSampleRate(), reader.GetPcmChannels());
+    const std::wstring output = testaudio::ScratchFile(L"batch(1).mp3");
+    writer.CreateOutputFile(output, 0);
+    for (;;) {
+        const SampleArray block = reader.ReadSamples(reader.GetPcmChannels() * reader.GetPcmSampleRate());
+        if (block.empty()) break;
+        writer.WriteSamples(block);
+    }
+    writer.CloseFile();
+    reader.CloseFile();
+    information.ReadFile(source);
+    information.WriteTags(output);
+    TAudioEditor2 back;
+    back.OpenFile(output, 0);
+    EXPECT_EQ(back.GetFileInfo().GetTitle(), L"Batch \u00e9");
+    EXPECT_EQ(back.GetFileInfo().GetGenre(), 5);
+    EXPECT_EQ(back.GetFileInfo().GetSampleRate(), 22050);
+    EXPECT_EQ(back.GetFileInfo().GetChannels(), 1);
+    EXPECT_NEAR(static_cast<double>(back.GetPosition().GetLength()), 3.0 * 22050, 0.05 * 22050);
+}

@@ -1,0 +1,350 @@
+// The formats beyond WAV, MP3 and OGG: AIFF/AIFC, MPEG layer 2, WMA, files of
+// many channels, the header-less formats by extension, WMA output with every
+// profile, and the broken-file corpus for these formats.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "engine/audioeditor.h"
+#include "tests/engine/testaudio.h"
+#include "tests/engine/testformats.h"
+
+using testaudio::Contents;
+
+namespace {
+
+// Largest difference between two equally long sample arrays.
+double MaxDifference(const SampleArray& a, const SampleArray& b) {
+    double m = 0;
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) m = std::max(m, std::abs(double(a[i]) - b[i]));
+    return m;
+}
+
+struct Expected {
+    int rate, channels;
+    double frequency;
+    double seconds;  // length, within 0.1 s
+};
+
+void ExpectOpens(const std::wstring& path, const Expected& e, const wchar_t* description = nullptr) {
+    TAudioEditor2 editor;
+    editor.OpenFile(path, 0);
+    EXPECT_EQ(editor.GetFileInfo().GetSampleRate(), e.rate);
+    EXPECT_EQ(editor.GetFileInfo().GetChannels(), e.channels);
+    const SampleArray data = Contents(editor.document());
+    EXPECT_NEAR(testaudio::ToneFrequency(data, e.channels, e.rate), e.frequency, e.frequency * 0.02);
+    EXPECT_NEAR(testaudio::Rms(data, e.channels), 0.5 / std::sqrt(2.0), 0.07);
+    EXPECT_NEAR(static_cast<double>(editor.GetPosition().GetLength()) / e.rate, e.seconds, 0.1);
+    if (description) {
+        EXPECT_EQ(editor.GetFileInfo().GetFormatDescription(), description);
+    }
+}
+
+}  // namespace
+
+// --- Formats with a header -------------------------------------------------------
+
+TEST(OpenFormats, AiffOfEveryEncodingReadsBack) {
+    using testformats::AiffEncoding;
+    struct Case {
+        const char* name;
+        AiffEncoding encoding;
+        int bits;  // the values come back exactly as the file stores them
+        const wchar_t* file;
+    };
+    const SampleArray tone = testaudio::Tone(22050, 2, 22050, 500.0, 0.5, 0.3);
+    for (const Case& c : {Case{"8-bit signed", AiffEncoding::S8, 8, L"tone8.aif"},
+                          Case{"16-bit", AiffEncoding::S16, 16, L"tone16.aiff"},
+                          Case{"32-bit float (AIFC)", AiffEncoding::Float32, 32, L"tonef.aifc"}}) {
+        SCOPED_TRACE(c.name);
+        const std::wstring path = testaudio::ScratchFile(c.file);
+        testformats::WriteAiff(path, c.encoding, 22050, 2, tone);
+        TAudioEditor2 editor;
+        editor.OpenFile(path, 0);
+        ASSERT_EQ(editor.GetFileInfo().GetChannels(), 2);
+        EXPECT_EQ(editor.GetFileInfo().GetSampleRate(), 22050);
+        const SampleArray back = Contents(editor.document());
+        ASSERT_EQ(back.size(), tone.size());
+        if (c.bits == 32) {
+            EXPECT_EQ(back, tone);
+        } else {
+            // 8-bit signed has no offset: the quantised values of 16 bits
+            // shifted down are what must come back.
+            const double step = c.bits == 8 ? 1.0 / 128 : 1.0 / 32768;
+            EXPECT_LE(MaxDifference(back, tone), step / 2 + 1e-7);
+        }
+    }
+}
+
+TEST(OpenFormats, MpegLayer2WmaAndManyChannelsOpen) {
+    const SampleArray stereo = testaudio::Tone(44100, 2, 2 * 44100, 1000.0, 0.5);
+    const SampleArray mono = testaudio::Tone(22050, 1, 2 * 22050, 1000.0, 0.5);
+
+    const std::wstring mp2 = testaudio::ScratchFile(L"tone.mp2");
+    testaudio::WriteBytes(mp2, testformats::EncodeMp2(stereo, 44100, 2, 192));
+    ExpectOpens(mp2, {44100, 2, 1000.0, 2.0});
+    // The same stream under the other name the open dialog offers.
+    const std::wstring mpga = testaudio::ScratchFile(L"tone.mpga");
+    testaudio::WriteBytes(mpga, testformats::EncodeMp2(mono, 22050, 1, 64));
+    ExpectOpens(mpga, {22050, 1, 1000.0, 2.0});
+
+    for (int version : {1, 2}) {
+        SCOPED_TRACE(version);
+        const std::wstring wma = testaudio::ScratchFile(L"tone.wma");
+        testformats::WriteWma(wma, version, stereo, 44100, 2, 128);
+        ExpectOpens(wma, {44100, 2, 1000.0, 2.0});
+    }
+}
+
+TEST(OpenFormats, MoreThanTwoChannelsAreMixedDownToStereo) {
+    // 5.1: a tone on the front left, another on the front right, the centre
+    // silent, full-scale noise on the low-frequency channel (which the mix
+    // leaves out).
+    const std::int64_t frames = 8000;
+    const SampleArray left = testaudio::Tone(8000, 1, frames, 500.0, 0.5);
+    const SampleArray right = testaudio::Tone(8000, 1, frames, 1000.0, 0.5);
+    const SampleArray noise = testaudio::Noise(1, frames, 7, 1.0);
+    SampleArray six(static_cast<std::size_t>(frames) * 6, 0.0f);
+    for (std::int64_t f = 0; f < frames; ++f) {
+        six[f * 6 + 0] = left[f];
+        six[f * 6 + 1] = right[f];
+        six[f * 6 + 3] = noise[f];
+    }
+    const std::wstring path = testaudio::ScratchFile(L"six.wav");
+    testaudio::WriteWav(path, testaudio::WavEncoding::Float32, 8000, 6, six);
+    TAudioEditor2 editor;
+    editor.OpenFile(path, 0);
+    ASSERT_EQ(editor.GetFileInfo().GetChannels(), 2);
+    EXPECT_EQ(editor.GetFileInfo().GetFormatDescription(), L"PCM 32 bit float, 8000 Hz, 6 Channels");
+    const SampleArray back = Contents(editor.document());
+    ASSERT_EQ(back.size(), static_cast<std::size_t>(frames) * 2);
+    SampleArray l, r;
+    for (std::int64_t f = 0; f < frames; ++f) {
+        l.push_back(back[f * 2]);
+        r.push_back(back[f * 2 + 1]);
+    }
+    EXPECT_NEAR(testaudio::ToneFrequency(l, 1, 8000), 500.0, 10.0);
+    EXPECT_NEAR(testaudio::ToneFrequency(r, 1, 8000), 1000.0, 10.0);
+    // Each side: its own channel plus the silent centre and its surround,
+    // scaled by 1 / (1 + 0.707 + 1): nothing can clip.
+    for (float v : back) EXPECT_LE(std::abs(v), 1.0f);
+    EXPECT_NEAR(testaudio::Rms(l, 1), 0.5 / std::sqrt(2.0) / (2.0 + std::sqrt(0.5)), 0.01);
+}
+
+// The Musepack file the build made (tests/engine/make_musepack.sh), copied
+// into the scratch folder; empty when the build machine had no encoder.
+std::wstring MusepackFile() {
+#ifdef AE_MUSEPACK_FILE
+    std::wstring unix = UTF8Decode(AE_MUSEPACK_FILE);
+    std::replace(unix.begin(), unix.end(), L'/', L'\\');
+    const std::wstring copy = testaudio::ScratchFile(L"tone.mpc");
+    std::filesystem::copy_file(L"Z:" + unix, copy, std::filesystem::copy_options::overwrite_existing);
+    return copy;
+#else
+    return L"";
+#endif
+}
+
+TEST(OpenFormats, Musepack) {
+    const std::wstring path = MusepackFile();
+    if (path.empty()) GTEST_SKIP() << "the build machine had no Musepack encoder (mpcenc)";
+    ExpectOpens(path, {44100, 2, 1000.0, 2.0});
+    // And damaged: cut short, or its header gone.
+    const auto good = testaudio::ReadBytes(path);
+    for (std::size_t keep : {good.size() / 2, std::size_t{24}}) {
+        SCOPED_TRACE(keep);
+        testaudio::WriteBytes(path, std::vector<std::uint8_t>(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(keep)));
+        TAudioEditor2 editor;
+        try {
+            editor.OpenFile(path, 0);
+            EXPECT_LE(editor.GetPosition().GetLength(), 2 * 44100 + 4096);
+        } catch (const EAudioError& e) {
+            EXPECT_EQ(e.Message().rfind(L"cannot open", 0), 0u);
+        }
+    }
+}
+
+// --- Header-less formats ---------------------------------------------------------
+
+TEST(HeaderlessFormats, EachExtensionDecodesWithItsParameters) {
+    const SampleArray voice = testaudio::Tone(8000, 1, 16000, 440.0, 0.5);
+
+    const std::wstring vox = testaudio::ScratchFile(L"call.vox");
+    const auto oki = testformats::EncodeOki(voice);
+    testaudio::WriteBytes(vox, oki);
+    ExpectOpens(vox, {8000, 1, 440.0, 2.0}, L"Dialogic OKI ADPCM 4 bit, 8000 Hz, Mono");
+
+    struct G726 {
+        const wchar_t* name;
+        int bits;
+        const wchar_t* description;
+    };
+    for (const G726& g : {G726{L"call.g721", 4, L"G.726 ADPCM 32 kbps, 8000 Hz, Mono"},
+                          G726{L"call.G726", 4, L"G.726 ADPCM 32 kbps, 8000 Hz, Mono"},
+                          G726{L"call.g723", 3, L"G.726 ADPCM 24 kbps, 8000 Hz, Mono"}}) {
+        SCOPED_TRACE(testaudio::Narrow(g.name));
+        const std::wstring path = testaudio::ScratchFile(g.name);
+        const auto codes = testformats::EncodeG726(voice, g.bits);
+        testaudio::WriteBytes(path, codes);
+        ExpectOpens(path, {8000, 1, 440.0, 2.0}, g.description);
+        TAudioEditor2 editor;
+        editor.OpenFile(path, 0);
+        EXPECT_EQ(editor.GetPosition().GetLength(), static_cast<std::int64_t>(codes.size()) * 8 / g.bits);
+    }
+
+    // Raw: 16-bit little-endian stereo at 44100 Hz, exact.
+    const SampleArray stereo = testaudio::Quantized(testaudio::Tone(44100, 2, 44100, 1000.0, 0.5, 1.0), 16);
+    std::vector<std::uint8_t> raw;
+    for (float v : stereo) {
+        const auto s = static_cast<std::int16_t>(std::lround(v * 32768.0f));
+        raw.push_back(static_cast<std::uint8_t>(s));
+        raw.push_back(static_cast<std::uint8_t>(s >> 8));
+    }
+    const std::wstring rawPath = testaudio::ScratchFile(L"dump.RAW");
+    testaudio::WriteBytes(rawPath, raw);
+    TAudioEditor2 editor;
+    editor.OpenFile(rawPath, 0);
+    EXPECT_EQ(editor.GetFileInfo().GetSampleRate(), 44100);
+    EXPECT_EQ(editor.GetFileInfo().GetChannels(), 2);
+    EXPECT_EQ(Contents(editor.document()), stereo);
+    EXPECT_EQ(editor.GetFileInfo().GetFormatDescription(), L"Raw PCM 16 bit, 44100 Hz, Stereo");
+}
+
+// The bit order: codes packed the other way round decode to something else,
+// so a test that passes shows which order the reader takes.
+TEST(HeaderlessFormats, TheBitOrderIsTheDocumentedOne) {
+    const SampleArray voice = testaudio::Tone(8000, 1, 8000, 1000.0, 0.5);
+    // Whether the decoded audio follows the tone sample by sample (past the
+    // codecs' first adaptation). Swapped neighbours of a 1 kHz tone at 8 kHz
+    // differ by about a third of full scale.
+    auto decodes = [&](const std::wstring& name, const std::vector<std::uint8_t>& bytes) {
+        const std::wstring path = testaudio::ScratchFile(name);
+        testaudio::WriteBytes(path, bytes);
+        TAudioEditor2 editor;
+        editor.OpenFile(path, 0);
+        const SampleArray back = Contents(editor.document());
+        double sum = 0;
+        std::size_t n = 0;
+        for (std::size_t i = 800; i < back.size() && i < voice.size(); ++i, ++n)
+            sum += (back[i] - voice[i]) * (back[i] - voice[i]);
+        return n > 0 && std::sqrt(sum / static_cast<double>(n)) < 0.1;
+    };
+    // Dialogic: the first sample in the high four bits.
+    EXPECT_TRUE(decodes(L"order.vox", testformats::EncodeOki(voice)));
+    EXPECT_FALSE(decodes(L"order.vox", testformats::EncodeOki(voice, true)));
+    // G.726: the first code in the low bits.
+    for (int bits : {3, 4}) {
+        SCOPED_TRACE(bits);
+        const auto lsb = testformats::EncodeG726(voice, bits);
+        const std::wstring name = bits == 3 ? L"order.g723" : L"order.g726";
+        EXPECT_TRUE(decodes(name, lsb));
+        EXPECT_FALSE(decodes(name, testformats::RepackMsbFirst(lsb, bits)));
+    }
+    // A 4-bit byte 0x70: low nibble 0 first, so the first sample stays near
+    // silence and the second (code 7, the largest step up) rises.
+    const std::wstring path = testaudio::ScratchFile(L"first.g726");
+    testaudio::WriteBytes(path, std::vector<std::uint8_t>(64, 0x70));
+    TAudioEditor2 editor;
+    editor.OpenFile(path, 0);
+    const SampleArray back = Contents(editor.document());
+    ASSERT_GE(back.size(), 2u);
+    EXPECT_LT(std::abs(back[0]), std::abs(back[1]));
+    EXPECT_GT(back[1], 0.0f);
+}
+
+TEST(HeaderlessFormats, AFileWithAHeaderOpensByItsContentWhateverItsName) {
+    const SampleArray tone = testaudio::Tone(16000, 1, 16000, 1000.0, 0.5);
+    for (const wchar_t* name : {L"mislabelled.vox", L"mislabelled.raw", L"mislabelled.g726"}) {
+        SCOPED_TRACE(testaudio::Narrow(name));
+        const std::wstring path = testaudio::ScratchFile(name);
+        testaudio::WriteWav(path, testaudio::WavEncoding::S16, 16000, 1, tone);
+        ExpectOpens(path, {16000, 1, 1000.0, 1.0}, L"PCM 16 bit, 16000 Hz, Mono");
+    }
+}
+
+// --- WMA output ------------------------------------------------------------------
+
+TEST(SaveWma, EveryProfileWritesAFileThatOpensInItsFormat) {
+    struct Case {
+        int profile, rate, channels, kbps;
+    };
+    // 36 asks for 8 kbit/s, below the encoder's 24 kbit/s: written at 24.
+    const Case cases[] = {{36, 8000, 1, 24},   {23, 22050, 2, 32}, {16, 44100, 1, 48}, {13, 44100, 2, 64},
+                          {11, 44100, 2, 96},  {10, 44100, 2, 128}, {8, 44100, 2, 192}, {99, 44100, 2, 128}};
+    TAudioEditor2 editor;
+    editor.NewFile(44100, 2);
+    editor.InsertSamples(testaudio::Tone(44100, 2, 44100 * 3 / 2, 1000.0, 0.5));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.profile);
+        const std::wstring path = testaudio::ScratchFile(L"profile.wma");
+        editor.GetFileFormat().SetWmaProfile(c.profile);
+        editor.SaveFile(path, false, kFormatWma);
+        TAudioEditor2 reader;
+        reader.OpenFile(path, 0);
+        EXPECT_EQ(reader.GetFileInfo().GetSampleRate(), c.rate);
+        EXPECT_EQ(reader.GetFileInfo().GetChannels(), c.channels);
+        EXPECT_NE(reader.GetFileInfo().GetFormatDescription().find(Format(L"%d kbps", {c.kbps})), std::wstring::npos)
+            << testaudio::Narrow(reader.GetFileInfo().GetFormatDescription());
+        const SampleArray back = Contents(reader.document());
+        EXPECT_NEAR(testaudio::ToneFrequency(back, c.channels, c.rate), 1000.0, 20.0);
+        EXPECT_NEAR(static_cast<double>(reader.GetPosition().GetLength()) / c.rate, 1.5, 0.15);
+    }
+}
+
+// --- Broken files ------------------------------------------------------------------
+
+TEST(BrokenFiles, DamagedFilesOfTheOtherFormatsOpenOrFailCleanly) {
+    const SampleArray tone = testaudio::Tone(22050, 2, 22050, 1000.0, 0.5);
+    std::vector<std::pair<std::wstring, std::vector<std::uint8_t>>> sources;
+    {
+        const std::wstring p = testaudio::ScratchFile(L"src.aiff");
+        testformats::WriteAiff(p, testformats::AiffEncoding::S16, 22050, 2, tone);
+        sources.emplace_back(L"aiff", testaudio::ReadBytes(p));
+        const std::wstring w = testaudio::ScratchFile(L"src.wma");
+        testformats::WriteWma(w, 2, tone, 22050, 2, 64);
+        sources.emplace_back(L"wma", testaudio::ReadBytes(w));
+        sources.emplace_back(L"mp2", testformats::EncodeMp2(tone, 22050, 2, 96));
+    }
+    for (const auto& [ext, good] : sources) {
+        std::vector<std::vector<std::uint8_t>> variants = {
+            std::vector<std::uint8_t>(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() / 2)),
+            std::vector<std::uint8_t>(good.begin(), good.begin() + 40),
+        };
+        auto noisy = good;
+        for (std::size_t i = noisy.size() / 4; i < noisy.size() * 3 / 4; ++i)
+            noisy[i] = static_cast<std::uint8_t>(i * 2654435761u >> 13);
+        variants.push_back(noisy);
+        auto headless = good;
+        std::fill(headless.begin(), headless.begin() + 16, 0);
+        variants.push_back(headless);
+        for (std::size_t i = 0; i < variants.size(); ++i) {
+            SCOPED_TRACE(testaudio::Narrow(ext) + " variant " + std::to_string(i));
+            const std::wstring path = testaudio::ScratchFile(L"broken." + ext);
+            testaudio::WriteBytes(path, variants[i]);
+            TAudioEditor2 editor;
+            editor.NewFile(8000, 1);
+            try {
+                editor.OpenFile(path, 0);
+                EXPECT_LE(editor.GetPosition().GetLength(), 2 * 22050) << "no more audio than was written";
+            } catch (const EAudioError& e) {
+                EXPECT_EQ(e.Message().rfind(L"cannot open \"" + path + L"\": ", 0), 0u) << testaudio::Narrow(e.Message());
+                EXPECT_EQ(editor.GetFileInfo().GetSampleRate(), 8000);
+            }
+        }
+    }
+    // Header-less files: any bytes are audio, but an empty file is not.
+    for (const wchar_t* name : {L"empty.vox", L"empty.raw", L"empty.g723"}) {
+        const std::wstring path = testaudio::ScratchFile(name);
+        testaudio::WriteBytes(path, {});
+        TAudioEditor2 editor;
+        EXPECT_THROW(editor.OpenFile(path, 0), EAudioError);
+    }
+    // A raw dump cut inside a frame keeps its whole frames.
+    const std::wstring odd = testaudio::ScratchFile(L"odd.raw");
+    testaudio::WriteBytes(odd, std::vector<std::uint8_t>(4 * 100 + 3, 0x11));
+    TAudioEditor2 editor;
+    editor.OpenFile(odd, 0);
+    EXPECT_EQ(editor.GetPosition().GetLength(), 100);
+}

@@ -1,0 +1,292 @@
+// Tags: the genre list, tags saved with a document and read back in WAV, MP3,
+// OGG and WMA (also non-ASCII text), tags written into existing files, and
+// files that cannot take them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include <windows.h>
+
+#include "engine/audioeditor.h"
+#include "engine/audioinformation.h"
+#include "engine/tags.h"
+#include "tests/engine/testaudio.h"
+
+using testaudio::Contents;
+
+namespace {
+
+const int kFormats[] = {kFormatWav, kFormatMp3, kFormatOgg, kFormatWma};
+
+std::wstring Extension(int format) {
+    switch (format) {
+    case kFormatWav: return L".wav";
+    case kFormatMp3: return L".mp3";
+    case kFormatOgg: return L".ogg";
+    default: return L".wma";
+    }
+}
+
+AudioTags SampleTags(bool unicode) {
+    AudioTags t;
+    t.title = unicode ? L"Gr\u00fc\u00dfe aus K\u00f6ln \u2013 \u6771\u4eac" : L"Morning Song";
+    t.artist = unicode ? L"\u00c9milie \u0160imkov\u00e1" : L"The Testers";
+    t.album = unicode ? L"\u0391\u03bb\u03c6\u03b1 \u0392\u03ae\u03c4\u03b1" : L"Generated Tones";
+    t.genre = unicode ? 147 : 17;
+    t.year = unicode ? 1999 : 2024;
+    t.comment = unicode ? L"Kommentar \u2665 \u00fcber alles" : L"A comment, with punctuation!";
+    return t;
+}
+
+void SetTags(IAudioEditor2FileInfo& info, const AudioTags& t) {
+    info.SetTitle(t.title);
+    info.SetArtist(t.artist);
+    info.SetAlbum(t.album);
+    info.SetGenre(t.genre);
+    info.SetYear(t.year);
+    info.SetComment(t.comment);
+}
+
+AudioTags GetTags(IAudioEditor2FileInfo& info) {
+    AudioTags t;
+    t.title = info.GetTitle();
+    t.artist = info.GetArtist();
+    t.album = info.GetAlbum();
+    t.genre = info.GetGenre();
+    t.year = info.GetYear();
+    t.comment = info.GetComment();
+    return t;
+}
+
+std::string Show(const AudioTags& t) {
+    return testaudio::Narrow(L"[" + t.title + L"|" + t.artist + L"|" + t.album + L"|" + std::to_wstring(t.genre) +
+                             L"|" + std::to_wstring(t.year) + L"|" + t.comment + L"]");
+}
+
+void MakeTone(TAudioEditor2& editor) {
+    editor.NewFile(44100, 2);
+    editor.InsertSamples(testaudio::Tone(44100, 2, 44100, 1000.0, 0.5));
+}
+
+}  // namespace
+
+TEST(Genres, TheListAndItsNames) {
+    TAudioEditor2 editor;
+    EXPECT_EQ(editor.GetFileInfo().GetGenreName(0), L"Blues");
+    EXPECT_EQ(editor.GetFileInfo().GetGenreName(17), L"Rock");
+    EXPECT_EQ(editor.GetFileInfo().GetGenreName(79), L"Hard Rock");
+    EXPECT_EQ(editor.GetFileInfo().GetGenreName(147), L"Synthpop");
+    EXPECT_EQ(editor.GetFileInfo().GetGenreName(148), L"");
+    EXPECT_EQ(editor.GetFileInfo().GetGenreName(-1), L"");
+    for (int i = 0; i < kGenreCount; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FALSE(GenreName(i).empty());
+        EXPECT_EQ(GenreFromText(GenreName(i)), i);
+    }
+    struct Case {
+        const wchar_t* text;
+        int genre;
+    };
+    for (const Case& c : {Case{L"rock", 17}, Case{L"(17)", 17}, Case{L"(17)Rock", 17}, Case{L"52", 52},
+                          Case{L"Chiptune", 12}, Case{L"", -1}, Case{L"  ", -1}, Case{L"300", 12}}) {
+        SCOPED_TRACE(testaudio::Narrow(c.text));
+        EXPECT_EQ(GenreFromText(c.text), c.genre);
+    }
+}
+
+TEST(Tags, SavedWithTheDocumentAndReadBackInEveryFormat) {
+    for (bool unicode : {false, true}) {
+        const AudioTags tags = SampleTags(unicode);
+        for (int format : kFormats) {
+            SCOPED_TRACE(testaudio::Narrow(Extension(format)) + (unicode ? " unicode" : " ascii"));
+            TAudioEditor2 editor;
+            MakeTone(editor);
+            SetTags(editor.GetFileInfo(), tags);
+            const std::wstring path = testaudio::ScratchFile(L"tagged" + Extension(format));
+            editor.SaveFile(path, false, format);
+            TAudioEditor2 reader;
+            reader.OpenFile(path, 0);
+            EXPECT_EQ(GetTags(reader.GetFileInfo()), tags) << Show(GetTags(reader.GetFileInfo()));
+            TAudioInformation2 information;
+            information.ReadFile(path);
+            EXPECT_EQ(information.tags(), tags);
+        }
+    }
+}
+
+TEST(Tags, ANewDocumentsDefaultTagsAreWritten) {
+    TAudioEditor2 editor;
+    MakeTone(editor);
+    // What the main window sets for a new document.
+    auto& info = editor.GetFileInfo();
+    info.SetTitle(L"Untitled");
+    info.SetArtist(L"Unknown Artist");
+    info.SetAlbum(L"Unknown Album");
+    info.SetGenre(0);
+    info.SetYear(2026);
+    info.SetComment(L"Created by Audio Editor (http://www.example.com)");
+    const AudioTags expected = GetTags(info);
+    for (int format : kFormats) {
+        SCOPED_TRACE(format);
+        const std::wstring path = testaudio::ScratchFile(L"new" + Extension(format));
+        editor.SaveFile(path, false, format);
+        TAudioEditor2 reader;
+        reader.OpenFile(path, 0);
+        EXPECT_EQ(GetTags(reader.GetFileInfo()), expected) << Show(GetTags(reader.GetFileInfo()));
+        EXPECT_EQ(reader.GetFileInfo().GetGenreName(reader.GetFileInfo().GetGenre()), L"Blues");
+    }
+}
+
+TEST(Tags, AFileWithoutTagsReadsAsNoneAndSavesNone) {
+    TAudioEditor2 editor;
+    MakeTone(editor);
+    const std::wstring path = testaudio::ScratchFile(L"plain.wav");
+    editor.SaveFile(path, false, kFormatWav);
+    TAudioEditor2 reader;
+    reader.OpenFile(path, 0);
+    EXPECT_EQ(GetTags(reader.GetFileInfo()), AudioTags{});
+    EXPECT_EQ(reader.GetFileInfo().GetGenre(), -1);
+    const auto bytes = testaudio::ReadBytes(path);
+    EXPECT_EQ(std::search(bytes.begin(), bytes.end(), std::begin("LIST"), std::end("LIST") - 1), bytes.end());
+}
+
+// Tags that other programs wrote: an INFO list in Windows-1252 and an MP3
+// with only the old fixed-size tag at its end.
+TEST(Tags, TagsInTheFormsOtherProgramsWriteAreRead) {
+    {
+        const std::wstring path = testaudio::ScratchFile(L"ansi.wav");
+        testaudio::WriteWav(path, testaudio::WavEncoding::S16, 8000, 1, testaudio::Tone(8000, 1, 800, 500.0));
+        auto bytes = testaudio::ReadBytes(path);
+        const std::string title = "Caf\xe9 \x93quoted\x94";  // Windows-1252
+        std::vector<std::uint8_t> list = {'L', 'I', 'S', 'T', 0, 0, 0, 0, 'I', 'N', 'F', 'O', 'I', 'N', 'A', 'M'};
+        const auto size = static_cast<std::uint32_t>(title.size() + 1);
+        for (int i = 0; i < 4; ++i) list.push_back(static_cast<std::uint8_t>(size >> (8 * i)));
+        list.insert(list.end(), title.begin(), title.end());
+        list.push_back(0);
+        if (list.size() & 1u) list.push_back(0);
+        const auto listSize = static_cast<std::uint32_t>(list.size() - 8);
+        for (int i = 0; i < 4; ++i) list[4 + i] = static_cast<std::uint8_t>(listSize >> (8 * i));
+        bytes.insert(bytes.end(), list.begin(), list.end());
+        const auto riff = static_cast<std::uint32_t>(bytes.size() - 8);
+        for (int i = 0; i < 4; ++i) bytes[4 + i] = static_cast<std::uint8_t>(riff >> (8 * i));
+        testaudio::WriteBytes(path, bytes);
+        TAudioEditor2 reader;
+        reader.OpenFile(path, 0);
+        EXPECT_EQ(reader.GetFileInfo().GetTitle(), L"Caf\u00e9 \u201cquoted\u201d");
+    }
+    {
+        TAudioEditor2 editor;
+        MakeTone(editor);
+        const std::wstring path = testaudio::ScratchFile(L"v1.mp3");
+        editor.SaveFile(path, false, kFormatMp3);
+        auto bytes = testaudio::ReadBytes(path);
+        AudioTags t;
+        t.title = L"Only the old tag \u00e9";
+        t.artist = L"Somebody";
+        t.genre = 8;
+        t.year = 1987;
+        const auto v1 = Id3v1Tag(t);
+        bytes.insert(bytes.end(), v1.begin(), v1.end());
+        testaudio::WriteBytes(path, bytes);
+        TAudioEditor2 reader;
+        reader.OpenFile(path, 0);
+        EXPECT_EQ(GetTags(reader.GetFileInfo()), t) << Show(GetTags(reader.GetFileInfo()));
+    }
+}
+
+// The batch converter's copy: tags of one file into another, replacing what
+// the target had, its audio untouched.
+TEST(Tags, WrittenIntoExistingFilesOfEveryFormat) {
+    for (int format : kFormats) {
+        SCOPED_TRACE(testaudio::Narrow(Extension(format)));
+        TAudioEditor2 editor;
+        MakeTone(editor);
+        SetTags(editor.GetFileInfo(), SampleTags(false));
+        const std::wstring target = testaudio::ScratchFile(L"target" + Extension(format));
+        editor.SaveFile(target, false, format);
+        TAudioEditor2 before;
+        before.OpenFile(target, 0);
+        const SampleArray audio = Contents(before.document());
+
+        TAudioEditor2 source;
+        MakeTone(source);
+        SetTags(source.GetFileInfo(), SampleTags(true));
+        const std::wstring sourcePath = testaudio::ScratchFile(L"source.ogg");
+        source.SaveFile(sourcePath, false, kFormatOgg);
+
+        TAudioInformation2 information;
+        information.SetOptionFlag(true);
+        information.ReadFile(sourcePath);
+        EXPECT_EQ(information.GetLength(), 44100);
+        information.WriteTags(target);
+        // Twice: the second write replaces the first, it does not add to it.
+        const auto once = testaudio::ReadBytes(target);
+        information.WriteTags(target);
+        EXPECT_EQ(testaudio::ReadBytes(target), once);
+
+        TAudioEditor2 after;
+        after.OpenFile(target, 0);
+        EXPECT_EQ(GetTags(after.GetFileInfo()), SampleTags(true)) << Show(GetTags(after.GetFileInfo()));
+        EXPECT_EQ(Contents(after.document()), audio);
+        EXPECT_EQ(after.GetFileInfo().GetFormatDescription(), before.GetFileInfo().GetFormatDescription());
+    }
+}
+
+TEST(Tags, AFileThatCannotTakeTagsIsLeftAsItWas) {
+    TAudioInformation2 information;
+    {
+        TAudioEditor2 source;
+        MakeTone(source);
+        SetTags(source.GetFileInfo(), SampleTags(false));
+        const std::wstring sourcePath = testaudio::ScratchFile(L"tags.wav");
+        source.SaveFile(sourcePath, false, kFormatWav);
+        information.ReadFile(sourcePath);
+    }
+    struct Case {
+        const char* name;
+        std::wstring path;
+        std::vector<std::uint8_t> bytes;
+        bool readOnly;
+    };
+    TAudioEditor2 editor;
+    MakeTone(editor);
+    const std::wstring good = testaudio::ScratchFile(L"good.mp3");
+    editor.SaveFile(good, false, kFormatMp3);
+    const auto mp3 = testaudio::ReadBytes(good);
+    std::vector<Case> cases = {
+        {"read-only", testaudio::ScratchFile(L"readonly.mp3"), mp3, true},
+        {"not audio", testaudio::ScratchFile(L"text.wav"), {'h', 'e', 'l', 'l', 'o'}, false},
+        {"empty", testaudio::ScratchFile(L"empty.ogg"), {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testaudio::WriteBytes(c.path, c.bytes);
+        if (c.readOnly) SetFileAttributesW(c.path.c_str(), FILE_ATTRIBUTE_READONLY);
+        try {
+            information.WriteTags(c.path);
+            ADD_FAILURE() << "wrote";
+        } catch (const EAudioError& e) {
+            EXPECT_EQ(e.Message().rfind(L"cannot write tags into \"" + c.path + L"\": ", 0), 0u)
+                << testaudio::Narrow(e.Message());
+        }
+        if (c.readOnly) SetFileAttributesW(c.path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        EXPECT_EQ(testaudio::ReadBytes(c.path), c.bytes);
+    }
+    // A file another program holds open without sharing.
+    const std::wstring locked = testaudio::ScratchFile(L"locked.mp3");
+    testaudio::WriteBytes(locked, mp3);
+    HANDLE handle = CreateFileW(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+    EXPECT_THROW(information.WriteTags(locked), EAudioError);
+    CloseHandle(handle);
+    EXPECT_EQ(testaudio::ReadBytes(locked), mp3);
+    // No temporary file is left behind.
+    for (const auto& entry : std::filesystem::directory_iterator(testaudio::ScratchFolder()))
+        EXPECT_EQ(entry.path().filename().wstring().find(L".tmp"), std::wstring::npos)
+            << entry.path().filename().string();
+    // A format without tags is left untouched, and that is no error.
+    const std::wstring aiffLike = testaudio::ScratchFile(L"plain.raw");
+    testaudio::WriteBytes(aiffLike, std::vector<std::uint8_t>(400, 0));
+    information.WriteTags(aiffLike);
+    EXPECT_EQ(testaudio::ReadBytes(aiffLike), std::vector<std::uint8_t>(400, 0));
+}
