@@ -170,7 +170,7 @@ private:
 };
 
 // ---------------------------------------------------------------------------
-// Image specification and the making of images
+// Image description and the making of images
 // ---------------------------------------------------------------------------
 
 struct TBitmap::TImageSpec {
