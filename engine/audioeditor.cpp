@@ -283,8 +283,9 @@ private:
 // The component's rules
 // ---------------------------------------------------------------------------
 
-TAudioEditor2::TAudioEditor2()
-    : scaleX_(std::make_unique<Scale>(*this)),
+TAudioEditor2::TAudioEditor2(TComponent* owner)
+    : TCustomControl(owner),
+      scaleX_(std::make_unique<Scale>(*this)),
       scaleY_(std::make_unique<Scale>(*this)),
       colors_(std::make_unique<ColorTable>(*this)),
       fileInfo_(std::make_unique<FileInfo>(*this)),

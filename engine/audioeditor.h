@@ -19,6 +19,7 @@
 #include "engine/audiodocument.h"
 #include "engine/audioeditor2.h"
 #include "engine/audioencoders.h"
+#include "platform/controls.h"
 
 class ProgressReporter;
 
@@ -41,9 +42,16 @@ private:
     Mp3EncoderSettings settings_;
 };
 
-class TAudioEditor2 : public IAudioEditor2 {
+// The editor is a windowed control of the class library (its window shows
+// the document) and the IAudioEditor2 component at once. TControl and
+// IAudioEditor2 both name an OnDblClick and an OnDragOver: the component's
+// events are the IAudioEditor2 ones, so callers hold the editor as an
+// IAudioEditor2 for its calls and events and as a TWinControl for its place
+// on a form.
+class TAudioEditor2 : public TCustomControl, public IAudioEditor2 {
+    AE_CLASS(TAudioEditor2, TCustomControl)
 public:
-    TAudioEditor2();
+    explicit TAudioEditor2(TComponent* owner = nullptr);
     ~TAudioEditor2() override;
 
     // --- Documents -------------------------------------------------------
