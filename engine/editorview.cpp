@@ -486,7 +486,9 @@ void TAudioEditor2::Render(EditorBackBuffer& buffer) {
         for (int x = 0; x < waveWidth; ++x) {
             const std::int64_t f0 = columnFirst(x), f1 = columnFirst(x + 1);
             if (f1 > f0) {
-                reader.Range(f0, f1, mins.data(), maxs.data());
+                // A column may take in a sixteenth of its width on either
+                // side: whole groups then replace single frames.
+                reader.Range(f0, f1, mins.data(), maxs.data(), (f1 - f0) / 16);
             } else {
                 // Fewer frames than columns: the line between two frames.
                 const double t = static_cast<double>(v.start) + (x + 0.5) * static_cast<double>(span) / waveWidth;

@@ -164,7 +164,7 @@ std::size_t SummaryReader::Find(std::int64_t at) {
     return current_;
 }
 
-void SummaryReader::Range(std::int64_t a, std::int64_t b, float* mins, float* maxs) {
+void SummaryReader::Range(std::int64_t a, std::int64_t b, float* mins, float* maxs, std::int64_t slack) {
     for (int c = 0; c < channels_; ++c) {
         mins[c] = kBig;
         maxs[c] = -kBig;
@@ -174,9 +174,11 @@ void SummaryReader::Range(std::int64_t a, std::int64_t b, float* mins, float* ma
         std::fill(maxs, maxs + channels_, 0.0f);
         return;
     }
+    slack = std::max<std::int64_t>(0, slack);
     for (std::size_t i = Find(a); i < pieces_.size() && pieces_[i].start < b; ++i) {
         const Piece& piece = pieces_[i];
-        const std::int64_t lo = std::max(a, piece.start), hi = std::min(b, piece.start + piece.span.frames);
+        const std::int64_t pieceEnd = piece.start + piece.span.frames;
+        const std::int64_t lo = std::max(a, piece.start), hi = std::min(b, pieceEnd);
         if (lo >= hi) continue;
         const SampleBlock& block = *piece.span.block;
         if (block.silent()) {
@@ -187,27 +189,34 @@ void SummaryReader::Range(std::int64_t a, std::int64_t b, float* mins, float* ma
             ++work_;
             continue;
         }
+        // Rope positions to block positions; the widening stays inside
+        // the span.
         const std::int64_t offset = piece.span.offset - piece.start;
-        BlockRange(block, lo + offset, hi + offset, mins, maxs);
+        BlockRange(block, lo + offset, hi + offset, std::max(lo - slack, piece.start) + offset,
+                   std::min(hi + slack, pieceEnd) + offset, mins, maxs);
     }
     for (int c = 0; c < channels_; ++c)
         if (mins[c] > maxs[c]) mins[c] = maxs[c] = 0.0f;  // a range beyond the end
 }
 
 void SummaryReader::BlockRange(const SampleBlock& block, std::int64_t lo, std::int64_t hi,
-                               float* mins, float* maxs) {
+                               std::int64_t allowLo, std::int64_t allowHi, float* mins, float* maxs) {
     const BlockSummary& summary = block.Summary();
     const std::int64_t frames = block.frames();
     const std::size_t pair = static_cast<std::size_t>(channels_) * 2;
     const std::int64_t g0 = BlockSummary::kGroupFrames[0];
     while (lo < hi) {
-        // The coarsest level with a whole group starting at lo inside the
-        // range (the block's last group counts whole up to the block's end).
+        // The coarsest group holding lo that lies inside the allowed range
+        // (the block's last group ends at the block's end). Without slack
+        // that is a whole group starting at lo inside [lo, hi).
         int level = -1;
+        std::int64_t groupEnd = 0;
         for (int k = BlockSummary::kLevels - 1; k >= 0; --k) {
-            const std::int64_t g = BlockSummary::kGroupFrames[k];
-            if (lo % g == 0 && (lo + g <= hi || (hi == frames && lo + g > frames))) {
+            const std::int64_t g = BlockSummary::kGroupFrames[static_cast<std::size_t>(k)];
+            const std::int64_t first = lo / g * g, end = std::min(frames, first + g);
+            if (first >= allowLo && end <= allowHi) {
                 level = k;
+                groupEnd = end;
                 break;
             }
         }
@@ -232,7 +241,7 @@ void SummaryReader::BlockRange(const SampleBlock& block, std::int64_t lo, std::i
             maxs[c] = std::max(maxs[c], entry[2 * c + 1]);
         }
         ++work_;
-        lo = std::min(frames, lo + g);
+        lo = groupEnd;
     }
 }
 

@@ -46,7 +46,13 @@ public:
     int channels() const { return channels_; }
     // The minimum and maximum of each channel over frames [a, b) (within the
     // reader's range; a < b). Calls with growing a are the fastest.
-    void Range(std::int64_t a, std::int64_t b, float* mins, float* maxs);
+    //
+    // With slack > 0 the range may take in up to slack frames of the
+    // document on either side where that lets it use a whole group instead
+    // of single frames (a pixel column of a zoomed-out view then reads no
+    // samples at all). It never takes in frames a span of the rope leaves
+    // out, so audio that an edit removed never shows.
+    void Range(std::int64_t a, std::int64_t b, float* mins, float* maxs, std::int64_t slack = 0);
     // The values of every channel at one frame.
     void Frame(std::int64_t at, float* values);
     // Frames and summary entries read so far (what a benchmark compares).
@@ -59,8 +65,10 @@ private:
     };
     // Index of the piece holding frame at (moves from the last one found).
     std::size_t Find(std::int64_t at);
-    void BlockRange(const SampleBlock& block, std::int64_t lo, std::int64_t hi, float* mins,
-                    float* maxs);
+    // Frames [lo, hi) of a block, allowed to widen within [allowLo,
+    // allowHi) (block positions).
+    void BlockRange(const SampleBlock& block, std::int64_t lo, std::int64_t hi, std::int64_t allowLo,
+                    std::int64_t allowHi, float* mins, float* maxs);
 
     std::vector<Piece> pieces_;
     std::size_t current_ = 0;

@@ -92,6 +92,45 @@ TEST(WaveformSummary, StaysRightThroughEdits) {
     ExpectSummaryMatches(doc.samples(), 2, 6);
 }
 
+TEST(WaveformSummary, SlackWidensWithinTheDocumentOnly) {
+    // Quiet noise with one loud click, which an edit then removes.
+    const std::int64_t frames = 1000000, click = 600123;
+    std::mt19937 random(31);
+    std::uniform_real_distribution<float> value(-0.1f, 0.1f);
+    std::vector<float> values(static_cast<std::size_t>(frames));
+    for (float& v : values) v = value(random);
+    values[static_cast<std::size_t>(click)] = 1.0f;
+    RopeBuilder builder(1, frames);
+    builder.Append(values.data(), frames);
+    AudioDocument doc;
+    doc.Load(builder.Finish(), 1, 44100, L"click");
+    doc.SetCursor(click - 5);
+    doc.SetSelectionEnd(click + 5);
+    doc.DeleteSelection();
+    const std::int64_t length = doc.length();
+    std::vector<float> all(static_cast<std::size_t>(length));
+    RopeRead(doc.samples(), 1, 0, length, all.data());
+
+    SummaryReader reader(doc.samples(), 1, 0, length);
+    for (std::int64_t width : {std::int64_t{300}, std::int64_t{5000}, std::int64_t{200000}}) {
+        const std::int64_t slack = width / 2;
+        for (std::int64_t a = 0; a < length; a += width) {
+            const std::int64_t b = std::min(length, a + width);
+            float lo, hi;
+            reader.Range(a, b, &lo, &hi, slack);
+            // At least the range itself, at most the range widened by slack.
+            const auto inner = std::minmax_element(all.begin() + a, all.begin() + b);
+            const auto outer = std::minmax_element(all.begin() + std::max<std::int64_t>(0, a - slack),
+                                                   all.begin() + std::min(length, b + slack));
+            ASSERT_LE(lo, *inner.first) << a;
+            ASSERT_GE(hi, *inner.second) << a;
+            ASSERT_GE(lo, *outer.first) << a;
+            ASSERT_LE(hi, *outer.second) << a;
+            ASSERT_LT(hi, 0.5f) << "the removed click shows at " << a;
+        }
+    }
+}
+
 TEST(WaveformSummary, AnEditMakesSummariesOnlyForItsNewBlocks) {
     AudioDocument doc;
     doc.Load(NoiseRope(1, 2000000, 9, 2000000), 1, 44100, L"noise");
