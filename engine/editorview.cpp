@@ -208,13 +208,24 @@ TAudioEditor2::Layout TAudioEditor2::ComputeLayout(HDC dc, int width, int height
 void TAudioEditor2::FollowDocument() {
     View& v = *view_;
     const std::int64_t length = doc_.IsOpen() ? doc_.length() : 0;
+    const int rate = doc_.IsOpen() ? doc_.sampleRate() : 0;
     if (v.loads != doc_.loads() || v.length == 0) {
         // A new document, or audio in an empty one: all of it.
         v.loads = doc_.loads();
         v.start = 0;
         v.end = length;
         v.length = length;
+        v.rate = rate;
         return;
+    }
+    if (v.rate != rate && v.rate > 0 && rate > 0) {
+        // A conversion to another rate: the same stretch of time.
+        auto scale = [&](std::int64_t p) {
+            return static_cast<std::int64_t>(std::llround(static_cast<double>(p) * rate / v.rate));
+        };
+        v.start = scale(v.start);
+        v.end = scale(v.end);
+        v.rate = rate;
     }
     if (v.length == length) return;
     // An edit changed the length: keep the start and the width where they

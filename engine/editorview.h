@@ -116,6 +116,7 @@ struct TAudioEditor2::View {
     // The document (its load count) and length the range belongs to.
     std::uint64_t loads = ~std::uint64_t{0};
     std::int64_t length = 0;
+    int rate = 0;
     int verticalZoom = 100;
 
     // A selection made with the mouse: the frame the press fixed, and the

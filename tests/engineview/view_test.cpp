@@ -202,6 +202,15 @@ TEST_F(EditorViewTest, AxesCarryLabelsAndHideOnRequest) {
     EXPECT_EQ(bare.left, 1);
     shot = Take();
     EXPECT_EQ(textPixels(shot, Rect(3, height - 12, width - 1, height - 1)), 0) << "no labels, only the trace ground";
+
+    // Too small for its axes, the control still paints without harm.
+    ed().ScaleX().SetVisible(true);
+    ed().ScaleY().SetVisible(true);
+    for (auto [w, h] : {std::pair{30, 9}, std::pair{3, 200}, std::pair{200, 1}}) {
+        editor->SetBounds(0, 0, w, h);
+        shot = Take();
+        EXPECT_EQ(shot(w - 1, h - 1), kBlack) << w << " x " << h;  // the border
+    }
 }
 
 TEST_F(EditorViewTest, SpectralViewShowsEachChannelsToneAtItsFrequency) {
@@ -369,6 +378,12 @@ TEST_F(EditorViewTest, TheViewFollowsEditsAndNewDocuments) {
     EXPECT_EQ(pos().GetViewEnd(), 0);
     ed().InsertSamples(SampleArray(2 * 3000, 0.25f));
     EXPECT_EQ(pos().GetViewEnd(), 3000);
+    // A conversion to another rate keeps the same stretch of time in view.
+    LoadTone(2.0);
+    ed().ZoomToRange(kRate / 2, kRate);
+    ed().ConvertFormat(kRate / 2, 2);
+    EXPECT_EQ(pos().GetViewStart(), kRate / 4);
+    EXPECT_EQ(pos().GetViewEnd(), kRate / 2);
     // A new document shows whole; so does closing show nothing.
     ed().ZoomToRange(10, 1000);
     LoadTone(1.0);
