@@ -21,6 +21,7 @@ std::int64_t ScalePosition(std::int64_t position, int fromRate, int toRate) {
 void AudioDocument::Load(SampleRope samples, int channels, int sampleRate,
                          std::wstring description) {
     current_ = DocumentState{std::move(samples), channels, sampleRate, 0, 0, 0};
+    ++loads_;
     description_ = std::move(description);
     steps_.clear();
     undoDepth_ = 0;

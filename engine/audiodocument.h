@@ -38,6 +38,9 @@ public:
     // --- Life cycle ------------------------------------------------------
 
     bool IsOpen() const { return open_; }
+    // Counts Load and Close calls: a view tells a new document from an
+    // edited one by it.
+    std::uint64_t loads() const { return loads_; }
     // Makes a document of the given audio (empty for a new one): history,
     // markers and tags start empty, every channel is enabled, the cursor is
     // at 0. Channels must be 1..8 and the rope's blocks of that count.
@@ -110,6 +113,7 @@ public:
     void SetCurrentMarker(int number);
     int CurrentMarker() const { return currentMarker_; }
     const AudioMarker& Current() const;
+    const std::vector<AudioMarker>& markers() const { return markers_; }
     void DeleteCurrentMarker();
 
     // --- Tags ------------------------------------------------------------
@@ -127,6 +131,7 @@ private:
     void Normalize(DocumentState& state) const;
 
     bool open_ = false;
+    std::uint64_t loads_ = 0;
     DocumentState current_;
     std::wstring description_;
     std::vector<Step> steps_;

@@ -7,9 +7,11 @@
 
 #include "engine/audiodecoder.h"
 #include "engine/documenttransform.h"
+#include "engine/editorview.h"
 #include "engine/formatconverter.h"
 #include "engine/pendingfile.h"
 #include "engine/progress.h"
+#include "engine/waveformsummary.h"
 
 namespace {
 
@@ -44,65 +46,6 @@ std::wstring ChannelText(int channels) {
 // ---------------------------------------------------------------------------
 // Sub-interfaces
 // ---------------------------------------------------------------------------
-
-class TAudioEditor2::Scale : public IAudioEditor2Scale {
-public:
-    explicit Scale(TAudioEditor2& editor) : editor_(editor) {}
-    void SetFont(const AudioFont& Font) override {
-        editor_.RequireIdle();
-        font_ = Font;
-    }
-    void SetOptionValue(int Value) override {
-        editor_.RequireIdle();
-        option_ = Value;
-    }
-    void SetFormat(int Format) override {
-        editor_.RequireIdle();
-        format_ = Format;
-    }
-    void SetVisible(bool Visible) override {
-        editor_.RequireIdle();
-        visible_ = Visible;
-    }
-    bool GetVisible() override { return visible_; }
-
-private:
-    TAudioEditor2& editor_;
-    AudioFont font_;
-    int option_ = 0;
-    int format_ = 1;
-    bool visible_ = true;
-};
-
-class TAudioEditor2::ColorTable : public IAudioEditor2Colors {
-public:
-    explicit ColorTable(TAudioEditor2& editor) : editor_(editor) {}
-    void SetColor1(std::uint32_t c) override { Set(1, c); }
-    void SetColor2(std::uint32_t c) override { Set(2, c); }
-    void SetColor3(std::uint32_t c) override { Set(3, c); }
-    void SetColor4(std::uint32_t c) override { Set(4, c); }
-    void SetColor5(std::uint32_t c) override { Set(5, c); }
-    void SetColor6(std::uint32_t c) override { Set(6, c); }
-    void SetColor7(std::uint32_t c) override { Set(7, c); }
-    void SetColor8(std::uint32_t c) override { Set(8, c); }
-    void SetColor9(std::uint32_t c) override { Set(9, c); }
-    void SetColor10(std::uint32_t c) override { Set(10, c); }
-    void SetColor11(std::uint32_t c) override { Set(11, c); }
-    void SetColor12(std::uint32_t c) override { Set(12, c); }
-    void SetColor13(std::uint32_t c) override { Set(13, c); }
-    void SetColor14(std::uint32_t c) override { Set(14, c); }
-    void SetColor15(std::uint32_t c) override { Set(15, c); }
-    void SetColor16(std::uint32_t c) override { Set(16, c); }
-    void SetColor17(std::uint32_t c) override { Set(17, c); }
-
-private:
-    void Set(int index, std::uint32_t color) {
-        editor_.RequireIdle();
-        colors_[static_cast<std::size_t>(index)] = color;
-    }
-    TAudioEditor2& editor_;
-    std::array<std::uint32_t, 18> colors_{};
-};
 
 class TAudioEditor2::FileInfo : public IAudioEditor2FileInfo {
 public:
@@ -181,10 +124,10 @@ public:
         return FramesFromMs(Milliseconds, doc_.sampleRate());
     }
 
-    std::int64_t GetViewStart() override { NotSupported(L"GetViewStart"); }
-    std::int64_t GetViewEnd() override { NotSupported(L"GetViewEnd"); }
-    void SetViewStart(std::int64_t) override { NotSupported(L"SetViewStart"); }
-    void SetViewEnd(std::int64_t) override { NotSupported(L"SetViewEnd"); }
+    std::int64_t GetViewStart() override { return editor_.ViewStart(); }
+    std::int64_t GetViewEnd() override { return editor_.ViewEnd(); }
+    void SetViewStart(std::int64_t p) override { editor_.SetViewStart(p); }
+    void SetViewEnd(std::int64_t p) override { editor_.SetViewEnd(p); }
 
 private:
     template <typename F>
@@ -222,6 +165,7 @@ public:
                    const std::wstring& Kind, int, int, int, int, int) override {
         editor_.RequireIdle();
         doc_.AddMarker(Position, Length, Name, Kind);
+        editor_.Invalidate();
     }
     int GetMarkerCount() override { return doc_.IsOpen() ? doc_.MarkerCount() : 0; }
     void SetCurrentMarker(int Number) override {
@@ -235,6 +179,7 @@ public:
     void DeleteCurrentMarker() override {
         editor_.RequireIdle();
         doc_.DeleteCurrentMarker();
+        editor_.Invalidate();
     }
 
 private:
@@ -285,15 +230,20 @@ private:
 
 TAudioEditor2::TAudioEditor2(TComponent* owner)
     : TCustomControl(owner),
-      scaleX_(std::make_unique<Scale>(*this)),
-      scaleY_(std::make_unique<Scale>(*this)),
+      scaleX_(std::make_unique<Scale>(*this, 2)),
+      scaleY_(std::make_unique<Scale>(*this, 3)),
       colors_(std::make_unique<ColorTable>(*this)),
       fileInfo_(std::make_unique<FileInfo>(*this)),
       transform_(std::make_unique<Transform>(*this)),
       position_(std::make_unique<Position>(*this)),
       channel_(std::make_unique<Channel>(*this)),
       markers_(std::make_unique<Markers>(*this)),
-      fileFormat_(std::make_unique<FileFormat>(*this)) {}
+      fileFormat_(std::make_unique<FileFormat>(*this)),
+      view_(std::make_unique<View>()) {
+    // The view paints every pixel itself; a left press captures the mouse
+    // for a selection; double clicks arrive as such.
+    SetControlStyle(ControlStyle() | csCaptureMouse | csDoubleClicks | csOpaque);
+}
 
 TAudioEditor2::~TAudioEditor2() = default;
 
@@ -311,6 +261,8 @@ void TAudioEditor2::NotSupported(const wchar_t* what) {
 }
 
 void TAudioEditor2::ChangedPosition() {
+    FollowDocument();
+    Invalidate();
     if (OnChangePosition) OnChangePosition();
 }
 
@@ -403,6 +355,9 @@ void TAudioEditor2::OpenFile(const std::wstring& FileName, int) {
         auto decoded = std::make_shared<DecodedAudio>(DecodeAudioFile(FileName, progress.Stage(0.0, 1.0)));
         if (RopeLength(decoded->samples) > kMaxDocumentFrames)
             throw CannotOpen(FileName, L"it is too long for one document");
+        // The waveform's summaries, made now so that the first view of a
+        // long file draws at once.
+        BuildSummaries(decoded->samples);
         return [this, decoded] {
             doc_.Load(decoded->samples, decoded->channels, decoded->sampleRate, decoded->description);
             doc_.tags() = decoded->tags;
@@ -610,7 +565,7 @@ bool TAudioEditor2::CanUndo() { return doc_.CanUndo(); }
 bool TAudioEditor2::CanRedo() { return doc_.CanRedo(); }
 
 // ---------------------------------------------------------------------------
-// Playback and display
+// Playback (the display is in engine/editorview.cpp)
 // ---------------------------------------------------------------------------
 
 void TAudioEditor2::Play(int) { NotSupported(L"Play"); }
@@ -618,26 +573,6 @@ void TAudioEditor2::Stop() { RequireIdle(); }  // nothing ever plays yet
 void TAudioEditor2::Pause() { NotSupported(L"Pause"); }
 void TAudioEditor2::Resume() { NotSupported(L"Resume"); }
 int TAudioEditor2::PlayState() { return kPlayStopped; }
-
-void TAudioEditor2::ZoomToRange(std::int64_t, std::int64_t) { NotSupported(L"ZoomToRange"); }
-void TAudioEditor2::ZoomOut() { NotSupported(L"ZoomOut"); }
-void TAudioEditor2::ZoomFull() { NotSupported(L"ZoomFull"); }
-void TAudioEditor2::ZoomToSelection() { NotSupported(L"ZoomToSelection"); }
-void TAudioEditor2::SetVerticalZoom(int) { NotSupported(L"SetVerticalZoom"); }
-void TAudioEditor2::UpdateView() { NotSupported(L"UpdateView"); }
-int TAudioEditor2::TypeView() { return typeView_; }
-void TAudioEditor2::SetTypeView(int Value) {
-    RequireIdle();
-    typeView_ = Value;
-}
-int TAudioEditor2::TypeBorder() { return typeBorder_; }
-void TAudioEditor2::SetTypeBorder(int Value) {
-    RequireIdle();
-    typeBorder_ = Value;
-}
-IAudioEditor2Scale& TAudioEditor2::ScaleX() { return *scaleX_; }
-IAudioEditor2Scale& TAudioEditor2::ScaleY() { return *scaleY_; }
-IAudioEditor2Colors& TAudioEditor2::Colors() { return *colors_; }
 
 IAudioEditor2FileInfo& TAudioEditor2::GetFileInfo() { return *fileInfo_; }
 IAudioEditor2Transform& TAudioEditor2::GetTransform() { return *transform_; }

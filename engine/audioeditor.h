@@ -6,11 +6,11 @@
 // Built so far: documents, editing with undo, markers, channel selection,
 // conversion, open (every format FFmpeg decodes here, header-less files by
 // extension), save (WAV, MP3, OGG, WMA), tags, read on open and written on
-// save (engine/tags.h), and the effects (engine/documenttransform.h). Not yet
-// built, and raising EAudioError "... is not supported by this version of the
-// audio editor": playback through the editor (the playback engine exists in
-// engine/playbackengine.h) and the display (zoom, view range, scales and
-// colours keep their values only).
+// save (engine/tags.h), the effects (engine/documenttransform.h), and the
+// display (engine/editorview.cpp: waveform and spectral views, axes, mouse
+// selection, zoom). Not yet built, and raising EAudioError "... is not
+// supported by this version of the audio editor": playback through the
+// editor (the playback engine exists in engine/playbackengine.h).
 #pragma once
 
 #include <functional>
@@ -22,6 +22,7 @@
 #include "platform/controls.h"
 
 class ProgressReporter;
+struct EditorBackBuffer;
 
 class TAudioEditor2LameEnc : public IAudioEditor2LameEnc {
 public:
@@ -111,6 +112,26 @@ public:
     // The document, read-only (for the display and for tests).
     const AudioDocument& document() const { return doc_; }
 
+    // --- The view's geometry (for tests and benchmarks) -----------------
+    // The client area the waveform takes (without border and axes).
+    TRect WaveformRect();
+    // The client column where frame position falls (outside the waveform's
+    // columns for a position outside the view), and the frame position at
+    // a client column (clamped to the document).
+    int XOfFrame(std::int64_t position);
+    std::int64_t FrameAtX(int x);
+    int VerticalZoom() const;
+
+    // A class-library drag over the control: IAudioEditor2::OnDragOver.
+    void DragOver(TObject* source, int x, int y, TDragState state, bool& accept) override;
+
+protected:
+    void Paint() override;
+    void Dispatch(TMessage& message) override;
+    void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+    void MouseMove(TShiftState shift, int x, int y) override;
+    void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+
     // Longest document: positions stay within 32-bit integers for the
     // window's arithmetic (13.5 hours at 44100 Hz).
     static constexpr std::int64_t kMaxDocumentFrames = 0x7FFFFFFF;
@@ -127,6 +148,8 @@ private:
     class Channel;
     class Markers;
     class FileFormat;
+    struct View;
+    struct Layout;
 
     struct Clip {
         SampleRope samples;
@@ -149,6 +172,22 @@ private:
     // LongOperation for code outside this file: Body gives the commit.
     void RunLongOperation(const std::function<std::function<void()>(ProgressReporter&)>& body);
     void ChangedPosition();
+
+    // The view (engine/editorview.cpp). FollowDocument fits the view range
+    // to the document after a load or an edit; SetView clamps a range to
+    // the document and, when that changes the view, redraws and raises
+    // OnChangePosition.
+    void FollowDocument();
+    void SetView(std::int64_t start, std::int64_t end);
+    std::int64_t ViewStart();
+    std::int64_t ViewEnd();
+    void SetViewStart(std::int64_t position);
+    void SetViewEnd(std::int64_t position);
+    Layout ComputeLayout(HDC dc, int width, int height);
+    void Render(EditorBackBuffer& buffer);
+    void SelectTo(std::int64_t position);
+    void ScrollWhileSelecting();
+    void StopScrolling();
     // Audio of a file or the clipboard in the document's format.
     SampleRope ToDocumentFormat(const SampleRope& samples, int channels, int sampleRate,
                                 const std::function<void(double)>& progress) const;
@@ -172,4 +211,5 @@ private:
     std::unique_ptr<Channel> channel_;
     std::unique_ptr<Markers> markers_;
     std::unique_ptr<FileFormat> fileFormat_;
+    std::unique_ptr<View> view_;
 };

@@ -115,12 +115,22 @@ public:
     virtual bool GetVisible() = 0;
 };
 
-// Colours of the display, each a Windows colour reference. The numbers name
-// the parts of the display: 1 background, 2 waveform, 3 waveform background
-// of the selection, 4 centre line, 5 selected waveform, 6 selection frame,
-// 7 cursor, 8 grid, 9 axis background, 10 axis lines, 11 axis text, 12 play
-// position, 13 marker lines, 14 marker labels background, 15 region
-// background, 16 region frame, 17 region labels.
+// Colours of the display, each a Windows colour reference (red in the low
+// byte). The slots colour these parts (in brackets the value the program's
+// main window sets, which is also each slot's initial value):
+//    1 waveform background (black)        10 axis lines and ticks (black)
+//    2 waveform (blue)                    11 line between channel lanes (black)
+//    3 flat border line, TypeBorder 4     12 spectral view, weakest level
+//      (black)                               (black)
+//    4 centre (zero) line (black)         13 selection background (white)
+//    5 waveform in the selection (blue)   14 waveform area without audio
+//    6 spectral view, strongest level        (dark blue)
+//      (white; 2 is its middle level)     15 bookmark lines (orange)
+//    7 cursor (red)                       16 region lines and bars (orange)
+//    8 grid lines (black)                 17 bookmark and region names
+//    9 axis background (dark blue)           (orange)
+// The axis labels take the colour of their axis's font. In the spectral view
+// the selection shows the picture blended half with colour 13.
 class IAudioEditor2Colors {
 public:
     virtual ~IAudioEditor2Colors() = default;
@@ -290,7 +300,13 @@ public:
     // At the document's rate, rounded (engine/audiotypes.h).
     virtual std::int64_t SamplesToMs(std::int64_t Samples) = 0;
     virtual std::int64_t MsToSamples(std::int64_t Milliseconds) = 0;
-    // The visible range of the display.
+    // The visible range [start, end) of the display: the whole document
+    // after OpenFile and NewFile; after an edit that changes the length the
+    // start and width stay where they fit. It is never narrower than 16
+    // frames (or the document, when shorter). SetViewStart and SetViewEnd
+    // clamp to the document; a start at or past the end (an end at or before
+    // the start) moves the other end along, keeping the width. Each call
+    // that changes the range redraws and raises OnChangePosition.
     virtual std::int64_t GetViewStart() = 0;
     virtual std::int64_t GetViewEnd() = 0;
     virtual void SetViewStart(std::int64_t Position) = 0;
@@ -474,17 +490,35 @@ public:
 
     // --- Display ---------------------------------------------------------
 
+    // The view calls set the visible range (IAudioEditor2Position's
+    // GetViewStart and GetViewEnd) and raise OnChangePosition inside the call
+    // when it changed. ZoomToRange shows [Start, End) (in either order,
+    // clamped to the document, widened around its middle to the narrowest
+    // view); ZoomOut doubles the width around the middle (shifted to stay in
+    // the document); ZoomFull shows the whole document; ZoomToSelection shows
+    // the selection and does nothing without one.
     virtual void ZoomToRange(std::int64_t Start, std::int64_t End) = 0;
     virtual void ZoomOut() = 0;
     virtual void ZoomFull() = 0;
     virtual void ZoomToSelection() = 0;
     // Vertical zoom level in percent of full scale shown (100 shows -1..1;
     // smaller values magnify). Not clamped by the caller; levels below 1 show
-    // as 1.
+    // as 1 (a hundredfold magnification, the trace clipped at each lane's
+    // edges).
     virtual void SetVerticalZoom(int Level) = 0;
-    // Redraws after SetViewStart/SetViewEnd.
+    // Redraws now (after SetViewStart/SetViewEnd).
     virtual void UpdateView() = 0;
-    // 0 waveform, 1 spectrum.
+    // 0 waveform, 1 spectrum (each channel's spectrum over time, low
+    // frequencies at the bottom, the amplitude axis then labelled in Hz).
+    // Every channel has a lane of its own, the first at the top. The time
+    // axis (ScaleX) runs under the lanes, the amplitude axis (ScaleY) left of
+    // them.
+    //
+    // Mouse: a left press sets the cursor, a drag selects (the view scrolls
+    // while the mouse is beyond its left or right edge), Shift with a press
+    // extends the selection, keeping its end farther from the press; a
+    // double click raises OnDblClick. The control starts no drag of its own
+    // and handles no key (keys reach the window's shortcuts).
     virtual int TypeView() = 0;
     virtual void SetTypeView(int Value) = 0;
     // Border: 0 none, 1 raised, 2 sunken, 3 etched, 4 flat single line.
@@ -509,7 +543,8 @@ public:
     std::function<void(int Percent)> OnBlockOperation;
     // Once after every long operation, also a failed one.
     std::function<void()> OnEndOperation;
-    // The cursor, selection, view or length changed (once per call).
+    // The cursor, selection, view or length changed (once per call, raised
+    // inside the call that changed it, or for the mouse inside its message).
     std::function<void()> OnChangePosition;
     // The play position moved during playback.
     std::function<void()> OnChangePlayPosition;
@@ -517,7 +552,9 @@ public:
     // scale, at least 0 (100 is full scale, 70 is -30 dB).
     std::function<void(int LevelLeft, int LevelRight)> OnMeter;
     std::function<void()> OnDblClick;
-    // A drag moves over the display; Source is the dragged object, Accept
-    // starts as the window library passes it.
+    // A class-library drag moves over the display; Source is the dragged
+    // object (a TObject*: the editor itself is static_cast<TObject*>(editor)),
+    // State 0 enters, 1 leaves, 2 moves; Accept starts true, as the window
+    // library starts it for a control with a handler.
     std::function<void(void* Source, int X, int Y, int State, bool& Accept)> OnDragOver;
 };

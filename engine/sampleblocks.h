@@ -13,9 +13,11 @@
 // positions first (the functions assert nothing for speed, but clamp).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 // Frames per full block. Blocks made from shorter data hold only that data.
@@ -28,6 +30,8 @@ constexpr std::int64_t kMaxBlockFrames = 1 << 20;
 // The block size for audio of about expectedFrames: kBlockFrames, or the
 // power of two up to kMaxBlockFrames that keeps it within about 128 blocks.
 std::int64_t BlockFramesFor(std::int64_t expectedFrames);
+
+struct BlockSummary;  // engine/waveformsummary.h
 
 // One immutable block of interleaved samples.
 class SampleBlock {
@@ -45,11 +49,22 @@ public:
     // silence (inserting silence costs no sample memory).
     static std::shared_ptr<const SampleBlock> Silence(int Channels);
 
+    // The block's minimum and maximum per group of frames, for drawing
+    // (engine/waveformsummary.h). Made on the first call (from any thread)
+    // and kept with the block, so that it lives exactly as long as the
+    // samples it describes and an edit makes summaries only for its new
+    // blocks.
+    const BlockSummary& Summary() const;
+    bool HasSummary() const { return summaryReady_.load(std::memory_order_acquire); }
+
 private:
     int channels_;
     std::int64_t frames_;
     bool silent_;
     std::vector<float> values_;
+    mutable std::once_flag summaryOnce_;
+    mutable std::shared_ptr<const BlockSummary> summary_;
+    mutable std::atomic<bool> summaryReady_{false};
 };
 
 using BlockRef = std::shared_ptr<const SampleBlock>;
