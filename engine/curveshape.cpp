@@ -32,7 +32,7 @@ bool CurveShape::Remove(int index) {
 }
 
 CurveInterpolator::CurveInterpolator(const CurveShape& shape, CurveKind kind, double tension)
-    : kind_(kind), tension_(std::max(tension, 0.01)) {
+    : kind_(kind), tension_(std::max(tension, 0.01)), sinhTension_(std::sinh(tension_)) {
     for (int i = 0; i < shape.Count(); ++i) points_.push_back(shape.Point(i));
     const std::size_t n = points_.size();
     curvature_.assign(n, 0.0);
@@ -88,9 +88,8 @@ double CurveInterpolator::operator()(double u) const {
         // end, its second derivative times the hyperbolic bend that has
         // that second derivative at its own end and none at the other.
         const double t = tension_;
-        const double sinhT = std::sinh(t);
-        const double bendA = std::sinh(t * (1.0 - w)) / sinhT - (1.0 - w);
-        const double bendB = std::sinh(t * w) / sinhT - w;
+        const double bendA = std::sinh(t * (1.0 - w)) / sinhTension_ - (1.0 - w);
+        const double bendB = std::sinh(t * w) / sinhTension_ - w;
         value += h * h / (t * t) * (curvature_[i] * bendA + curvature_[i + 1] * bendB);
     }
     return value;

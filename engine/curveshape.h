@@ -75,4 +75,5 @@ private:
     std::vector<double> curvature_;
     CurveKind kind_;
     double tension_;
+    double sinhTension_;
 };

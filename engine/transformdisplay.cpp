@@ -24,9 +24,9 @@ double NiceStep(double raw) {
     return (m <= 1.0 ? 1.0 : m <= 2.0 ? 2.0 : m <= 5.0 ? 5.0 : 10.0) * power;
 }
 
-// Digits after the point that a value of the given step needs.
+// Digits after the point that a value of the given step needs (at most 9).
 int DecimalsFor(double step) {
-    if (step >= 1.0) return 0;
+    if (step >= 1.0 || !(step > 0.0)) return 0;
     return std::min(9, static_cast<int>(std::ceil(-std::log10(step) - 1e-9)));
 }
 

@@ -479,6 +479,31 @@ TEST_F(PaintTest, GridScalesCaptionsAndBorderInTheirColours) {
               all);
 }
 
+TEST_F(PaintTest, EmptyAndReversedRangesStillGiveAndDrawTheCurve) {
+    struct {
+        float xMin, xMax, yMin, yMax;
+        float value;  // of the default curve
+    } cases[] = {
+        {100, 100, -20, 20, 0},   // no X span
+        {500, 100, -20, 20, 0},   // X reversed
+        {0, 22050, 5, 5, 5},      // a single Y value
+        {0, 22050, 20, -20, 0},   // Y reversed
+        {0, 0, 0, 0, 0},          // nothing at all
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.xMin << ".." << c.xMax << ", " << c.yMin << ".." << c.yMax);
+        td->SetScaleXMin(c.xMin);
+        td->SetScaleXMax(c.xMax);
+        td->SetScaleYMin(c.yMin);
+        td->SetScaleYMax(c.yMax);
+        for (float v : td->GetCurve()) ASSERT_EQ(v, c.value);
+        plot = td->PlotRect();
+        ASSERT_GT(plot.right - plot.left, 400);
+        auto bitmap = Paint();
+        EXPECT_GE(CountColour(*bitmap, plot, kCurve), (plot.right - plot.left) * 9 / 10);
+    }
+}
+
 TEST_F(PaintTest, LogarithmicAxisLabelsItsDecades) {
     td->SetScaleXMin(20.0f);
     td->SetScaleXMax(20000.0f);
