@@ -95,7 +95,7 @@ TAudioTransformDisplay2::Layout TAudioTransformDisplay2::MakeLayout(TCanvas& can
     TRect inner = layout.client;
     if (borderStyle_ == 1) InflateRect(&inner, -1, -1);
     canvas.SetFont(TControl::Font());
-    const int th = canvas.TextHeight(L"0");
+    const int th = std::max(1, canvas.TextHeight(L"0"));
     layout.textHeight = th;
     const Axis x = XAxis();
 

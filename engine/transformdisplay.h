@@ -30,8 +30,8 @@
 //   an interior point stays at least one pixel inside its neighbours. Points
 //   never leave the plot.
 // - A left press elsewhere in the plot adds a point there and takes it, so
-//   press, drag and release places a new point. No point is added within a
-//   pixel column of another point.
+//   press, drag and release places a new point. No point is added in a
+//   column that already holds one.
 // - A right press on an interior point removes it; the end points stay.
 // Nothing else (keys, wheel, presses on the scales) changes the curve.
 #pragma once
@@ -43,11 +43,11 @@
 class TAudioTransformDisplay2 : public TCustomControl, public IAudioTransformDisplay2 {
     AE_CLASS(TAudioTransformDisplay2, TCustomControl)
 public:
-    // A flat curve at 0 dB with 1024 points over 0 to 22050, Y from -20 to
-    // 20, grid and both scales visible, no captions, no border, a spline of
-    // steepness 32; green curve and yellow points on black, grey grid (112,
-    // 112, 112), scales in the button face colour with the button text
-    // colour.
+    // 300 x 200 pixels; a flat curve at 0 dB with 1024 points over 0 to
+    // 22050, Y from -20 to 20, grid and both scales visible, no captions, no
+    // border, a spline of steepness 32; green curve and yellow points on
+    // black, grey grid (112, 112, 112), scales in the button face colour
+    // with the button text colour.
     explicit TAudioTransformDisplay2(TComponent* owner = nullptr);
     ~TAudioTransformDisplay2() override;
 
