@@ -1,7 +1,8 @@
-// Play start: the time from TPlaybackEngine::Start to play state 1, which the
-// worker sets as soon as the first buffer is on the device, median and worst
-// of 20 starts of a 10-second stereo document at 44.1 kHz on the default
-// device; the goal is under 100 ms. Also the time Start takes to return.
+// Play start: the time from TPlaybackEngine::Start, and from the editor
+// control's Play, to play state 1, which the worker sets as soon as the first
+// buffer is queued on the device, median and worst of 20 starts of a
+// 10-second stereo document at 44.1 kHz on the default device; the goal is
+// under 100 ms. Also the time Start and Play take to return.
 #include <windows.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "engine/audioeditor.h"
 #include "engine/playbackengine.h"
 
 namespace {
@@ -22,6 +24,14 @@ double Ms(Clock::duration d) {
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
+}
+
+void Report(const char* what, int starts, const std::vector<double>& toReturn, const std::vector<double>& toPlaying) {
+    std::printf("play start through %s (to state 1 = first buffer queued), %d starts:\n", what, starts);
+    std::printf("  call returns     median %7.2f ms  worst %7.2f ms\n", Median(toReturn),
+                *std::max_element(toReturn.begin(), toReturn.end()));
+    std::printf("  state 1          median %7.2f ms  worst %7.2f ms  (goal < 100 ms: %s)\n", Median(toPlaying),
+                *std::max_element(toPlaying.begin(), toPlaying.end()), Median(toPlaying) < 100 ? "met" : "NOT met");
 }
 
 }  // namespace
@@ -49,10 +59,29 @@ int main() {
         std::fwprintf(stderr, L"playback: %ls\n", error.Message().c_str());
         return 1;
     }
-    std::printf("play start (Start to state 1 = first buffer queued), %d starts:\n", kStarts);
-    std::printf("  Start returns    median %7.2f ms  worst %7.2f ms\n", Median(toReturn),
-                *std::max_element(toReturn.begin(), toReturn.end()));
-    std::printf("  state 1          median %7.2f ms  worst %7.2f ms  (goal < 100 ms: %s)\n", Median(toPlaying),
-                *std::max_element(toPlaying.begin(), toPlaying.end()), Median(toPlaying) < 100 ? "met" : "NOT met");
+    Report("the engine's Start", kStarts, toReturn, toPlaying);
+
+    // The same through the editor control, which hands the engine its
+    // document.
+    TAudioEditor2 editor;
+    toReturn.clear();
+    toPlaying.clear();
+    try {
+        editor.NewFile(kRate, 2);
+        editor.InsertSamples(samples);
+        editor.GetPosition().SetCursorPosition(0);
+        for (int i = 0; i < kStarts; ++i) {
+            const auto start = Clock::now();
+            editor.Play(1);
+            toReturn.push_back(Ms(Clock::now() - start));
+            while (editor.PlayState() != kPlayPlaying && Clock::now() - start < std::chrono::seconds(5)) Sleep(0);
+            toPlaying.push_back(Ms(Clock::now() - start));
+            editor.Stop();
+        }
+    } catch (const EAudioError& error) {
+        std::fwprintf(stderr, L"editor playback: %ls\n", error.Message().c_str());
+        return 1;
+    }
+    Report("the editor's Play", kStarts, toReturn, toPlaying);
     return 0;
 }

@@ -10,6 +10,7 @@
 #include "engine/editorview.h"
 #include "engine/formatconverter.h"
 #include "engine/pendingfile.h"
+#include "engine/playbackengine.h"
 #include "engine/progress.h"
 #include "engine/waveformsummary.h"
 
@@ -116,7 +117,10 @@ public:
             if (!Active) doc_.CollapseSelection();
         });
     }
-    std::int64_t GetCursorPosition() override { return doc_.cursor(); }
+    // While playing (or paused) the cursor is the play position.
+    std::int64_t GetCursorPosition() override {
+        return editor_.Playing() ? editor_.player_->Position() : doc_.cursor();
+    }
     void SetCursorPosition(std::int64_t p) override { Move([&] { doc_.SetCursor(p); }); }
 
     std::int64_t SamplesToMs(std::int64_t Samples) override { return MsFromFrames(Samples, doc_.sampleRate()); }
@@ -256,10 +260,6 @@ void TAudioEditor2::RequireDocument() const {
     if (!doc_.IsOpen()) throw EAudioError(L"No audio document is open.");
 }
 
-void TAudioEditor2::NotSupported(const wchar_t* what) {
-    throw EAudioError(L"%s is not supported by this version of the audio editor.", {what});
-}
-
 void TAudioEditor2::ChangedPosition() {
     FollowDocument();
     Invalidate();
@@ -270,6 +270,7 @@ template <typename Body>
 void TAudioEditor2::Edit(Body body) {
     RequireIdle();
     RequireDocument();
+    StopPlayback();
     try {
         body();
     } catch (const std::bad_alloc&) {
@@ -283,8 +284,9 @@ void TAudioEditor2::Edit(Body body) {
 }
 
 template <typename Body>
-void TAudioEditor2::LongOperation(Body body) {
+void TAudioEditor2::LongOperation(Body body, bool changesDocument) {
     RequireIdle();
+    if (changesDocument) StopPlayback();
     busy_ = true;
     auto fail = [this] {
         busy_ = false;
@@ -369,6 +371,7 @@ void TAudioEditor2::NewFile(int SampleRate, int Channels) {
     RequireIdle();
     if (!ValidFormat(SampleRate, Channels))
         throw EAudioError(L"A document of %d Hz with %d channels cannot be made.", {SampleRate, Channels});
+    StopPlayback();
     doc_.Load(nullptr, Channels, SampleRate,
               Format(L"New, %d Hz, %s", {SampleRate, ChannelText(Channels)}));
     ChangedPosition();
@@ -411,11 +414,12 @@ void TAudioEditor2::SaveFile(const std::wstring& FileName, bool SelectionOnly, i
         encoder.reset();
         file.Commit(true);
         return nullptr;
-    });
+    }, false);
 }
 
 void TAudioEditor2::CloseFile() {
     RequireIdle();
+    StopPlayback();
     doc_.Close();
     ChangedPosition();
 }
@@ -568,11 +572,90 @@ bool TAudioEditor2::CanRedo() { return doc_.CanRedo(); }
 // Playback (the display is in engine/editorview.cpp)
 // ---------------------------------------------------------------------------
 
-void TAudioEditor2::Play(int) { NotSupported(L"Play"); }
-void TAudioEditor2::Stop() { RequireIdle(); }  // nothing ever plays yet
-void TAudioEditor2::Pause() { NotSupported(L"Pause"); }
-void TAudioEditor2::Resume() { NotSupported(L"Resume"); }
-int TAudioEditor2::PlayState() { return kPlayStopped; }
+TPlaybackEngine& TAudioEditor2::Player() {
+    if (!player_) {
+        auto player = std::make_unique<TPlaybackEngine>();
+        player->OnChangePlayPosition = [this] {
+            Invalidate();
+            if (OnChangePlayPosition) OnChangePlayPosition();
+        };
+        player->OnMeter = [this](int left, int right) {
+            if (OnMeter) OnMeter(left, right);
+        };
+        // The engine raised its last play position already; a device that
+        // failed while playing is reported on the window thread, where an
+        // error of a window message goes to the application's handler.
+        player->OnEnd = [this] {
+            Invalidate();
+            if (OnMeter) OnMeter(0, 0);
+            if (!player_->LastError().empty()) throw EAudioError(player_->LastError());
+        };
+        player_ = std::move(player);
+    }
+    return *player_;
+}
+
+bool TAudioEditor2::Playing() const { return player_ && player_->State() != kPlayStopped; }
+
+void TAudioEditor2::StopPlayback() {
+    if (!Playing()) return;
+    player_->Stop();
+    PlaybackStopped();
+}
+
+void TAudioEditor2::PlaybackStopped() {
+    Invalidate();
+    if (OnChangePlayPosition) OnChangePlayPosition();
+    if (OnMeter) OnMeter(0, 0);
+}
+
+void TAudioEditor2::Play(int Mode) {
+    RequireIdle();
+    const std::int64_t length = doc_.IsOpen() ? doc_.length() : 0;
+    const TPlaybackEngine::Range range =
+        TPlaybackEngine::RangeForMode(Mode, doc_.cursor(), doc_.selectionStart(), doc_.selectionEnd(), length);
+    const bool wasPlaying = Playing();
+    // The engine reads its own reference to the document's samples: a rope
+    // never changes, so the worker thread needs no lock.
+    const SampleRope samples = doc_.samples();
+    const int channels = doc_.channels();
+    try {
+        Player().Start(
+            [samples, channels](std::int64_t position, std::int64_t frames, float* out) {
+                RopeRead(samples, channels, position, frames, out);
+            },
+            doc_.sampleRate(), channels, range);
+    } catch (...) {
+        if (wasPlaying) PlaybackStopped();
+        throw;
+    }
+    if (Playing()) {
+        Invalidate();
+    } else if (wasPlaying) {
+        PlaybackStopped();  // an empty range replaced what played
+    }
+}
+
+void TAudioEditor2::Stop() {
+    RequireIdle();
+    StopPlayback();
+}
+
+void TAudioEditor2::Pause() {
+    RequireIdle();
+    if (player_) player_->Pause();
+}
+
+void TAudioEditor2::Resume() {
+    RequireIdle();
+    if (player_) player_->Resume();
+}
+
+int TAudioEditor2::PlayState() { return player_ ? player_->State() : kPlayStopped; }
+
+// ---------------------------------------------------------------------------
+// Sub-interfaces
+// ---------------------------------------------------------------------------
 
 IAudioEditor2FileInfo& TAudioEditor2::GetFileInfo() { return *fileInfo_; }
 IAudioEditor2Transform& TAudioEditor2::GetTransform() { return *transform_; }

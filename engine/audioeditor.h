@@ -6,11 +6,11 @@
 // Built so far: documents, editing with undo, markers, channel selection,
 // conversion, open (every format FFmpeg decodes here, header-less files by
 // extension), save (WAV, MP3, OGG, WMA), tags, read on open and written on
-// save (engine/tags.h), the effects (engine/documenttransform.h), and the
+// save (engine/tags.h), the effects (engine/documenttransform.h), the
 // display (engine/editorview.cpp: waveform and spectral views, axes, mouse
-// selection, zoom). Not yet built, and raising EAudioError "... is not
-// supported by this version of the audio editor": playback through the
-// editor (the playback engine exists in engine/playbackengine.h).
+// selection, zoom) and playback (engine/playbackengine.h plays on wave out
+// off the window thread; this class hands it the document and turns its
+// events into the component's).
 #pragma once
 
 #include <functional>
@@ -23,6 +23,7 @@
 
 class ProgressReporter;
 struct EditorBackBuffer;
+class TPlaybackEngine;
 
 class TAudioEditor2LameEnc : public IAudioEditor2LameEnc {
 public:
@@ -160,15 +161,16 @@ private:
     // Refuses every call but the queries while a long operation runs.
     void RequireIdle() const;
     void RequireDocument() const;
-    [[noreturn]] static void NotSupported(const wchar_t* what);
     // Runs an edit: refused while busy or without a document; a failure
     // inside a compound edit rolls the compound edit back; OnChangePosition
     // follows a success.
     template <typename Body>
     void Edit(Body body);
     // Runs a long operation with its progress and end events.
+    // Every long operation but a save changes the document and so stops
+    // playback first.
     template <typename Body>
-    void LongOperation(Body body);
+    void LongOperation(Body body, bool changesDocument = true);
     // LongOperation for code outside this file: Body gives the commit.
     void RunLongOperation(const std::function<std::function<void()>(ProgressReporter&)>& body);
     void ChangedPosition();
@@ -193,6 +195,15 @@ private:
                                 const std::function<void(double)>& progress) const;
     SampleRope DecodeForDocument(const std::wstring& path, ProgressReporter& progress, double share);
 
+    // Playback. The engine is made on the first Play (it owns a hidden
+    // window). StopPlayback stops what plays or pauses before the document
+    // changes, so that the engine never reads a document that changes under
+    // it, and reports the stop like Stop does.
+    TPlaybackEngine& Player();
+    bool Playing() const;
+    void StopPlayback();
+    void PlaybackStopped();
+
     AudioDocument doc_;
     Clip clipboard_;
     bool busy_ = false;
@@ -212,4 +223,6 @@ private:
     std::unique_ptr<Markers> markers_;
     std::unique_ptr<FileFormat> fileFormat_;
     std::unique_ptr<View> view_;
+    // Last, so that it stops before anything it reports to goes.
+    std::unique_ptr<TPlaybackEngine> player_;
 };

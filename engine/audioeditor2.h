@@ -477,15 +477,48 @@ public:
     virtual bool CanRedo() = 0;
 
     // --- Playback --------------------------------------------------------
+    //
+    // Playback runs on the default wave-out device off the window thread;
+    // its events (OnChangePlayPosition, OnMeter) are posted to the window
+    // thread and raised while it pumps messages.
+    //   - While playing or paused, GetPosition().GetCursorPosition() is the
+    //     play position (the frame being heard); the selection stays as it
+    //     is. Playback never moves the document's cursor: once playback
+    //     stops (Stop, the end of what was played, a failure, or a call that
+    //     stops it) the cursor again stands where it stood before Play
+    //     (unless a call moved it meanwhile), so playing again plays the
+    //     same part again. At every stop the play position changes once
+    //     more (OnChangePlayPosition, and the display repaints) and OnMeter
+    //     reports 0, 0, so meters fall back.
+    //   - Every call that changes the document (the edits, undo and redo,
+    //     OpenFile, NewFile, CloseFile, ConvertFormat, the mixes and inserts
+    //     and the effects) stops playback first. Saving, copying, moving the
+    //     cursor or the selection and the markers do not.
+    //   - A device that cannot be opened (no sound server, no device, a
+    //     format it refuses) makes Play raise "Starting audio device error."
+    //     and leaves the editor stopped. A device that fails or stops
+    //     answering while playing stops playback (PlayState 0, the events
+    //     above) and raises EAudioError on the window thread, from the
+    //     message that reports it, so the error reaches the application's
+    //     exception handler.
 
     // Mode 1 plays the selection (from the cursor to the end with nothing
     // selected), 2 from the selection start to the end, 3 the selection in a
-    // loop (the whole document with nothing selected).
+    // loop (the whole document with nothing selected); positions are clamped
+    // to the document, and an empty range (the cursor at the end, no
+    // document) plays nothing. Any other mode raises. Play while playing or
+    // paused starts again with the new range.
     virtual void Play(int Mode) = 0;
+    // Stops playback; harmless when stopped.
     virtual void Stop() = 0;
+    // Pause holds playback where it is (state 5); Resume goes on from there.
+    // Each is harmless in any other state.
     virtual void Pause() = 0;
     virtual void Resume() = 0;
-    // AudioPlayState (engine/audiotypes.h).
+    // AudioPlayState (engine/audiotypes.h): 0 stopped, 1 playing, 5 paused,
+    // and 2 starting: Play has returned but no buffer is on the device yet
+    // (a few milliseconds; nothing is heard yet, Stop and Pause act as in 1,
+    // and the play position is the start of what plays).
     virtual int PlayState() = 0;
 
     // --- Display ---------------------------------------------------------
@@ -546,7 +579,8 @@ public:
     // The cursor, selection, view or length changed (once per call, raised
     // inside the call that changed it, or for the mouse inside its message).
     std::function<void()> OnChangePosition;
-    // The play position moved during playback.
+    // The play position moved during playback, or playback stopped (see
+    // Playback above). The display repaints with every change.
     std::function<void()> OnChangePlayPosition;
     // Output peak levels during playback: 100 plus the level in dB below full
     // scale, at least 0 (100 is full scale, 70 is -30 dB).
