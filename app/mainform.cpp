@@ -8,6 +8,7 @@
 #include "app/funcs.h"
 #include "app/globals.h"
 #include "app/htmlhelp_decl.h"
+#include "app/outputformats.h"
 #include "platform/actnlist.h"
 #include "platform/dialogs.h"
 #include "platform/extctrls.h"
@@ -730,7 +731,12 @@ bool TMainForm::SaveAudioFile(bool saveAs, bool selectionOnly) {
     // its modified state.
     if (code == 0) return false;
     if (!parts_.Dialogs.OutputFormat || !parts_.Dialogs.OutputFormat(this, ext)) return false;
-    if (parts_.Dialogs.ApplyOutputFormat) parts_.Dialogs.ApplyOutputFormat(ext, *editor_, *lameEnc_);
+    switch (code) {
+        case 1: ApplyWavOutputFormat(*editor_); break;
+        case 2: ApplyMp3OutputFormat(*editor_, *lameEnc_); break;
+        case 6: ApplyOggOutputFormat(*editor_); break;
+        default: ApplyWmaOutputFormat(*editor_); break;
+    }
     editor_->SaveFile(target, selectionOnly, code);
     if (selectionOnly) {
         // Only the selection went into the file: the document keeps its name

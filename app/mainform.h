@@ -59,8 +59,6 @@ struct TMainDialogs {
     // The output-format dialog of extension ".wav", ".mp3", ".ogg" or
     // ".wma": loads the stored settings, shows, stores them on OK.
     std::function<bool(TCustomForm* owner, const std::wstring& ext)> OutputFormat;
-    // Applies the stored output settings of ext to the editor before a save.
-    std::function<void(const std::wstring& ext, IAudioEditor2& editor, IAudioEditor2LameEnc& lame)> ApplyOutputFormat;
     std::function<bool(TCustomForm* owner)> Options;
     // Welcome: out, the choice 1..6 and the recent file of choice 6.
     std::function<bool(TCustomForm* owner, int& choice, std::wstring& file)> Welcome;

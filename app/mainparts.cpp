@@ -78,5 +78,8 @@ TMainFormParts TMainFormParts::Program() {
         return std::make_unique<TInterimChrome>(std::move(host));
     };
     parts.MakeProgressWindow = [] { return std::make_unique<TProgressWindow>(); };
+    // Until the output-format dialogs are here, a save writes with the
+    // stored settings of its format as they stand.
+    parts.Dialogs.OutputFormat = [](TCustomForm*, const std::wstring&) { return true; };
     return parts;
 }

@@ -60,7 +60,10 @@ TMainForm* MainWindowTest::Make(const std::wstring& newTitle, std::vector<std::w
         control = panel;
         return editor.get();
     };
-    parts.MakeLameEnc = [this] { return new FakeAudioEditor2LameEnc(log); };
+    parts.MakeLameEnc = [this]() -> IAudioEditor2LameEnc* {
+        if (realEditor) return new TAudioEditor2LameEnc();
+        return new FakeAudioEditor2LameEnc(log);
+    };
     parts.MakeChrome = [](TChromeHost host) -> std::unique_ptr<IMainChrome> {
         auto chrome = std::make_unique<TInterimChrome>(std::move(host));
         chrome->SetShowPopups(false);
@@ -78,9 +81,6 @@ TMainForm* MainWindowTest::Make(const std::wstring& newTitle, std::vector<std::w
         bool ok = dialogs.formatAnswers.front();
         dialogs.formatAnswers.erase(dialogs.formatAnswers.begin());
         return ok;
-    };
-    d.ApplyOutputFormat = [this](const std::wstring& ext, IAudioEditor2&, IAudioEditor2LameEnc&) {
-        dialogs.applied.push_back(ext);
     };
     d.NewFile = [this](TCustomForm*, int& rateIndex, int& channels) {
         dialogs.newFileShownWith.emplace_back(rateIndex, channels);

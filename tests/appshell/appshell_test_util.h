@@ -39,7 +39,6 @@ public:
 struct ScriptedDialogs {
     std::vector<bool> formatAnswers;     // the format dialog's OK (true) or Cancel, in order
     std::vector<std::wstring> formatAsked;  // the extensions the format dialog was shown for
-    std::vector<std::wstring> applied;      // the extensions whose settings were applied
     bool newFileOk = true;
     int newFileRateIndex = 3, newFileChannels = 0;
     std::vector<std::pair<int, int>> newFileShownWith;

@@ -109,7 +109,11 @@ TEST_F(DocumentTest, SaveWritesEachFormatWithItsCodeAfterItsDialog) {
     struct Case {
         std::wstring name, ext;
         int code;
-    } cases[] = {{L"a.wav", L".wav", 1}, {L"b.MP3", L".mp3", 2}, {L"c.ogg", L".ogg", 6}, {L"d.Wma", L".wma", 11}};
+        std::wstring applier;
+    } cases[] = {{L"a.wav", L".wav", 1, L"IAudioEditor2FileFormat.SetWavFormat"},
+                 {L"b.MP3", L".mp3", 2, L"IAudioEditor2FileFormat.SetMp3EncoderFormat"},
+                 {L"c.ogg", L".ogg", 6, L"IAudioEditor2FileFormat.SetOggFormat"},
+                 {L"d.Wma", L".wma", 11, L"IAudioEditor2FileFormat.SetWmaProfile"}};
     OpenDocument(Touch(L"start.wav"));
     for (const Case& c : cases) {
         TDialogScript script;
@@ -123,7 +127,13 @@ TEST_F(DocumentTest, SaveWritesEachFormatWithItsCodeAfterItsDialog) {
         EXPECT_TRUE(script.FileDialogs()[0].Save);
         EXPECT_EQ(script.FileDialogs()[0].DefaultExt, L".wav");
         EXPECT_EQ(dialogs.formatAsked.back(), c.ext);
-        EXPECT_EQ(dialogs.applied.back(), c.ext);
+        // The stored settings of the format reach the editor before the save.
+        std::vector<std::wstring> calls = log.Texts();
+        auto save = std::find_if(calls.begin(), calls.end(),
+                                 [](const std::wstring& t) { return t.rfind(L"IAudioEditor2.SaveFile", 0) == 0; });
+        auto applied = std::find_if(calls.begin(), calls.end(),
+                                    [&](const std::wstring& t) { return t.rfind(c.applier, 0) == 0; });
+        EXPECT_TRUE(applied < save) << UTF8Encode(c.applier);
         EXPECT_EQ(LastCall(L"IAudioEditor2.SaveFile"),
                   L"IAudioEditor2.SaveFile(\"" + target + L"\", false, " + std::to_wstring(c.code) + L")");
         EXPECT_EQ(form->FFileName, target);
