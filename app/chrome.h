@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/favoritesfile.h"
 #include "app/mainmenus.h"
 
 class TBasicAction;
@@ -27,11 +28,6 @@ class TSpeedButton;
 class TStatusBar;
 class TWinControl;
 
-// A link of the Favorites group: caption and tooltip.
-struct TFavoriteLink {
-    std::wstring Caption;
-    std::wstring Hint;
-};
 
 class IMainChrome {
 public:

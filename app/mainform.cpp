@@ -9,6 +9,7 @@
 #include "app/globals.h"
 #include "app/htmlhelp_decl.h"
 #include "app/outputformats.h"
+#include "app/shortcutsfile.h"
 #include "platform/actnlist.h"
 #include "platform/dialogs.h"
 #include "platform/extctrls.h"
@@ -84,7 +85,7 @@ const std::vector<QuickGroup>& QuickGroups() {
         {L"Effects",
          {L"ActionAmplify", L"ActionNormalize", L"ActionFadeIn", L"ActionFadeOut", L"ActionNoiseReduction"}},
         {L"Tools",
-         {L"ActionBatch", L"ActionMergeFiles", L"ActionTextToSpeech", L"ActionWmaInfo", L"ActionFrequencyAnalysis"}},
+         {L"ActionBatch", L"ActionMergeFiles", L"ActionTextToSpeech", L"ActionWmaInformation", L"ActionFrequencyAnalysis"}},
         {L"Bookmark", {L"ActionSetBookmark", L"ActionOpenBookmarkList"}},
         {L"Region", {L"ActionAddRegion", L"ActionOpenRegionList"}},
     };
@@ -125,14 +126,19 @@ TMainForm::~TMainForm() {
 void TMainForm::BuildActions() {
     actionList_ = new TActionList(this);
     actionList_->SetName(L"ActionList");
-    for (const TActionDef& def : MainActionDefs()) {
+    // The actions in the order the shortcut file is keyed on.
+    std::map<std::wstring, const TActionDef*> defs;
+    for (const TActionDef& def : MainActionDefs()) defs[def.Name] = &def;
+    for (const TMainAction& entry : MainActions()) {
         auto* a = new TAction(this);
-        a->SetName(def.Name);
-        a->SetCaption(def.Caption);
-        a->SetCategory(def.Category);
-        a->SetShortCut(TextToShortCut(def.ShortCut));
+        a->SetName(entry.Name);
+        if (auto it = defs.find(entry.Name); it != defs.end()) {
+            a->SetCaption(it->second->Caption);
+            a->SetCategory(it->second->Category);
+        }
+        a->SetShortCut(TextToShortCut(entry.DesignedShortCut));
         a->SetActionList(actionList_);
-        actions_[def.Name] = a;
+        actions_[entry.Name] = a;
     }
     // The check groups of the view commands and the command panel's side.
     for (const wchar_t* n : {L"ActionWaveformMode", L"ActionSpectralMode"}) Act(n)->SetGroupIndex(1);

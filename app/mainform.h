@@ -210,12 +210,10 @@ private:
     TMessageEvent previousMessageHook_;
 };
 
-// The action list's commands in their order (the shortcut file is keyed on
-// it): name, caption, designed shortcut text and category.
+// The caption and category of each command of the action list.
 struct TActionDef {
     const wchar_t* Name;
     const wchar_t* Caption;
-    const wchar_t* ShortCut;
     const wchar_t* Category;
 };
 const std::vector<TActionDef>& MainActionDefs();

@@ -204,7 +204,7 @@ std::vector<TBarMenu> MakePopups() {
 const std::vector<TCompanionTool>& CompanionTools() {
     static const std::vector<TCompanionTool> tools = {
         {L"ActionMergeFiles", L"Merge Audio Files", L"dxBarButtonMergeFiles", L"mergefiles.exe"},
-        {L"ActionWmaInfo", L"WMA File Information", L"dxBarButtonWmaInfo", L"wmainfo.exe"},
+        {L"ActionWmaInformation", L"WMA File Information", L"dxBarButtonWmaInformation", L"wmainfo.exe"},
         {L"ActionBurnCD", L"Burn Audio CD", L"dxBarButtonBurnCD", L"burncd.exe"},
         {L"ActionRipCD", L"Rip Audio CD", L"dxBarButtonRipCD", L"ripcd.exe"},
         {L"ActionEraseDisc", L"Erase Disc", L"dxBarButtonEraseDisc", L"erasedisc.exe"},

@@ -43,7 +43,7 @@ const std::set<std::wstring> kUntouched = {
     L"ActionHelp", L"ActionAbout", L"ActionRecord", L"ActionTextToSpeech", L"ActionShowCommandBar",
     L"ActionBarOntheLeft", L"ActionBarOntheRight", L"ActionProductPage", L"ActionTechnicalSupport",
     L"ActionCompanyHomepage", L"ActionBottomBar", L"ActionStatusBar", L"ActionWelcomeWindow",
-    L"ActionMergeFiles", L"ActionWmaInfo", L"ActionBurnCD", L"ActionRipCD", L"ActionEraseDisc",
+    L"ActionMergeFiles", L"ActionWmaInformation", L"ActionBurnCD", L"ActionRipCD", L"ActionEraseDisc",
     L"ActionWindowsMixer", L"ActionTopTransportBar", L"ActionTopZoomBar"};
 
 const std::set<std::wstring> kOpen = {

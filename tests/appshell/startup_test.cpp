@@ -3,6 +3,8 @@
 #include "tests/appshell/appshell_test_util.h"
 
 #include "app/editions.h"
+#include "app/favoritesfile.h"
+#include "app/shortcutsfile.h"
 #include "app/globals.h"
 #include "app/program.h"
 #include "app/splashform.h"
@@ -17,7 +19,7 @@ namespace {
 
 using StartupTest = MainWindowTest;
 
-const wchar_t* kToolActions[] = {L"ActionMergeFiles", L"ActionWmaInfo", L"ActionBurnCD", L"ActionRipCD",
+const wchar_t* kToolActions[] = {L"ActionMergeFiles", L"ActionWmaInformation", L"ActionBurnCD", L"ActionRipCD",
                                  L"ActionEraseDisc"};
 
 TEST_F(StartupTest, EachEditionSetsCaptionCompanionToolsAndAddresses) {
@@ -354,6 +356,36 @@ TEST_F(StartupTest, TheShippedSplashFadesInAndItsTimerClosesIt) {
     EXPECT_EQ(splash->ClientWidth(), 480);
     HWND handle = splash->Handle();
     EXPECT_TRUE(PumpUntil([&] { return !IsWindow(handle); }, 5000));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StartupTest, FirstRunWritesTheShortcutAndFavoritesFilesAndASecondRunAppliesThem) {
+    Make();
+    ASSERT_TRUE(FileExists(ShortcutsFileName()));
+    ASSERT_TRUE(FileExists(FavoritesFileName()));
+    // One shortcut section per command, in the action list's order.
+    TMemIniFile shortcuts(ShortcutsFileName());
+    TStringList sections;
+    shortcuts.ReadSections(&sections);
+    ASSERT_EQ(sections.Count(), form->ActionList()->ActionCount());
+    EXPECT_EQ(shortcuts.ReadString(L"Action1", L"Shortcut", L"?"), L"Ctrl+Z");
+    EXPECT_EQ(form->ActionList()->Actions(0)->Name(), L"ActionUndo");
+    // The favorites show as the Favorites group's links, in file order.
+    std::vector<TFavorite> favorites = ReadFavorites();
+    ASSERT_FALSE(favorites.empty());
+    ASSERT_EQ(chrome().FavoriteLinks().size(), favorites.size());
+    EXPECT_EQ(chrome().FavoriteLinks()[0].Caption, FavoriteLinkOf(favorites[0]).Caption);
+    Free();
+
+    // A changed shortcut file takes effect at the next start.
+    TMemIniFile edit(ShortcutsFileName());
+    edit.WriteString(L"Action1", L"Shortcut", L"Ctrl+U");
+    edit.UpdateFile();
+    Make();
+    EXPECT_EQ(ShortCutToText(form->FindAction(L"ActionUndo")->ShortCut()), L"Ctrl+U");
 }
 
 }  // namespace
