@@ -119,8 +119,10 @@ TMainForm::TMainForm(TComponent* owner, TMainFormParts parts) : TForm(owner), pa
 }
 
 TMainForm::~TMainForm() {
-    if (Application->OnMessage && previousMessageHook_ == nullptr) Application->OnMessage = nullptr;
-    Application->OnHint = nullptr;
+    if (hooksInstalled_) {
+        Application->OnMessage = previousMessageHook_;
+        Application->OnHint = nullptr;
+    }
 }
 
 void TMainForm::BuildActions() {
@@ -403,6 +405,7 @@ void TMainForm::FormCreate() {
     previousMessageHook_ = Application->OnMessage;
     Application->OnMessage = [this](MSG& msg, bool& handled) { handled = ApplicationMessageFilter(msg); };
     Application->OnHint = [this](TObject*) { ShowApplicationHint(); };
+    hooksInstalled_ = true;
     AcceptDroppedFiles(Handle());
 
     // Folders and the settings block's defaults.
@@ -455,9 +458,17 @@ void TMainForm::FormCreate() {
     for (int i = 0; i < 4; ++i) chrome_->SetZoomButtonImage(i, i == 3 ? 7 : i);
     ResetStatusPanels();
     chrome_->OnRecentFileClick = [this](const std::wstring& file) { RecentFileClick(file); };
-    chrome_->OnPanelClick = [this](int bar, int panel) {
-        if ((bar == 1 && (panel == 2 || panel == 3)) || (bar == 2 && (panel == 1 || panel == 2)))
-            chrome_->PopupFromCursorPos(L"dxRibbonPopupMenuSelect");
+    // The four position panels: a click pops the selection menu up, a
+    // double click selects by typed times when there is audio.
+    auto positionPanel = [](int bar, int panel) {
+        return (bar == 1 && (panel == 2 || panel == 3)) || (bar == 2 && (panel == 1 || panel == 2));
+    };
+    chrome_->OnPanelClick = [this, positionPanel](int bar, int panel) {
+        if (positionPanel(bar, panel)) chrome_->PopupFromCursorPos(L"dxRibbonPopupMenuSelect");
+    };
+    chrome_->OnPanelDblClick = [this, positionPanel](int bar, int panel) {
+        if (positionPanel(bar, panel) && editor_->GetPosition().GetLength() > 0)
+            RunCommand(L"ActionSelectSpecifiedTime");
     };
     editor_->OnBlockOperation = [this](int percent) { AudioEditorBlockOperation(percent); };
     editor_->OnEndOperation = [this] { AudioEditorEndOperation(); };

@@ -208,6 +208,7 @@ private:
     TScrollBar* scrollBarEnd_ = nullptr;
     int editorTag_ = 0;
     TMessageEvent previousMessageHook_;
+    bool hooksInstalled_ = false;
 };
 
 // The caption and category of each command of the action list.
