@@ -567,7 +567,7 @@ void TMainForm::TimerAfterShowTimer() {
 }
 
 bool TMainForm::ApplicationMessageFilter(MSG& msg) {
-    if (msg.hwnd != editorControl_->Handle()) return false;
+    if (!editorControl_->HandleAllocated() || msg.hwnd != editorControl_->Handle()) return false;
     switch (msg.message) {
         case WM_RBUTTONDOWN: return true;
         case WM_RBUTTONUP: {

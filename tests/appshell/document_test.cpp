@@ -372,6 +372,32 @@ TEST_F(DocumentTest, TagsAndSampleRateConversion) {
     }
 }
 
+TEST_F(DocumentTest, TheWelcomeDialogsChoiceRunsItsCommand) {
+    dialogs.welcomeOk = true;
+    dialogs.welcomeChoice = 1;  // New File
+    Run(L"ActionWelcomeWindow");
+    EXPECT_EQ(log.Count(L"IAudioEditor2.NewFile"), 1);
+    // A recent file that has gone: the message, and it leaves the list.
+    TDialogScript script;
+    chrome().AddRecentFile(Scratch() + L"gone.wav");
+    dialogs.welcomeChoice = 6;
+    dialogs.welcomeFile = Scratch() + L"gone.wav";
+    Run(L"ActionWelcomeWindow");
+    ASSERT_EQ(script.MessageBoxes().size(), 1u);
+    EXPECT_EQ(script.MessageBoxes()[0].Text, Scratch() + L"gone.wav was not found.");
+    EXPECT_TRUE(chrome().RecentFiles().empty());
+    // An existing one opens; Cancel does nothing.
+    dialogs.welcomeFile = Touch(L"here.wav");
+    ScriptDocument(10);
+    Run(L"ActionWelcomeWindow");
+    EXPECT_EQ(form->FFileName, dialogs.welcomeFile);
+    dialogs.welcomeOk = false;
+    dialogs.welcomeChoice = 1;
+    Run(L"ActionWelcomeWindow");
+    EXPECT_EQ(log.Count(L"IAudioEditor2.NewFile"), 1);
+    EXPECT_EQ(dialogs.welcomeShown, 4);
+}
+
 TEST_F(DocumentTest, LoadAudioCDWithoutADriveSaysSo) {
     if (CdDriveCount() != 0) GTEST_SKIP() << "this machine has a CD drive";
     TDialogScript script;
