@@ -6,6 +6,7 @@
 #include "app/funcs.h"
 #include "app/globals.h"
 #include "platform/fileutils.h"
+#include "platform/menus.h"
 #include "platform/sysutils.h"
 
 namespace {
@@ -396,6 +397,27 @@ TEST_F(DocumentTest, TheWelcomeDialogsChoiceRunsItsCommand) {
     Run(L"ActionWelcomeWindow");
     EXPECT_EQ(log.Count(L"IAudioEditor2.NewFile"), 1);
     EXPECT_EQ(dialogs.welcomeShown, 4);
+}
+
+TEST_F(DocumentTest, AnEngineFailureInAMenuCommandReachesTheDefaultHandler) {
+    TDialogScript script;
+    std::wstring path = Touch(L"bad.wav");
+    script.AnswerFileDialog(Chosen(path));
+    log.Fail(L"IAudioEditor2.OpenFile", L"cannot open \"bad.wav\": no audio");
+    TMenuItem* file = chrome().MainMenu()->Items()->Items(0);
+    TMenuItem* open = nullptr;
+    for (int i = 0; i < file->Count(); ++i)
+        if (file->Items(i)->Caption() == L"&Open") open = file->Items(i);
+    ASSERT_NE(open, nullptr);
+    // The menu's command, as a click sends it to the window.
+    SendMessageW(form->Handle(), WM_COMMAND, MAKEWPARAM(open->Command(), 0), 0);
+    ASSERT_EQ(script.MessageBoxes().size(), 1u);
+    EXPECT_EQ(script.MessageBoxes()[0].Text, L"cannot open \"bad.wav\": no audio.");
+    EXPECT_EQ(script.MessageBoxes()[0].Caption, title);
+    EXPECT_EQ(script.MessageBoxes()[0].Icon(), static_cast<UINT>(MB_ICONERROR));
+    EXPECT_FALSE(form->FFileOpened);
+    EXPECT_TRUE(form->FFileName.empty());
+    EXPECT_TRUE(chrome().RecentFiles().empty());
 }
 
 TEST_F(DocumentTest, LoadAudioCDWithoutADriveSaysSo) {
