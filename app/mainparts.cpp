@@ -54,10 +54,12 @@ public:
     void SetPosition(int percent) override { form_->bar_->SetPosition(percent); }
     int Position() const override { return form_->bar_->Position(); }
     void HideCollapsed() override {
+        // The border goes first: a window with a caption keeps the system's
+        // smallest size instead of 0 x 0.
         form_->Hide();
+        form_->SetBorderStyle(bsNone);
         form_->SetHeight(0);
         form_->SetWidth(0);
-        form_->SetBorderStyle(bsNone);
     }
 
 private:

@@ -389,3 +389,55 @@ TEST_F(StartupTest, FirstRunWritesTheShortcutAndFavoritesFilesAndASecondRunAppli
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StartupTest, TheProgramsProgressWindowShowsCentredAndCollapsesWhenHidden) {
+    Make();
+    form->SetBounds(100, 80, 900, 500);
+    std::unique_ptr<IProgressWindow> window = TMainFormParts::Program().MakeProgressWindow();
+    EXPECT_FALSE(window->Showing());
+    window->ShowCentered(form);
+    EXPECT_TRUE(window->Showing());
+    window->SetPosition(42);
+    EXPECT_EQ(window->Position(), 42);
+    HWND shown = nullptr;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND w, LPARAM out) {
+            wchar_t text[64]{};
+            GetWindowTextW(w, text, 64);
+            if (std::wstring(text) == L"Processing..." && IsWindowVisible(w)) *reinterpret_cast<HWND*>(out) = w;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&shown));
+    ASSERT_NE(shown, nullptr);
+    RECT r{};
+    GetWindowRect(shown, &r);
+    EXPECT_EQ(r.right - r.left, 300);
+    EXPECT_EQ(r.bottom - r.top, 128);
+    EXPECT_EQ(r.left, 100 + (900 - 300) / 2);
+    EXPECT_EQ(r.top, 80 + (500 - 128) / 2);
+    window->HideCollapsed();
+    EXPECT_FALSE(window->Showing());
+    // Collapsed to 0 x 0 without a border (the border change may give the
+    // window a new handle).
+    std::vector<HWND> progressWindows;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND w, LPARAM out) {
+            wchar_t text[64]{};
+            GetWindowTextW(w, text, 64);
+            if (std::wstring(text) == L"Processing...") reinterpret_cast<std::vector<HWND>*>(out)->push_back(w);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&progressWindows));
+    ASSERT_EQ(progressWindows.size(), 1u);
+    EXPECT_FALSE(IsWindowVisible(progressWindows[0]));
+    GetWindowRect(progressWindows[0], &r);
+    EXPECT_EQ(r.right - r.left, 0);
+    EXPECT_EQ(r.bottom - r.top, 0);
+    EXPECT_EQ(GetWindowLongW(progressWindows[0], GWL_STYLE) & WS_BORDER, 0);
+}
+
+}  // namespace
