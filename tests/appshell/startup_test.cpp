@@ -392,6 +392,20 @@ TEST_F(StartupTest, FirstRunWritesTheShortcutAndFavoritesFilesAndASecondRunAppli
 
 namespace {
 
+// The windows of this thread titled "Processing...".
+BOOL CALLBACK CollectProgressWindow(HWND w, LPARAM out) {
+    wchar_t text[64]{};
+    GetWindowTextW(w, text, 64);
+    if (std::wstring(text) == L"Processing...") reinterpret_cast<std::vector<HWND>*>(out)->push_back(w);
+    return TRUE;
+}
+
+std::vector<HWND> ProgressWindows() {
+    std::vector<HWND> windows;
+    EnumThreadWindows(GetCurrentThreadId(), CollectProgressWindow, reinterpret_cast<LPARAM>(&windows));
+    return windows;
+}
+
 TEST_F(StartupTest, TheProgramsProgressWindowShowsCentredAndCollapsesWhenHidden) {
     Make();
     form->SetBounds(100, 80, 900, 500);
@@ -401,19 +415,11 @@ TEST_F(StartupTest, TheProgramsProgressWindowShowsCentredAndCollapsesWhenHidden)
     EXPECT_TRUE(window->Showing());
     window->SetPosition(42);
     EXPECT_EQ(window->Position(), 42);
-    HWND shown = nullptr;
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND w, LPARAM out) {
-            wchar_t text[64]{};
-            GetWindowTextW(w, text, 64);
-            if (std::wstring(text) == L"Processing..." && IsWindowVisible(w)) *reinterpret_cast<HWND*>(out) = w;
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&shown));
-    ASSERT_NE(shown, nullptr);
+    std::vector<HWND> shown = ProgressWindows();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(IsWindowVisible(shown[0]));
     RECT r{};
-    GetWindowRect(shown, &r);
+    GetWindowRect(shown[0], &r);
     EXPECT_EQ(r.right - r.left, 300);
     EXPECT_EQ(r.bottom - r.top, 128);
     EXPECT_EQ(r.left, 100 + (900 - 300) / 2);
@@ -422,22 +428,13 @@ TEST_F(StartupTest, TheProgramsProgressWindowShowsCentredAndCollapsesWhenHidden)
     EXPECT_FALSE(window->Showing());
     // Collapsed to 0 x 0 without a border (the border change may give the
     // window a new handle).
-    std::vector<HWND> progressWindows;
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND w, LPARAM out) {
-            wchar_t text[64]{};
-            GetWindowTextW(w, text, 64);
-            if (std::wstring(text) == L"Processing...") reinterpret_cast<std::vector<HWND>*>(out)->push_back(w);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&progressWindows));
-    ASSERT_EQ(progressWindows.size(), 1u);
-    EXPECT_FALSE(IsWindowVisible(progressWindows[0]));
-    GetWindowRect(progressWindows[0], &r);
+    std::vector<HWND> hidden = ProgressWindows();
+    ASSERT_EQ(hidden.size(), 1u);
+    EXPECT_FALSE(IsWindowVisible(hidden[0]));
+    GetWindowRect(hidden[0], &r);
     EXPECT_EQ(r.right - r.left, 0);
     EXPECT_EQ(r.bottom - r.top, 0);
-    EXPECT_EQ(GetWindowLongW(progressWindows[0], GWL_STYLE) & WS_BORDER, 0);
+    EXPECT_EQ(GetWindowLongW(hidden[0], GWL_STYLE) & WS_BORDER, 0);
 }
 
 }  // namespace
