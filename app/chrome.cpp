@@ -1,0 +1,389 @@
+#include "app/chrome.h"
+
+#include <algorithm>
+
+#include "imaging/GraphicLib_picture.h"
+#include "platform/buttons.h"
+#include "platform/comctrls.h"
+#include "platform/extctrls.h"
+#include "platform/forms.h"
+#include "platform/menus.h"
+#include "platform/resources.h"
+#include "platform/streams.h"
+#include "platform/sysutils.h"
+
+namespace {
+
+// A menu entry shows the caption of its place in the menu, not its action's,
+// and otherwise follows the action (enabled, checked, visible, shortcut).
+class TEntryMenuItem : public TMenuItem {
+public:
+    TEntryMenuItem(TComponent* owner, std::wstring caption) : TMenuItem(owner), entryCaption_(std::move(caption)) {
+        SetCaption(entryCaption_);
+    }
+
+protected:
+    void ActionChange(TObject* sender, bool checkDefaults) override {
+        TMenuItem::ActionChange(sender, checkDefaults);
+        SetCaption(entryCaption_);
+    }
+
+private:
+    std::wstring entryCaption_;
+};
+
+constexpr int kStatusWidths1[] = {100, 100, 140, 140, 300};
+constexpr int kStatusWidths2[] = {204, 140, 140, 400};
+
+}  // namespace
+
+TInterimChrome::TInterimChrome(TChromeHost host) : host_(std::move(host)) {
+    TCustomForm* form = host_.Form;
+
+    // The menu bar.
+    mainMenu_ = new TMainMenu(form);
+    mainMenu_->SetName(L"MainMenu");
+    for (const TBarMenu& menu : MainMenuComposition()) {
+        auto* top = new TMenuItem(form);
+        top->SetCaption(menu.Name);
+        mainMenu_->Items()->Add(top);
+        BuildEntries(top, menu.Entries, 0);
+    }
+    form->SetMenu(mainMenu_);
+
+    // Toolbar items keep their state as data; the companion-tool buttons
+    // and the buttons with handlers have entries here.
+    for (const TBarMenu& bar : ToolbarComposition())
+        for (const TBarEntry& e : bar.Entries)
+            if (!e.Item.empty()) items_.emplace(e.Item, ItemState{});
+    for (const TCompanionTool& t : CompanionTools()) items_.emplace(t.BarItem, ItemState{});
+
+    // Status bars: dxStatusBar2 at the very bottom, dxStatusBar1 above it.
+    status2_ = new TStatusBar(form);
+    status2_->SetName(L"dxStatusBar2");
+    status2_->SetAlign(alBottom);
+    status2_->SetHeight(22);
+    status2_->SetParent(form);
+    for (int w : kStatusWidths2) status2_->Panels()->Add()->SetWidth(w);
+    status1_ = new TStatusBar(form);
+    status1_->SetName(L"dxStatusBar1");
+    status1_->SetSizeGrip(false);
+    status1_->SetAlign(alBottom);
+    status1_->SetHeight(22);
+    status1_->SetParent(form);
+    for (int w : kStatusWidths1) status1_->Panels()->Add()->SetWidth(w);
+    status2_->SetTop(form->ClientHeight());  // below status bar 1
+    for (int bar = 1; bar <= 2; ++bar) {
+        TStatusBar* sb = StatusBar(bar);
+        auto panelAt = [sb](int x) {
+            int right = 0;
+            for (int i = 0; i < sb->Panels()->Count(); ++i) {
+                right += sb->Panels()->Items(i)->Width();
+                if (x < right) return i;
+            }
+            return sb->Panels()->Count() - 1;
+        };
+        sb->OnMouseUp = [this, bar, panelAt](TObject*, TMouseButton button, TShiftState, int x, int) {
+            if (button == mbLeft && OnPanelClick) OnPanelClick(bar, panelAt(x));
+        };
+        sb->OnDblClick = [this, bar, sb, panelAt](TObject*) {
+            POINT p;
+            GetCursorPos(&p);
+            ScreenToClient(sb->Handle(), &p);
+            if (OnPanelDblClick) OnPanelDblClick(bar, panelAt(p.x));
+        };
+    }
+
+    // The command panel: a plain panel on the left for now.
+    commandPanel_ = new TPanel(form);
+    commandPanel_->SetName(L"dxNavBarQuick");
+    commandPanel_->SetWidth(217);
+    commandPanel_->SetAlign(alLeft);
+    commandPanel_->SetCaption(L"");
+    commandPanel_->SetParent(form);
+    activeGroup_ = 0;
+
+    // Zoom buttons, 25 x 28 at x 0, 26, 53, 80, each bound to its action.
+    const wchar_t* zoomActions[] = {L"ActionZoomIn", L"ActionZoomOut", L"ActionZoomToSelection", L"ActionZoomFull"};
+    const wchar_t* zoomNames[] = {L"ButtonZoomIn", L"ButtonZoomOut", L"ButtonZoomSelection", L"ButtonZoomFull"};
+    const int zoomLeft[] = {0, 26, 53, 80};
+    for (int i = 0; i < 4; ++i) {
+        auto* b = new TSpeedButton(form);
+        b->SetName(zoomNames[i]);
+        b->SetFlat(true);
+        b->SetBounds(zoomLeft[i], 0, 25, 28);
+        if (host_.FindAction)
+            if (TBasicAction* a = host_.FindAction(zoomActions[i])) b->SetAction(a);
+        if (host_.ZoomButtonParent) b->SetParent(host_.ZoomButtonParent);
+        zoom_[i] = b;
+    }
+
+    // Level meters: two vertical bars, 7 wide.
+    for (int i = 0; i < 2; ++i) {
+        auto* m = new TProgressBar(form);
+        m->SetName(i == 0 ? L"LeftBar" : L"RightBar");
+        m->SetOrientation(pbVertical);
+        m->SetSmooth(true);
+        m->SetWidth(7);
+        m->SetAlign(alRight);
+        if (host_.MeterParent) m->SetParent(host_.MeterParent);
+        meters_[i] = m;
+    }
+}
+
+TInterimChrome::~TInterimChrome() = default;
+
+void TInterimChrome::BuildEntries(TMenuItem* parent, const std::vector<TBarEntry>& entries, int depth) {
+    TCustomForm* form = host_.Form;
+    for (const TBarEntry& e : entries) {
+        if (e.SeparatorBefore && parent->Count() > 0) {
+            auto* line = new TMenuItem(form);
+            line->SetCaption(L"-");
+            parent->Add(line);
+        }
+        if (e.Command == L"dxBarMRUFiles") {
+            // The recent files stand in place of this entry.
+            auto* anchor = new TMenuItem(form);
+            anchor->SetCaption(e.Caption);
+            anchor->SetVisible(false);
+            anchor->SetName(L"dxBarMRUFiles");
+            parent->Add(anchor);
+            recentHosts_.push_back(anchor);
+            recentEntries_.emplace_back();
+            continue;
+        }
+        auto* item = new TEntryMenuItem(form, e.Caption);
+        TBasicAction* action = host_.FindAction ? host_.FindAction(e.Command) : nullptr;
+        std::function<void()> handler;
+        if (!action && host_.FindHandler && !e.Command.empty()) handler = host_.FindHandler(e.Command);
+        if (!e.DropDown.empty() && depth < 2) {
+            // A drop-down entry becomes a sub-menu; its main part (when it
+            // runs something) is the sub-menu's first entry.
+            parent->Add(item);
+            if (action || handler) {
+                auto* main = new TEntryMenuItem(form, e.Caption);
+                if (action) main->SetAction(action);
+                else main->OnClick = [handler](TObject*) { handler(); };
+                item->Add(main);
+                auto* line = new TMenuItem(form);
+                line->SetCaption(L"-");
+                item->Add(line);
+            }
+            if (const TBarMenu* drop = FindPopupComposition(e.DropDown)) BuildEntries(item, drop->Entries, depth + 1);
+        } else {
+            if (action) item->SetAction(action);
+            else if (handler) item->OnClick = [handler](TObject*) { handler(); };
+            parent->Add(item);
+        }
+        if (!e.Item.empty()) {
+            items_.emplace(e.Item, ItemState{});
+            itemEntries_.emplace(e.Item, item);
+            SyncItem(e.Item);
+        }
+    }
+}
+
+// --- Bar items --------------------------------------------------------------
+
+void TInterimChrome::SyncItem(const std::wstring& item) {
+    auto it = items_.find(item);
+    if (it == items_.end()) return;
+    auto range = itemEntries_.equal_range(item);
+    for (auto e = range.first; e != range.second; ++e) {
+        TMenuItem* m = e->second;
+        // Entries bound to an action follow the action; the item's own
+        // state shows on handler entries and check buttons.
+        if (!m->Action()) {
+            m->SetEnabled(it->second.enabled);
+            m->SetVisible(it->second.visible);
+        }
+        if (it->second.down != m->Checked() && !m->Action()) m->SetChecked(it->second.down);
+    }
+}
+
+void TInterimChrome::SetButtonDown(const std::wstring& item, bool down) {
+    items_[item].down = down;
+    // Within a group, pressing one releases the other.
+    if (down && item == L"dxBarButtonBarOntheLeft") items_[L"dxBarButtonBarOntheRight"].down = false;
+    if (down && item == L"dxBarButtonBarOntheRight") items_[L"dxBarButtonBarOntheLeft"].down = false;
+    SyncItem(item);
+}
+
+bool TInterimChrome::ButtonDown(const std::wstring& item) const {
+    auto it = items_.find(item);
+    return it != items_.end() && it->second.down;
+}
+
+void TInterimChrome::SetItemEnabled(const std::wstring& item, bool enabled) {
+    items_[item].enabled = enabled;
+    SyncItem(item);
+}
+
+bool TInterimChrome::ItemEnabled(const std::wstring& item) const {
+    auto it = items_.find(item);
+    return it == items_.end() || it->second.enabled;
+}
+
+void TInterimChrome::SetItemVisible(const std::wstring& item, bool visible) {
+    items_[item].visible = visible;
+    SyncItem(item);
+}
+
+bool TInterimChrome::ItemVisible(const std::wstring& item) const {
+    auto it = items_.find(item);
+    return it == items_.end() || it->second.visible;
+}
+
+// --- Popups -------------------------------------------------------------------
+
+TPopupMenu* TInterimChrome::PopupMenuOf(const std::wstring& name) {
+    auto it = popups_.find(name);
+    if (it != popups_.end()) return it->second;
+    const TBarMenu* composition = FindPopupComposition(name);
+    if (!composition) return nullptr;
+    auto* popup = new TPopupMenu(host_.Form);
+    BuildEntries(popup->Items(), composition->Entries, 1);
+    popups_[name] = popup;
+    return popup;
+}
+
+void TInterimChrome::Popup(const std::wstring& menu, int x, int y) {
+    lastPopup_ = menu;
+    TPopupMenu* popup = PopupMenuOf(menu);
+    if (popup && showPopups_) {
+        ReleaseCapture();
+        popup->Popup(x, y);
+    }
+}
+
+void TInterimChrome::PopupFromCursorPos(const std::wstring& menu) {
+    POINT p{};
+    GetCursorPos(&p);
+    Popup(menu, p.x, p.y);
+}
+
+// --- Recent files -------------------------------------------------------------
+
+void TInterimChrome::SetRecentFiles(const std::vector<std::wstring>& files) {
+    recent_ = files;
+    RebuildRecentFiles();
+}
+
+void TInterimChrome::AddRecentFile(const std::wstring& file) {
+    auto it = std::find_if(recent_.begin(), recent_.end(),
+                           [&](const std::wstring& s) { return AnsiSameText(s, file); });
+    if (it != recent_.end()) {
+        std::wstring existing = *it;
+        recent_.erase(it);
+        recent_.insert(recent_.begin(), existing);
+    } else {
+        recent_.insert(recent_.begin(), file);
+        if (capacity_ > 0)
+            while (static_cast<int>(recent_.size()) > capacity_) recent_.pop_back();
+    }
+    RebuildRecentFiles();
+}
+
+void TInterimChrome::RemoveRecentFile(const std::wstring& file) {
+    auto it = std::find_if(recent_.begin(), recent_.end(),
+                           [&](const std::wstring& s) { return AnsiSameText(s, file); });
+    if (it == recent_.end()) return;
+    recent_.erase(it);
+    RebuildRecentFiles();
+}
+
+void TInterimChrome::RebuildRecentFiles() {
+    // The entries after each anchor are kept and reused (a click may be
+    // running in one of them while the list changes); the surplus hides.
+    for (std::size_t h = 0; h < recentHosts_.size(); ++h) {
+        TMenuItem* anchor = recentHosts_[h];
+        TMenuItem* parent = anchor->Parent();
+        if (!parent) continue;
+        std::vector<TMenuItem*>& entries = recentEntries_[h];
+        while (entries.size() < recent_.size()) {
+            auto* entry = new TMenuItem(host_.Form);
+            const std::size_t index = entries.size();
+            entry->OnClick = [this, index](TObject*) {
+                if (index < recent_.size() && OnRecentFileClick) {
+                    std::wstring file = recent_[index];
+                    OnRecentFileClick(file);
+                }
+            };
+            parent->Insert(parent->IndexOf(anchor) + 1 + static_cast<int>(index), entry);
+            entries.push_back(entry);
+        }
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const bool used = i < recent_.size();
+            entries[i]->SetVisible(used);
+            entries[i]->SetCaption(used ? L"&" + std::to_wstring(i + 1) + L" " + recent_[i] : L"");
+        }
+    }
+}
+
+// --- Status bars --------------------------------------------------------------
+
+void TInterimChrome::SetPanelText(int bar, int panel, const std::wstring& text) {
+    TStatusBar* sb = StatusBar(bar);
+    if (!sb || panel < 0 || panel >= sb->Panels()->Count()) return;
+    if (sb->Panels()->Items(panel)->Text() != text) sb->Panels()->Items(panel)->SetText(text);
+}
+
+std::wstring TInterimChrome::PanelText(int bar, int panel) const {
+    TStatusBar* sb = StatusBar(bar);
+    if (!sb || panel < 0 || panel >= sb->Panels()->Count()) return L"";
+    return sb->Panels()->Items(panel)->Text();
+}
+
+// --- Command panel ------------------------------------------------------------
+
+void TInterimChrome::SetCommandPanelVisible(bool visible) { commandPanel_->SetVisible(visible); }
+bool TInterimChrome::CommandPanelVisible() const { return commandPanel_->Visible(); }
+void TInterimChrome::SetCommandPanelLeft(bool left) { commandPanel_->SetAlign(left ? alLeft : alRight); }
+bool TInterimChrome::CommandPanelLeft() const { return commandPanel_->Align() == alLeft; }
+
+void TInterimChrome::SetActiveGroupIndex(int index) {
+    if (index >= 0 && index < GroupCount()) activeGroup_ = index;
+}
+
+bool TInterimChrome::QuickGroupVisible(const std::wstring& group) const {
+    auto it = quickGroups_.find(group);
+    return it == quickGroups_.end() || it->second;
+}
+
+bool TInterimChrome::QuickItemVisible(const std::wstring& action) const {
+    auto it = quickItems_.find(action);
+    return it == quickItems_.end() || it->second;
+}
+
+// --- Small controls -----------------------------------------------------------
+
+void TInterimChrome::SetZoomButtonImage(int button, int image) {
+    if (button < 0 || button > 3) return;
+    zoomImage_[button] = image;
+    zoom_[button]->SetCaption(L"");
+    // The zoom images are PNG resources "ZOOM<index>"; a program without
+    // them keeps a blank button.
+    try {
+        std::string bytes = ResourceBytes(MainInstance(), L"ZOOM" + std::to_wstring(image), RT_RCDATA);
+        TMemoryStream stream;
+        stream.Write(bytes.data(), static_cast<int>(bytes.size()));
+        stream.SetPosition(0);
+        TPNGGraphic png;
+        png.LoadFromStream(&stream);
+        zoom_[button]->SetGlyph(&png);
+    } catch (const Exception&) {
+        zoom_[button]->SetGlyph(nullptr);
+    }
+}
+
+int TInterimChrome::ZoomButtonImage(int button) const {
+    return button < 0 || button > 3 ? -1 : zoomImage_[button];
+}
+
+void TInterimChrome::SetMeterPercent(int meter, int percent) {
+    if (meter < 0 || meter > 1 || meterPercent_[meter] == percent) return;
+    meterPercent_[meter] = percent;
+    meters_[meter]->SetPosition(std::clamp(percent, 0, 100));
+}
+
+int TInterimChrome::MeterPercent(int meter) const { return meter < 0 || meter > 1 ? 0 : meterPercent_[meter]; }

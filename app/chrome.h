@@ -1,0 +1,217 @@
+// The main window's chrome: menus, toolbars, popup menus, status bars, the
+// command panel, the level meters and the zoom buttons. The main window
+// reaches all of them only through IMainChrome, the services it needs of
+// the bar manager, the status bar, the navigation bar and the small
+// controls. TInterimChrome implements it over native menus, plain status
+// bars, progress bars and buttons, and keeps the state it cannot draw
+// (toolbar buttons, Quick Edit groups, favourites links, the panel's font
+// and active group, the bar layout) so that tests can read it.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/favoritesfile.h"
+#include "app/mainmenus.h"
+
+class TBasicAction;
+class TCustomForm;
+class TMainMenu;
+class TMenuItem;
+class TPanel;
+class TPopupMenu;
+class TProgressBar;
+class TSpeedButton;
+class TStatusBar;
+class TWinControl;
+
+
+class IMainChrome {
+public:
+    virtual ~IMainChrome() = default;
+
+    // --- Bar items (by item name, e.g. "dxBarButtonShowCommandBar") ---
+    virtual void SetButtonDown(const std::wstring& item, bool down) = 0;
+    virtual bool ButtonDown(const std::wstring& item) const = 0;
+    virtual void SetItemEnabled(const std::wstring& item, bool enabled) = 0;
+    virtual bool ItemEnabled(const std::wstring& item) const = 0;
+    virtual void SetItemVisible(const std::wstring& item, bool visible) = 0;
+    virtual bool ItemVisible(const std::wstring& item) const = 0;
+
+    // --- Popup menus (by component name) ---
+    // Shows the menu with its top-left corner at the screen point.
+    virtual void Popup(const std::wstring& menu, int x, int y) = 0;
+    virtual void PopupFromCursorPos(const std::wstring& menu) = 0;
+
+    // --- Recent files (dxBarMRUFiles) ---
+    virtual std::vector<std::wstring> RecentFiles() const = 0;
+    // Replaces the list as it stands (a loaded file may hold more entries
+    // than the capacity; they stay until the next addition).
+    virtual void SetRecentFiles(const std::vector<std::wstring>& files) = 0;
+    // An entry already there (case ignored) moves to the top; otherwise the
+    // text goes on top and the list is trimmed to the capacity.
+    virtual void AddRecentFile(const std::wstring& file) = 0;
+    // Deletes the entry (case ignored); nothing when there is none.
+    virtual void RemoveRecentFile(const std::wstring& file) = 0;
+    virtual int RecentFilesCapacity() const = 0;
+    virtual void SetRecentFilesCapacity(int count) = 0;
+    std::function<void(const std::wstring& file)> OnRecentFileClick;
+
+    // --- Status bars: bar 1 (dxStatusBar1) or 2 (dxStatusBar2) ---
+    virtual void SetPanelText(int bar, int panel, const std::wstring& text) = 0;
+    virtual std::wstring PanelText(int bar, int panel) const = 0;
+    std::function<void(int bar, int panel)> OnPanelClick;
+    std::function<void(int bar, int panel)> OnPanelDblClick;
+
+    // --- Command panel (dxNavBarQuick and its inner bars) ---
+    virtual void SetCommandPanelVisible(bool visible) = 0;
+    virtual bool CommandPanelVisible() const = 0;
+    virtual void SetCommandPanelLeft(bool left) = 0;
+    virtual bool CommandPanelLeft() const = 0;
+    // -1 when no group is active; an index naming no group is ignored.
+    virtual int ActiveGroupIndex() const = 0;
+    virtual void SetActiveGroupIndex(int index) = 0;
+    virtual int GroupCount() const = 0;
+    // The font name of every default style but the drop-target group's.
+    virtual void SetCommandPanelFont(const std::wstring& name) = 0;
+    virtual std::wstring CommandPanelFont() const = 0;
+    // Quick Edit: groups by caption ("Files", "Edit", ...), items by action.
+    virtual void SetQuickGroupVisible(const std::wstring& group, bool visible) = 0;
+    virtual bool QuickGroupVisible(const std::wstring& group) const = 0;
+    virtual void SetQuickItemVisible(const std::wstring& action, bool visible) = 0;
+    virtual bool QuickItemVisible(const std::wstring& action) const = 0;
+    // The Favorites group's links, in order; a click reports the position.
+    virtual void SetFavoriteLinks(const std::vector<TFavoriteLink>& links) = 0;
+    virtual std::vector<TFavoriteLink> FavoriteLinks() const = 0;
+    std::function<void(int position)> OnFavoriteLinkClick;
+
+    // --- Small controls ---
+    // Zoom buttons 0 In, 1 Out, 2 To Selection, 3 Full: image index of the
+    // zoom image list (-1 none).
+    virtual void SetZoomButtonImage(int button, int image) = 0;
+    virtual int ZoomButtonImage(int button) const = 0;
+    // Level meters 0 left, 1 right; 100 or more draws full.
+    virtual void SetMeterPercent(int meter, int percent) = 0;
+    virtual int MeterPercent(int meter) const = 0;
+
+    // --- Bar layout store ---
+    virtual void LoadBarLayout() = 0;
+    virtual void SaveBarLayout() = 0;
+};
+
+// What the chrome needs of the main window to build itself.
+struct TChromeHost {
+    TCustomForm* Form = nullptr;
+    // The place of the command panel, the zoom buttons and the meters.
+    TWinControl* ZoomButtonParent = nullptr;
+    TWinControl* MeterParent = nullptr;
+    std::function<TBasicAction*(const std::wstring& name)> FindAction;
+    // Click handlers of bar buttons without an action, by handler name.
+    std::function<std::function<void()>(const std::wstring& name)> FindHandler;
+};
+
+// The chrome of today: native menus for the menu bar and the popups (a
+// drop-down entry becomes a sub-menu whose first entry runs the main part),
+// two status bars, two vertical progress bars, four speed buttons and a
+// plain panel for the command panel. Toolbars are kept as data with their
+// items' state.
+class TInterimChrome : public IMainChrome {
+public:
+    explicit TInterimChrome(TChromeHost host);
+    ~TInterimChrome() override;
+
+    void SetButtonDown(const std::wstring& item, bool down) override;
+    bool ButtonDown(const std::wstring& item) const override;
+    void SetItemEnabled(const std::wstring& item, bool enabled) override;
+    bool ItemEnabled(const std::wstring& item) const override;
+    void SetItemVisible(const std::wstring& item, bool visible) override;
+    bool ItemVisible(const std::wstring& item) const override;
+
+    void Popup(const std::wstring& menu, int x, int y) override;
+    void PopupFromCursorPos(const std::wstring& menu) override;
+
+    std::vector<std::wstring> RecentFiles() const override { return recent_; }
+    void SetRecentFiles(const std::vector<std::wstring>& files) override;
+    void AddRecentFile(const std::wstring& file) override;
+    void RemoveRecentFile(const std::wstring& file) override;
+    int RecentFilesCapacity() const override { return capacity_; }
+    void SetRecentFilesCapacity(int count) override { capacity_ = count; }
+
+    void SetPanelText(int bar, int panel, const std::wstring& text) override;
+    std::wstring PanelText(int bar, int panel) const override;
+
+    void SetCommandPanelVisible(bool visible) override;
+    bool CommandPanelVisible() const override;
+    void SetCommandPanelLeft(bool left) override;
+    bool CommandPanelLeft() const override;
+    int ActiveGroupIndex() const override { return activeGroup_; }
+    void SetActiveGroupIndex(int index) override;
+    int GroupCount() const override { return 2; }
+    void SetCommandPanelFont(const std::wstring& name) override { panelFont_ = name; }
+    std::wstring CommandPanelFont() const override { return panelFont_; }
+    void SetQuickGroupVisible(const std::wstring& group, bool visible) override { quickGroups_[group] = visible; }
+    bool QuickGroupVisible(const std::wstring& group) const override;
+    void SetQuickItemVisible(const std::wstring& action, bool visible) override { quickItems_[action] = visible; }
+    bool QuickItemVisible(const std::wstring& action) const override;
+    void SetFavoriteLinks(const std::vector<TFavoriteLink>& links) override { favorites_ = links; }
+    std::vector<TFavoriteLink> FavoriteLinks() const override { return favorites_; }
+
+    void SetZoomButtonImage(int button, int image) override;
+    int ZoomButtonImage(int button) const override;
+    void SetMeterPercent(int meter, int percent) override;
+    int MeterPercent(int meter) const override;
+
+    void LoadBarLayout() override { layoutLoads_++; }
+    void SaveBarLayout() override { layoutSaves_++; }
+
+    // --- For tests and the main window ---
+    TMainMenu* MainMenu() const { return mainMenu_; }
+    // The native popup menu of that name (built on first use).
+    TPopupMenu* PopupMenuOf(const std::wstring& name);
+    TStatusBar* StatusBar(int bar) const { return bar == 1 ? status1_ : status2_; }
+    TPanel* CommandPanel() const { return commandPanel_; }
+    TSpeedButton* ZoomButton(int button) const { return zoom_[button]; }
+    // The last popup shown: its name and screen point.
+    const std::wstring& LastPopup() const { return lastPopup_; }
+    int LayoutLoads() const { return layoutLoads_; }
+    int LayoutSaves() const { return layoutSaves_; }
+    // Whether popups are only recorded (tests) or shown (the program).
+    void SetShowPopups(bool show) { showPopups_ = show; }
+
+private:
+    struct ItemState {
+        bool enabled = true, visible = true, down = false;
+    };
+    void BuildEntries(TMenuItem* parent, const std::vector<TBarEntry>& entries, int depth);
+    void RebuildRecentFiles();
+    void SyncItem(const std::wstring& item);
+
+    TChromeHost host_;
+    TMainMenu* mainMenu_ = nullptr;
+    std::map<std::wstring, TPopupMenu*> popups_;
+    TStatusBar* status1_ = nullptr;
+    TStatusBar* status2_ = nullptr;
+    TPanel* commandPanel_ = nullptr;
+    TProgressBar* meters_[2] = {nullptr, nullptr};
+    int meterPercent_[2] = {0, 0};
+    TSpeedButton* zoom_[4] = {nullptr, nullptr, nullptr, nullptr};
+    int zoomImage_[4] = {-1, -1, -1, -1};
+
+    std::map<std::wstring, ItemState> items_;
+    // Menu entries that carry a bar item's state, by item name.
+    std::multimap<std::wstring, TMenuItem*> itemEntries_;
+    std::vector<TMenuItem*> recentHosts_;
+    std::vector<std::vector<TMenuItem*>> recentEntries_;
+    std::vector<std::wstring> recent_;
+    int capacity_ = 5;
+    int activeGroup_ = -1;
+    std::wstring panelFont_;
+    std::map<std::wstring, bool> quickGroups_, quickItems_;
+    std::vector<TFavoriteLink> favorites_;
+    std::wstring lastPopup_;
+    int layoutLoads_ = 0, layoutSaves_ = 0;
+    bool showPopups_ = true;
+};

@@ -1,0 +1,1076 @@
+#include "app/mainform.h"
+
+#include <shellapi.h>
+
+#include <ctime>
+
+#include "app/editions.h"
+#include "app/funcs.h"
+#include "app/globals.h"
+#include "app/htmlhelp_decl.h"
+#include "app/outputformats.h"
+#include "app/shortcutsfile.h"
+#include "platform/actnlist.h"
+#include "platform/dialogs.h"
+#include "platform/extctrls.h"
+#include "platform/fileutils.h"
+#include "platform/shell.h"
+#include "platform/stdctrls.h"
+#include "platform/sysutils.h"
+
+namespace {
+
+// The companion program started after start-up (none ships; a missing one
+// shows nothing).
+constexpr const wchar_t* CompanionProgramName = L"audiocompanion.exe";
+
+constexpr int kModified = 10;
+constexpr int kOriginal = 11;
+
+const wchar_t kOpenFilter[] =
+    L"All Supported "
+    L"Formats|*.wav;*.mp3;*.mp2;*.mpga;*.wma;*.ogg;*.cda;*.vox;*.raw;*.g721;*.g723;*.g726;*.aif;*.aiff;*.aifc;*.mpc|"
+    L"Wave Files (*.wav)|*.wav|MPEG Layer 3 Files (*.mp3;*.mp2;*.mpga)|*.mp3;*.mp2;*.mpga|Windows Media Audio Files "
+    L"(*.wma)|*.wma|OGG Vorbis Audio Files (*.ogg)|*.ogg|CD Audio Tracks (*.cda)|*.cda|Dialogic VOX Files "
+    L"(*.vox)|*.vox|RAW Audio Files (*.raw)|*.raw|G.72x Audio Files (*.g721;*.g723;*.g726)|*.g721;*.g723;*.g726|AIFF "
+    L"Apple Audio Files (*.aif;*.aiff;*.aifc)|*.aif;*.aiff;*.aifc|MPC Audio Files (*.mpc)|*.mpc";
+const wchar_t kSaveFilter[] =
+    L"Wave (*.wav)|*.wav|MPEG Layer-3  (*.mp3)|*.mp3|OGG Vorbis (*.ogg)|*.ogg|Windows Media Audio (*.wma)|*.wma";
+
+const int kNewFileRates[] = {96000, 88200, 48000, 44100, 32000, 24000, 22050, 16000, 12000, 11025, 8000, 6000};
+const int kConvertRates[] = {96000, 88200, 48000, 44100, 32000, 22050, 16000, 11025, 8000, 6000};
+
+// The save format code of an extension (lower case), 0 for none of the four.
+int SaveCode(const std::wstring& ext) {
+    if (ext == L".wav") return 1;
+    if (ext == L".mp3") return 2;
+    if (ext == L".ogg") return 6;
+    if (ext == L".wma") return 11;
+    return 0;
+}
+
+std::wstring RateText(int rate) {
+    switch (rate) {
+        case 6000: return L"6,000 Hz";
+        case 8000: return L"8,000 Hz";
+        case 11025: return L"11,025 Hz";
+        case 12000: return L"12,000 Hz";
+        case 16000: return L"16,000 Hz";
+        case 22050: return L"22,050 Hz";
+        case 24000: return L"24,000 Hz";
+        case 32000: return L"32,000 Hz";
+        case 44100: return L"44,100 Hz";
+        case 48000: return L"48,000 Hz";
+        case 88200: return L"88,200 Hz";
+        case 96000: return L"96,000 Hz";
+        default: return L"No Frequency Info";
+    }
+}
+
+// Busy cursor for the length of a scope.
+struct BusyCursor {
+    BusyCursor() { BeginBusyCursor(); }
+    ~BusyCursor() { EndBusyCursor(); }
+};
+
+// The Quick Edit panel: groups and the actions of their items.
+struct QuickGroup {
+    const wchar_t* Caption;
+    std::vector<const wchar_t*> Actions;
+};
+const std::vector<QuickGroup>& QuickGroups() {
+    static const std::vector<QuickGroup> groups = {
+        {L"Files", {L"ActionOpenFile", L"ActionNewFile", L"ActionLoadCD", L"ActionSaveFile", L"ActionSaveAs"}},
+        {L"Edit", {L"ActionUndo", L"ActionCut", L"ActionCopy", L"ActionDelete", L"ActionMixFile", L"ActionTrim"}},
+        {L"Effects",
+         {L"ActionAmplify", L"ActionNormalize", L"ActionFadeIn", L"ActionFadeOut", L"ActionNoiseReduction"}},
+        {L"Tools",
+         {L"ActionBatch", L"ActionMergeFiles", L"ActionTextToSpeech", L"ActionWmaInformation", L"ActionFrequencyAnalysis"}},
+        {L"Bookmark", {L"ActionSetBookmark", L"ActionOpenBookmarkList"}},
+        {L"Region", {L"ActionAddRegion", L"ActionOpenRegionList"}},
+    };
+    return groups;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Building
+// ---------------------------------------------------------------------------
+
+TMainForm::TMainForm(TComponent* owner, TMainFormParts parts) : TForm(owner), parts_(std::move(parts)) {
+    {
+        TLoadingBracket loading(this);
+        SetName(L"MainForm");
+        SetBounds(0, 0, 956, 450);
+        Font()->SetName(L"Tahoma");
+        Font()->SetSize(8);
+        BuildActions();
+        BuildForm();
+        loading.Finish();
+    }
+    OnCreate = [this](TObject*) { FormCreate(); };
+    OnShow = [this](TObject*) { timerAfterShow_->SetEnabled(true); };
+    OnCloseQuery = [this](TObject*, bool& canClose) { canClose = FormCloseQuery(); };
+    OnClose = [this](TObject*, TCloseAction&) { FormClose(); };
+    OnDestroy = [this](TObject*) {
+        if (chrome_) chrome_->SaveBarLayout();
+    };
+}
+
+TMainForm::~TMainForm() {
+    if (hooksInstalled_) {
+        Application->OnMessage = previousMessageHook_;
+        Application->OnHint = nullptr;
+    }
+}
+
+void TMainForm::BuildActions() {
+    actionList_ = new TActionList(this);
+    actionList_->SetName(L"ActionList");
+    // The actions in the order the shortcut file is keyed on.
+    std::map<std::wstring, const TActionDef*> defs;
+    for (const TActionDef& def : MainActionDefs()) defs[def.Name] = &def;
+    for (const TMainAction& entry : MainActions()) {
+        auto* a = new TAction(this);
+        a->SetName(entry.Name);
+        if (auto it = defs.find(entry.Name); it != defs.end()) {
+            a->SetCaption(it->second->Caption);
+            a->SetCategory(it->second->Category);
+        }
+        a->SetShortCut(TextToShortCut(entry.DesignedShortCut));
+        a->SetActionList(actionList_);
+        actions_[entry.Name] = a;
+    }
+    // The check groups of the view commands and the command panel's side.
+    for (const wchar_t* n : {L"ActionWaveformMode", L"ActionSpectralMode"}) Act(n)->SetGroupIndex(1);
+    for (const wchar_t* n : {L"ActionHorizontalFormatDecimcal", L"ActionHorizontalFormatSample"})
+        Act(n)->SetGroupIndex(2);
+    for (const wchar_t* n :
+         {L"ActionVerticalFormatSample", L"ActionVerticalFormatNormalized", L"ActionVerticalFormatDecibel"})
+        Act(n)->SetGroupIndex(3);
+    for (const wchar_t* n : {L"ActionBarOntheLeft", L"ActionBarOntheRight"}) Act(n)->SetGroupIndex(4);
+    actionList_->OnUpdate = [this](TBasicAction*, bool&) { ActionListUpdate(); };
+}
+
+void TMainForm::BuildForm() {
+    // The editor, and what stands around it.
+    panelMain_ = new TPanel(this);
+    panelMain_->SetName(L"PanelMain");
+    panelMain_->SetAlign(alClient);
+    panelMain_->SetBevelOuter(bvNone);
+    panelMain_->SetColor(clWhite);
+    panelMain_->SetCaption(L"");
+    panelMain_->SetParent(this);
+
+    panelBottom_ = new TPanel(this);
+    panelBottom_->SetName(L"PanelBottom");
+    panelBottom_->SetHeight(28);
+    panelBottom_->SetAlign(alBottom);
+    panelBottom_->SetBevelOuter(bvNone);
+    panelBottom_->SetCaption(L"");
+    panelBottom_->SetParent(panelMain_);
+
+    panelRight_ = new TPanel(this);
+    panelRight_->SetName(L"PanelRight");
+    panelRight_->SetWidth(105);
+    panelRight_->SetAlign(alRight);
+    panelRight_->SetBevelOuter(bvNone);
+    panelRight_->SetCaption(L"");
+    panelRight_->SetParent(panelBottom_);
+
+    auto* panelLeft = new TPanel(this);
+    panelLeft->SetName(L"PanelLeft");
+    panelLeft->SetAlign(alClient);
+    panelLeft->SetBevelOuter(bvNone);
+    panelLeft->SetCaption(L"");
+    panelLeft->SetParent(panelBottom_);
+    scrollBarStart_ = new TScrollBar(this);
+    scrollBarStart_->SetName(L"ScrollBarStart");
+    scrollBarStart_->SetHeight(14);
+    scrollBarStart_->SetAlign(alTop);
+    scrollBarStart_->SetParams(0, 0, 65535);
+    scrollBarStart_->SetParent(panelLeft);
+    scrollBarEnd_ = new TScrollBar(this);
+    scrollBarEnd_->SetName(L"ScrollBarEnd");
+    scrollBarEnd_->SetHeight(14);
+    scrollBarEnd_->SetAlign(alBottom);
+    scrollBarEnd_->SetParams(0, 0, 65535);
+    scrollBarEnd_->SetParent(panelLeft);
+
+    pnlMeter_ = new TPanel(this);
+    pnlMeter_->SetName(L"pnlMeter");
+    pnlMeter_->SetWidth(14);
+    pnlMeter_->SetAlign(alRight);
+    pnlMeter_->SetBevelOuter(bvNone);
+    pnlMeter_->SetColor(clBlack);
+    pnlMeter_->SetCaption(L"");
+    pnlMeter_->SetParent(panelMain_);
+
+    editor_ = parts_.MakeEditor(this, editorControl_);
+    editorControl_->SetName(L"AudioEditor");
+    editorControl_->SetAlign(alClient);
+    editorControl_->SetParent(panelMain_);
+    lameEnc_.reset(parts_.MakeLameEnc());
+
+    TChromeHost host;
+    host.Form = this;
+    host.ZoomButtonParent = panelRight_;
+    host.MeterParent = pnlMeter_;
+    host.FindAction = [this](const std::wstring& name) -> TBasicAction* { return FindAction(name); };
+    host.FindHandler = [this](const std::wstring& name) -> std::function<void()> {
+        if (handlers_.find(name) == handlers_.end()) return nullptr;
+        return [this, name] { RunHandler(name); };
+    };
+    // The handlers must exist before the chrome binds its entries to them.
+    BindHandlers();
+    chrome_ = parts_.MakeChrome(host);
+    progress_ = parts_.MakeProgressWindow();
+
+    openDialog_ = new TOpenDialog(this);
+    openDialog_->SetName(L"OpenDialog");
+    openDialog_->SetFilter(kOpenFilter);
+    openDialog_->SetOptions(openDialog_->Options() | ofPathMustExist | ofFileMustExist);
+    saveDialog_ = new TSaveDialog(this);
+    saveDialog_->SetName(L"SaveDialog");
+    saveDialog_->SetDefaultExt(L".wav");
+    saveDialog_->SetFilter(kSaveFilter);
+    saveDialog_->SetOptions(saveDialog_->Options() | ofOverwritePrompt | ofPathMustExist);
+
+    timerAfterShow_ = new TTimer(this);
+    timerAfterShow_->SetName(L"TimerAfterShow");
+    timerAfterShow_->SetEnabled(false);
+    timerAfterShow_->SetInterval(200);
+    timerAfterShow_->OnTimer = [this](TObject*) { TimerAfterShowTimer(); };
+    timerRewind_ = new TTimer(this);
+    timerRewind_->SetName(L"TimerRewind");
+    timerRewind_->SetEnabled(false);
+    timerRewind_->SetInterval(10);
+    timerForword_ = new TTimer(this);
+    timerForword_->SetName(L"TimerForword");
+    timerForword_->SetEnabled(false);
+    timerForword_->SetInterval(10);
+}
+
+TAction* TMainForm::Act(const std::wstring& name) const {
+    auto it = actions_.find(name);
+    return it == actions_.end() ? nullptr : it->second;
+}
+
+TAction* TMainForm::FindAction(const std::wstring& name) const { return Act(name); }
+
+bool TMainForm::RunHandler(const std::wstring& name) {
+    auto it = handlers_.find(name);
+    if (it == handlers_.end() || !it->second) return false;
+    it->second();
+    return true;
+}
+
+void TMainForm::RunCommand(const std::wstring& action) {
+    if (TAction* a = Act(action); a && a->OnExecute) a->OnExecute(a);
+}
+
+void TMainForm::BindHandlers() {
+    if (!handlers_.empty()) return;
+    auto on = [this](const wchar_t* name, std::function<void()> fn) {
+        Act(name)->OnExecute = [fn](TObject*) { fn(); };
+    };
+    // Document cycle.
+    on(L"ActionNewFile", [this] { ActionNewFileExecute(); });
+    on(L"ActionOpenFile", [this] { ActionOpenFileExecute(); });
+    on(L"ActionLoadCD", [this] { ActionLoadCDExecute(); });
+    on(L"ActionSaveFile", [this] {
+        StopPlayback();
+        SaveAudioFile(false, false);
+    });
+    on(L"ActionSaveAs", [this] {
+        StopPlayback();
+        SaveAudioFile(true, false);
+    });
+    on(L"ActionSaveSelect", [this] {
+        StopPlayback();
+        SaveAudioFile(true, true);
+    });
+    on(L"ActionCopyToNew", [this] {
+        StopPlayback();
+        SaveAudioFile(true, true);
+    });
+    on(L"ActionCloseFile", [this] { ActionCloseFileExecute(); });
+    on(L"ActionConvertSampleRate", [this] { ActionConvertSampleRateExecute(); });
+    on(L"ActionEditID3", [this] { ActionEditID3Execute(); });
+    on(L"ActionExit", [this] { Close(); });
+    on(L"ActionOptions", [this] { ActionOptionsExecute(); });
+    // The editing commands the document cycle and the double click need.
+    on(L"ActionUndo", [this] {
+        StopPlayback();
+        editor_->Undo();
+    });
+    on(L"ActionRedo", [this] {
+        StopPlayback();
+        editor_->Redo();
+    });
+    on(L"ActionCopy", [this] {
+        StopPlayback();
+        FClipboardFilled = true;
+        FClipboardLength = static_cast<std::int32_t>(editor_->GetPosition().GetSelectionEnd() -
+                                                     editor_->GetPosition().GetSelectionStart());
+        editor_->Copy();
+    });
+    on(L"ActionCut", [this] {
+        StopPlayback();
+        FClipboardFilled = true;
+        FClipboardLength = static_cast<std::int32_t>(editor_->GetPosition().GetSelectionEnd() -
+                                                     editor_->GetPosition().GetSelectionStart());
+        editor_->Cut();
+        SetModified(true);
+    });
+    on(L"ActionPaste", [this] {
+        StopPlayback();
+        editor_->Paste();
+        SetModified(true);
+    });
+    on(L"ActionDelete", [this] {
+        StopPlayback();
+        editor_->DeleteSelection();
+        SetModified(true);
+    });
+    on(L"ActionSelectAll", [this] { ActionSelectAllExecute(); });
+    // View commands.
+    for (const wchar_t* n :
+         {L"ActionWaveformMode", L"ActionSpectralMode", L"ActionHorizontalFormatDecimcal",
+          L"ActionHorizontalFormatSample", L"ActionHorizontalFormatVisible", L"ActionVerticalFormatSample",
+          L"ActionVerticalFormatNormalized", L"ActionVerticalFormatDecibel", L"ActionVerticalFormatVisiable"}) {
+        std::wstring name = n;
+        on(n, [this, name] { ViewCommand(name); });
+    }
+    on(L"ActionShowCommandBar", [this] { ActionShowCommandBarExecute(); });
+    on(L"ActionBarOntheLeft", [this] { ActionBarOntheLeftExecute(); });
+    on(L"ActionBarOntheRight", [this] { ActionBarOntheRightExecute(); });
+    // Help and web.
+    on(L"ActionHelp", [this] { HelpTopic(L"WelcometoAPP"); });
+    on(L"ActionProductPage", [] { OpenWebPage(TGlobalVars::HomePageUrl); });
+    on(L"ActionTechnicalSupport", [] { OpenWebPage(TGlobalVars::SupportUrl); });
+    on(L"ActionCompanyHomepage", [] { OpenWebPage(TGlobalVars::CompanyHomeUrl); });
+    on(L"ActionAbout", [this] {
+        if (parts_.Dialogs.About) parts_.Dialogs.About(this);
+    });
+    on(L"ActionWelcomeWindow", [this] { ShowWelcome(); });
+    for (int i = 0; i < 5; ++i)
+        on(CompanionTools()[static_cast<std::size_t>(i)].Action.c_str(), [this, i] { CompanionToolExecute(i); });
+
+    // Bar buttons with handlers of their own.
+    for (int i = 1; i <= 6; ++i)
+        handlers_[L"dxBarButtonFAQ" + std::to_wstring(i) + L"Click"] = [this, i] { TutorialClick(i); };
+    handlers_[L"dxBarButtonKeyboardClick"] = [this] {
+        if (parts_.Dialogs.KeyboardShortcuts) parts_.Dialogs.KeyboardShortcuts(this);
+    };
+    handlers_[L"dxBarButtonQuickBarClick"] = [this] { RunCommand(L"ActionShowCommandBar"); };
+    handlers_[L"dxBarButtonHorizontalScaleClick"] = [this] { RunCommand(L"ActionHorizontalFormatVisible"); };
+    handlers_[L"dxBarButtonVerticalScaleClick"] = [this] { RunCommand(L"ActionVerticalFormatVisiable"); };
+    // Handlers of later commands exist (empty) so that their entries show.
+    for (const wchar_t* n :
+         {L"dxBarButtonVibratoClick", L"dxBarButtonNotchFilterClick", L"dxBarButtonBandPassClick",
+          L"dxBarButtonLowPassClick", L"dxBarButtonLowShelfClick", L"dxBarButtonHighShelfClick",
+          L"dxBarButtonPeakEQClick", L"dxBarButtonInvertClick", L"dxBarButtonCassetteNoiseReductionClick",
+          L"dxBarButtonVoiceBreathNoiseReductionClick", L"dxBarButtonLeftChannelClick",
+          L"dxBarButtonRightChannelClick", L"dxBarButtonBothChannelsClick", L"dxBarButtonEffectClick"})
+        handlers_[n] = [] {};
+}
+
+// ---------------------------------------------------------------------------
+// Creation, show and close
+// ---------------------------------------------------------------------------
+
+void TMainForm::ApplyEdition() {
+    const TEdition* edition = FindEdition(Application->Title());
+    if (!edition) return;
+    for (const TCompanionTool& t : CompanionTools()) {
+        Act(t.Action)->SetVisible(edition->CompanionTools);
+        chrome_->SetItemVisible(t.BarItem, edition->CompanionTools);
+    }
+    TGlobalVars::HomePageUrl = edition->HomePageUrl;
+    TGlobalVars::SupportUrl = edition->SupportUrl;
+    TGlobalVars::CompanyHomeUrl = edition->CompanyHomeUrl;
+}
+
+void TMainForm::FormCreate() {
+    SetCaption(Application->Title() + L" " + ReadEditionValue(L"Version"));
+    ApplyEdition();
+    FFileOpened = false;
+    FClipboardFilled = false;
+    FClipboardLength = 0;
+    FFileName.clear();
+
+    // The application's message and hint hooks.
+    previousMessageHook_ = Application->OnMessage;
+    Application->OnMessage = [this](MSG& msg, bool& handled) { handled = ApplicationMessageFilter(msg); };
+    Application->OnHint = [this](TObject*) { ShowApplicationHint(); };
+    hooksInstalled_ = true;
+    AcceptDroppedFiles(Handle());
+
+    // Folders and the settings block's defaults.
+    TGlobalVars::UserDataFolder =
+        AddTrailingBackslash(AddTrailingBackslash(ShellFolderPath(L"AppData")) + Application->Title());
+    if (!DirectoryExists(TGlobalVars::UserDataFolder)) ForceDirectories(TGlobalVars::UserDataFolder);
+    TGlobalVars::TempFolder = std::wstring(1, DriveWithMostFreeSpace()) + L":\\temp\\";
+    TGlobalVars::LastOpenDir = ShellFolderPath(L"My Music");
+    SetDefaultSettings();
+
+    if (!LoadSettings()) {
+        // First run: the window opens 990 x 450 centred, the list windows at
+        // its bottom-right corner.
+        SetWidth(990);
+        SetHeight(450);
+        SetTop((Screen->Height() - Height()) / 2);
+        SetLeft((Screen->Width() - Width()) / 2);
+        TGlobalVars::RegionFormLeft = Left() + Width() - TGlobalVars::RegionFormWidth;
+        TGlobalVars::RegionFormTop = Top() + Height() - TGlobalVars::RegionFormHeight;
+        TGlobalVars::BookmarkFormLeft = Left() + Width() - TGlobalVars::BookmarkFormWidth;
+        TGlobalVars::BookmarkFormTop = Top() + Height() - TGlobalVars::BookmarkFormHeight;
+        WriteDefaultFavoritesFile();
+    }
+    const std::wstring mru = TGlobalVars::UserDataFolder + L"MRUList201202.dat";
+    if (FileExists(mru)) {
+        TStringList lines;
+        lines.LoadFromFile(mru);
+        std::vector<std::wstring> files;
+        for (int i = 0; i < lines.Count(); ++i) files.push_back(lines[i]);
+        chrome_->SetRecentFiles(files);
+    }
+    LoadShortcutsAndFavorites();
+    timerRewind_->SetEnabled(false);
+    timerForword_->SetEnabled(false);
+
+    const std::wstring hintFont = Screen->HintFont()->Name();
+    ReplaceFontName(this, L"Tahoma", hintFont);
+    ApplyCommandPanelFont(hintFont);
+
+    chrome_->SetButtonDown(L"dxBarButtonShowCommandBar", TGlobalVars::CommandBarVisible);
+    chrome_->SetButtonDown(L"dxBarButtonBarOntheLeft", TGlobalVars::CommandBarLeft);
+    chrome_->SetButtonDown(L"dxBarButtonBarOntheRight", !chrome_->ButtonDown(L"dxBarButtonBarOntheLeft"));
+    chrome_->SetCommandPanelVisible(TGlobalVars::CommandBarVisible);
+    chrome_->SetCommandPanelLeft(TGlobalVars::CommandBarLeft);
+    chrome_->SetActiveGroupIndex(TGlobalVars::BarQuickShowIndex);
+
+    LoadFormPosition(L"FormPos", this);
+    SetupEditorDisplay();
+    FVerticalZoom = 100;
+    for (int i = 0; i < 4; ++i) chrome_->SetZoomButtonImage(i, i == 3 ? 7 : i);
+    ResetStatusPanels();
+    chrome_->OnRecentFileClick = [this](const std::wstring& file) { RecentFileClick(file); };
+    // The four position panels: a click pops the selection menu up, a
+    // double click selects by typed times when there is audio.
+    auto positionPanel = [](int bar, int panel) {
+        return (bar == 1 && (panel == 2 || panel == 3)) || (bar == 2 && (panel == 1 || panel == 2));
+    };
+    chrome_->OnPanelClick = [this, positionPanel](int bar, int panel) {
+        if (positionPanel(bar, panel)) chrome_->PopupFromCursorPos(L"dxRibbonPopupMenuSelect");
+    };
+    chrome_->OnPanelDblClick = [this, positionPanel](int bar, int panel) {
+        if (positionPanel(bar, panel) && editor_->GetPosition().GetLength() > 0)
+            RunCommand(L"ActionSelectSpecifiedTime");
+    };
+    editor_->OnBlockOperation = [this](int percent) { AudioEditorBlockOperation(percent); };
+    editor_->OnEndOperation = [this] { AudioEditorEndOperation(); };
+    editor_->OnDblClick = [this] { RunCommand(L"ActionSelectAll"); };
+    chrome_->LoadBarLayout();
+}
+
+void TMainForm::SetupEditorDisplay() {
+    AudioFont font;
+    font.Name = L"Tahoma";
+    font.Size = 7;
+    font.Color = 16309416;
+    editor_->ScaleX().SetFont(font);
+    editor_->ScaleY().SetFont(font);
+    editor_->ScaleX().SetOptionValue(0);
+    editor_->ScaleY().SetOptionValue(0);
+    editor_->SetTypeBorder(4);
+    IAudioEditor2Colors& c = editor_->Colors();
+    c.SetColor9(6553600);
+    c.SetColor14(6553600);
+    c.SetColor13(16777215);
+    c.SetColor11(0);
+    c.SetColor2(13107200);
+    c.SetColor5(13107200);
+    c.SetColor4(0);
+    c.SetColor3(0);
+    c.SetColor8(0);
+    c.SetColor10(0);
+    c.SetColor7(255);
+    c.SetColor12(0);
+    c.SetColor6(16777215);
+    c.SetColor1(0);
+    c.SetColor15(5738203);
+    c.SetColor16(5738203);
+    c.SetColor17(5738203);
+    chrome_->SetMeterPercent(0, 0);
+    chrome_->SetMeterPercent(1, 0);
+
+    // The view keys of the settings file.
+    switch (ReadSettingInteger(L"Horizontal", L"Format", 2)) {
+        case 1: RunCommand(L"ActionHorizontalFormatSample"); break;
+        case 2: RunCommand(L"ActionHorizontalFormatDecimcal"); break;
+        default: break;
+    }
+    bool visible = ReadSettingBool(L"Horizontal", L"Visible", true);
+    Act(L"ActionHorizontalFormatVisible")->SetChecked(visible);
+    chrome_->SetButtonDown(L"dxBarButtonHorizontalFormatVisible", visible);
+    editor_->ScaleX().SetVisible(visible);
+    switch (ReadSettingInteger(L"Vertical", L"Format", 3)) {
+        case 1: RunCommand(L"ActionVerticalFormatSample"); break;
+        case 2: RunCommand(L"ActionVerticalFormatNormalized"); break;
+        case 3: RunCommand(L"ActionVerticalFormatDecibel"); break;
+        default: break;
+    }
+    visible = ReadSettingBool(L"Vertical", L"Visible", true);
+    Act(L"ActionVerticalFormatVisiable")->SetChecked(visible);
+    chrome_->SetButtonDown(L"dxBarButtonVerticalFormatVisiable", visible);
+    editor_->ScaleY().SetVisible(visible);
+    switch (ReadSettingInteger(L"WaveMode", L"Mode", 1)) {
+        case 1: RunCommand(L"ActionWaveformMode"); break;
+        case 2: RunCommand(L"ActionSpectralMode"); break;
+        default: break;
+    }
+    if (ReadSettingBool(L"System", L"CommandBarOnTheLeft", true)) RunCommand(L"ActionBarOntheLeft");
+    else RunCommand(L"ActionBarOntheRight");
+    bool show = ReadSettingBool(L"System", L"ShowCommandBar", true);
+    Act(L"ActionShowCommandBar")->SetChecked(show);
+    chrome_->SetCommandPanelVisible(show);
+}
+
+void TMainForm::ApplyCommandPanelFont(const std::wstring& fontName) { chrome_->SetCommandPanelFont(fontName); }
+
+void TMainForm::ResetStatusPanels() {
+    chrome_->SetPanelText(1, 0, L"Channel");
+    chrome_->SetPanelText(1, 1, L"Length");
+    chrome_->SetPanelText(1, 2, L"View Start");
+    chrome_->SetPanelText(1, 3, L"View End");
+    chrome_->SetPanelText(1, 4, L"");
+    chrome_->SetPanelText(2, 0, L"Modified");
+    chrome_->SetPanelText(2, 1, L"Select Start");
+    chrome_->SetPanelText(2, 2, L"Select End");
+    chrome_->SetPanelText(2, 3, L"Format Description");
+}
+
+void TMainForm::TimerAfterShowTimer() {
+    timerAfterShow_->SetEnabled(false);
+    if (!parts_.Parameters.empty()) {
+        const std::wstring& p = parts_.Parameters[0];
+        if (!FileExists(p) || !IsSupportedAudioExt(ExtractFileExt(p)) || !OpenAudioFile(p)) return;
+    }
+    if (TGlobalVars::ShowStartDialog && parts_.Parameters.empty()) ShowWelcome();
+    // The companion program of the program folder; whether it starts is not
+    // examined.
+    ShellOpen(IncludeTrailingBackslash(ExtractFilePath(Application->ExeName())) + CompanionProgramName, L"", L"",
+              Handle(), SW_SHOWNORMAL);
+}
+
+bool TMainForm::ApplicationMessageFilter(MSG& msg) {
+    if (!editorControl_->HandleAllocated() || msg.hwnd != editorControl_->Handle()) return false;
+    switch (msg.message) {
+        case WM_RBUTTONDOWN: return true;
+        case WM_RBUTTONUP: {
+            POINT p{};
+            GetCursorPos(&p);
+            chrome_->Popup(L"PopupMenu", p.x, p.y);
+            return true;
+        }
+        // The left double-click passes, so that the editor's double-click
+        // event selects all.
+        default: return false;
+    }
+}
+
+void TMainForm::ShowApplicationHint() { chrome_->SetPanelText(1, 4, Application->Hint()); }
+
+bool TMainForm::FormCloseQuery() {
+    StopPlayback();
+    if (editorTag_ == kModified) return SavePrompt();
+    return Application->MessageBox(L"Are you sure you want to exit " + Application->Title() + L"?",
+                                   Application->Title(), MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+void TMainForm::FormClose() {
+    // Every step runs, whatever failed before it; the failures are reported
+    // once all steps have run.
+    std::vector<std::wstring> failures;
+    auto step = [&failures](const std::function<void()>& fn) {
+        try {
+            fn();
+        } catch (const Exception& e) {
+            failures.push_back(e.Message());
+        } catch (const std::exception& e) {
+            failures.push_back(UTF8Decode(e.what()));
+        }
+    };
+    step([this] { SaveFormPosition(L"FormPos", this); });
+    step([this] {
+        TStringList lines;
+        for (const std::wstring& f : chrome_->RecentFiles()) lines.Add(f);
+        lines.SaveToFile(TGlobalVars::UserDataFolder + L"MRUList201202.dat");
+    });
+    step([this] { TGlobalVars::BarQuickShowIndex = chrome_->ActiveGroupIndex(); });
+    step([] { SaveSettings(); });
+    for (const std::wstring& message : failures) Application->ShowException(Exception(message));
+}
+
+void TMainForm::Dispatch(TMessage& message) {
+    if (message.Msg == WM_DROPFILES) {
+        BusyCursor busy;
+        DropFiles(TakeDroppedFiles(reinterpret_cast<HDROP>(message.WParam)));
+        message.Result = 0;
+        return;
+    }
+    TForm::Dispatch(message);
+}
+
+void TMainForm::DropFiles(const std::vector<std::wstring>& files) {
+    BusyCursor busy;
+    if (files.size() != 1) return;
+    const std::wstring& f = files[0];
+    if (DirectoryExists(f)) return;
+    if (FileExists(f) && IsSupportedAudioExt(ExtractFileExt(f))) OpenAudioFile(f);
+}
+
+// ---------------------------------------------------------------------------
+// Document cycle
+// ---------------------------------------------------------------------------
+
+void TMainForm::StopPlayback() {
+    int state = editor_->PlayState();
+    if (state == 1 || state == 2 || state == 5) editor_->Stop();
+}
+
+void TMainForm::SetModified(bool modified) {
+    editorTag_ = modified ? kModified : kOriginal;
+    editorControl_->SetTag(editorTag_);
+    chrome_->SetPanelText(2, 0, modified ? L"Modified" : L"Original");
+    UpdateFileStatus();
+}
+
+void TMainForm::UpdateFileStatus() {
+    IAudioEditor2FileInfo& info = editor_->GetFileInfo();
+    int channels = info.GetChannels();
+    std::wstring channelText = channels == 1 ? L"Mono" : channels == 2 ? L"Stereo" : L"No Channels Info";
+    chrome_->SetPanelText(1, 0, channelText);
+    std::wstring rateText = RateText(info.GetSampleRate());
+    chrome_->SetPanelText(2, 3, L"Original: " + info.GetFormatDescription() + L" " + L"Current: " + channelText +
+                                    L"," + rateText);
+}
+
+void TMainForm::EnsureSelection() {
+    IAudioEditor2Position& pos = editor_->GetPosition();
+    if (pos.GetSelectionEnd() == pos.GetSelectionStart()) {
+        pos.SetSelectionActive(true);
+        pos.SetSelectionStart(0);
+        pos.SetSelectionEnd(pos.GetLength());
+    }
+}
+
+bool TMainForm::SavePrompt() {
+    if (editorTag_ != kModified) return true;
+    std::wstring text = L"Do you want to save the changes you made to \"" + FFileName + L"\"?";
+    switch (Application->MessageBox(text, Application->Title(), MB_YESNOCANCEL | MB_ICONQUESTION)) {
+        case IDYES: return SaveAudioFile(false, false);
+        case IDNO: return true;
+        default: return false;
+    }
+}
+
+void TMainForm::CaptionOpen() {
+    if (FFileName.empty()) {
+        SetCaption(Application->Title());
+        return;
+    }
+    SetCaption(FFileName + L" - [ " + editor_->GetFileInfo().GetFormatDescription() + L" ] - " +
+               Application->Title());
+}
+
+void TMainForm::CaptionPlain() {
+    SetCaption(FFileName.empty() ? Application->Title() : FFileName + L" - " + Application->Title());
+}
+
+bool TMainForm::OpenAudioFile(const std::wstring& path) {
+    if (!SavePrompt()) return false;
+    // The name and the folder change only once the editor has the file: a
+    // refused file leaves the previous document under its own name.
+    editor_->OpenFile(path, 0);
+    FFileName = path;
+    FFileOpened = true;
+    TGlobalVars::LastOpenDir = ExtractFilePath(path);
+    CaptionOpen();
+    SetModified(false);
+    chrome_->RemoveRecentFile(path);
+    chrome_->AddRecentFile(path);
+    if (TGlobalVars::OP_PlayAfterOpened) RunCommand(L"ActionPlay");
+    return true;
+}
+
+bool TMainForm::NewAudioFile(const std::wstring& name, int sampleRate, int channels) {
+    if (!SavePrompt()) return false;
+    editor_->NewFile(sampleRate, channels);
+    FFileName = name;
+    SetDefaultTags();
+    FFileOpened = true;
+    CaptionOpen();
+    SetModified(false);
+    return true;
+}
+
+void TMainForm::SetDefaultTags() {
+    IAudioEditor2FileInfo& info = editor_->GetFileInfo();
+    info.SetTitle(L"Untitled");
+    info.SetArtist(L"Unknown Artist");
+    info.SetAlbum(L"Unknown Album");
+    info.SetGenre(0);
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_s(&local, &now);
+    info.SetYear(local.tm_year + 1900);
+    info.SetComment(L"Created by " + Application->Title() + L" (" + TGlobalVars::HomePageUrl + L")");
+}
+
+bool TMainForm::SaveAudioFile(bool saveAs, bool selectionOnly) {
+    // The name to write: asked for by Save As, and by Save when the
+    // document's name has none of the four extensions (a new document, a CD
+    // track, an opened ".mp2" or ".aiff" file).
+    std::wstring target = FFileName;
+    if (saveAs || SaveCode(LowerCase(ExtractFileExt(FFileName))) == 0) {
+        saveDialog_->SetFileName(FileNameWithoutExt(FFileName));
+        if (!saveDialog_->Execute(Handle())) return false;
+        target = saveDialog_->FileName();
+    }
+    const std::wstring ext = LowerCase(ExtractFileExt(target));
+    const int code = SaveCode(ext);
+    // Nothing is written for a name of another extension or a cancelled
+    // format dialog: the save failed, and the document keeps its name and
+    // its modified state.
+    if (code == 0) return false;
+    if (!parts_.Dialogs.OutputFormat || !parts_.Dialogs.OutputFormat(this, ext)) return false;
+    switch (code) {
+        case 1: ApplyWavOutputFormat(*editor_); break;
+        case 2: ApplyMp3OutputFormat(*editor_, *lameEnc_); break;
+        case 6: ApplyOggOutputFormat(*editor_); break;
+        default: ApplyWmaOutputFormat(*editor_); break;
+    }
+    editor_->SaveFile(target, selectionOnly, code);
+    if (selectionOnly) {
+        // Only the selection went into the file: the document keeps its name
+        // and state; the written file joins the recent files.
+        chrome_->RemoveRecentFile(target);
+        chrome_->AddRecentFile(target);
+        return true;
+    }
+    FFileName = target;
+    SetModified(false);
+    CaptionPlain();
+    chrome_->RemoveRecentFile(FFileName);
+    chrome_->AddRecentFile(FFileName);
+    return true;
+}
+
+void TMainForm::ClearRecentFiles() {
+    chrome_->SetRecentFiles({});
+    TStringList lines;
+    lines.SaveToFile(TGlobalVars::UserDataFolder + L"MRUList201202.dat");
+}
+
+void TMainForm::ShowWelcome() {
+    int choice = 0;
+    std::wstring file;
+    if (!parts_.Dialogs.Welcome || !parts_.Dialogs.Welcome(this, choice, file)) return;
+    switch (choice) {
+        case 1: RunCommand(L"ActionNewFile"); break;
+        case 2: RunCommand(L"ActionRecord"); break;
+        case 3: RunCommand(L"ActionOpenFile"); break;
+        case 4: RunCommand(L"ActionLoadCD"); break;
+        case 5: RunCommand(L"ActionTextToSpeech"); break;
+        case 6: RecentFileClick(file); break;
+        default: break;
+    }
+}
+
+void TMainForm::RecentFileClick(const std::wstring& file) {
+    if (FileExists(file)) {
+        OpenAudioFile(file);
+        return;
+    }
+    Application->MessageBox(file + L" was not found.", Application->Title(), MB_OK | MB_ICONERROR);
+    chrome_->RemoveRecentFile(file);
+}
+
+void TMainForm::ActionNewFileExecute() {
+    StopPlayback();
+    int rate = TGlobalVars::OP_DefSample;
+    int channels = TGlobalVars::OP_DefChannel;
+    if (TGlobalVars::OP_PromptNewFile) {
+        int index = TGlobalVars::DefNewFileSampleRate <= 11 ? TGlobalVars::DefNewFileSampleRate : -1;
+        int channelChoice = TGlobalVars::DefNewFileChannels;
+        if (!parts_.Dialogs.NewFile || !parts_.Dialogs.NewFile(this, index, channelChoice)) return;
+        if (index >= 0 && index <= 11) {
+            rate = kNewFileRates[index];
+            TGlobalVars::DefNewFileSampleRate = static_cast<std::uint8_t>(index);
+        }
+        if (channelChoice == 0) {
+            channels = 2;
+            TGlobalVars::DefNewFileChannels = 0;
+        } else if (channelChoice == 1) {
+            channels = 1;
+            TGlobalVars::DefNewFileChannels = 1;
+        }
+    }
+    NewAudioFile(L"Untitled", rate, channels);
+}
+
+void TMainForm::ActionOpenFileExecute() {
+    StopPlayback();
+    openDialog_->SetFileName(L"");
+    openDialog_->SetInitialDir(TGlobalVars::LastOpenDir);
+    if (openDialog_->Execute(Handle())) OpenAudioFile(openDialog_->FileName());
+}
+
+void TMainForm::ActionLoadCDExecute() {
+    StopPlayback();
+    BusyCursor busy;
+    if (CdDriveCount() == 0) {
+        Application->MessageBox(
+            L"No CD-ROM drivres have been detected. If you do have a CD-ROM drive installed but see this message "
+            L"please read the Help topic relating to Loading CD Tracks.",
+            Application->Title(), MB_OK | MB_ICONERROR);
+        return;
+    }
+    // The Load Audio CD dialog comes with the CD import.
+}
+
+void TMainForm::ActionCloseFileExecute() {
+    StopPlayback();
+    if (!SavePrompt()) return;
+    editor_->CloseFile();
+    FFileOpened = false;
+    FFileName.clear();
+    SetCaption(Application->Title());
+    SetModified(false);
+    ResetStatusPanels();
+}
+
+void TMainForm::ActionConvertSampleRateExecute() {
+    StopPlayback();
+    int rate = editor_->GetFileInfo().GetSampleRate();
+    int rateIndex = 3;
+    for (int i = 0; i < 10; ++i)
+        if (kConvertRates[i] == rate) rateIndex = i;
+    int channelIndex = editor_->GetFileInfo().GetChannels() == 1 ? 0 : 1;
+    if (!parts_.Dialogs.ConvertSampleRate || !parts_.Dialogs.ConvertSampleRate(this, rateIndex, channelIndex)) return;
+    int newRate = rateIndex >= 0 && rateIndex <= 9 ? kConvertRates[rateIndex] : 44100;
+    editor_->ConvertFormat(newRate, channelIndex == 0 ? 1 : 2);
+    SetModified(true);
+}
+
+void TMainForm::ActionEditID3Execute() {
+    StopPlayback();
+    IAudioEditor2FileInfo& info = editor_->GetFileInfo();
+    TTagValues tags;
+    for (int i = 0; i <= 147; ++i) tags.Genres.push_back(info.GetGenreName(i));
+    tags.Title = info.GetTitle();
+    tags.Artist = info.GetArtist();
+    tags.Album = info.GetAlbum();
+    tags.Genre = info.GetGenre();
+    tags.Year = std::to_wstring(info.GetYear());
+    tags.Comment = info.GetComment();
+    if (!parts_.Dialogs.EditTags || !parts_.Dialogs.EditTags(this, tags)) return;
+    // A year that is not a whole number is refused before anything is
+    // written.
+    int year = 0;
+    if (!TryStrToInt(tags.Year, year)) {
+        Application->MessageBox(L"'" + tags.Year + L"' is not a valid integer value", Application->Title(),
+                                MB_OK | MB_ICONERROR);
+        return;
+    }
+    info.SetTitle(tags.Title);
+    info.SetArtist(tags.Artist);
+    info.SetAlbum(tags.Album);
+    info.SetGenre(tags.Genre);
+    info.SetYear(year);
+    info.SetComment(tags.Comment);
+    SetModified(true);
+}
+
+void TMainForm::ActionSelectAllExecute() {
+    StopPlayback();
+    IAudioEditor2Position& pos = editor_->GetPosition();
+    pos.SetSelectionActive(true);
+    pos.SetSelectionStart(0);
+    pos.SetSelectionEnd(pos.GetLength());
+}
+
+// ---------------------------------------------------------------------------
+// Command state
+// ---------------------------------------------------------------------------
+
+void TMainForm::SetCommandEnabled(const std::wstring& action, bool enabled) {
+    if (TAction* a = Act(action)) a->SetEnabled(enabled);
+    else chrome_->SetItemEnabled(action, enabled);
+}
+
+void TMainForm::ActionListUpdate() {
+    const bool open = FFileOpened;
+    const bool hasAudio = open && editor_->GetPosition().GetLength() > 0;
+    const bool hasSelection =
+        hasAudio && editor_->GetPosition().GetSelectionEnd() - editor_->GetPosition().GetSelectionStart() > 0;
+
+    SetCommandEnabled(L"ActionSaveFile", open && !ExtractFileExt(FFileName).empty());
+    for (const wchar_t* n :
+         {L"ActionSaveAs", L"dxBarButtonSelect", L"ActionSelectAll", L"ActionSelectToStart", L"ActionSelectToEnd",
+          L"ActionSelectSpecifiedTime", L"ActionTrimStart", L"ActionTrimEnd", L"dxBarButtonEffect",
+          L"ActionAmplify", L"ActionNormalize", L"ActionDynamicRangeCompressor", L"ActionHighPass",
+          L"ActionEqualizer", L"ActionEcho", L"ActionReverb", L"ActionReverse", L"ActionFadeIn", L"ActionFadeOut",
+          L"ActionFadeOutAndTrim", L"ActionCrossFade", L"ActionEnvelope", L"ActionMixStereo",
+          L"ActionNoiseReduction", L"ActionSpeedChange", L"ActionPitchChange", L"ActionPhaser", L"ActionFlanger",
+          L"ActionChorus", L"dxBarButtonCassetteNoiseReduction", L"dxBarButtonVoiceBreathNoiseReduction",
+          L"dxBarButtonVibrato", L"dxBarButtonPeakEQ", L"dxBarButtonNotchFilter", L"dxBarButtonBandPass",
+          L"dxBarButtonLowPass", L"dxBarButtonLowShelf", L"dxBarButtonHighShelf", L"dxBarButtonInvert",
+          L"ActionSetBookmark", L"ActionOpenBookmarkList", L"ActionFrequencyAnalysis", L"ActionPlay",
+          L"ActionPlayToEnd", L"ActionPause", L"ActionStop", L"ActionStart", L"ActionRewind", L"ActionForword",
+          L"ActionEnd", L"ActionPlayAndPause", L"ActionZoomIn", L"ActionZoomOut", L"ActionZoomFull",
+          L"ActionZoomToRight", L"ActionZoomToLeft"})
+        SetCommandEnabled(n, hasAudio);
+    for (const wchar_t* n :
+         {L"ActionCut", L"ActionCopy", L"ActionCopyToNew", L"ActionDelete", L"ActionRepeatLoop", L"ActionTrim",
+          L"ActionSilenceSelect", L"ActionSaveSelect", L"ActionAddRegion", L"ActionOpenRegionList",
+          L"ActionLoopPlay", L"ActionZoomToSelection"})
+        SetCommandEnabled(n, hasSelection);
+    for (const wchar_t* n :
+         {L"ActionCloseFile", L"ActionConvertSampleRate", L"ActionEditID3", L"ActionMixFile",
+          L"ActionInsertSilenceBegin", L"ActionInsertSilenceCurrent", L"ActionInsertSilenceEnd",
+          L"ActionInsertFileBegin", L"ActionInsertFileCurrent", L"ActionInsertFileEnd", L"ActionWaveformMode",
+          L"ActionSpectralMode", L"ActionHorizontalFormatDecimcal", L"ActionHorizontalFormatSample",
+          L"ActionHorizontalFormatVisible", L"ActionVerticalFormatSample", L"ActionVerticalFormatNormalized",
+          L"ActionVerticalFormatDecibel", L"ActionVerticalFormatVisiable", L"ActionVerticalZoomIn",
+          L"ActionVerticalZoomOut", L"dxBarButtonHorizontalScale", L"dxBarButtonVerticalScale",
+          L"dxBarButtonLeftChannel", L"dxBarButtonRightChannel", L"dxBarButtonBothChannels"})
+        SetCommandEnabled(n, open);
+    SetCommandEnabled(L"ActionUndo", open && editor_->CanUndo());
+    SetCommandEnabled(L"ActionRedo", open && editor_->CanRedo());
+    SetCommandEnabled(L"ActionPaste", open && FClipboardFilled);
+    SetCommandEnabled(L"ActionPasteMix", open && FClipboardFilled);
+
+    // Quick Edit: a group shows while one of its items can be used; an item
+    // shows while its command can (the companion-tool items by their own
+    // enabled state, which follows their action here).
+    for (const QuickGroup& g : QuickGroups()) {
+        bool any = false;
+        for (const wchar_t* a : g.Actions) any = any || Act(a)->Enabled();
+        chrome_->SetQuickGroupVisible(g.Caption, any);
+    }
+    for (const QuickGroup& g : QuickGroups())
+        for (const wchar_t* a : g.Actions) chrome_->SetQuickItemVisible(a, Act(a)->Enabled());
+}
+
+// ---------------------------------------------------------------------------
+// View, options and command-panel commands
+// ---------------------------------------------------------------------------
+
+void TMainForm::ViewCommand(const std::wstring& action) {
+    BusyCursor busy;
+    TAction* a = Act(action);
+    if (action == L"ActionWaveformMode" || action == L"ActionSpectralMode") {
+        a->SetChecked(true);
+        bool spectral = action == L"ActionSpectralMode";
+        editor_->SetTypeView(spectral ? 1 : 0);
+        WriteSettingInteger(L"WaveMode", L"Mode", spectral ? 2 : 1);
+    } else if (action == L"ActionHorizontalFormatDecimcal" || action == L"ActionHorizontalFormatSample") {
+        a->SetChecked(true);
+        int format = action == L"ActionHorizontalFormatSample" ? 1 : 2;
+        editor_->ScaleX().SetFormat(format);
+        WriteSettingInteger(L"Horizontal", L"Format", format);
+    } else if (action == L"ActionVerticalFormatSample" || action == L"ActionVerticalFormatNormalized" ||
+               action == L"ActionVerticalFormatDecibel") {
+        a->SetChecked(true);
+        int format = action == L"ActionVerticalFormatSample" ? 1 : action == L"ActionVerticalFormatNormalized" ? 2 : 3;
+        editor_->ScaleY().SetFormat(format);
+        WriteSettingInteger(L"Vertical", L"Format", format);
+    } else if (action == L"ActionHorizontalFormatVisible") {
+        a->SetChecked(!a->Checked());
+        chrome_->SetButtonDown(L"dxBarButtonHorizontalFormatVisible", a->Checked());
+        editor_->ScaleX().SetVisible(a->Checked());
+        WriteSettingBool(L"Horizontal", L"Visible", editor_->ScaleX().GetVisible());
+    } else if (action == L"ActionVerticalFormatVisiable") {
+        a->SetChecked(!a->Checked());
+        chrome_->SetButtonDown(L"dxBarButtonVerticalFormatVisiable", a->Checked());
+        editor_->ScaleY().SetVisible(a->Checked());
+        WriteSettingBool(L"Vertical", L"Visible", editor_->ScaleY().GetVisible());
+    }
+}
+
+void TMainForm::ActionOptionsExecute() {
+    if (parts_.Dialogs.Options) parts_.Dialogs.Options(this);
+}
+
+void TMainForm::ActionShowCommandBarExecute() {
+    BusyCursor busy;
+    TAction* a = Act(L"ActionShowCommandBar");
+    a->SetChecked(!a->Checked());
+    chrome_->SetCommandPanelVisible(a->Checked());
+    chrome_->SetButtonDown(L"dxBarButtonShowCommandBar", a->Checked());
+    WriteSettingBool(L"System", L"ShowCommandBar", chrome_->CommandPanelVisible());
+}
+
+void TMainForm::ActionBarOntheLeftExecute() {
+    BusyCursor busy;
+    Act(L"ActionBarOntheLeft")->SetChecked(true);
+    chrome_->SetCommandPanelLeft(true);
+    chrome_->SetButtonDown(L"dxBarButtonBarOntheLeft", true);
+    WriteSettingBool(L"System", L"CommandBarOnTheLeft", true);
+}
+
+void TMainForm::ActionBarOntheRightExecute() {
+    BusyCursor busy;
+    Act(L"ActionBarOntheRight")->SetChecked(true);
+    chrome_->SetCommandPanelLeft(false);
+    chrome_->SetButtonDown(L"dxBarButtonBarOntheRight", true);
+    WriteSettingBool(L"System", L"CommandBarOnTheLeft", false);
+}
+
+// ---------------------------------------------------------------------------
+// Help, web and tools
+// ---------------------------------------------------------------------------
+
+void TMainForm::HelpTopic(const std::wstring& topic) { ShowHtmlHelp(Handle(), HelpTopicTarget(topic), 0, 0); }
+
+void TMainForm::TutorialClick(int entry) {
+    static const wchar_t* pages[] = {L"Tutorials_Recording_How_To_Change_The_Audio_Source_in_Vista.html",
+                                     L"Tutorials_Recording.html", L"Tutorials_vosslane.html",
+                                     L"Tutorials_Editing.html", L"Tutorials_Recording_How_To_Connect.html",
+                                     L"Tutorials_Editing_Bookmarks_and_Regions_Operation.html"};
+    static const wchar_t* topics[] = {L"", L"RecordQuicktour", L"ImportingAudioTracksfromCD", L"BasicAudioEditing",
+                                      L"ConnectingYourStereoEquipment", L"BookmarksandRegions"};
+    const std::wstring& title = Application->Title();
+    if (title == L"Velmora" || title == L"Velmora Pro") OpenWebPage(TGlobalVars::HomePageUrl + pages[entry - 1]);
+    else if (entry == 1) OpenWebPage(TGlobalVars::HomePageUrl + L"vistaproblem/");
+    else HelpTopic(topics[entry - 1]);
+}
+
+void TMainForm::CompanionToolExecute(int tool) {
+    StopPlayback();
+    BusyCursor busy;
+    const TCompanionTool& t = CompanionTools()[static_cast<std::size_t>(tool)];
+    ShellOpen(IncludeTrailingBackslash(ExtractFilePath(Application->ExeName())) + t.Program, L"/start", L"", Handle(),
+              SW_SHOW);
+}
+
+// ---------------------------------------------------------------------------
+// Editor events
+// ---------------------------------------------------------------------------
+
+void TMainForm::AudioEditorBlockOperation(int percent) {
+    SetEnabled(false);
+    if (!progress_->Showing()) progress_->ShowCentered(this);
+    progress_->SetPosition(percent);
+    Application->ProcessMessages();
+}
+
+void TMainForm::AudioEditorEndOperation() {
+    SetEnabled(true);
+    if (progress_->Showing()) progress_->HideCollapsed();
+}

@@ -1,0 +1,220 @@
+// The main window (unit Main): the editor control with its commands, the
+// document cycle (new, open, save, close and the save prompt), the recent
+// files, the command state, the view commands, the help commands, the
+// editor's progress handlers and the window's life cycle from creation to
+// the state written at exit.
+//
+// What the window is made of is handed in (TMainFormParts): the editor (the
+// real TAudioEditor2, or a recording fake with a plain control in its
+// place), its MP3 settings object, the chrome (menus, bars, status bars;
+// TInterimChrome by default), the progress window, and the dialogs the
+// commands open. The dialogs are functions so that a test scripts their
+// answers and the dialogs' own windows are wired in one place.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/chrome.h"
+#include "engine/audioeditor2.h"
+#include "platform/forms.h"
+
+class TAction;
+class TActionList;
+class TOpenDialog;
+class TPanel;
+class TSaveDialog;
+class TScrollBar;
+class TTimer;
+
+// The progress window's service to the main window's progress handlers:
+// shown at 300 x 128 with a single border, centred on the main window, on
+// the first report; hidden and collapsed to 0 x 0 with no border at the end.
+class IProgressWindow {
+public:
+    virtual ~IProgressWindow() = default;
+    virtual bool Showing() const = 0;
+    virtual void ShowCentered(TCustomForm* over) = 0;
+    virtual void SetPosition(int percent) = 0;
+    virtual int Position() const = 0;
+    virtual void HideCollapsed() = 0;
+};
+
+// Values the tag dialog shows and returns.
+struct TTagValues {
+    std::vector<std::wstring> Genres;  // the genre list, 0..147
+    std::wstring Title, Artist, Album, Year, Comment;
+    int Genre = -1;
+};
+
+// The dialogs the main window's commands open. Each returns whether the
+// user confirmed; an unset one answers as Cancel.
+struct TMainDialogs {
+    // New File: in, the stored list index and channel choice; out, the
+    // user's. Channels: 0 stereo, 1 mono.
+    std::function<bool(TCustomForm* owner, int& rateIndex, int& channels)> NewFile;
+    // The output-format dialog of extension ".wav", ".mp3", ".ogg" or
+    // ".wma": loads the stored settings, shows, stores them on OK.
+    std::function<bool(TCustomForm* owner, const std::wstring& ext)> OutputFormat;
+    std::function<bool(TCustomForm* owner)> Options;
+    // Welcome: out, the choice 1..6 and the recent file of choice 6.
+    std::function<bool(TCustomForm* owner, int& choice, std::wstring& file)> Welcome;
+    std::function<void(TCustomForm* owner)> About;
+    // Convert Sample Rate: in and out the rate list index and channel index.
+    std::function<bool(TCustomForm* owner, int& rateIndex, int& channelIndex)> ConvertSampleRate;
+    std::function<bool(TCustomForm* owner, TTagValues& tags)> EditTags;
+    std::function<void(TCustomForm* owner)> KeyboardShortcuts;
+};
+
+// What a main window is built from.
+struct TMainFormParts {
+    // Makes the editor owned by owner; sets control to the control that
+    // takes the editor's place on the form.
+    std::function<IAudioEditor2*(TComponent* owner, TWinControl*& control)> MakeEditor;
+    std::function<IAudioEditor2LameEnc*()> MakeLameEnc;
+    std::function<std::unique_ptr<IMainChrome>(TChromeHost host)> MakeChrome;
+    std::function<std::unique_ptr<IProgressWindow>()> MakeProgressWindow;
+    TMainDialogs Dialogs;
+    // The command line's parameters (without the program).
+    std::vector<std::wstring> Parameters;
+
+    // The program's parts: the real editor, the interim chrome, the
+    // progress window and dialogs of today.
+    static TMainFormParts Program();
+};
+
+class TMainForm : public TForm {
+    AE_CLASS(TMainForm, TForm)
+public:
+    TMainForm(TComponent* owner, TMainFormParts parts);
+    ~TMainForm() override;
+
+    // --- State ----------------------------------------------------------
+    bool FFileOpened = false;
+    std::wstring FFileName;
+    bool FClipboardFilled = false;
+    std::int32_t FClipboardLength = 0;
+    std::int32_t FVerticalZoom = 100;
+    bool FPreviewing = false;
+    bool FTransformBusy = false;
+
+    IAudioEditor2& AudioEditor() const { return *editor_; }
+    TWinControl* EditorControl() const { return editorControl_; }
+    IAudioEditor2LameEnc& LameEnc() const { return *lameEnc_; }
+    IMainChrome& Chrome() const { return *chrome_; }
+    IProgressWindow& ProgressWindow() const { return *progress_; }
+    TActionList* ActionList() const { return actionList_; }
+    // The action of that name ("ActionNewFile"), or nullptr.
+    TAction* FindAction(const std::wstring& name) const;
+    // Runs a bar button's click handler by name; false when there is none.
+    bool RunHandler(const std::wstring& name);
+    TTimer* TimerAfterShow() const { return timerAfterShow_; }
+    // The modified state: the editor's Tag (10 modified, 11 original, 0
+    // before the first document).
+    int EditorTag() const { return editorTag_; }
+
+    // --- Document routines -------------------------------------------------
+    void StopPlayback();
+    void SetModified(bool modified);
+    void UpdateFileStatus();
+    void EnsureSelection();
+    bool OpenAudioFile(const std::wstring& path);
+    bool NewAudioFile(const std::wstring& name, int sampleRate, int channels);
+    void SetDefaultTags();
+    bool SaveAudioFile(bool saveAs, bool selectionOnly);
+    void ClearRecentFiles();
+    void ShowWelcome();
+    // The dropped-files message's handling, for a drop of these files.
+    void DropFiles(const std::vector<std::wstring>& files);
+
+    // --- Window events ------------------------------------------------------
+    void FormCreate();
+    void SetupEditorDisplay();
+    void ApplyCommandPanelFont(const std::wstring& fontName);
+    void ResetStatusPanels();
+    void TimerAfterShowTimer();
+    bool FormCloseQuery();
+    void FormClose();
+    // The application's message hook: true when the message was handled.
+    bool ApplicationMessageFilter(MSG& msg);
+    void ShowApplicationHint();
+
+    // --- Command state -------------------------------------------------------
+    void ActionListUpdate();
+
+    // --- Editor events ------------------------------------------------------
+    void AudioEditorBlockOperation(int percent);
+    void AudioEditorEndOperation();
+
+    void Dispatch(TMessage& message) override;
+
+private:
+    void BuildForm();
+    void BuildActions();
+    void BindHandlers();
+    TAction* Act(const std::wstring& name) const;
+    void SetCommandEnabled(const std::wstring& action, bool enabled);
+    // The save prompt: true when the operation may go on.
+    bool SavePrompt();
+    void CaptionOpen();
+    void CaptionPlain();
+    void ApplyEdition();
+    void RunCommand(const std::wstring& action);
+
+    // Commands.
+    void ActionNewFileExecute();
+    void ActionOpenFileExecute();
+    void ActionLoadCDExecute();
+    void ActionCloseFileExecute();
+    void ActionConvertSampleRateExecute();
+    void ActionEditID3Execute();
+    void RecentFileClick(const std::wstring& file);
+    void ViewCommand(const std::wstring& action);
+    void ActionOptionsExecute();
+    void ActionShowCommandBarExecute();
+    void ActionBarOntheLeftExecute();
+    void ActionBarOntheRightExecute();
+    void ActionSelectAllExecute();
+    void HelpTopic(const std::wstring& topic);
+    void TutorialClick(int entry);
+    void CompanionToolExecute(int tool);
+    // The favorites and shortcut files (their model lives beside the
+    // settings block).
+    void WriteDefaultFavoritesFile();
+    void LoadShortcutsAndFavorites();
+
+    TMainFormParts parts_;
+    IAudioEditor2* editor_ = nullptr;
+    TWinControl* editorControl_ = nullptr;
+    std::unique_ptr<IAudioEditor2LameEnc> lameEnc_;
+    std::unique_ptr<IMainChrome> chrome_;
+    std::unique_ptr<IProgressWindow> progress_;
+    TActionList* actionList_ = nullptr;
+    std::map<std::wstring, TAction*> actions_;
+    std::map<std::wstring, std::function<void()>> handlers_;
+    TOpenDialog* openDialog_ = nullptr;
+    TSaveDialog* saveDialog_ = nullptr;
+    TTimer* timerAfterShow_ = nullptr;
+    TTimer* timerRewind_ = nullptr;
+    TTimer* timerForword_ = nullptr;
+    TPanel* panelMain_ = nullptr;
+    TPanel* panelBottom_ = nullptr;
+    TPanel* panelRight_ = nullptr;
+    TPanel* pnlMeter_ = nullptr;
+    TScrollBar* scrollBarStart_ = nullptr;
+    TScrollBar* scrollBarEnd_ = nullptr;
+    int editorTag_ = 0;
+    TMessageEvent previousMessageHook_;
+    bool hooksInstalled_ = false;
+};
+
+// The caption and category of each command of the action list.
+struct TActionDef {
+    const wchar_t* Name;
+    const wchar_t* Caption;
+    const wchar_t* Category;
+};
+const std::vector<TActionDef>& MainActionDefs();

@@ -1,0 +1,32 @@
+#include "app/program.h"
+
+#include "app/editions.h"
+#include "app/splashform.h"
+#include "imaging/imaging_units.h"
+#include "platform/fileutils.h"
+#include "platform/resources.h"
+
+void ApplyEditionTitleAndIcon() {
+    Application->SetTitle(ReadEditionValue(L"Name"));
+    if (const TEdition* edition = FindEdition(Application->Title())) {
+        try {
+            Application->Icon()->LoadFromResourceName(MainInstance(), edition->Icon);
+        } catch (const Exception&) {
+            // A program built without the edition icons keeps its own.
+        }
+    }
+}
+
+int RunApplication(const std::vector<std::wstring>& parameters, TMainFormParts parts) {
+    ApplyEditionTitleAndIcon();
+    Application->Initialize();
+    StartImaging();
+    auto* splash = TCustomForm::Make<TFormSplash>(Application);
+    const std::wstring folder = IncludeTrailingBackslash(ExtractFilePath(Application->ExeName()));
+    if (!splash->FadeIn(folder + L"splash.png")) splash->Free();
+    parts.Parameters = parameters;
+    Application->CreateForm<TMainForm>(std::move(parts));
+    Application->Run();
+    FinishImaging();
+    return 0;
+}

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# assets/make_icons.sh: draws the edition icons and the zoom button images
+# into assets/icons/:
+#
+#   VelmoraIcon.ico, QuindleIcon.ico, z04.ico, z03.ico, z01.ico
+#       the window icons of the editions (16, 32 and 48 pixels each): a
+#       rounded tile in the edition's colour with a white waveform.
+#   zoom_in.png, zoom_out.png, zoom_selection.png, zoom_full.png
+#       16 x 16, 32-bit with alpha: the glyphs of the four zoom buttons
+#       (items 0, 1, 2 and 7 of the zoom image list).
+#
+# The files are committed; the build only compiles them into the program's
+# resources (icons.rc). Run this again after changing it (ImageMagick's
+# convert). The output carries no time stamps.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+out=$here/icons
+mkdir -p "$out"
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+png_clean=(-strip -define png:exclude-chunks=date,time)
+
+icon() {  # name colour
+    local name=$1 colour=$2 sizes=()
+    for s in 16 32 48; do
+        local r=$((s / 6)) m=$((s / 2)) w=$((s / 8 > 0 ? s / 8 : 1))
+        local bars=""
+        for i in 1 2 3 4 5; do
+            local x=$((s * i / 6)) h=$(( (s / 3) * ((i * 7) % 5 + 1) / 5 + 1 ))
+            bars+="line $x,$((m - h)) $x,$((m + h)) "
+        done
+        convert -size ${s}x${s} xc:none -fill "$colour" -draw "roundrectangle 0,0 $((s - 1)),$((s - 1)) $r,$r" \
+            -stroke white -strokewidth $w -draw "$bars" "${png_clean[@]}" "PNG32:$tmp/$name-$s.png"
+        sizes+=("$tmp/$name-$s.png")
+    done
+    convert "${sizes[@]}" "$out/$name.ico"
+}
+
+icon VelmoraIcon '#2a6bd1'
+icon QuindleIcon '#1f9d6b'
+icon z04 '#c2552a'
+icon z03 '#7a3fb8'
+icon z01 '#b8902a'
+
+glyph() {  # name draw
+    convert -size 16x16 xc:none -stroke '#1a4f9c' -strokewidth 2 -fill none -draw "$2" "${png_clean[@]}" \
+        "PNG32:$out/$1.png"
+}
+glyph zoom_in "circle 6,6 6,1 line 10,10 15,15 line 4,6 8,6 line 6,4 6,8"
+glyph zoom_out "circle 6,6 6,1 line 10,10 15,15 line 4,6 8,6"
+glyph zoom_selection "rectangle 2,4 13,11 line 5,7 10,7"
+glyph zoom_full "rectangle 1,3 14,12 line 4,7 11,7 line 4,5 4,9 line 11,5 11,9"

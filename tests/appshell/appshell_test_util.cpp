@@ -1,0 +1,154 @@
+#include "tests/appshell/appshell_test_util.h"
+
+#include <windows.h>
+
+#include "app/globals.h"
+#include "engine/audioeditor.h"
+#include "platform/extctrls.h"
+#include "platform/fileutils.h"
+#include "platform/sysutils.h"
+
+void DeleteTree(const std::wstring& folder) {
+    if (folder.empty() || !DirectoryExists(folder)) return;
+    std::wstring from = folder;
+    while (!from.empty() && from.back() == L'\\') from.pop_back();
+    from.push_back(L'\0');
+    from.push_back(L'\0');
+    SHFILEOPSTRUCTW op{};
+    op.wFunc = FO_DELETE;
+    op.pFrom = from.c_str();
+    op.fFlags = FOF_NO_UI;
+    SHFileOperationW(&op);
+}
+
+void MainWindowTest::SetUp() {
+    Application->Initialize();
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    title = UTF8Decode(std::string("Shell ") + info->test_suite_name() + " " + info->name());
+    scratch_ = IncludeTrailingBackslash(ShellFolderPath(L"AppData")) + L"appshell-scratch\\" + title + L"\\";
+    DeleteTree(scratch_);
+    ForceDirectories(scratch_);
+    editor = std::make_unique<FakeAudioEditor2>(log);
+    // The engine's clipboard of an editor with no document: nothing to undo.
+    log.AnswerAlways(L"IAudioEditor2.PlayState", std::int64_t{0});
+}
+
+void MainWindowTest::TearDown() {
+    Free();
+    DeleteTree(scratch_);
+    DeleteTree(UserFolder());
+}
+
+std::wstring MainWindowTest::UserFolder() const {
+    return IncludeTrailingBackslash(IncludeTrailingBackslash(ShellFolderPath(L"AppData")) + title);
+}
+
+TMainForm* MainWindowTest::Make(const std::wstring& newTitle, std::vector<std::wstring> parameters) {
+    if (!newTitle.empty()) {
+        DeleteTree(UserFolder());
+        title = newTitle;
+    }
+    Application->SetTitle(title);
+    TMainFormParts parts;
+    parts.MakeEditor = [this](TComponent* owner, TWinControl*& control) -> IAudioEditor2* {
+        if (realEditor) {
+            auto* real = new TAudioEditor2(owner);
+            control = real;
+            return real;
+        }
+        auto* panel = new TPanel(owner);
+        control = panel;
+        return editor.get();
+    };
+    parts.MakeLameEnc = [this]() -> IAudioEditor2LameEnc* {
+        if (realEditor) return new TAudioEditor2LameEnc();
+        return new FakeAudioEditor2LameEnc(log);
+    };
+    parts.MakeChrome = [](TChromeHost host) -> std::unique_ptr<IMainChrome> {
+        auto chrome = std::make_unique<TInterimChrome>(std::move(host));
+        chrome->SetShowPopups(false);
+        return chrome;
+    };
+    parts.MakeProgressWindow = [this] {
+        auto p = std::make_unique<RecordingProgress>();
+        progress = p.get();
+        return p;
+    };
+    TMainDialogs& d = parts.Dialogs;
+    d.OutputFormat = [this](TCustomForm*, const std::wstring& ext) {
+        dialogs.formatAsked.push_back(ext);
+        if (dialogs.formatAnswers.empty()) return false;
+        bool ok = dialogs.formatAnswers.front();
+        dialogs.formatAnswers.erase(dialogs.formatAnswers.begin());
+        return ok;
+    };
+    d.NewFile = [this](TCustomForm*, int& rateIndex, int& channels) {
+        dialogs.newFileShownWith.emplace_back(rateIndex, channels);
+        rateIndex = dialogs.newFileRateIndex;
+        channels = dialogs.newFileChannels;
+        return dialogs.newFileOk;
+    };
+    d.Welcome = [this](TCustomForm*, int& choice, std::wstring& file) {
+        dialogs.welcomeShown++;
+        choice = dialogs.welcomeChoice;
+        file = dialogs.welcomeFile;
+        return dialogs.welcomeOk;
+    };
+    d.EditTags = [this](TCustomForm*, TTagValues& tags) {
+        tags.Year = dialogs.tagsYear;
+        return dialogs.tagsOk;
+    };
+    d.About = [this](TCustomForm*) { dialogs.aboutShown++; };
+    d.ConvertSampleRate = [this](TCustomForm*, int& rateIndex, int& channelIndex) {
+        dialogs.convertShownWith.emplace_back(rateIndex, channelIndex);
+        rateIndex = dialogs.convertRateIndex;
+        channelIndex = dialogs.convertChannelIndex;
+        return dialogs.convertOk;
+    };
+    parts.Parameters = std::move(parameters);
+    form = TCustomForm::Make<TMainForm>(nullptr, std::move(parts));
+    return form;
+}
+
+void MainWindowTest::Free() {
+    if (!form) return;
+    form->Free();
+    form = nullptr;
+    PumpMessages();
+}
+
+std::wstring MainWindowTest::Touch(const std::wstring& name) {
+    std::wstring path = scratch_ + name;
+    HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD written = 0;
+    WriteFile(h, "RIFF", 4, &written, nullptr);
+    CloseHandle(h);
+    return path;
+}
+
+void MainWindowTest::ScriptDocument(std::int64_t length, std::int64_t selStart, std::int64_t selEnd) {
+    log.AnswerAlways(L"IAudioEditor2Position.GetLength", length);
+    log.AnswerAlways(L"IAudioEditor2Position.GetSelectionStart", selStart);
+    log.AnswerAlways(L"IAudioEditor2Position.GetSelectionEnd", selEnd);
+    log.AnswerAlways(L"IAudioEditor2FileInfo.GetChannels", std::int64_t{2});
+    log.AnswerAlways(L"IAudioEditor2FileInfo.GetSampleRate", std::int64_t{44100});
+    log.AnswerAlways(L"IAudioEditor2FileInfo.GetFormatDescription", std::wstring(L"PCM 16 bit, 44100 Hz, Stereo"));
+}
+
+void MainWindowTest::OpenDocument(const std::wstring& path, std::int64_t length) {
+    ScriptDocument(length);
+    ASSERT_TRUE(form->OpenAudioFile(path));
+}
+
+void MainWindowTest::Run(const std::wstring& action) {
+    TAction* a = form->FindAction(action);
+    ASSERT_NE(a, nullptr) << UTF8Encode(action);
+    a->Execute();
+}
+
+std::wstring MainWindowTest::LastCall(const std::wstring& call) const {
+    const std::vector<FakeCall>& calls = log.calls();
+    for (auto it = calls.rbegin(); it != calls.rend(); ++it)
+        if (it->call == call) return it->Text();
+    return L"";
+}

@@ -1,0 +1,97 @@
+// The main window under test: made with the recording fake of the editor (a
+// plain panel in its place), the interim chrome with popups recorded instead
+// of shown, a progress window that records, and scripted dialogs. Each test
+// runs under its own application title, so its user data folder (AppData +
+// title) is its own and starts empty.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/chrome.h"
+#include "app/mainform.h"
+#include "engine/fake/fakeaudio.h"
+#include "platform/testseams.h"
+
+// Records what the main window does with the progress window.
+class RecordingProgress : public IProgressWindow {
+public:
+    bool Showing() const override { return showing; }
+    void ShowCentered(TCustomForm*) override {
+        showing = true;
+        shows++;
+    }
+    void SetPosition(int percent) override { positions.push_back(percent); }
+    int Position() const override { return positions.empty() ? 0 : positions.back(); }
+    void HideCollapsed() override {
+        showing = false;
+        hides++;
+    }
+    bool showing = false;
+    int shows = 0, hides = 0;
+    std::vector<int> positions;
+};
+
+// The answers of the dialogs a test scripts, and what they were asked.
+struct ScriptedDialogs {
+    std::vector<bool> formatAnswers;     // the format dialog's OK (true) or Cancel, in order
+    std::vector<std::wstring> formatAsked;  // the extensions the format dialog was shown for
+    bool newFileOk = true;
+    int newFileRateIndex = 3, newFileChannels = 0;
+    std::vector<std::pair<int, int>> newFileShownWith;
+    bool welcomeOk = false;
+    int welcomeChoice = 0;
+    std::wstring welcomeFile;
+    int welcomeShown = 0;
+    bool tagsOk = true;
+    std::wstring tagsYear = L"2024";
+    int aboutShown = 0;
+    bool convertOk = true;
+    int convertRateIndex = 0, convertChannelIndex = 0;
+    std::vector<std::pair<int, int>> convertShownWith;
+};
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Makes the main window under title (the test's own when empty).
+    TMainForm* Make(const std::wstring& title = L"", std::vector<std::wstring> parameters = {});
+    // Frees the window without asking (the close query is skipped).
+    void Free();
+    // The test's user data folder (AppData + title + "\").
+    std::wstring UserFolder() const;
+    std::wstring SettingsFile() const { return UserFolder() + L"system201202.dat"; }
+    TInterimChrome& chrome() const { return static_cast<TInterimChrome&>(form->Chrome()); }
+    // A scratch folder of the test's own with trailing backslash.
+    std::wstring Scratch() const { return scratch_; }
+    // Makes a file of a few bytes in the scratch folder; its path.
+    std::wstring Touch(const std::wstring& name);
+    // An open document as the fake answers it: length, selection, format.
+    void ScriptDocument(std::int64_t length, std::int64_t selStart = 0, std::int64_t selEnd = 0);
+    // Opens path through OpenAudioFile with the fake accepting it.
+    void OpenDocument(const std::wstring& path, std::int64_t length = 44100);
+    // The text of the last call of that name ("IAudioEditor2.SaveFile"), or "".
+    std::wstring LastCall(const std::wstring& call) const;
+    // Runs an action by name, as a menu click would.
+    void Run(const std::wstring& action);
+
+    // Makes the window with the real editor (TAudioEditor2) instead of the fake.
+    bool realEditor = false;
+    FakeAudioLog log;
+    std::unique_ptr<FakeAudioEditor2> editor;
+    RecordingProgress* progress = nullptr;
+    ScriptedDialogs dialogs;
+    TMainForm* form = nullptr;
+    std::wstring title;
+
+private:
+    std::wstring scratch_;
+};
+
+// Deletes a folder and everything in it.
+void DeleteTree(const std::wstring& folder);

@@ -1,0 +1,175 @@
+// Command state: every action's enabled state in each document situation,
+// the bar buttons' state, the Quick Edit groups and items, and the view
+// commands' check groups and keys.
+#include "tests/appshell/appshell_test_util.h"
+
+#include <set>
+
+#include "app/globals.h"
+#include "platform/actnlist.h"
+#include "platform/inifiles.h"
+#include "platform/sysutils.h"
+
+namespace {
+
+class CommandStateTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        Make();
+    }
+    // The names of the enabled actions and bar items of the update table
+    // after one update pass.
+    std::set<std::wstring> Enabled() {
+        form->ActionListUpdate();
+        std::set<std::wstring> on;
+        for (const TActionDef& d : MainActionDefs())
+            if (form->FindAction(d.Name)->Enabled()) on.insert(d.Name);
+        for (const wchar_t* item : kBarItems)
+            if (chrome().ItemEnabled(item)) on.insert(item);
+        return on;
+    }
+    static constexpr const wchar_t* kBarItems[] = {
+        L"dxBarButtonSelect", L"dxBarButtonEffect", L"dxBarButtonCassetteNoiseReduction",
+        L"dxBarButtonVoiceBreathNoiseReduction", L"dxBarButtonVibrato", L"dxBarButtonPeakEQ",
+        L"dxBarButtonNotchFilter", L"dxBarButtonBandPass", L"dxBarButtonLowPass", L"dxBarButtonLowShelf",
+        L"dxBarButtonHighShelf", L"dxBarButtonInvert", L"dxBarButtonHorizontalScale", L"dxBarButtonVerticalScale",
+        L"dxBarButtonLeftChannel", L"dxBarButtonRightChannel", L"dxBarButtonBothChannels"};
+};
+
+// The commands the update handler leaves alone (always enabled here).
+const std::set<std::wstring> kUntouched = {
+    L"ActionNewFile", L"ActionOpenFile", L"ActionLoadCD", L"ActionOptions", L"ActionExit", L"ActionBatch",
+    L"ActionHelp", L"ActionAbout", L"ActionRecord", L"ActionTextToSpeech", L"ActionShowCommandBar",
+    L"ActionBarOntheLeft", L"ActionBarOntheRight", L"ActionProductPage", L"ActionTechnicalSupport",
+    L"ActionCompanyHomepage", L"ActionBottomBar", L"ActionStatusBar", L"ActionWelcomeWindow",
+    L"ActionMergeFiles", L"ActionWmaInformation", L"ActionBurnCD", L"ActionRipCD", L"ActionEraseDisc",
+    L"ActionWindowsMixer", L"ActionTopTransportBar", L"ActionTopZoomBar"};
+
+const std::set<std::wstring> kOpen = {
+    L"ActionCloseFile", L"ActionConvertSampleRate", L"ActionEditID3", L"ActionMixFile",
+    L"ActionInsertSilenceBegin", L"ActionInsertSilenceCurrent", L"ActionInsertSilenceEnd",
+    L"ActionInsertFileBegin", L"ActionInsertFileCurrent", L"ActionInsertFileEnd", L"ActionWaveformMode",
+    L"ActionSpectralMode", L"ActionHorizontalFormatDecimcal", L"ActionHorizontalFormatSample",
+    L"ActionHorizontalFormatVisible", L"ActionVerticalFormatSample", L"ActionVerticalFormatNormalized",
+    L"ActionVerticalFormatDecibel", L"ActionVerticalFormatVisiable", L"ActionVerticalZoomIn",
+    L"ActionVerticalZoomOut", L"dxBarButtonHorizontalScale", L"dxBarButtonVerticalScale",
+    L"dxBarButtonLeftChannel", L"dxBarButtonRightChannel", L"dxBarButtonBothChannels"};
+
+const std::set<std::wstring> kAudio = {
+    L"ActionSaveAs", L"dxBarButtonSelect", L"ActionSelectAll", L"ActionSelectToStart", L"ActionSelectToEnd",
+    L"ActionSelectSpecifiedTime", L"ActionTrimStart", L"ActionTrimEnd", L"dxBarButtonEffect", L"ActionAmplify",
+    L"ActionNormalize", L"ActionDynamicRangeCompressor", L"ActionHighPass", L"ActionEqualizer", L"ActionEcho",
+    L"ActionReverb", L"ActionReverse", L"ActionFadeIn", L"ActionFadeOut", L"ActionFadeOutAndTrim",
+    L"ActionCrossFade", L"ActionEnvelope", L"ActionMixStereo", L"ActionNoiseReduction", L"ActionSpeedChange",
+    L"ActionPitchChange", L"ActionPhaser", L"ActionFlanger", L"ActionChorus",
+    L"dxBarButtonCassetteNoiseReduction", L"dxBarButtonVoiceBreathNoiseReduction", L"dxBarButtonVibrato",
+    L"dxBarButtonPeakEQ", L"dxBarButtonNotchFilter", L"dxBarButtonBandPass", L"dxBarButtonLowPass",
+    L"dxBarButtonLowShelf", L"dxBarButtonHighShelf", L"dxBarButtonInvert", L"ActionSetBookmark",
+    L"ActionOpenBookmarkList", L"ActionFrequencyAnalysis", L"ActionPlay", L"ActionPlayToEnd", L"ActionPause",
+    L"ActionStop", L"ActionStart", L"ActionRewind", L"ActionForword", L"ActionEnd", L"ActionPlayAndPause",
+    L"ActionZoomIn", L"ActionZoomOut", L"ActionZoomFull", L"ActionZoomToRight", L"ActionZoomToLeft"};
+
+const std::set<std::wstring> kSelection = {
+    L"ActionCut", L"ActionCopy", L"ActionCopyToNew", L"ActionDelete", L"ActionRepeatLoop", L"ActionTrim",
+    L"ActionSilenceSelect", L"ActionSaveSelect", L"ActionAddRegion", L"ActionOpenRegionList", L"ActionLoopPlay",
+    L"ActionZoomToSelection"};
+
+std::set<std::wstring> Union(std::initializer_list<std::set<std::wstring>> sets) {
+    std::set<std::wstring> all;
+    for (const auto& s : sets) all.insert(s.begin(), s.end());
+    return all;
+}
+
+TEST_F(CommandStateTest, EveryCommandsStateInEachSituation) {
+    // No document.
+    ScriptDocument(0);
+    EXPECT_EQ(Enabled(), kUntouched);
+    EXPECT_TRUE(chrome().QuickGroupVisible(L"Files"));
+    EXPECT_TRUE(chrome().QuickGroupVisible(L"Tools"));
+    for (const wchar_t* g : {L"Edit", L"Effects", L"Bookmark", L"Region"}) EXPECT_FALSE(chrome().QuickGroupVisible(g));
+    EXPECT_FALSE(chrome().QuickItemVisible(L"ActionSaveFile"));
+    EXPECT_TRUE(chrome().QuickItemVisible(L"ActionOpenFile"));
+
+    // An empty new document: "Untitled" has no extension, and no audio.
+    ASSERT_TRUE(form->NewAudioFile(L"Untitled", 44100, 2));
+    EXPECT_EQ(Enabled(), Union({kUntouched, kOpen}));
+    EXPECT_TRUE(chrome().QuickGroupVisible(L"Edit"));  // Mix File
+    EXPECT_FALSE(chrome().QuickItemVisible(L"ActionCut"));
+
+    // A WAV file without a selection.
+    OpenDocument(Touch(L"doc.wav"), 44100);
+    EXPECT_EQ(Enabled(), Union({kUntouched, kOpen, kAudio, {L"ActionSaveFile"}}));
+
+    // With a selection.
+    ScriptDocument(44100, 100, 200);
+    EXPECT_EQ(Enabled(), Union({kUntouched, kOpen, kAudio, kSelection, {L"ActionSaveFile"}}));
+    EXPECT_TRUE(chrome().QuickGroupVisible(L"Region"));
+
+    // Undo and redo possible.
+    log.AnswerAlways(L"IAudioEditor2.CanUndo", true);
+    log.AnswerAlways(L"IAudioEditor2.CanRedo", true);
+    EXPECT_EQ(Enabled(), Union({kUntouched, kOpen, kAudio, kSelection, {L"ActionSaveFile", L"ActionUndo", L"ActionRedo"}}));
+
+    // After Copy: paste stays possible also after the document was closed
+    // and another opened.
+    Run(L"ActionCopy");
+    EXPECT_TRUE(form->FClipboardFilled);
+    EXPECT_EQ(form->FClipboardLength, 100);
+    Run(L"ActionCloseFile");
+    OpenDocument(Touch(L"other.wav"), 10);
+    std::set<std::wstring> on = Enabled();
+    EXPECT_TRUE(on.count(L"ActionPaste"));
+    EXPECT_TRUE(on.count(L"ActionPasteMix"));
+}
+
+TEST_F(CommandStateTest, UndoAndRedoAskTheEditorOnlyWithADocument) {
+    ScriptDocument(0);
+    log.Clear();
+    form->ActionListUpdate();
+    EXPECT_EQ(log.Count(L"IAudioEditor2.CanUndo"), 0);
+    EXPECT_EQ(log.Count(L"IAudioEditor2.CanRedo"), 0);
+}
+
+TEST_F(CommandStateTest, ViewCommandsCheckWithinTheirGroupsAndWriteTheirKeys) {
+    OpenDocument(Touch(L"v.wav"));
+    form->FindAction(L"ActionBarOntheLeft")->SetChecked(true);
+    Run(L"ActionSpectralMode");
+    EXPECT_TRUE(form->FindAction(L"ActionSpectralMode")->Checked());
+    EXPECT_FALSE(form->FindAction(L"ActionWaveformMode")->Checked());
+    EXPECT_TRUE(form->FindAction(L"ActionBarOntheLeft")->Checked());
+    EXPECT_EQ(LastCall(L"IAudioEditor2.SetTypeView"), L"IAudioEditor2.SetTypeView(1)");
+    TMemIniFile ini(SettingsFile());
+    EXPECT_EQ(ini.ReadInteger(L"WaveMode", L"Mode", 0), 2);
+
+    Run(L"ActionVerticalFormatSample");
+    EXPECT_FALSE(form->FindAction(L"ActionVerticalFormatDecibel")->Checked());
+    EXPECT_EQ(log.TextsOf(L"ScaleY").back(), L"IAudioEditor2Scale.SetFormat(1)");
+    EXPECT_EQ(TMemIniFile(SettingsFile()).ReadInteger(L"Vertical", L"Format", 0), 1);
+
+    // The time axis toggled twice: shown again, the key as the editor reports.
+    log.AnswerAlways(L"ScaleX:IAudioEditor2Scale.GetVisible", false);
+    Run(L"ActionHorizontalFormatVisible");
+    EXPECT_FALSE(form->FindAction(L"ActionHorizontalFormatVisible")->Checked());
+    EXPECT_FALSE(chrome().ButtonDown(L"dxBarButtonHorizontalFormatVisible"));
+    EXPECT_EQ(TMemIniFile(SettingsFile()).ReadString(L"Horizontal", L"Visible", L""), L"0");
+    log.AnswerAlways(L"ScaleX:IAudioEditor2Scale.GetVisible", true);
+    Run(L"ActionHorizontalFormatVisible");
+    EXPECT_TRUE(form->FindAction(L"ActionHorizontalFormatVisible")->Checked());
+    EXPECT_EQ(log.TextsOf(L"ScaleX").back(), L"IAudioEditor2Scale.GetVisible()");
+    EXPECT_EQ(TMemIniFile(SettingsFile()).ReadString(L"Horizontal", L"Visible", L""), L"1");
+
+    // The command panel's side and visibility.
+    Run(L"ActionBarOntheRight");
+    EXPECT_FALSE(form->FindAction(L"ActionBarOntheLeft")->Checked());
+    EXPECT_FALSE(chrome().CommandPanelLeft());
+    EXPECT_TRUE(chrome().ButtonDown(L"dxBarButtonBarOntheRight"));
+    EXPECT_FALSE(chrome().ButtonDown(L"dxBarButtonBarOntheLeft"));
+    Run(L"ActionShowCommandBar");
+    EXPECT_FALSE(chrome().CommandPanelVisible());
+    TMemIniFile after(SettingsFile());
+    EXPECT_EQ(after.ReadString(L"System", L"CommandBarOnTheLeft", L""), L"0");
+    EXPECT_EQ(after.ReadString(L"System", L"ShowCommandBar", L""), L"0");
+}
+
+}  // namespace

@@ -1,0 +1,440 @@
+// Start-up: the edition table, first and second run, the after-show step,
+// the exit sequence, the message filter and the progress handlers.
+#include "tests/appshell/appshell_test_util.h"
+
+#include "app/editions.h"
+#include "app/favoritesfile.h"
+#include "app/shortcutsfile.h"
+#include "app/globals.h"
+#include "app/program.h"
+#include "app/splashform.h"
+#include "platform/actnlist.h"
+#include "platform/extctrls.h"
+#include "platform/fileutils.h"
+#include "platform/inifiles.h"
+#include "platform/stringlist.h"
+#include "platform/sysutils.h"
+
+namespace {
+
+using StartupTest = MainWindowTest;
+
+const wchar_t* kToolActions[] = {L"ActionMergeFiles", L"ActionWmaInformation", L"ActionBurnCD", L"ActionRipCD",
+                                 L"ActionEraseDisc"};
+
+TEST_F(StartupTest, EachEditionSetsCaptionCompanionToolsAndAddresses) {
+    struct Row {
+        std::wstring title;
+        bool tools;
+    } rows[] = {{L"Velmora", false},  {L"Velmora Pro", true}, {L"Quindle", false},      {L"Brastow", false},
+                {L"Mirelund", false}, {L"Trevanny", false},   {L"Trevanny Pro", true}, {L"Oskeld", false},
+                {L"Lindqvar", true},  {L"Harrowin", false}};
+    const std::wstring version = ReadEditionValue(L"Version");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(UTF8Encode(row.title));
+        TGlobalVars::HomePageUrl.clear();
+        Make(row.title);
+        EXPECT_EQ(form->Caption(), row.title + L" " + version);
+        for (const wchar_t* a : kToolActions) EXPECT_EQ(form->FindAction(a)->Visible(), row.tools);
+        for (const TCompanionTool& t : CompanionTools()) EXPECT_EQ(chrome().ItemVisible(t.BarItem), row.tools);
+        EXPECT_EQ(TGlobalVars::HomePageUrl.find(L"https://"), 0u);
+        EXPECT_NE(TGlobalVars::HomePageUrl.find(L".example.com/"), std::wstring::npos);
+        EXPECT_EQ(TGlobalVars::HomePageUrl.back(), L'/');
+        EXPECT_EQ(TGlobalVars::CompanyHomeUrl, TGlobalVars::HomePageUrl);
+        EXPECT_NE(TGlobalVars::SupportUrl.find(L".example.com/"), std::wstring::npos);
+        Free();
+    }
+}
+
+TEST_F(StartupTest, AnUnknownTitleOrOneDifferingInCaseChangesNothing) {
+    for (const wchar_t* t : {L"Shell Startup unknown edition", L"velmora pro"}) {
+        TGlobalVars::HomePageUrl.clear();
+        TGlobalVars::SupportUrl.clear();
+        Make(t);
+        for (const wchar_t* a : kToolActions) EXPECT_TRUE(form->FindAction(a)->Visible());
+        EXPECT_TRUE(TGlobalVars::HomePageUrl.empty());
+        EXPECT_TRUE(TGlobalVars::SupportUrl.empty());
+        // Everything else works: the window is made and its defaults set.
+        EXPECT_EQ(chrome().PanelText(1, 0), L"Channel");
+        Free();
+    }
+}
+
+TEST_F(StartupTest, TheEditionIconIsLoadedFromTheProgramsResources) {
+    for (const wchar_t* t : {L"Velmora", L"Quindle", L"Trevanny Pro", L"Lindqvar", L"Harrowin"}) {
+        const TEdition* e = FindEdition(t);
+        ASSERT_NE(e, nullptr);
+        HICON icon = LoadIconW(GetModuleHandleW(nullptr), e->Icon.c_str());
+        EXPECT_NE(icon, nullptr) << UTF8Encode(e->Icon);
+    }
+    EXPECT_EQ(FindEdition(L"Velmora "), nullptr);
+}
+
+TEST_F(StartupTest, FirstRunWritesTheSettingsAndCentresA990By450Window) {
+    ASSERT_FALSE(FileExists(SettingsFile()));
+    Make();
+    EXPECT_TRUE(FileExists(SettingsFile()));
+    EXPECT_EQ(form->Width(), 990);
+    EXPECT_EQ(form->Height(), 450);
+    EXPECT_EQ(form->Left(), (Screen->Width() - 990) / 2);
+    EXPECT_EQ(form->Top(), (Screen->Height() - 450) / 2);
+    // The list windows hang at the window's bottom-right corner.
+    EXPECT_EQ(TGlobalVars::RegionFormLeft, form->Left() + 990 - TGlobalVars::RegionFormWidth);
+    EXPECT_EQ(TGlobalVars::RegionFormTop, form->Top() + 450 - TGlobalVars::RegionFormHeight);
+    EXPECT_EQ(TGlobalVars::BookmarkFormLeft, form->Left() + 990 - TGlobalVars::BookmarkFormWidth);
+    EXPECT_EQ(TGlobalVars::BookmarkFormTop, form->Top() + 450 - TGlobalVars::BookmarkFormHeight);
+    // The settings file holds the section SYSTEM with the defaults.
+    TMemIniFile ini(SettingsFile());
+    EXPECT_EQ(ini.ReadString(L"SYSTEM", L"OP_DefSample", L""), L"44100");
+    EXPECT_EQ(ini.ReadString(L"SYSTEM", L"BarQuickShowIndex", L""), L"1");
+    // The view keys written by the commands run at creation.
+    EXPECT_EQ(ini.ReadString(L"Horizontal", L"Format", L""), L"2");
+    EXPECT_EQ(ini.ReadString(L"Vertical", L"Format", L""), L"3");
+    EXPECT_EQ(ini.ReadString(L"WaveMode", L"Mode", L""), L"1");
+    EXPECT_EQ(ini.ReadString(L"System", L"CommandBarOnTheLeft", L""), L"1");
+}
+
+TEST_F(StartupTest, CreationSetsUpTheEditorDisplayInOrder) {
+    Make();
+    std::vector<std::wstring> calls = log.Texts();
+    auto at = [&](const std::wstring& text) {
+        for (std::size_t i = 0; i < calls.size(); ++i)
+            if (calls[i] == text) return static_cast<int>(i);
+        return -1;
+    };
+    int font = at(L"IAudioEditor2Scale.SetFont(Font(\"Tahoma\", 7, 16309416))");
+    ASSERT_GE(font, 0);
+    EXPECT_EQ(log.TextsOf(L"ScaleY")[0], L"IAudioEditor2Scale.SetFont(Font(\"Tahoma\", 7, 16309416))");
+    EXPECT_GT(at(L"IAudioEditor2.SetTypeBorder(4)"), font);
+    std::vector<std::wstring> colours = log.TextsOf(L"Colors");
+    ASSERT_EQ(colours.size(), 17u);
+    EXPECT_EQ(colours[0], L"IAudioEditor2Colors.SetColor9(6553600)");
+    EXPECT_EQ(colours[10], L"IAudioEditor2Colors.SetColor7(255)");
+    EXPECT_EQ(colours[16], L"IAudioEditor2Colors.SetColor17(5738203)");
+    // First run: the default view keys run their commands.
+    EXPECT_GE(at(L"IAudioEditor2Scale.SetFormat(2)"), 0);
+    EXPECT_GE(at(L"IAudioEditor2Scale.SetFormat(3)"), 0);
+    EXPECT_GE(at(L"IAudioEditor2.SetTypeView(0)"), 0);
+    EXPECT_TRUE(form->FindAction(L"ActionWaveformMode")->Checked());
+    EXPECT_TRUE(form->FindAction(L"ActionBarOntheLeft")->Checked());
+    EXPECT_TRUE(chrome().CommandPanelLeft());
+    EXPECT_TRUE(chrome().CommandPanelVisible());
+    EXPECT_EQ(chrome().ZoomButtonImage(0), 0);
+    EXPECT_EQ(chrome().ZoomButtonImage(3), 7);
+    EXPECT_EQ(form->FVerticalZoom, 100);
+    EXPECT_EQ(chrome().PanelText(2, 3), L"Format Description");
+}
+
+TEST_F(StartupTest, ASecondRunRestoresPositionViewKeysAndPanel) {
+    Make();
+    form->SetBounds(40, 30, 700, 400);
+    form->FormClose();
+    Free();
+    WriteSettingInteger(L"Horizontal", L"Format", 1);
+    WriteSettingBool(L"Horizontal", L"Visible", false);
+    WriteSettingInteger(L"Vertical", L"Format", 2);
+    WriteSettingInteger(L"WaveMode", L"Mode", 2);
+    WriteSettingBool(L"System", L"CommandBarOnTheLeft", false);
+    WriteSettingBool(L"System", L"ShowCommandBar", false);
+    log.Clear();
+    Make();
+    EXPECT_EQ(form->Left(), 40);
+    EXPECT_EQ(form->Top(), 30);
+    EXPECT_EQ(form->Width(), 700);
+    EXPECT_EQ(form->Height(), 400);
+    EXPECT_EQ(log.TextsOf(L"ScaleX"),
+              (std::vector<std::wstring>{L"IAudioEditor2Scale.SetFont(Font(\"Tahoma\", 7, 16309416))",
+                                         L"IAudioEditor2Scale.SetOptionValue(0)", L"IAudioEditor2Scale.SetFormat(1)",
+                                         L"IAudioEditor2Scale.SetVisible(false)"}));
+    EXPECT_EQ(log.Count(L"IAudioEditor2.SetTypeView"), 1);
+    EXPECT_EQ(LastCall(L"IAudioEditor2.SetTypeView"), L"IAudioEditor2.SetTypeView(1)");
+    EXPECT_TRUE(form->FindAction(L"ActionHorizontalFormatSample")->Checked());
+    EXPECT_FALSE(form->FindAction(L"ActionHorizontalFormatVisible")->Checked());
+    EXPECT_TRUE(form->FindAction(L"ActionVerticalFormatNormalized")->Checked());
+    EXPECT_TRUE(form->FindAction(L"ActionSpectralMode")->Checked());
+    EXPECT_FALSE(chrome().CommandPanelLeft());
+    EXPECT_FALSE(chrome().CommandPanelVisible());
+    EXPECT_FALSE(form->FindAction(L"ActionShowCommandBar")->Checked());
+}
+
+TEST_F(StartupTest, AFormatKeyOfNoCommandRunsNone) {
+    Make();
+    Free();
+    WriteSettingInteger(L"Horizontal", L"Format", 5);
+    log.Clear();
+    Make();
+    std::vector<std::wstring> x = log.TextsOf(L"ScaleX");
+    EXPECT_TRUE(std::none_of(x.begin(), x.end(),
+                             [](const std::wstring& s) { return s.find(L"SetFormat") != std::wstring::npos; }));
+    EXPECT_EQ(LastCall(L"IAudioEditor2Scale.SetFormat"), L"IAudioEditor2Scale.SetFormat(3)");  // the amplitude axis
+}
+
+TEST_F(StartupTest, AfterShowOpensTheCommandLineFileOrShowsTheWelcomeThenStartsTheCompanion) {
+    TDialogScript script;
+    {
+        TShellScript shell;
+        dialogs.welcomeOk = false;
+        Make();
+        form->TimerAfterShowTimer();
+        EXPECT_EQ(dialogs.welcomeShown, 1);  // ShowStartDialog is on by default
+        ASSERT_EQ(shell.Calls().size(), 1u);
+        EXPECT_EQ(ExtractFileName(shell.Calls()[0].File), L"audiocompanion.exe");
+        EXPECT_FALSE(form->TimerAfterShow()->Enabled());
+        Free();
+    }
+    struct Case {
+        std::wstring file;
+        bool opens;
+    } cases[] = {{L"missing.wav", false}, {L"notes.txt", false}, {L"song.wav", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(UTF8Encode(c.file));
+        TShellScript shell;
+        std::wstring path = Scratch() + c.file;
+        if (c.file != L"missing.wav") Touch(c.file);
+        ScriptDocument(1000);
+        dialogs.welcomeShown = 0;
+        log.Clear();
+        Make(L"", {path});
+        form->TimerAfterShowTimer();
+        EXPECT_EQ(log.Count(L"IAudioEditor2.OpenFile"), c.opens ? 1 : 0);
+        EXPECT_EQ(dialogs.welcomeShown, 0);
+        EXPECT_EQ(shell.Calls().size(), c.opens ? 1u : 0u);
+        Free();
+    }
+    // A file the editor refuses: no companion program either.
+    TShellScript shell;
+    std::wstring path = Touch(L"broken.wav");
+    log.Fail(L"IAudioEditor2.OpenFile", L"cannot open");
+    Make(L"", {path});
+    EXPECT_THROW(form->TimerAfterShowTimer(), EAudioError);
+    EXPECT_TRUE(shell.Calls().empty());
+}
+
+TEST_F(StartupTest, ExitAsksToConfirmAndWritesStateEvenWhenAStepFails) {
+    TDialogScript script;
+    Make();
+    script.AnswerMessageBox(IDNO);
+    EXPECT_FALSE(form->FormCloseQuery());
+    ASSERT_EQ(script.MessageBoxes().size(), 1u);
+    EXPECT_EQ(script.MessageBoxes()[0].Text, L"Are you sure you want to exit " + title + L"?");
+    EXPECT_EQ(script.MessageBoxes()[0].Buttons(), static_cast<UINT>(MB_YESNO));
+    script.AnswerMessageBox(IDYES);
+    EXPECT_TRUE(form->FormCloseQuery());
+
+    // The recent-files file cannot be written (a folder stands in its
+    // place): the other steps still run and the failure is reported once.
+    chrome().AddRecentFile(L"C:\\a.wav");
+    ForceDirectories(UserFolder() + L"MRUList201202.dat");
+    chrome().SetActiveGroupIndex(0);
+    form->SetBounds(11, 12, 800, 420);
+    form->FormClose();
+    TMemIniFile ini(SettingsFile());
+    EXPECT_EQ(ini.ReadInteger(L"FormPos", L"x", -1), 11);
+    EXPECT_EQ(ini.ReadInteger(L"SYSTEM", L"BarQuickShowIndex", -1), 0);
+    ASSERT_EQ(script.MessageBoxes().size(), 3u);
+    EXPECT_EQ(script.MessageBoxes()[2].Icon(), static_cast<UINT>(MB_ICONERROR));
+}
+
+TEST_F(StartupTest, TheRecentFilesFileIsReadAtStartAndWrittenAtExit) {
+    ForceDirectories(UserFolder());
+    TStringList lines;
+    for (int i = 1; i <= 7; ++i) lines.Add(L"C:\\music\\track" + std::to_wstring(i) + L".wav");
+    lines.SaveToFile(UserFolder() + L"MRUList201202.dat");
+    Make();
+    // All seven show until the next addition trims the list to five.
+    EXPECT_EQ(chrome().RecentFiles().size(), 7u);
+    chrome().AddRecentFile(L"C:\\music\\new.wav");
+    EXPECT_EQ(chrome().RecentFiles().size(), 5u);
+    form->FormClose();
+    TStringList back;
+    back.LoadFromFile(UserFolder() + L"MRUList201202.dat");
+    ASSERT_EQ(back.Count(), 5);
+    EXPECT_EQ(back[0], L"C:\\music\\new.wav");
+    EXPECT_EQ(back[1], L"C:\\music\\track1.wav");
+}
+
+TEST_F(StartupTest, TheMessageFilterPopsTheContextMenuAndLetsTheDoubleClickPass) {
+    Make();
+    HWND editorWindow = form->EditorControl()->Handle();
+    MSG down{editorWindow, WM_RBUTTONDOWN, 0, 0, 0, {}};
+    MSG up{editorWindow, WM_RBUTTONUP, 0, 0, 0, {}};
+    MSG dbl{editorWindow, WM_LBUTTONDBLCLK, 0, 0, 0, {}};
+    MSG other{form->Handle(), WM_RBUTTONUP, 0, 0, 0, {}};
+    EXPECT_TRUE(form->ApplicationMessageFilter(down));
+    EXPECT_TRUE(chrome().LastPopup().empty());
+    EXPECT_TRUE(form->ApplicationMessageFilter(up));
+    EXPECT_EQ(chrome().LastPopup(), L"PopupMenu");
+    EXPECT_FALSE(form->ApplicationMessageFilter(dbl));
+    EXPECT_FALSE(form->ApplicationMessageFilter(other));
+    // The editor's double click selects all.
+    OpenDocument(Touch(L"a.wav"), 500);
+    log.Clear();
+    editor->OnDblClick();
+    EXPECT_EQ(log.TextsOf(L"Position"),
+              (std::vector<std::wstring>{L"IAudioEditor2Position.SetSelectionActive(true)",
+                                         L"IAudioEditor2Position.SetSelectionStart(0)",
+                                         L"IAudioEditor2Position.GetLength()",
+                                         L"IAudioEditor2Position.SetSelectionEnd(500)"}));
+}
+
+TEST_F(StartupTest, LongOperationsDisableTheWindowAndShowTheProgress) {
+    Make();
+    form->AudioEditorBlockOperation(0);
+    EXPECT_FALSE(form->Enabled());
+    EXPECT_TRUE(progress->showing);
+    form->AudioEditorBlockOperation(40);
+    form->AudioEditorBlockOperation(100);
+    EXPECT_EQ(progress->shows, 1);
+    EXPECT_EQ(progress->positions, (std::vector<int>{0, 40, 100}));
+    form->AudioEditorEndOperation();
+    EXPECT_TRUE(form->Enabled());
+    EXPECT_FALSE(progress->showing);
+    EXPECT_EQ(progress->hides, 1);
+    form->AudioEditorEndOperation();
+    EXPECT_EQ(progress->hides, 1);
+    // The editor's own events reach the handlers.
+    editor->OnBlockOperation(5);
+    EXPECT_FALSE(form->Enabled());
+    editor->OnEndOperation();
+    EXPECT_TRUE(form->Enabled());
+}
+
+TEST_F(StartupTest, HelpAndWebCommandsOpenTheEditionsAddresses) {
+    for (const wchar_t* t : {L"Velmora Pro", L"Oskeld"}) {
+        TShellScript shell;
+        Make(t);
+        const std::wstring home = TGlobalVars::HomePageUrl;
+        Run(L"ActionProductPage");
+        Run(L"ActionTechnicalSupport");
+        Run(L"ActionCompanyHomepage");
+        form->RunHandler(L"dxBarButtonFAQ1Click");
+        form->RunHandler(L"dxBarButtonFAQ4Click");
+        ASSERT_GE(shell.Calls().size(), 4u);
+        EXPECT_EQ(shell.Calls()[0].File, home);
+        EXPECT_EQ(shell.Calls()[1].File, TGlobalVars::SupportUrl);
+        EXPECT_EQ(shell.Calls()[2].File, home);
+        if (std::wstring(t) == L"Velmora Pro") {
+            EXPECT_EQ(shell.Calls()[3].File, home + L"Tutorials_Recording_How_To_Change_The_Audio_Source_in_Vista.html");
+            ASSERT_EQ(shell.Calls().size(), 5u);
+            EXPECT_EQ(shell.Calls()[4].File, home + L"Tutorials_Editing.html");
+        } else {
+            EXPECT_EQ(shell.Calls()[3].File, home + L"vistaproblem/");
+            EXPECT_EQ(shell.Calls().size(), 4u);  // entry 4 opens a help topic
+        }
+        Free();
+    }
+}
+
+TEST_F(StartupTest, TheSplashFadesIn85StepsAndPremultipliesItsPixels) {
+    std::vector<int> steps = TFormSplash::FadeSteps();
+    ASSERT_EQ(steps.size(), 85u);
+    EXPECT_EQ(std::vector<int>(steps.begin(), steps.begin() + 6), (std::vector<int>{8, 16, 24, 32, 39, 46}));
+    EXPECT_EQ(std::vector<int>(steps.end() - 3, steps.end()), (std::vector<int>{253, 254, 255}));
+    std::uint8_t px[] = {200, 100, 255, 128, 10, 20, 30, 0, 1, 2, 3, 255};
+    PremultiplyAlpha(px, 3);
+    EXPECT_EQ(std::vector<int>(px, px + 12), (std::vector<int>{100, 50, 128, 128, 0, 0, 0, 0, 1, 2, 3, 255}));
+}
+
+TEST_F(StartupTest, AMissingOrUnreadableSplashPictureShowsNoSplash) {
+    std::wstring bad = Touch(L"splash.png");
+    for (const std::wstring& file : {Scratch() + L"none.png", bad}) {
+        auto* splash = TCustomForm::Make<TFormSplash>(nullptr);
+        EXPECT_FALSE(splash->FadeIn(file));
+        EXPECT_FALSE(splash->Visible());
+        EXPECT_FALSE(splash->TimerSplash()->Enabled());
+        splash->Free();
+    }
+}
+
+TEST_F(StartupTest, TheShippedSplashFadesInAndItsTimerClosesIt) {
+    std::wstring file = IncludeTrailingBackslash(ExtractFilePath(Application->ExeName())) + L"splash.png";
+    if (!FileExists(file)) GTEST_SKIP() << "splash.png is not beside the test program";
+    auto* splash = TCustomForm::Make<TFormSplash>(nullptr);
+    ASSERT_TRUE(splash->FadeIn(file));
+    EXPECT_TRUE(splash->Visible());
+    EXPECT_TRUE(splash->TimerSplash()->Enabled());
+    EXPECT_EQ(splash->ClientWidth(), 480);
+    HWND handle = splash->Handle();
+    EXPECT_TRUE(PumpUntil([&] { return !IsWindow(handle); }, 5000));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StartupTest, FirstRunWritesTheShortcutAndFavoritesFilesAndASecondRunAppliesThem) {
+    Make();
+    ASSERT_TRUE(FileExists(ShortcutsFileName()));
+    ASSERT_TRUE(FileExists(FavoritesFileName()));
+    // One shortcut section per command, in the action list's order.
+    TMemIniFile shortcuts(ShortcutsFileName());
+    TStringList sections;
+    shortcuts.ReadSections(&sections);
+    ASSERT_EQ(sections.Count(), form->ActionList()->ActionCount());
+    EXPECT_EQ(shortcuts.ReadString(L"Action1", L"Shortcut", L"?"), L"Ctrl+Z");
+    EXPECT_EQ(form->ActionList()->Actions(0)->Name(), L"ActionUndo");
+    // The favorites show as the Favorites group's links, in file order.
+    std::vector<TFavorite> favorites = ReadFavorites();
+    ASSERT_FALSE(favorites.empty());
+    ASSERT_EQ(chrome().FavoriteLinks().size(), favorites.size());
+    EXPECT_EQ(chrome().FavoriteLinks()[0].Caption, FavoriteLinkOf(favorites[0]).Caption);
+    Free();
+
+    // A changed shortcut file takes effect at the next start.
+    TMemIniFile edit(ShortcutsFileName());
+    edit.WriteString(L"Action1", L"Shortcut", L"Ctrl+U");
+    edit.UpdateFile();
+    Make();
+    EXPECT_EQ(ShortCutToText(form->FindAction(L"ActionUndo")->ShortCut()), L"Ctrl+U");
+}
+
+}  // namespace
+
+namespace {
+
+// The windows of this thread titled "Processing...".
+BOOL CALLBACK CollectProgressWindow(HWND w, LPARAM out) {
+    wchar_t text[64]{};
+    GetWindowTextW(w, text, 64);
+    if (std::wstring(text) == L"Processing...") reinterpret_cast<std::vector<HWND>*>(out)->push_back(w);
+    return TRUE;
+}
+
+std::vector<HWND> ProgressWindows() {
+    std::vector<HWND> windows;
+    EnumThreadWindows(GetCurrentThreadId(), CollectProgressWindow, reinterpret_cast<LPARAM>(&windows));
+    return windows;
+}
+
+TEST_F(StartupTest, TheProgramsProgressWindowShowsCentredAndCollapsesWhenHidden) {
+    Make();
+    form->SetBounds(100, 80, 900, 500);
+    std::unique_ptr<IProgressWindow> window = TMainFormParts::Program().MakeProgressWindow();
+    EXPECT_FALSE(window->Showing());
+    window->ShowCentered(form);
+    EXPECT_TRUE(window->Showing());
+    window->SetPosition(42);
+    EXPECT_EQ(window->Position(), 42);
+    std::vector<HWND> shown = ProgressWindows();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(IsWindowVisible(shown[0]));
+    RECT r{};
+    GetWindowRect(shown[0], &r);
+    EXPECT_EQ(r.right - r.left, 300);
+    EXPECT_EQ(r.bottom - r.top, 128);
+    EXPECT_EQ(r.left, 100 + (900 - 300) / 2);
+    EXPECT_EQ(r.top, 80 + (500 - 128) / 2);
+    window->HideCollapsed();
+    EXPECT_FALSE(window->Showing());
+    // Collapsed to 0 x 0 without a border (the border change may give the
+    // window a new handle).
+    std::vector<HWND> hidden = ProgressWindows();
+    ASSERT_EQ(hidden.size(), 1u);
+    EXPECT_FALSE(IsWindowVisible(hidden[0]));
+    GetWindowRect(hidden[0], &r);
+    EXPECT_EQ(r.right - r.left, 0);
+    EXPECT_EQ(r.bottom - r.top, 0);
+    EXPECT_EQ(GetWindowLongW(hidden[0], GWL_STYLE) & WS_BORDER, 0);
+}
+
+}  // namespace
