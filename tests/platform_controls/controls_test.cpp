@@ -472,6 +472,8 @@ TEST_F(ControlsTest, MouseEnterAndLeaveAreSentAsTheMouseMoves) {
     box->OnMouseLeave = [&](TObject*) { events.push_back(L"box leave"); };
     panel->OnMouseEnter = [&](TObject*) { events.push_back(L"panel enter"); };
     panel->OnMouseLeave = [&](TObject*) { events.push_back(L"panel leave"); };
+    // Above other test programs' windows, so the pointer is over ours.
+    f->SetFormStyle(fsStayOnTop);
     f->Show();
     PumpMessages();
     MessageLog panelLog(panel);

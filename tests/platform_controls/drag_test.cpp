@@ -23,6 +23,9 @@ protected:
         target->SetName(L"Target");
         target->SetParent(form);
         target->SetBounds(200, 10, 150, 150);
+        // The drags follow the real pointer: above the windows of test
+        // programs running beside this one, the window under it is ours.
+        form->SetFormStyle(fsStayOnTop);
         form->Show();
         PumpUntil([&] { return form->Active(); });
     }

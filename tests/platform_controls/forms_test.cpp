@@ -383,6 +383,8 @@ TEST_F(FormsTest, TheHintIsTheLongPartOfTheHintUnderTheMouse) {
     plain->SetTop(100);
     int hints = 0;
     Application->OnHint = [&](TObject*) { ++hints; };
+    // Above other test programs' windows, so the pointer is over ours.
+    f->SetFormStyle(fsStayOnTop);
     f->Show();
     auto moveOver = [&](TControl* c) {
         TPoint p = c->ClientToScreen(TPoint{5, 5});
