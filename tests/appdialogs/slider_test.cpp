@@ -347,6 +347,34 @@ TEST_F(SliderTest, DefaultImagesComeBackAndDropTheOpaqueOption) {
     EXPECT_EQ(slider->EdgeSize(), 3);
 }
 
+TEST_F(SliderTest, ABevelInsetsTheSliderAndFramesIt) {
+    slider->SetColor(clWhite);
+    slider->SetBevelStyle(bvLowered);
+    EXPECT_EQ(slider->ThumbRect().left, 7);
+    EXPECT_EQ(slider->Ruler()->GetWidth(), 150 - 2 - 12);
+    TWindowCapture lowered = Capture(slider);
+    EXPECT_EQ(lowered.Pixel(0, 0), ColorToRGB(clBtnShadow));
+    EXPECT_EQ(lowered.Pixel(149, 39), ColorToRGB(clBtnHighlight));
+    slider->SetBevelStyle(bvRaised);
+    TWindowCapture raised = Capture(slider);
+    EXPECT_EQ(raised.Pixel(0, 0), ColorToRGB(clBtnHighlight));
+    EXPECT_EQ(raised.Pixel(149, 39), ColorToRGB(clBtnShadow));
+    slider->SetBevelStyle(bvNone);
+    EXPECT_EQ(slider->ThumbRect().left, 6);
+}
+
+TEST_F(SliderTest, TheHandCursorShowsOverTheThumb) {
+    TRect thumb = slider->ThumbRect();
+    TPoint over = slider->ClientToScreen(TPoint{(thumb.left + thumb.right) / 2, (thumb.top + thumb.bottom) / 2});
+    SetCursorPos(over.x, over.y);
+    EXPECT_EQ(slider->Perform(WM_SETCURSOR, reinterpret_cast<WPARAM>(slider->Handle()), HTCLIENT), 1);
+    EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_HAND)));
+    TPoint beside = slider->ClientToScreen(TPoint{thumb.right + 20, thumb.top + 2});
+    SetCursorPos(beside.x, beside.y);
+    slider->Perform(WM_SETCURSOR, reinterpret_cast<WPARAM>(slider->Handle()), HTCLIENT);
+    EXPECT_NE(GetCursor(), LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_HAND)));
+}
+
 TEST(SliderCursors, TheHandCursorsAreRegistered) {
     RegisterRxCursors();
     EXPECT_NE(Screen->Cursors(crHand), nullptr);
