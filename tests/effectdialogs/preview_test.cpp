@@ -166,6 +166,7 @@ TEST_F(PreviewTest, AFailingPreviewClickRestoresTheDialogBeforeTheErrorIsShown) 
         form->EditFrequency->SetText(L"1000");
         failing.onStart = nullptr;
         ClickControl(form->ButtonPreview);
+        ASSERT_FALSE(failing.startedIds.empty());
         EXPECT_EQ(failing.startedIds.back(), 18);
         EXPECT_EQ(form->ButtonPreview->Caption(), L"&Stop");
         form->Hide();
