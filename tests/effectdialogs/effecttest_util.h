@@ -33,6 +33,7 @@ public:
     void StopPreview() override {
         ++stops;
         previewing = false;
+        if (onStop) onStop();
     }
     bool Previewing() const override { return previewing; }
     void SetPreviewing(bool value) override { previewing = value; }
@@ -44,6 +45,7 @@ public:
     int stops = 0;
     std::vector<int> startedIds;
     std::function<void()> onStart;
+    std::function<void()> onStop;
     FakeAudioLog log;
     FakeAudioEditor2 editor;
 };

@@ -82,14 +82,17 @@ TEST_F(PreviewTest, StopEndsThePreviewAndTheNextTickStopsTheTimer) {
     ClickControl(form->ButtonPreview);
     form->TimerMonitorTimer(nullptr);
     ASSERT_TRUE(host.previewing);
+    // Stop leaves the timer running (the real one may tick at once after
+    // the click, so it is looked at while the host stops).
+    bool timerWhenStopped = false;
+    host.onStop = [&] { timerWhenStopped = form->TimerMonitor->Enabled(); };
     ClickControl(form->ButtonPreview);  // now "&Stop"
     EXPECT_EQ(host.stops, 1);
+    EXPECT_TRUE(timerWhenStopped);
     EXPECT_FALSE(host.previewing);
     EXPECT_EQ(form->ButtonPreview->Caption(), L"&Preview");
     EXPECT_EQ(host.startedIds.size(), 1u);
-    EXPECT_TRUE(form->TimerMonitor->Enabled());
-    form->TimerMonitorTimer(nullptr);
-    EXPECT_FALSE(form->TimerMonitor->Enabled());
+    EXPECT_TRUE(PumpUntil([&] { return !form->TimerMonitor->Enabled(); }, 2000));
     form->Hide();
 }
 
@@ -99,11 +102,11 @@ TEST_F(PreviewTest, APlayerThatCannotStartLeavesTheDialogIdleAtTheFirstTick) {
     form->Show();
     host.onStart = [] {};  // the host reported its device error; not playing
     ClickControl(form->ButtonPreview);
-    EXPECT_EQ(form->ButtonPreview->Caption(), L"&Stop");
-    form->TimerMonitorTimer(nullptr);
+    ASSERT_EQ(host.startedIds.size(), 1u);
+    // The monitor timer's first tick.
+    EXPECT_TRUE(PumpUntil([&] { return !form->TimerMonitor->Enabled(); }, 2000));
     EXPECT_EQ(form->ButtonPreview->Caption(), L"&Preview");
     EXPECT_TRUE(AllEnabled(form.get(), true));
-    EXPECT_FALSE(form->TimerMonitor->Enabled());
     form->Hide();
 }
 

@@ -239,6 +239,15 @@ TEST_F(SliderDialogTest, SettingsOutsideASlidersRangeAreClampedOnLoad) {
     reverb->StoreParams();
     EXPECT_EQ(G::DefReverbFrequency, 22500);  // beyond the "22050 Hz" label
     EXPECT_EQ(G::DefReverbTaps, 0);           // below the "1" label
+    // The frequency field takes three typed digits; the slider and the
+    // presets reach five.
+    TEdit* frequency = reverb->Control<TEdit>(L"EditReverbFrequency");
+    EXPECT_EQ(frequency->MaxLength(), 3);
+    EXPECT_EQ(reverb->Control<TEdit>(L"EditDelayTime")->MaxLength(), 4);
+    EXPECT_EQ(reverb->Control<TLabel>(L"LabelReverbFrequencyMax")->Caption(), L"22050 Hz");
+    reverb->Show();
+    EXPECT_EQ(frequency->Text(), L"22500");
+    reverb->Hide();
     auto echo = MakeForm<TEchoForm>(nullptr, &host);
     echo->LoadParams();
     echo->StoreParams();
