@@ -1,0 +1,331 @@
+#include "audioops/effectform.h"
+
+#include "app/funcs.h"
+#include "app/globals.h"
+#include "audioops/dialogutils.h"
+#include "platform/colors.h"
+#include "platform/sysutils.h"
+
+namespace {
+const wchar_t* const PreviewCaption = L"&Preview";
+const wchar_t* const StopCaption = L"&Stop";
+
+// The busy cursor for a scope.
+struct TBusyCursor {
+    TBusyCursor() { BeginBusyCursor(); }
+    ~TBusyCursor() { EndBusyCursor(); }
+    TBusyCursor(const TBusyCursor&) = delete;
+    TBusyCursor& operator=(const TBusyCursor&) = delete;
+};
+
+TLabel* NamedLabel(TComponent* owner, TWinControl* parent, const std::wstring& name, const std::wstring& caption,
+                   int left, int top) {
+    TLabel* label = PlaceLabel(owner, parent, caption, left, top);
+    label->SetName(name);
+    label->SetCaption(caption);  // naming a control may have set its caption
+    return label;
+}
+}  // namespace
+
+void SignedNumberKeyFilter(TCustomEdit* edit, wchar_t& key) {
+    bool pass;
+    if (key >= L'0' && key <= L'9') {
+        pass = true;
+    } else if (key == L'-') {
+        std::wstring text = edit->Text();
+        if (edit->SelLength() == static_cast<int>(text.size()))
+            pass = true;
+        else if (text.find(L'-') != std::wstring::npos)
+            pass = false;
+        else
+            pass = edit->SelStart() == 0;  // the caret stands before the first character
+    } else {
+        pass = key == 8 || key == 13 || key == L'.';
+    }
+    if (!pass) {
+        key = 0;
+        MessageBeep(0);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// TEffectForm
+// ---------------------------------------------------------------------------
+
+TEffectForm::TEffectForm(TComponent* owner, IEffectPreviewHost* host, const wchar_t* caption, int clientWidth,
+                         int clientHeight, int effectId)
+    : TForm(owner), host_(host), effectId_(effectId) {
+    SetBorderStyle(bsDialog);
+    SetBorderIcons(biSystemMenu);
+    SetCaption(caption);
+    SetDesignFont(this);
+    SetClientWidth(clientWidth);
+    SetClientHeight(clientHeight);
+    OnShow = [this](TObject* sender) { FormShow(sender); };
+    if (effectId > 0) {
+        TimerMonitor = new TTimer(this);
+        TimerMonitor->SetName(L"TimerMonitor");
+        TimerMonitor->SetInterval(50);
+        // Enabled as designed; showing switches it off.
+        TimerMonitor->OnTimer = [this](TObject* sender) { TimerMonitorTimer(sender); };
+    }
+}
+
+void TEffectForm::MakePresets(TWinControl* parent, int labelLeft, int labelTop, int left, int top, int width,
+                              const std::vector<std::wstring>& labels) {
+    LabelPreset = NamedLabel(this, parent, L"LabelPreset", L"&Presets:", labelLeft, labelTop);
+    ComboBoxPreset = PlaceList(this, parent, {L"Select Preset"}, left, top, width);
+    ComboBoxPreset->SetName(L"ComboBoxPreset");
+    for (const std::wstring& label : labels) ComboBoxPreset->Items()->Add(label);
+    ComboBoxPreset->SetItemIndex(0);
+    ComboBoxPreset->OnChange = [this](TObject* sender) { ComboBoxPresetChange(sender); };
+    LabelPreset->SetFocusControl(ComboBoxPreset);
+}
+
+void TEffectForm::MakeBevel(int top, int width) {
+    Bevel = Place<TBevel>(this, this, 8, top, width, 9);
+    Bevel->SetName(L"Bevel");
+    Bevel->SetShape(bsTopLine);
+}
+
+void TEffectForm::MakeButtons(int top, int previewLeft, int okLeft, int cancelLeft, int helpLeft, int helpTop,
+                              TModalResult okResult) {
+    if (effectId_ > 0) {
+        ButtonPreview = PlaceButton(this, this, PreviewCaption, previewLeft, top, mrNone, 73);
+        ButtonPreview->SetName(L"ButtonPreview");
+        ButtonPreview->SetCaption(PreviewCaption);
+        ButtonPreview->OnClick = [this](TObject* sender) { ButtonPreviewClick(sender); };
+    }
+    ButtonOK = PlaceButton(this, this, L"&OK", okLeft, top, okResult);
+    ButtonOK->SetName(L"ButtonOK");
+    ButtonOK->SetCaption(L"&OK");
+    ButtonOK->SetDefault(true);
+    ButtonCancel = PlaceButton(this, this, L"&Cancel", cancelLeft, top, mrCancel, 73);
+    ButtonCancel->SetName(L"ButtonCancel");
+    ButtonCancel->SetCaption(L"&Cancel");
+    ButtonHelp = PlaceButton(this, this, L"&Help", helpLeft, helpTop, mrNone, 73);
+    ButtonHelp->SetName(L"ButtonHelp");
+    ButtonHelp->SetCaption(L"&Help");
+    ButtonHelp->OnClick = [this](TObject* sender) { ButtonHelpClick(sender); };
+}
+
+void TEffectForm::EnableControls(bool enabled) {
+    EnableValueControls(enabled);
+    LabelPreset->SetEnabled(enabled);
+    ComboBoxPreset->SetEnabled(enabled);
+    ButtonOK->SetEnabled(enabled);
+    ButtonCancel->SetEnabled(enabled);
+    ButtonHelp->SetEnabled(enabled);
+    if (ButtonPreview) ButtonPreview->SetEnabled(enabled);
+}
+
+void TEffectForm::FormShow(TObject*) {
+    FixDialogFont(this);
+    ShowValues();
+    if (effectId_ > 0) {
+        host_->SetPreviewing(false);
+        TimerMonitor->SetEnabled(false);
+    }
+}
+
+void TEffectForm::ComboBoxPresetChange(TObject*) {
+    int item = ComboBoxPreset->ItemIndex();
+    if (item < 1 || item > PresetCount()) return;
+    ApplyPreset(item);
+}
+
+void TEffectForm::ButtonPreviewClick(TObject*) {
+    TBusyCursor busy;
+    if (host_->Previewing()) {
+        ButtonPreview->SetCaption(PreviewCaption);
+        host_->StopPreview();
+        // The monitor timer switches itself off at its next tick.
+        return;
+    }
+    EnableControls(false);
+    ButtonPreview->SetCaption(StopCaption);
+    try {
+        StoreParams();
+        host_->StartPreview();
+    } catch (...) {
+        // Back to idle before the error is reported: without this the
+        // controls would stay disabled under "&Stop" with no timer left to
+        // restore them.
+        if (host_->Previewing()) host_->StopPreview();
+        ButtonPreview->SetCaption(PreviewCaption);
+        EnableControls(true);
+        TimerMonitor->SetEnabled(false);
+        throw;
+    }
+    TimerMonitor->SetEnabled(true);
+}
+
+void TEffectForm::TimerMonitorTimer(TObject*) {
+    if (!host_->TransformBusy()) EnableControls(true);
+    if (!host_->Previewing()) {
+        ButtonPreview->SetCaption(PreviewCaption);
+        TimerMonitor->SetEnabled(false);
+    }
+}
+
+void TEffectForm::ButtonHelpClick(TObject*) { ShowHelpTopic(this, L"Effects"); }
+
+// ---------------------------------------------------------------------------
+// TSliderEffectForm
+// ---------------------------------------------------------------------------
+
+TSliderEffectForm::TSliderEffectForm(TComponent* owner, IEffectPreviewHost* host, const wchar_t* caption,
+                                     int clientWidth, int clientHeight, int effectId,
+                                     std::vector<TPresetDesign> presets, std::vector<int> presetOrder)
+    : TEffectForm(owner, host, caption, clientWidth, clientHeight, effectId),
+      presets_(std::move(presets)),
+      presetOrder_(std::move(presetOrder)) {
+    params_.reserve(8);
+}
+
+TEffectParam& TSliderEffectForm::AddParam(const TParamDesign& design, TWinControl* parent, int top, int labelLeft,
+                                          int editLeft, int sliderLeft, int sliderWidth) {
+    const int index = static_cast<int>(params_.size());
+    const std::wstring name = design.Name;
+    TEffectParam param;
+    param.Design = design;
+    param.Label = NamedLabel(this, parent, L"Label" + name, design.Caption, labelLeft, top + 12);
+    param.Edit = Place<TEdit>(this, parent, editLeft, top + 8, 41, 21);
+    param.Edit->SetName(L"Edit" + name);
+    param.Edit->SetMaxLength(design.MaxLength);
+    param.Edit->SetText(L"");
+    param.Label->SetFocusControl(param.Edit);
+    param.Slider = Place<TImageSlider>(this, parent, sliderLeft, top, sliderWidth, 25);
+    param.Slider->SetName(L"ImageSlider" + name);
+    param.Slider->SetIncrement(1);
+    param.Slider->SetOptions(soSmooth);
+    param.Slider->SetMinMax(design.Min, design.Max);
+    param.Slider->SetValue(design.Min);
+    param.MinLabel = NamedLabel(this, parent, L"Label" + name + L"Min", design.MinLabel, sliderLeft + 6, top + 23);
+    param.MaxLabel = NamedLabel(this, parent, L"Label" + name + L"Max", design.MaxLabel, 0, top + 23);
+    param.MaxLabel->SetAlignment(taRightJustify);
+    param.MaxLabel->SetLeft(sliderLeft + sliderWidth - 5 - param.MaxLabel->Width());
+    param.Slider->OnChange = [this, index](TObject*) { SliderChange(index); };
+    param.Edit->OnChange = [this, index](TObject*) { EditChange(index); };
+    param.Edit->OnExit = [this, index](TObject*) { EditExit(index); };
+    if (design.Signed)
+        param.Edit->OnKeyPress = [this, index](TObject*, wchar_t& key) {
+            SignedNumberKeyFilter(params_[index].Edit, key);
+        };
+    params_.push_back(param);
+    return params_.back();
+}
+
+void TSliderEffectForm::AddRows(const std::vector<TParamDesign>& rows, TWinControl* parent, int firstTop,
+                                int sliderLeft, int sliderWidth) {
+    int top = firstTop;
+    for (const TParamDesign& row : rows) {
+        AddParam(row, parent, top, 8, sliderLeft - 44, sliderLeft, sliderWidth);
+        top += 40;
+    }
+}
+
+void TSliderEffectForm::BuildRows(const std::vector<TParamDesign>& rows) {
+    AddRows(rows, this, 8, ClientWidth() - 202);
+    FinishLayout(ClientHeight() - 76, true);
+}
+
+void TSliderEffectForm::FinishLayout(int presetTop, bool okHandler) {
+    const int right = ClientWidth() - 13;
+    std::vector<std::wstring> labels;
+    for (const TPresetDesign& preset : presets_) labels.push_back(preset.Label);
+    MakePresets(this, 8, presetTop, 96, presetTop, right - 96, labels);
+    MakeBevel(presetTop + 32, right - 8);
+    MakeButtons(presetTop + 42, 8, 96, 176, right - 73, presetTop + 41, mrOk);
+    if (okHandler) ButtonOK->OnClick = [this](TObject* sender) { ButtonOKClick(sender); };
+    // Tab order: the edit fields, the presets, the buttons, then the
+    // sliders.
+    int order = 0;
+    for (TEffectParam& param : params_)
+        if (param.Edit->Parent() == this) param.Edit->SetTabOrder(order++);
+    ComboBoxPreset->SetTabOrder(order++);
+    ButtonPreview->SetTabOrder(order++);
+    ButtonOK->SetTabOrder(order++);
+    ButtonCancel->SetTabOrder(order++);
+    ButtonHelp->SetTabOrder(order++);
+    for (TEffectParam& param : params_)
+        if (param.Slider->Parent() == this) param.Slider->SetTabOrder(order++);
+}
+
+void TSliderEffectForm::LoadParams() {
+    for (TEffectParam& param : params_) param.Slider->SetValue(*param.Design.Field);
+}
+
+void TSliderEffectForm::StoreParams() {
+    if (EffectId() > 0) TGlobalVars::PreviewOperationTypes = EffectId();
+    for (TEffectParam& param : params_) *param.Design.Field = param.Slider->Value();
+}
+
+void TSliderEffectForm::SetParam(int index, int value) { params_[index].Slider->SetValue(value); }
+
+void TSliderEffectForm::SliderChange(int index) {
+    TEffectParam& param = params_[index];
+    param.Edit->SetText(Format(L"%d", {param.Slider->Value()}));
+}
+
+void TSliderEffectForm::EditChange(int index) {
+    TEffectParam& param = params_[index];
+    int value = 0;
+    bool number;
+    if (param.Design.Rule == TFieldRule::Strict) {
+        value = StrToInt(param.Edit->Text());
+        number = true;
+    } else {
+        number = TryStrToInt(param.Edit->Text(), value);
+    }
+    if (!number || value < param.Slider->MinValue() || value > param.Slider->MaxValue()) {
+        param.Edit->Font()->SetColor(clRed);
+        return;
+    }
+    param.Edit->Font()->SetColor(clWindowText);
+    param.Slider->SetValue(value);
+}
+
+void TSliderEffectForm::EditExit(int index) {
+    TEffectParam& param = params_[index];
+    const int minValue = param.Slider->MinValue();
+    const int maxValue = param.Slider->MaxValue();
+    int value = 0;
+    if (param.Design.Rule == TFieldRule::Strict) {
+        value = StrToInt(param.Edit->Text());
+    } else if (!TryStrToInt(param.Edit->Text(), value)) {
+        param.Edit->SetText(IntToStr(minValue));
+        return;
+    }
+    if (value < minValue)
+        param.Edit->SetText(IntToStr(minValue));
+    else if (value > maxValue)
+        param.Edit->SetText(IntToStr(maxValue));
+}
+
+void TSliderEffectForm::ButtonOKClick(TObject*) { ButtonOK->SetFocus(); }
+
+void TSliderEffectForm::EnableValueControls(bool enabled) {
+    for (TEffectParam& param : params_) {
+        param.Label->SetEnabled(enabled);
+        param.Edit->SetReadOnly(!enabled);
+        param.Slider->SetEnabled(enabled);
+        param.MinLabel->SetEnabled(enabled);
+        param.MaxLabel->SetEnabled(enabled);
+    }
+}
+
+void TSliderEffectForm::ApplyPreset(int item) {
+    const std::vector<int>& values = presets_[item - 1].Values;
+    if (presetOrder_.empty()) {
+        for (int i = 0; i < ParamCount() && i < static_cast<int>(values.size()); ++i) SetParam(i, values[i]);
+    } else {
+        for (int i : presetOrder_) SetParam(i, values[i]);
+    }
+}
+
+void TSliderEffectForm::ShowValues() {
+    for (TEffectParam& param : params_)
+        if (!param.Design.Signed) param.Edit->SetNumbersOnly(true);
+    for (int i = 0; i < ParamCount(); ++i) SliderChange(i);
+}

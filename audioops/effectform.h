@@ -1,0 +1,199 @@
+// The effect dialog family's shared behaviour. Every effect dialog is a
+// TEffectForm: it loads its values from the settings block (LoadParams),
+// stores them back (StoreParams: the effect's preview id first, then the
+// values), offers a list of presets whose item 0 "Select Preset" does
+// nothing, and, when the effect has a preview, a Preview button that stores
+// the values and asks the host to play the processed selection. A 50 ms
+// monitor timer then re-enables the controls once the host's transform is
+// done and brings back "&Preview" when the preview ended.
+//
+// The caller creates a dialog owned by its window, centres it, calls
+// LoadParams, shows it modally, calls StoreParams on OK, stops a preview
+// that still plays (the dialog never does when it closes), frees it and
+// applies the effect with the stored values.
+//
+// TSliderEffectForm adds the parameter rows of the slider dialogs: a caption
+// label, an edit field, a bitmap slider that holds the value and two range
+// labels, kept in step both ways (see TSliderEffectForm).
+#pragma once
+
+#include "audioops/effecthost.h"
+#include "audioops/imageslider.h"
+#include "platform/extctrls.h"
+#include "platform/forms.h"
+#include "platform/stdctrls.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The key filter of the signed fields (the thresholds and gains): digits
+// pass; a minus sign passes when the whole text is selected (or the field is
+// empty), else it is refused when the text already holds one and passes only
+// at the field's start; backspace, Enter and the full stop pass; every other
+// character is refused. A refused key becomes 0 and the speaker beeps.
+void SignedNumberKeyFilter(TCustomEdit* edit, wchar_t& key);
+
+class TEffectForm : public TForm {
+    AE_CLASS(TEffectForm, TForm)
+public:
+    TLabel* LabelPreset = nullptr;
+    TComboBox* ComboBoxPreset = nullptr;
+    TBevel* Bevel = nullptr;
+    TButton* ButtonPreview = nullptr;  // none in a dialog without preview
+    TButton* ButtonOK = nullptr;
+    TButton* ButtonCancel = nullptr;
+    TButton* ButtonHelp = nullptr;
+    TTimer* TimerMonitor = nullptr;  // none in a dialog without preview
+
+    // The preview id StoreParams writes to PreviewOperationTypes; 0 for a
+    // dialog without preview, which leaves it alone.
+    int EffectId() const { return effectId_; }
+
+    // The settings block's values into the controls.
+    virtual void LoadParams() = 0;
+    // PreviewOperationTypes := EffectId (when it has one), then the values.
+    // A value that cannot be converted raises before anything is written.
+    virtual void StoreParams() = 0;
+    // The value controls (edit fields read-only rather than disabled), then
+    // the presets row and the buttons.
+    void EnableControls(bool enabled);
+
+    // Event handlers.
+    void FormShow(TObject* sender);
+    void ComboBoxPresetChange(TObject* sender);
+    void ButtonPreviewClick(TObject* sender);
+    void TimerMonitorTimer(TObject* sender);
+    void ButtonHelpClick(TObject* sender);
+
+    // A control of the dialog by its component name ("EditDelayTime").
+    template <class T>
+    T* Control(const std::wstring& name) const {
+        return dynamic_cast<T*>(FindComponent(name));
+    }
+
+protected:
+    // A fixed dialog frame with a close box only, Tahoma 8, the client size;
+    // with effectId > 0 the monitor timer (50 ms) is made.
+    TEffectForm(TComponent* owner, IEffectPreviewHost* host, const wchar_t* caption, int clientWidth,
+                int clientHeight, int effectId);
+
+    // Builders of the common controls.
+    void MakePresets(TWinControl* parent, int labelLeft, int labelTop, int left, int top, int width,
+                     const std::vector<std::wstring>& labels);
+    void MakeBevel(int top, int width);
+    // Preview (when the dialog has one) at previewLeft, OK, Cancel, Help.
+    void MakeButtons(int top, int previewLeft, int okLeft, int cancelLeft, int helpLeft, int helpTop,
+                     TModalResult okResult);
+
+    // Enables or disables the value controls (before the presets row).
+    virtual void EnableValueControls(bool enabled) = 0;
+    // Preset item (1 ... count) into the controls.
+    virtual void ApplyPreset(int item) = 0;
+    virtual int PresetCount() const = 0;
+    // What showing does before the preview flag is cleared: the number
+    // style of the edit fields and the first synchronisation of the fields.
+    virtual void ShowValues() {}
+
+    IEffectPreviewHost* Host() const { return host_; }
+
+private:
+    IEffectPreviewHost* host_;
+    int effectId_;
+};
+
+// How an edit field's text becomes a number. Lenient: text that is not a
+// whole number or is out of range only turns red while typed and becomes the
+// nearest bound (the minimum for non-numbers) when the field is left.
+// Strict: the same, but text that is not a whole number raises the
+// conversion error "'<text>' is not a valid integer value" on every change,
+// when left and so on OK.
+enum class TFieldRule { Lenient, Strict };
+
+// One parameter row of a slider dialog. The controls are named after Name:
+// Label<Name>, Edit<Name>, ImageSlider<Name>, Label<Name>Min and
+// Label<Name>Max.
+struct TParamDesign {
+    const wchar_t* Name;
+    const wchar_t* Caption;
+    int Min, Max;
+    const wchar_t* MinLabel;
+    const wchar_t* MaxLabel;
+    int MaxLength;
+    TFieldRule Rule;
+    bool Signed;  // the signed key filter instead of digits only
+    std::int32_t* Field;  // the settings block's field
+};
+
+struct TEffectParam {
+    TParamDesign Design;
+    TLabel* Label = nullptr;
+    TEdit* Edit = nullptr;
+    TImageSlider* Slider = nullptr;
+    TLabel* MinLabel = nullptr;
+    TLabel* MaxLabel = nullptr;
+};
+
+// A preset: its label and one value per parameter, in parameter order.
+struct TPresetDesign {
+    std::wstring Label;
+    std::vector<int> Values;
+};
+
+// A dialog of parameter rows. The slider holds each value; its edit field
+// mirrors it (slider to field: the decimal value; field to slider on every
+// change of the text, by the field's rule) and is clamped when left. Every
+// value stored is read from a slider, never from the edit text.
+class TSliderEffectForm : public TEffectForm {
+    AE_CLASS(TSliderEffectForm, TEffectForm)
+public:
+    int ParamCount() const { return static_cast<int>(params_.size()); }
+    TEffectParam& Param(int index) { return params_[index]; }
+
+    void LoadParams() override;
+    void StoreParams() override;
+
+    // The row's handlers.
+    void SliderChange(int index);
+    void EditChange(int index);
+    void EditExit(int index);
+    // Moves the focus to OK, so that the field being typed in is clamped
+    // and reaches its slider before the OK button's modal result closes the
+    // dialog.
+    void ButtonOKClick(TObject* sender);
+
+protected:
+    TSliderEffectForm(TComponent* owner, IEffectPreviewHost* host, const wchar_t* caption, int clientWidth,
+                      int clientHeight, int effectId, std::vector<TPresetDesign> presets,
+                      std::vector<int> presetOrder = {});
+
+    // A row with its slider at (sliderLeft, top), sliderWidth x 25, the
+    // edit (41 x 21) at (editLeft, top + 8), the caption at (labelLeft,
+    // top + 12) and the range labels under the slider's ends.
+    TEffectParam& AddParam(const TParamDesign& design, TWinControl* parent, int top, int labelLeft, int editLeft,
+                           int sliderLeft, int sliderWidth);
+    // Rows from firstTop down, 40 pixels apart, the caption at 8, the
+    // slider (sliderWidth wide) at sliderLeft and the edit 44 pixels left of it.
+    void AddRows(const std::vector<TParamDesign>& rows, TWinControl* parent, int firstTop, int sliderLeft,
+                 int sliderWidth = 195);
+    // The standard dialog: the rows from 8 with the sliders against the
+    // right edge, then FinishLayout(client height - 76) with the OK handler.
+    void BuildRows(const std::vector<TParamDesign>& rows);
+    // The common closing layout below the rows: presets at presetTop, the
+    // bevel 32 below, the buttons 42 below; okHandler binds ButtonOKClick.
+    void FinishLayout(int presetTop, bool okHandler);
+
+    void EnableValueControls(bool enabled) override;
+    void ApplyPreset(int item) override;
+    int PresetCount() const override { return static_cast<int>(presets_.size()); }
+    void ShowValues() override;
+
+    const std::vector<TPresetDesign>& Presets() const { return presets_; }
+    // Sets the row's slider (clamped; the field follows).
+    void SetParam(int index, int value);
+
+private:
+    std::vector<TEffectParam> params_;
+    std::vector<TPresetDesign> presets_;
+    std::vector<int> presetOrder_;
+};

@@ -1,0 +1,87 @@
+// The filter dialogs of the effect family: Notch, BandPass, LowPass,
+// LowShelf, HighShelf and PeakEQ, and Vibrato. Their values live in settings
+// fields that are never written to the settings file, so they hold only for
+// the run. The six frequency filters type their frequency into a bare edit
+// field (EditFrequency: up to five digits, stored as typed, no range) above
+// the steepness row (0-100 %, lenient) and, in the shelf and peak filters,
+// the gain row (-90-90 dB, lenient, signed key filter).
+#pragma once
+
+#include "audioops/effectform.h"
+
+#include <cstdint>
+
+class TFrequencyFilterForm : public TSliderEffectForm {
+    AE_CLASS(TFrequencyFilterForm, TSliderEffectForm)
+public:
+    TLabel* LabelFrequency = nullptr;
+    TEdit* EditFrequency = nullptr;
+
+    // The frequency text, then the sliders.
+    void LoadParams() override;
+    // The frequency text converted first (an empty field raises before
+    // anything is written), then the preview id, the sliders, the frequency.
+    void StoreParams() override;
+
+protected:
+    struct TFilterFields {
+        std::int32_t* Frequency;
+        std::int32_t* Steepness;
+        std::int32_t* Gain;  // nullptr: no gain row
+    };
+    // The caption also names the presets ("Notch Filter 10kHz").
+    TFrequencyFilterForm(TComponent* owner, IEffectPreviewHost* host, const wchar_t* caption, int effectId,
+                         TFilterFields fields);
+
+    void EnableValueControls(bool enabled) override;
+    // Frequency 10000, 1000 or 200, steepness 50, gain -10.
+    void ApplyPreset(int item) override;
+    void ShowValues() override;
+
+private:
+    std::int32_t* frequency_;
+};
+
+class TNotchForm : public TFrequencyFilterForm {
+    AE_CLASS(TNotchForm, TFrequencyFilterForm)
+public:
+    TNotchForm(TComponent* owner, IEffectPreviewHost* host);
+};
+
+class TBandPassForm : public TFrequencyFilterForm {
+    AE_CLASS(TBandPassForm, TFrequencyFilterForm)
+public:
+    TBandPassForm(TComponent* owner, IEffectPreviewHost* host);
+};
+
+class TLowPassForm : public TFrequencyFilterForm {
+    AE_CLASS(TLowPassForm, TFrequencyFilterForm)
+public:
+    TLowPassForm(TComponent* owner, IEffectPreviewHost* host);
+};
+
+class TLowShelfForm : public TFrequencyFilterForm {
+    AE_CLASS(TLowShelfForm, TFrequencyFilterForm)
+public:
+    TLowShelfForm(TComponent* owner, IEffectPreviewHost* host);
+};
+
+class THighShelfForm : public TFrequencyFilterForm {
+    AE_CLASS(THighShelfForm, TFrequencyFilterForm)
+public:
+    THighShelfForm(TComponent* owner, IEffectPreviewHost* host);
+};
+
+class TPeakEQForm : public TFrequencyFilterForm {
+    AE_CLASS(TPeakEQForm, TFrequencyFilterForm)
+public:
+    TPeakEQForm(TComponent* owner, IEffectPreviewHost* host);
+};
+
+// "Vibrato", preview id 21: sweep depth 0-100 %, sweep frequency 0-50 Hz,
+// sweep phase 0-359 degrees, all strict.
+class TVibratoForm : public TSliderEffectForm {
+    AE_CLASS(TVibratoForm, TSliderEffectForm)
+public:
+    TVibratoForm(TComponent* owner, IEffectPreviewHost* host);
+};

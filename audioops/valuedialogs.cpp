@@ -1,0 +1,125 @@
+#include "audioops/valuedialogs.h"
+
+#include "app/globals.h"
+#include "audioops/dialogutils.h"
+#include "platform/sysutils.h"
+
+namespace {
+using G = TGlobalVars;
+const wchar_t* const SpeedMessage = L"Speed Change Percent must be less than 300. Please try again.";
+const wchar_t* const PitchMessage = L"Pitch Change Percent must be less than 300 and more than 10. Please try again.";
+const wchar_t* const NormalizeMessage = L"Normailze Peak Level must be less than 500%. Please try again.";
+}  // namespace
+
+TValueEffectForm::TValueEffectForm(TComponent* owner, IEffectPreviewHost* host, const TValueDesign& design)
+    : TEffectForm(owner, host, design.Caption, design.ClientWidth, design.ClientHeight, design.EffectId),
+      field_(design.Field),
+      presets_(design.Presets) {
+    const std::wstring name = design.Name;
+    LabelValue = PlaceLabel(this, this, design.LabelCaption, 8, 12);
+    LabelValue->SetName(L"Label" + name);
+    LabelValue->SetCaption(design.LabelCaption);
+    EditValue = Place<TEdit>(this, this, design.EditLeft, 8, design.EditWidth, 21);
+    EditValue->SetName(L"Edit" + name);
+    EditValue->SetText(L"");
+    EditValue->SetMaxLength(design.MaxLength);
+    LabelValue->SetFocusControl(EditValue);
+    std::vector<std::wstring> labels;
+    for (const auto& preset : presets_) labels.push_back(preset.first);
+    MakePresets(this, 8, 43, design.EditLeft, 40, design.EditWidth, labels);
+    MakeBevel(72, design.ClientWidth - 16);
+    if (design.EffectId > 0)
+        MakeButtons(82, 8, 88, 168, 248, 81, mrOk);
+    else
+        MakeButtons(81, 0, 40, 120, 200, 81, mrOk);
+}
+
+void TValueEffectForm::LoadParams() { EditValue->SetText(IntToStr(*field_)); }
+
+void TValueEffectForm::StoreParams() {
+    const int value = StrToInt(EditValue->Text());
+    if (EffectId() > 0) TGlobalVars::PreviewOperationTypes = EffectId();
+    *field_ = value;
+}
+
+bool TValueEffectForm::CheckValue(int min, int max, const wchar_t* message) {
+    const int value = StrToInt(EditValue->Text());
+    if (value >= min && value <= max) return true;
+    EditValue->SetFocus();
+    ShowErrorMessage(message);
+    return false;
+}
+
+void TValueEffectForm::EnableValueControls(bool enabled) {
+    LabelValue->SetEnabled(enabled);
+    EditValue->SetReadOnly(!enabled);
+}
+
+void TValueEffectForm::ApplyPreset(int item) { EditValue->SetText(IntToStr(presets_[item - 1].second)); }
+
+void TValueEffectForm::ShowValues() { EditValue->SetNumbersOnly(true); }
+
+TAmplifyForm::TAmplifyForm(TComponent* owner, IEffectPreviewHost* host)
+    : TValueEffectForm(owner, host,
+                       {L"Amplify", 331, 115, 2, L"Amplify", L"&Amplify Gain (%):", 160, 161, 3, &G::DefAmplify,
+                        {{L"Quarter Volume", 25}, {L"Half Volume", 50}, {L"Double Volume", 200},
+                         {L"Triple Volume", 300}}}) {}
+
+TSpeedChangeForm::TSpeedChangeForm(TComponent* owner, IEffectPreviewHost* host)
+    : TValueEffectForm(owner, host,
+                       {L"Speed Change", 331, 115, 10, L"SpeedAdjust", L"Speed Adjust (%)", 160, 161, 3,
+                        &G::DefSpeedChange, {{L"Double Speed", 200}, {L"Slow Down", 70}, {L"Speed Up", 150}}}) {
+    ButtonOK->SetModalResult(mrNone);
+    ButtonOK->OnClick = [this](TObject* sender) { ButtonOKClick(sender); };
+    EditValue->OnExit = [this](TObject* sender) { EditSpeedAdjustExit(sender); };
+}
+
+void TSpeedChangeForm::EditSpeedAdjustExit(TObject*) { CheckValue(INT_MIN, 300, SpeedMessage); }
+
+void TSpeedChangeForm::ButtonOKClick(TObject*) {
+    ButtonOK->SetFocus();
+    if (StrToInt(EditValue->Text()) <= 300) SetModalResult(mrOk);
+}
+
+TPitchChangeForm::TPitchChangeForm(TComponent* owner, IEffectPreviewHost* host)
+    : TValueEffectForm(owner, host,
+                       {L"Pitch Change", 331, 115, 11, L"PitchAdjust", L"Pitch Adjust (%)", 160, 161, 3,
+                        &G::DefPitchChange,
+                        {{L"Alto", 140}, {L"Bass", 170}, {L"Helium", 60}, {L"Soprano", 80}}}) {
+    ButtonOK->SetModalResult(mrNone);
+    ButtonOK->OnClick = [this](TObject* sender) { ButtonOKClick(sender); };
+    EditValue->OnExit = [this](TObject* sender) { EditPitchAdjustExit(sender); };
+}
+
+void TPitchChangeForm::EditPitchAdjustExit(TObject*) { CheckValue(10, 300, PitchMessage); }
+
+void TPitchChangeForm::ButtonOKClick(TObject*) {
+    ButtonOK->SetFocus();
+    const int value = StrToInt(EditValue->Text());
+    if (value >= 10 && value <= 300) SetModalResult(mrOk);
+}
+
+THighPassForm::THighPassForm(TComponent* owner, IEffectPreviewHost* host)
+    : TValueEffectForm(owner, host,
+                       {L"High-Pass Filter", 326, 113, 3, L"Frequency", L"Frequency (Hz):", 128, 193, 4,
+                        &G::DefHighPass,
+                        {{L"General Audio Cleanup", 200}, {L"Radio / Telephone Quality Audio", 4000}}}) {
+    ButtonOK->SetTop(81);
+    ButtonCancel->SetTop(81);
+}
+
+TNormalizeForm::TNormalizeForm(TComponent* owner)
+    : TValueEffectForm(owner, nullptr,
+                       {L"Normalize", 281, 114, 0, L"NormalizePeak", L"&Normalize Peak Level:", 136, 137, 3,
+                        &G::DefNormalize,
+                        {{L"Very Soft Audio Level", 20}, {L"Soft Audio Level", 40}, {L"Normal Audio Level", 75},
+                         {L"Maximun Audio Level", 100}}}) {
+    LabelPreset->SetName(L"LabelNewSampleRate");
+    LabelPreset->SetCaption(L"&Presets:");
+    ButtonOK->SetModalResult(mrNone);
+    ButtonOK->OnClick = [this](TObject* sender) { ButtonOKClick(sender); };
+}
+
+void TNormalizeForm::ButtonOKClick(TObject*) {
+    if (CheckValue(INT_MIN, 500, NormalizeMessage)) SetModalResult(mrOk);
+}
