@@ -151,8 +151,20 @@ TEST_F(DialogsTest, TheSystemsOpenDialogRunsWhenNotScripted) {
     TTimer closer(nullptr);
     closer.SetInterval(300);
     closer.OnTimer = [&](TObject*) {
-        HWND dialog = GetForegroundWindow();
-        if (dialog && dialog != f->Handle()) {
+        // The dialog runs on this thread: look for it among this thread's
+        // windows (the foreground window may belong to another test program).
+        HWND dialog = nullptr;
+        EnumThreadWindows(
+            GetCurrentThreadId(),
+            [](HWND window, LPARAM found) -> BOOL {
+                wchar_t name[16] = {};
+                GetClassNameW(window, name, 16);
+                if (!IsWindowVisible(window) || std::wstring(name) != L"#32770") return TRUE;
+                *reinterpret_cast<HWND*>(found) = window;
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&dialog));
+        if (dialog) {
             closer.SetEnabled(false);
             PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
         }
