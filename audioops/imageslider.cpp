@@ -217,7 +217,7 @@ void TImageCustomSlider::BuildRuler(const TRect& r) {
         int area = newLength - 2 * edgeSize_;
         int n = area / tile;
         int rem = area % tile;
-        // One piece along the slider: from source offset at, count pixels,
+        // One piece along the slider: count pixels from source offset from
         // to destination offset to.
         auto copy = [&](int from, int count, int to) {
             if (count <= 0) return;
