@@ -4,6 +4,7 @@
 #include "platform/sysutils.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 const wchar_t* const MixVolumeMessage = L"Mix Volume must be less than 100%. Please try again.";
@@ -194,4 +195,41 @@ void TEditID3Form::btnOKClick(TObject*) {
         return;
     }
     SetModalResult(mrOk);
+}
+
+// ---------------------------------------------------------------------------
+// Running them
+// ---------------------------------------------------------------------------
+
+bool RunConvertSampleRateDialog(TCustomForm* owner, int& rateIndex, int& channelIndex) {
+    std::unique_ptr<TConvertSampleRateForm, TObjectFree> dialog(TCustomForm::Make<TConvertSampleRateForm>(owner));
+    CenterOnOwner(dialog.get(), owner);
+    if (rateIndex >= 0 && rateIndex < dialog->ComboBoxRate->Items()->Count()) dialog->ComboBoxRate->SetItemIndex(rateIndex);
+    dialog->GroupBoxSChannels->SetItemIndex(channelIndex == 0 ? 0 : 1);
+    if (dialog->ShowModal() != mrOk) return false;
+    rateIndex = dialog->ComboBoxRate->ItemIndex();
+    channelIndex = dialog->GroupBoxSChannels->ItemIndex();
+    return true;
+}
+
+bool RunEditTagsDialog(TCustomForm* owner, const std::vector<std::wstring>& genres, std::wstring& title,
+                       std::wstring& artist, std::wstring& album, std::wstring& year, std::wstring& comment,
+                       int& genre) {
+    std::unique_ptr<TEditID3Form, TObjectFree> dialog(TCustomForm::Make<TEditID3Form>(owner));
+    CenterOnOwner(dialog.get(), owner);
+    for (const std::wstring& name : genres) dialog->ComboBoxGenre->Items()->Add(name);
+    dialog->ComboBoxGenre->SetItemIndex(genre >= 0 && genre < static_cast<int>(genres.size()) ? genre : -1);
+    dialog->EditTitle->SetText(title);
+    dialog->EditArtist->SetText(artist);
+    dialog->EditAlbum->SetText(album);
+    dialog->EditYear->SetText(year);
+    dialog->MemoComment->SetText(comment);
+    if (dialog->ShowModal() != mrOk) return false;
+    title = dialog->EditTitle->Text();
+    artist = dialog->EditArtist->Text();
+    album = dialog->EditAlbum->Text();
+    year = dialog->EditYear->Text();
+    comment = dialog->MemoComment->Text();
+    genre = dialog->ComboBoxGenre->ItemIndex();
+    return true;
 }

@@ -368,3 +368,28 @@ void TOGGSettingsSpecifyForm::UpdateEnabling() {
                               static_cast<TControl*>(LabelHigh), static_cast<TControl*>(LabelQuality)})
         control->SetEnabled(variable);
 }
+
+// ---------------------------------------------------------------------------
+// Running a setup dialog
+// ---------------------------------------------------------------------------
+
+bool RunOutputFormatDialog(TCustomForm* owner, const std::wstring& ext) {
+    std::wstring lower = LowerCase(ext);
+    TFormatSetupForm* made = nullptr;
+    if (lower == L".wav")
+        made = TCustomForm::Make<TWaveFormatForm>(owner);
+    else if (lower == L".mp3")
+        made = TCustomForm::Make<TMp3FormatForm>(owner);
+    else if (lower == L".ogg")
+        made = TCustomForm::Make<TOGGFormatForm>(owner);
+    else if (lower == L".wma")
+        made = TCustomForm::Make<TWMAFormatForm>(owner);
+    else
+        return false;
+    std::unique_ptr<TFormatSetupForm, TObjectFree> dialog(made);
+    CenterOnOwner(dialog.get(), owner);
+    dialog->LoadOutputSettings();
+    if (dialog->ShowModal() != mrOk) return false;
+    dialog->StoreOutputSettings();
+    return true;
+}
