@@ -425,3 +425,52 @@ void TFormAbout::FormShow(TObject*) {
     labAppVersion->SetCaption(Format(L"(version: %s)", {version}));
     labAppVersion->SetLeft(labAppName->Left() + labAppName->Width() + 10);
 }
+
+// ---------------------------------------------------------------------------
+// Running the modal dialogs
+// ---------------------------------------------------------------------------
+
+namespace {
+template <class T>
+using TDialogHolder = std::unique_ptr<T, TObjectFree>;
+
+template <class T>
+TDialogHolder<T> MakeCentered(TCustomForm* owner) {
+    TDialogHolder<T> dialog(TCustomForm::Make<T>(owner));
+    CenterOnOwner(dialog.get(), owner);
+    return dialog;
+}
+}  // namespace
+
+bool RunNewFileDialog(TCustomForm* owner, int& rateIndex, int& channels) {
+    auto dialog = MakeCentered<TNewFileForm>(owner);
+    if (rateIndex >= 0 && rateIndex < dialog->cbSampleRate->Items()->Count()) dialog->cbSampleRate->SetItemIndex(rateIndex);
+    (channels == 1 ? dialog->rbMono : dialog->rbStereo)->SetChecked(true);
+    if (dialog->ShowModal() != mrOk) return false;
+    rateIndex = dialog->cbSampleRate->ItemIndex();
+    channels = dialog->rbMono->Checked() ? 1 : 0;
+    return true;
+}
+
+bool RunOptionsDialog(TCustomForm* owner, std::function<void()> clearRecentFiles) {
+    auto dialog = MakeCentered<TOptionsForm>(owner);
+    dialog->ClearRecentFiles = std::move(clearRecentFiles);
+    dialog->LoadOptions();
+    if (dialog->ShowModal() != mrOk) return false;
+    dialog->StoreOptions();
+    return true;
+}
+
+bool RunWelcomeDialog(TCustomForm* owner, int& choice, std::wstring& file, std::function<void()> clearRecentFiles) {
+    auto dialog = MakeCentered<TWelcomeStartForm>(owner);
+    dialog->ClearRecentFiles = std::move(clearRecentFiles);
+    if (dialog->ShowModal() != mrOk) return false;
+    choice = dialog->FChoice;
+    file = dialog->FFileName;
+    return true;
+}
+
+void RunAboutDialog(TCustomForm* owner) {
+    auto dialog = MakeCentered<TFormAbout>(owner);
+    dialog->ShowModal();
+}
