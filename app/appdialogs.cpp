@@ -49,12 +49,7 @@ void EmptyRecentFilesFile() {
 
 TNewFileForm::TNewFileForm(TComponent* owner) : TForm(owner) {
     TLoadingBracket loading(this);
-    SetBorderStyle(bsDialog);
-    SetBorderIcons(biSystemMenu);
-    SetCaption(L"New Sample");
-    SetDesignFont(this);
-    SetClientWidth(256);
-    SetClientHeight(126);
+    MakeFixedDialog(this, L"New Sample", 256, 126);
     auto* rateLabel = PlaceLabel(this, this, L"&Sample Rate:", 12, 16);
     cbSampleRate = PlaceList(this, this,
                              {L"96,000", L"88,200", L"48,000", L"44,100", L"32,000", L"24,000", L"22,050",

@@ -22,6 +22,15 @@ void SetDesignFont(TCustomForm* form) {
     form->Font()->SetSize(8);
 }
 
+void MakeFixedDialog(TCustomForm* form, const std::wstring& caption, int clientWidth, int clientHeight) {
+    form->SetBorderStyle(bsDialog);
+    form->SetBorderIcons(biSystemMenu);
+    form->SetCaption(caption);
+    SetDesignFont(form);
+    form->SetClientWidth(clientWidth);
+    form->SetClientHeight(clientHeight);
+}
+
 void FixDialogFont(TCustomForm* form) { ReplaceFontName(form, L"Tahoma", Screen->HintFont()->Name()); }
 
 void ShowHelpTopic(TWinControl* dialog, const std::wstring& topic) {

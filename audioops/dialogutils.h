@@ -19,6 +19,9 @@ void CenterOnOwner(TCustomForm* dialog, TControl* owner);
 // controls (which take their parent's font) show it until the show handler
 // puts the screen's hint font in its place (FixDialogFont).
 void SetDesignFont(TCustomForm* form);
+// The fixed-size dialog frame with only a close box, the design font and
+// the given client size.
+void MakeFixedDialog(TCustomForm* form, const std::wstring& caption, int clientWidth, int clientHeight);
 // ReplaceFontName(form, "Tahoma", the screen's hint font name).
 void FixDialogFont(TCustomForm* form);
 

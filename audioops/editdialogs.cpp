@@ -12,15 +12,9 @@ const wchar_t* const YearMessage = L"The year must be a whole number. Please try
 
 const int SampleRates[] = {96000, 88200, 48000, 44100, 32000, 22050, 16000, 11025, 8000, 6000};
 
-// The fixed-size dialog frame with only a close box, Tahoma 8, the given
-// client size and the font fix-up when shown.
+// The fixed-size dialog frame with the font fix-up when shown.
 void MakeDialog(TForm* form, const std::wstring& caption, int clientWidth, int clientHeight) {
-    form->SetBorderStyle(bsDialog);
-    form->SetBorderIcons(biSystemMenu);
-    form->SetCaption(caption);
-    SetDesignFont(form);
-    form->SetClientWidth(clientWidth);
-    form->SetClientHeight(clientHeight);
+    MakeFixedDialog(form, caption, clientWidth, clientHeight);
     form->OnShow = [form](TObject*) { FixDialogFont(form); };
 }
 

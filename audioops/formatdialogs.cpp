@@ -10,15 +10,6 @@ namespace {
 const wchar_t* const LowQualityText = L"Low Quality,\r\nSmall Size";
 const wchar_t* const HighQualityText = L"High Quality,\r\nLarge Size";
 
-void MakeDialog(TForm* form, const std::wstring& caption, int clientWidth, int clientHeight) {
-    form->SetBorderStyle(bsDialog);
-    form->SetBorderIcons(biSystemMenu);
-    form->SetCaption(caption);
-    SetDesignFont(form);
-    form->SetClientWidth(clientWidth);
-    form->SetClientHeight(clientHeight);
-}
-
 TRadioButton* PlaceRadio(TForm* form, TWinControl* parent, const wchar_t* caption, int left, int top,
                          int width = 200) {
     auto* radio = Place<TRadioButton>(form, parent, left, top, width, 17);
@@ -50,7 +41,7 @@ std::uint8_t LowByte(int value) { return static_cast<std::uint8_t>(value & 0xFF)
 
 TFormatSetupForm::TFormatSetupForm(TComponent* owner, const TDesign& design) : TForm(owner), design_(design) {
     TLoadingBracket loading(this);
-    MakeDialog(this, design.Caption, 410, design.Specify ? 214 : 150);
+    MakeFixedDialog(this, design.Caption, 410, design.Specify ? 214 : 150);
     RadioButtonPresetQuality = PlaceRadio(this, this, L"&Preset Quality:", 12, 12);
     RadioButtonPresetQuality->SetChecked(true);
     LabelLow = PlaceLabel(this, this, LowQualityText, 24, 40);
@@ -166,7 +157,7 @@ void TWMAFormatForm::StoreOutputSettings() { TGlobalVars::OutputWMAPresets = Low
 
 TWaveFormatSpecifyForm::TWaveFormatSpecifyForm(TComponent* owner) : TForm(owner) {
     TLoadingBracket loading(this);
-    MakeDialog(this, L"Configure Wave Settings", 280, 150);
+    MakeFixedDialog(this, L"Configure Wave Settings", 280, 150);
     PlaceLabel(this, this, L"Sample Rate:", 12, 16);
     ComboBoxSampleRate = PlaceList(this, this,
                                    {L"8000 Hz", L"11025 Hz", L"12000 Hz", L"16000 Hz", L"22050 Hz", L"24000 Hz",
@@ -209,7 +200,7 @@ void TWaveFormatSpecifyForm::StoreOutputSettings() {
 
 TMp3SettingsSpecifyForm::TMp3SettingsSpecifyForm(TComponent* owner) : TForm(owner) {
     TLoadingBracket loading(this);
-    MakeDialog(this, L"Configure MP3 Settings", 400, 372);
+    MakeFixedDialog(this, L"Configure MP3 Settings", 400, 372);
     PlaceLabel(this, this, L"Mode:", 12, 16);
     ComboBoxMode = PlaceList(this, this, {L"Stereo", L"Joint Stereo", L"Dual Channels", L"Mono"}, 150, 12, 130);
     RadioButtonConstant = PlaceRadio(this, this, L"&Constant Bit Rate", 12, 46, 136);
@@ -312,7 +303,7 @@ void TMp3SettingsSpecifyForm::ComboBoxMaxChange(TObject*) {
 
 TOGGSettingsSpecifyForm::TOGGSettingsSpecifyForm(TComponent* owner) : TForm(owner) {
     TLoadingBracket loading(this);
-    MakeDialog(this, L"Configure OGG Settings", 400, 210);
+    MakeFixedDialog(this, L"Configure OGG Settings", 400, 210);
     GroupBoxMode = Place<TRadioGroup>(this, this, 12, 8, 376, 44);
     GroupBoxMode->SetCaption(L"Mode");
     GroupBoxMode->SetColumns(2);
