@@ -70,6 +70,7 @@ TFormatSetupForm::TFormatSetupForm(TComponent* owner, const TDesign& design) : T
     OnShow = [this](TObject* sender) { FormShow(sender); };
     UpdatePresetLabels();
     loading.Finish();
+    FitLabels(this);
 }
 
 void TFormatSetupForm::FormShow(TObject*) {
@@ -174,6 +175,7 @@ TWaveFormatSpecifyForm::TWaveFormatSpecifyForm(TComponent* owner) : TForm(owner)
     ButtonCancel->SetCancel(true);
     OnShow = [this](TObject*) { FixDialogFont(this); };
     loading.Finish();
+    FitLabels(this);
 }
 
 void TWaveFormatSpecifyForm::LoadOutputSettings() {
@@ -211,8 +213,8 @@ TMp3SettingsSpecifyForm::TMp3SettingsSpecifyForm(TComponent* owner) : TForm(owne
     LabelMin = PlaceLabel(this, GroupBoxVariable, L"Min. Bit Rate:", 12, 22);
     ComboBoxMin = PlaceList(this, GroupBoxVariable, {}, 100, 18, 90);
     FillMp3Rates(ComboBoxMin, 0, 13);
-    LabelMax = PlaceLabel(this, GroupBoxVariable, L"Max. Bit Rate:", 200, 22);
-    ComboBoxMax = PlaceList(this, GroupBoxVariable, {}, 276, 18, 90);
+    LabelMax = PlaceLabel(this, GroupBoxVariable, L"Max. Bit Rate:", 196, 22);
+    ComboBoxMax = PlaceList(this, GroupBoxVariable, {}, 280, 18, 86);
     FillMp3Rates(ComboBoxMax, 1, 13);
     RadioButtonQuality = PlaceRadio(this, GroupBoxVariable, L"&Quality Level", 12, 52);
     LabelLow = PlaceLabel(this, GroupBoxVariable, L"Low: 9", 24, 84);
@@ -243,6 +245,7 @@ TMp3SettingsSpecifyForm::TMp3SettingsSpecifyForm(TComponent* owner) : TForm(owne
         UpdateEnabling();
     };
     loading.Finish();
+    FitLabels(this);
 }
 
 void TMp3SettingsSpecifyForm::LoadOutputSettings() {
@@ -319,7 +322,7 @@ TOGGSettingsSpecifyForm::TOGGSettingsSpecifyForm(TComponent* owner) : TForm(owne
     LabelLow = PlaceLabel(this, this, LowQualityText, 24, 128);
     ImageSliderQuality = PlaceSlider(this, this, 96, 122, 200, 1, 100, soSmooth);
     LabelHigh = PlaceLabel(this, this, HighQualityText, 304, 128);
-    LabelQuality = PlaceLabel(this, this, L"", 180, 104);
+    LabelQuality = PlaceLabel(this, this, L"", 186, 160);
     ButtonOK = PlaceButton(this, this, L"&OK", 232, 176, mrOk);
     ButtonOK->SetDefault(true);
     ButtonCancel = PlaceButton(this, this, L"&Cancel", 314, 176, mrCancel);
@@ -335,6 +338,7 @@ TOGGSettingsSpecifyForm::TOGGSettingsSpecifyForm(TComponent* owner) : TForm(owne
         LabelQuality->SetCaption(Format(L"%d%%", {ImageSliderQuality->Value()}));
     };
     loading.Finish();
+    FitLabels(this);
 }
 
 void TOGGSettingsSpecifyForm::LoadOutputSettings() {

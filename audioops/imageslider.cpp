@@ -31,6 +31,7 @@ TImageCustomSlider::TImageCustomSlider(TComponent* owner) : TCustomControl(owner
     RegisterRxCursors();
     SetControlStyle(csAcceptsControls | csCaptureMouse | csClickEvents | csOpaque | csDoubleClicks);
     SetBounds(Left(), Top(), 150, 40);
+    SetParentColor(true);
     SetTabStop(true);
     CreateElements();
     creating_ = false;
