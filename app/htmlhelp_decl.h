@@ -7,8 +7,9 @@
 struct HWND__;
 typedef HWND__* HWND;
 
-// Passes its arguments to the help control's entry point and returns its
-// result. The first call loads "HHCTRL.OCX" from the system folder and
+// Passes its arguments to the help control's entry point (the wide one, so
+// that help paths in any script survive; an empty target is passed as
+// none) and returns its result. The first call loads "HHCTRL.OCX" from the system folder and
 // initialises it; when the library or its entry point is missing it raises
 // Exception "HHCtrl.OCX not installed!\r HTMLHELP cannot displayed!" or
 // "Function HTMLHELP cannot loaded!", and every later call tries again.

@@ -1,0 +1,110 @@
+#include "app/favoritesfile.h"
+
+#include "platform/inifiles.h"
+#include "platform/stringlist.h"
+#include "platform/sysutils.h"
+
+namespace {
+
+TFavorite ReadFavorite(TIniFile& ini, const std::wstring& section) {
+    TFavorite favorite;
+    favorite.Name = section;
+    favorite.ShortCut = ini.ReadString(section, L"ShortCut", L"");
+    favorite.Effect = ini.ReadString(section, L"Effect", L"");
+    favorite.Flag = ini.ReadString(section, L"Flag", L"");
+    favorite.ShowDialog = ini.ReadBool(section, L"ShowDialog", false);
+    return favorite;
+}
+
+std::vector<std::wstring> SectionsOf(TIniFile& ini) {
+    TStringList names;
+    ini.ReadSections(&names);
+    std::vector<std::wstring> sections;
+    for (int i = 0; i < names.Count(); ++i) sections.push_back(names.Strings(i));
+    return sections;
+}
+
+}  // namespace
+
+std::wstring FavoritesFileName() { return TGlobalVars::UserDataFolder + FavoritesFileTitle; }
+
+void WriteDefaultFavorites() {
+    static const TFavorite defaults[] = {
+        {L"Half Volume", L"Ctrl+H", L"50", L"Amplify", false},
+        {L"Double Volume", L"Ctrl+D", L"200", L"Amplify", false},
+        {L"Fade In", L"", L"0,100", L"Fade", false},
+        {L"Fade Out", L"", L"100,0", L"Fade", false},
+        {L"Normalize Audio Level", L"", L"75", L"Normalize", false},
+        {L"Double Speed", L"Ctrl+1", L"200", L"Speed Change", false},
+        {L"Slow Down Speed", L"Ctrl+2", L"70", L"Speed Change", false},
+        {L"Many Echoes", L"Ctrl+3", L"500,50,70", L"Echo", false},
+        {L"Very Large Cavern Effect", L"Ctrl+4", L"360,35,50", L"Echo", false},
+        {L"Allien Saying Effect", L"Ctrl+5", L"30,60,60,30,11025,8", L"Reverb", false},
+        {L"Radio", L"Ctrl+6", L"2000", L"High Pass", false},
+        {L"Cassette Noise Reduce", L"Ctrl+7", L"-13,99,55", L"Noise Reduction", false},
+    };
+    for (const TFavorite& favorite : defaults) WriteFavorite(favorite);
+}
+
+std::vector<TFavorite> ReadFavorites() {
+    TIniFile ini(FavoritesFileName());
+    std::vector<TFavorite> favorites;
+    for (const std::wstring& section : SectionsOf(ini)) favorites.push_back(ReadFavorite(ini, section));
+    return favorites;
+}
+
+bool FavoriteAt(int index, TFavorite& favorite) {
+    TIniFile ini(FavoritesFileName());
+    const std::vector<std::wstring> sections = SectionsOf(ini);
+    // A position past the list (the file changed behind the panel's back)
+    // finds nothing.
+    if (index < 0 || index >= static_cast<int>(sections.size())) return false;
+    favorite = ReadFavorite(ini, sections[static_cast<std::size_t>(index)]);
+    return true;
+}
+
+bool FindFavoriteByShortCut(const std::wstring& shortCutText, TFavorite& favorite) {
+    TIniFile ini(FavoritesFileName());
+    for (const std::wstring& section : SectionsOf(ini)) {
+        TFavorite candidate = ReadFavorite(ini, section);
+        if (candidate.ShortCut == shortCutText) {
+            favorite = std::move(candidate);
+            return true;
+        }
+    }
+    return false;
+}
+
+void WriteFavorite(const TFavorite& favorite) {
+    TIniFile ini(FavoritesFileName());
+    ini.WriteString(favorite.Name, L"ShortCut", favorite.ShortCut);
+    ini.WriteString(favorite.Name, L"Effect", favorite.Effect);
+    ini.WriteString(favorite.Name, L"Flag", favorite.Flag);
+    ini.WriteBool(favorite.Name, L"ShowDialog", favorite.ShowDialog);
+}
+
+TFavoriteLink FavoriteLinkOf(const TFavorite& favorite) {
+    TFavoriteLink link;
+    link.Caption = favorite.ShortCut.empty() ? favorite.Name : favorite.Name + L" (" + favorite.ShortCut + L")";
+    link.Hint = link.Caption + L"  [Effect: " + favorite.Effect + L"]";
+    link.ShortCut = TextToShortCut(favorite.ShortCut);
+    return link;
+}
+
+void LoadFavorites(const std::function<void()>& clearLinks,
+                   const std::function<void(int index, const TFavoriteLink& link)>& addLink) {
+    clearLinks();
+    const std::vector<TFavorite> favorites = ReadFavorites();
+    for (std::size_t i = 0; i < favorites.size(); ++i) addLink(static_cast<int>(i), FavoriteLinkOf(favorites[i]));
+}
+
+void ParseEffectParams(const std::wstring& text) {
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < EffectParams.size(); ++i) {
+        const std::size_t comma = text.find(L',', start);
+        EffectParams[i] = StrToInt(text.substr(start, comma == std::wstring::npos ? std::wstring::npos : comma - start));
+        if (comma == std::wstring::npos) return;
+        start = comma + 1;
+    }
+    // Values past the tenth have no entry; they are ignored.
+}
