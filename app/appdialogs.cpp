@@ -49,12 +49,7 @@ void EmptyRecentFilesFile() {
 
 TNewFileForm::TNewFileForm(TComponent* owner) : TForm(owner) {
     TLoadingBracket loading(this);
-    SetBorderStyle(bsDialog);
-    SetBorderIcons(biSystemMenu);
-    SetCaption(L"New Sample");
-    SetDesignFont(this);
-    SetClientWidth(256);
-    SetClientHeight(126);
+    MakeFixedDialog(this, L"New Sample", 256, 126);
     auto* rateLabel = PlaceLabel(this, this, L"&Sample Rate:", 12, 16);
     cbSampleRate = PlaceList(this, this,
                              {L"96,000", L"88,200", L"48,000", L"44,100", L"32,000", L"24,000", L"22,050",
@@ -74,6 +69,7 @@ TNewFileForm::TNewFileForm(TComponent* owner) : TForm(owner) {
     ButtonHelp->OnClick = [this](TObject* sender) { ButtonHelpClick(sender); };
     OnShow = [this](TObject* sender) { FormShow(sender); };
     loading.Finish();
+    FitLabels(this);
 }
 
 int TNewFileForm::SampleRate() {
@@ -145,6 +141,7 @@ TOptionsForm::TOptionsForm(TComponent* owner) : TForm(owner) {
     OnShow = [this](TObject* sender) { FormShow(sender); };
     PageControl->SetActivePage(TabSheetGeneral);
     loading.Finish();
+    FitLabels(this);
 }
 
 void TOptionsForm::LoadOptions() {
@@ -238,6 +235,7 @@ TFormProgress::TFormProgress(TComponent* owner) : TForm(owner) {
     ProgressBar = Place<TProgressBar>(this, this, 14, 70, 265, 19);
     OnShow = [this](TObject* sender) { FormShow(sender); };
     loading.Finish();
+    FitLabels(this);
 }
 
 void TFormProgress::FormShow(TObject*) { FixDialogFont(this); }
@@ -316,6 +314,7 @@ TWelcomeStartForm::TWelcomeStartForm(TComponent* owner) : TForm(owner) {
     labShowAtStart->OnClick = [this](TObject*) { CheckBoxShowAtStart->SetChecked(!CheckBoxShowAtStart->Checked()); };
     OnCreate = [this](TObject* sender) { FormCreate(sender); };
     loading.Finish();
+    FitLabels(this);
 }
 
 void TWelcomeStartForm::FormCreate(TObject*) {
@@ -411,6 +410,7 @@ TFormAbout::TFormAbout(TComponent* owner) : TForm(owner), EditionFile(ProgramFol
     OnCreate = [this](TObject* sender) { FormCreate(sender); };
     OnShow = [this](TObject* sender) { FormShow(sender); };
     loading.Finish();
+    FitLabels(this);
 }
 
 void TFormAbout::FormCreate(TObject*) { Imageicon->Picture()->SetGraphic(Application->Icon()); }
@@ -424,4 +424,53 @@ void TFormAbout::FormShow(TObject*) {
     }
     labAppVersion->SetCaption(Format(L"(version: %s)", {version}));
     labAppVersion->SetLeft(labAppName->Left() + labAppName->Width() + 10);
+}
+
+// ---------------------------------------------------------------------------
+// Running the modal dialogs
+// ---------------------------------------------------------------------------
+
+namespace {
+template <class T>
+using TDialogHolder = std::unique_ptr<T, TObjectFree>;
+
+template <class T>
+TDialogHolder<T> MakeCentered(TCustomForm* owner) {
+    TDialogHolder<T> dialog(TCustomForm::Make<T>(owner));
+    CenterOnOwner(dialog.get(), owner);
+    return dialog;
+}
+}  // namespace
+
+bool RunNewFileDialog(TCustomForm* owner, int& rateIndex, int& channels) {
+    auto dialog = MakeCentered<TNewFileForm>(owner);
+    if (rateIndex >= 0 && rateIndex < dialog->cbSampleRate->Items()->Count()) dialog->cbSampleRate->SetItemIndex(rateIndex);
+    (channels == 1 ? dialog->rbMono : dialog->rbStereo)->SetChecked(true);
+    if (dialog->ShowModal() != mrOk) return false;
+    rateIndex = dialog->cbSampleRate->ItemIndex();
+    channels = dialog->rbMono->Checked() ? 1 : 0;
+    return true;
+}
+
+bool RunOptionsDialog(TCustomForm* owner, std::function<void()> clearRecentFiles) {
+    auto dialog = MakeCentered<TOptionsForm>(owner);
+    dialog->ClearRecentFiles = std::move(clearRecentFiles);
+    dialog->LoadOptions();
+    if (dialog->ShowModal() != mrOk) return false;
+    dialog->StoreOptions();
+    return true;
+}
+
+bool RunWelcomeDialog(TCustomForm* owner, int& choice, std::wstring& file, std::function<void()> clearRecentFiles) {
+    auto dialog = MakeCentered<TWelcomeStartForm>(owner);
+    dialog->ClearRecentFiles = std::move(clearRecentFiles);
+    if (dialog->ShowModal() != mrOk) return false;
+    choice = dialog->FChoice;
+    file = dialog->FFileName;
+    return true;
+}
+
+void RunAboutDialog(TCustomForm* owner) {
+    auto dialog = MakeCentered<TFormAbout>(owner);
+    dialog->ShowModal();
 }

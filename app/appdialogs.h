@@ -167,3 +167,17 @@ public:
     void FormCreate(TObject* sender);
     void FormShow(TObject* sender);
 };
+
+// The modal dialogs as the main window's commands use them: made owned by
+// owner, centred on it, filled, shown modally, read back on OK and freed;
+// true on OK.
+
+// New File: in, the list index to preselect (outside 0..11 the designed
+// 44,100 stays) and the channels (0 stereo, 1 mono); out, the user's.
+bool RunNewFileDialog(TCustomForm* owner, int& rateIndex, int& channels);
+// Options: loaded from and, on OK, stored into the settings block.
+bool RunOptionsDialog(TCustomForm* owner, std::function<void()> clearRecentFiles);
+// Welcome: out, the choice 1..6 and the recent file of choice 6.
+bool RunWelcomeDialog(TCustomForm* owner, int& choice, std::wstring& file, std::function<void()> clearRecentFiles);
+// About.
+void RunAboutDialog(TCustomForm* owner);

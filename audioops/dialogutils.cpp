@@ -22,7 +22,31 @@ void SetDesignFont(TCustomForm* form) {
     form->Font()->SetSize(8);
 }
 
-void FixDialogFont(TCustomForm* form) { ReplaceFontName(form, L"Tahoma", Screen->HintFont()->Name()); }
+void MakeFixedDialog(TCustomForm* form, const std::wstring& caption, int clientWidth, int clientHeight) {
+    form->SetBorderStyle(bsDialog);
+    form->SetBorderIcons(biSystemMenu);
+    form->SetCaption(caption);
+    SetDesignFont(form);
+    form->SetClientWidth(clientWidth);
+    form->SetClientHeight(clientHeight);
+}
+
+void FixDialogFont(TCustomForm* form) {
+    ReplaceFontName(form, L"Tahoma", Screen->HintFont()->Name());
+    FitLabels(form);
+}
+
+void FitLabels(TWinControl* root) {
+    for (int i = 0; i < root->ControlCount(); ++i) {
+        TControl* control = root->Controls(i);
+        if (auto* label = dynamic_cast<TCustomLabel*>(control); label && label->AutoSize()) {
+            label->SetAutoSize(false);
+            label->SetAutoSize(true);
+        } else if (auto* child = dynamic_cast<TWinControl*>(control)) {
+            FitLabels(child);
+        }
+    }
+}
 
 void ShowHelpTopic(TWinControl* dialog, const std::wstring& topic) {
     HWND owner = dialog && dialog->HandleAllocated() ? dialog->Handle() : nullptr;

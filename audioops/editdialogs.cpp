@@ -4,6 +4,7 @@
 #include "platform/sysutils.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 const wchar_t* const MixVolumeMessage = L"Mix Volume must be less than 100%. Please try again.";
@@ -11,15 +12,9 @@ const wchar_t* const YearMessage = L"The year must be a whole number. Please try
 
 const int SampleRates[] = {96000, 88200, 48000, 44100, 32000, 22050, 16000, 11025, 8000, 6000};
 
-// The fixed-size dialog frame with only a close box, Tahoma 8, the given
-// client size and the font fix-up when shown.
+// The fixed-size dialog frame with the font fix-up when shown.
 void MakeDialog(TForm* form, const std::wstring& caption, int clientWidth, int clientHeight) {
-    form->SetBorderStyle(bsDialog);
-    form->SetBorderIcons(biSystemMenu);
-    form->SetCaption(caption);
-    SetDesignFont(form);
-    form->SetClientWidth(clientWidth);
-    form->SetClientHeight(clientHeight);
+    MakeFixedDialog(form, caption, clientWidth, clientHeight);
     form->OnShow = [form](TObject*) { FixDialogFont(form); };
 }
 
@@ -71,6 +66,7 @@ TPasteMixForm::TPasteMixForm(TComponent* owner) : TForm(owner) {
     btnHelp = PlaceButton(this, this, L"&Help", 247, 182, mrNone);
     btnHelp->OnClick = [this](TObject* sender) { btnHelpClick(sender); };
     loading.Finish();
+    FitLabels(this);
 }
 
 void TPasteMixForm::btnOKClick(TObject*) {
@@ -101,6 +97,7 @@ TRepeatLoopForm::TRepeatLoopForm(TComponent* owner) : TForm(owner) {
     label->SetFocusControl(EditRepeatTimes);
     OkCancel(this, btnOK, btnCancel, 48, 242);
     loading.Finish();
+    FitLabels(this);
 }
 
 TInsertSilenceForm::TInsertSilenceForm(TComponent* owner) : TForm(owner) {
@@ -111,6 +108,7 @@ TInsertSilenceForm::TInsertSilenceForm(TComponent* owner) : TForm(owner) {
     label->SetFocusControl(EditSilenceTime);
     OkCancel(this, btnOK, btnCancel, 48, 242);
     loading.Finish();
+    FitLabels(this);
 }
 
 // ---------------------------------------------------------------------------
@@ -135,6 +133,7 @@ TConvertSampleRateForm::TConvertSampleRateForm(TComponent* owner) : TForm(owner)
     GroupBoxSChannels->SetItemIndex(1);
     OkCancel(this, btnOK, btnCancel, 144, 282);
     loading.Finish();
+    FitLabels(this);
 }
 
 int TConvertSampleRateForm::RateToIndex(int rate) {
@@ -173,6 +172,7 @@ TEditID3Form::TEditID3Form(TComponent* owner) : TForm(owner) {
     OkCancel(this, btnOK, btnCancel, 258, 348, mrNone);
     btnOK->OnClick = [this](TObject* sender) { btnOKClick(sender); };
     loading.Finish();
+    FitLabels(this);
 }
 
 int TEditID3Form::Year() {
@@ -194,4 +194,41 @@ void TEditID3Form::btnOKClick(TObject*) {
         return;
     }
     SetModalResult(mrOk);
+}
+
+// ---------------------------------------------------------------------------
+// Running them
+// ---------------------------------------------------------------------------
+
+bool RunConvertSampleRateDialog(TCustomForm* owner, int& rateIndex, int& channelIndex) {
+    std::unique_ptr<TConvertSampleRateForm, TObjectFree> dialog(TCustomForm::Make<TConvertSampleRateForm>(owner));
+    CenterOnOwner(dialog.get(), owner);
+    if (rateIndex >= 0 && rateIndex < dialog->ComboBoxRate->Items()->Count()) dialog->ComboBoxRate->SetItemIndex(rateIndex);
+    dialog->GroupBoxSChannels->SetItemIndex(channelIndex == 0 ? 0 : 1);
+    if (dialog->ShowModal() != mrOk) return false;
+    rateIndex = dialog->ComboBoxRate->ItemIndex();
+    channelIndex = dialog->GroupBoxSChannels->ItemIndex();
+    return true;
+}
+
+bool RunEditTagsDialog(TCustomForm* owner, const std::vector<std::wstring>& genres, std::wstring& title,
+                       std::wstring& artist, std::wstring& album, std::wstring& year, std::wstring& comment,
+                       int& genre) {
+    std::unique_ptr<TEditID3Form, TObjectFree> dialog(TCustomForm::Make<TEditID3Form>(owner));
+    CenterOnOwner(dialog.get(), owner);
+    for (const std::wstring& name : genres) dialog->ComboBoxGenre->Items()->Add(name);
+    dialog->ComboBoxGenre->SetItemIndex(genre >= 0 && genre < static_cast<int>(genres.size()) ? genre : -1);
+    dialog->EditTitle->SetText(title);
+    dialog->EditArtist->SetText(artist);
+    dialog->EditAlbum->SetText(album);
+    dialog->EditYear->SetText(year);
+    dialog->MemoComment->SetText(comment);
+    if (dialog->ShowModal() != mrOk) return false;
+    title = dialog->EditTitle->Text();
+    artist = dialog->EditArtist->Text();
+    album = dialog->EditAlbum->Text();
+    year = dialog->EditYear->Text();
+    comment = dialog->MemoComment->Text();
+    genre = dialog->ComboBoxGenre->ItemIndex();
+    return true;
 }

@@ -10,6 +10,7 @@
 #include "platform/stdctrls.h"
 
 #include <string>
+#include <vector>
 
 // "Paste Mix" (Mix File and Paste Mix): the two volumes in percent and what
 // happens when the mixed audio is longer than the selection. OK refuses a
@@ -95,3 +96,16 @@ public:
     int Year();
     void btnOKClick(TObject* sender);
 };
+
+// The dialogs as their commands use them: made owned by owner, centred on
+// it, filled, shown modally, read back on OK and freed; true on OK.
+
+// Convert Sample Rate: in and out the rate list index (an index outside the
+// list keeps the designed 44100 Hz) and the channel index (0 mono, 1 stereo).
+bool RunConvertSampleRateDialog(TCustomForm* owner, int& rateIndex, int& channelIndex);
+
+// Edit Audio Tags: genres fill the genre list (genre is its index, -1 none);
+// the texts are shown and, on OK, read back (year as typed, empty for none).
+bool RunEditTagsDialog(TCustomForm* owner, const std::vector<std::wstring>& genres, std::wstring& title,
+                       std::wstring& artist, std::wstring& album, std::wstring& year, std::wstring& comment,
+                       int& genre);

@@ -10,15 +10,6 @@ namespace {
 const wchar_t* const LowQualityText = L"Low Quality,\r\nSmall Size";
 const wchar_t* const HighQualityText = L"High Quality,\r\nLarge Size";
 
-void MakeDialog(TForm* form, const std::wstring& caption, int clientWidth, int clientHeight) {
-    form->SetBorderStyle(bsDialog);
-    form->SetBorderIcons(biSystemMenu);
-    form->SetCaption(caption);
-    SetDesignFont(form);
-    form->SetClientWidth(clientWidth);
-    form->SetClientHeight(clientHeight);
-}
-
 TRadioButton* PlaceRadio(TForm* form, TWinControl* parent, const wchar_t* caption, int left, int top,
                          int width = 200) {
     auto* radio = Place<TRadioButton>(form, parent, left, top, width, 17);
@@ -50,7 +41,7 @@ std::uint8_t LowByte(int value) { return static_cast<std::uint8_t>(value & 0xFF)
 
 TFormatSetupForm::TFormatSetupForm(TComponent* owner, const TDesign& design) : TForm(owner), design_(design) {
     TLoadingBracket loading(this);
-    MakeDialog(this, design.Caption, 410, design.Specify ? 214 : 150);
+    MakeFixedDialog(this, design.Caption, 410, design.Specify ? 214 : 150);
     RadioButtonPresetQuality = PlaceRadio(this, this, L"&Preset Quality:", 12, 12);
     RadioButtonPresetQuality->SetChecked(true);
     LabelLow = PlaceLabel(this, this, LowQualityText, 24, 40);
@@ -79,6 +70,7 @@ TFormatSetupForm::TFormatSetupForm(TComponent* owner, const TDesign& design) : T
     OnShow = [this](TObject* sender) { FormShow(sender); };
     UpdatePresetLabels();
     loading.Finish();
+    FitLabels(this);
 }
 
 void TFormatSetupForm::FormShow(TObject*) {
@@ -166,7 +158,7 @@ void TWMAFormatForm::StoreOutputSettings() { TGlobalVars::OutputWMAPresets = Low
 
 TWaveFormatSpecifyForm::TWaveFormatSpecifyForm(TComponent* owner) : TForm(owner) {
     TLoadingBracket loading(this);
-    MakeDialog(this, L"Configure Wave Settings", 280, 150);
+    MakeFixedDialog(this, L"Configure Wave Settings", 280, 150);
     PlaceLabel(this, this, L"Sample Rate:", 12, 16);
     ComboBoxSampleRate = PlaceList(this, this,
                                    {L"8000 Hz", L"11025 Hz", L"12000 Hz", L"16000 Hz", L"22050 Hz", L"24000 Hz",
@@ -183,6 +175,7 @@ TWaveFormatSpecifyForm::TWaveFormatSpecifyForm(TComponent* owner) : TForm(owner)
     ButtonCancel->SetCancel(true);
     OnShow = [this](TObject*) { FixDialogFont(this); };
     loading.Finish();
+    FitLabels(this);
 }
 
 void TWaveFormatSpecifyForm::LoadOutputSettings() {
@@ -209,7 +202,7 @@ void TWaveFormatSpecifyForm::StoreOutputSettings() {
 
 TMp3SettingsSpecifyForm::TMp3SettingsSpecifyForm(TComponent* owner) : TForm(owner) {
     TLoadingBracket loading(this);
-    MakeDialog(this, L"Configure MP3 Settings", 400, 372);
+    MakeFixedDialog(this, L"Configure MP3 Settings", 400, 372);
     PlaceLabel(this, this, L"Mode:", 12, 16);
     ComboBoxMode = PlaceList(this, this, {L"Stereo", L"Joint Stereo", L"Dual Channels", L"Mono"}, 150, 12, 130);
     RadioButtonConstant = PlaceRadio(this, this, L"&Constant Bit Rate", 12, 46, 136);
@@ -220,8 +213,8 @@ TMp3SettingsSpecifyForm::TMp3SettingsSpecifyForm(TComponent* owner) : TForm(owne
     LabelMin = PlaceLabel(this, GroupBoxVariable, L"Min. Bit Rate:", 12, 22);
     ComboBoxMin = PlaceList(this, GroupBoxVariable, {}, 100, 18, 90);
     FillMp3Rates(ComboBoxMin, 0, 13);
-    LabelMax = PlaceLabel(this, GroupBoxVariable, L"Max. Bit Rate:", 200, 22);
-    ComboBoxMax = PlaceList(this, GroupBoxVariable, {}, 276, 18, 90);
+    LabelMax = PlaceLabel(this, GroupBoxVariable, L"Max. Bit Rate:", 196, 22);
+    ComboBoxMax = PlaceList(this, GroupBoxVariable, {}, 280, 18, 86);
     FillMp3Rates(ComboBoxMax, 1, 13);
     RadioButtonQuality = PlaceRadio(this, GroupBoxVariable, L"&Quality Level", 12, 52);
     LabelLow = PlaceLabel(this, GroupBoxVariable, L"Low: 9", 24, 84);
@@ -252,6 +245,7 @@ TMp3SettingsSpecifyForm::TMp3SettingsSpecifyForm(TComponent* owner) : TForm(owne
         UpdateEnabling();
     };
     loading.Finish();
+    FitLabels(this);
 }
 
 void TMp3SettingsSpecifyForm::LoadOutputSettings() {
@@ -312,7 +306,7 @@ void TMp3SettingsSpecifyForm::ComboBoxMaxChange(TObject*) {
 
 TOGGSettingsSpecifyForm::TOGGSettingsSpecifyForm(TComponent* owner) : TForm(owner) {
     TLoadingBracket loading(this);
-    MakeDialog(this, L"Configure OGG Settings", 400, 210);
+    MakeFixedDialog(this, L"Configure OGG Settings", 400, 210);
     GroupBoxMode = Place<TRadioGroup>(this, this, 12, 8, 376, 44);
     GroupBoxMode->SetCaption(L"Mode");
     GroupBoxMode->SetColumns(2);
@@ -328,7 +322,7 @@ TOGGSettingsSpecifyForm::TOGGSettingsSpecifyForm(TComponent* owner) : TForm(owne
     LabelLow = PlaceLabel(this, this, LowQualityText, 24, 128);
     ImageSliderQuality = PlaceSlider(this, this, 96, 122, 200, 1, 100, soSmooth);
     LabelHigh = PlaceLabel(this, this, HighQualityText, 304, 128);
-    LabelQuality = PlaceLabel(this, this, L"", 180, 104);
+    LabelQuality = PlaceLabel(this, this, L"", 186, 160);
     ButtonOK = PlaceButton(this, this, L"&OK", 232, 176, mrOk);
     ButtonOK->SetDefault(true);
     ButtonCancel = PlaceButton(this, this, L"&Cancel", 314, 176, mrCancel);
@@ -344,6 +338,7 @@ TOGGSettingsSpecifyForm::TOGGSettingsSpecifyForm(TComponent* owner) : TForm(owne
         LabelQuality->SetCaption(Format(L"%d%%", {ImageSliderQuality->Value()}));
     };
     loading.Finish();
+    FitLabels(this);
 }
 
 void TOGGSettingsSpecifyForm::LoadOutputSettings() {
@@ -367,4 +362,29 @@ void TOGGSettingsSpecifyForm::UpdateEnabling() {
     for (TControl* control : {static_cast<TControl*>(ImageSliderQuality), static_cast<TControl*>(LabelLow),
                               static_cast<TControl*>(LabelHigh), static_cast<TControl*>(LabelQuality)})
         control->SetEnabled(variable);
+}
+
+// ---------------------------------------------------------------------------
+// Running a setup dialog
+// ---------------------------------------------------------------------------
+
+bool RunOutputFormatDialog(TCustomForm* owner, const std::wstring& ext) {
+    std::wstring lower = LowerCase(ext);
+    TFormatSetupForm* made = nullptr;
+    if (lower == L".wav")
+        made = TCustomForm::Make<TWaveFormatForm>(owner);
+    else if (lower == L".mp3")
+        made = TCustomForm::Make<TMp3FormatForm>(owner);
+    else if (lower == L".ogg")
+        made = TCustomForm::Make<TOGGFormatForm>(owner);
+    else if (lower == L".wma")
+        made = TCustomForm::Make<TWMAFormatForm>(owner);
+    else
+        return false;
+    std::unique_ptr<TFormatSetupForm, TObjectFree> dialog(made);
+    CenterOnOwner(dialog.get(), owner);
+    dialog->LoadOutputSettings();
+    if (dialog->ShowModal() != mrOk) return false;
+    dialog->StoreOutputSettings();
+    return true;
 }

@@ -180,3 +180,9 @@ public:
     void StoreOutputSettings();
     void UpdateEnabling();
 };
+
+// The setup dialog of a file extension (".wav", ".mp3", ".ogg", ".wma", any
+// case) as the save path, the region export and the batch converter use it:
+// made owned by owner, centred, loaded, shown, stored on OK and freed. True
+// on OK; false on Cancel and for any other extension.
+bool RunOutputFormatDialog(TCustomForm* owner, const std::wstring& ext);

@@ -31,6 +31,7 @@ TImageCustomSlider::TImageCustomSlider(TComponent* owner) : TCustomControl(owner
     RegisterRxCursors();
     SetControlStyle(csAcceptsControls | csCaptureMouse | csClickEvents | csOpaque | csDoubleClicks);
     SetBounds(Left(), Top(), 150, 40);
+    SetParentColor(true);
     SetTabStop(true);
     CreateElements();
     creating_ = false;
@@ -217,7 +218,7 @@ void TImageCustomSlider::BuildRuler(const TRect& r) {
         int area = newLength - 2 * edgeSize_;
         int n = area / tile;
         int rem = area % tile;
-        // One piece along the slider: from source offset at, count pixels,
+        // One piece along the slider: count pixels from source offset from
         // to destination offset to.
         auto copy = [&](int from, int count, int to) {
             if (count <= 0) return;

@@ -18,7 +18,7 @@ namespace {
 class AppDialogTest : public DialogTest {
 protected:
     void SetUp() override {
-        StartImaging();
+        DialogTest::SetUp();
         wchar_t temp[MAX_PATH];
         GetTempPathW(MAX_PATH, temp);
         folder = std::wstring(temp) + L"appdialogs-" + std::to_wstring(GetCurrentProcessId()) + L"-" +

@@ -4,6 +4,7 @@
 
 #include "app/globals.h"
 #include "audioops/dialogutils.h"
+#include "imaging/imaging_units.h"
 #include "platform/forms.h"
 #include "platform/testseams.h"
 
@@ -36,10 +37,12 @@ public:
     std::vector<Request> requests;
 };
 
-// Every test starts from the settings block's factory defaults.
+// Every test starts from the settings block's factory defaults, with the
+// program's picture formats registered (the welcome dialog reads a PNG).
 class DialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        StartImaging();
         TGlobalVars::UserDataFolder = L"C:\\users\\dialogs-test\\";
         SetDefaultSettings();
     }

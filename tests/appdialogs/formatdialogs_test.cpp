@@ -97,6 +97,14 @@ TEST_F(FormatDialogTest, PresetLabelsFollowTheSlider) {
     Dialog<TMp3FormatForm> mp3;
     EXPECT_EQ(mp3->LabelPresetQuality1->Caption(), L"CD Quality");
     EXPECT_EQ(mp3->LabelPresetQuality2->Caption(), L"[MPEG 1, Layer 3, 192kbps, Stereo]");
+    // The labels made with the dialog are as wide as their texts.
+    TDesktopCanvas canvas;
+    for (TLabel* label : {mp3->LabelPresetQuality2, mp3->LabelLow}) {
+        canvas.SetFont(label->Font());
+        std::wstring caption = label->Caption();
+        std::wstring firstLine = caption.substr(0, caption.find(L'\r'));
+        EXPECT_GE(label->Width(), canvas.TextWidth(firstLine) - 1) << label->Name();
+    }
     // A value outside the table leaves both labels.
     EXPECT_EQ(Mp3PresetText(11), nullptr);
     EXPECT_EQ(WavPresetText(-1), nullptr);
