@@ -8,6 +8,7 @@
 
 #include "app/globals.h"
 #include "audioops/effectform.h"
+#include "platform/menus.h"
 #include "platform/stdctrls.h"
 
 SampleArray EnvelopeFactors(SampleArray curve);                      // app/maineffects.cpp
@@ -237,6 +238,30 @@ TEST_F(EffectCommandsTest, PreviewStillPlayingStopsWhenTheDialogClosesBeforeTheE
         } else {
             EXPECT_TRUE(TransformCalls().empty());
         }
+    }
+}
+
+TEST_F(EffectCommandsTest, TheEffectDropDownPopsItsMenuWhoseEntriesRunTheCommands) {
+    ASSERT_TRUE(form->RunHandler(L"dxBarButtonEffectClick"));
+    EXPECT_EQ(chrome().LastPopup(), L"dxRibbonPopupMenuEffect");
+    TMenuItem* items = chrome().PopupMenuOf(L"dxRibbonPopupMenuEffect")->Items();
+    effectAnswer = [](TForm&) { return true; };
+    const std::vector<std::pair<std::wstring, std::wstring>> cases = {
+        {L"&Amplify", L"IAudioEditor2Transform.ApplyAmplify"},
+        {L"Invert", L"IAudioEditor2Transform.ApplyInvert"},
+        {L"Peak EQ", L"IAudioEditor2Transform.ApplyPeakEQ"},
+        {L"Voice Breath Noise Reduction", L"IAudioEditor2Transform.ApplyNoiseReduction"},
+    };
+    for (const auto& [caption, call] : cases) {
+        SCOPED_TRACE(UTF8Encode(caption));
+        TMenuItem* item = nullptr;
+        for (int i = 0; i < items->Count(); ++i)
+            if (items->Items(i)->Caption() == caption) item = items->Items(i);
+        ASSERT_NE(item, nullptr);
+        log.Clear();
+        item->Click();
+        ASSERT_EQ(TransformCalls().size(), 1u);
+        EXPECT_EQ(TransformCalls()[0].rfind(call + L"(", 0), 0u) << UTF8Encode(TransformCalls()[0]);
     }
 }
 
