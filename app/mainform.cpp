@@ -375,6 +375,7 @@ void TMainForm::BindHandlers() {
           L"dxBarButtonVoiceBreathNoiseReductionClick", L"dxBarButtonLeftChannelClick",
           L"dxBarButtonRightChannelClick", L"dxBarButtonBothChannelsClick", L"dxBarButtonEffectClick"})
         handlers_[n] = [] {};
+    BindEffectHandlers();
 }
 
 // ---------------------------------------------------------------------------

@@ -19,7 +19,10 @@
 #include <vector>
 
 #include "app/chrome.h"
+#include "audioops/effecthost.h"
 #include "engine/audioeditor2.h"
+#include "engine/audioplayer2.h"
+#include "engine/audiotransform2.h"
 #include "platform/forms.h"
 
 class TAction;
@@ -67,6 +70,9 @@ struct TMainDialogs {
     std::function<bool(TCustomForm* owner, int& rateIndex, int& channelIndex)> ConvertSampleRate;
     std::function<bool(TCustomForm* owner, TTagValues& tags)> EditTags;
     std::function<void(TCustomForm* owner)> KeyboardShortcuts;
+    // An effect dialog, made, centred on the main window and loaded: shows
+    // it modally and answers whether it closed with OK.
+    std::function<bool(TForm& dialog)> Effect;
 };
 
 // What a main window is built from.
@@ -78,6 +84,9 @@ struct TMainFormParts {
     std::function<std::unique_ptr<IMainChrome>(TChromeHost host)> MakeChrome;
     std::function<std::unique_ptr<IProgressWindow>()> MakeProgressWindow;
     TMainDialogs Dialogs;
+    // The effect preview's buffer effects and array player.
+    std::function<std::unique_ptr<IAudioTransform2>()> MakeAudioTransform;
+    std::function<std::unique_ptr<IAudioPlayer2>()> MakeAudioPlayer;
     // The command line's parameters (without the program).
     std::vector<std::wstring> Parameters;
 
@@ -86,7 +95,7 @@ struct TMainFormParts {
     static TMainFormParts Program();
 };
 
-class TMainForm : public TForm {
+class TMainForm : public TForm, public IEffectPreviewHost {
     AE_CLASS(TMainForm, TForm)
 public:
     TMainForm(TComponent* owner, TMainFormParts parts);
@@ -209,6 +218,39 @@ private:
     int editorTag_ = 0;
     TMessageEvent previousMessageHook_;
     bool hooksInstalled_ = false;
+
+    // --- Effect commands (maineffects.cpp) and the effect preview (mainpreview.cpp) ---
+public:
+    // Samples the running preview took from the selection.
+    std::int32_t FPreviewLength = 0;
+    // IEffectPreviewHost (AudioEditor() is the one above).
+    void StartPreview() override;
+    void StopPreview() override;
+    bool Previewing() const override { return FPreviewing; }
+    void SetPreviewing(bool value) override { FPreviewing = value; }
+    bool TransformBusy() const override { return FTransformBusy; }
+    // One preview pass: the selection through the effect, onto the player.
+    // False when nothing was played.
+    bool PlayPreviewBlock();
+    // Applies the effect of PreviewOperationTypes to data; false (and data
+    // empty) after the failure message when the effect gave no array.
+    bool PreviewTransform(SampleArray& data);
+    void AudioTransformTransformBlock(int percent);
+    void AudioTransformEndTransform();
+    void AudioPlayerEndPlay();
+
+private:
+    void BindEffectHandlers();
+    // The command pattern: Stop, selection, the dialog (when there is one)
+    // and on OK the editor operation, Modified and the optional Play.
+    void RunEffect(TForm* dialog, bool preview, const std::function<void()>& load,
+                   const std::function<void()>& store, const std::function<void(IAudioEditor2Transform&)>& apply);
+    void ApplyToSelection(const std::function<void(IAudioEditor2Transform&)>& apply);
+    void ActionEnvelopeExecute();
+    void ActionFadeOutAndTrimExecute();
+    void EnsurePreviewParts();
+    std::unique_ptr<IAudioTransform2> audioTransform_;
+    std::unique_ptr<IAudioPlayer2> audioPlayer_;
 };
 
 // The caption and category of each command of the action list.

@@ -5,6 +5,8 @@
 
 #include "app/globals.h"
 #include "engine/audioeditor.h"
+#include "engine/audioplayer.h"
+#include "engine/audiotransform.h"
 #include "platform/comctrls.h"
 #include "platform/stdctrls.h"
 
@@ -80,6 +82,9 @@ TMainFormParts TMainFormParts::Program() {
         return std::make_unique<TInterimChrome>(std::move(host));
     };
     parts.MakeProgressWindow = [] { return std::make_unique<TProgressWindow>(); };
+    parts.MakeAudioTransform = []() -> std::unique_ptr<IAudioTransform2> { return std::make_unique<TAudioTransform2>(); };
+    parts.MakeAudioPlayer = []() -> std::unique_ptr<IAudioPlayer2> { return std::make_unique<TAudioPlayer2>(); };
+    parts.Dialogs.Effect = [](TForm& dialog) { return dialog.ShowModal() == mrOk; };
     // Until the output-format dialogs are here, a save writes with the
     // stored settings of its format as they stand.
     parts.Dialogs.OutputFormat = [](TCustomForm*, const std::wstring&) { return true; };

@@ -4,6 +4,8 @@
 
 #include "app/globals.h"
 #include "engine/audioeditor.h"
+#include "engine/audioplayer.h"
+#include "engine/audiotransform.h"
 #include "platform/extctrls.h"
 #include "platform/fileutils.h"
 #include "platform/sysutils.h"
@@ -74,7 +76,20 @@ TMainForm* MainWindowTest::Make(const std::wstring& newTitle, std::vector<std::w
         progress = p.get();
         return p;
     };
+    parts.MakeAudioTransform = [this]() -> std::unique_ptr<IAudioTransform2> {
+        if (realEditor) return std::make_unique<TAudioTransform2>();
+        auto fake = std::make_unique<FakeAudioTransform2>(log);
+        fakeTransform = fake.get();
+        return fake;
+    };
+    parts.MakeAudioPlayer = [this]() -> std::unique_ptr<IAudioPlayer2> {
+        if (realEditor) return std::make_unique<TAudioPlayer2>();
+        auto fake = std::make_unique<FakeAudioPlayer2>(log);
+        fakePlayer = fake.get();
+        return fake;
+    };
     TMainDialogs& d = parts.Dialogs;
+    d.Effect = [this](TForm& dialog) { return effectAnswer ? effectAnswer(dialog) : false; };
     d.OutputFormat = [this](TCustomForm*, const std::wstring& ext) {
         dialogs.formatAsked.push_back(ext);
         if (dialogs.formatAnswers.empty()) return false;

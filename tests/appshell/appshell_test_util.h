@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -80,8 +81,16 @@ protected:
     // Runs an action by name, as a menu click would.
     void Run(const std::wstring& action);
 
-    // Makes the window with the real editor (TAudioEditor2) instead of the fake.
+    // Makes the window with the real editor (TAudioEditor2) instead of the fake
+    // (and the real buffer effects and player instead of theirs).
     bool realEditor = false;
+    // The answer of an effect dialog, given the dialog made, centred and
+    // loaded: true for OK. Unset: Cancel.
+    std::function<bool(TForm& dialog)> effectAnswer;
+    // The preview's fake buffer effects and player (fake editor only; made
+    // on the first preview).
+    FakeAudioTransform2* fakeTransform = nullptr;
+    FakeAudioPlayer2* fakePlayer = nullptr;
     FakeAudioLog log;
     std::unique_ptr<FakeAudioEditor2> editor;
     RecordingProgress* progress = nullptr;
