@@ -211,6 +211,13 @@ private:
     bool hooksInstalled_ = false;
 };
 
+// --- The application's dialogs and progress window (maindialogs.cpp) ---------
+// The real dialogs of the main window's commands, each centred on the window
+// that opens it.
+TMainDialogs MainDialogs();
+// The progress window over the "Processing..." form, made once for the run.
+std::unique_ptr<IProgressWindow> MakeMainProgressWindow();
+
 // The caption and category of each command of the action list.
 struct TActionDef {
     const wchar_t* Name;

@@ -82,6 +82,8 @@ protected:
 
     // Makes the window with the real editor (TAudioEditor2) instead of the fake.
     bool realEditor = false;
+    // Makes the window with the program's dialogs instead of the scripted ones.
+    bool realDialogs = false;
     FakeAudioLog log;
     std::unique_ptr<FakeAudioEditor2> editor;
     RecordingProgress* progress = nullptr;
