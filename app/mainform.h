@@ -253,6 +253,13 @@ private:
     std::unique_ptr<IAudioPlayer2> audioPlayer_;
 };
 
+// --- The application's dialogs and progress window (maindialogs.cpp) ---------
+// The real dialogs of the main window's commands, each centred on the window
+// that opens it.
+TMainDialogs MainDialogs();
+// The progress window over the "Processing..." form, made once for the run.
+std::unique_ptr<IProgressWindow> MakeMainProgressWindow();
+
 // The caption and category of each command of the action list.
 struct TActionDef {
     const wchar_t* Name;

@@ -7,68 +7,6 @@
 #include "engine/audioeditor.h"
 #include "engine/audioplayer.h"
 #include "engine/audiotransform.h"
-#include "platform/comctrls.h"
-#include "platform/stdctrls.h"
-
-namespace {
-
-// The progress window of today: "Processing...", on top, no close box, with
-// its two labels and its bar.
-class TInterimProgressForm : public TForm {
-public:
-    explicit TInterimProgressForm(TComponent* owner) : TForm(owner) {
-        TLoadingBracket loading(this);
-        SetCaption(L"Processing...");
-        SetFormStyle(fsStayOnTop);
-        SetBorderIcons(0);
-        SetBorderStyle(bsSingle);
-        SetClientSize(292, 101);
-        auto* label1 = new TLabel(this);
-        label1->SetCaption(L"Process audio data");
-        label1->SetBounds(70, 16, 200, 16);
-        label1->SetParent(this);
-        auto* label2 = new TLabel(this);
-        label2->SetCaption(L"Please wait...");
-        label2->SetBounds(70, 36, 200, 16);
-        label2->SetParent(this);
-        bar_ = new TProgressBar(this);
-        bar_->SetName(L"ProgressBar");
-        bar_->SetBounds(14, 70, 265, 19);
-        bar_->SetParent(this);
-        loading.Finish();
-    }
-    TProgressBar* bar_;
-};
-
-class TProgressWindow : public IProgressWindow {
-public:
-    TProgressWindow() : form_(TCustomForm::Make<TInterimProgressForm>(nullptr)) {}
-    ~TProgressWindow() override { form_->Free(); }
-    bool Showing() const override { return form_->Visible(); }
-    void ShowCentered(TCustomForm* over) override {
-        form_->SetBorderStyle(bsSingle);
-        form_->SetHeight(128);
-        form_->SetWidth(300);
-        form_->SetTop(over->Top() + (over->Height() - form_->Height()) / 2);
-        form_->SetLeft(over->Left() + (over->Width() - form_->Width()) / 2);
-        form_->Show();
-    }
-    void SetPosition(int percent) override { form_->bar_->SetPosition(percent); }
-    int Position() const override { return form_->bar_->Position(); }
-    void HideCollapsed() override {
-        // The border goes first: a window with a caption keeps the system's
-        // smallest size instead of 0 x 0.
-        form_->Hide();
-        form_->SetBorderStyle(bsNone);
-        form_->SetHeight(0);
-        form_->SetWidth(0);
-    }
-
-private:
-    TInterimProgressForm* form_;
-};
-
-}  // namespace
 
 TMainFormParts TMainFormParts::Program() {
     TMainFormParts parts;
@@ -81,12 +19,9 @@ TMainFormParts TMainFormParts::Program() {
     parts.MakeChrome = [](TChromeHost host) -> std::unique_ptr<IMainChrome> {
         return std::make_unique<TInterimChrome>(std::move(host));
     };
-    parts.MakeProgressWindow = [] { return std::make_unique<TProgressWindow>(); };
+    parts.MakeProgressWindow = MakeMainProgressWindow;
+    parts.Dialogs = MainDialogs();
     parts.MakeAudioTransform = []() -> std::unique_ptr<IAudioTransform2> { return std::make_unique<TAudioTransform2>(); };
     parts.MakeAudioPlayer = []() -> std::unique_ptr<IAudioPlayer2> { return std::make_unique<TAudioPlayer2>(); };
-    parts.Dialogs.Effect = [](TForm& dialog) { return dialog.ShowModal() == mrOk; };
-    // Until the output-format dialogs are here, a save writes with the
-    // stored settings of its format as they stand.
-    parts.Dialogs.OutputFormat = [](TCustomForm*, const std::wstring&) { return true; };
     return parts;
 }

@@ -120,6 +120,7 @@ TMainForm* MainWindowTest::Make(const std::wstring& newTitle, std::vector<std::w
         channelIndex = dialogs.convertChannelIndex;
         return dialogs.convertOk;
     };
+    if (realDialogs) parts.Dialogs = MainDialogs();
     parts.Parameters = std::move(parameters);
     form = TCustomForm::Make<TMainForm>(nullptr, std::move(parts));
     return form;

@@ -91,6 +91,8 @@ protected:
     // on the first preview).
     FakeAudioTransform2* fakeTransform = nullptr;
     FakeAudioPlayer2* fakePlayer = nullptr;
+    // Makes the window with the program's dialogs instead of the scripted ones.
+    bool realDialogs = false;
     FakeAudioLog log;
     std::unique_ptr<FakeAudioEditor2> editor;
     RecordingProgress* progress = nullptr;
