@@ -10,27 +10,6 @@
 
 namespace {
 
-// A dialog of class T owned by owner and centred on it, freed at the end of
-// the scope.
-template <class T>
-class TOwnedDialog {
-public:
-    explicit TOwnedDialog(TCustomForm* owner) : form_(TCustomForm::Make<T>(owner)) {}
-    ~TOwnedDialog() { form_->Free(); }
-    TOwnedDialog(const TOwnedDialog&) = delete;
-    TOwnedDialog& operator=(const TOwnedDialog&) = delete;
-    T* operator->() const { return form_; }
-    T* get() const { return form_; }
-    // Centred on owner, shown modally: whether it closed with OK.
-    bool Run(TCustomForm* owner) {
-        CenterOnOwner(form_, owner);
-        return form_->ShowModal() == mrOk;
-    }
-
-private:
-    T* form_;
-};
-
 // The main window's ClearRecentFiles for a dialog owned by owner; none (the
 // dialog then empties the file itself) when the owner is another window.
 std::function<void()> ClearRecentFilesOf(TCustomForm* owner) {
@@ -39,87 +18,12 @@ std::function<void()> ClearRecentFilesOf(TCustomForm* owner) {
     return [main] { main->ClearRecentFiles(); };
 }
 
-template <class F>
-bool RunFormatDialog(TCustomForm* owner) {
-    TOwnedDialog<F> dialog(owner);
-    dialog->LoadOutputSettings();
-    if (!dialog.Run(owner)) return false;
-    dialog->StoreOutputSettings();
-    return true;
-}
-
-bool OutputFormatDialog(TCustomForm* owner, const std::wstring& ext) {
-    if (ext == L".wav") return RunFormatDialog<TWaveFormatForm>(owner);
-    if (ext == L".mp3") return RunFormatDialog<TMp3FormatForm>(owner);
-    if (ext == L".ogg") return RunFormatDialog<TOGGFormatForm>(owner);
-    if (ext == L".wma") return RunFormatDialog<TWMAFormatForm>(owner);
-    return false;
-}
-
-bool NewFileDialog(TCustomForm* owner, int& rateIndex, int& channels) {
-    TOwnedDialog<TNewFileForm> dialog(owner);
-    // An index outside the list leaves the designed selection.
-    if (rateIndex >= 0 && rateIndex < dialog->cbSampleRate->Items()->Count())
-        dialog->cbSampleRate->SetItemIndex(rateIndex);
-    if (channels == 0) dialog->rbStereo->SetChecked(true);
-    if (channels == 1) dialog->rbMono->SetChecked(true);
-    if (!dialog.Run(owner)) return false;
-    rateIndex = dialog->cbSampleRate->ItemIndex();
-    channels = dialog->rbStereo->Checked() ? 0 : dialog->rbMono->Checked() ? 1 : -1;
-    return true;
-}
-
-bool OptionsDialog(TCustomForm* owner) {
-    TOwnedDialog<TOptionsForm> dialog(owner);
-    dialog->ClearRecentFiles = ClearRecentFilesOf(owner);
-    dialog->LoadOptions();
-    if (!dialog.Run(owner)) return false;
-    dialog->StoreOptions();
-    return true;
-}
-
-bool WelcomeDialog(TCustomForm* owner, int& choice, std::wstring& file) {
-    TOwnedDialog<TWelcomeStartForm> dialog(owner);
-    dialog->ClearRecentFiles = ClearRecentFilesOf(owner);
-    if (!dialog.Run(owner)) return false;
-    choice = dialog->FChoice;
-    file = dialog->FFileName;
-    return true;
-}
-
-void AboutDialog(TCustomForm* owner) {
-    TOwnedDialog<TFormAbout> dialog(owner);
-    dialog.Run(owner);
-}
-
-bool ConvertSampleRateDialog(TCustomForm* owner, int& rateIndex, int& channelIndex) {
-    TOwnedDialog<TConvertSampleRateForm> dialog(owner);
-    dialog->ComboBoxRate->SetItemIndex(rateIndex);
-    dialog->GroupBoxSChannels->SetItemIndex(channelIndex);
-    if (!dialog.Run(owner)) return false;
-    rateIndex = dialog->ComboBoxRate->ItemIndex();
-    channelIndex = dialog->GroupBoxSChannels->ItemIndex();
-    return true;
-}
-
 bool EditTagsDialog(TCustomForm* owner, TTagValues& tags) {
-    TOwnedDialog<TEditID3Form> dialog(owner);
-    for (const std::wstring& genre : tags.Genres) dialog->ComboBoxGenre->Items()->Add(genre);
-    dialog->ComboBoxGenre->SetItemIndex(tags.Genre);
-    dialog->EditTitle->SetText(tags.Title);
-    dialog->EditArtist->SetText(tags.Artist);
-    dialog->EditAlbum->SetText(tags.Album);
-    dialog->EditYear->SetText(tags.Year);
-    dialog->MemoComment->SetText(tags.Comment);
-    if (!dialog.Run(owner)) return false;
-    tags.Title = dialog->EditTitle->Text();
-    tags.Artist = dialog->EditArtist->Text();
-    tags.Album = dialog->EditAlbum->Text();
-    tags.Genre = dialog->ComboBoxGenre->ItemIndex();
-    // An empty year is none; the dialog let only digits through.
-    tags.Year = dialog->EditYear->Text();
+    if (!RunEditTagsDialog(owner, tags.Genres, tags.Title, tags.Artist, tags.Album, tags.Year, tags.Comment,
+                           tags.Genre))
+        return false;
+    // An empty year is none; the dialog let only whole numbers through.
     if (tags.Year.empty()) tags.Year = L"0";
-    tags.Comment = dialog->MemoComment->Text();
     return true;
 }
 
@@ -159,12 +63,14 @@ private:
 
 TMainDialogs MainDialogs() {
     TMainDialogs dialogs;
-    dialogs.NewFile = NewFileDialog;
-    dialogs.OutputFormat = OutputFormatDialog;
-    dialogs.Options = OptionsDialog;
-    dialogs.Welcome = WelcomeDialog;
-    dialogs.About = AboutDialog;
-    dialogs.ConvertSampleRate = ConvertSampleRateDialog;
+    dialogs.NewFile = RunNewFileDialog;
+    dialogs.OutputFormat = RunOutputFormatDialog;
+    dialogs.Options = [](TCustomForm* owner) { return RunOptionsDialog(owner, ClearRecentFilesOf(owner)); };
+    dialogs.Welcome = [](TCustomForm* owner, int& choice, std::wstring& file) {
+        return RunWelcomeDialog(owner, choice, file, ClearRecentFilesOf(owner));
+    };
+    dialogs.About = RunAboutDialog;
+    dialogs.ConvertSampleRate = RunConvertSampleRateDialog;
     dialogs.EditTags = EditTagsDialog;
     // An effect dialog, made, centred and loaded by its command.
     dialogs.Effect = [](TForm& dialog) { return dialog.ShowModal() == mrOk; };
