@@ -3,6 +3,7 @@
 // and acts on what the dialog returns. The dialogs are answered from inside
 // their modal loops by posted calls; the engine is the recording fake, and
 // the real one for the end-to-end save through the format dialogs.
+#include "tests/engine/testaudio.h"
 #include "tests/appshell/appshell_test_util.h"
 
 #include <cmath>
@@ -384,36 +385,8 @@ TEST(MainProgressWindowTest, ShowsCentredAt300x128AndCollapsesToNothing) {
 
 // A 16-bit stereo PCM WAV of a 440 Hz tone.
 void WriteToneWav(const std::wstring& path, int rate, int seconds) {
-    const int frames = rate * seconds, channels = 2;
-    std::string data;
-    for (int i = 0; i < frames; ++i) {
-        auto v = static_cast<std::int16_t>(8000 * std::sin(2 * 3.14159265 * 440 * i / rate));
-        for (int c = 0; c < channels; ++c) {
-            data.push_back(static_cast<char>(v & 0xFF));
-            data.push_back(static_cast<char>((v >> 8) & 0xFF));
-        }
-    }
-    auto u32 = [](std::string& s, std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-    };
-    auto u16 = [](std::string& s, std::uint16_t v) {
-        s.push_back(static_cast<char>(v & 0xFF));
-        s.push_back(static_cast<char>(v >> 8));
-    };
-    std::string f = "RIFF";
-    u32(f, static_cast<std::uint32_t>(36 + data.size()));
-    f += "WAVEfmt ";
-    u32(f, 16);
-    u16(f, 1);
-    u16(f, channels);
-    u32(f, static_cast<std::uint32_t>(rate));
-    u32(f, static_cast<std::uint32_t>(rate * channels * 2));
-    u16(f, channels * 2);
-    u16(f, 16);
-    f += "data";
-    u32(f, static_cast<std::uint32_t>(data.size()));
-    f += data;
-    std::ofstream(UTF8Encode(path), std::ios::binary).write(f.data(), static_cast<std::streamsize>(f.size()));
+    testaudio::WriteWav(path, testaudio::WavEncoding::S16, rate, 2,
+                        testaudio::Tone(rate, 2, std::int64_t{rate} * seconds, 440));
 }
 
 class DialogsEndToEndTest : public DialogsWiringTest {

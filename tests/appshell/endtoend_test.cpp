@@ -1,6 +1,7 @@
 // End to end with the real editor: a generated WAV opened through the main
 // window, saved as MP3 and OGG with tags from the tag command, and each
 // file opened again.
+#include "tests/engine/testaudio.h"
 #include "tests/appshell/appshell_test_util.h"
 
 #include <cmath>
@@ -24,36 +25,8 @@ protected:
 
 // A 16-bit stereo PCM WAV of a 440 Hz tone.
 void WriteWav(const std::wstring& path, int rate, int seconds) {
-    const int frames = rate * seconds, channels = 2;
-    std::string data;
-    for (int i = 0; i < frames; ++i) {
-        auto v = static_cast<std::int16_t>(8000 * std::sin(2 * 3.14159265 * 440 * i / rate));
-        for (int c = 0; c < channels; ++c) {
-            data.push_back(static_cast<char>(v & 0xFF));
-            data.push_back(static_cast<char>((v >> 8) & 0xFF));
-        }
-    }
-    auto u32 = [](std::string& s, std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-    };
-    auto u16 = [](std::string& s, std::uint16_t v) {
-        s.push_back(static_cast<char>(v & 0xFF));
-        s.push_back(static_cast<char>(v >> 8));
-    };
-    std::string f = "RIFF";
-    u32(f, static_cast<std::uint32_t>(36 + data.size()));
-    f += "WAVEfmt ";
-    u32(f, 16);
-    u16(f, 1);
-    u16(f, channels);
-    u32(f, static_cast<std::uint32_t>(rate));
-    u32(f, static_cast<std::uint32_t>(rate * channels * 2));
-    u16(f, channels * 2);
-    u16(f, 16);
-    f += "data";
-    u32(f, static_cast<std::uint32_t>(data.size()));
-    f += data;
-    std::ofstream(UTF8Encode(path), std::ios::binary).write(f.data(), static_cast<std::streamsize>(f.size()));
+    testaudio::WriteWav(path, testaudio::WavEncoding::S16, rate, 2,
+                        testaudio::Tone(rate, 2, std::int64_t{rate} * seconds, 440));
 }
 
 TEST_F(EndToEndTest, OpenAWavSaveAsMp3AndOggWithTagsAndReopenEach) {
