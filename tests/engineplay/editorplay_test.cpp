@@ -3,6 +3,8 @@
 // calls that stop playback first, and a device that is missing or lost.
 #include "engine/audioeditor.h"
 
+#include "tests/engineplay/pump.h"
+
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -19,25 +21,8 @@ namespace {
 
 constexpr int kRate = 22050;
 
-// Pumps the window thread's messages until done() holds or timeoutMs passed;
-// whether done() held.
-bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 10000) {
-    const ULONGLONG end = GetTickCount64() + timeoutMs;
-    while (!done()) {
-        if (GetTickCount64() > end) return false;
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-        Sleep(5);
-    }
-    return true;
-}
-
-void PumpFor(DWORD ms) {
-    PumpUntil([] { return false; }, ms);
-}
+using enginetest::PumpFor;
+using enginetest::PumpUntil;
 
 std::wstring OwnPath() {
     wchar_t path[MAX_PATH];

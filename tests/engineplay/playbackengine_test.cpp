@@ -1,5 +1,7 @@
 #include "engine/playbackengine.h"
 
+#include "tests/engineplay/pump.h"
+
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -13,25 +15,8 @@ namespace {
 
 using Range = TPlaybackEngine::Range;
 
-// Pumps the window thread's messages until done() holds or timeoutMs passed;
-// whether done() held.
-bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 10000) {
-    const ULONGLONG end = GetTickCount64() + timeoutMs;
-    while (!done()) {
-        if (GetTickCount64() > end) return false;
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-        Sleep(5);
-    }
-    return true;
-}
-
-void PumpFor(DWORD ms) {
-    PumpUntil([] { return false; }, ms);
-}
+using enginetest::PumpFor;
+using enginetest::PumpUntil;
 
 TEST(PlaybackRange, ModesClampedToTheDocument) {
     const struct {
