@@ -4,6 +4,9 @@
 #include "app/mainform.h"
 
 #include "app/globals.h"
+#include "app/selectspecifiedtime.h"
+#include "audioops/dialogutils.h"
+#include "audioops/editdialogs.h"
 #include "engine/audioeditor.h"
 #include "platform/comctrls.h"
 #include "platform/stdctrls.h"
@@ -83,5 +86,51 @@ TMainFormParts TMainFormParts::Program() {
     // Until the output-format dialogs are here, a save writes with the
     // stored settings of its format as they stand.
     parts.Dialogs.OutputFormat = [](TCustomForm*, const std::wstring&) { return true; };
+    // The edit commands' dialogs: made with the main window as owner,
+    // centred on it, shown modally and freed whatever the result.
+    parts.Dialogs.PasteMix = [](TCustomForm* owner, std::wstring& selectPart, std::wstring& audioInBuffer,
+                                bool& increase, bool increaseEnabled) {
+        std::unique_ptr<TPasteMixForm, TObjectFree> d(TCustomForm::Make<TPasteMixForm>(owner));
+        CenterOnOwner(d.get(), owner);
+        if (!increaseEnabled) d->RadioButtonIncreaseSelection->SetEnabled(false);
+        d->EditSelectPart->SetText(selectPart);
+        d->EditAudioInBuffer->SetText(audioInBuffer);
+        d->RadioButtonIncreaseSelection->SetChecked(increase);
+        d->RadioButtonInsertSilence->SetChecked(!increase);
+        if (d->ShowModal() != mrOk) return false;
+        selectPart = d->EditSelectPart->Text();
+        audioInBuffer = d->EditAudioInBuffer->Text();
+        increase = d->RadioButtonIncreaseSelection->Checked();
+        return true;
+    };
+    parts.Dialogs.RepeatLoop = [](TCustomForm* owner, std::wstring& times) {
+        std::unique_ptr<TRepeatLoopForm, TObjectFree> d(TCustomForm::Make<TRepeatLoopForm>(owner));
+        CenterOnOwner(d.get(), owner);
+        if (d->ShowModal() != mrOk) return false;
+        times = d->EditRepeatTimes->Text();
+        return true;
+    };
+    parts.Dialogs.InsertSilence = [](TCustomForm* owner, std::wstring& ms) {
+        std::unique_ptr<TInsertSilenceForm, TObjectFree> d(TCustomForm::Make<TInsertSilenceForm>(owner));
+        CenterOnOwner(d.get(), owner);
+        d->EditSilenceTime->SetText(ms);
+        if (d->ShowModal() != mrOk) return false;
+        ms = d->EditSilenceTime->Text();
+        return true;
+    };
+    parts.Dialogs.SelectSpecifiedTime = [](TCustomForm* owner, std::int32_t& startMs, std::int32_t& endMs,
+                                           std::int32_t lengthMs) {
+        std::int32_t chosenStart = startMs, chosenEnd = endMs;
+        std::unique_ptr<TSelectSpecifiedTimeForm, TObjectFree> d(
+            TCustomForm::Make<TSelectSpecifiedTimeForm>(owner, chosenStart, chosenEnd));
+        CenterOnOwner(d.get(), owner);
+        d->FSelStartMs = startMs;
+        d->FSelEndMs = endMs;
+        d->FLengthMs = lengthMs;
+        if (d->ShowModal() != mrOk) return false;
+        startMs = chosenStart;
+        endMs = chosenEnd;
+        return true;
+    };
     return parts;
 }
