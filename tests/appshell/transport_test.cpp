@@ -2,9 +2,11 @@
 // position, meter and drag events, against the recording fake.
 #include "tests/appshell/appshell_test_util.h"
 
+#include <cmath>
 #include <set>
 
 #include "app/funcs.h"
+#include "app/globals.h"
 #include "platform/stdctrls.h"
 #include "platform/sysutils.h"
 
@@ -301,6 +303,115 @@ TEST_F(TransportTest, DoubleClickSelectsAll) {
                      L"IAudioEditor2Position.SetSelectionEnd"}),
               (V{L"IAudioEditor2Position.SetSelectionActive(true)", L"IAudioEditor2Position.SetSelectionStart(0)",
                  L"IAudioEditor2Position.SetSelectionEnd(100000)"}));
+}
+
+// The real engine through the session's null sink.
+class RealTransportTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        realEditor = true;
+        Make();
+        // Two seconds of a half-scale tone at 8000 Hz, mono.
+        ASSERT_TRUE(form->NewAudioFile(L"Untitled", 8000, 1));
+        SampleArray tone;
+        for (int i = 0; i < 16000; ++i) tone.push_back(0.5f * static_cast<float>(std::sin(i * 0.3)));
+        ed().InsertSamples(tone);
+        ed().GetPosition().SetSelectionActive(false);
+        ed().GetPosition().SetCursorPosition(0);
+        form->ActionListUpdate();
+    }
+    void TearDown() override {
+        if (form) ed().Stop();
+        MainWindowTest::TearDown();
+    }
+    IAudioEditor2& ed() const { return form->AudioEditor(); }
+    // Waits (generously) until the player settles in state.
+    bool WaitState(int state) {
+        return PumpUntil([&] { return ed().PlayState() == state; }, 10000);
+    }
+};
+
+TEST_F(RealTransportTest, PlayPauseResumeStopFollowTheStateTable) {
+    Run(L"ActionPlay");
+    ASSERT_TRUE(WaitState(1));
+    Run(L"ActionPause");
+    EXPECT_TRUE(WaitState(5));
+    Run(L"ActionPlay");  // paused: resumes
+    EXPECT_TRUE(WaitState(1));
+    // The meters rise while a half-scale tone plays, the running time shows.
+    EXPECT_TRUE(PumpUntil([&] { return chrome().MeterPercent(0) > 50; }, 10000));
+    EXPECT_TRUE(PumpUntil([&] { return !chrome().PanelText(2, 2).empty() &&
+                                       chrome().PanelText(2, 2).find(L"Select") == std::wstring::npos; },
+                          10000));
+    Run(L"ActionPlay");  // playing: stops
+    EXPECT_TRUE(WaitState(0));
+    // Playback does not move the cursor; the meters fall back.
+    EXPECT_EQ(ed().GetPosition().GetCursorPosition(), 0);
+    EXPECT_TRUE(PumpUntil([&] { return chrome().MeterPercent(0) == 0; }, 10000));
+
+    Run(L"ActionPause");  // stopped: plays
+    EXPECT_TRUE(WaitState(1));
+    Run(L"ActionStop");
+    EXPECT_TRUE(WaitState(0));
+    Run(L"ActionPlayToEnd");
+    EXPECT_TRUE(WaitState(1));
+    Run(L"ActionStop");
+    EXPECT_TRUE(WaitState(0));
+}
+
+TEST_F(RealTransportTest, LoopPlayRunsPastTheSelectionsLength) {
+    IAudioEditor2Position& pos = ed().GetPosition();
+    pos.SetSelectionActive(true);
+    pos.SetSelectionStart(0);
+    pos.SetSelectionEnd(800);  // 0.1 s
+    form->ActionListUpdate();
+    Run(L"ActionLoopPlay");
+    ASSERT_TRUE(WaitState(1));
+    // Well past 0.1 s the loop still plays.
+    PumpUntil([] { return false; }, 600);
+    EXPECT_EQ(ed().PlayState(), 1);
+    Run(L"ActionLoopPlay");
+    EXPECT_TRUE(WaitState(0));
+}
+
+TEST_F(RealTransportTest, StepsAndEndsMoveTheCursorWithinTheDocument) {
+    IAudioEditor2Position& pos = ed().GetPosition();
+    pos.SetCursorPosition(5000);
+    Run(L"ActionRewind");
+    EXPECT_EQ(pos.GetCursorPosition(), 3000);
+    Run(L"ActionForword");
+    EXPECT_EQ(pos.GetCursorPosition(), 5000);
+    pos.SetCursorPosition(15000);
+    Run(L"ActionForword");
+    EXPECT_EQ(pos.GetCursorPosition(), 16000);
+    pos.SetCursorPosition(1500);
+    Run(L"ActionRewind");
+    EXPECT_EQ(pos.GetCursorPosition(), 0);
+    // Go To End with the view at the start: the view ends at the document's end.
+    ed().ZoomToRange(0, 2000);
+    const std::int64_t width = pos.GetViewEnd() - pos.GetViewStart();
+    Run(L"ActionEnd");
+    EXPECT_EQ(pos.GetCursorPosition(), 16000);
+    EXPECT_EQ(pos.GetViewEnd(), 16000);
+    EXPECT_EQ(pos.GetViewEnd() - pos.GetViewStart(), width);
+    Run(L"ActionStart");
+    EXPECT_EQ(pos.GetCursorPosition(), 0);
+    EXPECT_EQ(pos.GetViewStart(), 0);
+    // The status panels and scroll bars follow a selection.
+    pos.SetSelectionActive(true);
+    pos.SetSelectionStart(4000);
+    pos.SetSelectionEnd(8000);
+    EXPECT_EQ(chrome().PanelText(2, 1), L"Select Start: " + FormatMs(500));
+    EXPECT_EQ(chrome().PanelText(2, 2), L"Select End: " + FormatMs(1000));
+    EXPECT_EQ(chrome().PanelText(1, 1), FormatMs(2000));
+    EXPECT_EQ(form->ScrollBarStart()->Position(), 16384);  // 16383.75
+    EXPECT_EQ(form->ScrollBarEnd()->Position(), 32768);    // 32767.5, to even
+    // And the bars set it back, without moving themselves.
+    form->ScrollBarEnd()->SetPosition(65535);
+    EXPECT_EQ(pos.GetSelectionStart(), 4000);
+    EXPECT_EQ(pos.GetSelectionEnd(), 16000);
+    EXPECT_EQ(form->ScrollBarStart()->Position(), 16384);
 }
 
 }  // namespace
