@@ -333,6 +333,12 @@ protected:
 };
 
 TEST_F(RealTransportTest, PlayPauseResumeStopFollowTheStateTable) {
+    // Ten seconds, so that a slow machine does not reach the end while
+    // the test waits between two commands.
+    ed().GetPosition().SetCursorPosition(16000);
+    ed().InsertSamples(SampleArray(64000, 0.5f));
+    ed().GetPosition().SetSelectionActive(false);
+    ed().GetPosition().SetCursorPosition(0);
     Run(L"ActionPlay");
     ASSERT_TRUE(WaitState(1));
     Run(L"ActionPause");
