@@ -4,6 +4,7 @@
 #include "app/mainform.h"
 
 #include "app/appdialogs.h"
+#include "app/selectspecifiedtime.h"
 #include "audioops/dialogutils.h"
 #include "audioops/editdialogs.h"
 #include "audioops/formatdialogs.h"
@@ -72,6 +73,52 @@ TMainDialogs MainDialogs() {
     dialogs.About = RunAboutDialog;
     dialogs.ConvertSampleRate = RunConvertSampleRateDialog;
     dialogs.EditTags = EditTagsDialog;
+    // The edit commands' dialogs: made with the main window as owner,
+    // centred on it, shown modally and freed whatever the result.
+    dialogs.PasteMix = [](TCustomForm* owner, std::wstring& selectPart, std::wstring& audioInBuffer,
+                          bool& increase, bool increaseEnabled) {
+        std::unique_ptr<TPasteMixForm, TObjectFree> d(TCustomForm::Make<TPasteMixForm>(owner));
+        CenterOnOwner(d.get(), owner);
+        if (!increaseEnabled) d->RadioButtonIncreaseSelection->SetEnabled(false);
+        d->EditSelectPart->SetText(selectPart);
+        d->EditAudioInBuffer->SetText(audioInBuffer);
+        d->RadioButtonIncreaseSelection->SetChecked(increase);
+        d->RadioButtonInsertSilence->SetChecked(!increase);
+        if (d->ShowModal() != mrOk) return false;
+        selectPart = d->EditSelectPart->Text();
+        audioInBuffer = d->EditAudioInBuffer->Text();
+        increase = d->RadioButtonIncreaseSelection->Checked();
+        return true;
+    };
+    dialogs.RepeatLoop = [](TCustomForm* owner, std::wstring& times) {
+        std::unique_ptr<TRepeatLoopForm, TObjectFree> d(TCustomForm::Make<TRepeatLoopForm>(owner));
+        CenterOnOwner(d.get(), owner);
+        if (d->ShowModal() != mrOk) return false;
+        times = d->EditRepeatTimes->Text();
+        return true;
+    };
+    dialogs.InsertSilence = [](TCustomForm* owner, std::wstring& ms) {
+        std::unique_ptr<TInsertSilenceForm, TObjectFree> d(TCustomForm::Make<TInsertSilenceForm>(owner));
+        CenterOnOwner(d.get(), owner);
+        d->EditSilenceTime->SetText(ms);
+        if (d->ShowModal() != mrOk) return false;
+        ms = d->EditSilenceTime->Text();
+        return true;
+    };
+    dialogs.SelectSpecifiedTime = [](TCustomForm* owner, std::int32_t& startMs, std::int32_t& endMs,
+                                     std::int32_t lengthMs) {
+        std::int32_t chosenStart = startMs, chosenEnd = endMs;
+        std::unique_ptr<TSelectSpecifiedTimeForm, TObjectFree> d(
+            TCustomForm::Make<TSelectSpecifiedTimeForm>(owner, chosenStart, chosenEnd));
+        CenterOnOwner(d.get(), owner);
+        d->FSelStartMs = startMs;
+        d->FSelEndMs = endMs;
+        d->FLengthMs = lengthMs;
+        if (d->ShowModal() != mrOk) return false;
+        startMs = chosenStart;
+        endMs = chosenEnd;
+        return true;
+    };
     // An effect dialog, made, centred and loaded by its command.
     dialogs.Effect = [](TForm& dialog) { return dialog.ShowModal() == mrOk; };
     // The keyboard shortcut editor comes with its own window later.

@@ -323,16 +323,19 @@ void TMainForm::BindHandlers() {
                                                      editor_->GetPosition().GetSelectionStart());
         editor_->Cut();
         SetModified(true);
+        PlayAfterEdit();
     });
     on(L"ActionPaste", [this] {
         StopPlayback();
         editor_->Paste();
         SetModified(true);
+        PlayAfterEdit();
     });
     on(L"ActionDelete", [this] {
         StopPlayback();
         editor_->DeleteSelection();
         SetModified(true);
+        PlayAfterEdit();
     });
     on(L"ActionSelectAll", [this] { ActionSelectAllExecute(); });
     // View commands.
@@ -376,6 +379,8 @@ void TMainForm::BindHandlers() {
           L"dxBarButtonRightChannelClick", L"dxBarButtonBothChannelsClick", L"dxBarButtonEffectClick"})
         handlers_[n] = [] {};
     BindEffectHandlers();
+    BindTransportHandlers();
+    BindEditHandlers();
 }
 
 // ---------------------------------------------------------------------------
@@ -474,6 +479,7 @@ void TMainForm::FormCreate() {
     editor_->OnBlockOperation = [this](int percent) { AudioEditorBlockOperation(percent); };
     editor_->OnEndOperation = [this] { AudioEditorEndOperation(); };
     editor_->OnDblClick = [this] { RunCommand(L"ActionSelectAll"); };
+    BindEditorEvents();
     chrome_->LoadBarLayout();
 }
 

@@ -23,6 +23,7 @@
 #include "engine/audioeditor2.h"
 #include "engine/audioplayer2.h"
 #include "engine/audiotransform2.h"
+#include "engine/audioinformation2.h"
 #include "platform/forms.h"
 
 class TAction;
@@ -73,6 +74,20 @@ struct TMainDialogs {
     // An effect dialog, made, centred on the main window and loaded: shows
     // it modally and answers whether it closed with OK.
     std::function<bool(TForm& dialog)> Effect;
+    // Edit commands. Paste Mix (also for Mix File): in, the stored values
+    // and whether the increase choice can be taken; out, the boxes' texts
+    // and the choice.
+    std::function<bool(TCustomForm* owner, std::wstring& selectPart, std::wstring& audioInBuffer,
+                        bool& increaseSelection, bool increaseEnabled)>
+        PasteMix;
+    std::function<bool(TCustomForm* owner, std::wstring& repeatTimes)> RepeatLoop;
+    std::function<bool(TCustomForm* owner, std::wstring& silenceMs)> InsertSilence;
+    // Set Selection: in, the selection and the document's length; out, the
+    // chosen start and end (milliseconds).
+    std::function<bool(TCustomForm* owner, std::int32_t& startMs, std::int32_t& endMs, std::int32_t lengthMs)>
+        SelectSpecifiedTime;
+    // The file information reader Mix File measures the other file with.
+    std::function<IAudioInformation2*()> MakeAudioInfo;
 };
 
 // What a main window is built from.
@@ -158,6 +173,31 @@ public:
     void AudioEditorBlockOperation(int percent);
     void AudioEditorEndOperation();
 
+    // --- Transport, zoom, editor events and edit commands ------------------
+    // (app/maintransport.cpp, app/mainedit.cpp)
+    std::int32_t FSelectStartMs = 0;
+    std::int32_t FSelectEndMs = 0;
+    bool FInPositionUpdate = false;
+    bool FInScrollBarChange = false;
+    TScrollBar* ScrollBarStart() const { return scrollBarStart_; }
+    TScrollBar* ScrollBarEnd() const { return scrollBarEnd_; }
+    void ActionPlayExecute();
+    void ActionPauseExecute();
+    void ScrollToCursor();
+    void RewindStep();
+    void ForwardStep();
+    void AudioEditorChangePosition();
+    void AudioEditorChangePlayPosition();
+    void AudioEditorMeter(int levelLeft, int levelRight);
+    void AudioEditorDragOver(void* source, bool& accept);
+    void ScrollBarsToSelection();
+    // Hands the play position to the frequency analysis window (none yet).
+    void FeedFrequencyAnalysis();
+    void SelectToStart();
+    void SelectToEnd();
+    // Runs Play when play-after-edit is set (the end of most edit commands).
+    void PlayAfterEdit();
+
     void Dispatch(TMessage& message) override;
 
 private:
@@ -194,6 +234,22 @@ private:
     // settings block).
     void WriteDefaultFavoritesFile();
     void LoadShortcutsAndFavorites();
+    // Transport, zoom, editor events and edit commands: binds the commands,
+    // bar buttons and editor events of app/maintransport.cpp and
+    // app/mainedit.cpp; a command that arrives while a long editor operation
+    // holds the window disabled is refused.
+    void BindTransportHandlers();
+    void BindEditHandlers();
+    void BindEditorEvents();
+    void Guarded(const wchar_t* action, std::function<void()> fn);
+    void EditPlayPosition(int position);
+    void MixInto(bool fromFile);
+    void InsertSilenceAt(int position);
+    void InsertFileAt(int position);
+    void ChannelButton(bool left, bool right);
+    void ActionRepeatLoopExecute();
+    void ActionTrimExecute();
+    void ActionSelectSpecifiedTimeExecute();
 
     TMainFormParts parts_;
     IAudioEditor2* editor_ = nullptr;

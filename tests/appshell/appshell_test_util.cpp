@@ -120,7 +120,40 @@ TMainForm* MainWindowTest::Make(const std::wstring& newTitle, std::vector<std::w
         channelIndex = dialogs.convertChannelIndex;
         return dialogs.convertOk;
     };
-    if (realDialogs) parts.Dialogs = MainDialogs();
+    d.PasteMix = [this](TCustomForm*, std::wstring& selectPart, std::wstring& audioInBuffer, bool& increase,
+                        bool increaseEnabled) {
+        dialogs.pasteMixIncreaseEnabled.push_back(increaseEnabled);
+        selectPart = dialogs.pasteMixSelectPart;
+        audioInBuffer = dialogs.pasteMixAudioInBuffer;
+        increase = dialogs.pasteMixIncrease;
+        return dialogs.pasteMixOk;
+    };
+    d.RepeatLoop = [this](TCustomForm*, std::wstring& times) {
+        times = dialogs.repeatTimes;
+        return dialogs.repeatOk;
+    };
+    d.InsertSilence = [this](TCustomForm*, std::wstring& ms) {
+        dialogs.silenceShownWith.push_back(ms);
+        ms = dialogs.silenceMs;
+        return dialogs.silenceOk;
+    };
+    d.SelectSpecifiedTime = [this](TCustomForm*, std::int32_t& startMs, std::int32_t& endMs, std::int32_t lengthMs) {
+        dialogs.selectTimeShownWith.push_back({startMs, endMs, lengthMs});
+        startMs = dialogs.selectStartMs;
+        endMs = dialogs.selectEndMs;
+        return dialogs.selectTimeOk;
+    };
+    d.MakeAudioInfo = [this]() -> IAudioInformation2* {
+        if (realEditor) return nullptr;
+        log.AnswerAlways(L"IAudioInformation2.GetLength", dialogs.otherFileLength);
+        return new FakeAudioInformation2(log);
+    };
+    if (realDialogs) {
+        // The program's dialogs, with the fake's file information kept.
+        auto makeInfo = d.MakeAudioInfo;
+        parts.Dialogs = MainDialogs();
+        parts.Dialogs.MakeAudioInfo = makeInfo;
+    }
     parts.Parameters = std::move(parameters);
     form = TCustomForm::Make<TMainForm>(nullptr, std::move(parts));
     return form;

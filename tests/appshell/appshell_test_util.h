@@ -53,6 +53,20 @@ struct ScriptedDialogs {
     bool convertOk = true;
     int convertRateIndex = 0, convertChannelIndex = 0;
     std::vector<std::pair<int, int>> convertShownWith;
+    // Edit commands: the answers, and what the dialogs were shown with.
+    bool pasteMixOk = true;
+    std::wstring pasteMixSelectPart = L"100", pasteMixAudioInBuffer = L"100";
+    bool pasteMixIncrease = false;
+    std::vector<bool> pasteMixIncreaseEnabled;
+    bool repeatOk = true;
+    std::wstring repeatTimes = L"1";
+    bool silenceOk = true;
+    std::wstring silenceMs = L"1000";
+    std::vector<std::wstring> silenceShownWith;
+    bool selectTimeOk = true;
+    std::int32_t selectStartMs = 0, selectEndMs = 0;
+    std::vector<std::vector<std::int32_t>> selectTimeShownWith;
+    std::int64_t otherFileLength = 0;  // the fake file information's length
 };
 
 class MainWindowTest : public ::testing::Test {

@@ -1,0 +1,246 @@
+// The main window's edit commands beyond the clipboard basics: selection to
+// the start or end and by typed times, mixing the clipboard or a file into
+// the selection, repeating the selection, trimming, silencing, inserting
+// silence or a file, and the channel buttons. Each editing command stops
+// playback first, marks the document modified when it changed it, and
+// plays when play-after-edit is set.
+#include <algorithm>
+#include <memory>
+
+#include "app/globals.h"
+#include "app/mainform.h"
+#include "engine/audioinformation.h"
+#include "platform/actnlist.h"
+#include "platform/dialogs.h"
+#include "platform/fileutils.h"
+#include "platform/sysutils.h"
+
+namespace {
+
+std::int32_t ToInt32(std::int64_t v) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
+}  // namespace
+
+void TMainForm::PlayAfterEdit() {
+    if (TGlobalVars::OP_PlayAfterEdit) ActionPlayExecute();
+}
+
+void TMainForm::BindEditHandlers() {
+    // The commands bound with the document cycle get the same refusal
+    // during a long operation.
+    for (const wchar_t* n : {L"ActionUndo", L"ActionRedo", L"ActionCut", L"ActionCopy", L"ActionPaste",
+                             L"ActionDelete", L"ActionSelectAll", L"ActionCopyToNew", L"ActionSaveSelect"}) {
+        TAction* a = Act(n);
+        auto previous = a->OnExecute;
+        a->OnExecute = [this, previous](TObject* sender) {
+            if (!Enabled() || !previous) return;
+            previous(sender);
+        };
+    }
+    Guarded(L"ActionSelectToStart", [this] {
+        StopPlayback();
+        SelectToStart();
+    });
+    Guarded(L"ActionSelectToEnd", [this] {
+        StopPlayback();
+        SelectToEnd();
+    });
+    Guarded(L"ActionSelectSpecifiedTime", [this] { ActionSelectSpecifiedTimeExecute(); });
+    Guarded(L"ActionMixFile", [this] { MixInto(true); });
+    Guarded(L"ActionPasteMix", [this] { MixInto(false); });
+    Guarded(L"ActionRepeatLoop", [this] { ActionRepeatLoopExecute(); });
+    Guarded(L"ActionTrim", [this] { ActionTrimExecute(); });
+    Guarded(L"ActionTrimStart", [this] {
+        StopPlayback();
+        SelectToStart();
+        editor_->DeleteSelection();
+        SetModified(true);
+    });
+    Guarded(L"ActionTrimEnd", [this] {
+        StopPlayback();
+        SelectToEnd();
+        editor_->DeleteSelection();
+        SetModified(true);
+    });
+    Guarded(L"ActionSilenceSelect", [this] {
+        StopPlayback();
+        editor_->GetTransform().ApplySilence();
+        SetModified(true);
+    });
+    Guarded(L"ActionInsertSilenceBegin", [this] { InsertSilenceAt(0); });
+    Guarded(L"ActionInsertSilenceCurrent", [this] { InsertSilenceAt(1); });
+    Guarded(L"ActionInsertSilenceEnd", [this] { InsertSilenceAt(2); });
+    Guarded(L"ActionInsertFileBegin", [this] { InsertFileAt(0); });
+    Guarded(L"ActionInsertFileCurrent", [this] { InsertFileAt(1); });
+    Guarded(L"ActionInsertFileEnd", [this] { InsertFileAt(2); });
+
+    handlers_[L"dxBarButtonLeftChannelClick"] = [this] { ChannelButton(true, false); };
+    handlers_[L"dxBarButtonRightChannelClick"] = [this] { ChannelButton(false, true); };
+    handlers_[L"dxBarButtonBothChannelsClick"] = [this] { ChannelButton(true, true); };
+}
+
+// Read end, start and cursor first: the selection becomes [0, cursor +
+// selection length], which with the cursor at the selection's start is
+// [0, selection end], and [0, cursor] with nothing selected.
+void TMainForm::SelectToStart() {
+    IAudioEditor2Position& pos = editor_->GetPosition();
+    const std::int64_t end = pos.GetSelectionEnd(), start = pos.GetSelectionStart();
+    const std::int64_t cursor = pos.GetCursorPosition();
+    pos.SetSelectionActive(true);
+    pos.SetSelectionStart(0);
+    pos.SetSelectionEnd(cursor + (end - start));
+}
+
+void TMainForm::SelectToEnd() {
+    IAudioEditor2Position& pos = editor_->GetPosition();
+    const std::int64_t end = pos.GetSelectionEnd(), start = pos.GetSelectionStart();
+    const std::int64_t cursor = pos.GetCursorPosition();
+    pos.SetSelectionActive(true);
+    pos.SetSelectionStart(cursor + (end - start));
+    pos.SetSelectionEnd(pos.GetLength());
+}
+
+void TMainForm::ActionSelectSpecifiedTimeExecute() {
+    StopPlayback();
+    if (!parts_.Dialogs.SelectSpecifiedTime) return;
+    IAudioEditor2Position& pos = editor_->GetPosition();
+    std::int32_t startMs = ToInt32(pos.SamplesToMs(pos.GetSelectionStart()));
+    std::int32_t endMs = ToInt32(pos.SamplesToMs(pos.GetSelectionEnd()));
+    const std::int32_t lengthMs = ToInt32(pos.SamplesToMs(pos.GetLength()));
+    if (!parts_.Dialogs.SelectSpecifiedTime(this, startMs, endMs, lengthMs)) return;
+    FSelectStartMs = startMs;
+    FSelectEndMs = endMs;
+    pos.SetSelectionActive(true);
+    pos.SetSelectionStart(pos.MsToSamples(FSelectStartMs));
+    pos.SetSelectionEnd(pos.MsToSamples(FSelectEndMs));
+}
+
+// Mix File (fromFile) and Paste Mix: the other audio is mixed into the
+// selection; unless the selection may grow, a selection shorter than the
+// other audio is first padded with silence to its length.
+void TMainForm::MixInto(bool fromFile) {
+    StopPlayback();
+    std::wstring file;
+    if (fromFile) {
+        openDialog_->SetFileName(L"");
+        openDialog_->SetInitialDir(TGlobalVars::LastOpenDir);
+        if (!openDialog_->Execute(Handle())) return;
+        file = openDialog_->FileName();
+    }
+    if (!parts_.Dialogs.PasteMix) return;
+    IAudioEditor2Position& pos = editor_->GetPosition();
+    const std::int64_t e = pos.GetSelectionEnd(), s = pos.GetSelectionStart();
+    const bool increaseEnabled = pos.GetLength() != 0;
+    if (!increaseEnabled) TGlobalVars::IncreaseSelection = false;
+    std::wstring selectPart = IntToStr(TGlobalVars::SelectePartPercent);
+    std::wstring audioInBuffer = IntToStr(TGlobalVars::AudioInBufferPercent);
+    bool increase = TGlobalVars::IncreaseSelection;
+    if (!parts_.Dialogs.PasteMix(this, selectPart, audioInBuffer, increase, increaseEnabled)) return;
+    if (fromFile) TGlobalVars::LastOpenDir = ExtractFilePath(file);
+    TGlobalVars::SelectePartPercent = StrToInt(selectPart);
+    TGlobalVars::AudioInBufferPercent = StrToInt(audioInBuffer);
+    TGlobalVars::IncreaseSelection = increase;
+
+    std::int64_t other = FClipboardLength;
+    if (fromFile) {
+        std::unique_ptr<IAudioInformation2> info(parts_.Dialogs.MakeAudioInfo ? parts_.Dialogs.MakeAudioInfo()
+                                                                              : nullptr);
+        if (!info) info = std::make_unique<TAudioInformation2>();
+        info->ReadFile(file);
+        other = info->GetLength();
+    }
+    if (!TGlobalVars::IncreaseSelection && e - s < other) {
+        pos.SetSelectionActive(false);
+        pos.SetCursorPosition(e);
+        editor_->GetTransform().InsertSilence(pos.SamplesToMs(other - (e - s)));
+        pos.SetSelectionActive(true);
+        pos.SetSelectionStart(s);
+        pos.SetSelectionEnd(s + other);
+    }
+    const float selectPercent = static_cast<float>(TGlobalVars::SelectePartPercent);
+    const float otherPercent = static_cast<float>(TGlobalVars::AudioInBufferPercent);
+    if (fromFile) editor_->MixFile(selectPercent, file, otherPercent);
+    else editor_->PasteMix(selectPercent, otherPercent);
+    SetModified(true);
+    PlayAfterEdit();
+}
+
+void TMainForm::ActionRepeatLoopExecute() {
+    StopPlayback();
+    std::wstring times = L"1";
+    if (!parts_.Dialogs.RepeatLoop || !parts_.Dialogs.RepeatLoop(this, times)) return;
+    EnsureSelection();
+    const int n = StrToInt(times);
+    if (n <= 0) return;
+    IAudioEditor2Position& pos = editor_->GetPosition();
+    const std::int64_t length = pos.GetSelectionEnd() - pos.GetSelectionStart();
+    const SampleArray data = editor_->GetSamples(length);
+    editor_->BeginCompoundEdit();
+    for (int i = 0; i < n; ++i) {
+        const std::int64_t c = pos.GetCursorPosition();
+        pos.SetCursorPosition(c + length);
+        editor_->InsertSamples(data);
+    }
+    editor_->EndCompoundEdit();
+    SetModified(true);
+    PlayAfterEdit();
+}
+
+void TMainForm::ActionTrimExecute() {
+    StopPlayback();
+    IAudioEditor2Position& pos = editor_->GetPosition();
+    const std::int64_t e = pos.GetSelectionEnd(), s = pos.GetSelectionStart();
+    if (e == s) {
+        Application->MessageBox(L"You must select an audio part before this operstion.", Application->Title(),
+                                MB_OK | MB_ICONERROR);
+        return;
+    }
+    editor_->BeginCompoundEdit();
+    const SampleArray data = editor_->GetSamples(e - s);
+    ActionSelectAllExecute();
+    editor_->DeleteSelection();
+    editor_->InsertSamples(data);
+    editor_->EndCompoundEdit();
+    SetModified(true);
+}
+
+void TMainForm::InsertSilenceAt(int position) {
+    StopPlayback();
+    std::wstring ms = IntToStr(TGlobalVars::InsertSilenceTime);
+    if (!parts_.Dialogs.InsertSilence || !parts_.Dialogs.InsertSilence(this, ms)) return;
+    TGlobalVars::InsertSilenceTime = StrToInt(ms);
+    if (TGlobalVars::InsertSilenceTime == 0) return;
+    IAudioEditor2Position& pos = editor_->GetPosition();
+    pos.SetSelectionActive(false);
+    if (position == 0) pos.SetCursorPosition(0);
+    else if (position == 2) pos.SetCursorPosition(pos.GetLength());
+    editor_->GetTransform().InsertSilence(TGlobalVars::InsertSilenceTime);
+    SetModified(true);
+    PlayAfterEdit();
+}
+
+void TMainForm::InsertFileAt(int position) {
+    StopPlayback();
+    openDialog_->SetFileName(L"");
+    openDialog_->SetInitialDir(TGlobalVars::LastOpenDir);
+    if (!openDialog_->Execute(Handle())) return;
+    const std::wstring file = openDialog_->FileName();
+    IAudioEditor2Position& pos = editor_->GetPosition();
+    pos.SetSelectionActive(false);
+    if (position == 0) pos.SetCursorPosition(0);
+    else if (position == 2) pos.SetCursorPosition(pos.GetLength());
+    editor_->InsertFile(file);
+    TGlobalVars::LastOpenDir = ExtractFilePath(file);
+    SetModified(true);
+    PlayAfterEdit();
+}
+
+void TMainForm::ChannelButton(bool left, bool right) {
+    IAudioEditor2Channel& channel = editor_->GetChannel();
+    channel.SelectChannel(1);
+    channel.SetChannelEnabled(left);
+    channel.SelectChannel(2);
+    channel.SetChannelEnabled(right);
+}

@@ -1,0 +1,223 @@
+// The main window's playback controls, zoom commands and the handlers of
+// the editor's position, play-position, meter and drag events, with the two
+// scroll bars under the waveform that act as the selection's start and end
+// handles.
+#include <algorithm>
+#include <cmath>
+
+#include "app/funcs.h"
+#include "app/mainform.h"
+#include "platform/actnlist.h"
+#include "platform/stdctrls.h"
+
+namespace {
+
+constexpr int kScrollMax = 65535;
+// Rewind and fast forward move the cursor by this many samples.
+constexpr std::int64_t kStep = 2000;
+
+std::int32_t ToInt32(std::int64_t v) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
+// Rounds to the nearest integer, halves to even.
+std::int64_t RoundEven(double v) { return static_cast<std::int64_t>(std::nearbyint(v)); }
+
+}  // namespace
+
+void TMainForm::Guarded(const wchar_t* action, std::function<void()> fn) {
+    Act(action)->OnExecute = [this, fn](TObject*) {
+        // While a long editor operation pumps messages the window is
+        // disabled; a command that slips in then would edit a document in
+        // the middle of a change.
+        if (!Enabled()) return;
+        fn();
+    };
+}
+
+void TMainForm::BindTransportHandlers() {
+    Guarded(L"ActionPlay", [this] { ActionPlayExecute(); });
+    Guarded(L"ActionPlayToEnd", [this] { EditPlayPosition(2); });
+    Guarded(L"ActionLoopPlay", [this] { EditPlayPosition(3); });
+    Guarded(L"ActionPause", [this] { ActionPauseExecute(); });
+    Guarded(L"ActionPlayAndPause", [this] { ActionPlayExecute(); });
+    Guarded(L"ActionStop", [this] { StopPlayback(); });
+    Guarded(L"ActionStart", [this] {
+        StopPlayback();
+        editor_->GetPosition().SetSelectionActive(false);
+        editor_->GetPosition().SetCursorPosition(0);
+        ScrollToCursor();
+    });
+    Guarded(L"ActionEnd", [this] {
+        StopPlayback();
+        IAudioEditor2Position& pos = editor_->GetPosition();
+        pos.SetSelectionActive(false);
+        pos.SetCursorPosition(pos.GetLength());
+        ScrollToCursor();
+    });
+    Guarded(L"ActionRewind", [this] {
+        StopPlayback();
+        RewindStep();
+    });
+    Guarded(L"ActionForword", [this] {
+        StopPlayback();
+        ForwardStep();
+    });
+
+    Guarded(L"ActionZoomIn", [this] {
+        IAudioEditor2Position& pos = editor_->GetPosition();
+        const std::int64_t vs = pos.GetViewStart(), ve = pos.GetViewEnd(), c = pos.GetCursorPosition();
+        editor_->ZoomToRange(vs + (c - vs) / 2, ve - (ve - c) / 2);
+    });
+    Guarded(L"ActionZoomOut", [this] { editor_->ZoomOut(); });
+    Guarded(L"ActionZoomToSelection", [this] {
+        IAudioEditor2Position& pos = editor_->GetPosition();
+        if (pos.GetViewStart() == pos.GetSelectionStart() && pos.GetViewEnd() == pos.GetSelectionEnd()) return;
+        editor_->ZoomToSelection();
+    });
+    Guarded(L"ActionZoomFull", [this] { editor_->ZoomFull(); });
+    Guarded(L"ActionZoomToRight", [this] {
+        IAudioEditor2Position& pos = editor_->GetPosition();
+        const std::int64_t vs = pos.GetViewStart(), se = pos.GetSelectionEnd(), c = pos.GetCursorPosition();
+        editor_->ZoomToRange(vs + (c - vs) / 2, se - (se - c) / 2);
+    });
+    Guarded(L"ActionZoomToLeft", [this] {
+        IAudioEditor2Position& pos = editor_->GetPosition();
+        const std::int64_t ss = pos.GetSelectionStart(), ve = pos.GetViewEnd(), c = pos.GetCursorPosition();
+        editor_->ZoomToRange(ss + (c - ss) / 2, ve - (ve - c) / 2);
+    });
+    Guarded(L"ActionVerticalZoomIn", [this] {
+        FVerticalZoom -= 20;
+        editor_->SetVerticalZoom(FVerticalZoom);
+    });
+    Guarded(L"ActionVerticalZoomOut", [this] {
+        FVerticalZoom += 20;
+        editor_->SetVerticalZoom(FVerticalZoom);
+    });
+
+    scrollBarStart_->OnChange = [this](TObject*) { ScrollBarsToSelection(); };
+    scrollBarEnd_->OnChange = [this](TObject*) { ScrollBarsToSelection(); };
+}
+
+void TMainForm::BindEditorEvents() {
+    editor_->OnChangePosition = [this] { AudioEditorChangePosition(); };
+    editor_->OnChangePlayPosition = [this] { AudioEditorChangePlayPosition(); };
+    editor_->OnMeter = [this](int left, int right) { AudioEditorMeter(left, right); };
+    editor_->OnDragOver = [this](void* source, int, int, int, bool& accept) { AudioEditorDragOver(source, accept); };
+}
+
+// Play, Play To End and Loop Play: mode 1, 2 or 3 from a stop; a second
+// press stops; a paused editor goes on.
+void TMainForm::EditPlayPosition(int mode) {
+    switch (editor_->PlayState()) {
+        case 0: editor_->Play(mode); break;
+        case 1: editor_->Stop(); break;
+        case 5: editor_->Resume(); break;
+        default: break;
+    }
+}
+
+void TMainForm::ActionPlayExecute() { EditPlayPosition(1); }
+
+void TMainForm::ActionPauseExecute() {
+    switch (editor_->PlayState()) {
+        case 0: editor_->Play(1); break;
+        case 1: editor_->Pause(); break;
+        case 5: editor_->Resume(); break;
+        default: break;
+    }
+}
+
+void TMainForm::ScrollToCursor() {
+    IAudioEditor2Position& pos = editor_->GetPosition();
+    const std::int64_t c = pos.GetCursorPosition();
+    const std::int64_t vs = pos.GetViewStart(), ve = pos.GetViewEnd();
+    if (vs <= c && c <= ve) return;
+    const std::int64_t w = pos.GetViewEnd() - pos.GetViewStart();
+    if (c < vs) {
+        const std::int64_t start = c - w > 0 ? c - w : 0;
+        pos.SetViewStart(start);
+        pos.SetViewEnd(start + w);
+    } else {
+        const std::int64_t length = pos.GetLength();
+        const std::int64_t end = c + w < length ? c + w : length;
+        pos.SetViewEnd(end);
+        pos.SetViewStart(end - w);
+    }
+    editor_->UpdateView();
+}
+
+void TMainForm::RewindStep() {
+    IAudioEditor2Position& pos = editor_->GetPosition();
+    pos.SetSelectionActive(false);
+    const std::int64_t c = pos.GetCursorPosition();
+    pos.SetCursorPosition(c <= kStep ? 0 : c - kStep);
+}
+
+void TMainForm::ForwardStep() {
+    IAudioEditor2Position& pos = editor_->GetPosition();
+    pos.SetSelectionActive(false);
+    const std::int64_t c = pos.GetCursorPosition();
+    const std::int64_t length = pos.GetLength();
+    pos.SetCursorPosition(length - kStep < c ? length : c + kStep);
+}
+
+void TMainForm::AudioEditorChangePosition() {
+    FInPositionUpdate = true;
+    try {
+        IAudioEditor2Position& pos = editor_->GetPosition();
+        auto text = [&pos](std::int64_t samples) { return FormatMs(ToInt32(pos.SamplesToMs(samples))); };
+        const std::int64_t length = pos.GetLength();
+        const std::int64_t ss = pos.GetSelectionStart(), se = pos.GetSelectionEnd();
+        chrome_->SetPanelText(1, 1, text(length));
+        chrome_->SetPanelText(1, 2, L"View Start: " + text(pos.GetViewStart()));
+        chrome_->SetPanelText(1, 3, L"View End: " + text(pos.GetViewEnd()));
+        chrome_->SetPanelText(2, 1, L"Select Start: " + text(ss));
+        chrome_->SetPanelText(2, 2, L"Select End: " + text(se));
+        if (!FInScrollBarChange && length != 0) {
+            const double l = static_cast<double>(length);
+            scrollBarStart_->SetPosition(static_cast<int>(RoundEven(static_cast<double>(ss) / l * kScrollMax)));
+            scrollBarEnd_->SetPosition(static_cast<int>(RoundEven(static_cast<double>(se) / l * kScrollMax)));
+        }
+        FeedFrequencyAnalysis();
+    } catch (...) {
+        FInPositionUpdate = false;
+        throw;
+    }
+    FInPositionUpdate = false;
+}
+
+void TMainForm::AudioEditorChangePlayPosition() {
+    IAudioEditor2Position& pos = editor_->GetPosition();
+    chrome_->SetPanelText(2, 2, FormatMs(ToInt32(pos.SamplesToMs(pos.GetCursorPosition()))));
+    FeedFrequencyAnalysis();
+}
+
+void TMainForm::AudioEditorMeter(int levelLeft, int levelRight) {
+    chrome_->SetMeterPercent(0, std::max(0, levelLeft - 67) * 4);
+    chrome_->SetMeterPercent(1, std::max(0, levelRight - 67) * 4);
+}
+
+void TMainForm::AudioEditorDragOver(void* source, bool& accept) {
+    if (source == static_cast<void*>(static_cast<TObject*>(editorControl_))) accept = true;
+}
+
+void TMainForm::ScrollBarsToSelection() {
+    if (FInPositionUpdate) return;
+    FInScrollBarChange = true;
+    try {
+        IAudioEditor2Position& pos = editor_->GetPosition();
+        const double length = static_cast<double>(pos.GetLength());
+        const std::int64_t a = RoundEven(length * scrollBarStart_->Position() / kScrollMax);
+        const std::int64_t b = RoundEven(length * scrollBarEnd_->Position() / kScrollMax);
+        pos.SetSelectionActive(true);
+        pos.SetSelectionStart(std::min(a, b));
+        pos.SetSelectionEnd(std::max(a, b));
+    } catch (...) {
+        FInScrollBarChange = false;
+        throw;
+    }
+    FInScrollBarChange = false;
+}
+
+void TMainForm::FeedFrequencyAnalysis() {}
