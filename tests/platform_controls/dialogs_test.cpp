@@ -140,6 +140,16 @@ TEST_F(DialogsTest, FolderPickerIsScripted) {
 
 // The system's open dialog, shown for real and closed by a key from inside
 // its loop: the dialog code works beneath the seam.
+// EnumThreadWindows callback: stores the first visible dialog window in the
+// HWND that found points to.
+BOOL CALLBACK FindVisibleDialog(HWND window, LPARAM found) {
+    wchar_t name[16] = {};
+    GetClassNameW(window, name, 16);
+    if (!IsWindowVisible(window) || std::wstring(name) != L"#32770") return TRUE;
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+}
+
 TEST_F(DialogsTest, TheSystemsOpenDialogRunsWhenNotScripted) {
     FormHolder<> f;
     f->Show();
@@ -154,16 +164,7 @@ TEST_F(DialogsTest, TheSystemsOpenDialogRunsWhenNotScripted) {
         // The dialog runs on this thread: look for it among this thread's
         // windows (the foreground window may belong to another test program).
         HWND dialog = nullptr;
-        EnumThreadWindows(
-            GetCurrentThreadId(),
-            [](HWND window, LPARAM found) -> BOOL {
-                wchar_t name[16] = {};
-                GetClassNameW(window, name, 16);
-                if (!IsWindowVisible(window) || std::wstring(name) != L"#32770") return TRUE;
-                *reinterpret_cast<HWND*>(found) = window;
-                return FALSE;
-            },
-            reinterpret_cast<LPARAM>(&dialog));
+        EnumThreadWindows(GetCurrentThreadId(), FindVisibleDialog, reinterpret_cast<LPARAM>(&dialog));
         if (dialog) {
             closer.SetEnabled(false);
             PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
