@@ -3,6 +3,7 @@
 // the real engine compared sample by sample, and a command that arrives
 // while a long operation pumps messages.
 #include "tests/appshell/appshell_test_util.h"
+#include "tests/engine/testaudio.h"
 
 #include <cmath>
 #include <set>
@@ -511,6 +512,39 @@ TEST_F(RealEditTest, PasteMixWithAndWithoutPadding) {
     for (int i = 0; i < 1000; ++i) {
         float expected = i < 500 || i >= 800 ? i / 1000.0f : (i + (i - 500)) / 1000.0f;
         ASSERT_NEAR(mixed[static_cast<std::size_t>(i)], expected, 1e-5) << i;
+    }
+}
+
+TEST_F(RealEditTest, MixFileWithAndWithoutPadding) {
+    // 300 frames of 0.25 at the document's rate and channels.
+    const std::wstring file = Scratch() + L"quarter.wav";
+    testaudio::WriteWav(file, testaudio::WavEncoding::S16, 8000, 1, SampleArray(300, 0.25f));
+    dialogs.pasteMixSelectPart = L"100";
+    dialogs.pasteMixAudioInBuffer = L"100";
+
+    // 100 selected at 500, a file of 300: padded with 200 frames of silence,
+    // so the audio after the selection moves on and is not mixed.
+    for (bool increase : {false, true}) {
+        SCOPED_TRACE(increase ? "selection may grow" : "padded");
+        TDialogScript script;
+        script.AnswerFileDialog(TFileDialogAnswer{true, {file}, 0});
+        dialogs.pasteMixIncrease = increase;
+        Select(500, 600);
+        Run(L"ActionMixFile");
+        const std::vector<float> mixed = All();
+        ASSERT_EQ(mixed.size(), increase ? 1000u : 1200u);
+        for (int i = 0; i < static_cast<int>(mixed.size()); ++i) {
+            float expected = increase ? (i >= 500 && i < 800 ? i / 1000.0f + 0.25f : i / 1000.0f)
+                             : i < 500 ? i / 1000.0f
+                             : i < 600 ? i / 1000.0f + 0.25f
+                             : i < 800 ? 0.25f
+                                       : (i - 200) / 1000.0f;
+            ASSERT_NEAR(mixed[static_cast<std::size_t>(i)], expected, 1e-4) << i;
+        }
+        // The mix, and the padding before it.
+        Run(L"ActionUndo");
+        if (!increase) Run(L"ActionUndo");
+        ASSERT_TRUE(Same(All(), Ramp(0, 1000)));
     }
 }
 
