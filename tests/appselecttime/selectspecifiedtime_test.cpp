@@ -142,8 +142,10 @@ protected:
         box->SetFocus();
         ASSERT_TRUE(box->Focused());
         box->SelectAll();
-        PressKey(VK_DELETE);
-        TypeText(text);
+        // Keys go to the box itself, not to whatever has the focus when
+        // they are posted.
+        PressKey(VK_DELETE, 0, box->Handle());
+        TypeText(text, box->Handle());
         ASSERT_EQ(box->Text(), text);
         form->ButtonOK->SetFocus();
     }
