@@ -4,7 +4,7 @@
 #include "app/mainform.h"
 
 #include "app/appdialogs.h"
-#include "app/selectspecifiedtime.h"
+#include "app/selectiontimes.h"
 #include "audioops/dialogutils.h"
 #include "audioops/editdialogs.h"
 #include "audioops/formatdialogs.h"

@@ -7,7 +7,7 @@
 // waveform reads each pixel column's minimum and maximum through the blocks'
 // summaries (engine/waveformsummary.h), so a paint reads a bounded amount of
 // data whatever the zoom; the spectral view keeps the picture of its last
-// range (engine/spectrogram.h).
+// range (engine/sonogram.h).
 #include "engine/editorview.h"
 
 #include <algorithm>
@@ -540,9 +540,9 @@ void TAudioEditor2::Render(EditorBackBuffer& buffer) {
         }
     } else if (hasAudio) {
         const int laneHeight = l.LaneBottom(0) - l.LaneTop(0);
-        Spectrogram::Request request{doc_.samples(), channels, v.start, v.end, waveWidth, laneHeight,
+        Sonogram::Request request{doc_.samples(), channels, v.start, v.end, waveWidth, laneHeight,
                                      k.pixel(12), k.pixel(2), k.pixel(6)};
-        const std::vector<std::uint32_t>& picture = view_->spectrogram.Render(request);
+        const std::vector<std::uint32_t>& picture = view_->sonogram.Render(request);
         const std::uint32_t tint = k.pixel(13);
         for (int c = 0; c < channels; ++c) {
             const int top = l.LaneTop(c), rows = std::min(laneHeight, l.LaneBottom(c) - top);

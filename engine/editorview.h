@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "engine/audioeditor.h"
-#include "engine/spectrogram.h"
+#include "engine/sonogram.h"
 #include "platform/gdiholders.h"
 #include "platform/graphics.h"
 
@@ -127,5 +127,5 @@ struct TAudioEditor2::View {
     int mouseX = 0;  // the last client x of the selecting mouse
 
     std::unique_ptr<EditorBackBuffer> buffer;
-    Spectrogram spectrogram;
+    Sonogram sonogram;
 };

@@ -1,7 +1,7 @@
 // The Set Selection dialog: the time texts it reads, the rules that keep
 // start <= end <= document length as boxes are left, and what it hands back
 // on OK and on Cancel.
-#include "app/selectspecifiedtime.h"
+#include "app/selectiontimes.h"
 
 #include "platform/testseams.h"
 

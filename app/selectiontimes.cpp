@@ -1,4 +1,4 @@
-#include "app/selectspecifiedtime.h"
+#include "app/selectiontimes.h"
 
 #include "app/funcs.h"
 

@@ -14,7 +14,7 @@
 
 #include "engine/sampleblocks.h"
 
-class Spectrogram {
+class Sonogram {
 public:
     struct Request {
         SampleRope samples;
@@ -28,10 +28,10 @@ public:
         bool operator==(const Request&) const = default;
     };
 
-    Spectrogram();
-    ~Spectrogram();
-    Spectrogram(const Spectrogram&) = delete;
-    Spectrogram& operator=(const Spectrogram&) = delete;
+    Sonogram();
+    ~Sonogram();
+    Sonogram(const Sonogram&) = delete;
+    Sonogram& operator=(const Sonogram&) = delete;
 
     // The picture: width x (laneHeight x channels) pixels 0x00RRGGBB, row by
     // row from the top, channel 1's lane first. From the cache when the

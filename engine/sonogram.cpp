@@ -1,4 +1,4 @@
-#include "engine/spectrogram.h"
+#include "engine/sonogram.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,7 +24,7 @@ std::uint32_t Mix(std::uint32_t a, std::uint32_t b, float t) {
 
 }  // namespace
 
-struct Spectrogram::Transform {
+struct Sonogram::Transform {
     int size = 0;
     AVTXContext* context = nullptr;
     av_tx_fn run = nullptr;
@@ -44,16 +44,16 @@ struct Spectrogram::Transform {
     }
 };
 
-Spectrogram::Spectrogram() : transform_(std::make_unique<Transform>()) {}
-Spectrogram::~Spectrogram() = default;
+Sonogram::Sonogram() : transform_(std::make_unique<Transform>()) {}
+Sonogram::~Sonogram() = default;
 
-int Spectrogram::TransformSize(int laneHeight) {
+int Sonogram::TransformSize(int laneHeight) {
     int n = 256;
     while (n < 2 * laneHeight && n < 4096) n *= 2;
     return n;
 }
 
-const std::vector<std::uint32_t>& Spectrogram::Render(const Request& request) {
+const std::vector<std::uint32_t>& Sonogram::Render(const Request& request) {
     if (valid_ && request == last_) {
         lastFromCache_ = true;
         return pixels_;
