@@ -1,7 +1,7 @@
 #include "app/appdialogs.h"
 
-#include "app/funcs.h"
-#include "app/globals.h"
+#include "appmodel/funcs.h"
+#include "appmodel/globals.h"
 #include "audioops/dialogutils.h"
 #include "audioops/editdialogs.h"
 #include "imaging/pngimage_graphic.h"

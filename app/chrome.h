@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/favoritesfile.h"
+#include "appmodel/favoritesfile.h"
 #include "app/mainmenus.h"
 
 class TBasicAction;

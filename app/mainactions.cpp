@@ -1,5 +1,5 @@
 // The captions and categories of the main window's commands (their order
-// and designed shortcuts are the shortcut file's, app/shortcutsfile.h).
+// and designed shortcuts are the shortcut file's, appmodel/shortcutsfile.h).
 #include "app/mainform.h"
 
 const std::vector<TActionDef>& MainActionDefs() {

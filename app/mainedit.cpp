@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/globals.h"
+#include "appmodel/globals.h"
 #include "app/mainform.h"
 #include "engine/audioinformation.h"
 #include "platform/actnlist.h"

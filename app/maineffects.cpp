@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/globals.h"
+#include "appmodel/globals.h"
 #include "app/mainform.h"
 #include "audioops/dialogutils.h"
 #include "audioops/effectdialogs.h"

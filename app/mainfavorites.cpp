@@ -1,9 +1,9 @@
 // The main window's side of the favorites and shortcut files: the defaults
 // written on first run, the shortcuts applied to the action list, and the
 // favorites shown as the links of the command panel's Favorites group.
-#include "app/favoritesfile.h"
+#include "appmodel/favoritesfile.h"
 #include "app/mainform.h"
-#include "app/shortcutsfile.h"
+#include "appmodel/shortcutsfile.h"
 #include "platform/actnlist.h"
 
 void TMainForm::WriteDefaultFavoritesFile() { WriteDefaultFavorites(); }

@@ -5,11 +5,11 @@
 #include <ctime>
 
 #include "app/editions.h"
-#include "app/funcs.h"
-#include "app/globals.h"
-#include "app/htmlhelp_decl.h"
-#include "app/outputformats.h"
-#include "app/shortcutsfile.h"
+#include "appmodel/funcs.h"
+#include "appmodel/globals.h"
+#include "appmodel/htmlhelp_decl.h"
+#include "appmodel/outputformats.h"
+#include "appmodel/shortcutsfile.h"
 #include "platform/actnlist.h"
 #include "platform/dialogs.h"
 #include "platform/extctrls.h"

@@ -3,7 +3,7 @@
 // the commands open.
 #include "app/mainform.h"
 
-#include "app/globals.h"
+#include "appmodel/globals.h"
 #include "engine/audioeditor.h"
 #include "engine/audioplayer.h"
 #include "engine/audiotransform.h"

@@ -4,7 +4,7 @@
 // on the array player while the dialog stays open.
 #include <windows.h>
 
-#include "app/globals.h"
+#include "appmodel/globals.h"
 #include "app/mainform.h"
 
 namespace {

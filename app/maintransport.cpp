@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/funcs.h"
+#include "appmodel/funcs.h"
 #include "app/mainform.h"
 #include "platform/actnlist.h"
 #include "platform/stdctrls.h"

@@ -1,6 +1,6 @@
 #include "app/selectiontimes.h"
 
-#include "app/funcs.h"
+#include "appmodel/funcs.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,7 +1,7 @@
 #include "audioops/dialogutils.h"
 
-#include "app/funcs.h"
-#include "app/htmlhelp_decl.h"
+#include "appmodel/funcs.h"
+#include "appmodel/htmlhelp_decl.h"
 #include "platform/stringlist.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "audioops/effectdialogs.h"
 
-#include "app/globals.h"
+#include "appmodel/globals.h"
 #include "audioops/dialogutils.h"
 
 #include <vector>

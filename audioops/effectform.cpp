@@ -1,7 +1,7 @@
 #include "audioops/effectform.h"
 
-#include "app/funcs.h"
-#include "app/globals.h"
+#include "appmodel/funcs.h"
+#include "appmodel/globals.h"
 #include "audioops/dialogutils.h"
 #include "platform/colors.h"
 #include "platform/sysutils.h"

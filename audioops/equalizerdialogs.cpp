@@ -1,6 +1,6 @@
 #include "audioops/equalizerdialogs.h"
 
-#include "app/globals.h"
+#include "appmodel/globals.h"
 #include "audioops/dialogutils.h"
 #include "engine/audioeditor2.h"
 #include "platform/colors.h"

@@ -1,6 +1,6 @@
 #include "audioops/formatsummary.h"
 
-#include "app/globals.h"
+#include "appmodel/globals.h"
 #include "platform/sysutils.h"
 
 #include <iterator>

@@ -1,6 +1,6 @@
 #include "audioops/valuedialogs.h"
 
-#include "app/globals.h"
+#include "appmodel/globals.h"
 #include "audioops/dialogutils.h"
 #include "platform/sysutils.h"
 

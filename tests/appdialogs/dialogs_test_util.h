@@ -2,7 +2,7 @@
 // defaults, a record of help requests, and finding a form a dialog owns.
 #pragma once
 
-#include "app/globals.h"
+#include "appmodel/globals.h"
 #include "audioops/dialogutils.h"
 #include "imaging/imaging_units.h"
 #include "platform/forms.h"

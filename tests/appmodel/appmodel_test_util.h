@@ -6,7 +6,7 @@
 // programs never share files.
 #pragma once
 
-#include "app/globals.h"
+#include "appmodel/globals.h"
 
 #include "platform/fileutils.h"
 #include "platform/forms.h"

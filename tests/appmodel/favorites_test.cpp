@@ -1,7 +1,7 @@
 // The favorites file: the defaults written on first run, what the command
 // panel is given, lookups by shortcut and position, hand-edited files, and
 // the parameter-text parser.
-#include "app/favoritesfile.h"
+#include "appmodel/favoritesfile.h"
 
 #include "tests/appmodel/appmodel_test_util.h"
 

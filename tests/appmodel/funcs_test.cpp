@@ -1,8 +1,8 @@
 // The shared helpers as tables: file names, texts and times, the value
 // tables of the output formats, and the few that ask the system (drives,
 // the busy cursor, the shell, the folder picker, fonts, the help viewer).
-#include "app/funcs.h"
-#include "app/htmlhelp_decl.h"
+#include "appmodel/funcs.h"
+#include "appmodel/htmlhelp_decl.h"
 
 #include "tests/appmodel/appmodel_test_util.h"
 

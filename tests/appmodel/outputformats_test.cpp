@@ -1,8 +1,8 @@
 // The output-format appliers against the recording fake: the exact calls
 // each stored setting gives, in order.
-#include "app/outputformats.h"
+#include "appmodel/outputformats.h"
 
-#include "app/globals.h"
+#include "appmodel/globals.h"
 #include "engine/fake/fakeaudio.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The settings block and its file: the key table (names, order, defaults)
 // against the file written on first run, round trips of every kind of key,
 // hand-edited values, the single-key writes and the window position.
-#include "app/globals.h"
+#include "appmodel/globals.h"
 
 #include "tests/appmodel/appmodel_test_util.h"
 

@@ -1,7 +1,7 @@
 // The shortcut file: the action order it is keyed on, the file written on
 // first run, positional reading of hand-edited files, and applying it to
 // an action list.
-#include "app/shortcutsfile.h"
+#include "appmodel/shortcutsfile.h"
 
 #include "tests/appmodel/appmodel_test_util.h"
 

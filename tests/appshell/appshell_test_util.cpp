@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "app/globals.h"
+#include "appmodel/globals.h"
 #include "engine/audioeditor.h"
 #include "engine/audioplayer.h"
 #include "engine/audiotransform.h"

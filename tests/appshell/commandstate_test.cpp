@@ -5,7 +5,7 @@
 
 #include <set>
 
-#include "app/globals.h"
+#include "appmodel/globals.h"
 #include "platform/actnlist.h"
 #include "platform/inifiles.h"
 #include "platform/sysutils.h"

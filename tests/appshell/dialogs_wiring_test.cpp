@@ -11,7 +11,7 @@
 #include <fstream>
 
 #include "app/appdialogs.h"
-#include "app/globals.h"
+#include "appmodel/globals.h"
 #include "audioops/editdialogs.h"
 #include "audioops/formatdialogs.h"
 #include "imaging/imaging_units.h"

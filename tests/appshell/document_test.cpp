@@ -3,8 +3,8 @@
 // files, dropped files, tags and sample-rate conversion.
 #include "tests/appshell/appshell_test_util.h"
 
-#include "app/funcs.h"
-#include "app/globals.h"
+#include "appmodel/funcs.h"
+#include "appmodel/globals.h"
 #include "platform/fileutils.h"
 #include "platform/menus.h"
 #include "platform/sysutils.h"

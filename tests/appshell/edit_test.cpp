@@ -8,7 +8,7 @@
 #include <cmath>
 #include <set>
 
-#include "app/globals.h"
+#include "appmodel/globals.h"
 #include "platform/sysutils.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <cwchar>
 #include <functional>
 
-#include "app/globals.h"
+#include "appmodel/globals.h"
 
 namespace {
 

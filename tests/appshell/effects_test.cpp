@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "app/globals.h"
+#include "appmodel/globals.h"
 #include "audioops/effectform.h"
 #include "platform/menus.h"
 #include "platform/stdctrls.h"

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <fstream>
 
-#include "app/globals.h"
+#include "appmodel/globals.h"
 #include "platform/fileutils.h"
 #include "platform/sysutils.h"
 

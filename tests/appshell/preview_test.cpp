@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "app/globals.h"
+#include "appmodel/globals.h"
 
 namespace {
 

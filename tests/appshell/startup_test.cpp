@@ -3,9 +3,9 @@
 #include "tests/appshell/appshell_test_util.h"
 
 #include "app/editions.h"
-#include "app/favoritesfile.h"
-#include "app/shortcutsfile.h"
-#include "app/globals.h"
+#include "appmodel/favoritesfile.h"
+#include "appmodel/shortcutsfile.h"
+#include "appmodel/globals.h"
 #include "app/program.h"
 #include "app/splashform.h"
 #include "platform/actnlist.h"

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <set>
 
-#include "app/funcs.h"
-#include "app/globals.h"
+#include "appmodel/funcs.h"
+#include "appmodel/globals.h"
 #include "platform/stdctrls.h"
 #include "platform/sysutils.h"
 

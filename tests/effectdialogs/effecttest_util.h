@@ -3,7 +3,7 @@
 // a record of help requests, and small drivers of the dialogs.
 #pragma once
 
-#include "app/globals.h"
+#include "appmodel/globals.h"
 #include "audioops/dialogutils.h"
 #include "audioops/effectform.h"
 #include "engine/fake/fakeaudio.h"

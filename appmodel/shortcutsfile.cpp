@@ -1,6 +1,6 @@
-#include "app/shortcutsfile.h"
+#include "appmodel/shortcutsfile.h"
 
-#include "app/globals.h"
+#include "appmodel/globals.h"
 #include "platform/actnlist.h"
 #include "platform/fileutils.h"
 #include "platform/inifiles.h"

@@ -1,4 +1,4 @@
-#include "app/favoritesfile.h"
+#include "appmodel/favoritesfile.h"
 
 #include "platform/inifiles.h"
 #include "platform/stringlist.h"

@@ -11,7 +11,7 @@
 // its shortcut text or its position.
 #pragma once
 
-#include "app/globals.h"
+#include "appmodel/globals.h"
 #include "platform/shortcuts.h"
 
 #include <array>

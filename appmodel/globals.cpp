@@ -1,11 +1,11 @@
-#include "app/globals.h"
+#include "appmodel/globals.h"
 
 #include "platform/fileutils.h"
 #include "platform/forms.h"
 #include "platform/inifiles.h"
 #include "platform/sysutils.h"
 
-#include "app/funcs.h"
+#include "appmodel/funcs.h"
 
 #include <algorithm>
 #include <iterator>

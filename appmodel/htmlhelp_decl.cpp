@@ -1,6 +1,6 @@
-#include "app/htmlhelp_decl.h"
+#include "appmodel/htmlhelp_decl.h"
 
-#include "app/funcs.h"
+#include "appmodel/funcs.h"
 #include "platform/fileutils.h"
 #include "platform/forms.h"
 #include "platform/sysutils.h"

@@ -32,7 +32,7 @@ class TCustomForm;
 // The settings file's name inside the user data folder.
 inline constexpr const wchar_t* SettingsFileTitle = L"system201202.dat";
 
-// A saved effect preset of the favorites file (see app/favoritesfile.h).
+// A saved effect preset of the favorites file (see appmodel/favoritesfile.h).
 struct TFavorite {
     std::wstring Name;      // the section name: the favorite's identity
     std::wstring ShortCut;  // shortcut text ("Ctrl+H"); empty: none

@@ -1,7 +1,7 @@
-#include "app/outputformats.h"
+#include "appmodel/outputformats.h"
 
-#include "app/funcs.h"
-#include "app/globals.h"
+#include "appmodel/funcs.h"
+#include "appmodel/globals.h"
 #include "engine/audioeditor2.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 // The helpers of funcs.h that need no system call beyond file existence:
 // names, texts, times and the output-format value tables.
-#include "app/funcs.h"
+#include "appmodel/funcs.h"
 
 #include "platform/fileutils.h"
 #include "platform/sysutils.h"

@@ -1,6 +1,6 @@
 // The helpers of funcs.h that ask the system: the shell, drives, the
 // system's version and folder, fonts and the screen cursor.
-#include "app/funcs.h"
+#include "appmodel/funcs.h"
 
 #include "platform/controls.h"
 #include "platform/dialogs.h"
