@@ -5,13 +5,13 @@
 #include "audioops/dialogutils.h"
 #include "audioops/editdialogs.h"
 #include "imaging/pngimage_graphic.h"
-#include "platform/colors.h"
-#include "platform/fileutils.h"
-#include "platform/inifiles.h"
-#include "platform/resources.h"
-#include "platform/streams.h"
-#include "platform/stringlist.h"
-#include "platform/sysutils.h"
+#include "platform/graphics/colors.h"
+#include "platform/rtl/fileutils.h"
+#include "platform/rtl/inifiles.h"
+#include "platform/graphics/resources.h"
+#include "platform/rtl/streams.h"
+#include "platform/rtl/stringlist.h"
+#include "platform/rtl/sysutils.h"
 
 #include <memory>
 

@@ -18,10 +18,10 @@
 // themselves.
 #pragma once
 
-#include "platform/comctrls.h"
-#include "platform/extctrls.h"
-#include "platform/forms.h"
-#include "platform/stdctrls.h"
+#include "platform/controls/comctrls.h"
+#include "platform/controls/extctrls.h"
+#include "platform/controls/forms.h"
+#include "platform/controls/stdctrls.h"
 
 #include <functional>
 #include <string>

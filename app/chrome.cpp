@@ -3,14 +3,14 @@
 #include <algorithm>
 
 #include "imaging/GraphicLib_picture.h"
-#include "platform/buttons.h"
-#include "platform/comctrls.h"
-#include "platform/extctrls.h"
-#include "platform/forms.h"
-#include "platform/menus.h"
-#include "platform/resources.h"
-#include "platform/streams.h"
-#include "platform/sysutils.h"
+#include "platform/controls/buttons.h"
+#include "platform/controls/comctrls.h"
+#include "platform/controls/extctrls.h"
+#include "platform/controls/forms.h"
+#include "platform/controls/menus.h"
+#include "platform/graphics/resources.h"
+#include "platform/rtl/streams.h"
+#include "platform/rtl/sysutils.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "platform/fileutils.h"
-#include "platform/forms.h"
-#include "platform/inifiles.h"
-#include "platform/sysutils.h"
+#include "platform/rtl/fileutils.h"
+#include "platform/controls/forms.h"
+#include "platform/rtl/inifiles.h"
+#include "platform/rtl/sysutils.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include "appmodel/globals.h"
 #include "app/mainform.h"
 #include "engine/audioinformation.h"
-#include "platform/actnlist.h"
-#include "platform/dialogs.h"
-#include "platform/fileutils.h"
-#include "platform/sysutils.h"
+#include "platform/controls/actnlist.h"
+#include "platform/controls/dialogs.h"
+#include "platform/rtl/fileutils.h"
+#include "platform/rtl/sysutils.h"
 
 namespace {
 

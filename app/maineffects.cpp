@@ -13,7 +13,7 @@
 #include "audioops/filterdialogs.h"
 #include "audioops/valuedialogs.h"
 #include "engine/transformdisplay.h"
-#include "platform/actnlist.h"
+#include "platform/controls/actnlist.h"
 
 void EqualizerArrays(SampleArray& gains, SampleArray& frequencies);  // mainpreview.cpp
 

@@ -4,7 +4,7 @@
 #include "appmodel/favoritesfile.h"
 #include "app/mainform.h"
 #include "appmodel/shortcutsfile.h"
-#include "platform/actnlist.h"
+#include "platform/controls/actnlist.h"
 
 void TMainForm::WriteDefaultFavoritesFile() { WriteDefaultFavorites(); }
 

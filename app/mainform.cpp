@@ -10,13 +10,13 @@
 #include "appmodel/htmlhelp_decl.h"
 #include "appmodel/outputformats.h"
 #include "appmodel/shortcutsfile.h"
-#include "platform/actnlist.h"
-#include "platform/dialogs.h"
-#include "platform/extctrls.h"
-#include "platform/fileutils.h"
-#include "platform/shell.h"
-#include "platform/stdctrls.h"
-#include "platform/sysutils.h"
+#include "platform/controls/actnlist.h"
+#include "platform/controls/dialogs.h"
+#include "platform/controls/extctrls.h"
+#include "platform/rtl/fileutils.h"
+#include "platform/controls/shell.h"
+#include "platform/controls/stdctrls.h"
+#include "platform/rtl/sysutils.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "engine/audioplayer2.h"
 #include "engine/audiotransform2.h"
 #include "engine/audioinformation2.h"
-#include "platform/forms.h"
+#include "platform/controls/forms.h"
 
 class TAction;
 class TActionList;

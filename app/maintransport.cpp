@@ -7,8 +7,8 @@
 
 #include "appmodel/funcs.h"
 #include "app/mainform.h"
-#include "platform/actnlist.h"
-#include "platform/stdctrls.h"
+#include "platform/controls/actnlist.h"
+#include "platform/controls/stdctrls.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include "app/editions.h"
 #include "app/splashform.h"
 #include "imaging/imaging_units.h"
-#include "platform/fileutils.h"
-#include "platform/resources.h"
+#include "platform/rtl/fileutils.h"
+#include "platform/graphics/resources.h"
 
 void ApplyEditionTitleAndIcon() {
     Application->SetTitle(ReadEditionValue(L"Name"));

@@ -9,9 +9,9 @@
 // (given a caller whose values satisfy it).
 #pragma once
 
-#include "platform/extctrls.h"
-#include "platform/forms.h"
-#include "platform/stdctrls.h"
+#include "platform/controls/extctrls.h"
+#include "platform/controls/forms.h"
+#include "platform/controls/stdctrls.h"
 
 #include <cstdint>
 #include <string>

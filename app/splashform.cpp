@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "imaging/GraphicLib_picture.h"
-#include "platform/extctrls.h"
-#include "platform/fileutils.h"
+#include "platform/controls/extctrls.h"
+#include "platform/rtl/fileutils.h"
 
 TFormSplash::TFormSplash(TComponent* owner) : TForm(owner) {
     TLoadingBracket loading(this);

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/forms.h"
+#include "platform/controls/forms.h"
 
 class TTimer;
 

@@ -1,8 +1,8 @@
 #include "appmodel/favoritesfile.h"
 
-#include "platform/inifiles.h"
-#include "platform/stringlist.h"
-#include "platform/sysutils.h"
+#include "platform/rtl/inifiles.h"
+#include "platform/rtl/stringlist.h"
+#include "platform/rtl/sysutils.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #pragma once
 
 #include "appmodel/globals.h"
-#include "platform/shortcuts.h"
+#include "platform/rtl/shortcuts.h"
 
 #include <array>
 #include <cstdint>

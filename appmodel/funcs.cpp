@@ -2,8 +2,8 @@
 // names, texts, times and the output-format value tables.
 #include "appmodel/funcs.h"
 
-#include "platform/fileutils.h"
-#include "platform/sysutils.h"
+#include "platform/rtl/fileutils.h"
+#include "platform/rtl/sysutils.h"
 
 #include <array>
 #include <cstdlib>

@@ -2,13 +2,13 @@
 // system's version and folder, fonts and the screen cursor.
 #include "appmodel/funcs.h"
 
-#include "platform/controls.h"
-#include "platform/dialogs.h"
-#include "platform/forms.h"
-#include "platform/graphics.h"
-#include "platform/shell.h"
-#include "platform/stringlist.h"
-#include "platform/sysutils.h"
+#include "platform/controls/controls.h"
+#include "platform/controls/dialogs.h"
+#include "platform/controls/forms.h"
+#include "platform/graphics/graphics.h"
+#include "platform/controls/shell.h"
+#include "platform/rtl/stringlist.h"
+#include "platform/rtl/sysutils.h"
 
 #include <windows.h>
 

@@ -1,9 +1,9 @@
 #include "appmodel/globals.h"
 
-#include "platform/fileutils.h"
-#include "platform/forms.h"
-#include "platform/inifiles.h"
-#include "platform/sysutils.h"
+#include "platform/rtl/fileutils.h"
+#include "platform/controls/forms.h"
+#include "platform/rtl/inifiles.h"
+#include "platform/rtl/sysutils.h"
 
 #include "appmodel/funcs.h"
 

@@ -21,7 +21,7 @@
 // 0. Byte fields keep the low 8 bits of the integer read.
 //
 // The user's shell folders ("AppData", "My Music") come from
-// ShellFolderPath (platform/fileutils.h).
+// ShellFolderPath (platform/rtl/fileutils.h).
 #pragma once
 
 #include <cstdint>

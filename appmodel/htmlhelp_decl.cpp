@@ -1,9 +1,9 @@
 #include "appmodel/htmlhelp_decl.h"
 
 #include "appmodel/funcs.h"
-#include "platform/fileutils.h"
-#include "platform/forms.h"
-#include "platform/sysutils.h"
+#include "platform/rtl/fileutils.h"
+#include "platform/controls/forms.h"
+#include "platform/rtl/sysutils.h"
 
 #include <windows.h>
 

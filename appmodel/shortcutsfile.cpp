@@ -1,10 +1,10 @@
 #include "appmodel/shortcutsfile.h"
 
 #include "appmodel/globals.h"
-#include "platform/actnlist.h"
-#include "platform/fileutils.h"
-#include "platform/inifiles.h"
-#include "platform/stringlist.h"
+#include "platform/controls/actnlist.h"
+#include "platform/rtl/fileutils.h"
+#include "platform/rtl/inifiles.h"
+#include "platform/rtl/stringlist.h"
 
 #include <iterator>
 

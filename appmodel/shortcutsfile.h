@@ -7,7 +7,7 @@
 // writers always write one section per command, in command order.
 #pragma once
 
-#include "platform/shortcuts.h"
+#include "platform/rtl/shortcuts.h"
 
 #include <cstddef>
 #include <functional>

@@ -2,7 +2,7 @@
 
 #include "appmodel/funcs.h"
 #include "appmodel/htmlhelp_decl.h"
-#include "platform/stringlist.h"
+#include "platform/rtl/stringlist.h"
 
 namespace {
 THelpHook& HelpHook() {

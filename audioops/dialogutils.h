@@ -3,9 +3,9 @@
 // box, and a few builders that keep the forms' construction short.
 #pragma once
 
-#include "platform/controls.h"
-#include "platform/forms.h"
-#include "platform/stdctrls.h"
+#include "platform/controls/controls.h"
+#include "platform/controls/forms.h"
+#include "platform/controls/stdctrls.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
 #include "audioops/editdialogs.h"
 
 #include "audioops/dialogutils.h"
-#include "platform/sysutils.h"
+#include "platform/rtl/sysutils.h"
 
 #include <algorithm>
 #include <memory>

@@ -5,9 +5,9 @@
 // closed with OK, and frees it. Numeric boxes take digits only.
 #pragma once
 
-#include "platform/extctrls.h"
-#include "platform/forms.h"
-#include "platform/stdctrls.h"
+#include "platform/controls/extctrls.h"
+#include "platform/controls/forms.h"
+#include "platform/controls/stdctrls.h"
 
 #include <string>
 #include <vector>

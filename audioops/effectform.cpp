@@ -3,8 +3,8 @@
 #include "appmodel/funcs.h"
 #include "appmodel/globals.h"
 #include "audioops/dialogutils.h"
-#include "platform/colors.h"
-#include "platform/sysutils.h"
+#include "platform/graphics/colors.h"
+#include "platform/rtl/sysutils.h"
 
 namespace {
 const wchar_t* const PreviewCaption = L"&Preview";

@@ -19,9 +19,9 @@
 
 #include "audioops/effecthost.h"
 #include "audioops/imageslider.h"
-#include "platform/extctrls.h"
-#include "platform/forms.h"
-#include "platform/stdctrls.h"
+#include "platform/controls/extctrls.h"
+#include "platform/controls/forms.h"
+#include "platform/controls/stdctrls.h"
 
 #include <cstdint>
 #include <string>

@@ -3,7 +3,7 @@
 #include "appmodel/globals.h"
 #include "audioops/dialogutils.h"
 #include "engine/audioeditor2.h"
-#include "platform/colors.h"
+#include "platform/graphics/colors.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 
 #include "appmodel/globals.h"
 #include "audioops/dialogutils.h"
-#include "platform/sysutils.h"
+#include "platform/rtl/sysutils.h"
 
 #include <string>
 #include <vector>

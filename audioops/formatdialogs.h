@@ -11,9 +11,9 @@
 
 #include "audioops/formatsummary.h"
 #include "audioops/imageslider.h"
-#include "platform/extctrls.h"
-#include "platform/forms.h"
-#include "platform/stdctrls.h"
+#include "platform/controls/extctrls.h"
+#include "platform/controls/forms.h"
+#include "platform/controls/stdctrls.h"
 
 #include <string>
 

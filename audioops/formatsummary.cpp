@@ -1,7 +1,7 @@
 #include "audioops/formatsummary.h"
 
 #include "appmodel/globals.h"
-#include "platform/sysutils.h"
+#include "platform/rtl/sysutils.h"
 
 #include <iterator>
 

@@ -3,10 +3,10 @@
 #include "audioops/rxconst.h"
 #include "audioops/rxmaxmin.h"
 #include "audioops/rxvclutils.h"
-#include "platform/gdiholders.h"
-#include "platform/resources.h"
-#include "platform/streams.h"
-#include "platform/sysutils.h"
+#include "platform/graphics/gdiholders.h"
+#include "platform/graphics/resources.h"
+#include "platform/rtl/streams.h"
+#include "platform/rtl/sysutils.h"
 
 #include <cmath>
 

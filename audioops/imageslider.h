@@ -9,9 +9,9 @@
 // Value, OnChanged at the end of a user gesture.
 #pragma once
 
-#include "platform/controls.h"
-#include "platform/extctrls.h"
-#include "platform/graphics.h"
+#include "platform/controls/controls.h"
+#include "platform/controls/extctrls.h"
+#include "platform/graphics/graphics.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
 #include "audioops/rxconst.h"
 
-#include "platform/forms.h"
-#include "platform/resources.h"
+#include "platform/controls/forms.h"
+#include "platform/graphics/resources.h"
 
 namespace {
 // The handles live as long as the program; the screen's table does not own

@@ -4,7 +4,7 @@
 // want a hand while dragging.
 #pragma once
 
-#include "platform/controls.h"
+#include "platform/controls/controls.h"
 
 inline constexpr TCursor crHand = 14000;
 inline constexpr TCursor crDragHand = 14001;

@@ -1,7 +1,7 @@
 #include "audioops/rxvclutils.h"
 
-#include "platform/colors.h"
-#include "platform/gdiholders.h"
+#include "platform/graphics/colors.h"
+#include "platform/graphics/gdiholders.h"
 
 bool PointInsideRect(const TPoint& point, const TRect& rect) {
     return point.x >= rect.left && point.x <= rect.right && point.y >= rect.top && point.y <= rect.bottom;

@@ -2,7 +2,7 @@
 // out, the inclusive point-in-rectangle test and the palette-relative colour.
 #pragma once
 
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 
 #include <windows.h>
 

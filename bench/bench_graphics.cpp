@@ -2,7 +2,7 @@
 // calls, on the same 1000 x 600 32-bit DIB section, strings and font:
 // 10,000 small rectangles filled and framed in eight colours, and 10,000
 // short texts. Prints the best of five runs of each and their ratio.
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 
 #include <windows.h>
 

@@ -22,8 +22,8 @@
 #include "engine/audioencoders.h"
 #include "engine/pendingfile.h"
 #include "engine/waveformsummary.h"
-#include "platform/forms.h"
-#include "platform/testseams.h"
+#include "platform/controls/forms.h"
+#include "platform/controls/testseams.h"
 
 namespace {
 

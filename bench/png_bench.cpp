@@ -22,8 +22,8 @@
 // beside ImageMagick.
 #include "imaging/GraphicLib.h"
 #include "imaging/pngimage.h"
-#include "platform/streams.h"
-#include "platform/sysutils.h"
+#include "platform/rtl/streams.h"
+#include "platform/rtl/sysutils.h"
 
 #include <algorithm>
 #include <chrono>

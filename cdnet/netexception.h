@@ -1,7 +1,7 @@
 // The base of the internet units' exceptions.
 #pragma once
 
-#include "platform/sysutils.h"
+#include "platform/rtl/sysutils.h"
 
 #include <string_view>
 

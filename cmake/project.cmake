@@ -5,7 +5,7 @@ set(AE_WARNINGS -Wall -Wextra -Werror)
 
 # ae_library(name SOURCES a.cpp ... [DEPENDS lib ...])
 # A static library of our own code. Headers are included from the source root
-# ("platform/sysutils.h").
+# ("platform/rtl/sysutils.h").
 function(ae_library name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPENDS" ${ARGN})
   add_library(${name} STATIC ${A_SOURCES})

@@ -19,7 +19,7 @@
 #include "engine/audiodocument.h"
 #include "engine/audioeditor2.h"
 #include "engine/audioencoders.h"
-#include "platform/controls.h"
+#include "platform/controls/controls.h"
 
 class ProgressReporter;
 struct EditorBackBuffer;

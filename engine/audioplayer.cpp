@@ -6,7 +6,7 @@
 #include <cmath>
 #include <utility>
 
-#include "platform/controls.h"
+#include "platform/controls/controls.h"
 
 namespace {
 

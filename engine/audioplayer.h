@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "engine/audioplayer2.h"
-#include "platform/messages.h"
+#include "platform/controls/messages.h"
 
 class TAudioPlayer2 : public IAudioPlayer2 {
 public:

@@ -50,7 +50,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sysutils.h"
+#include "platform/rtl/sysutils.h"
 
 using SampleArray = std::vector<float>;
 

@@ -9,8 +9,8 @@
 
 #include "engine/audioeditor.h"
 #include "engine/sonogram.h"
-#include "platform/gdiholders.h"
-#include "platform/graphics.h"
+#include "platform/graphics/gdiholders.h"
+#include "platform/graphics/graphics.h"
 
 // One axis: font, label spacing, format and visibility. A change redraws.
 class TAudioEditor2::Scale : public IAudioEditor2Scale {

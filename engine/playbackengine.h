@@ -34,7 +34,7 @@
 #include <thread>
 
 #include "engine/audiotypes.h"
-#include "platform/messages.h"
+#include "platform/controls/messages.h"
 
 class TPlaybackEngine {
 public:

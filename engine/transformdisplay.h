@@ -38,7 +38,7 @@
 
 #include "engine/audiotransformdisplay2.h"
 #include "engine/curveshape.h"
-#include "platform/controls.h"
+#include "platform/controls/controls.h"
 
 class TAudioTransformDisplay2 : public TCustomControl, public IAudioTransformDisplay2 {
     AE_CLASS(TAudioTransformDisplay2, TCustomControl)

@@ -8,7 +8,7 @@
 // object is the bitmap classes' business.
 #pragma once
 
-#include "platform/sysutils.h"
+#include "platform/rtl/sysutils.h"
 
 #include <array>
 #include <cstdint>

@@ -3,7 +3,7 @@
 // reader feeds with image data piece by piece across chunk boundaries.
 #pragma once
 
-#include "platform/sysutils.h"
+#include "platform/rtl/sysutils.h"
 
 #include <zlib.h>
 

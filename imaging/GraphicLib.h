@@ -17,8 +17,8 @@
 #include "imaging/GraphicCompression.h"
 #include "imaging/bytestream.h"
 #include "imaging/dibimage.h"
-#include "platform/colors.h"
-#include "platform/sysutils.h"
+#include "platform/graphics/colors.h"
+#include "platform/rtl/sysutils.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,7 +1,7 @@
 #include "imaging/GraphicLib_picture.h"
 
 #include "imaging/dibsection.h"
-#include "platform/jpeg.h"
+#include "platform/graphics/jpeg.h"
 
 #include <algorithm>
 

@@ -17,7 +17,7 @@
 #pragma once
 
 #include "imaging/GraphicLib.h"
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 
 #include <memory>
 #include <string>

@@ -5,7 +5,7 @@
 // handler table; the end puts the class library's own back.
 #pragma once
 
-#include "platform/jpeg.h"
+#include "platform/graphics/jpeg.h"
 
 // error_exit: raises EInvalidGraphic "JPEG error #%d" with the error
 // manager's message code.

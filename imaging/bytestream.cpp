@@ -1,6 +1,6 @@
 #include "imaging/bytestream.h"
 
-#include "platform/streams.h"
+#include "platform/rtl/streams.h"
 
 #include <climits>
 

@@ -30,8 +30,8 @@
 
 #include "imaging/bytestream.h"
 #include "imaging/dibimage.h"
-#include "platform/colors.h"
-#include "platform/sysutils.h"
+#include "platform/graphics/colors.h"
+#include "platform/rtl/sysutils.h"
 
 #include <array>
 #include <cstdint>

@@ -13,7 +13,7 @@
 #pragma once
 
 #include "imaging/pngimage.h"
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 
 // The extension and description of the picture-format registration.
 inline constexpr const wchar_t* SPngExtension = L"PNG";

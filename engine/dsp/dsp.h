@@ -38,7 +38,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/sysutils.h"
+#include "platform/rtl/sysutils.h"
 
 namespace dsp {
 

@@ -5,9 +5,9 @@
 #include "audioops/editdialogs.h"
 #include "dialogs_test_util.h"
 #include "imaging/imaging_units.h"
-#include "platform/fileutils.h"
-#include "platform/stringlist.h"
-#include "platform/sysutils.h"
+#include "platform/rtl/fileutils.h"
+#include "platform/rtl/stringlist.h"
+#include "platform/rtl/sysutils.h"
 
 #include <filesystem>
 

@@ -5,8 +5,8 @@
 #include "appmodel/globals.h"
 #include "audioops/dialogutils.h"
 #include "imaging/imaging_units.h"
-#include "platform/forms.h"
-#include "platform/testseams.h"
+#include "platform/controls/forms.h"
+#include "platform/controls/testseams.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 // bitmaps and cursors from the program's resources.
 #include "audioops/imageslider.h"
 #include "audioops/rxconst.h"
-#include "platform/forms.h"
-#include "platform/resources.h"
-#include "platform/testseams.h"
+#include "platform/controls/forms.h"
+#include "platform/graphics/resources.h"
+#include "platform/controls/testseams.h"
 
 #include <gtest/gtest.h>
 

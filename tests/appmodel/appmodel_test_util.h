@@ -8,8 +8,8 @@
 
 #include "appmodel/globals.h"
 
-#include "platform/fileutils.h"
-#include "platform/forms.h"
+#include "platform/rtl/fileutils.h"
+#include "platform/controls/forms.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 
 #include "tests/appmodel/appmodel_test_util.h"
 
-#include "platform/stdctrls.h"
-#include "platform/extctrls.h"
-#include "platform/testseams.h"
+#include "platform/controls/stdctrls.h"
+#include "platform/controls/extctrls.h"
+#include "platform/controls/testseams.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 
 #include "tests/appmodel/appmodel_test_util.h"
 
-#include "platform/fileutils.h"
-#include "platform/forms.h"
-#include "platform/inifiles.h"
+#include "platform/rtl/fileutils.h"
+#include "platform/controls/forms.h"
+#include "platform/rtl/inifiles.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include "tests/appmodel/appmodel_test_util.h"
 
-#include "platform/actnlist.h"
+#include "platform/controls/actnlist.h"
 
 #include <gtest/gtest.h>
 

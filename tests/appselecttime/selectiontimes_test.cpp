@@ -3,7 +3,7 @@
 // on OK and on Cancel.
 #include "app/selectiontimes.h"
 
-#include "platform/testseams.h"
+#include "platform/controls/testseams.h"
 
 #include <gtest/gtest.h>
 

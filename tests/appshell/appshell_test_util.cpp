@@ -6,9 +6,9 @@
 #include "engine/audioeditor.h"
 #include "engine/audioplayer.h"
 #include "engine/audiotransform.h"
-#include "platform/extctrls.h"
-#include "platform/fileutils.h"
-#include "platform/sysutils.h"
+#include "platform/controls/extctrls.h"
+#include "platform/rtl/fileutils.h"
+#include "platform/rtl/sysutils.h"
 
 void DeleteTree(const std::wstring& folder) {
     if (folder.empty() || !DirectoryExists(folder)) return;

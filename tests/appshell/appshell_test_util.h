@@ -15,7 +15,7 @@
 #include "app/chrome.h"
 #include "app/mainform.h"
 #include "engine/fake/fakeaudio.h"
-#include "platform/testseams.h"
+#include "platform/controls/testseams.h"
 
 // Records what the main window does with the progress window.
 class RecordingProgress : public IProgressWindow {

@@ -6,9 +6,9 @@
 #include <set>
 
 #include "appmodel/globals.h"
-#include "platform/actnlist.h"
-#include "platform/inifiles.h"
-#include "platform/sysutils.h"
+#include "platform/controls/actnlist.h"
+#include "platform/rtl/inifiles.h"
+#include "platform/rtl/sysutils.h"
 
 namespace {
 

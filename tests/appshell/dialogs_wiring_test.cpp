@@ -15,9 +15,9 @@
 #include "audioops/editdialogs.h"
 #include "audioops/formatdialogs.h"
 #include "imaging/imaging_units.h"
-#include "platform/fileutils.h"
-#include "platform/stringlist.h"
-#include "platform/sysutils.h"
+#include "platform/rtl/fileutils.h"
+#include "platform/rtl/stringlist.h"
+#include "platform/rtl/sysutils.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include "appmodel/funcs.h"
 #include "appmodel/globals.h"
-#include "platform/fileutils.h"
-#include "platform/menus.h"
-#include "platform/sysutils.h"
+#include "platform/rtl/fileutils.h"
+#include "platform/controls/menus.h"
+#include "platform/rtl/sysutils.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <set>
 
 #include "appmodel/globals.h"
-#include "platform/sysutils.h"
+#include "platform/rtl/sysutils.h"
 
 namespace {
 

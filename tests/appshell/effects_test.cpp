@@ -8,8 +8,8 @@
 
 #include "appmodel/globals.h"
 #include "audioops/effectform.h"
-#include "platform/menus.h"
-#include "platform/stdctrls.h"
+#include "platform/controls/menus.h"
+#include "platform/controls/stdctrls.h"
 
 SampleArray EnvelopeFactors(SampleArray curve);                      // app/maineffects.cpp
 void EqualizerArrays(SampleArray& gains, SampleArray& frequencies);  // app/mainpreview.cpp

@@ -9,8 +9,8 @@
 #include <fstream>
 
 #include "appmodel/globals.h"
-#include "platform/fileutils.h"
-#include "platform/sysutils.h"
+#include "platform/rtl/fileutils.h"
+#include "platform/rtl/sysutils.h"
 
 namespace {
 

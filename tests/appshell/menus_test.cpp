@@ -3,9 +3,9 @@
 // actions, the recent files in the File menu and the popups.
 #include "tests/appshell/appshell_test_util.h"
 
-#include "platform/actnlist.h"
-#include "platform/menus.h"
-#include "platform/sysutils.h"
+#include "platform/controls/actnlist.h"
+#include "platform/controls/menus.h"
+#include "platform/rtl/sysutils.h"
 
 namespace {
 

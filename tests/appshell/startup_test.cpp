@@ -8,12 +8,12 @@
 #include "appmodel/globals.h"
 #include "app/program.h"
 #include "app/splashform.h"
-#include "platform/actnlist.h"
-#include "platform/extctrls.h"
-#include "platform/fileutils.h"
-#include "platform/inifiles.h"
-#include "platform/stringlist.h"
-#include "platform/sysutils.h"
+#include "platform/controls/actnlist.h"
+#include "platform/controls/extctrls.h"
+#include "platform/rtl/fileutils.h"
+#include "platform/rtl/inifiles.h"
+#include "platform/rtl/stringlist.h"
+#include "platform/rtl/sysutils.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include "appmodel/funcs.h"
 #include "appmodel/globals.h"
-#include "platform/stdctrls.h"
-#include "platform/sysutils.h"
+#include "platform/controls/stdctrls.h"
+#include "platform/rtl/sysutils.h"
 
 namespace {
 

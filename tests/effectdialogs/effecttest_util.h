@@ -7,7 +7,7 @@
 #include "audioops/dialogutils.h"
 #include "audioops/effectform.h"
 #include "engine/fake/fakeaudio.h"
-#include "platform/testseams.h"
+#include "platform/controls/testseams.h"
 
 #include <gtest/gtest.h>
 

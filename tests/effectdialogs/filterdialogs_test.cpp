@@ -3,8 +3,8 @@
 // and the run-only settings; Vibrato's rows are in the slider dialog tests.
 #include "audioops/filterdialogs.h"
 #include "effecttest_util.h"
-#include "platform/colors.h"
-#include "platform/sysutils.h"
+#include "platform/graphics/colors.h"
+#include "platform/rtl/sysutils.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "audioops/filterdialogs.h"
 #include "audioops/valuedialogs.h"
 #include "effecttest_util.h"
-#include "platform/sysutils.h"
+#include "platform/rtl/sysutils.h"
 
 namespace {
 

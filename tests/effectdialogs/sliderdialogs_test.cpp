@@ -5,8 +5,8 @@
 #include "audioops/effectdialogs.h"
 #include "audioops/filterdialogs.h"
 #include "effecttest_util.h"
-#include "platform/colors.h"
-#include "platform/sysutils.h"
+#include "platform/graphics/colors.h"
+#include "platform/rtl/sysutils.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // conversion error of an empty field.
 #include "audioops/valuedialogs.h"
 #include "effecttest_util.h"
-#include "platform/sysutils.h"
+#include "platform/rtl/sysutils.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // number of curve points, the logarithmic axis and what it paints.
 #include "engine/transformdisplay.h"
 
-#include "platform/forms.h"
+#include "platform/controls/forms.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

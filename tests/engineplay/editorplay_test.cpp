@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/forms.h"
+#include "platform/controls/forms.h"
 
 namespace {
 

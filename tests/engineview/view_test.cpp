@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "engine/audioeditor.h"
-#include "platform/actnlist.h"
-#include "platform/dragdrop.h"
-#include "platform/extctrls.h"
-#include "platform/forms.h"
-#include "platform/testseams.h"
+#include "platform/controls/actnlist.h"
+#include "platform/controls/dragdrop.h"
+#include "platform/controls/extctrls.h"
+#include "platform/controls/forms.h"
+#include "platform/controls/testseams.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "imaging/JPG.h"
 #include "imaging/imaging_units.h"
 #include "imaging/pngimage_graphic.h"
-#include "platform/jpeg.h"
+#include "platform/graphics/jpeg.h"
 #include "tests/imaging/imaging_test_util.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The PNG image object's chunk model and its encoder: what a load keeps,
 // chunk placement, and files written by the encoder read back by both
 // readers.
-#include "platform/streams.h"
+#include "platform/rtl/streams.h"
 #include "tests/imaging/imaging_test_util.h"
 
 #include <gtest/gtest.h>

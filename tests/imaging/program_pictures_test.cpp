@@ -3,7 +3,7 @@
 // welcome dialog sizes itself to its picture.
 #include "imaging/GraphicLib_picture.h"
 #include "imaging/imaging_units.h"
-#include "platform/streams.h"
+#include "platform/rtl/streams.h"
 #include "tests/imaging/imaging_test_util.h"
 
 #include <gtest/gtest.h>

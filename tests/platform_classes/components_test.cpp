@@ -1,6 +1,6 @@
 // Class references and the class registry, interfaces, components (owners,
 // names, notifications, loading) and component lists.
-#include "platform/classes.h"
+#include "platform/rtl/classes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Settings files: the INI file read and written at each call, the INI text
 // in memory, the registry as an INI file, and read-only registry access.
-#include "platform/fileutils.h"
-#include "platform/inifiles.h"
-#include "platform/streams.h"
-#include "platform/stringlist.h"
+#include "platform/rtl/fileutils.h"
+#include "platform/rtl/inifiles.h"
+#include "platform/rtl/streams.h"
+#include "platform/rtl/stringlist.h"
 
 #include <windows.h>
 

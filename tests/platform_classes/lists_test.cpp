@@ -1,7 +1,7 @@
 // Pointer, object and string lists, persistent objects and collections.
-#include "platform/classes.h"
-#include "platform/streams.h"
-#include "platform/stringlist.h"
+#include "platform/rtl/classes.h"
+#include "platform/rtl/streams.h"
+#include "platform/rtl/stringlist.h"
 
 #include <gtest/gtest.h>
 

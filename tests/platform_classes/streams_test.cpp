@@ -1,9 +1,9 @@
 // Memory, file and resource streams, the IStream adapter, and the stored
 // property format: a round trip of every value type, the exact bytes of a
 // small stored component, and streams that are cut short or corrupted.
-#include "platform/streamadapter.h"
-#include "platform/streams.h"
-#include "platform/stringlist.h"
+#include "platform/rtl/streamadapter.h"
+#include "platform/rtl/streams.h"
+#include "platform/rtl/stringlist.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
 // Threads: calls run on the main thread while it serves its message loop,
 // a wait on the main thread that keeps serving messages and calls, the
 // termination event, and the locks and events.
-#include "platform/threads.h"
+#include "platform/rtl/threads.h"
 
 #include <windows.h>
 

@@ -3,10 +3,10 @@
 // which window's shortcuts a key reaches, and menus over Win32 menus.
 #include "tests/platform_controls/controls_test_util.h"
 
-#include "platform/actnlist.h"
-#include "platform/extctrls.h"
-#include "platform/menus.h"
-#include "platform/stdctrls.h"
+#include "platform/controls/actnlist.h"
+#include "platform/controls/extctrls.h"
+#include "platform/controls/menus.h"
+#include "platform/controls/stdctrls.h"
 
 namespace {
 

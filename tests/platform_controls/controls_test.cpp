@@ -4,8 +4,8 @@
 // helper windows and lookups.
 #include "tests/platform_controls/controls_test_util.h"
 
-#include "platform/extctrls.h"
-#include "platform/stdctrls.h"
+#include "platform/controls/extctrls.h"
+#include "platform/controls/stdctrls.h"
 
 #include <map>
 

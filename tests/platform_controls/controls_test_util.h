@@ -1,9 +1,9 @@
 // Shared helpers of the window-class tests.
 #pragma once
 
-#include "platform/controls.h"
-#include "platform/forms.h"
-#include "platform/testseams.h"
+#include "platform/controls/controls.h"
+#include "platform/controls/forms.h"
+#include "platform/controls/testseams.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,12 @@
 // from the shell, shell calls, and captures of shown windows.
 #include "tests/platform_controls/controls_test_util.h"
 
-#include "platform/comctrls.h"
-#include "platform/dialogs.h"
-#include "platform/extctrls.h"
-#include "platform/fileutils.h"
-#include "platform/shell.h"
-#include "platform/stdctrls.h"
+#include "platform/controls/comctrls.h"
+#include "platform/controls/dialogs.h"
+#include "platform/controls/extctrls.h"
+#include "platform/rtl/fileutils.h"
+#include "platform/controls/shell.h"
+#include "platform/controls/stdctrls.h"
 
 namespace {
 

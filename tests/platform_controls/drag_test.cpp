@@ -3,9 +3,9 @@
 // cancelling, and drag objects of the program's own.
 #include "tests/platform_controls/controls_test_util.h"
 
-#include "platform/dragdrop.h"
-#include "platform/extctrls.h"
-#include "platform/stdctrls.h"
+#include "platform/controls/dragdrop.h"
+#include "platform/controls/extctrls.h"
+#include "platform/controls/stdctrls.h"
 
 namespace {
 

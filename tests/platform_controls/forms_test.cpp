@@ -4,11 +4,11 @@
 // cursor table and monitors, and window and handle counts over many forms.
 #include "tests/platform_controls/controls_test_util.h"
 
-#include "platform/dialogs.h"
-#include "platform/extctrls.h"
-#include "platform/menus.h"
-#include "platform/stdctrls.h"
-#include "platform/threads.h"
+#include "platform/controls/dialogs.h"
+#include "platform/controls/extctrls.h"
+#include "platform/controls/menus.h"
+#include "platform/controls/stdctrls.h"
+#include "platform/rtl/threads.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 // window's messages: what it shows, what it answers and which events fire.
 #include "tests/platform_controls/controls_test_util.h"
 
-#include "platform/buttons.h"
-#include "platform/comctrls.h"
-#include "platform/extctrls.h"
-#include "platform/stdctrls.h"
+#include "platform/controls/buttons.h"
+#include "platform/controls/comctrls.h"
+#include "platform/controls/extctrls.h"
+#include "platform/controls/stdctrls.h"
 
 #include <commctrl.h>
 

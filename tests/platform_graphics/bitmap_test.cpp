@@ -3,8 +3,8 @@
 // metafiles and resources.
 #include "graphics_test_util.h"
 
-#include "platform/fileutils.h"
-#include "platform/resources.h"
+#include "platform/rtl/fileutils.h"
+#include "platform/graphics/resources.h"
 
 #include <windows.h>
 

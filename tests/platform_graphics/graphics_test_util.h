@@ -2,7 +2,7 @@
 // probes.
 #pragma once
 
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // their overrides, the stored form, handles, change links and dragging.
 #include "graphics_test_util.h"
 
-#include "platform/imglist.h"
+#include "platform/graphics/imglist.h"
 
 #include <windows.h>
 

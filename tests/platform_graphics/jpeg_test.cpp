@@ -2,7 +2,7 @@
 // truncated files, and a replaced table of error handlers.
 #include "graphics_test_util.h"
 
-#include "platform/jpeg.h"
+#include "platform/graphics/jpeg.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "platform/dateutils.h"
+#include "platform/rtl/dateutils.h"
 
 namespace {
 

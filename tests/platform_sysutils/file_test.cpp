@@ -8,7 +8,7 @@
 #include <atomic>
 #include <cmath>
 
-#include "platform/fileutils.h"
+#include "platform/rtl/fileutils.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // settings read from the locale.
 #include <gtest/gtest.h>
 
-#include "platform/sysutils.h"
+#include "platform/rtl/sysutils.h"
 
 namespace {
 

@@ -1,0 +1,35 @@
+// What the control sources share among themselves (not for users).
+#pragma once
+
+#include "platform/controls/controls.h"
+
+namespace ae_detail {
+
+// The window property that ties a window to its control.
+ATOM ControlAtom();
+// The control whose window is being made on this thread (the first message
+// of the window attaches it).
+extern thread_local TWinControl* g_creatingControl;
+// Registers (once) the window class of params; the class's default window
+// procedure.
+WNDPROC RegisterControlClass(const TCreateParams& params);
+
+// Canvases give back the DCs they hold on window before it goes.
+void FreeDeviceContexts(HWND window);
+
+// Drag and drop of controls (controls_drag.cpp).
+bool DragActive();
+TControl* DragControl();
+// Called with each key message of the loop while a drag runs; true when the
+// drag took it (Esc cancels).
+bool DragKeyMessage(const MSG& msg);
+void CancelDragOf(TControl* control);
+
+// The drag record of CM_DRAG (LParam).
+struct TDragRec {
+    TPoint Pos;  // screen point
+    TDragObject* Source;
+    TControl* Target;
+};
+
+}  // namespace ae_detail

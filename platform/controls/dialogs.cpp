@@ -1,0 +1,196 @@
+#include "platform/controls/dialogs.h"
+
+#include "platform/controls/testseams.h"
+
+#include <commdlg.h>
+#include <shlobj.h>
+
+#include <vector>
+
+// ---------------------------------------------------------------------------
+// Message boxes
+// ---------------------------------------------------------------------------
+
+int ShowMessageBox(HWND owner, const std::wstring& text, const std::wstring& caption, UINT flags) {
+    if (TDialogScript* script = TDialogScript::Current()) {
+        TMessageBoxRecord record;
+        record.Owner = owner;
+        record.Text = text;
+        record.Caption = caption;
+        record.Flags = flags;
+        return script->TakeMessageBox(std::move(record));
+    }
+    return MessageBoxW(owner, text.c_str(), caption.c_str(), flags);
+}
+
+// ---------------------------------------------------------------------------
+// Open and save dialogs
+// ---------------------------------------------------------------------------
+
+TOpenDialog::TOpenDialog(TComponent* owner) : TCommonDialog(owner), files_(std::make_unique<TStringList>()) {}
+
+bool TOpenDialog::Execute(HWND owner) { return DoExecute(owner, false); }
+
+bool TSaveDialog::Execute(HWND owner) { return DoExecute(owner, true); }
+
+namespace {
+
+DWORD SystemFlags(TOpenOptions options) {
+    struct Pair {
+        TOpenOption option;
+        DWORD flag;
+    };
+    static const Pair pairs[] = {
+        {ofReadOnly, OFN_READONLY},
+        {ofOverwritePrompt, OFN_OVERWRITEPROMPT},
+        {ofHideReadOnly, OFN_HIDEREADONLY},
+        {ofNoChangeDir, OFN_NOCHANGEDIR},
+        {ofShowHelp, OFN_SHOWHELP},
+        {ofNoValidate, OFN_NOVALIDATE},
+        {ofAllowMultiSelect, OFN_ALLOWMULTISELECT},
+        {ofExtensionDifferent, OFN_EXTENSIONDIFFERENT},
+        {ofPathMustExist, OFN_PATHMUSTEXIST},
+        {ofFileMustExist, OFN_FILEMUSTEXIST},
+        {ofCreatePrompt, OFN_CREATEPROMPT},
+        {ofShareAware, OFN_SHAREAWARE},
+        {ofNoReadOnlyReturn, OFN_NOREADONLYRETURN},
+        {ofNoTestFileCreate, OFN_NOTESTFILECREATE},
+        {ofNoNetworkButton, OFN_NONETWORKBUTTON},
+        {ofNoDereferenceLinks, OFN_NODEREFERENCELINKS},
+        {ofEnableSizing, OFN_ENABLESIZING},
+        {ofDontAddToRecent, OFN_DONTADDTORECENT},
+        {ofForceShowHidden, OFN_FORCESHOWHIDDEN},
+    };
+    DWORD flags = OFN_EXPLORER;
+    for (const Pair& p : pairs)
+        if (options & p.option) flags |= p.flag;
+    return flags;
+}
+
+// "a|b|c|d" as the system wants it: parts ended by NUL, the whole by two.
+std::wstring SystemFilter(const std::wstring& filter) {
+    if (filter.empty()) return std::wstring(2, L'\0');
+    std::wstring result = filter;
+    for (wchar_t& c : result)
+        if (c == L'|') c = L'\0';
+    result.append(2, L'\0');
+    return result;
+}
+
+}  // namespace
+
+bool TOpenDialog::DoExecute(HWND owner, bool save) {
+    if (!owner) owner = GetActiveWindow();
+    if (TDialogScript* script = TDialogScript::Current()) {
+        TFileDialogRecord record;
+        record.Save = save;
+        record.Title = title_;
+        record.Filter = filter_;
+        record.DefaultExt = defaultExt_;
+        record.InitialDir = initialDir_;
+        record.FileName = fileName_;
+        record.FilterIndex = filterIndex_;
+        record.Options = options_;
+        TFileDialogAnswer answer = script->TakeFileDialog(std::move(record));
+        if (!answer.Ok) return false;
+        files_->Clear();
+        for (const std::wstring& file : answer.Files) files_->Add(file);
+        fileName_ = answer.Files.empty() ? std::wstring() : answer.Files.front();
+        if (answer.FilterIndex > 0) filterIndex_ = answer.FilterIndex;
+        return true;
+    }
+    // Room for many long names when several may be chosen.
+    std::vector<wchar_t> buffer((options_ & ofAllowMultiSelect) ? 65536 : 32768, L'\0');
+    fileName_.copy(buffer.data(), std::min(fileName_.size(), buffer.size() - 1));
+    std::wstring filter = SystemFilter(filter_);
+    OPENFILENAMEW ofn{};
+    ofn.lStructSize = sizeof(ofn);
+    ofn.hwndOwner = owner;
+    ofn.lpstrFilter = filter_.empty() ? nullptr : filter.c_str();
+    ofn.nFilterIndex = static_cast<DWORD>(filterIndex_);
+    ofn.lpstrFile = buffer.data();
+    ofn.nMaxFile = static_cast<DWORD>(buffer.size());
+    ofn.lpstrInitialDir = initialDir_.empty() ? nullptr : initialDir_.c_str();
+    ofn.lpstrTitle = title_.empty() ? nullptr : title_.c_str();
+    ofn.lpstrDefExt = defaultExt_.empty() ? nullptr : defaultExt_.c_str();
+    ofn.Flags = SystemFlags(options_);
+    if (OnShow) OnShow(this);
+    BOOL ok = save ? GetSaveFileNameW(&ofn) : GetOpenFileNameW(&ofn);
+    if (OnClose) OnClose(this);
+    if (!ok) return false;
+    filterIndex_ = static_cast<int>(ofn.nFilterIndex);
+    files_->Clear();
+    // Several files come as the folder, then each name, each ended by NUL.
+    std::wstring first(buffer.data());
+    const wchar_t* next = buffer.data() + first.size() + 1;
+    if ((options_ & ofAllowMultiSelect) && *next) {
+        std::wstring folder = first;
+        if (!folder.empty() && folder.back() != L'\\') folder += L'\\';
+        while (*next) {
+            std::wstring name(next);
+            files_->Add(folder + name);
+            next += name.size() + 1;
+        }
+    } else {
+        files_->Add(first);
+    }
+    fileName_ = files_->Strings(0);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Folders
+// ---------------------------------------------------------------------------
+
+namespace {
+
+int CALLBACK FolderCallback(HWND window, UINT msg, LPARAM lParam, LPARAM data) {
+    if (msg == BFFM_INITIALIZED) {
+        auto* folder = reinterpret_cast<const std::wstring*>(data);
+        if (!folder->empty()) SendMessageW(window, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(folder->c_str()));
+    } else if (msg == BFFM_SELCHANGED) {
+        wchar_t path[MAX_PATH] = {};
+        bool hasPath = SHGetPathFromIDListW(reinterpret_cast<LPCITEMIDLIST>(lParam), path) != FALSE;
+        SendMessageW(window, BFFM_SETSTATUSTEXTW, 0, reinterpret_cast<LPARAM>(hasPath ? path : L""));
+        SendMessageW(window, BFFM_ENABLEOK, 0, hasPath ? TRUE : FALSE);
+    }
+    return 0;
+}
+
+}  // namespace
+
+bool SelectFolder(HWND owner, std::wstring& folder, const std::wstring& title, unsigned flags,
+                  const std::wstring& root) {
+    if (TDialogScript* script = TDialogScript::Current()) {
+        TFolderDialogRecord record;
+        record.Title = title;
+        record.Folder = folder;
+        record.Root = root;
+        record.Flags = flags;
+        return script->TakeFolder(std::move(record), folder);
+    }
+    PIDLIST_ABSOLUTE rootList = nullptr;
+    if (!root.empty() && FAILED(SHParseDisplayName(root.c_str(), nullptr, &rootList, 0, nullptr))) rootList = nullptr;
+    wchar_t displayName[MAX_PATH] = {};
+    std::wstring preset = folder;
+    BROWSEINFOW info{};
+    info.hwndOwner = owner;
+    info.pidlRoot = rootList;
+    info.pszDisplayName = displayName;
+    info.lpszTitle = title.c_str();
+    info.ulFlags = flags;
+    info.lpfn = &FolderCallback;
+    info.lParam = reinterpret_cast<LPARAM>(&preset);
+    PIDLIST_ABSOLUTE chosen = SHBrowseForFolderW(&info);
+    bool picked = false;
+    if (chosen) {
+        wchar_t path[MAX_PATH] = {};
+        if (SHGetPathFromIDListW(chosen, path)) {
+            folder = path;
+            picked = true;
+        }
+        CoTaskMemFree(chosen);
+    }
+    if (rootList) CoTaskMemFree(rootList);
+    return picked;
+}

@@ -1,0 +1,173 @@
+// Seams through which a test drives the window classes without a person:
+// scripted answers to message boxes, common dialogs and shell calls (with a
+// record of what they would have shown or done), calls posted to the
+// message loop (to end a modal loop from inside it), clicks and keys sent
+// to controls, waiting for an event, and captures of shown windows.
+//
+// Scripting is off unless a test turns it on (a TDialogScript or
+// TShellScript exists); the program never does.
+#pragma once
+
+#include "platform/controls/controls.h"
+
+#include <windows.h>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+// ---------------------------------------------------------------------------
+// Modal questions
+// ---------------------------------------------------------------------------
+
+// What a message box would have shown, and what it answered.
+struct TMessageBoxRecord {
+    HWND Owner = nullptr;
+    std::wstring Caption;
+    std::wstring Text;
+    UINT Flags = 0;
+    int Answer = 0;
+    // False when no answer was scripted: the default button answered.
+    bool Scripted = false;
+    UINT Buttons() const { return Flags & MB_TYPEMASK; }
+    UINT Icon() const { return Flags & MB_ICONMASK; }
+};
+
+// What an open or save dialog would have shown.
+struct TFileDialogRecord {
+    bool Save = false;
+    std::wstring Title, Filter, DefaultExt, InitialDir, FileName;
+    int FilterIndex = 0;
+    unsigned Options = 0;  // TOpenOptions
+};
+
+// The answer of an open or save dialog: confirmed with these files (the
+// first is FileName), and the filter the user chose (0: unchanged).
+struct TFileDialogAnswer {
+    bool Ok = true;
+    std::vector<std::wstring> Files;
+    int FilterIndex = 0;
+};
+
+// What the folder picker would have shown.
+struct TFolderDialogRecord {
+    std::wstring Title, Folder, Root;
+    unsigned Flags = 0;
+};
+
+// While it exists, message boxes and common dialogs are scripted. Answers
+// are taken in order; a question without a scripted answer gets the one a
+// person pressing Enter would give (the default button; Cancel for the
+// dialogs) and is recorded as not scripted.
+class TDialogScript {
+public:
+    TDialogScript();
+    ~TDialogScript();
+    TDialogScript(const TDialogScript&) = delete;
+    TDialogScript& operator=(const TDialogScript&) = delete;
+
+    void AnswerMessageBox(int answer) { messageAnswers_.push_back(answer); }
+    void AnswerFileDialog(TFileDialogAnswer answer) { fileAnswers_.push_back(std::move(answer)); }
+    void AnswerFolder(bool ok, const std::wstring& folder = L"") { folderAnswers_.push_back({ok, folder}); }
+
+    const std::vector<TMessageBoxRecord>& MessageBoxes() const { return messageBoxes_; }
+    const std::vector<TFileDialogRecord>& FileDialogs() const { return fileDialogs_; }
+    const std::vector<TFolderDialogRecord>& FolderDialogs() const { return folderDialogs_; }
+
+    // The script in force, or nullptr (always in the program).
+    static TDialogScript* Current();
+
+    // Used by the dialogs.
+    int TakeMessageBox(TMessageBoxRecord record);
+    TFileDialogAnswer TakeFileDialog(TFileDialogRecord record);
+    bool TakeFolder(TFolderDialogRecord record, std::wstring& folder);
+
+private:
+    std::deque<int> messageAnswers_;
+    std::deque<TFileDialogAnswer> fileAnswers_;
+    std::deque<std::pair<bool, std::wstring>> folderAnswers_;
+    std::vector<TMessageBoxRecord> messageBoxes_;
+    std::vector<TFileDialogRecord> fileDialogs_;
+    std::vector<TFolderDialogRecord> folderDialogs_;
+    TDialogScript* outer_;
+};
+
+// What a shell call would have done.
+struct TShellRecord {
+    std::wstring Verb, File, Parameters, Directory;
+    int Show = 0;
+    bool Program = false;  // StartProgram (the command line in File)
+};
+
+// While it exists, ShellOpen and StartProgram do nothing but record the call
+// and report success.
+class TShellScript {
+public:
+    TShellScript();
+    ~TShellScript();
+    TShellScript(const TShellScript&) = delete;
+    TShellScript& operator=(const TShellScript&) = delete;
+    const std::vector<TShellRecord>& Calls() const { return calls_; }
+    static TShellScript* Current();
+    void Record(TShellRecord record) { calls_.push_back(std::move(record)); }
+
+private:
+    std::vector<TShellRecord> calls_;
+    TShellScript* outer_;
+};
+
+// ---------------------------------------------------------------------------
+// Driving the loop
+// ---------------------------------------------------------------------------
+
+// Runs call from the message loop, after the messages already queued (so a
+// test can end a modal loop it is about to start).
+void PostCall(std::function<void()> call);
+// Handles messages and idle passes until done() is true or timeoutMs has
+// passed; whether done() became true.
+bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 5000);
+// Handles every message waiting, then one idle pass.
+void PumpMessages();
+
+// A click of the left button at the client point (x, y) of control (its
+// centre when x and y are -1): press and release posted to the window under
+// it (a windowless control's parent) and handled.
+void ClickControl(TControl* control, int x = -1, int y = -1);
+// A key press with Shift, Ctrl and Alt as shift says, posted to the window
+// with the focus (or to window) and handled through the application's loop,
+// so that shortcuts and dialog keys see it. The key's character follows
+// (TranslateMessage) as it would from the keyboard.
+void PressKey(WORD key, TShiftState shift = 0, HWND window = nullptr);
+// Types text into the focused window, character by character.
+void TypeText(const std::wstring& text, HWND window = nullptr);
+
+// ---------------------------------------------------------------------------
+// Captures
+// ---------------------------------------------------------------------------
+
+enum class TCaptureMethod {
+    Screen,  // copied from the screen (the window must be shown and not covered)
+    Print,   // painted by the class library itself (WM_PRINT)
+};
+
+// A picture of a window: 32-bit pixels, and how they were taken.
+struct TWindowCapture {
+    TCaptureMethod Method = TCaptureMethod::Screen;
+    std::unique_ptr<TBitmap> Bitmap;
+    // The colour at (x, y) of the picture.
+    TColor Pixel(int x, int y) const;
+};
+
+// Captures window's whole area. Windows whose painting is the class
+// library's own (forms and custom controls) are printed; every other window
+// (the system's controls) is copied from the screen.
+TWindowCapture CaptureWindow(HWND window);
+// The same for a control's window (a windowless control's area of its
+// parent).
+TWindowCapture CaptureControl(TControl* control);
+
+// A drop handle naming files, as the shell hands one to WM_DROPFILES (the
+// receiver releases it).
+HDROP MakeDropHandle(const std::vector<std::wstring>& files, POINT point = {0, 0});

@@ -1,0 +1,1143 @@
+#include "platform/controls/controls.h"
+
+#include "platform/controls/controls_detail.h"
+#include "platform/controls/forms.h"
+#include "platform/controls/menus.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <functional>
+
+// ---------------------------------------------------------------------------
+// Window procedures
+// ---------------------------------------------------------------------------
+
+// Every control window runs this procedure: the message goes to the
+// control's WindowProc; an exception ends there and goes to the
+// application's handler.
+LRESULT CALLBACK ControlWindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
+    auto* control = static_cast<TWinControl*>(GetPropW(window, MAKEINTATOM(ae_detail::ControlAtom())));
+    if (!control) return DefWindowProcW(window, msg, wParam, lParam);
+    TMessage message{msg, wParam, lParam, 0};
+    try {
+        control->WindowProc()(message);
+    } catch (...) {
+        Application->HandleException(control);
+    }
+    return message.Result;
+}
+
+// The class procedure of control windows: the first message attaches the
+// window to the control being made and hands it on.
+LRESULT CALLBACK ControlInitWindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
+    TWinControl* control = ae_detail::g_creatingControl;
+    if (!control) return DefWindowProcW(window, msg, wParam, lParam);
+    ae_detail::g_creatingControl = nullptr;
+    control->handle_ = window;
+    SetPropW(window, MAKEINTATOM(ae_detail::ControlAtom()), control);
+    SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ControlWindowProc));
+    return ControlWindowProc(window, msg, wParam, lParam);
+}
+
+namespace ae_detail {
+
+thread_local TWinControl* g_creatingControl = nullptr;
+
+ATOM ControlAtom() {
+    static const ATOM atom = GlobalAddAtomW((L"AeControl" + IntToHex(GetCurrentProcessId(), 8)).c_str());
+    return atom;
+}
+
+WNDPROC RegisterControlClass(const TCreateParams& params) {
+    // The default procedure of each class this program registered.
+    static auto* classes = new std::vector<std::pair<std::wstring, WNDPROC>>;
+    for (auto& [name, proc] : *classes)
+        if (name == params.WinClassName) return proc;
+    WNDCLASSW wc = params.WindowClass;
+    WNDPROC defaultProc = wc.lpfnWndProc ? wc.lpfnWndProc : &DefWindowProcW;
+    wc.lpfnWndProc = &ControlInitWindowProc;
+    wc.lpszClassName = params.WinClassName.c_str();
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszMenuName = nullptr;
+    if (!RegisterClassW(&wc)) RaiseLastOSError();
+    classes->emplace_back(params.WinClassName, defaultProc);
+    return defaultProc;
+}
+
+}  // namespace ae_detail
+
+// ---------------------------------------------------------------------------
+// TWinControl: life
+// ---------------------------------------------------------------------------
+
+TWinControl::TWinControl(TComponent* owner) : TControl(owner) {
+    brush_.SetColor(Color());
+}
+
+TWinControl::~TWinControl() {
+    // Normally done by BeforeDestruction; here for a control deleted
+    // without Free.
+    while (!controls_.empty()) controls_.back()->Free();
+    if (handle_) DestroyHandle();
+}
+
+void TWinControl::BeforeDestruction() {
+    TComponent::BeforeDestruction();
+    ae_detail::CancelDragOf(this);
+    if (TCustomForm* form = GetParentForm(this); form && form != this) form->DefocusControl(this, true);
+    // The window goes while the control still is what it is, so that its
+    // handlers see the last messages; then the children, then the parent.
+    DestroyHandle();
+    while (!controls_.empty()) controls_.back()->Free();
+    TControl::BeforeDestruction();
+}
+
+HWND TWinControl::Handle() {
+    HandleNeeded();
+    return handle_;
+}
+
+void TWinControl::HandleNeeded() {
+    if (handle_) return;
+    if (parent_) parent_->HandleNeeded();
+    // The parent's window brings its children's along.
+    if (!handle_) CreateHandle();
+}
+
+void TWinControl::SetParentWindow(HWND value) {
+    if (parentWindow_ == value) return;
+    parentWindow_ = value;
+    if (parent_) return;
+    if (handle_ && value)
+        ::SetParent(handle_, value);
+    else if (handle_)
+        DestroyHandle();
+}
+
+bool TWinControl::Showing() const { return handle_ && IsWindowVisible(handle_); }
+
+void TWinControl::RecreateWnd() {
+    if (handle_) Perform(CM_RECREATEWND);
+}
+
+void TWinControl::CreateParams(TCreateParams& params) {
+    params = TCreateParams{};
+    params.Caption = TextStore();
+    params.Style = WS_CHILD | WS_CLIPSIBLINGS;
+    if (ControlStyle() & csAcceptsControls) params.Style |= WS_CLIPCHILDREN;
+    if (Visible()) params.Style |= WS_VISIBLE;
+    if (!Enabled()) params.Style |= WS_DISABLED;
+    params.X = Left();
+    params.Y = Top();
+    params.Width = Width();
+    params.Height = Height();
+    params.WndParent = parent_ ? parent_->Handle() : parentWindow_;
+    params.WindowClass.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
+    params.WindowClass.lpfnWndProc = &DefWindowProcW;
+    params.WindowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    params.WinClassName = ClassName();
+}
+
+void TWinControl::CreateSubClass(TCreateParams& params, const wchar_t* className) {
+    WNDCLASSW wc{};
+    if (!GetClassInfoW(nullptr, className, &wc)) {
+        // The common controls register their classes when asked to.
+        INITCOMMONCONTROLSEX init{sizeof(init), ICC_WIN95_CLASSES | ICC_DATE_CLASSES | ICC_STANDARD_CLASSES |
+                                                    ICC_HOTKEY_CLASS | ICC_PROGRESS_CLASS | ICC_UPDOWN_CLASS |
+                                                    ICC_LISTVIEW_CLASSES | ICC_TAB_CLASSES | ICC_BAR_CLASSES};
+        InitCommonControlsEx(&init);
+        if (!GetClassInfoW(nullptr, className, &wc)) RaiseLastOSError();
+    }
+    // Our own class of the system's: its procedure becomes the default,
+    // its extra bytes stay for it.
+    wc.style &= ~(CS_OWNDC | CS_CLASSDC | CS_PARENTDC | CS_GLOBALCLASS);
+    params.WindowClass = wc;
+}
+
+void TWinControl::CreateHandle() {
+    if (handle_) return;
+    CreateWnd();
+    for (TControl* control : std::vector<TControl*>(controls_))
+        if (auto* child = dynamic_cast<TWinControl*>(control); child && !child->handle_) child->CreateHandle();
+    if (AutoSize()) AdjustSize();
+    Realign();
+}
+
+void TWinControl::CreateWnd() {
+    TCreateParams params;
+    CreateParams(params);
+    if (!params.WndParent && (params.Style & WS_CHILD)) throw EInvalidOperation(SParentRequired, {Name()});
+    defWndProc_ = ae_detail::RegisterControlClass(params);
+    controlState_ |= csCreating;
+    try {
+        CreateWindowHandle(params);
+    } catch (...) {
+        controlState_ &= ~csCreating;
+        throw;
+    }
+    controlState_ &= ~csCreating;
+    if (!handle_) RaiseLastOSError();
+    ApplyFont();
+    UpdateBounds();
+}
+
+void TWinControl::CreateWindowHandle(const TCreateParams& params) {
+    // Child windows get an identifier of their own, by which owner-drawn
+    // controls are found while their window is made.
+    static UINT nextId = 1;
+    HMENU id = nullptr;
+    if (params.Style & WS_CHILD) {
+        id = reinterpret_cast<HMENU>(static_cast<UINT_PTR>(nextId));
+        nextId = nextId >= 0x7FFF ? 1 : nextId + 1;
+    }
+    ae_detail::g_creatingControl = this;
+    HWND window = CreateWindowExW(params.ExStyle, params.WinClassName.c_str(), params.Caption.c_str(), params.Style,
+                                  params.X, params.Y, params.Width, params.Height, params.WndParent, id,
+                                  GetModuleHandleW(nullptr), params.Param);
+    ae_detail::g_creatingControl = nullptr;
+    if (!window) RaiseLastOSError();
+}
+
+void TWinControl::DestroyHandle() {
+    if (!handle_) return;
+    for (TControl* control : std::vector<TControl*>(controls_))
+        if (auto* child = dynamic_cast<TWinControl*>(control)) child->DestroyHandle();
+    DestroyWnd();
+}
+
+void TWinControl::DestroyWnd() {
+    TextStore() = GetText();
+    DestroyWindowHandle();
+}
+
+void TWinControl::DestroyWindowHandle() {
+    if (!handle_) return;
+    controlState_ |= csDestroyingHandle;
+    HWND window = handle_;
+    ae_detail::FreeDeviceContexts(window);
+    DestroyWindow(window);
+    controlState_ &= ~csDestroyingHandle;
+    // WM_NCDESTROY has let the window go; a window the system refused to
+    // end is let go all the same.
+    if (handle_ == window) HandleNcDestroy();
+}
+
+void TWinControl::HandleNcDestroy() {
+    if (handle_) RemovePropW(handle_, MAKEINTATOM(ae_detail::ControlAtom()));
+    handle_ = nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// TWinControl: children
+// ---------------------------------------------------------------------------
+
+TControl* TWinControl::Controls(int index) const {
+    if (index < 0 || index >= ControlCount()) throw EListError(SListIndexError, {index});
+    return controls_[static_cast<std::size_t>(index)];
+}
+
+void TWinControl::InsertControl(TControl* control) {
+    if (!control || control->parent_ == this) return;
+    controls_.push_back(control);
+    control->SetParentField(this);
+    auto* child = dynamic_cast<TWinControl*>(control);
+    if (child) tabList_.push_back(child);
+    control->Perform(CM_PARENTCOLORCHANGED);
+    control->Perform(CM_PARENTFONTCHANGED);
+    control->Perform(CM_PARENTSHOWHINTCHANGED);
+    if (child && handle_ && !(ComponentState() & csDestroying)) {
+        if (child->handle_)
+            ::SetParent(child->handle_, handle_);
+        else
+            child->CreateHandle();
+    } else if (!child) {
+        control->Invalidate();
+    }
+    control->UpdateAnchorRules();
+    AlignControl(control);
+    Perform(CM_CONTROLCHANGE, reinterpret_cast<WPARAM>(control), TRUE);
+}
+
+void TWinControl::RemoveControl(TControl* control) {
+    auto it = std::find(controls_.begin(), controls_.end(), control);
+    if (it == controls_.end()) return;
+    Perform(CM_CONTROLCHANGE, reinterpret_cast<WPARAM>(control), FALSE);
+    if (auto* child = dynamic_cast<TWinControl*>(control)) {
+        if (TCustomForm* form = GetParentForm(this)) form->DefocusControl(child, true);
+        // A child window cannot outlive its place in the parent.
+        if (!child->parentWindow_) child->DestroyHandle();
+        std::erase(tabList_, child);
+    } else {
+        control->Invalidate();
+    }
+    std::erase(controls_, control);
+    control->SetParentField(nullptr);
+    if (!(ComponentState() & csDestroying)) Realign();
+}
+
+bool TWinControl::ContainsControl(TControl* control) const {
+    for (TControl* c = control; c; c = c->Parent())
+        if (c == this) return true;
+    return false;
+}
+
+TControl* TWinControl::ControlAtPos(TPoint pos, bool allowDisabled, bool allowWinControls, bool allLevels) {
+    for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
+        TControl* control = *it;
+        bool windowed = control->IsWindowed();
+        if (windowed && !allowWinControls && !allLevels) continue;
+        if (!control->Visible() || (!control->Enabled() && !allowDisabled)) continue;
+        TRect r = control->BoundsRect();
+        if (!PtInRect(&r, pos)) continue;
+        TPoint local{pos.x - r.left, pos.y - r.top};
+        if (windowed && allLevels) {
+            TControl* inner = static_cast<TWinControl*>(control)->ControlAtPos(local, allowDisabled, allowWinControls, true);
+            if (inner) return inner;
+            if (!allowWinControls) continue;
+        }
+        if (control->Perform(CM_HITTEST, 0, PointToLParam(local)) != 0) return control;
+    }
+    return nullptr;
+}
+
+void TWinControl::Broadcast(TMessage& message) {
+    for (TControl* control : std::vector<TControl*>(controls_)) {
+        if (std::find(controls_.begin(), controls_.end(), control) == controls_.end()) continue;
+        control->WindowProc()(message);
+        if (message.Result != 0) return;
+    }
+}
+
+void TWinControl::NotifyControls(UINT msg) {
+    for (TControl* control : std::vector<TControl*>(controls_))
+        if (std::find(controls_.begin(), controls_.end(), control) != controls_.end()) control->Perform(msg);
+}
+
+// ---------------------------------------------------------------------------
+// TWinControl: focus and tab order
+// ---------------------------------------------------------------------------
+
+bool TWinControl::Focused() const { return handle_ && GetFocus() == handle_; }
+
+bool TWinControl::CanFocus() {
+    TCustomForm* form = GetParentForm(this);
+    for (TWinControl* c = this; c && c != form; c = c->parent_)
+        if (!c->Visible() || !c->Enabled()) return false;
+    return true;
+}
+
+void TWinControl::SetFocus() {
+    if (TCustomForm* form = GetParentForm(this)) {
+        form->FocusControl(this);
+    } else if (parentWindow_) {
+        ::SetFocus(Handle());
+    } else {
+        throw EInvalidOperation(SParentRequired, {Name()});
+    }
+}
+
+int TWinControl::TabOrder() const {
+    if (!parent_) return -1;
+    auto& list = parent_->tabList_;
+    auto it = std::find(list.begin(), list.end(), this);
+    return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+}
+
+void TWinControl::SetTabOrder(int value) {
+    if (!parent_) return;
+    auto& list = parent_->tabList_;
+    int current = TabOrder();
+    if (current < 0) return;
+    value = std::clamp(value, 0, static_cast<int>(list.size()) - 1);
+    if (value == current) return;
+    list.erase(list.begin() + current);
+    list.insert(list.begin() + value, this);
+}
+
+void TWinControl::SetTabStop(bool value) {
+    if (tabStop_ == value) return;
+    tabStop_ = value;
+    Perform(CM_TABSTOPCHANGED);
+}
+
+void TWinControl::GetTabOrderList(std::vector<TWinControl*>& list) {
+    for (TWinControl* child : tabList_) {
+        list.push_back(child);
+        child->GetTabOrderList(list);
+    }
+}
+
+TWinControl* TWinControl::FindNextControl(TWinControl* current, bool goForward, bool checkTabStop,
+                                          bool checkParent) {
+    std::vector<TWinControl*> list;
+    GetTabOrderList(list);
+    if (list.empty()) return nullptr;
+    int n = static_cast<int>(list.size());
+    int start = static_cast<int>(std::find(list.begin(), list.end(), current) - list.begin());
+    if (start == n) start = goForward ? n - 1 : 0;
+    int i = start;
+    do {
+        i = goForward ? (i + 1) % n : (i + n - 1) % n;
+        TWinControl* c = list[static_cast<std::size_t>(i)];
+        if (c != current && c->CanFocus() && (!checkTabStop || c->TabStop()) && (!checkParent || c->parent_ == this))
+            return c;
+    } while (i != start);
+    return nullptr;
+}
+
+void TWinControl::SelectNext(TWinControl* current, bool goForward, bool checkTabStop) {
+    if (TWinControl* next = FindNextControl(current, goForward, checkTabStop, !checkTabStop)) next->SetFocus();
+}
+
+// ---------------------------------------------------------------------------
+// TWinControl: bounds and alignment
+// ---------------------------------------------------------------------------
+
+void TWinControl::SetBounds(int left, int top, int width, int height) {
+    if (!handle_) {
+        TControl::SetBounds(left, top, width, height);
+        return;
+    }
+    Constraints()->Apply(width, height);
+    if (left == Left() && top == Top() && width == Width() && height == Height()) return;
+    // WM_WINDOWPOSCHANGED brings the new bounds back (UpdateBounds).
+    SetWindowPos(handle_, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TWinControl::UpdateBounds() {
+    if (!handle_) return;
+    RECT r;
+    if (IsIconic(handle_)) {
+        WINDOWPLACEMENT placement{};
+        placement.length = sizeof(placement);
+        GetWindowPlacement(handle_, &placement);
+        r = placement.rcNormalPosition;
+    } else {
+        GetWindowRect(handle_, &r);
+        if (GetWindowLongW(handle_, GWL_STYLE) & WS_CHILD) {
+            if (HWND parent = GetParent(handle_)) MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&r), 2);
+        }
+    }
+    int width = r.right - r.left;
+    int height = r.bottom - r.top;
+    if (r.left == Left() && r.top == Top() && width == Width() && height == Height()) return;
+    bool sized = width != Width() || height != Height();
+    left_ = r.left;
+    top_ = r.top;
+    width_ = width;
+    height_ = height;
+    BoundsChanged(sized);
+}
+
+TRect TWinControl::GetClientRect() {
+    if (!handle_) return TControl::GetClientRect();
+    RECT r;
+    ::GetClientRect(handle_, &r);
+    return r;
+}
+
+TPoint TWinControl::GetClientOrigin() {
+    if (handle_) {
+        POINT p{0, 0};
+        ::ClientToScreen(handle_, &p);
+        return p;
+    }
+    if (parent_) return TControl::GetClientOrigin();
+    return TPoint{Left(), Top()};
+}
+
+void TWinControl::SetClientSize(int width, int height) {
+    TRect client = GetClientRect();
+    SetBounds(Left(), Top(), Width() + width - (client.right - client.left),
+              Height() + height - (client.bottom - client.top));
+}
+
+void TWinControl::Loaded() {
+    TControl::Loaded();
+    if (controlState_ & csAlignmentNeeded) Realign();
+}
+
+void TWinControl::DisableAlign() { ++alignLevel_; }
+
+void TWinControl::EnableAlign() {
+    if (alignLevel_ > 0) --alignLevel_;
+    if (alignLevel_ == 0 && (controlState_ & csAlignmentNeeded)) Realign();
+}
+
+void TWinControl::Realign() { AlignControl(nullptr); }
+
+void TWinControl::AlignControl(TControl* control) {
+    if (ComponentState() & csDestroying) return;
+    if (alignLevel_ > 0 || (ComponentState() & csLoading)) {
+        controlState_ |= csAlignmentNeeded;
+        return;
+    }
+    DisableAlign();
+    controlState_ |= csAligning;
+    try {
+        TRect rect = GetClientRect();
+        AlignControls(control, rect);
+    } catch (...) {
+        controlState_ &= ~(csAligning | csAlignmentNeeded);
+        EnableAlign();
+        throw;
+    }
+    controlState_ &= ~(csAligning | csAlignmentNeeded);
+    EnableAlign();
+}
+
+void TWinControl::AdjustClientRect(TRect&) {}
+
+void TWinControl::AlignControls(TControl* control, TRect& rect) {
+    AdjustClientRect(rect);
+    auto inOrder = [&](TAlign align) {
+        std::vector<TControl*> list;
+        for (TControl* c : controls_)
+            if (c->Align() == align && c->Visible()) list.push_back(c);
+        // Stable by position on the side, the control that asked first
+        // among equals, so that a moved control takes its new place.
+        auto key = [&](TControl* c) {
+            switch (align) {
+                case alTop: return c->Top();
+                case alBottom: return -(c->Top() + c->Height());
+                case alLeft: return c->Left();
+                case alRight: return -(c->Left() + c->Width());
+                default: return 0;
+            }
+        };
+        std::stable_sort(list.begin(), list.end(), [&](TControl* a, TControl* b) {
+            int ka = key(a), kb = key(b);
+            if (ka != kb) return ka < kb;
+            return a == control && b != control;
+        });
+        return list;
+    };
+    for (TAlign align : {alTop, alBottom, alLeft, alRight, alClient}) {
+        for (TControl* c : inOrder(align)) {
+            int left = rect.left, top = rect.top;
+            int width = rect.right - rect.left, height = rect.bottom - rect.top;
+            switch (align) {
+                case alTop: height = c->Height(); break;
+                case alBottom: height = c->Height(); top = rect.bottom - height; break;
+                case alLeft: width = c->Width(); break;
+                case alRight: width = c->Width(); left = rect.right - width; break;
+                default: break;
+            }
+            c->SetBounds(left, top, std::max(width, 0), std::max(height, 0));
+            // The control's constraints may have kept it from the size it
+            // was given: the rest of the area follows what it took.
+            switch (align) {
+                case alTop: rect.top = c->Top() + c->Height(); break;
+                case alBottom: rect.bottom = c->Top(); break;
+                case alLeft: rect.left = c->Left() + c->Width(); break;
+                case alRight: rect.right = c->Left(); break;
+                default: break;
+            }
+        }
+    }
+    for (TControl* c : controls_) {
+        if (c->Align() != alNone || c->Anchors() == AnchorsDefault) continue;
+        int left = c->Left(), top = c->Top(), width = c->Width(), height = c->Height();
+        c->AnchorToParent(left, top, width, height);
+        c->SetBounds(left, top, width, height);
+    }
+}
+
+void TWinControl::AdjustSize() {
+    if (!(ComponentState() & csLoading) && handle_) SetBounds(Left(), Top(), Width(), Height());
+}
+
+// ---------------------------------------------------------------------------
+// TWinControl: painting
+// ---------------------------------------------------------------------------
+
+void TWinControl::Invalidate() { Perform(CM_INVALIDATE); }
+
+void TWinControl::Update() {
+    if (handle_) UpdateWindow(handle_);
+}
+
+void TWinControl::Repaint() {
+    Invalidate();
+    Update();
+}
+
+void TWinControl::PaintWindow(HDC dc) {
+    TMessage message{WM_PAINT, reinterpret_cast<WPARAM>(dc), 0, 0};
+    DefaultHandler(message);
+}
+
+void TWinControl::PaintControls(HDC dc, TControl* first) {
+    auto it = first ? std::find(controls_.begin(), controls_.end(), first) : controls_.begin();
+    for (; it != controls_.end(); ++it) {
+        TControl* control = *it;
+        if (control->IsWindowed() || !control->Visible()) continue;
+        TRect r = control->BoundsRect();
+        if (!RectVisible(dc, &r)) continue;
+        int saved = SaveDC(dc);
+        POINT org;
+        GetWindowOrgEx(dc, &org);
+        SetWindowOrgEx(dc, org.x - r.left, org.y - r.top, nullptr);
+        IntersectClipRect(dc, 0, 0, r.right - r.left, r.bottom - r.top);
+        control->Perform(WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
+        RestoreDC(dc, saved);
+    }
+}
+
+void TWinControl::SetParentBackground(bool value) {
+    if (ParentBackground() == value) return;
+    SetControlStyle(value ? ControlStyle() | csParentBackground : ControlStyle() & ~csParentBackground);
+    Invalidate();
+}
+
+void TWinControl::PaintHandler(TMessage& message) {
+    HDC dc = reinterpret_cast<HDC>(message.WParam);
+    PAINTSTRUCT ps{};
+    bool began = false;
+    if (!dc && doubleBuffered_) {
+        // Erase and paint into a bitmap of the paint rectangle, then copy
+        // it out once.
+        dc = BeginPaint(handle_, &ps);
+        try {
+            const RECT& r = ps.rcPaint;
+            int width = r.right - r.left, height = r.bottom - r.top;
+            if (width > 0 && height > 0) {
+                TMemoryDC memory(CreateCompatibleDC(dc));
+                TBitmapHandle bitmap(CreateCompatibleBitmap(dc, width, height));
+                TSelectObject select(memory.Get(), bitmap.Get());
+                SetWindowOrgEx(memory.Get(), r.left, r.top, nullptr);
+                auto wparam = reinterpret_cast<WPARAM>(memory.Get());
+                Perform(WM_ERASEBKGND, wparam, static_cast<LPARAM>(wparam));
+                Perform(WM_PAINT, wparam, 0);
+                SetWindowOrgEx(memory.Get(), 0, 0, nullptr);
+                BitBlt(dc, r.left, r.top, width, height, memory.Get(), 0, 0, SRCCOPY);
+            }
+        } catch (...) {
+            EndPaint(handle_, &ps);
+            throw;
+        }
+        EndPaint(handle_, &ps);
+        return;
+    }
+    if (!dc) {
+        dc = BeginPaint(handle_, &ps);
+        began = true;
+    }
+    try {
+        // Opaque windowless children paint their own area.
+        int saved = SaveDC(dc);
+        int clip = SIMPLEREGION;
+        for (TControl* control : controls_) {
+            if (control->IsWindowed() || !control->Visible() || !(control->ControlStyle() & csOpaque)) continue;
+            TRect r = control->BoundsRect();
+            clip = ExcludeClipRect(dc, r.left, r.top, r.right, r.bottom);
+            if (clip == NULLREGION) break;
+        }
+        if (clip != NULLREGION) PaintWindow(dc);
+        RestoreDC(dc, saved);
+        PaintControls(dc, nullptr);
+    } catch (...) {
+        if (began) EndPaint(handle_, &ps);
+        throw;
+    }
+    if (began) EndPaint(handle_, &ps);
+}
+
+void TWinControl::PaintTo(HDC dc, int x, int y) {
+    controlState_ |= csPaintCopy;
+    int saved = SaveDC(dc);
+    POINT org;
+    GetWindowOrgEx(dc, &org);
+    SetWindowOrgEx(dc, org.x - x, org.y - y, nullptr);
+    TRect client = GetClientRect();
+    IntersectClipRect(dc, 0, 0, client.right, client.bottom);
+    try {
+        Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+        Perform(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+        for (TControl* control : controls_)
+            if (auto* child = dynamic_cast<TWinControl*>(control); child && child->Visible())
+                child->PaintTo(dc, child->Left(), child->Top());
+    } catch (...) {
+        RestoreDC(dc, saved);
+        controlState_ &= ~csPaintCopy;
+        throw;
+    }
+    RestoreDC(dc, saved);
+    controlState_ &= ~csPaintCopy;
+}
+
+void TWinControl::SetZOrder(bool topMost) {
+    TControl::SetZOrder(topMost);
+    if (handle_)
+        SetWindowPos(handle_, topMost ? HWND_TOP : HWND_BOTTOM, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void TWinControl::ApplyFont() {
+    if (handle_) CallWindowProcW(defWndProc_, handle_, WM_SETFONT, reinterpret_cast<WPARAM>(Font()->Handle()), FALSE);
+}
+
+std::wstring TWinControl::GetText() {
+    if (!handle_) return TextStore();
+    return TControl::GetText();
+}
+
+// ---------------------------------------------------------------------------
+// TWinControl: messages
+// ---------------------------------------------------------------------------
+
+void TWinControl::WndProc(TMessage& message) {
+    switch (message.Msg) {
+        case WM_SETFOCUS:
+            if (TCustomForm* form = GetParentForm(this); form && !form->SetFocusedControl(this)) return;
+            break;
+        case WM_KILLFOCUS:
+            if (controlState_ & csFocusing) return;
+            break;
+        case WM_CANCELMODE: {
+            TControl* capture = GetCaptureControl();
+            if (capture && capture != this && capture->Parent() == this && GetCapture() == handle_)
+                capture->Perform(WM_CANCELMODE);
+            break;
+        }
+        default:
+            if (message.Msg >= WM_MOUSEFIRST && message.Msg <= WM_MOUSELAST && message.Msg != WM_MOUSEWHEEL &&
+                message.Msg != WM_MOUSEHWHEEL && IsControlMouseMsg(message)) {
+                if (message.Result == 0 && handle_)
+                    DefWindowProcW(handle_, message.Msg, message.WParam, message.LParam);
+                return;
+            }
+            break;
+    }
+    TControl::WndProc(message);
+}
+
+bool TWinControl::IsControlMouseMsg(TMessage& message) {
+    TControl* control = nullptr;
+    if (handle_ && GetCapture() == handle_) {
+        TControl* capture = GetCaptureControl();
+        if (capture && capture != this && capture->Parent() == this) control = capture;
+    } else {
+        control = ControlAtPos(MousePos(message.LParam), false);
+    }
+    if (!control) return false;
+    TPoint p = MousePos(message.LParam);
+    p.x -= control->Left();
+    p.y -= control->Top();
+    message.Result = control->Perform(message.Msg, message.WParam, PointToLParam(p));
+    return true;
+}
+
+void TWinControl::ReflectToControl(TMessage& message, HWND child) {
+    TWinControl* control = FindControl(child);
+    if (control && control != this) {
+        message.Result = control->Perform(CN_BASE + message.Msg, message.WParam, message.LParam);
+        // A colour request the control left alone gets the default colours.
+        if (message.Result == 0 && message.Msg >= WM_CTLCOLORMSGBOX && message.Msg <= WM_CTLCOLORSTATIC)
+            DefaultHandler(message);
+    } else {
+        DefaultHandler(message);
+    }
+}
+
+void TWinControl::Dispatch(TMessage& message) {
+    switch (message.Msg) {
+        case WM_PAINT: {
+            bool windowless = std::any_of(controls_.begin(), controls_.end(),
+                                          [](TControl* c) { return !c->IsWindowed(); });
+            if (windowless || (controlState_ & csCustomPaint) || message.WParam || doubleBuffered_)
+                PaintHandler(message);
+            else
+                DefaultHandler(message);
+            return;
+        }
+        case WM_PRINTCLIENT:
+            if (!(message.LParam & PRF_CHECKVISIBLE) || Visible()) {
+                TMessage paint{WM_PAINT, message.WParam, 0, 0};
+                Dispatch(paint);
+            }
+            return;
+        case WM_PRINT: {
+            // The frame by the default handling; the client area and each
+            // child window at their places in the window, drawn here (not
+            // every system offsets the client area or prints children).
+            if (!handle_) return;
+            auto dc = reinterpret_cast<HDC>(message.WParam);
+            auto flags = static_cast<UINT>(message.LParam);
+            if ((flags & PRF_CHECKVISIBLE) && !IsWindowVisible(handle_)) return;
+            if (flags & PRF_NONCLIENT) {
+                TMessage frame{WM_PRINT, message.WParam, PRF_NONCLIENT, 0};
+                DefaultHandler(frame);
+            }
+            RECT self;
+            GetWindowRect(handle_, &self);
+            POINT client{0, 0};
+            ::ClientToScreen(handle_, &client);
+            TRect area = GetClientRect();
+            auto at = [&](int dx, int dy, int width, int height, const std::function<void()>& paint) {
+                int saved = SaveDC(dc);
+                POINT org;
+                GetWindowOrgEx(dc, &org);
+                SetWindowOrgEx(dc, org.x - dx, org.y - dy, nullptr);
+                IntersectClipRect(dc, 0, 0, width, height);
+                paint();
+                RestoreDC(dc, saved);
+            };
+            at(client.x - self.left, client.y - self.top, area.right, area.bottom, [&] {
+                if (flags & PRF_ERASEBKGND) Perform(WM_ERASEBKGND, message.WParam, 0);
+                if (flags & PRF_CLIENT) Perform(WM_PRINTCLIENT, message.WParam, flags);
+            });
+            if (!(flags & PRF_CHILDREN)) return;
+            for (TControl* control : controls_) {
+                auto* child = dynamic_cast<TWinControl*>(control);
+                if (!child || !child->handle_ || !IsWindowVisible(child->handle_)) continue;
+                RECT r;
+                GetWindowRect(child->handle_, &r);
+                at(r.left - self.left, r.top - self.top, r.right - r.left, r.bottom - r.top, [&] {
+                    SendMessageW(child->handle_, WM_PRINT, message.WParam, flags & ~PRF_CHECKVISIBLE);
+                });
+            }
+            return;
+        }
+        case WM_ERASEBKGND: {
+            TRect r = GetClientRect();
+            FillRect(reinterpret_cast<HDC>(message.WParam), &r, brush_.Handle());
+            message.Result = 1;
+            return;
+        }
+        case WM_WINDOWPOSCHANGING: {
+            auto* pos = reinterpret_cast<WINDOWPOS*>(message.LParam);
+            if (!(pos->flags & SWP_NOSIZE)) Constraints()->Apply(pos->cx, pos->cy);
+            DefaultHandler(message);
+            return;
+        }
+        case WM_WINDOWPOSCHANGED: HandleWindowPosChanged(message); return;
+        case WM_SETCURSOR: HandleSetCursor(message); return;
+        case WM_COMMAND:
+            if (message.LParam) {
+                ReflectToControl(message, reinterpret_cast<HWND>(message.LParam));
+                return;
+            }
+            break;
+        case WM_NOTIFY: ReflectToControl(message, reinterpret_cast<NMHDR*>(message.LParam)->hwndFrom); return;
+        case WM_HSCROLL:
+        case WM_VSCROLL:
+        case WM_CTLCOLORMSGBOX:
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORLISTBOX:
+        case WM_CTLCOLORBTN:
+        case WM_CTLCOLORDLG:
+        case WM_CTLCOLORSCROLLBAR:
+        case WM_CTLCOLORSTATIC:
+        case WM_CHARTOITEM:
+        case WM_VKEYTOITEM:
+            if (message.LParam) {
+                ReflectToControl(message, reinterpret_cast<HWND>(message.LParam));
+                return;
+            }
+            break;
+        case WM_DRAWITEM: {
+            auto* draw = reinterpret_cast<DRAWITEMSTRUCT*>(message.LParam);
+            if (draw->CtlType != ODT_MENU) {
+                ReflectToControl(message, draw->hwndItem);
+                return;
+            }
+            break;
+        }
+        case WM_MEASUREITEM: {
+            auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(message.LParam);
+            if (measure->CtlType != ODT_MENU) {
+                ReflectToControl(message, GetDlgItem(handle_, static_cast<int>(measure->CtlID)));
+                return;
+            }
+            break;
+        }
+        case WM_COMPAREITEM: ReflectToControl(message, reinterpret_cast<COMPAREITEMSTRUCT*>(message.LParam)->hwndItem); return;
+        case WM_DELETEITEM: ReflectToControl(message, reinterpret_cast<DELETEITEMSTRUCT*>(message.LParam)->hwndItem); return;
+        case CN_CTLCOLORMSGBOX:
+        case CN_CTLCOLOREDIT:
+        case CN_CTLCOLORLISTBOX:
+        case CN_CTLCOLORBTN:
+        case CN_CTLCOLORDLG:
+        case CN_CTLCOLORSCROLLBAR:
+        case CN_CTLCOLORSTATIC: {
+            auto dc = reinterpret_cast<HDC>(message.WParam);
+            SetTextColor(dc, ColorToRGB(Font()->Color()));
+            SetBkColor(dc, ColorToRGB(brush_.Color()));
+            message.Result = reinterpret_cast<LRESULT>(brush_.Handle());
+            return;
+        }
+        case WM_KEYDOWN:
+        case WM_SYSKEYDOWN:
+            if (!DoKeyDown(message)) DefaultHandler(message);
+            return;
+        case WM_KEYUP:
+        case WM_SYSKEYUP:
+            if (!DoKeyUp(message)) DefaultHandler(message);
+            return;
+        case WM_CHAR:
+            if (!DoKeyPress(message)) DefaultHandler(message);
+            return;
+        case WM_MOUSEWHEEL: {
+            TShiftState shift = MouseKeysToShiftState(LOWORD(message.WParam));
+            if (!DoMouseWheel(shift, static_cast<short>(HIWORD(message.WParam)), MousePos(message.LParam)))
+                DefaultHandler(message);
+            return;
+        }
+        case WM_CONTEXTMENU: {
+            TPoint screen = MousePos(message.LParam);
+            if (!(screen.x == -1 && screen.y == -1) && handle_) {
+                TControl* control = ControlAtPos(ScreenToClient(screen), false);
+                if (control && control->Perform(WM_CONTEXTMENU, message.WParam, message.LParam) != 0) {
+                    message.Result = 1;
+                    return;
+                }
+            }
+            break;
+        }
+        case WM_NCDESTROY:
+            DefaultHandler(message);
+            HandleNcDestroy();
+            return;
+        case CM_ENABLEDCHANGED:
+            if (!Enabled() && parent_)
+                if (TCustomForm* form = GetParentForm(this)) form->DefocusControl(this, false);
+            if (handle_) EnableWindow(handle_, Enabled());
+            return;
+        case CM_VISIBLECHANGED:
+            if (handle_) {
+                if (!Visible() && parent_)
+                    if (TCustomForm* form = GetParentForm(this)) form->DefocusControl(this, false);
+                SetWindowPos(handle_, nullptr, 0, 0, 0, 0,
+                             SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE |
+                                 (Visible() ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
+            }
+            return;
+        case CM_FONTCHANGED:
+            ApplyFont();
+            NotifyControls(CM_PARENTFONTCHANGED);
+            break;
+        case CM_COLORCHANGED:
+            brush_.SetColor(Color());
+            NotifyControls(CM_PARENTCOLORCHANGED);
+            break;
+        case CM_SHOWHINTCHANGED: NotifyControls(CM_PARENTSHOWHINTCHANGED); return;
+        case CM_SYSCOLORCHANGE: NotifyControls(CM_SYSCOLORCHANGE); return;
+        case CM_DIALOGKEY:
+        case CM_DIALOGCHAR:
+        case CM_FOCUSCHANGED:
+            Broadcast(message);
+            return;
+        case CM_CHILDKEY:
+            if (parent_) parent_->WindowProc()(message);
+            return;
+        case CM_ENTER: DoEnter(); return;
+        case CM_EXIT: DoExit(); return;
+        case CM_RECREATEWND: {
+            if (!handle_) return;
+            bool focused = Focused();
+            controlState_ |= csRecreating;
+            DestroyHandle();
+            try {
+                HandleNeeded();
+            } catch (...) {
+                controlState_ &= ~csRecreating;
+                throw;
+            }
+            controlState_ &= ~csRecreating;
+            if (focused && CanFocus()) ::SetFocus(handle_);
+            return;
+        }
+        case CM_INVALIDATE:
+            if (handle_ && !(ComponentState() & csDestroying)) {
+                if (parent_) parent_->Perform(CM_INVALIDATE, 1);
+                if (message.WParam == 0) InvalidateRect(handle_, nullptr, !(ControlStyle() & csOpaque));
+            }
+            return;
+        case CM_CURSORCHANGED:
+            if (handle_ && GetCapture() == nullptr) {
+                POINT p;
+                GetCursorPos(&p);
+                if (WindowFromPoint(p) == handle_) SendMessageW(handle_, WM_SETCURSOR, reinterpret_cast<WPARAM>(handle_), HTCLIENT);
+            }
+            return;
+        case CN_KEYDOWN: HandleKeyMessage(message, false); return;
+        case CN_SYSKEYDOWN: HandleKeyMessage(message, true); return;
+        case CN_CHAR: {
+            message.Result = 1;
+            TCustomForm* form = GetParentForm(this);
+            if (!(SendMessageW(handle_, WM_GETDLGCODE, message.WParam, 0) & DLGC_WANTCHARS) && form &&
+                form->Perform(CM_DIALOGCHAR, message.WParam, message.LParam) != 0)
+                return;
+            message.Result = 0;
+            return;
+        }
+        case CN_SYSCHAR: {
+            TCustomForm* form = GetParentForm(this);
+            message.Result = (message.WParam != VK_SPACE && form &&
+                              form->Perform(CM_DIALOGCHAR, message.WParam, message.LParam) != 0)
+                                 ? 1
+                                 : 0;
+            return;
+        }
+        default: break;
+    }
+    TControl::Dispatch(message);
+}
+
+void TWinControl::DefaultHandler(TMessage& message) {
+    if (handle_) {
+        message.Result = CallWindowProcW(defWndProc_, handle_, message.Msg, message.WParam, message.LParam);
+        return;
+    }
+    TControl::DefaultHandler(message);
+}
+
+void TWinControl::HandleWindowPosChanged(TMessage& message) {
+    DefaultHandler(message);
+    UpdateBounds();
+}
+
+void TWinControl::HandleSetCursor(TMessage& message) {
+    if (reinterpret_cast<HWND>(message.WParam) == handle_ && LOWORD(message.LParam) == HTCLIENT) {
+        TCursor cursor = Screen->Cursor();
+        if (cursor == crDefault) {
+            POINT p;
+            GetCursorPos(&p);
+            TControl* control = ControlAtPos(ScreenToClient(p), false);
+            if (control) cursor = control->Cursor();
+            if (cursor == crDefault) cursor = Cursor();
+        }
+        if (cursor != crDefault) {
+            ::SetCursor(Screen->Cursors(cursor));
+            message.Result = 1;
+            return;
+        }
+    }
+    DefaultHandler(message);
+}
+
+// ---------------------------------------------------------------------------
+// TWinControl: keys
+// ---------------------------------------------------------------------------
+
+bool TWinControl::DoKeyDown(TMessage& message) {
+    TCustomForm* form = GetParentForm(this);
+    if (form && form != this && form->KeyPreview() && form->DoKeyDown(message)) return true;
+    if (ControlStyle() & csNoStdEvents) return false;
+    WORD key = static_cast<WORD>(message.WParam);
+    KeyDown(key, KeyDataToShiftState(message.LParam));
+    message.WParam = key;
+    return key == 0;
+}
+
+bool TWinControl::DoKeyUp(TMessage& message) {
+    TCustomForm* form = GetParentForm(this);
+    if (form && form != this && form->KeyPreview() && form->DoKeyUp(message)) return true;
+    if (ControlStyle() & csNoStdEvents) return false;
+    WORD key = static_cast<WORD>(message.WParam);
+    KeyUp(key, KeyDataToShiftState(message.LParam));
+    message.WParam = key;
+    return key == 0;
+}
+
+bool TWinControl::DoKeyPress(TMessage& message) {
+    TCustomForm* form = GetParentForm(this);
+    if (form && form != this && form->KeyPreview() && form->DoKeyPress(message)) return true;
+    if (ControlStyle() & csNoStdEvents) return false;
+    auto key = static_cast<wchar_t>(message.WParam);
+    KeyPress(key);
+    message.WParam = key;
+    return key == 0;
+}
+
+void TWinControl::KeyDown(WORD& key, TShiftState shift) {
+    if (OnKeyDown) OnKeyDown(this, key, shift);
+}
+
+void TWinControl::KeyUp(WORD& key, TShiftState shift) {
+    if (OnKeyUp) OnKeyUp(this, key, shift);
+}
+
+void TWinControl::KeyPress(wchar_t& key) {
+    if (OnKeyPress) OnKeyPress(this, key);
+}
+
+void TWinControl::DoEnter() {
+    if (OnEnter) OnEnter(this);
+}
+
+void TWinControl::DoExit() {
+    if (OnExit) OnExit(this);
+}
+
+bool TWinControl::WantsKey(WORD key, TShiftState shift) {
+    if (Perform(CM_WANTSPECIALKEY, key) != 0) return true;
+    if (!handle_) return false;
+    // The window that has the focus answers: the control's own, or a
+    // window inside it (the edit of a combo box).
+    HWND focus = GetFocus();
+    HWND target = focus && (focus == handle_ || IsChild(handle_, focus)) ? focus : handle_;
+    auto code = static_cast<UINT>(SendMessageW(target, WM_GETDLGCODE, key, 0));
+    if (code & (DLGC_WANTALLKEYS | DLGC_WANTMESSAGE)) return true;
+    switch (key) {
+        case VK_LEFT:
+        case VK_UP:
+        case VK_RIGHT:
+        case VK_DOWN:
+            return (code & DLGC_WANTARROWS) != 0;
+        case VK_TAB: return (code & DLGC_WANTTAB) != 0;
+        default: break;
+    }
+    if (shift & (ssCtrl | ssAlt)) return false;
+    // An edit uses the editing keys itself.
+    if ((code & DLGC_HASSETSEL) && (key == VK_HOME || key == VK_END || key == VK_DELETE || key == VK_BACK))
+        return true;
+    // A control that takes characters takes the keys that type one.
+    if (code & DLGC_WANTCHARS) {
+        UINT ch = MapVirtualKeyW(key, MAPVK_VK_TO_CHAR) & 0x7FFFFFFFu;
+        if (ch >= 0x20) return true;
+    }
+    return false;
+}
+
+bool TWinControl::IsMenuKey(TMessage& message) {
+    TShortCut shortCut = ShortCut(static_cast<unsigned>(message.WParam), KeyDataToShiftState(message.LParam));
+    for (TControl* c = this; c; c = c->Parent())
+        if (TPopupMenu* menu = c->GetPopupMenu(); menu && menu->IsShortCut(shortCut)) return true;
+    if (TCustomForm* form = GetParentForm(this); form && form->IsShortCut(shortCut)) return true;
+    return SendMessageW(Application->Handle(), CM_APPKEYDOWN, message.WParam, message.LParam) != 0;
+}
+
+void TWinControl::HandleKeyMessage(TMessage& message, bool system) {
+    message.Result = 1;
+    auto key = static_cast<WORD>(message.WParam);
+    TShiftState shift = KeyDataToShiftState(message.LParam);
+    // What the focused control asks for is its own: no shortcut and no
+    // dialog key takes it first.
+    if (WantsKey(key, shift)) {
+        message.Result = 0;
+        return;
+    }
+    if (IsMenuKey(message)) return;
+    if (Perform(CM_CHILDKEY, key, reinterpret_cast<LPARAM>(this)) != 0) return;
+    TCustomForm* form = GetParentForm(this);
+    bool dialogKey = system;
+    switch (key) {
+        case VK_TAB:
+        case VK_LEFT:
+        case VK_UP:
+        case VK_RIGHT:
+        case VK_DOWN:
+        case VK_RETURN:
+        case VK_EXECUTE:
+        case VK_ESCAPE:
+        case VK_CANCEL:
+            dialogKey = true;
+            break;
+        default: break;
+    }
+    if (dialogKey && form && form->Perform(CM_DIALOGKEY, key, message.LParam) != 0) return;
+    message.Result = 0;
+}
