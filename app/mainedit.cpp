@@ -9,7 +9,7 @@
 
 #include "appmodel/globals.h"
 #include "app/mainform.h"
-#include "engine/audioinformation.h"
+#include "engine/document/audioinformation.h"
 #include "platform/controls/actnlist.h"
 #include "platform/controls/dialogs.h"
 #include "platform/rtl/fileutils.h"

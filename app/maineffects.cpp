@@ -12,7 +12,7 @@
 #include "audioops/equalizerdialogs.h"
 #include "audioops/filterdialogs.h"
 #include "audioops/valuedialogs.h"
-#include "engine/transformdisplay.h"
+#include "engine/editor/transformdisplay.h"
 #include "platform/controls/actnlist.h"
 
 void EqualizerArrays(SampleArray& gains, SampleArray& frequencies);  // mainpreview.cpp

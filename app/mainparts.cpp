@@ -4,9 +4,9 @@
 #include "app/mainform.h"
 
 #include "appmodel/globals.h"
-#include "engine/audioeditor.h"
-#include "engine/audioplayer.h"
-#include "engine/audiotransform.h"
+#include "engine/editor/audioeditor.h"
+#include "engine/playback/audioplayer.h"
+#include "engine/effects/audiotransform.h"
 
 TMainFormParts TMainFormParts::Program() {
     TMainFormParts parts;

@@ -11,7 +11,7 @@
 #pragma once
 
 #include "audioops/effectform.h"
-#include "engine/transformdisplay.h"
+#include "engine/editor/transformdisplay.h"
 
 #include <array>
 

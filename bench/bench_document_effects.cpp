@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/audioeditor.h"
+#include "engine/editor/audioeditor.h"
 #include "engine/dsp/filters.h"
 #include "engine/dsp/delays.h"
 #include "engine/dsp/levels.h"

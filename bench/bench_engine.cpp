@@ -23,9 +23,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/audioeditor.h"
-#include "engine/audioencoders.h"
-#include "engine/audiofile.h"
+#include "engine/editor/audioeditor.h"
+#include "engine/document/audioencoders.h"
+#include "engine/document/audiofile.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "engine/audioeditor.h"
-#include "engine/playbackengine.h"
+#include "engine/editor/audioeditor.h"
+#include "engine/playback/playbackengine.h"
 
 namespace {
 

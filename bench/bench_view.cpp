@@ -17,11 +17,11 @@
 #include <numbers>
 #include <vector>
 
-#include "engine/audiodecoder.h"
-#include "engine/audioeditor.h"
-#include "engine/audioencoders.h"
-#include "engine/pendingfile.h"
-#include "engine/waveformsummary.h"
+#include "engine/document/audiodecoder.h"
+#include "engine/editor/audioeditor.h"
+#include "engine/document/audioencoders.h"
+#include "engine/document/pendingfile.h"
+#include "engine/editor/waveformsummary.h"
 #include "platform/controls/forms.h"
 #include "platform/controls/testseams.h"
 

@@ -178,7 +178,7 @@ public:
     // Genre number 0..147 of the standard genre list, -1 for none (a new
     // document, a file without a genre); GetGenreName gives the name of a
     // number (empty outside the list). A year of 0 and empty texts are "not
-    // set". engine/tags.h says how each format stores the tags.
+    // set". engine/document/tags.h says how each format stores the tags.
     virtual int GetGenre() = 0;
     virtual void SetGenre(int Genre) = 0;
     virtual std::wstring GetGenreName(int Genre) = 0;
@@ -407,7 +407,7 @@ public:
     // Opens a file as the new document (WAV, MP3, MP2, OGG, WMA, AIFF,
     // Musepack recognised by its content, whatever its extension; the
     // header-less VOX, G.726 and raw files by their extension,
-    // engine/rawformats.h), with its tags. A file of more than two channels
+    // engine/document/rawformats.h), with its tags. A file of more than two channels
     // is mixed down to stereo. Flags 0 is the only value the program
     // passes; every other value is treated as 0. A file that cannot be decoded
     // raises "cannot open "path": reason" and leaves the current document,
@@ -418,7 +418,7 @@ public:
     virtual void NewFile(int SampleRate, int Channels) = 0;
     // Writes the document (or only its selection) in FormatCode (1 WAV, 2 MP3,
     // 6 OGG, 11 WMA) with the settings of IAudioEditor2FileFormat and the
-    // document's tags (engine/tags.h). The file is
+    // document's tags (engine/document/tags.h). The file is
     // written beside the target under a temporary name and replaces the target
     // (an existing file is overwritten) only when complete; a failed save
     // leaves the target as it was. A long operation.

@@ -40,7 +40,7 @@ public:
     // --- Reading ---------------------------------------------------------
 
     // Opens a file for reading, recognised by its content (header-less files
-    // by their extension, engine/rawformats.h). Format 0 accepts every
+    // by their extension, engine/document/rawformats.h). Format 0 accepts every
     // format (the only value the program passes; others are taken as 0).
     // Mode 1: blocks come in the file's own rate and channels (the only
     // mode; others are taken as 1); a file of more than two channels comes

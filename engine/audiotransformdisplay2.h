@@ -6,7 +6,7 @@
 // The curve is a row of points joined by straight lines or a spline. Its
 // two end points stand at ScaleXMin and ScaleXMax for good: they move up and
 // down only and cannot be removed; the points between are added, moved and
-// removed with the mouse (engine/transformdisplay.h says how). A new control
+// removed with the mouse (engine/editor/transformdisplay.h says how). A new control
 // has the end points only, at 0: a flat curve at 0 dB.
 //
 // The points are kept as positions across the drawn X axis, not as X

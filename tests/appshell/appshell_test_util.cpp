@@ -3,9 +3,9 @@
 #include <windows.h>
 
 #include "appmodel/globals.h"
-#include "engine/audioeditor.h"
-#include "engine/audioplayer.h"
-#include "engine/audiotransform.h"
+#include "engine/editor/audioeditor.h"
+#include "engine/playback/audioplayer.h"
+#include "engine/effects/audiotransform.h"
 #include "platform/controls/extctrls.h"
 #include "platform/rtl/fileutils.h"
 #include "platform/rtl/sysutils.h"

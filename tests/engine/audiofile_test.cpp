@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <functional>
 
-#include "engine/audioeditor.h"
-#include "engine/audiofile.h"
-#include "engine/audioinformation.h"
+#include "engine/editor/audioeditor.h"
+#include "engine/document/audiofile.h"
+#include "engine/document/audioinformation.h"
 #include "tests/engine/testaudio.h"
 #include "tests/engine/testformats.h"
 

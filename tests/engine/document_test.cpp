@@ -7,7 +7,7 @@
 #include <functional>
 #include <sstream>
 
-#include "engine/audioeditor.h"
+#include "engine/editor/audioeditor.h"
 #include "tests/engine/testaudio.h"
 
 using testaudio::Contents;

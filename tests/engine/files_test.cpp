@@ -9,7 +9,7 @@
 
 #include <windows.h>
 
-#include "engine/audioeditor.h"
+#include "engine/editor/audioeditor.h"
 #include "tests/engine/testaudio.h"
 
 using testaudio::Contents;

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <filesystem>
 
-#include "engine/audioeditor.h"
+#include "engine/editor/audioeditor.h"
 #include "tests/engine/testaudio.h"
 #include "tests/engine/testformats.h"
 

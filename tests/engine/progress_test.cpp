@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/audioeditor.h"
+#include "engine/editor/audioeditor.h"
 #include "tests/engine/testaudio.h"
 
 using testaudio::Contents;

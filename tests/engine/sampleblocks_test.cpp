@@ -5,7 +5,7 @@
 #include <cmath>
 #include <set>
 
-#include "engine/sampleblocks.h"
+#include "engine/document/sampleblocks.h"
 
 namespace {
 

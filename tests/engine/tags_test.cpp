@@ -7,9 +7,9 @@
 
 #include <windows.h>
 
-#include "engine/audioeditor.h"
-#include "engine/audioinformation.h"
-#include "engine/tags.h"
+#include "engine/editor/audioeditor.h"
+#include "engine/document/audioinformation.h"
+#include "engine/document/tags.h"
 #include "tests/engine/testaudio.h"
 
 using testaudio::Contents;

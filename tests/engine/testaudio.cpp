@@ -7,7 +7,7 @@
 #include <numbers>
 #include <process.h>
 
-#include "engine/audiodocument.h"
+#include "engine/document/audiodocument.h"
 
 namespace testaudio {
 

@@ -1,7 +1,7 @@
 // The curve editor control: the default curve, mouse editing through
 // messages sent to its window, straight lines against the spline, the
 // number of curve points, the logarithmic axis and what it paints.
-#include "engine/transformdisplay.h"
+#include "engine/editor/transformdisplay.h"
 
 #include "platform/controls/forms.h"
 

@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/audiotransform.h"
+#include "engine/effects/audiotransform.h"
 #include "engine/dsp/channels.h"
 #include "engine/dsp/delays.h"
 #include "engine/dsp/dynamics.h"

@@ -11,7 +11,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/audioeditor.h"
+#include "engine/editor/audioeditor.h"
 #include "engine/dsp/channels.h"
 #include "engine/dsp/delays.h"
 #include "engine/dsp/dynamics.h"

@@ -1,4 +1,4 @@
-#include "engine/audioplayer.h"
+#include "engine/playback/audioplayer.h"
 
 #include "tests/engineplay/pump.h"
 

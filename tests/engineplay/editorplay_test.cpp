@@ -1,7 +1,7 @@
 // Playback through the editor control on the sound server's null sink: the
 // play state, the play position as the cursor, the meter, pause and resume,
 // calls that stop playback first, and a device that is missing or lost.
-#include "engine/audioeditor.h"
+#include "engine/editor/audioeditor.h"
 
 #include "tests/engineplay/pump.h"
 

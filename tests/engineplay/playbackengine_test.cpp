@@ -1,4 +1,4 @@
-#include "engine/playbackengine.h"
+#include "engine/playback/playbackengine.h"
 
 #include "tests/engineplay/pump.h"
 

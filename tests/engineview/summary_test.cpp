@@ -9,8 +9,8 @@
 #include <random>
 #include <vector>
 
-#include "engine/audiodocument.h"
-#include "engine/waveformsummary.h"
+#include "engine/document/audiodocument.h"
+#include "engine/editor/waveformsummary.h"
 
 namespace {
 

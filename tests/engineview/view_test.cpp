@@ -11,7 +11,7 @@
 #include <numbers>
 #include <vector>
 
-#include "engine/audioeditor.h"
+#include "engine/editor/audioeditor.h"
 #include "platform/controls/actnlist.h"
 #include "platform/controls/dragdrop.h"
 #include "platform/controls/extctrls.h"

@@ -1,0 +1,533 @@
+#include "engine/document/audiodecoder.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "engine/document/formatconverter.h"
+#include "engine/document/rawformats.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
+#include <libavutil/log.h>
+#include <libavutil/samplefmt.h>
+}
+
+namespace {
+
+constexpr int kIoBufferSize = 1 << 16;
+constexpr int kMaxProbeSize = 1 << 20;
+// A probe score below this is a guess from a few bytes that happen to look
+// like a frame header, not a recognised format (random data scores 1).
+constexpr int kMinProbeScore = AVPROBE_SCORE_EXTENSION / 2;
+// Consecutive packets that fail to decode before the audio counts as broken.
+constexpr int kMaxBadPackets = 1000;
+// A file named like a header-less format opens as something else only when
+// its content is recognised beyond doubt.
+constexpr int kHeaderlessOverrideScore = AVPROBE_SCORE_MAX / 2;
+// More channels than any real file has: the file is damaged.
+constexpr int kMaxFileChannels = 64;
+
+// The weights of a channel in the left and right side of a stereo mix.
+std::pair<float, float> StereoWeights(const AVChannelLayout& given, int index) {
+    constexpr float kCentre = 0.70710678f;
+    // A file that names no positions has the standard ones of its count.
+    AVChannelLayout layout{};
+    if (given.order == AV_CHANNEL_ORDER_UNSPEC)
+        av_channel_layout_default(&layout, given.nb_channels);
+    else
+        av_channel_layout_copy(&layout, &given);
+    const AVChannel channel = av_channel_layout_channel_from_index(&layout, static_cast<unsigned>(index));
+    const bool known = layout.order == AV_CHANNEL_ORDER_NATIVE || layout.order == AV_CHANNEL_ORDER_CUSTOM;
+    av_channel_layout_uninit(&layout);
+    if (known && channel != AV_CHAN_NONE) {
+        switch (channel) {
+        case AV_CHAN_FRONT_LEFT: case AV_CHAN_BACK_LEFT: case AV_CHAN_SIDE_LEFT:
+        case AV_CHAN_FRONT_LEFT_OF_CENTER: case AV_CHAN_TOP_FRONT_LEFT: case AV_CHAN_TOP_BACK_LEFT:
+        case AV_CHAN_WIDE_LEFT: case AV_CHAN_SURROUND_DIRECT_LEFT: case AV_CHAN_STEREO_LEFT:
+        case AV_CHAN_TOP_SIDE_LEFT: case AV_CHAN_BOTTOM_FRONT_LEFT:
+            return {1.0f, 0.0f};
+        case AV_CHAN_FRONT_RIGHT: case AV_CHAN_BACK_RIGHT: case AV_CHAN_SIDE_RIGHT:
+        case AV_CHAN_FRONT_RIGHT_OF_CENTER: case AV_CHAN_TOP_FRONT_RIGHT: case AV_CHAN_TOP_BACK_RIGHT:
+        case AV_CHAN_WIDE_RIGHT: case AV_CHAN_SURROUND_DIRECT_RIGHT: case AV_CHAN_STEREO_RIGHT:
+        case AV_CHAN_TOP_SIDE_RIGHT: case AV_CHAN_BOTTOM_FRONT_RIGHT:
+            return {0.0f, 1.0f};
+        case AV_CHAN_LOW_FREQUENCY: case AV_CHAN_LOW_FREQUENCY_2:
+            return {0.0f, 0.0f};
+        default:
+            return {kCentre, kCentre};
+        }
+    }
+    // Positions unknown: alternate sides.
+    return index % 2 == 0 ? std::pair<float, float>{1.0f, 0.0f} : std::pair<float, float>{0.0f, 1.0f};
+}
+
+std::wstring ChannelText(int channels) {
+    if (channels == 1) return L"Mono";
+    if (channels == 2) return L"Stereo";
+    return Format(L"%d Channels", {channels});
+}
+
+std::wstring FfmpegError(int code) {
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(code, text, sizeof text);
+    return UTF8Decode(text);
+}
+
+}  // namespace
+
+EAudioError CannotOpen(const std::wstring& path, const std::wstring& reason) {
+    return EAudioError(L"cannot open \"%s\": %s", {path, reason});
+}
+
+struct AudioFileDecoder::Impl {
+    std::wstring path;
+    std::FILE* file = nullptr;
+    std::int64_t size = 0;
+    std::int64_t consumed = 0;
+    bool ioFailed = false;
+    AVIOContext* pb = nullptr;
+    AVFormatContext* format = nullptr;
+    AVCodecContext* codec = nullptr;
+    AVPacket* packet = nullptr;
+    AVFrame* frame = nullptr;
+    int stream = -1;
+    int channels = 0;
+    int fileChannels = 0;
+    int sampleRate = 0;
+    const HeaderlessFormat* headerless = nullptr;
+    std::vector<float> unmixed;
+    bool formatFixed = false;
+    bool demuxerDone = false;
+    bool decoderDone = false;
+    int badPackets = 0;
+    std::int64_t decodedFrames = 0;
+    std::vector<float> primed;
+    bool hasPrimed = false;
+
+    ~Impl() {
+        av_frame_free(&frame);
+        av_packet_free(&packet);
+        avcodec_free_context(&codec);
+        avformat_close_input(&format);
+        if (pb) {
+            av_freep(&pb->buffer);
+            avio_context_free(&pb);
+        }
+        if (file) std::fclose(file);
+    }
+
+    // FFmpeg's I/O callbacks: they report failures as error codes, never by
+    // exceptions.
+    static int Read(void* opaque, std::uint8_t* buffer, int size) {
+        auto* self = static_cast<Impl*>(opaque);
+        const std::size_t n = std::fread(buffer, 1, static_cast<std::size_t>(size), self->file);
+        if (n == 0) {
+            if (std::ferror(self->file)) {
+                self->ioFailed = true;
+                return AVERROR(EIO);
+            }
+            return AVERROR_EOF;
+        }
+        self->consumed = _ftelli64(self->file);
+        return static_cast<int>(n);
+    }
+
+    static std::int64_t Seek(void* opaque, std::int64_t offset, int whence) {
+        auto* self = static_cast<Impl*>(opaque);
+        if (whence & AVSEEK_SIZE) return self->size;
+        whence &= ~AVSEEK_FORCE;
+        if (whence != SEEK_SET && whence != SEEK_CUR && whence != SEEK_END) return AVERROR(EINVAL);
+        if (_fseeki64(self->file, offset, whence) != 0) return AVERROR(EIO);
+        return _ftelli64(self->file);
+    }
+
+    void Open() {
+        // Problems come back as errors; FFmpeg's own log stays quiet.
+        av_log_set_level(AV_LOG_QUIET);
+        file = _wfopen(path.c_str(), L"rb");
+        if (!file) throw CannotOpen(path, _wcserror(errno));
+        if (_fseeki64(file, 0, SEEK_END) != 0 || (size = _ftelli64(file)) < 0 ||
+            _fseeki64(file, 0, SEEK_SET) != 0)
+            throw CannotOpen(path, L"the file cannot be read");
+        if (size == 0) throw CannotOpen(path, L"the file is empty");
+
+        auto* buffer = static_cast<unsigned char*>(av_malloc(kIoBufferSize));
+        if (!buffer) throw std::bad_alloc();
+        pb = avio_alloc_context(buffer, kIoBufferSize, 0, this, &Read, nullptr, &Seek);
+        if (!pb) {
+            av_free(buffer);
+            throw std::bad_alloc();
+        }
+
+        // Recognise the format by content (no file name is given to the
+        // probe); a header-less format by the name's extension.
+        const HeaderlessFormat* raw = HeaderlessFormatFor(path);
+        const AVInputFormat* input = nullptr;
+        const int score = av_probe_input_buffer2(pb, &input, "", nullptr, 0, kMaxProbeSize);
+        if (ioFailed) throw CannotOpen(path, L"the file cannot be read");
+        AVDictionary* options = nullptr;
+        if (score < (raw ? kHeaderlessOverrideScore : kMinProbeScore) || !input) {
+            if (!raw) throw CannotOpen(path, L"the format of the file is not recognised");
+            input = av_find_input_format(raw->demuxer);
+            if (!input) throw CannotOpen(path, L"its audio encoding is not supported");
+            headerless = raw;
+            av_dict_set_int(&options, "sample_rate", raw->sampleRate, 0);
+            if (std::string(raw->demuxer) == "s16le")
+                av_dict_set(&options, "ch_layout", raw->channels == 2 ? "stereo" : "mono", 0);
+            else
+                av_dict_set_int(&options, "code_size", raw->bitsPerSample, 0);
+        }
+
+        format = avformat_alloc_context();
+        if (!format) {
+            av_dict_free(&options);
+            throw std::bad_alloc();
+        }
+        format->pb = pb;
+        format->flags |= AVFMT_FLAG_CUSTOM_IO;
+        int rc = avformat_open_input(&format, "", input, &options);
+        av_dict_free(&options);
+        if (rc < 0) {
+            format = nullptr;  // freed by avformat_open_input
+            throw CannotOpen(path, L"the file is damaged (" + FfmpegError(rc) + L")");
+        }
+        if (headerless && format->nb_streams == 1) {
+            AVCodecParameters* par = format->streams[0]->codecpar;
+            par->codec_id = static_cast<AVCodecID>(headerless->codec);
+            par->bit_rate = static_cast<std::int64_t>(headerless->sampleRate) * headerless->channels *
+                            headerless->bitsPerSample;
+        }
+        rc = avformat_find_stream_info(format, nullptr);
+        if (ioFailed) throw CannotOpen(path, L"the file cannot be read");
+
+        const AVCodec* decoder = nullptr;
+        stream = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
+        if (stream == AVERROR_DECODER_NOT_FOUND)
+            throw CannotOpen(path, L"its audio encoding is not supported");
+        if (stream < 0 || !decoder) throw CannotOpen(path, L"the file holds no audio");
+        for (unsigned i = 0; i < format->nb_streams; ++i)
+            if (static_cast<int>(i) != stream) format->streams[i]->discard = AVDISCARD_ALL;
+
+        codec = avcodec_alloc_context3(decoder);
+        if (!codec) throw std::bad_alloc();
+        rc = avcodec_parameters_to_context(codec, format->streams[stream]->codecpar);
+        if (rc >= 0) {
+            codec->thread_count = 1;
+            rc = avcodec_open2(codec, decoder, nullptr);
+        }
+        if (rc < 0) throw CannotOpen(path, L"its audio cannot be decoded (" + FfmpegError(rc) + L")");
+        packet = av_packet_alloc();
+        frame = av_frame_alloc();
+        if (!packet || !frame) throw std::bad_alloc();
+
+        // Decode the first frame now: it fixes the format the caller sees, and
+        // audio that cannot be decoded at all fails here rather than later.
+        hasPrimed = Next(primed);
+        if (!formatFixed) {
+            const AVCodecParameters* par = format->streams[stream]->codecpar;
+            FixFormat(par->ch_layout.nb_channels, par->sample_rate);
+        }
+    }
+
+    void FixFormat(int frameChannels, int frameRate) {
+        if (frameChannels < 1 || frameChannels > kMaxFileChannels)
+            throw CannotOpen(path, Format(L"%d channels are not supported", {frameChannels}));
+        if (frameRate < 1000 || frameRate > 384000)
+            throw CannotOpen(path, Format(L"the sample rate %d Hz is not supported", {frameRate}));
+        fileChannels = frameChannels;
+        channels = frameChannels > 2 ? 2 : frameChannels;
+        sampleRate = frameRate;
+        formatFixed = true;
+    }
+
+    // Appends the frame's samples as interleaved floats.
+    void AppendFrame(std::vector<float>& out) {
+        const int ch = frame->ch_layout.nb_channels;
+        const int n = frame->nb_samples;
+        if (!formatFixed) FixFormat(ch, frame->sample_rate);
+        std::vector<float> converted;
+        std::vector<float>* target = &out;
+        if (ch < 1 || ch > kMaxFileChannels || frame->sample_rate < 1000) return;
+        if (ch > 2) {
+            unmixed.clear();
+            target = &unmixed;
+        } else if (ch != channels || frame->sample_rate != sampleRate) {
+            // A stream that changes its format midway: bring the frame to the
+            // format fixed at the start.
+            target = &converted;
+        }
+        const std::size_t base = target->size();
+        target->resize(base + static_cast<std::size_t>(n) * ch);
+        float* dst = target->data() + base;
+        const auto sampleFormat = static_cast<AVSampleFormat>(frame->format);
+        const bool planar = av_sample_fmt_is_planar(sampleFormat);
+        const int stride = planar ? 1 : ch;
+        for (int c = 0; c < ch; ++c) {
+            const std::uint8_t* plane = planar ? frame->extended_data[c] : frame->extended_data[0];
+            const int first = planar ? 0 : c;
+            float* d = dst + c;
+            switch (av_get_packed_sample_fmt(sampleFormat)) {
+            case AV_SAMPLE_FMT_U8: {
+                const auto* s = plane + first;
+                for (int i = 0; i < n; ++i) d[i * ch] = (static_cast<int>(s[i * stride]) - 128) / 128.0f;
+                break;
+            }
+            case AV_SAMPLE_FMT_S16: {
+                const auto* s = reinterpret_cast<const std::int16_t*>(plane) + first;
+                for (int i = 0; i < n; ++i) d[i * ch] = s[i * stride] / 32768.0f;
+                break;
+            }
+            case AV_SAMPLE_FMT_S32: {
+                const auto* s = reinterpret_cast<const std::int32_t*>(plane) + first;
+                for (int i = 0; i < n; ++i)
+                    d[i * ch] = static_cast<float>(s[i * stride] / 2147483648.0);
+                break;
+            }
+            case AV_SAMPLE_FMT_S64: {
+                const auto* s = reinterpret_cast<const std::int64_t*>(plane) + first;
+                for (int i = 0; i < n; ++i)
+                    d[i * ch] = static_cast<float>(s[i * stride] / 9223372036854775808.0);
+                break;
+            }
+            case AV_SAMPLE_FMT_FLT: {
+                const auto* s = reinterpret_cast<const float*>(plane) + first;
+                for (int i = 0; i < n; ++i) d[i * ch] = s[i * stride];
+                break;
+            }
+            case AV_SAMPLE_FMT_DBL: {
+                const auto* s = reinterpret_cast<const double*>(plane) + first;
+                for (int i = 0; i < n; ++i) d[i * ch] = static_cast<float>(s[i * stride]);
+                break;
+            }
+            default:
+                throw CannotOpen(path, L"its audio has an unsupported sample format");
+            }
+        }
+        int mixedChannels = ch;
+        if (ch > 2) {
+            // Down to stereo, each side scaled by the sum of its weights.
+            std::vector<std::pair<float, float>> weights;
+            float sumLeft = 0.0f, sumRight = 0.0f;
+            for (int c = 0; c < ch; ++c) {
+                weights.push_back(StereoWeights(frame->ch_layout, c));
+                sumLeft += weights.back().first;
+                sumRight += weights.back().second;
+            }
+            for (auto& w : weights) {
+                w.first = sumLeft > 0.0f ? w.first / sumLeft : 0.0f;
+                w.second = sumRight > 0.0f ? w.second / sumRight : 0.0f;
+            }
+            const bool convert = channels != 2 || frame->sample_rate != sampleRate;
+            std::vector<float>& mixed = convert ? converted : out;
+            const std::size_t base2 = mixed.size();
+            mixed.resize(base2 + static_cast<std::size_t>(n) * 2);
+            float* m = mixed.data() + base2;
+            const float* u = unmixed.data();
+            for (int i = 0; i < n; ++i, u += ch, m += 2) {
+                float l = 0.0f, r = 0.0f;
+                for (int c = 0; c < ch; ++c) {
+                    l += u[c] * weights[static_cast<std::size_t>(c)].first;
+                    r += u[c] * weights[static_cast<std::size_t>(c)].second;
+                }
+                m[0] = l;
+                m[1] = r;
+            }
+            mixedChannels = 2;
+            target = convert ? &converted : &out;
+        }
+        if (target == &converted) {
+            FormatConverter converter(frame->sample_rate, mixedChannels, sampleRate, channels);
+            std::vector<float> part;
+            converter.Convert(converted.data(), n, part);
+            out.insert(out.end(), part.begin(), part.end());
+            converter.Flush(part);
+            out.insert(out.end(), part.begin(), part.end());
+        }
+        decodedFrames += n;
+    }
+
+    // Receives every frame the decoder has ready; true when it gave one.
+    bool Receive(std::vector<float>& out) {
+        bool any = false;
+        for (;;) {
+            const int rc = avcodec_receive_frame(codec, frame);
+            if (rc == AVERROR(EAGAIN)) return any;
+            if (rc == AVERROR_EOF) {
+                decoderDone = true;
+                return any;
+            }
+            if (rc < 0) {
+                ++badPackets;
+                return any;
+            }
+            AppendFrame(out);
+            av_frame_unref(frame);
+            badPackets = 0;
+            any = true;
+        }
+    }
+
+    // Decodes until at least one frame was appended; false at the end.
+    bool Next(std::vector<float>& out) {
+        while (!decoderDone) {
+            if (Receive(out)) return true;
+            if (decoderDone) break;
+            if (badPackets > kMaxBadPackets)
+                throw CannotOpen(path, L"its audio data is damaged beyond decoding");
+            if (demuxerDone) {
+                avcodec_send_packet(codec, nullptr);
+                if (!Receive(out) && !decoderDone) decoderDone = true;
+                continue;
+            }
+            const int rc = av_read_frame(format, packet);
+            if (ioFailed) throw CannotOpen(path, L"the file cannot be read");
+            if (rc == AVERROR(EAGAIN)) continue;
+            if (rc < 0) {
+                // The end of the file, or data the demuxer cannot follow:
+                // what was decoded so far is the audio.
+                demuxerDone = true;
+                avcodec_send_packet(codec, nullptr);
+                continue;
+            }
+            if (packet->stream_index == stream) {
+                const int sent = avcodec_send_packet(codec, packet);
+                if (sent < 0 && sent != AVERROR(EAGAIN)) ++badPackets;
+            }
+            av_packet_unref(packet);
+        }
+        if (decodedFrames == 0 && badPackets > 0)
+            throw CannotOpen(path, L"its audio data is damaged beyond decoding");
+        return false;
+    }
+};
+
+AudioFileDecoder::AudioFileDecoder(const std::wstring& path) : impl_(std::make_unique<Impl>()) {
+    impl_->path = path;
+    impl_->Open();
+}
+
+AudioFileDecoder::~AudioFileDecoder() = default;
+
+int AudioFileDecoder::channels() const { return impl_->channels; }
+int AudioFileDecoder::fileChannels() const { return impl_->fileChannels; }
+
+AudioTags AudioFileDecoder::tags() const {
+    std::vector<std::pair<std::string, std::string>> metadata;
+    auto collect = [&](const AVDictionary* dict) {
+        const AVDictionaryEntry* e = nullptr;
+        while ((e = av_dict_get(dict, "", e, AV_DICT_IGNORE_SUFFIX))) metadata.emplace_back(e->key, e->value);
+    };
+    collect(impl_->format->metadata);
+    collect(impl_->format->streams[impl_->stream]->metadata);
+    return TagsFromMetadata(metadata);
+}
+
+std::string AudioFileDecoder::containerName() const { return impl_->format->iformat->name; }
+int AudioFileDecoder::sampleRate() const { return impl_->sampleRate; }
+
+std::int64_t AudioFileDecoder::bitRate() const {
+    // The stream's own rate (its header's); the container's average of size
+    // and duration only when the stream names none.
+    const std::int64_t own = impl_->format->streams[impl_->stream]->codecpar->bit_rate;
+    return own > 0 ? own : impl_->format->bit_rate;
+}
+
+std::int64_t AudioFileDecoder::estimatedFrames() const {
+    if (const HeaderlessFormat* raw = impl_->headerless)
+        return impl_->size * 8 / (raw->bitsPerSample * raw->channels);
+    const AVStream* s = impl_->format->streams[impl_->stream];
+    if (s->duration > 0)
+        return av_rescale_q(s->duration, s->time_base, AVRational{1, impl_->sampleRate});
+    if (impl_->format->duration > 0)
+        return av_rescale(impl_->format->duration, impl_->sampleRate, AV_TIME_BASE);
+    return 0;
+}
+
+double AudioFileDecoder::progress() const {
+    if (impl_->size <= 0) return 1.0;
+    const double share = static_cast<double>(impl_->consumed) / static_cast<double>(impl_->size);
+    return share > 1.0 ? 1.0 : share;
+}
+
+std::wstring AudioFileDecoder::description() const {
+    const AVCodecParameters* par = impl_->format->streams[impl_->stream]->codecpar;
+    const int rate = impl_->sampleRate;
+    const int kbps = static_cast<int>((bitRate() + 500) / 1000);
+    std::wstring kind;
+    if (impl_->headerless) kind = impl_->headerless->description;
+    else switch (par->codec_id) {
+    case AV_CODEC_ID_PCM_U8:
+    case AV_CODEC_ID_PCM_S8:
+    case AV_CODEC_ID_PCM_S16LE:
+    case AV_CODEC_ID_PCM_S16BE:
+    case AV_CODEC_ID_PCM_S24LE:
+    case AV_CODEC_ID_PCM_S24BE:
+    case AV_CODEC_ID_PCM_S32LE:
+    case AV_CODEC_ID_PCM_S32BE:
+        kind = Format(L"PCM %d bit", {av_get_bits_per_sample(par->codec_id)});
+        break;
+    case AV_CODEC_ID_PCM_F32LE:
+    case AV_CODEC_ID_PCM_F32BE:
+    case AV_CODEC_ID_PCM_F64LE:
+    case AV_CODEC_ID_PCM_F64BE:
+        kind = Format(L"PCM %d bit float", {av_get_bits_per_sample(par->codec_id)});
+        break;
+    case AV_CODEC_ID_PCM_ALAW: kind = L"A-law 8 bit"; break;
+    case AV_CODEC_ID_PCM_MULAW: kind = L"mu-law 8 bit"; break;
+    case AV_CODEC_ID_ADPCM_MS: kind = L"Microsoft ADPCM 4 bit"; break;
+    case AV_CODEC_ID_ADPCM_IMA_WAV: kind = L"IMA ADPCM 4 bit"; break;
+    case AV_CODEC_ID_MP1:
+    case AV_CODEC_ID_MP2:
+    case AV_CODEC_ID_MP3: {
+        const wchar_t* version = rate >= 32000 ? L"1" : rate >= 16000 ? L"2" : L"2.5";
+        const int layer = par->codec_id == AV_CODEC_ID_MP1 ? 1 : par->codec_id == AV_CODEC_ID_MP2 ? 2 : 3;
+        kind = Format(L"MPEG %s Layer %d, %d kbps", {version, layer, kbps});
+        break;
+    }
+    case AV_CODEC_ID_VORBIS: kind = Format(L"Ogg Vorbis, %d kbps", {kbps}); break;
+    default: {
+        const AVCodecDescriptor* d = avcodec_descriptor_get(par->codec_id);
+        kind = d ? UTF8Decode(d->long_name ? d->long_name : d->name) : L"Unknown";
+        if (kbps > 0) kind += Format(L", %d kbps", {kbps});
+    }
+    }
+    return Format(L"%s, %d Hz, %s", {kind, rate, ChannelText(impl_->fileChannels)});
+}
+
+bool AudioFileDecoder::Decode(std::vector<float>& out) {
+    if (impl_->hasPrimed) {
+        impl_->hasPrimed = false;
+        out.insert(out.end(), impl_->primed.begin(), impl_->primed.end());
+        impl_->primed = std::vector<float>();
+        return true;
+    }
+    return impl_->Next(out);
+}
+
+DecodedAudio DecodeAudioFile(const std::wstring& path,
+                             const std::function<void(double)>& progress) {
+    try {
+        AudioFileDecoder decoder(path);
+        RopeBuilder builder(decoder.channels(), decoder.estimatedFrames());
+        std::vector<float> piece;
+        while (decoder.Decode(piece)) {
+            builder.Append(piece.data(), static_cast<std::int64_t>(piece.size()) / decoder.channels());
+            piece.clear();
+            if (progress) progress(decoder.progress());
+        }
+        DecodedAudio result;
+        result.channels = decoder.channels();
+        result.sampleRate = decoder.sampleRate();
+        result.bitRate = decoder.bitRate();
+        result.description = decoder.description();
+        result.tags = decoder.tags();
+        result.samples = builder.Finish();
+        return result;
+    } catch (const std::bad_alloc&) {
+        throw CannotOpen(path, L"not enough memory");
+    }
+}

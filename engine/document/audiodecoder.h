@@ -1,0 +1,84 @@
+// Decoding audio files through FFmpeg (libavformat, libavcodec), recognised
+// by their content whatever their name. The decoder reads the file through
+// its own I/O callbacks (wide paths, progress by bytes) and delivers
+// interleaved floats; integer PCM converts exactly (8, 16 and 24 bits are
+// bit-exact, float is copied).
+//
+// Files without a header are recognised by their extension when their content
+// is no known format (engine/document/rawformats.h). Files of more than two channels
+// are mixed down to stereo: every channel goes to the side its position names
+// (the centre ones to both at -3 dB, the low-frequency channel nowhere), and
+// each side is divided by the sum of its weights so that it cannot clip.
+//
+// Bad input never crashes or hangs: a file that is empty, unrecognised, holds
+// no audio, or whose audio cannot be decoded raises
+// EAudioError "cannot open "path": reason". Damaged packets inside an
+// otherwise readable file are skipped, and a file shorter than its header
+// says opens with the audio actually present.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audiotypes.h"
+#include "engine/document/sampleblocks.h"
+#include "engine/document/tags.h"
+
+class AudioFileDecoder {
+public:
+    // Opens and probes the file; raises "cannot open ..." when it is not
+    // decodable audio.
+    explicit AudioFileDecoder(const std::wstring& path);
+    ~AudioFileDecoder();
+    AudioFileDecoder(const AudioFileDecoder&) = delete;
+    AudioFileDecoder& operator=(const AudioFileDecoder&) = delete;
+
+    // Format of the delivered frames (1 or 2 channels, 1000..384000 Hz).
+    int channels() const;
+    // The file's own channel count (before any mixing down).
+    int fileChannels() const;
+    int sampleRate() const;
+    // The file's bit rate in bit/s (0 when unknown).
+    std::int64_t bitRate() const;
+    // "PCM 16 bit, 44100 Hz, Stereo", "MPEG 1 Layer 3, 128 kbps, 44100 Hz,
+    // Stereo", ...
+    std::wstring description() const;
+    // Length from the file's header, in frames (0 when unknown).
+    std::int64_t estimatedFrames() const;
+    // Share of the file read so far, 0..1.
+    double progress() const;
+    // The tags the file holds.
+    AudioTags tags() const;
+    // FFmpeg's name of the container ("wav", "mp3", "ogg", "asf", "aiff",
+    // ...; the demuxer of a header-less file).
+    std::string containerName() const;
+
+    // Decodes the next piece and appends its frames to out; false at the end
+    // of the audio (out then unchanged).
+    bool Decode(std::vector<float>& out);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+struct DecodedAudio {
+    SampleRope samples;
+    int channels = 0;
+    int sampleRate = 0;
+    std::int64_t bitRate = 0;
+    std::wstring description;
+    AudioTags tags;
+};
+
+// Decodes a whole file into blocks; progress(share 0..1) is called as the
+// file is read. A failure (also of progress) leaves nothing behind.
+// Out of memory raises "cannot open ...: not enough memory".
+DecodedAudio DecodeAudioFile(const std::wstring& path,
+                             const std::function<void(double)>& progress);
+
+// The "cannot open "path": reason" error.
+EAudioError CannotOpen(const std::wstring& path, const std::wstring& reason);

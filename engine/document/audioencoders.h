@@ -1,0 +1,82 @@
+// Writers of the four output formats: WAV (our own), MP3 (LAME's own
+// interface), Ogg Vorbis (libvorbis, libogg) and WMA (FFmpeg's WMA v2
+// encoder and ASF muxer). Each takes interleaved floats
+// in the format it reports (sampleRate(), channels()), which the caller
+// produces with a FormatConverter; the settings are clamped to what the
+// encoder accepts when the writer is made, never refused (the clamping rules
+// are written in engine/audioeditor2.h beside IAudioEditor2FileFormat).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/document/pendingfile.h"
+#include "engine/document/tags.h"
+
+// Settings of the MP3 encoder object (IAudioEditor2LameEnc,
+// IAudioFile2LameEnc).
+struct Mp3EncoderSettings {
+    int preset = 0;  // 0 none, 1..11
+    int channels = 2;
+    int stereoMode = 2;  // 1 stereo, 2 joint stereo, 4 dual channels
+    int vbrMaxKbps = 320;
+    int vbrMinKbps = 32;
+    int vbrMode = 0;     // 0 by quality, 4 average bit rate
+    int vbrQuality = 5;  // 0 lowest .. 9 highest
+    int abrKbps = 128;
+    bool writeXing = true;
+    bool crc = false;
+};
+
+// 0 in a rate or channel count means "the document's".
+struct WavOutputFormat {
+    int sampleRate = 0, channels = 0, bits = 16;
+};
+
+struct Mp3OutputFormat {
+    bool constant = true;  // SetMp3CbrFormat; else the encoder object
+    int sampleRate = 0, kbps = 128, channels = 0;
+    Mp3EncoderSettings encoder;
+};
+
+struct OggOutputFormat {
+    int sampleRate = 0, channels = 0, kbps = 0, minKbps = 0, maxKbps = 0, quality = 500;
+};
+
+class AudioEncoder {
+public:
+    virtual ~AudioEncoder() = default;
+    // The format Write takes.
+    int sampleRate() const { return sampleRate_; }
+    int channels() const { return channels_; }
+    // Appends count frames.
+    virtual void Write(const float* frames, std::int64_t count) = 0;
+    // Writes what the encoder still holds and completes the file's headers.
+    virtual void Finish() = 0;
+
+protected:
+    int sampleRate_ = 0;
+    int channels_ = 0;
+};
+
+// sourceRate and sourceChannels (the audio's own format) fill the settings'
+// zeros. Tags, when given, are written in each format's own way
+// (engine/document/tags.h).
+std::unique_ptr<AudioEncoder> CreateWavEncoder(PendingFile& file, const WavOutputFormat& format,
+                                               int sourceRate, int sourceChannels,
+                                               const AudioTags* tags = nullptr);
+std::unique_ptr<AudioEncoder> CreateMp3Encoder(PendingFile& file, const Mp3OutputFormat& format,
+                                               int sourceRate, int sourceChannels,
+                                               const AudioTags* tags = nullptr);
+std::unique_ptr<AudioEncoder> CreateOggEncoder(PendingFile& file, const OggOutputFormat& format,
+                                               int sourceRate, int sourceChannels,
+                                               const AudioTags* tags = nullptr);
+// A WMA profile of IAudioEditor2FileFormat::SetWmaProfile (any other number
+// is taken as 10): its rate and channels, at its bit rate, or at 24 kbit/s,
+// the encoder's lowest, where the profile names less (36: 8 kbit/s).
+std::unique_ptr<AudioEncoder> CreateWmaEncoder(PendingFile& file, int profile,
+                                               const AudioTags* tags = nullptr);
+
+// Whether the encoders take these settings unchanged.
+bool Mp3SettingsAccepted(int sampleRate, int kbps, int channels);
+bool OggSettingsAccepted(int sampleRate, int channels, int kbps, int minKbps, int maxKbps);

@@ -1,0 +1,119 @@
+// The engine's file reader and writer: TAudioFile2 implements IAudioFile2
+// (engine/audiofile2.h, where its contract is written), reading through the
+// decoder (engine/document/audiodecoder.h) and writing through the encoders
+// (engine/document/audioencoders.h); TAudioFile2LameEnc is its MP3 settings object.
+//
+// Choices of this engine within that contract:
+//   - A file of more than two channels is read as the stereo it is mixed down
+//     to: GetFileChannels and GetPcmChannels both answer 2.
+//   - The writer's input format can be set again while it writes (the
+//     blocks' channel count or rate changed): what the converter still held
+//     is written first, and the next blocks are converted from the new
+//     format.
+//   - Until an output format is set the writer writes WAV at the input
+//     format's rate and channels, 16 bits; without either, 44100 Hz stereo.
+//   - The writer writes no tags; the batch converter copies them with
+//     IAudioInformation2 once the file is complete.
+//   - A failure inside WriteSamples or CloseFile abandons the output file
+//     (no file, no temporary file is left) and the object is closed.
+#pragma once
+
+#include <memory>
+
+#include "engine/document/audioencoders.h"
+#include "engine/audiofile2.h"
+
+class AudioFileDecoder;
+class FormatConverter;
+
+class TAudioFile2LameEnc : public IAudioFile2LameEnc {
+public:
+    void SetPreset(int Preset) override { settings_.preset = Preset; }
+    void SetChannels(int Channels) override { settings_.channels = Channels; }
+    void SetStereoMode(int Mode) override { settings_.stereoMode = Mode; }
+    void SetVbrMaxBitRate(int KBitRate) override { settings_.vbrMaxKbps = KBitRate; }
+    void SetVbrMinBitRate(int KBitRate) override { settings_.vbrMinKbps = KBitRate; }
+    void SetVbrMode(int Mode) override { settings_.vbrMode = Mode; }
+    void SetVbrQuality(int Quality) override { settings_.vbrQuality = Quality; }
+    void SetAbrBitRate(int KBitRate) override { settings_.abrKbps = KBitRate; }
+    void SetWriteXingHeader(bool Write) override { settings_.writeXing = Write; }
+    void SetCrcChecksum(bool Checksum) override { settings_.crc = Checksum; }
+
+    const Mp3EncoderSettings& settings() const { return settings_; }
+
+private:
+    Mp3EncoderSettings settings_;
+};
+
+class TAudioFile2 : public IAudioFile2 {
+public:
+    TAudioFile2();
+    ~TAudioFile2() override;
+
+    void OpenForReading(const std::wstring& FileName, int Format, int Mode) override;
+    int GetFileChannels() override;
+    int GetFileSampleRate() override;
+    int GetFileBitRate() override;
+    std::int64_t GetLength() override;
+    SampleArray ReadSamples(int Count) override;
+
+    int GetPcmChannels() override;
+    int GetPcmSampleRate() override;
+
+    void SetInputFormat(int SampleRate, int Channels) override;
+    void SetWavFormat(int SampleRate, int Channels, int BitsPerSample) override;
+    void SetWavFormatLike(const std::wstring& FileName) override;
+    void SetMp3CbrFormat(int SampleRate, int KBitRate, int Channels) override;
+    void SetMp3EncoderFormat(IAudioFile2LameEnc& Encoder) override;
+    void SetOggFormat(int SampleRate, int Channels, int KBitRate, int MinKBitRate, int MaxKBitRate,
+                      int Quality) override;
+    void SetWmaProfile(int Profile) override;
+    bool CanWriteMp3(int SampleRate, int KBitRate, int Channels) override;
+    bool CanWriteOgg(int SampleRate, int Channels, int KBitRate, int MinKBitRate, int MaxKBitRate) override;
+    void CreateOutputFile(const std::wstring& FileName, int Flags) override;
+    void WriteSamples(const SampleArray& Data) override;
+
+    void CloseFile() override;
+    void SetOptionFlag(bool Silent) override { silent_ = Silent; }
+
+    bool silent() const { return silent_; }
+
+private:
+    enum class Output { Wav, Mp3, Ogg, Wma };
+
+    // The output format's rate and channels for the current input format.
+    int OutputRate() const;
+    int OutputChannels() const;
+    // Writes what the converter holds and makes one for the current input
+    // format.
+    void RenewConverter();
+    void AbandonWriter();
+
+    // Reader.
+    std::unique_ptr<AudioFileDecoder> reader_;
+    std::vector<float> readBuffer_;
+    std::size_t readOffset_ = 0;
+    bool readEnd_ = false;
+    std::int64_t framesRead_ = 0;
+
+    // Writer settings.
+    Output output_ = Output::Wav;
+    WavOutputFormat wav_;
+    Mp3OutputFormat mp3_;
+    OggOutputFormat ogg_;
+    int wmaProfile_ = 10;
+    int inputRate_ = 0;
+    int inputChannels_ = 0;
+
+    // Writer.
+    std::unique_ptr<PendingFile> file_;
+    std::unique_ptr<AudioEncoder> encoder_;
+    std::unique_ptr<FormatConverter> converter_;
+    int overwrite_ = 0;
+    // The format of the blocks the open writer takes.
+    int writeRate_ = 0;
+    int writeChannels_ = 0;
+    std::vector<float> converted_;
+
+    bool silent_ = false;
+};
