@@ -5,6 +5,7 @@
 #include "audioops/rxvclutils.h"
 #include "platform/graphics/gdiholders.h"
 #include "platform/graphics/resources.h"
+#include "platform/rtl/filer.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/sysutils.h"
 

@@ -676,6 +676,19 @@ private:
     void HandleNcDestroy();
     void HandleSetCursor(TMessage& message);
     void HandleWindowPosChanged(TMessage& message);
+    // Handlers of the messages Dispatch takes (wincontrol.cpp).
+    void HandlePaint(TMessage& message);
+    void HandlePrint(TMessage& message);
+    void HandleMouseWheel(TMessage& message);
+    bool ContextMenuToChild(TMessage& message);
+    void HandleControlColor(TMessage& message);
+    void HandleEnabledChanged();
+    void HandleVisibleChanged();
+    void HandleRecreateWnd();
+    void HandleInvalidate(TMessage& message);
+    void HandleCursorChanged();
+    void HandleControlChar(TMessage& message);
+    void HandleControlSysChar(TMessage& message);
     void InsertTabOrder(TWinControl* control);
 
     HWND handle_ = nullptr;

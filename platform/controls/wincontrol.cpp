@@ -743,63 +743,14 @@ void TWinControl::ReflectToControl(TMessage& message, HWND child) {
 
 void TWinControl::Dispatch(TMessage& message) {
     switch (message.Msg) {
-        case WM_PAINT: {
-            bool windowless = std::any_of(controls_.begin(), controls_.end(),
-                                          [](TControl* c) { return !c->IsWindowed(); });
-            if (windowless || (controlState_ & csCustomPaint) || message.WParam || doubleBuffered_)
-                PaintHandler(message);
-            else
-                DefaultHandler(message);
-            return;
-        }
+        case WM_PAINT: HandlePaint(message); return;
         case WM_PRINTCLIENT:
             if (!(message.LParam & PRF_CHECKVISIBLE) || Visible()) {
                 TMessage paint{WM_PAINT, message.WParam, 0, 0};
                 Dispatch(paint);
             }
             return;
-        case WM_PRINT: {
-            // The frame by the default handling; the client area and each
-            // child window at their places in the window, drawn here (not
-            // every system offsets the client area or prints children).
-            if (!handle_) return;
-            auto dc = reinterpret_cast<HDC>(message.WParam);
-            auto flags = static_cast<UINT>(message.LParam);
-            if ((flags & PRF_CHECKVISIBLE) && !IsWindowVisible(handle_)) return;
-            if (flags & PRF_NONCLIENT) {
-                TMessage frame{WM_PRINT, message.WParam, PRF_NONCLIENT, 0};
-                DefaultHandler(frame);
-            }
-            RECT self;
-            GetWindowRect(handle_, &self);
-            POINT client{0, 0};
-            ::ClientToScreen(handle_, &client);
-            TRect area = GetClientRect();
-            auto at = [&](int dx, int dy, int width, int height, const std::function<void()>& paint) {
-                int saved = SaveDC(dc);
-                POINT org;
-                GetWindowOrgEx(dc, &org);
-                SetWindowOrgEx(dc, org.x - dx, org.y - dy, nullptr);
-                IntersectClipRect(dc, 0, 0, width, height);
-                paint();
-                RestoreDC(dc, saved);
-            };
-            at(client.x - self.left, client.y - self.top, area.right, area.bottom, [&] {
-                if (flags & PRF_ERASEBKGND) Perform(WM_ERASEBKGND, message.WParam, 0);
-                if (flags & PRF_CLIENT) Perform(WM_PRINTCLIENT, message.WParam, flags);
-            });
-            if (!(flags & PRF_CHILDREN)) return;
-            for (TControl* control : controls_) {
-                auto* child = dynamic_cast<TWinControl*>(control);
-                if (!child || !child->handle_ || !IsWindowVisible(child->handle_)) continue;
-                RECT r;
-                GetWindowRect(child->handle_, &r);
-                at(r.left - self.left, r.top - self.top, r.right - r.left, r.bottom - r.top, [&] {
-                    SendMessageW(child->handle_, WM_PRINT, message.WParam, flags & ~PRF_CHECKVISIBLE);
-                });
-            }
-            return;
-        }
+        case WM_PRINT: HandlePrint(message); return;
         case WM_ERASEBKGND: {
             TRect r = GetClientRect();
             FillRect(reinterpret_cast<HDC>(message.WParam), &r, brush_.Handle());
@@ -861,13 +812,7 @@ void TWinControl::Dispatch(TMessage& message) {
         case CN_CTLCOLORBTN:
         case CN_CTLCOLORDLG:
         case CN_CTLCOLORSCROLLBAR:
-        case CN_CTLCOLORSTATIC: {
-            auto dc = reinterpret_cast<HDC>(message.WParam);
-            SetTextColor(dc, ColorToRGB(Font()->Color()));
-            SetBkColor(dc, ColorToRGB(brush_.Color()));
-            message.Result = reinterpret_cast<LRESULT>(brush_.Handle());
-            return;
-        }
+        case CN_CTLCOLORSTATIC: HandleControlColor(message); return;
         case WM_KEYDOWN:
         case WM_SYSKEYDOWN:
             if (!DoKeyDown(message)) DefaultHandler(message);
@@ -879,41 +824,16 @@ void TWinControl::Dispatch(TMessage& message) {
         case WM_CHAR:
             if (!DoKeyPress(message)) DefaultHandler(message);
             return;
-        case WM_MOUSEWHEEL: {
-            TShiftState shift = MouseKeysToShiftState(LOWORD(message.WParam));
-            if (!DoMouseWheel(shift, static_cast<short>(HIWORD(message.WParam)), MousePos(message.LParam)))
-                DefaultHandler(message);
-            return;
-        }
-        case WM_CONTEXTMENU: {
-            TPoint screen = MousePos(message.LParam);
-            if (!(screen.x == -1 && screen.y == -1) && handle_) {
-                TControl* control = ControlAtPos(ScreenToClient(screen), false);
-                if (control && control->Perform(WM_CONTEXTMENU, message.WParam, message.LParam) != 0) {
-                    message.Result = 1;
-                    return;
-                }
-            }
+        case WM_MOUSEWHEEL: HandleMouseWheel(message); return;
+        case WM_CONTEXTMENU:
+            if (ContextMenuToChild(message)) return;
             break;
-        }
         case WM_NCDESTROY:
             DefaultHandler(message);
             HandleNcDestroy();
             return;
-        case CM_ENABLEDCHANGED:
-            if (!Enabled() && parent_)
-                if (TCustomForm* form = GetParentForm(this)) form->DefocusControl(this, false);
-            if (handle_) EnableWindow(handle_, Enabled());
-            return;
-        case CM_VISIBLECHANGED:
-            if (handle_) {
-                if (!Visible() && parent_)
-                    if (TCustomForm* form = GetParentForm(this)) form->DefocusControl(this, false);
-                SetWindowPos(handle_, nullptr, 0, 0, 0, 0,
-                             SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE |
-                                 (Visible() ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
-            }
-            return;
+        case CM_ENABLEDCHANGED: HandleEnabledChanged(); return;
+        case CM_VISIBLECHANGED: HandleVisibleChanged(); return;
         case CM_FONTCHANGED:
             ApplyFont();
             NotifyControls(CM_PARENTFONTCHANGED);
@@ -934,56 +854,170 @@ void TWinControl::Dispatch(TMessage& message) {
             return;
         case CM_ENTER: DoEnter(); return;
         case CM_EXIT: DoExit(); return;
-        case CM_RECREATEWND: {
-            if (!handle_) return;
-            bool focused = Focused();
-            controlState_ |= csRecreating;
-            DestroyHandle();
-            try {
-                HandleNeeded();
-            } catch (...) {
-                controlState_ &= ~csRecreating;
-                throw;
-            }
-            controlState_ &= ~csRecreating;
-            if (focused && CanFocus()) ::SetFocus(handle_);
-            return;
-        }
-        case CM_INVALIDATE:
-            if (handle_ && !(ComponentState() & csDestroying)) {
-                if (parent_) parent_->Perform(CM_INVALIDATE, 1);
-                if (message.WParam == 0) InvalidateRect(handle_, nullptr, !(ControlStyle() & csOpaque));
-            }
-            return;
-        case CM_CURSORCHANGED:
-            if (handle_ && GetCapture() == nullptr) {
-                POINT p;
-                GetCursorPos(&p);
-                if (WindowFromPoint(p) == handle_) SendMessageW(handle_, WM_SETCURSOR, reinterpret_cast<WPARAM>(handle_), HTCLIENT);
-            }
-            return;
+        case CM_RECREATEWND: HandleRecreateWnd(); return;
+        case CM_INVALIDATE: HandleInvalidate(message); return;
+        case CM_CURSORCHANGED: HandleCursorChanged(); return;
         case CN_KEYDOWN: HandleKeyMessage(message, false); return;
         case CN_SYSKEYDOWN: HandleKeyMessage(message, true); return;
-        case CN_CHAR: {
-            message.Result = 1;
-            TCustomForm* form = GetParentForm(this);
-            if (!(SendMessageW(handle_, WM_GETDLGCODE, message.WParam, 0) & DLGC_WANTCHARS) && form &&
-                form->Perform(CM_DIALOGCHAR, message.WParam, message.LParam) != 0)
-                return;
-            message.Result = 0;
-            return;
-        }
-        case CN_SYSCHAR: {
-            TCustomForm* form = GetParentForm(this);
-            message.Result = (message.WParam != VK_SPACE && form &&
-                              form->Perform(CM_DIALOGCHAR, message.WParam, message.LParam) != 0)
-                                 ? 1
-                                 : 0;
-            return;
-        }
+        case CN_CHAR: HandleControlChar(message); return;
+        case CN_SYSCHAR: HandleControlSysChar(message); return;
         default: break;
     }
     TControl::Dispatch(message);
+}
+
+// WM_PAINT: painted here when there are windowless children to draw, custom
+// painting, a DC given or double buffering; otherwise by the window itself.
+void TWinControl::HandlePaint(TMessage& message) {
+    bool windowless = std::any_of(controls_.begin(), controls_.end(),
+                                  [](TControl* c) { return !c->IsWindowed(); });
+    if (windowless || (controlState_ & csCustomPaint) || message.WParam || doubleBuffered_)
+        PaintHandler(message);
+    else
+        DefaultHandler(message);
+}
+
+// WM_PRINT.
+void TWinControl::HandlePrint(TMessage& message) {
+    // The frame by the default handling; the client area and each
+    // child window at their places in the window, drawn here (not
+    // every system offsets the client area or prints children).
+    if (!handle_) return;
+    auto dc = reinterpret_cast<HDC>(message.WParam);
+    auto flags = static_cast<UINT>(message.LParam);
+    if ((flags & PRF_CHECKVISIBLE) && !IsWindowVisible(handle_)) return;
+    if (flags & PRF_NONCLIENT) {
+        TMessage frame{WM_PRINT, message.WParam, PRF_NONCLIENT, 0};
+        DefaultHandler(frame);
+    }
+    RECT self;
+    GetWindowRect(handle_, &self);
+    POINT client{0, 0};
+    ::ClientToScreen(handle_, &client);
+    TRect area = GetClientRect();
+    auto at = [&](int dx, int dy, int width, int height, const std::function<void()>& paint) {
+        int saved = SaveDC(dc);
+        POINT org;
+        GetWindowOrgEx(dc, &org);
+        SetWindowOrgEx(dc, org.x - dx, org.y - dy, nullptr);
+        IntersectClipRect(dc, 0, 0, width, height);
+        paint();
+        RestoreDC(dc, saved);
+    };
+    at(client.x - self.left, client.y - self.top, area.right, area.bottom, [&] {
+        if (flags & PRF_ERASEBKGND) Perform(WM_ERASEBKGND, message.WParam, 0);
+        if (flags & PRF_CLIENT) Perform(WM_PRINTCLIENT, message.WParam, flags);
+    });
+    if (!(flags & PRF_CHILDREN)) return;
+    for (TControl* control : controls_) {
+        auto* child = dynamic_cast<TWinControl*>(control);
+        if (!child || !child->handle_ || !IsWindowVisible(child->handle_)) continue;
+        RECT r;
+        GetWindowRect(child->handle_, &r);
+        at(r.left - self.left, r.top - self.top, r.right - r.left, r.bottom - r.top, [&] {
+            SendMessageW(child->handle_, WM_PRINT, message.WParam, flags & ~PRF_CHECKVISIBLE);
+        });
+    }
+}
+
+// WM_MOUSEWHEEL: OnMouseWheel and its kin, else the default handling.
+void TWinControl::HandleMouseWheel(TMessage& message) {
+    TShiftState shift = MouseKeysToShiftState(LOWORD(message.WParam));
+    if (!DoMouseWheel(shift, static_cast<short>(HIWORD(message.WParam)), MousePos(message.LParam)))
+        DefaultHandler(message);
+}
+
+// WM_CONTEXTMENU: first to the child control under the point; true when
+// that child took it.
+bool TWinControl::ContextMenuToChild(TMessage& message) {
+    TPoint screen = MousePos(message.LParam);
+    if (!(screen.x == -1 && screen.y == -1) && handle_) {
+        TControl* control = ControlAtPos(ScreenToClient(screen), false);
+        if (control && control->Perform(WM_CONTEXTMENU, message.WParam, message.LParam) != 0) {
+            message.Result = 1;
+            return true;
+        }
+    }
+    return false;
+}
+
+// CN_CTLCOLOR*: the control's font colour and brush for its window.
+void TWinControl::HandleControlColor(TMessage& message) {
+    auto dc = reinterpret_cast<HDC>(message.WParam);
+    SetTextColor(dc, ColorToRGB(Font()->Color()));
+    SetBkColor(dc, ColorToRGB(brush_.Color()));
+    message.Result = reinterpret_cast<LRESULT>(brush_.Handle());
+}
+
+// CM_ENABLEDCHANGED.
+void TWinControl::HandleEnabledChanged() {
+    if (!Enabled() && parent_)
+        if (TCustomForm* form = GetParentForm(this)) form->DefocusControl(this, false);
+    if (handle_) EnableWindow(handle_, Enabled());
+}
+
+// CM_VISIBLECHANGED.
+void TWinControl::HandleVisibleChanged() {
+    if (handle_) {
+        if (!Visible() && parent_)
+            if (TCustomForm* form = GetParentForm(this)) form->DefocusControl(this, false);
+        SetWindowPos(handle_, nullptr, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE |
+                         (Visible() ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
+    }
+}
+
+// CM_RECREATEWND: a new window for the control, keeping the focus.
+void TWinControl::HandleRecreateWnd() {
+    if (!handle_) return;
+    bool focused = Focused();
+    controlState_ |= csRecreating;
+    DestroyHandle();
+    try {
+        HandleNeeded();
+    } catch (...) {
+        controlState_ &= ~csRecreating;
+        throw;
+    }
+    controlState_ &= ~csRecreating;
+    if (focused && CanFocus()) ::SetFocus(handle_);
+}
+
+// CM_INVALIDATE.
+void TWinControl::HandleInvalidate(TMessage& message) {
+    if (handle_ && !(ComponentState() & csDestroying)) {
+        if (parent_) parent_->Perform(CM_INVALIDATE, 1);
+        if (message.WParam == 0) InvalidateRect(handle_, nullptr, !(ControlStyle() & csOpaque));
+    }
+}
+
+// CM_CURSORCHANGED: the new cursor at once when the pointer is over the window.
+void TWinControl::HandleCursorChanged() {
+    if (handle_ && GetCapture() == nullptr) {
+        POINT p;
+        GetCursorPos(&p);
+        if (WindowFromPoint(p) == handle_) SendMessageW(handle_, WM_SETCURSOR, reinterpret_cast<WPARAM>(handle_), HTCLIENT);
+    }
+}
+
+// CN_CHAR: a character the control does not want goes to the form as a
+// dialog character.
+void TWinControl::HandleControlChar(TMessage& message) {
+    message.Result = 1;
+    TCustomForm* form = GetParentForm(this);
+    if (!(SendMessageW(handle_, WM_GETDLGCODE, message.WParam, 0) & DLGC_WANTCHARS) && form &&
+        form->Perform(CM_DIALOGCHAR, message.WParam, message.LParam) != 0)
+        return;
+    message.Result = 0;
+}
+
+// CN_SYSCHAR.
+void TWinControl::HandleControlSysChar(TMessage& message) {
+    TCustomForm* form = GetParentForm(this);
+    message.Result = (message.WParam != VK_SPACE && form &&
+                      form->Perform(CM_DIALOGCHAR, message.WParam, message.LParam) != 0)
+                         ? 1
+                         : 0;
 }
 
 void TWinControl::DefaultHandler(TMessage& message) {

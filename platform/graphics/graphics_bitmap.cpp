@@ -1,6 +1,8 @@
 // TBitmap: device-independent sections and device-dependent bitmaps, pixel
-// formats, the BMP file form, transparency and masks.
+// formats, BMP files (through the codec of bmpcodec.h), transparency and masks.
 #include "platform/graphics/graphics.h"
+
+#include "platform/graphics/bmpcodec.h"
 
 #include <algorithm>
 #include <cstring>
@@ -14,7 +16,7 @@ int BitsOf(TPixelFormat format) {
     return bits[format];
 }
 
-int StrideOf(int width, int bits) { return ((width * bits + 31) / 32) * 4; }
+int StrideOf(int width, int bits) { return bmp::RowBytes(width, bits); }
 
 // The colours a new 1-, 4- or 8-bit section starts with: black and white;
 // the sixteen standard colours; those, a 6 x 6 x 6 colour cube and 24 greys.
@@ -49,64 +51,7 @@ struct TBitmapInfo {
     BITMAPINFO* Get() { return reinterpret_cast<BITMAPINFO*>(this); }
 };
 
-std::uint16_t Get16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
-std::uint32_t Get32(const std::uint8_t* p) {
-    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
-}
-void Put16(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    out.push_back(static_cast<std::uint8_t>(v));
-    out.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    Put16(out, v & 0xFFFF);
-    Put16(out, v >> 16);
-}
-
 [[noreturn]] void InvalidBitmap() { throw EInvalidGraphic(SInvalidBitmap); }
-
-// Decodes RLE8 or RLE4 pixels into a bottom-up section of width x height
-// (stride bytes per row); codes that run past a row or the picture end the
-// decoding there.
-void DecodeRLE(const std::uint8_t* src, std::size_t size, bool four, std::uint8_t* bits, int width, int height,
-               int stride) {
-    int x = 0, y = 0;  // y counts from the bottom row
-    std::size_t i = 0;
-    auto put = [&](int value) {
-        if (x >= width || y >= height) return;
-        std::uint8_t* row = bits + static_cast<std::size_t>(y) * stride;
-        if (four) {
-            std::uint8_t& b = row[x / 2];
-            b = (x & 1) ? static_cast<std::uint8_t>((b & 0xF0) | (value & 0x0F))
-                        : static_cast<std::uint8_t>((b & 0x0F) | (value << 4));
-        } else {
-            row[x] = static_cast<std::uint8_t>(value);
-        }
-        ++x;
-    };
-    while (i + 1 < size && y < height) {
-        int count = src[i], value = src[i + 1];
-        i += 2;
-        if (count > 0) {
-            for (int k = 0; k < count; ++k) put(four ? ((k & 1) ? value & 0x0F : value >> 4) : value);
-        } else if (value == 0) {
-            x = 0;
-            ++y;
-        } else if (value == 1) {
-            return;
-        } else if (value == 2) {
-            if (i + 1 >= size) return;
-            x += src[i];
-            y += src[i + 1];
-            i += 2;
-        } else {
-            std::size_t bytes = four ? (value + 1) / 2 : value;
-            if (i + bytes > size) return;
-            for (int k = 0; k < value; ++k)
-                put(four ? ((k & 1) ? src[i + k / 2] & 0x0F : src[i + k / 2] >> 4) : src[i + k]);
-            i += (bytes + 1) & ~std::size_t(1);
-        }
-    }
-}
 
 }  // namespace
 
@@ -676,122 +621,42 @@ void TBitmap::Draw(TCanvas* canvas, const TRect& rect) {
 // ---------------------------------------------------------------------------
 
 void TBitmap::ReadDIB(const std::uint8_t* data, std::size_t size, bool withFileHeader) {
-    std::size_t pos = 0;
-    std::size_t offBits = 0;
-    if (withFileHeader) {
-        if (size < 14 || data[0] != 'B' || data[1] != 'M') InvalidBitmap();
-        offBits = Get32(data + 10);
-        pos = 14;
-    }
-    if (size - pos < 4) InvalidBitmap();
-    const std::uint8_t* h = data + pos;
-    std::uint32_t headerSize = Get32(h);
-    bool core = headerSize == 12;
-    if (!core && headerSize != 40 && headerSize != 52 && headerSize != 56 && headerSize != 108 && headerSize != 124)
-        InvalidBitmap();
-    if (size - pos < headerSize) InvalidBitmap();
-    std::int64_t width, height;
-    int bits;
-    std::uint32_t compression = BI_RGB, clrUsed = 0, sizeImage = 0;
-    std::uint32_t masks[3] = {};
-    if (core) {
-        width = Get16(h + 4);
-        height = Get16(h + 6);
-        bits = Get16(h + 10);
-    } else {
-        width = static_cast<std::int32_t>(Get32(h + 4));
-        height = static_cast<std::int32_t>(Get32(h + 8));
-        bits = Get16(h + 14);
-        compression = Get32(h + 16);
-        sizeImage = Get32(h + 20);
-        clrUsed = Get32(h + 32);
-        if (headerSize >= 52)
-            for (int i = 0; i < 3; ++i) masks[i] = Get32(h + 40 + 4 * i);
-    }
-    pos += headerSize;
-    bool topDown = height < 0;
-    height = std::abs(height);
-    if (width <= 0 || height <= 0 || width > 0x7FFF'FFFF || height > 0x7FFF'FFFF) InvalidBitmap();
-    bool rle = compression == BI_RLE8 || compression == BI_RLE4;
-    if (!(bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32)) InvalidBitmap();
-    if ((compression == BI_RLE8 && bits != 8) || (compression == BI_RLE4 && bits != 4) ||
-        (compression == BI_BITFIELDS && bits != 16 && bits != 32) ||
-        (compression != BI_RGB && compression != BI_BITFIELDS && !rle) || (rle && topDown))
-        InvalidBitmap();
-    if (compression == BI_BITFIELDS && headerSize == 40) {
-        if (size - pos < 12) InvalidBitmap();
-        for (int i = 0; i < 3; ++i) masks[i] = Get32(data + pos + 4 * i);
-        pos += 12;
-    }
-    // The colour table.
-    std::vector<RGBQUAD> colors;
-    std::size_t entries = bits <= 8 ? (clrUsed ? clrUsed : 1u << bits) : clrUsed;
-    if (entries > 256 && bits <= 8) InvalidBitmap();
-    std::size_t entrySize = core ? 3 : 4;
-    if (entries > (size - pos) / entrySize) InvalidBitmap();
-    if (bits <= 8) {
-        for (std::size_t i = 0; i < entries && i < (1u << bits); ++i) {
-            const std::uint8_t* e = data + pos + i * entrySize;
-            colors.push_back(RGBQUAD{e[0], e[1], e[2], 0});
-        }
-        while (colors.size() < (1u << bits)) colors.push_back(RGBQUAD{0, 0, 0, 0});
-    }
-    pos += entries * entrySize;
-    if (withFileHeader && offBits) {
-        if (offBits < pos || offBits > size) InvalidBitmap();
-        pos = offBits;
-    }
+    bmp::Picture picture;
+    if (!bmp::ReadHeaders(data, size, withFileHeader, picture)) InvalidBitmap();
 
     // The section.
     TImageSpec spec;
-    spec.width = static_cast<int>(width);
-    spec.height = static_cast<int>(height);
+    spec.width = picture.width;
+    spec.height = picture.height;
     spec.type = bmDIB;
-    spec.bitCount = bits;
-    spec.colors = colors;
-    switch (bits) {
+    spec.bitCount = picture.bits;
+    for (const bmp::Color& c : picture.colors) spec.colors.push_back(RGBQUAD{c.blue, c.green, c.red, 0});
+    const bool fields = picture.compression == bmp::kBitFields;
+    const std::uint32_t* masks = picture.masks;
+    switch (picture.bits) {
     case 1: spec.format = pf1bit; break;
     case 4: spec.format = pf4bit; break;
     case 8: spec.format = pf8bit; break;
     case 24: spec.format = pf24bit; break;
     case 16:
-        if (compression != BI_BITFIELDS || (masks[0] == 0x7C00 && masks[1] == 0x3E0 && masks[2] == 0x1F)) {
+        if (!fields || (masks[0] == 0x7C00 && masks[1] == 0x3E0 && masks[2] == 0x1F)) {
             spec.format = pf15bit;
         } else {
             spec.format = masks[0] == 0xF800 && masks[1] == 0x7E0 && masks[2] == 0x1F ? pf16bit : pfCustom;
-            std::copy(std::begin(masks), std::end(masks), spec.masks);
+            std::copy(masks, masks + 3, spec.masks);
         }
         break;
     case 32:
-        if (compression != BI_BITFIELDS || (masks[0] == 0xFF0000 && masks[1] == 0xFF00 && masks[2] == 0xFF)) {
+        if (!fields || (masks[0] == 0xFF0000 && masks[1] == 0xFF00 && masks[2] == 0xFF)) {
             spec.format = pf32bit;
         } else {
             spec.format = pfCustom;
-            std::copy(std::begin(masks), std::end(masks), spec.masks);
+            std::copy(masks, masks + 3, spec.masks);
         }
         break;
     }
-    if (spec.format == pfCustom && (!spec.masks[0] || !spec.masks[1] || !spec.masks[2])) InvalidBitmap();
-    std::uint64_t stride = StrideOf(spec.width, bits);
-    std::uint64_t imageBytes = stride * spec.height;
-    if (imageBytes > kMaxBitmapBytes) InvalidBitmap();
-    std::size_t available = size - pos;
-    if (!rle && available < imageBytes) InvalidBitmap();
-
     NewImage(spec, false);
-    auto* dst = static_cast<std::uint8_t*>(bits_);
-    const std::uint8_t* src = data + pos;
-    if (rle) {
-        std::memset(dst, 0, static_cast<std::size_t>(imageBytes));
-        std::size_t rleBytes = sizeImage && sizeImage <= available ? sizeImage : available;
-        DecodeRLE(src, rleBytes, compression == BI_RLE4, dst, spec.width, spec.height, stride_);
-    } else if (!topDown) {
-        std::memcpy(dst, src, static_cast<std::size_t>(imageBytes));
-    } else {
-        for (int r = 0; r < spec.height; ++r)
-            std::memcpy(dst + std::size_t(spec.height - 1 - r) * stride_, src + std::size_t(r) * stride,
-                        static_cast<std::size_t>(stride));
-    }
+    bmp::DecodePixels(data, picture, static_cast<std::uint8_t*>(bits_), stride_);
 }
 
 std::vector<std::uint8_t> TBitmap::SaveDIB(bool withFileHeader) {
@@ -829,38 +694,10 @@ std::vector<std::uint8_t> TBitmap::SaveDIB(bool withFileHeader) {
         if (bits == 1) colors.assign(info.colors, info.colors + 2);
     }
     bool fields = masks_[0] != 0 && handleType_ == bmDIB;
-    std::uint32_t tableBytes = fields ? 12 : static_cast<std::uint32_t>(colors.size() * 4);
-    std::uint32_t offBits = (withFileHeader ? 14 : 0) + 40 + tableBytes;
-    if (withFileHeader) {
-        out.push_back('B');
-        out.push_back('M');
-        Put32(out, static_cast<std::uint32_t>(offBits + pixels.size()));
-        Put32(out, 0);
-        Put32(out, offBits);
-    }
-    Put32(out, 40);
-    Put32(out, static_cast<std::uint32_t>(width_));
-    Put32(out, static_cast<std::uint32_t>(height_));
-    Put16(out, 1);
-    Put16(out, static_cast<std::uint32_t>(bits));
-    Put32(out, fields ? BI_BITFIELDS : BI_RGB);
-    Put32(out, static_cast<std::uint32_t>(pixels.size()));
-    Put32(out, 0);
-    Put32(out, 0);
-    Put32(out, fields ? 0 : static_cast<std::uint32_t>(colors.size()));
-    Put32(out, 0);
-    if (fields) {
-        for (std::uint32_t m : masks_) Put32(out, m);
-    } else {
-        for (const RGBQUAD& c : colors) {
-            out.push_back(c.rgbBlue);
-            out.push_back(c.rgbGreen);
-            out.push_back(c.rgbRed);
-            out.push_back(0);
-        }
-    }
-    out.insert(out.end(), pixels.begin(), pixels.end());
-    return out;
+    std::vector<bmp::Color> table;
+    if (!fields)
+        for (const RGBQUAD& c : colors) table.push_back(bmp::Color{c.rgbBlue, c.rgbGreen, c.rgbRed, 0});
+    return bmp::Write(width_, height_, bits, fields ? masks_ : nullptr, table, pixels, withFileHeader);
 }
 
 void TBitmap::LoadFromStream(TStream* stream) {

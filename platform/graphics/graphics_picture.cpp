@@ -2,6 +2,7 @@
 #include "platform/rtl/fileutils.h"
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/jpeg.h"
+#include "platform/rtl/filer.h"
 
 #include <algorithm>
 

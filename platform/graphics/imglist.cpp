@@ -1,5 +1,6 @@
 #include "platform/graphics/imglist.h"
 
+#include "platform/rtl/filer.h"
 #include "platform/rtl/streamadapter.h"
 
 #include <algorithm>

@@ -1,5 +1,6 @@
 #include "platform/rtl/classes.h"
 
+#include "platform/rtl/filer.h"
 #include "platform/rtl/streams.h"
 
 #include <algorithm>

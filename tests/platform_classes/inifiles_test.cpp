@@ -2,6 +2,7 @@
 // in memory, the registry as an INI file, and read-only registry access.
 #include "platform/rtl/fileutils.h"
 #include "platform/rtl/inifiles.h"
+#include "platform/rtl/registry.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/stringlist.h"
 

@@ -2,6 +2,7 @@
 // property format: a round trip of every value type, the exact bytes of a
 // small stored component, and streams that are cut short or corrupted.
 #include "platform/rtl/streamadapter.h"
+#include "platform/rtl/filer.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/stringlist.h"
 

@@ -3,6 +3,7 @@
 // metafiles and resources.
 #include "graphics_test_util.h"
 
+#include "platform/rtl/filer.h"
 #include "platform/rtl/fileutils.h"
 #include "platform/graphics/resources.h"
 

@@ -3,6 +3,7 @@
 #include "graphics_test_util.h"
 
 #include "platform/graphics/imglist.h"
+#include "platform/rtl/filer.h"
 
 #include <windows.h>
 

@@ -1,0 +1,622 @@
+#include "platform/rtl/filer.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+// ---------------------------------------------------------------------------
+// Components in streams
+// ---------------------------------------------------------------------------
+
+TComponent* TStream::ReadComponent(TComponent* instance) {
+    TReader reader(this);
+    return reader.ReadRootComponent(instance);
+}
+
+void TStream::WriteComponent(TComponent* instance) {
+    TWriter writer(this);
+    writer.WriteRootComponent(instance);
+}
+
+// ---------------------------------------------------------------------------
+// TReader
+// ---------------------------------------------------------------------------
+
+namespace {
+
+constexpr char kSignature[4] = {'T', 'P', 'F', '0'};
+
+bool IsAscii(const std::wstring& text) {
+    return std::all_of(text.begin(), text.end(), [](wchar_t c) { return c < 0x80; });
+}
+
+}  // namespace
+
+// The property the reader looks for while an object declares its properties.
+struct TReader::Lookup {
+    std::wstring name;
+    bool findObject = false;     // looking for an object property of this name
+    TPersistent* found = nullptr;
+    bool handled = false;
+};
+
+std::uint8_t TReader::ReadByte() {
+    std::uint8_t b;
+    stream_->ReadBuffer(&b, 1);
+    return b;
+}
+
+void TReader::ReadBytes(void* buffer, std::int64_t count) {
+    if (count < 0 || count > stream_->Size() - stream_->Position()) throw EReadError(SReadError);
+    auto* p = static_cast<std::uint8_t*>(buffer);
+    while (count > 0) {
+        int n = static_cast<int>(std::min<std::int64_t>(count, 1 << 30));
+        stream_->ReadBuffer(p, n);
+        p += n;
+        count -= n;
+    }
+}
+
+void TReader::SkipBytes(std::int64_t count) {
+    if (count < 0 || count > stream_->Size() - stream_->Position()) throw EReadError(SReadError);
+    stream_->Seek(count, soCurrent);
+}
+
+// A 32-bit length that must fit in what is left of the stream, checked
+// before anything is allocated for it.
+std::int32_t TReader::ReadLength() {
+    std::uint8_t b[4];
+    ReadBytes(b, 4);
+    std::int32_t n = static_cast<std::int32_t>(b[0] | (b[1] << 8) | (b[2] << 16) |
+                                               (static_cast<std::uint32_t>(b[3]) << 24));
+    if (n < 0 || n > stream_->Size() - stream_->Position()) throw EReadError(SReadError);
+    return n;
+}
+
+// The next byte, not consumed and not checked: a list of properties or of
+// components ends with vaNull where a name's length byte would stand.
+TValueType TReader::NextValue() {
+    std::uint8_t b = ReadByte();
+    stream_->Seek(-1, soCurrent);
+    return static_cast<TValueType>(b);
+}
+
+TValueType TReader::ReadValue() {
+    std::uint8_t b = ReadByte();
+    if (b > vaDouble) throw EReadError(SInvalidImage);
+    return static_cast<TValueType>(b);
+}
+
+void TReader::CheckValue(TValueType value) {
+    if (ReadValue() != value) throw EReadError(SInvalidPropertyValue);
+}
+
+int TReader::ReadInteger() {
+    std::int64_t v = ReadInt64();
+    if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
+        throw EReadError(SInvalidPropertyValue);
+    return static_cast<int>(v);
+}
+
+std::int64_t TReader::ReadInt64() {
+    std::uint8_t b[8] = {};
+    switch (ReadValue()) {
+    case vaInt8: ReadBytes(b, 1); return static_cast<std::int8_t>(b[0]);
+    case vaInt16: ReadBytes(b, 2); return static_cast<std::int16_t>(b[0] | (b[1] << 8));
+    case vaInt32:
+        ReadBytes(b, 4);
+        return static_cast<std::int32_t>(b[0] | (b[1] << 8) | (b[2] << 16) |
+                                         (static_cast<std::uint32_t>(b[3]) << 24));
+    case vaInt64: {
+        ReadBytes(b, 8);
+        std::uint64_t v = 0;
+        for (int i = 7; i >= 0; --i) v = (v << 8) | b[i];
+        return static_cast<std::int64_t>(v);
+    }
+    default: throw EReadError(SInvalidPropertyValue);
+    }
+}
+
+bool TReader::ReadBoolean() {
+    switch (ReadValue()) {
+    case vaTrue: return true;
+    case vaFalse: return false;
+    default: throw EReadError(SInvalidPropertyValue);
+    }
+}
+
+std::wstring TReader::ReadString() {
+    switch (ReadValue()) {
+    case vaString: {
+        std::string bytes(ReadByte(), '\0');
+        ReadBytes(bytes.data(), static_cast<std::int64_t>(bytes.size()));
+        return AnsiDecode(bytes);
+    }
+    case vaLString: {
+        std::string bytes(static_cast<std::size_t>(ReadLength()), '\0');
+        ReadBytes(bytes.data(), static_cast<std::int64_t>(bytes.size()));
+        return AnsiDecode(bytes);
+    }
+    case vaUTF8String: {
+        std::string bytes(static_cast<std::size_t>(ReadLength()), '\0');
+        ReadBytes(bytes.data(), static_cast<std::int64_t>(bytes.size()));
+        return UTF8Decode(bytes);
+    }
+    case vaWString: {
+        std::uint8_t b[4];
+        ReadBytes(b, 4);
+        std::uint32_t units = b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
+        if (units > static_cast<std::uint64_t>(stream_->Size() - stream_->Position()) / 2)
+            throw EReadError(SReadError);
+        std::string bytes(units * 2, '\0');
+        ReadBytes(bytes.data(), static_cast<std::int64_t>(bytes.size()));
+        std::wstring text(units, L'\0');
+        for (std::uint32_t i = 0; i < units; ++i)
+            text[i] = static_cast<wchar_t>(static_cast<std::uint8_t>(bytes[2 * i]) |
+                                           (static_cast<std::uint8_t>(bytes[2 * i + 1]) << 8));
+        return text;
+    }
+    default: throw EReadError(SInvalidPropertyValue);
+    }
+}
+
+std::wstring TReader::ReadIdent() {
+    switch (ReadValue()) {
+    case vaIdent: return ReadStr();
+    case vaFalse: return L"False";
+    case vaTrue: return L"True";
+    case vaNil: return L"nil";
+    case vaNull: return L"Null";
+    default: throw EReadError(SInvalidPropertyValue);
+    }
+}
+
+std::string TReader::ReadBinary() {
+    CheckValue(vaBinary);
+    std::string bytes(static_cast<std::size_t>(ReadLength()), '\0');
+    ReadBytes(bytes.data(), static_cast<std::int64_t>(bytes.size()));
+    return bytes;
+}
+
+std::wstring TReader::ReadStr() {
+    std::string bytes(ReadByte(), '\0');
+    ReadBytes(bytes.data(), static_cast<std::int64_t>(bytes.size()));
+    return AnsiDecode(bytes);
+}
+
+void TReader::ReadSignature() {
+    char signature[4];
+    ReadBytes(signature, 4);
+    if (std::memcmp(signature, kSignature, 4) != 0) throw EReadError(SInvalidImage);
+}
+
+void TReader::SkipValue() {
+    switch (ReadValue()) {
+    case vaNull:
+    case vaFalse:
+    case vaTrue:
+    case vaNil: break;
+    case vaList:
+        while (!EndOfList()) SkipValue();
+        ReadListEnd();
+        break;
+    case vaInt8: SkipBytes(1); break;
+    case vaInt16: SkipBytes(2); break;
+    case vaInt32:
+    case vaSingle: SkipBytes(4); break;
+    case vaInt64:
+    case vaCurrency:
+    case vaDate:
+    case vaDouble: SkipBytes(8); break;
+    case vaExtended: SkipBytes(10); break;
+    case vaString:
+    case vaIdent: SkipBytes(ReadByte()); break;
+    case vaBinary:
+    case vaLString:
+    case vaUTF8String: SkipBytes(ReadLength()); break;
+    case vaWString: {
+        std::int32_t units = ReadLength();
+        SkipBytes(static_cast<std::int64_t>(units) * 2);
+        break;
+    }
+    case vaSet:
+        while (std::uint8_t n = ReadByte()) SkipBytes(n);
+        break;
+    case vaCollection:
+        while (!EndOfList()) {
+            TValueType t = NextValue();
+            if (t == vaInt8 || t == vaInt16 || t == vaInt32) SkipValue();
+            ReadListBegin();
+            while (!EndOfList()) {
+                ReadStr();
+                SkipValue();
+            }
+            ReadListEnd();
+        }
+        ReadListEnd();
+        break;
+    }
+}
+
+void TReader::ReadCollection(TCollection* collection) {
+    CheckValue(vaCollection);
+    collection->BeginUpdate();
+    try {
+        collection->Clear();
+        while (!EndOfList()) {
+            TValueType t = NextValue();
+            if (t == vaInt8 || t == vaInt16 || t == vaInt32) ReadInteger();  // the item's order
+            ReadListBegin();
+            TCollectionItem* item = collection->Add();
+            while (!EndOfList()) ReadProperty(item);
+            ReadListEnd();
+        }
+        ReadListEnd();
+    } catch (...) {
+        collection->EndUpdate();
+        throw;
+    }
+    collection->EndUpdate();
+}
+
+TPersistent* TReader::FindObjectProperty(TPersistent* instance, const std::wstring& name) {
+    Lookup lookup{name, true, nullptr, false};
+    Lookup* saved = lookup_;
+    lookup_ = &lookup;
+    try {
+        instance->DefinePublishedProperties(*this);
+    } catch (...) {
+        lookup_ = saved;
+        throw;
+    }
+    lookup_ = saved;
+    return lookup.found;
+}
+
+void TReader::ReadProperty(TPersistent* instance) {
+    std::wstring path = ReadStr();
+    // "Image.Data": the object properties up to the last dot, then the
+    // property of that object.
+    TPersistent* target = instance;
+    std::size_t start = 0;
+    for (std::size_t dot; (dot = path.find(L'.', start)) != std::wstring::npos; start = dot + 1) {
+        target = FindObjectProperty(target, path.substr(start, dot - start));
+        if (!target) throw EReadError(SUnknownProperty, {path});
+    }
+    Lookup lookup{path.substr(start), false, nullptr, false};
+    Lookup* saved = lookup_;
+    lookup_ = &lookup;
+    try {
+        target->DefinePublishedProperties(*this);
+        if (!lookup.handled) target->DefineProperties(*this);
+    } catch (...) {
+        lookup_ = saved;
+        throw;
+    }
+    lookup_ = saved;
+    if (!lookup.handled) throw EReadError(SUnknownProperty, {path});
+}
+
+void TReader::DefineProperty(const std::wstring& name, const TReaderProc& readData,
+                             const TWriterProc&, bool) {
+    Lookup* l = lookup_;
+    if (!l || l->findObject || l->handled || !SameText(name, l->name)) return;
+    l->handled = true;
+    lookup_ = nullptr;  // values read now may hold properties of their own
+    try {
+        if (readData)
+            readData(*this);
+        else
+            SkipValue();
+    } catch (...) {
+        lookup_ = l;
+        throw;
+    }
+    lookup_ = l;
+}
+
+void TReader::DefineBinaryProperty(const std::wstring& name, const TStreamProc& readData,
+                                   const TStreamProc&, bool) {
+    Lookup* l = lookup_;
+    if (!l || l->findObject || l->handled || !SameText(name, l->name)) return;
+    l->handled = true;
+    // The reader gets the bytes on their own, so that it can neither run
+    // past them nor leave some unread.
+    std::string bytes = ReadBinary();
+    if (!readData) return;
+    TMemoryStream data;
+    data.WriteBuffer(bytes.data(), static_cast<int>(bytes.size()));
+    data.SetPosition(0);
+    lookup_ = nullptr;
+    try {
+        readData(data);
+    } catch (...) {
+        lookup_ = l;
+        throw;
+    }
+    lookup_ = l;
+}
+
+void TReader::DefineObjectProperty(const std::wstring& name, TPersistent* value) {
+    Lookup* l = lookup_;
+    if (!l || l->handled || !SameText(name, l->name)) return;
+    if (l->findObject) {
+        l->found = value;
+        l->handled = true;
+        return;
+    }
+    auto* collection = dynamic_cast<TCollection*>(value);
+    if (!collection) return;  // other objects are stored as "name.property"
+    l->handled = true;
+    lookup_ = nullptr;
+    try {
+        ReadCollection(collection);
+    } catch (...) {
+        lookup_ = l;
+        throw;
+    }
+    lookup_ = l;
+}
+
+void TReader::ReadData(TComponent* instance) {
+    while (!EndOfList()) ReadProperty(instance);
+    ReadListEnd();
+    TComponent* savedParent = parent_;
+    parent_ = instance;
+    try {
+        while (!EndOfList()) ReadComponent();
+        ReadListEnd();
+    } catch (...) {
+        parent_ = savedParent;
+        throw;
+    }
+    parent_ = savedParent;
+}
+
+// One stored child: made by its class name, owned by the root, or an owned
+// component of that name when the root already has one.
+TComponent* TReader::ReadComponent() {
+    std::uint8_t prefix = static_cast<std::uint8_t>(NextValue());
+    if ((prefix & 0xF0) == 0xF0) {
+        ReadByte();
+        if (prefix & 0x02) ReadInteger();  // the child's position, kept as made
+    }
+    std::wstring className = ReadStr();
+    std::wstring name = ReadStr();
+    TComponent* component = owner_ ? owner_->FindComponent(name) : nullptr;
+    bool made = false;
+    if (!component) {
+        component = FindClass(className)->CreateComponent(owner_);
+        made = true;
+    }
+    try {
+        component->state_ |= csLoading | csReading;
+        if (made) component->SetName(name);
+        component->ReadState(*this);
+        component->state_ &= ~csReading;
+    } catch (...) {
+        if (made)
+            component->Free();
+        else
+            component->state_ &= ~csReading;
+        throw;
+    }
+    return component;
+}
+
+TComponent* TReader::ReadRootComponent(TComponent* root) {
+    ReadSignature();
+    std::uint8_t prefix = static_cast<std::uint8_t>(NextValue());
+    if ((prefix & 0xF0) == 0xF0) {
+        ReadByte();
+        if (prefix & 0x02) ReadInteger();
+    }
+    std::wstring className = ReadStr();
+    std::wstring name = ReadStr();
+    TObjectPtr<TComponent> made;
+    if (!root) {
+        made.reset(FindClass(className)->CreateComponent(nullptr));
+        root = made.get();
+    }
+    if (root->Name().empty()) root->SetName(name);
+    TLoadingBracket loading(root);
+    root_ = root;
+    owner_ = root;
+    parent_ = root;
+    root->state_ |= csReading;
+    try {
+        root->ReadState(*this);
+    } catch (...) {
+        root->state_ &= ~csReading;
+        throw;
+    }
+    root->state_ &= ~csReading;
+    loading.Finish();
+    made.release();
+    return root;
+}
+
+// ---------------------------------------------------------------------------
+// TWriter
+// ---------------------------------------------------------------------------
+
+void TWriter::WriteBytes(const void* data, std::int64_t count) {
+    const auto* p = static_cast<const std::uint8_t*>(data);
+    while (count > 0) {
+        int n = static_cast<int>(std::min<std::int64_t>(count, 1 << 30));
+        stream_->WriteBuffer(p, n);
+        p += n;
+        count -= n;
+    }
+}
+
+void TWriter::WriteValue(TValueType value) {
+    std::uint8_t b = value;
+    WriteBytes(&b, 1);
+}
+
+void TWriter::WriteInteger(std::int64_t value) {
+    std::uint8_t b[9];
+    int size;
+    if (value >= -128 && value <= 127) {
+        b[0] = vaInt8;
+        size = 1;
+    } else if (value >= -32768 && value <= 32767) {
+        b[0] = vaInt16;
+        size = 2;
+    } else if (value >= std::numeric_limits<std::int32_t>::min() &&
+               value <= std::numeric_limits<std::int32_t>::max()) {
+        b[0] = vaInt32;
+        size = 4;
+    } else {
+        b[0] = vaInt64;
+        size = 8;
+    }
+    auto bits = static_cast<std::uint64_t>(value);
+    for (int i = 0; i < size; ++i) b[1 + i] = static_cast<std::uint8_t>(bits >> (8 * i));
+    WriteBytes(b, 1 + size);
+}
+
+void TWriter::WriteBoolean(bool value) { WriteValue(value ? vaTrue : vaFalse); }
+
+void TWriter::WriteString(const std::wstring& value) {
+    if (IsAscii(value)) {
+        std::string bytes(value.begin(), value.end());
+        if (bytes.size() <= 255) {
+            std::uint8_t head[2] = {vaString, static_cast<std::uint8_t>(bytes.size())};
+            WriteBytes(head, 2);
+        } else {
+            auto n = static_cast<std::uint32_t>(bytes.size());
+            std::uint8_t head[5] = {vaLString, static_cast<std::uint8_t>(n),
+                                    static_cast<std::uint8_t>(n >> 8),
+                                    static_cast<std::uint8_t>(n >> 16),
+                                    static_cast<std::uint8_t>(n >> 24)};
+            WriteBytes(head, 5);
+        }
+        WriteBytes(bytes.data(), static_cast<std::int64_t>(bytes.size()));
+        return;
+    }
+    auto n = static_cast<std::uint32_t>(value.size());
+    std::string bytes(5 + 2 * static_cast<std::size_t>(n), '\0');
+    bytes[0] = static_cast<char>(vaWString);
+    for (int i = 0; i < 4; ++i) bytes[1 + i] = static_cast<char>(n >> (8 * i));
+    for (std::uint32_t i = 0; i < n; ++i) {
+        bytes[5 + 2 * i] = static_cast<char>(value[i] & 0xFF);
+        bytes[6 + 2 * i] = static_cast<char>(value[i] >> 8);
+    }
+    WriteBytes(bytes.data(), static_cast<std::int64_t>(bytes.size()));
+}
+
+void TWriter::WriteIdent(const std::wstring& value) {
+    if (SameText(value, L"False"))
+        WriteValue(vaFalse);
+    else if (SameText(value, L"True"))
+        WriteValue(vaTrue);
+    else if (SameText(value, L"nil"))
+        WriteValue(vaNil);
+    else if (SameText(value, L"Null"))
+        WriteValue(vaNull);
+    else {
+        WriteValue(vaIdent);
+        WriteStr(value);
+    }
+}
+
+void TWriter::WriteBinary(const void* data, std::int32_t count) {
+    if (count < 0) throw EWriteError(SWriteError);
+    auto n = static_cast<std::uint32_t>(count);
+    std::uint8_t head[5] = {vaBinary, static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(n >> 8),
+                            static_cast<std::uint8_t>(n >> 16), static_cast<std::uint8_t>(n >> 24)};
+    WriteBytes(head, 5);
+    WriteBytes(data, count);
+}
+
+void TWriter::WriteCollection(TCollection* collection) {
+    WriteValue(vaCollection);
+    std::wstring savedPrefix = prefix_;
+    prefix_.clear();
+    for (int i = 0; i < collection->Count(); ++i) {
+        WriteListBegin();
+        WriteProperties(collection->Items(i));
+        WriteListEnd();
+    }
+    prefix_ = savedPrefix;
+    WriteListEnd();
+}
+
+void TWriter::WriteStr(const std::wstring& value) {
+    std::string bytes = AnsiEncode(value);
+    if (bytes.size() > 255) throw EWriteError(SWriteError);
+    std::uint8_t n = static_cast<std::uint8_t>(bytes.size());
+    WriteBytes(&n, 1);
+    WriteBytes(bytes.data(), n);
+}
+
+void TWriter::WriteSignature() { WriteBytes(kSignature, 4); }
+
+void TWriter::WritePropName(const std::wstring& name) { WriteStr(prefix_ + name); }
+
+void TWriter::WriteProperties(TPersistent* instance) {
+    instance->DefinePublishedProperties(*this);
+    instance->DefineProperties(*this);
+}
+
+void TWriter::WriteComponent(TComponent* component) {
+    component->SetComponentState(csWriting);
+    try {
+        WriteStr(component->ClassName());
+        WriteStr(component->Name());
+        WriteProperties(component);
+        WriteListEnd();
+        component->GetChildren([this](TComponent* child) { WriteComponent(child); }, root_);
+        WriteListEnd();
+    } catch (...) {
+        component->ClearComponentState(csWriting);
+        throw;
+    }
+    component->ClearComponentState(csWriting);
+}
+
+void TWriter::WriteRootComponent(TComponent* root) {
+    root_ = root;
+    WriteSignature();
+    WriteComponent(root);
+}
+
+void TWriter::DefineProperty(const std::wstring& name, const TReaderProc&,
+                             const TWriterProc& writeData, bool hasData) {
+    if (!hasData || !writeData) return;
+    WritePropName(name);
+    writeData(*this);
+}
+
+void TWriter::DefineBinaryProperty(const std::wstring& name, const TStreamProc&,
+                                   const TStreamProc& writeData, bool hasData) {
+    if (!hasData || !writeData) return;
+    TMemoryStream data;
+    writeData(data);
+    if (data.Size() > std::numeric_limits<std::int32_t>::max()) throw EWriteError(SWriteError);
+    WritePropName(name);
+    WriteBinary(data.Memory(), static_cast<std::int32_t>(data.Size()));
+}
+
+void TWriter::DefineObjectProperty(const std::wstring& name, TPersistent* value) {
+    if (!value) return;
+    if (auto* collection = dynamic_cast<TCollection*>(value)) {
+        WritePropName(name);
+        WriteCollection(collection);
+        return;
+    }
+    std::wstring savedPrefix = prefix_;
+    prefix_ += name + L".";
+    try {
+        WriteProperties(value);
+    } catch (...) {
+        prefix_ = savedPrefix;
+        throw;
+    }
+    prefix_ = savedPrefix;
+}
