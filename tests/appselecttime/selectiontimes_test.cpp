@@ -4,6 +4,7 @@
 #include "app/selectiontimes.h"
 
 #include "platform/controls/testseams.h"
+#include "tests/support/testsupport.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@ namespace {
 
 constexpr std::int32_t MaxMs = std::numeric_limits<std::int32_t>::max();
 
-std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
+using testsupport::Narrow;
 
 // ---------------------------------------------------------------------------
 // The parser

@@ -3,7 +3,7 @@
 // and acts on what the dialog returns. The dialogs are answered from inside
 // their modal loops by posted calls; the engine is the recording fake, and
 // the real one for the end-to-end save through the format dialogs.
-#include "tests/engine/testaudio.h"
+#include "tests/support/testaudio.h"
 #include "tests/appshell/appshell_test_util.h"
 
 #include <cmath>
@@ -383,12 +383,6 @@ TEST(MainProgressWindowTest, ShowsCentredAt300x128AndCollapsesToNothing) {
 
 // --- End to end through the format and tag dialogs ---------------------------------
 
-// A 16-bit stereo PCM WAV of a 440 Hz tone.
-void WriteToneWav(const std::wstring& path, int rate, int seconds) {
-    testaudio::WriteWav(path, testaudio::WavEncoding::S16, rate, 2,
-                        testaudio::Tone(rate, 2, std::int64_t{rate} * seconds, 440));
-}
-
 class DialogsEndToEndTest : public DialogsWiringTest {
 protected:
     void SetUp() override {
@@ -402,7 +396,7 @@ protected:
 
 TEST_F(DialogsEndToEndTest, AWavSavedAsMp3AndOggWithTagsThroughTheDialogsReopens) {
     const std::wstring wav = Scratch() + L"tone.wav";
-    WriteToneWav(wav, 44100, 2);
+    testaudio::WriteToneFile(wav, 2);
     ASSERT_TRUE(form->OpenAudioFile(wav));
     IAudioEditor2& editor = form->AudioEditor();
 

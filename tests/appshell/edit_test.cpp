@@ -3,7 +3,7 @@
 // the real engine compared sample by sample, and a command that arrives
 // while a long operation pumps messages.
 #include "tests/appshell/appshell_test_util.h"
-#include "tests/engine/testaudio.h"
+#include "tests/support/testaudio.h"
 
 #include <cmath>
 #include <set>

@@ -1,7 +1,7 @@
 // End to end with the real editor: a generated WAV opened through the main
 // window, saved as MP3 and OGG with tags from the tag command, and each
 // file opened again.
-#include "tests/engine/testaudio.h"
+#include "tests/support/testaudio.h"
 #include "tests/appshell/appshell_test_util.h"
 
 #include <cmath>
@@ -23,15 +23,9 @@ protected:
     }
 };
 
-// A 16-bit stereo PCM WAV of a 440 Hz tone.
-void WriteWav(const std::wstring& path, int rate, int seconds) {
-    testaudio::WriteWav(path, testaudio::WavEncoding::S16, rate, 2,
-                        testaudio::Tone(rate, 2, std::int64_t{rate} * seconds, 440));
-}
-
 TEST_F(EndToEndTest, OpenAWavSaveAsMp3AndOggWithTagsAndReopenEach) {
     std::wstring wav = Scratch() + L"tone.wav";
-    WriteWav(wav, 44100, 2);
+    testaudio::WriteToneFile(wav, 2);
     ASSERT_TRUE(form->OpenAudioFile(wav));
     IAudioEditor2& editor = form->AudioEditor();
     EXPECT_EQ(editor.GetPosition().GetLength(), 88200);

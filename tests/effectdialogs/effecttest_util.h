@@ -8,6 +8,7 @@
 #include "audioops/effectform.h"
 #include "engine/fake/fakeaudio.h"
 #include "platform/controls/testseams.h"
+#include "tests/support/testsupport.h"
 
 #include <gtest/gtest.h>
 
@@ -103,4 +104,4 @@ inline void ChoosePreset(TEffectForm* form, int item) {
     form->ComboBoxPresetChange(form->ComboBoxPreset);
 }
 
-inline std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
+using testsupport::Narrow;

@@ -10,7 +10,7 @@
 #include "engine/editor/audioeditor.h"
 #include "engine/document/audiofile.h"
 #include "engine/document/audioinformation.h"
-#include "tests/engine/testaudio.h"
+#include "tests/support/testaudio.h"
 #include "tests/engine/testformats.h"
 
 using testaudio::Contents;

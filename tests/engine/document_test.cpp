@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "engine/editor/audioeditor.h"
-#include "tests/engine/testaudio.h"
+#include "tests/support/testaudio.h"
 
 using testaudio::Contents;
 

@@ -10,7 +10,7 @@
 #include <windows.h>
 
 #include "engine/editor/audioeditor.h"
-#include "tests/engine/testaudio.h"
+#include "tests/support/testaudio.h"
 
 using testaudio::Contents;
 using testaudio::WavEncoding;

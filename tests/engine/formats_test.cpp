@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "engine/editor/audioeditor.h"
-#include "tests/engine/testaudio.h"
+#include "tests/support/testaudio.h"
 #include "tests/engine/testformats.h"
 
 using testaudio::Contents;

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/editor/audioeditor.h"
-#include "tests/engine/testaudio.h"
+#include "tests/support/testaudio.h"
 
 using testaudio::Contents;
 
@@ -40,11 +40,9 @@ std::vector<std::string> SuccessfulRun() {
     return out;
 }
 
+// A tone file of that many seconds in the scratch folder.
 std::wstring ToneFile(const std::wstring& name, double seconds) {
-    const std::wstring path = testaudio::ScratchFile(name);
-    testaudio::WriteWav(path, testaudio::WavEncoding::S16, 44100, 2,
-                        testaudio::Tone(44100, 2, static_cast<std::int64_t>(seconds * 44100), 440.0));
-    return path;
+    return testaudio::WriteToneFile(testaudio::ScratchFile(name), seconds);
 }
 
 struct LongCall {

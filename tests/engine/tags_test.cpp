@@ -10,7 +10,7 @@
 #include "engine/editor/audioeditor.h"
 #include "engine/document/audioinformation.h"
 #include "engine/document/tags.h"
-#include "tests/engine/testaudio.h"
+#include "tests/support/testaudio.h"
 
 using testaudio::Contents;
 

@@ -12,7 +12,7 @@ extern "C" {
 #include <libavutil/channel_layout.h>
 }
 
-#include "tests/engine/testaudio.h"
+#include "tests/support/testaudio.h"
 
 namespace testformats {
 

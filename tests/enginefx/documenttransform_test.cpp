@@ -21,6 +21,7 @@
 #include "engine/dsp/timepitch.h"
 #include "tests/enginedsp/signals.h"
 #include "tests/enginefx/eventlog.h"
+#include "tests/support/testsupport.h"
 
 using namespace dsptest;
 
@@ -31,7 +32,7 @@ const std::vector<float> kCentres = {31.25f, 62.5f, 125, 250, 500, 1000,
 const std::vector<float> kGains = {0.3f, 1.2f, -0.5f, 0, 0.8f, -1.8f,
                                    1.8f, 0.4f, -0.2f, 0.6f, 1.0f, -1.0f};
 
-std::string Narrow(const std::wstring& s) { return std::string(s.begin(), s.end()); }
+using testsupport::Narrow;
 
 // An editor holding a document made from samples (one undo step: the
 // insertion), with its events logged.

@@ -1,6 +1,6 @@
 #include "engine/playback/audioplayer.h"
 
-#include "tests/engineplay/pump.h"
+#include "tests/support/testsupport.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -22,8 +22,8 @@ SampleArray Tone(int rate, int channels, int ms) {
     return samples;
 }
 
-using enginetest::PumpFor;
-using enginetest::PumpUntil;
+using testsupport::PumpFor;
+using testsupport::PumpUntil;
 
 // A player whose end events are counted, with the thread each came on.
 struct PlayerFixture : ::testing::Test {

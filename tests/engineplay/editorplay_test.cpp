@@ -3,7 +3,7 @@
 // calls that stop playback first, and a device that is missing or lost.
 #include "engine/editor/audioeditor.h"
 
-#include "tests/engineplay/pump.h"
+#include "tests/support/testsupport.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -21,8 +21,8 @@ namespace {
 
 constexpr int kRate = 22050;
 
-using enginetest::PumpFor;
-using enginetest::PumpUntil;
+using testsupport::PumpFor;
+using testsupport::PumpUntil;
 
 std::wstring OwnPath() {
     wchar_t path[MAX_PATH];

@@ -1,6 +1,6 @@
 #include "engine/playback/playbackengine.h"
 
-#include "tests/engineplay/pump.h"
+#include "tests/support/testsupport.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -15,8 +15,8 @@ namespace {
 
 using Range = TPlaybackEngine::Range;
 
-using enginetest::PumpFor;
-using enginetest::PumpUntil;
+using testsupport::PumpFor;
+using testsupport::PumpUntil;
 
 TEST(PlaybackRange, ModesClampedToTheDocument) {
     const struct {

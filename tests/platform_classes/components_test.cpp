@@ -1,6 +1,7 @@
 // Class references and the class registry, interfaces, components (owners,
 // names, notifications, loading) and component lists.
 #include "platform/rtl/classes.h"
+#include "tests/support/testsupport.h"
 
 #include <gtest/gtest.h>
 
@@ -10,15 +11,7 @@
 
 namespace {
 
-template <class E>
-std::wstring MessageOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const E& e) {
-        return e.Message();
-    }
-    return L"(nothing raised)";
-}
+using testsupport::MessageOf;
 
 // A component that writes what happens to it into a shared log.
 class TProbe : public TComponent {

@@ -5,6 +5,7 @@
 #include "platform/rtl/registry.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/stringlist.h"
+#include "tests/support/testsupport.h"
 
 #include <windows.h>
 
@@ -19,15 +20,7 @@
 
 namespace {
 
-template <class E>
-std::wstring MessageOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const E& e) {
-        return e.Message();
-    }
-    return L"(nothing raised)";
-}
+using testsupport::MessageOf;
 
 std::vector<std::wstring> Lines(TStrings& strings) {
     std::vector<std::wstring> lines;

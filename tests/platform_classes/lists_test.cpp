@@ -2,6 +2,7 @@
 #include "platform/rtl/classes.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/stringlist.h"
+#include "tests/support/testsupport.h"
 
 #include <gtest/gtest.h>
 
@@ -17,15 +18,7 @@ namespace {
 void* P(std::intptr_t v) { return reinterpret_cast<void*>(v); }
 std::intptr_t V(void* p) { return reinterpret_cast<std::intptr_t>(p); }
 
-template <class E>
-std::wstring MessageOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const E& e) {
-        return e.Message();
-    }
-    return L"(nothing raised)";
-}
+using testsupport::MessageOf;
 
 // ---------------------------------------------------------------------------
 // TList

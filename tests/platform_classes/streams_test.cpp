@@ -5,6 +5,7 @@
 #include "platform/rtl/filer.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/stringlist.h"
+#include "tests/support/testsupport.h"
 
 #include <windows.h>
 
@@ -16,15 +17,7 @@
 
 namespace {
 
-template <class E>
-std::wstring MessageOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const E& e) {
-        return e.Message();
-    }
-    return L"(nothing raised)";
-}
+using testsupport::MessageOf;
 
 std::string Bytes(TMemoryStream& stream) {
     return std::string(static_cast<const char*>(stream.Memory()), static_cast<size_t>(stream.Size()));

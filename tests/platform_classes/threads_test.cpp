@@ -2,6 +2,7 @@
 // a wait on the main thread that keeps serving messages and calls, the
 // termination event, and the locks and events.
 #include "platform/rtl/threads.h"
+#include "tests/support/testsupport.h"
 
 #include <windows.h>
 
@@ -15,19 +16,7 @@
 namespace {
 
 // Serves the main thread's messages until done() or 10 seconds have passed.
-bool PumpUntil(const std::function<bool()>& done) {
-    DWORD deadline = GetTickCount() + 10000;
-    while (!done()) {
-        if (static_cast<LONG>(deadline - GetTickCount()) <= 0) return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-    }
-    return true;
-}
+using testsupport::PumpUntil;
 
 // A thread that runs the function it is given.
 class TWorker : public TThread {

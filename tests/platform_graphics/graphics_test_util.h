@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/graphics/graphics.h"
+#include "tests/support/testsupport.h"
 
 #include <gtest/gtest.h>
 
@@ -35,15 +36,7 @@ inline std::uint8_t AlphaAt(TBitmap& b, int x, int y) {
 
 inline std::wstring Hex(TColor c) { return IntToHex(c, 6); }
 
-template <class E>
-std::wstring MessageOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const E& e) {
-        return e.Message();
-    }
-    return L"(nothing raised)";
-}
+using testsupport::MessageOf;
 
 // The live handle counts of every kind, to compare before and after.
 struct Counts {

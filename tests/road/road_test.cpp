@@ -1,5 +1,7 @@
 // Proves that the machine can run what the editor needs: a real window that
 // draws on the display, and a sound card that plays and records.
+#include "tests/support/testsupport.h"
+
 #include <windows.h>
 #include <mmsystem.h>
 
@@ -26,14 +28,7 @@ LRESULT CALLBACK ProbeWndProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
     return DefWindowProcW(wnd, msg, wp, lp);
 }
 
-void PumpFor(DWORD ms) {
-    DWORD end = GetTickCount() + ms;
-    MSG msg;
-    while (static_cast<LONG>(end - GetTickCount()) > 0) {
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
-        Sleep(10);
-    }
-}
+using testsupport::PumpFor;
 
 TEST(Road, WindowDrawsAndPixelReadsBack) {
     WNDCLASSW wc{};

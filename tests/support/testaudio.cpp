@@ -1,4 +1,4 @@
-#include "tests/engine/testaudio.h"
+#include "tests/support/testaudio.h"
 
 #include <algorithm>
 #include <cmath>
@@ -266,6 +266,11 @@ void WriteWav(const std::filesystem::path& path, WavEncoding encoding, int rate,
     WriteBytes(path, file.b);
 }
 
+std::wstring WriteToneFile(const std::wstring& path, double seconds, int rate) {
+    WriteWav(path, WavEncoding::S16, rate, 2, Tone(rate, 2, static_cast<std::int64_t>(seconds * rate), 440.0));
+    return path;
+}
+
 std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -307,8 +312,6 @@ SampleArray Contents(const AudioDocument& document) {
     RopeRead(document.samples(), document.channels(), 0, document.length(), out.data());
     return out;
 }
-
-std::string Narrow(const std::wstring& text) { return UTF8Encode(text); }
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/audiotypes.h"
+#include "tests/support/testsupport.h"
 
 class AudioDocument;
 
@@ -33,6 +34,10 @@ SampleArray Quantized(const SampleArray& samples, int bits);
 
 enum class WavEncoding { U8, S16, S24, S32, Float32, ALaw, MuLaw, ImaAdpcm };
 
+// Writes a stereo 16-bit WAV file of a 440 Hz tone lasting seconds at rate
+// and returns its path.
+std::wstring WriteToneFile(const std::wstring& path, double seconds, int rate = 44100);
+
 // Writes a complete WAV file. dataSizeOverride, when not -1, is written as
 // the data chunk's size instead of the real one (a lying header).
 void WriteWav(const std::filesystem::path& path, WavEncoding encoding, int rate, int channels,
@@ -49,8 +54,8 @@ double Rms(const SampleArray& samples, int channels);
 // The document's audio (all of it), interleaved.
 SampleArray Contents(const AudioDocument& document);
 
-// A message in UTF-8 for test output.
-std::string Narrow(const std::wstring& text);
+// A message in UTF-8 for test output (the shared one).
+using testsupport::Narrow;
 
 // A folder of its own for this test program's files, removed at exit.
 std::filesystem::path ScratchFolder();

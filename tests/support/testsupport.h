@@ -1,0 +1,32 @@
+// Helpers that many test programs share: the message of a raised exception,
+// waits that pump the thread's messages, and text for test output.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace testsupport {
+
+// The message of the exception of class E that f raises, or
+// "(nothing raised)" when it raises none (another class passes through).
+template <class E>
+std::wstring MessageOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const E& e) {
+        return e.Message();
+    }
+    return L"(nothing raised)";
+}
+
+// Dispatches this thread's messages until done() holds or timeoutMs passed;
+// whether done() held. done() is asked again after every message and at
+// least every few milliseconds, so a flag another thread sets is seen too.
+bool PumpUntil(const std::function<bool()>& done, unsigned timeoutMs = 10000);
+// Dispatches this thread's messages for ms milliseconds.
+void PumpFor(unsigned ms);
+
+// Text in UTF-8 (for test output and traces; any character survives).
+std::string Narrow(const std::wstring& text);
+
+}  // namespace testsupport
