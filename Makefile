@@ -1,11 +1,11 @@
 # Top-level commands. Each does the whole set-up it needs on a fresh machine.
 #   make test   install, build both targets, run every test under Wine
-#   make run    install, build, start the editor under Wine
+#   make run    install, build the program alone, start it under Wine
 #   make bench  install, build, run the benchmarks
 SHELL := /bin/bash
 .ONESHELL:
 .SHELLFLAGS := -eo pipefail -c
-.PHONY: setup deps build build32 test run bench clean
+.PHONY: setup deps deps64 deps32 build build32 test run bench clean
 
 BUILD64 := build/x64
 BUILD32 := build/x86
@@ -13,21 +13,28 @@ BUILD32 := build/x86
 setup:
 	@scripts/setup
 
-deps: setup
-	@scripts/deps x86_64 >/dev/null
-	scripts/deps i686 >/dev/null
+deps: deps64 deps32
 
-build: deps
+deps64: setup
+	@scripts/deps x86_64 >/dev/null
+
+deps32: setup
+	@scripts/deps i686 >/dev/null
+
+build: deps64
 	@scripts/build x86_64 $(BUILD64)
 
-build32: deps
+build32: deps32
 	@scripts/build i686 $(BUILD32)
 
 test: build build32
 	@scripts/session --own-display ctest --test-dir $(BUILD64) --output-on-failure -j$$(nproc)
 
-run: build
-	@scripts/run $(BUILD64)/bin/audioeditor.exe
+# Only the 64-bit dependencies and the program itself (with the data files
+# beside it), not the tests and benchmarks.
+run: deps64
+	@scripts/build x86_64 $(BUILD64) audioeditor
+	scripts/run $(BUILD64)/bin/audioeditor.exe
 
 bench: build
 	@scripts/session --own-display scripts/bench $(BUILD64)

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "appmodel/funcs.h"
 #include "appmodel/globals.h"
 #include "app/mainform.h"
 #include "engine/document/audioinformation.h"
@@ -14,14 +15,6 @@
 #include "platform/controls/dialogs.h"
 #include "platform/rtl/fileutils.h"
 #include "platform/rtl/sysutils.h"
-
-namespace {
-
-std::int32_t ToInt32(std::int64_t v) {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
-}
-
-}  // namespace
 
 void TMainForm::PlayAfterEdit() {
     if (TGlobalVars::OP_PlayAfterEdit) ActionPlayExecute();

@@ -16,10 +16,6 @@ constexpr int kScrollMax = 65535;
 // Rewind and fast forward move the cursor by this many samples.
 constexpr std::int64_t kStep = 2000;
 
-std::int32_t ToInt32(std::int64_t v) {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
-}
-
 // Rounds to the nearest integer, halves to even.
 std::int64_t RoundEven(double v) { return static_cast<std::int64_t>(std::nearbyint(v)); }
 

@@ -5,7 +5,9 @@
 #include "platform/rtl/fileutils.h"
 #include "platform/rtl/sysutils.h"
 
+#include <algorithm>
 #include <array>
+#include <climits>
 #include <cstdlib>
 
 std::wstring UniqueFileName(const std::wstring& name, const std::wstring& folder) {
@@ -97,6 +99,10 @@ std::wstring FormatMs(std::int32_t total) {
     std::int32_t h, m, s, ms;
     MsToTime(total, h, m, s, ms);
     return Digits(h, 1) + L":" + Digits(m, 2) + L":" + Digits(s, 2) + L"." + Digits(ms, 3);
+}
+
+std::int32_t ToInt32(std::int64_t v) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
 }
 
 // --- Output-format value tables ----------------------------------------------

@@ -80,6 +80,8 @@ std::int32_t TimeToMs(std::int32_t h, std::int32_t m, std::int32_t s, std::int32
 void MsToTime(std::int32_t total, std::int32_t& h, std::int32_t& m, std::int32_t& s, std::int32_t& ms);
 // "h:mm:ss.mmm" (1:02:03.004; the hours widen as needed).
 std::wstring FormatMs(std::int32_t total);
+// A count of milliseconds clamped into 32 bits.
+std::int32_t ToInt32(std::int64_t v);
 
 // --- Windows ----------------------------------------------------------------
 

@@ -3,6 +3,46 @@
 
 set(AE_WARNINGS -Wall -Wextra -Werror)
 
+# Build speed: every library, test program and benchmark compiles its sources
+# in batches of AE_UNITY_BATCH files (a unity build), so <windows.h>, the
+# standard library and the class library's headers are read, and their
+# inline code compiled, once per batch instead of once per file. The sources
+# of one target therefore share a translation unit: names in anonymous
+# namespaces and static functions must be unique within a target (or the
+# file is marked SKIP_UNITY_BUILD_INCLUSION). -DAE_UNITY_BUILD=OFF builds
+# file by file.
+option(AE_UNITY_BUILD "Compile each target's sources in batches" ON)
+set(AE_UNITY_BATCH 8 CACHE STRING "Sources per batch of a unity build")
+
+#
+# Code marked no-windows in cmake/layers.txt compiles file by file all the
+# same: it must stand on its own includes, since it is also built natively.
+file(STRINGS ${CMAKE_SOURCE_DIR}/cmake/layers.txt ae_layer_lines REGEX "^no-windows:")
+set(AE_NO_WINDOWS)
+foreach(line ${ae_layer_lines})
+  string(REGEX REPLACE "^no-windows:[ \t]*" "" line "${line}")
+  string(REGEX REPLACE "[ \t]+" ";" entries "${line}")
+  list(APPEND AE_NO_WINDOWS ${entries})
+endforeach()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/cmake/layers.txt)
+
+function(ae_speed target)
+  if(NOT AE_UNITY_BUILD)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${AE_UNITY_BATCH})
+  get_target_property(sources ${target} SOURCES)
+  foreach(source ${sources})
+    get_filename_component(path ${source} ABSOLUTE)
+    file(RELATIVE_PATH path ${CMAKE_SOURCE_DIR} ${path})
+    foreach(entry ${AE_NO_WINDOWS})
+      if(path STREQUAL entry OR (entry MATCHES "/$" AND path MATCHES "^${entry}"))
+        set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+
 # ae_library(name SOURCES a.cpp ... [DEPENDS lib ...])
 # A static library of our own code. Headers are included from the source root
 # ("platform/rtl/sysutils.h").
@@ -12,6 +52,7 @@ function(ae_library name)
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${AE_WARNINGS})
   target_link_libraries(${name} PUBLIC ${A_DEPENDS})
+  ae_speed(${name})
 endfunction()
 
 # ae_test(name SOURCES a.cpp ... [DEPENDS lib ...] [LOCKS sound input] [GUI])
@@ -25,6 +66,7 @@ function(ae_test name)
   target_compile_options(${name} PRIVATE ${AE_WARNINGS})
   target_link_libraries(${name} PRIVATE ${A_DEPENDS} dep::gmock dep::gtest_main)
   target_link_options(${name} PRIVATE -mconsole)
+  ae_speed(${name})
   add_test(NAME ${name} COMMAND ${name}
            WORKING_DIRECTORY ${AE_BIN_DIR})
   set_tests_properties(${name} PROPERTIES TIMEOUT 600)
@@ -76,6 +118,7 @@ function(ae_bench name)
   target_compile_options(bench_${name} PRIVATE ${AE_WARNINGS})
   target_link_libraries(bench_${name} PRIVATE ${A_DEPENDS})
   target_link_options(bench_${name} PRIVATE -mconsole)
+  ae_speed(bench_${name})
   if(A_UNICODE)
     target_link_options(bench_${name} PRIVATE -municode)
   endif()

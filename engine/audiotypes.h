@@ -82,6 +82,14 @@ struct AudioFont {
     bool Italic = false;
 };
 
+// The channel count as the components describe it: "Mono", "Stereo" or
+// "%d Channels".
+inline std::wstring ChannelText(int channels) {
+    if (channels == 1) return L"Mono";
+    if (channels == 2) return L"Stereo";
+    return Format(L"%d Channels", {channels});
+}
+
 // Every failure of an audio component.
 class EAudioError : public Exception {
 public:

@@ -65,12 +65,6 @@ std::pair<float, float> StereoWeights(const AVChannelLayout& given, int index) {
     return index % 2 == 0 ? std::pair<float, float>{1.0f, 0.0f} : std::pair<float, float>{0.0f, 1.0f};
 }
 
-std::wstring ChannelText(int channels) {
-    if (channels == 1) return L"Mono";
-    if (channels == 2) return L"Stereo";
-    return Format(L"%d Channels", {channels});
-}
-
 std::wstring FfmpegError(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
     av_strerror(code, text, sizeof text);

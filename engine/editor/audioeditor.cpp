@@ -36,12 +36,6 @@ std::int64_t MsFromFrames(std::int64_t frames, int rate) {
     return rate > 0 ? RoundToInt64(static_cast<long double>(frames) * 1000.0L / rate) : 0;
 }
 
-std::wstring ChannelText(int channels) {
-    if (channels == 1) return L"Mono";
-    if (channels == 2) return L"Stereo";
-    return Format(L"%d Channels", {channels});
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------

@@ -14,7 +14,7 @@ using effectcalls::EffectCall;
 namespace {
 
 // Frames read from the document at a time.
-constexpr std::int64_t kChunkFrames = 65536;
+constexpr std::int64_t kEffectChunkFrames = 65536;
 
 // Which channels of the document an effect reads and which take its result.
 struct ChannelMap {
@@ -53,9 +53,9 @@ public:
         const int nch = map_.channels, k = map_.readCount();
         RopeReader reader(state_.samples, nch, from_, frames_);
         RopeBuilder builder(nch, resultFrames);
-        std::vector<float> in(static_cast<std::size_t>(kChunkFrames * nch)), sub, out;
+        std::vector<float> in(static_cast<std::size_t>(kEffectChunkFrames * nch)), sub, out;
         for (std::int64_t done = 0; done < frames_;) {
-            const std::int64_t n = reader.Read(in.data(), std::min(kChunkFrames, frames_ - done));
+            const std::int64_t n = reader.Read(in.data(), std::min(kEffectChunkFrames, frames_ - done));
             if (n == 0) break;
             std::span<const float> input(in.data(), static_cast<std::size_t>(n * nch));
             if (k != nch) {
@@ -134,10 +134,10 @@ SampleRope ReverseRange(const DocumentState& state, const ChannelMap& map, std::
     const int nch = state.channels;
     RopeReader original(state.samples, nch, from, frames);
     RopeBuilder builder(nch, frames);
-    std::vector<float> mirror(static_cast<std::size_t>(kChunkFrames * nch)),
-        chunk(static_cast<std::size_t>(kChunkFrames * nch));
+    std::vector<float> mirror(static_cast<std::size_t>(kEffectChunkFrames * nch)),
+        chunk(static_cast<std::size_t>(kEffectChunkFrames * nch));
     for (std::int64_t done = 0; done < frames;) {
-        const std::int64_t n = std::min(kChunkFrames, frames - done);
+        const std::int64_t n = std::min(kEffectChunkFrames, frames - done);
         // Output frames [done, done + n) come from [frames - done - n, frames - done).
         RopeRead(state.samples, nch, from + frames - done - n, n, mirror.data());
         original.Read(chunk.data(), n);
@@ -226,10 +226,10 @@ void DocumentTransform::ApplyNormalize(float PeakLevel, int Flags) {
         std::vector<float> peaks(static_cast<std::size_t>(k), 0.0f);
         {
             RopeReader reader(state.samples, nch, from, frames);
-            std::vector<float> chunk(static_cast<std::size_t>(kChunkFrames * nch));
+            std::vector<float> chunk(static_cast<std::size_t>(kEffectChunkFrames * nch));
             const auto stage = progress.Stage(0.0, 0.4);
             std::int64_t done = 0;
-            while (const std::int64_t n = reader.Read(chunk.data(), kChunkFrames)) {
+            while (const std::int64_t n = reader.Read(chunk.data(), kEffectChunkFrames)) {
                 for (std::int64_t f = 0; f < n; ++f)
                     for (int j = 0; j < k; ++j) {
                         const float v = std::fabs(chunk[static_cast<std::size_t>(

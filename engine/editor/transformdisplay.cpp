@@ -18,7 +18,7 @@ constexpr int kLabelGap = 4;
 constexpr int kLabelSpacing = 12;
 
 // The smallest of 1, 2, 5 or 10 times a power of ten that is at least raw.
-double NiceStep(double raw) {
+double NiceAxisStep(double raw) {
     double power = std::pow(10.0, std::floor(std::log10(raw)));
     double m = raw / power;
     return (m <= 1.0 ? 1.0 : m <= 2.0 ? 2.0 : m <= 5.0 ? 5.0 : 10.0) * power;
@@ -113,7 +113,7 @@ TAudioTransformDisplay2::Layout TAudioTransformDisplay2::MakeLayout(TCanvas& can
     const int plotHeight = plot.bottom - plot.top;
     if (yHigh > yLow && plotHeight >= 2) {
         int count = std::max(1, plotHeight / (2 * th));
-        double step = NiceStep((yHigh - yLow) / count);
+        double step = NiceAxisStep((yHigh - yLow) / count);
         for (double k = std::ceil(yLow / step - 1e-9); k * step <= yHigh + step * 1e-9; k += 1.0)
             yValues.push_back(k * step);
         int decimals = DecimalsFor(step);
@@ -163,7 +163,7 @@ TAudioTransformDisplay2::Layout TAudioTransformDisplay2::MakeLayout(TCanvas& can
         int extent = 40;
         for (int pass = 0; pass < 3; ++pass) {
             int count = std::max(1, plotWidth / extent);
-            double step = NiceStep((x.High() - x.Low()) / count);
+            double step = NiceAxisStep((x.High() - x.Low()) / count);
             int decimals = DecimalsFor(step);
             layout.xLabels.clear();
             int widest = 0;

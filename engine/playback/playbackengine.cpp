@@ -19,7 +19,7 @@ constexpr UINT kEndMessage = WM_APP + 0x53;
 // Buffers on the device, each a twentieth of a second.
 constexpr std::size_t kBuffers = 4;
 // A playing device that returns no buffer for this long is taken as lost.
-constexpr ULONGLONG kStallMs = 3000;
+constexpr ULONGLONG kEngineStallMs = 3000;
 
 const wchar_t kStartError[] = L"Starting audio device error.";
 const wchar_t kLostError[] = L"The audio device stopped responding.";
@@ -191,7 +191,7 @@ void TPlaybackEngine::Work(FrameReader reader, Range range, unsigned generation)
             PostMessageW(window_, kPositionMessage, generation, 0);
         }
         if (state_ == kPlayPaused) lastProgress = GetTickCount64();
-        else if (queued > 0 && GetTickCount64() - lastProgress > kStallMs) failed = true;
+        else if (queued > 0 && GetTickCount64() - lastProgress > kEngineStallMs) failed = true;
         if (failed) break;
     }
 

@@ -125,6 +125,10 @@ ClassRegistry& Registry() {
 
 }  // namespace
 
+// Defined under its own name also where <windows.h> came first (a unity
+// build) and made RegisterClass a macro.
+#pragma push_macro("RegisterClass")
+#undef RegisterClass
 void RegisterClass(TPersistentClass aClass) {
     ClassRegistry& r = Registry();
     std::lock_guard guard(r.lock);
@@ -138,6 +142,7 @@ void RegisterClass(TPersistentClass aClass) {
         if (c == TPersistent::StaticClass()) break;
     }
 }
+#pragma pop_macro("RegisterClass")
 
 void RegisterClasses(std::initializer_list<TPersistentClass> classes) {
     for (TPersistentClass c : classes) RegisterClass(c);

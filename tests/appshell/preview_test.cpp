@@ -12,7 +12,7 @@ namespace {
 
 using G = TGlobalVars;
 
-const SampleArray kSelection = {0.5f, -0.5f, 0.25f, -0.25f};
+const SampleArray kPreviewSelection = {0.5f, -0.5f, 0.25f, -0.25f};
 const wchar_t* const kSelectionText = L"[0.5, -0.5, 0.25, -0.25]";
 
 class PreviewTest : public MainWindowTest {
@@ -25,7 +25,7 @@ protected:
         // A format other than the buffer effects' own defaults (44100 Hz, 2).
         log.AnswerAlways(L"IAudioEditor2FileInfo.GetChannels", std::int64_t{1});
         log.AnswerAlways(L"IAudioEditor2FileInfo.GetSampleRate", std::int64_t{22050});
-        log.AnswerAlways(L"IAudioEditor2.GetSamples", kSelection);
+        log.AnswerAlways(L"IAudioEditor2.GetSamples", kPreviewSelection);
         log.Clear();
     }
     int Index(const std::wstring& call) const {

@@ -21,21 +21,21 @@ struct FilterCase {
 };
 
 template <class T>
-std::function<TFrequencyFilterForm*(IEffectPreviewHost*)> Maker() {
+std::function<TFrequencyFilterForm*(IEffectPreviewHost*)> FilterMaker() {
     return [](IEffectPreviewHost* host) { return TCustomForm::Make<T>(nullptr, host); };
 }
 
 std::vector<FilterCase> FilterCases() {
     return {
-        {"Notch", Maker<TNotchForm>(), L"Notch Filter", &G::NotchFrequency, &G::NotchSteepness, nullptr},
-        {"BandPass", Maker<TBandPassForm>(), L"BandPass Filter", &G::BandPassFrequency, &G::BandPassSteepness,
+        {"Notch", FilterMaker<TNotchForm>(), L"Notch Filter", &G::NotchFrequency, &G::NotchSteepness, nullptr},
+        {"BandPass", FilterMaker<TBandPassForm>(), L"BandPass Filter", &G::BandPassFrequency, &G::BandPassSteepness,
          nullptr},
-        {"LowPass", Maker<TLowPassForm>(), L"LowPass Filter", &G::LowPassFrequency, &G::LowPassSteepness, nullptr},
-        {"LowShelf", Maker<TLowShelfForm>(), L"LowShelf Filter", &G::LowShelfFrequency, &G::LowShelfSteepness,
+        {"LowPass", FilterMaker<TLowPassForm>(), L"LowPass Filter", &G::LowPassFrequency, &G::LowPassSteepness, nullptr},
+        {"LowShelf", FilterMaker<TLowShelfForm>(), L"LowShelf Filter", &G::LowShelfFrequency, &G::LowShelfSteepness,
          &G::LowShelfGain},
-        {"HighShelf", Maker<THighShelfForm>(), L"HighShelf Filter", &G::HighShelfFrequency, &G::HighShelfSteepness,
+        {"HighShelf", FilterMaker<THighShelfForm>(), L"HighShelf Filter", &G::HighShelfFrequency, &G::HighShelfSteepness,
          &G::HighShelfGain},
-        {"PeakEQ", Maker<TPeakEQForm>(), L"PeakEQ Filter", &G::PeakEQFrequency, &G::PeakEQSteepness,
+        {"PeakEQ", FilterMaker<TPeakEQForm>(), L"PeakEQ Filter", &G::PeakEQFrequency, &G::PeakEQSteepness,
          &G::PeakEQGain},
     };
 }

@@ -9,8 +9,6 @@ using namespace dsptest;
 
 namespace {
 
-const AudioFormat kStereo{44100, 2};
-
 TEST(MixStereo, PresetsMixTheChannelsAsTheirNamesSay) {
     // Left and right carry different noise, so each output channel shows
     // exactly how much of each input it took.

@@ -11,8 +11,6 @@ using namespace dsptest;
 
 namespace {
 
-const AudioFormat kStereo{44100, 2};
-
 TEST(Echo, ImpulseResponseShowsTheCopiesAtTheDelayWithMixAndFeedback) {
     struct Case {
         float delayMs, mix, feedback;

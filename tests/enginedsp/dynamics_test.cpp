@@ -9,8 +9,6 @@ using namespace dsptest;
 
 namespace {
 
-const AudioFormat kStereo{44100, 2};
-
 TEST(Compressor, LowersALoudToneAboveTheThresholdAndLeavesAQuietOne) {
     // A full-scale sine measures -3 dB RMS. Above the threshold the level
     // becomes Threshold + (level - Threshold) x (1 - Rate).

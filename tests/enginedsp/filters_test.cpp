@@ -12,8 +12,6 @@ using namespace dsptest;
 
 namespace {
 
-const AudioFormat kStereo{44100, 2};
-
 // Gain in dB the effect gives a steady tone of Frequency (measured on both
 // channels after the filter has settled).
 double GainDb(const std::function<std::unique_ptr<Processor>()>& Make, double Frequency,

@@ -11,8 +11,6 @@ using namespace dsptest;
 
 namespace {
 
-const AudioFormat kStereo{44100, 2};
-
 TEST(Amplify, ScalesEverySampleByThePercentage) {
     struct Case {
         float gain;

@@ -14,8 +14,6 @@ using namespace dsptest;
 
 namespace {
 
-const AudioFormat kStereo{44100, 2};
-
 struct Preset {
     std::string name;
     Factory make;

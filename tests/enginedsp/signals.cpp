@@ -146,4 +146,11 @@ Signal InBlocks(const Factory& Make, const Signal& Data, const dsp::AudioFormat&
     return out;
 }
 
+std::size_t Differences(const Signal& a, const Signal& b) {
+    if (a.size() != b.size()) return std::max(a.size(), b.size());
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) n += a[i] != b[i];
+    return n;
+}
+
 }  // namespace dsptest

@@ -13,6 +13,15 @@ namespace dsptest {
 
 using Signal = std::vector<float>;
 
+// The format most tests use.
+inline const dsp::AudioFormat kStereo{44100, 2};
+
+// The equalizer's test bands: centres in Hz and their gains in dB.
+inline const std::vector<float> kCentres = {31.25f, 62.5f, 125, 250, 500, 1000,
+                                            2000, 4000, 6000, 9000, 12000, 16000};
+inline const std::vector<float> kGains = {0.3f, 1.2f, -0.5f, 0, 0.8f, -1.8f,
+                                          1.8f, 0.4f, -0.2f, 0.6f, 1.0f, -1.0f};
+
 // --- Generators ---------------------------------------------------------------
 
 // A sine of Frequency Hz and Amplitude, the same on every channel (or with
@@ -45,6 +54,8 @@ double ToneDb(const Signal& S, const dsp::AudioFormat& Format, int Index, double
 // Hann window, the peak interpolated between bins).
 double PeakFrequency(const Signal& S, const dsp::AudioFormat& Format, int Index, std::size_t From,
                      std::size_t To);
+// How many samples of two signals differ (the larger size when the sizes do).
+std::size_t Differences(const Signal& a, const Signal& b);
 // Largest magnitude; true when every sample is a finite number.
 float PeakAbs(const Signal& S);
 bool AllFinite(const Signal& S);

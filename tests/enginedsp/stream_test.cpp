@@ -19,8 +19,6 @@ using namespace dsptest;
 
 namespace {
 
-const AudioFormat kStereo{44100, 2};
-
 const std::vector<float> kBandCentres = {31.25f, 62.5f, 125, 250, 500, 1000,
                                          2000, 4000, 6000, 9000, 12000, 16000};
 

@@ -24,19 +24,7 @@ using namespace dsptest;
 
 namespace {
 
-const std::vector<float> kCentres = {31.25f, 62.5f, 125, 250, 500, 1000,
-                                     2000, 4000, 6000, 9000, 12000, 16000};
-const std::vector<float> kGains = {0.3f, 1.2f, -0.5f, 0, 0.8f, -1.8f,
-                                   1.8f, 0.4f, -0.2f, 0.6f, 1.0f, -1.0f};
-const dsp::AudioFormat kStereo{44100, 2};
 const dsp::AudioFormat kMono{44100, 1};
-
-std::size_t Differences(const Signal& a, const Signal& b) {
-    if (a.size() != b.size()) return std::max(a.size(), b.size());
-    std::size_t n = 0;
-    for (std::size_t i = 0; i < a.size(); ++i) n += a[i] != b[i];
-    return n;
-}
 
 // A transform with its events logged.
 struct Transform {

@@ -27,11 +27,6 @@ using namespace dsptest;
 
 namespace {
 
-const std::vector<float> kCentres = {31.25f, 62.5f, 125, 250, 500, 1000,
-                                     2000, 4000, 6000, 9000, 12000, 16000};
-const std::vector<float> kGains = {0.3f, 1.2f, -0.5f, 0, 0.8f, -1.8f,
-                                   1.8f, 0.4f, -0.2f, 0.6f, 1.0f, -1.0f};
-
 using testsupport::Narrow;
 
 // An editor holding a document made from samples (one undo step: the
@@ -84,13 +79,6 @@ Signal Concat(std::initializer_list<Signal> parts) {
     Signal out;
     for (const Signal& p : parts) out.insert(out.end(), p.begin(), p.end());
     return out;
-}
-
-std::size_t Differences(const Signal& a, const Signal& b) {
-    if (a.size() != b.size()) return std::max(a.size(), b.size());
-    std::size_t n = 0;
-    for (std::size_t i = 0; i < a.size(); ++i) n += a[i] != b[i];
-    return n;
 }
 
 using Expected = std::function<std::unique_ptr<dsp::Processor>(const dsp::AudioFormat&, std::uint64_t Frames)>;
@@ -158,7 +146,6 @@ std::vector<DocumentCase> AllDocumentEffects() {
 // A stereo test signal: a tone whose channels differ in phase and level,
 // with noise; long enough that the selection spans several chunks.
 constexpr std::size_t kFrames = 160000;
-const dsp::AudioFormat kStereo{44100, 2};
 
 Signal TestSignal() {
     Signal s = Add(Sine(440, 0.4, kFrames, kStereo, 1.0), Noise(0.15, kFrames, kStereo));

@@ -14,7 +14,7 @@ namespace {
 // The colour the tests draw on: red 40, green 80, blue 160.
 constexpr TColor kBackground = MakeColor(40, 80, 160);
 
-std::string Bytes(std::initializer_list<int> values) {
+std::string ByteText(std::initializer_list<int> values) {
     std::string s;
     for (int v : values) s += static_cast<char>(v);
     return s;
@@ -59,12 +59,12 @@ std::vector<AlphaCase> AlphaCases() {
     // at 128 over (40, 80, 160) gives (20, 168, 80); grey 100 gives
     // (70, 90, 130).
     return {
-        {"rgba", MakePng(3, 1, 8, 6, {Bytes({255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 0})}), MakeColor(255, 0, 0),
+        {"rgba", MakePng(3, 1, 8, 6, {ByteText({255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 0})}), MakeColor(255, 0, 0),
          MakeColor(20, 168, 80)},
-        {"grey_alpha", MakePng(3, 1, 8, 4, {Bytes({200, 255, 100, 128, 50, 0})}), MakeColor(200, 200, 200),
+        {"grey_alpha", MakePng(3, 1, 8, 4, {ByteText({200, 255, 100, 128, 50, 0})}), MakeColor(200, 200, 200),
          MakeColor(70, 90, 130)},
-        {"indexed_partial", MakePng(3, 1, 8, 3, {Bytes({0, 1, 2})},
-                                    {{"PLTE", Bytes({255, 0, 0, 0, 255, 0, 0, 0, 255})}, {"tRNS", Bytes({255, 128, 0})}}),
+        {"indexed_partial", MakePng(3, 1, 8, 3, {ByteText({0, 1, 2})},
+                                    {{"PLTE", ByteText({255, 0, 0, 0, 255, 0, 0, 0, 255})}, {"tRNS", ByteText({255, 128, 0})}}),
          MakeColor(255, 0, 0), MakeColor(20, 168, 80)},
     };
 }
@@ -98,17 +98,17 @@ TEST(PngObjectDrawing, AlphaIsBlendedOverTheCanvasAtTheImagesOwnSize) {
 
 TEST(PngObjectDrawing, ColourKeyLeavesTheKeyedPixelsOutAndStretches) {
     // red, key, blue / key, white, key; the key is green.
-    const std::vector<std::string> rgbRows = {Bytes({255, 0, 0, 0, 255, 0, 0, 0, 255}),
-                                              Bytes({0, 255, 0, 255, 255, 255, 0, 255, 0})};
+    const std::vector<std::string> rgbRows = {ByteText({255, 0, 0, 0, 255, 0, 0, 0, 255}),
+                                              ByteText({0, 255, 0, 255, 255, 255, 0, 255, 0})};
     struct Case {
         const char* name;
         std::string png;
     } cases[] = {
-        {"rgb_key", MakePng(3, 2, 8, 2, rgbRows, {{"tRNS", Bytes({0, 0, 0, 255, 0, 0})}})},
+        {"rgb_key", MakePng(3, 2, 8, 2, rgbRows, {{"tRNS", ByteText({0, 0, 0, 255, 0, 0})}})},
         // One tRNS entry below 255: a key, not alpha.
-        {"indexed_one_key", MakePng(3, 2, 8, 3, {Bytes({0, 1, 2}), Bytes({1, 3, 1})},
-                                    {{"PLTE", Bytes({255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255})},
-                                     {"tRNS", Bytes({255, 0})}})},
+        {"indexed_one_key", MakePng(3, 2, 8, 3, {ByteText({0, 1, 2}), ByteText({1, 3, 1})},
+                                    {{"PLTE", ByteText({255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255})},
+                                     {"tRNS", ByteText({255, 0})}})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -136,7 +136,7 @@ TEST(PngObjectDrawing, ColourKeyLeavesTheKeyedPixelsOutAndStretches) {
 
 TEST(PngObjectDrawing, OpaqueImagesFillTheRectangle) {
     TPNGObject png;
-    Load(png, MakePng(2, 1, 8, 2, {Bytes({255, 0, 0, 0, 0, 255})}));
+    Load(png, MakePng(2, 1, 8, 2, {ByteText({255, 0, 0, 0, 0, 255})}));
     ASSERT_EQ(png.TransparencyKind(), tkOpaque);
     EXPECT_FALSE(png.Transparent());
     TBitmap surface(6, 3, pf32bit);
@@ -161,8 +161,8 @@ TEST(PngObjectDrawing, EmptyImagesDrawNothingAndBadPaletteIndicesFail) {
     // Index 5 of a two-entry palette, in an image with partial alpha (two
     // tRNS entries below 255).
     TPNGObject png;
-    Load(png, MakePng(2, 1, 8, 3, {Bytes({0, 5})},
-                      {{"PLTE", Bytes({255, 0, 0, 0, 255, 0})}, {"tRNS", Bytes({255, 128, 10})}}));
+    Load(png, MakePng(2, 1, 8, 3, {ByteText({0, 5})},
+                      {{"PLTE", ByteText({255, 0, 0, 0, 255, 0})}, {"tRNS", ByteText({255, 128, 10})}}));
     ASSERT_EQ(png.TransparencyKind(), tkAlpha);
     Outcome outcome = Capture([&] { surface.Canvas()->Draw(0, 0, &png); });
     EXPECT_EQ(outcome.error, "EPngError");
