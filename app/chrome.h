@@ -188,6 +188,8 @@ private:
     void BuildEntries(TMenuItem* parent, const std::vector<TBarEntry>& entries, int depth);
     void RebuildRecentFiles();
     void SyncItem(const std::wstring& item);
+    // Shows each menu's separators only between groups with visible entries.
+    void TidyMenus();
 
     TChromeHost host_;
     TMainMenu* mainMenu_ = nullptr;
