@@ -7,6 +7,7 @@
 #include "platform/comctrls.h"
 #include "platform/extctrls.h"
 #include "platform/forms.h"
+#include "platform/gdiholders.h"
 #include "platform/menus.h"
 #include "platform/resources.h"
 #include "platform/streams.h"
@@ -373,6 +374,26 @@ void TInterimChrome::SetPanelText(int bar, int panel, const std::wstring& text) 
     TStatusBar* sb = StatusBar(bar);
     if (!sb || panel < 0 || panel >= sb->Panels()->Count()) return;
     if (sb->Panels()->Items(panel)->Text() != text) sb->Panels()->Items(panel)->SetText(text);
+}
+
+void TInterimChrome::FitPanel(int bar, int panel, const std::vector<std::wstring>& texts) {
+    TStatusBar* sb = StatusBar(bar);
+    if (!sb || panel < 0 || panel >= sb->Panels()->Count()) return;
+    // Measured with the font the bar draws with.
+    const HWND window = sb->Handle();
+    TWindowDC dc(window);
+    const auto font = reinterpret_cast<HGDIOBJ>(SendMessageW(window, WM_GETFONT, 0, 0));
+    TSelectObject select(dc.Get(), font ? font : GetStockObject(DEFAULT_GUI_FONT));
+    int widest = 0;
+    for (const std::wstring& text : texts) {
+        SIZE size{};
+        GetTextExtentPoint32W(dc.Get(), text.c_str(), static_cast<int>(text.size()), &size);
+        widest = std::max(widest, static_cast<int>(size.cx));
+    }
+    // Around the text: the part's edges, its text inset and the gap to the
+    // next part.
+    constexpr int kPadding = 12;
+    sb->Panels()->Items(panel)->SetWidth(widest + kPadding);
 }
 
 std::wstring TInterimChrome::PanelText(int bar, int panel) const {
