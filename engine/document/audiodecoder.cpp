@@ -1,10 +1,13 @@
 #include "engine/document/audiodecoder.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
 
+#include "engine/document/audioencoders.h"
 #include "engine/document/formatconverter.h"
 #include "engine/document/rawformats.h"
 
@@ -30,6 +33,23 @@ constexpr int kMaxBadPackets = 1000;
 constexpr int kHeaderlessOverrideScore = AVPROBE_SCORE_MAX / 2;
 // More channels than any real file has: the file is damaged.
 constexpr int kMaxFileChannels = 64;
+// Bounds of the priming and length a WMA file of ours names; other values
+// are not ours and are ignored.
+constexpr std::int64_t kMaxWmaDelay = 1 << 16;
+constexpr std::int64_t kMaxWmaLength = std::int64_t{1} << 40;
+
+// A count written as decimal digits only, at most `limit`; -1 otherwise.
+std::int64_t CountAttribute(const AVDictionary* metadata, const char* key, std::int64_t limit) {
+    const AVDictionaryEntry* e = av_dict_get(metadata, key, nullptr, AV_DICT_MATCH_CASE);
+    if (!e || !e->value || !*e->value) return -1;
+    std::int64_t value = 0;
+    for (const char* c = e->value; *c; ++c) {
+        if (*c < '0' || *c > '9') return -1;
+        value = value * 10 + (*c - '0');
+        if (value > limit) return -1;
+    }
+    return value;
+}
 
 // The weights of a channel in the left and right side of a stereo mix.
 std::pair<float, float> StereoWeights(const AVChannelLayout& given, int index) {
@@ -107,6 +127,12 @@ struct AudioFileDecoder::Impl {
     std::int64_t decodedFrames = 0;
     std::vector<float> primed;
     bool hasPrimed = false;
+    // A WMA file of ours: the decoded frames [trimStart, trimStart +
+    // trimLength) are its audio (audioencoders.h).
+    bool trimmed = false;
+    std::int64_t trimStart = 0;
+    std::int64_t trimLength = 0;
+    std::int64_t position = 0;  // frames decoded so far, before trimming
 
     ~Impl() {
         av_frame_free(&frame);
@@ -215,8 +241,12 @@ struct AudioFileDecoder::Impl {
         codec = avcodec_alloc_context3(decoder);
         if (!codec) throw std::bad_alloc();
         rc = avcodec_parameters_to_context(codec, format->streams[stream]->codecpar);
+        ReadTrim();
         if (rc >= 0) {
             codec->thread_count = 1;
+            // The decoder drops the priming of the other encoders of this
+            // format (two blocks); a file of ours is trimmed by what it names.
+            if (trimmed) codec->flags2 |= AV_CODEC_FLAG2_SKIP_MANUAL;
             rc = avcodec_open2(codec, decoder, nullptr);
         }
         if (rc < 0) throw CannotOpen(path, L"its audio cannot be decoded (" + FfmpegError(rc) + L")");
@@ -371,8 +401,46 @@ struct AudioFileDecoder::Impl {
         }
     }
 
-    // Decodes until at least one frame was appended; false at the end.
+    // The priming and length a WMA file of our writer names in its header.
+    // Files of other writers name neither and read as they decode.
+    void ReadTrim() {
+        const AVCodecID id = format->streams[stream]->codecpar->codec_id;
+        if (std::string(format->iformat->name) != "asf" || (id != AV_CODEC_ID_WMAV1 && id != AV_CODEC_ID_WMAV2))
+            return;
+        const std::int64_t delay = CountAttribute(format->metadata, kWmaDelayAttribute, kMaxWmaDelay);
+        const std::int64_t length = CountAttribute(format->metadata, kWmaLengthAttribute, kMaxWmaLength);
+        if (delay < 0 || length < 0) return;
+        trimmed = true;
+        trimStart = delay;
+        trimLength = length;
+    }
+
+    // Decodes until at least one frame was appended; false at the end. A
+    // trimmed file gives out only its audio.
     bool Next(std::vector<float>& out) {
+        for (;;) {
+            if (trimmed && position >= trimStart + trimLength) return false;
+            const std::size_t base = out.size();
+            if (!DecodeSome(out)) return false;
+            if (!trimmed) return true;
+            const std::int64_t first = position;
+            const std::int64_t n = static_cast<std::int64_t>(out.size() - base) / channels;
+            position += n;
+            const std::int64_t keepFrom = std::max(first, trimStart);
+            const std::int64_t keepTo = std::min(first + n, trimStart + trimLength);
+            if (keepTo <= keepFrom) {
+                out.resize(base);
+                continue;
+            }
+            out.resize(base + static_cast<std::size_t>((keepTo - first) * channels));
+            out.erase(out.begin() + static_cast<std::ptrdiff_t>(base),
+                      out.begin() + static_cast<std::ptrdiff_t>(base + (keepFrom - first) * channels));
+            return true;
+        }
+    }
+
+    // Decodes until at least one frame was appended; false at the end.
+    bool DecodeSome(std::vector<float>& out) {
         while (!decoderDone) {
             if (Receive(out)) return true;
             if (decoderDone) break;
@@ -437,6 +505,7 @@ std::int64_t AudioFileDecoder::bitRate() const {
 }
 
 std::int64_t AudioFileDecoder::estimatedFrames() const {
+    if (impl_->trimmed) return impl_->trimLength;
     if (const HeaderlessFormat* raw = impl_->headerless)
         return impl_->size * 8 / (raw->bitsPerSample * raw->channels);
     const AVStream* s = impl_->format->streams[impl_->stream];

@@ -76,6 +76,12 @@ std::unique_ptr<AudioEncoder> CreateOggEncoder(PendingFile& file, const OggOutpu
 // the encoder's lowest, where the profile names less (36: 8 kbit/s).
 std::unique_ptr<AudioEncoder> CreateWmaEncoder(PendingFile& file, int profile,
                                                const AudioTags* tags = nullptr);
+// The attributes (text, decimal digits) by which a WMA file of ours names the
+// frames of priming before its audio and the number of frames written: a
+// decoder gives out the priming first, then the audio, then silence up to
+// the end of the last block; the reader keeps only the audio.
+inline constexpr const char* kWmaDelayAttribute = "AudioEditor/EncoderDelay";
+inline constexpr const char* kWmaLengthAttribute = "AudioEditor/Length";
 
 // Whether the encoders take these settings unchanged.
 bool Mp3SettingsAccepted(int sampleRate, int kbps, int channels);

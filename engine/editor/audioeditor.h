@@ -132,6 +132,7 @@ protected:
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
     void MouseMove(TShiftState shift, int x, int y) override;
     void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+    bool DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) override;
 
     // Longest document: positions stay within 32-bit integers for the
     // window's arithmetic (13.5 hours at 44100 Hz).

@@ -218,6 +218,9 @@ void TAudioEditor2::FollowDocument() {
         v.rate = rate;
         return;
     }
+    // A view of the whole document stays so across an edit that changes the
+    // length.
+    const bool whole = v.start == 0 && v.end == v.length;
     if (v.rate != rate && v.rate > 0 && rate > 0) {
         // A conversion to another rate: the same stretch of time.
         auto scale = [&](std::int64_t p) {
@@ -228,9 +231,14 @@ void TAudioEditor2::FollowDocument() {
         v.rate = rate;
     }
     if (v.length == length) return;
+    v.length = length;
+    if (whole) {
+        v.start = 0;
+        v.end = length;
+        return;
+    }
     // An edit changed the length: keep the start and the width where they
     // still fit.
-    v.length = length;
     const std::int64_t width = v.end - v.start;
     std::int64_t start = std::clamp<std::int64_t>(v.start, 0, length);
     std::int64_t end = std::min(length, start + width);
@@ -718,6 +726,29 @@ void TAudioEditor2::MouseUp(TMouseButton button, TShiftState shift, int x, int y
     if (button != mbLeft) return;
     view_->selecting = false;
     StopScrolling();
+}
+
+// The wheel scrolls the view by a tenth of its width per notch: a turn away
+// from the user toward the start, toward the user toward the end, never
+// past either end of the document. The wheel is the control's own: it is
+// not passed on to the parent.
+bool TAudioEditor2::DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) {
+    if (TCustomControl::DoMouseWheel(shift, wheelDelta, mousePos)) return true;
+    View& v = *view_;
+    if (busy_ || !doc_.IsOpen()) {
+        v.wheelRest = 0;
+        return true;
+    }
+    v.wheelRest += wheelDelta;
+    const int notches = v.wheelRest / WHEEL_DELTA;
+    v.wheelRest %= WHEEL_DELTA;
+    if (notches == 0) return true;
+    FollowDocument();
+    const std::int64_t width = v.end - v.start;
+    const std::int64_t step = std::max<std::int64_t>(1, width / 10);
+    const std::int64_t start = std::clamp<std::int64_t>(v.start - notches * step, 0, v.length - width);
+    SetView(start, start + width);
+    return true;
 }
 
 void TAudioEditor2::StopScrolling() {

@@ -125,6 +125,8 @@ struct TAudioEditor2::View {
     std::int64_t anchor = 0;
     bool scrollTimer = false;
     int mouseX = 0;  // the last client x of the selecting mouse
+    // Wheel movement short of a whole notch (high-resolution wheels).
+    int wheelRest = 0;
 
     std::unique_ptr<EditorBackBuffer> buffer;
     Sonogram sonogram;
