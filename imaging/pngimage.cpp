@@ -2,6 +2,7 @@
 // chunk list, load and save, and the image's queries and changes. Pixel
 // storage and image data are in pngimage_idat.cpp.
 #include "imaging/pngimage.h"
+#include "platform/scopeguard.h"
 
 #include <zlib.h>
 
@@ -623,13 +624,9 @@ void PngImageCore::LoadFromStream(ByteSource& stream) {
             ChunkList.SetEntryCount(c);
             RaisePngError<EPNGUnknownCriticalChunk>();
         }
-        bool more;
-        try {
-            more = chunk->ReadPayload(stream, typeCode, length);
-        } catch (...) {
-            ChunkList.SetEntryCount(c);
-            throw;
-        }
+        TScopeGuard trim([&] { ChunkList.SetEntryCount(c); });
+        const bool more = chunk->ReadPayload(stream, typeCode, length);
+        trim.Dismiss();
         if (typeCode == "IDAT") dataSeen = true;
         if (!more || typeCode == "IEND") break;
     }

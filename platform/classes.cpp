@@ -1,5 +1,6 @@
 #include "platform/classes.h"
 
+#include "platform/scopeguard.h"
 #include "platform/streams.h"
 
 #include <algorithm>
@@ -522,13 +523,8 @@ void TCollection::Delete(int index) {
 void TCollection::Clear() {
     if (items_.empty()) return;
     BeginUpdate();
-    try {
-        while (!items_.empty()) items_.back()->Free();
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    const TScopeGuard endUpdate([&] { EndUpdate(); });
+    while (!items_.empty()) items_.back()->Free();
 }
 
 TCollectionItem* TCollection::FindItemID(int id) const {
@@ -551,14 +547,9 @@ void TCollection::Assign(TPersistent* source) {
         return;
     }
     BeginUpdate();
-    try {
-        Clear();
-        for (TCollectionItem* item : other->items_) Add()->Assign(item);
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    const TScopeGuard endUpdate([&] { EndUpdate(); });
+    Clear();
+    for (TCollectionItem* item : other->items_) Add()->Assign(item);
 }
 
 void TCollection::Changed() {

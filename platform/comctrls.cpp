@@ -1,6 +1,7 @@
 #include "platform/comctrls.h"
 
 #include "platform/forms.h"
+#include "platform/scopeguard.h"
 
 #include <commctrl.h>
 
@@ -199,14 +200,9 @@ void TCustomListView::CreateWnd() {
     HWND window = Handle();
     SendMessageW(window, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, static_cast<LPARAM>(ExtendedStyle()));
     filling_ = true;
-    try {
-        UpdateColumns();
-        for (int i = 0; i < items_->Count(); ++i) InsertWindowItem(items_->Item(i), i);
-    } catch (...) {
-        filling_ = false;
-        throw;
-    }
-    filling_ = false;
+    const TScopeGuard restore([&] { filling_ = false; });
+    UpdateColumns();
+    for (int i = 0; i < items_->Count(); ++i) InsertWindowItem(items_->Item(i), i);
 }
 
 void TCustomListView::DestroyWnd() {

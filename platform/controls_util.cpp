@@ -5,6 +5,7 @@
 
 #include "platform/controls_detail.h"
 #include "platform/forms.h"
+#include "platform/scopeguard.h"
 
 #include <algorithm>
 #include <set>
@@ -279,13 +280,8 @@ TCustomControl::~TCustomControl() = default;
 void TCustomControl::Dispatch(TMessage& message) {
     if (message.Msg == WM_PAINT) {
         SetControlState(ControlState() | csCustomPaint);
-        try {
-            TWinControl::Dispatch(message);
-        } catch (...) {
-            SetControlState(ControlState() & ~csCustomPaint);
-            throw;
-        }
-        SetControlState(ControlState() & ~csCustomPaint);
+        const TScopeGuard endPaint([this] { SetControlState(ControlState() & ~csCustomPaint); });
+        TWinControl::Dispatch(message);
         return;
     }
     TWinControl::Dispatch(message);

@@ -3,6 +3,7 @@
 #include "platform/controls_detail.h"
 #include "platform/dialogs.h"
 #include "platform/menus.h"
+#include "platform/scopeguard.h"
 #include "platform/stringlist.h"
 #include "platform/threads.h"
 
@@ -351,31 +352,23 @@ TModalResult TCustomForm::ShowModal() {
         SetWindowLongPtrW(handle_, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(activeWindow));
     modal_ = true;
     std::vector<HWND> disabled = DisableTaskWindows(handle_);
-    TModalResult result = mrNone;
-    auto restore = [&] {
+    const TScopeGuard restore([&] {
         if (handle_ && Visible()) Hide();
         EnableTaskWindows(disabled);
         if (activeWindow && IsWindow(activeWindow)) SetActiveWindow(activeWindow);
         modal_ = false;
         modalResultStale_ = true;
-    };
-    try {
-        Show();
-        while (true) {
-            if (Application->Terminated()) modalResult_ = mrCancel;
-            if (modalResult_ != mrNone) {
-                CloseModal();
-                if (modalResult_ != mrNone) break;
-            }
-            Application->HandleMessage();
+    });
+    Show();
+    while (true) {
+        if (Application->Terminated()) modalResult_ = mrCancel;
+        if (modalResult_ != mrNone) {
+            CloseModal();
+            if (modalResult_ != mrNone) break;
         }
-        result = modalResult_;
-    } catch (...) {
-        restore();
-        throw;
+        Application->HandleMessage();
     }
-    restore();
-    return result;
+    return modalResult_;
 }
 
 void TCustomForm::CloseModal() {
