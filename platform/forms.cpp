@@ -191,18 +191,7 @@ void TCustomForm::SetClientSize(int width, int height) {
 }
 
 void TCustomForm::PaintWindow(HDC dc) {
-    canvas_->Lock();
-    try {
-        canvas_->FreeHandle();
-        canvas_->SetHandle(dc);
-        Paint();
-    } catch (...) {
-        canvas_->SetHandle(nullptr);
-        canvas_->Unlock();
-        throw;
-    }
-    canvas_->SetHandle(nullptr);
-    canvas_->Unlock();
+    ae_detail::PaintOnCanvas(*canvas_, dc, [this] { Paint(); });
 }
 
 void TCustomForm::Paint() {
