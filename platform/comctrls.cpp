@@ -31,11 +31,7 @@ void TListColumn::SetAlignment(TAlignment value) {
     Changed(false);
 }
 
-TListColumns::TListColumns(TCustomListView* owner) : TCollection(TListColumn::StaticClass()), owner_(owner) {}
-
-TPersistent* TListColumns::GetOwner() { return owner_; }
-
-void TListColumns::Update(TCollectionItem*) { owner_->UpdateColumns(); }
+void TListColumns::Update(TCollectionItem*) { OwnerOf()->UpdateColumns(); }
 
 // ---------------------------------------------------------------------------
 // TListItem, TListItems
@@ -1195,11 +1191,7 @@ void TStatusPanel::SetAlignment(TAlignment value) {
     Changed(false);
 }
 
-TStatusPanels::TStatusPanels(TStatusBar* owner) : TCollection(TStatusPanel::StaticClass()), owner_(owner) {}
-
-TPersistent* TStatusPanels::GetOwner() { return owner_; }
-
-void TStatusPanels::Update(TCollectionItem*) { owner_->UpdatePanels(); }
+void TStatusPanels::Update(TCollectionItem*) { OwnerOf()->UpdatePanels(); }
 
 TStatusBar::TStatusBar(TComponent* owner) : TWinControl(owner), panels_(std::make_unique<TStatusPanels>(this)) {
     SetBounds(0, 0, 200, 19);
