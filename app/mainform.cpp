@@ -194,7 +194,7 @@ void TMainForm::SetupEditorDisplay() {
     editor_->ScaleY().SetFont(font);
     editor_->ScaleX().SetOptionValue(0);
     editor_->ScaleY().SetOptionValue(0);
-    editor_->SetTypeBorder(4);
+    editor_->SetTypeBorder(kBorderFlat);
     IAudioEditor2Colors& c = editor_->Colors();
     c.SetColor9(6553600);
     c.SetColor14(6553600);
@@ -701,7 +701,7 @@ void TMainForm::ViewCommand(const std::wstring& action) {
     if (action == L"ActionWaveformMode" || action == L"ActionSpectralMode") {
         a->SetChecked(true);
         bool spectral = action == L"ActionSpectralMode";
-        editor_->SetTypeView(spectral ? 1 : 0);
+        editor_->SetTypeView(spectral ? kViewSpectral : kViewWaveform);
         WriteSettingInteger(L"WaveMode", L"Mode", spectral ? 2 : 1);
     } else if (action == L"ActionHorizontalFormatDecimcal" || action == L"ActionHorizontalFormatSample") {
         a->SetChecked(true);

@@ -1,5 +1,7 @@
 #include "cdnet/nethttpcontcod.h"
 
+#include "platform/rtl/scopeguard.h"
+
 #include <cmath>
 #include <string_view>
 
@@ -152,30 +154,25 @@ bool THttpContCodHandler::PrepareDecoders(const std::string& contentEncoding) {
     FreeDecoders();
     if (!FEnabled || contentEncoding.empty()) return true;
 
-    try {
-        std::string_view rest = contentEncoding;
-        while (!rest.empty()) {
-            const auto comma = rest.find(',');
-            const std::string_view name = TrimBlanks(rest.substr(0, comma));
-            rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
-            if (name.empty()) continue;
+    // An unknown coding, or a coding class that cannot be made: the body
+    // stays undecoded, without the decoders made so far.
+    TScopeGuard freeDecoders([this] { FreeDecoders(); });
+    std::string_view rest = contentEncoding;
+    while (!rest.empty()) {
+        const auto comma = rest.find(',');
+        const std::string_view name = TrimBlanks(rest.substr(0, comma));
+        rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+        if (name.empty()) continue;
 
-            const THttpContentCodingClass* codingClass = FCodings.FindCoding(name);
-            if (!codingClass) {
-                FreeDecoders();
-                return false;
-            }
-            FDecoders.push_back(codingClass->Create(FInputWriter));
-            THttpContentCoding* decoder = FDecoders.back().get();
-            FInputWriter = [decoder](const char* buffer, std::size_t count) {
-                decoder->WriteData(buffer, count);
-            };
-        }
-    } catch (...) {
-        // A coding class that cannot name itself: leave the body undecoded.
-        FreeDecoders();
-        throw;
+        const THttpContentCodingClass* codingClass = FCodings.FindCoding(name);
+        if (!codingClass) return false;
+        FDecoders.push_back(codingClass->Create(FInputWriter));
+        THttpContentCoding* decoder = FDecoders.back().get();
+        FInputWriter = [decoder](const char* buffer, std::size_t count) {
+            decoder->WriteData(buffer, count);
+        };
     }
+    freeDecoders.Dismiss();
     return true;
 }
 

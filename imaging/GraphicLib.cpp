@@ -1,4 +1,6 @@
 #include "imaging/GraphicLib.h"
+#include "imaging/pngfilter.h"
+#include "platform/rtl/scopeguard.h"
 
 #include <zlib.h>
 
@@ -293,22 +295,16 @@ void PngGraphicReader::LoadFromStream(ByteSource& stream, DibImage& image) {
     // The inflater and chunk buffer go, and the end is reported, however
     // the load ends; while an error unwinds, a failure here is dropped so
     // that the first error is the one reported.
-    struct Cleanup {
-        PngGraphicReader& reader;
-        ~Cleanup() noexcept(false) {
-            bool unwinding = std::uncaught_exceptions() > 0;
-            try {
-                if (reader.inflater_) reader.inflater_->EndDecode();
-                reader.inflater_.reset();
-                reader.chunkData_ = {};
-                reader.Progress(ProgressStage::Ending, 0, false, L"");
-            } catch (...) {
-                reader.inflater_.reset();
-                reader.chunkData_ = {};
-                if (!unwinding) throw;
-            }
+    const TScopeGuard cleanup([this] {
+        {
+            const TScopeGuard release([this] {
+                inflater_.reset();
+                chunkData_ = {};
+            });
+            if (inflater_) inflater_->EndDecode();
         }
-    } cleanup{*this};
+        Progress(ProgressStage::Ending, 0, false, L"");
+    });
 
     NextChunkHeader();
     LoadChunkData();
@@ -424,33 +420,8 @@ void PngGraphicReader::DecodeImage(DibImage& image) {
         }
     }
 
-    auto unfilter = [&](std::uint32_t n) {
-        std::uint8_t* x = current.data() + 1;
-        const std::uint8_t* b = previous.data() + 1;
-        std::uint32_t p = static_cast<std::uint32_t>(pixelBytes_);
-        auto paeth = [](int a, int up, int c) {
-            int pv = a + up - c, pa = std::abs(pv - a), pb = std::abs(pv - up), pc = std::abs(pv - c);
-            return pa <= pb && pa <= pc ? a : pb <= pc ? up : c;
-        };
-        switch (current[0]) {
-            case 1:
-                for (std::uint32_t i = p; i < n; ++i) x[i] = static_cast<std::uint8_t>(x[i] + x[i - p]);
-                break;
-            case 2:
-                for (std::uint32_t i = 0; i < n; ++i) x[i] = static_cast<std::uint8_t>(x[i] + b[i]);
-                break;
-            case 3:
-                for (std::uint32_t i = 0; i < n; ++i)
-                    x[i] = static_cast<std::uint8_t>(x[i] + (((i >= p ? x[i - p] : 0) + b[i]) >> 1));
-                break;
-            case 4:
-                for (std::uint32_t i = 0; i < n; ++i)
-                    x[i] = static_cast<std::uint8_t>(
-                        x[i] + paeth(i >= p ? x[i - p] : 0, b[i], i >= p ? b[i - p] : 0));
-                break;
-            default:
-                break;
-        }
+    const auto unfilter = [&](std::uint32_t n) {
+        UnfilterPngRow(current.data(), previous.data(), static_cast<std::uint32_t>(pixelBytes_), n);
     };
 
     if (!properties_.Interlaced) {

@@ -133,6 +133,13 @@ struct AudioFileDecoder::Impl {
     std::int64_t trimStart = 0;
     std::int64_t trimLength = 0;
     std::int64_t position = 0;  // frames decoded so far, before trimming
+    // A stream that changes its format midway (a chained file, an MP3 whose
+    // rate changes): each run of frames in another format than the one fixed
+    // at the start goes through one converter, so that the resampler keeps
+    // its state across the run's frames; it is flushed where the run ends.
+    std::unique_ptr<FormatConverter> run;
+    int runRate = 0;
+    int runChannels = 0;
 
     ~Impl() {
         av_frame_free(&frame);
@@ -282,6 +289,9 @@ struct AudioFileDecoder::Impl {
         std::vector<float> converted;
         std::vector<float>* target = &out;
         if (ch < 1 || ch > kMaxFileChannels || frame->sample_rate < 1000) return;
+        const int mixedChannels = ch > 2 ? 2 : ch;
+        // Back in the fixed format: what the run before still holds comes first.
+        if (mixedChannels == channels && frame->sample_rate == sampleRate) EndRun(out);
         if (ch > 2) {
             unmixed.clear();
             target = &unmixed;
@@ -337,7 +347,6 @@ struct AudioFileDecoder::Impl {
                 throw CannotOpen(path, L"its audio has an unsupported sample format");
             }
         }
-        int mixedChannels = ch;
         if (ch > 2) {
             // Down to stereo, each side scaled by the sum of its weights.
             std::vector<std::pair<float, float>> weights;
@@ -366,18 +375,29 @@ struct AudioFileDecoder::Impl {
                 m[0] = l;
                 m[1] = r;
             }
-            mixedChannels = 2;
             target = convert ? &converted : &out;
         }
         if (target == &converted) {
-            FormatConverter converter(frame->sample_rate, mixedChannels, sampleRate, channels);
+            if (!run || runRate != frame->sample_rate || runChannels != mixedChannels) {
+                EndRun(out);
+                run = std::make_unique<FormatConverter>(frame->sample_rate, mixedChannels, sampleRate, channels);
+                runRate = frame->sample_rate;
+                runChannels = mixedChannels;
+            }
             std::vector<float> part;
-            converter.Convert(converted.data(), n, part);
-            out.insert(out.end(), part.begin(), part.end());
-            converter.Flush(part);
+            run->Convert(converted.data(), n, part);
             out.insert(out.end(), part.begin(), part.end());
         }
         decodedFrames += n;
+    }
+
+    // Appends what the converter of the run still holds and ends the run.
+    void EndRun(std::vector<float>& out) {
+        if (!run) return;
+        std::vector<float> rest;
+        run->Flush(rest);
+        out.insert(out.end(), rest.begin(), rest.end());
+        run.reset();
     }
 
     // Receives every frame the decoder has ready; true when it gave one.
@@ -413,6 +433,15 @@ struct AudioFileDecoder::Impl {
         trimmed = true;
         trimStart = delay;
         trimLength = length;
+    }
+
+    // Whether packet is the identification header of a Vorbis stream chained
+    // after the one decoded so far. The decoder then starts afresh, as at the
+    // start of a file: it would otherwise lap the new stream's first block
+    // over the last one of the stream before, a click of extra frames.
+    bool StartsChainedStream(const AVPacket& p) const {
+        return codec->codec_id == AV_CODEC_ID_VORBIS && decodedFrames > 0 && p.size > 7 && p.data[0] == 1 &&
+               std::memcmp(p.data + 1, "vorbis", 6) == 0;
     }
 
     // Decodes until at least one frame was appended; false at the end. A
@@ -462,6 +491,7 @@ struct AudioFileDecoder::Impl {
                 continue;
             }
             if (packet->stream_index == stream) {
+                if (StartsChainedStream(*packet)) avcodec_flush_buffers(codec);
                 const int sent = avcodec_send_packet(codec, packet);
                 if (sent < 0 && sent != AVERROR(EAGAIN)) ++badPackets;
             }
@@ -469,7 +499,10 @@ struct AudioFileDecoder::Impl {
         }
         if (decodedFrames == 0 && badPackets > 0)
             throw CannotOpen(path, L"its audio data is damaged beyond decoding");
-        return false;
+        // The last run's converter still holds the end of the audio.
+        const std::size_t before = out.size();
+        EndRun(out);
+        return out.size() > before;
     }
 };
 

@@ -22,6 +22,7 @@
 
 #include "engine/document/audioencoders.h"
 #include "engine/audiotypes.h"
+#include "platform/rtl/scopeguard.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -52,12 +53,11 @@ constexpr std::array<WmaProfile, 7> kProfiles = {{
 class WmaEncoder : public AudioEncoder {
 public:
     WmaEncoder(PendingFile& file, const WmaProfile& profile, const AudioTags* tags) : file_(file) {
-        try {
-            Start(profile, tags);
-        } catch (...) {
-            Release();
-            throw;
-        }
+        // A constructor that fails runs no destructor: the guard frees what
+        // Start made so far.
+        TScopeGuard release([this] { Release(); });
+        Start(profile, tags);
+        release.Dismiss();
     }
 
     ~WmaEncoder() override { Release(); }
