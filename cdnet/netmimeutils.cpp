@@ -202,12 +202,16 @@ std::string HdrEncodeInLine(std::string_view input, const TCharSet& specials, ch
     }
 
     std::string result = prefix;
-    int lineLength = prefixLength + 2;
+    // A line's length counts the word's prefix and "?=", and on every line
+    // after the first the tab that begins it.
+    const int firstLineEmpty = prefixLength + 2, nextLineEmpty = prefixLength + 3;
+    int lineLength = firstLineEmpty, emptyLength = firstLineEmpty;
     const auto* bytes = reinterpret_cast<const unsigned char*>(input.data());
     for (std::size_t i = 0; i < input.size(); i += 3) {
-        if (doFold && maxCol < lineLength + 4) {
+        // A word holds at least one group, however long the prefix.
+        if (doFold && maxCol < lineLength + 4 && lineLength > emptyLength) {
             result += "?=\r\n\t" + prefix;
-            lineLength = prefixLength + 2;
+            lineLength = emptyLength = nextLineEmpty;
         }
         result += EncodeGroup(bytes + i, std::min<std::size_t>(3, input.size() - i));
         lineLength += 4;
