@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace dsp {
@@ -65,11 +66,14 @@ protected:
         for (std::size_t i = 0; i < Data.size(); ++i)
             peaks[i % nch] = std::max(peaks[i % nch], std::fabs(Data[i]));
         if (linked_) std::fill(peaks.begin(), peaks.end(), *std::max_element(peaks.begin(), peaks.end()));
-        std::vector<float> gains(nch, 1.0f);
+        // A peak below the smallest normal float is silence: its gain would
+        // overflow. The gain is a double, so that a level far above full
+        // scale over a tiny peak still gives finite samples.
+        std::vector<double> gains(nch, 1.0);
         for (std::size_t c = 0; c < nch; ++c)
-            if (peaks[c] > 0) gains[c] = static_cast<float>(level_ / peaks[c]);
+            if (peaks[c] >= std::numeric_limits<float>::min()) gains[c] = level_ / peaks[c];
         for (std::size_t i = 0; i < Data.size(); i += nch)
-            for (std::size_t c = 0; c < nch; ++c) Data[i + c] *= gains[c];
+            for (std::size_t c = 0; c < nch; ++c) Data[i + c] = static_cast<float>(Data[i + c] * gains[c]);
     }
 
 private:
