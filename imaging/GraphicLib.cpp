@@ -197,7 +197,7 @@ std::int32_t PngGraphicReader::PrepareColourSetup(std::uint8_t colorType, std::u
             break;
         case 4:
             if (bitDepth == 8 || bitDepth == 16) {
-                describe(SchemeGreyAlpha, 1, SchemeIndexed, 1, 8);
+                describe(SchemeGreyAlpha, 2, SchemeIndexed, 1, 8);
                 bitCount_ = 8;
                 resultPalette_ = cm.CreateGrayscalePalette(false);
                 return bitDepth * 2 / 8;
