@@ -3,10 +3,6 @@
 #include <algorithm>
 #include <climits>
 
-#ifdef _WIN32
-#include <mbctype.h>
-#endif
-
 namespace {
 
 constexpr char kBase64Alphabet[] =
@@ -39,15 +35,6 @@ int Base64Value(char ch) {
     return kNotBase64;
 }
 
-// Whether a byte opens a two-byte character in the multibyte code page.
-bool IsLeadByte(unsigned char ch) {
-#ifdef _WIN32
-    return _ismbblead(ch) != 0;
-#else
-    (void)ch;
-    return false;
-#endif
-}
 
 char LowerAscii(char ch) {
     return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
@@ -261,7 +248,7 @@ std::string NextFoldedPiece(std::string_view data, std::string_view delim,
 
     while (pos <= length) {
         const auto ch = static_cast<unsigned char>(data[static_cast<std::size_t>(pos) - 1]);
-        if (IsLeadByte(ch)) {
+        if (IsAnsiLeadByte(ch)) {
             pos += 2;
             count += 2;
         } else {
