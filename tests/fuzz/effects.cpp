@@ -16,6 +16,9 @@
 #include <cmath>
 #include <vector>
 
+#include <pmmintrin.h>
+#include <xmmintrin.h>
+
 using namespace dsp;
 
 namespace {
@@ -83,6 +86,16 @@ std::unique_ptr<Processor> Make(int kind, const AudioFormat& f, fuzz::Bytes& b, 
 }
 
 }  // namespace
+
+// Debian's build of the time-stretch library turns on flush-to-zero and
+// denormals-are-zero for the whole process when it is loaded (it is built
+// for speed); the program's own build does not, and tiny samples must be
+// seen as they are (a denormal peak once gave NaN in Normalize). The modes
+// are turned off again before the first input.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    _mm_setcsr(_mm_getcsr() & ~(_MM_FLUSH_ZERO_ON | _MM_DENORMALS_ZERO_ON));
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::Bytes bytes(data, size);
