@@ -1,9 +1,10 @@
 #include "cdnet/nethttpcontcod.h"
 
-#include "platform/rtl/scopeguard.h"
-
+#include <algorithm>
 #include <cmath>
 #include <string_view>
+
+#include "platform/rtl/scopeguard.h"
 
 namespace {
 
@@ -27,15 +28,13 @@ std::string_view TrimBlanks(std::string_view text) {
 }
 
 // A quality as "0.###": at most three decimals, trailing zeros dropped, "."
-// as the separator whatever the locale.
+// as the separator whatever the locale. A q-value runs from 0 to 1: a quality
+// outside that range is written as the nearest end, and one that is not a
+// number as 0.
 std::string FormatQuality(float quality) {
-    long long thousandths = std::llround(static_cast<double>(quality) * 1000.0);
-    std::string text;
-    if (thousandths < 0) {
-        text = "-";
-        thousandths = -thousandths;
-    }
-    text += std::to_string(thousandths / 1000);
+    const double clamped = std::isnan(quality) ? 0.0 : std::clamp(static_cast<double>(quality), 0.0, 1.0);
+    const long long thousandths = std::llround(clamped * 1000.0);
+    std::string text = std::to_string(thousandths / 1000);
     if (int fraction = static_cast<int>(thousandths % 1000); fraction != 0) {
         std::string digits = std::to_string(fraction);
         digits.insert(0, 3 - digits.size(), '0');

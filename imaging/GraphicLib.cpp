@@ -12,6 +12,9 @@ namespace {
 
 const std::uint8_t kSignature[8] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A};
 
+// The longest side either PNG reader takes, in pixels.
+constexpr std::uint32_t kMaxSide = 65535;
+
 // Adam7 passes: starting row and column, row and column steps, and the mask
 // of the columns of each 8-pixel group a pass writes.
 constexpr std::uint32_t kRowStart[7] = {0, 0, 4, 0, 2, 0, 1};
@@ -119,6 +122,9 @@ bool PngGraphicReader::ReadProperties(ByteSource& stream) {
     properties_.Width = BigEndian32(h);
     properties_.Height = BigEndian32(h + 4);
     if (properties_.Width == 0 || properties_.Height == 0) return false;
+    // Sides the first reader refuses are refused here too, before any
+    // bitmap is made for them.
+    if (properties_.Width > kMaxSide || properties_.Height > kMaxSide) return false;
     std::uint8_t bitDepth = h[8], colorType = h[9];
     // The bitmap must be one that can be allocated.
     std::uint64_t stride = DibImage::StrideFor(properties_.Width, BitmapBits(colorType));
@@ -143,7 +149,8 @@ bool PngGraphicReader::ReadProperties(ByteSource& stream) {
         NextChunkHeader();
         if (ChunkIs("gAMA")) {
             LoadChunkData();
-            if (chunkLength_ >= 4)
+            // A gAMA chunk of another length than 4 is ignored, as if absent.
+            if (chunkLength_ == 4)
                 properties_.StoredGamma = static_cast<float>(BigEndian32(chunkData_.data()) / 100000.0);
             return true;
         }
@@ -192,7 +199,7 @@ std::int32_t PngGraphicReader::PrepareColourSetup(std::uint8_t colorType, std::u
             break;
         case 4:
             if (bitDepth == 8 || bitDepth == 16) {
-                describe(SchemeGreyAlpha, 1, SchemeIndexed, 1, 8);
+                describe(SchemeGreyAlpha, 2, SchemeIndexed, 1, 8);
                 bitCount_ = 8;
                 resultPalette_ = cm.CreateGrayscalePalette(false);
                 return bitDepth * 2 / 8;
@@ -341,7 +348,7 @@ void PngGraphicReader::LoadFromStream(ByteSource& stream, DibImage& image) {
             continue;
         } else if (ChunkIs("gAMA")) {
             LoadChunkData();
-            if (chunkLength_ >= 4) {
+            if (chunkLength_ == 4) {
                 colourManager_.SetGamma(static_cast<float>(BigEndian32(chunkData_.data()) / 100000.0), 2.2f);
                 colourManager_.TargetFlags |= GammaCorrect;
                 properties_.Flags |= GammaUsed;

@@ -615,8 +615,9 @@ void PngImageCore::LoadFromStream(ByteSource& stream) {
             RaisePngError<EPNGIHDRNotFirst>();
         }
         // The first IDAT chunk reads the whole run of image data, so later
-        // IDAT chunks are skipped; cHRM is never kept.
-        if ((dataSeen && typeCode == "IDAT") || typeCode == "cHRM") {
+        // IDAT chunks are skipped; cHRM is never kept, nor a gAMA chunk of
+        // another length than 4, which is taken as absent.
+        if ((dataSeen && typeCode == "IDAT") || typeCode == "cHRM" || (typeCode == "gAMA" && length != 4)) {
             --c;
             stream.Seek(stream.Position() + length + 4);
             continue;
