@@ -1,14 +1,21 @@
 # Top-level commands. Each does the whole set-up it needs on a fresh machine.
-#   make test   install, build both targets, run every test under Wine
+#   make test   install, build both targets and the native sanitizer build,
+#               run every test under Wine, the native tests and every fuzz
+#               target once over its seeds and regression inputs
 #   make run    install, build the program alone, start it under Wine
 #   make bench  install, build, run the benchmarks
+#   make fuzz   install, build the native sanitizer build, run every fuzz
+#               target FUZZ_SECONDS (60) each; findings go to
+#               ~/.cache/audioeditor/fuzz/<target>/
 SHELL := /bin/bash
 .ONESHELL:
 .SHELLFLAGS := -eo pipefail -c
-.PHONY: setup deps deps64 deps32 build build32 test run bench clean
+.PHONY: setup deps deps64 deps32 build build32 native test run bench fuzz clean
 
 BUILD64 := build/x64
 BUILD32 := build/x86
+BUILDNATIVE := build/native
+FUZZ_SECONDS ?= 60
 
 setup:
 	@scripts/setup
@@ -27,8 +34,14 @@ build: deps64
 build32: deps32
 	@scripts/build i686 $(BUILD32)
 
-test: build build32
+native: setup
+	@scripts/native $(BUILDNATIVE)
+
+# The Windows tests under Wine, then the native tests and every fuzz target
+# once over its seeds and regression inputs.
+test: build build32 native
 	@scripts/session --own-display ctest --test-dir $(BUILD64) --output-on-failure -j$$(nproc)
+	ctest --test-dir $(BUILDNATIVE) --output-on-failure -j$$(nproc)
 
 # Only the 64-bit dependencies and the program itself (with the data files
 # beside it), not the tests and benchmarks.
@@ -38,6 +51,9 @@ run: deps64
 
 bench: build
 	@scripts/session --own-display scripts/bench $(BUILD64)
+
+fuzz: setup
+	@scripts/fuzz $(FUZZ_SECONDS)
 
 clean:
 	rm -rf build

@@ -7,6 +7,7 @@
 #include "platform/controls/comctrls.h"
 #include "platform/controls/extctrls.h"
 #include "platform/controls/forms.h"
+#include "platform/graphics/gdiholders.h"
 #include "platform/controls/menus.h"
 #include "platform/graphics/resources.h"
 #include "platform/rtl/streams.h"
@@ -32,6 +33,41 @@ private:
     std::wstring entryCaption_;
 };
 
+// A separator shows only between two groups that each have a visible
+// entry: never first, never last, never next to another separator, whatever
+// entries the edition or the actions hide. Of the separators between two
+// such groups the last one shows. Sub-menus are tidied too.
+void TidySeparators(TMenuItem* parent) {
+    TMenuItem* pending = nullptr;  // a separator waiting for a visible entry
+    bool seen = false;             // a visible entry above
+    for (int i = 0; i < parent->Count(); ++i) {
+        TMenuItem* m = parent->Items(i);
+        if (m->IsLine()) {
+            if (pending) pending->SetVisible(false);
+            pending = seen ? m : nullptr;
+            if (!seen) m->SetVisible(false);
+            continue;
+        }
+        if (m->Count() > 0) TidySeparators(m);
+        if (!m->Visible()) continue;
+        if (pending) pending->SetVisible(true);
+        pending = nullptr;
+        seen = true;
+    }
+    if (pending) pending->SetVisible(false);
+}
+
+// Brings every entry's action state up to date (as opening the menu does),
+// then tidies the separators.
+void UpdateAndTidy(TMenuItem* parent) {
+    for (int i = 0; i < parent->Count(); ++i) {
+        TMenuItem* m = parent->Items(i);
+        m->InitiateAction();
+        if (m->Count() > 0) UpdateAndTidy(m);
+    }
+    TidySeparators(parent);
+}
+
 constexpr int kStatusWidths1[] = {100, 100, 140, 140, 300};
 constexpr int kStatusWidths2[] = {204, 140, 140, 400};
 
@@ -48,8 +84,11 @@ TInterimChrome::TInterimChrome(TChromeHost host) : host_(std::move(host)) {
         top->SetCaption(menu.Name);
         mainMenu_->Items()->Add(top);
         BuildEntries(top, menu.Entries, 0);
+        // Opening the menu updates its entries' actions first, then this.
+        top->OnClick = [top](TObject*) { TidySeparators(top); };
     }
     form->SetMenu(mainMenu_);
+    TidyMenus();
 
     // Toolbar items keep their state as data; the companion-tool buttons
     // and the buttons with handlers have entries here.
@@ -199,6 +238,12 @@ void TInterimChrome::SyncItem(const std::wstring& item) {
         }
         if (it->second.down != m->Checked() && !m->Action()) m->SetChecked(it->second.down);
     }
+    TidyMenus();
+}
+
+void TInterimChrome::TidyMenus() {
+    TidySeparators(mainMenu_->Items());
+    for (const auto& [name, popup] : popups_) TidySeparators(popup->Items());
 }
 
 void TInterimChrome::SetButtonDown(const std::wstring& item, bool down) {
@@ -244,12 +289,14 @@ TPopupMenu* TInterimChrome::PopupMenuOf(const std::wstring& name) {
     auto* popup = new TPopupMenu(host_.Form);
     BuildEntries(popup->Items(), composition->Entries, 1);
     popups_[name] = popup;
+    TidySeparators(popup->Items());
     return popup;
 }
 
 void TInterimChrome::Popup(const std::wstring& menu, int x, int y) {
     lastPopup_ = menu;
     TPopupMenu* popup = PopupMenuOf(menu);
+    if (popup) UpdateAndTidy(popup->Items());
     if (popup && showPopups_) {
         ReleaseCapture();
         popup->Popup(x, y);
@@ -318,6 +365,7 @@ void TInterimChrome::RebuildRecentFiles() {
             entries[i]->SetCaption(used ? L"&" + std::to_wstring(i + 1) + L" " + recent_[i] : L"");
         }
     }
+    TidyMenus();
 }
 
 // --- Status bars --------------------------------------------------------------
@@ -326,6 +374,26 @@ void TInterimChrome::SetPanelText(int bar, int panel, const std::wstring& text) 
     TStatusBar* sb = StatusBar(bar);
     if (!sb || panel < 0 || panel >= sb->Panels()->Count()) return;
     if (sb->Panels()->Items(panel)->Text() != text) sb->Panels()->Items(panel)->SetText(text);
+}
+
+void TInterimChrome::FitPanel(int bar, int panel, const std::vector<std::wstring>& texts) {
+    TStatusBar* sb = StatusBar(bar);
+    if (!sb || panel < 0 || panel >= sb->Panels()->Count()) return;
+    // Measured with the font the bar draws with.
+    const HWND window = sb->Handle();
+    TWindowDC dc(window);
+    const auto font = reinterpret_cast<HGDIOBJ>(SendMessageW(window, WM_GETFONT, 0, 0));
+    TSelectObject select(dc.Get(), font ? font : GetStockObject(DEFAULT_GUI_FONT));
+    int widest = 0;
+    for (const std::wstring& text : texts) {
+        SIZE size{};
+        GetTextExtentPoint32W(dc.Get(), text.c_str(), static_cast<int>(text.size()), &size);
+        widest = std::max(widest, static_cast<int>(size.cx));
+    }
+    // Around the text: the part's edges, its text inset and the gap to the
+    // next part.
+    constexpr int kPadding = 12;
+    sb->Panels()->Items(panel)->SetWidth(widest + kPadding);
 }
 
 std::wstring TInterimChrome::PanelText(int bar, int panel) const {

@@ -63,6 +63,9 @@ public:
     // --- Status bars: bar 1 (dxStatusBar1) or 2 (dxStatusBar2) ---
     virtual void SetPanelText(int bar, int panel, const std::wstring& text) = 0;
     virtual std::wstring PanelText(int bar, int panel) const = 0;
+    // Makes the panel as wide as the widest of the texts needs in the
+    // panel's font (the last panel of a bar takes the rest of the bar).
+    virtual void FitPanel(int bar, int panel, const std::vector<std::wstring>& texts) = 0;
     std::function<void(int bar, int panel)> OnPanelClick;
     std::function<void(int bar, int panel)> OnPanelDblClick;
 
@@ -142,6 +145,7 @@ public:
 
     void SetPanelText(int bar, int panel, const std::wstring& text) override;
     std::wstring PanelText(int bar, int panel) const override;
+    void FitPanel(int bar, int panel, const std::vector<std::wstring>& texts) override;
 
     void SetCommandPanelVisible(bool visible) override;
     bool CommandPanelVisible() const override;
@@ -188,6 +192,8 @@ private:
     void BuildEntries(TMenuItem* parent, const std::vector<TBarEntry>& entries, int depth);
     void RebuildRecentFiles();
     void SyncItem(const std::wstring& item);
+    // Shows each menu's separators only between groups with visible entries.
+    void TidyMenus();
 
     TChromeHost host_;
     TMainMenu* mainMenu_ = nullptr;

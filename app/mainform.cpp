@@ -164,6 +164,7 @@ void TMainForm::FormCreate() {
     FVerticalZoom = 100;
     for (int i = 0; i < 4; ++i) chrome_->SetZoomButtonImage(i, i == 3 ? 7 : i);
     ResetStatusPanels();
+    FitStatusPanels();
     chrome_->OnRecentFileClick = [this](const std::wstring& file) { RecentFileClick(file); };
     // The four position panels: a click pops the selection menu up, a
     // double click selects by typed times when there is audio.
@@ -193,7 +194,7 @@ void TMainForm::SetupEditorDisplay() {
     editor_->ScaleY().SetFont(font);
     editor_->ScaleX().SetOptionValue(0);
     editor_->ScaleY().SetOptionValue(0);
-    editor_->SetTypeBorder(4);
+    editor_->SetTypeBorder(kBorderFlat);
     IAudioEditor2Colors& c = editor_->Colors();
     c.SetColor9(6553600);
     c.SetColor14(6553600);
@@ -259,6 +260,21 @@ void TMainForm::ResetStatusPanels() {
     chrome_->SetPanelText(2, 1, L"Select Start");
     chrome_->SetPanelText(2, 2, L"Select End");
     chrome_->SetPanelText(2, 3, L"Format Description");
+}
+
+// Each panel but the last is as wide as the longest text the window writes
+// into it (times up to 99:59:59.999), so that none is cut and the last
+// panels, which take the rest of their bars, keep the room for the hints
+// and the format description.
+void TMainForm::FitStatusPanels() {
+    const std::wstring time = FormatMs(((99 * 60 + 59) * 60 + 59) * 1000 + 999);
+    chrome_->FitPanel(1, 0, {L"Channel", L"Mono", L"Stereo", L"No Channels Info"});
+    chrome_->FitPanel(1, 1, {L"Length", time});
+    chrome_->FitPanel(1, 2, {L"View Start: " + time});
+    chrome_->FitPanel(1, 3, {L"View End: " + time});
+    chrome_->FitPanel(2, 0, {L"Modified", L"Original"});
+    chrome_->FitPanel(2, 1, {L"Select Start: " + time});
+    chrome_->FitPanel(2, 2, {L"Select End: " + time});
 }
 
 void TMainForm::TimerAfterShowTimer() {
@@ -685,7 +701,7 @@ void TMainForm::ViewCommand(const std::wstring& action) {
     if (action == L"ActionWaveformMode" || action == L"ActionSpectralMode") {
         a->SetChecked(true);
         bool spectral = action == L"ActionSpectralMode";
-        editor_->SetTypeView(spectral ? 1 : 0);
+        editor_->SetTypeView(spectral ? kViewSpectral : kViewWaveform);
         WriteSettingInteger(L"WaveMode", L"Mode", spectral ? 2 : 1);
     } else if (action == L"ActionHorizontalFormatDecimcal" || action == L"ActionHorizontalFormatSample") {
         a->SetChecked(true);

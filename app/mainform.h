@@ -159,6 +159,8 @@ public:
     void SetupEditorDisplay();
     void ApplyCommandPanelFont(const std::wstring& fontName);
     void ResetStatusPanels();
+    // Sizes the status panels to the longest texts the window writes.
+    void FitStatusPanels();
     void TimerAfterShowTimer();
     bool FormCloseQuery();
     void FormClose();

@@ -183,9 +183,15 @@ void TMainForm::AudioEditorChangePosition() {
     FInPositionUpdate = false;
 }
 
+// While playing, the Select End panel shows the running time; the event
+// that comes when playback has stopped gives the panel back the text the
+// position handler writes.
 void TMainForm::AudioEditorChangePlayPosition() {
     IAudioEditor2Position& pos = editor_->GetPosition();
-    chrome_->SetPanelText(2, 2, FormatMs(ToInt32(pos.SamplesToMs(pos.GetCursorPosition()))));
+    if (editor_->PlayState() == 0)
+        chrome_->SetPanelText(2, 2, L"Select End: " + FormatMs(ToInt32(pos.SamplesToMs(pos.GetSelectionEnd()))));
+    else
+        chrome_->SetPanelText(2, 2, FormatMs(ToInt32(pos.SamplesToMs(pos.GetCursorPosition()))));
     FeedFrequencyAnalysis();
 }
 

@@ -1,7 +1,10 @@
 #include "cdnet/nethttpcontcod.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
+
+#include "platform/rtl/scopeguard.h"
 
 namespace {
 
@@ -25,15 +28,13 @@ std::string_view TrimBlanks(std::string_view text) {
 }
 
 // A quality as "0.###": at most three decimals, trailing zeros dropped, "."
-// as the separator whatever the locale.
+// as the separator whatever the locale. A q-value runs from 0 to 1: a quality
+// outside that range is written as the nearest end, and one that is not a
+// number as 0.
 std::string FormatQuality(float quality) {
-    long long thousandths = std::llround(static_cast<double>(quality) * 1000.0);
-    std::string text;
-    if (thousandths < 0) {
-        text = "-";
-        thousandths = -thousandths;
-    }
-    text += std::to_string(thousandths / 1000);
+    const double clamped = std::isnan(quality) ? 0.0 : std::clamp(static_cast<double>(quality), 0.0, 1.0);
+    const long long thousandths = std::llround(clamped * 1000.0);
+    std::string text = std::to_string(thousandths / 1000);
     if (int fraction = static_cast<int>(thousandths % 1000); fraction != 0) {
         std::string digits = std::to_string(fraction);
         digits.insert(0, 3 - digits.size(), '0');
@@ -152,30 +153,25 @@ bool THttpContCodHandler::PrepareDecoders(const std::string& contentEncoding) {
     FreeDecoders();
     if (!FEnabled || contentEncoding.empty()) return true;
 
-    try {
-        std::string_view rest = contentEncoding;
-        while (!rest.empty()) {
-            const auto comma = rest.find(',');
-            const std::string_view name = TrimBlanks(rest.substr(0, comma));
-            rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
-            if (name.empty()) continue;
+    // An unknown coding, or a coding class that cannot be made: the body
+    // stays undecoded, without the decoders made so far.
+    TScopeGuard freeDecoders([this] { FreeDecoders(); });
+    std::string_view rest = contentEncoding;
+    while (!rest.empty()) {
+        const auto comma = rest.find(',');
+        const std::string_view name = TrimBlanks(rest.substr(0, comma));
+        rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+        if (name.empty()) continue;
 
-            const THttpContentCodingClass* codingClass = FCodings.FindCoding(name);
-            if (!codingClass) {
-                FreeDecoders();
-                return false;
-            }
-            FDecoders.push_back(codingClass->Create(FInputWriter));
-            THttpContentCoding* decoder = FDecoders.back().get();
-            FInputWriter = [decoder](const char* buffer, std::size_t count) {
-                decoder->WriteData(buffer, count);
-            };
-        }
-    } catch (...) {
-        // A coding class that cannot name itself: leave the body undecoded.
-        FreeDecoders();
-        throw;
+        const THttpContentCodingClass* codingClass = FCodings.FindCoding(name);
+        if (!codingClass) return false;
+        FDecoders.push_back(codingClass->Create(FInputWriter));
+        THttpContentCoding* decoder = FDecoders.back().get();
+        FInputWriter = [decoder](const char* buffer, std::size_t count) {
+            decoder->WriteData(buffer, count);
+        };
     }
+    freeDecoders.Dismiss();
     return true;
 }
 

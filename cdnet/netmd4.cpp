@@ -1,4 +1,5 @@
 #include "cdnet/netmd4.h"
+#include "cdnet/netdigestblocks.h"
 
 #include <algorithm>
 #include <cstring>
@@ -69,23 +70,8 @@ void Md4ContextInit(TMD4Context& context) {
 
 void Md4ContextUpdate(TMD4Context& context, const void* bytes, std::size_t count) {
     CheckInitialized(context);
-    const auto bits = static_cast<std::uint64_t>(count) << 3;
-    const std::uint32_t low = context.BitCount[0];
-    context.BitCount[0] += static_cast<std::uint32_t>(bits);
-    context.BitCount[1] += static_cast<std::uint32_t>(bits >> 32) + (context.BitCount[0] < low ? 1 : 0);
-
-    const auto* input = static_cast<const std::uint8_t*>(bytes);
-    while (count > 0) {
-        const std::size_t take = std::min(count, sizeof context.Buffer - context.BufferCount);
-        std::memcpy(context.Buffer + context.BufferCount, input, take);
-        context.BufferCount += take;
-        input += take;
-        count -= take;
-        if (context.BufferCount == sizeof context.Buffer) {
-            Transform(context.State, context.Buffer);
-            context.BufferCount = 0;
-        }
-    }
+    context.BufferCount = DigestBlocksUpdate(context.BitCount, context.Buffer, context.BufferCount, bytes, count,
+                                             [&](const std::uint8_t* block) { Transform(context.State, block); });
 }
 
 void Md4ContextUpdateString(TMD4Context& context, std::string_view text) {
@@ -94,22 +80,9 @@ void Md4ContextUpdateString(TMD4Context& context, std::string_view text) {
 
 TMD4Digest Md4ContextFinal(TMD4Context& context) {
     CheckInitialized(context);
-    std::uint8_t length[8];
-    for (int i = 0; i < 4; ++i) {
-        length[i] = static_cast<std::uint8_t>(context.BitCount[0] >> (8 * i));
-        length[i + 4] = static_cast<std::uint8_t>(context.BitCount[1] >> (8 * i));
-    }
-    // Pad with 0x80 and zeros up to 56 bytes of the last block, then the length.
-    static const std::uint8_t kPadding[64] = {0x80};
-    const std::size_t padLength =
-        context.BufferCount < 56 ? 56 - context.BufferCount : 120 - context.BufferCount;
-    Md4ContextUpdate(context, kPadding, padLength);
-    Md4ContextUpdate(context, length, sizeof length);
-
-    TMD4Digest digest;
-    for (int i = 0; i < 4; ++i)
-        for (int k = 0; k < 4; ++k)
-            digest[4 * i + k] = static_cast<std::uint8_t>(context.State[i] >> (8 * k));
+    const TMD4Digest digest =
+        DigestBlocksFinal(context.BitCount, context.BufferCount, context.State,
+                          [&](const void* data, std::size_t count) { Md4ContextUpdate(context, data, count); });
     context = {};
     return digest;
 }

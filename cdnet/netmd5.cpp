@@ -1,4 +1,5 @@
 #include "cdnet/netmd5.h"
+#include "cdnet/netdigestblocks.h"
 
 #include <algorithm>
 #include <cstring>
@@ -61,24 +62,8 @@ void Md5ContextInit(TMD5Context& context) {
 }
 
 void Md5ContextUpdate(TMD5Context& context, const void* data, std::size_t count) {
-    std::size_t filled = (context.Count[0] >> 3) & 63;
-    const auto bits = static_cast<std::uint64_t>(count) << 3;
-    const std::uint32_t low = context.Count[0];
-    context.Count[0] += static_cast<std::uint32_t>(bits);
-    context.Count[1] += static_cast<std::uint32_t>(bits >> 32) + (context.Count[0] < low ? 1 : 0);
-
-    const auto* input = static_cast<const std::uint8_t*>(data);
-    while (count > 0) {
-        const std::size_t take = std::min(count, sizeof context.BufChar - filled);
-        std::memcpy(context.BufChar + filled, input, take);
-        filled += take;
-        input += take;
-        count -= take;
-        if (filled == sizeof context.BufChar) {
-            Transform(context.State, context.BufChar);
-            filled = 0;
-        }
-    }
+    DigestBlocksUpdate(context.Count, context.BufChar, (context.Count[0] >> 3) & 63, data, count,
+                       [&](const std::uint8_t* block) { Transform(context.State, block); });
 }
 
 void Md5UpdateLarge(TMD5Context& context, const void* data, std::size_t count) {
@@ -92,20 +77,9 @@ void Md5UpdateLarge(TMD5Context& context, const void* data, std::size_t count) {
 }
 
 TMD5Digest Md5ContextFinal(TMD5Context& context) {
-    std::uint8_t length[8];
-    for (int i = 0; i < 4; ++i) {
-        length[i] = static_cast<std::uint8_t>(context.Count[0] >> (8 * i));
-        length[i + 4] = static_cast<std::uint8_t>(context.Count[1] >> (8 * i));
-    }
-    static const std::uint8_t kPadding[64] = {0x80};
-    const std::size_t filled = (context.Count[0] >> 3) & 63;
-    Md5ContextUpdate(context, kPadding, filled < 56 ? 56 - filled : 120 - filled);
-    Md5ContextUpdate(context, length, sizeof length);
-
-    TMD5Digest digest;
-    for (int i = 0; i < 4; ++i)
-        for (int k = 0; k < 4; ++k)
-            digest[4 * i + k] = static_cast<std::uint8_t>(context.State[i] >> (8 * k));
+    const TMD5Digest digest =
+        DigestBlocksFinal(context.Count, (context.Count[0] >> 3) & 63, context.State,
+                          [&](const void* data, std::size_t count) { Md5ContextUpdate(context, data, count); });
     context = {};
     return digest;
 }

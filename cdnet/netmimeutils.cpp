@@ -3,10 +3,6 @@
 #include <algorithm>
 #include <climits>
 
-#ifdef _WIN32
-#include <mbctype.h>
-#endif
-
 namespace {
 
 constexpr char kBase64Alphabet[] =
@@ -39,15 +35,6 @@ int Base64Value(char ch) {
     return kNotBase64;
 }
 
-// Whether a byte opens a two-byte character in the multibyte code page.
-bool IsLeadByte(unsigned char ch) {
-#ifdef _WIN32
-    return _ismbblead(ch) != 0;
-#else
-    (void)ch;
-    return false;
-#endif
-}
 
 char LowerAscii(char ch) {
     return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
@@ -202,12 +189,16 @@ std::string HdrEncodeInLine(std::string_view input, const TCharSet& specials, ch
     }
 
     std::string result = prefix;
-    int lineLength = prefixLength + 2;
+    // A line's length counts the word's prefix and "?=", and on every line
+    // after the first the tab that begins it.
+    const int firstLineEmpty = prefixLength + 2, nextLineEmpty = prefixLength + 3;
+    int lineLength = firstLineEmpty, emptyLength = firstLineEmpty;
     const auto* bytes = reinterpret_cast<const unsigned char*>(input.data());
     for (std::size_t i = 0; i < input.size(); i += 3) {
-        if (doFold && maxCol < lineLength + 4) {
+        // A word holds at least one group, however long the prefix.
+        if (doFold && maxCol < lineLength + 4 && lineLength > emptyLength) {
             result += "?=\r\n\t" + prefix;
-            lineLength = prefixLength + 2;
+            lineLength = emptyLength = nextLineEmpty;
         }
         result += EncodeGroup(bytes + i, std::min<std::size_t>(3, input.size() - i));
         lineLength += 4;
@@ -257,7 +248,7 @@ std::string NextFoldedPiece(std::string_view data, std::string_view delim,
 
     while (pos <= length) {
         const auto ch = static_cast<unsigned char>(data[static_cast<std::size_t>(pos) - 1]);
-        if (IsLeadByte(ch)) {
+        if (IsAnsiLeadByte(ch)) {
             pos += 2;
             count += 2;
         } else {

@@ -60,8 +60,9 @@ bool TextNeedsEncoding(std::string_view text);
 
 // The input as encoded words "=?charset?B?...?=" or "=?charset?Q?...?=" (the
 // character set written in lower case). With `doFold` the words are kept
-// within `maxCol` columns (at least 25) and joined by carriage return, line
-// feed and tab. `specials` are the characters that the "Q" form encodes
+// within `maxCol` columns (at least 25, the tab that begins a continuation
+// line counted) and joined by carriage return, line feed and tab; a word
+// always holds at least one encoded character or Base64 group. `specials` are the characters that the "Q" form encodes
 // besides " ", "=", "?" and "_". Raises ENetException when `charSet` is
 // shorter than 4 characters or `encType` is neither 'B' nor 'Q'.
 std::string HdrEncodeInLine(std::string_view input, const TCharSet& specials, char encType,

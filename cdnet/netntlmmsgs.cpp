@@ -28,8 +28,12 @@ void Put32(std::string& message, std::size_t at, std::size_t value) {
     Put16(message, at + 2, (value >> 16) & 0xFFFF);
 }
 
-// A security buffer: length, the same length again, offset.
+// A security buffer: length, the same length again, offset. Its length field
+// has 16 bits: a longer field cannot be sent.
 void PutBuffer(std::string& message, std::size_t at, std::size_t length, std::size_t offset) {
+    if (length > 0xFFFF)
+        throw ENetException("An NTLM message field of " + std::to_string(length) +
+                            " bytes is longer than the 65535 bytes its length can say.");
     Put16(message, at, length);
     Put16(message, at + 2, length);
     Put32(message, at + 4, offset);
@@ -107,10 +111,11 @@ TNTLM_Msg2_Info NtlmReadChallenge(const std::string& base64) {
     if (targetLength > 0) info.TargetName = WidenBytes(std::string_view(message).substr(targetOffset, targetLength));
     std::copy(message.begin() + 24, message.begin() + 32, info.Challenge.begin());
 
-    // The target information, when the header goes on to hold it: entries of
-    // identifier, length and value, up to an entry of both 0 or the end of
-    // the block.
-    if (message.size() >= kChallengeHeader) {
+    // The target information, when the header goes on to hold it (a message
+    // whose target name starts right after the challenge has the short
+    // header): entries of identifier, length and value, up to an entry of
+    // both 0 or the end of the block.
+    if (message.size() >= kChallengeHeader && (targetLength == 0 || targetOffset >= kChallengeHeader)) {
         const std::uint32_t infoLength = Get16(message, 40);
         const std::uint32_t infoOffset = Get32(message, 44);
         if (!FieldFits(infoOffset, infoLength, message.size())) return {};

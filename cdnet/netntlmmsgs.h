@@ -26,17 +26,21 @@ struct TNTLM_Msg2_Info {
 };
 
 // The Base64 type-1 message. Host and domain go in upper case; both empty
-// give the 32-byte message with flags 0x8207.
+// give the 32-byte message with flags 0x8207. A host or domain longer than
+// 65535 bytes raises ENetException (a field's length has 16 bits).
 std::string NtlmNegotiateMessage(const std::string& host, const std::string& domain);
 
 // Reads a Base64 type-2 message. An empty text, or a message too short to
 // hold the challenge or whose target name or target information lies outside
 // it, gives a record with Valid false and everything else empty. A message
-// that ends after the challenge (no target information) is valid.
+// that ends after the challenge (no target information) is valid, as is one
+// whose target name follows the challenge at once (the short header of 32
+// bytes, without context and target information).
 TNTLM_Msg2_Info NtlmReadChallenge(const std::string& base64);
 
 // The Base64 type-3 message with the LAN Manager and NT responses to
-// `challenge`. Domain, user and host are sent as given, widened to 16 bits.
+// `challenge`. Domain, user and host are sent as given, widened to 16 bits;
+// one that is longer than 65535 bytes widened raises ENetException.
 std::string NtlmAuthenticateMessage(const std::string& domain, const std::string& host,
                                     const std::string& user, const std::string& password,
                                     const TNtlmChallenge& challenge);

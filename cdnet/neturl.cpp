@@ -103,7 +103,9 @@ void SplitUrl(const std::string& url, std::string& proto, std::string& user,
     }
     authorityStart = std::min(authorityStart, url.size());
 
-    const auto authorityEnd = url.find_first_of("/?", authorityStart);
+    // The authority ends at the path, the query or the fragment; a "#" ends
+    // it as a "/" does, so that the text after it can never name the host.
+    const auto authorityEnd = url.find_first_of("/?#", authorityStart);
     std::string authority;
     if (authorityEnd == std::string::npos) {
         authority = url.substr(authorityStart);
@@ -112,16 +114,22 @@ void SplitUrl(const std::string& url, std::string& proto, std::string& user,
         path = url.substr(authorityEnd);
     }
 
-    const auto colon = authority.rfind(':');
     const auto at = authority.rfind('@');
-    if (colon == std::string::npos && at == std::string::npos) {
-        host = authority;
-    } else if (colon != std::string::npos && (at == std::string::npos || colon > at)) {
-        const std::size_t hostStart = at == std::string::npos ? 0 : at + 1;
+    const std::size_t hostStart = at == std::string::npos ? 0 : at + 1;
+    // The port follows the last ":" of the host part; a bracketed IPv6
+    // literal keeps its own colons, so only a ":" after its "]" counts.
+    std::size_t colon = authority.rfind(':');
+    if (colon != std::string::npos && colon < hostStart) colon = std::string::npos;
+    if (hostStart < authority.size() && authority[hostStart] == '[') {
+        const auto close = authority.find(']', hostStart);
+        if (close == std::string::npos || (colon != std::string::npos && colon < close))
+            colon = std::string::npos;
+    }
+    if (colon != std::string::npos) {
         port = authority.substr(colon + 1);
         host = authority.substr(hostStart, colon - hostStart);
     } else {
-        host = authority.substr(at + 1);
+        host = authority.substr(hostStart);
     }
     if (at != std::string::npos) {
         const std::string userInfo = authority.substr(0, at);

@@ -9,9 +9,12 @@
 // previous value serves as the base of a relative URL ("./x", "../x"), which
 // sets only the path. A URL without a protocol part gets "http" when it starts
 // with "/" or "http:", "mailto" when it starts with "mailto:", and no protocol
-// otherwise. The port is the text after the last ":" that follows the user
-// information; the password is everything after the first ":" of the user
-// information. Nothing is checked further: any text gives some split.
+// otherwise. The user information, host and port end at the first "/", "?"
+// or "#"; the path keeps what follows (query and fragment included). The
+// port is the text after the last ":" that follows the user information and,
+// for a host in brackets (an IPv6 literal), its closing "]"; the password is
+// everything after the first ":" of the user information. Nothing is checked
+// further: any text gives some split.
 void SplitUrl(const std::string& url, std::string& proto, std::string& user,
               std::string& pass, std::string& host, std::string& port, std::string& path);
 

@@ -116,7 +116,8 @@ public:
 };
 
 // Colours of the display, each a Windows colour reference (red in the low
-// byte). The slots colour these parts (in brackets the value the program's
+// byte). The slots (TEditorColor below names them by number) colour these
+// parts (in brackets the value the program's
 // main window sets, which is also each slot's initial value):
 //    1 waveform background (black)        10 axis lines and ticks (black)
 //    2 waveform (blue)                    11 line between channel lanes (black)
@@ -152,6 +153,28 @@ public:
     virtual void SetColor15(std::uint32_t Color) = 0;
     virtual void SetColor16(std::uint32_t Color) = 0;
     virtual void SetColor17(std::uint32_t Color) = 0;
+};
+
+// The slots of IAudioEditor2Colors by what they colour: slot N is set by
+// SetColorN.
+enum class TEditorColor : int {
+    WaveBackground = 1,
+    Wave = 2,
+    FlatBorder = 3,
+    CentreLine = 4,
+    SelectedWave = 5,
+    SpectralStrongest = 6,
+    Cursor = 7,
+    Grid = 8,
+    AxisBackground = 9,
+    AxisLines = 10,
+    LaneSeparator = 11,
+    SpectralWeakest = 12,
+    SelectionBackground = 13,
+    NoAudio = 14,
+    BookmarkLine = 15,
+    RegionLine = 16,
+    MarkerName = 17,
 };
 
 // The document's format and tags.
@@ -398,6 +421,10 @@ public:
 // The editor
 // ---------------------------------------------------------------------------
 
+// The values of IAudioEditor2::TypeView and TypeBorder.
+enum TEditorViewType : int { kViewWaveform = 0, kViewSpectral = 1 };
+enum TEditorBorderType : int { kBorderNone = 0, kBorderRaised = 1, kBorderSunken = 2, kBorderEtched = 3, kBorderFlat = 4 };
+
 class IAudioEditor2 {
 public:
     virtual ~IAudioEditor2() = default;
@@ -552,9 +579,11 @@ public:
     // extends the selection, keeping its end farther from the press; a
     // double click raises OnDblClick. The control starts no drag of its own
     // and handles no key (keys reach the window's shortcuts).
+    // TEditorViewType names the values.
     virtual int TypeView() = 0;
     virtual void SetTypeView(int Value) = 0;
-    // Border: 0 none, 1 raised, 2 sunken, 3 etched, 4 flat single line.
+    // Border: 0 none, 1 raised, 2 sunken, 3 etched, 4 flat single line
+    // (TEditorBorderType names them).
     virtual int TypeBorder() = 0;
     virtual void SetTypeBorder(int Value) = 0;
     virtual IAudioEditor2Scale& ScaleX() = 0;

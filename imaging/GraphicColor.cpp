@@ -209,6 +209,23 @@ void TColorManager::PrepareConversion() {
         default:
             break;
     }
+    // The colour converters read 3 samples a pixel (4 with alpha and for
+    // CMYK) and write 3 (4 with alpha); grey with alpha is read as 2 samples.
+    // A description whose sample counts say fewer would have them run past
+    // the rows.
+    if (rowConverter_ != nullptr) {
+        int samplesIn = 1, samplesOut = 1;
+        if (sourceScheme_ == SchemeGreyAlpha) {
+            samplesIn = 2;
+        } else if (!sourceIndexed) {
+            samplesIn = sourceScheme_ == SchemeCMYK || (SourceFlags & AlphaPresent) ? 4 : 3;
+            samplesOut = TargetFlags & AlphaPresent ? 4 : 3;
+        }
+        if (sourceSamples_ < samplesIn || targetSamples_ < samplesOut) {
+            rowConverter_ = nullptr;
+            RaiseConversionError(SInvalidSampleCount);
+        }
+    }
     changed_ = false;
 }
 
@@ -219,6 +236,8 @@ void TColorManager::ConvertRow(Sources sources, void* target, std::uint32_t coun
         PrepareConversion();
     }
     if (rowConverter_ == nullptr) RaiseConversionError(SConversionImpossible);
+    // No pixels: the rows may be empty (no memory at all behind them).
+    if (count == 0) return;
     (this->*rowConverter_)(sources, static_cast<std::uint8_t*>(target), count, mask);
 }
 
@@ -292,8 +311,10 @@ void TColorManager::RowGrey(Sources sources, std::uint8_t* target, std::uint32_t
     if ((sb != 8 && sb != 16) || (tb != 8 && tb != 16)) return;
     const auto* source = static_cast<const std::uint8_t*>(*sources.begin());
     bool swap = SourceFlags & SwapBytes;
-    // The alpha sample of a grey-with-alpha source is stepped over.
-    std::size_t sourceStep = std::size_t(sb / 8) * ((SourceFlags & AlphaPresent) ? 2 : 1);
+    // The alpha sample of an interleaved grey-with-alpha source is stepped
+    // over; given as planes, the grey plane holds grey samples only.
+    const bool interleavedAlpha = (SourceFlags & AlphaPresent) && sources.size() == 1;
+    std::size_t sourceStep = std::size_t(sb / 8) * (interleavedAlpha ? 2 : 1);
     std::size_t targetStep = std::size_t(tb / 8);
     std::uint8_t bit = 0x80;
     for (std::uint32_t i = 0; i < count; ++i, target += targetStep, bit = NextBit(bit)) {

@@ -121,8 +121,11 @@ public:
     // source pixel into the target pixel, a clear bit leaves the target pixel
     // as it is and the source where it is. The target always moves on by one
     // pixel. Chooses the converter first when the description changed; raises
-    // EColorConversionError when the pair of descriptions has none. Rows must
-    // hold the samples the description and count call for (not checked).
+    // EColorConversionError when the pair of descriptions has none, and
+    // SInvalidSampleCount when a scheme needs more samples a pixel than
+    // SourceSamples or TargetSamples say (grey with alpha 2; colours 3, or 4
+    // for CMYK and with alpha). Rows must hold the samples the description
+    // and count call for.
     void ConvertRow(Sources sources, void* target, std::uint32_t count, std::uint8_t mask);
 
     // --- Palettes -----------------------------------------------------------------

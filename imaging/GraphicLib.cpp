@@ -1,4 +1,6 @@
 #include "imaging/GraphicLib.h"
+#include "imaging/pngfilter.h"
+#include "platform/rtl/scopeguard.h"
 
 #include <zlib.h>
 
@@ -9,6 +11,9 @@
 namespace {
 
 const std::uint8_t kSignature[8] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A};
+
+// The longest side either PNG reader takes, in pixels.
+constexpr std::uint32_t kMaxSide = 65535;
 
 // Adam7 passes: starting row and column, row and column steps, and the mask
 // of the columns of each 8-pixel group a pass writes.
@@ -117,6 +122,9 @@ bool PngGraphicReader::ReadProperties(ByteSource& stream) {
     properties_.Width = BigEndian32(h);
     properties_.Height = BigEndian32(h + 4);
     if (properties_.Width == 0 || properties_.Height == 0) return false;
+    // Sides the first reader refuses are refused here too, before any
+    // bitmap is made for them.
+    if (properties_.Width > kMaxSide || properties_.Height > kMaxSide) return false;
     std::uint8_t bitDepth = h[8], colorType = h[9];
     // The bitmap must be one that can be allocated.
     std::uint64_t stride = DibImage::StrideFor(properties_.Width, BitmapBits(colorType));
@@ -141,7 +149,8 @@ bool PngGraphicReader::ReadProperties(ByteSource& stream) {
         NextChunkHeader();
         if (ChunkIs("gAMA")) {
             LoadChunkData();
-            if (chunkLength_ >= 4)
+            // A gAMA chunk of another length than 4 is ignored, as if absent.
+            if (chunkLength_ == 4)
                 properties_.StoredGamma = static_cast<float>(BigEndian32(chunkData_.data()) / 100000.0);
             return true;
         }
@@ -190,7 +199,7 @@ std::int32_t PngGraphicReader::PrepareColourSetup(std::uint8_t colorType, std::u
             break;
         case 4:
             if (bitDepth == 8 || bitDepth == 16) {
-                describe(SchemeGreyAlpha, 1, SchemeIndexed, 1, 8);
+                describe(SchemeGreyAlpha, 2, SchemeIndexed, 1, 8);
                 bitCount_ = 8;
                 resultPalette_ = cm.CreateGrayscalePalette(false);
                 return bitDepth * 2 / 8;
@@ -293,22 +302,16 @@ void PngGraphicReader::LoadFromStream(ByteSource& stream, DibImage& image) {
     // The inflater and chunk buffer go, and the end is reported, however
     // the load ends; while an error unwinds, a failure here is dropped so
     // that the first error is the one reported.
-    struct Cleanup {
-        PngGraphicReader& reader;
-        ~Cleanup() noexcept(false) {
-            bool unwinding = std::uncaught_exceptions() > 0;
-            try {
-                if (reader.inflater_) reader.inflater_->EndDecode();
-                reader.inflater_.reset();
-                reader.chunkData_ = {};
-                reader.Progress(ProgressStage::Ending, 0, false, L"");
-            } catch (...) {
-                reader.inflater_.reset();
-                reader.chunkData_ = {};
-                if (!unwinding) throw;
-            }
+    const TScopeGuard cleanup([this] {
+        {
+            const TScopeGuard release([this] {
+                inflater_.reset();
+                chunkData_ = {};
+            });
+            if (inflater_) inflater_->EndDecode();
         }
-    } cleanup{*this};
+        Progress(ProgressStage::Ending, 0, false, L"");
+    });
 
     NextChunkHeader();
     LoadChunkData();
@@ -345,7 +348,7 @@ void PngGraphicReader::LoadFromStream(ByteSource& stream, DibImage& image) {
             continue;
         } else if (ChunkIs("gAMA")) {
             LoadChunkData();
-            if (chunkLength_ >= 4) {
+            if (chunkLength_ == 4) {
                 colourManager_.SetGamma(static_cast<float>(BigEndian32(chunkData_.data()) / 100000.0), 2.2f);
                 colourManager_.TargetFlags |= GammaCorrect;
                 properties_.Flags |= GammaUsed;
@@ -424,33 +427,8 @@ void PngGraphicReader::DecodeImage(DibImage& image) {
         }
     }
 
-    auto unfilter = [&](std::uint32_t n) {
-        std::uint8_t* x = current.data() + 1;
-        const std::uint8_t* b = previous.data() + 1;
-        std::uint32_t p = static_cast<std::uint32_t>(pixelBytes_);
-        auto paeth = [](int a, int up, int c) {
-            int pv = a + up - c, pa = std::abs(pv - a), pb = std::abs(pv - up), pc = std::abs(pv - c);
-            return pa <= pb && pa <= pc ? a : pb <= pc ? up : c;
-        };
-        switch (current[0]) {
-            case 1:
-                for (std::uint32_t i = p; i < n; ++i) x[i] = static_cast<std::uint8_t>(x[i] + x[i - p]);
-                break;
-            case 2:
-                for (std::uint32_t i = 0; i < n; ++i) x[i] = static_cast<std::uint8_t>(x[i] + b[i]);
-                break;
-            case 3:
-                for (std::uint32_t i = 0; i < n; ++i)
-                    x[i] = static_cast<std::uint8_t>(x[i] + (((i >= p ? x[i - p] : 0) + b[i]) >> 1));
-                break;
-            case 4:
-                for (std::uint32_t i = 0; i < n; ++i)
-                    x[i] = static_cast<std::uint8_t>(
-                        x[i] + paeth(i >= p ? x[i - p] : 0, b[i], i >= p ? b[i - p] : 0));
-                break;
-            default:
-                break;
-        }
+    const auto unfilter = [&](std::uint32_t n) {
+        UnfilterPngRow(current.data(), previous.data(), static_cast<std::uint32_t>(pixelBytes_), n);
     };
 
     if (!properties_.Interlaced) {

@@ -90,7 +90,8 @@ public:
     // Reads the signature and header (and the gAMA value when there is one)
     // into the properties. False when they are not a PNG header of a picture
     // this reader can hold: no signature, no IHDR first, an IHDR shorter than
-    // 13 bytes, a zero size, or pixels of more than DibImage::MaxBytes. A
+    // 13 bytes, a zero size, a side above 65535 pixels (as the first reader
+    // refuses), or pixels of more than DibImage::MaxBytes. A
     // short read raises EInvalidGraphic SImageInvalidFormat.
     bool ReadProperties(ByteSource& stream);
     // Decodes the PNG at the stream's position into image (which is emptied

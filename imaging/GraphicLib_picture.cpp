@@ -2,6 +2,7 @@
 
 #include "imaging/dibsection.h"
 #include "platform/graphics/jpeg.h"
+#include "platform/rtl/scopeguard.h"
 
 #include <algorithm>
 
@@ -65,12 +66,13 @@ void TPNGGraphic::LoadFromStream(TStream* stream) {
         if (!section) throw EOutOfResources(SOutOfResources);
         SetHandle(section);
     };
-    try {
+    {
+        // The rows decoded before an error stay in the bitmap.
+        TScopeGuard keepRows([&] {
+            if (!image.Empty()) install();
+        });
         reader.LoadFromStream(source, image);
-    } catch (...) {
-        // The rows decoded before the error stay in the bitmap.
-        if (!image.Empty()) install();
-        throw;
+        keepRows.Dismiss();
     }
     install();
     if (reader.TransparencyColour() != clNone) {

@@ -2,12 +2,14 @@
 // chunk list, load and save, and the image's queries and changes. Pixel
 // storage and image data are in pngimage_idat.cpp.
 #include "imaging/pngimage.h"
+#include "platform/rtl/scopeguard.h"
 
 #include <zlib.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -416,14 +418,16 @@ bool TChunkzTXt::WritePayload(ByteSink& stream) {
     return WriteChunkFrame(stream);
 }
 
-bool InflateText(const std::uint8_t* data, std::size_t size, std::string& result, std::string& errorText) {
-    result.clear();
-    errorText.clear();
-    z_stream z{};
-    if (inflateInit(&z) != Z_OK) {
-        errorText = z.msg ? z.msg : "inflate initialisation failed";
-        return false;
-    }
+namespace {
+
+// Runs an initialised z_stream over data to the stream's end through a small
+// work buffer, appending what it writes to result; step makes one inflate or
+// deflate call. False, with zlib's message (or failure) in errorText and
+// result empty, when a call fails, when the output would pass limit, or
+// when memory runs out. The caller ends the stream.
+template <class Step>
+bool RunZStream(z_stream& z, const std::uint8_t* data, std::size_t size, Step step, const char* failure,
+                std::size_t limit, std::string& result, std::string& errorText) {
     z.next_in = const_cast<Bytef*>(data);
     z.avail_in = static_cast<uInt>(size);
     std::uint8_t work[256];
@@ -433,14 +437,13 @@ bool InflateText(const std::uint8_t* data, std::size_t size, std::string& result
         do {
             z.next_out = work;
             z.avail_out = sizeof work;
-            r = inflate(&z, Z_NO_FLUSH);
+            r = step(z);
             if (r != Z_OK && r != Z_STREAM_END) {
-                errorText = z.msg ? z.msg : "inflate failed";
+                errorText = z.msg ? z.msg : failure;
                 ok = false;
                 break;
             }
-            // A text never grows past the largest block the codec allocates.
-            if (result.size() + (sizeof work - z.avail_out) > DibImage::MaxBytes) {
+            if (result.size() + (sizeof work - z.avail_out) > limit) {
                 errorText = "text too large";
                 ok = false;
                 break;
@@ -451,8 +454,25 @@ bool InflateText(const std::uint8_t* data, std::size_t size, std::string& result
         errorText = "out of memory";
         ok = false;
     }
-    inflateEnd(&z);
     if (!ok) result.clear();
+    return ok;
+}
+
+}  // namespace
+
+bool InflateText(const std::uint8_t* data, std::size_t size, std::string& result, std::string& errorText) {
+    result.clear();
+    errorText.clear();
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK) {
+        errorText = z.msg ? z.msg : "inflate initialisation failed";
+        return false;
+    }
+    // A text never grows past the largest block the codec allocates.
+    const bool ok = RunZStream(
+        z, data, size, [](z_stream& s) { return inflate(&s, Z_NO_FLUSH); }, "inflate failed", DibImage::MaxBytes,
+        result, errorText);
+    inflateEnd(&z);
     return ok;
 }
 
@@ -465,24 +485,10 @@ bool DeflateText(const std::uint8_t* data, std::size_t size, int level, std::str
         errorText = z.msg ? z.msg : "deflate initialisation failed";
         return false;
     }
-    z.next_in = const_cast<Bytef*>(data);
-    z.avail_in = static_cast<uInt>(size);
-    std::uint8_t work[256];
-    int r;
-    bool ok = true;
-    do {
-        z.next_out = work;
-        z.avail_out = sizeof work;
-        r = deflate(&z, Z_FINISH);
-        if (r != Z_OK && r != Z_STREAM_END) {
-            errorText = z.msg ? z.msg : "deflate failed";
-            ok = false;
-            break;
-        }
-        result.append(reinterpret_cast<const char*>(work), sizeof work - z.avail_out);
-    } while (r != Z_STREAM_END);
+    const bool ok = RunZStream(
+        z, data, size, [](z_stream& s) { return deflate(&s, Z_FINISH); }, "deflate failed",
+        std::string().max_size(), result, errorText);
     deflateEnd(&z);
-    if (!ok) result.clear();
     return ok;
 }
 
@@ -609,8 +615,9 @@ void PngImageCore::LoadFromStream(ByteSource& stream) {
             RaisePngError<EPNGIHDRNotFirst>();
         }
         // The first IDAT chunk reads the whole run of image data, so later
-        // IDAT chunks are skipped; cHRM is never kept.
-        if ((dataSeen && typeCode == "IDAT") || typeCode == "cHRM") {
+        // IDAT chunks are skipped; cHRM is never kept, nor a gAMA chunk of
+        // another length than 4, which is taken as absent.
+        if ((dataSeen && typeCode == "IDAT") || typeCode == "cHRM" || (typeCode == "gAMA" && length != 4)) {
             --c;
             stream.Seek(stream.Position() + length + 4);
             continue;
@@ -623,13 +630,9 @@ void PngImageCore::LoadFromStream(ByteSource& stream) {
             ChunkList.SetEntryCount(c);
             RaisePngError<EPNGUnknownCriticalChunk>();
         }
-        bool more;
-        try {
-            more = chunk->ReadPayload(stream, typeCode, length);
-        } catch (...) {
-            ChunkList.SetEntryCount(c);
-            throw;
-        }
+        TScopeGuard trim([&] { ChunkList.SetEntryCount(c); });
+        const bool more = chunk->ReadPayload(stream, typeCode, length);
+        trim.Dismiss();
         if (typeCode == "IDAT") dataSeen = true;
         if (!more || typeCode == "IEND") break;
     }

@@ -1,6 +1,7 @@
 #include "imaging/pngimage_graphic.h"
 
 #include "imaging/dibsection.h"
+#include "platform/rtl/scopeguard.h"
 
 #include <algorithm>
 #include <array>
@@ -324,15 +325,12 @@ void TPNGObject::AssignFromBitmapHandle(HBITMAP handle, bool transparent, TColor
     if (transparent) trns = static_cast<TChunktRNS*>(ChunkList.AppendEntry(std::make_unique<TChunktRNS>(this)));
     ChunkList.AppendEntry(std::make_unique<TChunkIDAT>(this));
     ChunkList.AppendEntry(std::make_unique<TChunkIEND>(this));
-    try {
-        FillHeaderFromBitmap(*headerChunk, handle, description);
-        if (palette) palette->EntryCount = 1u << headerChunk->BitDepth;
-        if (trns) trns->SetKeyColour(colour);
-    } catch (...) {
-        // No header without pixels is left behind.
-        ClearChunkList();
-        throw;
-    }
+    // No header without pixels is left behind.
+    TScopeGuard clear([this] { ClearChunkList(); });
+    FillHeaderFromBitmap(*headerChunk, handle, description);
+    if (palette) palette->EntryCount = 1u << headerChunk->BitDepth;
+    if (trns) trns->SetKeyColour(colour);
+    clear.Dismiss();
 }
 
 void TPNGObject::FillHeaderFromBitmap(TChunkIHDR& header, HBITMAP handle, const BITMAP& description) {

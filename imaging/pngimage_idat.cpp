@@ -2,6 +2,7 @@
 // pixels, IDAT decoding (inflate, unfilter, convert; sequential and Adam7)
 // and encoding (convert, filter, deflate, IDAT chunks).
 #include "imaging/pngimage.h"
+#include "imaging/pngfilter.h"
 
 #include <zlib.h>
 
@@ -68,43 +69,6 @@ void SetField(std::uint8_t* row, std::uint32_t index, int bits, std::uint32_t va
     int shift = 8 - bits - bits * static_cast<int>(index % perByte);
     std::uint8_t mask = static_cast<std::uint8_t>(((1u << bits) - 1) << shift);
     row[index / perByte] = static_cast<std::uint8_t>((row[index / perByte] & ~mask) | ((value << shift) & mask));
-}
-
-std::uint8_t PaethPick(int a, int b, int c) {
-    int p = a + b - c;
-    int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
-    if (pa <= pb && pa <= pc) return static_cast<std::uint8_t>(a);
-    if (pb <= pc) return static_cast<std::uint8_t>(b);
-    return static_cast<std::uint8_t>(c);
-}
-
-// Reverses the filter of row (filter byte first, then n bytes) against the
-// previous row; an unknown filter byte leaves the row as it is.
-void Unfilter(std::uint8_t* row, const std::uint8_t* prior, std::uint32_t p, std::uint32_t n) {
-    std::uint8_t* x = row + 1;
-    const std::uint8_t* b = prior + 1;
-    switch (row[0]) {
-        case 1:
-            for (std::uint32_t i = p; i < n; ++i) x[i] = static_cast<std::uint8_t>(x[i] + x[i - p]);
-            break;
-        case 2:
-            for (std::uint32_t i = 0; i < n; ++i) x[i] = static_cast<std::uint8_t>(x[i] + b[i]);
-            break;
-        case 3:
-            for (std::uint32_t i = 0; i < n; ++i) {
-                unsigned left = i >= p ? x[i - p] : 0;
-                x[i] = static_cast<std::uint8_t>(x[i] + ((left + b[i]) >> 1));
-            }
-            break;
-        case 4:
-            for (std::uint32_t i = 0; i < n; ++i) {
-                int left = i >= p ? x[i - p] : 0, upperLeft = i >= p ? b[i - p] : 0;
-                x[i] = static_cast<std::uint8_t>(x[i] + PaethPick(left, b[i], upperLeft));
-            }
-            break;
-        default:
-            break;
-    }
 }
 
 // Stores count pixels of a decoded (pass) row into row y of the header's
@@ -385,7 +349,7 @@ std::uint8_t ChooseFilter(const std::uint8_t* raw, std::uint8_t* prior, std::vec
         if (filterSet & fkSub) out[1][i] = static_cast<std::uint8_t>(raw[i] - left);
         if (filterSet & fkUp) out[2][i] = static_cast<std::uint8_t>(raw[i] - up);
         if (filterSet & fkAverage) out[3][i] = static_cast<std::uint8_t>(raw[i] - ((left + up) >> 1));
-        if (filterSet & fkPaeth) out[4][i] = static_cast<std::uint8_t>(raw[i] - PaethPick(left, up, upperLeft));
+        if (filterSet & fkPaeth) out[4][i] = static_cast<std::uint8_t>(raw[i] - PaethPredictor(left, up, upperLeft));
     }
     std::memcpy(prior, raw, n);
     if (filterSet == fkNone || filterSet == 0) return 0;
@@ -556,7 +520,7 @@ bool TChunkIDAT::ReadPayload(ByteSource& stream, const std::string& typeCode, st
     if (image.Interlacing == 0) {
         for (std::uint32_t y = 0; y < h.Height; ++y) {
             if (reader.Pull(current.data(), rowBytes + 1) != rowBytes + 1) break;
-            Unfilter(current.data(), previous.data(), pixelBytes, rowBytes);
+            UnfilterPngRow(current.data(), previous.data(), pixelBytes, rowBytes);
             StoreRow(h, current.data() + 1, y, 0, 1, h.Width, image.GammaMap);
             std::swap(current, previous);
         }
@@ -572,7 +536,7 @@ bool TChunkIDAT::ReadPayload(ByteSource& stream, const std::string& typeCode, st
                     ended = true;
                     break;
                 }
-                Unfilter(current.data(), previous.data(), pixelBytes, passBytes);
+                UnfilterPngRow(current.data(), previous.data(), pixelBytes, passBytes);
                 StoreRow(h, current.data() + 1, y, kStartColumn[p], kColumnIncrement[p], passWidth, image.GammaMap);
                 std::swap(current, previous);
             }

@@ -7,6 +7,11 @@ AE_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 AE_CACHE=${AE_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/audioeditor}
 export AE_ROOT AE_CACHE
 export CCACHE_DIR=${CCACHE_DIR:-$AE_CACHE/ccache}
+# Paths inside the tree are hashed relative to it and the build folder is not
+# hashed, so every clone of the project (CI's fresh one, a second work tree)
+# reuses what another has compiled.
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$AE_ROOT}
+export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
 
 # The 64-bit Wine loader and server, called by path (the generic launcher
 # would pick a 32-bit loader if one were installed, and that cannot run here).

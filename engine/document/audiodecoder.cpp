@@ -1,10 +1,13 @@
 #include "engine/document/audiodecoder.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
 
+#include "engine/document/audioencoders.h"
 #include "engine/document/formatconverter.h"
 #include "engine/document/rawformats.h"
 
@@ -30,6 +33,23 @@ constexpr int kMaxBadPackets = 1000;
 constexpr int kHeaderlessOverrideScore = AVPROBE_SCORE_MAX / 2;
 // More channels than any real file has: the file is damaged.
 constexpr int kMaxFileChannels = 64;
+// Bounds of the priming and length a WMA file of ours names; other values
+// are not ours and are ignored.
+constexpr std::int64_t kMaxWmaDelay = 1 << 16;
+constexpr std::int64_t kMaxWmaLength = std::int64_t{1} << 40;
+
+// A count written as decimal digits only, at most `limit`; -1 otherwise.
+std::int64_t CountAttribute(const AVDictionary* metadata, const char* key, std::int64_t limit) {
+    const AVDictionaryEntry* e = av_dict_get(metadata, key, nullptr, AV_DICT_MATCH_CASE);
+    if (!e || !e->value || !*e->value) return -1;
+    std::int64_t value = 0;
+    for (const char* c = e->value; *c; ++c) {
+        if (*c < '0' || *c > '9') return -1;
+        value = value * 10 + (*c - '0');
+        if (value > limit) return -1;
+    }
+    return value;
+}
 
 // The weights of a channel in the left and right side of a stereo mix.
 std::pair<float, float> StereoWeights(const AVChannelLayout& given, int index) {
@@ -101,6 +121,19 @@ struct AudioFileDecoder::Impl {
     std::int64_t decodedFrames = 0;
     std::vector<float> primed;
     bool hasPrimed = false;
+    // A WMA file of ours: the decoded frames [trimStart, trimStart +
+    // trimLength) are its audio (audioencoders.h).
+    bool trimmed = false;
+    std::int64_t trimStart = 0;
+    std::int64_t trimLength = 0;
+    std::int64_t position = 0;  // frames decoded so far, before trimming
+    // A stream that changes its format midway (a chained file, an MP3 whose
+    // rate changes): each run of frames in another format than the one fixed
+    // at the start goes through one converter, so that the resampler keeps
+    // its state across the run's frames; it is flushed where the run ends.
+    std::unique_ptr<FormatConverter> run;
+    int runRate = 0;
+    int runChannels = 0;
 
     ~Impl() {
         av_frame_free(&frame);
@@ -209,8 +242,12 @@ struct AudioFileDecoder::Impl {
         codec = avcodec_alloc_context3(decoder);
         if (!codec) throw std::bad_alloc();
         rc = avcodec_parameters_to_context(codec, format->streams[stream]->codecpar);
+        ReadTrim();
         if (rc >= 0) {
             codec->thread_count = 1;
+            // The decoder drops the priming of the other encoders of this
+            // format (two blocks); a file of ours is trimmed by what it names.
+            if (trimmed) codec->flags2 |= AV_CODEC_FLAG2_SKIP_MANUAL;
             rc = avcodec_open2(codec, decoder, nullptr);
         }
         if (rc < 0) throw CannotOpen(path, L"its audio cannot be decoded (" + FfmpegError(rc) + L")");
@@ -246,6 +283,9 @@ struct AudioFileDecoder::Impl {
         std::vector<float> converted;
         std::vector<float>* target = &out;
         if (ch < 1 || ch > kMaxFileChannels || frame->sample_rate < 1000) return;
+        const int mixedChannels = ch > 2 ? 2 : ch;
+        // Back in the fixed format: what the run before still holds comes first.
+        if (mixedChannels == channels && frame->sample_rate == sampleRate) EndRun(out);
         if (ch > 2) {
             unmixed.clear();
             target = &unmixed;
@@ -301,7 +341,6 @@ struct AudioFileDecoder::Impl {
                 throw CannotOpen(path, L"its audio has an unsupported sample format");
             }
         }
-        int mixedChannels = ch;
         if (ch > 2) {
             // Down to stereo, each side scaled by the sum of its weights.
             std::vector<std::pair<float, float>> weights;
@@ -330,18 +369,29 @@ struct AudioFileDecoder::Impl {
                 m[0] = l;
                 m[1] = r;
             }
-            mixedChannels = 2;
             target = convert ? &converted : &out;
         }
         if (target == &converted) {
-            FormatConverter converter(frame->sample_rate, mixedChannels, sampleRate, channels);
+            if (!run || runRate != frame->sample_rate || runChannels != mixedChannels) {
+                EndRun(out);
+                run = std::make_unique<FormatConverter>(frame->sample_rate, mixedChannels, sampleRate, channels);
+                runRate = frame->sample_rate;
+                runChannels = mixedChannels;
+            }
             std::vector<float> part;
-            converter.Convert(converted.data(), n, part);
-            out.insert(out.end(), part.begin(), part.end());
-            converter.Flush(part);
+            run->Convert(converted.data(), n, part);
             out.insert(out.end(), part.begin(), part.end());
         }
         decodedFrames += n;
+    }
+
+    // Appends what the converter of the run still holds and ends the run.
+    void EndRun(std::vector<float>& out) {
+        if (!run) return;
+        std::vector<float> rest;
+        run->Flush(rest);
+        out.insert(out.end(), rest.begin(), rest.end());
+        run.reset();
     }
 
     // Receives every frame the decoder has ready; true when it gave one.
@@ -365,8 +415,55 @@ struct AudioFileDecoder::Impl {
         }
     }
 
-    // Decodes until at least one frame was appended; false at the end.
+    // The priming and length a WMA file of our writer names in its header.
+    // Files of other writers name neither and read as they decode.
+    void ReadTrim() {
+        const AVCodecID id = format->streams[stream]->codecpar->codec_id;
+        if (std::string(format->iformat->name) != "asf" || (id != AV_CODEC_ID_WMAV1 && id != AV_CODEC_ID_WMAV2))
+            return;
+        const std::int64_t delay = CountAttribute(format->metadata, kWmaDelayAttribute, kMaxWmaDelay);
+        const std::int64_t length = CountAttribute(format->metadata, kWmaLengthAttribute, kMaxWmaLength);
+        if (delay < 0 || length < 0) return;
+        trimmed = true;
+        trimStart = delay;
+        trimLength = length;
+    }
+
+    // Whether packet is the identification header of a Vorbis stream chained
+    // after the one decoded so far. The decoder then starts afresh, as at the
+    // start of a file: it would otherwise lap the new stream's first block
+    // over the last one of the stream before, a click of extra frames.
+    bool StartsChainedStream(const AVPacket& p) const {
+        return codec->codec_id == AV_CODEC_ID_VORBIS && decodedFrames > 0 && p.size > 7 && p.data[0] == 1 &&
+               std::memcmp(p.data + 1, "vorbis", 6) == 0;
+    }
+
+    // Decodes until at least one frame was appended; false at the end. A
+    // trimmed file gives out only its audio.
     bool Next(std::vector<float>& out) {
+        for (;;) {
+            if (trimmed && position >= trimStart + trimLength) return false;
+            const std::size_t base = out.size();
+            if (!DecodeSome(out)) return false;
+            if (!trimmed) return true;
+            const std::int64_t first = position;
+            const std::int64_t n = static_cast<std::int64_t>(out.size() - base) / channels;
+            position += n;
+            const std::int64_t keepFrom = std::max(first, trimStart);
+            const std::int64_t keepTo = std::min(first + n, trimStart + trimLength);
+            if (keepTo <= keepFrom) {
+                out.resize(base);
+                continue;
+            }
+            out.resize(base + static_cast<std::size_t>((keepTo - first) * channels));
+            out.erase(out.begin() + static_cast<std::ptrdiff_t>(base),
+                      out.begin() + static_cast<std::ptrdiff_t>(base + (keepFrom - first) * channels));
+            return true;
+        }
+    }
+
+    // Decodes until at least one frame was appended; false at the end.
+    bool DecodeSome(std::vector<float>& out) {
         while (!decoderDone) {
             if (Receive(out)) return true;
             if (decoderDone) break;
@@ -388,6 +485,7 @@ struct AudioFileDecoder::Impl {
                 continue;
             }
             if (packet->stream_index == stream) {
+                if (StartsChainedStream(*packet)) avcodec_flush_buffers(codec);
                 const int sent = avcodec_send_packet(codec, packet);
                 if (sent < 0 && sent != AVERROR(EAGAIN)) ++badPackets;
             }
@@ -395,7 +493,10 @@ struct AudioFileDecoder::Impl {
         }
         if (decodedFrames == 0 && badPackets > 0)
             throw CannotOpen(path, L"its audio data is damaged beyond decoding");
-        return false;
+        // The last run's converter still holds the end of the audio.
+        const std::size_t before = out.size();
+        EndRun(out);
+        return out.size() > before;
     }
 };
 
@@ -431,6 +532,7 @@ std::int64_t AudioFileDecoder::bitRate() const {
 }
 
 std::int64_t AudioFileDecoder::estimatedFrames() const {
+    if (impl_->trimmed) return impl_->trimLength;
     if (const HeaderlessFormat* raw = impl_->headerless)
         return impl_->size * 8 / (raw->bitsPerSample * raw->channels);
     const AVStream* s = impl_->format->streams[impl_->stream];

@@ -28,6 +28,30 @@ struct Mp3EncoderSettings {
     bool crc = false;
 };
 
+// The MP3 settings object of the editor and of the file writer: Interface is
+// IAudioEditor2LameEnc or IAudioFile2LameEnc, whose setters are the same;
+// each setter only stores its value (the clamping happens when a file is
+// written).
+template <class Interface>
+class TLameEncSettings : public Interface {
+public:
+    void SetPreset(int Preset) override { settings_.preset = Preset; }
+    void SetChannels(int Channels) override { settings_.channels = Channels; }
+    void SetStereoMode(int Mode) override { settings_.stereoMode = Mode; }
+    void SetVbrMaxBitRate(int KBitRate) override { settings_.vbrMaxKbps = KBitRate; }
+    void SetVbrMinBitRate(int KBitRate) override { settings_.vbrMinKbps = KBitRate; }
+    void SetVbrMode(int Mode) override { settings_.vbrMode = Mode; }
+    void SetVbrQuality(int Quality) override { settings_.vbrQuality = Quality; }
+    void SetAbrBitRate(int KBitRate) override { settings_.abrKbps = KBitRate; }
+    void SetWriteXingHeader(bool Write) override { settings_.writeXing = Write; }
+    void SetCrcChecksum(bool Checksum) override { settings_.crc = Checksum; }
+
+    const Mp3EncoderSettings& settings() const { return settings_; }
+
+private:
+    Mp3EncoderSettings settings_;
+};
+
 // 0 in a rate or channel count means "the document's".
 struct WavOutputFormat {
     int sampleRate = 0, channels = 0, bits = 16;
@@ -76,6 +100,12 @@ std::unique_ptr<AudioEncoder> CreateOggEncoder(PendingFile& file, const OggOutpu
 // the encoder's lowest, where the profile names less (36: 8 kbit/s).
 std::unique_ptr<AudioEncoder> CreateWmaEncoder(PendingFile& file, int profile,
                                                const AudioTags* tags = nullptr);
+// The attributes (text, decimal digits) by which a WMA file of ours names the
+// frames of priming before its audio and the number of frames written: a
+// decoder gives out the priming first, then the audio, then silence up to
+// the end of the last block; the reader keeps only the audio.
+inline constexpr const char* kWmaDelayAttribute = "AudioEditor/EncoderDelay";
+inline constexpr const char* kWmaLengthAttribute = "AudioEditor/Length";
 
 // Whether the encoders take these settings unchanged.
 bool Mp3SettingsAccepted(int sampleRate, int kbps, int channels);

@@ -8,6 +8,7 @@
 
 #include "engine/document/audiodecoder.h"
 #include "engine/document/formatconverter.h"
+#include "platform/rtl/scopeguard.h"
 
 namespace {
 
@@ -251,17 +252,14 @@ void TAudioFile2::CreateOutputFile(const std::wstring& FileName, int Flags) {
 }
 
 void TAudioFile2::RenewConverter() {
-    try {
-        if (converter_) {
-            converter_->Flush(converted_);
-            encoder_->Write(converted_.data(), static_cast<std::int64_t>(converted_.size()) / encoder_->channels());
-        }
-        converter_ = std::make_unique<FormatConverter>(writeRate_, writeChannels_, encoder_->sampleRate(),
-                                                       encoder_->channels());
-    } catch (...) {
-        AbandonWriter();
-        throw;
+    TScopeGuard abandon([this] { AbandonWriter(); });
+    if (converter_) {
+        converter_->Flush(converted_);
+        encoder_->Write(converted_.data(), static_cast<std::int64_t>(converted_.size()) / encoder_->channels());
     }
+    converter_ = std::make_unique<FormatConverter>(writeRate_, writeChannels_, encoder_->sampleRate(),
+                                                   encoder_->channels());
+    abandon.Dismiss();
 }
 
 void TAudioFile2::WriteSamples(const SampleArray& Data) {
@@ -269,13 +267,10 @@ void TAudioFile2::WriteSamples(const SampleArray& Data) {
     if (Data.size() % static_cast<std::size_t>(writeChannels_) != 0)
         throw EAudioError(L"A block of %d values is not a whole number of frames of %d channels.",
                           {static_cast<std::int64_t>(Data.size()), writeChannels_});
-    try {
-        converter_->Convert(Data.data(), static_cast<std::int64_t>(Data.size()) / writeChannels_, converted_);
-        encoder_->Write(converted_.data(), static_cast<std::int64_t>(converted_.size()) / encoder_->channels());
-    } catch (...) {
-        AbandonWriter();
-        throw;
-    }
+    TScopeGuard abandon([this] { AbandonWriter(); });
+    converter_->Convert(Data.data(), static_cast<std::int64_t>(Data.size()) / writeChannels_, converted_);
+    encoder_->Write(converted_.data(), static_cast<std::int64_t>(converted_.size()) / encoder_->channels());
+    abandon.Dismiss();
 }
 
 void TAudioFile2::AbandonWriter() {
@@ -289,15 +284,10 @@ void TAudioFile2::CloseFile() {
     readBuffer_ = std::vector<float>();
     readOffset_ = 0;
     if (!encoder_) return;
-    try {
-        converter_->Flush(converted_);
-        encoder_->Write(converted_.data(), static_cast<std::int64_t>(converted_.size()) / encoder_->channels());
-        encoder_->Finish();
-        encoder_.reset();
-        file_->Commit(overwrite_ != 0);
-    } catch (...) {
-        AbandonWriter();
-        throw;
-    }
-    AbandonWriter();
+    const TScopeGuard abandon([this] { AbandonWriter(); });
+    converter_->Flush(converted_);
+    encoder_->Write(converted_.data(), static_cast<std::int64_t>(converted_.size()) / encoder_->channels());
+    encoder_->Finish();
+    encoder_.reset();
+    file_->Commit(overwrite_ != 0);
 }

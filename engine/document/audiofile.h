@@ -26,24 +26,7 @@
 class AudioFileDecoder;
 class FormatConverter;
 
-class TAudioFile2LameEnc : public IAudioFile2LameEnc {
-public:
-    void SetPreset(int Preset) override { settings_.preset = Preset; }
-    void SetChannels(int Channels) override { settings_.channels = Channels; }
-    void SetStereoMode(int Mode) override { settings_.stereoMode = Mode; }
-    void SetVbrMaxBitRate(int KBitRate) override { settings_.vbrMaxKbps = KBitRate; }
-    void SetVbrMinBitRate(int KBitRate) override { settings_.vbrMinKbps = KBitRate; }
-    void SetVbrMode(int Mode) override { settings_.vbrMode = Mode; }
-    void SetVbrQuality(int Quality) override { settings_.vbrQuality = Quality; }
-    void SetAbrBitRate(int KBitRate) override { settings_.abrKbps = KBitRate; }
-    void SetWriteXingHeader(bool Write) override { settings_.writeXing = Write; }
-    void SetCrcChecksum(bool Checksum) override { settings_.crc = Checksum; }
-
-    const Mp3EncoderSettings& settings() const { return settings_; }
-
-private:
-    Mp3EncoderSettings settings_;
-};
+using TAudioFile2LameEnc = TLameEncSettings<IAudioFile2LameEnc>;
 
 class TAudioFile2 : public IAudioFile2 {
 public:

@@ -1,11 +1,28 @@
 // WMA writer: FFmpeg's WMA version 2 encoder in an ASF container, written
 // through our own I/O callbacks into the pending file.
+//
+// Each packet of the encoder codes the transform of the previous block and
+// the current one, so a decoder gives out every block one block late: the
+// stream starts with one block of priming, and the last block is whole only
+// when a further packet follows (at the end of the stream FFmpeg's decoder
+// gives it out from half a transform, faded). ASF has no field for the
+// priming (the muxer shifts the first timestamp to zero); decoders of this
+// format drop two blocks at the start of every stream instead, as much as
+// the format's usual encoders prime, which would cut one block of our
+// audio. So the writer puts one block of silence before the audio, which
+// makes the start right for any such decoder, and a block of silence after
+// it; and it names the frames before the audio and the exact length in two
+// attributes of the header (audioencoders.h), by which our reader keeps
+// exactly what was written.
 #include <algorithm>
 #include <array>
+#include <cinttypes>
+#include <cstdio>
 #include <new>
 
 #include "engine/document/audioencoders.h"
 #include "engine/audiotypes.h"
+#include "platform/rtl/scopeguard.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -36,34 +53,38 @@ constexpr std::array<WmaProfile, 7> kProfiles = {{
 class WmaEncoder : public AudioEncoder {
 public:
     WmaEncoder(PendingFile& file, const WmaProfile& profile, const AudioTags* tags) : file_(file) {
-        try {
-            Start(profile, tags);
-        } catch (...) {
-            Release();
-            throw;
-        }
+        // A constructor that fails runs no destructor: the guard frees what
+        // Start made so far.
+        TScopeGuard release([this] { Release(); });
+        Start(profile, tags);
+        release.Dismiss();
     }
 
     ~WmaEncoder() override { Release(); }
 
     void Write(const float* frames, std::int64_t count) override {
+        written_ += count;
         for (std::int64_t i = 0; i < count; ++i) {
             for (int c = 0; c < channels_; ++c)
                 pending_[static_cast<std::size_t>(c)].push_back(frames[i * channels_ + c]);
-            if (static_cast<int>(pending_[0].size()) == frameSize_) SendFrame(frameSize_);
+            if (static_cast<int>(pending_[0].size()) == frameSize_) SendFrame();
         }
     }
 
     void Finish() override {
-        if (!pending_[0].empty()) {
-            // The last frame is filled up with silence: the encoder takes
-            // whole frames only.
-            const int n = static_cast<int>(pending_[0].size());
+        // The last block is filled up with silence (the encoder takes whole
+        // blocks only), and silent blocks follow until the decoder, one
+        // block behind, gives out the last frame written from a whole
+        // transform.
+        while (!pending_[0].empty() || sent_ < written_ + delay_) {
             for (auto& p : pending_) p.resize(static_cast<std::size_t>(frameSize_), 0.0f);
-            SendFrame(n);
+            SendFrame();
         }
         if (avcodec_send_frame(codec_, nullptr) < 0) Fail(L"the WMA encoder failed");
         Drain();
+        // The header is written again by the trailer, with the length now
+        // known (in as many digits as before, so its size stays).
+        av_dict_set(&format_->metadata, kWmaLengthAttribute, LengthText(written_).c_str(), 0);
         if (av_write_trailer(format_) < 0) Fail(L"the WMA file cannot be completed");
         avio_flush(pb_);
         Check();
@@ -88,6 +109,12 @@ private:
         codec_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
         if (avcodec_open2(codec_, encoder, nullptr) < 0) Fail(L"the WMA encoder refused its settings");
         frameSize_ = codec_->frame_size > 0 ? codec_->frame_size : 2048;
+        // Decoders of this format drop two blocks at the start of a stream,
+        // the priming of other encoders; ours primes one, and a block of
+        // silence before the audio makes up the rest.
+        const int priming = std::max(codec_->initial_padding, 0);
+        leadIn_ = std::max(0, 2 * frameSize_ - priming);
+        delay_ = priming + leadIn_;
 
         const AVOutputFormat* asf = av_guess_format("asf", nullptr, nullptr);
         if (!asf || avformat_alloc_output_context2(&format_, asf, nullptr, nullptr) < 0 || !format_)
@@ -108,6 +135,8 @@ private:
         if (tags)
             for (const auto& [key, value] : AsfAttributes(*tags))
                 av_dict_set(&format_->metadata, key.c_str(), value.c_str(), 0);
+        av_dict_set(&format_->metadata, kWmaDelayAttribute, std::to_string(delay_).c_str(), 0);
+        av_dict_set(&format_->metadata, kWmaLengthAttribute, LengthText(0).c_str(), 0);
         if (avformat_write_header(format_, nullptr) < 0) {
             Check();
             Fail(L"the WMA header cannot be written");
@@ -116,6 +145,10 @@ private:
         packet_ = av_packet_alloc();
         if (!frame_ || !packet_) throw std::bad_alloc();
         pending_.resize(static_cast<std::size_t>(channels_));
+        for (int i = 0; i < leadIn_; ++i) {
+            for (auto& p : pending_) p.push_back(0.0f);
+            if (static_cast<int>(pending_[0].size()) == frameSize_) SendFrame();
+        }
     }
 
     void Release() {
@@ -140,7 +173,14 @@ private:
         if (!error_.empty()) throw EAudioError(error_);
     }
 
-    void SendFrame(int samples) {
+    // A frame count in a fixed number of digits.
+    static std::string LengthText(std::int64_t frames) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%020" PRId64, frames);
+        return text;
+    }
+
+    void SendFrame() {
         frame_->nb_samples = frameSize_;
         frame_->format = AV_SAMPLE_FMT_FLTP;
         av_channel_layout_copy(&frame_->ch_layout, &codec_->ch_layout);
@@ -151,8 +191,8 @@ private:
             std::copy(p.begin(), p.end(), reinterpret_cast<float*>(frame_->extended_data[c]));
             p.clear();
         }
-        frame_->pts = pts_;
-        pts_ += samples;
+        frame_->pts = sent_;
+        sent_ += frameSize_;
         const int rc = avcodec_send_frame(codec_, frame_);
         av_frame_unref(frame_);
         if (rc < 0) Fail(L"the WMA encoder failed");
@@ -212,7 +252,10 @@ private:
     AVFrame* frame_ = nullptr;
     AVPacket* packet_ = nullptr;
     int frameSize_ = 0;
-    std::int64_t pts_ = 0;
+    int leadIn_ = 0;  // frames of silence before the audio
+    int delay_ = 0;   // frames a decoder gives out before the audio
+    std::int64_t written_ = 0;  // frames given to Write
+    std::int64_t sent_ = 0;     // frames given to the encoder, silence included
     std::int64_t end_ = 0;
     std::vector<std::vector<float>> pending_;
     std::wstring error_;

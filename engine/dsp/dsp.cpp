@@ -99,8 +99,16 @@ void InPlaceProcessor::DoFlush(std::vector<float>& Out, bool Tail) {
     if (!Tail) return;
     const std::size_t chunk = static_cast<std::size_t>(Format().SampleRate);
     const std::size_t maxFrames = static_cast<std::size_t>(kMaxTailSeconds * Rate());
+    const std::size_t start = Out.size();
     for (std::size_t done = 0; done < maxFrames && Ringing(); done += chunk) {
         const std::size_t at = Out.size();
+        // The ring-out is held to the same limit as every other result; when
+        // it would pass it, Out goes back to what it held before the tail.
+        if (!(static_cast<double>(at) + static_cast<double>(chunk * Channels()) <=
+              static_cast<double>(kMaxValues))) {
+            Out.resize(start);
+            throw EEffectRefused(L"The ring-out would make the sound too long to hold in memory.");
+        }
         Out.resize(at + chunk * Channels(), 0.0f);
         ProcessInPlace(Out.data() + at, chunk);
     }

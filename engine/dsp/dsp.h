@@ -96,7 +96,9 @@ public:
     // Ends the stream: appends the frames still held back, so that the stream
     // has given exactly its input length times the length ratio. With Tail,
     // echo and reverb then append their ring-out until it falls below -100 dB
-    // (at most 60 seconds). The processor is spent afterwards.
+    // (at most 60 seconds); a ring-out that would take Out beyond kMaxValues
+    // is refused with EEffectRefused, Out left as it was before the tail.
+    // The processor is spent afterwards.
     void Flush(std::vector<float>& Out, bool Tail = false);
 
     // Runs the effect over a complete signal with fresh state and replaces

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace dsp {
@@ -65,11 +66,24 @@ protected:
         for (std::size_t i = 0; i < Data.size(); ++i)
             peaks[i % nch] = std::max(peaks[i % nch], std::fabs(Data[i]));
         if (linked_) std::fill(peaks.begin(), peaks.end(), *std::max_element(peaks.begin(), peaks.end()));
-        std::vector<float> gains(nch, 1.0f);
-        for (std::size_t c = 0; c < nch; ++c)
-            if (peaks[c] > 0) gains[c] = static_cast<float>(level_ / peaks[c]);
+        // A peak below the smallest normal float is silence: its gain would
+        // overflow. A gain beyond the float range (a level far above full
+        // scale over a tiny peak) is applied in double, so that the samples
+        // stay finite; the usual gains are applied in float.
+        std::vector<double> gains(nch, 1.0);
+        bool wide = false;
+        for (std::size_t c = 0; c < nch; ++c) {
+            if (peaks[c] >= std::numeric_limits<float>::min()) gains[c] = level_ / peaks[c];
+            wide = wide || gains[c] > std::numeric_limits<float>::max();
+        }
+        if (wide) {
+            for (std::size_t i = 0; i < Data.size(); i += nch)
+                for (std::size_t c = 0; c < nch; ++c) Data[i + c] = static_cast<float>(Data[i + c] * gains[c]);
+            return;
+        }
+        const std::vector<float> narrow(gains.begin(), gains.end());
         for (std::size_t i = 0; i < Data.size(); i += nch)
-            for (std::size_t c = 0; c < nch; ++c) Data[i + c] *= gains[c];
+            for (std::size_t c = 0; c < nch; ++c) Data[i + c] *= narrow[c];
     }
 
 private:

@@ -18,7 +18,8 @@ std::unique_ptr<Processor> MakeAmplify(const AudioFormat& Format, float Gain);
 // Normalize: scales the signal so that its highest peak (largest absolute
 // sample) reaches PeakLevel percent of full scale (the dialog accepts 0 to
 // 500; 500 makes the peak five times full scale, which is kept as it is). A
-// negative level counts as 0. A silent signal stays as it is.
+// negative level counts as 0. A silent signal stays as it is; so does one
+// whose peak is below the smallest normal float (a denormal).
 // - Flags -1 (what the program passes): one gain for all channels, so the
 //   balance stays; any other value: each channel is scaled on its own.
 // Normalize needs the whole signal before it can give the first sample: in a

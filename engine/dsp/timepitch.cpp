@@ -135,13 +135,22 @@ private:
     std::uint64_t inFrames_ = 0, outFrames_ = 0;
 };
 
+// The highest rate the time-stretcher takes. Its sequence, seek window and
+// overlap are set in milliseconds; above this rate it is told half the rate
+// and twice the durations, which gives the same lengths in frames.
+constexpr int kMaxStretchRate = 192000;
+
 class PitchProcessor final : public Processor {
 public:
     PitchProcessor(const AudioFormat& Format, double Factor) : Processor(Format) {
         try {
-            stretch_.setSampleRate(unsigned(Format.SampleRate));
+            const bool halved = Format.SampleRate > kMaxStretchRate;
+            stretch_.setSampleRate(unsigned(halved ? (Format.SampleRate + 1) / 2 : Format.SampleRate));
             stretch_.setChannels(unsigned(Format.Channels));
             stretch_.setPitch(Factor);
+            if (halved)
+                for (int setting : {SETTING_SEQUENCE_MS, SETTING_SEEKWINDOW_MS, SETTING_OVERLAP_MS})
+                    stretch_.setSetting(setting, 2 * stretch_.getSetting(setting));
         } catch (const std::exception&) {
             throw EDspError(L"The pitch change cannot be prepared.");
         }
@@ -162,20 +171,39 @@ protected:
         const std::size_t from = Out.size();
         stretch_.flush();
         Receive(Out);
+        // What the stretcher gave beyond the input's length is dropped.
+        held_ = {};
         FitTotal(Out, from, outFrames_, inFrames_, Channels());
     }
 
 private:
+    // Appends what the stretcher has ready, but never more than the input so
+    // far: at low rates it can deliver a whole sequence before it has been
+    // given one, and those frames wait in held_ until input catches up (or
+    // are dropped at the end), so that the length stays exact.
     void Receive(std::vector<float>& Out) {
-        const unsigned room = unsigned(buffer_.size() / Channels());
+        const std::size_t nch = Channels();
+        auto emit = [&](const float* data, std::size_t frames) {
+            const std::size_t n = std::min<std::uint64_t>(frames, inFrames_ - outFrames_);
+            Out.insert(Out.end(), data, data + n * nch);
+            outFrames_ += n;
+            return n;
+        };
+        if (!held_.empty()) {
+            const std::size_t n = emit(held_.data(), held_.size() / nch);
+            held_.erase(held_.begin(), held_.begin() + std::ptrdiff_t(n * nch));
+        }
+        const unsigned room = unsigned(buffer_.size() / nch);
         for (unsigned got; (got = stretch_.receiveSamples(buffer_.data(), room)) > 0;) {
-            Out.insert(Out.end(), buffer_.begin(), buffer_.begin() + std::ptrdiff_t(got * Channels()));
-            outFrames_ += got;
+            const std::size_t n = held_.empty() ? emit(buffer_.data(), got) : 0;
+            held_.insert(held_.end(), buffer_.begin() + std::ptrdiff_t(n * nch),
+                         buffer_.begin() + std::ptrdiff_t(got * nch));
         }
     }
 
     soundtouch::SoundTouch stretch_;
     std::vector<float> buffer_;
+    std::vector<float> held_;
     std::uint64_t inFrames_ = 0, outFrames_ = 0;
 };
 

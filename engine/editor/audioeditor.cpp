@@ -6,13 +6,14 @@
 #include <new>
 
 #include "engine/document/audiodecoder.h"
-#include "engine/editor/documenttransform.h"
-#include "engine/editor/editorview.h"
 #include "engine/document/formatconverter.h"
 #include "engine/document/pendingfile.h"
-#include "engine/playback/playbackengine.h"
 #include "engine/document/progress.h"
+#include "engine/editor/documenttransform.h"
+#include "engine/editor/editorview.h"
 #include "engine/editor/waveformsummary.h"
+#include "engine/playback/playbackengine.h"
+#include "platform/rtl/scopeguard.h"
 
 namespace {
 
@@ -265,15 +266,13 @@ void TAudioEditor2::Edit(Body body) {
     RequireIdle();
     RequireDocument();
     StopPlayback();
+    TScopeGuard abort([this] { doc_.AbortCompound(); });
     try {
         body();
     } catch (const std::bad_alloc&) {
-        doc_.AbortCompound();
         throw EAudioError(L"There is not enough memory for this edit.");
-    } catch (...) {
-        doc_.AbortCompound();
-        throw;
     }
+    abort.Dismiss();
     ChangedPosition();
 }
 
@@ -282,15 +281,13 @@ void TAudioEditor2::LongOperation(Body body, bool changesDocument) {
     RequireIdle();
     if (changesDocument) StopPlayback();
     busy_ = true;
-    auto fail = [this] {
+    // After a failure, an error of the end event's handler does not hide the
+    // operation's own (the guard drops it).
+    TScopeGuard fail([this] {
         busy_ = false;
         doc_.AbortCompound();
-        try {
-            if (OnEndOperation) OnEndOperation();
-        } catch (...) {
-            // The operation's own error is the one to report.
-        }
-    };
+        if (OnEndOperation) OnEndOperation();
+    });
     std::function<void()> commit;
     try {
         ProgressReporter progress(OnBlockOperation);
@@ -299,12 +296,9 @@ void TAudioEditor2::LongOperation(Body body, bool changesDocument) {
         progress.Done();
         if (commit) commit();
     } catch (const std::bad_alloc&) {
-        fail();
         throw EAudioError(L"There is not enough memory for this operation.");
-    } catch (...) {
-        fail();
-        throw;
     }
+    fail.Dismiss();
     busy_ = false;
     if (OnEndOperation) OnEndOperation();
     ChangedPosition();
@@ -613,16 +607,16 @@ void TAudioEditor2::Play(int Mode) {
     // never changes, so the worker thread needs no lock.
     const SampleRope samples = doc_.samples();
     const int channels = doc_.channels();
-    try {
-        Player().Start(
-            [samples, channels](std::int64_t position, std::int64_t frames, float* out) {
-                RopeRead(samples, channels, position, frames, out);
-            },
-            doc_.sampleRate(), channels, range);
-    } catch (...) {
+    // A start that fails has stopped what played.
+    TScopeGuard stopped([&] {
         if (wasPlaying) PlaybackStopped();
-        throw;
-    }
+    });
+    Player().Start(
+        [samples, channels](std::int64_t position, std::int64_t frames, float* out) {
+            RopeRead(samples, channels, position, frames, out);
+        },
+        doc_.sampleRate(), channels, range);
+    stopped.Dismiss();
     if (Playing()) {
         Invalidate();
     } else if (wasPlaying) {

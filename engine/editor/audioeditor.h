@@ -25,24 +25,7 @@ class ProgressReporter;
 struct EditorBackBuffer;
 class TPlaybackEngine;
 
-class TAudioEditor2LameEnc : public IAudioEditor2LameEnc {
-public:
-    void SetPreset(int Preset) override { settings_.preset = Preset; }
-    void SetChannels(int Channels) override { settings_.channels = Channels; }
-    void SetStereoMode(int Mode) override { settings_.stereoMode = Mode; }
-    void SetVbrMaxBitRate(int KBitRate) override { settings_.vbrMaxKbps = KBitRate; }
-    void SetVbrMinBitRate(int KBitRate) override { settings_.vbrMinKbps = KBitRate; }
-    void SetVbrMode(int Mode) override { settings_.vbrMode = Mode; }
-    void SetVbrQuality(int Quality) override { settings_.vbrQuality = Quality; }
-    void SetAbrBitRate(int KBitRate) override { settings_.abrKbps = KBitRate; }
-    void SetWriteXingHeader(bool Write) override { settings_.writeXing = Write; }
-    void SetCrcChecksum(bool Checksum) override { settings_.crc = Checksum; }
-
-    const Mp3EncoderSettings& settings() const { return settings_; }
-
-private:
-    Mp3EncoderSettings settings_;
-};
+using TAudioEditor2LameEnc = TLameEncSettings<IAudioEditor2LameEnc>;
 
 // The editor is a windowed control of the class library (its window shows
 // the document) and the IAudioEditor2 component at once. TControl and
@@ -132,6 +115,7 @@ protected:
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
     void MouseMove(TShiftState shift, int x, int y) override;
     void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+    bool DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) override;
 
     // Longest document: positions stay within 32-bit integers for the
     // window's arithmetic (13.5 hours at 44100 Hz).

@@ -178,7 +178,7 @@ struct TAudioEditor2::Layout {
 TAudioEditor2::Layout TAudioEditor2::ComputeLayout(HDC dc, int width, int height) {
     Layout l;
     l.width = width, l.height = height;
-    l.border = typeBorder_ >= 1 && typeBorder_ <= 3 ? 2 : typeBorder_ == 4 ? 1 : 0;
+    l.border = typeBorder_ >= kBorderRaised && typeBorder_ <= kBorderEtched ? 2 : typeBorder_ == kBorderFlat ? 1 : 0;
     l.inner = Rect(l.border, l.border, std::max(l.border, width - l.border), std::max(l.border, height - l.border));
     l.fontX = MakeFont(scaleX_->font());
     l.fontY = MakeFont(scaleY_->font());
@@ -218,6 +218,9 @@ void TAudioEditor2::FollowDocument() {
         v.rate = rate;
         return;
     }
+    // A view of the whole document stays so across an edit that changes the
+    // length.
+    const bool whole = v.start == 0 && v.end == v.length;
     if (v.rate != rate && v.rate > 0 && rate > 0) {
         // A conversion to another rate: the same stretch of time.
         auto scale = [&](std::int64_t p) {
@@ -228,9 +231,14 @@ void TAudioEditor2::FollowDocument() {
         v.rate = rate;
     }
     if (v.length == length) return;
+    v.length = length;
+    if (whole) {
+        v.start = 0;
+        v.end = length;
+        return;
+    }
     // An edit changed the length: keep the start and the width where they
     // still fit.
-    v.length = length;
     const std::int64_t width = v.end - v.start;
     std::int64_t start = std::clamp<std::int64_t>(v.start, 0, length);
     std::int64_t end = std::min(length, start + width);
@@ -411,10 +419,10 @@ void TAudioEditor2::Render(EditorBackBuffer& buffer) {
     const std::int64_t span = v.end - v.start;
     const int channels = l.lanes;
     const int rate = doc_.IsOpen() ? doc_.sampleRate() : 0;
-    const bool spectral = typeView_ == 1;
+    const bool spectral = typeView_ == kViewSpectral;
 
-    px.Fill(0, 0, l.width, l.height, k.pixel(9));
-    if (!hasAudio) px.Fill(wave, k.pixel(14));
+    px.Fill(0, 0, l.width, l.height, k.pixel(TEditorColor::AxisBackground));
+    if (!hasAudio) px.Fill(wave, k.pixel(TEditorColor::NoAudio));
 
     // --- Ticks of both axes (their grid lines go under the waveform) -----
     std::vector<Tick> timeTicks;
@@ -512,16 +520,18 @@ void TAudioEditor2::Render(EditorBackBuffer& buffer) {
                         a[static_cast<std::size_t>(c)] + (b[static_cast<std::size_t>(c)] - a[static_cast<std::size_t>(c)]) * frac;
             }
             const bool sel = selected(x);
-            const std::uint32_t background = k.pixel(sel ? 13 : 1), trace = k.pixel(sel ? 5 : 2);
+            const std::uint32_t background =
+                k.pixel(sel ? TEditorColor::SelectionBackground : TEditorColor::WaveBackground);
+            const std::uint32_t trace = k.pixel(sel ? TEditorColor::SelectedWave : TEditorColor::Wave);
             const int px0 = wave.left + x;
             for (int c = 0; c < channels; ++c) {
                 const int top = l.LaneTop(c), bottom = l.LaneBottom(c);
                 if (bottom <= top) continue;
                 px.VLine(px0, top, bottom - 1, background);
                 for (const Tick& t : valueTicks)
-                    if ((x & 1) == 0) px.Set(px0, top + t.pos, k.pixel(8));
+                    if ((x & 1) == 0) px.Set(px0, top + t.pos, k.pixel(TEditorColor::Grid));
                 const double mid = (top + bottom - 1) / 2.0, half = (bottom - top - 1) / 2.0;
-                px.Set(px0, static_cast<int>(std::lround(mid)), k.pixel(4));
+                px.Set(px0, static_cast<int>(std::lround(mid)), k.pixel(TEditorColor::CentreLine));
                 auto yOf = [&](float value) {
                     const double y = mid - static_cast<double>(value) * zoom * half;
                     return static_cast<int>(std::clamp(std::lround(std::clamp(y, -1e6, 1e6)), static_cast<long>(top),
@@ -541,9 +551,9 @@ void TAudioEditor2::Render(EditorBackBuffer& buffer) {
     } else if (hasAudio) {
         const int laneHeight = l.LaneBottom(0) - l.LaneTop(0);
         Sonogram::Request request{doc_.samples(), channels, v.start, v.end, waveWidth, laneHeight,
-                                     k.pixel(12), k.pixel(2), k.pixel(6)};
+                                     k.pixel(TEditorColor::SpectralWeakest), k.pixel(TEditorColor::Wave), k.pixel(TEditorColor::SpectralStrongest)};
         const std::vector<std::uint32_t>& picture = view_->sonogram.Render(request);
-        const std::uint32_t tint = k.pixel(13);
+        const std::uint32_t tint = k.pixel(TEditorColor::SelectionBackground);
         for (int c = 0; c < channels; ++c) {
             const int top = l.LaneTop(c), rows = std::min(laneHeight, l.LaneBottom(c) - top);
             for (int y = 0; y < rows; ++y) {
@@ -562,12 +572,12 @@ void TAudioEditor2::Render(EditorBackBuffer& buffer) {
         }
     }
     if (hasAudio) {
-        for (int c = 0; c + 1 < channels; ++c) px.HLine(l.LaneBottom(c), wave.left, wave.right, k.pixel(11));
+        for (int c = 0; c + 1 < channels; ++c) px.HLine(l.LaneBottom(c), wave.left, wave.right, k.pixel(TEditorColor::LaneSeparator));
         for (const Tick& t : timeTicks)
             for (int y = wave.top; y < wave.bottom; y += 2)
                 if (!spectral && y != l.LaneBottom(0)) {
                     std::uint32_t& p = px.Row(y)[t.pos];
-                    if (p == k.pixel(1) || p == k.pixel(13)) p = k.pixel(8);
+                    if (p == k.pixel(TEditorColor::WaveBackground) || p == k.pixel(TEditorColor::SelectionBackground)) p = k.pixel(TEditorColor::Grid);
                 }
     }
 
@@ -588,7 +598,7 @@ void TAudioEditor2::Render(EditorBackBuffer& buffer) {
             const bool region = m.length > 0;
             const int x0 = xOf(m.position), x1 = region ? xOf(m.position + m.length) : x0;
             if (x1 < wave.left || x0 >= wave.right) continue;
-            const std::uint32_t line = k.pixel(region ? 16 : 15);
+            const std::uint32_t line = k.pixel(region ? TEditorColor::RegionLine : TEditorColor::BookmarkLine);
             if (x0 >= wave.left) px.VLine(x0, wave.top, wave.bottom - 1, line);
             if (region) {
                 if (x1 < wave.right) px.VLine(x1, wave.top, wave.bottom - 1, line);
@@ -602,25 +612,25 @@ void TAudioEditor2::Render(EditorBackBuffer& buffer) {
         const std::int64_t cursor = GetPosition().GetCursorPosition();
         const int x = xOf(cursor);
         if (cursor >= v.start && cursor <= v.end && x >= wave.left && x < wave.right + 1)
-            px.VLine(std::min(x, static_cast<int>(wave.right) - 1), wave.top, wave.bottom - 1, k.pixel(7));
+            px.VLine(std::min(x, static_cast<int>(wave.right) - 1), wave.top, wave.bottom - 1, k.pixel(TEditorColor::Cursor));
     }
 
     // --- Axes ---------------------------------------------------------------
     if (scaleX_->visible() && l.axisX.bottom > l.axisX.top) {
-        px.HLine(l.axisX.top, l.axisX.left, l.axisX.right, k.pixel(10));
-        for (const Tick& t : timeTicks) px.VLine(t.pos, l.axisX.top, l.axisX.top + 3, k.pixel(10));
+        px.HLine(l.axisX.top, l.axisX.left, l.axisX.right, k.pixel(TEditorColor::AxisLines));
+        for (const Tick& t : timeTicks) px.VLine(t.pos, l.axisX.top, l.axisX.top + 3, k.pixel(TEditorColor::AxisLines));
     }
     if (scaleY_->visible() && l.axisY.right > l.axisY.left) {
-        px.VLine(l.axisY.right - 1, l.axisY.top, l.axisY.bottom - 1, k.pixel(10));
+        px.VLine(l.axisY.right - 1, l.axisY.top, l.axisY.bottom - 1, k.pixel(TEditorColor::AxisLines));
         if (hasAudio)
             for (int c = 0; c < channels; ++c)
-                for (const Tick& t : valueTicks) px.HLine(l.LaneTop(c) + t.pos, l.axisY.right - 4, l.axisY.right, k.pixel(10));
+                for (const Tick& t : valueTicks) px.HLine(l.LaneTop(c) + t.pos, l.axisY.right - 4, l.axisY.right, k.pixel(TEditorColor::AxisLines));
     }
-    if (typeBorder_ == 4) {
-        px.HLine(0, 0, l.width, k.pixel(3));
-        px.HLine(l.height - 1, 0, l.width, k.pixel(3));
-        px.VLine(0, 0, l.height - 1, k.pixel(3));
-        px.VLine(l.width - 1, 0, l.height - 1, k.pixel(3));
+    if (typeBorder_ == kBorderFlat) {
+        px.HLine(0, 0, l.width, k.pixel(TEditorColor::FlatBorder));
+        px.HLine(l.height - 1, 0, l.width, k.pixel(TEditorColor::FlatBorder));
+        px.VLine(0, 0, l.height - 1, k.pixel(TEditorColor::FlatBorder));
+        px.VLine(l.width - 1, 0, l.height - 1, k.pixel(TEditorColor::FlatBorder));
     }
 
     // --- Text (GDI, after every direct pixel) -------------------------------
@@ -644,10 +654,10 @@ void TAudioEditor2::Render(EditorBackBuffer& buffer) {
             }
         }
     }
-    for (const Label& label : labels) DrawText(dc, *l.fontX, label.x, label.y, wave, label.text, k.color(17));
-    if (typeBorder_ >= 1 && typeBorder_ <= 3) {
+    for (const Label& label : labels) DrawText(dc, *l.fontX, label.x, label.y, wave, label.text, k.color(TEditorColor::MarkerName));
+    if (typeBorder_ >= kBorderRaised && typeBorder_ <= kBorderEtched) {
         TRect r = Rect(0, 0, l.width, l.height);
-        DrawEdge(dc, &r, typeBorder_ == 1 ? EDGE_RAISED : typeBorder_ == 2 ? EDGE_SUNKEN : EDGE_ETCHED, BF_RECT);
+        DrawEdge(dc, &r, typeBorder_ == kBorderRaised ? EDGE_RAISED : typeBorder_ == kBorderSunken ? EDGE_SUNKEN : EDGE_ETCHED, BF_RECT);
     }
     GdiFlush();
 }
@@ -718,6 +728,29 @@ void TAudioEditor2::MouseUp(TMouseButton button, TShiftState shift, int x, int y
     if (button != mbLeft) return;
     view_->selecting = false;
     StopScrolling();
+}
+
+// The wheel scrolls the view by a tenth of its width per notch: a turn away
+// from the user toward the start, toward the user toward the end, never
+// past either end of the document. The wheel is the control's own: it is
+// not passed on to the parent.
+bool TAudioEditor2::DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) {
+    if (TCustomControl::DoMouseWheel(shift, wheelDelta, mousePos)) return true;
+    View& v = *view_;
+    if (busy_ || !doc_.IsOpen()) {
+        v.wheelRest = 0;
+        return true;
+    }
+    v.wheelRest += wheelDelta;
+    const int notches = v.wheelRest / WHEEL_DELTA;
+    v.wheelRest %= WHEEL_DELTA;
+    if (notches == 0) return true;
+    FollowDocument();
+    const std::int64_t width = v.end - v.start;
+    const std::int64_t step = std::max<std::int64_t>(1, width / 10);
+    const std::int64_t start = std::clamp<std::int64_t>(v.start - notches * step, 0, v.length - width);
+    SetView(start, start + width);
+    return true;
 }
 
 void TAudioEditor2::StopScrolling() {

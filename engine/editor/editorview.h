@@ -56,36 +56,36 @@ private:
 class TAudioEditor2::ColorTable : public IAudioEditor2Colors {
 public:
     explicit ColorTable(TAudioEditor2& editor);
-    void SetColor1(std::uint32_t c) override { Set(1, c); }
-    void SetColor2(std::uint32_t c) override { Set(2, c); }
-    void SetColor3(std::uint32_t c) override { Set(3, c); }
-    void SetColor4(std::uint32_t c) override { Set(4, c); }
-    void SetColor5(std::uint32_t c) override { Set(5, c); }
-    void SetColor6(std::uint32_t c) override { Set(6, c); }
-    void SetColor7(std::uint32_t c) override { Set(7, c); }
-    void SetColor8(std::uint32_t c) override { Set(8, c); }
-    void SetColor9(std::uint32_t c) override { Set(9, c); }
-    void SetColor10(std::uint32_t c) override { Set(10, c); }
-    void SetColor11(std::uint32_t c) override { Set(11, c); }
-    void SetColor12(std::uint32_t c) override { Set(12, c); }
-    void SetColor13(std::uint32_t c) override { Set(13, c); }
-    void SetColor14(std::uint32_t c) override { Set(14, c); }
-    void SetColor15(std::uint32_t c) override { Set(15, c); }
-    void SetColor16(std::uint32_t c) override { Set(16, c); }
-    void SetColor17(std::uint32_t c) override { Set(17, c); }
+    void SetColor1(std::uint32_t c) override { Set(TEditorColor::WaveBackground, c); }
+    void SetColor2(std::uint32_t c) override { Set(TEditorColor::Wave, c); }
+    void SetColor3(std::uint32_t c) override { Set(TEditorColor::FlatBorder, c); }
+    void SetColor4(std::uint32_t c) override { Set(TEditorColor::CentreLine, c); }
+    void SetColor5(std::uint32_t c) override { Set(TEditorColor::SelectedWave, c); }
+    void SetColor6(std::uint32_t c) override { Set(TEditorColor::SpectralStrongest, c); }
+    void SetColor7(std::uint32_t c) override { Set(TEditorColor::Cursor, c); }
+    void SetColor8(std::uint32_t c) override { Set(TEditorColor::Grid, c); }
+    void SetColor9(std::uint32_t c) override { Set(TEditorColor::AxisBackground, c); }
+    void SetColor10(std::uint32_t c) override { Set(TEditorColor::AxisLines, c); }
+    void SetColor11(std::uint32_t c) override { Set(TEditorColor::LaneSeparator, c); }
+    void SetColor12(std::uint32_t c) override { Set(TEditorColor::SpectralWeakest, c); }
+    void SetColor13(std::uint32_t c) override { Set(TEditorColor::SelectionBackground, c); }
+    void SetColor14(std::uint32_t c) override { Set(TEditorColor::NoAudio, c); }
+    void SetColor15(std::uint32_t c) override { Set(TEditorColor::BookmarkLine, c); }
+    void SetColor16(std::uint32_t c) override { Set(TEditorColor::RegionLine, c); }
+    void SetColor17(std::uint32_t c) override { Set(TEditorColor::MarkerName, c); }
 
-    // Slot 1..17 as a Windows colour reference (red in the low byte).
-    std::uint32_t color(int slot) const { return colors_[static_cast<std::size_t>(slot)]; }
+    // A slot as a Windows colour reference (red in the low byte).
+    std::uint32_t color(TEditorColor slot) const { return colors_[static_cast<std::size_t>(slot)]; }
     // The same as a 32-bit pixel of a DIB (blue in the low byte).
-    std::uint32_t pixel(int slot) const {
+    std::uint32_t pixel(TEditorColor slot) const {
         const std::uint32_t c = color(slot);
         return ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
     }
 
 private:
-    void Set(int index, std::uint32_t color) {
+    void Set(TEditorColor slot, std::uint32_t color) {
         editor_.RequireIdle();
-        colors_[static_cast<std::size_t>(index)] = color & 0xFFFFFFu;
+        colors_[static_cast<std::size_t>(slot)] = color & 0xFFFFFFu;
         editor_.Invalidate();
     }
     TAudioEditor2& editor_;
@@ -125,6 +125,8 @@ struct TAudioEditor2::View {
     std::int64_t anchor = 0;
     bool scrollTimer = false;
     int mouseX = 0;  // the last client x of the selecting mouse
+    // Wheel movement short of a whole notch (high-resolution wheels).
+    int wheelRest = 0;
 
     std::unique_ptr<EditorBackBuffer> buffer;
     Sonogram sonogram;

@@ -4,8 +4,9 @@
 #include <span>
 
 #include "engine/dsp/channels.h"
-#include "engine/effects/effectcalls.h"
 #include "engine/document/progress.h"
+#include "engine/effects/effectcalls.h"
+#include "platform/rtl/scopeguard.h"
 
 namespace audiotransform {
 
@@ -110,15 +111,12 @@ template <class I>
 bool BufferEffects<I>::Guarded(SampleArray& Data, const std::function<void(ProgressReporter&)>& Work) {
     if (busy_) throw EAudioBusy(L"The audio transform is busy with another operation.");
     busy_ = true;
-    // The end event follows every call; a failure of its handler must not
-    // hide the call's own error.
-    auto endAfterFailure = [this] {
+    // The end event follows every call; after a failure, an error of its
+    // handler does not hide the call's own (the guard drops it).
+    TScopeGuard endAfterFailure([this] {
         busy_ = false;
-        try {
-            if (this->OnEndTransform) this->OnEndTransform();
-        } catch (...) {
-        }
-    };
+        if (this->OnEndTransform) this->OnEndTransform();
+    });
     bool given = true;
     try {
         ProgressReporter progress(this->OnTransformBlock);
@@ -132,12 +130,9 @@ bool BufferEffects<I>::Guarded(SampleArray& Data, const std::function<void(Progr
         SampleArray().swap(Data);
         given = false;
     } catch (const dsp::EDspError& e) {
-        endAfterFailure();
         throw EAudioError(e.Message());
-    } catch (...) {
-        endAfterFailure();
-        throw;
     }
+    endAfterFailure.Dismiss();
     busy_ = false;
     if (this->OnEndTransform) this->OnEndTransform();
     return given;

@@ -23,10 +23,10 @@
 
 #include <atomic>
 #include <cstdint>
-#include <thread>
 #include <vector>
 
 #include "engine/audioplayer2.h"
+#include "engine/playback/wavestream.h"
 #include "platform/controls/messages.h"
 
 class TAudioPlayer2 : public IAudioPlayer2 {
@@ -48,25 +48,15 @@ public:
     void Stop() override;
 
     // True while the worker plays a block.
-    bool Playing() const { return playing_; }
+    bool Playing() const { return stream_.Running(); }
     // True between a successful OpenDevice and Stop.
-    bool DeviceOpen() const { return device_ != nullptr; }
+    bool DeviceOpen() const { return stream_.IsOpen(); }
 
 private:
-    void StopWorker();
-    void Work(std::vector<std::int16_t> pcm, unsigned generation);
-    void EndMessage(TMessage& message);
+    void Posted(unsigned code, LPARAM value);
 
     int rate_ = 44100;
     int channels_ = 2;
-    int openRate_ = 0;
-    int openChannels_ = 0;
     std::atomic<int> lastError_{kNoError};  // also set by the worker when the device fails
-    HWAVEOUT device_ = nullptr;
-    HANDLE doneEvent_ = nullptr;  // signalled by the device when a buffer is done
-    HWND window_ = nullptr;
-    std::thread worker_;
-    std::atomic<bool> stopRequested_{false};
-    std::atomic<bool> playing_{false};
-    unsigned generation_ = 0;  // of the block last started; only its end is raised
+    TWaveOutStream stream_;
 };

@@ -31,9 +31,9 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
-#include <thread>
 
 #include "engine/audiotypes.h"
+#include "engine/playback/wavestream.h"
 #include "platform/controls/messages.h"
 
 class TPlaybackEngine {
@@ -92,20 +92,12 @@ public:
     static int MeterLevel(float peak);
 
 private:
-    void Work(FrameReader reader, Range range, unsigned generation);
-    void Message(TMessage& message);
+    void Posted(unsigned code, LPARAM value);
     void Finish();
 
-    HWAVEOUT device_ = nullptr;
-    HANDLE doneEvent_ = nullptr;
-    HWND window_ = nullptr;
-    std::thread worker_;
-    int rate_ = 0;
-    int channels_ = 0;
+    TWaveOutStream stream_;
     std::atomic<int> state_{0};
     std::atomic<std::int64_t> position_{0};
-    std::atomic<bool> stopRequested_{false};
     std::atomic<bool> failed_{false};
-    std::atomic<unsigned> generation_{0};
     std::wstring lastError_;
 };

@@ -1,6 +1,7 @@
 #include "platform/controls/actnlist.h"
 
 #include "platform/graphics/imglist.h"
+#include "platform/rtl/scopeguard.h"
 
 #include <algorithm>
 
@@ -27,16 +28,11 @@ void TBasicActionLink::SetAction(TBasicAction* value) {
 bool TBasicActionLink::Execute(TComponent* component) {
     if (!action_) return false;
     action_->SetActionComponent(component);
-    bool ran = false;
-    try {
-        ran = action_->Execute();
-    } catch (...) {
-        if (action_) action_->SetActionComponent(nullptr);
-        throw;
-    }
     // The action may have been freed by its own command.
-    if (action_) action_->SetActionComponent(nullptr);
-    return ran;
+    const TScopeGuard release([this] {
+        if (action_) action_->SetActionComponent(nullptr);
+    });
+    return action_->Execute();
 }
 
 bool TBasicActionLink::Update() { return action_ && action_->Update(); }

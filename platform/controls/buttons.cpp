@@ -2,6 +2,7 @@
 
 #include "platform/controls/forms.h"
 #include "platform/controls/menus.h"
+#include "platform/rtl/scopeguard.h"
 
 #include <algorithm>
 
@@ -167,13 +168,14 @@ void TBitBtn::Dispatch(TMessage& message) {
         drawCanvas_->SetFont(Font());
         bool enabled = !(draw->itemState & ODS_DISABLED);
         int index = !enabled ? 1 : pushed ? 2 : 0;
-        try {
+        {
+            TScopeGuard release([&] {
+                drawCanvas_->SetHandle(nullptr);
+                RestoreDC(draw->hDC, saved);
+            });
             DrawButtonFace(drawCanvas_.get(), r, glyph_.get(), numGlyphs_, index, Caption(), layout_, margin_,
                            spacing_, enabled, pushed ? 1 : 0);
-        } catch (...) {
-            drawCanvas_->SetHandle(nullptr);
-            RestoreDC(draw->hDC, saved);
-            throw;
+            release.Dismiss();
         }
         drawCanvas_->SetHandle(nullptr);
         if (draw->itemState & ODS_FOCUS) {

@@ -45,20 +45,13 @@ private:
 };
 
 // The columns of a list view, in order.
-class TListColumns : public TCollection {
-    AE_CLASS(TListColumns, TCollection)
+class TListColumns : public TOwnedCollectionOf<TListColumn, TCustomListView> {
+    AE_CLASS(TListColumns, TOwnedCollection)
 public:
-    explicit TListColumns(TCustomListView* owner);
-    TListColumn* Add() { return static_cast<TListColumn*>(TCollection::Add()); }
-    TListColumn* Items(int index) const { return static_cast<TListColumn*>(TCollection::Items(index)); }
-    TListColumn* operator[](int index) const { return Items(index); }
-    TPersistent* GetOwner() override;
+    using TOwnedCollectionOf::TOwnedCollectionOf;
 
 protected:
     void Update(TCollectionItem* item) override;
-
-private:
-    TCustomListView* owner_;
 };
 
 // One line of a list view: its caption, the texts of the further columns,
@@ -538,20 +531,13 @@ private:
     TAlignment alignment_ = taLeftJustify;
 };
 
-class TStatusPanels : public TCollection {
-    AE_CLASS(TStatusPanels, TCollection)
+class TStatusPanels : public TOwnedCollectionOf<TStatusPanel, TStatusBar> {
+    AE_CLASS(TStatusPanels, TOwnedCollection)
 public:
-    explicit TStatusPanels(TStatusBar* owner);
-    TStatusPanel* Add() { return static_cast<TStatusPanel*>(TCollection::Add()); }
-    TStatusPanel* Items(int index) const { return static_cast<TStatusPanel*>(TCollection::Items(index)); }
-    TStatusPanel* operator[](int index) const { return Items(index); }
-    TPersistent* GetOwner() override;
+    using TOwnedCollectionOf::TOwnedCollectionOf;
 
 protected:
     void Update(TCollectionItem* item) override;
-
-private:
-    TStatusBar* owner_;
 };
 
 // The status bar at the bottom of a form: panels, or one SimpleText.

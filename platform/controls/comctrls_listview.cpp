@@ -1,6 +1,7 @@
 #include "platform/controls/comctrls.h"
 
 #include "platform/controls/forms.h"
+#include "platform/rtl/scopeguard.h"
 
 #include <commctrl.h>
 
@@ -30,11 +31,7 @@ void TListColumn::SetAlignment(TAlignment value) {
     Changed(false);
 }
 
-TListColumns::TListColumns(TCustomListView* owner) : TCollection(TListColumn::StaticClass()), owner_(owner) {}
-
-TPersistent* TListColumns::GetOwner() { return owner_; }
-
-void TListColumns::Update(TCollectionItem*) { owner_->UpdateColumns(); }
+void TListColumns::Update(TCollectionItem*) { OwnerOf()->UpdateColumns(); }
 
 // ---------------------------------------------------------------------------
 // TListItem, TListItems
@@ -199,14 +196,9 @@ void TCustomListView::CreateWnd() {
     HWND window = Handle();
     SendMessageW(window, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, static_cast<LPARAM>(ExtendedStyle()));
     filling_ = true;
-    try {
-        UpdateColumns();
-        for (int i = 0; i < items_->Count(); ++i) InsertWindowItem(items_->Item(i), i);
-    } catch (...) {
-        filling_ = false;
-        throw;
-    }
-    filling_ = false;
+    const TScopeGuard restore([&] { filling_ = false; });
+    UpdateColumns();
+    for (int i = 0; i < items_->Count(); ++i) InsertWindowItem(items_->Item(i), i);
 }
 
 void TCustomListView::DestroyWnd() {

@@ -30,11 +30,7 @@ void TStatusPanel::SetAlignment(TAlignment value) {
     Changed(false);
 }
 
-TStatusPanels::TStatusPanels(TStatusBar* owner) : TCollection(TStatusPanel::StaticClass()), owner_(owner) {}
-
-TPersistent* TStatusPanels::GetOwner() { return owner_; }
-
-void TStatusPanels::Update(TCollectionItem*) { owner_->UpdatePanels(); }
+void TStatusPanels::Update(TCollectionItem*) { OwnerOf()->UpdatePanels(); }
 
 TStatusBar::TStatusBar(TComponent* owner) : TWinControl(owner), panels_(std::make_unique<TStatusPanels>(this)) {
     SetBounds(0, 0, 200, 19);

@@ -4,6 +4,7 @@
 #include "platform/controls/dragdrop.h"
 #include "platform/controls/forms.h"
 #include "platform/controls/menus.h"
+#include "platform/rtl/scopeguard.h"
 
 #include <algorithm>
 
@@ -559,13 +560,8 @@ void TControl::Dispatch(TMessage& message) {
         case CM_PARENTFONTCHANGED:
             if (parentFont_ && parent_) {
                 controlState_ |= csReadingState;
-                try {
-                    font_->Assign(parent_->Font());
-                } catch (...) {
-                    controlState_ &= ~csReadingState;
-                    throw;
-                }
-                controlState_ &= ~csReadingState;
+                const TScopeGuard clearState([&] { controlState_ &= ~csReadingState; });
+                font_->Assign(parent_->Font());
             }
             return;
         case CM_PARENTCOLORCHANGED:

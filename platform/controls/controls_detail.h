@@ -17,6 +17,11 @@ WNDPROC RegisterControlClass(const TCreateParams& params);
 // Canvases give back the DCs they hold on window before it goes.
 void FreeDeviceContexts(HWND window);
 
+// Lends dc to canvas for one paint: the canvas is locked and draws on dc
+// while paint runs, then gives dc back and is unlocked, also when painting
+// raises.
+void PaintOnCanvas(TControlCanvas& canvas, HDC dc, const std::function<void()>& paint);
+
 // Drag and drop of controls (controls_drag.cpp).
 bool DragActive();
 TControl* DragControl();

@@ -4,6 +4,7 @@
 
 #include "platform/controls/controls_detail.h"
 #include "platform/controls/forms.h"
+#include "platform/rtl/scopeguard.h"
 
 #include <cstdlib>
 #include <memory>
@@ -127,13 +128,10 @@ struct DragDriver {
         starting = control;
         cancelStart = false;
         TDragObject* supplied = nullptr;
-        try {
+        {
+            const TScopeGuard started([&] { starting = nullptr; });
             control->DoStartDrag(supplied);
-        } catch (...) {
-            starting = nullptr;
-            throw;
         }
-        starting = nullptr;
         if (cancelStart) return;
         autoFree = supplied == nullptr;
         object = supplied ? supplied : new TDragControlObjectEx(control);
@@ -189,20 +187,20 @@ struct DragDriver {
         bool accepting = drop && active && accepted && target;
         dragObject->dragPos_ = pos;
         dragObject->cancelling_ = !accepting;
-        try {
-            if (target) {
-                if (accepting) {
-                    dragObject->dropped_ = true;
-                    SendDrag(target, dmDragDrop, pos);
-                } else {
-                    SendDrag(target, dmDragLeave, pos);
-                }
-            }
-        } catch (...) {
+        // A drop that fails still ends the drag, without a target.
+        TScopeGuard endFailed([&] {
             Reset();
             Finish(dragObject, freeIt, nullptr, pos, false);
-            throw;
+        });
+        if (target) {
+            if (accepting) {
+                dragObject->dropped_ = true;
+                SendDrag(target, dmDragDrop, pos);
+            } else {
+                SendDrag(target, dmDragLeave, pos);
+            }
         }
+        endFailed.Dismiss();
         // The drop may have freed the target.
         target = watch->target;
         accepting = accepting && target;
@@ -213,13 +211,10 @@ struct DragDriver {
     void Finish(TDragObject* dragObject, bool freeIt, TControl* target, TPoint pos, bool accepting) {
         ::SetCursor(Screen->Cursors(Screen->Cursor()));
         TPoint local = target ? target->ScreenToClient(pos) : pos;
-        try {
-            dragObject->Finished(target, local.x, local.y, accepting);
-        } catch (...) {
+        const TScopeGuard free([&] {
             if (freeIt) delete dragObject;
-            throw;
-        }
-        if (freeIt) delete dragObject;
+        });
+        dragObject->Finished(target, local.x, local.y, accepting);
     }
 
     void Reset() {

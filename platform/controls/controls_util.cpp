@@ -5,6 +5,7 @@
 
 #include "platform/controls/controls_detail.h"
 #include "platform/controls/forms.h"
+#include "platform/rtl/scopeguard.h"
 
 #include <algorithm>
 #include <set>
@@ -252,18 +253,7 @@ TGraphicControl::~TGraphicControl() = default;
 
 void TGraphicControl::Dispatch(TMessage& message) {
     if (message.Msg == WM_PAINT && message.WParam) {
-        canvas_->Lock();
-        try {
-            canvas_->FreeHandle();
-            canvas_->SetHandle(reinterpret_cast<HDC>(message.WParam));
-            Paint();
-        } catch (...) {
-            canvas_->SetHandle(nullptr);
-            canvas_->Unlock();
-            throw;
-        }
-        canvas_->SetHandle(nullptr);
-        canvas_->Unlock();
+        ae_detail::PaintOnCanvas(*canvas_, reinterpret_cast<HDC>(message.WParam), [this] { Paint(); });
         return;
     }
     TControl::Dispatch(message);
@@ -279,29 +269,24 @@ TCustomControl::~TCustomControl() = default;
 void TCustomControl::Dispatch(TMessage& message) {
     if (message.Msg == WM_PAINT) {
         SetControlState(ControlState() | csCustomPaint);
-        try {
-            TWinControl::Dispatch(message);
-        } catch (...) {
-            SetControlState(ControlState() & ~csCustomPaint);
-            throw;
-        }
-        SetControlState(ControlState() & ~csCustomPaint);
+        const TScopeGuard endPaint([this] { SetControlState(ControlState() & ~csCustomPaint); });
+        TWinControl::Dispatch(message);
         return;
     }
     TWinControl::Dispatch(message);
 }
 
 void TCustomControl::PaintWindow(HDC dc) {
-    canvas_->Lock();
-    try {
-        canvas_->FreeHandle();
-        canvas_->SetHandle(dc);
-        Paint();
-    } catch (...) {
-        canvas_->SetHandle(nullptr);
-        canvas_->Unlock();
-        throw;
-    }
-    canvas_->SetHandle(nullptr);
-    canvas_->Unlock();
+    ae_detail::PaintOnCanvas(*canvas_, dc, [this] { Paint(); });
+}
+
+void ae_detail::PaintOnCanvas(TControlCanvas& canvas, HDC dc, const std::function<void()>& paint) {
+    canvas.Lock();
+    const TScopeGuard giveBack([&] {
+        canvas.SetHandle(nullptr);
+        canvas.Unlock();
+    });
+    canvas.FreeHandle();
+    canvas.SetHandle(dc);
+    paint();
 }

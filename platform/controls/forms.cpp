@@ -5,6 +5,7 @@
 #include "platform/controls/menus.h"
 #include "platform/rtl/stringlist.h"
 #include "platform/rtl/threads.h"
+#include "platform/rtl/scopeguard.h"
 
 #include <ole2.h>
 
@@ -190,18 +191,7 @@ void TCustomForm::SetClientSize(int width, int height) {
 }
 
 void TCustomForm::PaintWindow(HDC dc) {
-    canvas_->Lock();
-    try {
-        canvas_->FreeHandle();
-        canvas_->SetHandle(dc);
-        Paint();
-    } catch (...) {
-        canvas_->SetHandle(nullptr);
-        canvas_->Unlock();
-        throw;
-    }
-    canvas_->SetHandle(nullptr);
-    canvas_->Unlock();
+    ae_detail::PaintOnCanvas(*canvas_, dc, [this] { Paint(); });
 }
 
 void TCustomForm::Paint() {
@@ -351,31 +341,23 @@ TModalResult TCustomForm::ShowModal() {
         SetWindowLongPtrW(handle_, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(activeWindow));
     modal_ = true;
     std::vector<HWND> disabled = DisableTaskWindows(handle_);
-    TModalResult result = mrNone;
-    auto restore = [&] {
+    const TScopeGuard restore([&] {
         if (handle_ && Visible()) Hide();
         EnableTaskWindows(disabled);
         if (activeWindow && IsWindow(activeWindow)) SetActiveWindow(activeWindow);
         modal_ = false;
         modalResultStale_ = true;
-    };
-    try {
-        Show();
-        while (true) {
-            if (Application->Terminated()) modalResult_ = mrCancel;
-            if (modalResult_ != mrNone) {
-                CloseModal();
-                if (modalResult_ != mrNone) break;
-            }
-            Application->HandleMessage();
+    });
+    Show();
+    while (true) {
+        if (Application->Terminated()) modalResult_ = mrCancel;
+        if (modalResult_ != mrNone) {
+            CloseModal();
+            if (modalResult_ != mrNone) break;
         }
-        result = modalResult_;
-    } catch (...) {
-        restore();
-        throw;
+        Application->HandleMessage();
     }
-    restore();
-    return result;
+    return modalResult_;
 }
 
 void TCustomForm::CloseModal() {

@@ -1,6 +1,7 @@
 #include "platform/controls/menus.h"
 
 #include "platform/controls/forms.h"
+#include "platform/rtl/scopeguard.h"
 
 #include <algorithm>
 #include <atomic>
@@ -568,15 +569,13 @@ bool MenuOwnerDrawMessage(TMessage& message) {
         int saved = SaveDC(draw->hDC);
         canvas.SetHandle(draw->hDC);
         canvas.SetFont(Screen->MenuFont());
-        try {
+        {
+            const TScopeGuard release([&] {
+                canvas.SetHandle(nullptr);
+                RestoreDC(draw->hDC, saved);
+            });
             item->DrawItem(&canvas, draw->rcItem, (draw->itemState & ODS_SELECTED) != 0);
-        } catch (...) {
-            canvas.SetHandle(nullptr);
-            RestoreDC(draw->hDC, saved);
-            throw;
         }
-        canvas.SetHandle(nullptr);
-        RestoreDC(draw->hDC, saved);
         message.Result = TRUE;
         return true;
     }

@@ -2,6 +2,7 @@
 
 #include "platform/controls/forms.h"
 #include "platform/controls/menus.h"
+#include "platform/rtl/scopeguard.h"
 
 #include <algorithm>
 
@@ -76,16 +77,12 @@ void DrawListItem(TCanvas* canvas, TFont* font, TColor color, const DRAWITEMSTRU
     TOwnerDrawState state = DrawState(draw.itemState);
     canvas->Brush()->SetColor(state & odSelected ? clHighlight : color);
     if (state & odSelected) canvas->Font()->SetColor(clHighlightText);
-    try {
-        drawItem(static_cast<int>(draw.itemID), draw.rcItem, state);
-        if ((state & odFocused) && !(state & odComboBoxEdit)) DrawFocusRect(draw.hDC, &draw.rcItem);
-    } catch (...) {
+    const TScopeGuard release([&] {
         canvas->SetHandle(nullptr);
         RestoreDC(draw.hDC, saved);
-        throw;
-    }
-    canvas->SetHandle(nullptr);
-    RestoreDC(draw.hDC, saved);
+    });
+    drawItem(static_cast<int>(draw.itemID), draw.rcItem, state);
+    if ((state & odFocused) && !(state & odComboBoxEdit)) DrawFocusRect(draw.hDC, &draw.rcItem);
 }
 
 }  // namespace

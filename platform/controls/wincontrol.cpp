@@ -3,6 +3,7 @@
 #include "platform/controls/controls_detail.h"
 #include "platform/controls/forms.h"
 #include "platform/controls/menus.h"
+#include "platform/rtl/scopeguard.h"
 
 #include <commctrl.h>
 
@@ -170,13 +171,10 @@ void TWinControl::CreateWnd() {
     if (!params.WndParent && (params.Style & WS_CHILD)) throw EInvalidOperation(SParentRequired, {Name()});
     defWndProc_ = ae_detail::RegisterControlClass(params);
     controlState_ |= csCreating;
-    try {
+    {
+        const TScopeGuard clearState([&] { controlState_ &= ~csCreating; });
         CreateWindowHandle(params);
-    } catch (...) {
-        controlState_ &= ~csCreating;
-        throw;
     }
-    controlState_ &= ~csCreating;
     if (!handle_) RaiseLastOSError();
     ApplyFont();
     UpdateBounds();
@@ -475,16 +473,12 @@ void TWinControl::AlignControl(TControl* control) {
     }
     DisableAlign();
     controlState_ |= csAligning;
-    try {
-        TRect rect = GetClientRect();
-        AlignControls(control, rect);
-    } catch (...) {
+    const TScopeGuard endAlign([&] {
         controlState_ &= ~(csAligning | csAlignmentNeeded);
         EnableAlign();
-        throw;
-    }
-    controlState_ &= ~(csAligning | csAlignmentNeeded);
-    EnableAlign();
+    });
+    TRect rect = GetClientRect();
+    AlignControls(control, rect);
 }
 
 void TWinControl::AdjustClientRect(TRect&) {}
@@ -594,54 +588,41 @@ void TWinControl::SetParentBackground(bool value) {
 void TWinControl::PaintHandler(TMessage& message) {
     HDC dc = reinterpret_cast<HDC>(message.WParam);
     PAINTSTRUCT ps{};
-    bool began = false;
-    if (!dc && doubleBuffered_) {
+    const bool began = !dc;
+    if (began) dc = BeginPaint(handle_, &ps);
+    const TScopeGuard endPaint([&] {
+        if (began) EndPaint(handle_, &ps);
+    });
+    if (began && doubleBuffered_) {
         // Erase and paint into a bitmap of the paint rectangle, then copy
         // it out once.
-        dc = BeginPaint(handle_, &ps);
-        try {
-            const RECT& r = ps.rcPaint;
-            int width = r.right - r.left, height = r.bottom - r.top;
-            if (width > 0 && height > 0) {
-                TMemoryDC memory(CreateCompatibleDC(dc));
-                TBitmapHandle bitmap(CreateCompatibleBitmap(dc, width, height));
-                TSelectObject select(memory.Get(), bitmap.Get());
-                SetWindowOrgEx(memory.Get(), r.left, r.top, nullptr);
-                auto wparam = reinterpret_cast<WPARAM>(memory.Get());
-                Perform(WM_ERASEBKGND, wparam, static_cast<LPARAM>(wparam));
-                Perform(WM_PAINT, wparam, 0);
-                SetWindowOrgEx(memory.Get(), 0, 0, nullptr);
-                BitBlt(dc, r.left, r.top, width, height, memory.Get(), 0, 0, SRCCOPY);
-            }
-        } catch (...) {
-            EndPaint(handle_, &ps);
-            throw;
+        const RECT& r = ps.rcPaint;
+        int width = r.right - r.left, height = r.bottom - r.top;
+        if (width > 0 && height > 0) {
+            TMemoryDC memory(CreateCompatibleDC(dc));
+            TBitmapHandle bitmap(CreateCompatibleBitmap(dc, width, height));
+            TSelectObject select(memory.Get(), bitmap.Get());
+            SetWindowOrgEx(memory.Get(), r.left, r.top, nullptr);
+            auto wparam = reinterpret_cast<WPARAM>(memory.Get());
+            Perform(WM_ERASEBKGND, wparam, static_cast<LPARAM>(wparam));
+            Perform(WM_PAINT, wparam, 0);
+            SetWindowOrgEx(memory.Get(), 0, 0, nullptr);
+            BitBlt(dc, r.left, r.top, width, height, memory.Get(), 0, 0, SRCCOPY);
         }
-        EndPaint(handle_, &ps);
         return;
     }
-    if (!dc) {
-        dc = BeginPaint(handle_, &ps);
-        began = true;
+    // Opaque windowless children paint their own area.
+    int saved = SaveDC(dc);
+    int clip = SIMPLEREGION;
+    for (TControl* control : controls_) {
+        if (control->IsWindowed() || !control->Visible() || !(control->ControlStyle() & csOpaque)) continue;
+        TRect r = control->BoundsRect();
+        clip = ExcludeClipRect(dc, r.left, r.top, r.right, r.bottom);
+        if (clip == NULLREGION) break;
     }
-    try {
-        // Opaque windowless children paint their own area.
-        int saved = SaveDC(dc);
-        int clip = SIMPLEREGION;
-        for (TControl* control : controls_) {
-            if (control->IsWindowed() || !control->Visible() || !(control->ControlStyle() & csOpaque)) continue;
-            TRect r = control->BoundsRect();
-            clip = ExcludeClipRect(dc, r.left, r.top, r.right, r.bottom);
-            if (clip == NULLREGION) break;
-        }
-        if (clip != NULLREGION) PaintWindow(dc);
-        RestoreDC(dc, saved);
-        PaintControls(dc, nullptr);
-    } catch (...) {
-        if (began) EndPaint(handle_, &ps);
-        throw;
-    }
-    if (began) EndPaint(handle_, &ps);
+    if (clip != NULLREGION) PaintWindow(dc);
+    RestoreDC(dc, saved);
+    PaintControls(dc, nullptr);
 }
 
 void TWinControl::PaintTo(HDC dc, int x, int y) {
@@ -652,19 +633,15 @@ void TWinControl::PaintTo(HDC dc, int x, int y) {
     SetWindowOrgEx(dc, org.x - x, org.y - y, nullptr);
     TRect client = GetClientRect();
     IntersectClipRect(dc, 0, 0, client.right, client.bottom);
-    try {
-        Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
-        Perform(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
-        for (TControl* control : controls_)
-            if (auto* child = dynamic_cast<TWinControl*>(control); child && child->Visible())
-                child->PaintTo(dc, child->Left(), child->Top());
-    } catch (...) {
+    const TScopeGuard restore([&] {
         RestoreDC(dc, saved);
         controlState_ &= ~csPaintCopy;
-        throw;
-    }
-    RestoreDC(dc, saved);
-    controlState_ &= ~csPaintCopy;
+    });
+    Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+    Perform(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+    for (TControl* control : controls_)
+        if (auto* child = dynamic_cast<TWinControl*>(control); child && child->Visible())
+            child->PaintTo(dc, child->Left(), child->Top());
 }
 
 void TWinControl::SetZOrder(bool topMost) {
@@ -973,13 +950,10 @@ void TWinControl::HandleRecreateWnd() {
     bool focused = Focused();
     controlState_ |= csRecreating;
     DestroyHandle();
-    try {
+    {
+        const TScopeGuard clearState([&] { controlState_ &= ~csRecreating; });
         HandleNeeded();
-    } catch (...) {
-        controlState_ &= ~csRecreating;
-        throw;
     }
-    controlState_ &= ~csRecreating;
     if (focused && CanFocus()) ::SetFocus(handle_);
 }
 

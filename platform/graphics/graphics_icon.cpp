@@ -1,6 +1,8 @@
 // TIcon and TMetafile.
 #include "platform/graphics/graphics.h"
 
+#include "platform/rtl/scopeguard.h"
+
 #include <cstring>
 
 namespace {
@@ -135,13 +137,13 @@ void TIcon::LoadFromStream(TStream* stream) {
     TIconHandle oldHandle = std::move(handle_);
     std::string oldData = std::move(data_);
     data_ = std::move(data);
-    try {
-        HandleNeeded();
-    } catch (...) {
+    // Data that makes no icon leaves the icon as it was.
+    TScopeGuard keepOld([&] {
         handle_ = std::move(oldHandle);
         data_ = std::move(oldData);
-        throw;
-    }
+    });
+    HandleNeeded();
+    keepOld.Dismiss();
     Changed(this);
 }
 

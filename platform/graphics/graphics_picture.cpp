@@ -166,17 +166,12 @@ void TPicture::SetOwnedGraphic(TGraphic* graphic) {
 }
 
 void TPicture::SetGraphic(TGraphic* value) {
-    TGraphic* copy = nullptr;
+    TObjectPtr<TGraphic> copy;
     if (value) {
-        copy = static_cast<TGraphic*>(value->ClassType()->Create());
-        try {
-            copy->Assign(value);
-        } catch (...) {
-            TObject::Free(copy);
-            throw;
-        }
+        copy.reset(static_cast<TGraphic*>(value->ClassType()->Create()));
+        copy->Assign(value);
     }
-    SetOwnedGraphic(copy);
+    SetOwnedGraphic(copy.release());
 }
 
 void TPicture::SetBitmap(TBitmap* value) { SetGraphic(value); }
@@ -200,18 +195,13 @@ void TPicture::LoadFromFile(const std::wstring& fileName) {
     std::wstring ext = ExtractFileExt(fileName);
     TGraphicClass cls = FileFormatClass(ext);
     if (!cls) throw EInvalidGraphic(SUnknownExtension, {NormalExtension(ext)});
-    auto* graphic = static_cast<TGraphic*>(cls->Create());
+    TObjectPtr<TGraphic> graphic(static_cast<TGraphic*>(cls->Create()));
     graphic->OnProgress = [this](TObject* sender, TProgressStage stage, std::uint8_t percent, bool redraw,
                                  const TRect& rect, const std::wstring& message) {
         if (OnProgress) OnProgress(sender, stage, percent, redraw, rect, message);
     };
-    try {
-        graphic->LoadFromFile(fileName);
-    } catch (...) {
-        TObject::Free(graphic);
-        throw;
-    }
-    SetOwnedGraphic(graphic);
+    graphic->LoadFromFile(fileName);
+    SetOwnedGraphic(graphic.release());
 }
 
 void TPicture::SaveToFile(const std::wstring& fileName) {
@@ -265,14 +255,9 @@ void TPicture::ReadData(TStream& stream) {
         SetOwnedGraphic(nullptr);
         return;
     }
-    auto* graphic = static_cast<TGraphic*>(cls->Create());
-    try {
-        graphic->ReadData(&stream);
-    } catch (...) {
-        TObject::Free(graphic);
-        throw;
-    }
-    SetOwnedGraphic(graphic);
+    TObjectPtr<TGraphic> graphic(static_cast<TGraphic*>(cls->Create()));
+    graphic->ReadData(&stream);
+    SetOwnedGraphic(graphic.release());
 }
 
 void TPicture::WriteData(TStream& stream) {

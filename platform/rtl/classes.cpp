@@ -2,6 +2,7 @@
 
 #include "platform/rtl/filer.h"
 #include "platform/rtl/streams.h"
+#include "platform/rtl/scopeguard.h"
 
 #include <algorithm>
 #include <mutex>
@@ -528,13 +529,8 @@ void TCollection::Delete(int index) {
 void TCollection::Clear() {
     if (items_.empty()) return;
     BeginUpdate();
-    try {
-        while (!items_.empty()) items_.back()->Free();
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    const TScopeGuard endUpdate([&] { EndUpdate(); });
+    while (!items_.empty()) items_.back()->Free();
 }
 
 TCollectionItem* TCollection::FindItemID(int id) const {
@@ -557,14 +553,9 @@ void TCollection::Assign(TPersistent* source) {
         return;
     }
     BeginUpdate();
-    try {
-        Clear();
-        for (TCollectionItem* item : other->items_) Add()->Assign(item);
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    const TScopeGuard endUpdate([&] { EndUpdate(); });
+    Clear();
+    for (TCollectionItem* item : other->items_) Add()->Assign(item);
 }
 
 void TCollection::Changed() {

@@ -528,6 +528,21 @@ private:
     TPersistent* owner_;
 };
 
+// An owned collection of Item objects whose owner is an Owner: Add, Items
+// and the owner typed. A collection class derives from it and declares
+// itself with AE_CLASS(Class, TOwnedCollection).
+template <class Item, class Owner>
+class TOwnedCollectionOf : public TOwnedCollection {
+public:
+    explicit TOwnedCollectionOf(Owner* owner) : TOwnedCollection(owner, Item::StaticClass()) {}
+    Item* Add() { return static_cast<Item*>(TCollection::Add()); }
+    Item* Items(int index) const { return static_cast<Item*>(TCollection::Items(index)); }
+    Item* operator[](int index) const { return Items(index); }
+
+protected:
+    Owner* OwnerOf() { return static_cast<Owner*>(GetOwner()); }
+};
+
 // ---------------------------------------------------------------------------
 // TComponent
 // ---------------------------------------------------------------------------

@@ -1,5 +1,7 @@
 #include "platform/rtl/filer.h"
 
+#include "platform/rtl/scopeguard.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -244,35 +246,27 @@ void TReader::SkipValue() {
 void TReader::ReadCollection(TCollection* collection) {
     CheckValue(vaCollection);
     collection->BeginUpdate();
-    try {
-        collection->Clear();
-        while (!EndOfList()) {
-            TValueType t = NextValue();
-            if (t == vaInt8 || t == vaInt16 || t == vaInt32) ReadInteger();  // the item's order
-            ReadListBegin();
-            TCollectionItem* item = collection->Add();
-            while (!EndOfList()) ReadProperty(item);
-            ReadListEnd();
-        }
+    const TScopeGuard endUpdate([&] { collection->EndUpdate(); });
+    collection->Clear();
+    while (!EndOfList()) {
+        TValueType t = NextValue();
+        if (t == vaInt8 || t == vaInt16 || t == vaInt32) ReadInteger();  // the item's order
+        ReadListBegin();
+        TCollectionItem* item = collection->Add();
+        while (!EndOfList()) ReadProperty(item);
         ReadListEnd();
-    } catch (...) {
-        collection->EndUpdate();
-        throw;
     }
-    collection->EndUpdate();
+    ReadListEnd();
 }
 
 TPersistent* TReader::FindObjectProperty(TPersistent* instance, const std::wstring& name) {
     Lookup lookup{name, true, nullptr, false};
     Lookup* saved = lookup_;
     lookup_ = &lookup;
-    try {
+    {
+        const TScopeGuard restore([&] { lookup_ = saved; });
         instance->DefinePublishedProperties(*this);
-    } catch (...) {
-        lookup_ = saved;
-        throw;
     }
-    lookup_ = saved;
     return lookup.found;
 }
 
@@ -289,14 +283,11 @@ void TReader::ReadProperty(TPersistent* instance) {
     Lookup lookup{path.substr(start), false, nullptr, false};
     Lookup* saved = lookup_;
     lookup_ = &lookup;
-    try {
+    {
+        const TScopeGuard restore([&] { lookup_ = saved; });
         target->DefinePublishedProperties(*this);
         if (!lookup.handled) target->DefineProperties(*this);
-    } catch (...) {
-        lookup_ = saved;
-        throw;
     }
-    lookup_ = saved;
     if (!lookup.handled) throw EReadError(SUnknownProperty, {path});
 }
 
@@ -306,16 +297,11 @@ void TReader::DefineProperty(const std::wstring& name, const TReaderProc& readDa
     if (!l || l->findObject || l->handled || !SameText(name, l->name)) return;
     l->handled = true;
     lookup_ = nullptr;  // values read now may hold properties of their own
-    try {
-        if (readData)
-            readData(*this);
-        else
-            SkipValue();
-    } catch (...) {
-        lookup_ = l;
-        throw;
-    }
-    lookup_ = l;
+    const TScopeGuard restore([&] { lookup_ = l; });
+    if (readData)
+        readData(*this);
+    else
+        SkipValue();
 }
 
 void TReader::DefineBinaryProperty(const std::wstring& name, const TStreamProc& readData,
@@ -331,13 +317,8 @@ void TReader::DefineBinaryProperty(const std::wstring& name, const TStreamProc& 
     data.WriteBuffer(bytes.data(), static_cast<int>(bytes.size()));
     data.SetPosition(0);
     lookup_ = nullptr;
-    try {
-        readData(data);
-    } catch (...) {
-        lookup_ = l;
-        throw;
-    }
-    lookup_ = l;
+    const TScopeGuard restore([&] { lookup_ = l; });
+    readData(data);
 }
 
 void TReader::DefineObjectProperty(const std::wstring& name, TPersistent* value) {
@@ -352,13 +333,8 @@ void TReader::DefineObjectProperty(const std::wstring& name, TPersistent* value)
     if (!collection) return;  // other objects are stored as "name.property"
     l->handled = true;
     lookup_ = nullptr;
-    try {
-        ReadCollection(collection);
-    } catch (...) {
-        lookup_ = l;
-        throw;
-    }
-    lookup_ = l;
+    const TScopeGuard restore([&] { lookup_ = l; });
+    ReadCollection(collection);
 }
 
 void TReader::ReadData(TComponent* instance) {
@@ -366,14 +342,9 @@ void TReader::ReadData(TComponent* instance) {
     ReadListEnd();
     TComponent* savedParent = parent_;
     parent_ = instance;
-    try {
-        while (!EndOfList()) ReadComponent();
-        ReadListEnd();
-    } catch (...) {
-        parent_ = savedParent;
-        throw;
-    }
-    parent_ = savedParent;
+    const TScopeGuard restore([&] { parent_ = savedParent; });
+    while (!EndOfList()) ReadComponent();
+    ReadListEnd();
 }
 
 // One stored child: made by its class name, owned by the root, or an owned
@@ -392,18 +363,19 @@ TComponent* TReader::ReadComponent() {
         component = FindClass(className)->CreateComponent(owner_);
         made = true;
     }
-    try {
-        component->state_ |= csLoading | csReading;
-        if (made) component->SetName(name);
-        component->ReadState(*this);
-        component->state_ &= ~csReading;
-    } catch (...) {
+    // A child that fails to read is freed if it was made here, else left as
+    // it was before.
+    TScopeGuard undo([&] {
         if (made)
             component->Free();
         else
             component->state_ &= ~csReading;
-        throw;
-    }
+    });
+    component->state_ |= csLoading | csReading;
+    if (made) component->SetName(name);
+    component->ReadState(*this);
+    component->state_ &= ~csReading;
+    undo.Dismiss();
     return component;
 }
 
@@ -427,13 +399,10 @@ TComponent* TReader::ReadRootComponent(TComponent* root) {
     owner_ = root;
     parent_ = root;
     root->state_ |= csReading;
-    try {
+    {
+        const TScopeGuard read([&] { root->state_ &= ~csReading; });
         root->ReadState(*this);
-    } catch (...) {
-        root->state_ &= ~csReading;
-        throw;
     }
-    root->state_ &= ~csReading;
     loading.Finish();
     made.release();
     return root;
@@ -566,18 +535,13 @@ void TWriter::WriteProperties(TPersistent* instance) {
 
 void TWriter::WriteComponent(TComponent* component) {
     component->SetComponentState(csWriting);
-    try {
-        WriteStr(component->ClassName());
-        WriteStr(component->Name());
-        WriteProperties(component);
-        WriteListEnd();
-        component->GetChildren([this](TComponent* child) { WriteComponent(child); }, root_);
-        WriteListEnd();
-    } catch (...) {
-        component->ClearComponentState(csWriting);
-        throw;
-    }
-    component->ClearComponentState(csWriting);
+    const TScopeGuard clearWriting([&] { component->ClearComponentState(csWriting); });
+    WriteStr(component->ClassName());
+    WriteStr(component->Name());
+    WriteProperties(component);
+    WriteListEnd();
+    component->GetChildren([this](TComponent* child) { WriteComponent(child); }, root_);
+    WriteListEnd();
 }
 
 void TWriter::WriteRootComponent(TComponent* root) {
@@ -612,11 +576,6 @@ void TWriter::DefineObjectProperty(const std::wstring& name, TPersistent* value)
     }
     std::wstring savedPrefix = prefix_;
     prefix_ += name + L".";
-    try {
-        WriteProperties(value);
-    } catch (...) {
-        prefix_ = savedPrefix;
-        throw;
-    }
-    prefix_ = savedPrefix;
+    const TScopeGuard restore([&] { prefix_ = savedPrefix; });
+    WriteProperties(value);
 }

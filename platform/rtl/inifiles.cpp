@@ -4,6 +4,7 @@
 #include "platform/rtl/inifiles_detail.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/stringlist.h"
+#include "platform/rtl/scopeguard.h"
 
 #include <windows.h>
 
@@ -144,15 +145,10 @@ void TCustomIniFile::ReadSectionValues(const std::wstring& section, TStrings* st
     TStringList names;
     ReadSection(section, &names);
     strings->BeginUpdate();
-    try {
-        strings->Clear();
-        for (int i = 0; i < names.Count(); ++i)
-            strings->Add(names[i] + L"=" + ReadString(section, names[i], L""));
-    } catch (...) {
-        strings->EndUpdate();
-        throw;
-    }
-    strings->EndUpdate();
+    const TScopeGuard endUpdate([&] { strings->EndUpdate(); });
+    strings->Clear();
+    for (int i = 0; i < names.Count(); ++i)
+        strings->Add(names[i] + L"=" + ReadString(section, names[i], L""));
 }
 
 // ---------------------------------------------------------------------------
@@ -218,14 +214,9 @@ void TIniFile::ReadSection(const std::wstring& section, TStrings* strings) {
     auto buffer = ProfileString(section.c_str(), nullptr, L"", fileName_, length);
     buffer[std::min<std::size_t>(length, buffer.size() - 1)] = L'\0';
     strings->BeginUpdate();
-    try {
-        strings->Clear();
-        AddNullSeparated(buffer.data(), strings);
-    } catch (...) {
-        strings->EndUpdate();
-        throw;
-    }
-    strings->EndUpdate();
+    const TScopeGuard endUpdate([&] { strings->EndUpdate(); });
+    strings->Clear();
+    AddNullSeparated(buffer.data(), strings);
 }
 
 void TIniFile::ReadSections(TStrings* strings) {
@@ -233,14 +224,9 @@ void TIniFile::ReadSections(TStrings* strings) {
     auto buffer = ProfileString(nullptr, nullptr, L"", fileName_, length);
     buffer[std::min<std::size_t>(length, buffer.size() - 1)] = L'\0';
     strings->BeginUpdate();
-    try {
-        strings->Clear();
-        AddNullSeparated(buffer.data(), strings);
-    } catch (...) {
-        strings->EndUpdate();
-        throw;
-    }
-    strings->EndUpdate();
+    const TScopeGuard endUpdate([&] { strings->EndUpdate(); });
+    strings->Clear();
+    AddNullSeparated(buffer.data(), strings);
 }
 
 void TIniFile::EraseSection(const std::wstring& section) {
@@ -300,18 +286,13 @@ void TMemIniFile::Clear() { sections_.clear(); }
 
 void TMemIniFile::GetStrings(TStrings* list) {
     list->BeginUpdate();
-    try {
-        list->Clear();
-        for (auto& s : sections_) {
-            list->Add(L"[" + s.name + L"]");
-            for (auto& e : s.entries) list->Add(e.hasValue ? e.name + L"=" + e.value : e.name);
-            list->Add(L"");
-        }
-    } catch (...) {
-        list->EndUpdate();
-        throw;
+    const TScopeGuard endUpdate([&] { list->EndUpdate(); });
+    list->Clear();
+    for (auto& s : sections_) {
+        list->Add(L"[" + s.name + L"]");
+        for (auto& e : s.entries) list->Add(e.hasValue ? e.name + L"=" + e.value : e.name);
+        list->Add(L"");
     }
-    list->EndUpdate();
 }
 
 void TMemIniFile::SetStrings(TStrings* list) {
@@ -368,41 +349,26 @@ void TMemIniFile::WriteString(const std::wstring& section, const std::wstring& i
 
 void TMemIniFile::ReadSection(const std::wstring& section, TStrings* strings) {
     strings->BeginUpdate();
-    try {
-        strings->Clear();
-        if (Section* s = FindSection(section))
-            for (auto& e : s->entries)
-                if (e.hasValue) strings->Add(e.name);
-    } catch (...) {
-        strings->EndUpdate();
-        throw;
-    }
-    strings->EndUpdate();
+    const TScopeGuard endUpdate([&] { strings->EndUpdate(); });
+    strings->Clear();
+    if (Section* s = FindSection(section))
+        for (auto& e : s->entries)
+            if (e.hasValue) strings->Add(e.name);
 }
 
 void TMemIniFile::ReadSections(TStrings* strings) {
     strings->BeginUpdate();
-    try {
-        strings->Clear();
-        for (auto& s : sections_) strings->Add(s.name);
-    } catch (...) {
-        strings->EndUpdate();
-        throw;
-    }
-    strings->EndUpdate();
+    const TScopeGuard endUpdate([&] { strings->EndUpdate(); });
+    strings->Clear();
+    for (auto& s : sections_) strings->Add(s.name);
 }
 
 void TMemIniFile::ReadSectionValues(const std::wstring& section, TStrings* strings) {
     strings->BeginUpdate();
-    try {
-        strings->Clear();
-        if (Section* s = FindSection(section))
-            for (auto& e : s->entries) strings->Add(e.hasValue ? e.name + L"=" + e.value : e.name);
-    } catch (...) {
-        strings->EndUpdate();
-        throw;
-    }
-    strings->EndUpdate();
+    const TScopeGuard endUpdate([&] { strings->EndUpdate(); });
+    strings->Clear();
+    if (Section* s = FindSection(section))
+        for (auto& e : s->entries) strings->Add(e.hasValue ? e.name + L"=" + e.value : e.name);
 }
 
 void TMemIniFile::EraseSection(const std::wstring& section) {

@@ -3,6 +3,7 @@
 #include "platform/rtl/inifiles_detail.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/stringlist.h"
+#include "platform/rtl/scopeguard.h"
 
 #include <windows.h>
 
@@ -161,36 +162,26 @@ void TRegistryIniFile::WriteBinaryStream(const std::wstring& section, const std:
 
 void TRegistryIniFile::ReadSection(const std::wstring& section, TStrings* strings) {
     strings->BeginUpdate();
-    try {
-        strings->Clear();
-        HKEY key;
-        if (RegOpenKeyExW(HKEY_CURRENT_USER, KeyPath(section).c_str(), 0, KEY_READ, &key) ==
-            ERROR_SUCCESS) {
-            EnumNames(key, false, strings);
-            RegCloseKey(key);
-        }
-    } catch (...) {
-        strings->EndUpdate();
-        throw;
+    const TScopeGuard endUpdate([&] { strings->EndUpdate(); });
+    strings->Clear();
+    HKEY key;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, KeyPath(section).c_str(), 0, KEY_READ, &key) ==
+        ERROR_SUCCESS) {
+        EnumNames(key, false, strings);
+        RegCloseKey(key);
     }
-    strings->EndUpdate();
 }
 
 void TRegistryIniFile::ReadSections(TStrings* strings) {
     strings->BeginUpdate();
-    try {
-        strings->Clear();
-        HKEY key;
-        if (RegOpenKeyExW(HKEY_CURRENT_USER, KeyPath(L"").c_str(), 0, KEY_READ, &key) ==
-            ERROR_SUCCESS) {
-            EnumNames(key, true, strings);
-            RegCloseKey(key);
-        }
-    } catch (...) {
-        strings->EndUpdate();
-        throw;
+    const TScopeGuard endUpdate([&] { strings->EndUpdate(); });
+    strings->Clear();
+    HKEY key;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, KeyPath(L"").c_str(), 0, KEY_READ, &key) ==
+        ERROR_SUCCESS) {
+        EnumNames(key, true, strings);
+        RegCloseKey(key);
     }
-    strings->EndUpdate();
 }
 
 void TRegistryIniFile::EraseSection(const std::wstring& section) {

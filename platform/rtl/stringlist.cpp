@@ -2,6 +2,7 @@
 
 #include "platform/rtl/filer.h"
 #include "platform/rtl/streams.h"
+#include "platform/rtl/scopeguard.h"
 
 #include <algorithm>
 
@@ -102,14 +103,9 @@ int TStrings::AddObject(const std::wstring& s, TObject* object) {
 
 void TStrings::AddStrings(TStrings* strings) {
     BeginUpdate();
-    try {
-        for (int i = 0; i < strings->Count(); ++i)
-            AddObject(strings->Get(i), strings->GetObjectAt(i));
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    const TScopeGuard endUpdate([&] { EndUpdate(); });
+    for (int i = 0; i < strings->Count(); ++i)
+        AddObject(strings->Get(i), strings->GetObjectAt(i));
 }
 
 void TStrings::InsertObject(int index, const std::wstring& s, TObject* object) {
@@ -119,33 +115,23 @@ void TStrings::InsertObject(int index, const std::wstring& s, TObject* object) {
 
 void TStrings::Exchange(int index1, int index2) {
     BeginUpdate();
-    try {
-        std::wstring s = Get(index1);
-        TObject* object = GetObjectAt(index1);
-        Put(index1, Get(index2));
-        PutObjectAt(index1, GetObjectAt(index2));
-        Put(index2, s);
-        PutObjectAt(index2, object);
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    const TScopeGuard endUpdate([&] { EndUpdate(); });
+    std::wstring s = Get(index1);
+    TObject* object = GetObjectAt(index1);
+    Put(index1, Get(index2));
+    PutObjectAt(index1, GetObjectAt(index2));
+    Put(index2, s);
+    PutObjectAt(index2, object);
 }
 
 void TStrings::Move(int curIndex, int newIndex) {
     if (curIndex == newIndex) return;
     BeginUpdate();
-    try {
-        std::wstring s = Get(curIndex);
-        TObject* object = GetObjectAt(curIndex);
-        Delete(curIndex);
-        InsertObject(newIndex, s, object);
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    const TScopeGuard endUpdate([&] { EndUpdate(); });
+    std::wstring s = Get(curIndex);
+    TObject* object = GetObjectAt(curIndex);
+    Delete(curIndex);
+    InsertObject(newIndex, s, object);
 }
 
 void TStrings::Assign(TPersistent* source) {
@@ -156,15 +142,10 @@ void TStrings::Assign(TPersistent* source) {
     }
     if (strings == this) return;
     BeginUpdate();
-    try {
-        Clear();
-        nameValueSeparator_ = strings->nameValueSeparator_;
-        AddStrings(strings);
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    const TScopeGuard endUpdate([&] { EndUpdate(); });
+    Clear();
+    nameValueSeparator_ = strings->nameValueSeparator_;
+    AddStrings(strings);
 }
 
 int TStrings::IndexOf(const std::wstring& s) const {
@@ -242,21 +223,16 @@ std::wstring TStrings::Text() const {
 
 void TStrings::SetText(const std::wstring& text) {
     BeginUpdate();
-    try {
-        Clear();
-        std::size_t p = 0, n = text.size();
-        while (p < n) {
-            std::size_t start = p;
-            while (p < n && text[p] != L'\r' && text[p] != L'\n') ++p;
-            Add(text.substr(start, p - start));
-            if (p < n && text[p] == L'\r') ++p;
-            if (p < n && text[p] == L'\n') ++p;
-        }
-    } catch (...) {
-        EndUpdate();
-        throw;
+    const TScopeGuard endUpdate([&] { EndUpdate(); });
+    Clear();
+    std::size_t p = 0, n = text.size();
+    while (p < n) {
+        std::size_t start = p;
+        while (p < n && text[p] != L'\r' && text[p] != L'\n') ++p;
+        Add(text.substr(start, p - start));
+        if (p < n && text[p] == L'\r') ++p;
+        if (p < n && text[p] == L'\n') ++p;
     }
-    EndUpdate();
 }
 
 void TStrings::LoadFromFile(const std::wstring& fileName) {
@@ -302,14 +278,11 @@ void TStrings::DefineProperties(TFiler& filer) {
         [this](TReader& reader) {
             reader.ReadListBegin();
             BeginUpdate();
-            try {
+            {
+                const TScopeGuard endUpdate([&] { EndUpdate(); });
                 Clear();
                 while (!reader.EndOfList()) Add(reader.ReadString());
-            } catch (...) {
-                EndUpdate();
-                throw;
             }
-            EndUpdate();
             reader.ReadListEnd();
         },
         [this](TWriter& writer) {

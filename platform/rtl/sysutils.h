@@ -316,6 +316,9 @@ std::wstring UTF8Decode(std::string_view bytes);
 // Characters the code page lacks become its default character.
 std::string AnsiEncode(std::wstring_view text, std::uint32_t codePage = 0);
 std::wstring AnsiDecode(std::string_view bytes, std::uint32_t codePage = 0);
+// Whether a byte opens a two-byte character in the run-time library's
+// multibyte code page (always false for a code page of single bytes).
+bool IsAnsiLeadByte(unsigned char ch);
 
 // ---------------------------------------------------------------------------
 // Floats
@@ -348,9 +351,14 @@ double Frac(double value);
 
 // (number * numerator) / denominator with a 64-bit intermediate, rounded
 // half away from zero; -1 when denominator is 0 or the result does not fit.
-// This is the system's own routine (kernel32), declared here so that code
-// without <windows.h> can call it.
+// On Windows this is the system's own routine (kernel32), declared here so
+// that code without <windows.h> can call it; the native build has a portable
+// one with the same rules (sysutils_portable.cpp).
+#ifdef _WIN32
 extern "C" __declspec(dllimport) int __stdcall MulDiv(int number, int numerator, int denominator);
+#else
+extern "C" int MulDiv(int number, int numerator, int denominator);
+#endif
 
 // ---------------------------------------------------------------------------
 // Texts, 1-based

@@ -4,6 +4,9 @@
 
 #include "platform/rtl/sysutils.h"
 
+// After the C++ headers: its character-class macros clash with theirs.
+#include <mbctype.h>
+
 // ---------------------------------------------------------------------------
 // Operating-system errors
 // ---------------------------------------------------------------------------
@@ -59,6 +62,8 @@ std::wstring AnsiDecode(std::string_view bytes, std::uint32_t codePage) {
     MultiByteToWideChar(cp, 0, bytes.data(), static_cast<int>(bytes.size()), out.data(), n);
     return out;
 }
+
+bool IsAnsiLeadByte(unsigned char ch) { return _ismbblead(ch) != 0; }
 
 // ---------------------------------------------------------------------------
 // Locale format settings

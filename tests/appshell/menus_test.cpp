@@ -11,6 +11,8 @@ namespace {
 
 using MenusTest = MainWindowTest;
 
+std::string Narrow(const std::wstring& text) { return UTF8Encode(text); }
+
 // One line per entry: caption, a tab and the shortcut when there is one,
 // " (hidden)" for an invisible entry; sub-menu entries indented.
 void Dump(TMenuItem* parent, std::vector<std::wstring>& lines, const std::wstring& indent = L"") {
@@ -21,6 +23,41 @@ void Dump(TMenuItem* parent, std::vector<std::wstring>& lines, const std::wstrin
         if (!m->Visible()) line += L" (hidden)";
         lines.push_back(line);
         if (m->Count() > 0) Dump(m, lines, indent + L"  ");
+    }
+}
+
+// The entries a user sees: visible ones only, sub-menus indented.
+void DumpShown(TMenuItem* parent, std::vector<std::wstring>& lines, const std::wstring& indent = L"") {
+    for (int i = 0; i < parent->Count(); ++i) {
+        TMenuItem* m = parent->Items(i);
+        if (!m->Visible()) continue;
+        lines.push_back(indent + m->Caption());
+        if (m->Count() > 0) DumpShown(m, lines, indent + L"  ");
+    }
+}
+
+std::vector<std::wstring> ShownOf(TInterimChrome& chrome, const std::wstring& caption) {
+    std::vector<std::wstring> lines;
+    TMenuItem* root = chrome.MainMenu()->Items();
+    for (int i = 0; i < root->Count(); ++i)
+        if (root->Items(i)->Caption() == caption) DumpShown(root->Items(i), lines);
+    return lines;
+}
+
+// No separator first, last or next to another among a menu's visible
+// entries, in the menu and every sub-menu.
+void ExpectSeparatorsBetweenGroups(TMenuItem* parent, const std::string& where) {
+    std::vector<TMenuItem*> shown;
+    for (int i = 0; i < parent->Count(); ++i)
+        if (parent->Items(i)->Visible()) shown.push_back(parent->Items(i));
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        if (shown[i]->Count() > 0) ExpectSeparatorsBetweenGroups(shown[i], where + " > " + Narrow(shown[i]->Caption()));
+        if (!shown[i]->IsLine()) continue;
+        EXPECT_NE(i, 0u) << where << ": a separator first";
+        EXPECT_NE(i + 1, shown.size()) << where << ": a separator last";
+        if (i > 0) {
+            EXPECT_FALSE(shown[i - 1]->IsLine()) << where << ": two separators at " << i;
+        }
     }
 }
 
@@ -47,9 +84,9 @@ TEST_F(MenusTest, FileMenuAsDesigned) {
     EXPECT_EQ(MenuOf(chrome(), L"&File"),
               (std::vector<std::wstring>{L"&New File\tCtrl+N", L"New &Record\tF5", L"-", L"&Open\tCtrl+O", L"&Load CD",
                                          L"-", L"&Save File\tCtrl+S", L"Save File &As", L"Save Select &Region As...",
-                                         L"-", L"Burn Audio CD (hidden)", L"Erase Disc (hidden)", L"-", L"&Resample",
-                                         L"Edit ID3 Tags", L"-", L"List of Recently Used Files (hidden)", L"-",
-                                         L"Close File", L"E&xit"}));
+                                         L"- (hidden)", L"Burn Audio CD (hidden)", L"Erase Disc (hidden)", L"-",
+                                         L"&Resample", L"Edit ID3 Tags", L"- (hidden)",
+                                         L"List of Recently Used Files (hidden)", L"-", L"Close File", L"E&xit"}));
 }
 
 TEST_F(MenusTest, EditMenuAsDesignedWithItsDropDownsAsSubMenus) {
@@ -106,6 +143,59 @@ TEST_F(MenusTest, EffectMenusListThe28EffectsAndTheToolbarSeparatesThemInSix) {
 TEST_F(MenusTest, CompanionToolsShowInToolsForTheirEditions) {
     Make(L"Lindqvar");
     EXPECT_EQ(MenuOf(chrome(), L"&Tools"),
+              (std::vector<std::wstring>{L"Batch Converter", L"-", L"Text To &Speech", L"-", L"Merge Audio Files",
+                                         L"WMA File Information", L"-", L"Rip Audio CD", L"-", L"Burn Audio CD",
+                                         L"Erase Disc"}));
+}
+
+TEST_F(MenusTest, SeparatorsShowOnlyBetweenVisibleGroupsInEveryEdition) {
+    const wchar_t* popups[] = {L"PopupMenu",
+                               L"dxRibbonPopupMenuSelect",
+                               L"dxRibbonPopupMenuEffect",
+                               L"dxRibbonPopupMenuInsertSilence",
+                               L"dxRibbonPopupMenuInsertFile",
+                               L"dxRibbonPopupMenuLeftBar",
+                               L"dxRibbonPopupMenuHS",
+                               L"dxRibbonPopupMenuVS"};
+    // The test's own title names no edition: everything shows. Velmora
+    // hides the companion tools, Lindqvar shows them.
+    for (const wchar_t* edition : {L"", L"Velmora", L"Lindqvar"}) {
+        SCOPED_TRACE(Narrow(edition));
+        Make(edition);
+        TMenuItem* root = chrome().MainMenu()->Items();
+        for (int i = 0; i < root->Count(); ++i)
+            ExpectSeparatorsBetweenGroups(root->Items(i), Narrow(root->Items(i)->Caption()));
+        for (const wchar_t* name : popups) {
+            TPopupMenu* popup = chrome().PopupMenuOf(name);
+            ASSERT_NE(popup, nullptr) << Narrow(name);
+            ExpectSeparatorsBetweenGroups(popup->Items(), Narrow(name));
+        }
+        Free();
+    }
+
+    // What a user of the edition without the tools sees.
+    Make(L"Velmora");
+    EXPECT_EQ(ShownOf(chrome(), L"&File"),
+              (std::vector<std::wstring>{L"&New File", L"New &Record", L"-", L"&Open", L"&Load CD", L"-",
+                                         L"&Save File", L"Save File &As", L"Save Select &Region As...", L"-",
+                                         L"&Resample", L"Edit ID3 Tags", L"-", L"Close File", L"E&xit"}));
+    EXPECT_EQ(ShownOf(chrome(), L"&Tools"), (std::vector<std::wstring>{L"Batch Converter", L"-", L"Text To &Speech"}));
+    // The recent files make a group of their own when there are any.
+    chrome().AddRecentFile(L"C:\\a.wav");
+    std::vector<std::wstring> file = ShownOf(chrome(), L"&File");
+    auto at = std::find(file.begin(), file.end(), L"&1 C:\\a.wav");
+    ASSERT_NE(at, file.end());
+    EXPECT_EQ(*(at - 1), L"-");
+    EXPECT_EQ(*(at + 1), L"-");
+    ExpectSeparatorsBetweenGroups(chrome().MainMenu()->Items()->Items(0), "File with a recent file");
+    chrome().SetRecentFiles({});
+    EXPECT_EQ(ShownOf(chrome(), L"&File").size(), 15u);
+    // Showing the tools again brings their separators back.
+    for (const TCompanionTool& t : CompanionTools()) {
+        form->FindAction(t.Action)->SetVisible(true);
+        chrome().SetItemVisible(t.BarItem, true);
+    }
+    EXPECT_EQ(ShownOf(chrome(), L"&Tools"),
               (std::vector<std::wstring>{L"Batch Converter", L"-", L"Text To &Speech", L"-", L"Merge Audio Files",
                                          L"WMA File Information", L"-", L"Rip Audio CD", L"-", L"Burn Audio CD",
                                          L"Erase Disc"}));

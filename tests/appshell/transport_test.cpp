@@ -7,6 +7,8 @@
 
 #include "appmodel/funcs.h"
 #include "appmodel/globals.h"
+#include "platform/controls/comctrls.h"
+#include "platform/graphics/gdiholders.h"
 #include "platform/controls/stdctrls.h"
 #include "platform/rtl/sysutils.h"
 
@@ -277,12 +279,63 @@ TEST_F(TransportTest, MeterLevelsMapToPercents) {
     }
 }
 
-TEST_F(TransportTest, PlayPositionEventShowsTheRunningTime) {
+TEST_F(TransportTest, PlayPositionEventShowsTheRunningTimeThenTheSelectionEndAgain) {
     log.AnswerAlways(L"IAudioEditor2Position.GetCursorPosition", std::int64_t{44100});
+    log.AnswerAlways(L"IAudioEditor2Position.GetSelectionEnd", std::int64_t{88200});
     log.AnswerAlways(L"IAudioEditor2Position.SamplesToMs", std::int64_t{61234});
-    editor->OnChangePlayPosition();
-    EXPECT_EQ(LastCall(L"IAudioEditor2Position.SamplesToMs"), L"IAudioEditor2Position.SamplesToMs(44100)");
-    EXPECT_EQ(chrome().PanelText(2, 2), FormatMs(61234));
+    // Playing (1), starting (2), paused (5): the play position, bare. The
+    // event at the stop (0): the text of the position handler.
+    struct Case {
+        int state;
+        const wchar_t* converted;
+        std::wstring text;
+    };
+    for (const Case& c : {Case{1, L"44100", FormatMs(61234)}, Case{2, L"44100", FormatMs(61234)},
+                          Case{5, L"44100", FormatMs(61234)}, Case{0, L"88200", L"Select End: " + FormatMs(61234)}}) {
+        SCOPED_TRACE(c.state);
+        log.AnswerAlways(L"IAudioEditor2.PlayState", std::int64_t{c.state});
+        editor->OnChangePlayPosition();
+        EXPECT_EQ(LastCall(L"IAudioEditor2Position.SamplesToMs"),
+                  std::wstring(L"IAudioEditor2Position.SamplesToMs(") + c.converted + L")");
+        EXPECT_EQ(chrome().PanelText(2, 2), c.text);
+    }
+}
+
+TEST_F(TransportTest, StatusPanelsShowTheirLongestTextsWhole) {
+    const std::wstring time = FormatMs(359999999);  // 99:59:59.999
+    struct Case {
+        int bar, panel;
+        std::wstring text;
+    };
+    const std::vector<Case> cases = {
+        {1, 0, L"No Channels Info"},
+        {1, 1, time},
+        {1, 2, L"View Start: " + time},
+        {1, 3, L"View End: " + time},
+        {2, 0, L"Original"},
+        {2, 1, L"Select Start: " + time},
+        {2, 2, L"Select End: " + time},
+        // The last panel takes the rest of the window at its first size.
+        {2, 3, L"Original: Windows Media Audio 2, 192 kbps, 44100 Hz, Stereo Current: Stereo,44,100 Hz"},
+        {2, 3, L"Original: MPEG 2.5 Layer 3, 160 kbps, 12000 Hz, Stereo Current: Stereo,12,000 Hz"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(UTF8Encode(c.text));
+        chrome().SetPanelText(c.bar, c.panel, c.text);
+        const HWND bar = chrome().StatusBar(c.bar)->Handle();
+        // The text's width in the font the bar draws with.
+        SIZE size{};
+        {
+            TWindowDC dc(bar);
+            TSelectObject font(dc.Get(), reinterpret_cast<HGDIOBJ>(SendMessageW(bar, WM_GETFONT, 0, 0)));
+            GetTextExtentPoint32W(dc.Get(), c.text.c_str(), static_cast<int>(c.text.size()), &size);
+        }
+        // The part's room for text: its rectangle less its two edges and the
+        // text's inset of 3.
+        RECT part{};
+        ASSERT_TRUE(SendMessageW(bar, SB_GETRECT, static_cast<WPARAM>(c.panel), reinterpret_cast<LPARAM>(&part)));
+        EXPECT_LE(size.cx, part.right - part.left - 5) << "panel " << c.bar << "." << c.panel;
+    }
 }
 
 TEST_F(TransportTest, DragOverAcceptsOnlyTheEditorItself) {
@@ -352,9 +405,14 @@ TEST_F(RealTransportTest, PlayPauseResumeStopFollowTheStateTable) {
                           10000));
     Run(L"ActionPlay");  // playing: stops
     EXPECT_TRUE(WaitState(0));
-    // Playback does not move the cursor; the meters fall back.
+    // Playback does not move the cursor; the meters fall back, the Select
+    // End panel shows its caption again.
     EXPECT_EQ(ed().GetPosition().GetCursorPosition(), 0);
     EXPECT_TRUE(PumpUntil([&] { return chrome().MeterPercent(0) == 0; }, 10000));
+    IAudioEditor2Position& pos = ed().GetPosition();
+    const std::wstring selectEnd =
+        L"Select End: " + FormatMs(static_cast<std::int32_t>(pos.SamplesToMs(pos.GetSelectionEnd())));
+    EXPECT_EQ(chrome().PanelText(2, 2), selectEnd);
 
     Run(L"ActionPause");  // stopped: plays
     EXPECT_TRUE(WaitState(1));
@@ -364,6 +422,7 @@ TEST_F(RealTransportTest, PlayPauseResumeStopFollowTheStateTable) {
     EXPECT_TRUE(WaitState(1));
     Run(L"ActionStop");
     EXPECT_TRUE(WaitState(0));
+    EXPECT_EQ(chrome().PanelText(2, 2), selectEnd);
 }
 
 TEST_F(RealTransportTest, LoopPlayRunsPastTheSelectionsLength) {
@@ -379,6 +438,11 @@ TEST_F(RealTransportTest, LoopPlayRunsPastTheSelectionsLength) {
     EXPECT_EQ(ed().PlayState(), 1);
     Run(L"ActionLoopPlay");
     EXPECT_TRUE(WaitState(0));
+    // Played once to its end, the selection's end shows with its caption
+    // again.
+    Run(L"ActionPlay");
+    ASSERT_TRUE(PumpUntil([&] { return ed().PlayState() == 0 && chrome().MeterPercent(0) == 0; }, 10000));
+    EXPECT_EQ(chrome().PanelText(2, 2), L"Select End: " + FormatMs(100));
 }
 
 TEST_F(RealTransportTest, StepsAndEndsMoveTheCursorWithinTheDocument) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <limits>
 #include <sstream>
 
 namespace {
@@ -142,6 +143,29 @@ TEST(ContCodHandler, AcceptEncodingListsUsableCodings) {
 
     f.handler.SetEnabled(false);
     EXPECT_EQ(f.handler.AcceptEncodingText(), "");
+}
+
+TEST(ContCodHandler, QualitiesOutsideZeroToOneAreWrittenAsTheNearestEnd) {
+    // A q-value runs from 0 to 1; a quality beyond what a 64-bit count of
+    // thousandths holds, or not a number at all, must still give one.
+    struct Case {
+        float quality;
+        const char* text;
+    };
+    const Case cases[] = {
+        {std::numeric_limits<float>::quiet_NaN(), "0"}, {1e16f, "1"}, {3.4e38f, "1"},
+        {std::numeric_limits<float>::infinity(), "1"},  {-1e16f, "0"}, {-0.5f, "0"},
+        {2.0f, "1"},                                    {0.0005f, "0.001"},
+    };
+    for (const Case& c : cases) {
+        HandlerFixture f;
+        f.handler.SetEnabled(true);
+        f.handler.SetUseQuality(true);
+        f.handler.CodingParams()[3].Quality = c.quality;
+        EXPECT_EQ(f.handler.AcceptEncodingText(),
+                  std::string("identity;q=0, *;q=0, Upper;q=1, Mark;q=") + c.text)
+            << c.quality;
+    }
 }
 
 TEST(ContCodHandler, WithoutDecodersDataPassesToStreamAndOutput) {

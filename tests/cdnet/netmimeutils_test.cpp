@@ -189,6 +189,34 @@ TEST(HdrEncodeInLine, FoldingAlwaysGetsOnWithALongCharSet) {
               "=?x-private-chars?Q?a?=\r\n\t=?x-private-chars?Q?=E9?=\r\n\t=?x-private-chars?Q?z?=");
 }
 
+TEST(HdrEncodeInLine, ContinuationLinesCountTheirTab) {
+    // Every line, the tab before a continuation word included, stays within
+    // the limit, for either coding and prefixes of several lengths.
+    for (const char* charSet : {"UTF-8", "utf-16", "x-chars", "iso-8859-15", "windows-1252"}) {
+        for (char encType : {'B', 'Q'}) {
+            for (int maxCol : {25, 26, 27, 28, 40}) {
+                const std::string folded =
+                    HdrEncodeInLine(std::string(100, '\xe9') + "abc", {}, encType, charSet, maxCol, true);
+                std::size_t start = 0, lines = 0;
+                for (;;) {
+                    const std::size_t end = folded.find("\r\n", start);
+                    const std::string line = folded.substr(start, end - start);
+                    EXPECT_LE(line.size(), std::size_t(maxCol))
+                        << charSet << " " << encType << " " << maxCol << ": \"" << line << "\"";
+                    ++lines;
+                    if (end == std::string::npos) break;
+                    start = end + 2;
+                }
+                EXPECT_GT(lines, 3u);
+            }
+        }
+    }
+    // A 6-character set name leaves 25 columns three Base64 groups on the
+    // first line and two on each line after it.
+    EXPECT_EQ(HdrEncodeInLine("abcdefghijklmnop", {}, 'B', "utf-16", 25, true),
+              "=?utf-16?B?YWJjZGVmZ2hp?=\r\n\t=?utf-16?B?amtsbW5v?=\r\n\t=?utf-16?B?cA==?=");
+}
+
 TEST(HdrEncodeInLine, RejectsBadCharSetAndEncType) {
     auto messageOf = [](char encType, const char* charSet) {
         try {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -154,6 +155,35 @@ TEST(NtlmNegotiate, HostAndDomainFollowTheHeaderInUpperCase) {
     EXPECT_EQ(message.substr(32), "WS1DOM");
 }
 
+TEST(NtlmMessages, FieldsLongerThanTheirLengthCanSayAreRefused) {
+    // A field's length has 16 bits: 65535 bytes still go, one more must not
+    // be declared as its remainder (70000 as 4464).
+    auto messageOf = [](const std::function<void()>& make) {
+        try {
+            make();
+        } catch (const ENetException& error) {
+            return std::string(error.what());
+        }
+        return std::string("no exception");
+    };
+    const std::string longest(65535, 'h'), tooLong(70000, 'h');
+    const std::string negotiate = DecodeBase64(NtlmNegotiateMessage(longest, ""));
+    EXPECT_EQ(Read16(negotiate, 24), 65535u);
+    EXPECT_EQ(negotiate.size(), 32u + 65535u);
+    EXPECT_EQ(messageOf([&] { NtlmNegotiateMessage(tooLong, ""); }),
+              "An NTLM message field of 70000 bytes is longer than the 65535 bytes its length can say.");
+    EXPECT_EQ(messageOf([&] { NtlmNegotiateMessage("", tooLong); }),
+              "An NTLM message field of 70000 bytes is longer than the 65535 bytes its length can say.");
+    // Names are widened to two bytes a character in the authenticate message.
+    const std::string half(32767, 'u');
+    const std::string authenticate = DecodeBase64(NtlmAuthenticateMessage("", "", half, "pw", kChallenge));
+    EXPECT_EQ(Read16(authenticate, 36), 65534u);
+    EXPECT_EQ(messageOf([&] { NtlmAuthenticateMessage("", std::string(32768, 'w'), "u", "pw", kChallenge); }),
+              "An NTLM message field of 65536 bytes is longer than the 65535 bytes its length can say.");
+    EXPECT_EQ(messageOf([&] { NtlmAuthenticateMessage(tooLong, "", "u", "pw", kChallenge); }),
+              "An NTLM message field of 140000 bytes is longer than the 65535 bytes its length can say.");
+}
+
 TEST(NtlmAuthenticate, LayoutWithEmptyDomainAndHost) {
     const std::string message = DecodeBase64(NtlmAuthenticateMessage("", "", "user", "SecREt01", kChallenge));
     ASSERT_EQ(message.size(), 64u + 8 + 24 + 24);
@@ -252,6 +282,20 @@ TEST(NtlmReadChallenge, AcceptsMessagesWithoutTargetInformation) {
     TNTLM_Msg2_Info info = NtlmReadChallenge(EncodeBase64(shortForm));
     EXPECT_TRUE(info.Valid);
     EXPECT_EQ(Hex(info.Challenge), Hex(kChallenge));
+
+    // The short form with a target name right after the challenge: the name
+    // is no target information, whatever its bytes look like.
+    for (const std::string& name : {std::string(39, '\xff'), std::string("DOMAIN\x02\x00\x08\x02\x00\x05\x80\x00")}) {
+        std::string withName = shortForm + name;
+        Put16(withName, 12, name.size());
+        Put16(withName, 14, name.size());
+        Put32(withName, 16, 32);
+        info = NtlmReadChallenge(EncodeBase64(withName));
+        EXPECT_TRUE(info.Valid);
+        EXPECT_EQ(info.TargetName.size(), name.size());
+        EXPECT_EQ(info.ServerName, L"");
+        EXPECT_EQ(Hex(info.Challenge), Hex(kChallenge));
+    }
 
     // Empty target information and a list without its closing entry.
     ChallengeBuilder builder;

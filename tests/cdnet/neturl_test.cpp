@@ -35,6 +35,15 @@ const SplitCase kSplitCases[] = {
     // A "://" that belongs to the query, not to a protocol.
     {"/q?u=http://other/x", "", "http", "", "", "", "", "/q?u=http://other/x"},
     {"x?u=a://b", "", "http", "", "", "x", "", "?u=a://b"},
+    // A "#" ends the host part: the text after it names no server.
+    {"http://good.example#@evil.example/", "", "http", "", "", "good.example", "", "#@evil.example/"},
+    {"http://host.example:8080#top", "", "http", "", "", "host.example", "8080", "#top"},
+    {"http://u:p@h/x#frag", "", "http", "u", "p", "h", "", "/x#frag"},
+    // The colons of an IPv6 literal belong to the host.
+    {"http://[::1]/index.html", "", "http", "", "", "[::1]", "", "/index.html"},
+    {"http://[::1]:8080/", "", "http", "", "", "[::1]", "8080", "/"},
+    {"http://me@[fe80::2]:81", "", "http", "me", "", "[fe80::2]", "81", ""},
+    {"http://[::1", "", "http", "", "", "[::1", "", ""},
     // Relative paths against the previous path.
     {"./c", "/a/b/page", "", "", "", "", "", "/a/b/c"},
     {"../c", "/a/b/page", "", "", "", "", "", "/a/c"},

@@ -6,8 +6,11 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <numbers>
 
 #include "engine/editor/audioeditor.h"
+#include "engine/document/audioencoders.h"
+#include "engine/document/formatconverter.h"
 #include "tests/support/testaudio.h"
 #include "tests/engine/testformats.h"
 
@@ -290,6 +293,122 @@ TEST(SaveWma, EveryProfileWritesAFileThatOpensInItsFormat) {
         const SampleArray back = Contents(reader.document());
         EXPECT_NEAR(testaudio::ToneFrequency(back, c.channels, c.rate), 1000.0, 20.0);
         EXPECT_NEAR(static_cast<double>(reader.GetPosition().GetLength()) / c.rate, 1.5, 0.15);
+    }
+}
+
+// A tone with a click at 1.000 s, saved in each lossy format and reopened:
+// the audio keeps its length (within one frame), the click its place
+// (within 1 ms) and its last frames their level. A WMA decoder drops two
+// blocks at the start, the priming of the format's usual encoders, where
+// FFmpeg's encoder primes one. Our WMA files start right for any such
+// decoder, and name their priming and length in their header, by which ours
+// reads them back exactly, also after their tags were rewritten; read
+// without those names (as another program reads them) they start right and
+// end in at most two blocks of silence. A WMA file that FFmpeg's encoder
+// wrote alone reads as the decoder gives it: one block early.
+TEST(SaveLossy, LengthAndPositionSurviveTheRoundTrip) {
+    constexpr int kRate = 44100;
+    constexpr std::int64_t kFrames = 2 * kRate + 1234;  // no whole number of blocks
+    constexpr std::int64_t kClick = kRate;
+    SampleArray source = testaudio::Tone(kRate, 2, kFrames, 440.0, 0.2);
+    // A raised-cosine pulse of 0.5 ms peaking at 1.000 s, that every codec
+    // keeps as a peak.
+    constexpr int kHalfWidth = 11;
+    for (int k = -kHalfWidth + 1; k < kHalfWidth; ++k) {
+        const double w = std::cos(std::numbers::pi * k / (2.0 * kHalfWidth));
+        for (int c = 0; c < 2; ++c)
+            source[static_cast<std::size_t>((kClick + k) * 2 + c)] += static_cast<float>(0.75 * w * w);
+    }
+    struct Case {
+        const char* name;
+        int format;
+        int wmaProfile;        // kFormatWma only
+        int rate;              // of the file written
+        bool foreign = false;   // written by FFmpeg directly, not by the editor
+        bool retag = false;     // tags written into the file afterwards
+        bool unnamed = false;   // its priming and length attributes renamed
+    };
+    const Case cases[] = {
+        {"mp3", kFormatMp3, 0, 44100},
+        {"ogg", kFormatOgg, 0, 44100},
+        {"wma profile 10", kFormatWma, 10, 44100},
+        {"wma profile 16 (mono)", kFormatWma, 16, 44100},
+        {"wma profile 23 (22050 Hz)", kFormatWma, 23, 22050},
+        {"wma profile 36 (8000 Hz)", kFormatWma, 36, 8000},
+        {"wma, tags rewritten", kFormatWma, 10, 44100, false, true},
+        {"wma read as another program reads it", kFormatWma, 10, 44100, false, false, true},
+        {"wma of another writer", kFormatWma, 0, 44100, true},
+    };
+    TAudioEditor2 editor;
+    editor.NewFile(kRate, 2);
+    editor.InsertSamples(source);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const wchar_t* ext = c.format == kFormatMp3 ? L"click.mp3" : c.format == kFormatOgg ? L"click.ogg" : L"click.wma";
+        const std::wstring path = testaudio::ScratchFile(ext);
+        if (c.foreign) {
+            testformats::WriteWma(path, 2, source, kRate, 2, 128);
+        } else {
+            if (c.format == kFormatWma) editor.GetFileFormat().SetWmaProfile(c.wmaProfile);
+            editor.SaveFile(path, false, c.format);
+        }
+        if (c.retag) {
+            AudioTags tags;
+            tags.title = L"Click";
+            tags.album = L"Round trip";
+            WriteTagsToFile(path, tags);
+        }
+        if (c.unnamed) {
+            // One letter of each name changed, in place.
+            std::vector<std::uint8_t> bytes = testaudio::ReadBytes(path);
+            int renamed = 0;
+            for (const char* name : {kWmaDelayAttribute, kWmaLengthAttribute}) {
+                std::vector<std::uint8_t> utf16;
+                for (const char* ch = name; *ch; ++ch) utf16.insert(utf16.end(), {static_cast<std::uint8_t>(*ch), 0});
+                auto at = std::search(bytes.begin(), bytes.end(), utf16.begin(), utf16.end());
+                if (at == bytes.end()) continue;
+                at[2] = 'X';  // the second letter
+                ++renamed;
+            }
+            ASSERT_EQ(renamed, 2);
+            testaudio::WriteBytes(path, bytes);
+        }
+        TAudioEditor2 reader;
+        reader.OpenFile(path, 0);
+        ASSERT_EQ(reader.GetFileInfo().GetSampleRate(), c.rate);
+        if (c.retag) {
+            EXPECT_EQ(reader.GetFileInfo().GetTitle(), L"Click");
+        }
+        const int channels = reader.GetFileInfo().GetChannels();
+        const SampleArray back = Contents(reader.document());
+        const std::int64_t length = reader.GetPosition().GetLength();
+        // The other writer's file: its first block is dropped with the
+        // priming.
+        const std::int64_t shift = c.foreign ? -2048 : 0;
+        const std::int64_t expected = FormatConverter::OutputLength(kFrames, kRate, c.rate);
+        if (c.foreign) {
+            // Nothing trimmed: whole blocks, as decoded.
+            EXPECT_EQ(length % 2048, 0) << length;
+        } else if (c.unnamed) {
+            EXPECT_GE(length, expected);
+            EXPECT_LE(length, expected + 2 * 2048);
+        } else {
+            EXPECT_LE(std::abs(length - expected), 1) << length << " frames, " << expected << " written";
+        }
+        std::int64_t peak = 0;
+        for (std::int64_t f = 0; f < length; ++f)
+            if (std::abs(back[static_cast<std::size_t>(f * channels)]) >
+                std::abs(back[static_cast<std::size_t>(peak * channels)]))
+                peak = f;
+        const double clickMs = 1000.0 * static_cast<double>(peak - shift) / c.rate;
+        EXPECT_NEAR(clickMs, 1000.0, 1.0) << "peak at frame " << peak;
+        if (!c.foreign && !c.unnamed) {
+            // The last frames keep the tone's level: the end was coded in
+            // full, not faded out.
+            const std::int64_t tail = std::min<std::int64_t>(length, c.rate / 40);
+            const SampleArray end(back.end() - static_cast<std::ptrdiff_t>(tail * channels), back.end());
+            EXPECT_NEAR(testaudio::Rms(end, channels), 0.2 / std::sqrt(2.0), 0.02);
+        }
     }
 }
 

@@ -60,6 +60,24 @@ TEST(Echo, FlushWithTailRingsOutAndStopsWhenQuiet) {
     EXPECT_GE(endless.size(), in.size() + 59 * 8000);
 }
 
+TEST(Echo, ARingOutBeyondTheValueLimitIsRefused) {
+    // Copies that never fade at 384 kHz and 16 channels would ring out for a
+    // minute: 368,640,000 values, more than a 32-bit build may hold. There
+    // the flush refuses it and leaves the output as it was; a 64-bit build
+    // holds it, and the limit is not reached.
+    const AudioFormat wide{384000, 16};
+    if constexpr (kMaxValues >= std::size_t(60) * 384000 * 16) {
+        GTEST_SKIP() << "the whole ring-out fits within this build's limit";
+    } else {
+        auto echo = MakeEcho(wide, {100, 50, 100});
+        Signal out;
+        echo->Process(Impulse(0, 100, wide), out);
+        const Signal before = out;
+        EXPECT_THROW(echo->Flush(out, true), EEffectRefused);
+        EXPECT_EQ(out, before);
+    }
+}
+
 TEST(Reverb, AddsADecayingTailAndLeavesTheSignalWithoutMix) {
     const Signal in = Impulse(0, 44100, kStereo);
     const auto tailEnergy = [&](const Signal& s, std::size_t from, std::size_t to) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "engine/dsp/levels.h"
 #include "tests/enginedsp/signals.h"
@@ -52,6 +53,32 @@ TEST(Normalize, BringsThePeakToTheLevel) {
 TEST(Normalize, LeavesSilenceSilent) {
     const Signal silence(1000, 0.0f);
     EXPECT_EQ(Whole([] { return MakeNormalize(kStereo, 100, -1); }, silence), silence);
+}
+
+TEST(Normalize, TinyPeaksGiveFiniteSamples) {
+    // A peak below the smallest normal float counts as silence (its gain
+    // would overflow to infinity, and 0 x infinity is not a number); a peak
+    // just above it, even at a level far beyond full scale, still gives
+    // finite samples.
+    const AudioFormat mono{44100, 1};
+    const Signal denormal = {1e-40f, -1e-40f, 5e-41f, 0.0f};
+    for (int flags : {-1, 0}) {
+        EXPECT_EQ(Whole([&] { return MakeNormalize(mono, 100, flags); }, denormal), denormal);
+        EXPECT_EQ(InBlocks([&] { return MakeNormalize(mono, 100, flags); }, denormal, mono, {1}), denormal);
+    }
+    const float smallest = std::numeric_limits<float>::min();
+    const Signal tiny = {smallest, -smallest / 2, 0.0f};
+    const Signal atFive = Whole([] { return MakeNormalize(AudioFormat{44100, 1}, 500, -1); }, tiny);
+    EXPECT_TRUE(AllFinite(atFive));
+    EXPECT_NEAR(atFive[0], 5.0f, 1e-6);
+    EXPECT_NEAR(atFive[1], -2.5f, 1e-6);
+    const Signal huge = Whole([] { return MakeNormalize(AudioFormat{44100, 1}, 3e38f, -1); }, tiny);
+    EXPECT_TRUE(AllFinite(huge));
+    EXPECT_FLOAT_EQ(huge[0], 3e36f);
+    // A denormal channel beside a normal one stays as it is when each is
+    // scaled on its own.
+    const Signal mixed = {0.5f, 1e-40f, -0.25f, 0.0f};
+    EXPECT_EQ(Whole([&] { return MakeNormalize(kStereo, 100, 0); }, mixed), (Signal{1.0f, 1e-40f, -0.5f, 0.0f}));
 }
 
 TEST(Fade, GainRunsInAStraightLineFromFirstToLastFrame) {

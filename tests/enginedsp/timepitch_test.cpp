@@ -126,4 +126,50 @@ TEST(PitchChange, KeepsTheSoundWhereItWasWithinAProcessingSequence) {
     }
 }
 
+TEST(PitchChange, WorksAtEveryAcceptedRate) {
+    // Above 192 kHz the change works as below it: the tone moves by the same
+    // ratio and stays in place, and the length stays.
+    for (int rate : {96000, 192000, 192001, 300000, 384000}) {
+        const AudioFormat f{rate, 1};
+        const std::size_t frames = std::size_t(rate) / 2;
+        Signal in(frames, 0.0f);
+        const Signal tone = Sine(1000, 0.5, frames / 2, f);
+        std::copy(tone.begin(), tone.end(), in.begin() + std::ptrdiff_t(frames / 4));
+        for (float pitch : {50.0f, 200.0f}) {
+            const Signal out = Whole([&] { return MakePitchChange(f, pitch); }, in);
+            ASSERT_EQ(out.size(), frames) << rate << " Hz, " << pitch;
+            EXPECT_TRUE(AllFinite(out));
+            EXPECT_NEAR(PeakFrequency(out, f, 0, 3 * frames / 8, 5 * frames / 8), 1000 * 100 / pitch,
+                        1000 * 100 / pitch * 0.01)
+                << rate << " Hz, " << pitch;
+            std::size_t onset = 0;
+            while (onset < out.size() && std::fabs(out[onset]) < 0.1f) ++onset;
+            // Within the stretcher's longest sequence (90 ms), as at any rate.
+            EXPECT_NEAR(double(onset), double(frames / 4), 0.06 * rate) << rate << " Hz, " << pitch;
+        }
+    }
+}
+
+TEST(PitchChange, LengthIsExactAtLowRatesAndInAnyBlocks) {
+    // At low rates the time-stretcher hands out a whole sequence before it
+    // has been given one; the result still has exactly the input's length,
+    // whole or in blocks of any size.
+    for (int rate : {1000, 2000, 8000}) {
+        const AudioFormat f{rate, 2};
+        for (float pitch : {10.0f, 50.0f, 150.0f, 300.0f}) {
+            for (std::size_t frames : {std::size_t(1), std::size_t(7), std::size_t(100), std::size_t(1500)}) {
+                const Signal in = Noise(0.5, frames, f);
+                const Factory make = [&] { return MakePitchChange(f, pitch); };
+                const Signal whole = Whole(make, in);
+                EXPECT_EQ(Frames(whole, f), frames) << rate << " Hz, " << pitch << ", " << frames;
+                EXPECT_TRUE(AllFinite(whole));
+                for (const std::vector<std::size_t>& blocks :
+                     {std::vector<std::size_t>{1}, std::vector<std::size_t>{3, 50}, std::vector<std::size_t>{999}})
+                    EXPECT_EQ(Frames(InBlocks(make, in, f, blocks), f), frames)
+                        << rate << " Hz, " << pitch << ", " << frames << " in blocks of " << blocks[0];
+            }
+        }
+    }
+}
+
 }  // namespace

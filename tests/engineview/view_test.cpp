@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <vector>
 
@@ -397,6 +398,107 @@ TEST_F(EditorViewTest, TheViewFollowsEditsAndNewDocuments) {
     const Shot shot = Take();
     const TRect w = editor->WaveformRect();
     EXPECT_EQ(shot((w.left + w.right) / 2, (w.top + w.bottom) / 2), kDarkBlue);
+}
+
+TEST_F(EditorViewTest, AWholeViewStaysWholeAcrossEditsThatChangeTheLength) {
+    // Each case: a view (whole when start and end are -1), a selection, an
+    // edit; the view expected after it (-1: the whole new document).
+    struct Case {
+        const char* what;
+        std::int64_t viewStart, viewEnd;
+        std::int64_t selStart, selEnd;
+        bool paste;  // else cut
+        std::int64_t start, end;
+    };
+    constexpr std::int64_t kClip = 20000;  // frames on the clipboard for a paste
+    const std::int64_t length = 10 * kRate;
+    const std::vector<Case> cases = {
+        {"whole view, a paste makes it longer", -1, -1, 5000, 5000, true, -1, -1},
+        {"whole view, a cut makes it shorter", -1, -1, 5000, 105000, false, -1, -1},
+        {"zoomed, a paste before it: start and width kept", 100000, 150000, 0, 0, true, 100000, 150000},
+        {"zoomed at the end, a cut: start and width clamped", length - 50000, length, 0, 100000, false,
+         length - 150000, length - 100000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LoadTone(10.0);
+        pos().SetSelectionStart(0);
+        pos().SetSelectionEnd(kClip);
+        ed().Copy();
+        if (c.viewStart >= 0) ed().ZoomToRange(c.viewStart, c.viewEnd);
+        pos().SetSelectionStart(c.selStart);
+        pos().SetSelectionEnd(c.selEnd);
+        if (c.paste) ed().Paste();
+        else ed().Cut();
+        const std::int64_t newLength = pos().GetLength();
+        ASSERT_EQ(newLength, c.paste ? length + kClip : length - (c.selEnd - c.selStart));
+        EXPECT_EQ(pos().GetViewStart(), c.start < 0 ? 0 : c.start);
+        EXPECT_EQ(pos().GetViewEnd(), c.end < 0 ? newLength : c.end);
+    }
+}
+
+TEST_F(EditorViewTest, TheWheelScrollsTheViewByATenthOfItsWidthPerNotch) {
+    LoadTone(10.0);
+    const std::int64_t length = pos().GetLength();
+    constexpr std::int64_t kWidth = 50000, kNotch = kWidth / 10;
+    pos().SetSelectionStart(20000);
+    pos().SetSelectionEnd(30000);
+    ed().ZoomToRange(100000, 100000 + kWidth);
+    const TPoint at = editor->ClientToScreen(TPoint{320, 150});
+    // Wheel messages posted to the control, as the system sends them; a
+    // positive delta is a turn away from the user.
+    auto wheel = [&](int delta) {
+        PostMessageW(editor->Handle(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(static_cast<short>(delta))),
+                     MAKELPARAM(at.x, at.y));
+        PumpMessages();
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> before;  // may be empty
+        int delta;
+        std::int64_t start;  // expected view start; the width stays
+        int events;
+    };
+    const std::vector<Step> steps = {
+        {"a notch toward the user moves toward the end", {}, -120, 100000 + kNotch, 1},
+        {"two notches in one message", {}, -240, 100000 + 3 * kNotch, 1},
+        {"a notch away moves toward the start", {}, 120, 100000 + 2 * kNotch, 1},
+        {"half a notch waits", {}, 60, 100000 + 2 * kNotch, 0},
+        {"the other half moves", {}, 60, 100000 + kNotch, 1},
+        {"near the start the view stops at 0", [&] { ed().ZoomToRange(2000, 2000 + kWidth); }, 120, 0, 1},
+        {"and goes no further", {}, 120, 0, 0},
+        {"near the end it stops at the end", [&] { ed().ZoomToRange(length - kWidth - 2000, length - 2000); }, -120,
+         length - kWidth, 1},
+        {"and goes no further", {}, -360, length - kWidth, 0},
+    };
+    std::int64_t seenStart = -1;
+    editor->OnChangePosition = [&] {
+        ++events;
+        seenStart = pos().GetViewStart();
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        if (s.before) s.before();
+        events = 0;
+        wheel(s.delta);
+        EXPECT_EQ(pos().GetViewStart(), s.start);
+        EXPECT_EQ(pos().GetViewEnd(), s.start + kWidth);
+        EXPECT_EQ(events, s.events);
+        if (s.events > 0) {
+            EXPECT_EQ(seenStart, s.start);
+        }
+        // Nothing else of the control changes.
+        EXPECT_EQ(pos().GetSelectionStart(), 20000);
+        EXPECT_EQ(pos().GetSelectionEnd(), 30000);
+    }
+    // The whole document in view: the wheel has nothing to move.
+    ed().ZoomFull();
+    events = 0;
+    wheel(-120);
+    wheel(120);
+    EXPECT_EQ(pos().GetViewStart(), 0);
+    EXPECT_EQ(pos().GetViewEnd(), length);
+    EXPECT_EQ(events, 0);
 }
 
 // --- Mouse and keys ----------------------------------------------------------

@@ -64,7 +64,7 @@ TEST(ColourManager, IndexedAndNonIndexedDescriptionsDoNotMix) {
         TColorManager manager;
         manager.SetSourceScheme(c.source);
         manager.SetTargetScheme(c.target);
-        manager.SetSourceSamples(1);
+        manager.SetSourceSamples(c.source == SchemeGreyAlpha ? 2 : 1);
         manager.SetTargetSamples(1);
         Bytes row(8), target(8);
         Outcome outcome = Capture([&] { manager.ConvertRow({row.data()}, target.data(), 1, 0xFF); });
@@ -75,6 +75,59 @@ TEST(ColourManager, IndexedAndNonIndexedDescriptionsDoNotMix) {
             EXPECT_TRUE(manager.Changed());
         }
     }
+}
+
+TEST(ColourManager, ColourSchemesNeedTheirSampleCounts) {
+    // A description whose sample counts are fewer than its colour scheme
+    // reads or writes would have the converter run past the rows: it is
+    // refused when the converter is chosen, and nothing is written.
+    struct Case {
+        ColourScheme source;
+        std::uint8_t sourceSamples;
+        ColourScheme target;
+        std::uint8_t targetSamples;
+        bool accepted;
+    } cases[] = {
+        {SchemeCIELab, 1, SchemeBGR, 3, false}, {SchemeCIELab, 3, SchemeBGR, 3, true},
+        {SchemeRGB, 2, SchemeBGR, 3, false},    {SchemeRGBA, 3, SchemeBGRA, 4, false},
+        {SchemeRGBA, 4, SchemeBGRA, 4, true},   {SchemeCMYK, 3, SchemeRGB, 3, false},
+        {SchemeCMYK, 4, SchemeRGB, 3, true},    {SchemeYCbCr, 2, SchemeBGR, 3, false},
+        {SchemePhotoYCC, 3, SchemeRGB, 3, true}, {SchemeBGR, 3, SchemeBGR, 2, false},
+        {SchemeRGB, 3, SchemeBGRA, 3, false},   {SchemeRGB, 3, SchemeRGBA, 4, true},
+        {SchemeGreyAlpha, 1, SchemeIndexed, 1, false}, {SchemeGreyAlpha, 2, SchemeIndexed, 1, true},
+    };
+    for (const Case& c : cases) {
+        TColorManager manager;
+        manager.SetSourceScheme(c.source);
+        manager.SetSourceSamples(c.sourceSamples);
+        manager.SetTargetScheme(c.target);
+        manager.SetTargetSamples(c.targetSamples);
+        Bytes row(c.sourceSamples, 100), target(c.targetSamples, 0xEE);
+        // The rows are exactly as long as the description says.
+        Outcome outcome = Capture([&] { manager.ConvertRow({row.data()}, target.data(), 1, 0xFF); });
+        if (c.accepted) {
+            EXPECT_EQ(outcome.error, "") << int(c.source) << " -> " << int(c.target);
+        } else {
+            EXPECT_EQ(outcome.message, SInvalidSampleCount) << int(c.source) << " -> " << int(c.target);
+            EXPECT_EQ(target, Bytes(c.targetSamples, 0xEE));
+            EXPECT_TRUE(manager.Changed());
+        }
+    }
+}
+
+TEST(ColourManager, NoPixelsNeedNoRows) {
+    // A count of 0 touches neither row, so rows without memory may be given;
+    // the description is still checked.
+    TColorManager manager;
+    manager.SetSourceScheme(SchemeGrey);
+    manager.SetTargetScheme(SchemeGrey);
+    manager.SetSourceSamples(1);
+    manager.SetTargetSamples(1);
+    EXPECT_EQ(Capture([&] { manager.ConvertRow({nullptr}, nullptr, 0, 0xFF); }).error, "");
+    manager.SetSourceScheme(SchemeCIELab);
+    manager.SetTargetScheme(SchemeBGR);
+    manager.SetTargetSamples(3);
+    EXPECT_EQ(Capture([&] { manager.ConvertRow({nullptr}, nullptr, 0, 0xFF); }).message, SInvalidSampleCount);
 }
 
 TEST(ColourManager, DefaultConvertsRgbToBgrWithoutGamma) {
@@ -141,7 +194,7 @@ TEST(ColourManager, SixteenBitSamplesAreSwappedAndScaled) {
     TColorManager grey;
     grey.SetSourceScheme(SchemeGreyAlpha);
     grey.SetTargetScheme(SchemeIndexed);
-    grey.SetSourceSamples(1);
+    grey.SetSourceSamples(2);
     grey.SetTargetSamples(1);
     grey.SetSourceSampleBits(16);
     grey.SourceFlags = SwapBytes;

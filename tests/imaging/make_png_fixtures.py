@@ -18,7 +18,10 @@ indexed ones their PLTE colours (2-bit index v at entry 5 x v), RGB 24 and
 RGBA 32 bits; rows the image data does not reach keep the fill colour.
 
 Usage: make_png_fixtures.py OUTPUT.cpp
+       make_png_fixtures.py --files FOLDER   (each fixture as FOLDER/<name>.png,
+                                              the fuzz targets' seed corpus)
 """
+import os
 import struct
 import sys
 import zlib
@@ -313,11 +316,10 @@ def standard(pic, opt):
     chunks.append(chunk('IEND'))
     png = SIGNATURE + b''.join(chunks) + opt.tail
 
-    # Gamma in force: reader 1 takes any gAMA value (1 when its data is not
-    # 4 bytes); reader 2 only a gAMA of at least 4 bytes.
+    # Gamma in force: both readers take a gAMA of exactly 4 bytes and ignore
+    # one of another length, as if it were absent.
     if opt.gamma_data is not None:
-        r1_value = struct.unpack('>I', opt.gamma_data)[0] if len(opt.gamma_data) == 4 else 1
-        r2_value = struct.unpack('>I', opt.gamma_data[:4])[0] if len(opt.gamma_data) >= 4 else None
+        r1_value = r2_value = struct.unpack('>I', opt.gamma_data)[0] if len(opt.gamma_data) == 4 else None
     else:
         r1_value = r2_value = opt.gamma
     gamma_before_plte = gamma_chunk is not None and not opt.gamma_after_plte
@@ -604,8 +606,13 @@ def gamma():
     add_standard('gamma_100000_grey_alpha8', Picture(4, 8, 9, 5), gamma=100000)
     add_standard('gamma_and_trns_grey8', Picture(0, 8, 9, 5), gamma=100000, trns=bytes([0, 0x80]))
     add_standard('gamma_and_trns_rgb8', Picture(2, 8, 9, 5), gamma=100000, trns=bytes([0, 0x10, 0, 0x20, 0, 0x30]))
-    # Reader 1 takes a gAMA of the wrong size as gamma 1; reader 2 ignores it.
+    # A gAMA of the wrong size is ignored by both readers: empty, short or
+    # long, before or after the palette.
     add_standard('gamma_short', Picture(2, 8, 9, 5), gamma_data=bytes([0, 1]))
+    add_standard('gamma_empty_rgb8', Picture(2, 8, 9, 5), gamma_data=b'')
+    add_standard('gamma_long_rgb8', Picture(2, 8, 9, 5), gamma_data=be32(45455) + bytes([0, 0]))
+    add_standard('gamma_empty_indexed8', Picture(3, 8, 9, 5, palette_size=40), gamma_data=b'')
+    add_standard('gamma_short_after_plte', Picture(3, 4, 9, 5), gamma_data=bytes([1]), gamma_after_plte=True)
 
 
 def palettes():
@@ -777,8 +784,12 @@ def bad_headers():
             r1_error('EPngInvalidIHDR'), r2_error(R2_COLOUR_FORMAT))
     add('zero_width', header_file(0, 4, 8, 0), r1_error('EPngInvalidIHDR'), r2_error(R2_INVALID))
     add('zero_height', header_file(4, 0, 8, 0), r1_error('EPngInvalidIHDR'), r2_error(R2_INVALID))
-    # Reader 2 takes the width; the 64 bytes of data end inside its row.
-    add('width_65536', header_file(65536, 1, 1, 0), r1_error('EPNGSizeExceeds'), r2_error(R2_EXTRA))
+    # Both readers refuse a side above 65535 at the header, before making a
+    # bitmap for it (6094880 x 32 RGBA would be 780 MB).
+    add('width_65536', header_file(65536, 1, 1, 0), r1_error('EPNGSizeExceeds'), r2_error(R2_INVALID))
+    add('height_65536', header_file(1, 65536, 1, 0), r1_error('EPNGSizeExceeds'), r2_error(R2_INVALID))
+    add('size_6094880x32_rgba', header_file(6094880, 32, 8, 6), r1_error('EPNGSizeExceeds'),
+        r2_error(R2_INVALID))
     add('width_ffffffff', header_file(0xFFFFFFFF, 1, 8, 0), r1_error('EPNGSizeExceeds'), r2_error(R2_INVALID))
     add('size_65535_square_rgba', header_file(65535, 65535, 8, 6), r1_error('EPNGOutMemory'),
         r2_error(R2_INVALID))
@@ -858,7 +869,13 @@ def main():
     bad_headers()
     names = [f[0] for f in FIXTURES]
     assert len(names) == len(set(names)), 'fixture names must be unique'
-    emit(sys.argv[1])
+    if sys.argv[1] == '--files':
+        os.makedirs(sys.argv[2], exist_ok=True)
+        for name, png, _, _ in FIXTURES:
+            with open(os.path.join(sys.argv[2], name + '.png'), 'wb') as f:
+                f.write(png)
+    else:
+        emit(sys.argv[1])
 
 
 if __name__ == '__main__':

@@ -61,7 +61,10 @@ TEST(PngGraphic, ReadPropertiesDescribesThePicture) {
     EXPECT_FALSE(properties.HasAlpha);
     EXPECT_EQ(properties.StoredGamma, 1.0f);
 
-    for (const char* refused : {"zero_width", "ihdr_short", "ihdr_not_first", "bad_signature", "width_ffffffff"}) {
+    // Sides above 65535 are refused at the header, as the first reader
+    // refuses them, before any bitmap is made.
+    for (const char* refused : {"zero_width", "ihdr_short", "ihdr_not_first", "bad_signature", "width_ffffffff",
+                                "width_65536", "height_65536", "size_6094880x32_rgba"}) {
         MemorySource source(FixtureBytes(refused));
         EXPECT_FALSE(reader.ReadProperties(source)) << refused;
     }

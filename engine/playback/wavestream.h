@@ -1,0 +1,315 @@
+// Streaming sound to the wave-out device on a worker thread, in parts that a
+// wave-in stream can share:
+//   - TWaveHandle: move-only holders of the device and of the event the
+//     device signals, with a live count per kind that tests read;
+//   - TWaveBufferRing: a ring of buffers the device owns while they are
+//     queued (prepare, queue, take back in order, hand all back at a stop);
+//   - TStallWatch: a device that returns no buffer for a while is lost;
+//   - TWindowPoster: posting from the worker to the window thread, where
+//     only what the current run posted is delivered;
+//   - TWaveOutStream: the device, its done event, the worker, the ring, the
+//     stall check and the posting put together. The array player
+//     (TAudioPlayer2) and the editor's playback engine (TPlaybackEngine) both
+//     play through it.
+//
+// Threads
+//   Construct, call and destroy a stream (and a poster) on the window thread:
+//   it makes a hidden window there. The worker calls the run's hooks on its
+//   own thread; what it posts reaches the stream's owner on the window thread
+//   while that thread pumps messages.
+#pragma once
+
+#include <windows.h>
+#include <mmsystem.h>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "platform/controls/messages.h"
+
+// ---------------------------------------------------------------------------
+// Holders
+// ---------------------------------------------------------------------------
+
+enum class TWaveHandleKind {
+    Event,    // CreateEvent, ended with CloseHandle
+    WaveOut,  // waveOutOpen, ended with waveOutClose
+    Count
+};
+
+// Handles of that kind held by holders right now (in every thread).
+int LiveWaveHandleCount(TWaveHandleKind kind);
+
+namespace wave_detail {
+void CountWaveHandle(TWaveHandleKind kind, int delta);
+
+struct CloseEvent {
+    void operator()(HANDLE h) const { CloseHandle(h); }
+};
+struct CloseWaveOut {
+    void operator()(HWAVEOUT h) const { waveOutClose(h); }
+};
+}  // namespace wave_detail
+
+// Owns one handle of kind K (or none) and ends it with Close.
+template <class H, TWaveHandleKind K, class Close>
+class TWaveHandle {
+public:
+    TWaveHandle() = default;
+    // Takes ownership of handle (nullptr holds nothing).
+    explicit TWaveHandle(H handle) { Reset(handle); }
+    TWaveHandle(TWaveHandle&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
+    TWaveHandle& operator=(TWaveHandle&& other) noexcept {
+        if (this != &other) {
+            Reset();
+            handle_ = std::exchange(other.handle_, nullptr);
+        }
+        return *this;
+    }
+    TWaveHandle(const TWaveHandle&) = delete;
+    TWaveHandle& operator=(const TWaveHandle&) = delete;
+    ~TWaveHandle() { Reset(); }
+
+    H Get() const { return handle_; }
+    explicit operator bool() const { return handle_ != nullptr; }
+    // Ends the held handle and takes handle instead.
+    void Reset(H handle = nullptr) {
+        if (handle_ == handle) return;
+        if (handle_) {
+            Close()(handle_);
+            wave_detail::CountWaveHandle(K, -1);
+        }
+        handle_ = handle;
+        if (handle_) wave_detail::CountWaveHandle(K, 1);
+    }
+
+private:
+    H handle_ = nullptr;
+};
+
+using TEventHandle = TWaveHandle<HANDLE, TWaveHandleKind::Event, wave_detail::CloseEvent>;
+using TWaveOutHandle = TWaveHandle<HWAVEOUT, TWaveHandleKind::WaveOut, wave_detail::CloseWaveOut>;
+
+// An auto-reset event, unsignalled; raises the system's error when none can
+// be made.
+TEventHandle MakeAutoResetEvent();
+
+// The 16-bit PCM format of rate and channels.
+WAVEFORMATEX Pcm16Format(int rate, int channels);
+
+// ---------------------------------------------------------------------------
+// The buffer ring
+// ---------------------------------------------------------------------------
+
+// The buffer calls of wave out; a wave-in ring has the same four.
+struct TWaveOutCalls {
+    using Device = HWAVEOUT;
+    static MMRESULT Prepare(Device d, WAVEHDR* h) { return waveOutPrepareHeader(d, h, sizeof *h); }
+    static MMRESULT Queue(Device d, WAVEHDR* h) { return waveOutWrite(d, h, sizeof *h); }
+    static void Unprepare(Device d, WAVEHDR* h) { waveOutUnprepareHeader(d, h, sizeof *h); }
+    static void Reset(Device d) { waveOutReset(d); }
+};
+
+// N buffers of 16-bit samples that go round through the device in order.
+// The slot at Free() is filled by the caller and handed over with Queue();
+// the device marks buffers done in the order they were queued, and TakeBack
+// returns the oldest to the ring. A buffer's memory never moves while the
+// device holds it. Used by one thread (the worker).
+template <class Calls, std::size_t N>
+class TWaveBufferRing {
+public:
+    struct Slot {
+        std::vector<std::int16_t> pcm;
+        float peakLeft = 0.0f, peakRight = 0.0f;  // what the owner measured in it
+        WAVEHDR header{};
+    };
+
+    std::size_t Queued() const { return queued_; }
+    bool Full() const { return queued_ == N; }
+    // The slot to fill next (valid while not Full).
+    Slot& Free() { return slots_[(oldest_ + queued_) % N]; }
+    // Prepares the free slot's samples and gives them to the device; false
+    // (and the slot not queued) when the device refuses.
+    bool Queue(typename Calls::Device device) {
+        Slot& slot = Free();
+        slot.header = WAVEHDR{};
+        slot.header.lpData = reinterpret_cast<LPSTR>(slot.pcm.data());
+        slot.header.dwBufferLength = static_cast<DWORD>(slot.pcm.size() * sizeof(std::int16_t));
+        if (Calls::Prepare(device, &slot.header) != MMSYSERR_NOERROR) return false;
+        if (Calls::Queue(device, &slot.header) != MMSYSERR_NOERROR) {
+            Calls::Unprepare(device, &slot.header);
+            return false;
+        }
+        ++queued_;
+        return true;
+    }
+    // The oldest queued slot, when the device is done with it (else nullptr).
+    const Slot* OldestDone() const {
+        if (queued_ == 0) return nullptr;
+        const Slot& slot = slots_[oldest_];
+        return (slot.header.dwFlags & WHDR_DONE) ? &slot : nullptr;
+    }
+    // Takes the oldest (done) slot back from the device.
+    void TakeBack(typename Calls::Device device) {
+        Calls::Unprepare(device, &slots_[oldest_].header);
+        oldest_ = (oldest_ + 1) % N;
+        --queued_;
+    }
+    // Makes the device hand every queued buffer back and takes them all.
+    void TakeAllBack(typename Calls::Device device) {
+        if (queued_ == 0) return;
+        Calls::Reset(device);
+        while (queued_ > 0) TakeBack(device);
+    }
+
+private:
+    std::array<Slot, N> slots_{};
+    std::size_t oldest_ = 0;
+    std::size_t queued_ = 0;
+};
+
+// ---------------------------------------------------------------------------
+// The stall check
+// ---------------------------------------------------------------------------
+
+// A device that has buffers but returns none for limitMs is taken as lost;
+// time on hold (paused) does not count.
+class TStallWatch {
+public:
+    explicit TStallWatch(ULONGLONG limitMs) : limitMs_(limitMs), last_(GetTickCount64()) {}
+    // A buffer came back, or the device is on hold.
+    void Progress() { last_ = GetTickCount64(); }
+    bool Stalled() const { return GetTickCount64() - last_ > limitMs_; }
+
+private:
+    ULONGLONG limitMs_;
+    ULONGLONG last_;
+};
+
+// ---------------------------------------------------------------------------
+// Posting to the window thread
+// ---------------------------------------------------------------------------
+
+// Carries (code, value) pairs from any thread to handler on the window
+// thread, through a hidden window made there. Each post carries the
+// generation it was made for; NewGeneration drops everything posted for
+// earlier ones, so that a late message of a stopped run raises nothing.
+class TWindowPoster {
+public:
+    // Codes 0..kCodes-1.
+    static constexpr unsigned kCodes = 16;
+
+    explicit TWindowPoster(std::function<void(unsigned code, LPARAM value)> handler);
+    ~TWindowPoster();
+    TWindowPoster(const TWindowPoster&) = delete;
+    TWindowPoster& operator=(const TWindowPoster&) = delete;
+
+    unsigned Generation() const { return generation_; }
+    // From now on, what was posted for earlier generations is dropped.
+    unsigned NewGeneration() { return ++generation_; }
+    // Any thread: handler(code, value) runs on the window thread if
+    // generation is still current when the message arrives.
+    void Post(unsigned generation, unsigned code, LPARAM value) const;
+
+private:
+    void Message(TMessage& message);
+
+    std::function<void(unsigned, LPARAM)> handler_;
+    std::atomic<unsigned> generation_{0};
+    HWND window_ = nullptr;
+};
+
+// ---------------------------------------------------------------------------
+// The wave-out stream
+// ---------------------------------------------------------------------------
+
+// The default wave-out device, opened in a 16-bit PCM format, fed by one
+// worker thread per run from a ring of four buffers of a twentieth of a
+// second each (at least 256 frames). The run's fill hook gives float frames;
+// the stream clips them to full scale, converts them and measures each
+// buffer's peaks (left: channel 0; right: channel 1, or channel 0 in mono).
+class TWaveOutStream {
+public:
+    static constexpr std::size_t kBuffers = 4;
+    // A device that returns no buffer for this long is taken as lost.
+    static constexpr ULONGLONG kStallMs = 3000;
+    // The code the stream posts at the end of each run (value: 1 when the
+    // device failed, else 0); owners post their own codes above it.
+    static constexpr unsigned kEndCode = 0;
+    static constexpr unsigned kFirstOwnerCode = 1;
+
+    // What one run does, called on the worker thread. Hooks left empty are
+    // not called.
+    struct Run {
+        // Writes up to maxFrames interleaved frames to out; the frames given
+        // (0: the end; the run ends when the device has played the rest).
+        std::function<std::int64_t(float* out, std::int64_t maxFrames)> fill;
+        // A buffer has been handed to the device.
+        std::function<void()> queued;
+        // A buffer came back from the device: it has been heard.
+        std::function<void(float peakLeft, float peakRight)> heard;
+        // After each wait for the device: the frames it has played since
+        // the run started (-1 when it cannot tell).
+        std::function<void(std::int64_t framesPlayed)> tick;
+        // At the end, before the end is posted: whether the device failed,
+        // and whether the run was stopped rather than ending by itself.
+        std::function<void(bool failed, bool stopped)> finished;
+    };
+
+    // onPosted(code, value) receives on the window thread what the current
+    // run posted, its end (kEndCode) included. What a run posted raises
+    // nothing once a newer run started or Discard was called.
+    explicit TWaveOutStream(std::function<void(unsigned code, LPARAM value)> onPosted);
+    ~TWaveOutStream();
+    TWaveOutStream(const TWaveOutStream&) = delete;
+    TWaveOutStream& operator=(const TWaveOutStream&) = delete;
+
+    // Opens the default device (closing any open one first); the device's
+    // answer (MMSYSERR_NOERROR when open). Rate and channels are not
+    // checked here.
+    MMRESULT Open(int rate, int channels);
+    // Stops the run and closes the device. Harmless when closed.
+    void Close();
+    bool IsOpen() const { return static_cast<bool>(device_); }
+    int Rate() const { return rate_; }
+    int Channels() const { return channels_; }
+
+    // Starts a run on the open device, stopping the one before, whose
+    // posts are dropped.
+    void Start(Run run);
+    // Stops the run at once: the device hands its buffers back. Its end is
+    // posted (stopped) unless discarded. Harmless without a run.
+    void StopRun();
+    // What the current run has posted and will post raises nothing.
+    void Discard() { poster_.NewGeneration(); }
+    // True from Start until the worker has finished.
+    bool Running() const { return running_; }
+
+    // Holds the device where it is (the stall check waits too) and goes on.
+    void Pause();
+    void Resume();
+
+    // Worker thread, inside a hook: posts (code, value) for the current run.
+    void Post(unsigned code, LPARAM value) const { poster_.Post(runGeneration_, code, value); }
+
+private:
+    void Work(Run run);
+    void Posted(unsigned code, LPARAM value);
+
+    std::function<void(unsigned, LPARAM)> onPosted_;
+    TEventHandle doneEvent_;  // signalled by the device when a buffer is done
+    TWaveOutHandle device_;
+    int rate_ = 0;
+    int channels_ = 0;
+    std::thread worker_;
+    unsigned runGeneration_ = 0;  // of the run the worker serves
+    std::atomic<bool> stopRequested_{false};
+    std::atomic<bool> paused_{false};
+    std::atomic<bool> running_{false};
+    TWindowPoster poster_;  // last: its window goes first, so no message arrives half-destroyed
+};

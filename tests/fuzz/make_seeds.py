@@ -1,0 +1,219 @@
+#!/usr/bin/env python3
+"""Writes the seed corpora of the fuzz targets that do not read PNG files
+(those take the PNG fixtures, made by tests/imaging/make_png_fixtures.py).
+
+Every seed is made here from small texts and numbers, laid out as the target
+reads its bytes (tests/fuzz/fuzz_check.h: Byte, Word, Long little-endian,
+Flag = Byte & 1, Range(lo, hi) = lo + Long % (hi - lo + 1), Text(max) = a Word
+length and the bytes). The same layout makes the regression inputs of
+tests/fuzz/<target>/ (--regressions FOLDER writes them there).
+
+Usage: make_seeds.py SEEDS_FOLDER
+       make_seeds.py --regressions TESTS_FUZZ_FOLDER
+"""
+import os
+import random
+import struct
+import sys
+import zlib
+
+
+class In:
+    """The bytes of one input, written in the order the target reads them."""
+
+    def __init__(self):
+        self.data = b''
+
+    def byte(self, v):
+        self.data += bytes([v & 0xFF])
+        return self
+
+    def word(self, v):
+        self.data += struct.pack('<H', v & 0xFFFF)
+        return self
+
+    def long(self, v):
+        self.data += struct.pack('<I', v & 0xFFFFFFFF)
+        return self
+
+    def float(self, f):
+        self.data += struct.pack('<f', f)
+        return self
+
+    def flag(self, b):
+        return self.byte(1 if b else 0)
+
+    def range(self, lo, v):
+        return self.long(v - lo)
+
+    def text(self, s):
+        s = s.encode('latin-1') if isinstance(s, str) else s
+        return self.word(len(s)).raw(s)
+
+    def raw(self, s):
+        self.data += s.encode('latin-1') if isinstance(s, str) else s
+        return self
+
+
+TEXTS = ['', 'a', 'ab', 'abc', 'Hello World', 'caf\xe9 cr\xe8me', 'line one\r\nline two\r\n',
+         'x' * 100, 'tab\there', 'a_b=c?d', '=?iso-8859-1?Q?x?=', '\x00\x01\x02\xff\xfe',
+         ''.join(chr(i) for i in range(256)), 'The quick brown fox jumps over the lazy dog. ' * 5]
+
+URLS = ['http://user:pass@host:81/a/b?x=1', 'http://host:8080/p', 'ftp://u:pa:ss@h/', 'HTTP://Host',
+        'svn+ssh://me@repo/x', 'http://host?q=1', 'host.example/x', 'user@host', '/cgi/q?a=1', '//host:99/x',
+        '/', 'http:/x', 'mailto:someone@example.org', '/q?u=http://other/x', './c', '../../c',
+        'http://[::1]:8080/x', 'http://h/x#frag', 'http://a@b@c:1:2/']
+
+# Effects: the kinds of tests/fuzz/effects.cpp in order, with typical
+# parameters (the values their dialogs' presets use).
+EFFECTS = [
+    (0, [200, 100]), (1, [3000, 100]), (2, [1000, 50]), (3, [1000, 50]), (4, [-10, 200, 50]),
+    (5, [6, 5000, 80]), (6, [-10, 1000, 50]), (7, None), (8, [200, 70, 40]), (9, [30, 60, 60, 30, 11025]),
+    (10, [300, 30, 45]), (11, [14, 50, 30, 99, 18, 40]), (12, [31, 45, 60, 25, 12, 90]), (13, [40, 15, 95]),
+    (14, [-20, 50, 100]), (15, [-30, 90, 20]), (16, [150]), (17, [90]), (18, [20, 100]), (19, None),
+    (20, [80, 20, 20, 80]), (21, []), (22, []), (23, []), (24, [70]), (25, [50]),
+]
+RATES = [1000, 2000, 8000, 11025, 22050, 44100, 48000, 96000, 192000, 192001, 384000]
+
+
+def param(i, v):
+    """A parameter as Param() reads it: 0, 100, or a 16-bit value (x 0.01)."""
+    if v == 0:
+        return i.byte(0)
+    if v == 100:
+        return i.byte(1)
+    if float(v).is_integer() and -32768 <= v <= 32767:
+        return i.byte(3).word(int(v) + 32768).flag(True)
+    return i.byte(3).word(int(round(v * 100)) + 32768).flag(False)
+
+
+def effect(kind, params, rate_index, channels, frames, signal=None, flags=0, raw=None):
+    i = In().range(0, kind).flag(False).range(0, rate_index).range(1, channels).range(0, frames)
+    if kind == 7:
+        i.range(0, 3)
+        for v in [0.5, -1.0, 1.2, 250, 1000, 4000]:
+            param(i, v)
+    elif kind == 19:
+        i.range(0, 3)
+        for v in [100, 20, 200]:
+            param(i, v)
+    else:
+        for v in params:
+            param(i, v)
+        if kind == 9:
+            i.range(-2, 8)
+        if kind == 17:
+            i.flag(flags == -1)
+    if raw is not None:
+        i.flag(True)
+        for v in raw:
+            i.float(v)
+    else:
+        i.flag(False)
+        for v in signal or []:
+            i.word(int(v * 8192) & 0xFFFF)
+    i.range(1, 2).range(1, 100).range(1, 7).flag(True)
+    return i.data
+
+
+def seeds():
+    rnd = random.Random(20)
+    out = {}
+    out['base64'] = [In().range(4, 76).range(1, 3).raw(t).data for t in TEXTS]
+    out['mime_words'] = [In().flag(b).range(0, cs).range(0, col).flag(fold).text(sp).raw(t).data
+                         for t in TEXTS for (b, cs, col, fold, sp) in
+                         [(True, 0, 76, True, ''), (False, 1, 40, True, '()'), (False, 2, 25, False, ' ')]]
+    out['url_split'] = [In().flag(True).raw(u).data for u in URLS] + [
+        In().flag(False).text('http').text('me').text('secret').flag(False).text('example.org').text('8080')
+        .text('/index.html?q=1#top').data,
+        In().flag(False).text('https').text('').flag(True).text('fe80::1').text('443').text('/').data]
+    challenge = bytes(range(1, 9))
+    out['ntlm_challenge'] = [
+        In().range(0, 0).range(0, 0).text('DOMAIN').text('SERVER').text('DOMAIN.LOCAL').raw(challenge)
+        .flag(True).data,
+        In().range(0, 0).range(0, 0).text('T\x00A\x00').text('').text('').raw(challenge).flag(False).data,
+        In().range(0, 0).range(0, 1).raw(b'NTLMSSP\x00\x02\x00\x00\x00' + bytes(20) + challenge + bytes(16)).data,
+        In().range(0, 7).range(0, 5).range(0, 3).range(0, 4).data]
+    out['content_coding'] = [
+        In().float(0).float(1).float(0.5).flag(True).flag(True).flag(False).float(0.25).flag(True)
+        .flag(True).float(0.125).flag(True).flag(False).text(enc).text(body).data
+        for enc, body in [('a', 'body'), ('b, a', 'x'), ('identity', 'plain'), ('gzip', 'zz'), ('', 'none')]]
+    out['inflate'] = [In().flag(rt).range(0, level).range(1, 7).range(1, 11).raw(
+        t if rt else zlib.compress(t.encode('latin-1'), level)).data
+        for t in TEXTS for (rt, level) in [(True, 6), (False, 9), (False, 0)]]
+    cm = []
+    for src, ss, dst, ts, bits in [(4, 3, 6, 3, 8), (5, 4, 7, 4, 16), (9, 4, 4, 3, 8), (10, 3, 6, 3, 8),
+                                   (11, 3, 4, 3, 8), (1, 1, 1, 1, 4), (2, 1, 2, 1, 2), (3, 2, 1, 1, 8)]:
+        i = In().range(0, src).range(0, dst).range(1, ss).range(1, ts).range(1, bits).range(1, bits)
+        i.byte(0).byte(2).flag(False).range(0, 16).byte(0xFF).flag(False)
+        i.raw(bytes(rnd.randrange(256) for _ in range(16 * 4 * 2)))
+        cm.append(i.data)
+    out['colour_manager'] = cm
+    fx = []
+    for kind, params in EFFECTS:
+        signal = [0.5 * (rnd.random() * 2 - 1) for _ in range(2 * 300)]
+        fx.append(effect(kind, params, 5, 2, 300, signal))
+    out['effects'] = fx
+    return out
+
+
+def regressions():
+    """The inputs that once broke a check, by target."""
+    return {
+        'url_split': {
+            'hash_ends_the_host': In().flag(True).raw('http://good.example#@evil.example/').data,
+            'hash_after_the_port': In().flag(True).raw('http://host.example:8080#top').data,
+            'ipv6_literal_without_port': In().flag(False).text('http').text('').flag(True).text('::1').text('')
+            .text('/index.html').data,
+        },
+        'effects': {
+            'normalize_denormal_peak': effect(17, [100], 5, 1, 4, flags=-1, raw=[1e-40, -1e-40, 5e-41, 0]),
+            'pitch_change_at_384000': effect(25, [50], 10, 1, 2000, [0.25] * 2000),
+            'pitch_change_length_at_1000': effect(25, [300], 0, 1, 100, [0.25] * 100),
+        },
+        'content_coding': {
+            'quality_not_a_number': In().float(float('nan')).float(1e16).float(-1e16).flag(True)
+            .flag(True).flag(False).flag(True).flag(False).flag(True).flag(False).text('a').text('x').data,
+        },
+        'mime_words': {
+            'base64_fold_counts_the_tab': In().flag(True).range(0, 1).range(0, 25).flag(True).text('')
+            .raw('abcdefghijklmnopqrstuvwxyz').data,
+        },
+        'ntlm_challenge': {
+            'host_longer_than_a_length_field': In().range(0, 7).range(0, 70000).range(0, 0).range(0, 1).data,
+            # Found by fuzzing: a target name right after a 32-byte header was
+            # read as target information, and the message refused.
+            'target_name_after_the_short_header': In().range(0, 0).range(0, 0)
+            .text(b'\xff' * 30 + b'\x02\x00\x08\x02\x00\x05\x80\x00\x03').text('').text('').raw(bytes(8))
+            .flag(False).data,
+        },
+        'colour_manager': {
+            # Found by fuzzing: a row of no pixels and no memory was copied
+            # from a null pointer.
+            'no_pixels_from_no_memory': In().range(0, 2).range(0, 2).range(1, 1).range(1, 1).range(1, 1)
+            .range(1, 1).byte(0).byte(0).flag(False).range(0, 0).byte(0xFF).flag(False).data,
+            'lab_with_one_sample': In().range(0, 10).range(0, 6).range(1, 1).range(1, 3).range(1, 8).range(1, 8)
+            .byte(0).byte(0).flag(False).range(0, 1).byte(0xFF).flag(False).raw(b'\x80').data,
+        },
+    }
+
+
+def write(folder, name, data):
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, name), 'wb') as f:
+        f.write(data)
+
+
+def main():
+    if sys.argv[1] == '--regressions':
+        for target, inputs in regressions().items():
+            for name, data in inputs.items():
+                write(os.path.join(sys.argv[2], target), name, data)
+        return
+    for target, inputs in seeds().items():
+        for n, data in enumerate(inputs):
+            write(os.path.join(sys.argv[1], target), 'seed%03d' % n, data)
+
+
+if __name__ == '__main__':
+    main()
