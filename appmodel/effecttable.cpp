@@ -140,7 +140,8 @@ std::vector<TEffectRow> MakeTable() {
                  [](B& b, SampleArray& s, const V& v) { return b.ApplyEcho(s, F(v, 0), F(v, 1), F(v, 2)); }});
     t.push_back({L"ActionReverb", L"ApplyReverb", K::Reverb,
                  {{L"DelayTime", &G::DefReverbDelayTime, 0, 1000, 30}, Percent(L"MixDepth", &G::DefReverbMixDepth, 60),
-                  Percent(L"FeedbackGain", &G::DefReverbFeedbackGain, 60), Percent(L"ReverbGain", &G::DefReverbGain, 30),
+                  Percent(L"FeedbackGain", &G::DefReverbFeedbackGain, 60),
+                  Percent(L"ReverbGain", &G::DefReverbGain, 30),
                   {L"ReverbFrequency", &G::DefReverbFrequency, 10, 22500, 11025},
                   {L"Taps", &G::DefReverbTaps, 0, 10, 8}},
                  {{L"Allien Saying", {30, 60, 60, 30, 11025, 8}},

@@ -59,7 +59,8 @@ void WriteDefaultFavorites() {
         std::wstring values = d.Values ? d.Values : L"";
         if (d.Preset) {
             const TEffectPreset* preset = EffectRow(d.Command).FindPreset(d.Preset);
-            if (!preset) throw Exception(std::wstring(L"The effect ") + d.Command + L" has no preset " + d.Preset + L".");
+            if (!preset)
+                throw Exception(std::wstring(L"The effect ") + d.Command + L" has no preset " + d.Preset + L".");
             for (std::size_t i = 0; i < preset->Values.size(); ++i)
                 values += (i ? L"," : L"") + std::to_wstring(preset->Values[i]);
         }

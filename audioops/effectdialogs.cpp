@@ -37,7 +37,8 @@ TCossFadeForm::TCossFadeForm(TComponent* owner, IEffectPreviewHost* host)
 }
 
 TDynamicRangeCompressorForm::TDynamicRangeCompressorForm(TComponent* owner, IEffectPreviewHost* host)
-    : TSliderEffectForm(owner, host, L"Dynamic Range Compressor", 335, 171, EffectRow(L"ActionDynamicRangeCompressor"), {1, 0}) {
+    : TSliderEffectForm(owner, host, L"Dynamic Range Compressor", 335, 171,
+                        EffectRow(L"ActionDynamicRangeCompressor"), {1, 0}) {
     TLoadingBracket loading(this);
     BuildRows({{L"Threshold", L"&Threshold:", L"-40 dB", L"0 dB", 4, Lenient, true},
                  Percent(L"Rate", L"&Rate:")});
