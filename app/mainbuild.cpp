@@ -193,11 +193,15 @@ void TMainForm::BuildForm() {
 }
 
 TAction* TMainForm::Act(const std::wstring& name) const {
+    // A misspelt name in the wiring is a programming error: say which.
+    if (TAction* a = FindAction(name)) return a;
+    throw Exception(L"The main window has no action \"" + name + L"\".");
+}
+
+TAction* TMainForm::FindAction(const std::wstring& name) const {
     auto it = actions_.find(name);
     return it == actions_.end() ? nullptr : it->second;
 }
-
-TAction* TMainForm::FindAction(const std::wstring& name) const { return Act(name); }
 
 bool TMainForm::RunHandler(const std::wstring& name) {
     auto it = handlers_.find(name);
@@ -207,7 +211,7 @@ bool TMainForm::RunHandler(const std::wstring& name) {
 }
 
 void TMainForm::RunCommand(const std::wstring& action) {
-    if (TAction* a = Act(action); a && a->OnExecute) a->OnExecute(a);
+    if (TAction* a = FindAction(action); a && a->OnExecute) a->OnExecute(a);
 }
 
 void TMainForm::BindHandlers() {

@@ -36,13 +36,12 @@ public:
         // form's own centring on whichever window is the main one.
         form_->SetPosition(poDesigned);
     }
-    ~TMainProgressWindow() override { form_->Free(); }
     bool Showing() const override { return form_->Visible(); }
     void ShowCentered(TCustomForm* over) override {
         form_->SetBorderStyle(bsSingle);
         form_->SetHeight(128);
         form_->SetWidth(300);
-        CenterOnOwner(form_, over);
+        CenterOnOwner(form_.get(), over);
         form_->Show();
     }
     void SetPosition(int percent) override { form_->ProgressBar->SetPosition(percent); }
@@ -57,7 +56,7 @@ public:
     }
 
 private:
-    TFormProgress* form_;
+    TObjectPtr<TFormProgress> form_;
 };
 
 }  // namespace

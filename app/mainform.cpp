@@ -633,7 +633,7 @@ void TMainForm::ActionSelectAllExecute() {
 // ---------------------------------------------------------------------------
 
 void TMainForm::SetCommandEnabled(const std::wstring& action, bool enabled) {
-    if (TAction* a = Act(action)) a->SetEnabled(enabled);
+    if (TAction* a = FindAction(action)) a->SetEnabled(enabled);
     else chrome_->SetItemEnabled(action, enabled);
 }
 

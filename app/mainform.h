@@ -27,6 +27,7 @@
 #include "platform/controls/forms.h"
 
 class TAction;
+struct TEffectRow;
 class TActionList;
 class TOpenDialog;
 class TPanel;
@@ -133,6 +134,9 @@ public:
     TActionList* ActionList() const { return actionList_; }
     // The action of that name ("ActionNewFile"), or nullptr.
     TAction* FindAction(const std::wstring& name) const;
+    // The action of that name, which the wiring expects to exist; raises
+    // Exception naming it when there is none.
+    TAction* Act(const std::wstring& name) const;
     // Runs a bar button's click handler by name; false when there is none.
     bool RunHandler(const std::wstring& name);
     TTimer* TimerAfterShow() const { return timerAfterShow_; }
@@ -206,7 +210,6 @@ private:
     void BuildForm();
     void BuildActions();
     void BindHandlers();
-    TAction* Act(const std::wstring& name) const;
     void SetCommandEnabled(const std::wstring& action, bool enabled);
     // The save prompt: true when the operation may go on.
     bool SavePrompt();
@@ -290,7 +293,8 @@ public:
     // One preview pass: the selection through the effect, onto the player.
     // False when nothing was played.
     bool PlayPreviewBlock();
-    // Applies the effect of PreviewOperationTypes to data; false (and data
+    // Applies the effect whose preview kind PreviewOperationTypes names to
+    // data (none: data as it is); false (and data
     // empty) after the failure message when the effect gave no array.
     bool PreviewTransform(SampleArray& data);
     void AudioTransformTransformBlock(int percent);
@@ -299,10 +303,10 @@ public:
 
 private:
     void BindEffectHandlers();
-    // The command pattern: Stop, selection, the dialog (when there is one)
-    // and on OK the editor operation, Modified and the optional Play.
-    void RunEffect(TForm* dialog, bool preview, const std::function<void()>& load,
-                   const std::function<void()>& store, const std::function<void(IAudioEditor2Transform&)>& apply);
+    // A command of the effect table: Stop, selection, the row's dialog (when
+    // there is one) and on OK the row's editor operation with the stored
+    // values, Modified and the optional Play.
+    void RunEffect(const TEffectRow& row);
     void ApplyToSelection(const std::function<void(IAudioEditor2Transform&)>& apply);
     void ActionEnvelopeExecute();
     void ActionFadeOutAndTrimExecute();

@@ -9,6 +9,7 @@
 #include "app/mainform.h"
 #include "platform/controls/actnlist.h"
 #include "platform/controls/stdctrls.h"
+#include "platform/rtl/scopeguard.h"
 
 namespace {
 
@@ -160,7 +161,8 @@ void TMainForm::ForwardStep() {
 
 void TMainForm::AudioEditorChangePosition() {
     FInPositionUpdate = true;
-    try {
+    const TScopeGuard endUpdate([this] { FInPositionUpdate = false; });
+    {
         IAudioEditor2Position& pos = editor_->GetPosition();
         auto text = [&pos](std::int64_t samples) { return FormatMs(ToInt32(pos.SamplesToMs(samples))); };
         const std::int64_t length = pos.GetLength();
@@ -176,11 +178,7 @@ void TMainForm::AudioEditorChangePosition() {
             scrollBarEnd_->SetPosition(static_cast<int>(RoundEven(static_cast<double>(se) / l * kScrollMax)));
         }
         FeedFrequencyAnalysis();
-    } catch (...) {
-        FInPositionUpdate = false;
-        throw;
     }
-    FInPositionUpdate = false;
 }
 
 // While playing, the Select End panel shows the running time; the event
@@ -207,7 +205,8 @@ void TMainForm::AudioEditorDragOver(void* source, bool& accept) {
 void TMainForm::ScrollBarsToSelection() {
     if (FInPositionUpdate) return;
     FInScrollBarChange = true;
-    try {
+    const TScopeGuard endChange([this] { FInScrollBarChange = false; });
+    {
         IAudioEditor2Position& pos = editor_->GetPosition();
         const double length = static_cast<double>(pos.GetLength());
         const std::int64_t a = RoundEven(length * scrollBarStart_->Position() / kScrollMax);
@@ -215,11 +214,7 @@ void TMainForm::ScrollBarsToSelection() {
         pos.SetSelectionActive(true);
         pos.SetSelectionStart(std::min(a, b));
         pos.SetSelectionEnd(std::max(a, b));
-    } catch (...) {
-        FInScrollBarChange = false;
-        throw;
     }
-    FInScrollBarChange = false;
 }
 
 void TMainForm::FeedFrequencyAnalysis() {}

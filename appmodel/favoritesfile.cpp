@@ -1,5 +1,6 @@
 #include "appmodel/favoritesfile.h"
 
+#include "appmodel/effecttable.h"
 #include "platform/rtl/inifiles.h"
 #include "platform/rtl/stringlist.h"
 #include "platform/rtl/sysutils.h"
@@ -29,21 +30,42 @@ std::vector<std::wstring> SectionsOf(TIniFile& ini) {
 std::wstring FavoritesFileName() { return TGlobalVars::UserDataFolder + FavoritesFileTitle; }
 
 void WriteDefaultFavorites() {
-    static const TFavorite defaults[] = {
-        {L"Half Volume", L"Ctrl+H", L"50", L"Amplify", false},
-        {L"Double Volume", L"Ctrl+D", L"200", L"Amplify", false},
-        {L"Fade In", L"", L"0,100", L"Fade", false},
-        {L"Fade Out", L"", L"100,0", L"Fade", false},
-        {L"Normalize Audio Level", L"", L"75", L"Normalize", false},
-        {L"Double Speed", L"Ctrl+1", L"200", L"Speed Change", false},
-        {L"Slow Down Speed", L"Ctrl+2", L"70", L"Speed Change", false},
-        {L"Many Echoes", L"Ctrl+3", L"500,50,70", L"Echo", false},
-        {L"Very Large Cavern Effect", L"Ctrl+4", L"360,35,50", L"Echo", false},
-        {L"Allien Saying Effect", L"Ctrl+5", L"30,60,60,30,11025,8", L"Reverb", false},
-        {L"Radio", L"Ctrl+6", L"2000", L"High Pass", false},
-        {L"Cassette Noise Reduce", L"Ctrl+7", L"-13,99,55", L"Noise Reduction", false},
+    // Each default runs an effect with one of its presets, read from the
+    // effect table; "Radio" alone has values of its own.
+    struct TDefault {
+        const wchar_t* Name;
+        const wchar_t* ShortCut;
+        const wchar_t* Command;  // the effect table's row
+        const wchar_t* Preset;   // nullptr: Values
+        const wchar_t* Values;
+        const wchar_t* Flag;
     };
-    for (const TFavorite& favorite : defaults) WriteFavorite(favorite);
+    static const TDefault defaults[] = {
+        {L"Half Volume", L"Ctrl+H", L"ActionAmplify", L"Half Volume", nullptr, L"Amplify"},
+        {L"Double Volume", L"Ctrl+D", L"ActionAmplify", L"Double Volume", nullptr, L"Amplify"},
+        {L"Fade In", L"", L"ActionCrossFade", L"Full Fade In", nullptr, L"Fade"},
+        {L"Fade Out", L"", L"ActionCrossFade", L"Full Fade Out", nullptr, L"Fade"},
+        {L"Normalize Audio Level", L"", L"ActionNormalize", L"Normal Audio Level", nullptr, L"Normalize"},
+        {L"Double Speed", L"Ctrl+1", L"ActionSpeedChange", L"Double Speed", nullptr, L"Speed Change"},
+        {L"Slow Down Speed", L"Ctrl+2", L"ActionSpeedChange", L"Slow Down", nullptr, L"Speed Change"},
+        {L"Many Echoes", L"Ctrl+3", L"ActionEcho", L"Many Echoes", nullptr, L"Echo"},
+        {L"Very Large Cavern Effect", L"Ctrl+4", L"ActionEcho", L"Very Large Cavern", nullptr, L"Echo"},
+        {L"Allien Saying Effect", L"Ctrl+5", L"ActionReverb", L"Allien Saying", nullptr, L"Reverb"},
+        {L"Radio", L"Ctrl+6", L"ActionHighPass", nullptr, L"2000", L"High Pass"},
+        {L"Cassette Noise Reduce", L"Ctrl+7", L"ActionNoiseReduction", L"Cassette Noise Reduce", nullptr,
+         L"Noise Reduction"},
+    };
+    for (const TDefault& d : defaults) {
+        std::wstring values = d.Values ? d.Values : L"";
+        if (d.Preset) {
+            const TEffectPreset* preset = EffectRow(d.Command).FindPreset(d.Preset);
+            if (!preset)
+                throw Exception(std::wstring(L"The effect ") + d.Command + L" has no preset " + d.Preset + L".");
+            for (std::size_t i = 0; i < preset->Values.size(); ++i)
+                values += (i ? L"," : L"") + std::to_wstring(preset->Values[i]);
+        }
+        WriteFavorite({d.Name, d.ShortCut, values, d.Flag, false});
+    }
 }
 
 std::vector<TFavorite> ReadFavorites() {

@@ -4,11 +4,19 @@
 #include "appmodel/globals.h"
 #include "audioops/dialogutils.h"
 #include "platform/graphics/colors.h"
+#include "platform/rtl/scopeguard.h"
 #include "platform/rtl/sysutils.h"
 
 namespace {
 const wchar_t* const PreviewCaption = L"&Preview";
 const wchar_t* const StopCaption = L"&Stop";
+
+// The row's parameter called name.
+TEffectParamRow BoundParam(const TEffectRow& row, const std::wstring& name) {
+    for (const TEffectParamRow& param : row.Params)
+        if (name == param.Name) return param;
+    throw Exception(std::wstring(L"The effect ") + row.Command + L" has no parameter " + name + L".");
+}
 
 // The busy cursor for a scope.
 struct TBusyCursor {
@@ -53,8 +61,8 @@ void SignedNumberKeyFilter(TCustomEdit* edit, wchar_t& key) {
 // ---------------------------------------------------------------------------
 
 TEffectForm::TEffectForm(TComponent* owner, IEffectPreviewHost* host, const wchar_t* caption, int clientWidth,
-                         int clientHeight, int effectId)
-    : TForm(owner), host_(host), effectId_(effectId) {
+                         int clientHeight, const TEffectRow& row)
+    : TForm(owner), host_(host), row_(&row) {
     SetBorderStyle(bsDialog);
     SetBorderIcons(biSystemMenu);
     SetCaption(caption);
@@ -62,7 +70,7 @@ TEffectForm::TEffectForm(TComponent* owner, IEffectPreviewHost* host, const wcha
     SetClientWidth(clientWidth);
     SetClientHeight(clientHeight);
     OnShow = [this](TObject* sender) { FormShow(sender); };
-    if (effectId > 0) {
+    if (EffectId() > 0) {
         TimerMonitor = new TTimer(this);
         TimerMonitor->SetName(L"TimerMonitor");
         TimerMonitor->SetInterval(50);
@@ -71,12 +79,11 @@ TEffectForm::TEffectForm(TComponent* owner, IEffectPreviewHost* host, const wcha
     }
 }
 
-void TEffectForm::MakePresets(TWinControl* parent, int labelLeft, int labelTop, int left, int top, int width,
-                              const std::vector<std::wstring>& labels) {
+void TEffectForm::MakePresets(TWinControl* parent, int labelLeft, int labelTop, int left, int top, int width) {
     LabelPreset = NamedLabel(this, parent, L"LabelPreset", L"&Presets:", labelLeft, labelTop);
     ComboBoxPreset = PlaceList(this, parent, {L"Select Preset"}, left, top, width);
     ComboBoxPreset->SetName(L"ComboBoxPreset");
-    for (const std::wstring& label : labels) ComboBoxPreset->Items()->Add(label);
+    for (const TEffectPreset& preset : row_->Presets) ComboBoxPreset->Items()->Add(preset.Label);
     ComboBoxPreset->SetItemIndex(0);
     ComboBoxPreset->OnChange = [this](TObject* sender) { ComboBoxPresetChange(sender); };
     LabelPreset->SetFocusControl(ComboBoxPreset);
@@ -90,7 +97,7 @@ void TEffectForm::MakeBevel(int top, int width) {
 
 void TEffectForm::MakeButtons(int top, int previewLeft, int okLeft, int cancelLeft, int helpLeft, int helpTop,
                               TModalResult okResult) {
-    if (effectId_ > 0) {
+    if (EffectId() > 0) {
         ButtonPreview = PlaceButton(this, this, PreviewCaption, previewLeft, top, mrNone, 73);
         ButtonPreview->SetName(L"ButtonPreview");
         ButtonPreview->SetCaption(PreviewCaption);
@@ -122,7 +129,7 @@ void TEffectForm::EnableControls(bool enabled) {
 void TEffectForm::FormShow(TObject*) {
     FixDialogFont(this);
     ShowValues();
-    if (effectId_ > 0) {
+    if (EffectId() > 0) {
         host_->SetPreviewing(false);
         TimerMonitor->SetEnabled(false);
     }
@@ -144,19 +151,18 @@ void TEffectForm::ButtonPreviewClick(TObject*) {
     }
     EnableControls(false);
     ButtonPreview->SetCaption(StopCaption);
-    try {
-        StoreParams();
-        host_->StartPreview();
-    } catch (...) {
-        // Back to idle before the error is reported: without this the
-        // controls would stay disabled under "&Stop" with no timer left to
-        // restore them.
+    // On a failure, back to idle before the error is reported: without this
+    // the controls would stay disabled under "&Stop" with no timer left to
+    // restore them.
+    TScopeGuard idle([this] {
         if (host_->Previewing()) host_->StopPreview();
         ButtonPreview->SetCaption(PreviewCaption);
         EnableControls(true);
         TimerMonitor->SetEnabled(false);
-        throw;
-    }
+    });
+    StoreParams();
+    host_->StartPreview();
+    idle.Dismiss();
     TimerMonitor->SetEnabled(true);
 }
 
@@ -170,16 +176,22 @@ void TEffectForm::TimerMonitorTimer(TObject*) {
 
 void TEffectForm::ButtonHelpClick(TObject*) { ShowHelpTopic(this, L"Effects"); }
 
+std::size_t TEffectForm::IndexOf(const std::int32_t* field) const {
+    for (std::size_t i = 0; i < row_->Params.size(); ++i)
+        if (row_->Params[i].Field == field) return i;
+    throw Exception(std::wstring(L"The effect ") + row_->Command + L" has no such parameter.");
+}
+
+const TEffectParamRow& TEffectForm::ParamOf(const std::int32_t* field) const { return row_->Params[IndexOf(field)]; }
+
 // ---------------------------------------------------------------------------
 // TSliderEffectForm
 // ---------------------------------------------------------------------------
 
 TSliderEffectForm::TSliderEffectForm(TComponent* owner, IEffectPreviewHost* host, const wchar_t* caption,
-                                     int clientWidth, int clientHeight, int effectId,
-                                     std::vector<TPresetDesign> presets, std::vector<int> presetOrder)
-    : TEffectForm(owner, host, caption, clientWidth, clientHeight, effectId),
-      presets_(std::move(presets)),
-      presetOrder_(std::move(presetOrder)) {
+                                     int clientWidth, int clientHeight, const TEffectRow& row,
+                                     std::vector<int> presetOrder)
+    : TEffectForm(owner, host, caption, clientWidth, clientHeight, row), presetOrder_(std::move(presetOrder)) {
     params_.reserve(8);
 }
 
@@ -189,6 +201,7 @@ TEffectParam& TSliderEffectForm::AddParam(const TParamDesign& design, TWinContro
     const std::wstring name = design.Name;
     TEffectParam param;
     param.Design = design;
+    param.Bound = BoundParam(Row(), design.Name);
     param.Label = NamedLabel(this, parent, L"Label" + name, design.Caption, labelLeft, top + 12);
     param.Edit = Place<TEdit>(this, parent, editLeft, top + 8, 41, 21);
     param.Edit->SetName(L"Edit" + name);
@@ -199,8 +212,8 @@ TEffectParam& TSliderEffectForm::AddParam(const TParamDesign& design, TWinContro
     param.Slider->SetName(L"ImageSlider" + name);
     param.Slider->SetIncrement(1);
     param.Slider->SetOptions(soSmooth);
-    param.Slider->SetMinMax(design.Min, design.Max);
-    param.Slider->SetValue(design.Min);
+    param.Slider->SetMinMax(param.Bound.Min, param.Bound.Max);
+    param.Slider->SetValue(param.Bound.Min);
     param.MinLabel = NamedLabel(this, parent, L"Label" + name + L"Min", design.MinLabel, sliderLeft + 6, top + 23);
     param.MaxLabel = NamedLabel(this, parent, L"Label" + name + L"Max", design.MaxLabel, 0, top + 23);
     param.MaxLabel->SetAlignment(taRightJustify);
@@ -232,9 +245,7 @@ void TSliderEffectForm::BuildRows(const std::vector<TParamDesign>& rows) {
 
 void TSliderEffectForm::FinishLayout(int presetTop, bool okHandler) {
     const int right = ClientWidth() - 13;
-    std::vector<std::wstring> labels;
-    for (const TPresetDesign& preset : presets_) labels.push_back(preset.Label);
-    MakePresets(this, 8, presetTop, 96, presetTop, right - 96, labels);
+    MakePresets(this, 8, presetTop, 96, presetTop, right - 96);
     MakeBevel(presetTop + 32, right - 8);
     MakeButtons(presetTop + 42, 8, 96, 176, right - 73, presetTop + 41, mrOk);
     if (okHandler) ButtonOK->OnClick = [this](TObject* sender) { ButtonOKClick(sender); };
@@ -253,12 +264,12 @@ void TSliderEffectForm::FinishLayout(int presetTop, bool okHandler) {
 }
 
 void TSliderEffectForm::LoadParams() {
-    for (TEffectParam& param : params_) param.Slider->SetValue(*param.Design.Field);
+    for (TEffectParam& param : params_) param.Slider->SetValue(*param.Bound.Field);
 }
 
 void TSliderEffectForm::StoreParams() {
     if (EffectId() > 0) TGlobalVars::PreviewOperationTypes = EffectId();
-    for (TEffectParam& param : params_) *param.Design.Field = param.Slider->Value();
+    for (TEffectParam& param : params_) *param.Bound.Field = param.Slider->Value();
 }
 
 void TSliderEffectForm::SetParam(int index, int value) { params_[index].Slider->SetValue(value); }
@@ -315,12 +326,15 @@ void TSliderEffectForm::EnableValueControls(bool enabled) {
     }
 }
 
-void TSliderEffectForm::ApplyPreset(int item) {
-    const std::vector<int>& values = presets_[item - 1].Values;
+void TSliderEffectForm::SetValues(const TEffectValues& values) {
+    auto set = [this, &values](int i) {
+        const std::size_t k = IndexOf(params_[static_cast<std::size_t>(i)].Bound.Field);
+        if (k < values.size()) SetParam(i, values[k]);
+    };
     if (presetOrder_.empty()) {
-        for (int i = 0; i < ParamCount() && i < static_cast<int>(values.size()); ++i) SetParam(i, values[i]);
+        for (int i = 0; i < ParamCount(); ++i) set(i);
     } else {
-        for (int i : presetOrder_) SetParam(i, values[i]);
+        for (int i : presetOrder_) set(i);
     }
 }
 

@@ -1,8 +1,8 @@
 // The effect dialog family's shared behaviour. Every effect dialog is a
 // TEffectForm: it loads its values from the settings block (LoadParams),
-// stores them back (StoreParams: the effect's preview id first, then the
-// values), offers a list of presets whose item 0 "Select Preset" does
-// nothing, and, when the effect has a preview, a Preview button that stores
+// stores them back (StoreParams: the effect's preview kind first, then the
+// values), offers the presets of its effect-table row (appmodel/effecttable.h)
+// in a list whose item 0 "Select Preset" does nothing, and, when the effect has a preview, a Preview button that stores
 // the values and asks the host to play the processed selection. A 50 ms
 // monitor timer then re-enables the controls once the host's transform is
 // done and brings back "&Preview" when the preview ended.
@@ -17,6 +17,7 @@
 // labels, kept in step both ways (see TSliderEffectForm).
 #pragma once
 
+#include "appmodel/effecttable.h"
 #include "audioops/effecthost.h"
 #include "audioops/imageslider.h"
 #include "platform/controls/extctrls.h"
@@ -46,15 +47,21 @@ public:
     TButton* ButtonHelp = nullptr;
     TTimer* TimerMonitor = nullptr;  // none in a dialog without preview
 
-    // The preview id StoreParams writes to PreviewOperationTypes; 0 for a
-    // dialog without preview, which leaves it alone.
-    int EffectId() const { return effectId_; }
+    // The stored number of the row's preview kind, which StoreParams writes
+    // to PreviewOperationTypes; 0 for a dialog without preview, which leaves
+    // it alone.
+    int EffectId() const { return PreviewNumber(row_->Preview); }
+    // The dialog's row of the effect table.
+    const TEffectRow& Row() const { return *row_; }
 
     // The settings block's values into the controls.
     virtual void LoadParams() = 0;
     // PreviewOperationTypes := EffectId (when it has one), then the values.
     // A value that cannot be converted raises before anything is written.
     virtual void StoreParams() = 0;
+    // Values in the order of the row's parameter rows into the controls
+    // (what a preset does).
+    virtual void SetValues(const TEffectValues& values) = 0;
     // The value controls (edit fields read-only rather than disabled), then
     // the presets row and the buttons.
     void EnableControls(bool enabled);
@@ -74,13 +81,12 @@ public:
 
 protected:
     // A fixed dialog frame with a close box only, Tahoma 8, the client size;
-    // with effectId > 0 the monitor timer (50 ms) is made.
+    // with a preview kind in the row the monitor timer (50 ms) is made.
     TEffectForm(TComponent* owner, IEffectPreviewHost* host, const wchar_t* caption, int clientWidth,
-                int clientHeight, int effectId);
+                int clientHeight, const TEffectRow& row);
 
-    // Builders of the common controls.
-    void MakePresets(TWinControl* parent, int labelLeft, int labelTop, int left, int top, int width,
-                     const std::vector<std::wstring>& labels);
+    // Builders of the common controls; the presets list holds the row's.
+    void MakePresets(TWinControl* parent, int labelLeft, int labelTop, int left, int top, int width);
     void MakeBevel(int top, int width);
     // Preview (when the dialog has one) at previewLeft, OK, Cancel, Help.
     void MakeButtons(int top, int previewLeft, int okLeft, int cancelLeft, int helpLeft, int helpTop,
@@ -89,8 +95,12 @@ protected:
     // Enables or disables the value controls (before the presets row).
     virtual void EnableValueControls(bool enabled) = 0;
     // Preset item (1 ... count) into the controls.
-    virtual void ApplyPreset(int item) = 0;
-    virtual int PresetCount() const = 0;
+    void ApplyPreset(int item) { SetValues(row_->Presets[static_cast<std::size_t>(item - 1)].Values); }
+    int PresetCount() const { return static_cast<int>(row_->Presets.size()); }
+    // The row's parameter whose settings field is field.
+    const TEffectParamRow& ParamOf(const std::int32_t* field) const;
+    // Index of that parameter in the row.
+    std::size_t IndexOf(const std::int32_t* field) const;
     // What showing does before the preview flag is cleared: the number
     // style of the edit fields and the first synchronisation of the fields.
     virtual void ShowValues() {}
@@ -99,7 +109,7 @@ protected:
 
 private:
     IEffectPreviewHost* host_;
-    int effectId_;
+    const TEffectRow* row_;
 };
 
 // How an edit field's text becomes a number. Lenient: text that is not a
@@ -110,34 +120,28 @@ private:
 // when left and so on OK.
 enum class TFieldRule { Lenient, Strict };
 
-// One parameter row of a slider dialog. The controls are named after Name:
-// Label<Name>, Edit<Name>, ImageSlider<Name>, Label<Name>Min and
-// Label<Name>Max.
+// One parameter row of a slider dialog: how it looks. Its settings field
+// and range are those of the row's parameter of the same Name. The controls
+// are named after Name: Label<Name>, Edit<Name>, ImageSlider<Name>,
+// Label<Name>Min and Label<Name>Max.
 struct TParamDesign {
     const wchar_t* Name;
     const wchar_t* Caption;
-    int Min, Max;
     const wchar_t* MinLabel;
     const wchar_t* MaxLabel;
     int MaxLength;
     TFieldRule Rule;
     bool Signed;  // the signed key filter instead of digits only
-    std::int32_t* Field;  // the settings block's field
 };
 
 struct TEffectParam {
     TParamDesign Design;
+    TEffectParamRow Bound;  // the table's parameter: field and range
     TLabel* Label = nullptr;
     TEdit* Edit = nullptr;
     TImageSlider* Slider = nullptr;
     TLabel* MinLabel = nullptr;
     TLabel* MaxLabel = nullptr;
-};
-
-// A preset: its label and one value per parameter, in parameter order.
-struct TPresetDesign {
-    std::wstring Label;
-    std::vector<int> Values;
 };
 
 // A dialog of parameter rows. The slider holds each value; its edit field
@@ -152,6 +156,7 @@ public:
 
     void LoadParams() override;
     void StoreParams() override;
+    void SetValues(const TEffectValues& values) override;
 
     // The row's handlers.
     void SliderChange(int index);
@@ -163,9 +168,10 @@ public:
     void ButtonOKClick(TObject* sender);
 
 protected:
+    // presetOrder: the order in which SetValues sets the parameters (by
+    // their index in the dialog); empty: the dialog's order.
     TSliderEffectForm(TComponent* owner, IEffectPreviewHost* host, const wchar_t* caption, int clientWidth,
-                      int clientHeight, int effectId, std::vector<TPresetDesign> presets,
-                      std::vector<int> presetOrder = {});
+                      int clientHeight, const TEffectRow& row, std::vector<int> presetOrder = {});
 
     // A row with its slider at (sliderLeft, top), sliderWidth x 25, the
     // edit (41 x 21) at (editLeft, top + 8), the caption at (labelLeft,
@@ -184,16 +190,12 @@ protected:
     void FinishLayout(int presetTop, bool okHandler);
 
     void EnableValueControls(bool enabled) override;
-    void ApplyPreset(int item) override;
-    int PresetCount() const override { return static_cast<int>(presets_.size()); }
     void ShowValues() override;
 
-    const std::vector<TPresetDesign>& Presets() const { return presets_; }
     // Sets the row's slider (clamped; the field follows).
     void SetParam(int index, int value);
 
 private:
     std::vector<TEffectParam> params_;
-    std::vector<TPresetDesign> presets_;
     std::vector<int> presetOrder_;
 };

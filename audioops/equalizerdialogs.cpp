@@ -8,43 +8,9 @@
 #include <string>
 
 namespace {
-using G = TGlobalVars;
-
-std::int32_t* const BandFields[TEqualizerForm::BandCount] = {
-    &G::EqualizerBuf1, &G::EqualizerBuf2, &G::EqualizerBuf3,  &G::EqualizerBuf4,
-    &G::EqualizerBuf5, &G::EqualizerBuf6, &G::EqualizerBuf7,  &G::EqualizerBuf8,
-    &G::EqualizerBuf9, &G::EqualizerBuf10, &G::EqualizerBuf11, &G::EqualizerBuf12};
 
 const wchar_t* const BandLabels[TEqualizerForm::BandCount] = {L"31", L"62", L"125", L"252", L"500", L"1k",
                                                                L"2k", L"4k",  L"6k",  L"9k",  L"12k", L"16k"};
-
-struct TEqualizerPreset {
-    const wchar_t* Label;
-    int Bands[TEqualizerForm::BandCount];
-};
-
-const TEqualizerPreset EqualizerPresets[] = {
-    {L"Basic Low Boost", {30, 55, 30, 15, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {L"Basic High Boost", {0, 0, 0, 0, 0, 0, 10, 20, 30, 40, 50, 60}},
-    {L"1960s", {-50, -180, -50, 0, -30, 80, 0, 75, 45, 30, 15, 0}},
-    {L"Classic V", {0, 20, -30, -55, -90, -80, -60, -50, -20, 10, 10, 0}},
-    {L"Basic Mid Boost", {0, 0, 0, 0, 15, 30, 30, 15, 0, 0, 0, 0}},
-    {L"Basic High Cut", {0, 0, 0, 0, 0, 0, -15, -30, -45, -60, -75, -90}},
-    {L"Basic Low Cut", {-20, -50, -35, -20, -10, 0, 0, 0, 0, 0, 0, 0}},
-    {L"Basic Mid Cut", {0, 0, 0, 0, -20, -40, -40, -10, 0, 0, 0, 0}},
-    {L"Ghetto Fab (Attention: extreme  bass boost)", {120, 140, 120, 65, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {L"Lo Fi", {-180, -180, -180, -90, 90, 90, 90, -90, -180, -180, -180, -180}},
-    {L"Raver Neighhor", {0, 10, 20, 0, -50, -90, -140, -180, -180, -180, -180, -180}},
-    {L"Telephonic", {-180, -180, 0, 0, 0, 0, -40, -100, -160, -180, -180, -180}},
-    {L"Just Bass", {0, 0, 0, 0, -50, -110, -180, -180, -180, -180, -180, -180}},
-    {L"Just Treble", {-180, -180, -180, -180, -130, -50, 0, 0, 0, 0, 0, 0}},
-    {L"1k Notch", {0, 0, 0, 0, 0, 90, 0, 0, 0, 0, 0, 0}},
-    {L"Vocal Presence Boost", {0, 0, 0, 0, 0, 10, 25, 10, 0, 0, 0, 0}},
-    {L"Vocal Presence Cut", {0, 0, 0, 0, 0, -10, -25, -10, 0, 0, 0, 0}},
-    {L"Remove Sub-Bass", {-180, -50, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {L"Notch Every 2nd Octave", {-180, 90, -180, 90, -180, 90, -180, 90, -180, 90, -180, 90}},
-    {L"AM Radio", {-55, -180, 0, -115, 20, -10, -40, -70, -100, -130, -160, -180}},
-};
 
 TLabel* ScaleLabel(TComponent* owner, TWinControl* parent, const wchar_t* name, const wchar_t* caption, int right,
                    int top) {
@@ -64,7 +30,7 @@ TColor Rgb(int r, int g, int b) { return static_cast<TColor>(r | (g << 8) | (b <
 // ---------------------------------------------------------------------------
 
 TEqualizerForm::TEqualizerForm(TComponent* owner, IEffectPreviewHost* host)
-    : TEffectForm(owner, host, L"Equalizer", 362, 307, 4) {
+    : TEffectForm(owner, host, L"Equalizer", 362, 307, EffectRow(L"ActionEqualizer")) {
     TLoadingBracket loading(this);
     MakeButtons(273, 8, 120, 200, 280, 273, mrOk);
     ButtonPreview->SetTop(274);
@@ -79,7 +45,8 @@ TEqualizerForm::TEqualizerForm(TComponent* owner, IEffectPreviewHost* host)
         band->SetBounds(44 + 24 * i, 24, 25, 145);
         band->SetIncrement(1);
         band->SetOptions(soSmooth);
-        band->SetMinMax(-180, 180);
+        const TEffectParamRow& param = Row().Params.at(static_cast<std::size_t>(i));
+        band->SetMinMax(param.Min, param.Max);
         band->SetValue(0);
         Band[i] = band;
     }
@@ -106,19 +73,19 @@ TEqualizerForm::TEqualizerForm(TComponent* owner, IEffectPreviewHost* host)
     GroupBoxSelectPresets = Place<TGroupBox>(this, this, 8, 208, 345, 57);
     GroupBoxSelectPresets->SetName(L"GroupBoxSelectPresets");
     GroupBoxSelectPresets->SetCaption(L"&Select Presets");
-    std::vector<std::wstring> labels;
-    for (const TEqualizerPreset& preset : EqualizerPresets) labels.push_back(preset.Label);
-    MakePresets(GroupBoxSelectPresets, 12, 26, 72, 22, 260, labels);
+    MakePresets(GroupBoxSelectPresets, 12, 26, 72, 22, 260);
     loading.Finish();
 }
 
 void TEqualizerForm::LoadParams() {
-    for (int i = 0; i < BandCount; ++i) Band[i]->SetValue(*BandFields[i]);
+    SetValues(Row().Stored());
 }
 
 void TEqualizerForm::StoreParams() {
     TGlobalVars::PreviewOperationTypes = EffectId();
-    for (int i = 0; i < BandCount; ++i) *BandFields[i] = Band[i]->Value();
+    TEffectValues values;
+    for (TImageSlider* band : Band) values.push_back(band->Value());
+    Row().Store(values);
 }
 
 void TEqualizerForm::EnableValueControls(bool enabled) {
@@ -129,10 +96,8 @@ void TEqualizerForm::EnableValueControls(bool enabled) {
     for (TImageSlider* band : Band) band->SetEnabled(enabled);
 }
 
-int TEqualizerForm::PresetCount() const { return static_cast<int>(std::size(EqualizerPresets)); }
-
-void TEqualizerForm::ApplyPreset(int item) {
-    for (int i = 0; i < BandCount; ++i) Band[i]->SetValue(EqualizerPresets[item - 1].Bands[i]);
+void TEqualizerForm::SetValues(const TEffectValues& values) {
+    for (std::size_t i = 0; i < Band.size() && i < values.size(); ++i) Band[i]->SetValue(values[i]);
 }
 
 void TEqualizerForm::SetAllBands(int value) {

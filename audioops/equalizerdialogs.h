@@ -1,6 +1,6 @@
 // The Equalizer and Envelope dialogs.
 //
-// "Equalizer" (preview id 4): twelve vertical band sliders, -180 to 180 in
+// "Equalizer": twelve vertical band sliders, -180 to 180 in
 // tenths of a decibel (the scale shows -18, 0 and 18 dB), stored in
 // EqualizerBuf1 ... EqualizerBuf12; no edit fields. Double-clicking a scale
 // label puts every band at its level.
@@ -31,6 +31,7 @@ public:
 
     void LoadParams() override;
     void StoreParams() override;
+    void SetValues(const TEffectValues& values) override;
 
     void Label10dBDblClick(TObject* sender);
     void Label18dBDblClick(TObject* sender);
@@ -38,8 +39,6 @@ public:
 
 protected:
     void EnableValueControls(bool enabled) override;
-    void ApplyPreset(int item) override;
-    int PresetCount() const override;
 
 private:
     void SetAllBands(int value);

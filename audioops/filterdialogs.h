@@ -20,22 +20,18 @@ public:
     // The frequency text, then the sliders.
     void LoadParams() override;
     // The frequency text converted first (an empty field raises before
-    // anything is written), then the preview id, the sliders, the frequency.
+    // anything is written), then the preview kind, the sliders, the frequency.
     void StoreParams() override;
+    // The frequency text, then the sliders.
+    void SetValues(const TEffectValues& values) override;
 
 protected:
-    struct TFilterFields {
-        std::int32_t* Frequency;
-        std::int32_t* Steepness;
-        std::int32_t* Gain;  // nullptr: no gain row
-    };
-    // The caption also names the presets ("Notch Filter 10kHz").
-    TFrequencyFilterForm(TComponent* owner, IEffectPreviewHost* host, const wchar_t* caption, int effectId,
-                         TFilterFields fields);
+    // frequency: the settings field of the typed frequency; gain: a gain row
+    // below the steepness row.
+    TFrequencyFilterForm(TComponent* owner, IEffectPreviewHost* host, const wchar_t* caption, const TEffectRow& row,
+                         std::int32_t* frequency, bool gain);
 
     void EnableValueControls(bool enabled) override;
-    // Frequency 10000, 1000 or 200, steepness 50, gain -10.
-    void ApplyPreset(int item) override;
     void ShowValues() override;
 
 private:
@@ -78,7 +74,7 @@ public:
     TPeakEQForm(TComponent* owner, IEffectPreviewHost* host);
 };
 
-// "Vibrato", preview id 21: sweep depth 0-100 %, sweep frequency 0-50 Hz,
+// "Vibrato": sweep depth 0-100 %, sweep frequency 0-50 Hz,
 // sweep phase 0-359 degrees, all strict.
 class TVibratoForm : public TSliderEffectForm {
     AE_CLASS(TVibratoForm, TSliderEffectForm)

@@ -6,6 +6,7 @@
 #include "platform/graphics/gdiholders.h"
 #include "platform/graphics/resources.h"
 #include "platform/rtl/filer.h"
+#include "platform/rtl/scopeguard.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/sysutils.h"
 
@@ -538,38 +539,31 @@ void TImageCustomSlider::Dispatch(TMessage& message) {
 void TImageCustomSlider::PaintMessage(TMessage& message) {
     // Drawn into a bitmap of the client size and copied out in one go.
     Canvas()->Lock();
-    try {
-        HDC given = reinterpret_cast<HDC>(message.WParam);
-        PAINTSTRUCT ps{};
-        HDC dc = given ? given : BeginPaint(Handle(), &ps);
-        RECT client;
-        ::GetClientRect(Handle(), &client);
-        HDC screen = GetDC(nullptr);
-        TBitmapHandle bitmap(CreateCompatibleBitmap(screen, Max(1, client.right), Max(1, client.bottom)));
-        TMemoryDC memory(CreateCompatibleDC(nullptr));
-        ReleaseDC(nullptr, screen);
-        {
-            TSelectObject select(memory.Get(), bitmap.Get());
-            auto wparam = reinterpret_cast<WPARAM>(memory.Get());
-            Perform(WM_ERASEBKGND, wparam, wparam);
-            inPaint_ = true;
-            TMessage paint{WM_PAINT, wparam, 0, 0};
-            try {
-                TCustomControl::Dispatch(paint);
-            } catch (...) {
-                inPaint_ = false;
-                if (!given) EndPaint(Handle(), &ps);
-                throw;
-            }
-            inPaint_ = false;
-            BitBlt(dc, 0, 0, client.right, client.bottom, memory.Get(), 0, 0, SRCCOPY);
-        }
+    const TScopeGuard unlock([this] { Canvas()->Unlock(); });
+    HDC given = reinterpret_cast<HDC>(message.WParam);
+    PAINTSTRUCT ps{};
+    HDC dc = given ? given : BeginPaint(Handle(), &ps);
+    const TScopeGuard endPaint([this, given, &ps] {
         if (!given) EndPaint(Handle(), &ps);
-    } catch (...) {
-        Canvas()->Unlock();
-        throw;
+    });
+    RECT client;
+    ::GetClientRect(Handle(), &client);
+    TBitmapHandle bitmap;
+    {
+        const TWindowDC screen(nullptr);
+        bitmap.Reset(CreateCompatibleBitmap(screen.Get(), Max(1, client.right), Max(1, client.bottom)));
     }
-    Canvas()->Unlock();
+    TMemoryDC memory(CreateCompatibleDC(nullptr));
+    TSelectObject select(memory.Get(), bitmap.Get());
+    auto wparam = reinterpret_cast<WPARAM>(memory.Get());
+    Perform(WM_ERASEBKGND, wparam, wparam);
+    {
+        inPaint_ = true;
+        const TScopeGuard painted([this] { inPaint_ = false; });
+        TMessage paint{WM_PAINT, wparam, 0, 0};
+        TCustomControl::Dispatch(paint);
+    }
+    BitBlt(dc, 0, 0, client.right, client.bottom, memory.Get(), 0, 0, SRCCOPY);
 }
 
 // ---------------------------------------------------------------------------

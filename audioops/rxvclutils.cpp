@@ -2,6 +2,7 @@
 
 #include "platform/graphics/colors.h"
 #include "platform/graphics/gdiholders.h"
+#include "platform/rtl/scopeguard.h"
 
 bool PointInsideRect(const TPoint& point, const TRect& rect) {
     return point.x >= rect.left && point.x <= rect.right && point.y >= rect.top && point.y <= rect.bottom;
@@ -18,7 +19,12 @@ void DrawMaskedBitmap(TCanvas* dest, int x, int y, int w, int h, TBitmap* bitmap
     bitmap->OnChange = nullptr;
     source->Lock();
     dest->Lock();
-    try {
+    const TScopeGuard restore([&] {
+        dest->Unlock();
+        source->Unlock();
+        bitmap->OnChange = std::move(onChange);
+    });
+    {
         HDC destDC = dest->Handle();
         HDC srcDC = source->Handle();
         bool mono = bitmap->Monochrome();
@@ -72,13 +78,5 @@ void DrawMaskedBitmap(TCanvas* dest, int x, int y, int w, int h, TBitmap* bitmap
             BitBlt(destDC, x, y, w, h, workDC.Get(), 0, 0, SRCCOPY);
         }
         if (palette) SelectPalette(destDC, oldDestPalette, TRUE);
-    } catch (...) {
-        dest->Unlock();
-        source->Unlock();
-        bitmap->OnChange = std::move(onChange);
-        throw;
     }
-    dest->Unlock();
-    source->Unlock();
-    bitmap->OnChange = std::move(onChange);
 }

@@ -5,16 +5,14 @@
 #include "platform/rtl/sysutils.h"
 
 namespace {
-using G = TGlobalVars;
 const wchar_t* const SpeedMessage = L"Speed Change Percent must be less than 300. Please try again.";
 const wchar_t* const PitchMessage = L"Pitch Change Percent must be less than 300 and more than 10. Please try again.";
 const wchar_t* const NormalizeMessage = L"Normailze Peak Level must be less than 500%. Please try again.";
 }  // namespace
 
 TValueEffectForm::TValueEffectForm(TComponent* owner, IEffectPreviewHost* host, const TValueDesign& design)
-    : TEffectForm(owner, host, design.Caption, design.ClientWidth, design.ClientHeight, design.EffectId),
-      field_(design.Field),
-      presets_(design.Presets) {
+    : TEffectForm(owner, host, design.Caption, design.ClientWidth, design.ClientHeight, EffectRow(design.Command)),
+      field_(Row().Params.at(0).Field) {
     const std::wstring name = design.Name;
     LabelValue = PlaceLabel(this, this, design.LabelCaption, 8, 12);
     LabelValue->SetName(L"Label" + name);
@@ -24,11 +22,9 @@ TValueEffectForm::TValueEffectForm(TComponent* owner, IEffectPreviewHost* host, 
     EditValue->SetText(L"");
     EditValue->SetMaxLength(design.MaxLength);
     LabelValue->SetFocusControl(EditValue);
-    std::vector<std::wstring> labels;
-    for (const auto& preset : presets_) labels.push_back(preset.first);
-    MakePresets(this, 8, 43, design.EditLeft, 40, design.EditWidth, labels);
+    MakePresets(this, 8, 43, design.EditLeft, 40, design.EditWidth);
     MakeBevel(72, design.ClientWidth - 16);
-    if (design.EffectId > 0)
+    if (EffectId() > 0)
         MakeButtons(82, 8, 88, 168, 248, 81, mrOk);
     else
         MakeButtons(81, 0, 40, 120, 200, 81, mrOk);
@@ -55,20 +51,20 @@ void TValueEffectForm::EnableValueControls(bool enabled) {
     EditValue->SetReadOnly(!enabled);
 }
 
-void TValueEffectForm::ApplyPreset(int item) { EditValue->SetText(IntToStr(presets_[item - 1].second)); }
+void TValueEffectForm::SetValues(const TEffectValues& values) {
+    if (!values.empty()) EditValue->SetText(IntToStr(values[0]));
+}
 
 void TValueEffectForm::ShowValues() { EditValue->SetNumbersOnly(true); }
 
 TAmplifyForm::TAmplifyForm(TComponent* owner, IEffectPreviewHost* host)
     : TValueEffectForm(owner, host,
-                       {L"Amplify", 331, 115, 2, L"Amplify", L"&Amplify Gain (%):", 160, 161, 3, &G::DefAmplify,
-                        {{L"Quarter Volume", 25}, {L"Half Volume", 50}, {L"Double Volume", 200},
-                         {L"Triple Volume", 300}}}) {}
+                       {L"Amplify", 331, 115, L"ActionAmplify", L"Amplify", L"&Amplify Gain (%):", 160, 161, 3}) {}
 
 TSpeedChangeForm::TSpeedChangeForm(TComponent* owner, IEffectPreviewHost* host)
     : TValueEffectForm(owner, host,
-                       {L"Speed Change", 331, 115, 10, L"SpeedAdjust", L"Speed Adjust (%)", 160, 161, 3,
-                        &G::DefSpeedChange, {{L"Double Speed", 200}, {L"Slow Down", 70}, {L"Speed Up", 150}}}) {
+                       {L"Speed Change", 331, 115, L"ActionSpeedChange", L"SpeedAdjust", L"Speed Adjust (%)", 160, 161,
+                        3}) {
     ButtonOK->SetModalResult(mrNone);
     ButtonOK->OnClick = [this](TObject* sender) { ButtonOKClick(sender); };
     EditValue->OnExit = [this](TObject* sender) { EditSpeedAdjustExit(sender); };
@@ -83,9 +79,8 @@ void TSpeedChangeForm::ButtonOKClick(TObject*) {
 
 TPitchChangeForm::TPitchChangeForm(TComponent* owner, IEffectPreviewHost* host)
     : TValueEffectForm(owner, host,
-                       {L"Pitch Change", 331, 115, 11, L"PitchAdjust", L"Pitch Adjust (%)", 160, 161, 3,
-                        &G::DefPitchChange,
-                        {{L"Alto", 140}, {L"Bass", 170}, {L"Helium", 60}, {L"Soprano", 80}}}) {
+                       {L"Pitch Change", 331, 115, L"ActionPitchChange", L"PitchAdjust", L"Pitch Adjust (%)", 160, 161,
+                        3}) {
     ButtonOK->SetModalResult(mrNone);
     ButtonOK->OnClick = [this](TObject* sender) { ButtonOKClick(sender); };
     EditValue->OnExit = [this](TObject* sender) { EditPitchAdjustExit(sender); };
@@ -101,19 +96,16 @@ void TPitchChangeForm::ButtonOKClick(TObject*) {
 
 THighPassForm::THighPassForm(TComponent* owner, IEffectPreviewHost* host)
     : TValueEffectForm(owner, host,
-                       {L"High-Pass Filter", 326, 113, 3, L"Frequency", L"Frequency (Hz):", 128, 193, 4,
-                        &G::DefHighPass,
-                        {{L"General Audio Cleanup", 200}, {L"Radio / Telephone Quality Audio", 4000}}}) {
+                       {L"High-Pass Filter", 326, 113, L"ActionHighPass", L"Frequency", L"Frequency (Hz):", 128, 193,
+                        4}) {
     ButtonOK->SetTop(81);
     ButtonCancel->SetTop(81);
 }
 
 TNormalizeForm::TNormalizeForm(TComponent* owner)
     : TValueEffectForm(owner, nullptr,
-                       {L"Normalize", 281, 114, 0, L"NormalizePeak", L"&Normalize Peak Level:", 136, 137, 3,
-                        &G::DefNormalize,
-                        {{L"Very Soft Audio Level", 20}, {L"Soft Audio Level", 40}, {L"Normal Audio Level", 75},
-                         {L"Maximun Audio Level", 100}}}) {
+                       {L"Normalize", 281, 114, L"ActionNormalize", L"NormalizePeak", L"&Normalize Peak Level:", 136,
+                        137, 3}) {
     LabelPreset->SetName(L"LabelNewSampleRate");
     LabelPreset->SetCaption(L"&Presets:");
     ButtonOK->SetModalResult(mrNone);

@@ -24,17 +24,17 @@ public:
     // The text converted (raising for a non-number before anything is
     // written), then PreviewOperationTypes (not Normalize), then the field.
     void StoreParams() override;
+    // The edit text := the value of the row's one parameter.
+    void SetValues(const TEffectValues& values) override;
 
 protected:
     struct TValueDesign {
         const wchar_t* Caption;
         int ClientWidth, ClientHeight;
-        int EffectId;  // 0: no preview
+        const wchar_t* Command;  // the effect table's row
         const wchar_t* Name;  // LabelName / EditName
         const wchar_t* LabelCaption;
         int EditLeft, EditWidth, MaxLength;
-        std::int32_t* Field;
-        std::vector<std::pair<const wchar_t*, int>> Presets;
     };
     TValueEffectForm(TComponent* owner, IEffectPreviewHost* host, const TValueDesign& design);
 
@@ -45,23 +45,20 @@ protected:
     bool CheckValue(int min, int max, const wchar_t* message);
 
     void EnableValueControls(bool enabled) override;
-    void ApplyPreset(int item) override;
-    int PresetCount() const override { return static_cast<int>(presets_.size()); }
     void ShowValues() override;
 
 private:
     std::int32_t* field_;
-    std::vector<std::pair<const wchar_t*, int>> presets_;
 };
 
-// "Amplify", preview id 2: gain in percent, 0-999; OK checks nothing.
+// "Amplify": gain in percent, 0-999; OK checks nothing.
 class TAmplifyForm : public TValueEffectForm {
     AE_CLASS(TAmplifyForm, TValueEffectForm)
 public:
     TAmplifyForm(TComponent* owner, IEffectPreviewHost* host);
 };
 
-// "Speed Change", preview id 10: at most 300 %, checked when the field is
+// "Speed Change": at most 300 %, checked when the field is
 // left and on OK (which first moves the focus to itself).
 class TSpeedChangeForm : public TValueEffectForm {
     AE_CLASS(TSpeedChangeForm, TValueEffectForm)
@@ -71,7 +68,7 @@ public:
     void ButtonOKClick(TObject* sender);
 };
 
-// "Pitch Change", preview id 11: 10 to 300 %, checked like Speed Change.
+// "Pitch Change": 10 to 300 %, checked like Speed Change.
 class TPitchChangeForm : public TValueEffectForm {
     AE_CLASS(TPitchChangeForm, TValueEffectForm)
 public:
@@ -80,7 +77,7 @@ public:
     void ButtonOKClick(TObject* sender);
 };
 
-// "High-Pass Filter", preview id 3: frequency in Hz, 0-9999; OK checks
+// "High-Pass Filter": frequency in Hz, 0-9999; OK checks
 // nothing.
 class THighPassForm : public TValueEffectForm {
     AE_CLASS(THighPassForm, TValueEffectForm)
