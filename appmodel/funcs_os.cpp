@@ -7,6 +7,7 @@
 #include "platform/controls/forms.h"
 #include "platform/graphics/graphics.h"
 #include "platform/controls/shell.h"
+#include "platform/rtl/scopeguard.h"
 #include "platform/rtl/stringlist.h"
 #include "platform/rtl/sysutils.h"
 
@@ -21,13 +22,8 @@ int busyCount = 0;
 
 void OpenWebPage(const std::wstring& target) {
     BeginBusyCursor();
-    try {
-        ShellOpen(target, L"", L"", nullptr, SW_SHOWNORMAL, L"open");
-    } catch (...) {
-        EndBusyCursor();
-        throw;
-    }
-    EndBusyCursor();
+    const TScopeGuard endBusy([] { EndBusyCursor(); });
+    ShellOpen(target, L"", L"", nullptr, SW_SHOWNORMAL, L"open");
 }
 
 bool BrowseForFolder(HWND owner, std::wstring& folder, const std::wstring& title, int flags, const std::wstring& root) {

@@ -9,6 +9,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "appmodel/effecttable.h"
 #include "appmodel/globals.h"
@@ -104,7 +105,7 @@ TEST_F(EffectTableTest, EveryDialogRowAppliesItsCallWithTheDialogsValuesOnOkAndP
             dialog.Hide();
             return true;
         };
-        if (std::wstring(row.Command).rfind(L"Action", 0) == 0)
+        if (std::wstring_view(row.Command).starts_with(L"Action"))
             Run(row.Command);
         else
             ASSERT_TRUE(form->RunHandler(row.Command));
