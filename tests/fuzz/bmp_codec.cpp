@@ -12,9 +12,10 @@
 
 namespace {
 
-// RLE pictures say their size without the bytes to back it; larger ones are
-// read only as headers here (the caller's allocation is its own check).
-constexpr std::uint64_t kMaxDecoded = 64u << 20;
+// RLE pictures say their size without the bytes to back it; larger ones (the
+// same code over more rows) are read only as headers here, which keeps the
+// runs fast; the caller checks its allocation itself.
+constexpr std::uint64_t kMaxDecoded = 1u << 20;
 
 std::vector<std::uint8_t> Decode(const std::uint8_t* data, const bmp::Picture& picture) {
     std::vector<std::uint8_t> pixels(std::size_t(picture.stride) * picture.height);
