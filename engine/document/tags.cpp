@@ -92,7 +92,13 @@ public:
     std::vector<std::uint8_t> b;
 };
 
-std::wstring YearText(int year) { return year != 0 ? std::to_wstring(year) : L""; }
+// Four digits, as the tags store years and as reading takes them back
+// ("0042", not "42").
+std::wstring YearText(int year) {
+    if (year == 0) return L"";
+    std::wstring text = std::to_wstring(year);
+    return year > 0 && text.size() < 4 ? std::wstring(4 - text.size(), L'0') + text : text;
+}
 
 bool Latin1(const std::wstring& text) {
     return std::all_of(text.begin(), text.end(), [](wchar_t c) { return c < 0x100; });

@@ -67,7 +67,7 @@ void DecodeRLE(const std::uint8_t* src, std::size_t size, bool four, std::uint8_
 
 }  // namespace
 
-int RowBytes(int width, int bits) { return ((width * bits + 31) / 32) * 4; }
+std::int64_t RowBytes(int width, int bits) { return ((std::int64_t(width) * bits + 31) / 32) * 4; }
 
 bool ReadHeaders(const std::uint8_t* data, std::size_t size, bool withFileHeader, Picture& picture) {
     std::size_t pos = 0;
@@ -138,7 +138,7 @@ bool ReadHeaders(const std::uint8_t* data, std::size_t size, bool withFileHeader
     // Bit fields that leave a colour out describe no picture (the usual 5-5-5,
     // 5-6-5 and 8-8-8 fields have every mask).
     if (compression == kBitFields && (!masks[0] || !masks[1] || !masks[2])) return false;
-    std::uint64_t stride = RowBytes(static_cast<int>(width), bits);
+    const std::uint64_t stride = static_cast<std::uint64_t>(RowBytes(static_cast<int>(width), bits));
     std::uint64_t imageBytes = stride * static_cast<std::uint64_t>(height);
     if (imageBytes > kMaxImageBytes) return false;
     std::size_t available = size - pos;

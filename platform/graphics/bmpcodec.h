@@ -31,8 +31,9 @@ struct Color {
     std::uint8_t reserved = 0;
 };
 
-// Bytes of one row of width pixels of bits each, padded to four bytes.
-int RowBytes(int width, int bits);
+// Bytes of one row of width pixels of bits each, padded to four bytes
+// (counted in 64 bits: a width a header gives can make more than an int).
+std::int64_t RowBytes(int width, int bits);
 
 // What the headers of a BMP say about its picture.
 struct Picture {

@@ -16,7 +16,8 @@ int BitsOf(TPixelFormat format) {
     return bits[format];
 }
 
-int StrideOf(int width, int bits) { return bmp::RowBytes(width, bits); }
+// Of a bitmap that exists, whose rows fit an int.
+int StrideOf(int width, int bits) { return static_cast<int>(bmp::RowBytes(width, bits)); }
 
 // The colours a new 1-, 4- or 8-bit section starts with: black and white;
 // the sixteen standard colours; those, a 6 x 6 x 6 colour cube and 24 greys.
@@ -179,7 +180,7 @@ void TBitmap::NewImage(const TImageSpec& request, bool keepPixels) {
                 info.header.biClrUsed = static_cast<DWORD>(spec.colors.size());
                 std::copy(spec.colors.begin(), spec.colors.end(), info.colors);
             }
-            std::uint64_t bytes = std::uint64_t(StrideOf(spec.width, spec.bitCount)) * spec.height;
+            std::uint64_t bytes = std::uint64_t(bmp::RowBytes(spec.width, spec.bitCount)) * spec.height;
             if (bytes <= kMaxBitmapBytes)
                 image.Reset(CreateDIBSection(nullptr, info.Get(), DIB_RGB_COLORS, &bits, nullptr, 0));
             stride = StrideOf(spec.width, spec.bitCount);

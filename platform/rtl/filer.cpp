@@ -2,8 +2,6 @@
 
 #include "platform/rtl/scopeguard.h"
 
-#include <windows.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>

@@ -37,6 +37,59 @@ extern "C" int MulDiv(int number, int numerator, int denominator) {
 // Code pages
 // ---------------------------------------------------------------------------
 
+namespace {
+
+// Windows-1252 from 0x80 to 0x9F; the five bytes it leaves undefined stand
+// for the control characters of the same number, as the system maps them.
+constexpr wchar_t kCp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+constexpr std::uint32_t kCpAnsi = 0, kCpWestern = 1252, kCpLatin1 = 28591, kCpUtf8 = 65001;
+
+}  // namespace
+
+// The ANSI code page of the native build is Windows-1252; ISO 8859-1 and
+// UTF-8 are known as well. Another code page converts nothing, as the
+// system does with one it lacks. A character the code page cannot hold
+// becomes "?".
+std::string AnsiEncode(std::wstring_view text, std::uint32_t codePage) {
+    if (codePage == kCpUtf8) return UTF8Encode(text);
+    if (codePage != kCpAnsi && codePage != kCpWestern && codePage != kCpLatin1) return {};
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const wchar_t ch = text[i];
+        char byte = '?';
+        if (ch < 0x80 || (ch >= 0xA0 && ch <= 0xFF) || (codePage == kCpLatin1 && ch <= 0xFF)) {
+            byte = static_cast<char>(ch);
+        } else {
+            for (int k = 0; k < 32; ++k)
+                if (kCp1252High[k] == ch) byte = static_cast<char>(0x80 + k);
+        }
+        // A surrogate pair is one character, so one "?".
+        if (ch >= 0xD800 && ch <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+            text[i + 1] <= 0xDFFF)
+            ++i;
+        out.push_back(byte);
+    }
+    return out;
+}
+
+std::wstring AnsiDecode(std::string_view bytes, std::uint32_t codePage) {
+    if (codePage == kCpUtf8) return UTF8Decode(bytes);
+    if (codePage != kCpAnsi && codePage != kCpWestern && codePage != kCpLatin1) return {};
+    std::wstring out;
+    out.reserve(bytes.size());
+    for (char byte : bytes) {
+        const auto c = static_cast<unsigned char>(byte);
+        out.push_back(codePage != kCpLatin1 && c >= 0x80 && c < 0xA0 ? kCp1252High[c - 0x80] : wchar_t(c));
+    }
+    return out;
+}
+
 bool IsAnsiLeadByte(unsigned char) {
     // The native build's multibyte code page is one of single bytes.
     return false;

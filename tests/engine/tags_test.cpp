@@ -3,6 +3,7 @@
 // files that cannot take them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include <windows.h>
@@ -92,6 +93,25 @@ TEST(Genres, TheListAndItsNames) {
         SCOPED_TRACE(testaudio::Narrow(c.text));
         EXPECT_EQ(GenreFromText(c.text), c.genre);
     }
+}
+
+// A year below 1000 (read from "0042") is written with its four digits, so
+// that reading the written tags gives it back instead of no year.
+TEST(Tags, YearsBelowAThousandKeepFourDigitsInEveryForm) {
+    const AudioTags read = TagsFromMetadata({{"date", "0042"}, {"title", "Old"}});
+    ASSERT_EQ(read.year, 42);
+    const auto vorbis = VorbisComments(read);
+    EXPECT_NE(std::find(vorbis.begin(), vorbis.end(), "DATE=0042"), vorbis.end());
+    EXPECT_EQ(TagsFromMetadata(AsfAttributes(read)), read);
+    const auto v1 = Id3v1Tag(read);
+    ASSERT_EQ(v1.size(), 128u);
+    EXPECT_EQ(std::string(v1.begin() + 93, v1.begin() + 97), "0042");
+    const auto wav = WavInfoChunk(read);
+    const std::string chunk(wav.begin(), wav.end());
+    EXPECT_NE(chunk.find(std::string("ICRD\x05\0\0\0" "0042\0", 13)), std::string::npos);
+    const auto v2 = Id3v2Tag(read);
+    const std::string tag(v2.begin(), v2.end());
+    EXPECT_NE(tag.find(std::string("TYER\0\0\0\x05\0\0\0" "0042", 15)), std::string::npos);
 }
 
 TEST(Tags, SavedWithTheDocumentAndReadBackInEveryFormat) {

@@ -116,6 +116,121 @@ def effect(kind, params, rate_index, channels, frames, signal=None, flags=0, raw
     return i.data
 
 
+def bmp_file(width, height, bits, pixels, colors=(), compression=0, masks=None, header=40,
+             top_down=False):
+    """A BMP file: file header, an info header of header bytes (12 for the
+    core form), masks or colour table, then the pixels as given."""
+    if header == 12:
+        info = struct.pack('<IHHHH', 12, width, height, 1, bits)
+        table = b''.join(bytes([b, g, r]) for (r, g, b) in colors)
+    else:
+        info = struct.pack('<IiiHHIIiiII', header, width, -height if top_down else height, 1, bits,
+                           compression, len(pixels), 2835, 2835, len(colors), 0)
+        if header >= 52:
+            info += struct.pack('<III', *(masks or (0, 0, 0)))
+            info += bytes(header - len(info))
+            masks = None
+        table = b''.join(bytes([b, g, r, 0]) for (r, g, b) in colors)
+        if masks:
+            table = struct.pack('<III', *masks)
+    off = 14 + len(info) + len(table)
+    return b'BM' + struct.pack('<IHHI', off + len(pixels), 0, 0, off) + info + table + pixels
+
+
+def bmp_rows(width, height, bits, rnd):
+    stride = (width * bits + 31) // 32 * 4
+    return bytes(rnd.randrange(256) for _ in range(stride * height))
+
+
+def bmp_seeds(rnd):
+    grey = [(i, i, i) for i in range(0, 256, 16)]
+    out = [bmp_file(5, 3, 1, bmp_rows(5, 3, 1, rnd), [(0, 0, 0), (255, 255, 255)]),
+           bmp_file(7, 2, 4, bmp_rows(7, 2, 4, rnd), grey),
+           bmp_file(3, 3, 8, bmp_rows(3, 3, 8, rnd), grey, top_down=True),
+           bmp_file(4, 2, 16, bmp_rows(4, 2, 16, rnd)),
+           bmp_file(3, 2, 16, bmp_rows(3, 2, 16, rnd), compression=3, masks=(0xF800, 0x07E0, 0x001F)),
+           bmp_file(3, 2, 24, bmp_rows(3, 2, 24, rnd)),
+           bmp_file(2, 2, 32, bmp_rows(2, 2, 32, rnd), compression=3, masks=(0xFF0000, 0xFF00, 0xFF),
+                    header=108),
+           bmp_file(2, 3, 32, bmp_rows(2, 3, 32, rnd), header=124),
+           bmp_file(4, 2, 8, bmp_rows(4, 2, 8, rnd), grey[:4], header=12),
+           # RLE8: a run, a literal, an end of line, a jump, the end.
+           bmp_file(8, 4, 8, bytes([3, 1, 0, 3, 2, 3, 4, 0, 0, 0, 0, 2, 1, 1, 2, 5, 0, 1]), grey,
+                    compression=1),
+           # RLE4: a run of two colours, a literal of three pixels, the end.
+           bmp_file(6, 2, 4, bytes([4, 0x12, 0, 3, 0x34, 0x50, 0, 0, 0, 1]), grey, compression=2)]
+    # A packed picture (no file header), as the clipboard holds it.
+    out.append(bmp_file(3, 2, 24, bmp_rows(3, 2, 24, rnd))[14:])
+    return out
+
+
+def pstr(s):
+    return bytes([len(s)]) + s.encode('latin-1')
+
+
+def stored_value(v):
+    """One stored value, in the smallest form the writer uses."""
+    if isinstance(v, bool):
+        return bytes([9 if v else 8])
+    if isinstance(v, int):
+        if -128 <= v < 128:
+            return b'\x02' + struct.pack('<b', v)
+        if -32768 <= v < 32768:
+            return b'\x03' + struct.pack('<h', v)
+        if -2 ** 31 <= v < 2 ** 31:
+            return b'\x04' + struct.pack('<i', v)
+        return b'\x13' + struct.pack('<q', v)
+    if isinstance(v, bytes):
+        return b'\x0a' + struct.pack('<I', len(v)) + v
+    if isinstance(v, list):
+        return b'\x01' + b''.join(stored_value(x) for x in v) + b'\x00'
+    if isinstance(v, tuple):  # an identifier
+        return b'\x07' + pstr(v[0])
+    if all(ord(c) < 128 for c in v):
+        return (b'\x06' + pstr(v)) if len(v) < 256 else (b'\x0c' + struct.pack('<I', len(v)) + v.encode())
+    units = v.encode('utf-16-le')
+    return b'\x12' + struct.pack('<I', len(units) // 2) + units
+
+
+def stored_component(cls, name, props, children=()):
+    body = pstr(cls) + pstr(name)
+    for key, value in props:
+        body += pstr(key) + (value if key == 'Items' else stored_value(value))
+    body += b'\x00'
+    for child in children:
+        body += child
+    return body + b'\x00'
+
+
+def stored_seeds():
+    items = b'\x0e' + b'\x01' + pstr('Number') + stored_value(3) + pstr('Caption') + stored_value('one') + \
+        b'\x00' + b'\x01' + pstr('Caption') + stored_value('zwei \u00fc') + b'\x00' + b'\x00'
+    child = stored_component('TFuzzChild', 'Child1', [('Weight', 70000)])
+    full = stored_component('TFuzzThing', 'Thing1', [
+        ('Number', -5), ('Text', 'hello'), ('Style', ('bsBold',)), ('On', True), ('Image.Data', b'\x01\x02\x03'),
+        ('Items', items), ('Values', [1, -300, 2 ** 40]), ('Blob', b'blob'), ('Obsolete', 'gone')], [child])
+    return [b'TPF0' + full,
+            b'TPF0' + stored_component('TFuzzThing', 'Thing2', [('Text', 'x' * 300), ('Number', 2 ** 33)]),
+            b'TPF0' + stored_component('TFuzzThing', '', [('Text', 'Gr\u00fc\u00dfe \u4e16')]),
+            b'TPF0' + stored_component('TFuzzThing', 'Thing3', [], [child, stored_component('TFuzzChild', 'C2', [])])]
+
+
+def tag_seeds():
+    pairs = [[('title', 'A Song'), ('artist', 'Someone'), ('album', 'Album'), ('genre', 'Rock'), ('date', '1999-05-01'),
+              ('comment', 'said')],
+             [('TITLE', ' Caf\u00e9 \u266b '), ('Author', 'B'), ('WM/Genre', '(17)'), ('WM/Year', '2024')],
+             [('description', 'text'), ('genre', '42'), ('year', '0042'), ('wm/albumtitle', '\u4e16\u754c')]]
+    out = []
+    for p in pairs:
+        i = In()
+        for k, v in p:
+            i.text(k).text(v.encode('utf-8'))
+        out.append(i.data)
+    # Windows-1252 bytes that are no UTF-8.
+    out.append(In().text('title').text(b'\x93hi\x94').text('genre').text(b'Jazz\xa0').data)
+    return out
+
+
 def seeds():
     rnd = random.Random(20)
     out = {}
@@ -154,6 +269,9 @@ def seeds():
         signal = [0.5 * (rnd.random() * 2 - 1) for _ in range(2 * 300)]
         fx.append(effect(kind, params, 5, 2, 300, signal))
     out['effects'] = fx
+    out['bmp_codec'] = bmp_seeds(rnd)
+    out['stored_data'] = stored_seeds()
+    out['tags'] = tag_seeds()
     return out
 
 
@@ -186,6 +304,16 @@ def regressions():
             'target_name_after_the_short_header': In().range(0, 0).range(0, 0)
             .text(b'\xff' * 30 + b'\x02\x00\x08\x02\x00\x05\x80\x00\x03').text('').text('').raw(bytes(8))
             .flag(False).data,
+        },
+        'bmp_codec': {
+            # Found by fuzzing: the bytes of a row were counted in an int.
+            'widest_rows': bmp_file(0x7FFFFFFF, 1, 32, bytes(16)),
+            'rows_beyond_an_int_of_bits': bmp_file(0x10307F08, 1, 24, bytes(16)),
+        },
+        'tags': {
+            # Found by fuzzing: a year read from "0042" was written as "42",
+            # which reads back as no year.
+            'year_below_a_thousand': In().text('date').text('0042').data,
         },
         'colour_manager': {
             # Found by fuzzing: a row of no pixels and no memory was copied

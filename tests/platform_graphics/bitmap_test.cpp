@@ -303,6 +303,9 @@ TEST(BmpFiles, BrokenFilesRaiseAndLeaveNothingHalfDone) {
         {"zero width", MakeBmp(0, 2, 24, BI_RGB, {}, std::string(16, 0))},
         {"odd bit count", MakeBmp(2, 2, 7, BI_RGB, {}, std::string(16, 0))},
         {"huge size", MakeBmp(0x7FFF, 0x7FFF, 32, BI_RGB, {}, std::string(16, 0))},
+        // Rows of more bytes than an int counts.
+        {"widest rows", MakeBmp(0x7FFFFFFF, 1, 32, BI_RGB, {}, std::string(16, 0))},
+        {"rows beyond an int of bits", MakeBmp(0x10307F08, 1, 24, BI_RGB, {}, std::string(16, 0))},
         {"RLE with 24 bits", MakeBmp(2, 2, 24, BI_RLE8, {}, std::string(16, 0))},
         {"too many colours", MakeBmp(2, 2, 8, BI_RGB, std::vector<unsigned>(300, 0), std::string(16, 0))},
     };

@@ -81,3 +81,26 @@ TEST(RtlHelpers, SevenBitBytesNeverOpenATwoByteCharacter) {
 }
 
 }  // namespace
+
+TEST(RtlHelpers, WesternAndUtf8CodePagesConvertBothWays) {
+    struct Case {
+        std::uint32_t codePage;
+        std::wstring_view text;
+        std::string_view bytes;
+    };
+    static const Case cases[] = {
+        {1252, L"", ""},
+        {1252, L"plain ASCII 09~", "plain ASCII 09~"},
+        {1252, L"\u20ac\u201a\u0192\u2026\u0160\u0152\u017d\u2018\u2122\u0153\u0178", "\x80\x82\x83\x85\x8a\x8c\x8e\x91\x99\x9c\x9f"},
+        {1252, L"caf\u00e9 \u00a0\u00ff\u00c0", "caf\xe9 \xa0\xff\xc0"},
+        {28591, L"\u0080\u0099\u00e9", "\x80\x99\xe9"},
+        {65001, L"\u00e9\u20ac\u4e16", "\xc3\xa9\xe2\x82\xac\xe4\xb8\x96"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(AnsiEncode(c.text, c.codePage), c.bytes) << "code page " << c.codePage << ", case " << &c - cases;
+        EXPECT_EQ(AnsiDecode(c.bytes, c.codePage), c.text) << "code page " << c.codePage << ", case " << &c - cases;
+    }
+    // Seven-bit text is the same in the program's own code page.
+    EXPECT_EQ(AnsiEncode(L"Name_1 = x;"), "Name_1 = x;");
+    EXPECT_EQ(AnsiDecode("Name_1 = x;"), L"Name_1 = x;");
+}
