@@ -8,18 +8,10 @@
 
 namespace {
 
-std::atomic<int> liveWaveHandles[static_cast<int>(TWaveHandleKind::Count)];
-
 // Posted to the poster's window: kPostBase + code; WParam the generation.
 constexpr UINT kPostBase = WM_APP + 0x40;
 
 }  // namespace
-
-int LiveWaveHandleCount(TWaveHandleKind kind) { return liveWaveHandles[static_cast<int>(kind)]; }
-
-void wave_detail::CountWaveHandle(TWaveHandleKind kind, int delta) {
-    liveWaveHandles[static_cast<int>(kind)] += delta;
-}
 
 TEventHandle MakeAutoResetEvent() {
     TEventHandle event(CreateEventW(nullptr, FALSE, FALSE, nullptr));

@@ -1,7 +1,7 @@
 // Streaming sound to the wave-out device on a worker thread, in parts that a
 // wave-in stream can share:
-//   - TWaveHandle: move-only holders of the device and of the event the
-//     device signals, with a live count per kind that tests read;
+//   - TWaveOutHandle, TEventHandle: the class library's counted holders
+//     (THandleHolder) of the device and of the event the device signals;
 //   - TWaveBufferRing: a ring of buffers the device owns while they are
 //     queued (prepare, queue, take back in order, hand all back at a stop);
 //   - TStallWatch: a device that returns no buffer for a while is lost;
@@ -31,23 +31,15 @@
 #include <vector>
 
 #include "platform/controls/messages.h"
+#include "platform/graphics/gdiholders.h"
 
 // ---------------------------------------------------------------------------
 // Holders
 // ---------------------------------------------------------------------------
 
-enum class TWaveHandleKind {
-    Event,    // CreateEvent, ended with CloseHandle
-    WaveOut,  // waveOutOpen, ended with waveOutClose
-    Count
-};
-
-// Handles of that kind held by holders right now (in every thread).
-int LiveWaveHandleCount(TWaveHandleKind kind);
-
+// The device and its done event in the class library's counted holders, so
+// that LiveHandleCount(THandleKind::WaveOut / Event) shows what is still open.
 namespace wave_detail {
-void CountWaveHandle(TWaveHandleKind kind, int delta);
-
 struct CloseEvent {
     void operator()(HANDLE h) const { CloseHandle(h); }
 };
@@ -56,44 +48,8 @@ struct CloseWaveOut {
 };
 }  // namespace wave_detail
 
-// Owns one handle of kind K (or none) and ends it with Close.
-template <class H, TWaveHandleKind K, class Close>
-class TWaveHandle {
-public:
-    TWaveHandle() = default;
-    // Takes ownership of handle (nullptr holds nothing).
-    explicit TWaveHandle(H handle) { Reset(handle); }
-    TWaveHandle(TWaveHandle&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
-    TWaveHandle& operator=(TWaveHandle&& other) noexcept {
-        if (this != &other) {
-            Reset();
-            handle_ = std::exchange(other.handle_, nullptr);
-        }
-        return *this;
-    }
-    TWaveHandle(const TWaveHandle&) = delete;
-    TWaveHandle& operator=(const TWaveHandle&) = delete;
-    ~TWaveHandle() { Reset(); }
-
-    H Get() const { return handle_; }
-    explicit operator bool() const { return handle_ != nullptr; }
-    // Ends the held handle and takes handle instead.
-    void Reset(H handle = nullptr) {
-        if (handle_ == handle) return;
-        if (handle_) {
-            Close()(handle_);
-            wave_detail::CountWaveHandle(K, -1);
-        }
-        handle_ = handle;
-        if (handle_) wave_detail::CountWaveHandle(K, 1);
-    }
-
-private:
-    H handle_ = nullptr;
-};
-
-using TEventHandle = TWaveHandle<HANDLE, TWaveHandleKind::Event, wave_detail::CloseEvent>;
-using TWaveOutHandle = TWaveHandle<HWAVEOUT, TWaveHandleKind::WaveOut, wave_detail::CloseWaveOut>;
+using TEventHandle = THandleHolder<HANDLE, THandleKind::Event, wave_detail::CloseEvent>;
+using TWaveOutHandle = THandleHolder<HWAVEOUT, THandleKind::WaveOut, wave_detail::CloseWaveOut>;
 
 // An auto-reset event, unsignalled; raises the system's error when none can
 // be made.

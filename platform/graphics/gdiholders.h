@@ -26,6 +26,8 @@ enum class THandleKind {
     Cursor,
     ImageList,
     EnhMetafile,
+    Event,        // CreateEvent, ended with CloseHandle (the wave streams' done events)
+    WaveOut,      // waveOutOpen, ended with waveOutClose (its holder is the engine's)
     Count
 };
 

@@ -11,9 +11,9 @@ class WaveHandlesCheck : public ::testing::EmptyTestEventListener {
     // Runs while the finished test is still the current one, so a failure
     // here is that test's.
     void OnTestEnd(const ::testing::TestInfo&) override {
-        for (auto [kind, name] : {std::pair{TWaveHandleKind::WaveOut, "wave-out devices"},
-                                  std::pair{TWaveHandleKind::Event, "device events"}})
-            EXPECT_EQ(LiveWaveHandleCount(kind), 0) << name << " still open after the test";
+        for (auto [kind, name] : {std::pair{THandleKind::WaveOut, "wave-out devices"},
+                                  std::pair{THandleKind::Event, "device events"}})
+            EXPECT_EQ(LiveHandleCount(kind), 0) << name << " still open after the test";
     }
 };
 

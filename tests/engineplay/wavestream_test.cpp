@@ -20,36 +20,36 @@ using testsupport::PumpUntil;
 // Each player holds its device and the device's event while it lives, and
 // gives both back when it goes.
 TEST(WaveStream, PlayersHoldTheirDeviceAndEventInCountedHolders) {
-    ASSERT_EQ(LiveWaveHandleCount(TWaveHandleKind::WaveOut), 0);
-    ASSERT_EQ(LiveWaveHandleCount(TWaveHandleKind::Event), 0);
+    ASSERT_EQ(LiveHandleCount(THandleKind::WaveOut), 0);
+    ASSERT_EQ(LiveHandleCount(THandleKind::Event), 0);
     {
         TAudioPlayer2 player;
         TPlaybackEngine engine;
-        EXPECT_EQ(LiveWaveHandleCount(TWaveHandleKind::Event), 2);
-        EXPECT_EQ(LiveWaveHandleCount(TWaveHandleKind::WaveOut), 0) << "no device before it is opened";
+        EXPECT_EQ(LiveHandleCount(THandleKind::Event), 2);
+        EXPECT_EQ(LiveHandleCount(THandleKind::WaveOut), 0) << "no device before it is opened";
 
         player.SetFormat(22050, 1);
         player.OpenDevice();
         ASSERT_EQ(player.GetLastError(), 0);
-        EXPECT_EQ(LiveWaveHandleCount(TWaveHandleKind::WaveOut), 1);
+        EXPECT_EQ(LiveHandleCount(THandleKind::WaveOut), 1);
         // Opening in another format replaces the device, never adds one.
         player.SetFormat(44100, 2);
         player.OpenDevice();
         ASSERT_EQ(player.GetLastError(), 0);
-        EXPECT_EQ(LiveWaveHandleCount(TWaveHandleKind::WaveOut), 1);
+        EXPECT_EQ(LiveHandleCount(THandleKind::WaveOut), 1);
 
         SampleArray silence(44100, 0.0f);
         engine.Start([&](std::int64_t position, std::int64_t frames, float* out) {
             std::copy_n(silence.begin() + position, frames, out);
         }, 44100, 1, {0, 44100, false});
         player.PlayArray(silence);
-        EXPECT_EQ(LiveWaveHandleCount(TWaveHandleKind::WaveOut), 2);
+        EXPECT_EQ(LiveHandleCount(THandleKind::WaveOut), 2);
         PumpFor(100);
         engine.Stop();
-        EXPECT_EQ(LiveWaveHandleCount(TWaveHandleKind::WaveOut), 1) << "Stop closes the engine's device";
+        EXPECT_EQ(LiveHandleCount(THandleKind::WaveOut), 1) << "Stop closes the engine's device";
     }  // the player goes while it plays
-    EXPECT_EQ(LiveWaveHandleCount(TWaveHandleKind::WaveOut), 0);
-    EXPECT_EQ(LiveWaveHandleCount(TWaveHandleKind::Event), 0);
+    EXPECT_EQ(LiveHandleCount(THandleKind::WaveOut), 0);
+    EXPECT_EQ(LiveHandleCount(THandleKind::Event), 0);
 }
 
 // What a worker posts reaches the window thread in order, and nothing posted
