@@ -46,10 +46,14 @@ struct CloseEvent {
 struct CloseWaveOut {
     void operator()(HWAVEOUT h) const { waveOutClose(h); }
 };
+struct CloseWaveIn {
+    void operator()(HWAVEIN h) const { waveInClose(h); }
+};
 }  // namespace wave_detail
 
 using TEventHandle = THandleHolder<HANDLE, THandleKind::Event, wave_detail::CloseEvent>;
 using TWaveOutHandle = THandleHolder<HWAVEOUT, THandleKind::WaveOut, wave_detail::CloseWaveOut>;
+using TWaveInHandle = THandleHolder<HWAVEIN, THandleKind::WaveIn, wave_detail::CloseWaveIn>;
 
 // An auto-reset event, unsignalled; raises the system's error when none can
 // be made.
@@ -69,6 +73,15 @@ struct TWaveOutCalls {
     static MMRESULT Queue(Device d, WAVEHDR* h) { return waveOutWrite(d, h, sizeof *h); }
     static void Unprepare(Device d, WAVEHDR* h) { waveOutUnprepareHeader(d, h, sizeof *h); }
     static void Reset(Device d) { waveOutReset(d); }
+};
+
+// The same four for wave in: a queued buffer is one the device fills.
+struct TWaveInCalls {
+    using Device = HWAVEIN;
+    static MMRESULT Prepare(Device d, WAVEHDR* h) { return waveInPrepareHeader(d, h, sizeof *h); }
+    static MMRESULT Queue(Device d, WAVEHDR* h) { return waveInAddBuffer(d, h, sizeof *h); }
+    static void Unprepare(Device d, WAVEHDR* h) { waveInUnprepareHeader(d, h, sizeof *h); }
+    static void Reset(Device d) { waveInReset(d); }
 };
 
 // N buffers of 16-bit samples that go round through the device in order.

@@ -28,6 +28,7 @@ enum class THandleKind {
     EnhMetafile,
     Event,        // CreateEvent, ended with CloseHandle (the wave streams' done events)
     WaveOut,      // waveOutOpen, ended with waveOutClose (its holder is the engine's)
+    WaveIn,       // waveInOpen, ended with waveInClose (its holder is the engine's)
     Count
 };
 
