@@ -351,8 +351,36 @@ public:
 // Bookmarks and regions. Markers are numbered from 1 in the order they were
 // added; deleting one numbers the later ones one lower. The current marker is
 // the one the Get... calls and DeleteCurrentMarker act on; 0 means none, and
-// those calls then raise. Markers keep their positions when audio is edited
-// (only ConvertFormat scales them) and are not part of the undo history.
+// those calls then raise. Adding and deleting markers and the current marker
+// are not part of the undo history; where the markers stand is.
+//
+// Markers follow the audio they mark. An edit that changes the length is one
+// or more changes "the frames [a, a + n) become m new frames", in order: a
+// cut or delete has m = 0; an insert, a paste at the cursor, inserted silence
+// or an inserted file n = 0; a paste over a selection and a speed change of
+// a selection both; a compound edit (a trim, a repeat loop) is the changes of
+// its edits. For each change:
+// - a position p (a bookmark, a region's start) stays when p < a, becomes a
+//   when a <= p < a + n, and becomes p - n + m when p >= a + n (so with n = 0
+//   a bookmark exactly at the insertion point moves on with its audio);
+// - a region's end e (position + length, exclusive) stays when e <= a,
+//   becomes a when a < e <= a + n, and becomes e - n + m when e > a + n (so
+//   audio inserted exactly at a region's end stays outside it, audio
+//   inserted inside it joins it);
+// - the length is the new end minus the new start, 0 at least: a region
+//   wholly inside cut audio keeps length 0 at the cut point.
+// Edits that keep the length (effects other than the speed change, silence,
+// a paste or mix over audio of the same length, edits of some channels only)
+// move nothing; PasteMix and MixFile growing the document at its end move
+// nothing either. ConvertFormat scales positions and lengths to the new rate.
+// No edit deletes or renumbers a marker.
+//
+// Undo puts every marker that existed before the step back where it stood
+// before it (a region cut to length 0 gets its range back), Redo where the
+// step put it; a marker added since is moved by the inverse of the step's
+// changes on Undo and by the changes on Redo, by the rule above. A compound
+// edit rolled back by a failure leaves the markers where they stood before
+// its bracket.
 class IAudioEditor2Markers {
 public:
     virtual ~IAudioEditor2Markers() = default;

@@ -16,6 +16,37 @@ std::int64_t ScalePosition(std::int64_t position, int fromRate, int toRate) {
 
 }  // namespace
 
+// --- Frame changes ----------------------------------------------------------
+
+// A change that keeps the length (m = n: an effect, silence) moves nothing.
+std::int64_t FrameChange::MoveStart(std::int64_t position) const {
+    if (fromRate != 0) return ScalePosition(position, fromRate, toRate);
+    if (removed == inserted || position < at) return position;
+    if (position < at + removed) return at;
+    return position - removed + inserted;
+}
+
+std::int64_t FrameChange::MoveEnd(std::int64_t end) const {
+    if (fromRate != 0) return ScalePosition(end, fromRate, toRate);
+    if (removed == inserted || end <= at) return end;
+    if (end <= at + removed) return at;
+    return end - removed + inserted;
+}
+
+void FrameChange::Move(AudioMarker& marker) const {
+    if (fromRate != 0) {
+        // A conversion scales the length itself, so that a region keeps
+        // its duration whatever rounding does to its two ends.
+        marker.position = ScalePosition(marker.position, fromRate, toRate);
+        marker.length = ScalePosition(marker.length, fromRate, toRate);
+        return;
+    }
+    const std::int64_t start = MoveStart(marker.position);
+    const std::int64_t end = MoveEnd(marker.position + marker.length);
+    marker.position = start;
+    marker.length = std::max<std::int64_t>(0, end - start);
+}
+
 // --- Life cycle -------------------------------------------------------------
 
 void AudioDocument::Load(SampleRope samples, int channels, int sampleRate,
@@ -27,6 +58,8 @@ void AudioDocument::Load(SampleRope samples, int channels, int sampleRate,
     undoDepth_ = 0;
     compoundDepth_ = 0;
     compoundBefore_ = DocumentState{};
+    compoundChanges_.clear();
+    compoundMarkers_.clear();
     enabled_ = 0xFFu;
     selectedChannel_ = 1;
     markers_.clear();
@@ -97,29 +130,59 @@ std::uint32_t AudioDocument::EnabledChannels() const {
 
 // --- History ----------------------------------------------------------------
 
-void AudioDocument::Commit(DocumentState next) {
+void AudioDocument::Commit(DocumentState next, std::vector<FrameChange> changes) {
     Normalize(next);
-    if (compoundDepth_ == 0) {
-        steps_.resize(undoDepth_);
-        steps_.push_back({current_, next});
-        undoDepth_ = steps_.size();
+    if (compoundDepth_ > 0) {
+        current_ = std::move(next);
+        PlaceMarkers({}, changes, false);
+        compoundChanges_.insert(compoundChanges_.end(), changes.begin(), changes.end());
+        return;
     }
-    Restore(next);
+    Step step;
+    step.before = std::move(current_);
+    step.markersBefore = Places();
+    current_ = std::move(next);
+    PlaceMarkers({}, changes, false);
+    step.after = current_;
+    step.changes = std::move(changes);
+    step.markersAfter = Places();
+    steps_.resize(undoDepth_);
+    steps_.push_back(std::move(step));
+    undoDepth_ = steps_.size();
 }
 
-void AudioDocument::Restore(const DocumentState& state) {
-    if (state.sampleRate != current_.sampleRate && current_.sampleRate > 0) {
-        for (AudioMarker& marker : markers_) {
-            marker.position = ScalePosition(marker.position, current_.sampleRate, state.sampleRate);
-            marker.length = ScalePosition(marker.length, current_.sampleRate, state.sampleRate);
+AudioDocument::MarkerPlaces AudioDocument::Places() const {
+    MarkerPlaces places;
+    places.reserve(markers_.size());
+    for (const AudioMarker& marker : markers_) places.push_back({marker.id, marker.position, marker.length});
+    return places;
+}
+
+void AudioDocument::PlaceMarkers(const MarkerPlaces& known, const std::vector<FrameChange>& changes,
+                                 bool backwards) {
+    const std::int64_t total = length();
+    for (AudioMarker& marker : markers_) {
+        const auto place = std::find_if(known.begin(), known.end(),
+                                         [&](const MarkerPlace& p) { return p.id == marker.id; });
+        if (place != known.end()) {
+            marker.position = place->position;
+            marker.length = place->length;
+        } else if (backwards) {
+            for (auto change = changes.rbegin(); change != changes.rend(); ++change) change->Inverse().Move(marker);
+        } else {
+            for (const FrameChange& change : changes) change.Move(marker);
         }
+        marker.position = std::clamp<std::int64_t>(marker.position, 0, total);
+        marker.length = std::clamp<std::int64_t>(marker.length, 0, total - marker.position);
     }
-    current_ = state;
 }
 
 void AudioDocument::BeginCompound() {
     RequireOpen();
-    if (compoundDepth_++ == 0) compoundBefore_ = current_;
+    if (compoundDepth_++ > 0) return;
+    compoundBefore_ = current_;
+    compoundChanges_.clear();
+    compoundMarkers_ = Places();
 }
 
 void AudioDocument::EndCompound() {
@@ -130,31 +193,41 @@ void AudioDocument::EndCompound() {
                          current_.sampleRate != compoundBefore_.sampleRate;
     if (changed) {
         steps_.resize(undoDepth_);
-        steps_.push_back({compoundBefore_, current_});
+        steps_.push_back({std::move(compoundBefore_), current_, std::move(compoundChanges_),
+                          std::move(compoundMarkers_), Places()});
         undoDepth_ = steps_.size();
     }
     compoundBefore_ = DocumentState{};
+    compoundChanges_.clear();
+    compoundMarkers_.clear();
 }
 
 void AudioDocument::AbortCompound() {
     if (compoundDepth_ == 0) return;
     compoundDepth_ = 0;
-    Restore(compoundBefore_);
+    current_ = std::move(compoundBefore_);
+    PlaceMarkers(compoundMarkers_, compoundChanges_, true);
     compoundBefore_ = DocumentState{};
+    compoundChanges_.clear();
+    compoundMarkers_.clear();
 }
 
 void AudioDocument::Undo() {
     RequireOpen();
     while (InCompound()) EndCompound();
     if (!CanUndo()) throw EAudioError(L"There is nothing to undo.");
-    Restore(steps_[--undoDepth_].before);
+    const Step& step = steps_[--undoDepth_];
+    current_ = step.before;
+    PlaceMarkers(step.markersBefore, step.changes, true);
 }
 
 void AudioDocument::Redo() {
     RequireOpen();
     while (InCompound()) EndCompound();
     if (!CanRedo()) throw EAudioError(L"There is nothing to redo.");
-    Restore(steps_[undoDepth_++].after);
+    const Step& step = steps_[undoDepth_++];
+    current_ = step.after;
+    PlaceMarkers(step.markersAfter, step.changes, false);
 }
 
 // --- Edits ------------------------------------------------------------------
@@ -170,7 +243,7 @@ void AudioDocument::DeleteSelection() {
     DocumentState next = current_;
     next.samples = RopeReplace(current_.samples, current_.selStart, current_.selEnd, nullptr);
     next.selEnd = next.selStart;
-    Commit(std::move(next));
+    Commit(std::move(next), {{current_.selStart, current_.selEnd - current_.selStart, 0}});
 }
 
 void AudioDocument::ReplaceSelection(const SampleRope& with) {
@@ -178,7 +251,7 @@ void AudioDocument::ReplaceSelection(const SampleRope& with) {
     DocumentState next = current_;
     next.samples = RopeReplace(current_.samples, current_.selStart, current_.selEnd, with);
     next.selEnd = next.selStart + RopeLength(with);
-    Commit(std::move(next));
+    Commit(std::move(next), {{current_.selStart, current_.selEnd - current_.selStart, RopeLength(with)}});
 }
 
 void AudioDocument::InsertAtCursor(const SampleRope& with) {
@@ -189,7 +262,7 @@ void AudioDocument::InsertAtCursor(const SampleRope& with) {
     next.samples = RopeReplace(current_.samples, at, at, with);
     next.selStart = at;
     next.selEnd = at + RopeLength(with);
-    Commit(std::move(next));
+    Commit(std::move(next), {{at, 0, RopeLength(with)}});
 }
 
 void AudioDocument::SilenceSelection() {
@@ -213,7 +286,7 @@ void AudioDocument::SilenceSelection() {
         }
         next.samples = RopeReplace(current_.samples, from, to, builder.Finish());
     }
-    Commit(std::move(next));
+    Commit(std::move(next), {});
 }
 
 void AudioDocument::MixIntoSelection(const SampleRope& source, float selectionPercent,
@@ -252,7 +325,9 @@ void AudioDocument::MixIntoSelection(const SampleRope& source, float selectionPe
     next.samples = RopeReplace(current_.samples, from, docEnd, builder.Finish());
     next.selStart = from;
     next.selEnd = from + range;
-    Commit(std::move(next));
+    // The mix keeps the audio where it was, and what grows at the end is
+    // no one's: no marker moves.
+    Commit(std::move(next), {});
 }
 
 void AudioDocument::ReplaceAll(SampleRope samples, int channels, int sampleRate) {
@@ -263,7 +338,10 @@ void AudioDocument::ReplaceAll(SampleRope samples, int channels, int sampleRate)
     next.sampleRate = sampleRate;
     next.selStart = ScalePosition(current_.selStart, current_.sampleRate, sampleRate);
     next.selEnd = ScalePosition(current_.selEnd, current_.sampleRate, sampleRate);
-    Commit(std::move(next));
+    std::vector<FrameChange> changes;
+    if (current_.sampleRate != sampleRate && current_.sampleRate > 0)
+        changes.push_back({0, 0, 0, current_.sampleRate, sampleRate});
+    Commit(std::move(next), std::move(changes));
 }
 
 // --- Markers ----------------------------------------------------------------
@@ -276,6 +354,7 @@ void AudioDocument::AddMarker(std::int64_t position, std::int64_t length, std::w
     marker.length = std::clamp<std::int64_t>(length, 0, this->length() - marker.position);
     marker.name = std::move(name);
     marker.kind = std::move(kind);
+    marker.id = nextMarkerId_++;
     markers_.push_back(std::move(marker));
 }
 

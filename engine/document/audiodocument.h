@@ -6,7 +6,13 @@
 // Every edit replaces the current DocumentState by a new one; states share
 // their sample blocks (engine/document/sampleblocks.h), so the history costs memory
 // only for audio that edits created. An undo step is the pair of states
-// before and after one edit (or one compound edit).
+// before and after one edit (or one compound edit), with the changes of
+// frames the edit made and where its markers stood before and after it.
+//
+// Markers live beside the history (adding and deleting one is no step) but
+// follow the audio they mark: each edit that changes the length is a list of
+// FrameChanges, and every marker is moved by them (see IAudioEditor2Markers
+// in engine/audioeditor2.h for the rule).
 #pragma once
 
 #include <cstdint>
@@ -31,6 +37,29 @@ struct AudioMarker {
     std::int64_t length = 0;
     std::wstring name;
     std::wstring kind;
+    // Tells the marker from the others for the history; never reused
+    // within a document.
+    std::uint64_t id = 0;
+};
+
+// One change of the frames that moves markers: the frames [at, at + removed)
+// become `inserted` new frames; or, when fromRate is not 0, every position
+// and length is scaled from fromRate to toRate (a conversion).
+struct FrameChange {
+    std::int64_t at = 0;
+    std::int64_t removed = 0;
+    std::int64_t inserted = 0;
+    int fromRate = 0;
+    int toRate = 0;
+
+    // The change that takes the new document back to the old one.
+    FrameChange Inverse() const { return {at, inserted, removed, toRate, fromRate}; }
+    // Where the change puts a marker's start and its (exclusive) end.
+    std::int64_t MoveStart(std::int64_t position) const;
+    std::int64_t MoveEnd(std::int64_t end) const;
+    // Both, for a marker: the length becomes the new end minus the new start
+    // (0 at least).
+    void Move(AudioMarker& marker) const;
 };
 
 class AudioDocument {
@@ -121,14 +150,29 @@ public:
     AudioTags& tags() { return tags_; }
 
 private:
+    // Where one marker stands at some moment of the history.
+    struct MarkerPlace {
+        std::uint64_t id;
+        std::int64_t position, length;
+    };
+    using MarkerPlaces = std::vector<MarkerPlace>;
+
     struct Step {
         DocumentState before, after;
+        std::vector<FrameChange> changes;  // in the order the edit made them
+        MarkerPlaces markersBefore, markersAfter;
     };
 
     void RequireOpen() const;
-    void Commit(DocumentState next);
-    void Restore(const DocumentState& state);
+    // Makes `next` current as an edit that made `changes`: the markers move,
+    // and outside a compound edit the edit becomes an undo step.
+    void Commit(DocumentState next, std::vector<FrameChange> changes);
     void Normalize(DocumentState& state) const;
+    MarkerPlaces Places() const;
+    // Puts the markers named in `known` where it says and moves the others
+    // by `changes` (by their inverses, last change first, when `backwards`),
+    // then keeps every marker inside the document.
+    void PlaceMarkers(const MarkerPlaces& known, const std::vector<FrameChange>& changes, bool backwards);
 
     bool open_ = false;
     std::uint64_t loads_ = 0;
@@ -138,9 +182,12 @@ private:
     std::size_t undoDepth_ = 0;  // steps_[0 .. undoDepth_) are done
     int compoundDepth_ = 0;
     DocumentState compoundBefore_;
+    std::vector<FrameChange> compoundChanges_;
+    MarkerPlaces compoundMarkers_;
     std::uint32_t enabled_ = 0xFFu;
     int selectedChannel_ = 1;
     std::vector<AudioMarker> markers_;
     int currentMarker_ = 0;
+    std::uint64_t nextMarkerId_ = 1;
     AudioTags tags_;
 };

@@ -423,6 +423,324 @@ TEST(EditorMarkers, MarkersStayWhenAudioIsEditedAndUndone) {
     EXPECT_EQ(editor.GetMarkers().GetMarkerCount(), 1);
 }
 
+namespace {
+
+// Where one marker stands.
+struct MarkerSpot {
+    std::int64_t position, length;
+    bool operator==(const MarkerSpot&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const MarkerSpot& s) {
+    return out << "(" << s.position << ", " << s.length << ")";
+}
+
+using MarkerSpots = std::vector<MarkerSpot>;
+
+// Every marker in number order, read as the list windows read them.
+MarkerSpots SpotsOf(TAudioEditor2& editor) {
+    auto& m = editor.GetMarkers();
+    MarkerSpots spots;
+    for (int n = 1; n <= m.GetMarkerCount(); ++n) {
+        m.SetCurrentMarker(n);
+        spots.push_back({m.GetMarkerPosition(), m.GetMarkerLength()});
+    }
+    return spots;
+}
+
+std::vector<std::wstring> MarkerNamesOf(TAudioEditor2& editor) {
+    auto& m = editor.GetMarkers();
+    std::vector<std::wstring> names;
+    for (int n = 1; n <= m.GetMarkerCount(); ++n) {
+        m.SetCurrentMarker(n);
+        names.push_back(m.GetMarkerName());
+    }
+    return names;
+}
+
+// The markers of the rule's table on a 1000-frame document, placed around
+// the frames [300, 400) that most edits change (or 300, where they insert).
+struct NamedSpot {
+    const wchar_t* name;
+    MarkerSpot spot;
+};
+const NamedSpot kRuleMarkers[] = {
+    {L"bookmark before", {100, 0}},       {L"bookmark at the start", {300, 0}},
+    {L"bookmark inside", {350, 0}},       {L"bookmark after", {600, 0}},
+    {L"bookmark at the end", {1000, 0}},  {L"region before", {50, 100}},
+    {L"region over the start", {250, 100}}, {L"region over the end", {380, 70}},
+    {L"region around", {200, 500}},       {L"region inside", {320, 20}},
+    {L"region ending at 300", {100, 200}}, {L"region to the end", {900, 100}},
+};
+
+void AddRuleMarkers(TAudioEditor2& editor) {
+    for (const NamedSpot& m : kRuleMarkers)
+        editor.GetMarkers().AddMarker(m.spot.position, m.spot.length, m.name,
+                                      m.spot.length ? L"Region" : L"Bookmark", 0, 0, 0, 0, 0);
+}
+
+MarkerSpots RuleMarkerSpots() {
+    MarkerSpots spots;
+    for (const NamedSpot& m : kRuleMarkers) spots.push_back(m.spot);
+    return spots;
+}
+
+std::vector<std::wstring> RuleMarkerNames() {
+    std::vector<std::wstring> names;
+    for (const NamedSpot& m : kRuleMarkers) names.push_back(m.name);
+    return names;
+}
+
+}  // namespace
+
+// One row per edit: the change it makes and where each marker of
+// kRuleMarkers (in that order) stands afterwards; Undo must give back the
+// places before, Redo the places after, exactly, and no marker is lost or
+// renumbered on the way.
+TEST(EditorMarkers, MarkersFollowEditsUndoAndRedo) {
+    // Deleting [300, 400) (m = 0).
+    const MarkerSpots deleted = {{100, 0}, {300, 0}, {300, 0}, {500, 0},   {900, 0},   {50, 100},
+                                 {250, 50}, {300, 50}, {200, 400}, {300, 0}, {100, 200}, {800, 100}};
+    // Inserting 50 frames at 300 (n = 0).
+    const MarkerSpots inserted = {{100, 0},   {350, 0},   {400, 0},   {650, 0},  {1050, 0},  {50, 100},
+                                  {250, 150}, {430, 70}, {200, 550}, {370, 20}, {100, 200}, {950, 100}};
+    // Replacing [300, 400) by 50 frames.
+    const MarkerSpots shrunk = {{100, 0},   {300, 0},   {300, 0},   {550, 0}, {950, 0},   {50, 100},
+                                {250, 50}, {300, 100}, {200, 450}, {300, 0}, {100, 200}, {850, 100}};
+    const std::wstring file = testaudio::ScratchFile(L"fifty.wav");
+    testaudio::WriteWav(file, testaudio::WavEncoding::Float32, 1000, 1, testaudio::Ramp(1, 50));
+    struct Row {
+        const char* name;
+        std::function<void(TAudioEditor2&)> edit;
+        std::int64_t length;  // of the document afterwards
+        MarkerSpots after;
+    };
+    const Row rows[] = {
+        {"delete [300, 400)", [](TAudioEditor2& e) { RunScript(e, "sel 300 400 delete"); }, 900, deleted},
+        {"cut [300, 400)", [](TAudioEditor2& e) { RunScript(e, "sel 300 400 cut"); }, 900, deleted},
+        {"paste 50 frames at 300", [](TAudioEditor2& e) { RunScript(e, "sel 900 950 copy cursor 300 paste"); },
+         1050, inserted},
+        {"insert 50 ms of silence at 300",
+         [](TAudioEditor2& e) {
+             RunScript(e, "cursor 300");
+             e.GetTransform().InsertSilence(50);
+         },
+         1050, inserted},
+        {"insert a file of 50 frames at 300",
+         [&](TAudioEditor2& e) {
+             RunScript(e, "cursor 300");
+             e.InsertFile(file);
+         },
+         1050, inserted},
+        {"paste 50 frames over [300, 400)",
+         [](TAudioEditor2& e) { RunScript(e, "sel 900 950 copy sel 300 400 paste"); }, 950, shrunk},
+        {"speed 200 over [300, 400)",
+         [](TAudioEditor2& e) {
+             RunScript(e, "sel 300 400");
+             e.GetTransform().ApplySpeedChange(200.0f);
+         },
+         950, shrunk},
+        {"paste 150 frames over [300, 400)",
+         [](TAudioEditor2& e) { RunScript(e, "sel 800 950 copy sel 300 400 paste"); }, 1050,
+         {{100, 0}, {300, 0}, {300, 0}, {650, 0}, {1050, 0}, {50, 100}, {250, 50}, {300, 200}, {200, 550}, {300, 0},
+          {100, 200}, {950, 100}}},
+        // A trim keeping [300, 400): the end goes, then the start.
+        {"trim to [300, 400)", [](TAudioEditor2& e) { RunScript(e, "begin sel 400 1000 delete sel 0 300 delete end"); },
+         100,
+         {{0, 0}, {0, 0}, {50, 0}, {100, 0}, {100, 0}, {0, 0}, {0, 50}, {80, 20}, {0, 100}, {20, 20}, {0, 0},
+          {100, 0}}},
+        {"delete the whole document", [](TAudioEditor2& e) { RunScript(e, "sel 0 1000 delete"); }, 0,
+         MarkerSpots(12, {0, 0})},
+        {"delete [900, 1000) at the end", [](TAudioEditor2& e) { RunScript(e, "sel 900 1000 delete"); }, 900,
+         {{100, 0}, {300, 0}, {350, 0}, {600, 0}, {900, 0}, {50, 100}, {250, 100}, {380, 70}, {200, 500}, {320, 20},
+          {100, 200}, {900, 0}}},
+        {"insert 50 frames at the end", [](TAudioEditor2& e) { RunScript(e, "cursor 1000 insert 50"); }, 1050,
+         {{100, 0}, {300, 0}, {350, 0}, {600, 0}, {1050, 0}, {50, 100}, {250, 100}, {380, 70}, {200, 500},
+          {320, 20}, {100, 200}, {900, 100}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TAudioEditor2 editor;
+        MakeRampDocument(editor, 1000);
+        AddRuleMarkers(editor);
+        row.edit(editor);
+        ASSERT_EQ(editor.GetPosition().GetLength(), row.length);
+        EXPECT_EQ(SpotsOf(editor), row.after);
+        EXPECT_EQ(MarkerNamesOf(editor), RuleMarkerNames());
+        editor.Undo();
+        EXPECT_FALSE(editor.CanUndo()) << "the edit is one step";
+        EXPECT_EQ(SpotsOf(editor), RuleMarkerSpots()) << "after Undo";
+        editor.Redo();
+        EXPECT_EQ(SpotsOf(editor), row.after) << "after Redo";
+        EXPECT_EQ(MarkerNamesOf(editor), RuleMarkerNames());
+    }
+}
+
+TEST(EditorMarkers, AMarkerAddedAfterAnEditMovesByItsInverseOnUndo) {
+    struct Case {
+        const char* name;
+        const char* edit;
+        MarkerSpot added, undone, redone;
+    };
+    const Case cases[] = {
+        // After deleting [300, 400): 350 was 450; a region over the cut point
+        // gets the cut audio on Undo and loses it again on Redo.
+        {"bookmark after a delete", "sel 300 400 delete", {350, 0}, {450, 0}, {350, 0}},
+        {"region over a cut point", "sel 300 400 delete", {250, 100}, {250, 200}, {250, 100}},
+        // After inserting 50 frames at 300: a bookmark in the new audio goes
+        // to the insertion point, and Redo moves it on with the insert.
+        {"bookmark in inserted audio", "cursor 300 insert 50", {320, 0}, {300, 0}, {350, 0}},
+        {"region over inserted audio", "cursor 300 insert 50", {280, 100}, {280, 50}, {280, 100}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TAudioEditor2 editor;
+        MakeRampDocument(editor, 1000);
+        editor.GetMarkers().AddMarker(100, 400, L"old", L"Region", 0, 0, 0, 0, 0);
+        RunScript(editor, c.edit);
+        const MarkerSpot oldAfter = SpotsOf(editor)[0];
+        editor.GetMarkers().AddMarker(c.added.position, c.added.length, L"new", L"Marker", 0, 0, 0, 0, 0);
+        editor.Undo();
+        EXPECT_EQ(SpotsOf(editor), (MarkerSpots{{100, 400}, c.undone}));
+        editor.Redo();
+        EXPECT_EQ(SpotsOf(editor), (MarkerSpots{oldAfter, c.redone}));
+    }
+}
+
+TEST(EditorMarkers, ARegionCutToNothingGetsItsRangeBackOnUndo) {
+    TAudioEditor2 editor;
+    MakeRampDocument(editor, 1000);
+    editor.GetMarkers().AddMarker(420, 60, L"cough", L"Region", 0, 0, 0, 0, 0);
+    editor.GetMarkers().AddMarker(750, 0, L"take", L"Bookmark", 0, 0, 0, 0, 0);
+    RunScript(editor, "sel 400 500 cut");
+    EXPECT_EQ(SpotsOf(editor), (MarkerSpots{{400, 0}, {650, 0}}));
+    RunScript(editor, "cursor 0 paste");  // the cut audio again, now at the start
+    EXPECT_EQ(SpotsOf(editor), (MarkerSpots{{500, 0}, {750, 0}}));
+    editor.Undo();
+    editor.Undo();
+    EXPECT_EQ(SpotsOf(editor), (MarkerSpots{{420, 60}, {750, 0}}));
+}
+
+TEST(EditorMarkers, ARolledBackCompoundEditLeavesTheMarkersAsBeforeTheBracket) {
+    TAudioEditor2 editor;
+    MakeRampDocument(editor, 1000);
+    editor.GetMarkers().AddMarker(500, 100, L"R", L"Region", 0, 0, 0, 0, 0);
+    RunScript(editor, "sel 0 100 delete");  // an earlier step: R at 400
+    RunScript(editor, "begin sel 0 100 delete cursor 50 insert 20");
+    EXPECT_EQ(SpotsOf(editor), (MarkerSpots{{320, 100}}));
+    // Added inside the bracket, at what was 180 before it.
+    editor.GetMarkers().AddMarker(100, 0, L"B", L"Bookmark", 0, 0, 0, 0, 0);
+    editor.GetChannel().SelectChannel(1);
+    editor.GetChannel().SetChannelEnabled(false);
+    EXPECT_THROW(editor.GetTransform().ApplySilence(), EAudioError);
+    EXPECT_EQ(editor.GetPosition().GetLength(), 900) << "the bracket is rolled back";
+    EXPECT_EQ(SpotsOf(editor), (MarkerSpots{{400, 100}, {180, 0}}));
+    EXPECT_FALSE(editor.CanRedo());
+    editor.Undo();
+    EXPECT_FALSE(editor.CanUndo()) << "the bracket left no step";
+    EXPECT_EQ(SpotsOf(editor), (MarkerSpots{{500, 100}, {280, 0}}));
+    EXPECT_EQ(MarkerNamesOf(editor), (std::vector<std::wstring>{L"R", L"B"}));
+}
+
+TEST(EditorMarkers, TenEditsUndoneOneByOneAndRedoneGiveEachPlaceBack) {
+    TAudioEditor2 editor;
+    MakeRampDocument(editor, 1000);
+    AddRuleMarkers(editor);
+    const char* edits[] = {"sel 100 150 delete",
+                           "cursor 200 insert 30",
+                           "sel 0 50 copy sel 400 500 paste",
+                           "sel 600 700 cut",
+                           "cursor 10 paste",
+                           "sel 300 310 delete",
+                           "cursor 0 insert 5",
+                           "sel 800 900 delete",
+                           "begin sel 0 10 delete cursor 500 insert 10 end",
+                           "sel 250 260 copy cursor 255 paste"};
+    std::vector<MarkerSpots> places = {SpotsOf(editor)};
+    for (const char* edit : edits) {
+        RunScript(editor, edit);
+        places.push_back(SpotsOf(editor));
+        EXPECT_NE(places.back(), places[places.size() - 2]) << edit << " moves some marker";
+    }
+    for (std::size_t k = places.size() - 1; k-- > 0;) {
+        editor.Undo();
+        EXPECT_EQ(SpotsOf(editor), places[k]) << "undone to step " << k;
+    }
+    EXPECT_FALSE(editor.CanUndo());
+    for (std::size_t k = 1; k < places.size(); ++k) {
+        editor.Redo();
+        EXPECT_EQ(SpotsOf(editor), places[k]) << "redone to step " << k;
+    }
+    EXPECT_EQ(MarkerNamesOf(editor), RuleMarkerNames());
+}
+
+TEST(EditorMarkers, EditsThatKeepTheLengthMoveNoMarker) {
+    struct Case {
+        const char* name;
+        std::function<void(TAudioEditor2&)> edit;
+        std::int64_t length;  // afterwards
+    };
+    const Case cases[] = {
+        {"amplify", [](TAudioEditor2& e) { RunScript(e, "sel 250 450"); e.GetTransform().ApplyAmplify(50.0f); }, 1000},
+        {"reverse", [](TAudioEditor2& e) { RunScript(e, "sel 250 450"); e.GetTransform().ApplyReverse(); }, 1000},
+        {"silence", [](TAudioEditor2& e) { RunScript(e, "sel 250 450 silence"); }, 1000},
+        {"silence of the left channel only",
+         [](TAudioEditor2& e) {
+             e.GetChannel().SelectChannel(2);
+             e.GetChannel().SetChannelEnabled(false);
+             RunScript(e, "sel 250 450 silence");
+         },
+         1000},
+        {"paste of the selection's length", [](TAudioEditor2& e) { RunScript(e, "sel 0 100 copy sel 300 400 paste"); },
+         1000},
+        {"paste-mix inside the document",
+         [](TAudioEditor2& e) {
+             RunScript(e, "sel 0 100 copy sel 300 450");
+             e.PasteMix(50.0f, 50.0f);
+         },
+         1000},
+        {"paste-mix growing the document at its end",
+         [](TAudioEditor2& e) {
+             RunScript(e, "sel 0 100 copy sel 950 1000");
+             e.PasteMix(50.0f, 50.0f);
+         },
+         1050},
+        {"speed 100", [](TAudioEditor2& e) { RunScript(e, "sel 250 450"); e.GetTransform().ApplySpeedChange(100.0f); },
+         1000},
+        {"delete of nothing", [](TAudioEditor2& e) { RunScript(e, "cursor 300 delete"); }, 1000},
+        {"no silence inserted", [](TAudioEditor2& e) { RunScript(e, "cursor 300"); e.GetTransform().InsertSilence(0); },
+         1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TAudioEditor2 editor;
+        MakeRampDocument(editor, 1000, 2);
+        AddRuleMarkers(editor);
+        c.edit(editor);
+        EXPECT_EQ(editor.GetPosition().GetLength(), c.length);
+        EXPECT_EQ(SpotsOf(editor), RuleMarkerSpots());
+        if (editor.CanUndo()) {
+            editor.Undo();
+            EXPECT_EQ(SpotsOf(editor), RuleMarkerSpots()) << "after Undo";
+        }
+    }
+}
+
+TEST(EditorConversions, ConvertFormatScalesMarkersAddedAfterItBackOnUndo) {
+    TAudioEditor2 editor;
+    editor.NewFile(44100, 1);
+    editor.InsertSamples(testaudio::Tone(44100, 1, 44100, 1000.0));
+    editor.GetMarkers().AddMarker(22051, 4411, L"R", L"Region", 0, 0, 0, 0, 0);
+    editor.ConvertFormat(22050, 1);
+    EXPECT_EQ(SpotsOf(editor), (MarkerSpots{{11026, 2206}}));  // rounded half away from zero
+    editor.GetMarkers().AddMarker(1000, 500, L"S", L"Region", 0, 0, 0, 0, 0);
+    editor.Undo();
+    EXPECT_EQ(SpotsOf(editor), (MarkerSpots{{22051, 4411}, {2000, 1000}})) << "the first exactly, not rescaled";
+    editor.Redo();
+    EXPECT_EQ(SpotsOf(editor), (MarkerSpots{{11026, 2206}, {1000, 500}}));
+    EXPECT_EQ(MarkerNamesOf(editor), (std::vector<std::wstring>{L"R", L"S"}));
+}
+
 TEST(EditorConversions, MillisecondsAndSamplesRoundHalfAwayFromZero) {
     struct Conversion {
         int rate;

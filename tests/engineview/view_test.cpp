@@ -277,12 +277,14 @@ TEST_F(EditorViewTest, MarkersShowAsLinesWithTheirNames) {
     ed().GetMarkers().AddMarker(length / 2, length / 5, L"Chorus", L"Region", 0, 0, 0, 0, 0);
     const Shot shot = Take();
     const TRect w = editor->WaveformRect();
-    for (std::int64_t at : {length / 5, length / 2, length / 2 + length / 5}) {
+    auto orangeRows = [&](const Shot& s, std::int64_t at) {
         const int x = editor->XOfFrame(at);
         int orange = 0;
-        for (int y = w.top; y < w.bottom; ++y) orange += shot(x, y) == kOrange ? 1 : 0;
-        EXPECT_GT(orange, (w.bottom - w.top) * 3 / 4) << at;
-    }
+        for (int y = w.top; y < w.bottom; ++y) orange += s(x, y) == kOrange ? 1 : 0;
+        return orange;
+    };
+    for (std::int64_t at : {length / 5, length / 2, length / 2 + length / 5})
+        EXPECT_GT(orangeRows(shot, at), (w.bottom - w.top) * 3 / 4) << at;
     // The region's bar along the top, and names written right of the lines.
     EXPECT_EQ(shot(editor->XOfFrame(length / 2 + length / 10), w.top + 1), kOrange);
     auto namePixels = [&](std::int64_t at) {
@@ -297,6 +299,18 @@ TEST_F(EditorViewTest, MarkersShowAsLinesWithTheirNames) {
     };
     EXPECT_GT(namePixels(length / 5), 10);
     EXPECT_GT(namePixels(length / 2), 10);
+
+    // Cutting the first tenth moves the markers with their audio; the view
+    // draws them at their new frames and nothing where they stood.
+    pos().SetSelectionStart(0);
+    pos().SetSelectionEnd(length / 10);
+    ed().Cut();
+    pos().SetViewStart(0);
+    pos().SetViewEnd(pos().GetLength());
+    const Shot cut = Take();
+    for (std::int64_t at : {length / 10, length * 4 / 10, length * 6 / 10})
+        EXPECT_GT(orangeRows(cut, at), (w.bottom - w.top) * 3 / 4) << at;
+    EXPECT_LT(orangeRows(cut, length * 2 / 10), (w.bottom - w.top) / 4) << "no line where the bookmark stood";
 }
 
 // --- View and zoom -----------------------------------------------------------
