@@ -471,6 +471,7 @@ const NamedSpot kRuleMarkers[] = {
     {L"region over the start", {250, 100}}, {L"region over the end", {380, 70}},
     {L"region around", {200, 500}},       {L"region inside", {320, 20}},
     {L"region ending at 300", {100, 200}}, {L"region to the end", {900, 100}},
+    {L"region ending at 400", {340, 60}},
 };
 
 void AddRuleMarkers(TAudioEditor2& editor) {
@@ -500,13 +501,13 @@ std::vector<std::wstring> RuleMarkerNames() {
 TEST(EditorMarkers, MarkersFollowEditsUndoAndRedo) {
     // Deleting [300, 400) (m = 0).
     const MarkerSpots deleted = {{100, 0}, {300, 0}, {300, 0}, {500, 0},   {900, 0},   {50, 100},
-                                 {250, 50}, {300, 50}, {200, 400}, {300, 0}, {100, 200}, {800, 100}};
+                                 {250, 50}, {300, 50}, {200, 400}, {300, 0}, {100, 200}, {800, 100}, {300, 0}};
     // Inserting 50 frames at 300 (n = 0).
     const MarkerSpots inserted = {{100, 0},   {350, 0},   {400, 0},   {650, 0},  {1050, 0},  {50, 100},
-                                  {250, 150}, {430, 70}, {200, 550}, {370, 20}, {100, 200}, {950, 100}};
+                                  {250, 150}, {430, 70}, {200, 550}, {370, 20}, {100, 200}, {950, 100}, {390, 60}};
     // Replacing [300, 400) by 50 frames.
     const MarkerSpots shrunk = {{100, 0},   {300, 0},   {300, 0},   {550, 0}, {950, 0},   {50, 100},
-                                {250, 50}, {300, 100}, {200, 450}, {300, 0}, {100, 200}, {850, 100}};
+                                {250, 50}, {300, 100}, {200, 450}, {300, 0}, {100, 200}, {850, 100}, {300, 0}};
     const std::wstring file = testaudio::ScratchFile(L"fifty.wav");
     testaudio::WriteWav(file, testaudio::WavEncoding::Float32, 1000, 1, testaudio::Ramp(1, 50));
     struct Row {
@@ -543,20 +544,20 @@ TEST(EditorMarkers, MarkersFollowEditsUndoAndRedo) {
         {"paste 150 frames over [300, 400)",
          [](TAudioEditor2& e) { RunScript(e, "sel 800 950 copy sel 300 400 paste"); }, 1050,
          {{100, 0}, {300, 0}, {300, 0}, {650, 0}, {1050, 0}, {50, 100}, {250, 50}, {300, 200}, {200, 550}, {300, 0},
-          {100, 200}, {950, 100}}},
+          {100, 200}, {950, 100}, {300, 0}}},
         // A trim keeping [300, 400): the end goes, then the start.
         {"trim to [300, 400)", [](TAudioEditor2& e) { RunScript(e, "begin sel 400 1000 delete sel 0 300 delete end"); },
          100,
          {{0, 0}, {0, 0}, {50, 0}, {100, 0}, {100, 0}, {0, 0}, {0, 50}, {80, 20}, {0, 100}, {20, 20}, {0, 0},
-          {100, 0}}},
+          {100, 0}, {40, 60}}},
         {"delete the whole document", [](TAudioEditor2& e) { RunScript(e, "sel 0 1000 delete"); }, 0,
-         MarkerSpots(12, {0, 0})},
+         MarkerSpots(13, {0, 0})},
         {"delete [900, 1000) at the end", [](TAudioEditor2& e) { RunScript(e, "sel 900 1000 delete"); }, 900,
          {{100, 0}, {300, 0}, {350, 0}, {600, 0}, {900, 0}, {50, 100}, {250, 100}, {380, 70}, {200, 500}, {320, 20},
-          {100, 200}, {900, 0}}},
+          {100, 200}, {900, 0}, {340, 60}}},
         {"insert 50 frames at the end", [](TAudioEditor2& e) { RunScript(e, "cursor 1000 insert 50"); }, 1050,
          {{100, 0}, {300, 0}, {350, 0}, {600, 0}, {1050, 0}, {50, 100}, {250, 100}, {380, 70}, {200, 500},
-          {320, 20}, {100, 200}, {900, 100}}},
+          {320, 20}, {100, 200}, {900, 100}, {340, 60}}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
