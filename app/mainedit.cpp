@@ -190,11 +190,19 @@ void TMainForm::ActionTrimExecute() {
                                 MB_OK | MB_ICONERROR);
         return;
     }
+    // The audio after the selection goes, then the audio before it, as one
+    // undo step. Bookmarks and regions on the kept audio move with it (a
+    // delete of everything and an insert of a copy would leave every one at
+    // the end), and no copy of the selection is made.
     editor_->BeginCompoundEdit();
-    const SampleArray data = editor_->GetSamples(e - s);
-    ActionSelectAllExecute();
+    pos.SetSelectionActive(true);
+    pos.SetSelectionStart(e);
+    pos.SetSelectionEnd(pos.GetLength());
     editor_->DeleteSelection();
-    editor_->InsertSamples(data);
+    pos.SetSelectionStart(0);
+    pos.SetSelectionEnd(s);
+    editor_->DeleteSelection();
+    ActionSelectAllExecute();
     editor_->EndCompoundEdit();
     SetModified(true);
 }

@@ -126,11 +126,15 @@ TEST_F(EditTest, TrimKeepsOnlyTheSelectionOrRefusesAnEmptyOne) {
     ScriptDocument(100000, 10000, 30000);
     log.Clear();
     Run(L"ActionTrim");
-    EXPECT_EQ(Changes(), (V{L"IAudioEditor2.BeginCompoundEdit()", L"IAudioEditor2.GetSamples(20000)",
+    // The end goes, then the start; the rest becomes the selection.
+    EXPECT_EQ(Changes(), (V{L"IAudioEditor2.BeginCompoundEdit()", L"IAudioEditor2Position.SetSelectionActive(true)",
+                            L"IAudioEditor2Position.SetSelectionStart(30000)",
+                            L"IAudioEditor2Position.SetSelectionEnd(100000)", L"IAudioEditor2.DeleteSelection()",
+                            L"IAudioEditor2Position.SetSelectionStart(0)",
+                            L"IAudioEditor2Position.SetSelectionEnd(10000)", L"IAudioEditor2.DeleteSelection()",
                             L"IAudioEditor2Position.SetSelectionActive(true)",
                             L"IAudioEditor2Position.SetSelectionStart(0)",
-                            L"IAudioEditor2Position.SetSelectionEnd(100000)", L"IAudioEditor2.DeleteSelection()",
-                            L"IAudioEditor2.InsertSamples([])", L"IAudioEditor2.EndCompoundEdit()"}));
+                            L"IAudioEditor2Position.SetSelectionEnd(100000)", L"IAudioEditor2.EndCompoundEdit()"}));
     EXPECT_EQ(form->EditorTag(), 10);
 
     form->SetModified(false);
@@ -430,11 +434,30 @@ TEST_F(RealEditTest, CutPasteUndoRedoMoveTheAudioExactly) {
 }
 
 TEST_F(RealEditTest, TrimsKeepTheRightPart) {
+    // Markers on the kept audio stay on it; those outside close up at its
+    // edges, and Undo gives every one back.
+    IAudioEditor2Markers& markers = ed().GetMarkers();
+    markers.AddMarker(300, 0, L"kept", L"Bookmark", 0, 0, 0, 0, 0);
+    markers.AddMarker(500, 200, L"over the end", L"Region", 0, 0, 0, 0, 0);
+    markers.AddMarker(800, 0, L"cut", L"Bookmark", 0, 0, 0, 0, 0);
+    auto spots = [&] {
+        std::vector<std::pair<std::int64_t, std::int64_t>> out;
+        for (int n = 1; n <= markers.GetMarkerCount(); ++n) {
+            markers.SetCurrentMarker(n);
+            out.emplace_back(markers.GetMarkerPosition(), markers.GetMarkerLength());
+        }
+        return out;
+    };
+    const auto before = spots();
     Select(200, 600);
     Run(L"ActionTrim");
     EXPECT_TRUE(Same(All(), Ramp(200, 600)));
+    EXPECT_EQ(spots(), (decltype(before){{100, 0}, {300, 100}, {400, 0}}));
+    EXPECT_EQ(ed().GetPosition().GetSelectionStart(), 0) << "the kept audio is selected";
+    EXPECT_EQ(ed().GetPosition().GetSelectionEnd(), 400);
     Run(L"ActionUndo");
     ASSERT_TRUE(Same(All(), Ramp(0, 1000)));
+    EXPECT_EQ(spots(), before);
 
     // Trim Start and Trim End with a selection, and with the cursor alone.
     Select(200, 600);
