@@ -162,9 +162,11 @@ void AudioDocument::PlaceMarkers(const MarkerPlaces& known, const std::vector<Fr
                                  bool backwards) {
     const std::int64_t total = length();
     for (AudioMarker& marker : markers_) {
-        const auto place = std::find_if(known.begin(), known.end(),
-                                         [&](const MarkerPlace& p) { return p.id == marker.id; });
-        if (place != known.end()) {
+        // Places are in the order of the markers, which is the order of
+        // their ids.
+        const auto place = std::lower_bound(known.begin(), known.end(), marker.id,
+                                            [](const MarkerPlace& p, std::uint64_t id) { return p.id < id; });
+        if (place != known.end() && place->id == marker.id) {
             marker.position = place->position;
             marker.length = place->length;
         } else if (backwards) {
