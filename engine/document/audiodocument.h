@@ -44,7 +44,8 @@ struct AudioMarker {
 
 // One change of the frames that moves markers: the frames [at, at + removed)
 // become `inserted` new frames; or, when fromRate is not 0, every position
-// and length is scaled from fromRate to toRate (a conversion).
+// and length is scaled from fromRate to toRate (a conversion). A change that
+// keeps the length (removed = inserted: an effect, silence) moves nothing.
 struct FrameChange {
     std::int64_t at = 0;
     std::int64_t removed = 0;
