@@ -10,6 +10,7 @@
 #include "appmodel/htmlhelp_decl.h"
 #include "appmodel/outputformats.h"
 #include "appmodel/shortcutsfile.h"
+#include "audioops/markerlists.h"
 #include "platform/controls/actnlist.h"
 #include "platform/controls/dialogs.h"
 #include "platform/controls/extctrls.h"
@@ -177,6 +178,8 @@ void TMainForm::BuildForm() {
     saveDialog_->SetFilter(kSaveFilter);
     saveDialog_->SetOptions(saveDialog_->Options() | ofOverwritePrompt | ofPathMustExist);
 
+    BuildMarkerLists();
+
     timerAfterShow_ = new TTimer(this);
     timerAfterShow_->SetName(L"TimerAfterShow");
     timerAfterShow_->SetEnabled(false);
@@ -325,4 +328,5 @@ void TMainForm::BindHandlers() {
     BindEffectHandlers();
     BindTransportHandlers();
     BindEditHandlers();
+    BindMarkerHandlers();
 }

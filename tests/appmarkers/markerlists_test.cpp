@@ -1,0 +1,1 @@
+#include "tests/appshell/appshell_test_util.h"
