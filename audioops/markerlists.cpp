@@ -239,7 +239,12 @@ TMarkerListForm::TMarkerListForm(TComponent* owner, IMarkerListHost& host, const
     };
 }
 
-TMarkerListForm::~TMarkerListForm() { Clear(); }
+void TMarkerListForm::BeforeDestruction() {
+    // The list view goes with the form's controls in the base class's
+    // BeforeDestruction: the rows' objects go first.
+    Clear();
+    TForm::BeforeDestruction();
+}
 
 void TMarkerListForm::Link(TRegionForm* regions, TBookmarkForm* bookmarks) {
     for (TMarkerListForm* f : {static_cast<TMarkerListForm*>(regions), static_cast<TMarkerListForm*>(bookmarks)}) {

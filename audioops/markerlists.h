@@ -159,7 +159,8 @@ class TRegionForm;
 class TMarkerListForm : public TForm {
     AE_CLASS(TMarkerListForm, TForm)
 public:
-    ~TMarkerListForm() override;
+    // Frees the rows' objects before the list view goes.
+    void BeforeDestruction() override;
 
     TListView* ListView;
     TActionList* ActionList;
