@@ -213,6 +213,8 @@ TEST_F(MarkerCommandTest, OpenListCommandsShowTheWindowsAtTheirStoredBounds) {
 TEST_F(MarkerCommandTest, BothListsLiveWithTheMainWindowOwnedByIt) {
     // First run: both at the main window's bottom-right corner.
     Make();
+    OpenDocument(Scratch() + L"song.wav", 441000);
+    log.AnswerAlways(L"IAudioEditor2Position.GetSelectionEnd", std::int64_t{5000});
     ASSERT_NE(bookmarkForm, nullptr);
     ASSERT_NE(regionForm, nullptr);
     EXPECT_EQ(form->BookmarkForm(), bookmarkForm);
@@ -233,6 +235,7 @@ TEST_F(MarkerCommandTest, BothListsLiveWithTheMainWindowOwnedByIt) {
     form->FormClose();
     Free();
     Make();
+    OpenDocument(Scratch() + L"song.wav", 441000);
     Run(L"ActionOpenBookmarkList");
     EXPECT_EQ(Bounds(bookmarkForm->BoundsRect()), (std::array<int, 4>{11, 22, 344, 166}));
 }

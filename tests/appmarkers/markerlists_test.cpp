@@ -527,14 +527,16 @@ TEST_F(RealExportTest, EachFormatWritesTheRegionsAudio) {
     struct Case {
         int format;
         const wchar_t* ext;
-        std::int64_t padding;  // frames a codec may add or drop at the ends
+        std::int64_t padding;  // frames a codec adds: MP3 its delays and the last frame's rest
     };
-    for (const Case& c : {Case{0, L".wav", 0}, Case{1, L".mp3", 1152}, Case{2, L".ogg", 0}, Case{3, L".wma", 0}}) {
+    for (const Case& c : {Case{0, L".wav", 0}, Case{1, L".mp3", 2 * 1152}, Case{2, L".ogg", 0}, Case{3, L".wma", 0}}) {
         SCOPED_TRACE(UTF8Encode(c.ext));
         ExportAll(c.format);
         const std::wstring file = exportFolder + L"region" + c.ext;
         ASSERT_TRUE(FileExists(file));
-        EXPECT_NEAR(static_cast<double>(FileLength(file)), 44100.0, static_cast<double>(c.padding));
+        const std::int64_t length = FileLength(file);
+        EXPECT_GE(length, 44100);
+        EXPECT_LE(length, 44100 + c.padding);
     }
     // The document keeps its name and state.
     EXPECT_EQ(form->FFileName, Scratch() + L"song.wav");
