@@ -89,6 +89,48 @@ TEST(MarkerNameDialogTest, ABlankNameIsRefusedAndANameIsKeptAsTyped) {
     }
 }
 
+// --- The second-bookmark dialog ----------------------------------------------------
+
+TEST(SelectToBookmarkDialogTest, OffersTheNamesWithTheFirstChosenAndAnswersTheChoice) {
+    Application->Initialize();
+    const TMarkerListDialogs real = MarkerListDialogs();
+    struct Case {
+        std::vector<std::wstring> names;
+        int pick;  // -2: keep the preselection
+        bool ok;
+        int chosen;
+    };
+    const Case cases[] = {
+        {{L"intro", L"verse"}, -2, true, 0},
+        {{L"intro", L"verse"}, 1, true, 1},
+        {{L"intro"}, -2, false, -1},
+        {{}, -2, true, -1},
+    };
+    for (const Case& c : cases) {
+        std::wstring caption;
+        V items;
+        int preselected = -3;
+        PostCall([&] {
+            auto* dialog = dynamic_cast<TSelectToBookmarkForm*>(Screen->ActiveForm());
+            ASSERT_NE(dialog, nullptr);
+            caption = dialog->Caption();
+            for (int i = 0; i < dialog->ComboBoxBookmark->Items()->Count(); ++i)
+                items.push_back(dialog->ComboBoxBookmark->Items()->Strings(i));
+            preselected = dialog->ComboBoxBookmark->ItemIndex();
+            if (c.pick != -2) dialog->ComboBoxBookmark->SetItemIndex(c.pick);
+            (c.ok ? dialog->btnOK : dialog->btnCancel)->Click();
+        });
+        int chosen = -1;
+        EXPECT_EQ(real.SelectToBookmark(nullptr, c.names, chosen), c.ok);
+        EXPECT_EQ(caption, L"Select to Boolmark");
+        EXPECT_EQ(items, c.names);
+        EXPECT_EQ(preselected, c.names.empty() ? -1 : 0);
+        if (c.ok) {
+            EXPECT_EQ(chosen, c.chosen);
+        }
+    }
+}
+
 // --- Export file names --------------------------------------------------------------
 
 TEST(RegionExportNameTest, NamesThatFilesCannotHoldOrThatNameDevicesAreMadeSafe) {
@@ -453,6 +495,41 @@ TEST_F(MarkerListTest, TheFolderButtonStoresThePickedFolderEvenWhenTheDialogIsCa
     EXPECT_EQ(TGlobalVars::ExportFolder, picked);
     EXPECT_EQ(TGlobalVars::ExportFormat, 9);  // the format is stored only on OK
     EXPECT_TRUE(SavedFiles().empty());
+}
+
+TEST_F(MarkerListTest, TheExportDialogsOkStoresFolderAndFormatAndExports) {
+    regionForm->Dialogs = MarkerListDialogs();
+    AddRegion(L"r");
+    SelectAllRows(regionForm);
+    TGlobalVars::ExportFormat = 1;
+    PostCall([&] {
+        auto* dialog = dynamic_cast<TExportRegionForm*>(Screen->ActiveForm());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->ComboBoxFormat->ItemIndex(), 1);
+        EXPECT_TRUE(dialog->EditFolder->ReadOnly());
+        dialog->ComboBoxFormat->SetItemIndex(2);
+        dialog->btnOK->Click();
+    });
+    log.Clear();
+    regionForm->ActionExport->Execute();
+    EXPECT_EQ(TGlobalVars::ExportFormat, 2);
+    EXPECT_EQ(TGlobalVars::ExportFolder, exportFolder);
+    EXPECT_EQ(SavedFiles(), (V{L"IAudioEditor2.SaveFile(" + Quoted(exportFolder + L"r.ogg") + L", true, 6)"}));
+}
+
+TEST_F(MarkerListTest, ADoubleClickSelectsTheRegionOrGoesToTheBookmark) {
+    AddRegion(L"r", 2000, 3000);
+    AddBookmark(L"b");
+    regionForm->ListView->Items()->Item(0)->SetSelected(true);
+    bookmarkForm->ListView->Items()->Item(0)->SetSelected(true);
+    log.AnswerAlways(L"IAudioEditor2Markers.GetMarkerPosition", std::int64_t{2500});
+    log.Clear();
+    regionForm->ListView->OnDblClick(regionForm->ListView);
+    EXPECT_EQ(LastCall(L"IAudioEditor2Position.SetSelectionStart"), L"IAudioEditor2Position.SetSelectionStart(2500)");
+    log.Clear();
+    bookmarkForm->ListView->OnDblClick(bookmarkForm->ListView);
+    EXPECT_EQ(LastCall(L"IAudioEditor2Markers.SetCurrentMarker"), L"IAudioEditor2Markers.SetCurrentMarker(2)");
+    EXPECT_EQ(LastCall(L"IAudioEditor2Position.SetCursorPosition"), L"IAudioEditor2Position.SetCursorPosition(2500)");
 }
 
 TEST_F(MarkerListTest, FormatSettingsOpensTheChosenFormatsDialogCentredOnTheExportDialog) {
