@@ -230,8 +230,7 @@ public:
 private:
     void BuildMarkerLists();
     void BindMarkerHandlers();
-    void ActionSetBookmarkExecute();
-    void ActionAddRegionExecute();
+    void AddMarkerAtSelection(bool region);
     TBookmarkForm* bookmarkForm_ = nullptr;
     TRegionForm* regionForm_ = nullptr;
     std::unique_ptr<IMarkerListHost> markerHost_;

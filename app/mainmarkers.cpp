@@ -57,8 +57,8 @@ void TMainForm::BuildMarkerLists() {
 }
 
 void TMainForm::BindMarkerHandlers() {
-    Guarded(L"ActionSetBookmark", [this] { ActionSetBookmarkExecute(); });
-    Guarded(L"ActionAddRegion", [this] { ActionAddRegionExecute(); });
+    Guarded(L"ActionSetBookmark", [this] { AddMarkerAtSelection(false); });
+    Guarded(L"ActionAddRegion", [this] { AddMarkerAtSelection(true); });
     Guarded(L"ActionOpenBookmarkList", [this] {
         if (bookmarkForm_) bookmarkForm_->ShowAtStoredBounds();
     });
@@ -67,34 +67,29 @@ void TMainForm::BindMarkerHandlers() {
     });
 }
 
-void TMainForm::ActionSetBookmarkExecute() {
+// Set Bookmark (a marker of length 0 at the selection start) and Add Region
+// (a marker over the selection): the name dialog with a name made of the
+// document's file name and the times, the marker made current and its row;
+// the list window is shown afterwards whatever the dialog answered.
+void TMainForm::AddMarkerAtSelection(bool region) {
     StopPlayback();
     IAudioEditor2Position& pos = editor_->GetPosition();
     const std::int64_t start = pos.GetSelectionStart();
-    std::wstring name = Format(L"%s@%s", {ExtractFileName(FFileName), FormatMs(ToInt32(pos.SamplesToMs(start)))});
-    if (parts_.Dialogs.MarkerName && parts_.Dialogs.MarkerName(this, L"Enter Bookmark Name", name)) {
+    const std::int64_t end = region ? pos.GetSelectionEnd() : start;
+    const std::wstring file = ExtractFileName(FFileName);
+    const std::wstring startText = FormatMs(ToInt32(pos.SamplesToMs(start)));
+    std::wstring name = region ? Format(L"%s@%s-%s", {file, startText, FormatMs(ToInt32(pos.SamplesToMs(end)))})
+                               : Format(L"%s@%s", {file, startText});
+    const wchar_t* caption = region ? L"Enter Region Name" : L"Enter Bookmark Name";
+    if (parts_.Dialogs.MarkerName && parts_.Dialogs.MarkerName(this, caption, name)) {
         IAudioEditor2Markers& markers = editor_->GetMarkers();
-        markers.AddMarker(start, 0, name, L"Bookmark", 0, 0, 0, 0, 0);
+        markers.AddMarker(start, end - start, name, region ? L"Region" : L"Bookmark", 0, 0, 0, 0, 0);
         markers.SetCurrentMarker(markers.GetMarkerCount());
-        AddBookmarkRow(markers);
+        if (region) AddRegionRow(markers);
+        else AddBookmarkRow(markers);
     }
-    if (bookmarkForm_ && !bookmarkForm_->Visible()) RunCommand(L"ActionOpenBookmarkList");
-}
-
-void TMainForm::ActionAddRegionExecute() {
-    StopPlayback();
-    IAudioEditor2Position& pos = editor_->GetPosition();
-    const std::int64_t start = pos.GetSelectionStart();
-    const std::int64_t end = pos.GetSelectionEnd();
-    std::wstring name = Format(L"%s@%s-%s", {ExtractFileName(FFileName), FormatMs(ToInt32(pos.SamplesToMs(start))),
-                                             FormatMs(ToInt32(pos.SamplesToMs(end)))});
-    if (parts_.Dialogs.MarkerName && parts_.Dialogs.MarkerName(this, L"Enter Region Name", name)) {
-        IAudioEditor2Markers& markers = editor_->GetMarkers();
-        markers.AddMarker(start, end - start, name, L"Region", 0, 0, 0, 0, 0);
-        markers.SetCurrentMarker(markers.GetMarkerCount());
-        AddRegionRow(markers);
-    }
-    if (regionForm_ && !regionForm_->Visible()) RunCommand(L"ActionOpenRegionList");
+    TMarkerListForm* list = region ? static_cast<TMarkerListForm*>(regionForm_) : bookmarkForm_;
+    if (list && !list->Visible()) RunCommand(region ? L"ActionOpenRegionList" : L"ActionOpenBookmarkList");
 }
 
 void TMainForm::AddBookmarkRow(IAudioEditor2Markers& markers) {
