@@ -218,23 +218,7 @@ public:
 
     void Dispatch(TMessage& message) override;
 
-    // --- Bookmarks and regions (app/mainmarkers.cpp) -------------------------
-    TBookmarkForm* BookmarkForm() const { return bookmarkForm_; }
-    TRegionForm* RegionForm() const { return regionForm_; }
-    // The rows of the current marker (the one just added) in the lists.
-    void AddBookmarkRow(IAudioEditor2Markers& markers);
-    void AddRegionRow(IAudioEditor2Markers& markers);
-    // Empties both lists (another document, or none).
-    void ClearMarkerLists();
-
 private:
-    void BuildMarkerLists();
-    void BindMarkerHandlers();
-    void AddMarkerAtSelection(bool region);
-    TBookmarkForm* bookmarkForm_ = nullptr;
-    TRegionForm* regionForm_ = nullptr;
-    std::unique_ptr<IMarkerListHost> markerHost_;
-
     void BuildForm();
     void BuildActions();
     void BindHandlers();
@@ -341,6 +325,24 @@ private:
     void EnsurePreviewParts();
     std::unique_ptr<IAudioTransform2> audioTransform_;
     std::unique_ptr<IAudioPlayer2> audioPlayer_;
+
+public:
+    // --- Bookmarks and regions (app/mainmarkers.cpp) -------------------------
+    TBookmarkForm* BookmarkForm() const { return bookmarkForm_; }
+    TRegionForm* RegionForm() const { return regionForm_; }
+    // The rows of the current marker (the one just added) in the lists.
+    void AddBookmarkRow(IAudioEditor2Markers& markers);
+    void AddRegionRow(IAudioEditor2Markers& markers);
+    // Empties both lists (another document, or none).
+    void ClearMarkerLists();
+
+private:
+    void BuildMarkerLists();
+    void BindMarkerHandlers();
+    void AddMarkerAtSelection(bool region);
+    TBookmarkForm* bookmarkForm_ = nullptr;
+    TRegionForm* regionForm_ = nullptr;
+    std::unique_ptr<IMarkerListHost> markerHost_;
 };
 
 // --- The application's dialogs and progress window (maindialogs.cpp) ---------
