@@ -196,6 +196,7 @@ TEST_F(FavoritesRunTest, CancelAppliesNothingButPlaybackStoppedAndTheSelectionWi
     bool played = false;
     form->FindAction(L"ActionPlay")->OnExecute = [&played](TObject*) { played = true; };
     ScriptDocument(44100, 500, 500);
+    log.AnswerAlways(L"IAudioEditor2.PlayState", std::int64_t{1});  // playing
     log.Clear();
     G::DefFadeInt = 50, G::DefFadeFin = 50;
     effectAnswer = [](TForm&) { return false; };
@@ -238,6 +239,7 @@ TEST_F(FavoritesRunTest, NoDocumentOrAnEmptyOneIsRefusedWithItsMessage) {
     TDialogScript script;
     const TFavorite half{L"Half Volume", L"Ctrl+H", L"50", L"Amplify", false};
     ScriptDocument(0);
+    log.AnswerAlways(L"IAudioEditor2.PlayState", std::int64_t{1});  // a refusal does not even stop
     log.Clear();
     form->ApplyFavorite(half);
     Run(L"ActionCloseFile");
@@ -256,6 +258,7 @@ TEST_F(FavoritesRunTest, NoDocumentOrAnEmptyOneIsRefusedWithItsMessage) {
 
 TEST_F(FavoritesRunTest, AnUnknownEffectNameDoesNothing) {
     TDialogScript script;
+    log.AnswerAlways(L"IAudioEditor2.PlayState", std::int64_t{1});
     for (const wchar_t* flag : {L"echo", L"Echoes", L"", L"Equalizer"}) RunAlone({L"Odd", L"", L"1,2,3", flag, false});
     EXPECT_TRUE(TransformCalls().empty());
     EXPECT_EQ(log.Count(L"IAudioEditor2.Stop"), 0);
@@ -269,6 +272,7 @@ TEST_F(FavoritesRunTest, AHandEditedTextThatCannotRunRaisesAfterStopAndAppliesNo
     RunAlone({L"Many Echoes", L"", L"500,50,70", L"Echo", false});
     ASSERT_EQ(TransformCalls().size(), 1u);
     ScriptDocument(44100, 700, 700);
+    log.AnswerAlways(L"IAudioEditor2.PlayState", std::int64_t{1});  // playing
     log.Clear();
     form->SetModified(false);
     WriteFavoritesFile({{L"Short Echo", L"", L"500", L"Echo", false}});
@@ -357,6 +361,7 @@ TEST_F(FavoritesRunTest, ALinkRunsTheSectionAtItsPositionAndOnePastTheFileIsIgno
     // The file lost sections behind the window's back: the links stay, a
     // click past the file's end does nothing.
     WriteFavoritesFile({defaults[0], defaults[1]});
+    log.AnswerAlways(L"IAudioEditor2.PlayState", std::int64_t{1});
     log.Clear();
     chrome().ClickFavoriteLink(7);
     chrome().ClickFavoriteLink(11);
