@@ -691,6 +691,8 @@ TEST_F(StdCtrlsTest, AHotKeyWithoutRulesTakesEveryKeyAsTyped) {
         {{VK_CONTROL, VK_MENU, VK_F5}, 0xC000 | VK_F5, L"Ctrl+Alt+F5"},
         {{VK_HOME}, VK_HOME, L"Home"},
         {{VK_INSERT}, VK_INSERT, L"Ins"},
+        {{VK_F10}, VK_F10, L"F10"},
+        {{VK_CONTROL, '1'}, 0x4000 | '1', L"Ctrl+1"},
         // The keys the system's control drops, which the control takes.
         {{VK_SPACE}, VK_SPACE, L"Space"},
         {{VK_CONTROL, VK_SPACE}, 0x4000 | VK_SPACE, L"Ctrl+Space"},
