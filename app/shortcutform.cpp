@@ -50,7 +50,6 @@ TFormShortCut::TFormShortCut(TComponent* owner, TMainForm* main) : TForm(owner),
     // Every combination the user types is the key, a plain one included.
     HotKey->SetInvalidKeys(0);
     HotKey->SetModifiers(0);
-    HotKey->SetHotKey(0);
     HotKey->OnChange = [this](TObject* sender) { HotKeyChange(sender); };
     LabelPress->SetFocusControl(HotKey);
     ClearButton = PlaceButton(this, GroupBoxShortcut, L"Clear", 131, 66, mrNone);
@@ -87,6 +86,7 @@ void TFormShortCut::FormShow(TObject*) {
     FillCommandList();
     if (ShortCutListView->Items()->Count() > 0) ShortCutListView->SetSelected(ShortCutListView->Items()->Item(0));
     FFavorites = ReadFavorites();
+    // A hand-edited file may already give two commands one key.
     UpdateConflicts();
 }
 

@@ -136,6 +136,18 @@ TEST_F(ShortcutEditorTest, CommandsSharingAKeyAreListedOnceEachAndOkRefusesUntil
     EXPECT_EQ(form->FindAction(L"ActionTrim")->ShortCut(), 0);
 }
 
+TEST_F(ShortcutEditorTest, AHandEditedFileWithAConflictShowsItAtOnce) {
+    TDialogScript script;
+    std::vector<std::wstring> texts = ReadShortcutTexts(form->ActionList()->ActionCount());
+    texts[static_cast<std::size_t>(RowOf(L"ActionRedo"))] = L"Ctrl+Z";
+    WriteShortcuts(texts);
+    Open();
+    EXPECT_EQ(Conflicts(), (std::vector<std::wstring>{L"[Ctrl+Z]Undo", L"[Ctrl+Z]Redo"}));
+    dialog->ButtonOKClick(dialog->ButtonOK);
+    EXPECT_EQ(script.MessageBoxes().size(), 1u);
+    EXPECT_EQ(dialog->ModalResult(), mrNone);
+}
+
 TEST_F(ShortcutEditorTest, TakingAFavoritesKeyEmptiesItOnOkAndTheKeyOpensTheCommand) {
     TDialogScript script;
     script.AnswerMessageBox(IDYES);
