@@ -166,6 +166,7 @@ void TMainForm::FormCreate() {
     ResetStatusPanels();
     FitStatusPanels();
     chrome_->OnRecentFileClick = [this](const std::wstring& file) { RecentFileClick(file); };
+    chrome_->OnFavoriteLinkClick = [this](int position) { dxNavBarFLinkClick(position); };
     // The four position panels: a click pops the selection menu up, a
     // double click selects by typed times when there is audio.
     auto positionPanel = [](int bar, int panel) {

@@ -28,6 +28,7 @@
 
 class TAction;
 struct TEffectRow;
+struct TFavorite;
 class TActionList;
 class TOpenDialog;
 class TPanel;
@@ -206,6 +207,29 @@ public:
 
     void Dispatch(TMessage& message) override;
 
+    // --- Favorites (mainfavorites.cpp) ----------------------------------------
+    // Gives the commands of the action list the shortcut file's keys.
+    void LoadShortcuts();
+    // Rebuilds the favorites' links in the command panel and their commands
+    // from the favorites file: ActionListFavorite is freed with its commands
+    // and made again after the action list, so that a key both use runs the
+    // window's command.
+    void LoadFavorites();
+    // The favorite commands (one per favorite, in file order, carrying its
+    // shortcut); nullptr before the first LoadFavorites.
+    TActionList* ActionListFavorite() const { return actionListFavorite_; }
+    // A favorite command's handler: runs the first favorite of the file
+    // whose shortcut text is the command's.
+    void FavoriteActionExecute(TObject* sender);
+    // The command panel's link click: runs the favorite at the link's
+    // position in the file; a position the file has no section for (it
+    // changed behind the window's back) is ignored.
+    void dxNavBarFLinkClick(int position);
+    // Runs a favorite on the open document: the two refusals (no document,
+    // an empty one), then the effect its Flag names (nothing for a name no
+    // effect has).
+    void ApplyFavorite(const TFavorite& favorite);
+
 private:
     void BuildForm();
     void BuildActions();
@@ -236,7 +260,8 @@ private:
     void TutorialClick(int entry);
     void CompanionToolExecute(int tool);
     // The favorites and shortcut files (their model lives beside the
-    // settings block).
+    // settings block): the designed shortcuts written when the file is
+    // missing, then LoadShortcuts and LoadFavorites.
     void WriteDefaultFavoritesFile();
     void LoadShortcutsAndFavorites();
     // Transport, zoom, editor events and edit commands: binds the commands,
@@ -263,6 +288,7 @@ private:
     std::unique_ptr<IMainChrome> chrome_;
     std::unique_ptr<IProgressWindow> progress_;
     TActionList* actionList_ = nullptr;
+    TActionList* actionListFavorite_ = nullptr;
     std::map<std::wstring, TAction*> actions_;
     std::map<std::wstring, std::function<void()>> handlers_;
     TOpenDialog* openDialog_ = nullptr;
@@ -305,8 +331,12 @@ private:
     void BindEffectHandlers();
     // A command of the effect table: Stop, selection, the row's dialog (when
     // there is one) and on OK the row's editor operation with the stored
-    // values, Modified and the optional Play.
-    void RunEffect(const TEffectRow& row);
+    // values, Modified and the optional Play. With a favorite: its parameter
+    // text (read after Stop and the selection, raising for a text that is
+    // not a list of integers or holds too few values), then the dialog
+    // filled with those values when the favorite shows it, else the values
+    // applied as they are.
+    void RunEffect(const TEffectRow& row, const TFavorite* favorite = nullptr);
     void ApplyToSelection(const std::function<void(IAudioEditor2Transform&)>& apply);
     void ActionEnvelopeExecute();
     void ActionFadeOutAndTrimExecute();
