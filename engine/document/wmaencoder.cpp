@@ -18,6 +18,7 @@
 #include <array>
 #include <cinttypes>
 #include <cstdio>
+#include <cstring>
 #include <new>
 
 #include "engine/document/audioencoders.h"
@@ -80,7 +81,7 @@ public:
             for (auto& p : pending_) p.resize(static_cast<std::size_t>(frameSize_), 0.0f);
             SendFrame();
         }
-        if (avcodec_send_frame(codec_, nullptr) < 0) FailToEncode();
+        if (const int rc = avcodec_send_frame(codec_, nullptr); rc < 0) FailToEncode(rc);
         Drain();
         // The header is written again by the trailer, with the length now
         // known (in as many digits as before, so its size stays).
@@ -168,9 +169,14 @@ private:
         throw EAudioError(L"cannot save \"%s\": %s", {file_.target(), reason});
     }
 
-    // The encoder refuses a block it cannot code within its bit rate.
-    [[noreturn]] void FailToEncode() {
-        Fail(Format(L"the WMA encoder cannot code this audio at %d kbit/s", {kbps_}));
+    // The encoder refuses as invalid a block it cannot code within its bit
+    // rate; any other failure is named by FFmpeg's text for it.
+    [[noreturn]] void FailToEncode(int rc) {
+        if (rc == AVERROR(EINVAL) || rc == -1)
+            Fail(Format(L"the WMA encoder cannot code this audio at %d kbit/s", {kbps_}));
+        char text[AV_ERROR_MAX_STRING_SIZE] = {};
+        av_strerror(rc, text, sizeof text);
+        Fail(L"the WMA encoder failed (" + std::wstring(text, text + std::strlen(text)) + L")");
     }
 
     // A failure of the pending file inside a callback, raised after FFmpeg
@@ -201,7 +207,7 @@ private:
         sent_ += frameSize_;
         const int rc = avcodec_send_frame(codec_, frame_);
         av_frame_unref(frame_);
-        if (rc < 0) FailToEncode();
+        if (rc < 0) FailToEncode(rc);
         Drain();
     }
 
@@ -209,7 +215,7 @@ private:
         for (;;) {
             const int rc = avcodec_receive_packet(codec_, packet_);
             if (rc == AVERROR(EAGAIN) || rc == AVERROR_EOF) return;
-            if (rc < 0) FailToEncode();
+            if (rc < 0) FailToEncode(rc);
             packet_->stream_index = stream_->index;
             av_packet_rescale_ts(packet_, codec_->time_base, stream_->time_base);
             const int written = av_write_frame(format_, packet_);
