@@ -3,7 +3,8 @@
 // (the editor's save and the file writer) without stopping the program, and
 // the file reopens finite and within full scale; a float file holding such
 // values opens with 0 in place of each non-finite one; Amplify applied until
-// the samples would overflow leaves them finite, and the result saves as MP3.
+// the samples would overflow leaves them finite, and the result saves as MP3
+// and converts to another format finite.
 // A save that fails says which file and why, leaves the document as it was
 // and no temporary file behind.
 #include <gtest/gtest.h>
@@ -317,4 +318,11 @@ TEST(FiniteSamples, AmplifyFortyTimesStaysFiniteAndSavesAsMp3) {
     // A tone clipped this hard is nearly a square wave: RMS about full scale.
     EXPECT_NEAR(testaudio::Rms(back, 2), 1.0, 0.1);
     EXPECT_NEAR(testaudio::ToneFrequency(back, 2, kOddRate), 440.0, 10.0);
+
+    // Converted to another rate and to mono, the saturated tone stays finite
+    // (the resampler's sums of such values overflow).
+    editor.ConvertFormat(48000, 1);
+    const SampleArray converted = Contents(editor.document());
+    ASSERT_TRUE(AllFinite(converted));
+    EXPECT_EQ(Peak(converted), kLargest);
 }
