@@ -252,8 +252,9 @@ TEST(FiniteSamples, AFloatFileOpensWithZeroForEachValueThatIsNotFinite) {
     }
     // 64 bit: a plain header (format 3, IEEE float) and the doubles.
     {
-        std::vector<double> values(tone.begin(), tone.end());
-        for (std::size_t i = 0; i < std::size(odd); ++i) values[at + i] = odd[i];
+        std::vector<double> values(tone.size());
+        for (std::size_t i = 0; i < values.size(); ++i)
+            values[i] = i >= at && i < at + std::size(odd) ? odd[i - at] : tone[i];
         const std::uint32_t dataBytes = static_cast<std::uint32_t>(values.size() * 8);
         std::vector<std::uint8_t> bytes(44 + dataBytes);
         std::size_t at4 = 0;
