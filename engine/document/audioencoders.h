@@ -93,7 +93,6 @@ private:
     std::vector<float> clean_;
 };
 
-
 // sourceRate and sourceChannels (the audio's own format) fill the settings'
 // zeros. Tags, when given, are written in each format's own way
 // (engine/document/tags.h).
