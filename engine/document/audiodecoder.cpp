@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <new>
 #include <string>
 
@@ -49,6 +51,15 @@ std::int64_t CountAttribute(const AVDictionary* metadata, const char* key, std::
         if (value > limit) return -1;
     }
     return value;
+}
+
+// A float or double sample as the document holds it: a value that is not
+// finite (a damaged float file) is 0, a double beyond the float range the
+// largest float of its sign.
+float FiniteSample(double v) {
+    if (!std::isfinite(v)) return 0.0f;
+    constexpr double kLargest = std::numeric_limits<float>::max();
+    return static_cast<float>(std::clamp(v, -kLargest, kLargest));
 }
 
 // The weights of a channel in the left and right side of a stereo mix.
@@ -329,12 +340,12 @@ struct AudioFileDecoder::Impl {
             }
             case AV_SAMPLE_FMT_FLT: {
                 const auto* s = reinterpret_cast<const float*>(plane) + first;
-                for (int i = 0; i < n; ++i) d[i * ch] = s[i * stride];
+                for (int i = 0; i < n; ++i) d[i * ch] = FiniteSample(s[i * stride]);
                 break;
             }
             case AV_SAMPLE_FMT_DBL: {
                 const auto* s = reinterpret_cast<const double*>(plane) + first;
-                for (int i = 0; i < n; ++i) d[i * ch] = static_cast<float>(s[i * stride]);
+                for (int i = 0; i < n; ++i) d[i * ch] = FiniteSample(s[i * stride]);
                 break;
             }
             default:

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/document/pendingfile.h"
 #include "engine/document/tags.h"
@@ -73,14 +74,23 @@ public:
     // The format Write takes.
     int sampleRate() const { return sampleRate_; }
     int channels() const { return channels_; }
-    // Appends count frames.
-    virtual void Write(const float* frames, std::int64_t count) = 0;
+    // Appends count frames. Every writer stores full scale at most (integer
+    // PCM, and the lossy encoders, some of which stop the process on values
+    // far beyond it): a value that is not a number or infinite is written as
+    // 0, one beyond full scale as full scale.
+    void Write(const float* frames, std::int64_t count);
     // Writes what the encoder still holds and completes the file's headers.
     virtual void Finish() = 0;
 
 protected:
+    // Appends count frames, each value finite and within -1..1.
+    virtual void Encode(const float* frames, std::int64_t count) = 0;
+
     int sampleRate_ = 0;
     int channels_ = 0;
+
+private:
+    std::vector<float> clean_;
 };
 
 // sourceRate and sourceChannels (the audio's own format) fill the settings'

@@ -38,7 +38,7 @@ public:
         dataStart_ = file_.Tell();
     }
 
-    void Write(const float* frames, std::int64_t count) override {
+    void Encode(const float* frames, std::int64_t count) override {
         const std::size_t values = static_cast<std::size_t>(count * channels_);
         const int bytesPer = bits_ / 8;
         if (dataBytes_ + static_cast<std::uint64_t>(values) * bytesPer + dataStart_ + 1 + info_.size() > kMaxRiffBytes)

@@ -87,7 +87,8 @@ def param(i, v):
     return i.byte(3).word(int(round(v * 100)) + 32768).flag(False)
 
 
-def effect(kind, params, rate_index, channels, frames, signal=None, flags=0, raw=None):
+def effect(kind, params, rate_index, channels, frames, signal=None, flags=0, raw=None, wide=False):
+    """raw: floats within +-4 (wide: of any size) instead of 16-bit values."""
     i = In().range(0, kind).flag(False).range(0, rate_index).range(1, channels).range(0, frames)
     if kind == 7:
         i.range(0, 3)
@@ -105,7 +106,7 @@ def effect(kind, params, rate_index, channels, frames, signal=None, flags=0, raw
         if kind == 17:
             i.flag(flags == -1)
     if raw is not None:
-        i.flag(True)
+        i.byte(3 if wide else 1)
         for v in raw:
             i.float(v)
     else:
@@ -268,6 +269,10 @@ def seeds():
     for kind, params in EFFECTS:
         signal = [0.5 * (rnd.random() * 2 - 1) for _ in range(2 * 300)]
         fx.append(effect(kind, params, 5, 2, 300, signal))
+    # Each effect again on a signal near the largest float.
+    for kind, params in EFFECTS:
+        raw = [3.4e38 * (rnd.random() * 2 - 1) for _ in range(2 * 100)]
+        fx.append(effect(kind, params, 5, 2, 100, raw=raw, wide=True))
     out['effects'] = fx
     out['bmp_codec'] = bmp_seeds(rnd)
     out['stored_data'] = stored_seeds()
@@ -288,6 +293,8 @@ def regressions():
             'normalize_denormal_peak': effect(17, [100], 5, 1, 4, flags=-1, raw=[1e-40, -1e-40, 5e-41, 0]),
             'pitch_change_at_384000': effect(25, [50], 10, 1, 2000, [0.25] * 2000),
             'pitch_change_length_at_1000': effect(25, [300], 0, 1, 100, [0.25] * 100),
+            # Amplify gave infinities where the product left the float range.
+            'amplify_beyond_the_float_range': effect(16, [999], 5, 1, 4, raw=[3e38, -3e38, 1e38, 0], wide=True),
         },
         'content_coding': {
             'quality_not_a_number': In().float(float('nan')).float(1e16).float(-1e16).flag(True)
