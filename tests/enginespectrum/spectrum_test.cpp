@@ -33,7 +33,7 @@ struct WindowCase {
     double nextBin;
     // A tone at bin 100.5: the level of bin 100 (scalloping), of bin 103
     // (near side lobes) and of bin 120 (far side lobes).
-    double scallop, near, far;
+    double scallop, close, distant;
 };
 
 const WindowCase kWindows[] = {
@@ -56,8 +56,8 @@ TEST(SpectrumTransformTest, EachWindowReadsFullScaleAndLeaksAsItsSideLobesSay) {
         const std::vector<double> between = LevelsOfTone(c.window, 100.5);
         EXPECT_NEAR(between[100], c.scallop, 0.05);
         EXPECT_NEAR(between[101], c.scallop, 0.05);
-        EXPECT_NEAR(between[103], c.near, 0.5);
-        EXPECT_NEAR(between[120], c.far, 1.0);
+        EXPECT_NEAR(between[103], c.close, 0.5);
+        EXPECT_NEAR(between[120], c.distant, 1.0);
     }
 }
 

@@ -253,6 +253,27 @@ TEST_F(VisualizationTest, TheSixViewsDrawDifferentPictures) {
             EXPECT_NE(pictures[a], pictures[b]) << "views " << a << " and " << b;
 }
 
+TEST_F(VisualizationTest, TheWindowFunctionShapesTheLeakageOfAToneBetweenBins) {
+    // Bin 100.5 of 1024 at 44100 Hz: the levels at bins 100 and 120 as each
+    // window's main lobe and side lobes give them.
+    struct Case {
+        int type;
+        double scallop, distant;
+    };
+    vis->SetWindowArraySize(1024);
+    const SampleArray block = Tones(44100, {{100.5 * 44100 / 1024, 1.0}}, 1024);
+    for (const Case& c : {Case{0, -1.42, -87.33}, Case{1, -1.75, -53.16}, Case{2, -1.10, -94.81}, Case{3, -3.92, -36.43}}) {
+        SCOPED_TRACE(c.type);
+        vis->SetWindowFFTType(c.type);
+        vis->DisplaySamples(block);
+        EXPECT_NEAR(vis->LastSpectrum()[100].Level, c.scallop, 0.05);
+        EXPECT_NEAR(vis->LastSpectrum()[120].Level, c.distant, 1.0);
+    }
+    // A new window re-analyses the block it holds.
+    vis->SetWindowFFTType(0);
+    EXPECT_NEAR(vis->LastSpectrum()[120].Level, -87.33, 1.0);
+}
+
 TEST_F(VisualizationTest, AShortBlockIsPaddedWithSilence) {
     vis->SetWindowArraySize(1024);
     // 100 frames of stereo and half a frame more: the half frame is ignored.
