@@ -571,8 +571,16 @@ void TMainForm::ActionLoadCDExecute() {
 void TMainForm::ActionCloseFileExecute() {
     StopPlayback();
     if (!SavePrompt()) return;
-    editor_->CloseFile();
+    // The editor reports the emptied document as a position change from
+    // inside CloseFile: its handlers (the analysis feed) must see no
+    // document by then.
     FFileOpened = false;
+    try {
+        editor_->CloseFile();
+    } catch (...) {
+        FFileOpened = true;
+        throw;
+    }
     FFileName.clear();
     SetCaption(Application->Title());
     SetModified(false);

@@ -29,6 +29,7 @@
 class TAction;
 struct TEffectRow;
 struct TFavorite;
+class TFreAnalysisForm;
 class TActionList;
 class TOpenDialog;
 class TPanel;
@@ -100,6 +101,9 @@ struct TMainFormParts {
     std::function<IAudioEditor2LameEnc*()> MakeLameEnc;
     std::function<std::unique_ptr<IMainChrome>(TChromeHost host)> MakeChrome;
     std::function<std::unique_ptr<IProgressWindow>()> MakeProgressWindow;
+    // Makes the frequency analysis window, owned by owner (the main
+    // window), hidden; made once, after the progress window.
+    std::function<TFreAnalysisForm*(TComponent* owner)> MakeFreAnalysisForm;
     TMainDialogs Dialogs;
     // The effect preview's buffer effects and array player.
     std::function<std::unique_ptr<IAudioTransform2>()> MakeAudioTransform;
@@ -132,6 +136,8 @@ public:
     IAudioEditor2LameEnc& LameEnc() const { return *lameEnc_; }
     IMainChrome& Chrome() const { return *chrome_; }
     IProgressWindow& ProgressWindow() const { return *progress_; }
+    // The frequency analysis window (nullptr when the parts make none).
+    TFreAnalysisForm* FreAnalysisForm() const { return freAnalysis_; }
     TActionList* ActionList() const { return actionList_; }
     // The action of that name ("ActionNewFile"), or nullptr.
     TAction* FindAction(const std::wstring& name) const;
@@ -198,7 +204,11 @@ public:
     void AudioEditorMeter(int levelLeft, int levelRight);
     void AudioEditorDragOver(void* source, bool& accept);
     void ScrollBarsToSelection();
-    // Hands the play position to the frequency analysis window (none yet).
+    // Hands the frequency analysis window what is at the position: nothing
+    // while it is hidden; with no document an empty block (an empty
+    // picture); else the document's rate and channels, then WindowArraySize
+    // * 2 frames from the play position while playing or paused, from the
+    // selection start otherwise.
     void FeedFrequencyAnalysis();
     void SelectToStart();
     void SelectToEnd();
@@ -259,6 +269,7 @@ private:
     void HelpTopic(const std::wstring& topic);
     void TutorialClick(int entry);
     void CompanionToolExecute(int tool);
+    void ActionFrequencyAnalysisExecute();
     // The favorites and shortcut files (their model lives beside the
     // settings block): the designed shortcuts written when the file is
     // missing, then LoadShortcuts and LoadFavorites.
@@ -287,6 +298,7 @@ private:
     std::unique_ptr<IAudioEditor2LameEnc> lameEnc_;
     std::unique_ptr<IMainChrome> chrome_;
     std::unique_ptr<IProgressWindow> progress_;
+    TFreAnalysisForm* freAnalysis_ = nullptr;
     TActionList* actionList_ = nullptr;
     TActionList* actionListFavorite_ = nullptr;
     std::map<std::wstring, TAction*> actions_;

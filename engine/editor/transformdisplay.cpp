@@ -1,5 +1,7 @@
 #include "engine/editor/transformdisplay.h"
 
+#include "engine/editor/axisstep.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -16,13 +18,6 @@ constexpr int kPointRadius = 2;
 // Space between the plot and the scales' numbers, and between two numbers.
 constexpr int kLabelGap = 4;
 constexpr int kLabelSpacing = 12;
-
-// The smallest of 1, 2, 5 or 10 times a power of ten that is at least raw.
-double NiceAxisStep(double raw) {
-    double power = std::pow(10.0, std::floor(std::log10(raw)));
-    double m = raw / power;
-    return (m <= 1.0 ? 1.0 : m <= 2.0 ? 2.0 : m <= 5.0 ? 5.0 : 10.0) * power;
-}
 
 // Digits after the point that a value of the given step needs (at most 9).
 int DecimalsFor(double step) {
