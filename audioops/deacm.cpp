@@ -499,7 +499,23 @@ struct TOpenDriver {
 };
 }  // namespace
 
+namespace {
+int codecInstances = 0;
+}  // namespace
+
+int TdeCodec::InstanceCount() {
+    return codecInstances;
+}
+
 TdeCodec::TdeCodec(HACMDRIVERID driver) : driver_(driver) {
+    ++codecInstances;
+    // A constructor that raises runs no destructor: count down then too.
+    struct TCountOnFailure {
+        bool armed = true;
+        ~TCountOnFailure() {
+            if (armed) --codecInstances;
+        }
+    } counted;
     details_.cbStruct = sizeof details_;
     CheckMMResult<EACMCodecError>(acmDriverDetailsW(driver, &details_, 0), L"Error retrieving driver details.");
     CheckMMResult<EACMCodecError>(
@@ -542,9 +558,11 @@ TdeCodec::TdeCodec(HACMDRIVERID driver) : driver_(driver) {
     CheckMMResult<EACMCodecError>(result, L"Error while enumerating formats.");
     HACMDRIVER handle = std::exchange(opened.handle, nullptr);
     CheckMMResult<EACMCodecError>(acmDriverClose(handle, 0), L"Error while closing driver.");
+    counted.armed = false;
 }
 
 TdeCodec::~TdeCodec() {
+    --codecInstances;
     auto& codecs = CodecList().codecs;
     auto at = std::find(codecs.begin(), codecs.end(), this);
     if (at != codecs.end()) codecs.erase(at);

@@ -347,6 +347,8 @@ public:
     DWORD MaxFormatSize() const { return maxFormatSize_; }
     DWORD MaxExtraSize() const { return maxFormatSize_ - TdeWaveFormat::kRecordSize; }
     const std::vector<TdeCodecFormat>& Formats() const { return formats_; }
+    // The codecs alive now, listed or not.
+    static int InstanceCount();
 
 private:
     friend BOOL CALLBACK AddDriverFormat(HACMDRIVERID, LPACMFORMATDETAILSW, DWORD_PTR, DWORD);

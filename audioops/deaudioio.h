@@ -63,6 +63,8 @@ public:
     int PoolBlockCount() const { return static_cast<int>(blocks_.size()); }
     // The window the device posts to.
     HWND WindowHandle() const { return window_; }
+    // The wave headers handed to the device, in the order queued.
+    const std::vector<WAVEHDR*>& QueuedHeaders() const { return queuedHeaders_; }
 
 protected:
     void Loaded() override;
@@ -71,7 +73,6 @@ protected:
     // The hidden window's messages. Nothing here.
     virtual void WndProc(TMessage& message);
 
-    // The wave headers handed to the device, in the order queued.
     std::vector<WAVEHDR*> queuedHeaders_;
 
 private:

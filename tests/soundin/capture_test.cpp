@@ -1,0 +1,2 @@
+#include "audioops/deaudioio.h"
+#include "audioops/deaudiocontrols.h"
