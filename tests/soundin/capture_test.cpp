@@ -187,6 +187,30 @@ TEST_F(SoundCapture, AutoOpenOpensAtTheEndOfTheLoadingBracket) {
     EXPECT_EQ(LiveHandleCount(THandleKind::WaveIn), 0) << "a freed input closes its device";
 }
 
+// A coded format opens through the wave mapper. Wine opens such a capture
+// but never fills its buffers (checked with plain winmm calls as well), so
+// only the open and the close are checked here.
+TEST_F(SoundCapture, ACodedFormatOpensThroughTheMapperAndClosesCleanly) {
+    // IMA ADPCM as Wine's codec suggests it for the design's format.
+    TdeWaveFormat pcm;
+    SetDesignFormat(pcm);
+    TdeWaveFormat& ima = *in->Format();
+    ima.SetFormatTag(WAVE_FORMAT_IMA_ADPCM);
+    ASSERT_EQ(acmFormatSuggest(nullptr, reinterpret_cast<LPWAVEFORMATEX>(pcm.WaveFormatEx()),
+                               reinterpret_cast<LPWAVEFORMATEX>(ima.WaveFormatEx()), TdeWaveFormat::kBufferSize,
+                               ACM_FORMATSUGGESTF_WFORMATTAG),
+              MMSYSERR_NOERROR);
+    in->SetBufferSize(4u * ima.BlockAlign());
+    in->SetActive(true);
+    EXPECT_TRUE(in->Active());
+    EXPECT_EQ(LiveHandleCount(THandleKind::WaveIn), 1);
+    PumpFor(300);
+    in->SetActive(false);
+    EXPECT_EQ(LiveHandleCount(THandleKind::WaveIn), 0);
+    EXPECT_EQ(in->PoolBlockCount(), 0);
+    EXPECT_TRUE(errors.empty());
+}
+
 // ---------------------------------------------------------------------------
 // The pool
 // ---------------------------------------------------------------------------

@@ -235,6 +235,51 @@ TEST(Conversion, BeforeTheFirstConversionTheInputGrowsByDoubling) {
     EXPECT_NE(decoder.OutputData(), nullptr);
 }
 
+// The calling thread's floating-point control state: the x87 control word
+// and the SSE control register without its exception flags.
+struct FloatingPointControl {
+    std::uint16_t x87 = 0;
+    std::uint32_t mxcsr = 0;
+    static FloatingPointControl Now() {
+        FloatingPointControl c;
+        asm volatile("fnstcw %0" : "=m"(c.x87));
+        asm volatile("stmxcsr %0" : "=m"(c.mxcsr));
+        c.mxcsr &= ~0x3Fu;
+        return c;
+    }
+    void Load() const {
+        asm volatile("fnclex");
+        asm volatile("fldcw %0" : : "m"(x87));
+        asm volatile("ldmxcsr %0" : : "m"(mxcsr));
+    }
+    bool operator==(const FloatingPointControl&) const = default;
+};
+
+TEST(Conversion, TheCallersFloatingPointControlStateComesBackAfterAMaskedConversion) {
+    TdeAudioConvertor convertor(nullptr);
+    SetPcm(*convertor.FormatIn(), 44100);
+    SetPcm(*convertor.FormatOut(), 48000);
+    convertor.Open();
+    const auto tone = StereoTone(4410, 44100, 1000, 0.5);
+    const FloatingPointControl saved = FloatingPointControl::Now();
+    // Rounding toward zero in both units, and division by zero unmasked in
+    // SSE (not a state the converter would set by itself).
+    FloatingPointControl own = saved;
+    own.x87 = static_cast<std::uint16_t>((own.x87 & ~0x0C00) | 0x0C00);
+    own.mxcsr = (own.mxcsr & ~0x6000u & ~0x0200u) | 0x6000u;
+    for (bool masked : {true, false}) {
+        SCOPED_TRACE(masked);
+        convertor.SetSet8087FPUFlag(masked);
+        own.Load();
+        convertor.Convert(tone.data(), 4410 * 4);
+        const FloatingPointControl after = FloatingPointControl::Now();
+        saved.Load();
+        EXPECT_EQ(after.x87, own.x87);
+        EXPECT_EQ(after.mxcsr, own.mxcsr);
+        EXPECT_NE(convertor.OutputData(), nullptr);
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Codec registry
 // ---------------------------------------------------------------------------
