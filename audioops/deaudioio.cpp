@@ -38,7 +38,13 @@ void TdeAudioIO::SetActive(bool value) {
     if (value) {
         FreePoolBuffers();
         if (BeforeOpen) BeforeOpen(this);
-        OpenDevice();
+        try {
+            OpenDevice();
+        } catch (...) {
+            // What a failed open took from the pool goes back to the system.
+            FreePoolBuffers();
+            throw;
+        }
         active_ = true;
         if (AfterOpen) AfterOpen(this);
     } else {
@@ -237,7 +243,7 @@ void TdeCustomAudioIn::ReleaseInputBuffer(WAVEHDR* header) {
     auto at = std::find(queuedHeaders_.begin(), queuedHeaders_.end(), header);
     if (at == queuedHeaders_.end()) return;
     if (device_) CheckMMResult<EACMAudioInError>(waveInUnprepareHeader(device_.Get(), header, sizeof *header), kUnprepareError);
-    ReturnPoolBuffer(header->lpData);
+    if (header->lpData) ReturnPoolBuffer(header->lpData);  // none when its allocation failed
     ReturnPoolBuffer(header);
     queuedHeaders_.erase(at);
 }

@@ -117,6 +117,13 @@ TEST_F(SoundCapture, BufferCountAndSizeAreChecked) {
     EXPECT_EQ(MessageOf<EACMAudioInError>([&] { in->SetActive(true); }), L"Invalid input buffer size.");
     EXPECT_FALSE(in->Active());
     EXPECT_EQ(LiveHandleCount(THandleKind::WaveIn), 0);
+    // Past what the pool can allocate: the open fails after the device was
+    // opened, and gives back the device and the blocks it took.
+    in->SetBufferSize(0xFFFFFFF0u);
+    EXPECT_EQ(MessageOf<EACMAudioOutError>([&] { in->SetActive(true); }), L"Cannot allocate global memory.");
+    EXPECT_FALSE(in->Active());
+    EXPECT_EQ(LiveHandleCount(THandleKind::WaveIn), 0);
+    EXPECT_EQ(in->PoolBlockCount(), 0);
     in->SetBufferSize(22050);
     in->SetActive(true);
     ASSERT_EQ(in->QueuedHeaders().size(), 2u);
