@@ -216,6 +216,22 @@ def stored_seeds():
             b'TPF0' + stored_component('TFuzzThing', 'Thing3', [], [child, stored_component('TFuzzChild', 'C2', [])])]
 
 
+def wave_format_buffer(tag=1, channels=2, rate=44100, block=4, bits=16, extra=b''):
+    record = struct.pack('<HHIIHHH', tag, channels, rate, rate * block, block, bits, len(extra)) + extra
+    return record + bytes(512 - len(record))
+
+
+def wave_format_seeds():
+    def holder(buffer):
+        return b'TPF0' + stored_component('TFuzzWaveHolder', 'Holder1', [('Format.FormatBuffer', buffer)])
+    # PCM, IMA ADPCM with its two extra bytes, a record with the most extra
+    # bytes there is room for, and a buffer one byte short.
+    return [holder(wave_format_buffer()),
+            holder(wave_format_buffer(0x11, 2, 44100, 2048, 4, struct.pack('<H', 2041))),
+            holder(wave_format_buffer(0x55, 1, 22050, 1, 0, bytes(494))),
+            holder(wave_format_buffer()[:511])]
+
+
 def tag_seeds():
     pairs = [[('title', 'A Song'), ('artist', 'Someone'), ('album', 'Album'), ('genre', 'Rock'), ('date', '1999-05-01'),
               ('comment', 'said')],
@@ -277,12 +293,20 @@ def seeds():
     out['bmp_codec'] = bmp_seeds(rnd)
     out['stored_data'] = stored_seeds()
     out['tags'] = tag_seeds()
+    out['wave_format'] = wave_format_seeds()
     return out
 
 
 def regressions():
     """The inputs that once broke a check, by target."""
     return {
+        'wave_format': {
+            # An extra-byte count past the buffer, which the system would read
+            # beyond its end.
+            'extra_size_past_the_buffer': b'TPF0' + stored_component(
+                'TFuzzWaveHolder', 'H', [('Format.FormatBuffer', wave_format_buffer()[:16] + b'\xff\xff' +
+                                          bytes(494))]),
+        },
         'url_split': {
             'hash_ends_the_host': In().flag(True).raw('http://good.example#@evil.example/').data,
             'hash_after_the_port': In().flag(True).raw('http://host.example:8080#top').data,

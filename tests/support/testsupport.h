@@ -29,4 +29,17 @@ void PumpFor(unsigned ms);
 // Text in UTF-8 (for test output and traces; any character survives).
 std::string Narrow(const std::wstring& text);
 
+// Runs a shell command line of the machine under Wine (/bin/sh -c) and
+// waits for it (at most timeoutMs), pumping messages; whether it ran and
+// exited with 0.
+bool RunOnMachine(const std::string& command, unsigned timeoutMs = 20000);
+// Whether this program runs under Wine (RunWithoutSoundServer needs it).
+bool UnderWine();
+// Runs this test program's tests that gtestFilter names (disabled ones
+// included) in a second Wine process started from the machine's shell with
+// a sound server that does not exist and Wine's other sound drivers off, so
+// that it has no wave device at all. Whether the child passed; a child that
+// hangs is stopped after a minute and fails.
+bool RunWithoutSoundServer(const std::string& gtestFilter);
+
 }  // namespace testsupport
