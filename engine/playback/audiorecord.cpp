@@ -66,6 +66,18 @@ MIXERCONTROLDETAILS MixerDetails(DWORD control, DWORD items, DWORD itemSize, voi
     return details;
 }
 
+// Whether a volume control reports its value: some mixers (Wine's source
+// lines) take values but leave a read untouched.
+bool ReportsValue(UINT mixer, const MIXERCONTROLW& control) {
+    if (control.Bounds.dwMaximum == 0xFFFFFFFFu) return true;  // no value outside the range to test with
+    MIXERCONTROLDETAILS_UNSIGNED value{};
+    value.dwValue = control.Bounds.dwMaximum + 1;
+    MIXERCONTROLDETAILS details = MixerDetails(control.dwControlID, 0, sizeof value, &value);
+    return mixerGetControlDetailsW(MixerObject(mixer), &details,
+                                   MIXER_OBJECTF_MIXER | MIXER_GETCONTROLDETAILSF_VALUE) == MMSYSERR_NOERROR &&
+           value.dwValue >= control.Bounds.dwMinimum && value.dwValue <= control.Bounds.dwMaximum;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -225,26 +237,38 @@ void TAudioRecord2::ReadLines() {
         line.id = info.dwLineID;
         MIXERCONTROLW volume;
         if (FindMixerControl(mixer_, info.dwLineID, MIXERCONTROL_CONTROLTYPE_VOLUME, volume) &&
-            volume.Bounds.dwMaximum > volume.Bounds.dwMinimum) {
+            volume.Bounds.dwMaximum > volume.Bounds.dwMinimum && ReportsValue(mixer_, volume)) {
             line.hasVolume = true;
             line.volumeControl = volume.dwControlID;
             line.volumeMin = volume.Bounds.dwMinimum;
             line.volumeMax = volume.Bounds.dwMaximum;
+            line.volumeSteps = volume.Metrics.cSteps;
         }
         return line;
     };
+    const Line whole = describe(destination);
     for (DWORD source = 0; source < std::min(destination.cConnections, kMaxLines); ++source) {
         MIXERLINEW info{};
         info.cbStruct = sizeof info;
         info.dwDestination = destination.dwDestination;
         info.dwSource = source;
-        if (mixerGetLineInfoW(MixerObject(mixer_), &info, MIXER_OBJECTF_MIXER | MIXER_GETLINEINFOF_SOURCE) ==
+        if (mixerGetLineInfoW(MixerObject(mixer_), &info, MIXER_OBJECTF_MIXER | MIXER_GETLINEINFOF_SOURCE) !=
             MMSYSERR_NOERROR)
-            lines_.push_back(describe(info));
+            continue;
+        Line line = describe(info);
+        if (!line.hasVolume && whole.hasVolume) {
+            // The level of everything the device records.
+            line.hasVolume = true;
+            line.volumeControl = whole.volumeControl;
+            line.volumeMin = whole.volumeMin;
+            line.volumeMax = whole.volumeMax;
+            line.volumeSteps = whole.volumeSteps;
+        }
+        lines_.push_back(std::move(line));
     }
     if (lines_.empty()) {
         // No source lines: the destination is what is recorded.
-        lines_.push_back(describe(destination));
+        lines_.push_back(whole);
         return;
     }
 
@@ -360,6 +384,14 @@ int TAudioRecord2::GetLineVolume() {
     return static_cast<int>(std::lround(at * 65535.0 / range));
 }
 
+int TAudioRecord2::LineVolumeStep() {
+    const Line* line = SelectedLine();
+    if (!line || !line->hasVolume) return 0;
+    const DWORD range = line->volumeMax - line->volumeMin;
+    const DWORD steps = line->volumeSteps > 0 ? std::min(line->volumeSteps, range) : range;
+    return std::max(static_cast<int>(65535 / steps + 1), 1);
+}
+
 void TAudioRecord2::SetLineVolume(int Volume) {
     const Line* line = SelectedLine();
     if (!line || !line->hasVolume) return;
@@ -414,6 +446,7 @@ void TAudioRecord2::StartRecording() {
     blockSize_ = std::max(values - values % channels, channels);
     gate_.Start(silence_, rate_, channels_);
     passed_.clear();
+    recordedFrames_ = 0;
     {
         const std::lock_guard<std::mutex> lock(pendingLock_);
         pending_.clear();
@@ -463,6 +496,7 @@ void TAudioRecord2::Drain() {
         const std::lock_guard<std::mutex> lock(pendingLock_);
         recorded.swap(pending_);
     }
+    recordedFrames_ += static_cast<std::int64_t>(recorded.size()) / channels_;
     gate_.Process(recorded.data(), recorded.size(), passed_);
     std::size_t at = 0;
     while (passed_.size() - at >= blockSize_) {

@@ -14,11 +14,15 @@
 //   a selector records every line, and each answers true to GetLineIsSource.
 //   When the mixer offers no source line, the destination itself is the one
 //   line. The volume is the line's volume control, 0..65535 mapped linearly
-//   onto the control's range; a control whose range is empty, or a line
-//   without one, has no volume. Wine's mixer gives each capture device one
-//   destination, "Master Volume", with one source line of the same name and
-//   no selector; its volume control (0..65535 in 192 steps) is the capture
-//   volume of the device's source, and a mute control beside it.
+//   onto the control's range. A control whose range is empty, or that takes
+//   values but reports none (a read leaves the value untouched), counts as
+//   none; a source line without a volume of its own then takes the
+//   destination's, the level of everything the device records.
+//   Wine's mixer gives each capture device one destination, "Master
+//   Volume", with one source line of the same name and no selector. Both
+//   have a volume control (0..65535 in 192 steps) and a mute control, but
+//   only the destination's volume reports its value: it is the capture
+//   volume of the device's source, and the source line uses it.
 //
 // Capture
 //   16-bit PCM at the rate and channels of SetFormat (1000..384000 Hz, 1..8
@@ -31,7 +35,9 @@
 //   does not return for seconds) the recording grows in that queue, and
 //   nothing is lost; it is delivered in order once the window thread pumps
 //   again. A device that returns no buffer for three seconds is taken as
-//   lost.
+//   lost. Under Wine with PulseAudio the device begins delivering a moment
+//   after the start (0.1 s when idle, up to two seconds measured on a
+//   loaded machine); what sounded before that is not recorded.
 //
 // Blocks
 //   OnEndArrayRecord is raised on the window thread for every block of
@@ -142,11 +148,17 @@ public:
     int GetLastError() override { return lastError_; }
     SampleArray GetRecordedBlock() override { return block_; }
 
+    // What one step of the selected line's volume control changes of
+    // GetLineVolume (1 when the control does not say; 0 without a volume).
+    int LineVolumeStep();
     // The silence settings as clamped.
     const TSilenceGate::Settings& SilenceSettings() const { return silence_; }
     // True from a successful StartRecording until StopRecording or the loss
     // of the device.
     bool Recording() const { return capturing_; }
+    // Frames the device has recorded since the last StartRecording, skipped
+    // silence included, as far as they have reached the window thread.
+    std::int64_t RecordedFrames() const { return recordedFrames_; }
 
 private:
     struct Line {
@@ -155,6 +167,7 @@ private:
         bool hasVolume = false;
         DWORD volumeControl = 0;
         DWORD volumeMin = 0, volumeMax = 0;
+        DWORD volumeSteps = 0;  // as the control reports them
     };
     // The recording destination's selector control, when it has one.
     struct Selector {
@@ -200,6 +213,7 @@ private:
     std::atomic<bool> noticePosted_{false};
     std::vector<float> passed_;   // through the gate, not yet a whole block
     std::size_t blockSize_ = 0;   // values per block of the current recording
+    std::int64_t recordedFrames_ = 0;
     std::deque<SampleArray> ready_;
     bool delivering_ = false;
     SampleArray block_;
