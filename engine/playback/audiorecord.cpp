@@ -496,7 +496,7 @@ void TAudioRecord2::Drain() {
         const std::lock_guard<std::mutex> lock(pendingLock_);
         recorded.swap(pending_);
     }
-    recordedFrames_ += static_cast<std::int64_t>(recorded.size()) / channels_;
+    recordedFrames_ += static_cast<std::int64_t>(recorded.size()) / stream_.Channels();
     gate_.Process(recorded.data(), recorded.size(), passed_);
     std::size_t at = 0;
     while (passed_.size() - at >= blockSize_) {

@@ -34,7 +34,8 @@
 //   while the window thread is busy (a repaint, a message box, a handler that
 //   does not return for seconds) the recording grows in that queue, and
 //   nothing is lost; it is delivered in order once the window thread pumps
-//   again. A device that returns no buffer for three seconds is taken as
+//   again (meanwhile the queue grows by 350 KB a second at 44100 Hz
+//   stereo). A device that returns no buffer for three seconds is taken as
 //   lost. Under Wine with PulseAudio the device begins delivering a moment
 //   after the start (0.1 s when idle, up to two seconds measured on a
 //   loaded machine); what sounded before that is not recorded.

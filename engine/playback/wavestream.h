@@ -295,6 +295,7 @@ public:
     // Stops the run and closes the device. Harmless when closed.
     void Close();
     bool IsOpen() const { return static_cast<bool>(device_); }
+    // The format of the device last opened (kept when it is closed).
     int Rate() const { return rate_; }
     int Channels() const { return channels_; }
 
