@@ -419,6 +419,35 @@ TEST_F(Recording, AWindowThreadBlockedForASecondLosesNothing) {
     EXPECT_TRUE(ToneWithoutGap(peaks)) << ::testing::PrintToString(LoudRuns(peaks));
 }
 
+// A block handler that pumps messages (a modal message box) lets the next
+// notices in: their blocks follow once it returns, never nested inside it,
+// and still in order.
+TEST_F(Recording, AHandlerThatPumpsMessagesGetsNoBlockNested) {
+    const std::wstring file = testaudio::ScratchFile(L"pumping.wav");
+    Play(testaudio::Tone(kRate, 2, kRate * 10, kToneHz));
+    int depth = 0, deepest = 0;
+    onBlock = [&] {
+        const int at = static_cast<int>(sizes.size());
+        ++depth;
+        deepest = std::max(deepest, depth);
+        if (at == 2) PumpFor(800);
+        --depth;
+    };
+    Start(file);
+    WaitForTheDevice();
+    PumpUntil([&] { return Recorded() >= 2000; }, 6000);
+    const ULONGLONG elapsed = Recorded();
+    Stop();
+
+    EXPECT_EQ(deepest, 1) << "a block was raised inside the handler of another";
+    ASSERT_GE(sizes.size(), 6u);
+    for (std::size_t i = 0; i + 1 < sizes.size(); ++i) EXPECT_EQ(sizes[i], sizes[0]) << "block " << i;
+    const SampleArray wav = ReadWav(file);
+    EXPECT_NEAR(static_cast<double>(wav.size() / 2) / kRate, elapsed / 1000.0, 0.2);
+    const std::vector<float> peaks = WindowPeaks(wav, 2);
+    EXPECT_TRUE(ToneWithoutGap(peaks)) << ::testing::PrintToString(LoudRuns(peaks));
+}
+
 // Tone 0.5 s, silence 2 s, tone 0.5 s, recorded from before the first tone
 // until a second after the second with the default settings: each tone with
 // its attack and its 300 ms tail.
