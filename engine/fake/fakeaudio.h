@@ -507,6 +507,8 @@ public:
     bool GetLineHasVolume() override { return CallBool(L"IAudioRecord2.GetLineHasVolume"); }
     int GetLineVolume() override { return static_cast<int>(CallInt(L"IAudioRecord2.GetLineVolume")); }
     void SetLineVolume(int v) override { Call(L"IAudioRecord2.SetLineVolume", v); }
+    // The levels are logged as the caller passes them: dB of full scale, as
+    // the settings hold them (-45 by default); the fake clamps nothing.
     void SetSkipSilence(bool v) override { Call(L"IAudioRecord2.SetSkipSilence", v); }
     void SetSilenceAttackLevel(int v) override { Call(L"IAudioRecord2.SetSilenceAttackLevel", v); }
     void SetSilenceAttackTime(int v) override { Call(L"IAudioRecord2.SetSilenceAttackTime", v); }

@@ -21,6 +21,7 @@ namespace {
 
 constexpr int kRate = 22050;
 
+using testsupport::OwnSoundServer;
 using testsupport::PumpFor;
 using testsupport::PumpUntil;
 using testsupport::RunOnMachine;
@@ -313,10 +314,7 @@ TEST_F(EditorPlayback, NoSoundServerIsAClearError) {
 // Removes the null sink while the editor plays, then puts it back. Only on
 // the private server that the test session starts.
 TEST_F(EditorPlayback, ADeviceLostWhilePlayingStopsWithAnError) {
-    wchar_t server[512] = L"";
-    GetEnvironmentVariableW(L"PULSE_SERVER", server, 512);
-    if (std::wstring(server).find(L"ae-session-") == std::wstring::npos)
-        GTEST_SKIP() << "needs the private sound server of scripts/session";
+    if (!OwnSoundServer()) GTEST_SKIP() << "needs the private sound server of scripts/session";
     if (!RunOnMachine("pactl info >/dev/null")) GTEST_SKIP() << "pactl cannot be run from here";
 
     MakeDocument(2000);

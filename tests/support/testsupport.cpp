@@ -77,27 +77,38 @@ bool RunOnMachine(const std::string& command, unsigned timeoutMs) {
     return code == "0\n";
 }
 
-namespace {
-using UnixFileName = char*(CDECL*)(const wchar_t*);
-UnixFileName UnixFileNameEntry() {
-    return reinterpret_cast<UnixFileName>(reinterpret_cast<void (*)()>(
+std::string UnixPath(const std::wstring& path) {
+    using UnixName = char*(CDECL*)(const wchar_t*);
+    const auto unixName = reinterpret_cast<UnixName>(reinterpret_cast<void (*)()>(
         GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    if (!unixName) return {};
+    char* name = unixName(path.c_str());
+    if (!name) return {};
+    const std::string result = name;
+    HeapFree(GetProcessHeap(), 0, name);
+    return result;
 }
-}  // namespace
+
+std::string OwnUnixPath() {
+    wchar_t path[MAX_PATH];
+    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return {};
+    return UnixPath(path);
+}
 
 bool UnderWine() {
-    return UnixFileNameEntry() != nullptr;
+    return !OwnUnixPath().empty();
+}
+
+bool OwnSoundServer() {
+    wchar_t server[512] = L"";
+    GetEnvironmentVariableW(L"PULSE_SERVER", server, 512);
+    return std::wstring(server).find(L"ae-session-") != std::wstring::npos;
 }
 
 bool RunWithoutSoundServer(const std::string& gtestFilter) {
-    const UnixFileName unixName = UnixFileNameEntry();
-    if (!unixName) return false;
-    wchar_t path[MAX_PATH];
-    GetModuleFileNameW(nullptr, path, MAX_PATH);
-    char* self = unixName(path);
-    if (!self) return false;
-    const std::string program = self;
-    HeapFree(GetProcessHeap(), 0, self);
+    const std::string program = OwnUnixPath();
+    if (program.empty()) return false;
     return RunOnMachine("PULSE_SERVER=unix:/nonexistent/ae-no-sound-server "
                         "WINEDLLOVERRIDES=\"${WINEDLLOVERRIDES:+$WINEDLLOVERRIDES;}winealsa.drv,wineoss.drv=d\" "
                         "timeout 60 \"${WINE64:-/usr/lib/wine/wine64}\" '" +
