@@ -1,6 +1,7 @@
 #include "engine/document/audiodecoder.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -112,7 +113,11 @@ struct AudioFileDecoder::Impl {
     int channels = 0;
     int fileChannels = 0;
     int sampleRate = 0;
-    const HeaderlessFormat* headerless = nullptr;
+    const HeaderlessFormat* raw = nullptr;         // the format the name's extension names
+    const HeaderlessFormat* headerless = nullptr;  // raw, when the content is no known format
+    std::vector<std::uint8_t> head;                // the start of the file (ReadEnds)
+    std::array<std::uint8_t, 128> tail{};          // its last 128 bytes, when hasTail
+    bool hasTail = false;
     std::vector<float> unmixed;
     bool formatFixed = false;
     bool demuxerDone = false;
@@ -181,6 +186,7 @@ struct AudioFileDecoder::Impl {
             _fseeki64(file, 0, SEEK_SET) != 0)
             throw CannotOpen(path, L"the file cannot be read");
         if (size == 0) throw CannotOpen(path, L"the file is empty");
+        ReadEnds();
 
         auto* buffer = static_cast<unsigned char*>(av_malloc(kIoBufferSize));
         if (!buffer) throw std::bad_alloc();
@@ -192,7 +198,6 @@ struct AudioFileDecoder::Impl {
 
         // Recognise the format by content (no file name is given to the
         // probe); a header-less format by the name's extension.
-        const HeaderlessFormat* raw = HeaderlessFormatFor(path);
         const AVInputFormat* input = nullptr;
         const int score = av_probe_input_buffer2(pb, &input, "", nullptr, 0, kMaxProbeSize);
         if (ioFailed) throw CannotOpen(path, L"the file cannot be read");
@@ -225,6 +230,13 @@ struct AudioFileDecoder::Impl {
         if (headerless && format->nb_streams == 1) {
             AVCodecParameters* par = format->streams[0]->codecpar;
             par->codec_id = static_cast<AVCodecID>(headerless->codec);
+            try {
+                if (par->codec_id == AV_CODEC_ID_ADPCM_G726LE &&
+                    G726HighBitsFirst(head.data(), head.size(), headerless->bitsPerSample))
+                    par->codec_id = AV_CODEC_ID_ADPCM_G726;
+            } catch (const EAudioError& e) {
+                throw CannotOpen(path, e.Message());
+            }
             par->bit_rate = static_cast<std::int64_t>(headerless->sampleRate) * headerless->channels *
                             headerless->bitsPerSample;
         }
@@ -262,6 +274,23 @@ struct AudioFileDecoder::Impl {
             const AVCodecParameters* par = format->streams[stream]->codecpar;
             FixFormat(par->ch_layout.nb_channels, par->sample_rate);
         }
+    }
+
+    // Reads what is needed before FFmpeg reads the file: the start of a
+    // G.726 stream (its first second decides its packing) and the last 128
+    // bytes, where an MP3 file keeps its ID3v1 tag.
+    void ReadEnds() {
+        raw = HeaderlessFormatFor(path);
+        const bool g726 = raw && raw->codec == AV_CODEC_ID_ADPCM_G726LE;
+        const std::int64_t want = g726 ? raw->sampleRate * raw->bitsPerSample / 8 : 3;
+        head.resize(static_cast<std::size_t>(std::min(size, want)));
+        bool ok = std::fread(head.data(), 1, head.size(), file) == head.size();
+        if (ok && size >= static_cast<std::int64_t>(tail.size())) {
+            ok = _fseeki64(file, -static_cast<std::int64_t>(tail.size()), SEEK_END) == 0 &&
+                 std::fread(tail.data(), 1, tail.size(), file) == tail.size();
+            hasTail = ok;
+        }
+        if (!ok || _fseeki64(file, 0, SEEK_SET) != 0) throw CannotOpen(path, L"the file cannot be read");
     }
 
     void FixFormat(int frameChannels, int frameRate) {
@@ -518,7 +547,18 @@ AudioTags AudioFileDecoder::tags() const {
     };
     collect(impl_->format->metadata);
     collect(impl_->format->streams[impl_->stream]->metadata);
-    return TagsFromMetadata(metadata);
+    AudioTags tags = TagsFromMetadata(metadata);
+    if (containerName() == "mp3" && impl_->hasTail) {
+        // FFmpeg reads the ID3v1 tag only when the file has no ID3v2 tag,
+        // files an ID3v2 comment frame that has a description under that
+        // description (not as the comment) and skips encrypted frames: fields
+        // it leaves empty come from the ID3v1 tag. Without an ID3v2 tag the ID3v1 tag is the only source, and its
+        // text is read in the ANSI code page, as the programs that wrote it did.
+        const AudioTags v1 = TagsFromId3v1(impl_->tail.data(), impl_->tail.size());
+        const bool hasId3v2 = impl_->head.size() >= 3 && std::memcmp(impl_->head.data(), "ID3", 3) == 0;
+        FillFromId3v1(tags, v1, !hasId3v2);
+    }
+    return tags;
 }
 
 std::string AudioFileDecoder::containerName() const { return impl_->format->iformat->name; }
