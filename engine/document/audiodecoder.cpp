@@ -86,6 +86,37 @@ std::pair<float, float> StereoWeights(const AVChannelLayout& given, int index) {
     return index % 2 == 0 ? std::pair<float, float>{1.0f, 0.0f} : std::pair<float, float>{0.0f, 1.0f};
 }
 
+// 16-bit samples of one or two channels (PCM, Musepack, ADPCM: the most
+// common decoder output), interleaved in one pass. Scaling by 2^-15 is exact,
+// as the division it replaces.
+// Runs of eight, which the compiler turns into vector instructions, then the
+// rest one by one.
+void S16ToFloats(const AVFrame& frame, bool planar, int values, float* __restrict dst) {
+    constexpr float kScale = 1.0f / 32768.0f;
+    constexpr int kRun = 8;
+    if (!planar || values == frame.nb_samples) {
+        const auto* __restrict s = reinterpret_cast<const std::int16_t*>(frame.extended_data[0]);
+        int i = 0;
+        for (; i + kRun <= values; i += kRun)
+            for (int k = 0; k < kRun; ++k) dst[i + k] = s[i + k] * kScale;
+        for (; i < values; ++i) dst[i] = s[i] * kScale;
+        return;
+    }
+    const auto* __restrict left = reinterpret_cast<const std::int16_t*>(frame.extended_data[0]);
+    const auto* __restrict right = reinterpret_cast<const std::int16_t*>(frame.extended_data[1]);
+    const int n = frame.nb_samples;
+    int i = 0;
+    for (; i + kRun <= n; i += kRun)
+        for (int k = 0; k < kRun; ++k) {
+            dst[2 * (i + k)] = left[i + k] * kScale;
+            dst[2 * (i + k) + 1] = right[i + k] * kScale;
+        }
+    for (; i < n; ++i) {
+        dst[2 * i] = left[i] * kScale;
+        dst[2 * i + 1] = right[i] * kScale;
+    }
+}
+
 std::wstring FfmpegError(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
     av_strerror(code, text, sizeof text);
@@ -329,7 +360,9 @@ struct AudioFileDecoder::Impl {
         const auto sampleFormat = static_cast<AVSampleFormat>(frame->format);
         const bool planar = av_sample_fmt_is_planar(sampleFormat);
         const int stride = planar ? 1 : ch;
-        for (int c = 0; c < ch; ++c) {
+        if (av_get_packed_sample_fmt(sampleFormat) == AV_SAMPLE_FMT_S16 && ch <= 2)
+            S16ToFloats(*frame, planar, n * ch, dst);
+        else for (int c = 0; c < ch; ++c) {
             const std::uint8_t* plane = planar ? frame->extended_data[c] : frame->extended_data[0];
             const int first = planar ? 0 : c;
             float* d = dst + c;
