@@ -87,10 +87,9 @@ std::pair<float, float> StereoWeights(const AVChannelLayout& given, int index) {
 }
 
 // 16-bit samples of one or two channels (PCM, Musepack, ADPCM: the most
-// common decoder output), interleaved in one pass. Scaling by 2^-15 is exact,
-// as the division it replaces.
-// Runs of eight, which the compiler turns into vector instructions, then the
-// rest one by one.
+// common decoder output), interleaved in one pass: runs of eight, which the
+// compiler turns into vector instructions, then the rest one by one. Scaling
+// by 2^-15 gives exactly what dividing by 32768 gives.
 void S16ToFloats(const AVFrame& frame, bool planar, int values, float* __restrict dst) {
     constexpr float kScale = 1.0f / 32768.0f;
     constexpr int kRun = 8;
@@ -585,8 +584,9 @@ AudioTags AudioFileDecoder::tags() const {
         // FFmpeg reads the ID3v1 tag only when the file has no ID3v2 tag,
         // files an ID3v2 comment frame that has a description under that
         // description (not as the comment) and skips encrypted frames: fields
-        // it leaves empty come from the ID3v1 tag. Without an ID3v2 tag the ID3v1 tag is the only source, and its
-        // text is read in the ANSI code page, as the programs that wrote it did.
+        // it leaves empty come from the ID3v1 tag. Without an ID3v2 tag the
+        // ID3v1 tag is the only source, and all of it is read in the ANSI
+        // code page, as the programs that wrote it did.
         const AudioTags v1 = TagsFromId3v1(impl_->tail.data(), impl_->tail.size());
         const bool hasId3v2 = impl_->head.size() >= 3 && std::memcmp(impl_->head.data(), "ID3", 3) == 0;
         FillFromId3v1(tags, v1, !hasId3v2);
