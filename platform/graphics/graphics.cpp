@@ -676,7 +676,8 @@ HBRUSH TCanvas::AreaBrush() {
         if (dcBrushColor_ == CLR_INVALID) oldDcBrushColor_ = was;
         dcBrushColor_ = rgb;
     }
-    return static_cast<HBRUSH>(GetStockObject(DC_BRUSH));
+    static const auto dcBrush = static_cast<HBRUSH>(GetStockObject(DC_BRUSH));
+    return dcBrush;
 }
 
 // FillRect and FrameRect take the brush as an argument: it need not be
