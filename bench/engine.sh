@@ -91,7 +91,7 @@ if [ $have_mpc = 1 ]; then
     row "read 60 min Musepack in blocks (ref: ffmpeg)" "$stream_mpc" "$ref_stream_mpc" 1.3 s
     # Where the time goes: the decoder alone, without the reader's blocks.
     awk -v d="$decode_mpc" -v s="$stream_mpc" 'BEGIN {
-        printf "  of which the decoder alone %.4g s; the blocks add %.1f %%\n", d, d > 0 ? 100 * (s - d) / d : 0 }'
+        printf "  of which the decoder alone %.4g s; the blocks add %.1f %%\n", d, (d > 0 ? 100 * (s - d) / d : 0) }'
 fi
 for op in cut paste delete undo; do
     row "$op on 60 min (ref: the same on 1 min)" "$(value long_${op}_seconds)" "$(value short_${op}_seconds)" 2 s
