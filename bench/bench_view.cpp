@@ -90,7 +90,7 @@ double RedrawMs(TAudioEditor2* editor, int runs = kRuns) {
 void Verdict(const char* what, double hourMs, double minuteMs) {
     const double ratio = hourMs / std::max(minuteMs, 1e-6);
     std::printf("  %-22s 60 min %7.2f ms   1 min %7.2f ms   ratio %5.2f (goal <= 1.5: %s)   one frame at 60 Hz: %.1f ms\n",
-                what, hourMs, minuteMs, ratio, ratio <= 1.5 ? "met" : "NOT met", kFrameMs);
+                what, hourMs, minuteMs, ratio, ratio <= 1.5 ? "met" : "NOT MET", kFrameMs);
 }
 
 }  // namespace
@@ -114,7 +114,7 @@ int main() {
         std::printf("  decoding the file      %7.3f s\n", decodeSeconds);
         std::printf("  building the summaries %7.3f s   = %5.1f %% of the open time without them (goal <= 10 %%: %s)\n",
                     summarySeconds, 100.0 * summarySeconds / decodeSeconds,
-                    summarySeconds <= 0.1 * decodeSeconds ? "met" : "NOT met");
+                    summarySeconds <= 0.1 * decodeSeconds ? "met" : "NOT MET");
 
         // --- Redraws ------------------------------------------------------
         Application->Initialize();

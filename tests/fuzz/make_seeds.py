@@ -245,6 +245,16 @@ def tag_seeds():
         out.append(i.data)
     # Windows-1252 bytes that are no UTF-8.
     out.append(In().text('title').text(b'\x93hi\x94').text('genre').text(b'Jazz\xa0').data)
+    # The bodies of ID3v1 tags (the bytes after "TAG"): v1.1 with a track
+    # number, v1.0 with a comment of 30 characters, blank-padded fields.
+    def id3v1(title, artist, album, year, comment, genre, track=None):
+        field = lambda b, n: b[:n].ljust(n, b'\0')
+        body = field(title, 30) + field(artist, 30) + field(album, 30) + field(year, 4)
+        body += field(comment, 28) + b'\0' + bytes([track]) if track is not None else field(comment, 30)
+        return body + bytes([genre])
+    out.append(id3v1(b'Caf\xe9 Song', b'Someone', b'Album', b'1999', b'only here', 17, 3))
+    out.append(id3v1(b'T', b'', b'', b'20x4', b'c' * 30, 255))
+    out.append(id3v1(b'  spaced   ', b'A' * 30, b'\x80\x81', b'0042', b'', 200))
     return out
 
 
