@@ -1,5 +1,6 @@
 #include "engine/editor/audiovisualization.h"
 
+#include "engine/editor/audiofont.h"
 #include "engine/editor/axisstep.h"
 
 #include <algorithm>
@@ -321,10 +322,7 @@ void TAudioVisualization2::SetWindowFFTType(int Value) {
 
 void TAudioVisualization2::SetFont(const AudioFont& font) {
     TFont f;
-    f.SetName(font.Name);
-    f.SetSize(font.Size);
-    f.SetColor(font.Color);
-    f.SetStyle((font.Bold ? fsBold : 0u) | (font.Italic ? fsItalic : 0u));
+    AssignAudioFont(f, font);
     TControl::SetFont(&f);
     Invalidate();
 }

@@ -10,6 +10,7 @@
 // range (engine/editor/sonogram.h).
 #include "engine/editor/editorview.h"
 
+#include "engine/editor/audiofont.h"
 #include "engine/editor/axisstep.h"
 
 #include <algorithm>
@@ -89,10 +90,7 @@ std::wstring NumberText(double value, int decimals) {
 
 std::unique_ptr<TFont> MakeFont(const AudioFont& font) {
     auto result = std::make_unique<TFont>();
-    result->SetName(font.Name.empty() ? std::wstring(L"Tahoma") : font.Name);
-    result->SetSize(font.Size > 0 ? font.Size : 8);
-    result->SetColor(static_cast<TColor>(font.Color & 0xFFFFFFu));
-    result->SetStyle((font.Bold ? fsBold : 0u) | (font.Italic ? fsItalic : 0u));
+    AssignAudioFont(*result, font);
     return result;
 }
 

@@ -1,5 +1,6 @@
 #include "engine/editor/transformdisplay.h"
 
+#include "engine/editor/audiofont.h"
 #include "engine/editor/axisstep.h"
 
 #include <algorithm>
@@ -283,10 +284,7 @@ void TAudioTransformDisplay2::SetSplineSteepnes(int Value) {
 
 void TAudioTransformDisplay2::SetFont(const AudioFont& font) {
     TFont f;
-    f.SetName(font.Name);
-    f.SetSize(font.Size);
-    f.SetColor(font.Color);
-    f.SetStyle((font.Bold ? fsBold : 0u) | (font.Italic ? fsItalic : 0u));
+    AssignAudioFont(f, font);
     TControl::SetFont(&f);
 }
 
