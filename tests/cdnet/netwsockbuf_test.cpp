@@ -1,7 +1,7 @@
 // The send queue: blocks filled and emptied as the Part's edge cases say,
 // recycled blocks, its two errors, and a long random run against a plain
 // byte queue.
-#include "cdnet/netwsockbuf.h"
+#include "cdnet/netwsockbufhandler.h"
 #include "tests/support/testsupport.h"
 
 #include <gtest/gtest.h>

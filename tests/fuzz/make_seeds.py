@@ -272,6 +272,12 @@ def seeds():
     out['bmp_codec'] = bmp_seeds(rnd)
     out['stored_data'] = stored_seeds()
     out['tags'] = tag_seeds()
+    out['winsock_texts'] = [In().flag(True).raw(t).data for t in [
+        '10.0.0.1', ' 10.0.0.1 ', '10.0.0', '10.0.0.256', '.1.2.3', '1..2.3', '1.2.3.4x', '300.1.1.1',
+        '1.2.3.4294967297', '7' * 30, '8080', '  25', '80abc', '65536', '']] + [
+        In().flag(False).range(0, 1).flag(False).range(0, 10).range(0, 0).flag(False).range(0, 0)
+        .range(0, 1).flag(False).range(0, 255).range(0, 2).flag(True).long(70000)
+        .range(0, 0).range(0, 2).data]
     return out
 
 
