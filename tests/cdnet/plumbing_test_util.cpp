@@ -30,17 +30,20 @@ void TSlotComponent::HandleMessage(TMessage& msg) {
     TNetWndControl::HandleMessage(msg);
 }
 
+namespace {
+
+BOOL CALLBACK CountHiddenWindow(HWND window, LPARAM param) {
+    char name[64] = {};
+    if (GetClassNameA(window, name, sizeof name) && std::strcmp(name, NetWndControlWindowClass) == 0)
+        ++*reinterpret_cast<int*>(param);
+    return TRUE;
+}
+
+}  // namespace
+
 int HiddenWindowCount(DWORD threadId) {
     int count = 0;
-    EnumThreadWindows(
-        threadId,
-        [](HWND window, LPARAM param) -> BOOL {
-            char name[64] = {};
-            if (GetClassNameA(window, name, sizeof name) && std::strcmp(name, NetWndControlWindowClass) == 0)
-                ++*reinterpret_cast<int*>(param);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&count));
+    EnumThreadWindows(threadId, CountHiddenWindow, reinterpret_cast<LPARAM>(&count));
     return count;
 }
 
