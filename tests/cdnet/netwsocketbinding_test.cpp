@@ -190,6 +190,10 @@ TEST(WinsockResolve, Hosts) {
     };
     for (const Case& c : cases) EXPECT_EQ(DottedOf(ResolveHost(c.host)), c.address) << '"' << c.host << '"';
 
+    // Dotted for IsDottedIP, but inet_addr reads a leading 0 as octal and
+    // refuses the digit 9 there.
+    EXPECT_EQ(Utf8(MessageOf<ESocketException>([] { ResolveHost("1.2.3.09"); })),
+              "Winsock Resolve Host: '1.2.3.09' Invalid IP address.");
     EXPECT_EQ(Utf8(MessageOf<ESocketException>([] { ResolveHost(""); })),
               "Winsock Resolve Host: '' Invalid Hostname.");
     // A label longer than 63 characters: refused at once, nothing is sent.
