@@ -269,6 +269,12 @@ def seeds():
         In().flag(False).text('http').text('me').text('secret').flag(False).text('example.org').text('8080')
         .text('/index.html?q=1#top').data,
         In().flag(False).text('https').text('').flag(True).text('fe80::1').text('443').text('/').data]
+    out['winsock_texts'] = [In().flag(True).raw(t).data for t in [
+        '10.0.0.1', ' 10.0.0.1 ', '10.0.0', '10.0.0.256', '.1.2.3', '1..2.3', '1.2.3.4x', '300.1.1.1',
+        '1.2.3.4294967297', '7' * 30, '8080', '  25', '80abc', '65536', '']] + [
+        In().flag(False).range(0, 1).flag(False).range(0, 10).range(0, 0).flag(False).range(0, 0)
+        .range(0, 1).flag(False).range(0, 255).range(0, 2).flag(True).long(70000)
+        .range(0, 0).range(0, 2).data]
     challenge = bytes(range(1, 9))
     out['ntlm_challenge'] = [
         In().range(0, 0).range(0, 0).text('DOMAIN').text('SERVER').text('DOMAIN.LOCAL').raw(challenge)
