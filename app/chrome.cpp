@@ -455,3 +455,8 @@ void TInterimChrome::SetMeterPercent(int meter, int percent) {
 }
 
 int TInterimChrome::MeterPercent(int meter) const { return meter < 0 || meter > 1 ? 0 : meterPercent_[meter]; }
+
+void TInterimChrome::ClickFavoriteLink(int position) {
+    if (position < 0 || position >= static_cast<int>(favorites_.size())) return;
+    if (OnFavoriteLinkClick) OnFavoriteLinkClick(position);
+}

@@ -86,7 +86,9 @@ public:
     virtual bool QuickGroupVisible(const std::wstring& group) const = 0;
     virtual void SetQuickItemVisible(const std::wstring& action, bool visible) = 0;
     virtual bool QuickItemVisible(const std::wstring& action) const = 0;
-    // The Favorites group's links, in order; a click reports the position.
+    // The Favorites group's links, in order. A click on a link whose item
+    // has neither a click handler nor an action (every favorite's link)
+    // raises OnFavoriteLinkClick with the link's position in its group.
     virtual void SetFavoriteLinks(const std::vector<TFavoriteLink>& links) = 0;
     virtual std::vector<TFavoriteLink> FavoriteLinks() const = 0;
     std::function<void(int position)> OnFavoriteLinkClick;
@@ -184,6 +186,11 @@ public:
     int LayoutSaves() const { return layoutSaves_; }
     // Whether popups are only recorded (tests) or shown (the program).
     void SetShowPopups(bool show) { showPopups_ = show; }
+    // A click on the Favorites group's link at position (the panel draws
+    // no links yet): the links carry no handler or action, so the click
+    // reaches OnFavoriteLinkClick; a position the group has no link at
+    // does nothing.
+    void ClickFavoriteLink(int position);
 
 private:
     struct ItemState {

@@ -10,6 +10,7 @@
 #include "appmodel/htmlhelp_decl.h"
 #include "appmodel/outputformats.h"
 #include "appmodel/shortcutsfile.h"
+#include "audioops/freanalysis.h"
 #include "audioops/markerlists.h"
 #include "platform/controls/actnlist.h"
 #include "platform/controls/dialogs.h"
@@ -167,6 +168,10 @@ void TMainForm::BuildForm() {
     BindHandlers();
     chrome_ = parts_.MakeChrome(host);
     progress_ = parts_.MakeProgressWindow();
+    if (parts_.MakeFreAnalysisForm) {
+        freAnalysis_ = parts_.MakeFreAnalysisForm(this);
+        freAnalysis_->Feed = [this] { FeedFrequencyAnalysis(); };
+    }
 
     openDialog_ = new TOpenDialog(this);
     openDialog_->SetName(L"OpenDialog");
@@ -305,6 +310,8 @@ void TMainForm::BindHandlers() {
         if (parts_.Dialogs.About) parts_.Dialogs.About(this);
     });
     on(L"ActionWelcomeWindow", [this] { ShowWelcome(); });
+    on(L"ActionFrequencyAnalysis", [this] { ActionFrequencyAnalysisExecute(); });
+    on(L"ActionWindowsMixer", [] { RunWindowsMixer(); });
     for (int i = 0; i < 5; ++i)
         on(CompanionTools()[static_cast<std::size_t>(i)].Action.c_str(), [this, i] { CompanionToolExecute(i); });
 

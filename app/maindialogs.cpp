@@ -5,6 +5,7 @@
 
 #include "app/appdialogs.h"
 #include "app/selectiontimes.h"
+#include "app/shortcutform.h"
 #include "audioops/dialogutils.h"
 #include "audioops/editdialogs.h"
 #include "audioops/formatdialogs.h"
@@ -122,7 +123,9 @@ TMainDialogs MainDialogs() {
     };
     // An effect dialog, made, centred and loaded by its command.
     dialogs.Effect = [](TForm& dialog) { return dialog.ShowModal() == mrOk; };
-    // The keyboard shortcut editor comes with its own window later.
+    // The keyboard shortcut editor: centred, modal, freed; its OK reloads
+    // the main window's keys and favorites itself.
+    dialogs.KeyboardShortcuts = RunKeyboardShortcutsDialog;
     return dialogs;
 }
 

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "appmodel/effecttable.h"
+#include "appmodel/favoritesfile.h"
 #include "appmodel/globals.h"
 #include "app/mainform.h"
 #include "audioops/dialogutils.h"
@@ -31,10 +32,14 @@ void TMainForm::ApplyToSelection(const std::function<void(IAudioEditor2Transform
     if (TGlobalVars::OP_PlayAfterEdit) RunCommand(L"ActionPlay");
 }
 
-void TMainForm::RunEffect(const TEffectRow& row) {
+void TMainForm::RunEffect(const TEffectRow& row, const TFavorite* favorite) {
     StopPlayback();
     EnsureSelection();
-    if (row.Dialog) {
+    // A favorite's values, in the row's order; an effect without values
+    // (Invert, Reverse) ignores the text.
+    TEffectValues values;
+    if (favorite && !row.Params.empty()) values = FavoriteEffectValues(row, *favorite);
+    if (row.Dialog && (!favorite || favorite->ShowDialog)) {
         TObjectPtr<TEffectForm> dialog(row.Dialog(this, this));
         // A preview the dialog left playing stops before the dialog goes,
         // whatever happens in between.
@@ -42,11 +47,16 @@ void TMainForm::RunEffect(const TEffectRow& row) {
             if (FPreviewing) StopPreview();
         });
         CenterOnOwner(dialog.get(), this);
-        dialog->LoadParams();
+        if (favorite)
+            dialog->SetValues(values);
+        else
+            dialog->LoadParams();
         if (!parts_.Dialogs.Effect || !parts_.Dialogs.Effect(*dialog)) return;
         dialog->StoreParams();
+        values = row.Stored();
+    } else if (!favorite) {
+        values = row.Stored();
     }
-    const TEffectValues values = row.Stored();
     ApplyToSelection([&row, &values](IAudioEditor2Transform& t) { row.ApplyDocument(t, values); });
 }
 

@@ -166,6 +166,7 @@ void TMainForm::FormCreate() {
     ResetStatusPanels();
     FitStatusPanels();
     chrome_->OnRecentFileClick = [this](const std::wstring& file) { RecentFileClick(file); };
+    chrome_->OnFavoriteLinkClick = [this](int position) { dxNavBarFLinkClick(position); };
     // The four position panels: a click pops the selection menu up, a
     // double click selects by typed times when there is audio.
     auto positionPanel = [](int bar, int panel) {
@@ -572,8 +573,16 @@ void TMainForm::ActionLoadCDExecute() {
 void TMainForm::ActionCloseFileExecute() {
     StopPlayback();
     if (!SavePrompt()) return;
-    editor_->CloseFile();
+    // The editor reports the emptied document as a position change from
+    // inside CloseFile: its handlers (the analysis feed) must see no
+    // document by then.
     FFileOpened = false;
+    try {
+        editor_->CloseFile();
+    } catch (...) {
+        FFileOpened = true;
+        throw;
+    }
     FFileName.clear();
     SetCaption(Application->Title());
     SetModified(false);

@@ -31,6 +31,8 @@ class IMarkerListHost;
 class TBookmarkForm;
 class TRegionForm;
 struct TEffectRow;
+struct TFavorite;
+class TFreAnalysisForm;
 class TActionList;
 class TOpenDialog;
 class TPanel;
@@ -106,6 +108,9 @@ struct TMainFormParts {
     std::function<IAudioEditor2LameEnc*()> MakeLameEnc;
     std::function<std::unique_ptr<IMainChrome>(TChromeHost host)> MakeChrome;
     std::function<std::unique_ptr<IProgressWindow>()> MakeProgressWindow;
+    // Makes the frequency analysis window, owned by owner (the main
+    // window), hidden; made once, after the progress window.
+    std::function<TFreAnalysisForm*(TComponent* owner)> MakeFreAnalysisForm;
     TMainDialogs Dialogs;
     // The effect preview's buffer effects and array player.
     std::function<std::unique_ptr<IAudioTransform2>()> MakeAudioTransform;
@@ -143,6 +148,8 @@ public:
     IAudioEditor2LameEnc& LameEnc() const { return *lameEnc_; }
     IMainChrome& Chrome() const { return *chrome_; }
     IProgressWindow& ProgressWindow() const { return *progress_; }
+    // The frequency analysis window (nullptr when the parts make none).
+    TFreAnalysisForm* FreAnalysisForm() const { return freAnalysis_; }
     TActionList* ActionList() const { return actionList_; }
     // The action of that name ("ActionNewFile"), or nullptr.
     TAction* FindAction(const std::wstring& name) const;
@@ -209,7 +216,11 @@ public:
     void AudioEditorMeter(int levelLeft, int levelRight);
     void AudioEditorDragOver(void* source, bool& accept);
     void ScrollBarsToSelection();
-    // Hands the play position to the frequency analysis window (none yet).
+    // Hands the frequency analysis window what is at the position: nothing
+    // while it is hidden; with no document an empty block (an empty
+    // picture); else the document's rate and channels, then WindowArraySize
+    // * 2 frames from the play position while playing or paused, from the
+    // selection start otherwise.
     void FeedFrequencyAnalysis();
     void SelectToStart();
     void SelectToEnd();
@@ -217,6 +228,29 @@ public:
     void PlayAfterEdit();
 
     void Dispatch(TMessage& message) override;
+
+    // --- Favorites (mainfavorites.cpp) ----------------------------------------
+    // Gives the commands of the action list the shortcut file's keys.
+    void LoadShortcuts();
+    // Rebuilds the favorites' links in the command panel and their commands
+    // from the favorites file: ActionListFavorite is freed with its commands
+    // and made again after the action list, so that a key both use runs the
+    // window's command.
+    void LoadFavorites();
+    // The favorite commands (one per favorite, in file order, carrying its
+    // shortcut); nullptr before the first LoadFavorites.
+    TActionList* ActionListFavorite() const { return actionListFavorite_; }
+    // A favorite command's handler: runs the first favorite of the file
+    // whose shortcut text is the command's.
+    void FavoriteActionExecute(TObject* sender);
+    // The command panel's link click: runs the favorite at the link's
+    // position in the file; a position the file has no section for (it
+    // changed behind the window's back) is ignored.
+    void dxNavBarFLinkClick(int position);
+    // Runs a favorite on the open document: the two refusals (no document,
+    // an empty one), then the effect its Flag names (nothing for a name no
+    // effect has).
+    void ApplyFavorite(const TFavorite& favorite);
 
 private:
     void BuildForm();
@@ -247,8 +281,10 @@ private:
     void HelpTopic(const std::wstring& topic);
     void TutorialClick(int entry);
     void CompanionToolExecute(int tool);
+    void ActionFrequencyAnalysisExecute();
     // The favorites and shortcut files (their model lives beside the
-    // settings block).
+    // settings block): the designed shortcuts written when the file is
+    // missing, then LoadShortcuts and LoadFavorites.
     void WriteDefaultFavoritesFile();
     void LoadShortcutsAndFavorites();
     // Transport, zoom, editor events and edit commands: binds the commands,
@@ -274,7 +310,9 @@ private:
     std::unique_ptr<IAudioEditor2LameEnc> lameEnc_;
     std::unique_ptr<IMainChrome> chrome_;
     std::unique_ptr<IProgressWindow> progress_;
+    TFreAnalysisForm* freAnalysis_ = nullptr;
     TActionList* actionList_ = nullptr;
+    TActionList* actionListFavorite_ = nullptr;
     std::map<std::wstring, TAction*> actions_;
     std::map<std::wstring, std::function<void()>> handlers_;
     TOpenDialog* openDialog_ = nullptr;
@@ -317,8 +355,12 @@ private:
     void BindEffectHandlers();
     // A command of the effect table: Stop, selection, the row's dialog (when
     // there is one) and on OK the row's editor operation with the stored
-    // values, Modified and the optional Play.
-    void RunEffect(const TEffectRow& row);
+    // values, Modified and the optional Play. With a favorite: its parameter
+    // text (read after Stop and the selection, raising for a text that is
+    // not a list of integers or holds too few values), then the dialog
+    // filled with those values when the favorite shows it, else the values
+    // applied as they are.
+    void RunEffect(const TEffectRow& row, const TFavorite* favorite = nullptr);
     void ApplyToSelection(const std::function<void(IAudioEditor2Transform&)>& apply);
     void ActionEnvelopeExecute();
     void ActionFadeOutAndTrimExecute();

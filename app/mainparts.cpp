@@ -1,9 +1,12 @@
 // The parts of the program's main window: the real editor and its MP3
-// settings object, the interim chrome, the progress window and the dialogs
+// settings object, the interim chrome, the progress window, the frequency
+// analysis window with the spectrum control and the dialogs
 // the commands open.
 #include "app/mainform.h"
 
 #include "appmodel/globals.h"
+#include "audioops/freanalysis.h"
+#include "engine/editor/audiovisualization.h"
 #include "engine/editor/audioeditor.h"
 #include "engine/playback/audioplayer.h"
 #include "engine/effects/audiotransform.h"
@@ -21,6 +24,14 @@ TMainFormParts TMainFormParts::Program() {
         return std::make_unique<TInterimChrome>(std::move(host));
     };
     parts.MakeProgressWindow = MakeMainProgressWindow;
+    parts.MakeFreAnalysisForm = [](TComponent* owner) {
+        return TCustomForm::Make<TFreAnalysisForm>(
+            owner, [](TComponent* formOwner, TWinControl*& control) -> IAudioVisualization2* {
+                auto* visualization = new TAudioVisualization2(formOwner);
+                control = visualization;
+                return visualization;
+            });
+    };
     parts.Dialogs = MainDialogs();
     parts.MakeAudioTransform = []() -> std::unique_ptr<IAudioTransform2> { return std::make_unique<TAudioTransform2>(); };
     parts.MakeAudioPlayer = []() -> std::unique_ptr<IAudioPlayer2> { return std::make_unique<TAudioPlayer2>(); };

@@ -6,7 +6,9 @@
 #include <cmath>
 
 #include "appmodel/funcs.h"
+#include "appmodel/globals.h"
 #include "app/mainform.h"
+#include "audioops/freanalysis.h"
 #include "platform/controls/actnlist.h"
 #include "platform/controls/stdctrls.h"
 #include "platform/rtl/scopeguard.h"
@@ -217,4 +219,29 @@ void TMainForm::ScrollBarsToSelection() {
     }
 }
 
-void TMainForm::FeedFrequencyAnalysis() {}
+void TMainForm::ActionFrequencyAnalysisExecute() {
+    freAnalysis_->SetBounds(TGlobalVars::FreAnalysisFormLeft, TGlobalVars::FreAnalysisFormTop,
+                            TGlobalVars::FreAnalysisFormWidth, TGlobalVars::FreAnalysisFormHeight);
+    freAnalysis_->Show();
+}
+
+void TMainForm::FeedFrequencyAnalysis() {
+    if (!freAnalysis_ || !freAnalysis_->Visible()) return;
+    IAudioVisualization2& visualization = freAnalysis_->AudioVisualization();
+    if (!FFileOpened) {
+        visualization.DisplaySamples({});
+        return;
+    }
+    // The control places frequencies by the rate and averages the channels.
+    IAudioEditor2FileInfo& info = editor_->GetFileInfo();
+    visualization.SetSampleRate(info.GetSampleRate());
+    visualization.SetChannels(info.GetChannels());
+    const std::int64_t frames = static_cast<std::int64_t>(visualization.WindowArraySize()) * 2;
+    // Playback never moves the selection: while it plays (or is paused) what
+    // is heard starts at the play position, which the cursor reports then.
+    const int state = editor_->PlayState();
+    const SampleArray data = state == kPlayPlaying || state == kPlayStarting || state == kPlayPaused
+                                 ? editor_->GetSamplesFrom(editor_->GetPosition().GetCursorPosition(), frames)
+                                 : editor_->GetSamples(frames);
+    visualization.DisplaySamples(data);
+}

@@ -84,6 +84,49 @@ std::vector<TEffectPreset> EqualizerPresets() {
     };
 }
 
+// The 23 effects a favorite can run, by the name the favorites file gives
+// them, with the order of their parameter text where it is not the rows'.
+void NameFavoriteEffects(std::vector<TEffectRow>& table) {
+    struct TName {
+        const wchar_t* Command;
+        const wchar_t* Favorite;
+        std::vector<std::size_t> TextOrder;
+    };
+    const TName names[] = {
+        {L"ActionEcho", L"Echo", {}},
+        {L"dxBarButtonVibratoClick", L"Vibrato", {}},
+        {L"ActionReverb", L"Reverb", {}},
+        {L"ActionAmplify", L"Amplify", {}},
+        {L"ActionCrossFade", L"Fade", {}},
+        {L"ActionNormalize", L"Normalize", {}},
+        {L"ActionDynamicRangeCompressor", L"Compressor", {}},
+        {L"ActionChorus", L"Chorus", {}},
+        {L"ActionFlanger", L"Flanger", {}},
+        {L"ActionPhaser", L"Phaser", {}},
+        {L"ActionSpeedChange", L"Speed Change", {}},
+        {L"ActionPitchChange", L"Pitch Change", {}},
+        // Rows: gain, frequency, steepness.
+        {L"dxBarButtonPeakEQClick", L"PeakEQ", {1, 2, 0}},
+        {L"dxBarButtonNotchFilterClick", L"Notch Filter", {}},
+        {L"dxBarButtonBandPassClick", L"Band Pass", {}},
+        {L"dxBarButtonLowPassClick", L"Low Pass", {}},
+        {L"ActionHighPass", L"High Pass", {}},
+        // Rows: frequency, gain, steepness.
+        {L"dxBarButtonLowShelfClick", L"Low Shelf", {0, 2, 1}},
+        {L"dxBarButtonHighShelfClick", L"High Shelf", {0, 2, 1}},
+        {L"ActionMixStereo", L"Mix Stereo", {}},
+        {L"dxBarButtonInvertClick", L"Invert", {}},
+        {L"ActionReverse", L"Reverse", {}},
+        {L"ActionNoiseReduction", L"Noise Reduction", {}},
+    };
+    for (const TName& name : names)
+        for (TEffectRow& row : table)
+            if (std::wstring(row.Command) == name.Command) {
+                row.Favorite = name.Favorite;
+                row.TextOrder = name.TextOrder;
+            }
+}
+
 std::vector<TEffectRow> MakeTable() {
     using K = TPreviewKind;
     std::vector<TEffectRow> t;
@@ -320,6 +363,7 @@ std::vector<TEffectRow> MakeTable() {
     t.push_back({L"dxBarButtonVoiceBreathNoiseReductionClick", L"ApplyNoiseReduction", K::None, {}, {},
                  [](D& d, const V&) { d.ApplyNoiseReduction(-30.0f, 25.0f, 30.0f); },
                  [](B& b, SampleArray& s, const V&) { return b.ApplyNoiseReduction(s, -30.0f, 25.0f, 30.0f); }});
+    NameFavoriteEffects(t);
     return t;
 }
 
@@ -328,13 +372,22 @@ std::vector<TEffectRow>& Table() {
     return table;
 }
 
-TEffectValues FromStored(const TEffectRow& row, const std::array<std::int32_t, 10>& stored) {
+}  // namespace
+
+TEffectValues FavoriteValues(const TEffectRow& row, const std::array<std::int32_t, 10>& stored) {
     if (row.Params.size() > stored.size())
         throw Exception(std::wstring(L"The effect ") + row.Command + L" has more values than a favorite holds.");
-    return TEffectValues(stored.begin(), stored.begin() + static_cast<std::ptrdiff_t>(row.Params.size()));
+    TEffectValues values(row.Params.size());
+    for (std::size_t j = 0; j < values.size(); ++j)
+        values[row.TextOrder.empty() ? j : row.TextOrder[j]] = stored[j];
+    return values;
 }
 
-}  // namespace
+const TEffectRow* FindFavoriteEffect(const std::wstring& name) {
+    for (const TEffectRow& row : Table())
+        if (row.Favorite && name == row.Favorite) return &row;
+    return nullptr;
+}
 
 std::int32_t PreviewNumber(TPreviewKind kind) { return static_cast<std::int32_t>(kind); }
 
@@ -398,14 +451,14 @@ void RegisterEffectDialog(const std::wstring& command, TEffectDialogFactory dial
 
 void ApplyStoredEffect(const TEffectRow& row, IAudioEditor2Transform& transform,
                        const std::array<std::int32_t, 10>& stored) {
-    row.ApplyDocument(transform, FromStored(row, stored));
+    row.ApplyDocument(transform, FavoriteValues(row, stored));
 }
 
 bool ApplyStoredEffect(const TEffectRow& row, IAudioTransform2& transform, SampleArray& data,
                        const std::array<std::int32_t, 10>& stored) {
     if (!row.ApplyBuffer)
         throw Exception(std::wstring(L"The effect ") + row.Command + L" has no block form.");
-    return row.ApplyBuffer(transform, data, FromStored(row, stored));
+    return row.ApplyBuffer(transform, data, FavoriteValues(row, stored));
 }
 
 void EqualizerArrays(const TEffectValues& bands, SampleArray& gains, SampleArray& frequencies) {

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -97,6 +98,13 @@ struct TEffectRow {
     bool (*ApplyBuffer)(IAudioTransform2& transform, SampleArray& data, const TEffectValues& values);
     // The dialog; none for a command that applies at once.
     TEffectDialogFactory Dialog = nullptr;
+    // The effect's name in a favorite ("Echo", "Low Shelf"); nullptr for a
+    // command no favorite runs.
+    const wchar_t* Favorite = nullptr;
+    // A favorite's parameter text names the values in an order of its own
+    // (frequency, steepness, gain for every filter): TextOrder[j] is the
+    // parameter row of the text's value j. Empty: the rows' order.
+    std::vector<std::size_t> TextOrder = {};
 
     // The values of the settings fields, the defaults, a preset's values.
     TEffectValues Stored() const;
@@ -118,10 +126,16 @@ const TEffectRow* FindEffectByPreview(TPreviewKind kind);
 // Sets the dialog of the command's row (raises for an unknown command).
 void RegisterEffectDialog(const std::wstring& command, TEffectDialogFactory dialog);
 
+// The row a favorite's effect name runs (compared case-sensitively);
+// nullptr for a name no row has.
+const TEffectRow* FindFavoriteEffect(const std::wstring& name);
+
 // Applying from the favorites file's form: its ten stored values
-// (EffectParams), the first ones in parameter order. A row with more than ten
-// parameters (the equalizer) cannot be stored that way and raises; one with
-// fewer ignores the rest.
+// (EffectParams), the first ones in the order of a favorite's parameter text
+// (TextOrder). FavoriteValues gives them in the row's order. A row with more
+// than ten parameters (the equalizer) cannot be stored that way and raises;
+// one with fewer ignores the rest.
+TEffectValues FavoriteValues(const TEffectRow& row, const std::array<std::int32_t, 10>& stored);
 void ApplyStoredEffect(const TEffectRow& row, IAudioEditor2Transform& transform,
                        const std::array<std::int32_t, 10>& stored);
 bool ApplyStoredEffect(const TEffectRow& row, IAudioTransform2& transform, SampleArray& data,

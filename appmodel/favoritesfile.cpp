@@ -120,13 +120,25 @@ void LoadFavorites(const std::function<void()>& clearLinks,
     for (std::size_t i = 0; i < favorites.size(); ++i) addLink(static_cast<int>(i), FavoriteLinkOf(favorites[i]));
 }
 
-void ParseEffectParams(const std::wstring& text) {
+int ParseEffectParams(const std::wstring& text) {
     std::size_t start = 0;
     for (std::size_t i = 0; i < EffectParams.size(); ++i) {
         const std::size_t comma = text.find(L',', start);
         EffectParams[i] = StrToInt(text.substr(start, comma == std::wstring::npos ? std::wstring::npos : comma - start));
-        if (comma == std::wstring::npos) return;
+        if (comma == std::wstring::npos) return static_cast<int>(i) + 1;
         start = comma + 1;
     }
     // Values past the tenth have no entry; they are ignored.
+    return static_cast<int>(EffectParams.size());
+}
+
+std::vector<std::int32_t> FavoriteEffectValues(const TEffectRow& row, const TFavorite& favorite) {
+    const int count = ParseEffectParams(favorite.Effect);
+    const int needed = static_cast<int>(row.Params.size());
+    if (count < needed)
+        // (An empty text raised above, so needed is at least two here.)
+        throw Exception(Format(L"The favorite \"%s\" cannot run: its parameter text \"%s\" holds %d of the %d "
+                               L"values the effect \"%s\" takes",
+                               {favorite.Name, favorite.Effect, count, needed, favorite.Flag}));
+    return FavoriteValues(row, EffectParams);
 }

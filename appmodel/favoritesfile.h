@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+struct TEffectRow;
+
 inline constexpr const wchar_t* FavoritesFileTitle = L"Favorite201202.dat";
 
 // TGlobalVars::UserDataFolder + "Favorite201202.dat".
@@ -63,7 +65,17 @@ void LoadFavorites(const std::function<void()>& clearLinks,
 inline std::array<std::int32_t, 10> EffectParams{};
 
 // Fills EffectParams from a parameter text of decimal integers separated by
-// ",". Entries past the last value keep what they held; values past the
-// tenth are ignored. A value that is not an integer (an empty one included)
-// raises EConvertError; the entries before it are already filled.
-void ParseEffectParams(const std::wstring& text);
+// ",", and answers how many values the text holds (at most ten: values past
+// the tenth are ignored). Entries past the last value keep what they held,
+// so a caller that needs n values checks the count. A value that is not an
+// integer (an empty one included) raises EConvertError; the entries before
+// it are already filled.
+int ParseEffectParams(const std::wstring& text);
+
+// The values a favorite runs its effect's row with, in the row's order:
+// its parameter text through ParseEffectParams (EConvertError for a text
+// that is not a list of integers) and FavoriteValues. A text with fewer
+// values than the effect takes raises Exception naming the favorite and the
+// effect, rather than running with what earlier favorites left in
+// EffectParams.
+std::vector<std::int32_t> FavoriteEffectValues(const TEffectRow& row, const TFavorite& favorite);

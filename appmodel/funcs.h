@@ -52,8 +52,16 @@ float DriveFreeGigabytes(wchar_t letter);
 // equal ones the first in letter order); 'C' when there is no fixed drive.
 wchar_t DriveWithMostFreeSpace();
 
-// Whether the system's major version is 6 or more.
+// Whether the system's major version is 6 or more (WindowsVersion of
+// platform/controls/systemfacts.h).
 bool IsVistaOrLater();
+
+// Starts the system's mixer under the busy cursor, shown normally, without
+// waiting for it and without checking whether it started: below major
+// version 6 the system folder's "sndvol32.exe /r", from 6 on its
+// "control.exe mmsys.cpl,,1". The Windows Mixer command and the recording
+// window's mixer button run it.
+void RunWindowsMixer();
 
 // The Windows system folder, without a trailing backslash.
 std::wstring SystemFolder();

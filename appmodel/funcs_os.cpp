@@ -7,6 +7,7 @@
 #include "platform/controls/forms.h"
 #include "platform/graphics/graphics.h"
 #include "platform/controls/shell.h"
+#include "platform/controls/systemfacts.h"
 #include "platform/rtl/scopeguard.h"
 #include "platform/rtl/stringlist.h"
 #include "platform/rtl/sysutils.h"
@@ -57,14 +58,15 @@ wchar_t DriveWithMostFreeSpace() {
     return best;
 }
 
-bool IsVistaOrLater() {
-    OSVERSIONINFOW info{};
-    info.dwOSVersionInfoSize = sizeof(info);
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-    if (!GetVersionExW(&info)) return false;
-#pragma GCC diagnostic pop
-    return info.dwMajorVersion >= 6;
+bool IsVistaOrLater() { return WindowsVersion().Major >= 6; }
+
+void RunWindowsMixer() {
+    BeginBusyCursor();
+    const TScopeGuard endBusy([] { EndBusyCursor(); });
+    // The volume mixer of the older systems; the sound control panel's
+    // recording page from version 6 on.
+    const wchar_t* program = IsVistaOrLater() ? L"control.exe mmsys.cpl,,1" : L"sndvol32.exe /r";
+    StartProgram(AddTrailingBackslash(SystemFolder()) + program, SW_SHOWNORMAL);
 }
 
 std::wstring SystemFolder() {

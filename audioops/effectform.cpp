@@ -174,6 +174,12 @@ void TEffectForm::TimerMonitorTimer(TObject*) {
     }
 }
 
+void TEffectForm::StoreParams() {
+    const TEffectValues values = Values();
+    if (EffectId() > 0) TGlobalVars::PreviewOperationTypes = EffectId();
+    row_->Store(values);
+}
+
 void TEffectForm::ButtonHelpClick(TObject*) { ShowHelpTopic(this, L"Effects"); }
 
 std::size_t TEffectForm::IndexOf(const std::int32_t* field) const {
@@ -267,9 +273,10 @@ void TSliderEffectForm::LoadParams() {
     for (TEffectParam& param : params_) param.Slider->SetValue(*param.Bound.Field);
 }
 
-void TSliderEffectForm::StoreParams() {
-    if (EffectId() > 0) TGlobalVars::PreviewOperationTypes = EffectId();
-    for (TEffectParam& param : params_) *param.Bound.Field = param.Slider->Value();
+TEffectValues TSliderEffectForm::Values() {
+    TEffectValues values(Row().Params.size(), 0);
+    for (TEffectParam& param : params_) values[IndexOf(param.Bound.Field)] = param.Slider->Value();
+    return values;
 }
 
 void TSliderEffectForm::SetParam(int index, int value) { params_[index].Slider->SetValue(value); }

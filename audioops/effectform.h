@@ -56,12 +56,18 @@ public:
 
     // The settings block's values into the controls.
     virtual void LoadParams() = 0;
-    // PreviewOperationTypes := EffectId (when it has one), then the values.
-    // A value that cannot be converted raises before anything is written.
-    virtual void StoreParams() = 0;
-    // Values in the order of the row's parameter rows into the controls
-    // (what a preset does).
+    // PreviewOperationTypes := EffectId (when it has one), then Values()
+    // into the settings fields. A value that cannot be converted raises
+    // before anything is written.
+    void StoreParams();
+    // The pair through which the dialog is filled and read without the
+    // settings block (a preset, a favorite, a batch command): values in the
+    // order of the row's parameter rows into the controls (a slider clamps
+    // its value, an edit field takes the decimal text), and the controls'
+    // values back in that order (an edit field's text converted, raising
+    // the conversion error when it is not a whole number).
     virtual void SetValues(const TEffectValues& values) = 0;
+    virtual TEffectValues Values() = 0;
     // The value controls (edit fields read-only rather than disabled), then
     // the presets row and the buttons.
     void EnableControls(bool enabled);
@@ -155,8 +161,10 @@ public:
     TEffectParam& Param(int index) { return params_[index]; }
 
     void LoadParams() override;
-    void StoreParams() override;
     void SetValues(const TEffectValues& values) override;
+    // The sliders' values; the entries of the row's parameters without a
+    // slider (a typed frequency) are 0 here and filled by the dialog.
+    TEffectValues Values() override;
 
     // The row's handlers.
     void SliderChange(int index);

@@ -81,11 +81,10 @@ void TEqualizerForm::LoadParams() {
     SetValues(Row().Stored());
 }
 
-void TEqualizerForm::StoreParams() {
-    TGlobalVars::PreviewOperationTypes = EffectId();
+TEffectValues TEqualizerForm::Values() {
     TEffectValues values;
     for (TImageSlider* band : Band) values.push_back(band->Value());
-    Row().Store(values);
+    return values;
 }
 
 void TEqualizerForm::EnableValueControls(bool enabled) {

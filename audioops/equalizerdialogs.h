@@ -30,8 +30,8 @@ public:
     TLabel* Label18dB2;  // "-18 dB", bottom
 
     void LoadParams() override;
-    void StoreParams() override;
     void SetValues(const TEffectValues& values) override;
+    TEffectValues Values() override;
 
     void Label10dBDblClick(TObject* sender);
     void Label18dBDblClick(TObject* sender);

@@ -32,10 +32,11 @@ void TFrequencyFilterForm::LoadParams() {
     TSliderEffectForm::LoadParams();
 }
 
-void TFrequencyFilterForm::StoreParams() {
+TEffectValues TFrequencyFilterForm::Values() {
     const int frequency = StrToInt(EditFrequency->Text());
-    TSliderEffectForm::StoreParams();
-    *frequency_ = frequency;
+    TEffectValues values = TSliderEffectForm::Values();
+    values[IndexOf(frequency_)] = frequency;
+    return values;
 }
 
 void TFrequencyFilterForm::EnableValueControls(bool enabled) {

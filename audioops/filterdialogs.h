@@ -19,11 +19,11 @@ public:
 
     // The frequency text, then the sliders.
     void LoadParams() override;
-    // The frequency text converted first (an empty field raises before
-    // anything is written), then the preview kind, the sliders, the frequency.
-    void StoreParams() override;
     // The frequency text, then the sliders.
     void SetValues(const TEffectValues& values) override;
+    // The frequency text converted (an empty field raises, so that storing
+    // writes nothing), and the sliders.
+    TEffectValues Values() override;
 
 protected:
     // frequency: the settings field of the typed frequency; gain: a gain row

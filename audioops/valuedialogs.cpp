@@ -32,11 +32,7 @@ TValueEffectForm::TValueEffectForm(TComponent* owner, IEffectPreviewHost* host, 
 
 void TValueEffectForm::LoadParams() { EditValue->SetText(IntToStr(*field_)); }
 
-void TValueEffectForm::StoreParams() {
-    const int value = StrToInt(EditValue->Text());
-    if (EffectId() > 0) TGlobalVars::PreviewOperationTypes = EffectId();
-    *field_ = value;
-}
+TEffectValues TValueEffectForm::Values() { return {StrToInt(EditValue->Text())}; }
 
 bool TValueEffectForm::CheckValue(int min, int max, const wchar_t* message) {
     const int value = StrToInt(EditValue->Text());

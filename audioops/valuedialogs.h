@@ -21,11 +21,11 @@ public:
 
     // The edit text := the field in decimal.
     void LoadParams() override;
-    // The text converted (raising for a non-number before anything is
-    // written), then PreviewOperationTypes (not Normalize), then the field.
-    void StoreParams() override;
     // The edit text := the value of the row's one parameter.
     void SetValues(const TEffectValues& values) override;
+    // The text converted (raising for a non-number, so that storing writes
+    // nothing).
+    TEffectValues Values() override;
 
 protected:
     struct TValueDesign {

@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
         const bool met = added <= std::max(0.25 * array, 0.1);
         missed += !met;
         std::printf("%-20s %10.2f %10.2f %9.0f %8.0f%%  %s\n", b.name, document, array, kSeconds / document,
-                    100 * added / array, met ? "met" : "NOT met");
+                    100 * added / array, met ? "met" : "NOT MET");
         std::fflush(stdout);
     }
     std::printf("\n%d goal(s) not met.\n", missed);

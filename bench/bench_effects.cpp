@@ -256,12 +256,12 @@ int main(int argc, char** argv) {
         std::string goal;
         if (b.sameClass) {
             const bool met = sox > 0 && ours <= 1.5 * sox;
-            goal = sox > 0 ? (met ? "<= 1.5 x SoX: met" : "<= 1.5 x SoX: NOT met") : "SoX missing";
+            goal = sox > 0 ? (met ? "<= 1.5 x SoX: met" : "<= 1.5 x SoX: NOT MET") : "SoX missing";
             missed += sox > 0 && !met;
         } else {
             const bool met = kSeconds / ours >= b.minRealTime;
             char g[64];
-            std::snprintf(g, sizeof g, ">= %g x real time: %s", b.minRealTime, met ? "met" : "NOT met");
+            std::snprintf(g, sizeof g, ">= %g x real time: %s", b.minRealTime, met ? "met" : "NOT MET");
             goal = g;
             missed += !met;
         }

@@ -12,6 +12,9 @@
 //                           reads FILE through the streaming reader in
 //                           one-second blocks, as the batch converter does,
 //                           and prints stream_seconds (the better of two)
+//   bench_engine.exe decode FILE
+//                           the decoder alone over FILE, without the
+//                           reader's blocks: decode_seconds (the better of two)
 #include <windows.h>
 
 #include <algorithm>
@@ -24,6 +27,7 @@
 #include <vector>
 
 #include "engine/editor/audioeditor.h"
+#include "engine/document/audiodecoder.h"
 #include "engine/document/audioencoders.h"
 #include "engine/document/audiofile.h"
 
@@ -264,6 +268,20 @@ void Stream(const std::wstring& path) {
     Print("stream_seconds", best);
 }
 
+// The decoder alone over a whole file, as it hands out its pieces: what the
+// streaming reader adds is the difference to Stream.
+void DecodeOnly(const std::wstring& path) {
+    double best = 1e30;
+    for (int run = 0; run < 2; ++run) {
+        const double start = Now();
+        AudioFileDecoder decoder(path);
+        std::vector<float> piece;
+        while (decoder.Decode(piece)) piece.clear();
+        best = std::min(best, Now() - start);
+    }
+    Print("decode_seconds", best);
+}
+
 int main(int argc, char** argv) {
     try {
         const std::string mode = argc > 1 ? argv[1] : "";
@@ -271,8 +289,9 @@ int main(int argc, char** argv) {
         else if (mode == "run") Run();
         else if (mode == "edits") Edits();
         else if (mode == "stream" && argc > 2) Stream(UTF8Decode(argv[2]));
+        else if (mode == "decode" && argc > 2) DecodeOnly(UTF8Decode(argv[2]));
         else {
-            std::fprintf(stderr, "usage: bench_engine make|run|edits|stream FILE\n");
+            std::fprintf(stderr, "usage: bench_engine make|run|edits|stream FILE|decode FILE\n");
             return 2;
         }
         return 0;

@@ -1,7 +1,9 @@
 // Drawing through the graphics classes against the same work in raw GDI
 // calls, on the same 1000 x 600 32-bit DIB section, strings and font:
 // 10,000 small rectangles filled and framed in eight colours, and 10,000
-// short texts. Prints the best of five runs of each and their ratio.
+// short texts. Prints the best of five runs of each, their ratios and whether
+// the goals are met: at most 1.15 x raw GDI for the rectangles, at most 1.1
+// for all the drawing.
 #include "platform/graphics/graphics.h"
 
 #include <windows.h>
@@ -97,10 +99,13 @@ int main() {
     canvas->Brush()->SetStyle(bsSolid);
     for (HBRUSH b : brushes) DeleteObject(b);
 
-    std::printf("graphics: %d rectangles filled and framed: classes %.2f ms, raw GDI %.2f ms, ratio %.3f\n", kCount, cr,
-                rr, cr / rr);
-    std::printf("graphics: %d texts: classes %.2f ms, raw GDI %.2f ms, ratio %.3f\n", kCount, ct, rt, ct / rt);
-    std::printf("graphics: all: classes %.2f ms, raw GDI %.2f ms, ratio %.3f (goal at most 1.1)\n", cr + ct, rr + rt,
-                (cr + ct) / (rr + rt));
+    auto verdict = [](double ratio, double goal) { return ratio <= goal ? "met" : "NOT MET"; };
+    const double rects = cr / rr, textsRatio = ct / rt, all = (cr + ct) / (rr + rt);
+    std::printf("graphics: %d rectangles filled and framed: classes %.2f ms, raw GDI %.2f ms, ratio %.3f "
+                "(goal at most 1.15: %s)\n",
+                kCount, cr, rr, rects, verdict(rects, 1.15));
+    std::printf("graphics: %d texts: classes %.2f ms, raw GDI %.2f ms, ratio %.3f\n", kCount, ct, rt, textsRatio);
+    std::printf("graphics: all: classes %.2f ms, raw GDI %.2f ms, ratio %.3f (goal at most 1.1: %s)\n", cr + ct,
+                rr + rt, all, verdict(all, 1.1));
     return 0;
 }

@@ -31,7 +31,7 @@ void Report(const char* what, int starts, const std::vector<double>& toReturn, c
     std::printf("  call returns     median %7.2f ms  worst %7.2f ms\n", Median(toReturn),
                 *std::max_element(toReturn.begin(), toReturn.end()));
     std::printf("  state 1          median %7.2f ms  worst %7.2f ms  (goal < 100 ms: %s)\n", Median(toPlaying),
-                *std::max_element(toPlaying.begin(), toPlaying.end()), Median(toPlaying) < 100 ? "met" : "NOT met");
+                *std::max_element(toPlaying.begin(), toPlaying.end()), Median(toPlaying) < 100 ? "met" : "NOT MET");
 }
 
 }  // namespace

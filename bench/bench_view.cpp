@@ -1,6 +1,8 @@
 // The editor control's display: the cost of drawing a 60-minute stereo
 // document beside a 1-minute one, the cost of the waveform summaries beside
-// decoding the file, and the spectral view's first and cached draw.
+// decoding the file, the spectral view's first and cached draw, and one feed
+// of the frequency analysis window (8192 frames from the hour, analysed at
+// 4096 and drawn in the "Fire" view at 550 x 300) beside one frame at 60 Hz.
 //
 // Run by bench/view.sh inside build/bench-data/view, where it makes its
 // input files once (60 minutes and 1 minute of 16-bit stereo WAV at
@@ -19,6 +21,7 @@
 
 #include "engine/document/audiodecoder.h"
 #include "engine/editor/audioeditor.h"
+#include "engine/editor/audiovisualization.h"
 #include "engine/document/audioencoders.h"
 #include "engine/document/pendingfile.h"
 #include "engine/editor/waveformsummary.h"
@@ -87,7 +90,7 @@ double RedrawMs(TAudioEditor2* editor, int runs = kRuns) {
 void Verdict(const char* what, double hourMs, double minuteMs) {
     const double ratio = hourMs / std::max(minuteMs, 1e-6);
     std::printf("  %-22s 60 min %7.2f ms   1 min %7.2f ms   ratio %5.2f (goal <= 1.5: %s)   one frame at 60 Hz: %.1f ms\n",
-                what, hourMs, minuteMs, ratio, ratio <= 1.5 ? "met" : "NOT met", kFrameMs);
+                what, hourMs, minuteMs, ratio, ratio <= 1.5 ? "met" : "NOT MET", kFrameMs);
 }
 
 }  // namespace
@@ -111,7 +114,7 @@ int main() {
         std::printf("  decoding the file      %7.3f s\n", decodeSeconds);
         std::printf("  building the summaries %7.3f s   = %5.1f %% of the open time without them (goal <= 10 %%: %s)\n",
                     summarySeconds, 100.0 * summarySeconds / decodeSeconds,
-                    summarySeconds <= 0.1 * decodeSeconds ? "met" : "NOT met");
+                    summarySeconds <= 0.1 * decodeSeconds ? "met" : "NOT MET");
 
         // --- Redraws ------------------------------------------------------
         Application->Initialize();
@@ -159,6 +162,36 @@ int main() {
         std::printf("spectral view of a 10-second window of the hour (1000 x 300, two channels):\n");
         std::printf("  first draw %8.2f ms   cached redraw %7.2f ms (median of %d)   one frame at 60 Hz: %.1f ms\n",
                     first, cached, kRuns, kFrameMs);
+
+        // --- Frequency analysis feed -----------------------------------------
+        // As the main window feeds the analysis window: WindowArraySize * 2
+        // frames from the cursor, the analysis, and the control's repaint.
+        auto* analysis = new TAudioVisualization2(form);
+        analysis->SetParent(form);
+        // Over the hour's view, in front of it, so that it is on the screen.
+        analysis->SetBounds(10, 10, 550, 300);
+        analysis->BringToFront();
+        analysis->SetFont(AudioFont{L"Tahoma", 7, 0, false, false});
+        analysis->SetChannels(kChannels);
+        analysis->SetSampleRate(kRate);
+        analysis->SetWindowArraySize(4096);
+        analysis->SetVisType(3);
+        PumpMessages();
+        constexpr int kFeeds = 101;
+        std::vector<double> feeds;
+        for (int i = 0; i < kFeeds; ++i) {
+            hour->GetPosition().SetCursorPosition(kLongFrames / kFeeds * i);
+            const double feedStart = Now();
+            const SampleArray block = hour->GetSamples(analysis->WindowArraySize() * 2);
+            analysis->DisplaySamples(block);
+            UpdateWindow(analysis->Handle());
+            GdiFlush();
+            feeds.push_back((Now() - feedStart) * 1000.0);
+        }
+        const double feed = Median(feeds);
+        std::printf("frequency analysis feed (8192 frames of the hour, 4096-point analysis, \"Fire\" at 550 x 300):\n");
+        std::printf("  one feed %7.2f ms (median of %d)   one frame at 60 Hz: %.1f ms   ratio %5.2f (goal <= 0.5: %s)\n",
+                    feed, kFeeds, kFrameMs, feed / kFrameMs, feed / kFrameMs <= 0.5 ? "met" : "NOT met");
         form->Free();
     } catch (const Exception& error) {
         std::fwprintf(stderr, L"view benchmark: %ls\n", error.Message().c_str());

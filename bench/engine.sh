@@ -9,7 +9,8 @@
 #          ffmpeg -i long.wav -c:a libvorbis -q:a 5         (one run)
 #   streaming reader: the hour as 128 kbit/s WMA (made by ffmpeg) and as
 #          Musepack (made by mpcenc, standard quality), read in one-second
-#          blocks, beside ffmpeg -i FILE -f f32le -y /dev/null (best of 2)
+#          blocks, beside ffmpeg -i FILE -f f32le -y /dev/null (best of 2);
+#          for Musepack also the engine's decoder alone, without the blocks
 # Edits (the median of a thousand, each at a random place) on the hour are
 # compared with the same edits on the minute, memory
 # with frames x channels x 4 bytes (32-bit floats). Prints each figure, its
@@ -68,6 +69,7 @@ stream_wma=$(stream long.wma)
 ref_stream_wma=$(best_of_two ffmpeg -nostdin -i long.wma -f f32le -y /dev/null)
 if [ $have_mpc = 1 ]; then
     stream_mpc=$(stream long.mpc)
+    decode_mpc=$("$WINE64" "$exe" decode long.mpc | tr -d '\r' | awk '$1 == "decode_seconds" { print $2 }')
     ref_stream_mpc=$(best_of_two ffmpeg -nostdin -i long.mpc -f f32le -y /dev/null)
 fi
 
@@ -87,6 +89,9 @@ row "save 60 min OGG q5 (ref: ffmpeg libvorbis)" "$(value save_ogg_seconds)" "$r
 row "read 60 min WMA in blocks (ref: ffmpeg decoding)" "$stream_wma" "$ref_stream_wma" 1.3 s
 if [ $have_mpc = 1 ]; then
     row "read 60 min Musepack in blocks (ref: ffmpeg)" "$stream_mpc" "$ref_stream_mpc" 1.3 s
+    # Where the time goes: the decoder alone, without the reader's blocks.
+    awk -v d="$decode_mpc" -v s="$stream_mpc" 'BEGIN {
+        printf "  of which the decoder alone %.4g s; the blocks add %.1f %%\n", d, (d > 0 ? 100 * (s - d) / d : 0) }'
 fi
 for op in cut paste delete undo; do
     row "$op on 60 min (ref: the same on 1 min)" "$(value long_${op}_seconds)" "$(value short_${op}_seconds)" 2 s

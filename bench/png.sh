@@ -52,14 +52,14 @@ trap 'rm -f "$readers"' EXIT
 startup=$(magick_ms pixel.png)
 
 printf 'PNG decoding, best of 5, milliseconds. ImageMagick: convert FILE null:, less its start-up (%s ms).\n' "$startup"
-printf '%-32s %9s %9s %12s %8s %8s\n' picture "reader 1" "reader 2" ImageMagick "ratio 1" "ratio 2"
+printf '%-32s %9s %9s %12s %8s %8s  %s\n' picture "reader 1" "reader 2" ImageMagick "ratio 1" "ratio 2" "goal <= 1.5"
 missed=0
 while read -r file reader1 reader2 chunks largest; do
     total=$(magick_ms "$file")
     line=$(awk -v r1="$reader1" -v r2="$reader2" -v t="$total" -v s="$startup" -v name="$(describe "$file")" 'BEGIN {
         m = t - s; if (m < 0.1) m = 0.1
         q1 = r1 / m; q2 = r2 / m
-        printf "%-32s %9.1f %9.1f %12.1f %8.2f %8.2f", name, r1, r2, m, q1, q2
+        printf "%-32s %9.1f %9.1f %12.1f %8.2f %8.2f  %s", name, r1, r2, m, q1, q2, (q1 > 1.5 || q2 > 1.5) ? "NOT MET" : "met"
         exit (q1 > 1.5 || q2 > 1.5)
     }') || missed=1
     echo "$line"
@@ -68,5 +68,5 @@ done <"$readers"
 if [ $missed = 0 ]; then
     echo "goal (ratio <= 1.5): met"
 else
-    echo "goal (ratio <= 1.5): MISSED"
+    echo "goal (ratio <= 1.5): NOT MET"
 fi

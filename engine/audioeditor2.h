@@ -519,6 +519,10 @@ public:
     // Up to Count frames from the selection start (fewer at the document's
     // end, none for Count <= 0), interleaved.
     virtual SampleArray GetSamples(std::int64_t Count) = 0;
+    // Up to Count frames from Position (clamped to 0 .. length; fewer at the
+    // document's end, none for Count <= 0 or with no document), interleaved.
+    // Playback's readers take what is heard from the play position with it.
+    virtual SampleArray GetSamplesFrom(std::int64_t Position, std::int64_t Count) = 0;
     // Brackets several edits into one undo step. Brackets nest; the step ends
     // with the outermost EndCompoundEdit. An edit that fails inside the
     // bracket rolls every edit of the bracket back and closes it before the

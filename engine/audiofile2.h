@@ -88,9 +88,19 @@ public:
     virtual bool CanWriteMp3(int SampleRate, int KBitRate, int Channels) = 0;
     virtual bool CanWriteOgg(int SampleRate, int Channels, int KBitRate, int MinKBitRate,
                              int MaxKBitRate) = 0;
-    // Creates the output file in the last format set. Flags 0: an existing
-    // file of that name raises; 1: it is replaced. The data goes to a
-    // temporary file beside it and takes the name at CloseFile.
+    // Creates the output file in the last format set.
+    //   Flags 0 (the batch converter): an existing file of that name raises;
+    //     the data goes to a temporary file beside it, which takes the name
+    //     at CloseFile, and a failed write removes it.
+    //   Flags 1 (recording): the file is written in place under its own name,
+    //     an existing file replaced at once; a WAV file's header names the
+    //     audio written after every block, so that the recording survives
+    //     the program ending abnormally. A block that cannot be written (the
+    //     WAV header's 4 GiB limit, a full disk, a lost drive) raises; every
+    //     later block raises the same error and leaves the file alone, and
+    //     CloseFile completes the file as it stood after the last block
+    //     written.
+    //   Other values are taken as 0.
     virtual void CreateOutputFile(const std::wstring& FileName, int Flags) = 0;
     // Appends a block in the input format; a length that is not a whole
     // number of frames raises.

@@ -1,9 +1,12 @@
 #include "engine/document/audiodecoder.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <new>
 #include <string>
 
@@ -51,6 +54,15 @@ std::int64_t CountAttribute(const AVDictionary* metadata, const char* key, std::
     return value;
 }
 
+// A float or double sample as the document holds it: a value that is not
+// finite (a damaged float file) is 0, a double beyond the float range the
+// largest float of its sign.
+float FiniteSample(double v) {
+    if (!std::isfinite(v)) return 0.0f;
+    constexpr double kLargest = std::numeric_limits<float>::max();
+    return static_cast<float>(std::clamp(v, -kLargest, kLargest));
+}
+
 // The weights of a channel in the left and right side of a stereo mix.
 std::pair<float, float> StereoWeights(const AVChannelLayout& given, int index) {
     constexpr float kCentre = 0.70710678f;
@@ -85,6 +97,36 @@ std::pair<float, float> StereoWeights(const AVChannelLayout& given, int index) {
     return index % 2 == 0 ? std::pair<float, float>{1.0f, 0.0f} : std::pair<float, float>{0.0f, 1.0f};
 }
 
+// 16-bit samples of one or two channels (PCM, Musepack, ADPCM: the most
+// common decoder output), interleaved in one pass: runs of eight, which the
+// compiler turns into vector instructions, then the rest one by one. Scaling
+// by 2^-15 gives exactly what dividing by 32768 gives.
+void S16ToFloats(const AVFrame& frame, bool planar, int values, float* __restrict dst) {
+    constexpr float kScale = 1.0f / 32768.0f;
+    constexpr int kRun = 8;
+    if (!planar || values == frame.nb_samples) {
+        const auto* __restrict s = reinterpret_cast<const std::int16_t*>(frame.extended_data[0]);
+        int i = 0;
+        for (; i + kRun <= values; i += kRun)
+            for (int k = 0; k < kRun; ++k) dst[i + k] = s[i + k] * kScale;
+        for (; i < values; ++i) dst[i] = s[i] * kScale;
+        return;
+    }
+    const auto* __restrict left = reinterpret_cast<const std::int16_t*>(frame.extended_data[0]);
+    const auto* __restrict right = reinterpret_cast<const std::int16_t*>(frame.extended_data[1]);
+    const int n = frame.nb_samples;
+    int i = 0;
+    for (; i + kRun <= n; i += kRun)
+        for (int k = 0; k < kRun; ++k) {
+            dst[2 * (i + k)] = left[i + k] * kScale;
+            dst[2 * (i + k) + 1] = right[i + k] * kScale;
+        }
+    for (; i < n; ++i) {
+        dst[2 * i] = left[i] * kScale;
+        dst[2 * i + 1] = right[i] * kScale;
+    }
+}
+
 std::wstring FfmpegError(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
     av_strerror(code, text, sizeof text);
@@ -112,7 +154,11 @@ struct AudioFileDecoder::Impl {
     int channels = 0;
     int fileChannels = 0;
     int sampleRate = 0;
-    const HeaderlessFormat* headerless = nullptr;
+    const HeaderlessFormat* raw = nullptr;         // the format the name's extension names
+    const HeaderlessFormat* headerless = nullptr;  // raw, when the content is no known format
+    std::vector<std::uint8_t> head;                // the start of the file (ReadEnds)
+    std::array<std::uint8_t, 128> tail{};          // its last 128 bytes, when hasTail
+    bool hasTail = false;
     std::vector<float> unmixed;
     bool formatFixed = false;
     bool demuxerDone = false;
@@ -181,6 +227,7 @@ struct AudioFileDecoder::Impl {
             _fseeki64(file, 0, SEEK_SET) != 0)
             throw CannotOpen(path, L"the file cannot be read");
         if (size == 0) throw CannotOpen(path, L"the file is empty");
+        ReadEnds();
 
         auto* buffer = static_cast<unsigned char*>(av_malloc(kIoBufferSize));
         if (!buffer) throw std::bad_alloc();
@@ -192,7 +239,6 @@ struct AudioFileDecoder::Impl {
 
         // Recognise the format by content (no file name is given to the
         // probe); a header-less format by the name's extension.
-        const HeaderlessFormat* raw = HeaderlessFormatFor(path);
         const AVInputFormat* input = nullptr;
         const int score = av_probe_input_buffer2(pb, &input, "", nullptr, 0, kMaxProbeSize);
         if (ioFailed) throw CannotOpen(path, L"the file cannot be read");
@@ -225,6 +271,13 @@ struct AudioFileDecoder::Impl {
         if (headerless && format->nb_streams == 1) {
             AVCodecParameters* par = format->streams[0]->codecpar;
             par->codec_id = static_cast<AVCodecID>(headerless->codec);
+            try {
+                if (par->codec_id == AV_CODEC_ID_ADPCM_G726LE &&
+                    G726HighBitsFirst(head.data(), head.size(), headerless->bitsPerSample))
+                    par->codec_id = AV_CODEC_ID_ADPCM_G726;
+            } catch (const EAudioError& e) {
+                throw CannotOpen(path, e.Message());
+            }
             par->bit_rate = static_cast<std::int64_t>(headerless->sampleRate) * headerless->channels *
                             headerless->bitsPerSample;
         }
@@ -264,6 +317,23 @@ struct AudioFileDecoder::Impl {
         }
     }
 
+    // Reads what is needed before FFmpeg reads the file: the start of a
+    // G.726 stream (its first second decides its packing) and the last 128
+    // bytes, where an MP3 file keeps its ID3v1 tag.
+    void ReadEnds() {
+        raw = HeaderlessFormatFor(path);
+        const bool g726 = raw && raw->codec == AV_CODEC_ID_ADPCM_G726LE;
+        const std::int64_t want = g726 ? raw->sampleRate * raw->bitsPerSample / 8 : 3;
+        head.resize(static_cast<std::size_t>(std::min(size, want)));
+        bool ok = std::fread(head.data(), 1, head.size(), file) == head.size();
+        if (ok && size >= static_cast<std::int64_t>(tail.size())) {
+            ok = _fseeki64(file, -static_cast<std::int64_t>(tail.size()), SEEK_END) == 0 &&
+                 std::fread(tail.data(), 1, tail.size(), file) == tail.size();
+            hasTail = ok;
+        }
+        if (!ok || _fseeki64(file, 0, SEEK_SET) != 0) throw CannotOpen(path, L"the file cannot be read");
+    }
+
     void FixFormat(int frameChannels, int frameRate) {
         if (frameChannels < 1 || frameChannels > kMaxFileChannels)
             throw CannotOpen(path, Format(L"%d channels are not supported", {frameChannels}));
@@ -300,7 +370,9 @@ struct AudioFileDecoder::Impl {
         const auto sampleFormat = static_cast<AVSampleFormat>(frame->format);
         const bool planar = av_sample_fmt_is_planar(sampleFormat);
         const int stride = planar ? 1 : ch;
-        for (int c = 0; c < ch; ++c) {
+        if (av_get_packed_sample_fmt(sampleFormat) == AV_SAMPLE_FMT_S16 && ch <= 2)
+            S16ToFloats(*frame, planar, n * ch, dst);
+        else for (int c = 0; c < ch; ++c) {
             const std::uint8_t* plane = planar ? frame->extended_data[c] : frame->extended_data[0];
             const int first = planar ? 0 : c;
             float* d = dst + c;
@@ -329,12 +401,12 @@ struct AudioFileDecoder::Impl {
             }
             case AV_SAMPLE_FMT_FLT: {
                 const auto* s = reinterpret_cast<const float*>(plane) + first;
-                for (int i = 0; i < n; ++i) d[i * ch] = s[i * stride];
+                for (int i = 0; i < n; ++i) d[i * ch] = FiniteSample(s[i * stride]);
                 break;
             }
             case AV_SAMPLE_FMT_DBL: {
                 const auto* s = reinterpret_cast<const double*>(plane) + first;
-                for (int i = 0; i < n; ++i) d[i * ch] = static_cast<float>(s[i * stride]);
+                for (int i = 0; i < n; ++i) d[i * ch] = FiniteSample(s[i * stride]);
                 break;
             }
             default:
@@ -518,7 +590,19 @@ AudioTags AudioFileDecoder::tags() const {
     };
     collect(impl_->format->metadata);
     collect(impl_->format->streams[impl_->stream]->metadata);
-    return TagsFromMetadata(metadata);
+    AudioTags tags = TagsFromMetadata(metadata);
+    if (containerName() == "mp3" && impl_->hasTail) {
+        // FFmpeg reads the ID3v1 tag only when the file has no ID3v2 tag,
+        // files an ID3v2 comment frame that has a description under that
+        // description (not as the comment) and skips encrypted frames: fields
+        // it leaves empty come from the ID3v1 tag. Without an ID3v2 tag the
+        // ID3v1 tag is the only source, and all of it is read in the ANSI
+        // code page, as the programs that wrote it did.
+        const AudioTags v1 = TagsFromId3v1(impl_->tail.data(), impl_->tail.size());
+        const bool hasId3v2 = impl_->head.size() >= 3 && std::memcmp(impl_->head.data(), "ID3", 3) == 0;
+        FillFromId3v1(tags, v1, !hasId3v2);
+    }
+    return tags;
 }
 
 std::string AudioFileDecoder::containerName() const { return impl_->format->iformat->name; }

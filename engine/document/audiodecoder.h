@@ -2,7 +2,9 @@
 // by their content whatever their name. The decoder reads the file through
 // its own I/O callbacks (wide paths, progress by bytes) and delivers
 // interleaved floats; integer PCM converts exactly (8, 16 and 24 bits are
-// bit-exact, float is copied).
+// bit-exact, float is copied). A float sample that is not finite (NaN or an
+// infinity, as damaged float files hold) is read as 0, silently: the file
+// opens, and no sample the engine holds is ever anything but finite.
 //
 // Files without a header are recognised by their extension when their content
 // is no known format (engine/document/rawformats.h). Files of more than two channels

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/document/pendingfile.h"
 #include "engine/document/tags.h"
@@ -73,14 +74,29 @@ public:
     // The format Write takes.
     int sampleRate() const { return sampleRate_; }
     int channels() const { return channels_; }
-    // Appends count frames.
-    virtual void Write(const float* frames, std::int64_t count) = 0;
+    // Appends count frames. Every writer stores full scale at most (integer
+    // PCM, and the lossy encoders, some of which stop the process on values
+    // far beyond it): a value that is not a number or infinite is written as
+    // 0, one beyond full scale as full scale.
+    void Write(const float* frames, std::int64_t count);
     // Writes what the encoder still holds and completes the file's headers.
+    // After a Write that failed, the file ends with the last block written
+    // whole (where the format allows).
     virtual void Finish() = 0;
+    // Makes the file as written so far complete as far as the format allows
+    // without ending it (WAV: its header names the audio written), so that it
+    // survives the program ending abnormally. The other formats do nothing.
+    virtual void Checkpoint() {}
 
 protected:
+    // Appends count frames, each value finite and within -1..1.
+    virtual void Encode(const float* frames, std::int64_t count) = 0;
+
     int sampleRate_ = 0;
     int channels_ = 0;
+
+private:
+    std::vector<float> clean_;
 };
 
 // sourceRate and sourceChannels (the audio's own format) fill the settings'
@@ -106,6 +122,19 @@ std::unique_ptr<AudioEncoder> CreateWmaEncoder(PendingFile& file, int profile,
 // the end of the last block; the reader keeps only the audio.
 inline constexpr const char* kWmaDelayAttribute = "AudioEditor/EncoderDelay";
 inline constexpr const char* kWmaLengthAttribute = "AudioEditor/Length";
+
+// The largest WAV file the writer makes is 4 GiB - 1 bytes, the limit of its
+// header's 32-bit lengths; a Write that would pass it raises "cannot save
+// "path": the audio is too long for a WAV file (4 GB at most)" and writes
+// nothing. While an object of this class exists the limit is bytes instead,
+// so that a test reaches it without writing gigabytes.
+class WavSizeLimitForTests {
+public:
+    explicit WavSizeLimitForTests(std::uint64_t bytes);
+    ~WavSizeLimitForTests();
+    WavSizeLimitForTests(const WavSizeLimitForTests&) = delete;
+    WavSizeLimitForTests& operator=(const WavSizeLimitForTests&) = delete;
+};
 
 // Whether the encoders take these settings unchanged.
 bool Mp3SettingsAccepted(int sampleRate, int kbps, int channels);

@@ -62,7 +62,8 @@ bool ReadWavShape(const std::wstring& path, WavShape& shape) {
 TAudioFile2::TAudioFile2() = default;
 
 TAudioFile2::~TAudioFile2() {
-    // An output file never completed is abandoned.
+    // An output file never completed is abandoned (one written in place
+    // stays as its last header update named it).
     encoder_.reset();
     file_.reset();
 }
@@ -228,13 +229,14 @@ bool TAudioFile2::CanWriteOgg(int SampleRate, int Channels, int KBitRate, int Mi
 void TAudioFile2::CreateOutputFile(const std::wstring& FileName, int Flags) {
     if (reader_ || file_)
         throw EAudioError(L"cannot save \"%s\": the object has a file open; close it first", {FileName});
-    const bool overwrite = Flags == 1;
+    const bool recording = Flags == 1;
+    const bool overwrite = recording;
     std::error_code ec;
     if (!overwrite && std::filesystem::exists(std::filesystem::path(FileName), ec))
         throw EAudioError(L"cannot save \"%s\": the file exists", {FileName});
     const int rate = inputRate_ > 0 ? inputRate_ : OutputRate();
     const int channels = inputChannels_ > 0 ? inputChannels_ : OutputChannels();
-    auto file = std::make_unique<PendingFile>(FileName);
+    auto file = std::make_unique<PendingFile>(FileName, recording);
     std::unique_ptr<AudioEncoder> encoder;
     switch (output_) {
     case Output::Wav: encoder = CreateWavEncoder(*file, wav_, rate, channels); break;
@@ -245,38 +247,62 @@ void TAudioFile2::CreateOutputFile(const std::wstring& FileName, int Flags) {
     file_ = std::move(file);
     encoder_ = std::move(encoder);
     overwrite_ = overwrite;
+    recording_ = recording;
+    failure_.clear();
     writeRate_ = rate;
     writeChannels_ = channels;
     converter_ = std::make_unique<FormatConverter>(writeRate_, writeChannels_, encoder_->sampleRate(),
                                                    encoder_->channels());
 }
 
-void TAudioFile2::RenewConverter() {
+template <class Write>
+void TAudioFile2::Guarded(Write write) {
+    if (recording_) {
+        try {
+            write();
+        } catch (const EAudioError& e) {
+            // The file keeps what was written before.
+            failure_ = e.Message();
+            throw;
+        }
+        return;
+    }
     TScopeGuard abandon([this] { AbandonWriter(); });
-    if (converter_) {
-        converter_->Flush(converted_);
-        encoder_->Write(converted_.data(), static_cast<std::int64_t>(converted_.size()) / encoder_->channels());
+    write();
+    abandon.Dismiss();
+}
+
+void TAudioFile2::RenewConverter() {
+    if (converter_ && failure_.empty()) {
+        Guarded([this] {
+            converter_->Flush(converted_);
+            encoder_->Write(converted_.data(), static_cast<std::int64_t>(converted_.size()) / encoder_->channels());
+            if (recording_) encoder_->Checkpoint();
+        });
     }
     converter_ = std::make_unique<FormatConverter>(writeRate_, writeChannels_, encoder_->sampleRate(),
                                                    encoder_->channels());
-    abandon.Dismiss();
 }
 
 void TAudioFile2::WriteSamples(const SampleArray& Data) {
     if (!encoder_) throw EAudioError(L"No output file is open.");
+    if (!failure_.empty()) throw EAudioError(failure_);
     if (Data.size() % static_cast<std::size_t>(writeChannels_) != 0)
         throw EAudioError(L"A block of %d values is not a whole number of frames of %d channels.",
                           {static_cast<std::int64_t>(Data.size()), writeChannels_});
-    TScopeGuard abandon([this] { AbandonWriter(); });
-    converter_->Convert(Data.data(), static_cast<std::int64_t>(Data.size()) / writeChannels_, converted_);
-    encoder_->Write(converted_.data(), static_cast<std::int64_t>(converted_.size()) / encoder_->channels());
-    abandon.Dismiss();
+    Guarded([&] {
+        converter_->Convert(Data.data(), static_cast<std::int64_t>(Data.size()) / writeChannels_, converted_);
+        encoder_->Write(converted_.data(), static_cast<std::int64_t>(converted_.size()) / encoder_->channels());
+        if (recording_) encoder_->Checkpoint();
+    });
 }
 
 void TAudioFile2::AbandonWriter() {
     converter_.reset();
     encoder_.reset();
-    file_.reset();  // removes the temporary file
+    file_.reset();
+    recording_ = false;
+    failure_.clear();
 }
 
 void TAudioFile2::CloseFile() {
@@ -285,8 +311,10 @@ void TAudioFile2::CloseFile() {
     readOffset_ = 0;
     if (!encoder_) return;
     const TScopeGuard abandon([this] { AbandonWriter(); });
-    converter_->Flush(converted_);
-    encoder_->Write(converted_.data(), static_cast<std::int64_t>(converted_.size()) / encoder_->channels());
+    if (failure_.empty()) {
+        converter_->Flush(converted_);
+        encoder_->Write(converted_.data(), static_cast<std::int64_t>(converted_.size()) / encoder_->channels());
+    }
     encoder_->Finish();
     encoder_.reset();
     file_->Commit(overwrite_ != 0);

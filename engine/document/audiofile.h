@@ -14,8 +14,16 @@
 //     format's rate and channels, 16 bits; without either, 44100 Hz stereo.
 //   - The writer writes no tags; the batch converter copies them with
 //     IAudioInformation2 once the file is complete.
-//   - A failure inside WriteSamples or CloseFile abandons the output file
-//     (no file, no temporary file is left) and the object is closed.
+//   - Flag 0: a failure inside WriteSamples or CloseFile abandons the output
+//     file (no file, no temporary file is left) and the object is closed.
+//   - Flag 1, the recording mode: the file is written in place, unbuffered,
+//     and after every block WAV's header names the audio written so far. A
+//     block that cannot be written (WAV's 4 GiB limit, a full disk, a lost
+//     drive) raises; the writer then refuses every further block with the
+//     same error, without touching the file, and CloseFile completes the
+//     file as it stood after the last block written whole (what the
+//     converter still held is dropped). A writer destroyed without
+//     CloseFile leaves the file as its last header update named it.
 #pragma once
 
 #include <memory>
@@ -70,6 +78,13 @@ private:
     // Writes what the converter holds and makes one for the current input
     // format.
     void RenewConverter();
+    // Runs write, which writes into the output file. When it raises: in the
+    // recording mode the writer keeps its error for every later block,
+    // otherwise the writer is abandoned; the error goes on.
+    template <class Write>
+    void Guarded(Write write);
+    // Closes the writer without completing the file: a temporary file is
+    // removed, a file written in place stays.
     void AbandonWriter();
 
     // Reader.
@@ -93,6 +108,8 @@ private:
     std::unique_ptr<AudioEncoder> encoder_;
     std::unique_ptr<FormatConverter> converter_;
     int overwrite_ = 0;
+    bool recording_ = false;     // flag 1: written in place
+    std::wstring failure_;       // recording mode: the error of the block that failed
     // The format of the blocks the open writer takes.
     int writeRate_ = 0;
     int writeChannels_ = 0;

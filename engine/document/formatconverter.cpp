@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/audiotypes.h"
 
@@ -43,8 +44,17 @@ std::int64_t FormatConverter::OutputLength(std::int64_t count, int inRate, int o
 }
 
 void FormatConverter::Emit(const float* data, std::int64_t frames, std::vector<float>& out) {
+    const std::size_t at = out.size();
     out.insert(out.end(), data, data + frames * outChannels_);
     outTotal_ += frames;
+    if (!swr_) return;
+    // Mixing and filtering sum values: near the largest float (a document
+    // amplified until it saturated) a sum overflows. It stays finite: an
+    // infinity becomes the largest float of its sign, a NaN (two overflows
+    // of opposite signs met) 0.
+    constexpr float kLargest = std::numeric_limits<float>::max();
+    for (std::size_t i = at; i < out.size(); ++i)
+        if (!std::isfinite(out[i])) out[i] = std::isnan(out[i]) ? 0.0f : out[i] > 0 ? kLargest : -kLargest;
 }
 
 void FormatConverter::Convert(const float* in, std::int64_t count, std::vector<float>& out) {

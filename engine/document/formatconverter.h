@@ -4,6 +4,7 @@
 // layouts. The output of a whole stream has exactly
 // round(input frames x output rate / input rate) frames, so lengths do not
 // drift with the resampler's filter delay.
+// Finite input gives finite output, also near the largest float.
 #pragma once
 
 #include <cstdint>

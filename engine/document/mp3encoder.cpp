@@ -86,7 +86,7 @@ public:
         if (lame_) lame_close(lame_);
     }
 
-    void Write(const float* frames, std::int64_t count) override {
+    void Encode(const float* frames, std::int64_t count) override {
         while (count > 0) {
             const int n = static_cast<int>(std::min<std::int64_t>(count, 8192));
             left_.resize(static_cast<std::size_t>(n));

@@ -131,7 +131,7 @@ public:
         vorbis_info_clear(&vi_);
     }
 
-    void Write(const float* frames, std::int64_t count) override {
+    void Encode(const float* frames, std::int64_t count) override {
         while (count > 0) {
             const int n = static_cast<int>(std::min<std::int64_t>(count, 4096));
             float** buffer = vorbis_analysis_buffer(&vd_, n);

@@ -15,7 +15,13 @@ EAudioError CannotSave(const std::wstring& path, const std::wstring& reason) {
 
 }  // namespace
 
-PendingFile::PendingFile(std::wstring target) : target_(std::move(target)) {
+PendingFile::PendingFile(std::wstring target, bool inPlace) : target_(std::move(target)), inPlace_(inPlace) {
+    if (inPlace_) {
+        file_ = _wfopen(target_.c_str(), L"wb");
+        if (!file_) throw CannotSave(target_, _wcserror(errno));
+        std::setvbuf(file_, nullptr, _IONBF, 0);
+        return;
+    }
     static unsigned counter = 0;
     for (int attempt = 0; attempt < 100 && !file_; ++attempt) {
         ++counter;
@@ -30,7 +36,7 @@ PendingFile::PendingFile(std::wstring target) : target_(std::move(target)) {
 
 PendingFile::~PendingFile() {
     if (file_) std::fclose(file_);
-    if (!committed_) _wremove(temp_.c_str());
+    if (!committed_ && !inPlace_) _wremove(temp_.c_str());
 }
 
 void PendingFile::Fail(const std::wstring& reason) { throw CannotSave(target_, reason); }
@@ -47,11 +53,25 @@ void PendingFile::Seek(std::int64_t position) {
 
 std::int64_t PendingFile::Tell() { return _ftelli64(file_); }
 
+void PendingFile::Flush() {
+    if (std::fflush(file_) != 0) Fail(L"writing failed (" + std::wstring(_wcserror(errno)) + L")");
+}
+
+void PendingFile::Truncate() {
+    Flush();
+    if (_chsize_s(_fileno(file_), _ftelli64(file_)) != 0)
+        Fail(L"writing failed (" + std::wstring(_wcserror(errno)) + L")");
+}
+
 void PendingFile::Commit(bool overwrite) {
     const bool flushed = std::fflush(file_) == 0;
     const bool closed = std::fclose(file_) == 0;
     file_ = nullptr;
     if (!flushed || !closed) Fail(L"writing failed (" + std::wstring(_wcserror(errno)) + L")");
+    if (inPlace_) {
+        committed_ = true;
+        return;
+    }
     try {
         MoveFileOver(temp_, target_, overwrite);
     } catch (const EAudioError& e) {

@@ -1,10 +1,17 @@
 #include "engine/document/rawformats.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstring>
 #include <cwctype>
+#include <new>
+
+#include "engine/audiotypes.h"
 
 extern "C" {
-#include <libavcodec/codec_id.h>
+#include <libavcodec/avcodec.h>
+#include <libavutil/channel_layout.h>
 }
 
 namespace {
@@ -35,4 +42,57 @@ const HeaderlessFormat* HeaderlessFormatFor(const std::wstring& path) {
     for (const Entry& e : kFormats)
         if (ext == e.extension) return &e.format;
     return nullptr;
+}
+
+std::vector<float> DecodeG726(const std::uint8_t* data, std::size_t size, int bitsPerCode, bool highBitsFirst) {
+    std::vector<float> out;
+    if (size == 0) return out;
+    const AVCodec* decoder = avcodec_find_decoder(highBitsFirst ? AV_CODEC_ID_ADPCM_G726 : AV_CODEC_ID_ADPCM_G726LE);
+    if (!decoder) throw EAudioError(L"the G.726 decoder is missing");
+    AVCodecContext* codec = avcodec_alloc_context3(decoder);
+    AVPacket* packet = av_packet_alloc();
+    AVFrame* frame = av_frame_alloc();
+    struct Free {
+        AVCodecContext*& codec;
+        AVPacket*& packet;
+        AVFrame*& frame;
+        ~Free() {
+            av_frame_free(&frame);
+            av_packet_free(&packet);
+            avcodec_free_context(&codec);
+        }
+    } cleanup{codec, packet, frame};
+    if (!codec || !packet || !frame) throw std::bad_alloc();
+    codec->sample_rate = 8000;
+    av_channel_layout_default(&codec->ch_layout, 1);
+    codec->bits_per_coded_sample = bitsPerCode;
+    codec->thread_count = 1;
+    if (avcodec_open2(codec, decoder, nullptr) < 0 || av_new_packet(packet, static_cast<int>(size)) < 0)
+        throw EAudioError(L"the G.726 decoder cannot be set up");
+    std::memcpy(packet->data, data, size);
+    out.reserve(size * 8 / static_cast<std::size_t>(bitsPerCode));
+    // One packet, then the end: every frame the decoder gives is read.
+    for (AVPacket* p : {packet, static_cast<AVPacket*>(nullptr)}) {
+        if (avcodec_send_packet(codec, p) < 0) break;
+        while (avcodec_receive_frame(codec, frame) >= 0) {
+            if (frame->format == AV_SAMPLE_FMT_S16) {
+                const auto* s = reinterpret_cast<const std::int16_t*>(frame->data[0]);
+                for (int i = 0; i < frame->nb_samples; ++i) out.push_back(s[i] / 32768.0f);
+            }
+            av_frame_unref(frame);
+        }
+    }
+    return out;
+}
+
+bool G726HighBitsFirst(const std::uint8_t* data, std::size_t size, int bitsPerCode) {
+    // One second at 8000 Hz.
+    const std::size_t head = std::min<std::size_t>(size, 8000u * static_cast<std::size_t>(bitsPerCode) / 8u);
+    auto roughness = [&](bool highBitsFirst) {
+        const std::vector<float> samples = DecodeG726(data, head, bitsPerCode, highBitsFirst);
+        double sum = 0;
+        for (std::size_t i = 1; i < samples.size(); ++i) sum += std::fabs(samples[i] - samples[i - 1]);
+        return samples.size() > 1 ? sum / static_cast<double>(samples.size() - 1) : 0.0;
+    };
+    return roughness(true) < roughness(false);
 }

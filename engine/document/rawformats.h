@@ -7,12 +7,16 @@
 //                      (the 24 kbit/s rate that G.723 named before it was
 //                      merged into G.726; never the G.723.1 speech codec).
 //   ".raw"             16-bit signed little-endian PCM, 44100 Hz, stereo.
-// The G.726 codes are packed from the least significant bit of each byte
-// upwards (the first code of a byte in its low bits), as the ITU reference
-// tools and RFC 3551 store them.
+// G.726 codes come packed either way: from the least significant bit of each
+// byte upwards (the first code of a byte in its low bits, as RFC 3551 stores
+// them) or from the most significant bit down. Nothing in the file says which,
+// so the content decides (G726HighBitsFirst).
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 struct HeaderlessFormat {
     // FFmpeg's demuxer for the stream and the codec that decodes it.
@@ -27,3 +31,16 @@ struct HeaderlessFormat {
 // The parameters for a file name's extension; nullptr when the extension is
 // none of the header-less ones.
 const HeaderlessFormat* HeaderlessFormatFor(const std::wstring& path);
+
+// The samples (-1..1) of G.726 codes of bitsPerCode bits (2..5: 16, 24, 32
+// or 40 kbit/s at 8000 Hz), packed from the high bits of each byte first
+// when highBitsFirst, else from the low bits. Raises EAudioError when the
+// decoder cannot be set up.
+std::vector<float> DecodeG726(const std::uint8_t* data, std::size_t size, int bitsPerCode, bool highBitsFirst);
+
+// Whether G.726 codes are packed from the high bits first. The first second of
+// the stream (all of a shorter one) is decoded both ways; audio is smooth and
+// codes read in the wrong order are not, so the packing whose samples have
+// the smaller mean absolute difference between neighbours wins. On a tie
+// (also for empty data) the low bits come first.
+bool G726HighBitsFirst(const std::uint8_t* data, std::size_t size, int bitsPerCode);

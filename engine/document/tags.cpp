@@ -207,6 +207,46 @@ AudioTags TagsFromMetadata(const std::vector<std::pair<std::string, std::string>
     return tags;
 }
 
+AudioTags TagsFromId3v1(const std::uint8_t* data, std::size_t size) {
+    AudioTags tags;
+    if (!data || size != 128 || data[0] != 'T' || data[1] != 'A' || data[2] != 'G') return tags;
+    auto field = [&](std::size_t at, std::size_t length) {
+        std::size_t n = 0;
+        while (n < length && data[at + n] != 0) ++n;
+        return Trim(AnsiDecode(std::string_view(reinterpret_cast<const char*>(data + at), n)));
+    };
+    tags.title = field(3, 30);
+    tags.artist = field(33, 30);
+    tags.album = field(63, 30);
+    // ID3v1.1 keeps a track number in the comment's last byte, after a zero
+    // byte that ends the comment.
+    tags.comment = field(97, 30);
+    int year = 0;
+    for (std::size_t i = 93; i < 97; ++i) {
+        if (data[i] < '0' || data[i] > '9') {
+            year = 0;
+            break;
+        }
+        year = year * 10 + (data[i] - '0');
+    }
+    tags.year = year;
+    const int genre = data[127];
+    tags.genre = genre == 255 ? -1 : genre < kGenreCount ? genre : kGenreOther;
+    return tags;
+}
+
+void FillFromId3v1(AudioTags& tags, const AudioTags& id3v1, bool replace) {
+    auto text = [&](std::wstring& to, const std::wstring& from) {
+        if (!from.empty() && (replace || to.empty())) to = from;
+    };
+    text(tags.title, id3v1.title);
+    text(tags.artist, id3v1.artist);
+    text(tags.album, id3v1.album);
+    text(tags.comment, id3v1.comment);
+    if (id3v1.year != 0 && (replace || tags.year == 0)) tags.year = id3v1.year;
+    if (id3v1.genre >= 0 && (replace || tags.genre < 0)) tags.genre = id3v1.genre;
+}
+
 std::vector<std::uint8_t> WavInfoChunk(const AudioTags& tags) {
     if (tags.Empty()) return {};
     Bytes info;

@@ -14,8 +14,9 @@
 //        repeats the first three there, as FFmpeg's ASF writer does; writing
 //        tags into an existing file leaves them out).
 // Reading takes the same fields from whatever the file holds (FFmpeg's
-// reading of ID3v1/v2, Vorbis comments, ASF attributes and INFO lists). Text
-// of an INFO list that is not valid UTF-8 is read as Windows-1252.
+// reading of ID3v2, Vorbis comments, ASF attributes and INFO lists; an MP3's
+// ID3v1 tag fills what its ID3v2 tag leaves empty). Text of an INFO list that
+// is not valid UTF-8 is read as Windows-1252.
 //
 // Empty texts, genre -1 and year 0 mean "not set" and are not written; a set
 // of tags where nothing is set writes no tag block at all.
@@ -58,6 +59,16 @@ AudioTags TagsFromMetadata(const std::vector<std::pair<std::string, std::string>
 
 // Text of a tag value in UTF-8 (Windows-1252 when the bytes are not UTF-8).
 std::wstring TagText(const std::string& bytes);
+
+// The tags of an ID3v1 (or v1.1) tag: 128 bytes starting "TAG", the last of
+// an MP3 file. Texts end at their first zero byte, are read in the ANSI code
+// page and lose outer blanks; the year counts when it is four digits; genre
+// byte 255 is none, numbers beyond the list are "Other". Anything but such a
+// tag gives no tags.
+AudioTags TagsFromId3v1(const std::uint8_t* data, std::size_t size);
+// Fills the fields of tags that are not set from id3v1 (every field id3v1
+// sets, when replace).
+void FillFromId3v1(AudioTags& tags, const AudioTags& id3v1, bool replace);
 
 // The bytes of each format's tag blocks (empty when nothing is set).
 std::vector<std::uint8_t> WavInfoChunk(const AudioTags& tags);

@@ -2,6 +2,7 @@
 // 16 bits or 2 channels use the extensible header, as Windows expects.
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -25,7 +26,8 @@ public:
     std::vector<std::uint8_t> bytes;
 };
 
-constexpr std::uint32_t kMaxRiffBytes = 0xFFFFFFFFu;
+constexpr std::uint64_t kMaxRiffBytes = 0xFFFFFFFFu;
+std::atomic<std::uint64_t> riffLimit{kMaxRiffBytes};
 
 class WavEncoder : public AudioEncoder {
 public:
@@ -38,10 +40,10 @@ public:
         dataStart_ = file_.Tell();
     }
 
-    void Write(const float* frames, std::int64_t count) override {
+    void Encode(const float* frames, std::int64_t count) override {
         const std::size_t values = static_cast<std::size_t>(count * channels_);
         const int bytesPer = bits_ / 8;
-        if (dataBytes_ + static_cast<std::uint64_t>(values) * bytesPer + dataStart_ + 1 + info_.size() > kMaxRiffBytes)
+        if (dataBytes_ + static_cast<std::uint64_t>(values) * bytesPer + dataStart_ + 1 + info_.size() > riffLimit)
             throw EAudioError(L"cannot save \"%s\": the audio is too long for a WAV file (4 GB at most)",
                               {file_.target()});
         buffer_.resize(values * bytesPer);
@@ -82,14 +84,25 @@ public:
     }
 
     void Finish() override {
+        // After the last whole block: a write that failed may have left part
+        // of its block behind, which goes.
+        file_.Seek(dataStart_ + static_cast<std::int64_t>(dataBytes_));
         if (dataBytes_ % 2 == 1) {
             const std::uint8_t pad = 0;
             file_.Write(&pad, 1);
         }
         // The tags follow the audio.
         file_.Write(info_.data(), info_.size());
+        file_.Truncate();
         file_.Seek(0);
         WriteHeader(static_cast<std::uint32_t>(dataBytes_));
+    }
+
+    void Checkpoint() override {
+        file_.Seek(0);
+        WriteHeader(static_cast<std::uint32_t>(dataBytes_));
+        file_.Seek(dataStart_ + static_cast<std::int64_t>(dataBytes_));
+        file_.Flush();
     }
 
 private:
@@ -141,6 +154,9 @@ private:
 };
 
 }  // namespace
+
+WavSizeLimitForTests::WavSizeLimitForTests(std::uint64_t bytes) { riffLimit = std::min(bytes, kMaxRiffBytes); }
+WavSizeLimitForTests::~WavSizeLimitForTests() { riffLimit = kMaxRiffBytes; }
 
 std::unique_ptr<AudioEncoder> CreateWavEncoder(PendingFile& file, const WavOutputFormat& format,
                                                int sourceRate, int sourceChannels, const AudioTags* tags) {

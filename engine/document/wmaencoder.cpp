@@ -18,6 +18,7 @@
 #include <array>
 #include <cinttypes>
 #include <cstdio>
+#include <cstring>
 #include <new>
 
 #include "engine/document/audioencoders.h"
@@ -62,7 +63,7 @@ public:
 
     ~WmaEncoder() override { Release(); }
 
-    void Write(const float* frames, std::int64_t count) override {
+    void Encode(const float* frames, std::int64_t count) override {
         written_ += count;
         for (std::int64_t i = 0; i < count; ++i) {
             for (int c = 0; c < channels_; ++c)
@@ -80,7 +81,7 @@ public:
             for (auto& p : pending_) p.resize(static_cast<std::size_t>(frameSize_), 0.0f);
             SendFrame();
         }
-        if (avcodec_send_frame(codec_, nullptr) < 0) Fail(L"the WMA encoder failed");
+        if (const int rc = avcodec_send_frame(codec_, nullptr); rc < 0) FailToEncode(rc);
         Drain();
         // The header is written again by the trailer, with the length now
         // known (in as many digits as before, so its size stays).
@@ -104,7 +105,8 @@ private:
         codec_->sample_rate = sampleRate_;
         av_channel_layout_default(&codec_->ch_layout, channels_);
         codec_->sample_fmt = AV_SAMPLE_FMT_FLTP;
-        codec_->bit_rate = std::max(profile.kbps, kMinKbps) * 1000;
+        kbps_ = std::max(profile.kbps, kMinKbps);
+        codec_->bit_rate = kbps_ * 1000;
         codec_->time_base = AVRational{1, sampleRate_};
         codec_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
         if (avcodec_open2(codec_, encoder, nullptr) < 0) Fail(L"the WMA encoder refused its settings");
@@ -167,6 +169,16 @@ private:
         throw EAudioError(L"cannot save \"%s\": %s", {file_.target(), reason});
     }
 
+    // The encoder refuses as invalid a block it cannot code within its bit
+    // rate; any other failure is named by FFmpeg's text for it.
+    [[noreturn]] void FailToEncode(int rc) {
+        if (rc == AVERROR(EINVAL) || rc == -1)
+            Fail(Format(L"the WMA encoder cannot code this audio at %d kbit/s", {kbps_}));
+        char text[AV_ERROR_MAX_STRING_SIZE] = {};
+        av_strerror(rc, text, sizeof text);
+        Fail(L"the WMA encoder failed (" + std::wstring(text, text + std::strlen(text)) + L")");
+    }
+
     // A failure of the pending file inside a callback, raised after FFmpeg
     // returned.
     void Check() {
@@ -195,7 +207,7 @@ private:
         sent_ += frameSize_;
         const int rc = avcodec_send_frame(codec_, frame_);
         av_frame_unref(frame_);
-        if (rc < 0) Fail(L"the WMA encoder failed");
+        if (rc < 0) FailToEncode(rc);
         Drain();
     }
 
@@ -203,7 +215,7 @@ private:
         for (;;) {
             const int rc = avcodec_receive_packet(codec_, packet_);
             if (rc == AVERROR(EAGAIN) || rc == AVERROR_EOF) return;
-            if (rc < 0) Fail(L"the WMA encoder failed");
+            if (rc < 0) FailToEncode(rc);
             packet_->stream_index = stream_->index;
             av_packet_rescale_ts(packet_, codec_->time_base, stream_->time_base);
             const int written = av_write_frame(format_, packet_);
@@ -252,6 +264,7 @@ private:
     AVFrame* frame_ = nullptr;
     AVPacket* packet_ = nullptr;
     int frameSize_ = 0;
+    int kbps_ = 0;
     int leadIn_ = 0;  // frames of silence before the audio
     int delay_ = 0;   // frames a decoder gives out before the audio
     std::int64_t written_ = 0;  // frames given to Write

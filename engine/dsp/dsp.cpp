@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace dsp {
 
@@ -11,6 +12,19 @@ namespace {
 constexpr std::size_t kChunkFrames = 65536;
 // The longest ring-out a flush appends, in seconds.
 constexpr double kMaxTailSeconds = 60.0;
+
+// Keeps every result finite, whatever the effect did with input near the
+// float range (a gain, a filter's or an echo's sum of large values): a value
+// that overflowed becomes the largest finite float of its sign, one that
+// became no number (an overflow met another) 0.
+void Saturate(float* data, std::size_t count) {
+    constexpr float kLargest = std::numeric_limits<float>::max();
+    for (std::size_t i = 0; i < count; ++i) {
+        const float v = data[i];
+        if (std::isfinite(v)) continue;
+        data[i] = std::isnan(v) ? 0.0f : v > 0 ? kLargest : -kLargest;
+    }
+}
 
 }  // namespace
 
@@ -49,13 +63,17 @@ void Processor::Process(std::span<const float> In, std::vector<float>& Out) {
                         {static_cast<std::uint64_t>(In.size()), format_.Channels});
     if (flushed_) throw EDspError(L"The stream has already been flushed.");
     if (In.empty()) return;
+    const std::size_t at = Out.size();
     DoProcess(In.data(), In.size() / Channels(), Out);
+    Saturate(Out.data() + at, Out.size() - at);
 }
 
 void Processor::Flush(std::vector<float>& Out, bool Tail) {
     if (flushed_) return;
     flushed_ = true;
+    const std::size_t at = Out.size();
     DoFlush(Out, Tail);
+    Saturate(Out.data() + at, Out.size() - at);
 }
 
 void Processor::ApplyWhole(std::vector<float>& Data, const Progress& OnProgress) {
@@ -64,6 +82,7 @@ void Processor::ApplyWhole(std::vector<float>& Data, const Progress& OnProgress)
                         {static_cast<std::uint64_t>(Data.size()), format_.Channels});
     if (flushed_) throw EDspError(L"The stream has already been flushed.");
     DoApplyWhole(Data, OnProgress);
+    Saturate(Data.data(), Data.size());
     flushed_ = true;
     if (OnProgress) OnProgress(100);
 }

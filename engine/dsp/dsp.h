@@ -4,7 +4,9 @@
 //
 // Samples
 //   Interleaved channels (left, right, left, right ... for stereo), full scale
-//   -1.0 to +1.0; values beyond full scale are processed as they are. Lengths
+//   -1.0 to +1.0; values beyond full scale are processed as they are. Finite
+//   input gives finite output: a result that would overflow the float range
+//   (a gain applied again and again) saturates at the largest finite float. Lengths
 //   are in frames (one value per channel); a block must hold a whole number of
 //   frames.
 //

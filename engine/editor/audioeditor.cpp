@@ -526,8 +526,13 @@ void TAudioEditor2::InsertSamples(const SampleArray& Data) {
 }
 
 SampleArray TAudioEditor2::GetSamples(std::int64_t Count) {
+    if (!doc_.IsOpen()) return {};
+    return GetSamplesFrom(doc_.selectionStart(), Count);
+}
+
+SampleArray TAudioEditor2::GetSamplesFrom(std::int64_t Position, std::int64_t Count) {
     if (!doc_.IsOpen() || Count <= 0) return {};
-    const std::int64_t from = doc_.selectionStart();
+    const std::int64_t from = std::clamp<std::int64_t>(Position, 0, doc_.length());
     const std::int64_t frames = std::min(Count, doc_.length() - from);
     SampleArray data(static_cast<std::size_t>(frames * doc_.channels()));
     RopeRead(doc_.samples(), doc_.channels(), from, frames, data.data());

@@ -56,6 +56,7 @@ public:
     void InsertFile(const std::wstring& FileName) override;
     void InsertSamples(const SampleArray& Data) override;
     SampleArray GetSamples(std::int64_t Count) override;
+    SampleArray GetSamplesFrom(std::int64_t Position, std::int64_t Count) override;
     void BeginCompoundEdit() override;
     void EndCompoundEdit() override;
     void Undo() override;

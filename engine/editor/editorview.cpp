@@ -10,6 +10,9 @@
 // range (engine/editor/sonogram.h).
 #include "engine/editor/editorview.h"
 
+#include "engine/editor/audiofont.h"
+#include "engine/editor/axisstep.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -58,22 +61,13 @@ struct Pixels {
     }
 };
 
-// The smallest of 1, 2 and 5 times a power of ten that is at least value.
-double NiceStep(double value) {
-    if (!(value > 0)) return 1.0;
-    const double power = std::pow(10.0, std::floor(std::log10(value)));
-    for (double m : {1.0, 2.0, 5.0, 10.0})
-        if (m * power >= value * (1 - 1e-9)) return m * power;
-    return 10.0 * power;
-}
-
 // The smallest time step in seconds (down to 0.1 ms) of at least value.
 double NiceTimeStep(double value) {
-    if (value <= 1.0) return std::max(NiceStep(value), 0.0001);
+    if (value <= 1.0) return std::max(NiceAxisStep(value), 0.0001);
     static const double steps[] = {1, 2, 5, 10, 15, 30, 60, 120, 300, 600, 900, 1800, 3600, 7200, 18000, 36000};
     for (double s : steps)
         if (s >= value) return s;
-    return NiceStep(value);
+    return NiceAxisStep(value);
 }
 
 // m:ss.dddd (minutes count on past 59).
@@ -96,10 +90,7 @@ std::wstring NumberText(double value, int decimals) {
 
 std::unique_ptr<TFont> MakeFont(const AudioFont& font) {
     auto result = std::make_unique<TFont>();
-    result->SetName(font.Name.empty() ? std::wstring(L"Tahoma") : font.Name);
-    result->SetSize(font.Size > 0 ? font.Size : 8);
-    result->SetColor(static_cast<TColor>(font.Color & 0xFFFFFFu));
-    result->SetStyle((font.Bold ? fsBold : 0u) | (font.Italic ? fsItalic : 0u));
+    AssignAudioFont(*result, font);
     return result;
 }
 
@@ -433,7 +424,7 @@ void TAudioEditor2::Render(EditorBackBuffer& buffer) {
         const double framesPerPixel = static_cast<double>(span) / waveWidth;
         double step;
         if (scaleX_->format() == 1 || rate <= 0)
-            step = std::max(1.0, NiceStep(spacing * framesPerPixel));
+            step = std::max(1.0, NiceAxisStep(spacing * framesPerPixel));
         else
             step = NiceTimeStep(spacing * framesPerPixel / rate) * rate;
         for (double f = std::ceil(static_cast<double>(v.start) / step) * step; f <= static_cast<double>(v.end);
@@ -458,7 +449,7 @@ void TAudioEditor2::Render(EditorBackBuffer& buffer) {
         auto yOf = [&](double value) { return static_cast<int>(std::lround(mid - value * zoom * half)) - top; };
         if (spectral) {
             const double nyquist = rate / 2.0, height = bottom - top;
-            const double step = NiceStep(gap * nyquist / std::max(1.0, height));
+            const double step = NiceAxisStep(gap * nyquist / std::max(1.0, height));
             for (double f = 0; f <= nyquist; f += step)
                 valueTicks.push_back({static_cast<int>(std::lround((height - 1) * (1.0 - f / nyquist))),
                                       NumberText(f, 0)});
@@ -478,7 +469,7 @@ void TAudioEditor2::Render(EditorBackBuffer& buffer) {
             valueTicks.push_back({yOf(0), L"-inf"});
         } else {
             const double unit = scaleY_->format() == 1 ? 32768.0 : 1.0;
-            const double step = NiceStep(gap / (zoom * half) * unit);
+            const double step = NiceAxisStep(gap / (zoom * half) * unit);
             const int decimals = scaleY_->format() == 1 ? 0 : std::max(0, static_cast<int>(-std::floor(std::log10(step) + 1e-9)));
             const int count = static_cast<int>(std::floor(range * unit / step + 1e-9));
             for (int i = -count; i <= count; ++i) valueTicks.push_back({yOf(i * step / unit), NumberText(i * step, decimals)});

@@ -1,16 +1,12 @@
 #include "engine/editor/sonogram.h"
 
+#include "engine/editor/spectrum.h"
+
 #include <algorithm>
 #include <cmath>
-#include <new>
-
-extern "C" {
-#include <libavutil/tx.h>
-}
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 // Levels below this many dB under full scale take the weakest colour.
 constexpr float kFloorDb = 100.0f;
 
@@ -24,27 +20,7 @@ std::uint32_t Mix(std::uint32_t a, std::uint32_t b, float t) {
 
 }  // namespace
 
-struct Sonogram::Transform {
-    int size = 0;
-    AVTXContext* context = nullptr;
-    av_tx_fn run = nullptr;
-    std::vector<float> window;
-
-    ~Transform() { av_tx_uninit(&context); }
-
-    void Prepare(int n) {
-        if (n == size) return;
-        av_tx_uninit(&context);
-        float scale = 1.0f;
-        if (av_tx_init(&context, &run, AV_TX_FLOAT_RDFT, 0, n, &scale, AV_TX_UNALIGNED) < 0 || !context)
-            throw std::bad_alloc();
-        size = n;
-        window.resize(static_cast<std::size_t>(n));
-        for (int i = 0; i < n; ++i) window[static_cast<std::size_t>(i)] = static_cast<float>(0.5 - 0.5 * std::cos(2.0 * kPi * i / n));
-    }
-};
-
-Sonogram::Sonogram() : transform_(std::make_unique<Transform>()) {}
+Sonogram::Sonogram() : transform_(std::make_unique<SpectrumTransform>()) {}
 Sonogram::~Sonogram() = default;
 
 int Sonogram::TransformSize(int laneHeight) {
@@ -71,7 +47,7 @@ const std::vector<std::uint32_t>& Sonogram::Render(const Request& request) {
     }
 
     const int n = TransformSize(lane);
-    transform_->Prepare(n);
+    transform_->Prepare(n, SpectrumWindow::Hann);
     const int bins = n / 2;
     // The bins each row of a lane shows (row 0 at the top: the highest).
     std::vector<int> firstBin(static_cast<std::size_t>(lane)), lastBin(static_cast<std::size_t>(lane));
@@ -84,10 +60,8 @@ const std::vector<std::uint32_t>& Sonogram::Render(const Request& request) {
 
     std::vector<float> frames(static_cast<std::size_t>(n * channels));
     std::vector<float> input(static_cast<std::size_t>(n));
-    std::vector<AVComplexFloat> output(static_cast<std::size_t>(bins + 1));
     std::vector<float> magnitude(static_cast<std::size_t>(bins + 1));
     const double span = static_cast<double>(request.end - request.start);
-    const float toAmplitude = 4.0f / static_cast<float>(n);  // a full-scale sine reads 1
 
     for (int x = 0; x < width; ++x) {
         const std::int64_t centre =
@@ -101,13 +75,8 @@ const std::vector<std::uint32_t>& Sonogram::Render(const Request& request) {
                      frames.data() + static_cast<std::size_t>((from - first) * channels));
         for (int c = 0; c < channels; ++c) {
             for (int i = 0; i < n; ++i)
-                input[static_cast<std::size_t>(i)] =
-                    frames[static_cast<std::size_t>(i * channels + c)] * transform_->window[static_cast<std::size_t>(i)];
-            transform_->run(transform_->context, output.data(), input.data(), sizeof(AVComplexFloat));
-            for (int k = 0; k <= bins; ++k) {
-                const AVComplexFloat v = output[static_cast<std::size_t>(k)];
-                magnitude[static_cast<std::size_t>(k)] = std::sqrt(v.re * v.re + v.im * v.im) * toAmplitude;
-            }
+                input[static_cast<std::size_t>(i)] = frames[static_cast<std::size_t>(i * channels + c)];
+            transform_->Amplitudes(input.data(), magnitude.data());
             for (int y = 0; y < lane; ++y) {
                 float peak = 0.0f;
                 for (int k = firstBin[static_cast<std::size_t>(y)]; k < lastBin[static_cast<std::size_t>(y)]; ++k)

@@ -1,6 +1,6 @@
 // The spectral view's picture: for every pixel column of a view, the
-// magnitude spectrum of each channel around the column's frames (FFmpeg's
-// real FFT over a Hann window), low frequencies at the bottom, coloured from
+// magnitude spectrum of each channel around the column's frames
+// (SpectrumTransform over a Hann window), low frequencies at the bottom, coloured from
 // a weak to a strong colour through a middle one. The picture of the last
 // view is kept: redrawing the same range of the same audio at the same size
 // (a moving cursor, a new selection) costs a copy.
@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "engine/document/sampleblocks.h"
+
+class SpectrumTransform;
 
 class Sonogram {
 public:
@@ -43,8 +45,7 @@ public:
     static int TransformSize(int laneHeight);
 
 private:
-    struct Transform;
-    std::unique_ptr<Transform> transform_;
+    std::unique_ptr<SpectrumTransform> transform_;
     bool valid_ = false;
     bool lastFromCache_ = false;
     Request last_;

@@ -1,5 +1,8 @@
 #include "engine/editor/transformdisplay.h"
 
+#include "engine/editor/audiofont.h"
+#include "engine/editor/axisstep.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -16,13 +19,6 @@ constexpr int kPointRadius = 2;
 // Space between the plot and the scales' numbers, and between two numbers.
 constexpr int kLabelGap = 4;
 constexpr int kLabelSpacing = 12;
-
-// The smallest of 1, 2, 5 or 10 times a power of ten that is at least raw.
-double NiceAxisStep(double raw) {
-    double power = std::pow(10.0, std::floor(std::log10(raw)));
-    double m = raw / power;
-    return (m <= 1.0 ? 1.0 : m <= 2.0 ? 2.0 : m <= 5.0 ? 5.0 : 10.0) * power;
-}
 
 // Digits after the point that a value of the given step needs (at most 9).
 int DecimalsFor(double step) {
@@ -288,10 +284,7 @@ void TAudioTransformDisplay2::SetSplineSteepnes(int Value) {
 
 void TAudioTransformDisplay2::SetFont(const AudioFont& font) {
     TFont f;
-    f.SetName(font.Name);
-    f.SetSize(font.Size);
-    f.SetColor(font.Color);
-    f.SetStyle((font.Bold ? fsBold : 0u) | (font.Italic ? fsItalic : 0u));
+    AssignAudioFont(f, font);
     TControl::SetFont(&f);
 }
 

@@ -222,6 +222,9 @@ public:
     void InsertFile(const std::wstring& f) override { Call(L"IAudioEditor2.InsertFile", f); }
     void InsertSamples(const SampleArray& d) override { Call(L"IAudioEditor2.InsertSamples", d); }
     SampleArray GetSamples(std::int64_t n) override { return CallArray(L"IAudioEditor2.GetSamples", n); }
+    SampleArray GetSamplesFrom(std::int64_t p, std::int64_t n) override {
+        return CallArray(L"IAudioEditor2.GetSamplesFrom", p, n);
+    }
     void BeginCompoundEdit() override { Call(L"IAudioEditor2.BeginCompoundEdit"); }
     void EndCompoundEdit() override { Call(L"IAudioEditor2.EndCompoundEdit"); }
     void Undo() override { Call(L"IAudioEditor2.Undo"); }
@@ -504,6 +507,8 @@ public:
     bool GetLineHasVolume() override { return CallBool(L"IAudioRecord2.GetLineHasVolume"); }
     int GetLineVolume() override { return static_cast<int>(CallInt(L"IAudioRecord2.GetLineVolume")); }
     void SetLineVolume(int v) override { Call(L"IAudioRecord2.SetLineVolume", v); }
+    // The levels are logged as the caller passes them: dB of full scale, as
+    // the settings hold them (-45 by default); the fake clamps nothing.
     void SetSkipSilence(bool v) override { Call(L"IAudioRecord2.SetSkipSilence", v); }
     void SetSilenceAttackLevel(int v) override { Call(L"IAudioRecord2.SetSilenceAttackLevel", v); }
     void SetSilenceAttackTime(int v) override { Call(L"IAudioRecord2.SetSilenceAttackTime", v); }
@@ -525,6 +530,7 @@ public:
         : FakeObject(log, std::move(name)) {}
     void DisplaySamples(const SampleArray& d) override { Call(L"IAudioVisualization2.DisplaySamples", d); }
     void SetChannels(int c) override { Call(L"IAudioVisualization2.SetChannels", c); }
+    void SetSampleRate(int r) override { Call(L"IAudioVisualization2.SetSampleRate", r); }
     int VisType() override { return static_cast<int>(CallInt(L"IAudioVisualization2.VisType")); }
     void SetVisType(int v) override { Call(L"IAudioVisualization2.SetVisType", v); }
     int WindowArraySize() override { return static_cast<int>(CallInt(L"IAudioVisualization2.WindowArraySize")); }

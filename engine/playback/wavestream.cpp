@@ -55,46 +55,51 @@ void TWindowPoster::Message(TMessage& message) {
 }
 
 // ---------------------------------------------------------------------------
-// TWaveOutStream
+// TWaveStream
 // ---------------------------------------------------------------------------
 
-TWaveOutStream::TWaveOutStream(std::function<void(unsigned code, LPARAM value)> onPosted)
+template <class Calls>
+TWaveStream<Calls>::TWaveStream(std::function<void(unsigned code, LPARAM value)> onPosted)
     : onPosted_(std::move(onPosted)),
       doneEvent_(MakeAutoResetEvent()),
       poster_([this](unsigned code, LPARAM value) { Posted(code, value); }) {}
 
-TWaveOutStream::~TWaveOutStream() {
+template <class Calls>
+TWaveStream<Calls>::~TWaveStream() {
     Discard();  // nothing is raised any more
     Close();
 }
 
-MMRESULT TWaveOutStream::Open(int rate, int channels) {
+template <class Calls>
+MMRESULT TWaveStream<Calls>::Open(int rate, int channels, UINT device) {
     Close();
     const WAVEFORMATEX format = Pcm16Format(rate, channels);
-    HWAVEOUT device = nullptr;
-    const MMRESULT result = waveOutOpen(&device, WAVE_MAPPER, &format,
-                                        reinterpret_cast<DWORD_PTR>(doneEvent_.Get()), 0, CALLBACK_EVENT);
+    typename Calls::Device opened = nullptr;
+    const MMRESULT result = Calls::Open(&opened, device, &format, doneEvent_.Get());
     if (result != MMSYSERR_NOERROR) return result;
-    device_.Reset(device);
+    device_.Reset(opened);
     rate_ = rate;
     channels_ = channels;
     return result;
 }
 
-void TWaveOutStream::Close() {
+template <class Calls>
+void TWaveStream<Calls>::Close() {
     StopRun();
     device_.Reset();
 }
 
-void TWaveOutStream::Start(Run run) {
+template <class Calls>
+void TWaveStream<Calls>::Start(Run run) {
     StopRun();
     runGeneration_ = poster_.NewGeneration();
     paused_ = false;
     running_ = true;
-    worker_ = std::thread(&TWaveOutStream::Work, this, std::move(run));
+    worker_ = std::thread(&TWaveStream::Work, this, std::move(run));
 }
 
-void TWaveOutStream::StopRun() {
+template <class Calls>
+void TWaveStream<Calls>::StopRun() {
     if (worker_.joinable()) {
         stopRequested_ = true;
         SetEvent(doneEvent_.Get());
@@ -104,42 +109,43 @@ void TWaveOutStream::StopRun() {
     paused_ = false;
 }
 
-void TWaveOutStream::Pause() {
+template <class Calls>
+void TWaveStream<Calls>::Pause() {
     if (!device_ || paused_) return;
-    waveOutPause(device_.Get());
+    Calls::Hold(device_.Get());
     paused_ = true;
 }
 
-void TWaveOutStream::Resume() {
+template <class Calls>
+void TWaveStream<Calls>::Resume() {
     if (!device_ || !paused_) return;
     paused_ = false;
-    waveOutRestart(device_.Get());
+    Calls::Restart(device_.Get());
 }
 
-void TWaveOutStream::Posted(unsigned code, LPARAM value) {
+template <class Calls>
+void TWaveStream<Calls>::Posted(unsigned code, LPARAM value) {
     // The worker posted its end last: it has finished.
     if (code == kEndCode && worker_.joinable()) worker_.join();
     if (onPosted_) onPosted_(code, value);
 }
 
-void TWaveOutStream::Work(Run run) {
-    const HWAVEOUT device = device_.Get();
+template <class Calls>
+bool TWaveStream<Calls>::TopUp(Ring& ring, Run& run, bool& allGiven, std::vector<float>& frames) {
+    const auto device = device_.Get();
     const std::size_t channels = static_cast<std::size_t>(channels_);
-    const std::int64_t chunkFrames = std::max(rate_ / 20, 256);
-    TWaveBufferRing<TWaveOutCalls, kBuffers> ring;
-    std::vector<float> frames(static_cast<std::size_t>(chunkFrames) * channels);
-    TStallWatch stall(kStallMs);
-    bool allGiven = false;
-    bool failed = false;
-
-    while (!stopRequested_) {
-        while (!allGiven && !ring.Full()) {
-            const std::int64_t n = run.fill ? std::clamp<std::int64_t>(run.fill(frames.data(), chunkFrames), 0, chunkFrames) : 0;
+    const std::int64_t chunkFrames = static_cast<std::int64_t>(frames.size() / channels);
+    while (!allGiven && !ring.Full()) {
+        auto& slot = ring.Free();
+        if constexpr (Calls::kCapture) {
+            slot.pcm.resize(frames.size());
+        } else {
+            const std::int64_t n =
+                run.fill ? std::clamp<std::int64_t>(run.fill(frames.data(), chunkFrames), 0, chunkFrames) : 0;
             if (n == 0) {
                 allGiven = true;
                 break;
             }
-            auto& slot = ring.Free();
             const std::size_t values = static_cast<std::size_t>(n) * channels;
             slot.pcm.resize(values);
             float left = 0.0f, right = 0.0f;
@@ -151,25 +157,57 @@ void TWaveOutStream::Work(Run run) {
             }
             slot.peakLeft = left;
             slot.peakRight = channels > 1 ? right : left;
-            if (!ring.Queue(device)) {
+        }
+        if (!ring.Queue(device)) return false;
+        if (run.queued) run.queued();
+    }
+    return true;
+}
+
+template <class Calls>
+void TWaveStream<Calls>::Work(Run run) {
+    const auto device = device_.Get();
+    const std::size_t channels = static_cast<std::size_t>(channels_);
+    const std::int64_t chunkFrames = std::max(rate_ / 20, 256);
+    // What a buffer the device filled holds: whole frames of what it recorded.
+    const auto handOver = [&](const typename Ring::Slot& slot) {
+        if (!run.recorded) return;
+        const std::size_t values = std::min<std::size_t>(slot.header.dwBytesRecorded / sizeof(std::int16_t),
+                                                         slot.pcm.size());
+        if (values >= channels) run.recorded(slot.pcm.data(), values - values % channels);
+    };
+    Ring ring;
+    std::vector<float> frames(static_cast<std::size_t>(chunkFrames) * channels);
+    TStallWatch stall(kStallMs);
+    bool allGiven = false;
+    bool begun = false;
+    bool failed = false;
+
+    while (!stopRequested_) {
+        if (!TopUp(ring, run, allGiven, frames)) {
+            failed = true;
+            break;
+        }
+        if (ring.Queued() == 0) break;
+        if (!begun) {
+            begun = true;
+            if (Calls::Begin(device) != MMSYSERR_NOERROR) {
                 failed = true;
                 break;
             }
-            if (run.queued) run.queued();
         }
-        if (failed || ring.Queued() == 0) break;
 
         WaitForSingleObject(doneEvent_.Get(), 30);
         while (const auto* slot = ring.OldestDone()) {
-            if (run.heard) run.heard(slot->peakLeft, slot->peakRight);
+            if constexpr (Calls::kCapture) handOver(*slot);
+            else if (run.heard) run.heard(slot->peakLeft, slot->peakRight);
             ring.TakeBack(device);
             stall.Progress();
         }
         if (run.tick) {
             MMTIME time{};
             time.wType = TIME_BYTES;
-            const bool known = waveOutGetPosition(device, &time, sizeof time) == MMSYSERR_NOERROR &&
-                               time.wType == TIME_BYTES;
+            const bool known = Calls::Position(device, &time) == MMSYSERR_NOERROR && time.wType == TIME_BYTES;
             run.tick(known ? static_cast<std::int64_t>(time.u.cb) / static_cast<std::int64_t>(channels * 2) : -1);
         }
         if (paused_) stall.Progress();
@@ -177,10 +215,15 @@ void TWaveOutStream::Work(Run run) {
         if (failed) break;
     }
 
-    // Stopped, or the device failed: it hands every buffer back.
-    ring.TakeAllBack(device);
+    // Stopped, or the device failed: it hands every buffer back. What a
+    // recording device had put into them is still the recording.
+    if constexpr (Calls::kCapture) ring.TakeAllBack(device, handOver);
+    else ring.TakeAllBack(device);
     const bool stopped = stopRequested_;
     if (run.finished) run.finished(failed, stopped);
     running_ = false;
     Post(kEndCode, failed ? 1 : 0);
 }
+
+template class TWaveStream<TWaveOutCalls>;
+template class TWaveStream<TWaveInCalls>;

@@ -1,16 +1,19 @@
-// Streaming sound to the wave-out device on a worker thread, in parts that a
-// wave-in stream can share:
-//   - TWaveOutHandle, TEventHandle: the class library's counted holders
-//     (THandleHolder) of the device and of the event the device signals;
+// Streaming sound between a wave device and a worker thread, in both
+// directions, from these parts:
+//   - TWaveOutHandle, TWaveInHandle, TEventHandle: the class library's
+//     counted holders (THandleHolder) of the devices and of the event a
+//     device signals;
+//   - TWaveOutCalls, TWaveInCalls: the device calls of each direction;
 //   - TWaveBufferRing: a ring of buffers the device owns while they are
 //     queued (prepare, queue, take back in order, hand all back at a stop);
 //   - TStallWatch: a device that returns no buffer for a while is lost;
 //   - TWindowPoster: posting from the worker to the window thread, where
 //     only what the current run posted is delivered;
-//   - TWaveOutStream: the device, its done event, the worker, the ring, the
-//     stall check and the posting put together. The array player
-//     (TAudioPlayer2) and the editor's playback engine (TPlaybackEngine) both
-//     play through it.
+//   - TWaveStream: the device, its done event, the worker, the ring, the
+//     stall check and the posting put together. TWaveOutStream plays: the
+//     array player (TAudioPlayer2) and the editor's playback engine
+//     (TPlaybackEngine) both play through it. TWaveInStream records: the
+//     recorder (TAudioRecord2) captures through it.
 //
 // Threads
 //   Construct, call and destroy a stream (and a poster) on the window thread:
@@ -66,22 +69,49 @@ WAVEFORMATEX Pcm16Format(int rate, int channels);
 // The buffer ring
 // ---------------------------------------------------------------------------
 
-// The buffer calls of wave out; a wave-in ring has the same four.
+// The device calls of wave out. A queued buffer is one the device plays.
+// Four buffers of a twentieth of a second are queued ahead of the device.
 struct TWaveOutCalls {
     using Device = HWAVEOUT;
+    using Holder = TWaveOutHandle;
+    static constexpr bool kCapture = false;
+    static constexpr std::size_t kBuffers = 4;
+    static MMRESULT Open(Device* d, UINT id, const WAVEFORMATEX* format, HANDLE event) {
+        return waveOutOpen(d, id, format, reinterpret_cast<DWORD_PTR>(event), 0, CALLBACK_EVENT);
+    }
     static MMRESULT Prepare(Device d, WAVEHDR* h) { return waveOutPrepareHeader(d, h, sizeof *h); }
     static MMRESULT Queue(Device d, WAVEHDR* h) { return waveOutWrite(d, h, sizeof *h); }
     static void Unprepare(Device d, WAVEHDR* h) { waveOutUnprepareHeader(d, h, sizeof *h); }
     static void Reset(Device d) { waveOutReset(d); }
+    // Playing begins with the first buffer queued.
+    static MMRESULT Begin(Device) { return MMSYSERR_NOERROR; }
+    static void Hold(Device d) { waveOutPause(d); }
+    static void Restart(Device d) { waveOutRestart(d); }
+    static MMRESULT Position(Device d, MMTIME* t) { return waveOutGetPosition(d, t, sizeof *t); }
 };
 
-// The same four for wave in: a queued buffer is one the device fills.
+// The same for wave in: a queued buffer is one the device fills. Eight
+// buffers of a twentieth of a second (0.4 s) are queued ahead, so that the
+// worker may be kept from running that long (a loaded machine) before the
+// device has nowhere to put what it records. The worker never waits for the
+// window thread, so a busy window thread costs no buffer.
 struct TWaveInCalls {
     using Device = HWAVEIN;
+    using Holder = TWaveInHandle;
+    static constexpr bool kCapture = true;
+    static constexpr std::size_t kBuffers = 8;
+    static MMRESULT Open(Device* d, UINT id, const WAVEFORMATEX* format, HANDLE event) {
+        return waveInOpen(d, id, format, reinterpret_cast<DWORD_PTR>(event), 0, CALLBACK_EVENT);
+    }
     static MMRESULT Prepare(Device d, WAVEHDR* h) { return waveInPrepareHeader(d, h, sizeof *h); }
     static MMRESULT Queue(Device d, WAVEHDR* h) { return waveInAddBuffer(d, h, sizeof *h); }
     static void Unprepare(Device d, WAVEHDR* h) { waveInUnprepareHeader(d, h, sizeof *h); }
     static void Reset(Device d) { waveInReset(d); }
+    // Recording begins once buffers are queued.
+    static MMRESULT Begin(Device d) { return waveInStart(d); }
+    static void Hold(Device d) { waveInStop(d); }
+    static void Restart(Device d) { waveInStart(d); }
+    static MMRESULT Position(Device d, MMTIME* t) { return waveInGetPosition(d, t, sizeof *t); }
 };
 
 // N buffers of 16-bit samples that go round through the device in order.
@@ -129,11 +159,20 @@ public:
         oldest_ = (oldest_ + 1) % N;
         --queued_;
     }
-    // Makes the device hand every queued buffer back and takes them all.
-    void TakeAllBack(typename Calls::Device device) {
+    // Makes the device hand every queued buffer back and takes them all,
+    // oldest first; handedBack sees each before it is taken (a recording
+    // device has marked what it put into each).
+    template <class Visit>
+    void TakeAllBack(typename Calls::Device device, Visit handedBack) {
         if (queued_ == 0) return;
         Calls::Reset(device);
-        while (queued_ > 0) TakeBack(device);
+        while (queued_ > 0) {
+            handedBack(std::as_const(slots_[oldest_]));
+            TakeBack(device);
+        }
+    }
+    void TakeAllBack(typename Calls::Device device) {
+        TakeAllBack(device, [](const Slot&) {});
     }
 
 private:
@@ -194,17 +233,23 @@ private:
 };
 
 // ---------------------------------------------------------------------------
-// The wave-out stream
+// The wave stream
 // ---------------------------------------------------------------------------
 
-// The default wave-out device, opened in a 16-bit PCM format, fed by one
-// worker thread per run from a ring of four buffers of a twentieth of a
-// second each (at least 256 frames). The run's fill hook gives float frames;
-// the stream clips them to full scale, converts them and measures each
-// buffer's peaks (left: channel 0; right: channel 1, or channel 0 in mono).
-class TWaveOutStream {
+// A wave device of the direction Calls names, opened in a 16-bit PCM format
+// and served by one worker thread per run through a ring of Calls::kBuffers
+// buffers of a twentieth of a second each (at least 256 frames).
+//   - Wave out: the run's fill hook gives float frames; the stream clips
+//     them to full scale, converts them and measures each buffer's peaks
+//     (left: channel 0; right: channel 1, or channel 0 in mono).
+//   - Wave in: the stream queues empty buffers and hands each one the device
+//     filled to the run's recorded hook, in order; at the end of the run the
+//     device hands back the buffers it holds, the one it was filling with
+//     what it had put into it, and they reach the hook too.
+template <class Calls>
+class TWaveStream {
 public:
-    static constexpr std::size_t kBuffers = 4;
+    static constexpr std::size_t kBuffers = Calls::kBuffers;
     // A device that returns no buffer for this long is taken as lost.
     static constexpr ULONGLONG kStallMs = 3000;
     // The code the stream posts at the end of each run (value: 1 when the
@@ -213,18 +258,22 @@ public:
     static constexpr unsigned kFirstOwnerCode = 1;
 
     // What one run does, called on the worker thread. Hooks left empty are
-    // not called.
+    // not called; each direction calls only its own.
     struct Run {
-        // Writes up to maxFrames interleaved frames to out; the frames given
-        // (0: the end; the run ends when the device has played the rest).
+        // Wave out. Writes up to maxFrames interleaved frames to out; the
+        // frames given (0: the end; the run ends when the device has played
+        // the rest).
         std::function<std::int64_t(float* out, std::int64_t maxFrames)> fill;
-        // A buffer has been handed to the device.
+        // Wave out: a buffer has been handed to the device.
         std::function<void()> queued;
-        // A buffer came back from the device: it has been heard.
+        // Wave out: a buffer came back from the device: it has been heard.
         std::function<void(float peakLeft, float peakRight)> heard;
-        // After each wait for the device: the frames it has played since
-        // the run started (-1 when it cannot tell).
+        // Wave out: after each wait for the device, the frames it has played
+        // since the run started (-1 when it cannot tell).
         std::function<void(std::int64_t framesPlayed)> tick;
+        // Wave in: values interleaved 16-bit samples (whole frames) the
+        // device recorded, in the order recorded.
+        std::function<void(const std::int16_t* pcm, std::size_t values)> recorded;
         // At the end, before the end is posted: whether the device failed,
         // and whether the run was stopped rather than ending by itself.
         std::function<void(bool failed, bool stopped)> finished;
@@ -233,18 +282,20 @@ public:
     // onPosted(code, value) receives on the window thread what the current
     // run posted, its end (kEndCode) included. What a run posted raises
     // nothing once a newer run started or Discard was called.
-    explicit TWaveOutStream(std::function<void(unsigned code, LPARAM value)> onPosted);
-    ~TWaveOutStream();
-    TWaveOutStream(const TWaveOutStream&) = delete;
-    TWaveOutStream& operator=(const TWaveOutStream&) = delete;
+    explicit TWaveStream(std::function<void(unsigned code, LPARAM value)> onPosted);
+    ~TWaveStream();
+    TWaveStream(const TWaveStream&) = delete;
+    TWaveStream& operator=(const TWaveStream&) = delete;
 
-    // Opens the default device (closing any open one first); the device's
-    // answer (MMSYSERR_NOERROR when open). Rate and channels are not
-    // checked here.
-    MMRESULT Open(int rate, int channels);
+    // Opens a device (closing any open one first): device is the system's
+    // device number, or WAVE_MAPPER for the default device. The device's
+    // answer (MMSYSERR_NOERROR when open). Rate and channels are not checked
+    // here.
+    MMRESULT Open(int rate, int channels, UINT device = WAVE_MAPPER);
     // Stops the run and closes the device. Harmless when closed.
     void Close();
     bool IsOpen() const { return static_cast<bool>(device_); }
+    // The format of the device last opened (kept when it is closed).
     int Rate() const { return rate_; }
     int Channels() const { return channels_; }
 
@@ -267,12 +318,17 @@ public:
     void Post(unsigned code, LPARAM value) const { poster_.Post(runGeneration_, code, value); }
 
 private:
+    using Ring = TWaveBufferRing<Calls, kBuffers>;
+
     void Work(Run run);
+    // Fills the ring's free slots (wave out: from the fill hook; wave in:
+    // empty buffers) and queues them; false when the device refused one.
+    bool TopUp(Ring& ring, Run& run, bool& allGiven, std::vector<float>& frames);
     void Posted(unsigned code, LPARAM value);
 
     std::function<void(unsigned, LPARAM)> onPosted_;
     TEventHandle doneEvent_;  // signalled by the device when a buffer is done
-    TWaveOutHandle device_;
+    typename Calls::Holder device_;
     int rate_ = 0;
     int channels_ = 0;
     std::thread worker_;
@@ -282,3 +338,8 @@ private:
     std::atomic<bool> running_{false};
     TWindowPoster poster_;  // last: its window goes first, so no message arrives half-destroyed
 };
+
+using TWaveOutStream = TWaveStream<TWaveOutCalls>;
+using TWaveInStream = TWaveStream<TWaveInCalls>;
+extern template class TWaveStream<TWaveOutCalls>;
+extern template class TWaveStream<TWaveInCalls>;

@@ -473,10 +473,31 @@ private:
 
 enum THKModifier : unsigned { hkShift = 1, hkCtrl = 2, hkAlt = 4, hkExt = 8 };
 using THKModifiers = unsigned;
+// The combinations of modifiers a typed key may not have alone (the
+// system's HKCOMB_ rules): no modifier, Shift, Ctrl, Alt, Shift+Ctrl,
+// Shift+Alt, Ctrl+Alt, Shift+Ctrl+Alt.
+enum THKInvalidKey : unsigned {
+    hcNone = 0x01,
+    hcShift = 0x02,
+    hcCtrl = 0x04,
+    hcAlt = 0x08,
+    hcShiftCtrl = 0x10,
+    hcShiftAlt = 0x20,
+    hcCtrlAlt = 0x40,
+    hcShiftCtrlAlt = 0x80,
+};
+using THKInvalidKeys = unsigned;
 
 // The system's hot-key control: the user presses a key combination, which
 // HotKey gives as a shortcut value. OnChange fires when the user changes
 // it, not when HotKey is set.
+//
+// A key typed with a combination of InvalidKeys gets Modifiers instead
+// (by default a key alone or with Shift alone becomes Alt+key); both empty
+// take every combination as typed, a plain key included. The system control
+// clears its value on Space, Del, Esc and BkSp instead of taking them; this
+// control takes those keys itself, by the same rules. Tab and Enter are not
+// keys of the control: they move the focus and press the default button.
 class THotKey : public TWinControl {
     AE_CLASS(THotKey, TWinControl)
 public:
@@ -484,9 +505,11 @@ public:
 
     TShortCut HotKey();
     void SetHotKey(TShortCut value);
-    // The modifiers a key pressed alone gets.
+    // The modifiers a key typed with an invalid combination gets.
     THKModifiers Modifiers() const { return modifiers_; }
     void SetModifiers(THKModifiers value);
+    THKInvalidKeys InvalidKeys() const { return invalidKeys_; }
+    void SetInvalidKeys(THKInvalidKeys value);
 
     TNotifyEvent OnChange;
     void Dispatch(TMessage& message) override;
@@ -497,8 +520,12 @@ protected:
     void DestroyWnd() override;
 
 private:
+    // A key the system control drops, taken with the modifiers held.
+    void TakeKey(WORD key);
+
     TShortCut hotKey_ = 0;
     THKModifiers modifiers_ = hkAlt;
+    THKInvalidKeys invalidKeys_ = hcNone | hcShift;
 };
 
 // The shortcut of a hot-key control's value (key in the low byte, HOTKEYF_

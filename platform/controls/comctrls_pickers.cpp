@@ -132,16 +132,59 @@ void THotKey::CreateParams(TCreateParams& params) {
     params.ExStyle |= WS_EX_CLIENTEDGE;
 }
 
+namespace {
+
+BYTE HotKeyModifiers(THKModifiers modifiers) {
+    BYTE flags = 0;
+    if (modifiers & hkShift) flags |= HOTKEYF_SHIFT;
+    if (modifiers & hkCtrl) flags |= HOTKEYF_CONTROL;
+    if (modifiers & hkAlt) flags |= HOTKEYF_ALT;
+    if (modifiers & hkExt) flags |= HOTKEYF_EXT;
+    return flags;
+}
+
+// The rule (HKCOMB_ value, the same bits as THKInvalidKey) of a combination
+// of HOTKEYF_ flags.
+unsigned CombinationOf(BYTE flags) {
+    const bool shift = flags & HOTKEYF_SHIFT, ctrl = flags & HOTKEYF_CONTROL, alt = flags & HOTKEYF_ALT;
+    if (shift && ctrl && alt) return HKCOMB_SCA;
+    if (shift && ctrl) return HKCOMB_SC;
+    if (shift && alt) return HKCOMB_SA;
+    if (ctrl && alt) return HKCOMB_CA;
+    if (shift) return HKCOMB_S;
+    if (ctrl) return HKCOMB_C;
+    if (alt) return HKCOMB_A;
+    return HKCOMB_NONE;
+}
+
+// The keys the system control clears its value on (besides Tab and Enter,
+// which are no keys of the control) and that a shortcut can name.
+bool DroppedBySystemControl(WPARAM key) {
+    return key == VK_SPACE || key == VK_DELETE || key == VK_ESCAPE || key == VK_BACK;
+}
+
+}  // namespace
+
 void THotKey::CreateWnd() {
     TWinControl::CreateWnd();
-    BYTE modifiers = 0;
-    if (modifiers_ & hkShift) modifiers |= HOTKEYF_SHIFT;
-    if (modifiers_ & hkCtrl) modifiers |= HOTKEYF_CONTROL;
-    if (modifiers_ & hkAlt) modifiers |= HOTKEYF_ALT;
-    if (modifiers_ & hkExt) modifiers |= HOTKEYF_EXT;
-    // A key alone, or with Shift alone, gets Modifiers.
-    SendMessageW(Handle(), HKM_SETRULES, HKCOMB_NONE | HKCOMB_S, MAKELPARAM(modifiers, 0));
+    SendMessageW(Handle(), HKM_SETRULES, invalidKeys_ & 0xFF, MAKELPARAM(HotKeyModifiers(modifiers_), 0));
     SendMessageW(Handle(), HKM_SETHOTKEY, ShortCutToHotKey(hotKey_), 0);
+}
+
+void THotKey::SetInvalidKeys(THKInvalidKeys value) {
+    if (invalidKeys_ == value) return;
+    invalidKeys_ = value;
+    if (HandleAllocated()) RecreateWnd();
+}
+
+void THotKey::TakeKey(WORD key) {
+    BYTE flags = 0;
+    if (GetKeyState(VK_SHIFT) < 0) flags |= HOTKEYF_SHIFT;
+    if (GetKeyState(VK_CONTROL) < 0) flags |= HOTKEYF_CONTROL;
+    if (GetKeyState(VK_MENU) < 0) flags |= HOTKEYF_ALT;
+    if (invalidKeys_ & CombinationOf(flags)) flags = HotKeyModifiers(modifiers_) & ~HOTKEYF_EXT;
+    SetHotKey(HotKeyToShortCut(MAKEWORD(static_cast<BYTE>(key), flags)));
+    if (OnChange) OnChange(this);
 }
 
 void THotKey::DestroyWnd() {
@@ -174,9 +217,19 @@ void THotKey::Dispatch(TMessage& message) {
             }
             return;
         case CM_WANTSPECIALKEY:
-            // Every key combination is a value to record; Tab still moves on.
-            message.Result = message.WParam == VK_TAB ? 0 : 1;
+            // Every key combination is a value to record (Esc too, rather
+            // than Cancel); Tab still moves on and Enter presses the
+            // default button.
+            message.Result = message.WParam == VK_TAB || message.WParam == VK_RETURN ? 0 : 1;
             return;
+        case WM_KEYDOWN:
+        case WM_SYSKEYDOWN:
+            if (DroppedBySystemControl(message.WParam)) {
+                TakeKey(static_cast<WORD>(message.WParam));
+                message.Result = 0;
+                return;
+            }
+            break;
         case WM_CHAR:
         case WM_SYSCHAR:
             // The control records keys, not characters (Wine's would take

@@ -1,6 +1,8 @@
 // Colours, screen facts, fonts, pens, brushes and the canvas.
 #include "platform/graphics/graphics.h"
 
+#include <algorithm>
+#include <iterator>
 #include <mutex>
 #include <unordered_map>
 
@@ -85,7 +87,11 @@ GdiResource* AcquireResource(THandleKind kind, std::wstring key, Make make) {
     auto& table = ResourceTable(kind);
     if (auto it = table.find(key); it != table.end()) {
         GdiResource* res = it->second;
-        if (res->refs++ == 0) std::erase(IdleResources(), res);
+        if (res->refs++ == 0) {
+            // Most often one let go a moment ago: searched from the back.
+            auto& idle = IdleResources();
+            if (auto at = std::find(idle.rbegin(), idle.rend(), res); at != idle.rend()) idle.erase(std::next(at).base());
+        }
         return res;
     }
     auto [handle, system] = make();
@@ -539,13 +545,17 @@ void TCanvas::NeedFont() {
     fontValid_ = true;
 }
 
+// A pen or brush that changed back to what is selected (the same shared
+// handle) is not selected again.
 void TCanvas::NeedPen() {
     if (penValid_) return;
     HPEN h = pen_->Handle();
-    HGDIOBJ prev = SelectObject(handle_, h);
-    if (!oldPen_) oldPen_ = prev;
-    AddRef(pen_->resource_);
-    ReleaseRef(std::exchange(selectedPen_, pen_->resource_));
+    if (pen_->resource_ != selectedPen_) {
+        HGDIOBJ prev = SelectObject(handle_, h);
+        if (!oldPen_) oldPen_ = prev;
+        AddRef(pen_->resource_);
+        ReleaseRef(std::exchange(selectedPen_, pen_->resource_));
+    }
     SetROP2(handle_, PenModes[pen_->Mode()]);
     penValid_ = true;
 }
@@ -553,10 +563,12 @@ void TCanvas::NeedPen() {
 void TCanvas::NeedBrush() {
     if (brushValid_) return;
     HBRUSH h = brush_->Handle();
-    HGDIOBJ prev = SelectObject(handle_, h);
-    if (!oldBrush_) oldBrush_ = prev;
-    AddRef(brush_->resource_);
-    ReleaseRef(std::exchange(selectedBrush_, brush_->resource_));
+    if (brush_->resource_ != selectedBrush_) {
+        HGDIOBJ prev = SelectObject(handle_, h);
+        if (!oldBrush_) oldBrush_ = prev;
+        AddRef(brush_->resource_);
+        ReleaseRef(std::exchange(selectedBrush_, brush_->resource_));
+    }
     if (brush_->Style() == bsSolid) {
         SetBkColor(handle_, ColorToRGB(brush_->Color()));
         SetBkMode(handle_, OPAQUE);
@@ -572,12 +584,14 @@ void TCanvas::DeselectHandles() {
         if (oldFont_) SelectObject(handle_, oldFont_);
         if (oldPen_) SelectObject(handle_, oldPen_);
         if (oldBrush_) SelectObject(handle_, oldBrush_);
+        if (dcBrushColor_ != CLR_INVALID) SetDCBrushColor(handle_, oldDcBrushColor_);
     }
     oldFont_ = oldPen_ = oldBrush_ = nullptr;
     ReleaseRef(std::exchange(selectedFont_, nullptr));
     ReleaseRef(std::exchange(selectedPen_, nullptr));
     ReleaseRef(std::exchange(selectedBrush_, nullptr));
     fontValid_ = penValid_ = brushValid_ = false;
+    dcBrushColor_ = CLR_INVALID;
 }
 
 void TCanvas::Changing() {
@@ -654,19 +668,31 @@ void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
     Changed();
 }
 
+HBRUSH TCanvas::AreaBrush() {
+    if (brush_->Style() != bsSolid || brush_->Bitmap()) return brush_->Handle();
+    const COLORREF rgb = ColorToRGB(brush_->Color());
+    if (rgb != dcBrushColor_) {
+        const COLORREF was = SetDCBrushColor(handle_, rgb);
+        if (dcBrushColor_ == CLR_INVALID) oldDcBrushColor_ = was;
+        dcBrushColor_ = rgb;
+    }
+    static const auto dcBrush = static_cast<HBRUSH>(GetStockObject(DC_BRUSH));
+    return dcBrush;
+}
+
 // FillRect and FrameRect take the brush as an argument: it need not be
 // selected into the DC.
 void TCanvas::FillRect(const TRect& rect) {
     Changing();
     NeedHandle();
-    ::FillRect(handle_, &rect, brush_->Handle());
+    ::FillRect(handle_, &rect, AreaBrush());
     Changed();
 }
 
 void TCanvas::FrameRect(const TRect& rect) {
     Changing();
     NeedHandle();
-    ::FrameRect(handle_, &rect, brush_->Handle());
+    ::FrameRect(handle_, &rect, AreaBrush());
     Changed();
 }
 

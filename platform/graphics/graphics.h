@@ -409,6 +409,12 @@ protected:
     void DeselectHandles();
 
 private:
+    // The brush FillRect and FrameRect paint with: a solid colour goes
+    // through the DC's own brush colour (set only when it differs), so that
+    // changing colours between calls makes and looks up no brush handles.
+    // The DC gets its own brush colour back with its objects.
+    HBRUSH AreaBrush();
+
     HDC handle_ = nullptr;
     std::unique_ptr<TFont> font_;
     std::unique_ptr<TPen> pen_;
@@ -422,6 +428,8 @@ private:
     HGDIOBJ oldPen_ = nullptr;
     HGDIOBJ oldBrush_ = nullptr;
     TColor selectedFontColor_ = 0;
+    COLORREF dcBrushColor_ = CLR_INVALID;  // the DC brush colour last set (CLR_INVALID: none)
+    COLORREF oldDcBrushColor_ = 0;         // the DC's own, put back with the objects
     bool fontValid_ = false;
     bool penValid_ = false;
     bool brushValid_ = false;

@@ -213,6 +213,8 @@ TEST_F(MarkerCommandTest, OpenListCommandsShowTheWindowsAtTheirStoredBounds) {
 TEST_F(MarkerCommandTest, BothListsLiveWithTheMainWindowOwnedByIt) {
     // First run: both at the main window's bottom-right corner.
     Make();
+    // Made after the progress and analysis windows, the Bookmark List first.
+    EXPECT_EQ(partsMade, (V{L"progress", L"analysis", L"bookmarks", L"regions"}));
     OpenDocument(Scratch() + L"song.wav", 441000);
     log.AnswerAlways(L"IAudioEditor2Position.GetSelectionEnd", std::int64_t{5000});
     ASSERT_NE(bookmarkForm, nullptr);

@@ -146,19 +146,22 @@ TEST(EffectParamsTest, ParsesDecimalIntegersIntoTheirEntries) {
     struct TCase {
         const wchar_t* Text;
         std::array<std::int32_t, 10> Expected;  // over entries all 7
+        int Count;                              // the values the text holds (at most ten)
     };
     const TCase cases[] = {
-        {L"500,50,70", {500, 50, 70, 7, 7, 7, 7, 7, 7, 7}},
-        {L"-13,99,55", {-13, 99, 55, 7, 7, 7, 7, 7, 7, 7}},
-        {L"2000", {2000, 7, 7, 7, 7, 7, 7, 7, 7, 7}},
-        {L"1,2,3,4,5,6,7,8,9,10", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
-        {L"1,2,3,4,5,6,7,8,9,10,11,12", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
-        {L"1,2,3,4,5,6,7,8,9,10,x,", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
-        {L"-2147483648,2147483647", {-2147483647 - 1, 2147483647, 7, 7, 7, 7, 7, 7, 7, 7}},
+        {L"500,50,70", {500, 50, 70, 7, 7, 7, 7, 7, 7, 7}, 3},
+        {L"-13,99,55", {-13, 99, 55, 7, 7, 7, 7, 7, 7, 7}, 3},
+        {L"2000", {2000, 7, 7, 7, 7, 7, 7, 7, 7, 7}, 1},
+        {L"1,2,3,4,5,6,7,8,9,10", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 10},
+        {L"1,2,3,4,5,6,7,8,9,10,11,12", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 10},
+        {L"1,2,3,4,5,6,7,8,9,10,x,", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 10},
+        {L"-2147483648,2147483647", {-2147483647 - 1, 2147483647, 7, 7, 7, 7, 7, 7, 7, 7}, 2},
     };
     for (const TCase& c : cases) {
         EffectParams.fill(7);
-        EXPECT_NO_THROW(ParseEffectParams(c.Text)) << c.Text;
+        int count = -1;
+        EXPECT_NO_THROW(count = ParseEffectParams(c.Text)) << c.Text;
+        EXPECT_EQ(count, c.Count) << c.Text;
         EXPECT_EQ(EffectParams, c.Expected) << c.Text;
     }
 }

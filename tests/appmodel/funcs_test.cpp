@@ -8,6 +8,7 @@
 
 #include "platform/controls/stdctrls.h"
 #include "platform/controls/extctrls.h"
+#include "platform/controls/systemfacts.h"
 #include "platform/controls/testseams.h"
 
 #include <gtest/gtest.h>
@@ -218,6 +219,47 @@ TEST(FuncsSystemTest, OpenWebPageOpensThroughTheShell) {
     EXPECT_EQ(shell.Calls()[0].Parameters, L"");
     EXPECT_EQ(shell.Calls()[0].Show, SW_SHOWNORMAL);
     EXPECT_EQ(Screen->Cursor(), crDefault);
+}
+
+TEST(FuncsSystemTest, WindowsMixerStartsTheMixerOfTheSystemsVersion) {
+    struct Case {
+        int major, minor;
+        const wchar_t* program;
+    };
+    const std::wstring system = SystemFolder() + L"\\";
+    for (const Case& c : {Case{5, 1, L"sndvol32.exe /r"}, Case{6, 0, L"control.exe mmsys.cpl,,1"},
+                          Case{10, 0, L"control.exe mmsys.cpl,,1"}}) {
+        SCOPED_TRACE(c.major);
+        TSystemFactsScope facts;
+        facts.SetWindowsVersion(c.major, c.minor);
+        EXPECT_EQ(IsVistaOrLater(), c.major >= 6);
+        TShellScript shell;
+        RunWindowsMixer();
+        ASSERT_EQ(shell.Calls().size(), 1u);
+        EXPECT_TRUE(shell.Calls()[0].Program);
+        EXPECT_EQ(shell.Calls()[0].File, system + c.program);
+        EXPECT_EQ(shell.Calls()[0].Show, SW_SHOWNORMAL);
+        EXPECT_EQ(Screen->Cursor(), crDefault);
+    }
+}
+
+TEST(FuncsSystemTest, SystemFactsScopesNestAndTheRealValuesComeBack) {
+    const TWindowsVersion real = WindowsVersion();
+    EXPECT_GE(real.Major, 6);  // Wine imitates version 6 or later
+    {
+        TSystemFactsScope outer;
+        outer.SetWindowsVersion(5, 1);
+        {
+            TSystemFactsScope inner;  // sets nothing: the outer scope answers
+            EXPECT_EQ(WindowsVersion().Major, 5);
+            inner.SetWindowsVersion(6, 1);
+            EXPECT_EQ(WindowsVersion().Minor, 1);
+            EXPECT_EQ(WindowsVersion().Major, 6);
+        }
+        EXPECT_EQ(WindowsVersion().Major, 5);
+    }
+    EXPECT_EQ(WindowsVersion().Major, real.Major);
+    EXPECT_EQ(WindowsVersion().Minor, real.Minor);
 }
 
 TEST(FuncsSystemTest, BrowseForFolderTakesTheAnswerOrKeepsTheFolder) {

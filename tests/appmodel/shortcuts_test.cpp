@@ -131,4 +131,54 @@ TEST_F(ShortcutsTest, WritingReplacesAHandEditedFile) {
     EXPECT_EQ(ReadShortcutTexts(4), (std::vector<std::wstring>{L"Ctrl+Z", L"", L"F9", L""}));
 }
 
+TEST_F(ShortcutsTest, KeysRoundTripThroughTheFileAsValueAndText) {
+    // Letters, digits, function keys, the named keys and each modifier.
+    const std::vector<std::pair<TShortCut, const wchar_t*>> keys = {
+        {'A', L"A"},
+        {'Z', L"Z"},
+        {'0', L"0"},
+        {'9', L"9"},
+        {VK_F1, L"F1"},
+        {VK_F12, L"F12"},
+        {VK_BACK, L"BkSp"},
+        {VK_TAB, L"Tab"},
+        {VK_RETURN, L"Enter"},
+        {VK_ESCAPE, L"Esc"},
+        {VK_SPACE, L"Space"},
+        {VK_PRIOR, L"PgUp"},
+        {VK_NEXT, L"PgDn"},
+        {VK_END, L"End"},
+        {VK_HOME, L"Home"},
+        {VK_LEFT, L"Left"},
+        {VK_UP, L"Up"},
+        {VK_RIGHT, L"Right"},
+        {VK_DOWN, L"Down"},
+        {VK_INSERT, L"Ins"},
+        {VK_DELETE, L"Del"},
+        {ShortCut('H', ssShift), L"Shift+H"},
+        {ShortCut('H', ssCtrl), L"Ctrl+H"},
+        {ShortCut('H', ssAlt), L"Alt+H"},
+        {ShortCut(VK_F5, ssShift | ssCtrl | ssAlt), L"Shift+Ctrl+Alt+F5"},
+        {ShortCut(VK_SPACE, ssCtrl), L"Ctrl+Space"},
+        {ShortCut(VK_DELETE, ssShift | ssAlt), L"Shift+Alt+Del"},
+    };
+    std::vector<std::wstring> texts;
+    for (const auto& [value, text] : keys) {
+        EXPECT_EQ(ShortCutToText(value), text);
+        EXPECT_EQ(TextToShortCut(text), value) << UTF8Encode(text);
+        texts.push_back(ShortCutToText(value));
+    }
+    WriteShortcuts(texts);
+    const std::vector<std::wstring> read = ReadShortcutTexts(static_cast<int>(keys.size()));
+    ASSERT_EQ(read, texts);
+    TActionList list(nullptr);
+    std::vector<std::unique_ptr<TAction>> actions;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        actions.push_back(std::make_unique<TAction>(nullptr));
+        actions.back()->SetActionList(&list);
+    }
+    LoadShortcuts(list);
+    for (std::size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(actions[i]->ShortCut(), keys[i].first) << i;
+}
+
 }  // namespace

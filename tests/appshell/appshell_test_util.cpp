@@ -3,8 +3,10 @@
 #include <windows.h>
 
 #include "appmodel/globals.h"
+#include "audioops/freanalysis.h"
 #include "audioops/markerlists.h"
 #include "engine/editor/audioeditor.h"
+#include "engine/editor/audiovisualization.h"
 #include "engine/playback/audioplayer.h"
 #include "engine/effects/audiotransform.h"
 #include "platform/controls/extctrls.h"
@@ -32,6 +34,7 @@ void MainWindowTest::SetUp() {
     DeleteTree(scratch_);
     ForceDirectories(scratch_);
     editor = std::make_unique<FakeAudioEditor2>(log);
+    visualization = std::make_unique<FakeAudioVisualization2>(log);
     // The engine's clipboard of an editor with no document: nothing to undo.
     log.AnswerAlways(L"IAudioEditor2.PlayState", std::int64_t{0});
 }
@@ -73,9 +76,23 @@ TMainForm* MainWindowTest::Make(const std::wstring& newTitle, std::vector<std::w
         return chrome;
     };
     parts.MakeProgressWindow = [this] {
+        partsMade.push_back(L"progress");
         auto p = std::make_unique<RecordingProgress>();
         progress = p.get();
         return p;
+    };
+    parts.MakeFreAnalysisForm = [this](TComponent* owner) {
+        partsMade.push_back(L"analysis");
+        return TCustomForm::Make<TFreAnalysisForm>(
+            owner, [this](TComponent* formOwner, TWinControl*& control) -> IAudioVisualization2* {
+                if (realEditor || realVisualization) {
+                    auto* real = new TAudioVisualization2(formOwner);
+                    control = real;
+                    return real;
+                }
+                control = new TPanel(formOwner);
+                return visualization.get();
+            });
     };
     parts.MakeAudioTransform = [this]() -> std::unique_ptr<IAudioTransform2> {
         if (realEditor) return std::make_unique<TAudioTransform2>();
@@ -158,10 +175,12 @@ TMainForm* MainWindowTest::Make(const std::wstring& newTitle, std::vector<std::w
         return dialogs.markerNameOk;
     };
     parts.MakeBookmarkForm = [this](TComponent* owner, IMarkerListHost& host) {
+        partsMade.push_back(L"bookmarks");
         bookmarkForm = TCustomForm::Make<TBookmarkForm>(owner, host);
         return bookmarkForm;
     };
     parts.MakeRegionForm = [this](TComponent* owner, IMarkerListHost& host) {
+        partsMade.push_back(L"regions");
         regionForm = TCustomForm::Make<TRegionForm>(owner, host);
         return regionForm;
     };

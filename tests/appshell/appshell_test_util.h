@@ -112,8 +112,15 @@ protected:
     FakeAudioPlayer2* fakePlayer = nullptr;
     // Makes the window with the program's dialogs instead of the scripted ones.
     bool realDialogs = false;
+    // Makes the frequency analysis window with the real spectrum control
+    // instead of the fake (always with the real editor).
+    bool realVisualization = false;
+    // The parts the window made, in order ("progress", "analysis").
+    std::vector<std::wstring> partsMade;
     FakeAudioLog log;
     std::unique_ptr<FakeAudioEditor2> editor;
+    // The analysis window's fake spectrum control (object "AudioVisualization").
+    std::unique_ptr<FakeAudioVisualization2> visualization;
     RecordingProgress* progress = nullptr;
     ScriptedDialogs dialogs;
     TMainForm* form = nullptr;

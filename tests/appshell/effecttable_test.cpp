@@ -178,4 +178,55 @@ TEST_F(EffectTableTest, AnUnknownActionNameRaisesAnErrorNamingIt) {
     EXPECT_NE(form->Act(L"ActionEcho"), nullptr);
 }
 
+TEST_F(EffectTableTest, TheTwentyThreeFavoriteEffectsAreRowsWithTheirTextsOrder) {
+    const std::vector<std::pair<const wchar_t*, const wchar_t*>> names = {
+        {L"Echo", L"ActionEcho"},
+        {L"Vibrato", L"dxBarButtonVibratoClick"},
+        {L"Reverb", L"ActionReverb"},
+        {L"Amplify", L"ActionAmplify"},
+        {L"Fade", L"ActionCrossFade"},
+        {L"Normalize", L"ActionNormalize"},
+        {L"Compressor", L"ActionDynamicRangeCompressor"},
+        {L"Chorus", L"ActionChorus"},
+        {L"Flanger", L"ActionFlanger"},
+        {L"Phaser", L"ActionPhaser"},
+        {L"Speed Change", L"ActionSpeedChange"},
+        {L"Pitch Change", L"ActionPitchChange"},
+        {L"PeakEQ", L"dxBarButtonPeakEQClick"},
+        {L"Notch Filter", L"dxBarButtonNotchFilterClick"},
+        {L"Band Pass", L"dxBarButtonBandPassClick"},
+        {L"Low Pass", L"dxBarButtonLowPassClick"},
+        {L"High Pass", L"ActionHighPass"},
+        {L"Low Shelf", L"dxBarButtonLowShelfClick"},
+        {L"High Shelf", L"dxBarButtonHighShelfClick"},
+        {L"Mix Stereo", L"ActionMixStereo"},
+        {L"Invert", L"dxBarButtonInvertClick"},
+        {L"Reverse", L"ActionReverse"},
+        {L"Noise Reduction", L"ActionNoiseReduction"},
+    };
+    for (const auto& [name, command] : names) {
+        const TEffectRow* row = FindFavoriteEffect(name);
+        ASSERT_NE(row, nullptr) << UTF8Encode(name);
+        EXPECT_EQ(std::wstring(row->Command), command);
+    }
+    int named = 0;
+    for (const TEffectRow& row : EffectTable()) named += row.Favorite != nullptr;
+    EXPECT_EQ(named, 23);
+    // Case counts, and a command's own name is not an effect name.
+    for (const wchar_t* name : {L"echo", L"Low shelf", L"ActionEcho", L"Equalizer", L""})
+        EXPECT_EQ(FindFavoriteEffect(name), nullptr) << UTF8Encode(name);
+
+    // The text is frequency, steepness, gain: into the rows' order.
+    const std::array<std::int32_t, 10> stored = {10000, 50, -10, 9, 9, 9, 9, 9, 9, 9};
+    EXPECT_EQ(FavoriteValues(EffectRow(L"dxBarButtonPeakEQClick"), stored), (TEffectValues{-10, 10000, 50}));
+    EXPECT_EQ(FavoriteValues(EffectRow(L"dxBarButtonLowShelfClick"), stored), (TEffectValues{10000, -10, 50}));
+    EXPECT_EQ(FavoriteValues(EffectRow(L"dxBarButtonNotchFilterClick"), stored), (TEffectValues{10000, 50}));
+    // A block takes the shelf's gain first, from the same text.
+    FakeAudioTransform2 transform(log);
+    SampleArray block = {0.5f};
+    log.Answer(L"IAudioTransform2.ApplyLowShelf", SampleArray{0.25f});
+    EXPECT_TRUE(ApplyStoredEffect(EffectRow(L"dxBarButtonLowShelfClick"), transform, block, stored));
+    EXPECT_EQ(LastCall(L"IAudioTransform2.ApplyLowShelf"), L"IAudioTransform2.ApplyLowShelf([0.5], -10, 10000, 50)");
+}
+
 }  // namespace

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <algorithm>
+#include <vector>
 
 #include "engine/editor/audioeditor.h"
 #include "engine/document/audiofile.h"
@@ -238,7 +240,22 @@ TEST(FileWriter, TheInputFormatCanChangeWhileWriting) {
     EXPECT_NEAR(back.samples[12000 * 2 + 1], -0.5f, 1e-3);
 }
 
-TEST(FileWriter, CreateFlagsAndTheFileAppearingOnlyWhenClosed) {
+namespace {
+
+// The files of a folder, by name.
+std::vector<std::wstring> FilesIn(const std::filesystem::path& folder) {
+    std::vector<std::wstring> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().wstring());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace
+
+// Flag 0 (the batch converter) writes through a temporary file that takes the
+// name at close; flag 1 (recording) writes the file itself from the start.
+TEST(FileWriter, CreateFlagsTemporaryFileOrInPlace) {
     const auto folder = testaudio::ScratchFolder() / "writer";
     std::filesystem::create_directories(folder);
     const std::wstring path = (folder / L"rec.wav").wstring();
@@ -253,26 +270,98 @@ TEST(FileWriter, CreateFlagsAndTheFileAppearingOnlyWhenClosed) {
     } catch (const EAudioError& e) {
         EXPECT_EQ(e.Message().rfind(L"cannot save \"" + path + L"\": ", 0), 0u);
     }
-    writer.CreateOutputFile(path, 1);
+
+    // Flag 0: the target appears only when closed.
+    const std::wstring batch = (folder / L"batch.wav").wstring();
+    writer.CreateOutputFile(batch, 0);
     writer.WriteSamples(SampleArray(200, 0.1f));
-    EXPECT_EQ(testaudio::ReadBytes(path), (std::vector<std::uint8_t>{'o', 'l', 'd'})) << "replaced only at close";
+    EXPECT_FALSE(std::filesystem::exists(batch)) << "a flag-0 file appears only when closed";
+    EXPECT_EQ(FilesIn(folder).size(), 2u) << "the old file and the temporary file";
+    writer.CloseFile();
+    EXPECT_EQ(Open(batch).samples.size(), 200u);
+    EXPECT_EQ(FilesIn(folder), (std::vector<std::wstring>{L"batch.wav", L"rec.wav"})) << "no temporary file left";
+
+    // Flag 1: the existing file is replaced at once, and written in place.
+    writer.CreateOutputFile(path, 1);
+    EXPECT_NE(testaudio::ReadBytes(path), (std::vector<std::uint8_t>{'o', 'l', 'd'})) << "replaced at once";
+    writer.WriteSamples(SampleArray(200, 0.1f));
+    EXPECT_EQ(FilesIn(folder), (std::vector<std::wstring>{L"batch.wav", L"rec.wav"})) << "no temporary file";
     writer.CloseFile();
     EXPECT_EQ(Open(path).samples.size(), 200u);
-    std::size_t files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        (void)entry;
-        ++files;
+
+    // A writer destroyed before closing: flag 0 leaves nothing, flag 1 the
+    // file as written.
+    for (int flags : {0, 1}) {
+        SCOPED_TRACE(flags);
+        const auto name = folder / (L"never" + std::to_wstring(flags) + L".wav");
+        {
+            TAudioFile2 abandoned;
+            abandoned.CreateOutputFile(name.wstring(), flags);
+            abandoned.WriteSamples(SampleArray(200, 0.1f));
+        }
+        EXPECT_EQ(std::filesystem::exists(name), flags == 1);
+        if (flags == 1) {
+            EXPECT_EQ(Open(name.wstring()).samples.size(), 200u);
+        }
     }
-    EXPECT_EQ(files, 1u) << "no temporary file left";
-    // A writer destroyed before closing leaves nothing.
-    {
-        TAudioFile2 abandoned;
-        abandoned.CreateOutputFile((folder / L"never.wav").wstring(), 0);
-        abandoned.WriteSamples(SampleArray(200, 0.1f));
-    }
-    EXPECT_FALSE(std::filesystem::exists(folder / L"never.wav"));
     EXPECT_THROW(writer.CreateOutputFile((folder / L"missing" / L"x.wav").wstring(), 1), EAudioError);
     EXPECT_THROW(writer.WriteSamples(SampleArray(2, 0.0f)), EAudioError) << "no file open";
+}
+
+// The recording mode keeps the WAV header current after every block, so a
+// copy taken at any moment is a valid file; a block past the writer's limit
+// raises, later blocks raise the same and leave the file alone, and closing
+// leaves a valid file of every block before the failure.
+TEST(FileWriter, RecordingModeKeepsTheFileValidAlsoAfterAFailedWrite) {
+    const auto folder = testaudio::ScratchFolder() / "recmode";
+    std::filesystem::create_directories(folder);
+    const std::wstring path = (folder / L"rec.wav").wstring();
+    // Blocks of 100 stereo frames, 400 bytes each, each of its own value;
+    // after the 44-byte header three fit under the limit, the fourth not.
+    const auto block = [](int n) { return SampleArray(200, 0.1f * static_cast<float>(n + 1)); };
+    const WavSizeLimitForTests limit(1500);
+    TAudioFile2 writer;
+    writer.SetWavFormat(44100, 2, 16);
+    writer.CreateOutputFile(path, 1);
+    for (int n = 0; n < 3; ++n) {
+        writer.WriteSamples(block(n));
+        // As if the program ended here: a copy of the file as it stands.
+        const std::wstring copy = (folder / (L"copy" + std::to_wstring(n) + L".wav")).wstring();
+        testaudio::WriteBytes(copy, testaudio::ReadBytes(path));
+        const Opened opened = Open(copy);
+        ASSERT_EQ(opened.samples.size(), 200u * static_cast<std::size_t>(n + 1)) << "after block " << n;
+        EXPECT_NEAR(opened.samples.back(), 0.1f * static_cast<float>(n + 1), 1e-4);
+    }
+    const std::vector<std::uint8_t> before = testaudio::ReadBytes(path);
+    std::wstring first;
+    try {
+        writer.WriteSamples(block(3));
+        ADD_FAILURE() << "the block past the limit was taken";
+    } catch (const EAudioError& e) {
+        first = e.Message();
+    }
+    EXPECT_EQ(first, L"cannot save \"" + path + L"\": the audio is too long for a WAV file (4 GB at most)");
+    for (int n = 4; n < 6; ++n) {
+        try {
+            writer.WriteSamples(block(n));
+            ADD_FAILURE() << "block " << n << " was taken after the failure";
+        } catch (const EAudioError& e) {
+            EXPECT_EQ(e.Message(), first) << "block " << n;
+        }
+        EXPECT_EQ(testaudio::ReadBytes(path), before) << "block " << n << " touched the file";
+    }
+    writer.CloseFile();
+    const Opened closed = Open(path);
+    ASSERT_EQ(closed.samples.size(), 600u);
+    for (int n = 0; n < 3; ++n)
+        EXPECT_NEAR(closed.samples[static_cast<std::size_t>(n) * 200], 0.1f * static_cast<float>(n + 1), 1e-4);
+    EXPECT_EQ(testaudio::ReadBytes(path).size(), 44u + 1200u) << "nothing after the audio";
+
+    // The next file of the same writer starts afresh.
+    writer.CreateOutputFile((folder / L"next.wav").wstring(), 1);
+    writer.WriteSamples(block(0));
+    writer.CloseFile();
+    EXPECT_EQ(Open((folder / L"next.wav").wstring()).samples.size(), 200u);
 }
 
 TEST(FileWriter, CapabilityChecks) {

@@ -253,6 +253,29 @@ TEST(EditorEditing, GetSamplesReadsFromTheSelectionStartUpToTheEnd) {
     EXPECT_TRUE(editor.GetSamples(-5).empty());
 }
 
+TEST(EditorEditing, GetSamplesFromReadsFromAGivenPositionClampedToTheDocument) {
+    TAudioEditor2 editor;
+    EXPECT_TRUE(editor.GetSamplesFrom(0, 10).empty()) << "no document";
+    MakeRampDocument(editor, 10, 2);
+    editor.GetPosition().SetSelectionStart(7);
+    struct Case {
+        std::int64_t position, count;
+        std::size_t values;
+        float first;
+    };
+    for (const Case& c : {Case{2, 3, 6, 0.003f}, Case{8, 100, 4, 0.009f}, Case{-4, 1, 2, 0.001f},
+                          Case{10, 5, 0, 0.0f}, Case{50, 5, 0, 0.0f}, Case{3, 0, 0, 0.0f}}) {
+        SCOPED_TRACE(testing::Message() << c.position << ", " << c.count);
+        const SampleArray data = editor.GetSamplesFrom(c.position, c.count);
+        ASSERT_EQ(data.size(), c.values);
+        if (!data.empty()) {
+            EXPECT_FLOAT_EQ(data[0], c.first);
+            EXPECT_FLOAT_EQ(data[1], -c.first);
+        }
+    }
+    EXPECT_EQ(editor.GetPosition().GetSelectionStart(), 7) << "the selection stays";
+}
+
 TEST(EditorEditing, InsertSamplesRefusesAPartialFrame) {
     TAudioEditor2 editor;
     MakeRampDocument(editor, 4, 2);

@@ -11,6 +11,7 @@
 #include "engine/editor/audioeditor.h"
 #include "engine/document/audioencoders.h"
 #include "engine/document/formatconverter.h"
+#include "engine/document/rawformats.h"
 #include "tests/support/testaudio.h"
 #include "tests/engine/testformats.h"
 
@@ -215,12 +216,85 @@ TEST(HeaderlessFormats, EachExtensionDecodesWithItsParameters) {
     EXPECT_EQ(editor.GetFileInfo().GetFormatDescription(), L"Raw PCM 16 bit, 44100 Hz, Stereo");
 }
 
-// The bit order: codes packed the other way round decode to something else,
-// so a test that passes shows which order the reader takes.
-TEST(HeaderlessFormats, TheBitOrderIsTheDocumentedOne) {
+namespace {
+
+// A speech-like signal at 8000 Hz: a voice of about 140 Hz whose pitch glides,
+// with harmonics up to 3 kHz, in syllables of rising and falling loudness.
+SampleArray SpeechLikeVoice(std::int64_t frames) {
+    SampleArray out(static_cast<std::size_t>(frames));
+    double phase = 0;
+    for (std::int64_t i = 0; i < frames; ++i) {
+        const double t = static_cast<double>(i) / 8000.0;
+        phase += 2 * std::numbers::pi * 140.0 * (1.0 + 0.15 * std::sin(2 * std::numbers::pi * 1.3 * t)) / 8000.0;
+        double v = 0;
+        for (int k = 1; k * 140 < 3000; ++k) v += std::sin(k * phase + k) / (k * k);
+        const double syllable = 0.55 + 0.45 * std::sin(2 * std::numbers::pi * 4.0 * t);
+        out[static_cast<std::size_t>(i)] = static_cast<float>(0.4 * syllable * v);
+    }
+    return out;
+}
+
+// The correlation of two signals over their common length.
+double SignalCorrelation(const SampleArray& a, const SampleArray& b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    double ab = 0, aa = 0, bb = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        ab += double(a[i]) * b[i];
+        aa += double(a[i]) * a[i];
+        bb += double(b[i]) * b[i];
+    }
+    return aa > 0 && bb > 0 ? ab / std::sqrt(aa * bb) : 0.0;
+}
+
+}  // namespace
+
+// G.726 codes packed either way open as their audio at every rate: the
+// packing is told from the first second (or the whole of a shorter file).
+// Read the other way round the codes decode to something else, which shows
+// that the fixtures of the two packings differ.
+TEST(HeaderlessFormats, G726OfEitherPackingOpensAsItsAudio) {
+    for (std::int64_t frames : {std::int64_t{24000}, std::int64_t{2000}}) {
+        const SampleArray voice = SpeechLikeVoice(frames);
+        for (int bits : {2, 3, 4, 5}) {
+            for (bool highBitsFirst : {false, true}) {
+                SCOPED_TRACE(std::to_string(frames) + " frames, " + std::to_string(bits * 8) + " kbit/s, " +
+                             (highBitsFirst ? "high" : "low") + " bits first");
+                const auto codes = testformats::EncodeG726(voice, bits, highBitsFirst);
+                EXPECT_EQ(G726HighBitsFirst(codes.data(), codes.size(), bits), highBitsFirst);
+                const SampleArray right = DecodeG726(codes.data(), codes.size(), bits, highBitsFirst);
+                const SampleArray wrong = DecodeG726(codes.data(), codes.size(), bits, !highBitsFirst);
+                EXPECT_GT(SignalCorrelation(right, voice), 0.95);
+                EXPECT_LT(SignalCorrelation(wrong, voice), SignalCorrelation(right, voice) - 0.01);
+                // The rates a file name gives: 24 and 32 kbit/s.
+                if (bits != 3 && bits != 4) continue;
+                const std::wstring path = testaudio::ScratchFile(bits == 3 ? L"speech.g723" : L"speech.g726");
+                testaudio::WriteBytes(path, codes);
+                TAudioEditor2 editor;
+                editor.OpenFile(path, 0);
+                const SampleArray back = Contents(editor.document());
+                EXPECT_EQ(static_cast<std::int64_t>(back.size()), static_cast<std::int64_t>(codes.size()) * 8 / bits);
+                EXPECT_GT(SignalCorrelation(back, voice), 0.95);
+            }
+        }
+    }
+}
+
+// When both packings decode to equally smooth audio (here the same audio) the
+// low bits come first, as they did before the content decided.
+TEST(HeaderlessFormats, G726PackingTiesGoToLowBitsFirst) {
+    const std::vector<std::uint8_t> zeros(500, 0), sevens(500, 0x77);
+    EXPECT_FALSE(G726HighBitsFirst(zeros.data(), zeros.size(), 4));
+    EXPECT_FALSE(G726HighBitsFirst(sevens.data(), sevens.size(), 4));
+    EXPECT_FALSE(G726HighBitsFirst(nullptr, 0, 3));
+    EXPECT_TRUE(DecodeG726(nullptr, 0, 3, true).empty());
+}
+
+// Dialogic ADPCM keeps its fixed order: the first sample in the high four
+// bits; codes packed the other way round decode to something else.
+TEST(HeaderlessFormats, VoxTakesTheFirstSampleFromTheHighBits) {
     const SampleArray voice = testaudio::Tone(8000, 1, 8000, 1000.0, 0.5);
     // Whether the decoded audio follows the tone sample by sample (past the
-    // codecs' first adaptation). Swapped neighbours of a 1 kHz tone at 8 kHz
+    // codec's first adaptation). Swapped neighbours of a 1 kHz tone at 8 kHz
     // differ by about a third of full scale.
     auto decodes = [&](const std::wstring& name, const std::vector<std::uint8_t>& bytes) {
         const std::wstring path = testaudio::ScratchFile(name);
@@ -234,27 +308,8 @@ TEST(HeaderlessFormats, TheBitOrderIsTheDocumentedOne) {
             sum += (back[i] - voice[i]) * (back[i] - voice[i]);
         return n > 0 && std::sqrt(sum / static_cast<double>(n)) < 0.1;
     };
-    // Dialogic: the first sample in the high four bits.
     EXPECT_TRUE(decodes(L"order.vox", testformats::EncodeOki(voice)));
     EXPECT_FALSE(decodes(L"order.vox", testformats::EncodeOki(voice, true)));
-    // G.726: the first code in the low bits.
-    for (int bits : {3, 4}) {
-        SCOPED_TRACE(bits);
-        const auto lsb = testformats::EncodeG726(voice, bits);
-        const std::wstring name = bits == 3 ? L"order.g723" : L"order.g726";
-        EXPECT_TRUE(decodes(name, lsb));
-        EXPECT_FALSE(decodes(name, testformats::RepackMsbFirst(lsb, bits)));
-    }
-    // A 4-bit byte 0x70: low nibble 0 first, so the first sample stays near
-    // silence and the second (code 7, the largest step up) rises.
-    const std::wstring path = testaudio::ScratchFile(L"first.g726");
-    testaudio::WriteBytes(path, std::vector<std::uint8_t>(64, 0x70));
-    TAudioEditor2 editor;
-    editor.OpenFile(path, 0);
-    const SampleArray back = Contents(editor.document());
-    ASSERT_GE(back.size(), 2u);
-    EXPECT_LT(std::abs(back[0]), std::abs(back[1]));
-    EXPECT_GT(back[1], 0.0f);
 }
 
 TEST(HeaderlessFormats, AFileWithAHeaderOpensByItsContentWhateverItsName) {

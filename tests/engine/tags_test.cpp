@@ -214,6 +214,154 @@ TEST(Tags, TagsInTheFormsOtherProgramsWriteAreRead) {
     }
 }
 
+namespace {
+
+// An ID3v1.1 tag (track 1) of the given field bytes.
+std::vector<std::uint8_t> Id3v1Bytes(const std::string& title, const std::string& artist, const std::string& album,
+                                     const std::string& year, const std::string& comment, int genre) {
+    std::vector<std::uint8_t> tag = {'T', 'A', 'G'};
+    auto field = [&](const std::string& text, std::size_t size) {
+        for (std::size_t i = 0; i < size; ++i) tag.push_back(i < text.size() ? static_cast<std::uint8_t>(text[i]) : 0);
+    };
+    field(title, 30);
+    field(artist, 30);
+    field(album, 30);
+    field(year, 4);
+    field(comment, 28);
+    tag.push_back(0);
+    tag.push_back(1);
+    tag.push_back(static_cast<std::uint8_t>(genre));
+    return tag;
+}
+
+// An ID3v2 frame: its four-letter name, flags and body (sizes below 128, so
+// that version 3's plain and version 4's sync-safe sizes are the same bytes).
+std::string Id3v2Frame(const char* id, int flags, const std::string& body) {
+    std::string frame = id;
+    frame += {'\0', '\0', '\0', static_cast<char>(body.size()), static_cast<char>(flags >> 8),
+              static_cast<char>(flags & 0xFF)};
+    return frame + body;
+}
+
+std::vector<std::uint8_t> Id3v2Bytes(int version, const std::string& frames) {
+    std::string tag = {'I', 'D', '3', static_cast<char>(version), '\0', '\0', '\0', '\0', '\0',
+                       static_cast<char>(frames.size())};
+    tag += frames;
+    return std::vector<std::uint8_t>(tag.begin(), tag.end());
+}
+
+}  // namespace
+
+// An MP3 whose ID3v2 tag lacks fields, or whose comment frame FFmpeg does not
+// take as the comment (one with a description, an encrypted one), gets them
+// from its ID3v1 tag, read in the ANSI code page; saving keeps them, in the
+// new ID3v2 tag as well.
+TEST(Tags, AnMp3TakesWhatItsId3v2TagLacksFromItsId3v1Tag) {
+    TAudioEditor2 maker;
+    MakeTone(maker);
+    const std::wstring plain = testaudio::ScratchFile(L"plain.mp3");
+    maker.SaveFile(plain, false, kFormatMp3);
+    const auto audio = testaudio::ReadBytes(plain);
+    ASSERT_GT(audio.size(), 1000u);
+    ASSERT_NE(std::string(audio.begin(), audio.begin() + 3), "ID3");
+    ASSERT_NE(std::string(audio.end() - 128, audio.end() - 125), "TAG");
+
+    const auto v1 = Id3v1Bytes("Caf\xe9 \x80 Song", "Old Artist", "Old Album", "1999", "comment in ID3v1", 17);
+    AudioTags fromV1;
+    fromV1.title = AnsiDecode("Caf\xe9 \x80 Song");
+    fromV1.artist = L"Old Artist";
+    fromV1.album = L"Old Album";
+    fromV1.year = 1999;
+    fromV1.comment = L"comment in ID3v1";
+    fromV1.genre = 17;
+    AudioTags mixed = fromV1;
+    mixed.title = L"Title in ID3v2";
+    mixed.artist = L"Artist in ID3v2";
+    const std::string titles = Id3v2Frame("TIT2", 0, std::string(1, '\0') + "Title in ID3v2") +
+                               Id3v2Frame("TPE1", 0, std::string(1, '\0') + "Artist in ID3v2");
+    const std::string described = std::string("\0eng", 4) + "Notes" + '\0' + "skipped comment";
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> id3v2;
+        AudioTags expected;
+    };
+    const Case cases[] = {
+        {"only ID3v1", {}, fromV1},
+        {"comment frame with a description", Id3v2Bytes(3, titles + Id3v2Frame("COMM", 0, described)), mixed},
+        {"encrypted comment frame",
+         Id3v2Bytes(4, titles + Id3v2Frame("COMM", 0x0004, std::string("\x80\0eng\0", 6) + "secret")), mixed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint8_t> bytes = c.id3v2;
+        bytes.insert(bytes.end(), audio.begin(), audio.end());
+        bytes.insert(bytes.end(), v1.begin(), v1.end());
+        const std::wstring path = testaudio::ScratchFile(L"id3v1.mp3");
+        testaudio::WriteBytes(path, bytes);
+        TAudioInformation2 information;
+        information.ReadFile(path);
+        EXPECT_EQ(information.tags(), c.expected) << Show(information.tags());
+        TAudioEditor2 editor;
+        editor.OpenFile(path, 0);
+        EXPECT_EQ(GetTags(editor.GetFileInfo()), c.expected) << Show(GetTags(editor.GetFileInfo()));
+        editor.SaveFile(path, false, kFormatMp3);
+        // Without its ID3v1 tag the saved file still has every field.
+        auto saved = testaudio::ReadBytes(path);
+        ASSERT_GT(saved.size(), 128u);
+        ASSERT_EQ(std::string(saved.end() - 128, saved.end() - 125), "TAG");
+        saved.resize(saved.size() - 128);
+        testaudio::WriteBytes(path, saved);
+        TAudioEditor2 reader;
+        reader.OpenFile(path, 0);
+        EXPECT_EQ(GetTags(reader.GetFileInfo()), c.expected) << Show(GetTags(reader.GetFileInfo()));
+    }
+}
+
+// The ID3v1 reader on its own: fields end at their first zero byte and lose
+// outer blanks, a year is four digits, genre 255 is none and numbers past the
+// list are "Other"; anything but a 128-byte "TAG" block gives nothing.
+TEST(Tags, Id3v1FieldsAreReadAsTheTagHoldsThem) {
+    auto v1 = Id3v1Bytes("  Padded title   ", std::string("Cut\0here", 8), "", "19x9", std::string(28, 'c'), 255);
+    AudioTags t = TagsFromId3v1(v1.data(), v1.size());
+    EXPECT_EQ(t.title, L"Padded title");
+    EXPECT_EQ(t.artist, L"Cut");
+    EXPECT_EQ(t.album, L"");
+    EXPECT_EQ(t.year, 0);
+    EXPECT_EQ(t.comment, std::wstring(28, L'c'));
+    EXPECT_EQ(t.genre, -1);
+    // Version 1.0: a comment of all 30 bytes.
+    v1[125] = 'x';
+    v1[126] = 'y';
+    v1[127] = 200;
+    t = TagsFromId3v1(v1.data(), v1.size());
+    EXPECT_EQ(t.comment, std::wstring(28, L'c') + L"xy");
+    EXPECT_EQ(t.genre, 12);
+    v1[127] = 147;
+    EXPECT_EQ(TagsFromId3v1(v1.data(), v1.size()).genre, 147);
+    EXPECT_TRUE(TagsFromId3v1(v1.data(), 127).Empty());
+    v1[0] = 'X';
+    EXPECT_TRUE(TagsFromId3v1(v1.data(), v1.size()).Empty());
+
+    // Filling: only what is empty, or every field the tag sets.
+    AudioTags own;
+    own.title = L"Own";
+    own.genre = 3;
+    AudioTags old;
+    old.title = L"Old";
+    old.comment = L"Old comment";
+    old.year = 1980;
+    AudioTags filled = own;
+    FillFromId3v1(filled, old, false);
+    EXPECT_EQ(filled.title, L"Own");
+    EXPECT_EQ(filled.comment, L"Old comment");
+    EXPECT_EQ(filled.year, 1980);
+    EXPECT_EQ(filled.genre, 3);
+    filled = own;
+    FillFromId3v1(filled, old, true);
+    EXPECT_EQ(filled.title, L"Old");
+    EXPECT_EQ(filled.genre, 3);
+}
+
 // The batch converter's copy: tags of one file into another, replacing what
 // the target had, its audio untouched.
 TEST(Tags, WrittenIntoExistingFilesOfEveryFormat) {

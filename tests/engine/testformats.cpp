@@ -180,11 +180,11 @@ std::vector<std::uint8_t> EncodeOki(const SampleArray& mono, bool swapNibbles) {
     return out;
 }
 
-std::vector<std::uint8_t> EncodeG726(const SampleArray& mono, int bitsPerCode) {
+std::vector<std::uint8_t> EncodeG726(const SampleArray& mono, int bitsPerCode, bool highBitsFirst) {
     std::vector<std::uint8_t> out;
     Encode("g726le", 8000, 1, 8000LL * bitsPerCode, mono, nullptr,
            [&](const AVPacket* p) { out.insert(out.end(), p->data, p->data + p->size); });
-    return out;
+    return highBitsFirst ? RepackMsbFirst(out, bitsPerCode) : out;
 }
 
 std::vector<std::uint8_t> RepackMsbFirst(const std::vector<std::uint8_t>& lsbFirst, int bits) {

@@ -24,8 +24,9 @@ void WriteAiff(const std::filesystem::path& path, AiffEncoding encoding, int rat
 std::vector<std::uint8_t> EncodeOki(const SampleArray& mono, bool swapNibbles = false);
 
 // G.726 codes of mono 8000 Hz samples, bitsPerCode 2..5, packed from the
-// least significant bit of each byte upwards.
-std::vector<std::uint8_t> EncodeG726(const SampleArray& mono, int bitsPerCode);
+// least significant bit of each byte upwards (highBitsFirst: from the most
+// significant bit downwards).
+std::vector<std::uint8_t> EncodeG726(const SampleArray& mono, int bitsPerCode, bool highBitsFirst = false);
 // The same codes packed from the most significant bit downwards.
 std::vector<std::uint8_t> RepackMsbFirst(const std::vector<std::uint8_t>& lsbFirst, int bitsPerCode);
 

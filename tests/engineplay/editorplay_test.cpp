@@ -21,14 +21,10 @@ namespace {
 
 constexpr int kRate = 22050;
 
+using testsupport::OwnSoundServer;
 using testsupport::PumpFor;
 using testsupport::PumpUntil;
-
-std::wstring OwnPath() {
-    wchar_t path[MAX_PATH];
-    GetModuleFileNameW(nullptr, path, MAX_PATH);
-    return path;
-}
+using testsupport::RunOnMachine;
 
 // The editor on a shown form, with everything its playback raised.
 struct EditorPlayback : ::testing::Test {
@@ -287,49 +283,6 @@ TEST_F(EditorPlayback, NothingToPlayAndUnknownModes) {
     EXPECT_TRUE(errors.empty());
 }
 
-// Runs a shell command line of the machine under Wine (/bin/sh -c) and
-// waits for it (at most timeoutMs); whether it ran and exited with 0. Wine
-// starts a program of the machine without a process handle, so the command
-// leaves its exit code in a file of its own that this polls for.
-bool RunOnMachine(const std::string& command, DWORD timeoutMs = 20000) {
-    static int runs = 0;
-    const std::string done =
-        "/tmp/ae-editorplay-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++runs);
-    std::wstring doneWindows = L"Z:";
-    for (char ch : done) doneWindows += ch == '/' ? L'\\' : static_cast<wchar_t>(ch);
-    DeleteFileW(doneWindows.c_str());
-    std::wstring line = L"/bin/sh -c \"";
-    for (char ch : command + "; echo $? >" + done + ".part; mv " + done + ".part " + done) {
-        if (ch == '"') line += L'\\';
-        line += static_cast<wchar_t>(ch);
-    }
-    line += L"\"";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    if (!CreateProcessW(L"Z:\\bin\\sh", line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &process))
-        return false;
-    if (process.hThread) CloseHandle(process.hThread);
-    if (process.hProcess) CloseHandle(process.hProcess);
-    std::string code;
-    PumpUntil(
-        [&] {
-            HANDLE file = CreateFileW(doneWindows.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
-                                      OPEN_EXISTING, 0, nullptr);
-            if (file == INVALID_HANDLE_VALUE) return false;
-            char text[16] = {};
-            DWORD read = 0;
-            ReadFile(file, text, sizeof text - 1, &read, nullptr);
-            CloseHandle(file);
-            code.assign(text, read);
-            return true;
-        },
-        timeoutMs);
-    DeleteFileW(doneWindows.c_str());
-    return code == "0\n";
-}
-
 // Runs only in the child that NoSoundServerIsAClearError starts, whose
 // environment points at a sound server that does not exist.
 TEST_F(EditorPlayback, DISABLED_ChildWithoutSoundServer) {
@@ -353,30 +306,15 @@ TEST_F(EditorPlayback, DISABLED_ChildWithoutSoundServer) {
 // drivers off, so that no sound card of the machine stands in for it): Wine
 // lists no wave-out device there. The time limit turns a hang into a failure.
 TEST_F(EditorPlayback, NoSoundServerIsAClearError) {
-    using UnixName = char*(CDECL*)(const wchar_t*);
-    const auto unixName = reinterpret_cast<UnixName>(reinterpret_cast<void (*)()>(
-        GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
-    if (!unixName) GTEST_SKIP() << "runs only under Wine";
-    char* self = unixName(OwnPath().c_str());
-    ASSERT_NE(self, nullptr);
-    const std::string program = self;
-    HeapFree(GetProcessHeap(), 0, self);
-    EXPECT_TRUE(RunOnMachine("PULSE_SERVER=unix:/nonexistent/ae-no-sound-server "
-                             "WINEDLLOVERRIDES=\"${WINEDLLOVERRIDES:+$WINEDLLOVERRIDES;}winealsa.drv,wineoss.drv=d\" "
-                             "timeout 60 \"${WINE64:-/usr/lib/wine/wine64}\" '" + program +
-                                 "' --gtest_also_run_disabled_tests "
-                                 "--gtest_filter=EditorPlayback.DISABLED_ChildWithoutSoundServer",
-                             90000))
+    if (!testsupport::UnderWine()) GTEST_SKIP() << "runs only under Wine";
+    EXPECT_TRUE(testsupport::RunWithoutSoundServer("EditorPlayback.DISABLED_ChildWithoutSoundServer"))
         << "the child failed, or hung and was stopped";
 }
 
 // Removes the null sink while the editor plays, then puts it back. Only on
 // the private server that the test session starts.
 TEST_F(EditorPlayback, ADeviceLostWhilePlayingStopsWithAnError) {
-    wchar_t server[512] = L"";
-    GetEnvironmentVariableW(L"PULSE_SERVER", server, 512);
-    if (std::wstring(server).find(L"ae-session-") == std::wstring::npos)
-        GTEST_SKIP() << "needs the private sound server of scripts/session";
+    if (!OwnSoundServer()) GTEST_SKIP() << "needs the private sound server of scripts/session";
     if (!RunOnMachine("pactl info >/dev/null")) GTEST_SKIP() << "pactl cannot be run from here";
 
     MakeDocument(2000);

@@ -1,5 +1,5 @@
 // Every effect processor with fuzzed parameters, formats and signals.
-// Checks: a finite signal gives finite samples (or the effect refuses with
+// Checks: a finite signal, of any size, gives finite samples (or the effect refuses with
 // EEffectRefused, the one refusal the contract allows); the whole-signal
 // result has exactly the input length times the effect's ratio; the same
 // signal in fuzzed blocks, flushed, gives the same length; a flush with the
@@ -126,13 +126,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t paramsEnd = size - bytes.Left();
 
     // The signal: 16-bit values scaled to +-4 (beyond full scale, as effects
-    // may be given), or any finite floats within +-4 (tiny ones too).
+    // may be given), any finite floats within +-4 (tiny ones too), or any
+    // finite floats at all (a document amplified again and again holds
+    // values up to the largest float, which must not overflow).
     std::vector<float> signal(frames * std::size_t(format.Channels));
-    const bool rawSignal = bytes.Flag();
+    const int signalKind = bytes.Byte() % 4;
     for (float& v : signal) {
-        if (rawSignal) {
+        if (signalKind % 2 == 1) {
             const float raw = bytes.Float();
-            v = !std::isfinite(raw) ? 0.0f : std::fabs(raw) <= 4 ? raw : std::fmod(raw, 4.0f);
+            v = !std::isfinite(raw) ? 0.0f : signalKind == 3 || std::fabs(raw) <= 4 ? raw : std::fmod(raw, 4.0f);
         } else {
             v = float(std::int16_t(bytes.Word())) / 8192.0f;
         }

@@ -87,7 +87,8 @@ def param(i, v):
     return i.byte(3).word(int(round(v * 100)) + 32768).flag(False)
 
 
-def effect(kind, params, rate_index, channels, frames, signal=None, flags=0, raw=None):
+def effect(kind, params, rate_index, channels, frames, signal=None, flags=0, raw=None, wide=False):
+    """raw: floats within +-4 (wide: of any size) instead of 16-bit values."""
     i = In().range(0, kind).flag(False).range(0, rate_index).range(1, channels).range(0, frames)
     if kind == 7:
         i.range(0, 3)
@@ -105,7 +106,7 @@ def effect(kind, params, rate_index, channels, frames, signal=None, flags=0, raw
         if kind == 17:
             i.flag(flags == -1)
     if raw is not None:
-        i.flag(True)
+        i.byte(3 if wide else 1)
         for v in raw:
             i.float(v)
     else:
@@ -215,6 +216,22 @@ def stored_seeds():
             b'TPF0' + stored_component('TFuzzThing', 'Thing3', [], [child, stored_component('TFuzzChild', 'C2', [])])]
 
 
+def wave_format_buffer(tag=1, channels=2, rate=44100, block=4, bits=16, extra=b''):
+    record = struct.pack('<HHIIHHH', tag, channels, rate, rate * block, block, bits, len(extra)) + extra
+    return record + bytes(512 - len(record))
+
+
+def wave_format_seeds():
+    def holder(buffer):
+        return b'TPF0' + stored_component('TFuzzWaveHolder', 'Holder1', [('Format.FormatBuffer', buffer)])
+    # PCM, IMA ADPCM with its two extra bytes, a record with the most extra
+    # bytes there is room for, and a buffer one byte short.
+    return [holder(wave_format_buffer()),
+            holder(wave_format_buffer(0x11, 2, 44100, 2048, 4, struct.pack('<H', 2041))),
+            holder(wave_format_buffer(0x55, 1, 22050, 1, 0, bytes(494))),
+            holder(wave_format_buffer()[:511])]
+
+
 def tag_seeds():
     pairs = [[('title', 'A Song'), ('artist', 'Someone'), ('album', 'Album'), ('genre', 'Rock'), ('date', '1999-05-01'),
               ('comment', 'said')],
@@ -228,6 +245,16 @@ def tag_seeds():
         out.append(i.data)
     # Windows-1252 bytes that are no UTF-8.
     out.append(In().text('title').text(b'\x93hi\x94').text('genre').text(b'Jazz\xa0').data)
+    # The bodies of ID3v1 tags (the bytes after "TAG"): v1.1 with a track
+    # number, v1.0 with a comment of 30 characters, blank-padded fields.
+    def id3v1(title, artist, album, year, comment, genre, track=None):
+        field = lambda b, n: b[:n].ljust(n, b'\0')
+        body = field(title, 30) + field(artist, 30) + field(album, 30) + field(year, 4)
+        body += field(comment, 28) + b'\0' + bytes([track]) if track is not None else field(comment, 30)
+        return body + bytes([genre])
+    out.append(id3v1(b'Caf\xe9 Song', b'Someone', b'Album', b'1999', b'only here', 17, 3))
+    out.append(id3v1(b'T', b'', b'', b'20x4', b'c' * 30, 255))
+    out.append(id3v1(b'  spaced   ', b'A' * 30, b'\x80\x81', b'0042', b'', 200))
     return out
 
 
@@ -242,6 +269,12 @@ def seeds():
         In().flag(False).text('http').text('me').text('secret').flag(False).text('example.org').text('8080')
         .text('/index.html?q=1#top').data,
         In().flag(False).text('https').text('').flag(True).text('fe80::1').text('443').text('/').data]
+    out['winsock_texts'] = [In().flag(True).raw(t).data for t in [
+        '10.0.0.1', ' 10.0.0.1 ', '10.0.0', '10.0.0.256', '.1.2.3', '1..2.3', '1.2.3.4x', '300.1.1.1',
+        '1.2.3.4294967297', '7' * 30, '8080', '  25', '80abc', '65536', '']] + [
+        In().flag(False).range(0, 1).flag(False).range(0, 10).range(0, 0).flag(False).range(0, 0)
+        .range(0, 1).flag(False).range(0, 255).range(0, 2).flag(True).long(70000)
+        .range(0, 0).range(0, 2).data]
     challenge = bytes(range(1, 9))
     out['ntlm_challenge'] = [
         In().range(0, 0).range(0, 0).text('DOMAIN').text('SERVER').text('DOMAIN.LOCAL').raw(challenge)
@@ -268,16 +301,28 @@ def seeds():
     for kind, params in EFFECTS:
         signal = [0.5 * (rnd.random() * 2 - 1) for _ in range(2 * 300)]
         fx.append(effect(kind, params, 5, 2, 300, signal))
+    # Each effect again on a signal near the largest float.
+    for kind, params in EFFECTS:
+        raw = [3.4e38 * (rnd.random() * 2 - 1) for _ in range(2 * 100)]
+        fx.append(effect(kind, params, 5, 2, 100, raw=raw, wide=True))
     out['effects'] = fx
     out['bmp_codec'] = bmp_seeds(rnd)
     out['stored_data'] = stored_seeds()
     out['tags'] = tag_seeds()
+    out['wave_format'] = wave_format_seeds()
     return out
 
 
 def regressions():
     """The inputs that once broke a check, by target."""
     return {
+        'wave_format': {
+            # An extra-byte count past the buffer, which the system would read
+            # beyond its end.
+            'extra_size_past_the_buffer': b'TPF0' + stored_component(
+                'TFuzzWaveHolder', 'H', [('Format.FormatBuffer', wave_format_buffer()[:16] + b'\xff\xff' +
+                                          bytes(494))]),
+        },
         'url_split': {
             'hash_ends_the_host': In().flag(True).raw('http://good.example#@evil.example/').data,
             'hash_after_the_port': In().flag(True).raw('http://host.example:8080#top').data,
@@ -288,6 +333,8 @@ def regressions():
             'normalize_denormal_peak': effect(17, [100], 5, 1, 4, flags=-1, raw=[1e-40, -1e-40, 5e-41, 0]),
             'pitch_change_at_384000': effect(25, [50], 10, 1, 2000, [0.25] * 2000),
             'pitch_change_length_at_1000': effect(25, [300], 0, 1, 100, [0.25] * 100),
+            # Amplify gave infinities where the product left the float range.
+            'amplify_beyond_the_float_range': effect(16, [999], 5, 1, 4, raw=[3e38, -3e38, 1e38, 0], wide=True),
         },
         'content_coding': {
             'quality_not_a_number': In().float(float('nan')).float(1e16).float(-1e16).flag(True)

@@ -4,7 +4,11 @@
 // range (a genre of the list or none, a year of four digits or none, texts
 // without outer blanks); the tag blocks have the sizes their headers say;
 // and the tags written as Vorbis comments and as ASF attributes, read back,
-// are the same tags.
+// are the same tags. The same bytes also make the body of an ID3v1 tag
+// ("TAG" and the first 125 bytes, zeros after their end): what it gives is in
+// range, written again as ID3v1 reads back the same (when its text is one the
+// tag can hold), and filling the metadata's tags from it keeps what they set.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -73,6 +77,51 @@ void CheckRoundTrips(const AudioTags& tags) {
     FUZZ_CHECK(TagsFromMetadata(AsfAttributes(tags)) == tags, "the ASF attributes read back differently");
 }
 
+bool Id3v1Text(const std::wstring& text) {
+    if (text.size() > 30) return false;
+    for (wchar_t c : text)
+        if (c == 0 || (c >= 0x80 && c < 0xA0) || c > 0xFF) return false;
+    return true;
+}
+
+AudioTags CheckId3v1(const std::uint8_t* data, std::size_t size) {
+    std::array<std::uint8_t, 128> tag{'T', 'A', 'G'};
+    std::copy(data, data + std::min<std::size_t>(size, 125), tag.begin() + 3);
+    const AudioTags read = TagsFromId3v1(tag.data(), tag.size());
+    FUZZ_CHECK(read.genre >= -1 && read.genre < kGenreCount);
+    FUZZ_CHECK(read.year >= 0 && read.year <= 9999);
+    FUZZ_CHECK(Trimmed(read.title) && Trimmed(read.artist) && Trimmed(read.album) && Trimmed(read.comment));
+    FUZZ_CHECK(read.title.size() <= 30 && read.artist.size() <= 30 && read.album.size() <= 30 &&
+               read.comment.size() <= 30);
+    // Not a tag: nothing.
+    tag[0] = 'X';
+    FUZZ_CHECK(TagsFromId3v1(tag.data(), tag.size()).Empty());
+    FUZZ_CHECK(TagsFromId3v1(data, size).Empty() || (size == 128 && data[0] == 'T'));
+    if (Id3v1Text(read.title) && Id3v1Text(read.artist) && Id3v1Text(read.album) && read.comment.size() <= 28 &&
+        Id3v1Text(read.comment)) {
+        const auto written = Id3v1Tag(read);
+        const AudioTags again = TagsFromId3v1(written.data(), written.size());
+        FUZZ_CHECK(again == read, "ID3v1 reads back differently");
+    }
+    return read;
+}
+
+void CheckFill(const AudioTags& tags, const AudioTags& id3v1) {
+    for (bool replace : {false, true}) {
+        AudioTags filled = tags;
+        FillFromId3v1(filled, id3v1, replace);
+        auto text = [&](const std::wstring& was, const std::wstring& v1, const std::wstring& now) {
+            FUZZ_CHECK(now == (!v1.empty() && (replace || was.empty()) ? v1 : was));
+        };
+        text(tags.title, id3v1.title, filled.title);
+        text(tags.artist, id3v1.artist, filled.artist);
+        text(tags.album, id3v1.album, filled.album);
+        text(tags.comment, id3v1.comment, filled.comment);
+        FUZZ_CHECK(filled.year == (id3v1.year && (replace || !tags.year) ? id3v1.year : tags.year));
+        FUZZ_CHECK(filled.genre == (id3v1.genre >= 0 && (replace || tags.genre < 0) ? id3v1.genre : tags.genre));
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -96,5 +145,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(Trimmed(tags.title) && Trimmed(tags.artist) && Trimmed(tags.album) && Trimmed(tags.comment));
     CheckBlocks(tags);
     CheckRoundTrips(tags);
+    CheckFill(tags, CheckId3v1(data, size));
     return 0;
 }

@@ -660,6 +660,109 @@ TEST_F(StdCtrlsTest, HotKeyGivesShortcutValuesAndReportsTheUser) {
     EXPECT_GE(changes, 1);
 }
 
+// Presses the keys in order and lets them go in reverse, from the keyboard.
+void TypeCombination(const std::vector<BYTE>& keys) {
+    for (BYTE key : keys) keybd_event(key, 0, 0, 0);
+    for (auto it = std::rbegin(keys); it != std::rend(keys); ++it) keybd_event(*it, 0, KEYEVENTF_KEYUP, 0);
+    PumpUntil([] {
+        return GetAsyncKeyState(VK_CONTROL) >= 0 && GetAsyncKeyState(VK_SHIFT) >= 0 && GetAsyncKeyState(VK_MENU) >= 0;
+    });
+    PumpMessages();
+}
+
+TEST_F(StdCtrlsTest, AHotKeyWithoutRulesTakesEveryKeyAsTyped) {
+    auto* hotKey = Add<THotKey>(10, 10);
+    hotKey->SetInvalidKeys(0);
+    hotKey->SetModifiers(0);
+    EXPECT_EQ(hotKey->InvalidKeys(), 0u);
+    int changes = 0;
+    hotKey->OnChange = [&](TObject*) { ++changes; };
+    form->SetActiveControl(hotKey);
+    ShowForm();
+    ASSERT_EQ(GetFocus(), hotKey->Handle());
+    struct Case {
+        std::vector<BYTE> keys;
+        TShortCut value;
+        const wchar_t* text;
+    };
+    const std::vector<Case> cases = {
+        {{'H'}, 'H', L"H"},
+        {{VK_SHIFT, 'H'}, 0x2000 | 'H', L"Shift+H"},
+        {{VK_CONTROL, VK_MENU, VK_F5}, 0xC000 | VK_F5, L"Ctrl+Alt+F5"},
+        {{VK_HOME}, VK_HOME, L"Home"},
+        {{VK_INSERT}, VK_INSERT, L"Ins"},
+        {{VK_F10}, VK_F10, L"F10"},
+        {{VK_CONTROL, '1'}, 0x4000 | '1', L"Ctrl+1"},
+        // The keys the system's control drops, which the control takes.
+        {{VK_SPACE}, VK_SPACE, L"Space"},
+        {{VK_CONTROL, VK_SPACE}, 0x4000 | VK_SPACE, L"Ctrl+Space"},
+        {{VK_DELETE}, VK_DELETE, L"Del"},
+        {{VK_CONTROL, VK_DELETE}, 0x4000 | VK_DELETE, L"Ctrl+Del"},
+        {{VK_ESCAPE}, VK_ESCAPE, L"Esc"},
+        {{VK_CONTROL, VK_ESCAPE}, 0x4000 | VK_ESCAPE, L"Ctrl+Esc"},
+        {{VK_BACK}, VK_BACK, L"BkSp"},
+        {{VK_CONTROL, VK_BACK}, 0x4000 | VK_BACK, L"Ctrl+BkSp"},
+        {{VK_SHIFT, VK_MENU, VK_SPACE}, 0xA000 | VK_SPACE, L"Shift+Alt+Space"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(UTF8Encode(c.text));
+        hotKey->SetHotKey(TextToShortCut(L"F2"));
+        const int before = changes;
+        TypeCombination(c.keys);
+        EXPECT_EQ(hotKey->HotKey(), c.value);
+        EXPECT_EQ(ShortCutToText(hotKey->HotKey()), c.text);
+        // What the window shows is the value too.
+        EXPECT_EQ(HotKeyToShortCut(static_cast<WORD>(SendMessageW(hotKey->Handle(), HKM_GETHOTKEY, 0, 0))), c.value);
+        EXPECT_GT(changes, before);
+    }
+    // Setting the value from code reports nothing.
+    const int before = changes;
+    hotKey->SetHotKey(TextToShortCut(L"Space"));
+    hotKey->SetHotKey(0);
+    EXPECT_EQ(changes, before);
+    EXPECT_EQ(GetFocus(), hotKey->Handle());
+}
+
+TEST_F(StdCtrlsTest, AHotKeysDefaultRulesGivePlainKeysTheModifiers) {
+    auto* hotKey = Add<THotKey>(10, 10);
+    form->SetActiveControl(hotKey);
+    ShowForm();
+    TypeCombination({'H'});
+    EXPECT_EQ(ShortCutToText(hotKey->HotKey()), L"Alt+H");
+    // The keys the control takes itself follow the same rules.
+    TypeCombination({VK_SHIFT, VK_SPACE});
+    EXPECT_EQ(ShortCutToText(hotKey->HotKey()), L"Alt+Space");
+    TypeCombination({VK_CONTROL, VK_DELETE});
+    EXPECT_EQ(ShortCutToText(hotKey->HotKey()), L"Ctrl+Del");
+}
+
+TEST_F(StdCtrlsTest, TabAndEnterLeaveTheHotKeyButEscIsAKey) {
+    auto* hotKey = Add<THotKey>(10, 10);
+    hotKey->SetInvalidKeys(0);
+    hotKey->SetModifiers(0);
+    hotKey->SetHotKey(TextToShortCut(L"Ctrl+K"));
+    auto* edit = Add<TEdit>(10, 40);
+    int okClicks = 0, cancelClicks = 0;
+    auto* ok = Add<TButton>(10, 80);
+    ok->SetDefault(true);
+    ok->OnClick = [&](TObject*) { ++okClicks; };
+    auto* cancel = Add<TButton>(100, 80);
+    cancel->SetCancel(true);
+    cancel->OnClick = [&](TObject*) { ++cancelClicks; };
+    form->SetActiveControl(hotKey);
+    ShowForm();
+    ASSERT_EQ(GetFocus(), hotKey->Handle());
+    TypeCombination({VK_RETURN});
+    EXPECT_EQ(okClicks, 1);
+    EXPECT_EQ(ShortCutToText(hotKey->HotKey()), L"Ctrl+K");
+    TypeCombination({VK_ESCAPE});
+    EXPECT_EQ(cancelClicks, 0);
+    EXPECT_EQ(ShortCutToText(hotKey->HotKey()), L"Esc");
+    TypeCombination({VK_TAB});
+    EXPECT_EQ(GetFocus(), edit->Handle());
+    EXPECT_EQ(ShortCutToText(hotKey->HotKey()), L"Esc");
+}
+
 TEST_F(StdCtrlsTest, StatusBarPanels) {
     auto* bar = Add<TStatusBar>(0, 0);
     for (const wchar_t* text : {L"Channel", L"Length", L""}) {

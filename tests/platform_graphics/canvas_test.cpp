@@ -401,9 +401,61 @@ TEST(Canvas, SettableHandleDrawsOnAForeignDC) {
         EXPECT_EQ(Hex(c.Pixels(2, 2)), Hex(clRed));
         c.SetHandle(nullptr);
     }
-    // The DC's own brush is back after the canvas let it go.
+    // The DC's own brush (and brush colour) is back after the canvas let it go.
     EXPECT_EQ(GetCurrentObject(dc.Get(), OBJ_BRUSH), GetStockObject(WHITE_BRUSH));
+    EXPECT_EQ(Hex(GetDCBrushColor(dc.Get())), Hex(clWhite));
     SelectObject(dc.Get(), old);
+}
+
+// FillRect and FrameRect follow every change of the brush: colours changing
+// back and forth, a system colour, a hatch, a clear brush (nothing drawn),
+// and a canvas moved to another DC, which starts from that DC's state.
+TEST(Canvas, AreaCallsFollowEveryBrushChange) {
+    auto a = Surface(40, 10);
+    auto b = Surface(40, 10);
+    TMemoryDC dcA(CreateCompatibleDC(nullptr)), dcB(CreateCompatibleDC(nullptr));
+    TBitmapHandle sectionA(a->ReleaseHandle()), sectionB(b->ReleaseHandle());
+    HGDIOBJ oldA = SelectObject(dcA.Get(), sectionA.Get());
+    HGDIOBJ oldB = SelectObject(dcB.Get(), sectionB.Get());
+    PatBlt(dcA.Get(), 0, 0, 40, 10, WHITENESS);
+    PatBlt(dcB.Get(), 0, 0, 40, 10, WHITENESS);
+    {
+        TCanvas c;
+        c.SetHandle(dcA.Get());
+        struct Step {
+            TColor color;
+            TBrushStyle style;
+            bool frame;
+            TColor expected;
+        };
+        const Step steps[] = {{clRed, bsSolid, false, clRed},     {clBlue, bsSolid, true, clBlue},
+                              {clRed, bsSolid, false, clRed},     {clBtnFace, bsSolid, false, ColorToRGB(clBtnFace)},
+                              {clLime, bsCross, false, clLime},   {clYellow, bsClear, false, clWhite},
+                              {clYellow, bsSolid, true, clYellow}};
+        int x = 0;
+        for (const Step& s : steps) {
+            SCOPED_TRACE(x);
+            c.Brush()->SetColor(s.color);
+            c.Brush()->SetStyle(s.style);
+            const TRect r = Rect(x, 0, x + 5, 5);
+            s.frame ? c.FrameRect(r) : c.FillRect(r);
+            // The top-left pixel, except for the hatch (somewhere in it).
+            bool found = false;
+            for (int i = 0; i < 25; ++i) found = found || c.Pixels(x + i % 5, i / 5) == s.expected;
+            EXPECT_TRUE(s.style == bsCross ? found : c.Pixels(x, 0) == s.expected);
+            if (s.style == bsClear) {
+                for (int i = 0; i < 25; ++i) EXPECT_EQ(Hex(c.Pixels(x + i % 5, i / 5)), Hex(clWhite));
+            }
+            x += 5;
+        }
+        // Moved to another DC: the same colour is drawn there too.
+        c.SetHandle(dcB.Get());
+        c.FillRect(Rect(0, 0, 5, 5));
+        EXPECT_EQ(Hex(c.Pixels(2, 2)), Hex(clYellow));
+        c.SetHandle(nullptr);
+    }
+    SelectObject(dcA.Get(), oldA);
+    SelectObject(dcB.Get(), oldB);
 }
 
 TEST(Canvas, LocksNestAndCount) {

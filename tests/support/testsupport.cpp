@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <string>
 
 namespace testsupport {
 
@@ -33,6 +34,86 @@ std::string Narrow(const std::wstring& text) {
     std::string out(static_cast<std::size_t>(bytes), '\0');
     WideCharToMultiByte(CP_UTF8, 0, text.data(), length, out.data(), bytes, nullptr, nullptr);
     return out;
+}
+
+// Wine starts a program of the machine without a process handle, so the
+// command leaves its exit code in a file of its own that this polls for.
+bool RunOnMachine(const std::string& command, unsigned timeoutMs) {
+    static int runs = 0;
+    const std::string done =
+        "/tmp/ae-run-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++runs);
+    std::wstring doneWindows = L"Z:";
+    for (char ch : done) doneWindows += ch == '/' ? L'\\' : static_cast<wchar_t>(ch);
+    DeleteFileW(doneWindows.c_str());
+    std::wstring line = L"/bin/sh -c \"";
+    for (char ch : command + "; echo $? >" + done + ".part; mv " + done + ".part " + done) {
+        if (ch == '"') line += L'\\';
+        line += static_cast<wchar_t>(ch);
+    }
+    line += L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(L"Z:\\bin\\sh", line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &process))
+        return false;
+    if (process.hThread) CloseHandle(process.hThread);
+    if (process.hProcess) CloseHandle(process.hProcess);
+    std::string code;
+    PumpUntil(
+        [&] {
+            HANDLE file = CreateFileW(doneWindows.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                                      OPEN_EXISTING, 0, nullptr);
+            if (file == INVALID_HANDLE_VALUE) return false;
+            char text[16] = {};
+            DWORD read = 0;
+            ReadFile(file, text, sizeof text - 1, &read, nullptr);
+            CloseHandle(file);
+            code.assign(text, read);
+            return true;
+        },
+        timeoutMs);
+    DeleteFileW(doneWindows.c_str());
+    return code == "0\n";
+}
+
+std::string UnixPath(const std::wstring& path) {
+    using UnixName = char*(CDECL*)(const wchar_t*);
+    const auto unixName = reinterpret_cast<UnixName>(reinterpret_cast<void (*)()>(
+        GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    if (!unixName) return {};
+    char* name = unixName(path.c_str());
+    if (!name) return {};
+    const std::string result = name;
+    HeapFree(GetProcessHeap(), 0, name);
+    return result;
+}
+
+std::string OwnUnixPath() {
+    wchar_t path[MAX_PATH];
+    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return {};
+    return UnixPath(path);
+}
+
+bool UnderWine() {
+    return !OwnUnixPath().empty();
+}
+
+bool OwnSoundServer() {
+    wchar_t server[512] = L"";
+    GetEnvironmentVariableW(L"PULSE_SERVER", server, 512);
+    return std::wstring(server).find(L"ae-session-") != std::wstring::npos;
+}
+
+bool RunWithoutSoundServer(const std::string& gtestFilter) {
+    const std::string program = OwnUnixPath();
+    if (program.empty()) return false;
+    return RunOnMachine("PULSE_SERVER=unix:/nonexistent/ae-no-sound-server "
+                        "WINEDLLOVERRIDES=\"${WINEDLLOVERRIDES:+$WINEDLLOVERRIDES;}winealsa.drv,wineoss.drv=d\" "
+                        "timeout 60 \"${WINE64:-/usr/lib/wine/wine64}\" '" +
+                            program + "' --gtest_also_run_disabled_tests --gtest_filter=" + gtestFilter,
+                        90000);
 }
 
 }  // namespace testsupport

@@ -29,4 +29,28 @@ void PumpFor(unsigned ms);
 // Text in UTF-8 (for test output and traces; any character survives).
 std::string Narrow(const std::wstring& text);
 
+// Runs a shell command line of the machine under Wine (/bin/sh -c) and
+// waits for it (at most timeoutMs), pumping this thread's messages; whether
+// it ran and exited with 0. Wine starts a program of the machine without a
+// process handle, so the command leaves its exit code in a file of its own
+// that this polls for.
+bool RunOnMachine(const std::string& command, unsigned timeoutMs = 20000);
+// The machine's path of a file ("" when not under Wine), for a command line
+// of the machine.
+std::string UnixPath(const std::wstring& path);
+// The machine's path of this test program ("" when not under Wine), for a
+// command line that starts a second Wine process of it.
+std::string OwnUnixPath();
+// Whether this program runs under Wine (RunWithoutSoundServer needs it).
+bool UnderWine();
+// Whether the sound server is the private one of scripts/session, which a
+// test may change (unload and load its null sink) through pactl.
+bool OwnSoundServer();
+// Runs this test program's tests that gtestFilter names (disabled ones
+// included) in a second Wine process started from the machine's shell with
+// a sound server that does not exist and Wine's other sound drivers off, so
+// that it has no wave device at all. Whether the child passed; a child that
+// hangs is stopped after a minute and fails.
+bool RunWithoutSoundServer(const std::string& gtestFilter);
+
 }  // namespace testsupport
