@@ -155,7 +155,8 @@ char Win9xDriveLetter(const std::string& description, TCDInterface cdInterface) 
 }
 
 char Win9xRegistryDriveLetter(const std::string& description) {
-    const std::wstring root = L"Enum\\SCSI";
+    // Absolute paths: a path without a leading backslash opens below the current key.
+    const std::wstring root = L"\\Enum\\SCSI";
     char letter = '\0';
     TRegistry registry(HKEY_LOCAL_MACHINE);
     if (!registry.OpenKeyReadOnly(root)) return letter;

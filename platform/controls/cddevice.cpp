@@ -84,7 +84,11 @@ BOOL TFixtureDisc::Answer(DWORD code, void* input, DWORD inputSize, void* output
         if (!passThrough) return FailWith(ERROR_INVALID_PARAMETER);
         const std::vector<std::uint8_t>* reply = nullptr;
         if (pass->Cdb[0] == 0x12 && !Inquiry.empty()) reply = &Inquiry;
-        if (pass->Cdb[0] == 0x43 && !RawToc.empty()) reply = &RawToc;
+        if (pass->Cdb[0] == 0x43) {
+            // No disc: the drive reports a device error.
+            if (RawToc.empty()) return FailWith(ERROR_IO_DEVICE);
+            reply = &RawToc;
+        }
         if (reply == nullptr) return FailWith(ERROR_INVALID_FUNCTION);
         pass->DataTransferLength = CopyReply(*reply, pass->DataBuffer, pass->DataTransferLength);
         pass->ScsiStatus = 0;
@@ -118,6 +122,7 @@ BOOL TFixtureDisc::Answer(DWORD code, void* input, DWORD inputSize, void* output
         return TRUE;
     }
     case IOCTL_CDROM_RAW_READ: {
+        if (RawToc.empty()) return FailWith(ERROR_NOT_READY);
         if (!AudioSector || input == nullptr || inputSize < sizeof(RAW_READ_INFO)) return FailWith(ERROR_INVALID_FUNCTION);
         RAW_READ_INFO info;
         std::memcpy(&info, input, sizeof info);

@@ -205,7 +205,10 @@ public:
     // IOCTL_SCSI_GET_ADDRESS.
     std::uint8_t PortNumber = 0, PathId = 0, TargetId = 0, Lun = 0;
     // The raw 804-byte table of contents (READ TOC through the pass-through,
-    // command 0x43, and IOCTL_CDROM_READ_TOC); empty: no disc.
+    // command 0x43, and IOCTL_CDROM_READ_TOC). Empty: no disc, and those
+    // reads fail as a drive without a disc fails them (READ TOC with
+    // ERROR_IO_DEVICE, the read-TOC and raw-read controls with
+    // ERROR_NOT_READY); INQUIRY and the address still answer.
     std::vector<std::uint8_t> RawToc;
     // Sense bytes a pass-through returns with its data (check condition).
     std::vector<std::uint8_t> Sense;

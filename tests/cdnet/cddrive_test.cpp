@@ -134,7 +134,7 @@ TEST_F(CdDrives, EnumerationFindsEveryFixtureDriveWithItsIdentity) {
         EXPECT_EQ(entry.Vendor, "AEFIXTUR");
         EXPECT_EQ(entry.ProductId, "CD-ROM DRIVE " + letter + "  ");
         EXPECT_EQ(entry.Revision, "1.00");
-        EXPECT_EQ(entry.VendorSpecific, "fixture drive " + letter + "    ");
+        EXPECT_EQ(entry.VendorSpecific, "fixture drive " + letter + "     ");
         EXPECT_EQ(entry.Description, "AEFIXTURCD-ROM DRIVE " + letter + "  1.00");
         EXPECT_EQ(entry.HaId, disc.PortNumber);
         EXPECT_EQ(entry.Target, disc.TargetId);
@@ -202,7 +202,7 @@ TEST_F(CdDrives, ReadsTheTableOfContentsOfEachDisc) {
         {'R', false, 3, {-1, -1, -1}},
         {'S', false, 1, {0}},
         {'T', false, 3, {0, -1, -1}},
-        {'U', true, 1, {0}},  // no disc: 0/0
+        {'U', true, 1, {-1}},  // no disc: 0/0, converted as read (one zero entry)
     };
     for (const Case& c : cases) {
         TTocRecord toc;

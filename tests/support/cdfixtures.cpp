@@ -1,7 +1,5 @@
 #include "tests/support/cdfixtures.h"
 
-#include <ntddcdrm.h>
-#include <ntddscsi.h>
 
 #include <cmath>
 #include <numbers>
@@ -39,11 +37,7 @@ std::unique_ptr<TFixtureDisc> InstallCdFixture(const TCdFixtureDiscData& disc) {
     fixture->TargetId = disc.TargetId;
     fixture->Lun = disc.Lun;
     fixture->RawToc = disc.RawToc;
-    if (disc.RawToc.empty()) {
-        fixture->Errors[IOCTL_SCSI_PASS_THROUGH_DIRECT] = ERROR_IO_DEVICE;
-        fixture->Errors[IOCTL_CDROM_READ_TOC] = ERROR_NOT_READY;
-        fixture->Errors[IOCTL_CDROM_RAW_READ] = ERROR_NOT_READY;
-    } else {
+    if (!disc.RawToc.empty()) {
         const TCdFixtureDiscData* data = &disc;
         fixture->AudioSector = [data](std::uint32_t sector, std::uint8_t* bytes) {
             CdFixtureAudioSector(*data, sector, bytes);

@@ -38,8 +38,7 @@ std::string CdFixtureDrivesFolder();
 // stereo at 44.1 kHz): the tone of the track it lies in, silence elsewhere.
 void CdFixtureAudioSector(const TCdFixtureDiscData& disc, std::uint32_t sector, std::uint8_t* bytes);
 
-// A fixture disc answering as the drive's disc does. An empty drive fails
-// the pass-through with ERROR_IO_DEVICE and the read-TOC control with
-// ERROR_NOT_READY, as a drive without a disc does.
+// A fixture disc answering as the drive's disc does (an empty drive as a
+// drive without a disc).
 std::unique_ptr<TFixtureDisc> InstallCdFixture(const TCdFixtureDiscData& disc);
 std::vector<std::unique_ptr<TFixtureDisc>> InstallCdFixtures();
