@@ -4,6 +4,7 @@
 // discs. The NoCdDrive cases run in the ordinary prefix, which has none.
 #include "cdnet/aspicd.h"
 #include "cdnet/spticd.h"
+#include "cdnet/wnaspi32.h"
 #include "platform/controls/cddevice.h"
 #include "platform/controls/testseams.h"
 #include "platform/rtl/cdtoc.h"
@@ -115,7 +116,12 @@ TEST_F(CdDrives, CdaFilesAgreeWithTheTablesOfContents) {
 }
 
 TEST_F(CdDrives, AspiIsAbsentSoDetectionTakesTheNtRoute) {
-    // Wine's builtin ASPI library reports no host adapters.
+    // Wine's builtin ASPI library loads, binds, and reports no host
+    // adapters (status 0xE8).
+    ASSERT_TRUE(Aspi::Loaded());
+    ASSERT_NE(Aspi::SendASPI32Command(), nullptr);
+    ASSERT_NE(Aspi::GetASPI32SupportInfo(), nullptr);
+    EXPECT_EQ(Aspi::GetASPI32SupportInfo()() & 0xFF00, 0xE800u);
     EXPECT_EQ(AspiAdapterCount(), -1);
     TCDDriveList list;
     EXPECT_TRUE(EnumerateCDDrives(list, cdiAutoDetect));
