@@ -31,8 +31,6 @@ struct TCdFixtureDiscData {
 const std::vector<TCdFixtureDiscData>& CdFixtureDiscs();
 // The fixture drive of letter, or nullptr.
 const TCdFixtureDiscData* CdFixtureDisc(char letter);
-// The folder that holds one folder per drive (named by its lower-case letter).
-std::string CdFixtureDrivesFolder();
 
 // The 2352 bytes of the audio sector at logical block address sector (16-bit
 // stereo at 44.1 kHz): the tone of the track it lies in, silence elsewhere.

@@ -113,8 +113,7 @@ def main(drives, out):
               '#include "tests/support/cdfixtures.h"\n\n'
               'const std::vector<TCdFixtureDiscData>& CdFixtureDiscs() {\n'
               '    static const std::vector<TCdFixtureDiscData> discs = {\n%s};\n'
-              '    return discs;\n}\n\n'
-              'std::string CdFixtureDrivesFolder() { return "%s"; }\n') % (',\n'.join(entries), drives)
+              '    return discs;\n}\n') % ',\n'.join(entries)
     with open(out, 'w') as f:
         f.write(source)
 
