@@ -59,6 +59,8 @@ struct TTagValues {
 
 // The dialogs the main window's commands open. Each returns whether the
 // user confirmed; an unset one answers as Cancel.
+struct TCaptureCommand;
+
 struct TMainDialogs {
     // New File: in, the stored list index and channel choice; out, the
     // user's. Channels: 0 stereo, 1 mono.
@@ -91,6 +93,10 @@ struct TMainDialogs {
         SelectSpecifiedTime;
     // The file information reader Mix File measures the other file with.
     std::function<IAudioInformation2*()> MakeAudioInfo;
+    // The recording window (RunRecordControlDialog, app/mainrecord.h): in,
+    // the rate and channels to record at; out, the window's own when it
+    // closed. Answers whether the recording is to be kept.
+    std::function<bool(TCustomForm* owner, int& sampleRate, int& channels)> Record;
 };
 
 // What a main window is built from.
@@ -291,6 +297,9 @@ private:
     void ActionRepeatLoopExecute();
     void ActionTrimExecute();
     void ActionSelectSpecifiedTimeExecute();
+    // Record, and the steps it shares with Text To Speech (app/mainrecord.cpp).
+    void ActionRecordExecute();
+    void RunCaptureCommand(const TCaptureCommand& command);
 
     TMainFormParts parts_;
     IAudioEditor2* editor_ = nullptr;
