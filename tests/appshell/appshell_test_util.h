@@ -67,6 +67,10 @@ struct ScriptedDialogs {
     std::int32_t selectStartMs = 0, selectEndMs = 0;
     std::vector<std::vector<std::int32_t>> selectTimeShownWith;
     std::int64_t otherFileLength = 0;  // the fake file information's length
+    // The recording window: given the rate and channels it was made with
+    // (which it may change), answers whether it closed with OK. Unset:
+    // Cancel.
+    std::function<bool(int& sampleRate, int& channels)> record;
 };
 
 class MainWindowTest : public ::testing::Test {

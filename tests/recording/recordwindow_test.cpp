@@ -34,7 +34,6 @@ TEST_F(RecordWindowTest, ShowingAsksForTheFormatDevicesLinesAndVolumeInOrder) {
                            L"IAudioRecord2.SelectDevice(3)",
                            L"IAudioRecord2.GetDeviceUsable()",
                            L"IAudioRecord2.GetDeviceName()",
-                           L"IAudioRecord2.GetDeviceCount()",
                            L"IAudioRecord2.SelectDevice(2)",
                            L"IAudioRecord2.GetLineCount()",
                            L"IAudioRecord2.SelectLine(1)",
