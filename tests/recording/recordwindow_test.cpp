@@ -13,6 +13,7 @@
 #include "platform/controls/systemfacts.h"
 #include "platform/rtl/fileutils.h"
 #include "tests/recording/recording_test_util.h"
+#include "tests/support/testsupport.h"
 
 namespace {
 
@@ -420,6 +421,18 @@ TEST_F(RecordWindowTest, HelpTheCheckBoxAndTheAdjustLink) {
     form->LabelAdjustInVistaClick();
     ASSERT_EQ(shell.Calls().size(), 1u);
     EXPECT_EQ(shell.Calls()[0].File, L"http://www.example.com/vistaproblem/");
+}
+
+}  // namespace
+
+namespace {
+
+// The project's Wine prefix: the host's root (Z:) is a network drive, so
+// the temporary folder goes to the prefix's own C:.
+TEST(TestPrefix, ZIsANetworkDriveAndCHasTheMostFreeSpace) {
+    if (!testsupport::UnderWine()) GTEST_SKIP() << "only the Wine prefix is set up so";
+    EXPECT_EQ(GetDriveTypeW(L"Z:\\"), static_cast<UINT>(DRIVE_REMOTE));
+    EXPECT_EQ(DriveWithMostFreeSpace(), L'C');
 }
 
 }  // namespace
