@@ -2,14 +2,24 @@
 // channel rules, the New Sample dialog without a document, the recording
 // file (deleted before the window, after a cancel; kept and inserted on OK;
 // in the system's temporary folder when the set one cannot be made), a
-// missing file, and the welcome dialog's choice 2.
+// missing file, and the welcome dialog's choice 2; and end to end, a tone
+// recorded from the null sink's monitor into the document.
 #include <windows.h>
+#include <mmsystem.h>
+
+#include <cmath>
+#include <numbers>
 
 #include "app/mainrecord.h"
 #include "appmodel/funcs.h"
 #include "appmodel/globals.h"
 #include "appshell_test_util.h"
+#include "audioops/recordcontrol.h"
+#include "engine/playback/wavestream.h"
+#include "platform/controls/actnlist.h"
 #include "platform/rtl/fileutils.h"
+#include "tests/support/testaudio.h"
+#include "tests/support/testsupport.h"
 
 namespace {
 
@@ -182,6 +192,78 @@ TEST_F(RecordCommandTest, TheWelcomeDialogsSecondChoiceRecords) {
     dialogs.welcomeChoice = 2;
     form->ShowWelcome();
     EXPECT_EQ(shown, 1);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// End to end: the real editor, recorder, writer and window on the null
+// sink's monitor
+// ---------------------------------------------------------------------------
+
+namespace {
+
+class RecordEndToEndTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        realEditor = true;
+        Make();
+        TGlobalVars::TempFolder = Scratch() + L"temp\\";
+    }
+};
+
+// Plays a 1 kHz tone at half of full scale into the sink and waits until
+// it has been played.
+void PlayTone(double seconds) {
+    std::vector<std::int16_t> tone(2 * static_cast<std::size_t>(44100 * seconds));
+    for (std::size_t i = 0; i < tone.size() / 2; ++i)
+        tone[2 * i] = tone[2 * i + 1] = static_cast<std::int16_t>(
+            std::lround(0.5 * 32767 * std::sin(2 * std::numbers::pi * 1000 * static_cast<double>(i) / 44100.0)));
+    WAVEFORMATEX format = Pcm16Format(44100, 2);
+    HWAVEOUT out = nullptr;
+    ASSERT_EQ(waveOutOpen(&out, WAVE_MAPPER, &format, 0, 0, CALLBACK_NULL), MMSYSERR_NOERROR);
+    WAVEHDR header{};
+    header.lpData = reinterpret_cast<LPSTR>(tone.data());
+    header.dwBufferLength = static_cast<DWORD>(tone.size() * 2);
+    ASSERT_EQ(waveOutPrepareHeader(out, &header, sizeof header), MMSYSERR_NOERROR);
+    ASSERT_EQ(waveOutWrite(out, &header, sizeof header), MMSYSERR_NOERROR);
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return (header.dwFlags & WHDR_DONE) != 0; }, 15000));
+    waveOutUnprepareHeader(out, &header, sizeof header);
+    waveOutClose(out);
+}
+
+TEST_F(RecordEndToEndTest, RecordATonePlayedIntoTheSinkAndKeepItInTheDocument) {
+    ASSERT_TRUE(testsupport::RunOnMachine("pactl set-sink-volume @DEFAULT_SINK@ 100% && "
+                                          "pactl set-source-volume @DEFAULT_SOURCE@ 100%"));
+    const std::wstring silence = Scratch() + L"silence.wav";
+    testaudio::WriteWav(silence, testaudio::WavEncoding::S16, 44100, 2, SampleArray(2 * 44100, 0.0f));
+    ASSERT_TRUE(form->OpenAudioFile(silence));
+    IAudioEditor2& editor = form->AudioEditor();
+    const std::int64_t cursor = editor.GetPosition().GetCursorPosition();
+    dialogs.record = [this](int& rate, int& channels) { return RunRecordControlDialog(form, rate, channels); };
+    bool drove = false;
+    PostCall([&] {
+        auto* window = dynamic_cast<TRecordControlForm*>(form->FindComponent(L"RecordControlForm"));
+        ASSERT_NE(window, nullptr);
+        drove = true;
+        window->ActionRecord->Execute();
+        EXPECT_TRUE(window->Recording);
+        PlayTone(1.0);
+        testsupport::PumpFor(400);
+        window->ActionKeep->Execute();
+    });
+    Run(L"ActionRecord");
+    ASSERT_TRUE(drove);
+    EXPECT_EQ(form->EditorTag(), 10);
+    const std::int64_t recorded = editor.GetPosition().GetLength() - 44100;
+    ASSERT_GT(recorded, 44100 / 2) << "at least half a second recorded";
+    const SampleArray take = editor.GetSamplesFrom(cursor, recorded);
+    EXPECT_NEAR(testaudio::ToneFrequency(take, 2, 44100), 1000.0, 50.0);
+    EXPECT_GT(testaudio::Rms(take, 2), 0.1);
+    // The silence goes on after the take.
+    const SampleArray after = editor.GetSamplesFrom(cursor + recorded, 4410);
+    EXPECT_LT(testaudio::Rms(after, 2), 0.01);
 }
 
 }  // namespace
