@@ -1,7 +1,7 @@
 // The window with its own capture on the null sink's monitor (the default
 // input scripts/session sets): it opens at the end of the window's loading
 // and its meters move with a tone played into the sink before any
-// recording starts.
+// recording starts; without a capture device the window is not made.
 #include <windows.h>
 #include <mmsystem.h>
 
@@ -13,7 +13,9 @@
 #include "audioops/deaudiocontrols.h"
 #include "audioops/deaudioio.h"
 #include "audioops/skinstandins.h"
+#include "appmodel/globals.h"
 #include "engine/playback/wavestream.h"
+#include "tests/support/testaudio.h"
 #include "tests/recording/recording_test_util.h"
 #include "tests/support/testsupport.h"
 
@@ -62,6 +64,30 @@ TEST_F(CaptureWindowTest, TheCaptureOpensWithTheWindowAndTheMetersFollowAToneBef
     EXPECT_FALSE(form->Recording);
     EXPECT_EQ(Count(L"IAudioRecord2.StartRecording"), 0);
     form.reset();
+}
+
+// Runs only in the child that the next test starts, whose environment
+// points at a sound server that does not exist.
+TEST(NoCaptureDevice, DISABLED_ChildMakingTheWindowRaisesTheOpenError) {
+    Application->Initialize();
+    ASSERT_EQ(waveInGetNumDevs(), 0u) << "the child has a wave-in device after all";
+    const std::wstring recording = testaudio::ScratchFile(L"untouched.wav");
+    testaudio::WriteBytes(recording, {1, 2, 3});
+    TGlobalVars::RecordingFile = recording;
+    FakeAudioLog log;
+    FakeAudioRecord2 record{log};
+    FakeAudioFile2 file{log};
+    EXPECT_THROW(TCustomForm::Make<TRecordControlForm>(nullptr, record, file), EACMAudioInError);
+    EXPECT_TRUE(log.calls().empty()) << "nothing asked of the recorder or the writer";
+    EXPECT_FALSE(record.OnEndArrayRecord);
+    EXPECT_EQ(FindWindowW(nullptr, L"Recording"), nullptr);
+    EXPECT_EQ(testaudio::ReadBytes(recording), (std::vector<std::uint8_t>{1, 2, 3}));
+}
+
+TEST(NoCaptureDevice, MakingTheWindowWithoutACaptureDeviceFails) {
+    if (!testsupport::UnderWine()) GTEST_SKIP() << "runs only under Wine";
+    EXPECT_TRUE(testsupport::RunWithoutSoundServer("NoCaptureDevice.DISABLED_ChildMakingTheWindowRaisesTheOpenError"))
+        << "the child failed, or hung and was stopped";
 }
 
 }  // namespace
