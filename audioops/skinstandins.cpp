@@ -70,11 +70,14 @@ void TspSkinTrackBar::Dispatch(TMessage& message) {
         SendMessageW(Handle(), TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(&thumb));
         const POINT at{static_cast<short>(LOWORD(message.LParam)), static_cast<short>(HIWORD(message.LParam))};
         if (!PtInRect(&thumb, at)) {
-            // The channel rectangle is reported for a horizontal bar even
-            // when the bar is vertical: its long side is then along y.
+            // The channel's extent is the long side of its rectangle: some
+            // systems report a vertical bar's channel in horizontal terms.
+            const bool wide = channel.right - channel.left >= channel.bottom - channel.top;
+            const int from = wide ? channel.left : channel.top;
+            const int length = wide ? channel.right - channel.left : channel.bottom - channel.top;
+            const int span = std::max(1, length);
             const int pos = Orientation() == trVertical ? at.y : at.x;
-            const int span = std::max(1, static_cast<int>(channel.right - channel.left));
-            const double fraction = std::clamp(static_cast<double>(pos - channel.left) / span, 0.0, 1.0);
+            const double fraction = std::clamp(static_cast<double>(pos - from) / span, 0.0, 1.0);
             const int position = MinValue() + static_cast<int>(fraction * (MaxValue() - MinValue()) + 0.5);
             SetValue(ValueOf(position));
             SetFocus();

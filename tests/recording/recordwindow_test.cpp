@@ -436,3 +436,46 @@ TEST(TestPrefix, ZIsANetworkDriveAndCHasTheMostFreeSpace) {
 }
 
 }  // namespace
+
+namespace {
+
+// The stand-ins of the skinned controls keep the skinned ones' rules.
+TEST_F(RecordWindowTest, TheStandInsClampRaiseAndJumpAsTheSkinnedControlsDo) {
+    Make();
+    form->Show();
+    TspSkinTrackBar* slider = form->ImageSliderVolume;
+    int changes = 0;
+    slider->OnChange = [&](TObject*) { ++changes; };
+    slider->SetValue(1000);
+    slider->SetValue(1000);
+    EXPECT_EQ(changes, 1);
+    // A click jumps there: the maximum is at the top.
+    ClickControl(slider, slider->Width() / 2, 14);
+    EXPECT_GT(slider->Value(), 55000);
+    ClickControl(slider, slider->Width() / 2, slider->Height() - 14);
+    EXPECT_LT(slider->Value(), 10000);
+    EXPECT_EQ(changes, 3);
+
+    TspSkinCheckRadioBox* check = form->CheckRecordingWithoutSilence;
+    int clicks = 0;
+    check->OnClick = [&](TObject*) { ++clicks; };
+    check->SetChecked(true);
+    check->SetChecked(true);
+    check->SetChecked(false);
+    EXPECT_EQ(clicks, 3);
+    EXPECT_FALSE(check->Checked());
+    check->SetState(cbGrayed);
+    clicks = 0;
+    check->SetChecked(false);
+    EXPECT_EQ(check->State(), cbGrayed);
+    EXPECT_EQ(clicks, 1);
+
+    TspSkinGauge* gauge = form->spSkinGaugeLeft;
+    for (const auto& [set, got] : std::vector<std::pair<int, int>>{{-1, 0}, {40000, 32512}, {1234, 1234}}) {
+        gauge->SetValue(set);
+        EXPECT_EQ(gauge->Value(), got);
+    }
+    form->Hide();
+}
+
+}  // namespace
