@@ -61,6 +61,10 @@ struct TTagValues {
 // user confirmed; an unset one answers as Cancel.
 struct TCaptureCommand;
 
+// The New File dialog's rates, by its list index.
+inline constexpr int kNewFileRates[] = {96000, 88200, 48000, 44100, 32000, 24000,
+                                        22050, 16000, 12000, 11025, 8000,  6000};
+
 struct TMainDialogs {
     // New File: in, the stored list index and channel choice; out, the
     // user's. Channels: 0 stereo, 1 mono.

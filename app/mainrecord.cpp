@@ -17,8 +17,6 @@
 namespace {
 
 const int kCaptureRates[] = {6000, 8000, 11025, 12000, 16000, 22050, 24000, 32000, 44100, 48000, 88200, 96000};
-// The New Sample dialog's list, top to bottom.
-const int kNewSampleRates[] = {96000, 88200, 48000, 44100, 32000, 24000, 22050, 16000, 12000, 11025, 8000, 6000};
 
 // Whether a new file can be made in folder (a read-only or full volume, a
 // folder the user may not write in cannot).
@@ -74,7 +72,7 @@ void TMainForm::RunCaptureCommand(const TCaptureCommand& command) {
             // New File command's choice.
             int index = -1, channelChoice = 0;
             if (!parts_.Dialogs.NewFile || !parts_.Dialogs.NewFile(this, index, channelChoice)) return;
-            if (index >= 0 && index <= 11) rate = kNewSampleRates[index];
+            if (index >= 0 && index <= 11) rate = kNewFileRates[index];
             channels = channelChoice == 1 ? 1 : 2;
         }
     }
