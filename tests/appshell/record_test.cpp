@@ -213,24 +213,27 @@ protected:
     }
 };
 
-// Plays a 1 kHz tone at half of full scale into the sink and waits until
-// it has been played.
-void PlayTone(double seconds) {
-    std::vector<std::int16_t> tone(2 * static_cast<std::size_t>(44100 * seconds));
-    for (std::size_t i = 0; i < tone.size() / 2; ++i)
-        tone[2 * i] = tone[2 * i + 1] = static_cast<std::int16_t>(
-            std::lround(0.5 * 32767 * std::sin(2 * std::numbers::pi * 1000 * static_cast<double>(i) / 44100.0)));
-    WAVEFORMATEX format = Pcm16Format(44100, 2);
-    HWAVEOUT out = nullptr;
-    ASSERT_EQ(waveOutOpen(&out, WAVE_MAPPER, &format, 0, 0, CALLBACK_NULL), MMSYSERR_NOERROR);
-    WAVEHDR header{};
-    header.lpData = reinterpret_cast<LPSTR>(tone.data());
-    header.dwBufferLength = static_cast<DWORD>(tone.size() * 2);
-    ASSERT_EQ(waveOutPrepareHeader(out, &header, sizeof header), MMSYSERR_NOERROR);
-    ASSERT_EQ(waveOutWrite(out, &header, sizeof header), MMSYSERR_NOERROR);
-    EXPECT_TRUE(testsupport::PumpUntil([&] { return (header.dwFlags & WHDR_DONE) != 0; }, 15000));
-    waveOutUnprepareHeader(out, &header, sizeof header);
-    waveOutClose(out);
+// The size of a file, 0 when it cannot be read.
+std::uint64_t FileSize(const std::wstring& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return 0;
+    return (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
+}
+
+// The RMS and frequency of the loudest 100 ms of a stereo take at 44100 Hz.
+std::pair<double, double> LoudestTenth(const SampleArray& take) {
+    constexpr std::size_t kTenth = 2 * 4410;
+    double bestRms = 0, frequency = 0;
+    for (std::size_t at = 0; at + kTenth <= take.size(); at += kTenth) {
+        const SampleArray part(take.begin() + static_cast<std::ptrdiff_t>(at),
+                               take.begin() + static_cast<std::ptrdiff_t>(at + kTenth));
+        const double rms = testaudio::Rms(part, 2);
+        if (rms > bestRms) {
+            bestRms = rms;
+            frequency = testaudio::ToneFrequency(part, 2, 44100);
+        }
+    }
+    return {bestRms, frequency};
 }
 
 TEST_F(RecordEndToEndTest, RecordATonePlayedIntoTheSinkAndKeepItInTheDocument) {
@@ -249,18 +252,32 @@ TEST_F(RecordEndToEndTest, RecordATonePlayedIntoTheSinkAndKeepItInTheDocument) {
         drove = true;
         window->ActionRecord->Execute();
         EXPECT_TRUE(window->Recording);
-        PlayTone(1.0);
-        testsupport::PumpFor(400);
+        // Under Wine the device may deliver only a second or two after the
+        // start: the tone plays once the file has begun to grow.
+        const std::wstring& file = TGlobalVars::RecordingFile;
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return FileSize(file) > 44; }, 15000)) << "nothing recorded";
+        const DWORD began = GetTickCount() - static_cast<DWORD>((FileSize(file) - 44) * 1000 / 176400);
+        // 1 s of a 1 kHz tone at half of full scale, played by the sound
+        // server's own player (wave out may fall behind on a loaded machine).
+        const std::wstring tone = Scratch() + L"tone.wav";
+        testaudio::WriteWav(tone, testaudio::WavEncoding::S16, 44100, 2, testaudio::Tone(44100, 2, 44100, 1000.0));
+        ASSERT_TRUE(testsupport::RunOnMachine("paplay '" + testsupport::UnixPath(tone) + "'", 20000));
+        // The file (whose header the writer keeps current) then holds
+        // everything up to a moment after the tone, 176400 bytes a second.
+        const double seconds = (GetTickCount() - began) / 1000.0 + 0.3;
+        EXPECT_TRUE(testsupport::PumpUntil([&] { return FileSize(file) >= 44 + seconds * 176400; }, 20000))
+            << "the recording did not grow to " << seconds << " s";
         window->ActionKeep->Execute();
     });
     Run(L"ActionRecord");
     ASSERT_TRUE(drove);
     EXPECT_EQ(form->EditorTag(), 10);
     const std::int64_t recorded = editor.GetPosition().GetLength() - 44100;
-    ASSERT_GT(recorded, 44100 / 2) << "at least half a second recorded";
+    ASSERT_GT(recorded, 44100) << "more than the tone recorded";
     const SampleArray take = editor.GetSamplesFrom(cursor, recorded);
-    EXPECT_NEAR(testaudio::ToneFrequency(take, 2, 44100), 1000.0, 50.0);
-    EXPECT_GT(testaudio::Rms(take, 2), 0.1);
+    const auto [rms, frequency] = LoudestTenth(take);
+    EXPECT_GT(rms, 0.2) << "the tone's RMS is about 0.35";
+    EXPECT_NEAR(frequency, 1000.0, 50.0);
     // The silence goes on after the take.
     const SampleArray after = editor.GetSamplesFrom(cursor + recorded, 4410);
     EXPECT_LT(testaudio::Rms(after, 2), 0.01);
