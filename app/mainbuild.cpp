@@ -312,6 +312,7 @@ void TMainForm::BindHandlers() {
     on(L"ActionWelcomeWindow", [this] { ShowWelcome(); });
     on(L"ActionFrequencyAnalysis", [this] { ActionFrequencyAnalysisExecute(); });
     on(L"ActionWindowsMixer", [] { RunWindowsMixer(); });
+    on(L"ActionRecord", [this] { ActionRecordExecute(); });
     for (int i = 0; i < 5; ++i)
         on(CompanionTools()[static_cast<std::size_t>(i)].Action.c_str(), [this, i] { CompanionToolExecute(i); });
 

@@ -4,6 +4,7 @@
 #include "app/mainform.h"
 
 #include "app/appdialogs.h"
+#include "app/mainrecord.h"
 #include "app/selectiontimes.h"
 #include "app/shortcutform.h"
 #include "audioops/dialogutils.h"
@@ -75,6 +76,7 @@ TMainDialogs MainDialogs() {
     dialogs.ConvertSampleRate = RunConvertSampleRateDialog;
     dialogs.EditTags = EditTagsDialog;
     dialogs.MarkerName = RunMarkerNameDialog;
+    dialogs.Record = RunRecordControlDialog;
     // The edit commands' dialogs: made with the main window as owner,
     // centred on it, shown modally and freed whatever the result.
     dialogs.PasteMix = [](TCustomForm* owner, std::wstring& selectPart, std::wstring& audioInBuffer,

@@ -27,7 +27,6 @@ constexpr const wchar_t* CompanionProgramName = L"audiocompanion.exe";
 constexpr int kModified = 10;
 constexpr int kOriginal = 11;
 
-const int kNewFileRates[] = {96000, 88200, 48000, 44100, 32000, 24000, 22050, 16000, 12000, 11025, 8000, 6000};
 const int kConvertRates[] = {96000, 88200, 48000, 44100, 32000, 22050, 16000, 11025, 8000, 6000};
 
 // The save format code of an extension (lower case), 0 for none of the four.

@@ -62,6 +62,12 @@ struct TTagValues {
 
 // The dialogs the main window's commands open. Each returns whether the
 // user confirmed; an unset one answers as Cancel.
+struct TCaptureCommand;
+
+// The New File dialog's rates, by its list index.
+inline constexpr int kNewFileRates[] = {96000, 88200, 48000, 44100, 32000, 24000,
+                                        22050, 16000, 12000, 11025, 8000,  6000};
+
 struct TMainDialogs {
     // New File: in, the stored list index and channel choice; out, the
     // user's. Channels: 0 stereo, 1 mono.
@@ -98,6 +104,10 @@ struct TMainDialogs {
     // Bookmark Name" or "Enter Region Name"; in, the proposed name; out, the
     // name typed (kept as typed).
     std::function<bool(TCustomForm* owner, const std::wstring& caption, std::wstring& name)> MarkerName;
+    // The recording window (RunRecordControlDialog, app/mainrecord.h): in,
+    // the rate and channels to record at; out, the window's own when it
+    // closed. Answers whether the recording is to be kept.
+    std::function<bool(TCustomForm* owner, int& sampleRate, int& channels)> Record;
 };
 
 // What a main window is built from.
@@ -303,6 +313,9 @@ private:
     void ActionRepeatLoopExecute();
     void ActionTrimExecute();
     void ActionSelectSpecifiedTimeExecute();
+    // Record, and the steps it shares with Text To Speech (app/mainrecord.cpp).
+    void ActionRecordExecute();
+    void RunCaptureCommand(const TCaptureCommand& command);
 
     TMainFormParts parts_;
     IAudioEditor2* editor_ = nullptr;

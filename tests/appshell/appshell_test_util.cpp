@@ -161,6 +161,9 @@ TMainForm* MainWindowTest::Make(const std::wstring& newTitle, std::vector<std::w
         endMs = dialogs.selectEndMs;
         return dialogs.selectTimeOk;
     };
+    d.Record = [this](TCustomForm*, int& sampleRate, int& channels) {
+        return dialogs.record ? dialogs.record(sampleRate, channels) : false;
+    };
     d.MakeAudioInfo = [this]() -> IAudioInformation2* {
         if (realEditor) return nullptr;
         log.AnswerAlways(L"IAudioInformation2.GetLength", dialogs.otherFileLength);

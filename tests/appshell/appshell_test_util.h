@@ -72,6 +72,10 @@ struct ScriptedDialogs {
     bool markerNameOk = true;
     std::vector<std::wstring> markerNames;  // taken in order
     std::vector<std::pair<std::wstring, std::wstring>> markerNameShown;  // caption, proposed name
+    // The recording window: given the rate and channels it was made with
+    // (which it may change), answers whether it closed with OK. Unset:
+    // Cancel.
+    std::function<bool(int& sampleRate, int& channels)> record;
 };
 
 class MainWindowTest : public ::testing::Test {

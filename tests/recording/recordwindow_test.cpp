@@ -1,0 +1,481 @@
+// The recording window against the recorder and writer fakes: what it asks
+// of them when shown and when it starts, its states and their texts, the
+// recorded blocks, a failed write, closing while recording, the meters and
+// the mixer button.
+#include <windows.h>
+
+#include "appmodel/globals.h"
+#include "audioops/dialogutils.h"
+#include "audioops/skinstandins.h"
+#include "platform/controls/actnlist.h"
+#include "platform/controls/comctrls.h"
+#include "platform/controls/stdctrls.h"
+#include "platform/controls/systemfacts.h"
+#include "platform/rtl/fileutils.h"
+#include "tests/recording/recording_test_util.h"
+#include "tests/support/testsupport.h"
+
+namespace {
+
+using V = std::vector<std::wstring>;
+
+TEST_F(RecordWindowTest, ShowingAsksForTheFormatDevicesLinesAndVolumeInOrder) {
+    TGlobalVars::AccuEnabled = true;
+    Make();
+    EXPECT_EQ(Calls(), (V{
+                           L"IAudioRecord2.SetFormat(44100, 2)",
+                           L"IAudioFile2.SetWavFormat(44100, 2, 16)",
+                           L"IAudioRecord2.GetCurrentDevice()",
+                           L"IAudioRecord2.GetDeviceCount()",
+                           L"IAudioRecord2.SelectDevice(1)",
+                           L"IAudioRecord2.GetDeviceUsable()",
+                           L"IAudioRecord2.SelectDevice(2)",
+                           L"IAudioRecord2.GetDeviceUsable()",
+                           L"IAudioRecord2.GetDeviceName()",
+                           L"IAudioRecord2.SelectDevice(3)",
+                           L"IAudioRecord2.GetDeviceUsable()",
+                           L"IAudioRecord2.GetDeviceName()",
+                           L"IAudioRecord2.SelectDevice(2)",
+                           L"IAudioRecord2.GetLineCount()",
+                           L"IAudioRecord2.SelectLine(1)",
+                           L"IAudioRecord2.GetLineName()",
+                           L"IAudioRecord2.GetLineIsSource()",
+                           L"IAudioRecord2.SelectLine(2)",
+                           L"IAudioRecord2.GetLineName()",
+                           L"IAudioRecord2.GetLineIsSource()",
+                           L"IAudioRecord2.SelectLine(2)",
+                           L"IAudioRecord2.SetLineIsSource(true)",
+                           L"IAudioRecord2.GetLineHasVolume()",
+                           L"IAudioRecord2.GetLineVolume()",
+                           L"IAudioRecord2.SelectLine(2)",
+                           L"IAudioRecord2.SetLineVolume(32768)",
+                       }));
+    // The unusable default moved on to device 2, the first entry.
+    ASSERT_EQ(form->ComboBoxDevice->Items()->Count(), 2);
+    EXPECT_EQ(form->ComboBoxDevice->ItemIndex(), 0);
+    EXPECT_EQ(form->ComboBoxDevice->Items()->Strings(0), L"Card 2");
+    EXPECT_EQ(form->ComboBoxMixer->ItemIndex(), 1);
+    EXPECT_EQ(form->ImageSliderVolume->Value(), 32768);
+    EXPECT_TRUE(form->ImageSliderVolume->Enabled());
+    EXPECT_EQ(form->LabelCurrent->Caption(), L"50 %");
+    EXPECT_TRUE(form->CheckRecordingWithoutSilence->Checked());
+    EXPECT_TRUE(form->NothingToKeep);
+    EXPECT_FALSE(form->ActionKeep->Enabled());
+    EXPECT_EQ(StatusText(), L"[ Ready ]");
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(RecordWindowTest, TheDesignOfTheWindow) {
+    Make();
+    EXPECT_EQ(form->Caption(), L"Recording");
+    EXPECT_EQ(form->ClientWidth(), 502);
+    EXPECT_EQ(form->ClientHeight(), 382);
+    EXPECT_EQ(form->PanelMain->Color(), 10972724);
+    EXPECT_EQ(form->LabelTime->Caption(), L"00:00:00:000");
+    EXPECT_EQ(form->spSkinGaugeLeft->MaxValue(), 32512);
+    EXPECT_EQ(form->ImageSliderVolume->MaxValue(), 65535);
+    EXPECT_FALSE(form->TimerAutoStart->Enabled());
+    EXPECT_FALSE(form->TimerAutoStop->Enabled());
+    EXPECT_TRUE(form->TimerDeLevel->Enabled());
+    EXPECT_EQ(form->TimerTimeDisplay->Interval(), 40u);
+    EXPECT_EQ(form->TimerDeLevel->Interval(), 5u);
+    EXPECT_EQ(form->ButtonRecord->Caption(), L"Record");
+    EXPECT_EQ(form->ButtonMixer->Caption(), L"Windows Mixer");
+    EXPECT_EQ(form->ButtonKeep->Caption(), L"&Keep");
+    // The test capture feeds the meters; the window's own stays closed.
+    EXPECT_FALSE(form->deAudioIn->Active());
+    EXPECT_EQ(form->deAudioIn->BufferSize(), 22050u);
+}
+
+TEST_F(RecordWindowTest, WithoutAnInputLineTheWindowSaysSoAndTheListStaysEmpty) {
+    log.AnswerAlways(L"IAudioRecord2.GetLineCount", std::int64_t{0});
+    Make();
+    ASSERT_EQ(Boxes(), (V{L"No Line In detected. Please check the audio device."}));
+    EXPECT_EQ(script.MessageBoxes()[0].Icon(), static_cast<UINT>(MB_ICONERROR));
+    EXPECT_EQ(script.MessageBoxes()[0].Caption, Application->Title());
+    EXPECT_EQ(form->ComboBoxMixer->Items()->Count(), 0);
+    EXPECT_EQ(Count(L"IAudioRecord2.SelectLine"), 0);
+}
+
+TEST_F(RecordWindowTest, ADeviceChangeSelectsItsNumberAndRefillsTheLines) {
+    Make();
+    log.Clear();
+    log.AnswerAlways(L"IAudioRecord2.GetLineCount", std::int64_t{1});
+    log.Answer(L"IAudioRecord2.GetLineName", std::wstring(L"Stereo Mix"));
+    form->ComboBoxDevice->SetItemIndex(1);
+    form->ComboBoxDeviceChange();
+    EXPECT_EQ(Calls().front(), L"IAudioRecord2.SelectDevice(3)");
+    ASSERT_EQ(form->ComboBoxMixer->Items()->Count(), 1);
+    EXPECT_EQ(form->ComboBoxMixer->Items()->Strings(0), L"Stereo Mix");
+    EXPECT_EQ(form->ComboBoxMixer->ItemIndex(), 0);
+}
+
+TEST_F(RecordWindowTest, TheVolumeSliderSetsTheLineAndTheLabel) {
+    Make();
+    struct Case {
+        int value, set;
+        const wchar_t* label;
+    };
+    for (const Case& c : {Case{65535, 65535, L"100 %"}, Case{0, 0, L"0 %"}, Case{70000, 65535, L"100 %"},
+                          Case{-5, 0, L"0 %"}, Case{32768, 32768, L"50 %"}}) {
+        log.Clear();
+        form->ImageSliderVolume->SetValue(c.value);
+        EXPECT_EQ(form->ImageSliderVolume->Value(), c.set);
+        EXPECT_EQ(form->LabelCurrent->Caption(), c.label);
+        if (!log.calls().empty()) {
+            EXPECT_EQ(Calls().back(), L"IAudioRecord2.SetLineVolume(" + std::to_wstring(c.set) + L")");
+        }
+    }
+    // The same value again raises no change.
+    log.Clear();
+    form->ImageSliderVolume->SetValue(32768);
+    EXPECT_TRUE(Calls().empty());
+}
+
+TEST_F(RecordWindowTest, StartingAsksForTheFormatTheFileTheSilenceAndTheBlockSizeInOrder) {
+    TGlobalVars::AccuEnabled = true;
+    TGlobalVars::AccuAttackLevel = -30;
+    TGlobalVars::AccuAttackTime = 200;
+    TGlobalVars::AccuReleaseLevel = -50;
+    TGlobalVars::AccuReleaseTime = 900;
+    Make();
+    form->SampleRate = 22050;
+    form->Channels = 1;
+    log.Clear();
+    log.AnswerAlways(L"IAudioFile2.GetPcmChannels", std::int64_t{1});
+    log.AnswerAlways(L"IAudioFile2.GetPcmSampleRate", std::int64_t{22050});
+    Run(form->ActionRecord);
+    EXPECT_EQ(Calls(), (V{
+                           L"IAudioRecord2.SetFormat(22050, 1)",
+                           L"IAudioFile2.SetWavFormat(22050, 1, 16)",
+                           L"IAudioFile2.CreateOutputFile(\"" + TGlobalVars::RecordingFile + L"\", 1)",
+                           L"IAudioFile2.GetPcmChannels()",
+                           L"IAudioFile2.GetPcmSampleRate()",
+                           L"IAudioRecord2.SetFormat(22050, 1)",
+                           L"IAudioRecord2.SetSkipSilence(true)",
+                           L"IAudioRecord2.SetSilenceAttackLevel(-30)",
+                           L"IAudioRecord2.SetSilenceAttackTime(200)",
+                           L"IAudioRecord2.SetSilenceReleaseLevel(-50)",
+                           L"IAudioRecord2.SetSilenceReleaseTime(900)",
+                           L"IAudioRecord2.GetBufferSizeForMs(200)",
+                           L"IAudioRecord2.SetBufferSize(17640)",
+                           L"IAudioRecord2.StartRecording()",
+                           L"IAudioRecord2.GetLastError()",
+                       }));
+    EXPECT_EQ(form->BlockSize, 17640);
+    EXPECT_TRUE(form->Recording);
+    EXPECT_FALSE(form->NothingToKeep);
+    EXPECT_TRUE(form->TimerTimeDisplay->Enabled());
+    EXPECT_EQ(form->LabelTime->Font()->Color(), 4227327);
+    EXPECT_EQ(StatusText(), L"[ Recording ]");
+    EXPECT_FALSE(form->ActionRecord->Enabled());
+    EXPECT_TRUE(form->ActionPause->Enabled());
+    EXPECT_TRUE(form->ActionKeep->Enabled());
+}
+
+TEST_F(RecordWindowTest, AFailedStartOrContinueSaysSoClosesTheFileAndEndsReady) {
+    struct Case {
+        const char* name;
+        bool pauseFirst;
+        const wchar_t* message;
+        bool canKeep;
+    };
+    for (const Case& c : {Case{"start", false, L"Error when start recording.", false},
+                          Case{"continue", true, L"Error when continue recording.", true}}) {
+        SCOPED_TRACE(c.name);
+        TDialogScript boxes;
+        Make();
+        if (c.pauseFirst) {
+            Run(form->ActionRecord);
+            Run(form->ActionPause);
+            ASSERT_EQ(StatusText(), L"[ Paused ]");
+        }
+        log.Clear();
+        log.Answer(L"IAudioRecord2.GetLastError", std::int64_t{3});
+        Run(form->ActionRecord);
+        ASSERT_EQ(boxes.MessageBoxes().size(), 1u);
+        EXPECT_EQ(boxes.MessageBoxes()[0].Text, c.message);
+        EXPECT_EQ(boxes.MessageBoxes()[0].Icon(), static_cast<UINT>(MB_ICONERROR));
+        EXPECT_EQ(Count(L"IAudioFile2.CloseFile"), 1);
+        EXPECT_EQ(Calls().back(), L"IAudioFile2.CloseFile()");
+        EXPECT_FALSE(form->Recording);
+        EXPECT_FALSE(form->Paused);
+        EXPECT_EQ(StatusText(), L"[ Ready ]");
+        EXPECT_EQ(form->ActionKeep->Enabled(), c.canKeep);
+        EXPECT_FALSE(form->TimerTimeDisplay->Enabled());
+    }
+}
+
+TEST_F(RecordWindowTest, TheStateTable) {
+    enum State { Ready, Recording, Paused };
+    struct Case {
+        const char* name;
+        State from;
+        std::function<void(RecordWindowTest&)> event;
+        State to;
+        bool fileOpen;  // after the event: created and not closed
+    };
+    auto record = [](RecordWindowTest& t) { t.Run(t.form->ActionRecord); };
+    auto pause = [](RecordWindowTest& t) { t.Run(t.form->ActionPause); };
+    auto del = [](RecordWindowTest& t) { t.Run(t.form->ActionDelete); };
+    auto failStart = [](RecordWindowTest& t) {
+        t.log.Answer(L"IAudioRecord2.GetLastError", std::int64_t{1});
+        t.Run(t.form->ActionRecord);
+    };
+    const Case cases[] = {
+        {"ready, record", Ready, record, Recording, true},
+        {"ready, record fails", Ready, failStart, Ready, false},
+        {"recording, pause", Recording, pause, Paused, true},
+        {"recording, record does nothing", Recording, record, Recording, true},
+        {"paused, record continues", Paused, record, Recording, true},
+        {"paused, continue fails", Paused, failStart, Ready, false},
+        {"ready, pause does nothing", Ready, pause, Ready, false},
+        {"recording, delete", Recording, del, Ready, false},
+        {"paused, delete", Paused, del, Ready, false},
+        {"ready, delete", Ready, del, Ready, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TDialogScript boxes;
+        Make();
+        if (c.from != Ready) record(*this);
+        if (c.from == Paused) pause(*this);
+        const int created = Count(L"IAudioFile2.CreateOutputFile");
+        c.event(*this);
+        const State state = form->Recording ? Recording : form->Paused ? Paused : Ready;
+        EXPECT_EQ(state, c.to);
+        EXPECT_EQ(Count(L"IAudioFile2.CreateOutputFile") > Count(L"IAudioFile2.CloseFile"), c.fileOpen);
+        // Record and continue write into the one file made at the start.
+        if (c.from != Ready) {
+            EXPECT_EQ(Count(L"IAudioFile2.CreateOutputFile"), created);
+        }
+        EXPECT_EQ(StatusText(), state == Recording ? L"[ Recording ]" : state == Paused ? L"[ Paused ]" : L"[ Ready ]");
+        log.Clear();
+    }
+}
+
+TEST_F(RecordWindowTest, DeleteRemovesTheFileAndLeavesNothingToKeep) {
+    Make();
+    Run(form->ActionRecord);
+    {
+        // The fake writes nothing: the file stands in for what it wrote.
+        TStringList lines;
+        lines.Add(L"x");
+        lines.SaveToFile(TGlobalVars::RecordingFile);
+    }
+    Run(form->ActionDelete);
+    EXPECT_FALSE(FileExists(TGlobalVars::RecordingFile));
+    EXPECT_TRUE(form->NothingToKeep);
+    EXPECT_FALSE(form->ActionKeep->Enabled());
+    EXPECT_EQ(form->LabelTime->Caption(), L"00:00:00:000");
+}
+
+TEST_F(RecordWindowTest, BlocksAreWrittenExceptOneOfASingleValue) {
+    Make();
+    Run(form->ActionRecord);
+    log.Clear();
+    DeliverBlock({0.5f, -0.5f, 0.25f, -0.25f});
+    DeliverBlock({0.5f});
+    DeliverBlock({});
+    DeliverBlock({0.1f, 0.2f});
+    EXPECT_EQ(Count(L"IAudioFile2.WriteSamples"), 2);
+    EXPECT_EQ(log.TextsOf(L"AudioFile"),
+              (V{L"IAudioFile2.WriteSamples([0.5, -0.5, 0.25, -0.25])", L"IAudioFile2.WriteSamples([0.1, 0.2])"}));
+}
+
+TEST_F(RecordWindowTest, AFailedWriteEndsTheRecordingWithOneMessageAndKeepsWhatWasWritten) {
+    Make();
+    Run(form->ActionRecord);
+    log.Clear();
+    int writes = 0;
+    log.OnCall(L"IAudioFile2.WriteSamples", [&] {
+        if (++writes == 3) throw EAudioError(L"The disk is full.");
+    });
+    // The recorder raises its last block inside StopRecording, as the real
+    // one does.
+    log.OnCall(L"IAudioRecord2.StopRecording", [&] { DeliverBlock({0.3f, 0.3f}); });
+    for (int i = 0; i < 5; ++i) DeliverBlock({0.1f, 0.2f});
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_NE(Boxes()[0].find(L"The disk is full."), std::wstring::npos);
+    EXPECT_EQ(Count(L"IAudioFile2.WriteSamples"), 3);  // two written, the third failed
+    EXPECT_EQ(Count(L"IAudioRecord2.StopRecording"), 1);
+    EXPECT_EQ(Count(L"IAudioFile2.CloseFile"), 1);
+    // No write after the failure.
+    const V calls = Calls();
+    std::size_t lastWrite = 0, close = 0;
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        if (calls[i].rfind(L"IAudioFile2.WriteSamples", 0) == 0) lastWrite = i;
+        if (calls[i] == L"IAudioFile2.CloseFile()") close = i;
+    }
+    EXPECT_LT(lastWrite, close);
+    EXPECT_EQ(StatusText(), L"[ Ready ]");
+    EXPECT_TRUE(form->ActionKeep->Enabled());
+    // Keep closes (again, harmlessly) and ends with OK.
+    Run(form->ActionKeep);
+    EXPECT_EQ(form->ModalResult(), mrOk);
+    EXPECT_EQ(Boxes().size(), 1u);
+}
+
+TEST_F(RecordWindowTest, DiscardAndTheCloseBoxStopTheRecordingAndCloseTheFile) {
+    struct Case {
+        const char* name;
+        bool paused;
+        std::function<void(TRecordControlForm&)> close;
+    };
+    const Case cases[] = {
+        {"discard while recording", false, [](TRecordControlForm& f) { ClickControl(f.ButtonDiscard); }},
+        {"close box while recording", false, [](TRecordControlForm& f) { f.Close(); }},
+        {"close box while paused", true, [](TRecordControlForm& f) { f.Close(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeOnly();
+        log.Clear();
+        PostCall([&] {
+            Run(form->ActionRecord);
+            if (c.paused) Run(form->ActionPause);
+            c.close(*form);
+        });
+        EXPECT_EQ(form->ShowModal(), mrCancel);
+        EXPECT_EQ(Count(L"IAudioFile2.CloseFile"), 1);
+        EXPECT_EQ(Calls().back(), L"IAudioFile2.CloseFile()");
+        EXPECT_EQ(Count(L"IAudioRecord2.StopRecording"), c.paused ? 2 : 1);
+        form.reset();
+    }
+}
+
+TEST_F(RecordWindowTest, KeepStopsClosesAndEndsWithOk) {
+    MakeOnly();
+    PostCall([&] {
+        Run(form->ActionRecord);
+        ClickControl(form->ButtonKeep);
+    });
+    EXPECT_EQ(form->ShowModal(), mrOk);
+    EXPECT_EQ(Count(L"IAudioFile2.CloseFile"), 1);
+    EXPECT_TRUE(form->NothingToKeep);
+}
+
+TEST_F(RecordWindowTest, TheMetersFollowThePeaksFallBy500AndWarnAboveFullScale) {
+    Make();
+    capture->Push(20000, 32767);
+    EXPECT_EQ(form->spSkinGaugeLeft->Value(), 20000);
+    EXPECT_EQ(form->spSkinGaugeRight->Value(), 32512);  // clamped
+    EXPECT_FALSE(form->LabelHigh->Visible());
+    form->TimerDeLevelTimer();
+    EXPECT_EQ(form->spSkinGaugeLeft->Value(), 19500);
+    EXPECT_EQ(form->spSkinGaugeRight->Value(), 32012);
+    EXPECT_TRUE(form->LabelHigh->Visible());  // 32767 > 32512
+    capture->Push(300, 32512);
+    form->TimerDeLevelTimer();
+    EXPECT_EQ(form->spSkinGaugeLeft->Value(), 0);
+    EXPECT_FALSE(form->LabelHigh->Visible());
+    capture->Push(32513, 0);
+    EXPECT_FALSE(form->LabelHigh->Visible());
+    form->TimerDeLevelTimer();
+    EXPECT_TRUE(form->LabelHigh->Visible());
+    for (int i = 0; i < 100; ++i) form->TimerDeLevelTimer();
+    EXPECT_EQ(form->spSkinGaugeLeft->Value(), 0);
+    EXPECT_EQ(form->spSkinGaugeRight->Value(), 0);
+}
+
+TEST_F(RecordWindowTest, TheMixerButtonStartsTheSystemsMixerForEachWindowsVersion) {
+    Make();
+    struct Case {
+        int major;
+        const wchar_t* tail;
+        bool adjustLabel;
+    };
+    for (const Case& c : {Case{5, L"sndvol32.exe /r", false}, Case{6, L"control.exe mmsys.cpl,,1", true},
+                          Case{10, L"control.exe mmsys.cpl,,1", true}}) {
+        SCOPED_TRACE(c.major);
+        TSystemFactsScope facts;
+        facts.SetWindowsVersion(c.major);
+        TShellScript shell;
+        ClickControl(form->ButtonMixer);
+        ASSERT_EQ(shell.Calls().size(), 1u);
+        EXPECT_TRUE(shell.Calls()[0].Program);
+        EXPECT_EQ(shell.Calls()[0].File, AddTrailingBackslash(SystemFolder()) + c.tail);
+        EXPECT_EQ(shell.Calls()[0].Show, SW_SHOWNORMAL);
+        form->FormShow();
+        EXPECT_EQ(form->LabelAdjustInVista->Visible(), c.adjustLabel);
+    }
+}
+
+TEST_F(RecordWindowTest, HelpTheCheckBoxAndTheAdjustLink) {
+    Make();
+    std::vector<std::wstring> targets;
+    SetHelpHook([&](HWND, const std::wstring& target, int) { targets.push_back(target); });
+    Run(form->ActionHelp);
+    SetHelpHook(nullptr);
+    ASSERT_EQ(targets.size(), 1u);
+    EXPECT_NE(targets[0].find(L"::/recordcontrol.htm"), std::wstring::npos);
+    // SetChecked raises OnClick even without a change.
+    TGlobalVars::AccuEnabled = true;
+    form->CheckRecordingWithoutSilence->SetChecked(false);
+    EXPECT_FALSE(TGlobalVars::AccuEnabled);
+    TGlobalVars::AccuEnabled = true;
+    form->CheckRecordingWithoutSilence->SetChecked(false);
+    EXPECT_FALSE(TGlobalVars::AccuEnabled);
+    TShellScript shell;
+    TGlobalVars::HomePageUrl = L"http://www.example.com/";
+    form->LabelAdjustInVistaClick();
+    ASSERT_EQ(shell.Calls().size(), 1u);
+    EXPECT_EQ(shell.Calls()[0].File, L"http://www.example.com/vistaproblem/");
+}
+
+}  // namespace
+
+namespace {
+
+// The project's Wine prefix: the host's root (Z:) is a network drive, so
+// the temporary folder goes to the prefix's own C:.
+TEST(TestPrefix, ZIsANetworkDriveAndCHasTheMostFreeSpace) {
+    if (!testsupport::UnderWine()) GTEST_SKIP() << "only the Wine prefix is set up so";
+    EXPECT_EQ(GetDriveTypeW(L"Z:\\"), static_cast<UINT>(DRIVE_REMOTE));
+    EXPECT_EQ(DriveWithMostFreeSpace(), L'C');
+}
+
+}  // namespace
+
+namespace {
+
+// The stand-ins of the skinned controls keep the skinned ones' rules.
+TEST_F(RecordWindowTest, TheStandInsClampRaiseAndJumpAsTheSkinnedControlsDo) {
+    Make();
+    form->Show();
+    TspSkinTrackBar* slider = form->ImageSliderVolume;
+    int changes = 0;
+    slider->OnChange = [&](TObject*) { ++changes; };
+    slider->SetValue(1000);
+    slider->SetValue(1000);
+    EXPECT_EQ(changes, 1);
+    // A click jumps there: the maximum is at the top.
+    ClickControl(slider, slider->Width() / 2, 14);
+    EXPECT_GT(slider->Value(), 55000);
+    ClickControl(slider, slider->Width() / 2, slider->Height() - 14);
+    EXPECT_LT(slider->Value(), 10000);
+    EXPECT_EQ(changes, 3);
+
+    TspSkinCheckRadioBox* check = form->CheckRecordingWithoutSilence;
+    int clicks = 0;
+    check->OnClick = [&](TObject*) { ++clicks; };
+    check->SetChecked(true);
+    check->SetChecked(true);
+    check->SetChecked(false);
+    EXPECT_EQ(clicks, 3);
+    EXPECT_FALSE(check->Checked());
+    check->SetState(cbGrayed);
+    clicks = 0;
+    check->SetChecked(false);
+    EXPECT_EQ(check->State(), cbGrayed);
+    EXPECT_EQ(clicks, 1);
+
+    TspSkinGauge* gauge = form->spSkinGaugeLeft;
+    for (const auto& [set, got] : std::vector<std::pair<int, int>>{{-1, 0}, {40000, 32512}, {1234, 1234}}) {
+        gauge->SetValue(set);
+        EXPECT_EQ(gauge->Value(), got);
+    }
+    form->Hide();
+}
+
+}  // namespace
