@@ -4,6 +4,7 @@
 #include "app/mainform.h"
 
 #include "app/appdialogs.h"
+#include "app/favoriteform.h"
 #include "app/selectiontimes.h"
 #include "app/shortcutform.h"
 #include "audioops/dialogutils.h"
@@ -124,6 +125,7 @@ TMainDialogs MainDialogs() {
     // The keyboard shortcut editor: centred, modal, freed; its OK reloads
     // the main window's keys and favorites itself.
     dialogs.KeyboardShortcuts = RunKeyboardShortcutsDialog;
+    dialogs.EditFavorites = RunFavoritesDialog;
     return dialogs;
 }
 
