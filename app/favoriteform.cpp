@@ -243,7 +243,8 @@ void TFavoriteForm::CancelActionExecute(TObject*) {
 
 TFavorite TFavoriteForm::PanelFavorite() const {
     TFavorite favorite;
-    favorite.Name = NameEdit->Text();
+    // The file's section names drop surrounding blanks when read back.
+    favorite.Name = Trim(NameEdit->Text());
     favorite.ShortCut = HotKeyText(HotKey);
     favorite.Effect = ParamerMemo->Text();
     favorite.Flag = FunctionComboBox->ItemIndex() >= 0 ? FunctionComboBox->Items()->Strings(FunctionComboBox->ItemIndex())
@@ -257,7 +258,7 @@ int TFavoriteForm::FindFavoriteName(const std::wstring& name, int skip) {
     for (int i = 0; i < count; ++i) {
         // The file's sections ignore letter case: "Echo" and "echo" would
         // be one section.
-        if (i == skip || !AnsiSameText(FFavorites[static_cast<std::size_t>(i)].Name, name)) continue;
+        if (i == skip || !AnsiSameText(Trim(FFavorites[static_cast<std::size_t>(i)].Name), Trim(name))) continue;
         const int answer =
             Application->MessageBox(L"The specified name is already used. Do you want to overwrite it?",
                                     L"Overwrite Shortcut key", MB_YESNO | MB_ICONQUESTION);

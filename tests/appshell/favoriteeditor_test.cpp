@@ -272,7 +272,7 @@ TEST_F(FavoriteEditorTest, NamesDifferingOnlyInLetterCaseAreOneFavorite) {
     TDialogScript script;
     script.AnswerMessageBox(IDYES);
     TFavoriteForm& d = Open();
-    Enter(L"RADIO", L"Low Pass");
+    Enter(L" RADIO ", L"Low Pass");
     d.SaveActionExecute(d.SaveAction);
     ASSERT_EQ(script.MessageBoxes().size(), 1u);
     EXPECT_EQ(script.MessageBoxes()[0].Caption, L"Overwrite Shortcut key");
