@@ -9,6 +9,7 @@
 #include "audioops/effectform.h"
 #include "audioops/filterdialogs.h"
 #include "audioops/valuedialogs.h"
+#include "platform/controls/extctrls.h"
 #include "platform/graphics/colors.h"
 #include "platform/rtl/shortcuts.h"
 #include "platform/rtl/sysutils.h"
@@ -132,19 +133,26 @@ TFavoriteForm::TFavoriteForm(TComponent* owner, TMainForm* main) : TForm(owner),
     TabSheetFunction->SetCaption(L"Function");
     TabSheetFunction->SetPageControl(PageControl);
     PageControl->SetActivePage(TabSheetFunction);
-    LabelFunction = PlaceLabel(this, TabSheetFunction, L"E&ffect", 8, 10);
-    FunctionComboBox = Place<TComboBox>(this, TabSheetFunction, 48, 6, 130, 21);
+    // The page's controls sit on a plain panel, which draws the label (the
+    // page itself draws no windowless controls).
+    auto* functionPanel = Place<TPanel>(this, TabSheetFunction, 0, 0, 292, 72);
+    functionPanel->SetAlign(alClient);
+    functionPanel->SetBevelOuter(bvNone);
+    functionPanel->SetShowCaption(false);
+    TWinControl* page = functionPanel;
+    LabelFunction = PlaceLabel(this, page, L"E&ffect", 8, 10);
+    FunctionComboBox = Place<TComboBox>(this, page, 48, 6, 130, 21);
     FunctionComboBox->SetName(L"FunctionComboBox");
     FunctionComboBox->SetStyle(csDropDownList);
     for (const wchar_t* name : kFavoriteEffects) FunctionComboBox->Items()->Add(name);
     FunctionComboBox->OnChange = [this](TObject* sender) { FunctionComboBoxChange(sender); };
     LabelFunction->SetFocusControl(FunctionComboBox);
-    ParamerMemo = Place<TMemo>(this, TabSheetFunction, 8, 34, 170, 36);
+    ParamerMemo = Place<TMemo>(this, page, 8, 34, 170, 36);
     ParamerMemo->SetName(L"ParamerMemo");
     ParamerMemo->SetReadOnly(true);
     ParamerMemo->Lines()->Clear();
-    EditFunctionButton = button(TabSheetFunction, L"EditFunctionButton", EditFunctionAction, 186, 5, 100);
-    ShowDialogCheckBox = Place<TCheckBox>(this, TabSheetFunction, 186, 40, 100, 17);
+    EditFunctionButton = button(page, L"EditFunctionButton", EditFunctionAction, 186, 5, 100);
+    ShowDialogCheckBox = Place<TCheckBox>(this, page, 186, 40, 100, 17);
     ShowDialogCheckBox->SetName(L"ShowDialogCheckBox");
     ShowDialogCheckBox->SetCaption(L"Show Dialog");
 
