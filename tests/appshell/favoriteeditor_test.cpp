@@ -725,6 +725,27 @@ TEST_F(FavoriteEditorTest, CloseWritesTheListInOrderAndOneSectionPerCommand) {
     EXPECT_NE(FavEditorFileBytes(ShortcutsFileName()), shortcutsBefore);
 }
 
+TEST_F(FavoriteEditorTest, ALongShortcutFileIsWrittenWithOneSectionPerCommand) {
+    const int count = form->ActionList()->ActionCount();
+    std::vector<std::wstring> keys = ReadShortcutTexts(count);
+    for (int i = 0; i < 3; ++i) keys.push_back(L"Ctrl+F" + IntToStr(i + 1));
+    WriteShortcuts(keys);
+    TFavoriteForm& d = Open();
+    // The surplus keys belong to no command: typing one asks nothing.
+    TDialogScript script;
+    Enter(L"Surplus", L"Echo");
+    Press(L"Ctrl+F2");
+    EXPECT_TRUE(script.MessageBoxes().empty());
+    d.SaveActionExecute(d.SaveAction);
+    d.CloseButtonClick(d.CloseButton);
+    EXPECT_TRUE(script.MessageBoxes().empty());
+    TMemIniFile ini(ShortcutsFileName());
+    TStringList sections;
+    ini.ReadSections(&sections);
+    EXPECT_EQ(sections.Count(), count);
+    EXPECT_EQ(ReadFavorites().back().ShortCut, L"Ctrl+F2");
+}
+
 TEST_F(FavoriteEditorTest, TheCloseBoxWhileBrowsingWritesNothing) {
     const std::string favorites = FavEditorFileBytes(FavoritesFileName());
     const std::string shortcuts = FavEditorFileBytes(ShortcutsFileName());
