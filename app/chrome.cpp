@@ -456,6 +456,13 @@ void TInterimChrome::SetMeterPercent(int meter, int percent) {
 
 int TInterimChrome::MeterPercent(int meter) const { return meter < 0 || meter > 1 ? 0 : meterPercent_[meter]; }
 
+bool TInterimChrome::ClickEditFavorites() {
+    std::function<void()> handler = host_.FindHandler ? host_.FindHandler(L"dxNavBarFItemEditFavClick") : nullptr;
+    if (!handler) return false;
+    handler();
+    return true;
+}
+
 void TInterimChrome::ClickFavoriteLink(int position) {
     if (position < 0 || position >= static_cast<int>(favorites_.size())) return;
     if (OnFavoriteLinkClick) OnFavoriteLinkClick(position);

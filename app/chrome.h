@@ -191,6 +191,12 @@ public:
     // reaches OnFavoriteLinkClick; a position the group has no link at
     // does nothing.
     void ClickFavoriteLink(int position);
+    // The panel's "Edit Favorites..." item. It sits in a group of its own
+    // below the Favorites group, so the links' reload neither drops it nor
+    // moves a favorite's position; its click runs the main window's handler
+    // dxNavBarFItemEditFavClick (false when the window has none).
+    static constexpr const wchar_t* EditFavoritesCaption = L"Edit Favorites...";
+    bool ClickEditFavorites();
 
 private:
     struct ItemState {

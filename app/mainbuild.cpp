@@ -322,6 +322,7 @@ void TMainForm::BindHandlers() {
     handlers_[L"dxBarButtonKeyboardClick"] = [this] {
         if (parts_.Dialogs.KeyboardShortcuts) parts_.Dialogs.KeyboardShortcuts(this);
     };
+    handlers_[L"dxNavBarFItemEditFavClick"] = [this] { dxNavBarFItemEditFavClick(); };
     handlers_[L"dxBarButtonQuickBarClick"] = [this] { RunCommand(L"ActionShowCommandBar"); };
     handlers_[L"dxBarButtonHorizontalScaleClick"] = [this] { RunCommand(L"ActionHorizontalFormatVisible"); };
     handlers_[L"dxBarButtonVerticalScaleClick"] = [this] { RunCommand(L"ActionVerticalFormatVisiable"); };

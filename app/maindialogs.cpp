@@ -4,6 +4,7 @@
 #include "app/mainform.h"
 
 #include "app/appdialogs.h"
+#include "app/favoriteform.h"
 #include "app/mainrecord.h"
 #include "app/selectiontimes.h"
 #include "app/shortcutform.h"
@@ -128,6 +129,7 @@ TMainDialogs MainDialogs() {
     // The keyboard shortcut editor: centred, modal, freed; its OK reloads
     // the main window's keys and favorites itself.
     dialogs.KeyboardShortcuts = RunKeyboardShortcutsDialog;
+    dialogs.EditFavorites = RunFavoritesDialog;
     return dialogs;
 }
 

@@ -67,3 +67,9 @@ void TMainForm::ApplyFavorite(const TFavorite& favorite) {
     }
     if (const TEffectRow* row = FindFavoriteEffect(favorite.Flag)) RunEffect(*row, &favorite);
 }
+
+void TMainForm::dxNavBarFItemEditFavClick() {
+    if (!parts_.Dialogs.EditFavorites || !parts_.Dialogs.EditFavorites(this)) return;
+    LoadShortcuts();
+    LoadFavorites();
+}

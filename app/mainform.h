@@ -83,6 +83,9 @@ struct TMainDialogs {
     std::function<bool(TCustomForm* owner, int& rateIndex, int& channelIndex)> ConvertSampleRate;
     std::function<bool(TCustomForm* owner, TTagValues& tags)> EditTags;
     std::function<void(TCustomForm* owner)> KeyboardShortcuts;
+    // The favorites editor: true when it closed with OK (it wrote the
+    // favorites and shortcut files).
+    std::function<bool(TCustomForm* owner)> EditFavorites;
     // An effect dialog, made, centred on the main window and loaded: shows
     // it modally and answers whether it closed with OK.
     std::function<bool(TForm& dialog)> Effect;
@@ -261,6 +264,9 @@ public:
     // an empty one), then the effect its Flag names (nothing for a name no
     // effect has).
     void ApplyFavorite(const TFavorite& favorite);
+    // The panel's "Edit Favorites..." item: the favorites editor; on OK the
+    // shortcuts, then the favorites are loaded again.
+    void dxNavBarFItemEditFavClick();
 
 private:
     void BuildForm();

@@ -105,6 +105,14 @@ void WriteFavorite(const TFavorite& favorite) {
     ini.WriteBool(favorite.Name, L"ShowDialog", favorite.ShowDialog);
 }
 
+void RewriteFavorites(const std::vector<TFavorite>& favorites) {
+    {
+        TIniFile ini(FavoritesFileName());
+        for (const std::wstring& section : SectionsOf(ini)) ini.EraseSection(section);
+    }
+    for (const TFavorite& favorite : favorites) WriteFavorite(favorite);
+}
+
 TFavoriteLink FavoriteLinkOf(const TFavorite& favorite) {
     TFavoriteLink link;
     link.Caption = favorite.ShortCut.empty() ? favorite.Name : favorite.Name + L" (" + favorite.ShortCut + L")";
@@ -141,4 +149,20 @@ std::vector<std::int32_t> FavoriteEffectValues(const TEffectRow& row, const TFav
                                L"values the effect \"%s\" takes",
                                {favorite.Name, favorite.Effect, count, needed, favorite.Flag}));
     return FavoriteValues(row, EffectParams);
+}
+
+std::wstring FavoriteEffectText(const TEffectRow& row, const std::vector<std::wstring>& rowTexts) {
+    std::wstring text;
+    for (std::size_t j = 0; j < row.Params.size(); ++j) {
+        const std::size_t k = row.TextOrder.empty() ? j : row.TextOrder[j];
+        if (j) text += L",";
+        if (k < rowTexts.size()) text += rowTexts[k];
+    }
+    return text;
+}
+
+std::wstring FavoriteEffectText(const TEffectRow& row, const std::vector<std::int32_t>& rowValues) {
+    std::vector<std::wstring> texts;
+    for (std::int32_t value : rowValues) texts.push_back(IntToStr(value));
+    return FavoriteEffectText(row, texts);
 }

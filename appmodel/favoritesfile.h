@@ -42,6 +42,9 @@ bool FindFavoriteByShortCut(const std::wstring& shortCutText, TFavorite& favorit
 // Writes one favorite into its section ("ShortCut", "Effect", "Flag",
 // "ShowDialog"); the section is not erased first.
 void WriteFavorite(const TFavorite& favorite);
+// Writes the file anew: every section is erased, then each favorite is
+// written in list order, so that the file's section order is the list's.
+void RewriteFavorites(const std::vector<TFavorite>& favorites);
 
 // What the command panel shows of one favorite: the link's caption
 // ("Name (Ctrl+H)", or the name alone without a shortcut), its hint (the
@@ -79,3 +82,9 @@ int ParseEffectParams(const std::wstring& text);
 // effect, rather than running with what earlier favorites left in
 // EffectParams.
 std::vector<std::int32_t> FavoriteEffectValues(const TEffectRow& row, const TFavorite& favorite);
+// A parameter text from one text per parameter row of row (in the row's
+// order), put in the order of a favorite's parameter text and joined by
+// ","; empty for a row without parameters.
+std::wstring FavoriteEffectText(const TEffectRow& row, const std::vector<std::wstring>& rowTexts);
+// The same from values in the row's order, each in decimal.
+std::wstring FavoriteEffectText(const TEffectRow& row, const std::vector<std::int32_t>& rowValues);

@@ -3,6 +3,8 @@
 // the parameter-text parser.
 #include "appmodel/favoritesfile.h"
 
+#include "appmodel/effecttable.h"
+
 #include "tests/appmodel/appmodel_test_util.h"
 
 #include <gtest/gtest.h>
@@ -140,6 +142,38 @@ TEST_F(FavoritesTest, LookupByShortcutTextAndByPosition) {
     EXPECT_FALSE(FavoriteAt(13, found)) << "past the file's sections";
     EXPECT_FALSE(FavoriteAt(-1, found));
     EXPECT_EQ(found.Name, L"");
+}
+
+TEST_F(FavoritesTest, RewritingLeavesExactlyTheListInItsOrder) {
+    WriteDefaultFavorites();
+    WriteFavorite({L"Stray", L"", L"1", L"Amplify", false});
+    RewriteFavorites({{L"Radio", L"Ctrl+6", L"2000", L"High Pass", true}, {L"half volume", L"", L"50", L"Amplify", false}});
+    const auto lines = ReadUtf16Lines(FavoritesFileName());
+    EXPECT_EQ(SectionNames(lines), (std::vector<std::wstring>{L"Radio", L"half volume"}));
+    EXPECT_EQ(SectionLines(lines, L"Radio"),
+              (std::vector<std::wstring>{L"ShortCut=Ctrl+6", L"Effect=2000", L"Flag=High Pass", L"ShowDialog=1"}));
+    RewriteFavorites({});
+    EXPECT_TRUE(ReadFavorites().empty());
+}
+
+TEST(FavoriteEffectTextTest, PutsARowsValuesInTheTextsOrder) {
+    // Every effect a favorite runs: a text read into the row's order and
+    // written back is the same text.
+    for (const TEffectRow& row : EffectTable()) {
+        if (!row.Favorite) continue;
+        std::wstring text;
+        for (std::size_t j = 0; j < row.Params.size(); ++j) text += (j ? L"," : L"") + std::to_wstring(11 * (j + 1));
+        std::array<std::int32_t, 10> stored{};
+        for (std::size_t j = 0; j < row.Params.size(); ++j) stored[j] = static_cast<std::int32_t>(11 * (j + 1));
+        EXPECT_EQ(FavoriteEffectText(row, FavoriteValues(row, stored)), text) << row.Favorite;
+    }
+    // PeakEQ's gain comes first in its row, last in the text; a text is
+    // taken as it is.
+    const TEffectRow* peak = FindFavoriteEffect(L"PeakEQ");
+    ASSERT_NE(peak, nullptr);
+    EXPECT_EQ(FavoriteEffectText(*peak, std::vector<std::int32_t>{-6, 1000, 40}), L"1000,40,-6");
+    EXPECT_EQ(FavoriteEffectText(*peak, std::vector<std::wstring>{L"-6", L"01000", L"40"}), L"01000,40,-6");
+    EXPECT_EQ(FavoriteEffectText(*FindFavoriteEffect(L"Invert"), std::vector<std::int32_t>{}), L"");
 }
 
 TEST(EffectParamsTest, ParsesDecimalIntegersIntoTheirEntries) {

@@ -132,6 +132,7 @@ TMainForm* MainWindowTest::Make(const std::wstring& newTitle, std::vector<std::w
         return dialogs.tagsOk;
     };
     d.About = [this](TCustomForm*) { dialogs.aboutShown++; };
+    d.EditFavorites = [this](TCustomForm* owner) { return editFavorites ? editFavorites(owner) : false; };
     d.ConvertSampleRate = [this](TCustomForm*, int& rateIndex, int& channelIndex) {
         dialogs.convertShownWith.emplace_back(rateIndex, channelIndex);
         rateIndex = dialogs.convertRateIndex;

@@ -110,6 +110,9 @@ protected:
     // The answer of an effect dialog, given the dialog made, centred and
     // loaded: true for OK. Unset: Cancel.
     std::function<bool(TForm& dialog)> effectAnswer;
+    // The favorites editor's stand-in: what it does to the files and its
+    // answer (true for OK). Unset: Cancel.
+    std::function<bool(TCustomForm* owner)> editFavorites;
     // The preview's fake buffer effects and player (fake editor only; made
     // on the first preview).
     FakeAudioTransform2* fakeTransform = nullptr;
