@@ -369,7 +369,7 @@ void TTextToAudio2::SynthesizeToFile(const std::wstring& Text, const std::wstrin
             espeak_SetParameter(espeakVOLUME, 100, 0);
             espeak_SetSynthCallback(SpeechCallback);
             // Plain text: no espeakSSML, so markup characters are spoken.
-            result = espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr,
+            result = espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8 | espeakENDPAUSE, nullptr,
                                   nullptr);
             if (job.cancel->load()) espeak_Cancel();
         }

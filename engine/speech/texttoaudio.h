@@ -93,6 +93,10 @@ public:
     bool Running() const { return running_; }
     // The words per minute a rate of SetRate stands for.
     static int WordsPerMinute(int rate);
+    // How much longer a text takes at -10, and at 10, than at 0 (measured on
+    // English sentences; see Speaking rate above).
+    static constexpr double kSlowestDurationFactor = 2.1;
+    static constexpr double kFastestDurationFactor = 0.39;
     // Why there are no voices ("" when there are).
     std::wstring VoicesError();
 
