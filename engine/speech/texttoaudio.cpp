@@ -16,6 +16,7 @@
 #include "engine/audiotypes.h"
 #include "engine/document/audiofile.h"
 #include "engine/document/pendingfile.h"
+#include "engine/speech/speechtext.h"
 #include "platform/controls/forms.h"
 #include "platform/rtl/fileutils.h"
 #include "platform/rtl/scopeguard.h"
@@ -211,17 +212,6 @@ int SpeechCallback(short* wave, int count, espeak_EVENT* events) {
     return job->cancel->load() ? 1 : 0;
 }
 
-std::string ToUtf8(const std::wstring& text) {
-    if (text.empty()) return {};
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
-                                         nullptr, nullptr);
-    std::string out(static_cast<std::size_t>(std::max(size, 0)), '\0');
-    if (size > 0)
-        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size, nullptr,
-                            nullptr);
-    return out;
-}
-
 // Characters of text as the synthesizer counts them (code points).
 int CodePoints(const std::string& utf8) {
     int count = 0;
@@ -344,10 +334,9 @@ void TTextToAudio2::SynthesizeToFile(const std::wstring& Text, const std::wstrin
     writer.SetWavFormat(sampleRate_, channels_, BitsPerSample);
     writer.CreateOutputFile(target, 0);
 
-    // A NUL would end the text early for the synthesizer.
-    std::wstring plain = Text;
-    std::replace(plain.begin(), plain.end(), L'\0', L' ');
-    const std::string text = ToUtf8(plain);
+    static_assert(sizeof(wchar_t) == sizeof(char16_t));
+    const std::string text =
+        PlainSpeechText(std::u16string_view(reinterpret_cast<const char16_t*>(Text.data()), Text.size()));
     const int characters = std::max(CodePoints(text), 1);
     const std::string voice = voices_[static_cast<std::size_t>(voice_)].identifier;
     const int wordsPerMinute = WordsPerMinute(rate_);

@@ -19,6 +19,7 @@
 
 #include "engine/audiotypes.h"
 #include "engine/document/audiofile.h"
+#include "engine/speech/speechtext.h"
 #include "engine/speech/texttoaudio.h"
 #include "platform/controls/extctrls.h"
 #include "platform/rtl/fileutils.h"
@@ -433,6 +434,7 @@ TEST(SpeechResponsive, ClassLibraryTimerKeepsFiringDuringALongSynthesis) {
 
 TEST(SpeechBusy, SecondSynthesisFromAHandlerIsRefusedAndTheFirstCompletes) {
     TTextToAudio2 first, second;
+    fs::remove(testaudio::ScratchFile(L"second.wav"));
     Events events;
     events.Bind(first);
     std::wstring refusal;
@@ -565,7 +567,6 @@ TEST(SpeechText, MarkupIsSpokenAsText) {
 }
 
 TEST(SpeechText, AnyTypedTextIsSpokenOrSkippedNeverACrash) {
-    const std::wstring longWord(20000, L'a');
     const std::wstring cases[] = {
         L"",
         L"\r\n\r\n\r\n",
@@ -577,26 +578,23 @@ TEST(SpeechText, AnyTypedTextIsSpokenOrSkippedNeverACrash) {
         L"<?xml version=\"1.0\"?><speak><voice name=\"x\">&amp; &lt; &#9999999;</voice>",
         L"\x01\x02\x07\x1B[31m",
         L"1234567890123456789012345678901234567890 3.14159 1,000,000 $5 10% @#^*~|",
-        longWord,
     };
     TTextToAudio2 speech;
     for (const std::wstring& text : cases) {
         SCOPED_TRACE(Narrow(text.substr(0, 40)));
-        std::printf("text %d\n", static_cast<int>(&text - cases));
-        std::fflush(stdout);
         Events events;
         events.Bind(speech);
         const std::wstring path = testaudio::ScratchFile(L"anytext.wav");
         fs::remove(path);
         speech.SynthesizeToFile(text, path, 16);
-        std::printf("spoken %lld\n", static_cast<long long>(fs::file_size(path)));
-        std::fflush(stdout);
         EXPECT_EQ(events.ends, 1);
         const SpeechFile file = ReadSpeech(path);
         EXPECT_EQ(file.rate, 22050);
         for (float v : file.samples) ASSERT_LE(std::abs(v), 1.0f);
     }
     // A sentence after them still speaks normally.
+    speech.OnConvertBlock = nullptr;
+    speech.OnEndConvert = nullptr;
     const std::wstring path = testaudio::ScratchFile(L"anytext.wav");
     fs::remove(path);
     speech.SynthesizeToFile(Text("sentence"), path, 16);
@@ -604,6 +602,36 @@ TEST(SpeechText, AnyTypedTextIsSpokenOrSkippedNeverACrash) {
     if (reference > 0) {
         EXPECT_NEAR(ReadSpeech(path).Seconds() / reference, 1.0, 0.05);
     }
+}
+
+TEST(SpeechText, TextForTheSynthesizerKeepsCharactersAndBreaksLongRuns) {
+    const struct {
+        std::u16string in;
+        std::string out;
+    } cases[] = {
+        {u"a<b>c & d", "a<b>c & d"},
+        {u"\u00e9t\u00e9 \u4e2d", "\xc3\xa9t\xc3\xa9 \xe4\xb8\xad"},
+        {u"\U0001F600", "\xf0\x9f\x98\x80"},
+        {std::u16string(u"a\0b\x01\x7f\x85" u"c", 7), "a b   c"},
+        {u"tab\tline\r\nend", "tab\tline\r\nend"},
+        {std::u16string(1, char16_t(0xD800)) + u"x" + std::u16string(1, char16_t(0xDC00)),
+         "\xef\xbf\xbdx\xef\xbf\xbd"},
+        {std::u16string(100, u'a'), std::string(48, 'a') + " " + std::string(48, 'a') + " aaaa"},
+        {std::u16string(48, u'b') + u" " + std::u16string(48, u'b'), std::string(48, 'b') + " " + std::string(48, 'b')},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PlainSpeechText(c.in), c.out) << c.out;
+}
+
+TEST(SpeechText, VeryLongWordIsSpoken) {
+    TTextToAudio2 speech;
+    Events events;
+    events.Bind(speech);
+    const std::wstring path = testaudio::ScratchFile(L"longword.wav");
+    fs::remove(path);
+    speech.SynthesizeToFile(std::wstring(20000, L'a'), path, 16);
+    EXPECT_EQ(events.ends, 1);
+    const SpeechFile file = ReadSpeech(path);
+    EXPECT_GT(file.Seconds(), 30.0);
 }
 
 }  // namespace
