@@ -15,6 +15,7 @@
 
 #include "engine/audiotypes.h"
 #include "engine/document/audiofile.h"
+#include "engine/document/formatconverter.h"
 #include "engine/document/pendingfile.h"
 #include "engine/speech/speechtext.h"
 #include "platform/controls/forms.h"
@@ -329,8 +330,13 @@ void TTextToAudio2::SynthesizeToFile(const std::wstring& Text, const std::wstrin
     const bool replace = fs::exists(fs::path(FileName), ec);
     const std::wstring target = replace ? FileName + L".speaking" : FileName;
     if (replace) fs::remove(fs::path(target), ec);
+    // The voice speaks mono: it is resampled as mono and then copied to each
+    // channel, which costs a fraction of resampling every channel, and the
+    // writer gets the file's own format.
+    FormatConverter resampler(state.sampleRate, 1, sampleRate_, 1);
+    std::vector<float> resampled;
     TAudioFile2 writer;
-    writer.SetInputFormat(state.sampleRate, 1);
+    writer.SetInputFormat(sampleRate_, channels_);
     writer.SetWavFormat(sampleRate_, channels_, BitsPerSample);
     writer.CreateOutputFile(target, 0);
 
@@ -380,7 +386,16 @@ void TTextToAudio2::SynthesizeToFile(const std::wstring& Text, const std::wstrin
 
     int percent = 0;
     std::vector<short> taken;
-    SampleArray block;
+    SampleArray mono, block;
+    const std::size_t channels = static_cast<std::size_t>(channels_);
+    // Writes what the resampler gave, copied to every channel.
+    const auto write = [&] {
+        if (resampled.empty()) return;
+        block.resize(resampled.size() * channels);
+        for (std::size_t i = 0, at = 0; i < resampled.size(); ++i)
+            for (std::size_t c = 0; c < channels; ++c) block[at++] = resampled[i];
+        writer.WriteSamples(block);
+    };
     for (;;) {
         bool done;
         int position;
@@ -393,9 +408,10 @@ void TTextToAudio2::SynthesizeToFile(const std::wstring& Text, const std::wstrin
         }
         if (cancel->load()) break;
         if (!taken.empty()) {
-            block.resize(taken.size());
-            for (std::size_t i = 0; i < taken.size(); ++i) block[i] = static_cast<float>(taken[i]) * gain;
-            writer.WriteSamples(block);
+            mono.resize(taken.size());
+            for (std::size_t i = 0; i < taken.size(); ++i) mono[i] = static_cast<float>(taken[i]) * gain;
+            resampler.Convert(mono.data(), static_cast<std::int64_t>(mono.size()), resampled);
+            write();
             taken.clear();
         }
         const int reached = std::min(99, static_cast<int>(static_cast<std::int64_t>(position) * 100 / characters));
@@ -413,6 +429,8 @@ void TTextToAudio2::SynthesizeToFile(const std::wstring& Text, const std::wstrin
     if (cancel->load()) return;  // the writer removes its temporary file
     if (job.result != EE_OK)
         throw EAudioError(L"The speech synthesizer failed on the text (error %d).", {job.result});
+    resampler.Flush(resampled);
+    write();
     if (OnConvertBlock) OnConvertBlock(100);
     if (cancel->load()) return;
     writer.CloseFile();
