@@ -2,6 +2,7 @@
 // file at 44100 Hz stereo with the program's own voice, best of 3, wall time
 // (the worker thread, the format conversion and the file included).
 //   bench_speech.exe text FILE   writes the text (UTF-8) for the reference run
+//   bench_speech.exe voices      lists the voices in their order
 //   bench_speech.exe time DIR [RATE CHANNELS]
 //                                prints "ms" of the best of 3 runs (44100 Hz
 //                                stereo unless named)
@@ -43,6 +44,15 @@ int main(int argc, char** argv) {
         const std::string text = BenchText();
         std::fwrite(text.data(), 1, text.size(), file);
         std::fclose(file);
+        return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "voices") == 0) {
+        TTextToAudio2 speech;
+        for (int i = 0; i < speech.GetVoiceCount(); ++i) {
+            speech.SetVoiceIndex(i);
+            const std::wstring name = speech.GetVoiceName();
+            std::printf("%d %s\n", i, std::string(name.begin(), name.end()).c_str());
+        }
         return 0;
     }
     if (argc < 3 || std::strcmp(argv[1], "time") != 0) {
