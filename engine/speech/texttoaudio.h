@@ -45,7 +45,9 @@
 //   and raises OnConvertBlock (non-decreasing percents of the text spoken,
 //   ending at 100) and OnEndConvert there. Cancel, from an event handler or
 //   a message handled meanwhile, stops the synthesis: the call returns
-//   without raising, no file is left and no OnEndConvert follows.
+//   without raising, no file is left and no OnEndConvert follows. A handler
+//   must not free the object while its SynthesizeToFile runs (close the
+//   dialog that owns it instead; it is freed once the call has returned).
 //
 // Files
 //   The WAV goes through the writer's temporary file and takes its name only
