@@ -36,3 +36,7 @@ set_property(TARGET dep::gtest_main PROPERTY INTERFACE_LINK_LIBRARIES dep::gtest
 set_property(TARGET dep::gmock PROPERTY INTERFACE_LINK_LIBRARIES dep::gtest)
 
 ae_import_static(dep::soundtouch libSoundTouch.a)
+
+# The speech synthesizer; its data folder (share/espeak-data) is copied beside
+# the program by assets/CMakeLists.txt.
+ae_import_static(dep::espeak libespeak.a)

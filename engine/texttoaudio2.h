@@ -1,5 +1,5 @@
-// Text to speech: turns text into a WAV file with one of the voices the
-// system offers.
+// Text to speech: turns text into a WAV file with one of the engine's own
+// voices.
 #pragma once
 
 #include <functional>
@@ -28,12 +28,14 @@ public:
     // The engine never shows one, so the flag is kept and changes nothing.
     virtual void SetOptionFlag(bool Silent) = 0;
     // Speaks Text into a new WAV file of BitsPerSample (8, 16, 24 or 32) and
-    // returns when it is written; OnConvertBlock reports progress on the way
-    // and OnEndConvert follows once (also after Cancel or a failure).
+    // returns when it is written; OnConvertBlock reports progress on the way.
+    // OnEndConvert follows exactly once after a completed synthesis, and
+    // never after Cancel or a failure (its handler takes the file as done).
     virtual void SynthesizeToFile(const std::wstring& Text, const std::wstring& FileName,
                                   int BitsPerSample) = 0;
-    // Stops a running SynthesizeToFile (from a handler of its events); the
-    // file is then incomplete and removed.
+    // Stops a running SynthesizeToFile (from a handler of its events, or of
+    // a message handled while it runs); the file is then incomplete and
+    // removed, the call returns and no OnEndConvert follows.
     virtual void Cancel() = 0;
 
     std::function<void(int Percent)> OnConvertBlock;

@@ -108,7 +108,14 @@ public:
 private:
     // Scales, rounds to nearest and clips one sample.
     static std::int64_t Quantize(float x, double scale, std::int64_t low, std::int64_t high) {
-        const double v = std::nearbyint(static_cast<double>(x) * scale);
+        // Rounds to the nearest integer, ties to even, as nearbyint does in
+        // the default rounding mode, without its library call per value
+        // (which took most of the time of writing a long file): adding and
+        // subtracting 1.5 * 2^52 leaves no fraction bits. Values too large
+        // for it are clamped below anyway; infinities and NaN pass through.
+        constexpr double kRound = 6755399441055744.0;
+        const double shifted = static_cast<double>(x) * scale + kRound;
+        const double v = shifted - kRound;
         if (!(v >= static_cast<double>(low))) return low;  // also NaN
         if (v > static_cast<double>(high)) return high;
         return static_cast<std::int64_t>(v);

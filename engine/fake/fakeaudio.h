@@ -540,6 +540,10 @@ public:
     void SetFont(const AudioFont& f) override { Call(L"IAudioVisualization2.SetFont", f); }
 };
 
+// The speech object's fake raises no event of its own: a test raises
+// OnConvertBlock and, for a completed synthesis only, OnEndConvert from
+// actions of FakeAudioLog::OnCall, as the real object does (never
+// OnEndConvert after Cancel or a failure).
 class FakeTextToAudio2 : public ITextToAudio2, public FakeObject {
 public:
     explicit FakeTextToAudio2(FakeAudioLog& log, std::wstring name = L"TextToAudio")

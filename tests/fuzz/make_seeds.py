@@ -330,6 +330,12 @@ def seeds():
     out['tags'] = tag_seeds()
     out['wave_format'] = wave_format_seeds()
     out['cd_device_data'] = cd_device_data_seeds()
+    # Typed text as UTF-16 (little-endian units), lone surrogates and
+    # controls among it.
+    speech = ['The quick brown fox jumps over the lazy dog.', 'a<b>c <speak>x</speak>', 'x' * 200,
+              '\u4e2d\u6587 \U0001F600 \u00e9t\u00e9', '1234567890' * 8, 'line\r\n\tnext\x00\x01\x7f\x85']
+    out['speech_text'] = [t.encode('utf-16-le', 'surrogatepass') for t in speech] + [
+        b'\x00\xd8a\x00', b'\x00\xdc\x00\xd8', b'\x3d\xd8\x00\xde']
     return out
 
 
