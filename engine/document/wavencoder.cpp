@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cfloat>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -113,9 +114,16 @@ private:
         // (which took most of the time of writing a long file): adding and
         // subtracting 1.5 * 2^52 leaves no fraction bits. Values too large
         // for it are clamped below anyway; infinities and NaN pass through.
+        // Where doubles are computed with more precision than they hold
+        // (the x87 unit of 32-bit builds) the trick would keep the fraction,
+        // so those builds keep the library call.
+#if FLT_EVAL_METHOD == 0
         constexpr double kRound = 6755399441055744.0;
         const double shifted = static_cast<double>(x) * scale + kRound;
         const double v = shifted - kRound;
+#else
+        const double v = std::nearbyint(static_cast<double>(x) * scale);
+#endif
         if (!(v >= static_cast<double>(low))) return low;  // also NaN
         if (v > static_cast<double>(high)) return high;
         return static_cast<std::int64_t>(v);
