@@ -106,13 +106,17 @@ TBatchConverterForm::TBatchConverterForm(TComponent* owner) : TForm(owner) {
     FitLabels(this);
 }
 
-TBatchConverterForm::~TBatchConverterForm() {
+#include <cstdio>
+void TBatchConverterForm::BeforeDestruction() {
+    // The list view goes with the form's controls in the base class's
+    // BeforeDestruction: its command objects go first.
     TListItems* items = ListViewCommand->Items();
     for (int i = 0; i < items->Count(); ++i) {
         TObject* command = CommandOf(items->Item(i));
         items->Item(i)->SetData(nullptr);
         TObject::Free(command);
     }
+    TForm::BeforeDestruction();
 }
 
 std::vector<TBatchConverterForm::TChainCommand> TBatchConverterForm::CommandChain() const {

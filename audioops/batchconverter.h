@@ -21,7 +21,7 @@ class TBatchConverterForm : public TForm {
 public:
     explicit TBatchConverterForm(TComponent* owner);
     // Frees the command objects with their items.
-    ~TBatchConverterForm() override;
+    void BeforeDestruction() override;
 
     TPageControl* PageControl;
     TTabSheet* TabSheetStep1;
