@@ -100,7 +100,9 @@ void TApplication::WndProc(HWND window, TMessage& message) {
 
 void TApplication::SetMainForm(TCustomForm* form) {
     if (mainForm_ == form) return;
-    if (mainForm_) mainForm_->RemoveFreeNotification(this);
+    // One free notification link serves every reference to a component:
+    // it stays while the old main form is still the mouse control.
+    if (mainForm_ && mainForm_ != mouseControl_) mainForm_->RemoveFreeNotification(this);
     mainForm_ = form;
     if (mainForm_) mainForm_->FreeNotification(this);
 }
@@ -221,7 +223,7 @@ void TApplication::Idle(bool wait) {
 
 void TApplication::SetMouseControl(TControl* control) {
     if (mouseControl_ == control) return;
-    if (mouseControl_) mouseControl_->RemoveFreeNotification(this);
+    if (mouseControl_ && mouseControl_ != mainForm_) mouseControl_->RemoveFreeNotification(this);
     mouseControl_ = control;
     if (mouseControl_) mouseControl_->FreeNotification(this);
 }

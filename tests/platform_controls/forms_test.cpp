@@ -639,4 +639,32 @@ TEST_F(FormsTest, MakingAndFreeingAForm100TimesLeavesNoWindowOrHandle) {
         EXPECT_EQ(LiveHandleCount(THandleKind(k)), handles[static_cast<std::size_t>(k)]) << UTF8Encode(HandleKindName(THandleKind(k)));
 }
 
+// The application holds the main form and the control under the mouse
+// through one free notification link each way. A main form that is also
+// the mouse control keeps that link when it stops being the main form, so
+// freeing it afterwards leaves no stale mouse control for the next idle
+// pass.
+TEST_F(FormsTest, AMainFormUnderTheMouseCanStopBeingMainAndBeFreed) {
+    POINT saved{};
+    GetCursorPos(&saved);
+    auto* main = TCustomForm::Make<TForm>(nullptr);
+    main->SetBounds(100, 100, 300, 200);
+    main->SetHint(L"main form");
+    main->Show();
+    Application->SetMainForm(main);
+    SetCursorPos(250, 200);
+    EXPECT_TRUE(PumpUntil([] { return Application->Hint() == L"main form"; })) << "the form is the mouse control";
+    Application->SetMainForm(nullptr);
+    main->Free();
+
+    auto* next = TCustomForm::Make<TForm>(nullptr);
+    next->SetBounds(100, 100, 300, 200);
+    next->SetHint(L"next form");
+    next->Show();
+    EXPECT_TRUE(PumpUntil([] { return Application->Hint() == L"next form"; }));
+    next->Free();
+    PumpMessages();
+    SetCursorPos(saved.x, saved.y);
+}
+
 }  // namespace
