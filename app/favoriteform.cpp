@@ -340,7 +340,7 @@ void TFavoriteForm::EditFunctionActionExecute(TObject*) {
     // conversion error, one with too few values the runners' error; the
     // memo stays as it is.
     const TEffectValues values = FavoriteEffectValues(*row, favorite);
-    TObjectPtr<TEffectForm> dialog(row->Dialog(this, &silentHost_));
+    TObjectPtr<TEffectForm> dialog(row->Dialog(this, &noPreviewHost_));
     CenterOnOwner(dialog.get(), this);
     if (dialog->ButtonPreview) dialog->ButtonPreview->SetVisible(false);
     dialog->SetValues(values);

@@ -9,7 +9,7 @@
 #pragma once
 
 #include "appmodel/globals.h"
-#include "audioops/silentpreviewhost.h"
+#include "audioops/nopreviewhost.h"
 #include "platform/controls/actnlist.h"
 #include "platform/controls/comctrls.h"
 #include "platform/controls/forms.h"
@@ -126,7 +126,7 @@ private:
     void WriteFiles();
 
     TMainForm* main_;
-    TSilentPreviewHost silentHost_;
+    TNoPreviewHost noPreviewHost_;
     bool filesWritten_ = false;
 };
 
