@@ -54,6 +54,7 @@ void* TRuntimeLibrary::Entry(const char* entryName) const {
         if (TRuntimeBindingSeam::Find(name_, nullptr, answer)) return nullptr;
         if (TRuntimeBindingSeam::Find(name_, entryName, answer)) return answer;
     }
+    const std::lock_guard<std::mutex> guard(lock_);
     auto it = entries_.find(entryName);
     if (it == entries_.end()) it = entries_.emplace(entryName, SystemEntry(module_, entryName)).first;
     return it->second;

@@ -13,6 +13,7 @@
 #include <windows.h>
 
 #include <map>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -45,11 +46,12 @@ public:
 private:
     std::wstring name_;
     HMODULE module_ = nullptr;
+    mutable std::mutex lock_;  // over entries_: any thread may ask
     mutable std::map<std::string, void*> entries_;
 };
 
 // While it exists, the bindings it names answer in place of the system's
-// (tests only; scopes nest and the inner one is asked first). A library is
+// (tests only, made and ended on the thread the test runs on; scopes nest and the inner one is asked first). A library is
 // named by its file name, with or without a folder, in any case.
 class TRuntimeBindingSeam {
 public:

@@ -435,6 +435,12 @@ TEST_F(SmallControlsTest, AParentlessPopupShowsWithoutTakingTheActivation) {
         PumpMessages();
         EXPECT_TRUE(IsWindowVisible(window));
         EXPECT_EQ(GetActiveWindow(), active);
+        box->SetBounds(form->Left() + 60, form->Top() + 70, 100, 60);
+        RECT placed;
+        GetWindowRect(window, &placed);
+        EXPECT_EQ(placed.left, form->Left() + 60);
+        EXPECT_EQ(placed.bottom - placed.top, 60);
+        EXPECT_EQ(GetActiveWindow(), active);
 
         // A click on it asks WM_MOUSEACTIVATE, whose answer keeps the form active.
         RECT r;
