@@ -11,6 +11,7 @@
 #include "appmodel/outputformats.h"
 #include "appmodel/shortcutsfile.h"
 #include "audioops/freanalysis.h"
+#include "audioops/markerlists.h"
 #include "platform/controls/actnlist.h"
 #include "platform/controls/dialogs.h"
 #include "platform/controls/extctrls.h"
@@ -182,6 +183,8 @@ void TMainForm::BuildForm() {
     saveDialog_->SetFilter(kSaveFilter);
     saveDialog_->SetOptions(saveDialog_->Options() | ofOverwritePrompt | ofPathMustExist);
 
+    BuildMarkerLists();
+
     timerAfterShow_ = new TTimer(this);
     timerAfterShow_->SetName(L"TimerAfterShow");
     timerAfterShow_->SetEnabled(false);
@@ -332,4 +335,5 @@ void TMainForm::BindHandlers() {
     BindEffectHandlers();
     BindTransportHandlers();
     BindEditHandlers();
+    BindMarkerHandlers();
 }

@@ -9,6 +9,7 @@
 #include "audioops/dialogutils.h"
 #include "audioops/editdialogs.h"
 #include "audioops/formatdialogs.h"
+#include "audioops/markerlists.h"
 
 namespace {
 
@@ -73,6 +74,7 @@ TMainDialogs MainDialogs() {
     dialogs.About = RunAboutDialog;
     dialogs.ConvertSampleRate = RunConvertSampleRateDialog;
     dialogs.EditTags = EditTagsDialog;
+    dialogs.MarkerName = RunMarkerNameDialog;
     // The edit commands' dialogs: made with the main window as owner,
     // centred on it, shown modally and freed whatever the result.
     dialogs.PasteMix = [](TCustomForm* owner, std::wstring& selectPart, std::wstring& audioInBuffer,

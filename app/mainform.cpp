@@ -423,6 +423,7 @@ bool TMainForm::OpenAudioFile(const std::wstring& path) {
     editor_->OpenFile(path, 0);
     FFileName = path;
     FFileOpened = true;
+    ClearMarkerLists();
     TGlobalVars::LastOpenDir = ExtractFilePath(path);
     CaptionOpen();
     SetModified(false);
@@ -436,6 +437,7 @@ bool TMainForm::NewAudioFile(const std::wstring& name, int sampleRate, int chann
     if (!SavePrompt()) return false;
     editor_->NewFile(sampleRate, channels);
     FFileName = name;
+    ClearMarkerLists();
     SetDefaultTags();
     FFileOpened = true;
     CaptionOpen();
@@ -585,6 +587,7 @@ void TMainForm::ActionCloseFileExecute() {
     SetCaption(Application->Title());
     SetModified(false);
     ResetStatusPanels();
+    ClearMarkerLists();
 }
 
 void TMainForm::ActionConvertSampleRateExecute() {

@@ -27,6 +27,9 @@
 #include "platform/controls/forms.h"
 
 class TAction;
+class IMarkerListHost;
+class TBookmarkForm;
+class TRegionForm;
 struct TEffectRow;
 struct TFavorite;
 class TFreAnalysisForm;
@@ -91,6 +94,10 @@ struct TMainDialogs {
         SelectSpecifiedTime;
     // The file information reader Mix File measures the other file with.
     std::function<IAudioInformation2*()> MakeAudioInfo;
+    // The name of a new bookmark or region: caption (also the label) "Enter
+    // Bookmark Name" or "Enter Region Name"; in, the proposed name; out, the
+    // name typed (kept as typed).
+    std::function<bool(TCustomForm* owner, const std::wstring& caption, std::wstring& name)> MarkerName;
 };
 
 // What a main window is built from.
@@ -110,6 +117,11 @@ struct TMainFormParts {
     std::function<std::unique_ptr<IAudioPlayer2>()> MakeAudioPlayer;
     // The command line's parameters (without the program).
     std::vector<std::wstring> Parameters;
+    // The Bookmark List and Region List windows, owned by owner (the main
+    // window), hidden; made once, in this order, after the other windows.
+    // Unset: the window has no such list.
+    std::function<TBookmarkForm*(TComponent* owner, IMarkerListHost& host)> MakeBookmarkForm;
+    std::function<TRegionForm*(TComponent* owner, IMarkerListHost& host)> MakeRegionForm;
 
     // The program's parts: the real editor, the interim chrome, the
     // progress window and dialogs of today.
@@ -355,6 +367,24 @@ private:
     void EnsurePreviewParts();
     std::unique_ptr<IAudioTransform2> audioTransform_;
     std::unique_ptr<IAudioPlayer2> audioPlayer_;
+
+public:
+    // --- Bookmarks and regions (app/mainmarkers.cpp) -------------------------
+    TBookmarkForm* BookmarkForm() const { return bookmarkForm_; }
+    TRegionForm* RegionForm() const { return regionForm_; }
+    // The rows of the current marker (the one just added) in the lists.
+    void AddBookmarkRow(IAudioEditor2Markers& markers);
+    void AddRegionRow(IAudioEditor2Markers& markers);
+    // Empties both lists (another document, or none).
+    void ClearMarkerLists();
+
+private:
+    void BuildMarkerLists();
+    void BindMarkerHandlers();
+    void AddMarkerAtSelection(bool region);
+    TBookmarkForm* bookmarkForm_ = nullptr;
+    TRegionForm* regionForm_ = nullptr;
+    std::unique_ptr<IMarkerListHost> markerHost_;
 };
 
 // --- The application's dialogs and progress window (maindialogs.cpp) ---------

@@ -10,6 +10,7 @@
 #include "engine/editor/audioeditor.h"
 #include "engine/playback/audioplayer.h"
 #include "engine/effects/audiotransform.h"
+#include "audioops/markerlists.h"
 
 TMainFormParts TMainFormParts::Program() {
     TMainFormParts parts;
@@ -34,5 +35,11 @@ TMainFormParts TMainFormParts::Program() {
     parts.Dialogs = MainDialogs();
     parts.MakeAudioTransform = []() -> std::unique_ptr<IAudioTransform2> { return std::make_unique<TAudioTransform2>(); };
     parts.MakeAudioPlayer = []() -> std::unique_ptr<IAudioPlayer2> { return std::make_unique<TAudioPlayer2>(); };
+    parts.MakeBookmarkForm = [](TComponent* owner, IMarkerListHost& host) {
+        return TCustomForm::Make<TBookmarkForm>(owner, host);
+    };
+    parts.MakeRegionForm = [](TComponent* owner, IMarkerListHost& host) {
+        return TCustomForm::Make<TRegionForm>(owner, host);
+    };
     return parts;
 }

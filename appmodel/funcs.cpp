@@ -10,17 +10,32 @@
 #include <climits>
 #include <cstdlib>
 
+namespace {
+std::function<bool(const std::wstring&)>& UniqueNameCheck() {
+    static std::function<bool(const std::wstring&)> check;
+    return check;
+}
+}  // namespace
+
+void SetUniqueFileNameCheck(std::function<bool(const std::wstring& path)> exists) {
+    UniqueNameCheck() = std::move(exists);
+}
+
 std::wstring UniqueFileName(const std::wstring& name, const std::wstring& folder) {
+    const auto exists = [](const std::wstring& path) {
+        const auto& check = UniqueNameCheck();
+        return check ? check(path) : FileExists(path);
+    };
     const std::wstring f = AddTrailingBackslash(folder);
-    if (!FileExists(f + name)) return f + name;
+    if (!exists(f + name)) return f + name;
     const std::wstring base = FileNameWithoutExt(name);
     const std::wstring ext = ExtractFileExt(name);
-    int n = 1;
-    for (; n < 32768; ++n) {
+    for (int n = 1; n <= 32767; ++n) {
         const std::wstring candidate = f + base + L"(" + std::to_wstring(n) + L")" + ext;
-        if (!FileExists(candidate)) return candidate;
+        if (!exists(candidate)) return candidate;
     }
-    return f + base + L"(" + std::to_wstring(n) + L")" + ext;
+    throw Exception(L"There is no free file name for \"" + name + L"\" in the folder \"" + f +
+                    L"\": every numbered name up to \"" + base + L"(32767)" + ext + L"\" exists.");
 }
 
 std::wstring FileNameWithoutExt(const std::wstring& path) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,9 +22,13 @@ typedef HWND__* HWND;
 void OpenWebPage(const std::wstring& target);
 
 // Folder (with a trailing backslash) + name when no such file exists; else
-// the first free "name(n).ext" for n = 1, 2, ... (n = 32768 is returned
-// untested when every name up to 32767 exists).
+// the first free "name(n).ext" for n = 1, 2, ... 32767. When every one of
+// them exists it raises Exception naming the folder and the name: a caller
+// never writes over a file it did not mean to.
 std::wstring UniqueFileName(const std::wstring& name, const std::wstring& folder);
+// The existence check UniqueFileName asks (FileExists); a test sets another
+// to stand for a full folder, and an empty function brings FileExists back.
+void SetUniqueFileNameCheck(std::function<bool(const std::wstring& path)> exists);
 
 // Path without the extension of its file-name part (from the last dot, dot
 // included); the folder part is kept. A name without a dot is unchanged.

@@ -3,7 +3,7 @@
 #include "appmodel/funcs.h"
 #include "platform/rtl/fileutils.h"
 #include "platform/controls/forms.h"
-#include "platform/rtl/runtimelib.h"
+#include "platform/rtl/binder.h"
 #include "platform/rtl/sysutils.h"
 
 #include <windows.h>

@@ -55,12 +55,14 @@ function(ae_library name)
   ae_speed(${name})
 endfunction()
 
-# ae_test(name SOURCES a.cpp ... [DEPENDS lib ...] [LOCKS sound input] [GUI])
+# ae_test(name SOURCES a.cpp ... [DEPENDS lib ...] [LOCKS sound input] [GUI] [CD_PREFIX])
 # One test program of GoogleTest cases, run under Wine by ctest. LOCKS names
 # the shared resources (the sound server, the input devices) the program
-# needs alone. Every test program carries the manifest for common controls 6.
+# needs alone. CD_PREFIX runs it in the Wine prefix with the fixture CD drives
+# (scripts/session). Every test program carries the manifest for common
+# controls 6.
 function(ae_test name)
-  cmake_parse_arguments(A "" "" "SOURCES;DEPENDS;LOCKS" ${ARGN})
+  cmake_parse_arguments(A "CD_PREFIX" "" "SOURCES;DEPENDS;LOCKS" ${ARGN})
   add_executable(${name} ${A_SOURCES} ${CMAKE_SOURCE_DIR}/tests/common/test.rc)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${AE_WARNINGS})
@@ -72,6 +74,9 @@ function(ae_test name)
   set_tests_properties(${name} PROPERTIES TIMEOUT 600)
   if(A_LOCKS)
     set_tests_properties(${name} PROPERTIES RESOURCE_LOCK "${A_LOCKS}")
+  endif()
+  if(A_CD_PREFIX)
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "AE_CD_PREFIX=1")
   endif()
 endfunction()
 

@@ -20,6 +20,11 @@ WINESERVER=${WINESERVER:-/usr/lib/wine/wineserver64}
 export WINE64 WINESERVER
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEPREFIX=${WINEPREFIX:-$AE_ROOT/build/wineprefix}
+# The prefix of the CD tests, beside the main one: the only one with CD
+# drives (the fixture drives of tests/support/make_cd_fixtures.py, whose
+# folders the 64-bit build makes in AE_CD_DRIVES).
+export AE_CD_WINEPREFIX=${AE_CD_WINEPREFIX:-$WINEPREFIX-cd}
+export AE_CD_DRIVES=${AE_CD_DRIVES:-$AE_ROOT/build/x64/cdroms}
 export WINEARCH=win64
 
 step() { printf '== %s\n' "$*" >&2; }

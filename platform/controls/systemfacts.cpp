@@ -1,6 +1,6 @@
 #include "platform/controls/systemfacts.h"
 
-#include "platform/rtl/runtimelib.h"
+#include "platform/rtl/binder.h"
 
 #include <shlwapi.h>
 

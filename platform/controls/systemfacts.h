@@ -6,7 +6,7 @@
 // The facts: the Windows version, the common-controls version, and whether
 // visual styles are on (the answer of ThemeServices()->ThemesEnabled(),
 // themes.h). Entry points of optional libraries are not facts: the run-time
-// binder's seam (platform/rtl/runtimelib.h) makes them missing or wraps them.
+// binder's seam (platform/rtl/binder.h) makes them missing or wraps them.
 #pragma once
 
 #include <windows.h>

@@ -12,8 +12,10 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -171,3 +173,61 @@ TWindowCapture CaptureControl(TControl* control);
 // A drop handle naming files, as the shell hands one to WM_DROPFILES (the
 // receiver releases it).
 HDROP MakeDropHandle(const std::vector<std::wstring>& files, POINT point = {0, 0});
+
+// ---------------------------------------------------------------------------
+// CD devices
+// ---------------------------------------------------------------------------
+
+// One control code a fixture disc was sent: its input as it stood, and for
+// the SCSI pass-through the command block and the data buffer's length.
+struct TCdControlRecord {
+    DWORD Code = 0;
+    std::vector<std::uint8_t> Input;
+    DWORD OutputSize = 0;
+    std::vector<std::uint8_t> Cdb;
+    DWORD TransferLength = 0;
+};
+
+// While it exists, the CD control codes sent to its drive letter
+// (CdDeviceControl) are answered from its data instead of the device, and
+// recorded. Opening the drive stays real. A code without data to answer it
+// fails with ERROR_INVALID_FUNCTION.
+class TFixtureDisc {
+public:
+    explicit TFixtureDisc(char letter);
+    ~TFixtureDisc();
+    TFixtureDisc(const TFixtureDisc&) = delete;
+    TFixtureDisc& operator=(const TFixtureDisc&) = delete;
+
+    char Letter() const { return letter_; }
+    // The INQUIRY reply (pass-through, command 0x12).
+    std::vector<std::uint8_t> Inquiry;
+    // IOCTL_SCSI_GET_ADDRESS.
+    std::uint8_t PortNumber = 0, PathId = 0, TargetId = 0, Lun = 0;
+    // The raw 804-byte table of contents (READ TOC through the pass-through,
+    // command 0x43, and IOCTL_CDROM_READ_TOC). Empty: no disc, and those
+    // reads fail as a drive without a disc fails them (READ TOC with
+    // ERROR_IO_DEVICE, the read-TOC and raw-read controls with
+    // ERROR_NOT_READY); INQUIRY and the address still answer.
+    std::vector<std::uint8_t> RawToc;
+    // Sense bytes a pass-through returns with its data (check condition).
+    std::vector<std::uint8_t> Sense;
+    // A Windows error (5, 1117, 1450, ...) a control code fails with.
+    std::map<DWORD, DWORD> Errors;
+    // IOCTL_CDROM_RAW_READ: the 2352 bytes of an audio sector (logical block
+    // address); FailingSector fails the read with ERROR_CRC.
+    std::function<void(std::uint32_t sector, std::uint8_t* bytes)> AudioSector;
+    std::int64_t FailingSector = -1;
+
+    const std::vector<TCdControlRecord>& Sent() const { return sent_; }
+
+    // The fixture disc of letter, or nullptr (always in the program).
+    static TFixtureDisc* For(char letter);
+    // Answers one control code as the device would.
+    BOOL Answer(DWORD code, void* input, DWORD inputSize, void* output, DWORD outputSize, DWORD* returned);
+
+private:
+    char letter_;
+    std::vector<TCdControlRecord> sent_;
+    TFixtureDisc* outer_;
+};

@@ -1,7 +1,7 @@
 #include "platform/controls/themes.h"
 
 #include "platform/controls/systemfacts.h"
-#include "platform/rtl/runtimelib.h"
+#include "platform/rtl/binder.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ TThemeHandle TThemeServices::OpenTheme(HWND window, const wchar_t* classList) {
     if (!classList || !ThemesEnabled()) return TThemeHandle();
     auto open = UxTheme().Bind<OpenThemeDataProc>("OpenThemeData");
     // A theme that could not be closed again is not opened.
-    if (!open || !UxTheme().Entry("CloseThemeData")) return TThemeHandle();
+    if (!open || !UxTheme().Bind("CloseThemeData")) return TThemeHandle();
     return TThemeHandle(open(window, classList));
 }
 

@@ -10,7 +10,7 @@
 #include "platform/controls/extctrls.h"
 #include "platform/controls/systemfacts.h"
 #include "platform/controls/testseams.h"
-#include "platform/rtl/runtimelib.h"
+#include "platform/rtl/binder.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +31,48 @@ TEST_F(FuncsFileTest, UniqueFileNameNumbersClashesFromOne) {
     EXPECT_EQ(UniqueFileName(L"song.mp3", folder), folder + L"song(2).mp3");
     Touch(L"notes");
     EXPECT_EQ(UniqueFileName(L"notes", folder), folder + L"notes(1)");
+}
+
+TEST_F(FuncsFileTest, UniqueFileNameRaisesWhenNoNumberedNameIsFree) {
+    // The existence check stands for a folder holding every name up to a
+    // limit (not 32768 real files).
+    struct Case {
+        int freeFrom;  // the first free number; 0: the plain name is free; -1: none
+        std::wstring expected;
+    };
+    const Case cases[] = {
+        {0, L"take.wav"},
+        {1, L"take(1).wav"},
+        {32767, L"take(32767).wav"},
+        {-1, L""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.freeFrom);
+        std::vector<std::wstring> asked;
+        SetUniqueFileNameCheck([&](const std::wstring& path) {
+            asked.push_back(path);
+            if (c.freeFrom < 0) return true;
+            if (c.freeFrom == 0) return false;
+            return path != folder + L"take(" + std::to_wstring(c.freeFrom) + L").wav";
+        });
+        if (c.freeFrom >= 0) {
+            EXPECT_EQ(UniqueFileName(L"take.wav", folder), folder + c.expected);
+        } else {
+            try {
+                UniqueFileName(L"take.wav", folder);
+                ADD_FAILURE() << "no error";
+            } catch (const Exception& e) {
+                EXPECT_NE(e.Message().find(L"\"take.wav\""), std::wstring::npos) << UTF8Encode(e.Message());
+                EXPECT_NE(e.Message().find(L"\"" + folder + L"\""), std::wstring::npos) << UTF8Encode(e.Message());
+            }
+            // Every name up to 32767 was tried, and no further.
+            EXPECT_EQ(asked.size(), 32768u);
+            EXPECT_EQ(asked.back(), folder + L"take(32767).wav");
+        }
+    }
+    // Without the seam the real folder answers again.
+    SetUniqueFileNameCheck({});
+    EXPECT_EQ(UniqueFileName(L"take.wav", folder), folder + L"take.wav");
 }
 
 TEST(FuncsTest, FileNameHelpers) {
@@ -286,7 +328,7 @@ TEST(FuncsSystemTest, AMissingHelpViewerOrEntryRaisesItsMessage) {
     for (const Case& c : {Case{true, L"HHCtrl.OCX not installed!\r HTMLHELP cannot displayed!"},
                           Case{false, L"Function HTMLHELP cannot loaded!"}}) {
         SCOPED_TRACE(c.wholeLibrary);
-        TRuntimeBindingSeam seam;
+        TBinderScript seam;
         if (c.wholeLibrary)
             seam.MakeLibraryMissing(L"hhctrl.ocx");
         else

@@ -4,6 +4,7 @@
 
 #include "appmodel/globals.h"
 #include "audioops/freanalysis.h"
+#include "audioops/markerlists.h"
 #include "engine/editor/audioeditor.h"
 #include "engine/editor/audiovisualization.h"
 #include "engine/playback/audioplayer.h"
@@ -165,6 +166,24 @@ TMainForm* MainWindowTest::Make(const std::wstring& newTitle, std::vector<std::w
         log.AnswerAlways(L"IAudioInformation2.GetLength", dialogs.otherFileLength);
         return new FakeAudioInformation2(log);
     };
+    d.MarkerName = [this](TCustomForm*, const std::wstring& caption, std::wstring& name) {
+        dialogs.markerNameShown.emplace_back(caption, name);
+        if (!dialogs.markerNames.empty()) {
+            name = dialogs.markerNames.front();
+            dialogs.markerNames.erase(dialogs.markerNames.begin());
+        }
+        return dialogs.markerNameOk;
+    };
+    parts.MakeBookmarkForm = [this](TComponent* owner, IMarkerListHost& host) {
+        partsMade.push_back(L"bookmarks");
+        bookmarkForm = TCustomForm::Make<TBookmarkForm>(owner, host);
+        return bookmarkForm;
+    };
+    parts.MakeRegionForm = [this](TComponent* owner, IMarkerListHost& host) {
+        partsMade.push_back(L"regions");
+        regionForm = TCustomForm::Make<TRegionForm>(owner, host);
+        return regionForm;
+    };
     if (realDialogs) {
         // The program's dialogs, with the fake's file information kept.
         auto makeInfo = d.MakeAudioInfo;
@@ -180,6 +199,8 @@ void MainWindowTest::Free() {
     if (!form) return;
     form->Free();
     form = nullptr;
+    bookmarkForm = nullptr;
+    regionForm = nullptr;
     PumpMessages();
 }
 

@@ -67,6 +67,11 @@ struct ScriptedDialogs {
     std::int32_t selectStartMs = 0, selectEndMs = 0;
     std::vector<std::vector<std::int32_t>> selectTimeShownWith;
     std::int64_t otherFileLength = 0;  // the fake file information's length
+    // The bookmark and region name dialog: its answer, the name typed (when
+    // set; else the proposed name stays), and what it was shown with.
+    bool markerNameOk = true;
+    std::vector<std::wstring> markerNames;  // taken in order
+    std::vector<std::pair<std::wstring, std::wstring>> markerNameShown;  // caption, proposed name
 };
 
 class MainWindowTest : public ::testing::Test {
@@ -120,6 +125,9 @@ protected:
     ScriptedDialogs dialogs;
     TMainForm* form = nullptr;
     std::wstring title;
+    // The list windows the window made (the program's own).
+    TBookmarkForm* bookmarkForm = nullptr;
+    TRegionForm* regionForm = nullptr;
 
 private:
     std::wstring scratch_;

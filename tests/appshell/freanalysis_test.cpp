@@ -56,7 +56,7 @@ protected:
 
 TEST_F(FreAnalysisTest, MadeAtStartUpAfterTheProgressWindowHiddenAsDesigned) {
     Make();
-    EXPECT_EQ(partsMade, (std::vector<std::wstring>{L"progress", L"analysis"}));
+    EXPECT_EQ(partsMade, (std::vector<std::wstring>{L"progress", L"analysis", L"bookmarks", L"regions"}));
     TFreAnalysisForm& w = Window();
     EXPECT_FALSE(w.Visible());
     EXPECT_EQ(w.Caption(), L"Frequency Analysis");

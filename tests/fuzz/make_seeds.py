@@ -258,6 +258,25 @@ def tag_seeds():
     return out
 
 
+def cd_device_data_seeds():
+    """The fixture drives' tables of contents and inquiry data, and malformed headers."""
+    sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'support'))
+    sys.dont_write_bytecode = True  # nothing written into the source tree
+    import make_cd_fixtures as cd
+    out = []
+    for disc in cd.DISCS:
+        out.append(cd.inquiry(disc['letter']))
+        if disc['tracks']:
+            out.append(cd.raw_toc(disc['tracks']))
+    audio = cd.raw_toc([('audio', 75, 440.0)] * 99)
+    out.append(audio)
+    for first, last in [(0, 0), (3, 1), (0, 3), (1, 100), (1, 255)]:
+        out.append(audio[:2] + bytes([first, last]) + audio[4:])
+    out.append(b'\x05\x80\x00\x32' + b'A' * 96)  # inquiry data without a zero byte
+    out.append(audio[:12])  # a short reply
+    return out
+
+
 def seeds():
     rnd = random.Random(20)
     out = {}
@@ -310,6 +329,7 @@ def seeds():
     out['stored_data'] = stored_seeds()
     out['tags'] = tag_seeds()
     out['wave_format'] = wave_format_seeds()
+    out['cd_device_data'] = cd_device_data_seeds()
     return out
 
 

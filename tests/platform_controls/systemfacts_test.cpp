@@ -1,9 +1,10 @@
-// The system-facts seam, the run-time binder and the theme services, under
+// The system-facts seam and the theme services (bound through the run-time
+// binder), under
 // Wine with the program's manifest.
 #include "platform/controls/systemfacts.h"
 #include "platform/controls/themes.h"
 #include "platform/graphics/gdiholders.h"
-#include "platform/rtl/runtimelib.h"
+#include "platform/rtl/binder.h"
 
 #include <gtest/gtest.h>
 
@@ -74,112 +75,7 @@ TEST(SystemFacts, ThemesAreOnInTheTestPrefixAndTheSeamForcesEitherSide) {
 }
 
 // ---------------------------------------------------------------------------
-// The run-time binder
-// ---------------------------------------------------------------------------
-
-TEST(RuntimeBinder, MissingNamesAndLibrariesGiveEmptyEntries) {
-    TRuntimeLibrary kernel(L"kernel32.dll");
-    EXPECT_TRUE(kernel.Loaded());
-    EXPECT_NE(kernel.Entry("GetTickCount"), nullptr);
-    EXPECT_EQ(kernel.Entry("NoSuchEntryPointAnywhere"), nullptr);
-    EXPECT_EQ(kernel.Entry(nullptr), nullptr);
-
-    TRuntimeLibrary* missing = nullptr;
-    ASSERT_NO_THROW(missing = new TRuntimeLibrary(L"no_such_library_anywhere.dll"));
-    EXPECT_FALSE(missing->Loaded());
-    EXPECT_EQ(missing->Module(), nullptr);
-    EXPECT_EQ(missing->Entry("GetTickCount"), nullptr);
-    EXPECT_NO_THROW(delete missing);
-}
-
-TEST(RuntimeBinder, TheSeamMakesOneNameOrALibraryMissingForItsScope) {
-    TRuntimeLibrary uxtheme(L"uxtheme.dll");
-    ASSERT_TRUE(uxtheme.Loaded());
-    ASSERT_NE(uxtheme.Entry("IsThemeActive"), nullptr);
-    {
-        TRuntimeBindingSeam seam;
-        seam.MakeMissing(L"UXTHEME.DLL", "IsThemeActive");
-        EXPECT_EQ(uxtheme.Entry("IsThemeActive"), nullptr);
-        EXPECT_NE(uxtheme.Entry("IsAppThemed"), nullptr) << "the other names stay bound";
-        EXPECT_TRUE(uxtheme.Loaded());
-        // The feature that needs the name turns itself off.
-        EXPECT_FALSE(ThemeServices()->ThemesEnabled());
-    }
-    EXPECT_NE(uxtheme.Entry("IsThemeActive"), nullptr);
-    EXPECT_TRUE(ThemeServices()->ThemesEnabled());
-    {
-        TRuntimeBindingSeam seam;
-        seam.MakeLibraryMissing(L"uxtheme.dll");
-        EXPECT_FALSE(uxtheme.Loaded());
-        EXPECT_EQ(uxtheme.Entry("IsAppThemed"), nullptr);
-        EXPECT_FALSE(ThemeServices()->ThemesEnabled());
-        EXPECT_FALSE(ThemeServices()->OpenTheme(nullptr, L"progress"));
-    }
-    EXPECT_TRUE(uxtheme.Loaded());
-}
-
-// A pass-through of GetSystemMetrics: records the index, asks the system.
-using GetSystemMetricsProc = int(WINAPI*)(int);
-GetSystemMetricsProc g_realGetSystemMetrics = nullptr;
-std::vector<int> g_metricsAsked;
-int WINAPI RecordingGetSystemMetrics(int index) {
-    g_metricsAsked.push_back(index);
-    return g_realGetSystemMetrics(index);
-}
-
-// A pass-through of DrawThemeBackground: records part, state and rectangle.
-using DrawThemeBackgroundProc = HRESULT(WINAPI*)(HTHEME, HDC, int, int, const RECT*, const RECT*);
-DrawThemeBackgroundProc g_realDrawThemeBackground = nullptr;
-struct DrawCall {
-    int part, state;
-    RECT rect;
-};
-std::vector<DrawCall> g_drawCalls;
-HRESULT WINAPI RecordingDrawThemeBackground(HTHEME theme, HDC dc, int part, int state, const RECT* rect,
-                                            const RECT* clip) {
-    g_drawCalls.push_back({part, state, *rect});
-    return g_realDrawThemeBackground(theme, dc, part, state, rect, clip);
-}
-
-TEST(RuntimeBinder, AWrappedEntryRecordsItsCallsAndGivesTheRealAnswer) {
-    TRuntimeLibrary user32(L"user32.dll");
-    {
-        TRuntimeBindingSeam seam;
-        g_metricsAsked.clear();
-        g_realGetSystemMetrics = reinterpret_cast<GetSystemMetricsProc>(
-            seam.Wrap(L"user32.dll", "GetSystemMetrics", reinterpret_cast<void*>(&RecordingGetSystemMetrics)));
-        ASSERT_NE(g_realGetSystemMetrics, nullptr);
-        auto bound = user32.Bind<GetSystemMetricsProc>("GetSystemMetrics");
-        ASSERT_NE(bound, nullptr);
-        EXPECT_EQ(bound(SM_CXSCREEN), GetSystemMetrics(SM_CXSCREEN));
-        EXPECT_EQ(bound(SM_CYSCREEN), GetSystemMetrics(SM_CYSCREEN));
-        EXPECT_EQ(g_metricsAsked, (std::vector<int>{SM_CXSCREEN, SM_CYSCREEN}));
-    }
-    // The scope ended: the system's entry again.
-    EXPECT_EQ(user32.Entry("GetSystemMetrics"),
-              reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetSystemMetrics")));
-
-    // What the theme services hand to the system.
-    TRuntimeBindingSeam seam;
-    g_drawCalls.clear();
-    g_realDrawThemeBackground = reinterpret_cast<DrawThemeBackgroundProc>(seam.Wrap(
-        L"uxtheme.dll", "DrawThemeBackground", reinterpret_cast<void*>(&RecordingDrawThemeBackground)));
-    ASSERT_NE(g_realDrawThemeBackground, nullptr);
-    TThemeHandle theme = ThemeServices()->OpenTheme(nullptr, L"button");
-    ASSERT_TRUE(theme);
-    TMemoryDC dc(CreateCompatibleDC(nullptr));
-    TBitmapHandle bitmap(CreateCompatibleBitmap(dc.Get(), 40, 20));
-    TSelectObject select(dc.Get(), bitmap.Get());
-    EXPECT_TRUE(ThemeServices()->DrawElement(theme.Get(), dc.Get(), BP_PUSHBUTTON, PBS_HOT, TRect{2, 3, 38, 19}));
-    ASSERT_EQ(g_drawCalls.size(), 1u);
-    EXPECT_EQ(g_drawCalls[0].part, BP_PUSHBUTTON);
-    EXPECT_EQ(g_drawCalls[0].state, PBS_HOT);
-    EXPECT_EQ(g_drawCalls[0].rect.left, 2);
-    EXPECT_EQ(g_drawCalls[0].rect.bottom, 19);
-}
-
-// ---------------------------------------------------------------------------
-// Theme services
+// The theme services' binding
 // ---------------------------------------------------------------------------
 
 // A 32-bit picture filled white, and a count of the pixels that changed.
@@ -215,6 +111,71 @@ private:
     HGDIOBJ old_ = nullptr;
     DWORD* bits_ = nullptr;
 };
+
+TEST(ThemeBinding, AMissingNameOrLibraryTurnsThemesOff) {
+    TRuntimeLibrary uxtheme(L"uxtheme.dll");
+    ASSERT_TRUE(uxtheme.Loaded());
+    ASSERT_NE(uxtheme.Bind("IsThemeActive"), nullptr);
+    {
+        TBinderScript seam;
+        seam.MakeMissing(L"UXTHEME.DLL", "IsThemeActive");
+        EXPECT_EQ(uxtheme.Bind("IsThemeActive"), nullptr);
+        EXPECT_NE(uxtheme.Bind("IsAppThemed"), nullptr) << "the other names stay bound";
+        EXPECT_TRUE(uxtheme.Loaded());
+        // The feature that needs the name turns itself off.
+        EXPECT_FALSE(ThemeServices()->ThemesEnabled());
+    }
+    EXPECT_NE(uxtheme.Bind("IsThemeActive"), nullptr);
+    EXPECT_TRUE(ThemeServices()->ThemesEnabled());
+    {
+        TBinderScript seam;
+        seam.MakeLibraryMissing(L"uxtheme.dll");
+        EXPECT_FALSE(uxtheme.Loaded());
+        EXPECT_EQ(uxtheme.Bind("IsAppThemed"), nullptr);
+        EXPECT_FALSE(ThemeServices()->ThemesEnabled());
+        EXPECT_FALSE(ThemeServices()->OpenTheme(nullptr, L"progress"));
+    }
+    EXPECT_TRUE(uxtheme.Loaded());
+}
+
+// A pass-through of DrawThemeBackground: records part, state and rectangle.
+using DrawThemeBackgroundProc = HRESULT(WINAPI*)(HTHEME, HDC, int, int, const RECT*, const RECT*);
+FARPROC g_realDrawThemeBackground = nullptr;
+struct DrawCall {
+    int part, state;
+    RECT rect;
+};
+std::vector<DrawCall> g_drawCalls;
+HRESULT WINAPI RecordingDrawThemeBackground(HTHEME theme, HDC dc, int part, int state, const RECT* rect,
+                                            const RECT* clip) {
+    g_drawCalls.push_back({part, state, *rect});
+    auto real = reinterpret_cast<DrawThemeBackgroundProc>(reinterpret_cast<void*>(g_realDrawThemeBackground));
+    return real(theme, dc, part, state, rect, clip);
+}
+
+TEST(ThemeBinding, AWrappedEntrySeesWhatTheThemeServicesDraw) {
+    TBinderScript seam;
+    g_drawCalls.clear();
+    g_realDrawThemeBackground = nullptr;
+    seam.Wrap(L"uxtheme.dll", "DrawThemeBackground",
+              reinterpret_cast<FARPROC>(reinterpret_cast<void*>(&RecordingDrawThemeBackground)),
+              &g_realDrawThemeBackground);
+    TThemeHandle theme = ThemeServices()->OpenTheme(nullptr, L"button");
+    ASSERT_TRUE(theme);
+    Picture picture(40, 20);
+    EXPECT_TRUE(ThemeServices()->DrawElement(theme.Get(), picture.DC(), BP_PUSHBUTTON, PBS_HOT, TRect{2, 3, 38, 19}));
+    ASSERT_EQ(g_drawCalls.size(), 1u);
+    EXPECT_EQ(g_drawCalls[0].part, BP_PUSHBUTTON);
+    EXPECT_EQ(g_drawCalls[0].state, PBS_HOT);
+    EXPECT_EQ(g_drawCalls[0].rect.left, 2);
+    EXPECT_EQ(g_drawCalls[0].rect.bottom, 19);
+    // The real entry drew: the system's answer came back unchanged.
+    EXPECT_GT(picture.Changed(), 0);
+}
+
+// ---------------------------------------------------------------------------
+// Theme services
+// ---------------------------------------------------------------------------
 
 TEST(ThemeServices, AProgressBarDrawsAndItsContentLiesInside) {
     const int themesBefore = LiveHandleCount(THandleKind::Theme);
