@@ -493,8 +493,8 @@ using THKInvalidKeys = unsigned;
 // it, not when HotKey is set.
 //
 // A key typed with a combination of InvalidKeys gets Modifiers instead
-// (by default a key alone or with Shift alone becomes Alt+key); both empty
-// take every combination as typed, a plain key included. The system control
+// (hcNone with hkAlt: a plain key becomes Alt+key). Both are empty by
+// default, so every combination counts as typed, a plain key included. The system control
 // clears its value on Space, Del, Esc and BkSp instead of taking them; this
 // control takes those keys itself, by the same rules. Tab and Enter are not
 // keys of the control: they move the focus and press the default button.
@@ -524,8 +524,8 @@ private:
     void TakeKey(WORD key);
 
     TShortCut hotKey_ = 0;
-    THKModifiers modifiers_ = hkAlt;
-    THKInvalidKeys invalidKeys_ = hcNone | hcShift;
+    THKModifiers modifiers_ = 0;
+    THKInvalidKeys invalidKeys_ = 0;
 };
 
 // The shortcut of a hot-key control's value (key in the low byte, HOTKEYF_

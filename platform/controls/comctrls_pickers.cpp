@@ -129,6 +129,7 @@ THotKey::THotKey(TComponent* owner) : TWinControl(owner) {
 void THotKey::CreateParams(TCreateParams& params) {
     TWinControl::CreateParams(params);
     CreateSubClass(params, HOTKEY_CLASSW);
+    // Its border: sunken, or a plain line without Ctl3D (TWinControl).
     params.ExStyle |= WS_EX_CLIENTEDGE;
 }
 

@@ -361,6 +361,32 @@ void TControl::SetParentColor(bool value) {
     if (value && parent_) Perform(CM_PARENTCOLORCHANGED);
 }
 
+void TControl::SetBiDiMode(TBiDiMode value) {
+    parentBiDiMode_ = false;
+    if (biDiMode_ == value) return;
+    biDiMode_ = value;
+    Perform(CM_BIDIMODECHANGED);
+}
+
+void TControl::SetParentBiDiMode(bool value) {
+    if (parentBiDiMode_ == value) return;
+    parentBiDiMode_ = value;
+    if (value && parent_) Perform(CM_PARENTBIDIMODECHANGED);
+}
+
+UINT TControl::DrawTextBiDiModeFlags(UINT flags) const {
+    UINT result = flags;
+    if (UseRightToLeftAlignment()) {
+        // DT_LEFT is 0: right becomes left, left (or none) becomes right,
+        // centred text stays centred.
+        if (result & DT_RIGHT)
+            result &= ~static_cast<UINT>(DT_RIGHT);
+        else if (!(result & DT_CENTER))
+            result |= DT_RIGHT;
+    }
+    return result | DrawTextBiDiModeFlagsReadingOnly();
+}
+
 void TControl::SetShowHint(bool value) {
     parentShowHint_ = false;
     if (showHint_ == value) return;
@@ -562,6 +588,13 @@ void TControl::Dispatch(TMessage& message) {
                 controlState_ |= csReadingState;
                 const TScopeGuard clearState([&] { controlState_ &= ~csReadingState; });
                 font_->Assign(parent_->Font());
+            }
+            return;
+        case CM_BIDIMODECHANGED: Invalidate(); return;
+        case CM_PARENTBIDIMODECHANGED:
+            if (parentBiDiMode_ && parent_ && biDiMode_ != parent_->BiDiMode()) {
+                biDiMode_ = parent_->BiDiMode();
+                Perform(CM_BIDIMODECHANGED);
             }
             return;
         case CM_PARENTCOLORCHANGED:

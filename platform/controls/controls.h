@@ -54,6 +54,9 @@ enum TMouseButton { mbLeft, mbRight, mbMiddle };
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 using TBorderStyle = TFormBorderStyle;
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+// The reading order and alignment of a control's text. The program is left
+// to right; the others exist for the controls that ask.
+enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
 
 // Cursor numbers: the screen's cursor table (TScreen::Cursors) maps them to
 // cursor handles; any integer may be a slot.
@@ -303,6 +306,27 @@ public:
     bool ParentColor() const { return parentColor_; }
     void SetParentColor(bool value);
 
+    // Reading order and alignment, followed from the parent while
+    // ParentBiDiMode (setting BiDiMode clears it). A change sends
+    // CM_BIDIMODECHANGED to the control and, through
+    // CM_PARENTBIDIMODECHANGED, to the children that follow it.
+    TBiDiMode BiDiMode() const { return biDiMode_; }
+    void SetBiDiMode(TBiDiMode value);
+    bool ParentBiDiMode() const { return parentBiDiMode_; }
+    void SetParentBiDiMode(bool value);
+    // Whether the control aligns its text to the right (bdRightToLeft).
+    bool UseRightToLeftAlignment() const { return biDiMode_ == bdRightToLeft; }
+    // Whether the control reads its text right to left (any mode but
+    // bdLeftToRight).
+    bool UseRightToLeftReading() const { return biDiMode_ != bdLeftToRight; }
+    // The DrawText flags for text drawn with the alignment flags (DT_LEFT,
+    // DT_CENTER, DT_RIGHT; 0 for none) in the control's BiDi mode: a
+    // right-aligned control swaps left and right (centred text stays) and
+    // a right-to-left reader adds DT_RTLREADING.
+    UINT DrawTextBiDiModeFlags(UINT flags) const;
+    // DT_RTLREADING for a right-to-left reader, else 0.
+    UINT DrawTextBiDiModeFlagsReadingOnly() const { return UseRightToLeftReading() ? DT_RTLREADING : 0; }
+
     // Hints: "short|long"; ShowHint follows the parent while ParentShowHint.
     const std::wstring& Hint() const { return hint_; }
     void SetHint(const std::wstring& value) { hint_ = value; }
@@ -472,6 +496,8 @@ private:
     bool parentFont_ = true;
     TColor color_ = clWindow;
     bool parentColor_ = false;
+    TBiDiMode biDiMode_ = bdLeftToRight;
+    bool parentBiDiMode_ = true;
     std::wstring hint_;
     bool showHint_ = false;
     bool parentShowHint_ = true;
@@ -592,6 +618,15 @@ public:
     bool ParentBackground() const { return (ControlStyle() & csParentBackground) != 0; }
     virtual void SetParentBackground(bool value);
 
+    // The look of the border of a control that has one (edits, the hot-key
+    // control, lists): a sunken client edge while Ctl3D, else a plain line.
+    // Followed from the parent while ParentCtl3D (setting Ctl3D clears
+    // it). A change makes the window again.
+    bool Ctl3D() const { return ctl3D_; }
+    void SetCtl3D(bool value);
+    bool ParentCtl3D() const { return parentCtl3D_; }
+    void SetParentCtl3D(bool value);
+
     // Events
     TKeyEvent OnKeyDown;
     TKeyEvent OnKeyUp;
@@ -684,6 +719,8 @@ private:
     void HandleControlColor(TMessage& message);
     void HandleEnabledChanged();
     void HandleVisibleChanged();
+    void HandleEraseBackground(TMessage& message);
+    void HandleCtl3DChanged();
     void HandleRecreateWnd();
     void HandleInvalidate(TMessage& message);
     void HandleCursorChanged();
@@ -699,6 +736,8 @@ private:
     bool tabStop_ = false;
     int alignLevel_ = 0;
     bool doubleBuffered_ = false;
+    bool ctl3D_ = true;
+    bool parentCtl3D_ = true;
     TBrush brush_;
     friend class TCustomForm;
 };

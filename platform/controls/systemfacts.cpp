@@ -1,16 +1,42 @@
 #include "platform/controls/systemfacts.h"
 
-#include <windows.h>
+#include "platform/rtl/binder.h"
+
+#include <shlwapi.h>
+
+#include <string>
 
 namespace {
 
 TSystemFactsScope* g_systemFacts = nullptr;
+
+// Whether path is a common-controls library of version 6 from the side-by-side
+// store (...\winsxs\<arch>_microsoft.windows.common-controls_<key>_6.0.<...>\comctl32.dll).
+bool IsSideBySideComCtl6(std::wstring path) {
+    CharLowerBuffW(path.data(), static_cast<DWORD>(path.size()));
+    if (path.find(L"\\winsxs\\") == std::wstring::npos) return false;
+    const std::wstring marker = L"microsoft.windows.common-controls_";
+    const std::size_t at = path.find(marker);
+    if (at == std::wstring::npos) return false;
+    // After the marker: the public key token, then the version.
+    const std::size_t key = path.find(L'_', at + marker.size());
+    if (key == std::wstring::npos) return false;
+    const std::size_t version = key + 1;
+    if (version >= path.size() || path[version] < L'6' || path[version] > L'9') return false;
+    return version + 1 < path.size() && path[version + 1] == L'.';
+}
 
 }  // namespace
 
 TSystemFactsScope::TSystemFactsScope() : outer_(g_systemFacts) { g_systemFacts = this; }
 
 TSystemFactsScope::~TSystemFactsScope() { g_systemFacts = outer_; }
+
+std::optional<bool> TSystemFactsScope::ThemesEnabled() {
+    for (const TSystemFactsScope* scope = g_systemFacts; scope; scope = scope->outer_)
+        if (scope->themesEnabled_) return scope->themesEnabled_;
+    return std::nullopt;
+}
 
 TWindowsVersion WindowsVersion() {
     for (const TSystemFactsScope* scope = g_systemFacts; scope; scope = scope->outer_)
@@ -21,5 +47,28 @@ TWindowsVersion WindowsVersion() {
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
     if (!GetVersionExW(&info)) return {};
 #pragma GCC diagnostic pop
-    return TWindowsVersion{static_cast<int>(info.dwMajorVersion), static_cast<int>(info.dwMinorVersion)};
+    return TWindowsVersion{static_cast<int>(info.dwMajorVersion), static_cast<int>(info.dwMinorVersion),
+                           static_cast<int>(info.dwBuildNumber), info.dwPlatformId};
+}
+
+DWORD ComCtlVersion() {
+    for (const TSystemFactsScope* scope = g_systemFacts; scope; scope = scope->outer_)
+        if (scope->comCtlVersion_) return *scope->comCtlVersion_;
+    // The library the program's activation context gives: the version-6 one
+    // when the manifest asks for it.
+    static TRuntimeLibrary comctl32(L"comctl32.dll");
+    DWORD version = 0;
+    using DllGetVersionProc = HRESULT(WINAPI*)(DLLVERSIONINFO*);
+    if (auto getVersion = comctl32.Bind<DllGetVersionProc>("DllGetVersion")) {
+        DLLVERSIONINFO info{};
+        info.cbSize = sizeof(info);
+        if (SUCCEEDED(getVersion(&info))) version = info.dwMajorVersion << 16 | (info.dwMinorVersion & 0xFFFF);
+    }
+    if (version < ComCtlVersion6 && comctl32.Module()) {
+        wchar_t path[MAX_PATH * 2];
+        const DWORD length = GetModuleFileNameW(comctl32.Module(), path, MAX_PATH * 2);
+        if (length > 0 && length < MAX_PATH * 2 && IsSideBySideComCtl6(std::wstring(path, length)))
+            version = ComCtlVersion6;
+    }
+    return version;
 }

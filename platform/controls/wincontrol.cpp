@@ -169,6 +169,12 @@ void TWinControl::CreateWnd() {
     TCreateParams params;
     CreateParams(params);
     if (!params.WndParent && (params.Style & WS_CHILD)) throw EInvalidOperation(SParentRequired, {Name()});
+    // A bordered child without Ctl3D gets a plain line for the sunken edge.
+    const bool plainBorder = !ctl3D_ && (params.Style & WS_CHILD) && (params.ExStyle & WS_EX_CLIENTEDGE);
+    if (plainBorder) {
+        params.ExStyle &= ~static_cast<DWORD>(WS_EX_CLIENTEDGE);
+        params.Style |= WS_BORDER;
+    }
     defWndProc_ = ae_detail::RegisterControlClass(params);
     controlState_ |= csCreating;
     {
@@ -176,6 +182,16 @@ void TWinControl::CreateWnd() {
         CreateWindowHandle(params);
     }
     if (!handle_) RaiseLastOSError();
+    if (plainBorder) {
+        // Some system classes give themselves the sunken edge while their
+        // window is made (Wine's hot-key control does); it goes again.
+        const auto exStyle = static_cast<DWORD>(GetWindowLongPtrW(handle_, GWL_EXSTYLE));
+        if (exStyle & WS_EX_CLIENTEDGE) {
+            SetWindowLongPtrW(handle_, GWL_EXSTYLE, exStyle & ~static_cast<DWORD>(WS_EX_CLIENTEDGE));
+            SetWindowPos(handle_, nullptr, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+        }
+    }
     ApplyFont();
     UpdateBounds();
 }
@@ -189,12 +205,20 @@ void TWinControl::CreateWindowHandle(const TCreateParams& params) {
         id = reinterpret_cast<HMENU>(static_cast<UINT_PTR>(nextId));
         nextId = nextId >= 0x7FFF ? 1 : nextId + 1;
     }
+    // A top-level window made visible would take the activation: it is made
+    // hidden and shown without (a control's popup never activates itself;
+    // forms show themselves).
+    const bool showInactive = !(params.Style & WS_CHILD) && (params.Style & WS_VISIBLE);
+    const DWORD style = showInactive ? params.Style & ~static_cast<DWORD>(WS_VISIBLE) : params.Style;
     ae_detail::g_creatingControl = this;
-    HWND window = CreateWindowExW(params.ExStyle, params.WinClassName.c_str(), params.Caption.c_str(), params.Style,
+    HWND window = CreateWindowExW(params.ExStyle, params.WinClassName.c_str(), params.Caption.c_str(), style,
                                   params.X, params.Y, params.Width, params.Height, params.WndParent, id,
                                   GetModuleHandleW(nullptr), params.Param);
     ae_detail::g_creatingControl = nullptr;
     if (!window) RaiseLastOSError();
+    if (showInactive)
+        SetWindowPos(window, nullptr, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
 }
 
 void TWinControl::DestroyHandle() {
@@ -244,6 +268,8 @@ void TWinControl::InsertControl(TControl* control) {
     control->Perform(CM_PARENTCOLORCHANGED);
     control->Perform(CM_PARENTFONTCHANGED);
     control->Perform(CM_PARENTSHOWHINTCHANGED);
+    control->Perform(CM_PARENTBIDIMODECHANGED);
+    if (child) child->Perform(CM_PARENTCTL3DCHANGED);
     if (child && handle_ && !(ComponentState() & csDestroying)) {
         if (child->handle_)
             ::SetParent(child->handle_, handle_);
@@ -728,12 +754,7 @@ void TWinControl::Dispatch(TMessage& message) {
             }
             return;
         case WM_PRINT: HandlePrint(message); return;
-        case WM_ERASEBKGND: {
-            TRect r = GetClientRect();
-            FillRect(reinterpret_cast<HDC>(message.WParam), &r, brush_.Handle());
-            message.Result = 1;
-            return;
-        }
+        case WM_ERASEBKGND: HandleEraseBackground(message); return;
         case WM_WINDOWPOSCHANGING: {
             auto* pos = reinterpret_cast<WINDOWPOS*>(message.LParam);
             if (!(pos->flags & SWP_NOSIZE)) Constraints()->Apply(pos->cx, pos->cy);
@@ -820,6 +841,16 @@ void TWinControl::Dispatch(TMessage& message) {
             NotifyControls(CM_PARENTCOLORCHANGED);
             break;
         case CM_SHOWHINTCHANGED: NotifyControls(CM_PARENTSHOWHINTCHANGED); return;
+        case CM_BIDIMODECHANGED:
+            NotifyControls(CM_PARENTBIDIMODECHANGED);
+            break;
+        case CM_CTL3DCHANGED: HandleCtl3DChanged(); return;
+        case CM_PARENTCTL3DCHANGED:
+            if (parentCtl3D_ && parent_ && ctl3D_ != parent_->ctl3D_) {
+                ctl3D_ = parent_->ctl3D_;
+                Perform(CM_CTL3DCHANGED);
+            }
+            return;
         case CM_SYSCOLORCHANGE: NotifyControls(CM_SYSCOLORCHANGE); return;
         case CM_DIALOGKEY:
         case CM_DIALOGCHAR:
@@ -924,6 +955,53 @@ void TWinControl::HandleControlColor(TMessage& message) {
     SetTextColor(dc, ColorToRGB(Font()->Color()));
     SetBkColor(dc, ColorToRGB(brush_.Color()));
     message.Result = reinterpret_cast<LRESULT>(brush_.Handle());
+}
+
+// WM_ERASEBKGND: the client area in the control's colour, but for the
+// visible opaque windowless children, which paint all of their area
+// themselves (erasing under them would make them flicker).
+void TWinControl::HandleEraseBackground(TMessage& message) {
+    auto dc = reinterpret_cast<HDC>(message.WParam);
+    const int saved = SaveDC(dc);
+    int clip = SIMPLEREGION;
+    for (TControl* control : controls_) {
+        if (control->IsWindowed() || !control->Visible() || !(control->ControlStyle() & csOpaque)) continue;
+        const TRect r = control->BoundsRect();
+        clip = ExcludeClipRect(dc, r.left, r.top, r.right, r.bottom);
+        if (clip == NULLREGION) break;
+    }
+    if (clip != NULLREGION) {
+        const TRect r = GetClientRect();
+        FillRect(dc, &r, brush_.Handle());
+    }
+    RestoreDC(dc, saved);
+    message.Result = 1;
+}
+
+// CM_CTL3DCHANGED: the border is part of the window's style, so a child
+// window with a border is made again; others stay as they are.
+void TWinControl::HandleCtl3DChanged() {
+    if (handle_) {
+        // Asked of the creation parameters: some classes take the border
+        // off their window's style and draw it themselves.
+        TCreateParams params;
+        CreateParams(params);
+        if ((params.Style & WS_CHILD) && (params.ExStyle & WS_EX_CLIENTEDGE)) RecreateWnd();
+    }
+    NotifyControls(CM_PARENTCTL3DCHANGED);
+}
+
+void TWinControl::SetCtl3D(bool value) {
+    parentCtl3D_ = false;
+    if (ctl3D_ == value) return;
+    ctl3D_ = value;
+    Perform(CM_CTL3DCHANGED);
+}
+
+void TWinControl::SetParentCtl3D(bool value) {
+    if (parentCtl3D_ == value) return;
+    parentCtl3D_ = value;
+    if (value && parent_) Perform(CM_PARENTCTL3DCHANGED);
 }
 
 // CM_ENABLEDCHANGED.

@@ -29,6 +29,7 @@ enum class THandleKind {
     Event,        // CreateEvent, ended with CloseHandle (the wave streams' done events)
     WaveOut,      // waveOutOpen, ended with waveOutClose (its holder is the engine's)
     WaveIn,       // waveInOpen, ended with waveInClose (its holder is the engine's)
+    Theme,        // OpenThemeData, ended with CloseThemeData (its holder is the theme services')
     Count
 };
 

@@ -18,8 +18,14 @@ TRuntimeLibrary::~TRuntimeLibrary() {
     if (module_ != nullptr) FreeLibrary(module_);
 }
 
+HMODULE TRuntimeLibrary::Module() const {
+    if (TBinderScript* script = TBinderScript::Current(); script && script->LibraryMissing(name_)) return nullptr;
+    return module_;
+}
+
 FARPROC TRuntimeLibrary::Bind(const char* entry) const {
-    FARPROC real = module_ != nullptr ? GetProcAddress(module_, entry) : nullptr;
+    const HMODULE module = Module();
+    FARPROC real = module != nullptr && entry != nullptr ? GetProcAddress(module, entry) : nullptr;
     if (TBinderScript* script = TBinderScript::Current()) return script->Filter(name_, entry, real);
     return real;
 }
@@ -31,9 +37,24 @@ TBinderScript::~TBinderScript() { currentBinderScript = outer_; }
 TBinderScript* TBinderScript::Current() { return currentBinderScript; }
 
 TBinderScript::Key TBinderScript::MakeKey(const std::wstring& library, const std::string& entry) {
+    // The file name alone: a library loaded by its full path is the same
+    // library to a test that names it.
+    const std::size_t slash = library.find_last_of(L"\\/");
     std::wstring lower;
-    for (wchar_t ch : library) lower += static_cast<wchar_t>(std::towlower(ch));
+    for (wchar_t ch : library.substr(slash == std::wstring::npos ? 0 : slash + 1))
+        lower += static_cast<wchar_t>(std::towlower(ch));
     return {lower, entry};
+}
+
+void TBinderScript::MakeLibraryMissing(const std::wstring& library) {
+    missingLibraries_.insert(MakeKey(library, std::string()).first);
+}
+
+bool TBinderScript::LibraryMissing(const std::wstring& library) const {
+    const std::wstring key = MakeKey(library, std::string()).first;
+    for (const TBinderScript* script = this; script; script = script->outer_)
+        if (script->missingLibraries_.count(key) != 0) return true;
+    return false;
 }
 
 void TBinderScript::MakeMissing(const std::wstring& library, const std::string& entry) {

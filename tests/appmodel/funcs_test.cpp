@@ -10,6 +10,7 @@
 #include "platform/controls/extctrls.h"
 #include "platform/controls/systemfacts.h"
 #include "platform/controls/testseams.h"
+#include "platform/rtl/binder.h"
 
 #include <gtest/gtest.h>
 
@@ -315,6 +316,31 @@ TEST(FuncsSystemTest, HelpViewerBindsAndTopicsLieBesideTheProgram) {
     EXPECT_NO_THROW(ShowHtmlHelp(nullptr, L"", 0x0012 /* close all */, 0));
     const std::wstring target = HelpTopicTarget(L"WAVSettings");
     EXPECT_EQ(target, ChangeFileExt(Application->ExeName(), L".chm") + L"::/wavsettings.htm");
+}
+
+// A system without the viewer, or with a viewer that lacks the entry point,
+// gets the viewer's own complaints; the viewer works again afterwards.
+TEST(FuncsSystemTest, AMissingHelpViewerOrEntryRaisesItsMessage) {
+    struct Case {
+        bool wholeLibrary;
+        const wchar_t* message;
+    };
+    for (const Case& c : {Case{true, L"HHCtrl.OCX not installed!\r HTMLHELP cannot displayed!"},
+                          Case{false, L"Function HTMLHELP cannot loaded!"}}) {
+        SCOPED_TRACE(c.wholeLibrary);
+        TBinderScript seam;
+        if (c.wholeLibrary)
+            seam.MakeLibraryMissing(L"hhctrl.ocx");
+        else
+            seam.MakeMissing(L"hhctrl.ocx", "HtmlHelpW");
+        try {
+            ShowHtmlHelp(nullptr, L"", 0x0012 /* close all */, 0);
+            ADD_FAILURE() << "no exception";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(), c.message);
+        }
+    }
+    EXPECT_NO_THROW(ShowHtmlHelp(nullptr, L"", 0x0012, 0));
 }
 
 }  // namespace

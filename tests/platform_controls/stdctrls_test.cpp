@@ -723,8 +723,11 @@ TEST_F(StdCtrlsTest, AHotKeyWithoutRulesTakesEveryKeyAsTyped) {
     EXPECT_EQ(GetFocus(), hotKey->Handle());
 }
 
-TEST_F(StdCtrlsTest, AHotKeysDefaultRulesGivePlainKeysTheModifiers) {
+TEST_F(StdCtrlsTest, AHotKeysRulesGivePlainKeysTheModifiers) {
     auto* hotKey = Add<THotKey>(10, 10);
+    // A plain key and Shift alone are refused and become Alt+key.
+    hotKey->SetInvalidKeys(hcNone | hcShift);
+    hotKey->SetModifiers(hkAlt);
     form->SetActiveControl(hotKey);
     ShowForm();
     TypeCombination({'H'});

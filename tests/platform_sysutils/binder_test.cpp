@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 TEST(RuntimeBinder, MissingLibraryLeavesEveryEntryEmpty) {
@@ -69,6 +71,36 @@ TEST(RuntimeBinder, WrappedEntryRecordsCallsAndGivesTheRealResult) {
     EXPECT_EQ(processId(), GetCurrentProcessId());
     EXPECT_EQ(processIdCalls, 2);
     EXPECT_EQ(realProcessId, GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "GetCurrentProcessId"));
+}
+
+// A whole library made missing reads as not installed, however the binding
+// named it (by file name or full path); the library comes back afterwards.
+TEST(RuntimeBinder, SeamMakesAWholeLibraryMissingByItsFileName) {
+    wchar_t system[MAX_PATH];
+    ASSERT_GT(GetSystemDirectoryW(system, MAX_PATH), 0u);
+    struct Case {
+        std::wstring bound, named;
+    };
+    const Case cases[] = {
+        {L"user32.dll", L"USER32.DLL"},
+        {std::wstring(system) + L"\\user32.dll", L"user32.dll"},
+        {L"user32.dll", std::wstring(system) + L"\\USER32.dll"},
+    };
+    for (const Case& c : cases) {
+        TRuntimeLibrary library(c.bound);
+        ASSERT_TRUE(library.Loaded());
+        {
+            TBinderScript script;
+            script.MakeLibraryMissing(c.named);
+            EXPECT_FALSE(library.Loaded());
+            EXPECT_EQ(library.Module(), nullptr);
+            EXPECT_EQ(library.Bind("GetDesktopWindow"), nullptr);
+            TRuntimeLibrary other(L"kernel32.dll");
+            EXPECT_NE(other.Bind("GetTickCount"), nullptr) << "other libraries stay";
+        }
+        EXPECT_TRUE(library.Loaded());
+        EXPECT_EQ(library.Bind("GetDesktopWindow"), GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDesktopWindow"));
+    }
 }
 
 }  // namespace
