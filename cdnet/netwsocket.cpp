@@ -815,7 +815,8 @@ int TCustomWSocket::Send(const void* data, int len) {
         result = len;
     }
     TryToSend();
-    if (allSent_)
+    // A send that closed the socket reported that already.
+    if (allSent_ && socketHandle_ != INVALID_SOCKET)
         NetLibrary::PostMessageA(GetHandle(), msgAsyncSelect_, static_cast<WPARAM>(socketHandle_),
                                  static_cast<LPARAM>(NetLibrary::MakeLong(SocketFdWrite, 0)));
     return result;
@@ -1004,7 +1005,9 @@ void TCustomWSocket::HandleEventException(Exception& error) {
 void TCustomWSocket::AbortAfterException() { Abort(); }
 
 void TCustomWSocket::ProcessSelectEvent(TMessage& msg) {
-    if (static_cast<SOCKET>(msg.WParam) != socketHandle_ || paused_) return;
+    // A closed socket has no handle; a message naming none (posted while the
+    // socket closed) is not for it either.
+    if (socketHandle_ == INVALID_SOCKET || static_cast<SOCKET>(msg.WParam) != socketHandle_ || paused_) return;
     const std::uint32_t lParam = static_cast<std::uint32_t>(msg.LParam);
     const std::uint16_t events = static_cast<std::uint16_t>(lParam & 0xFFFF);
     const int error = NetLibrary::HiWord(lParam);

@@ -23,7 +23,8 @@ Control commands (all kinds): "next" (the next accepted connection becomes the
 one the other commands act on), "send", "close", "reset" (the current
 connection: next scripted chunk, orderly close, close with a reset),
 "count" ("ok <bytes received on the current connection>"; for udp the bytes
-of all datagrams), "connect PORT" (client), "ping", "quit".
+of all datagrams), "transcript" ("ok <file name of the current connection's
+transcript>"), "connect PORT" (client), "ping", "quit".
 """
 import json
 import os
@@ -63,7 +64,11 @@ class Connection:
             self.closed = True
         try:
             if reset:
+                # Linger 0 makes the close a reset. The reader thread blocked
+                # in recv holds the socket open: shutting the receive side
+                # down wakes it, so the close takes effect now.
                 self.sock.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+                self.sock.shutdown(socket.SHUT_RD)
             else:
                 self.sock.shutdown(socket.SHUT_WR)
         except OSError:
@@ -121,8 +126,10 @@ class Peer:
             data = conn.sock.recv(65536)
             if not data:
                 break
-            conn.record(data)
+            # Echoed first, so a count seen on the control port means the
+            # echo is on its way.
             conn.sock.sendall(data)
+            conn.record(data)
         conn.close()
 
     @staticmethod
@@ -215,7 +222,7 @@ class Peer:
             sock.sendall(SCRIPT[0])
             threading.Thread(target=self.guarded, args=(self.quiet, conn), daemon=True).start()
             return "ok"
-        if verb in ("send", "close", "reset", "count"):
+        if verb in ("send", "close", "reset", "count", "transcript"):
             conn = self.current_connection()
             if conn is None:
                 return "error no connection"
@@ -224,6 +231,8 @@ class Peer:
                 conn.chunk += 1
                 conn.sock.sendall(chunk)
                 return "ok %d" % len(chunk)
+            if verb == "transcript":
+                return "ok " + os.path.basename(conn.path)
             if verb == "count":
                 with conn.lock:
                     return "ok %d" % conn.received
