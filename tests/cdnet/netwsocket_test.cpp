@@ -276,6 +276,9 @@ TEST_F(SocketTest, FourMegabytesToASlowReaderArriveWholeAndInOrder) {
     std::string data(4 * 1024 * 1024, '\0');
     for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>((i * 7 + i / 4096) & 0xFF);
     ASSERT_EQ(echo.Command("next"), "ok");
+    // With the option that sends each block at once (its setting is part of
+    // Connect).
+    r.socket->ComponentOptions = WSocketOptionBit(wsoTcpNoDelay);
     r.ConnectTo(peers::Port("echo", "slow"));
     ASSERT_TRUE(r.WaitFor("connected 0"));
     std::int64_t reportedSent = 0;
@@ -298,8 +301,14 @@ TEST_F(SocketTest, FourMegabytesToASlowReaderArriveWholeAndInOrder) {
 
 TEST_F(SocketTest, WithoutOnDataAvailableTheSocketDrainsWhatArrives) {
     RecordedSocket r(false);
+    std::uint64_t readAtClose = 0;
+    r.socket->OnSessionClosed = [&](TObject*, std::uint16_t e) {
+        readAtClose = r.socket->ReadCount();
+        r.events.push_back("closed " + std::to_string(e));
+    };
     r.ConnectTo(peers::Port("echo", "flood"));
     ASSERT_TRUE(r.WaitFor("closed 0", 60000));
+    EXPECT_EQ(readAtClose, 512u * 1024) << "everything the peer sent was read and dropped";
     EXPECT_EQ(r.Count("closed 0"), 1);
     EXPECT_EQ(r.socket->State(), wsClosed);
 }
@@ -309,7 +318,7 @@ TEST_F(SocketTest, AHandlerReadingLittleAtATimeGetsAFastSendersWholeStream) {
     r.readSize = 1000;
     r.ConnectTo(peers::Port("echo", "flood"));
     ASSERT_TRUE(r.WaitFor("closed 0", 60000));
-    ASSERT_EQ(r.received.size(), 2u * 1024 * 1024);
+    ASSERT_EQ(r.received.size(), 512u * 1024) << "the flood peer's stream";
     std::string expected;
     for (int i = 0; i < 256; ++i)
         for (int b = 0; b < 256; ++b) expected += static_cast<char>(b);

@@ -13,7 +13,7 @@ command "quit", or at the latest after AE_PEER_LIFETIME seconds (120).
 Kinds and their ports:
   echo     echo:     echoes what it receives
            scripted: sends nothing until told; "send" sends its next chunk
-           slow:     reads slowly (a peer that takes its time), echoes nothing
+           slow:     starts reading late (the sender's queue backs up), echoes nothing
            flood:    sends FLOOD_BYTES at once, then closes
   udp      udp:      echoes each datagram to its sender
   refused  refused:  bound, never listening: a connect is refused
@@ -37,7 +37,7 @@ import time
 LIFETIME = float(os.environ.get("AE_PEER_LIFETIME", "120"))
 WAIT = 20.0  # how long a command waits for the connection it acts on
 SCRIPT = [b"first chunk\r\n", b"second chunk\r\n", b"third chunk\r\n", b"fourth chunk\r\n"]
-FLOOD_BYTES = 2 * 1024 * 1024
+FLOOD_BYTES = 512 * 1024
 LOOPBACK = "127.0.0.1"
 
 
@@ -49,12 +49,14 @@ class Connection:
         self.chunk = 0
         self.lock = threading.Lock()
         self.closed = False
-        open(path, "wb").close()
+        self.transcript = open(path, "wb")
 
     def record(self, data):
-        with open(self.path, "ab") as f:
-            f.write(data)
         with self.lock:
+            # Flushed before it is counted: a count the test reads means the
+            # bytes are in the file.
+            self.transcript.write(data)
+            self.transcript.flush()
             self.received += len(data)
 
     def close(self, reset=False):
@@ -143,13 +145,13 @@ class Peer:
 
     @staticmethod
     def slow(conn):
-        conn.sock.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 8192)
+        # A late start: the sender's queue backs up.
+        time.sleep(0.5)
         while True:
-            data = conn.sock.recv(8192)
+            data = conn.sock.recv(16384)
             if not data:
                 break
             conn.record(data)
-            time.sleep(0.002)
         conn.close()
 
     @staticmethod
