@@ -232,6 +232,16 @@ void TCustomWSocket::SocketFailure(const std::string& where) {
     ReportError(text);
 }
 
+void TCustomWSocket::DropUnopenedHandle() {
+    if (socketHandle_ == INVALID_SOCKET || state_ != wsClosed) return;
+    // Close does nothing for a socket still counted closed; keep the error
+    // the failure is about to report.
+    const int error = Ws().WSAGetLastError();
+    Ws().closesocket(socketHandle_);
+    socketHandle_ = INVALID_SOCKET;
+    Ws().WSASetLastError(error);
+}
+
 void TCustomWSocket::ChangeState(TSocketState newState) {
     const TSocketState oldState = state_;
     state_ = newState;
@@ -450,12 +460,16 @@ void TCustomWSocket::Connect() {
 
     int size = 4;
     if (Ws().getsockopt(socketHandle_, SOL_SOCKET, SO_SNDBUF, reinterpret_cast<char*>(&socketSendBufferSize_),
-                        &size) != 0)
+                        &size) != 0) {
+        DropUnopenedHandle();
         return SocketFailure("getsockopt(SO_SNDBUF)");
+    }
     size = 4;
     if (Ws().getsockopt(socketHandle_, SOL_SOCKET, SO_RCVBUF,
-                        reinterpret_cast<char*>(&socketReceiveBufferSize_), &size) != 0)
+                        reinterpret_cast<char*>(&socketReceiveBufferSize_), &size) != 0) {
+        DropUnopenedHandle();
         return SocketFailure("getsockopt(SO_RCVBUF)");
+    }
 
     ChangeState(wsOpened);
     if (state_ != wsOpened) {
@@ -590,16 +604,12 @@ void TCustomWSocket::Listen() {
     if (socketType_ == SOCK_DGRAM && ReuseAddr) {
         const std::int32_t on = -1;
         if (Ws().setsockopt(socketHandle_, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const char*>(&on), 4) != 0) {
-            SocketFailure("setsockopt(SO_REUSEADDR)");
-            return Close();
+            DropUnopenedHandle();
+            return SocketFailure("setsockopt(SO_REUSEADDR)");
         }
     }
     if (Ws().bind(socketHandle_, reinterpret_cast<const sockaddr*>(&sockAddr_), sizeof sockAddr_) != 0) {
-        // The state is still closed: close the handle itself.
-        const int error = Ws().WSAGetLastError();
-        Ws().closesocket(socketHandle_);
-        socketHandle_ = INVALID_SOCKET;
-        Ws().WSASetLastError(error);
+        DropUnopenedHandle();
         return SocketFailure("Bind");
     }
     ChangeState(wsBound);

@@ -251,6 +251,9 @@ public:
 
 protected:
     void ChangeState(TSocketState newState);
+    // Closes a handle made by Connect or Listen that failed before the socket
+    // left wsClosed (Close would not see it), keeping the last error.
+    void DropUnopenedHandle();
     // Reports the calling thread's last Winsock error as failure of where.
     void SocketFailure(const std::string& where);
     void SetLingerOption();

@@ -450,6 +450,24 @@ TEST_F(SocketTest, ListenAcceptAndDupWithAConnectingClient) {
               L"Invalid argument (#10022 in not a listening socket)");
 }
 
+TEST_F(SocketTest, ListenOnAPortInUseReportsTheBindAndLeavesNoHandle) {
+    peers::TPeerControl refused("refused");
+    ASSERT_TRUE(refused.Connected());
+    const std::string taken = std::to_string(peers::Port("refused", "refused"));
+    RecordedSocket r;
+    r.socket->SetAddr("127.0.0.1");
+    r.socket->SetPort(taken);
+    EXPECT_EQ(MessageOf<ESocketException>([&] { r.socket->Listen(); }), L"Address already in use (#10048 in Bind)");
+    EXPECT_EQ(r.socket->SocketHandle(), INVALID_SOCKET);
+    EXPECT_EQ(r.socket->State(), wsClosed);
+    EXPECT_TRUE(r.events.empty()) << Joined(r.events);
+    // Nothing of the failed attempt stands in the way of the next one.
+    r.socket->SetPort("0");
+    r.socket->Listen();
+    EXPECT_EQ(r.socket->State(), wsListening);
+    r.socket->Close();
+}
+
 // ---------------------------------------------------------------------------
 // Datagrams
 // ---------------------------------------------------------------------------
