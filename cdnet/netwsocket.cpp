@@ -893,8 +893,11 @@ void TCustomWSocket::TryToSend() {
             if (error == kWsaEWouldBlock) return;
             return SocketFailure("TryToSend failed");
         }
+        // A block the network took only in part is offered again at once:
+        // Winsock announces room to write (FD_WRITE) only after a send has
+        // failed with WSAEWOULDBLOCK, so stopping after a partial send would
+        // leave the rest of the queue waiting for an event that never comes.
         sendQueue_->Remove(sent);
-        if (sent < count) return;
     }
 }
 
@@ -1072,6 +1075,9 @@ void TCustomWSocket::HandleAcceptEvent(int error) { TriggerSessionAvailable(stat
 void TCustomWSocket::HandleCloseEvent(int error) {
     if (state_ == wsConnecting || socketHandle_ == INVALID_SOCKET) return;
     ReceiveLoop(0, static_cast<TWSocketOptions>(ComponentOptions & ~WSocketOptionBit(wsoNoReceiveLoop)));
+    // A handler that closed the socket while reading has reported the close
+    // (and the reset cleared the flag that would say so).
+    if (socketHandle_ == INVALID_SOCKET) return;
     if (!closeInvoked_) {
         closeInvoked_ = true;
         TriggerSessionClosed(static_cast<std::uint16_t>(error));

@@ -82,7 +82,8 @@ public:
     virtual bool CheckLogOptions(TLogOption option);
     virtual void AllocateSocketWindow();
     virtual void DeallocateSocketWindow();
-    // Writes the queue while the network takes it (under the queue lock).
+    // Writes the queue while the network takes it (under the queue lock),
+    // until it is empty or a send would block.
     virtual void TryToSend();
     virtual void ResetToDefaults();
     // Closes the socket: Shut sends the shutdown of the send direction

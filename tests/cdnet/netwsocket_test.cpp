@@ -280,6 +280,10 @@ TEST_F(SocketTest, FourMegabytesToASlowReaderArriveWholeAndInOrder) {
     // Connect).
     r.socket->ComponentOptions = WSocketOptionBit(wsoTcpNoDelay);
     r.ConnectTo(peers::Port("echo", "slow"));
+    // A send buffer of fixed size (the system would grow it to megabytes), so
+    // the queue backs up while the peer has not started reading.
+    r.socket->SetSocketSendBufferSize(65536);
+    EXPECT_EQ(r.socket->SocketSendBufferSize(), 65536);
     ASSERT_TRUE(r.WaitFor("connected 0"));
     std::int64_t reportedSent = 0;
     r.socket->OnSendData = [&](TObject*, int n) { reportedSent += n; };
@@ -299,6 +303,8 @@ TEST_F(SocketTest, FourMegabytesToASlowReaderArriveWholeAndInOrder) {
     r.socket->Close();
 }
 
+// Without a handler the socket reads and drops what arrives (4 bytes a call,
+// so the peer's chunks are small: a flood would take minutes under Wine).
 TEST_F(SocketTest, WithoutOnDataAvailableTheSocketDrainsWhatArrives) {
     RecordedSocket r(false);
     std::uint64_t readAtClose = 0;
@@ -306,9 +312,15 @@ TEST_F(SocketTest, WithoutOnDataAvailableTheSocketDrainsWhatArrives) {
         readAtClose = r.socket->ReadCount();
         r.events.push_back("closed " + std::to_string(e));
     };
-    r.ConnectTo(peers::Port("echo", "flood"));
-    ASSERT_TRUE(r.WaitFor("closed 0", 60000));
-    EXPECT_EQ(readAtClose, 512u * 1024) << "everything the peer sent was read and dropped";
+    ASSERT_EQ(echo.Command("next"), "ok");
+    r.ConnectTo(peers::Port("echo", "scripted"));
+    ASSERT_TRUE(r.WaitFor("connected 0"));
+    ASSERT_EQ(echo.Command("send"), "ok 13");
+    ASSERT_TRUE(peers::PumpUntil([&] { return r.socket->ReadCount() == 13; }));
+    ASSERT_EQ(echo.Command("send"), "ok 14");
+    ASSERT_EQ(echo.Command("close"), "ok");
+    ASSERT_TRUE(r.WaitFor("closed 0"));
+    EXPECT_EQ(readAtClose, 27u) << "everything the peer sent was read and dropped";
     EXPECT_EQ(r.Count("closed 0"), 1);
     EXPECT_EQ(r.socket->State(), wsClosed);
 }
@@ -368,6 +380,32 @@ TEST_F(SocketTest, CloseLaterInsideOnDataAvailableClosesAfterTheHandler) {
 // like an orderly end (FD_CLOSE without error, recv 0), so the close reports
 // 0; a send made after the reset fails with WSAECONNRESET, which closes the
 // socket with that code, once, and nothing fires after it.
+// The handler closes the socket while the peer's close is being dispatched
+// (the data still unread is offered first): one close is reported.
+TEST_F(SocketTest, CloseInsideOnDataAvailableDuringThePeersCloseReportsOneClose) {
+    RecordedSocket r;
+    r.socket->ComponentOptions = WSocketOptionBit(wsoNoReceiveLoop);
+    r.readSize = 5;
+    int closesInHandler = 0;
+    r.socket->OnDataAvailable = [&](TObject*, std::uint16_t) {
+        r.ReadSome();
+        if (r.socket->SelectMessage() == SocketFdClose && r.socket->State() != wsClosed) {
+            ++closesInHandler;
+            r.socket->Close();
+        }
+    };
+    ASSERT_EQ(echo.Command("next"), "ok");
+    r.ConnectTo(peers::Port("echo", "scripted"));
+    ASSERT_TRUE(r.WaitFor("connected 0"));
+    ASSERT_EQ(echo.Command("send"), "ok 13");
+    ASSERT_EQ(echo.Command("close"), "ok");
+    ASSERT_TRUE(r.WaitFor("closed 0"));
+    peers::PumpFor(300);
+    EXPECT_EQ(closesInHandler, 1);
+    EXPECT_EQ(r.Count("closed 0"), 1) << Joined(r.events);
+    EXPECT_EQ(r.socket->State(), wsClosed);
+}
+
 TEST_F(SocketTest, APeerResetEndsTheConnectionOnce) {
     struct Case {
         bool sendAfterReset;
