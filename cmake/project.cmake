@@ -55,22 +55,33 @@ function(ae_library name)
   ae_speed(${name})
 endfunction()
 
-# ae_test(name SOURCES a.cpp ... [DEPENDS lib ...] [LOCKS sound input] [GUI] [CD_PREFIX])
+# ae_test(name SOURCES a.cpp ... [DEPENDS lib ...] [LOCKS sound input] [PEERS echo udp ...] [GUI] [CD_PREFIX])
 # One test program of GoogleTest cases, run under Wine by ctest. LOCKS names
 # the shared resources (the sound server, the input devices) the program
-# needs alone. CD_PREFIX runs it in the Wine prefix with the fixture CD drives
+# needs alone. PEERS names the loopback peers of tests/peers/ the program
+# talks to: ctest then runs it through tests/peers/run_with_peers.py, which
+# starts them, passes their ports in the environment and stops them after.
+# CD_PREFIX runs it in the Wine prefix with the fixture CD drives
 # (scripts/session). Every test program carries the manifest for common
 # controls 6.
 function(ae_test name)
-  cmake_parse_arguments(A "CD_PREFIX" "" "SOURCES;DEPENDS;LOCKS" ${ARGN})
+  cmake_parse_arguments(A "CD_PREFIX" "" "SOURCES;DEPENDS;LOCKS;PEERS" ${ARGN})
   add_executable(${name} ${A_SOURCES} ${CMAKE_SOURCE_DIR}/tests/common/test.rc)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${AE_WARNINGS})
   target_link_libraries(${name} PRIVATE ${A_DEPENDS} dep::gmock dep::gtest_main)
   target_link_options(${name} PRIVATE -mconsole)
   ae_speed(${name})
-  add_test(NAME ${name} COMMAND ${name}
-           WORKING_DIRECTORY ${AE_BIN_DIR})
+  if(A_PEERS)
+    find_package(Python3 REQUIRED COMPONENTS Interpreter)
+    add_test(NAME ${name}
+             COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/peers/run_with_peers.py
+                     --peers ${A_PEERS} -- ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${name}>
+             WORKING_DIRECTORY ${AE_BIN_DIR})
+  else()
+    add_test(NAME ${name} COMMAND ${name}
+             WORKING_DIRECTORY ${AE_BIN_DIR})
+  endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT 600)
   if(A_LOCKS)
     set_tests_properties(${name} PROPERTIES RESOURCE_LOCK "${A_LOCKS}")

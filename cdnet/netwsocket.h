@@ -1,0 +1,333 @@
+// The event-driven IPv4 socket of the internet components (TCustomWSocket).
+//
+// The socket never blocks the window thread for network input or output:
+// Windows Sockets posts readiness to the component's hidden window, and the
+// socket turns each message into events (OnSessionConnected, OnDataAvailable,
+// OnDataSent, OnSessionClosed, ...). Data to send is queued in the send
+// buffers and written as fast as the network takes it. Host names are looked
+// up asynchronously; only a name given to Connect, Listen or a bind blocks.
+//
+// Errors: every failure goes through ReportError. With OnError assigned the
+// event fires (the code is in LastError) and the failing operation returns;
+// without it an ESocketException carries the text. Winsock failures read
+// "<text of the code> (#<code> in <where>)".
+//
+// Threads: a socket lives on the thread that made it and its events run from
+// that thread's message loop. The send queue's lock guards queueing, the send
+// loop and the dropping of queued data.
+#pragma once
+
+#include "cdnet/netlogger.h"
+#include "cdnet/netwndcontrol.h"
+#include "cdnet/netwsockbufhandler.h"
+#include "cdnet/netwsocketbinding.h"
+#include "platform/rtl/stringlist.h"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+enum TSocketState {
+    wsInvalidState, wsOpened, wsBound, wsConnecting, wsSocksConnected, wsConnected, wsAccepting, wsListening,
+    wsClosed
+};
+enum TSocketSendFlags { wsSendNormal, wsSendUrgent };
+enum TSocketLingerOnOff { wsLingerOff, wsLingerOn, wsLingerNoSet };
+enum TSocketKeepAliveOnOff { wsKeepAliveOff, wsKeepAliveOnCustom, wsKeepAliveOnSystem };
+enum TWSocketOption { wsoNoReceiveLoop, wsoTcpNoDelay, wsoSIO_RCVALL };
+// A set of TWSocketOption: bit n stands for the option of value n.
+using TWSocketOptions = std::uint8_t;
+constexpr TWSocketOptions WSocketOptionBit(TWSocketOption option) {
+    return static_cast<TWSocketOptions>(1u << option);
+}
+constexpr bool WSocketOptionIn(TWSocketOption option, TWSocketOptions set) { return (set >> option) & 1u; }
+
+using TSessionAvailable = std::function<void(TObject* sender, std::uint16_t errCode)>;
+using TSessionConnected = std::function<void(TObject* sender, std::uint16_t errCode)>;
+using TSessionClosed = std::function<void(TObject* sender, std::uint16_t errCode)>;
+using TDataAvailable = std::function<void(TObject* sender, std::uint16_t errCode)>;
+using TDataSent = std::function<void(TObject* sender, std::uint16_t errCode)>;
+using TSendData = std::function<void(TObject* sender, int bytesSent)>;
+using TChangeState = std::function<void(TObject* sender, TSocketState oldState, TSocketState newState)>;
+using TDnsLookupDone = std::function<void(TObject* sender, std::uint16_t errCode)>;
+using TBgExceptionEvent = TNetBgExceptionEvent;
+
+// The select events the socket registers.
+inline constexpr long SocketFdRead = 0x01;
+inline constexpr long SocketFdWrite = 0x02;
+inline constexpr long SocketFdAccept = 0x08;
+inline constexpr long SocketFdConnect = 0x10;
+inline constexpr long SocketFdClose = 0x20;
+
+class TCustomWSocket : public TNetWndControl {
+    AE_CLASS(TCustomWSocket, TNetWndControl)
+public:
+    // Takes the hidden window at once; the defaults of ResetToDefaults.
+    explicit TCustomWSocket(TComponent* owner);
+    // Frees the send queue and the result list; the last socket unloads
+    // Winsock.
+    ~TCustomWSocket() override;
+    // Cancels a pending lookup and closes the socket (no event but state
+    // changes), then gives the window up while the object is whole.
+    void BeforeDestruction() override;
+
+    // Virtual operations, after those of the window control --------------
+
+    virtual void SetNetLogger(TNetLogger* value);
+    virtual void DebugLog(TLogOption option, const std::string& text);
+    virtual bool CheckLogOptions(TLogOption option);
+    virtual void AllocateSocketWindow();
+    virtual void DeallocateSocketWindow();
+    // Writes the queue while the network takes it (under the queue lock),
+    // until it is empty or a send would block.
+    virtual void TryToSend();
+    virtual void ResetToDefaults();
+    // Closes the socket: Shut sends the shutdown of the send direction
+    // first; Error is the code OnSessionClosed reports.
+    virtual void FinishClose(bool shut, int error);
+    virtual void AbortWithError(int error);
+    virtual void SetPort(const std::string& value);
+    virtual void SetProto(const std::string& value);
+    // Bytes waiting to be received; -1 on failure.
+    virtual int PendingReceiveCount();
+    virtual void SetBufSize(int value);
+    virtual int GetBufSize();
+    virtual void SetSocketReceiveBufferSize(int value);
+    virtual void SetSocketSendBufferSize(int value);
+    virtual void BindSocket();
+    virtual int SendChunk(const void* data, int len);
+    virtual void ReportError(const std::string& text);
+    // Whether OnDataAvailable was assigned (and so called).
+    virtual bool TriggerDataAvailable(std::uint16_t errCode);
+    virtual void TriggerSessionAvailable(std::uint16_t errCode);
+    // The connection is established: here OnSessionConnected at once.
+    virtual void TriggerConnectStep(std::uint16_t errCode);
+    virtual void TriggerSessionConnected(std::uint16_t errCode);
+    virtual void TriggerSessionClosed(std::uint16_t errCode);
+    virtual void TriggerDataSent(std::uint16_t errCode);
+    virtual void TriggerChangeState(TSocketState oldState, TSocketState newState);
+    virtual void TriggerDnsLookupDone(std::uint16_t errCode);
+    virtual void TriggerError();
+    virtual int RecvRaw(void* buffer, int size);
+    virtual int RecvFromRaw(void* buffer, int size, sockaddr* from, int* fromLen);
+    virtual void HandleConnectEvent(int error);
+    virtual void HandleReadEvent(int error);
+    virtual void HandleWriteEvent(int error);
+    virtual void HandleAcceptEvent(int error);
+    virtual void HandleCloseEvent(int error);
+    virtual void MarkDupConnected();
+    virtual void Connect();
+    virtual void Close();
+    // Closes once the current message has returned.
+    virtual void CloseLater();
+    // Drops queued data and closes without shutting the send direction.
+    virtual void Abort();
+    virtual void Flush();
+    virtual void DrainUntilClosed();
+    virtual void Listen();
+    virtual SOCKET Accept();
+    virtual int Receive(void* buffer, int size);
+    virtual std::string ReceiveText();
+    virtual int ReceiveFrom(void* buffer, int size, sockaddr* from, int* fromLen);
+    virtual int Send(const void* data, int len);
+    virtual int SendChar(std::uint8_t value);
+    virtual int SendTo(const sockaddr* dest, int destLen, const void* data, int len);
+    virtual int SendText(const std::string& text);
+    virtual void DnsLookup(const std::string& hostName);
+    virtual void ReverseDnsLookup(const std::string& hostAddr);
+    virtual void ReverseDnsLookupBlocking(const std::string& hostAddr);
+    virtual void CancelDnsLookup();
+    virtual std::string GetPeerName();
+    virtual std::string GetPeerPort();
+    virtual int GetPeerSockAddr(sockaddr* name, int* nameLen);
+    virtual std::string GetLocalBoundPort();
+    virtual std::string GetLocalBoundAddr();
+    virtual int GetSockName(sockaddr* name, int* nameLen);
+    // Takes over an accepted socket handle.
+    virtual void Dup(SOCKET newSocket);
+    virtual void Shutdown(int how);
+    virtual void Pause();
+    virtual void Resume();
+    virtual void QueueForSend(const void* data, int len);
+
+    // Overrides of the window control --------------------------------------
+
+    void HandleMessage(TMessage& msg) override;
+    void HandleEventException(Exception& error) override;
+    int MessageSlotCount() override;
+    void AllocateMessageSlots() override;
+    // A lookup number whose reply may still come is given back reserved.
+    void ReleaseMessageSlots() override;
+    void AbortAfterException() override;
+    void AttachToThread() override;
+    void DetachFromThread() override;
+    void Notification(TComponent* component, TOperation operation) override;
+
+    // Not virtual ----------------------------------------------------------
+
+    void QueueText(const std::string& text);
+    void DeleteBufferedData();
+
+    // Properties -------------------------------------------------------------
+
+    const std::string& Addr() const { return addrText_; }
+    void SetAddr(const std::string& value);
+    const std::string& Port() const { return portText_; }
+    const std::string& Proto() const { return protoText_; }
+    const std::string& LocalPort() const { return localPort_; }
+    void SetLocalPort(const std::string& value);
+    const std::string& LocalAddr() const { return localAddr_; }
+    void SetLocalAddr(const std::string& value);
+    TSocketSendFlags SendFlags();
+    void SetSendFlags(TSocketSendFlags value);
+    std::uint8_t ReqVerLow() const;
+    void SetReqVerLow(std::uint8_t value);
+    std::uint8_t ReqVerHigh() const;
+    void SetReqVerHigh(std::uint8_t value);
+    int BufSize() { return GetBufSize(); }
+    int SocketSendBufferSize() const { return socketSendBufferSize_; }
+    int SocketReceiveBufferSize() const { return socketReceiveBufferSize_; }
+    TNetLogger* NetLogger() const { return netLogger_; }
+
+    int LastError() const { return lastError_; }
+    void SetLastError(int value) { lastError_ = value; }
+    TSocketState State() const { return state_; }
+    SOCKET SocketHandle() const { return socketHandle_; }
+    SOCKET AcceptedHandle() const { return acceptedHandle_; }
+    const std::string& LookupResult() const { return lookupResult_; }
+    TStringList* LookupResultList() const { return lookupResultList_; }
+    int BufferedByteCount() const { return bufferedByteCount_; }
+    bool AllSent() const { return allSent_; }
+    std::uint64_t ReadCount() const { return readCount_; }
+    bool Paused() const { return paused_; }
+    bool CloseInvoked() const { return closeInvoked_; }
+    std::uintptr_t LookupHandle() const { return reinterpret_cast<std::uintptr_t>(lookupHandle_); }
+    std::uint16_t PortNumber() const { return portNumber_; }
+    std::uint16_t LocalPortNumber() const { return localPortNumber_; }
+    int SocketType() const { return socketType_; }
+    int ProtoNumber() const { return protoNumber_; }
+    const sockaddr_in& SockAddr() const { return sockAddr_; }
+    std::uint16_t SelectMessage() const { return selectMessage_; }
+
+    UINT MsgAsyncSelect() const { return msgAsyncSelect_; }
+    UINT MsgAsyncGetHostByName() const { return msgAsyncGetHostByName_; }
+    UINT MsgAsyncGetHostByAddr() const { return msgAsyncGetHostByAddr_; }
+    UINT MsgCloseDelayed() const { return msgCloseDelayed_; }
+    UINT MsgTestException() const { return msgTestException_; }
+    UINT MsgTriggerDataAvailable() const { return msgTriggerDataAvailable_; }
+
+    // Published values the socket reads where it sets options up.
+    TSocketLingerOnOff LingerOnOff = wsLingerOn;
+    int LingerTimeout = 0;
+    TSocketKeepAliveOnOff KeepAliveOnOff = wsKeepAliveOff;
+    std::uint32_t KeepAliveTime = 0;
+    std::uint32_t KeepAliveInterval = 0;
+    int ListenBacklog = 5;
+    // Stored only.
+    int FlushTimeout = 60;
+    bool MultiThreaded = false;
+    bool MultiCast = false;
+    std::string MultiCastAddrStr;
+    int MultiCastIpTTL = 1;
+    bool ReuseAddr = false;
+    TWSocketOptions ComponentOptions = 0;
+
+    // Events ---------------------------------------------------------------
+
+    TSessionAvailable OnSessionAvailable;
+    TSessionConnected OnSessionConnected;
+    TSessionClosed OnSessionClosed;
+    TChangeState OnChangeState;
+    TDataAvailable OnDataAvailable;
+    TDataSent OnDataSent;
+    TSendData OnSendData;
+    TDnsLookupDone OnDnsLookupDone;
+    TNotifyEvent OnError;
+    // The socket's own: an exception that escaped one of its handlers.
+    TBgExceptionEvent OnBgException;
+
+protected:
+    void ChangeState(TSocketState newState);
+    // Closes a handle made by Connect or Listen that failed before the socket
+    // left wsClosed (Close would not see it), keeping the last error.
+    void DropUnopenedHandle();
+    // Reports the calling thread's last Winsock error as failure of where.
+    void SocketFailure(const std::string& where);
+    void SetLingerOption();
+    void SetKeepAliveOption();
+    void TriggerSendData(int bytesSent);
+    void ProcessSelectEvent(TMessage& msg);
+    void LookupDone(TMessage& msg);
+    void ReverseLookupDone(TMessage& msg);
+    void ReceiveLoop(int error, TWSocketOptions options);
+    // "<identity in 8 hex digits> ".
+    std::string Identity() const;
+    // Starts a lookup buffer for the next request; remembers the request.
+    char* NewLookupBuffer();
+    void LookupStarted(HANDLE request);
+    // A reply came for request: it no longer counts as outstanding.
+    void LookupReplied(HANDLE request);
+    // Forgets the pending request (its reply may still come).
+    void ForgetPendingLookup();
+    void ClearLookupResults();
+    void FillReverseResults(const hostent* entry);
+
+private:
+    std::string lookupResult_;
+    TStringList* lookupResultList_ = nullptr;
+    std::uint32_t sendFlagsValue_ = 0;
+    int lastError_ = 0;
+    // The host-entry buffer of the pending request. Each request has its own:
+    // Winsock writes into it from another thread whenever the reply is ready,
+    // cancelled or not, so a buffer whose reply may still come is never
+    // reused or freed (see ForgetPendingLookup).
+    char* lookupBuffer_ = nullptr;
+    std::unique_ptr<char[]> lookupBufferOwner_;
+    bool lookupDoneEarly_ = false;
+    TMessage earlyLookupMessage_{};
+    SOCKET socketHandle_ = INVALID_SOCKET;
+    SOCKET acceptedHandle_ = INVALID_SOCKET;
+    UINT msgAsyncSelect_ = 0;
+    UINT msgAsyncGetHostByName_ = 0;
+    UINT msgAsyncGetHostByAddr_ = 0;
+    UINT msgCloseDelayed_ = 0;
+    UINT msgTestException_ = 0;
+    UINT msgTriggerDataAvailable_ = 0;
+    std::string addrText_;
+    bool addrResolved_ = false;
+    std::int32_t addrFamily_ = AF_INET;
+    bool addrAssigned_ = false;
+    std::int32_t protoNumber_ = 6;
+    bool protoAssigned_ = true;
+    bool protoResolved_ = false;
+    bool localPortResolved_ = false;
+    std::string protoText_ = "tcp";
+    std::string portText_;
+    bool portAssigned_ = false;
+    bool portResolved_ = false;
+    std::uint16_t portNumber_ = 0;
+    std::string localPort_ = "0";
+    std::uint16_t localPortNumber_ = 0;
+    std::string localAddr_ = "0.0.0.0";
+    std::int32_t socketType_ = SOCK_STREAM;
+    TNetBufferHandler* sendQueue_ = nullptr;
+    bool allSent_ = true;
+    std::uint64_t readCount_ = 0;
+    bool paused_ = false;
+    bool closeInvoked_ = false;
+    int bufferedByteCount_ = 0;
+    HANDLE lookupHandle_ = nullptr;
+    // Requests started whose reply has not come (cancelled ones included).
+    std::vector<HANDLE> outstandingLookups_;
+    TSocketState state_ = wsClosed;
+    long selectEvent_ = 0;
+    std::uint16_t selectMessage_ = 0;
+    int socketSendBufferSize_ = 0;
+    int socketReceiveBufferSize_ = 0;
+    TNetLogger* netLogger_ = nullptr;
+    sockaddr_in sockAddr_{};
+};
