@@ -4,18 +4,6 @@
 #include "audioops/dialogutils.h"
 #include "platform/rtl/shortcuts.h"
 
-namespace {
-TAction* PickerAction(TForm* form, TActionList* list, const wchar_t* name, const wchar_t* caption,
-                      TNotifyEvent execute) {
-    auto* action = new TAction(form);
-    action->SetName(name);
-    action->SetCaption(caption);
-    action->SetActionList(list);
-    action->OnExecute = std::move(execute);
-    return action;
-}
-}  // namespace
-
 TAddCommandForm::TAddCommandForm(TComponent* owner) : TForm(owner) {
     TLoadingBracket loading(this);
     MakeFixedDialog(this, L"Add Command", 330, 292);
@@ -23,10 +11,10 @@ TAddCommandForm::TAddCommandForm(TComponent* owner) : TForm(owner) {
 
     ActionList = new TActionList(this);
     ActionList->SetName(L"ActionList");
-    ActionAdd = PickerAction(this, ActionList, L"ActionAdd", L"Add", [this](TObject* s) { ActionAddExecute(s); });
+    ActionAdd = PlaceAction(this, ActionList, L"ActionAdd", L"Add", [this](TObject* s) { ActionAddExecute(s); });
     ActionCancel =
-        PickerAction(this, ActionList, L"ActionCancel", L"Cancel", [this](TObject* s) { ActionCancelExecute(s); });
-    ActionHelp = PickerAction(this, ActionList, L"ActionHelp", L"Help", [this](TObject* s) { ActionHelpExecute(s); });
+        PlaceAction(this, ActionList, L"ActionCancel", L"Cancel", [this](TObject* s) { ActionCancelExecute(s); });
+    ActionHelp = PlaceAction(this, ActionList, L"ActionHelp", L"Help", [this](TObject* s) { ActionHelpExecute(s); });
     ActionHelp->SetShortCut(ShortCut(VK_F1, 0));
     ActionList->OnUpdate = [this](TBasicAction*, bool&) { ActionListUpdate(); };
 

@@ -11,16 +11,6 @@
 
 namespace {
 
-TAction* ConverterAction(TForm* form, TActionList* list, const wchar_t* name, const wchar_t* caption,
-                         TNotifyEvent execute) {
-    auto* action = new TAction(form);
-    action->SetName(name);
-    action->SetCaption(caption);
-    action->SetActionList(list);
-    action->OnExecute = std::move(execute);
-    return action;
-}
-
 TTabSheet* StepSheet(TForm* form, TPageControl* pages, const wchar_t* name) {
     auto* sheet = new TTabSheet(form);
     sheet->SetName(name);
@@ -53,11 +43,11 @@ TBatchConverterForm::TBatchConverterForm(TComponent* owner) : TForm(owner) {
 
     ActionList = new TActionList(this);
     ActionList->SetName(L"ActionList");
-    ActionAddCommand = ConverterAction(this, ActionList, L"ActionAddCommand", L"Add",
+    ActionAddCommand = PlaceAction(this, ActionList, L"ActionAddCommand", L"Add",
                                        [this](TObject* s) { ActionAddCommandExecute(s); });
-    ActionRemoveCommand = ConverterAction(this, ActionList, L"ActionRemoveCommand", L"Remove",
+    ActionRemoveCommand = PlaceAction(this, ActionList, L"ActionRemoveCommand", L"Remove",
                                           [this](TObject* s) { ActionRemoveCommandExecute(s); });
-    ActionCommandSettings = ConverterAction(this, ActionList, L"ActionCommandSettings", L"Settings",
+    ActionCommandSettings = PlaceAction(this, ActionList, L"ActionCommandSettings", L"Settings",
                                             [this](TObject* s) { ActionCommandSettingsExecute(s); });
     ActionList->OnUpdate = [this](TBasicAction*, bool&) { ActionListUpdate(); };
 

@@ -63,6 +63,16 @@ void ShowErrorMessage(const std::wstring& text) {
     Application->MessageBox(text, Application->Title(), MB_OK | MB_ICONERROR);
 }
 
+TAction* PlaceAction(TComponent* owner, TActionList* list, const wchar_t* name, const wchar_t* caption,
+                     TNotifyEvent execute) {
+    auto* action = new TAction(owner);
+    action->SetName(name);
+    action->SetCaption(caption);
+    action->SetActionList(list);
+    action->OnExecute = std::move(execute);
+    return action;
+}
+
 TLabel* PlaceLabel(TComponent* owner, TWinControl* parent, const std::wstring& caption, int left, int top) {
     auto* label = new TLabel(owner);
     label->SetParent(parent);

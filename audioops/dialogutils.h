@@ -3,6 +3,7 @@
 // box, and a few builders that keep the forms' construction short.
 #pragma once
 
+#include "platform/controls/actnlist.h"
 #include "platform/controls/controls.h"
 #include "platform/controls/forms.h"
 #include "platform/controls/stdctrls.h"
@@ -52,6 +53,9 @@ T* Place(TComponent* owner, TWinControl* parent, int left, int top, int width, i
     control->SetBounds(left, top, width, height);
     return control;
 }
+// An action of owner in list, with its name, caption and handler.
+TAction* PlaceAction(TComponent* owner, TActionList* list, const wchar_t* name, const wchar_t* caption,
+                     TNotifyEvent execute);
 // A label at (left, top), sized to its caption.
 TLabel* PlaceLabel(TComponent* owner, TWinControl* parent, const std::wstring& caption, int left, int top);
 // A push button; modalResult is what it ends a modal dialog with.

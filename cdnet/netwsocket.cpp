@@ -252,40 +252,27 @@ void TCustomWSocket::ChangeState(TSocketState newState) {
 // Configuration
 // ---------------------------------------------------------------------------
 
+// Addr, Port and Proto: kept trimmed, assigned when not empty and then to be
+// resolved again; refused while the socket is open.
+void TCustomWSocket::SetAddressPart(const char* name, const std::string& value, std::string& text, bool& assigned,
+                                    bool& resolved) {
+    if (assigned && value == text) return;
+    if (state_ != wsClosed) return ReportError(std::string("Cannot change ") + name + " if not closed");
+    text = NetLibrary::Trim(value);
+    assigned = !text.empty();
+    if (assigned) resolved = false;
+}
+
 void TCustomWSocket::SetAddr(const std::string& value) {
-    if (addrAssigned_ && value == addrText_) return;
-    if (state_ != wsClosed) return ReportError("Cannot change Addr if not closed");
-    addrText_ = NetLibrary::Trim(value);
-    if (addrText_.empty()) {
-        addrAssigned_ = false;
-    } else {
-        addrResolved_ = false;
-        addrAssigned_ = true;
-    }
+    SetAddressPart("Addr", value, addrText_, addrAssigned_, addrResolved_);
 }
 
 void TCustomWSocket::SetPort(const std::string& value) {
-    if (portAssigned_ && value == portText_) return;
-    if (state_ != wsClosed) return ReportError("Cannot change Port if not closed");
-    portText_ = NetLibrary::Trim(value);
-    if (portText_.empty()) {
-        portAssigned_ = false;
-    } else {
-        portResolved_ = false;
-        portAssigned_ = true;
-    }
+    SetAddressPart("Port", value, portText_, portAssigned_, portResolved_);
 }
 
 void TCustomWSocket::SetProto(const std::string& value) {
-    if (protoAssigned_ && value == protoText_) return;
-    if (state_ != wsClosed) return ReportError("Cannot change Proto if not closed");
-    protoText_ = NetLibrary::Trim(value);
-    if (protoText_.empty()) {
-        protoAssigned_ = false;
-    } else {
-        protoResolved_ = false;
-        protoAssigned_ = true;
-    }
+    SetAddressPart("Proto", value, protoText_, protoAssigned_, protoResolved_);
 }
 
 void TCustomWSocket::SetLocalPort(const std::string& value) {

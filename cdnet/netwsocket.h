@@ -297,6 +297,8 @@ private:
     UINT msgCloseDelayed_ = 0;
     UINT msgTestException_ = 0;
     UINT msgTriggerDataAvailable_ = 0;
+    void SetAddressPart(const char* name, const std::string& value, std::string& text, bool& assigned,
+                        bool& resolved);
     std::string addrText_;
     bool addrResolved_ = false;
     std::int32_t addrFamily_ = AF_INET;
