@@ -60,26 +60,5 @@ bool PumpThroughMarker(TSlotComponent& marker) {
         [&] { return static_cast<std::size_t>(std::count(marker.received.begin(), marker.received.end(), msg)) > before; });
 }
 
-namespace {
-
-struct Scratch {
-    Scratch()
-        : path(std::filesystem::temp_directory_path() / ("cdnetplumbing_test_" + std::to_string(_getpid()))) {
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
-    }
-    ~Scratch() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    std::filesystem::path path;
-};
-
-}  // namespace
-
-std::wstring ScratchFile(const std::wstring& name) {
-    static const Scratch scratch;
-    return (scratch.path / name).wstring();
-}
 
 }  // namespace plumbing

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "cdnet/netwndcontrol.h"
+#include "tests/support/testsupport.h"
 
 #include <windows.h>
 
@@ -56,6 +57,6 @@ bool HiddenClassRegistered();
 bool PumpThroughMarker(TSlotComponent& marker);
 
 // A file name in the test program's scratch folder (removed at its end).
-std::wstring ScratchFile(const std::wstring& name);
+using testsupport::ScratchFile;
 
 }  // namespace plumbing

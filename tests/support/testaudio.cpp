@@ -313,28 +313,5 @@ SampleArray Contents(const AudioDocument& document) {
     return out;
 }
 
-namespace {
-
-// The scratch folder, removed with everything in it when the program ends.
-struct Scratch {
-    Scratch() : path(std::filesystem::temp_directory_path() / ("engine_test_" + std::to_string(_getpid()))) {
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
-    }
-    ~Scratch() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    std::filesystem::path path;
-};
-
-}  // namespace
-
-std::filesystem::path ScratchFolder() {
-    static const Scratch scratch;
-    return scratch.path;
-}
-
-std::wstring ScratchFile(const std::wstring& name) { return (ScratchFolder() / name).wstring(); }
 
 }  // namespace testaudio

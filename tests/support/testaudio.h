@@ -58,7 +58,7 @@ SampleArray Contents(const AudioDocument& document);
 using testsupport::Narrow;
 
 // A folder of its own for this test program's files, removed at exit.
-std::filesystem::path ScratchFolder();
-std::wstring ScratchFile(const std::wstring& name);
+using testsupport::ScratchFile;
+using testsupport::ScratchFolder;
 
 }  // namespace testaudio

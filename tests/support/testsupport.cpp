@@ -1,5 +1,7 @@
 #include "tests/support/testsupport.h"
 
+#include <process.h>
+
 #include <windows.h>
 
 #include <algorithm>
@@ -115,5 +117,28 @@ bool RunWithoutSoundServer(const std::string& gtestFilter) {
                             program + "' --gtest_also_run_disabled_tests --gtest_filter=" + gtestFilter,
                         90000);
 }
+
+namespace {
+
+struct Scratch {
+    Scratch() : path(std::filesystem::temp_directory_path() / ("ae_test_" + std::to_string(_getpid()))) {
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path);
+    }
+    ~Scratch() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    std::filesystem::path path;
+};
+
+}  // namespace
+
+std::filesystem::path ScratchFolder() {
+    static const Scratch scratch;
+    return scratch.path;
+}
+
+std::wstring ScratchFile(const std::wstring& name) { return (ScratchFolder() / name).wstring(); }
 
 }  // namespace testsupport

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <filesystem>
 #include <string>
 
 namespace testsupport {
@@ -52,5 +53,10 @@ bool OwnSoundServer();
 // that it has no wave device at all. Whether the child passed; a child that
 // hangs is stopped after a minute and fails.
 bool RunWithoutSoundServer(const std::string& gtestFilter);
+
+// A scratch folder of this test program's own (made at first use, removed
+// with everything in it when the program ends), and a file name in it.
+std::filesystem::path ScratchFolder();
+std::wstring ScratchFile(const std::wstring& name);
 
 }  // namespace testsupport
