@@ -439,3 +439,85 @@ TEST_F(SpeechCommandTest, TheWelcomeDialogsFifthChoiceRunsTextToSpeech) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// End to end: the real editor, speech object and dialog with the program's
+// own voices
+// ---------------------------------------------------------------------------
+
+#include "tests/support/testaudio.h"
+
+namespace {
+
+class SpeechEndToEndTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        realEditor = true;
+        Make();
+        programFolder = Scratch() + L"program\\";
+        ForceDirectories(programFolder);
+        SetSpeechProgramFolder(programFolder);
+        const std::wstring silence = Scratch() + L"silence.wav";
+        testaudio::WriteWav(silence, testaudio::WavEncoding::S16, 44100, 2, SampleArray(2 * 44100, 0.0f));
+        ASSERT_TRUE(form->OpenAudioFile(silence));
+        dialogs.textToSpeech = [this](int rate, int channels, const std::wstring& output) {
+            return RunTextToSpeechDialog(form, rate, channels, output);
+        };
+    }
+    void TearDown() override {
+        SetSpeechProgramFolder(L"");
+        MainWindowTest::TearDown();
+    }
+    TTextToSpeechForm* Dialog() const {
+        for (int i = 0; i < form->ComponentCount(); ++i)
+            if (auto* d = dynamic_cast<TTextToSpeechForm*>(form->Components(i))) return d;
+        return nullptr;
+    }
+    std::wstring programFolder;
+};
+
+TEST_F(SpeechEndToEndTest, SpeechIsInsertedAtTheCursorAndTheDocumentMarkedModified) {
+    IAudioEditor2& editor = form->AudioEditor();
+    const std::int64_t before = editor.GetPosition().GetLength();
+    bool drove = false;
+    PostCall([&] {
+        TTextToSpeechForm* dialog = Dialog();
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_GT(dialog->ComboBoxVoice->Items()->Count(), 0);
+        dialog->MemoInputString->SetText(L"Hello, this is a test of the speech dialog.");
+        drove = true;
+        dialog->ButtonSynthesize->Click();
+    });
+    Run(L"ActionTextToSpeech");
+    ASSERT_TRUE(drove);
+    EXPECT_EQ(form->EditorTag(), 10);
+    const std::int64_t spoken = editor.GetPosition().GetLength() - before;
+    ASSERT_GT(spoken, 44100) << "more than a second of speech";
+    EXPECT_GT(testaudio::Rms(editor.GetSamplesFrom(0, spoken), 2), 0.01) << "speech, not silence";
+    EXPECT_FALSE(FileExists(programFolder + L"SynthesizeSpeech.wav"));
+}
+
+TEST_F(SpeechEndToEndTest, CancelDuringALongTextInsertsNothingAndLeavesNoFile) {
+    IAudioEditor2& editor = form->AudioEditor();
+    const std::int64_t before = editor.GetPosition().GetLength();
+    std::wstring text;
+    for (int i = 0; i < 200; ++i) text += L"This sentence is spoken again and again to make a long text. ";
+    bool drove = false;
+    PostCall([&] {
+        TTextToSpeechForm* dialog = Dialog();
+        ASSERT_NE(dialog, nullptr);
+        dialog->MemoInputString->SetText(text);
+        drove = true;
+        // Handled while the synthesis runs and processes messages.
+        PostCall([dialog] { dialog->ButtonCancel->Click(); });
+        dialog->ButtonSynthesize->Click();
+    });
+    Run(L"ActionTextToSpeech");
+    ASSERT_TRUE(drove);
+    EXPECT_EQ(editor.GetPosition().GetLength(), before);
+    EXPECT_EQ(form->EditorTag(), 11);
+    EXPECT_FALSE(FileExists(programFolder + L"SynthesizeSpeech.wav"));
+}
+
+}  // namespace
