@@ -313,6 +313,7 @@ void TMainForm::BindHandlers() {
     on(L"ActionFrequencyAnalysis", [this] { ActionFrequencyAnalysisExecute(); });
     on(L"ActionWindowsMixer", [] { RunWindowsMixer(); });
     on(L"ActionRecord", [this] { ActionRecordExecute(); });
+    on(L"ActionTextToSpeech", [this] { ActionTextToSpeechExecute(); });
     for (int i = 0; i < 5; ++i)
         on(CompanionTools()[static_cast<std::size_t>(i)].Action.c_str(), [this, i] { CompanionToolExecute(i); });
 

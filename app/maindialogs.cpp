@@ -78,6 +78,7 @@ TMainDialogs MainDialogs() {
     dialogs.EditTags = EditTagsDialog;
     dialogs.MarkerName = RunMarkerNameDialog;
     dialogs.Record = RunRecordControlDialog;
+    dialogs.TextToSpeech = RunTextToSpeechDialog;
     // The edit commands' dialogs: made with the main window as owner,
     // centred on it, shown modally and freed whatever the result.
     dialogs.PasteMix = [](TCustomForm* owner, std::wstring& selectPart, std::wstring& audioInBuffer,

@@ -111,6 +111,11 @@ struct TMainDialogs {
     // the rate and channels to record at; out, the window's own when it
     // closed. Answers whether the recording is to be kept.
     std::function<bool(TCustomForm* owner, int& sampleRate, int& channels)> Record;
+    // The speech dialog (RunTextToSpeechDialog, app/mainrecord.h): writes
+    // speech at the rate and channels into outputFile; answers whether it
+    // closed with OK.
+    std::function<bool(TCustomForm* owner, int sampleRate, int channels, const std::wstring& outputFile)>
+        TextToSpeech;
 };
 
 // What a main window is built from.
@@ -321,6 +326,7 @@ private:
     void ActionSelectSpecifiedTimeExecute();
     // Record, and the steps it shares with Text To Speech (app/mainrecord.cpp).
     void ActionRecordExecute();
+    void ActionTextToSpeechExecute();
     void RunCaptureCommand(const TCaptureCommand& command);
 
     TMainFormParts parts_;

@@ -10,11 +10,16 @@
 #include "appmodel/globals.h"
 #include "audioops/dialogutils.h"
 #include "audioops/recordcontrol.h"
+#include "audioops/texttospeech.h"
 #include "engine/document/audiofile.h"
 #include "engine/playback/audiorecord.h"
+#include "engine/speech/texttoaudio.h"
 #include "platform/rtl/fileutils.h"
 
 namespace {
+
+// Tests put the speech file's program folder elsewhere.
+std::wstring SpeechProgramFolderOverride;
 
 const int kCaptureRates[] = {6000, 8000, 11025, 12000, 16000, 22050, 24000, 32000, 44100, 48000, 88200, 96000};
 
@@ -87,11 +92,16 @@ void TMainForm::RunCaptureCommand(const TCaptureCommand& command) {
         return;
     }
     if (!FileExists(file)) {
-        Application->MessageBox(L"The recording file was not found.", Application->Title(), MB_OK | MB_ICONERROR);
+        Application->MessageBox(command.MissingFileMessage.c_str(), Application->Title(), MB_OK | MB_ICONERROR);
         return;
     }
     if (!FFileOpened && !NewAudioFile(L"Untitled", rate, channels)) return;
-    editor_->InsertFile(file);
+    try {
+        editor_->InsertFile(file);
+    } catch (...) {
+        if (command.DeleteAfterInsert) RemoveFile(file);
+        throw;
+    }
     SetModified(true);
     if (command.DeleteAfterInsert) RemoveFile(file);
 }
@@ -106,5 +116,35 @@ void TMainForm::ActionRecordExecute() {
     command.Window = [this](int& rate, int& channels) {
         return parts_.Dialogs.Record && parts_.Dialogs.Record(this, rate, channels);
     };
+    RunCaptureCommand(command);
+}
+
+std::wstring SpeechFolder() {
+    const std::wstring folder = AddTrailingBackslash(
+        SpeechProgramFolderOverride.empty() ? ExtractFilePath(Application->ExeName()) : SpeechProgramFolderOverride);
+    return CanCreateFileIn(folder) ? folder : AddTrailingBackslash(TempPath());
+}
+
+void SetSpeechProgramFolder(const std::wstring& folder) { SpeechProgramFolderOverride = folder; }
+
+bool RunTextToSpeechDialog(TCustomForm* owner, int sampleRate, int channels, const std::wstring& outputFile) {
+    std::unique_ptr<TTextToSpeechForm, TObjectFree> dialog(
+        TCustomForm::Make<TTextToSpeechForm>(owner, std::make_unique<TTextToAudio2>()));
+    CenterOnOwner(dialog.get(), owner);
+    dialog->FSampleRate = sampleRate;
+    dialog->FChannels = channels;
+    dialog->FOutputFile = outputFile;
+    return dialog->ShowModal() == mrOk;
+}
+
+void TMainForm::ActionTextToSpeechExecute() {
+    const std::wstring file = SpeechFolder() + L"SynthesizeSpeech.wav";
+    TCaptureCommand command;
+    command.OutputFile = [file] { return file; };
+    command.Window = [this, file](int& rate, int& channels) {
+        return parts_.Dialogs.TextToSpeech && parts_.Dialogs.TextToSpeech(this, rate, channels, file);
+    };
+    command.DeleteAfterInsert = true;
+    command.MissingFileMessage = L"The speech file was not found.";
     RunCaptureCommand(command);
 }

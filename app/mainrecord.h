@@ -28,9 +28,24 @@ struct TCaptureCommand {
     // Shows the window: in, the rate and channels; out, the window's own.
     // Answers whether the file is to be kept.
     std::function<bool(int& sampleRate, int& channels)> Window;
-    // Whether the file is deleted again once it has been inserted.
+    // Whether the file is deleted again once it has been inserted (or its
+    // insert failed).
     bool DeleteAfterInsert = false;
+    // Told when the window closed with OK but its file is not there.
+    std::wstring MissingFileMessage = L"The recording file was not found.";
 };
+
+// The speech dialog with the program's own speech object, centred on owner:
+// synthesizes at sampleRate and channels into outputFile. Answers whether it
+// closed with OK (the file is complete).
+bool RunTextToSpeechDialog(TCustomForm* owner, int sampleRate, int channels, const std::wstring& outputFile);
+
+// The folder the speech file goes to: the program folder when a file can be
+// created there, else the system's temporary folder.
+std::wstring SpeechFolder();
+// Tests: the folder SpeechFolder takes as the program folder ("" gives the
+// program's own back).
+void SetSpeechProgramFolder(const std::wstring& folder);
 
 // The folder the recording file goes to: TGlobalVars::TempFolder, made
 // with its missing parents, when a file can be created in it; else the

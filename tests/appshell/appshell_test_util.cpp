@@ -165,6 +165,9 @@ TMainForm* MainWindowTest::Make(const std::wstring& newTitle, std::vector<std::w
     d.Record = [this](TCustomForm*, int& sampleRate, int& channels) {
         return dialogs.record ? dialogs.record(sampleRate, channels) : false;
     };
+    d.TextToSpeech = [this](TCustomForm*, int sampleRate, int channels, const std::wstring& outputFile) {
+        return dialogs.textToSpeech ? dialogs.textToSpeech(sampleRate, channels, outputFile) : false;
+    };
     d.MakeAudioInfo = [this]() -> IAudioInformation2* {
         if (realEditor) return nullptr;
         log.AnswerAlways(L"IAudioInformation2.GetLength", dialogs.otherFileLength);

@@ -76,6 +76,9 @@ struct ScriptedDialogs {
     // (which it may change), answers whether it closed with OK. Unset:
     // Cancel.
     std::function<bool(int& sampleRate, int& channels)> record;
+    // The speech dialog: given the rate, channels and output file it was
+    // made with, answers whether it closed with OK. Unset: Cancel.
+    std::function<bool(int sampleRate, int channels, const std::wstring& outputFile)> textToSpeech;
 };
 
 class MainWindowTest : public ::testing::Test {
