@@ -98,6 +98,7 @@ public:
         if (!left.empty() || !right.empty()) Apply(left, right);
         SampleArray rest;
         if (!context_->Flush(rest, false)) ChainRefused(def_);
+        if (rest.empty()) return;
         SampleArray restLeft, restRight;
         Split(rest, restLeft, restRight);
         ChainAppend(left, restLeft);
@@ -158,6 +159,7 @@ public:
         if (!left.empty() || !right.empty()) Apply(left, right);
         SampleArray rest, restLeft, restRight;
         converter_.Flush(rest);
+        if (rest.empty()) return;
         Split(rest, restLeft, restRight);
         ChainAppend(left, restLeft);
         ChainAppend(right, restRight);
@@ -174,6 +176,26 @@ private:
     IAudioTransform2& transform_;
     FormatConverter converter_;
     bool mono_;
+};
+
+// SetOptionFlag(true) on the transform for the life of the object: every
+// block of the chain is one channel.
+class ChainOptionFlag {
+public:
+    explicit ChainOptionFlag(IAudioTransform2& transform) : transform_(transform) { transform_.SetOptionFlag(true); }
+    ~ChainOptionFlag() {
+        // Only a busy transform refuses the flag; the error that ended the
+        // block (if any) is the one to report.
+        try {
+            transform_.SetOptionFlag(false);
+        } catch (const std::exception&) {
+        }
+    }
+    ChainOptionFlag(const ChainOptionFlag&) = delete;
+    ChainOptionFlag& operator=(const ChainOptionFlag&) = delete;
+
+private:
+    IAudioTransform2& transform_;
 };
 
 }  // namespace
@@ -283,23 +305,17 @@ SampleArray TCommandChain::ApplyCommandChain(const SampleArray& block) {
         return out;
     }
     IAudioTransform2& t = *d.transform;
+    ChainOptionFlag flag(t);
     SampleArray left, right;
-    t.SetOptionFlag(true);
-    try {
-        if (d.inChannels == 1) {
-            const SampleArray stereo = t.MonoToStereo(block);
-            left = t.ExtractLeftChannel(stereo);
-            right = t.ExtractRightChannel(stereo);
-        } else {
-            left = t.ExtractLeftChannel(block);
-            right = t.ExtractRightChannel(block);
-        }
-        for (auto& stage : d.stages) stage->Apply(left, right);
-    } catch (...) {
-        t.SetOptionFlag(false);
-        throw;
+    if (d.inChannels == 1) {
+        const SampleArray stereo = t.MonoToStereo(block);
+        left = t.ExtractLeftChannel(stereo);
+        right = t.ExtractRightChannel(stereo);
+    } else {
+        left = t.ExtractLeftChannel(block);
+        right = t.ExtractRightChannel(block);
     }
-    t.SetOptionFlag(false);
+    for (auto& stage : d.stages) stage->Apply(left, right);
     return d.Output(left, right);
 }
 
@@ -308,19 +324,13 @@ SampleArray TCommandChain::End() {
     d.CheckOpen();
     d.open = false;
     std::fill(d.peaks.begin(), d.peaks.end(), -1.0f);
-    SampleArray left, right;
-    if (d.commands.empty()) return {};
-    IAudioTransform2& t = *d.transform;
-    t.SetOptionFlag(true);
-    try {
-        for (auto& stage : d.stages) stage->Flush(left, right);
-    } catch (...) {
-        t.SetOptionFlag(false);
-        d.stages.clear();
-        throw;
-    }
-    t.SetOptionFlag(false);
+    // The contexts are spent whatever happens.
+    const std::vector<std::unique_ptr<commandchain::ChainStage>> stages = std::move(d.stages);
     d.stages.clear();
+    if (d.commands.empty()) return {};
+    ChainOptionFlag flag(*d.transform);
+    SampleArray left, right;
+    for (auto& stage : stages) stage->Flush(left, right);
     return d.Output(left, right);
 }
 
