@@ -246,6 +246,13 @@ TEST(CommandChain, NormalizeUsesOneGainForTheWholeFileAndBothChannels) {
     after.Add(L"Amplify", {50}).Add(L"Normalize", {80});
     const FileResult a = RunFile(after, Interleave(left, right), 2);
     EXPECT_NEAR(PeakOf(a.samples), 0.8f, 1e-5f);
+    // Each Normalize measures what the commands above it give, the earlier
+    // Normalize with its own gain included.
+    Commands twice;
+    twice.Add(L"Normalize", {50}).Add(L"Amplify", {300}).Add(L"Normalize", {90});
+    const FileResult t = RunFile(twice, Interleave(left, right), 2);
+    EXPECT_NEAR(PeakOf(t.samples), 0.9f, 1e-5f);
+    EXPECT_NEAR(PeakOf(Channel(t.samples, 1)) / PeakOf(Channel(t.samples, 0)), 0.5f, 1e-5f);
     // A silent file stays silent.
     const FileResult silent = RunFile(commands, SampleArray(2 * kRate * 2, 0.0f), 2);
     EXPECT_EQ(PeakOf(silent.samples), 0.0f);
