@@ -174,6 +174,11 @@ std::vector<TBatchCommandDef> MakeCommands() {
 
 }  // namespace
 
+const std::array<int, 10>& BatchConvertRates() {
+    static const std::array<int, 10> rates = {96000, 88200, 48000, 44100, 32000, 22050, 16000, 11025, 8000, 6000};
+    return rates;
+}
+
 const std::vector<TBatchCommandDef>& BatchCommands() {
     static const std::vector<TBatchCommandDef> commands = MakeCommands();
     return commands;

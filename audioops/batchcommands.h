@@ -193,6 +193,9 @@ struct TBatchCommandDef {
     std::wstring (*Text)(const TEffectValues& values);
 };
 
+// The rates of TBatchConvertSampleType's SampleRateIndex 0..9, in Hz.
+const std::array<int, 10>& BatchConvertRates();
+
 // The 17 commands in the picker's row order.
 const std::vector<TBatchCommandDef>& BatchCommands();
 // The command of a name (compared exactly); nullptr for none.
