@@ -254,7 +254,17 @@ void TControl::RequestAlign() {
 }
 
 void TControl::AdjustSize() {
-    if (!(ComponentState() & csLoading)) SetBounds(left_, top_, width_, height_);
+    if (ComponentState() & csLoading) return;
+    TPoint size = AutoSizeExtent();
+    SetBounds(left_, top_, size.x, size.y);
+}
+
+bool TControl::CanAutoSize(int&, int&) { return true; }
+
+TPoint TControl::AutoSizeExtent() {
+    int width = width_, height = height_;
+    if (autoSize_ && CanAutoSize(width, height)) return TPoint{width, height};
+    return TPoint{width_, height_};
 }
 
 void TControl::Resize() {

@@ -442,8 +442,15 @@ protected:
     void Notification(TComponent* component, TOperation operation) override;
     // Asks the parent to realign its children.
     virtual void RequestAlign();
-    // Sizes an AutoSize control to its content: nothing here.
+    // Sizes an AutoSize control to its content: the size CanAutoSize asks for.
     virtual void AdjustSize();
+    // Asked by the automatic sizing while AutoSize is on, with the current
+    // size: a control that sizes to its content sets the size it wants and
+    // answers true; false keeps the size. Here: true, the size unchanged.
+    virtual bool CanAutoSize(int& newWidth, int& newHeight);
+    // The size the automatic sizing gives: CanAutoSize's while AutoSize is
+    // on and it answers true, else the current one.
+    TPoint AutoSizeExtent();
     virtual void VisibleChanging() {}
     virtual TRect GetClientRect();
     virtual TPoint GetClientOrigin();
@@ -572,6 +579,11 @@ public:
     // Sends message to every child until one answers non-zero.
     void Broadcast(TMessage& message);
     void NotifyControls(UINT msg);
+    // Keyboard cues: Alt, Tab and the arrow keys (key, a virtual key) show
+    // the focus rectangles and accelerators of the form that were hidden
+    // while it was used with the mouse (WM_CHANGEUISTATE), as the system
+    // does for its dialogs. Other keys change nothing.
+    void UpdateUIState(WORD key);
 
     // Focus and tab order ----------------------------------------------
     bool Focused() const;

@@ -4,6 +4,7 @@
 
 #include "platform/controls/controls_detail.h"
 #include "platform/controls/forms.h"
+#include "platform/graphics/imglist.h"
 #include "platform/rtl/scopeguard.h"
 
 #include <cstdlib>
@@ -39,12 +40,20 @@ public:
     ~TDragWatcher() override {
         Watch(source, nullptr);
         Watch(target, nullptr);
+        SetImages(nullptr);
+    }
+    void SetImages(TDragImageList* value) {
+        if (images == value) return;
+        if (images) images->RemoveFreeNotification(this);
+        images = value;
+        if (images) images->FreeNotification(this);
     }
     void SetTarget(TControl* value) { Watch(target, value); }
     void SetSource(TControl* value) { Watch(source, value); }
 
     TControl* source = nullptr;
     TControl* target = nullptr;
+    TDragImageList* images = nullptr;  // the drag's pictures while they show
 
 protected:
     void Notification(TComponent* component, TOperation operation) override {
@@ -52,6 +61,7 @@ protected:
         if (operation != opRemove) return;
         if (component == source) source = nullptr;
         if (component == target) target = nullptr;
+        if (component == images) images = nullptr;
     }
 
 private:
@@ -76,6 +86,7 @@ struct DragDriver {
     bool active = false;    // the mouse has moved far enough (or the drag began at once)
     bool accepted = false;  // the target under the mouse accepts
     bool finishing = false;
+    bool imageShown = false;  // the drag image is not hidden
     bool cancelStart = false;  // CancelDrag was called while the drag was starting
     TControl* starting = nullptr;
 
@@ -143,6 +154,7 @@ struct DragDriver {
         accepted = false;
         captureWindow = MakeCaptureWindow();
         SetCapture(captureWindow);
+        BeginImage();
         if (immediate) DragTo(startPos);
     }
 
@@ -168,6 +180,7 @@ struct DragDriver {
         }
         target = watcher->target;
         object->dragTarget_ = target;
+        MoveImage(target, pos);
         TPoint local = target ? target->ScreenToClient(pos) : pos;
         ::SetCursor(Screen->Cursors(object->GetDragCursor(accepted && target, local.x, local.y)));
     }
@@ -179,6 +192,7 @@ struct DragDriver {
         HWND window = std::exchange(captureWindow, nullptr);
         if (GetCapture() == window) ReleaseCapture();
         DestroyWindow(window);
+        EndImage();
         TDragObject* dragObject = object;
         bool freeIt = autoFree;
         std::unique_ptr<TDragWatcher> watch = std::move(watcher);
@@ -217,6 +231,42 @@ struct DragDriver {
         dragObject->Finished(target, local.x, local.y, accepting);
     }
 
+    // The drag object's pictures, from the start of the drag over the
+    // desktop in screen coordinates; a list without images shows nothing.
+    void BeginImage() {
+        TDragImageList* images = object->GetDragImages();
+        if (!images || images->Count() == 0) return;
+        TPoint pos = Mouse->CursorPos();
+        if (!images->BeginDrag(GetDesktopWindow(), pos.x, pos.y)) return;
+        watcher->SetImages(images);
+        imageShown = true;
+    }
+
+    // Shown over targets that display drag images, hidden over others, and
+    // moved with the cursor.
+    void MoveImage(TControl* target, TPoint pos) {
+        TDragImageList* images = watcher->images;
+        if (!images) return;
+        bool show = target && (target->ControlStyle() & csDisplayDragImage);
+        if (show != imageShown) {
+            imageShown = show;
+            if (show)
+                images->ShowDragImage();
+            else
+                images->HideDragImage();
+        }
+        images->DragMove(pos.x, pos.y);
+    }
+
+    void EndImage() {
+        if (!watcher) return;
+        if (TDragImageList* images = watcher->images) {
+            watcher->SetImages(nullptr);
+            images->EndDrag();
+        }
+        imageShown = false;
+    }
+
     void Reset() {
         object = nullptr;
         autoFree = false;
@@ -231,6 +281,7 @@ struct DragDriver {
         finishing = true;
         if (GetCapture() == window) ReleaseCapture();
         DestroyWindow(window);
+        EndImage();
         if (watcher && watcher->target) SendDrag(watcher->target, dmDragLeave, Mouse->CursorPos());
         if (autoFree) delete object;
         watcher.reset();

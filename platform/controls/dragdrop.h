@@ -26,6 +26,10 @@ public:
     virtual void Finished(TObject* target, int x, int y, bool accepted);
     // What targets see as the source of the drag: this object here.
     virtual TObject* Source() { return this; }
+    // The pictures shown under the cursor while the drag runs, with the
+    // image and hot spot set by their SetDragImage: none here. Shown over
+    // controls whose style has csDisplayDragImage, hidden over others.
+    virtual TDragImageList* GetDragImages() { return nullptr; }
 
     // The screen point of the mouse now.
     TPoint DragPos() const { return dragPos_; }
@@ -50,6 +54,8 @@ public:
     explicit TBaseDragControlObject(TControl* control) : control_(control) {}
     TControl* Control() const { return control_; }
     TObject* Source() override { return control_; }
+    // The control's GetDragImages.
+    TDragImageList* GetDragImages() override { return control_->GetDragImages(); }
     // A refused drop tells the control DragCanceled; then EndDrag.
     void Finished(TObject* target, int x, int y, bool accepted) override;
 

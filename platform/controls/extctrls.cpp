@@ -355,12 +355,6 @@ bool TImage::CanAutoSize(int& width, int& height) {
     return true;
 }
 
-void TImage::AdjustSize() {
-    int width = Width(), height = Height();
-    if (AutoSize() && !(ComponentState() & csLoading) && CanAutoSize(width, height))
-        SetBounds(Left(), Top(), width, height);
-}
-
 // ---------------------------------------------------------------------------
 // TCustomRadioGroup
 // ---------------------------------------------------------------------------

@@ -149,8 +149,7 @@ public:
 
 protected:
     void Paint() override;
-    bool CanAutoSize(int& width, int& height);
-    void AdjustSize() override;
+    bool CanAutoSize(int& width, int& height) override;
 
 private:
     void PictureChanged();

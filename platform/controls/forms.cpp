@@ -560,6 +560,10 @@ void TCustomForm::Dispatch(TMessage& message) {
             NotifyControls(CM_SYSCOLORCHANGE);
             DefaultHandler(message);
             return;
+        case WM_SETTINGCHANGE:  // also WM_WININICHANGE, the same number
+            NotifyControls(CM_WININICHANGE);
+            DefaultHandler(message);
+            return;
         case CM_ACTIVATE: Activate(); return;
         case CM_DEACTIVATE: Deactivate(); return;
         case CM_VISIBLECHANGED: VisibleChanged(); return;

@@ -338,6 +338,25 @@ void TWinControl::NotifyControls(UINT msg) {
         if (std::find(controls_.begin(), controls_.end(), control) != controls_.end()) control->Perform(msg);
 }
 
+void TWinControl::UpdateUIState(WORD key) {
+    switch (key) {
+        case VK_MENU:
+        case VK_TAB:
+        case VK_LEFT:
+        case VK_UP:
+        case VK_RIGHT:
+        case VK_DOWN: break;
+        default: return;
+    }
+    TCustomForm* form = GetParentForm(this);
+    if (!form || !form->HandleAllocated()) return;
+    // Sent every time: the system passes the change to the windows of the
+    // form only when something was hidden. (Asking WM_QUERYUISTATE first
+    // would not do: some systems keep no state and always answer 0.)
+    SendMessageW(form->Handle(), WM_CHANGEUISTATE,
+                 MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS | UISF_HIDEACCEL), 0);
+}
+
 // ---------------------------------------------------------------------------
 // TWinControl: focus and tab order
 // ---------------------------------------------------------------------------
@@ -565,7 +584,9 @@ void TWinControl::AlignControls(TControl* control, TRect& rect) {
 }
 
 void TWinControl::AdjustSize() {
-    if (!(ComponentState() & csLoading) && handle_) SetBounds(Left(), Top(), Width(), Height());
+    if (ComponentState() & csLoading || !handle_) return;
+    TPoint size = AutoSizeExtent();
+    SetBounds(Left(), Top(), size.x, size.y);
 }
 
 // ---------------------------------------------------------------------------
@@ -852,6 +873,7 @@ void TWinControl::Dispatch(TMessage& message) {
             }
             return;
         case CM_SYSCOLORCHANGE: NotifyControls(CM_SYSCOLORCHANGE); return;
+        case CM_WININICHANGE: NotifyControls(CM_WININICHANGE); return;
         case CM_DIALOGKEY:
         case CM_DIALOGCHAR:
         case CM_FOCUSCHANGED:
@@ -1199,6 +1221,7 @@ bool TWinControl::IsMenuKey(TMessage& message) {
 void TWinControl::HandleKeyMessage(TMessage& message, bool system) {
     message.Result = 1;
     auto key = static_cast<WORD>(message.WParam);
+    UpdateUIState(key);
     TShiftState shift = KeyDataToShiftState(message.LParam);
     // What the focused control asks for is its own: no shortcut and no
     // dialog key takes it first.

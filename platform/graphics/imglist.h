@@ -184,8 +184,10 @@ public:
     bool DragLock(HWND window, int x, int y);
     void DragUnlock();
     bool DragMove(int x, int y);
-    void HideDragImage();
-    void ShowDragImage();
+    // Hides and shows the image of a drag that runs (a drag over a control
+    // that shows no drag images hides it).
+    virtual void HideDragImage();
+    virtual void ShowDragImage();
     bool EndDrag();
     bool Dragging() const { return dragging_; }
 

@@ -13,12 +13,27 @@
 // ---------------------------------------------------------------------------
 
 TMetaClass::TMetaClass(const wchar_t* name, const TMetaClass* parent, ObjectFactory newObject,
-                       ComponentFactory newComponent, ItemFactory newItem)
+                       ComponentFactory newComponent, ItemFactory newItem,
+                       std::vector<ShapedFactory> shaped)
     : name_(name),
       parent_(parent),
       newObject_(newObject),
       newComponent_(newComponent),
-      newItem_(newItem) {}
+      newItem_(newItem),
+      shaped_(std::move(shaped)) {}
+
+void (*TMetaClass::FindShapedOrNull(const std::type_info& args) const)() {
+    for (const ShapedFactory& shaped : shaped_)
+        if (*shaped.args == args) return shaped.factory;
+    return nullptr;
+}
+
+void (*TMetaClass::FindShaped(const std::type_info& args, const TMetaClass* result) const)() {
+    auto factory = FindShapedOrNull(args);
+    if (!factory || !InheritsFrom(result))
+        throw EInvalidOperation(L"Cannot create an instance of %s", {name_});
+    return factory;
+}
 
 bool TMetaClass::InheritsFrom(const TMetaClass* aClass) const {
     for (const TMetaClass* c = this; c; c = c->parent_)

@@ -13,6 +13,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 class TObject;
@@ -99,14 +102,26 @@ I* Supports(TObject* instance);
 // What the library knows of a class: its name, its parent and, where the
 // class has one, its virtual constructor. A class reference is a pointer to
 // its class's TMetaClass, which every class declared with AE_CLASS has.
+// The argument list of a virtual constructor other than the three every
+// class reference knows (see AE_CONSTRUCTORS and TMetaClass::New).
+template <class... Args>
+struct TConstructorArgs {};
+
 class TMetaClass {
 public:
     using ObjectFactory = TObject* (*)();
     using ComponentFactory = TComponent* (*)(TComponent* owner);
     using ItemFactory = TCollectionItem* (*)(TCollection* collection);
+    // A virtual constructor of another argument list: the typeid of its
+    // TConstructorArgs<...> and a TObject* (*)(Args...) stored type-erased.
+    struct ShapedFactory {
+        const std::type_info* args;
+        void (*factory)();
+    };
 
     TMetaClass(const wchar_t* name, const TMetaClass* parent, ObjectFactory newObject,
-               ComponentFactory newComponent, ItemFactory newItem);
+               ComponentFactory newComponent, ItemFactory newItem,
+               std::vector<ShapedFactory> shaped = {});
 
     const std::wstring& ClassName() const { return name_; }
     const TMetaClass* ClassParent() const { return parent_; }
@@ -121,12 +136,30 @@ public:
     bool CanCreateComponent() const { return newComponent_ != nullptr; }
     bool CanCreateItem() const { return newItem_ != nullptr; }
 
+    // The virtual constructor of the argument list Args, which the class
+    // declared with AE_CONSTRUCTORS: an instance of this very class (not of
+    // an ancestor's registration), returned as R, which the class must be or
+    // derive from. The argument types are given, not deduced:
+    // cls->New<TcxBitmap, int, int>(16, 16). Raises EInvalidOperation naming
+    // the class when it declared no constructor of that list or is no R.
+    template <class R, class... Args>
+    R* New(std::type_identity_t<Args>... args) const;
+    // Whether New with the argument list Args would make an instance.
+    template <class... Args>
+    bool CanNew() const {
+        return FindShapedOrNull(typeid(TConstructorArgs<Args...>)) != nullptr;
+    }
+
 private:
+    void (*FindShaped(const std::type_info& args, const TMetaClass* result) const)();
+    void (*FindShapedOrNull(const std::type_info& args) const)();
+
     std::wstring name_;
     const TMetaClass* parent_;
     ObjectFactory newObject_;
     ComponentFactory newComponent_;
     ItemFactory newItem_;
+    std::vector<ShapedFactory> shaped_;
 };
 
 using TClass = const TMetaClass*;
@@ -137,6 +170,10 @@ using TCollectionItemClass = TClass;
 namespace ae_detail {
 template <class C>
 TMetaClass MakeMetaClass(const wchar_t* name, const TMetaClass* parent);
+template <class C, class... Shapes>
+struct ShapedConstructors {
+    using Owner = C;
+};
 }
 
 // Declares a class to the library: its class reference StaticClass(), the
@@ -151,6 +188,18 @@ public:                                                                         
         return &meta;                                                                  \
     }                                                                                  \
     TClass ClassType() const override { return StaticClass(); }                        \
+                                                                                       \
+private:
+
+// Gives a class declared with AE_CLASS virtual constructors of further
+// argument lists, each a TConstructorArgs<...>, made through its class
+// reference with TMetaClass::New. Put it after AE_CLASS. A list the class has
+// no public constructor of fails to compile. Descendants do not inherit the
+// declaration: each class that is to be made so declares its own.
+//   AE_CONSTRUCTORS(TcxBitmap, TConstructorArgs<int, int>)
+#define AE_CONSTRUCTORS(Class, ...)                                                    \
+public:                                                                                \
+    using AeShapedConstructors = ae_detail::ShapedConstructors<Class, __VA_ARGS__>;    \
                                                                                        \
 private:
 
@@ -743,7 +792,44 @@ bool IsValidIdent(const std::wstring& text);
 // Virtual constructors of AE_CLASS
 // ---------------------------------------------------------------------------
 
+template <class R, class... Args>
+R* TMetaClass::New(std::type_identity_t<Args>... args) const {
+    auto factory = reinterpret_cast<TObject* (*)(Args...)>(
+        FindShaped(typeid(TConstructorArgs<Args...>), R::StaticClass()));
+    TObject* obj = factory(std::forward<Args>(args)...);
+    obj->AfterConstruction();
+    return static_cast<R*>(obj);
+}
+
 namespace ae_detail {
+template <class C, class... Args>
+TMetaClass::ShapedFactory MakeShapedFactory(TConstructorArgs<Args...>*) {
+    static_assert(!std::is_abstract_v<C>, "an abstract class has no virtual constructor");
+    static_assert(std::is_constructible_v<C, Args...>,
+                  "the class has no public constructor of this argument list");
+    TObject* (*factory)(Args...) = [](Args... args) -> TObject* {
+        return new C(std::forward<Args>(args)...);
+    };
+    return {&typeid(TConstructorArgs<Args...>), reinterpret_cast<void (*)()>(factory)};
+}
+
+template <class C, class... Shapes>
+std::vector<TMetaClass::ShapedFactory> MakeShapedFactories(ShapedConstructors<C, Shapes...>*) {
+    return {MakeShapedFactory<C>(static_cast<Shapes*>(nullptr))...};
+}
+
+// The further virtual constructors C declared itself (an inherited
+// AE_CONSTRUCTORS names another owner and is ignored).
+template <class C>
+std::vector<TMetaClass::ShapedFactory> ShapedFactories() {
+    if constexpr (requires { typename C::AeShapedConstructors; }) {
+        using Declared = typename C::AeShapedConstructors;
+        if constexpr (std::is_same_v<typename Declared::Owner, C>)
+            return MakeShapedFactories(static_cast<Declared*>(nullptr));
+    }
+    return {};
+}
+
 template <class C>
 TMetaClass MakeMetaClass(const wchar_t* name, const TMetaClass* parent) {
     TMetaClass::ObjectFactory newObject = nullptr;
@@ -758,6 +844,6 @@ TMetaClass MakeMetaClass(const wchar_t* name, const TMetaClass* parent) {
         else if constexpr (std::is_default_constructible_v<C>)
             newObject = []() -> TObject* { return new C(); };
     }
-    return TMetaClass(name, parent, newObject, newComponent, newItem);
+    return TMetaClass(name, parent, newObject, newComponent, newItem, ShapedFactories<C>());
 }
 }  // namespace ae_detail
