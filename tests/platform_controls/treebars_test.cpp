@@ -2,9 +2,12 @@
 // combo box answers that must not wait for a window or the end of loading.
 #include "tests/platform_controls/controls_test_util.h"
 
+#include "platform/controls/actnlist.h"
 #include "platform/controls/comctrls.h"
 #include "platform/controls/extctrls.h"
 #include "platform/controls/stdctrls.h"
+#include "platform/graphics/imglist.h"
+#include "platform/rtl/sysutils.h"
 
 #include <commctrl.h>
 
@@ -175,6 +178,124 @@ TEST_F(SplitterTest, DraggingResizesTheNeighbourDownToItsMinimum) {
     Post(WM_MOUSEMOVE, x + 10, y);
     EXPECT_EQ(right->Width(), 60);
     Post(WM_LBUTTONUP, x + 10, y);
+}
+
+// ---------------------------------------------------------------------------
+// Toolbar
+// ---------------------------------------------------------------------------
+
+TEST_F(TreeBarsTest, ToolButtonsFollowTheirActionsAndShowTheirImages) {
+    const TColor colors[] = {clRed, clLime, clBlue, clYellow};
+    auto* images = new TImageList(form);
+    images->SetSize(16, 16);
+    for (TColor color : colors) {
+        TBitmap bitmap;
+        bitmap.SetPixelFormat(pf32bit);
+        bitmap.SetSize(16, 16);
+        bitmap.Canvas()->Brush()->SetColor(color);
+        bitmap.Canvas()->FillRect(Rect(0, 0, 16, 16));
+        images->Add(&bitmap, nullptr);
+    }
+    auto* actions = new TActionList(form);
+    actions->SetImages(images);
+    auto* bar = new TToolBar(form);
+    bar->SetParent(form);
+    bar->SetImages(images);
+    bar->SetEdgeBorders(0);
+    int executed[4] = {};
+    std::vector<TAction*> list;
+    for (int i = 0; i < 4; ++i) {
+        auto* action = new TAction(form);
+        action->SetActionList(actions);
+        action->SetCaption(Format(L"Command %d", {i}));
+        action->SetHint(Format(L"Runs command %d", {i}));
+        action->SetImageIndex(i);
+        action->OnExecute = [&executed, i](TObject*) { ++executed[i]; };
+        auto* button = new TToolButton(form);
+        button->SetToolBar(bar);
+        button->SetAction(action);
+        list.push_back(action);
+    }
+    form->Show();
+    PumpUntil([&] { return form->Active(); });
+    PumpMessages();
+    ASSERT_EQ(bar->ButtonCount(), 4);
+    EXPECT_EQ(bar->Buttons(4), nullptr);
+    EXPECT_EQ(bar->Buttons(-1), nullptr);
+    EXPECT_EQ(bar->Buttons(2)->Hint(), L"Runs command 2");
+    EXPECT_EQ(bar->Buttons(2)->Caption(), L"Command 2");
+    // The bar is as tall as its buttons.
+    TRect first = bar->ButtonRect(0);
+    EXPECT_EQ(bar->Height(), first.bottom - first.top);
+    // Each button shows its own image at its centre.
+    TWindowCapture capture = CaptureControl(bar);
+    for (int i = 0; i < 4; ++i) {
+        TRect r = bar->ButtonRect(i);
+        EXPECT_EQ(capture.Pixel((r.left + r.right) / 2, (r.top + r.bottom) / 2), colors[i]) << i;
+    }
+    // A click on a button runs its action, and only that one.
+    for (int i = 0; i < 4; ++i) {
+        TRect r = bar->ButtonRect(i);
+        ClickControl(bar, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        PumpMessages();
+    }
+    EXPECT_EQ(executed[0], 1);
+    EXPECT_EQ(executed[1], 1);
+    EXPECT_EQ(executed[2], 1);
+    EXPECT_EQ(executed[3], 1);
+    // Disabling an action disables its button; a click then runs nothing.
+    list[1]->SetEnabled(false);
+    EXPECT_FALSE(bar->Buttons(1)->Enabled());
+    EXPECT_EQ(SendMessageW(bar->Handle(), TB_ISBUTTONENABLED, 2, 0), 0);
+    EXPECT_NE(SendMessageW(bar->Handle(), TB_ISBUTTONENABLED, 1, 0), 0);
+    TRect r = bar->ButtonRect(1);
+    ClickControl(bar, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    PumpMessages();
+    EXPECT_EQ(executed[1], 1);
+    list[1]->SetEnabled(true);
+    EXPECT_NE(SendMessageW(bar->Handle(), TB_ISBUTTONENABLED, 2, 0), 0);
+    // A new image index reaches the button; the buttons survive a new window.
+    list[3]->SetImageIndex(0);
+    bar->RecreateWnd();
+    EXPECT_EQ(SendMessageW(bar->Handle(), TB_BUTTONCOUNT, 0, 0), 4);
+    TBBUTTON info{};
+    SendMessageW(bar->Handle(), TB_GETBUTTON, 3, reinterpret_cast<LPARAM>(&info));
+    EXPECT_EQ(info.iBitmap, 0);
+    // A freed button leaves the row.
+    bar->Buttons(0)->Free();
+    EXPECT_EQ(bar->ButtonCount(), 3);
+    EXPECT_EQ(SendMessageW(bar->Handle(), TB_BUTTONCOUNT, 0, 0), 3);
+}
+
+TEST_F(TreeBarsTest, MakingAndFreeingTheBarsLeavesNoWindowOrHandle) {
+    form->Show();
+    auto makeAndFree = [&] {
+        auto* images = new TImageList(form);
+        auto* bar = new TToolBar(form);
+        bar->SetParent(form);
+        bar->SetImages(images);
+        for (int i = 0; i < 4; ++i) (new TToolButton(bar))->SetToolBar(bar);
+        auto* splitter = new TSplitter(form);
+        splitter->SetParent(form);
+        auto* label = new TLabel(form);
+        label->SetParent(form);
+        label->SetCaption(L"label");
+        PumpMessages();
+        label->Free();
+        splitter->Free();
+        bar->Free();
+        images->Free();
+    };
+    makeAndFree();
+    PumpMessages();
+    int windows = ThreadWindowCount();
+    std::vector<int> handles;
+    for (int k = 0; k < static_cast<int>(THandleKind::Count); ++k) handles.push_back(LiveHandleCount(THandleKind(k)));
+    for (int i = 0; i < 100; ++i) makeAndFree();
+    PumpMessages();
+    EXPECT_EQ(ThreadWindowCount(), windows);
+    for (int k = 0; k < static_cast<int>(THandleKind::Count); ++k)
+        EXPECT_EQ(LiveHandleCount(THandleKind(k)), handles[static_cast<std::size_t>(k)]) << UTF8Encode(HandleKindName(THandleKind(k)));
 }
 
 }  // namespace
