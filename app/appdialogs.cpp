@@ -69,7 +69,6 @@ TNewFileForm::TNewFileForm(TComponent* owner) : TForm(owner) {
     ButtonHelp->OnClick = [this](TObject* sender) { ButtonHelpClick(sender); };
     OnShow = [this](TObject* sender) { FormShow(sender); };
     loading.Finish();
-    FitLabels(this);
 }
 
 int TNewFileForm::SampleRate() {
@@ -141,7 +140,6 @@ TOptionsForm::TOptionsForm(TComponent* owner) : TForm(owner) {
     OnShow = [this](TObject* sender) { FormShow(sender); };
     PageControl->SetActivePage(TabSheetGeneral);
     loading.Finish();
-    FitLabels(this);
 }
 
 void TOptionsForm::LoadOptions() {
@@ -235,7 +233,6 @@ TFormProgress::TFormProgress(TComponent* owner) : TForm(owner) {
     ProgressBar = Place<TProgressBar>(this, this, 14, 70, 265, 19);
     OnShow = [this](TObject* sender) { FormShow(sender); };
     loading.Finish();
-    FitLabels(this);
 }
 
 void TFormProgress::FormShow(TObject*) { FixDialogFont(this); }
@@ -314,7 +311,6 @@ TWelcomeStartForm::TWelcomeStartForm(TComponent* owner) : TForm(owner) {
     labShowAtStart->OnClick = [this](TObject*) { CheckBoxShowAtStart->SetChecked(!CheckBoxShowAtStart->Checked()); };
     OnCreate = [this](TObject* sender) { FormCreate(sender); };
     loading.Finish();
-    FitLabels(this);
 }
 
 void TWelcomeStartForm::FormCreate(TObject*) {
@@ -410,7 +406,6 @@ TFormAbout::TFormAbout(TComponent* owner) : TForm(owner), EditionFile(ProgramFol
     OnCreate = [this](TObject* sender) { FormCreate(sender); };
     OnShow = [this](TObject* sender) { FormShow(sender); };
     loading.Finish();
-    FitLabels(this);
 }
 
 void TFormAbout::FormCreate(TObject*) { Imageicon->Picture()->SetGraphic(Application->Icon()); }

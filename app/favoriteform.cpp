@@ -173,7 +173,6 @@ TFavoriteForm::TFavoriteForm(TComponent* owner, TMainForm* main) : TForm(owner),
     OnCloseQuery = [this](TObject* sender, bool& canClose) { FormCloseQuery(sender, canClose); };
     OnClose = [this](TObject* sender, TCloseAction& action) { FormClose(sender, action); };
     loading.Finish();
-    FitLabels(this);
 }
 
 void TFavoriteForm::FormShow(TObject*) {

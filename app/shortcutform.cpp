@@ -77,7 +77,6 @@ TFormShortCut::TFormShortCut(TComponent* owner, TMainForm* main) : TForm(owner),
     OnShow = [this](TObject* sender) { FormShow(sender); };
     OnClose = [this](TObject* sender, TCloseAction& action) { FormClose(sender, action); };
     loading.Finish();
-    FitLabels(this);
 }
 
 void TFormShortCut::FormShow(TObject*) {

@@ -38,7 +38,6 @@ TAddCommandForm::TAddCommandForm(TComponent* owner) : TForm(owner) {
     ButtonCancel->SetCancel(true);
     ButtonHelp = button(L"ButtonHelp", ActionHelp, 247);
     loading.Finish();
-    FitLabels(this);
 }
 
 void TAddCommandForm::ActionListUpdate() { ActionAdd->SetEnabled(ListBoxCommand->ItemIndex() >= 0); }

@@ -93,7 +93,6 @@ TBatchConverterForm::TBatchConverterForm(TComponent* owner) : TForm(owner) {
 
     PageControl->SetActivePage(TabSheetStep1);
     loading.Finish();
-    FitLabels(this);
 }
 
 #include <cstdio>

@@ -33,19 +33,6 @@ void MakeFixedDialog(TCustomForm* form, const std::wstring& caption, int clientW
 
 void FixDialogFont(TCustomForm* form) {
     ReplaceFontName(form, L"Tahoma", Screen->HintFont()->Name());
-    FitLabels(form);
-}
-
-void FitLabels(TWinControl* root) {
-    for (int i = 0; i < root->ControlCount(); ++i) {
-        TControl* control = root->Controls(i);
-        if (auto* label = dynamic_cast<TCustomLabel*>(control); label && label->AutoSize()) {
-            label->SetAutoSize(false);
-            label->SetAutoSize(true);
-        } else if (auto* child = dynamic_cast<TWinControl*>(control)) {
-            FitLabels(child);
-        }
-    }
 }
 
 void ShowHelpTopic(TWinControl* dialog, const std::wstring& topic) {

@@ -23,13 +23,9 @@ void SetDesignFont(TCustomForm* form);
 // The fixed-size dialog frame with only a close box, the design font and
 // the given client size.
 void MakeFixedDialog(TCustomForm* form, const std::wstring& caption, int clientWidth, int clientHeight);
-// ReplaceFontName(form, "Tahoma", the screen's hint font name), then
-// FitLabels.
+// ReplaceFontName(form, "Tahoma", the screen's hint font name); auto-sized
+// labels follow their new font.
 void FixDialogFont(TCustomForm* form);
-// Sizes every auto-sized label under root to its caption and font. Labels
-// made inside a loading bracket keep the size they were made with until
-// then; each dialog calls this once it is built and after its font changed.
-void FitLabels(TWinControl* root);
 
 // Opens topic of the compiled help beside the program for a dialog's Help
 // button: "<program>.chm::/<topic in lower case>.htm", display-topic

@@ -66,7 +66,6 @@ TPasteMixForm::TPasteMixForm(TComponent* owner) : TForm(owner) {
     btnHelp = PlaceButton(this, this, L"&Help", 247, 182, mrNone);
     btnHelp->OnClick = [this](TObject* sender) { btnHelpClick(sender); };
     loading.Finish();
-    FitLabels(this);
 }
 
 void TPasteMixForm::btnOKClick(TObject*) {
@@ -97,7 +96,6 @@ TRepeatLoopForm::TRepeatLoopForm(TComponent* owner) : TForm(owner) {
     label->SetFocusControl(EditRepeatTimes);
     OkCancel(this, btnOK, btnCancel, 48, 242);
     loading.Finish();
-    FitLabels(this);
 }
 
 TInsertSilenceForm::TInsertSilenceForm(TComponent* owner) : TForm(owner) {
@@ -108,7 +106,6 @@ TInsertSilenceForm::TInsertSilenceForm(TComponent* owner) : TForm(owner) {
     label->SetFocusControl(EditSilenceTime);
     OkCancel(this, btnOK, btnCancel, 48, 242);
     loading.Finish();
-    FitLabels(this);
 }
 
 // ---------------------------------------------------------------------------
@@ -133,7 +130,6 @@ TConvertSampleRateForm::TConvertSampleRateForm(TComponent* owner) : TForm(owner)
     GroupBoxSChannels->SetItemIndex(1);
     OkCancel(this, btnOK, btnCancel, 144, 282);
     loading.Finish();
-    FitLabels(this);
 }
 
 int TConvertSampleRateForm::RateToIndex(int rate) {
@@ -172,7 +168,6 @@ TEditID3Form::TEditID3Form(TComponent* owner) : TForm(owner) {
     OkCancel(this, btnOK, btnCancel, 258, 348, mrNone);
     btnOK->OnClick = [this](TObject* sender) { btnOKClick(sender); };
     loading.Finish();
-    FitLabels(this);
 }
 
 int TEditID3Form::Year() {

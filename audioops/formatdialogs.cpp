@@ -70,7 +70,6 @@ TFormatSetupForm::TFormatSetupForm(TComponent* owner, const TDesign& design) : T
     OnShow = [this](TObject* sender) { FormShow(sender); };
     UpdatePresetLabels();
     loading.Finish();
-    FitLabels(this);
 }
 
 void TFormatSetupForm::FormShow(TObject*) {
@@ -175,7 +174,6 @@ TWaveFormatSpecifyForm::TWaveFormatSpecifyForm(TComponent* owner) : TForm(owner)
     ButtonCancel->SetCancel(true);
     OnShow = [this](TObject*) { FixDialogFont(this); };
     loading.Finish();
-    FitLabels(this);
 }
 
 void TWaveFormatSpecifyForm::LoadOutputSettings() {
@@ -245,7 +243,6 @@ TMp3SettingsSpecifyForm::TMp3SettingsSpecifyForm(TComponent* owner) : TForm(owne
         UpdateEnabling();
     };
     loading.Finish();
-    FitLabels(this);
 }
 
 void TMp3SettingsSpecifyForm::LoadOutputSettings() {
@@ -338,7 +335,6 @@ TOGGSettingsSpecifyForm::TOGGSettingsSpecifyForm(TComponent* owner) : TForm(owne
         LabelQuality->SetCaption(Format(L"%d%%", {ImageSliderQuality->Value()}));
     };
     loading.Finish();
-    FitLabels(this);
 }
 
 void TOGGSettingsSpecifyForm::LoadOutputSettings() {

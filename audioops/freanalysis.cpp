@@ -51,7 +51,6 @@ TFreAnalysisForm::TFreAnalysisForm(TComponent* owner, const TMakeVisualization& 
     OnShow = [this](TObject*) { FormShow(); };
     OnClose = [this](TObject*, TCloseAction& action) { FormClose(action); };
     loading.Finish();
-    FitLabels(this);
 }
 
 void TFreAnalysisForm::FormCreate() {
@@ -83,13 +82,11 @@ void TFreAnalysisForm::ComboBoxViewTypeClick() { ApplyViewSettings(); }
 void TFreAnalysisForm::AudioVisualizationMouseMove(int, int, int XValue, int YValue) {
     LabelValue->SetCaption(Format(L"%d dB", {YValue}));
     LabelFreq->SetCaption(Format(visualization_->VisType() != 0 ? L"%d hz" : L"%d smpl", {XValue}));
-    FitLabels(PanelTop);
 }
 
 void TFreAnalysisForm::FormClose(TCloseAction&) {
     LabelFreq->SetCaption(Format(L"%d hz", {0}));
     LabelValue->SetCaption(L"0 dB");
-    FitLabels(PanelTop);
     TGlobalVars::FreAnalysisFormLeft = Left();
     TGlobalVars::FreAnalysisFormTop = Top();
     TGlobalVars::FreAnalysisFormWidth = Width();

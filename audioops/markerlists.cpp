@@ -98,7 +98,6 @@ TAddRegionOrBookmarkForm::TAddRegionOrBookmarkForm(TComponent* owner) : TForm(ow
     btnOK->OnClick = [this](TObject* sender) { btnOKClick(sender); };
     SetActiveControl(EditName);
     loading.Finish();
-    FitLabels(this);
 }
 
 void TAddRegionOrBookmarkForm::btnOKClick(TObject*) {
@@ -120,7 +119,6 @@ TSelectToBookmarkForm::TSelectToBookmarkForm(TComponent* owner) : TForm(owner) {
     label->SetFocusControl(ComboBoxBookmark);
     MarkerOkCancel(this, btnOK, btnCancel, 60, 318, mrOk);
     loading.Finish();
-    FitLabels(this);
 }
 
 TExportRegionForm::TExportRegionForm(TComponent* owner) : TForm(owner) {
@@ -139,7 +137,6 @@ TExportRegionForm::TExportRegionForm(TComponent* owner) : TForm(owner) {
     ButtonFormatSettings->OnClick = [this](TObject* sender) { ButtonFormatSettingsClick(sender); };
     MarkerOkCancel(this, btnOK, btnCancel, 92, 368, mrOk);
     loading.Finish();
-    FitLabels(this);
 }
 
 void TExportRegionForm::LoadSettings() {
@@ -170,7 +167,6 @@ bool RunMarkerNameDialog(TCustomForm* owner, const std::wstring& caption, std::w
     CenterOnOwner(d.get(), owner);
     d->SetCaption(caption);
     d->LabelEnterName->SetCaption(caption);
-    FitLabels(d.get());
     d->EditName->SetText(name);
     if (d->ShowModal() != mrOk) return false;
     name = d->EditName->Text();

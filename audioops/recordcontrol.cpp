@@ -120,7 +120,6 @@ TRecordingWithoutSilenceForm::TRecordingWithoutSilenceForm(TComponent* owner) : 
         EditReleaseTime->SetNumbersOnly(true);
     };
     loading.Finish();
-    FitLabels(this);
 }
 
 void TRecordingWithoutSilenceForm::LoadSilenceSettings() {
@@ -204,7 +203,6 @@ TRecordingTimerForm::TRecordingTimerForm(TComponent* owner) : TForm(owner) {
         UpdateControls();
     };
     loading.Finish();
-    FitLabels(this);
 }
 
 void TRecordingTimerForm::UpdateControls() {
@@ -406,7 +404,6 @@ TRecordControlForm::TRecordControlForm(TComponent* owner, IAudioRecord2& record,
         record_.OnEndArrayRecord = nullptr;
         throw;
     }
-    FitLabels(this);
 }
 
 TRecordControlForm::~TRecordControlForm() {

@@ -594,3 +594,102 @@ private:
     std::wstring simpleText_;
     bool sizeGrip_ = true;
 };
+
+// ---------------------------------------------------------------------------
+// TToolBar, TToolButton
+// ---------------------------------------------------------------------------
+
+class TToolBar;
+class TCustomImageList;
+class TChangeLink;
+
+// A button of a toolbar: its caption, hint, image and enabled state, each
+// following its action while it has one; a click runs the action (or
+// OnClick). The toolbar owns the button's place on screen.
+class TToolButton : public TComponent {
+    AE_CLASS(TToolButton, TComponent)
+public:
+    explicit TToolButton(TComponent* owner);
+    ~TToolButton() override;
+
+    TToolBar* ToolBar() const { return toolBar_; }
+    // Puts the button at the end of toolBar's row (nullptr: on none).
+    void SetToolBar(TToolBar* value);
+    const std::wstring& Caption() const { return caption_; }
+    void SetCaption(const std::wstring& value);
+    const std::wstring& Hint() const { return hint_; }
+    void SetHint(const std::wstring& value);
+    int ImageIndex() const { return imageIndex_; }
+    void SetImageIndex(int value);
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool value);
+    TBasicAction* Action() const;
+    void SetAction(TBasicAction* value);
+    // Runs the action (or OnClick).
+    void Click();
+
+    TNotifyEvent OnClick;
+
+protected:
+    void Notification(TComponent* component, TOperation operation) override;
+
+private:
+    class TLink;
+    friend class TToolBar;
+    void Changed();
+
+    TToolBar* toolBar_ = nullptr;
+    std::unique_ptr<TLink> link_;
+    std::wstring caption_;
+    std::wstring hint_;
+    int imageIndex_ = -1;
+    bool enabled_ = true;
+};
+
+enum TEdgeBorder : unsigned { ebLeft = 1, ebTop = 2, ebRight = 4, ebBottom = 8 };
+using TEdgeBorders = unsigned;
+
+// A row of buttons over the system toolbar: flat or not, with the images of
+// Images, and as tall as its buttons while AutoSize.
+class TToolBar : public TWinControl {
+    AE_CLASS(TToolBar, TWinControl)
+public:
+    explicit TToolBar(TComponent* owner);
+    ~TToolBar() override;
+
+    int ButtonCount() const { return static_cast<int>(buttons_.size()); }
+    // The button at index (nullptr outside the row).
+    TToolButton* Buttons(int index) const;
+    TCustomImageList* Images() const { return images_; }
+    void SetImages(TCustomImageList* value);
+    bool Flat() const { return flat_; }
+    void SetFlat(bool value);
+    TEdgeBorders EdgeBorders() const { return edgeBorders_; }
+    void SetEdgeBorders(TEdgeBorders value);
+    bool ShowCaptions() const { return showCaptions_; }
+    void SetShowCaptions(bool value);
+    // The screen rectangle of button index in the toolbar's client area.
+    TRect ButtonRect(int index);
+
+    void Dispatch(TMessage& message) override;
+
+protected:
+    void CreateParams(TCreateParams& params) override;
+    void CreateWnd() override;
+    void AdjustSize() override;
+    void Notification(TComponent* component, TOperation operation) override;
+
+private:
+    friend class TToolButton;
+    void AddButton(TToolButton* button);
+    void RemoveButton(TToolButton* button);
+    void UpdateButton(TToolButton* button);
+    void RebuildButtons();
+
+    std::vector<TToolButton*> buttons_;
+    TCustomImageList* images_ = nullptr;
+    std::unique_ptr<TChangeLink> imageChangeLink_;
+    bool flat_ = true;
+    bool showCaptions_ = false;
+    TEdgeBorders edgeBorders_ = ebTop;
+};

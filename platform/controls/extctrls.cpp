@@ -205,6 +205,88 @@ void TCustomPanel::Dispatch(TMessage& message) {
 }
 
 // ---------------------------------------------------------------------------
+// TSplitter
+// ---------------------------------------------------------------------------
+
+TSplitter::TSplitter(TComponent* owner) : TGraphicControl(owner) {
+    SetBounds(0, 0, 3, 100);
+    SetAlign(alLeft);
+    SetCursor(crHSplit);
+}
+
+void TSplitter::SetMinSize(int value) { minSize_ = std::max(value, 1); }
+
+TControl* TSplitter::FindControl() {
+    TWinControl* parent = Parent();
+    if (!parent || Align() == alNone || Align() == alClient || Align() == alCustom) return nullptr;
+    // The edge of the splitter that faces its neighbour.
+    TRect me = BoundsRect();
+    for (int i = 0; i < parent->ControlCount(); ++i) {
+        TControl* c = parent->Controls(i);
+        if (c == this || !c->Visible() || c->Align() != Align()) continue;
+        TRect r = c->BoundsRect();
+        bool beside = false;
+        switch (Align()) {
+            case alLeft: beside = r.right == me.left; break;
+            case alRight: beside = r.left == me.right; break;
+            case alTop: beside = r.bottom == me.top; break;
+            case alBottom: beside = r.top == me.bottom; break;
+            default: break;
+        }
+        if (beside) return c;
+    }
+    return nullptr;
+}
+
+void TSplitter::Paint() {
+    TCanvas* canvas = Canvas();
+    canvas->Brush()->SetColor(Color());
+    canvas->FillRect(ClientRect());
+}
+
+void TSplitter::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+    TGraphicControl::MouseDown(button, shift, x, y);
+    if (button != mbLeft) return;
+    control_ = FindControl();
+    if (!control_) return;
+    downAt_ = ClientToScreen(TPoint{x, y});
+    downSize_ = Horizontal() ? control_->Height() : control_->Width();
+}
+
+void TSplitter::MouseMove(TShiftState shift, int x, int y) {
+    TGraphicControl::MouseMove(shift, x, y);
+    if (control_)
+        Track(x, y);
+    else
+        SetCursor(Horizontal() ? crVSplit : crHSplit);
+}
+
+void TSplitter::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+    if (control_ && button == mbLeft) {
+        Track(x, y);
+        control_ = nullptr;
+        if (OnMoved) OnMoved(this);
+    }
+    TGraphicControl::MouseUp(button, shift, x, y);
+}
+
+void TSplitter::Track(int x, int y) {
+    // Screen positions: the splitter moves under the mouse as its neighbour
+    // grows, so its own coordinates would drift.
+    TPoint at = ClientToScreen(TPoint{x, y});
+    int delta = Horizontal() ? at.y - downAt_.y : at.x - downAt_.x;
+    if (Align() == alRight || Align() == alBottom) delta = -delta;
+    TWinControl* parent = Parent();
+    int room = Horizontal() ? parent->ClientHeight() - Height() : parent->ClientWidth() - Width();
+    int size = std::clamp(downSize_ + delta, minSize_, std::max(room, minSize_));
+    if (Horizontal()) {
+        if (control_->Height() != size) control_->SetHeight(size);
+    } else if (control_->Width() != size) {
+        control_->SetWidth(size);
+    }
+}
+
+// ---------------------------------------------------------------------------
 // TBevel, TPaintBox, TImage
 // ---------------------------------------------------------------------------
 

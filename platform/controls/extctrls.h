@@ -126,6 +126,37 @@ protected:
     void Paint() override;
 };
 
+// A bar aligned beside the control it resizes (the neighbour aligned the
+// same way, on its far side). Dragging it with the left button resizes that
+// neighbour as the mouse moves, never below MinSize nor past its parent.
+class TSplitter : public TGraphicControl {
+    AE_CLASS(TSplitter, TGraphicControl)
+public:
+    explicit TSplitter(TComponent* owner);
+
+    int MinSize() const { return minSize_; }
+    void SetMinSize(int value);
+    // The control the splitter resizes (nullptr: none beside it).
+    TControl* FindControl();
+
+    TNotifyEvent OnMoved;
+
+protected:
+    void Paint() override;
+    void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+    void MouseMove(TShiftState shift, int x, int y) override;
+    void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+
+private:
+    bool Horizontal() const { return Align() == alTop || Align() == alBottom; }
+    void Track(int x, int y);
+
+    int minSize_ = 30;
+    TControl* control_ = nullptr;  // while dragging
+    TPoint downAt_{};              // the mouse on the screen at the press
+    int downSize_ = 0;             // the neighbour's size at the press
+};
+
 // A picture: drawn at its size, centred, stretched or proportionally.
 class TImage : public TGraphicControl {
     AE_CLASS(TImage, TGraphicControl)

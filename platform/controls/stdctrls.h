@@ -80,6 +80,8 @@ public:
 protected:
     void Paint() override;
     void AdjustSize() override;
+    // A label made while loading skipped its sizing: it sizes to its text now.
+    void Loaded() override;
     void Notification(TComponent* component, TOperation operation) override;
     // DrawText flags of the label's settings.
     UINT TextFlags() const;
@@ -389,6 +391,8 @@ protected:
     void CreateParams(TCreateParams& params) override;
     void CreateWnd() override;
     void DestroyWnd() override;
+    // A list style without a window answers the kept chosen line.
+    std::wstring GetText() override;
     virtual void Change();
     virtual void Select();
     virtual void DrawItem(int index, TRect rect, TOwnerDrawState state);

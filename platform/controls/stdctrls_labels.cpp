@@ -111,6 +111,11 @@ void TCustomLabel::AdjustSize() {
     SetBounds(left, Top(), width, height);
 }
 
+void TCustomLabel::Loaded() {
+    TGraphicControl::Loaded();
+    AdjustSize();
+}
+
 void TCustomLabel::Dispatch(TMessage& message) {
     if (message.Msg == CM_DIALOGCHAR) {
         if (focusControl_ && Enabled() && showAccelChar_ && IsAccel(static_cast<wchar_t>(message.WParam), Caption()) &&

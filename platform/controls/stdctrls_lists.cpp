@@ -126,12 +126,24 @@ void TCustomComboBox::CreateWnd() {
     SendMessageW(window, CB_SETMINVISIBLE, static_cast<WPARAM>(dropDownCount_), 0);
     if (style_ == csOwnerDrawFixed) SendMessageW(window, CB_SETITEMHEIGHT, 0, itemHeight_);
     if (itemIndex_ >= 0) SendMessageW(window, CB_SETCURSEL, static_cast<WPARAM>(itemIndex_), 0);
+    // The combo box class ignores the window name: an editable combo gets
+    // the text set before its window (or kept from its last one) here.
+    else if ((style_ == csDropDown || style_ == csSimple) && !TextStore().empty())
+        SetWindowTextW(window, TextStore().c_str());
 }
 
 void TCustomComboBox::DestroyWnd() {
     itemIndex_ = ItemIndex();
     canvas_->FreeHandle();
     TWinControl::DestroyWnd();
+}
+
+std::wstring TCustomComboBox::GetText() {
+    // A drop-down list shows only its chosen line: without a window that is
+    // the kept line of the kept index, not a text typed earlier.
+    if (!HandleAllocated() && style_ != csDropDown && style_ != csSimple)
+        return itemIndex_ >= 0 && itemIndex_ < items_->Count() ? items_->Strings(itemIndex_) : std::wstring();
+    return TWinControl::GetText();
 }
 
 void TCustomComboBox::WindowInsert(int index, const std::wstring& text) {
