@@ -35,7 +35,6 @@ TTextToSpeechForm::TTextToSpeechForm(TComponent* owner, std::unique_ptr<ITextToA
     OnShow = [this](TObject* sender) { FormShow(sender); };
     OnCreate = [this](TObject*) { FormCreate(); };
     loading.Finish();
-    FitLabels(this);
 }
 
 TTextToSpeechForm::~TTextToSpeechForm() {
