@@ -277,6 +277,28 @@ def cd_device_data_seeds():
     return out
 
 
+XMCD_ENTRY = (
+    '# xmcd\n#\n# Track frame offsets:\n#\t150\n#\t18000\n#\t33780\n#\n# Disc length: 2475 seconds\n#\n'
+    '# Revision: 3\n# Submitted via: tester 1.0\n#\nDISCID=1a09a703\nDTITLE=Some Artist / Some Lo\n'
+    'DTITLE=ng Title\nDYEAR=1999\nDGENRE=Rock\nTTITLE0=A\\nB\nTTITLE1=Tab\\there\nTTITLE2=Back\\\\\\slash\n'
+    'EXTD=YEAR: 1999\nEXTT0=\nEXTT1=\nEXTT2=\nPLAYORDER=\n')
+
+
+def xmcd_entry_seeds():
+    """A complete entry, as bytes and as UTF-16, and the broken forms it can take."""
+    entry = XMCD_ENTRY
+    out = [b'\x00' + entry.encode('latin-1'), b'\x01' + entry.encode('utf-16-le')]
+    for old, new in [('PLAYORDER=\n', ''), ('TTITLE1', 'TTITLE100'), ('TTITLE1', 'TTITLE-1'),
+                     ('TTITLE1', 'TTITLEx'), ('EXTT2', 'EXTT100'), ('2475 seconds', ''),
+                     ('# Revision: 3', '# Revision: x'), ('#\n# Disc length', '# Disc length'),
+                     ('#\t150', '#\t' + '\n#\t'.join(str(150 + 75 * i) for i in range(130)))]:
+        out.append(b'\x00' + entry.replace(old, new, 1).encode('latin-1'))
+    out.append(b'\x00# xmcd\n# Track frame offsets:\n' + b'#\t150\n' * 20)
+    out.append(b'\x00TTITLE0=' + b'\\' * 5000 + b'n\\t\\\\x')
+    out.append(b'\x01' + '\u00e9t\u00e9 \u4e2d\u6587 DTITLE=a / b\nTTITLE0=\u00e9\n'.encode('utf-16-le'))
+    return out
+
+
 def seeds():
     rnd = random.Random(20)
     out = {}
@@ -330,6 +352,7 @@ def seeds():
     out['tags'] = tag_seeds()
     out['wave_format'] = wave_format_seeds()
     out['cd_device_data'] = cd_device_data_seeds()
+    out['xmcd_entry'] = xmcd_entry_seeds()
     # Typed text as UTF-16 (little-endian units), lone surrogates and
     # controls among it.
     speech = ['The quick brown fox jumps over the lazy dog.', 'a<b>c <speak>x</speak>', 'x' * 200,
@@ -342,6 +365,12 @@ def seeds():
 def regressions():
     """The inputs that once broke a check, by target."""
     return {
+        'xmcd_entry': {
+            # A track number of "-1" indexed the title arrays before their start.
+            'negative_track_number': b'\x00# xmcd\nTTITLE-1=before the first\nEXTT-1=x\nPLAYORDER=\n',
+            # A track number that was no number raised out of the parser.
+            'track_number_not_a_number': b'\x00# xmcd\nDTITLE=a / b\nTTITLEx=y\nEXTTz=\nPLAYORDER=\n',
+        },
         'wave_format': {
             # An extra-byte count past the buffer, which the system would read
             # beyond its end.
