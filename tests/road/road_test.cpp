@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -138,20 +140,30 @@ TEST(Road, ToneRecordedFromTheSinkMonitor) {
     CloseHandle(inDone);
     CloseHandle(outDone);
 
-    // Find the loudest tone-length window and check that it holds the tone.
-    const size_t n = inHdr.dwBytesRecorded / sizeof(short), win = tone.size();
+    // Cut the recording into windows of ten whole periods of the tone. Wine's
+    // wave out can break a tone into pieces when the machine is busy, so the
+    // tone is judged over the windows that hold sound, wherever they lie: the
+    // loudest must carry the tone's level, and together they must be mostly
+    // the tone, not noise (a sine's power is its amplitude squared over 2).
+    const size_t n = inHdr.dwBytesRecorded / sizeof(short), win = static_cast<size_t>(kRate / kFreq) * 10;
     ASSERT_GT(n, win);
-    double best = 0, bestRms = 0;
-    for (size_t at = 0; at + win <= n; at += win / 10) {
-        double a = ToneAmplitude(&recorded[at], win, kFreq, kRate);
-        if (a > best) {
-            best = a;
-            bestRms = Rms(&recorded[at], win);
-        }
+    double best = 0, loudest = 0;
+    std::vector<std::pair<double, double>> windows;  // tone amplitude, RMS
+    for (size_t at = 0; at + win <= n; at += win) {
+        const double a = ToneAmplitude(&recorded[at], win, kFreq, kRate), r = Rms(&recorded[at], win);
+        windows.emplace_back(a, r);
+        best = std::max(best, a);
+        loudest = std::max(loudest, r);
     }
     EXPECT_GT(best, kAmp * 0.3) << "the tone did not reach the recording";
-    // A sine's RMS is its amplitude over sqrt(2): the tone, not noise.
-    EXPECT_GT(best / std::sqrt(2.0), bestRms * 0.7) << "the recording is mostly not the tone";
+    double tonePower = 0, power = 0;
+    for (const auto& [a, r] : windows)
+        if (r > loudest * 0.1) {
+            tonePower += a * a / 2;
+            power += r * r;
+        }
+    ASSERT_GT(power, 0.0);
+    EXPECT_GT(std::sqrt(tonePower / power), 0.7) << "the recording is mostly not the tone";
 }
 
 }  // namespace
