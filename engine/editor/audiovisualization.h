@@ -4,7 +4,7 @@
 //
 // Every block handed to DisplaySamples is reduced to the channels' mean;
 // the first WindowArraySize frames of it (padded with silence) are analysed
-// through SpectrumTransform (engine/editor/spectrum.h) with the window of
+// through SpectrumTransform (engine/editor/fftlevels.h) with the window of
 // WindowFFTType. The block and its spectrum are kept, so a change of view,
 // size or window redraws without a new block.
 //
@@ -39,7 +39,7 @@
 #include <vector>
 
 #include "engine/audiovisualization2.h"
-#include "engine/editor/spectrum.h"
+#include "engine/editor/fftlevels.h"
 #include "platform/controls/controls.h"
 
 // The control is a windowed control of the class library (the display) and

@@ -1,6 +1,6 @@
 #include "engine/editor/sonogram.h"
 
-#include "engine/editor/spectrum.h"
+#include "engine/editor/fftlevels.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "engine/editor/spectrum.h"
+#include "engine/editor/fftlevels.h"
 
 #include <cmath>
 #include <new>

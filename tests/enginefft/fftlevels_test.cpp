@@ -1,7 +1,7 @@
 // The shared spectrum: a full-scale sine reads 0 dB on its bin whatever the
 // window, and each window's scalloping and leakage, for a tone on a bin and
 // one between two bins, as its side lobes say.
-#include "engine/editor/spectrum.h"
+#include "engine/editor/fftlevels.h"
 
 #include <gtest/gtest.h>
 
