@@ -286,6 +286,8 @@ int TWinsockBinding::ResolveProto(const std::string& proto) {
 // This unit's set
 // ---------------------------------------------------------------------------
 
+namespace NetWSocket {
+
 void TNetWSocketWinsock::RaiseSocketError(const std::string& message) const { throw ESocketException(message); }
 
 std::string TNetWSocketWinsock::LocalHostName() {
@@ -317,3 +319,5 @@ std::uint16_t ResolvePort(const std::string& port, const std::string& proto) {
 }
 int ResolveProto(const std::string& proto) { return NetWSocketWinsock().ResolveProto(proto); }
 std::string LocalHostName() { return NetWSocketWinsock().LocalHostName(); }
+
+}  // namespace NetWSocket

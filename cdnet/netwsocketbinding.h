@@ -8,8 +8,9 @@
 // The loader state is an object: each socket unit has its own set (its own
 // count of live sockets, requested version, libraries, WSADATA, entry table
 // and lock) and its own exception class, on one implementation. This file
-// declares the implementation and the set of this unit (ESocketException,
-// NetWSocketWinsock and the unit's functions over it).
+// declares the implementation and the set of unit NetWSocket (its
+// ESocketException, NetWSocketWinsock and the unit's functions over it);
+// cdnet/wsocket.h declares the set of unit WSocket.
 //
 // Threads: the loader state and the entry table are guarded by the set's
 // lock; loading, resolving an entry point and unloading run under it.
@@ -176,6 +177,8 @@ private:
 // This unit's set
 // ---------------------------------------------------------------------------
 
+namespace NetWSocket {
+
 // The error of this socket unit's Winsock calls and name resolution.
 class ESocketException : public ENetException {
 public:
@@ -209,3 +212,5 @@ std::uint32_t ResolveHost(const std::string& host);
 std::uint16_t ResolvePort(const std::string& port, const std::string& proto);
 int ResolveProto(const std::string& proto);
 std::string LocalHostName();
+
+}  // namespace NetWSocket

@@ -18,6 +18,7 @@
 #include <vector>
 
 using testsupport::MessageOf;
+using namespace NetWSocket;
 
 namespace {
 

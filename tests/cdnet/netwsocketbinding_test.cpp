@@ -13,6 +13,7 @@
 #include <string>
 
 using testsupport::MessageOf;
+using namespace NetWSocket;
 
 namespace {
 
