@@ -1591,7 +1591,15 @@ bool TCustomSocksWSocket::TriggerDataAvailable(std::uint16_t errCode) {
     socksReplyCount_ = 0;
     TriggerConnectStep(0);
     if (SocketHandle() == INVALID_SOCKET) return true;
-    return TriggerDataAvailable(0);
+    // The receive loop goes on while the system reports bytes, which these
+    // are not: they are offered until a pass takes none.
+    bool handled = TriggerDataAvailable(0);
+    while (handled && socksLeftoverCount_ > 0 && SocketHandle() != INVALID_SOCKET) {
+        const int before = socksLeftoverCount_;
+        handled = TriggerDataAvailable(0);
+        if (socksLeftoverCount_ == before) break;
+    }
+    return handled;
 }
 
 void TCustomSocksWSocket::TriggerSessionClosed(std::uint16_t errCode) {

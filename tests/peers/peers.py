@@ -18,6 +18,7 @@ Kinds and their ports:
   udp      udp:      echoes each datagram to its sender
   refused  refused:  bound, never listening: a connect is refused
   client   (no data port) "connect PORT" connects to the test's listener
+  socks    socks:    a SOCKS proxy that plays one script per connection (below)
 
 Control commands (all kinds): "next" (the next accepted connection becomes the
 one the other commands act on), "send", "close", "reset" (the current
@@ -25,6 +26,21 @@ connection: next scripted chunk, orderly close, close with a reset),
 "count" ("ok <bytes received on the current connection>"; for udp the bytes
 of all datagrams), "transcript" ("ok <file name of the current connection's
 transcript>"), "connect PORT" (client), "ping", "quit".
+
+The socks peer answers "script STEP..." by queueing a script for the next
+connection it accepts (a connection finding no script is closed at once) and
+"accepted" with "ok <connections accepted so far>". Steps, in order:
+  greet            read a SOCKS 5 greeting (version, method count, methods)
+  auth             read an RFC 1929 request (version, user, password)
+  req5             read a SOCKS 5 request (to the end of its port)
+  req4             read a SOCKS 4 or 4A request (to its 0 bytes)
+  send:HEX         send the bytes at once
+  drip:HEX         send the bytes one at a time, 20 ms apart
+  close            close the connection
+  relay            relay both ways to the echo peer's echo port on 127.0.0.1,
+                   whatever destination the request named
+Every byte received is recorded in the connection's transcript; a client that
+closes early ends its script.
 """
 import json
 import os
@@ -88,6 +104,7 @@ class Peer:
         self.waiting_next = False
         self.cond = threading.Condition()
         self.udp_received = 0
+        self.scripts = []
 
     # Connections -----------------------------------------------------------
 
@@ -163,6 +180,97 @@ class Peer:
             sent += len(block)
         conn.close()
 
+    # SOCKS proxy ---------------------------------------------------------------
+
+    def socks(self, conn):
+        with self.cond:
+            script = self.scripts.pop(0) if self.scripts else []
+        try:
+            for step in script:
+                verb, _, arg = step.partition(":")
+                if verb in ("greet", "auth"):
+                    # Version and a counted field; auth has a second one.
+                    head = self.read_exact(conn, 2)
+                    self.read_exact(conn, head[1])
+                    if verb == "auth":
+                        self.read_exact(conn, self.read_exact(conn, 1)[0])
+                elif verb == "req5":
+                    head = self.read_exact(conn, 4)
+                    if head[3] == 3:
+                        self.read_exact(conn, self.read_exact(conn, 1)[0])
+                    elif head[3] == 1:
+                        self.read_exact(conn, 4)
+                    self.read_exact(conn, 2)
+                elif verb == "req4":
+                    head = self.read_exact(conn, 8)
+                    self.read_until_zero(conn)
+                    # 4A: the address 0.0.0.x (x not 0), then the host name.
+                    if head[4:7] == b"\0\0\0" and head[7] != 0:
+                        self.read_until_zero(conn)
+                elif verb == "send":
+                    conn.sock.sendall(bytes.fromhex(arg))
+                elif verb == "drip":
+                    for byte in bytes.fromhex(arg):
+                        conn.sock.sendall(bytes([byte]))
+                        time.sleep(0.02)
+                elif verb == "close":
+                    break
+                elif verb == "relay":
+                    self.relay(conn)
+                    return
+        except EOFError:
+            pass
+        conn.close()
+
+    @staticmethod
+    def read_exact(conn, n):
+        data = b""
+        while len(data) < n:
+            chunk = conn.sock.recv(n - len(data))
+            if not chunk:
+                raise EOFError
+            conn.record(chunk)
+            data += chunk
+        return data
+
+    @classmethod
+    def read_until_zero(cls, conn):
+        while cls.read_exact(conn, 1) != b"\0":
+            pass
+
+    def relay(self, conn):
+        path = os.path.join(self.folder, "echo.ports")
+        end = time.monotonic() + WAIT
+        while not os.path.exists(path) and time.monotonic() < end:
+            time.sleep(0.05)
+        with open(path) as f:
+            port = json.load(f)["echo"]
+        upstream = socket.create_connection((LOOPBACK, port), timeout=WAIT)
+        upstream.settimeout(None)
+
+        def down():
+            try:
+                while True:
+                    data = upstream.recv(65536)
+                    if not data:
+                        break
+                    conn.sock.sendall(data)
+            except OSError:
+                pass
+            conn.close()
+
+        threading.Thread(target=down, daemon=True).start()
+        try:
+            while True:
+                data = conn.sock.recv(65536)
+                if not data:
+                    break
+                conn.record(data)
+                upstream.sendall(data)
+        except OSError:
+            pass
+        upstream.close()
+
     def serve_udp(self, name):
         sock = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
         sock.bind((LOOPBACK, 0))
@@ -224,6 +332,13 @@ class Peer:
             sock.sendall(SCRIPT[0])
             threading.Thread(target=self.guarded, args=(self.quiet, conn), daemon=True).start()
             return "ok"
+        if verb == "script" and self.kind == "socks":
+            with self.cond:
+                self.scripts.append(words[1:])
+            return "ok"
+        if verb == "accepted" and self.kind == "socks":
+            with self.cond:
+                return "ok %d" % self.counts.get("socks", 0)
         if verb in ("send", "close", "reset", "count", "transcript"):
             conn = self.current_connection()
             if conn is None:
@@ -272,6 +387,8 @@ class Peer:
             self.serve_tcp("flood", self.flood)
         elif self.kind == "udp":
             self.serve_udp("udp")
+        elif self.kind == "socks":
+            self.serve_tcp("socks", self.socks)
         elif self.kind == "refused":
             self.hold_refused("refused")
         elif self.kind != "client":
