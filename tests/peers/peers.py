@@ -12,7 +12,8 @@ command "quit", or at the latest after AE_PEER_LIFETIME seconds (120).
 
 Kinds and their ports:
   echo     echo:     echoes what it receives
-           scripted: sends nothing until told; "send" sends its next chunk
+           scripted: sends nothing until told; "send" sends its next chunk, "send HEX"
+            the bytes given
            slow:     starts reading late (the sender's queue backs up), echoes nothing
            flood:    sends FLOOD_BYTES at once, then closes
   udp      udp:      echoes each datagram to its sender
@@ -343,9 +344,12 @@ class Peer:
             conn = self.current_connection()
             if conn is None:
                 return "error no connection"
-            if verb == "send":
+            if verb == "send" and len(words) == 2:
+                chunk = bytes.fromhex(words[1])
+            elif verb == "send":
                 chunk = SCRIPT[conn.chunk % len(SCRIPT)]
                 conn.chunk += 1
+            if verb == "send":
                 conn.sock.sendall(chunk)
                 return "ok %d" % len(chunk)
             if verb == "transcript":
