@@ -25,6 +25,7 @@
 #pragma once
 
 #include "cdnet/netlogger.h"
+#include "cdnet/netsocks.h"
 #include "cdnet/netwndcontrol.h"
 #include "cdnet/netwsockbufhandler.h"
 #include "cdnet/netwsocketbinding.h"

@@ -332,10 +332,9 @@ enum TSocksAuthState { socksAuthStart, socksAuthSuccess, socksAuthFailure, socks
 using TSocksErrorEvent = std::function<void(TObject* sender, int error, const std::string& msg)>;
 using TSocksAuthStateEvent = std::function<void(TObject* sender, TSocksAuthState authState)>;
 
-// The longest answer a SOCKS 5 proxy gives to a connect request: version,
-// reply, reserved, address type, a domain name behind its length byte (at
-// most 255 bytes), port.
-inline constexpr int SocksReplyBufferSize = 4 + 1 + 255 + 2;
+// The reply buffer holds the longest answer a SOCKS 5 proxy gives to a
+// connect request.
+inline constexpr int SocksReplyBufferSize = netsocks::Socks5AnswerMaxLength;
 
 // A TCP connection through a SOCKS 4, 4A or 5 proxy (SOCKS 5 with the user
 // code and password of RFC 1929). With SocksServer set, Connect connects to

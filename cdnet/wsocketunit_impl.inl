@@ -1274,19 +1274,10 @@ int TCustomWSocket::GetSockName(sockaddr* name, int* nameLen) { return Ws().gets
 
 namespace {
 
-constexpr std::uint8_t kSocksVersion4 = 0x04;
 constexpr std::uint8_t kSocksVersion5 = 0x05;
 constexpr std::uint8_t kSocksAuthVersion = 0x01;
-constexpr std::uint8_t kSocksConnect = 0x01;
-constexpr std::uint8_t kSocksAddrIPv4 = 0x01;
-constexpr std::uint8_t kSocksAddrDomain = 0x03;
 // What one byte behind a length byte can carry.
 constexpr std::size_t kSocksMaxCounted = 255;
-
-void AppendPort(std::string& request, std::uint16_t hostOrderPort) {
-    request += static_cast<char>(hostOrderPort >> 8);
-    request += static_cast<char>(hostOrderPort & 0xFF);
-}
 
 }  // namespace
 
@@ -1397,12 +1388,7 @@ void TCustomSocksWSocket::SendSocksCredentials() {
     socksState_ = 2;
     TriggerSocksAuthState(socksAuthStart);
     // Connect refused values that would not fit their length byte.
-    std::string request;
-    request += static_cast<char>(kSocksAuthVersion);
-    request += static_cast<char>(SocksUsercode.size());
-    request += SocksUsercode;
-    request += static_cast<char>(SocksPassword.size());
-    request += SocksPassword;
+    const std::string request = netsocks::Socks5Credentials(SocksUsercode, SocksPassword);
     try {
         Send(request.data(), static_cast<int>(request.size()));
     } catch (...) {
@@ -1413,11 +1399,11 @@ void TCustomSocksWSocket::SendSocksConnectRequest() {
     socksState_ = 3;
     std::string request;
     if (!socksLevel_.empty() && socksLevel_[0] == '4') {
-        const bool named = socksLevel_ == "4A";
-        std::uint32_t destination = 0;
-        if (!named) {
+        if (socksLevel_ == "4A") {
+            request = netsocks::Socks4Request(portNumber_, 0, SocksUsercode, addrText_);
+        } else {
             try {
-                destination = Ws().ResolveHost(addrText_);
+                request = netsocks::Socks4Request(portNumber_, Ws().ResolveHost(addrText_), SocksUsercode, "");
             } catch (ESocketException& error) {
                 // The text names the exception's class, as the proxy's users
                 // read it in their logs.
@@ -1426,28 +1412,10 @@ void TCustomSocksWSocket::SendSocksConnectRequest() {
                 return;
             }
         }
-        request += static_cast<char>(kSocksVersion4);
-        request += static_cast<char>(kSocksConnect);
-        AppendPort(request, portNumber_);
-        if (named)
-            request.append("\x00\x00\x00\x01", 4);
-        else
-            request.append(reinterpret_cast<const char*>(&destination), 4);
-        request += SocksUsercode;
-        request += '\0';
-        if (named) {
-            request += addrText_;
-            request += '\0';
-        }
     } else {
-        // The destination always goes as a domain name, a dotted address too.
-        request += static_cast<char>(kSocksVersion5);
-        request += static_cast<char>(kSocksConnect);
-        request += '\0';
-        request += static_cast<char>(kSocksAddrDomain);
-        request += static_cast<char>(addrText_.size());
-        request += addrText_;
-        AppendPort(request, portNumber_);
+        // The destination always goes as a domain name, a dotted address too;
+        // Connect refused a name too long for its length byte.
+        request = netsocks::Socks5Request(addrText_, portNumber_);
     }
     try {
         Send(request.data(), static_cast<int>(request.size()));
@@ -1527,68 +1495,29 @@ bool TCustomSocksWSocket::TriggerDataAvailable(std::uint16_t errCode) {
             return false;
     }
 
-    if (!socksLevel_.empty() && socksLevel_[0] == '4') {
-        if (!ReadSocksReply(8 - socksReplyCount_)) return true;
-        if (socksReplyCount_ < 8) return true;
-        socksReplyCount_ = 0;
-        if (reply[0] != 0) {
-            FailSocks(20002, "socks version error");
-            return true;
-        }
-        switch (reply[1]) {
-            case 90:
-                socksState_ = 0;
-                TriggerConnectStep(0);
-                if (SocketHandle() == INVALID_SOCKET) return true;
-                return TriggerDataAvailable(0);
-            case 91: FailSocks(20016, "request rejected or failed"); break;
-            case 92: FailSocks(20008, "connection refused"); break;
-            case 93: FailSocks(20015, "authentification failed"); break;
-            default: FailSocks(20012, "unassigned error #" + std::to_string(reply[1])); break;
-        }
+    // The connect answer. SOCKS 4 reads exactly its 8 bytes; SOCKS 5 reads
+    // what there is, and the bytes behind the answer are the application's.
+    const bool socks4 = !socksLevel_.empty() && socksLevel_[0] == '4';
+    if (!ReadSocksReply(socks4 ? netsocks::Socks4AnswerLength - socksReplyCount_ : SocksReplyBufferSize))
         return true;
-    }
-
-    if (!ReadSocksReply(SocksReplyBufferSize)) return true;
     const int count = socksReplyCount_;
-    if (count >= 1 && reply[0] != kSocksVersion5) {
-        FailSocks(20002, "socks version error");
-        return true;
-    }
-    if (count >= 2 && reply[1] != 0) {
-        static const char* const kReplies[] = {"general SOCKS server failure", "connection not allowed by ruleset",
-                                               "network unreachable",          "host unreachable",
-                                               "connection refused",           "time to live expired",
-                                               "command not supported",        "address type not supported"};
-        const int code = reply[1];
-        if (code >= 1 && code <= 8)
-            FailSocks(20003 + code, kReplies[code - 1]);
-        else
-            FailSocks(20012, "unassigned error #" + std::to_string(code));
-        return true;
-    }
-    if (count < 5) return true;
-    const int length = reply[3] == kSocksAddrIPv4 ? 10 : reply[3] == kSocksAddrDomain ? reply[4] + 7 : 5;
-    if (count < length) return true;
-    std::uint16_t port = 0;
-    if (reply[3] == kSocksAddrIPv4) {
-        socksBoundAddr_ = std::to_string(reply[4]) + "." + std::to_string(reply[5]) + "." +
-                          std::to_string(reply[6]) + "." + std::to_string(reply[7]);
-        port = static_cast<std::uint16_t>((reply[8] << 8) | reply[9]);
-    } else if (reply[3] == kSocksAddrDomain) {
-        socksBoundAddr_.assign(reinterpret_cast<const char*>(reply + 5), reply[4]);
-        port = static_cast<std::uint16_t>((reply[5 + reply[4]] << 8) | reply[6 + reply[4]]);
-    } else {
-        FailSocks(20011, "address type not supported");
-        return true;
-    }
-    socksBoundPort_ = std::to_string(port);
-    socksState_ = 0;
-    // The bytes behind the answer are read before the socket. A close from
-    // OnSessionConnected resets them with the rest.
-    socksLeftoverCount_ = std::max(0, count - length);
-    socksLeftoverOffset_ = length;
+    const netsocks::TAnswer answer =
+        socks4 ? netsocks::ReadSocks4Answer(reply, count) : netsocks::ReadSocks5Answer(reply, count);
+    if (answer.status == netsocks::TAnswerStatus::Incomplete) return true;
     socksReplyCount_ = 0;
+    if (answer.status == netsocks::TAnswerStatus::Failed) {
+        FailSocks(answer.error, answer.text);
+        return true;
+    }
+    if (!socks4) {
+        socksBoundAddr_ = answer.boundAddr;
+        socksBoundPort_ = std::to_string(answer.boundPort);
+        // The bytes behind the answer are read before the socket. A close
+        // from OnSessionConnected resets them with the rest.
+        socksLeftoverCount_ = count - answer.length;
+        socksLeftoverOffset_ = answer.length;
+    }
+    socksState_ = 0;
     TriggerConnectStep(0);
     if (SocketHandle() == INVALID_SOCKET) return true;
     // The receive loop goes on while the system reports bytes, which these

@@ -353,6 +353,15 @@ def seeds():
     out['wave_format'] = wave_format_seeds()
     out['cd_device_data'] = cd_device_data_seeds()
     out['xmcd_entry'] = xmcd_entry_seeds()
+    # SOCKS answers (mode 0: SOCKS 5, 1: SOCKS 4) and requests (mode 2).
+    name = b'b' * 255
+    out['socks_answer'] = [In().range(0, 0).raw(a).data for a in [
+        b'\x05\x00\x00\x01\x0a\x00\x00\x01\x1f\x90', b'\x05\x00\x00\x03\xff' + name + b'\x00\x50payload',
+        b'\x05\x00\x00\x03\x00\x00\x50', b'\x05\x04', b'\x05\x09', b'\x04\x00', b'\x05\x00\x00\x04\x00']] + [
+        In().range(0, 1).raw(a).data for a in [
+            b'\x00\x5a\x00\x00\x00\x00\x00\x00', b'\x00\x5b' + bytes(6), b'\x04\x5a' + bytes(6)]] + [
+        In().range(0, 2).text('cddb.example').text('u1').text('secret').word(80).long(0x0100007f).data,
+        In().range(0, 2).text('').text('').text('').word(1080).long(0).data]
     # Typed text as UTF-16 (little-endian units), lone surrogates and
     # controls among it.
     speech = ['The quick brown fox jumps over the lazy dog.', 'a<b>c <speak>x</speak>', 'x' * 200,
