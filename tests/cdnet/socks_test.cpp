@@ -254,6 +254,37 @@ TEST_F(SocksTest, CloseDuringAuthenticationReportsAuthFailureBeforeTheClose) {
         << Joined(r.events);
 }
 
+// A proxy that closes before its answer is whole: the close is reported,
+// without OnSessionConnected (socksAuthFailure first during authentication).
+TEST_F(SocksTest, AnswersCutShortByACloseEndInTheClose) {
+    struct Case {
+        const char* name;
+        std::string level, script;
+        bool authenticate;
+        std::vector<std::string> events;
+    };
+    const Case cases[] = {
+        {"greeting", "5", "greet send:05 close", false, {"socksconnected 0", "closed 0"}},
+        {"authentication", "5", "greet send:0502 auth send:01 close", true,
+         {"socksconnected 0", "auth start", "auth failure", "closed 0"}},
+        {"socks5 answer", "5", "greet send:0500 req5 send:0500000100 close", false, {"socksconnected 0", "closed 0"}},
+        {"socks5 long name answer", "5", "greet send:0500 req5 send:05000003ff" + HexOf(std::string(200, 'n')) + " close",
+         false, {"socksconnected 0", "closed 0"}},
+        {"socks4 answer", "4", "req4 send:005a00 close", false, {"socksconnected 0", "closed 0"}},
+    };
+    for (const Case& c : cases) {
+        TSocksRecorder r;
+        r.logStates = false;
+        r.logSends = false;
+        Start(r, c.script, c.level, c.level == "4" ? "127.0.0.1" : "cddb.example", "u1", "secret", c.authenticate);
+        ASSERT_TRUE(r.WaitFor("closed 0")) << c.name << ": " << Joined(r.events);
+        peers::PumpFor(50);
+        EXPECT_EQ(r.events, c.events) << c.name << ": " << Joined(r.events);
+        EXPECT_EQ(r.socket->State(), wsClosed) << c.name;
+        EXPECT_EQ(r.socket->SocksState(), 0) << c.name;
+    }
+}
+
 // A refused connection to the proxy: OnSocksConnected and OnSessionConnected
 // with the error, then the close.
 TEST_F(SocksTest, ProxyRefusingTheConnectionReportsTheErrorTwice) {

@@ -46,6 +46,8 @@ TEST_F(SocketUnits, DestroyingTheLastSocketOfOneUnitLeavesTheOtherWorking) {
         EXPECT_NE(WSocket::WSocketWinsock().Wsock32Module(), nullptr);
         EXPECT_EQ(WSocket::WSocketWinsock().LiveSocketCount(), 1);
         EXPECT_EQ(NetWSocket::NetWSocketWinsock().LiveSocketCount(), 1);
+        // Both units' sockets are served by the thread's hidden window.
+        EXPECT_EQ(unit.socket->Handle(), net.socket->Handle());
         unit.socket->SendText("unit\r\n");
         ASSERT_TRUE(peers::PumpUntil([&] { return unit.received == "unit\r\n"; })) << unit.received;
     }
