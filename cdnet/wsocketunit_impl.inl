@@ -1653,17 +1653,20 @@ bool TCustomLineWSocket::TriggerDataAvailable(std::uint16_t errCode) {
         // A send that failed may have closed the socket and freed the buffer.
         if (lineBuffer_.empty()) return true;
     }
-    const int endLength = static_cast<int>(LineEnd.size());
-    int searchFrom = std::max(0, lineBufferCount_ - endLength);
+    int searchFrom = std::max(0, lineBufferCount_ - static_cast<int>(LineEnd.size()));
     lineBufferCount_ += got;
     lineBuffer_[static_cast<std::size_t>(lineBufferCount_)] = 0;
 
     while (lineMode_) {
+        // A handler may have changed the marker; without one the held bytes
+        // wait for line mode to be set again.
+        const int markerLength = static_cast<int>(LineEnd.size());
+        if (markerLength == 0) return true;
         // The first marker at or after searchFrom.
         int found = -1;
         const std::uint8_t* held = lineBuffer_.data();
-        for (int i = searchFrom; i + endLength <= lineBufferCount_; ++i) {
-            if (std::memcmp(held + i, LineEnd.data(), static_cast<std::size_t>(endLength)) == 0) {
+        for (int i = searchFrom; i + markerLength <= lineBufferCount_; ++i) {
+            if (std::memcmp(held + i, LineEnd.data(), static_cast<std::size_t>(markerLength)) == 0) {
                 found = i;
                 break;
             }
@@ -1681,7 +1684,7 @@ bool TCustomLineWSocket::TriggerDataAvailable(std::uint16_t errCode) {
             }
             return true;
         }
-        lineLength_ = found + endLength;
+        lineLength_ = found + markerLength;
         lineFoundThisPass_ = true;
         // The handler's reads take the line off the front. A pass that takes
         // nothing (or no handler at all) drops the rest of the line, so the
