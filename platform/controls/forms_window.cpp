@@ -10,16 +10,16 @@ namespace {
 
 // The layered-window entry of user32 (missing on systems without layered
 // windows, and through the binder's seam).
-using SetLayeredWindowAttributesProc = BOOL(WINAPI*)(HWND, COLORREF, BYTE, DWORD);
+using FormSetLayeredAttributesProc = BOOL(WINAPI*)(HWND, COLORREF, BYTE, DWORD);
 
-const TRuntimeLibrary& User32() {
+const TRuntimeLibrary& LayeredWindowLibrary() {
     static TRuntimeLibrary library(L"user32.dll");
     return library;
 }
 
-DWORD ExStyleOf(HWND window) { return static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE)); }
+DWORD FormExStyle(HWND window) { return static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE)); }
 
-void SetExStyleOf(HWND window, DWORD exStyle) {
+void SetFormExStyle(HWND window, DWORD exStyle) {
     SetWindowLongPtrW(window, GWL_EXSTYLE, static_cast<LONG_PTR>(exStyle));
 }
 
@@ -81,8 +81,10 @@ void TCustomForm::SetPopupParent(TCustomForm* value) {
 void TCustomForm::HandOverOwnedWindows(HWND newOwner) {
     for (int i = 0; i < Screen->FormCount(); ++i) {
         TCustomForm* form = Screen->Forms(i);
+        // (A form that would own itself, the main form, is owned by none.)
         if (form->popupParent_ == this && form->handle_ && !form->IsChildForm())
-            SetWindowLongPtrW(form->handle_, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(newOwner));
+            SetWindowLongPtrW(form->handle_, GWLP_HWNDPARENT,
+                              reinterpret_cast<LONG_PTR>(newOwner == form->handle_ ? nullptr : newOwner));
     }
 }
 
@@ -131,21 +133,21 @@ void TCustomForm::SetAlphaBlendValue(BYTE value) {
 
 void TCustomForm::ApplyAlphaBlend() {
     if (!handle_) return;
-    const DWORD exStyle = ExStyleOf(handle_);
+    const DWORD exStyle = FormExStyle(handle_);
     if (alphaBlend_) {
-        auto setAttributes = User32().Bind<SetLayeredWindowAttributesProc>("SetLayeredWindowAttributes");
+        auto setAttributes = LayeredWindowLibrary().Bind<FormSetLayeredAttributesProc>("SetLayeredWindowAttributes");
         if (!setAttributes) return;
         const bool added = !(exStyle & WS_EX_LAYERED);
-        if (added) SetExStyleOf(handle_, exStyle | WS_EX_LAYERED);
+        if (added) SetFormExStyle(handle_, exStyle | WS_EX_LAYERED);
         if (setAttributes(handle_, 0, alphaBlendValue_, LWA_ALPHA)) {
             layeredByAlphaBlend_ = layeredByAlphaBlend_ || added;
         } else if (added) {
             // A layered window without attributes would not be drawn at all.
-            SetExStyleOf(handle_, exStyle);
+            SetFormExStyle(handle_, exStyle);
         }
     } else if (layeredByAlphaBlend_) {
         layeredByAlphaBlend_ = false;
-        SetExStyleOf(handle_, exStyle & ~static_cast<DWORD>(WS_EX_LAYERED));
+        SetFormExStyle(handle_, exStyle & ~static_cast<DWORD>(WS_EX_LAYERED));
         RedrawWindow(handle_, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
     }
 }

@@ -300,6 +300,21 @@ TEST_F(PopupFormsTest, APopupParentOwnsTheFormsWindowUntilItGoes) {
     EXPECT_TRUE(IsWindowVisible(window));
 }
 
+TEST_F(PopupFormsTest, AMainFormWhosePopupParentGoesIsOwnedByNone) {
+    FormHolder<> main;
+    Application->SetMainForm(main.form);
+    auto* popupParent = TCustomForm::Make<TForm>(nullptr);
+    main->SetPopupParent(popupParent);
+    main->Show();
+    HWND window = main->Handle();
+    EXPECT_EQ(OwnerOf(window), popupParent->Handle());
+    popupParent->Free();
+    EXPECT_TRUE(IsWindow(window));
+    EXPECT_EQ(main->Handle(), window);
+    EXPECT_EQ(OwnerOf(window), nullptr);
+    EXPECT_TRUE(IsWindowVisible(window));
+}
+
 TEST_F(PopupFormsTest, AFormCannotOwnItselfThroughItsPopupParents) {
     FormHolder<> a, b, c;
     b->SetPopupParent(a.form);
