@@ -111,7 +111,8 @@ void TCustomForm::Notification(TComponent* component, TOperation operation) {
     if (component == popupParent_) {
         // Its window has gone (and handed this one to the main form).
         popupParent_ = nullptr;
-        if (handle_ && !IsChildForm()) SetWindowLongPtrW(handle_, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(OwnerWindow()));
+        if (handle_ && !IsChildForm())
+            SetWindowLongPtrW(handle_, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(OwnerWindow()));
     }
 }
 
