@@ -9,6 +9,7 @@
 #include "audioops/effectform.h"
 #include "audioops/formatdialogs.h"
 #include "platform/controls/shell.h"
+#include "platform/graphics/resources.h"
 #include "platform/rtl/fileutils.h"
 #include "platform/rtl/scopeguard.h"
 #include "platform/rtl/sysutils.h"
@@ -199,6 +200,17 @@ TBatchConverterForm::TBatchConverterForm(TComponent* owner, TBatchComponents com
 
     // Step 1: the files.
     ListViewFiles = listView(TabSheetStep1, L"ListViewFiles", {{L"File", 150}, {L"Path", 240}});
+    ImageListFiles = new TImageList(this, 16, 16);
+    ImageListFiles->SetName(L"ImageListFiles");
+    ImageListFiles->SetColorDepth(cd32Bit);
+    {
+        TIcon icon;
+        icon.SetWidth(16);
+        icon.SetHeight(16);
+        icon.LoadFromResourceName(MainInstance(), L"AUDIOFILE");
+        ImageListFiles->AddIcon(&icon);
+    }
+    ListViewFiles->SetSmallImages(ImageListFiles);
     ButtonAddFile = button(TabSheetStep1, L"ButtonAddFile", ActionAddFile, 8);
     ButtonAddFolder = button(TabSheetStep1, L"ButtonAddFolder", ActionAddFolder, 40);
     ButtonRemoveFiles = button(TabSheetStep1, L"ButtonRemoveFiles", ActionRemoveFiles, 72);

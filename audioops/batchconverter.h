@@ -29,6 +29,7 @@
 #include "platform/controls/forms.h"
 #include "platform/controls/menus.h"
 #include "platform/controls/stdctrls.h"
+#include "platform/graphics/imglist.h"
 
 #include <memory>
 #include <string>
@@ -82,6 +83,7 @@ public:
 
     // Step 1.
     TListView* ListViewFiles;  // columns "File" (150) and "Path" (240)
+    TImageList* ImageListFiles;  // the items' icon: image 0
     TButton* ButtonAddFile;
     TButton* ButtonAddFolder;
     TButton* ButtonRemoveFiles;

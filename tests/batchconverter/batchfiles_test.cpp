@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include <algorithm>
 #include <functional>
@@ -168,6 +169,16 @@ TEST_F(BatchDialogTest, CreationSilencesTheComponentsShowsStepOneAndAcceptsDrops
     EXPECT_EQ(list->Columns()->Items(1)->Caption(), L"Path");
     EXPECT_EQ(list->Columns()->Items(1)->Width(), 240);
     EXPECT_EQ(list->PopupMenu(), batch->PopupMenuFiles);
+    // One icon for the items, in the list view's window.
+    const auto images =
+        reinterpret_cast<HIMAGELIST>(SendMessageW(list->Handle(), LVM_GETIMAGELIST, LVSIL_SMALL, 0));
+    ASSERT_NE(images, nullptr);
+    EXPECT_EQ(images, batch->ImageListFiles->Handle());
+    EXPECT_EQ(ImageList_GetImageCount(images), 1);
+    int iconWidth = 0, iconHeight = 0;
+    ImageList_GetIconSize(images, &iconWidth, &iconHeight);
+    EXPECT_EQ(iconWidth, 16);
+    EXPECT_EQ(iconHeight, 16);
     std::vector<std::wstring> entries;
     for (int i = 0; i < batch->PopupMenuFiles->Items()->Count(); ++i)
         entries.push_back(batch->PopupMenuFiles->Items()->Items(i)->Caption());
@@ -302,6 +313,12 @@ TEST_F(BatchDialogTest, AddFileListsEachFileOnceByNameWithoutCaseAndByExactFolde
         for (int i = 0; i < Files()->Count(); ++i) {
             TListItem* item = Files()->Item(i);
             EXPECT_EQ(item->ImageIndex(), 0);
+            LVITEMW shown{};
+            shown.mask = LVIF_IMAGE;
+            shown.iItem = i;
+            shown.iImage = -1;
+            SendMessageW(batch->ListViewFiles->Handle(), LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&shown));
+            EXPECT_EQ(shown.iImage, 0);
             auto* file = static_cast<TObject*>(item->Data());
             ASSERT_NE(file, nullptr);
             ASSERT_EQ(file->ClassName(), L"TBatchFileItem");
