@@ -29,22 +29,23 @@ TTabSheet* StepSheet(TForm* form, TPageControl* pages, const wchar_t* name) {
     return sheet;
 }
 
-TObject* CommandOf(const TListItem* item) { return static_cast<TObject*>(item->Data()); }
+// The object a list item holds: a file item or a command.
+TObject* ItemObject(const TListItem* item) { return static_cast<TObject*>(item->Data()); }
 
-// Frees the item's command object, then the item.
-void DeleteCommandItem(TListView* list, int index) {
+// Frees the item's object, then the item.
+void DeleteItemWithObject(TListView* list, int index) {
     TListItem* item = list->Items()->Item(index);
-    TObject* command = CommandOf(item);
+    TObject* object = ItemObject(item);
     item->SetData(nullptr);
     list->Items()->Delete(index);
-    TObject::Free(command);
+    TObject::Free(object);
 }
 
 // Frees the objects in the data of every item of list.
 void FreeItemObjects(TListView* list) {
     TListItems* items = list->Items();
     for (int i = 0; i < items->Count(); ++i) {
-        TObject* object = CommandOf(items->Item(i));
+        TObject* object = ItemObject(items->Item(i));
         items->Item(i)->SetData(nullptr);
         TObject::Free(object);
     }
@@ -55,8 +56,8 @@ const int kFolderFlags = 65;  // file-system folders only, new dialog style
 // The output formats of ComboBoxFormat, by index.
 const wchar_t* const kOutputFormats[] = {L".wav", L".mp3", L".ogg", L".wma"};
 
-// A file name in the file system's own case folding, so that names the
-// file system takes for one name give one key.
+// A file name upper-cased character by character, as Windows compares file
+// names without regard to case (beyond a..z too).
 std::wstring FoldFileName(const std::wstring& name) {
     std::wstring folded = name;
     if (!folded.empty()) CharUpperBuffW(folded.data(), static_cast<DWORD>(folded.size()));
@@ -453,12 +454,7 @@ void TBatchConverterForm::AddFileTo(const std::wstring& path, TFileKeys& keys) {
         keys.insert(std::move(key));
     } catch (const std::exception&) {
         // A half-made item leaves the list with its object.
-        if (item) {
-            TObject* file = CommandOf(item);
-            item->SetData(nullptr);
-            items->Delete(item->Index());
-            TObject::Free(file);
-        }
+        if (item) DeleteItemWithObject(ListViewFiles, item->Index());
         ShowErrorMessage(Format(
             L"An error occurred while adding file:\r\n\r\nThe file \"%s\" is damaged or the format is not supported.",
             {path}));
@@ -580,7 +576,7 @@ std::vector<TBatchConverterForm::TChainCommand> TBatchConverterForm::CommandChai
     for (int i = 0; i < items->Count(); ++i) {
         TListItem* item = items->Item(i);
         if (const TBatchCommandDef* def = FindBatchCommand(item->Caption()))
-            if (item->Data()) chain.push_back({def, CommandOf(item)});
+            if (item->Data()) chain.push_back({def, ItemObject(item)});
     }
     return chain;
 }
@@ -615,7 +611,7 @@ void TBatchConverterForm::RemoveSelectedItems(TListView* list) {
     int lowest = -1;
     for (int i = list->Items()->Count() - 1; i >= 0; --i) {
         if (!list->Items()->Item(i)->Selected()) continue;
-        DeleteCommandItem(list, i);
+        DeleteItemWithObject(list, i);
         lowest = i;
     }
     if (lowest >= 0) SelectItemAfterRemoval(list, lowest);
@@ -636,11 +632,11 @@ void TBatchConverterForm::ActionCommandSettingsExecute(TObject*) {
     if (!item) item = ListViewCommand->Selected();
     const TBatchCommandDef* def = item ? FindBatchCommand(item->Caption()) : nullptr;
     if (!def || !item->Data()) return;
-    TEffectValues values = def->Values(*CommandOf(item));
+    TEffectValues values = def->Values(*ItemObject(item));
     if (!EditValues(*def, values)) return;
     const std::wstring text = def->Text(values);
     TObject* command = def->Make(values);
-    TObject* old = CommandOf(item);
+    TObject* old = ItemObject(item);
     item->SetData(command);
     TObject::Free(old);
     if (item->SubItems()->Count() == 0)
