@@ -17,7 +17,7 @@ void LayoutPngGlyph(TCanvas* canvas, TPNGObject* png, const TRect& clientRect, U
     if (!caption.empty()) {
         TRect measured{0, 0, client.x, 0};
         std::wstring copy = caption;
-        DrawTextW(canvas->Handle(), copy.c_str(), static_cast<int>(copy.size()), &measured, textFlags | DT_CALCRECT);
+        canvas->TextRect(measured, copy, textFlags | DT_CALCRECT);
         text = TPoint{measured.right - measured.left, measured.bottom - measured.top};
     }
 

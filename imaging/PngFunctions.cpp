@@ -100,21 +100,16 @@ TColor ColourOfPixel(std::uint32_t pixel) {
 std::vector<std::uint32_t> BitmapPixels(HBITMAP bitmap, int width, int height) {
     std::vector<std::uint32_t> pixels;
     if (!bitmap || width <= 0 || height <= 0) return pixels;
-    BITMAPV4HEADER header{};
-    header.bV4Size = sizeof(header);
-    header.bV4Width = width;
-    header.bV4Height = -height;  // rows from the top
-    header.bV4Planes = 1;
-    header.bV4BitCount = 32;
-    header.bV4V4Compression = BI_BITFIELDS;
-    header.bV4RedMask = 0x00FF0000;
-    header.bV4GreenMask = 0x0000FF00;
-    header.bV4BlueMask = 0x000000FF;
-    header.bV4AlphaMask = 0xFF000000;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;  // rows from the top
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
     pixels.resize(std::size_t(width) * height);
     TWindowDC screen(nullptr);
-    if (GetDIBits(screen.Get(), bitmap, 0, static_cast<UINT>(height), pixels.data(),
-                  reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS) != height)
+    if (GetDIBits(screen.Get(), bitmap, 0, static_cast<UINT>(height), pixels.data(), &info, DIB_RGB_COLORS) != height)
         pixels.clear();
     return pixels;
 }
