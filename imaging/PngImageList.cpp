@@ -217,13 +217,13 @@ void TPngImageList::SetPngImages(TPngImageCollectionItems* value) {
 void TPngImageList::SetEnabledImages(bool value) {
     if (value == enabledImages_) return;
     enabledImages_ = value;
-    RebuildIcons();
+    if (!HasState(csLoading)) RebuildIcons();
 }
 
 void TPngImageList::SetPngOptions(TPngOptions value) {
     if (value == pngOptions_) return;
     pngOptions_ = value;
-    RebuildIcons();
+    if (!HasState(csLoading)) RebuildIcons();
 }
 
 void TPngImageList::SetWidth(int value) {
@@ -425,20 +425,11 @@ void TPngImageList::ReplaceMasked(int index, TBitmap* newImage, TColor maskColor
 // --- Assignment, drawing, the stored form ----------------------------------------------
 
 void TPngImageList::Assign(TPersistent* source) {
+    TImageList::Assign(source);
     auto* other = dynamic_cast<TPngImageList*>(source);
-    if (!other || other == this) {
-        TImageList::Assign(source);
-        return;
-    }
-    other->AssignTo(this);
-}
-
-void TPngImageList::AssignTo(TPersistent* dest) {
-    TImageList::AssignTo(dest);
-    if (auto* other = dynamic_cast<TPngImageList*>(dest)) {
-        other->SetPngImages(pngImages_.get());
-        other->SetEnabledImages(enabledImages_);
-    }
+    if (!other || other == this) return;
+    SetPngImages(other->PngImages());
+    SetEnabledImages(other->EnabledImages());
 }
 
 void TPngImageList::DoDraw(int index, TCanvas* canvas, int x, int y, UINT, bool enabled) {
@@ -453,11 +444,13 @@ void TPngImageList::WriteData(TStream*) {}
 
 void TPngImageList::DefinePublishedProperties(TFiler& filer) {
     TImageList::DefinePublishedProperties(filer);
-    filer.DefineObjectProperty(L"PngImages", pngImages_.get());
+    // The settings the icons are made with come before the pictures, whose
+    // reading ends by making the icons.
     filer.DefineProperty(
         L"EnabledImages", [this](TReader& r) { SetEnabledImages(r.ReadBoolean()); },
         [this](TWriter& w) { w.WriteBoolean(enabledImages_); }, !enabledImages_);
     filer.DefineProperty(
         L"PngOptions", [this](TReader& r) { SetPngOptions(ReadPngOptions(r)); },
         [this](TWriter& w) { WritePngOptions(w, pngOptions_); }, pngOptions_ != DefaultPngOptions);
+    filer.DefineObjectProperty(L"PngImages", pngImages_.get());
 }

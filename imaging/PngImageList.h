@@ -13,10 +13,11 @@
 // rules differ from the plain list's: an index outside the list, or a
 // missing image, changes nothing and raises nothing.
 //
-// Stored form: the plain list's properties, then PngImages (each item's
-// picture as "PngImage.Data", the PNG file's bytes), EnabledImages and
-// PngOptions; the plain list's "Bitmap" is written empty and ignored when
-// read, since the handle is rebuilt from PngImages.
+// Stored form: the plain list's properties, EnabledImages, PngOptions, then
+// PngImages (each item's picture as "PngImage.Data", the PNG file's bytes);
+// the plain list's "Bitmap" is written empty and ignored when read. While
+// loading, the settings do not touch the handle: reading PngImages makes
+// it, once.
 //
 // Window thread only.
 #pragma once
@@ -92,7 +93,8 @@ public:
     TPngImageCollectionItems* PngImages() const { return pngImages_.get(); }
     // Copies value's items into PngImages and signals a change.
     virtual void SetPngImages(TPngImageCollectionItems* value);
-    // False: the icons of the handle are the disabled pictures.
+    // False: the icons of the handle are the disabled pictures. A change
+    // remakes the icons (not while loading), as one of PngOptions does.
     bool EnabledImages() const { return enabledImages_; }
     virtual void SetEnabledImages(bool value);
     // The effects of disabled drawing and of disabled icons.
@@ -128,11 +130,11 @@ public:
 
     // From another PNG image list: its properties, pictures and
     // EnabledImages (not its PngOptions); any other list as the plain list.
+    // (A PNG image list assigned to another one goes through this too.)
     void Assign(TPersistent* source) override;
     void DefinePublishedProperties(TFiler& filer) override;
 
 protected:
-    void AssignTo(TPersistent* dest) override;
     // Draws the item's picture itself (not the handle's icon), with
     // PngOptions when disabled; nothing for a missing item.
     void DoDraw(int index, TCanvas* canvas, int x, int y, UINT style, bool enabled) override;
