@@ -127,12 +127,8 @@ TPngImageCollectionItem::~TPngImageCollectionItem() {
 }
 
 void TPngImageCollectionItem::SetPngImage(TPNGObject* value) {
-    if (!pngImage_) pngImage_ = std::make_unique<TPNGObject>();
-    if (value) {
-        pngImage_->Assign(value);
-    } else {
-        pngImage_ = std::make_unique<TPNGObject>();
-    }
+    if (!pngImage_ || !value) pngImage_ = std::make_unique<TPNGObject>();
+    if (value) pngImage_->Assign(value);
     Changed(false);
 }
 
@@ -148,11 +144,8 @@ std::wstring TPngImageCollectionItem::GetDisplayName() {
 
 void TPngImageCollectionItem::Assign(TPersistent* source) {
     if (auto* other = dynamic_cast<TPngImageCollectionItem*>(source)) {
-        if (!pngImage_) pngImage_ = std::make_unique<TPNGObject>();
-        if (other->pngImage_)
-            pngImage_->Assign(other->pngImage_.get());
-        else
-            pngImage_ = std::make_unique<TPNGObject>();
+        if (!pngImage_ || !other->pngImage_) pngImage_ = std::make_unique<TPNGObject>();
+        if (other->pngImage_) pngImage_->Assign(other->pngImage_.get());
         SetBackground(other->background_);
         name_ = other->name_;
         return;
