@@ -193,6 +193,8 @@ void TWinControl::CreateWnd() {
         }
     }
     ApplyFont();
+    // The help context travels with F1's help request (HELPINFO).
+    if (HelpContext() != 0) SetWindowContextHelpId(handle_, static_cast<DWORD>(HelpContext()));
     UpdateBounds();
 }
 
