@@ -432,6 +432,21 @@ TEST_F(RichEditTest, LinesReadAndChangeTheText) {
     EXPECT_EQ(UTF8Encode(Text()).size(), big.size() - 2000) << "the text has its paragraphs, each ended by one CR";
 }
 
+TEST_F(RichListsTest, ARichEditOnAFormReportsTypedChanges) {
+    auto* edit = Add<TRichEdit>(10, 10, 200, 80);
+    int changes = 0;
+    edit->OnChange = [&](TObject* sender) {
+        EXPECT_EQ(sender, edit);
+        ++changes;
+    };
+    ShowForm();
+    edit->SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return edit->Focused(); }));
+    TypeText(L"abc");
+    EXPECT_EQ(changes, 3);
+    EXPECT_EQ(UTF8Encode(edit->Lines()->Strings(0)), "abc");
+}
+
 // ---------------------------------------------------------------------------
 // Window procedures from methods
 // ---------------------------------------------------------------------------
@@ -684,8 +699,15 @@ TEST_F(RichListsTest, F1InAFocusedControlBringsItsHelpContext) {
     PressF1([&] { return !calls.empty(); });
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].data, 55u);
-    // With no context anywhere nothing is asked.
+    // Without one up to the form, the form's own.
     panel->SetHelpContext(0);
+    form->SetHelpContext(9);
+    calls.clear();
+    PressF1([&] { return !calls.empty(); });
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].data, 9u);
+    // With no context anywhere nothing is asked.
+    form->SetHelpContext(0);
     calls.clear();
     int helps = 0;
     TWndMethod formPrevious = form->WindowProc();
