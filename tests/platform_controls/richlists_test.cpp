@@ -262,6 +262,33 @@ TEST_F(RichListsTest, ADescendantWithoutBorderHoldingTheCaptureHearsTheMouseOuts
     EXPECT_NE(GetCapture(), window);
 }
 
+// A list whose window leaves its parent's once made (a top-level drop-down)
+// while it stays the parent's child control.
+class TTopLevelList : public TCustomListBox {
+public:
+    explicit TTopLevelList(TComponent* owner) : TCustomListBox(owner) { SetStyle(lbOwnerDrawVariable); }
+
+protected:
+    void CreateWnd() override {
+        TCustomListBox::CreateWnd();
+        ::SetParent(Handle(), nullptr);
+    }
+    void MeasureItem(int index, int& height) override { height = 11 + 3 * index; }
+};
+
+TEST_F(RichListsTest, AListMadeTopLevelIsStillMeasuredThroughTheWindowItWasMadeIn) {
+    auto* list = Add<TTopLevelList>(20, 20, 150, 100);
+    ShowForm();
+    HWND window = list->Handle();
+    ASSERT_NE(GetParent(window), form->Handle());
+    // Entries that join now are measured through the form's window.
+    for (const wchar_t* s : {L"one", L"two", L"three"}) list->Items()->Add(s);
+    for (int i = 0; i < 3; ++i) {
+        TRect r = list->ItemRect(i);
+        EXPECT_EQ(r.bottom - r.top, 11 + 3 * i) << i;
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Rich edit
 // ---------------------------------------------------------------------------
