@@ -258,6 +258,13 @@ void TApplication::DoActionIdle() {
 // TApplication: errors and message boxes
 // ---------------------------------------------------------------------------
 
+bool TApplication::HelpCommand(WORD command, ULONG_PTR data) {
+    bool callHelp = true;
+    return OnHelp ? OnHelp(command, data, callHelp) : false;
+}
+
+bool TApplication::HelpContext(int context) { return HelpCommand(HELP_CONTEXT, static_cast<ULONG_PTR>(context)); }
+
 void TApplication::HandleException(TObject* sender) {
     std::exception_ptr error = std::current_exception();
     if (!error) return;

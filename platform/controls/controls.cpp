@@ -749,7 +749,14 @@ void TControl::ActionChange(TObject* sender, bool checkDefaults) {
     if (!checkDefaults || Caption().empty()) SetCaption(action->Caption());
     if (!checkDefaults || enabled_) SetEnabled(action->Enabled());
     if (!checkDefaults || hint_.empty()) SetHint(action->Hint());
+    if (!checkDefaults || helpContext_ == 0) SetHelpContext(action->HelpContext());
     if (!checkDefaults || visible_) SetVisible(action->Visible());
+}
+
+void TControl::SetHelpContext(int value) {
+    helpContext_ = value;
+    if (auto* windowed = dynamic_cast<TWinControl*>(this); windowed && windowed->HandleAllocated())
+        SetWindowContextHelpId(windowed->Handle(), static_cast<DWORD>(value));
 }
 
 void TControl::InitiateAction() {
@@ -766,6 +773,14 @@ bool TControlActionLink::IsEnabledLinked() {
 
 bool TControlActionLink::IsHintLinked() {
     return TActionLink::IsHintLinked() && client_->Hint() == CustomAction()->Hint();
+}
+
+bool TControlActionLink::IsHelpContextLinked() {
+    return TActionLink::IsHelpContextLinked() && client_->HelpContext() == CustomAction()->HelpContext();
+}
+
+void TControlActionLink::SetHelpContext(int value) {
+    if (IsHelpContextLinked()) client_->SetHelpContext(value);
 }
 
 bool TControlActionLink::IsVisibleLinked() {

@@ -335,6 +335,13 @@ public:
     bool ParentShowHint() const { return parentShowHint_; }
     void SetParentShowHint(bool value);
 
+    // Help: the topic number of the control (0: none, its parent's
+    // counts). A windowed control gives it to its window
+    // (SetWindowContextHelpId), so that F1's help request (WM_HELP) carries
+    // it; the form passes a request on to Application->HelpContext.
+    int HelpContext() const { return helpContext_; }
+    void SetHelpContext(int value);
+
     // Popup menu (free-notified), cursor
     TPopupMenu* PopupMenu() const { return popupMenu_; }
     virtual void SetPopupMenu(TPopupMenu* value);
@@ -508,6 +515,7 @@ private:
     std::wstring hint_;
     bool showHint_ = false;
     bool parentShowHint_ = true;
+    int helpContext_ = 0;
     TPopupMenu* popupMenu_ = nullptr;
     TCursor cursor_ = crDefault;
     TControlStyle controlStyle_ = csCaptureMouse | csClickEvents | csSetCaption | csDoubleClicks;
@@ -833,12 +841,14 @@ public:
     bool IsCaptionLinked() override;
     bool IsEnabledLinked() override;
     bool IsHintLinked() override;
+    bool IsHelpContextLinked() override;
     bool IsVisibleLinked() override;
     // A click runs the action while the control has no OnClick of its own.
     bool IsOnExecuteLinked() override;
     void SetCaption(const std::wstring& value) override;
     void SetEnabled(bool value) override;
     void SetHint(const std::wstring& value) override;
+    void SetHelpContext(int value) override;
     void SetVisible(bool value) override;
 
 protected:
@@ -913,6 +923,38 @@ TCustomForm* GetParentForm(TControl* control, bool topForm = true);
 // Application->HandleException. End the window with DeallocateHWnd.
 HWND AllocateHWnd(TWndMethod method);
 void DeallocateHWnd(HWND window);
+
+// ---------------------------------------------------------------------------
+// Window procedures made from methods
+// ---------------------------------------------------------------------------
+
+// A Win32 window procedure that hands every message to method, for
+// subclassing a window this program does not own: install it with
+// SetWindowLongPtr(GWLP_WNDPROC), keep the procedure that call returns and
+// let method pass what it does not handle to that one with CallWindowProc.
+// Release it with FreeObjectInstance after the previous procedure is back
+// in place. An exception the method raises goes to
+// Application->HandleException and never crosses the system's frames.
+//
+// No code is generated: the procedures are a fixed pool of compiled
+// functions, each bound to one slot that holds a method, so an instance is a
+// free slot and the same code runs on both targets without memory that is
+// writable and executable at once. Raises EOutOfResources when every slot
+// is in use. Freed slots are reused last, and a slot's procedure that is
+// still called after its release (a window left subclassed by mistake)
+// answers with DefWindowProc instead of a method that is gone. Releasing an
+// instance from inside its own method is safe: the method ends its call.
+WNDPROC MakeObjectInstance(TWndMethod method);
+// Releases instance (nullptr or one already released: nothing).
+void FreeObjectInstance(WNDPROC instance);
+// Instances made and not yet released, in every thread.
+int ObjectInstanceCount();
+// How many instances may exist at once.
+inline constexpr int ObjectInstanceCapacity = 512;
+
+// Whether this code runs inside a library (DLL) rather than a program:
+// false in the program.
+bool IsLibrary();
 
 // ---------------------------------------------------------------------------
 // Window counts

@@ -14,6 +14,11 @@ extern thread_local TWinControl* g_creatingControl;
 // procedure.
 WNDPROC RegisterControlClass(const TCreateParams& params);
 
+// A message given to method as a window procedure gives it: the method's
+// Result; an exception it raises goes to Application->HandleException and
+// never reaches the system's frames.
+LRESULT CallWindowMethod(const TWndMethod& method, UINT msg, WPARAM wParam, LPARAM lParam);
+
 // Canvases give back the DCs they hold on window before it goes.
 void FreeDeviceContexts(HWND window);
 

@@ -108,6 +108,16 @@ TControl* FindDragTarget(TPoint pos, bool allowDisabled) {
 // Hidden helper windows
 // ---------------------------------------------------------------------------
 
+LRESULT ae_detail::CallWindowMethod(const TWndMethod& method, UINT msg, WPARAM wParam, LPARAM lParam) {
+    TMessage message{msg, wParam, lParam, 0};
+    try {
+        method(message);
+    } catch (...) {
+        Application->HandleException(nullptr);
+    }
+    return message.Result;
+}
+
 namespace {
 
 constexpr wchar_t kUtilWindowClass[] = L"AeUtilWindow";
@@ -115,13 +125,7 @@ constexpr wchar_t kUtilWindowClass[] = L"AeUtilWindow";
 LRESULT CALLBACK UtilWindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
     auto* method = reinterpret_cast<TWndMethod*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (!method) return DefWindowProcW(window, msg, wParam, lParam);
-    TMessage message{msg, wParam, lParam, 0};
-    try {
-        (*method)(message);
-    } catch (...) {
-        Application->HandleException(nullptr);
-    }
-    return message.Result;
+    return ae_detail::CallWindowMethod(*method, msg, wParam, lParam);
 }
 
 void RegisterUtilWindowClass() {

@@ -549,6 +549,24 @@ void TCustomForm::UpdateActions() {
 // TCustomForm: messages
 // ---------------------------------------------------------------------------
 
+namespace {
+
+// A help request for a window (F1 in a control of the form) asks the
+// application for the help context of the control, or of its nearest
+// parent that has one; true when there was one.
+bool FormHelpRequest(const HELPINFO& info) {
+    if (info.iContextType != HELPINFO_WINDOW) return false;
+    TControl* control = nullptr;
+    for (auto window = static_cast<HWND>(info.hItemHandle); window && !control; window = GetParent(window))
+        control = FindControl(window);
+    while (control && control->HelpContext() == 0) control = control->Parent();
+    if (!control) return false;
+    Application->HelpContext(control->HelpContext());
+    return true;
+}
+
+}  // namespace
+
 void TCustomForm::Dispatch(TMessage& message) {
     switch (message.Msg) {
         case WM_PAINT: PaintHandler(message); return;
@@ -570,6 +588,12 @@ void TCustomForm::Dispatch(TMessage& message) {
         case WM_MEASUREITEM:
         case WM_DRAWITEM:
             if (MenuOwnerDrawMessage(message)) return;
+            break;
+        case WM_HELP:
+            if (FormHelpRequest(*reinterpret_cast<const HELPINFO*>(message.LParam))) {
+                message.Result = TRUE;
+                return;
+            }
             break;
         case WM_INITMENUPOPUP:
             if (menu_ && menu_->DispatchPopup(reinterpret_cast<HMENU>(message.WParam))) return;

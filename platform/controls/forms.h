@@ -280,6 +280,10 @@ public:
 using TMessageEvent = std::function<void(MSG& msg, bool& handled)>;
 using TIdleEvent = std::function<void(TObject* sender, bool& done)>;
 using TExceptionEvent = std::function<void(TObject* sender, Exception& error)>;
+// A help request: command is a WinHelp command (HELP_CONTEXT,
+// HELP_CONTEXTPOPUP, HELP_SETPOPUP_POS, ...) and data its argument;
+// callHelp starts true. The handler's answer is the request's.
+using THelpEvent = std::function<bool(WORD command, ULONG_PTR data, bool& callHelp)>;
 
 // The program: its title and icon, main form, message loop and idle
 // processing. There is one, Application, made on first use.
@@ -351,6 +355,15 @@ public:
     // control's key handling).
     bool IsShortCut(TMessage& message);
 
+    // Help ----------------------------------------------------------------
+    // A help request goes to OnHelp, whose answer it returns. Without a
+    // handler nothing happens (false): the program's help is its HTML help,
+    // opened by the handler, and the system's WinHelp is never called,
+    // whatever the handler leaves in callHelp.
+    bool HelpCommand(WORD command, ULONG_PTR data);
+    // The help topic context: HelpCommand(HELP_CONTEXT, context).
+    bool HelpContext(int context);
+
     // Events
     TMessageEvent OnMessage;
     TIdleEvent OnIdle;
@@ -361,6 +374,7 @@ public:
     TNotifyEvent OnDeactivate;
     TActionEvent OnActionExecute;
     TActionEvent OnActionUpdate;
+    THelpEvent OnHelp;
 
 protected:
     void Notification(TComponent* component, TOperation operation) override;

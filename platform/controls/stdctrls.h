@@ -350,6 +350,9 @@ enum TOwnerDrawStateFlag : unsigned {
 using TOwnerDrawState = unsigned;
 using TDrawItemEvent =
     std::function<void(TWinControl* control, int index, TRect rect, TOwnerDrawState state)>;
+// The height of entry index of a variable-height list (height starts as
+// ItemHeight).
+using TMeasureItemEvent = std::function<void(TWinControl* control, int index, int& height)>;
 
 // A combo box: an edit (or, as csDropDownList, a fixed text) with a list.
 // Choosing a line fires OnSelect, then OnChange; typing fires OnChange.
@@ -420,7 +423,12 @@ public:
 enum TListBoxStyle { lbStandard, lbOwnerDrawFixed, lbOwnerDrawVariable };
 
 // A list of lines, one (or with MultiSelect several) chosen. Owner-drawn
-// fixed items of ItemHeight are drawn by OnDrawItem on Canvas.
+// fixed items of ItemHeight are drawn by OnDrawItem on Canvas; with
+// lbOwnerDrawVariable each entry is measured as it joins the window
+// (MeasureItem, OnMeasureItem) and drawn in a rectangle of its own height.
+// Descendants may change the window (CreateParams) and handle its messages
+// (Dispatch): a list without border, with a frame of its own, shown as a
+// drop-down.
 class TCustomListBox : public TWinControl, private TControlItems::TWindowSide {
     AE_CLASS(TCustomListBox, TWinControl)
 public:
@@ -450,8 +458,14 @@ public:
     TRect ItemRect(int index);
     TCanvas* Canvas() const { return canvas_.get(); }
     void Clear() { items_->Clear(); }
+    // The width in pixels the list scrolls over horizontally
+    // (LB_SETHORIZONTALEXTENT): wider than the client area, the list shows
+    // a horizontal scroll bar. 0: none.
+    int ScrollWidth() const { return scrollWidth_; }
+    void SetScrollWidth(int value);
 
     TDrawItemEvent OnDrawItem;
+    TMeasureItemEvent OnMeasureItem;
 
     void Dispatch(TMessage& message) override;
 
@@ -460,6 +474,9 @@ protected:
     void CreateWnd() override;
     void DestroyWnd() override;
     virtual void DrawItem(int index, TRect rect, TOwnerDrawState state);
+    // The height of entry index of a variable-height list: OnMeasureItem
+    // when assigned (height starts as ItemHeight).
+    virtual void MeasureItem(int index, int& height);
 
 private:
     void WindowInsert(int index, const std::wstring& text) override;
@@ -473,6 +490,7 @@ private:
     bool multiSelect_ = false;
     TListBoxStyle style_ = lbStandard;
     int itemHeight_ = 16;
+    int scrollWidth_ = 0;
 };
 
 class TListBox : public TCustomListBox {

@@ -279,7 +279,8 @@ TCustomListBox::~TCustomListBox() = default;
 void TCustomListBox::CreateParams(TCreateParams& params) {
     TWinControl::CreateParams(params);
     CreateSubClass(params, L"LISTBOX");
-    params.Style |= WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT;
+    // The scroll bars show only while the entries need them.
+    params.Style |= WS_VSCROLL | WS_HSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT;
     if (multiSelect_) params.Style |= LBS_EXTENDEDSEL;
     if (style_ == lbOwnerDrawFixed) params.Style |= LBS_OWNERDRAWFIXED | LBS_HASSTRINGS;
     if (style_ == lbOwnerDrawVariable) params.Style |= LBS_OWNERDRAWVARIABLE | LBS_HASSTRINGS;
@@ -292,6 +293,7 @@ void TCustomListBox::CreateWnd() {
     for (int i = 0; i < items_->Count(); ++i)
         SendMessageW(window, LB_INSERTSTRING, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(items_->Strings(i).c_str()));
     if (style_ == lbOwnerDrawFixed) SendMessageW(window, LB_SETITEMHEIGHT, 0, itemHeight_);
+    if (scrollWidth_ > 0) SendMessageW(window, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(scrollWidth_), 0);
     if (multiSelect_) {
         for (int index : selection_) SendMessageW(window, LB_SETSEL, TRUE, index);
         if (itemIndex_ >= 0) SendMessageW(window, LB_SETCARETINDEX, static_cast<WPARAM>(itemIndex_), FALSE);
@@ -401,6 +403,13 @@ void TCustomListBox::SetItemHeight(int value) {
     }
 }
 
+void TCustomListBox::SetScrollWidth(int value) {
+    value = std::max(value, 0);
+    if (scrollWidth_ == value) return;
+    scrollWidth_ = value;
+    if (HandleAllocated()) SendMessageW(Handle(), LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(value), 0);
+}
+
 void TCustomListBox::SetSorted(bool value) {
     if (Sorted() == value) return;
     items_->SetSorted(value);
@@ -442,6 +451,10 @@ void TCustomListBox::DrawItem(int index, TRect rect, TOwnerDrawState state) {
     if (index >= 0 && index < items_->Count()) canvas_->TextOut(rect.left + 2, rect.top, items_->Strings(index));
 }
 
+void TCustomListBox::MeasureItem(int index, int& height) {
+    if (OnMeasureItem) OnMeasureItem(this, index, height);
+}
+
 void TCustomListBox::Dispatch(TMessage& message) {
     switch (message.Msg) {
         case CN_COMMAND:
@@ -458,10 +471,15 @@ void TCustomListBox::Dispatch(TMessage& message) {
             message.Result = TRUE;
             return;
         }
-        case CN_MEASUREITEM:
-            reinterpret_cast<MEASUREITEMSTRUCT*>(message.LParam)->itemHeight = static_cast<UINT>(itemHeight_);
+        case CN_MEASUREITEM: {
+            auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(message.LParam);
+            int height = itemHeight_;
+            if (style_ == lbOwnerDrawVariable) MeasureItem(static_cast<int>(measure->itemID), height);
+            // The system keeps at least one pixel and at most 255 per entry.
+            measure->itemHeight = static_cast<UINT>(std::clamp(height, 1, 255));
             message.Result = TRUE;
             return;
+        }
         default: break;
     }
     TWinControl::Dispatch(message);

@@ -193,6 +193,8 @@ void TWinControl::CreateWnd() {
         }
     }
     ApplyFont();
+    // The help context travels with F1's help request (HELPINFO).
+    if (HelpContext() != 0) SetWindowContextHelpId(handle_, static_cast<DWORD>(HelpContext()));
     UpdateBounds();
 }
 
@@ -753,6 +755,22 @@ bool TWinControl::IsControlMouseMsg(TMessage& message) {
     return true;
 }
 
+namespace {
+
+// The window of the child that asks to be measured: a child window with
+// that identifier, or a child control whose window was made a top-level
+// one (a drop-down list) and still asks the window it was made in.
+HWND MeasuredChildWindow(TWinControl& parent, int id) {
+    if (HWND child = GetDlgItem(parent.Handle(), id)) return child;
+    for (int i = 0; i < parent.ControlCount(); ++i) {
+        auto* control = dynamic_cast<TWinControl*>(parent.Controls(i));
+        if (control && control->HandleAllocated() && GetDlgCtrlID(control->Handle()) == id) return control->Handle();
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 void TWinControl::ReflectToControl(TMessage& message, HWND child) {
     TWinControl* control = FindControl(child);
     if (control && control != this) {
@@ -818,7 +836,7 @@ void TWinControl::Dispatch(TMessage& message) {
         case WM_MEASUREITEM: {
             auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(message.LParam);
             if (measure->CtlType != ODT_MENU) {
-                ReflectToControl(message, GetDlgItem(handle_, static_cast<int>(measure->CtlID)));
+                ReflectToControl(message, MeasuredChildWindow(*this, static_cast<int>(measure->CtlID)));
                 return;
             }
             break;
