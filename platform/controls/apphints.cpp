@@ -65,20 +65,12 @@ struct TApplication::THintState {
     bool movedOff = false;
     DWORD movedOffTick = 0;
     THintWindow* window = nullptr;
+    // Made when first started (the timers' hidden window with them).
     TObjectPtr<TTimer> timers[htCount];
 };
 
 TApplication::THintState& TApplication::Hints() const {
-    if (!hints_) {
-        hints_ = new THintState;
-        for (int which = 0; which < htCount; ++which) {
-            auto* timer = new TTimer(nullptr);
-            timer->SetEnabled(false);
-            auto* self = const_cast<TApplication*>(this);
-            timer->OnTimer = [self, which](TObject*) { self->HintTimer(which); };
-            hints_->timers[which].reset(timer);
-        }
-    }
+    if (!hints_) hints_ = new THintState;
     return *hints_;
 }
 
@@ -90,14 +82,23 @@ void TApplication::FreeHints() {
     delete state;
 }
 
-namespace {
-void StartHintTimer(TTimer* timer, int ms) {
+void TApplication::StartHintTimer(int which, int ms) {
+    TObjectPtr<TTimer>& timer = Hints().timers[which];
+    if (!timer) {
+        if (ms <= 0) return;
+        timer.reset(new TTimer(nullptr));
+        timer->SetEnabled(false);
+        timer->OnTimer = [this, which](TObject*) { HintTimer(which); };
+    }
     timer->SetEnabled(false);
     if (ms <= 0) return;
     timer->SetInterval(static_cast<unsigned>(ms));
     timer->SetEnabled(true);
 }
-}  // namespace
+
+void TApplication::StopHintTimer(int which) {
+    if (hints_ && hints_->timers[which]) hints_->timers[which]->SetEnabled(false);
+}
 
 // ---------------------------------------------------------------------------
 // Properties
@@ -135,7 +136,6 @@ void TApplication::SetShowHint(bool value) {
 void TApplication::HintMouseMessage(TControl* control, TMessage& message) {
     switch (message.Msg) {
         case WM_MOUSEMOVE:
-            if (!showHint_ && !hints_) return;
             HintMouseAt(control, control->ClientToScreen(MousePos(message.LParam)));
             return;
         case WM_LBUTTONDOWN:
@@ -156,6 +156,7 @@ void TApplication::HintMouseMessage(TControl* control, TMessage& message) {
 void TApplication::HintMouseAt(TControl* control, TPoint screen) {
     if (control && control->InheritsFrom(THintWindow::StaticClass())) return;
     TControl* target = showHint_ ? HintTargetOf(control) : nullptr;
+    if (!target && !hints_) return;
     THintState& h = Hints();
     if (target != h.control) {
         const DWORD now = GetTickCount();
@@ -198,15 +199,15 @@ void TApplication::CheckHintMouse() {
 void TApplication::WaitForHint(int pause) {
     THintState& h = Hints();
     h.phase = THintState::Waiting;
-    StartHintTimer(h.timers[htShow].get(), std::max(pause, 1));
-    StartHintTimer(h.timers[htTrack].get(), kHintTrackMs);
+    StartHintTimer(htShow, std::max(pause, 1));
+    StartHintTimer(htTrack, kHintTrackMs);
 }
 
 void TApplication::RestHint(const TRect& cursorRect) {
     THintState& h = Hints();
     h.phase = THintState::Resting;
     h.cursorRect = cursorRect;
-    h.timers[htTrack]->SetEnabled(false);
+    StopHintTimer(htTrack);
 }
 
 void TApplication::CancelHint() {
@@ -225,13 +226,13 @@ void TApplication::CancelHint() {
 
 void TApplication::HideHintWindow() {
     THintState& h = Hints();
-    for (auto& timer : h.timers) timer->SetEnabled(false);
+    for (int which = 0; which < htCount; ++which) StopHintTimer(which);
     if (h.window && h.window->IsShowing()) ShowWindow(h.window->Handle(), SW_HIDE);
 }
 
 void TApplication::HintTimer(int which) {
     THintState& h = Hints();
-    h.timers[which]->SetEnabled(false);
+    StopHintTimer(which);
     switch (which) {
         case htShow: {
             if (h.phase != THintState::Waiting || !h.control) return;
@@ -256,8 +257,7 @@ void TApplication::HintTimer(int which) {
             return;
         case htTrack:
             CheckHintMouse();
-            if (h.phase == THintState::Waiting || h.phase == THintState::Shown)
-                h.timers[htTrack]->SetEnabled(true);
+            if (h.phase == THintState::Waiting || h.phase == THintState::Shown) StartHintTimer(htTrack, kHintTrackMs);
             return;
         default: return;
     }
@@ -326,9 +326,9 @@ void TApplication::ShowHintNow() {
     h.phase = THintState::Shown;
     h.cursorRect = info.CursorRect;
     h.movedOff = false;
-    StartHintTimer(h.timers[htHide].get(), info.HideTimeout);
-    StartHintTimer(h.timers[htReshow].get(), info.ReshowTimeout);
-    StartHintTimer(h.timers[htTrack].get(), kHintTrackMs);
+    StartHintTimer(htHide, info.HideTimeout);
+    StartHintTimer(htReshow, info.ReshowTimeout);
+    StartHintTimer(htTrack, kHintTrackMs);
 }
 
 // ---------------------------------------------------------------------------

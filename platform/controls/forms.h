@@ -372,6 +372,8 @@ private:
     void HideHintWindow();
     void RestHint(const TRect& cursorRect);
     void HintTimer(int which);
+    void StartHintTimer(int which, int ms);
+    void StopHintTimer(int which);
     void SetHintControl(TControl* control);
     void HintComponentRemoved(TComponent* component);
     bool HintRefersTo(const TComponent* component) const;

@@ -1,8 +1,8 @@
 // The application's hints under Wine and Xvfb: the mouse resting on a
 // control shows the short part of its hint in a window of HintWindowClass
 // below the cursor; CM_HINTSHOW and OnShowHint see and change the hint
-// record; the hint hides when the mouse leaves, after its time, on a key or
-// a click; the plain hint window's look; the hint text offered to the forms
+// record; the hint hides when the mouse leaves, after its time, on a key, a
+// click or the program's deactivation; the plain hint window's look; the hint text offered to the forms
 // as a THintAction; the AnimateWindow entry; and the live counts.
 #include "platform/controls/hintwindow.h"
 #include "platform/graphics/gdiholders.h"
@@ -371,6 +371,13 @@ TEST_F(HintsTest, TheHintHidesWhenTheMouseLeavesOnAKeyAClickAndAfterItsTime) {
              mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
              mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
          }},
+        {"the program is deactivated",
+         [](HintsTest& t) {
+             ASSERT_TRUE(Application->Active());
+             SendMessageW(t.form->Handle(), WM_ACTIVATEAPP, FALSE, 0);
+             EXPECT_FALSE(Application->Active());
+             SendMessageW(t.form->Handle(), WM_ACTIVATEAPP, TRUE, 0);
+         }},
         {"its time ends",
          [](HintsTest& t) {
              Application->SetHintHidePause(100);
@@ -472,30 +479,78 @@ TEST_F(HintsTest, TheHintTextReachesAnAcceptingControlOnlyWithoutOnHint) {
 
 int animateCalls = 0;
 HWND animatedWindow = nullptr;
+DWORD animateFlags = 0;
 FARPROC realAnimateWindow = nullptr;
 BOOL WINAPI RecordingAnimateWindow(HWND window, DWORD time, DWORD flags) {
     ++animateCalls;
     animatedWindow = window;
+    animateFlags = flags;
     return reinterpret_cast<TAnimateWindowProc>(reinterpret_cast<void*>(realAnimateWindow))(window, time, flags);
 }
 
+// Sets the system's tooltip animation and fade for this session (not the
+// stored settings) while it exists.
+class TooltipAnimationScope {
+public:
+    TooltipAnimationScope(bool animation, bool fade) {
+        SystemParametersInfoW(SPI_GETTOOLTIPANIMATION, 0, &animation_, 0);
+        SystemParametersInfoW(SPI_GETTOOLTIPFADE, 0, &fade_, 0);
+        Set(animation, fade);
+    }
+    ~TooltipAnimationScope() { Set(animation_ != FALSE, fade_ != FALSE); }
+
+private:
+    static void Set(bool animation, bool fade) {
+        SystemParametersInfoW(SPI_SETTOOLTIPANIMATION, 0, reinterpret_cast<void*>(static_cast<UINT_PTR>(animation)), 0);
+        SystemParametersInfoW(SPI_SETTOOLTIPFADE, 0, reinterpret_cast<void*>(static_cast<UINT_PTR>(fade)), 0);
+    }
+    BOOL animation_ = FALSE;
+    BOOL fade_ = FALSE;
+};
+
 TEST_F(HintsTest, HintsShowWithTheAnimateWindowEntryAndWithoutIt) {
     EXPECT_NE(AnimateWindowEntry(), nullptr) << "user32 has AnimateWindow";
-    BOOL animation = FALSE;
-    SystemParametersInfoW(SPI_GETTOOLTIPANIMATION, 0, &animation, 0);
-    {
+    struct Case {
+        bool animation;
+        bool fade;
+        int calls;
+        DWORD flags;
+    };
+    const Case cases[] = {
+        {false, false, 0, 0},
+        {true, false, 1, AW_SLIDE | AW_VER_POSITIVE},
+        {true, true, 1, AW_BLEND},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.animation ? "animation" : "no animation") + (c.fade ? ", fade" : ""));
+        const TooltipAnimationScope system(c.animation, c.fade);
         TBinderScript seam;
         seam.Wrap(L"user32.dll", "AnimateWindow",
                   reinterpret_cast<FARPROC>(reinterpret_cast<void*>(&RecordingAnimateWindow)), &realAnimateWindow);
         animateCalls = 0;
+        animateFlags = 0;
+        bool again = false;
+        first->onHintShow = [](THintInfo& info) { info.ReshowTimeout = 10; };
+        Application->OnShowHint = [&again](std::wstring& text, bool&, THintInfo&) {
+            if (again) text = L"Again";
+        };
         ASSERT_TRUE(ShowAgainOn(first));
-        // The system's tooltip animation decides.
-        EXPECT_EQ(animateCalls, animation ? 1 : 0);
-        if (animation) {
+        EXPECT_EQ(HintText(), L"Open");
+        EXPECT_EQ(animateCalls, c.calls);
+        EXPECT_EQ(animateFlags, c.flags);
+        if (c.calls) {
             EXPECT_EQ(animatedWindow, Application->HintWindow()->Handle());
         }
+        // A hint that replaces a shown one does not animate again.
+        again = true;
+        ASSERT_TRUE(PumpUntil([] { return HintText() == L"Again"; }, 5000));
+        EXPECT_EQ(animateCalls, c.calls);
+        first->onHintShow = nullptr;
+        Application->OnShowHint = nullptr;
     }
     {
+        // Without the entry the hint shows all the same.
+        const TooltipAnimationScope system(true, false);
         TBinderScript seam;
         seam.MakeMissing(L"user32.dll", "AnimateWindow");
         EXPECT_EQ(AnimateWindowEntry(), nullptr);
