@@ -222,6 +222,15 @@ public:
     explicit TAction(TComponent* owner) : TCustomAction(owner) {}
 };
 
+// The application's hint text, offered to its forms when it changes and the
+// application has no OnHint (Hint carries the text): a control that shows
+// hints takes it in its ExecuteAction.
+class THintAction : public TCustomAction {
+    AE_CLASS(THintAction, TCustomAction)
+public:
+    explicit THintAction(TComponent* owner) : TCustomAction(owner) {}
+};
+
 // ---------------------------------------------------------------------------
 // Action lists
 // ---------------------------------------------------------------------------
@@ -253,7 +262,7 @@ public:
     void SetState(TActionListState value);
 
     // OnExecute / OnUpdate for action; true when handled.
-    virtual bool ExecuteAction(TBasicAction* action);
+    bool ExecuteAction(TBasicAction* action) override;
     virtual bool UpdateAction(TBasicAction* action);
     // Updates every action once (UpdateAction, then its own OnUpdate):
     // what the application's idle pass does for each list.

@@ -53,6 +53,7 @@ TApplication::TApplication() : TComponent(nullptr), icon_(std::make_unique<TIcon
 }
 
 TApplication::~TApplication() {
+    FreeHints();
     if (handle_) DestroyWindow(handle_);
     if (comInitialized_) OleUninitialize();
 }
@@ -100,11 +101,17 @@ void TApplication::WndProc(HWND window, TMessage& message) {
 
 void TApplication::SetMainForm(TCustomForm* form) {
     if (mainForm_ == form) return;
-    // One free notification link serves every reference to a component:
-    // it stays while the old main form is still the mouse control.
-    if (mainForm_ && mainForm_ != mouseControl_) mainForm_->RemoveFreeNotification(this);
+    TCustomForm* old = mainForm_;
     mainForm_ = form;
+    ReleaseFreeNotification(old);
     if (mainForm_) mainForm_->FreeNotification(this);
+}
+
+// One free notification link serves every reference to a component: it
+// stays while another field still refers to it.
+void TApplication::ReleaseFreeNotification(TComponent* component) {
+    if (!component || component == mainForm_ || component == mouseControl_ || HintRefersTo(component)) return;
+    component->RemoveFreeNotification(this);
 }
 
 void TApplication::SetTitle(const std::wstring& value) {
@@ -121,6 +128,7 @@ std::wstring TApplication::ExeName() const {
 void TApplication::SetActiveState(bool value) {
     if (active_ == value) return;
     active_ = value;
+    if (!value) CancelHint();
     if (value && OnActivate) OnActivate(this);
     if (!value && OnDeactivate) OnDeactivate(this);
 }
@@ -128,7 +136,10 @@ void TApplication::SetActiveState(bool value) {
 void TApplication::SetHint(const std::wstring& value) {
     if (hint_ == value) return;
     hint_ = value;
-    if (OnHint) OnHint(this);
+    if (OnHint)
+        OnHint(this);
+    else
+        SendHintAction();
 }
 
 void TApplication::Notification(TComponent* component, TOperation operation) {
@@ -136,6 +147,7 @@ void TApplication::Notification(TComponent* component, TOperation operation) {
     if (operation != opRemove) return;
     if (component == mainForm_) mainForm_ = nullptr;
     if (component == mouseControl_) mouseControl_ = nullptr;
+    HintComponentRemoved(component);
 }
 
 // ---------------------------------------------------------------------------
@@ -159,6 +171,8 @@ bool TApplication::ProcessMessage(MSG& msg) {
         return true;
     }
     try {
+        // A key hides the hint, also one that a shortcut takes.
+        if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) CancelHint();
         bool handled = false;
         if (OnMessage) OnMessage(msg, handled);
         if (!handled && !IsKeyMsg(msg)) {
@@ -223,12 +237,14 @@ void TApplication::Idle(bool wait) {
 
 void TApplication::SetMouseControl(TControl* control) {
     if (mouseControl_ == control) return;
-    if (mouseControl_ && mouseControl_ != mainForm_) mouseControl_->RemoveFreeNotification(this);
+    TControl* old = mouseControl_;
     mouseControl_ = control;
+    ReleaseFreeNotification(old);
     if (mouseControl_) mouseControl_->FreeNotification(this);
 }
 
 void TApplication::DoMouseIdle() {
+    CheckHintMouse();
     POINT p;
     TControl* control = GetCursorPos(&p) ? FindDragTarget(p, true) : nullptr;
     if (control == mouseControl_) return;

@@ -477,7 +477,9 @@ LRESULT TControl::Perform(UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 void TControl::WndProc(TMessage& message) {
+    if (message.Msg == WM_KEYDOWN || message.Msg == WM_SYSKEYDOWN) Application->CancelHint();
     if (message.Msg >= WM_MOUSEFIRST && message.Msg <= WM_MOUSELAST) {
+        Application->HintMouseMessage(this, message);
         if (!(controlStyle_ & csDoubleClicks)) {
             switch (message.Msg) {
                 case WM_LBUTTONDBLCLK: message.Msg = WM_LBUTTONDOWN; break;

@@ -565,11 +565,29 @@ bool FormHelpRequest(const HELPINFO& info) {
     return true;
 }
 
+// Offers action to the visible controls inside container, depth first,
+// until one takes it.
+bool OfferActionToChildren(TWinControl* container, TBasicAction* action) {
+    for (int i = 0; i < container->ControlCount(); ++i) {
+        TControl* control = container->Controls(i);
+        if (!control->Visible()) continue;
+        if (control->ExecuteAction(action)) return true;
+        if (auto* inner = dynamic_cast<TWinControl*>(control); inner && OfferActionToChildren(inner, action))
+            return true;
+    }
+    return false;
+}
 }  // namespace
 
 void TCustomForm::Dispatch(TMessage& message) {
     switch (message.Msg) {
         case WM_PAINT: PaintHandler(message); return;
+        case CM_ACTIONEXECUTE: {
+            // The form's controls first, then the form itself; 1: taken.
+            auto* action = reinterpret_cast<TBasicAction*>(message.LParam);
+            message.Result = action && (OfferActionToChildren(this, action) || ExecuteAction(action)) ? 1 : 0;
+            return;
+        }
         case WM_ACTIVATE:
             // Not the default handling: the focus goes to the active
             // control, not to the form.

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "platform/controls/controls.h"
+#include "platform/controls/hintwindow.h"
 
 #include <windows.h>
 
@@ -284,6 +285,9 @@ using TExceptionEvent = std::function<void(TObject* sender, Exception& error)>;
 // HELP_CONTEXTPOPUP, HELP_SETPOPUP_POS, ...) and data its argument;
 // callHelp starts true. The handler's answer is the request's.
 using THelpEvent = std::function<bool(WORD command, ULONG_PTR data, bool& callHelp)>;
+// Asked before a hint shows: hintStr is hintInfo.HintStr itself; clearing
+// canShow (or the text) shows nothing.
+using TShowHintEvent = std::function<void(std::wstring& hintStr, bool& canShow, THintInfo& hintInfo)>;
 
 // The program: its title and icon, main form, message loop and idle
 // processing. There is one, Application, made on first use.
@@ -336,7 +340,39 @@ public:
     const std::wstring& Hint() const { return hint_; }
     void SetHint(const std::wstring& value);
     bool ShowHint() const { return showHint_; }
-    void SetShowHint(bool value) { showHint_ = value; }
+    void SetShowHint(bool value);
+
+    // The hint window ---------------------------------------------------
+    // When the mouse has rested HintPause ms over a control whose ShowHint
+    // is on (HintShortPause ms when a hint showed a moment ago), the control
+    // (CM_HINTSHOW) and OnShowHint see a THintInfo, and its HintStr (the
+    // short part of the control's hint) shows in one window of the record's
+    // HintWindowClass, below the cursor and on the monitor. It hides after
+    // the record's HideTimeout (HintHidePause), when the mouse leaves the
+    // record's CursorRect, on a click, a key or when the program is
+    // deactivated; a non-zero ReshowTimeout asks again after that time. A
+    // record whose CursorRect does not hold its CursorPos shows nothing.
+    // The waits run on timers, never by blocking.
+    TColor HintColor() const;
+    void SetHintColor(TColor value);
+    int HintPause() const;
+    void SetHintPause(int value);
+    int HintShortPause() const;
+    void SetHintShortPause(int value);
+    int HintHidePause() const;
+    void SetHintHidePause(int value);
+    // The shortcut of a control's action follows its hint, in parentheses.
+    bool HintShortCuts() const;
+    void SetHintShortCuts(bool value);
+    // Hides the hint shown and restarts the pause: the mouse must move and
+    // rest again for the next hint.
+    void CancelHint();
+    // The window hints show in (nullptr before the first hint); it belongs
+    // to the application.
+    THintWindow* HintWindow() const;
+    // Told by each control of the mouse messages it gets: a move follows
+    // the mouse from control to control, a button hides the hint.
+    void HintMouseMessage(TControl* control, TMessage& message);
 
     // Errors ------------------------------------------------------------
     // For library code inside a catch block: OnException, or ShowException
@@ -368,6 +404,7 @@ public:
     TMessageEvent OnMessage;
     TIdleEvent OnIdle;
     TNotifyEvent OnHint;
+    TShowHintEvent OnShowHint;
     TExceptionEvent OnException;
     TShortCutEvent OnShortCut;
     TNotifyEvent OnActivate;
@@ -391,6 +428,27 @@ private:
     static LRESULT CALLBACK WindowProcedure(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
     void WndProc(HWND window, TMessage& message);
     void SetActiveState(bool value);
+    // Ends the free notification of component unless another field still
+    // refers to it.
+    void ReleaseFreeNotification(TComponent* component);
+
+    // Hints (apphints.cpp): the state, made on first use.
+    struct THintState;
+    THintState& Hints() const;
+    void FreeHints();
+    void HintMouseAt(TControl* control, TPoint screen);
+    void CheckHintMouse();
+    void WaitForHint(int pause);
+    void ShowHintNow();
+    void HideHintWindow();
+    void RestHint(const TRect& cursorRect);
+    void HintTimer(int which);
+    void StartHintTimer(int which, int ms);
+    void StopHintTimer(int which);
+    void SetHintControl(TControl* control);
+    void HintComponentRemoved(TComponent* component);
+    bool HintRefersTo(const TComponent* component) const;
+    void SendHintAction();
 
     HWND handle_ = nullptr;
     TCustomForm* mainForm_ = nullptr;
@@ -402,6 +460,7 @@ private:
     bool active_ = false;
     bool comInitialized_ = false;
     TControl* mouseControl_ = nullptr;
+    mutable THintState* hints_ = nullptr;
 };
 
 struct TApplicationRef {

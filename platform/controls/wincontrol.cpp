@@ -110,8 +110,10 @@ void TWinControl::SetParentWindow(HWND value) {
     if (parentWindow_ == value) return;
     parentWindow_ = value;
     if (parent_) return;
-    if (handle_ && value)
+    if (handle_ && value && (GetWindowLongPtrW(handle_, GWL_STYLE) & WS_CHILD))
         ::SetParent(handle_, value);
+    else if (handle_ && value)
+        SetWindowLongPtrW(handle_, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(value));  // a popup's owner
     else if (handle_)
         DestroyHandle();
 }

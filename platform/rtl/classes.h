@@ -21,6 +21,7 @@
 class TObject;
 class TPersistent;
 class TComponent;
+class TBasicAction;
 class TCollection;
 class TCollectionItem;
 class TFiler;
@@ -690,6 +691,11 @@ public:
     virtual void ReadState(TReader& reader);
 
     TPersistent* GetOwner() override { return owner_; }
+
+    // Offers action to the component (a form offers the application's
+    // THintAction to its controls this way); true when the component took
+    // it. Nothing takes it here.
+    virtual bool ExecuteAction(TBasicAction* /*action*/) { return false; }
 
     // Tells this component that component entered (opInsert) or is leaving
     // (opRemove) its owner, or is being freed. Overrides call the base,
