@@ -878,11 +878,13 @@ void TCustomTreeView::Dispatch(TMessage& message) {
     switch (message.Msg) {
         case CN_NOTIFY: HandleNotify(message); return;
         case WM_LBUTTONDOWN: {
-            // The system control follows the mouse until the button goes up
-            // and keeps the release: it is passed on here.
+            // The system control may follow the mouse until the button goes
+            // up and keep the release for itself: then it is passed on here.
             leftDown_ = true;
             TWinControl::Dispatch(message);
-            if (leftDown_ && !(GetKeyState(VK_LBUTTON) & 0x8000) && HandleAllocated()) {
+            MSG waiting;
+            if (leftDown_ && HandleAllocated() && !(GetKeyState(VK_LBUTTON) & 0x8000) &&
+                !PeekMessageW(&waiting, Handle(), WM_LBUTTONUP, WM_LBUTTONUP, PM_NOREMOVE | PM_NOYIELD)) {
                 // Where the release was: the position of the last message
                 // the system control took from the queue.
                 TPoint p = ScreenToClient(MousePos(static_cast<LPARAM>(GetMessagePos())));
