@@ -42,6 +42,8 @@ public:
         bool selected;
     };
     std::vector<Deletion> deletions;
+    // Texts of deleted nodes, kept beyond the tree.
+    std::vector<std::wstring>* deletedTexts = nullptr;
     std::vector<std::pair<TTreeNode*, std::wstring>> textsSet;
     int imageListsSet = 0;
 
@@ -49,6 +51,7 @@ public:
         if (message.Msg == CN_NOTIFY && reinterpret_cast<NMHDR*>(message.LParam)->code == TVN_DELETEITEMW) {
             TTreeNode* node = NodeFromItem(reinterpret_cast<NMTREEVIEWW*>(message.LParam)->itemOld.hItem);
             deletions.push_back({node, node ? node->Text() : L"?", node && node == Selected()});
+            if (deletedTexts) deletedTexts->push_back(node ? node->Text() : L"?");
         }
         if (message.Msg == TVM_SETITEMW) {
             auto* item = reinterpret_cast<TVITEMW*>(message.LParam);
@@ -593,7 +596,8 @@ TEST_F(TreeViewTest, ImagesAreAskedForTheNodesShown) {
         asked.insert(node);
         node->SetImageIndex(kindOf(node));
     };
-    tree->OnGetSelectedIndex = [&](TObject*, TTreeNode* node) { node->SetSelectedIndex(kindOf(node)); };
+    // A selected node shows the item picture instead.
+    tree->OnGetSelectedIndex = [&](TObject*, TTreeNode* node) { node->SetSelectedIndex(kindItem); };
     ShowForm();
     // Nodes without images of their own: the handler gives them.
     TTreeNodes* items = tree->Items();
@@ -605,6 +609,7 @@ TEST_F(TreeViewTest, ImagesAreAskedForTheNodesShown) {
     }
     items->EndUpdate();
     Find(tree, L"Files")->Expand(false);
+    tree->SetSelected(Find(tree, L"Save"));
     tree->Repaint();
     PumpMessages();
     const std::set<std::wstring> shown = {L"Files", L"Open", L"Save", L"Edit", L"Help"};
@@ -615,7 +620,8 @@ TEST_F(TreeViewTest, ImagesAreAskedForTheNodesShown) {
     for (const std::wstring& text : shown) {
         TTreeNode* node = Find(tree, text);
         TRect r = node->DisplayRect(true);
-        EXPECT_EQ(capture.Pixel(r.left - 10, (r.top + r.bottom) / 2), kKindColors[kindOf(node)]) << UTF8Encode(text);
+        NodeKind kind = node->Selected() ? kindItem : kindOf(node);
+        EXPECT_EQ(capture.Pixel(r.left - 10, (r.top + r.bottom) / 2), kKindColors[kind]) << UTF8Encode(text);
     }
 }
 
@@ -647,6 +653,47 @@ TEST_F(TreeViewTest, ADescendantSeesDeletionsAndCaptionChangesOfItsWindow) {
     tree->RecreateWnd();
     EXPECT_TRUE(tree->deletions.empty());
     EXPECT_EQ(WindowCount(tree), 5);
+    // Freed, the tree lets its nodes go while its window is still there.
+    std::vector<std::wstring> freed;
+    tree->deletedTexts = &freed;
+    tree->Free();
+    std::sort(freed.begin(), freed.end());
+    EXPECT_EQ(freed, (std::vector<std::wstring>{L"About", L"Files", L"Help", L"Open File", L"Save"}));
+}
+
+TEST_F(TreeViewTest, NodesAreScrolledIntoViewAndAutoExpandedOnSelection) {
+    TTreeView* tree = MakeTree(10);
+    tree->SetHeight(120);
+    ShowForm();
+    tree->Items()->BeginUpdate();
+    for (int i = 0; i < 30; ++i) tree->Items()->AddChild(tree->Items()->Add(nullptr, Format(L"Group %d", {i})), L"Link");
+    tree->Items()->EndUpdate();
+    TTreeNode* first = tree->Items()->GetFirstNode();
+    TTreeNode* deep = tree->Items()->Item(59);
+    ASSERT_EQ(deep->Parent()->Text(), L"Group 29");
+    EXPECT_EQ(tree->TopItem(), first);
+    EXPECT_EQ(deep->DisplayRect(false).bottom, 0);
+    deep->MakeVisible();
+    EXPECT_TRUE(deep->Parent()->Expanded());
+    EXPECT_NE(tree->TopItem(), first);
+    TRect r = deep->DisplayRect(false);
+    EXPECT_GT(r.bottom, r.top);
+    EXPECT_LE(r.bottom, tree->ClientHeight());
+    // With AutoExpand a clicked group opens and the one left closes.
+    tree->FullCollapse();
+    tree->SetAutoExpand(true);
+    first->MakeVisible();
+    TTreeNode* second = first->GetNextSibling();
+    tree->SetSelected(second);
+    TPoint p = LabelCentre(first);
+    ClickControl(tree, p.x, p.y);
+    EXPECT_EQ(tree->Selected(), first);
+    EXPECT_TRUE(first->Expanded());
+    p = LabelCentre(second);
+    ClickControl(tree, p.x, p.y);
+    EXPECT_EQ(tree->Selected(), second);
+    EXPECT_TRUE(second->Expanded());
+    EXPECT_FALSE(first->Expanded());
 }
 
 TEST_F(TreeViewTest, NodesKeepTheirDataAndStateThroughANewWindow) {
@@ -655,6 +702,9 @@ TEST_F(TreeViewTest, NodesKeepTheirDataAndStateThroughANewWindow) {
     BuildGroups(tree);
     Find(tree, L"Edit")->Expand(false);
     Find(tree, L"About")->SetStateIndex(1);
+    Find(tree, L"Save")->SetFocused(true);
+    EXPECT_EQ(SendMessageW(tree->Handle(), TVM_GETINDENT, 0, 0), 19);
+    tree->SetIndent(25);
     tree->SetSelected(Find(tree, L"Help"));
     HWND before = tree->Handle();
     std::vector<void*> data;
@@ -672,6 +722,9 @@ TEST_F(TreeViewTest, NodesKeepTheirDataAndStateThroughANewWindow) {
     EXPECT_TRUE(Find(tree, L"Edit")->Expanded());
     EXPECT_FALSE(Find(tree, L"Files")->Expanded());
     EXPECT_EQ(tree->Selected(), Find(tree, L"Help"));
+    EXPECT_TRUE(Find(tree, L"Save")->Focused());
+    EXPECT_FALSE(Find(tree, L"Open")->Focused());
+    EXPECT_EQ(SendMessageW(tree->Handle(), TVM_GETINDENT, 0, 0), 25);
     UINT state = static_cast<UINT>(SendMessageW(tree->Handle(), TVM_GETITEMSTATE,
                                                 reinterpret_cast<WPARAM>(Find(tree, L"About")->ItemId()),
                                                 TVIS_STATEIMAGEMASK));
