@@ -428,6 +428,16 @@ TEST_F(TreeViewTest, SelectionByClicksAsksOnChangingAndTellsOnChange) {
     rightClick(about);
     EXPECT_EQ(tree->Selected(), about);
     EXPECT_EQ(changes, (std::vector<std::wstring>{L"Open", L"About"}));
+    // Keys: the arrows move the selection, and the tree's OnKeyDown hears
+    // them and Enter (no default button takes it on this form).
+    std::vector<WORD> keys;
+    tree->OnKeyDown = [&](TObject*, WORD& key, TShiftState) { keys.push_back(key); };
+    tree->SetFocus();
+    PressKey(VK_UP);
+    EXPECT_EQ(tree->Selected(), Find(tree, L"Help"));
+    PressKey(VK_RETURN);
+    EXPECT_EQ(keys, (std::vector<WORD>{VK_UP, VK_RETURN}));
+    EXPECT_EQ(changes.back(), L"Help");
 }
 
 // A tree whose window runs the system's own drag detection, which follows
