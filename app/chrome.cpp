@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "imaging/GraphicLib_picture.h"
+#include "imaging/PngImageList.h"
+#include "imaging/PngSpeedButton.h"
 #include "platform/controls/buttons.h"
 #include "platform/controls/comctrls.h"
 #include "platform/controls/extctrls.h"
@@ -10,6 +11,7 @@
 #include "platform/graphics/gdiholders.h"
 #include "platform/controls/menus.h"
 #include "platform/graphics/resources.h"
+#include "platform/rtl/scopeguard.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/sysutils.h"
 
@@ -66,6 +68,22 @@ void UpdateAndTidy(TMenuItem* parent) {
         if (m->Count() > 0) UpdateAndTidy(m);
     }
     TidySeparators(parent);
+}
+
+// Reads the PNG resource name into png; a missing or damaged resource
+// leaves png empty (its button shows no glyph).
+void LoadZoomPicture(TPNGObject* png, const std::wstring& name) {
+    try {
+        std::string bytes = ResourceBytes(MainInstance(), name, RT_RCDATA);
+        TMemoryStream stream;
+        stream.Write(bytes.data(), static_cast<int>(bytes.size()));
+        stream.SetPosition(0);
+        TPNGObject loaded;
+        loaded.LoadFromStream(&stream);
+        png->Assign(&loaded);
+    } catch (const Exception&) {
+        png->ClearChunkList();
+    }
 }
 
 constexpr int kStatusWidths1[] = {100, 100, 140, 140, 300};
@@ -142,12 +160,25 @@ TInterimChrome::TInterimChrome(TChromeHost host) : host_(std::move(host)) {
     commandPanel_->SetParent(form);
     activeGroup_ = 0;
 
+    // The zoom pictures: eight 16 x 16 PNG pictures, read inside one update
+    // of the list so that its icons are made once.
+    zoomImages_ = new TPngImageList(form);
+    zoomImages_->SetName(L"PngImageListZoom");
+    zoomImages_->PngImages()->BeginUpdate();
+    {
+        const TScopeGuard endUpdate([this] { zoomImages_->PngImages()->EndUpdate(); });
+        for (int i = 0; i < 8; ++i) {
+            std::wstring name = host_.ZoomPictureName ? host_.ZoomPictureName(i) : L"ZOOM" + std::to_wstring(i);
+            LoadZoomPicture(zoomImages_->PngImages()->Add()->PngImage(), name);
+        }
+    }
+
     // Zoom buttons, 25 x 28 at x 0, 26, 53, 80, each bound to its action.
     const wchar_t* zoomActions[] = {L"ActionZoomIn", L"ActionZoomOut", L"ActionZoomToSelection", L"ActionZoomFull"};
     const wchar_t* zoomNames[] = {L"ButtonZoomIn", L"ButtonZoomOut", L"ButtonZoomSelection", L"ButtonZoomFull"};
     const int zoomLeft[] = {0, 26, 53, 80};
     for (int i = 0; i < 4; ++i) {
-        auto* b = new TSpeedButton(form);
+        auto* b = new TPngSpeedButton(form);
         b->SetName(zoomNames[i]);
         b->SetFlat(true);
         b->SetBounds(zoomLeft[i], 0, 25, 28);
@@ -429,19 +460,8 @@ void TInterimChrome::SetZoomButtonImage(int button, int image) {
     if (button < 0 || button > 3) return;
     zoomImage_[button] = image;
     zoom_[button]->SetCaption(L"");
-    // The zoom images are PNG resources "ZOOM<index>"; a program without
-    // them keeps a blank button.
-    try {
-        std::string bytes = ResourceBytes(MainInstance(), L"ZOOM" + std::to_wstring(image), RT_RCDATA);
-        TMemoryStream stream;
-        stream.Write(bytes.data(), static_cast<int>(bytes.size()));
-        stream.SetPosition(0);
-        TPNGGraphic png;
-        png.LoadFromStream(&stream);
-        zoom_[button]->SetGlyph(&png);
-    } catch (const Exception&) {
-        zoom_[button]->SetGlyph(nullptr);
-    }
+    TPngImageCollectionItem* item = zoomImages_->PngImages()->GetItem(image);
+    zoom_[button]->SetPngImage(item ? item->PngImage() : nullptr);
 }
 
 int TInterimChrome::ZoomButtonImage(int button) const {

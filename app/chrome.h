@@ -24,7 +24,8 @@ class TMenuItem;
 class TPanel;
 class TPopupMenu;
 class TProgressBar;
-class TSpeedButton;
+class TPngImageList;
+class TPngSpeedButton;
 class TStatusBar;
 class TWinControl;
 
@@ -95,7 +96,8 @@ public:
 
     // --- Small controls ---
     // Zoom buttons 0 In, 1 Out, 2 To Selection, 3 Full: image index of the
-    // zoom image list (-1 none).
+    // zoom image list (-1 none); the button shows that item's picture (none
+    // for an index without an item) and no caption.
     virtual void SetZoomButtonImage(int button, int image) = 0;
     virtual int ZoomButtonImage(int button) const = 0;
     // Level meters 0 left, 1 right; 100 or more draws full.
@@ -116,12 +118,16 @@ struct TChromeHost {
     std::function<TBasicAction*(const std::wstring& name)> FindAction;
     // Click handlers of bar buttons without an action, by handler name.
     std::function<std::function<void()>(const std::wstring& name)> FindHandler;
+    // The name of the PNG resource (RCDATA) of item 0 .. 7 of the zoom
+    // image list; empty: "ZOOM<item>".
+    std::function<std::wstring(int item)> ZoomPictureName;
 };
 
 // The chrome of today: native menus for the menu bar and the popups (a
 // drop-down entry becomes a sub-menu whose first entry runs the main part),
-// two status bars, two vertical progress bars, four speed buttons and a
-// plain panel for the command panel. Toolbars are kept as data with their
+// two status bars, two vertical progress bars, four PNG speed buttons with
+// the PNG image list of their pictures, and a plain panel for the command
+// panel. Toolbars are kept as data with their
 // items' state.
 class TInterimChrome : public IMainChrome {
 public:
@@ -179,7 +185,10 @@ public:
     TPopupMenu* PopupMenuOf(const std::wstring& name);
     TStatusBar* StatusBar(int bar) const { return bar == 1 ? status1_ : status2_; }
     TPanel* CommandPanel() const { return commandPanel_; }
-    TSpeedButton* ZoomButton(int button) const { return zoom_[button]; }
+    TPngSpeedButton* ZoomButton(int button) const { return zoom_[button]; }
+    // PngImageListZoom: eight 16 x 16 pictures, read from the program's
+    // resources (a missing or damaged one leaves its item's picture empty).
+    TPngImageList* ZoomImages() const { return zoomImages_; }
     // The last popup shown: its name and screen point.
     const std::wstring& LastPopup() const { return lastPopup_; }
     int LayoutLoads() const { return layoutLoads_; }
@@ -216,7 +225,8 @@ private:
     TPanel* commandPanel_ = nullptr;
     TProgressBar* meters_[2] = {nullptr, nullptr};
     int meterPercent_[2] = {0, 0};
-    TSpeedButton* zoom_[4] = {nullptr, nullptr, nullptr, nullptr};
+    TPngImageList* zoomImages_ = nullptr;
+    TPngSpeedButton* zoom_[4] = {nullptr, nullptr, nullptr, nullptr};
     int zoomImage_[4] = {-1, -1, -1, -1};
 
     std::map<std::wstring, ItemState> items_;

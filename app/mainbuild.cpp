@@ -24,13 +24,6 @@
 // and timers (the rest of TMainForm is in mainform.cpp and main*.cpp).
 namespace {
 
-const wchar_t kOpenFilter[] =
-    L"All Supported "
-    L"Formats|*.wav;*.mp3;*.mp2;*.mpga;*.wma;*.ogg;*.cda;*.vox;*.raw;*.g721;*.g723;*.g726;*.aif;*.aiff;*.aifc;*.mpc|"
-    L"Wave Files (*.wav)|*.wav|MPEG Layer 3 Files (*.mp3;*.mp2;*.mpga)|*.mp3;*.mp2;*.mpga|Windows Media Audio Files "
-    L"(*.wma)|*.wma|OGG Vorbis Audio Files (*.ogg)|*.ogg|CD Audio Tracks (*.cda)|*.cda|Dialogic VOX Files "
-    L"(*.vox)|*.vox|RAW Audio Files (*.raw)|*.raw|G.72x Audio Files (*.g721;*.g723;*.g726)|*.g721;*.g723;*.g726|AIFF "
-    L"Apple Audio Files (*.aif;*.aiff;*.aifc)|*.aif;*.aiff;*.aifc|MPC Audio Files (*.mpc)|*.mpc";
 const wchar_t kSaveFilter[] =
     L"Wave (*.wav)|*.wav|MPEG Layer-3  (*.mp3)|*.mp3|OGG Vorbis (*.ogg)|*.ogg|Windows Media Audio (*.wma)|*.wma";
 
@@ -175,7 +168,7 @@ void TMainForm::BuildForm() {
 
     openDialog_ = new TOpenDialog(this);
     openDialog_->SetName(L"OpenDialog");
-    openDialog_->SetFilter(kOpenFilter);
+    openDialog_->SetFilter(AudioOpenFilter());
     openDialog_->SetOptions(openDialog_->Options() | ofPathMustExist | ofFileMustExist);
     saveDialog_ = new TSaveDialog(this);
     saveDialog_->SetName(L"SaveDialog");
@@ -314,6 +307,7 @@ void TMainForm::BindHandlers() {
     on(L"ActionWindowsMixer", [] { RunWindowsMixer(); });
     on(L"ActionRecord", [this] { ActionRecordExecute(); });
     on(L"ActionTextToSpeech", [this] { ActionTextToSpeechExecute(); });
+    on(L"ActionBatch", [this] { ActionBatchExecute(); });
     for (int i = 0; i < 5; ++i)
         on(CompanionTools()[static_cast<std::size_t>(i)].Action.c_str(), [this, i] { CompanionToolExecute(i); });
 

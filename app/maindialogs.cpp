@@ -8,10 +8,14 @@
 #include "app/mainrecord.h"
 #include "app/selectiontimes.h"
 #include "app/shortcutform.h"
+#include "audioops/batchconverter.h"
 #include "audioops/dialogutils.h"
 #include "audioops/editdialogs.h"
 #include "audioops/formatdialogs.h"
 #include "audioops/markerlists.h"
+#include "engine/document/audiofile.h"
+#include "engine/document/audioinformation.h"
+#include "engine/effects/audiotransform.h"
 
 namespace {
 
@@ -79,6 +83,15 @@ TMainDialogs MainDialogs() {
     dialogs.MarkerName = RunMarkerNameDialog;
     dialogs.Record = RunRecordControlDialog;
     dialogs.TextToSpeech = RunTextToSpeechDialog;
+    dialogs.BatchConverter = [](TCustomForm* owner) {
+        TBatchComponents components;
+        components.AudioFileR = std::make_unique<TAudioFile2>();
+        components.AudioFileW = std::make_unique<TAudioFile2>();
+        components.AudioTransform = std::make_unique<TAudioTransform2>();
+        components.LameEnc = std::make_unique<TAudioFile2LameEnc>();
+        components.AudioInformation = std::make_unique<TAudioInformation2>();
+        RunBatchConverterDialog(owner, std::move(components));
+    };
     // The edit commands' dialogs: made with the main window as owner,
     // centred on it, shown modally and freed whatever the result.
     dialogs.PasteMix = [](TCustomForm* owner, std::wstring& selectPart, std::wstring& audioInBuffer,

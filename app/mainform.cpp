@@ -56,12 +56,6 @@ std::wstring RateText(int rate) {
     }
 }
 
-// Busy cursor for the length of a scope.
-struct BusyCursor {
-    BusyCursor() { BeginBusyCursor(); }
-    ~BusyCursor() { EndBusyCursor(); }
-};
-
 // The Quick Edit panel: groups and the actions of their items.
 struct QuickGroup {
     const wchar_t* Caption;
@@ -341,7 +335,7 @@ void TMainForm::FormClose() {
 
 void TMainForm::Dispatch(TMessage& message) {
     if (message.Msg == WM_DROPFILES) {
-        BusyCursor busy;
+        TBusyCursor busy;
         DropFiles(TakeDroppedFiles(reinterpret_cast<HDROP>(message.WParam)));
         message.Result = 0;
         return;
@@ -350,7 +344,7 @@ void TMainForm::Dispatch(TMessage& message) {
 }
 
 void TMainForm::DropFiles(const std::vector<std::wstring>& files) {
-    BusyCursor busy;
+    TBusyCursor busy;
     if (files.size() != 1) return;
     const std::wstring& f = files[0];
     if (DirectoryExists(f)) return;
@@ -558,7 +552,7 @@ void TMainForm::ActionOpenFileExecute() {
 
 void TMainForm::ActionLoadCDExecute() {
     StopPlayback();
-    BusyCursor busy;
+    TBusyCursor busy;
     if (CdDriveCount() == 0) {
         Application->MessageBox(
             L"No CD-ROM drivres have been detected. If you do have a CD-ROM drive installed but see this message "
@@ -707,7 +701,7 @@ void TMainForm::ActionListUpdate() {
 // ---------------------------------------------------------------------------
 
 void TMainForm::ViewCommand(const std::wstring& action) {
-    BusyCursor busy;
+    TBusyCursor busy;
     TAction* a = Act(action);
     if (action == L"ActionWaveformMode" || action == L"ActionSpectralMode") {
         a->SetChecked(true);
@@ -743,7 +737,7 @@ void TMainForm::ActionOptionsExecute() {
 }
 
 void TMainForm::ActionShowCommandBarExecute() {
-    BusyCursor busy;
+    TBusyCursor busy;
     TAction* a = Act(L"ActionShowCommandBar");
     a->SetChecked(!a->Checked());
     chrome_->SetCommandPanelVisible(a->Checked());
@@ -752,7 +746,7 @@ void TMainForm::ActionShowCommandBarExecute() {
 }
 
 void TMainForm::ActionBarOntheLeftExecute() {
-    BusyCursor busy;
+    TBusyCursor busy;
     Act(L"ActionBarOntheLeft")->SetChecked(true);
     chrome_->SetCommandPanelLeft(true);
     chrome_->SetButtonDown(L"dxBarButtonBarOntheLeft", true);
@@ -760,7 +754,7 @@ void TMainForm::ActionBarOntheLeftExecute() {
 }
 
 void TMainForm::ActionBarOntheRightExecute() {
-    BusyCursor busy;
+    TBusyCursor busy;
     Act(L"ActionBarOntheRight")->SetChecked(true);
     chrome_->SetCommandPanelLeft(false);
     chrome_->SetButtonDown(L"dxBarButtonBarOntheRight", true);
@@ -786,9 +780,14 @@ void TMainForm::TutorialClick(int entry) {
     else HelpTopic(topics[entry - 1]);
 }
 
+void TMainForm::ActionBatchExecute() {
+    StopPlayback();
+    if (parts_.Dialogs.BatchConverter) parts_.Dialogs.BatchConverter(this);
+}
+
 void TMainForm::CompanionToolExecute(int tool) {
     StopPlayback();
-    BusyCursor busy;
+    TBusyCursor busy;
     const TCompanionTool& t = CompanionTools()[static_cast<std::size_t>(tool)];
     ShellOpen(IncludeTrailingBackslash(ExtractFilePath(Application->ExeName())) + t.Program, L"/start", L"", Handle(),
               SW_SHOW);

@@ -116,6 +116,10 @@ struct TMainDialogs {
     // closed with OK.
     std::function<bool(TCustomForm* owner, int sampleRate, int channels, const std::wstring& outputFile)>
         TextToSpeech;
+    // The batch converter (RunBatchConverterDialog, audioops/batchconverter.h,
+    // with the engine's components): made, centred on owner, shown modally
+    // and freed.
+    std::function<void(TCustomForm* owner)> BatchConverter;
 };
 
 // What a main window is built from.
@@ -303,6 +307,8 @@ private:
     void TutorialClick(int entry);
     void CompanionToolExecute(int tool);
     void ActionFrequencyAnalysisExecute();
+    // Batch Converter: playback stopped, then the dialog of Dialogs.
+    void ActionBatchExecute();
     // The favorites and shortcut files (their model lives beside the
     // settings block): the designed shortcuts written when the file is
     // missing, then LoadShortcuts and LoadFavorites.

@@ -61,6 +61,17 @@ bool IsSupportedAudioExt(const std::wstring& ext) {
     return false;
 }
 
+const std::wstring& AudioOpenFilter() {
+    static const std::wstring filter =
+        L"All Supported "
+        L"Formats|*.wav;*.mp3;*.mp2;*.mpga;*.wma;*.ogg;*.cda;*.vox;*.raw;*.g721;*.g723;*.g726;*.aif;*.aiff;*.aifc;*.mpc|"
+        L"Wave Files (*.wav)|*.wav|MPEG Layer 3 Files (*.mp3;*.mp2;*.mpga)|*.mp3;*.mp2;*.mpga|Windows Media Audio Files "
+        L"(*.wma)|*.wma|OGG Vorbis Audio Files (*.ogg)|*.ogg|CD Audio Tracks (*.cda)|*.cda|Dialogic VOX Files "
+        L"(*.vox)|*.vox|RAW Audio Files (*.raw)|*.raw|G.72x Audio Files (*.g721;*.g723;*.g726)|*.g721;*.g723;*.g726|AIFF "
+        L"Apple Audio Files (*.aif;*.aiff;*.aifc)|*.aif;*.aiff;*.aifc|MPC Audio Files (*.mpc)|*.mpc";
+    return filter;
+}
+
 std::wstring AddTrailingBackslash(const std::wstring& path) {
     if (!path.empty() && path.back() == L'\\') return path;
     return path + L"\\";

@@ -72,6 +72,9 @@ int CdDriveCount();
 // Whether ext (with its dot, any case) is one of the audio extensions the
 // open dialog's "All Supported Formats" filter lists.
 bool IsSupportedAudioExt(const std::wstring& ext);
+// The filter of the dialogs that open audio files: "All Supported Formats"
+// (the extensions of IsSupportedAudioExt) first, then one entry per kind.
+const std::wstring& AudioOpenFilter();
 
 // Path unchanged when it ends with "\", else path + "\" ("\" for an empty
 // path).
@@ -108,6 +111,14 @@ void ReplaceFontName(TControl* root, const std::wstring& name, const std::wstrin
 // EndBusyCursor without a BeginBusyCursor does nothing.
 void BeginBusyCursor();
 void EndBusyCursor();
+// The busy cursor for the length of a scope.
+class TBusyCursor {
+public:
+    TBusyCursor() { BeginBusyCursor(); }
+    ~TBusyCursor() { EndBusyCursor(); }
+    TBusyCursor(const TBusyCursor&) = delete;
+    TBusyCursor& operator=(const TBusyCursor&) = delete;
+};
 
 // --- Output-format value tables ----------------------------------------------
 // Each maps a stored index to a number; an index outside the table gives

@@ -8,6 +8,13 @@
 #   zoom_in.png, zoom_out.png, zoom_selection.png, zoom_full.png
 #       16 x 16, 32-bit with alpha: the glyphs of the four zoom buttons
 #       (items 0, 1, 2 and 7 of the zoom image list).
+#   zoom_previous.png, zoom_next.png, zoom_vertical_in.png,
+#   zoom_vertical_out.png
+#       16 x 16, 32-bit with alpha: items 3 to 6 of the zoom image list,
+#       which no button shows.
+#   audiofile.ico
+#       16 x 16: a page with a waveform, the icon of each file in the batch
+#       converter's file list.
 #
 # The files are committed; the build only compiles them into the program's
 # resources (icons.rc). Run this again after changing it (ImageMagick's
@@ -50,3 +57,14 @@ glyph zoom_in "circle 6,6 6,1 line 10,10 15,15 line 4,6 8,6 line 6,4 6,8"
 glyph zoom_out "circle 6,6 6,1 line 10,10 15,15 line 4,6 8,6"
 glyph zoom_selection "rectangle 2,4 13,11 line 5,7 10,7"
 glyph zoom_full "rectangle 1,3 14,12 line 4,7 11,7 line 4,5 4,9 line 11,5 11,9"
+glyph zoom_previous "line 10,3 5,8 line 5,8 10,13 line 3,2 3,14"
+glyph zoom_next "line 6,3 11,8 line 11,8 6,13 line 13,2 13,14"
+glyph zoom_vertical_in "line 8,2 8,14 line 5,5 8,2 line 11,5 8,2 line 5,11 8,14 line 11,11 8,14"
+glyph zoom_vertical_out "line 2,8 14,8 line 8,3 8,6 line 8,10 8,13"
+
+# A page with a folded corner and a short waveform.
+convert -size 16x16 xc:none -fill white -stroke '#5a6473' -strokewidth 1 \
+    -draw "polygon 2.5,0.5 10.5,0.5 13.5,3.5 13.5,15.5 2.5,15.5" -draw "line 10.5,0.5 10.5,3.5 line 10.5,3.5 13.5,3.5" \
+    -stroke '#2a6bd1' -draw "line 5,9 5,11 line 7,6 7,13 line 9,8 9,11 line 11,7 11,12" \
+    "${png_clean[@]}" "PNG32:$tmp/audiofile-16.png"
+convert "$tmp/audiofile-16.png" "$out/audiofile.ico"

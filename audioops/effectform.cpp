@@ -18,14 +18,6 @@ TEffectParamRow BoundParam(const TEffectRow& row, const std::wstring& name) {
     throw Exception(std::wstring(L"The effect ") + row.Command + L" has no parameter " + name + L".");
 }
 
-// The busy cursor for a scope.
-struct TBusyCursor {
-    TBusyCursor() { BeginBusyCursor(); }
-    ~TBusyCursor() { EndBusyCursor(); }
-    TBusyCursor(const TBusyCursor&) = delete;
-    TBusyCursor& operator=(const TBusyCursor&) = delete;
-};
-
 TLabel* NamedLabel(TComponent* owner, TWinControl* parent, const std::wstring& name, const std::wstring& caption,
                    int left, int top) {
     TLabel* label = PlaceLabel(owner, parent, caption, left, top);

@@ -397,6 +397,15 @@ TColor TPNGObject::ReadPixel(int x, int y) {
     }
 }
 
+std::uint32_t TPNGObject::PaletteIndexAt(int x, int y) {
+    const TChunkIHDR& header = HeaderChunk();
+    const DibImage& pixels = header.Pixels;
+    if (header.ColorType != 3 || x < 0 || y < 0 || std::uint32_t(x) >= header.Width ||
+        std::uint32_t(y) >= header.Height || pixels.Empty())
+        return 0;
+    return FieldAt(pixels.Row(static_cast<std::uint32_t>(y)), static_cast<std::uint32_t>(x), pixels.BitCount());
+}
+
 void TPNGObject::WritePixel(int x, int y, TColor colour) {
     TChunkIHDR& header = HeaderChunk();
     DibImage& pixels = header.Pixels;

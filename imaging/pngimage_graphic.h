@@ -90,6 +90,10 @@ public:
     // their colour table. Ignored outside the image. EPNGHeaderNotPresent
     // without a header.
     virtual void WritePixel(int x, int y, TColor colour);
+    // The stored field of pixel (x, y) of an indexed image: its palette
+    // index. 0 outside the image and for the other colour types.
+    // EPNGHeaderNotPresent without a header.
+    std::uint32_t PaletteIndexAt(int x, int y);
 
 protected:
     // Into a TPNGObject: a copy. Into a TBitmap (when the image has a

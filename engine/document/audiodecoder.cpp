@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/document/audioencoders.h"
+#include "engine/document/cdtrackreader.h"
 #include "engine/document/formatconverter.h"
 #include "engine/document/rawformats.h"
 
@@ -98,18 +99,16 @@ std::pair<float, float> StereoWeights(const AVChannelLayout& given, int index) {
 }
 
 // 16-bit samples of one or two channels (PCM, Musepack, ADPCM: the most
-// common decoder output), interleaved in one pass: runs of eight, which the
-// compiler turns into vector instructions, then the rest one by one. Scaling
-// by 2^-15 gives exactly what dividing by 32768 gives.
+// common decoder output), interleaved in one pass: packed ones as they stand,
+// planar stereo in runs of eight, which the compiler turns into vector
+// instructions, then the rest one by one. Scaling by 2^-15 gives exactly what
+// dividing by 32768 gives.
 void S16ToFloats(const AVFrame& frame, bool planar, int values, float* __restrict dst) {
     constexpr float kScale = 1.0f / 32768.0f;
     constexpr int kRun = 8;
     if (!planar || values == frame.nb_samples) {
-        const auto* __restrict s = reinterpret_cast<const std::int16_t*>(frame.extended_data[0]);
-        int i = 0;
-        for (; i + kRun <= values; i += kRun)
-            for (int k = 0; k < kRun; ++k) dst[i + k] = s[i + k] * kScale;
-        for (; i < values; ++i) dst[i] = s[i] * kScale;
+        PcmS16ToFloats(reinterpret_cast<const std::int16_t*>(frame.extended_data[0]), static_cast<std::size_t>(values),
+                       dst);
         return;
     }
     const auto* __restrict left = reinterpret_cast<const std::int16_t*>(frame.extended_data[0]);
@@ -135,6 +134,18 @@ std::wstring FfmpegError(int code) {
 
 }  // namespace
 
+void PcmS16ToFloats(const std::int16_t* __restrict samples, std::size_t count, float* __restrict out) {
+    // Runs of eight, which the compiler turns into vector instructions, then
+    // the rest one by one. Scaling by 2^-15 gives exactly what dividing by
+    // 32768 gives.
+    constexpr float kScale = 1.0f / 32768.0f;
+    constexpr std::size_t kRun = 8;
+    std::size_t i = 0;
+    for (; i + kRun <= count; i += kRun)
+        for (std::size_t k = 0; k < kRun; ++k) out[i + k] = samples[i + k] * kScale;
+    for (; i < count; ++i) out[i] = samples[i] * kScale;
+}
+
 EAudioError CannotOpen(const std::wstring& path, const std::wstring& reason) {
     return EAudioError(L"cannot open \"%s\": %s", {path, reason});
 }
@@ -151,6 +162,8 @@ struct AudioFileDecoder::Impl {
     AVPacket* packet = nullptr;
     AVFrame* frame = nullptr;
     int stream = -1;
+    // A track of an audio CD, read from its drive instead of through FFmpeg.
+    std::unique_ptr<CdTrackReader> cd;
     int channels = 0;
     int fileChannels = 0;
     int sampleRate = 0;
@@ -227,6 +240,7 @@ struct AudioFileDecoder::Impl {
             _fseeki64(file, 0, SEEK_SET) != 0)
             throw CannotOpen(path, L"the file cannot be read");
         if (size == 0) throw CannotOpen(path, L"the file is empty");
+        if (OpenCdTrack()) return;
         ReadEnds();
 
         auto* buffer = static_cast<unsigned char*>(av_malloc(kIoBufferSize));
@@ -315,6 +329,21 @@ struct AudioFileDecoder::Impl {
             const AVCodecParameters* par = format->streams[stream]->codecpar;
             FixFormat(par->ch_layout.nb_channels, par->sample_rate);
         }
+    }
+
+    // A file that begins like a ".cda" opens as the CD track it names (or
+    // fails as a damaged one); true when it did. FFmpeg does not know the
+    // format, so the check comes before its probe.
+    bool OpenCdTrack() {
+        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(std::min<std::int64_t>(size, CdTrack::TrackFileSize + 1)));
+        if (std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size() || _fseeki64(file, 0, SEEK_SET) != 0)
+            throw CannotOpen(path, L"the file cannot be read");
+        if (!CdTrack::BeginsLikeTrackFile(bytes.data(), bytes.size())) return false;
+        std::fclose(file);
+        file = nullptr;
+        cd = std::make_unique<CdTrackReader>(path, bytes, size);
+        FixFormat(CdTrack::Channels, CdTrack::SampleRate);
+        return true;
     }
 
     // Reads what is needed before FFmpeg reads the file: the start of a
@@ -583,6 +612,7 @@ int AudioFileDecoder::channels() const { return impl_->channels; }
 int AudioFileDecoder::fileChannels() const { return impl_->fileChannels; }
 
 AudioTags AudioFileDecoder::tags() const {
+    if (impl_->cd) return {};
     std::vector<std::pair<std::string, std::string>> metadata;
     auto collect = [&](const AVDictionary* dict) {
         const AVDictionaryEntry* e = nullptr;
@@ -605,10 +635,11 @@ AudioTags AudioFileDecoder::tags() const {
     return tags;
 }
 
-std::string AudioFileDecoder::containerName() const { return impl_->format->iformat->name; }
+std::string AudioFileDecoder::containerName() const { return impl_->cd ? "cda" : impl_->format->iformat->name; }
 int AudioFileDecoder::sampleRate() const { return impl_->sampleRate; }
 
 std::int64_t AudioFileDecoder::bitRate() const {
+    if (impl_->cd) return std::int64_t{CdTrack::SampleRate} * CdTrack::Channels * 16;
     // The stream's own rate (its header's); the container's average of size
     // and duration only when the stream names none.
     const std::int64_t own = impl_->format->streams[impl_->stream]->codecpar->bit_rate;
@@ -616,6 +647,7 @@ std::int64_t AudioFileDecoder::bitRate() const {
 }
 
 std::int64_t AudioFileDecoder::estimatedFrames() const {
+    if (impl_->cd) return impl_->cd->frames();
     if (impl_->trimmed) return impl_->trimLength;
     if (const HeaderlessFormat* raw = impl_->headerless)
         return impl_->size * 8 / (raw->bitsPerSample * raw->channels);
@@ -628,12 +660,15 @@ std::int64_t AudioFileDecoder::estimatedFrames() const {
 }
 
 double AudioFileDecoder::progress() const {
+    if (impl_->cd) return impl_->cd->progress();
     if (impl_->size <= 0) return 1.0;
     const double share = static_cast<double>(impl_->consumed) / static_cast<double>(impl_->size);
     return share > 1.0 ? 1.0 : share;
 }
 
 std::wstring AudioFileDecoder::description() const {
+    if (impl_->cd)
+        return Format(L"CD Audio 16 bit, %d Hz, %s", {impl_->sampleRate, ChannelText(impl_->fileChannels)});
     const AVCodecParameters* par = impl_->format->streams[impl_->stream]->codecpar;
     const int rate = impl_->sampleRate;
     const int kbps = static_cast<int>((bitRate() + 500) / 1000);
@@ -679,6 +714,7 @@ std::wstring AudioFileDecoder::description() const {
 }
 
 bool AudioFileDecoder::Decode(std::vector<float>& out) {
+    if (impl_->cd) return impl_->cd->Read(out);
     if (impl_->hasPrimed) {
         impl_->hasPrimed = false;
         out.insert(out.end(), impl_->primed.begin(), impl_->primed.end());

@@ -7,7 +7,10 @@
 // opens, and no sample the engine holds is ever anything but finite.
 //
 // Files without a header are recognised by their extension when their content
-// is no known format (engine/document/rawformats.h). Files of more than two channels
+// is no known format (engine/document/rawformats.h). A ".cda" file, the
+// stand-in Windows shows for a track of an audio CD, is recognised by its
+// content before FFmpeg sees it, and the track is read from the disc in its
+// drive (engine/document/cdtrackreader.h): 44100 Hz, 16-bit stereo. Files of more than two channels
 // are mixed down to stereo: every channel goes to the side its position names
 // (the centre ones to both at -3 dB, the low-frequency channel nowhere), and
 // each side is divided by the sum of its weights so that it cannot clip.
@@ -81,6 +84,10 @@ struct DecodedAudio {
 // Out of memory raises "cannot open ...: not enough memory".
 DecodedAudio DecodeAudioFile(const std::wstring& path,
                              const std::function<void(double)>& progress);
+
+// 16-bit samples to floats, exactly (divided by 32768), as every source of
+// 16-bit audio delivers them.
+void PcmS16ToFloats(const std::int16_t* samples, std::size_t count, float* out);
 
 // The "cannot open "path": reason" error.
 EAudioError CannotOpen(const std::wstring& path, const std::wstring& reason);

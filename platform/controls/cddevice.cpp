@@ -1,6 +1,7 @@
 #include "platform/controls/cddevice.h"
 
 #include "platform/controls/testseams.h"
+#include "platform/rtl/cdtoc.h"
 
 #include <ntddcdrm.h>
 #include <ntddscsi.h>
@@ -54,6 +55,14 @@ TFixtureDisc* TFixtureDisc::For(char letter) {
     for (TFixtureDisc* disc = fixtureDiscs; disc != nullptr; disc = disc->outer_)
         if (disc->letter_ == letter) return disc;
     return nullptr;
+}
+
+std::uint64_t TFixtureDisc::LeadOutSector() const {
+    const CdToc::TRawToc toc = CdToc::DecodeRawToc(RawToc.data(), RawToc.size());
+    if (!CdToc::TrackRangeValid(toc.FirstTrack, toc.LastTrack)) return 0;
+    const CdToc::TRawTocDescriptor& leadOut = toc.Descriptors[toc.LastTrack - toc.FirstTrack + 1];
+    const std::uint32_t absolute = CdToc::AbsoluteFrames(leadOut.Minute, leadOut.Second, leadOut.Frame);
+    return absolute < 150 ? 0 : absolute - 150;
 }
 
 BOOL TFixtureDisc::Answer(DWORD code, void* input, DWORD inputSize, void* output, DWORD outputSize,
@@ -127,14 +136,22 @@ BOOL TFixtureDisc::Answer(DWORD code, void* input, DWORD inputSize, void* output
         RAW_READ_INFO info;
         std::memcpy(&info, input, sizeof info);
         constexpr DWORD rawSectorSize = 2352;
-        if (info.DiskOffset.QuadPart < 0 || output == nullptr ||
-            static_cast<std::uint64_t>(info.SectorCount) * rawSectorSize > outputSize)
+        constexpr DWORD cookedSectorSize = 2048;
+        constexpr DWORD maxSectors = 27;  // 27 * 2352 bytes stay below 64 KiB
+        if (info.TrackMode != CDDA || info.DiskOffset.QuadPart < 0 || info.DiskOffset.QuadPart % cookedSectorSize != 0 ||
+            info.SectorCount < 1 || info.SectorCount > maxSectors || output == nullptr ||
+            info.SectorCount * rawSectorSize > outputSize)
             return FailWith(ERROR_INVALID_PARAMETER);
-        const auto first = static_cast<std::uint64_t>(info.DiskOffset.QuadPart / 2048);
-        for (DWORD i = 0; i < info.SectorCount; ++i) {
-            if (FailingSector >= 0 && first + i == static_cast<std::uint64_t>(FailingSector)) return FailWith(ERROR_CRC);
-            AudioSector(static_cast<std::uint32_t>(first + i), static_cast<std::uint8_t*>(output) + i * rawSectorSize);
+        const auto first = static_cast<std::uint64_t>(info.DiskOffset.QuadPart / cookedSectorSize);
+        if (first + info.SectorCount > LeadOutSector()) return FailWith(ERROR_INVALID_PARAMETER);
+        const auto failing = static_cast<std::uint64_t>(FailingSector);
+        if (FailingSector >= 0 && failing >= first && failing < first + info.SectorCount &&
+            (FailingSectorReads < 0 || failedReads_ < FailingSectorReads)) {
+            ++failedReads_;
+            return FailWith(ERROR_CRC);
         }
+        for (DWORD i = 0; i < info.SectorCount; ++i)
+            AudioSector(static_cast<std::uint32_t>(first + i), static_cast<std::uint8_t*>(output) + i * rawSectorSize);
         if (returned != nullptr) *returned = info.SectorCount * rawSectorSize;
         return TRUE;
     }

@@ -17,6 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
+class TCustomImageList;
 class TCustomListView;
 class TListItems;
 class TPageControl;
@@ -167,6 +168,10 @@ public:
     // OnCompare when it is assigned).
     TSortType SortType() const { return sortType_; }
     void SetSortType(TSortType value);
+    // The images of the items in the small-icon, list and report styles
+    // (an item's ImageIndex picks one); the list view does not own them.
+    TCustomImageList* SmallImages() const { return smallImages_; }
+    void SetSmallImages(TCustomImageList* value);
 
     // The first selected item (nullptr: none); setting it selects only it.
     TListItem* Selected();
@@ -196,12 +201,14 @@ protected:
     void CreateParams(TCreateParams& params) override;
     void CreateWnd() override;
     void DestroyWnd() override;
+    void Notification(TComponent* component, TOperation operation) override;
 
 private:
     friend class TListItem;
     friend class TListItems;
     friend class TListColumns;
     void UpdateColumns();
+    void UpdateSmallImages();
     void InsertWindowItem(TListItem* item, int index);
     void UpdateWindowItem(TListItem* item);
     void SetItemState(int index, UINT state, UINT mask);
@@ -223,6 +230,7 @@ private:
     bool columnClick_ = true;
     bool showColumnHeaders_ = true;
     TSortType sortType_ = stNone;
+    TCustomImageList* smallImages_ = nullptr;
     bool filling_ = false;  // items are being copied into a new window
 };
 

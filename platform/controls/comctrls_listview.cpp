@@ -1,6 +1,7 @@
 #include "platform/controls/comctrls.h"
 
 #include "platform/controls/forms.h"
+#include "platform/graphics/imglist.h"
 #include "platform/rtl/scopeguard.h"
 
 #include <commctrl.h>
@@ -198,7 +199,32 @@ void TCustomListView::CreateWnd() {
     filling_ = true;
     const TScopeGuard restore([&] { filling_ = false; });
     UpdateColumns();
+    UpdateSmallImages();
     for (int i = 0; i < items_->Count(); ++i) InsertWindowItem(items_->Item(i), i);
+}
+
+void TCustomListView::SetSmallImages(TCustomImageList* value) {
+    if (smallImages_ == value) return;
+    if (smallImages_) smallImages_->RemoveFreeNotification(this);
+    smallImages_ = value;
+    if (smallImages_) smallImages_->FreeNotification(this);
+    UpdateSmallImages();
+}
+
+void TCustomListView::UpdateSmallImages() {
+    if (!HandleAllocated()) return;
+    // The list view shares the system list (LVS_SHAREIMAGELISTS): it never
+    // destroys it.
+    SendMessageW(Handle(), LVM_SETIMAGELIST, LVSIL_SMALL,
+                 reinterpret_cast<LPARAM>(smallImages_ ? smallImages_->Handle() : nullptr));
+}
+
+void TCustomListView::Notification(TComponent* component, TOperation operation) {
+    TWinControl::Notification(component, operation);
+    if (operation == opRemove && component == smallImages_) {
+        smallImages_ = nullptr;
+        UpdateSmallImages();
+    }
 }
 
 void TCustomListView::DestroyWnd() {

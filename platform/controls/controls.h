@@ -558,7 +558,7 @@ public:
     void HandleNeeded();
     // A window of another kind to live in instead of a parent control.
     HWND ParentWindow() const { return parentWindow_; }
-    void SetParentWindow(HWND value);
+    virtual void SetParentWindow(HWND value);
     // Whether the window exists and is visible on the screen.
     bool Showing() const;
     // Ends the window and makes it again (with new CreateParams).
@@ -586,7 +586,8 @@ public:
     void UpdateUIState(WORD key);
 
     // Focus and tab order ----------------------------------------------
-    bool Focused() const;
+    // Whether the control's window has the focus.
+    virtual bool Focused() const;
     // Whether the control and each parent up to its form are visible and
     // enabled.
     virtual bool CanFocus();

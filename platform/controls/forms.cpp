@@ -108,6 +108,12 @@ void TCustomForm::Notification(TComponent* component, TOperation operation) {
     if (menu_ && component == menu_) SetMenu(nullptr);
     if (component == activeControl_) activeControl_ = nullptr;
     if (component == focusedControl_) focusedControl_ = nullptr;
+    if (component == popupParent_) {
+        // Its window has gone (and handed this one to the main form).
+        popupParent_ = nullptr;
+        if (handle_ && !IsChildForm())
+            SetWindowLongPtrW(handle_, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(OwnerWindow()));
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -116,18 +122,22 @@ void TCustomForm::Notification(TComponent* component, TOperation operation) {
 
 void TCustomForm::CreateParams(TCreateParams& params) {
     TWinControl::CreateParams(params);
-    params.Style &= ~(WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP);
-    params.WndParent = ParentWindow();
-    if (!params.WndParent) {
-        TCustomForm* main = Application->MainForm();
-        if (main && main != this && main->HandleAllocated()) params.WndParent = main->handle_;
+    // A child form keeps the child window the base made (in its parent, at
+    // its bounds, visible when the form is); a top-level form shows itself.
+    const bool child = IsChildForm();
+    params.Style &= ~static_cast<DWORD>(WS_GROUP | WS_TABSTOP);
+    if (!child) {
+        params.Style &= ~static_cast<DWORD>(WS_CHILD | WS_VISIBLE);
+        params.WndParent = OwnerWindow();
     }
     switch (borderStyle_) {
-        case bsNone: params.Style |= WS_POPUP; break;
+        case bsNone:
+            if (!child) params.Style |= WS_POPUP;
+            break;
         case bsSingle: params.Style |= WS_CAPTION; break;
         case bsSizeable: params.Style |= WS_CAPTION | WS_THICKFRAME; break;
         case bsDialog:
-            params.Style |= WS_POPUP | WS_CAPTION;
+            params.Style |= (child ? 0 : WS_POPUP) | WS_CAPTION;
             params.ExStyle |= WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE;
             break;
         case bsToolWindow:
@@ -145,6 +155,7 @@ void TCustomForm::CreateParams(TCreateParams& params) {
     if (minMax && (borderIcons_ & biMaximize)) params.Style |= WS_MAXIMIZEBOX;
     if ((borderIcons_ & biHelp) && !(params.Style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX)))
         params.ExStyle |= WS_EX_CONTEXTHELP;
+    if (child) return;
     if (formStyle_ == fsStayOnTop) params.ExStyle |= WS_EX_TOPMOST;
     if (position_ == poDefault || position_ == poDefaultPosOnly) params.X = params.Y = CW_USEDEFAULT;
     if (position_ == poDefault || position_ == poDefaultSizeOnly) params.Width = params.Height = CW_USEDEFAULT;
@@ -152,6 +163,10 @@ void TCustomForm::CreateParams(TCreateParams& params) {
 
 void TCustomForm::CreateWnd() {
     TWinControl::CreateWnd();
+    layeredByAlphaBlend_ = false;
+    ApplyAlphaBlend();
+    // The forms this one is the popup parent of belong to the new window.
+    HandOverOwnedWindows(handle_);
     if (menu_) ::SetMenu(handle_, menu_->Handle());
     HICON icon = !icon_->Empty() ? icon_->Handle() : (!Application->Icon()->Empty() ? Application->Icon()->Handle() : nullptr);
     if (icon) {
@@ -163,6 +178,13 @@ void TCustomForm::CreateWnd() {
 void TCustomForm::DestroyWindowHandle() {
     // The window would take its menu with it; the menu is the TMainMenu's.
     if (handle_ && menu_) ::SetMenu(handle_, nullptr);
+    // And the windows it owns: those of the forms it is the popup parent of
+    // go to the main form meanwhile (back again when this window is made
+    // anew).
+    if (handle_) {
+        TCustomForm* main = Application->MainForm();
+        HandOverOwnedWindows(main && main != this && main->HandleAllocated() ? main->handle_ : nullptr);
+    }
     TWinControl::DestroyWindowHandle();
 }
 
@@ -249,7 +271,8 @@ void TCustomForm::SetMenu(TMainMenu* value) {
 
 void TCustomForm::Show() {
     SetVisible(true);
-    if (handle_) SetWindowPos(handle_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    if (handle_)
+        SetWindowPos(handle_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | (IsChildForm() ? SWP_NOACTIVATE : 0));
 }
 
 void TCustomForm::ApplyPosition() {
@@ -276,10 +299,16 @@ void TCustomForm::ApplyPosition() {
 }
 
 void TCustomForm::VisibleChanged() {
-    if (Visible()) {
+    if (Visible() && IsChildForm()) {
+        // Shown like a control of its parent: where it is, not activated.
+        HandleNeeded();
+        DoShow();
+        ShowWindow(handle_, SW_SHOWNA);
+    } else if (Visible()) {
         HandleNeeded();
         DoShow();
         ApplyPosition();
+        MoveToDefaultMonitor();
         int command = windowState_ == wsMaximized   ? SW_SHOWMAXIMIZED
                       : windowState_ == wsMinimized ? SW_SHOWMINIMIZED
                                                     : SW_SHOWNORMAL;
@@ -337,7 +366,7 @@ TModalResult TCustomForm::ShowModal() {
     HWND activeWindow = GetActiveWindow();
     HandleNeeded();
     // The dialog belongs to the window it was opened from.
-    if (activeWindow && activeWindow != handle_ && IsControlWindow(activeWindow) && !ParentWindow())
+    if (activeWindow && activeWindow != handle_ && IsControlWindow(activeWindow) && !ParentWindow() && !popupParent_)
         SetWindowLongPtrW(handle_, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(activeWindow));
     modal_ = true;
     std::vector<HWND> disabled = DisableTaskWindows(handle_);

@@ -41,6 +41,11 @@ enum TPosition {
 };
 
 enum TFormStyle { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
+// The monitor a form whose position the system chooses (poDefault,
+// poDefaultPosOnly) is moved onto when it is shown: wherever the system put
+// it, the primary monitor, the main form's, or the active form's (else the
+// main form's).
+enum TDefaultMonitor { dmDesktop, dmPrimary, dmMainForm, dmActiveForm };
 enum TWindowState { wsNormal, wsMinimized, wsMaximized };
 // What Close does with a form after OnClose.
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
@@ -50,8 +55,10 @@ using TCloseQueryEvent = std::function<void(TObject* sender, bool& canClose)>;
 using TShortCutEvent = std::function<void(TShortCut shortCut, bool& handled)>;
 
 inline constexpr const wchar_t* SCannotShowModal = L"Cannot make a visible window modal";
+inline constexpr const wchar_t* SCircularPopupParent = L"A form cannot be the popup parent of its own popup parent";
 
-// A top-level window. A form is made hidden; Show (or Visible) shows it,
+// A top-level window, or a child window of the control or window it is
+// placed in (Parent or ParentWindow). A form is made hidden; Show (or Visible) shows it,
 // ShowModal shows it and runs a message loop until its ModalResult is set.
 // A form class builds its controls in its constructor inside a
 // TLoadingBracket; make it with TCustomForm::Make (or
@@ -114,7 +121,7 @@ public:
     // Told by a control that took the focus: sends CM_EXIT to the controls
     // the focus left and CM_ENTER to those it entered. False when a handler
     // moved the focus elsewhere meanwhile.
-    bool SetFocusedControl(TWinControl* control);
+    virtual bool SetFocusedControl(TWinControl* control);
     // Sends CM_CANCELMODE (LParam sender) to the active control of the
     // active form, unless it is sender itself.
     void SendCancelMode(TControl* sender);
@@ -139,6 +146,39 @@ public:
     void SetMenu(TMainMenu* value);
     TCanvas* Canvas() const { return canvas_.get(); }
     TIcon* Icon() const { return icon_.get(); }
+
+    // Window kind, owner and monitor -------------------------------------
+    // A form with a Parent control or a ParentWindow is a child window of it
+    // (WS_CHILD, its bounds in the parent's client coordinates, shown
+    // without taking the activation); any other form is a top-level window
+    // owned by its PopupParent's window, else by the main form's. Moving a
+    // form between the two kinds makes its window again (a shown form stays
+    // shown).
+    void SetParent(TWinControl* value) override;
+    void SetParentWindow(HWND value) override;
+    // Whether the form is a child window (has a Parent or a ParentWindow).
+    bool IsChildForm() const { return Parent() != nullptr || ParentWindow() != nullptr; }
+    // The form whose window owns this form's top-level window (nullptr: the
+    // main form's). A change makes the window again. Freeing the popup
+    // parent, or ending its window, hands the window to the main form
+    // (without making it again). Raises EInvalidOperation when the form
+    // would own itself through its popup parents.
+    TCustomForm* PopupParent() const { return popupParent_; }
+    void SetPopupParent(TCustomForm* value);
+    TDefaultMonitor DefaultMonitor() const { return defaultMonitor_; }
+    void SetDefaultMonitor(TDefaultMonitor value) { defaultMonitor_ = value; }
+
+    // Translucency ------------------------------------------------------
+    // With AlphaBlend the top-level window is layered (WS_EX_LAYERED) with
+    // the constant opacity AlphaBlendValue (0 transparent ... 255 opaque,
+    // the default). Both take effect at once on a window that exists;
+    // switching AlphaBlend off makes the window opaque again without making
+    // it anew. Where the system has no layered windows (or refuses one, as
+    // for a child window before Windows 8) the form stays opaque.
+    bool AlphaBlend() const { return alphaBlend_; }
+    void SetAlphaBlend(bool value);
+    BYTE AlphaBlendValue() const { return alphaBlendValue_; }
+    void SetAlphaBlendValue(BYTE value);
 
     // Shortcuts ---------------------------------------------------------
     // OnShortCut, then the main menu, then the action lists the form owns;
@@ -187,6 +227,16 @@ private:
     void ApplyPosition();
     void VisibleChanged();
     TRect FrameSize();
+    // forms_window.cpp
+    // Runs change (which moves the form into or out of a parent) and, when
+    // the form becomes a child window or a top-level one, makes its window
+    // of the new kind.
+    template <class F>
+    void ChangeWindowKind(bool becomesChild, F change);
+    HWND OwnerWindow();
+    void HandOverOwnedWindows(HWND newOwner);
+    void ApplyAlphaBlend();
+    void MoveToDefaultMonitor();
 
     TFormBorderStyle borderStyle_ = bsSizeable;
     TBorderIcons borderIcons_ = biSystemMenu | biMinimize | biMaximize;
@@ -207,6 +257,13 @@ private:
     // The innermost control that has had CM_ENTER and not yet CM_EXIT.
     TWinControl* focusedControl_ = nullptr;
     int focusGeneration_ = 0;
+    TCustomForm* popupParent_ = nullptr;
+    TDefaultMonitor defaultMonitor_ = dmActiveForm;
+    bool alphaBlend_ = false;
+    BYTE alphaBlendValue_ = 255;
+    // The window is layered because of AlphaBlend (a layered style that a
+    // descendant's CreateParams asked for is left alone).
+    bool layeredByAlphaBlend_ = false;
 };
 
 // The forms of the program.

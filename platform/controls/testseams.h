@@ -215,9 +215,16 @@ public:
     // A Windows error (5, 1117, 1450, ...) a control code fails with.
     std::map<DWORD, DWORD> Errors;
     // IOCTL_CDROM_RAW_READ: the 2352 bytes of an audio sector (logical block
-    // address); FailingSector fails the read with ERROR_CRC.
+    // address). A read is answered only as a drive answers it: in CD-DA
+    // mode, its DiskOffset a multiple of 2048 (the sector address times
+    // 2048), 1 to 27 sectors (below 64 KiB), all before the lead-out, and an
+    // output buffer that holds them; any other fails with
+    // ERROR_INVALID_PARAMETER.
     std::function<void(std::uint32_t sector, std::uint8_t* bytes)> AudioSector;
+    // A read that covers FailingSector fails with ERROR_CRC: the first
+    // FailingSectorReads such reads, or every one when that is -1.
     std::int64_t FailingSector = -1;
+    int FailingSectorReads = -1;
 
     const std::vector<TCdControlRecord>& Sent() const { return sent_; }
 
@@ -227,7 +234,11 @@ public:
     BOOL Answer(DWORD code, void* input, DWORD inputSize, void* output, DWORD outputSize, DWORD* returned);
 
 private:
+    // The sector address of the lead-out of RawToc (0 when it names none).
+    std::uint64_t LeadOutSector() const;
+
     char letter_;
+    int failedReads_ = 0;
     std::vector<TCdControlRecord> sent_;
     TFixtureDisc* outer_;
 };

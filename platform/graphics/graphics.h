@@ -787,6 +787,13 @@ private:
     std::unique_ptr<TBitmapCanvas> canvas_;
 };
 
+// An 8 x 8 bitmap (the size of a brush pattern) whose pixels alternate
+// color1 and color2 like a checkerboard, color1 at the top-left corner: a
+// 50 % hatch for a brush's Bitmap. One bitmap per pair of colours (system
+// colours are resolved when it is made), made on first request and kept
+// until the program ends; callers neither free nor change it.
+TBitmap* AllocPatternBitmap(TColor color1, TColor color2);
+
 // ---------------------------------------------------------------------------
 // TIcon
 // ---------------------------------------------------------------------------

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <mutex>
 
 namespace {
 
@@ -843,4 +845,33 @@ void TBitmap::AssignGraphic(TGraphic* graphic) {
         canvas->Draw(0, 0, graphic);
     }
     Changed(this);
+}
+
+// ---------------------------------------------------------------------------
+// Pattern bitmaps
+// ---------------------------------------------------------------------------
+
+TBitmap* AllocPatternBitmap(TColor color1, TColor color2) {
+    struct Pattern {
+        TColor color1, color2;
+        std::unique_ptr<TBitmap> bitmap;
+    };
+    static std::mutex lock;
+    static std::vector<Pattern> patterns;
+    const std::lock_guard<std::mutex> guard(lock);
+    for (const Pattern& p : patterns)
+        if (p.color1 == color1 && p.color2 == color2) return p.bitmap.get();
+    auto bitmap = std::make_unique<TBitmap>(8, 8, pf24bit);
+    const TColor rgb1 = ColorToRGB(color1), rgb2 = ColorToRGB(color2);
+    for (int y = 0; y < 8; ++y) {
+        auto* row = static_cast<std::uint8_t*>(bitmap->ScanLine(y));
+        for (int x = 0; x < 8; ++x) {
+            const TColor c = (x + y) % 2 == 0 ? rgb1 : rgb2;
+            row[3 * x] = static_cast<std::uint8_t>(c >> 16);     // blue
+            row[3 * x + 1] = static_cast<std::uint8_t>(c >> 8);  // green
+            row[3 * x + 2] = static_cast<std::uint8_t>(c);       // red
+        }
+    }
+    patterns.push_back(Pattern{color1, color2, std::move(bitmap)});
+    return patterns.back().bitmap.get();
 }

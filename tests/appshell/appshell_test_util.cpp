@@ -70,7 +70,8 @@ TMainForm* MainWindowTest::Make(const std::wstring& newTitle, std::vector<std::w
         if (realEditor) return new TAudioEditor2LameEnc();
         return new FakeAudioEditor2LameEnc(log);
     };
-    parts.MakeChrome = [](TChromeHost host) -> std::unique_ptr<IMainChrome> {
+    parts.MakeChrome = [this](TChromeHost host) -> std::unique_ptr<IMainChrome> {
+        if (zoomPictureName) host.ZoomPictureName = zoomPictureName;
         auto chrome = std::make_unique<TInterimChrome>(std::move(host));
         chrome->SetShowPopups(false);
         return chrome;

@@ -125,6 +125,8 @@ protected:
     // Makes the frequency analysis window with the real spectrum control
     // instead of the fake (always with the real editor).
     bool realVisualization = false;
+    // The resource names of the zoom pictures (unset: the program's).
+    std::function<std::wstring(int item)> zoomPictureName;
     // The parts the window made, in order ("progress", "analysis").
     std::vector<std::wstring> partsMade;
     FakeAudioLog log;

@@ -12,8 +12,12 @@
 
 #include "app/appdialogs.h"
 #include "appmodel/globals.h"
+#include "audioops/batchconverter.h"
 #include "audioops/editdialogs.h"
 #include "audioops/formatdialogs.h"
+#include "engine/document/audiofile.h"
+#include "engine/document/audioinformation.h"
+#include "engine/effects/audiotransform.h"
 #include "imaging/imaging_units.h"
 #include "platform/rtl/fileutils.h"
 #include "platform/rtl/stringlist.h"
@@ -267,6 +271,41 @@ TEST_F(DialogsWiringTest, AboutIsShownCentredAndFreed) {
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(name, title);
     EXPECT_FALSE(StillOwned<TFormAbout>());
+}
+
+// Batch Converter stops playback, then shows the batch dialog with the
+// engine's components centred on the window and frees it.
+TEST_F(DialogsWiringTest, BatchConverterStopsPlaybackAndShowsTheDialogCentredWithTheEnginesComponents) {
+    OpenDocument(Touch(L"playing.wav"));
+    log.AnswerAlways(L"IAudioEditor2.PlayState", std::int64_t{1});  // playing
+    log.Clear();
+    int stopsBeforeShown = -1;
+    Answer<TBatchConverterForm>(
+        [&](TBatchConverterForm* dialog) {
+            stopsBeforeShown = log.Count(L"IAudioEditor2.Stop");
+            EXPECT_NE(dynamic_cast<TAudioFile2*>(dialog->AudioFileR.get()), nullptr);
+            EXPECT_NE(dynamic_cast<TAudioFile2*>(dialog->AudioFileW.get()), nullptr);
+            EXPECT_NE(dialog->AudioFileR.get(), dialog->AudioFileW.get());
+            EXPECT_NE(dynamic_cast<TAudioTransform2*>(dialog->AudioTransform.get()), nullptr);
+            EXPECT_NE(dynamic_cast<TAudioFile2LameEnc*>(dialog->LameEnc.get()), nullptr);
+            EXPECT_NE(dynamic_cast<TAudioInformation2*>(dialog->AudioInformation.get()), nullptr);
+            EXPECT_EQ(dialog->Step(), 1);
+            dialog->ButtonCancel->Click();
+        },
+        mrNone);
+    Run(L"ActionBatch");
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(stopsBeforeShown, 1);
+    EXPECT_FALSE(StillOwned<TBatchConverterForm>());
+
+    // Stopped, nothing is stopped again.
+    log.AnswerAlways(L"IAudioEditor2.PlayState", std::int64_t{0});
+    log.Clear();
+    Answer<TBatchConverterForm>(nullptr, mrCancel);
+    Run(L"ActionBatch");
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(log.Count(L"IAudioEditor2.Stop"), 0);
+    EXPECT_FALSE(StillOwned<TBatchConverterForm>());
 }
 
 // --- Convert Sample Rate and Edit Audio Tags --------------------------------------

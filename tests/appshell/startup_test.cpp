@@ -8,10 +8,15 @@
 #include "appmodel/globals.h"
 #include "app/program.h"
 #include "app/splashform.h"
+#include "imaging/PngImageList.h"
+#include "imaging/PngSpeedButton.h"
 #include "platform/controls/actnlist.h"
 #include "platform/controls/extctrls.h"
+#include "platform/controls/testseams.h"
+#include "platform/graphics/resources.h"
 #include "platform/rtl/fileutils.h"
 #include "platform/rtl/inifiles.h"
+#include "platform/rtl/streams.h"
 #include "platform/rtl/stringlist.h"
 #include "platform/rtl/sysutils.h"
 
@@ -123,6 +128,106 @@ TEST_F(StartupTest, CreationSetsUpTheEditorDisplayInOrder) {
     EXPECT_EQ(chrome().ZoomButtonImage(3), 7);
     EXPECT_EQ(form->FVerticalZoom, 100);
     EXPECT_EQ(chrome().PanelText(2, 3), L"Format Description");
+}
+
+// The picture of a PNG resource of the test program.
+std::unique_ptr<TPNGObject> ResourcePicture(const std::wstring& name) {
+    std::string bytes = ResourceBytes(MainInstance(), name, RT_RCDATA);
+    TMemoryStream stream;
+    stream.Write(bytes.data(), static_cast<int>(bytes.size()));
+    stream.SetPosition(0);
+    auto png = std::make_unique<TPNGObject>();
+    png->LoadFromStream(&stream);
+    return png;
+}
+
+// The PNG file of a picture.
+std::string ZoomPngBytes(TPNGObject& png) {
+    TMemoryStream stream;
+    png.SaveToStream(&stream);
+    return std::string(static_cast<const char*>(stream.Memory()), static_cast<std::size_t>(stream.Size()));
+}
+
+// (a x s + (255 - a) x d + 255) >> 8 per channel.
+TColor BlendOver(TColor s, TColor d, int a) {
+    auto mix = [a](int sc, int dc) { return static_cast<std::uint8_t>((a * sc + (255 - a) * dc + 255) >> 8); };
+    return MakeColor(mix(ColorRed(s), ColorRed(d)), mix(ColorGreen(s), ColorGreen(d)), mix(ColorBlue(s), ColorBlue(d)));
+}
+
+// How many of the picture's opaque and clear pixels the button shows at
+// (4, 6) as they are (opaque ones at alpha 128 when faded), and how many
+// it has.
+std::pair<int, int> PictureShown(TPngSpeedButton* button, TPNGObject& png, bool faded) {
+    TWindowCapture capture = CaptureControl(button);
+    const TColor background = capture.Pixel(0, 0);
+    int shown = 0, probed = 0;
+    for (int y = 0; y < png.Height(); ++y)
+        for (int x = 0; x < png.Width(); ++x) {
+            int alpha = png.AlphaRowAddress(static_cast<std::uint32_t>(y))[x];
+            if (alpha != 0 && alpha != 255) continue;
+            TColor expected = alpha == 0 ? background : faded ? BlendOver(png.ReadPixel(x, y), background, 128)
+                                                               : png.ReadPixel(x, y);
+            ++probed;
+            shown += capture.Pixel(4 + x, 6 + y) == expected ? 1 : 0;
+        }
+    return {shown, probed};
+}
+
+TEST_F(StartupTest, TheZoomButtonsShowTheirPicturesOfThePngImageList) {
+    Make();
+    TPngImageList* images = chrome().ZoomImages();
+    ASSERT_NE(images, nullptr);
+    EXPECT_EQ(images->Name(), L"PngImageListZoom");
+    EXPECT_EQ(images->Width(), 16);
+    EXPECT_EQ(images->Height(), 16);
+    ASSERT_EQ(images->PngImages()->Count(), 8);
+    EXPECT_EQ(images->Count(), 8) << "an icon of every picture";
+    for (int i = 0; i < 8; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(ZoomPngBytes(*images->PngImages()->GetItem(i)->PngImage()),
+                  ZoomPngBytes(*ResourcePicture(L"ZOOM" + std::to_wstring(i))));
+    }
+
+    const wchar_t* names[] = {L"ButtonZoomIn", L"ButtonZoomOut", L"ButtonZoomSelection", L"ButtonZoomFull"};
+    const wchar_t* actions[] = {L"ActionZoomIn", L"ActionZoomOut", L"ActionZoomToSelection", L"ActionZoomFull"};
+    const int pictures[] = {0, 1, 2, 7};
+    for (int b = 0; b < 4; ++b) {
+        SCOPED_TRACE(b);
+        TPngSpeedButton* button = chrome().ZoomButton(b);
+        EXPECT_EQ(button->ClassName(), L"TPngSpeedButton");
+        EXPECT_EQ(button->Name(), names[b]);
+        EXPECT_EQ(button->Caption(), L"");
+        EXPECT_TRUE(button->Flat());
+        EXPECT_EQ(button->Action(), form->FindAction(actions[b]));
+        auto* action = static_cast<TCustomAction*>(button->Action());
+        std::unique_ptr<TPNGObject> png = ResourcePicture(L"ZOOM" + std::to_wstring(pictures[b]));
+        EXPECT_EQ(ZoomPngBytes(*button->PngImage()), ZoomPngBytes(*png));
+
+        // Enabled and disabled with its action, faded while disabled.
+        for (bool enabled : {true, false}) {
+            action->SetEnabled(enabled);
+            EXPECT_EQ(button->Enabled(), enabled);
+            auto [shown, probed] = PictureShown(button, *png, !enabled);
+            EXPECT_GT(probed, 40);
+            EXPECT_EQ(shown, probed) << (enabled ? "enabled" : "disabled");
+        }
+    }
+}
+
+TEST_F(StartupTest, AMissingZoomPictureLeavesItsButtonBlank) {
+    zoomPictureName = [](int item) { return item == 1 ? std::wstring(L"NOSUCHZOOM") : L"ZOOM" + std::to_wstring(item); };
+    Make();
+    ASSERT_TRUE(form->HandleAllocated());
+    EXPECT_TRUE(chrome().ZoomImages()->PngImages()->GetItem(1)->PngImage()->Empty());
+    EXPECT_EQ(chrome().ZoomImages()->Count(), 7) << "no icon for the empty picture";
+    TPngSpeedButton* zoomOut = chrome().ZoomButton(1);
+    EXPECT_TRUE(zoomOut->PngImage()->Empty());
+    static_cast<TCustomAction*>(zoomOut->Action())->SetEnabled(true);
+    TWindowCapture capture = CaptureControl(zoomOut);
+    for (int y = 0; y < 28; ++y)
+        for (int x = 0; x < 25; ++x) ASSERT_EQ(capture.Pixel(x, y), capture.Pixel(0, 0)) << x << ", " << y;
+    EXPECT_FALSE(chrome().ZoomButton(0)->PngImage()->Empty());
+    EXPECT_FALSE(chrome().ZoomButton(3)->PngImage()->Empty());
 }
 
 TEST_F(StartupTest, ASecondRunRestoresPositionViewKeysAndPanel) {

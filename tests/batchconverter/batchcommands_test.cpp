@@ -15,6 +15,7 @@
 #include "platform/controls/testseams.h"
 #include "platform/rtl/sysutils.h"
 #include "tests/support/testsupport.h"
+#include "batchfakes.h"
 
 #include <gtest/gtest.h>
 
@@ -251,7 +252,7 @@ protected:
         mainForm->SetBounds(40, 30, 900, 700);
         mainForm->Show();
         Application->SetMainForm(mainForm);
-        batch = TCustomForm::Make<TBatchConverterForm>(nullptr);
+        batch = TCustomForm::Make<TBatchConverterForm>(nullptr, FakeBatchComponents(fakeLog));
         batch->SetBounds(300, 220, batch->Width(), batch->Height());
         batch->Show();
         batch->PageControl->SetActivePage(batch->TabSheetStep2);
@@ -312,6 +313,7 @@ protected:
     }
 
     TDialogScript script;
+    FakeAudioLog fakeLog;
     TCustomForm* previousMain = nullptr;
     TForm* mainForm = nullptr;
     TBatchConverterForm* batch = nullptr;

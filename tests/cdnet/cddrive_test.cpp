@@ -341,6 +341,75 @@ TEST_F(CdDrives, RawReadsAnswerTheTrackTones) {
     CloseHandle(device);
 }
 
+// The fixture disc answers only the raw reads a drive answers: CD-DA mode,
+// an offset of the sector address times 2048, 1 to 27 sectors before the
+// lead-out, into a buffer that holds them. Drive R's lead-out is at sector
+// 575.
+TEST_F(CdDrives, RawReadsADriveWouldRefuseFail) {
+    HANDLE device = CreateFileW(L"\\\\.\\R:", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(device, INVALID_HANDLE_VALUE);
+    struct Row {
+        const char* name;
+        LONGLONG offset;
+        DWORD count;
+        TRACK_MODE_TYPE mode;
+        DWORD buffer;  // sectors the output buffer holds
+        bool answered;
+    };
+    const Row rows[] = {
+        {"27 sectors", 10 * 2048, 27, CDDA, 27, true},
+        {"the last sector", 574 * 2048, 1, CDDA, 1, true},
+        {"28 sectors", 10 * 2048, 28, CDDA, 28, false},
+        {"no sector", 10 * 2048, 0, CDDA, 1, false},
+        {"an offset of 2352 bytes a sector", 10 * 2352, 1, CDDA, 1, false},
+        {"past the lead-out", 574 * 2048, 2, CDDA, 2, false},
+        {"a data mode", 10 * 2048, 1, YellowMode2, 1, false},
+        {"a buffer too small", 10 * 2048, 2, CDDA, 1, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        RAW_READ_INFO info{};
+        info.DiskOffset.QuadPart = row.offset;
+        info.SectorCount = row.count;
+        info.TrackMode = row.mode;
+        std::vector<std::uint8_t> out(row.buffer * 2352);
+        DWORD returned = 0;
+        const BOOL ok = CdDeviceControl('R', device, IOCTL_CDROM_RAW_READ, &info, sizeof info, out.data(),
+                                        static_cast<DWORD>(out.size()), &returned);
+        EXPECT_EQ(ok != FALSE, row.answered);
+        if (row.answered) {
+            EXPECT_EQ(returned, row.count * 2352);
+        } else {
+            EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+        }
+    }
+    CloseHandle(device);
+}
+
+// A sector that fails a number of reads, then reads.
+TEST_F(CdDrives, AFailingSectorFailsItsNumberOfReads) {
+    TFixtureDisc& disc = Fixture('R');
+    disc.FailingSector = 30;
+    disc.FailingSectorReads = 2;
+    HANDLE device = CreateFileW(L"\\\\.\\R:", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(device, INVALID_HANDLE_VALUE);
+    RAW_READ_INFO info{};
+    info.DiskOffset.QuadPart = 29 * 2048;
+    info.SectorCount = 3;
+    info.TrackMode = CDDA;
+    std::vector<std::uint8_t> out(3 * 2352);
+    DWORD returned = 0;
+    for (bool expected : {false, false, true, true}) {
+        EXPECT_EQ(CdDeviceControl('R', device, IOCTL_CDROM_RAW_READ, &info, sizeof info, out.data(),
+                                  static_cast<DWORD>(out.size()), &returned) != FALSE,
+                  expected);
+        if (!expected) {
+            EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_CRC));
+        }
+    }
+    CloseHandle(device);
+}
+
 TEST_F(CdDrives, OpeningALetterThatIsNoDriveFails) {
     TCDDriveList list;
     list.DriveCount = 1;

@@ -284,6 +284,32 @@ XMCD_ENTRY = (
     'EXTD=YEAR: 1999\nEXTT0=\nEXTT1=\nEXTT2=\nPLAYORDER=\n')
 
 
+def cd_track_seeds():
+    """The fixture drives' ".cda" files with their discs' tables of contents, damaged files and tables."""
+    sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'support'))
+    sys.dont_write_bytecode = True
+    import make_cd_fixtures as cd
+    out = []
+    for disc in cd.DISCS:
+        if not disc['tracks']:
+            continue
+        toc = cd.raw_toc(disc['tracks'])
+        placed, _ = cd.layout(disc['tracks'])
+        for number, (start, length, _, _) in enumerate(placed, 1):
+            out.append(In().text(cd.cda(number, start, length, 0x1234)).raw(toc).data)
+    tracks = cd.DISCS[0]['tracks']
+    toc = cd.raw_toc(tracks)
+    good = cd.cda(2, 310, 225, 1)
+    for damaged in [good[:43], good + b'\0', good[:22] + bytes([0, 0]) + good[24:], good[:22] + bytes([200, 0]) + good[24:],
+                    good[:4] + bytes([37, 0, 0, 0]) + good[8:], good[:12]]:
+        out.append(In().text(damaged).raw(toc).data)
+    # The lead-out before the last track, and an address before 0:02:00.
+    lead_out = 4 + 8 * len(tracks)
+    out.append(In().text(cd.cda(3, 535, 190, 1)).raw(toc[:lead_out + 5] + bytes([0, 3, 0]) + toc[lead_out + 8:]).data)
+    out.append(In().text(good).raw(toc[:4 + 8 + 5] + bytes([0, 1, 0]) + toc[4 + 16:]).data)
+    return out
+
+
 def xmcd_entry_seeds():
     """A complete entry, as bytes and as UTF-16, and the broken forms it can take."""
     entry = XMCD_ENTRY
@@ -352,6 +378,7 @@ def seeds():
     out['tags'] = tag_seeds()
     out['wave_format'] = wave_format_seeds()
     out['cd_device_data'] = cd_device_data_seeds()
+    out['cd_track'] = cd_track_seeds()
     out['xmcd_entry'] = xmcd_entry_seeds()
     # Typed text as UTF-16 (little-endian units), lone surrogates and
     # controls among it.

@@ -6,6 +6,7 @@
 #include "platform/controls/comctrls.h"
 #include "platform/controls/extctrls.h"
 #include "platform/controls/stdctrls.h"
+#include "platform/graphics/imglist.h"
 
 #include <commctrl.h>
 
@@ -457,6 +458,54 @@ TEST_F(StdCtrlsTest, ReportListViewWithColumnsSortingAndSelection) {
     EXPECT_EQ(SendMessageW(window, LVM_GETITEMCOUNT, 0, 0), 3);
     view->Items()->Clear();
     EXPECT_EQ(SendMessageW(window, LVM_GETITEMCOUNT, 0, 0), 0);
+}
+
+// The items' images come from the small image list, in the window made
+// first and in one made again; a freed list leaves the view without one.
+TEST_F(StdCtrlsTest, ReportListViewShowsItsSmallImages) {
+    auto* images = new TImageList(form, 16, 16);
+    for (TColor colour : {clRed, clBlue}) {
+        TBitmap bitmap;
+        bitmap.SetWidth(16);
+        bitmap.SetHeight(16);
+        bitmap.Canvas()->Brush()->SetColor(colour);
+        bitmap.Canvas()->FillRect(TRect{0, 0, 16, 16});
+        images->Add(&bitmap, nullptr);
+    }
+    auto* view = Add<TListView>(10, 10);
+    view->SetBounds(10, 10, 300, 150);
+    view->SetViewStyle(vsReport);
+    view->Columns()->Add()->SetWidth(120);
+    view->SetSmallImages(images);
+    EXPECT_EQ(view->SmallImages(), images);
+    TListItem* first = view->Items()->Add();
+    first->SetCaption(L"first");
+    first->SetImageIndex(1);
+    view->Items()->Add()->SetCaption(L"second");
+    ShowForm();
+    auto windowImage = [view](int index) {
+        LVITEMW item{};
+        item.mask = LVIF_IMAGE;
+        item.iItem = index;
+        SendMessageW(view->Handle(), LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+        return item.iImage;
+    };
+    auto windowList = [view] {
+        return reinterpret_cast<HIMAGELIST>(SendMessageW(view->Handle(), LVM_GETIMAGELIST, LVSIL_SMALL, 0));
+    };
+    EXPECT_EQ(windowList(), images->Handle());
+    EXPECT_EQ(ImageList_GetImageCount(windowList()), 2);
+    EXPECT_EQ(windowImage(0), 1);
+    view->Items()->Item(1)->SetImageIndex(0);
+    EXPECT_EQ(windowImage(1), 0);
+
+    view->RecreateWnd();
+    EXPECT_EQ(windowList(), images->Handle());
+    EXPECT_EQ(windowImage(0), 1);
+
+    images->Free();
+    EXPECT_EQ(view->SmallImages(), nullptr);
+    EXPECT_EQ(windowList(), nullptr);
 }
 
 // ---------------------------------------------------------------------------
