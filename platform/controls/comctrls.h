@@ -1,6 +1,6 @@
 // The common controls: list view, page control with tab sheets, track
-// bar, up-down, date-time picker, hot-key control, progress bar and status
-// bar, over the system's own (common controls 6).
+// bar, up-down, date-time picker, hot-key control, progress bar, status
+// bar, toolbar and tree view, over the system's own (common controls 6).
 //
 // Window thread only.
 #pragma once
@@ -9,9 +9,12 @@
 #include "platform/rtl/dateutils.h"
 #include "platform/rtl/stringlist.h"
 
+#include <commctrl.h>
+
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class TCustomImageList;
@@ -658,7 +661,8 @@ enum TEdgeBorder : unsigned { ebLeft = 1, ebTop = 2, ebRight = 4, ebBottom = 8 }
 using TEdgeBorders = unsigned;
 
 // A row of buttons over the system toolbar: flat or not, with the images of
-// Images, and as tall as its buttons while AutoSize.
+// Images, and as tall as its buttons while AutoSize. While ShowHint (and
+// the application's), a button's hint shows in the system's tooltip.
 class TToolBar : public TWinControl {
     AE_CLASS(TToolBar, TWinControl)
 public:
@@ -693,6 +697,7 @@ private:
     void RemoveButton(TToolButton* button);
     void UpdateButton(TToolButton* button);
     void RebuildButtons();
+    void ShowButtonHint(NMTBGETINFOTIPW& tip);
 
     std::vector<TToolButton*> buttons_;
     TCustomImageList* images_ = nullptr;
@@ -700,4 +705,360 @@ private:
     bool flat_ = true;
     bool showCaptions_ = false;
     TEdgeBorders edgeBorders_ = ebTop;
+};
+
+// ---------------------------------------------------------------------------
+// TTreeView, TTreeNodes, TTreeNode
+// ---------------------------------------------------------------------------
+
+class TTreeNode;
+class TTreeNodes;
+class TCustomTreeView;
+
+// Where a point lies in a tree view (a set of flags).
+enum THitTest : unsigned {
+    htAbove = 1u << 0,        // above the client area
+    htBelow = 1u << 1,        // below it
+    htNowhere = 1u << 2,      // in it, below the last node
+    htOnItem = 1u << 3,       // on a node's label, icon or state icon
+    htOnButton = 1u << 4,     // on a node's expand button
+    htOnIcon = 1u << 5,
+    htOnIndent = 1u << 6,     // in the indent left of a node
+    htOnLabel = 1u << 7,
+    htOnRight = 1u << 8,      // right of a node's label
+    htOnStateIcon = 1u << 9,
+    htToLeft = 1u << 10,      // left of the client area
+    htToRight = 1u << 11,     // right of it
+};
+using THitTests = unsigned;
+
+// One node of a tree view: its text, the program's data, its images, its
+// children and its state in the tree. The tree's Items own the nodes; they
+// stay (with everything they hold) while the tree view's window is made
+// again, and exist before it has one.
+class TTreeNode : public TPersistent {
+    AE_CLASS(TTreeNode, TPersistent)
+public:
+    explicit TTreeNode(TTreeNodes* owner);
+    ~TTreeNode() override;
+
+    // Where the node is --------------------------------------------------
+    TTreeNodes* Owner() const { return owner_; }
+    TCustomTreeView* TreeView() const;
+    // The node above it (nullptr for a top-level node).
+    TTreeNode* Parent() const { return parent_; }
+    // Its place among its parent's children (or among the top-level nodes).
+    int Index() const;
+    // 0 for a top-level node, 1 for its children, ...
+    int Level() const;
+    // Its place in the depth-first order of the whole tree.
+    int AbsoluteIndex() const;
+    // The system's handle of the node while the tree has a window.
+    HTREEITEM ItemId() const { return itemId_; }
+
+    // Children -------------------------------------------------------------
+    int Count() const { return static_cast<int>(children_.size()); }
+    bool HasChildren() const { return !children_.empty(); }
+    // The child at index (nullptr outside 0..Count-1).
+    TTreeNode* Item(int index) const;
+    TTreeNode* operator[](int index) const { return Item(index); }
+    TTreeNode* GetFirstChild() const { return Item(0); }
+    TTreeNode* GetLastChild() const { return Item(Count() - 1); }
+    TTreeNode* GetNextSibling() const;
+    TTreeNode* GetPrevSibling() const;
+    // The next node depth first: the first child, else the next sibling of
+    // the node or of the nearest ancestor that has one (nullptr at the end).
+    TTreeNode* GetNext() const;
+    // Whether node is this node's parent, grandparent, ...
+    bool HasAsParent(const TTreeNode* node) const;
+
+    // Content --------------------------------------------------------------
+    const std::wstring& Text() const { return text_; }
+    void SetText(const std::wstring& value);
+    // A pointer of the program's, never dereferenced by the tree.
+    void* Data() const { return data_; }
+    void SetData(void* value);
+    // The image shown beside the text (-1: none), and while selected.
+    int ImageIndex() const { return imageIndex_; }
+    void SetImageIndex(int value);
+    int SelectedIndex() const { return selectedIndex_; }
+    void SetSelectedIndex(int value);
+    // The state image (of the tree's StateImages; -1 and 0: none).
+    int StateIndex() const { return stateIndex_; }
+    void SetStateIndex(int value);
+    // Copies text, data, images and (recursively) children of a node.
+    void Assign(TPersistent* source) override;
+
+    // State ----------------------------------------------------------------
+    // Whether the children show. Expanding asks OnExpanding and tells
+    // OnExpanded (collapsing the same with OnCollapsing, OnCollapsed).
+    bool Expanded() const;
+    void SetExpanded(bool value);
+    // Expands the node, and with recurse every node below it.
+    void Expand(bool recurse);
+    void Collapse(bool recurse);
+    // The tree's selected node is this one; setting it selects the node
+    // (false: the tree has none selected).
+    bool Selected() const;
+    void SetSelected(bool value);
+    // The node carries the focus rectangle.
+    bool Focused() const;
+    void SetFocused(bool value);
+    // Expands the ancestors and scrolls the node into view.
+    void MakeVisible();
+    // The node's rectangle in the tree's client area (the text's alone
+    // with textOnly); empty while it does not show.
+    TRect DisplayRect(bool textOnly) const;
+    // Starts editing the caption in place (OnEditing may refuse); whether
+    // an editor opened.
+    bool EditText();
+    // Ends an edit in progress: the typed text is kept (through OnEdited)
+    // unless cancel.
+    void EndEdit(bool cancel);
+
+    // Removal --------------------------------------------------------------
+    // Frees the node with its children (it leaves the tree).
+    void Delete();
+    void DeleteChildren();
+
+private:
+    friend class TTreeNodes;
+    friend class TCustomTreeView;
+    std::vector<TTreeNode*>& Siblings() const;
+    // Sends what the window shows of the node (text and state image).
+    void UpdateWindowItem(UINT mask);
+
+    TTreeNodes* owner_;
+    TTreeNode* parent_ = nullptr;
+    std::vector<TTreeNode*> children_;
+    HTREEITEM itemId_ = nullptr;
+    std::wstring text_;
+    void* data_ = nullptr;
+    int imageIndex_ = -1;
+    int selectedIndex_ = -1;
+    int stateIndex_ = -1;
+    // State kept while the tree has no window.
+    bool expanded_ = false;
+    bool focused_ = false;
+};
+
+// The nodes of a tree view, in depth-first order for the indexed access.
+class TTreeNodes : public TPersistent {
+    AE_CLASS(TTreeNodes, TPersistent)
+public:
+    explicit TTreeNodes(TCustomTreeView* owner) : owner_(owner) {}
+    ~TTreeNodes() override;
+
+    TCustomTreeView* Owner() const { return owner_; }
+    // Every node of the tree.
+    int Count() const;
+    // The node at a depth-first index (nullptr outside 0..Count-1).
+    TTreeNode* Item(int index) const;
+    TTreeNode* operator[](int index) const { return Item(index); }
+    // The first top-level node, from which GetNext walks the whole tree.
+    TTreeNode* GetFirstNode() const;
+    int RootCount() const { return static_cast<int>(roots_.size()); }
+
+    // A node after the last sibling of sibling (a top-level node when
+    // sibling is nullptr), with its text and data.
+    TTreeNode* Add(TTreeNode* sibling, const std::wstring& text) { return AddObject(sibling, text, nullptr); }
+    TTreeNode* AddObject(TTreeNode* sibling, const std::wstring& text, void* data);
+    // The same before the first sibling.
+    TTreeNode* AddFirst(TTreeNode* sibling, const std::wstring& text) { return AddObjectFirst(sibling, text, nullptr); }
+    TTreeNode* AddObjectFirst(TTreeNode* sibling, const std::wstring& text, void* data);
+    // A last (first) child of parent (a top-level node for nullptr).
+    TTreeNode* AddChild(TTreeNode* parent, const std::wstring& text) { return AddChildObject(parent, text, nullptr); }
+    TTreeNode* AddChildObject(TTreeNode* parent, const std::wstring& text, void* data);
+    TTreeNode* AddChildFirst(TTreeNode* parent, const std::wstring& text) { return AddChildObjectFirst(parent, text, nullptr); }
+    TTreeNode* AddChildObjectFirst(TTreeNode* parent, const std::wstring& text, void* data);
+    // A node just before sibling (at the end of the top level for nullptr).
+    TTreeNode* Insert(TTreeNode* sibling, const std::wstring& text) { return InsertObject(sibling, text, nullptr); }
+    TTreeNode* InsertObject(TTreeNode* sibling, const std::wstring& text, void* data);
+    // Frees node with its children.
+    void Delete(TTreeNode* node);
+    void Clear();
+
+    // A bracket around many changes: the window does not redraw (nor the
+    // tree sort) until the outermost EndUpdate.
+    void BeginUpdate();
+    void EndUpdate();
+    bool Updating() const { return updateCount_ > 0; }
+
+    // Replaces the nodes by copies of another tree's nodes (a TTreeNodes):
+    // their shape, texts, data and images.
+    void Assign(TPersistent* source) override;
+
+private:
+    friend class TTreeNode;
+    friend class TCustomTreeView;
+    // Puts a new node at index among parent's children.
+    TTreeNode* InsertNode(TTreeNode* parent, int index, const std::wstring& text, void* data);
+
+    TCustomTreeView* owner_;
+    std::vector<TTreeNode*> roots_;
+    int updateCount_ = 0;
+};
+
+using TTVChangingEvent = std::function<void(TObject* sender, TTreeNode* node, bool& allowChange)>;
+using TTVChangedEvent = std::function<void(TObject* sender, TTreeNode* node)>;
+using TTVExpandingEvent = std::function<void(TObject* sender, TTreeNode* node, bool& allowExpansion)>;
+using TTVCollapsingEvent = std::function<void(TObject* sender, TTreeNode* node, bool& allowCollapse)>;
+using TTVExpandedEvent = std::function<void(TObject* sender, TTreeNode* node)>;
+using TTVEditingEvent = std::function<void(TObject* sender, TTreeNode* node, bool& allowEdit)>;
+using TTVEditedEvent = std::function<void(TObject* sender, TTreeNode* node, std::wstring& s)>;
+using TTVCompareEvent =
+    std::function<void(TObject* sender, TTreeNode* node1, TTreeNode* node2, int data, int& compare)>;
+
+// A tree of nodes over the system tree-view control: images, lines and
+// expand buttons, in-place caption editing, sorting, and the class
+// library's dragging (with DragMode dmAutomatic a press on a node selects
+// it and starts a drag once the mouse moves). The window's notifications
+// reach the control as CN_NOTIFY; descendants see them, and the TVM_
+// messages the tree sends its window, in Dispatch.
+class TCustomTreeView : public TWinControl {
+    AE_CLASS(TCustomTreeView, TWinControl)
+public:
+    explicit TCustomTreeView(TComponent* owner);
+    ~TCustomTreeView() override;
+    // Frees the nodes while the window still exists.
+    void BeforeDestruction() override;
+
+    TTreeNodes* Items() const { return items_.get(); }
+    void SetItems(TTreeNodes* value) { items_->Assign(value); }
+    TCustomImageList* Images() const { return images_; }
+    void SetImages(TCustomImageList* value);
+    TCustomImageList* StateImages() const { return stateImages_; }
+    void SetStateImages(TCustomImageList* value);
+    // Pixels a level is indented by.
+    int Indent() const { return indent_; }
+    void SetIndent(int value);
+    bool ShowButtons() const { return showButtons_; }
+    void SetShowButtons(bool value);
+    bool ShowLines() const { return showLines_; }
+    void SetShowLines(bool value);
+    // Lines and buttons also at the top level.
+    bool ShowRoot() const { return showRoot_; }
+    void SetShowRoot(bool value);
+    // The user cannot edit captions.
+    bool ReadOnly() const { return readOnly_; }
+    void SetReadOnly(bool value);
+    bool HideSelection() const { return hideSelection_; }
+    void SetHideSelection(bool value);
+    // Selecting a node expands it and collapses the one selected before.
+    bool AutoExpand() const { return autoExpand_; }
+    void SetAutoExpand(bool value);
+    // A right click selects the node under the mouse.
+    bool RightClickSelect() const { return rightClickSelect_; }
+    void SetRightClickSelect(bool value);
+    // With stText (stData, stBoth) the siblings stay in order of their
+    // texts (by OnCompare when assigned).
+    TSortType SortType() const { return sortType_; }
+    void SetSortType(TSortType value);
+
+    // The selected node (nullptr: none).
+    TTreeNode* Selected() const;
+    void SetSelected(TTreeNode* value);
+    // The node at the top of the client area.
+    TTreeNode* TopItem() const;
+    void FullExpand();
+    void FullCollapse();
+    // Whether a caption is being edited.
+    bool IsEditing() const;
+    // The node on whose row the client point lies (nullptr: none).
+    TTreeNode* GetNodeAt(int x, int y) const;
+    // Where the client point lies.
+    THitTests GetHitTestInfoAt(int x, int y) const;
+    // The node a deletion of the selected node would select: its next
+    // sibling, else its previous one, else its parent (nullptr without a
+    // selected node).
+    TTreeNode* FindNextToSelect() const;
+    // Orders the top level (and with recurse every level) by OnCompare, or
+    // by text without regard to case.
+    bool AlphaSort(bool recurse = true);
+
+    TTVChangedEvent OnChange;
+    TTVChangingEvent OnChanging;
+    TTVExpandingEvent OnExpanding;
+    TTVExpandedEvent OnExpanded;
+    TTVCollapsingEvent OnCollapsing;
+    TTVExpandedEvent OnCollapsed;
+    TTVCompareEvent OnCompare;
+    TTVEditingEvent OnEditing;
+    TTVEditedEvent OnEdited;
+    // Asked for the images of a node about to be drawn: the handler sets
+    // the node's ImageIndex (SelectedIndex).
+    TTVExpandedEvent OnGetImageIndex;
+    TTVExpandedEvent OnGetSelectedIndex;
+
+    void WndProc(TMessage& message) override;
+    void Dispatch(TMessage& message) override;
+
+protected:
+    void CreateParams(TCreateParams& params) override;
+    void CreateWnd() override;
+    void DestroyWnd() override;
+    void Notification(TComponent* component, TOperation operation) override;
+
+    // The steps the window's notifications run; each calls its event.
+    virtual bool CanChange(TTreeNode* node);
+    virtual void Change(TTreeNode* node);
+    virtual bool CanExpand(TTreeNode* node);
+    virtual void Expand(TTreeNode* node);
+    virtual bool CanCollapse(TTreeNode* node);
+    virtual void Collapse(TTreeNode* node);
+    virtual bool CanEdit(TTreeNode* node);
+    virtual void Edit(TTreeNode* node, std::wstring& s);
+    virtual void GetImageIndex(TTreeNode* node);
+    virtual void GetSelectedIndex(TTreeNode* node);
+    // < 0, 0, > 0 as node1 sorts before, with or after node2.
+    virtual int CompareNodes(TTreeNode* node1, TTreeNode* node2);
+
+    // The node of a system handle (nullptr for none of this tree's).
+    TTreeNode* NodeFromItem(HTREEITEM item) const;
+
+private:
+    friend class TTreeNode;
+    friend class TTreeNodes;
+    void InsertWindowItem(TTreeNode* node, HTREEITEM after);
+    void ForgetWindowItems(TTreeNode* node);
+    void SendImageList(int which, TCustomImageList* list);
+    void ExpandNode(TTreeNode* node, bool expand);
+    void SortChildren(TTreeNode* parent, bool recurse);
+    void SortIfNeeded(TTreeNode* parent);
+    void HandleNotify(TMessage& message);
+    // A left press with DragMode dmAutomatic; whether it was taken.
+    bool HandleDragPress(TMessage& message);
+    // The window, for the queries that do not change the tree (made when
+    // there is none).
+    HWND WindowHandle() const;
+    // The system's item state bits of node (its window must exist).
+    UINT ItemState(const TTreeNode* node, UINT mask) const;
+    void SetImageListSlot(TCustomImageList*& slot, TCustomImageList* value, int which);
+
+    std::unique_ptr<TTreeNodes> items_;
+    std::unique_ptr<TChangeLink> imageChangeLink_;
+    std::unique_ptr<TChangeLink> stateChangeLink_;
+    TCustomImageList* images_ = nullptr;
+    TCustomImageList* stateImages_ = nullptr;
+    std::unordered_map<HTREEITEM, TTreeNode*> nodeOfItem_;
+    TTreeNode* selected_ = nullptr;  // while there is no window
+    int indent_ = 19;
+    bool showButtons_ = true;
+    bool showLines_ = true;
+    bool showRoot_ = true;
+    bool readOnly_ = false;
+    bool hideSelection_ = true;
+    bool autoExpand_ = false;
+    bool rightClickSelect_ = false;
+    TSortType sortType_ = stNone;
+    bool filling_ = false;       // the window is being filled from the nodes
+    bool manualNotify_ = false;  // an expansion of the tree's own runs
+    bool deleting_ = false;      // the tree deletes items of its window
+    bool leftDown_ = false;      // a left press went to the system control
+};
+
+class TTreeView : public TCustomTreeView {
+    AE_CLASS(TTreeView, TCustomTreeView)
+public:
+    explicit TTreeView(TComponent* owner) : TCustomTreeView(owner) {}
 };

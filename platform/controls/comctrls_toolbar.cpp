@@ -1,5 +1,6 @@
 #include "platform/controls/actnlist.h"
 #include "platform/controls/comctrls.h"
+#include "platform/controls/forms.h"
 #include "platform/graphics/imglist.h"
 
 #include <commctrl.h>
@@ -264,7 +265,22 @@ void TToolBar::Notification(TComponent* component, TOperation operation) {
     }
 }
 
+void TToolBar::ShowButtonHint(NMTBGETINFOTIPW& tip) {
+    // The system's tooltip asks for a button's text: the short part of its
+    // hint, while hints show.
+    TToolButton* b = Buttons(tip.iItem - 1);
+    if (!b || !tip.pszText || tip.cchTextMax <= 0 || !ShowHint() || !Application->ShowHint()) return;
+    std::wstring text = GetShortHint(b->Hint());
+    text.resize(std::min(text.size(), static_cast<std::size_t>(tip.cchTextMax) - 1));
+    std::copy(text.begin(), text.end(), tip.pszText);
+    tip.pszText[text.size()] = L'\0';
+}
+
 void TToolBar::Dispatch(TMessage& message) {
+    if (message.Msg == CN_NOTIFY && reinterpret_cast<NMHDR*>(message.LParam)->code == TBN_GETINFOTIPW) {
+        ShowButtonHint(*reinterpret_cast<NMTBGETINFOTIPW*>(message.LParam));
+        return;
+    }
     if (message.Msg == CN_COMMAND) {
         // A button's click: its command is its place in the row plus one.
         if (TToolButton* b = Buttons(static_cast<int>(LOWORD(message.WParam)) - 1)) b->Click();

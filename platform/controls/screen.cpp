@@ -188,8 +188,12 @@ void TScreen::SetCursor(TCursor value) {
         ::SetCursor(Cursors(value));
         return;
     }
-    // Back to the own cursor of the window under the mouse (when it is
-    // one of this thread's).
+    // Back to the own cursor of the window holding the mouse, else of the
+    // window under it (when it is one of this thread's).
+    if (HWND capture = GetCapture()) {
+        SendMessageW(capture, WM_SETCURSOR, reinterpret_cast<WPARAM>(capture), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        return;
+    }
     POINT p;
     if (!GetCursorPos(&p)) return;
     HWND window = WindowFromPoint(p);

@@ -1133,7 +1133,10 @@ void TWinControl::HandleSetCursor(TMessage& message) {
         if (cursor == crDefault) {
             POINT p;
             GetCursorPos(&p);
-            TControl* control = ControlAtPos(ScreenToClient(p), false);
+            // A windowless child holding the mouse (a splitter being
+            // dragged) keeps its pointer wherever the mouse goes.
+            TControl* control = GetCaptureControl();
+            if (!control || control->Parent() != this) control = ControlAtPos(ScreenToClient(p), false);
             if (control) cursor = control->Cursor();
             if (cursor == crDefault) cursor = Cursor();
         }

@@ -180,6 +180,40 @@ TEST_F(SplitterTest, DraggingResizesTheNeighbourDownToItsMinimum) {
     Post(WM_LBUTTONUP, x + 10, y);
 }
 
+TEST_F(SplitterTest, ThePointerStaysTheSplittersThroughADrag) {
+    // Real mouse input: the system asks the window under the mouse for the
+    // pointer as the mouse moves.
+    HCURSOR split = Screen->Cursors(crHSplit);
+    ASSERT_NE(split, Screen->Cursors(crDefault));
+    int y = 50;
+    TPoint start = form->ClientToScreen(TPoint{splitter->Left() + 4, y});
+    auto moveTo = [&](TPoint p) {
+        SetCursorPos(p.x, p.y);
+        PumpMessages();
+    };
+    moveTo(TPoint{start.x - 30, start.y});
+    moveTo(start);
+    EXPECT_TRUE(PumpUntil([&] { return GetCursor() == split; }));
+    mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+    EXPECT_TRUE(PumpUntil([&] { return GetCapture() == form->Handle(); }));
+    // Over the right-hand panel, past its minimum: the splitter stops there
+    // and the pointer stays the splitter's.
+    moveTo(TPoint{start.x + 90, start.y});
+    EXPECT_TRUE(PumpUntil([&] { return right->Width() == 30; }));
+    EXPECT_EQ(GetCursor(), split);
+    // A busy pointer shown and taken back meanwhile gives the splitter's
+    // back, not the pointer of the panel under the mouse.
+    Screen->SetCursor(crHourGlass);
+    EXPECT_EQ(GetCursor(), Screen->Cursors(crHourGlass));
+    Screen->SetCursor(crDefault);
+    EXPECT_EQ(GetCursor(), split);
+    mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+    EXPECT_TRUE(PumpUntil([&] { return GetCapture() == nullptr; }));
+    // Released, the panel under the mouse has its own pointer again.
+    moveTo(TPoint{start.x + 80, start.y});
+    EXPECT_TRUE(PumpUntil([&] { return GetCursor() != split; }));
+}
+
 // ---------------------------------------------------------------------------
 // Toolbar
 // ---------------------------------------------------------------------------
@@ -265,6 +299,51 @@ TEST_F(TreeBarsTest, ToolButtonsFollowTheirActionsAndShowTheirImages) {
     bar->Buttons(0)->Free();
     EXPECT_EQ(bar->ButtonCount(), 3);
     EXPECT_EQ(SendMessageW(bar->Handle(), TB_BUTTONCOUNT, 0, 0), 3);
+}
+
+TEST_F(TreeBarsTest, AButtonsHintShowsAsItsTooltipWhileHintsShow) {
+    auto* bar = new TToolBar(form);
+    bar->SetParent(form);
+    bar->SetShowCaptions(true);
+    const wchar_t* hints[] = {L"Expand All|Expands every group", L"Collapse All|Collapses every group"};
+    for (const wchar_t* hint : hints) {
+        auto* button = new TToolButton(form);
+        button->SetCaption(GetShortHint(hint) + L" button");
+        button->SetHint(hint);
+        button->SetToolBar(bar);
+    }
+    form->SetShowHint(true);
+    form->Show();
+    PumpUntil([&] { return form->Active(); });
+    auto tip = reinterpret_cast<HWND>(SendMessageW(bar->Handle(), TB_GETTOOLTIPS, 0, 0));
+    ASSERT_NE(tip, nullptr);
+    auto tipText = [&] {
+        wchar_t text[256] = {};
+        GetWindowTextW(tip, text, 256);
+        return std::wstring(text);
+    };
+    auto hover = [&](int index) {
+        TRect r = bar->ButtonRect(index);
+        TPoint p = bar->ClientToScreen(TPoint{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+        SetCursorPos(p.x, p.y);
+        PumpMessages();
+        SetCursorPos(p.x + 1, p.y);
+    };
+    // The short part of the hint, not the caption, and the next button's
+    // own when the mouse moves on.
+    hover(0);
+    EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(tip) && tipText() == L"Expand All"; }))
+        << UTF8Encode(tipText());
+    hover(1);
+    EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(tip) && tipText() == L"Collapse All"; }))
+        << UTF8Encode(tipText());
+    // Without hints on the form the bar follows: no tip for a button.
+    form->SetShowHint(false);
+    EXPECT_FALSE(bar->ShowHint());
+    hover(0);
+    EXPECT_FALSE(PumpUntil([&] { return IsWindowVisible(tip) && tipText() == L"Expand All"; }, 1500));
+    SetCursorPos(0, 0);
+    PumpMessages();
 }
 
 TEST_F(TreeBarsTest, MakingAndFreeingTheBarsLeavesNoWindowOrHandle) {
