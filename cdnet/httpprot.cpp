@@ -640,8 +640,12 @@ void THttpCli::SocketSent(TObject*, std::uint16_t) {
 int THttpCli::ReadSocket() {
     if (FRcvdBuffer.size() < FRcvdBufCount + HttpReceiveRoom + 1)
         FRcvdBuffer.resize(FRcvdBufCount + HttpReceiveRoom + 1);
-    const int room = static_cast<int>(FRcvdBuffer.size() - FRcvdBufCount - 1);
-    const int count = FCtrlSocket->Receive(FRcvdBuffer.data() + FRcvdBufCount, room);
+    std::size_t room = FRcvdBuffer.size() - FRcvdBufCount - 1;
+    // Under bandwidth control a read takes no more than one sample's budget
+    // (and at least 8192 bytes), so that the pause comes near the limit.
+    if (FBandwidthTimer && HttpOptionIn(httpoBandwidthControl, FOptions))
+        room = std::min<std::size_t>(room, std::max<std::uint64_t>(FBandwidthMaxCount, 8192));
+    const int count = FCtrlSocket->Receive(FRcvdBuffer.data() + FRcvdBufCount, static_cast<int>(room));
     if (count <= 0) return 0;
     FRcvdBufCount += static_cast<std::size_t>(count);
     FRcvdBuffer[FRcvdBufCount] = 0;

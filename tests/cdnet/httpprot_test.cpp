@@ -296,6 +296,44 @@ TEST_F(HttpTest, TwentyMegabytesStreamIntoTheReceiveStream) {
     EXPECT_EQ(wrong, 0);
 }
 
+TEST_F(HttpTest, BandwidthControlPausesAndResumesUntilTheBodyIsWhole) {
+    Client c;
+    c.http->SetOptions(HttpOptionBit(httpoBandwidthControl));
+    // 20 000 bytes per sample of 100 ms: the body needs several samples.
+    c.http->BandwidthLimit = 200000;
+    c.http->BandwidthSampling = 100;
+    constexpr int kSize = 100000;
+    bool sawPause = false;
+    c.http->OnDocData = [&](TObject*, const void*, int) { sawPause = sawPause || c.http->CtrlSocket()->Paused(); };
+    ASSERT_TRUE(c.Run(httpGET, PeerUrl("/big?n=" + std::to_string(kSize))));
+    EXPECT_EQ(c.doneError, 0);
+    ASSERT_EQ(c.rcvd.Size(), kSize);
+    const auto* bytes = static_cast<const unsigned char*>(c.rcvd.Memory());
+    int wrong = 0;
+    for (int i = 0; i < kSize; ++i) wrong += bytes[i] != i % 251;
+    EXPECT_EQ(wrong, 0);
+    EXPECT_TRUE(sawPause) << "the socket was never paused";
+    EXPECT_TRUE(HttpOptionIn(httpoBandwidthControl, c.http->Options()));
+}
+
+TEST_F(HttpTest, RunRequestWaitsAndRaisesOnAnErrorStatus) {
+    Client c;
+    c.http->URL = PeerUrl("/length");
+    c.http->RunRequest(httpGET);
+    EXPECT_EQ(c.http->State(), httpReady);
+    EXPECT_EQ(TextOf(c.rcvd), "hello world");
+    c.http->URL = PeerUrl("/unknown");
+    try {
+        c.http->RunRequest(httpGET);
+        ADD_FAILURE() << "a 404 was not raised";
+    } catch (EHttpException& e) {
+        EXPECT_EQ(e.ErrorCode, 404);
+        EXPECT_EQ(e.Message(), L"Not Found");
+    }
+    // Both requests still report their end.
+    EXPECT_TRUE(peers::PumpUntil([&] { return c.doneCount == 2; }));
+}
+
 // ---------------------------------------------------------------------------
 // Errors
 // ---------------------------------------------------------------------------
