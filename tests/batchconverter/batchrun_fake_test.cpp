@@ -83,6 +83,13 @@ protected:
         for (int row = 0; row < static_cast<int>(BatchCommands().size()); ++row)
             if (BatchCommands()[static_cast<std::size_t>(row)].Name == std::wstring(name)) batch->AddCommand(row);
     }
+    // ConvertFile as a run calls it (a run is going on: not stopped).
+    bool Convert(const std::wstring& source, const std::wstring& outputFolder) {
+        batch->Stopped = false;
+        const bool converted = batch->ConvertFile(source, outputFolder);
+        batch->Stopped = true;
+        return converted;
+    }
     void ToStepThree() {
         batch->PageControl->SetActivePage(batch->TabSheetStep3);
         batch->UpdateActions();
@@ -197,7 +204,7 @@ TEST_F(BatchRunFakeTest, TheOutputFormatOfEachSourceAndEachChoice) {
         // The output goes beside the source: when the format stays, the
         // source itself holds the name and the output is numbered.
         const std::wstring source = Source(c.Name);
-        ASSERT_TRUE(batch->ConvertFile(source, folder));
+        ASSERT_TRUE(Convert(source, folder));
         Calls expected;
         for (std::wstring call : c.Expected) expected.push_back(StringReplace(call, L"@", folder, rfReplaceAll));
         EXPECT_EQ(FormatCalls(), expected);
@@ -262,7 +269,7 @@ TEST_F(BatchRunFakeTest, TheWritersInputFormatIsWhatTheChainGives) {
         Reader(8000, 1, 128000);
         Blocks(2, 8000);
         const std::wstring source = Source(L"mono.wav");
-        ASSERT_TRUE(batch->ConvertFile(source, folder + L"out\\"));
+        ASSERT_TRUE(Convert(source, folder + L"out\\"));
         const Calls writer = TextsOf(L"AudioFileW");
         Calls expected = {L"IAudioFile2.SetWavFormatLike(\"" + source + L"\")",
                           L"IAudioFile2.SetInputFormat(8000, 1)",
@@ -315,7 +322,7 @@ TEST_F(BatchRunFakeTest, TheFileBarOnLongAndLengthlessSources) {
             }
             if (reads++ < c.Blocks) log.Answer(L"AudioFileR:IAudioFile2.ReadSamples", SampleArray(kRate, 0.1f));
         });
-        ASSERT_TRUE(batch->ConvertFile(source, folder));
+        ASSERT_TRUE(Convert(source, folder));
         ASSERT_EQ(bars.size(), static_cast<std::size_t>(c.Blocks));
         EXPECT_EQ(bars[static_cast<std::size_t>(c.Blocks / 2 - 1)], c.HalfwayPercent);
         EXPECT_EQ(statuses[static_cast<std::size_t>(c.Blocks / 2 - 1)],
