@@ -3,8 +3,11 @@
 // the dialog's own run, with the engine's components.
 //   bench_batch.exe make DIR   writes DIR\in\take01.wav .. take10.wav
 //                              (a tone with noise, 16 bits)
-//   bench_batch.exe run DIR    converts them into DIR\out (emptied first)
-//                              and prints "batch_seconds S" (wall time)
+//   bench_batch.exe run DIR [plain]
+//                              converts them into DIR\out (emptied first)
+//                              and prints "batch_seconds S" (wall time);
+//                              plain: without the command, to show what
+//                              the chain adds
 #include <windows.h>
 
 #include <chrono>
@@ -61,7 +64,7 @@ void Make(const std::filesystem::path& dir) {
     }
 }
 
-double Run(const std::filesystem::path& dir) {
+double Run(const std::filesystem::path& dir, bool withCommand) {
     const std::filesystem::path out = dir / L"out";
     std::filesystem::remove_all(out);
     std::filesystem::create_directories(out);
@@ -88,7 +91,7 @@ double Run(const std::filesystem::path& dir) {
 
     // Amplify 150 %.
     const auto& commands = BatchCommands();
-    for (std::size_t row = 0; row < commands.size(); ++row) {
+    for (std::size_t row = 0; row < commands.size() && withCommand; ++row) {
         if (commands[row].Name != std::wstring(L"Amplify")) continue;
         form->AddCommand(static_cast<int>(row));
         TListItem* item = form->ListViewCommand->Items()->Item(0);
@@ -110,8 +113,9 @@ double Run(const std::filesystem::path& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3 || (std::strcmp(argv[1], "make") != 0 && std::strcmp(argv[1], "run") != 0)) {
-        std::fprintf(stderr, "usage: bench_batch.exe make|run DIR\n");
+    const bool plain = argc == 4 && std::strcmp(argv[3], "plain") == 0;
+    if ((argc != 3 && !plain) || (std::strcmp(argv[1], "make") != 0 && std::strcmp(argv[1], "run") != 0)) {
+        std::fprintf(stderr, "usage: bench_batch.exe make DIR | run DIR [plain]\n");
         return 2;
     }
     const std::filesystem::path dir(argv[2]);
@@ -120,7 +124,7 @@ int main(int argc, char** argv) {
             Make(dir);
             return 0;
         }
-        const double seconds = Run(dir);
+        const double seconds = Run(dir, !plain);
         if (seconds < 0) return 1;
         std::printf("batch_seconds %.3f\n", seconds);
         return 0;
