@@ -196,7 +196,7 @@ TEST(EffectBitmapTransitions, UnequalSizesChangeNothing) {
         &TspEffectBmp::VerticalCentreGradient, &TspEffectBmp::GradientFromLeft, &TspEffectBmp::GradientFromRight,
         &TspEffectBmp::PushFromLeft,      &TspEffectBmp::SlideFromLeft,    &TspEffectBmp::SlideFromRight,
     };
-    const std::pair<int, int> otherSizes[] = {{4, 3}, {5, 2}, {4, 4}, {3, 3}};
+    const std::pair<int, int> otherSizes[] = {{5, 3}, {4, 2}, {4, 4}, {3, 3}};
     for (std::size_t i = 0; i < std::size(transitions); ++i)
         for (auto [w, h] : otherSizes) {
             auto own = MakeFlatEffect(4, 3, 200);

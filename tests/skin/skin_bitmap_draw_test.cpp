@@ -210,9 +210,12 @@ TEST(SkinBitmapDraw, OntoASkinBitmapsCanvasBlendsPixelToPixelAtItsWindowOrigin) 
 
 // --- Into device contexts -------------------------------------------------------------
 
-// A 6 x 4 picture with the key colour, partial and full alphas.
+// A 6 x 4 picture with the key colour, partial and full alphas. The key
+// colour's alpha byte is 0: the system's TransparentBlt (under Wine) keys out
+// only whole 32-bit values of 0x007F007F, where the pixel routes look at the
+// colour alone.
 std::uint32_t Mixed(int x, int y) {
-    if ((x + y) % 3 == 0) return Argb(200, 127, 0, 127);
+    if ((x + y) % 3 == 0) return Argb(0, 127, 0, 127);
     return Argb(x == 0 ? 0 : x == 5 ? 255 : 40 * x + 10 * y, 30 * x, 50 * y, 200 - 20 * x);
 }
 
