@@ -8,13 +8,15 @@
 //
 // "time" prints two lines:
 //
-//   blend SKIN_MS ALPHABLEND_MS
+//   blend SKIN_MS ALPHABLEND_MS FRESH_MEMORY_MS
 //   blendwith MS
 //
 // blend: a 1000 x 600 TspBitmap in alpha mode (a.bmp with an alpha ramp,
 // premultiplied) drawn onto a 1000 x 600 device context (a 32-bit DIB
 // section's memory DC holding b.bmp), beside msimg32's AlphaBlend of the
-// same premultiplied pixels onto the same context. blendwith:
+// same premultiplied pixels onto the same context; FRESH_MEMORY_MS is what
+// making and first writing a temporary skin bitmap of that size costs, which
+// the skin route does once per draw. blendwith:
 // TspEffectBmp.BlendWith (K = 0.5) of a.bmp with b.bmp. bench/skin.sh runs
 // it beside ImageMagick's blend of the same two pictures.
 #include "skin/skin_units.h"
@@ -107,7 +109,15 @@ int Time(const std::wstring& folder) {
         AlphaBlend(dc, 0, 0, kWidth, kHeight, source.DC(), 0, 0, kWidth, kHeight, blend);
         GdiFlush();
     });
-    std::printf("blend %.2f %.2f\n", skin, alphaBlend);
+    // What the skin bitmap's route spends on the fresh pixel memory of its
+    // temporary bitmap alone: a section of that size made and written once
+    // per page.
+    const double freshMemory = BestOf([] {}, [] {
+        TspBitmap temp;
+        temp.SetSize(kWidth, kHeight);
+        for (int y = 0; y < kHeight; ++y) *temp.PixelAddress(0, y) = 0;
+    });
+    std::printf("blend %.2f %.2f %.2f\n", skin, alphaBlend, freshMemory);
 
     std::unique_ptr<TspEffectBmp> own;
     const TspEffectBmp other(b.Handle());

@@ -39,18 +39,19 @@ magick_ms() {
 }
 
 times=$("$WINE64" "$exe" time .) || die "bench skin: bench_skin failed"
-read -r _ skin alphablend < <(grep '^blend ' <<<"$times")
+read -r _ skin alphablend fresh < <(grep '^blend ' <<<"$times")
 read -r _ blendwith < <(grep '^blendwith ' <<<"$times")
 startup=$(magick_ms a1.bmp b1.bmp)
 total=$(magick_ms a.bmp b.bmp)
 rm -f out.bmp
 
 printf 'Skin bitmap blends on 1000 x 600 pixels, best of 5, milliseconds.\n'
-awk -v s="$skin" -v a="$alphablend" -v w="$blendwith" -v t="$total" -v u="$startup" 'BEGIN {
+awk -v s="$skin" -v f="$fresh" -v a="$alphablend" -v w="$blendwith" -v t="$total" -v u="$startup" 'BEGIN {
     m = t - u; if (m < 0.1) m = 0.1
     if (a < 0.01) a = 0.01
     q1 = s / a; q2 = w / m
     printf "%-44s %9.2f\n", "TspBitmap blended onto a device context", s
+    printf "%-44s %9.2f\n", "  of which fresh memory for its temporary", f
     printf "%-44s %9.2f\n", "msimg32 AlphaBlend, same pixels", a
     printf "%-44s %9.2f  %s\n", "ratio", q1, (q1 > 1.5) ? "NOT MET (goal <= 1.5)" : "met (goal <= 1.5)"
     printf "%-44s %9.2f\n", "TspEffectBmp.BlendWith (K = 0.5)", w

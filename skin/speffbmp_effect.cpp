@@ -10,12 +10,25 @@
 
 namespace {
 
+// Rounds to the nearest integer, a half to the even one: the x87 unit's own
+// rounding in its default mode, without the library's saving and restoring
+// of the floating-point environment around it.
+long double RoundExtended(long double value) {
+#if defined(__i386__) || defined(__x86_64__)
+    long double rounded;
+    asm("frndint" : "=t"(rounded) : "0"(value));
+    return rounded;
+#else
+    return std::nearbyint(value);
+#endif
+}
+
 // Round (half to even) of a count derived from K, limited so that the
 // column arithmetic that follows cannot overflow; NaN counts as 0.
 int RoundCount(long double value) {
     if (!(value == value)) return 0;
     constexpr long double limit = 1.0e9L;
-    return static_cast<int>(std::nearbyint(std::clamp(value, -limit, limit)));
+    return static_cast<int>(RoundExtended(std::clamp(value, -limit, limit)));
 }
 
 // K taken into 0..1, NaN as 0.
@@ -36,7 +49,7 @@ void CopyPixels(std::uint8_t* row, const std::uint8_t* other, int first, int las
 }  // namespace
 
 std::uint8_t ClampRGB(long double value) {
-    const long double rounded = std::nearbyint(value);
+    const long double rounded = RoundExtended(value);
     if (!(rounded >= 0)) return 0;
     return rounded > 255 ? 255 : static_cast<std::uint8_t>(rounded);
 }
