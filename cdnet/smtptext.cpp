@@ -217,9 +217,14 @@ void SplitAddress(std::string_view text, std::string& friendlyName, std::string&
         return true;
     };
     if (!text.empty() && (text[0] == '"' || text[0] == '\'')) {
-        const std::size_t close = text.find(text[0], 1);
-        friendlyName = std::string(text.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
-        const std::size_t after = close == std::string_view::npos ? text.size() : close + 1;
+        // The name runs to the matching quote; a backslash takes the next
+        // character as it is (the form the address headers write).
+        std::size_t at = 1;
+        while (at < text.size() && text[at] != text[0]) {
+            if (text[at] == '\\' && at + 1 < text.size()) ++at;
+            friendlyName += text[at++];
+        }
+        const std::size_t after = std::min(at + 1, text.size());
         if (!bracketed(after)) address = Trim(text.substr(after));
     } else if (text.find('<') != std::string_view::npos) {
         friendlyName = Trim(text.substr(0, text.find('<')));
@@ -245,7 +250,10 @@ std::vector<std::string> SplitAddressList(std::string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char ch = text[i];
         if (quote) {
-            if (ch == quote) quote = 0;
+            if (ch == '\\')
+                ++i;
+            else if (ch == quote)
+                quote = 0;
         } else if (ch == '"' || ch == '\'') {
             quote = ch;
         } else if (ch == ',' || ch == ';') {

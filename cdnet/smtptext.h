@@ -106,11 +106,12 @@ std::string LowerHex(const std::uint8_t* bytes, std::size_t count);
 
 // Splits an address text into its friendly name and its address:
 //   "Name" <a@b>   'Name' <a@b>   "Name" a@b   Name <a@b>   Name a@b   a@b
-// An address left empty by a name holding "@" takes that name.
+// In a quoted name a backslash takes the next character as it is. An address
+// left empty by a name holding "@" takes that name.
 void SplitAddress(std::string_view text, std::string& friendlyName, std::string& address);
 
-// The entries of an address list, split at "," and ";" outside quotes,
-// without empty ones.
+// The entries of an address list, split at "," and ";" outside quotes (a
+// backslash in a quote escapes the next character), without empty ones.
 std::vector<std::string> SplitAddressList(std::string_view text);
 
 // Without the leading and trailing bytes up to " ".
