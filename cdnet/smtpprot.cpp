@@ -174,6 +174,12 @@ void TCustomSmtpClient::HandleMessage(TMessage& msg) {
 
 void TCustomSmtpClient::AbortAfterException() { Abort(); }
 
+void TCustomSmtpClient::PostToSelf(const UINT& msg, WPARAM wParam, LPARAM lParam) {
+    // The window first: taking it takes the message numbers.
+    const HWND window = GetHandle();
+    NetLibrary::PostMessageA(window, msg, wParam, lParam);
+}
+
 // ---------------------------------------------------------------------------
 // Notifications
 // ---------------------------------------------------------------------------
@@ -286,8 +292,7 @@ void TCustomSmtpClient::FinishRequest(std::uint16_t error) {
     highLevel_ = false;
     requestActive_ = false;
     dataPhase_ = false;
-    NetLibrary::PostMessageA(GetHandle(), msgRequestDone_, static_cast<WPARAM>(requestType_),
-                             static_cast<LPARAM>(error));
+    PostToSelf(msgRequestDone_, static_cast<WPARAM>(requestType_), static_cast<LPARAM>(error));
 }
 
 void TCustomSmtpClient::FailWith500(const std::string& text) {
@@ -636,7 +641,7 @@ void TCustomSmtpClient::StartDataPhase() {
     if (DataToSocket())
         SendNextDataLine();
     else
-        NetLibrary::PostMessageA(GetHandle(), msgNextDataLine_, 0, 0);
+        PostToSelf(msgNextDataLine_, 0, 0);
 }
 
 void TCustomSmtpClient::WriteLine(const std::string& line, bool toSocket) {
@@ -673,7 +678,7 @@ void TCustomSmtpClient::SendNextDataLine() {
     }
     NotifyDisplay("> " + line);
     WriteLine(line, true);
-    if (!DataToSocket()) NetLibrary::PostMessageA(GetHandle(), msgNextDataLine_, 0, 0);
+    if (!DataToSocket()) PostToSelf(msgNextDataLine_, 0, 0);
 }
 
 void TCustomSmtpClient::Quit() {

@@ -254,6 +254,8 @@ protected:
     // The header lines of the message (unless OwnHeaders) with the empty
     // line that ends them.
     void PrepareHeaderLines();
+    // Posts one of the client's own messages to its window.
+    void PostToSelf(const UINT& msg, WPARAM wParam, LPARAM lParam);
     bool DataToSocket() const { return sendMode_ != smtpToStream; }
     bool DataToStream() const { return sendMode_ != smtpToSocket && outStream_ != nullptr; }
     // Runs f, sending an escaping Exception to the background handling.

@@ -16,6 +16,7 @@
 #include <windows.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -95,7 +96,7 @@ std::vector<std::string> HeaderLines(const std::vector<std::string>& message) {
 }
 
 std::string WriteFile(const std::wstring& name, const std::string& bytes) {
-    std::ofstream file(testsupport::ScratchFile(name), std::ios::binary);
+    std::ofstream file(std::filesystem::path(testsupport::ScratchFile(name)), std::ios::binary);
     file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return bytes;
 }
@@ -286,7 +287,9 @@ TEST_P(SmtpSessionTest, CommandsAndRequestsDone) {
     c.setup(r);
     for (const TStep& step : c.steps) ASSERT_TRUE(r.Run(step)) << "done so far: " << Joined(r.done);
     EXPECT_EQ(r.done, c.done);
-    if (!c.lastResponse.empty()) EXPECT_EQ(r.client->LastResponse(), c.lastResponse);
+    if (!c.lastResponse.empty()) {
+        EXPECT_EQ(r.client->LastResponse(), c.lastResponse);
+    }
     // The server has seen every command once the client heard its reply.
     EXPECT_EQ(Commands(r.Transcript()), c.commands) << Joined(Commands(r.Transcript()));
     EXPECT_EQ(r.Report("error"), std::vector<std::string>{});
@@ -448,7 +451,9 @@ TEST_P(SmtpAuthTest, ServerJudgesTheAnswers) {
     r.client->SetAuthType(c.type);
     ASSERT_TRUE(r.Run(kOpen));
     EXPECT_EQ(r.done, std::vector<std::string>{c.done});
-    if (!c.errorMessage.empty()) EXPECT_EQ(r.client->ErrorMessage(), c.errorMessage);
+    if (!c.errorMessage.empty()) {
+        EXPECT_EQ(r.client->ErrorMessage(), c.errorMessage);
+    }
     ASSERT_TRUE(r.Run(kQuit));
     EXPECT_EQ(r.Report("auth"), c.verdicts);
     std::vector<std::string> mechanisms;
@@ -642,7 +647,9 @@ TEST_F(SmtpTest, BodyEncodings) {
         EXPECT_EQ(r.Header("Content-Transfer-Encoding"), k.transferEncoding) << k.what;
         bool inBody = false;
         for (const std::string& line : sent.lines) {
-            if (inBody && k.encoding != smtpEnc8bit) EXPECT_LE(line.size(), 76u) << k.what << ": " << line;
+            if (inBody && k.encoding != smtpEnc8bit) {
+                EXPECT_LE(line.size(), 76u) << k.what << ": " << line;
+            }
             if (line.empty()) inBody = true;
         }
     }
@@ -723,7 +730,8 @@ TEST_F(SmtpAttachmentTest, MultipartWithTwoAttachments) {
     EXPECT_EQ(events, (std::vector<std::string>{"type 0 application/octet-stream", "type 1 text/plain"}));
     EXPECT_EQ(Parts(r), (std::vector<std::pair<std::string, std::string>>{
                                     {"application/octet-stream|first.bin", first}, {"text/x-test|second.txt", second}}));
-    EXPECT_EQ(FromHex(r.Report("text").at(0)), "See the files.\r\n");
+    // The line end before a boundary belongs to the boundary.
+    EXPECT_EQ(FromHex(r.Report("text").at(0)), "See the files.");
     const std::string boundary = r.client->Boundary();
     EXPECT_TRUE(std::regex_match(boundary, std::regex("= Multipart Boundary [0-9]{10}"))) << boundary;
     const std::vector<std::string>& lines = sent.lines;
@@ -849,9 +857,12 @@ TEST_F(SmtpAttachmentTest, ShareModesAgainstAFileHeldForWriting) {
             EXPECT_EQ(names, k.names) << k.what;
         }
         const bool denied = k.share == smtpShareDenyWrite;
-        if (k.handler) EXPECT_EQ(failures.size(), denied ? 1u : 0u) << k.what;
-        if (denied && !failures.empty())
+        if (k.handler) {
+            EXPECT_EQ(failures.size(), denied ? 1u : 0u) << k.what;
+        }
+        if (denied && !failures.empty()) {
             EXPECT_EQ(failures[0].rfind("0 Cannot open file", 0), 0u) << failures[0];
+        }
         if (!k.handler) {
             // The failure went to the background handling, which aborted.
             ASSERT_EQ(r.bgErrors.size(), 1u) << k.what;

@@ -36,6 +36,7 @@ NTLM_CHALLENGE = bytes.fromhex("0123456789abcdef")
 CRAM_CHALLENGE = b"<2741.1481@peer.invalid>"
 USER = "tester"
 PASSWORD = "s3cret"
+AUTH_NAME = "tester@peer.invalid"  # the client's FromName
 LONG_PASSWORD = "p" * 60 + "0123456789" * 4  # 100 bytes
 
 # Scenarios: what the server says and does. Keys (all optional):
@@ -45,7 +46,8 @@ LONG_PASSWORD = "p" * 60 + "0123456789" * 4  # 100 bytes
 #   stall       a verb whose command is never answered
 #   raw         {verb: bytes} sent as they are in place of a reply; "close"
 #               after them ends the session
-#   auth        {"password": ..., "authname": the PLAIN authorisation name,
+#   auth        {"password": ..., "authname": the PLAIN authorisation name
+#                (default AUTH_NAME),
 #                "refuse": [mechanisms answered 504],
 #                "challenge": the reply line of a challenge step}
 EHLO_AUTH = ["250-peer.invalid greets you", "250-SIZE 1000000", "250-AUTH LOGIN PLAIN CRAM-MD5",
@@ -66,7 +68,7 @@ SCENARIOS = {
                  "ehlo": ["250-AUTH X%d Y%d" % (i, i) for i in range(1000)] + ["250 done"]},
     "longline": {"raw": {"HELO": b"250 " + b"x" * 4996 + b"\r\n"}},
     "closemid": {"raw": {"HELO": b"250-partial\r\n250 half a li", "close": True}},
-    "authplain": {"ehlo": EHLO_AUTH, "auth": {"authname": "tester@peer.invalid"}},
+    "authplain": {"ehlo": EHLO_AUTH, "auth": {}},
     "authlogin": {"ehlo": EHLO_AUTH, "auth": {}},
     "authcrammd5": {"ehlo": EHLO_AUTH, "auth": {}},
     "authcramlong": {"ehlo": EHLO_AUTH, "auth": {"password": LONG_PASSWORD}},
@@ -172,7 +174,7 @@ class Session:
             return
         if mechanism == "PLAIN":
             answer = base64.b64decode(words[2]) if len(words) > 2 else b""
-            authname = auth.get("authname", USER).encode("latin-1")
+            authname = auth.get("authname", AUTH_NAME).encode("latin-1")
             self.judge("PLAIN", answer == USER.encode() + b"\0" + authname + b"\0" + password)
         elif mechanism == "LOGIN":
             self.send("334 " + base64.b64encode(b"Username:").decode())
