@@ -279,6 +279,8 @@ std::vector<SessionCase> SessionCases() {
     };
 }
 
+void PrintTo(const SessionCase& c, std::ostream* os) { *os << c.name; }
+
 class SmtpSessionTest : public SmtpTest, public ::testing::WithParamInterface<SessionCase> {};
 
 TEST_P(SmtpSessionTest, CommandsAndRequestsDone) {
@@ -439,6 +441,8 @@ std::vector<AuthCase> AuthCases() {
          "500 Malformed NtlmMsg2: 334 TlRMTVNTUAACAA=="},
     };
 }
+
+void PrintTo(const AuthCase& c, std::ostream* os) { *os << c.name; }
 
 class SmtpAuthTest : public SmtpTest, public ::testing::WithParamInterface<AuthCase> {};
 
