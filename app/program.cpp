@@ -5,6 +5,7 @@
 #include "imaging/imaging_units.h"
 #include "platform/rtl/fileutils.h"
 #include "platform/graphics/resources.h"
+#include "ui/foundation/foundation_units.h"
 
 void ApplyEditionTitleAndIcon() {
     Application->SetTitle(ReadEditionValue(L"Name"));
@@ -20,6 +21,9 @@ void ApplyEditionTitleAndIcon() {
 int RunApplication(const std::vector<std::wstring>& parameters, TMainFormParts parts) {
     ApplyEditionTitleAndIcon();
     Application->Initialize();
+    // The control library's units start before the codecs', so that the
+    // codecs' registrations are the newest, and finish after them.
+    StartFoundation();
     StartImaging();
     auto* splash = TCustomForm::Make<TFormSplash>(Application);
     const std::wstring folder = IncludeTrailingBackslash(ExtractFilePath(Application->ExeName()));
@@ -28,5 +32,6 @@ int RunApplication(const std::vector<std::wstring>& parameters, TMainFormParts p
     Application->CreateForm<TMainForm>(std::move(parts));
     Application->Run();
     FinishImaging();
+    FinishFoundation();
     return 0;
 }
