@@ -353,6 +353,15 @@ def seeds():
         In().float(0).float(1).float(0.5).flag(True).flag(True).flag(False).float(0.25).flag(True)
         .flag(True).float(0.125).flag(True).flag(False).text(enc).text(body).data
         for enc, body in [('a', 'body'), ('b, a', 'x'), ('identity', 'plain'), ('gzip', 'zz'), ('', 'none')]]
+    # Reply headers, split sizes and chunked bodies.
+    headers = ['HTTP/1.0 200 OK\r\nContent-Length: 11\r\n\r\n', 'HTTP/1.1 100 Continue\r\n\r\n',
+               'HTTP/1.0 2x0 OK\r\n', 'HTTP/1.1 204 No Content\nConnection: keep-alive\n\n',
+               'HTTP/1.0 200\r\nContent-Length: 99999999999999999999\r\nno colon\r\n', '\n', '<HTML>\r\n']
+    bodies = [b'5\r\nhello\r\n0\r\n\r\n', b'1a;ext=1\r\n' + b'x' * 26 + b'\r\n0\r\n\r\n',
+              b'0' * 20 + b'3\r\nabc\r\n0\r\n\r\n', b'10000000000000000\r\nabc', b'7fffffffffffffff\r\nab',
+              b'3\r\nab', b'0\r\n\r\nHTTP/1.1 200 OK\r\n']
+    out['http_reply'] = [In().text(h).byte(3).byte(0).byte(4).byte(1).raw(b).data
+                         for h, b in zip(headers, bodies)]
     out['inflate'] = [In().flag(rt).range(0, level).range(1, 7).range(1, 11).raw(
         t if rt else zlib.compress(t.encode('latin-1'), level)).data
         for t in TEXTS for (rt, level) in [(True, 6), (False, 9), (False, 0)]]
