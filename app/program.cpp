@@ -3,6 +3,7 @@
 #include "app/editions.h"
 #include "app/splashform.h"
 #include "imaging/imaging_units.h"
+#include "skin/skin_units.h"
 #include "platform/rtl/fileutils.h"
 #include "platform/graphics/resources.h"
 #include "ui/foundation/foundation_units.h"
@@ -25,12 +26,14 @@ int RunApplication(const std::vector<std::wstring>& parameters, TMainFormParts p
     // codecs' registrations are the newest, and finish after them.
     StartFoundation();
     StartImaging();
+    StartSkin();
     auto* splash = TCustomForm::Make<TFormSplash>(Application);
     const std::wstring folder = IncludeTrailingBackslash(ExtractFilePath(Application->ExeName()));
     if (!splash->FadeIn(folder + L"splash.png")) splash->Free();
     parts.Parameters = parameters;
     Application->CreateForm<TMainForm>(std::move(parts));
     Application->Run();
+    FinishSkin();
     FinishImaging();
     FinishFoundation();
     return 0;
