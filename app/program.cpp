@@ -6,6 +6,7 @@
 #include "skin/skin_units.h"
 #include "platform/rtl/fileutils.h"
 #include "platform/graphics/resources.h"
+#include "ui/foundation/foundation_units.h"
 
 void ApplyEditionTitleAndIcon() {
     Application->SetTitle(ReadEditionValue(L"Name"));
@@ -21,6 +22,9 @@ void ApplyEditionTitleAndIcon() {
 int RunApplication(const std::vector<std::wstring>& parameters, TMainFormParts parts) {
     ApplyEditionTitleAndIcon();
     Application->Initialize();
+    // The control library's units start before the codecs', so that the
+    // codecs' registrations are the newest, and finish after them.
+    StartFoundation();
     StartImaging();
     StartSkin();
     auto* splash = TCustomForm::Make<TFormSplash>(Application);
@@ -31,5 +35,6 @@ int RunApplication(const std::vector<std::wstring>& parameters, TMainFormParts p
     Application->Run();
     FinishSkin();
     FinishImaging();
+    FinishFoundation();
     return 0;
 }

@@ -53,7 +53,7 @@ float DriveFreeGigabytes(wchar_t letter);
 wchar_t DriveWithMostFreeSpace();
 
 // Whether the system's major version is 6 or more (WindowsVersion of
-// platform/controls/systemfacts.h).
+// platform/graphics/systemfacts.h).
 bool IsVistaOrLater();
 
 // Starts the system's mixer under the busy cursor, shown normally, without

@@ -7,7 +7,7 @@
 #include "platform/controls/forms.h"
 #include "platform/graphics/graphics.h"
 #include "platform/controls/shell.h"
-#include "platform/controls/systemfacts.h"
+#include "platform/graphics/systemfacts.h"
 #include "platform/rtl/scopeguard.h"
 #include "platform/rtl/stringlist.h"
 #include "platform/rtl/sysutils.h"

@@ -2,7 +2,7 @@
 
 #include "platform/controls/cddevice.h"
 #include "platform/controls/dialogs.h"
-#include "platform/controls/systemfacts.h"
+#include "platform/graphics/systemfacts.h"
 #include "platform/rtl/cdtoc.h"
 
 #include <ntddcdrm.h>

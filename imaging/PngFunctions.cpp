@@ -1,7 +1,7 @@
 #include "imaging/PngFunctions.h"
 
 #include "imaging/PngImageList.h"
-#include "platform/controls/systemfacts.h"
+#include "platform/graphics/systemfacts.h"
 #include "platform/graphics/gdiholders.h"
 #include "platform/rtl/filer.h"
 #include "platform/rtl/sysutils.h"

@@ -1,6 +1,6 @@
 #include "imaging/PngImageList.h"
 
-#include "platform/controls/systemfacts.h"
+#include "platform/graphics/systemfacts.h"
 #include "platform/graphics/gdiholders.h"
 #include "platform/rtl/filer.h"
 #include "platform/rtl/scopeguard.h"

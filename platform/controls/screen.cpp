@@ -68,10 +68,7 @@ TRect TScreen::WorkAreaRect() const {
     return r;
 }
 
-int TScreen::PixelsPerInch() const {
-    TWindowDC dc(nullptr);
-    return GetDeviceCaps(dc.Get(), LOGPIXELSY);
-}
+int TScreen::PixelsPerInch() const { return ScreenPixelsPerInch(); }
 
 namespace {
 BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) {

@@ -1,6 +1,6 @@
 #include "platform/controls/themes.h"
 
-#include "platform/controls/systemfacts.h"
+#include "platform/graphics/systemfacts.h"
 #include "platform/rtl/binder.h"
 
 namespace {

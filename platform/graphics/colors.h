@@ -71,7 +71,8 @@ inline constexpr TColor clDefault = 0x20000000;
 constexpr bool IsSystemColor(TColor color) { return (color & 0x80000000u) != 0; }
 
 // The plain colour of color: a system colour is looked up in the system's
-// colour table (its current scheme); every other value comes back as it is
+// colour table (its current scheme, read through the system-facts seam,
+// platform/graphics/systemfacts.h); every other value comes back as it is
 // (so clNone and clDefault stay recognisable).
 TColor ColorToRGB(TColor color);
 

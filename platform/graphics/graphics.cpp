@@ -1,6 +1,8 @@
 // Colours, screen facts, fonts, pens, brushes and the canvas.
 #include "platform/graphics/graphics.h"
 
+#include "platform/graphics/systemfacts.h"
+
 #include <algorithm>
 #include <iterator>
 #include <mutex>
@@ -11,7 +13,7 @@
 // ---------------------------------------------------------------------------
 
 TColor ColorToRGB(TColor color) {
-    if (IsSystemColor(color)) return GetSysColor(static_cast<int>(color & 0xFF));
+    if (IsSystemColor(color)) return SystemColor(static_cast<int>(color & 0xFF));
     return color;
 }
 
@@ -20,13 +22,7 @@ int ScreenColorDepth() {
     return GetDeviceCaps(dc.Get(), BITSPIXEL) * GetDeviceCaps(dc.Get(), PLANES);
 }
 
-int ScreenPixelsPerInch() {
-    static const int ppi = [] {
-        TWindowDC dc(nullptr);
-        return GetDeviceCaps(dc.Get(), LOGPIXELSY);
-    }();
-    return ppi;
-}
+int ScreenPixelsPerInch() { return ScreenDPI(); }
 
 // ---------------------------------------------------------------------------
 // Shared handles

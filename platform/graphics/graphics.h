@@ -65,7 +65,8 @@ public:
 
 // Bits per pixel of the screen (BITSPIXEL x PLANES of the screen DC).
 int ScreenColorDepth();
-// The screen's vertical pixels per inch (LOGPIXELSY), read once.
+// The screen's vertical pixels per inch (LOGPIXELSY): the system-facts
+// seam's ScreenDPI (platform/graphics/systemfacts.h).
 int ScreenPixelsPerInch();
 
 // ---------------------------------------------------------------------------

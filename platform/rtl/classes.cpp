@@ -102,6 +102,18 @@ bool TInterfacedObject::GetInterface(const TGUID& iid, void*& obj) {
     return TObject::GetInterface(iid, obj);
 }
 
+bool TInterfacedPersistent::QueryInterface(const TGUID& iid, void*& obj) {
+    return GetInterface(iid, obj);
+}
+
+bool TInterfacedPersistent::GetInterface(const TGUID& iid, void*& obj) {
+    if (iid == IInterface::IID) {
+        obj = static_cast<IInterface*>(this);
+        return true;
+    }
+    return TPersistent::GetInterface(iid, obj);
+}
+
 // ---------------------------------------------------------------------------
 // Class registry
 // ---------------------------------------------------------------------------

@@ -466,6 +466,21 @@ protected:
     [[noreturn]] void AssignError(TPersistent* source);
 };
 
+// A persistent object with interfaces whose lifetime is held elsewhere: its
+// owner frees it. QueryInterface answers through GetInterface (IInterface
+// here, and whatever a descendant adds); _AddRef and _Release count nothing
+// and answer -1.
+class TInterfacedPersistent : public TPersistent, public IInterface {
+    AE_CLASS(TInterfacedPersistent, TPersistent)
+public:
+    TInterfacedPersistent() = default;
+
+    bool QueryInterface(const TGUID& iid, void*& obj) override;
+    int _AddRef() override { return -1; }
+    int _Release() override { return -1; }
+    bool GetInterface(const TGUID& iid, void*& obj) override;
+};
+
 // ---------------------------------------------------------------------------
 // TCollection
 // ---------------------------------------------------------------------------

@@ -8,7 +8,7 @@
 
 #include "platform/controls/stdctrls.h"
 #include "platform/controls/extctrls.h"
-#include "platform/controls/systemfacts.h"
+#include "platform/graphics/systemfacts.h"
 #include "platform/controls/testseams.h"
 #include "platform/rtl/binder.h"
 

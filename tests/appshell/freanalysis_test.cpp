@@ -13,7 +13,7 @@
 #include "engine/editor/audiovisualization.h"
 #include "platform/controls/extctrls.h"
 #include "platform/controls/stdctrls.h"
-#include "platform/controls/systemfacts.h"
+#include "platform/graphics/systemfacts.h"
 #include "platform/rtl/fileutils.h"
 #include "tests/support/testaudio.h"
 #include "tests/support/testsupport.h"

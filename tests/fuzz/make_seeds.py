@@ -415,6 +415,15 @@ def seeds():
               '\u4e2d\u6587 \U0001F600 \u00e9t\u00e9', '1234567890' * 8, 'line\r\n\tnext\x00\x01\x7f\x85']
     out['speech_text'] = [t.encode('utf-16-le', 'surrogatepass') for t in speech] + [
         b'\x00\xd8a\x00', b'\x00\xdc\x00\xd8', b'\x3d\xd8\x00\xde']
+    # Stored geometry values: a byte choosing each form (rectangle or margin
+    # 4 fields, size 2), then the fields; the last one often cut short.
+    geometry = []
+    for forms, values in [([0], [1, 2, 3, 4]), ([1], [-5, 3]), ([2], [1, 2, 1, 1]),
+                          ([0, 1, 2], [0, 0, 11, 11, 4, 4, -1, -1, -1, -1]),
+                          ([1, 1], [0x7FFFFFFF, -0x80000000, 7])]:
+        data = b''.join(bytes([f]) for f in forms) + b''.join(struct.pack('<i', v) for v in values)
+        geometry += [bytes([len(forms) - 1]) + data, bytes([len(forms) - 1]) + data[:-1]]
+    out['geometry_values'] = geometry
     return out
 
 

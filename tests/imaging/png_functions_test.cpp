@@ -3,7 +3,7 @@
 #include "imaging/PngButtonFunctions.h"
 #include "imaging/PngFunctions.h"
 #include "imaging/PngSpeedButton.h"
-#include "platform/controls/systemfacts.h"
+#include "platform/graphics/systemfacts.h"
 #include "platform/graphics/gdiholders.h"
 #include "tests/imaging/imaging_test_util.h"
 

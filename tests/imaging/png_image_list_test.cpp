@@ -2,7 +2,7 @@
 // icons it keeps in its system list (alpha, disabled, masked), drawing, and
 // its stored form.
 #include "imaging/PngImageList.h"
-#include "platform/controls/systemfacts.h"
+#include "platform/graphics/systemfacts.h"
 #include "platform/graphics/gdiholders.h"
 #include "platform/rtl/streams.h"
 #include "tests/imaging/imaging_test_util.h"

@@ -1,7 +1,7 @@
 // The system-facts seam and the theme services (bound through the run-time
 // binder), under
 // Wine with the program's manifest.
-#include "platform/controls/systemfacts.h"
+#include "platform/graphics/systemfacts.h"
 #include "platform/controls/themes.h"
 #include "platform/graphics/gdiholders.h"
 #include "platform/rtl/binder.h"

@@ -10,7 +10,7 @@
 #include "platform/controls/actnlist.h"
 #include "platform/controls/comctrls.h"
 #include "platform/controls/stdctrls.h"
-#include "platform/controls/systemfacts.h"
+#include "platform/graphics/systemfacts.h"
 #include "platform/rtl/fileutils.h"
 #include "tests/recording/recording_test_util.h"
 #include "tests/support/testsupport.h"

@@ -1,5 +1,6 @@
-#include "platform/controls/systemfacts.h"
+#include "platform/graphics/systemfacts.h"
 
+#include "platform/graphics/gdiholders.h"
 #include "platform/rtl/binder.h"
 
 #include <shlwapi.h>
@@ -71,4 +72,21 @@ DWORD ComCtlVersion() {
             version = ComCtlVersion6;
     }
     return version;
+}
+
+COLORREF SystemColor(int index) {
+    for (const TSystemFactsScope* scope = g_systemFacts; scope; scope = scope->outer_)
+        for (auto it = scope->systemColors_.rbegin(); it != scope->systemColors_.rend(); ++it)
+            if (it->first == index) return it->second;
+    return GetSysColor(index);
+}
+
+int ScreenDPI() {
+    for (const TSystemFactsScope* scope = g_systemFacts; scope; scope = scope->outer_)
+        if (scope->screenDPI_) return *scope->screenDPI_;
+    static const int dpi = [] {
+        TWindowDC dc(nullptr);
+        return GetDeviceCaps(dc.Get(), LOGPIXELSY);
+    }();
+    return dpi;
 }

@@ -1,0 +1,87 @@
+// System facts: values the system reports that the code branches on, read
+// through this one seam so that a test can run both sides of a branch. The
+// program always reads the real values; a test sets a fact for the lifetime
+// of a TSystemFactsScope, and the facts it does not set stay real.
+//
+// The facts: the Windows version, the common-controls version, whether
+// visual styles are on (the answer of ThemeServices()->ThemesEnabled(),
+// platform/controls/themes.h), the system colours and the screen's DPI.
+// Every colour the class library resolves (ColorToRGB) and every DPI it
+// scales by (ScreenPixelsPerInch, Screen->PixelsPerInch) comes from here.
+// Entry points of optional libraries are not facts: the run-time binder's
+// seam (platform/rtl/binder.h) makes them missing or wraps them.
+//
+// Tests never change the system's own settings (SetSysColors, system
+// parameters): the test programs share one prefix and run side by side.
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+struct TWindowsVersion {
+    int Major = 0;
+    int Minor = 0;
+    int Build = 0;
+    DWORD PlatformId = VER_PLATFORM_WIN32_NT;
+};
+
+// The version the system reports for this program (GetVersionExW; Wine
+// reports the version it imitates: 6.1, build 7601, by default).
+TWindowsVersion WindowsVersion();
+
+// The version of the common-controls library this program has loaded:
+// major in the high 16 bits, minor in the low ones. The version-6 library
+// that the program's manifest selects reports 6.0 even where its own
+// DllGetVersion answers lower (Wine's says 5.81); it is recognised by its
+// place in the side-by-side store. 0 when the library gives no version.
+DWORD ComCtlVersion();
+inline constexpr DWORD ComCtlVersion6 = 0x00060000;
+
+// The colour of system colour index (COLOR_BTNFACE ...), as GetSysColor
+// answers it: 0x00BBGGRR.
+COLORREF SystemColor(int index);
+
+// The screen's vertical logical pixels per inch (LOGPIXELSY of the screen),
+// read once from the system.
+int ScreenDPI();
+
+// While it exists, the facts set on it answer in place of the system's.
+// Scopes nest: an inner scope's facts hide an outer one's, and the outer
+// ones answer again when it ends.
+class TSystemFactsScope {
+public:
+    TSystemFactsScope();
+    ~TSystemFactsScope();
+    TSystemFactsScope(const TSystemFactsScope&) = delete;
+    TSystemFactsScope& operator=(const TSystemFactsScope&) = delete;
+
+    void SetWindowsVersion(int major, int minor = 0, int build = 0, DWORD platformId = VER_PLATFORM_WIN32_NT) {
+        windowsVersion_ = TWindowsVersion{major, minor, build, platformId};
+    }
+    void SetComCtlVersion(int major, int minor) {
+        comCtlVersion_ = static_cast<DWORD>(major) << 16 | static_cast<DWORD>(minor & 0xFFFF);
+    }
+    void SetThemesEnabled(bool value) { themesEnabled_ = value; }
+    // System colour index (COLOR_BTNFACE ...) answers value; the colours
+    // not set stay the outer scope's or the system's.
+    void SetSystemColor(int index, COLORREF value) { systemColors_.emplace_back(index, value); }
+    void SetScreenDPI(int value) { screenDPI_ = value; }
+
+    // The innermost answer set for a fact, or nothing (the system answers).
+    static std::optional<bool> ThemesEnabled();
+
+private:
+    friend TWindowsVersion WindowsVersion();
+    friend DWORD ComCtlVersion();
+    friend COLORREF SystemColor(int index);
+    friend int ScreenDPI();
+    std::optional<TWindowsVersion> windowsVersion_;
+    std::optional<DWORD> comCtlVersion_;
+    std::optional<bool> themesEnabled_;
+    std::vector<std::pair<int, COLORREF>> systemColors_;  // the last one set for an index wins
+    std::optional<int> screenDPI_;
+    TSystemFactsScope* outer_;
+};

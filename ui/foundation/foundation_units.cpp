@@ -1,0 +1,49 @@
+#include "ui/foundation/foundation_units.h"
+
+#include "ui/foundation/cxGeometry.h"
+#include "ui/foundation/cxLibraryStrings.h"
+#include "ui/foundation/dxCore.h"
+
+void TStartupList::Start() {
+    if (running_) return;
+    try {
+        for (const TStartupUnit& unit : units_) {
+            if (unit.Start) unit.Start();
+            ++started_;
+        }
+    } catch (...) {
+        FinishStarted();
+        throw;
+    }
+    running_ = true;
+}
+
+void TStartupList::Finish() {
+    if (!running_) return;
+    running_ = false;
+    FinishStarted();
+}
+
+void TStartupList::FinishStarted() {
+    while (started_ > 0) {
+        const TStartupUnit& unit = units_[--started_];
+        if (unit.Finish) unit.Finish();
+    }
+}
+
+namespace {
+
+TStartupList& FoundationUnits() {
+    static TStartupList units({
+        {"dxCore", StartCoreUnit, FinishCoreUnit},
+        {"cxGeometry", StartGeometryUnit, FinishGeometryUnit},
+        {"cxLibraryStrings", StartLibraryStringsUnit, FinishLibraryStringsUnit},
+    });
+    return units;
+}
+
+}  // namespace
+
+void StartFoundation() { FoundationUnits().Start(); }
+
+void FinishFoundation() { FoundationUnits().Finish(); }

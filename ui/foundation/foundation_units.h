@@ -1,0 +1,50 @@
+// The start and end of the control library's units, for the program's
+// start-up. Each unit's start and end is one entry of a fixed list, called
+// explicitly (no static initialisers); the ends run in the reverse order.
+// The program calls StartFoundation before the image codecs start, so that
+// what the codecs register comes after the library's registrations, and
+// FinishFoundation after the codecs have finished. Every test program of the
+// library does the same around its tests.
+//
+// The list, in order (each unit that arrives takes its place here):
+//   1. dxCore: the Windows-version flags;
+//   2. cxGeometry: TcxRect registered with the class registry;
+//   3. the library strings: the library's product and its 26 strings.
+// Window thread only.
+#pragma once
+
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+// One entry of a start-up list: a unit's start and end (either may be null).
+struct TStartupUnit {
+    const char* Name;
+    void (*Start)();
+    void (*Finish)();
+};
+
+// Starts units in list order and ends them in reverse. A second Start (or
+// Finish) without the other between them does nothing. When a start raises,
+// the units already started are ended, last first, and the error passes on.
+class TStartupList {
+public:
+    explicit TStartupList(std::vector<TStartupUnit> units) : units_(std::move(units)) {}
+    TStartupList(const TStartupList&) = delete;
+    TStartupList& operator=(const TStartupList&) = delete;
+
+    void Start();
+    void Finish();
+    bool Started() const { return running_; }
+
+private:
+    // Ends the units started so far, last first.
+    void FinishStarted();
+
+    std::vector<TStartupUnit> units_;
+    std::size_t started_ = 0;  // how many units have started, from the first
+    bool running_ = false;
+};
+
+void StartFoundation();
+void FinishFoundation();
