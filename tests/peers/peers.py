@@ -22,6 +22,7 @@ Kinds and their ports:
   socks    socks:    a SOCKS proxy that plays one script per connection (below)
   http     http:     a scripted HTTP server and proxy (tests/peers/httppeer.py)
            http2:    the same scripts on a second port
+  smtp     one port per scenario of a scripted mail server (smtppeer.py)
 
 Control commands (all kinds): "next" (the next accepted connection becomes the
 one the other commands act on), "send", "close", "reset" (the current
@@ -401,6 +402,9 @@ class Peer:
             # A second server, reached as "localhost", for relocations to
             # another host and port.
             self.serve_tcp("http2", httppeer.serve)
+        elif self.kind == "smtp":
+            import smtppeer
+            smtppeer.start(self)
         elif self.kind == "refused":
             self.hold_refused("refused")
         elif self.kind != "client":
