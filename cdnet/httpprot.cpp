@@ -1,6 +1,8 @@
 #include "cdnet/httpprot.h"
 
 #include "cdnet/netlibrary.h"
+#include "cdnet/netmimeutils.h"
+#include "cdnet/netwsocketbinding.h"
 #include "cdnet/netwsocketnames.h"
 #include "cdnet/neturl.h"
 
@@ -31,6 +33,8 @@ const char* HttpMethodOf(THttpRequest request) {
 }
 
 }  // namespace
+
+std::string Base64Text(std::string_view text) { return EncodeBase64(text); }
 
 const char* HttpStateName(int state) {
     static const char* const kNames[] = {
@@ -131,7 +135,17 @@ void THttpCli::HandleReadyMessage() {
     if (FState != httpReady) ChangeState(httpReady);
 }
 
-void THttpCli::HandleLoginMessage() { Login(); }
+void THttpCli::PostLogin() {
+    FLoginPending = true;
+    PostOwnMessage(FMsgLogin);
+}
+
+void THttpCli::HandleLoginMessage() {
+    // An abort or a new request since the post makes it void.
+    if (!FLoginPending) return;
+    FLoginPending = false;
+    Login();
+}
 
 void THttpCli::AttachToThread() {
     TNetWndControl::AttachToThread();
@@ -336,6 +350,8 @@ void THttpCli::StartRequest(THttpRequest request) {
 
     FRequestType = request;
     FRequestStarted = true;
+    FLoginPending = false;
+    FRcvdStreamStartSize = -1;
     // A connection is kept for the next request only when the last reply
     // did not ask for it to be closed.
     const bool keptConnection = !FCloseRequested;
@@ -359,29 +375,41 @@ void THttpCli::StartRequest(THttpRequest request) {
         if (!pass.empty()) FCurrPassword = pass;
     } else {
         FPath = FProtocol + "://" + host + (port.empty() ? "" : ":" + port) + path;
-        // A proxy given as "host:port" names its own port.
-        const std::size_t colon = Proxy.rfind(':');
-        if (colon != std::string::npos && colon + 1 < Proxy.size()) {
-            FTargetHost = Proxy.substr(0, colon);
-            FTargetPort = Proxy.substr(colon + 1);
-        } else {
-            FTargetHost = Proxy;
-            FTargetPort = ProxyPort;
-        }
+        SetProxyTarget();
     }
     ExtractDocName();
 
-    // No credentials are sent with a first request yet.
+    const bool connected = FConnected && FCtrlSocket->State() == NetWSocket::wsConnected;
+    const bool reuse = connected && keptConnection && FConnHost == FTargetHost && FConnPort == FTargetPort &&
+                       FConnProtocol == FProtocol;
+
+    // The credentials that go out with the first request. A request reusing
+    // the connection starts without the proxy's: the proxy asks again
+    // (407) when it wants them.
     FAuthNTLMState = 0;
     FProxyAuthNTLMState = 0;
     FAuthBasicState = 0;
     FProxyAuthBasicState = 0;
+    if (!Proxy.empty() && ProxyAuth != httpAuthNone && !ProxyUsername.empty() && !ProxyPassword.empty() && !reuse) {
+        if (ProxyAuth == httpAuthNtlm)
+            FProxyAuthNTLMState = 1;
+        else
+            FProxyAuthBasicState = 1;
+    }
+    if (ServerAuth != httpAuthNone && !FCurrUsername.empty() && !FCurrPassword.empty()) {
+        if (ServerAuth == httpAuthNtlm)
+            FAuthNTLMState = 1;
+        else
+            FAuthBasicState = 1;
+    }
+    if (NtlmNeedsKeepAlive()) {
+        if (FAuthNTLMState == 1) FCurrConnection = "Keep-alive";
+        if (FProxyAuthNTLMState == 1) FCurrProxyConnection = "Keep-alive";
+    }
 
     if (HttpOptionIn(httpoBandwidthControl, FOptions)) StartBandwidthControl();
 
-    if (FConnected && FCtrlSocket->State() == NetWSocket::wsConnected &&
-        !(keptConnection && FConnHost == FTargetHost && FConnPort == FTargetPort && FConnProtocol == FProtocol))
-        FCtrlSocket->Abort();
+    if (connected && !reuse) FCtrlSocket->Abort();
     ChangeState(httpNotConnected);
     Login();
 }
@@ -594,8 +622,20 @@ void THttpCli::SendRequest(const std::string& method, const std::string& version
         add("If-Modified-Since: " +
             Rfc1123DateText(DayOfWeek(ModifiedSince), year, month, day, hour, minute, second) + " GMT");
     }
-    // The places of the Authorization and Proxy-Authorization lines: no
-    // credentials are sent yet.
+    if (FProxyAuthNTLMState != 1) {
+        if (FAuthNTLMState == 1)
+            add("Authorization: NTLM " + NtlmMessage1Text());
+        else if (FAuthNTLMState == 3)
+            add("Authorization: NTLM " + NtlmMessage3Text(false));
+        else if (FAuthBasicState == 1)
+            add("Authorization: Basic " + Base64Text(FCurrUsername + ":" + FCurrPassword));
+    }
+    if (FProxyAuthNTLMState == 1)
+        add("Proxy-Authorization: NTLM " + NtlmMessage1Text());
+    else if (FProxyAuthNTLMState == 3)
+        add("Proxy-Authorization: NTLM " + NtlmMessage3Text(true));
+    else if (FProxyAuthBasicState == 1)
+        add("Proxy-Authorization: Basic " + Base64Text(ProxyUsername + ":" + ProxyPassword));
     if (!Cookie.empty()) add("Cookie: " + Cookie);
     if (!ContentRangeBegin.empty() || !ContentRangeEnd.empty()) {
         add("Range: bytes=" + ContentRangeBegin + "-" + ContentRangeEnd);
@@ -789,10 +829,12 @@ void THttpCli::ProcessHeaderLine(const std::string& line) {
                              (FStatusCode < 200 || FStatusCode == 204 || FStatusCode == 301 || FStatusCode == 302 ||
                               FStatusCode == 304 || FStatusCode == 401 || FStatusCode == 407));
         if (noBody) {
-            if (!FCloseRequested) {
-                PostReady();
-            } else if (FRelocationRequested) {
+            // A relocation goes on whether or not the connection is kept
+            // (a kept one is simply used again).
+            if (FRelocationRequested) {
                 BeginRelocation();
+            } else if (!FCloseRequested) {
+                PostReady();
             } else {
                 if (FRequestType == httpHEAD) ChangeState(httpWaitingBody);
                 FCtrlSocket->CloseLater();
@@ -828,8 +870,7 @@ void THttpCli::ProcessHeaderLine(const std::string& line) {
         std::string name, value;
         if (SplitHeaderLine(line, name, value)) {
             if (name == "location") {
-                // Only kept: relocations are not followed yet.
-                FLocation = value;
+                ProcessLocation(value);
             } else if (name == "content-length") {
                 FContentLength = ParseContentLength(value);
             } else if (name == "transfer-encoding") {
@@ -890,7 +931,7 @@ void THttpCli::GetBodyLineNext(std::size_t count) {
         FDocBegun = true;
         TriggerDocBegin();
         FContentCodingHnd->PrepareDecoders(FContentEncoding);
-        FRcvdStreamStartSize = RcvdStream ? RcvdStream->Size() : 0;
+        if (FRcvdStreamStartSize < 0) FRcvdStreamStartSize = RcvdStream ? RcvdStream->Size() : 0;
     }
     if (FTransferEncoding == "chunked") {
         // The writer may change while the body is written (a decoder set up
@@ -925,11 +966,13 @@ void THttpCli::DocumentComplete(bool completeCoding) {
     if (completeCoding) FContentCodingHnd->CompleteDecoders();
     TriggerDocEnd();
     if (CheckLogOption(loProtSpecInfo)) DebugLog(loProtSpecInfo, "End of document");
-    if (FCloseRequested) FCtrlSocket->CloseLater();
-    if (FRelocationRequested)
+    // A relocation closes the connection itself when it has to.
+    if (FRelocationRequested) {
         BeginRelocation();
-    else
-        PostReady();
+        return;
+    }
+    if (FCloseRequested) FCtrlSocket->CloseLater();
+    PostReady();
 }
 
 void THttpCli::BrokenReply(const char* reason, bool clearStatus) {
@@ -979,6 +1022,10 @@ void THttpCli::SocketClosed(TObject*, std::uint16_t errCode) {
 // ---------------------------------------------------------------------------
 
 void THttpCli::Abort() {
+    // Nothing pending goes on after an abort: no attempt and no relocation.
+    FLoginPending = false;
+    FRelocationRequested = false;
+    FCtrlSocket->OnSessionClosed = [this](TObject* s, std::uint16_t e) { SocketClosed(s, e); };
     if (FState != httpReady) {
         const bool lookingUp = FState == httpDnsLookup;
         ChangeState(httpAborting);
@@ -1007,23 +1054,350 @@ void THttpCli::Abort() {
     if (OnRequestDone) OnRequestDone(this, FRequestType, FRequestDoneError);
 }
 
-bool THttpCli::ContinueAfterReply() {
-    // Credentials are never sent yet, so no reply is taken in hand for
-    // another attempt: the reply is the request's result.
+// ---------------------------------------------------------------------------
+// Authentication
+// ---------------------------------------------------------------------------
+
+bool THttpCli::NtlmNeedsKeepAlive() const {
+    return FRequestVer == "1.0" || FReplyVer == "1.0" || FReplyVer.empty();
+}
+
+std::string THttpCli::NtlmMessage1Text() { return NtlmNegotiateMessage("", ""); }
+
+std::string THttpCli::NtlmMessage3Text(bool forProxy) {
+    std::string host;
+    try {
+        host = NetWSocket::LocalHostName();
+    } catch (Exception&) {
+        host.clear();
+    }
+    return NtlmAuthenticateMessage("", host, forProxy ? ProxyUsername : FCurrUsername,
+                                   forProxy ? ProxyPassword : FCurrPassword, FNTLMMsg2Info.Challenge);
+}
+
+void THttpCli::UpdateNtlmStates() {
+    if (FAuthNTLMState == 3 && FStatusCode != 401 && FStatusCode != 407)
+        FAuthNTLMState = 4;
+    else if (FAuthNTLMState == 4 && FStatusCode == 401)
+        FAuthNTLMState = 0;
+    if (FProxyAuthNTLMState == 3 && FStatusCode != 407)
+        FProxyAuthNTLMState = 4;
+    else if (FProxyAuthNTLMState == 4 && FStatusCode == 407)
+        FProxyAuthNTLMState = 0;
+}
+
+void THttpCli::UpdateBasicStates() {
+    if (FAuthBasicState == 1 && FStatusCode != 401 && FStatusCode != 407)
+        FAuthBasicState = 2;
+    else if (FAuthBasicState == 2 && FStatusCode == 401)
+        FAuthBasicState = 0;
+    if (FProxyAuthBasicState == 1 && FStatusCode != 407)
+        FProxyAuthBasicState = 2;
+    else if (FProxyAuthBasicState == 2 && FStatusCode == 407)
+        FProxyAuthBasicState = 0;
+}
+
+bool THttpCli::PrepareNTLMAuth(bool& sendNeeded) {
+    auto trace = [this] {
+        if (CheckLogOption(loProtSpecDump))
+            DebugLog(loProtSpecDump, "PrepareNTLMAuth end, FStatusCode = " + std::to_string(FStatusCode) +
+                                         " FProxyAuthNTLMState=" + std::to_string(FProxyAuthNTLMState) +
+                                         " FAuthNTLMState=" + std::to_string(FAuthNTLMState));
+    };
+    trace();
+    if (HttpOptionIn(httpoNoNTLMAuth, FOptions) &&
+        ((FStatusCode == 401 && ServerAuth == httpAuthNtlm) || (FStatusCode == 407 && ProxyAuth == httpAuthNtlm)))
+        return false;
+    bool result = false;
+    if (FStatusCode == 401 && !FAuthChallenges.empty() && FAuthBasicState == 0 && !FCurrUsername.empty() &&
+        !FCurrPassword.empty()) {
+        if (HttpFindChallenge(FAuthChallenges, "NTLM") >= 0) {
+            result = true;
+            BeginNtlmAuth();
+            sendNeeded = FAuthNTLMState == 1 || FAuthNTLMState == 3;
+        }
+    } else if (FStatusCode == 407 && !FAuthChallenges.empty() && FProxyAuthBasicState == 0 &&
+               !ProxyUsername.empty() && !ProxyPassword.empty()) {
+        if (HttpFindChallenge(FAuthChallenges, "NTLM") >= 0) {
+            result = true;
+            BeginProxyNtlmAuth();
+            sendNeeded = FProxyAuthNTLMState == 1 || FProxyAuthNTLMState == 3;
+        }
+    }
+    trace();
+    return result;
+}
+
+bool THttpCli::CheckBasicAuthRetry(bool& sendNeeded) {
+    if (HttpOptionIn(httpoNoBasicAuth, FOptions) &&
+        ((FStatusCode == 401 && ServerAuth == httpAuthBasic) || (FStatusCode == 407 && ProxyAuth == httpAuthBasic)))
+        return false;
+    if (FStatusCode == 401 && !FAuthChallenges.empty() && FAuthNTLMState == 0 && !FCurrUsername.empty() &&
+        !FCurrPassword.empty()) {
+        if (HttpFindChallenge(FAuthChallenges, "Basic") >= 0) {
+            BeginBasicAuth();
+            sendNeeded = FAuthBasicState == 1;
+            return true;
+        }
+    } else if (FStatusCode == 407 && !FAuthChallenges.empty() && FProxyAuthNTLMState == 0 &&
+               !ProxyUsername.empty() && !ProxyPassword.empty()) {
+        if (HttpFindChallenge(FAuthChallenges, "Basic") >= 0) {
+            BeginProxyBasicAuth();
+            sendNeeded = FProxyAuthBasicState == 1;
+            return true;
+        }
+    }
     return false;
 }
 
-void THttpCli::BeginRelocation() { PostReady(); }
-void THttpCli::BeginNtlmAuth() { PostReady(); }
-void THttpCli::BeginProxyNtlmAuth() { PostReady(); }
-void THttpCli::BeginBasicAuth() { PostReady(); }
-void THttpCli::BeginProxyBasicAuth() { PostReady(); }
+bool THttpCli::ContinueAfterReply() {
+    // A request that failed (aborted, cut short, not connected) ends as it
+    // is, whatever status it shows.
+    if (FRequestDoneError != 0 || FRequestType == httpCLOSE) return false;
+    UpdateNtlmStates();
+    UpdateBasicStates();
+    bool sendNeeded = false;
+    if (!PrepareNTLMAuth(sendNeeded) && !CheckBasicAuthRetry(sendNeeded)) return false;
+    if (FStatusCode == 401) {
+        if (FCloseRequested) {
+            if (FProxyAuthNTLMState == 4)
+                FProxyAuthNTLMState = 1;
+            else if (FProxyAuthBasicState == 2)
+                FProxyAuthBasicState = 1;
+        } else {
+            if (FProxyAuthNTLMState < 4)
+                FProxyAuthNTLMState = 0;
+            else if (FProxyAuthBasicState < 2)
+                FProxyAuthBasicState = 0;
+        }
+    }
+    if (sendNeeded) {
+        ResetRcvdStream();
+        RewindSendStream();
+        FRcvdBufCount = 0;
+        const std::string docName = FDocName;
+        ResetReplyState();
+        FDocName = docName;
+    }
+    return true;
+}
+
+void THttpCli::EndAuthExchange() {
+    FAuthChallenges.clear();
+    TriggerRequestDone();
+}
+
+void THttpCli::BeginNtlmAuth() {
+    switch (FAuthNTLMState) {
+    case 0:
+        if (CheckLogOption(loProtSpecInfo)) DebugLog(loProtSpecInfo, "Starting NTLM authentication");
+        FAuthNTLMState = 1;
+        FAuthBasicState = 0;
+        if (NtlmNeedsKeepAlive()) FCurrConnection = "Keep-alive";
+        PostLogin();
+        break;
+    case 1: {
+        FNTLMMsg2Info = NtlmReadChallenge(
+            HttpNtlmChallengeData(FAuthChallenges[static_cast<std::size_t>(HttpFindChallenge(FAuthChallenges, "NTLM"))]));
+        // A challenge that cannot be read gives nothing to answer: the
+        // reply in hand is the result.
+        if (!FNTLMMsg2Info.Valid) {
+            FAuthNTLMState = 0;
+            EndAuthExchange();
+            break;
+        }
+        FAuthNTLMState = 3;
+        PostLogin();
+        break;
+    }
+    case 3:
+        FAuthNTLMState = 0;
+        EndAuthExchange();
+        break;
+    default:
+        throw EHttpException("Unexpected AuthNTLMState", 6);
+    }
+}
+
+void THttpCli::BeginProxyNtlmAuth() {
+    switch (FProxyAuthNTLMState) {
+    case 0:
+        if (CheckLogOption(loProtSpecInfo)) DebugLog(loProtSpecInfo, "Starting Proxy NTLM authentication");
+        FProxyAuthNTLMState = 1;
+        FProxyAuthBasicState = 0;
+        if (NtlmNeedsKeepAlive()) FCurrProxyConnection = "Keep-alive";
+        PostLogin();
+        break;
+    case 1: {
+        FNTLMMsg2Info = NtlmReadChallenge(
+            HttpNtlmChallengeData(FAuthChallenges[static_cast<std::size_t>(HttpFindChallenge(FAuthChallenges, "NTLM"))]));
+        if (!FNTLMMsg2Info.Valid) {
+            FProxyAuthNTLMState = 0;
+            EndAuthExchange();
+            break;
+        }
+        FProxyAuthNTLMState = 3;
+        PostLogin();
+        break;
+    }
+    case 3:
+        FProxyAuthNTLMState = 0;
+        EndAuthExchange();
+        break;
+    default:
+        throw EHttpException("Unexpected ProxyAuthNTLMState", 6);
+    }
+}
+
+void THttpCli::BeginBasicAuth() {
+    switch (FAuthBasicState) {
+    case 0:
+        if (CheckLogOption(loProtSpecInfo)) DebugLog(loProtSpecInfo, "Starting Basic authentication");
+        FAuthBasicState = 1;
+        FAuthNTLMState = 0;
+        PostLogin();
+        break;
+    case 1:
+        FAuthBasicState = 0;
+        EndAuthExchange();
+        break;
+    default:
+        throw EHttpException("Unexpected AuthBasicState", 6);
+    }
+}
+
+void THttpCli::BeginProxyBasicAuth() {
+    switch (FProxyAuthBasicState) {
+    case 0:
+        if (CheckLogOption(loProtSpecInfo)) DebugLog(loProtSpecInfo, "Starting Proxy Basic authentication");
+        FProxyAuthBasicState = 1;
+        FProxyAuthNTLMState = 0;
+        PostLogin();
+        break;
+    case 1:
+        FProxyAuthBasicState = 0;
+        EndAuthExchange();
+        break;
+    default:
+        throw EHttpException("Unexpected ProxyAuthBasicState", 6);
+    }
+}
+
+void THttpCli::ResetRcvdStream() {
+    if (RcvdStream && FRcvdStreamStartSize >= 0 && RcvdStream->Size() != FRcvdStreamStartSize) {
+        RcvdStream->SetSize(FRcvdStreamStartSize);
+        RcvdStream->SetPosition(FRcvdStreamStartSize);
+    }
+}
+
+void THttpCli::RewindSendStream() {
+    if (SendStream && FSentCount > 0) SendStream->Seek(-FSentCount, soCurrent);
+    FSentCount = 0;
+}
+
+// ---------------------------------------------------------------------------
+// Relocation
+// ---------------------------------------------------------------------------
+
+void THttpCli::SetProxyTarget() {
+    const std::size_t colon = Proxy.rfind(':');
+    if (colon != std::string::npos && colon + 1 < Proxy.size()) {
+        FTargetHost = Proxy.substr(0, colon);
+        FTargetPort = Proxy.substr(colon + 1);
+    } else {
+        FTargetHost = Proxy;
+        FTargetPort = ProxyPort;
+    }
+}
+
+void THttpCli::ProcessLocation(const std::string& value) {
+    if (FRequestType == httpPUT || !FollowRelocation) {
+        FLocation = value;
+        return;
+    }
+    FRelocationRequested = true;
+    THttpTarget current;
+    current.Protocol = FProtocol;
+    current.UrlHost = FUrlHost;
+    current.UrlPort = FUrlPort;
+    current.TargetPort = FTargetPort;
+    current.Path = FPath;
+    const THttpTarget target = HttpRelocationTarget(value, !Proxy.empty(), current);
+    FProtocol = target.Protocol;
+    FUrlHost = target.UrlHost;
+    FUrlPort = target.UrlPort;
+    FTargetPort = target.TargetPort;
+    FPath = target.Path;
+    FLocation = target.Location;
+    if (Proxy.empty()) FTargetHost = target.UrlHost;
+    if (target.HasCredentials) {
+        FCurrUsername = target.Username;
+        FCurrPassword = target.Password;
+    }
+}
+
+bool THttpCli::CountRelocation() {
+    ++FLocationChangeCurCount;
+    if (FLocationChangeCurCount <= LocationChangeMaxCount) return true;
+    bool allowMore = false;
+    if (OnLocationChangeExceeded) OnLocationChangeExceeded(this, FLocationChangeCurCount, allowMore);
+    return allowMore;
+}
+
+void THttpCli::BeginRelocation() {
+    if (CheckLogOption(loProtSpecInfo)) DebugLog(loProtSpecInfo, "Starting relocation process");
+    FRcvdCount = 0;
+    FRcvdBufCount = 0;
+    FHeaderLineCount = 0;
+    FBodyDataLen = 0;
+    if (!CountRelocation()) {
+        // The reply in hand is the result.
+        FRelocationRequested = false;
+        if (FCloseRequested) FCtrlSocket->CloseLater();
+        PostReady();
+        return;
+    }
+    if (FConnHost != FTargetHost || FConnPort != FTargetPort || FConnProtocol != FProtocol || FCloseRequested) {
+        if (FCtrlSocket->State() == NetWSocket::wsClosed) {
+            RelocationSessionClosed(FCtrlSocket, 0);
+            return;
+        }
+        FCtrlSocket->OnSessionClosed = [this](TObject* s, std::uint16_t e) { RelocationSessionClosed(s, e); };
+        FCtrlSocket->CloseLater();
+        return;
+    }
+    if (OnLocationChange) OnLocationChange(this);
+    const std::string location = FLocation;
+    ResetRcvdStream();
+    RewindSendStream();
+    ResetReplyState();
+    FLocation = location;
+    ExtractDocName();
+    if (FRequestType == httpPOST) FRequestType = httpGET;
+    PostLogin();
+}
 
 void THttpCli::RelocationSessionClosed(TObject*, std::uint16_t) {
-    FCtrlSocket->OnSessionClosed = [this](TObject* s, std::uint16_t e) { SocketClosed(s, e); };
+    std::string proto, user, pass, host, port, path;
+    SplitUrl(FLocation.substr(0, FLocation.find('#')), proto, user, pass, host, port, path);
+    FConnected = false;
     FRelocationRequested = false;
-    TriggerSessionClosed();
-    if (FState != httpReady) ChangeState(httpReady);
+    if (FRequestType == httpPOST) FRequestType = httpGET;
+    FCtrlSocket->OnSessionClosed = [this](TObject* s, std::uint16_t e) { SocketClosed(s, e); };
+    if (!CountRelocation()) {
+        TriggerSessionClosed();
+        if (FState != httpReady) ChangeState(httpReady);
+        return;
+    }
+    if (OnLocationChange) OnLocationChange(this);
+    const std::string location = FLocation;
+    ResetRcvdStream();
+    RewindSendStream();
+    ResetReplyState();
+    FLocation = location;
+    FDocName = ExtractDocNameOf(path);
+    if (!Proxy.empty()) SetProxyTarget();
+    PostLogin();
 }
 
 // ---------------------------------------------------------------------------

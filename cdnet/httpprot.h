@@ -23,6 +23,7 @@
 #include "cdnet/nethttpcontcod.h"
 #include "cdnet/nethttpreply.h"
 #include "cdnet/netlogger.h"
+#include "cdnet/netntlmmsgs.h"
 #include "cdnet/netwndcontrol.h"
 #include "cdnet/netwsocket.h"
 #include "platform/rtl/dateutils.h"
@@ -89,6 +90,9 @@ public:
 
 class THttpCli;
 
+// Base64 (RFC 4648, "=" padding) of a string, as the authorization lines carry it.
+std::string Base64Text(std::string_view text);
+
 using THttpRequestDone = std::function<void(TObject* sender, THttpRequest rqType, std::uint16_t errCode)>;
 using THttpBeforeHeaderSendEvent =
     std::function<void(TObject* sender, const std::string& method, std::vector<std::string>& headers)>;
@@ -138,10 +142,11 @@ public:
     virtual void Login();
     virtual void Disconnect();
     virtual void ResetReplyState();
-    // The continuations of a reply (relocation, Basic and NTLM
-    // authentication). The relocation flag is never set and no challenge is
-    // answered yet, so the reply in hand is always the result: each ends the
-    // request with it.
+    // The continuations of a reply. BeginRelocation follows a Location
+    // (counted against LocationChangeMaxCount); the others move their
+    // authentication state on and post the login message for another
+    // attempt, or end the request when the credentials were refused. An
+    // authentication state they cannot act on raises EHttpException 6.
     virtual void BeginRelocation();
     virtual void BeginNtlmAuth();
     virtual void BeginProxyNtlmAuth();
@@ -157,6 +162,8 @@ public:
     virtual void SocketConnected(TObject* sender, std::uint16_t errCode);
     virtual void SocketSent(TObject* sender, std::uint16_t errCode);
     virtual void SocketDataReceived(TObject* sender, std::uint16_t errCode);
+    // The connection closed for a relocation to another server (or because
+    // the reply asked for it): the request goes on at the new target.
     virtual void RelocationSessionClosed(TObject* sender, std::uint16_t errCode);
     // Starts a request and returns at once. A type other than httpCLOSE while
     // a request runs raises EHttpException 1; POST or PUT without SendStream
@@ -319,8 +326,32 @@ public:
 
 protected:
     // The authentication continuation when the request reaches httpReady:
-    // whether it took the reply in hand (for another attempt).
+    // whether it took the reply in hand (for another attempt, or to end the
+    // request itself). A request that ended in error is never continued.
     bool ContinueAfterReply();
+    void UpdateNtlmStates();
+    void UpdateBasicStates();
+    bool PrepareNTLMAuth(bool& sendNeeded);
+    bool CheckBasicAuthRetry(bool& sendNeeded);
+    // The receive stream is cut back to its size at document begin; the send
+    // stream moves back by the bytes already sent.
+    void ResetRcvdStream();
+    void RewindSendStream();
+    std::string NtlmMessage1Text();
+    std::string NtlmMessage3Text(bool forProxy);
+    // A Location header line's value: the new target, or only Location.
+    void ProcessLocation(const std::string& value);
+    // The proxy's host and port (a proxy written "host:port" names its own).
+    void SetProxyTarget();
+    // The "Keep-alive" Connection (or Proxy-Connection) value an NTLM
+    // exchange needs when either side speaks 1.0 (or no reply was seen).
+    bool NtlmNeedsKeepAlive() const;
+    // Ends the current exchange over the reply in hand with OnRequestDone:
+    // challenges cleared, the request-done message posted.
+    void EndAuthExchange();
+    // Checks a relocation against LocationChangeMaxCount (after counting
+    // it); false when no more are allowed.
+    bool CountRelocation();
     // Ends the request with httpErrBrokenReply and reason: the connection is
     // aborted, and the close makes the request ready.
     void BrokenReply(const char* reason, bool clearStatus = false);
@@ -331,6 +362,8 @@ protected:
     void HandleRequestDoneMessage();
     void HandleReadyMessage();
     void HandleLoginMessage();
+    // Posts the login message for another attempt or a relocation.
+    void PostLogin();
     void BandwidthTimerTick(TObject* sender);
     void StartBandwidthControl();
     void StopBandwidthTimer();
@@ -374,6 +407,7 @@ protected:
     // has none).
     bool FHeaderDone = false;
     bool FRelocationRequested = false;
+    bool FLoginPending = false;
     int FHeaderLineCount = 0;
     std::string FReplyVer;
     std::string FRequestVer = "1.0";
@@ -390,7 +424,8 @@ protected:
     THttpChunkDecoder FChunk;
     std::int64_t FRcvdCount = 0;
     std::int64_t FBodyDataLen = 0;
-    std::int64_t FRcvdStreamStartSize = 0;
+    // -1 until the first document of the request begins.
+    std::int64_t FRcvdStreamStartSize = -1;
     std::int64_t FSentCount = 0;
     bool FAllowedToSend = false;
 
@@ -419,6 +454,8 @@ protected:
     std::string FConnProtocol;
     std::string FDnsResult;
     bool FConnected = false;
+    // The type-2 message of the last NTLM challenge.
+    TNTLM_Msg2_Info FNTLMMsg2Info;
 
     // Bandwidth control: bytes counted in the current sample, its budget.
     std::uint64_t FBandwidthCount = 0;

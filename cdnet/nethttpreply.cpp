@@ -3,6 +3,7 @@
 #include "cdnet/neturl.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <limits>
 
@@ -162,4 +163,90 @@ std::string ExtractDocNameOf(std::string_view path) {
     const std::size_t slash = path.rfind('/');
     const std::string_view last = slash == std::string_view::npos ? path : path.substr(slash + 1);
     return std::string(last.substr(0, 255));
+}
+
+std::string UrlDirectory(std::string_view path) {
+    path = path.substr(0, path.find('?'));
+    const std::size_t last = path.find_last_of("/:");
+    return last == std::string_view::npos ? std::string() : std::string(path.substr(0, last + 1));
+}
+
+namespace {
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        const unsigned char a = static_cast<unsigned char>(text[i]);
+        const unsigned char b = static_cast<unsigned char>(prefix[i]);
+        if (std::tolower(a) != std::tolower(b)) return false;
+    }
+    return true;
+}
+
+std::string LowerAscii(std::string text) {
+    for (char& ch : text)
+        if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+    return text;
+}
+
+// A value that names its protocol: letters, digits, "+", "-" or "." and then
+// "://".
+bool NamesProtocol(std::string_view value) {
+    const std::size_t sep = value.find("://");
+    if (sep == 0 || sep == std::string_view::npos) return false;
+    for (char ch : value.substr(0, sep))
+        if (!std::isalnum(static_cast<unsigned char>(ch)) && ch != '+' && ch != '-' && ch != '.') return false;
+    return true;
+}
+
+std::string HostAndPort(const std::string& host, const std::string& port) {
+    return port.empty() || port == "80" ? host : host + ":" + port;
+}
+
+}  // namespace
+
+int HttpFindChallenge(const std::vector<std::string>& challenges, std::string_view scheme) {
+    for (std::size_t i = challenges.size(); i-- > 0;)
+        if (StartsWithNoCase(challenges[i], scheme)) return static_cast<int>(i);
+    return -1;
+}
+
+std::string HttpNtlmChallengeData(std::string_view challenge) {
+    return challenge.size() <= 5 ? std::string() : std::string(challenge.substr(5, 1000));
+}
+
+THttpTarget HttpRelocationTarget(std::string_view value, bool viaProxy, const THttpTarget& current) {
+    THttpTarget target = current;
+    if (NamesProtocol(value)) {
+        std::string proto, user, pass, host, port, path;
+        SplitUrl(std::string(value), proto, user, pass, host, port, path);
+        target.Protocol = LowerAscii(proto);
+        target.UrlHost = host;
+        target.UrlPort = port;
+        target.TargetPort = port.empty() ? "80" : port;
+        if (!user.empty() && !pass.empty()) {
+            target.HasCredentials = true;
+            target.Username = user;
+            target.Password = pass;
+        }
+        target.Location = target.Protocol + "://" + HostAndPort(host, port) + path;
+        target.Path = viaProxy ? target.Location : (path.empty() ? std::string("/") : path);
+        return target;
+    }
+    if (viaProxy) {
+        if (!value.empty() && value[0] == '/') {
+            std::string proto, user, pass, host, port, path;
+            SplitUrl(current.Path, proto, user, pass, host, port, path);
+            target.Location = (proto.empty() ? std::string("http") : proto) + "://" + HostAndPort(host, port) +
+                              std::string(value);
+        } else {
+            target.Location = UrlDirectory(current.Path) + std::string(value);
+        }
+        target.Path = target.Location;
+        return target;
+    }
+    target.Path = !value.empty() && value[0] == '/' ? std::string(value) : UrlDirectory(current.Path) + std::string(value);
+    if (target.Path.empty()) target.Path = "/";
+    target.Location = current.Protocol + "://" + HostAndPort(current.UrlHost, current.UrlPort) + target.Path;
+    return target;
 }

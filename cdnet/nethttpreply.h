@@ -1,7 +1,8 @@
 // The pieces of an HTTP reply that the client reads off the wire, kept apart
 // from the client component so that they need no window or socket: the
 // status line, header lines and their Content-Length, the cutting of received
-// bytes into lines, and the decoder of chunked bodies.
+// bytes into lines, the decoder of chunked bodies, and the reading of
+// authentication challenges and Location values.
 //
 // Everything here takes bytes as they came from the peer and trusts nothing:
 // a malformed part is reported, never read past, and nothing grows without a
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The longest header line (without its LF) a reply may hold. A peer that
 // sends more without ending the line sends a broken reply.
@@ -94,3 +96,38 @@ std::string Rfc1123DateText(int dayOfWeek, int year, int month, int day, int hou
 // ending in "/" gives "document.htm", otherwise its last segment (at most
 // 255 characters).
 std::string ExtractDocNameOf(std::string_view path);
+
+// The directory part of a request path or URL: the text up to and including
+// its last "/" or ":" before the first "?" (or the end); empty when it has
+// neither.
+std::string UrlDirectory(std::string_view path);
+
+// The index of the last challenge (a WWW-Authenticate or Proxy-Authenticate
+// value) whose first characters are scheme, in any case; -1 when none is.
+int HttpFindChallenge(const std::vector<std::string>& challenges, std::string_view scheme);
+
+// The Base64 text of an NTLM challenge: its characters after "NTLM " (at
+// most 1000 of them).
+std::string HttpNtlmChallengeData(std::string_view challenge);
+
+// Where a request goes, as far as a Location value can change it.
+struct THttpTarget {
+    std::string Protocol;    // "http", or what an absolute Location names, in lower case
+    std::string UrlHost;     // the host of the URL (the Host line)
+    std::string UrlPort;     // its port as written ("" when none)
+    std::string TargetPort;  // the port to connect to
+    std::string Path;        // the request path (an absolute URL through a proxy)
+    std::string Location;    // the absolute URL of the new document
+    bool HasCredentials = false;  // an absolute Location named both user and password
+    std::string Username;
+    std::string Password;
+};
+
+// The target of a relocation to `value` from `current`. A value beginning
+// "/" replaces the path; a value naming a protocol ("scheme://...") is an
+// absolute URL, whose host, port (80 when none) and protocol become the
+// target; anything else is relative to the current path's directory.
+// Through a proxy the request path stays an absolute URL, and only an
+// absolute value changes the host. Location carries the port unless it is
+// empty or 80.
+THttpTarget HttpRelocationTarget(std::string_view value, bool viaProxy, const THttpTarget& current);

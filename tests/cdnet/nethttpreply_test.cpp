@@ -1,7 +1,9 @@
 // The reply pieces the HTTP client reads: status lines, header lines and
 // Content-Length values, lines cut at LF, the chunked-body decoder (split
 // anywhere, sizes that overflow, leading zeros), the date of
-// If-Modified-Since and the document name of a path.
+// If-Modified-Since and the document name of a path; the directory of a
+// path, Location values resolved against a target, and challenges found by
+// their scheme.
 #include "cdnet/nethttpreply.h"
 
 #include <gtest/gtest.h>
@@ -189,6 +191,81 @@ TEST(HttpDocName, TableOfPaths) {
     };
     for (const Case& c : cases) EXPECT_EQ(ExtractDocNameOf(c.path), c.name) << c.path;
     EXPECT_EQ(ExtractDocNameOf("/" + std::string(300, 'n')), std::string(255, 'n'));
+}
+
+TEST(HttpUrlDirectory, TableOfPaths) {
+    const struct {
+        const char* text;
+        const char* directory;
+    } cases[] = {
+        {"/a/b/page.html", "/a/b/"},
+        {"/a/b/", "/a/b/"},
+        {"/page?next=/x/y", "/"},
+        {"/a/b?q=1:2", "/a/"},
+        {"page", ""},
+        {"page?x/y", ""},
+        {"mailto:me", "mailto:"},
+        {"http://host:8080", "http://host:"},
+        {"http://host/a/b", "http://host/a/"},
+        {"", ""},
+    };
+    for (const auto& k : cases) EXPECT_EQ(UrlDirectory(k.text), k.directory) << k.text;
+}
+
+TEST(HttpRelocation, TableOfLocations) {
+    THttpTarget direct;
+    direct.Protocol = "http";
+    direct.UrlHost = "127.0.0.1";
+    direct.UrlPort = "8080";
+    direct.TargetPort = "8080";
+    direct.Path = "/dir/page?x=/y";
+    THttpTarget proxied = direct;
+    proxied.TargetPort = "3128";
+    proxied.Path = "http://127.0.0.1:8080/dir/page";
+    const struct {
+        const char* value;
+        bool viaProxy;
+        const char* host;
+        const char* port;  // the port to connect to
+        const char* path;
+        const char* location;
+        const char* user;  // "" when the value names no credentials
+    } cases[] = {
+        {"/new", false, "127.0.0.1", "8080", "/new", "http://127.0.0.1:8080/new", ""},
+        {"next.html", false, "127.0.0.1", "8080", "/dir/next.html", "http://127.0.0.1:8080/dir/next.html", ""},
+        {"http://localhost/x?y", false, "localhost", "80", "/x?y", "http://localhost/x?y", ""},
+        {"HTTPS://Me:pw@other:81/x", false, "other", "81", "/x", "https://other:81/x", "Me"},
+        {"http://only-user@other/x", false, "other", "80", "/x", "http://other/x", ""},
+        {"http://host", false, "host", "80", "/", "http://host", ""},
+        {"ftp://127.0.0.1/file", false, "127.0.0.1", "80", "/file", "ftp://127.0.0.1/file", ""},
+        {"", false, "127.0.0.1", "8080", "/dir/", "http://127.0.0.1:8080/dir/", ""},
+        {"/new", true, "127.0.0.1", "3128", "http://127.0.0.1:8080/new", "http://127.0.0.1:8080/new", ""},
+        {"next", true, "127.0.0.1", "3128", "http://127.0.0.1:8080/dir/next", "http://127.0.0.1:8080/dir/next", ""},
+        {"http://localhost:81/x", true, "localhost", "81", "http://localhost:81/x", "http://localhost:81/x", ""},
+    };
+    for (const auto& k : cases) {
+        const THttpTarget t = HttpRelocationTarget(k.value, k.viaProxy, k.viaProxy ? proxied : direct);
+        EXPECT_EQ(t.UrlHost, k.host) << k.value;
+        EXPECT_EQ(t.TargetPort, k.port) << k.value;
+        EXPECT_EQ(t.Path, k.path) << k.value;
+        EXPECT_EQ(t.Location, k.location) << k.value;
+        EXPECT_EQ(t.HasCredentials, k.user[0] != 0) << k.value;
+        if (t.HasCredentials) {
+            EXPECT_EQ(t.Username, k.user) << k.value;
+            EXPECT_EQ(t.Password, "pw") << k.value;
+        }
+    }
+}
+
+TEST(HttpChallenges, TheLastOfTheSchemeIsFound) {
+    const std::vector<std::string> challenges = {"NTLM first", "Basic realm=\"a\"", "ntlm TlRMTVNTUAAC", "Digest x"};
+    EXPECT_EQ(HttpFindChallenge(challenges, "NTLM"), 2);
+    EXPECT_EQ(HttpFindChallenge(challenges, "Basic"), 1);
+    EXPECT_EQ(HttpFindChallenge(challenges, "Negotiate"), -1);
+    EXPECT_EQ(HttpFindChallenge({}, "NTLM"), -1);
+    EXPECT_EQ(HttpNtlmChallengeData("ntlm TlRMTVNTUAAC"), "TlRMTVNTUAAC");
+    EXPECT_EQ(HttpNtlmChallengeData("NTLM"), "");
+    EXPECT_EQ(HttpNtlmChallengeData("NTLM " + std::string(1200, 'A')).size(), 1000u);
 }
 
 }  // namespace

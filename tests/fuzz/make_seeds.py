@@ -11,6 +11,7 @@ tests/fuzz/<target>/ (--regressions FOLDER writes them there).
 Usage: make_seeds.py SEEDS_FOLDER
        make_seeds.py --regressions TESTS_FUZZ_FOLDER
 """
+import base64
 import os
 import random
 import struct
@@ -349,6 +350,17 @@ def seeds():
         In().range(0, 0).range(0, 0).text('T\x00A\x00').text('').text('').raw(challenge).flag(False).data,
         In().range(0, 0).range(0, 1).raw(b'NTLMSSP\x00\x02\x00\x00\x00' + bytes(20) + challenge + bytes(16)).data,
         In().range(0, 7).range(0, 5).range(0, 3).range(0, 4).data]
+    # Location values against a current target, then challenges.
+    type2 = base64.b64encode(b'NTLMSSP\x00\x02\x00\x00\x00' + bytes(12) + bytes(range(1, 9))).decode('ascii')
+    out['http_location'] = [
+        In().text(host).text(port).text(path).text(value).text(c1).text(c2).data
+        for (host, port, path, value, c1, c2) in [
+            ('127.0.0.1', '8080', '/dir/page?q=a/b', '/new', 'NTLM', 'Basic realm="x"'),
+            ('example.org', '', 'http://example.org/a/b', 'rel?x=1', 'NTLM ' + type2, 'basic'),
+            ('h', '80', '/a', 'HTTP://Me:pw@Other:81/x#frag', 'Digest nonce=1', 'NTLMx'),
+            ('h', '', 'noslash', 'ftp://127.0.0.1/x', '', 'NTLM AAAA'),
+            ('h', '', 'x:y', '//host/path', 'Basic', 'NTLM ' + 'A' * 1200),
+            ('h', '', '', '', 'NTLM', '')]]
     out['content_coding'] = [
         In().float(0).float(1).float(0.5).flag(True).flag(True).flag(False).float(0.25).flag(True)
         .flag(True).float(0.125).flag(True).flag(False).text(enc).text(body).data

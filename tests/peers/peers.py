@@ -21,6 +21,7 @@ Kinds and their ports:
   client   (no data port) "connect PORT" connects to the test's listener
   socks    socks:    a SOCKS proxy that plays one script per connection (below)
   http     http:     a scripted HTTP server and proxy (tests/peers/httppeer.py)
+           http2:    the same scripts on a second port
   smtp     one port per scenario of a scripted mail server (smtppeer.py)
 
 Control commands (all kinds): "next" (the next accepted connection becomes the
@@ -398,6 +399,9 @@ class Peer:
         elif self.kind == "http":
             import httppeer
             self.serve_tcp("http", httppeer.serve)
+            # A second server, reached as "localhost", for relocations to
+            # another host and port.
+            self.serve_tcp("http2", httppeer.serve)
         elif self.kind == "smtp":
             import smtppeer
             smtppeer.start(self)
