@@ -3,6 +3,7 @@
 #include "imaging/GraphicLib_picture.h"
 #include "imaging/JPG.h"
 #include "imaging/pngimage_graphic.h"
+#include "imaging/sppngimage.h"
 
 namespace {
 bool started = false;
@@ -11,6 +12,7 @@ bool started = false;
 void StartImaging() {
     if (started) return;
     StartPngImageUnit();
+    StartSpPngImageUnit();
     StartJpgUnit();
     StartGraphicLibUnit();
     started = true;
@@ -20,6 +22,7 @@ void FinishImaging() {
     if (!started) return;
     FinishGraphicLibUnit();
     FinishJpgUnit();
+    FinishSpPngImageUnit();
     FinishPngImageUnit();
     started = false;
 }
