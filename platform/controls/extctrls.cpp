@@ -247,8 +247,12 @@ void TSplitter::Paint() {
 void TSplitter::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     TGraphicControl::MouseDown(button, shift, x, y);
     if (button != mbLeft) return;
+    EndDrag();
     control_ = FindControl();
     if (!control_) return;
+    // Told if the neighbour is freed in the middle of the drag, so the
+    // drag ends instead of resizing a control that is gone.
+    control_->FreeNotification(this);
     downAt_ = ClientToScreen(TPoint{x, y});
     downSize_ = Horizontal() ? control_->Height() : control_->Width();
 }
@@ -264,10 +268,20 @@ void TSplitter::MouseMove(TShiftState shift, int x, int y) {
 void TSplitter::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
     if (control_ && button == mbLeft) {
         Track(x, y);
-        control_ = nullptr;
+        EndDrag();
         if (OnMoved) OnMoved(this);
     }
     TGraphicControl::MouseUp(button, shift, x, y);
+}
+
+void TSplitter::EndDrag() {
+    if (control_) control_->RemoveFreeNotification(this);
+    control_ = nullptr;
+}
+
+void TSplitter::Notification(TComponent* component, TOperation operation) {
+    TGraphicControl::Notification(component, operation);
+    if (operation == opRemove && component == control_) control_ = nullptr;
 }
 
 void TSplitter::Track(int x, int y) {

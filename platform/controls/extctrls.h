@@ -146,13 +146,15 @@ protected:
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
     void MouseMove(TShiftState shift, int x, int y) override;
     void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+    void Notification(TComponent* component, TOperation operation) override;
 
 private:
     bool Horizontal() const { return Align() == alTop || Align() == alBottom; }
     void Track(int x, int y);
+    void EndDrag();
 
     int minSize_ = 30;
-    TControl* control_ = nullptr;  // while dragging
+    TControl* control_ = nullptr;  // while dragging; cleared if it is freed
     TPoint downAt_{};              // the mouse on the screen at the press
     int downSize_ = 0;             // the neighbour's size at the press
 };

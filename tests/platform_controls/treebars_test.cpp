@@ -180,6 +180,39 @@ TEST_F(SplitterTest, DraggingResizesTheNeighbourDownToItsMinimum) {
     Post(WM_LBUTTONUP, x + 10, y);
 }
 
+TEST_F(SplitterTest, ANeighbourFreedInTheMiddleOfADragEndsTheDrag) {
+    int x = splitter->Left() + 4, y = 50;
+    int moved = 0;
+    splitter->OnMoved = [&](TObject*) { ++moved; };
+    Post(WM_LBUTTONDOWN, x, y);
+    Post(WM_MOUSEMOVE, x - 10, y);
+    ASSERT_EQ(right->Width(), 110);
+    // The resized panel goes while the button is still down: the moves and
+    // the release that follow resize nothing and report no move.
+    right->Free();
+    right = nullptr;
+    Post(WM_MOUSEMOVE, x - 30, y);
+    Post(WM_LBUTTONUP, x - 30, y);
+    EXPECT_EQ(moved, 0);
+    // A new neighbour is found and dragged as usual.
+    auto* other = new TPanel(form);
+    other->SetParent(form);
+    other->SetWidth(80);
+    other->SetAlign(alRight);
+    // The splitter goes back beside it: left of the new panel.
+    splitter->SetAlign(alNone);
+    splitter->SetLeft(other->Left() - splitter->Width());
+    splitter->SetAlign(alRight);
+    PumpMessages();
+    ASSERT_EQ(splitter->FindControl(), other);
+    x = splitter->Left() + 4;
+    Post(WM_LBUTTONDOWN, x, y);
+    Post(WM_MOUSEMOVE, x - 10, y);
+    Post(WM_LBUTTONUP, x - 10, y);
+    EXPECT_EQ(other->Width(), 90);
+    EXPECT_EQ(moved, 1);
+}
+
 TEST_F(SplitterTest, ThePointerStaysTheSplittersThroughADrag) {
     // Real mouse input: the system asks the window under the mouse for the
     // pointer as the mouse moves.
