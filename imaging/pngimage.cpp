@@ -15,16 +15,6 @@ namespace {
 
 const std::uint8_t kSignature[8] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A};
 
-std::uint32_t BigEndian32(const std::uint8_t* p) {
-    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
-}
-
-void PutBigEndian32(std::uint8_t* p, std::uint32_t v) {
-    p[0] = static_cast<std::uint8_t>(v >> 24);
-    p[1] = static_cast<std::uint8_t>(v >> 16);
-    p[2] = static_cast<std::uint8_t>(v >> 8);
-    p[3] = static_cast<std::uint8_t>(v);
-}
 
 template <class T>
 std::unique_ptr<TChunk> Construct(PngImageCore* owner) {
@@ -106,7 +96,7 @@ void TChunk::ReadDataAndCheckCrc(ByteSource& stream, std::uint32_t size) {
     if (size > 0 && stream.Read(Data.data(), size) != size) RaisePngError<EPngUnexpectedEnd>();
     std::uint8_t crc[4];
     if (stream.Read(crc, 4) != 4) RaisePngError<EPngUnexpectedEnd>();
-    if (BigEndian32(crc) != PngChunkCrc(TypeCode, Data.data(), Data.size())) RaisePngError<EPngInvalidCRC>();
+    if (PngBigEndian32(crc) != PngChunkCrc(TypeCode, Data.data(), Data.size())) RaisePngError<EPngInvalidCRC>();
 }
 
 bool TChunk::ReadPayload(ByteSource& stream, const std::string&, std::uint32_t size) {
@@ -117,15 +107,22 @@ bool TChunk::ReadPayload(ByteSource& stream, const std::string&, std::uint32_t s
 bool TChunk::WritePayload(ByteSink& stream) { return WriteChunkFrame(stream); }
 
 bool TChunk::WriteChunkFrame(ByteSink& stream) {
-    std::uint8_t head[8];
-    PutBigEndian32(head, DataSize());
-    std::memcpy(head + 4, TypeCode.data(), 4);
-    stream.Write(head, 8);
-    if (!Data.empty()) stream.Write(Data.data(), Data.size());
-    std::uint8_t crc[4];
-    PutBigEndian32(crc, PngChunkCrc(TypeCode, Data.data(), Data.size()));
-    stream.Write(crc, 4);
+    WritePngChunk(stream, TypeCode, Data);
     return true;
+}
+
+void WritePngChunk(ByteSink& stream, const std::string& typeCode, const std::vector<std::uint8_t>& data) {
+    // A type code is 4 bytes; a chunk made without one is written with zeros.
+    std::string type = typeCode;
+    type.resize(4, '\0');
+    std::uint8_t head[8];
+    PutPngBigEndian32(head, static_cast<std::uint32_t>(data.size()));
+    std::memcpy(head + 4, type.data(), 4);
+    stream.Write(head, 8);
+    if (!data.empty()) stream.Write(data.data(), data.size());
+    std::uint8_t crc[4];
+    PutPngBigEndian32(crc, PngChunkCrc(type, data.data(), data.size()));
+    stream.Write(crc, 4);
 }
 
 int TChunk::ListIndex() const { return owner_ ? owner_->ChunkList.IndexOf(this) : -1; }
@@ -187,11 +184,11 @@ RgbQuad TChunkPLTE::PaletteEntry(int index) const {
 
 TChunkgAMA::TChunkgAMA(PngImageCore* owner) : TChunk(owner, Class) { SetGammaValue(1); }
 
-std::uint32_t TChunkgAMA::GammaValue() const { return Data.size() >= 4 ? BigEndian32(Data.data()) : 1; }
+std::uint32_t TChunkgAMA::GammaValue() const { return Data.size() >= 4 ? PngBigEndian32(Data.data()) : 1; }
 
 void TChunkgAMA::SetGammaValue(std::uint32_t value) {
     ResizePayload(4);
-    PutBigEndian32(Data.data(), value);
+    PutPngBigEndian32(Data.data(), value);
 }
 
 void TChunkgAMA::CopyFrom(const TChunk& source) {
@@ -339,8 +336,8 @@ std::vector<std::uint8_t> PngTimeStamp::Payload() const {
 }
 
 void PngHeaderFields::Parse(const std::uint8_t* data) {
-    Width = BigEndian32(data);
-    Height = BigEndian32(data + 4);
+    Width = PngBigEndian32(data);
+    Height = PngBigEndian32(data + 4);
     BitDepth = data[8];
     ColorType = data[9];
     CompressionMethod = data[10];
@@ -350,8 +347,8 @@ void PngHeaderFields::Parse(const std::uint8_t* data) {
 
 std::vector<std::uint8_t> PngHeaderFields::Payload(std::uint8_t interlace) const {
     std::vector<std::uint8_t> data(13);
-    PutBigEndian32(data.data(), Width);
-    PutBigEndian32(data.data() + 4, Height);
+    PutPngBigEndian32(data.data(), Width);
+    PutPngBigEndian32(data.data() + 4, Height);
     data[8] = BitDepth;
     data[9] = ColorType;
     data[10] = CompressionMethod;
@@ -645,7 +642,7 @@ void PngImageCore::LoadFromStream(ByteSource& stream) {
             ChunkList.SetEntryCount(c - 1);
             RaisePngError<EPngUnexpectedEnd>();
         }
-        std::uint32_t length = BigEndian32(head);
+        std::uint32_t length = PngBigEndian32(head);
         if (length > 0x7FFFFFFFu || std::uint64_t(length) + 4 > stream.Remaining()) {
             ChunkList.SetEntryCount(c - 1);
             RaisePngError<EPngUnexpectedEnd>();

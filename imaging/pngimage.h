@@ -686,6 +686,20 @@ struct PngBlendSource {
 bool BlendPngPixels(const PngBlendSource& source, std::uint8_t* buffer, std::uint32_t width, std::uint32_t height,
                     long double scaleX, long double scaleY, bool strictPalette);
 
+// Big-endian 32-bit values as PNG files hold them.
+inline std::uint32_t PngBigEndian32(const std::uint8_t* p) {
+    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
+}
+inline void PutPngBigEndian32(std::uint8_t* p, std::uint32_t v) {
+    p[0] = static_cast<std::uint8_t>(v >> 24);
+    p[1] = static_cast<std::uint8_t>(v >> 16);
+    p[2] = static_cast<std::uint8_t>(v >> 8);
+    p[3] = static_cast<std::uint8_t>(v);
+}
+
+// Writes a whole chunk: length, the 4-byte type code, data, CRC.
+void WritePngChunk(ByteSink& stream, const std::string& typeCode, const std::vector<std::uint8_t>& data);
+
 // The CRC-32 of a chunk: over its 4-byte type code and its data.
 std::uint32_t PngChunkCrc(const std::string& typeCode, const std::uint8_t* data, std::size_t size);
 

@@ -18,16 +18,6 @@ constexpr std::uint32_t kStartColumn[7] = {0, 4, 0, 2, 0, 1, 0};
 constexpr std::uint32_t kRowIncrement[7] = {8, 8, 8, 4, 4, 2, 2};
 constexpr std::uint32_t kColumnIncrement[7] = {8, 8, 4, 4, 2, 2, 1};
 
-std::uint32_t BigEndian32(const std::uint8_t* p) {
-    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
-}
-
-void PutBigEndian32(std::uint8_t* p, std::uint32_t v) {
-    p[0] = static_cast<std::uint8_t>(v >> 24);
-    p[1] = static_cast<std::uint8_t>(v >> 16);
-    p[2] = static_cast<std::uint8_t>(v >> 8);
-    p[3] = static_cast<std::uint8_t>(v);
-}
 
 // The pass width of Adam7 pass p of an image width columns wide.
 std::uint32_t PassWidth(std::uint32_t width, int p) {
@@ -273,7 +263,7 @@ private:
             FailFraming(PngDataStatus::UnexpectedEnd);
             return false;
         }
-        if (BigEndian32(crc) != static_cast<std::uint32_t>(crc_)) {
+        if (PngBigEndian32(crc) != static_cast<std::uint32_t>(crc_)) {
             FailFraming(PngDataStatus::BadCrc);
             return false;
         }
@@ -289,7 +279,7 @@ private:
             FailFraming(PngDataStatus::UnexpectedEnd);
             return false;
         }
-        std::uint32_t length = BigEndian32(head);
+        std::uint32_t length = PngBigEndian32(head);
         if (length > 0x7FFFFFFFu || std::uint64_t(length) + 4 > stream_.Remaining()) {
             FailFraming(PngDataStatus::UnexpectedEnd);
             return false;
@@ -377,13 +367,13 @@ private:
 
     void WriteChunk(std::uint32_t n) {
         std::uint8_t head[8];
-        PutBigEndian32(head, n);
+        PutPngBigEndian32(head, n);
         std::memcpy(head + 4, "IDAT", 4);
         sink_.Write(head, 8);
         sink_.Write(out_.data(), n);
         uLong crc = crc32(crc32(0, head + 4, 4), out_.data(), n);
         std::uint8_t tail[4];
-        PutBigEndian32(tail, static_cast<std::uint32_t>(crc));
+        PutPngBigEndian32(tail, static_cast<std::uint32_t>(crc));
         sink_.Write(tail, 4);
     }
 

@@ -12,16 +12,6 @@ namespace {
 
 const std::uint8_t kSignature[8] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A};
 
-std::uint32_t BigEndian32(const std::uint8_t* p) {
-    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
-}
-
-void PutBigEndian32(std::uint8_t* p, std::uint32_t v) {
-    p[0] = static_cast<std::uint8_t>(v >> 24);
-    p[1] = static_cast<std::uint8_t>(v >> 16);
-    p[2] = static_cast<std::uint8_t>(v >> 8);
-    p[3] = static_cast<std::uint8_t>(v);
-}
 
 template <class T>
 std::unique_ptr<TspPngLayer> Construct(SpPngImageCore* owner) {
@@ -131,7 +121,7 @@ bool TspPngLayer::ReadDataAndCheckCrc(ByteSource& stream, std::uint32_t size) {
     if (size > 0 && stream.Read(Data.data(), size) != size) return false;
     std::uint8_t crc[4];
     if (stream.Read(crc, 4) != 4) return false;
-    return BigEndian32(crc) == PngChunkCrc(TypeCode, Data.data(), Data.size());
+    return PngBigEndian32(crc) == PngChunkCrc(TypeCode, Data.data(), Data.size());
 }
 
 bool TspPngLayer::ReadPayload(ByteSource& stream, const std::string&, std::uint32_t size) {
@@ -141,14 +131,7 @@ bool TspPngLayer::ReadPayload(ByteSource& stream, const std::string&, std::uint3
 bool TspPngLayer::WritePayload(ByteSink& stream) { return WriteChunkFrame(stream); }
 
 bool TspPngLayer::WriteChunkFrame(ByteSink& stream) {
-    std::uint8_t head[8];
-    PutBigEndian32(head, DataSize());
-    std::memcpy(head + 4, TypeCode.data(), std::min<std::size_t>(4, TypeCode.size()));
-    stream.Write(head, 8);
-    if (!Data.empty()) stream.Write(Data.data(), Data.size());
-    std::uint8_t crc[4];
-    PutBigEndian32(crc, PngChunkCrc(TypeCode, Data.data(), Data.size()));
-    stream.Write(crc, 4);
+    WritePngChunk(stream, TypeCode, Data);
     return true;
 }
 
@@ -307,11 +290,11 @@ RgbQuad TspPngLayerPLTE::PaletteEntry(std::uint32_t index) const {
 
 TspPngLayergAMA::TspPngLayergAMA(SpPngImageCore* owner) : TspPngLayer(owner, Class) { SetGammaValue(1); }
 
-std::uint32_t TspPngLayergAMA::GammaValue() const { return Data.size() >= 4 ? BigEndian32(Data.data()) : 1; }
+std::uint32_t TspPngLayergAMA::GammaValue() const { return Data.size() >= 4 ? PngBigEndian32(Data.data()) : 1; }
 
 void TspPngLayergAMA::SetGammaValue(std::uint32_t value) {
     ResizePayload(4);
-    PutBigEndian32(Data.data(), value);
+    PutPngBigEndian32(Data.data(), value);
 }
 
 void TspPngLayergAMA::CopyFrom(const TspPngLayer& source) {
@@ -512,8 +495,8 @@ void TspPngLayerpHYs::CopyFrom(const TspPngLayer& source) {
 bool TspPngLayerpHYs::ReadPayload(ByteSource& stream, const std::string& typeCode, std::uint32_t size) {
     if (!TspPngLayer::ReadPayload(stream, typeCode, size)) return false;
     if (size == 9) {
-        PixelsPerUnitX = BigEndian32(Data.data());
-        PixelsPerUnitY = BigEndian32(Data.data() + 4);
+        PixelsPerUnitX = PngBigEndian32(Data.data());
+        PixelsPerUnitY = PngBigEndian32(Data.data() + 4);
         UnitSpecifier = Data[8];
     }
     return true;
@@ -521,8 +504,8 @@ bool TspPngLayerpHYs::ReadPayload(ByteSource& stream, const std::string& typeCod
 
 bool TspPngLayerpHYs::WritePayload(ByteSink& stream) {
     ResizePayload(9);
-    PutBigEndian32(Data.data(), PixelsPerUnitX);
-    PutBigEndian32(Data.data() + 4, PixelsPerUnitY);
+    PutPngBigEndian32(Data.data(), PixelsPerUnitX);
+    PutPngBigEndian32(Data.data() + 4, PixelsPerUnitY);
     Data[8] = UnitSpecifier;
     return WriteChunkFrame(stream);
 }
@@ -633,7 +616,7 @@ void SpPngImageCore::LoadFromStream(ByteSource& stream) {
             // ends the file there; nothing is allocated for it.
             std::uint8_t head[8];
             if (stream.Read(head, 8) != 8) return;
-            const std::uint32_t length = BigEndian32(head);
+            const std::uint32_t length = PngBigEndian32(head);
             if (length > 0x7FFFFFFFu || std::uint64_t(length) + 4 > stream.Remaining()) return;
             const std::string typeCode(reinterpret_cast<const char*>(head + 4), 4);
             if (ChunkList.Count() == 0 && typeCode != "IHDR") {
