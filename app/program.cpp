@@ -3,6 +3,7 @@
 #include "app/editions.h"
 #include "app/splashform.h"
 #include "imaging/imaging_units.h"
+#include "skin/skin_units.h"
 #include "platform/rtl/fileutils.h"
 #include "platform/graphics/resources.h"
 
@@ -21,12 +22,14 @@ int RunApplication(const std::vector<std::wstring>& parameters, TMainFormParts p
     ApplyEditionTitleAndIcon();
     Application->Initialize();
     StartImaging();
+    StartSkin();
     auto* splash = TCustomForm::Make<TFormSplash>(Application);
     const std::wstring folder = IncludeTrailingBackslash(ExtractFilePath(Application->ExeName()));
     if (!splash->FadeIn(folder + L"splash.png")) splash->Free();
     parts.Parameters = parameters;
     Application->CreateForm<TMainForm>(std::move(parts));
     Application->Run();
+    FinishSkin();
     FinishImaging();
     return 0;
 }

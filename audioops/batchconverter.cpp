@@ -233,7 +233,7 @@ TBatchConverterForm::TBatchConverterForm(TComponent* owner, TBatchComponents com
 
     // Step 3: the output format and folder, each pair of choices on a panel
     // of its own so that the two pairs are separate radio groups.
-    PanelFormat = PlaceGroupPanel(this, TabSheetStep3, L"PanelFormat", 8, 8, 536, 96);
+    PanelFormat = PlaceGroupPanel(this, TabSheetStep3, L"PanelFormat", 8, 4, 536, 64);
     RadioButtonutputFormatUseTheSame =
         PlaceRadio(this, PanelFormat, L"RadioButtonutputFormatUseTheSame",
                    L"Use the &same file format that was used to load the files (use .mp3 for default)", 8, 8, 520);
@@ -249,7 +249,7 @@ TBatchConverterForm::TBatchConverterForm(TComponent* owner, TBatchComponents com
     RadioButtonutputFormatConvertTo->OnClick = [this](TObject* s) { RadioButtonOutputFormatClick(s); };
     ComboBoxFormat->OnChange = [this](TObject* s) { ComboBoxFormatChange(s); };
 
-    PanelFolder = PlaceGroupPanel(this, TabSheetStep3, L"PanelFolder", 8, 112, 536, 96);
+    PanelFolder = PlaceGroupPanel(this, TabSheetStep3, L"PanelFolder", 8, 70, 536, 90);
     RadioButtonOutputFolderUseTheSame = PlaceRadio(
         this, PanelFolder, L"RadioButtonOutputFolderUseTheSame",
         L"Use the sa&me folder that the files were loaded from (rename files if format is the same)", 8, 8, 520);
@@ -264,6 +264,32 @@ TBatchConverterForm::TBatchConverterForm(TComponent* owner, TBatchComponents com
     ButtonFolder->SetAction(ActionSaveToFolderSelection);
     RadioButtonOutputFolderUseTheSame->OnClick = [this](TObject* s) { RadioButtonOutputFolderClick(s); };
     RadioButtonOutputFolderSaveTo->OnClick = [this](TObject* s) { RadioButtonOutputFolderClick(s); };
+
+    // The run's progress, below the output choices while a run goes on.
+    GroupBoxProcessing = Place<TGroupBox>(this, TabSheetStep3, 8, 164, 536, 116);
+    GroupBoxProcessing->SetName(L"GroupBoxProcessing");
+    GroupBoxProcessing->SetCaption(L"&Processing Files");
+    GroupBoxProcessing->SetVisible(false);
+    LabelProcessFileName = PlaceLabel(this, GroupBoxProcessing, L"...", 12, 20);
+    LabelProcessFileName->SetName(L"LabelProcessFileName");
+    LabelProcessFileName->SetCaption(L"...");
+    // A long path stays inside the group.
+    LabelProcessFileName->SetAutoSize(false);
+    LabelProcessFileName->SetBounds(12, 20, 512, 15);
+    ProgressBar = Place<TProgressBar>(this, GroupBoxProcessing, 12, 40, 420, 16);
+    ProgressBar->SetName(L"ProgressBar");
+    LabelLabelStatus = PlaceLabel(this, GroupBoxProcessing, L"Status = 0%", 440, 41);
+    LabelLabelStatus->SetName(L"LabelLabelStatus");
+    LabelLabelStatus->SetCaption(L"Status = 0%");
+    ProgressBarBatch = Place<TProgressBar>(this, GroupBoxProcessing, 12, 62, 420, 16);
+    ProgressBarBatch->SetName(L"ProgressBarBatch");
+    LabelBatch = PlaceLabel(this, GroupBoxProcessing, L"Batch = 0%", 440, 63);
+    LabelBatch->SetName(L"LabelBatch");
+    LabelBatch->SetCaption(L"Batch = 0%");
+    ButtonCancelConverting = PlaceButton(this, GroupBoxProcessing, L"&Cancel", 448, 84, mrNone);
+    ButtonCancelConverting->SetName(L"ButtonCancelConverting");
+    ButtonCancelConverting->SetCaption(L"&Cancel");
+    ButtonCancelConverting->OnClick = [this](TObject* sender) { ButtonCancelConvertingClick(sender); };
 
     // The wizard's buttons.
     ButtonBack = PlaceButton(this, this, ActionBack->Caption(), 236, 364, mrNone);
@@ -367,9 +393,7 @@ void TBatchConverterForm::ActionNextExecute(TObject*) {
             PageControl->SetActivePage(TabSheetStep3);
             FocusIfPossible(RadioButtonutputFormatUseTheSame);
             break;
-        default:
-            // Finish: the conversion run is not part of the dialog yet.
-            break;
+        default: RunBatch(); break;
     }
 }
 
@@ -386,8 +410,9 @@ void TBatchConverterForm::ActionListUpdate() {
     if (LabelStep->Caption() != text.Title) LabelStep->SetCaption(text.Title);
     if (LabelStepDetail->Caption() != text.Detail) LabelStepDetail->SetCaption(text.Detail);
     if (ActionNext->Caption() != text.Next) ActionNext->SetCaption(text.Next);
-    ActionNext->SetEnabled(step != 1 || hasFiles);
-    ActionBack->SetEnabled(step > 1);
+    // A run keeps the wizard's buttons disabled.
+    ActionNext->SetEnabled(Stopped && (step != 1 || hasFiles));
+    ActionBack->SetEnabled(Stopped && step > 1);
 }
 
 void TBatchConverterForm::FormKeyDown(TObject*, WORD& key, TShiftState shift) {

@@ -15,6 +15,15 @@
 //
 // The dialog owns the five audio components of the conversion, handed in
 // by its maker (the engine's in the program, fakes in tests).
+//
+// "&Finish" runs the conversion (RunBatch): every listed file is read in
+// one-second blocks, run through the command chain (commandchain.h) and
+// written under a free name in the chosen format, and its tags are copied.
+// A converted file leaves the list; a file that fails is reported, moved to
+// the end of the list and not tried again in the same run. An error while
+// the blocks are read, processed or written ends the whole run (the reader
+// and the writer closed, no half-written file left) and goes on to the
+// application's handler.
 #pragma once
 
 #include "audioops/batchcommands.h"
@@ -62,8 +71,17 @@ public:
     std::unique_ptr<IAudioFile2LameEnc> LameEnc;
     std::unique_ptr<IAudioInformation2> AudioInformation;
 
-    // True while no conversion runs.
+    // True while no conversion runs; false during a run until the user
+    // confirms stopping it.
     bool Stopped = true;
+
+    // The run: the file being converted, the output made for it, and the
+    // counters.
+    std::wstring CurrentSource;
+    std::wstring CurrentOutput;
+    std::int32_t TotalFiles = 0;
+    std::int32_t DoneFiles = 0;
+    std::int32_t FailedFiles = 0;
 
     // The top panel and the wizard's buttons.
     TPanel* PanelTop;
@@ -118,6 +136,15 @@ public:
     TButton* ButtonFolder;
     TAction* ActionFormatSettings;         // "Format Settings"
     TAction* ActionSaveToFolderSelection;  // "..."
+
+    // "&Processing Files", shown while a run goes on.
+    TGroupBox* GroupBoxProcessing;
+    TLabel* LabelProcessFileName;  // "..." or the file being worked on
+    TProgressBar* ProgressBar;     // the current file
+    TLabel* LabelLabelStatus;      // "Status = %d%"
+    TProgressBar* ProgressBarBatch;  // the whole run
+    TLabel* LabelBatch;              // "Batch = %d%"
+    TButton* ButtonCancelConverting;  // "&Cancel", the default button then
 
     // One command of the list as the chain reads it.
     struct TChainCommand {
@@ -190,6 +217,52 @@ public:
 
     void Dispatch(TMessage& message) override;
 
+    // --- The run ------------------------------------------------------------
+
+    // Converts the listed files in list order. Settings and wizard buttons
+    // are disabled meanwhile and the Processing Files group shows the
+    // progress; the run ends when the list is empty, when the first file
+    // that failed comes round again, or when the user stopped it. Without
+    // failures the dialog then closes with OK; with failures it says how
+    // many and shows step 1 with the files that failed. An error while a
+    // file's blocks are read, processed or written is raised after the
+    // reader and the writer were closed (the half-written file removed);
+    // the dialog is idle again either way.
+    void RunBatch();
+    // Converts one file into output folder (with a trailing "\"); true on
+    // success. A missing source, one the reader refuses, and an output file
+    // that cannot be made are reported here and give false; so does a stop.
+    bool ConvertFile(const std::wstring& source, const std::wstring& outputFolder);
+    // Where the files of folder are written: the chosen save folder when
+    // "save to" is chosen and it names an existing folder, else folder.
+    std::wstring OutputFolderFor(const std::wstring& folder) const;
+    // Removes the listed file of that name and folder (and its item).
+    void RemoveConvertedFile(const std::wstring& name, const std::wstring& folder);
+    // Moves the listed file of that name and folder to the end of the list.
+    void MoveFileToEnd(const std::wstring& name, const std::wstring& folder);
+    // false: the step-3 choices and the wizard's buttons disabled and the
+    // Processing Files group shown; true: the choices' enabling rules again
+    // and the group hidden.
+    void EnableSettings(bool enable);
+    // Asks whether to stop; Yes sets Stopped.
+    void ButtonCancelConvertingClick(TObject* sender);
+
+    // The convert-to formats on the writer (AudioFileW, with LameEnc for
+    // MP3), from the format dialogs' settings.
+    void ApplyWavOutputFormat();
+    void ApplyMp3OutputFormat();
+    void ApplyOggOutputFormat();
+    void ApplyWmaOutputFormat();
+
+    // The output format last set on the writer, as far as a "Convert Sample
+    // Rate And Channel" command can change it.
+    struct TOutputFormatSet {
+        enum TKind { None, Wav, Mp3Cbr, Mp3Encoder, Ogg, Wma };
+        TKind Kind = None;
+        int SampleRate = 0, Channels = 0, BitsPerSample = 16;
+        int KBitRate = 0, MinKBitRate = 0, MaxKBitRate = 0, Quality = -1;
+    };
+
     // Appends the command of picker row (0..16) with its defaults.
     void AddCommand(int row);
     // From the last item to the first, deletes every selected item of list
@@ -220,6 +293,20 @@ private:
     void AddFolderTo(const std::wstring& folder, TFileKeys& keys);
 
     bool acceptsDrops_ = false;
+
+    // The run's parts (batchrun.cpp).
+    // Sets the output format of source on the writer; its extension.
+    std::wstring ChooseOutputFormat(const std::wstring& source);
+    // A Convert command's rate and channels over the format just chosen,
+    // where that format can hold them.
+    void ApplyConvertedFormat(int sampleRate, int channels);
+    // The current file's bar and "Status" label at percent, and the
+    // "Working on file" label.
+    void ShowFileProgress(int percent, const std::wstring& source);
+    // The bar, the file label and the status label back to their rest.
+    void ResetFileProgress();
+    TOutputFormatSet outputFormat_;
+    bool outputCreated_ = false;
 
     // The values in the command's dialog; false on Cancel.
     bool EditValues(const TBatchCommandDef& def, TEffectValues& values);

@@ -44,6 +44,18 @@ std::string FormatQuality(float quality) {
     return text;
 }
 
+// Writes count bytes, in pieces a stream call can take; a stream that takes
+// less raises EWriteError, so no part of a body is lost unnoticed.
+void WriteWhole(TStream& stream, const char* buffer, std::size_t count) {
+    constexpr std::size_t kMaxPiece = 1u << 30;
+    while (count > 0) {
+        const std::size_t piece = std::min(count, kMaxPiece);
+        stream.WriteBuffer(buffer, static_cast<int>(piece));
+        buffer += piece;
+        count -= piece;
+    }
+}
+
 }  // namespace
 
 std::string THttpContentCoding::GetCoding(const THttpContentCodingClass& self) {
@@ -94,7 +106,7 @@ const THttpContentCodingClass* FindCoding(std::string_view name) {
     return ContCodings().FindCoding(name);
 }
 
-THttpContCodHandler::THttpContCodHandler(std::ostream* const* rcvdStream,
+THttpContCodHandler::THttpContCodHandler(TStream* const* rcvdStream,
                                          THttpWriteProc outputWriter,
                                          const TContCodingsList& codings)
     : FCodings(codings), FRcvdStream(rcvdStream), FOutputWriter(std::move(outputWriter)) {
@@ -181,7 +193,7 @@ void THttpContCodHandler::CompleteDecoders() {
 }
 
 void THttpContCodHandler::PassThroughWrite(const char* buffer, std::size_t count) {
-    if (FRcvdStream && *FRcvdStream) (*FRcvdStream)->write(buffer, static_cast<std::streamsize>(count));
+    if (FRcvdStream && *FRcvdStream) WriteWhole(**FRcvdStream, buffer, count);
     if (FOutputWriter) FOutputWriter(buffer, count);
 }
 

@@ -4,11 +4,11 @@
 #pragma once
 
 #include "cdnet/netexception.h"
+#include "platform/rtl/streams.h"
 
 #include <cstddef>
 #include <functional>
 #include <memory>
-#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -130,7 +130,7 @@ public:
     // at every write (it may change between requests) and may hold nullptr.
     // The handler takes one item per coding of `codings`, in their order, and
     // finds the decoders of a reply there; the list must outlive the handler.
-    THttpContCodHandler(std::ostream* const* rcvdStream, THttpWriteProc outputWriter,
+    THttpContCodHandler(TStream* const* rcvdStream, THttpWriteProc outputWriter,
                         const TContCodingsList& codings = ContCodings());
     THttpContCodHandler(const THttpContCodHandler&) = delete;
     THttpContCodHandler& operator=(const THttpContCodHandler&) = delete;
@@ -164,7 +164,7 @@ private:
     void FreeDecoders();
 
     const TContCodingsList& FCodings;
-    std::ostream* const* FRcvdStream;
+    TStream* const* FRcvdStream;
     THttpWriteProc FInputWriter;
     THttpWriteProc FOutputWriter;
     std::vector<std::unique_ptr<THttpContentCoding>> FDecoders;

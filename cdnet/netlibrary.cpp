@@ -43,6 +43,10 @@ HWND CreateWindowExA(DWORD exStyle, const char* className, const char* windowNam
                              param);
 }
 BOOL DestroyWindow(HWND window) { return ::DestroyWindow(window); }
+DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD timeout, DWORD wakeMask) {
+    return ::MsgWaitForMultipleObjects(count, handles, waitAll, timeout, wakeMask);
+}
+
 UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT elapse, TIMERPROC timerProc) {
     return ::SetTimer(window, id, elapse, timerProc);
 }

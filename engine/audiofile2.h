@@ -111,6 +111,11 @@ public:
     // Ends reading, or completes the output file. Closing a closed object
     // does nothing.
     virtual void CloseFile() = 0;
+    // Ends the writer without completing its file, as a failed write does:
+    // flag 0's temporary file is removed and the name stays free; a file
+    // written in place (flag 1) stays as its last block left it. On a reader
+    // or a closed object it is CloseFile. Raises nothing.
+    virtual void AbandonFile() = 0;
     // true asks for silent work: the component shows no window of its own.
     // The engine never shows one, so the flag is kept and changes nothing.
     virtual void SetOptionFlag(bool Silent) = 0;

@@ -2,6 +2,7 @@
 
 #include "imaging/GraphicLib_picture.h"
 #include "imaging/JPG.h"
+#include "imaging/RzCommon.h"
 #include "imaging/pngimage_graphic.h"
 #include "imaging/sppngimage.h"
 
@@ -12,6 +13,7 @@ bool started = false;
 void StartImaging() {
     if (started) return;
     StartPngImageUnit();
+    StartRzCommonUnit();
     StartSpPngImageUnit();
     StartJpgUnit();
     StartGraphicLibUnit();
@@ -23,6 +25,7 @@ void FinishImaging() {
     FinishGraphicLibUnit();
     FinishJpgUnit();
     FinishSpPngImageUnit();
+    FinishRzCommonUnit();
     FinishPngImageUnit();
     started = false;
 }

@@ -305,6 +305,13 @@ void TAudioFile2::AbandonWriter() {
     failure_.clear();
 }
 
+void TAudioFile2::AbandonFile() {
+    reader_.reset();
+    readBuffer_ = std::vector<float>();
+    readOffset_ = 0;
+    AbandonWriter();
+}
+
 void TAudioFile2::CloseFile() {
     reader_.reset();
     readBuffer_ = std::vector<float>();

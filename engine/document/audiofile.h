@@ -65,6 +65,7 @@ public:
     void WriteSamples(const SampleArray& Data) override;
 
     void CloseFile() override;
+    void AbandonFile() override;
     void SetOptionFlag(bool Silent) override { silent_ = Silent; }
 
     bool silent() const { return silent_; }

@@ -486,6 +486,7 @@ public:
     void CreateOutputFile(const std::wstring& f, int flags) override { Call(L"IAudioFile2.CreateOutputFile", f, flags); }
     void WriteSamples(const SampleArray& d) override { Call(L"IAudioFile2.WriteSamples", d); }
     void CloseFile() override { Call(L"IAudioFile2.CloseFile"); }
+    void AbandonFile() override { Call(L"IAudioFile2.AbandonFile"); }
     void SetOptionFlag(bool f) override { Call(L"IAudioFile2.SetOptionFlag", f); }
 };
 

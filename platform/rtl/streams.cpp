@@ -117,7 +117,9 @@ int TMemoryStream::Write(const void* buffer, int count) {
     std::int64_t end = position_ + count;
     if (end > size_) {
         std::int64_t oldSize = size_;
-        if (end > capacity_) SetCapacity(end);
+        // Grown by half its capacity at least, so that a stream written in
+        // small pieces is copied a few times in all, not once per block.
+        if (end > capacity_) SetCapacity(std::max(end, capacity_ + capacity_ / 2));
         // A gap left by a position beyond the end reads as zeros.
         if (position_ > oldSize)
             std::memset(static_cast<std::uint8_t*>(memory_) + oldSize, 0,

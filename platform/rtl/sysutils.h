@@ -176,6 +176,19 @@ AE_DECLARE_EXCEPTION(EInvalidOperation, Exception);
 AE_DECLARE_EXCEPTION(EInvalidGraphic, Exception);
 AE_DECLARE_EXCEPTION(EInvalidGraphicOperation, Exception);
 
+// A broken assumption of the code itself, checked in every build (never
+// compiled out): the message is "<text> (<unit>)", naming the unit whose
+// check failed.
+class EAssertionFailed : public Exception {
+public:
+    EAssertionFailed(const std::wstring& text, const std::wstring& unit)
+        : Exception(text + L" (" + unit + L")"), unit_(unit) {}
+    const std::wstring& Unit() const { return unit_; }
+
+private:
+    std::wstring unit_;
+};
+
 // A failed operating-system call: its error code and the system's text.
 class EOSError : public Exception {
 public:

@@ -1,5 +1,6 @@
 // The output-format appliers against the recording fake: the exact calls
-// each stored setting gives, in order.
+// each stored setting gives, in order, to both targets: the editor's file
+// format and the streaming writer take the same calls.
 #include "appmodel/outputformats.h"
 
 #include "appmodel/globals.h"
@@ -24,7 +25,9 @@ struct TCase {
 class OutputFormatsTest : public ::testing::Test {
 protected:
     void SetUp() override { SetDefaultSettings(); }
-    void Check(const TCase& c, const std::function<void()>& apply) {
+    // apply on the editor, then applyWriter on the writer, which must make
+    // the same calls under the writer's interface names.
+    void Check(const TCase& c, const std::function<void()>& apply, const std::function<void()>& applyWriter) {
         SetDefaultSettings();
         c.Set();
         log.Clear();
@@ -32,10 +35,25 @@ protected:
         Calls expected{L"IAudioEditor2.GetFileFormat()"};
         expected.insert(expected.end(), c.Expected.begin(), c.Expected.end());
         EXPECT_EQ(log.Texts(), expected) << c.What;
+
+        SetDefaultSettings();
+        c.Set();
+        log.Clear();
+        applyWriter();
+        Calls writerExpected;
+        for (std::wstring call : c.Expected) {
+            for (const auto& [from, to] : {std::pair<std::wstring, std::wstring>{L"IAudioEditor2FileFormat.", L"IAudioFile2."},
+                                           {L"IAudioEditor2LameEnc.", L"IAudioFile2LameEnc."}})
+                if (call.rfind(from, 0) == 0) call = to + call.substr(from.size());
+            writerExpected.push_back(call);
+        }
+        EXPECT_EQ(log.Texts(), writerExpected) << c.What << " (writer)";
     }
     FakeAudioLog log;
     FakeAudioEditor2 editor{log};
     FakeAudioEditor2LameEnc lameEnc{log};
+    FakeAudioFile2 writer{log, L"AudioFileW"};
+    FakeAudioFile2LameEnc writerLameEnc{log, L"LameEnc"};
 };
 
 TEST_F(OutputFormatsTest, Wav) {
@@ -61,7 +79,7 @@ TEST_F(OutputFormatsTest, Wav) {
          },
          {L"IAudioEditor2FileFormat.SetWavFormat(44100, 2, 16)"}},
     };
-    for (const TCase& c : cases) Check(c, [&] { ApplyWavOutputFormat(editor); });
+    for (const TCase& c : cases) Check(c, [&] { ApplyWavOutputFormat(editor); }, [&] { ApplyWavOutputFormat(writer); });
 }
 
 TEST_F(OutputFormatsTest, Mp3) {
@@ -142,7 +160,8 @@ TEST_F(OutputFormatsTest, Mp3) {
           L"IAudioEditor2LameEnc.SetWriteXingHeader(true)", L"IAudioEditor2LameEnc.SetCrcChecksum(false)",
           L"IAudioEditor2FileFormat.SetMp3EncoderFormat(LameEnc)"}},
     };
-    for (const TCase& c : cases) Check(c, [&] { ApplyMp3OutputFormat(editor, lameEnc); });
+    for (const TCase& c : cases) Check(c, [&] { ApplyMp3OutputFormat(editor, lameEnc); },
+                                         [&] { ApplyMp3OutputFormat(writer, writerLameEnc); });
 }
 
 TEST_F(OutputFormatsTest, Ogg) {
@@ -171,7 +190,7 @@ TEST_F(OutputFormatsTest, Ogg) {
          {L"IAudioEditor2FileFormat.SetOggFormat(44100, 2, 0, 0, 0, -32766)"}},
         {"type 2 sets nothing", [] { TGlobalVars::OutputOGGType = 2; }, {}},
     };
-    for (const TCase& c : cases) Check(c, [&] { ApplyOggOutputFormat(editor); });
+    for (const TCase& c : cases) Check(c, [&] { ApplyOggOutputFormat(editor); }, [&] { ApplyOggOutputFormat(writer); });
 }
 
 TEST_F(OutputFormatsTest, Wma) {
@@ -179,10 +198,10 @@ TEST_F(OutputFormatsTest, Wma) {
     for (int i = 0; i < 7; ++i) {
         const TCase c{"preset", [i] { TGlobalVars::OutputWMAPresets = static_cast<std::uint8_t>(i); },
                       {L"IAudioEditor2FileFormat.SetWmaProfile(" + std::to_wstring(profiles[i]) + L")"}};
-        Check(c, [&] { ApplyWmaOutputFormat(editor); });
+        Check(c, [&] { ApplyWmaOutputFormat(editor); }, [&] { ApplyWmaOutputFormat(writer); });
     }
     Check({"preset 7 sets nothing", [] { TGlobalVars::OutputWMAPresets = 7; }, {}},
-          [&] { ApplyWmaOutputFormat(editor); });
+          [&] { ApplyWmaOutputFormat(editor); }, [&] { ApplyWmaOutputFormat(writer); });
 }
 
 TEST_F(OutputFormatsTest, AnEngineFailureIsRaised) {

@@ -10,6 +10,7 @@
 #include "audioops/dialogutils.h"
 #include "audioops/formatdialogs.h"
 #include "audioops/imageslider.h"
+#include "batchdialogfixture.h"
 #include "batchfakes.h"
 #include "platform/controls/testseams.h"
 #include "platform/rtl/fileutils.h"
@@ -51,42 +52,8 @@ void MakeFileAt(const std::wstring& path) {
     CloseHandle(h);
 }
 
-class BatchDialogTest : public ::testing::Test {
+class BatchDialogTest : public BatchDialogFixture {
 protected:
-    void SetUp() override {
-        const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        const std::wstring name(test.begin(), test.end());
-        folder = AddTrailingBackslash(testsupport::ScratchFolder().wstring()) + name + L"\\";
-        ForceDirectories(folder);
-        G::UserDataFolder = folder + L"user\\";
-        SetDefaultSettings();
-        G::LastOpenDir = folder;
-        G::BatchFileSaveFolderpath = folder + L"out\\";
-        previousMain = Application->MainForm();
-        mainForm = TCustomForm::Make<TForm>(nullptr);
-        mainForm->SetBounds(40, 30, 900, 700);
-        mainForm->Show();
-        Application->SetMainForm(mainForm);
-    }
-    void TearDown() override {
-        if (batch) batch->Free();
-        Application->SetMainForm(previousMain);
-        mainForm->Free();
-        const auto& boxes = script.MessageBoxes();
-        for (std::size_t i = expectedBoxes; i < boxes.size(); ++i)
-            ADD_FAILURE() << "message box: " << testsupport::Narrow(boxes[i].Text);
-    }
-
-    // Makes the dialog with the settings block as it stands, shown at a
-    // place of its own.
-    void MakeBatch() {
-        if (batch) batch->Free();
-        batch = TCustomForm::Make<TBatchConverterForm>(nullptr, FakeBatchComponents(log));
-        batch->SetBounds(300, 220, batch->Width(), batch->Height());
-        batch->Show();
-        PumpMessages();
-    }
-
     TListItems* Files() const { return batch->ListViewFiles->Items(); }
     std::vector<ListedFile> Listed() const {
         std::vector<ListedFile> listed;
@@ -129,13 +96,6 @@ protected:
         });
     }
 
-    std::wstring folder;
-    TDialogScript script;
-    std::size_t expectedBoxes = 0;
-    FakeAudioLog log;
-    TCustomForm* previousMain = nullptr;
-    TForm* mainForm = nullptr;
-    TBatchConverterForm* batch = nullptr;
 };
 
 // ---------------------------------------------------------------------------
@@ -242,8 +202,15 @@ TEST_F(BatchDialogTest, TheStepsTextsButtonsAndFocus) {
     batch->ActionNext->Execute();
     check(3, true);
     EXPECT_EQ(batch->ActiveControl(), batch->RadioButtonutputFormatUseTheSame);
-    batch->ActionNext->Execute();  // Finish: no run yet, the step stays
+    // Finish converts the listed file (the fakes' reader gives no audio)
+    // and the step stays; listed again, the file is there for the rest.
+    log.AnswerAlways(L"IAudioFile2.GetPcmChannels", std::int64_t{2});
+    log.AnswerAlways(L"IAudioFile2.GetPcmSampleRate", std::int64_t{44100});
+    batch->ActionNext->Execute();
+    EXPECT_EQ(batch->ListViewFiles->Items()->Count(), 0);
+    EXPECT_EQ(batch->ModalResult(), mrOk);
     check(3, true);
+    batch->AddFile(Make(L"one.wav"));
     batch->ActionBack->Execute();
     check(2, true);
     EXPECT_EQ(batch->ActiveControl(), batch->ListViewCommand);

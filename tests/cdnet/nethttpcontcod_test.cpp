@@ -6,7 +6,6 @@
 
 #include <cctype>
 #include <limits>
-#include <sstream>
 
 namespace {
 
@@ -77,12 +76,17 @@ TContCodingsList MakeCodings() {
     return codings;
 }
 
+// The bytes a memory stream holds.
+std::string TextOf(TMemoryStream& stream) {
+    return std::string(static_cast<const char*>(stream.Memory()), static_cast<std::size_t>(stream.Size()));
+}
+
 // A handler over a registry with what reached the receive stream and the
 // output writer.
 struct HandlerFixture {
     TContCodingsList codings = MakeCodings();
-    std::ostringstream stream;
-    std::ostream* rcvdStream = &stream;
+    TMemoryStream stream;
+    TStream* rcvdStream = &stream;
     std::string output;
     THttpContCodHandler handler{&rcvdStream,
                                 [this](const char* buffer, std::size_t count) { output.append(buffer, count); },
@@ -173,17 +177,17 @@ TEST(ContCodHandler, WithoutDecodersDataPassesToStreamAndOutput) {
     f.handler.SetEnabled(true);
     EXPECT_TRUE(f.handler.PrepareDecoders(""));
     f.Write("abc");
-    EXPECT_EQ(f.stream.str(), "abc");
+    EXPECT_EQ(TextOf(f.stream), "abc");
     EXPECT_EQ(f.output, "abc");
 
     // The stream field is read at every write.
-    std::ostringstream second;
+    TMemoryStream second;
     f.rcvdStream = &second;
     f.Write("de");
     f.rcvdStream = nullptr;
     f.Write("f");
-    EXPECT_EQ(f.stream.str(), "abc");
-    EXPECT_EQ(second.str(), "de");
+    EXPECT_EQ(TextOf(f.stream), "abc");
+    EXPECT_EQ(TextOf(second), "de");
     EXPECT_EQ(f.output, "abcdef");
 }
 
@@ -204,7 +208,7 @@ TEST(ContCodHandler, LastListedCodingDecodesFirst) {
         f.Write("hello");
         f.handler.CompleteDecoders();
         EXPECT_EQ(f.output, c.expected) << c.contentEncoding;
-        EXPECT_EQ(f.stream.str(), c.expected) << c.contentEncoding;
+        EXPECT_EQ(TextOf(f.stream), c.expected) << c.contentEncoding;
     }
 }
 

@@ -308,6 +308,41 @@ TEST(FileWriter, CreateFlagsTemporaryFileOrInPlace) {
     EXPECT_THROW(writer.WriteSamples(SampleArray(2, 0.0f)), EAudioError) << "no file open";
 }
 
+// Abandoning ends the writer without completing its file: flag 0 leaves no
+// file and no temporary file, and the object writes the next file as usual;
+// flag 1 leaves the file as its blocks made it; a reader is closed.
+TEST(FileWriter, AbandonFileLeavesNoHalfWrittenFile) {
+    const auto folder = testaudio::ScratchFolder() / "abandon";
+    std::filesystem::create_directories(folder);
+    const std::wstring target = (folder / L"out.wav").wstring();
+    TAudioFile2 writer;
+    writer.SetWavFormat(44100, 2, 16);
+    writer.CreateOutputFile(target, 0);
+    writer.WriteSamples(SampleArray(400, 0.2f));
+    ASSERT_EQ(FilesIn(folder).size(), 1u) << "the temporary file";
+    writer.AbandonFile();
+    EXPECT_TRUE(FilesIn(folder).empty()) << "no file and no temporary file";
+    EXPECT_THROW(writer.WriteSamples(SampleArray(2, 0.0f)), EAudioError) << "no file open any more";
+    writer.AbandonFile();  // a closed object: nothing happens
+
+    writer.CreateOutputFile(target, 0);
+    writer.WriteSamples(SampleArray(200, 0.1f));
+    writer.CloseFile();
+    EXPECT_EQ(Open(target).samples.size(), 200u);
+
+    const std::wstring inPlace = (folder / L"rec.wav").wstring();
+    writer.CreateOutputFile(inPlace, 1);
+    writer.WriteSamples(SampleArray(300, 0.1f));
+    writer.AbandonFile();
+    EXPECT_EQ(Open(inPlace).samples.size(), 300u) << "a file written in place stays";
+
+    TAudioFile2 reader;
+    reader.OpenForReading(target, 0, 1);
+    reader.AbandonFile();
+    EXPECT_THROW(reader.ReadSamples(100), EAudioError) << "the reader is closed";
+    EXPECT_TRUE(std::filesystem::remove(target)) << "the source is not held open";
+}
+
 // The recording mode keeps the WAV header current after every block, so a
 // copy taken at any moment is a valid file; a block past the writer's limit
 // raises, later blocks raise the same and leave the file alone, and closing

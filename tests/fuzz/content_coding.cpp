@@ -9,7 +9,6 @@
 #include "cdnet/nethttpcontcod.h"
 #include "tests/fuzz/fuzz_check.h"
 
-#include <sstream>
 #include <vector>
 
 namespace {
@@ -42,7 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     codings.RegisterCoding(ClassOf<THttpCCodIdentity>(), bytes.Float());
     codings.RegisterCoding(ClassOf<THttpContentCodingMark<'a'>>(), bytes.Float());
     codings.RegisterCoding(ClassOf<THttpContentCodingMark<'b'>>(), bytes.Float());
-    std::ostream* stream = nullptr;
+    TMemoryStream received;
+    TStream* stream = &received;
     std::string output;
     THttpContCodHandler handler(&stream, [&](const char* b, std::size_t n) { output.append(b, n); }, codings);
     handler.SetEnabled(true);
@@ -84,6 +84,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool known = handler.PrepareDecoders(encoding);
     handler.InputWriter()(body.data(), body.size());
     handler.CompleteDecoders();
+    // The receive stream holds exactly what the output writer saw.
+    FUZZ_CHECK(received.Size() == static_cast<std::int64_t>(output.size()) &&
+                   std::string(static_cast<const char*>(received.Memory()), output.size()) == output,
+               "the receive stream and the output differ");
     if (!known) {
         FUZZ_CHECK(output == body, "a refused coding changed the body");
         return 0;

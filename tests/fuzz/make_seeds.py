@@ -353,6 +353,15 @@ def seeds():
         In().float(0).float(1).float(0.5).flag(True).flag(True).flag(False).float(0.25).flag(True)
         .flag(True).float(0.125).flag(True).flag(False).text(enc).text(body).data
         for enc, body in [('a', 'body'), ('b, a', 'x'), ('identity', 'plain'), ('gzip', 'zz'), ('', 'none')]]
+    # Reply headers, split sizes and chunked bodies.
+    headers = ['HTTP/1.0 200 OK\r\nContent-Length: 11\r\n\r\n', 'HTTP/1.1 100 Continue\r\n\r\n',
+               'HTTP/1.0 2x0 OK\r\n', 'HTTP/1.1 204 No Content\nConnection: keep-alive\n\n',
+               'HTTP/1.0 200\r\nContent-Length: 99999999999999999999\r\nno colon\r\n', '\n', '<HTML>\r\n']
+    bodies = [b'5\r\nhello\r\n0\r\n\r\n', b'1a;ext=1\r\n' + b'x' * 26 + b'\r\n0\r\n\r\n',
+              b'0' * 20 + b'3\r\nabc\r\n0\r\n\r\n', b'10000000000000000\r\nabc', b'7fffffffffffffff\r\nab',
+              b'3\r\nab', b'0\r\n\r\nHTTP/1.1 200 OK\r\n']
+    out['http_reply'] = [In().text(h).byte(3).byte(0).byte(4).byte(1).raw(b).data
+                         for h, b in zip(headers, bodies)]
     out['inflate'] = [In().flag(rt).range(0, level).range(1, 7).range(1, 11).raw(
         t if rt else zlib.compress(t.encode('latin-1'), level)).data
         for t in TEXTS for (rt, level) in [(True, 6), (False, 9), (False, 0)]]
@@ -389,6 +398,17 @@ def seeds():
             b'\x00\x5a\x00\x00\x00\x00\x00\x00', b'\x00\x5b' + bytes(6), b'\x04\x5a' + bytes(6)]] + [
         In().range(0, 2).text('cddb.example').text('u1').text('secret').word(80).long(0x0100007f).data,
         In().range(0, 2).text('').text('').text('').word(1080).long(0).data]
+    # Mail server replies, fed to the client in chunks of the first number's
+    # size: banners, continuation lines, EHLO mechanism lists, challenges,
+    # lines without a code, a line longer than the receive buffer.
+    replies = [b'220 peer ready\r\n250-first\r\n250 last\r\n',
+               b'250-peer\r\n250-AUTH LOGIN PLAIN CRAM-MD5\r\n250-AUTH=CRAM-SHA1 NTLM\r\n250 HELP\r\n',
+               b'334 PDI3NDEuMTQ4MUBwZWVyLmludmFsaWQ+\r\n334\r\n334 !!!!\r\n',
+               b'hello without a code\r\n-250 x\r\n+99999999999 y\r\n   421-\r\n',
+               b'"Name \\" Q" <a@b>, \'x\' y@z; plain@x\r\n',
+               b'250 ' + b'x' * 5000 + b'\r\n',
+               b''.join(b'250-AUTH X%d Y%d\r\n' % (i, i) for i in range(100)) + b'250 done\r\n']
+    out['smtp_reply'] = [In().range(1, size).raw(r).data for r in replies for size in (1, 7, 4096)]
     # Typed text as UTF-16 (little-endian units), lone surrogates and
     # controls among it.
     speech = ['The quick brown fox jumps over the lazy dog.', 'a<b>c <speak>x</speak>', 'x' * 200,

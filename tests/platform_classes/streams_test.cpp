@@ -63,6 +63,30 @@ TEST(MemoryStream, ReadsWritesSeeksAndGrowsInBlocks) {
     EXPECT_EQ(stream.Capacity(), 0);
 }
 
+TEST(MemoryStream, ManySmallWritesGrowItInFewSteps) {
+    // 8 MB written 1 KB at a time: every byte arrives, and the block is
+    // reallocated a few dozen times, not once per 8 KB (which copies the
+    // stream a thousand times over).
+    TMemoryStream stream;
+    std::string piece(1024, '\0');
+    int grown = 0;
+    std::int64_t capacity = 0;
+    for (int i = 0; i < 8192; ++i) {
+        for (int j = 0; j < 1024; ++j) piece[j] = static_cast<char>((i * 7 + j) & 0xFF);
+        stream.WriteBuffer(piece.data(), 1024);
+        if (stream.Capacity() != capacity) ++grown, capacity = stream.Capacity();
+        ASSERT_GE(stream.Capacity(), stream.Size());
+    }
+    EXPECT_EQ(stream.Size(), 8 << 20);
+    EXPECT_LT(grown, 40);
+    const auto* bytes = static_cast<const unsigned char*>(stream.Memory());
+    for (int i : {0, 1, 4095, 8191})
+        for (int j : {0, 1, 1023})
+            ASSERT_EQ(bytes[i * 1024 + j], (i * 7 + j) & 0xFF) << i << " " << j;
+    stream.SetSize(10);
+    EXPECT_EQ(stream.Size(), 10);
+}
+
 TEST(FileStream, CreatesOpensAndReportsTheFileItCannotOpen) {
     std::wstring name = TempFolder() + L"ae_stream_" + IntToStr(GetCurrentProcessId()) + L".bin";
     {

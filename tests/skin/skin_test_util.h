@@ -1,0 +1,43 @@
+// Shared helpers of the skin tests: skin bitmaps, class-library bitmaps and
+// transition pictures with pixels given by the tests, and pixel probes.
+#pragma once
+
+#include "skin/speffbmp.h"
+#include "platform/graphics/graphics.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace skintest {
+
+// A pixel from its bytes.
+constexpr std::uint32_t Argb(unsigned a, unsigned r, unsigned g, unsigned b) {
+    return (a & 0xFF) << 24 | (r & 0xFF) << 16 | (g & 0xFF) << 8 | (b & 0xFF);
+}
+
+using PixelFn = std::function<std::uint32_t(int x, int y)>;
+
+// A skin bitmap of width x height with pixel(x, y) in every place.
+std::unique_ptr<TspBitmap> MakeSkinBitmap(int width, int height, const PixelFn& pixel);
+// A 32-bit DIB TBitmap (pixels with their alpha) or a 24-bit one (alpha
+// dropped) with pixel(x, y) in every place.
+std::unique_ptr<TBitmap> MakeBitmap(int width, int height, TPixelFormat format, const PixelFn& pixel);
+// The pixel (x, y) of a 32-bit TBitmap, alpha included.
+std::uint32_t BitmapPixel(TBitmap& bitmap, int x, int y);
+// Every pixel of a skin bitmap, row by row.
+std::vector<std::uint32_t> PixelsOf(TspBitmap& bitmap);
+
+// A transition picture of width x height: channel (blue, green, red) of
+// pixel (x, y) is channel(x, y, c), c = 0, 1, 2.
+std::unique_ptr<TspEffectBmp> MakeEffectBitmap(int width, int height,
+                                               const std::function<int(int x, int y, int c)>& channel);
+// A transition picture of one grey level.
+std::unique_ptr<TspEffectBmp> MakeFlatEffect(int width, int height, int level);
+// Channel c of pixel (x, y).
+int Channel(TspEffectBmp& bitmap, int x, int y, int c);
+// Every channel of a transition picture, row by row.
+std::vector<int> ChannelsOf(TspEffectBmp& bitmap);
+
+}  // namespace skintest
