@@ -15,6 +15,11 @@
 #   audiofile.ico
 #       16 x 16: a page with a waveform, the icon of each file in the batch
 #       converter's file list.
+#   rec_record.png, rec_pause.png, rec_delete.png, rec_timer.png,
+#   rec_mixer.png, rec_settings.png
+#       24 x 24, 32-bit with soft (anti-aliased) alpha edges: glyphs 0 to 5
+#       of the recording window's skinned buttons (record, pause, delete,
+#       timer record, mixer, settings).
 #
 # The files are committed; the build only compiles them into the program's
 # resources (icons.rc). Run this again after changing it (ImageMagick's
@@ -68,3 +73,28 @@ convert -size 16x16 xc:none -fill white -stroke '#5a6473' -strokewidth 1 \
     -stroke '#2a6bd1' -draw "line 5,9 5,11 line 7,6 7,13 line 9,8 9,11 line 11,7 11,12" \
     "${png_clean[@]}" "PNG32:$tmp/audiofile-16.png"
 convert "$tmp/audiofile-16.png" "$out/audiofile.ico"
+
+# The recording window's button glyphs: shapes drawn anti-aliased on a clear
+# 24 x 24 canvas, so that their edges are partly transparent.
+rec_glyph() {  # name draw-arguments...
+    local name=$1
+    shift
+    convert -size 24x24 xc:none "$@" "${png_clean[@]}" "PNG32:$out/$name.png"
+}
+rec_glyph rec_record -fill '#d62b2b' -stroke '#8c1414' -strokewidth 1.5 -draw "circle 12,12 12,3.5"
+rec_glyph rec_pause -fill '#2f5fa8' -stroke '#1b3a6b' -strokewidth 1 \
+    -draw "roundrectangle 5.5,4.5 10.5,19.5 1.5,1.5" -draw "roundrectangle 13.5,4.5 18.5,19.5 1.5,1.5"
+rec_glyph rec_delete -stroke '#b02020' -strokewidth 3.5 -draw "line 6,6 18,18" -draw "line 18,6 6,18"
+rec_glyph rec_timer -fill white -stroke '#3b4a5c' -strokewidth 2 -draw "circle 12,12 12,3" \
+    -stroke '#3b4a5c' -strokewidth 1.5 -draw "line 12,12 12,6.5" -draw "line 12,12 16,14" \
+    -fill '#d62b2b' -stroke none -draw "circle 18.5,18.5 18.5,15"
+rec_glyph rec_mixer -stroke '#4a5563' -strokewidth 1.5 -draw "line 6,3 6,21" -draw "line 12,3 12,21" \
+    -draw "line 18,3 18,21" -fill '#2f8f5a' -stroke '#1d5c39' -strokewidth 1 \
+    -draw "roundrectangle 3.5,13.5 8.5,17.5 1,1" -draw "roundrectangle 9.5,5.5 14.5,9.5 1,1" \
+    -draw "roundrectangle 15.5,10.5 20.5,14.5 1,1"
+gear_teeth=()
+for angle in 0 45 90 135 180 225 270 315; do
+    gear_teeth+=(-draw "push graphic-context translate 12,12 rotate $angle roundrectangle -2.2,-11 2.2,-6 0.8,0.8 pop graphic-context")
+done
+rec_glyph rec_settings -fill '#6b7480' -stroke '#3d434b' -strokewidth 1 "${gear_teeth[@]}" -draw "circle 12,12 12,4.5" \
+    -fill '#f0f0f0' -draw "circle 12,12 12,8.5"

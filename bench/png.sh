@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # bench/png.sh BUILD_DIR: the PNG decoding benchmark. bench_png makes the
-# pictures (once per build of it) and times both readers on each, in-process,
+# pictures (once per build of it) and times the three readers on each
+# (the PNG image object, the picture-format reader, the skin library's PNG
+# image), in-process,
 # best of 5; ImageMagick decodes the same files in the same run
 # (`convert FILE null:`, wall time, best of 5) less its start-up, timed the
 # same way on a 1 x 1 picture. Prints each figure and the readers' ratios to
@@ -52,15 +54,19 @@ trap 'rm -f "$readers"' EXIT
 startup=$(magick_ms pixel.png)
 
 printf 'PNG decoding, best of 5, milliseconds. ImageMagick: convert FILE null:, less its start-up (%s ms).\n' "$startup"
-printf '%-32s %9s %9s %12s %8s %8s  %s\n' picture "reader 1" "reader 2" ImageMagick "ratio 1" "ratio 2" "goal <= 1.5"
+printf '%-32s %9s %9s %9s %12s %8s %8s %8s  %s\n' picture "reader 1" "reader 2" "reader 3" ImageMagick \
+    "ratio 1" "ratio 2" "ratio 3" "goal <= 1.5"
 missed=0
-while read -r file reader1 reader2 chunks largest; do
+while read -r file reader1 reader2 reader3 chunks largest; do
     total=$(magick_ms "$file")
-    line=$(awk -v r1="$reader1" -v r2="$reader2" -v t="$total" -v s="$startup" -v name="$(describe "$file")" 'BEGIN {
+    line=$(awk -v r1="$reader1" -v r2="$reader2" -v r3="$reader3" -v t="$total" -v s="$startup" \
+        -v name="$(describe "$file")" 'BEGIN {
         m = t - s; if (m < 0.1) m = 0.1
-        q1 = r1 / m; q2 = r2 / m
-        printf "%-32s %9.1f %9.1f %12.1f %8.2f %8.2f  %s", name, r1, r2, m, q1, q2, (q1 > 1.5 || q2 > 1.5) ? "NOT MET" : "met"
-        exit (q1 > 1.5 || q2 > 1.5)
+        q1 = r1 / m; q2 = r2 / m; q3 = r3 / m
+        missed = q1 > 1.5 || q2 > 1.5 || q3 > 1.5
+        printf "%-32s %9.1f %9.1f %9.1f %12.1f %8.2f %8.2f %8.2f  %s", name, r1, r2, r3, m, q1, q2, q3, \
+            missed ? "NOT MET" : "met"
+        exit missed
     }') || missed=1
     echo "$line"
     printf '    %s: IDAT chunks %s, the largest %s bytes\n' "$file" "$chunks" "$largest"

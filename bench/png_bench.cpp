@@ -1,7 +1,7 @@
-// bench_png: times the two PNG readers on large pictures.
+// bench_png: times the three PNG readers on large pictures.
 //
 //   bench_png make FOLDER   writes the benchmark's pictures into FOLDER
-//   bench_png time FILE...  decodes each file with both readers, best of 5
+//   bench_png time FILE...  decodes each file with each reader, best of 5
 //
 // The pictures are made with the PNG encoder from a synthetic image that
 // compresses about as a photograph does (smooth shading with fine noise),
@@ -14,14 +14,16 @@
 //
 // "time" reads each file into memory first and times only the decode: reader
 // 1 is PngImageCore::LoadFromStream, reader 2 PngGraphicReader::LoadFromStream
-// into a DibImage. It prints one line per file:
+// into a DibImage, reader 3 the skin library's TspPngImage (its pixels in a
+// DIB section). It prints one line per file:
 //
-//   FILE READER1_MS READER2_MS IDAT_CHUNKS LARGEST_IDAT_BYTES
+//   FILE READER1_MS READER2_MS READER3_MS IDAT_CHUNKS LARGEST_IDAT_BYTES
 //
-// and fails when the two readers disagree on a pixel. bench/png.sh runs it
+// and fails when the readers disagree on a pixel. bench/png.sh runs it
 // beside ImageMagick.
 #include "imaging/GraphicLib.h"
 #include "imaging/pngimage.h"
+#include "imaging/sppngimage_graphic.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/sysutils.h"
 
@@ -188,7 +190,21 @@ bool ReadersAgree(const PngImageCore& first, DibImage& second) {
     return true;
 }
 
+// Whether readers 1 and 3 hold the same pixel bytes and alpha plane.
+bool SameStoredPixels(const PngImageCore& first, const TspPngImage& third) {
+    TChunkIHDR& h = first.HeaderChunk();
+    TspPngLayerIHDR* t = third.HeaderChunk();
+    if (!t || !t->HasBitmap() || t->Stride != h.Pixels.Stride() || t->Height != h.Height) return false;
+    for (std::uint32_t y = 0; y < h.Height; ++y) {
+        if (std::memcmp(t->RowAddress(y), h.RowAddress(y), h.Pixels.Stride()) != 0) return false;
+        if (h.AlphaRowAddress(y) && std::memcmp(t->AlphaRowAddress(y), h.AlphaRowAddress(y), h.Width) != 0)
+            return false;
+    }
+    return true;
+}
+
 int Time(int count, wchar_t** files) {
+    StartSpPngImageUnit();
     for (int i = 0; i < count; ++i) {
         std::string bytes = ReadFile(files[i]);
         PngImageCore first;
@@ -204,14 +220,19 @@ int Time(int count, wchar_t** files) {
             MemorySource source(bytes);
             reader.LoadFromStream(source, second);
         });
+        TspPngImage third;
+        double reader3 = BestOf([&] {
+            MemorySource source(bytes);
+            third.LoadFromStream(source);
+        });
         std::string name = UTF8Encode(files[i]);
-        if (!ReadersAgree(first, second)) {
+        if (!ReadersAgree(first, second) || !SameStoredPixels(first, third)) {
             std::fprintf(stderr, "bench_png: the readers decode %s differently\n", name.c_str());
             return 1;
         }
         std::uint32_t idatCount, largest;
         CountIdat(bytes, idatCount, largest);
-        std::printf("%s %.1f %.1f %u %u\n", name.c_str(), reader1, reader2, idatCount, largest);
+        std::printf("%s %.1f %.1f %.1f %u %u\n", name.c_str(), reader1, reader2, reader3, idatCount, largest);
         std::fflush(stdout);
     }
     return 0;

@@ -11,6 +11,25 @@
 
 namespace {
 
+// The alpha of pixel (x, y) of either picture class: from the alpha plane,
+// or an indexed pixel's entry alpha; false for pictures without either.
+template <class Trns, class Png>
+bool AlphaOfPixel(Png* png, std::uint8_t colourType, int bitCount, int x, int y, std::uint8_t& alpha) {
+    if (colourType == 4 || colourType == 6) {
+        const std::uint8_t* row = png->AlphaRowAddress(static_cast<std::uint32_t>(y));
+        if (!row) return false;
+        alpha = row[x];
+        return true;
+    }
+    if (colourType == 3 && png->TransparencyKind() == tkAlpha) {
+        const auto* trns = png->ChunkList.template FindChunk<Trns>();
+        const std::uint8_t* row = png->RowAddress(static_cast<std::uint32_t>(y));
+        alpha = trns->AlphaValues[PngPixelField(row, static_cast<std::uint32_t>(x), bitCount) & 0xFF];
+        return true;
+    }
+    return false;
+}
+
 // round(numerator / denominator) with halves to even; both non-negative.
 std::uint32_t RoundHalfEven(std::uint32_t numerator, std::uint32_t denominator) {
     std::uint32_t quotient = numerator / denominator;
@@ -33,11 +52,29 @@ std::uint8_t TowardGrey(std::uint8_t component, std::uint8_t grey, std::uint8_t 
     return static_cast<std::uint8_t>((kept + ScaleByAmount(grey, amount)) & 0xFF);
 }
 
+// What the fading needs of either PNG picture class.
+std::uint8_t ColourTypeOf(TPNGObject* png) { return png->HeaderChunk().ColorType; }
+std::uint8_t ColourTypeOf(TspPngImage* png) { return png->HeaderChunk()->ColorType; }
+bool HasPixels(TPNGObject* png) { return png->HasHeaderChunk(); }
+bool HasPixels(TspPngImage* png) { return png->HeaderChunk() && png->HeaderChunk()->HasBitmap(); }
+bool PixelAlpha(TPNGObject* png, int x, int y, std::uint8_t& alpha) { return PngPixelAlpha(png, x, y, alpha); }
+bool PixelAlpha(TspPngImage* png, int x, int y, std::uint8_t& alpha) {
+    const TspPngLayerIHDR& header = *png->HeaderChunk();
+    return AlphaOfPixel<TspPngLayertRNS>(png, header.ColorType, header.BitCount, x, y, alpha);
+}
+// After an RGB picture got its alpha plane the key lives there: the tRNS
+// chunk goes where the class can delete chunks.
+void DropKey(TPNGObject* png) {
+    if (const auto* trns = png->ChunkList.FindChunk<TChunktRNS>()) png->DeleteChunk(trns);
+}
+void DropKey(TspPngImage*) {}
+
 // Grey and indexed pictures: rebuilt as RGB with alpha (see FadePngImage).
-void FadeIntoRgba(TPNGObject* png, std::uint8_t amount, bool keyed, TColor key) {
+template <class Png>
+void FadeIntoRgba(Png* png, std::uint8_t amount, bool keyed, TColor key) {
     const int width = png->Width(), height = png->Height();
     TBitmap blank(width, height, pf24bit);
-    TPNGObject faded;
+    Png faded;
     faded.Assign(&blank);
     faded.AddAlphaPlane();
     for (int y = 0; y < height; ++y) {
@@ -48,13 +85,42 @@ void FadeIntoRgba(TPNGObject* png, std::uint8_t amount, bool keyed, TColor key) 
             std::uint8_t own = 0;
             if (keyed && colour == key)
                 alpha[x] = 0;
-            else if (PngPixelAlpha(png, x, y, own))
+            else if (PixelAlpha(png, x, y, own))
                 alpha[x] = ScaleByAmount(own, amount);
             else
                 alpha[x] = amount;
         }
     }
     png->Assign(&faded);
+}
+
+template <class Png>
+void FadePicture(Png* png, std::uint8_t amount) {
+    if (!png || !HasPixels(png)) return;
+    const bool keyed = png->TransparencyKind() == tkColourKey;
+    const TColor key = png->KeyColour();
+    switch (ColourTypeOf(png)) {
+        case 0:
+        case 3:
+            FadeIntoRgba(png, amount, keyed, key);
+            return;
+        case 2:
+            png->AddAlphaPlane();
+            DropKey(png);
+            break;
+        case 4:
+        case 6:
+            break;
+        default:
+            return;
+    }
+    const int width = png->Width(), height = png->Height();
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* alpha = png->AlphaRowAddress(static_cast<std::uint32_t>(y));
+        if (!alpha) return;
+        for (int x = 0; x < width; ++x)
+            alpha[x] = keyed && png->ReadPixel(x, y) == key ? 0 : ScaleByAmount(alpha[x], amount);
+    }
 }
 
 // The alpha bytes of an icon's 32-bit colour image, rows from the top, in
@@ -116,49 +182,14 @@ std::vector<std::uint32_t> BitmapPixels(HBITMAP bitmap, int width, int height) {
 
 bool PngPixelAlpha(TPNGObject* png, int x, int y, std::uint8_t& alpha) {
     const TChunkIHDR& header = png->HeaderChunk();
-    if (header.ColorType == 4 || header.ColorType == 6) {
-        const std::uint8_t* row = png->AlphaRowAddress(static_cast<std::uint32_t>(y));
-        if (!row) return false;
-        alpha = row[x];
-        return true;
-    }
-    if (header.ColorType == 3 && png->TransparencyKind() == tkAlpha) {
-        const auto* trns = png->ChunkList.FindChunk<TChunktRNS>();
-        alpha = trns->AlphaValues[png->PaletteIndexAt(x, y) & 0xFF];
-        return true;
-    }
-    return false;
+    return AlphaOfPixel<TChunktRNS>(png, header.ColorType, header.Pixels.BitCount(), x, y, alpha);
 }
 
 // --- Effects ------------------------------------------------------------------------
 
-void FadePngImage(TPNGObject* png, std::uint8_t amount) {
-    if (!png || !png->HasHeaderChunk()) return;
-    const bool keyed = png->TransparencyKind() == tkColourKey;
-    const TColor key = png->KeyColour();
-    switch (png->HeaderChunk().ColorType) {
-        case 0:
-        case 3:
-            FadeIntoRgba(png, amount, keyed, key);
-            return;
-        case 2:
-            png->AddAlphaPlane();
-            // The key now lives in the alpha plane below.
-            if (const auto* trns = png->ChunkList.FindChunk<TChunktRNS>()) png->DeleteChunk(trns);
-            break;
-        case 4:
-        case 6:
-            break;
-        default:
-            return;
-    }
-    const int width = png->Width(), height = png->Height();
-    for (int y = 0; y < height; ++y) {
-        std::uint8_t* alpha = png->AlphaRowAddress(static_cast<std::uint32_t>(y));
-        for (int x = 0; x < width; ++x)
-            alpha[x] = keyed && png->ReadPixel(x, y) == key ? 0 : ScaleByAmount(alpha[x], amount);
-    }
-}
+void FadePngImage(TPNGObject* png, std::uint8_t amount) { FadePicture(png, amount); }
+
+void FadePngImage(TspPngImage* png, std::uint8_t amount) { FadePicture(png, amount); }
 
 void GrayPngImage(TPNGObject* png, std::uint8_t amount) {
     if (!png || !png->HasHeaderChunk()) return;

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "imaging/pngimage_graphic.h"
+#include "imaging/sppngimage_graphic.h"
 #include "platform/graphics/imglist.h"
 
 #include <cstdint>
@@ -43,6 +44,8 @@ TPngOptions ReadPngOptions(TReader& reader);
 //   a key colour noted before the change get 0.
 // An empty picture is left alone.
 void FadePngImage(TPNGObject* png, std::uint8_t amount);
+// The same for the skin library's picture.
+void FadePngImage(TspPngImage* png, std::uint8_t amount);
 
 // Moves the picture's colours toward grey (0.3 R + 0.59 G + 0.11 B): each
 // component becomes round(C x (255 - amount) / 256) + round(grey x

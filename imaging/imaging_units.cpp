@@ -4,6 +4,7 @@
 #include "imaging/JPG.h"
 #include "imaging/RzCommon.h"
 #include "imaging/pngimage_graphic.h"
+#include "imaging/sppngimage.h"
 
 namespace {
 bool started = false;
@@ -13,6 +14,7 @@ void StartImaging() {
     if (started) return;
     StartPngImageUnit();
     StartRzCommonUnit();
+    StartSpPngImageUnit();
     StartJpgUnit();
     StartGraphicLibUnit();
     started = true;
@@ -22,6 +24,7 @@ void FinishImaging() {
     if (!started) return;
     FinishGraphicLibUnit();
     FinishJpgUnit();
+    FinishSpPngImageUnit();
     FinishRzCommonUnit();
     FinishPngImageUnit();
     started = false;

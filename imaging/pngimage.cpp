@@ -15,28 +15,6 @@ namespace {
 
 const std::uint8_t kSignature[8] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A};
 
-std::uint32_t BigEndian32(const std::uint8_t* p) {
-    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
-}
-
-void PutBigEndian32(std::uint8_t* p, std::uint32_t v) {
-    p[0] = static_cast<std::uint8_t>(v >> 24);
-    p[1] = static_cast<std::uint8_t>(v >> 16);
-    p[2] = static_cast<std::uint8_t>(v >> 8);
-    p[3] = static_cast<std::uint8_t>(v);
-}
-
-std::uint32_t ChunkCrc(const std::string& typeCode, const std::uint8_t* data, std::size_t size) {
-    uLong crc = crc32(0, reinterpret_cast<const Bytef*>(typeCode.data()), 4);
-    // zlib takes at most 4 GiB - 1 per call; chunks are below 2 GiB.
-    if (size > 0) crc = crc32(crc, data, static_cast<uInt>(size));
-    return static_cast<std::uint32_t>(crc);
-}
-
-// MulDiv (i, 255, n - 1) for 0 <= i < n: rounded half away from zero.
-std::uint8_t RampLevel(std::uint32_t i, std::uint32_t n) {
-    return static_cast<std::uint8_t>((2 * i * 255 + (n - 1)) / (2 * (n - 1)));
-}
 
 template <class T>
 std::unique_ptr<TChunk> Construct(PngImageCore* owner) {
@@ -118,7 +96,7 @@ void TChunk::ReadDataAndCheckCrc(ByteSource& stream, std::uint32_t size) {
     if (size > 0 && stream.Read(Data.data(), size) != size) RaisePngError<EPngUnexpectedEnd>();
     std::uint8_t crc[4];
     if (stream.Read(crc, 4) != 4) RaisePngError<EPngUnexpectedEnd>();
-    if (BigEndian32(crc) != ChunkCrc(TypeCode, Data.data(), Data.size())) RaisePngError<EPngInvalidCRC>();
+    if (PngBigEndian32(crc) != PngChunkCrc(TypeCode, Data.data(), Data.size())) RaisePngError<EPngInvalidCRC>();
 }
 
 bool TChunk::ReadPayload(ByteSource& stream, const std::string&, std::uint32_t size) {
@@ -129,15 +107,22 @@ bool TChunk::ReadPayload(ByteSource& stream, const std::string&, std::uint32_t s
 bool TChunk::WritePayload(ByteSink& stream) { return WriteChunkFrame(stream); }
 
 bool TChunk::WriteChunkFrame(ByteSink& stream) {
-    std::uint8_t head[8];
-    PutBigEndian32(head, DataSize());
-    std::memcpy(head + 4, TypeCode.data(), 4);
-    stream.Write(head, 8);
-    if (!Data.empty()) stream.Write(Data.data(), Data.size());
-    std::uint8_t crc[4];
-    PutBigEndian32(crc, ChunkCrc(TypeCode, Data.data(), Data.size()));
-    stream.Write(crc, 4);
+    WritePngChunk(stream, TypeCode, Data);
     return true;
+}
+
+void WritePngChunk(ByteSink& stream, const std::string& typeCode, const std::vector<std::uint8_t>& data) {
+    // A type code is 4 bytes; a chunk made without one is written with zeros.
+    std::string type = typeCode;
+    type.resize(4, '\0');
+    std::uint8_t head[8];
+    PutPngBigEndian32(head, static_cast<std::uint32_t>(data.size()));
+    std::memcpy(head + 4, type.data(), 4);
+    stream.Write(head, 8);
+    if (!data.empty()) stream.Write(data.data(), data.size());
+    std::uint8_t crc[4];
+    PutPngBigEndian32(crc, PngChunkCrc(type, data.data(), data.size()));
+    stream.Write(crc, 4);
 }
 
 int TChunk::ListIndex() const { return owner_ ? owner_->ChunkList.IndexOf(this) : -1; }
@@ -199,11 +184,11 @@ RgbQuad TChunkPLTE::PaletteEntry(int index) const {
 
 TChunkgAMA::TChunkgAMA(PngImageCore* owner) : TChunk(owner, Class) { SetGammaValue(1); }
 
-std::uint32_t TChunkgAMA::GammaValue() const { return Data.size() >= 4 ? BigEndian32(Data.data()) : 1; }
+std::uint32_t TChunkgAMA::GammaValue() const { return Data.size() >= 4 ? PngBigEndian32(Data.data()) : 1; }
 
 void TChunkgAMA::SetGammaValue(std::uint32_t value) {
     ResizePayload(4);
-    PutBigEndian32(Data.data(), value);
+    PutPngBigEndian32(Data.data(), value);
 }
 
 void TChunkgAMA::CopyFrom(const TChunk& source) {
@@ -214,17 +199,7 @@ void TChunkgAMA::CopyFrom(const TChunk& source) {
 bool TChunkgAMA::ReadPayload(ByteSource& stream, const std::string& typeCode, std::uint32_t size) {
     TChunk::ReadPayload(stream, typeCode, size);
     if (size != 4) SetGammaValue(1);
-    std::uint32_t value = GammaValue();
-    if (value != 0) {
-        PngImageCore& image = *Owner();
-        double exponent = 1.0 / (value / 100000.0 * 2.2);
-        for (int i = 0; i < 256; ++i) {
-            std::int64_t g = Round(255.0 * std::pow(i / 255.0, exponent));
-            auto level = static_cast<std::uint8_t>(std::clamp<std::int64_t>(g, 0, 255));
-            image.GammaMap[i] = level;
-            image.InverseGammaMap[level] = static_cast<std::uint8_t>(i);
-        }
-    }
+    BuildPngGammaTables(GammaValue(), Owner()->GammaMap, Owner()->InverseGammaMap);
     return true;
 }
 
@@ -251,8 +226,7 @@ bool TChunktRNS::ReadPayload(ByteSource& stream, const std::string& typeCode, st
             KeyOnly = true;
             break;
         case 3:
-            KeyOnly = std::count_if(AlphaValues.begin(), AlphaValues.begin() + size,
-                                    [](std::uint8_t a) { return a != 255; }) == 1;
+            KeyOnly = PngIndexedKeyOnly(AlphaValues, size);
             break;
         default:
             break;
@@ -268,22 +242,13 @@ bool TChunktRNS::WritePayload(ByteSink& stream) {
 TColor TChunktRNS::GetKeyColour() const {
     const TChunkIHDR& header = OwnerHeader();
     const auto& gamma = Owner()->GammaMap;
-    // A key sample as the decoder stores it: the high byte of 16-bit
-    // samples, the low bits of narrower ones, 2-bit values spread to 4 bits.
-    auto stored = [&](int index) -> std::uint32_t {
-        std::uint32_t sample = (std::uint32_t(AlphaValues[2 * index]) << 8) | AlphaValues[2 * index + 1];
-        switch (header.BitDepth) {
-            case 16: return sample >> 8;
-            case 2: return (sample & 3) * 5;
-            default: return sample & ((1u << header.BitDepth) - 1);
-        }
-    };
+    auto stored = [&](int index) { return PngStoredKeySample(AlphaValues, index, header.BitDepth); };
     switch (header.ColorType) {
         case 0: {
             // The grey ramp of the stored pixels carries the gamma.
             std::uint32_t entries = 1u << header.Pixels.BitCount();
             if (entries < 2) return 0;
-            std::uint8_t level = gamma[RampLevel(stored(0), entries)];
+            std::uint8_t level = PngGreyRampLevel(gamma, stored(0), entries);
             return MakeColor(level, level, level);
         }
         case 2:
@@ -348,20 +313,48 @@ void TChunktRNS::SetKeyColour(TColor colour) {
 
 bool TChunktIME::ReadPayload(ByteSource& stream, const std::string& typeCode, std::uint32_t size) {
     TChunk::ReadPayload(stream, typeCode, size);
-    if (size == 7) {
-        Year = static_cast<std::uint16_t>((Data[0] << 8) | Data[1]);
-        Month = Data[2];
-        Day = Data[3];
-        Hour = Data[4];
-        Minute = Data[5];
-        Second = Data[6];
-    }
+    if (size == 7) Parse(Data.data());
     return true;
 }
 
 bool TChunktIME::WritePayload(ByteSink& stream) {
-    Data = {static_cast<std::uint8_t>(Year >> 8), static_cast<std::uint8_t>(Year), Month, Day, Hour, Minute, Second};
+    Data = Payload();
     return WriteChunkFrame(stream);
+}
+
+void PngTimeStamp::Parse(const std::uint8_t* data) {
+    Year = static_cast<std::uint16_t>((data[0] << 8) | data[1]);
+    Month = data[2];
+    Day = data[3];
+    Hour = data[4];
+    Minute = data[5];
+    Second = data[6];
+}
+
+std::vector<std::uint8_t> PngTimeStamp::Payload() const {
+    return {static_cast<std::uint8_t>(Year >> 8), static_cast<std::uint8_t>(Year), Month, Day, Hour, Minute, Second};
+}
+
+void PngHeaderFields::Parse(const std::uint8_t* data) {
+    Width = PngBigEndian32(data);
+    Height = PngBigEndian32(data + 4);
+    BitDepth = data[8];
+    ColorType = data[9];
+    CompressionMethod = data[10];
+    FilterMethod = data[11];
+    InterlaceMethod = data[12];
+}
+
+std::vector<std::uint8_t> PngHeaderFields::Payload(std::uint8_t interlace) const {
+    std::vector<std::uint8_t> data(13);
+    PutPngBigEndian32(data.data(), Width);
+    PutPngBigEndian32(data.data() + 4, Height);
+    data[8] = BitDepth;
+    data[9] = ColorType;
+    data[10] = CompressionMethod;
+    data[11] = FilterMethod;
+    data[12] = interlace;
+    return data;
 }
 
 void TChunktEXt::CopyFrom(const TChunk& source) {
@@ -373,49 +366,91 @@ void TChunktEXt::CopyFrom(const TChunk& source) {
 
 bool TChunktEXt::ReadPayload(ByteSource& stream, const std::string& typeCode, std::uint32_t size) {
     TChunk::ReadPayload(stream, typeCode, size);
-    if (size >= 3) {
-        auto zero = std::find(Data.begin(), Data.end(), std::uint8_t(0));
-        Keyword.assign(Data.begin(), zero);
-        Text = zero == Data.end() ? std::string() : std::string(zero + 1, Data.end());
-    }
+    if (size >= 3) ParsePngText(Data, Keyword, Text);
     return true;
 }
 
 bool TChunktEXt::WritePayload(ByteSink& stream) {
-    Data.assign(Keyword.begin(), Keyword.end());
-    Data.push_back(0);
-    Data.insert(Data.end(), Text.begin(), Text.end());
+    Data = PngTextPayload(Keyword, Text);
     return WriteChunkFrame(stream);
 }
 
 bool TChunkzTXt::ReadPayload(ByteSource& stream, const std::string& typeCode, std::uint32_t size) {
     TChunktEXt::ReadPayload(stream, typeCode, size);
-    if (size >= 4) {
-        auto zero = std::find(Data.begin(), Data.end(), std::uint8_t(0));
-        Keyword.assign(Data.begin(), zero);
-        Text.clear();
-        // The compression-method byte follows the keyword's zero byte; data
-        // without either has no text.
-        std::size_t method = Keyword.size() + 1;
-        if (method < Data.size() && Data[method] == 0) {
-            std::string text, error;
-            if (InflateText(Data.data() + method + 1, Data.size() - method - 1, text, error)) Text = std::move(text);
-        }
-    }
+    if (size >= 4) ParsePngCompressedText(Data, Keyword, Text);
     return true;
 }
 
 bool TChunkzTXt::WritePayload(ByteSink& stream) {
     if (Text.empty()) Text = " ";
-    std::string compressed, error;
-    if (!DeflateText(reinterpret_cast<const std::uint8_t*>(Text.data()), Text.size(), Owner()->DeflateLevel,
-                     compressed, error))
-        return false;
-    Data.assign(Keyword.begin(), Keyword.end());
-    Data.push_back(0);
-    Data.push_back(0);
-    Data.insert(Data.end(), compressed.begin(), compressed.end());
+    if (!PngCompressedTextPayload(Keyword, Text, Owner()->DeflateLevel, Data)) return false;
     return WriteChunkFrame(stream);
+}
+
+void ParsePngText(const std::vector<std::uint8_t>& data, std::string& keyword, std::string& text) {
+    auto zero = std::find(data.begin(), data.end(), std::uint8_t(0));
+    keyword.assign(data.begin(), zero);
+    text = zero == data.end() ? std::string() : std::string(zero + 1, data.end());
+}
+
+void ParsePngCompressedText(const std::vector<std::uint8_t>& data, std::string& keyword, std::string& text) {
+    auto zero = std::find(data.begin(), data.end(), std::uint8_t(0));
+    keyword.assign(data.begin(), zero);
+    text.clear();
+    // The compression-method byte follows the keyword's zero byte; data
+    // without either has no text.
+    std::size_t method = keyword.size() + 1;
+    if (method < data.size() && data[method] == 0) {
+        std::string inflated, error;
+        if (InflateText(data.data() + method + 1, data.size() - method - 1, inflated, error))
+            text = std::move(inflated);
+    }
+}
+
+std::vector<std::uint8_t> PngTextPayload(const std::string& keyword, const std::string& text) {
+    std::vector<std::uint8_t> payload(keyword.begin(), keyword.end());
+    payload.push_back(0);
+    payload.insert(payload.end(), text.begin(), text.end());
+    return payload;
+}
+
+bool PngCompressedTextPayload(const std::string& keyword, const std::string& text, int level,
+                              std::vector<std::uint8_t>& payload) {
+    std::string compressed, error;
+    if (!DeflateText(reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), level, compressed, error))
+        return false;
+    payload.assign(keyword.begin(), keyword.end());
+    payload.push_back(0);
+    payload.push_back(0);
+    payload.insert(payload.end(), compressed.begin(), compressed.end());
+    return true;
+}
+
+std::uint32_t PngStoredKeySample(const std::array<std::uint8_t, 256>& values, int index, std::uint8_t bitDepth) {
+    std::uint32_t sample = (std::uint32_t(values[2 * index]) << 8) | values[2 * index + 1];
+    switch (bitDepth) {
+        case 16: return sample >> 8;
+        case 2: return (sample & 3) * 5;
+        default: return bitDepth < 16 ? sample & ((1u << bitDepth) - 1) : sample & 0xFF;
+    }
+}
+
+bool PngIndexedKeyOnly(const std::array<std::uint8_t, 256>& values, std::uint32_t size) {
+    size = std::min<std::uint32_t>(size, 256);
+    return std::count_if(values.begin(), values.begin() + size, [](std::uint8_t a) { return a != 255; }) == 1;
+}
+
+TPNGTransparencyKind PngTransparencyKindOf(std::uint8_t colourType, bool hasTrns, bool keyOnly) {
+    switch (colourType) {
+        case 0:
+        case 2: return hasTrns ? tkColourKey : tkOpaque;
+        case 3:
+            if (!hasTrns) return tkOpaque;
+            return keyOnly ? tkColourKey : tkAlpha;
+        case 4:
+        case 6: return tkAlpha;
+        default: return tkOpaque;
+    }
 }
 
 namespace {
@@ -459,6 +494,18 @@ bool RunZStream(z_stream& z, const std::uint8_t* data, std::size_t size, Step st
 }
 
 }  // namespace
+
+void BuildPngGammaTables(std::uint32_t value, std::array<std::uint8_t, 256>& gamma,
+                         std::array<std::uint8_t, 256>& inverse) {
+    if (value == 0) return;
+    double exponent = 1.0 / (value / 100000.0 * 2.2);
+    for (int i = 0; i < 256; ++i) {
+        std::int64_t g = Round(255.0 * std::pow(i / 255.0, exponent));
+        auto level = static_cast<std::uint8_t>(std::clamp<std::int64_t>(g, 0, 255));
+        gamma[i] = level;
+        inverse[level] = static_cast<std::uint8_t>(i);
+    }
+}
 
 bool InflateText(const std::uint8_t* data, std::size_t size, std::string& result, std::string& errorText) {
     result.clear();
@@ -572,15 +619,7 @@ void PngImageCore::RowLayout(std::uint32_t& rowBytes, std::uint32_t& pixelBytes)
     rowBytes = pixelBytes = 0;
     if (!HasHeaderChunk()) return;
     const TChunkIHDR& h = HeaderChunk();
-    rowBytes = EncodedRowBytes(h.Width, h.ColorType, h.BitDepth);
-    switch (h.ColorType) {
-        case 0: pixelBytes = h.BitDepth == 16 ? 2 : 1; break;
-        case 3: pixelBytes = 1; break;
-        case 2: pixelBytes = h.BitDepth * 3u / 8; break;
-        case 4: pixelBytes = h.BitDepth / 4u; break;
-        case 6: pixelBytes = h.BitDepth / 2u; break;
-        default: pixelBytes = 0; break;
-    }
+    PngRowLayout(h.Width, h.ColorType, h.BitDepth, rowBytes, pixelBytes);
 }
 
 void PngImageCore::LoadFromStream(ByteSource& stream) {
@@ -603,7 +642,7 @@ void PngImageCore::LoadFromStream(ByteSource& stream) {
             ChunkList.SetEntryCount(c - 1);
             RaisePngError<EPngUnexpectedEnd>();
         }
-        std::uint32_t length = BigEndian32(head);
+        std::uint32_t length = PngBigEndian32(head);
         if (length > 0x7FFFFFFFu || std::uint64_t(length) + 4 > stream.Remaining()) {
             ChunkList.SetEntryCount(c - 1);
             RaisePngError<EPngUnexpectedEnd>();
@@ -694,19 +733,7 @@ void PngImageCore::DeleteChunk(const TChunk* chunk) { ChunkList.Detach(chunk); }
 TPNGTransparencyKind PngImageCore::TransparencyKind() const {
     const TChunkIHDR& header = HeaderChunk();
     const auto* trns = ChunkList.FindChunk<TChunktRNS>();
-    switch (header.ColorType) {
-        case 0:
-        case 2:
-            return trns ? tkColourKey : tkOpaque;
-        case 3:
-            if (trns == nullptr) return tkOpaque;
-            return trns->KeyOnly ? tkColourKey : tkAlpha;
-        case 4:
-        case 6:
-            return tkAlpha;
-        default:
-            return tkOpaque;
-    }
+    return PngTransparencyKindOf(header.ColorType, trns != nullptr, trns && trns->KeyOnly);
 }
 
 TColor PngImageCore::KeyColour() const {

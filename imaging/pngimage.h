@@ -135,6 +135,50 @@ template <class E>
     throw E(message);
 }
 
+// A header's decoded pixels: the PNG fields the coding needs and the memory
+// (rows bottom-up, Stride bytes each; the alpha plane top-down, Width bytes a
+// row, nullptr for colour types without alpha). Bits is nullptr when the
+// header has no pixels.
+struct PngRaster {
+    std::uint32_t Width = 0;
+    std::uint32_t Height = 0;
+    std::uint8_t BitDepth = 0;
+    std::uint8_t ColorType = 0;
+    int BitCount = 0;
+    std::size_t Stride = 0;
+    std::uint8_t* Bits = nullptr;
+    std::uint8_t* Alpha = nullptr;
+
+    // Row y counted from the top; no range check.
+    std::uint8_t* Row(std::uint32_t y) const { return Bits + Stride * (Height - 1 - y); }
+    std::uint8_t* AlphaRow(std::uint32_t y) const { return Alpha ? Alpha + std::size_t(y) * Width : nullptr; }
+};
+
+// The fields of an IHDR chunk's 13 bytes.
+struct PngHeaderFields {
+    std::uint32_t Width = 0;
+    std::uint32_t Height = 0;
+    std::uint8_t BitDepth = 0;
+    std::uint8_t ColorType = 0;
+    std::uint8_t CompressionMethod = 0;
+    std::uint8_t FilterMethod = 0;
+    std::uint8_t InterlaceMethod = 0;
+
+    // From the first 13 bytes of data (big-endian sizes).
+    void Parse(const std::uint8_t* data);
+    // The 13 bytes, with interlace as the interlace method.
+    std::vector<std::uint8_t> Payload(std::uint8_t interlace) const;
+};
+
+// The fields of a tIME chunk's 7 bytes.
+struct PngTimeStamp {
+    std::uint16_t Year = 0;
+    std::uint8_t Month = 0, Day = 0, Hour = 0, Minute = 0, Second = 0;
+
+    void Parse(const std::uint8_t* data);
+    std::vector<std::uint8_t> Payload() const;
+};
+
 // ---------------------------------------------------------------------------
 // Chunk classes
 // ---------------------------------------------------------------------------
@@ -212,7 +256,7 @@ public:
 };
 
 // The header chunk; it owns the decoded pixels.
-class TChunkIHDR : public TChunk {
+class TChunkIHDR : public TChunk, public PngHeaderFields {
 public:
     static const TChunkClass Class;
     explicit TChunkIHDR(PngImageCore* owner) : TChunk(owner, Class) {}
@@ -233,21 +277,15 @@ public:
     // memory cannot be had.
     void PrepareBitmap();
 
+    // The pixels as the image-data routines see them.
+    PngRaster Raster();
+
     // Row Y of the pixels (0 the top), and of the alpha plane (nullptr for
     // colour types without alpha). No range check.
     std::uint8_t* RowAddress(std::uint32_t y) { return Pixels.Row(y); }
     std::uint8_t* AlphaRowAddress(std::uint32_t y) {
         return AlphaPlane.empty() ? nullptr : AlphaPlane.data() + std::size_t(y) * Width;
     }
-
-    // The PNG header fields.
-    std::uint32_t Width = 0;
-    std::uint32_t Height = 0;
-    std::uint8_t BitDepth = 0;
-    std::uint8_t ColorType = 0;
-    std::uint8_t CompressionMethod = 0;
-    std::uint8_t FilterMethod = 0;
-    std::uint8_t InterlaceMethod = 0;
 
     // The decoded pixels: indexed (1, 4 or 8 bits with a 256-entry colour
     // table) or 24-bit; the alpha plane is top-down, Width bytes per row.
@@ -328,16 +366,13 @@ public:
     bool WritePayload(ByteSink& stream) override;
 };
 
-class TChunktIME : public TChunk {
+class TChunktIME : public TChunk, public PngTimeStamp {
 public:
     static const TChunkClass Class;
     explicit TChunktIME(PngImageCore* owner) : TChunk(owner, Class) {}
     const TChunkClass& ClassType() const override { return Class; }
     bool ReadPayload(ByteSource& stream, const std::string& typeCode, std::uint32_t size) override;
     bool WritePayload(ByteSink& stream) override;
-
-    std::uint16_t Year = 0;
-    std::uint8_t Month = 0, Day = 0, Hour = 0, Minute = 0, Second = 0;
 };
 
 class TChunktEXt : public TChunk {
@@ -513,6 +548,160 @@ std::uint32_t EncodedRowBytes(std::uint32_t n, std::uint8_t colourType, std::uin
 
 // Whether PNG allows a colour type with a bit depth.
 bool IsLegalPngFormat(std::uint8_t colourType, std::uint8_t bitDepth);
+
+// ---------------------------------------------------------------------------
+// Pixel storage and image data, shared by the PNG codecs
+// ---------------------------------------------------------------------------
+//
+// Both PNG image classes keep their decoded pixels in the layout of the table
+// at the top of this file; they differ only in where the memory lives. The
+// routines below see a header's pixels through PngRaster and report what
+// goes wrong in the image data instead of raising, so that each codec answers
+// in its own way (the PNG image object with its errors, the skin library's
+// image by stopping silently).
+
+// How the pixels of a colour type and bit depth are stored: bits per stored
+// pixel (0 for a pair PNG forbids), whether they index a colour table, and
+// whether an alpha plane goes with them.
+struct PngStorage {
+    int BitCount = 0;
+    bool Indexed = false;
+    bool Alpha = false;
+};
+PngStorage PngStorageFor(std::uint8_t colourType, std::uint8_t bitDepth);
+
+// Bytes of an encoded row of width pixels, and of a complete pixel (the
+// filter distance); both 0 for an unknown colour type.
+void PngRowLayout(std::uint32_t width, std::uint8_t colourType, std::uint8_t bitDepth, std::uint32_t& rowBytes,
+                  std::uint32_t& pixelBytes);
+
+// Entry i of a grey ramp of n entries (n >= 2): GammaMap[MulDiv (i, 255,
+// n - 1)], MulDiv rounding to nearest.
+std::uint8_t PngGreyRampLevel(const std::array<std::uint8_t, 256>& gamma, std::uint32_t i, std::uint32_t n);
+
+// What went wrong in a run of image data.
+enum class PngDataStatus {
+    Ok,
+    UnexpectedEnd,  // the stream ended inside the run, or a chunk length points past it
+    BadCrc,         // a chunk's CRC does not match
+    MissingIdat,    // another chunk type interrupts the run before the rows are complete
+    ZlibError,      // the compressed data is invalid
+};
+
+struct PngDataResult {
+    // The first failure.
+    PngDataStatus Status = PngDataStatus::Ok;
+    // zlib's result for ZlibError.
+    int ZlibCode = 0;
+    // Whether the last chunk read was finished: the bytes left in it taken
+    // into its CRC and the CRC found matching. Never after a failure of the
+    // chunk framing; after invalid compressed data it tells whether the
+    // chunk itself is whole.
+    bool ChunkChecked = false;
+};
+
+// Decodes the run of IDAT chunks that starts with the one whose type code
+// and length were just read: inflates, unfilters (sequential or Adam7 by
+// interlacing) and stores the rows into raster through gamma, reading the
+// stream in blocks never past the current chunk and checking every chunk's
+// CRC. Rows the data does not reach stay as they are (zero). After the rows
+// the rest of the last chunk is read into its CRC and checked. Decoding ends
+// at the first failure, which is returned; nothing is raised but the
+// stream's own errors.
+PngDataResult ReadPngImageData(ByteSource& stream, const std::string& typeCode, std::uint32_t size,
+                               const PngRaster& raster, const std::array<std::uint8_t, 256>& gamma,
+                               std::uint8_t interlacing);
+
+// Encodes raster's pixels (through inverse, sequential or Adam7 by
+// interlacing) with the filters of filterSet, deflates them at level and
+// writes them as IDAT chunks of idatLimit data bytes, the last one shorter.
+// 16-bit samples are written as byte x 257. Returns Z_OK, or zlib's failure
+// (Z_MEM_ERROR when the buffers cannot be had); a raster without pixels, or
+// of a format that has no rows to write, writes the empty stream.
+int WritePngImageData(ByteSink& sink, const PngRaster& raster, const std::array<std::uint8_t, 256>& inverse,
+                      std::uint8_t interlacing, std::uint8_t filterSet, int level, std::uint32_t idatLimit);
+
+// The text of a zlib result as the decompression error shows it: "data
+// error (-3)".
+std::wstring PngZlibResultText(int result);
+
+// Builds the decode and encode tables of a gAMA value (nothing for 0):
+// gamma[i] = Round(255 x (i / 255) ^ (1 / (value / 100000 x 2.2))), halves
+// to even; inverse[gamma[i]] = i, a later i winning.
+void BuildPngGammaTables(std::uint32_t value, std::array<std::uint8_t, 256>& gamma,
+                         std::array<std::uint8_t, 256>& inverse);
+
+// The payloads of the text chunks. tEXt: Keyword is the bytes before the
+// first zero byte (all of them without one), Text the bytes after it.
+// zTXt: Keyword as for tEXt; Text the inflated bytes after the compression
+// method byte when that is 0, else (and when inflate fails) empty.
+void ParsePngText(const std::vector<std::uint8_t>& data, std::string& keyword, std::string& text);
+void ParsePngCompressedText(const std::vector<std::uint8_t>& data, std::string& keyword, std::string& text);
+// Keyword, a zero byte, Text.
+std::vector<std::uint8_t> PngTextPayload(const std::string& keyword, const std::string& text);
+// Keyword, a zero byte, compression method 0, Text deflated at level; false
+// when deflate fails.
+bool PngCompressedTextPayload(const std::string& keyword, const std::string& text, int level,
+                              std::vector<std::uint8_t>& payload);
+
+// Sample index of a tRNS key (the grey sample, or red, green, blue) as the
+// decoder stores samples of bitDepth: the high byte of 16-bit samples, the
+// low bits of narrower ones, 2-bit values spread to 4 bits.
+std::uint32_t PngStoredKeySample(const std::array<std::uint8_t, 256>& values, int index, std::uint8_t bitDepth);
+// Whether the first size tRNS values of an indexed image make one colour
+// transparent (exactly one of them is not 255).
+bool PngIndexedKeyOnly(const std::array<std::uint8_t, 256>& values, std::uint32_t size);
+// The transparency kind of a colour type with or without a tRNS chunk.
+TPNGTransparencyKind PngTransparencyKindOf(std::uint8_t colourType, bool hasTrns, bool keyOnly);
+
+// The colour of pixel (x, y) as the image shows it, through the colour
+// table of tableSize entries (entries past it black) and gamma; 0 outside
+// the pixels.
+TColor PngReadPixel(const PngRaster& raster, const RgbQuad* table, std::size_t tableSize,
+                    const std::array<std::uint8_t, 256>& gamma, int x, int y);
+// Stores rgb (a plain colour) at (x, y): RGB pixels take it as it is, grey
+// with alpha its red component, grey and indexed pixels the nearest of the
+// table's entries that fits the pixel field. Ignored outside the pixels.
+void PngWritePixel(const PngRaster& raster, const RgbQuad* table, std::size_t tableSize, int x, int y, TColor rgb);
+// The field of pixel x in a row of 1-, 4- or 8-bit pixels.
+std::uint32_t PngPixelField(const std::uint8_t* row, std::uint32_t x, int bits);
+
+// What alpha drawing blends: the pixels, their colour table, and for
+// indexed pixels with partial transparency each entry's alpha (EntryAlpha,
+// 256 values) and the number of palette entries a pixel may use.
+struct PngBlendSource {
+    PngRaster Raster;
+    const RgbQuad* Table = nullptr;
+    const std::uint8_t* EntryAlpha = nullptr;
+    std::uint32_t PaletteEntries = 0;
+};
+// Blends source over a 32-bit top-down buffer of width x height pixels
+// (blue, green, red, unused): destination pixel (c, r) takes source pixel
+// (Trunc (c / scaleX), Trunc (r / scaleY)) (c and r themselves when both
+// factors are 1), each channel out = (a x s + (255 - a) x d + 255) shr 8.
+// Grey pixels with alpha take their level and the alpha plane, other indexed
+// pixels their entry's colour and alpha, 24-bit pixels their colour and the
+// alpha plane. An index not below PaletteEntries draws black, or, with
+// strictPalette, ends the blending and makes the result false.
+bool BlendPngPixels(const PngBlendSource& source, std::uint8_t* buffer, std::uint32_t width, std::uint32_t height,
+                    long double scaleX, long double scaleY, bool strictPalette);
+
+// Big-endian 32-bit values as PNG files hold them.
+inline std::uint32_t PngBigEndian32(const std::uint8_t* p) {
+    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
+}
+inline void PutPngBigEndian32(std::uint8_t* p, std::uint32_t v) {
+    p[0] = static_cast<std::uint8_t>(v >> 24);
+    p[1] = static_cast<std::uint8_t>(v >> 16);
+    p[2] = static_cast<std::uint8_t>(v >> 8);
+    p[3] = static_cast<std::uint8_t>(v);
+}
+
+// Writes a whole chunk: length, the 4-byte type code, data, CRC.
+void WritePngChunk(ByteSink& stream, const std::string& typeCode, const std::vector<std::uint8_t>& data);
+
+// The CRC-32 of a chunk: over its 4-byte type code and its data.
+std::uint32_t PngChunkCrc(const std::string& typeCode, const std::uint8_t* data, std::size_t size);
 
 // Whole-block zlib routines of the text chunks. Return false with zlib's
 // message in errorText on failure.

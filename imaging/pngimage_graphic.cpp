@@ -8,57 +8,6 @@
 #include <cstdlib>
 #include <vector>
 
-namespace {
-
-// The pixel field of x in a row of 1-, 4- or 8-bit pixels (most
-// significant bits first).
-std::uint32_t FieldAt(const std::uint8_t* row, std::uint32_t x, int bits) {
-    if (bits == 8) return row[x];
-    std::uint32_t perByte = 8u / static_cast<std::uint32_t>(bits);
-    int shift = 8 - bits - bits * static_cast<int>(x % perByte);
-    return (row[x / perByte] >> shift) & ((1u << bits) - 1);
-}
-
-void SetFieldAt(std::uint8_t* row, std::uint32_t x, int bits, std::uint32_t value) {
-    if (bits == 8) {
-        row[x] = static_cast<std::uint8_t>(value);
-        return;
-    }
-    std::uint32_t perByte = 8u / static_cast<std::uint32_t>(bits);
-    int shift = 8 - bits - bits * static_cast<int>(x % perByte);
-    std::uint32_t mask = ((1u << bits) - 1) << shift;
-    std::uint8_t& b = row[x / perByte];
-    b = static_cast<std::uint8_t>((b & ~mask) | ((value << shift) & mask));
-}
-
-// A grey field of 1, 4 or 8 bits as a level of 0 to 255.
-std::uint8_t GreyLevel(std::uint32_t value, int bits) {
-    return static_cast<std::uint8_t>(bits == 8 ? value : value * 255 / ((1u << bits) - 1));
-}
-
-// The entry of the first count entries of table nearest to colour (the
-// first of equally near ones), so that the index fits the pixel field.
-std::uint32_t NearestEntry(const std::vector<RgbQuad>& table, std::uint32_t count, TColor colour) {
-    count = std::min<std::uint32_t>(count, static_cast<std::uint32_t>(table.size()));
-    std::uint32_t best = 0, bestDistance = ~0u;
-    for (std::uint32_t i = 0; i < count; ++i) {
-        int dr = table[i].Red - ColorRed(colour), dg = table[i].Green - ColorGreen(colour),
-            db = table[i].Blue - ColorBlue(colour);
-        auto distance = static_cast<std::uint32_t>(dr * dr + dg * dg + db * db);
-        if (distance < bestDistance) {
-            best = i;
-            bestDistance = distance;
-        }
-    }
-    return best;
-}
-
-std::uint8_t Blend(std::uint32_t source, std::uint32_t alpha, std::uint32_t dest) {
-    return static_cast<std::uint8_t>((alpha * source + (255 - alpha) * dest + 255) >> 8);
-}
-
-}  // namespace
-
 TPNGObject::TPNGObject() = default;
 
 TPNGObject::~TPNGObject() = default;
@@ -126,46 +75,11 @@ void TPNGObject::DrawOpaque(HDC dc, const TRect& rect) {
                   DIB_RGB_COLORS, SRCCOPY);
 }
 
-// The key colour's pixels are cut out with a monochrome mask: the
-// destination is kept where the mask is set, the image (with its key pixels
-// blackened) is painted over the rest.
 void TPNGObject::DrawColourKeyed(HDC dc, const TRect& rect) {
     const DibImage& pixels = HeaderChunk().Pixels;
-    int sourceWidth = static_cast<int>(pixels.Width()), sourceHeight = static_cast<int>(pixels.Height());
-    int width = rect.right - rect.left, height = rect.bottom - rect.top;
-    if (width <= 0 || height <= 0) return;
-    COLORREF key = ColorToRGB(KeyColour()) & 0xFFFFFF;
-
     TDibInfo info = DibInfoOf(pixels);
-    TBitmapHandle image;
-    {
-        TWindowDC screen(nullptr);
-        image.Reset(CreateDIBitmap(screen.Get(), &info.Header, CBM_INIT, pixels.Bits(), info.Get(), DIB_RGB_COLORS));
-    }
-    TBitmapHandle mask(CreateBitmap(width, height, 1, 1, nullptr));
-    TBitmapHandle inverse(CreateBitmap(width, height, 1, 1, nullptr));
-    TBitmapHandle work(CreateCompatibleBitmap(dc, width, height));
-    TMemoryDC imageDC(CreateCompatibleDC(dc)), maskDC(CreateCompatibleDC(dc)), inverseDC(CreateCompatibleDC(dc)),
-        workDC(CreateCompatibleDC(dc));
-    if (!image || !mask || !inverse || !work || !imageDC || !maskDC || !inverseDC || !workDC)
+    if (!DrawDibColourKeyed(dc, rect, info, pixels.Bits(), ColorToRGB(KeyColour()) & 0xFFFFFF))
         RaisePngError<EPNGOutMemory>();
-    TSelectObject selectImage(imageDC.Get(), image.Get());
-    TSelectObject selectMask(maskDC.Get(), mask.Get());
-    TSelectObject selectInverse(inverseDC.Get(), inverse.Get());
-    TSelectObject selectWork(workDC.Get(), work.Get());
-
-    // mask: 1 where the image has the key colour.
-    COLORREF oldBackground = SetBkColor(imageDC.Get(), key);
-    StretchBlt(maskDC.Get(), 0, 0, width, height, imageDC.Get(), 0, 0, sourceWidth, sourceHeight, SRCCOPY);
-    SetBkColor(imageDC.Get(), oldBackground);
-    // work: the destination where the mask is set, black elsewhere.
-    BitBlt(inverseDC.Get(), 0, 0, width, height, maskDC.Get(), 0, 0, NOTSRCCOPY);
-    BitBlt(workDC.Get(), 0, 0, width, height, dc, rect.left, rect.top, SRCCOPY);
-    BitBlt(workDC.Get(), 0, 0, width, height, maskDC.Get(), 0, 0, SRCAND);
-    // The image with its key pixels black, painted over the work.
-    StretchBlt(imageDC.Get(), 0, 0, sourceWidth, sourceHeight, inverseDC.Get(), 0, 0, width, height, SRCAND);
-    StretchBlt(workDC.Get(), 0, 0, width, height, imageDC.Get(), 0, 0, sourceWidth, sourceHeight, SRCPAINT);
-    BitBlt(dc, rect.left, rect.top, width, height, workDC.Get(), 0, 0, SRCCOPY);
 }
 
 // The destination under the image is copied into a 32-bit buffer, blended
@@ -191,46 +105,19 @@ void TPNGObject::DrawAlphaBlended(HDC dc, const TRect& rect) {
     BitBlt(bufferDC.Get(), 0, 0, width, height, dc, rect.left, rect.top, SRCCOPY);
     GdiFlush();
 
-    int bitCount = pixels.BitCount();
-    bool greyWithAlpha = bitCount <= 8 && header.ColorType == 4;
-    bool indexed = bitCount <= 8 && !greyWithAlpha;
     // Indexed images with partial transparency: the alpha of each index from
     // tRNS and its colour from PLTE; an index outside the palette fails when
     // a pixel uses it.
-    const TChunktRNS* trns = indexed ? ChunkList.FindChunk<TChunktRNS>() : nullptr;
-    const TChunkPLTE* plte = indexed ? ChunkList.FindChunk<TChunkPLTE>() : nullptr;
-    std::uint32_t paletteEntries = plte ? plte->EntryCount : 0;
-
-    auto* out = static_cast<std::uint8_t*>(bits);
-    for (int y = 0; y < height; ++y) {
-        const std::uint8_t* row = pixels.Row(static_cast<std::uint32_t>(y));
-        const std::uint8_t* alphaRow = header.AlphaPlane.empty() ? nullptr : header.AlphaPlane.data() + std::size_t(y) * width;
-        std::uint8_t* d = out + std::size_t(y) * width * 4;
-        for (int x = 0; x < width; ++x, d += 4) {
-            std::uint32_t blue, green, red, alpha;
-            if (greyWithAlpha) {
-                blue = green = red = GreyLevel(FieldAt(row, static_cast<std::uint32_t>(x), bitCount), bitCount);
-                alpha = alphaRow ? alphaRow[x] : 255;
-            } else if (indexed) {
-                std::uint32_t index = FieldAt(row, static_cast<std::uint32_t>(x), bitCount);
-                if (index >= paletteEntries) RaisePngError<EPngError>(EPngErrorNoPaletteEntryText);
-                const RgbQuad& c = pixels.ColourTable[index];
-                blue = c.Blue;
-                green = c.Green;
-                red = c.Red;
-                alpha = trns ? trns->AlphaValues[index] : 255;
-            } else {
-                const std::uint8_t* s = row + 3 * std::size_t(x);
-                blue = s[0];
-                green = s[1];
-                red = s[2];
-                alpha = alphaRow ? alphaRow[x] : 255;
-            }
-            d[0] = Blend(blue, alpha, d[0]);
-            d[1] = Blend(green, alpha, d[1]);
-            d[2] = Blend(red, alpha, d[2]);
-        }
-    }
+    PngBlendSource source;
+    source.Raster = const_cast<TChunkIHDR&>(header).Raster();
+    source.Table = pixels.ColourTable.data();
+    const TChunktRNS* trns = ChunkList.FindChunk<TChunktRNS>();
+    const TChunkPLTE* plte = ChunkList.FindChunk<TChunkPLTE>();
+    source.EntryAlpha = trns ? trns->AlphaValues.data() : nullptr;
+    source.PaletteEntries = plte ? std::min<std::uint32_t>(plte->EntryCount, 256) : 0;
+    if (!BlendPngPixels(source, static_cast<std::uint8_t*>(bits), static_cast<std::uint32_t>(width),
+                        static_cast<std::uint32_t>(height), 1, 1, true))
+        RaisePngError<EPngError>(EPngErrorNoPaletteEntryText);
     BitBlt(dc, rect.left, rect.top, width, height, bufferDC.Get(), 0, 0, SRCCOPY);
 }
 
@@ -363,38 +250,9 @@ void TPNGObject::FillHeaderFromBitmap(TChunkIHDR& header, HBITMAP handle, const 
 // ---------------------------------------------------------------------------
 
 TColor TPNGObject::ReadPixel(int x, int y) {
-    const TChunkIHDR& header = HeaderChunk();
-    const DibImage& pixels = header.Pixels;
-    if (x < 0 || y < 0 || std::uint32_t(x) >= header.Width || std::uint32_t(y) >= header.Height || pixels.Empty())
-        return 0;
-    const std::uint8_t* row = pixels.Row(static_cast<std::uint32_t>(y));
-    auto column = static_cast<std::uint32_t>(x);
-    int bits = pixels.BitCount();
-    switch (header.ColorType) {
-        case 0: {
-            // The grey ramp's level: the field scaled to 0..255 through
-            // GammaMap.
-            std::uint32_t value = FieldAt(row, column, bits);
-            std::uint8_t grey = bits == 1 ? GammaMap[value ? 255 : 0] : GammaMap[(value * ((1u << bits) + 1)) & 0xFF];
-            return MakeColor(grey, grey, grey);
-        }
-        case 3: {
-            // The colour the pixel is drawn in (the colour table holds the
-            // PLTE colours after GammaMap already).
-            std::uint32_t value = FieldAt(row, column, bits);
-            RgbQuad c = value < pixels.ColourTable.size() ? pixels.ColourTable[value] : RgbQuad{};
-            return MakeColor(c.Red, c.Green, c.Blue);
-        }
-        case 4: {
-            std::uint8_t grey = GreyLevel(FieldAt(row, column, bits), bits);
-            return MakeColor(grey, grey, grey);
-        }
-        default: {
-            if (bits != 24) return 0;
-            const std::uint8_t* p = row + 3 * std::size_t(column);
-            return MakeColor(p[2], p[1], p[0]);
-        }
-    }
+    TChunkIHDR& header = HeaderChunk();
+    const std::vector<RgbQuad>& table = header.Pixels.ColourTable;
+    return PngReadPixel(header.Raster(), table.data(), table.size(), GammaMap, x, y);
 }
 
 std::uint32_t TPNGObject::PaletteIndexAt(int x, int y) {
@@ -403,37 +261,13 @@ std::uint32_t TPNGObject::PaletteIndexAt(int x, int y) {
     if (header.ColorType != 3 || x < 0 || y < 0 || std::uint32_t(x) >= header.Width ||
         std::uint32_t(y) >= header.Height || pixels.Empty())
         return 0;
-    return FieldAt(pixels.Row(static_cast<std::uint32_t>(y)), static_cast<std::uint32_t>(x), pixels.BitCount());
+    return PngPixelField(pixels.Row(static_cast<std::uint32_t>(y)), static_cast<std::uint32_t>(x), pixels.BitCount());
 }
 
 void TPNGObject::WritePixel(int x, int y, TColor colour) {
     TChunkIHDR& header = HeaderChunk();
-    DibImage& pixels = header.Pixels;
-    if (x < 0 || y < 0 || std::uint32_t(x) >= header.Width || std::uint32_t(y) >= header.Height || pixels.Empty())
-        return;
-    std::uint8_t* row = pixels.Row(static_cast<std::uint32_t>(y));
-    auto column = static_cast<std::uint32_t>(x);
-    int bits = pixels.BitCount();
-    TColor rgb = ColorToRGB(colour);
-    switch (header.ColorType) {
-        case 0:
-        case 3:
-            SetFieldAt(row, column, bits, NearestEntry(pixels.ColourTable, 1u << bits, rgb));
-            break;
-        case 4: {
-            std::uint32_t top = (1u << bits) - 1;
-            SetFieldAt(row, column, bits, (ColorRed(rgb) * top + 127) / 255);
-            break;
-        }
-        default: {
-            if (bits != 24) return;
-            std::uint8_t* p = row + 3 * std::size_t(column);
-            p[0] = ColorBlue(rgb);
-            p[1] = ColorGreen(rgb);
-            p[2] = ColorRed(rgb);
-            break;
-        }
-    }
+    const std::vector<RgbQuad>& table = header.Pixels.ColourTable;
+    PngWritePixel(header.Raster(), table.data(), table.size(), x, y, ColorToRGB(colour));
 }
 
 // ---------------------------------------------------------------------------

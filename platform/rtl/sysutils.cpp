@@ -25,6 +25,7 @@ void Exception::SetMessage(std::wstring message) {
 
 EAbort::EAbort() : Exception(L"Operation aborted") {}
 EOutOfMemory::EOutOfMemory() : EHeapException(L"Out of memory") {}
+EAbstractError::EAbstractError() : Exception(SAbstractError) {}
 EInvalidPointer::EInvalidPointer() : EHeapException(L"Invalid pointer operation") {}
 
 EOSError::EOSError(std::wstring message, std::uint32_t errorCode)

@@ -136,6 +136,14 @@ public:
     using EHeapException::EHeapException;
 };
 
+// An operation a class declares but does not carry out was called.
+class EAbstractError : public Exception {
+public:
+    EAbstractError();
+    using Exception::Exception;
+};
+inline constexpr const wchar_t* SAbstractError = L"This operation is not supported";
+
 // Text to value conversions and Format ("'%s' is not a valid integer value").
 AE_DECLARE_EXCEPTION(EConvertError, Exception);
 // Invalid class type cast.

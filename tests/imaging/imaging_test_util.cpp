@@ -73,6 +73,35 @@ Rgba ResolveReader1(const PngImageCore& image) {
     return out;
 }
 
+Rgba ResolveReader3(const SpPngImageCore& image) {
+    TspPngLayerIHDR* h = image.HeaderChunk();
+    if (!h || !h->HasBitmap()) return {};
+    Rgba out{h->Width, h->Height, h->BitCount, {}};
+    const auto* palette = image.ChunkList.FindChunk<TspPngLayerPLTE>();
+    const std::uint32_t entries = h->ColorType == 3 ? (palette ? palette->EntryCount : 0) : 256;
+    out.bytes.reserve(std::size_t(h->Width) * h->Height * 4);
+    for (std::uint32_t y = 0; y < h->Height; ++y) {
+        const std::uint8_t* row = h->RowAddress(y);
+        const std::uint8_t* alpha = h->AlphaRowAddress(y);
+        for (std::uint32_t x = 0; x < h->Width; ++x) {
+            RgbQuad c;
+            if (h->Indexed) {
+                std::uint32_t index = Field(row, x, h->BitCount);
+                if (index < entries) c = h->ColourTable[index];
+            } else {
+                c = RgbQuad{row[3 * x], row[3 * x + 1], row[3 * x + 2], 0};
+            }
+            out.bytes.insert(out.bytes.end(), {c.Red, c.Green, c.Blue, alpha ? alpha[x] : std::uint8_t(255)});
+        }
+    }
+    return out;
+}
+
+void LoadReader3(SpPngImageCore& image, std::string_view bytes) {
+    MemorySource source(bytes);
+    image.LoadFromStream(source);
+}
+
 Rgba ResolveReader2(const DibImage& image) {
     Rgba out{image.Width(), image.Height(), image.BitCount(), {}};
     out.bytes.reserve(std::size_t(image.Width()) * image.Height() * 4);

@@ -4,6 +4,7 @@
 
 #include "imaging/GraphicLib.h"
 #include "imaging/pngimage.h"
+#include "imaging/sppngimage.h"
 
 #include <cstdint>
 #include <functional>
@@ -30,10 +31,16 @@ struct Rgba {
 // Reader 1's pixels: the header chunk's bitmap through its colour table,
 // alpha from the alpha plane (255 without one).
 Rgba ResolveReader1(const PngImageCore& image);
+// Reader 3's pixels: the header's pixels through its colour table (indexed
+// colours past the PLTE entries black), alpha from the alpha plane (255
+// without one). Empty without pixels.
+Rgba ResolveReader3(const SpPngImageCore& image);
 // Reader 2's pixels: through the colour table (entries past its end are
 // black), alpha from 32-bit pixels (255 otherwise).
 Rgba ResolveReader2(const DibImage& image);
 
+// Loads bytes with reader 3 (which raises nothing of its own).
+void LoadReader3(SpPngImageCore& image, std::string_view bytes);
 // Loads bytes with reader 1 / reader 2.
 void LoadReader1(PngImageCore& image, std::string_view bytes);
 void LoadReader2(DibImage& image, std::string_view bytes, PngGraphicReader* reader = nullptr);

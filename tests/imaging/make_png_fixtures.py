@@ -12,6 +12,11 @@ levels raw under a grey ramp that carries the gamma, colours after its gamma
 map, grey-with-alpha and RGBA alpha in an alpha plane, 2-bit grey v as 4-bit
 5 x v; rows the image data does not reach stay zero.
 
+Reader 3 (the skin library's PNG image) never raises: it reads chunk after
+chunk and stops silently where reader 1 raises (see reader3()); what it has
+decoded by then is reader 1's picture of the rows read so far, under the
+gamma and palette read so far (indexed colours past the PLTE black).
+
 Reader 2 (the picture-format reader) scales 16-bit samples by 255 div 65535,
 gives grey and grey-with-alpha pictures a grey palette (alpha dropped),
 indexed ones their PLTE colours (2-bit index v at entry 5 x v), RGB 24 and
@@ -531,6 +536,150 @@ def reader2_picture(pic, g2, gamma_idat, gamma_plte, palette_written, trns, bkgd
     return ('picture', pic.w, pic.h, bits, out, transparent)
 
 
+def row_sizes(w, h, d, ct, interlace):
+    """The bytes (filter byte included) of each row of image data, in file
+    order."""
+    sizes = []
+    bits = {0: 1, 2: 3, 3: 1, 4: 2, 6: 4}[ct] * d
+    for r0, c0, rs, cs in (ADAM7 if interlace else [(0, 0, 1, 1)]):
+        columns = len(range(c0, w, cs))
+        if not columns:
+            continue
+        sizes += [(columns * bits + 7) // 8 + 1] * len(range(r0, h, rs))
+    return sizes
+
+
+def rows_within(sizes, available):
+    done, total = 0, 0
+    for size in sizes:
+        if total + size > available:
+            break
+        total += size
+        done += 1
+    return done
+
+
+def read_chunk(png, at):
+    """(length, type, data, crc matches) of the chunk at, or None when the
+    file does not hold its length, data and CRC."""
+    if at + 8 > len(png):
+        return None
+    length = struct.unpack('>I', png[at:at + 4])[0]
+    if length > 0x7FFFFFFF or at + 12 + length > len(png):
+        return None
+    ctype, data = png[at + 4:at + 8], png[at + 8:at + 8 + length]
+    crc = struct.unpack('>I', png[at + 8 + length:at + 12 + length])[0]
+    return length, ctype, data, crc == zlib.crc32(ctype + data) & 0xFFFFFFFF
+
+
+def idat_run(png, at, header):
+    """Reader 3 over the run of image data starting at the IDAT chunk at:
+    (whether the load goes on, rows decoded, where the next chunk starts).
+    The data is inflated until the rows are complete or the stream ends;
+    a used-up chunk is followed by the next, which must be an IDAT chunk
+    with a matching CRC before it; invalid compressed data ends the rows,
+    and the load goes on when that chunk's CRC matches."""
+    w, h, d, ct, interlace = header
+    sizes = row_sizes(w, h, d, ct, interlace)
+    needed = sum(sizes)
+    inflater = zlib.decompressobj()
+    produced = 0
+    while True:
+        length, _, data, crc_ok = read_chunk(png, at)
+        end = at + 12 + length
+        failed = False
+        for i in range(len(data)):
+            if produced >= needed or inflater.eof:
+                break
+            try:
+                produced += len(inflater.decompress(data[i:i + 1]))
+            except zlib.error:
+                failed = True
+                break
+        if failed or produced >= needed or inflater.eof:
+            return crc_ok, rows_within(sizes, produced), end
+        # The chunk is used up and more rows are wanted.
+        if not crc_ok:
+            return False, rows_within(sizes, produced), end
+        following = read_chunk(png, end)
+        if following is None or following[1] != b'IDAT':
+            return False, rows_within(sizes, produced), end
+        at = end
+
+
+def reader3(png, pic=None):
+    """Reader 3's picture of a file: ('empty',), ('no_pixels', chunks) or
+    ('picture', chunks, picture as reader1_picture gives it)."""
+    if png[:8] != SIGNATURE:
+        return ('empty',)
+    at, chunks, data_seen = 8, 0, False
+    header, gamma, gamma_at_plte, palette, trns, rows = None, None, None, None, None, 0
+    while True:
+        found = read_chunk(png, at)
+        if found is None:
+            break
+        length, ctype, data, crc_ok = found
+        if chunks == 0 and ctype != b'IHDR':
+            return ('empty',)
+        if (data_seen and ctype == b'IDAT') or ctype == b'cHRM' or (ctype == b'gAMA' and length != 4):
+            at += 12 + length
+            continue
+        chunks += 1
+        if ctype == b'IDAT':
+            data_seen = True
+            if header is None:
+                break
+            more, rows, at = idat_run(png, at, header)
+            if not more:
+                break
+            continue
+        if not crc_ok:
+            break
+        if ctype == b'IHDR':
+            if length < 13:
+                break
+            w, hh, d, ct, comp, _, interlace = struct.unpack('>IIBBBBB', data[:13])
+            if w > 65535 or hh > 65535 or comp != 0 or interlace > 1 or d not in LEGAL.get(ct, ()) or not w or not hh:
+                break
+            bits = {0: {2: 4, 16: 8}.get(d, d), 3: {2: 4}.get(d, d), 4: 8, 2: 24, 6: 24}[ct]
+            stride = (bits * w + 31) // 32 * 4
+            if stride * hh > 1 << 30 or (ct in (4, 6) and w * hh > 1 << 30):
+                break
+            if header is None:
+                header = (w, hh, d, ct, interlace)
+        elif ctype == b'PLTE':
+            if length % 3 or length // 3 > 256:
+                break
+            palette = [tuple(data[i:i + 3]) for i in range(0, length, 3)]
+            gamma_at_plte = gamma
+        elif ctype == b'tRNS':
+            if length > 256:
+                break
+            trns = data
+        elif ctype == b'gAMA':
+            value = struct.unpack('>I', data)[0]
+            if value:
+                gamma = value
+        elif ctype == b'IEND':
+            break
+        at += 12 + length
+    if chunks == 0:
+        return ('empty',)
+    if header is None:
+        return ('no_pixels', chunks)
+    w, hh, d, ct, interlace = header
+    if rows:
+        assert pic is not None and (pic.w, pic.h, pic.d, pic.ct) == (w, hh, d, ct), 'reader 3 needs the samples'
+        model = Picture(ct, d, w, hh, interlace)
+        model.pixels = pic.pixels
+    else:
+        model = Picture(ct, d, w, hh, interlace)
+    model.palette = palette
+    picture = reader1_picture(model, r1_gamma_map(gamma), r1_gamma_map(gamma_at_plte), palette is not None, trns,
+                              rows)
+    return ('picture', chunks, picture)
+
+
 # ---------------------------------------------------------------------------
 # The fixtures
 # ---------------------------------------------------------------------------
@@ -538,13 +687,13 @@ def reader2_picture(pic, g2, gamma_idat, gamma_plte, palette_written, trns, bkgd
 FIXTURES = []
 
 
-def add(name, png, r1, r2):
-    FIXTURES.append((name, png, r1, r2))
+def add(name, png, r1, r2, pic=None):
+    FIXTURES.append((name, png, r1, r2, reader3(png, pic)))
 
 
 def add_standard(name, pic, **kw):
     png, r1, r2 = standard(pic, Options(**kw))
-    add(name, png, r1, r2)
+    add(name, png, r1, r2, pic)
 
 
 def base_file(pic):
@@ -622,7 +771,7 @@ def palettes():
     png, _, r2 = standard(pic, Options(suggested_plte=bytes(3 * 257)))
     # A second PLTE of 257 entries: reader 1 refuses it, reader 2 keeps the
     # first 256 colours of the latest one.
-    add('palette_257_entries', png, r1_error('EPNGInvalidPalette'), reader2_with_palette(pic, [(0, 0, 0)] * 256))
+    add('palette_257_entries', png, r1_error('EPNGInvalidPalette'), reader2_with_palette(pic, [(0, 0, 0)] * 256), pic)
     png, _, _ = standard(Picture(3, 4, 9, 5), Options(suggested_plte=bytes(7)))
     add('palette_not_multiple_of_3', png, r1_error('EPNGInvalidPalette'), r2_error(R2_PALETTE))
 
@@ -660,14 +809,15 @@ def image_data_runs():
                 pic = Picture(0, 8, w, h)
                 png, r1, r2 = standard(pic, Options(level=0))
                 assert 65536 <= len(zlib.compress(image_data(pic)[0], 0)) <= 65539
-                add('idat_checksum_after_65535_bytes', png, r1, r2)
+                add('idat_checksum_after_65535_bytes', png, r1, r2, pic)
                 return
 
 
 def unusual_chunks():
     add_standard('unknown_ancillary_kept', Picture(2, 8, 9, 5), before_idat=[chunk('teST', b'anything')])
-    png, r1, r2 = standard(Picture(2, 8, 9, 5), Options(before_idat=[chunk('TEST', b'anything')]))
-    add('unknown_critical', png, r1_error('EPNGUnknownCriticalChunk'), r2_error(R2_CRITICAL))
+    pic = Picture(2, 8, 9, 5)
+    png, r1, r2 = standard(pic, Options(before_idat=[chunk('TEST', b'anything')]))
+    add('unknown_critical', png, r1_error('EPNGUnknownCriticalChunk'), r2_error(R2_CRITICAL), pic)
     add_standard('chrm_text_ztxt_time', Picture(2, 8, 9, 5),
                  before_idat=[chunk('cHRM', bytes(32)), chunk('tEXt', b'Author\0Someone'),
                               chunk('zTXt', b'Comment\0\0' + zlib.compress(b'compressed text')),
@@ -675,7 +825,7 @@ def unusual_chunks():
     add_standard('bytes_after_iend', Picture(0, 8, 9, 5), tail=b'trailing bytes')
     pic = Picture(2, 8, 9, 5)
     png, r1, _ = standard(pic, Options(after_idat=[chunk('IHDR', ihdr_data(9, 5, 8, 2))]))
-    add('second_ihdr_after_data', png, r1, r2_error(R2_CRITICAL))
+    add('second_ihdr_after_data', png, r1, r2_error(R2_CRITICAL), pic)
     pic = Picture(2, 8, 9, 5, 1)
     png, _, r2 = standard(pic, Options(ihdr=ihdr_data(9, 5, 8, 2, interlace=2)))
     add('interlace_method_2', png, r1_error('EPNGUnknownInterlace'), r2)
@@ -704,15 +854,15 @@ def compressed_data_errors():
     # An invalid block type (3) right after the zlib header.
     bad_block = body[:2] + bytes([0x07]) + body[3:]
     add('deflate_invalid_block', SIGNATURE + ihdr + chunk('IDAT', bad_block) + chunk('IEND'),
-        r1_zlib('data error (-3)'), r2_error(R2_COMPRESSION))
+        r1_zlib('data error (-3)'), r2_error(R2_COMPRESSION), pic)
     add('zlib_header_check_fails', SIGNATURE + ihdr + chunk('IDAT', bytes([0x78, 0x00]) + body[2:]) + chunk('IEND'),
-        r1_zlib('data error (-3)'), r2_error(R2_COMPRESSION))
+        r1_zlib('data error (-3)'), r2_error(R2_COMPRESSION), pic)
     # A stream that asks for a preset dictionary (FDICT set, dictionary id).
     header = 0x7800 | 0x20
     header += 31 - header % 31
     dict_stream = struct.pack('>H', header) + be32(1) + body[2:]
     add('zlib_preset_dictionary', SIGNATURE + ihdr + chunk('IDAT', dict_stream) + chunk('IEND'),
-        r1_zlib('need dictionary (2)'), r2_error(R2_COMPRESSION))
+        r1_zlib('need dictionary (2)'), r2_error(R2_COMPRESSION), pic)
 
 
 def corrupt_files():
@@ -735,32 +885,32 @@ def corrupt_files():
     cuts.append(('inside_iend_crc', len(whole) - 2))
     for name, at in cuts:
         r1 = r1_error('EPNGInvalidFileHeader' if at < 8 else 'EPngUnexpectedEnd')
-        add('truncated_' + name, whole[:at], r1, r2_error(R2_INVALID))
+        add('truncated_' + name, whole[:at], r1, r2_error(R2_INVALID), pic)
 
     # A wrong CRC in each kind of chunk.
     def bad_crc(index):
         c = bytearray(chunks[index])
         c[-1] ^= 0x55
         return SIGNATURE + b''.join(chunks[:index]) + bytes(c) + b''.join(chunks[index + 1:])
-    add('bad_crc_ihdr', bad_crc(0), r1_error('EPngInvalidCRC'), r2_error(R2_CRC))
-    add('bad_crc_gama', bad_crc(1), r1_error('EPngInvalidCRC'), r2_error(R2_CRC))
-    add('bad_crc_plte', bad_crc(2), r1_error('EPngInvalidCRC'), r2_error(R2_CRC))
-    add('bad_crc_trns', bad_crc(3), r1_error('EPngInvalidCRC'), r2_error(R2_CRC))
-    add('bad_crc_text', bad_crc(4), r1_error('EPngInvalidCRC'), full2)
-    add('bad_crc_idat', bad_crc(5), r1_error('EPngInvalidCRC'), r2_error(R2_CRC))
-    add('bad_crc_iend', bad_crc(7), r1_error('EPngInvalidCRC'), full2)
+    add('bad_crc_ihdr', bad_crc(0), r1_error('EPngInvalidCRC'), r2_error(R2_CRC), pic)
+    add('bad_crc_gama', bad_crc(1), r1_error('EPngInvalidCRC'), r2_error(R2_CRC), pic)
+    add('bad_crc_plte', bad_crc(2), r1_error('EPngInvalidCRC'), r2_error(R2_CRC), pic)
+    add('bad_crc_trns', bad_crc(3), r1_error('EPngInvalidCRC'), r2_error(R2_CRC), pic)
+    add('bad_crc_text', bad_crc(4), r1_error('EPngInvalidCRC'), full2, pic)
+    add('bad_crc_idat', bad_crc(5), r1_error('EPngInvalidCRC'), r2_error(R2_CRC), pic)
+    add('bad_crc_iend', bad_crc(7), r1_error('EPngInvalidCRC'), full2, pic)
     add('bad_signature', b'\x89PNG\r\n\x1a\x0b' + b''.join(chunks), r1_error('EPNGInvalidFileHeader'),
         r2_error(R2_INVALID))
-    add('whole_base_file', whole, full1_with_trns(pic), full2_with_gamma(pic))
+    add('whole_base_file', whole, full1_with_trns(pic), full2_with_gamma(pic), pic)
 
     # Lengths past the end of the file.
     def with_length(index, length):
         c = bytearray(chunks[index])
         c[0:4] = be32(length)
         return SIGNATURE + b''.join(chunks[:index]) + bytes(c) + b''.join(chunks[index + 1:])
-    add('length_past_end_idat', with_length(6, 10000), r1_error('EPngUnexpectedEnd'), r2_error(R2_INVALID))
-    add('length_ffffffff_text', with_length(4, 0xFFFFFFFF), r1_error('EPngUnexpectedEnd'), r2_error(R2_INVALID))
-    add('length_80000000_ihdr', with_length(0, 0x80000000), r1_error('EPngUnexpectedEnd'), r2_error(R2_INVALID))
+    add('length_past_end_idat', with_length(6, 10000), r1_error('EPngUnexpectedEnd'), r2_error(R2_INVALID), pic)
+    add('length_ffffffff_text', with_length(4, 0xFFFFFFFF), r1_error('EPngUnexpectedEnd'), r2_error(R2_INVALID), pic)
+    add('length_80000000_ihdr', with_length(0, 0x80000000), r1_error('EPngUnexpectedEnd'), r2_error(R2_INVALID), pic)
 
 
 def full1_with_trns(pic):
@@ -828,7 +978,7 @@ def emit(path):
     lines = ['// Made by tests/imaging/make_png_fixtures.py; do not edit.',
              '#include "tests/imaging/png_fixtures.h"', '', 'namespace {', '']
     table = []
-    for i, (name, png, r1, r2) in enumerate(FIXTURES):
+    for i, (name, png, r1, r2, r3) in enumerate(FIXTURES):
         lines.append('const std::uint8_t kData%d[] = {\n%s\n};' % (i, c_bytes(png)))
 
         def pixels(result, tag):
@@ -847,7 +997,11 @@ def emit(path):
             e2 = '{nullptr, nullptr, %s, 0x%08xu}' % (pixels(r2, 'Second'), r2[5])
         else:
             e2 = '{"%s", %s, {}, 0}' % (r2[0], c_wide(r2[1]))
-        table.append('    {"%s", kData%d, %d, %s, %s},' % (name, i, len(png), e1, e2))
+        if r3[0] == 'picture':
+            e3 = '{2, %du, %s}' % (r3[1], pixels(r3[2], 'Third'))
+        else:
+            e3 = '{%d, %du, {}}' % (0 if r3[0] == 'empty' else 1, r3[1] if len(r3) > 1 else 0)
+        table.append('    {"%s", kData%d, %d, %s, %s, %s},' % (name, i, len(png), e1, e2, e3))
     lines += ['', '}  // namespace', '', 'const PngFixture kPngFixtures[] = {'] + table + [
         '};', 'const std::size_t kPngFixtureCount = sizeof kPngFixtures / sizeof kPngFixtures[0];', '']
     with open(path, 'w') as f:
@@ -871,7 +1025,7 @@ def main():
     assert len(names) == len(set(names)), 'fixture names must be unique'
     if sys.argv[1] == '--files':
         os.makedirs(sys.argv[2], exist_ok=True)
-        for name, png, _, _ in FIXTURES:
+        for name, png, _, _, _ in FIXTURES:
             with open(os.path.join(sys.argv[2], name + '.png'), 'wb') as f:
                 f.write(png)
     else:

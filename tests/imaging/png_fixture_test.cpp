@@ -1,5 +1,8 @@
-// Both PNG readers over every generated fixture: each file loads into the
-// picture its reader is to make of it, or fails with the reader's error.
+// The PNG readers over every generated fixture: each file loads into the
+// picture its reader is to make of it, or fails with the reader's error; the
+// skin library's image never fails, and keeps what it read.
+#include "imaging/imaging_units.h"
+#include "imaging/sppngimage_graphic.h"
 #include "tests/imaging/imaging_test_util.h"
 #include "tests/imaging/png_fixtures.h"
 
@@ -7,6 +10,7 @@
 #include <zlib.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -74,6 +78,51 @@ TEST_P(PngFixtureTest, SecondReader) {
     ASSERT_EQ(outcome.error, "") << "unexpected error: " << UTF8Encode(outcome.message);
     ExpectPixels(ResolveReader2(image), expected.pixels);
     EXPECT_EQ(reader.TransparencyColour(), expected.transparentColour) << "transparent colour";
+}
+
+TEST_P(PngFixtureTest, ThirdReader) {
+    StartImaging();
+    const Reader3Expectation& expected = Fixture().reader3;
+    TspPngImage image;
+    Outcome outcome = Capture([&] { LoadReader3(image, Bytes()); });
+    ASSERT_EQ(outcome.error, "") << "the load raised: " << UTF8Encode(outcome.message);
+    EXPECT_EQ(image.ChunkList.Count(), expected.kind == 0 ? 0u : expected.chunks) << "chunks kept";
+    TspPngLayerIHDR* header = image.HeaderChunk();
+    switch (expected.kind) {
+        case 0:
+            EXPECT_TRUE(image.Empty());
+            return;
+        case 1: {
+            // A header without pixels draws nothing and reads as black.
+            ASSERT_NE(header, nullptr);
+            EXPECT_FALSE(header->HasBitmap());
+            TBitmap target(4, 4, pf24bit);
+            target.Canvas()->Brush()->SetColor(clWhite);
+            target.Canvas()->FillRect(Rect(0, 0, 4, 4));
+            image.Draw(target.Canvas(), Rect(0, 0, 4, 4));
+            EXPECT_EQ(target.Canvas()->Pixels(1, 1), clWhite);
+            EXPECT_EQ(image.ReadPixel(0, 0), TColor(0));
+            return;
+        }
+        default:
+            break;
+    }
+    ASSERT_NE(header, nullptr);
+    ASSERT_TRUE(header->HasBitmap());
+    ExpectPixels(ResolveReader3(image), expected.pixels);
+
+    // Where the first reader loads, both hold the same pixel bytes and alpha.
+    if (Fixture().reader1.error != nullptr) return;
+    PngImageCore first;
+    LoadReader1(first, Bytes());
+    TChunkIHDR& h = first.HeaderChunk();
+    ASSERT_EQ(header->Stride, h.Pixels.Stride());
+    for (std::uint32_t y = 0; y < h.Height; ++y) {
+        ASSERT_EQ(std::memcmp(header->RowAddress(y), h.RowAddress(y), h.Pixels.Stride()), 0) << "row " << y;
+        if (h.AlphaRowAddress(y)) {
+            ASSERT_EQ(std::memcmp(header->AlphaRowAddress(y), h.AlphaRowAddress(y), h.Width), 0) << "alpha row " << y;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, PngFixtureTest, testing::Range<std::size_t>(0, kPngFixtureCount),

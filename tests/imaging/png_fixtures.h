@@ -1,5 +1,5 @@
-// PNG files made by make_png_fixtures.py, each with what each of the two
-// PNG readers must make of it: an error (class and message) or a picture
+// PNG files made by make_png_fixtures.py, each with what each of the PNG
+// readers must make of it: an error (class and message) or a picture
 // (size, bits per pixel, the colour and alpha of every pixel, transparency).
 #pragma once
 
@@ -35,12 +35,23 @@ struct Reader2Expectation {
     std::uint32_t transparentColour;
 };
 
+// The third reader (the skin library's PNG image), which never raises: kind
+// 0 when the image stays empty, 1 when it keeps a header without pixels, 2
+// when it has pixels (rows it did not reach zero; indexed colours past the
+// PLTE black). chunks is the number of chunks it keeps.
+struct Reader3Expectation {
+    int kind;
+    std::uint32_t chunks;
+    PngPixels pixels;
+};
+
 struct PngFixture {
     const char* name;
     const std::uint8_t* data;
     std::size_t size;
     Reader1Expectation reader1;
     Reader2Expectation reader2;
+    Reader3Expectation reader3;
 };
 
 extern const PngFixture kPngFixtures[];
