@@ -111,10 +111,14 @@ TEST_F(HotKeyEditTest, BackgroundFollowsEnabledAndFocusedState) {
     edit->SetEnabled(false);
     EXPECT_COLOR(Background(), kDisabled);
     edit->SetEnabled(true);
-    if (GetFocus() != edit->Handle()) {
-        edit->SetFocus();
-        PumpUntil([&] { return GetFocus() == edit->Handle(); });
-    }
+    // Disabling took the focus away (the system drops it); given back, the
+    // focus colour shows again.
+    other->SetFocus();
+    PumpUntil([&] { return GetFocus() == other->Handle(); });
+    EXPECT_COLOR(Background(), kNormal);
+    edit->SetFocus();
+    PumpUntil([&] { return GetFocus() == edit->Handle(); });
+    ASSERT_EQ(GetFocus(), edit->Handle());
     EXPECT_COLOR(Background(), kFocus) << "enabled again with the focus";
     other->SetFocus();
     PumpUntil([&] { return GetFocus() == other->Handle(); });
