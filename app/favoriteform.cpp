@@ -114,11 +114,10 @@ TFavoriteForm::TFavoriteForm(TComponent* owner, TMainForm* main) : TForm(owner),
     GroupBoxShortCut = Place<TGroupBox>(this, GroupBoxProperties, 12, 48, 300, 52);
     GroupBoxShortCut->SetName(L"GroupBoxShortCut");
     GroupBoxShortCut->SetCaption(L"Press new shortcut key: ");
-    HotKey = Place<THotKey>(this, GroupBoxShortCut, 12, 20, 145, 21);
+    // Every combination the user types is the key, a plain one included
+    // (the control's default rules).
+    HotKey = Place<TRzHotKeyEdit>(this, GroupBoxShortCut, 12, 20, 145, 21);
     HotKey->SetName(L"HotKey");
-    // Every combination the user types is the key, a plain one included.
-    HotKey->SetInvalidKeys(0);
-    HotKey->SetModifiers(0);
     HotKey->SetHotKey(32768);
     HotKey->OnChange = [this](TObject* sender) { HotKeyChange(sender); };
     ButtonClear = PlaceButton(this, GroupBoxShortCut, L"&Clear", 165, 18, mrNone);

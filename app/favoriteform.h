@@ -10,6 +10,7 @@
 
 #include "appmodel/globals.h"
 #include "audioops/nopreviewhost.h"
+#include "imaging/RzEdit.h"
 #include "platform/controls/actnlist.h"
 #include "platform/controls/comctrls.h"
 #include "platform/controls/forms.h"
@@ -44,7 +45,7 @@ public:
     TLabel* LabelName;
     TEdit* NameEdit;
     TGroupBox* GroupBoxShortCut;
-    THotKey* HotKey;
+    TRzHotKeyEdit* HotKey;
     TButton* ButtonClear;
     TPageControl* PageControl;
     TTabSheet* TabSheetFunction;

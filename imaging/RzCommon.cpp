@@ -1,6 +1,9 @@
 #include "imaging/RzCommon.h"
 
 #include "platform/controls/buttons.h"
+#include "platform/controls/controls.h"
+#include "platform/rtl/filer.h"
+#include "platform/rtl/inifiles.h"
 #include "platform/graphics/gdiholders.h"
 #include "platform/rtl/registry.h"
 #include "platform/rtl/sysutils.h"
@@ -371,3 +374,306 @@ void FinishRzCommonUnit() {
     for (auto& caption : buttonCaptions) caption.clear();
     rzCommonStarted = false;
 }
+
+// ---------------------------------------------------------------------------
+// Frame controller
+// ---------------------------------------------------------------------------
+
+const wchar_t* const FrameControllerPropertyNames[16] = {
+    L"fcpColor",           L"fcpFocusColor",     L"fcpDisabledColor",  L"fcpReadOnlyColor",
+    L"fcpReadOnlyColorOnFocus", L"fcpParentColor", L"fcpFlatButtonColor", L"fcpFlatButtons",
+    L"fcpFrameColor",      L"fcpFrameHotColor",  L"fcpFrameHotTrack",  L"fcpFrameHotStyle",
+    L"fcpFrameSides",      L"fcpFrameStyle",     L"fcpFrameVisible",   L"fcpFramingPreference"};
+
+void TRzOldPropReader::ReadOldIdentProp(TReader& reader) { reader.ReadIdent(); }
+
+void DefineOldFrameProperties(TFiler& filer, const std::function<void(bool)>& setHotTrack,
+                              const std::function<void(TFrameStyle)>& setStyle,
+                              const std::function<void(TFrameStyle)>& setHotStyle) {
+    filer.DefineProperty(
+        L"FrameFlat",
+        [=](TReader& reader) {
+            const bool flat = reader.ReadBoolean();
+            setHotTrack(flat);
+            if (flat) {
+                setStyle(fsStatus);
+                setHotStyle(fsLowered);
+            }
+        },
+        nullptr, false);
+    filer.DefineProperty(
+        L"FrameFocusStyle",
+        [=](TReader& reader) { setHotStyle(static_cast<TFrameStyle>(reader.ReadEnum(FrameStyleIdents))); }, nullptr,
+        false);
+    filer.DefineProperty(
+        L"FrameFlatStyle",
+        [](TReader& reader) {
+            TRzOldPropReader old;
+            old.ReadOldIdentProp(reader);
+        },
+        nullptr, false);
+}
+
+TRzFrameControllerNotifications ControlNotifications(TComponent* control) {
+    std::wstring text;
+    if (!GetSetProp(control, L"FrameControllerNotifications", text)) return fccAll;
+    TRzFrameControllerNotifications bits = 0;
+    for (const std::wstring& member : SetTextMembers(text))
+        for (int i = 0; i < 16; ++i)
+            if (SameText(member, FrameControllerPropertyNames[i])) bits |= 1u << i;
+    return bits;
+}
+
+TRzFrameController::TRzFrameController(TComponent* owner) : TComponent(owner) {}
+
+TRzFrameController::~TRzFrameController() = default;
+
+void TRzFrameController::LinkControl(TComponent* control) {
+    if (!control) return;
+    if (!list_) list_ = std::make_unique<std::vector<TComponent*>>();
+    if (std::find(list_->begin(), list_->end(), control) != list_->end()) return;
+    list_->push_back(control);
+    PushSettingTo(control, fcpAll);
+}
+
+void TRzFrameController::UnlinkControl(TComponent* control) {
+    if (!list_) return;
+    list_->erase(std::remove(list_->begin(), list_->end(), control), list_->end());
+    if (list_->empty()) list_.reset();
+}
+
+void TRzFrameController::EndChanges() {
+    if (--updateCount_ <= 0) {
+        updateCount_ = 0;
+        PushSetting(fcpAll);
+    }
+}
+
+void TRzFrameController::PushSetting(TRzFrameControllerProperty setting) {
+    if (updateCount_ > 0 || !list_) return;
+    // A control may unlink itself while it takes a setting: walk a copy.
+    const std::vector<TComponent*> controls = *list_;
+    for (TComponent* control : controls)
+        if (list_ && std::find(list_->begin(), list_->end(), control) != list_->end()) PushSettingTo(control, setting);
+}
+
+void TRzFrameController::PushSettingTo(TComponent* control, TRzFrameControllerProperty setting) {
+    if (!dynamic_cast<TControl*>(control)) return;
+    const TRzFrameControllerNotifications n = ControlNotifications(control);
+    if (auto* notify = Supports<IRzFrameControllerNotify>(static_cast<TObject*>(control))) {
+        notify->FrameControllerChanged();
+        return;
+    }
+    auto push = [&](TRzFrameControllerProperty p) {
+        if (!HasNotification(n, p)) return;
+        const std::wstring name = FrameControllerPropertyNames[p] + 3;
+        switch (p) {
+        case fcpColor: SetOrdProp(control, name, static_cast<std::int32_t>(color_)); break;
+        case fcpFocusColor: SetOrdProp(control, name, static_cast<std::int32_t>(focusColor_)); break;
+        case fcpDisabledColor: SetOrdProp(control, name, static_cast<std::int32_t>(disabledColor_)); break;
+        case fcpReadOnlyColor: SetOrdProp(control, name, static_cast<std::int32_t>(readOnlyColor_)); break;
+        case fcpReadOnlyColorOnFocus: SetBoolProp(control, name, readOnlyColorOnFocus_); break;
+        case fcpParentColor: SetBoolProp(control, name, parentColor_); break;
+        case fcpFlatButtonColor: SetOrdProp(control, name, static_cast<std::int32_t>(flatButtonColor_)); break;
+        case fcpFlatButtons: SetBoolProp(control, name, flatButtons_); break;
+        case fcpFrameColor: SetOrdProp(control, name, static_cast<std::int32_t>(frameColor_)); break;
+        case fcpFrameHotColor: SetOrdProp(control, name, static_cast<std::int32_t>(frameHotColor_)); break;
+        case fcpFrameHotTrack: SetBoolProp(control, name, frameHotTrack_); break;
+        case fcpFrameHotStyle: SetEnumProp(control, name, FrameStyleNames[frameHotStyle_]); break;
+        case fcpFrameSides: SetSetProp(control, name, SetToText(frameSides_, SideNames)); break;
+        case fcpFrameStyle: SetEnumProp(control, name, FrameStyleNames[frameStyle_]); break;
+        case fcpFrameVisible: SetBoolProp(control, name, frameVisible_); break;
+        case fcpFramingPreference:
+            SetEnumProp(control, name, FramingPreferenceNames[framingPreference_]);
+            break;
+        case fcpAll: break;
+        }
+    };
+    if (setting != fcpAll) {
+        push(setting);
+        return;
+    }
+    push(fcpParentColor);
+    if (!parentColor_) push(fcpColor);
+    for (TRzFrameControllerProperty p :
+         {fcpDisabledColor, fcpReadOnlyColor, fcpReadOnlyColorOnFocus, fcpFocusColor, fcpFlatButtonColor,
+          fcpFlatButtons, fcpFrameColor, fcpFrameHotColor, fcpFrameHotTrack, fcpFrameHotStyle, fcpFrameSides,
+          fcpFrameStyle, fcpFrameVisible, fcpFramingPreference})
+        push(p);
+}
+
+void TRzFrameController::SetColor(TColor value) {
+    if (value == color_) return;
+    if (focusColor_ == color_) focusColor_ = value;
+    color_ = value;
+    parentColor_ = false;
+    PushSetting(fcpColor);
+}
+
+void TRzFrameController::SetParentColor(bool value) {
+    if (value == parentColor_) return;
+    parentColor_ = value;
+    PushSetting(fcpParentColor);
+    if (!parentColor_) PushSetting(fcpColor);
+}
+
+namespace {
+
+template <typename T>
+void StoreAndPush(TRzFrameController* controller, T& field, T value, TRzFrameControllerProperty setting) {
+    if (field == value) return;
+    field = value;
+    controller->PushSetting(setting);
+}
+
+}  // namespace
+
+void TRzFrameController::SetFlatButtonColor(TColor v) { StoreAndPush(this, flatButtonColor_, v, fcpFlatButtonColor); }
+void TRzFrameController::SetFlatButtons(bool v) { StoreAndPush(this, flatButtons_, v, fcpFlatButtons); }
+void TRzFrameController::SetDisabledColor(TColor v) { StoreAndPush(this, disabledColor_, v, fcpDisabledColor); }
+void TRzFrameController::SetReadOnlyColor(TColor v) { StoreAndPush(this, readOnlyColor_, v, fcpReadOnlyColor); }
+void TRzFrameController::SetReadOnlyColorOnFocus(bool v) {
+    StoreAndPush(this, readOnlyColorOnFocus_, v, fcpReadOnlyColorOnFocus);
+}
+void TRzFrameController::SetFocusColor(TColor v) { StoreAndPush(this, focusColor_, v, fcpFocusColor); }
+void TRzFrameController::SetFrameColor(TColor v) { StoreAndPush(this, frameColor_, v, fcpFrameColor); }
+void TRzFrameController::SetFrameHotColor(TColor v) { StoreAndPush(this, frameHotColor_, v, fcpFrameHotColor); }
+void TRzFrameController::SetFrameHotStyle(TFrameStyle v) { StoreAndPush(this, frameHotStyle_, v, fcpFrameHotStyle); }
+void TRzFrameController::SetFrameSides(TSides v) { StoreAndPush(this, frameSides_, v & sdAllSides, fcpFrameSides); }
+void TRzFrameController::SetFrameStyle(TFrameStyle v) { StoreAndPush(this, frameStyle_, v, fcpFrameStyle); }
+void TRzFrameController::SetFrameVisible(bool v) { StoreAndPush(this, frameVisible_, v, fcpFrameVisible); }
+void TRzFrameController::SetFramingPreference(TFramingPreference v) {
+    StoreAndPush(this, framingPreference_, v, fcpFramingPreference);
+}
+
+void TRzFrameController::SetFrameHotTrack(bool value) {
+    if (value == frameHotTrack_) return;
+    frameHotTrack_ = value;
+    if (value) {
+        SetFrameVisible(true);
+        if (!HasState(csLoading)) frameSides_ = sdAllSides;
+    }
+    PushSetting(fcpFrameHotTrack);
+}
+
+void TRzFrameController::SetRegIniFile(TRzRegIniFile* value) {
+    if (value == regIniFile_) return;
+    if (regIniFile_) regIniFile_->RemoveFreeNotification(this);
+    regIniFile_ = value;
+    if (regIniFile_) regIniFile_->FreeNotification(this);
+}
+
+void TRzFrameController::Notification(TComponent* component, TOperation operation) {
+    TComponent::Notification(component, operation);
+    if (operation == opRemove && component == regIniFile_) regIniFile_ = nullptr;
+}
+
+void TRzFrameController::Loaded() {
+    TComponent::Loaded();
+    PushSetting(fcpAll);
+}
+
+void TRzFrameController::Assign(TPersistent* source) {
+    auto* other = dynamic_cast<TRzFrameController*>(source);
+    if (!other) {
+        TComponent::Assign(source);
+        return;
+    }
+    BeginChanges();
+    color_ = other->color_;
+    disabledColor_ = other->disabledColor_;
+    readOnlyColor_ = other->readOnlyColor_;
+    readOnlyColorOnFocus_ = other->readOnlyColorOnFocus_;
+    flatButtonColor_ = other->flatButtonColor_;
+    flatButtons_ = other->flatButtons_;
+    focusColor_ = other->focusColor_;
+    frameColor_ = other->frameColor_;
+    frameHotColor_ = other->frameHotColor_;
+    frameHotStyle_ = other->frameHotStyle_;
+    frameHotTrack_ = other->frameHotTrack_;
+    frameSides_ = other->frameSides_;
+    frameStyle_ = other->frameStyle_;
+    frameVisible_ = other->frameVisible_;
+    framingPreference_ = other->framingPreference_;
+    parentColor_ = other->parentColor_;
+    EndChanges();
+}
+
+void TRzFrameController::DefinePublishedProperties(TFiler& filer) {
+    TComponent::DefinePublishedProperties(filer);
+    auto colour = [&](const wchar_t* name, TColor& field, void (TRzFrameController::*set)(TColor), TColor def,
+                      bool stored = true) {
+        filer.DefineProperty(
+            name, [this, set](TReader& r) { (this->*set)(static_cast<TColor>(r.ReadInteger())); },
+            [&field](TWriter& w) { w.WriteInteger(static_cast<std::int32_t>(field)); }, stored && field != def);
+    };
+    auto boolean = [&](const wchar_t* name, bool& field, void (TRzFrameController::*set)(bool), bool def) {
+        filer.DefineProperty(
+            name, [this, set](TReader& r) { (this->*set)(r.ReadBoolean()); },
+            [&field](TWriter& w) { w.WriteBoolean(field); }, field != def);
+    };
+    auto style = [&](const wchar_t* name, TFrameStyle& field, void (TRzFrameController::*set)(TFrameStyle),
+                     TFrameStyle def) {
+        filer.DefineProperty(
+            name, [this, set](TReader& r) { (this->*set)(static_cast<TFrameStyle>(r.ReadEnum(FrameStyleIdents))); },
+            [&field](TWriter& w) { w.WriteEnum(field, FrameStyleIdents); }, field != def);
+    };
+    colour(L"Color", color_, &TRzFrameController::SetColor, clWindow, !parentColor_);
+    colour(L"DisabledColor", disabledColor_, &TRzFrameController::SetDisabledColor, clBtnFace);
+    colour(L"FlatButtonColor", flatButtonColor_, &TRzFrameController::SetFlatButtonColor, clBtnFace);
+    boolean(L"FlatButtons", flatButtons_, &TRzFrameController::SetFlatButtons, true);
+    colour(L"FocusColor", focusColor_, &TRzFrameController::SetFocusColor, clWindow);
+    colour(L"FrameColor", frameColor_, &TRzFrameController::SetFrameColor, clBtnShadow);
+    colour(L"FrameHotColor", frameHotColor_, &TRzFrameController::SetFrameHotColor, clBtnShadow);
+    style(L"FrameHotStyle", frameHotStyle_, &TRzFrameController::SetFrameHotStyle, fsFlatBold);
+    boolean(L"FrameHotTrack", frameHotTrack_, &TRzFrameController::SetFrameHotTrack, false);
+    filer.DefineProperty(
+        L"FrameSides", [this](TReader& r) { SetFrameSides(r.ReadSet(SideNames)); },
+        [this](TWriter& w) { w.WriteSet(frameSides_, SideNames); }, frameSides_ != sdAllSides);
+    style(L"FrameStyle", frameStyle_, &TRzFrameController::SetFrameStyle, fsFlat);
+    boolean(L"FrameVisible", frameVisible_, &TRzFrameController::SetFrameVisible, false);
+    filer.DefineProperty(
+        L"FramingPreference",
+        [this](TReader& r) { SetFramingPreference(static_cast<TFramingPreference>(r.ReadEnum(FramingPreferenceNames))); },
+        [this](TWriter& w) { w.WriteEnum(framingPreference_, FramingPreferenceNames); },
+        framingPreference_ != fpXPThemes);
+    boolean(L"ParentColor", parentColor_, &TRzFrameController::SetParentColor, false);
+    colour(L"ReadOnlyColor", readOnlyColor_, &TRzFrameController::SetReadOnlyColor, clInfoBk);
+    boolean(L"ReadOnlyColorOnFocus", readOnlyColorOnFocus_, &TRzFrameController::SetReadOnlyColorOnFocus, false);
+}
+
+void TRzFrameController::DefineProperties(TFiler& filer) {
+    TComponent::DefineProperties(filer);
+    DefineOldFrameProperties(
+        filer, [this](bool v) { frameHotTrack_ = v; }, [this](TFrameStyle v) { frameStyle_ = v; },
+        [this](TFrameStyle v) { frameHotStyle_ = v; });
+}
+
+// ---------------------------------------------------------------------------
+// Storage location component
+// ---------------------------------------------------------------------------
+
+TRzRegIniFile::TRzRegIniFile(TComponent* owner) : TComponent(owner) {}
+
+TRzRegIniFile::~TRzRegIniFile() {
+    delete iniFile_;
+    delete registry_;
+}
+
+namespace {
+
+template <typename T>
+void StoreAndMark(T& field, const T& value, bool& refresh) {
+    if (field == value) return;
+    field = value;
+    refresh = true;
+}
+
+}  // namespace
+
+void TRzRegIniFile::SetPath(const std::wstring& v) { StoreAndMark(path_, v, refreshStorage_); }
+void TRzRegIniFile::SetPathType(TRzPathType v) { StoreAndMark(pathType_, v, refreshStorage_); }
+void TRzRegIniFile::SetRegKey(TRzRegKey v) { StoreAndMark(regKey_, v, refreshStorage_); }
+void TRzRegIniFile::SetRegAccess(TRzRegAccess v) { StoreAndMark(regAccess_, v, refreshStorage_); }
+void TRzRegIniFile::SetSpecialFolder(TRzSpecialFolder v) { StoreAndMark(specialFolder_, v, refreshStorage_); }
+void TRzRegIniFile::SetFileEncoding(TRzIniFileEncoding v) { StoreAndMark(fileEncoding_, v, refreshStorage_); }

@@ -12,12 +12,16 @@
 #pragma once
 
 #include "platform/graphics/graphics.h"
+#include "platform/rtl/classes.h"
 
 #include <windows.h>
 
 #include <cstdint>
 #include <memory>
+#include <span>
+#include <functional>
 #include <string>
+#include <vector>
 
 // ---------------------------------------------------------------------------
 // Frame styles and sides
@@ -36,6 +40,16 @@ using TSides = unsigned;
 inline constexpr TSides sdAllSides = sdLeft | sdTop | sdRight | sdBottom;
 
 enum TFramingPreference { fpCustomFraming, fpXPThemes };
+
+// The stored names of the frame styles (fsNone .. fsFlatBold: TFrameStyle;
+// all twelve: TFrameStyleEx), the sides and the framing preferences.
+inline constexpr const wchar_t* FrameStyleNames[] = {
+    L"fsNone",   L"fsFlat",    L"fsGroove", L"fsBump",  L"fsLowered",  L"fsButtonDown",
+    L"fsRaised", L"fsButtonUp", L"fsStatus", L"fsPopup", L"fsFlatBold", L"fsFlatRounded"};
+inline constexpr std::span<const wchar_t* const> FrameStyleIdents{FrameStyleNames, 11};
+inline constexpr std::span<const wchar_t* const> FrameStyleExIdents{FrameStyleNames, 12};
+inline constexpr const wchar_t* SideNames[] = {L"sdLeft", L"sdTop", L"sdRight", L"sdBottom"};
+inline constexpr const wchar_t* FramingPreferenceNames[] = {L"fpCustomFraming", L"fpXPThemes"};
 
 // The upper-left and lower-right system colours of a frame style (fsNone ..
 // fsFlatBold); clNone for the two button styles, which draw double bevels.
@@ -138,3 +152,211 @@ std::unique_ptr<TBitmap>& ButtonGlyph(int kind);
 // The unit's start and end (called from StartImaging and FinishImaging).
 void StartRzCommonUnit();
 void FinishRzCommonUnit();
+
+// ---------------------------------------------------------------------------
+// Frame controller
+// ---------------------------------------------------------------------------
+
+// The settings a frame controller pushes, in bit order; fcpAll names them
+// all at once.
+enum TRzFrameControllerProperty {
+    fcpColor, fcpFocusColor, fcpDisabledColor, fcpReadOnlyColor, fcpReadOnlyColorOnFocus, fcpParentColor,
+    fcpFlatButtonColor, fcpFlatButtons, fcpFrameColor, fcpFrameHotColor, fcpFrameHotTrack, fcpFrameHotStyle,
+    fcpFrameSides, fcpFrameStyle, fcpFrameVisible, fcpFramingPreference, fcpAll
+};
+// A set of the first sixteen settings: bit i for value i.
+using TRzFrameControllerNotifications = std::uint32_t;
+inline constexpr TRzFrameControllerNotifications fccAll = 0xFFFF;
+inline constexpr bool HasNotification(TRzFrameControllerNotifications set, TRzFrameControllerProperty p) {
+    return (set >> p) & 1u;
+}
+// The stored names of the sixteen settings ("fcpColor" ...), which are also
+// the names of the properties they set without the "fcp".
+extern const wchar_t* const FrameControllerPropertyNames[16];
+
+// What a control that takes a frame controller's settings itself
+// implements: the controller calls FrameControllerChanged for every push
+// instead of setting the control's published properties.
+class IRzFrameControllerNotify : public IInterface {
+public:
+    static constexpr TGUID IID{"{64B1C9EA-C954-428A-95C4-4EA2EB0F1E16}"};
+    virtual void FrameControllerChanged() = 0;
+
+protected:
+    ~IRzFrameControllerNotify() = default;
+};
+
+// Reads one obsolete stored identifier and drops it.
+class TRzOldPropReader : public TPersistent {
+    AE_CLASS(TRzOldPropReader, TPersistent)
+public:
+    void ReadOldIdentProp(TReader& reader);
+};
+
+// Reads the obsolete frame properties of stored forms ("FrameFlat",
+// "FrameFocusStyle", "FrameFlatStyle"; none is written): FrameFlat is
+// stored into hotTrack and, when True, sets style fsStatus and hotStyle
+// fsLowered; FrameFocusStyle names hotStyle; FrameFlatStyle is dropped.
+void DefineOldFrameProperties(TFiler& filer, const std::function<void(bool)>& setHotTrack,
+                              const std::function<void(TFrameStyle)>& setStyle,
+                              const std::function<void(TFrameStyle)>& setHotStyle);
+
+class TRzRegIniFile;
+
+// Holds one set of colour and frame settings and pushes them to every
+// linked control: a control that implements IRzFrameControllerNotify is
+// told to take them; any other gets each setting through its published
+// property of the same name, if it has one and its published
+// FrameControllerNotifications (all sixteen when it has none) names it.
+class TRzFrameController : public TComponent {
+    AE_CLASS(TRzFrameController, TComponent)
+public:
+    explicit TRzFrameController(TComponent* owner);
+    ~TRzFrameController() override;
+
+    // Appends a control not yet linked and pushes everything to it.
+    void LinkControl(TComponent* control);
+    // Removes a linked control.
+    void UnlinkControl(TComponent* control);
+    int LinkedCount() const { return list_ ? static_cast<int>(list_->size()) : 0; }
+    // Pushes are dropped while the update count is above 0; EndChanges
+    // brings it back to 0 and pushes everything once.
+    void BeginChanges() { ++updateCount_; }
+    void EndChanges();
+    int UpdateCount() const { return updateCount_; }
+    void PushAllSettings() { PushSetting(fcpAll); }
+
+    virtual void PushSettingTo(TComponent* control, TRzFrameControllerProperty setting);
+    virtual void PushSetting(TRzFrameControllerProperty setting);
+
+    TColor Color() const { return color_; }
+    // FocusColor follows when it equalled the old colour; ParentColor
+    // becomes False.
+    virtual void SetColor(TColor value);
+    bool ParentColor() const { return parentColor_; }
+    virtual void SetParentColor(bool value);
+    TColor FlatButtonColor() const { return flatButtonColor_; }
+    virtual void SetFlatButtonColor(TColor value);
+    bool FlatButtons() const { return flatButtons_; }
+    virtual void SetFlatButtons(bool value);
+    TColor DisabledColor() const { return disabledColor_; }
+    virtual void SetDisabledColor(TColor value);
+    TColor ReadOnlyColor() const { return readOnlyColor_; }
+    virtual void SetReadOnlyColor(TColor value);
+    bool ReadOnlyColorOnFocus() const { return readOnlyColorOnFocus_; }
+    virtual void SetReadOnlyColorOnFocus(bool value);
+    TColor FocusColor() const { return focusColor_; }
+    virtual void SetFocusColor(TColor value);
+    TColor FrameColor() const { return frameColor_; }
+    virtual void SetFrameColor(TColor value);
+    TColor FrameHotColor() const { return frameHotColor_; }
+    virtual void SetFrameHotColor(TColor value);
+    bool FrameHotTrack() const { return frameHotTrack_; }
+    // Switching it on also makes the frame visible and, outside loading,
+    // sets all four sides.
+    virtual void SetFrameHotTrack(bool value);
+    TFrameStyle FrameHotStyle() const { return frameHotStyle_; }
+    virtual void SetFrameHotStyle(TFrameStyle value);
+    TSides FrameSides() const { return frameSides_; }
+    virtual void SetFrameSides(TSides value);
+    TFrameStyle FrameStyle() const { return frameStyle_; }
+    virtual void SetFrameStyle(TFrameStyle value);
+    bool FrameVisible() const { return frameVisible_; }
+    virtual void SetFrameVisible(bool value);
+    TFramingPreference FramingPreference() const { return framingPreference_; }
+    virtual void SetFramingPreference(TFramingPreference value);
+    TRzRegIniFile* RegIniFile() const { return regIniFile_; }
+    virtual void SetRegIniFile(TRzRegIniFile* value);
+
+    // From another frame controller: all settings (fields), one push at the
+    // end.
+    void Assign(TPersistent* source) override;
+    void DefinePublishedProperties(TFiler& filer) override;
+    void DefineProperties(TFiler& filer) override;
+    void Notification(TComponent* component, TOperation operation) override;
+
+protected:
+    void Loaded() override;
+
+private:
+    int updateCount_ = 0;
+    std::unique_ptr<std::vector<TComponent*>> list_;
+    TColor color_ = clWindow;
+    bool parentColor_ = false;
+    TColor flatButtonColor_ = clBtnFace;
+    bool flatButtons_ = true;
+    TColor disabledColor_ = clBtnFace;
+    TColor readOnlyColor_ = clInfoBk;
+    bool readOnlyColorOnFocus_ = false;
+    TColor focusColor_ = clWindow;
+    TColor frameColor_ = clBtnShadow;
+    TColor frameHotColor_ = clBtnShadow;
+    bool frameHotTrack_ = false;
+    TFrameStyle frameHotStyle_ = fsFlatBold;
+    TSides frameSides_ = sdAllSides;
+    TFrameStyle frameStyle_ = fsFlat;
+    bool frameVisible_ = false;
+    TFramingPreference framingPreference_ = fpXPThemes;
+    TRzRegIniFile* regIniFile_ = nullptr;
+};
+
+// The FrameControllerNotifications of control: its published property of
+// that name, or all sixteen when it has none.
+TRzFrameControllerNotifications ControlNotifications(TComponent* control);
+
+// ---------------------------------------------------------------------------
+// Storage location component
+// ---------------------------------------------------------------------------
+
+enum TRzPathType { ptIniFile, ptRegistry };
+enum TRzRegKey {
+    hkeyClassesRoot, hkeyCurrentUser, hkeyLocalMachine, hkeyUsers, hkeyPerformanceData, hkeyCurrentConfig,
+    hkeyDynData
+};
+enum TRzRegAccessKey {
+    keyQueryValue, keySetValue, keyCreateSubKey, keyEnumerateSubKeys, keyNotify, keyCreateLink, keyRead, keyWrite,
+    keyExecute, keyAllAccess
+};
+using TRzRegAccess = std::uint32_t;  // bit i for TRzRegAccessKey i
+enum TRzSpecialFolder { sfNone, sfUserAppDataRoaming, sfUserAppDataLocal, sfUserDocuments, sfProgramData };
+enum TRzIniFileEncoding { feDefault, feUTF8, feUnicode };
+
+class TCustomIniFile;
+class TRegistry;
+
+// Names a storage location (an INI file or a registry key). Every setter
+// stores a changed value and marks the storage for rebuilding; nothing here
+// reads or writes through it.
+class TRzRegIniFile : public TComponent {
+    AE_CLASS(TRzRegIniFile, TComponent)
+public:
+    explicit TRzRegIniFile(TComponent* owner);
+    ~TRzRegIniFile() override;
+
+    const std::wstring& Path() const { return path_; }
+    virtual void SetPath(const std::wstring& value);
+    TRzPathType PathType() const { return pathType_; }
+    virtual void SetPathType(TRzPathType value);
+    TRzRegKey RegKey() const { return regKey_; }
+    virtual void SetRegKey(TRzRegKey value);
+    TRzRegAccess RegAccess() const { return regAccess_; }
+    virtual void SetRegAccess(TRzRegAccess value);
+    TRzSpecialFolder SpecialFolder() const { return specialFolder_; }
+    virtual void SetSpecialFolder(TRzSpecialFolder value);
+    TRzIniFileEncoding FileEncoding() const { return fileEncoding_; }
+    virtual void SetFileEncoding(TRzIniFileEncoding value);
+    // Whether the storage must be rebuilt before use (True at creation and
+    // after every change).
+    bool RefreshStorage() const { return refreshStorage_; }
+
+private:
+    std::wstring path_;
+    TRzPathType pathType_ = ptIniFile;
+    TRzRegKey regKey_ = hkeyCurrentUser;
+    TRzRegAccess regAccess_ = 1u << keyAllAccess;
+    TRzSpecialFolder specialFolder_ = sfNone;
+    TRzIniFileEncoding fileEncoding_ = feDefault;
+    TCustomIniFile* iniFile_ = nullptr;
+    TRegistry* registry_ = nullptr;
+    bool refreshStorage_ = true;
+};

@@ -1,6 +1,7 @@
 #include "imaging/RzPrgres.h"
 
 #include "platform/controls/themes.h"
+#include "platform/rtl/filer.h"
 
 #include <vssym32.h>
 
@@ -33,7 +34,61 @@ TRzCustomProgressBar::TRzCustomProgressBar(TComponent* owner) : TGraphicControl(
     SetBounds(Left(), Top(), 200, 24);
 }
 
-TRzCustomProgressBar::~TRzCustomProgressBar() = default;
+TRzCustomProgressBar::~TRzCustomProgressBar() {
+    if (frameController_) frameController_->UnlinkControl(this);
+}
+
+// ---------------------------------------------------------------------------
+// Frame controller
+// ---------------------------------------------------------------------------
+
+bool TRzCustomProgressBar::GetInterface(const TGUID& iid, void*& obj) {
+    if (iid == IRzFrameControllerNotify::IID || iid == IInterface::IID) {
+        obj = static_cast<IRzFrameControllerNotify*>(this);
+        return true;
+    }
+    return TGraphicControl::GetInterface(iid, obj);
+}
+
+void TRzCustomProgressBar::SetFrameController(TRzFrameController* value) {
+    if (frameController_ == value) return;
+    if (frameController_) {
+        frameController_->UnlinkControl(this);
+        frameController_->RemoveFreeNotification(this);
+    }
+    frameController_ = value;
+    if (frameController_) {
+        frameController_->LinkControl(this);
+        frameController_->FreeNotification(this);
+    }
+}
+
+void TRzCustomProgressBar::Notification(TComponent* component, TOperation operation) {
+    TGraphicControl::Notification(component, operation);
+    if (operation == opRemove && component == frameController_) frameController_ = nullptr;
+}
+
+void TRzCustomProgressBar::FrameControllerChanged() {
+    if (!frameController_ || !frameController_->FrameVisible()) return;
+    const TRzFrameControllerNotifications n = frameControllerNotifications_;
+    if (HasNotification(n, fcpFrameStyle)) SetBorderOuter(frameController_->FrameStyle());
+    if (HasNotification(n, fcpFrameColor)) {
+        SetFlatColor(frameController_->FrameColor());
+        SetFlatColorAdjustment(0);
+    }
+    if (HasNotification(n, fcpColor)) SetBackColor(frameController_->Color());
+    if (HasNotification(n, fcpParentColor)) SetParentColor(frameController_->ParentColor());
+    Invalidate();
+}
+
+void TRzCustomProgressBar::DefinePublishedProperties(TFiler& filer) {
+    TGraphicControl::DefinePublishedProperties(filer);
+    filer.DefineProperty(
+        L"FrameControllerNotifications",
+        [this](TReader& r) { SetFrameControllerNotifications(r.ReadSet(FrameControllerPropertyNames)); },
+        [this](TWriter& w) { w.WriteSet(frameControllerNotifications_, FrameControllerPropertyNames); },
+        frameControllerNotifications_ != fccAll);
+}
 
 // ---------------------------------------------------------------------------
 // Properties

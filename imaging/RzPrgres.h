@@ -32,12 +32,36 @@ enum TOrientation { orHorizontal, orVertical };
 
 using TProgressChangeEvent = std::function<void(TObject* sender, int percent)>;
 
-class TRzCustomProgressBar : public TGraphicControl {
+class TRzCustomProgressBar : public TGraphicControl, public IRzFrameControllerNotify {
     AE_CLASS(TRzCustomProgressBar, TGraphicControl)
 public:
     // 200 x 24, horizontal, bsTraditional, percent text on.
     explicit TRzCustomProgressBar(TComponent* owner);
+    // Leaves its frame controller's list.
     ~TRzCustomProgressBar() override;
+
+    // --- Frame controller ---
+    // Called by the linked controller for every push: with the controller's
+    // FrameVisible on, the chosen settings among FrameStyle (BorderOuter),
+    // FrameColor (FlatColor, with no adjustment), Color (BackColor) and
+    // ParentColor are taken; then the bar invalidates.
+    virtual void FrameControllerChanged() override;
+    TRzFrameController* FrameController() const { return frameController_; }
+    // Leaves the old controller's list and joins the new one's (which
+    // pushes everything to the bar); cleared when the controller is freed.
+    virtual void SetFrameController(TRzFrameController* value);
+    // Which controller settings the bar follows (all sixteen by default).
+    TRzFrameControllerNotifications FrameControllerNotifications() const { return frameControllerNotifications_; }
+    void SetFrameControllerNotifications(TRzFrameControllerNotifications value) {
+        frameControllerNotifications_ = value & fccAll;
+    }
+
+    bool QueryInterface(const TGUID& iid, void*& obj) override { return GetInterface(iid, obj); }
+    int _AddRef() override { return -1; }  // owned by its owner, not counted
+    int _Release() override { return -1; }
+    bool GetInterface(const TGUID& iid, void*& obj) override;
+    void Notification(TComponent* component, TOperation operation) override;
+    void DefinePublishedProperties(TFiler& filer) override;
 
     // --- The value ---
     std::uint16_t Percent() const { return percent_; }
@@ -144,6 +168,8 @@ protected:
     TColor flatColor_ = clBtnShadow;
     int flatColorAdjustment_ = 30;
     bool themeAware_ = true;
+    TRzFrameController* frameController_ = nullptr;
+    TRzFrameControllerNotifications frameControllerNotifications_ = fccAll;
 
 private:
     void PaintThemedLed(TCanvas* canvas, const TRect& r, int percent);

@@ -174,6 +174,30 @@ std::wstring TReader::ReadIdent() {
     }
 }
 
+int TReader::ReadEnum(std::span<const wchar_t* const> names) {
+    const std::wstring ident = ReadIdent();
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (SameText(ident, names[i])) return static_cast<int>(i);
+    throw EReadError(SInvalidPropertyValue);
+}
+
+std::vector<std::wstring> TReader::ReadSetNames() {
+    CheckValue(vaSet);
+    std::vector<std::wstring> members;
+    for (std::wstring name = ReadStr(); !name.empty(); name = ReadStr()) members.push_back(std::move(name));
+    return members;
+}
+
+std::uint32_t TReader::ReadSet(std::span<const wchar_t* const> names) {
+    std::uint32_t bits = 0;
+    for (const std::wstring& member : ReadSetNames()) {
+        auto it = std::find_if(names.begin(), names.end(), [&](const wchar_t* n) { return SameText(member, n); });
+        if (it == names.end() || it - names.begin() >= 32) throw EReadError(SInvalidPropertyValue);
+        bits |= 1u << (it - names.begin());
+    }
+    return bits;
+}
+
 std::string TReader::ReadBinary() {
     CheckValue(vaBinary);
     std::string bytes(static_cast<std::size_t>(ReadLength()), '\0');
@@ -492,6 +516,25 @@ void TWriter::WriteIdent(const std::wstring& value) {
     }
 }
 
+void TWriter::WriteEnum(int value, std::span<const wchar_t* const> names) {
+    if (value < 0 || static_cast<std::size_t>(value) >= names.size()) throw EWriteError(SWriteError);
+    WriteIdent(names[static_cast<std::size_t>(value)]);
+}
+
+void TWriter::WriteSetNames(const std::vector<std::wstring>& members) {
+    WriteValue(vaSet);
+    for (const std::wstring& member : members)
+        if (!member.empty()) WriteStr(member);
+    WriteStr(L"");
+}
+
+void TWriter::WriteSet(std::uint32_t value, std::span<const wchar_t* const> names) {
+    std::vector<std::wstring> members;
+    for (std::size_t i = 0; i < names.size() && i < 32; ++i)
+        if (value & (1u << i)) members.emplace_back(names[i]);
+    WriteSetNames(members);
+}
+
 void TWriter::WriteBinary(const void* data, std::int32_t count) {
     if (count < 0) throw EWriteError(SWriteError);
     auto n = static_cast<std::uint32_t>(count);
@@ -576,4 +619,128 @@ void TWriter::DefineObjectProperty(const std::wstring& name, TPersistent* value)
     prefix_ += name + L".";
     const TScopeGuard restore([&] { prefix_ = savedPrefix; });
     WriteProperties(value);
+}
+
+// ---------------------------------------------------------------------------
+// Set texts
+// ---------------------------------------------------------------------------
+
+std::wstring SetToText(std::uint32_t value, std::span<const wchar_t* const> names) {
+    std::wstring text;
+    for (std::size_t i = 0; i < names.size() && i < 32; ++i) {
+        if (!(value & (1u << i))) continue;
+        if (!text.empty()) text += L',';
+        text += names[i];
+    }
+    return text;
+}
+
+std::vector<std::wstring> SetTextMembers(const std::wstring& text) {
+    std::vector<std::wstring> members;
+    std::wstring current;
+    auto flush = [&] {
+        if (!current.empty()) members.push_back(current);
+        current.clear();
+    };
+    for (wchar_t c : text) {
+        if (c == L',')
+            flush();
+        else if (c != L' ' && c != L'\t' && c != L'[' && c != L']')
+            current += c;
+    }
+    flush();
+    return members;
+}
+
+// ---------------------------------------------------------------------------
+// Published properties by name
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// A filer that only listens for the declaration of one published property.
+class TPublishedPropertyFinder : public TFiler {
+public:
+    TPublishedPropertyFinder(TPersistent* instance, const std::wstring& name) : TFiler(nullptr), name_(name) {
+        if (instance) instance->DefinePublishedProperties(*this);
+    }
+    bool Found() const { return found_; }
+    const TReaderProc& Reader() const { return read_; }
+    const TWriterProc& Writer() const { return write_; }
+
+    void DefineProperty(const std::wstring& name, const TReaderProc& readData, const TWriterProc& writeData,
+                        bool) override {
+        if (found_ || !SameText(name, name_)) return;
+        found_ = true;
+        read_ = readData;
+        write_ = writeData;
+    }
+    void DefineBinaryProperty(const std::wstring&, const TStreamProc&, const TStreamProc&, bool) override {}
+    void DefineObjectProperty(const std::wstring&, TPersistent*) override {}
+
+private:
+    std::wstring name_;
+    bool found_ = false;
+    TReaderProc read_;
+    TWriterProc write_;
+};
+
+}  // namespace
+
+bool HasPublishedProperty(TPersistent* instance, const std::wstring& name) {
+    return TPublishedPropertyFinder(instance, name).Found();
+}
+
+bool SetPublishedValue(TPersistent* instance, const std::wstring& name, const TWriterProc& write) {
+    TPublishedPropertyFinder finder(instance, name);
+    if (!finder.Found() || !finder.Reader()) return false;
+    TMemoryStream value;
+    {
+        TWriter writer(&value);
+        write(writer);
+    }
+    value.SetPosition(0);
+    TReader reader(&value);
+    finder.Reader()(reader);
+    return true;
+}
+
+bool GetPublishedValue(TPersistent* instance, const std::wstring& name, const TReaderProc& read) {
+    TPublishedPropertyFinder finder(instance, name);
+    if (!finder.Found() || !finder.Writer()) return false;
+    TMemoryStream value;
+    {
+        TWriter writer(&value);
+        finder.Writer()(writer);
+    }
+    value.SetPosition(0);
+    TReader reader(&value);
+    read(reader);
+    return true;
+}
+
+bool SetOrdProp(TPersistent* instance, const std::wstring& name, std::int64_t value) {
+    return SetPublishedValue(instance, name, [&](TWriter& w) { w.WriteInteger(value); });
+}
+
+bool SetBoolProp(TPersistent* instance, const std::wstring& name, bool value) {
+    return SetPublishedValue(instance, name, [&](TWriter& w) { w.WriteBoolean(value); });
+}
+
+bool SetEnumProp(TPersistent* instance, const std::wstring& name, const std::wstring& value) {
+    return SetPublishedValue(instance, name, [&](TWriter& w) { w.WriteIdent(value); });
+}
+
+bool SetSetProp(TPersistent* instance, const std::wstring& name, const std::wstring& text) {
+    return SetPublishedValue(instance, name, [&](TWriter& w) { w.WriteSetNames(SetTextMembers(text)); });
+}
+
+bool GetSetProp(TPersistent* instance, const std::wstring& name, std::wstring& text) {
+    return GetPublishedValue(instance, name, [&](TReader& r) {
+        text.clear();
+        for (const std::wstring& member : r.ReadSetNames()) {
+            if (!text.empty()) text += L',';
+            text += member;
+        }
+    });
 }

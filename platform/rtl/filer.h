@@ -7,7 +7,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
+#include <vector>
 
 // ---------------------------------------------------------------------------
 // Stored properties
@@ -101,6 +103,14 @@ public:
     bool ReadBoolean();
     std::wstring ReadString();
     std::wstring ReadIdent();
+    // An enumeration stored by name: the index of the name in names (any
+    // case); a name not there raises EReadError "Invalid property value".
+    int ReadEnum(std::span<const wchar_t* const> names);
+    // A set (vaSet): bit i for names[i]; an unknown member raises
+    // EReadError "Invalid property value".
+    std::uint32_t ReadSet(std::span<const wchar_t* const> names);
+    // The member names of a set (vaSet), unchecked.
+    std::vector<std::wstring> ReadSetNames();
     // The bytes of a binary value.
     std::string ReadBinary();
     // Clears the collection and reads its stored items into new items.
@@ -160,6 +170,12 @@ public:
     void WriteBoolean(bool value);
     void WriteString(const std::wstring& value);
     void WriteIdent(const std::wstring& value);
+    // The name of value (0 .. names.size() - 1) as an identifier.
+    void WriteEnum(int value, std::span<const wchar_t* const> names);
+    // A set (vaSet) of the names of the bits of value.
+    void WriteSet(std::uint32_t value, std::span<const wchar_t* const> names);
+    // A set (vaSet) of the given member names, unchecked.
+    void WriteSetNames(const std::vector<std::wstring>& members);
     void WriteBinary(const void* data, std::int32_t count);
     void WriteCollection(TCollection* collection);
     // A short string; more than 255 characters raises EWriteError.
@@ -186,3 +202,43 @@ private:
 
     std::wstring prefix_;
 };
+
+// ---------------------------------------------------------------------------
+// Set texts
+// ---------------------------------------------------------------------------
+
+// The member names of the bits of value, joined by "," without brackets.
+std::wstring SetToText(std::uint32_t value, std::span<const wchar_t* const> names);
+// The member names of a set text (split at ",", blanks and brackets
+// dropped); "" and "[]" give none.
+std::vector<std::wstring> SetTextMembers(const std::wstring& text);
+
+// ---------------------------------------------------------------------------
+// Published properties by name
+// ---------------------------------------------------------------------------
+// A published property is the one declaration an object makes for it in
+// DefinePublishedProperties (DefineProperty: a reader and a writer of its
+// stored value). Access by name runs that declaration over a memory stream
+// holding the one value, so the property's own setter and getter are used,
+// exactly as when a stored form is read or written. Names compare like
+// SameText; binary and object properties are not reached this way.
+
+// Whether instance declares a published property name.
+bool HasPublishedProperty(TPersistent* instance, const std::wstring& name);
+// Writes one value with write and reads it into the property through its
+// declaration. False (and nothing done) when instance declares no such
+// property. A value the property does not take raises the reader's
+// EReadError.
+bool SetPublishedValue(TPersistent* instance, const std::wstring& name, const TWriterProc& write);
+// Writes the property's value through its declaration and hands it to
+// read. False when instance declares no such property.
+bool GetPublishedValue(TPersistent* instance, const std::wstring& name, const TReaderProc& read);
+
+// Shorthands: an integer (colours, numbers), a Boolean, an enumeration's
+// name, a set text ("a,b" without brackets).
+bool SetOrdProp(TPersistent* instance, const std::wstring& name, std::int64_t value);
+bool SetBoolProp(TPersistent* instance, const std::wstring& name, bool value);
+bool SetEnumProp(TPersistent* instance, const std::wstring& name, const std::wstring& value);
+bool SetSetProp(TPersistent* instance, const std::wstring& name, const std::wstring& text);
+// The set text of a set property, or false when there is no such property.
+bool GetSetProp(TPersistent* instance, const std::wstring& name, std::wstring& text);

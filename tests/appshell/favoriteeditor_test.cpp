@@ -625,6 +625,30 @@ TEST_F(FavoriteEditorTest, TheHotKeyRaisesItsChangeOnlyWhenAKeyIsTyped) {
     EXPECT_EQ(d.FFavorites[2].ShortCut, L"F11");
 }
 
+TEST_F(FavoriteEditorTest, TheShortcutFieldIsAHotKeyEditThatTakesACombination) {
+    TFavoriteForm& d = Open();
+    EXPECT_FALSE(d.HotKey->FrameVisible());
+    EXPECT_EQ(d.HotKey->FramingPreference(), fpXPThemes);
+    EXPECT_EQ(d.HotKey->FrameController(), nullptr);
+    int changes = 0;
+    TNotifyEvent handler = d.HotKey->OnChange;
+    d.HotKey->OnChange = [&](TObject* sender) {
+        changes++;
+        handler(sender);
+    };
+    d.SetActiveControl(d.HotKey);
+    SetForegroundWindow(d.Handle());
+    PumpMessages();
+    ASSERT_EQ(GetFocus(), d.HotKey->Handle());
+    for (BYTE key : {VK_CONTROL, VK_SHIFT, BYTE('F')}) keybd_event(key, 0, 0, 0);
+    for (BYTE key : {BYTE('F'), VK_SHIFT, VK_CONTROL}) keybd_event(key, 0, KEYEVENTF_KEYUP, 0);
+    PumpUntil([] { return GetAsyncKeyState(VK_CONTROL) >= 0 && GetAsyncKeyState(VK_SHIFT) >= 0; });
+    PumpMessages();
+    EXPECT_EQ(d.HotKey->HotKey(), 0x6046);
+    EXPECT_GE(changes, 1);
+    EXPECT_EQ(Key(), L"Shift+Ctrl+F");
+}
+
 TEST_F(FavoriteEditorTest, DeleteAsksAndSelectsTheFavoriteAbove) {
     TDialogScript script;
     script.AnswerMessageBox(IDNO);

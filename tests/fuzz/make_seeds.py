@@ -170,8 +170,14 @@ def pstr(s):
     return bytes([len(s)]) + s.encode('latin-1')
 
 
+class SetMembers(list):
+    """The member names of a stored set."""
+
+
 def stored_value(v):
     """One stored value, in the smallest form the writer uses."""
+    if isinstance(v, SetMembers):
+        return b'\x0b' + b''.join(pstr(m) for m in v) + b'\x00'
     if isinstance(v, bool):
         return bytes([9 if v else 8])
     if isinstance(v, int):
@@ -214,7 +220,10 @@ def stored_seeds():
     return [b'TPF0' + full,
             b'TPF0' + stored_component('TFuzzThing', 'Thing2', [('Text', 'x' * 300), ('Number', 2 ** 33)]),
             b'TPF0' + stored_component('TFuzzThing', '', [('Text', 'Gr\u00fc\u00dfe \u4e16')]),
-            b'TPF0' + stored_component('TFuzzThing', 'Thing3', [], [child, stored_component('TFuzzChild', 'C2', [])])]
+            b'TPF0' + stored_component('TFuzzThing', 'Thing3', [], [child, stored_component('TFuzzChild', 'C2', [])]),
+            b'TPF0' + stored_component('TFuzzThing', 'Thing4', [
+                ('Shape', ('shStar',)), ('Sides', SetMembers(['sdLeft', 'sdBottom'])), ('OldStyle', ('fsGone',))]),
+            b'TPF0' + stored_component('TFuzzThing', 'Thing5', [('Shape', ('SHROUND',)), ('Sides', SetMembers([]))])]
 
 
 def wave_format_buffer(tag=1, channels=2, rate=44100, block=4, bits=16, extra=b''):

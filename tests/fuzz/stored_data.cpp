@@ -1,6 +1,7 @@
 // The class library's stored-data reader over fuzzed streams: a root
 // component with a property of each stored kind (integers, texts, idents,
-// booleans, lists, binary data, an owned object, a collection) and children
+// booleans, enumerations and sets by name, lists, binary data, an owned
+// object, a collection, an obsolete identifier read and dropped) and children
 // of two registered classes. Checks: a stream the reader refuses raises the
 // library's exception, never another fault; a stream it accepts, written
 // again and read into a fresh root, writes the very same bytes.
@@ -14,6 +15,9 @@
 #include "tests/fuzz/fuzz_check.h"
 
 namespace {
+
+constexpr const wchar_t* kShapes[] = {L"shSquare", L"shRound", L"shStar"};
+constexpr const wchar_t* kSides[] = {L"sdLeft", L"sdTop", L"sdRight", L"sdBottom"};
 
 class TFuzzBlob : public TPersistent {
     AE_CLASS(TFuzzBlob, TPersistent)
@@ -53,6 +57,8 @@ public:
     std::int64_t number = 0;
     std::wstring text, style;
     bool on = false;
+    int shape = 0;
+    std::uint32_t sides = 0;
     std::vector<std::int64_t> values;
     std::string blob;
     TFuzzBlob image;
@@ -70,6 +76,12 @@ public:
             [this](TWriter& w) { w.WriteIdent(style); }, !style.empty());
         f.DefineProperty(
             L"On", [this](TReader& r) { on = r.ReadBoolean(); }, [this](TWriter& w) { w.WriteBoolean(on); }, on);
+        f.DefineProperty(
+            L"Shape", [this](TReader& r) { shape = r.ReadEnum(kShapes); },
+            [this](TWriter& w) { w.WriteEnum(shape, kShapes); }, shape != 0);
+        f.DefineProperty(
+            L"Sides", [this](TReader& r) { sides = r.ReadSet(kSides); },
+            [this](TWriter& w) { w.WriteSet(sides, kSides); }, sides != 0);
         f.DefineObjectProperty(L"Image", &image);
         f.DefineObjectProperty(L"Items", &items);
     }
@@ -97,6 +109,8 @@ public:
             },
             [this](TStream& s) { s.WriteBuffer(blob.data(), static_cast<int>(blob.size())); }, !blob.empty());
         f.DefineProperty(L"Obsolete", nullptr, nullptr, false);
+        f.DefineProperty(
+            L"OldStyle", [](TReader& r) { r.ReadIdent(); }, nullptr, false);
     }
     void GetChildren(const TGetChildProc& proc, TComponent* root) override {
         for (int i = 0; i < ComponentCount(); ++i)
