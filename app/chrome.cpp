@@ -4,6 +4,7 @@
 
 #include "imaging/PngImageList.h"
 #include "imaging/PngSpeedButton.h"
+#include "imaging/RzPrgres.h"
 #include "platform/controls/buttons.h"
 #include "platform/controls/comctrls.h"
 #include "platform/controls/extctrls.h"
@@ -188,13 +189,22 @@ TInterimChrome::TInterimChrome(TChromeHost host) : host_(std::move(host)) {
         zoom_[i] = b;
     }
 
-    // Level meters: two vertical bars, 7 wide.
+    // Level meters: vertical gradient bars on black, red at the top of the
+    // filled part and green at its bottom, without border or text; 20 x 246
+    // as designed (the main window makes them 7 wide).
     for (int i = 0; i < 2; ++i) {
-        auto* m = new TProgressBar(form);
+        auto* m = new TRzProgressBar(form);
         m->SetName(i == 0 ? L"LeftBar" : L"RightBar");
-        m->SetOrientation(pbVertical);
-        m->SetSmooth(true);
-        m->SetWidth(7);
+        m->SetBarStyle(bsGradient);
+        m->SetGradientDirection(gdHorizontalEnd);
+        m->SetBarColor(1314303);
+        m->SetBarColorStop(1341440);
+        m->SetBackColor(clBlack);
+        m->SetBackColorStop(clBlack);
+        m->SetBorderOuter(fsNone);
+        m->SetThemeAware(false);
+        m->SetShowPercent(false);
+        m->SetBounds(0, 0, 20, 246);
         m->SetAlign(alRight);
         if (host_.MeterParent) m->SetParent(host_.MeterParent);
         meters_[i] = m;
@@ -468,13 +478,15 @@ int TInterimChrome::ZoomButtonImage(int button) const {
     return button < 0 || button > 3 ? -1 : zoomImage_[button];
 }
 
+// The bar draws 100 and more as full, so the percent goes to it as it is;
+// only a value past the 16-bit Percent is held at its limits (never
+// wrapped).
 void TInterimChrome::SetMeterPercent(int meter, int percent) {
-    if (meter < 0 || meter > 1 || meterPercent_[meter] == percent) return;
-    meterPercent_[meter] = percent;
-    meters_[meter]->SetPosition(std::clamp(percent, 0, 100));
+    if (meter < 0 || meter > 1) return;
+    meters_[meter]->SetPercent(static_cast<std::uint16_t>(std::clamp(percent, 0, 65535)));
 }
 
-int TInterimChrome::MeterPercent(int meter) const { return meter < 0 || meter > 1 ? 0 : meterPercent_[meter]; }
+int TInterimChrome::MeterPercent(int meter) const { return meter < 0 || meter > 1 ? 0 : meters_[meter]->Percent(); }
 
 bool TInterimChrome::ClickEditFavorites() {
     std::function<void()> handler = host_.FindHandler ? host_.FindHandler(L"dxNavBarFItemEditFavClick") : nullptr;

@@ -23,9 +23,9 @@ class TMainMenu;
 class TMenuItem;
 class TPanel;
 class TPopupMenu;
-class TProgressBar;
 class TPngImageList;
 class TPngSpeedButton;
+class TRzProgressBar;
 class TStatusBar;
 class TWinControl;
 
@@ -125,7 +125,8 @@ struct TChromeHost {
 
 // The chrome of today: native menus for the menu bar and the popups (a
 // drop-down entry becomes a sub-menu whose first entry runs the main part),
-// two status bars, two vertical progress bars, four PNG speed buttons with
+// two status bars, the two level meters (gradient progress bars on black),
+// four PNG speed buttons with
 // the PNG image list of their pictures, and a plain panel for the command
 // panel. Toolbars are kept as data with their
 // items' state.
@@ -186,6 +187,8 @@ public:
     TStatusBar* StatusBar(int bar) const { return bar == 1 ? status1_ : status2_; }
     TPanel* CommandPanel() const { return commandPanel_; }
     TPngSpeedButton* ZoomButton(int button) const { return zoom_[button]; }
+    // Level meter 0 (LeftBar) or 1 (RightBar).
+    TRzProgressBar* Meter(int meter) const { return meters_[meter]; }
     // PngImageListZoom: eight 16 x 16 pictures, read from the program's
     // resources (a missing or damaged one leaves its item's picture empty).
     TPngImageList* ZoomImages() const { return zoomImages_; }
@@ -223,8 +226,7 @@ private:
     TStatusBar* status1_ = nullptr;
     TStatusBar* status2_ = nullptr;
     TPanel* commandPanel_ = nullptr;
-    TProgressBar* meters_[2] = {nullptr, nullptr};
-    int meterPercent_[2] = {0, 0};
+    TRzProgressBar* meters_[2] = {nullptr, nullptr};
     TPngImageList* zoomImages_ = nullptr;
     TPngSpeedButton* zoom_[4] = {nullptr, nullptr, nullptr, nullptr};
     int zoomImage_[4] = {-1, -1, -1, -1};

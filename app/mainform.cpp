@@ -155,6 +155,20 @@ void TMainForm::FormCreate() {
     LoadFormPosition(L"FormPos", this);
     SetupEditorDisplay();
     FVerticalZoom = 100;
+    // The level meters, right of the waveform: each aligned right and 7
+    // wide, the right one placed after the left one (taller than wide, both
+    // are vertical bars).
+    auto* leftBar = dynamic_cast<TControl*>(FindComponent(L"LeftBar"));
+    auto* rightBar = dynamic_cast<TControl*>(FindComponent(L"RightBar"));
+    if (leftBar && rightBar) {
+        const int editorRight = editorControl_->Left() + editorControl_->Width();
+        leftBar->SetAlign(alRight);
+        leftBar->SetLeft(editorRight);
+        leftBar->SetWidth(7);
+        rightBar->SetAlign(alRight);
+        rightBar->SetLeft(editorRight + leftBar->Width());
+        rightBar->SetWidth(7);
+    }
     for (int i = 0; i < 4; ++i) chrome_->SetZoomButtonImage(i, i == 3 ? 7 : i);
     ResetStatusPanels();
     FitStatusPanels();

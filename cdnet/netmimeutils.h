@@ -8,9 +8,12 @@
 
 #include <bitset>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+class TFileStream;
 
 // A set of byte values.
 using TCharSet = std::bitset<256>;
@@ -31,6 +34,15 @@ public:
 // "image/gif", "image/bmp", "image/jpeg", "text/plain", or
 // "application/octet-stream" for anything else (no extension included).
 std::string ContentTypeOfFile(const std::wstring& fileName);
+
+// A file stream of the class library opened with `mode` (its open and share
+// modes, platform/rtl/streams.h); the caller owns it and gives it back
+// through FreeFileStream. A file that cannot be opened raises the class
+// library's open error.
+TFileStream* CreateFileStream(const std::wstring& fileName, std::uint32_t mode);
+
+// Frees the stream when there is one and sets the variable to nullptr.
+void FreeFileStream(TFileStream*& stream);
 
 // The whole text in Base64, no line breaks, padded with "=".
 std::string EncodeBase64(std::string_view text);

@@ -2,6 +2,7 @@
 
 #include "imaging/GraphicLib_picture.h"
 #include "imaging/JPG.h"
+#include "imaging/RzCommon.h"
 #include "imaging/pngimage_graphic.h"
 
 namespace {
@@ -11,6 +12,7 @@ bool started = false;
 void StartImaging() {
     if (started) return;
     StartPngImageUnit();
+    StartRzCommonUnit();
     StartJpgUnit();
     StartGraphicLibUnit();
     started = true;
@@ -20,6 +22,7 @@ void FinishImaging() {
     if (!started) return;
     FinishGraphicLibUnit();
     FinishJpgUnit();
+    FinishRzCommonUnit();
     FinishPngImageUnit();
     started = false;
 }

@@ -104,23 +104,27 @@ void TBitBtn::SetNumGlyphs(int value) {
     Invalidate();
 }
 
+const wchar_t* BitBtnCaption(TBitBtnKind kind) {
+    static const wchar_t* const captions[] = {L"",       L"OK",    L"Cancel", L"&Help",   L"&Yes",  L"&No",
+                                              L"&Close", L"Abort", L"&Retry", L"&Ignore", L"&All"};
+    return kind >= bkCustom && kind <= bkAll ? captions[kind] : L"";
+}
+
 void TBitBtn::SetKind(TBitBtnKind value) {
     if (kind_ == value) return;
     kind_ = value;
     struct KindData {
-        const wchar_t* caption;
         TModalResult result;
         bool isDefault, isCancel;
     };
     static const KindData kinds[] = {
-        {L"", mrNone, false, false},          {L"OK", mrOk, true, false},        {L"Cancel", mrCancel, false, true},
-        {L"&Help", mrNone, false, false},     {L"&Yes", mrYes, true, false},     {L"&No", mrNo, false, true},
-        {L"&Close", mrNone, false, false},    {L"Abort", mrAbort, false, true},  {L"&Retry", mrRetry, false, false},
-        {L"&Ignore", mrIgnore, false, false}, {L"&All", mrAll, false, false},
+        {mrNone, false, false},  {mrOk, true, false},     {mrCancel, false, true}, {mrNone, false, false},
+        {mrYes, true, false},    {mrNo, false, true},     {mrNone, false, false},  {mrAbort, false, true},
+        {mrRetry, false, false}, {mrIgnore, false, false}, {mrAll, false, false},
     };
     if (value == bkCustom) return;
     const KindData& data = kinds[value];
-    SetCaption(data.caption);
+    SetCaption(BitBtnCaption(value));
     SetModalResult(data.result);
     SetDefault(data.isDefault);
     SetCancel(data.isCancel);

@@ -13,6 +13,11 @@ enum TButtonLayout { blGlyphLeft, blGlyphRight, blGlyphTop, blGlyphBottom };
 enum TBitBtnKind { bkCustom, bkOK, bkCancel, bkHelp, bkYes, bkNo, bkClose, bkAbort, bkRetry, bkIgnore, bkAll };
 enum TButtonState { bsUp, bsDisabled, bsDown, bsExclusive };
 
+// The standard caption of a button kind: "OK", "Cancel", "&Help", "&Yes",
+// "&No", "&Close", "Abort", "&Retry", "&Ignore", "&All"; "" for bkCustom
+// (and for a value outside the kinds).
+const wchar_t* BitBtnCaption(TBitBtnKind kind);
+
 // Draws a button's glyph (image index of numGlyphs side by side, its
 // bottom-left colour transparent) and caption in rect as layout, margin
 // (-1: centred) and spacing say, moved by offset when pressed.

@@ -7,6 +7,9 @@
 
 #include "appmodel/funcs.h"
 #include "appmodel/globals.h"
+#include "imaging/RzPrgres.h"
+#include "platform/controls/extctrls.h"
+#include "platform/controls/testseams.h"
 #include "platform/controls/comctrls.h"
 #include "platform/graphics/gdiholders.h"
 #include "platform/controls/stdctrls.h"
@@ -276,6 +279,44 @@ TEST_F(TransportTest, MeterLevelsMapToPercents) {
         editor->OnMeter(67, l[0]);
         EXPECT_EQ(chrome().MeterPercent(1), l[1]) << l[0];
         EXPECT_EQ(chrome().MeterPercent(0), 0);
+    }
+}
+
+// The meters are gradient bars, 7 wide side by side in a strip 14 wide
+// right of the waveform: at 52 % each is red at the top of its filled part,
+// green at its bottom, black above.
+TEST_F(TransportTest, MetersAreGradientBarsInTheirStrip) {
+    auto* strip = dynamic_cast<TPanel*>(form->FindComponent(L"pnlMeter"));
+    auto* left = dynamic_cast<TRzProgressBar*>(form->FindComponent(L"LeftBar"));
+    auto* right = dynamic_cast<TRzProgressBar*>(form->FindComponent(L"RightBar"));
+    ASSERT_NE(strip, nullptr);
+    ASSERT_NE(left, nullptr);
+    ASSERT_NE(right, nullptr);
+    EXPECT_EQ(strip->Width(), 14);
+    for (TRzProgressBar* bar : {left, right}) {
+        EXPECT_EQ(bar->Parent(), strip);
+        EXPECT_EQ(bar->Width(), 7);
+        EXPECT_EQ(bar->Height(), strip->ClientHeight());
+        EXPECT_EQ(bar->Orientation(), orVertical);
+        EXPECT_EQ(bar->BarStyle(), bsGradient);
+        EXPECT_FALSE(bar->ThemeAware());
+    }
+    EXPECT_EQ(left->Left(), 0);
+    EXPECT_EQ(right->Left(), 7);
+
+    editor->OnMeter(80, 80);
+    ASSERT_EQ(left->Percent(), 52);
+    TWindowCapture cap = CaptureControl(strip);
+    const int h = strip->ClientHeight();
+    const int top = h - static_cast<int>(std::lround(52.0 * h / 100));  // no halves at these heights
+    ASSERT_GT(top, 1);
+    for (int x = 0; x < 14; ++x) {
+        EXPECT_EQ(cap.Pixel(x, h - 1), MakeColor(0, 120, 20)) << x;
+        EXPECT_EQ(cap.Pixel(x, top - 1), clBlack) << x;
+        EXPECT_EQ(cap.Pixel(x, 0), clBlack) << x;
+        const TColor first = cap.Pixel(x, top);
+        EXPECT_GE(ColorRed(first), 250) << x;
+        EXPECT_EQ(ColorBlue(first), 20) << x;
     }
 }
 

@@ -398,6 +398,17 @@ def seeds():
             b'\x00\x5a\x00\x00\x00\x00\x00\x00', b'\x00\x5b' + bytes(6), b'\x04\x5a' + bytes(6)]] + [
         In().range(0, 2).text('cddb.example').text('u1').text('secret').word(80).long(0x0100007f).data,
         In().range(0, 2).text('').text('').text('').word(1080).long(0).data]
+    # Mail server replies, fed to the client in chunks of the first number's
+    # size: banners, continuation lines, EHLO mechanism lists, challenges,
+    # lines without a code, a line longer than the receive buffer.
+    replies = [b'220 peer ready\r\n250-first\r\n250 last\r\n',
+               b'250-peer\r\n250-AUTH LOGIN PLAIN CRAM-MD5\r\n250-AUTH=CRAM-SHA1 NTLM\r\n250 HELP\r\n',
+               b'334 PDI3NDEuMTQ4MUBwZWVyLmludmFsaWQ+\r\n334\r\n334 !!!!\r\n',
+               b'hello without a code\r\n-250 x\r\n+99999999999 y\r\n   421-\r\n',
+               b'"Name \\" Q" <a@b>, \'x\' y@z; plain@x\r\n',
+               b'250 ' + b'x' * 5000 + b'\r\n',
+               b''.join(b'250-AUTH X%d Y%d\r\n' % (i, i) for i in range(100)) + b'250 done\r\n']
+    out['smtp_reply'] = [In().range(1, size).raw(r).data for r in replies for size in (1, 7, 4096)]
     # Typed text as UTF-16 (little-endian units), lone surrogates and
     # controls among it.
     speech = ['The quick brown fox jumps over the lazy dog.', 'a<b>c <speak>x</speak>', 'x' * 200,

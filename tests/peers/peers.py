@@ -21,6 +21,7 @@ Kinds and their ports:
   client   (no data port) "connect PORT" connects to the test's listener
   socks    socks:    a SOCKS proxy that plays one script per connection (below)
   http     http:     a scripted HTTP server and proxy (tests/peers/httppeer.py)
+  smtp     one port per scenario of a scripted mail server (smtppeer.py)
 
 Control commands (all kinds): "next" (the next accepted connection becomes the
 one the other commands act on), "send", "close", "reset" (the current
@@ -397,6 +398,9 @@ class Peer:
         elif self.kind == "http":
             import httppeer
             self.serve_tcp("http", httppeer.serve)
+        elif self.kind == "smtp":
+            import smtppeer
+            smtppeer.start(self)
         elif self.kind == "refused":
             self.hold_refused("refused")
         elif self.kind != "client":

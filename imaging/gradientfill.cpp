@@ -1,0 +1,305 @@
+#include "imaging/gradientfill.h"
+
+#include "platform/graphics/gdiholders.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+// A colour walking from one colour toward another in n steps, each channel
+// in 16.16 fixed point (64-bit, so no size can overflow it). Channels that
+// walk past 0 or 255 read as 0 or 255.
+class TColorWalk {
+public:
+    TColorWalk(COLORREF from, COLORREF to, std::int64_t n) {
+        const int fromChannels[3] = {GetRValue(from), GetGValue(from), GetBValue(from)};
+        const int toChannels[3] = {GetRValue(to), GetGValue(to), GetBValue(to)};
+        for (int i = 0; i < 3; ++i) {
+            value_[i] = std::int64_t{fromChannels[i]} << 16;
+            step_[i] = n > 0 ? ((std::int64_t{toChannels[i]} << 16) - value_[i]) / n : 0;
+        }
+    }
+    void Step() {
+        for (int i = 0; i < 3; ++i) value_[i] += step_[i];
+    }
+    COLORREF Color() const {
+        auto channel = [](std::int64_t v) { return static_cast<BYTE>(std::clamp<std::int64_t>(v >> 16, 0, 255)); };
+        return RGB(channel(value_[0]), channel(value_[1]), channel(value_[2]));
+    }
+
+private:
+    std::int64_t value_[3];
+    std::int64_t step_[3];
+};
+
+// How many further steps a band takes at least before a colour change may
+// end it: the colour count itself, or for counts above 8 the steps of one
+// of count shares of divisor (255; 256 for the box layouts); minus one.
+int BandSteps(std::uint8_t colorCount, int divisor) {
+    int q = colorCount > 8 ? divisor / colorCount + 1 : colorCount;
+    return std::max(q - 1, 0);
+}
+
+// Whether a band that began in first and took steps may take another.
+bool BandGoesOn(const TColorWalk& walk, COLORREF first, int steps, int q) {
+    return !(walk.Color() != first && steps > q);
+}
+
+void FillSolid(HDC dc, const RECT& rect, COLORREF color) {
+    const TBrushHandle brush(CreateSolidBrush(color));
+    FillRect(dc, &rect, brush.Get());
+}
+
+void FillPolygon(HDC dc, const POINT* points, int count, COLORREF color) {
+    const TBrushHandle brush(CreateSolidBrush(color));
+    const TSelectObject select(dc, brush.Get());
+    Polygon(dc, points, count);
+}
+
+}  // namespace
+
+void BlendStrip(HDC dc, int x, int y, int size, COLORREF startColor, COLORREF stopColor,
+                std::uint8_t colorCount) {
+    const bool alongX = x != 0;
+    const int a = alongX ? x : y;
+    const int q = BandSteps(colorCount, 255);
+    // One pass walks from position farEnd down to nearEnd - 1; each band
+    // fills [new position, band start) in the colour it began with.
+    auto pass = [&](COLORREF from, COLORREF to, int farEnd, int nearEnd) {
+        TColorWalk walk(from, to, farEnd - nearEnd + 1);
+        int position = farEnd;
+        while (position >= nearEnd) {
+            const int bandStart = position;
+            const COLORREF first = walk.Color();
+            int steps = 0;
+            while (BandGoesOn(walk, first, steps, q) && position >= nearEnd) {
+                --position;
+                walk.Step();
+                ++steps;
+            }
+            FillSolid(dc, alongX ? RECT{position, 0, bandStart, 8} : RECT{0, position, 8, bandStart}, first);
+        }
+    };
+    pass(stopColor, startColor, a < 0 ? size : a + 1, 1);
+    if (a > 0) pass(startColor, stopColor, size, a + 2);
+}
+
+void BlendBoxQuadrant(HDC dc, int width, int height, int xInset, int yInset, COLORREF startColor,
+                      COLORREF stopColor, std::uint8_t colorCount) {
+    if (startColor == stopColor || width <= 4 || height <= 4) {
+        FillSolid(dc, RECT{0, 0, width + 1, height + 1}, startColor);
+        return;
+    }
+    const int hx = (width - 1) >> 1, hy = (height - 1) >> 1;
+    const std::int64_t ax = hx - xInset, ay = hy - yInset;
+    const std::int64_t n = std::max(ax, ay) + 1;
+    const int q = BandSteps(colorCount, 256);
+    TColorWalk walk(stopColor, startColor, n);
+    // The corner moves from (ax, ay) toward (0, 0) in 16.16 fixed point;
+    // (px, py) is the corner where the previous band ended, first the
+    // centre of the picture.
+    std::int64_t x = ax << 16, y = ay << 16;
+    const std::int64_t dx = (ax << 16) / n, dy = (ay << 16) / n;
+    int px = hx + 1, py = hy + 1;
+    // Draws the band between the previous corner and (cx, cy): the rows
+    // above the previous corner, then the columns left of it. A corner past
+    // an edge is held at 0, so a band that crosses the edge still reaches
+    // it and no ring is left unpainted.
+    auto drawBand = [&](COLORREF color) {
+        const int cx = std::max(static_cast<int>(x >> 16), 0), cy = std::max(static_cast<int>(y >> 16), 0);
+        if (cy != py) FillSolid(dc, RECT{cx, cy, hx + 1, py}, color);
+        if (cx != px) FillSolid(dc, RECT{cx, py, px, hy + 1}, color);
+        px = cx;
+        py = cy;
+    };
+    // Every step moves the corner toward (0, 0) by at least one unit of
+    // 1/65536 on the longer side, so the walk reaches (0, 0) well within
+    // 2n + 2 steps for any picture narrower than 65536 x n; the bound only
+    // stops a walk on a picture too wide for 16.16 steps.
+    const std::int64_t maxSteps = 2 * n + 2;
+    std::int64_t taken = 0;
+    auto walkEnded = [&] { return (x < 0 && y < 0) || taken > maxSteps; };
+    while (!walkEnded()) {
+        const COLORREF first = walk.Color();
+        int steps = 0;
+        while (BandGoesOn(walk, first, steps, q) && !walkEnded()) {
+            x -= dx;
+            y -= dy;
+            walk.Step();
+            ++steps;
+            ++taken;
+        }
+        drawBand(first);
+    }
+}
+
+void BlendDiagonal(HDC dc, int width, int height, COLORREF startColor, COLORREF stopColor,
+                   std::uint8_t colorCount) {
+    const bool up = width > 0;
+    const std::int64_t a = std::abs(static_cast<std::int64_t>(width)), h = height;
+    const int x0 = up ? 0 : static_cast<int>(a), x1 = up ? static_cast<int>(a) : 0;
+    const std::int64_t n = static_cast<std::int64_t>(std::sqrt(static_cast<double>(a * a + h * h))) + 1;
+    const std::int64_t half = std::max<std::int64_t>(n / 2, 1);
+    TColorWalk walk(up ? startColor : stopColor, up ? stopColor : startColor, n);
+    // (A step of at least 1/65536 down keeps a picture too wide for 16.16
+    // steps from walking forever.)
+    const std::int64_t dx = (up ? 1 : -1) * ((a << 16) / half), dy = std::max<std::int64_t>((h << 16) / half, 1);
+    const int q = BandSteps(colorCount, 255);
+    const int bottom = height;
+
+    // The bands are polygons without outline.
+    const TSelectObject pen(dc, GetStockObject(NULL_PEN));
+    std::int64_t x = 0, y = 0;
+    int px = 0, py = 0;
+    // Takes the steps of one band; the colour it began with.
+    auto band = [&] {
+        const COLORREF first = walk.Color();
+        int steps = 0;
+        while (BandGoesOn(walk, first, steps, q) && y >= 0) {
+            x += dx;
+            y -= dy;
+            walk.Step();
+            ++steps;
+        }
+        return first;
+    };
+
+    // First sweep: band edges from the near side (x0, Y) to the bottom
+    // (X, H), from the corner (x0, H) up to the diagonal (x0, 0)-(x1, H).
+    x = std::int64_t{x0} << 16;
+    y = h << 16;
+    px = x0;
+    py = bottom;
+    for (;;) {
+        const COLORREF color = band();
+        if (y < 0) {
+            const POINT last[] = {{x0, 0}, {x0, py}, {px, bottom}, {x1, bottom}};
+            FillPolygon(dc, last, 4, color);
+            break;
+        }
+        const int cx = static_cast<int>(x >> 16), cy = static_cast<int>(y >> 16);
+        if (cy < py || cx != px) {
+            const POINT points[] = {{x0, cy}, {x0, py}, {px, bottom}, {cx, bottom}};
+            FillPolygon(dc, points, 4, color);
+            py = cy;
+            px = cx;
+        }
+    }
+
+    // Second sweep, the colour going on: band edges from the top (X, 0) to
+    // the far side (x1, Y), from the diagonal to the corner (x1, 0).
+    x = std::int64_t{x0} << 16;
+    y = h << 16;
+    px = x0;
+    py = bottom;
+    for (;;) {
+        const COLORREF color = band();
+        if (y < 0) {
+            const POINT last[] = {{px, 0}, {x1, 0}, {x1, py}};
+            FillPolygon(dc, last, 3, color);
+            break;
+        }
+        const int cx = static_cast<int>(x >> 16), cy = static_cast<int>(y >> 16);
+        if (cx != px || cy < py) {
+            const POINT points[] = {{cx, 0}, {px, 0}, {x1, py}, {x1, cy}};
+            FillPolygon(dc, points, 4, color);
+            px = cx;
+            py = cy;
+        }
+    }
+}
+
+void ReplicateBlock(HDC dc, int x, int y, int totalWidth, int totalHeight, int blockWidth, int blockHeight,
+                    DWORD rasterOp) {
+    if (blockWidth <= 0 || blockHeight <= 0) return;
+    int w = blockWidth, h = blockHeight;
+    auto widthDone = [&] { return x + w >= totalWidth; };
+    auto heightDone = [&] { return y + h >= totalHeight; };
+    bool heightNext = !heightDone();
+    while (!(widthDone() && heightDone())) {
+        if (heightNext && !heightDone()) {
+            const int copy = std::min(h, totalHeight - (y + h));
+            BitBlt(dc, x, y + h, w, copy, dc, x, y, rasterOp);
+            h += copy;
+            heightNext = widthDone();
+        } else if (!widthDone()) {
+            const int copy = std::min(w, totalWidth - (x + w));
+            BitBlt(dc, x + w, y, copy, h, dc, x, y, rasterOp);
+            w += copy;
+            heightNext = !heightDone();
+        } else {
+            heightNext = true;
+        }
+    }
+}
+
+void MirrorQuadrant(HDC dc, int x, int y, int width, int height, DWORD rasterOp) {
+    const int hw = width >> 1, hh = height >> 1, odd = hw & 1;
+    StretchBlt(dc, x, y + height - 1, hw + 1, -hh, dc, x, y, hw, hh, rasterOp);
+    StretchBlt(dc, x + width - 1, y, -(hw + odd), height, dc, x, y, hw - odd, height, rasterOp);
+}
+
+void BlendFill(TCanvas* canvas, const TRect& bounds, TGradientDirection layout, TColor startColor,
+               TColor stopColor, std::uint8_t colorCount) {
+    const int w = std::abs(bounds.right - bounds.left), h = std::abs(bounds.bottom - bounds.top);
+    if (w == 0 || h == 0) return;
+    TBitmap bitmap;
+    bitmap.SetPixelFormat(pf32bit);
+    bitmap.SetSize(w, h);
+    HDC dc = bitmap.Canvas()->Handle();
+    const COLORREF start = ColorToRGB(startColor), stop = ColorToRGB(stopColor);
+    switch (layout) {
+        case gdDiagonalUp:
+        case gdDiagonalDown:
+            if (start == stop) FillSolid(dc, RECT{0, 0, w, h}, start);
+            else BlendDiagonal(dc, layout == gdDiagonalUp ? w : -w, h, start, stop, colorCount);
+            break;
+        case gdHorizontalEnd:
+            BlendStrip(dc, 0, -1, h, start, stop, colorCount);
+            ReplicateBlock(dc, 0, 0, w, h, 8, h, SRCCOPY);
+            break;
+        case gdHorizontalCenter:
+            BlendStrip(dc, 0, h / 2, h, start, stop, colorCount);
+            ReplicateBlock(dc, 0, 0, w, h, 8, h, SRCCOPY);
+            break;
+        case gdVerticalEnd:
+            BlendStrip(dc, -1, 0, w, start, stop, colorCount);
+            ReplicateBlock(dc, 0, 0, w, h, w, 8, SRCCOPY);
+            break;
+        case gdVerticalCenter:
+            BlendStrip(dc, w / 2, 0, w, start, stop, colorCount);
+            ReplicateBlock(dc, 0, 0, w, h, w, 8, SRCCOPY);
+            break;
+        case gdHorizontalBox:
+            FillSolid(dc, RECT{0, 0, w, h}, start);
+            BlendBoxQuadrant(dc, w, h, w >> 2, 0, start, stop, colorCount);
+            MirrorQuadrant(dc, 0, 0, w, h, SRCCOPY);
+            break;
+        case gdVerticalBox:
+            BlendBoxQuadrant(dc, w, h, 0, h >> 2, start, stop, colorCount);
+            MirrorQuadrant(dc, 0, 0, w, h, SRCCOPY);
+            break;
+        case gdSquareBox:
+            FillSolid(dc, RECT{0, 0, w, h}, start);
+            BlendBoxQuadrant(dc, w, h, 0, 0, start, stop, colorCount);
+            MirrorQuadrant(dc, 0, 0, w, h, SRCCOPY);
+            break;
+        case gdBigSquareBox:
+            BlendBoxQuadrant(dc, w, h, w >> 2, h >> 2, start, stop, colorCount);
+            MirrorQuadrant(dc, 0, 0, w, h, SRCCOPY);
+            break;
+    }
+    canvas->Draw(bounds.left, bounds.top, &bitmap);
+}
+
+void FlipBitmapVertically(TBitmap* bitmap) {
+    const int w = bitmap->GetWidth(), h = bitmap->GetHeight();
+    if (w == 0 || h == 0) return;
+    TBitmap copy;
+    copy.Assign(bitmap);
+    HDC source = bitmap->Canvas()->Handle(), target = copy.Canvas()->Handle();
+    for (int row = 0; row < h; ++row) BitBlt(target, 0, h - 1 - row, w, 1, source, 0, row, SRCCOPY);
+    bitmap->Assign(&copy);
+}

@@ -1,0 +1,191 @@
+// The gradient fills in their ten layouts, drawn into 32-bit bitmaps and
+// compared pixel for pixel where the 16.16 walk fixes them (ends, centres,
+// stop and start colours), by symmetry where the layout mirrors, and for
+// coverage where it does not; and the top-to-bottom flip.
+#include "imaging/gradientfill.h"
+#include "tests/imaging/pixel_probe.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr TGradientDirection kAllLayouts[] = {gdDiagonalUp,     gdDiagonalDown, gdHorizontalEnd, gdHorizontalCenter,
+                                              gdHorizontalBox,  gdVerticalEnd,  gdVerticalCenter, gdVerticalBox,
+                                              gdSquareBox,      gdBigSquareBox};
+constexpr TGradientDirection kBoxLayouts[] = {gdHorizontalBox, gdVerticalBox, gdSquareBox, gdBigSquareBox};
+
+// A fill of width x height at (3, 5) on a surface with a margin around it.
+struct TFill {
+    TSurface surface;
+    int width, height;
+    TFill(int w, int h, TGradientDirection layout, TColor start, TColor stop, std::uint8_t count = 1)
+        : surface(w + 6, h + 10), width(w), height(h) {
+        BlendFill(surface.Canvas(), Bounds(3, 5, w, h), layout, start, stop, count);
+    }
+    TColor At(int x, int y) { return surface.At(3 + x, 5 + y); }
+};
+
+TEST(GradientFill, HorizontalEndStepsFromTheStopColourAtTheBottom) {
+    TFill f(20, 100, gdHorizontalEnd, MakeColor(255, 0, 0), clBlack);
+    EXPECT_COLOR(f.At(0, 99), clBlack);
+    // 99 steps of (255 << 16) / 100 = 167116 from black.
+    EXPECT_COLOR(f.At(0, 0), MakeColor(252, 0, 0));
+    for (int y = 0; y < 100; ++y) {
+        const int red = static_cast<int>((99 - y) * 167116 >> 16);
+        EXPECT_COLOR(f.At(0, y), MakeColor(static_cast<std::uint8_t>(red), 0, 0)) << "row " << y;
+        for (int x = 1; x < 20; ++x) ASSERT_EQ(f.At(x, y), f.At(0, y)) << "column " << x << " row " << y;
+    }
+    // Nothing outside the rectangle.
+    EXPECT_COLOR(f.surface.At(2, 50), kUntouched);
+    EXPECT_COLOR(f.surface.At(23, 50), kUntouched);
+    EXPECT_COLOR(f.surface.At(10, 4), kUntouched);
+    EXPECT_COLOR(f.surface.At(10, 105), kUntouched);
+}
+
+TEST(GradientFill, CentreLayoutsHaveTheStopColourInTheMiddle) {
+    const TColor start = MakeColor(0, 40, 255), stop = MakeColor(255, 255, 0);
+    for (int h : {40, 41}) {
+        TFill f(10, h, gdHorizontalCenter, start, stop);
+        EXPECT_COLOR(f.At(4, h / 2), stop) << h;
+        EXPECT_COLOR(f.At(4, h - 1), start) << h;
+        EXPECT_NE(f.At(4, 0), start) << "one step short of the start colour";
+        EXPECT_NE(f.At(4, h / 2 - 1), stop);
+        EXPECT_NE(f.At(4, h / 2 + 1), stop);
+        for (int y = 0; y < h; ++y) ASSERT_EQ(f.At(9, y), f.At(0, y)) << y;
+    }
+    for (int w : {40, 41}) {
+        TFill f(w, 10, gdVerticalCenter, start, stop);
+        EXPECT_COLOR(f.At(w / 2, 4), stop) << w;
+        EXPECT_COLOR(f.At(w - 1, 4), start) << w;
+        for (int x = 0; x < w; ++x) ASSERT_EQ(f.At(x, 9), f.At(x, 0)) << x;
+    }
+    // The vertical end layout runs from left to right.
+    TFill v(30, 12, gdVerticalEnd, start, stop);
+    EXPECT_COLOR(v.At(29, 6), stop);
+    EXPECT_NE(v.At(0, 6), stop);
+    for (int x = 0; x < 30; ++x) ASSERT_EQ(v.At(x, 11), v.At(x, 0)) << x;
+}
+
+TEST(GradientFill, EmptyRectanglesDrawNothing) {
+    for (TGradientDirection layout : kAllLayouts)
+        for (const TRect& r : {Rect(5, 5, 5, 20), Rect(5, 5, 20, 5)}) {
+            TSurface s(30, 30);
+            BlendFill(s.Canvas(), r, layout, clRed, clBlue, 1);
+            for (int y = 0; y < 30; ++y)
+                for (int x = 0; x < 30; ++x)
+                    ASSERT_EQ(s.At(x, y), kUntouched) << "layout " << layout << " " << RectText(r);
+        }
+}
+
+TEST(GradientFill, NarrowBoxesAreOneColour) {
+    const TColor start = MakeColor(10, 200, 30);
+    for (TGradientDirection layout : kBoxLayouts)
+        for (auto [w, h] : {std::pair{4, 30}, std::pair{30, 4}, std::pair{3, 3}}) {
+            TFill f(w, h, layout, start, clBlue);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    ASSERT_EQ(f.At(x, y), start) << "layout " << layout << " " << w << " x " << h;
+        }
+}
+
+TEST(GradientFill, BoxLayoutsMirrorTheirQuarter) {
+    const TColor start = MakeColor(0, 0, 255), stop = MakeColor(255, 200, 0);
+    for (TGradientDirection layout : kBoxLayouts) {
+        TFill f(40, 40, layout, start, stop);
+        EXPECT_COLOR(f.At(19, 19), stop) << "layout " << layout;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 20; ++x)
+                ASSERT_EQ(f.At(39 - x, y), f.At(x, y)) << "layout " << layout << " at " << x << ", " << y;
+        // From the centre out the colour moves toward the start colour.
+        EXPECT_LT(ColorRed(f.At(0, 0)), ColorRed(stop)) << "layout " << layout;
+        EXPECT_GT(ColorBlue(f.At(0, 0)), ColorBlue(stop)) << "layout " << layout;
+    }
+}
+
+// Close colours merge several steps into one band; the band still open
+// when the walk passes the edges is drawn too, so no ring keeps the
+// bitmap's earlier pixels.
+TEST(GradientFill, BoxBandsReachTheEdges) {
+    const TColor start = MakeColor(200, 0, 0), stop = MakeColor(196, 0, 0);
+    for (TGradientDirection layout : kBoxLayouts) {
+        TFill f(40, 40, layout, start, stop);
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x) {
+                const TColor c = f.At(x, y);
+                ASSERT_TRUE(ColorGreen(c) == 0 && ColorBlue(c) == 0 && ColorRed(c) >= 196 && ColorRed(c) <= 200)
+                    << "layout " << layout << " at " << x << ", " << y << ": " << Hex(c);
+            }
+    }
+}
+
+TEST(GradientFill, DiagonalsPutTheirColoursInOppositeCorners) {
+    // Up: start at the bottom left, stop at the top right; down: start at
+    // the top left, stop at the bottom right. The far corner's band comes
+    // after 2 (n / 2) steps of the walk of n = trunc(sqrt(w^2 + h^2)) + 1:
+    // the stop colour itself when n is even and divides 255 << 16 (42 x 42:
+    // n = 60), else one truncated step short of it.
+    struct Case {
+        int w, h;
+        int farCorner, fadingChannel;  // the rising and the falling channel there
+    } cases[] = {{42, 42, 255, 0}, {40, 32, 254, 0}, {40, 30, 250, 5}};
+    for (const Case& c : cases) {
+        TFill up(c.w, c.h, gdDiagonalUp, clBlack, clWhite);
+        EXPECT_COLOR(up.At(0, c.h - 1), clBlack) << c.w << " x " << c.h;
+        const auto v = static_cast<std::uint8_t>(c.farCorner);
+        EXPECT_COLOR(up.At(c.w - 1, 0), MakeColor(v, v, v)) << c.w << " x " << c.h;
+        TFill down(c.w, c.h, gdDiagonalDown, clRed, clBlue);
+        EXPECT_COLOR(down.At(c.w - 1, c.h - 1), clBlue) << c.w << " x " << c.h;
+        EXPECT_COLOR(down.At(0, 0), MakeColor(v, 0, static_cast<std::uint8_t>(c.fadingChannel))) << c.w << " x " << c.h;
+    }
+
+    // Every pixel is painted, with a colour between the two.
+    for (TGradientDirection layout : {gdDiagonalUp, gdDiagonalDown})
+        for (auto [w, h] : {std::pair{40, 30}, std::pair{7, 246}, std::pair{1, 1}, std::pair{250, 3}}) {
+            TFill f(w, h, layout, clRed, clBlue);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const TColor c = f.At(x, y);
+                    const int sum = ColorRed(c) + ColorBlue(c);
+                    ASSERT_TRUE(ColorGreen(c) == 0 && sum >= 250 && sum <= 256)
+                        << "layout " << layout << " " << w << " x " << h << " at " << x << ", " << y << ": " << Hex(c);
+                }
+        }
+    // One colour fills the whole rectangle.
+    TFill plain(9, 7, gdDiagonalDown, clLime, clLime);
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 9; ++x) ASSERT_EQ(plain.At(x, y), clLime) << x << ", " << y;
+}
+
+TEST(GradientFill, ColourCountMergesSteps) {
+    // A count of 4: every band but the last takes at least 4 rows.
+    TFill f(8, 100, gdHorizontalEnd, MakeColor(255, 0, 0), clBlack, 4);
+    std::vector<int> runs{1};
+    for (int y = 98; y >= 0; --y) {
+        if (f.At(0, y) == f.At(0, y + 1)) ++runs.back();
+        else runs.push_back(1);
+    }
+    ASSERT_GT(runs.size(), 5u);
+    for (std::size_t i = 0; i + 1 < runs.size(); ++i) EXPECT_GE(runs[i], 4) << "band " << i;
+    EXPECT_COLOR(f.At(0, 99), clBlack);
+}
+
+TEST(GradientFill, FlipBitmapVertically) {
+    const TColor rows[] = {clRed, clLime, clBlue, clYellow};
+    TBitmap bitmap(3, 4, pf32bit);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 3; ++x) bitmap.Canvas()->SetPixels(x, y, rows[y]);
+    bitmap.Canvas()->SetPixels(0, 0, clWhite);
+    FlipBitmapVertically(&bitmap);
+    EXPECT_EQ(bitmap.GetWidth(), 3);
+    EXPECT_EQ(bitmap.GetHeight(), 4);
+    EXPECT_EQ(bitmap.PixelFormat(), pf32bit);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 1; x < 3; ++x) EXPECT_COLOR(bitmap.Canvas()->Pixels(x, y), rows[3 - y]) << y;
+    EXPECT_COLOR(bitmap.Canvas()->Pixels(0, 3), clWhite);
+    EXPECT_COLOR(bitmap.Canvas()->Pixels(0, 0), clYellow);
+}
+
+}  // namespace
