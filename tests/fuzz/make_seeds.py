@@ -445,6 +445,12 @@ def seeds():
         data = b''.join(bytes([f]) for f in forms) + b''.join(struct.pack('<i', v) for v in values)
         geometry += [bytes([len(forms) - 1]) + data, bytes([len(forms) - 1]) + data[:-1]]
     out['geometry_values'] = geometry
+    out['skin_values'] = [In().range(1, c).byte(st).range(-1, al).raw(t).data for (c, st, al, t) in [
+        (4, 3, 2, '1, 2 ,3,4'), (2, 0, 0, '-3,4'), (2, 15, 1, '5,'), (4, 5, 3, '1,2,3,4,5,6'),
+        (1, 8, -1, 'fsboldfsitalic'), (3, 1, 0, 'tacenter'), (4, 0, 2, ',,,'), (2, 2, 1, '99999999999,1')]]
+    out['mask_region'] = [In().range(-2, w).range(-2, h).range(-1000, x).range(-1000, y).flag(d).data
+                          for (w, h, x, y, d) in [(3, 2, 0, 0, True), (49, 29, 3, 5, True), (250, 100, 0, 0, True),
+                                                  (5, 1, -4, 7, False), (0, 3, 0, 0, False)]]
     return out
 
 
