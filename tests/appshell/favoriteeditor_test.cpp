@@ -640,8 +640,8 @@ TEST_F(FavoriteEditorTest, TheShortcutFieldIsAHotKeyEditThatTakesACombination) {
     SetForegroundWindow(d.Handle());
     PumpMessages();
     ASSERT_EQ(GetFocus(), d.HotKey->Handle());
-    for (BYTE key : {VK_CONTROL, VK_SHIFT, BYTE('F')}) keybd_event(key, 0, 0, 0);
-    for (BYTE key : {BYTE('F'), VK_SHIFT, VK_CONTROL}) keybd_event(key, 0, KEYEVENTF_KEYUP, 0);
+    for (BYTE key : {BYTE(VK_CONTROL), BYTE(VK_SHIFT), BYTE('F')}) keybd_event(key, 0, 0, 0);
+    for (BYTE key : {BYTE('F'), BYTE(VK_SHIFT), BYTE(VK_CONTROL)}) keybd_event(key, 0, KEYEVENTF_KEYUP, 0);
     PumpUntil([] { return GetAsyncKeyState(VK_CONTROL) >= 0 && GetAsyncKeyState(VK_SHIFT) >= 0; });
     PumpMessages();
     EXPECT_EQ(d.HotKey->HotKey(), 0x6046);
