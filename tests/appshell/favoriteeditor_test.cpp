@@ -626,6 +626,7 @@ TEST_F(FavoriteEditorTest, TheHotKeyRaisesItsChangeOnlyWhenAKeyIsTyped) {
 }
 
 TEST_F(FavoriteEditorTest, TheShortcutFieldIsAHotKeyEditThatTakesACombination) {
+    TDialogScript script;
     TFavoriteForm& d = Open();
     EXPECT_FALSE(d.HotKey->FrameVisible());
     EXPECT_EQ(d.HotKey->FramingPreference(), fpXPThemes);
@@ -636,6 +637,10 @@ TEST_F(FavoriteEditorTest, TheShortcutFieldIsAHotKeyEditThatTakesACombination) {
         changes++;
         handler(sender);
     };
+    // The field takes keys while a favorite is being edited.
+    Select(2);
+    d.EditActionExecute(d.EditAction);
+    d.ActionListUpdate();
     d.SetActiveControl(d.HotKey);
     SetForegroundWindow(d.Handle());
     PumpMessages();
