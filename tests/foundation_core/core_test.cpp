@@ -339,7 +339,7 @@ TEST(CoreHelpers, IntegersAndPoints) {
         TPoint p;
         LPARAM expected;
     };
-    for (const LParam& c : {LParam{{-1, 2}, 0x0002FFFF}, LParam{{3, -1}, 0xFFFF0003}, LParam{{0x12345, 0x6789A}, 0x789A2345}})
+    for (const LParam& c : {LParam{{-1, 2}, LPARAM(DWORD(0x0002FFFF))}, LParam{{3, -1}, LPARAM(DWORD(0xFFFF0003))}, LParam{{0x12345, 0x6789A}, LPARAM(DWORD(0x789A2345))}})
         EXPECT_EQ(MakeLParamFromPoint(c.p), c.expected) << c.p.x << ", " << c.p.y;
 
     std::int32_t a = 5, b = -7;
