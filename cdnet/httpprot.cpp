@@ -1250,36 +1250,31 @@ void THttpCli::BeginProxyNtlmAuth() {
 }
 
 void THttpCli::BeginBasicAuth() {
-    switch (FAuthBasicState) {
-    case 0:
-        if (CheckLogOption(loProtSpecInfo)) DebugLog(loProtSpecInfo, "Starting Basic authentication");
-        FAuthBasicState = 1;
-        FAuthNTLMState = 0;
-        PostLogin();
-        break;
-    case 1:
-        FAuthBasicState = 0;
-        EndAuthExchange();
-        break;
-    default:
-        throw EHttpException("Unexpected AuthBasicState", 6);
-    }
+    BeginBasicExchange(FAuthBasicState, FAuthNTLMState, "Starting Basic authentication",
+                       "Unexpected AuthBasicState");
 }
 
 void THttpCli::BeginProxyBasicAuth() {
-    switch (FProxyAuthBasicState) {
+    BeginBasicExchange(FProxyAuthBasicState, FProxyAuthNTLMState, "Starting Proxy Basic authentication",
+                       "Unexpected ProxyAuthBasicState");
+}
+
+// One Basic exchange, with the server or the proxy: the first challenge sends
+// the credentials again (and drops any NTLM exchange), a second one ends it.
+void THttpCli::BeginBasicExchange(std::uint8_t& basicState, std::uint8_t& ntlmState, const char* trace, const char* unexpected) {
+    switch (basicState) {
     case 0:
-        if (CheckLogOption(loProtSpecInfo)) DebugLog(loProtSpecInfo, "Starting Proxy Basic authentication");
-        FProxyAuthBasicState = 1;
-        FProxyAuthNTLMState = 0;
+        if (CheckLogOption(loProtSpecInfo)) DebugLog(loProtSpecInfo, trace);
+        basicState = 1;
+        ntlmState = 0;
         PostLogin();
         break;
     case 1:
-        FProxyAuthBasicState = 0;
+        basicState = 0;
         EndAuthExchange();
         break;
     default:
-        throw EHttpException("Unexpected ProxyAuthBasicState", 6);
+        throw EHttpException(unexpected, 6);
     }
 }
 

@@ -349,6 +349,7 @@ protected:
     // Ends the current exchange over the reply in hand with OnRequestDone:
     // challenges cleared, the request-done message posted.
     void EndAuthExchange();
+    void BeginBasicExchange(std::uint8_t& basicState, std::uint8_t& ntlmState, const char* trace, const char* unexpected);
     // Checks a relocation against LocationChangeMaxCount (after counting
     // it); false when no more are allowed.
     bool CountRelocation();
