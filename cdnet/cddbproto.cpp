@@ -3,7 +3,6 @@
 #include "cdnet/localcddb.h"
 #include "platform/rtl/sysutils.h"
 
-#include <memory>
 
 namespace {
 
@@ -371,9 +370,9 @@ void TCustomCddb::ParseSubmitReplyLine(const std::wstring& line) {
 
 void TCustomCddb::ParseEntry() {
     const std::wstring category = CDInfo.Category;
-    auto parser = std::make_unique<TLocalCDDB>();
-    parser->SetClientText(Widen(ClientName + " " + ClientVersion + " " + ClientComments));
-    if (parser->ParseXmcdEntry(CDInfo, EntryLines) == EntryCorrupt) Status(L"The entry is corrupt");
+    // The entry parser of TLocalCDDB, which needs none of its database
+    // folder (or the client text) to parse one entry.
+    if (ParseXmcdEntry(CDInfo, EntryLines) == EntryCorrupt) Status(L"The entry is corrupt");
     ReselectDrive();
     CDInfo.Category = category;
 }
