@@ -18,19 +18,6 @@ std::string& HostValue() {
     return host;
 }
 
-std::wstring Widen(std::string_view bytes) {
-    std::wstring text;
-    for (char c : bytes) text += static_cast<wchar_t>(static_cast<unsigned char>(c));
-    return text;
-}
-
-// The request values taken from the disc record: its characters as bytes.
-std::string Bytes(const std::wstring& text) {
-    std::string bytes;
-    for (wchar_t c : Trim(text)) bytes += static_cast<char>(c);
-    return bytes;
-}
-
 }  // namespace
 
 const std::string& CddbHost() { return HostValue(); }
@@ -129,7 +116,7 @@ TCddb::TCddb(TComponent* owner) : TCustomCddb(owner) {
 
     SmtpClient = new TSmtpCli(this);
     SmtpClient->OnRequestDone = [this](TObject*, TSmtpRequest rq, std::uint16_t error) { SmtpRequestDone(rq, error); };
-    SmtpClient->OnDisplay = [this](TObject*, const std::string& text) { DataExchange(Widen(text)); };
+    SmtpClient->OnDisplay = [this](TObject*, const std::string& text) { DataExchange(Latin1Text(text)); };
     SmtpClient->OnHeaderLine = [this](TObject*, std::string& line, int) { AddNoteToFromLine(line); };
     MailServerPort = SmtpClient->Port();
 
@@ -197,7 +184,7 @@ std::string TCddb::QueryUrl() const {
 
 std::string TCddb::ReadUrl() const {
     return "http://" + ServerAddr + ":" + ServerPort + ServerAdditionalAddr + "?cmd=cddb+read+" +
-           Bytes(CDInfo.Category) + "+" + Bytes(CDInfo.DiscId) + HelloPart();
+           Latin1Bytes(Trim(CDInfo.Category)) + "+" + Latin1Bytes(Trim(CDInfo.DiscId)) + HelloPart();
 }
 
 bool TCddb::StartGet(const std::string& url, const wchar_t* status, std::int32_t sentState) {
@@ -209,14 +196,14 @@ bool TCddb::StartGet(const std::string& url, const wchar_t* status, std::int32_t
     // read as a repeat of the last one's failure.
     State = sentState;
     Status(status);
-    DataExchange(Widen(url) + L"\r\n");
+    DataExchange(Latin1Text(url) + L"\r\n");
     try {
         replyBytes_ = 0;
         HttpClient->GetAsync();
     } catch (Exception&) {
         State = 16;
         Status(L"CDDB Component Internal Error: THttpCli.GetAsync failed because of error \"" +
-               Widen(HttpClient->ReasonPhrase()) + L"\"");
+               Latin1Text(HttpClient->ReasonPhrase()) + L"\"");
         return false;
     }
     watch_->Arm(RequestTimeBoundMs);
@@ -255,7 +242,7 @@ void TCddb::CddbRequestDone(std::uint16_t errCode) {
         const wchar_t* request = State == 14 ? L"PostAsync" : L"GetAsync";
         State = 16;
         Status(std::wstring(L"CDDB Component Internal Error: THttpCli.") + request + L" failed because of error \"" +
-               Widen(HttpClient->ReasonPhrase()) + L"\"");
+               Latin1Text(HttpClient->ReasonPhrase()) + L"\"");
         ReceiveStream->Clear();
         return;
     }
@@ -280,7 +267,7 @@ void TCddb::SmtpRequestDone(int rqType, std::uint16_t errorCode) {
 
 void TCddb::LineDataAvailable() {
     const std::string line = LineSocket->ReceiveText();
-    ParseSessionLine(Trim(Widen(line)));
+    ParseSessionLine(Trim(Latin1Text(line)));
 }
 
 // ---------------------------------------------------------------------------

@@ -33,13 +33,6 @@ int ReplyCode(const std::wstring& line) {
     return code;
 }
 
-std::wstring Widen(std::string_view bytes) {
-    std::wstring text;
-    text.reserve(bytes.size());
-    for (char c : bytes) text += static_cast<wchar_t>(static_cast<unsigned char>(c));
-    return text;
-}
-
 // The first blank-separated word of text from pos on (pos moves past it and
 // the blanks after it).
 std::wstring NextWord(const std::wstring& text, std::size_t& pos) {
@@ -70,8 +63,7 @@ std::wstring DiscIdText(std::uint32_t id, bool upperCase) {
 }
 
 std::string BuildQueryCommand(const TTocRecord& toc) {
-    std::string command = "cddb query ";
-    for (wchar_t c : DiscIdText(ComputeDiscId(toc), false)) command += static_cast<char>(c);
+    std::string command = "cddb query " + Latin1Bytes(DiscIdText(ComputeDiscId(toc), false));
     command += " " + std::to_string(toc.Count);
     for (int i = 0; i < toc.Count && i < MaxCddbTracks; ++i) command += " " + std::to_string(FrameOffset(toc.Tracks[i]));
     command += " " + std::to_string(Seconds(toc.LeadOut));
@@ -102,6 +94,20 @@ std::string EmailToHelloUser(std::string_view email) {
     std::string hello(email);
     hello[at] = ' ';
     return hello;
+}
+
+std::wstring Latin1Text(std::string_view bytes) {
+    std::wstring text;
+    text.reserve(bytes.size());
+    for (char c : bytes) text += static_cast<wchar_t>(static_cast<unsigned char>(c));
+    return text;
+}
+
+std::string Latin1Bytes(std::wstring_view text) {
+    std::string bytes;
+    bytes.reserve(text.size());
+    for (wchar_t c : text) bytes += static_cast<char>(c);
+    return bytes;
 }
 
 std::vector<std::wstring> SplitStreamLines(const void* data, std::size_t size) {
@@ -445,16 +451,13 @@ void TCustomCddb::ParseSessionLine(const std::wstring& line) {
 
 void TCustomCddb::AddSubmissionHeaders(std::string& line) const {
     if (!line.starts_with("Content-Length:")) return;
-    std::string category, discId;
-    for (wchar_t c : Trim(CDInfo.Category)) category += static_cast<char>(c);
-    for (wchar_t c : Trim(CDInfo.DiscId)) discId += static_cast<char>(c);
-    line += "\r\nCategory: " + category + "\r\nDiscid: " + discId + "\r\nUser-Email: " + EmailUser +
+    line += "\r\nCategory: " + Latin1Bytes(Trim(CDInfo.Category)) + "\r\nDiscid: " + Latin1Bytes(Trim(CDInfo.DiscId)) + "\r\nUser-Email: " + EmailUser +
             "\r\nSubmit-Mode: " + (SubmissionType == SUBMIT ? "submit" : "test") + "\r\nX-Cddbd-Note: " + noteToUser_;
 }
 
 void TCustomCddb::SmtpRequestFailed(const std::string& requestName, const std::string& errorText) {
     State = 21;
-    Status(Widen("CDDB Component Internal Error: TSmtpCli." + requestName + " failed because of error \"" + errorText +
+    Status(Latin1Text("CDDB Component Internal Error: TSmtpCli." + requestName + " failed because of error \"" + errorText +
                  "\""));
 }
 

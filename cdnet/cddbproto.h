@@ -68,6 +68,11 @@ std::string CddbUrlEncode(std::string_view text);
 // host become two words of the hello; "" for an address without one.
 std::string EmailToHelloUser(std::string_view email);
 
+// Bytes as the characters of the same codes (ISO-8859-1), and back (each
+// character's low byte).
+std::wstring Latin1Text(std::string_view bytes);
+std::string Latin1Bytes(std::wstring_view text);
+
 // The reply's lines: a line ends at CR, LF or CR LF, a last line without an
 // end counts, empty lines are skipped. Each byte becomes the character of
 // the same code (ISO-8859-1).

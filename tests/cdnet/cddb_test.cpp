@@ -765,7 +765,8 @@ TEST_F(Cddb, SubmissionReplyHeadersAndMail) {
 TEST(CddbRealDiscs, IdentifiersAndQueriesAgreeWithTheGenerator) {
     ASSERT_GE(RealDiscs().size(), 12u);
     for (const TRealDisc& disc : RealDiscs()) {
-        const TTocRecord toc = TocOf(disc.Offsets, disc.LeadOut);
+        TTocRecord toc = TocOf(disc.Offsets, disc.LeadOut);
+        for (int number : disc.DataTracks) toc.Tracks[number - 1].IsAudio = 0;
         EXPECT_EQ(ComputeDiscId(toc), disc.DiscId) << disc.Name;
         std::string lower = disc.Query.substr(11, 8);
         std::wstring upper;

@@ -10,6 +10,7 @@
 struct TRealDisc {
     const char* Name;
     std::vector<std::uint32_t> Offsets;  // absolute frames of the track starts
+    std::vector<int> DataTracks;         // numbered from 1; the others are audio
     std::uint32_t LeadOut;               // absolute frame of the lead-out
     std::uint32_t DiscId;
     std::string Query;
