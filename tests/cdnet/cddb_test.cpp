@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -276,6 +277,8 @@ struct TReplyCase {
     int FinalState;
     TStatusLog Statuses;  // after the request's own status
 };
+
+void PrintTo(const TReplyCase& c, std::ostream* os) { *os << (c.IsRead ? "read of " : "query of ") << c.Scenario; }
 
 class CddbReplies : public Cddb, public testing::WithParamInterface<TReplyCase> {};
 
