@@ -135,10 +135,14 @@ TCddb::TCddb(TComponent* owner) : TCustomCddb(owner) {
 }
 
 TCddb::~TCddb() {
-    // The components go with TComponent's destructor; the HTTP client must
-    // not write into the streams after they are gone.
-    HttpClient->RcvdStream = nullptr;
-    HttpClient->SendStream = nullptr;
+    // Freed here, while this object is whole: a request or session still
+    // running ends with its connection and reaches no handler of a client
+    // that is gone, and the streams outlive the HTTP client that writes
+    // into them.
+    delete watch_;
+    delete SmtpClient;
+    delete HttpClient;
+    delete LineSocket;
 }
 
 // ---------------------------------------------------------------------------
