@@ -169,6 +169,9 @@ TEST_F(SkinDataTest, MalformedAreaRaisesTheConversionError) {
 }
 
 TEST_F(SkinDataTest, ColoursReadZeroForMissingKeys) {
+    // Cleared first, as a load does: the system colours are then replaced.
+    data.ClearAll();
+    ASSERT_EQ(data.SkinColors->cWindow, clWindow);
     Read({L"[SKINCOLORS]", L"cbtnface=12345", L"c3ddkshadow=7"});
     EXPECT_EQ(data.SkinColors->cBtnFace, 12345u);
     EXPECT_EQ(data.SkinColors->c3DDkShadow, 7u);
