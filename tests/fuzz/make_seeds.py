@@ -451,6 +451,12 @@ def seeds():
     out['mask_region'] = [In().range(-2, w).range(-2, h).range(-1000, x).range(-1000, y).flag(d).data
                           for (w, h, x, y, d) in [(3, 2, 0, 0, True), (49, 29, 3, 5, True), (250, 100, 0, 0, True),
                                                   (5, 1, -4, 7, False), (0, 3, 0, 0, False)]]
+    # Streams handed to the GDI+ pictures: the position byte, then the bytes
+    # (bitmap and PNG headers, short and empty streams).
+    bmp_header = b'BM' + struct.pack('<IHHI', 70, 0, 0, 54)
+    out['image_stream'] = [bytes([p]) + d for (p, d) in [
+        (0, bmp_header + b'\x28' + b'\0' * 40), (0, b'\x89PNG\r\n\x1a\n' + b'\0' * 20), (0, b'B'), (0, b''),
+        (1, b'xBM'), (2, b'xBM'), (9, b'BM'), (0, b'BM')]]
     return out
 
 
