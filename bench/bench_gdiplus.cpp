@@ -5,7 +5,8 @@
 // 32-bit DIB section, at positions spread over it: once as a TdxPNGImage
 // drawn by the class library's canvas (TCanvas::Draw, which goes through the
 // shared GDI+ paint canvas), once with GdipCreateFromHDC, GdipDrawImageRectI
-// and GdipDeleteGraphics for every draw. Best of 5 runs each; prints both
+// and GdipDeleteGraphics for every draw. Best of 7 runs each, taken in turns;
+// prints both
 // times, the ratio and whether it meets the goal of at most 1.1.
 #include "platform/graphics/graphics.h"
 #include "ui/foundation/dxGDIPlusClasses.h"
@@ -24,17 +25,24 @@ constexpr int kWidth = 1000;
 constexpr int kHeight = 600;
 constexpr int kPicture = 48;
 constexpr int kDraws = 10000;
-constexpr int kRuns = 5;
+constexpr int kRuns = 7;
 
-double BestOf(const std::function<void()>& run) {
-    double best = 1e300;
+double Time(const std::function<void()>& run) {
+    const auto start = std::chrono::steady_clock::now();
+    run();
+    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+    return took.count();
+}
+
+// The best of kRuns runs of each, taken in turns, so that a busy machine
+// slows both alike.
+void BestOfBoth(const std::function<void()>& first, const std::function<void()>& second, double& firstBest,
+                double& secondBest) {
+    firstBest = secondBest = 1e300;
     for (int i = 0; i < kRuns; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        run();
-        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-        best = std::min(best, took.count());
+        firstBest = std::min(firstBest, Time(first));
+        secondBest = std::min(secondBest, Time(second));
     }
-    return best;
 }
 
 TPoint Position(int i) { return Point(i * 37 % (kWidth - kPicture), i * 53 % (kHeight - kPicture)); }
@@ -83,22 +91,24 @@ int main() {
         TCanvas canvas;
         canvas.SetHandle(dc);
         picture.Width();  // decoded once, before either route runs
-        classes = BestOf([&] {
-            for (int i = 0; i < kDraws; ++i) {
-                const TPoint at = Position(i);
-                canvas.Draw(at.x, at.y, &picture);
-            }
-        });
         Gdiplus::GpImage* image = picture.ObtainGpImage();
-        flat = BestOf([&] {
-            for (int i = 0; i < kDraws; ++i) {
-                const TPoint at = Position(i);
-                Gdiplus::GpGraphics* graphics = nullptr;
-                GdiPlus.GdipCreateFromHDC(dc, &graphics);
-                GdiPlus.GdipDrawImageRectI(graphics, image, at.x, at.y, kPicture, kPicture);
-                GdiPlus.GdipDeleteGraphics(graphics);
-            }
-        });
+        BestOfBoth(
+            [&] {
+                for (int i = 0; i < kDraws; ++i) {
+                    const TPoint at = Position(i);
+                    canvas.Draw(at.x, at.y, &picture);
+                }
+            },
+            [&] {
+                for (int i = 0; i < kDraws; ++i) {
+                    const TPoint at = Position(i);
+                    Gdiplus::GpGraphics* graphics = nullptr;
+                    GdiPlus.GdipCreateFromHDC(dc, &graphics);
+                    GdiPlus.GdipDrawImageRectI(graphics, image, at.x, at.y, kPicture, kPicture);
+                    GdiPlus.GdipDeleteGraphics(graphics);
+                }
+            },
+            classes, flat);
         canvas.SetHandle(nullptr);
     }
     SelectObject(dc, old);

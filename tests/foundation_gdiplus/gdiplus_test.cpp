@@ -362,6 +362,18 @@ TEST_F(GdiPlusPictures, FourPixelsDrawnOneToOneBlendOnWhite) {
     EXPECT_TRUE(image->Transparent());
 }
 
+TEST_F(GdiPlusPictures, DrawingKeepsToTheDCsClipping) {
+    auto image = ImageOf(FourPixelPng());
+    TDib dib(6, 6);
+    IntersectClipRect(dib.DC(), 0, 0, 1, 1);
+    image->PaintStretched(dib.DC(), Rect(0, 0, 2, 2), 255);
+    image->PaintStretched(dib.DC(), Rect(3, 3, 5, 5), 255);  // wholly clipped away
+    SelectClipRgn(dib.DC(), nullptr);
+    EXPECT_TRUE(Near(dib.At(0, 0), {255, 0, 0}));
+    for (const TPoint p : {Point(1, 1), Point(0, 1), Point(3, 3), Point(4, 4)})
+        EXPECT_TRUE(IsWhite(dib.At(p.x, p.y))) << p.x << ", " << p.y;
+}
+
 TEST_F(GdiPlusPictures, OnePixelStretchedFillsTheWholeRectangle) {
     auto image = ImageOf(MakeFilledPng(1, 1, 0xFF2040C0u));
     TDib dib(12, 12);

@@ -65,16 +65,18 @@ const CLSID* EncoderOf(TdxImageFormat format) {
     return std::memcmp(&clsid, &zero, sizeof clsid) == 0 ? nullptr : &clsid;
 }
 
-// The bits per pixel of what the DC draws on: for a memory DC, its bitmap's.
-int DCBitsPerPixel(HDC dc) {
-    if (GetObjectType(dc) == OBJ_MEMDC) {
-        BITMAP bitmap{};
-        if (HGDIOBJ selected = GetCurrentObject(dc, OBJ_BITMAP);
-            selected && GetObjectW(selected, sizeof bitmap, &bitmap) == sizeof bitmap)
-            return bitmap.bmBitsPixel * bitmap.bmPlanes;
-    }
-    return GetDeviceCaps(dc, BITSPIXEL) * GetDeviceCaps(dc, PLANES);
+// The bits per pixel of what a memory DC draws on (its bitmap's); 0 when
+// the DC is no memory DC or its bitmap cannot be read.
+int MemoryDCBitsPerPixel(HDC dc) {
+    if (GetObjectType(dc) != OBJ_MEMDC) return 0;
+    BITMAP bitmap{};
+    const HGDIOBJ selected = GetCurrentObject(dc, OBJ_BITMAP);
+    if (!selected || GetObjectW(selected, sizeof bitmap, &bitmap) != sizeof bitmap) return 0;
+    return bitmap.bmBitsPixel * bitmap.bmPlanes;
 }
+
+void DrawImageInRect(Gdiplus::GpGraphics* graphics, const TRect& destRect, const TRect& sourceRect,
+                     std::uint8_t alpha, Gdiplus::GpImage* image, bool visibilityTested);
 
 }  // namespace
 
@@ -543,10 +545,14 @@ void TdxGPImage::PaintStretched(HDC dc, const TRect& rect, std::uint8_t alpha) {
 
 void TdxGPImage::PaintPart(HDC dc, const TRect& destRect, std::uint8_t alpha, const TRect& sourceRect) {
     if (!ObtainGpImage()) return;
+    // A graphics object made on the DC clips as the DC does, so the DC's
+    // own test answers the visibility question, before anything is made
+    // and much faster than GDI+ asking the same of it.
+    if (!RectVisible(dc, &destRect)) return;
     TdxGPPaintCanvas* canvas = SharedPaintCanvas();
     canvas->StartPaint(dc, destRect);
     const TScopeGuard finish([&] { canvas->FinishPaint(); });
-    canvas->PaintPart(this, destRect, alpha, sourceRect);
+    DrawImageInRect(canvas->Graphics(), destRect, sourceRect, alpha, gpImage_, true);
 }
 
 // ---------------------------------------------------------------------------
@@ -713,9 +719,13 @@ void GpEndPaint(TdxGPCustomPaintCanvas*& canvas) {
 }
 
 bool GpNeedsBuffer(HDC dc) {
-    if (DCBitsPerPixel(dc) <= 16 || GetDeviceCaps(dc, TECHNOLOGY) == DT_RASPRINTER ||
-        GetDeviceCaps(dc, NUMCOLORS) > 1)
-        return true;
+    // A memory DC draws on its bitmap, whose depth is not the device's; with
+    // more than 8 bits per pixel it has no palette either (which saves
+    // asking the device, a slow call).
+    const int memoryBits = MemoryDCBitsPerPixel(dc);
+    const int bits = memoryBits > 0 ? memoryBits : GetDeviceCaps(dc, BITSPIXEL) * GetDeviceCaps(dc, PLANES);
+    if (bits <= 16 || GetDeviceCaps(dc, TECHNOLOGY) == DT_RASPRINTER) return true;
+    if (memoryBits == 0 && GetDeviceCaps(dc, NUMCOLORS) > 1) return true;
     if (!IsWinVistaOrLater && windowFromDC) {
         if (HWND window = windowFromDC(dc); window && (GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_LAYERED) != 0)
             return true;
@@ -782,17 +792,16 @@ Gdiplus::GpBitmap* EdgeRepeatedCopy(Gdiplus::GpImage* image, const TRect& source
     return copy;
 }
 
-}  // namespace
-
-void GpDrawImage(Gdiplus::GpGraphics* graphics, const TRect& destRect, const TRect& sourceRect,
-                 std::uint8_t alpha, Gdiplus::GpImage* image) {
+// GpDrawImage, with the visibility test left out where the caller made it.
+void DrawImageInRect(Gdiplus::GpGraphics* graphics, const TRect& destRect, const TRect& sourceRect,
+                     std::uint8_t alpha, Gdiplus::GpImage* image, bool visibilityTested) {
     int sourceWidth = Width(sourceRect), sourceHeight = Height(sourceRect);
     const int destWidth = Width(destRect), destHeight = Height(destRect);
     if (sourceWidth < 1 || sourceHeight < 1 || destWidth < 1) return;
     const bool stretched = sourceWidth < destWidth || sourceHeight < destHeight;
     if (sourceWidth < destWidth && sourceWidth > 1) --sourceWidth;
     if (sourceHeight < destHeight && sourceHeight > 1) --sourceHeight;
-    if (destHeight <= 0 || !GpRectVisible(graphics, destRect)) return;
+    if (destHeight <= 0 || (!visibilityTested && !GpRectVisible(graphics, destRect))) return;
     Gdiplus::GpImageAttributes* attributes = alpha != 255 ? GpAlphaAttributes(alpha)->Attributes() : nullptr;
     const TRect source = Bounds(sourceRect.left, sourceRect.top, sourceWidth, sourceHeight);
     if (!stretched) {
@@ -802,6 +811,13 @@ void GpDrawImage(Gdiplus::GpGraphics* graphics, const TRect& destRect, const TRe
     Gdiplus::GpBitmap* copy = EdgeRepeatedCopy(image, source);
     const TScopeGuard dispose([&] { GdiPlus.GdipDisposeImage(copy); });
     DrawImagePart(graphics, copy, destRect, Bounds(1, 1, sourceWidth, sourceHeight), attributes);
+}
+
+}  // namespace
+
+void GpDrawImage(Gdiplus::GpGraphics* graphics, const TRect& destRect, const TRect& sourceRect,
+                 std::uint8_t alpha, Gdiplus::GpImage* image) {
+    DrawImageInRect(graphics, destRect, sourceRect, alpha, image, false);
 }
 
 namespace {
