@@ -167,12 +167,8 @@ class TDib {
 public:
     TDib(int width, int height, int bitCount = 32) : width_(width), height_(height), bitCount_(bitCount) {
         BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
+        InitBitmapInfoHeader(info.bmiHeader, width, height, true);
         info.bmiHeader.biBitCount = static_cast<WORD>(bitCount);
-        info.bmiHeader.biCompression = BI_RGB;
         bitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits_, nullptr, 0);
         dc_ = CreateCompatibleDC(nullptr);
         old_ = SelectObject(dc_, bitmap_);
