@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -52,10 +55,91 @@ void FillSolid(HDC dc, const RECT& rect, COLORREF color) {
     FillRect(dc, &rect, brush.Get());
 }
 
+// Fills the bands of one gradient. A DC that draws on a 32-bit DIB section
+// without clipping, mapping or moved origins (every bitmap BlendFill makes)
+// gets its pixels written directly, as a brush per band costs far more than
+// the band's pixels; any other DC gets a solid brush per band. Both give
+// the same pixels: the colour with a zero top byte.
+class TBandFiller {
+public:
+    explicit TBandFiller(HDC dc) : dc_(dc) {
+        DIBSECTION dib{};
+        HGDIOBJ bitmap = GetCurrentObject(dc, OBJ_BITMAP);
+        if (bitmap == nullptr || GetObjectW(bitmap, sizeof dib, &dib) != sizeof dib) return;
+        if (dib.dsBm.bmBitsPixel != 32 || dib.dsBm.bmBits == nullptr || dib.dsBm.bmWidth <= 0) return;
+        if (dib.dsBmih.biCompression == BI_BITFIELDS &&
+            !(dib.dsBitfields[0] == 0xFF0000 && dib.dsBitfields[1] == 0xFF00 && dib.dsBitfields[2] == 0xFF))
+            return;
+        if (dib.dsBmih.biCompression != BI_RGB && dib.dsBmih.biCompression != BI_BITFIELDS) return;
+        POINT viewport{}, window{};
+        if (GetMapMode(dc) != MM_TEXT || GetGraphicsMode(dc) != GM_COMPATIBLE || !GetViewportOrgEx(dc, &viewport) ||
+            !GetWindowOrgEx(dc, &window) || viewport.x != 0 || viewport.y != 0 || window.x != 0 || window.y != 0)
+            return;
+        const TRegionHandle clip(CreateRectRgn(0, 0, 0, 0));
+        if (GetClipRgn(dc, clip.Get()) != 0) return;
+        GdiFlush();  // GDI's earlier drawing on the bitmap lands first
+        width_ = dib.dsBm.bmWidth;
+        height_ = dib.dsBm.bmHeight;
+        const bool bottomUp = dib.dsBmih.biHeight > 0;
+        auto* bits = static_cast<std::uint8_t*>(dib.dsBm.bmBits);
+        const std::ptrdiff_t stride = dib.dsBm.bmWidthBytes;
+        firstRow_ = bottomUp ? bits + (height_ - 1) * stride : bits;
+        rowStep_ = bottomUp ? -stride : stride;
+    }
+
+    void Fill(RECT rect, COLORREF color) {
+        if (firstRow_ == nullptr) {
+            FillSolid(dc_, rect, color);
+            return;
+        }
+        if (rect.left > rect.right) std::swap(rect.left, rect.right);
+        if (rect.top > rect.bottom) std::swap(rect.top, rect.bottom);
+        const int left = std::max<int>(rect.left, 0), right = std::min<int>(rect.right, width_);
+        const int top = std::max<int>(rect.top, 0), bottom = std::min<int>(rect.bottom, height_);
+        if (left >= right || top >= bottom) return;
+        const std::uint32_t pixel = (std::uint32_t{GetRValue(color)} << 16) | (std::uint32_t{GetGValue(color)} << 8) |
+                                    GetBValue(color);
+        for (int y = top; y < bottom; ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(firstRow_ + y * rowStep_);
+            std::fill(row + left, row + right, pixel);
+        }
+    }
+
+private:
+    HDC dc_;
+    std::uint8_t* firstRow_ = nullptr;
+    std::ptrdiff_t rowStep_ = 0;
+    int width_ = 0, height_ = 0;
+};
+
 void FillPolygon(HDC dc, const POINT* points, int count, COLORREF color) {
     const TBrushHandle brush(CreateSolidBrush(color));
     const TSelectObject select(dc, brush.Get());
     Polygon(dc, points, count);
+}
+
+// The 32-bit bitmap a fill is computed on, from (0, 0). Making a bitmap and
+// its DC costs far more than a meter's fill, so one bitmap is kept and
+// reused (window thread only), grown to the largest fill up to
+// kKeptPixels; a larger fill gets a bitmap of its own in own. Every layout
+// paints each pixel of its width x height, so what an earlier fill left
+// there never shows.
+TBitmap& WorkBitmap(int width, int height, std::unique_ptr<TBitmap>& own) {
+    constexpr std::int64_t kKeptPixels = 1 << 20;
+    static std::unique_ptr<TBitmap> kept;
+    if (kept && width <= kept->GetWidth() && height <= kept->GetHeight()) return *kept;
+    const int keptWidth = std::max(width, kept ? kept->GetWidth() : 0);
+    const int keptHeight = std::max(height, kept ? kept->GetHeight() : 0);
+    auto fresh = std::make_unique<TBitmap>();
+    fresh->SetPixelFormat(pf32bit);
+    if (std::int64_t{keptWidth} * keptHeight > kKeptPixels) {
+        fresh->SetSize(width, height);
+        own = std::move(fresh);
+        return *own;
+    }
+    fresh->SetSize(keptWidth, keptHeight);
+    kept = std::move(fresh);
+    return *kept;
 }
 
 }  // namespace
@@ -65,6 +149,7 @@ void BlendStrip(HDC dc, int x, int y, int size, COLORREF startColor, COLORREF st
     const bool alongX = x != 0;
     const int a = alongX ? x : y;
     const int q = BandSteps(colorCount, 255);
+    TBandFiller filler(dc);
     // One pass walks from position farEnd down to nearEnd - 1; each band
     // fills [new position, band start) in the colour it began with.
     auto pass = [&](COLORREF from, COLORREF to, int farEnd, int nearEnd) {
@@ -79,7 +164,7 @@ void BlendStrip(HDC dc, int x, int y, int size, COLORREF startColor, COLORREF st
                 walk.Step();
                 ++steps;
             }
-            FillSolid(dc, alongX ? RECT{position, 0, bandStart, 8} : RECT{0, position, 8, bandStart}, first);
+            filler.Fill(alongX ? RECT{position, 0, bandStart, 8} : RECT{0, position, 8, bandStart}, first);
         }
     };
     pass(stopColor, startColor, a < 0 ? size : a + 1, 1);
@@ -97,6 +182,7 @@ void BlendBoxQuadrant(HDC dc, int width, int height, int xInset, int yInset, COL
     const std::int64_t n = std::max(ax, ay) + 1;
     const int q = BandSteps(colorCount, 256);
     TColorWalk walk(stopColor, startColor, n);
+    TBandFiller filler(dc);
     // The corner moves from (ax, ay) toward (0, 0) in 16.16 fixed point;
     // (px, py) is the corner where the previous band ended, first the
     // centre of the picture.
@@ -109,8 +195,8 @@ void BlendBoxQuadrant(HDC dc, int width, int height, int xInset, int yInset, COL
     // it and no ring is left unpainted.
     auto drawBand = [&](COLORREF color) {
         const int cx = std::max(static_cast<int>(x >> 16), 0), cy = std::max(static_cast<int>(y >> 16), 0);
-        if (cy != py) FillSolid(dc, RECT{cx, cy, hx + 1, py}, color);
-        if (cx != px) FillSolid(dc, RECT{cx, py, px, hy + 1}, color);
+        if (cy != py) filler.Fill(RECT{cx, cy, hx + 1, py}, color);
+        if (cx != px) filler.Fill(RECT{cx, py, px, hy + 1}, color);
         px = cx;
         py = cy;
     };
@@ -245,9 +331,8 @@ void BlendFill(TCanvas* canvas, const TRect& bounds, TGradientDirection layout, 
                TColor stopColor, std::uint8_t colorCount) {
     const int w = std::abs(bounds.right - bounds.left), h = std::abs(bounds.bottom - bounds.top);
     if (w == 0 || h == 0) return;
-    TBitmap bitmap;
-    bitmap.SetPixelFormat(pf32bit);
-    bitmap.SetSize(w, h);
+    std::unique_ptr<TBitmap> own;
+    TBitmap& bitmap = WorkBitmap(w, h, own);
     HDC dc = bitmap.Canvas()->Handle();
     const COLORREF start = ColorToRGB(startColor), stop = ColorToRGB(stopColor);
     switch (layout) {
@@ -291,7 +376,7 @@ void BlendFill(TCanvas* canvas, const TRect& bounds, TGradientDirection layout, 
             MirrorQuadrant(dc, 0, 0, w, h, SRCCOPY);
             break;
     }
-    canvas->Draw(bounds.left, bounds.top, &bitmap);
+    canvas->CopyRect(Bounds(bounds.left, bounds.top, w, h), bitmap.Canvas(), Rect(0, 0, w, h));
 }
 
 void FlipBitmapVertically(TBitmap* bitmap) {

@@ -71,7 +71,10 @@ CdTrackReader::CdTrackReader(const std::wstring& path, const std::vector<std::ui
         DWORD returned = 0;
         if (!CdDeviceControl(letter_, handle, IOCTL_CDROM_READ_TOC, nullptr, 0, raw, sizeof raw, &returned)) {
             const DWORD error = GetLastError();
-            throw CannotOpen(path, error == ERROR_IO_DEVICE ? std::wstring(L"no disc in the drive") : SysErrorMessage(error));
+            // An empty drive fails the read with "not ready"; some drives
+            // answer a device error instead.
+            const bool noDisc = error == ERROR_NOT_READY || error == ERROR_IO_DEVICE;
+            throw CannotOpen(path, noDisc ? std::wstring(L"no disc in the drive") : SysErrorMessage(error));
         }
         const CdToc::TRawToc toc = CdToc::DecodeRawToc(raw, std::min<std::size_t>(returned, sizeof raw));
         const CdTrack::TExtentError error = CdTrack::FindTrackExtent(toc, file.Track, extent_);

@@ -438,10 +438,11 @@ void TCustomImageList::DefinePublishedProperties(TFiler& filer) {
             name, [set](TReader& r) { set(r.ReadInteger()); }, [get](TWriter& w) { w.WriteInteger(get()); }, stored);
     };
     integer(
-        L"BlendColor", [this] { return std::int64_t(blendColor_); },
+        L"BlendColor", [this] { return std::int64_t(std::int32_t(blendColor_)); },
         [this](int v) { SetBlendColor(static_cast<TColor>(v)); }, blendColor_ != clNone);
     integer(
-        L"BkColor", [this] { return std::int64_t(bkColor_); }, [this](int v) { SetBkColor(static_cast<TColor>(v)); },
+        L"BkColor", [this] { return std::int64_t(std::int32_t(bkColor_)); },
+        [this](int v) { SetBkColor(static_cast<TColor>(v)); },
         bkColor_ != clNone);
     integer(
         L"AllocBy", [this] { return std::int64_t(allocBy_); }, [this](int v) { SetAllocBy(v); }, allocBy_ != 4);

@@ -295,6 +295,9 @@ TEST_F(CdTracks, EveryFailureSaysWhyAndLeavesTheOpenDocumentUntouched) {
     // Discs swapped into drive R: its files then name tracks of another disc.
     TCdFixtureDiscData mixed = *CdFixtureDisc('T');     // track 1 data, 2 and 3 elsewhere
     TCdFixtureDiscData dataOnly = *CdFixtureDisc('S');  // one data track
+    TCdFixtureDiscData empty = *CdFixtureDisc('R');
+    empty.RawToc.clear();
+    empty.Tracks.clear();
     TCdFixtureDiscData leadOutFirst = *CdFixtureDisc('R');
     {
         // The lead-out at 0:03:00, before the last track's start.
@@ -320,6 +323,8 @@ TEST_F(CdTracks, EveryFailureSaysWhyAndLeavesTheOpenDocumentUntouched) {
         {"a RIFF CDDA header alone", headerOnly, L"not a CD track file", nullptr, false},
         {"another signature", noise, noiseMessage.substr(noisePrefix.size()), nullptr, false},
         {"no disc in the drive", TrackPath('R', 2), L"no disc in the drive",
+         [&] { Swap('R', empty); }, true},
+        {"a drive that answers a device error", TrackPath('R', 2), L"no disc in the drive",
          [&] { Fixture('R').Errors[IOCTL_CDROM_READ_TOC] = ERROR_IO_DEVICE; }, true},
         {"a table of contents that cannot be read", TrackPath('R', 2), SysErrorMessage(ERROR_ACCESS_DENIED),
          [&] { Fixture('R').Errors[IOCTL_CDROM_READ_TOC] = ERROR_ACCESS_DENIED; }, true},

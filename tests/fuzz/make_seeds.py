@@ -335,6 +335,30 @@ def xmcd_entry_seeds():
     return out
 
 
+def cddb_reply_seeds():
+    """Replies of every kind: mode byte, match answer, the reply's bytes."""
+    match = 'rock 12025603 Some Artist / Some Title'
+    entry = XMCD_ENTRY.replace('\n', '\r\n')
+    replies = [
+        (0, 0, '200 ' + match + '\r\n'),
+        (0, 1, '210 Found exact matches\r\n' + match + '\r\njazz 12025604 Other / Disc\r\n.\r\n'),
+        (0, 0xFE, '211 Found inexact matches\r\n' + ''.join('misc %08x A / T\n' % i for i in range(101)) + '.\n'),
+        (0, 0, '211 list without end\r\nnomatchblanks\r\n'),
+        (0, 0, '202 No match\r\n403 x\r\n409 x\r\n230 bye\r\n530 x\r\n<HTML>\r\n'),
+        (1, 0, '210 rock 12025603 entry follows\r\n' + entry + '.\r\n'),
+        (1, 0, '210 rock 12025603 entry follows\r\n' + entry),
+        (1, 0, '401 not found\r\n<HTML>\r\n.\r\n'),
+        (1, 0, '<HTML><BODY>502</BODY></HTML>\r\n230 bye\r\n'),
+        (1, 0, '210 x\r\n' + '# filler\r\n' * 1100 + '.\r\n'),
+        (2, 0, '210 sites\r\ncddb.example.com http 80 /~cddb/cddb.cgi N037.23 W122.01 Somewhere\r\nbare\r\n.\r\n'),
+        (3, 0, '200 OK\r\n500 x\r\n501 y\r\n'),
+        (4, 1, '200 banner\r\n201 x\r\n432 x\r\n'),
+        (4, 2, '200 hello\r\n402 x\r\n431 x\r\n'),
+        (4, 10, '201 level\r\n502 x\r\n501 x\r\n'),
+    ]
+    return [bytes([mode, answer]) + text.encode('latin-1') for mode, answer, text in replies]
+
+
 def seeds():
     rnd = random.Random(20)
     out = {}
@@ -410,6 +434,7 @@ def seeds():
     out['cd_device_data'] = cd_device_data_seeds()
     out['cd_track'] = cd_track_seeds()
     out['xmcd_entry'] = xmcd_entry_seeds()
+    out['cddb_reply'] = cddb_reply_seeds()
     # SOCKS answers (mode 0: SOCKS 5, 1: SOCKS 4) and requests (mode 2).
     name = b'b' * 255
     out['socks_answer'] = [In().range(0, 0).raw(a).data for a in [

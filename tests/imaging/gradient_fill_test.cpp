@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -170,6 +172,78 @@ TEST(GradientFill, ColourCountMergesSteps) {
     ASSERT_GT(runs.size(), 5u);
     for (std::size_t i = 0; i + 1 < runs.size(); ++i) EXPECT_GE(runs[i], 4) << "band " << i;
     EXPECT_COLOR(f.At(0, 99), clBlack);
+}
+
+// Fills are computed on a bitmap kept from one fill to the next: what a
+// larger fill in other colours left there never shows in the next one.
+TEST(GradientFill, EarlierFillsLeaveNoTrace) {
+    const TColor start = MakeColor(30, 60, 90), stop = MakeColor(220, 180, 10);
+    auto litter = [](TColor a, TColor b) {
+        TSurface s(300, 300);
+        BlendFill(s.Canvas(), Rect(0, 0, 300, 300), gdDiagonalDown, a, b, 1);
+    };
+    for (TGradientDirection layout : kAllLayouts)
+        for (auto [w, h] : {std::pair{37, 23}, std::pair{7, 246}, std::pair{64, 5}}) {
+            litter(clRed, clBlue);
+            TFill first(w, h, layout, start, stop);
+            litter(clLime, clYellow);
+            TFill second(w, h, layout, start, stop);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    ASSERT_EQ(first.At(x, y), second.At(x, y))
+                        << "layout " << layout << " " << w << " x " << h << " at " << x << ", " << y;
+        }
+    // A fill larger than the kept bitmap gets one of its own, whole.
+    TFill large(1500, 800, gdHorizontalEnd, start, stop);
+    EXPECT_COLOR(large.At(1499, 799), stop);
+    EXPECT_COLOR(large.At(0, 799), stop);
+    EXPECT_EQ(large.At(1499, 0), large.At(0, 0));
+    EXPECT_COLOR(large.surface.At(1503, 400), kUntouched);
+}
+
+// The bands are written straight into a 32-bit bitmap's pixels; a DC that
+// clips (here to the whole bitmap) gets them from a brush instead. Both
+// give the same bytes, the zero top byte included.
+TEST(GradientFill, WrittenBandsEqualBrushedBands) {
+    struct Case {
+        const char* name;
+        int width, height;
+        std::function<void(HDC)> draw;
+    };
+    const COLORREF from = RGB(250, 10, 3), to = RGB(7, 180, 240);
+    const Case cases[] = {
+        {"strip along y to the end", 8, 90, [&](HDC dc) { BlendStrip(dc, 0, -1, 90, from, to, 1); }},
+        {"strip along y to the middle", 8, 91, [&](HDC dc) { BlendStrip(dc, 0, 45, 91, from, to, 1); }},
+        {"strip along x to the end", 77, 8, [&](HDC dc) { BlendStrip(dc, -1, 0, 77, from, to, 4); }},
+        {"strip along x to the middle", 77, 8, [&](HDC dc) { BlendStrip(dc, 38, 0, 77, from, to, 12); }},
+        {"box quarter", 60, 40, [&](HDC dc) { BlendBoxQuadrant(dc, 60, 40, 0, 0, from, to, 1); }},
+        {"box quarter with insets", 60, 40, [&](HDC dc) { BlendBoxQuadrant(dc, 60, 40, 15, 10, from, to, 3); }},
+        {"box quarter past the bitmap", 20, 20, [&](HDC dc) { BlendBoxQuadrant(dc, 50, 30, 0, 7, from, to, 1); }},
+    };
+    auto bytes = [](TBitmap& b) {
+        std::vector<std::uint8_t> out;
+        for (int y = 0; y < b.GetHeight(); ++y) {
+            const auto* row = static_cast<const std::uint8_t*>(b.ScanLine(y));
+            out.insert(out.end(), row, row + b.ScanLineSize());
+        }
+        return out;
+    };
+    for (const Case& c : cases) {
+        TSurface written(c.width, c.height), brushed(c.width, c.height);
+        c.draw(written.Canvas()->Handle());
+        HDC dc = brushed.Canvas()->Handle();
+        HRGN whole = CreateRectRgn(0, 0, c.width, c.height);
+        SelectClipRgn(dc, whole);
+        DeleteObject(whole);
+        c.draw(dc);
+        SelectClipRgn(dc, nullptr);
+        GdiFlush();
+        const std::vector<std::uint8_t> a = bytes(written.bitmap), b = bytes(brushed.bitmap);
+        ASSERT_EQ(a.size(), b.size()) << c.name;
+        std::size_t differ = 0;
+        while (differ < a.size() && a[differ] == b[differ]) ++differ;
+        EXPECT_EQ(differ, a.size()) << c.name << ": first difference at byte " << differ;
+    }
 }
 
 TEST(GradientFill, FlipBitmapVertically) {

@@ -23,6 +23,8 @@ Kinds and their ports:
   http     http:     a scripted HTTP server and proxy (tests/peers/httppeer.py)
            http2:    the same scripts on a second port
   smtp     one port per scenario of a scripted mail server (smtppeer.py)
+  cddb     one port per scenario of a scripted CD-database server
+           (cddbpeer.py), with its commands "hold", "release", "requests"
 
 Control commands (all kinds): "next" (the next accepted connection becomes the
 one the other commands act on), "send", "close", "reset" (the current
@@ -343,6 +345,11 @@ class Peer:
         if verb == "accepted" and self.kind == "socks":
             with self.cond:
                 return "ok %d" % self.counts.get("socks", 0)
+        if self.kind == "cddb":
+            import cddbpeer
+            reply = cddbpeer.command(words)
+            if reply is not None:
+                return reply
         if verb in ("send", "close", "reset", "count", "transcript"):
             conn = self.current_connection()
             if conn is None:
@@ -405,6 +412,9 @@ class Peer:
         elif self.kind == "smtp":
             import smtppeer
             smtppeer.start(self)
+        elif self.kind == "cddb":
+            import cddbpeer
+            cddbpeer.start(self)
         elif self.kind == "refused":
             self.hold_refused("refused")
         elif self.kind != "client":

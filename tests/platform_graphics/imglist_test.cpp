@@ -7,6 +7,11 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <utility>
 #include <vector>
 
 using namespace gt;
@@ -181,6 +186,40 @@ TEST(ImageList, StoredBitmapPropertyRoundTrips) {
     auto b = Surface(20, 10);
     back.GetBitmap(1, b.get());
     EXPECT_EQ(Hex(PixelAt(*b, 10, 5)), Hex(clBlue));
+}
+
+// Colours are stored as 32-bit values, system colours negative, as stored
+// designs hold them; they read back the same.
+TEST(ImageList, StoredColoursAre32BitValues) {
+    TImageList list(nullptr);
+    list.SetBkColor(clBtnFace);
+    list.SetBlendColor(clHighlight);
+    TMemoryStream s;
+    {
+        TWriter w(&s);
+        w.WriteProperties(&list);
+    }
+    const auto* bytes = static_cast<const std::uint8_t*>(s.Memory());
+    const std::vector<std::uint8_t> stored(bytes, bytes + s.Size());
+    const std::pair<std::string, TColor> colors[] = {{"BkColor", clBtnFace}, {"BlendColor", clHighlight}};
+    for (const auto& [name, color] : colors) {
+        std::vector<std::uint8_t> key{static_cast<std::uint8_t>(name.size())};
+        key.insert(key.end(), name.begin(), name.end());
+        const auto at = std::search(stored.begin(), stored.end(), key.begin(), key.end());
+        ASSERT_NE(at, stored.end()) << name;
+        const std::size_t value = static_cast<std::size_t>(at - stored.begin()) + key.size();
+        ASSERT_LE(value + 5, stored.size()) << name;
+        EXPECT_EQ(stored[value], vaInt32) << name;
+        std::int32_t v = 0;
+        std::memcpy(&v, &stored[value + 1], 4);
+        EXPECT_EQ(v, static_cast<std::int32_t>(color)) << name;
+    }
+    s.SetPosition(0);
+    TImageList back(nullptr);
+    TReader r(&s);
+    while (s.Position() < s.Size()) r.ReadProperty(&back);
+    EXPECT_EQ(back.BkColor(), clBtnFace);
+    EXPECT_EQ(back.BlendColor(), clHighlight);
 }
 
 TEST(ImageList, HandlesAreReleasedUnlessShared) {
