@@ -513,6 +513,37 @@ TEST_F(GdiPlusPictures, AssignmentCopiesBetweenImagesAndBitmaps) {
     EXPECT_TRUE(copy.Empty());
 }
 
+TEST_F(GdiPlusPictures, A32BitBitmapDrawnByGdiIsOpaque) {
+    TBitmap bitmap(3, 3, pf32bit);
+    bitmap.Canvas()->Brush()->SetColor(clRed);
+    bitmap.Canvas()->FillRect(Rect(0, 0, 3, 3));  // GDI leaves the alpha bytes zero
+    TdxGPImage image(&bitmap);
+    EXPECT_FALSE(image.Transparent());
+    TDib dib(3, 3);
+    image.PaintStretched(dib.DC(), Rect(0, 0, 3, 3), 255);
+    EXPECT_TRUE(Near(dib.At(1, 1), {255, 0, 0}));
+}
+
+TEST_F(GdiPlusPictures, TheClipboardFormIsThePictureOnWhite) {
+    auto image = ImageOf(FourPixelPng());
+    std::uint16_t format = 0;
+    HANDLE data = nullptr;
+    HPALETTE palette = nullptr;
+    image->SaveToClipboardFormat(format, data, palette);
+    ASSERT_EQ(format, CF_BITMAP);
+    ASSERT_NE(data, nullptr);
+    TdxGPImage pasted;
+    pasted.LoadFromClipboardFormat(format, data, palette);
+    DeleteObject(data);
+    EXPECT_EQ(pasted.Width(), 2);
+    EXPECT_FALSE(pasted.Transparent());
+    TDib dib(2, 2);
+    pasted.PaintStretched(dib.DC(), Rect(0, 0, 2, 2), 255);
+    EXPECT_TRUE(Near(dib.At(0, 0), {255, 0, 0}));
+    EXPECT_TRUE(Near(dib.At(1, 0), {255, 255, 255}));
+    EXPECT_TRUE(Near(dib.At(0, 1), {127, 255, 127}, 3));
+}
+
 // ---------------------------------------------------------------------------
 // Saving and the stored form
 // ---------------------------------------------------------------------------

@@ -215,7 +215,10 @@ void TdxGPImage::ImportBitmap(TBitmap* bitmap) {
     }
     TdxPixels pixels;
     if (!ReadBitmapPixels(bitmap, pixels, true)) return;
-    TakePixels(bitmap->Width(), bitmap->Height(), std::move(pixels), true);
+    // A 32-bit bitmap whose alpha bytes are all zero was drawn by GDI, which
+    // leaves them so: its pixels are opaque, not invisible.
+    const bool hasAlpha = std::any_of(pixels.begin(), pixels.end(), [](std::uint32_t p) { return p >> 24 != 0; });
+    TakePixels(bitmap->Width(), bitmap->Height(), std::move(pixels), hasAlpha);
 }
 
 void TdxGPImage::TakeBitmap(TBitmap* bitmap) {
