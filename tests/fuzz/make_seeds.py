@@ -476,6 +476,9 @@ def seeds():
     out['mask_region'] = [In().range(-2, w).range(-2, h).range(-1000, x).range(-1000, y).flag(d).data
                           for (w, h, x, y, d) in [(3, 2, 0, 0, True), (49, 29, 3, 5, True), (250, 100, 0, 0, True),
                                                   (5, 1, -4, 7, False), (0, 3, 0, 0, False)]]
+    out['skin_entries'] = [In().raw(t).data for t in [
+        'gauge:gauge', 'button', 'a:b:c', ':', 'x:nosuchkind', 'a:1,2,3,4;1,0,1,0,1', 'a:1,2,3,4;1,0',
+        'a:1,2,3,4', 'x:y:5,6,7,8;0,0,0,0,1', 'a;b:1,2,3,4', 'a:1,2;1,0,1,0,1', '1,2,3,4']]
     # Streams handed to the GDI+ pictures: the position byte, then the bytes
     # (bitmap and PNG headers, short and empty streams).
     bmp_header = b'BM' + struct.pack('<IHHI', 70, 0, 0, 54)

@@ -1,5 +1,6 @@
 #include "tests/skin/skin_test_util.h"
 
+#include "platform/rtl/stringlist.h"
 #include "skin/skin_units.h"
 #include "tests/support/handlescheck.h"
 
@@ -78,6 +79,18 @@ std::vector<int> ChannelsOf(TspEffectBmp& bitmap) {
     for (int y = 0; y < bitmap.Height(); ++y)
         for (int x = 0; x < bitmap.Width() * 3; ++x) channels.push_back(bitmap.ScanLine(y)[x]);
     return channels;
+}
+
+bool SameRect(const TRect& a, const TRect& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+std::unique_ptr<TMemIniFile> IniOf(const std::vector<std::wstring>& lines) {
+    auto ini = std::make_unique<TMemIniFile>(L"");
+    TStringList list;
+    for (const auto& line : lines) list.Add(line);
+    ini->SetStrings(&list);
+    return ini;
 }
 
 }  // namespace skintest
