@@ -503,6 +503,12 @@ def seeds():
         skin += [b'\x00' + data, b'\x01' + block, b'\x02' + struct.pack('<ii', 2, len(block)) + block]
     skin += [b'\x02' + struct.pack('<ii', 2, 1000) + b'x', b'\x02' + struct.pack('<ii', 4, 0)]
     out['stored_skin'] = skin
+    # Streams handed to the GDI+ pictures: the position byte, then the bytes
+    # (bitmap and PNG headers, short and empty streams).
+    bmp_header = b'BM' + struct.pack('<IHHI', 70, 0, 0, 54)
+    out['image_stream'] = [bytes([p]) + d for (p, d) in [
+        (0, bmp_header + b'\x28' + b'\0' * 40), (0, b'\x89PNG\r\n\x1a\n' + b'\0' * 20), (0, b'B'), (0, b''),
+        (1, b'xBM'), (2, b'xBM'), (9, b'BM'), (0, b'BM')]]
     return out
 
 
