@@ -107,10 +107,12 @@ int ProcessGdiObjects() { return static_cast<int>(GetGuiResources(GetCurrentProc
 FARPROC realAlphaBlend = nullptr;
 int alphaBlendCalls = 0;
 SIZE lastAlphaBlendSource{};
+POINT lastAlphaBlendDest{};
 BOOL WINAPI CountAlphaBlend(HDC d, int dx, int dy, int dw, int dh, HDC s, int sx, int sy, int sw, int sh,
                             BLENDFUNCTION f) {
     ++alphaBlendCalls;
     lastAlphaBlendSource = SIZE{sw, sh};
+    lastAlphaBlendDest = POINT{dx, dy};
     using TProc = BOOL(WINAPI*)(HDC, int, int, int, int, HDC, int, int, int, int, BLENDFUNCTION);
     return reinterpret_cast<TProc>(reinterpret_cast<void*>(realAlphaBlend))(d, dx, dy, dw, dh, s, sx, sy, sw, sh, f);
 }
@@ -121,7 +123,7 @@ BOOL WINAPI AnswerWow64(HANDLE, PBOOL wow64) {
     return TRUE;
 }
 
-enum class TBlendPath { System, NoEntry, GdiPlus };
+enum class TBlendPath { System, NoEntry, GdiPlus, Win9x };
 
 // While it exists, cxAlphaBlend takes the path and AlphaBlend calls are
 // counted (when the entry is there).
@@ -139,16 +141,23 @@ public:
                           &realIsWow64Process);
             ComputeWindowsVersionFlags();
         }
+        if (path == TBlendPath::Win9x) {
+            facts_ = std::make_unique<TSystemFactsScope>();
+            facts_->SetWindowsVersion(4, 10, 2222, VER_PLATFORM_WIN32_WINDOWS);
+            ComputeWindowsVersionFlags();
+        }
     }
     // The script ends first, so that the flags are computed from the
     // system's own answers again.
     ~TBlendPathScope() {
         script_.reset();
+        facts_.reset();
         ComputeWindowsVersionFlags();
     }
 
 private:
     std::unique_ptr<TBinderScript> script_;
+    std::unique_ptr<TSystemFactsScope> facts_;
 };
 
 const char* PathName(TBlendPath path) {
@@ -156,6 +165,7 @@ const char* PathName(TBlendPath path) {
         case TBlendPath::System: return "system";
         case TBlendPath::NoEntry: return "no AlphaBlend entry";
         case TBlendPath::GdiPlus: return "GDI+ (IsWow64)";
+        case TBlendPath::Win9x: return "Windows 9x";
     }
     return "?";
 }
@@ -292,15 +302,19 @@ TEST(Blending, HalfARedSourceOverWhiteIsTheSameOnEveryPath) {
     struct TCase {
         TBlendPath path;
         int expectedCalls;  // AlphaBlend calls made
+        int blendX;         // where the last one drew: the target or a copy of its area
     };
-    const TCase cases[] = {{TBlendPath::System, 1}, {TBlendPath::NoEntry, 0}, {TBlendPath::GdiPlus, 0}};
+    const TCase cases[] = {
+        {TBlendPath::System, 1, 4}, {TBlendPath::NoEntry, 0, 0}, {TBlendPath::GdiPlus, 0, 0}, {TBlendPath::Win9x, 1, 0}};
     for (const TCase& c : cases) {
         if (c.path == TBlendPath::GdiPlus && !GdiPlusAvailable()) continue;
         const std::unique_ptr<TBitmap> source = UniformBitmap(8, 8, OpaqueRed);
         TDib dest(16, 16);
         TBlendPathScope scope(c.path);
+        lastAlphaBlendDest = POINT{0, 0};
         cxAlphaBlend(dest.DC(), source->Canvas()->Handle(), TRect{4, 4, 12, 12}, TRect{0, 0, 8, 8}, 128, false);
         EXPECT_EQ(alphaBlendCalls, c.expectedCalls) << PathName(c.path);
+        EXPECT_EQ(lastAlphaBlendDest.x, c.blendX) << PathName(c.path);
         for (int y = 4; y < 12; ++y)
             for (int x = 4; x < 12; ++x) ASSERT_TRUE(Near(dest.At(x, y), {255, 127, 127}, 1)) << PathName(c.path) << " at " << x << ", " << y;
         EXPECT_TRUE(Near(dest.At(3, 3), {255, 255, 255}, 0)) << PathName(c.path);
