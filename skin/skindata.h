@@ -30,6 +30,8 @@
 #include "platform/graphics/graphics.h"
 #include "platform/rtl/classes.h"
 #include "platform/rtl/stringlist.h"
+#include "platform/rtl/streams.h"
+#include "skin/skinstream.h"
 #include "skin/speffbmp.h"
 
 #include <array>
@@ -1059,6 +1061,83 @@ public:
 };
 
 // ---------------------------------------------------------------------------
+// The stored skin (skindata_stored.cpp)
+// ---------------------------------------------------------------------------
+//
+// A stored skin is one zlib block (RFC 1950, best compression) of this
+// stream, little-endian:
+//   int32 version (2 when written)
+//   the main pictures the version carries, each a flag byte (1 = empty,
+//     0 = a BMP file follows) and, for 0, a complete BMP file:
+//     1: picture, mask, rolluppicture, rollupmask
+//     2: picture, inactivepicture, mask, rolluppicture, rollupmask
+//     3: picture, inactivepicture, mask
+//     0 and below: picture, mask; above 3: nothing is read
+//   int32 n, then n BMP files back to back (the indexed pictures)
+//   the skin text in the ANSI code page, CR LF lines, to the end.
+// A ".skn" file is int32 format (2 when written; above 3 is ignored),
+// int32 length, then the block.
+
+// The skin messages, sent to the program's forms with wParam the container
+// and lParam 1000.
+inline constexpr UINT WM_BEFORESKINLOAD = WM_USER + 201;
+inline constexpr UINT WM_AFTERSKINLOAD = WM_USER + 202;
+inline constexpr UINT WM_SKINLOADDONE = WM_USER + 203;
+inline constexpr UINT WM_SKINSTRINGSCHANGED = WM_USER + 250;
+inline constexpr UINT WM_SKINNABLEFORMCHANGED = WM_USER + 270;
+inline constexpr UINT WM_LAYEREDBORDERSCHANGED = WM_USER + 403;
+inline constexpr UINT WM_AEROBLURCHANGED = WM_USER + 404;
+
+// One skin as a compressed block, stored with its form as the binary
+// property "CompressedData".
+class TspCompressedStoredSkin : public TComponent {
+    AE_CLASS(TspCompressedStoredSkin, TComponent)
+public:
+    explicit TspCompressedStoredSkin(TComponent* owner);
+    ~TspCompressedStoredSkin() override;
+
+    // Queries
+    bool IsEmpty() const;
+    TMemoryStream* CompressedData() const { return compressed_.get(); }
+
+    // Changes
+    // Builds the block from a skin INI file and the BMP files named in its
+    // PICTURES section, beside it. A file without one of the sections
+    // VERSION, PICTURES, FORMINFO, SKINOBJECTS and SKINCONTROLS leaves the
+    // old block. A missing picture file raises the file-open error.
+    void CompressFromSkinFile(const std::wstring& fileName);
+    // Empties the block, then reads a ".skn" file (from its start for a
+    // stream). A format above 3 leaves the block empty; a length past the
+    // end raises EReadError and leaves the block empty.
+    void LoadFromSknFile(const std::wstring& fileName);
+    void LoadFromSknStream(TStream* stream);
+    // Writes int32 2, int32 length and the block.
+    void SaveToSknStream(TStream* stream);
+    // Inflates the block into stream.
+    void DecompressTo(TMemoryStream* stream);
+
+    // Properties
+    const std::wstring& Description() const { return description_; }
+    void SetDescription(const std::wstring& value) { description_ = value; }
+    const std::wstring& FileName() const { return fileName_; }
+    // Outside the designer, or while loading, only stored; in the designer
+    // the block is built from the file and the name kept without folder.
+    void SetFileName(const std::wstring& value);
+    const std::wstring& CompressedFileName() const { return compressedFileName_; }
+    void SetCompressedFileName(const std::wstring& value);
+
+    void DefinePublishedProperties(TFiler& filer) override;
+    void DefineProperties(TFiler& filer) override;
+
+private:
+    std::unique_ptr<TMemoryStream> compressed_;
+    std::wstring description_, fileName_, compressedFileName_;
+};
+
+class TspCompressedSkinList;
+class TspResourceStrData;
+
+// ---------------------------------------------------------------------------
 // The skin container
 // ---------------------------------------------------------------------------
 
@@ -1150,6 +1229,51 @@ public:
     // it is: the loader sets it.
     void ReadSkinIni(TCustomIniFile* ini);
 
+    // Loading (skindata_stored.cpp)
+    // Nothing for an empty stored skin. Otherwise: Empty, WM_BEFORESKINLOAD,
+    // ClearAll; the block is inflated and read (pictures by the version
+    // rule, the indexed pictures, the text decoded in the ANSI code page and
+    // read by ReadSkinIni); then Empty is cleared, OnLoadData runs and
+    // WM_AFTERSKINLOAD and WM_SKINLOADDONE are broadcast. A version above 3
+    // stops after the clearing. Damaged data, a bad BMP or a malformed value
+    // raise out of the load and leave the container cleared and Empty.
+    void LoadStoredSkin(TspCompressedStoredSkin* storedSkin);
+    // Sends message to the owner form first when ShowLayeredBorders is false,
+    // then to the screen's forms in screen order (from last to first when
+    // ShowLayeredBorders is set and the layer frame has a picture), leaving
+    // out the owner sent to and every "TspFormLayerWindow".
+    void BroadcastSkinMessage(UINT message);
+
+    // Properties (setters: see each)
+    TspCompressedStoredSkin* CompressedStoredSkin() const { return compressedStoredSkin_; }
+    // Stores it and, outside the designer, loads it when set.
+    void SetCompressedStoredSkin(TspCompressedStoredSkin* value);
+    TspCompressedSkinList* SkinList() const { return skinList_; }
+    // Stores it and, outside the designer, loads item SkinIndex when valid.
+    void SetSkinList(TspCompressedSkinList* value);
+    int SkinIndex() const { return skinIndex_; }
+    // With a list, only an index of an item is taken (and loaded).
+    void SetSkinIndex(int value);
+    TspResourceStrData* ResourceStrData() const { return resourceStrData_; }
+    // Stores it and, outside the designer, broadcasts WM_SKINSTRINGSCHANGED.
+    void SetResourceStrData(TspResourceStrData* value);
+    bool SkinnableForm() const { return skinnableForm_; }
+    void SetSkinnableForm(bool value);
+    bool ShowLayeredBorders() const { return showLayeredBorders_; }
+    void SetShowLayeredBorders(bool value);
+    bool AeroBlurEnabled() const { return aeroBlurEnabled_; }
+    void SetAeroBlurEnabled(bool value);
+    bool EnableSkinEffects = true;
+    bool ShowButtonGlowFrames = true;
+    bool ShowCaptionButtonGlowFrames = true;
+    bool AnimationForAllWindows = false;
+    bool DlgTreeViewDrawSkin = true;
+    std::wstring DlgTreeViewItemSkinDataName = L"listbox";
+    bool DlgListViewDrawSkin = true;
+    std::wstring DlgListViewItemSkinDataName = L"listbox";
+    // After a load, with the container as sender.
+    TNotifyEvent OnLoadData;
+
     // Data
     // True while no skin is loaded.
     bool Empty = true;
@@ -1180,4 +1304,101 @@ public:
     // The indexed picture at index, or nullptr for -1 or an index not below
     // the picture count.
     TBitmap* ActivePicture(int index) const;
+
+protected:
+    // Clears the reference to a removed stored skin, string set or list.
+    void Notification(TComponent* component, TOperation operation) override;
+
+private:
+    bool Designing() const { return HasState(csDesigning); }
+    bool DesigningOrLoading() const { return HasState(csDesigning | csLoading); }
+
+    TspCompressedStoredSkin* compressedStoredSkin_ = nullptr;
+    TspCompressedSkinList* skinList_ = nullptr;
+    int skinIndex_ = 0;
+    TspResourceStrData* resourceStrData_ = nullptr;
+    bool skinnableForm_ = true;
+    bool showLayeredBorders_ = true;
+    bool aeroBlurEnabled_ = true;
+};
+
+// ---------------------------------------------------------------------------
+// Skin lists and resource strings (skindata_lists.cpp)
+// ---------------------------------------------------------------------------
+
+// One stored skin of a skin list; its "Skin" property holds the block in
+// the ".skn" layout.
+class TspSkinListItem : public TCollectionItem {
+    AE_CLASS(TspSkinListItem, TCollectionItem)
+public:
+    // Named "spSkin" and the index it gets.
+    explicit TspSkinListItem(TCollection* collection);
+    ~TspSkinListItem() override;
+
+    TspCompressedStoredSkin* StoredSkin() const { return storedSkin_.get(); }
+    const std::wstring& Name() const { return name_; }
+    void SetName(const std::wstring& value) { name_ = value; }
+    const std::wstring& Description() const { return description_; }
+    void SetDescription(const std::wstring& value) { description_ = value; }
+    const std::wstring& FileName() const { return fileName_; }
+    // In the designer (and not loading), builds the stored skin from the
+    // file first and keeps the name without folder; else only stores it.
+    void SetFileName(const std::wstring& value);
+    const std::wstring& CompressedFileName() const { return compressedFileName_; }
+    void SetCompressedFileName(const std::wstring& value);
+
+    std::wstring GetDisplayName() override { return name_; }
+    void Assign(TPersistent* source) override;
+    void DefinePublishedProperties(TFiler& filer) override;
+    void DefineProperties(TFiler& filer) override;
+
+private:
+    bool InDesigner() const;
+
+    std::unique_ptr<TspCompressedStoredSkin> storedSkin_;
+    std::wstring name_, description_, fileName_, compressedFileName_;
+};
+
+class TspSkinListItems : public TOwnedCollectionOf<TspSkinListItem, TspCompressedSkinList> {
+    AE_CLASS(TspSkinListItems, TOwnedCollection)
+public:
+    explicit TspSkinListItems(TspCompressedSkinList* owner) : TOwnedCollectionOf(owner) {}
+    TspCompressedSkinList* List() { return OwnerOf(); }
+};
+
+// Several stored skins; a container selects one by SkinList and SkinIndex.
+class TspCompressedSkinList : public TComponent {
+    AE_CLASS(TspCompressedSkinList, TComponent)
+public:
+    explicit TspCompressedSkinList(TComponent* owner);
+    ~TspCompressedSkinList() override;
+
+    TspSkinListItems* Skins() const { return skins_.get(); }
+    // Copies value's items.
+    void SetSkins(TspSkinListItems* value);
+    void DefinePublishedProperties(TFiler& filer) override;
+
+private:
+    std::unique_ptr<TspSkinListItems> skins_;
+};
+
+// The texts of skinned dialogs and menus (key=text lines) and the character
+// set skinned controls give their fonts.
+class TspResourceStrData : public TComponent {
+    AE_CLASS(TspResourceStrData, TComponent)
+public:
+    // The 131 default lines; CharSet 1.
+    explicit TspResourceStrData(TComponent* owner);
+    ~TspResourceStrData() override;
+
+    TStrings* ResStrings() const { return resStrings_.get(); }
+    // Copies value's lines.
+    void SetResStrings(TStrings* value);
+    // The text of key; empty when there is none.
+    std::wstring GetResStr(const std::wstring& key) const { return resStrings_->Values(key); }
+    TFontCharset CharSet = 1;
+    void DefinePublishedProperties(TFiler& filer) override;
+
+private:
+    std::unique_ptr<TStringList> resStrings_;
 };

@@ -1,10 +1,12 @@
 #include "tests/skin/skin_test_util.h"
 
 #include "platform/rtl/stringlist.h"
+#include "platform/rtl/streams.h"
 #include "skin/skin_units.h"
 #include "tests/support/handlescheck.h"
 
 #include <gtest/gtest.h>
+#include <windows.h>
 
 namespace skintest {
 
@@ -91,6 +93,11 @@ std::unique_ptr<TMemIniFile> IniOf(const std::vector<std::wstring>& lines) {
     for (const auto& line : lines) list.Add(line);
     ini->SetStrings(&list);
     return ini;
+}
+
+std::string ResourceBytes(const wchar_t* name) {
+    TResourceStream stream(GetModuleHandleW(nullptr), name, MAKEINTRESOURCEW(10) /* RT_RCDATA */);
+    return std::string(static_cast<const char*>(stream.Memory()), static_cast<std::size_t>(stream.Size()));
 }
 
 }  // namespace skintest

@@ -44,6 +44,9 @@ std::vector<int> ChannelsOf(TspEffectBmp& bitmap);
 
 bool SameRect(const TRect& a, const TRect& b);
 
+// The bytes of an RCDATA resource of the test program.
+std::string ResourceBytes(const wchar_t* name);
+
 // An INI store in memory holding the given lines.
 std::unique_ptr<TMemIniFile> IniOf(const std::vector<std::wstring>& lines);
 
