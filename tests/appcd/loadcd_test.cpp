@@ -27,6 +27,7 @@
 
 #include <dbt.h>
 
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
@@ -496,6 +497,41 @@ TEST_F(LoadCdTest, TheAnimationTurnsThroughItsCaptions) {
     d->StopLookupAnimation();
     EXPECT_EQ(d->ActionTunefold->Caption(), L"Tunefold");
     EXPECT_FALSE(d->Timer->Enabled());
+}
+
+TEST_F(LoadCdTest, MatchLinesAreDrawnCentredInTheirLinesWithTheSelectionColours) {
+    std::unique_ptr<TMatchForm, TObjectFree> m(TCustomForm::Make<TMatchForm>(nullptr));
+    m->LstMatches->Items()->Add(L"Some Artist / Some Title - rock");
+    m->LstMatches->Items()->Add(L"Other Artist / Other Title - jazz");
+    m->Show();
+    PumpMessages();
+    ASSERT_EQ(m->LstMatches->ItemIndex(), 0) << "the first line is not selected when shown";
+    const TRect first = m->LstMatches->ItemRect(0), second = m->LstMatches->ItemRect(1);
+    EXPECT_EQ(first.bottom - first.top, 24);
+    EXPECT_EQ(second.top, first.bottom);
+    const TWindowCapture shot = CaptureControl(m->LstMatches);
+    // The list's window has a client edge: client point (x, y) is (x + dx, y + dy) of the picture.
+    RECT window;
+    GetWindowRect(m->LstMatches->Handle(), &window);
+    POINT origin{0, 0};
+    ClientToScreen(m->LstMatches->Handle(), &origin);
+    const int dx = origin.x - window.left, dy = origin.y - window.top;
+    EXPECT_EQ(shot.Pixel(dx + 1, dy + first.top + 1), ColorToRGB(clHighlight));
+    EXPECT_EQ(shot.Pixel(dx + 1, dy + second.top + 1), ColorToRGB(clWindow));
+    // The text rows of each line: as far from its top as from its bottom
+    // (inside the focus frame, which may edge the line).
+    for (const auto& [rect, background] : {std::pair{first, ColorToRGB(clHighlight)}, std::pair{second, ColorToRGB(clWindow)}}) {
+        int top = -1, bottom = -1;
+        for (int y = rect.top + 1; y < rect.bottom - 1; ++y)
+            for (int x = rect.left + 2; x < rect.right - 2; ++x)
+                if (shot.Pixel(dx + x, dy + y) != background) {
+                    if (top < 0) top = y;
+                    bottom = y;
+                    break;
+                }
+        ASSERT_GE(top, 0) << "no text drawn";
+        EXPECT_LE(std::abs((top - rect.top) - (rect.bottom - 1 - bottom)), 3) << top << ".." << bottom;
+    }
 }
 
 TEST(LoadCdTexts, TrackNamesGiveTheirCaptionAndNumber) {
