@@ -14,6 +14,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <array>
 #include <cwchar>
 
@@ -132,8 +133,6 @@ TLoadCDForm::~TLoadCDForm() {
     Cddb->OnStatusMessage = nullptr;
     Cddb->OnDataExchange = nullptr;
     Cddb->OnMatch = nullptr;
-    // The items themselves go with the list view.
-    FreeTrackData();
 }
 
 void TLoadCDForm::FormCreate(TObject*) {
@@ -192,18 +191,19 @@ void TLoadCDForm::AddTrackItem(char letter, const std::wstring& fileName) {
 }
 
 void TLoadCDForm::SetTrackData(TListItem* item, std::unique_ptr<TCDItem> data) {
-    delete ItemOf(item);
-    item->SetData(data.release());
-}
-
-void TLoadCDForm::FreeTrackData() {
-    TListItems* items = ListViewTracks->Items();
-    for (int i = 0; i < items->Count(); ++i) SetTrackData(items->Item(i), nullptr);
+    TCDItem* value = data.get();
+    auto owned = std::find_if(trackData_.begin(), trackData_.end(),
+                              [item](const std::unique_ptr<TCDItem>& d) { return d.get() == item->Data(); });
+    if (owned != trackData_.end())
+        *owned = std::move(data);
+    else
+        trackData_.push_back(std::move(data));
+    item->SetData(value);
 }
 
 void TLoadCDForm::ClearTracks() {
-    FreeTrackData();
     ListViewTracks->Items()->Clear();
+    trackData_.clear();
 }
 
 const TCDItem* TLoadCDForm::SelectedItem() {

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class TAction;
 class TBasicAction;
@@ -116,10 +117,11 @@ private:
     void SelectAndList();
     void AddTrackItem(char letter, const std::wstring& fileName);
     // Gives item data as its item, freeing the one it had.
-    static void SetTrackData(TListItem* item, std::unique_ptr<TCDItem> data);
-    void FreeTrackData();
+    void SetTrackData(TListItem* item, std::unique_ptr<TCDItem> data);
     void ClearTracks();
 
+    // The items of the list's tracks (each list item points at its own).
+    std::vector<std::unique_ptr<TCDItem>> trackData_;
     // The identifier of the disc the running lookup asked for.
     std::uint32_t lookupDiscId_ = 0;
 };

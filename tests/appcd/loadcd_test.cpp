@@ -46,22 +46,6 @@ const std::wstring ServerFailed =
 // The fixture drives' indices in the drive list (letter order).
 constexpr int DriveR = 0, DriveS = 1, DriveT = 2, DriveU = 3;
 
-// The samples the disc holds for a track, 16 bits each scaled by 1/32768.
-SampleArray TrackSamples(char letter, int number) {
-    const TCdFixtureDiscData& disc = *CdFixtureDisc(letter);
-    SampleArray samples;
-    std::vector<std::uint8_t> sector(2352);
-    for (const TCdFixtureTrack& track : disc.Tracks) {
-        if (track.Number != number) continue;
-        for (std::uint32_t s = 0; s < track.Length; ++s) {
-            CdFixtureAudioSector(disc, track.Start - 150 + s, sector.data());
-            for (std::size_t i = 0; i < sector.size(); i += 2)
-                samples.push_back(static_cast<std::int16_t>(sector[i] | sector[i + 1] << 8) / 32768.0f);
-        }
-    }
-    return samples;
-}
-
 std::vector<std::wstring> Captions(TLoadCDForm& d) {
     std::vector<std::wstring> out;
     for (int i = 0; i < d.ListViewTracks->Items()->Count(); ++i) out.push_back(d.ListViewTracks->Items()->Item(i)->Caption());
@@ -72,14 +56,6 @@ std::vector<std::wstring> Texts(const TDialogScript& script) {
     std::vector<std::wstring> out;
     for (const TMessageBoxRecord& box : script.MessageBoxes()) out.push_back(box.Text);
     return out;
-}
-
-// The form of class T that owner owns, or nullptr.
-template <class T>
-T* OwnedForm(TComponent* owner) {
-    for (int i = 0; i < owner->ComponentCount(); ++i)
-        if (auto* found = dynamic_cast<T*>(owner->Components(i))) return found;
-    return nullptr;
 }
 
 // Polls with a thread timer until poll() answers true or boundMs have
@@ -349,7 +325,7 @@ TEST_F(LoadCdTest, TheChosenMatchsTitlesNameTheTracksAndTheOpenedDocument) {
     EXPECT_EQ(form->FFileName, L"Caf\u00e9 Song");
     EXPECT_EQ(form->Caption(), L"Caf\u00e9 Song - " + Application->Title());
     auto& editor = dynamic_cast<TAudioEditor2&>(form->AudioEditor());
-    EXPECT_TRUE(testaudio::Contents(editor.document()) == TrackSamples('R', 2)) << "not the second track's samples";
+    EXPECT_TRUE(testaudio::Contents(editor.document()) == CdFixtureTrackSamples('R', 2)) << "not the second track's samples";
 }
 
 TEST_F(LoadCdTest, TitlesLandOnTheirOwnTracksOfADiscStartingWithData) {
