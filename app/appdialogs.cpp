@@ -4,7 +4,6 @@
 #include "appmodel/globals.h"
 #include "audioops/dialogutils.h"
 #include "audioops/editdialogs.h"
-#include "imaging/pngimage_graphic.h"
 #include "platform/graphics/colors.h"
 #include "platform/rtl/fileutils.h"
 #include "platform/rtl/inifiles.h"
@@ -12,6 +11,7 @@
 #include "platform/rtl/streams.h"
 #include "platform/rtl/stringlist.h"
 #include "platform/rtl/sysutils.h"
+#include "ui/foundation/dxGDIPlusClasses.h"
 
 #include <memory>
 
@@ -223,9 +223,9 @@ TFormProgress::TFormProgress(TComponent* owner) : TForm(owner) {
     SetClientHeight(101);
     Image = Place<TImage>(this, this, 12, 10, 48, 48);
     {
-        TResourceStream stream(MainInstance(), L"PROGRESS_PICTURE", L"PNG");
-        TPNGObject picture;
-        picture.LoadFromStream(&stream);
+        // Decoded by GDI+ on its first size request.
+        TdxPNGImage picture;
+        picture.ImportResource(MainInstance(), L"PROGRESS_PICTURE", L"PNG");
         Image->Picture()->SetGraphic(&picture);
     }
     LabelProcess = PlaceLabel(this, this, L"Process audio data", 72, 16);

@@ -63,3 +63,27 @@ std::wstring SkinAlignmentToText(int alignment) {
     default: return L"tarightjustify";
     }
 }
+
+TspSkinEntry SplitSkinEntry(std::wstring_view text) {
+    const auto colon = text.find(L':');
+    if (colon == std::wstring_view::npos) return {};
+    return {std::wstring(text.substr(0, colon)), std::wstring(text.substr(colon + 1))};
+}
+
+TspSkinAreaEntry ParseSkinAreaEntry(std::wstring_view text) {
+    TspSkinAreaEntry entry;
+    const auto colon = text.rfind(L':');
+    const std::size_t rectStart = colon == std::wstring_view::npos ? 0 : colon + 1;
+    if (colon != std::wstring_view::npos) entry.Name = std::wstring(text.substr(0, colon));
+    auto semicolon = text.rfind(L';');
+    // A ';' inside the name is no flag separator.
+    if (semicolon != std::wstring_view::npos && semicolon < rectStart) semicolon = std::wstring_view::npos;
+    const std::size_t rectEnd = semicolon == std::wstring_view::npos ? text.size() : semicolon;
+    ParseSkinIntFields(text.substr(rectStart, rectEnd - rectStart), entry.Rect, 4);
+    if (semicolon != std::wstring_view::npos) {
+        const std::wstring_view flags = text.substr(semicolon + 1);
+        if (flags.size() == 9)
+            for (int k = 0; k < 5; ++k) entry.Flags[k] = flags[2 * k] == L'1';
+    }
+    return entry;
+}

@@ -25,3 +25,25 @@ std::wstring SkinFontStylesToText(unsigned styles);
 int SkinAlignmentFromText(std::wstring_view text);
 // 2 "tacenter", 0 "taleftjustify", anything else "tarightjustify".
 std::wstring SkinAlignmentToText(int alignment);
+
+// A SKINCONTROLS or SKINOBJECTS entry "section:kind", split at its first
+// ':'. An entry without ':' gives an empty section and an empty kind.
+struct TspSkinEntry {
+    std::wstring Section;
+    std::wstring Kind;
+};
+TspSkinEntry SplitSkinEntry(std::wstring_view text);
+
+// A SKINAREAS entry "name:left,top,right,bottom;f1,f2,f3,f4,f5". The name
+// ends at the last ':' (empty when there is none); the rectangle text runs
+// from there to the last ';' (to the end without one) and is read as four
+// fields by ParseSkinIntFields, so a malformed rectangle raises
+// EConvertError. The flags are read only when exactly nine characters
+// follow the last ';': flag k (from 1) is character 2k-1 being '1'.
+// Otherwise every flag is false.
+struct TspSkinAreaEntry {
+    std::wstring Name;
+    int Rect[4] = {0, 0, 0, 0};
+    bool Flags[5] = {false, false, false, false, false};
+};
+TspSkinAreaEntry ParseSkinAreaEntry(std::wstring_view text);

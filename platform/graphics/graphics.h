@@ -729,7 +729,10 @@ public:
     // Drawing, streams, resources
     void Draw(TCanvas* canvas, const TRect& rect) override;
     // A BMP file (file header, info header of any version, colour table,
-    // pixels, RLE included).
+    // pixels, RLE included) of the length its file header gives, leaving the
+    // stream at the byte after it; a length of 0 reads to the end. A length
+    // shorter than the headers or past the end raises the invalid-bitmap
+    // error before anything is allocated.
     void LoadFromStream(TStream* stream) override;
     void SaveToStream(TStream* stream) override;
     // A BITMAP resource of instance, by name or number.

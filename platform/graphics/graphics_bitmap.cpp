@@ -710,8 +710,30 @@ void TBitmap::LoadFromStream(TStream* stream) {
         Changed(this);
         return;
     }
-    if (remaining > kMaxBitmapBytes) InvalidBitmap();
-    std::vector<std::uint8_t> data(static_cast<std::size_t>(remaining));
+    // A BMP file names its whole length in its file header, so a stream that
+    // holds several BMPs back to back is read one BMP at a time. A length of
+    // 0, which some writers leave, reads to the end.
+    std::int64_t length = remaining;
+    if (remaining >= 18) {
+        std::uint8_t head[18];
+        const std::int64_t start = stream->Position();
+        stream->ReadBuffer(head, 18);
+        stream->Seek(start, soBeginning);
+        if (head[0] == 'B' && head[1] == 'M') {
+            auto u32 = [&](int at) {
+                return std::uint32_t(head[at]) | std::uint32_t(head[at + 1]) << 8 |
+                       std::uint32_t(head[at + 2]) << 16 | std::uint32_t(head[at + 3]) << 24;
+            };
+            const std::uint32_t fileSize = u32(2);
+            const std::uint32_t infoSize = u32(14);
+            if (fileSize != 0) {
+                if (fileSize > remaining || infoSize > fileSize || fileSize < 14 + infoSize) InvalidBitmap();
+                length = fileSize;
+            }
+        }
+    }
+    if (length > kMaxBitmapBytes) InvalidBitmap();
+    std::vector<std::uint8_t> data(static_cast<std::size_t>(length));
     stream->ReadBuffer(data.data(), static_cast<int>(data.size()));
     ReadDIB(data.data(), data.size(), true);
     Changed(this);

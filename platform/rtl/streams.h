@@ -157,9 +157,10 @@ public:
     void LoadFromFile(const std::wstring& fileName);
 
 protected:
+    // Makes the block value bytes large, keeping its contents (a descendant
+    // that takes its memory elsewhere keeps capacity_ with its block).
     virtual void SetCapacity(std::int64_t value);
 
-private:
     std::int64_t capacity_ = 0;
 };
 

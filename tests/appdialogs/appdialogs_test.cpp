@@ -8,6 +8,7 @@
 #include "platform/rtl/fileutils.h"
 #include "platform/rtl/stringlist.h"
 #include "platform/rtl/sysutils.h"
+#include "ui/foundation/dxGDIPlusClasses.h"
 
 #include <filesystem>
 
@@ -232,6 +233,7 @@ TEST_F(AppDialogTest, TheProgressWindowShowsItsPictureAndBar) {
     EXPECT_EQ(progress->ProgressBar->Height(), 19);
     TGraphic* picture = progress->Image->Picture()->Graphic();
     ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->ClassType(), TdxPNGImage::StaticClass());
     EXPECT_EQ(picture->GetWidth(), 48);
     EXPECT_EQ(picture->GetHeight(), 48);
     EXPECT_TRUE(picture->GetTransparent());

@@ -7,6 +7,7 @@
 #include "imaging/imaging_units.h"
 #include "platform/controls/forms.h"
 #include "platform/controls/testseams.h"
+#include "ui/foundation/foundation_units.h"
 
 #include <gtest/gtest.h>
 
@@ -38,10 +39,13 @@ public:
 };
 
 // Every test starts from the settings block's factory defaults, with the
-// program's picture formats registered (the welcome dialog reads a PNG).
+// control library's units started and the program's picture formats
+// registered after them, as the program does (the welcome dialog reads a
+// PNG, the progress window draws its picture through GDI+).
 class DialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        StartFoundation();
         StartImaging();
         TGlobalVars::UserDataFolder = L"C:\\users\\dialogs-test\\";
         SetDefaultSettings();

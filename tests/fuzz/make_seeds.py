@@ -485,6 +485,39 @@ def seeds():
     out['mask_region'] = [In().range(-2, w).range(-2, h).range(-1000, x).range(-1000, y).flag(d).data
                           for (w, h, x, y, d) in [(3, 2, 0, 0, True), (49, 29, 3, 5, True), (250, 100, 0, 0, True),
                                                   (5, 1, -4, 7, False), (0, 3, 0, 0, False)]]
+    out['skin_entries'] = [In().raw(t).data for t in [
+        'gauge:gauge', 'button', 'a:b:c', ':', 'x:nosuchkind', 'a:1,2,3,4;1,0,1,0,1', 'a:1,2,3,4;1,0',
+        'a:1,2,3,4', 'x:y:5,6,7,8;0,0,0,0,1', 'a;b:1,2,3,4', 'a:1,2;1,0,1,0,1', '1,2,3,4']]
+    # Stored skins: a mode byte (0 the inflated stream, 1 its zlib block,
+    # 2 a ".skn" frame around the block), then the bytes.
+    def small_bmp(width, height):
+        stride = (width * 3 + 3) & ~3
+        pixels = bytes(stride * height)
+        return (struct.pack('<2sIHHI', b'BM', 54 + len(pixels), 0, 0, 54) +
+                struct.pack('<IiiHHIIiiII', 40, width, height, 1, 24, 0, len(pixels), 0, 0, 0, 0) + pixels)
+
+    def stream(version, flags, pictures, text):
+        data = struct.pack('<i', version)
+        for flag in flags:
+            data += b'\x01' if flag else b'\x00' + small_bmp(2, 2)
+        data += struct.pack('<i', len(pictures)) + b''.join(pictures)
+        return data + text
+    text = b'[VERSION]\r\nskinname=cool\r\n[SKINCONTROLS]\r\ncount=1\r\n0=gauge:gauge\r\n'
+    streams = [stream(2, [1] * 5, [small_bmp(3, 2)], text), stream(1, [0, 1, 1, 0], [], text),
+               stream(3, [0, 0, 0], [small_bmp(1, 1), small_bmp(2, 1)], text), stream(0, [0, 0], [], b''),
+               stream(4, [], [], text), stream(2, [1] * 5, [small_bmp(2, 2)[:30]], text)]
+    skin = []
+    for data in streams:
+        block = zlib.compress(data, 9)
+        skin += [b'\x00' + data, b'\x01' + block, b'\x02' + struct.pack('<ii', 2, len(block)) + block]
+    skin += [b'\x02' + struct.pack('<ii', 2, 1000) + b'x', b'\x02' + struct.pack('<ii', 4, 0)]
+    out['stored_skin'] = skin
+    # Streams handed to the GDI+ pictures: the position byte, then the bytes
+    # (bitmap and PNG headers, short and empty streams).
+    bmp_header = b'BM' + struct.pack('<IHHI', 70, 0, 0, 54)
+    out['image_stream'] = [bytes([p]) + d for (p, d) in [
+        (0, bmp_header + b'\x28' + b'\0' * 40), (0, b'\x89PNG\r\n\x1a\n' + b'\0' * 20), (0, b'B'), (0, b''),
+        (1, b'xBM'), (2, b'xBM'), (9, b'BM'), (0, b'BM')]]
     return out
 
 

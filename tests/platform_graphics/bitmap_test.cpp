@@ -291,6 +291,60 @@ TEST(BmpFiles, TopDownRowsAndRunLengthsAreRead) {
     EXPECT_EQ(Hex(r.Canvas()->Pixels(1, 0)), Hex(clBlue));
 }
 
+std::string WithFileLength(std::string bmp, unsigned length) {
+    std::string field;
+    Put32(field, length);
+    return bmp.replace(2, 4, field);
+}
+
+TEST(BmpFiles, StreamReadsOneFileOfItsHeaderLength) {
+    // Two files back to back: each read ends at the next one's first byte.
+    std::string first = MakeBmp(2, 2, 24, BI_RGB, {}, std::string(16, '\x10'));
+    std::string second = MakeBmp(3, 1, 24, BI_RGB, {}, std::string(12, '\x20'));
+    TMemoryStream s;
+    s.WriteBuffer(first.data(), static_cast<int>(first.size()));
+    s.WriteBuffer(second.data(), static_cast<int>(second.size()));
+    s.WriteBuffer("tail", 4);
+    s.SetPosition(0);
+    TBitmap a, b;
+    a.LoadFromStream(&s);
+    EXPECT_EQ(s.Position(), static_cast<std::int64_t>(first.size()));
+    b.LoadFromStream(&s);
+    EXPECT_EQ(s.Position(), static_cast<std::int64_t>(first.size() + second.size()));
+    EXPECT_EQ(a.Width(), 2);
+    EXPECT_EQ(b.Width(), 3);
+    EXPECT_EQ(b.Height(), 1);
+
+    // A length of 0 reads to the end of the stream.
+    std::string zero = WithFileLength(first, 0);
+    TMemoryStream z;
+    z.WriteBuffer(zero.data(), static_cast<int>(zero.size()));
+    z.SetPosition(0);
+    TBitmap c;
+    c.LoadFromStream(&z);
+    EXPECT_EQ(c.Width(), 2);
+    EXPECT_EQ(z.Position(), z.Size());
+
+    // Lengths past the end (a huge one is refused before it is allocated)
+    // or shorter than the headers.
+    struct Case {
+        const char* what;
+        unsigned length;
+    } cases[] = {
+        {"one byte past the end", static_cast<unsigned>(first.size() + 1)},
+        {"near 2 GiB", 0x7FFFFFF0u},
+        {"all bits set", 0xFFFFFFFFu},
+        {"shorter than the headers", 14 + 39},
+        {"file header only", 14},
+    };
+    for (auto& c : cases) {
+        TBitmap bad;
+        EXPECT_EQ(MessageOf<EInvalidGraphic>([&] { LoadBytes(bad, WithFileLength(first, c.length)); }),
+                  L"Bitmap image is not valid")
+            << c.what;
+    }
+}
+
 TEST(BmpFiles, BrokenFilesRaiseAndLeaveNothingHalfDone) {
     std::string good = MakeBmp(2, 2, 24, BI_RGB, {}, std::string(16, '\x7F'));
     struct Case {

@@ -1,9 +1,12 @@
 #include "tests/skin/skin_test_util.h"
 
+#include "platform/rtl/stringlist.h"
+#include "platform/rtl/streams.h"
 #include "skin/skin_units.h"
 #include "tests/support/handlescheck.h"
 
 #include <gtest/gtest.h>
+#include <windows.h>
 
 namespace skintest {
 
@@ -78,6 +81,23 @@ std::vector<int> ChannelsOf(TspEffectBmp& bitmap) {
     for (int y = 0; y < bitmap.Height(); ++y)
         for (int x = 0; x < bitmap.Width() * 3; ++x) channels.push_back(bitmap.ScanLine(y)[x]);
     return channels;
+}
+
+bool SameRect(const TRect& a, const TRect& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+std::unique_ptr<TMemIniFile> IniOf(const std::vector<std::wstring>& lines) {
+    auto ini = std::make_unique<TMemIniFile>(L"");
+    TStringList list;
+    for (const auto& line : lines) list.Add(line);
+    ini->SetStrings(&list);
+    return ini;
+}
+
+std::string ResourceBytes(const wchar_t* name) {
+    TResourceStream stream(GetModuleHandleW(nullptr), name, MAKEINTRESOURCEW(10) /* RT_RCDATA */);
+    return std::string(static_cast<const char*>(stream.Memory()), static_cast<std::size_t>(stream.Size()));
 }
 
 }  // namespace skintest

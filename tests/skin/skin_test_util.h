@@ -2,12 +2,14 @@
 // transition pictures with pixels given by the tests, and pixel probes.
 #pragma once
 
+#include "platform/rtl/inifiles.h"
 #include "skin/speffbmp.h"
 #include "platform/graphics/graphics.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace skintest {
@@ -39,5 +41,13 @@ std::unique_ptr<TspEffectBmp> MakeFlatEffect(int width, int height, int level);
 int Channel(TspEffectBmp& bitmap, int x, int y, int c);
 // Every channel of a transition picture, row by row.
 std::vector<int> ChannelsOf(TspEffectBmp& bitmap);
+
+bool SameRect(const TRect& a, const TRect& b);
+
+// The bytes of an RCDATA resource of the test program.
+std::string ResourceBytes(const wchar_t* name);
+
+// An INI store in memory holding the given lines.
+std::unique_ptr<TMemIniFile> IniOf(const std::vector<std::wstring>& lines);
 
 }  // namespace skintest

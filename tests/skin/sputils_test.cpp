@@ -20,19 +20,6 @@ using namespace skintest;
 
 namespace {
 
-bool SameRect(const TRect& a, const TRect& b) {
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
-// An INI store in memory holding the given lines.
-std::unique_ptr<TMemIniFile> IniOf(const std::vector<std::wstring>& lines) {
-    auto ini = std::make_unique<TMemIniFile>(L"");
-    TStringList list;
-    for (const auto& line : lines) list.Add(line);
-    ini->SetStrings(&list);
-    return ini;
-}
-
 // ---------------------------------------------------------------------------
 // Value codecs
 // ---------------------------------------------------------------------------

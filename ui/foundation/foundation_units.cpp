@@ -3,6 +3,8 @@
 #include "ui/foundation/cxGeometry.h"
 #include "ui/foundation/cxLibraryStrings.h"
 #include "ui/foundation/dxCore.h"
+#include "ui/foundation/dxGDIPlusAPI.h"
+#include "ui/foundation/dxGDIPlusClasses.h"
 
 void TStartupList::Start() {
     if (running_) return;
@@ -36,7 +38,9 @@ namespace {
 TStartupList& FoundationUnits() {
     static TStartupList units({
         {"dxCore", StartCoreUnit, FinishCoreUnit},
+        {"dxGDIPlusAPI", StartGdiPlusUnit, FinishGdiPlusUnit},
         {"cxGeometry", StartGeometryUnit, FinishGeometryUnit},
+        {"dxGDIPlusClasses", StartGDIPlusClassesUnit, FinishGDIPlusClassesUnit},
         {"cxLibraryStrings", StartLibraryStringsUnit, FinishLibraryStringsUnit},
     });
     return units;

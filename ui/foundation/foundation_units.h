@@ -8,8 +8,14 @@
 //
 // The list, in order (each unit that arrives takes its place here):
 //   1. dxCore: the Windows-version flags;
-//   2. cxGeometry: TcxRect registered with the class registry;
-//   3. the library strings: the library's product and its 26 strings.
+//   2. dxGDIPlusAPI: the GDI+ binding (loaded by its first use, below; shut
+//      down at its end);
+//   3. cxGeometry: TcxRect registered with the class registry;
+//   4. dxGDIPlusClasses: when GDI+ is there, the image encoders looked up
+//      and the GDI+ picture classes registered (the codecs' later ".png"
+//      registration stays the newest); its end frees the shared paint
+//      canvas and attributes before GDI+ shuts down;
+//   5. the library strings: the library's product and its 26 strings.
 // Window thread only.
 #pragma once
 

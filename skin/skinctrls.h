@@ -1,0 +1,164 @@
+// The base of the skinned controls. A skinned control finds its description
+// in a TspSkinData by SkinDataName at every paint, draws into an off-screen
+// bitmap (the skin image, or a plain default look while the skin has no
+// such description) and can blend that image with what its parent shows
+// behind it. TspSkinCustomControl adds the resizable image: a source
+// rectangle cut at four corner points and composed at the control's size
+// (nine parts, three parts in a row or a column, or fixed), the window
+// clipped to a mask picture, a default font and a default size.
+//
+// Window thread only.
+#pragma once
+
+#include "platform/controls/controls.h"
+#include "platform/graphics/graphics.h"
+#include "skin/skindata.h"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class TCustomImageList;
+
+// Sent by a skinned control to its children when the image behind them
+// changed (wParam and lParam 0).
+inline constexpr UINT WM_PARENTIMAGECHANGED = WM_USER + 260;
+
+class TspSkinControl : public TCustomControl {
+    AE_CLASS(TspSkinControl, TCustomControl)
+public:
+    explicit TspSkinControl(TComponent* owner);
+    ~TspSkinControl() override;
+
+    // Properties
+    std::wstring HintTitle;
+    int HintImageIndex = 0;
+    TCustomImageList* HintImageList() const { return hintImageList_; }
+    void SetHintImageList(TCustomImageList* value);
+    // Draw the default look while there is no description.
+    bool DrawDefault = true;
+    TspSkinData* SkinData() const { return skinData_; }
+    std::wstring AreaName;
+    const std::wstring& SkinDataName() const { return skinDataName_; }
+    bool AlphaBlend() const { return alphaBlend_; }
+    std::uint8_t AlphaBlendValue() const { return alphaBlendValue_; }
+    bool UseSkinCursor = false;
+    TNotifyEvent OnMouseEnter;
+    TNotifyEvent OnMouseLeave;
+
+    // Store and repaint.
+    virtual void SetAlphaBlend(bool value);
+    virtual void SetAlphaBlendValue(std::uint8_t value);
+    // The element index: -1 without a container, while it is Empty, or when
+    // it has no description named SkinDataName.
+    virtual void LoadSkinElement();
+    // Stores the container; a filled one (outside the designer) is applied.
+    virtual void SetSkinData(TspSkinData* value);
+    // Only stored: the next lookup takes it.
+    virtual void SetSkinDataName(const std::wstring& value);
+    // The unskinned and the skinned look, into bitmap (nothing here).
+    virtual void DrawDefaultImage(TBitmap* bitmap);
+    virtual void DrawSkinImage(TBitmap* bitmap);
+    // Looks the description up again, sets the cursor and repaints.
+    virtual void ApplySkinData();
+    virtual void ClearSkinElement();
+    // With AlphaBlend: repaint and tell the children.
+    virtual void ParentImageChanged();
+
+    // State
+    int SkinElementIndex() const { return index_; }
+    int SkinCursorIndex() const { return cursorIndex_; }
+    bool InPaint() const { return inPaint_; }
+    // Whether a window region of the mask is set.
+    bool HasSkinRegion() const { return regionSet_; }
+
+    void Dispatch(TMessage& message) override;
+
+protected:
+    void Paint() override;
+    void Notification(TComponent* component, TOperation operation) override;
+    // Steps after the lookup: the image of the control's size, drawn or
+    // blended with the parent's image.
+    void PaintImage();
+    // Sends WM_PARENTIMAGECHANGED to each windowed child, dispatches it to
+    // the others.
+    void NotifyChildrenParentImageChanged();
+    // The cursor of the element (UseSkinCursor only).
+    void ApplySkinCursor();
+
+    bool inPaint_ = false;
+    bool regionSet_ = false;
+    int cursorIndex_ = -1;
+    int index_ = -1;
+
+private:
+    TCustomImageList* hintImageList_ = nullptr;
+    TspSkinData* skinData_ = nullptr;
+    std::wstring skinDataName_;
+    bool alphaBlend_ = false;
+    std::uint8_t alphaBlendValue_ = 200;
+};
+
+// How a skin image is fitted to the control's size.
+enum : int {
+    spResizeNone = -1,   // no source rectangle
+    spResizeFixed = 0,   // the control takes the source's size
+    spResizeBoth = 1,    // nine parts
+    spResizeWidth = 2,   // three parts side by side
+    spResizeHeight = 3,  // three parts stacked
+};
+
+class TspSkinCustomControl : public TspSkinControl {
+    AE_CLASS(TspSkinCustomControl, TspSkinControl)
+public:
+    explicit TspSkinCustomControl(TComponent* owner);
+    ~TspSkinCustomControl() override;
+
+    // Properties
+    TFont* DefaultFont() const { return defaultFont_.get(); }
+    void SetDefaultFont(TFont* value);
+    bool UseSkinFont = true;
+    int DefaultWidth() const { return defaultWidth_; }
+    // Without a description, a value above 0 becomes the width.
+    void SetDefaultWidth(int value);
+    int DefaultHeight() const { return defaultHeight_; }
+    void SetDefaultHeight(int value);
+
+    // Operations
+    virtual void DefaultFontChanged();
+    // Fits a requested size to ResizeMode and moves the geometry with it.
+    virtual void AdjustSize(int& width, int& height);
+    // Sets the region of the mask picture, or removes it.
+    virtual void UpdateRegion();
+    // Composes source's rectangle sr into target by ResizeMode.
+    void ComposeElementImage(TBitmap* target, TBitmap* source, const TRect& sr);
+
+    void LoadSkinElement() override;
+    void DrawDefaultImage(TBitmap* bitmap) override;
+    void DrawSkinImage(TBitmap* bitmap) override;
+    void ApplySkinData() override;
+    void SetBounds(int left, int top, int width, int height) override;
+
+    // The element geometry (copied by LoadSkinElement, moved by AdjustSize).
+    TPoint LTPoint{}, RTPoint{}, LBPoint{}, RBPoint{};
+    TRect SkinRect{0, 0, 0, 0};
+    TRect ClRect{0, 0, 0, 0};
+    TPoint NewLTPoint{}, NewRTPoint{}, NewLBPoint{}, NewRBPoint{};
+    TRect NewClRect{0, 0, 0, 0};
+    TBitmap* Picture = nullptr;
+    TBitmap* MaskPicture = nullptr;
+    int ResizeMode = spResizeNone;
+    bool StretchEffect = false, LeftStretch = false, TopStretch = false, RightStretch = false,
+         BottomStretch = false;
+    std::uint8_t StretchType = 0;
+
+protected:
+    void Paint() override;
+
+private:
+    std::unique_ptr<TFont> defaultFont_;
+    int defaultWidth_ = 0;
+    int defaultHeight_ = 0;
+};
