@@ -58,6 +58,14 @@ std::vector<std::wstring> Texts(const TDialogScript& script) {
     return out;
 }
 
+// The form of class T that owner owns, or nullptr.
+template <class T>
+T* OwnedForm(TComponent* owner) {
+    for (int i = 0; i < owner->ComponentCount(); ++i)
+        if (auto* found = dynamic_cast<T*>(owner->Components(i))) return found;
+    return nullptr;
+}
+
 // Polls with a thread timer until poll() answers true or boundMs have
 // passed. A timer, not a posted call that posts itself again: timers come
 // only when the queue is empty, so the dialogs' own timers still tick and a

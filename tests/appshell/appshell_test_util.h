@@ -145,13 +145,5 @@ private:
     std::wstring scratch_;
 };
 
-// The form of class T that owner owns, or nullptr.
-template <class T>
-T* OwnedForm(TComponent* owner) {
-    for (int i = 0; i < owner->ComponentCount(); ++i)
-        if (auto* found = dynamic_cast<T*>(owner->Components(i))) return found;
-    return nullptr;
-}
-
 // Deletes a folder and everything in it.
 void DeleteTree(const std::wstring& folder);

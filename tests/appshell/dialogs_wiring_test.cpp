@@ -25,6 +25,14 @@
 
 namespace {
 
+// The form of class T that owner owns, or nullptr.
+template <class T>
+T* OwnedForm(TComponent* owner) {
+    for (int i = 0; i < owner->ComponentCount(); ++i)
+        if (auto* found = dynamic_cast<T*>(owner->Components(i))) return found;
+    return nullptr;
+}
+
 // Runs act on the dialog of class T owned by owner once its modal loop runs
 // (the posted call comes back until then). act ends the dialog.
 template <class T>
