@@ -71,9 +71,12 @@ void UpdateAndTidy(TMenuItem* parent) {
     TidySeparators(parent);
 }
 
-// Reads the PNG resource name into png; a missing or damaged resource
-// leaves png empty (its button shows no glyph).
-void LoadZoomPicture(TPNGObject* png, const std::wstring& name) {
+constexpr int kStatusWidths1[] = {100, 100, 140, 140, 300};
+constexpr int kStatusWidths2[] = {204, 140, 140, 400};
+
+}  // namespace
+
+void LoadPngResource(TPNGObject* png, const std::wstring& name) {
     try {
         std::string bytes = ResourceBytes(MainInstance(), name, RT_RCDATA);
         TMemoryStream stream;
@@ -86,11 +89,6 @@ void LoadZoomPicture(TPNGObject* png, const std::wstring& name) {
         png->ClearChunkList();
     }
 }
-
-constexpr int kStatusWidths1[] = {100, 100, 140, 140, 300};
-constexpr int kStatusWidths2[] = {204, 140, 140, 400};
-
-}  // namespace
 
 TInterimChrome::TInterimChrome(TChromeHost host) : host_(std::move(host)) {
     TCustomForm* form = host_.Form;
@@ -170,7 +168,7 @@ TInterimChrome::TInterimChrome(TChromeHost host) : host_(std::move(host)) {
         const TScopeGuard endUpdate([this] { zoomImages_->PngImages()->EndUpdate(); });
         for (int i = 0; i < 8; ++i) {
             std::wstring name = host_.ZoomPictureName ? host_.ZoomPictureName(i) : L"ZOOM" + std::to_wstring(i);
-            LoadZoomPicture(zoomImages_->PngImages()->Add()->PngImage(), name);
+            LoadPngResource(zoomImages_->PngImages()->Add()->PngImage(), name);
         }
     }
 

@@ -23,12 +23,18 @@ class TMainMenu;
 class TMenuItem;
 class TPanel;
 class TPopupMenu;
+class TPNGObject;
 class TPngImageList;
 class TPngSpeedButton;
 class TRzProgressBar;
 class TStatusBar;
 class TWinControl;
 
+
+// Reads the PNG picture stored as RCDATA resource name of the program into
+// png; a missing or damaged resource leaves png empty (a button then shows
+// no glyph).
+void LoadPngResource(TPNGObject* png, const std::wstring& name);
 
 class IMainChrome {
 public:

@@ -5,6 +5,7 @@
 
 #include "app/appdialogs.h"
 #include "app/favoriteform.h"
+#include "app/loadcd.h"
 #include "app/mainrecord.h"
 #include "app/selectiontimes.h"
 #include "app/shortcutform.h"
@@ -83,6 +84,7 @@ TMainDialogs MainDialogs() {
     dialogs.MarkerName = RunMarkerNameDialog;
     dialogs.Record = RunRecordControlDialog;
     dialogs.TextToSpeech = RunTextToSpeechDialog;
+    dialogs.LoadCD = RunLoadCDDialog;
     dialogs.BatchConverter = [](TCustomForm* owner) {
         TBatchComponents components;
         components.AudioFileR = std::make_unique<TAudioFile2>();

@@ -574,7 +574,12 @@ void TMainForm::ActionLoadCDExecute() {
             Application->Title(), MB_OK | MB_ICONERROR);
         return;
     }
-    // The Load Audio CD dialog comes with the CD import.
+    std::wstring path, title;
+    if (!parts_.Dialogs.LoadCD || !parts_.Dialogs.LoadCD(this, path, title)) return;
+    if (!FileExists(path) || !OpenAudioFile(path)) return;
+    // The document is named after the track's title, not its file.
+    FFileName = title;
+    CaptionPlain();
 }
 
 void TMainForm::ActionCloseFileExecute() {

@@ -120,6 +120,9 @@ struct TMainDialogs {
     // with the engine's components): made, centred on owner, shown modally
     // and freed.
     std::function<void(TCustomForm* owner)> BatchConverter;
+    // The Load Audio CD dialog (RunLoadCDDialog, app/loadcd.h): out, the
+    // chosen track's path and title; true when a track was taken.
+    std::function<bool(TCustomForm* owner, std::wstring& path, std::wstring& title)> LoadCD;
 };
 
 // What a main window is built from.

@@ -20,6 +20,9 @@
 #       24 x 24, 32-bit with soft (anti-aliased) alpha edges: glyphs 0 to 5
 #       of the recording window's skinned buttons (record, pause, delete,
 #       timer record, mixer, settings).
+#   cd_lookup.png
+#       16 x 16, 32-bit with alpha: the glyph of the Load Audio CD dialog's
+#       lookup button (a disc with a small globe).
 #
 # The files are committed; the build only compiles them into the program's
 # resources (icons.rc). Run this again after changing it (ImageMagick's
@@ -98,3 +101,10 @@ for angle in 0 45 90 135 180 225 270 315; do
 done
 rec_glyph rec_settings -fill '#6b7480' -stroke '#3d434b' -strokewidth 1 "${gear_teeth[@]}" -draw "circle 12,12 12,4.5" \
     -fill '#f0f0f0' -draw "circle 12,12 12,8.5"
+
+# The lookup button's glyph: a silver disc with its hole, and a blue globe
+# over its lower right quarter.
+convert -size 16x16 xc:none -fill '#d8dde3' -stroke '#6b7480' -strokewidth 1 -draw "circle 7,7 7,0.5" \
+    -fill white -draw "circle 7,7 7,5" -fill '#2a6bd1' -stroke '#1a4f9c' -draw "circle 11.5,11.5 11.5,7.5" \
+    -stroke white -strokewidth 0.8 -fill none -draw "line 8,11.5 15,11.5" -draw "ellipse 11.5,11.5 1.6,3.6 0,360" \
+    "${png_clean[@]}" "PNG32:$out/cd_lookup.png"

@@ -43,20 +43,6 @@ std::wstring TrackPath(char letter, int number) {
     return name;
 }
 
-// The samples the disc holds for a track, 16 bits each scaled by 1/32768.
-SampleArray TrackSamples(char letter, int number) {
-    const TCdFixtureDiscData& disc = *CdFixtureDisc(letter);
-    const TCdFixtureTrack& track = FixtureTrack(letter, number);
-    SampleArray samples;
-    std::vector<std::uint8_t> sector(2352);
-    for (std::uint32_t s = 0; s < track.Length; ++s) {
-        CdFixtureAudioSector(disc, track.Start - 150 + s, sector.data());
-        for (std::size_t i = 0; i < sector.size(); i += 2)
-            samples.push_back(static_cast<std::int16_t>(sector[i] | sector[i + 1] << 8) / 32768.0f);
-    }
-    return samples;
-}
-
 // The raw reads a fixture disc received, in order.
 std::vector<RAW_READ_INFO> RawReads(const TFixtureDisc& disc) {
     std::vector<RAW_READ_INFO> reads;
@@ -134,7 +120,7 @@ TEST_F(CdTracks, TheEditorOpensATrackBitForBitWithItsProgress) {
     const AudioDocument& doc = editor.document();
     EXPECT_EQ(doc.sampleRate(), 44100);
     EXPECT_EQ(doc.channels(), 2);
-    const SampleArray expected = TrackSamples('R', 2);
+    const SampleArray expected = CdFixtureTrackSamples('R', 2);
     const SampleArray got = Contents(doc);
     ASSERT_EQ(got.size(), expected.size());
     EXPECT_TRUE(got == expected) << "the samples differ from the disc's";
@@ -180,7 +166,7 @@ TEST_F(CdTracks, TheStreamingReaderDeliversTheTrackBlockByBlock) {
         ++blocks;
     }
     EXPECT_GT(blocks, 10);
-    EXPECT_TRUE(all == TrackSamples('R', 3)) << "the samples differ from the disc's";
+    EXPECT_TRUE(all == CdFixtureTrackSamples('R', 3)) << "the samples differ from the disc's";
     ExpectReadsCoverTrackOnce(RawReads(Fixture('R')), track);
 }
 
@@ -211,7 +197,7 @@ TEST_F(CdTracks, InsertFileInsertsExactlyTheTrack) {
     editor.InsertFile(TrackPath('R', 1));
 
     SampleArray expected(tone.begin(), tone.begin() + at * 2);
-    const SampleArray track = TrackSamples('R', 1);
+    const SampleArray track = CdFixtureTrackSamples('R', 1);
     expected.insert(expected.end(), track.begin(), track.end());
     expected.insert(expected.end(), tone.begin() + at * 2, tone.end());
     const SampleArray got = Contents(editor.document());
@@ -241,7 +227,7 @@ TEST_F(CdTracks, AFailingSectorIsTriedAgainAndEndsTheOpenOnlyWhenItKeepsFailing)
         EditorEvents log(editor);
         if (row.opens) {
             editor.OpenFile(TrackPath('R', 2), 0);
-            EXPECT_TRUE(Contents(editor.document()) == TrackSamples('R', 2)) << "the track did not open whole";
+            EXPECT_TRUE(Contents(editor.document()) == CdFixtureTrackSamples('R', 2)) << "the track did not open whole";
             EXPECT_EQ(log.events, SuccessfulRun());
         } else {
             EXPECT_EQ(MessageOf<EAudioError>([&] { editor.OpenFile(TrackPath('R', 2), 0); }),

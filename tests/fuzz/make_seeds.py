@@ -359,6 +359,14 @@ def cddb_reply_seeds():
     return [bytes([mode, answer]) + text.encode('latin-1') for mode, answer, text in replies]
 
 
+def cd_track_texts_seeds():
+    """Track names (first byte 0) and match lines (1), short and odd ones too."""
+    names = ['Track01.cda', 'Track99.cda', 'Track100.cda', '7.cda', '.cda', '', 'Intro.cda', 'Track1a', 'a.b.12.cda']
+    lines = ['rock 12025603 Some Artist / Some Title', 'misc 12025604', 'nomatchblanks', 'x', ' 12025603 T',
+             'jazz 1202 \xe9']
+    return [bytes([0]) + n.encode('latin-1') for n in names] + [bytes([1]) + l.encode('latin-1') for l in lines]
+
+
 def seeds():
     rnd = random.Random(20)
     out = {}
@@ -435,6 +443,7 @@ def seeds():
     out['cd_track'] = cd_track_seeds()
     out['xmcd_entry'] = xmcd_entry_seeds()
     out['cddb_reply'] = cddb_reply_seeds()
+    out['cd_track_texts'] = cd_track_texts_seeds()
     # SOCKS answers (mode 0: SOCKS 5, 1: SOCKS 4) and requests (mode 2).
     name = b'b' * 255
     out['socks_answer'] = [In().range(0, 0).raw(a).data for a in [

@@ -30,6 +30,22 @@ void CdFixtureAudioSector(const TCdFixtureDiscData& disc, std::uint32_t sector, 
     }
 }
 
+std::vector<float> CdFixtureTrackSamples(char letter, int number) {
+    std::vector<float> samples;
+    const TCdFixtureDiscData* disc = CdFixtureDisc(letter);
+    if (!disc) return samples;
+    std::vector<std::uint8_t> sector(2352);
+    for (const TCdFixtureTrack& track : disc->Tracks) {
+        if (track.Number != number || !track.Audio) continue;
+        for (std::uint32_t s = 0; s < track.Length; ++s) {
+            CdFixtureAudioSector(*disc, track.Start - 150 + s, sector.data());
+            for (std::size_t i = 0; i < sector.size(); i += 2)
+                samples.push_back(static_cast<std::int16_t>(sector[i] | sector[i + 1] << 8) / 32768.0f);
+        }
+    }
+    return samples;
+}
+
 std::unique_ptr<TFixtureDisc> InstallCdFixture(const TCdFixtureDiscData& disc) {
     auto fixture = std::make_unique<TFixtureDisc>(disc.Letter);
     fixture->Inquiry = disc.Inquiry;

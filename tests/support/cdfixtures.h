@@ -36,6 +36,11 @@ const TCdFixtureDiscData* CdFixtureDisc(char letter);
 // stereo at 44.1 kHz): the tone of the track it lies in, silence elsewhere.
 void CdFixtureAudioSector(const TCdFixtureDiscData& disc, std::uint32_t sector, std::uint8_t* bytes);
 
+// The samples of audio track number of letter's disc as the editor holds
+// them: both channels of each frame, 16 bits scaled by 1/32768. Empty when
+// the disc has no such track.
+std::vector<float> CdFixtureTrackSamples(char letter, int number);
+
 // A fixture disc answering as the drive's disc does (an empty drive as a
 // drive without a disc).
 std::unique_ptr<TFixtureDisc> InstallCdFixture(const TCdFixtureDiscData& disc);
