@@ -124,8 +124,12 @@ class Peer:
             self.cond.notify_all()
         return conn
 
-    def serve_tcp(self, name, handler):
+    def serve_tcp(self, name, handler, receive_buffer=None):
         listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        if receive_buffer:
+            # Fixed before listening, so accepted sockets keep it and the
+            # system does not grow it to megabytes.
+            listener.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, receive_buffer)
         listener.bind((LOOPBACK, 0))
         listener.listen(8)
         self.ports[name] = listener.getsockname()[1]
@@ -168,8 +172,9 @@ class Peer:
 
     @staticmethod
     def slow(conn):
-        # A late start: the sender's queue backs up.
-        time.sleep(0.5)
+        # A late start into a small receive buffer: the sender's queue backs
+        # up even when the sender is slow to fill it (a loaded machine).
+        time.sleep(2.0)
         while True:
             data = conn.sock.recv(16384)
             if not data:
@@ -397,7 +402,7 @@ class Peer:
         if self.kind == "echo":
             self.serve_tcp("echo", self.echo)
             self.serve_tcp("scripted", self.quiet)
-            self.serve_tcp("slow", self.slow)
+            self.serve_tcp("slow", self.slow, receive_buffer=65536)
             self.serve_tcp("flood", self.flood)
         elif self.kind == "udp":
             self.serve_udp("udp")
