@@ -1,6 +1,7 @@
 #include "ui/foundation/foundation_units.h"
 
 #include "ui/foundation/cxGeometry.h"
+#include "ui/foundation/cxGraphics.h"
 #include "ui/foundation/cxLibraryStrings.h"
 #include "ui/foundation/dxCore.h"
 #include "ui/foundation/dxGDIPlusAPI.h"
@@ -42,6 +43,7 @@ TStartupList& FoundationUnits() {
         {"cxGeometry", StartGeometryUnit, FinishGeometryUnit},
         {"dxGDIPlusClasses", StartGDIPlusClassesUnit, FinishGDIPlusClassesUnit},
         {"cxLibraryStrings", StartLibraryStringsUnit, FinishLibraryStringsUnit},
+        {"cxGraphics", StartGraphicsUnit, FinishGraphicsUnit},
     });
     return units;
 }

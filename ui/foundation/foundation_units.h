@@ -15,7 +15,9 @@
 //      and the GDI+ picture classes registered (the codecs' later ".png"
 //      registration stays the newest); its end frees the shared paint
 //      canvas and attributes before GDI+ shuts down;
-//   5. the library strings: the library's product and its 26 strings.
+//   5. the library strings: the library's product and its 26 strings;
+//   6. cxGraphics: msimg32's AlphaBlend bound and the system and pattern
+//      brushes made; its end frees them.
 // Window thread only.
 #pragma once
 
