@@ -33,10 +33,16 @@ class TRadioButton;
 class TTimer;
 class TdeAudioControlSource;
 class TdeAudioIn;
+namespace recordstandin {
 class TspSkinButton;
 class TspSkinCheckRadioBox;
 class TspSkinGauge;
 class TspSkinTrackBar;
+}  // namespace recordstandin
+using recordstandin::TspSkinButton;
+using recordstandin::TspSkinCheckRadioBox;
+using recordstandin::TspSkinGauge;
+using recordstandin::TspSkinTrackBar;
 
 // The clock the recording window and its timer dialog read: the system's
 // Now unless a test sets one (an empty function gives the system's back).

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace recordstandin {
+
 void TspSkinCheckRadioBox::SetChecked(bool value) {
     TCheckBoxState next = value ? cbChecked : (State() == cbChecked ? cbUnchecked : State());
     if (next != State())
@@ -86,3 +88,5 @@ void TspSkinTrackBar::Dispatch(TMessage& message) {
     }
     TTrackBar::Dispatch(message);
 }
+
+}  // namespace recordstandin

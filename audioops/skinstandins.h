@@ -9,6 +9,10 @@
 #include "platform/controls/comctrls.h"
 #include "platform/controls/stdctrls.h"
 
+// In a namespace of their own, so that a program may link the skinned
+// controls of the same names beside them.
+namespace recordstandin {
+
 // A push button bound to an action: its caption, enabled and visible state
 // follow the action and a click runs it.
 class TspSkinButton : public TButton {
@@ -68,3 +72,7 @@ private:
     int value_ = 0;
     bool setting_ = false;
 };
+
+}  // namespace recordstandin
+
+using namespace recordstandin;

@@ -104,6 +104,10 @@ void TspSkinControl::PaintImage() {
         DrawSkinImage(&image);
     else if (DrawDefault)
         DrawDefaultImage(&image);
+    PresentImage(image);
+}
+
+void TspSkinControl::PresentImage(TBitmap& image) {
     if (!alphaBlend_) {
         Canvas()->Draw(0, 0, &image);
         return;

@@ -17,6 +17,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -82,6 +83,8 @@ protected:
     // Steps after the lookup: the image of the control's size, drawn or
     // blended with the parent's image.
     void PaintImage();
+    // Draws image of the control's size, or blends it with the parent's.
+    void PresentImage(TBitmap& image);
     // Sends WM_PARENTIMAGECHANGED to each windowed child, dispatches it to
     // the others.
     void NotifyChildrenParentImageChanged();
@@ -161,4 +164,108 @@ private:
     std::unique_ptr<TFont> defaultFont_;
     int defaultWidth_ = 0;
     int defaultHeight_ = 0;
+};
+
+class TTimer;
+
+// The owner's painting of a gauge's filled part: the canvas, the area the
+// filled part lies in and the filled rectangle of the value.
+using TspGaugePaintEvent = std::function<void(TCanvas* Cnvs, const TRect& AProgressArea, const TRect& AProgressRect)>;
+
+// A progress gauge: the element image with a filled image over the part
+// that corresponds to Value, an optional caption (text and percent) and an
+// optional frame animation of the filled part.
+class TspSkinGauge : public TspSkinCustomControl {
+    AE_CLASS(TspSkinGauge, TspSkinCustomControl)
+public:
+    explicit TspSkinGauge(TComponent* owner);
+    ~TspSkinGauge() override;
+
+    // Properties
+    int ProgressAnimationPause() const { return progressAnimationPause_; }
+    // A negative pause is ignored.
+    void SetProgressAnimationPause(int value);
+    bool UseSkinSize = true;
+    bool TextAlphaBlend() const { return textAlphaBlend_; }
+    void SetTextAlphaBlend(bool value);
+    std::uint8_t TextAlphaBlendValue() const { return textAlphaBlendValue_; }
+    void SetTextAlphaBlendValue(std::uint8_t value);
+    const std::wstring& ProgressText() const { return progressText_; }
+    void SetProgressText(const std::wstring& value);
+    bool ShowProgressText() const { return showProgressText_; }
+    void SetShowProgressText(bool value);
+    bool ShowPercent() const { return showPercent_; }
+    void SetShowPercent(bool value);
+    int MinValue() const { return minValue_; }
+    // Moves Value into the new range without an event.
+    void SetMinValue(int value);
+    int MaxValue() const { return maxValue_; }
+    void SetMaxValue(int value);
+    int Value() const { return value_; }
+    // Clamped to MinValue .. MaxValue; only a change repaints.
+    void SetValue(int value);
+    bool Vertical() const { return vertical_; }
+    void SetVertical(bool value);
+    TspGaugePaintEvent OnGaugePaint;
+
+    // The filled part of area for the current value.
+    TRect CalcProgressRect(const TRect& area) const;
+    // The whole percent of the value in the range, 0 for an empty range.
+    int Percent() const;
+    // The caption: ProgressText and the percent as they are shown.
+    std::wstring CaptionText() const;
+
+    void StartProgressAnimation();
+    void StopProgressAnimation();
+    bool ProgressAnimationRunning() const { return frameTimer_ != nullptr; }
+    int ProgressAnimationFrame() const { return frameCounter_; }
+
+    void LoadSkinElement() override;
+    void AdjustSize(int& width, int& height) override;
+    void DrawSkinImage(TBitmap* bitmap) override;
+    void DrawDefaultImage(TBitmap* bitmap) override;
+    void ApplySkinData() override;
+    void Dispatch(TMessage& message) override;
+
+    // The element data of the description.
+    TRect ProgressRect{0, 0, 0, 0};
+    TRect ProgressArea{0, 0, 0, 0};
+    TRect NewProgressArea{0, 0, 0, 0};
+    int BeginOffset = 0;
+    int EndOffset = 0;
+    std::wstring FontName;
+    TFontStyles FontStyle{};
+    int FontHeight = 0;
+    TColor FontColor = clBlack;
+    bool ProgressTransparent = false;
+    TColor ProgressTransparentColor = clBlack;
+    bool ProgressStretch = false;
+    TRect ProgressAnimationSkinRect{0, 0, 0, 0};
+    int ProgressAnimationCountFrames = 0;
+    int ProgressAnimationTimerInterval = 0;
+
+protected:
+    void Paint() override;
+
+private:
+    void DrawFilledImage(TBitmap* bitmap, const TRect& progress);
+    void DrawCaption(TCanvas* canvas, int width, int height);
+    void DrawCaptionBlended(TBitmap* bitmap);
+    void StartFrames();
+    TRect AnimationFrame(int frame) const;
+    bool ShowsCaption() const { return showProgressText_ || showPercent_; }
+
+    int progressAnimationPause_ = 1000;
+    bool textAlphaBlend_ = false;
+    std::uint8_t textAlphaBlendValue_ = 200;
+    std::wstring progressText_;
+    bool showProgressText_ = false;
+    bool showPercent_ = false;
+    int minValue_ = 0;
+    int maxValue_ = 100;
+    int value_ = 50;
+    bool vertical_ = false;
+    std::unique_ptr<TTimer> pauseTimer_;
+    std::unique_ptr<TTimer> frameTimer_;
+    int frameCounter_ = 0;
 };
