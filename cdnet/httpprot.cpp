@@ -1188,12 +1188,26 @@ void THttpCli::EndAuthExchange() {
 }
 
 void THttpCli::BeginNtlmAuth() {
-    switch (FAuthNTLMState) {
+    BeginNtlmExchange(FAuthNTLMState, FAuthBasicState, FCurrConnection, "Starting NTLM authentication",
+                      "Unexpected AuthNTLMState");
+}
+
+void THttpCli::BeginProxyNtlmAuth() {
+    BeginNtlmExchange(FProxyAuthNTLMState, FProxyAuthBasicState, FCurrProxyConnection,
+                      "Starting Proxy NTLM authentication", "Unexpected ProxyAuthNTLMState");
+}
+
+// One NTLM exchange, with the server or the proxy: the first challenge sends
+// the negotiation (and drops any Basic exchange), the second answers the
+// server's challenge, a third ends it.
+void THttpCli::BeginNtlmExchange(std::uint8_t& ntlmState, std::uint8_t& basicState, std::string& connection,
+                                 const char* trace, const char* unexpected) {
+    switch (ntlmState) {
     case 0:
-        if (CheckLogOption(loProtSpecInfo)) DebugLog(loProtSpecInfo, "Starting NTLM authentication");
-        FAuthNTLMState = 1;
-        FAuthBasicState = 0;
-        if (NtlmNeedsKeepAlive()) FCurrConnection = "Keep-alive";
+        if (CheckLogOption(loProtSpecInfo)) DebugLog(loProtSpecInfo, trace);
+        ntlmState = 1;
+        basicState = 0;
+        if (NtlmNeedsKeepAlive()) connection = "Keep-alive";
         PostLogin();
         break;
     case 1: {
@@ -1202,50 +1216,20 @@ void THttpCli::BeginNtlmAuth() {
         // A challenge that cannot be read gives nothing to answer: the
         // reply in hand is the result.
         if (!FNTLMMsg2Info.Valid) {
-            FAuthNTLMState = 0;
+            ntlmState = 0;
             EndAuthExchange();
             break;
         }
-        FAuthNTLMState = 3;
+        ntlmState = 3;
         PostLogin();
         break;
     }
     case 3:
-        FAuthNTLMState = 0;
+        ntlmState = 0;
         EndAuthExchange();
         break;
     default:
-        throw EHttpException("Unexpected AuthNTLMState", 6);
-    }
-}
-
-void THttpCli::BeginProxyNtlmAuth() {
-    switch (FProxyAuthNTLMState) {
-    case 0:
-        if (CheckLogOption(loProtSpecInfo)) DebugLog(loProtSpecInfo, "Starting Proxy NTLM authentication");
-        FProxyAuthNTLMState = 1;
-        FProxyAuthBasicState = 0;
-        if (NtlmNeedsKeepAlive()) FCurrProxyConnection = "Keep-alive";
-        PostLogin();
-        break;
-    case 1: {
-        FNTLMMsg2Info = NtlmReadChallenge(
-            HttpNtlmChallengeData(FAuthChallenges[static_cast<std::size_t>(HttpFindChallenge(FAuthChallenges, "NTLM"))]));
-        if (!FNTLMMsg2Info.Valid) {
-            FProxyAuthNTLMState = 0;
-            EndAuthExchange();
-            break;
-        }
-        FProxyAuthNTLMState = 3;
-        PostLogin();
-        break;
-    }
-    case 3:
-        FProxyAuthNTLMState = 0;
-        EndAuthExchange();
-        break;
-    default:
-        throw EHttpException("Unexpected ProxyAuthNTLMState", 6);
+        throw EHttpException(unexpected, 6);
     }
 }
 

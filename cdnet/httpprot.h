@@ -350,6 +350,8 @@ protected:
     // challenges cleared, the request-done message posted.
     void EndAuthExchange();
     void BeginBasicExchange(std::uint8_t& basicState, std::uint8_t& ntlmState, const char* trace, const char* unexpected);
+    void BeginNtlmExchange(std::uint8_t& ntlmState, std::uint8_t& basicState, std::string& connection,
+                           const char* trace, const char* unexpected);
     // Checks a relocation against LocationChangeMaxCount (after counting
     // it); false when no more are allowed.
     bool CountRelocation();
