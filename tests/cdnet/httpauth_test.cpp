@@ -5,6 +5,7 @@
 #include "cdnet/httpprot.h"
 #include "cdnet/netntlmmsgs.h"
 #include "cdnet/netwsocketbinding.h"
+#include "tests/cdnet/httptestclient.h"
 #include "tests/cdnet/peerclient.h"
 #include "tests/support/testsupport.h"
 
@@ -89,35 +90,7 @@ std::string ExchangeSince(int after, const char* port = "http") {
     return out;
 }
 
-struct Client {
-    TObjectPtr<THttpCli> http{new THttpCli(nullptr)};
-    TMemoryStream rcvd;
-    int doneCount = 0;
-    THttpRequest doneType = httpABORT;
-    std::uint16_t doneError = 0xFFFF;
-    int doneStatus = -1;
-
-    Client() {
-        http->SetName(L"HttpCli1");
-        http->RcvdStream = &rcvd;
-        http->OnRequestDone = [this](TObject*, THttpRequest rq, std::uint16_t error) {
-            ++doneCount;
-            doneType = rq;
-            doneError = error;
-            doneStatus = http->StatusCode();
-        };
-    }
-
-    bool Run(THttpRequest request, const std::string& url) {
-        const int before = doneCount;
-        http->URL = url;
-        if (request == httpGET)
-            http->GetAsync();
-        else
-            http->StartRequest(request);
-        return peers::PumpUntil([&] { return doneCount > before; });
-    }
-};
+using Client = HttpTestClient;
 
 class HttpAuthTest : public ::testing::Test {
 protected:
