@@ -11,6 +11,7 @@
 #include "ui/foundation/dxCore.h"
 #include "ui/foundation/dxCore_os.h"
 #include "ui/foundation/dxGDIPlusAPI.h"
+#include "tests/support/dibprobe.h"
 #include "tests/support/foundationenvironment.h"
 
 #include <gtest/gtest.h>
@@ -27,58 +28,14 @@ static const bool foundationStarted = testsupport::AddFoundationEnvironment();
 
 namespace {
 
-struct TRgb {
-    int r, g, b;
-};
+using testsupport::Near;
+using testsupport::RgbOfQuad;
+using testsupport::TDib;
+using testsupport::TRgb;
 
-TRgb RgbOfQuad(std::uint32_t p) {
-    return {static_cast<int>(p >> 16 & 0xFF), static_cast<int>(p >> 8 & 0xFF), static_cast<int>(p & 0xFF)};
-}
 TRgb RgbOfColor(TColor c) {
     return {static_cast<int>(c & 0xFF), static_cast<int>(c >> 8 & 0xFF), static_cast<int>(c >> 16 & 0xFF)};
 }
-
-::testing::AssertionResult Near(TRgb actual, TRgb expected, int tolerance) {
-    if (std::abs(actual.r - expected.r) <= tolerance && std::abs(actual.g - expected.g) <= tolerance &&
-        std::abs(actual.b - expected.b) <= tolerance)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << actual.r << ", " << actual.g << ", " << actual.b << ") is not ("
-                                         << expected.r << ", " << expected.g << ", " << expected.b << ")";
-}
-
-// A 32-bit top-down DIB section on white in a memory DC.
-class TDib {
-public:
-    TDib(int width, int height) : width_(width), height_(height) {
-        BITMAPINFO info{};
-        InitBitmapInfoHeader(info.bmiHeader, width, height, true);
-        bitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits_, nullptr, 0);
-        dc_ = CreateCompatibleDC(nullptr);
-        old_ = SelectObject(dc_, bitmap_);
-        const RECT all{0, 0, width_, height_};
-        FillRect(dc_, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    }
-    ~TDib() {
-        SelectObject(dc_, old_);
-        DeleteDC(dc_);
-        DeleteObject(bitmap_);
-    }
-    TDib(const TDib&) = delete;
-    TDib& operator=(const TDib&) = delete;
-
-    HDC DC() const { return dc_; }
-    TRgb At(int x, int y) const {
-        GdiFlush();
-        return RgbOfQuad(static_cast<const std::uint32_t*>(bits_)[y * width_ + x]);
-    }
-
-private:
-    int width_, height_;
-    HBITMAP bitmap_ = nullptr;
-    HDC dc_ = nullptr;
-    HGDIOBJ old_ = nullptr;
-    void* bits_ = nullptr;
-};
 
 // A 32-bit bitmap of one pixel value.
 std::unique_ptr<TBitmap> UniformBitmap(int width, int height, std::uint32_t pixel) {

@@ -1,0 +1,77 @@
+// A DIB section on white in a memory DC, for the drawing tests of the
+// control library: drawn into through DC() and probed pixel by pixel.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "ui/foundation/dxCore_os.h"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+namespace testsupport {
+
+struct TRgb {
+    int r, g, b;
+};
+
+// The colour of a 32-bit pixel value (0xAARRGGBB).
+inline TRgb RgbOfQuad(std::uint32_t p) {
+    return {static_cast<int>(p >> 16 & 0xFF), static_cast<int>(p >> 8 & 0xFF), static_cast<int>(p & 0xFF)};
+}
+
+inline ::testing::AssertionResult Near(TRgb actual, TRgb expected, int tolerance = 2) {
+    if (std::abs(actual.r - expected.r) <= tolerance && std::abs(actual.g - expected.g) <= tolerance &&
+        std::abs(actual.b - expected.b) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "(" << actual.r << ", " << actual.g << ", " << actual.b << ") is not ("
+                                         << expected.r << ", " << expected.g << ", " << expected.b << ")";
+}
+
+// A top-down DIB section of bitCount bits per pixel (At reads 32-bit ones).
+class TDib {
+public:
+    TDib(int width, int height, int bitCount = 32) : width_(width), height_(height), bitCount_(bitCount) {
+        BITMAPINFO info{};
+        InitBitmapInfoHeader(info.bmiHeader, width, height, true);
+        info.bmiHeader.biBitCount = static_cast<WORD>(bitCount);
+        bitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits_, nullptr, 0);
+        dc_ = CreateCompatibleDC(nullptr);
+        old_ = SelectObject(dc_, bitmap_);
+        Clear();
+    }
+    void Clear() const {
+        const RECT all{0, 0, width_, height_};
+        FillRect(dc_, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    }
+    ~TDib() {
+        SelectObject(dc_, old_);
+        DeleteDC(dc_);
+        DeleteObject(bitmap_);
+    }
+    TDib(const TDib&) = delete;
+    TDib& operator=(const TDib&) = delete;
+
+    HDC DC() const { return dc_; }
+    int Stride() const { return (width_ * bitCount_ / 8 + 3) & ~3; }
+    TRgb At(int x, int y) const {
+        GdiFlush();
+        return RgbOfQuad(static_cast<const std::uint32_t*>(bits_)[y * width_ + x]);
+    }
+    std::string Bytes() const {
+        GdiFlush();
+        return std::string(static_cast<const char*>(bits_), static_cast<std::size_t>(Stride() * height_));
+    }
+
+private:
+    int width_, height_, bitCount_;
+    HBITMAP bitmap_ = nullptr;
+    HDC dc_ = nullptr;
+    HGDIOBJ old_ = nullptr;
+    void* bits_ = nullptr;
+};
+
+}  // namespace testsupport
