@@ -159,14 +159,29 @@ public:
 
 protected:
     void Paint() override;
+    // WM_ERASEBKGND outside the control's own painting: the control is then
+    // the background of a transparent child, so its image goes into the
+    // given context. True when it painted (Result set).
+    bool PaintIntoEraseContext(TMessage& message);
+    // The focusing click of a focusable control (canFocus): a left press
+    // or double click on the unfocused control first takes the focus, with
+    // clicks suppressed meanwhile; the press is dropped when the focus did
+    // not arrive, and so is a command notification made while focusing.
+    // True when message is to be dropped.
+    bool DropForFocusingClick(TMessage& message, bool canFocus);
 
 private:
     std::unique_ptr<TFont> defaultFont_;
+    bool clicksSuppressed_ = false;
     int defaultWidth_ = 0;
     int defaultHeight_ = 0;
 };
 
 class TTimer;
+
+// The part of r inside picture; empty without a picture, so that no
+// rectangle of a description is read outside its picture.
+TRect SkinRectInPicture(const TRect& r, TBitmap* picture);
 
 // The owner's painting of a gauge's filled part: the canvas, the area the
 // filled part lies in and the filled rectangle of the value.
@@ -269,3 +284,86 @@ private:
     std::unique_ptr<TTimer> frameTimer_;
     int frameCounter_ = 0;
 };
+
+// A slider: the element image as its track, an optional active track image
+// on the minimum's side of the thumb, and a thumb image that the mouse
+// drags, a click can move and (while focusable) the arrow keys and the
+// wheel step.
+class TspSkinTrackBar : public TspSkinCustomControl {
+    AE_CLASS(TspSkinTrackBar, TspSkinCustomControl)
+public:
+    explicit TspSkinTrackBar(TComponent* owner);
+    ~TspSkinTrackBar() override;
+
+    // Properties
+    bool JumpWhenClick = false;
+    bool CanFocused() const { return canFocused_; }
+    // TabStop follows.
+    void SetCanFocused(bool value);
+    bool MouseSupport = true;
+    int MinValue() const { return minValue_; }
+    // Moves Value into the new range without an event.
+    void SetMinValue(int value);
+    int MaxValue() const { return maxValue_; }
+    void SetMaxValue(int value);
+    int Value() const { return value_; }
+    // Clamped to MinValue .. MaxValue; a change repaints and fires OnChange.
+    void SetValue(int value);
+    bool Vertical() const { return vertical_; }
+    void SetVertical(bool value);
+    TNotifyEvent OnChange;
+    // At the end of a drag and after a key or wheel step.
+    TNotifyEvent OnLastChange;
+    TNotifyEvent OnStartDragButton;
+
+    // The thumb's rectangle in track rectangle r for the current value;
+    // sets TrackStart, TrackEnd and ThumbOffset.
+    TRect CalcThumbRect(const TRect& r);
+    // The value of a thumb centre offset from TrackStart (last computed).
+    int ValueFromOffset(int offset) const;
+    bool Dragging() const { return dragging_; }
+
+    void LoadSkinElement() override;
+    void AdjustSize(int& width, int& height) override;
+    void DrawSkinImage(TBitmap* bitmap) override;
+    void DrawDefaultImage(TBitmap* bitmap) override;
+    void Dispatch(TMessage& message) override;
+
+    // The element data of the description.
+    TRect ActiveSkinRect{0, 0, 0, 0};
+    TRect TrackArea{0, 0, 0, 0};
+    TRect NewTrackArea{0, 0, 0, 0};
+    TRect ButtonRect{0, 0, 0, 0};
+    TRect ActiveButtonRect{0, 0, 0, 0};
+    bool ButtonTransparent = false;
+    TColor ButtonTransparentColor = clBlack;
+
+    // Run-time geometry.
+    TRect ThumbRect{0, 0, 0, 0};
+    int TrackStart = 0;
+    int TrackEnd = 0;
+    int ThumbOffset = 0;
+
+protected:
+    void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+    void MouseMove(TShiftState shift, int x, int y) override;
+    void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+    void KeyDown(WORD& key, TShiftState shift) override;
+
+private:
+    // The thumb and track positions as the next paint computes them.
+    void UpdateThumbGeometry();
+    // Value + delta, then OnLastChange.
+    void StepValue(int delta);
+    bool FocusedForDraw() const;
+
+    bool canFocused_ = false;
+    int minValue_ = 0;
+    int maxValue_ = 100;
+    int value_ = 50;
+    bool vertical_ = false;
+    bool dragging_ = false;
+    int dragStartPos_ = 0;
+    int dragStartOffset_ = 0;
+};
+
