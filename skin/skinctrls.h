@@ -12,6 +12,7 @@
 
 #include "platform/controls/controls.h"
 #include "platform/graphics/graphics.h"
+#include "platform/controls/stdctrls.h"
 #include "skin/skindata.h"
 
 #include <windows.h>
@@ -367,3 +368,122 @@ private:
     int dragStartOffset_ = 0;
 };
 
+// The transition of kind from picture from towards picture to at fraction
+// k (taken into 0 .. 1), into from.
+void ApplyMorphTransition(TspEffectBmp& from, TspEffectBmp& to, TspMorphKind kind, double k);
+
+// A check box or, with Radio, a radio button drawn from a skin: flat (the
+// check image and caption over the parent's background) or framed (the
+// element image with the check image and caption in their areas, fading
+// between its normal and active images).
+class TspSkinCheckRadioBox : public TspSkinCustomControl {
+    AE_CLASS(TspSkinCheckRadioBox, TspSkinCustomControl)
+public:
+    explicit TspSkinCheckRadioBox(TComponent* owner);
+    ~TspSkinCheckRadioBox() override;
+
+    // Properties
+    bool WordWrap() const { return wordWrap_; }
+    void SetWordWrap(bool value);
+    bool AllowGrayed() const { return allowGrayed_; }
+    void SetAllowGrayed(bool value);
+    TCheckBoxState State() const { return state_; }
+    // Checked follows; repaints and fires OnClick.
+    void SetState(TCheckBoxState value);
+    TCustomImageList* Images() const { return images_; }
+    void SetImages(TCustomImageList* value);
+    int ImageIndex() const { return imageIndex_; }
+    void SetImageIndex(int value);
+    bool UseSkinFontColor = true;
+    bool CanFocused() const { return canFocused_; }
+    // TabStop follows.
+    void SetCanFocused(bool value);
+    bool Radio() const { return radio_; }
+    void SetRadio(bool value);
+    bool Checked() const { return checked_; }
+    // A grayed box stays grayed when unchecked; checking unchecks the
+    // checked boxes of the same group under the same parent. Fires OnClick,
+    // except for a radio box being unchecked.
+    void SetChecked(bool value);
+    int GroupIndex = 0;
+    bool Flat() const { return flat_; }
+    void SetFlat(bool value);
+
+    // A check box flips; an unchecked radio box becomes checked.
+    virtual void ToggleChecked();
+
+    // State
+    bool MouseIn() const { return mouseIn_; }
+    double MorphPosition() const { return morphPosition_; }
+    bool MorphRunning() const;
+    bool MorphingActive() const;
+
+    void LoadSkinElement() override;
+    void AdjustSize(int& width, int& height) override;
+    void DrawSkinImage(TBitmap* bitmap) override;
+    void DrawDefaultImage(TBitmap* bitmap) override;
+    void ApplySkinData() override;
+    void ParentImageChanged() override;
+    void Dispatch(TMessage& message) override;
+
+    // The element data of the description.
+    std::wstring FontName;
+    TFontStyles FontStyle{};
+    int FontHeight = 0;
+    TColor FontColor = clBlack;
+    TColor ActiveFontColor = clBlack;
+    TColor FrameFontColor = clBlack;
+    TColor UnEnabledFontColor = clBlack;
+    TRect ActiveSkinRect{0, 0, 0, 0};
+    bool Morphing = false;
+    TspMorphKind MorphKind{};
+    TRect CheckImageArea{0, 0, 0, 0};
+    TRect NewCheckImageArea{0, 0, 0, 0};
+    TRect TextArea{0, 0, 0, 0};
+    TRect NewTextArea{0, 0, 0, 0};
+    TRect CheckImagePos{0, 0, 0, 0};
+    TRect CheckImageRect{0, 0, 0, 0};
+    TRect UnCheckImageRect{0, 0, 0, 0};
+    TRect ActiveCheckImageRect{0, 0, 0, 0};
+    TRect ActiveUnCheckImageRect{0, 0, 0, 0};
+    TRect UnEnabledCheckImageRect{0, 0, 0, 0};
+    TRect UnEnabledUnCheckImageRect{0, 0, 0, 0};
+    TRect GrayedCheckImageRect{0, 0, 0, 0};
+    TRect ActiveGrayedCheckImageRect{0, 0, 0, 0};
+
+protected:
+    void Paint() override;
+    void Notification(TComponent* component, TOperation operation) override;
+    void ActionChange(TObject* sender, bool checkDefaults) override;
+    void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+    void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+    void KeyUp(WORD& key, TShiftState shift) override;
+
+private:
+    bool FocusedForDraw() const;
+    void PaintFlat();
+    // The check image of the current state at (x, y) of canvas.
+    void DrawCheckImage(TCanvas* canvas, int x, int y);
+    // The box of the looks without an element.
+    void DrawDefaultBox(TCanvas* canvas);
+    void DrawFramedImage(TBitmap* bitmap, const TRect& source, bool active);
+    // The caption font of the current look into canvas.
+    void SelectCaptionFont(TCanvas* canvas);
+    void StartMorphOrRepaint();
+    void StopMorph();
+    void MorphStep();
+
+    bool wordWrap_ = false;
+    bool allowGrayed_ = false;
+    TCheckBoxState state_ = cbUnchecked;
+    TCustomImageList* images_ = nullptr;
+    int imageIndex_ = 0;
+    bool canFocused_ = true;
+    bool radio_ = false;
+    bool checked_ = false;
+    bool flat_ = true;
+    bool mouseIn_ = false;
+    bool pressed_ = false;
+    double morphPosition_ = 0.0;
+    std::unique_ptr<TTimer> morphTimer_;
+};

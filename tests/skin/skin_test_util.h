@@ -56,6 +56,11 @@ std::unique_ptr<TBitmap> Painted(TWinControl* control);
 // The colour (0x00BBGGRR) of pixel (x, y) of a picture.
 COLORREF PixelOf(TBitmap* bitmap, int x, int y);
 
+// The lParam of a mouse message at client point (x, y), negative ones too.
+inline LPARAM At(int x, int y) {
+    return MAKELPARAM(static_cast<WORD>(static_cast<short>(x)), static_cast<WORD>(static_cast<short>(y)));
+}
+
 // The recording skin (the RECORDSKIN resource), ready to be loaded.
 std::unique_ptr<TspCompressedStoredSkin> RecordingSkin();
 

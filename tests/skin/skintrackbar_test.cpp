@@ -34,8 +34,6 @@ public:
 
 COLORREF SystemRgb(TColor color) { return static_cast<COLORREF>(ColorToRGB(color)) & 0xFFFFFF; }
 
-LPARAM At(int x, int y) { return MAKELPARAM(static_cast<WORD>(static_cast<short>(x)), static_cast<WORD>(static_cast<short>(y))); }
-
 void Press(TWinControl* c, int x, int y) { SendMessageW(c->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, At(x, y)); }
 void MoveTo(TWinControl* c, int x, int y) { SendMessageW(c->Handle(), WM_MOUSEMOVE, MK_LBUTTON, At(x, y)); }
 void Release(TWinControl* c, int x, int y) { SendMessageW(c->Handle(), WM_LBUTTONUP, 0, At(x, y)); }
