@@ -454,6 +454,8 @@ public:
 protected:
     void Paint() override;
     void Notification(TComponent* component, TOperation operation) override;
+    // The action's Checked follows into the box.
+    std::unique_ptr<TControlActionLink> CreateActionLink() override;
     void ActionChange(TObject* sender, bool checkDefaults) override;
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
     void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;

@@ -20,6 +20,23 @@ constexpr TColor HotBoxFrame = static_cast<TColor>(0xB76B3B);
 constexpr unsigned MorphInterval = 20;
 constexpr long double MorphStepSize = 0.2L;
 
+// The link of a box to its action: the action's Checked is the box's, as
+// long as the two agree (a box checked on its own is left alone).
+class TspCheckRadioBoxActionLink : public TControlActionLink {
+    AE_CLASS(TspCheckRadioBoxActionLink, TControlActionLink)
+public:
+    explicit TspCheckRadioBoxActionLink(TspSkinCheckRadioBox* client) : TControlActionLink(client), box_(client) {}
+    bool IsCheckedLinked() override {
+        return TControlActionLink::IsCheckedLinked() && box_->Checked() == CustomAction()->Checked();
+    }
+    void SetChecked(bool value) override {
+        if (IsCheckedLinked()) box_->SetChecked(value);
+    }
+
+private:
+    TspSkinCheckRadioBox* box_;
+};
+
 }  // namespace
 
 void ApplyMorphTransition(TspEffectBmp& from, TspEffectBmp& to, TspMorphKind kind, double k) {
@@ -415,6 +432,10 @@ void TspSkinCheckRadioBox::ParentImageChanged() {
 void TspSkinCheckRadioBox::Notification(TComponent* component, TOperation operation) {
     TspSkinCustomControl::Notification(component, operation);
     if (operation == opRemove && component == images_) images_ = nullptr;
+}
+
+std::unique_ptr<TControlActionLink> TspSkinCheckRadioBox::CreateActionLink() {
+    return std::make_unique<TspCheckRadioBoxActionLink>(this);
 }
 
 void TspSkinCheckRadioBox::ActionChange(TObject* sender, bool checkDefaults) {

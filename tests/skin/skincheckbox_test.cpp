@@ -2,6 +2,7 @@
 // flat look over a coloured parent, the grayed image, checking and groups,
 // clicks sent as messages, the framed look's geometry, the default look and
 // descriptions that point outside their picture.
+#include "platform/controls/actnlist.h"
 #include "platform/controls/forms.h"
 #include "platform/controls/messages.h"
 #include "platform/graphics/colors.h"
@@ -446,4 +447,48 @@ TEST_F(SkinCheckBox, DescriptionsOutsideTheirPictureReadNothingOutside) {
         Painted(b);
         delete b;
     }
+}
+
+TEST_F(SkinCheckBox, ActionsCheckedStateReachesTheBox) {
+    CountingBox* b = RecordingBox();
+    TAction action(owner.get());
+    action.SetCaption(L"Recording without silence");
+    action.SetChecked(true);
+    b->SetAction(&action);
+    EXPECT_TRUE(b->Checked());
+    b->clicks = 0;
+    action.SetChecked(false);
+    EXPECT_FALSE(b->Checked());
+    EXPECT_EQ(b->State(), cbUnchecked);
+    EXPECT_EQ(b->clicks, 1);
+    action.SetChecked(true);
+    EXPECT_TRUE(b->Checked());
+    // Linked anew to an unchecked action: the box follows it.
+    TAction unchecked(owner.get());
+    b->SetAction(&unchecked);
+    EXPECT_FALSE(b->Checked());
+    b->SetAction(nullptr);
+}
+
+TEST_F(SkinCheckBox, WordWrapBreaksTheCaptionIntoLines) {
+    // The rows the caption's white pixels span.
+    auto textRows = [](TBitmap* image) {
+        int top = -1;
+        int bottom = -1;
+        for (int y = 0; y < image->Height(); ++y)
+            for (int x = 21; x < image->Width(); ++x)
+                if (PixelOf(image, x, y) == RGB(255, 255, 255)) {
+                    if (top < 0) top = y;
+                    bottom = y;
+                }
+        return top < 0 ? 0 : bottom - top + 1;
+    };
+    CountingBox* b = RecordingBox(L"one two three four five six");
+    b->SetBounds(10, 10, 70, 60);
+    const int single = textRows(Painted(b).get());
+    b->SetWordWrap(true);
+    const int wrapped = textRows(Painted(b).get());
+    EXPECT_GT(single, 5);
+    EXPECT_GT(wrapped, 2 * single);
+    EXPECT_LE(wrapped, b->Height());
 }

@@ -425,3 +425,41 @@ TEST_F(SkinTrackBar, DefaultLookShowsTheDragInItsThumb) {
     Release(&t, 50, 10);
     EXPECT_EQ(t.lastChanges, 1);
 }
+
+TEST_F(SkinTrackBar, ThumbBlendsOrKeysOutItsTransparentColour) {
+    struct Case {
+        const char* name;
+        bool alphaBlend;
+        std::uint8_t alphaValue;
+        bool transparent;
+        COLORREF thumb;  // at the thumb's centre
+    } cases[] = {
+        {"plain", false, 0, false, RGB(0, 0, 255)},
+        {"opaque blend", true, 255, false, RGB(0, 0, 255)},
+        // k = 1: the thumb fully towards the active track under it.
+        {"clear blend", true, 0, false, RGB(0, 255, 0)},
+        // A fixed transparent colour wins over the blend.
+        {"keyed", true, 0, true, RGB(0, 255, 0)},
+        {"keyed, no blend", false, 0, true, RGB(0, 255, 0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        made->ControlList->Clear();
+        TspDataSkinTrackBarControl* d = Describe(true);
+        d->ButtonTransparent = c.transparent;
+        d->ButtonTransparentColor = static_cast<TColor>(RGB(0, 0, 255));
+        CountingTrackBar* t = MadeBar({0, 0, 20, 100});
+        t->SetAlphaBlend(c.alphaBlend);
+        t->SetAlphaBlendValue(c.alphaValue);
+        t->LoadSkinElement();
+        int w = t->Width();
+        int h = t->Height();
+        t->AdjustSize(w, h);
+        TBitmap image;
+        image.SetSize(t->Width(), t->Height());
+        t->DrawSkinImage(&image);
+        // Thumb rows 45 .. 54, the active track from row 50.
+        EXPECT_EQ(PixelOf(&image, 10, 52), c.thumb);
+        delete t;
+    }
+}
