@@ -348,7 +348,7 @@ void TspSkinCheckRadioBox::PaintFlat() {
         c->Brush()->SetColor(element && SkinData() ? SkinData()->SkinColors->cBtnFace : clBtnFace);
         TRect frame{0, 0, 0, 0};
         if (!caption.empty())
-            frame = {t.left - 2, t.top - 1, t.right + 3, t.bottom + 1};
+            frame = {t.left - 2, t.top - 1, t.right + (wordWrap_ ? 2 : 3), t.bottom + 1};
         else if (showImage)
             frame = {imageRect.left - 1, imageRect.top - 1, imageRect.right + 1, imageRect.bottom + 1};
         if (!IsNullRect(frame)) DrawDottedFrame(c, frame);
