@@ -2,10 +2,20 @@
 #include "skin/skinctrls.h"
 
 #include "platform/controls/messages.h"
+#include "platform/rtl/scopeguard.h"
 #include "platform/graphics/colors.h"
 #include "platform/graphics/imglist.h"
 #include "skin/speffbmp.h"
 #include "skin/sputils.h"
+
+#include <algorithm>
+
+TRect SkinRectInPicture(const TRect& r, TBitmap* picture) {
+    if (!picture || IsNullRect(r)) return EmptyRect();
+    TRect clipped{std::max<int>(r.left, 0), std::max<int>(r.top, 0), std::min<int>(r.right, picture->Width()),
+                  std::min<int>(r.bottom, picture->Height())};
+    return IsNullRect(clipped) ? EmptyRect() : clipped;
+}
 
 // ---------------------------------------------------------------------------
 // TspSkinControl
@@ -410,4 +420,37 @@ void TspSkinCustomControl::Paint() {
     int height = Height();
     AdjustSize(width, height);
     PaintImage();
+}
+
+bool TspSkinCustomControl::PaintIntoEraseContext(TMessage& message) {
+    if (InPaint() || message.WParam == 0 || Width() <= 0 || Height() <= 0) return false;
+    LoadSkinElement();
+    TBitmap image;
+    image.SetSize(Width(), Height());
+    if (SkinElementIndex() != -1) {
+        int width = Width();
+        int height = Height();
+        AdjustSize(width, height);
+        DrawSkinImage(&image);
+    } else if (DrawDefault) {
+        DrawDefaultImage(&image);
+    }
+    BitBlt(reinterpret_cast<HDC>(message.WParam), 0, 0, Width(), Height(), image.Canvas()->Handle(), 0, 0, SRCCOPY);
+    message.Result = 1;
+    return true;
+}
+
+bool TspSkinCustomControl::DropForFocusingClick(TMessage& message, bool canFocus) {
+    switch (message.Msg) {
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK: {
+            if (!canFocus || Focused() || HasState(csDesigning)) return false;
+            clicksSuppressed_ = true;
+            const TScopeGuard resume([this] { clicksSuppressed_ = false; });
+            ::SetFocus(Handle());
+            return !Focused();
+        }
+        case CN_COMMAND: return clicksSuppressed_;
+        default: return false;
+    }
 }

@@ -12,6 +12,7 @@
 
 #include "platform/controls/controls.h"
 #include "platform/graphics/graphics.h"
+#include "platform/controls/stdctrls.h"
 #include "skin/skindata.h"
 
 #include <windows.h>
@@ -159,14 +160,29 @@ public:
 
 protected:
     void Paint() override;
+    // WM_ERASEBKGND outside the control's own painting: the control is then
+    // the background of a transparent child, so its image goes into the
+    // given context. True when it painted (Result set).
+    bool PaintIntoEraseContext(TMessage& message);
+    // The focusing click of a focusable control (canFocus): a left press
+    // or double click on the unfocused control first takes the focus, with
+    // clicks suppressed meanwhile; the press is dropped when the focus did
+    // not arrive, and so is a command notification made while focusing.
+    // True when message is to be dropped.
+    bool DropForFocusingClick(TMessage& message, bool canFocus);
 
 private:
     std::unique_ptr<TFont> defaultFont_;
+    bool clicksSuppressed_ = false;
     int defaultWidth_ = 0;
     int defaultHeight_ = 0;
 };
 
 class TTimer;
+
+// The part of r inside picture; empty without a picture, so that no
+// rectangle of a description is read outside its picture.
+TRect SkinRectInPicture(const TRect& r, TBitmap* picture);
 
 // The owner's painting of a gauge's filled part: the canvas, the area the
 // filled part lies in and the filled rectangle of the value.
@@ -268,4 +284,208 @@ private:
     std::unique_ptr<TTimer> pauseTimer_;
     std::unique_ptr<TTimer> frameTimer_;
     int frameCounter_ = 0;
+};
+
+// A slider: the element image as its track, an optional active track image
+// on the minimum's side of the thumb, and a thumb image that the mouse
+// drags, a click can move and (while focusable) the arrow keys and the
+// wheel step.
+class TspSkinTrackBar : public TspSkinCustomControl {
+    AE_CLASS(TspSkinTrackBar, TspSkinCustomControl)
+public:
+    explicit TspSkinTrackBar(TComponent* owner);
+    ~TspSkinTrackBar() override;
+
+    // Properties
+    bool JumpWhenClick = false;
+    bool CanFocused() const { return canFocused_; }
+    // TabStop follows.
+    void SetCanFocused(bool value);
+    bool MouseSupport = true;
+    int MinValue() const { return minValue_; }
+    // Moves Value into the new range without an event.
+    void SetMinValue(int value);
+    int MaxValue() const { return maxValue_; }
+    void SetMaxValue(int value);
+    int Value() const { return value_; }
+    // Clamped to MinValue .. MaxValue; a change repaints and fires OnChange.
+    void SetValue(int value);
+    bool Vertical() const { return vertical_; }
+    void SetVertical(bool value);
+    TNotifyEvent OnChange;
+    // At the end of a drag and after a key or wheel step.
+    TNotifyEvent OnLastChange;
+    TNotifyEvent OnStartDragButton;
+
+    // The thumb's rectangle in track rectangle r for the current value;
+    // sets TrackStart, TrackEnd and ThumbOffset.
+    TRect CalcThumbRect(const TRect& r);
+    // The value of a thumb centre offset from TrackStart (last computed).
+    int ValueFromOffset(int offset) const;
+    bool Dragging() const { return dragging_; }
+
+    void LoadSkinElement() override;
+    void AdjustSize(int& width, int& height) override;
+    void DrawSkinImage(TBitmap* bitmap) override;
+    void DrawDefaultImage(TBitmap* bitmap) override;
+    void Dispatch(TMessage& message) override;
+
+    // The element data of the description.
+    TRect ActiveSkinRect{0, 0, 0, 0};
+    TRect TrackArea{0, 0, 0, 0};
+    TRect NewTrackArea{0, 0, 0, 0};
+    TRect ButtonRect{0, 0, 0, 0};
+    TRect ActiveButtonRect{0, 0, 0, 0};
+    bool ButtonTransparent = false;
+    TColor ButtonTransparentColor = clBlack;
+
+    // Run-time geometry.
+    TRect ThumbRect{0, 0, 0, 0};
+    int TrackStart = 0;
+    int TrackEnd = 0;
+    int ThumbOffset = 0;
+
+protected:
+    void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+    void MouseMove(TShiftState shift, int x, int y) override;
+    void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+    void KeyDown(WORD& key, TShiftState shift) override;
+
+private:
+    // The thumb and track positions as the next paint computes them.
+    void UpdateThumbGeometry();
+    // Value + delta, then OnLastChange.
+    void StepValue(int delta);
+    bool FocusedForDraw() const;
+
+    bool canFocused_ = false;
+    int minValue_ = 0;
+    int maxValue_ = 100;
+    int value_ = 50;
+    bool vertical_ = false;
+    bool dragging_ = false;
+    int dragStartPos_ = 0;
+    int dragStartOffset_ = 0;
+};
+
+// The transition of kind from picture from towards picture to at fraction
+// k (taken into 0 .. 1), into from.
+void ApplyMorphTransition(TspEffectBmp& from, TspEffectBmp& to, TspMorphKind kind, double k);
+
+// A check box or, with Radio, a radio button drawn from a skin: flat (the
+// check image and caption over the parent's background) or framed (the
+// element image with the check image and caption in their areas, fading
+// between its normal and active images).
+class TspSkinCheckRadioBox : public TspSkinCustomControl {
+    AE_CLASS(TspSkinCheckRadioBox, TspSkinCustomControl)
+public:
+    explicit TspSkinCheckRadioBox(TComponent* owner);
+    ~TspSkinCheckRadioBox() override;
+
+    // Properties
+    bool WordWrap() const { return wordWrap_; }
+    void SetWordWrap(bool value);
+    bool AllowGrayed() const { return allowGrayed_; }
+    void SetAllowGrayed(bool value);
+    TCheckBoxState State() const { return state_; }
+    // Checked follows; repaints and fires OnClick.
+    void SetState(TCheckBoxState value);
+    TCustomImageList* Images() const { return images_; }
+    void SetImages(TCustomImageList* value);
+    int ImageIndex() const { return imageIndex_; }
+    void SetImageIndex(int value);
+    bool UseSkinFontColor = true;
+    bool CanFocused() const { return canFocused_; }
+    // TabStop follows.
+    void SetCanFocused(bool value);
+    bool Radio() const { return radio_; }
+    void SetRadio(bool value);
+    bool Checked() const { return checked_; }
+    // A grayed box stays grayed when unchecked; checking unchecks the
+    // checked boxes of the same group under the same parent. Fires OnClick,
+    // except for a radio box being unchecked.
+    void SetChecked(bool value);
+    int GroupIndex = 0;
+    bool Flat() const { return flat_; }
+    void SetFlat(bool value);
+
+    // A check box flips; an unchecked radio box becomes checked.
+    virtual void ToggleChecked();
+
+    // State
+    bool MouseIn() const { return mouseIn_; }
+    double MorphPosition() const { return morphPosition_; }
+    bool MorphRunning() const;
+    bool MorphingActive() const;
+
+    void LoadSkinElement() override;
+    void AdjustSize(int& width, int& height) override;
+    void DrawSkinImage(TBitmap* bitmap) override;
+    void DrawDefaultImage(TBitmap* bitmap) override;
+    void ApplySkinData() override;
+    void ParentImageChanged() override;
+    void Dispatch(TMessage& message) override;
+
+    // The element data of the description.
+    std::wstring FontName;
+    TFontStyles FontStyle{};
+    int FontHeight = 0;
+    TColor FontColor = clBlack;
+    TColor ActiveFontColor = clBlack;
+    TColor FrameFontColor = clBlack;
+    TColor UnEnabledFontColor = clBlack;
+    TRect ActiveSkinRect{0, 0, 0, 0};
+    bool Morphing = false;
+    TspMorphKind MorphKind{};
+    TRect CheckImageArea{0, 0, 0, 0};
+    TRect NewCheckImageArea{0, 0, 0, 0};
+    TRect TextArea{0, 0, 0, 0};
+    TRect NewTextArea{0, 0, 0, 0};
+    TRect CheckImagePos{0, 0, 0, 0};
+    TRect CheckImageRect{0, 0, 0, 0};
+    TRect UnCheckImageRect{0, 0, 0, 0};
+    TRect ActiveCheckImageRect{0, 0, 0, 0};
+    TRect ActiveUnCheckImageRect{0, 0, 0, 0};
+    TRect UnEnabledCheckImageRect{0, 0, 0, 0};
+    TRect UnEnabledUnCheckImageRect{0, 0, 0, 0};
+    TRect GrayedCheckImageRect{0, 0, 0, 0};
+    TRect ActiveGrayedCheckImageRect{0, 0, 0, 0};
+
+protected:
+    void Paint() override;
+    void Notification(TComponent* component, TOperation operation) override;
+    // The action's Checked follows into the box.
+    std::unique_ptr<TControlActionLink> CreateActionLink() override;
+    void ActionChange(TObject* sender, bool checkDefaults) override;
+    void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+    void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+    void KeyUp(WORD& key, TShiftState shift) override;
+
+private:
+    bool FocusedForDraw() const;
+    void PaintFlat();
+    // The check image of the current state at (x, y) of canvas.
+    void DrawCheckImage(TCanvas* canvas, int x, int y);
+    // The box of the looks without an element.
+    void DrawDefaultBox(TCanvas* canvas);
+    void DrawFramedImage(TBitmap* bitmap, const TRect& source, bool active);
+    // The caption font of the current look into canvas.
+    void SelectCaptionFont(TCanvas* canvas);
+    void StartMorphOrRepaint();
+    void StopMorph();
+    void MorphStep();
+
+    bool wordWrap_ = false;
+    bool allowGrayed_ = false;
+    TCheckBoxState state_ = cbUnchecked;
+    TCustomImageList* images_ = nullptr;
+    int imageIndex_ = 0;
+    bool canFocused_ = true;
+    bool radio_ = false;
+    bool checked_ = false;
+    bool flat_ = true;
+    bool mouseIn_ = false;
+    bool pressed_ = false;
+    double morphPosition_ = 0.0;
+    std::unique_ptr<TTimer> morphTimer_;
 };

@@ -14,15 +14,6 @@ namespace {
 // The fill of the default look: red 0, green 178, blue 19.
 constexpr TColor DefaultGaugeFill = static_cast<TColor>(0x13B200);
 
-// The part of r inside a picture; empty without a picture, so that no
-// rectangle of a description is read outside its picture.
-TRect InsidePicture(const TRect& r, TBitmap* picture) {
-    if (!picture || IsNullRect(r)) return EmptyRect();
-    TRect clipped{std::max<int>(r.left, 0), std::max<int>(r.top, 0), std::min<int>(r.right, picture->Width()),
-                  std::min<int>(r.bottom, picture->Height())};
-    return IsNullRect(clipped) ? EmptyRect() : clipped;
-}
-
 }  // namespace
 
 TspSkinGauge::TspSkinGauge(TComponent* owner) : TspSkinCustomControl(owner) {
@@ -118,7 +109,7 @@ void TspSkinGauge::LoadSkinElement() {
     auto* d = dynamic_cast<TspDataSkinGaugeControl*>(
         static_cast<TObject*>(SkinData()->ControlList->Items(SkinElementIndex())));
     if (!d) return;
-    ProgressRect = InsidePicture(d->ProgressRect, Picture);
+    ProgressRect = SkinRectInPicture(d->ProgressRect, Picture);
     ProgressArea = d->ProgressArea;
     BeginOffset = std::max(d->BeginOffset, 0);
     EndOffset = std::max(d->EndOffset, 0);
@@ -129,7 +120,7 @@ void TspSkinGauge::LoadSkinElement() {
     ProgressTransparent = d->ProgressTransparent;
     ProgressTransparentColor = d->ProgressTransparentColor;
     ProgressStretch = d->ProgressStretch;
-    ProgressAnimationSkinRect = InsidePicture(d->ProgressAnimationSkinRect, Picture);
+    ProgressAnimationSkinRect = SkinRectInPicture(d->ProgressAnimationSkinRect, Picture);
     ProgressAnimationCountFrames = d->ProgressAnimationCountFrames;
     ProgressAnimationTimerInterval = d->ProgressAnimationTimerInterval;
     vertical_ = d->Vertical;
@@ -392,23 +383,6 @@ void TspSkinGauge::StopProgressAnimation() {
 }
 
 void TspSkinGauge::Dispatch(TMessage& message) {
-    if (message.Msg == WM_ERASEBKGND && !InPaint() && message.WParam != 0 && Width() > 0 && Height() > 0) {
-        // Outside its own painting the gauge is the background of a
-        // transparent child: its image goes into the given context.
-        LoadSkinElement();
-        TBitmap image;
-        image.SetSize(Width(), Height());
-        if (SkinElementIndex() != -1) {
-            int width = Width();
-            int height = Height();
-            AdjustSize(width, height);
-            DrawSkinImage(&image);
-        } else if (DrawDefault) {
-            DrawDefaultImage(&image);
-        }
-        BitBlt(reinterpret_cast<HDC>(message.WParam), 0, 0, Width(), Height(), image.Canvas()->Handle(), 0, 0, SRCCOPY);
-        message.Result = 1;
-        return;
-    }
+    if (message.Msg == WM_ERASEBKGND && PaintIntoEraseContext(message)) return;
     TspSkinCustomControl::Dispatch(message);
 }

@@ -100,4 +100,20 @@ std::string ResourceBytes(const wchar_t* name) {
     return std::string(static_cast<const char*>(stream.Memory()), static_cast<std::size_t>(stream.Size()));
 }
 
+std::unique_ptr<TBitmap> Painted(TWinControl* control) {
+    auto image = std::make_unique<TBitmap>(control->Width(), control->Height(), pf32bit);
+    control->PaintTo(image->Canvas()->Handle(), 0, 0);
+    return image;
+}
+
+COLORREF PixelOf(TBitmap* bitmap, int x, int y) { return GetPixel(bitmap->Canvas()->Handle(), x, y) & 0xFFFFFF; }
+
+std::unique_ptr<TspCompressedStoredSkin> RecordingSkin() {
+    auto skin = std::make_unique<TspCompressedStoredSkin>(nullptr);
+    const std::string bytes = ResourceBytes(L"RECORDSKIN");
+    skin->CompressedData()->WriteBuffer(bytes.data(), static_cast<int>(bytes.size()));
+    skin->CompressedData()->SetPosition(0);
+    return skin;
+}
+
 }  // namespace skintest

@@ -3,8 +3,12 @@
 #pragma once
 
 #include "platform/rtl/inifiles.h"
+#include "skin/skindata.h"
 #include "skin/speffbmp.h"
+#include "platform/controls/controls.h"
 #include "platform/graphics/graphics.h"
+
+#include <windows.h>
 
 #include <cstdint>
 #include <functional>
@@ -46,6 +50,19 @@ bool SameRect(const TRect& a, const TRect& b);
 
 // The bytes of an RCDATA resource of the test program.
 std::string ResourceBytes(const wchar_t* name);
+
+// The control's painting (PaintTo) in a 32-bit picture of its size.
+std::unique_ptr<TBitmap> Painted(TWinControl* control);
+// The colour (0x00BBGGRR) of pixel (x, y) of a picture.
+COLORREF PixelOf(TBitmap* bitmap, int x, int y);
+
+// The lParam of a mouse message at client point (x, y), negative ones too.
+inline LPARAM At(int x, int y) {
+    return MAKELPARAM(static_cast<WORD>(static_cast<short>(x)), static_cast<WORD>(static_cast<short>(y)));
+}
+
+// The recording skin (the RECORDSKIN resource), ready to be loaded.
+std::unique_ptr<TspCompressedStoredSkin> RecordingSkin();
 
 // An INI store in memory holding the given lines.
 std::unique_ptr<TMemIniFile> IniOf(const std::vector<std::wstring>& lines);

@@ -62,13 +62,6 @@ public:
     int parentImageChanges = 0;
 };
 
-// The control's painting in a 32-bit picture.
-std::unique_ptr<TBitmap> Painted(TWinControl* control) {
-    auto image = std::make_unique<TBitmap>(control->Width(), control->Height(), pf32bit);
-    control->PaintTo(image->Canvas()->Handle(), 0, 0);
-    return image;
-}
-
 }  // namespace skinctrls
 
 using namespace skinctrls;

@@ -31,22 +31,6 @@ public:
     int invalidations = 0;
 };
 
-std::unique_ptr<TBitmap> PaintedGauge(TWinControl* control) {
-    auto image = std::make_unique<TBitmap>(control->Width(), control->Height(), pf32bit);
-    control->PaintTo(image->Canvas()->Handle(), 0, 0);
-    return image;
-}
-
-COLORREF PixelOf(TBitmap* bitmap, int x, int y) { return GetPixel(bitmap->Canvas()->Handle(), x, y) & 0xFFFFFF; }
-
-std::unique_ptr<TspCompressedStoredSkin> RecordingSkin() {
-    auto skin = std::make_unique<TspCompressedStoredSkin>(nullptr);
-    const std::string bytes = ResourceBytes(L"RECORDSKIN");
-    skin->CompressedData()->WriteBuffer(bytes.data(), static_cast<int>(bytes.size()));
-    skin->CompressedData()->SetPosition(0);
-    return skin;
-}
-
 }  // namespace skingauge
 
 using namespace skingauge;
@@ -124,7 +108,7 @@ TEST_F(SkinGauge, RangeChangesMoveTheValue) {
 TEST_F(SkinGauge, RecordingConfigurationFillsFromTheBottom) {
     CountingGauge* g = RecordingGauge();
     g->SetValue(16256);
-    PaintedGauge(g);
+    Painted(g);
     // The description's "vertical" 1 made it vertical.
     EXPECT_TRUE(g->Vertical());
     EXPECT_TRUE(SameRect(g->ProgressArea, {0, 0, 19, 193}));
@@ -132,7 +116,7 @@ TEST_F(SkinGauge, RecordingConfigurationFillsFromTheBottom) {
     EXPECT_TRUE(SameRect(g->CalcProgressRect(g->NewProgressArea), {0, 97, 19, 193}));
     EXPECT_FALSE(g->ProgressStretch);
 
-    auto image = PaintedGauge(g);
+    auto image = Painted(g);
     TBitmap* picture = g->Picture;
     ASSERT_NE(picture, nullptr);
     // Rows 97 .. 192 show the lower 96 rows of the filled image (tiled,
@@ -191,7 +175,7 @@ TEST_F(SkinGauge, OwnerPaintingReplacesFilledImageAndCaption) {
         area = a;
         filled = p;
     };
-    auto image = PaintedGauge(g);
+    auto image = Painted(g);
     EXPECT_GE(calls, 1);
     EXPECT_TRUE(SameRect(area, {0, 0, 19, 193}));
     EXPECT_TRUE(SameRect(filled, {0, 97, 19, 193}));
@@ -205,9 +189,9 @@ TEST_F(SkinGauge, OwnerPaintingReplacesFilledImageAndCaption) {
 TEST_F(SkinGauge, CaptionIsDrawnInTheMiddle) {
     CountingGauge* g = RecordingGauge();
     g->SetValue(0);
-    auto plain = PaintedGauge(g);
+    auto plain = Painted(g);
     g->SetShowPercent(true);
-    auto captioned = PaintedGauge(g);
+    auto captioned = Painted(g);
     // The white caption changes pixels around the middle only.
     int changed = 0;
     for (int y = 0; y < 193; ++y)
@@ -225,7 +209,7 @@ TEST_F(SkinGauge, DefaultLookWithoutDescription) {
     g->SetParent(form.get());
     g->SetBounds(0, 0, 100, 20);
     g->SetValue(50);
-    auto image = PaintedGauge(g);
+    auto image = Painted(g);
     const COLORREF fill = RGB(0, 178, 19);
     EXPECT_EQ(PixelOf(image.get(), 10, 10), fill);
     EXPECT_EQ(PixelOf(image.get(), 48, 10), fill);
@@ -265,7 +249,7 @@ TEST_F(SkinGauge, DescriptionsOutsideThePicture) {
         g.SetBounds(0, 0, 19, 193);
         g.SetSkinData(&own);
         g.SetValue(100);
-        PaintedGauge(&g);
+        Painted(&g);
         EXPECT_TRUE(SameRect(g.ProgressRect, c.expectedRect));
         EXPECT_EQ(g.Picture == nullptr, c.pictureIndex != 0);
         EXPECT_FALSE(g.HasSkinRegion());
