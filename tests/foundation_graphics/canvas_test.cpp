@@ -246,6 +246,12 @@ TEST(CanvasText, AZeroWidthRectangleMeasuresAsOnePixelWide) {
     // Each word on its own line.
     EXPECT_EQ(zero.bottom - zero.top, 2 * c.canvas.GetTextHeight(L"aa"));
     EXPECT_EQ(zero.right - zero.left, c.canvas.GetTextWidth(L"aa"));
+    // A rectangle turned inside out measures the same way.
+    TRect negative{10, 10, 4, 10};
+    c.canvas.CalculateTextRect(L"aa bb", negative, flags);
+    EXPECT_EQ(negative.left, one.left);
+    EXPECT_EQ(negative.right, one.right);
+    EXPECT_EQ(negative.bottom, one.bottom);
     // Centred, the measured rectangle sits in the middle of the old width.
     TRect centred{0, 0, 100, 20};
     c.canvas.CalculateTextRect(L"aa", centred, tfHCenter | tfSingleLine);
@@ -320,6 +326,21 @@ TEST(CanvasStacks, PopStateGivesBackFontBrushPenAndTheDcState) {
     c.canvas.TextSize(L"x");
     GetObjectW(GetCurrentObject(c.dib.DC(), OBJ_FONT), sizeof(selected), &selected);
     EXPECT_STREQ(selected.lfFaceName, L"Tahoma");
+}
+
+// A pen first selected inside a pushed state is still the canvas's pen after
+// the pop, although the DC's state went back to before it was selected.
+TEST(CanvasStacks, ObjectsFirstSelectedInsideAPushedStateAreSelectedAgainAfterThePop) {
+    TCanvasOnDib c(20, 20);
+    c.canvas.GetPen()->SetColor(clRed);
+    c.canvas.PushState();
+    c.canvas.MoveTo(0, 2);
+    c.canvas.LineTo(20, 2);
+    c.canvas.PopState();
+    c.canvas.MoveTo(0, 10);
+    c.canvas.LineTo(20, 10);
+    EXPECT_TRUE(Near(c.dib.At(5, 2), {255, 0, 0}, 0));
+    EXPECT_TRUE(Near(c.dib.At(5, 10), {255, 0, 0}, 0));
 }
 
 // ---------------------------------------------------------------------------
