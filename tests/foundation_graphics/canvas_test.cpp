@@ -344,6 +344,42 @@ TEST(CanvasStacks, ObjectsFirstSelectedInsideAPushedStateAreSelectedAgainAfterTh
 }
 
 // ---------------------------------------------------------------------------
+// The control canvas
+// ---------------------------------------------------------------------------
+
+// While a control canvas paints, its logical origin is the DC's window origin
+// at BeginPaint, and the brush origin follows it.
+TEST(ControlCanvas, PaintingShiftsTheLogicalOriginToTheClientArea) {
+    TDib dib(20, 20);
+    TControlCanvas native;
+    native.SetHandle(dib.DC());
+    TcxControlCanvas canvas(&native);
+    SetWindowOrgEx(dib.DC(), -3, -4, nullptr);
+    canvas.BeginPaint();
+    EXPECT_EQ(canvas.ClientOrigin().x, -3);
+    EXPECT_EQ(canvas.ClientOrigin().y, -4);
+    EXPECT_EQ(canvas.GetWindowOrigin().x, 0);
+    EXPECT_EQ(canvas.GetWindowOrigin().y, 0);
+    EXPECT_EQ(canvas.GetDeviceOrigin().x, 3);
+    EXPECT_EQ(canvas.GetDeviceOrigin().y, 4);
+    POINT brushOrigin{};
+    GetBrushOrgEx(dib.DC(), &brushOrigin);
+    EXPECT_EQ(brushOrigin.x, -3);
+    canvas.SetWindowOrigin(TPoint{1, 1});
+    POINT window{};
+    GetWindowOrgEx(dib.DC(), &window);
+    EXPECT_EQ(window.x, -2);
+    EXPECT_EQ(window.y, -3);
+    canvas.FillRect(TRect{1, 1, 2, 2}, clRed);  // the DC's origin is (-2, -3) now
+    EXPECT_TRUE(Near(dib.At(3, 4), {255, 0, 0}, 0));
+    canvas.EndPaint();
+    EXPECT_EQ(canvas.ClientOrigin().x, 0);
+    GetBrushOrgEx(dib.DC(), &brushOrigin);
+    EXPECT_EQ(brushOrigin.x, 0);
+    native.SetHandle(nullptr);
+}
+
+// ---------------------------------------------------------------------------
 // The paint canvas
 // ---------------------------------------------------------------------------
 
