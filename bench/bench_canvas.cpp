@@ -9,6 +9,7 @@
 // (GetTextExtentPoint32W) to learn whether it fits its rectangle, and drawn
 // with ExtTextOutW, clipped only when it does not fit. The time of
 // ExtTextOutW alone is printed beside it for comparison.
+#include "bench/drawbench.h"
 #include "platform/graphics/graphics.h"
 #include "ui/foundation/cxCanvas.h"
 #include "ui/foundation/foundation_units.h"
@@ -32,23 +33,8 @@ TRect RectOf(int i) {
     return TRect{x, y, x + 56, y + 14};
 }
 
-std::vector<std::wstring> Texts() {
-    std::vector<std::wstring> texts;
-    for (int i = 0; i < 64; ++i) texts.push_back(L"0:0" + std::to_wstring(i % 10) + L"." + std::to_wstring(100 + i));
-    return texts;
-}
-
-double BestOf5(const std::function<void()>& work) {
-    double best = 1e30;
-    for (int run = 0; run < 5; ++run) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        GdiFlush();
-        best = std::min(best,
-                        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    return best;
-}
+using drawbench::BestOf5;
+using drawbench::Texts;
 
 }  // namespace
 

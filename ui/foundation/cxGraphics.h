@@ -282,8 +282,8 @@ void DrawParentBackground(TWinControl* control, TcxCanvas* canvas, const TRect& 
 // The windows that PaintControlTo leaves out (the control whose parent's
 // background is being drawn).
 std::vector<HWND>& PaintExclusionList();
-// The current cursor's width and the height of its visible part below its
-// hot spot.
+// The cursor's width and the height of its visible part below its hot spot
+// (the shown cursor, else the arrow).
 void GetCursorSizeBelowHotSpot(TSize& size);
 
 // The design-time marker of a component: rect hatched in light green (light

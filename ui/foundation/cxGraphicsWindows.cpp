@@ -2,13 +2,13 @@
 // version, child windows, printing a window or a control (with its children)
 // into a canvas, a control's parent drawn behind it, the cursor's extent, and
 // the design-time selection marker.
+#include "platform/controls/hintwindow.h"
 #include "platform/graphics/systemfacts.h"
 #include "platform/rtl/scopeguard.h"
 #include "ui/foundation/cxCanvas.h"
 #include "ui/foundation/cxGraphics.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <vector>
 
 namespace {
@@ -183,45 +183,10 @@ void DrawParentBackground(TWinControl* control, TcxCanvas* canvas, const TRect& 
 
 std::vector<HWND>& PaintExclusionList() { return paintExclusionList; }
 
+// The class library's measure of the shown cursor (the lowest drawn row of
+// its mask, less the hot spot) serves here too.
 void GetCursorSizeBelowHotSpot(TSize& size) {
-    size = TSize{GetSystemMetrics(SM_CXCURSOR), GetSystemMetrics(SM_CYCURSOR)};
-    ICONINFO info{};
-    const HCURSOR cursor = GetCursor();
-    if (!cursor || !GetIconInfo(cursor, &info)) return;
-    const TBitmapHandle mask(info.hbmMask);
-    const TBitmapHandle color(info.hbmColor);
-    BITMAP bm{};
-    if (!mask || !GetObjectW(mask.Get(), sizeof(bm), &bm) || bm.bmBitsPixel != 1 || bm.bmWidth <= 0) return;
-    const int width = bm.bmWidth;
-    const int height = bm.bmHeight;
-    const int stride = (width + 31) / 32 * 4;
-    // The mask's rows bottom-up, as a 1-bit DIB gives them.
-    struct {
-        BITMAPINFOHEADER header;
-        RGBQUAD colors[2];
-    } info1{};
-    info1.header.biSize = sizeof(BITMAPINFOHEADER);
-    info1.header.biWidth = width;
-    info1.header.biHeight = height;
-    info1.header.biPlanes = 1;
-    info1.header.biBitCount = 1;
-    std::vector<std::uint8_t> bits(static_cast<std::size_t>(stride) * static_cast<std::size_t>(height));
-    const HDC screen = GetDC(nullptr);
-    const int rows = GetDIBits(screen, mask.Get(), 0, static_cast<UINT>(height), bits.data(),
-                               reinterpret_cast<BITMAPINFO*>(&info1), DIB_RGB_COLORS);
-    ReleaseDC(nullptr, screen);
-    if (rows != height) return;
-    size.cx = width;
-    // The bytes after the first one that is not blank, in a part of width rows.
-    auto visibleBytes = [&](std::size_t from, std::size_t count, std::uint8_t blank) {
-        for (std::size_t i = 0; i < count; ++i)
-            if (bits[from + i] != blank) return static_cast<int>(count - i);
-        return 0;
-    };
-    const std::size_t part = std::min(bits.size(), static_cast<std::size_t>(width) * static_cast<std::size_t>(stride));
-    int n = visibleBytes(bits.size() - part, part, 0xFF);
-    if (n == 0 && height >= 2 * width) n = visibleBytes(bits.size() - 2 * part, part, 0x00);
-    size.cy = n / stride - static_cast<int>(info.yHotspot);
+    size = TSize{GetSystemMetrics(SM_CXCURSOR), CursorHeightBelowHotSpot()};
 }
 
 void cxDrawDesignSelection(TcxCanvas* canvas, const TRect& rect, bool selected) {
