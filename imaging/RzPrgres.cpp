@@ -285,10 +285,7 @@ void TRzCustomProgressBar::Paint() {
     const int width = Width(), height = Height();
     if (width <= 0 || height <= 0) return;
     const bool vertical = orientation_ == orVertical;
-    TBitmap bitmap;
-    bitmap.SetPixelFormat(pf32bit);
-    bitmap.SetSize(width, height);
-    TCanvas* canvas = bitmap.Canvas();
+    TCanvas* canvas = PaintBuffer(width, height);
     canvas->SetFont(Font());
     TRect r = ClientRect();
 
@@ -355,7 +352,26 @@ void TRzCustomProgressBar::Paint() {
             else PaintSegments(canvas, r, std::min<int>(percent_, 100));
             break;
     }
-    Canvas()->Draw(0, 0, &bitmap);
+    Canvas()->Draw(0, 0, buffer_.get());
+}
+
+TCanvas* TRzCustomProgressBar::PaintBuffer(int width, int height) {
+    if (!buffer_) {
+        buffer_ = std::make_unique<TBitmap>();
+        buffer_->SetPixelFormat(pf32bit);
+    }
+    if (buffer_->GetWidth() != width || buffer_->GetHeight() != height) buffer_->SetSize(width, height);
+    TCanvas* canvas = buffer_->Canvas();
+    // Every paint starts as on a new bitmap: black, with the canvas's
+    // first tools, whatever the last paint left.
+    PatBlt(canvas->Handle(), 0, 0, width, height, BLACKNESS);
+    canvas->Brush()->SetColor(clWhite);
+    canvas->Brush()->SetStyle(bsSolid);
+    canvas->Pen()->SetColor(clBlack);
+    canvas->Pen()->SetWidth(1);
+    canvas->Pen()->SetStyle(psSolid);
+    canvas->Pen()->SetMode(pmCopy);
+    return canvas;
 }
 
 // The themed LED bar: the "progress" chunk over the share of r (less a

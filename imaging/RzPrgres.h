@@ -25,6 +25,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 enum TBarStyle { bsTraditional, bsLED, bsGradient };
@@ -175,6 +176,11 @@ private:
     void PaintThemedLed(TCanvas* canvas, const TRect& r, int percent);
     void PaintSegments(TCanvas* canvas, const TRect& r, int percent);
     void PaintText(TCanvas* canvas, const TRect& r, const TRect& clip, const std::wstring& text);
+    // The bitmap each paint is composed in, kept between paints: making a
+    // bitmap and its DC costs far more than painting a meter.
+    TCanvas* PaintBuffer(int width, int height);
+
+    std::unique_ptr<TBitmap> buffer_;
 };
 
 // The progress bar with its gradient's second colours and layout.

@@ -160,6 +160,9 @@ public:
     // Frames the device has recorded since the last StartRecording, skipped
     // silence included, as far as they have reached the window thread.
     std::int64_t RecordedFrames() const { return recordedFrames_; }
+    // The frames the device counted when the last capture ended (-1 when it
+    // did not say): all of them reached the blocks, skipped silence aside.
+    std::int64_t DeviceFrames() const { return stream_.EndFrames(); }
 
 private:
     struct Line {

@@ -95,6 +95,7 @@ void TWaveStream<Calls>::Start(Run run) {
     runGeneration_ = poster_.NewGeneration();
     paused_ = false;
     running_ = true;
+    endFrames_ = -1;
     worker_ = std::thread(&TWaveStream::Work, this, std::move(run));
 }
 
@@ -176,6 +177,14 @@ void TWaveStream<Calls>::Work(Run run) {
                                                          slot.pcm.size());
         if (values >= channels) run.recorded(slot.pcm.data(), values - values % channels);
     };
+    // The frames the device has played or recorded in this run (-1 when it
+    // cannot tell).
+    const auto framesCounted = [&]() -> std::int64_t {
+        MMTIME time{};
+        time.wType = TIME_BYTES;
+        if (Calls::Position(device, &time) != MMSYSERR_NOERROR || time.wType != TIME_BYTES) return -1;
+        return static_cast<std::int64_t>(time.u.cb) / static_cast<std::int64_t>(channels * 2);
+    };
     Ring ring;
     std::vector<float> frames(static_cast<std::size_t>(chunkFrames) * channels);
     TStallWatch stall(kStallMs);
@@ -204,12 +213,7 @@ void TWaveStream<Calls>::Work(Run run) {
             ring.TakeBack(device);
             stall.Progress();
         }
-        if (run.tick) {
-            MMTIME time{};
-            time.wType = TIME_BYTES;
-            const bool known = Calls::Position(device, &time) == MMSYSERR_NOERROR && time.wType == TIME_BYTES;
-            run.tick(known ? static_cast<std::int64_t>(time.u.cb) / static_cast<std::int64_t>(channels * 2) : -1);
-        }
+        if (run.tick) run.tick(framesCounted());
         if (paused_) stall.Progress();
         else if (ring.Queued() > 0 && stall.Stalled()) failed = true;
         if (failed) break;
@@ -217,6 +221,7 @@ void TWaveStream<Calls>::Work(Run run) {
 
     // Stopped, or the device failed: it hands every buffer back. What a
     // recording device had put into them is still the recording.
+    endFrames_ = framesCounted();
     if constexpr (Calls::kCapture) ring.TakeAllBack(device, handOver);
     else ring.TakeAllBack(device);
     const bool stopped = stopRequested_;

@@ -309,6 +309,10 @@ public:
     void Discard() { poster_.NewGeneration(); }
     // True from Start until the worker has finished.
     bool Running() const { return running_; }
+    // The frames the device counted for the last run when it ended, just
+    // before it handed its buffers back (-1: it did not say, or no run has
+    // ended). A recording's hook has had at least as many.
+    std::int64_t EndFrames() const { return endFrames_; }
 
     // Holds the device where it is (the stall check waits too) and goes on.
     void Pause();
@@ -336,6 +340,7 @@ private:
     std::atomic<bool> stopRequested_{false};
     std::atomic<bool> paused_{false};
     std::atomic<bool> running_{false};
+    std::atomic<std::int64_t> endFrames_{-1};
     TWindowPoster poster_;  // last: its window goes first, so no message arrives half-destroyed
 };
 

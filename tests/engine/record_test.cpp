@@ -290,6 +290,20 @@ struct Recording : ::testing::Test {
         recorder.StopRecording();
         writer.CloseFile();
     }
+
+    // The blocks (or the file) of a recording without silence skipping,
+    // stopped elapsed ms after the device began: they hold every frame the device counted, and
+    // its length agrees with the time. It is at most a block longer; it may
+    // be shorter by what the sound server still held when the capture
+    // stopped, which grows on a loaded machine but never to half a second.
+    void ExpectTheRecordedTime(const SampleArray& wav, ULONGLONG elapsed) {
+        const std::int64_t frames = static_cast<std::int64_t>(wav.size() / 2);
+        ASSERT_GT(recorder.DeviceFrames(), 0) << "the device counts what it records";
+        EXPECT_GE(frames, recorder.DeviceFrames()) << "every frame the device counted reached the file";
+        const double seconds = static_cast<double>(frames) / kRate;
+        EXPECT_LE(seconds, elapsed / 1000.0 + 0.2) << "at most a block more than the time recorded";
+        EXPECT_GE(seconds, elapsed / 1000.0 - 0.5) << "the time recorded, less the sound server's latency";
+    }
 };
 
 TEST_F(Recording, DevicesHaveNamesAndTheDefaultIsOneOfThem) {
@@ -387,8 +401,7 @@ TEST_F(Recording, BlocksOfATone) {
 
     const SampleArray wav = ReadWav(file);
     ASSERT_EQ(wav.size(), recorded.size()) << "every block reached the file";
-    const double seconds = static_cast<double>(wav.size() / 2) / kRate;
-    EXPECT_NEAR(seconds, elapsed / 1000.0, 0.2) << "the recorded time, within one block";
+    ExpectTheRecordedTime(wav, elapsed);
     const auto [frequency, bin] = PeakFrequency(wav, 2);
     EXPECT_NEAR(frequency, kToneHz, bin);
     const std::vector<float> peaks = WindowPeaks(wav, 2);
@@ -413,7 +426,7 @@ TEST_F(Recording, AWindowThreadBlockedForASecondLosesNothing) {
     Stop();
 
     const SampleArray wav = ReadWav(file);
-    EXPECT_NEAR(static_cast<double>(wav.size() / 2) / kRate, elapsed / 1000.0, 0.2);
+    ExpectTheRecordedTime(wav, elapsed);
     const std::vector<float> peaks = WindowPeaks(wav, 2);
     EXPECT_TRUE(ToneWithoutGap(peaks)) << ::testing::PrintToString(LoudRuns(peaks));
 }
@@ -442,7 +455,7 @@ TEST_F(Recording, AHandlerThatPumpsMessagesGetsNoBlockNested) {
     ASSERT_GE(sizes.size(), 6u);
     for (std::size_t i = 0; i + 1 < sizes.size(); ++i) EXPECT_EQ(sizes[i], sizes[0]) << "block " << i;
     const SampleArray wav = ReadWav(file);
-    EXPECT_NEAR(static_cast<double>(wav.size() / 2) / kRate, elapsed / 1000.0, 0.2);
+    ExpectTheRecordedTime(wav, elapsed);
     const std::vector<float> peaks = WindowPeaks(wav, 2);
     EXPECT_TRUE(ToneWithoutGap(peaks)) << ::testing::PrintToString(LoudRuns(peaks));
 }
@@ -473,15 +486,14 @@ TEST_F(Recording, SilenceSkippingKeepsEachToneWithItsTail) {
         const ULONGLONG elapsed = Recorded();
         Stop();
 
-        const double seconds = static_cast<double>(recorded.size() / 2) / kRate;
         const std::vector<int> runs = LoudRuns(WindowPeaks(recorded, 2));
         ASSERT_EQ(runs.size(), 2u) << "two tones";
         // Both tones whole: the start of the second is there.
         for (int run : runs) EXPECT_NEAR(run, 50, 3);
         if (skip) {
-            EXPECT_NEAR(seconds, 1.6, 0.2);
+            EXPECT_NEAR(static_cast<double>(recorded.size() / 2) / kRate, 1.6, 0.2);
         } else {
-            EXPECT_NEAR(seconds, elapsed / 1000.0, 0.2);
+            ExpectTheRecordedTime(recorded, elapsed);
         }
     }
 }

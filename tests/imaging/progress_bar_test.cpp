@@ -233,6 +233,38 @@ TEST_F(ProgressBarTest, LedSegments) {
         EXPECT_COLOR(v.Pixel(6, 60 - 6 * i - 3), i < 3 ? kBar : kBack) << "segment from the bottom " << i;
 }
 
+// Each paint is composed in a bitmap the bar keeps: nothing one paint left
+// there (its pixels, a hollow brush after the gradient's text, the LED
+// style's pen) shows in the next one, which looks as a new bar's first.
+TEST_F(ProgressBarTest, APaintLooksTheSameWhateverThePaintBefore) {
+    auto setUp = [](TTestBar* b, int top, TBarStyle style) {
+        b->SetBounds(10, top, 80, 16);
+        b->SetBarStyle(style);
+        b->SetShowPercent(true);
+        b->SetBorderOuter(style == bsLED ? fsFlat : fsNone);
+        b->SetBarColorStop(clBlue);
+        b->SetBackColorStop(clYellow);
+        b->SetPercent(style == bsGradient ? 70 : 40);
+    };
+    const TBarStyle styles[] = {bsTraditional, bsGradient, bsLED};
+    for (TBarStyle before : styles)
+        for (TBarStyle after : styles) {
+            if (before == after) continue;
+            setUp(bar, 10, before);
+            Capture(bar);
+            setUp(bar, 10, after);
+            const TWindowCapture reused = Capture(bar);
+            TTestBar* fresh = Add();
+            setUp(fresh, 40, after);
+            const TWindowCapture first = Capture(fresh);
+            int differing = 0;
+            for (int y = 0; y < 16; ++y)
+                for (int x = 0; x < 80; ++x) differing += reused.Pixel(x, y) != first.Pixel(x, y);
+            EXPECT_EQ(differing, 0) << "style " << after << " painted after style " << before;
+            fresh->Free();
+        }
+}
+
 TEST_F(ProgressBarTest, ChangeEventOncePerChangedPercent) {
     std::vector<int> changes;
     bar->OnChange = [&](TObject* sender, int percent) {
