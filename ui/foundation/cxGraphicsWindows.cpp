@@ -53,18 +53,9 @@ DWORD GetComCtlVersion() { return ComCtlVersion(); }
 bool IsComCtl6() { return GetComCtlVersion() >= ComCtlVersion6; }
 
 void EnumChildWindowsOf(HWND wnd, std::vector<HWND>& list) {
-    struct TSearch {
-        HWND Parent;
-        std::vector<HWND>* List;
-    } search{wnd, &list};
-    EnumChildWindows(
-        wnd,
-        [](HWND child, LPARAM data) -> BOOL {
-            auto* s = reinterpret_cast<TSearch*>(data);
-            if (GetAncestor(child, GA_PARENT) == s->Parent) s->List->push_back(child);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    // The direct children in their Z order, as the system enumerates them.
+    for (HWND child = GetWindow(wnd, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
+        list.push_back(child);
 }
 
 bool HasNonClientArea(HWND wnd) {
