@@ -12,7 +12,7 @@
 
 #include "audioops/deaudiocontrols.h"
 #include "audioops/deaudioio.h"
-#include "audioops/skinstandins.h"
+#include "skin/skinctrls.h"
 #include "appmodel/globals.h"
 #include "engine/playback/wavestream.h"
 #include "tests/support/testaudio.h"

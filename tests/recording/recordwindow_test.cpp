@@ -6,7 +6,7 @@
 
 #include "appmodel/globals.h"
 #include "audioops/dialogutils.h"
-#include "audioops/skinstandins.h"
+#include "skin/skinctrls.h"
 #include "platform/controls/actnlist.h"
 #include "platform/controls/comctrls.h"
 #include "platform/controls/stdctrls.h"
