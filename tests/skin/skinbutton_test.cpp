@@ -7,6 +7,7 @@
 #include "platform/controls/forms.h"
 #include "platform/controls/messages.h"
 #include "platform/graphics/imglist.h"
+#include "platform/rtl/binder.h"
 #include "skin/skinctrls.h"
 #include "skin/sputils.h"
 #include "tests/skin/skin_test_util.h"
@@ -78,6 +79,34 @@ TspSkinData* StateSkin(TComponent* owner, bool morphing, bool glow) {
     }
     skin->ControlList->Add(d);
     return skin;
+}
+
+// A button that keeps the colour at (1, 1) of its skin image at each paint.
+class ProbedButton : public TspSkinButton {
+public:
+    explicit ProbedButton(TComponent* owner) : TspSkinButton(owner) {}
+    std::vector<COLORREF> shown;
+
+protected:
+    void Paint() override {
+        TspSkinButton::Paint();
+        TBitmap image;
+        image.SetSize(Width(), Height());
+        DrawSkinImage(&image);
+        const COLORREF c = PixelOf(&image, 1, 1);
+        if (shown.empty() || shown.back() != c) shown.push_back(c);
+    }
+};
+
+// The opacities pushed through the wrapped layered-window update.
+std::vector<int> pushed;
+FARPROC realUpdate = nullptr;
+
+BOOL WINAPI RecordingUpdate(HWND window, HDC dc, POINT* destination, SIZE* size, HDC source, POINT* origin,
+                            COLORREF key, BLENDFUNCTION* blend, DWORD flags) {
+    pushed.push_back(blend ? blend->SourceConstantAlpha : -1);
+    return reinterpret_cast<TUpdateLayeredWindowProc>(reinterpret_cast<void*>(realUpdate))(
+        window, dc, destination, size, source, origin, key, blend, flags);
 }
 
 }  // namespace skinbutton
@@ -385,11 +414,21 @@ TEST_F(SkinButtonTest, ActionImageOfTheListFollows) {
 
 TEST_F(SkinButtonTest, GlowShowsAtTheOffsetAndHidesOnLeaving) {
     if (!CanUseLayeredWindows()) GTEST_SKIP() << "no layered windows";
+    pushed.clear();
+    TBinderScript script;
+    script.Wrap(L"user32.dll", "UpdateLayeredWindow", reinterpret_cast<FARPROC>(reinterpret_cast<void*>(&RecordingUpdate)),
+                &realUpdate);
     CountingButton* b = Button(StateSkin(owner.get(), false, true), 30, 30);
     b->SetCanFocused(false);
     b->Perform(CM_MOUSEENTER, 0, 0);
     TspLayerManager* glow = b->GlowManager();
     ASSERT_TRUE(testsupport::PumpUntil([&] { return glow->Shown(); }, 20000));
+    // The fade runs from 0 up to the skin's opacity.
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return !glow->FadeTimer()->Enabled(); }, 20000));
+    ASSERT_GE(pushed.size(), 3u);
+    EXPECT_EQ(pushed.front(), 0);
+    EXPECT_EQ(pushed.back(), 180);
+    for (std::size_t i = 1; i < pushed.size(); ++i) EXPECT_GE(pushed[i], pushed[i - 1]);
     const TPoint origin = b->ClientToScreen({0, 0});
     RECT r;
     ASSERT_TRUE(GetWindowRect(glow->LayerWindow()->Handle(), &r));
@@ -414,4 +453,48 @@ TEST_F(SkinButtonTest, GlowShowsAtTheOffsetAndHidesOnLeaving) {
     plain->Perform(CM_MOUSEENTER, 0, 0);
     testsupport::PumpFor(100);
     EXPECT_FALSE(plain->GlowManager()->Shown());
+}
+
+TEST_F(SkinButtonTest, FrameAnimationRunsForwardOnEnteringAndBackOnLeaving) {
+    constexpr COLORREF frames[] = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255)};
+    auto* skin = new TspSkinData(owner.get());
+    skin->Empty = false;
+    // Normal, active, then three 20 x 20 frames side by side.
+    skin->ActivePictures->Add(MakeBitmap(100, 20, pf24bit, [&](int x, int) {
+                                  const COLORREF c = x < 20 ? Normal : x < 40 ? Active : frames[(x - 40) / 20];
+                                  return Argb(255, GetRValue(c), GetGValue(c), GetBValue(c));
+                              }).release());
+    auto* d = new TspDataSkinButtonControl(L"button");
+    d->PictureIndex = 0;
+    d->SkinRect = {0, 0, 20, 20};
+    d->ActiveSkinRect = {20, 0, 40, 20};
+    d->AnimateSkinRect = {40, 0, 100, 20};
+    d->FrameCount = 3;
+    d->AnimateInterval = 30;
+    skin->ControlList->Add(d);
+    auto* b = new ProbedButton(owner.get());
+    b->SetParent(form.get());
+    b->SetCanFocused(false);
+    b->SetBounds(10, 10, 20, 20);
+    b->SetSkinData(skin);
+    b->Update();
+    b->shown.clear();
+
+    b->Perform(CM_MOUSEENTER, 0, 0);
+    ASSERT_TRUE(b->FrameAnimationRunning());
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return !b->FrameAnimationRunning(); }, 20000));
+    b->Update();
+    EXPECT_EQ(b->shown, (std::vector<COLORREF>{frames[0], frames[1], frames[2], Active}));
+    EXPECT_EQ(b->AnimationFrame(), 0);
+
+    b->shown.clear();
+    b->Perform(CM_MOUSELEAVE, 0, 0);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return !b->FrameAnimationRunning(); }, 20000));
+    b->Update();
+    EXPECT_EQ(b->shown, (std::vector<COLORREF>{frames[2], frames[1], frames[0], Normal}));
+
+    // Without skin effects there is no animation.
+    skin->EnableSkinEffects = false;
+    b->Perform(CM_MOUSEENTER, 0, 0);
+    EXPECT_FALSE(b->FrameAnimationRunning());
 }
