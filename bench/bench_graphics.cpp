@@ -10,6 +10,7 @@
 // whole paint at 52 %, each beside msimg32's GradientFill of the same
 // rectangle and colours (for the paint: the filled part's gradient and the
 // empty part's black fill). Goal: at most 1.5 x GradientFill for the fills.
+#include "bench/drawbench.h"
 #include "imaging/RzPrgres.h"
 #include "imaging/gradientfill.h"
 #include "platform/graphics/graphics.h"
@@ -33,22 +34,8 @@ TRect RectOf(int i) {
     return Rect(x, y, x + 16, y + 10);
 }
 
-std::vector<std::wstring> Texts() {
-    std::vector<std::wstring> texts;
-    for (int i = 0; i < 64; ++i) texts.push_back(L"0:0" + std::to_wstring(i % 10) + L"." + std::to_wstring(100 + i));
-    return texts;
-}
-
-double BestOf5(const std::function<void()>& work) {
-    double best = 1e30;
-    for (int run = 0; run < 5; ++run) {
-        auto start = std::chrono::steady_clock::now();
-        work();
-        GdiFlush();
-        best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    return best;
-}
+using drawbench::BestOf5;
+using drawbench::Texts;
 
 }  // namespace
 

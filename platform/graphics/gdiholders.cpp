@@ -28,6 +28,10 @@ TWindowDC::TWindowDC(HWND window) : window_(window), dc_(GetDC(window)) {
     if (dc_) ae_detail::CountHandle(THandleKind::WindowDC, 1);
 }
 
+TWindowDC::TWindowDC(HWND window, DWORD dcxFlags) : window_(window), dc_(GetDCEx(window, nullptr, dcxFlags)) {
+    if (dc_) ae_detail::CountHandle(THandleKind::WindowDC, 1);
+}
+
 TWindowDC::~TWindowDC() {
     if (dc_) {
         ReleaseDC(window_, dc_);

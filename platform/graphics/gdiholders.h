@@ -118,10 +118,12 @@ using TEnhMetafileHandle =
     THandleHolder<HENHMETAFILE, THandleKind::EnhMetafile, ae_detail::DeleteEnhMetafileHandle>;
 
 // A window's device context (GetDC), released with ReleaseDC. TWindowDC(nullptr)
-// is the screen's.
+// is the screen's. With dcxFlags the DC comes from GetDCEx with those flags
+// (DCX_CACHE, DCX_LOCKWINDOWUPDATE ...) instead.
 class TWindowDC {
 public:
     explicit TWindowDC(HWND window);
+    TWindowDC(HWND window, DWORD dcxFlags);
     ~TWindowDC();
     TWindowDC(const TWindowDC&) = delete;
     TWindowDC& operator=(const TWindowDC&) = delete;

@@ -835,7 +835,7 @@ TPaintCycleCanvas::~TPaintCycleCanvas() {
 TDesktopCanvas::~TDesktopCanvas() { FreeHandle(); }
 
 void TDesktopCanvas::CreateHandle() {
-    dc_ = std::make_unique<TWindowDC>(nullptr);
+    dc_ = dcxFlags_ ? std::make_unique<TWindowDC>(GetDesktopWindow(), dcxFlags_) : std::make_unique<TWindowDC>(nullptr);
     SetHandle(dc_->Get());
 }
 

@@ -313,6 +313,10 @@ public:
     // Deselects the font, pen and brush; the next drawing call selects them
     // again.
     void Refresh();
+    // Makes sure the DC exists and the font, pen and brush are selected into
+    // it (with the font colour and the brush's background mode), for GDI
+    // calls of one's own on Handle().
+    void SelectObjects() { NeedAll(); }
 
     // Drawing objects (owned by the canvas; SetFont & co. assign)
     TFont* Font() const { return font_.get(); }
@@ -456,11 +460,12 @@ private:
 
 // A canvas on the whole screen (the desktop window's DC, GetDC(0)). The DC
 // is taken on first use and given back by FreeHandle or when the canvas is
-// freed.
+// freed. With dcxFlags the DC is taken with GetDCEx(desktop, 0, dcxFlags).
 class TDesktopCanvas : public TCanvas {
     AE_CLASS(TDesktopCanvas, TCanvas)
 public:
     TDesktopCanvas() = default;
+    explicit TDesktopCanvas(DWORD dcxFlags) : dcxFlags_(dcxFlags) {}
     ~TDesktopCanvas() override;
     void FreeHandle();
 
@@ -469,6 +474,7 @@ protected:
 
 private:
     std::unique_ptr<TWindowDC> dc_;
+    DWORD dcxFlags_ = 0;
 };
 
 // ---------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "ui/foundation/dxCore.h"
 #include "ui/foundation/dxCore_os.h"
 #include "ui/foundation/dxGDIPlusAPI.h"
+#include "tests/foundation_graphics/canvasfixture.h"
 #include "tests/support/dibprobe.h"
 #include "tests/support/foundationenvironment.h"
 
@@ -47,12 +48,7 @@ std::unique_ptr<TBitmap> UniformBitmap(int width, int height, std::uint32_t pixe
 
 constexpr std::uint32_t OpaqueRed = 0xFFFF0000u;
 
-int LiveHandles() {
-    int total = 0;
-    for (int kind = 0; kind < static_cast<int>(THandleKind::Count); ++kind)
-        total += LiveHandleCount(static_cast<THandleKind>(kind));
-    return total;
-}
+using testsupport::LiveHandles;
 
 int ProcessGdiObjects() { return static_cast<int>(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS)); }
 

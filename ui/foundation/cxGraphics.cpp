@@ -3,6 +3,7 @@
 #include "platform/graphics/imglist.h"
 #include "platform/rtl/binder.h"
 #include "platform/rtl/classes.h"
+#include "ui/foundation/cxCanvas.h"
 #include "ui/foundation/cxGeometry.h"
 #include "ui/foundation/dxCore.h"
 #include "ui/foundation/dxCore_os.h"
@@ -604,6 +605,7 @@ std::unique_ptr<TBrush> MakeHalftoneBrush() {
 }  // namespace
 
 void StartGraphicsUnit() {
+    StartSharedCanvases();
     halftoneBrush = MakeHalftoneBrush();
     systemBrushes.clear();
     for (int i = 0; i < SystemBrushCount; ++i) {
@@ -615,6 +617,8 @@ void StartGraphicsUnit() {
 }
 
 void FinishGraphicsUnit() {
+    FinishSharedCanvases();
+    FinishPaintLists();
     msimg32.reset();
     while (!systemBrushes.empty()) systemBrushes.pop_back();
     halftoneBrush.reset();

@@ -18,11 +18,16 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 class TChangeLink;
 class TComponent;
 class TCustomImageList;
+class TStrings;
+class TWinControl;
+class TcxCanvas;
 
 // ---------------------------------------------------------------------------
 // Colours
@@ -147,9 +152,151 @@ TBrush* HalftonePatternBrush();
 void SetImageListRef(TCustomImageList* value, TCustomImageList*& field, TChangeLink* changeLink, TComponent* owner);
 
 // ---------------------------------------------------------------------------
+// Sides of a rectangle
+// ---------------------------------------------------------------------------
+
+enum TcxBorder : unsigned { bLeft = 1, bTop = 2, bRight = 4, bBottom = 8 };
+using TcxBorders = unsigned;
+inline constexpr TcxBorders cxBordersAll = bLeft | bTop | bRight | bBottom;
+
+// ---------------------------------------------------------------------------
+// Text
+// ---------------------------------------------------------------------------
+
+// The library's text flags (a 16-bit set), converted to DT_ flags by
+// TextFlagsToDrawTextFlags. tfLeft and tfTop are the defaults and add nothing.
+using TcxTextFlags = std::uint16_t;
+inline constexpr TcxTextFlags tfLeft = 0x0001;
+inline constexpr TcxTextFlags tfRight = 0x0002;
+inline constexpr TcxTextFlags tfHCenter = 0x0004;
+inline constexpr TcxTextFlags tfTop = 0x0008;
+inline constexpr TcxTextFlags tfBottom = 0x0010;
+inline constexpr TcxTextFlags tfVCenter = 0x0020;
+inline constexpr TcxTextFlags tfSingleLine = 0x0040;
+inline constexpr TcxTextFlags tfNoClip = 0x0080;
+inline constexpr TcxTextFlags tfExpandTabs = 0x0100;
+inline constexpr TcxTextFlags tfShowPrefix = 0x0200;
+inline constexpr TcxTextFlags tfWordBreak = 0x0400;
+inline constexpr TcxTextFlags tfEndEllipsis = 0x0800;
+inline constexpr TcxTextFlags tfCalcRect = 0x1000;
+inline constexpr TcxTextFlags tfPathEllipsis = 0x2000;
+inline constexpr TcxTextFlags tfNoEditControl = 0x4000;
+inline constexpr TcxTextFlags tfNoFullWidthCharBreak = 0x8000;
+
+// The turns of rotated text.
+enum TcxRotationAngle { ra0, raPlus90, raMinus90, ra180 };
+
+// DT_NOPREFIX plus the DT_ flag of each text flag; tfShowPrefix takes
+// DT_NOPREFIX away; tfWordBreak adds DT_EDITCONTROL unless tfNoEditControl is
+// set, or DT_NOFULLWIDTHCHARBREAK when tfNoFullWidthCharBreak is set with it.
+UINT TextFlagsToDrawTextFlags(TcxTextFlags flags);
+
+// DrawTextW of length characters of text (-1: all) in color (clDefault: the
+// DC's text colour) with the background mode bkMode; the DC's text colour and
+// mode are put back. Returns DrawTextW's answer (the text's height).
+int cxDrawText(HDC dc, const std::wstring& text, TRect& rect, UINT format, int length = -1,
+               TColor color = clDefault, int bkMode = TRANSPARENT);
+// Transparent cxDrawText on the canvas, into a copy of rect.
+int cxDrawCanvasText(TCanvas* canvas, const std::wstring& text, const TRect& rect, TColor color, UINT format);
+// The text turned by angle into destRect. Only ra0 draws so far (through
+// cxDrawCanvasText); the turned forms draw nothing and answer 0.
+int cxDrawRotatedText(TCanvas* canvas, const std::wstring& text, const TRect& destRect, TcxRotationAngle angle,
+                      TColor color, UINT format);
+// ExtTextOutW of charCount characters (-1: all) at point, clipped to clipRect
+// with ETO_CLIPPED in options; false when the call fails.
+bool TextOutClipped(HDC dc, const std::wstring& text, const TPoint& point, int charCount, UINT options,
+                    const TRect& clipRect);
+void cxInvalidate(HWND wnd, const TRect& rect, bool erase = true);
+void cxInvalidateAll(HWND wnd, bool erase = true);
+
+// tmHeight of the font (measured on the shared screen canvas).
+int MeasureFontLineHeight(TFont* font);
+// tmHeight of the font selected in dc.
+int GetDCFontHeight(HDC dc);
+// The size of text in font (at fontSize points when that is not 0), measured
+// on the shared screen canvas.
+void MeasureTextExtent(TFont* font, const std::wstring& text, int fontSize, TSize& size);
+int MeasureTextWidth(TFont* font, const std::wstring& text, int fontSize = 0);
+// GetTextExtentPoint32W of length characters (-1: all); size is zeroed first.
+bool GetDCTextExtent(HDC dc, const std::wstring& text, TSize& size, int length = -1);
+// The smallest rectangle (at (0, 0)) that holds text wrapped into rowCount
+// rows of the DC's font: a binary search for the narrowest width whose
+// wrapped height fits. rowCount 1 measures one line; rowCount 0 or less sets
+// no height limit, so the width is that of the widest word. With
+// returnMaxHeight the bottom is the rows' height.
+void MeasureTextBlock(HDC dc, const std::wstring& text, int rowCount, TRect& rect, bool returnMaxHeight = false);
+// The size of text on one line.
+TSize MeasureTextSize(HDC dc, const std::wstring& text);
+// Splits text at spaces, tabs and line breaks into lines no wider than
+// rect (in canvas's font) and appends them to lines; a word wider than rect
+// stands on a line of its own. Line breaks in the text always end a line
+// (runs of them make no empty lines).
+void WrapTextToLines(const std::wstring& text, TCanvas* canvas, const TRect& rect, TStrings* lines);
+// text shortened with an ellipsis at the end (ellipsisKind 0) or in the path
+// (1) to fit maxWidth, drawn in font (when given) on dc (the shared screen
+// canvas when dc is null). Empty for an empty text or maxWidth <= 0. At most
+// the first 4095 characters are considered.
+std::wstring ShortenTextWithEllipsis(HDC dc, TFont* font, const std::wstring& text, int maxWidth,
+                                     int ellipsisKind = 0);
+// Whether a day name in charset (DEFAULT_CHARSET: the system's) is shown by
+// its last character: the Chinese and Arabic charsets, unless the name starts
+// with a character below 128.
+bool NeedsLastCharDayInitial(int charset, const std::wstring& dayName);
+// The class library's default font: charset, name, height, pitch and style.
+void ResetFontToDefault(TFont* font);
+// The font made again with NONANTIALIASED_QUALITY.
+void SetFontNonAntialiased(TFont* font);
+// GetObject of the object's handle; false when it fails.
+bool QueryLogFont(TFont* font, LOGFONTW& logFont);
+bool QueryLogBrush(TBrush* brush, LOGBRUSH& logBrush);
+bool QueryLogPen(TPen* pen, LOGPEN& logPen);
+bool QueryBitmapInfo(TBitmap* bitmap, BITMAP& bitmapInfo);
+inline bool GetLogFont(TFont* font, LOGFONTW& logFont) { return QueryLogFont(font, logFont); }
+inline bool GetLogBrush(TBrush* brush, LOGBRUSH& logBrush) { return QueryLogBrush(brush, logBrush); }
+
+// ---------------------------------------------------------------------------
+// Windows and painting
+// ---------------------------------------------------------------------------
+
+// The loaded common-controls library's version, major in the high 16 bits
+// (the system-facts seam's ComCtlVersion), and whether it is 6.0 or later.
+DWORD GetComCtlVersion();
+bool IsComCtl6();
+// Appends every window whose parent is wnd (not deeper descendants).
+void EnumChildWindowsOf(HWND wnd, std::vector<HWND>& list);
+// Whether the window's client size differs from its window size.
+bool HasNonClientArea(HWND wnd);
+// Prints the window into dc with WM_PRINT: the client area (and the
+// background); withNonClient adds the frame. When the DC's window origin is
+// moved, the window is printed into a bitmap that is copied to (0, 0).
+void PrintWindowTo(HWND wnd, HDC dc, bool withNonClient, bool eraseBackground);
+// Paints the control's sourceRect (window coordinates with asWindow, client
+// coordinates without) at destPoint of the canvas; with paintChildren its
+// child windows too, except those in PaintExclusionList.
+void PaintControlTo(TWinControl* control, TcxCanvas* canvas, const TPoint& destPoint, const TRect& sourceRect,
+                    bool paintChildren, bool asWindow);
+// Paints what the control's parent shows behind rect (in the control's
+// window coordinates) at rect. Nothing while that parent is already being
+// painted so (a call from the parent's own painting).
+void DrawParentBackground(TWinControl* control, TcxCanvas* canvas, const TRect& rect, bool paintChildren = false);
+// The windows that PaintControlTo leaves out (the control whose parent's
+// background is being drawn).
+std::vector<HWND>& PaintExclusionList();
+// The cursor's width and the height of its visible part below its hot spot
+// (the shown cursor, else the arrow).
+void GetCursorSizeBelowHotSpot(TSize& size);
+
+// The design-time marker of a component: rect hatched in light green (light
+// red when selected) with a darker frame and a one-pixel shadow; rect and its
+// shadow are then excluded from the canvas's clip region.
+void cxDrawDesignSelection(TcxCanvas* canvas, const TRect& rect, bool selected);
+
+// ---------------------------------------------------------------------------
 // The unit's start and end (foundation_units.h)
 // ---------------------------------------------------------------------------
 
-// Binds msimg32's AlphaBlend and makes the brushes; the end frees them.
+// Binds msimg32's AlphaBlend and makes the brushes; the end frees them and
+// the shared screen and paint canvases (cxCanvas.h), which are not made
+// again until the unit starts again.
 void StartGraphicsUnit();
 void FinishGraphicsUnit();

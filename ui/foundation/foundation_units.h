@@ -17,7 +17,8 @@
 //      canvas and attributes before GDI+ shuts down;
 //   5. the library strings: the library's product and its 26 strings;
 //   6. cxGraphics: msimg32's AlphaBlend bound and the system and pattern
-//      brushes made; its end frees them.
+//      brushes made; its end frees them and the shared screen and paint
+//      canvases, which answer nullptr from then on.
 // Window thread only.
 #pragma once
 

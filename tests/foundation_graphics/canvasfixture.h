@@ -1,0 +1,31 @@
+// Shared pieces of the graphics unit's tests: a TcxCanvas over a white DIB
+// section, a white-pixel test and the sum of the live handle counts.
+#pragma once
+
+#include "platform/graphics/gdiholders.h"
+#include "platform/graphics/graphics.h"
+#include "ui/foundation/cxCanvas.h"
+#include "tests/support/dibprobe.h"
+
+namespace testsupport {
+
+inline bool IsWhite(TRgb p) { return p.r == 255 && p.g == 255 && p.b == 255; }
+
+// A TcxCanvas over a class-library canvas on a white DIB section.
+struct TCanvasOnDib {
+    TDib dib;
+    TCanvas native;
+    TcxCanvas canvas{&native};
+    TCanvasOnDib(int width, int height) : dib(width, height) { native.SetHandle(dib.DC()); }
+    ~TCanvasOnDib() { native.SetHandle(nullptr); }
+};
+
+// Handles of every kind held right now.
+inline int LiveHandles() {
+    int total = 0;
+    for (int kind = 0; kind < static_cast<int>(THandleKind::Count); ++kind)
+        total += LiveHandleCount(static_cast<THandleKind>(kind));
+    return total;
+}
+
+}  // namespace testsupport
