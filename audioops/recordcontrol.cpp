@@ -8,19 +8,38 @@
 #include "audioops/deaudiocontrols.h"
 #include "audioops/deaudioio.h"
 #include "audioops/dialogutils.h"
-#include "audioops/skinstandins.h"
 #include "platform/controls/actnlist.h"
 #include "platform/controls/comctrls.h"
 #include "platform/controls/extctrls.h"
 #include "platform/controls/stdctrls.h"
 #include "platform/graphics/colors.h"
 #include "platform/rtl/fileutils.h"
+#include "imaging/sppngimage_graphic.h"
+#include "imaging/sppngimagelist.h"
+#include "skin/skinctrls.h"
+#include "skin/skindata.h"
 
 namespace {
 
 std::function<TDateTime()>& RecordingClock() {
     static std::function<TDateTime()> clock;
     return clock;
+}
+
+std::function<std::string()>& RecordingSkinSource() {
+    static std::function<std::string()> source;
+    return source;
+}
+
+// The bytes of an RCDATA resource of the program; empty when it has none.
+std::string ProgramResource(const wchar_t* name) {
+    HMODULE module = GetModuleHandleW(nullptr);
+    HRSRC info = FindResourceW(module, name, MAKEINTRESOURCEW(10));
+    if (!info) return {};
+    HGLOBAL data = LoadResource(module, info);
+    const void* bytes = data ? LockResource(data) : nullptr;
+    if (!bytes) return {};
+    return std::string(static_cast<const char*>(bytes), SizeofResource(module, info));
 }
 
 const wchar_t* const kNoLineIn = L"No Line In detected. Please check the audio device.";
@@ -66,6 +85,13 @@ TDateTime RecordingNow() {
 }
 
 void SetRecordingClock(std::function<TDateTime()> clock) { RecordingClock() = std::move(clock); }
+
+std::string RecordingSkinBlock() {
+    if (RecordingSkinSource()) return RecordingSkinSource()();
+    return ProgramResource(L"RECORDSKIN");
+}
+
+void SetRecordingSkinSource(std::function<std::string()> source) { RecordingSkinSource() = std::move(source); }
 
 TRecordingSpan DecodeRecordingSpan(TDateTime span) {
     const std::int64_t ms = std::llround(std::fabs(static_cast<double>(span)) * 86400000.0);
@@ -241,8 +267,47 @@ TRecordControlForm::TRecordControlForm(TComponent* owner, IAudioRecord2& record,
     SetName(L"RecordControlForm");
     MakeFixedDialog(this, L"Recording", 502, 382);
 
+    // The skin goes in first, so that each skinned control finds it filled.
+    // A skin that cannot be loaded must not keep the window (and recording)
+    // from opening: the controls then keep their default look and the error
+    // is reported once the window is shown.
+    spCompressedStoredSkin = new TspCompressedStoredSkin(this);
+    spCompressedStoredSkin->SetName(L"spCompressedStoredSkin");
+    {
+        const std::string block = RecordingSkinBlock();
+        if (!block.empty()) spCompressedStoredSkin->CompressedData()->WriteBuffer(block.data(), static_cast<int>(block.size()));
+        spCompressedStoredSkin->CompressedData()->SetPosition(0);
+    }
+    spSkinData = new TspSkinData(this);
+    spSkinData->SetName(L"spSkinData");
+    spSkinData->SetSkinnableForm(false);
+    spSkinData->EnableSkinEffects = true;
+    spSkinData->SetSkinIndex(0);
+    try {
+        spSkinData->SetCompressedStoredSkin(spCompressedStoredSkin);
+    } catch (...) {
+        skinError_ = std::current_exception();
+    }
+
+    // The buttons' glyphs: 24 x 24 pictures with alpha.
+    spPngImageList = new TspPngImageList(this);
+    spPngImageList->SetName(L"spPngImageList");
+    spPngImageList->SetSize(24, 24);
+    for (int i = 0; i < 6; ++i) {
+        const std::string png = ProgramResource((L"RECGLYPH" + std::to_wstring(i)).c_str());
+        TspPngImage glyph;
+        if (!png.empty()) {
+            TMemoryStream stream;
+            stream.WriteBuffer(png.data(), static_cast<int>(png.size()));
+            stream.SetPosition(0);
+            glyph.LoadFromStream(&stream);
+        }
+        spPngImageList->PngImages()->Add()->SetPngImage(&glyph);
+    }
+
     ActionList = new TActionList(this);
     ActionList->SetName(L"ActionList");
+    ActionList->SetImages(spPngImageList);
     auto action = [this](const wchar_t* name, const wchar_t* caption, std::function<void()> run) {
         auto* a = new TAction(this);
         a->SetName(name);
@@ -285,15 +350,25 @@ TRecordControlForm::TRecordControlForm(TComponent* owner, IAudioRecord2& record,
     LabelLabelStatus = WhiteLabel(this, PanelMain, L"[ ]", 364, 12);
     LabelLabelStatus->SetName(L"LabelLabelStatus");
 
-    auto skinButton = [this](TAction* a, int left, int top, int width) {
-        auto* b = Place<TspSkinButton>(this, PanelMain, left, top, width, 28);
+    // The buttons keep their own size (87 x 30) and stretch the skin's
+    // button image around its client rectangle.
+    auto skinButton = [this](TAction* a, int glyph, int left, int top, int margin, int spacing) {
+        a->SetImageIndex(glyph);
+        auto* b = new TspSkinButton(this);
+        b->SetParent(PanelMain);
+        b->UseSkinSize = false;
+        b->SetBounds(left, top, 87, 30);
+        b->SetMargin(margin);
+        b->SetSpacing(spacing);
+        b->SetSkinDataName(L"button");
+        b->SetSkinData(spSkinData);
         b->SetAction(a);
         return b;
     };
-    ButtonRecord = skinButton(ActionRecord, 8, 80, 72);
-    ButtonPause = skinButton(ActionPause, 84, 80, 72);
-    ButtonDelete = skinButton(ActionDelete, 160, 80, 72);
-    ButtonTimerRecord = skinButton(ActionTimerRecord, 236, 80, 90);
+    ButtonRecord = skinButton(ActionRecord, 0, 8, 80, 8, 6);
+    ButtonPause = skinButton(ActionPause, 1, 97, 80, 8, 6);
+    ButtonDelete = skinButton(ActionDelete, 2, 186, 80, 8, 6);
+    ButtonTimerRecord = skinButton(ActionTimerRecord, 3, 275, 80, 8, 6);
     LabelRecordingTimer = PlaceLabel(this, PanelMain, L"Recording Timer...", 8, 116);
     LabelRecordingTimer->Font()->SetColor(clLime);
     LabelRecordingTimer->SetVisible(false);
@@ -307,41 +382,59 @@ TRecordControlForm::TRecordControlForm(TComponent* owner, IAudioRecord2& record,
     WhiteLabel(this, PanelMain, L"Line In:", 8, 188);
     ComboBoxMixer = PlaceList(this, PanelMain, {}, 70, 184, 256);
     ComboBoxMixer->SetName(L"ComboBoxMixer");
-    ButtonMixer = skinButton(ActionMixer, 70, 214, 120);
+    ButtonMixer = skinButton(ActionMixer, 4, 70, 212, 10, 7);
     LabelAdjustInVista = WhiteLabel(this, PanelMain, L"Adjust audio source in Vista/7", 200, 220);
     LabelAdjustInVista->Font()->SetStyle(fsUnderline);
     LabelAdjustInVista->SetCursor(crHandPoint);
     LabelAdjustInVista->OnClick = [this](TObject*) { LabelAdjustInVistaClick(); };
-    CheckRecordingWithoutSilence = Place<TspSkinCheckRadioBox>(this, PanelMain, 8, 260, 180, 17);
+    CheckRecordingWithoutSilence = new TspSkinCheckRadioBox(this);
+    CheckRecordingWithoutSilence->SetParent(PanelMain);
     CheckRecordingWithoutSilence->SetName(L"CheckRecordingWithoutSilence");
+    CheckRecordingWithoutSilence->SetFlat(true);
+    CheckRecordingWithoutSilence->SetCanFocused(false);
+    CheckRecordingWithoutSilence->SetBounds(8, 256, 153, 25);
+    CheckRecordingWithoutSilence->SetSkinDataName(L"checkradio");
+    CheckRecordingWithoutSilence->SetSkinData(spSkinData);
     CheckRecordingWithoutSilence->SetCaption(L"Recording without silence");
     CheckRecordingWithoutSilence->OnClick = [this](TObject*) { CheckRecordingWithoutSilenceClick(); };
-    ButtonRWSSettings = skinButton(ActionRWSSettings, 196, 254, 90);
+    ButtonRWSSettings = skinButton(ActionRWSSettings, 5, 196, 253, 10, 7);
 
-    spSkinGaugeLeft = Place<TspSkinGauge>(this, PanelMain, 350, 60, 18, 220);
-    spSkinGaugeRight = Place<TspSkinGauge>(this, PanelMain, 372, 60, 18, 220);
-    for (TspSkinGauge* gauge : {spSkinGaugeLeft, spSkinGaugeRight}) {
-        gauge->SetVertical(true);
-        gauge->SetSmooth(true);
-        gauge->SetRange(0, kGaugeMax);
-        gauge->SetValue(0);
-    }
-    spSkinGaugeLeft->SetName(L"spSkinGaugeLeft");
-    spSkinGaugeRight->SetName(L"spSkinGaugeRight");
+    auto gauge = [this](const wchar_t* name, const wchar_t* area, int left) {
+        auto* g = new TspSkinGauge(this);
+        g->SetParent(PanelMain);
+        g->SetName(name);
+        g->AreaName = area;
+        g->UseSkinSize = true;
+        g->SetVertical(true);
+        g->SetBounds(left, 60, 19, 193);
+        g->SetMinValue(0);
+        g->SetMaxValue(kGaugeMax);
+        g->SetValue(0);
+        g->SetSkinDataName(L"gauge");
+        g->SetSkinData(spSkinData);
+        return g;
+    };
+    spSkinGaugeLeft = gauge(L"spSkinGaugeLeft", L"LeftGauge", 376);
+    spSkinGaugeRight = gauge(L"spSkinGaugeRight", L"RightGauge", 398);
     LabelHigh = PlaceLabel(this, PanelMain, L"Volume is too high!", 330, 290);
     LabelHigh->Font()->SetColor(clLime);
     LabelHigh->SetVisible(false);
-    WhiteLabel(this, PanelMain, L"100 %", 310, 60);
-    WhiteLabel(this, PanelMain, L"0 %", 320, 268);
-    ImageSliderVolume = Place<TspSkinTrackBar>(this, PanelMain, 420, 56, 32, 228);
+    WhiteLabel(this, PanelMain, L"100 %", 338, 60);
+    WhiteLabel(this, PanelMain, L"0 %", 350, 240);
+    ImageSliderVolume = new TspSkinTrackBar(this);
+    ImageSliderVolume->SetParent(PanelMain);
     ImageSliderVolume->SetName(L"ImageSliderVolume");
     ImageSliderVolume->SetVertical(true);
-    ImageSliderVolume->SetFrequency(6554);
-    ImageSliderVolume->SetPageSize(6554);
-    ImageSliderVolume->SetRange(0, 65535);
+    ImageSliderVolume->SetCanFocused(false);
+    ImageSliderVolume->JumpWhenClick = true;
+    ImageSliderVolume->SetBounds(440, 60, 18, 193);
+    ImageSliderVolume->SetMinValue(0);
+    ImageSliderVolume->SetMaxValue(65535);
     ImageSliderVolume->SetValue(50);
+    ImageSliderVolume->SetSkinDataName(L"trackbar");
+    ImageSliderVolume->SetSkinData(spSkinData);
     ImageSliderVolume->OnChange = [this](TObject*) { ImageSliderVolumeChange(); };
-    LabelCurrent = WhiteLabel(this, PanelMain, L".. %", 424, 290);
+    LabelCurrent = WhiteLabel(this, PanelMain, L".. %", 436, 290);
 
     ButtonKeep = PlaceButton(this, this, L"&Keep", 254, 350, mrNone);
     ButtonKeep->SetAction(ActionKeep);
@@ -395,6 +488,14 @@ TRecordControlForm::TRecordControlForm(TComponent* owner, IAudioRecord2& record,
     OnShow = [this](TObject*) {
         FixDialogFont(this);
         FormShow();
+        if (skinError_ && !skinErrorReported_) {
+            skinErrorReported_ = true;
+            try {
+                std::rethrow_exception(skinError_);
+            } catch (...) {
+                Application->HandleException(this);
+            }
+        }
     };
     OnClose = [this](TObject*, TCloseAction& action) { FormClose(action); };
     try {

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <string>
 
@@ -33,21 +34,24 @@ class TRadioButton;
 class TTimer;
 class TdeAudioControlSource;
 class TdeAudioIn;
-namespace recordstandin {
+class TspCompressedStoredSkin;
+class TspPngImageList;
 class TspSkinButton;
 class TspSkinCheckRadioBox;
+class TspSkinData;
 class TspSkinGauge;
 class TspSkinTrackBar;
-}  // namespace recordstandin
-using recordstandin::TspSkinButton;
-using recordstandin::TspSkinCheckRadioBox;
-using recordstandin::TspSkinGauge;
-using recordstandin::TspSkinTrackBar;
 
 // The clock the recording window and its timer dialog read: the system's
 // Now unless a test sets one (an empty function gives the system's back).
 TDateTime RecordingNow();
 void SetRecordingClock(std::function<TDateTime()> clock);
+
+// The bytes of the recording window's stored skin (a zlib block): the
+// program's RECORDSKIN resource unless a test sets a source of its own (an
+// empty function gives the resource back).
+std::string RecordingSkinBlock();
+void SetRecordingSkinSource(std::function<std::string()> source);
 
 // A span of time as the window shows it: its length in whole milliseconds
 // (rounded, without its sign), split. Hours are not taken modulo one day.
@@ -135,6 +139,11 @@ public:
     ~TRecordControlForm() override;
 
     // --- Controls --------------------------------------------------------
+    // The skin of the window's controls (the form itself is not skinned)
+    // and the glyphs of its buttons.
+    TspSkinData* spSkinData;
+    TspCompressedStoredSkin* spCompressedStoredSkin;
+    TspPngImageList* spPngImageList;
     TPanel* PanelMain;
     TPanel* PanelTime;
     TLabel* LabelTime;
@@ -240,4 +249,8 @@ private:
     bool fileOpen_ = false;
     // The peaks of the last captured buffer.
     int peakLeft_ = 0, peakRight_ = 0;
+    // The error of a skin that could not be loaded, reported once the
+    // window is shown.
+    std::exception_ptr skinError_;
+    bool skinErrorReported_ = false;
 };

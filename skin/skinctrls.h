@@ -14,6 +14,7 @@
 #include "platform/graphics/graphics.h"
 #include "platform/controls/stdctrls.h"
 #include "skin/skindata.h"
+#include "skin/sputils.h"
 
 #include <windows.h>
 
@@ -488,4 +489,191 @@ private:
     bool pressed_ = false;
     double morphPosition_ = 0.0;
     std::unique_ptr<TTimer> morphTimer_;
+};
+
+class TspLayerManager;
+
+// Posted by a skinned button to itself to show and to hide its glow.
+inline constexpr UINT WM_SHOWGLOW = WM_USER + 400;
+inline constexpr UINT WM_HIDEGLOW = WM_USER + 401;
+
+// The number of glyphs side by side in a button's Glyph.
+using TspNumGlyphs = int;
+
+// The owner's painting of a button's caption area; clearing DrawDefault
+// leaves out the glyph and the caption.
+using TspButtonPaintEvent =
+    std::function<void(TObject* Sender, TCanvas* Cnvs, const TRect& R, bool ADown, bool AMouseIn, bool& DrawDefault)>;
+
+// A push button drawn from a skin: an image for each state (normal,
+// active under the mouse, down, focused, disabled), a fade or slide between
+// the normal and the active image, a frame animation, a glow window around
+// it, a glyph or an image-list image beside the caption, default and cancel
+// keys with a modal result, groups of toggle buttons, a checked mode and
+// auto-repeat while held.
+class TspSkinButton : public TspSkinCustomControl {
+    AE_CLASS(TspSkinButton, TspSkinCustomControl)
+public:
+    explicit TspSkinButton(TComponent* owner);
+    ~TspSkinButton() override;
+
+    // Properties
+    bool Transparent() const { return transparent_; }
+    void SetTransparent(bool value);
+    bool CheckedMode() const { return checkedMode_; }
+    // Set: GroupIndex becomes -1; cleared with GroupIndex -1: it becomes 0.
+    void SetCheckedMode(bool value);
+    TCustomImageList* ImageList() const { return imageList_; }
+    void SetImageList(TCustomImageList* value);
+    int ImageIndex() const { return imageIndex_; }
+    void SetImageIndex(int value);
+    bool AlwaysShowLayeredFrame = false;
+    bool UseSkinSize = true;
+    bool UseSkinFontColor = true;
+    bool RepeatMode = false;
+    int RepeatInterval = 100;
+    bool AllowAllUp = false;
+    bool CanFocused() const { return canFocused_; }
+    // TabStop follows.
+    void SetCanFocused(bool value);
+    bool Down() const { return down_; }
+    // A group's button going down releases the others of its group.
+    void SetDown(bool value);
+    int GroupIndex() const { return groupIndex_; }
+    // A value other than 0 makes the button not focusable.
+    void SetGroupIndex(int value);
+    TBitmap* Glyph() const { return glyph_.get(); }
+    void SetGlyph(TBitmap* value);
+    TspNumGlyphs NumGlyphs() const { return numGlyphs_; }
+    void SetNumGlyphs(TspNumGlyphs value);
+    int Margin() const { return margin_; }
+    // Values below -1 are ignored.
+    void SetMargin(int value);
+    int Spacing() const { return spacing_; }
+    void SetSpacing(int value);
+    TspButtonLayout Layout() const { return layout_; }
+    void SetLayout(TspButtonLayout value);
+    bool Cancel = false;
+    bool Default() const { return default_; }
+    // Tells the form's controls, so that each knows whether Enter is its.
+    void SetDefault(bool value);
+    TModalResult ModalResult = mrNone;
+    TspButtonPaintEvent OnPaint;
+
+    // The button's click: the form's modal result, then OnClick or the
+    // action.
+    virtual void ExecuteClick();
+    // The state image of source s into bitmap.
+    virtual void DrawButtonImage(TBitmap* bitmap, const TRect& s, bool down, bool in);
+
+    // State
+    bool MouseIn() const { return mouseIn_; }
+    bool DefaultActive() const { return defaultActive_; }
+    double MorphPosition() const { return morphPosition_; }
+    bool MorphRunning() const;
+    bool MorphingActive() const;
+    bool EffectsActive() const;
+    bool FrameAnimationRunning() const;
+    int AnimationFrame() const { return frame_; }
+    bool RepeatRunning() const;
+    // The repeat timer's current interval (0 while none runs).
+    unsigned RepeatTimerInterval() const;
+    TspLayerManager* GlowManager() const { return glow_.get(); }
+
+    void LoadSkinElement() override;
+    void AdjustSize(int& width, int& height) override;
+    void DrawSkinImage(TBitmap* bitmap) override;
+    void DrawDefaultImage(TBitmap* bitmap) override;
+    void ApplySkinData() override;
+    void ClearSkinElement() override;
+    void Dispatch(TMessage& message) override;
+
+    // The element data of the description.
+    std::wstring FontName;
+    TFontStyles FontStyle{};
+    int FontHeight = 0;
+    TColor FontColor = clBlack;
+    TColor ActiveFontColor = clBlack;
+    TColor DownFontColor = clBlack;
+    TColor DisabledFontColor = clBlack;
+    TRect ActiveSkinRect{0, 0, 0, 0};
+    TRect DownSkinRect{0, 0, 0, 0};
+    TRect DisabledSkinRect{0, 0, 0, 0};
+    TRect FocusedSkinRect{0, 0, 0, 0};
+    bool Morphing = false;
+    TspMorphKind MorphKind{};
+    TRect AnimateSkinRect{0, 0, 0, 0};
+    int FrameCount = 0;
+    int AnimateInterval = 25;
+    bool ShowFocus = false;
+    TRect MenuMarkerRect{0, 0, 0, 0};
+    TRect MenuMarkerActiveRect{0, 0, 0, 0};
+    TRect MenuMarkerDownRect{0, 0, 0, 0};
+    TRect MenuMarkerFlatRect{0, 0, 0, 0};
+    TColor MenuMarkerTransparentColor = clBlack;
+    int GlowLayerPictureIndex = -1;
+    int GlowLayerMaskPictureIndex = -1;
+    int GlowLayerOffsetLeft = 0, GlowLayerOffsetRight = 0, GlowLayerOffsetTop = 0, GlowLayerOffsetBottom = 0;
+    int GlowLayerShowOffsetX = 0, GlowLayerShowOffsetY = 0;
+    int GlowLayerAlphaBlendValue = 255;
+
+protected:
+    void Notification(TComponent* component, TOperation operation) override;
+    void CreateWnd() override;
+    // The action's image index follows into the button.
+    std::unique_ptr<TControlActionLink> CreateActionLink() override;
+    void ActionChange(TObject* sender, bool checkDefaults) override;
+    void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+    void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+
+private:
+    bool FocusedForDraw() const;
+    // The image of the current state (no morph frame) into bitmap.
+    void DrawStateImage(TBitmap* bitmap);
+    // The caption font of the current look into canvas, its colour too.
+    void SelectCaptionFont(TCanvas* canvas, bool down, bool in);
+    void DrawGlyphAndCaption(TCanvas* canvas, const TRect& r, bool down, bool in);
+    int GlyphNumber(bool down, bool in) const;
+    void StartMorphOrRepaint();
+    void StopMorph();
+    void MorphStep();
+    bool CanAnimate() const;
+    void StartFrameAnimation(bool forward);
+    void StopFrameAnimation();
+    void FrameStep();
+    TRect FrameRect(int frame) const;
+    void StartRepeat();
+    void StopRepeat();
+    void RepeatTick();
+    bool GlowAllowed() const;
+    void ShowGlow();
+    void HideGlow();
+
+    bool transparent_ = false;
+    bool checkedMode_ = false;
+    TCustomImageList* imageList_ = nullptr;
+    int imageIndex_ = -1;
+    bool canFocused_ = true;
+    bool down_ = false;
+    int groupIndex_ = 0;
+    std::unique_ptr<TBitmap> glyph_;
+    TspNumGlyphs numGlyphs_ = 1;
+    int margin_ = -1;
+    int spacing_ = 1;
+    TspButtonLayout layout_ = blGlyphLeft;
+    bool default_ = false;
+
+    bool mouseIn_ = false;
+    bool mouseButtonHeld_ = false;
+    bool downOnPress_ = false;
+    bool secondPress_ = false;
+    bool defaultActive_ = false;
+    double morphPosition_ = 0.0;
+    std::unique_ptr<TTimer> morphTimer_;
+    std::unique_ptr<TTimer> frameTimer_;
+    int frame_ = 0;
+    bool frameForward_ = true;
+    std::unique_ptr<TTimer> repeatTimer_;
+    bool repeatClicking_ = false;
+    std::unique_ptr<TspLayerManager> glow_;
 };

@@ -12,7 +12,7 @@
 
 #include "audioops/deaudiocontrols.h"
 #include "audioops/deaudioio.h"
-#include "audioops/skinstandins.h"
+#include "skin/skinctrls.h"
 #include "appmodel/globals.h"
 #include "engine/playback/wavestream.h"
 #include "tests/support/testaudio.h"
@@ -61,6 +61,11 @@ TEST_F(CaptureWindowTest, TheCaptureOpensWithTheWindowAndTheMetersFollowAToneBef
     const int loudest = *std::max_element(gauges.begin() + static_cast<std::ptrdiff_t>(silent), gauges.end());
     EXPECT_GT(loudest, 13000) << "half of full scale is about 16383";
     EXPECT_LT(loudest, 20000);
+    // Each buffer sets the meters to its peak: the silence after the tone
+    // brings both back near 0.
+    EXPECT_TRUE(testsupport::PumpUntil(
+        [&] { return form->spSkinGaugeLeft->Value() < 500 && form->spSkinGaugeRight->Value() < 500; }, 15000))
+        << form->spSkinGaugeLeft->Value() << " " << form->spSkinGaugeRight->Value();
     EXPECT_FALSE(form->Recording);
     EXPECT_EQ(Count(L"IAudioRecord2.StartRecording"), 0);
     form.reset();

@@ -15,7 +15,7 @@
 #include "audioops/deacm.h"
 #include "audioops/deaudiocontrols.h"
 #include "audioops/deaudioio.h"
-#include "audioops/skinstandins.h"
+#include "skin/skinctrls.h"
 #include "audioops/recordcontrol.h"
 #include "engine/fake/fakeaudio.h"
 #include "platform/controls/actnlist.h"

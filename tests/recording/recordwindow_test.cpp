@@ -6,10 +6,13 @@
 
 #include "appmodel/globals.h"
 #include "audioops/dialogutils.h"
-#include "audioops/skinstandins.h"
+#include "skin/skinctrls.h"
 #include "platform/controls/actnlist.h"
 #include "platform/controls/comctrls.h"
 #include "platform/controls/stdctrls.h"
+#include "platform/graphics/colors.h"
+#include "skin/skindata.h"
+#include "imaging/sppngimagelist.h"
 #include "platform/graphics/systemfacts.h"
 #include "platform/rtl/fileutils.h"
 #include "tests/recording/recording_test_util.h"
@@ -439,8 +442,9 @@ TEST(TestPrefix, ZIsANetworkDriveAndCHasTheMostFreeSpace) {
 
 namespace {
 
-// The stand-ins of the skinned controls keep the skinned ones' rules.
-TEST_F(RecordWindowTest, TheStandInsClampRaiseAndJumpAsTheSkinnedControlsDo) {
+// The window's skinned controls clamp, raise their events and jump to a
+// click as the window expects.
+TEST_F(RecordWindowTest, TheSkinnedControlsClampRaiseAndJump) {
     Make();
     form->Show();
     TspSkinTrackBar* slider = form->ImageSliderVolume;
@@ -475,6 +479,143 @@ TEST_F(RecordWindowTest, TheStandInsClampRaiseAndJumpAsTheSkinnedControlsDo) {
         gauge->SetValue(set);
         EXPECT_EQ(gauge->Value(), got);
     }
+    form->Hide();
+}
+
+}  // namespace
+
+namespace {
+
+std::unique_ptr<TBitmap> PaintedControl(TWinControl* control) {
+    auto image = std::make_unique<TBitmap>(control->Width(), control->Height(), pf32bit);
+    control->PaintTo(image->Canvas()->Handle(), 0, 0);
+    return image;
+}
+
+COLORREF Pixel(TBitmap* bitmap, int x, int y) { return GetPixel(bitmap->Canvas()->Handle(), x, y) & 0xFFFFFF; }
+
+TEST_F(RecordWindowTest, TheControlsPaintFromTheRecordingSkin) {
+    TGlobalVars::AccuEnabled = false;
+    Make();
+    form->Show();
+    ASSERT_FALSE(form->spSkinData->Empty) << "the recording skin is loaded";
+    EXPECT_FALSE(form->spSkinData->SkinnableForm());
+    TBitmap* picture = form->spSkinData->ActivePicture(0);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(Boxes().empty());
+
+    TspSkinButton* buttons[] = {form->ButtonRecord, form->ButtonPause,  form->ButtonDelete,
+                                form->ButtonTimerRecord, form->ButtonMixer, form->ButtonRWSSettings};
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        TspSkinButton* b = buttons[i];
+        EXPECT_NE(b->SkinElementIndex(), -1);
+        EXPECT_EQ(b->Width(), 87);
+        EXPECT_EQ(b->Height(), 30);
+        EXPECT_EQ(b->ImageList(), reinterpret_cast<TCustomImageList*>(form->spPngImageList));
+        EXPECT_EQ(b->ImageIndex(), i);
+        // The normal image's corners, unstretched.
+        auto shown = PaintedControl(b);
+        EXPECT_EQ(Pixel(shown.get(), 0, 0), Pixel(picture, 38, 0));
+        EXPECT_EQ(Pixel(shown.get(), 86, 29), Pixel(picture, 86, 28));
+    }
+    // The glyph stands left of the caption, at the margin: not the skin's
+    // face there.
+    {
+        auto shown = PaintedControl(form->ButtonRecord);
+        int differing = 0;
+        for (int y = 6; y < 24; ++y)
+            for (int x = 3 + 8; x < 3 + 8 + 24; ++x) differing += Pixel(shown.get(), x, y) != Pixel(picture, 41, y);
+        EXPECT_GT(differing, 20);
+    }
+
+    for (TspSkinGauge* gauge : {form->spSkinGaugeLeft, form->spSkinGaugeRight}) {
+        EXPECT_NE(gauge->SkinElementIndex(), -1);
+        EXPECT_EQ(gauge->Width(), 19);
+        EXPECT_EQ(gauge->Height(), 193);
+        auto shown = PaintedControl(gauge);
+        EXPECT_EQ(Pixel(shown.get(), 9, 100), Pixel(picture, 9, 100));
+    }
+    EXPECT_EQ(form->spSkinGaugeLeft->AreaName, L"LeftGauge");
+    EXPECT_EQ(form->spSkinGaugeRight->AreaName, L"RightGauge");
+
+    TspSkinTrackBar* slider = form->ImageSliderVolume;
+    EXPECT_NE(slider->SkinElementIndex(), -1);
+    EXPECT_EQ(slider->Width(), 18);
+    EXPECT_EQ(slider->Height(), 193);
+    EXPECT_FALSE(slider->CanFocused());
+
+    TspSkinCheckRadioBox* check = form->CheckRecordingWithoutSilence;
+    EXPECT_NE(check->SkinElementIndex(), -1);
+    EXPECT_EQ(check->Width(), 153);
+    EXPECT_EQ(check->Height(), 25);
+    EXPECT_FALSE(check->CanFocused());
+    {
+        // The unchecked image at (3, 6).
+        auto shown = PaintedControl(check);
+        EXPECT_EQ(Pixel(shown.get(), 3 + 7, 6 + 6), Pixel(picture, 87 + 7, 13 + 6));
+    }
+    form->Hide();
+}
+
+TEST_F(RecordWindowTest, TheSliderDragsTheLineVolumeAndTheCheckBoxClickWritesTheSetting) {
+    Make();
+    form->Show();
+    TspSkinTrackBar* slider = form->ImageSliderVolume;
+    slider->SetValue(0);
+    slider->Update();
+    log.Clear();
+    const TRect thumb = slider->ThumbRect;
+    const int x = (thumb.left + thumb.right) / 2;
+    const int y = (thumb.top + thumb.bottom) / 2;
+    SendMessageW(slider->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    SendMessageW(slider->Handle(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, y - 60));
+    SendMessageW(slider->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(x, y - 60));
+    EXPECT_GT(slider->Value(), 0);
+    ASSERT_FALSE(Calls().empty());
+    EXPECT_EQ(Calls().back(), L"IAudioRecord2.SetLineVolume(" + std::to_wstring(slider->Value()) + L")");
+    EXPECT_EQ(form->LabelCurrent->Caption(), std::to_wstring(slider->Value() * 100 / 65535) + L" %");
+
+    TGlobalVars::AccuEnabled = false;
+    form->CheckRecordingWithoutSilence->SetChecked(false);
+    ClickControl(form->CheckRecordingWithoutSilence);
+    EXPECT_TRUE(TGlobalVars::AccuEnabled);
+    ClickControl(form->CheckRecordingWithoutSilence);
+    EXPECT_FALSE(TGlobalVars::AccuEnabled);
+
+    // A click on the Delete button runs its action.
+    form->NothingToKeep = false;
+    form->ActionListUpdate();
+    ASSERT_TRUE(form->ButtonDelete->Enabled());
+    ClickControl(form->ButtonDelete);
+    EXPECT_TRUE(form->NothingToKeep);
+    form->Hide();
+}
+
+TEST_F(RecordWindowTest, ADamagedSkinLeavesTheDefaultLookAndIsReportedOnce) {
+    std::string block = RecordingSkinBlock();
+    ASSERT_GT(block.size(), 100u);
+    block.resize(block.size() / 2);
+    SetRecordingSkinSource([block] { return block; });
+    struct Reset {
+        ~Reset() { SetRecordingSkinSource(nullptr); }
+    } reset;
+    script.AnswerMessageBox(IDOK);
+    Make();
+    EXPECT_TRUE(Boxes().empty()) << "reported only once the window shows";
+    form->Show();
+    EXPECT_EQ(Boxes().size(), 1u);
+    EXPECT_TRUE(form->spSkinData->Empty);
+    EXPECT_EQ(form->ButtonRecord->SkinElementIndex(), -1);
+    EXPECT_EQ(form->spSkinGaugeLeft->SkinElementIndex(), -1);
+    // The default look: an unfocused button's frame in the button shadow
+    // colour.
+    ASSERT_FALSE(form->ButtonPause->Focused());
+    auto shown = PaintedControl(form->ButtonPause);
+    EXPECT_EQ(Pixel(shown.get(), 0, 0), static_cast<COLORREF>(ColorToRGB(clBtnShadow)));
+    form->Hide();
+    form->Show();
+    EXPECT_EQ(Boxes().size(), 1u);
     form->Hide();
 }
 
