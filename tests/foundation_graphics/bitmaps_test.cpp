@@ -15,6 +15,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -489,3 +490,163 @@ TEST(ImageRect, HatchOnDCOnlyTouchesTheRectangle) {
 }
 
 }  // namespace
+
+namespace bitmaps_test {
+
+// ---------------------------------------------------------------------------
+// Glyph drawing over white
+// ---------------------------------------------------------------------------
+
+struct TRgbPixel {
+    int r, g, b;
+};
+TRgbPixel RgbAt(TBitmap* bitmap, int x, int y) {
+    TdxPixels pixels;
+    EXPECT_TRUE(ReadBitmapPixels(bitmap, pixels, true));
+    const std::uint32_t p = pixels[static_cast<std::size_t>(y * bitmap->GetWidth() + x)];
+    return {int(p >> 16 & 0xFF), int(p >> 8 & 0xFF), int(p & 0xFF)};
+}
+TRgbPixel RgbOf(TColor color) {
+    const std::uint32_t c = static_cast<std::uint32_t>(ColorToRGB(color));
+    return {int(c & 0xFF), int(c >> 8 & 0xFF), int(c >> 16 & 0xFF)};
+}
+::testing::AssertionResult Near(TRgbPixel a, TRgbPixel e, int tolerance = 2) {
+    if (std::abs(a.r - e.r) <= tolerance && std::abs(a.g - e.g) <= tolerance && std::abs(a.b - e.b) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "(" << a.r << ", " << a.g << ", " << a.b << ") is not near (" << e.r
+                                         << ", " << e.g << ", " << e.b << ")";
+}
+
+// A 16 x 16 target of one opaque colour (white unless told).
+std::unique_ptr<TcxBitmap32> WhiteTarget(std::uint32_t pixel = 0xFFFFFFFF) {
+    auto target = std::make_unique<TcxBitmap32>(16, 16);
+    EXPECT_TRUE(WriteBitmapPixels(target.get(), TdxPixels(256, pixel), true));
+    return target;
+}
+
+void DrawGlyph(TcxBitmap32* target, TBitmap* glyph, TcxImageDrawMode mode, const TRect& at,
+               TCustomImageList* list = nullptr, int index = -1) {
+    DrawGlyphOrImage(target->Canvas()->Handle(), at, at, true, clNone, nullptr, false, mode, index, list, glyph);
+}
+
+TEST(GlyphDrawing, AlphaPictureOverWhite) {
+    TcxBitmap32 glyph(3, 1);
+    glyph.SetPixels({0x00000000, 0xFFFF0000, 0x80800000});  // premultiplied
+    auto target = WhiteTarget();
+    DrawGlyph(target.get(), &glyph, dmNormal, Bounds(4, 4, 3, 1));
+    EXPECT_TRUE(Near(RgbAt(target.get(), 4, 4), {255, 255, 255}, 0));
+    EXPECT_TRUE(Near(RgbAt(target.get(), 5, 4), {255, 0, 0}, 0));
+    const TRgbPixel half = RgbAt(target.get(), 6, 4);
+    EXPECT_GT(half.g, 0);
+    EXPECT_LT(half.g, 255);
+    EXPECT_TRUE(Near(RgbAt(target.get(), 3, 4), {255, 255, 255}, 0));
+}
+
+TEST(GlyphDrawing, DisabledAndFadedAlphaPictures) {
+    struct TCase {
+        TcxImageDrawMode mode;
+        int expected;
+    };
+    for (const TCase& c : {TCase{dmDisabled, 115}, TCase{dmFaded, 210}}) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode);
+        TcxBitmap32 glyph(4, 4);
+        glyph.SetPixels(TdxPixels(16, 0xFFFF0000));
+        auto target = WhiteTarget();
+        DrawGlyph(target.get(), &glyph, c.mode, Bounds(2, 2, 4, 4));
+        EXPECT_TRUE(Near(RgbAt(target.get(), 3, 3), {c.expected, c.expected, c.expected}));
+        EXPECT_TRUE(Near(RgbAt(target.get(), 8, 8), {255, 255, 255}, 0));
+    }
+}
+
+// A 16 x 16 24-bit glyph: fuchsia (its transparent colour) around a blue
+// 4 x 4 square at (6, 6).
+std::unique_ptr<TcxBitmap> SquareGlyph() {
+    auto glyph = std::make_unique<TcxBitmap>(16, 16, pf24bit);
+    TCanvas* c = glyph->Canvas();
+    c->Brush()->SetColor(clFuchsia);
+    c->FillRect(glyph->GetBoundsRect());
+    c->Brush()->SetColor(clBlue);
+    c->FillRect(Rect(6, 6, 10, 10));
+    glyph->SetTransparentColor(clFuchsia);
+    return glyph;
+}
+
+TEST(GlyphDrawing, GlyphWithTransparentColourInEachMode) {
+    auto glyph = SquareGlyph();
+    const TRect all = Rect(0, 0, 16, 16);
+    {
+        auto target = WhiteTarget();
+        DrawGlyph(target.get(), glyph.get(), dmNormal, all);
+        EXPECT_TRUE(Near(RgbAt(target.get(), 2, 2), {255, 255, 255}, 0));
+        EXPECT_TRUE(Near(RgbAt(target.get(), 10, 10), {255, 255, 255}, 0));
+        EXPECT_TRUE(Near(RgbAt(target.get(), 7, 7), {0, 0, 255}, 0));
+    }
+    {
+        // Over grey, so that the highlight (white in most schemes) shows.
+        auto target = WhiteTarget(0xFF404040);
+        DrawGlyph(target.get(), glyph.get(), dmDisabled, all);
+        EXPECT_TRUE(Near(RgbAt(target.get(), 2, 2), {0x40, 0x40, 0x40}, 0));
+        EXPECT_TRUE(Near(RgbAt(target.get(), 10, 10), RgbOf(clBtnHighlight)));
+        EXPECT_TRUE(Near(RgbAt(target.get(), 11, 11), {0x40, 0x40, 0x40}, 0));
+        const TRgbPixel square = RgbAt(target.get(), 6, 6);
+        EXPECT_TRUE(square.r == square.g && square.g != 255) << square.r << " " << square.g << " " << square.b;
+    }
+    {
+        auto target = WhiteTarget();
+        DrawGlyph(target.get(), glyph.get(), dmShadowed, all);
+        EXPECT_TRUE(Near(RgbAt(target.get(), 2, 2), {255, 255, 255}, 0));
+        EXPECT_TRUE(Near(RgbAt(target.get(), 5, 5), {0, 0, 255}, 0));  // the square moved up-left by one
+        EXPECT_TRUE(Near(RgbAt(target.get(), 10, 10), RgbOf(clBtnShadow)));
+        EXPECT_TRUE(Near(RgbAt(target.get(), 11, 11), {255, 255, 255}, 0));
+    }
+}
+
+TEST(GlyphDrawing, ImageListImagesAndEmptyImages) {
+    TCustomImageList list(nullptr, 16, 16);
+    list.SetColorDepth(cd32Bit);
+    auto glyph = SquareGlyph();
+    EXPECT_EQ(list.AddMasked(glyph.get(), clFuchsia), 0);
+    TcxBitmap32 alpha(16, 16, true);
+    TdxPixels pixels(256, 0);
+    pixels[0] = 0xFF00FF00;  // one opaque green pixel at the bottom-left
+    alpha.SetPixels(pixels);
+    EXPECT_EQ(list.Add(&alpha, nullptr), 1);
+    EXPECT_TRUE(HasImageAt(&list, 1));
+    EXPECT_FALSE(HasImageAt(&list, 2));
+    EXPECT_EQ(GetGlyphOrImageSize(nullptr, &list, 1).cx, 16);
+
+    auto target = WhiteTarget();
+    DrawGlyph(target.get(), nullptr, dmNormal, Rect(0, 0, 16, 16), &list, 0);
+    EXPECT_TRUE(Near(RgbAt(target.get(), 2, 2), {255, 255, 255}, 0));
+    EXPECT_TRUE(Near(RgbAt(target.get(), 7, 7), {0, 0, 255}, 0));
+
+    target = WhiteTarget();
+    DrawGlyph(target.get(), nullptr, dmNormal, Rect(0, 0, 16, 16), &list, 1);
+    EXPECT_TRUE(Near(RgbAt(target.get(), 0, 15), {0, 255, 0}, 0));
+    EXPECT_TRUE(Near(RgbAt(target.get(), 5, 5), {255, 255, 255}, 0));
+
+    // An image of size (0, 0) draws nothing.
+    target = WhiteTarget();
+    TcxBitmap empty;
+    DrawImageInRect(target->Canvas(), Rect(0, 0, 16, 16), &empty, &list, 5, fmStretch, dmNormal);
+    TdxPixels after;
+    ASSERT_TRUE(ReadBitmapPixels(target.get(), after, true));
+    EXPECT_EQ(after, TdxPixels(256, 0xFFFFFFFF));
+    DrawImageInRect(target->Canvas(), Rect(0, 0, 8, 8), glyph.get(), nullptr, -1, fmStretch, dmNormal);
+    EXPECT_TRUE(Near(RgbAt(target.get(), 4, 4), {0, 0, 255}, 0));  // the square stretched to half size
+}
+
+TEST(GlyphDrawing, HandlesAreTheSameAfterManyDraws) {
+    auto glyph = SquareGlyph();
+    TcxBitmap32 alpha(16, 16);
+    alpha.SetPixels(TdxPixels(256, 0x80800000));
+    auto target = WhiteTarget();
+    DrawGlyph(target.get(), glyph.get(), dmNormal, Rect(0, 0, 16, 16));  // makes the scratch bitmaps
+    const DWORD before = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+    for (int i = 0; i < 1000; ++i)
+        DrawGlyph(target.get(), i % 2 ? static_cast<TBitmap*>(glyph.get()) : &alpha,
+                  static_cast<TcxImageDrawMode>(i % 6), Rect(0, 0, 16, 16));
+    EXPECT_EQ(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), before);
+}
+
+}  // namespace bitmaps_test

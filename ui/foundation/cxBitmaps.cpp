@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <commctrl.h>
+
 namespace {
 
 std::uint8_t PixelAlpha(std::uint32_t c) { return static_cast<std::uint8_t>(c >> 24); }
@@ -385,4 +387,214 @@ void DrawHatchOnDC(HDC dc, const TRect& rect, TColor color1, TColor color2, std:
     cxCopyDCRect(bitmap.Canvas()->Handle(), dc, bitmap.GetBoundsRect(), SRCCOPY, Point(rect.left, rect.top));
     bitmap.DrawHatch(color1, color2, alpha1, alpha2, step);
     cxCopyDCRect(dc, bitmap.Canvas()->Handle(), rect, SRCCOPY, Point(0, 0));
+}
+
+// ---------------------------------------------------------------------------
+// Glyphs and image-list images
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// The draw, image and mask scratch bitmaps of the glyph drawing: made once,
+// then only resized and cleared.
+std::unique_ptr<TcxAlphaBitmap> glyphScratch[3];
+
+TcxAlphaBitmap* ScratchBitmap(int slot, int width, int height) {
+    std::unique_ptr<TcxAlphaBitmap>& bitmap = glyphScratch[slot];
+    if (!bitmap) bitmap = std::make_unique<TcxAlphaBitmap>(0, 0);
+    ResetAlphaBitmap(bitmap.get(), width, height);
+    return bitmap.get();
+}
+
+constexpr DWORD kAndNotSource = 0x00220326;        // destination AND NOT source
+constexpr DWORD kAndBrushAndNotSource = 0x00200F09;  // destination AND brush AND NOT source
+
+// The pixels of bitmap (top row first) as 32-bit values.
+bool ReadHandlePixels(HBITMAP bitmap, int& width, int& height, TdxPixels& pixels) {
+    BITMAP info{};
+    if (!bitmap || !GetObjectW(bitmap, sizeof info, &info) || info.bmWidth <= 0 || info.bmHeight <= 0) return false;
+    width = info.bmWidth;
+    height = info.bmHeight;
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = width;
+    bi.bmiHeader.biHeight = -height;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    pixels.assign(static_cast<std::size_t>(width) * height, 0);
+    HDC dc = GetDC(nullptr);
+    const int rows = GetDIBits(dc, bitmap, 0, static_cast<UINT>(height), pixels.data(), &bi, DIB_RGB_COLORS);
+    ReleaseDC(nullptr, dc);
+    return rows == height;
+}
+
+void CopyHandleRect(HBITMAP source, const TRect& rect, TBitmap* dest) {
+    int w = 0, h = 0;
+    TdxPixels all;
+    if (!ReadHandlePixels(source, w, h, all)) return;
+    const TRect r{std::max<LONG>(rect.left, 0), std::max<LONG>(rect.top, 0), std::min<LONG>(rect.right, w),
+                  std::min<LONG>(rect.bottom, h)};
+    const int rw = std::max<int>(r.right - r.left, 0), rh = std::max<int>(r.bottom - r.top, 0);
+    TdxPixels part(static_cast<std::size_t>(rw) * rh);
+    for (int y = 0; y < rh; ++y)
+        for (int x = 0; x < rw; ++x)
+            part[static_cast<std::size_t>(y) * rw + x] = all[static_cast<std::size_t>(r.top + y) * w + r.left + x];
+    dest->SetPixelFormat(pf32bit);
+    dest->SetSize(rw, rh);
+    WriteBitmapPixels(dest, part, true);
+}
+
+}  // namespace
+
+bool HasImageAt(TCustomImageList* imageList, int index) {
+    return imageList && index >= 0 && index < imageList->Count();
+}
+
+TSize GetGlyphOrImageSize(TBitmap* glyph, TCustomImageList* imageList, int imageIndex) {
+    if (HasGlyph(glyph)) return {glyph->GetWidth(), glyph->GetHeight()};
+    if (HasImageAt(imageList, imageIndex)) return {imageList->Width(), imageList->Height()};
+    return {0, 0};
+}
+
+void QueryImageBitmaps(HIMAGELIST handle, int index, TBitmap* mask, TBitmap* image) {
+    IMAGEINFO info{};
+    if (!handle || !ImageList_GetImageInfo(handle, index < 0 ? 0 : index, &info)) return;
+    TRect rect = info.rcImage;
+    if (index < 0) {
+        BITMAP b{};
+        if (!GetObjectW(info.hbmImage, sizeof b, &b)) return;
+        rect = Rect(0, 0, b.bmWidth, b.bmHeight);
+    }
+    if (mask) {
+        if (info.hbmMask) {
+            CopyHandleRect(info.hbmMask, rect, mask);
+        } else {
+            mask->SetPixelFormat(pf32bit);
+            mask->SetSize(rect.right - rect.left, rect.bottom - rect.top);
+            const TRect all{0, 0, mask->GetWidth(), mask->GetHeight()};
+            FillRect(mask->Canvas()->Handle(), &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        }
+    }
+    if (image) CopyHandleRect(info.hbmImage, rect, image);
+}
+
+int QueryBitsPerPixel(HIMAGELIST handle) {
+    IMAGEINFO info{};
+    BITMAP b{};
+    if (!handle || !ImageList_GetImageInfo(handle, 0, &info) || !GetObjectW(info.hbmImage, sizeof b, &b)) return 0;
+    return b.bmBitsPixel;
+}
+
+void DrawShadowedImage(TcxAlphaBitmap* bitmap, TBitmap* source, int offset, TColor shadowColor, bool enlarge) {
+    const int w = bitmap->GetWidth(), h = bitmap->GetHeight();
+    TcxAlphaBitmap shadow(w + offset * 2, h + offset * 2, 0xFFFFFFFF);
+    shadow.Clear();
+    HDC shadowDC = shadow.Canvas()->Handle();
+    cxCopyDCRect(shadowDC, source->Canvas()->Handle(), Bounds(offset, offset, source->GetWidth(), source->GetHeight()),
+                 SRCCOPY, Point(0, 0));
+    shadow.Canvas()->Brush()->SetColor(shadowColor);
+    shadow.Canvas()->SelectObjects();
+    BitBlt(shadowDC, offset, offset, shadow.GetWidth(), shadow.GetHeight(), shadowDC, 0, 0, kAndBrushAndNotSource);
+    shadow.SetTransparentAlphaColor(0);
+    shadow.ApplyOperation(apCorrectAlpha);
+
+    TcxAlphaBitmap result(w + offset, h + offset, 0);
+    result.Clear();
+    HDC resultDC = result.Canvas()->Handle();
+    cxCopyDCRect(resultDC, bitmap->Canvas()->Handle(), Rect(0, 0, w, h), SRCCOPY, Point(0, 0));
+    cxCopyDCRect(resultDC, shadow.Canvas()->Handle(), result.GetBoundsRect(), SRCPAINT, Point(offset, offset));
+    if (enlarge) bitmap->SetSize(w + offset, h + offset);
+    bitmap->CopyBitmap(&result);
+}
+
+void DrawGlyphOrImage(HDC dc, const TRect& imageRect, const TRect& destRect, bool useGlyphTransparency,
+                      TColor transparentColor, TBrush* backgroundBrush, bool smooth, TcxImageDrawMode drawMode,
+                      int imageIndex, TCustomImageList* imageList, TBitmap* glyph) {
+    const bool hasGlyph = HasGlyph(glyph);
+    if (!hasGlyph && !HasImageAt(imageList, imageIndex)) return;
+    const int dw = destRect.right - destRect.left, dh = destRect.bottom - destRect.top;
+    if (dw <= 0 || dh <= 0) return;
+
+    TcxAlphaBitmap* draw = ScratchBitmap(0, dw, dh);
+    if (backgroundBrush) {
+        const TRect all = draw->GetBoundsRect();
+        FillRect(draw->Canvas()->Handle(), &all, backgroundBrush->Handle());
+    } else {
+        cxCopyDCRect(draw->Canvas()->Handle(), dc, draw->GetBoundsRect(), SRCCOPY, Point(destRect.left, destRect.top));
+    }
+    TRect at = imageRect;
+    OffsetRect(&at, -destRect.left, -destRect.top);
+
+    // 1. The image at its natural size.
+    const TSize size = GetGlyphOrImageSize(glyph, imageList, imageIndex);
+    TcxAlphaBitmap* image = ScratchBitmap(1, size.cx, size.cy);
+    bool hasAlpha = false;
+    if (hasGlyph) {
+        image->CopyBitmap(glyph);
+        hasAlpha = glyph->PixelFormat() == pf32bit && BitmapHasAlpha(glyph);
+    } else {
+        QueryImageBitmaps(imageList->Handle(), imageIndex, nullptr, image);
+        hasAlpha = QueryBitsPerPixel(imageList->Handle()) == 32 && image->HasAlphaValues();
+    }
+    if (!hasAlpha) image->MakeOpaque();
+
+    // 2. A black-and-white mask of the transparent parts, taken out of the image.
+    TcxAlphaBitmap* mask = ScratchBitmap(2, size.cx, size.cy);
+    mask->CopyBitmap(image);
+    if (!hasAlpha) {
+        if (!hasGlyph) {
+            TcxAlphaBitmap listMask(size.cx, size.cy);
+            QueryImageBitmaps(imageList->Handle(), imageIndex, &listMask, nullptr);
+            listMask.ApplyOperation(apCorrectAlpha);
+            mask->CopyBitmap(&listMask, kAndNotSource);
+        }
+        if (transparentColor != clNone) mask->AddTransparentColor(transparentColor);
+        if (useGlyphTransparency && hasGlyph) mask->AddTransparentColor(glyph->TransparentColor());
+    }
+    mask->ApplyOperation(apMask);
+    image->CopyBitmap(mask, kAndNotSource);
+
+    // 3. The drawing mode.
+    std::uint8_t alpha = 255;
+    switch (drawMode) {
+        case dmNormal: break;
+        case dmDisabled:
+            if (hasAlpha) {
+                image->ApplyOperation(apGrayWeighted);
+                alpha = 151;
+            } else {
+                image->ApplyOperation(apDisable);
+                DrawShadowedImage(image, mask, 1, clBtnHighlight, false);
+            }
+            break;
+        case dmFaded:
+            image->ApplyOperation(apGrayLuminance);
+            alpha = 64;
+            break;
+        case dmGrayed: image->ApplyOperation(apGrayAverage); break;
+        case dmLightened: image->ApplyOperation(apLighten); break;
+        case dmShadowed:
+            DrawShadowedImage(image, mask, 2, clBtnShadow, true);
+            at.right += 2;
+            at.bottom += 2;
+            OffsetRect(&at, -1, -1);
+            break;
+    }
+
+    // 4. Blended over the background and put on the DC.
+    cxBlendBitmap(draw, image, at, alpha, smooth);
+    DrawBitmapToDC(dc, draw, destRect, Point(0, 0), SRCCOPY);
+}
+
+void DrawImageInRect(TCanvas* canvas, const TRect& rect, TBitmap* glyph, TCustomImageList* imageList, int imageIndex,
+                     TcxImageFitMode fitMode, TcxImageDrawMode drawMode) {
+    const TSize size = GetGlyphOrImageSize(glyph, imageList, imageIndex);
+    if (size.cx == 0 && size.cy == 0) return;
+    const TRect r = CalculateImageRectDefault(rect, size, fitMode);
+    DrawGlyphOrImage(canvas->Handle(), r, r, true, clNone, nullptr, false, drawMode, imageIndex, imageList, glyph);
+}
+
+void FreeGlyphBitmaps() {
+    for (auto& bitmap : glyphScratch) bitmap.reset();
 }

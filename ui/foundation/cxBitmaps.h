@@ -8,6 +8,7 @@
 #pragma once
 
 #include "platform/graphics/graphics.h"
+#include "platform/graphics/imglist.h"
 #include "ui/foundation/cxGraphics.h"
 #include "ui/foundation/dxCore_os.h"
 
@@ -188,6 +189,38 @@ bool HasGlyph(TBitmap* glyph);
 // Hatches rect of the DC as TcxAlphaBitmap::DrawHatch does.
 void DrawHatchOnDC(HDC dc, const TRect& rect, TColor color1, TColor color2, std::uint8_t step, std::uint8_t alpha1,
                    std::uint8_t alpha2);
+
+// How a glyph is drawn: as it is, greyed for a disabled command, faded,
+// grey, lightened, or with a shadow down-right.
+enum TcxImageDrawMode { dmNormal, dmDisabled, dmFaded, dmGrayed, dmLightened, dmShadowed };
+
+// A list that is there and holds image index.
+bool HasImageAt(TCustomImageList* imageList, int index);
+// The glyph's size, else the list's image size for a valid index, else 0 x 0.
+TSize GetGlyphOrImageSize(TBitmap* glyph, TCustomImageList* imageList, int imageIndex);
+// The image list's mask and image bitmaps of image index (the whole list
+// bitmap for -1) copied into mask and image (either may be nullptr) as
+// 32-bit bitmaps of that size; a list without a mask gives a black mask.
+// Nothing when the list cannot tell its bitmaps.
+void QueryImageBitmaps(HIMAGELIST handle, int index, TBitmap* mask, TBitmap* image);
+// Bits per pixel of the list's image bitmap; 0 when the list cannot tell.
+int QueryBitsPerPixel(HIMAGELIST handle);
+// bitmap with a copy of source's opaque shape in shadowColor offset pixels
+// down-right (grown by offset first when enlarge is set).
+void DrawShadowedImage(TcxAlphaBitmap* bitmap, TBitmap* source, int offset, TColor shadowColor, bool enlarge);
+// The glyph (or else image imageIndex of the list) composed into imageRect
+// over the background of destRect (backgroundBrush, or the DC's pixels) in
+// drawMode, through off-screen bitmaps; destRect is then copied to the DC.
+// Pixels of transparentColor (and, with useGlyphTransparency, of the
+// glyph's own transparent colour) are left out of images without alpha.
+void DrawGlyphOrImage(HDC dc, const TRect& imageRect, const TRect& destRect, bool useGlyphTransparency,
+                      TColor transparentColor, TBrush* backgroundBrush, bool smooth, TcxImageDrawMode drawMode,
+                      int imageIndex, TCustomImageList* imageList, TBitmap* glyph);
+// The glyph or image fitted into rect (centred) and drawn there.
+void DrawImageInRect(TCanvas* canvas, const TRect& rect, TBitmap* glyph, TCustomImageList* imageList, int imageIndex,
+                     TcxImageFitMode fitMode, TcxImageDrawMode drawMode);
+// Frees the scratch bitmaps of the glyph drawing (graphics unit end).
+void FreeGlyphBitmaps();
 
 // Sizes the bitmap, forgets its extra transparent colours and clears it.
 void ResetAlphaBitmap(TcxAlphaBitmap* bitmap, int width, int height);

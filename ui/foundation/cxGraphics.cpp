@@ -621,6 +621,7 @@ void StartGraphicsUnit() {
 void FinishGraphicsUnit() {
     FinishSharedCanvases();
     FinishPaintLists();
+    FreeGlyphBitmaps();
     msimg32.reset();
     while (!systemBrushes.empty()) systemBrushes.pop_back();
     halftoneBrush.reset();
