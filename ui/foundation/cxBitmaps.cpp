@@ -398,6 +398,7 @@ namespace {
 // The draw, image and mask scratch bitmaps of the glyph drawing: made once,
 // then only resized and cleared.
 std::unique_ptr<TcxAlphaBitmap> glyphScratch[3];
+HDC queryDC = nullptr;  // reads image-list bitmaps; freed with the scratch bitmaps
 
 TcxAlphaBitmap* ScratchBitmap(int slot, int width, int height) {
     std::unique_ptr<TcxAlphaBitmap>& bitmap = glyphScratch[slot];
@@ -423,10 +424,9 @@ bool ReadHandlePixels(HBITMAP bitmap, int& width, int& height, TdxPixels& pixels
     bi.bmiHeader.biBitCount = 32;
     bi.bmiHeader.biCompression = BI_RGB;
     pixels.assign(static_cast<std::size_t>(width) * height, 0);
-    HDC dc = GetDC(nullptr);
-    const int rows = GetDIBits(dc, bitmap, 0, static_cast<UINT>(height), pixels.data(), &bi, DIB_RGB_COLORS);
-    ReleaseDC(nullptr, dc);
-    return rows == height;
+    // A memory DC of our own: the screen's DC is costly to get on each call.
+    if (!queryDC) queryDC = CreateCompatibleDC(nullptr);
+    return GetDIBits(queryDC, bitmap, 0, static_cast<UINT>(height), pixels.data(), &bi, DIB_RGB_COLORS) == height;
 }
 
 void CopyHandleRect(HBITMAP source, const TRect& rect, TBitmap* dest) {
@@ -597,4 +597,6 @@ void DrawImageInRect(TCanvas* canvas, const TRect& rect, TBitmap* glyph, TCustom
 
 void FreeGlyphBitmaps() {
     for (auto& bitmap : glyphScratch) bitmap.reset();
+    if (queryDC) DeleteDC(queryDC);
+    queryDC = nullptr;
 }
