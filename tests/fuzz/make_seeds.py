@@ -518,6 +518,18 @@ def seeds():
     out['image_stream'] = [bytes([p]) + d for (p, d) in [
         (0, bmp_header + b'\x28' + b'\0' * 40), (0, b'\x89PNG\r\n\x1a\n' + b'\0' * 20), (0, b'B'), (0, b''),
         (1, b'xBM'), (2, b'xBM'), (9, b'BM'), (0, b'BM')]]
+    # Compressed bitmap data: mode 0 a stored value (header and payload,
+    # versions 1 and 2, counts and runs past the end, no signature), mode 1
+    # data to compress in blocks of the next byte's size.
+    def xdbm(payload, version=2, n=None):
+        return struct.pack('<I', len(payload) if n is None else n) + b'XDBM' + struct.pack('<H', version) + payload
+    out['bitmap_data'] = [b'\x00' + v for v in [
+        xdbm(b'\x01\x00\x02A\x82BC'), xdbm(b'\x04\x00\x7d\0\0\0\0\x4b\0\0\0\0'),
+        xdbm(b'\x82AB\x03C', version=1), xdbm(b'\x04\x02xy\x81abc'), xdbm(b'\x04\x00\x05ab'),
+        xdbm(b'\x01\x00\x02A', n=50), xdbm(b'\x00\x00'), xdbm(b'\x01\x05ab'), xdbm(b'', version=3),
+        struct.pack('<I', 4) + b'BM\0\0', b'XDBM', b'']] + [
+        b'\x01' + bytes([k]) + d for (k, d) in [(0, b'AABC'), (0, b'ABCC'), (0, b'A'), (3, bytes(800)),
+                                              (2, b'abcdefghijk' * 3), (3, bytes(7) + b'\xff' * 600), (1, b'')]]
     return out
 
 

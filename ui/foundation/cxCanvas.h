@@ -157,8 +157,8 @@ public:
     // The text in rect with the library's text flags; disabled text is
     // etched (highlight one pixel down-right, shadow in place). A single
     // line without prefix or ellipsis goes through ExtTextOutW, the rest
-    // through DrawTextW. A turned text (angle other than ra0) draws nothing
-    // yet.
+    // through DrawTextW; a turned text (angle other than ra0) always goes
+    // through DrawTextW (cxDrawRotatedText).
     void DrawText(const std::wstring& text, const TRect& rect, TcxTextFlags flags, bool enabled = true,
                   TcxRotationAngle angle = ra0);
     // The rectangle the text takes when drawn with flags in rect, placed in

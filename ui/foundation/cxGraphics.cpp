@@ -3,6 +3,7 @@
 #include "platform/graphics/imglist.h"
 #include "platform/rtl/binder.h"
 #include "platform/rtl/classes.h"
+#include "ui/foundation/cxBitmaps.h"
 #include "ui/foundation/cxCanvas.h"
 #include "ui/foundation/cxGeometry.h"
 #include "ui/foundation/dxCore.h"
@@ -614,11 +615,13 @@ void StartGraphicsUnit() {
         systemBrushes.push_back(std::move(brush));
     }
     msimg32 = std::make_unique<TRuntimeLibrary>(L"msimg32.dll");
+    RegisterBitmapClasses();
 }
 
 void FinishGraphicsUnit() {
     FinishSharedCanvases();
     FinishPaintLists();
+    FreeGlyphBitmaps();
     msimg32.reset();
     while (!systemBrushes.empty()) systemBrushes.pop_back();
     halftoneBrush.reset();

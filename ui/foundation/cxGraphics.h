@@ -198,8 +198,10 @@ int cxDrawText(HDC dc, const std::wstring& text, TRect& rect, UINT format, int l
                TColor color = clDefault, int bkMode = TRANSPARENT);
 // Transparent cxDrawText on the canvas, into a copy of rect.
 int cxDrawCanvasText(TCanvas* canvas, const std::wstring& text, const TRect& rect, TColor color, UINT format);
-// The text turned by angle into destRect. Only ra0 draws so far (through
-// cxDrawCanvasText); the turned forms draw nothing and answer 0.
+// The text turned by angle (raPlus90 counter-clockwise) into destRect: the
+// area is turned upright into a 32-bit bitmap, the text drawn there with
+// cxDrawCanvasText in the canvas's font, and the bitmap turned back and
+// copied to the canvas. Answers the drawing's result.
 int cxDrawRotatedText(TCanvas* canvas, const std::wstring& text, const TRect& destRect, TcxRotationAngle angle,
                       TColor color, UINT format);
 // ExtTextOutW of charCount characters (-1: all) at point, clipped to clipRect

@@ -2,6 +2,7 @@
 // measuring text on DCs and canvases, wrapping and shortening, and the
 // readers of fonts, brushes, pens and bitmaps.
 #include "platform/rtl/stringlist.h"
+#include "ui/foundation/cxBitmaps.h"
 #include "ui/foundation/cxCanvas.h"
 #include "ui/foundation/cxGraphics.h"
 
@@ -67,8 +68,19 @@ int cxDrawCanvasText(TCanvas* canvas, const std::wstring& text, const TRect& rec
 
 int cxDrawRotatedText(TCanvas* canvas, const std::wstring& text, const TRect& destRect, TcxRotationAngle angle,
                       TColor color, UINT format) {
-    if (angle != ra0) return 0;
-    return cxDrawCanvasText(canvas, text, destRect, color, format);
+    if (angle == ra0) return cxDrawCanvasText(canvas, text, destRect, color, format);
+    // The area is turned back into an upright bitmap, the text drawn on it
+    // as usual, and the bitmap turned again and put back.
+    TcxBitmap32 bitmap(destRect, false);
+    const TRect bounds = bitmap.GetBoundsRect();
+    cxCopyDCRect(bitmap.Canvas()->Handle(), canvas->Handle(), bounds, SRCCOPY, Point(destRect.left, destRect.top));
+    const TcxRotationAngle back = angle == raPlus90 ? raMinus90 : angle == raMinus90 ? raPlus90 : ra180;
+    bitmap.Rotate(back);
+    bitmap.Canvas()->Font()->Assign(canvas->Font());
+    const int result = cxDrawCanvasText(bitmap.Canvas(), text, bitmap.GetBoundsRect(), color, format);
+    bitmap.Rotate(angle);
+    cxCopyDCRect(canvas->Handle(), bitmap.Canvas()->Handle(), destRect, SRCCOPY, Point(0, 0));
+    return result;
 }
 
 bool TextOutClipped(HDC dc, const std::wstring& text, const TPoint& point, int charCount, UINT options,
