@@ -1,6 +1,6 @@
 // Glyph drawing against the same composition in raw GDI calls: a 16 x 16
-// 32-bit alpha image of an image list drawn 10,000 times (DrawGlyphOrImage,
-// dmNormal) into a 1000 x 600 32-bit DIB section; the raw reference copies
+// 32-bit alpha image of a TcxImageList drawn 10,000 times with its Draw
+// (dmNormal) into a 1000 x 600 32-bit DIB section; the raw reference copies
 // the background into a memory DC, blends the image onto it with AlphaBlend
 // and copies the result back, which is the work done per glyph. Prints the
 // best of five runs of each and their ratio (goal at most 1.3), and, for
@@ -10,6 +10,7 @@
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/imglist.h"
 #include "ui/foundation/cxBitmaps.h"
+#include "ui/foundation/cxImageList.h"
 #include "ui/foundation/foundation_units.h"
 
 #include <windows.h>
@@ -46,8 +47,7 @@ int main() {
                 pixels[static_cast<std::size_t>(y * kSize + x)] = a << 24 | a;
             }
         image.SetPixels(pixels);
-        TCustomImageList list(nullptr, kSize, kSize);
-        list.SetColorDepth(cd32Bit);
+        TcxImageList list(nullptr, kSize, kSize);
         list.Add(&image, nullptr);
         const HIMAGELIST handle = list.Handle();
 
@@ -55,7 +55,7 @@ int main() {
             for (int i = 0; i < kCount; ++i) {
                 const TPoint p = PlaceOf(i);
                 const TRect r = Bounds(p.x, p.y, kSize, kSize);
-                DrawGlyphOrImage(dc, r, r, false, clNone, nullptr, false, dmNormal, 0, &list, nullptr);
+                list.Draw(surface.Canvas(), r, 0);
             }
         };
 
@@ -92,7 +92,7 @@ int main() {
         DeleteDC(imageDC);
 
         const double ratio = g / r;
-        std::printf("glyphs: %d 16 x 16 alpha images: DrawGlyphOrImage %.2f ms, raw GDI composition %.2f ms, "
+        std::printf("glyphs: %d 16 x 16 alpha images: TcxImageList.Draw %.2f ms, raw GDI composition %.2f ms, "
                     "ratio %.3f (goal at most 1.3: %s); ImageList_DrawEx alone %.2f ms\n",
                     kCount, g, r, ratio, ratio <= 1.3 ? "met" : "NOT MET", s);
     }

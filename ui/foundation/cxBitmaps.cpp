@@ -3,6 +3,7 @@
 #include "platform/rtl/streams.h"
 #include "ui/foundation/cxBitmapData.h"
 #include "ui/foundation/cxCanvas.h"
+#include "ui/foundation/cxImageList.h"
 #include "ui/foundation/dxCore.h"
 
 #include <algorithm>
@@ -534,7 +535,10 @@ void DrawGlyphOrImage(HDC dc, const TRect& imageRect, const TRect& destRect, boo
         image->CopyBitmap(glyph);
         hasAlpha = glyph->PixelFormat() == pf32bit && BitmapHasAlpha(glyph);
     } else {
-        QueryImageBitmaps(imageList->Handle(), imageIndex, nullptr, image);
+        if (auto* pictures = dynamic_cast<TcxImageList*>(imageList))
+            pictures->GetImage(imageIndex, image, nullptr);
+        else
+            QueryImageBitmaps(imageList->Handle(), imageIndex, nullptr, image);
         hasAlpha = QueryBitsPerPixel(imageList->Handle()) == 32 && image->HasAlphaValues();
     }
     if (!hasAlpha) image->MakeOpaque();

@@ -1,0 +1,448 @@
+// The image list that keeps its pictures beside the system list: adding
+// (strips, refused pictures, masks), deleting, resizing, drawing, reading
+// pictures back, the stored form and the handles it holds.
+#include "platform/graphics/gdiholders.h"
+#include "platform/graphics/graphics.h"
+#include "platform/rtl/filer.h"
+#include "platform/rtl/streams.h"
+#include "ui/foundation/cxBitmaps.h"
+#include "ui/foundation/cxImageList.h"
+#include "ui/foundation/dxCore.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace imagelist_test {
+
+// A 32-bit picture of one premultiplied colour.
+std::unique_ptr<TcxBitmap32> Picture(int width, int height, std::uint32_t pixel) {
+    auto bitmap = std::make_unique<TcxBitmap32>(width, height);
+    bitmap->SetPixels(TdxPixels(std::size_t(width) * height, pixel));
+    return bitmap;
+}
+
+// A 16 x 16 picture whose pixels all differ (alpha 255).
+std::unique_ptr<TcxBitmap32> Pattern(std::uint32_t seed) {
+    TdxPixels pixels(256);
+    for (std::uint32_t i = 0; i < 256; ++i) pixels[i] = 0xFF000000 | ((seed * 0x10101 + i * 0x030507) & 0xFFFFFF);
+    auto bitmap = std::make_unique<TcxBitmap32>(16, 16);
+    bitmap->SetPixels(pixels);
+    return bitmap;
+}
+
+TdxPixels PixelsOf(TBitmap* bitmap) {
+    TdxPixels pixels;
+    EXPECT_TRUE(ReadBitmapPixels(bitmap, pixels, true));
+    return pixels;
+}
+
+std::uint32_t PixelAt(TBitmap* bitmap, int x, int y) {
+    return PixelsOf(bitmap)[std::size_t(y) * bitmap->GetWidth() + x] & 0xFFFFFF;
+}
+
+// ---------------------------------------------------------------------------
+// Editing
+// ---------------------------------------------------------------------------
+
+TEST(TcxImageListEditing, AddKeepsTheCollectionInStepWithTheSystemList) {
+    struct TCase {
+        const char* name;
+        int width, height;
+        int result, count;
+    };
+    const TCase cases[] = {
+        {"strip of three cells", 48, 16, 0, 3},
+        {"one and a bit cells", 20, 16, 0, 1},
+        {"narrower than a cell", 8, 16, -1, 0},
+        {"one cell", 16, 16, 0, 1},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TcxImageList list(nullptr, 16, 16);
+        auto picture = Picture(c.width, c.height, 0xFF102030);
+        EXPECT_EQ(list.Add(picture.get(), nullptr), c.result);
+        EXPECT_EQ(list.Count(), c.count);
+        EXPECT_EQ(list.InfoCollection()->Count(), c.count);
+    }
+    // A refused picture leaves no entry behind: the next image takes index 0.
+    TcxImageList list(nullptr, 16, 16);
+    auto narrow = Picture(8, 16, 0xFF102030);
+    auto cell = Picture(16, 16, 0xFF405060);
+    EXPECT_EQ(list.Add(narrow.get(), nullptr), -1);
+    EXPECT_EQ(list.Add(cell.get(), nullptr), 0);
+    EXPECT_EQ(list.Count(), 1);
+    ASSERT_EQ(list.InfoCollection()->Count(), 1);
+    EXPECT_EQ(list.InfoCollection()->Items(0)->ImageInfo()->Image()->Width(), 16);
+}
+
+TEST(TcxImageListEditing, StripCellsAreCutLeftToRight) {
+    TcxImageList list(nullptr, 16, 16);
+    auto strip = Picture(48, 16, 0xFF000000);
+    TdxPixels pixels(48 * 16, 0xFF000000);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 48; ++x) pixels[std::size_t(y) * 48 + x] = 0xFF000000 | std::uint32_t(x / 16 + 1) * 0x40;
+    strip->SetPixels(pixels);
+    ASSERT_EQ(list.Add(strip.get(), nullptr), 0);
+    for (int i = 0; i < 3; ++i) {
+        TcxBitmap32 image(1, 1);
+        TcxBitmap mask;
+        list.GetImage(i, &image, &mask);
+        ASSERT_EQ(image.Width(), 16);
+        EXPECT_EQ(PixelAt(&image, 5, 5), std::uint32_t(i + 1) * 0x40) << "cell " << i;
+    }
+}
+
+TEST(TcxImageListEditing, MaskedDeletingAndResizing) {
+    TcxImageList list(nullptr, 16, 16);
+    auto a = Picture(16, 16, 0xFF112233);
+    auto b = Pattern(7);
+    EXPECT_EQ(list.AddMasked(a.get(), clNone), 0);  // as Add without a mask
+    EXPECT_EQ(list.AddMasked(b.get(), clFuchsia), 1);
+    ASSERT_EQ(list.InfoCollection()->Count(), 2);
+    EXPECT_EQ(list.InfoCollection()->Items(0)->ImageInfo()->MaskColor, clNone);
+    EXPECT_TRUE(list.InfoCollection()->Items(0)->ImageInfo()->Mask()->Empty());
+    EXPECT_EQ(list.InfoCollection()->Items(1)->ImageInfo()->MaskColor, clFuchsia);
+    // AddMasked must not spoil the caller's picture.
+    EXPECT_EQ(PixelsOf(b.get()), PixelsOf(Pattern(7).get()));
+
+    list.Delete(0);
+    EXPECT_EQ(list.Count(), 1);
+    ASSERT_EQ(list.InfoCollection()->Count(), 1);
+    EXPECT_EQ(list.InfoCollection()->Items(0)->ImageInfo()->MaskColor, clFuchsia);
+
+    list.Add(a.get(), nullptr);
+    list.Delete(-1);
+    EXPECT_EQ(list.Count(), 0);
+    EXPECT_EQ(list.InfoCollection()->Count(), 0);
+
+    list.Add(a.get(), nullptr);
+    int changes = 0;
+    list.OnChange = [&](TObject*) { ++changes; };
+    list.SetWidth(0);
+    EXPECT_EQ(list.Width(), 1);
+    EXPECT_EQ(list.Count(), 0);
+    EXPECT_EQ(list.InfoCollection()->Count(), 0);
+    EXPECT_EQ(changes, 1);  // reported once for the whole bracket
+    auto small = Picture(1, 16, 0xFF00FF00);
+    EXPECT_EQ(list.Add(small.get(), nullptr), 0);
+    EXPECT_EQ(QueryBitsPerPixel(list.Handle()), 32);  // remade as a 32-bit list
+}
+
+TEST(TcxImageListEditing, AssignAndCopyTakeThePictures) {
+    TcxImageList source(nullptr, 16, 16);
+    auto a = Pattern(1);
+    auto b = Pattern(2);
+    source.Add(a.get(), nullptr);
+    source.Add(b.get(), nullptr);
+
+    TcxImageList copy(nullptr, 32, 32);
+    copy.Assign(&source);
+    EXPECT_EQ(copy.Width(), 16);
+    ASSERT_EQ(copy.Count(), 2);
+    EXPECT_EQ(copy.InfoCollection()->Count(), 2);
+    TcxBitmap32 image(1, 1);
+    copy.GetImage(1, &image, nullptr);
+    EXPECT_EQ(PixelsOf(&image), PixelsOf(b.get()));
+
+    copy.CopyImages(&source, 1);
+    ASSERT_EQ(copy.Count(), 3);
+    copy.GetImage(2, &image, nullptr);
+    EXPECT_EQ(PixelsOf(&image), PixelsOf(b.get()));
+
+    // From a plain list: read back from its system list.
+    TCustomImageList plain(nullptr, 16, 16);
+    plain.SetColorDepth(cd32Bit);
+    plain.Add(a.get(), nullptr);
+    TcxImageList fromPlain(nullptr, 16, 16);
+    fromPlain.Assign(&plain);
+    ASSERT_EQ(fromPlain.Count(), 1);
+    EXPECT_EQ(fromPlain.InfoCollection()->Count(), 1);
+    fromPlain.GetImage(0, &image, nullptr);
+    EXPECT_EQ(PixelAt(&image, 3, 4), PixelAt(a.get(), 3, 4));
+}
+
+// ---------------------------------------------------------------------------
+// Drawing and reading pictures back
+// ---------------------------------------------------------------------------
+
+TEST(TcxImageListDrawing, DrawsCentredUnstretchedAndGreyWhenDisabled) {
+    TcxImageList list(nullptr, 16, 16);
+    auto red = Picture(16, 16, 0xFFFF0000);
+    ASSERT_EQ(list.Add(red.get(), nullptr), 0);
+    struct TCase {
+        const char* name;
+        TRect rect;
+        bool stretch;
+        int inside_x, outside_x;  // probed on row 10
+    };
+    const TCase cases[] = {
+        {"list size, stretch asked", Rect(0, 0, 16, 16), true, 15, 16},
+        {"larger rect, centred", Rect(0, 0, 32, 16), false, 8, 7},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TcxBitmap32 target(40, 20);
+        target.SetPixels(TdxPixels(800, 0xFFFFFFFF));
+        list.Draw(target.Canvas(), c.rect, 0, c.stretch);
+        EXPECT_EQ(PixelAt(&target, c.inside_x, 10), 0xFF0000u);
+        EXPECT_EQ(PixelAt(&target, c.outside_x, 10), 0xFFFFFFu);
+    }
+    TcxBitmap32 target(16, 16);
+    target.SetPixels(TdxPixels(256, 0xFFFFFFFF));
+    list.Draw(target.Canvas(), Rect(0, 0, 16, 16), 0, false, false, false);
+    const std::uint32_t grey = PixelAt(&target, 8, 8);
+    EXPECT_EQ(grey & 0xFF, grey >> 8 & 0xFF);
+    EXPECT_EQ(grey & 0xFF, grey >> 16 & 0xFF);
+    EXPECT_NE(grey, 0xFFFFFFu);
+
+    // The class library's drawing ends in the same composition.
+    target.SetPixels(TdxPixels(256, 0xFFFFFFFF));
+    list.TCustomImageList::Draw(target.Canvas(), 0, 0, 0);
+    EXPECT_EQ(PixelAt(&target, 8, 8), 0xFF0000u);
+}
+
+TEST(TcxImageListDrawing, GetImageGivesTheStoredPicture) {
+    TcxImageList list(nullptr, 16, 16);
+    TdxPixels pixels(256, 0);
+    for (int i = 0; i < 256; ++i) pixels[i] = std::uint32_t(i) << 24 | std::uint32_t(i) * 0x10000;  // premultiplied
+    TcxBitmap32 picture(16, 16);
+    picture.SetPixels(pixels);
+    ASSERT_EQ(list.Add(&picture, nullptr), 0);
+    TcxBitmap32 image(1, 1);
+    TcxBitmap mask;
+    list.GetImage(0, &image, &mask);
+    TdxPixels back;
+    ASSERT_TRUE(image.GetPixels(back));
+    EXPECT_EQ(back, pixels);
+    EXPECT_EQ(mask.Width(), 16);  // derived from the system list
+    // Out of range: nothing.
+    TcxBitmap32 untouched(2, 2);
+    list.GetImage(1, &untouched, nullptr);
+    list.GetImage(-1, &untouched, nullptr);
+    EXPECT_EQ(untouched.Width(), 2);
+    EXPECT_FALSE(list.InfoCollection()->Items(0)->ImageInfo()->Image()->HandleAllocated());
+}
+
+TEST(TcxImageListDrawing, FlattenDrawsEveryImageOverOpaqueColour) {
+    TcxImageList list(nullptr, 16, 16);
+    auto half = Picture(16, 16, 0x00000000);
+    TdxPixels pixels(256, 0);
+    pixels[0] = 0xFF0000FF;  // bottom-left opaque blue, the rest transparent
+    half->SetPixels(pixels);
+    auto red = Picture(16, 16, 0xFFFF0000);
+    list.Add(half.get(), nullptr);
+    list.Add(red.get(), nullptr);
+    FlattenImageListOnColor(&list, clWindow);
+    ASSERT_EQ(list.Count(), 2);
+    ASSERT_EQ(list.InfoCollection()->Count(), 2);
+    const std::uint32_t window = std::uint32_t(ColorToRGB(clWindow));
+    const std::uint32_t windowRgb = (window & 0xFF) << 16 | (window & 0xFF00) | (window >> 16 & 0xFF);
+    TcxBitmap32 target(16, 16);
+    target.SetPixels(TdxPixels(256, 0xFF808080));
+    list.Draw(target.Canvas(), Rect(0, 0, 16, 16), 0);
+    EXPECT_EQ(PixelAt(&target, 0, 15), 0x0000FFu);
+    // The once transparent pixels are the window colour now, except where the
+    // window colour itself is masked out again.
+    const std::uint32_t middle = PixelAt(&target, 8, 8);
+    EXPECT_TRUE(middle == windowRgb || middle == 0x808080u) << std::hex << middle;
+    // The stored picture is the flat one, masked on the window colour.
+    TcxImageInfo* info = list.InfoCollection()->Items(0)->ImageInfo();
+    EXPECT_EQ(info->MaskColor, clWindow);
+    EXPECT_EQ(PixelAt(info->Image(), 8, 8), windowRgb);
+    EXPECT_EQ(PixelAt(info->Image(), 0, 15), 0x0000FFu);
+    list.Draw(target.Canvas(), Rect(0, 0, 16, 16), 1);
+    EXPECT_EQ(PixelAt(&target, 8, 8), 0xFF0000u);
+}
+
+// ---------------------------------------------------------------------------
+// Stored form
+// ---------------------------------------------------------------------------
+
+struct TStoredValue {
+    std::wstring name;
+    TValueType type;
+    std::int64_t integer = 0;
+    // Per collection item: its property names and, for binary values, sizes.
+    std::vector<std::vector<std::pair<std::wstring, std::size_t>>> items;
+};
+
+std::vector<TStoredValue> StoredValues(TMemoryStream& stream) {
+    stream.SetPosition(0);
+    TReader reader(&stream);
+    std::vector<TStoredValue> values;
+    while (!reader.EndOfList()) {
+        TStoredValue v;
+        v.name = reader.ReadStr();
+        v.type = reader.NextValue();
+        if (v.type == vaCollection) {
+            reader.ReadValue();
+            while (!reader.EndOfList()) {
+                reader.ReadListBegin();
+                auto& item = v.items.emplace_back();
+                while (!reader.EndOfList()) {
+                    std::wstring name = reader.ReadStr();
+                    if (reader.NextValue() == vaBinary)
+                        item.emplace_back(name, reader.ReadBinary().size());
+                    else
+                        reader.SkipValue(), item.emplace_back(name, 0);
+                }
+                reader.ReadListEnd();
+            }
+            reader.ReadListEnd();
+        } else if (v.type == vaInt8 || v.type == vaInt16 || v.type == vaInt32) {
+            v.integer = reader.ReadInteger();
+        } else {
+            reader.SkipValue();
+        }
+        values.push_back(std::move(v));
+    }
+    return values;
+}
+
+void WriteList(TcxImageList* list, TMemoryStream& stream) {
+    TWriter writer(&stream);
+    writer.WriteProperties(list);
+    writer.WriteListEnd();
+}
+
+void ReadList(TcxImageList* list, TMemoryStream& stream) {
+    stream.SetPosition(0);
+    TReader reader(&stream);
+    while (!reader.EndOfList()) reader.ReadProperty(list);
+}
+
+TEST(TcxImageListStoredForm, WritesItsOwnFormAndReadsBackTheSamePixels) {
+    for (bool compress : {false, true}) {
+        SCOPED_TRACE(compress ? "compressed" : "plain");
+        TcxImageList list(nullptr, 16, 16);
+        list.SetDesignInfo(0x011001E0);
+        auto a = Pattern(3);
+        auto b = Pattern(4);
+        list.Add(a.get(), nullptr);
+        list.Add(b.get(), nullptr);
+        list.SetCompressData(compress);
+        TMemoryStream stream;
+        WriteList(&list, stream);
+
+        const auto values = StoredValues(stream);
+        std::vector<std::wstring> names;
+        for (const auto& v : values) names.push_back(v.name);
+        const std::vector<std::wstring> expected =
+            compress ? std::vector<std::wstring>{L"CompressData", L"FormatVersion", L"DesignInfo", L"ImageInfo"}
+                     : std::vector<std::wstring>{L"FormatVersion", L"DesignInfo", L"ImageInfo"};
+        ASSERT_EQ(names, expected);
+        const auto& version = values[values.size() - 3];
+        EXPECT_EQ(version.type, vaInt8);
+        EXPECT_EQ(version.integer, 1);
+        EXPECT_EQ(values[values.size() - 2].integer, 0x011001E0);
+        const auto& items = values.back().items;
+        ASSERT_EQ(items.size(), 2u);
+        for (const auto& item : items) {
+            ASSERT_EQ(item.size(), 1u);  // no mask, no mask colour
+            EXPECT_EQ(item[0].first, L"Image.Data");
+            if (!compress) {
+                EXPECT_EQ(item[0].second, 1082u);
+            }
+        }
+
+        TcxImageList back(nullptr, 16, 16);
+        ReadList(&back, stream);
+        EXPECT_EQ(back.StoredFormatVersion(), 1);
+        EXPECT_EQ(back.DesignInfo(), 0x011001E0);
+        EXPECT_EQ(back.CompressData(), compress);
+        ASSERT_EQ(back.Count(), 2);
+        ASSERT_EQ(back.InfoCollection()->Count(), 2);
+        TcxBitmap32 image(1, 1);
+        back.GetImage(1, &image, nullptr);
+        EXPECT_EQ(PixelsOf(&image), PixelsOf(b.get()));
+        TcxBitmap32 target(16, 16);
+        target.SetPixels(TdxPixels(256, 0xFFFFFFFF));
+        back.Draw(target.Canvas(), Rect(0, 0, 16, 16), 0);
+        EXPECT_EQ(PixelsOf(&target), PixelsOf(a.get()));
+    }
+}
+
+TEST(TcxImageListStoredForm, MaskAndMaskColourAreStoredOnlyWhenSet) {
+    TcxImageList list(nullptr, 16, 16);
+    auto a = Pattern(5);
+    TcxBitmap mask(16, 16, pf1bit);
+    mask.Canvas()->Brush()->SetColor(clBlack);
+    mask.Canvas()->FillRect(Rect(0, 0, 16, 16));
+    list.Add(a.get(), &mask);
+    list.AddMasked(a.get(), clFuchsia);
+    TMemoryStream stream;
+    WriteList(&list, stream);
+    const auto values = StoredValues(stream);
+    const auto& items = values.back().items;
+    ASSERT_EQ(items.size(), 2u);
+    ASSERT_EQ(items[0].size(), 2u);
+    EXPECT_EQ(items[0][1].first, L"Mask.Data");
+    ASSERT_EQ(items[1].size(), 2u);
+    EXPECT_EQ(items[1][1].first, L"MaskColor");
+
+    TcxImageList back(nullptr, 16, 16);
+    ReadList(&back, stream);
+    ASSERT_EQ(back.InfoCollection()->Count(), 2);
+    EXPECT_FALSE(back.InfoCollection()->Items(0)->ImageInfo()->Mask()->Empty());
+    EXPECT_EQ(back.InfoCollection()->Items(1)->ImageInfo()->MaskColor, clFuchsia);
+}
+
+TEST(TcxImageListStoredForm, EmptyListStoresNoImagesAndRefusedItemsAreDropped) {
+    TcxImageList empty(nullptr, 16, 16);
+    TMemoryStream stream;
+    WriteList(&empty, stream);
+    for (const auto& v : StoredValues(stream)) EXPECT_NE(v.name, L"ImageInfo");
+
+    // Three entries, the middle one an empty picture the system list refuses.
+    TcxImageList list(nullptr, 16, 16);
+    auto a = Pattern(8);
+    auto c = Pattern(9);
+    list.Add(a.get(), nullptr);
+    list.Add(c.get(), nullptr);
+    TcxBitmap nothing;
+    auto* refused = list.InfoCollection()->Add(&nothing, nullptr, clNone);
+    refused->SetIndex(1);
+    TMemoryStream stored;
+    WriteList(&list, stored);
+    ASSERT_EQ(StoredValues(stored).back().items.size(), 3u);
+
+    TcxImageList back(nullptr, 16, 16);
+    ReadList(&back, stored);
+    ASSERT_EQ(back.Count(), 2);
+    ASSERT_EQ(back.InfoCollection()->Count(), 2);
+    TcxBitmap32 image(1, 1);
+    back.GetImage(1, &image, nullptr);
+    EXPECT_EQ(PixelsOf(&image), PixelsOf(c.get()));
+}
+
+TEST(TcxImageListStoredForm, HandlesAreTheSameAfterManyCycles) {
+    auto a = Pattern(10);
+    auto b = Pattern(11);
+    auto cycle = [&] {
+        auto list = std::make_unique<TcxImageList>(nullptr, 16, 16);
+        list->Add(a.get(), nullptr);
+        list->AddMasked(b.get(), clFuchsia);
+        TMemoryStream stream;
+        WriteList(list.get(), stream);
+        auto back = std::make_unique<TcxImageList>(nullptr, 16, 16);
+        ReadList(back.get(), stream);
+        EXPECT_EQ(back->Count(), 2);
+        // Stored pictures hold no GDI handle between uses.
+        for (int i = 0; i < back->InfoCollection()->Count(); ++i)
+            EXPECT_FALSE(back->InfoCollection()->Items(i)->ImageInfo()->Image()->HandleAllocated());
+    };
+    cycle();
+    const DWORD gdiBefore = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+    const int listsBefore = LiveHandleCount(THandleKind::ImageList);
+    for (int i = 0; i < 100; ++i) cycle();
+    EXPECT_EQ(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), gdiBefore);
+    EXPECT_EQ(LiveHandleCount(THandleKind::ImageList), listsBefore);
+}
+
+}  // namespace imagelist_test
