@@ -421,6 +421,44 @@ TEST(TcxImageListStoredForm, EmptyListStoresNoImagesAndRefusedItemsAreDropped) {
     EXPECT_EQ(PixelsOf(&image), PixelsOf(c.get()));
 }
 
+TEST(TcxImageListStoredForm, BrokenStoredFormsRaiseAndKeepTheListConsistent) {
+    for (bool compress : {false, true}) {
+        SCOPED_TRACE(compress ? "compressed" : "plain");
+        TcxImageList list(nullptr, 16, 16);
+        auto a = Pattern(12);
+        list.Add(a.get(), nullptr);
+        list.AddMasked(a.get(), clFuchsia);
+        list.SetCompressData(compress);
+        TMemoryStream stream;
+        WriteList(&list, stream);
+        const auto* bytes = static_cast<const std::uint8_t*>(stream.Memory());
+        const std::vector<std::uint8_t> good(bytes, bytes + stream.Size());
+
+        // Every cut of the stream, and every byte turned to 0xFF.
+        std::vector<std::vector<std::uint8_t>> broken;
+        for (std::size_t n = 0; n < good.size(); ++n) broken.emplace_back(good.begin(), good.begin() + n);
+        for (std::size_t i = 0; i < good.size(); ++i) {
+            broken.push_back(good);
+            broken.back()[i] = 0xFF;
+        }
+        TcxImageList back(nullptr, 16, 16);
+        auto kept = Pattern(13);
+        back.Add(kept.get(), nullptr);
+        int refused = 0;
+        for (const auto& input : broken) {
+            TMemoryStream s;
+            s.WriteBuffer(input.data(), static_cast<std::int64_t>(input.size()));
+            try {
+                ReadList(&back, s);
+            } catch (const Exception&) {
+                ++refused;
+            }
+            ASSERT_EQ(back.Count(), back.InfoCollection()->Count()) << "input of " << input.size() << " bytes";
+        }
+        EXPECT_GT(refused, int(good.size()) - 1);  // at least every cut
+    }
+}
+
 TEST(TcxImageListStoredForm, HandlesAreTheSameAfterManyCycles) {
     auto a = Pattern(10);
     auto b = Pattern(11);

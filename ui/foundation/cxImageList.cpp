@@ -434,8 +434,17 @@ void TcxImageList::DefineProperties(TFiler& filer) {
     filer.DefineProperty(
         L"ImageInfo",
         [this](TReader& r) {
-            infoCollection_->Clear();
-            r.ReadCollection(infoCollection_.get());
+            // A broken value must not leave the collection out of step with
+            // the system list: the entries it had come back.
+            TcxImageInfoCollection previous(this);
+            previous.Assign(infoCollection_.get());
+            try {
+                infoCollection_->Clear();
+                r.ReadCollection(infoCollection_.get());
+            } catch (...) {
+                infoCollection_->Assign(&previous);
+                throw;
+            }
             RebuildFromImageInfo();
         },
         [this](TWriter& w) { w.WriteCollection(infoCollection_.get()); }, hasImages);
