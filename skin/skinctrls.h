@@ -373,6 +373,17 @@ private:
 // k (taken into 0 .. 1), into from.
 void ApplyMorphTransition(TspEffectBmp& from, TspEffectBmp& to, TspMorphKind kind, double k);
 
+// The morph timer of a control that fades between its normal and active
+// looks: made on first use (20 ms, ticking onTick) and then enabled. It is
+// stopped, never freed, when the morph ends, as a tick may end it from its
+// own handler.
+void StartMorphTimer(std::unique_ptr<TTimer>& timer, const std::function<void()>& onTick);
+// One morph step of position toward the active look (wanted) or back: 0.2
+// added in extended precision and stored as a double, so the positions run
+// 0.2, 0.4, 0.6, 0.7999..., 0.9999..., 1.2. Past its end the position is
+// set to exactly 1 or 0 and the answer is false: the morph is over.
+bool StepMorph(double& position, bool wanted);
+
 // A check box or, with Radio, a radio button drawn from a skin: flat (the
 // check image and caption over the parent's background) or framed (the
 // element image with the check image and caption in their areas, fading

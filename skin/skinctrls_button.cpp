@@ -20,10 +20,7 @@ constexpr TColor ButtonHotFrame = static_cast<TColor>(0xB76B3B);
 constexpr TColor ButtonDownFill = static_cast<TColor>(0xE4BCA2);
 constexpr TColor ButtonHotFill = static_cast<TColor>(0xF3D4C1);
 constexpr TColor ButtonGreyCaption = static_cast<TColor>(0x808080);
-constexpr unsigned ButtonMorphInterval = 20;
 constexpr unsigned ButtonRepeatDelay = 500;
-// Added in extended precision and stored back as a double.
-constexpr long double ButtonMorphStep = 0.2L;
 
 // The link of a button to its action: a later change of the action's
 // image index reaches the button through it.
@@ -482,13 +479,7 @@ void TspSkinButton::StartMorphOrRepaint() {
         Invalidate();
         return;
     }
-    if (MorphRunning()) return;
-    if (!morphTimer_) {
-        morphTimer_ = std::make_unique<TTimer>(nullptr);
-        morphTimer_->SetInterval(ButtonMorphInterval);
-        morphTimer_->OnTimer = [this](TObject*) { MorphStep(); };
-    }
-    morphTimer_->SetEnabled(true);
+    if (!MorphRunning()) StartMorphTimer(morphTimer_, [this] { MorphStep(); });
 }
 
 // The timers stay made but stopped: a tick may stop its timer from its own
@@ -500,14 +491,7 @@ void TspSkinButton::StopMorph() {
 void TspSkinButton::MorphStep() {
     const bool wanted = mouseIn_ || FocusedForDraw();
     if (SkinElementIndex() != -1 && MorphingActive()) {
-        if (wanted && morphPosition_ < 1.0) {
-            morphPosition_ = static_cast<double>(morphPosition_ + ButtonMorphStep);
-        } else if (!wanted && morphPosition_ > 0.0) {
-            morphPosition_ = static_cast<double>(morphPosition_ - ButtonMorphStep);
-        } else {
-            morphPosition_ = wanted ? 1.0 : 0.0;
-            StopMorph();
-        }
+        if (!StepMorph(morphPosition_, wanted)) StopMorph();
         Repaint();
         return;
     }

@@ -17,8 +17,6 @@ namespace {
 
 // The frame of the default box under the mouse.
 constexpr TColor HotBoxFrame = static_cast<TColor>(0xB76B3B);
-constexpr unsigned MorphInterval = 20;
-constexpr long double MorphStepSize = 0.2L;
 
 // The link of a box to its action: the action's Checked is the box's, as
 // long as the two agree (a box checked on its own is left alone).
@@ -50,6 +48,29 @@ void ApplyMorphTransition(TspEffectBmp& from, TspEffectBmp& to, TspMorphKind kin
         case 6: from.PushFromLeft(&to, k); break;
         default: from.BlendWith(&to, k); break;
     }
+}
+
+void StartMorphTimer(std::unique_ptr<TTimer>& timer, const std::function<void()>& onTick) {
+    if (!timer) {
+        timer = std::make_unique<TTimer>(nullptr);
+        timer->SetInterval(20);
+        timer->OnTimer = [onTick](TObject*) { onTick(); };
+    }
+    timer->SetEnabled(true);
+}
+
+bool StepMorph(double& position, bool wanted) {
+    constexpr long double step = 0.2L;
+    if (wanted && position < 1.0) {
+        position = static_cast<double>(position + step);
+        return true;
+    }
+    if (!wanted && position > 0.0) {
+        position = static_cast<double>(position - step);
+        return true;
+    }
+    position = wanted ? 1.0 : 0.0;
+    return false;
 }
 
 TspSkinCheckRadioBox::TspSkinCheckRadioBox(TComponent* owner) : TspSkinCustomControl(owner) {
@@ -449,13 +470,7 @@ void TspSkinCheckRadioBox::StartMorphOrRepaint() {
         Invalidate();
         return;
     }
-    if (MorphRunning()) return;
-    if (!morphTimer_) {
-        morphTimer_ = std::make_unique<TTimer>(nullptr);
-        morphTimer_->SetInterval(MorphInterval);
-        morphTimer_->OnTimer = [this](TObject*) { MorphStep(); };
-    }
-    morphTimer_->SetEnabled(true);
+    if (!MorphRunning()) StartMorphTimer(morphTimer_, [this] { MorphStep(); });
 }
 
 // The timer stays made but stopped: a tick may stop it from its own handler.
@@ -466,14 +481,7 @@ void TspSkinCheckRadioBox::StopMorph() {
 void TspSkinCheckRadioBox::MorphStep() {
     const bool wanted = mouseIn_ || FocusedForDraw();
     if (SkinElementIndex() != -1 && MorphingActive()) {
-        if (wanted && morphPosition_ < 1.0) {
-            morphPosition_ = static_cast<double>(morphPosition_ + MorphStepSize);
-        } else if (!wanted && morphPosition_ > 0.0) {
-            morphPosition_ = static_cast<double>(morphPosition_ - MorphStepSize);
-        } else {
-            morphPosition_ = wanted ? 1.0 : 0.0;
-            StopMorph();
-        }
+        if (!StepMorph(morphPosition_, wanted)) StopMorph();
         Repaint();
         return;
     }
