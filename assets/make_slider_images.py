@@ -27,6 +27,8 @@ import struct
 import sys
 import zlib
 
+from bmpfile import bmp_bytes
+
 MAGENTA = (255, 0, 255)
 WHITE = (255, 255, 255)
 FACE = (212, 208, 200)
@@ -39,20 +41,8 @@ PRESSED = (186, 198, 220)
 
 def write_bmp(path, pixels):
     """pixels: rows top to bottom of (r, g, b); written as a 24-bit BMP."""
-    height = len(pixels)
-    width = len(pixels[0])
-    stride = (width * 3 + 3) & ~3
-    data = bytearray()
-    for row in reversed(pixels):
-        line = bytearray()
-        for r, g, b in row:
-            line += bytes((b, g, r))
-        line += b"\0" * (stride - len(line))
-        data += line
-    header = struct.pack("<2sIHHI", b"BM", 14 + 40 + len(data), 0, 0, 14 + 40)
-    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(data), 2835, 2835, 0, 0)
     with open(path, "wb") as f:
-        f.write(header + info + data)
+        f.write(bmp_bytes(pixels))
 
 
 def canvas(width, height, colour=MAGENTA):
