@@ -311,7 +311,10 @@ std::unique_ptr<TBitmap> RowBitmap(const std::vector<COLORREF>& pixels) {
 TEST_F(Office11, RecolouringSpreadsRedBetweenColoursFourAndThree) {
     TSystemFactsScope facts;
     SetClassicColors(facts);
+    // A dark face keeps colours 3 and 4 far apart.
+    facts.SetSystemColor(COLOR_BTNFACE, RGB(20, 20, 20));
     ComputeOffice11Colors();
+    ASSERT_TRUE(Same(RgbOf(Office11Color(4)), {29, 29, 29}));
     const COLORREF background = RGB(255, 0, 255);
     auto bitmap = RowBitmap({background, RGB(0, 0, 0), RGB(60, 1, 2), RGB(200, 3, 4), RGB(130, 5, 6)});
     RecolorSubmenuExpandBitmap(bitmap.get());
@@ -391,6 +394,8 @@ TEST(Office11Fills, OnePixelGradientIsTheFirstColour) {
     FillLinearGradient(dib.DC(), {1, 1, 2, 3}, clBlack, clWhite, true);
     EXPECT_TRUE(Same(dib.At(1, 1), {0, 0, 0}));
     EXPECT_TRUE(Same(dib.At(0, 1), {255, 255, 255})) << "nothing outside";
+    FillLinearGradient(dib.DC(), {1, 1, 3, 2}, RGB(7, 8, 9), clWhite, false);
+    EXPECT_TRUE(Same(dib.At(2, 1), {7, 8, 9}));
     EXPECT_TRUE(Same(RgbOf(GradientColorAt({1, 1, 2, 3}, 1, clBlack, clWhite, true)), {0, 0, 0}));
     EXPECT_TRUE(Same(RgbOf(GradientColorAt({1, 1, 5, 2}, 1, RGB(7, 8, 9), clWhite, false)), {7, 8, 9}));
 }
