@@ -6,6 +6,11 @@
 #include "ui/foundation/dxCore.h"
 #include "ui/foundation/dxGDIPlusAPI.h"
 #include "ui/foundation/dxGDIPlusClasses.h"
+#include "ui/foundation/dxDwmApi.h"
+#include "ui/foundation/dxOffice11.h"
+#include "ui/foundation/dxThemeManager.h"
+#include "ui/foundation/dxTouch.h"
+#include "ui/foundation/dxUxTheme.h"
 
 void TStartupList::Start() {
     if (running_) return;
@@ -44,6 +49,11 @@ TStartupList& FoundationUnits() {
         {"dxGDIPlusClasses", StartGDIPlusClassesUnit, FinishGDIPlusClassesUnit},
         {"cxLibraryStrings", StartLibraryStringsUnit, FinishLibraryStringsUnit},
         {"cxGraphics", StartGraphicsUnit, FinishGraphicsUnit},
+        {"dxUxTheme", StartUxThemeUnit, FinishUxThemeUnit},
+        {"dxThemeManager", StartThemeManagerUnit, FinishThemeManagerUnit},
+        {"dxOffice11", StartOffice11Unit, FinishOffice11Unit},
+        {"dxTouch", StartTouchUnit, FinishTouchUnit},
+        {"dxDwmApi", StartDwmApiUnit, FinishDwmApiUnit},
     });
     return units;
 }

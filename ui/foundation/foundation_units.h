@@ -19,6 +19,13 @@
 //   6. cxGraphics: msimg32's AlphaBlend bound and the system and pattern
 //      brushes made; its end frees them and the shared screen and paint
 //      canvases, which answer nullptr from then on.
+//   7. dxUxTheme: the common controls initialised and uxtheme.dll loaded;
+//   8. dxThemeManager: the theme cache and the change relay's window (through
+//      the units loader); its end closes every cached theme;
+//   9. dxOffice11: msimg32's GradientFill bound (the colours are computed by
+//      the first Office11AddRef); its end frees the brushes and bitmaps;
+//  10. dxTouch: the gesture and DPI entries of user32, AppliedDPI;
+//  11. dxDwmApi: dwmapi.dll loaded on Windows 6.0 and later.
 // Window thread only.
 #pragma once
 
