@@ -19,6 +19,10 @@
 //   6. cxGraphics: msimg32's AlphaBlend bound and the system and pattern
 //      brushes made; its end frees them and the shared screen and paint
 //      canvases, which answer nullptr from then on.
+//   7. cxClasses: the library's component classes grouped with TControl;
+//      its end frees the dialog-metrics store, which is not made again.
+//   8. cxStyles: the style classes grouped with TControl and TcxStyle
+//      registered with the class registry; its end unregisters it.
 // Window thread only.
 #pragma once
 
