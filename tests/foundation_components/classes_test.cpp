@@ -535,4 +535,22 @@ TEST(DialogMetricsTest, StoringAnUnknownDialogAddsNothing) {
     again->Free();
 }
 
+TEST(DialogMetricsTest, TheStoreEndsWithItsUnitAndIsNotMadeAgain) {
+    ASSERT_NE(cxDialogsMetricsStore(), nullptr);
+    FinishClassesUnit();
+    EXPECT_EQ(cxDialogsMetricsStore(), nullptr);
+    StartClassesUnit();
+    EXPECT_NE(cxDialogsMetricsStore(), nullptr);
+}
+
+TEST(RoutinesTest, SendMessageWithPointerPassesThePointer) {
+    TForm* form = TCustomForm::Make<TForm>(nullptr);
+    const wchar_t text[] = L"Passed by pointer";
+    SendMessageWithPointer(form->Handle(), WM_SETTEXT, 0, text);
+    wchar_t read[64] = {};
+    GetWindowTextW(form->Handle(), read, 64);
+    EXPECT_STREQ(read, text);
+    form->Free();
+}
+
 }  // namespace

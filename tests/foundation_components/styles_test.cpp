@@ -252,6 +252,23 @@ TEST_F(StyleSheetTest, TheRepositoryKeepsItsChildrenAndRefusesOtherParents) {
     EXPECT_EQ(repository->StyleCount(), 1);
 }
 
+TEST(StyleSheetDesignTest, DesignersLinkTheOwnersOfStylesFromElsewhere) {
+    TComponent module(nullptr), otherModule(nullptr);
+    auto* sheet = new TcxCustomStyleSheet(&module);
+    auto* foreign = new TcxStyle(&otherModule);
+    auto* local = new TcxStyle(&module);
+    sheet->SheetStyles()->SetValue(1, local);
+    sheet->SheetStyles()->SetValue(2, foreign);
+    EXPECT_EQ(sheet->FakeComponentLink1(), nullptr) << "at run time nothing is linked";
+
+    sheet->SetComponentState(csDesigning);
+    sheet->SheetStyles()->SetValue(3, foreign);
+    EXPECT_EQ(sheet->FakeComponentLink1(), &otherModule);
+    EXPECT_EQ(sheet->FakeComponentLink2(), nullptr);
+    EXPECT_EQ(sheet->FakeComponentLink3(), nullptr);
+    sheet->Free();
+}
+
 TEST(StyleRepositoryTest, LoadingAtAnotherDPIScalesEveryStyleFont) {
     ASSERT_EQ(GetScreenDPI(), 96);
     TMemoryStream stream;
