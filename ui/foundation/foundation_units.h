@@ -19,13 +19,17 @@
 //   6. cxGraphics: msimg32's AlphaBlend bound and the system and pattern
 //      brushes made; its end frees them and the shared screen and paint
 //      canvases, which answer nullptr from then on.
-//   7. dxUxTheme: the common controls initialised and uxtheme.dll loaded;
-//   8. dxThemeManager: the theme cache and the change relay's window (through
+//   7. cxClasses: the library's component classes grouped with TControl;
+//      its end frees the dialog-metrics store, which is not made again.
+//   8. cxStyles: the style classes grouped with TControl and TcxStyle
+//      registered with the class registry; its end unregisters it.
+//   9. dxUxTheme: the common controls initialised and uxtheme.dll loaded;
+//  10. dxThemeManager: the theme cache and the change relay's window (through
 //      the units loader); its end closes every cached theme;
-//   9. dxOffice11: msimg32's GradientFill bound (the colours are computed by
+//  11. dxOffice11: msimg32's GradientFill bound (the colours are computed by
 //      the first Office11AddRef); its end frees the brushes and bitmaps;
-//  10. dxTouch: the gesture and DPI entries of user32, AppliedDPI;
-//  11. dxDwmApi: dwmapi.dll loaded on Windows 6.0 and later.
+//  12. dxTouch: the gesture and DPI entries of user32, AppliedDPI;
+//  13. dxDwmApi: dwmapi.dll loaded on Windows 6.0 and later.
 // Window thread only.
 #pragma once
 
