@@ -4,6 +4,7 @@
 #include "ui/foundation/cxGeometry.h"
 #include "ui/foundation/cxGraphics.h"
 #include "ui/foundation/cxLibraryStrings.h"
+#include "ui/foundation/cxLookAndFeelPainters.h"
 #include "ui/foundation/cxStyles.h"
 #include "ui/foundation/dxCore.h"
 #include "ui/foundation/dxGDIPlusAPI.h"
@@ -56,6 +57,7 @@ TStartupList& FoundationUnits() {
         {"dxUxTheme", StartUxThemeUnit, FinishUxThemeUnit},
         {"dxThemeManager", StartThemeManagerUnit, FinishThemeManagerUnit},
         {"dxOffice11", StartOffice11Unit, FinishOffice11Unit},
+        {"cxLookAndFeelPainters", StartLookAndFeelPaintersUnit, FinishLookAndFeelPaintersUnit},
         {"dxTouch", StartTouchUnit, FinishTouchUnit},
         {"dxDwmApi", StartDwmApiUnit, FinishDwmApiUnit},
     });

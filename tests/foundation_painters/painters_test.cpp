@@ -1,0 +1,558 @@
+// The base look-and-feel painter: its values, the arrows and buttons drawn
+// into 32-bit DIB sections and probed, and the painters unit's routines.
+// System colours, the Windows version and the DPI are set through the
+// system-facts seam; the button colours are set to distinct values so that
+// every probe tells them apart from the white background.
+#include "platform/graphics/systemfacts.h"
+#include "ui/foundation/cxCanvas.h"
+#include "ui/foundation/cxLookAndFeelPainters.h"
+#include "tests/foundation_graphics/canvasfixture.h"
+#include "tests/support/dibprobe.h"
+#include "tests/support/foundationenvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+const bool foundationStarted = testsupport::AddFoundationEnvironment();
+
+using testsupport::LiveHandles;
+using testsupport::Near;
+using testsupport::TCanvasOnDib;
+using testsupport::TRgb;
+
+constexpr COLORREF FaceRgb = RGB(200, 190, 180);
+constexpr COLORREF ShadowRgb = RGB(100, 90, 80);
+constexpr COLORREF HighlightRgb = RGB(250, 240, 10);
+constexpr COLORREF TextRgb = RGB(10, 20, 160);
+
+::testing::AssertionResult SameRect(const TRect& a, const TRect& b) {
+    if (EqualRect(&a, &b)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "(" << a.left << ", " << a.top << ", " << a.right << ", " << a.bottom
+                                         << ") is not (" << b.left << ", " << b.top << ", " << b.right << ", "
+                                         << b.bottom << ")";
+}
+::testing::AssertionResult SamePoint(const TPoint& a, const TPoint& b) {
+    if (a.x == b.x && a.y == b.y) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ") is not (" << b.x << ", " << b.y << ")";
+}
+
+TRgb RgbOf(COLORREF c) { return {GetRValue(c), GetGValue(c), GetBValue(c)}; }
+bool Is(TRgb p, COLORREF c) { return Near(p, RgbOf(c), 0); }
+
+// Button colours of their own for the lifetime of a test.
+struct TButtonColors {
+    TSystemFactsScope facts;
+    TButtonColors() {
+        facts.SetSystemColor(COLOR_BTNFACE, FaceRgb);
+        facts.SetSystemColor(COLOR_BTNSHADOW, ShadowRgb);
+        facts.SetSystemColor(COLOR_BTNHIGHLIGHT, HighlightRgb);
+        facts.SetSystemColor(COLOR_BTNTEXT, TextRgb);
+    }
+};
+
+// ---------------------------------------------------------------------------
+// Base values
+// ---------------------------------------------------------------------------
+
+TEST(PainterValues, BaseValuesOfEachFamily) {
+    TcxCustomLookAndFeelPainter p;
+    struct TCase {
+        const char* name;
+        long long actual, expected;
+    };
+    TPoint filterBox{};
+    p.FilterCloseBoxSize(filterBox);
+    TSize closeButton{}, commandLink{}, aux{}, plus{};
+    p.SmallCloseButtonSize(closeButton);
+    p.CommandLinkGlyphSize(commandLink);
+    p.AuxBorderSize(aux);
+    p.PlusButtonSize(plus);
+    TRect margins{};
+    p.CommandLinkMargins(margins);
+    const TCase cases[] = {
+        {"GroupExpandBoxSize", p.GroupExpandBoxSize(), 15},
+        {"SmallExpandBoxSize", p.SmallExpandBoxSize(), 9},
+        {"FilterCloseBoxSize.x", filterBox.x, 16},
+        {"FilterCloseBoxSize.y", filterBox.y, 14},
+        {"SmallCloseButtonSize.cx", closeButton.cx, 14},
+        {"SmallCloseButtonSize.cy", closeButton.cy, 15},
+        {"CommandLinkGlyphSize.cx", commandLink.cx, 20},
+        {"CommandLinkGlyphSize.cy", commandLink.cy, 20},
+        {"CommandLinkMargins.top", margins.top, 10},
+        {"PlusButtonSize.cx", plus.cx, 15},
+        {"AuxBorderSize.cx", aux.cx, 2},
+        {"AuxBorderSize.cy", aux.cy, 2},
+        {"DefaultControlBorderColor", p.DefaultControlBorderColor(), 0x9D9DA1},
+        {"DefaultPaleBackgroundColor", p.DefaultPaleBackgroundColor(), 0xD5FFFF},
+        {"StyleId", p.StyleId(), 1},
+        {"DefaultTextColor", p.DefaultTextColor(), clBtnText},
+        {"DefaultSizeGripAreaColor", p.DefaultSizeGripAreaColor(), clBtnFace},
+        {"DefaultRaisedPanelColor", p.DefaultRaisedPanelColor(), clBtnFace},
+        {"DefaultShadowColor", p.DefaultShadowColor(), clBtnShadow},
+        {"DefaultPanelColor", p.DefaultPanelColor(), clBtnFace},
+        {"DefaultHotColor", p.DefaultHotColor(), clHighlight},
+        {"DefaultColor48", p.DefaultColor48(), clBtnShadow},
+        {"DefaultColor52", p.DefaultColor52(), 0x000000},
+        {"DefaultColor58", p.DefaultColor58(), clWindow},
+        {"DefaultColor74 0", p.DefaultColor74(0), clWindow},
+        {"DefaultColor74 1", p.DefaultColor74(1), 0xFFFFFF},
+        {"DefaultColor107 3", p.DefaultColor107(3), clHighlightText},
+        {"DefaultColor107 4", p.DefaultColor107(4), clInactiveCaptionText},
+        {"DefaultColor107 0", p.DefaultColor107(0), clWindowText},
+        {"DefaultColor108 true", p.DefaultColor108(true), clHighlight},
+        {"DefaultColor109 false", p.DefaultColor109(false), clBtnText},
+        {"HotTextColor false", p.HotTextColor(false), clBtnText},
+        {"ButtonGlyphColor disabled", p.ButtonGlyphColor(cxbsDisabled, clRed), clBtnShadow},
+        {"ButtonGlyphColor default", p.ButtonGlyphColor(cxbsHot, clDefault), clBtnText},
+        {"ButtonGlyphColor given", p.ButtonGlyphColor(cxbsHot, clRed), clRed},
+        {"DropArrowColor pressed", p.DropArrowColor(cxbsPressed), clBtnText},
+        {"PanelCornerRadius", p.PanelCornerRadius(), 0},
+        {"TextColor379", p.TextColor379(), clBtnText},
+    };
+    for (const TCase& c : cases) EXPECT_EQ(c.actual, c.expected) << c.name;
+    EXPECT_TRUE(p.StyleName().empty());
+}
+
+TEST(PainterValues, HotTrackTextColorFollowsTheWindowsVersion) {
+    TcxCustomLookAndFeelPainter p;
+    {
+        TSystemFactsScope facts;
+        facts.SetWindowsVersion(6, 0);
+        EXPECT_EQ(p.HotTrackTextColor(), static_cast<TColor>(0xCC6600));
+        EXPECT_EQ(p.HotTextColor(true), static_cast<TColor>(0xCC6600));
+    }
+    TSystemFactsScope facts;
+    facts.SetWindowsVersion(5, 1);
+    EXPECT_EQ(p.HotTrackTextColor(), clHighlightText);
+}
+
+TEST(PainterValues, GroupButtonContentOffsetsAndButtonFocusBounds) {
+    TcxCustomLookAndFeelPainter p;
+    {
+        TSystemFactsScope facts;
+        facts.SetScreenDPI(96);
+        TRect offsets{};
+        p.GroupButtonContentOffsets(true, false, offsets);
+        EXPECT_TRUE(SameRect(offsets, TRect{3, 3, 3, 3}));
+    }
+    TRect focus{};
+    p.ButtonFocusBounds(nullptr, TRect{0, 0, 20, 10}, focus);
+    EXPECT_TRUE(SameRect(focus, TRect{4, 4, 16, 6}));
+    p.ButtonFocusBounds(nullptr, TRect{0, 0, 20, 8}, focus);
+    EXPECT_TRUE(SameRect(focus, TRect{0, 0, 20, 8}));
+}
+
+// ---------------------------------------------------------------------------
+// Arrows
+// ---------------------------------------------------------------------------
+
+TEST(PainterArrows, ComputeArrowPoints) {
+    TcxCustomLookAndFeelPainter p;
+    struct TCase {
+        TRect rect;
+        TcxArrowDirection direction;
+        bool proportional;
+        TPoint expected[3];
+    };
+    const TCase cases[] = {
+        {{0, 0, 16, 16}, adUp, false, {{4, 9}, {7, 6}, {10, 9}}},
+        {{0, 0, 16, 16}, adDown, false, {{10, 6}, {7, 9}, {4, 6}}},
+        {{0, 0, 16, 16}, adLeft, false, {{9, 11}, {6, 8}, {9, 5}}},
+        {{0, 0, 16, 16}, adRight, false, {{6, 5}, {9, 8}, {6, 11}}},
+        // 20 x 10 proportional is (5, 0, 15, 10) first.
+        {{0, 0, 20, 10}, adDown, true, {{11, 4}, {9, 6}, {7, 4}}},
+        {{5, 0, 15, 10}, adDown, false, {{11, 4}, {9, 6}, {7, 4}}},
+        {{0, 0, 10, 20}, adRight, true, {{3, 8}, {5, 10}, {3, 12}}},
+    };
+    for (const TCase& c : cases) {
+        TcxArrowPoints points{};
+        int size = 0;
+        p.ComputeArrowPoints(c.rect, points, c.direction, c.proportional, size);
+        for (int i = 0; i < 3; ++i) EXPECT_TRUE(SamePoint(points[i], c.expected[i])) << "direction " << c.direction << " point " << i;
+    }
+    TcxArrowPoints points{};
+    int size = 0;
+    p.ComputeArrowPoints(TRect{0, 0, 16, 16}, points, adDown, false, size);
+    EXPECT_EQ(size, 4);
+    // An explicit size is kept whatever the rectangle.
+    size = 2;
+    p.ComputeArrowPoints(TRect{0, 0, 40, 40}, points, adDown, false, size);
+    EXPECT_EQ(size, 2);
+    EXPECT_EQ(points[0].x - points[2].x, 2);
+    EXPECT_EQ(points[1].y - points[2].y, 1);
+}
+
+TEST(PainterArrows, PaintArrowAndTriangleColourExactlyTheirPixels) {
+    TcxCustomLookAndFeelPainter p;
+    {
+        TCanvasOnDib c(16, 16);
+        p.PaintArrow(&c.canvas, TRect{0, 0, 16, 16}, clRed, adDown);
+        for (const TPoint on : {TPoint{4, 6}, TPoint{10, 6}, TPoint{7, 9}})
+            EXPECT_TRUE(Is(c.dib.At(on.x, on.y), RGB(255, 0, 0))) << on.x << "," << on.y;
+        for (const TPoint off : {TPoint{3, 6}, TPoint{11, 6}, TPoint{7, 10}})
+            EXPECT_TRUE(testsupport::IsWhite(c.dib.At(off.x, off.y))) << off.x << "," << off.y;
+    }
+    TCanvasOnDib c(10, 10);
+    p.DrawButtonTriangle(&c.canvas, TRect{0, 0, 10, 10}, clRed);
+    for (int x = 0; x < 10; ++x) EXPECT_EQ(Is(c.dib.At(x, 4), RGB(255, 0, 0)), x >= 2 && x <= 6) << x;
+    EXPECT_TRUE(Is(c.dib.At(4, 6), RGB(255, 0, 0)));
+    EXPECT_TRUE(testsupport::IsWhite(c.dib.At(4, 7)));
+}
+
+TEST(PainterArrows, DisabledScrollArrowIsEmbossed) {
+    TButtonColors colors;
+    TcxCustomLookAndFeelPainter p;
+    TCanvasOnDib c(16, 16);
+    p.DrawScrollArrow(&c.canvas, TRect{0, 0, 16, 16}, adDown, cxbsDisabled);
+    EXPECT_TRUE(Is(c.dib.At(7, 9), ShadowRgb));
+    EXPECT_TRUE(Is(c.dib.At(4, 6), ShadowRgb));
+    EXPECT_TRUE(Is(c.dib.At(8, 10), HighlightRgb));
+    EXPECT_TRUE(Is(c.dib.At(11, 7), HighlightRgb));
+
+    TCanvasOnDib enabled(16, 16);
+    p.DrawScrollArrow(&enabled.canvas, TRect{0, 0, 16, 16}, adDown, cxbsNormal);
+    EXPECT_TRUE(Is(enabled.dib.At(7, 9), TextRgb));
+    EXPECT_TRUE(testsupport::IsWhite(enabled.dib.At(8, 10)));
+}
+
+// ---------------------------------------------------------------------------
+// Small and zoom buttons
+// ---------------------------------------------------------------------------
+
+TEST(PainterButtons, FilterCloseBoxDrawsATwoPixelCross) {
+    TButtonColors colors;
+    TcxCustomLookAndFeelPainter p;
+    TCanvasOnDib c(16, 14);
+    p.DrawFilterCloseBox(&c.canvas, TRect{0, 0, 16, 14}, cxbsNormal);
+    for (const TPoint on : {TPoint{4, 3}, TPoint{11, 9}, TPoint{4, 9}, TPoint{11, 3}, TPoint{5, 3}})
+        EXPECT_TRUE(Is(c.dib.At(on.x, on.y), TextRgb)) << on.x << "," << on.y;
+    for (const TPoint off : {TPoint{3, 3}, TPoint{12, 10}, TPoint{0, 0}})
+        EXPECT_TRUE(Is(c.dib.At(off.x, off.y), FaceRgb)) << off.x << "," << off.y;
+}
+
+TEST(PainterButtons, MinusAndPlusStrokes) {
+    TButtonColors colors;
+    TcxCustomLookAndFeelPainter p;
+    TCanvasOnDib minus(15, 15), plus(15, 15);
+    p.DrawMinusButton(&minus.canvas, TRect{0, 0, 15, 15}, cxbsNormal);
+    p.DrawPlusButton(&plus.canvas, TRect{0, 0, 15, 15}, cxbsNormal);
+    for (int i = 0; i < 15; ++i) {
+        const bool inStroke = i >= 3 && i <= 11;
+        EXPECT_EQ(Is(minus.dib.At(i, 7), TextRgb), inStroke) << i;
+        EXPECT_EQ(Is(plus.dib.At(i, 7), TextRgb), inStroke) << i;
+        EXPECT_EQ(Is(plus.dib.At(7, i), TextRgb), inStroke) << i;
+        if (i != 7) {
+            EXPECT_FALSE(Is(minus.dib.At(7, i), TextRgb)) << i;
+        }
+    }
+    EXPECT_TRUE(Is(minus.dib.At(1, 1), FaceRgb));
+    TCanvasOnDib disabled(15, 15);
+    p.DrawMinusButton(&disabled.canvas, TRect{0, 0, 15, 15}, cxbsDisabled);
+    EXPECT_TRUE(Is(disabled.dib.At(7, 7), ShadowRgb));
+}
+
+// ---------------------------------------------------------------------------
+// The names reach the base rules
+// ---------------------------------------------------------------------------
+
+struct TRaisedPanelPainter : TcxCustomLookAndFeelPainter {
+    TColor DefaultRaisedPanelColor() override { return clRed; }
+};
+struct TFacePainter : TcxCustomLookAndFeelPainter {
+    TColor ButtonFaceColor(TcxButtonState) override { return clLime; }
+};
+struct TRoundPainter : TcxCustomLookAndFeelPainter {
+    int PanelCornerRadius() override { return 10; }
+};
+struct TShiftPainter : TcxCustomLookAndFeelPainter {
+    int ButtonPressedShift() override { return 1; }
+};
+
+TEST(PainterWiring, OverriddenNamesChangeTheDrawing) {
+    TButtonColors colors;
+    {
+        TRaisedPanelPainter p;
+        TCanvasOnDib c(20, 20);
+        TRect r{0, 0, 20, 20};
+        p.DrawRaisedPanel(&c.canvas, r);
+        EXPECT_TRUE(Is(c.dib.At(10, 10), RGB(255, 0, 0)));
+        EXPECT_TRUE(SameRect(r, TRect{1, 1, 19, 19}));
+    }
+    {
+        TFacePainter p;
+        TCanvasOnDib c(20, 20);
+        p.DrawButton(&c.canvas, TRect{0, 0, 20, 20}, L"", cxbsNormal);
+        EXPECT_TRUE(Is(c.dib.At(10, 10), RGB(0, 255, 0)));
+    }
+    for (const bool round : {false, true}) {
+        TRoundPainter roundPainter;
+        TcxCustomLookAndFeelPainter plain;
+        TcxCustomLookAndFeelPainter& p = round ? roundPainter : plain;
+        TCanvasOnDib c(30, 20);
+        c.canvas.GetPen()->SetColor(clRed);
+        p.DrawRoundedPanel(&c.canvas, TRect{0, 0, 30, 20});
+        EXPECT_TRUE(Is(c.dib.At(0, 0), round ? FaceRgb : RGB(255, 0, 0))) << round;
+        EXPECT_TRUE(Is(c.dib.At(15, 0), RGB(255, 0, 0))) << round;
+        EXPECT_TRUE(Is(c.dib.At(15, 10), FaceRgb)) << round;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Buttons with text
+// ---------------------------------------------------------------------------
+
+// The pixels of a rectangle as bytes, for comparing two drawings.
+std::string Pixels(const testsupport::TDib& dib, int width, int height) {
+    std::string bytes;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const TRgb p = dib.At(x, y);
+            bytes += static_cast<char>(p.r);
+            bytes += static_cast<char>(p.g);
+            bytes += static_cast<char>(p.b);
+        }
+    return bytes;
+}
+
+TEST(PainterButtons, DrawButtonTextLandsWhereTheAdjustedRectanglePutsIt) {
+    TButtonColors colors;
+    struct TCase {
+        int height;
+        TRect textRect;  // the rectangle the text is laid out in
+        bool wordWrap;
+    };
+    const TCase cases[] = {
+        {23, {0, 0, 40, 22}, false},
+        {17, {0, -1, 40, 16}, false},
+        {23, {0, 0, 40, 22}, true},
+    };
+    TcxCustomLookAndFeelPainter p;
+    for (const TCase& tc : cases) {
+        TCanvasOnDib button(40, tc.height), direct(40, tc.height);
+        p.DrawButton(&button.canvas, TRect{0, 0, 40, tc.height}, L"&Ab", cxbsNormal, false, clDefault, clDefault,
+                     tc.wordWrap);
+        direct.canvas.FillRect(TRect{0, 0, 40, tc.height}, clBtnFace);
+        direct.canvas.GetFont()->SetColor(clBtnText);
+        direct.canvas.GetBrush()->SetStyle(bsClear);
+        const TcxTextFlags flags = tfHCenter | tfVCenter | tfShowPrefix | (tc.wordWrap ? tfWordBreak : tfSingleLine);
+        direct.canvas.DrawText(L"&Ab", tc.textRect, flags);
+        EXPECT_EQ(Pixels(button.dib, 40, tc.height), Pixels(direct.dib, 40, tc.height)) << tc.height;
+        TCanvasOnDib face(40, tc.height);
+        face.canvas.FillRect(TRect{0, 0, 40, tc.height}, clBtnFace);
+        EXPECT_NE(Pixels(button.dib, 40, tc.height), Pixels(face.dib, 40, tc.height));
+    }
+}
+
+TEST(PainterButtons, PressedShiftMovesTheTextAndDisabledTextIsEmbossed) {
+    TButtonColors colors;
+    TShiftPainter p;
+    TCanvasOnDib normal(40, 24), pressed(40, 24), shiftedBack(40, 24), disabled(40, 24);
+    p.DrawButton(&normal.canvas, TRect{0, 0, 40, 24}, L"Ab", cxbsNormal, false);
+    p.DrawButton(&pressed.canvas, TRect{0, 0, 40, 24}, L"Ab", cxbsPressed, false);
+    // The pressed drawing moved back by (1, 1) matches the normal one.
+    BitBlt(shiftedBack.dib.DC(), 0, 0, 39, 23, pressed.dib.DC(), 1, 1, SRCCOPY);
+    EXPECT_EQ(Pixels(shiftedBack.dib, 39, 23), Pixels(normal.dib, 39, 23));
+    EXPECT_NE(Pixels(pressed.dib, 40, 24), Pixels(normal.dib, 40, 24));
+
+    p.DrawButton(&disabled.canvas, TRect{0, 0, 40, 24}, L"Ab", cxbsDisabled, false);
+    bool highlight = false, shadow = false, text = false;
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 40; ++x) {
+            highlight |= Is(disabled.dib.At(x, y), HighlightRgb);
+            shadow |= Is(disabled.dib.At(x, y), ShadowRgb);
+            text |= Is(disabled.dib.At(x, y), TextRgb);
+        }
+    EXPECT_TRUE(highlight);
+    EXPECT_TRUE(shadow);
+    EXPECT_FALSE(text);
+}
+
+TEST(PainterButtons, HotAndToggleFaces) {
+    TButtonColors colors;
+    TcxCustomLookAndFeelPainter p;
+    for (const TcxButtonState state : {cxbsDefault, cxbsNormal, cxbsHot, cxbsPressed, cxbsDisabled}) {
+        TCanvasOnDib hot(10, 10), toggle(10, 10);
+        p.DrawHotButtonFace(&hot.canvas, TRect{0, 0, 10, 10}, 0, false, state);
+        const bool drawn = state != cxbsDefault && state != cxbsDisabled;
+        EXPECT_EQ(Is(hot.dib.At(5, 5), FaceRgb), drawn) << state;
+        EXPECT_EQ(testsupport::IsWhite(hot.dib.At(5, 5)), !drawn) << state;
+        p.DrawToggleButtonFace(&toggle.canvas, TRect{0, 0, 10, 10}, true, state);
+        EXPECT_TRUE(Is(toggle.dib.At(5, 5), FaceRgb)) << state;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Unit routines
+// ---------------------------------------------------------------------------
+
+TEST(PainterUnit, Polygons) {
+    TPoint diamond[4];
+    BuildDiamondPolygon(TRect{0, 0, 9, 12}, diamond);
+    const TPoint expectedDiamond[4] = {{0, 5}, {4, 1}, {8, 5}, {4, 9}};
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(SamePoint(diamond[i], expectedDiamond[i])) << i;
+    BuildDiamondPolygon(TRect{10, 0, 20, 10}, diamond);
+    const TPoint square[4] = {{10, 5}, {15, 0}, {20, 5}, {15, 10}};
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(SamePoint(diamond[i], square[i])) << i;
+
+    TPoint notch[6];
+    BuildNotchPolygon(TRect{0, 0, 20, 10}, notch);
+    const TPoint expectedNotch[6] = {{0, 2}, {19, 2}, {19, 8}, {16, 5}, {3, 5}, {0, 8}};
+    for (int i = 0; i < 6; ++i) EXPECT_TRUE(SamePoint(notch[i], expectedNotch[i])) << i;
+}
+
+TEST(PainterUnit, TouchMinimumSize) {
+    struct TCase {
+        bool touch;
+        int dpi, size, expected;
+    };
+    const TCase cases[] = {
+        {false, 96, 10, 10}, {false, 144, 10, 10}, {true, 96, 10, 27}, {true, 144, 10, 41},
+        {true, 96, 30, 30},  {true, 96, 0, 0},     {true, 96, -5, -5},
+    };
+    for (const TCase& c : cases) {
+        TSystemFactsScope facts;
+        facts.SetScreenDPI(c.dpi);
+        LookAndFeelTouchMode = c.touch;
+        int size = c.size;
+        ApplyTouchMinSize(size);
+        EXPECT_EQ(size, c.expected) << c.touch << " " << c.dpi << " " << c.size;
+        TSize both{c.size, 12};
+        ApplyTouchMinSizeXY(both);
+        EXPECT_EQ(both.cx, c.expected);
+        EXPECT_EQ(both.cy, c.touch ? (c.dpi == 96 ? 27 : 41) : 12);
+    }
+    LookAndFeelTouchMode = false;
+}
+
+// Measured by the unit's start, and again by a direct call.
+TEST(PainterUnit, CheckBoxCellIsAQuarterByAThirdOfTheSystemBitmap) {
+    HBITMAP bitmap = LoadBitmapW(nullptr, MAKEINTRESOURCEW(32759));  // OBM_CHECKBOXES
+    ASSERT_NE(bitmap, nullptr);
+    BITMAP info{};
+    GetObjectW(bitmap, sizeof(info), &info);
+    DeleteObject(bitmap);
+    ASSERT_GT(info.bmWidth / 4, 0);
+    EXPECT_EQ(CheckBoxCellSize.cx, info.bmWidth / 4);
+    EXPECT_EQ(CheckBoxCellSize.cy, info.bmHeight / 3);
+    CheckBoxCellSize = TSize{0, 0};
+    MeasureCheckBoxGlyph();
+    EXPECT_EQ(CheckBoxCellSize.cx, info.bmWidth / 4);
+    EXPECT_EQ(CheckBoxCellSize.cy, info.bmHeight / 3);
+}
+
+TEST(PainterUnit, EllipseInRectStaysInsideItsRectangle) {
+    TCanvasOnDib c(12, 10);
+    c.canvas.GetPen()->SetColor(clRed);
+    c.canvas.SetBrushColor(clRed);
+    DrawEllipseInRect(c.canvas.NativeCanvas(), TRect{1, 1, 11, 9});
+    EXPECT_TRUE(Is(c.dib.At(6, 5), RGB(255, 0, 0)));
+    EXPECT_TRUE(testsupport::IsWhite(c.dib.At(1, 1)));
+    for (int y = 0; y < 10; ++y) EXPECT_TRUE(testsupport::IsWhite(c.dib.At(11, y))) << y;
+}
+
+// ---------------------------------------------------------------------------
+// Handles
+// ---------------------------------------------------------------------------
+
+TEST(PainterHandles, DrawingLeavesNoHandleBehind) {
+    TcxCustomLookAndFeelPainter p;
+    TCanvasOnDib c(40, 24);
+    const TRect r{0, 0, 40, 24};
+    const std::vector<std::function<void()>> operations = {
+        [&] { p.PaintArrow(&c.canvas, r, clRed, adLeft); },
+        [&] { p.DrawArrowButton(&c.canvas, r, true, adUp, cxbsHot); },
+        [&] { p.DrawArrowButton(&c.canvas, r, false, adDown, cxbsNormal); },
+        [&] { p.DrawCollapseArrows(&c.canvas, r, 2, clRed); },
+        [&] { p.DrawScrollArrow(&c.canvas, r, adRight, cxbsDisabled); },
+        [&] { p.DrawButtonTriangle(&c.canvas, r, clRed); },
+        [&] { p.DrawSeparatorLine(&c.canvas, r); },
+        [&] { p.DrawButton(&c.canvas, r, L"Ab", cxbsDisabled, true); },
+        [&] { p.DrawButtonFace(&c.canvas, r, clDefault, cxbsHot); },
+        [&] { p.DrawFilterCloseBox(&c.canvas, r, cxbsPressed); },
+        [&] { p.DrawSmallCloseButton(&c.canvas, r, cxbsNormal); },
+        [&] { p.DrawPlusButton(&c.canvas, r, cxbsNormal); },
+        [&] {
+            TRect panel = r;
+            p.DrawRaisedPanel(&c.canvas, panel);
+        },
+        [&] { p.DrawSplitLine(&c.canvas, r, 0, cxBordersAll); },
+        [&] { p.DrawToggleButtonFace(&c.canvas, r, true, cxbsHot); },
+        [&] { p.DrawDropDownGlyph(&c.canvas, r, false, cxbsHot); },
+        [&] { p.DrawDropArrow(&c.canvas, r, cxbsNormal); },
+        [&] { p.DrawRoundedPanel(&c.canvas, r); },
+        [&] {
+            for (int kind = 0; kind < 6; ++kind) p.DrawGlyphButton(&c.canvas, r, kind == 1, kind, cxbsNormal);
+        },
+        [&] { p.DrawPinGlyph(&c.canvas, r, false, clRed); },
+        [&] { p.DrawShadowFrame(&c.canvas, r); },
+        [] { MeasureCheckBoxGlyph(); },
+    };
+    for (const auto& operation : operations) operation();  // first use may create shared objects
+    const int before = LiveHandles();
+    const DWORD gdiBefore = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+    for (int i = 0; i < 100; ++i)
+        for (const auto& operation : operations) operation();
+    EXPECT_EQ(LiveHandles(), before);
+    EXPECT_EQ(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), gdiBefore);
+}
+
+// ---------------------------------------------------------------------------
+// Glyph buttons and the pin
+// ---------------------------------------------------------------------------
+
+TEST(PainterButtons, GlyphButtonDrawsTheGlyphOfItsKind) {
+    TButtonColors colors;
+    TcxCustomLookAndFeelPainter p;
+    struct TCase {
+        int kind;
+        TPoint on;   // a pixel of the glyph
+        TPoint off;  // a pixel of the face only
+    };
+    // 16 x 16 button, glyph area (3, 3, 13, 13).
+    const TCase cases[] = {
+        {0, {4, 4}, {8, 3}},    // the cross
+        {2, {7, 9}, {7, 10}},   // arrow down: apex (7, 9)
+        {3, {6, 8}, {5, 8}},    // arrow left: apex (6, 8)
+        {4, {8, 8}, {9, 8}},    // arrow right: apex (8, 8)
+    };
+    for (const TCase& tc : cases) {
+        TCanvasOnDib c(16, 16);
+        p.DrawGlyphButton(&c.canvas, TRect{0, 0, 16, 16}, false, tc.kind, cxbsNormal);
+        EXPECT_TRUE(Is(c.dib.At(tc.on.x, tc.on.y), TextRgb)) << tc.kind;
+        EXPECT_TRUE(Is(c.dib.At(tc.off.x, tc.off.y), FaceRgb)) << tc.kind;
+    }
+    TCanvasOnDib none(16, 16);
+    p.DrawGlyphButton(&none.canvas, TRect{0, 0, 16, 16}, false, 7, cxbsNormal);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) ASSERT_TRUE(Is(none.dib.At(x, y), FaceRgb)) << x << "," << y;
+}
+
+TEST(PainterButtons, PinGlyphPieces) {
+    TcxCustomLookAndFeelPainter p;
+    // Vertical in (0, 0, 10, 20): head 5 wide (columns 2..6) on rows 0..9,
+    // its frame and columns 4..6 filled; collar 9 wide (0..8) on rows 9..10;
+    // needle 1 wide (column 4) on rows 10..19.
+    TCanvasOnDib c(10, 20);
+    p.DrawPinGlyph(&c.canvas, TRect{0, 0, 10, 20}, true, clRed);
+    const COLORREF red = RGB(255, 0, 0);
+    EXPECT_TRUE(Is(c.dib.At(2, 0), red));
+    EXPECT_TRUE(Is(c.dib.At(6, 5), red));
+    EXPECT_TRUE(testsupport::IsWhite(c.dib.At(1, 5)));
+    EXPECT_TRUE(testsupport::IsWhite(c.dib.At(3, 4)));  // left half of the head stays open
+    EXPECT_TRUE(Is(c.dib.At(4, 4), red));               // right half is filled
+    EXPECT_TRUE(Is(c.dib.At(0, 10), red));              // collar spans 9 columns
+    EXPECT_TRUE(Is(c.dib.At(8, 9), red));
+    EXPECT_TRUE(testsupport::IsWhite(c.dib.At(9, 9)));
+    EXPECT_TRUE(Is(c.dib.At(4, 19), red));  // needle
+    EXPECT_TRUE(testsupport::IsWhite(c.dib.At(3, 15)));
+    EXPECT_TRUE(testsupport::IsWhite(c.dib.At(5, 15)));
+}
+
+}  // namespace

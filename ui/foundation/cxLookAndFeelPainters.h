@@ -1,0 +1,271 @@
+// The look-and-feel painter: the drawing vocabulary every control of the
+// library calls for its colours, sizes, frames, buttons and arrows. The base
+// class answers every operation; the style painters override what they draw
+// differently. A painter holds no state of its own apart from the lazily
+// loaded back-button image, and is used from the window thread only.
+#pragma once
+
+#include "platform/graphics/graphics.h"
+#include "platform/rtl/classes.h"
+#include "ui/foundation/cxCanvas.h"
+#include "ui/foundation/cxGraphics.h"
+
+#include <memory>
+#include <string>
+
+class TdxSmartImage;
+
+// ---------------------------------------------------------------------------
+// Value types shared by the painter's operations
+// ---------------------------------------------------------------------------
+
+enum TcxButtonState { cxbsDefault = 0, cxbsNormal = 1, cxbsHot = 2, cxbsPressed = 3, cxbsDisabled = 4 };
+enum TcxCheckBoxState { cbsUnchecked = 0, cbsChecked = 1, cbsGrayed = 2 };
+enum TcxArrowDirection { adUp = 0, adDown = 1, adLeft = 2, adRight = 3 };
+enum TcxCorner { coTopLeft = 0, coTopRight = 1, coBottomLeft = 2, coBottomRight = 3 };
+enum TcxScrollBarPart { sbpNone = 0, sbpLineUp = 1, sbpLineDown = 2, sbpThumbnail = 3, sbpPageUp = 4, sbpPageDown = 5 };
+enum TcxContainerBorderStyle { cbsNone, cbsSingle, cbsThick, cbsFlat, cbs3D, cbsUltraFlat, cbsOffice11 };
+enum TcxLookAndFeelStyle { lfsFlat = 0, lfsStandard = 1, lfsUltraFlat = 2, lfsNative = 3, lfsOffice11 = 4, lfsSkin = 5 };
+
+// The three corners of an arrow: base corner, apex, other base corner.
+using TcxArrowPoints = TPoint[3];
+
+// ---------------------------------------------------------------------------
+// The painters unit's routines
+// ---------------------------------------------------------------------------
+
+// The cell of the system's check-box bitmap: its width div 4 by its height
+// div 3, measured by MeasureCheckBoxGlyph at the unit's start.
+extern TSize CheckBoxCellSize;
+void MeasureCheckBoxGlyph();
+
+// Touch mode of the look-and-feel settings; off at start.
+extern bool LookAndFeelTouchMode;
+// In touch mode a positive size grows to at least 27 pixels at the screen's
+// DPI; other sizes, and every size outside touch mode, stay as they are.
+void ApplyTouchMinSize(int& size);
+void ApplyTouchMinSizeXY(TSize& size);
+
+// Six points of a notch marker, four of a diamond (see the definitions).
+void BuildNotchPolygon(const TRect& rect, TPoint (&points)[6]);
+void BuildDiamondPolygon(const TRect& rect, TPoint (&points)[4]);
+// The ellipse filling rect in the canvas's current pen and brush.
+void DrawEllipseInRect(TCanvas* canvas, const TRect& rect);
+
+// The unit's start measures the check-box cell; its end has nothing to undo.
+void StartLookAndFeelPaintersUnit();
+void FinishLookAndFeelPaintersUnit();
+
+// ---------------------------------------------------------------------------
+// The painter
+// ---------------------------------------------------------------------------
+
+class TcxCustomLookAndFeelPainter : public TPersistent {
+public:
+    TcxCustomLookAndFeelPainter();
+    ~TcxCustomLookAndFeelPainter() override;
+
+    // Identity.
+    virtual TColor HotTrackTextColor();
+    virtual void FillBackground(TcxCanvas* canvas, const TRect& rect, TBitmap* bitmap, TColor color, bool transparent);
+    virtual void DrawButtonTriangle(TcxCanvas* canvas, const TRect& rect, TColor color);
+    virtual void FooterCellContentRect(const TRect& rect, TRect& result);
+    virtual void FooterCellTextRect(const TRect& rect, TRect& result);
+    virtual bool GetCustomData(void*& data);
+    virtual bool IsInternal();
+    virtual std::wstring StyleName();
+    virtual int StyleId();
+    virtual bool RedrawOnResize();
+
+    // Colours.
+    virtual TColor ContentColor();
+    virtual TColor ContentEvenRowColor();
+    virtual TColor ContentOddRowColor();
+    virtual TColor ContentTextColor();
+    virtual TColor StateColorForFlag(bool flag);
+    virtual TColor StateColor(int state);
+    virtual TColor StateTextColorForFlag(bool flag);
+    virtual TColor StateTextColor(int state);
+    virtual TColor DefaultShadowColor();
+    virtual TColor DefaultHighlightColor();
+    virtual TColor DefaultColor31();
+    virtual TColor DefaultFaceColor();
+    virtual TColor DefaultButtonTextColor();
+    virtual TColor DefaultColor34();
+    virtual TColor DefaultMidShadowColor();
+    virtual TColor DefaultColor36();
+    virtual TColor DefaultGradientLightColor();
+    virtual TColor DefaultPanelColor();
+    virtual TColor DefaultColor39();
+    virtual TColor DefaultDarkEdgeColor();
+    virtual TColor DefaultBlendFaceColor();
+    virtual TColor DefaultColor42();
+    virtual TColor DefaultColor43();
+    virtual TColor DefaultColor44();
+    virtual TColor DefaultColor45();
+    virtual TColor DefaultColor46();
+    virtual TColor DefaultColor47();
+    virtual TColor DefaultColor48();
+    virtual TColor DefaultColor49();
+    virtual TColor DefaultColor50();
+    virtual TColor DefaultColor51();
+    virtual TColor DefaultColor52();
+    virtual TColor DefaultColor53();
+    virtual TColor DefaultColor54();
+    virtual TColor DefaultColor55();
+    virtual TColor DefaultColor56();
+    virtual TColor DefaultColor57();
+    virtual TColor DefaultColor58();
+    virtual TColor DefaultRaisedPanelColor();
+    virtual TColor HotTextColor(bool hot);
+    virtual TColor DefaultColor61();
+    virtual TColor DefaultColor62();
+    virtual TColor DefaultSelectionColor();
+    virtual TColor DefaultSelectionTextColor();
+    virtual TColor DefaultColor65();
+    virtual TColor DefaultColor66();
+    virtual TColor DefaultColor67();
+    virtual TColor DefaultColor68();
+    virtual TColor DefaultColor69();
+    virtual TColor DefaultColor70();
+    virtual TColor DefaultControlBorderColor();
+    virtual TColor DefaultColor72();
+    virtual TColor DefaultContentFaceColor();
+    virtual TColor DefaultColor74(int index);
+    virtual TColor DefaultColor75();
+    virtual TColor DefaultColor76();
+    virtual TColor DefaultColor77();
+    virtual TColor DefaultColor78();
+    virtual TColor DefaultPaleBackgroundColor();
+    virtual TColor DefaultColor80();
+    virtual TColor DefaultColor81();
+    virtual TColor DefaultColor82();
+    virtual TColor DefaultHotColor();
+    virtual TColor DefaultColor84();
+    virtual TColor DefaultLightFaceColor();
+    virtual TColor DefaultColor86();
+    virtual TColor DefaultColor87();
+    virtual TColor DefaultWindowColor();
+    virtual TColor DefaultBackgroundFaceColor();
+    virtual TColor DefaultBrightColor();
+    virtual TColor DefaultColor91();
+    virtual TColor DefaultColor92();
+    virtual TColor DefaultColor93();
+    virtual TColor DefaultColor94();
+    virtual TColor DefaultColor95();
+    virtual TColor DefaultColor96();
+    virtual TColor DefaultColor97();
+    virtual TColor DefaultColor98();
+    virtual TColor DefaultColor99();
+    virtual TColor DefaultColor100();
+    virtual TColor DefaultColor101();
+    virtual TColor DefaultColor102();
+    virtual TColor DefaultColor103();
+    virtual TColor DefaultColor104();
+    virtual TColor DefaultColor105(int ignored, int kind);
+    virtual TColor DefaultColor106();
+    virtual TColor DefaultColor107(int kind);
+    virtual TColor DefaultColor108(bool flag);
+    virtual TColor DefaultColor109(bool flag);
+
+    // Arrows.
+    virtual void PaintArrow(TcxCanvas* canvas, const TRect& rect, TColor color, TcxArrowDirection direction);
+    virtual void DrawArrowButton(TcxCanvas* canvas, const TRect& rect, bool withFrame, TcxArrowDirection direction,
+                                 TcxButtonState state);
+    virtual void DrawArrowButtonFrame(TcxCanvas* canvas, const TRect& rect, TcxButtonState state);
+    virtual void DrawCollapseArrows(TcxCanvas* canvas, const TRect& rect, int lineWidth, TColor color);
+    virtual void DrawScrollArrow(TcxCanvas* canvas, const TRect& rect, TcxArrowDirection direction,
+                                 TcxButtonState state);
+
+    // Control frames and separators.
+    virtual int FrameWidth();
+    virtual int SeparatorWidth();
+    virtual void DrawControlFrame(TcxCanvas* canvas, const TRect& rect);
+    virtual void DrawSeparatorLine(TcxCanvas* canvas, const TRect& rect);
+
+    // Buttons.
+    virtual int ButtonFrameWidth(TcxButtonState state);
+    virtual TColor ButtonFaceColor(TcxButtonState state);
+    virtual TColor ButtonNoteTextColor(TcxButtonState state, TColor defaultColor);
+    virtual void ButtonFocusBounds(TcxCanvas* canvas, const TRect& rect, TRect& result);
+    virtual TColor ButtonGlyphColor(TcxButtonState state, TColor defaultColor);
+    virtual int ButtonTextIndent();
+    virtual int ButtonPressedShift();
+    virtual TcxButtonState ButtonGlyphState(TcxButtonState state);
+    virtual void DrawButton(TcxCanvas* canvas, const TRect& rect, const std::wstring& text, TcxButtonState state,
+                            bool withFrame = true, TColor faceColor = clDefault, TColor textColor = clDefault,
+                            bool wordWrap = false, int kind = 0);
+    virtual TColor ButtonTextColor(TcxButtonState state, TColor defaultColor);
+    virtual void DrawButtonFace(TcxCanvas* canvas, const TRect& rect, TColor faceColor, TcxButtonState state);
+    virtual void CommandLinkGlyphSize(TSize& size);
+    virtual void CommandLinkMargins(TRect& margins);
+    virtual void DrawButtonFrame(TcxCanvas* canvas, const TRect& rect, TcxButtonState state);
+
+    // Expand boxes (sizes).
+    virtual int ExpandBoxSize();
+    virtual int GroupExpandBoxSize();
+    virtual int SmallExpandBoxSize();
+
+    // Footers.
+    virtual int FooterCellFrameWidth();
+
+    // Filter close box.
+    virtual void DrawFilterCloseBox(TcxCanvas* canvas, const TRect& rect, TcxButtonState state);
+    virtual void FilterCloseBoxSize(TPoint& size);
+
+    // Small buttons.
+    virtual void SmallCloseButtonSize(TSize& size);
+    virtual void DrawSmallButton(TcxCanvas* canvas, const TRect& rect, TcxButtonState state);
+    virtual void DrawSmallCloseButton(TcxCanvas* canvas, const TRect& rect, TcxButtonState state);
+
+    // Zoom buttons.
+    virtual void PlusButtonSize(TSize& size);
+    virtual void MinusButtonSize(TSize& size);
+    virtual void DrawPlusButton(TcxCanvas* canvas, const TRect& rect, TcxButtonState state);
+    virtual void DrawMinusButton(TcxCanvas* canvas, const TRect& rect, TcxButtonState state);
+
+    // Miscellaneous panels.
+    virtual void DrawRaisedPanel(TcxCanvas* canvas, TRect& rect);
+
+    // Drop-down and split buttons.
+    virtual void GroupButtonContentOffsets(bool isFirst, bool isLast, TRect& offsets);
+    virtual int DropDownButtonBaseWidth();
+    virtual int DropDownButtonWidth();
+    virtual TColor DropArrowColor(TcxButtonState state);
+    virtual void DrawSplitLine(TcxCanvas* canvas, const TRect& rect, int editState, TcxBorders sides);
+    virtual void DrawHotButtonFace(TcxCanvas* canvas, const TRect& rect, int part, bool isHot, TcxButtonState state);
+    virtual void DrawToggleButtonFace(TcxCanvas* canvas, const TRect& rect, bool checked, TcxButtonState state);
+    virtual void DrawDropDownGlyph(TcxCanvas* canvas, const TRect& rect, bool ignored, TcxButtonState state);
+    virtual void DrawDropDownButtonFace(TcxCanvas* canvas, const TRect& rect, int part, TcxButtonState state);
+    virtual void DrawSplitButtonFace(TcxCanvas* canvas, const TRect& rect, TcxButtonState state);
+    virtual void DrawDropArrow(TcxCanvas* canvas, const TRect& rect, TcxButtonState state);
+    virtual void DrawDropArrowAlt(TcxCanvas* canvas, const TRect& rect, TcxButtonState state);
+
+    // Glyph buttons and rounded panels.
+    virtual void Margins375(int kind, TRect& margins);
+    virtual void GlyphSize376(int kind, TSize& size);
+    virtual void Margins377(TRect& margins);
+    virtual int PanelCornerRadius();
+    virtual TColor TextColor379();
+    virtual TColor DefaultColor380();
+    virtual void DrawRoundedPanel(TcxCanvas* canvas, const TRect& rect);
+    virtual void DrawGlyphButton(TcxCanvas* canvas, const TRect& rect, bool pressed, int kind, TcxButtonState state);
+    virtual void DrawShadowFrame(TcxCanvas* canvas, const TRect& rect);
+
+    virtual void AuxBorderSize(TSize& size);
+
+    // Colours of the text and of the size grip's area.
+    virtual TColor DefaultTextColor();
+    virtual TColor DefaultSizeGripAreaColor();
+
+    // The corners of an arrow in rect (see the definition); arrowSize 0
+    // derives the size from rect and stores it back.
+    void ComputeArrowPoints(const TRect& rect, TcxArrowPoints& points, TcxArrowDirection direction,
+                            bool proportional, int& arrowSize);
+    void ComputeArrowPoints(const TRect& rect, TcxArrowPoints& points, TcxArrowDirection direction,
+                            bool proportional);
+    // A two-pixel-wide diagonal cross centred in rect.
+    void DrawCloseCross(TcxCanvas* canvas, const TRect& rect, TcxButtonState state, TColor color);
+    // A push-pin of three pieces (head, collar, needle).
+    void DrawPinGlyph(TcxCanvas* canvas, const TRect& rect, bool vertical, TColor color);
+};
