@@ -1,11 +1,14 @@
 #include "ui/foundation/foundation_units.h"
 
+#include "ui/foundation/cxControlsUnit.h"
 #include "ui/foundation/cxGeometry.h"
 #include "ui/foundation/cxGraphics.h"
 #include "ui/foundation/cxLibraryStrings.h"
+#include "ui/foundation/cxTimers.h"
 #include "ui/foundation/dxCore.h"
 #include "ui/foundation/dxGDIPlusAPI.h"
 #include "ui/foundation/dxGDIPlusClasses.h"
+#include "ui/foundation/dxHooks.h"
 
 void TStartupList::Start() {
     if (running_) return;
@@ -44,6 +47,9 @@ TStartupList& FoundationUnits() {
         {"dxGDIPlusClasses", StartGDIPlusClassesUnit, FinishGDIPlusClassesUnit},
         {"cxLibraryStrings", StartLibraryStringsUnit, FinishLibraryStringsUnit},
         {"cxGraphics", StartGraphicsUnit, FinishGraphicsUnit},
+        {"dxHooks", StartHooksUnit, FinishHooksUnit},
+        {"cxTimers", StartTimersUnit, FinishTimersUnit},
+        {"cxControls", StartControlsUnit, FinishControlsUnit},
     });
     return units;
 }

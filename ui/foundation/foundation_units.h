@@ -18,7 +18,14 @@
 //   5. the library strings: the library's product and its 26 strings;
 //   6. cxGraphics: msimg32's AlphaBlend bound and the system and pattern
 //      brushes made; its end frees them and the shared screen and paint
-//      canvases, which answer nullptr from then on.
+//      canvases, which answer nullptr from then on;
+//   7. dxHooks: the hook controller made (no hook installed); its end
+//      uninstalls the hooks still installed and frees it;
+//   8. cxTimers: the timers' shutdown flag; its end frees the running-timer
+//      list and the shared timer window (after the dialog-metrics store);
+//   9. cxControls: the system controller made; its end frees it, the
+//      message window, the window-procedure controller, the messages
+//      controller and the system information (cxControlsUnit.h).
 // Window thread only.
 #pragma once
 
