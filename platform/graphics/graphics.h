@@ -713,6 +713,9 @@ public:
     // again.
     void Dormant();
     bool IsDormant() const { return !dormant_.empty(); }
+    // Counts the times the bitmap went dormant: while IsDormant and the
+    // count is unchanged, its pixels are the ones it had then.
+    std::uint64_t DormantCount() const { return dormantCount_; }
 
     // Pixels
     TCanvas* Canvas();
@@ -793,7 +796,8 @@ private:
     TBitmapHandle mask_;
     TColor transparentColor_ = clDefault;
     TTransparentMode transparentMode_ = tmAuto;
-    std::vector<std::uint8_t> dormant_;  // the pixels as a DIB while dormant
+    std::vector<std::uint8_t> dormant_;
+    std::uint64_t dormantCount_ = 0;  // the pixels as a DIB while dormant
     std::unique_ptr<TBitmapCanvas> canvas_;
 };
 

@@ -517,6 +517,7 @@ void TBitmap::Dormant() {
     palette_.Reset();
     mask_.Reset();
     dormant_ = std::move(data);
+    ++dormantCount_;
 }
 
 // ---------------------------------------------------------------------------

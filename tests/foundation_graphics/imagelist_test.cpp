@@ -14,6 +14,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -227,6 +228,53 @@ TEST(TcxImageListDrawing, GetImageGivesTheStoredPicture) {
     list.GetImage(-1, &untouched, nullptr);
     EXPECT_EQ(untouched.Width(), 2);
     EXPECT_FALSE(list.InfoCollection()->Items(0)->ImageInfo()->Image()->HandleAllocated());
+}
+
+// The list copies a stored picture from pixels it kept when the picture let
+// its handles go; each way of changing the picture afterwards must show.
+TEST(TcxImageListDrawing, GetImageShowsEveryLaterChangeOfTheStoredPicture) {
+    struct Case {
+        const char* how;
+        void (*change)(TcxImageInfo* info, TBitmap* replacement);
+    };
+    const Case cases[] = {
+        {"assigned", [](TcxImageInfo* info, TBitmap* r) { info->SetImage(r); }},
+        {"drawn on its canvas, then dormant",
+         [](TcxImageInfo* info, TBitmap* r) {
+             BitBlt(info->Image()->Canvas()->Handle(), 0, 0, 16, 16, r->Canvas()->Handle(), 0, 0, SRCCOPY);
+             info->Image()->Dormant();
+         }},
+        {"rows written in place, left awake",
+         [](TcxImageInfo* info, TBitmap* r) {
+             for (int y = 0; y < 16; ++y) std::memcpy(info->Image()->ScanLine(y), r->ScanLine(y), 64);
+         }},
+        {"read from a stream",
+         [](TcxImageInfo* info, TBitmap* r) {
+             TMemoryStream stream;
+             r->SaveToStream(&stream);
+             stream.SetPosition(0);
+             info->Image()->LoadFromStream(&stream);
+         }},
+        {"released again after a change",
+         [](TcxImageInfo* info, TBitmap* r) {
+             info->SetImage(r);
+             info->ReleaseHandles();
+         }},
+    };
+    for (const Case& c : cases) {
+        TcxImageList list(nullptr, 16, 16);
+        auto first = Pattern(1), second = Pattern(2);
+        ASSERT_EQ(list.Add(first.get(), nullptr), 0);
+        TcxBitmap32 image(16, 16);
+        list.GetImage(0, &image, nullptr);  // the first copy, from the kept pixels
+        ASSERT_EQ(PixelsOf(&image), PixelsOf(first.get())) << c.how;
+        c.change(list.InfoCollection()->Items(0)->ImageInfo(), second.get());
+        list.GetImage(0, &image, nullptr);
+        EXPECT_EQ(PixelsOf(&image), PixelsOf(second.get())) << c.how;
+        TBitmap plain;  // takes the stored format
+        list.GetImage(0, &plain, nullptr);
+        EXPECT_EQ(PixelsOf(&plain), PixelsOf(second.get())) << c.how;
+    }
 }
 
 TEST(TcxImageListDrawing, FlattenDrawsEveryImageOverOpaqueColour) {

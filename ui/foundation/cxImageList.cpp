@@ -51,8 +51,19 @@ void TcxImageInfo::Assign(TPersistent* source) {
 }
 
 void TcxImageInfo::ReleaseHandles() {
-    if (!image_->Empty()) image_->Dormant();
+    if (!image_->Empty() && image_->HandleAllocated()) {
+        const bool keep = image_->PixelFormat() == pf32bit && ReadBitmapPixels(image_.get(), pixels_, true);
+        image_->Dormant();
+        pixelsTakenAt_ = keep ? image_->DormantCount() : 0;
+        if (!keep) TdxPixels().swap(pixels_);
+    }
     if (!mask_->Empty()) mask_->Dormant();
+}
+
+const TdxPixels* TcxImageInfo::DormantPixels() const {
+    // Any use of the image's handle wakes it, and whatever it did then is not
+    // in the copy; a bitmap that changes goes dormant again only with a new count.
+    return pixelsTakenAt_ != 0 && image_->IsDormant() && image_->DormantCount() == pixelsTakenAt_ ? &pixels_ : nullptr;
 }
 
 // ---------------------------------------------------------------------------
@@ -313,8 +324,10 @@ void TcxImageList::GetImage(int index, TBitmap* image, TBitmap* mask) {
             // A TcxBitmap32 keeps its 32 bits; other bitmaps take the stored format.
             if (!dynamic_cast<TcxBitmap32*>(image)) image->SetPixelFormat(stored->PixelFormat());
             image->SetSize(stored->Width(), stored->Height());
-            DrawBitmapToDC(image->Canvas()->Handle(), stored, Rect(0, 0, stored->Width(), stored->Height()),
-                           Point(0, 0), SRCCOPY);
+            const TdxPixels* pixels = info->DormantPixels();
+            if (!pixels || image->PixelFormat() != pf32bit || !WriteBitmapPixels(image, *pixels, true))
+                DrawBitmapToDC(image->Canvas()->Handle(), stored, Rect(0, 0, stored->Width(), stored->Height()),
+                               Point(0, 0), SRCCOPY);
         }
         if (mask) {
             if (!info->Mask()->Empty()) {

@@ -36,9 +36,16 @@ public:
     // The image and the mask (when not empty) let their GDI handles go and
     // keep their pixels; the next use makes the handles again.
     void ReleaseHandles();
+    // A 32-bit image's pixels (top row first) as they were when
+    // ReleaseHandles let its handles go, or nullptr when the image woke or
+    // went dormant another way since (or is not 32-bit). Copying these costs
+    // no GDI handle.
+    const TdxPixels* DormantPixels() const;
 
 private:
     std::unique_ptr<TcxBitmap> image_;
+    TdxPixels pixels_;
+    std::uint64_t pixelsTakenAt_ = 0;  // the image's DormantCount when pixels_ was read, 0 for none
     std::unique_ptr<TcxBitmap> mask_;
     std::unique_ptr<TcxBitmap> derivedMask_;
 };

@@ -84,10 +84,29 @@ void InitBitmapInfoHeader(BITMAPINFOHEADER& header, int width, int height, bool 
     header.biCompression = BI_RGB;
 }
 
+namespace {
+
+// A 32-bit DIB section's rows are read and written in place: no device
+// context and no conversion, which for small pictures costs many times the
+// copy itself.
+bool IsPlain32BitDib(TBitmap* bitmap) { return bitmap->HandleType() == bmDIB && bitmap->PixelFormat() == pf32bit; }
+
+std::uint32_t* DibRow(TBitmap* bitmap, int height, int i, bool topDown) {
+    return static_cast<std::uint32_t*>(bitmap->ScanLine(topDown ? i : height - 1 - i));
+}
+
+}  // namespace
+
 bool ReadBitmapPixels(TBitmap* bitmap, TdxPixels& pixels, bool topDown) {
     const int width = bitmap->GetWidth(), height = bitmap->GetHeight();
     pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
     if (width == 0 || height == 0) return false;
+    if (IsPlain32BitDib(bitmap)) {
+        for (int i = 0; i < height; ++i)
+            std::memcpy(pixels.data() + static_cast<std::size_t>(i) * static_cast<std::size_t>(width),
+                        DibRow(bitmap, height, i, topDown), static_cast<std::size_t>(width) * 4);
+        return true;
+    }
     BITMAPINFO info{};
     InitBitmapInfoHeader(info.bmiHeader, width, height, topDown);
     const HBITMAP handle = bitmap->Handle();
@@ -112,6 +131,13 @@ bool WriteBitmapPixels(TBitmap* bitmap, const TdxPixels& pixels, bool topDown) {
     const int width = bitmap->GetWidth(), height = bitmap->GetHeight();
     if (width == 0 || height == 0) return false;
     if (pixels.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) return false;
+    if (IsPlain32BitDib(bitmap)) {
+        for (int i = 0; i < height; ++i)
+            std::memcpy(DibRow(bitmap, height, i, topDown),
+                        pixels.data() + static_cast<std::size_t>(i) * static_cast<std::size_t>(width),
+                        static_cast<std::size_t>(width) * 4);
+        return true;
+    }
     BITMAPINFO info{};
     InitBitmapInfoHeader(info.bmiHeader, width, height, topDown);
     const HBITMAP handle = bitmap->Handle();

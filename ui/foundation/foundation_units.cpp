@@ -1,9 +1,11 @@
 #include "ui/foundation/foundation_units.h"
 
+#include "ui/foundation/cxClasses.h"
 #include "ui/foundation/cxControlsUnit.h"
 #include "ui/foundation/cxGeometry.h"
 #include "ui/foundation/cxGraphics.h"
 #include "ui/foundation/cxLibraryStrings.h"
+#include "ui/foundation/cxStyles.h"
 #include "ui/foundation/cxTimers.h"
 #include "ui/foundation/dxCore.h"
 #include "ui/foundation/dxGDIPlusAPI.h"
@@ -49,6 +51,8 @@ TStartupList& FoundationUnits() {
         {"cxGraphics", StartGraphicsUnit, FinishGraphicsUnit},
         {"dxHooks", StartHooksUnit, FinishHooksUnit},
         {"cxTimers", StartTimersUnit, FinishTimersUnit},
+        {"cxClasses", StartClassesUnit, FinishClassesUnit},
+        {"cxStyles", StartStylesUnit, FinishStylesUnit},
         {"cxControls", StartControlsUnit, FinishControlsUnit},
     });
     return units;

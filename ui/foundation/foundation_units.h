@@ -21,9 +21,14 @@
 //      canvases, which answer nullptr from then on;
 //   7. dxHooks: the hook controller made (no hook installed); its end
 //      uninstalls the hooks still installed and frees it;
-//   8. cxTimers: the timers' shutdown flag; its end frees the running-timer
-//      list and the shared timer window (after the dialog-metrics store);
-//   9. cxControls: the system controller made; its end frees it, the
+//   8. cxTimers: the timers' shutdown flag; its end (after the
+//      dialog-metrics store's, below) frees the running-timer list and the
+//      shared timer window;
+//   9. cxClasses: the library's component classes grouped with TControl;
+//      its end frees the dialog-metrics store, which is not made again.
+//  10. cxStyles: the style classes grouped with TControl and TcxStyle
+//      registered with the class registry; its end unregisters it.
+//  11. cxControls: the system controller made; its end frees it, the
 //      message window, the window-procedure controller, the messages
 //      controller and the system information (cxControlsUnit.h).
 // Window thread only.
