@@ -2,6 +2,7 @@
 // last of the program's sources, and it starts the library's units itself.
 #include "ui/foundation/cxMessageWindows.h"
 #include "ui/foundation/cxTimers.h"
+#include "ui/foundation/cxWindowProcs.h"
 #include "ui/foundation/dxHooks.h"
 #include "ui/foundation/foundation_units.h"
 
@@ -39,6 +40,7 @@ TEST(UnitEnd, AccessorsAnswerNullAndNoWindowIsLeft) {
     ASSERT_NE(cxMessageWindow(), nullptr);
     ASSERT_NE(dxSystemInfo(), nullptr);
     ASSERT_NE(dxMessagesController(), nullptr);
+    ASSERT_NE(cxWindowProcController(), nullptr);
     ASSERT_NE(SharedTimerWindow(), nullptr);
     ASSERT_NE(HookControllerInstance(), nullptr);
 
@@ -46,6 +48,7 @@ TEST(UnitEnd, AccessorsAnswerNullAndNoWindowIsLeft) {
     EXPECT_EQ(cxMessageWindow(), nullptr);
     EXPECT_EQ(dxSystemInfo(), nullptr);
     EXPECT_EQ(dxMessagesController(), nullptr);
+    EXPECT_EQ(cxWindowProcController(), nullptr);
     EXPECT_EQ(SharedTimerWindow(), nullptr);
     EXPECT_EQ(RunningTimerList(), nullptr);
     EXPECT_EQ(HookControllerInstance(), nullptr);

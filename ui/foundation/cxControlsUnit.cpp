@@ -1,6 +1,7 @@
 #include "ui/foundation/cxControlsUnit.h"
 
 #include "ui/foundation/cxMessageWindows.h"
+#include "ui/foundation/cxWindowProcs.h"
 
 namespace {
 bool g_finalizing = false;
@@ -17,6 +18,7 @@ void FinishControlsUnit() {
     g_finalizing = true;
     FreeSystemControllerInstance();
     FreeMessageWindowInstance();
+    FreeWindowProcControllerInstance();
     FreeMessagesControllerInstance();
     FreeSystemInfoInstance();
 }
