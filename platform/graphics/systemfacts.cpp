@@ -41,6 +41,18 @@ std::optional<bool> TSystemFactsScope::ThemesEnabled() {
     return std::nullopt;
 }
 
+std::optional<bool> TSystemFactsScope::CompositionEnabled() {
+    for (const TSystemFactsScope* scope = g_systemFacts; scope; scope = scope->outer_)
+        if (scope->compositionEnabled_) return scope->compositionEnabled_;
+    return std::nullopt;
+}
+
+std::optional<TThemeName> TSystemFactsScope::ThemeName() {
+    for (const TSystemFactsScope* scope = g_systemFacts; scope; scope = scope->outer_)
+        if (scope->themeName_) return scope->themeName_;
+    return std::nullopt;
+}
+
 TWindowsVersion WindowsVersion() {
     for (const TSystemFactsScope* scope = g_systemFacts; scope; scope = scope->outer_)
         if (scope->windowsVersion_) return *scope->windowsVersion_;

@@ -6,6 +6,9 @@
 // The facts: the Windows version, the common-controls version, whether
 // visual styles are on (the answer of ThemeServices()->ThemesEnabled(),
 // platform/controls/themes.h), the system colours and the screen's DPI.
+// Two more are read only by the control library's theme units: whether
+// desktop composition is on, and the current visual style's file and colour
+// names (the system's answers come from dwmapi and uxtheme there).
 // Every colour the class library resolves (ColorToRGB) and every DPI it
 // scales by (ScreenPixelsPerInch, Screen->PixelsPerInch) comes from here.
 // Entry points of optional libraries are not facts: the run-time binder's
@@ -18,8 +21,16 @@
 #include <windows.h>
 
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
+
+// The current visual style as GetCurrentThemeName gives it: the theme
+// file's path and the colour scheme's name.
+struct TThemeName {
+    std::wstring FileName;
+    std::wstring ColorName;
+};
 
 struct TWindowsVersion {
     int Major = 0;
@@ -81,9 +92,15 @@ public:
         systemParameters_.emplace_back(action, std::optional<std::vector<unsigned char>>(std::move(bytes)));
     }
     void SetSystemParameterFails(UINT action) { systemParameters_.emplace_back(action, std::nullopt); }
+    void SetCompositionEnabled(bool value) { compositionEnabled_ = value; }
+    void SetThemeName(const std::wstring& fileName, const std::wstring& colorName) {
+        themeName_ = TThemeName{fileName, colorName};
+    }
 
     // The innermost answer set for a fact, or nothing (the system answers).
     static std::optional<bool> ThemesEnabled();
+    static std::optional<bool> CompositionEnabled();
+    static std::optional<TThemeName> ThemeName();
 
 private:
     friend TWindowsVersion WindowsVersion();
@@ -98,5 +115,7 @@ private:
     std::optional<int> screenDPI_;
     // The last one set for an action wins; no bytes: the call fails.
     std::vector<std::pair<UINT, std::optional<std::vector<unsigned char>>>> systemParameters_;
+    std::optional<bool> compositionEnabled_;
+    std::optional<TThemeName> themeName_;
     TSystemFactsScope* outer_;
 };

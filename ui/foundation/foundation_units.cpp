@@ -10,7 +10,12 @@
 #include "ui/foundation/dxCore.h"
 #include "ui/foundation/dxGDIPlusAPI.h"
 #include "ui/foundation/dxGDIPlusClasses.h"
+#include "ui/foundation/dxDwmApi.h"
 #include "ui/foundation/dxHooks.h"
+#include "ui/foundation/dxOffice11.h"
+#include "ui/foundation/dxThemeManager.h"
+#include "ui/foundation/dxTouch.h"
+#include "ui/foundation/dxUxTheme.h"
 
 void TStartupList::Start() {
     if (running_) return;
@@ -49,7 +54,12 @@ TStartupList& FoundationUnits() {
         {"dxGDIPlusClasses", StartGDIPlusClassesUnit, FinishGDIPlusClassesUnit},
         {"cxLibraryStrings", StartLibraryStringsUnit, FinishLibraryStringsUnit},
         {"cxGraphics", StartGraphicsUnit, FinishGraphicsUnit},
+        {"dxUxTheme", StartUxThemeUnit, FinishUxThemeUnit},
+        {"dxThemeManager", StartThemeManagerUnit, FinishThemeManagerUnit},
+        {"dxOffice11", StartOffice11Unit, FinishOffice11Unit},
         {"dxHooks", StartHooksUnit, FinishHooksUnit},
+        {"dxTouch", StartTouchUnit, FinishTouchUnit},
+        {"dxDwmApi", StartDwmApiUnit, FinishDwmApiUnit},
         {"cxTimers", StartTimersUnit, FinishTimersUnit},
         {"cxClasses", StartClassesUnit, FinishClassesUnit},
         {"cxStyles", StartStylesUnit, FinishStylesUnit},
