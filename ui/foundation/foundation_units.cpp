@@ -1,15 +1,18 @@
 #include "ui/foundation/foundation_units.h"
 
 #include "ui/foundation/cxClasses.h"
+#include "ui/foundation/cxControlsUnit.h"
 #include "ui/foundation/cxGeometry.h"
 #include "ui/foundation/cxGraphics.h"
 #include "ui/foundation/cxLibraryStrings.h"
 #include "ui/foundation/cxLookAndFeelPainters.h"
 #include "ui/foundation/cxStyles.h"
+#include "ui/foundation/cxTimers.h"
 #include "ui/foundation/dxCore.h"
 #include "ui/foundation/dxGDIPlusAPI.h"
 #include "ui/foundation/dxGDIPlusClasses.h"
 #include "ui/foundation/dxDwmApi.h"
+#include "ui/foundation/dxHooks.h"
 #include "ui/foundation/dxOffice11.h"
 #include "ui/foundation/dxThemeManager.h"
 #include "ui/foundation/dxTouch.h"
@@ -52,14 +55,17 @@ TStartupList& FoundationUnits() {
         {"dxGDIPlusClasses", StartGDIPlusClassesUnit, FinishGDIPlusClassesUnit},
         {"cxLibraryStrings", StartLibraryStringsUnit, FinishLibraryStringsUnit},
         {"cxGraphics", StartGraphicsUnit, FinishGraphicsUnit},
-        {"cxClasses", StartClassesUnit, FinishClassesUnit},
-        {"cxStyles", StartStylesUnit, FinishStylesUnit},
         {"dxUxTheme", StartUxThemeUnit, FinishUxThemeUnit},
         {"dxThemeManager", StartThemeManagerUnit, FinishThemeManagerUnit},
         {"dxOffice11", StartOffice11Unit, FinishOffice11Unit},
         {"cxLookAndFeelPainters", StartLookAndFeelPaintersUnit, FinishLookAndFeelPaintersUnit},
+        {"dxHooks", StartHooksUnit, FinishHooksUnit},
         {"dxTouch", StartTouchUnit, FinishTouchUnit},
         {"dxDwmApi", StartDwmApiUnit, FinishDwmApiUnit},
+        {"cxTimers", StartTimersUnit, FinishTimersUnit},
+        {"cxClasses", StartClassesUnit, FinishClassesUnit},
+        {"cxStyles", StartStylesUnit, FinishStylesUnit},
+        {"cxControls", StartControlsUnit, FinishControlsUnit},
     });
     return units;
 }

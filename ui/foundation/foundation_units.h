@@ -18,18 +18,26 @@
 //   5. the library strings: the library's product and its 26 strings;
 //   6. cxGraphics: msimg32's AlphaBlend bound and the system and pattern
 //      brushes made; its end frees them and the shared screen and paint
-//      canvases, which answer nullptr from then on.
-//   7. cxClasses: the library's component classes grouped with TControl;
-//      its end frees the dialog-metrics store, which is not made again.
-//   8. cxStyles: the style classes grouped with TControl and TcxStyle
-//      registered with the class registry; its end unregisters it.
-//   9. dxUxTheme: the common controls initialised and uxtheme.dll loaded;
-//  10. dxThemeManager: the theme cache and the change relay's window (through
+//      canvases, which answer nullptr from then on;
+//   7. dxUxTheme: the common controls initialised and uxtheme.dll loaded;
+//   8. dxThemeManager: the theme cache and the change relay's window (through
 //      the units loader); its end closes every cached theme;
-//  11. dxOffice11: msimg32's GradientFill bound (the colours are computed by
+//   9. dxOffice11: msimg32's GradientFill bound (the colours are computed by
 //      the first Office11AddRef); its end frees the brushes and bitmaps;
-//  12. dxTouch: the gesture and DPI entries of user32, AppliedDPI;
-//  13. dxDwmApi: dwmapi.dll loaded on Windows 6.0 and later.
+//  10. dxHooks: the hook controller made (no hook installed); its end
+//      uninstalls the hooks still installed and frees it;
+//  11. dxTouch: the gesture and DPI entries of user32, AppliedDPI;
+//  12. dxDwmApi: dwmapi.dll loaded on Windows 6.0 and later;
+//  13. cxTimers: the timers' shutdown flag; its end (after the
+//      dialog-metrics store's, below) frees the running-timer list and the
+//      shared timer window;
+//  14. cxClasses: the library's component classes grouped with TControl;
+//      its end frees the dialog-metrics store, which is not made again.
+//  15. cxStyles: the style classes grouped with TControl and TcxStyle
+//      registered with the class registry; its end unregisters it.
+//  16. cxControls: the system controller made; its end frees it, the
+//      message window, the window-procedure controller, the messages
+//      controller and the system information (cxControlsUnit.h).
 // Window thread only.
 #pragma once
 
