@@ -60,9 +60,7 @@ void TcxSystemController::WndProc(TMessage& message) {
 // ---------------------------------------------------------------------------
 
 TdxSystemInfo::TdxSystemInfo() : listeners_(new TInterfaceList) {
-    // The system announces a changed parameter to top-level windows only; a
-    // message-only window would never hear of it.
-    SetParent(Handle(), nullptr);
+    ReceiveBroadcasts(Handle());
     RefreshParameter(SPI_SETDROPSHADOW);
     RefreshParameter(SPI_SETNONCLIENTMETRICS);
 }
