@@ -1,8 +1,12 @@
 #include "ui/foundation/foundation_units.h"
 
+#include "ui/foundation/cxClasses.h"
+#include "ui/foundation/cxControlsUnit.h"
 #include "ui/foundation/cxGeometry.h"
 #include "ui/foundation/cxGraphics.h"
 #include "ui/foundation/cxLibraryStrings.h"
+#include "ui/foundation/cxStyles.h"
+#include "ui/foundation/cxTimers.h"
 #include "ui/foundation/dxCore.h"
 #include "ui/foundation/dxGDIPlusAPI.h"
 #include "ui/foundation/dxGDIPlusClasses.h"
@@ -11,6 +15,7 @@
 #include "ui/foundation/dxThemeManager.h"
 #include "ui/foundation/dxTouch.h"
 #include "ui/foundation/dxUxTheme.h"
+#include "ui/foundation/dxHooks.h"
 
 void TStartupList::Start() {
     if (running_) return;
@@ -54,6 +59,11 @@ TStartupList& FoundationUnits() {
         {"dxOffice11", StartOffice11Unit, FinishOffice11Unit},
         {"dxTouch", StartTouchUnit, FinishTouchUnit},
         {"dxDwmApi", StartDwmApiUnit, FinishDwmApiUnit},
+        {"dxHooks", StartHooksUnit, FinishHooksUnit},
+        {"cxTimers", StartTimersUnit, FinishTimersUnit},
+        {"cxClasses", StartClassesUnit, FinishClassesUnit},
+        {"cxStyles", StartStylesUnit, FinishStylesUnit},
+        {"cxControls", StartControlsUnit, FinishControlsUnit},
     });
     return units;
 }

@@ -25,7 +25,19 @@
 //   9. dxOffice11: msimg32's GradientFill bound (the colours are computed by
 //      the first Office11AddRef); its end frees the brushes and bitmaps;
 //  10. dxTouch: the gesture and DPI entries of user32, AppliedDPI;
-//  11. dxDwmApi: dwmapi.dll loaded on Windows 6.0 and later.
+//  11. dxDwmApi: dwmapi.dll loaded on Windows 6.0 and later;
+//  12. dxHooks: the hook controller made (no hook installed); its end
+//      uninstalls the hooks still installed and frees it;
+//  13. cxTimers: the timers' shutdown flag; its end (after the
+//      dialog-metrics store's, below) frees the running-timer list and the
+//      shared timer window;
+//  14. cxClasses: the library's component classes grouped with TControl;
+//      its end frees the dialog-metrics store, which is not made again.
+//  15. cxStyles: the style classes grouped with TControl and TcxStyle
+//      registered with the class registry; its end unregisters it.
+//  16. cxControls: the system controller made; its end frees it, the
+//      message window, the window-procedure controller, the messages
+//      controller and the system information (cxControlsUnit.h).
 // Window thread only.
 #pragma once
 
