@@ -16,6 +16,7 @@
 #include "ui/foundation/dxTouch.h"
 #include "ui/foundation/dxUxTheme.h"
 #include "ui/foundation/dxHooks.h"
+#include "ui/foundation/cxControls.h"
 
 void TStartupList::Start() {
     if (running_) return;
@@ -63,7 +64,9 @@ TStartupList& FoundationUnits() {
         {"cxTimers", StartTimersUnit, FinishTimersUnit},
         {"cxClasses", StartClassesUnit, FinishClassesUnit},
         {"cxStyles", StartStylesUnit, FinishStylesUnit},
+        {"cxControlsCursors", StartControlCursorsUnit, FinishControlCursorsUnit},
         {"cxControls", StartControlsUnit, FinishControlsUnit},
+        {"cxControlsBufferedPaint", StartControlBufferedPaintUnit, FinishControlBufferedPaintUnit},
     });
     return units;
 }
