@@ -97,8 +97,8 @@ LONG_PTR ModifyWindowLong(HWND window, LONG_PTR value, int mode, int index);
 bool IsChildStyleWindow(HWND window);
 bool IsSameOrChildWindow(HWND parent, HWND window);
 bool IsAncestorWindow(HWND ancestor, HWND window);
-// Enabled, and for a child-style window every parent up to the first
-// window that is not child-style enabled too.
+// Enabled, and for a child-style window every parent up to and including
+// the first window that is not child-style enabled too.
 bool IsWindowReallyEnabled(HWND window);
 bool IsControlWindowVisible(TWinControl* control);
 TWinControl* FindControlOfWindow(HWND window);
