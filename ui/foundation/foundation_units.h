@@ -18,23 +18,23 @@
 //   5. the library strings: the library's product and its 26 strings;
 //   6. cxGraphics: msimg32's AlphaBlend bound and the system and pattern
 //      brushes made; its end frees them and the shared screen and paint
-//      canvases, which answer nullptr from then on.
-//   7. dxUxTheme: the common controls initialised and uxtheme.dll loaded;
-//   8. dxThemeManager: the theme cache and the change relay's window (through
-//      the units loader); its end closes every cached theme;
-//   9. dxOffice11: msimg32's GradientFill bound (the colours are computed by
-//      the first Office11AddRef); its end frees the brushes and bitmaps;
-//  10. dxTouch: the gesture and DPI entries of user32, AppliedDPI;
-//  11. dxDwmApi: dwmapi.dll loaded on Windows 6.0 and later;
-//  12. dxHooks: the hook controller made (no hook installed); its end
+//      canvases, which answer nullptr from then on;
+//   7. dxHooks: the hook controller made (no hook installed); its end
 //      uninstalls the hooks still installed and frees it;
-//  13. cxTimers: the timers' shutdown flag; its end (after the
+//   8. cxTimers: the timers' shutdown flag; its end (after the
 //      dialog-metrics store's, below) frees the running-timer list and the
 //      shared timer window;
-//  14. cxClasses: the library's component classes grouped with TControl;
-//      its end frees the dialog-metrics store, which is not made again.
-//  15. cxStyles: the style classes grouped with TControl and TcxStyle
-//      registered with the class registry; its end unregisters it.
+//   9. cxClasses: the library's component classes grouped with TControl;
+//      its end frees the dialog-metrics store, which is not made again;
+//  10. cxStyles: the style classes grouped with TControl and TcxStyle
+//      registered with the class registry; its end unregisters it;
+//  11. dxUxTheme: the common controls initialised and uxtheme.dll loaded;
+//  12. dxThemeManager: the theme cache and the change relay's window (through
+//      the units loader); its end closes every cached theme;
+//  13. dxOffice11: msimg32's GradientFill bound (the colours are computed by
+//      the first Office11AddRef); its end frees the brushes and bitmaps;
+//  14. dxTouch: the gesture and DPI entries of user32, AppliedDPI;
+//  15. dxDwmApi: dwmapi.dll loaded on Windows 6.0 and later;
 //  16. cxControlsCursors: the library's cursors put into Screen's cursor
 //      table; its end (after the control unit's) stops and frees the mouse
 //      trackers still running, puts the slots back and frees the cursors;
