@@ -1,6 +1,7 @@
 #include "ui/foundation/foundation_units.h"
 
 #include "ui/foundation/cxClasses.h"
+#include "ui/foundation/cxControls.h"
 #include "ui/foundation/cxControlsUnit.h"
 #include "ui/foundation/cxGeometry.h"
 #include "ui/foundation/cxGraphics.h"
@@ -63,7 +64,9 @@ TStartupList& FoundationUnits() {
         {"cxTimers", StartTimersUnit, FinishTimersUnit},
         {"cxClasses", StartClassesUnit, FinishClassesUnit},
         {"cxStyles", StartStylesUnit, FinishStylesUnit},
+        {"cxControlsCursors", StartControlCursorsUnit, FinishControlCursorsUnit},
         {"cxControls", StartControlsUnit, FinishControlsUnit},
+        {"cxControlsBufferedPaint", StartControlBufferedPaintUnit, FinishControlBufferedPaintUnit},
     });
     return units;
 }

@@ -32,12 +32,17 @@
 //      dialog-metrics store's, below) frees the running-timer list and the
 //      shared timer window;
 //  14. cxClasses: the library's component classes grouped with TControl;
-//      its end frees the dialog-metrics store, which is not made again.
+//      its end frees the dialog-metrics store, which is not made again;
 //  15. cxStyles: the style classes grouped with TControl and TcxStyle
-//      registered with the class registry; its end unregisters it.
-//  16. cxControls: the system controller made; its end frees it, the
+//      registered with the class registry; its end unregisters it;
+//  16. cxControlsCursors: the library's cursors put into Screen's cursor
+//      table; its end (after the control unit's) stops and frees the mouse
+//      trackers still running, puts the slots back and frees the cursors;
+//  17. cxControls: the system controller made; its end frees it, the
 //      message window, the window-procedure controller, the messages
-//      controller and the system information (cxControlsUnit.h).
+//      controller and the system information (cxControlsUnit.h);
+//  18. cxControlsBufferedPaint: BufferedPaintInit on Windows 6.0 and later;
+//      its end (before the control unit's) BufferedPaintUnInit (cxControls.h).
 // Window thread only.
 #pragma once
 
