@@ -1,8 +1,10 @@
 #include "ui/foundation/foundation_units.h"
 
+#include "ui/foundation/cxClasses.h"
 #include "ui/foundation/cxGeometry.h"
 #include "ui/foundation/cxGraphics.h"
 #include "ui/foundation/cxLibraryStrings.h"
+#include "ui/foundation/cxStyles.h"
 #include "ui/foundation/dxCore.h"
 #include "ui/foundation/dxGDIPlusAPI.h"
 #include "ui/foundation/dxGDIPlusClasses.h"
@@ -49,11 +51,16 @@ TStartupList& FoundationUnits() {
         {"dxGDIPlusClasses", StartGDIPlusClassesUnit, FinishGDIPlusClassesUnit},
         {"cxLibraryStrings", StartLibraryStringsUnit, FinishLibraryStringsUnit},
         {"cxGraphics", StartGraphicsUnit, FinishGraphicsUnit},
+<<<<<<< HEAD
         {"dxUxTheme", StartUxThemeUnit, FinishUxThemeUnit},
         {"dxThemeManager", StartThemeManagerUnit, FinishThemeManagerUnit},
         {"dxOffice11", StartOffice11Unit, FinishOffice11Unit},
         {"dxTouch", StartTouchUnit, FinishTouchUnit},
         {"dxDwmApi", StartDwmApiUnit, FinishDwmApiUnit},
+=======
+        {"cxClasses", StartClassesUnit, FinishClassesUnit},
+        {"cxStyles", StartStylesUnit, FinishStylesUnit},
+>>>>>>> i68
     });
     return units;
 }

@@ -26,6 +26,10 @@
 //      the first Office11AddRef); its end frees the brushes and bitmaps;
 //  10. dxTouch: the gesture and DPI entries of user32, AppliedDPI;
 //  11. dxDwmApi: dwmapi.dll loaded on Windows 6.0 and later.
+//  12. cxClasses: the library's component classes grouped with TControl;
+//      its end frees the dialog-metrics store, which is not made again.
+//  13. cxStyles: the style classes grouped with TControl and TcxStyle
+//      registered with the class registry; its end unregisters it.
 // Window thread only.
 #pragma once
 
