@@ -51,16 +51,13 @@ TStartupList& FoundationUnits() {
         {"dxGDIPlusClasses", StartGDIPlusClassesUnit, FinishGDIPlusClassesUnit},
         {"cxLibraryStrings", StartLibraryStringsUnit, FinishLibraryStringsUnit},
         {"cxGraphics", StartGraphicsUnit, FinishGraphicsUnit},
-<<<<<<< HEAD
         {"dxUxTheme", StartUxThemeUnit, FinishUxThemeUnit},
         {"dxThemeManager", StartThemeManagerUnit, FinishThemeManagerUnit},
         {"dxOffice11", StartOffice11Unit, FinishOffice11Unit},
         {"dxTouch", StartTouchUnit, FinishTouchUnit},
         {"dxDwmApi", StartDwmApiUnit, FinishDwmApiUnit},
-=======
         {"cxClasses", StartClassesUnit, FinishClassesUnit},
         {"cxStyles", StartStylesUnit, FinishStylesUnit},
->>>>>>> i68
     });
     return units;
 }
