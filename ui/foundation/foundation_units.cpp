@@ -10,6 +10,7 @@
 #include "ui/foundation/dxGDIPlusClasses.h"
 #include "ui/foundation/dxDwmApi.h"
 #include "ui/foundation/dxOffice11.h"
+#include "ui/foundation/dxSkinsCore.h"
 #include "ui/foundation/dxThemeManager.h"
 #include "ui/foundation/dxTouch.h"
 #include "ui/foundation/dxUxTheme.h"
@@ -58,6 +59,7 @@ TStartupList& FoundationUnits() {
         {"dxDwmApi", StartDwmApiUnit, FinishDwmApiUnit},
         {"cxClasses", StartClassesUnit, FinishClassesUnit},
         {"cxStyles", StartStylesUnit, FinishStylesUnit},
+        {"dxSkinsCore", StartSkinsCoreUnit, FinishSkinsCoreUnit},
     });
     return units;
 }

@@ -30,6 +30,9 @@
 //      its end frees the dialog-metrics store, which is not made again.
 //  13. cxStyles: the style classes grouped with TControl and TcxStyle
 //      registered with the class registry; its end unregisters it.
+//  14. dxSkinsCore: the skin classes registered, the skin property classes
+//      listed, GDI+'s encoders looked up and the shared empty element made;
+//      its end undoes it in reverse.
 // Window thread only.
 #pragma once
 
