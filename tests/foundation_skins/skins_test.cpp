@@ -1,5 +1,6 @@
 // Skin objects and their drawing. Textures are made from the test's own
 // pixels; drawing goes into 32-bit DIB sections on white and is probed.
+#include "platform/graphics/gdiholders.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/sysutils.h"
 #include "ui/foundation/dxGDIPlusAPI.h"
@@ -63,6 +64,14 @@ std::int32_t GetInt(TStream& stream) {
     std::int32_t value = 0;
     stream.ReadBuffer(&value, sizeof value);
     return value;
+}
+
+// The handles of every kind the class library's holders keep right now.
+int LiveHandles() {
+    int total = 0;
+    for (int kind = 0; kind < static_cast<int>(THandleKind::Count); ++kind)
+        total += LiveHandleCount(static_cast<THandleKind>(kind));
+    return total;
 }
 
 // A listener of either kind that records what it was told; it can change the
@@ -633,12 +642,7 @@ TEST(SkinResources, GdiAndGdiPlusObjectsAreAllFreed) {
     SKIP_WITHOUT_GDIPLUS();
     const DWORD gdiBefore = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
     const int gpBefore = TdxGpBase::LiveCount();
-    // The count is real here (not a stub's 0): a bitmap shows in it.
-    {
-        HBITMAP probe = CreateBitmap(1, 1, 1, 32, nullptr);
-        EXPECT_EQ(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), gdiBefore + 1);
-        DeleteObject(probe);
-    }
+    const int heldBefore = LiveHandles();
     {
         TdxSkin skin(L"Many");
         TdxSkinControlGroup* group = skin.NewGroup(L"G");
@@ -653,6 +657,8 @@ TEST(SkinResources, GdiAndGdiPlusObjectsAreAllFreed) {
         }
     }
     EXPECT_EQ(TdxGpBase::LiveCount(), gpBefore);
+    EXPECT_EQ(LiveHandles(), heldBefore);
+    // The system's own count (Wine answers 0 for it; Windows counts).
     EXPECT_EQ(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), gdiBefore);
 }
 
