@@ -5,6 +5,8 @@
 
 #include <shlwapi.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -101,4 +103,16 @@ int ScreenDPI() {
         return GetDeviceCaps(dc.Get(), LOGPIXELSY);
     }();
     return dpi;
+}
+
+bool SystemParameter(UINT action, UINT uiParam, void* buffer, UINT size) {
+    for (const TSystemFactsScope* scope = g_systemFacts; scope; scope = scope->outer_)
+        for (auto it = scope->systemParameters_.rbegin(); it != scope->systemParameters_.rend(); ++it) {
+            if (it->first != action) continue;
+            if (!it->second) return false;
+            const std::vector<unsigned char>& bytes = *it->second;
+            if (buffer) std::memcpy(buffer, bytes.data(), std::min<std::size_t>(bytes.size(), size));
+            return true;
+        }
+    return SystemParametersInfoW(action, uiParam, buffer, 0) != FALSE;
 }

@@ -59,6 +59,11 @@ COLORREF SystemColor(int index);
 // read once from the system.
 int ScreenDPI();
 
+// A system parameter: SystemParametersInfoW(action, uiParam, buffer, 0),
+// whose success it answers. buffer holds size bytes; an answer a scope set
+// fills at most that many (the rest of the buffer stays as it was).
+bool SystemParameter(UINT action, UINT uiParam, void* buffer, UINT size);
+
 // While it exists, the facts set on it answer in place of the system's.
 // Scopes nest: an inner scope's facts hide an outer one's, and the outer
 // ones answer again when it ends.
@@ -80,6 +85,13 @@ public:
     // not set stay the outer scope's or the system's.
     void SetSystemColor(int index, COLORREF value) { systemColors_.emplace_back(index, value); }
     void SetScreenDPI(int value) { screenDPI_ = value; }
+    // SystemParameter of action succeeds with these bytes (a record as the
+    // action fills it), or with SetSystemParameterFails it fails and fills
+    // nothing. The actions not set stay the outer scope's or the system's.
+    void SetSystemParameter(UINT action, std::vector<unsigned char> bytes) {
+        systemParameters_.emplace_back(action, std::optional<std::vector<unsigned char>>(std::move(bytes)));
+    }
+    void SetSystemParameterFails(UINT action) { systemParameters_.emplace_back(action, std::nullopt); }
     void SetCompositionEnabled(bool value) { compositionEnabled_ = value; }
     void SetThemeName(const std::wstring& fileName, const std::wstring& colorName) {
         themeName_ = TThemeName{fileName, colorName};
@@ -95,11 +107,14 @@ private:
     friend DWORD ComCtlVersion();
     friend COLORREF SystemColor(int index);
     friend int ScreenDPI();
+    friend bool SystemParameter(UINT action, UINT uiParam, void* buffer, UINT size);
     std::optional<TWindowsVersion> windowsVersion_;
     std::optional<DWORD> comCtlVersion_;
     std::optional<bool> themesEnabled_;
     std::vector<std::pair<int, COLORREF>> systemColors_;  // the last one set for an index wins
     std::optional<int> screenDPI_;
+    // The last one set for an action wins; no bytes: the call fails.
+    std::vector<std::pair<UINT, std::optional<std::vector<unsigned char>>>> systemParameters_;
     std::optional<bool> compositionEnabled_;
     std::optional<TThemeName> themeName_;
     TSystemFactsScope* outer_;

@@ -140,6 +140,15 @@ TEST(StyleTest, FreeingAStyleRemovesItsEntries) {
     other->Free();
     EXPECT_EQ(stubborn.removed, 1);
     EXPECT_EQ(styles.Count(), 0);
+
+    // A style ended without Free (a member, a local) tells them too.
+    {
+        TcxStyle scoped(nullptr);
+        styles.SetValue(9, &scoped);
+        styles.changes.clear();
+    }
+    EXPECT_EQ(styles.Count(), 0);
+    EXPECT_EQ(styles.changes, (std::vector<int>{9}));
 }
 
 TEST(StyleTest, AnEntryReplacedKeepsObservingAStyleStillInUse) {
@@ -226,6 +235,14 @@ TEST_F(StyleSheetTest, UsersHearOfTheSheetsStylesAndLeaveWithIt) {
     user.changes.clear();
     a->SheetStyles()->SetValue(5, style);
     EXPECT_EQ(user.changes, (std::vector<int>{5})) << "through the inheriting sheet";
+
+    // A sheet assigned from another takes its caption and what its sheet
+    // styles inherit.
+    TcxCustomStyleSheet* c = sheets[2];
+    b->SetCaption(L"Blue");
+    c->Assign(b);
+    EXPECT_EQ(c->Caption(), L"Blue");
+    EXPECT_EQ(c->SheetStyles()->InheritedSheet(), a);
 
     user.changes.clear();
     b->Free();

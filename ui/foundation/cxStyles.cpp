@@ -30,12 +30,18 @@ TcxStyleRepository* RepositoryParent(TComponent* parent) {
 // ---------------------------------------------------------------------------
 
 TcxCustomStyle::~TcxCustomStyle() {
+    // Observers are told in BeforeDestruction; a style ended without Free
+    // tells them here.
+    TellObserversOfTheEnd();
     MoveToRepository(nullptr);
-    for (IcxStyleObserver* observer : observers_) observer->_Release();
 }
 
 void TcxCustomStyle::BeforeDestruction() {
     TComponent::BeforeDestruction();
+    TellObserversOfTheEnd();
+}
+
+void TcxCustomStyle::TellObserversOfTheEnd() {
     while (!observers_.empty()) {
         IcxStyleObserver* last = observers_.back();
         last->ObservedStyleRemoved(this);

@@ -68,6 +68,7 @@ public:
 
 private:
     void MoveToRepository(TcxStyleRepository* repository);
+    void TellObserversOfTheEnd();
     std::vector<IcxStyleObserver*> observers_;
     TcxStyleRepository* repository_ = nullptr;
 };

@@ -1,14 +1,17 @@
 #include "ui/foundation/foundation_units.h"
 
 #include "ui/foundation/cxClasses.h"
+#include "ui/foundation/cxControlsUnit.h"
 #include "ui/foundation/cxGeometry.h"
 #include "ui/foundation/cxGraphics.h"
 #include "ui/foundation/cxLibraryStrings.h"
 #include "ui/foundation/cxStyles.h"
+#include "ui/foundation/cxTimers.h"
 #include "ui/foundation/dxCore.h"
 #include "ui/foundation/dxGDIPlusAPI.h"
 #include "ui/foundation/dxGDIPlusClasses.h"
 #include "ui/foundation/dxDwmApi.h"
+#include "ui/foundation/dxHooks.h"
 #include "ui/foundation/dxOffice11.h"
 #include "ui/foundation/dxSkinsCore.h"
 #include "ui/foundation/dxThemeManager.h"
@@ -55,10 +58,13 @@ TStartupList& FoundationUnits() {
         {"dxUxTheme", StartUxThemeUnit, FinishUxThemeUnit},
         {"dxThemeManager", StartThemeManagerUnit, FinishThemeManagerUnit},
         {"dxOffice11", StartOffice11Unit, FinishOffice11Unit},
+        {"dxHooks", StartHooksUnit, FinishHooksUnit},
         {"dxTouch", StartTouchUnit, FinishTouchUnit},
         {"dxDwmApi", StartDwmApiUnit, FinishDwmApiUnit},
+        {"cxTimers", StartTimersUnit, FinishTimersUnit},
         {"cxClasses", StartClassesUnit, FinishClassesUnit},
         {"cxStyles", StartStylesUnit, FinishStylesUnit},
+        {"cxControls", StartControlsUnit, FinishControlsUnit},
         {"dxSkinsCore", StartSkinsCoreUnit, FinishSkinsCoreUnit},
     });
     return units;

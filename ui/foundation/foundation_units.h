@@ -18,19 +18,27 @@
 //   5. the library strings: the library's product and its 26 strings;
 //   6. cxGraphics: msimg32's AlphaBlend bound and the system and pattern
 //      brushes made; its end frees them and the shared screen and paint
-//      canvases, which answer nullptr from then on.
+//      canvases, which answer nullptr from then on;
 //   7. dxUxTheme: the common controls initialised and uxtheme.dll loaded;
 //   8. dxThemeManager: the theme cache and the change relay's window (through
 //      the units loader); its end closes every cached theme;
 //   9. dxOffice11: msimg32's GradientFill bound (the colours are computed by
 //      the first Office11AddRef); its end frees the brushes and bitmaps;
-//  10. dxTouch: the gesture and DPI entries of user32, AppliedDPI;
-//  11. dxDwmApi: dwmapi.dll loaded on Windows 6.0 and later.
-//  12. cxClasses: the library's component classes grouped with TControl;
+//  10. dxHooks: the hook controller made (no hook installed); its end
+//      uninstalls the hooks still installed and frees it;
+//  11. dxTouch: the gesture and DPI entries of user32, AppliedDPI;
+//  12. dxDwmApi: dwmapi.dll loaded on Windows 6.0 and later;
+//  13. cxTimers: the timers' shutdown flag; its end (after the
+//      dialog-metrics store's, below) frees the running-timer list and the
+//      shared timer window;
+//  14. cxClasses: the library's component classes grouped with TControl;
 //      its end frees the dialog-metrics store, which is not made again.
-//  13. cxStyles: the style classes grouped with TControl and TcxStyle
+//  15. cxStyles: the style classes grouped with TControl and TcxStyle
 //      registered with the class registry; its end unregisters it.
-//  14. dxSkinsCore: the skin classes registered, the skin property classes
+//  16. cxControls: the system controller made; its end frees it, the
+//      message window, the window-procedure controller, the messages
+//      controller and the system information (cxControlsUnit.h).
+//  17. dxSkinsCore: the skin classes registered, the skin property classes
 //      listed, GDI+'s encoders looked up and the shared empty element made;
 //      its end undoes it in reverse.
 // Window thread only.
