@@ -598,6 +598,12 @@ def regressions():
             # which reads back as no year.
             'year_below_a_thousand': In().text('date').text('0042').data,
         },
+        'skin_image_blob': {
+            # Found by fuzzing: the check's own end of the blob, 4 + the
+            # largest count, was summed in an int.
+            'largest_count': In().range(0, 0).long(0).range(0, 0).flag(False).raw(b'\xff\xff\xff\x7f'
+                                                                                  + bytes(11) + b'\x01').data,
+        },
         'colour_manager': {
             # Found by fuzzing: a row of no pixels and no memory was copied
             # from a null pointer.

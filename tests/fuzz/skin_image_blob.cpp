@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     FUZZ_CHECK(loaded != empty, "loaded %d, empty %d", loaded, empty);
     FUZZ_CHECK(empty == (count <= 0), "count %d", count);
-    const std::int64_t end = 4 + (count > 0 ? count : 0);
+    const std::int64_t end = 4 + static_cast<std::int64_t>(count > 0 ? count : 0);
     FUZZ_CHECK(stream.Position() == end, "the stream is at %lld, not %lld", static_cast<long long>(stream.Position()),
                static_cast<long long>(end));
     return 0;
