@@ -14,6 +14,7 @@
 #include "ui/foundation/dxDwmApi.h"
 #include "ui/foundation/dxHooks.h"
 #include "ui/foundation/dxOffice11.h"
+#include "ui/foundation/dxSkinsCore.h"
 #include "ui/foundation/dxThemeManager.h"
 #include "ui/foundation/dxTouch.h"
 #include "ui/foundation/dxUxTheme.h"
@@ -58,6 +59,7 @@ TStartupList& FoundationUnits() {
         {"dxUxTheme", StartUxThemeUnit, FinishUxThemeUnit},
         {"dxThemeManager", StartThemeManagerUnit, FinishThemeManagerUnit},
         {"dxOffice11", StartOffice11Unit, FinishOffice11Unit},
+        {"dxSkinsCore", StartSkinsCoreUnit, FinishSkinsCoreUnit},
         {"dxHooks", StartHooksUnit, FinishHooksUnit},
         {"dxTouch", StartTouchUnit, FinishTouchUnit},
         {"dxDwmApi", StartDwmApiUnit, FinishDwmApiUnit},
