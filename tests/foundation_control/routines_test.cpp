@@ -3,6 +3,7 @@
 #include "tests/foundation_control/controltest.h"
 
 #include "platform/controls/extctrls.h"
+#include "ui/foundation/cxMessageWindows.h"
 #include "platform/controls/themes.h"
 #include "platform/graphics/systemfacts.h"
 #include "tests/support/foundationenvironment.h"
@@ -392,6 +393,42 @@ TEST(NotifyDesignerModified, ReachesTheRootsDesignerOnlyWhenDesignedAndNotLoadin
     owned->ClearComponentState(csLoading | csWriting);
     NotifyDesignerModified(owned);
     EXPECT_EQ(designer.Modifications, 0);
+}
+
+// A designer that changes the designed object again while it hears of a
+// change, through the design controller, or raises.
+class ReenteringDesigner : public TestDesigner {
+public:
+    TcxDesignController* Controller = nullptr;
+    TPersistent* Form = nullptr;
+    bool Raise = false;
+    void Modified() override {
+        TestDesigner::Modified();
+        Controller->DesignerModified(Form);
+        if (Raise) throw Exception(L"designer failed");
+    }
+};
+
+TEST(DesignController, TellsTheDesignerOnceAndNothingWhileLocked) {
+    TObjectPtr<TComponent> root(new TComponent(nullptr));
+    root->SetComponentState(csDesigning);
+    TcxDesignController controller;
+    ReenteringDesigner designer;
+    designer.Controller = &controller;
+    designer.Form = root.get();
+    SetRootDesigner(root.get(), &designer);
+    controller.DesignerModified(root.get());
+    EXPECT_EQ(designer.Modifications, 1) << "the change made while it was told is not told again";
+    controller.LockDesignerModified();
+    controller.DesignerModified(root.get());
+    EXPECT_EQ(designer.Modifications, 1);
+    controller.UnlockDesignerModified();
+    designer.Raise = true;
+    EXPECT_THROW(controller.DesignerModified(root.get()), Exception);
+    designer.Raise = false;
+    controller.DesignerModified(root.get());
+    EXPECT_EQ(designer.Modifications, 3) << "a designer that raised is told of the next change";
+    SetRootDesigner(root.get(), nullptr);
 }
 
 TEST_F(WindowRoutinesTest, DesignedControlIsNotReportedWhileAParentLoads) {
