@@ -923,6 +923,10 @@ TCustomForm* GetParentForm(TControl* control, bool topForm = true);
 // Application->HandleException. End the window with DeallocateHWnd.
 HWND AllocateHWnd(TWndMethod method);
 void DeallocateHWnd(HWND window);
+// Makes such a window a hidden top-level one: the system announces changed
+// settings, themes and colours to top-level windows only, so a message-only
+// window never hears them.
+void ReceiveBroadcasts(HWND window);
 
 // ---------------------------------------------------------------------------
 // Window procedures made from methods

@@ -150,6 +150,8 @@ HWND AllocateHWnd(TWndMethod method) {
     return window;
 }
 
+void ReceiveBroadcasts(HWND window) { SetParent(window, nullptr); }
+
 void DeallocateHWnd(HWND window) {
     if (!window) return;
     // The method is let go first: it hears nothing of the window's end.

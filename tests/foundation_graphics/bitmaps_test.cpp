@@ -9,6 +9,7 @@
 #include "ui/foundation/cxBitmaps.h"
 #include "ui/foundation/dxCore.h"
 #include "ui/foundation/dxCore_os.h"
+#include "tests/support/handlescheck.h"
 
 #include <gtest/gtest.h>
 
@@ -641,12 +642,15 @@ TEST(GlyphDrawing, HandlesAreTheSameAfterManyDraws) {
     TcxBitmap32 alpha(16, 16);
     alpha.SetPixels(TdxPixels(256, 0x80800000));
     auto target = WhiteTarget();
-    DrawGlyph(target.get(), glyph.get(), dmNormal, Rect(0, 0, 16, 16));  // makes the scratch bitmaps
-    const DWORD before = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
-    for (int i = 0; i < 1000; ++i)
-        DrawGlyph(target.get(), i % 2 ? static_cast<TBitmap*>(glyph.get()) : &alpha,
-                  static_cast<TcxImageDrawMode>(i % 6), Rect(0, 0, 16, 16));
-    EXPECT_EQ(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), before);
+    auto draws = [&](int count) {
+        for (int i = 0; i < count; ++i)
+            DrawGlyph(target.get(), i % 2 ? static_cast<TBitmap*>(glyph.get()) : &alpha,
+                      static_cast<TcxImageDrawMode>(i % 6), Rect(0, 0, 16, 16));
+    };
+    draws(12);  // every mode of both kinds once: what is made once (scratch bitmaps, their DCs) is made
+    const int before = testsupport::LiveHandles();
+    draws(1000);
+    EXPECT_EQ(testsupport::LiveHandles(), before);
 }
 
 }  // namespace bitmaps_test

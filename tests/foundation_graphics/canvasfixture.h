@@ -6,6 +6,7 @@
 #include "platform/graphics/graphics.h"
 #include "ui/foundation/cxCanvas.h"
 #include "tests/support/dibprobe.h"
+#include "tests/support/handlescheck.h"
 
 namespace testsupport {
 
@@ -20,12 +21,5 @@ struct TCanvasOnDib {
     ~TCanvasOnDib() { native.SetHandle(nullptr); }
 };
 
-// Handles of every kind held right now.
-inline int LiveHandles() {
-    int total = 0;
-    for (int kind = 0; kind < static_cast<int>(THandleKind::Count); ++kind)
-        total += LiveHandleCount(static_cast<THandleKind>(kind));
-    return total;
-}
 
 }  // namespace testsupport

@@ -50,8 +50,6 @@ constexpr std::uint32_t OpaqueRed = 0xFFFF0000u;
 
 using testsupport::LiveHandles;
 
-int ProcessGdiObjects() { return static_cast<int>(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS)); }
-
 // ---------------------------------------------------------------------------
 // Forcing the blend's paths: the AlphaBlend entry counted or made missing,
 // IsWow64 answered true.
@@ -537,18 +535,16 @@ TEST(Handles, BlendsOnEveryPathAndResamplingsLeaveNoHandleBehind) {
         // bitmaps' DCs, the shared paint canvas) is made.
         for (bool smooth : {false, true})
             cxAlphaBlend(dest.DC(), source->Canvas()->Handle(), TRect{0, 0, 30, 30}, TRect{0, 0, 16, 16}, 200, smooth);
-        const int live = LiveHandles(), gdi = ProcessGdiObjects();
+        const int live = LiveHandles();
         for (int i = 0; i < 1000; ++i)
             cxAlphaBlend(dest.DC(), source->Canvas()->Handle(), TRect{0, 0, 30, 30}, TRect{0, 0, 16, 16}, 200, i % 2 == 0);
         EXPECT_EQ(LiveHandles(), live) << PathName(path);
-        EXPECT_EQ(ProcessGdiObjects(), gdi) << PathName(path);
     }
     const std::unique_ptr<TBitmap> target = CreateSizedBitmap(9, 7, pf32bit);
     for (bool lanczos : {false, true}) ResampleBitmap(source.get(), target.get(), lanczos);
-    const int live = LiveHandles(), gdi = ProcessGdiObjects();
+    const int live = LiveHandles();
     for (int i = 0; i < 1000; ++i) ResampleBitmap(source.get(), target.get(), i % 2 == 0);
     EXPECT_EQ(LiveHandles(), live);
-    EXPECT_EQ(ProcessGdiObjects(), gdi);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "ui/foundation/cxBitmaps.h"
 #include "ui/foundation/cxImageList.h"
 #include "ui/foundation/dxCore.h"
+#include "tests/support/handlescheck.h"
 
 #include <gtest/gtest.h>
 
@@ -524,11 +525,9 @@ TEST(TcxImageListStoredForm, HandlesAreTheSameAfterManyCycles) {
             EXPECT_FALSE(back->InfoCollection()->Items(i)->ImageInfo()->Image()->HandleAllocated());
     };
     cycle();
-    const DWORD gdiBefore = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
-    const int listsBefore = LiveHandleCount(THandleKind::ImageList);
+    const int before = testsupport::LiveHandles();
     for (int i = 0; i < 100; ++i) cycle();
-    EXPECT_EQ(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), gdiBefore);
-    EXPECT_EQ(LiveHandleCount(THandleKind::ImageList), listsBefore);
+    EXPECT_EQ(testsupport::LiveHandles(), before);
 }
 
 }  // namespace imagelist_test

@@ -530,6 +530,16 @@ def seeds():
         struct.pack('<I', 4) + b'BM\0\0', b'XDBM', b'']] + [
         b'\x01' + bytes([k]) + d for (k, d) in [(0, b'AABC'), (0, b'ABCC'), (0, b'A'), (3, bytes(800)),
                                               (2, b'abcdefghijk' * 3), (3, bytes(7) + b'\xff' * 600), (1, b'')]]
+    # A stored skin's image blobs: the loader's read count, seek and failure,
+    # then a count and the blob (whole, short, empty, negative, followed by
+    # the next field).
+    png = b'\x89PNG\r\n\x1a\n' + bytes(30)
+    out['skin_image_blob'] = [
+        In().range(0, r).long(off).range(0, origin).flag(fail).raw(struct.pack('<i', n) + blob).data
+        for (r, off, origin, fail, n, blob) in [
+            (38, 0, 0, False, 38, png + b'NEXT'), (10, 5, 1, False, 38, png), (0, -4, 2, True, 38, png),
+            (600, 100, 0, False, 38, png[:12]), (0, 0, 0, False, 0, b'NEXT'), (4, 0, 0, False, -7, b'NEXT'),
+            (0, 0, 0, False, 0, b'\x01')]]
     return out
 
 
@@ -587,6 +597,12 @@ def regressions():
             # Found by fuzzing: a year read from "0042" was written as "42",
             # which reads back as no year.
             'year_below_a_thousand': In().text('date').text('0042').data,
+        },
+        'skin_image_blob': {
+            # Found by fuzzing: the check's own end of the blob, 4 + the
+            # largest count, was summed in an int.
+            'largest_count': In().range(0, 0).long(0).range(0, 0).flag(False).raw(b'\xff\xff\xff\x7f'
+                                                                                  + bytes(11) + b'\x01').data,
         },
         'colour_manager': {
             # Found by fuzzing: a row of no pixels and no memory was copied

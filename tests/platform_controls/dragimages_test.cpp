@@ -7,6 +7,7 @@
 #include "platform/controls/extctrls.h"
 #include "platform/graphics/gdiholders.h"
 #include "platform/graphics/imglist.h"
+#include "tests/support/handlescheck.h"
 
 #include <commctrl.h>
 
@@ -182,10 +183,8 @@ TEST_F(DragImagesTest, NoImagesShowNothing) {
 
 TEST_F(DragImagesTest, ManyDragsLeaveNoHandlesBehind) {
     auto counts = [] {
-        return std::vector<int>{LiveHandleCount(THandleKind::ImageList),
-                                LiveHandleCount(THandleKind::Bitmap),
-                                static_cast<int>(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS)),
-                                static_cast<int>(GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS))};
+        return std::vector<int>{LiveHandleCount(THandleKind::ImageList), LiveHandleCount(THandleKind::Bitmap),
+                                testsupport::LiveHandles()};
     };
     // One drag first: whatever the first drag makes once is not a leak.
     MoveTo(source, 50, 50);

@@ -13,6 +13,16 @@
 
 namespace testsupport {
 
+// The handles of every kind the class library's holders keep right now. The
+// system's own count of a process's GDI objects is no help under Wine, which
+// answers 0 for it.
+inline int LiveHandles() {
+    int total = 0;
+    for (int kind = 0; kind < static_cast<int>(THandleKind::Count); ++kind)
+        total += LiveHandleCount(static_cast<THandleKind>(kind));
+    return total;
+}
+
 class HandlesLeftCheck : public ::testing::EmptyTestEventListener {
 public:
     explicit HandlesLeftCheck(std::initializer_list<std::pair<THandleKind, const char*>> kinds) : kinds_(kinds) {}

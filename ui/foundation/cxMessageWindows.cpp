@@ -1,9 +1,11 @@
 #include "ui/foundation/cxMessageWindows.h"
 
+#include "ui/foundation/cxControls.h"
 #include "ui/foundation/cxControlsUnit.h"
 
 #include "platform/controls/forms.h"
 #include "platform/graphics/systemfacts.h"
+#include "platform/rtl/scopeguard.h"
 #include "platform/rtl/threads.h"
 
 #include <cstdint>
@@ -60,9 +62,7 @@ void TcxSystemController::WndProc(TMessage& message) {
 // ---------------------------------------------------------------------------
 
 TdxSystemInfo::TdxSystemInfo() : listeners_(new TInterfaceList) {
-    // The system announces a changed parameter to top-level windows only; a
-    // message-only window would never hear of it.
-    SetParent(Handle(), nullptr);
+    ReceiveBroadcasts(Handle());
     RefreshParameter(SPI_SETDROPSHADOW);
     RefreshParameter(SPI_SETNONCLIENTMETRICS);
 }
@@ -245,3 +245,14 @@ void FreeSystemControllerInstance() { FreeAndNil(g_systemController); }
 void FreeMessageWindowInstance() { FreeAndNil(g_messageWindow); }
 void FreeMessagesControllerInstance() { FreeAndNil(g_messagesController); }
 void FreeSystemInfoInstance() { FreeAndNil(g_systemInfo); }
+
+// ---------------------------------------------------------------------------
+// TcxDesignController
+// ---------------------------------------------------------------------------
+
+void TcxDesignController::DesignerModified(TPersistent* form) {
+    if (IsDesignerModifiedLocked() || (state_ & 1) != 0) return;
+    state_ |= 1;
+    const TScopeGuard clear([this] { state_ &= ~1; });
+    NotifyDesignerModified(form);
+}

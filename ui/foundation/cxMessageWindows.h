@@ -218,6 +218,10 @@ public:
         if (lockCount_ > 0) --lockCount_;
     }
     bool IsDesignerModifiedLocked() const { return lockCount_ > 0; }
+    // Tells form's designer of a change (NotifyDesignerModified), unless
+    // locked or already telling it: a designer that changes the form while
+    // it hears of a change hears of it once.
+    void DesignerModified(TPersistent* form);
 
 protected:
     std::int32_t lockCount_ = 0;

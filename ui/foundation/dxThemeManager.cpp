@@ -65,8 +65,7 @@ void InitThemeManager() {
     if (!ThemeLibraryLoaded()) return;
     themesActive = dxUxTheme::IsThemeActive();
     receiverWindow = AllocateHWnd(&ReceiverWndProc);
-    // A message-only window hears no broadcast: make it a hidden top-level one.
-    SetParent(receiverWindow, nullptr);
+    ReceiveBroadcasts(receiverWindow);
     listeners = std::make_unique<std::vector<TdxThemeChangedNotificator*>>();
 }
 

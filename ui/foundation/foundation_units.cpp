@@ -1,6 +1,7 @@
 #include "ui/foundation/foundation_units.h"
 
 #include "ui/foundation/cxClasses.h"
+#include "ui/foundation/cxControls.h"
 #include "ui/foundation/cxControlsUnit.h"
 #include "ui/foundation/cxGeometry.h"
 #include "ui/foundation/cxGraphics.h"
@@ -14,6 +15,7 @@
 #include "ui/foundation/dxDwmApi.h"
 #include "ui/foundation/dxHooks.h"
 #include "ui/foundation/dxOffice11.h"
+#include "ui/foundation/dxSkinsCore.h"
 #include "ui/foundation/dxThemeManager.h"
 #include "ui/foundation/dxTouch.h"
 #include "ui/foundation/dxUxTheme.h"
@@ -58,6 +60,7 @@ TStartupList& FoundationUnits() {
         {"dxUxTheme", StartUxThemeUnit, FinishUxThemeUnit},
         {"dxThemeManager", StartThemeManagerUnit, FinishThemeManagerUnit},
         {"dxOffice11", StartOffice11Unit, FinishOffice11Unit},
+        {"dxSkinsCore", StartSkinsCoreUnit, FinishSkinsCoreUnit},
         {"cxLookAndFeelPainters", StartLookAndFeelPaintersUnit, FinishLookAndFeelPaintersUnit},
         {"dxHooks", StartHooksUnit, FinishHooksUnit},
         {"dxTouch", StartTouchUnit, FinishTouchUnit},
@@ -65,7 +68,9 @@ TStartupList& FoundationUnits() {
         {"cxTimers", StartTimersUnit, FinishTimersUnit},
         {"cxClasses", StartClassesUnit, FinishClassesUnit},
         {"cxStyles", StartStylesUnit, FinishStylesUnit},
+        {"cxControlsCursors", StartControlCursorsUnit, FinishControlCursorsUnit},
         {"cxControls", StartControlsUnit, FinishControlsUnit},
+        {"cxControlsBufferedPaint", StartControlBufferedPaintUnit, FinishControlBufferedPaintUnit},
     });
     return units;
 }

@@ -24,20 +24,28 @@
 //      the units loader); its end closes every cached theme;
 //   9. dxOffice11: msimg32's GradientFill bound (the colours are computed by
 //      the first Office11AddRef); its end frees the brushes and bitmaps;
-//  10. dxHooks: the hook controller made (no hook installed); its end
+//  10. dxSkinsCore: the skin classes registered, the skin property classes
+//      listed, GDI+'s encoders looked up and the shared empty element made;
+//      its end undoes it in reverse;
+//  11. dxHooks: the hook controller made (no hook installed); its end
 //      uninstalls the hooks still installed and frees it;
-//  11. dxTouch: the gesture and DPI entries of user32, AppliedDPI;
-//  12. dxDwmApi: dwmapi.dll loaded on Windows 6.0 and later;
-//  13. cxTimers: the timers' shutdown flag; its end (after the
+//  12. dxTouch: the gesture and DPI entries of user32, AppliedDPI;
+//  13. dxDwmApi: dwmapi.dll loaded on Windows 6.0 and later;
+//  14. cxTimers: the timers' shutdown flag; its end (after the
 //      dialog-metrics store's, below) frees the running-timer list and the
 //      shared timer window;
-//  14. cxClasses: the library's component classes grouped with TControl;
-//      its end frees the dialog-metrics store, which is not made again.
-//  15. cxStyles: the style classes grouped with TControl and TcxStyle
-//      registered with the class registry; its end unregisters it.
-//  16. cxControls: the system controller made; its end frees it, the
+//  15. cxClasses: the library's component classes grouped with TControl;
+//      its end frees the dialog-metrics store, which is not made again;
+//  16. cxStyles: the style classes grouped with TControl and TcxStyle
+//      registered with the class registry; its end unregisters it;
+//  17. cxControlsCursors: the library's cursors put into Screen's cursor
+//      table; its end (after the control unit's) stops and frees the mouse
+//      trackers still running, puts the slots back and frees the cursors;
+//  18. cxControls: the system controller made; its end frees it, the
 //      message window, the window-procedure controller, the messages
-//      controller and the system information (cxControlsUnit.h).
+//      controller and the system information (cxControlsUnit.h);
+//  19. cxControlsBufferedPaint: BufferedPaintInit on Windows 6.0 and later;
+//      its end (before the control unit's) BufferedPaintUnInit (cxControls.h).
 // Window thread only.
 #pragma once
 
