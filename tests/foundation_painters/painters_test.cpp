@@ -6,6 +6,8 @@
 #include "platform/graphics/systemfacts.h"
 #include "ui/foundation/cxCanvas.h"
 #include "ui/foundation/cxLookAndFeelPainters.h"
+#include "ui/foundation/dxGDIPlusClasses.h"
+#include "ui/foundation/dxSkinsCore.h"
 #include "tests/foundation_graphics/canvasfixture.h"
 #include "tests/support/dibprobe.h"
 #include "tests/support/foundationenvironment.h"
@@ -118,6 +120,65 @@ TEST(PainterValues, BaseValuesOfEachFamily) {
     };
     for (const TCase& c : cases) EXPECT_EQ(c.actual, c.expected) << c.name;
     EXPECT_TRUE(p.StyleName().empty());
+}
+
+TEST(PainterValues, ValuesByStyleKindAndDirection) {
+    TcxCustomLookAndFeelPainter p;
+    const int widths[] = {0, 1, 4, 2}, indents[] = {0, 2, 2, 1};
+    for (int style = 0; style < 4; ++style) {
+        EXPECT_EQ(p.PopupBorderWidth(style), widths[style]) << style;
+        EXPECT_EQ(p.PopupBorderIndent(style), indents[style]) << style;
+    }
+    const int colorOfKind[] = {0, 1, 2, 2, 2, 1, 1};
+    for (int kind = 0; kind < 7; ++kind) EXPECT_EQ(p.EditButtonColorOfKind(kind), colorOfKind[kind]) << kind;
+    // Styles and kinds beyond the tables answer 0 instead of reading past them.
+    EXPECT_EQ(p.PopupBorderWidth(4), 0);
+    EXPECT_EQ(p.PopupBorderIndent(-1), 0);
+    EXPECT_EQ(p.EditButtonColorOfKind(7), 0);
+
+    for (const bool isNext : {false, true}) {
+        TRect borders{};
+        bool hasTextArea = false;
+        TSize arrow{};
+        p.NavigationButtonSizes(isNext, borders, hasTextArea, arrow);
+        EXPECT_TRUE(SameRect(borders, isNext ? TRect{2, 6, 0, 6} : TRect{0, 6, 2, 6})) << isNext;
+        EXPECT_TRUE(hasTextArea);
+        EXPECT_EQ(arrow.cx, 7);
+        EXPECT_EQ(arrow.cy, 7);
+        EXPECT_EQ(p.NavigationButtonTextColor(isNext, cxbsDisabled, clRed), clBtnShadow);
+        EXPECT_EQ(p.NavigationButtonTextColor(isNext, cxbsHot, clRed), clRed);
+    }
+
+    TSize clock{}, editMin{1, 1};
+    p.ClockFaceSize(clock);
+    p.EditButtonMinSize(editMin);
+    TRect progress{};
+    p.ProgressBarOffsets(progress);
+    EXPECT_EQ(clock.cx, 130);
+    EXPECT_EQ(clock.cy, 130);
+    EXPECT_EQ(editMin.cx, 0);
+    EXPECT_EQ(editMin.cy, 0);
+    EXPECT_TRUE(SameRect(progress, TRect{2, 2, 2, 2}));
+    EXPECT_EQ(p.ScreenTipSeparatorHeight(), 3);
+    EXPECT_EQ(p.ContainerBorderColor(true), clBtnText);
+    EXPECT_EQ(p.WindowContentTextColor(), clBtnText);
+    EXPECT_EQ(p.PopupBorderColor(), clDefault);
+    EXPECT_TRUE(p.PopupHasShadow());
+}
+
+TEST(PainterValues, HintAndWindowFills) {
+    TcxCustomLookAndFeelPainter p;
+    TSystemFactsScope facts;
+    facts.SetSystemColor(COLOR_INFOBK, RGB(250, 250, 200));
+    facts.SetSystemColor(COLOR_BTNFACE, FaceRgb);
+    TCanvasOnDib c(30, 10);
+    p.FillHintBackground(&c.canvas, TRect{0, 0, 10, 10}, clDefault);
+    p.FillHintBackground(&c.canvas, TRect{10, 0, 20, 10}, clRed);
+    p.FillWindowContent(&c.canvas, TRect{20, 0, 29, 10});
+    EXPECT_TRUE(Is(c.dib.At(5, 5), RGB(250, 250, 200)));
+    EXPECT_TRUE(Is(c.dib.At(15, 5), RGB(255, 0, 0)));
+    EXPECT_TRUE(Is(c.dib.At(25, 5), FaceRgb));
+    EXPECT_TRUE(testsupport::IsWhite(c.dib.At(29, 5)));
 }
 
 TEST(PainterValues, HotTrackTextColorFollowsTheWindowsVersion) {
@@ -445,6 +506,31 @@ TEST(PainterUnit, CheckBoxCellIsAQuarterByAThirdOfTheSystemBitmap) {
     MeasureCheckBoxGlyph();
     EXPECT_EQ(CheckBoxCellSize.cx, info.bmWidth / 4);
     EXPECT_EQ(CheckBoxCellSize.cy, info.bmHeight / 3);
+    TcxCustomLookAndFeelPainter p;
+    TSize size{};
+    p.CheckBoxSize(size);
+    EXPECT_EQ(size.cx, info.bmWidth / 4);
+    EXPECT_EQ(size.cy, info.bmHeight / 3);
+    EXPECT_EQ(p.CheckBoxBorderSize(), 2);
+}
+
+// The check-button area is the check box raised to the touch minimum.
+TEST(PainterUnit, CheckButtonAreaFollowsTouchMode) {
+    TcxCustomLookAndFeelPainter p;
+    TSystemFactsScope facts;
+    facts.SetScreenDPI(96);
+    const TSize saved = CheckBoxCellSize;
+    CheckBoxCellSize = TSize{13, 12};
+    TSize area{};
+    p.CheckButtonAreaSize(area);
+    EXPECT_EQ(area.cx, 13);
+    EXPECT_EQ(area.cy, 12);
+    LookAndFeelTouchMode = true;
+    p.CheckButtonAreaSize(area);
+    LookAndFeelTouchMode = false;
+    CheckBoxCellSize = saved;
+    EXPECT_EQ(area.cx, 27);
+    EXPECT_EQ(area.cy, 27);
 }
 
 TEST(PainterUnit, EllipseInRectStaysInsideItsRectangle) {
@@ -492,6 +578,10 @@ TEST(PainterHandles, DrawingLeavesNoHandleBehind) {
         },
         [&] { p.DrawPinGlyph(&c.canvas, r, false, clRed); },
         [&] { p.DrawShadowFrame(&c.canvas, r); },
+        [&] { p.DrawBackButton(&c.canvas, TRect{0, 0, 24, 24}, cxbsPressed); },
+        [&] { p.FillHintBackground(&c.canvas, r, clDefault); },
+        [&] { p.FillWindowContent(&c.canvas, r); },
+        [&] { p.DrawCommandLinkGlyph(&c.canvas, TPoint{2, 2}, cxbsHot); },
         [] { MeasureCheckBoxGlyph(); },
     };
     for (const auto& operation : operations) operation();  // first use may create shared objects
@@ -553,6 +643,81 @@ TEST(PainterButtons, PinGlyphPieces) {
     EXPECT_TRUE(Is(c.dib.At(4, 19), red));  // needle
     EXPECT_TRUE(testsupport::IsWhite(c.dib.At(3, 15)));
     EXPECT_TRUE(testsupport::IsWhite(c.dib.At(5, 15)));
+}
+
+// ---------------------------------------------------------------------------
+// Style details, the back button and the command-link glyph
+// ---------------------------------------------------------------------------
+
+struct TNamedPainter : TcxCustomLookAndFeelPainter {
+    int created = 0;
+    std::wstring StyleName() override { return L"Flat"; }
+    TdxSkinDetails* CreateStyleDetails() override {
+        ++created;
+        return TcxCustomLookAndFeelPainter::CreateStyleDetails();
+    }
+};
+
+// The disc colours of the back button's four stacked pictures and the
+// command link's two arrows, as the asset script draws them.
+constexpr COLORREF BackColours[4] = {RGB(0x2F, 0x5F, 0xA8), RGB(0x3F, 0x8F, 0xE0), RGB(0x1C, 0x3A, 0x70),
+                                     RGB(0xA0, 0xA0, 0xA0)};
+constexpr COLORREF LinkColours[2] = {RGB(0x1E, 0x7A, 0x3C), RGB(0x2E, 0xC0, 0x5E)};
+
+
+TEST(PainterStyleDetails, MadeOnceNamedAfterTheStyleWithTheDefaultIcons) {
+    TNamedPainter p;
+    TdxSkinDetails* details = p.GetStyleDetails();
+    ASSERT_NE(details, nullptr);
+    EXPECT_EQ(p.GetStyleDetails(), details);
+    TdxSkinDetails* viaGetDetails = nullptr;
+    EXPECT_TRUE(p.GetDetails(viaGetDetails));
+    EXPECT_EQ(viaGetDetails, details);
+    EXPECT_EQ(p.created, 1);
+    EXPECT_EQ(details->Name(), L"Flat");
+    EXPECT_EQ(details->DisplayName(), L"Flat");
+    EXPECT_EQ(details->GroupName(), L"Built-In Look && Feel Styles");
+    // The program holds no style icons, so both fall back to the skins' defaults.
+    EXPECT_EQ(details->Icons(0).ImageSize().cx, 16);
+    EXPECT_EQ(details->Icons(1).ImageSize().cx, 48);
+}
+
+TEST(PainterBackButton, SizeIsAQuarterOfTheStripAndEachStateDrawsItsPicture) {
+    TcxCustomLookAndFeelPainter p;
+    TdxSmartImage strip;
+    strip.ImportResource(GetModuleHandleW(nullptr), L"CX_BACKBUTTON", L"PNG");
+    TSize size{};
+    p.BackButtonSize(size);
+    EXPECT_EQ(size.cx, strip.ImageSize().cx);
+    EXPECT_EQ(size.cy, strip.ImageSize().cy / 4);
+    ASSERT_EQ(size.cx, 24);
+    ASSERT_EQ(size.cy, 24);
+    const struct {
+        TcxButtonState state;
+        int picture;
+    } cases[] = {{cxbsDefault, 0}, {cxbsNormal, 0}, {cxbsHot, 1}, {cxbsPressed, 2}, {cxbsDisabled, 3}};
+    for (const auto& c : cases) {
+        TCanvasOnDib dib(30, 30);
+        p.DrawBackButton(&dib.canvas, TRect{3, 2, 27, 26}, c.state);
+        EXPECT_TRUE(Near(dib.dib.At(3 + 12, 2 + 4), RgbOf(BackColours[c.picture]), 2)) << c.state;
+        EXPECT_TRUE(Near(dib.dib.At(3 + 14, 2 + 11), TRgb{255, 255, 255}, 2)) << c.state;  // the arrow's shaft
+        EXPECT_TRUE(testsupport::IsWhite(dib.dib.At(3 + 12, 2 + 25))) << c.state;          // below the rectangle
+    }
+}
+
+TEST(PainterCommandLink, HotDrawsTheSecondPictureAtThePosition) {
+    TcxCustomLookAndFeelPainter p;
+    const struct {
+        TcxButtonState state;
+        int picture;
+    } cases[] = {{cxbsNormal, 0}, {cxbsHot, 1}, {cxbsPressed, 0}, {cxbsDisabled, 0}};
+    for (const auto& c : cases) {
+        TCanvasOnDib dib(30, 45);
+        p.DrawCommandLinkGlyph(&dib.canvas, TPoint{5, 3}, c.state);
+        EXPECT_TRUE(Near(dib.dib.At(5 + 8, 3 + 9), RgbOf(LinkColours[c.picture]), 2)) << c.state;
+        EXPECT_TRUE(testsupport::IsWhite(dib.dib.At(5 + 8, 3 + 2))) << c.state;   // transparent above the shaft
+        EXPECT_TRUE(testsupport::IsWhite(dib.dib.At(5 + 8, 3 + 29))) << c.state;  // where the second picture would follow
+    }
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 #include "ui/foundation/cxLookAndFeelPainters.h"
 
 #include "platform/graphics/systemfacts.h"
+#include "platform/rtl/sysutils.h"
 #include "ui/foundation/cxGeometry.h"
+#include "ui/foundation/cxLibraryStrings.h"
+#include "ui/foundation/dxGDIPlusClasses.h"
+#include "ui/foundation/dxSkinsCore.h"
 
 #include <windows.h>
 
@@ -84,7 +88,36 @@ void FinishLookAndFeelPaintersUnit() {}
 // ---------------------------------------------------------------------------
 
 TcxCustomLookAndFeelPainter::TcxCustomLookAndFeelPainter() = default;
-TcxCustomLookAndFeelPainter::~TcxCustomLookAndFeelPainter() = default;
+
+TcxCustomLookAndFeelPainter::~TcxCustomLookAndFeelPainter() {
+    delete styleDetails_;
+    styleDetails_ = nullptr;
+    delete backButtonImage_;
+    backButtonImage_ = nullptr;
+}
+
+TdxSkinDetails* TcxCustomLookAndFeelPainter::CreateStyleDetails() {
+    auto* details = new TdxSkinDetails();
+    const std::wstring name = StyleName();
+    details->SetName(name);
+    details->SetDisplayName(name);
+    details->SetGroupName(scxBuiltInLookAndFeelStyles.Text);
+    const HINSTANCE module = GetModuleHandleW(nullptr);
+    static const wchar_t* const suffixes[2] = {L"16", L"48"};
+    for (int i = 0; i < 2; ++i) {
+        const std::wstring resName = L"CX_LOOKANDFEELSTYLEICON_" + AnsiUpperCase(name) + suffixes[i];
+        if (FindResourceW(module, resName.c_str(), L"PNG") != nullptr)
+            details->Icons(i).ImportResource(module, resName, L"PNG");
+        else
+            details->ResetIcon(i);
+    }
+    return details;
+}
+
+TdxSkinDetails* TcxCustomLookAndFeelPainter::GetStyleDetails() {
+    if (styleDetails_ == nullptr) styleDetails_ = CreateStyleDetails();
+    return styleDetails_;
+}
 
 TColor TcxCustomLookAndFeelPainter::HotTrackTextColor() {
     return WindowsVersion().Major >= 6 ? static_cast<TColor>(0xCC6600) : clHighlightText;
@@ -122,6 +155,10 @@ void TcxCustomLookAndFeelPainter::FooterCellTextRect(const TRect& rect, TRect& r
 bool TcxCustomLookAndFeelPainter::GetCustomData(void*& data) {
     data = nullptr;
     return false;
+}
+bool TcxCustomLookAndFeelPainter::GetDetails(TdxSkinDetails*& details) {
+    details = GetStyleDetails();
+    return details != nullptr;
 }
 bool TcxCustomLookAndFeelPainter::IsInternal() { return false; }
 std::wstring TcxCustomLookAndFeelPainter::StyleName() { return std::wstring(); }
@@ -413,6 +450,18 @@ void TcxCustomLookAndFeelPainter::DrawButtonFace(TcxCanvas* canvas, const TRect&
     DrawButton(canvas, rect, std::wstring(), state, true, faceColor, clDefault);
 }
 
+void TcxCustomLookAndFeelPainter::DrawCommandLinkGlyph(TcxCanvas* canvas, const TPoint& position,
+                                                       TcxButtonState state) {
+    TSize size;
+    CommandLinkGlyphSize(size);
+    TdxSmartImage image;
+    image.ImportResource(GetModuleHandleW(nullptr), L"CX_COMMANDLINKGLYPH", L"PNG");
+    TRect source{0, 0, size.cx, size.cy};
+    if (state == cxbsHot) source = RectOffset(source, 0, size.cy);
+    image.PaintPart(canvas->GetHandle(), RectOffset(TRect{0, 0, size.cx, size.cy}, position.x, position.y), 255,
+                    source);
+}
+
 void TcxCustomLookAndFeelPainter::CommandLinkGlyphSize(TSize& size) { size = TSize{20, 20}; }
 void TcxCustomLookAndFeelPainter::CommandLinkMargins(TRect& margins) { margins = TRect{7, 10, 7, 10}; }
 void TcxCustomLookAndFeelPainter::DrawButtonFrame(TcxCanvas*, const TRect&, TcxButtonState) {}
@@ -474,6 +523,93 @@ TColor ZoomGlyphColor(TcxCustomLookAndFeelPainter* painter, TcxButtonState state
 
 }  // namespace
 
+// Windows, popups, hints and screen tips --------------------------------------
+
+TColor TcxCustomLookAndFeelPainter::WindowContentTextColor() { return clBtnText; }
+
+void TcxCustomLookAndFeelPainter::FillWindowContent(TcxCanvas* canvas, const TRect& rect) {
+    canvas->FillRect(rect, clBtnFace);
+}
+
+int TcxCustomLookAndFeelPainter::PopupBorderWidth(int style) {
+    static const int widths[4] = {0, 1, 4, 2};
+    return style >= 0 && style < 4 ? widths[style] : 0;
+}
+
+int TcxCustomLookAndFeelPainter::PopupBorderIndent(int style) {
+    static const int indents[4] = {0, 2, 2, 1};
+    return style >= 0 && style < 4 ? indents[style] : 0;
+}
+
+bool TcxCustomLookAndFeelPainter::PopupHasShadow() { return true; }
+TColor TcxCustomLookAndFeelPainter::PopupBorderColor() { return clDefault; }
+
+void TcxCustomLookAndFeelPainter::FillHintBackground(TcxCanvas* canvas, const TRect& rect, TColor color) {
+    canvas->FillRect(rect, color == clDefault ? clInfoBk : color);
+}
+
+TColor TcxCustomLookAndFeelPainter::ScreenTipDescriptionTextColor() { return clDefault; }
+TColor TcxCustomLookAndFeelPainter::ScreenTipTitleTextColor() { return clDefault; }
+int TcxCustomLookAndFeelPainter::ScreenTipSeparatorHeight() { return 3; }
+
+// Navigation buttons and progress bars ----------------------------------------
+
+void TcxCustomLookAndFeelPainter::ProgressBarOffsets(TRect& offsets) { offsets = TRect{2, 2, 2, 2}; }
+
+TColor TcxCustomLookAndFeelPainter::NavigationButtonTextColor(bool, TcxButtonState state, TColor defaultColor) {
+    return ButtonGlyphColor(state, defaultColor);
+}
+
+void TcxCustomLookAndFeelPainter::NavigationButtonSizes(bool isNext, TRect& borders, bool& hasTextArea,
+                                                        TSize& arrowSize) {
+    borders = isNext ? TRect{2, 6, 0, 6} : TRect{0, 6, 2, 6};
+    hasTextArea = true;
+    arrowSize = TSize{7, 7};
+}
+
+// Edit buttons ------------------------------------------------------------------
+
+void TcxCustomLookAndFeelPainter::DrawEditButton(TcxCanvas*, const TRect&, int, TcxButtonState, int) {}
+void TcxCustomLookAndFeelPainter::DrawEditButtonGlyph(TcxCanvas*, const TRect&, int, TcxButtonState, int) {}
+int TcxCustomLookAndFeelPainter::EditButtonTextIndent() { return 0; }
+void TcxCustomLookAndFeelPainter::EditButtonMinSize(TSize& size) { size = TSize{0, 0}; }
+TColor TcxCustomLookAndFeelPainter::EditButtonCaptionColor() { return clDefault; }
+TColor TcxCustomLookAndFeelPainter::ContainerBorderColor(bool) { return clBtnText; }
+
+int TcxCustomLookAndFeelPainter::EditButtonColorOfKind(int kind) {
+    static const int colors[7] = {0, 1, 2, 2, 2, 1, 1};
+    return kind >= 0 && kind < 7 ? colors[kind] : 0;
+}
+
+void TcxCustomLookAndFeelPainter::ClockFaceSize(TSize& size) { size = TSize{130, 130}; }
+
+// Back button -------------------------------------------------------------------
+
+TdxSmartImage& TcxCustomLookAndFeelPainter::BackButtonImage() {
+    if (backButtonImage_ == nullptr) {
+        auto image = std::make_unique<TdxSmartImage>();
+        image->ImportResource(GetModuleHandleW(nullptr), L"CX_BACKBUTTON", L"PNG");
+        backButtonImage_ = image.release();
+    }
+    return *backButtonImage_;
+}
+
+void TcxCustomLookAndFeelPainter::BackButtonSize(TSize& size) {
+    const TSize full = BackButtonImage().ImageSize();
+    size = TSize{full.cx, full.cy / 4};
+}
+
+void TcxCustomLookAndFeelPainter::DrawBackButton(TcxCanvas* canvas, const TRect& rect, TcxButtonState state) {
+    // Default and Normal share the first picture.
+    static const int frames[5] = {0, 0, 1, 2, 3};
+    TdxSmartImage& image = BackButtonImage();
+    TRect source = image.ImageRect();
+    const int height = (source.bottom - source.top) / 4;
+    source.bottom = source.top + height;
+    source = RectOffset(source, 0, height * frames[state]);
+    image.PaintPart(canvas->GetHandle(), rect, 255, source);
+}
+
 void TcxCustomLookAndFeelPainter::DrawMinusButton(TcxCanvas* canvas, const TRect& rect, TcxButtonState state) {
     DrawButtonFrame(canvas, rect, state);
     canvas->FillRect(RectInflate(rect, -1, -1), ButtonFaceColor(state));
@@ -498,6 +634,16 @@ void TcxCustomLookAndFeelPainter::DrawRaisedPanel(TcxCanvas* canvas, TRect& rect
     canvas->DrawEdge(rect, false, false);
     rect = RectInflate(rect, -1, -1);
 }
+
+// Check boxes ------------------------------------------------------------------------------
+
+void TcxCustomLookAndFeelPainter::CheckButtonAreaSize(TSize& size) {
+    CheckBoxSize(size);
+    ApplyTouchMinSizeXY(size);
+}
+
+int TcxCustomLookAndFeelPainter::CheckBoxBorderSize() { return 2; }
+void TcxCustomLookAndFeelPainter::CheckBoxSize(TSize& size) { size = CheckBoxCellSize; }
 
 // Drop-down and split buttons ------------------------------------------------------------
 

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+class TdxSkinDetails;
 class TdxSmartImage;
 
 // ---------------------------------------------------------------------------
@@ -65,13 +66,18 @@ public:
     TcxCustomLookAndFeelPainter();
     ~TcxCustomLookAndFeelPainter() override;
 
-    // Identity.
+    // Identity and style details.
+    // A new details object naming this style, with its two icons.
+    virtual TdxSkinDetails* CreateStyleDetails();
+    // The details, made by CreateStyleDetails on the first call and kept.
+    virtual TdxSkinDetails* GetStyleDetails();
     virtual TColor HotTrackTextColor();
     virtual void FillBackground(TcxCanvas* canvas, const TRect& rect, TBitmap* bitmap, TColor color, bool transparent);
     virtual void DrawButtonTriangle(TcxCanvas* canvas, const TRect& rect, TColor color);
     virtual void FooterCellContentRect(const TRect& rect, TRect& result);
     virtual void FooterCellTextRect(const TRect& rect, TRect& result);
     virtual bool GetCustomData(void*& data);
+    virtual bool GetDetails(TdxSkinDetails*& details);
     virtual bool IsInternal();
     virtual std::wstring StyleName();
     virtual int StyleId();
@@ -197,6 +203,9 @@ public:
                             bool wordWrap = false, int kind = 0);
     virtual TColor ButtonTextColor(TcxButtonState state, TColor defaultColor);
     virtual void DrawButtonFace(TcxCanvas* canvas, const TRect& rect, TColor faceColor, TcxButtonState state);
+    // The command-link arrow of "CX_COMMANDLINKGLYPH" at position; the hot
+    // state draws the strip's second picture.
+    virtual void DrawCommandLinkGlyph(TcxCanvas* canvas, const TPoint& position, TcxButtonState state);
     virtual void CommandLinkGlyphSize(TSize& size);
     virtual void CommandLinkMargins(TRect& margins);
     virtual void DrawButtonFrame(TcxCanvas* canvas, const TRect& rect, TcxButtonState state);
@@ -218,14 +227,54 @@ public:
     virtual void DrawSmallButton(TcxCanvas* canvas, const TRect& rect, TcxButtonState state);
     virtual void DrawSmallCloseButton(TcxCanvas* canvas, const TRect& rect, TcxButtonState state);
 
+    // Windows, popups, hints and screen tips (values and fills). Popup
+    // border styles: 0 none, 1 single, 2 sizeable, 3 dialog.
+    virtual TColor WindowContentTextColor();
+    virtual void FillWindowContent(TcxCanvas* canvas, const TRect& rect);
+    virtual int PopupBorderWidth(int style);
+    virtual int PopupBorderIndent(int style);
+    virtual bool PopupHasShadow();
+    virtual TColor PopupBorderColor();
+    virtual void FillHintBackground(TcxCanvas* canvas, const TRect& rect, TColor color);
+    virtual TColor ScreenTipDescriptionTextColor();
+    virtual TColor ScreenTipTitleTextColor();
+    virtual int ScreenTipSeparatorHeight();
+
+    // Navigation buttons and progress bars (values).
+    virtual void ProgressBarOffsets(TRect& offsets);
+    virtual TColor NavigationButtonTextColor(bool isNext, TcxButtonState state, TColor defaultColor);
+    virtual void NavigationButtonSizes(bool isNext, TRect& borders, bool& hasTextArea, TSize& arrowSize);
+
+    // Edit buttons.
+    virtual void DrawEditButton(TcxCanvas* canvas, const TRect& rect, int kind, TcxButtonState state, int position);
+    virtual void DrawEditButtonGlyph(TcxCanvas* canvas, const TRect& rect, int kind, TcxButtonState state,
+                                     int position);
+    virtual int EditButtonTextIndent();
+    virtual void EditButtonMinSize(TSize& size);
+    virtual TColor EditButtonCaptionColor();
+    virtual TColor ContainerBorderColor(bool highlighted);
+    virtual int EditButtonColorOfKind(int kind);
+
+    // Clock face (size).
+    virtual void ClockFaceSize(TSize& size);
+
     // Zoom buttons.
     virtual void PlusButtonSize(TSize& size);
     virtual void MinusButtonSize(TSize& size);
     virtual void DrawPlusButton(TcxCanvas* canvas, const TRect& rect, TcxButtonState state);
     virtual void DrawMinusButton(TcxCanvas* canvas, const TRect& rect, TcxButtonState state);
 
+    // Back button: one of the four state pictures stacked in "CX_BACKBUTTON".
+    virtual void BackButtonSize(TSize& size);
+    virtual void DrawBackButton(TcxCanvas* canvas, const TRect& rect, TcxButtonState state);
+
     // Miscellaneous panels.
     virtual void DrawRaisedPanel(TcxCanvas* canvas, TRect& rect);
+
+    // Check boxes (sizes).
+    virtual void CheckButtonAreaSize(TSize& size);
+    virtual int CheckBoxBorderSize();
+    virtual void CheckBoxSize(TSize& size);
 
     // Drop-down and split buttons.
     virtual void GroupButtonContentOffsets(bool isFirst, bool isLast, TRect& offsets);
@@ -268,4 +317,11 @@ public:
     void DrawCloseCross(TcxCanvas* canvas, const TRect& rect, TcxButtonState state, TColor color);
     // A push-pin of three pieces (head, collar, needle).
     void DrawPinGlyph(TcxCanvas* canvas, const TRect& rect, bool vertical, TColor color);
+
+private:
+    // The back-button picture strip, loaded on first use.
+    TdxSmartImage& BackButtonImage();
+
+    TdxSkinDetails* styleDetails_ = nullptr;
+    TdxSmartImage* backButtonImage_ = nullptr;
 };
