@@ -166,6 +166,31 @@ TEST(PainterValues, ValuesByStyleKindAndDirection) {
     EXPECT_TRUE(p.PopupHasShadow());
 }
 
+TEST(PainterValues, FilterSizesAndPanel) {
+    TcxCustomLookAndFeelPainter p;
+    TPoint activate{}, drop{};
+    TSize smartTag{};
+    p.FilterActivateBoxSize(activate);
+    p.FilterSmartTagSize(smartTag);
+    EXPECT_TRUE(SamePoint(activate, TPoint{13, 13}));
+    EXPECT_EQ(smartTag.cx, 10);
+    EXPECT_EQ(smartTag.cy, 10);
+    TSystemFactsScope facts;
+    facts.SetScreenDPI(96);
+    p.FilterDropButtonSize(drop);
+    EXPECT_TRUE(SamePoint(drop, TPoint{15, 0}));
+    LookAndFeelTouchMode = true;
+    p.FilterDropButtonSize(drop);
+    LookAndFeelTouchMode = false;
+    EXPECT_TRUE(SamePoint(drop, TPoint{27, 0}));
+    // The panel fills like the background: a colour unless transparent.
+    TCanvasOnDib c(20, 10);
+    p.FillFilterPanel(&c.canvas, TRect{0, 0, 10, 10}, nullptr, clRed, false);
+    p.FillFilterPanel(&c.canvas, TRect{10, 0, 20, 10}, nullptr, clRed, true);
+    EXPECT_TRUE(Is(c.dib.At(5, 5), RGB(255, 0, 0)));
+    EXPECT_TRUE(testsupport::IsWhite(c.dib.At(15, 5)));
+}
+
 TEST(PainterValues, HintAndWindowFills) {
     TcxCustomLookAndFeelPainter p;
     TSystemFactsScope facts;

@@ -478,7 +478,23 @@ void TcxCustomLookAndFeelPainter::DrawFilterCloseBox(TcxCanvas* canvas, const TR
     DrawCloseCross(canvas, rect, ButtonGlyphState(state), ButtonGlyphColor(state, clDefault));
 }
 
+void TcxCustomLookAndFeelPainter::DrawFilterDropButton(TcxCanvas*, const TRect&, TcxButtonState, bool) {}
+
+void TcxCustomLookAndFeelPainter::FillFilterPanel(TcxCanvas* canvas, const TRect& rect, TBitmap* bitmap, TColor color,
+                                                  bool transparent) {
+    FillBackground(canvas, rect, bitmap, color, transparent);
+}
+
+void TcxCustomLookAndFeelPainter::FilterActivateBoxSize(TPoint& size) { size = TPoint{13, 13}; }
 void TcxCustomLookAndFeelPainter::FilterCloseBoxSize(TPoint& size) { size = TPoint{16, 14}; }
+
+void TcxCustomLookAndFeelPainter::FilterDropButtonSize(TPoint& size) {
+    int width = 15;
+    ApplyTouchMinSize(width);
+    size = TPoint{width, 0};
+}
+
+void TcxCustomLookAndFeelPainter::FilterSmartTagSize(TSize& size) { size = TSize{10, 10}; }
 
 void TcxCustomLookAndFeelPainter::DrawCloseCross(TcxCanvas* canvas, const TRect& rect, TcxButtonState state,
                                                  TColor color) {

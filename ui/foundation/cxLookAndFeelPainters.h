@@ -218,9 +218,15 @@ public:
     // Footers.
     virtual int FooterCellFrameWidth();
 
-    // Filter close box.
+    // Filter controls (without the check box, the button and the glyph).
     virtual void DrawFilterCloseBox(TcxCanvas* canvas, const TRect& rect, TcxButtonState state);
+    virtual void DrawFilterDropButton(TcxCanvas* canvas, const TRect& rect, TcxButtonState state, bool active);
+    virtual void FillFilterPanel(TcxCanvas* canvas, const TRect& rect, TBitmap* bitmap, TColor color,
+                                 bool transparent);
+    virtual void FilterActivateBoxSize(TPoint& size);
     virtual void FilterCloseBoxSize(TPoint& size);
+    virtual void FilterDropButtonSize(TPoint& size);
+    virtual void FilterSmartTagSize(TSize& size);
 
     // Small buttons.
     virtual void SmallCloseButtonSize(TSize& size);
