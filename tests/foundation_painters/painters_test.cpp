@@ -191,6 +191,26 @@ TEST(PainterValues, FilterSizesAndPanel) {
     EXPECT_TRUE(testsupport::IsWhite(c.dib.At(15, 5)));
 }
 
+struct TSeparatorPainter : TcxCustomLookAndFeelPainter {
+    TColor FooterSeparatorColor() override { return clRed; }
+};
+
+TEST(PainterValues, FooterValuesAndSeparator) {
+    TcxCustomLookAndFeelPainter p;
+    EXPECT_EQ(p.FooterBorders(), cxBordersAll);
+    EXPECT_EQ(p.FooterFrameWidth(), 0);
+    EXPECT_EQ(p.FooterCellSpacing(), 0);
+    EXPECT_TRUE(p.FooterCellsDrawnFirst());
+    EXPECT_EQ(p.FooterSeparatorColor(), clBtnShadow);
+    EXPECT_EQ(p.FooterSeparatorSize(), 1);
+    // The separator fills with the colour the painter names.
+    TSeparatorPainter red;
+    TCanvasOnDib c(10, 4);
+    red.DrawFooterSeparator(&c.canvas, TRect{0, 0, 10, 2});
+    EXPECT_TRUE(Is(c.dib.At(5, 1), RGB(255, 0, 0)));
+    EXPECT_TRUE(testsupport::IsWhite(c.dib.At(5, 2)));
+}
+
 TEST(PainterValues, HintAndWindowFills) {
     TcxCustomLookAndFeelPainter p;
     TSystemFactsScope facts;

@@ -469,7 +469,19 @@ void TcxCustomLookAndFeelPainter::DrawButtonFrame(TcxCanvas*, const TRect&, TcxB
 int TcxCustomLookAndFeelPainter::ExpandBoxSize() { return 0; }
 int TcxCustomLookAndFeelPainter::GroupExpandBoxSize() { return 15; }
 int TcxCustomLookAndFeelPainter::SmallExpandBoxSize() { return 9; }
+TcxBorders TcxCustomLookAndFeelPainter::FooterBorders() { return cxBordersAll; }
+int TcxCustomLookAndFeelPainter::FooterFrameWidth() { return 0; }
 int TcxCustomLookAndFeelPainter::FooterCellFrameWidth() { return 0; }
+int TcxCustomLookAndFeelPainter::FooterCellSpacing() { return 0; }
+bool TcxCustomLookAndFeelPainter::FooterCellsDrawnFirst() { return true; }
+TColor TcxCustomLookAndFeelPainter::FooterSeparatorColor() { return clBtnShadow; }
+int TcxCustomLookAndFeelPainter::FooterSeparatorSize() { return 1; }
+void TcxCustomLookAndFeelPainter::DrawFooterFrame(TcxCanvas*, const TRect&) {}
+void TcxCustomLookAndFeelPainter::DrawFooterCellFrame(TcxCanvas*, const TRect&) {}
+
+void TcxCustomLookAndFeelPainter::DrawFooterSeparator(TcxCanvas* canvas, const TRect& rect) {
+    canvas->FillRect(rect, FooterSeparatorColor());
+}
 
 // Small buttons and the close cross ------------------------------------------------
 

@@ -215,8 +215,17 @@ public:
     virtual int GroupExpandBoxSize();
     virtual int SmallExpandBoxSize();
 
-    // Footers.
+    // Footers (values, the frames and the separator).
+    virtual TcxBorders FooterBorders();
+    virtual int FooterFrameWidth();
     virtual int FooterCellFrameWidth();
+    virtual int FooterCellSpacing();
+    virtual bool FooterCellsDrawnFirst();
+    virtual TColor FooterSeparatorColor();
+    virtual int FooterSeparatorSize();
+    virtual void DrawFooterFrame(TcxCanvas* canvas, const TRect& rect);
+    virtual void DrawFooterCellFrame(TcxCanvas* canvas, const TRect& rect);
+    virtual void DrawFooterSeparator(TcxCanvas* canvas, const TRect& rect);
 
     // Filter controls (without the check box, the button and the glyph).
     virtual void DrawFilterCloseBox(TcxCanvas* canvas, const TRect& rect, TcxButtonState state);
