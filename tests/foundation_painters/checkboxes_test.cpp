@@ -481,6 +481,10 @@ TEST(PainterRadioImages, PainterDrawsTheKindOfItsStyle) {
                   byKind[tc.kind])
             << "style " << tc.style;
     }
+    p.style = 4;
+    EXPECT_EQ(drawn([&](TcxCanvas* cv) { p.DrawRadioButton(cv, 1, 1, cxbsDefault, true, false, clDefault, false); }),
+              byKind[3])
+        << "the default state draws the normal image";
     EXPECT_NE(byKind[1], byKind[3]) << "the kinds differ";
     EXPECT_NE(byKind[0], byKind[1]) << "the kinds differ";
 }
@@ -544,6 +548,22 @@ TEST(PainterSharedImages, ScrollBarPatternsAreMadeAgainWhenMissing) {
     ASSERT_NE(ScrollBarPattern(0), nullptr);
     ASSERT_NE(ScrollBarPattern(1), nullptr);
     EXPECT_EQ(ScrollBarPattern(1)->Canvas()->Pixels(0, 0), clBlack);
+}
+
+TEST(PainterSharedImages, UnitEndFreesThemAndItsStartMakesThemAgain) {
+    RadioButtonImages();
+    const int before = LiveHandles();
+    FinishLookAndFeelPaintersUnit();
+    EXPECT_EQ(IndicatorImages(), nullptr);
+    EXPECT_EQ(ScrollBarPattern(0), nullptr);
+    EXPECT_EQ(ScrollBarPattern(1), nullptr);
+    EXPECT_LT(LiveHandles(), before);
+    StartLookAndFeelPaintersUnit();
+    ASSERT_NE(IndicatorImages(), nullptr);
+    EXPECT_EQ(IndicatorImages()->Count(), 6);
+    EXPECT_NE(ScrollBarPattern(1), nullptr);
+    EXPECT_EQ(RadioButtonImages()->ImageCount(), 128) << "made again on request";
+    EXPECT_EQ(LiveHandles(), before);
 }
 
 // ---------------------------------------------------------------------------
