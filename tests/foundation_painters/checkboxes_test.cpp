@@ -228,6 +228,9 @@ TEST(PainterCheckBoxes, FaceColourByStateAndCheckState) {
     };
     for (const TCase& tc : cases)
         EXPECT_EQ(p.CheckBoxFaceColor(tc.state, tc.check), tc.face) << tc.state << " " << tc.check;
+    const TColor radioFaces[5] = {clWindow, clWindow, clWindow, clBtnFace, clBtnFace};
+    for (int s = cxbsDefault; s <= cxbsDisabled; ++s)
+        EXPECT_EQ(p.RadioButtonFaceColor(static_cast<TcxButtonState>(s)), radioFaces[s]) << "radio, state " << s;
 }
 
 // Pixels of the tick in (0, 0, 13, 13), and one of the face only.

@@ -163,6 +163,10 @@ void TcxCustomLookAndFeelPainter::DrawRadioButton(TcxCanvas* canvas, int x, int 
     RadioButtonImages()->DrawRadio(canvas, x, y, bkColor, kind, state, checked, focused, isDesigning);
 }
 
+TColor TcxCustomLookAndFeelPainter::RadioButtonFaceColor(TcxButtonState state) {
+    return state == cxbsPressed || state == cxbsDisabled ? clBtnFace : clWindow;
+}
+
 void TcxCustomLookAndFeelPainter::RadioGlyphSize(TSize& size) { RadioButtonImages()->ImageSize(size); }
 
 // Etched frames ------------------------------------------------------------------
@@ -176,9 +180,3 @@ void TcxCustomLookAndFeelPainter::DrawEtchedFrame(TcxCanvas* canvas, const TRect
 }
 
 int TcxCustomLookAndFeelPainter::EtchedFrameWidth() { return 2; }
-
-// ------------------------------------------------------------------------------
-void TcxCustomLookAndFeelPainter::DrawCheckBoxBorder(TcxCanvas*, const TRect&, TcxButtonState) {}
-TColor TcxCustomLookAndFeelPainter::RadioButtonFaceColor(TcxButtonState state) {
-    return state == cxbsPressed || state == cxbsDisabled ? clBtnFace : clWindow;
-}
