@@ -4,6 +4,7 @@
 #include "platform/rtl/sysutils.h"
 #include "ui/foundation/cxGeometry.h"
 #include "ui/foundation/cxLibraryStrings.h"
+#include "ui/foundation/cxLookAndFeelPaintersManager.h"
 #include "ui/foundation/dxGDIPlusClasses.h"
 #include "ui/foundation/dxSkinsCore.h"
 
@@ -80,8 +81,17 @@ void DrawEllipseInRect(TCanvas* canvas, const TRect& rect) {
                       rect.bottom - rect.top - 1);
 }
 
-void StartLookAndFeelPaintersUnit() { MeasureCheckBoxGlyph(); }
-void FinishLookAndFeelPaintersUnit() {}
+void StartLookAndFeelPaintersUnit() {
+    CreateLookAndFeelPaintersManager();
+    CreatePaintersPaletteNotifier();
+    MeasureCheckBoxGlyph();
+    RegisterBuiltInPainters();
+}
+
+void FinishLookAndFeelPaintersUnit() {
+    FreePaintersPaletteNotifier();
+    FreeLookAndFeelPaintersManager();
+}
 
 // ---------------------------------------------------------------------------
 // The painter
