@@ -15,6 +15,7 @@
 
 class TdxSkinDetails;
 class TdxSmartImage;
+class TWinControl;
 
 // ---------------------------------------------------------------------------
 // Value types shared by the painter's operations
@@ -211,9 +212,43 @@ public:
     virtual void DrawButtonFrame(TcxCanvas* canvas, const TRect& rect, TcxButtonState state);
 
     // Expand boxes (sizes).
+    virtual void DrawExpandBox(TcxCanvas* canvas, const TRect& rect, bool expanded, TColor color);
+    virtual bool ExpandButtonDrawnFirst();
     virtual int ExpandBoxSize();
     virtual int GroupExpandBoxSize();
+    virtual bool ButtonsHotTrack();
     virtual int SmallExpandBoxSize();
+
+    // Headers and sort marks. Neighbors are the sides on which another
+    // header touches this one.
+    virtual void DrawHeaderFrame(TcxCanvas* canvas, const TRect& rect, TcxBorders neighbors, TcxBorders borders);
+    virtual void DrawSectionFrame(TcxCanvas* canvas, const TRect& rect, TcxBorders borders, TcxButtonState state);
+    virtual void DrawSortMark(TcxCanvas* canvas, const TRect& rect, bool ascending);
+    virtual void DrawSummarySortMark(TcxCanvas* canvas, const TRect& rect, bool ascending);
+    virtual TcxBorders HeaderSides(TcxBorders neighbors);
+    virtual int HeaderFrameWidth();
+    virtual bool IsHeaderHotTrack();
+    virtual int SectionFrameWidth(TcxButtonState state);
+    virtual void HeaderControlSectionTextRect(const TRect& rect, TcxButtonState state, TRect& result);
+    virtual void HeaderControlSectionContentRect(const TRect& rect, TcxButtonState state, TRect& result);
+    virtual bool IsHeaderHotTrackThemed();
+    virtual void SortMarkSize(TSize& size);
+    virtual void SummarySortMarkSize(TSize& size);
+    virtual void FillHeaderBackground(TcxCanvas* canvas, const TRect& rect, TBitmap* bitmap, TColor color,
+                                      bool transparent);
+    virtual bool UltraFlatStyleQuery();
+    virtual TColor DefaultColor173(bool flag);
+    virtual TColor DefaultColor174();
+    virtual TColor DefaultColor175();
+    virtual bool IsHotTrack176();
+    virtual TColor DefaultColor177();
+    virtual TColor DefaultColor178();
+
+    // Grid cells (values).
+    virtual void GetCellContentRect(const TRect& ignored, TRect& rect);
+    virtual void GetCellTextRect(const TRect& ignored, TRect& rect);
+    virtual int CellOffset();
+    virtual int ChartBorderSize();
 
     // Footers (values, the frames and the separator).
     virtual TcxBorders FooterBorders();
@@ -255,7 +290,29 @@ public:
     virtual TColor ScreenTipTitleTextColor();
     virtual int ScreenTipSeparatorHeight();
 
+    // Tabs.
+    virtual void DrawTab(TcxCanvas* canvas, const TRect& rect, const std::wstring& text, TcxButtonState state,
+                         TcxBorders neighbors, bool vertical);
+    virtual void DrawTabFrame(TcxCanvas* canvas, const TRect& rect, TcxBorder side, TcxBorders borders,
+                              bool vertical);
+    virtual void DrawTabAreaFrame(TcxCanvas* canvas, const TRect& rect, TcxBorders borders, bool vertical);
+    virtual bool DrawsTabsItself(bool vertical);
+    virtual bool TabsHotTrack(bool vertical);
+    virtual int TabFrameWidth(bool vertical);
+
+    // Indicators.
+    virtual bool IndicatorHotTrack();
+
+    // Scroll bars.
+    virtual int ScrollBarMinimalThumbSize(bool vertical);
+    virtual void PaintScrollBarPart(TcxCanvas* canvas, bool horizontal, const TRect& rect, TcxScrollBarPart part,
+                                    TcxButtonState state);
+
     // Navigation buttons and progress bars (values).
+    virtual void DrawPanelBorder(TcxCanvas* canvas, const TRect& rect);
+    virtual void DrawNavigatorButton(TcxCanvas* canvas, const TRect& rect, TcxButtonState state);
+    virtual void DrawSplitterBorder(TcxCanvas* canvas, const TRect& rect, const ViewParams& viewParams,
+                                    bool horizontal);
     virtual void ProgressBarOffsets(TRect& offsets);
     virtual TColor NavigationButtonTextColor(bool isNext, TcxButtonState state, TColor defaultColor);
     virtual void NavigationButtonSizes(bool isNext, TRect& borders, bool& hasTextArea, TSize& arrowSize);
@@ -285,18 +342,86 @@ public:
 
     // Miscellaneous panels.
     virtual void DrawRaisedPanel(TcxCanvas* canvas, TRect& rect);
+    virtual void DrawHighlightFrame(TcxCanvas* canvas, const TRect& rect, bool highlighted);
+    virtual void DrawButtonNoText(TcxCanvas* canvas, const TRect& rect, TcxButtonState state, TColor color);
+    virtual bool UltraFlatBorderQuery();
+    virtual int AuxBorderWidth();
+    virtual void Margins281(TRect& margins);
+    virtual void GlyphSize282(TSize& size);
+    virtual void Offset283(TPoint& offset);
+    virtual void GlyphSize284(TSize& size);
+    virtual void Reserved285(int value);
+    virtual void Reserved286(int value);
+    virtual void ProgressBarTextRect(const TRect& ignored, TRect& rect);
+    virtual TColor ProgressBarTextColor();
+    virtual TColor ProgressBarTextColorFor(bool overlapped);
+    virtual void DrawContentPanelBody(TcxCanvas* canvas, const TRect& rect, const TRect& rect2);
+    virtual void Reserved292(TcxCanvas* canvas, TWinControl* control, bool flag, const TRect& rect);
+    virtual void Reserved293(int value1, int value2);
+
+    // Group boxes.
+    virtual void DrawGroupBoxBorder(TcxCanvas* canvas, const TRect& rect, bool enabled, int captionPosition,
+                                    TcxBorders borders);
+    virtual void GroupBoxBorderWidths(bool hasCaption, int captionPosition, TRect& widths);
+    virtual int GroupBoxCaptionTail(int captionPosition);
+    virtual TColor GroupBoxCaptionColor(bool enabled, int captionPosition);
+    virtual bool GroupBoxCaptionOverBorder(int captionPosition);
+    virtual bool GroupBoxTransparent(bool isCaption, int captionPosition);
 
     // Check boxes (sizes).
     virtual void CheckButtonAreaSize(TSize& size);
     virtual int CheckBoxBorderSize();
     virtual void CheckBoxSize(TSize& size);
+    virtual void DrawCheckBoxBorder(TcxCanvas* canvas, const TRect& rect, TcxButtonState state);
+
+    // Panels.
+    virtual void DrawContentPanel(TcxCanvas* canvas, TWinControl* control, const TRect& rect, TColor color1,
+                                  TColor color2);
+    virtual void DrawPanelFrame(TcxCanvas* canvas, const TRect& rect);
+    virtual void DrawEmptyPanel(TcxCanvas* canvas, TWinControl* control, bool flag);
+    virtual void FillPanel(TcxCanvas* canvas, const TRect& rect, bool ignored);
+    virtual void PanelContentOffsets(TRect& offsets);
+    virtual TColor PanelCaptionColor();
+
+    // Track bar: the track's and the thumb's borders and the thumb's size.
+    virtual void DrawBevelBorder(TcxCanvas* canvas, const TRect& rect);
+    virtual void DrawRaisedBevelBorder(TcxCanvas* canvas, const TRect& rect);
+    virtual void BevelShapeSize(int ignored, TSize& size);
+
+    // Splitters.
+    virtual TColor DefaultColor328();
+    virtual int Value329();
+    virtual TColor SplitterInnerColor(bool highlighted);
+    virtual TColor SplitterOuterColor(bool highlighted);
+    virtual void SplitterGripSize(bool horizontal, TSize& size);
+
+    // Panel backgrounds, print preview and label boxes.
+    virtual TColor PanelBackgroundColor();
+    virtual void FillPanelBackground(TcxCanvas* canvas, const TRect& rect);
+    virtual void FillColorRect(TcxCanvas* canvas, const TRect& rect, TColor color);
+    virtual void Offsets337(TRect& offsets);
+    virtual void FillPreviewBackground(TcxCanvas* canvas, const TRect& rect);
+    virtual TColor DefaultSecondaryFaceColor();
+    // A framed box with a centred caption; clNone fills with the panel
+    // colour, and a font, when given, becomes the canvas's.
+    virtual void DrawLabelBox(TcxCanvas* canvas, const TRect& rect, TColor color, TFont* font,
+                              const std::wstring& text);
+    virtual TColor DefaultColor343();
+    virtual void Borders344(TRect& borders);
+    virtual int GroupButtonSeparatorSize();
 
     // Drop-down and split buttons.
     virtual void GroupButtonContentOffsets(bool isFirst, bool isLast, TRect& offsets);
     virtual int DropDownButtonBaseWidth();
     virtual int DropDownButtonWidth();
+    virtual bool Value349();
+    virtual int ScaledSize350();
     virtual TColor DropArrowColor(TcxButtonState state);
+    virtual void Offsets352(TRect& offsets);
+    virtual void Size353(TSize& size);
+    virtual void Borders354(TRect& borders);
     virtual void DrawSplitLine(TcxCanvas* canvas, const TRect& rect, int editState, TcxBorders sides);
+    virtual void DrawSplitLineAlt(TcxCanvas* canvas, const TRect& rect, int index);
     virtual void DrawHotButtonFace(TcxCanvas* canvas, const TRect& rect, int part, bool isHot, TcxButtonState state);
     virtual void DrawToggleButtonFace(TcxCanvas* canvas, const TRect& rect, bool checked, TcxButtonState state);
     virtual void DrawDropDownGlyph(TcxCanvas* canvas, const TRect& rect, bool ignored, TcxButtonState state);
@@ -304,6 +429,16 @@ public:
     virtual void DrawSplitButtonFace(TcxCanvas* canvas, const TRect& rect, TcxButtonState state);
     virtual void DrawDropArrow(TcxCanvas* canvas, const TRect& rect, TcxButtonState state);
     virtual void DrawDropArrowAlt(TcxCanvas* canvas, const TRect& rect, TcxButtonState state);
+    virtual void FillGrayArea364(TcxCanvas* canvas, const TRect& rect);
+    virtual void Reserved365(TcxCanvas* canvas, const TRect& rect);
+
+    // List popups.
+    virtual void DrawListPopupGutter(TcxCanvas* canvas, const TRect& rect);
+    virtual int ListPopupBorderSize();
+    virtual void ListPopupImageOffsets(TRect& offsets);
+    virtual TColor ListPopupItemTextColor(bool selected);
+    virtual void ListPopupTextOffsets(TRect& offsets);
+    virtual int ListPopupSeparatorSize();
 
     // Glyph buttons and rounded panels.
     virtual void Margins375(int kind, TRect& margins);
@@ -315,6 +450,15 @@ public:
     virtual void DrawRoundedPanel(TcxCanvas* canvas, const TRect& rect);
     virtual void DrawGlyphButton(TcxCanvas* canvas, const TRect& rect, bool pressed, int kind, TcxButtonState state);
     virtual void DrawShadowFrame(TcxCanvas* canvas, const TRect& rect);
+
+    // Selection and edge decorations.
+    virtual void Margins384(TRect& margins);
+    virtual TColor DefaultColor385();
+    virtual TColor DefaultColor386();
+    virtual TColor DefaultColor387();
+    virtual TColor DefaultColor388();
+    virtual int Value391();
+    virtual TColor DefaultColor394();
 
     virtual void AuxBorderSize(TSize& size);
 
