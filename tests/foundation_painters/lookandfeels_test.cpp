@@ -701,6 +701,33 @@ TEST(LookAndFeelStoredForm, StoresWhatIsAssignedAndReadsItBack) {
     }
 }
 
+TEST(LookAndFeelStoredForm, AValueOfTheWrongKindIsRefusedAndChangesNothing) {
+    struct TCase {
+        const char* name;
+        void (*write)(TWriter&);
+    } cases[] = {
+        {"unknown kind", [](TWriter& w) { w.WriteIdent(L"lfSkin"); }},
+        {"kind as a number", [](TWriter& w) { w.WriteInteger(7); }},
+        {"kind as text", [](TWriter& w) { w.WriteString(L"lfFlat"); }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TMemoryStream stream;
+        {
+            TWriter writer(&stream);
+            writer.WriteStr(L"Kind");
+            c.write(writer);
+            writer.WriteListEnd();
+        }
+        stream.SetPosition(0);
+        TcxLookAndFeel lf(nullptr);
+        TReader reader(&stream);
+        EXPECT_THROW(reader.ReadProperty(&lf), EReadError);
+        EXPECT_EQ(lf.AssignedValues(), 0);
+        EXPECT_EQ(lf.GetKind(), lfUltraFlat);
+    }
+}
+
 TEST(LookAndFeelStoredForm, ControllerStoresOnlyWhatDiffersFromItsDefaults) {
     TRootRestore restore;
     TcxLookAndFeelController controller(nullptr);
