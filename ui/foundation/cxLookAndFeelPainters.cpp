@@ -4,6 +4,7 @@
 #include "platform/rtl/sysutils.h"
 #include "ui/foundation/cxGeometry.h"
 #include "ui/foundation/cxLibraryStrings.h"
+#include "ui/foundation/cxLookAndFeelPaintersImages.h"
 #include "ui/foundation/cxLookAndFeelPaintersManager.h"
 #include "ui/foundation/dxGDIPlusClasses.h"
 #include "ui/foundation/dxOffice11.h"
@@ -85,13 +86,18 @@ void DrawEllipseInRect(TCanvas* canvas, const TRect& rect) {
 void StartLookAndFeelPaintersUnit() {
     CreateLookAndFeelPaintersManager();
     CreatePaintersPaletteNotifier();
+    LoadIndicatorImages();
+    CreateScrollBarPatterns();
     MeasureCheckBoxGlyph();
     RegisterBuiltInPainters();
 }
 
 void FinishLookAndFeelPaintersUnit() {
     FreePaintersPaletteNotifier();
+    FreeScrollBarBitmaps();
+    FreeIndicatorImages();
     FreeLookAndFeelPaintersManager();
+    FreeRadioButtonImages();
 }
 
 // ---------------------------------------------------------------------------

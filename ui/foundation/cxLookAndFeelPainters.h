@@ -54,7 +54,8 @@ void BuildDiamondPolygon(const TRect& rect, TPoint (&points)[4]);
 // The ellipse filling rect in the canvas's current pen and brush.
 void DrawEllipseInRect(TCanvas* canvas, const TRect& rect);
 
-// The unit's start measures the check-box cell; its end has nothing to undo.
+// The unit's start loads the indicator images, makes the scroll-bar
+// patterns and measures the check-box cell; its end frees the shared images.
 void StartLookAndFeelPaintersUnit();
 void FinishLookAndFeelPaintersUnit();
 
@@ -213,10 +214,21 @@ public:
 
     // Expand boxes (sizes).
     virtual void DrawExpandBox(TcxCanvas* canvas, const TRect& rect, bool expanded, TColor color);
+    // The button face with the group expand mark drawn turned: turn 0 none,
+    // 1 and 2 the two quarter turns, 3 a half turn.
+    virtual void DrawRotatedGroupExpandBox(TcxCanvas* canvas, const TRect& rect, int turn, bool expanded,
+                                           TcxButtonState state);
     virtual bool ExpandButtonDrawnFirst();
+    virtual void DrawGroupExpandBox(TcxCanvas* canvas, const TRect& rect, bool expanded, TcxButtonState state);
+    // A one-pixel frame, the face unless faceColor is clDefault, the cross.
+    virtual void DrawSmallExpandBox(TcxCanvas* canvas, const TRect& rect, bool expanded, TColor frameColor,
+                                    TColor faceColor);
+    virtual int ExpandBoxAreaSize();
     virtual int ExpandBoxSize();
     virtual int GroupExpandBoxSize();
     virtual bool ButtonsHotTrack();
+    // Left and top edges are inside, right and bottom outside.
+    virtual bool HitTestGroupExpandBox(const TRect& rect, const TPoint& point);
     virtual int SmallExpandBoxSize();
 
     // Headers and sort marks. Neighbors are the sides on which another
@@ -245,6 +257,7 @@ public:
     virtual TColor DefaultColor178();
 
     // Grid cells (values).
+    virtual void DrawCellExpandBox(TcxCanvas* canvas, const TRect& rect, bool expanded, TcxButtonState state);
     virtual void GetCellContentRect(const TRect& ignored, TRect& rect);
     virtual void GetCellTextRect(const TRect& ignored, TRect& rect);
     virtual int CellOffset();
@@ -263,6 +276,8 @@ public:
     virtual void DrawFooterSeparator(TcxCanvas* canvas, const TRect& rect);
 
     // Filter controls (without the check box, the button and the glyph).
+    virtual void DrawFilterCheckBox(TcxCanvas* canvas, const TRect& rect, TcxCheckBoxState checkState,
+                                    TcxButtonState state);
     virtual void DrawFilterCloseBox(TcxCanvas* canvas, const TRect& rect, TcxButtonState state);
     virtual void DrawFilterDropButton(TcxCanvas* canvas, const TRect& rect, TcxButtonState state, bool active);
     virtual void FillFilterPanel(TcxCanvas* canvas, const TRect& rect, TBitmap* bitmap, TColor color,
@@ -358,6 +373,8 @@ public:
     virtual void DrawContentPanelBody(TcxCanvas* canvas, const TRect& rect, const TRect& rect2);
     virtual void Reserved292(TcxCanvas* canvas, TWinControl* control, bool flag, const TRect& rect);
     virtual void Reserved293(int value1, int value2);
+    virtual void DrawGroupExpandBoxRotated(TcxCanvas* canvas, const TRect& rect, int turn, bool expanded,
+                                           TcxButtonState state);
 
     // Group boxes.
     virtual void DrawGroupBoxBorder(TcxCanvas* canvas, const TRect& rect, bool enabled, int captionPosition,
@@ -371,8 +388,28 @@ public:
     // Check boxes (sizes).
     virtual void CheckButtonAreaSize(TSize& size);
     virtual int CheckBoxBorderSize();
+    virtual TColor CheckBoxFaceColor(TcxButtonState state, TcxCheckBoxState checkState);
     virtual void CheckBoxSize(TSize& size);
+    virtual void DrawCheckMarkForState(TcxCanvas* canvas, const TRect& rect, TColor markColor, bool checked,
+                                       TcxButtonState state);
+    // The face (when the brush is solid) and, checked or grayed, the tick.
+    virtual void DrawCheckMark(TcxCanvas* canvas, const TRect& rect, TcxButtonState state,
+                               TcxCheckBoxState checkState, TColor markColor);
     virtual void DrawCheckBoxBorder(TcxCanvas* canvas, const TRect& rect, TcxButtonState state);
+    virtual void DrawCheckBoxForState(TcxCanvas* canvas, const TRect& rect, bool checked, TcxButtonState state);
+    virtual void DrawCheckBox(TcxCanvas* canvas, const TRect& rect, TcxCheckBoxState checkState,
+                              TcxButtonState state);
+    // The shared radio-button image of this painter's look at (x, y).
+    virtual void DrawRadioButton(TcxCanvas* canvas, int x, int y, TcxButtonState state, bool checked, bool focused,
+                                 TColor bkColor, bool isDesigning);
+    virtual TColor RadioButtonFaceColor(TcxButtonState state);
+    virtual void RadioGlyphSize(TSize& size);
+    // Kind 0: top and bottom lines, 1: left and right; left and top in
+    // darkColor (clDefault: clBtnShadow), right and bottom in lightColor
+    // (clDefault: clBtnHighlight).
+    virtual void DrawEtchedFrame(TcxCanvas* canvas, const TRect& rect, int kind, TColor lightColor,
+                                 TColor darkColor);
+    virtual int EtchedFrameWidth();
 
     // Panels.
     virtual void DrawContentPanel(TcxCanvas* canvas, TWinControl* control, const TRect& rect, TColor color1,
@@ -476,6 +513,12 @@ public:
     void DrawCloseCross(TcxCanvas* canvas, const TRect& rect, TcxButtonState state, TColor color);
     // A push-pin of three pieces (head, collar, needle).
     void DrawPinGlyph(TcxCanvas* canvas, const TRect& rect, bool vertical, TColor color);
+    // A plus (collapsed) or minus (expanded) of single-pixel bars centred in
+    // rect, each half as long as (width - 4) div 2.
+    void DrawPlusMinusCross(TcxCanvas* canvas, const TRect& rect, bool expanded, TColor color);
+    // Two two-pixel chevrons pointing up (expanded) or down, in
+    // ButtonGlyphColor of the state.
+    void DrawGroupExpandMark(TcxCanvas* canvas, const TRect& rect, bool expanded, TcxButtonState state);
 
 private:
     // The back-button picture strip, loaded on first use.
