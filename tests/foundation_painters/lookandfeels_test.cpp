@@ -15,6 +15,9 @@
 #include "ui/foundation/cxLookAndFeels.h"
 #include "ui/foundation/dxOffice11.h"
 #include "ui/foundation/dxSkinsCore.h"
+#include "ui/foundation/cxLookAndFeelPaintersImages.h"
+#include "tests/foundation_graphics/canvasfixture.h"
+#include "tests/support/dibprobe.h"
 #include "tests/support/foundationenvironment.h"
 
 #include <gtest/gtest.h>
@@ -33,26 +36,32 @@ namespace lookandfeels_test {
 // a second Start or Finish does nothing).
 const bool lookAndFeelsFoundationStarted = testsupport::AddFoundationEnvironment();
 
-// A painter with a name and a style id of its own; counts its destruction.
+// A painter with a name and a style id of its own (and, unless clDefault, a
+// radio-button body colour of its own); counts its destruction.
 class TTestPainter : public TcxCustomLookAndFeelPainter {
 public:
-    TTestPainter(std::wstring name, int styleId, int* destroyed = nullptr)
-        : name_(std::move(name)), styleId_(styleId), destroyed_(destroyed) {}
+    TTestPainter(std::wstring name, int styleId, int* destroyed = nullptr, TColor radioFace = clDefault)
+        : name_(std::move(name)), styleId_(styleId), destroyed_(destroyed), radioFace_(radioFace) {}
     ~TTestPainter() override {
         if (destroyed_) ++*destroyed_;
     }
     std::wstring StyleName() override { return name_; }
     int StyleId() override { return styleId_; }
+    TColor RadioButtonFaceColor(TcxButtonState state) override {
+        return radioFace_ == clDefault ? TcxCustomLookAndFeelPainter::RadioButtonFaceColor(state) : radioFace_;
+    }
 
 private:
     std::wstring name_;
     int styleId_;
     int* destroyed_;
+    TColor radioFace_;
 };
 
 struct TPainterSpec {
     const wchar_t* name;
     int styleId;
+    TColor radioFace = clDefault;
 };
 constexpr TPainterSpec AllTestPainters[] = {
     {L"Flat", lfsFlat}, {L"Standard", lfsStandard}, {L"UltraFlat", lfsUltraFlat}, {L"Native", lfsNative},
@@ -69,7 +78,7 @@ public:
         GetRootLookAndFeel()->NotifyAllChanged();
         CreateLookAndFeelPaintersManager();
         for (const TPainterSpec& s : specs)
-            cxLookAndFeelPaintersManager()->Register(new TTestPainter(s.name, s.styleId));
+            cxLookAndFeelPaintersManager()->Register(new TTestPainter(s.name, s.styleId, nullptr, s.radioFace));
     }
     ~TTestPaintersInUnit() {
         FreeLookAndFeelPaintersManager();
@@ -790,6 +799,55 @@ TEST(SystemPaletteChange, RefreshesOffice11ThenTellsPrimaryThenOrdinaryNotifiers
     // Its own notifier, then the root's news.
     EXPECT_EQ(lfLog.count, 2);
     EXPECT_EQ(lfLog.last, lfvNativeStyle);
+}
+
+// The centre pixel of the unchecked normal radio image of kind: its body.
+testsupport::TRgb RadioBodyPixel(TcxLookAndFeelKind kind) {
+    TSize size{};
+    RadioButtonImages()->ImageSize(size);
+    testsupport::TCanvasOnDib c(size.cx, size.cy);
+    RadioButtonImages()->DrawRadio(&c.canvas, 0, 0, clDefault, kind, cxbsNormal, false, false, false);
+    return c.dib.At(size.cx / 2, size.cy / 2);
+}
+
+bool IsRgb(testsupport::TRgb p, COLORREF c) {
+    return p.r == GetRValue(c) && p.g == GetGValue(c) && p.b == GetBValue(c);
+}
+
+TEST(SystemPaletteChange, TheRadioImagesAreRebuiltBeforeAnyLookAndFeelIsTold) {
+    ASSERT_NE(RadioButtonImages(), nullptr);
+    TTestPaintersInUnit painters({{L"Office11", lfsOffice11}});  // none for lfStandard: its body is clWindow
+    const HWND window = SystemPaletteChangedListener()->Handle();
+    constexpr COLORREF NewWindow = RGB(5, 250, 5);
+    ASSERT_FALSE(IsRgb(RadioBodyPixel(lfStandard), NewWindow));
+    bool rebuiltFirst = false;
+    int count = -1;
+    TcxSystemPaletteChangedNotifier ordinary(false);
+    ordinary.OnSystemPaletteChanged = [&] {
+        rebuiltFirst = IsRgb(RadioBodyPixel(lfStandard), NewWindow);
+        count = RadioButtonImages()->ImageCount();
+    };
+    {
+        TSystemFactsScope facts;
+        facts.SetSystemColor(COLOR_WINDOW, NewWindow);
+        SendMessageW(window, WM_SYSCOLORCHANGE, 0, 0);
+    }
+    EXPECT_TRUE(rebuiltFirst);
+    EXPECT_EQ(count, 128);
+    RadioButtonImages()->Rebuild();
+    Office11RefreshColors();
+}
+
+TEST(SystemPaletteChange, TheRadioBodyIsThePainterOfTheKindsStyle) {
+    constexpr COLORREF Face = RGB(1, 2, 250);
+    {
+        TTestPaintersInUnit painters({{L"Office11", lfsOffice11, static_cast<TColor>(Face)}});
+        RadioButtonImages()->Rebuild();
+        EXPECT_TRUE(IsRgb(RadioBodyPixel(lfOffice11), Face));
+        EXPECT_TRUE(IsRgb(RadioBodyPixel(lfStandard), ColorToRGB(clWindow)));
+    }
+    RadioButtonImages()->Rebuild();
+    EXPECT_FALSE(IsRgb(RadioBodyPixel(lfOffice11), Face));
 }
 
 TEST(SystemPaletteChange, EveryMessageGoesOnToTheDefaultWindowProcedure) {

@@ -2,6 +2,7 @@
 
 #include "platform/rtl/sysutils.h"
 #include "ui/foundation/cxLookAndFeelPainters.h"
+#include "ui/foundation/cxLookAndFeelPaintersImages.h"
 
 namespace {
 
@@ -109,7 +110,9 @@ void RegisterBuiltInPainters() {
     // order, as their painter classes arrive.
 }
 
-void TSystemPaletteChangedNotifier::PaletteChanged() {}
+void TSystemPaletteChangedNotifier::PaletteChanged() {
+    if (TcxRadioButtonImageList* images = RadioButtonImagesIfMade()) images->Rebuild();
+}
 
 TSystemPaletteChangedNotifier* PaintersPaletteNotifier() { return paletteNotifier; }
 
