@@ -373,16 +373,42 @@ private:
 // k (taken into 0 .. 1), into from.
 void ApplyMorphTransition(TspEffectBmp& from, TspEffectBmp& to, TspMorphKind kind, double k);
 
-// The morph timer of a control that fades between its normal and active
-// looks: made on first use (20 ms, ticking onTick) and then enabled. It is
-// stopped, never freed, when the morph ends, as a tick may end it from its
-// own handler.
-void StartMorphTimer(std::unique_ptr<TTimer>& timer, const std::function<void()>& onTick);
-// One morph step of position toward the active look (wanted) or back: 0.2
-// added in extended precision and stored as a double, so the positions run
-// 0.2, 0.4, 0.6, 0.7999..., 0.9999..., 1.2. Past its end the position is
-// set to exactly 1 or 0 and the answer is false: the morph is over.
-bool StepMorph(double& position, bool wanted);
+// The fade of a control between its normal look (position 0) and its
+// active look (position 1). While the control can morph (active), each tick
+// of a 20 ms timer moves the position one step towards the look the control
+// wants and repaints it; otherwise a start only invalidates the control and
+// a tick sets the position to its end. The timer is made on first use and
+// only stopped, never freed, when the fade ends, as a tick may end it from
+// its own handler.
+class TspMorph {
+public:
+    TspMorph(TControl* control, std::function<bool()> active, std::function<bool()> wanted);
+    ~TspMorph();
+    TspMorph(const TspMorph&) = delete;
+    TspMorph& operator=(const TspMorph&) = delete;
+
+    double Position() const { return position_; }
+    void SetPosition(double value) { position_ = value; }
+    bool Running() const;
+    void StartOrRepaint();
+    void Stop();
+    // One tick (what the timer runs).
+    void Step();
+
+    // One step of position toward the active look (wanted) or back: 0.2
+    // added in extended precision and stored as a double, so the positions
+    // run 0.2, 0.4, 0.6, 0.7999..., 0.9999..., 1.2. Past its end the
+    // position is set to exactly 1 or 0 and the answer is false: the fade
+    // is over.
+    static bool Advance(double& position, bool wanted);
+
+private:
+    TControl* control_;
+    std::function<bool()> active_;
+    std::function<bool()> wanted_;
+    double position_ = 0.0;
+    std::unique_ptr<TTimer> timer_;
+};
 
 // A check box or, with Radio, a radio button drawn from a skin: flat (the
 // check image and caption over the parent's background) or framed (the
@@ -426,8 +452,8 @@ public:
 
     // State
     bool MouseIn() const { return mouseIn_; }
-    double MorphPosition() const { return morphPosition_; }
-    bool MorphRunning() const;
+    double MorphPosition() const { return morph_.Position(); }
+    bool MorphRunning() const { return morph_.Running(); }
     bool MorphingActive() const;
 
     void LoadSkinElement() override;
@@ -483,9 +509,6 @@ private:
     void DrawFramedImage(TBitmap* bitmap, const TRect& source, bool active);
     // The caption font of the current look into canvas.
     void SelectCaptionFont(TCanvas* canvas);
-    void StartMorphOrRepaint();
-    void StopMorph();
-    void MorphStep();
 
     bool wordWrap_ = false;
     bool allowGrayed_ = false;
@@ -498,8 +521,8 @@ private:
     bool flat_ = true;
     bool mouseIn_ = false;
     bool pressed_ = false;
-    double morphPosition_ = 0.0;
-    std::unique_ptr<TTimer> morphTimer_;
+    TspMorph morph_{this, [this] { return MorphingActive() && SkinElementIndex() != -1; },
+                    [this] { return mouseIn_ || FocusedForDraw(); }};
 };
 
 class TspLayerManager;
@@ -580,8 +603,8 @@ public:
     // State
     bool MouseIn() const { return mouseIn_; }
     bool DefaultActive() const { return defaultActive_; }
-    double MorphPosition() const { return morphPosition_; }
-    bool MorphRunning() const;
+    double MorphPosition() const { return morph_.Position(); }
+    bool MorphRunning() const { return morph_.Running(); }
     bool MorphingActive() const;
     bool EffectsActive() const;
     bool FrameAnimationRunning() const;
@@ -645,9 +668,6 @@ private:
     void SelectCaptionFont(TCanvas* canvas, bool down, bool in);
     void DrawGlyphAndCaption(TCanvas* canvas, const TRect& r, bool down, bool in);
     int GlyphNumber(bool down, bool in) const;
-    void StartMorphOrRepaint();
-    void StopMorph();
-    void MorphStep();
     bool CanAnimate() const;
     void StartFrameAnimation(bool forward);
     void StopFrameAnimation();
@@ -679,8 +699,8 @@ private:
     bool downOnPress_ = false;
     bool secondPress_ = false;
     bool defaultActive_ = false;
-    double morphPosition_ = 0.0;
-    std::unique_ptr<TTimer> morphTimer_;
+    TspMorph morph_{this, [this] { return MorphingActive() && SkinElementIndex() != -1; },
+                    [this] { return mouseIn_ || FocusedForDraw(); }};
     std::unique_ptr<TTimer> frameTimer_;
     int frame_ = 0;
     bool frameForward_ = true;

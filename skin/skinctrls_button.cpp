@@ -58,7 +58,7 @@ TspSkinButton::TspSkinButton(TComponent* owner)
 }
 
 TspSkinButton::~TspSkinButton() {
-    StopMorph();
+    morph_.Stop();
     StopFrameAnimation();
     StopRepeat();
     glow_.reset();
@@ -99,11 +99,11 @@ void TspSkinButton::SetCanFocused(bool value) {
 void TspSkinButton::SetDown(bool value) {
     down_ = value;
     if (MorphingActive()) {
-        morphPosition_ = 1.0;
+        morph_.SetPosition(1.0);
         if (value)
-            StopMorph();
+            morph_.Stop();
         else
-            StartMorphOrRepaint();
+            morph_.StartOrRepaint();
     }
     Invalidate();
     if (groupIndex_ > 0 && value && !AllowAllUp && Parent()) {
@@ -172,8 +172,6 @@ bool TspSkinButton::EffectsActive() const {
 }
 
 bool TspSkinButton::FocusedForDraw() const { return canFocused_ && Focused(); }
-
-bool TspSkinButton::MorphRunning() const { return morphTimer_ && morphTimer_->Enabled(); }
 
 bool TspSkinButton::FrameAnimationRunning() const { return frameTimer_ && frameTimer_->Enabled(); }
 
@@ -365,21 +363,21 @@ void TspSkinButton::DrawStateImage(TBitmap* bitmap) {
         DrawButtonImage(bitmap, FocusedSkinRect, false, true);
     else if (focused || mouseIn_)
         DrawButtonImage(bitmap, ActiveSkinRect, false, true);
-    else if (MorphingActive() && morphPosition_ == 1.0)
+    else if (MorphingActive() && morph_.Position() == 1.0)
         DrawButtonImage(bitmap, ActiveSkinRect, false, true);
     else
         DrawButtonImage(bitmap, SkinRect, false, false);
 }
 
 void TspSkinButton::DrawSkinImage(TBitmap* bitmap) {
-    if (MorphingActive() && morphPosition_ != 0.0 && morphPosition_ != 1.0 && Enabled()) {
+    if (MorphingActive() && morph_.Position() != 0.0 && morph_.Position() != 1.0 && Enabled()) {
         TBitmap active;
         active.SetSize(bitmap->Width(), bitmap->Height());
         DrawButtonImage(bitmap, SkinRect, false, false);
         DrawButtonImage(&active, ActiveSkinRect, false, true);
         TspEffectBmp from(bitmap->Handle());
         TspEffectBmp to(active.Handle());
-        ApplyMorphTransition(from, to, MorphKind, morphPosition_);
+        ApplyMorphTransition(from, to, MorphKind, morph_.Position());
         from.Draw(bitmap->Canvas()->Handle(), 0, 0);
         return;
     }
@@ -415,11 +413,11 @@ void TspSkinButton::DrawDefaultImage(TBitmap* bitmap) {
 }
 
 void TspSkinButton::ApplySkinData() {
-    StopMorph();
+    morph_.Stop();
     StopFrameAnimation();
-    morphPosition_ = 0.0;
+    morph_.SetPosition(0.0);
     TspSkinCustomControl::ApplySkinData();
-    if (MorphingActive() && SkinElementIndex() != -1 && (FocusedForDraw() || mouseIn_)) morphPosition_ = 1.0;
+    if (MorphingActive() && SkinElementIndex() != -1 && (FocusedForDraw() || mouseIn_)) morph_.SetPosition(1.0);
     if (mouseIn_ && HandleAllocated()) PostMessageW(Handle(), WM_SHOWGLOW, 0, 0);
 }
 
@@ -474,30 +472,6 @@ void TspSkinButton::ActionChange(TObject* sender, bool checkDefaults) {
 // Morph, frame animation and repeat
 // ---------------------------------------------------------------------------
 
-void TspSkinButton::StartMorphOrRepaint() {
-    if (!MorphingActive() || SkinElementIndex() == -1) {
-        Invalidate();
-        return;
-    }
-    if (!MorphRunning()) StartMorphTimer(morphTimer_, [this] { MorphStep(); });
-}
-
-// The timers stay made but stopped: a tick may stop its timer from its own
-// handler.
-void TspSkinButton::StopMorph() {
-    if (morphTimer_) morphTimer_->SetEnabled(false);
-}
-
-void TspSkinButton::MorphStep() {
-    const bool wanted = mouseIn_ || FocusedForDraw();
-    if (SkinElementIndex() != -1 && MorphingActive()) {
-        if (!StepMorph(morphPosition_, wanted)) StopMorph();
-        Repaint();
-        return;
-    }
-    morphPosition_ = wanted ? 1.0 : 0.0;
-    StopMorph();
-}
 
 bool TspSkinButton::CanAnimate() const {
     return EffectsActive() && SkinElementIndex() != -1 && !IsNullRect(AnimateSkinRect) && FrameCount > 0;
@@ -691,11 +665,11 @@ void TspSkinButton::Dispatch(TMessage& message) {
             const bool react = groupIndex_ != 0 ? !down_ : (!FocusedForDraw() || down_);
             if (react) {
                 if (enter && down_) {
-                    if (MorphingActive()) morphPosition_ = 1.0;
+                    if (MorphingActive()) morph_.SetPosition(1.0);
                     Invalidate();
                 } else {
                     if (CanAnimate()) StartFrameAnimation(enter);
-                    StartMorphOrRepaint();
+                    morph_.StartOrRepaint();
                 }
             }
             if (down_ && RepeatMode && groupIndex_ == 0) {
@@ -750,10 +724,10 @@ void TspSkinButton::Dispatch(TMessage& message) {
             if (canFocused_ && default_ && sender) {
                 if (button && button != this) {
                     mouseIn_ = false;
-                    StartMorphOrRepaint();
+                    morph_.StartOrRepaint();
                 } else if (!button) {
                     mouseIn_ = true;
-                    if (MorphingActive()) morphPosition_ = 1.0;
+                    if (MorphingActive()) morph_.SetPosition(1.0);
                     Invalidate();
                 }
             }
@@ -763,7 +737,7 @@ void TspSkinButton::Dispatch(TMessage& message) {
             TspSkinCustomControl::Dispatch(message);
             if (canFocused_) {
                 if (CanAnimate()) StartFrameAnimation(true);
-                StartMorphOrRepaint();
+                morph_.StartOrRepaint();
             }
             return;
         case WM_KILLFOCUS:
@@ -773,7 +747,7 @@ void TspSkinButton::Dispatch(TMessage& message) {
             if (canFocused_) {
                 if (CanAnimate()) StartFrameAnimation(false);
                 if (MorphingActive() && SkinElementIndex() != -1)
-                    StartMorphOrRepaint();
+                    morph_.StartOrRepaint();
                 else
                     Invalidate();
             }
@@ -781,8 +755,8 @@ void TspSkinButton::Dispatch(TMessage& message) {
         case CM_ENABLEDCHANGED:
             TspSkinCustomControl::Dispatch(message);
             if (MorphingActive()) {
-                StopMorph();
-                morphPosition_ = 0.0;
+                morph_.Stop();
+                morph_.SetPosition(0.0);
             }
             mouseIn_ = false;
             Invalidate();

@@ -50,16 +50,43 @@ void ApplyMorphTransition(TspEffectBmp& from, TspEffectBmp& to, TspMorphKind kin
     }
 }
 
-void StartMorphTimer(std::unique_ptr<TTimer>& timer, const std::function<void()>& onTick) {
-    if (!timer) {
-        timer = std::make_unique<TTimer>(nullptr);
-        timer->SetInterval(20);
-        timer->OnTimer = [onTick](TObject*) { onTick(); };
+TspMorph::TspMorph(TControl* control, std::function<bool()> active, std::function<bool()> wanted)
+    : control_(control), active_(std::move(active)), wanted_(std::move(wanted)) {}
+
+TspMorph::~TspMorph() = default;
+
+bool TspMorph::Running() const { return timer_ && timer_->Enabled(); }
+
+void TspMorph::StartOrRepaint() {
+    if (!active_()) {
+        control_->Invalidate();
+        return;
     }
-    timer->SetEnabled(true);
+    if (Running()) return;
+    if (!timer_) {
+        timer_ = std::make_unique<TTimer>(nullptr);
+        timer_->SetInterval(20);
+        timer_->OnTimer = [this](TObject*) { Step(); };
+    }
+    timer_->SetEnabled(true);
 }
 
-bool StepMorph(double& position, bool wanted) {
+void TspMorph::Stop() {
+    if (timer_) timer_->SetEnabled(false);
+}
+
+void TspMorph::Step() {
+    const bool wanted = wanted_();
+    if (active_()) {
+        if (!Advance(position_, wanted)) Stop();
+        control_->Repaint();
+        return;
+    }
+    position_ = wanted ? 1.0 : 0.0;
+    Stop();
+}
+
+bool TspMorph::Advance(double& position, bool wanted) {
     constexpr long double step = 0.2L;
     if (wanted && position < 1.0) {
         position = static_cast<double>(position + step);
@@ -82,10 +109,7 @@ TspSkinCheckRadioBox::TspSkinCheckRadioBox(TComponent* owner) : TspSkinCustomCon
     SetTabStop(false);
 }
 
-TspSkinCheckRadioBox::~TspSkinCheckRadioBox() {
-    StopMorph();
-    morphTimer_.reset();
-}
+TspSkinCheckRadioBox::~TspSkinCheckRadioBox() = default;
 
 void TspSkinCheckRadioBox::SetWordWrap(bool value) {
     if (wordWrap_ == value) return;
@@ -164,15 +188,13 @@ bool TspSkinCheckRadioBox::MorphingActive() const {
     return Morphing && SkinData() && !SkinData()->Empty && SkinData()->EnableSkinEffects;
 }
 
-bool TspSkinCheckRadioBox::MorphRunning() const { return morphTimer_ && morphTimer_->Enabled(); }
-
 bool TspSkinCheckRadioBox::FocusedForDraw() const { return canFocused_ && Focused(); }
 
 void TspSkinCheckRadioBox::LoadSkinElement() {
     TspSkinCustomControl::LoadSkinElement();
     if (SkinElementIndex() == -1) {
         Morphing = false;
-        morphPosition_ = 0.0;
+        morph_.SetPosition(0.0);
         return;
     }
     auto* d = dynamic_cast<TspDataSkinCheckRadioControl*>(
@@ -390,14 +412,14 @@ void TspSkinCheckRadioBox::DrawFramedImage(TBitmap* bitmap, const TRect& source,
 }
 
 void TspSkinCheckRadioBox::DrawSkinImage(TBitmap* bitmap) {
-    if (MorphingActive() && morphPosition_ != 0.0 && morphPosition_ != 1.0) {
+    if (MorphingActive() && morph_.Position() != 0.0 && morph_.Position() != 1.0) {
         TBitmap active;
         active.SetSize(bitmap->Width(), bitmap->Height());
         DrawFramedImage(bitmap, SkinRect, false);
         DrawFramedImage(&active, ActiveSkinRect, true);
         TspEffectBmp from(bitmap->Handle());
         TspEffectBmp to(active.Handle());
-        ApplyMorphTransition(from, to, MorphKind, morphPosition_);
+        ApplyMorphTransition(from, to, MorphKind, morph_.Position());
         from.Draw(bitmap->Canvas()->Handle(), 0, 0);
         return;
     }
@@ -438,9 +460,9 @@ void TspSkinCheckRadioBox::ApplySkinData() {
         Invalidate();
         return;
     }
-    StopMorph();
+    morph_.Stop();
     TspSkinCustomControl::ApplySkinData();
-    if (MorphingActive() && SkinElementIndex() != -1 && (FocusedForDraw() || mouseIn_)) morphPosition_ = 1.0;
+    if (MorphingActive() && SkinElementIndex() != -1 && (FocusedForDraw() || mouseIn_)) morph_.SetPosition(1.0);
 }
 
 void TspSkinCheckRadioBox::ParentImageChanged() {
@@ -465,36 +487,13 @@ void TspSkinCheckRadioBox::ActionChange(TObject* sender, bool checkDefaults) {
     if (action && (!checkDefaults || !checked_)) SetChecked(action->Checked());
 }
 
-void TspSkinCheckRadioBox::StartMorphOrRepaint() {
-    if (!MorphingActive() || SkinElementIndex() == -1) {
-        Invalidate();
-        return;
-    }
-    if (!MorphRunning()) StartMorphTimer(morphTimer_, [this] { MorphStep(); });
-}
-
-// The timer stays made but stopped: a tick may stop it from its own handler.
-void TspSkinCheckRadioBox::StopMorph() {
-    if (morphTimer_) morphTimer_->SetEnabled(false);
-}
-
-void TspSkinCheckRadioBox::MorphStep() {
-    const bool wanted = mouseIn_ || FocusedForDraw();
-    if (SkinElementIndex() != -1 && MorphingActive()) {
-        if (!StepMorph(morphPosition_, wanted)) StopMorph();
-        Repaint();
-        return;
-    }
-    morphPosition_ = wanted ? 1.0 : 0.0;
-    StopMorph();
-}
 
 void TspSkinCheckRadioBox::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     if (button == mbLeft) {
         pressed_ = true;
         if (!mouseIn_) {
             mouseIn_ = true;
-            StartMorphOrRepaint();
+            morph_.StartOrRepaint();
         }
     }
     TspSkinCustomControl::MouseDown(button, shift, x, y);
@@ -532,7 +531,7 @@ void TspSkinCheckRadioBox::Dispatch(TMessage& message) {
             if (message.LParam != 0 && message.LParam != reinterpret_cast<LPARAM>(this)) return;
             if (HasState(csDesigning)) return;
             mouseIn_ = message.Msg == CM_MOUSEENTER;
-            StartMorphOrRepaint();
+            morph_.StartOrRepaint();
             return;
         case CM_TEXTCHANGED:
             TspSkinCustomControl::Dispatch(message);
@@ -541,8 +540,8 @@ void TspSkinCheckRadioBox::Dispatch(TMessage& message) {
         case CM_ENABLEDCHANGED:
             TspSkinCustomControl::Dispatch(message);
             if (MorphingActive()) {
-                StopMorph();
-                morphPosition_ = 0.0;
+                morph_.Stop();
+                morph_.SetPosition(0.0);
             }
             mouseIn_ = false;
             Invalidate();
@@ -558,7 +557,7 @@ void TspSkinCheckRadioBox::Dispatch(TMessage& message) {
         case WM_SETFOCUS:
         case WM_KILLFOCUS:
             TspSkinCustomControl::Dispatch(message);
-            StartMorphOrRepaint();
+            morph_.StartOrRepaint();
             return;
         default: break;
     }

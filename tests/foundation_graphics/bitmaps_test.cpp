@@ -92,6 +92,15 @@ TEST(BitmapDataCodec, ReadsVersionOnePayloads) {
     EXPECT_EQ(ExpandBitmapData(payload.data(), payload.size(), 1), B("ABCCC"));
 }
 
+TEST(BitmapDataCodec, ExpansionPastTheLimitRaises) {
+    // 4 + 3 * 2 = 10 bytes: exactly at a limit of 10, one byte over 9.
+    const Bytes payload = Cat({{2, 0, 0x82}, B("ABCD"), {3}, B("EF")});
+    EXPECT_EQ(ExpandBitmapData(payload.data(), payload.size(), 2, 10), B("ABCDEFEFEF"));
+    EXPECT_THROW(ExpandBitmapData(payload.data(), payload.size(), 2, 9), EReadError);
+    const Bytes prefix = Cat({{4, 3}, B("xyz")});
+    EXPECT_THROW(ExpandBitmapData(prefix.data(), prefix.size(), 2, 2), EReadError);
+}
+
 TEST(BitmapDataCodec, BrokenValuesRaiseAndLeaveStreamAndDataAlone) {
     struct TBad {
         const char* name;

@@ -7,6 +7,7 @@
 #include "ui/foundation/cxCanvas.h"
 #include "ui/foundation/cxLookAndFeelPainters.h"
 #include "ui/foundation/dxGDIPlusClasses.h"
+#include "ui/foundation/dxOffice11.h"
 #include "ui/foundation/dxSkinsCore.h"
 #include "tests/foundation_graphics/canvasfixture.h"
 #include "tests/support/dibprobe.h"
@@ -589,6 +590,399 @@ TEST(PainterUnit, EllipseInRectStaysInsideItsRectangle) {
 }
 
 // ---------------------------------------------------------------------------
+// The remaining families: values, forwarding slots and plain fills
+// ---------------------------------------------------------------------------
+
+TEST(PainterValues, BaseValuesOfTheRemainingFamilies) {
+    TcxCustomLookAndFeelPainter p;
+    struct TCase {
+        const char* name;
+        long long actual, expected;
+    };
+    const TCase cases[] = {
+        {"ExpandButtonDrawnFirst", p.ExpandButtonDrawnFirst(), 1},
+        {"ButtonsHotTrack", p.ButtonsHotTrack(), 0},
+        {"HeaderSides", p.HeaderSides(bLeft), cxBordersAll},
+        {"HeaderFrameWidth", p.HeaderFrameWidth(), 0},
+        {"IsHeaderHotTrack", p.IsHeaderHotTrack(), 1},
+        {"SectionFrameWidth", p.SectionFrameWidth(cxbsPressed), 1},
+        {"IsHeaderHotTrackThemed", p.IsHeaderHotTrackThemed(), 0},
+        {"UltraFlatStyleQuery", p.UltraFlatStyleQuery(), 0},
+        {"DefaultColor173 true", p.DefaultColor173(true), clWindow},
+        {"IsHotTrack176", p.IsHotTrack176(), 1},
+        {"DefaultColor177", p.DefaultColor177(), clBtnShadow},
+        {"DefaultColor178", p.DefaultColor178(), clBtnFace},
+        {"CellOffset", p.CellOffset(), 0},
+        {"ChartBorderSize", p.ChartBorderSize(), 1},
+        {"DrawsTabsItself", p.DrawsTabsItself(true), 0},
+        {"TabsHotTrack", p.TabsHotTrack(false), 0},
+        {"TabFrameWidth", p.TabFrameWidth(true), 0},
+        {"IndicatorHotTrack", p.IndicatorHotTrack(), 1},
+        {"ScrollBarMinimalThumbSize vertical", p.ScrollBarMinimalThumbSize(true), 8},
+        {"ScrollBarMinimalThumbSize horizontal", p.ScrollBarMinimalThumbSize(false), 8},
+        {"UltraFlatBorderQuery", p.UltraFlatBorderQuery(), 0},
+        {"AuxBorderWidth", p.AuxBorderWidth(), 0},
+        {"ProgressBarTextColor", p.ProgressBarTextColor(), clWindowText},
+        {"ProgressBarTextColorFor overlapped", p.ProgressBarTextColorFor(true), clDefault},
+        {"ProgressBarTextColorFor normal", p.ProgressBarTextColorFor(false), clWindowText},
+        {"GroupBoxCaptionTail", p.GroupBoxCaptionTail(2), 0},
+        {"GroupBoxCaptionColor enabled", p.GroupBoxCaptionColor(true, 1), clWindowText},
+        {"GroupBoxCaptionColor disabled", p.GroupBoxCaptionColor(false, 1), clBtnShadow},
+        {"GroupBoxCaptionOverBorder", p.GroupBoxCaptionOverBorder(3), 1},
+        {"GroupBoxTransparent", p.GroupBoxTransparent(true, 0), 0},
+        {"PanelCaptionColor", p.PanelCaptionColor(), clWindowText},
+        {"DefaultColor328", p.DefaultColor328(), clDefault},
+        {"Value329", p.Value329(), 0},
+        {"SplitterInnerColor", p.SplitterInnerColor(true), 0xFFFFFF},
+        {"SplitterOuterColor", p.SplitterOuterColor(false), clBtnShadow},
+        {"PanelBackgroundColor", p.PanelBackgroundColor(), clBtnFace},
+        {"DefaultSecondaryFaceColor", p.DefaultSecondaryFaceColor(), clBtnFace},
+        {"DefaultColor343", p.DefaultColor343(), clBtnFace},
+        {"GroupButtonSeparatorSize", p.GroupButtonSeparatorSize(), 2},
+        {"Value349", p.Value349(), 0},
+        {"ListPopupBorderSize", p.ListPopupBorderSize(), 3},
+        {"ListPopupItemTextColor selected", p.ListPopupItemTextColor(true), clHighlightText},
+        {"ListPopupItemTextColor", p.ListPopupItemTextColor(false), clMenuText},
+        {"DefaultColor385", p.DefaultColor385(), clDefault},
+        {"DefaultColor386", p.DefaultColor386(), clWindowText},
+        {"DefaultColor387", p.DefaultColor387(), clGrayText},
+        {"DefaultColor388", p.DefaultColor388(), clBtnShadow},
+        {"Value391", p.Value391(), 0},
+        {"DefaultColor394", p.DefaultColor394(), 0xE2E4E6},
+    };
+    for (const TCase& c : cases) EXPECT_EQ(c.actual, c.expected) << c.name;
+}
+
+// Rectangles, sizes and points answered through out parameters; each starts
+// from a value the answer must replace (sizes and points as (0, 0, cx, cy)).
+TEST(PainterValues, RectanglesAndSizesOfTheRemainingFamilies) {
+    TcxCustomLookAndFeelPainter p;
+    const TRect junk{9, 9, 9, 9};
+    auto size = [](const std::function<void(TSize&)>& query) {
+        TSize s{9, 9};
+        query(s);
+        return TRect{0, 0, s.cx, s.cy};
+    };
+    auto rect = [&](const std::function<void(TRect&)>& query) {
+        TRect r = junk;
+        query(r);
+        return r;
+    };
+    TPoint offset{9, 9};
+    p.Offset283(offset);
+    const struct {
+        const char* name;
+        TRect actual, expected;
+    } cases[] = {
+        {"SortMarkSize", size([&](TSize& s) { p.SortMarkSize(s); }), {0, 0, 0, 0}},
+        {"SummarySortMarkSize", size([&](TSize& s) { p.SummarySortMarkSize(s); }), {0, 0, 0, 0}},
+        {"GetCellContentRect", rect([&](TRect& r) { p.GetCellContentRect(junk, r); }), {0, 0, 0, 0}},
+        {"GetCellTextRect", rect([&](TRect& r) { p.GetCellTextRect(junk, r); }), {0, 0, 0, 0}},
+        {"Margins281", rect([&](TRect& r) { p.Margins281(r); }), {3, 4, 3, 4}},
+        {"GlyphSize282", size([&](TSize& s) { p.GlyphSize282(s); }), {0, 0, 11, 11}},
+        {"Offset283", {0, 0, offset.x, offset.y}, {0, 0, 1, 1}},
+        {"GlyphSize284", size([&](TSize& s) { p.GlyphSize284(s); }), {0, 0, 17, 19}},
+        {"ProgressBarTextRect", rect([&](TRect& r) { p.ProgressBarTextRect(junk, r); }), {0, 0, 0, 0}},
+        {"GroupBoxBorderWidths", rect([&](TRect& r) { p.GroupBoxBorderWidths(true, 0, r); }), {0, 0, 0, 0}},
+        {"PanelContentOffsets", rect([&](TRect& r) { p.PanelContentOffsets(r); }), {0, 0, 0, 0}},
+        {"BevelShapeSize", size([&](TSize& s) { p.BevelShapeSize(1, s); }), {0, 0, 0, 0}},
+        {"SplitterGripSize horizontal", size([&](TSize& s) { p.SplitterGripSize(true, s); }), {0, 0, 17, 2}},
+        {"SplitterGripSize vertical", size([&](TSize& s) { p.SplitterGripSize(false, s); }), {0, 0, 2, 17}},
+        {"Offsets337", rect([&](TRect& r) { p.Offsets337(r); }), {2, 2, 4, 4}},
+        {"Borders344", rect([&](TRect& r) { p.Borders344(r); }), {1, 1, 1, 1}},
+        {"Size353", size([&](TSize& s) { p.Size353(s); }), {0, 0, 0, 0}},
+        {"Borders354", rect([&](TRect& r) { p.Borders354(r); }), {1, 1, 1, 1}},
+        {"Margins384", rect([&](TRect& r) { p.Margins384(r); }), {7, 2, 7, 2}},
+    };
+    for (const auto& c : cases) EXPECT_TRUE(SameRect(c.actual, c.expected)) << c.name;
+
+    // The text of a pressed section moves by one pixel; the content keeps
+    // clear of the section's frame.
+    for (const TcxButtonState state : {cxbsDefault, cxbsNormal, cxbsHot, cxbsPressed, cxbsDisabled}) {
+        TRect text{}, content{};
+        p.HeaderControlSectionTextRect(TRect{2, 3, 20, 10}, state, text);
+        p.HeaderControlSectionContentRect(TRect{2, 3, 20, 10}, state, content);
+        EXPECT_TRUE(SameRect(text, state == cxbsPressed ? TRect{3, 4, 21, 11} : TRect{2, 3, 20, 10})) << state;
+        EXPECT_TRUE(SameRect(content, TRect{3, 4, 19, 9})) << state;
+    }
+}
+
+TEST(PainterValues, ScaledSlotsFollowTheScreenDpi) {
+    TcxCustomLookAndFeelPainter p;
+    const struct {
+        int dpi, size350;
+        TRect offsets352, imageOffsets, textOffsets;
+        int separator;
+    } cases[] = {
+        {96, 16, {4, 4, 4, 4}, {5, 3, 5, 3}, {5, 2, 5, 2}, 8},
+        // Halves round away from zero: 4.5 is 5 and 7.5 is 8.
+        {144, 24, {6, 6, 6, 6}, {8, 5, 8, 5}, {8, 3, 8, 3}, 12},
+    };
+    for (const auto& c : cases) {
+        TSystemFactsScope facts;
+        facts.SetScreenDPI(c.dpi);
+        TRect offsets{}, image{}, text{};
+        p.Offsets352(offsets);
+        p.ListPopupImageOffsets(image);
+        p.ListPopupTextOffsets(text);
+        EXPECT_EQ(p.ScaledSize350(), c.size350) << c.dpi;
+        EXPECT_TRUE(SameRect(offsets, c.offsets352)) << c.dpi;
+        EXPECT_TRUE(SameRect(image, c.imageOffsets)) << c.dpi;
+        EXPECT_TRUE(SameRect(text, c.textOffsets)) << c.dpi;
+        EXPECT_EQ(p.ListPopupSeparatorSize(), c.separator) << c.dpi;
+    }
+}
+
+// Three header colours come from the Office 2003 palette: 63, 65 and 64.
+TEST(PainterValues, HeaderColoursFromTheOfficePalette) {
+    TcxCustomLookAndFeelPainter p;
+    {
+        TSystemFactsScope facts;
+        facts.SetThemeName(L"LUNA.MSSTYLES", L"NormalColor");
+        facts.SetWindowsVersion(5, 1);
+        ComputeOffice11Colors();
+        ASSERT_EQ(Office11Scheme(), 1);
+        EXPECT_EQ(p.DefaultColor173(false), static_cast<TColor>(0xC9EEFD));
+        EXPECT_EQ(p.DefaultColor174(), Office11SchemeColor(1, 11));
+        EXPECT_EQ(p.DefaultColor175(), Office11SchemeColor(1, 36));
+        EXPECT_NE(p.DefaultColor174(), p.DefaultColor175());
+        EXPECT_EQ(p.DefaultColor173(true), clWindow);
+    }
+    {
+        TButtonColors colors;
+        colors.facts.SetThemesEnabled(false);
+        ComputeOffice11Colors();
+        ASSERT_EQ(Office11Scheme(), 0);
+        EXPECT_EQ(ColorToRGB(p.DefaultColor173(false)), static_cast<TColor>(FaceRgb));
+        EXPECT_EQ(ColorToRGB(p.DefaultColor174()), static_cast<TColor>(ShadowRgb));
+    }
+    ComputeOffice11Colors();
+}
+
+// A painter that answers its own values and records what the base passes on.
+struct TForwardingPainter : TcxCustomLookAndFeelPainter {
+    std::vector<std::string> calls;
+    TRect lastRect{-1, -1, -1, -1}, lastRect2{-1, -1, -1, -1};
+    TWinControl* lastControl = nullptr;
+    bool lastFlag = false;
+
+    bool IsHeaderHotTrack() override { return false; }
+    TColor DefaultDarkEdgeColor() override { return clRed; }
+    TColor DefaultBlendFaceColor() override { return clLime; }
+    TColor GroupBoxCaptionColor(bool enabled, int position) override {
+        return enabled && position == 0 ? clBlue : clYellow;
+    }
+    TColor ProgressBarTextColorFor(bool overlapped) override { return overlapped ? clYellow : clNavy; }
+    int SectionFrameWidth(TcxButtonState state) override { return state == cxbsHot ? 3 : 2; }
+    TColor PanelBackgroundColor() override { return clRed; }
+    void FillBackground(TcxCanvas*, const TRect& rect, TBitmap*, TColor color, bool transparent) override {
+        calls.push_back(std::string("FillBackground ") + (transparent ? "transparent" : "opaque") +
+                        (color == clRed ? " red" : ""));
+        lastRect = rect;
+    }
+    void DrawControlFrame(TcxCanvas*, const TRect& rect) override {
+        calls.push_back("DrawControlFrame");
+        lastRect = rect;
+    }
+    void DrawContentPanelBody(TcxCanvas*, const TRect& rect, const TRect& rect2) override {
+        calls.push_back("DrawContentPanelBody");
+        lastRect = rect;
+        lastRect2 = rect2;
+    }
+    void Reserved292(TcxCanvas*, TWinControl* control, bool flag, const TRect& rect) override {
+        calls.push_back("Reserved292");
+        lastControl = control;
+        lastFlag = flag;
+        lastRect = rect;
+    }
+};
+
+TEST(PainterWiring, ForwardingSlotsReachTheirNamedOperations) {
+    TForwardingPainter p;
+    EXPECT_FALSE(p.IsHotTrack176());
+    EXPECT_EQ(p.DefaultColor177(), clRed);
+    EXPECT_EQ(p.DefaultColor178(), clLime);
+    EXPECT_EQ(p.PanelCaptionColor(), clBlue);
+    EXPECT_EQ(p.ProgressBarTextColor(), clNavy);
+    TRect content{};
+    p.HeaderControlSectionContentRect(TRect{0, 0, 20, 20}, cxbsHot, content);
+    EXPECT_TRUE(SameRect(content, TRect{3, 3, 17, 17}));
+    p.HeaderControlSectionContentRect(TRect{0, 0, 20, 20}, cxbsNormal, content);
+    EXPECT_TRUE(SameRect(content, TRect{2, 2, 18, 18}));
+
+    TCanvasOnDib c(20, 20);
+    p.FillHeaderBackground(&c.canvas, TRect{1, 2, 3, 4}, nullptr, clRed, true);
+    ASSERT_EQ(p.calls.size(), 1u);
+    EXPECT_EQ(p.calls.back(), "FillBackground transparent red");
+    EXPECT_TRUE(SameRect(p.lastRect, TRect{1, 2, 3, 4}));
+
+    p.DrawPanelBorder(&c.canvas, TRect{2, 3, 4, 5});
+    EXPECT_EQ(p.calls.back(), "DrawControlFrame");
+    EXPECT_TRUE(SameRect(p.lastRect, TRect{2, 3, 4, 5}));
+
+    // The body receives the panel's rectangle twice; the control and the
+    // colours stay with the painters that read them.
+    p.DrawContentPanel(&c.canvas, nullptr, TRect{1, 1, 9, 8}, clRed, clBlue);
+    EXPECT_EQ(p.calls.back(), "DrawContentPanelBody");
+    EXPECT_TRUE(SameRect(p.lastRect, TRect{1, 1, 9, 8}));
+    EXPECT_TRUE(SameRect(p.lastRect2, TRect{1, 1, 9, 8}));
+
+    auto* marker = reinterpret_cast<TWinControl*>(&p);  // compared only, never used
+    p.DrawEmptyPanel(&c.canvas, marker, true);
+    EXPECT_EQ(p.calls.back(), "Reserved292");
+    EXPECT_EQ(p.lastControl, marker);
+    EXPECT_TRUE(p.lastFlag);
+    EXPECT_TRUE(SameRect(p.lastRect, TRect{0, 0, 0, 0}));
+    EXPECT_EQ(p.calls.size(), 4u);
+
+    // The panel background fills with the colour the painter names.
+    p.FillPanelBackground(&c.canvas, TRect{0, 0, 10, 10});
+    EXPECT_TRUE(Is(c.dib.At(5, 5), RGB(255, 0, 0)));
+    EXPECT_TRUE(testsupport::IsWhite(c.dib.At(15, 15)));
+}
+
+TEST(PainterFills, EachFillUsesItsColourAndStaysInItsRectangle) {
+    TButtonColors colors;
+    TcxCustomLookAndFeelPainter p;
+    const TRect r{1, 1, 9, 9};
+    const struct {
+        const char* name;
+        std::function<void(TcxCanvas*)> fill;
+        COLORREF expected;
+    } cases[] = {
+        {"FillPanel", [&](TcxCanvas* c) { p.FillPanel(c, r, false); }, FaceRgb},
+        {"FillPanelBackground", [&](TcxCanvas* c) { p.FillPanelBackground(c, r); }, FaceRgb},
+        {"FillColorRect", [&](TcxCanvas* c) { p.FillColorRect(c, r, clRed); }, RGB(255, 0, 0)},
+        {"FillPreviewBackground", [&](TcxCanvas* c) { p.FillPreviewBackground(c, r); }, ShadowRgb},
+        {"FillGrayArea364", [&](TcxCanvas* c) { p.FillGrayArea364(c, r); }, RGB(0xA4, 0xA8, 0xAA)},
+    };
+    for (const auto& tc : cases) {
+        TCanvasOnDib c(10, 10);
+        tc.fill(&c.canvas);
+        EXPECT_TRUE(Is(c.dib.At(1, 1), tc.expected)) << tc.name;
+        EXPECT_TRUE(Is(c.dib.At(8, 8), tc.expected)) << tc.name;
+        EXPECT_TRUE(testsupport::IsWhite(c.dib.At(0, 0))) << tc.name;
+        EXPECT_TRUE(testsupport::IsWhite(c.dib.At(9, 9))) << tc.name;
+    }
+}
+
+// Operations whose base leaves the drawing to the style painters.
+TEST(PainterFills, OperationsOfTheStylePaintersDrawNothingInTheBase) {
+    TButtonColors colors;
+    TcxCustomLookAndFeelPainter p;
+    const TRect r{0, 0, 16, 16};
+    const ViewParams params{nullptr, clRed, nullptr, clRed};
+    const std::vector<std::pair<const char*, std::function<void(TcxCanvas*)>>> cases = {
+        {"DrawExpandBox", [&](TcxCanvas* c) { p.DrawExpandBox(c, r, true, clRed); }},
+        {"DrawHeaderFrame", [&](TcxCanvas* c) { p.DrawHeaderFrame(c, r, bLeft, cxBordersAll); }},
+        {"DrawSectionFrame", [&](TcxCanvas* c) { p.DrawSectionFrame(c, r, cxBordersAll, cxbsPressed); }},
+        {"DrawSortMark", [&](TcxCanvas* c) { p.DrawSortMark(c, r, true); }},
+        {"DrawSummarySortMark", [&](TcxCanvas* c) { p.DrawSummarySortMark(c, r, false); }},
+        {"DrawTab", [&](TcxCanvas* c) { p.DrawTab(c, r, L"Ab", cxbsHot, bLeft, false); }},
+        {"DrawTabFrame", [&](TcxCanvas* c) { p.DrawTabFrame(c, r, bTop, cxBordersAll, false); }},
+        {"DrawTabAreaFrame", [&](TcxCanvas* c) { p.DrawTabAreaFrame(c, r, cxBordersAll, true); }},
+        {"PaintScrollBarPart", [&](TcxCanvas* c) { p.PaintScrollBarPart(c, true, r, sbpThumbnail, cxbsHot); }},
+        {"DrawPanelBorder", [&](TcxCanvas* c) { p.DrawPanelBorder(c, r); }},
+        {"DrawSplitterBorder", [&](TcxCanvas* c) { p.DrawSplitterBorder(c, r, params, true); }},
+        {"DrawHighlightFrame", [&](TcxCanvas* c) { p.DrawHighlightFrame(c, r, true); }},
+        {"DrawContentPanel", [&](TcxCanvas* c) { p.DrawContentPanel(c, nullptr, r, clRed, clBlue); }},
+        {"DrawEmptyPanel", [&](TcxCanvas* c) { p.DrawEmptyPanel(c, nullptr, true); }},
+        {"DrawGroupBoxBorder", [&](TcxCanvas* c) { p.DrawGroupBoxBorder(c, r, true, 0, cxBordersAll); }},
+        {"DrawCheckBoxBorder", [&](TcxCanvas* c) { p.DrawCheckBoxBorder(c, r, cxbsNormal); }},
+        {"DrawPanelFrame", [&](TcxCanvas* c) { p.DrawPanelFrame(c, r); }},
+        {"DrawBevelBorder", [&](TcxCanvas* c) { p.DrawBevelBorder(c, r); }},
+        {"DrawRaisedBevelBorder", [&](TcxCanvas* c) { p.DrawRaisedBevelBorder(c, r); }},
+        {"DrawSplitLineAlt", [&](TcxCanvas* c) { p.DrawSplitLineAlt(c, r, 1); }},
+        {"Reserved365", [&](TcxCanvas* c) { p.Reserved365(c, r); }},
+        {"DrawListPopupGutter", [&](TcxCanvas* c) { p.DrawListPopupGutter(c, r); }},
+    };
+    for (const auto& [name, draw] : cases) {
+        TCanvasOnDib c(16, 16);
+        draw(&c.canvas);
+        bool untouched = true;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) untouched &= testsupport::IsWhite(c.dib.At(x, y));
+        EXPECT_TRUE(untouched) << name;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Buttons without text and label boxes
+// ---------------------------------------------------------------------------
+
+// A button frame of its own, two pixels wide, in red.
+struct TFramedPainter : TcxCustomLookAndFeelPainter {
+    int ButtonFrameWidth(TcxButtonState) override { return 2; }
+    void DrawButtonFrame(TcxCanvas* canvas, const TRect& rect, TcxButtonState) override {
+        canvas->DrawFrame(rect, clRed, 2);
+    }
+    TColor ButtonFaceColor(TcxButtonState state) override { return state == cxbsHot ? clLime : clBtnFace; }
+};
+
+TEST(PainterButtons, NavigatorButtonAndButtonWithoutTextDrawTheFramedFace) {
+    TButtonColors colors;
+    TFramedPainter p;
+    const std::vector<std::pair<const char*, std::function<void(TcxCanvas*, TcxButtonState)>>> cases = {
+        {"DrawNavigatorButton", [&](TcxCanvas* c, TcxButtonState s) { p.DrawNavigatorButton(c, TRect{0, 0, 20, 20}, s); }},
+        // The colour is for the style painters' frames; the base does not read it.
+        {"DrawButtonNoText", [&](TcxCanvas* c, TcxButtonState s) { p.DrawButtonNoText(c, TRect{0, 0, 20, 20}, s, clBlue); }},
+    };
+    for (const auto& [name, draw] : cases)
+        for (const TcxButtonState state : {cxbsNormal, cxbsHot, cxbsPressed}) {
+            TCanvasOnDib c(22, 22);
+            draw(&c.canvas, state);
+            const COLORREF face = state == cxbsHot ? RGB(0, 255, 0) : FaceRgb;
+            EXPECT_TRUE(Is(c.dib.At(0, 0), RGB(255, 0, 0))) << name << " " << state;
+            EXPECT_TRUE(Is(c.dib.At(1, 10), RGB(255, 0, 0))) << name << " " << state;
+            EXPECT_TRUE(Is(c.dib.At(2, 2), face)) << name << " " << state;
+            EXPECT_TRUE(Is(c.dib.At(17, 17), face)) << name << " " << state;
+            EXPECT_TRUE(Is(c.dib.At(19, 19), RGB(255, 0, 0))) << name << " " << state;
+            EXPECT_TRUE(testsupport::IsWhite(c.dib.At(20, 20))) << name << " " << state;
+            bool blue = false;
+            for (int y = 0; y < 22; ++y)
+                for (int x = 0; x < 22; ++x) blue |= Is(c.dib.At(x, y), RGB(0, 0, 255));
+            EXPECT_FALSE(blue) << name << " " << state;
+        }
+}
+
+TEST(PainterLabelBox, FramedFillAndCentredCaption) {
+    TButtonColors colors;
+    TcxCustomLookAndFeelPainter p;
+    const TRect box{0, 0, 40, 20};
+    // clNone takes the panel colour; the caption lands where a centred single
+    // line puts it inside the frame.
+    TCanvasOnDib label(40, 20), direct(40, 20);
+    label.canvas.GetFont()->SetColor(clBlack);
+    p.DrawLabelBox(&label.canvas, box, clNone, nullptr, L"Ab");
+    direct.canvas.DrawFrame(box, clBtnShadow);
+    direct.canvas.FillRect(TRect{1, 1, 39, 19}, clBtnFace);
+    direct.canvas.GetFont()->SetColor(clBlack);
+    direct.canvas.GetBrush()->SetStyle(bsClear);
+    direct.canvas.DrawText(L"Ab", TRect{1, 1, 39, 19}, tfHCenter | tfVCenter | tfSingleLine);
+    EXPECT_EQ(Pixels(label.dib, 40, 20), Pixels(direct.dib, 40, 20));
+    EXPECT_TRUE(Is(label.dib.At(0, 0), ShadowRgb));
+    EXPECT_TRUE(Is(label.dib.At(39, 19), ShadowRgb));
+    EXPECT_TRUE(Is(label.dib.At(1, 1), FaceRgb));
+    // The frame left the clip region: a fill of everything spares it.
+    label.canvas.FillRect(box, clBlue);
+    EXPECT_TRUE(Is(label.dib.At(0, 0), ShadowRgb));
+    EXPECT_TRUE(Is(label.dib.At(20, 19), ShadowRgb));
+    EXPECT_TRUE(Is(label.dib.At(1, 1), RGB(0, 0, 255)));
+
+    // A colour of its own and a font that becomes the canvas's.
+    TFont font;
+    font.SetColor(clLime);
+    TCanvasOnDib coloured(40, 20);
+    p.DrawLabelBox(&coloured.canvas, box, clRed, &font, L"Ab");
+    EXPECT_TRUE(Is(coloured.dib.At(1, 1), RGB(255, 0, 0)));
+    EXPECT_EQ(coloured.canvas.GetFont()->Color(), clLime);
+    int captionPixels = 0;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 40; ++x) captionPixels += Is(coloured.dib.At(x, y), RGB(0, 255, 0)) ? 1 : 0;
+    EXPECT_GT(captionPixels, 0);
+}
+
+// ---------------------------------------------------------------------------
 // Handles
 // ---------------------------------------------------------------------------
 
@@ -596,6 +990,7 @@ TEST(PainterHandles, DrawingLeavesNoHandleBehind) {
     TcxCustomLookAndFeelPainter p;
     TCanvasOnDib c(40, 24);
     const TRect r{0, 0, 40, 24};
+    TFont labelFont;
     const std::vector<std::function<void()>> operations = {
         [&] { p.PaintArrow(&c.canvas, r, clRed, adLeft); },
         [&] { p.DrawArrowButton(&c.canvas, r, true, adUp, cxbsHot); },
@@ -627,6 +1022,15 @@ TEST(PainterHandles, DrawingLeavesNoHandleBehind) {
         [&] { p.FillHintBackground(&c.canvas, r, clDefault); },
         [&] { p.FillWindowContent(&c.canvas, r); },
         [&] { p.DrawCommandLinkGlyph(&c.canvas, TPoint{2, 2}, cxbsHot); },
+        [&] { p.DrawNavigatorButton(&c.canvas, r, cxbsPressed); },
+        [&] { p.DrawButtonNoText(&c.canvas, r, cxbsHot, clRed); },
+        [&] { p.FillPanel(&c.canvas, r, false); },
+        [&] { p.FillPanelBackground(&c.canvas, r); },
+        [&] { p.FillColorRect(&c.canvas, r, clRed); },
+        [&] { p.FillPreviewBackground(&c.canvas, r); },
+        [&] { p.FillGrayArea364(&c.canvas, r); },
+        [&] { p.FillHeaderBackground(&c.canvas, r, nullptr, clRed, false); },
+        [&] { p.DrawLabelBox(&c.canvas, r, clNone, &labelFont, L"Ab"); },
         [] { MeasureCheckBoxGlyph(); },
     };
     for (const auto& operation : operations) operation();  // first use may create shared objects

@@ -62,7 +62,8 @@ std::vector<std::uint8_t> CompressBitmapData(const std::uint8_t* data, std::size
     return out;
 }
 
-std::vector<std::uint8_t> ExpandBitmapData(const std::uint8_t* payload, std::size_t size, int version) {
+std::vector<std::uint8_t> ExpandBitmapData(const std::uint8_t* payload, std::size_t size, int version,
+                                           std::size_t limit) {
     if (version != 1 && version != 2) BrokenData();
     std::size_t at = 0;
     std::size_t b = 1;
@@ -71,13 +72,14 @@ std::vector<std::uint8_t> ExpandBitmapData(const std::uint8_t* payload, std::siz
         if (size < 2) BrokenData();
         b = payload[0];
         const std::size_t rest = payload[1];
-        if (b == 0 || rest > size - 2) BrokenData();
+        if (b == 0 || rest > size - 2 || rest > limit) BrokenData();
         out.insert(out.end(), payload + 2, payload + 2 + rest);
         at = 2 + rest;
     }
     while (at < size) {
         const std::uint8_t control = payload[at++];
         const std::size_t n = control & 0x7F;
+        if (n * b > limit - out.size()) BrokenData();
         if (control & 0x80) {
             if (n * b > size - at) BrokenData();
             out.insert(out.end(), payload + at, payload + at + n * b);

@@ -21,13 +21,19 @@ class TStream;
 inline constexpr int cxBitmapDataHeaderSize = 10;
 inline constexpr std::uint16_t cxBitmapDataVersion = 2;
 inline constexpr int cxBitmapDataMaxRun = 125;
+// The most bytes a payload may expand to. A run stands for up to 127 blocks
+// of up to 255 bytes, so a small hostile payload could otherwise ask for
+// gigabytes; no stored image comes near this.
+inline constexpr std::size_t cxBitmapDataMaxExpandedSize = std::size_t(256) << 20;
 
 // The version-2 payload of data in blocks of blockSize bytes (1 to 255).
 std::vector<std::uint8_t> CompressBitmapData(const std::uint8_t* data, std::size_t size, int blockSize);
 // The data a payload of that version (1 or 2) stands for. A prefix or a run
 // that reaches past the payload's end, a block size of 0 or another version
-// raises EReadError ("Stream read error").
-std::vector<std::uint8_t> ExpandBitmapData(const std::uint8_t* payload, std::size_t size, int version);
+// raises EReadError ("Stream read error"), and so does a payload that would
+// expand to more than limit bytes (checked before the bytes are made).
+std::vector<std::uint8_t> ExpandBitmapData(const std::uint8_t* payload, std::size_t size, int version,
+                                           std::size_t limit = cxBitmapDataMaxExpandedSize);
 
 // Writes the header and the version-2 payload of data at the stream's
 // position; N is filled in after the payload.

@@ -4,7 +4,9 @@
 #include "platform/rtl/sysutils.h"
 #include "ui/foundation/cxGeometry.h"
 #include "ui/foundation/cxLibraryStrings.h"
+#include "ui/foundation/cxLookAndFeelPaintersImages.h"
 #include "ui/foundation/dxGDIPlusClasses.h"
+#include "ui/foundation/dxOffice11.h"
 #include "ui/foundation/dxSkinsCore.h"
 
 #include <windows.h>
@@ -80,8 +82,16 @@ void DrawEllipseInRect(TCanvas* canvas, const TRect& rect) {
                       rect.bottom - rect.top - 1);
 }
 
-void StartLookAndFeelPaintersUnit() { MeasureCheckBoxGlyph(); }
-void FinishLookAndFeelPaintersUnit() {}
+void StartLookAndFeelPaintersUnit() {
+    LoadIndicatorImages();
+    CreateScrollBarPatterns();
+    MeasureCheckBoxGlyph();
+}
+void FinishLookAndFeelPaintersUnit() {
+    FreeScrollBarBitmaps();
+    FreeIndicatorImages();
+    FreeRadioButtonImages();
+}
 
 // ---------------------------------------------------------------------------
 // The painter
@@ -466,9 +476,63 @@ void TcxCustomLookAndFeelPainter::CommandLinkGlyphSize(TSize& size) { size = TSi
 void TcxCustomLookAndFeelPainter::CommandLinkMargins(TRect& margins) { margins = TRect{7, 10, 7, 10}; }
 void TcxCustomLookAndFeelPainter::DrawButtonFrame(TcxCanvas*, const TRect&, TcxButtonState) {}
 
+// Expand boxes -------------------------------------------------------------------
+
+void TcxCustomLookAndFeelPainter::DrawExpandBox(TcxCanvas*, const TRect&, bool, TColor) {}
+bool TcxCustomLookAndFeelPainter::ExpandButtonDrawnFirst() { return true; }
 int TcxCustomLookAndFeelPainter::ExpandBoxSize() { return 0; }
 int TcxCustomLookAndFeelPainter::GroupExpandBoxSize() { return 15; }
+bool TcxCustomLookAndFeelPainter::ButtonsHotTrack() { return false; }
 int TcxCustomLookAndFeelPainter::SmallExpandBoxSize() { return 9; }
+
+// Headers and sort marks ---------------------------------------------------------
+
+void TcxCustomLookAndFeelPainter::DrawHeaderFrame(TcxCanvas*, const TRect&, TcxBorders, TcxBorders) {}
+void TcxCustomLookAndFeelPainter::DrawSectionFrame(TcxCanvas*, const TRect&, TcxBorders, TcxButtonState) {}
+void TcxCustomLookAndFeelPainter::DrawSortMark(TcxCanvas*, const TRect&, bool) {}
+void TcxCustomLookAndFeelPainter::DrawSummarySortMark(TcxCanvas*, const TRect&, bool) {}
+TcxBorders TcxCustomLookAndFeelPainter::HeaderSides(TcxBorders) { return cxBordersAll; }
+int TcxCustomLookAndFeelPainter::HeaderFrameWidth() { return 0; }
+bool TcxCustomLookAndFeelPainter::IsHeaderHotTrack() { return true; }
+int TcxCustomLookAndFeelPainter::SectionFrameWidth(TcxButtonState) { return 1; }
+
+void TcxCustomLookAndFeelPainter::HeaderControlSectionTextRect(const TRect& rect, TcxButtonState state,
+                                                               TRect& result) {
+    result = state == cxbsPressed ? RectOffset(rect, 1, 1) : rect;
+}
+
+void TcxCustomLookAndFeelPainter::HeaderControlSectionContentRect(const TRect& rect, TcxButtonState state,
+                                                                  TRect& result) {
+    const int w = SectionFrameWidth(state);
+    result = RectInflate(rect, -w, -w);
+}
+
+bool TcxCustomLookAndFeelPainter::IsHeaderHotTrackThemed() { return false; }
+void TcxCustomLookAndFeelPainter::SortMarkSize(TSize& size) { size = TSize{0, 0}; }
+void TcxCustomLookAndFeelPainter::SummarySortMarkSize(TSize& size) { size = TSize{0, 0}; }
+
+void TcxCustomLookAndFeelPainter::FillHeaderBackground(TcxCanvas* canvas, const TRect& rect, TBitmap* bitmap,
+                                                       TColor color, bool transparent) {
+    FillBackground(canvas, rect, bitmap, color, transparent);
+}
+
+bool TcxCustomLookAndFeelPainter::UltraFlatStyleQuery() { return false; }
+TColor TcxCustomLookAndFeelPainter::DefaultColor173(bool flag) { return flag ? clWindow : Office11Color(63); }
+TColor TcxCustomLookAndFeelPainter::DefaultColor174() { return Office11Color(65); }
+TColor TcxCustomLookAndFeelPainter::DefaultColor175() { return Office11Color(64); }
+bool TcxCustomLookAndFeelPainter::IsHotTrack176() { return IsHeaderHotTrack(); }
+TColor TcxCustomLookAndFeelPainter::DefaultColor177() { return DefaultDarkEdgeColor(); }
+TColor TcxCustomLookAndFeelPainter::DefaultColor178() { return DefaultBlendFaceColor(); }
+
+// Grid cells ------------------------------------------------------------------------
+
+void TcxCustomLookAndFeelPainter::GetCellContentRect(const TRect&, TRect& rect) { rect = TRect{0, 0, 0, 0}; }
+void TcxCustomLookAndFeelPainter::GetCellTextRect(const TRect&, TRect& rect) { rect = TRect{0, 0, 0, 0}; }
+int TcxCustomLookAndFeelPainter::CellOffset() { return 0; }
+int TcxCustomLookAndFeelPainter::ChartBorderSize() { return 1; }
+
+// Footers ---------------------------------------------------------------------------
+
 TcxBorders TcxCustomLookAndFeelPainter::FooterBorders() { return cxBordersAll; }
 int TcxCustomLookAndFeelPainter::FooterFrameWidth() { return 0; }
 int TcxCustomLookAndFeelPainter::FooterCellFrameWidth() { return 0; }
@@ -580,7 +644,32 @@ TColor TcxCustomLookAndFeelPainter::ScreenTipDescriptionTextColor() { return clD
 TColor TcxCustomLookAndFeelPainter::ScreenTipTitleTextColor() { return clDefault; }
 int TcxCustomLookAndFeelPainter::ScreenTipSeparatorHeight() { return 3; }
 
+// Tabs, indicators and scroll bars ---------------------------------------------
+
+void TcxCustomLookAndFeelPainter::DrawTab(TcxCanvas*, const TRect&, const std::wstring&, TcxButtonState, TcxBorders,
+                                          bool) {}
+void TcxCustomLookAndFeelPainter::DrawTabFrame(TcxCanvas*, const TRect&, TcxBorder, TcxBorders, bool) {}
+void TcxCustomLookAndFeelPainter::DrawTabAreaFrame(TcxCanvas*, const TRect&, TcxBorders, bool) {}
+bool TcxCustomLookAndFeelPainter::DrawsTabsItself(bool) { return false; }
+bool TcxCustomLookAndFeelPainter::TabsHotTrack(bool) { return false; }
+int TcxCustomLookAndFeelPainter::TabFrameWidth(bool) { return 0; }
+bool TcxCustomLookAndFeelPainter::IndicatorHotTrack() { return true; }
+int TcxCustomLookAndFeelPainter::ScrollBarMinimalThumbSize(bool) { return 8; }
+void TcxCustomLookAndFeelPainter::PaintScrollBarPart(TcxCanvas*, bool, const TRect&, TcxScrollBarPart,
+                                                     TcxButtonState) {}
+
 // Navigation buttons and progress bars ----------------------------------------
+
+void TcxCustomLookAndFeelPainter::DrawPanelBorder(TcxCanvas* canvas, const TRect& rect) {
+    const TRect r = rect;
+    DrawControlFrame(canvas, r);
+}
+
+void TcxCustomLookAndFeelPainter::DrawNavigatorButton(TcxCanvas* canvas, const TRect& rect, TcxButtonState state) {
+    DrawButton(canvas, rect, std::wstring(), state, true, clDefault, clDefault);
+}
+
+void TcxCustomLookAndFeelPainter::DrawSplitterBorder(TcxCanvas*, const TRect&, const ViewParams&, bool) {}
 
 void TcxCustomLookAndFeelPainter::ProgressBarOffsets(TRect& offsets) { offsets = TRect{2, 2, 2, 2}; }
 
@@ -663,6 +752,43 @@ void TcxCustomLookAndFeelPainter::DrawRaisedPanel(TcxCanvas* canvas, TRect& rect
     rect = RectInflate(rect, -1, -1);
 }
 
+void TcxCustomLookAndFeelPainter::DrawHighlightFrame(TcxCanvas*, const TRect&, bool) {}
+
+// The colour is for the painters that frame the button in it; the base
+// draws the plain button.
+void TcxCustomLookAndFeelPainter::DrawButtonNoText(TcxCanvas* canvas, const TRect& rect, TcxButtonState state,
+                                                   TColor) {
+    DrawButton(canvas, rect, std::wstring(), state, true, clDefault, clDefault);
+}
+
+bool TcxCustomLookAndFeelPainter::UltraFlatBorderQuery() { return false; }
+int TcxCustomLookAndFeelPainter::AuxBorderWidth() { return 0; }
+void TcxCustomLookAndFeelPainter::Margins281(TRect& margins) { margins = TRect{3, 4, 3, 4}; }
+void TcxCustomLookAndFeelPainter::GlyphSize282(TSize& size) { size = TSize{11, 11}; }
+void TcxCustomLookAndFeelPainter::Offset283(TPoint& offset) { offset = TPoint{1, 1}; }
+void TcxCustomLookAndFeelPainter::GlyphSize284(TSize& size) { size = TSize{17, 19}; }
+void TcxCustomLookAndFeelPainter::Reserved285(int) {}
+void TcxCustomLookAndFeelPainter::Reserved286(int) {}
+void TcxCustomLookAndFeelPainter::ProgressBarTextRect(const TRect&, TRect& rect) { rect = TRect{0, 0, 0, 0}; }
+TColor TcxCustomLookAndFeelPainter::ProgressBarTextColor() { return ProgressBarTextColorFor(false); }
+TColor TcxCustomLookAndFeelPainter::ProgressBarTextColorFor(bool overlapped) {
+    return overlapped ? clDefault : clWindowText;
+}
+void TcxCustomLookAndFeelPainter::DrawContentPanelBody(TcxCanvas*, const TRect&, const TRect&) {}
+void TcxCustomLookAndFeelPainter::Reserved292(TcxCanvas*, TWinControl*, bool, const TRect&) {}
+void TcxCustomLookAndFeelPainter::Reserved293(int, int) {}
+
+// Group boxes ------------------------------------------------------------------------------
+
+void TcxCustomLookAndFeelPainter::DrawGroupBoxBorder(TcxCanvas*, const TRect&, bool, int, TcxBorders) {}
+void TcxCustomLookAndFeelPainter::GroupBoxBorderWidths(bool, int, TRect& widths) { widths = TRect{0, 0, 0, 0}; }
+int TcxCustomLookAndFeelPainter::GroupBoxCaptionTail(int) { return 0; }
+TColor TcxCustomLookAndFeelPainter::GroupBoxCaptionColor(bool enabled, int) {
+    return enabled ? clWindowText : clBtnShadow;
+}
+bool TcxCustomLookAndFeelPainter::GroupBoxCaptionOverBorder(int) { return true; }
+bool TcxCustomLookAndFeelPainter::GroupBoxTransparent(bool, int) { return false; }
+
 // Check boxes ------------------------------------------------------------------------------
 
 void TcxCustomLookAndFeelPainter::CheckButtonAreaSize(TSize& size) {
@@ -672,6 +798,82 @@ void TcxCustomLookAndFeelPainter::CheckButtonAreaSize(TSize& size) {
 
 int TcxCustomLookAndFeelPainter::CheckBoxBorderSize() { return 2; }
 void TcxCustomLookAndFeelPainter::CheckBoxSize(TSize& size) { size = CheckBoxCellSize; }
+void TcxCustomLookAndFeelPainter::DrawCheckBoxBorder(TcxCanvas*, const TRect&, TcxButtonState) {}
+
+// Panels ------------------------------------------------------------------------------------
+
+// The control and the colours are for the painters that fill the panel.
+void TcxCustomLookAndFeelPainter::DrawContentPanel(TcxCanvas* canvas, TWinControl*, const TRect& rect, TColor,
+                                                   TColor) {
+    const TRect r = rect;
+    DrawContentPanelBody(canvas, r, r);
+}
+
+void TcxCustomLookAndFeelPainter::DrawPanelFrame(TcxCanvas*, const TRect&) {}
+
+void TcxCustomLookAndFeelPainter::DrawEmptyPanel(TcxCanvas* canvas, TWinControl* control, bool flag) {
+    Reserved292(canvas, control, flag, TRect{0, 0, 0, 0});
+}
+
+void TcxCustomLookAndFeelPainter::FillPanel(TcxCanvas* canvas, const TRect& rect, bool) {
+    canvas->FillRect(rect, clBtnFace);
+}
+
+void TcxCustomLookAndFeelPainter::PanelContentOffsets(TRect& offsets) { offsets = TRect{0, 0, 0, 0}; }
+TColor TcxCustomLookAndFeelPainter::PanelCaptionColor() { return GroupBoxCaptionColor(true, 0); }
+
+// Track bar -----------------------------------------------------------------------------------
+
+void TcxCustomLookAndFeelPainter::DrawBevelBorder(TcxCanvas*, const TRect&) {}
+void TcxCustomLookAndFeelPainter::DrawRaisedBevelBorder(TcxCanvas*, const TRect&) {}
+void TcxCustomLookAndFeelPainter::BevelShapeSize(int, TSize& size) { size = TSize{0, 0}; }
+
+// Splitters -------------------------------------------------------------------------------------
+
+TColor TcxCustomLookAndFeelPainter::DefaultColor328() { return clDefault; }
+int TcxCustomLookAndFeelPainter::Value329() { return 0; }
+TColor TcxCustomLookAndFeelPainter::SplitterInnerColor(bool) { return static_cast<TColor>(0xFFFFFF); }
+TColor TcxCustomLookAndFeelPainter::SplitterOuterColor(bool) { return clBtnShadow; }
+void TcxCustomLookAndFeelPainter::SplitterGripSize(bool horizontal, TSize& size) {
+    size = horizontal ? TSize{17, 2} : TSize{2, 17};
+}
+
+// Panel backgrounds, print preview and label boxes ----------------------------------------------
+
+TColor TcxCustomLookAndFeelPainter::PanelBackgroundColor() { return clBtnFace; }
+
+void TcxCustomLookAndFeelPainter::FillPanelBackground(TcxCanvas* canvas, const TRect& rect) {
+    canvas->FillRect(rect, PanelBackgroundColor());
+}
+
+void TcxCustomLookAndFeelPainter::FillColorRect(TcxCanvas* canvas, const TRect& rect, TColor color) {
+    canvas->FillRect(rect, color);
+}
+
+void TcxCustomLookAndFeelPainter::Offsets337(TRect& offsets) { offsets = TRect{2, 2, 4, 4}; }
+
+void TcxCustomLookAndFeelPainter::FillPreviewBackground(TcxCanvas* canvas, const TRect& rect) {
+    canvas->FillRect(rect, clBtnShadow);
+}
+
+TColor TcxCustomLookAndFeelPainter::DefaultSecondaryFaceColor() { return clBtnFace; }
+
+void TcxCustomLookAndFeelPainter::DrawLabelBox(TcxCanvas* canvas, const TRect& rect, TColor color, TFont* font,
+                                               const std::wstring& text) {
+    // The frame stays out of the clip region, so the fill and the text
+    // cannot cover it.
+    canvas->DrawFrame(rect, DefaultMidShadowColor(), 1, cxBordersAll, true);
+    const TRect inside = RectInflate(rect, -1, -1);
+    canvas->FillRect(inside, color == clNone ? DefaultPanelColor() : color);
+    if (font != nullptr) canvas->SetFont(font);
+    canvas->GetBrush()->SetStyle(bsClear);
+    canvas->DrawText(text, inside, tfHCenter | tfVCenter | tfSingleLine);
+    canvas->GetBrush()->SetStyle(bsSolid);
+}
+
+TColor TcxCustomLookAndFeelPainter::DefaultColor343() { return clBtnFace; }
+void TcxCustomLookAndFeelPainter::Borders344(TRect& borders) { borders = TRect{1, 1, 1, 1}; }
+int TcxCustomLookAndFeelPainter::GroupButtonSeparatorSize() { return 2; }
 
 // Drop-down and split buttons ------------------------------------------------------------
 
@@ -687,13 +889,22 @@ int TcxCustomLookAndFeelPainter::DropDownButtonWidth() {
     return width;
 }
 
+bool TcxCustomLookAndFeelPainter::Value349() { return false; }
+int TcxCustomLookAndFeelPainter::ScaledSize350() { return ScaleToScreenDPI(16); }
+
 TColor TcxCustomLookAndFeelPainter::DropArrowColor(TcxButtonState state) {
     return ButtonGlyphColor(state == cxbsDisabled ? cxbsDisabled : cxbsNormal, clDefault);
 }
 
+void TcxCustomLookAndFeelPainter::Offsets352(TRect& offsets) { offsets = ScaleRectToScreenDPI(TRect{4, 4, 4, 4}); }
+void TcxCustomLookAndFeelPainter::Size353(TSize& size) { size = TSize{0, 0}; }
+void TcxCustomLookAndFeelPainter::Borders354(TRect& borders) { borders = TRect{1, 1, 1, 1}; }
+
 void TcxCustomLookAndFeelPainter::DrawSplitLine(TcxCanvas* canvas, const TRect& rect, int, TcxBorders sides) {
     canvas->DrawTwoColorFrame(rect, clBtnShadow, clBtnHighlight, sides);
 }
+
+void TcxCustomLookAndFeelPainter::DrawSplitLineAlt(TcxCanvas*, const TRect&, int) {}
 
 namespace {
 
@@ -737,6 +948,31 @@ void TcxCustomLookAndFeelPainter::DrawDropArrow(TcxCanvas* canvas, const TRect& 
 void TcxCustomLookAndFeelPainter::DrawDropArrowAlt(TcxCanvas* canvas, const TRect& rect, TcxButtonState state) {
     DrawDropArrow(canvas, rect, state);
 }
+
+void TcxCustomLookAndFeelPainter::FillGrayArea364(TcxCanvas* canvas, const TRect& rect) {
+    canvas->FillRect(rect, static_cast<TColor>(0xAAA8A4));
+}
+
+void TcxCustomLookAndFeelPainter::Reserved365(TcxCanvas*, const TRect&) {}
+
+// List popups -----------------------------------------------------------------------------------
+
+void TcxCustomLookAndFeelPainter::DrawListPopupGutter(TcxCanvas*, const TRect&) {}
+int TcxCustomLookAndFeelPainter::ListPopupBorderSize() { return 3; }
+
+void TcxCustomLookAndFeelPainter::ListPopupImageOffsets(TRect& offsets) {
+    offsets = ScaleRectToScreenDPI(TRect{5, 3, 5, 3});
+}
+
+TColor TcxCustomLookAndFeelPainter::ListPopupItemTextColor(bool selected) {
+    return selected ? clHighlightText : clMenuText;
+}
+
+void TcxCustomLookAndFeelPainter::ListPopupTextOffsets(TRect& offsets) {
+    offsets = ScaleRectToScreenDPI(TRect{5, 2, 5, 2});
+}
+
+int TcxCustomLookAndFeelPainter::ListPopupSeparatorSize() { return ScaleToScreenDPI(8); }
 
 // Glyph buttons and rounded panels -------------------------------------------------------------
 
@@ -803,6 +1039,16 @@ void TcxCustomLookAndFeelPainter::DrawPinGlyph(TcxCanvas* canvas, const TRect& r
         previous = piece;
     }
 }
+
+// Selection and edge decorations ----------------------------------------------------------------
+
+void TcxCustomLookAndFeelPainter::Margins384(TRect& margins) { margins = TRect{7, 2, 7, 2}; }
+TColor TcxCustomLookAndFeelPainter::DefaultColor385() { return clDefault; }
+TColor TcxCustomLookAndFeelPainter::DefaultColor386() { return clWindowText; }
+TColor TcxCustomLookAndFeelPainter::DefaultColor387() { return clGrayText; }
+TColor TcxCustomLookAndFeelPainter::DefaultColor388() { return clBtnShadow; }
+int TcxCustomLookAndFeelPainter::Value391() { return 0; }
+TColor TcxCustomLookAndFeelPainter::DefaultColor394() { return static_cast<TColor>(0xE2E4E6); }
 
 void TcxCustomLookAndFeelPainter::AuxBorderSize(TSize& size) { size = TSize{2, 2}; }
 

@@ -17,6 +17,7 @@
 
 class TdxSkinDetails;
 class TdxSmartImage;
+class TWinControl;
 
 // ---------------------------------------------------------------------------
 // Value types shared by the painter's operations
@@ -67,7 +68,8 @@ void DrawEllipseInRect(TCanvas* canvas, const TRect& rect);
 void DrawMirroredToCorner(TcxCanvas* canvas, const TRect& rect, TColor backColor, const TcxDrawProc& drawProc,
                           TcxCorner corner);
 
-// The unit's start measures the check-box cell; its end has nothing to undo.
+// The unit's start loads the indicator images, makes the scroll-bar
+// patterns and measures the check-box cell; its end frees the shared images.
 void StartLookAndFeelPaintersUnit();
 void FinishLookAndFeelPaintersUnit();
 
@@ -238,8 +240,22 @@ public:
     virtual void DrawButtonFrame(TcxCanvas* canvas, const TRect& rect, TcxButtonState state);
 
     // Expand boxes (sizes).
+    virtual void DrawExpandBox(TcxCanvas* canvas, const TRect& rect, bool expanded, TColor color);
+    // The button face with the group expand mark drawn turned: turn 0 none,
+    // 1 and 2 the two quarter turns, 3 a half turn.
+    virtual void DrawRotatedGroupExpandBox(TcxCanvas* canvas, const TRect& rect, int turn, bool expanded,
+                                           TcxButtonState state);
+    virtual bool ExpandButtonDrawnFirst();
+    virtual void DrawGroupExpandBox(TcxCanvas* canvas, const TRect& rect, bool expanded, TcxButtonState state);
+    // A one-pixel frame, the face unless faceColor is clDefault, the cross.
+    virtual void DrawSmallExpandBox(TcxCanvas* canvas, const TRect& rect, bool expanded, TColor frameColor,
+                                    TColor faceColor);
+    virtual int ExpandBoxAreaSize();
     virtual int ExpandBoxSize();
     virtual int GroupExpandBoxSize();
+    virtual bool ButtonsHotTrack();
+    // Left and top edges are inside, right and bottom outside.
+    virtual bool HitTestGroupExpandBox(const TRect& rect, const TPoint& point);
     virtual int SmallExpandBoxSize();
 
     // Headers and sort marks. Neighbors are the sides (bLeft .. bBottom) on
@@ -255,12 +271,14 @@ public:
                               TcxAlignmentVert vertAlign, bool multiLine, bool showEndEllipsis,
                               const std::wstring& text, TFont* font, TColor textColor, TColor bkColor,
                               const TcxCustomDrawCellEvent& onCustomDraw);
+    virtual void DrawHeaderFrame(TcxCanvas* canvas, const TRect& rect, TcxBorders neighbors, TcxBorders borders);
     // Every pixel of rect inverted.
     virtual void DrawHeaderPressed(TcxCanvas* canvas, const TRect& rect);
     virtual void DrawHeaderControlSection(TcxCanvas* canvas, const TRect& rect, const TRect& textRect, int reserved,
                                           TcxBorders borders, TcxButtonState state, TAlignment horzAlign,
                                           TcxAlignmentVert vertAlign, bool multiLine, bool showEndEllipsis,
                                           const std::wstring& text, TFont* font, TColor textColor, TColor bkColor);
+    virtual void DrawSectionFrame(TcxCanvas* canvas, const TRect& rect, TcxBorders borders, TcxButtonState state);
     virtual void DrawHeaderControlSectionContent(TcxCanvas* canvas, const TRect& rect, const TRect& textRect,
                                                  TcxButtonState state, TAlignment horzAlign,
                                                  TcxAlignmentVert vertAlign, bool multiLine, bool showEndEllipsis,
@@ -274,20 +292,46 @@ public:
     // Side strips sideWidth wide from viewParams, the middle in color.
     virtual void DrawFooterStrip(TcxCanvas* canvas, const TRect& rect, const ViewParams& viewParams, TColor color,
                                  int sideWidth);
+    virtual void DrawSortMark(TcxCanvas* canvas, const TRect& rect, bool ascending);
+    virtual void DrawSummarySortMark(TcxCanvas* canvas, const TRect& rect, bool ascending);
+    virtual TcxBorders HeaderSides(TcxBorders neighbors);
+    virtual int HeaderFrameWidth();
     virtual void HeaderContentBounds(const TRect& rect, TcxBorders neighbors, TcxBorders borders, TRect& result);
     virtual void HeaderContentRect(const TRect& rect, TcxBorders borders, TRect& result);
+    virtual bool IsHeaderHotTrack();
     virtual int HeaderHeight(int textHeight);
+    virtual int SectionFrameWidth(TcxButtonState state);
+    virtual void HeaderControlSectionTextRect(const TRect& rect, TcxButtonState state, TRect& result);
+    virtual void HeaderControlSectionContentRect(const TRect& rect, TcxButtonState state, TRect& result);
     virtual int HeaderWidth(TcxCanvas* canvas, TcxBorders borders, const std::wstring& text, TFont* font);
+    virtual bool IsHeaderHotTrackThemed();
     virtual void SortMarkAreaSize(TPoint& size);
+    virtual void SortMarkSize(TSize& size);
+    virtual void SummarySortMarkSize(TSize& size);
+    virtual void FillHeaderBackground(TcxCanvas* canvas, const TRect& rect, TBitmap* bitmap, TColor color,
+                                      bool transparent);
+    virtual bool UltraFlatStyleQuery();
+    virtual TColor DefaultColor173(bool flag);
+    virtual TColor DefaultColor174();
+    virtual TColor DefaultColor175();
+    virtual bool IsHotTrack176();
+    virtual TColor DefaultColor177();
+    virtual TColor DefaultColor178();
 
-    // Grid cells. The one-pixel frames are taken out of the clip region once
-    // painted, so that the fill after them leaves them alone.
+    // Grid cells. The one-pixel frames of the state cells are taken out of
+    // the clip region once painted, so that the fill after them leaves them
+    // alone.
     virtual void DrawStateCell(TcxCanvas* canvas, const TRect& rect, TcxButtonState state, int reserved);
     virtual void DrawStateCellWithBorder(TcxCanvas* canvas, const TRect& rect, int reserved, bool flag,
                                          TcxButtonState state);
     virtual void DrawStateCellBorder(TcxCanvas* canvas, const TRect& rect, TcxButtonState state, TcxBorders borders);
     virtual void DrawPlainStateCell(TcxCanvas* canvas, const TRect& rect, TcxBorders borders, TcxButtonState state,
                                     int reserved);
+    virtual void DrawCellExpandBox(TcxCanvas* canvas, const TRect& rect, bool expanded, TcxButtonState state);
+    virtual void GetCellContentRect(const TRect& ignored, TRect& rect);
+    virtual void GetCellTextRect(const TRect& ignored, TRect& rect);
+    virtual int CellOffset();
+    virtual int ChartBorderSize();
 
     // Footers (values, the frames and the separator).
     virtual TcxBorders FooterBorders();
@@ -312,6 +356,8 @@ public:
     virtual void DrawFooterSeparator(TcxCanvas* canvas, const TRect& rect);
 
     // Filter controls (without the check box, the button and the glyph).
+    virtual void DrawFilterCheckBox(TcxCanvas* canvas, const TRect& rect, TcxCheckBoxState checkState,
+                                    TcxButtonState state);
     virtual void DrawFilterCloseBox(TcxCanvas* canvas, const TRect& rect, TcxButtonState state);
     virtual void DrawFilterDropButton(TcxCanvas* canvas, const TRect& rect, TcxButtonState state, bool active);
     virtual void FillFilterPanel(TcxCanvas* canvas, const TRect& rect, TBitmap* bitmap, TColor color,
@@ -344,6 +390,16 @@ public:
     virtual void DrawScreenTipWindow(TcxCanvas* canvas, const TRect& rect);
     virtual void DrawScreenTipSeparator(TcxCanvas* canvas, const TRect& rect);
 
+    // Tabs.
+    virtual void DrawTab(TcxCanvas* canvas, const TRect& rect, const std::wstring& text, TcxButtonState state,
+                         TcxBorders neighbors, bool vertical);
+    virtual void DrawTabFrame(TcxCanvas* canvas, const TRect& rect, TcxBorder side, TcxBorders borders,
+                              bool vertical);
+    virtual void DrawTabAreaFrame(TcxCanvas* canvas, const TRect& rect, TcxBorders borders, bool vertical);
+    virtual bool DrawsTabsItself(bool vertical);
+    virtual bool TabsHotTrack(bool vertical);
+    virtual int TabFrameWidth(bool vertical);
+
     // Indicators. Kinds 1 to 6 are the images of the indicator image list;
     // 0 is none. The header's neighbours are not read: it draws fixed sides.
     virtual void DrawCustomizationMark(TcxCanvas* canvas, const TRect& rect, TColor color);
@@ -352,9 +408,13 @@ public:
                                      TColor bkColor, const TcxCustomDrawCellEvent& onCustomDraw);
     virtual void DrawIndicatorCell(TcxCanvas* canvas, const TRect& rect, int kind, TColor bkColor,
                                    const TcxCustomDrawCellEvent& onCustomDraw);
+    virtual bool IndicatorHotTrack();
 
     // Scroll bars and size grip.
+    virtual int ScrollBarMinimalThumbSize(bool vertical);
     virtual void DrawScrollBarBackground(TcxCanvas* canvas, const TRect& rect, bool horizontal);
+    virtual void PaintScrollBarPart(TcxCanvas* canvas, bool horizontal, const TRect& rect, TcxScrollBarPart part,
+                                    TcxButtonState state);
     // Width of a vertical and height of a horizontal scroll bar.
     virtual void GripSize(TSize& size);
     // The system's size-grip frame control.
@@ -365,11 +425,15 @@ public:
                                     TcxButtonState state);
 
     // Navigation buttons and progress bars (values).
+    virtual void DrawPanelBorder(TcxCanvas* canvas, const TRect& rect);
     // A header without text; text, font and textColor are for the style
     // painters.
     virtual void DrawPlainHeader(TcxCanvas* canvas, const TRect& rect, TColor bkColor,
                                  const TcxCustomDrawCellEvent& onCustomDraw, const std::wstring& text = std::wstring(),
                                  TFont* font = nullptr, TColor textColor = clDefault);
+    virtual void DrawNavigatorButton(TcxCanvas* canvas, const TRect& rect, TcxButtonState state);
+    virtual void DrawSplitterBorder(TcxCanvas* canvas, const TRect& rect, const ViewParams& viewParams,
+                                    bool horizontal);
     virtual void ProgressBarOffsets(TRect& offsets);
     virtual TColor NavigationButtonTextColor(bool isNext, TcxButtonState state, TColor defaultColor);
     virtual void NavigationButtonSizes(bool isNext, TRect& borders, bool& hasTextArea, TSize& arrowSize);
@@ -399,18 +463,108 @@ public:
 
     // Miscellaneous panels.
     virtual void DrawRaisedPanel(TcxCanvas* canvas, TRect& rect);
+    virtual void DrawHighlightFrame(TcxCanvas* canvas, const TRect& rect, bool highlighted);
+    virtual void DrawButtonNoText(TcxCanvas* canvas, const TRect& rect, TcxButtonState state, TColor color);
+    virtual bool UltraFlatBorderQuery();
+    virtual int AuxBorderWidth();
+    virtual void Margins281(TRect& margins);
+    virtual void GlyphSize282(TSize& size);
+    virtual void Offset283(TPoint& offset);
+    virtual void GlyphSize284(TSize& size);
+    virtual void Reserved285(int value);
+    virtual void Reserved286(int value);
+    virtual void ProgressBarTextRect(const TRect& ignored, TRect& rect);
+    virtual TColor ProgressBarTextColor();
+    virtual TColor ProgressBarTextColorFor(bool overlapped);
+    virtual void DrawContentPanelBody(TcxCanvas* canvas, const TRect& rect, const TRect& rect2);
+    virtual void Reserved292(TcxCanvas* canvas, TWinControl* control, bool flag, const TRect& rect);
+    virtual void Reserved293(int value1, int value2);
+    virtual void DrawGroupExpandBoxRotated(TcxCanvas* canvas, const TRect& rect, int turn, bool expanded,
+                                           TcxButtonState state);
+
+    // Group boxes.
+    virtual void DrawGroupBoxBorder(TcxCanvas* canvas, const TRect& rect, bool enabled, int captionPosition,
+                                    TcxBorders borders);
+    virtual void GroupBoxBorderWidths(bool hasCaption, int captionPosition, TRect& widths);
+    virtual int GroupBoxCaptionTail(int captionPosition);
+    virtual TColor GroupBoxCaptionColor(bool enabled, int captionPosition);
+    virtual bool GroupBoxCaptionOverBorder(int captionPosition);
+    virtual bool GroupBoxTransparent(bool isCaption, int captionPosition);
 
     // Check boxes (sizes).
     virtual void CheckButtonAreaSize(TSize& size);
     virtual int CheckBoxBorderSize();
+    virtual TColor CheckBoxFaceColor(TcxButtonState state, TcxCheckBoxState checkState);
     virtual void CheckBoxSize(TSize& size);
+    virtual void DrawCheckMarkForState(TcxCanvas* canvas, const TRect& rect, TColor markColor, bool checked,
+                                       TcxButtonState state);
+    // The face (when the brush is solid) and, checked or grayed, the tick.
+    virtual void DrawCheckMark(TcxCanvas* canvas, const TRect& rect, TcxButtonState state,
+                               TcxCheckBoxState checkState, TColor markColor);
+    virtual void DrawCheckBoxBorder(TcxCanvas* canvas, const TRect& rect, TcxButtonState state);
+    virtual void DrawCheckBoxForState(TcxCanvas* canvas, const TRect& rect, bool checked, TcxButtonState state);
+    virtual void DrawCheckBox(TcxCanvas* canvas, const TRect& rect, TcxCheckBoxState checkState,
+                              TcxButtonState state);
+    // The shared radio-button image of this painter's look at (x, y).
+    virtual void DrawRadioButton(TcxCanvas* canvas, int x, int y, TcxButtonState state, bool checked, bool focused,
+                                 TColor bkColor, bool isDesigning);
+    virtual TColor RadioButtonFaceColor(TcxButtonState state);
+    virtual void RadioGlyphSize(TSize& size);
+    // Kind 0: top and bottom lines, 1: left and right; left and top in
+    // darkColor (clDefault: clBtnShadow), right and bottom in lightColor
+    // (clDefault: clBtnHighlight).
+    virtual void DrawEtchedFrame(TcxCanvas* canvas, const TRect& rect, int kind, TColor lightColor,
+                                 TColor darkColor);
+    virtual int EtchedFrameWidth();
+
+    // Panels.
+    virtual void DrawContentPanel(TcxCanvas* canvas, TWinControl* control, const TRect& rect, TColor color1,
+                                  TColor color2);
+    virtual void DrawPanelFrame(TcxCanvas* canvas, const TRect& rect);
+    virtual void DrawEmptyPanel(TcxCanvas* canvas, TWinControl* control, bool flag);
+    virtual void FillPanel(TcxCanvas* canvas, const TRect& rect, bool ignored);
+    virtual void PanelContentOffsets(TRect& offsets);
+    virtual TColor PanelCaptionColor();
+
+    // Track bar: the track's and the thumb's borders and the thumb's size.
+    virtual void DrawBevelBorder(TcxCanvas* canvas, const TRect& rect);
+    virtual void DrawRaisedBevelBorder(TcxCanvas* canvas, const TRect& rect);
+    virtual void BevelShapeSize(int ignored, TSize& size);
+
+    // Splitters.
+    virtual TColor DefaultColor328();
+    virtual int Value329();
+    virtual TColor SplitterInnerColor(bool highlighted);
+    virtual TColor SplitterOuterColor(bool highlighted);
+    virtual void SplitterGripSize(bool horizontal, TSize& size);
+
+    // Panel backgrounds, print preview and label boxes.
+    virtual TColor PanelBackgroundColor();
+    virtual void FillPanelBackground(TcxCanvas* canvas, const TRect& rect);
+    virtual void FillColorRect(TcxCanvas* canvas, const TRect& rect, TColor color);
+    virtual void Offsets337(TRect& offsets);
+    virtual void FillPreviewBackground(TcxCanvas* canvas, const TRect& rect);
+    virtual TColor DefaultSecondaryFaceColor();
+    // A framed box with a centred caption; clNone fills with the panel
+    // colour, and a font, when given, becomes the canvas's.
+    virtual void DrawLabelBox(TcxCanvas* canvas, const TRect& rect, TColor color, TFont* font,
+                              const std::wstring& text);
+    virtual TColor DefaultColor343();
+    virtual void Borders344(TRect& borders);
+    virtual int GroupButtonSeparatorSize();
 
     // Drop-down and split buttons.
     virtual void GroupButtonContentOffsets(bool isFirst, bool isLast, TRect& offsets);
     virtual int DropDownButtonBaseWidth();
     virtual int DropDownButtonWidth();
+    virtual bool Value349();
+    virtual int ScaledSize350();
     virtual TColor DropArrowColor(TcxButtonState state);
+    virtual void Offsets352(TRect& offsets);
+    virtual void Size353(TSize& size);
+    virtual void Borders354(TRect& borders);
     virtual void DrawSplitLine(TcxCanvas* canvas, const TRect& rect, int editState, TcxBorders sides);
+    virtual void DrawSplitLineAlt(TcxCanvas* canvas, const TRect& rect, int index);
     virtual void DrawHotButtonFace(TcxCanvas* canvas, const TRect& rect, int part, bool isHot, TcxButtonState state);
     virtual void DrawToggleButtonFace(TcxCanvas* canvas, const TRect& rect, bool checked, TcxButtonState state);
     virtual void DrawDropDownGlyph(TcxCanvas* canvas, const TRect& rect, bool ignored, TcxButtonState state);
@@ -418,6 +572,16 @@ public:
     virtual void DrawSplitButtonFace(TcxCanvas* canvas, const TRect& rect, TcxButtonState state);
     virtual void DrawDropArrow(TcxCanvas* canvas, const TRect& rect, TcxButtonState state);
     virtual void DrawDropArrowAlt(TcxCanvas* canvas, const TRect& rect, TcxButtonState state);
+    virtual void FillGrayArea364(TcxCanvas* canvas, const TRect& rect);
+    virtual void Reserved365(TcxCanvas* canvas, const TRect& rect);
+
+    // List popups.
+    virtual void DrawListPopupGutter(TcxCanvas* canvas, const TRect& rect);
+    virtual int ListPopupBorderSize();
+    virtual void ListPopupImageOffsets(TRect& offsets);
+    virtual TColor ListPopupItemTextColor(bool selected);
+    virtual void ListPopupTextOffsets(TRect& offsets);
+    virtual int ListPopupSeparatorSize();
 
     // List popups. The gutter is the image column at the items' left.
     // Raised: two rings; then the inside in clMenu.
@@ -436,7 +600,15 @@ public:
     virtual void DrawGlyphButton(TcxCanvas* canvas, const TRect& rect, bool pressed, int kind, TcxButtonState state);
     virtual void DrawShadowFrame(TcxCanvas* canvas, const TRect& rect);
 
+    // Selection and edge decorations.
+    virtual void Margins384(TRect& margins);
+    virtual TColor DefaultColor385();
+    virtual TColor DefaultColor386();
+    virtual TColor DefaultColor387();
+    virtual TColor DefaultColor388();
     virtual void DrawEmptyHeader(TcxCanvas* canvas, const TRect& rect);
+    virtual int Value391();
+    virtual TColor DefaultColor394();
 
     virtual void AuxBorderSize(TSize& size);
 
@@ -454,6 +626,12 @@ public:
     void DrawCloseCross(TcxCanvas* canvas, const TRect& rect, TcxButtonState state, TColor color);
     // A push-pin of three pieces (head, collar, needle).
     void DrawPinGlyph(TcxCanvas* canvas, const TRect& rect, bool vertical, TColor color);
+    // A plus (collapsed) or minus (expanded) of single-pixel bars centred in
+    // rect, each half as long as (width - 4) div 2.
+    void DrawPlusMinusCross(TcxCanvas* canvas, const TRect& rect, bool expanded, TColor color);
+    // Two two-pixel chevrons pointing up (expanded) or down, in
+    // ButtonGlyphColor of the state.
+    void DrawGroupExpandMark(TcxCanvas* canvas, const TRect& rect, bool expanded, TcxButtonState state);
 
     // The outline of a sort triangle (pointing up when ascending): the right
     // edge in lightColor, the left edge in darkColor, the base in lightColor
