@@ -357,8 +357,10 @@ void TPen::SetMode(TPenMode value) {
 
 HPEN TPen::Handle() {
     if (!resource_) {
+        // Shared by the colour's value now: a system colour resolves anew
+        // after the user changes the system's colours.
         std::wstring key;
-        AppendKey(key, data_.Color);
+        AppendKey(key, ColorToRGB(data_.Color));
         AppendKey(key, static_cast<std::uint32_t>(data_.Width));
         key += static_cast<wchar_t>(data_.Style);
         resource_ = AcquireResource(THandleKind::Pen, std::move(key), [&] {
@@ -446,7 +448,7 @@ HBRUSH TBrush::Handle() {
     }
     if (!resource_) {
         std::wstring key;
-        AppendKey(key, data_.Color);
+        AppendKey(key, ColorToRGB(data_.Color));  // by value, as pens are
         key += static_cast<wchar_t>(data_.Style);
         AppendKey(key, static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(data_.Pattern)));
         if constexpr (sizeof(void*) == 8)

@@ -1,6 +1,7 @@
 // Colours, fonts, pens, brushes and the canvas: every primitive drawn into a
 // 32-bit DIB and probed; handle sharing, adoption and the live counts.
 #include "graphics_test_util.h"
+#include "platform/graphics/systemfacts.h"
 
 #include <windows.h>
 
@@ -112,6 +113,42 @@ TEST(Pen, AdoptedHandlesAreReadBackAndStockPensStayTheSystems) {
     EXPECT_EQ(before.Diff(Counts()), L"");
     LOGPEN lp{};
     EXPECT_EQ(GetObjectW(GetStockObject(BLACK_PEN), sizeof(lp), &lp), int(sizeof(lp)));
+}
+
+// Pens and brushes of a system colour are shared by the colour's value: after
+// a change of the system's colours a new one gets the new value, not the
+// handle made for the old one.
+TEST(PenAndBrush, SystemColorsFollowAChangeOfTheSystemsColors) {
+    auto penColor = [](TPen& p) {
+        LOGPEN lp{};
+        GetObjectW(p.Handle(), sizeof(lp), &lp);
+        return lp.lopnColor;
+    };
+    auto brushColor = [](TBrush& b) {
+        LOGBRUSH lb{};
+        GetObjectW(b.Handle(), sizeof(lb), &lb);
+        return lb.lbColor;
+    };
+    TPen firstPen;
+    firstPen.SetColor(clBtnShadow);
+    TBrush firstBrush;
+    firstBrush.SetColor(clBtnShadow);
+    EXPECT_EQ(penColor(firstPen), SystemColor(COLOR_BTNSHADOW));
+    EXPECT_EQ(brushColor(firstBrush), SystemColor(COLOR_BTNSHADOW));
+    {
+        TSystemFactsScope facts;
+        facts.SetSystemColor(COLOR_BTNSHADOW, RGB(12, 34, 56));
+        TPen pen;
+        pen.SetColor(clBtnShadow);
+        TBrush brush;
+        brush.SetColor(clBtnShadow);
+        EXPECT_EQ(penColor(pen), RGB(12, 34, 56));
+        EXPECT_EQ(brushColor(brush), RGB(12, 34, 56));
+        // The same value given as a plain colour shares the handle.
+        TPen plain;
+        plain.SetColor(MakeColor(12, 34, 56));
+        EXPECT_EQ(plain.Handle(), pen.Handle());
+    }
 }
 
 TEST(Pen, ModesMapToTheirRasterOperations) {
