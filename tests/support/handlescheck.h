@@ -10,13 +10,17 @@
 #include <gtest/gtest.h>
 
 #include "platform/graphics/gdiholders.h"
+#include "platform/graphics/graphics.h"
 
 namespace testsupport {
 
 // The handles of every kind the class library's holders keep right now. The
 // system's own count of a process's GDI objects is no help under Wine, which
-// answers 0 for it.
+// answers 0 for it. The pens, brushes and fonts no object uses any more are
+// let go first: that cache keeps the last few for reuse, so what it holds
+// depends on what ran before, not on a leak.
 inline int LiveHandles() {
+    FreeIdleGraphicsObjects();
     int total = 0;
     for (int kind = 0; kind < static_cast<int>(THandleKind::Count); ++kind)
         total += LiveHandleCount(static_cast<THandleKind>(kind));
