@@ -207,6 +207,24 @@ TEST(PainterNavigation, HeaderEndArrows) {
     }
 }
 
+TEST(PainterNavigation, HeaderWithArrowsDrawsTheHeaderThenBothArrows) {
+    TColors colors;
+    TcxCustomLookAndFeelPainter p;
+    TFont font;
+    ViewParams params;
+    params.Color = clLime;
+    params.Font = &font;
+    params.TextColor = clRed;
+    TCanvasOnDib c(60, 16);
+    p.DrawHeaderWithArrows(&c.canvas, TRect{0, 0, 60, 16}, L"", 0, params, 12, 5, nullptr);
+    EXPECT_TRUE(Is(c.dib.At(8, 8), WindowTextRgb));
+    EXPECT_TRUE(Is(c.dib.At(51, 8), WindowTextRgb));
+    EXPECT_TRUE(Is(c.dib.At(30, 8), Green));  // the header's background
+    TCanvasOnDib text(60, 16);
+    p.DrawHeaderWithArrows(&text.canvas, TRect{0, 0, 60, 16}, L"W", 0, params, 0, 5, nullptr);
+    EXPECT_GT(InkOf(text.dib, TRect{16, 0, 44, 16}, [](TRgb px) { return !Is(px, Green); }).count, 0);
+}
+
 // ---------------------------------------------------------------------------
 // Container borders
 // ---------------------------------------------------------------------------

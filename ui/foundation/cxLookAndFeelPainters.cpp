@@ -4,6 +4,7 @@
 #include "platform/rtl/sysutils.h"
 #include "ui/foundation/cxGeometry.h"
 #include "ui/foundation/cxLibraryStrings.h"
+#include "ui/foundation/cxLookAndFeelPaintersImages.h"
 #include "ui/foundation/dxGDIPlusClasses.h"
 #include "ui/foundation/dxOffice11.h"
 #include "ui/foundation/dxSkinsCore.h"
@@ -81,8 +82,16 @@ void DrawEllipseInRect(TCanvas* canvas, const TRect& rect) {
                       rect.bottom - rect.top - 1);
 }
 
-void StartLookAndFeelPaintersUnit() { MeasureCheckBoxGlyph(); }
-void FinishLookAndFeelPaintersUnit() {}
+void StartLookAndFeelPaintersUnit() {
+    LoadIndicatorImages();
+    CreateScrollBarPatterns();
+    MeasureCheckBoxGlyph();
+}
+void FinishLookAndFeelPaintersUnit() {
+    FreeScrollBarBitmaps();
+    FreeIndicatorImages();
+    FreeRadioButtonImages();
+}
 
 // ---------------------------------------------------------------------------
 // The painter

@@ -109,6 +109,14 @@ void TcxCustomLookAndFeelPainter::DrawNavigationButton(TcxCanvas* canvas, const 
                       TextFlagsToDrawTextFlags(tfHCenter | tfVCenter | tfSingleLine));
 }
 
+void TcxCustomLookAndFeelPainter::DrawHeaderWithArrows(TcxCanvas* canvas, const TRect& rect, const std::wstring& text,
+                                                       TcxBorders neighbors, const ViewParams& viewParams, int arrows,
+                                                       int sideWidth, const TcxCustomDrawCellEvent& onCustomDraw) {
+    DrawHeader(canvas, rect, rect, neighbors, HeaderSides(neighbors), cxbsNormal, taCenter, vaCenter, false, false,
+               text, viewParams.Font, viewParams.TextColor, viewParams.Color, onCustomDraw);
+    DrawHeaderEndArrows(canvas, rect, arrows, sideWidth, clWindowText);
+}
+
 void TcxCustomLookAndFeelPainter::DrawHeaderEndArrows(TcxCanvas* canvas, const TRect& bounds, int arrows, int,
                                                       TColor color) {
     const int side = RectHeight(bounds);
