@@ -5,6 +5,7 @@
 #include "ui/foundation/cxGeometry.h"
 #include "ui/foundation/cxLibraryStrings.h"
 #include "ui/foundation/cxLookAndFeelPaintersImages.h"
+#include "ui/foundation/cxLookAndFeelPaintersManager.h"
 #include "ui/foundation/dxGDIPlusClasses.h"
 #include "ui/foundation/dxOffice11.h"
 #include "ui/foundation/dxSkinsCore.h"
@@ -83,13 +84,19 @@ void DrawEllipseInRect(TCanvas* canvas, const TRect& rect) {
 }
 
 void StartLookAndFeelPaintersUnit() {
+    CreateLookAndFeelPaintersManager();
+    CreatePaintersPaletteNotifier();
     LoadIndicatorImages();
     CreateScrollBarPatterns();
     MeasureCheckBoxGlyph();
+    RegisterBuiltInPainters();
 }
+
 void FinishLookAndFeelPaintersUnit() {
+    FreePaintersPaletteNotifier();
     FreeScrollBarBitmaps();
     FreeIndicatorImages();
+    FreeLookAndFeelPaintersManager();
     FreeRadioButtonImages();
 }
 

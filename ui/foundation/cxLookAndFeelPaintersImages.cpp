@@ -1,6 +1,8 @@
 #include "ui/foundation/cxLookAndFeelPaintersImages.h"
 
 #include "platform/graphics/colors.h"
+#include "ui/foundation/cxLookAndFeelPaintersManager.h"
+#include "ui/foundation/cxLookAndFeels.h"
 #include "ui/foundation/dxOffice11.h"
 
 #include <windows.h>
@@ -50,7 +52,12 @@ std::uint32_t PixelOf(TBitmap* bitmap, int x, int y) {
 
 // The colour the radio body is drawn in: the painter registered for the
 // look answers it; while no painter is registered it is the window colour.
-TColor RadioBodyColor(int /*kind*/, TcxButtonState /*state*/) { return clWindow; }
+TColor RadioBodyColor(int kind, TcxButtonState state) {
+    TcxLookAndFeelPaintersManager* registry = cxLookAndFeelPaintersManager();
+    TcxCustomLookAndFeelPainter* painter =
+        registry ? registry->PainterByStyle(LookAndFeelStyleOfKind(static_cast<TcxLookAndFeelKind>(kind))) : nullptr;
+    return painter ? painter->RadioButtonFaceColor(state) : clWindow;
+}
 
 // The colours of pattern values 0 to 6 for one image.
 std::array<std::uint32_t, 7> RadioColorMap(int kind, TcxButtonState state, bool checked, bool focused,
@@ -367,6 +374,8 @@ TcxRadioButtonImageList* RadioButtonImages() {
     }
     return radioButtonImages.get();
 }
+
+TcxRadioButtonImageList* RadioButtonImagesIfMade() { return radioButtonImages.get(); }
 
 void FreeRadioButtonImages() { radioButtonImages.reset(); }
 

@@ -67,6 +67,8 @@ private:
 
 // The shared radio-button images, made and built on the first request.
 TcxRadioButtonImageList* RadioButtonImages();
+// The shared radio-button images when they have been made, else nullptr.
+TcxRadioButtonImageList* RadioButtonImagesIfMade();
 // Frees them (the painters unit's end); the next request makes them again.
 void FreeRadioButtonImages();
 

@@ -7,6 +7,7 @@
 #include "ui/foundation/cxGraphics.h"
 #include "ui/foundation/cxLibraryStrings.h"
 #include "ui/foundation/cxLookAndFeelPainters.h"
+#include "ui/foundation/cxLookAndFeels.h"
 #include "ui/foundation/cxStyles.h"
 #include "ui/foundation/cxTimers.h"
 #include "ui/foundation/dxCore.h"
@@ -62,6 +63,7 @@ TStartupList& FoundationUnits() {
         {"dxOffice11", StartOffice11Unit, FinishOffice11Unit},
         {"dxSkinsCore", StartSkinsCoreUnit, FinishSkinsCoreUnit},
         {"cxLookAndFeelPainters", StartLookAndFeelPaintersUnit, FinishLookAndFeelPaintersUnit},
+        {"cxLookAndFeels", StartLookAndFeelsUnit, FinishLookAndFeelsUnit},
         {"dxHooks", StartHooksUnit, FinishHooksUnit},
         {"dxTouch", StartTouchUnit, FinishTouchUnit},
         {"dxDwmApi", StartDwmApiUnit, FinishDwmApiUnit},

@@ -27,6 +27,13 @@
 //  10. dxSkinsCore: the skin classes registered, the skin property classes
 //      listed, GDI+'s encoders looked up and the shared empty element made;
 //      its end undoes it in reverse;
+//      then the painters unit: the painters' registry and its palette
+//      notifier made, the check-box cell measured and the built-in painters
+//      registered; its end frees the notifier and the registry (and with
+//      it every painter);
+//      then cxLookAndFeels: the controller grouped with TForm, the root
+//      look-and-feel made and the skin-support test published; its end
+//      frees the root;
 //  11. dxHooks: the hook controller made (no hook installed); its end
 //      uninstalls the hooks still installed and frees it;
 //  12. dxTouch: the gesture and DPI entries of user32, AppliedDPI;
