@@ -75,7 +75,7 @@ TEST(PainterValues, BaseValuesOfEachFamily) {
     TSize closeButton{}, commandLink{}, aux{}, plus{};
     p.SmallCloseButtonSize(closeButton);
     p.CommandLinkGlyphSize(commandLink);
-    p.AuxBorderSize(aux);
+    p.AuxBorderSize(0, aux);
     p.PlusButtonSize(plus);
     TRect margins{};
     p.CommandLinkMargins(margins);
@@ -486,7 +486,7 @@ TEST(PainterButtons, HotAndToggleFaces) {
     TcxCustomLookAndFeelPainter p;
     for (const TcxButtonState state : {cxbsDefault, cxbsNormal, cxbsHot, cxbsPressed, cxbsDisabled}) {
         TCanvasOnDib hot(10, 10), toggle(10, 10);
-        p.DrawHotButtonFace(&hot.canvas, TRect{0, 0, 10, 10}, 0, false, state);
+        p.DrawHotButtonFace(&hot.canvas, TRect{0, 0, 10, 10}, state, false, false);
         const bool drawn = state != cxbsDefault && state != cxbsDisabled;
         EXPECT_EQ(Is(hot.dib.At(5, 5), FaceRgb), drawn) << state;
         EXPECT_EQ(testsupport::IsWhite(hot.dib.At(5, 5)), !drawn) << state;

@@ -459,7 +459,9 @@ public:
     virtual void Borders354(TRect& borders);
     virtual void DrawSplitLine(TcxCanvas* canvas, const TRect& rect, int editState, TcxBorders sides);
     virtual void DrawSplitLineAlt(TcxCanvas* canvas, const TRect& rect, int index);
-    virtual void DrawHotButtonFace(TcxCanvas* canvas, const TRect& rect, int part, bool isHot, TcxButtonState state);
+    // joinsLeft / joinsRight: the face runs on into a neighbouring button.
+    virtual void DrawHotButtonFace(TcxCanvas* canvas, const TRect& rect, TcxButtonState state, bool joinsLeft,
+                                   bool joinsRight);
     virtual void DrawToggleButtonFace(TcxCanvas* canvas, const TRect& rect, bool checked, TcxButtonState state);
     virtual void DrawDropDownGlyph(TcxCanvas* canvas, const TRect& rect, bool ignored, TcxButtonState state);
     virtual void DrawDropDownButtonFace(TcxCanvas* canvas, const TRect& rect, int part, TcxButtonState state);
@@ -497,7 +499,7 @@ public:
     virtual int Value391();
     virtual TColor DefaultColor394();
 
-    virtual void AuxBorderSize(TSize& size);
+    virtual void AuxBorderSize(int kind, TSize& size);
 
     // Colours of the text and of the size grip's area.
     virtual TColor DefaultTextColor();
