@@ -43,15 +43,24 @@ void SetClassicColors(TSystemFactsScope& facts) {
     facts.SetSystemColor(COLOR_BTNTEXT, RGB(0, 0, 0));
 }
 
-// Every test leaves the look unused and the colours as the real system
-// gives them.
+// Every test starts with the look unused and leaves the colours as the real
+// system gives them. The users the running foundation holds (the
+// system-colour listener of the look-and-feels) are set aside for the test
+// and given back after it.
 class Office11 : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_EQ(Office11UserCount(), 0); }
+    void SetUp() override {
+        foundationUsers_ = Office11UserCount();
+        while (Office11UserCount() > 0) Office11Release();
+    }
     void TearDown() override {
         while (Office11UserCount() > 0) Office11Release();
         ComputeOffice11Colors();
+        for (int i = 0; i < foundationUsers_; ++i) Office11AddRef();
     }
+
+private:
+    int foundationUsers_ = 0;
 };
 
 // ---------------------------------------------------------------------------
