@@ -8,9 +8,11 @@
 #include "platform/graphics/graphics.h"
 #include "platform/rtl/classes.h"
 #include "ui/foundation/cxCanvas.h"
+#include "ui/foundation/cxClasses.h"
 #include "ui/foundation/cxGraphics.h"
 
 #include <memory>
+#include <functional>
 #include <string>
 
 class TdxSkinDetails;
@@ -31,6 +33,12 @@ enum TcxLookAndFeelStyle { lfsFlat = 0, lfsStandard = 1, lfsUltraFlat = 2, lfsNa
 
 // The three corners of an arrow: base corner, apex, other base corner.
 using TcxArrowPoints = TPoint[3];
+
+// A cell's custom drawing of its background: true when it painted the
+// background itself, so that the painter leaves it alone.
+using TcxCustomDrawCellEvent = std::function<bool(TcxCanvas* canvas, const TRect& bounds)>;
+// A picture drawn into rect of canvas (DrawMirroredToCorner's procedure).
+using TcxDrawProc = std::function<void(TcxCanvas* canvas, const TRect& rect)>;
 
 // ---------------------------------------------------------------------------
 // The painters unit's routines
@@ -53,6 +61,12 @@ void BuildNotchPolygon(const TRect& rect, TPoint (&points)[6]);
 void BuildDiamondPolygon(const TRect& rect, TPoint (&points)[4]);
 // The ellipse filling rect in the canvas's current pen and brush.
 void DrawEllipseInRect(TCanvas* canvas, const TRect& rect);
+// Lets drawProc draw a picture made for the bottom-right corner into a
+// bitmap of rect's size and puts it into rect turned toward corner: over the
+// pixels already there (backColor clNone) or over backColor. Without a
+// procedure only the background is repainted.
+void DrawMirroredToCorner(TcxCanvas* canvas, const TRect& rect, TColor backColor, const TcxDrawProc& drawProc,
+                          TcxCorner corner);
 
 // The unit's start loads the indicator images, makes the scroll-bar
 // patterns and measures the check-box cell; its end frees the shared images.
@@ -76,8 +90,21 @@ public:
     virtual TColor HotTrackTextColor();
     virtual void FillBackground(TcxCanvas* canvas, const TRect& rect, TBitmap* bitmap, TColor color, bool transparent);
     virtual void DrawButtonTriangle(TcxCanvas* canvas, const TRect& rect, TColor color);
+    // The background (unless onCustomDraw painted it) and the text of a cell;
+    // state and wholeBackground are for the style painters.
+    virtual void DrawCellContent(TcxCanvas* canvas, const TRect& bounds, const TRect& textRect, TcxButtonState state,
+                                 TAlignment horzAlign, TcxAlignmentVert vertAlign, bool multiLine,
+                                 bool showEndEllipsis, const std::wstring& text, TFont* font, TColor textColor,
+                                 TColor bkColor, const TcxCustomDrawCellEvent& onCustomDraw,
+                                 bool wholeBackground = false);
+    // The funnel outline in a 6 x 6 box centred in rect.
+    virtual void DrawFilterGlyph(TcxCanvas* canvas, const TRect& rect, TcxButtonState state, bool active);
     virtual void FooterCellContentRect(const TRect& rect, TRect& result);
     virtual void FooterCellTextRect(const TRect& rect, TRect& result);
+    virtual TColor FilterGlyphColor(TcxButtonState state, bool active);
+    // A strip width wide through the centre of rect: across it (vertical)
+    // or along it.
+    virtual void CenteredStripRect(const TRect& rect, int width, bool vertical, TRect& result);
     virtual bool GetCustomData(void*& data);
     virtual bool GetDetails(TdxSkinDetails*& details);
     virtual bool IsInternal();
@@ -231,19 +258,54 @@ public:
     virtual bool HitTestGroupExpandBox(const TRect& rect, const TPoint& point);
     virtual int SmallExpandBoxSize();
 
-    // Headers and sort marks. Neighbors are the sides on which another
-    // header touches this one.
+    // Headers and sort marks. Neighbors are the sides (bLeft .. bBottom) on
+    // which another header touches this one. isLast and reserved are for the
+    // style painters.
+    virtual void DrawHeader(TcxCanvas* canvas, const TRect& rect, const TRect& textRect, TcxBorders neighbors,
+                            TcxBorders borders, TcxButtonState state, TAlignment horzAlign, TcxAlignmentVert vertAlign,
+                            bool multiLine, bool showEndEllipsis, const std::wstring& text, TFont* font,
+                            TColor textColor, TColor bkColor, const TcxCustomDrawCellEvent& onCustomDraw,
+                            bool isLast = false, bool reserved = false);
+    virtual void DrawHeaderEx(TcxCanvas* canvas, const TRect& rect, const TRect& textRect, TcxBorders neighbors,
+                              TcxBorders borders, TcxButtonState state, TAlignment horzAlign,
+                              TcxAlignmentVert vertAlign, bool multiLine, bool showEndEllipsis,
+                              const std::wstring& text, TFont* font, TColor textColor, TColor bkColor,
+                              const TcxCustomDrawCellEvent& onCustomDraw);
     virtual void DrawHeaderFrame(TcxCanvas* canvas, const TRect& rect, TcxBorders neighbors, TcxBorders borders);
+    // Every pixel of rect inverted.
+    virtual void DrawHeaderPressed(TcxCanvas* canvas, const TRect& rect);
+    virtual void DrawHeaderControlSection(TcxCanvas* canvas, const TRect& rect, const TRect& textRect, int reserved,
+                                          TcxBorders borders, TcxButtonState state, TAlignment horzAlign,
+                                          TcxAlignmentVert vertAlign, bool multiLine, bool showEndEllipsis,
+                                          const std::wstring& text, TFont* font, TColor textColor, TColor bkColor);
     virtual void DrawSectionFrame(TcxCanvas* canvas, const TRect& rect, TcxBorders borders, TcxButtonState state);
+    virtual void DrawHeaderControlSectionContent(TcxCanvas* canvas, const TRect& rect, const TRect& textRect,
+                                                 TcxButtonState state, TAlignment horzAlign,
+                                                 TcxAlignmentVert vertAlign, bool multiLine, bool showEndEllipsis,
+                                                 const std::wstring& text, TFont* font, TColor textColor,
+                                                 TColor bkColor);
+    // Transparent text; disabled text is embossed.
+    virtual void DrawHeaderControlSectionText(TcxCanvas* canvas, const TRect& textRect, TcxButtonState state,
+                                              TAlignment horzAlign, TcxAlignmentVert vertAlign, bool multiLine,
+                                              bool showEndEllipsis, const std::wstring& text, TFont* font,
+                                              TColor textColor);
+    // Side strips sideWidth wide from viewParams, the middle in color.
+    virtual void DrawFooterStrip(TcxCanvas* canvas, const TRect& rect, const ViewParams& viewParams, TColor color,
+                                 int sideWidth);
     virtual void DrawSortMark(TcxCanvas* canvas, const TRect& rect, bool ascending);
     virtual void DrawSummarySortMark(TcxCanvas* canvas, const TRect& rect, bool ascending);
     virtual TcxBorders HeaderSides(TcxBorders neighbors);
     virtual int HeaderFrameWidth();
+    virtual void HeaderContentBounds(const TRect& rect, TcxBorders neighbors, TcxBorders borders, TRect& result);
+    virtual void HeaderContentRect(const TRect& rect, TcxBorders borders, TRect& result);
     virtual bool IsHeaderHotTrack();
+    virtual int HeaderHeight(int textHeight);
     virtual int SectionFrameWidth(TcxButtonState state);
     virtual void HeaderControlSectionTextRect(const TRect& rect, TcxButtonState state, TRect& result);
     virtual void HeaderControlSectionContentRect(const TRect& rect, TcxButtonState state, TRect& result);
+    virtual int HeaderWidth(TcxCanvas* canvas, TcxBorders borders, const std::wstring& text, TFont* font);
     virtual bool IsHeaderHotTrackThemed();
+    virtual void SortMarkAreaSize(TPoint& size);
     virtual void SortMarkSize(TSize& size);
     virtual void SummarySortMarkSize(TSize& size);
     virtual void FillHeaderBackground(TcxCanvas* canvas, const TRect& rect, TBitmap* bitmap, TColor color,
@@ -256,7 +318,15 @@ public:
     virtual TColor DefaultColor177();
     virtual TColor DefaultColor178();
 
-    // Grid cells (values).
+    // Grid cells. The one-pixel frames of the state cells are taken out of
+    // the clip region once painted, so that the fill after them leaves them
+    // alone.
+    virtual void DrawStateCell(TcxCanvas* canvas, const TRect& rect, TcxButtonState state, int reserved);
+    virtual void DrawStateCellWithBorder(TcxCanvas* canvas, const TRect& rect, int reserved, bool flag,
+                                         TcxButtonState state);
+    virtual void DrawStateCellBorder(TcxCanvas* canvas, const TRect& rect, TcxButtonState state, TcxBorders borders);
+    virtual void DrawPlainStateCell(TcxCanvas* canvas, const TRect& rect, TcxBorders borders, TcxButtonState state,
+                                    int reserved);
     virtual void DrawCellExpandBox(TcxCanvas* canvas, const TRect& rect, bool expanded, TcxButtonState state);
     virtual void GetCellContentRect(const TRect& ignored, TRect& rect);
     virtual void GetCellTextRect(const TRect& ignored, TRect& rect);
@@ -271,8 +341,18 @@ public:
     virtual bool FooterCellsDrawnFirst();
     virtual TColor FooterSeparatorColor();
     virtual int FooterSeparatorSize();
+    virtual void DrawFooterCell(TcxCanvas* canvas, const TRect& rect, TAlignment horzAlign,
+                                TcxAlignmentVert vertAlign, bool multiLine, const std::wstring& text, TFont* font,
+                                TColor textColor, TColor bkColor, const TcxCustomDrawCellEvent& onCustomDraw);
+    virtual void DrawFooterCellContent(TcxCanvas* canvas, const TRect& rect, TAlignment horzAlign,
+                                       TcxAlignmentVert vertAlign, bool multiLine, const std::wstring& text,
+                                       TFont* font, TColor textColor, TColor bkColor,
+                                       const TcxCustomDrawCellEvent& onCustomDraw);
     virtual void DrawFooterFrame(TcxCanvas* canvas, const TRect& rect);
+    virtual void DrawFooterPanel(TcxCanvas* canvas, const TRect& rect, TcxBorders borders,
+                                 const ViewParams& viewParams);
     virtual void DrawFooterCellFrame(TcxCanvas* canvas, const TRect& rect);
+    virtual void DrawFooterBackground(TcxCanvas* canvas, const TRect& rect, const ViewParams& viewParams);
     virtual void DrawFooterSeparator(TcxCanvas* canvas, const TRect& rect);
 
     // Filter controls (without the check box, the button and the glyph).
@@ -282,6 +362,7 @@ public:
     virtual void DrawFilterDropButton(TcxCanvas* canvas, const TRect& rect, TcxButtonState state, bool active);
     virtual void FillFilterPanel(TcxCanvas* canvas, const TRect& rect, TBitmap* bitmap, TColor color,
                                  bool transparent);
+    virtual void DrawFilterButton(TcxCanvas* canvas, const TRect& rect, TcxButtonState state, bool active);
     virtual void FilterActivateBoxSize(TPoint& size);
     virtual void FilterCloseBoxSize(TPoint& size);
     virtual void FilterDropButtonSize(TPoint& size);
@@ -296,6 +377,8 @@ public:
     // border styles: 0 none, 1 single, 2 sizeable, 3 dialog.
     virtual TColor WindowContentTextColor();
     virtual void FillWindowContent(TcxCanvas* canvas, const TRect& rect);
+    // The rings of the style; rect shrinks past them (and by one more pixel).
+    virtual void DrawPopupBorder(TcxCanvas* canvas, TRect& rect, bool active, int style);
     virtual int PopupBorderWidth(int style);
     virtual int PopupBorderIndent(int style);
     virtual bool PopupHasShadow();
@@ -304,6 +387,8 @@ public:
     virtual TColor ScreenTipDescriptionTextColor();
     virtual TColor ScreenTipTitleTextColor();
     virtual int ScreenTipSeparatorHeight();
+    virtual void DrawScreenTipWindow(TcxCanvas* canvas, const TRect& rect);
+    virtual void DrawScreenTipSeparator(TcxCanvas* canvas, const TRect& rect);
 
     // Tabs.
     virtual void DrawTab(TcxCanvas* canvas, const TRect& rect, const std::wstring& text, TcxButtonState state,
@@ -315,16 +400,37 @@ public:
     virtual bool TabsHotTrack(bool vertical);
     virtual int TabFrameWidth(bool vertical);
 
-    // Indicators.
+    // Indicators. Kinds 1 to 6 are the images of the indicator image list;
+    // 0 is none. The header's neighbours are not read: it draws fixed sides.
+    virtual void DrawCustomizationMark(TcxCanvas* canvas, const TRect& rect, TColor color);
+    virtual void DrawRowIndicatorImage(TcxCanvas* canvas, const TRect& rect, int kind);
+    virtual void DrawIndicatorHeader(TcxCanvas* canvas, const TRect& rect, TcxBorders neighbors, int kind,
+                                     TColor bkColor, const TcxCustomDrawCellEvent& onCustomDraw);
+    virtual void DrawIndicatorCell(TcxCanvas* canvas, const TRect& rect, int kind, TColor bkColor,
+                                   const TcxCustomDrawCellEvent& onCustomDraw);
     virtual bool IndicatorHotTrack();
 
-    // Scroll bars.
+    // Scroll bars and size grip.
     virtual int ScrollBarMinimalThumbSize(bool vertical);
+    virtual void DrawScrollBarBackground(TcxCanvas* canvas, const TRect& rect, bool horizontal);
     virtual void PaintScrollBarPart(TcxCanvas* canvas, bool horizontal, const TRect& rect, TcxScrollBarPart part,
+                                    TcxButtonState state);
+    // Width of a vertical and height of a horizontal scroll bar.
+    virtual void GripSize(TSize& size);
+    // The system's size-grip frame control.
+    virtual void DrawSizeGrip(TcxCanvas* canvas, const TRect& rect);
+    virtual void DrawSizeGripAtCorner(TcxCanvas* canvas, const TRect& rect, TcxCorner corner, TColor backColor);
+    virtual void SizeGripAreaSize(int reserved, TSize& size);
+    virtual void DrawScrollBarArrow(TcxCanvas* canvas, const TRect& rect, TcxArrowDirection direction,
                                     TcxButtonState state);
 
     // Navigation buttons and progress bars (values).
     virtual void DrawPanelBorder(TcxCanvas* canvas, const TRect& rect);
+    // A header without text; text, font and textColor are for the style
+    // painters.
+    virtual void DrawPlainHeader(TcxCanvas* canvas, const TRect& rect, TColor bkColor,
+                                 const TcxCustomDrawCellEvent& onCustomDraw, const std::wstring& text = std::wstring(),
+                                 TFont* font = nullptr, TColor textColor = clDefault);
     virtual void DrawNavigatorButton(TcxCanvas* canvas, const TRect& rect, TcxButtonState state);
     virtual void DrawSplitterBorder(TcxCanvas* canvas, const TRect& rect, const ViewParams& viewParams,
                                     bool horizontal);
@@ -479,6 +585,12 @@ public:
     virtual void ListPopupTextOffsets(TRect& offsets);
     virtual int ListPopupSeparatorSize();
 
+    // List popups. The gutter is the image column at the items' left.
+    // Raised: two rings; then the inside in clMenu.
+    virtual void DrawListPopupBorder(TcxCanvas* canvas, const TRect& rect, bool raised);
+    virtual void DrawListPopupSelection(TcxCanvas* canvas, const TRect& rect, const TRect& gutterRect);
+    virtual void DrawListPopupSeparator(TcxCanvas* canvas, const TRect& rect, const TRect& gutterRect);
+
     // Glyph buttons and rounded panels.
     virtual void Margins375(int kind, TRect& margins);
     virtual void GlyphSize376(int kind, TSize& size);
@@ -496,6 +608,7 @@ public:
     virtual TColor DefaultColor386();
     virtual TColor DefaultColor387();
     virtual TColor DefaultColor388();
+    virtual void DrawEmptyHeader(TcxCanvas* canvas, const TRect& rect);
     virtual int Value391();
     virtual TColor DefaultColor394();
 
@@ -522,9 +635,41 @@ public:
     // ButtonGlyphColor of the state.
     void DrawGroupExpandMark(TcxCanvas* canvas, const TRect& rect, bool expanded, TcxButtonState state);
 
+    // The outline of a sort triangle (pointing up when ascending): the right
+    // edge in lightColor, the left edge in darkColor, the base in lightColor
+    // when ascending and darkColor when descending. Sized by SortMarkSize.
+    void DrawSortTriangle(TcxCanvas* canvas, const TRect& rect, TColor darkColor, TColor lightColor, bool ascending);
+    // A bar at rect's top (darkColor, with a lightColor row below it when
+    // the colours differ) over a sort triangle two pixels lower. Sized by
+    // SummarySortMarkSize.
+    void DrawSummarySortTriangle(TcxCanvas* canvas, const TRect& rect, TColor darkColor, TColor lightColor,
+                                 bool ascending);
+    // The arrow of a scroll bar's button: the first part points up or left,
+    // every other part down or right.
+    static TcxArrowDirection ArrowDirectionOfPart(bool horizontal, TcxScrollBarPart part);
+    // Splits a resizable popup's bounds (clientRect on entry) into its client
+    // rectangle, the panel below or above it (by corner), the grip in the
+    // corner's end of the panel and the close button at the other end.
+    // borders and panelBorders hold the width of each side; panelHeight 0
+    // takes the default height. A part not shown gets the empty rectangle.
+    void LayoutPopupPanel(TRect& clientRect, TRect& panelRect, TRect& gripRect, TRect& closeButtonRect,
+                          TcxCorner corner, const TRect& borders, const TRect& panelBorders, int panelHeight,
+                          bool showCloseButton, bool showGrip);
+    // Paints a resizable popup's non-client part into its window DC: the
+    // frame in frameColor, the panel, the grip and the close button (pressed
+    // when both flags are set, hot when one is). The two rectangles are in
+    // screen coordinates.
+    void DrawPopupWindowFrame(HWND window, bool hotFlag, bool downFlag, TcxCorner corner,
+                              const TRect& closeButtonRect, const TRect& gripRect, TColor frameColor);
+
 private:
     // The back-button picture strip, loaded on first use.
     TdxSmartImage& BackButtonImage();
+    // The panel of a resizable popup: its border lines in frameColor, the
+    // grip, the close button and the window colour inside.
+    void DrawPopupPanel(TcxCanvas* canvas, const TRect& panel, const TRect& panelBorders, TColor frameColor,
+                        TcxButtonState buttonState, TcxCorner corner, const TRect& closeButtonRect,
+                        const TRect& gripRect, bool showClose, bool showGrip);
 
     TdxSkinDetails* styleDetails_ = nullptr;
     TdxSmartImage* backButtonImage_ = nullptr;
