@@ -7,6 +7,7 @@
 
 #include "platform/graphics/graphics.h"
 #include "platform/rtl/classes.h"
+#include "platform/rtl/dateutils.h"
 #include "ui/foundation/cxCanvas.h"
 #include "ui/foundation/cxClasses.h"
 #include "ui/foundation/cxGraphics.h"
@@ -14,10 +15,12 @@
 #include <memory>
 #include <functional>
 #include <string>
+#include <vector>
 
 class TdxSkinDetails;
 class TdxSmartImage;
 class TWinControl;
+class TCustomImageList;
 
 // ---------------------------------------------------------------------------
 // Value types shared by the painter's operations
@@ -39,6 +42,16 @@ using TcxArrowPoints = TPoint[3];
 using TcxCustomDrawCellEvent = std::function<bool(TcxCanvas* canvas, const TRect& bounds)>;
 // A picture drawn into rect of canvas (DrawMirroredToCorner's procedure).
 using TcxDrawProc = std::function<void(TcxCanvas* canvas, const TRect& rect)>;
+// The flags of a translucent selection, and of the coloured mark frames
+// (M0 is not consulted).
+struct TcxAlphaSelectionFlags {
+    bool Selected = false, Hot = false, Pressed = false, Framed = false;
+};
+struct TcxMarkFrameFlags {
+    bool M0 = false, M1 = false, M2 = false, M3 = false, M4 = false;
+};
+// The arrows at the ends of a header (bit values).
+enum : int { cxHeaderLeftArrow = 4, cxHeaderRightArrow = 8 };
 
 // ---------------------------------------------------------------------------
 // The painters unit's routines
@@ -99,6 +112,10 @@ public:
                                  bool wholeBackground = false);
     // The funnel outline in a 6 x 6 box centred in rect.
     virtual void DrawFilterGlyph(TcxCanvas* canvas, const TRect& rect, TcxButtonState state, bool active);
+    // A navigation button's face, edges on the sides of its kind, and its
+    // stepped arrow in arrowRect.
+    virtual void DrawNavigatorButtonContent(TcxCanvas* canvas, const TRect& rect, const TRect& arrowRect, bool isNext,
+                                            TcxButtonState state);
     virtual void FooterCellContentRect(const TRect& rect, TRect& result);
     virtual void FooterCellTextRect(const TRect& rect, TRect& result);
     virtual TColor FilterGlyphColor(TcxButtonState state, bool active);
@@ -216,6 +233,8 @@ public:
     virtual int FrameWidth();
     virtual int SeparatorWidth();
     virtual void DrawControlFrame(TcxCanvas* canvas, const TRect& rect);
+    virtual void DrawContainerBorder(TcxCanvas* canvas, const TRect& rect, TcxBorders borders, TColor color,
+                                     int lineWidth, TcxContainerBorderStyle style);
     virtual void DrawSeparatorLine(TcxCanvas* canvas, const TRect& rect);
 
     // Buttons.
@@ -425,12 +444,24 @@ public:
                                     TcxButtonState state);
 
     // Navigation buttons and progress bars (values).
+    // The arrow and text rectangles of a navigation button; Bounds may grow
+    // to hold the longer of the two texts (given as extents).
+    virtual void CalculateNavigationButtonLayout(bool isNext, bool noText, TRect& arrowRect, TRect& textRect,
+                                                 TRect& bounds, const TSize& textExtent1, const TSize& textExtent2);
     virtual void DrawPanelBorder(TcxCanvas* canvas, const TRect& rect);
     // A header without text; text, font and textColor are for the style
     // painters.
     virtual void DrawPlainHeader(TcxCanvas* canvas, const TRect& rect, TColor bkColor,
                                  const TcxCustomDrawCellEvent& onCustomDraw, const std::wstring& text = std::wstring(),
                                  TFont* font = nullptr, TColor textColor = clDefault);
+    virtual void DrawProgressBar(TcxCanvas* canvas, const TRect& rect, bool transparent, const ViewParams& viewParams,
+                                 const TRect& progressRect);
+    virtual void DrawPolygonMarker(TcxCanvas* canvas, const TRect& rect, TColor color);
+    virtual void DrawGrayPolygonMarker(TcxCanvas* canvas, const TRect& rect);
+    virtual void DrawNavigationButton(TcxCanvas* canvas, const TRect& bounds, const TRect& arrowRect,
+                                      const TRect& textRect, const std::wstring& text, bool isNext,
+                                      TcxButtonState state);
+    virtual void DrawNavigationArrow(TcxCanvas* canvas, const TRect& rect, bool isNext, TColor color);
     virtual void DrawNavigatorButton(TcxCanvas* canvas, const TRect& rect, TcxButtonState state);
     virtual void DrawSplitterBorder(TcxCanvas* canvas, const TRect& rect, const ViewParams& viewParams,
                                     bool horizontal);
@@ -450,6 +481,9 @@ public:
 
     // Clock face (size).
     virtual void ClockFaceSize(TSize& size);
+    // Sixty dots (every fifth drawn), then the hour, minute and second hands
+    // of time on bkColor.
+    virtual void DrawClockFace(TcxCanvas* canvas, const TRect& rect, TDateTime time, TColor bkColor);
 
     // Zoom buttons.
     virtual void PlusButtonSize(TSize& size);
@@ -465,6 +499,10 @@ public:
     virtual void DrawRaisedPanel(TcxCanvas* canvas, TRect& rect);
     virtual void DrawHighlightFrame(TcxCanvas* canvas, const TRect& rect, bool highlighted);
     virtual void DrawButtonNoText(TcxCanvas* canvas, const TRect& rect, TcxButtonState state, TColor color);
+    // Image imageIndex of the list in rect, greyed when not enabled, over
+    // what the canvas shows.
+    virtual void DrawImageListGlyph(TcxCanvas* canvas, TCustomImageList* imageList, int ignored, bool enabled,
+                                    const TRect& rect, int imageIndex);
     virtual bool UltraFlatBorderQuery();
     virtual int AuxBorderWidth();
     virtual void Margins281(TRect& margins);
@@ -473,6 +511,11 @@ public:
     virtual void GlyphSize284(TSize& size);
     virtual void Reserved285(int value);
     virtual void Reserved286(int value);
+    // The text of a progress bar at textRect (turned to run downward when
+    // vertical); unless solid, the part over filledRect is drawn so that it
+    // shows against the progress. reserved is not read.
+    virtual void DrawProgressBarText(TcxCanvas* canvas, bool vertical, bool solid, const std::wstring& text,
+                                     const TRect& textRect, const TRect& filledRect, TColor color, int reserved = 0);
     virtual void ProgressBarTextRect(const TRect& ignored, TRect& rect);
     virtual TColor ProgressBarTextColor();
     virtual TColor ProgressBarTextColorFor(bool overlapped);
@@ -527,7 +570,16 @@ public:
     virtual TColor PanelCaptionColor();
 
     // Track bar: the track's and the thumb's borders and the thumb's size.
+    // Thumb shapes: 0 pointed toward the top (or left), 1 toward the bottom
+    // (or right), 2 rectangular.
+    virtual void AdjustPanelRect(TcxCanvas* canvas, TRect& rect, bool horizontal, int ticksPosition);
+    virtual void DrawBevelPanel(TcxCanvas* canvas, const TRect& rect, TColor color, bool horizontal);
     virtual void DrawBevelBorder(TcxCanvas* canvas, const TRect& rect);
+    virtual void DrawBevelShape(TcxCanvas* canvas, const TRect& rect, TColor color, bool horizontal, int shape,
+                                TcxButtonState state);
+    virtual void DrawBevelShapeEdges(TcxCanvas* canvas, const std::vector<TPoint>& lightPoints,
+                                     const std::vector<TPoint>& darkPoints,
+                                     const std::vector<TPoint>& darkestPoints);
     virtual void DrawRaisedBevelBorder(TcxCanvas* canvas, const TRect& rect);
     virtual void BevelShapeSize(int ignored, TSize& size);
 
@@ -536,6 +588,7 @@ public:
     virtual int Value329();
     virtual TColor SplitterInnerColor(bool highlighted);
     virtual TColor SplitterOuterColor(bool highlighted);
+    virtual void PaintSplitter(TcxCanvas* canvas, const TRect& rect, bool horizontal, bool highlighted);
     virtual void SplitterGripSize(bool horizontal, TSize& size);
 
     // Panel backgrounds, print preview and label boxes.
@@ -544,6 +597,10 @@ public:
     virtual void FillColorRect(TcxCanvas* canvas, const TRect& rect, TColor color);
     virtual void Offsets337(TRect& offsets);
     virtual void FillPreviewBackground(TcxCanvas* canvas, const TRect& rect);
+    virtual void DrawPreviewPageFrame(TcxCanvas* canvas, const TRect& rect, bool selected, int kind,
+                                      const TRect& pageRect);
+    // The colour of index 0 to 27.
+    virtual TColor Value340(int index);
     virtual TColor DefaultSecondaryFaceColor();
     // A framed box with a centred caption; clNone fills with the panel
     // colour, and a font, when given, becomes the canvas's.
@@ -609,10 +666,23 @@ public:
     virtual TColor DefaultColor387();
     virtual TColor DefaultColor388();
     virtual void DrawEmptyHeader(TcxCanvas* canvas, const TRect& rect);
+    virtual void FillHighlightArea389(TcxCanvas* canvas, const TRect& rect);
     virtual int Value391();
+    virtual void DrawAlphaSelection(TcxCanvas* canvas, const TRect& rect, const TcxAlphaSelectionFlags& flags);
+    virtual void DrawGrayFrame(TcxCanvas* canvas, const TRect& rect);
     virtual TColor DefaultColor394();
+    virtual void DrawMarkFrames(TcxCanvas* canvas, const TRect& rect, const TcxMarkFrameFlags& flags);
 
     virtual void AuxBorderSize(int kind, TSize& size);
+    virtual void EdgeColors(TColor& dark, TColor& light);
+    virtual void DrawEdgeFrame(TcxCanvas* canvas, const TRect& rect, bool flat, TColor color1, TColor color2);
+    // Kind 0: lines on the top and bottom, 1: on the left and right;
+    // frameColor clNone fills rect with fillColor instead.
+    virtual void DrawSidesFrame(TcxCanvas* canvas, const TRect& rect, int kind, TColor frameColor, TColor fillColor);
+    // Kinds: 1 flat frame, 2 etched frame, 3 top, 4 bottom, 5 left, 6 right
+    // strip, 7 vertical and 8 horizontal strip in the centre; inverted 1
+    // swaps the two edge colours.
+    virtual void DrawEdgeDecoration(TcxCanvas* canvas, const TRect& rect, int inverted, int kind);
 
     // Colours of the text and of the size grip's area.
     virtual TColor DefaultTextColor();
@@ -661,6 +731,9 @@ public:
     // screen coordinates.
     void DrawPopupWindowFrame(HWND window, bool hotFlag, bool downFlag, TcxCorner corner,
                               const TRect& closeButtonRect, const TRect& gripRect, TColor frameColor);
+    // Arrows at the ends of bounds in squares as high as bounds: arrows holds
+    // cxHeaderLeftArrow and cxHeaderRightArrow. sideWidth is not read.
+    void DrawHeaderEndArrows(TcxCanvas* canvas, const TRect& bounds, int arrows, int sideWidth, TColor color);
 
 private:
     // The back-button picture strip, loaded on first use.
