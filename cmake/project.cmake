@@ -67,6 +67,15 @@ endfunction()
 function(ae_test name)
   cmake_parse_arguments(A "CD_PREFIX" "" "SOURCES;DEPENDS;LOCKS;PEERS" ${ARGN})
   add_executable(${name} ${A_SOURCES} ${CMAKE_SOURCE_DIR}/tests/common/test.rc)
+  # A test's own resource script usually includes scripts of assets/; the
+  # resource compiler reports no dependencies, so ae_finish_resources gives
+  # it those scripts and their files.
+  foreach(source ${A_SOURCES})
+    if(source MATCHES "\\.rc$")
+      get_filename_component(path ${source} ABSOLUTE)
+      set_property(GLOBAL APPEND PROPERTY AE_TEST_RESOURCE_SOURCES "${path}|${CMAKE_CURRENT_SOURCE_DIR}")
+    endif()
+  endforeach()
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${AE_WARNINGS})
   target_link_libraries(${name} PRIVATE ${A_DEPENDS} dep::gmock dep::gtest_main)
@@ -114,12 +123,28 @@ function(ae_finish_resources)
     list(APPEND dirs ${dir})
   endforeach()
   file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/program_resources.rc CONTENT "${text}")
+  # The resource compiler reports no dependencies: a compiled script is made
+  # again when any script or any file beside one (the pictures, cursors and
+  # data they name) changes.
+  list(REMOVE_DUPLICATES dirs)
+  set(depends ${scripts})
+  foreach(dir ${dirs})
+    file(GLOB_RECURSE files LIST_DIRECTORIES false ${dir}/*)
+    list(APPEND depends ${files})
+  endforeach()
   if(TARGET audioeditor)
     target_include_directories(audioeditor PRIVATE ${CMAKE_BINARY_DIR} ${dirs})
     set_source_files_properties(${CMAKE_SOURCE_DIR}/assets/audioeditor.rc
       DIRECTORY ${CMAKE_SOURCE_DIR}/app
-      PROPERTIES OBJECT_DEPENDS "${CMAKE_BINARY_DIR}/program_resources.rc;${scripts}")
+      PROPERTIES OBJECT_DEPENDS "${CMAKE_BINARY_DIR}/program_resources.rc;${depends}")
   endif()
+  get_property(test_sources GLOBAL PROPERTY AE_TEST_RESOURCE_SOURCES)
+  foreach(entry ${test_sources})
+    string(REPLACE "|" ";" parts "${entry}")
+    list(GET parts 0 source)
+    list(GET parts 1 dir)
+    set_source_files_properties(${source} DIRECTORY ${dir} PROPERTIES OBJECT_DEPENDS "${depends}")
+  endforeach()
 endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL ae_finish_resources)
 
