@@ -9,6 +9,7 @@
 #include "ui/foundation/cxCanvas.h"
 #include "ui/foundation/cxLookAndFeelPainters.h"
 #include "ui/foundation/cxLookAndFeelPaintersImages.h"
+#include "ui/foundation/cxLookAndFeelPaintersManager.h"
 #include "ui/foundation/dxOffice11.h"
 #include "tests/foundation_graphics/canvasfixture.h"
 #include "tests/support/dibprobe.h"
@@ -428,6 +429,10 @@ TEST(PainterRadioImages, ColoursOfTheOffice11RingAndOfTheDot) {
     const TRgb hotFrame = RgbOfColor(Office11HotFrameColor());
     const TRgb disabledText = RgbOfColor(Office11DisabledTextColor());
     ASSERT_FALSE(Near(hotFrame, RgbOf(BtnTextRgb), 0));
+    // A hot body takes the face colour of the painter registered for the style.
+    auto registeredHotBody = [](TcxLookAndFeelStyle style) {
+        return RgbOfColor(cxLookAndFeelPaintersManager()->PainterByStyle(style)->RadioButtonFaceColor(cxbsHot));
+    };
     struct TCase {
         const char* name;
         int kind;
@@ -438,10 +443,10 @@ TEST(PainterRadioImages, ColoursOfTheOffice11RingAndOfTheDot) {
     const TCase cases[] = {
         {"office11 normal", 3, cxbsNormal, true, false, RgbOf(BtnTextRgb), RgbOf(WindowTextRgb)},
         {"office11 focused", 3, cxbsNormal, false, true, hotFrame, RgbOf(WindowRgb)},
-        {"office11 hot", 3, cxbsHot, false, false, hotFrame, RgbOf(WindowRgb)},
+        {"office11 hot", 3, cxbsHot, false, false, hotFrame, registeredHotBody(lfsOffice11)},
         {"office11 disabled", 3, cxbsDisabled, true, false, disabledText, disabledText},
         {"standard disabled", 1, cxbsDisabled, true, false, RgbOf(ShadowRgb), RgbOf(ShadowRgb)},
-        {"ultra-flat hot", 2, cxbsHot, false, false, RgbOf(SelectionRgb), RgbOf(WindowRgb)},
+        {"ultra-flat hot", 2, cxbsHot, false, false, RgbOf(SelectionRgb), registeredHotBody(lfsUltraFlat)},
         {"ultra-flat normal", 2, cxbsNormal, true, false, RgbOf(ShadowRgb), RgbOf(WindowTextRgb)},
     };
     for (const TCase& tc : cases) {

@@ -75,7 +75,7 @@ TEST(PainterValues, BaseValuesOfEachFamily) {
     TSize closeButton{}, commandLink{}, aux{}, plus{};
     p.SmallCloseButtonSize(closeButton);
     p.CommandLinkGlyphSize(commandLink);
-    p.AuxBorderSize(aux);
+    p.AuxBorderSize(0, aux);
     p.PlusButtonSize(plus);
     TRect margins{};
     p.CommandLinkMargins(margins);
@@ -486,7 +486,7 @@ TEST(PainterButtons, HotAndToggleFaces) {
     TcxCustomLookAndFeelPainter p;
     for (const TcxButtonState state : {cxbsDefault, cxbsNormal, cxbsHot, cxbsPressed, cxbsDisabled}) {
         TCanvasOnDib hot(10, 10), toggle(10, 10);
-        p.DrawHotButtonFace(&hot.canvas, TRect{0, 0, 10, 10}, 0, false, state);
+        p.DrawHotButtonFace(&hot.canvas, TRect{0, 0, 10, 10}, state, false, false);
         const bool drawn = state != cxbsDefault && state != cxbsDisabled;
         EXPECT_EQ(Is(hot.dib.At(5, 5), FaceRgb), drawn) << state;
         EXPECT_EQ(testsupport::IsWhite(hot.dib.At(5, 5)), !drawn) << state;
@@ -1114,7 +1114,7 @@ constexpr COLORREF BackColours[4] = {RGB(0x2F, 0x5F, 0xA8), RGB(0x3F, 0x8F, 0xE0
 constexpr COLORREF LinkColours[2] = {RGB(0x1E, 0x7A, 0x3C), RGB(0x2E, 0xC0, 0x5E)};
 
 
-TEST(PainterStyleDetails, MadeOnceNamedAfterTheStyleWithTheDefaultIcons) {
+TEST(PainterStyleDetails, MadeOnceNamedAfterTheStyleWithItsIcons) {
     TNamedPainter p;
     TdxSkinDetails* details = p.GetStyleDetails();
     ASSERT_NE(details, nullptr);
@@ -1126,7 +1126,7 @@ TEST(PainterStyleDetails, MadeOnceNamedAfterTheStyleWithTheDefaultIcons) {
     EXPECT_EQ(details->Name(), L"Flat");
     EXPECT_EQ(details->DisplayName(), L"Flat");
     EXPECT_EQ(details->GroupName(), L"Built-In Look && Feel Styles");
-    // The program holds no style icons, so both fall back to the skins' defaults.
+    // The icons are the style's own or, without them, the skins' defaults: sizes as named.
     EXPECT_EQ(details->Icons(0).ImageSize().cx, 16);
     EXPECT_EQ(details->Icons(1).ImageSize().cx, 48);
 }

@@ -920,8 +920,8 @@ TcxButtonState HotFaceState(TcxButtonState state) { return state == cxbsDefault 
 
 }  // namespace
 
-void TcxCustomLookAndFeelPainter::DrawHotButtonFace(TcxCanvas* canvas, const TRect& rect, int, bool,
-                                                    TcxButtonState state) {
+void TcxCustomLookAndFeelPainter::DrawHotButtonFace(TcxCanvas* canvas, const TRect& rect, TcxButtonState state,
+                                                    bool, bool) {
     if (state == cxbsDefault || state == cxbsDisabled) return;
     DrawButton(canvas, rect, std::wstring(), HotFaceState(state));
 }
@@ -931,7 +931,7 @@ void TcxCustomLookAndFeelPainter::DrawToggleButtonFace(TcxCanvas* canvas, const 
     if (checked)
         DrawButton(canvas, rect, std::wstring(), HotFaceState(state));
     else
-        DrawHotButtonFace(canvas, rect, 0, false, state);
+        DrawHotButtonFace(canvas, rect, state, false, false);
 }
 
 void TcxCustomLookAndFeelPainter::DrawDropDownGlyph(TcxCanvas* canvas, const TRect& rect, bool,
@@ -941,11 +941,12 @@ void TcxCustomLookAndFeelPainter::DrawDropDownGlyph(TcxCanvas* canvas, const TRe
 
 void TcxCustomLookAndFeelPainter::DrawDropDownButtonFace(TcxCanvas* canvas, const TRect& rect, int part,
                                                          TcxButtonState state) {
-    DrawHotButtonFace(canvas, rect, part, false, state);
+    // The drop-down part of a split button joins the main part on its left.
+    DrawHotButtonFace(canvas, rect, state, part != 0, false);
 }
 
 void TcxCustomLookAndFeelPainter::DrawSplitButtonFace(TcxCanvas* canvas, const TRect& rect, TcxButtonState state) {
-    DrawHotButtonFace(canvas, rect, 0, false, state);
+    DrawHotButtonFace(canvas, rect, state, false, false);
 }
 
 void TcxCustomLookAndFeelPainter::DrawDropArrow(TcxCanvas* canvas, const TRect& rect, TcxButtonState state) {
@@ -1057,7 +1058,7 @@ TColor TcxCustomLookAndFeelPainter::DefaultColor388() { return clBtnShadow; }
 int TcxCustomLookAndFeelPainter::Value391() { return 0; }
 TColor TcxCustomLookAndFeelPainter::DefaultColor394() { return static_cast<TColor>(0xE2E4E6); }
 
-void TcxCustomLookAndFeelPainter::AuxBorderSize(TSize& size) { size = TSize{2, 2}; }
+void TcxCustomLookAndFeelPainter::AuxBorderSize(int, TSize& size) { size = TSize{2, 2}; }
 
 TColor TcxCustomLookAndFeelPainter::DefaultTextColor() { return clBtnText; }
 TColor TcxCustomLookAndFeelPainter::DefaultSizeGripAreaColor() { return clBtnFace; }

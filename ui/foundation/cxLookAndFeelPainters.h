@@ -37,6 +37,11 @@ enum TcxLookAndFeelStyle { lfsFlat = 0, lfsStandard = 1, lfsUltraFlat = 2, lfsNa
 // The three corners of an arrow: base corner, apex, other base corner.
 using TcxArrowPoints = TPoint[3];
 
+// A cell's custom drawing of its background: true when it painted the
+// background itself, so that the painter leaves it alone.
+using TcxCustomDrawCellEvent = std::function<bool(TcxCanvas* canvas, const TRect& bounds)>;
+// A picture drawn into rect of canvas (DrawMirroredToCorner's procedure).
+using TcxDrawProc = std::function<void(TcxCanvas* canvas, const TRect& rect)>;
 // The flags of a translucent selection, and of the coloured mark frames
 // (M0 is not consulted).
 struct TcxAlphaSelectionFlags {
@@ -47,11 +52,6 @@ struct TcxMarkFrameFlags {
 };
 // The arrows at the ends of a header (bit values).
 enum : int { cxHeaderLeftArrow = 4, cxHeaderRightArrow = 8 };
-// A cell's custom drawing of its background: true when it painted the
-// background itself, so that the painter leaves it alone.
-using TcxCustomDrawCellEvent = std::function<bool(TcxCanvas* canvas, const TRect& bounds)>;
-// A picture drawn into rect of canvas (DrawMirroredToCorner's procedure).
-using TcxDrawProc = std::function<void(TcxCanvas* canvas, const TRect& rect)>;
 
 // ---------------------------------------------------------------------------
 // The painters unit's routines
@@ -103,10 +103,6 @@ public:
     virtual TColor HotTrackTextColor();
     virtual void FillBackground(TcxCanvas* canvas, const TRect& rect, TBitmap* bitmap, TColor color, bool transparent);
     virtual void DrawButtonTriangle(TcxCanvas* canvas, const TRect& rect, TColor color);
-    // A navigation button's face, edges on the sides of its kind, and its
-    // stepped arrow in arrowRect.
-    virtual void DrawNavigatorButtonContent(TcxCanvas* canvas, const TRect& rect, const TRect& arrowRect, bool isNext,
-                                            TcxButtonState state);
     // The background (unless onCustomDraw painted it) and the text of a cell;
     // state and wholeBackground are for the style painters.
     virtual void DrawCellContent(TcxCanvas* canvas, const TRect& bounds, const TRect& textRect, TcxButtonState state,
@@ -116,6 +112,10 @@ public:
                                  bool wholeBackground = false);
     // The funnel outline in a 6 x 6 box centred in rect.
     virtual void DrawFilterGlyph(TcxCanvas* canvas, const TRect& rect, TcxButtonState state, bool active);
+    // A navigation button's face, edges on the sides of its kind, and its
+    // stepped arrow in arrowRect.
+    virtual void DrawNavigatorButtonContent(TcxCanvas* canvas, const TRect& rect, const TRect& arrowRect, bool isNext,
+                                            TcxButtonState state);
     virtual void FooterCellContentRect(const TRect& rect, TRect& result);
     virtual void FooterCellTextRect(const TRect& rect, TRect& result);
     virtual TColor FilterGlyphColor(TcxButtonState state, bool active);
@@ -454,14 +454,14 @@ public:
                                       TcxBorders neighbors, const ViewParams& viewParams, int arrows, int sideWidth,
                                       const TcxCustomDrawCellEvent& onCustomDraw);
     virtual void DrawPanelBorder(TcxCanvas* canvas, const TRect& rect);
-    virtual void DrawProgressBar(TcxCanvas* canvas, const TRect& rect, bool transparent, const ViewParams& viewParams,
-                                 const TRect& progressRect);
-    virtual void DrawPolygonMarker(TcxCanvas* canvas, const TRect& rect, TColor color);
     // A header without text; text, font and textColor are for the style
     // painters.
     virtual void DrawPlainHeader(TcxCanvas* canvas, const TRect& rect, TColor bkColor,
                                  const TcxCustomDrawCellEvent& onCustomDraw, const std::wstring& text = std::wstring(),
                                  TFont* font = nullptr, TColor textColor = clDefault);
+    virtual void DrawProgressBar(TcxCanvas* canvas, const TRect& rect, bool transparent, const ViewParams& viewParams,
+                                 const TRect& progressRect);
+    virtual void DrawPolygonMarker(TcxCanvas* canvas, const TRect& rect, TColor color);
     virtual void DrawGrayPolygonMarker(TcxCanvas* canvas, const TRect& rect);
     virtual void DrawNavigationButton(TcxCanvas* canvas, const TRect& bounds, const TRect& arrowRect,
                                       const TRect& textRect, const std::wstring& text, bool isNext,
@@ -627,7 +627,9 @@ public:
     virtual void Borders354(TRect& borders);
     virtual void DrawSplitLine(TcxCanvas* canvas, const TRect& rect, int editState, TcxBorders sides);
     virtual void DrawSplitLineAlt(TcxCanvas* canvas, const TRect& rect, int index);
-    virtual void DrawHotButtonFace(TcxCanvas* canvas, const TRect& rect, int part, bool isHot, TcxButtonState state);
+    // joinsLeft / joinsRight: the face runs on into a neighbouring button.
+    virtual void DrawHotButtonFace(TcxCanvas* canvas, const TRect& rect, TcxButtonState state, bool joinsLeft,
+                                   bool joinsRight);
     virtual void DrawToggleButtonFace(TcxCanvas* canvas, const TRect& rect, bool checked, TcxButtonState state);
     virtual void DrawDropDownGlyph(TcxCanvas* canvas, const TRect& rect, bool ignored, TcxButtonState state);
     virtual void DrawDropDownButtonFace(TcxCanvas* canvas, const TRect& rect, int part, TcxButtonState state);
@@ -668,15 +670,15 @@ public:
     virtual TColor DefaultColor386();
     virtual TColor DefaultColor387();
     virtual TColor DefaultColor388();
-    virtual void FillHighlightArea389(TcxCanvas* canvas, const TRect& rect);
     virtual void DrawEmptyHeader(TcxCanvas* canvas, const TRect& rect);
+    virtual void FillHighlightArea389(TcxCanvas* canvas, const TRect& rect);
     virtual int Value391();
     virtual void DrawAlphaSelection(TcxCanvas* canvas, const TRect& rect, const TcxAlphaSelectionFlags& flags);
     virtual void DrawGrayFrame(TcxCanvas* canvas, const TRect& rect);
     virtual TColor DefaultColor394();
     virtual void DrawMarkFrames(TcxCanvas* canvas, const TRect& rect, const TcxMarkFrameFlags& flags);
 
-    virtual void AuxBorderSize(TSize& size);
+    virtual void AuxBorderSize(int kind, TSize& size);
     virtual void EdgeColors(TColor& dark, TColor& light);
     virtual void DrawEdgeFrame(TcxCanvas* canvas, const TRect& rect, bool flat, TColor color1, TColor color2);
     // Kind 0: lines on the top and bottom, 1: on the left and right;
@@ -701,9 +703,6 @@ public:
     void DrawCloseCross(TcxCanvas* canvas, const TRect& rect, TcxButtonState state, TColor color);
     // A push-pin of three pieces (head, collar, needle).
     void DrawPinGlyph(TcxCanvas* canvas, const TRect& rect, bool vertical, TColor color);
-    // Arrows at the ends of bounds in squares as high as bounds: arrows holds
-    // cxHeaderLeftArrow and cxHeaderRightArrow. sideWidth is not read.
-    void DrawHeaderEndArrows(TcxCanvas* canvas, const TRect& bounds, int arrows, int sideWidth, TColor color);
     // A plus (collapsed) or minus (expanded) of single-pixel bars centred in
     // rect, each half as long as (width - 4) div 2.
     void DrawPlusMinusCross(TcxCanvas* canvas, const TRect& rect, bool expanded, TColor color);
@@ -737,6 +736,9 @@ public:
     // screen coordinates.
     void DrawPopupWindowFrame(HWND window, bool hotFlag, bool downFlag, TcxCorner corner,
                               const TRect& closeButtonRect, const TRect& gripRect, TColor frameColor);
+    // Arrows at the ends of bounds in squares as high as bounds: arrows holds
+    // cxHeaderLeftArrow and cxHeaderRightArrow. sideWidth is not read.
+    void DrawHeaderEndArrows(TcxCanvas* canvas, const TRect& bounds, int arrows, int sideWidth, TColor color);
 
 private:
     // The back-button picture strip, loaded on first use.

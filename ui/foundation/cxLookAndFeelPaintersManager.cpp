@@ -3,6 +3,8 @@
 #include "platform/rtl/sysutils.h"
 #include "ui/foundation/cxLookAndFeelPainters.h"
 #include "ui/foundation/cxLookAndFeelPaintersImages.h"
+#include "ui/foundation/cxLookAndFeelPaintersOffice11.h"
+#include "ui/foundation/cxLookAndFeelPaintersUltraFlat.h"
 
 namespace {
 
@@ -108,6 +110,9 @@ void FreeLookAndFeelPaintersManager() { FreeAndNil(manager); }
 void RegisterBuiltInPainters() {
     // Flat, Office11, Standard, UltraFlat and Native register here, in that
     // order, as their painter classes arrive.
+    if (!manager) return;
+    manager->Register(new TcxOffice11LookAndFeelPainter);
+    manager->Register(new TcxUltraFlatLookAndFeelPainter);
 }
 
 void TSystemPaletteChangedNotifier::PaletteChanged() {

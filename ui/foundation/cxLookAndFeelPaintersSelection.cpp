@@ -92,7 +92,7 @@ void TcxCustomLookAndFeelPainter::DrawSidesFrame(TcxCanvas* canvas, const TRect&
 
 void TcxCustomLookAndFeelPainter::DrawEdgeDecoration(TcxCanvas* canvas, const TRect& rect, int inverted, int kind) {
     TSize size{};
-    AuxBorderSize(size);
+    AuxBorderSize(kind, size);
     TColor c1 = clNone, c2 = clNone;
     EdgeColors(c1, c2);
     if (inverted == 1) std::swap(c1, c2);

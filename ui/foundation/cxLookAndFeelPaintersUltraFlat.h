@@ -1,0 +1,85 @@
+// The ultra-flat painter: flat one-pixel frames without 3D edges, hot and
+// pressed buttons in the system's hot-track colours. The Office-11 painter
+// keeps its geometry and replaces its colours. Holds no state.
+#pragma once
+
+#include "ui/foundation/cxLookAndFeelPainters.h"
+
+class TcxUltraFlatLookAndFeelPainter : public TcxCustomLookAndFeelPainter {
+public:
+    std::wstring StyleName() override;
+    int StyleId() override;
+    TColor DefaultControlBorderColor() override;
+    int FrameWidth() override;
+    void DrawControlFrame(TcxCanvas* canvas, const TRect& rect) override;
+    void DrawSeparatorLine(TcxCanvas* canvas, const TRect& rect) override;
+    int ButtonFrameWidth(TcxButtonState state) override;
+    TColor ButtonFaceColor(TcxButtonState state) override;
+    void ButtonFocusBounds(TcxCanvas* canvas, const TRect& rect, TRect& result) override;
+    TColor ButtonGlyphColor(TcxButtonState state, TColor defaultColor) override;
+    int ButtonTextIndent() override;
+    int ButtonPressedShift() override;
+    TcxButtonState ButtonGlyphState(TcxButtonState state) override;
+    void DrawButtonFrame(TcxCanvas* canvas, const TRect& rect, TcxButtonState state) override;
+    void DrawExpandBox(TcxCanvas* canvas, const TRect& rect, bool expanded, TColor color) override;
+    int ExpandBoxSize() override;
+    bool ButtonsHotTrack() override;
+    void DrawHeaderFrame(TcxCanvas* canvas, const TRect& rect, TcxBorders neighbors, TcxBorders borders) override;
+    void DrawSectionFrame(TcxCanvas* canvas, const TRect& rect, TcxBorders borders, TcxButtonState state) override;
+    TcxBorders HeaderSides(TcxBorders neighbors) override;
+    int HeaderFrameWidth() override;
+    void SortMarkSize(TSize& size) override;
+    void SummarySortMarkSize(TSize& size) override;
+    bool UltraFlatStyleQuery() override;
+    TcxBorders FooterBorders() override;
+    int FooterFrameWidth() override;
+    int FooterCellFrameWidth() override;
+    int FooterCellSpacing() override;
+    void DrawFooterFrame(TcxCanvas* canvas, const TRect& rect) override;
+    void DrawFooterCellFrame(TcxCanvas* canvas, const TRect& rect) override;
+    void DrawFilterDropButton(TcxCanvas* canvas, const TRect& rect, TcxButtonState state, bool active) override;
+    void FilterCloseBoxSize(TPoint& size) override;
+    void DrawTabFrame(TcxCanvas* canvas, const TRect& rect, TcxBorder side, TcxBorders borders,
+                      bool vertical) override;
+    void DrawTabAreaFrame(TcxCanvas* canvas, const TRect& rect, TcxBorders borders, bool vertical) override;
+    int TabFrameWidth(bool vertical) override;
+    void PaintScrollBarPart(TcxCanvas* canvas, bool horizontal, const TRect& rect, TcxScrollBarPart part,
+                            TcxButtonState state) override;
+    void DrawNavigatorButton(TcxCanvas* canvas, const TRect& rect, TcxButtonState state) override;
+    void DrawSplitterBorder(TcxCanvas* canvas, const TRect& rect, const ViewParams& viewParams,
+                            bool horizontal) override;
+    void DrawHighlightFrame(TcxCanvas* canvas, const TRect& rect, bool highlighted) override;
+    void DrawButtonNoText(TcxCanvas* canvas, const TRect& rect, TcxButtonState state, TColor color) override;
+    bool UltraFlatBorderQuery() override;
+    int AuxBorderWidth() override;
+    void DrawGroupBoxBorder(TcxCanvas* canvas, const TRect& rect, bool enabled, int captionPosition,
+                            TcxBorders borders) override;
+    void DrawCheckBoxBorder(TcxCanvas* canvas, const TRect& rect, TcxButtonState state) override;
+    TColor RadioButtonFaceColor(TcxButtonState state) override;
+    void DrawBevelBorder(TcxCanvas* canvas, const TRect& rect) override;
+    void DrawRaisedBevelBorder(TcxCanvas* canvas, const TRect& rect) override;
+    TColor SplitterOuterColor(bool highlighted) override;
+    void SplitterGripSize(bool horizontal, TSize& size) override;
+    void FillPreviewBackground(TcxCanvas* canvas, const TRect& rect) override;
+    int GroupButtonSeparatorSize() override;
+    void GroupButtonContentOffsets(bool isFirst, bool isLast, TRect& offsets) override;
+    void DrawSplitLine(TcxCanvas* canvas, const TRect& rect, int editState, TcxBorders sides) override;
+    void DrawSplitLineAlt(TcxCanvas* canvas, const TRect& rect, int index) override;
+    void DrawHotButtonFace(TcxCanvas* canvas, const TRect& rect, TcxButtonState state, bool joinsLeft,
+                           bool joinsRight) override;
+    void DrawToggleButtonFace(TcxCanvas* canvas, const TRect& rect, bool checked, TcxButtonState state) override;
+    void DrawListPopupGutter(TcxCanvas* canvas, const TRect& rect) override;
+    TColor ListPopupItemTextColor(bool selected) override;
+    void AuxBorderSize(int kind, TSize& size) override;
+
+    // The operations this painter adds.
+    // clBtnShadow for the normal state, clHighlight for every other.
+    virtual TColor UltraFlatFrameColor(TcxButtonState state);
+    // The face of the state (default and normal alike) framed on sides in
+    // the state's frame colour (none for the default and disabled states).
+    virtual void UltraFlatDrawButtonStrip(TcxCanvas* canvas, const TRect& rect, TcxButtonState state,
+                                          TcxBorders sides);
+    virtual TColor UltraFlatShadowColor();
+    virtual TColor UltraFlatTextColor();
+    virtual TColor FrameHighlightColor();
+};
