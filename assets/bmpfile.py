@@ -19,9 +19,10 @@ def bmp_bytes(pixels):
     return bytes(header + info + data)
 
 
-def bmp8_bytes(pixels):
-    """pixels: rows top to bottom of (r, g, b), at most 256 colours; an 8-bit
-    BMP file whose colour table lists them in order of first use."""
+def _paletted_bmp_bytes(pixels, bits):
+    """pixels: rows top to bottom of (r, g, b), at most 2 ** bits colours; a
+    BMP file of that many bits per pixel whose colour table lists the colours
+    in order of first use."""
     height = len(pixels)
     width = len(pixels[0])
     palette = []
@@ -29,13 +30,19 @@ def bmp8_bytes(pixels):
         for colour in row:
             if colour not in palette:
                 palette.append(colour)
-    if len(palette) > 256:
-        raise ValueError("an 8-bit BMP holds at most 256 colours")
+    if len(palette) > 1 << bits:
+        raise ValueError("a %d-bit BMP holds at most %d colours" % (bits, 1 << bits))
     index = {colour: i for i, colour in enumerate(palette)}
-    stride = (width + 3) & ~3
+    per_byte = 8 // bits
+    stride = ((width + per_byte - 1) // per_byte + 3) & ~3
     data = bytearray()
     for row in reversed(pixels):
-        line = bytearray(index[colour] for colour in row)
+        line = bytearray()
+        for x in range(0, width, per_byte):
+            value = 0
+            for k in range(per_byte):
+                value = value << bits | (index[row[x + k]] if x + k < width else 0)
+            line.append(value)
         line += b"\0" * (stride - len(line))
         data += line
     table = bytearray()
@@ -43,37 +50,17 @@ def bmp8_bytes(pixels):
         table += bytes((b, g, r, 0))
     offset = 14 + 40 + len(table)
     header = struct.pack("<2sIHHI", b"BM", offset + len(data), 0, 0, offset)
-    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 8, 0, len(data), 2835, 2835, len(palette), 0)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, bits, 0, len(data), 2835, 2835, len(palette), 0)
     return bytes(header + info + table + data)
+
+
+def bmp8_bytes(pixels):
+    """pixels: rows top to bottom of (r, g, b), at most 256 colours; an 8-bit
+    BMP file whose colour table lists them in order of first use."""
+    return _paletted_bmp_bytes(pixels, 8)
 
 
 def bmp4_bytes(pixels):
     """pixels: rows top to bottom of (r, g, b), at most 16 colours; a 4-bit
     BMP file whose colour table lists them in order of first use."""
-    height = len(pixels)
-    width = len(pixels[0])
-    palette = []
-    for row in pixels:
-        for colour in row:
-            if colour not in palette:
-                palette.append(colour)
-    if len(palette) > 16:
-        raise ValueError("a 4-bit BMP holds at most 16 colours")
-    index = {colour: i for i, colour in enumerate(palette)}
-    stride = ((width + 1) // 2 + 3) & ~3
-    data = bytearray()
-    for row in reversed(pixels):
-        line = bytearray()
-        for x in range(0, width, 2):
-            high = index[row[x]]
-            low = index[row[x + 1]] if x + 1 < width else 0
-            line.append(high << 4 | low)
-        line += b"\0" * (stride - len(line))
-        data += line
-    table = bytearray()
-    for r, g, b in palette:
-        table += bytes((b, g, r, 0))
-    offset = 14 + 40 + len(table)
-    header = struct.pack("<2sIHHI", b"BM", offset + len(data), 0, 0, offset)
-    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 4, 0, len(data), 2835, 2835, len(palette), 0)
-    return bytes(header + info + table + data)
+    return _paletted_bmp_bytes(pixels, 4)
