@@ -21,5 +21,10 @@ struct TCanvasOnDib {
     ~TCanvasOnDib() { native.SetHandle(nullptr); }
 };
 
+// Fills (0, 0, width, height) of the canvas with color.
+inline void Fill(TCanvasOnDib& c, int width, int height, COLORREF color) {
+    c.canvas.FillRect(TRect{0, 0, width, height}, static_cast<TColor>(color));
+}
+
 
 }  // namespace testsupport

@@ -31,6 +31,8 @@ using testsupport::LiveHandles;
 using testsupport::Near;
 using testsupport::TCanvasOnDib;
 using testsupport::TRgb;
+using testsupport::RgbOf;
+using testsupport::Is;
 
 constexpr COLORREF FaceRgb = RGB(200, 190, 180);
 constexpr COLORREF ShadowRgb = RGB(100, 90, 80);
@@ -44,9 +46,7 @@ constexpr COLORREF LightRgb = RGB(210, 220, 90);
 constexpr COLORREF DarkShadowRgb = RGB(60, 20, 90);
 constexpr COLORREF Green = RGB(0, 255, 0);
 
-TRgb RgbOf(COLORREF c) { return {GetRValue(c), GetGValue(c), GetBValue(c)}; }
 TRgb RgbOfColor(TColor c) { return RgbOf(static_cast<COLORREF>(ColorToRGB(c))); }
-bool Is(TRgb p, COLORREF c) { return Near(p, RgbOf(c), 0); }
 
 // Distinct system colours for the lifetime of a test.
 struct TDistinctColors {
@@ -65,9 +65,6 @@ struct TDistinctColors {
     }
 };
 
-void FillDib(TCanvasOnDib& c, int width, int height, COLORREF color) {
-    c.canvas.FillRect(TRect{0, 0, width, height}, static_cast<TColor>(color));
-}
 
 // ---------------------------------------------------------------------------
 // Expand boxes
@@ -99,7 +96,7 @@ TEST(PainterExpandBoxes, SmallExpandBoxFramesFillsAndKeepsTheInsideForDefaultFac
     const TCase cases[] = {{clYellow, RGB(255, 255, 0)}, {clDefault, Green}};
     for (const TCase& tc : cases) {
         TCanvasOnDib c(11, 11);
-        FillDib(c, 11, 11, Green);
+        Fill(c, 11, 11, Green);
         p.DrawSmallExpandBox(&c.canvas, TRect{1, 1, 10, 10}, false, clBlue, tc.face);
         EXPECT_TRUE(Is(c.dib.At(1, 1), RGB(0, 0, 255)));
         EXPECT_TRUE(Is(c.dib.At(9, 5), RGB(0, 0, 255)));
@@ -256,7 +253,7 @@ TEST(PainterCheckBoxes, CheckMarkDrawsFaceAndTick) {
     };
     for (const TCase& tc : cases) {
         TCanvasOnDib c(13, 13);
-        FillDib(c, 13, 13, Green);
+        Fill(c, 13, 13, Green);
         if (tc.clearBrush) c.canvas.GetBrush()->SetStyle(bsClear);
         p.DrawCheckMark(&c.canvas, TRect{0, 0, 13, 13}, cxbsNormal, tc.check, clRed);
         for (const TPoint& pt : TickPixels)
@@ -414,7 +411,7 @@ TEST(PainterRadioImages, DrawsMaskedOrOverTheBackgroundColour) {
     const TSize size = RadioSize();
     for (TColor bk : {clDefault, clYellow}) {
         TCanvasOnDib c(size.cx + 4, size.cy + 4);
-        FillDib(c, size.cx + 4, size.cy + 4, Green);
+        Fill(c, size.cx + 4, size.cy + 4, Green);
         list->DrawRadio(&c.canvas, 2, 2, bk, 1, cxbsNormal, false, false, false);
         EXPECT_TRUE(Is(c.dib.At(2, 2), bk == clDefault ? Green : RGB(255, 255, 0))) << "the corner";
         EXPECT_TRUE(Is(c.dib.At(2 + size.cx / 2, 2 + size.cy / 2), WindowRgb)) << "the body";
@@ -514,7 +511,7 @@ TEST(PainterSharedImages, IndicatorImagesInResourceOrderWithWhiteMaskedOut) {
         source.LoadFromResourceName(GetModuleHandleW(nullptr), names[i]);
         ASSERT_EQ(source.PixelFormat(), pf4bit);
         TCanvasOnDib c(8, 9);
-        FillDib(c, 8, 9, Green);
+        Fill(c, 8, 9, Green);
         list->Draw(c.canvas.NativeCanvas(), 0, 0, i, true);
         int black = 0;
         for (int y = 0; y < 9; ++y)

@@ -35,17 +35,14 @@ using testsupport::LiveHandles;
 using testsupport::Near;
 using testsupport::TCanvasOnDib;
 using testsupport::TRgb;
+using testsupport::RgbOf;
+using testsupport::SameRect;
 
 constexpr COLORREF Green = RGB(0, 255, 0);
 
-TRgb RgbOf(COLORREF c) { return {GetRValue(c), GetGValue(c), GetBValue(c)}; }
 COLORREF Rgb(TColor c) { return static_cast<COLORREF>(ColorToRGB(c)); }
-bool SameRect(const TRect& a, const TRect& b) { return EqualRect(&a, &b) != FALSE; }
 bool Is(TRgb p, TColor c) { return Near(p, RgbOf(Rgb(c)), 0); }
 
-void Fill(TCanvasOnDib& c, int width, int height, COLORREF color) {
-    c.canvas.FillRect(TRect{0, 0, width, height}, static_cast<TColor>(color));
-}
 
 // The olive scheme, whose colours differ from the system-colour values;
 // the colours are computed again from the real facts afterwards.

@@ -30,9 +30,10 @@ using testsupport::LiveHandles;
 using testsupport::Near;
 using testsupport::TCanvasOnDib;
 using testsupport::TRgb;
+using testsupport::RgbOf;
+using testsupport::Is;
+using testsupport::SameRect;
 
-TRgb RgbOf(COLORREF c) { return TRgb{GetRValue(c), GetGValue(c), GetBValue(c)}; }
-bool HasColor(TRgb p, COLORREF c) { return Near(p, RgbOf(c), 0); }
 
 // Whether two drawings have the same colours (the unused alpha bytes aside).
 bool SamePixels(const testsupport::TDib& a, const testsupport::TDib& b, int width, int height) {
@@ -42,18 +43,12 @@ bool SamePixels(const testsupport::TDib& a, const testsupport::TDib& b, int widt
     return true;
 }
 
-::testing::AssertionResult RectIs(const TRect& actual, const TRect& expected) {
-    if (EqualRect(&actual, &expected)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << actual.left << ", " << actual.top << ", " << actual.right << ", "
-                                         << actual.bottom << ") is not (" << expected.left << ", " << expected.top
-                                         << ", " << expected.right << ", " << expected.bottom << ")";
-}
 
 // Whether any pixel of rect has the colour.
 bool AnyPixel(const testsupport::TDib& dib, const TRect& rect, COLORREF c) {
     for (int y = rect.top; y < rect.bottom; ++y)
         for (int x = rect.left; x < rect.right; ++x)
-            if (HasColor(dib.At(x, y), c)) return true;
+            if (Is(dib.At(x, y), c)) return true;
     return false;
 }
 
@@ -66,8 +61,7 @@ constexpr COLORREF LightRgb = RGB(230, 230, 130);
 constexpr COLORREF DkShadowRgb = RGB(40, 0, 40);
 constexpr COLORREF InactiveBorderRgb = RGB(0, 130, 130);
 constexpr COLORREF InfoBkRgb = RGB(250, 250, 200);
-// Pens are kept by their colour value, so a pen of a system colour keeps
-// the colour of its first use; the window frame stays the system's own.
+// The window frame stays the system's own.
 const COLORREF WindowFrameRgb = static_cast<COLORREF>(ColorToRGB(clWindowFrame));
 constexpr COLORREF MenuRgb = RGB(220, 200, 250);
 constexpr COLORREF MenuHighlightRgb = RGB(20, 120, 220);
@@ -140,13 +134,13 @@ TEST(PainterCells, CustomDrawnBackgroundIsLeftAloneButTheTextIsDrawn) {
         if (c.answer >= 0)
             event = [&](TcxCanvas*, const TRect& bounds) {
                 ++calls;
-                EXPECT_TRUE(RectIs(bounds, TRect{0, 0, 60, 20}));
+                EXPECT_TRUE(SameRect(bounds, TRect{0, 0, 60, 20}));
                 return c.answer == 1;
             };
         p.DrawCellContent(&dib.canvas, TRect{0, 0, 60, 20}, TRect{2, 2, 58, 18}, cxbsNormal, taLeftJustify, vaCenter,
                           false, false, L"HW", nullptr, clBlue, clRed, event);
         EXPECT_EQ(calls, c.answer >= 0 ? 1 : 0) << c.name;
-        EXPECT_EQ(HasColor(dib.dib.At(59, 0), Red), c.filled) << c.name;
+        EXPECT_EQ(Is(dib.dib.At(59, 0), Red), c.filled) << c.name;
         EXPECT_EQ(IsWhite(dib.dib.At(59, 0)), !c.filled) << c.name;
         EXPECT_TRUE(AnyPixel(dib.dib, TRect{2, 2, 58, 18}, Blue)) << c.name;
         // The text stays inside its rectangle.
@@ -188,12 +182,12 @@ TEST(PainterHeaders, ContentRectanglesFollowTheBordersAndNeighbours) {
     const TRect r{10, 10, 50, 30};
     TRect content{};
     p.HeaderContentRect(r, 0, content);
-    EXPECT_TRUE(RectIs(content, r));
+    EXPECT_TRUE(SameRect(content, r));
     p.HeaderContentRect(r, cxBordersAll, content);
-    EXPECT_TRUE(RectIs(content, TRect{11, 11, 49, 29}));
+    EXPECT_TRUE(SameRect(content, TRect{11, 11, 49, 29}));
     p.frameWidth = 2;
     p.HeaderContentRect(r, bLeft | bBottom, content);
-    EXPECT_TRUE(RectIs(content, TRect{12, 10, 50, 28}));
+    EXPECT_TRUE(SameRect(content, TRect{12, 10, 50, 28}));
 
     // Bounds grow on the sides in Borders that HeaderSides leaves out.
     struct TCase {
@@ -209,7 +203,7 @@ TEST(PainterHeaders, ContentRectanglesFollowTheBordersAndNeighbours) {
     for (const TCase& c : cases) {
         p.sides = c.sides;
         p.HeaderContentBounds(r, bLeft, c.borders, content);
-        EXPECT_TRUE(RectIs(content, c.expected)) << c.sides << " " << c.borders;
+        EXPECT_TRUE(SameRect(content, c.expected)) << c.sides << " " << c.borders;
     }
 }
 
@@ -220,10 +214,10 @@ TEST(PainterHeaders, DrawHeaderFillsTheContentRectangleOnly) {
         TCanvasOnDib dib(20, 12);
         p.DrawHeader(&dib.canvas, TRect{0, 0, 20, 12}, TRect{0, 0, 20, 12}, 0, borders, cxbsNormal, taLeftJustify,
                      vaTop, false, false, L"", nullptr, clBlack, clRed, TcxCustomDrawCellEvent());
-        EXPECT_EQ(HasColor(dib.dib.At(0, 0), Red), borders == 0) << borders;
-        EXPECT_EQ(HasColor(dib.dib.At(19, 11), Red), borders == 0) << borders;
-        EXPECT_TRUE(HasColor(dib.dib.At(1, 1), Red)) << borders;
-        EXPECT_TRUE(HasColor(dib.dib.At(18, 10), Red)) << borders;
+        EXPECT_EQ(Is(dib.dib.At(0, 0), Red), borders == 0) << borders;
+        EXPECT_EQ(Is(dib.dib.At(19, 11), Red), borders == 0) << borders;
+        EXPECT_TRUE(Is(dib.dib.At(1, 1), Red)) << borders;
+        EXPECT_TRUE(Is(dib.dib.At(18, 10), Red)) << borders;
     }
 }
 
@@ -283,7 +277,7 @@ TEST(PainterCells, CenteredStripRect) {
     for (const TCase& c : cases) {
         TRect result{};
         p.CenteredStripRect(c.rect, c.width, c.vertical, result);
-        EXPECT_TRUE(RectIs(result, c.expected)) << c.width << " " << c.vertical;
+        EXPECT_TRUE(SameRect(result, c.expected)) << c.width << " " << c.vertical;
     }
 }
 
@@ -300,7 +294,7 @@ TEST(PainterHeaders, PressedHeaderInvertsEveryPixel) {
             const COLORREF expected =
                 inside ? RGB(255 - GetRValue(original), 255 - GetGValue(original), 255 - GetBValue(original))
                        : original;
-            ASSERT_TRUE(HasColor(dib.dib.At(x, y), expected)) << x << "," << y;
+            ASSERT_TRUE(Is(dib.dib.At(x, y), expected)) << x << "," << y;
         }
     EXPECT_EQ(dib.canvas.GetCopyMode(), cmSrcCopy);
 }
@@ -324,8 +318,8 @@ TEST(PainterHeaders, SectionTextIsEmbossedWhenDisabledAndSectionsFillInsideTheir
     p.DrawHeaderControlSection(&dib.canvas, TRect{0, 0, 20, 12}, TRect{0, 0, 20, 12}, 0, cxBordersAll, cxbsNormal,
                                taLeftJustify, vaTop, false, false, L"", nullptr, clBlack, clRed);
     EXPECT_TRUE(IsWhite(dib.dib.At(0, 0)));
-    EXPECT_TRUE(HasColor(dib.dib.At(1, 1), Red));
-    EXPECT_TRUE(HasColor(dib.dib.At(18, 10), Red));
+    EXPECT_TRUE(Is(dib.dib.At(1, 1), Red));
+    EXPECT_TRUE(Is(dib.dib.At(18, 10), Red));
     EXPECT_TRUE(IsWhite(dib.dib.At(19, 11)));
 }
 
@@ -355,8 +349,8 @@ TEST(PainterCells, StateCellsFillAndFrameByState) {
     for (const TCase& c : stateCells) {
         TCanvasOnDib dib(10, 10);
         p.DrawStateCell(&dib.canvas, TRect{0, 0, 10, 10}, c.state, 0);
-        EXPECT_TRUE(HasColor(dib.dib.At(0, 5), c.frame)) << c.state;
-        EXPECT_TRUE(HasColor(dib.dib.At(5, 5), c.inside)) << c.state;
+        EXPECT_TRUE(Is(dib.dib.At(0, 5), c.frame)) << c.state;
+        EXPECT_TRUE(Is(dib.dib.At(5, 5), c.inside)) << c.state;
     }
     const TCase withBorder[] = {
         {cxbsNormal, ShadowRgb, Blue},
@@ -366,8 +360,8 @@ TEST(PainterCells, StateCellsFillAndFrameByState) {
     for (const TCase& c : withBorder) {
         TCanvasOnDib dib(10, 10);
         p.DrawStateCellWithBorder(&dib.canvas, TRect{0, 0, 10, 10}, 0, false, c.state);
-        EXPECT_TRUE(HasColor(dib.dib.At(9, 9), c.frame)) << c.state;
-        EXPECT_TRUE(HasColor(dib.dib.At(5, 5), c.inside)) << c.state;
+        EXPECT_TRUE(Is(dib.dib.At(9, 9), c.frame)) << c.state;
+        EXPECT_TRUE(Is(dib.dib.At(5, 5), c.inside)) << c.state;
     }
 }
 
@@ -380,16 +374,16 @@ TEST(PainterCells, StateCellBorderFramesTheSidesAndProtectsThemFromTheFill) {
         const COLORREF frame = state == cxbsHot ? Red : ShadowRgb;
         EXPECT_TRUE(IsWhite(dib.dib.At(5, 5))) << state;
         dib.canvas.FillRect(TRect{0, 0, 10, 10}, clLime);
-        EXPECT_TRUE(HasColor(dib.dib.At(0, 3), frame)) << state;
-        EXPECT_TRUE(HasColor(dib.dib.At(5, 9), frame)) << state;
-        EXPECT_TRUE(HasColor(dib.dib.At(9, 3), Lime)) << state;  // no right side
-        EXPECT_TRUE(HasColor(dib.dib.At(5, 0), Lime)) << state;  // no top side
+        EXPECT_TRUE(Is(dib.dib.At(0, 3), frame)) << state;
+        EXPECT_TRUE(Is(dib.dib.At(5, 9), frame)) << state;
+        EXPECT_TRUE(Is(dib.dib.At(9, 3), Lime)) << state;  // no right side
+        EXPECT_TRUE(Is(dib.dib.At(5, 0), Lime)) << state;  // no top side
     }
     TCanvasOnDib plain(10, 10);
     p.DrawPlainStateCell(&plain.canvas, TRect{0, 0, 10, 10}, bTop, cxbsNormal, 0);
-    EXPECT_TRUE(HasColor(plain.dib.At(5, 0), ShadowRgb));
-    EXPECT_TRUE(HasColor(plain.dib.At(5, 5), Blue));
-    EXPECT_TRUE(HasColor(plain.dib.At(0, 5), Blue));
+    EXPECT_TRUE(Is(plain.dib.At(5, 0), ShadowRgb));
+    EXPECT_TRUE(Is(plain.dib.At(5, 5), Blue));
+    EXPECT_TRUE(Is(plain.dib.At(0, 5), Blue));
 }
 
 // ---------------------------------------------------------------------------
@@ -412,26 +406,26 @@ TEST(PainterFooters, CellsPanelsStripsAndBackgrounds) {
     p.DrawFooterCell(&dib.canvas, TRect{0, 0, 30, 20}, taLeftJustify, vaTop, false, L"", nullptr, clBlack, clRed,
                      TcxCustomDrawCellEvent());
     ASSERT_EQ(p.cellFrames.size(), 1u);
-    EXPECT_TRUE(RectIs(p.cellFrames[0], TRect{0, 0, 30, 20}));
+    EXPECT_TRUE(SameRect(p.cellFrames[0], TRect{0, 0, 30, 20}));
     EXPECT_TRUE(IsWhite(dib.dib.At(0, 0)));  // the content is inside the cell frame
-    EXPECT_TRUE(HasColor(dib.dib.At(1, 1), Red));
+    EXPECT_TRUE(Is(dib.dib.At(1, 1), Red));
 
     p.DrawFooterPanel(&dib.canvas, TRect{0, 0, 30, 20}, cxBordersAll, ViewParams());
     ASSERT_EQ(p.separators.size(), 1u);
-    EXPECT_TRUE(RectIs(p.separators[0], TRect{0, 0, 30, 2}));
+    EXPECT_TRUE(SameRect(p.separators[0], TRect{0, 0, 30, 2}));
     ASSERT_EQ(p.frames.size(), 1u);
-    EXPECT_TRUE(RectIs(p.frames[0], TRect{0, 2, 30, 20}));
+    EXPECT_TRUE(SameRect(p.frames[0], TRect{0, 2, 30, 20}));
 
     TCanvasOnDib strip(30, 4);
     ViewParams sides;
     sides.Color = clBlue;
     p.DrawFooterStrip(&strip.canvas, TRect{0, 0, 30, 4}, sides, clRed, 5);
     for (int x = 0; x < 30; ++x)
-        EXPECT_TRUE(HasColor(strip.dib.At(x, 2), x < 5 || x >= 25 ? Blue : Red)) << x;
+        EXPECT_TRUE(Is(strip.dib.At(x, 2), x < 5 || x >= 25 ? Blue : Red)) << x;
 
     TCanvasOnDib background(10, 10);
     p.DrawFooterBackground(&background.canvas, TRect{2, 2, 8, 8}, sides);
-    EXPECT_TRUE(HasColor(background.dib.At(2, 2), Blue));
+    EXPECT_TRUE(Is(background.dib.At(2, 2), Blue));
     EXPECT_TRUE(IsWhite(background.dib.At(8, 8)));
 }
 
@@ -455,8 +449,8 @@ TEST(PainterSortMarks, EdgesAndBaseTakeTheirColours) {
     for (const TCase& c : cases) {
         TCanvasOnDib dib(20, 20);
         p.DrawSortTriangle(&dib.canvas, TRect{0, 0, 20, 20}, clBlue, clRed, c.ascending);
-        for (const TPoint& pt : c.light) EXPECT_TRUE(HasColor(dib.dib.At(pt.x, pt.y), Red)) << c.ascending << pt.x << "," << pt.y;
-        for (const TPoint& pt : c.dark) EXPECT_TRUE(HasColor(dib.dib.At(pt.x, pt.y), Blue)) << c.ascending << pt.x << "," << pt.y;
+        for (const TPoint& pt : c.light) EXPECT_TRUE(Is(dib.dib.At(pt.x, pt.y), Red)) << c.ascending << pt.x << "," << pt.y;
+        for (const TPoint& pt : c.dark) EXPECT_TRUE(Is(dib.dib.At(pt.x, pt.y), Blue)) << c.ascending << pt.x << "," << pt.y;
         EXPECT_TRUE(IsWhite(dib.dib.At(9, 9))) << c.ascending;  // the outline only
     }
 }
@@ -466,13 +460,13 @@ TEST(PainterSortMarks, SummaryMarkHasABarOverALowerTriangle) {
     for (const bool sameColours : {false, true}) {
         TCanvasOnDib dib(20, 20);
         p.DrawSummarySortTriangle(&dib.canvas, TRect{0, 0, 20, 20}, clBlue, sameColours ? clBlue : clRed, true);
-        for (int x = 0; x < 20; ++x) EXPECT_EQ(HasColor(dib.dib.At(x, 0), Blue), x >= 6 && x <= 13) << x;
-        EXPECT_EQ(HasColor(dib.dib.At(9, 1), Red), !sameColours);
+        for (int x = 0; x < 20; ++x) EXPECT_EQ(Is(dib.dib.At(x, 0), Blue), x >= 6 && x <= 13) << x;
+        EXPECT_EQ(Is(dib.dib.At(9, 1), Red), !sameColours);
         EXPECT_EQ(IsWhite(dib.dib.At(9, 1)), sameColours);
         // Apex two rows lower than a plain mark's: row 8.
-        EXPECT_TRUE(HasColor(dib.dib.At(9, 8), Blue));
+        EXPECT_TRUE(Is(dib.dib.At(9, 8), Blue));
         EXPECT_TRUE(IsWhite(dib.dib.At(9, 7)));
-        EXPECT_TRUE(HasColor(dib.dib.At(10, 14), sameColours ? Blue : Red));
+        EXPECT_TRUE(Is(dib.dib.At(10, 14), sameColours ? Blue : Red));
     }
 }
 
@@ -508,7 +502,7 @@ TEST(PainterIndicators, HeaderAndCellFillTheBackgroundAndDrawTheImage) {
             p.DrawIndicatorHeader(&dib.canvas, TRect{0, 0, 20, 20}, bLeft, 1, clLime, TcxCustomDrawCellEvent());
         p.DrawRowIndicatorImage(&image.canvas, TRect{0, 0, 20, 20}, 1);
         EXPECT_TRUE(IsWhite(dib.dib.At(0, 0))) << cell;  // the frame width stays out of the content
-        EXPECT_TRUE(HasColor(dib.dib.At(1, 1), Lime)) << cell;
+        EXPECT_TRUE(Is(dib.dib.At(1, 1), Lime)) << cell;
         for (int y = 0; y < 20; ++y)
             for (int x = 0; x < 20; ++x)
                 if (!IsWhite(image.dib.At(x, y))) {
@@ -524,9 +518,9 @@ TEST(PainterIndicators, CustomizationMarkLinesAndDots) {
     for (int y = 0; y < 20; ++y)
         for (int x = 4; x < 20; ++x) {
             const bool line = (y == 5 || y == 7 || y == 9 || y == 11 || y == 13) && x >= 5 && x <= 16;
-            EXPECT_EQ(HasColor(dib.dib.At(x, y), Red), line) << x << "," << y;
+            EXPECT_EQ(Is(dib.dib.At(x, y), Red), line) << x << "," << y;
         }
-    for (int y = 0; y < 20; ++y) EXPECT_EQ(HasColor(dib.dib.At(3, y), Red), y == 5 || y == 9 || y == 13) << y;
+    for (int y = 0; y < 20; ++y) EXPECT_EQ(Is(dib.dib.At(3, y), Red), y == 5 || y == 9 || y == 13) << y;
     EXPECT_TRUE(IsWhite(dib.dib.At(4, 5)));
 }
 
@@ -536,9 +530,9 @@ TEST(PainterHeaders, PlainAndEmptyHeadersFillWithTheirBackground) {
     TCanvasOnDib plain(20, 10), empty(20, 10);
     p.DrawPlainHeader(&plain.canvas, TRect{0, 0, 20, 10}, clRed, TcxCustomDrawCellEvent());
     p.DrawEmptyHeader(&empty.canvas, TRect{0, 0, 20, 10});
-    EXPECT_TRUE(HasColor(plain.dib.At(5, 5), Red));
+    EXPECT_TRUE(Is(plain.dib.At(5, 5), Red));
     EXPECT_TRUE(IsWhite(plain.dib.At(0, 0)));
-    EXPECT_TRUE(HasColor(empty.dib.At(5, 5), FaceRgb));  // DefaultColor42
+    EXPECT_TRUE(Is(empty.dib.At(5, 5), FaceRgb));  // DefaultColor42
     EXPECT_TRUE(IsWhite(empty.dib.At(19, 9)));
 }
 
@@ -569,15 +563,15 @@ TEST(PainterFilter, GlyphOutlineAndButtonFrame) {
     TCanvasOnDib glyph(10, 10);
     p.DrawFilterGlyph(&glyph.canvas, TRect{0, 0, 10, 10}, cxbsHot, false);
     for (const TPoint pt : {TPoint{2, 2}, TPoint{7, 2}, TPoint{5, 7}, TPoint{2, 4}, TPoint{4, 7}})
-        EXPECT_TRUE(HasColor(glyph.dib.At(pt.x, pt.y), hot)) << pt.x << "," << pt.y;
+        EXPECT_TRUE(Is(glyph.dib.At(pt.x, pt.y), hot)) << pt.x << "," << pt.y;
     for (const TPoint pt : {TPoint{4, 3}, TPoint{3, 3}, TPoint{1, 2}, TPoint{8, 2}, TPoint{5, 8}})
         EXPECT_TRUE(IsWhite(glyph.dib.At(pt.x, pt.y))) << pt.x << "," << pt.y;
 
     TCanvasOnDib button(10, 10);
     p.DrawFilterButton(&button.canvas, TRect{0, 0, 10, 10}, cxbsNormal, true);
-    EXPECT_TRUE(HasColor(button.dib.At(0, 0), active));
-    EXPECT_TRUE(HasColor(button.dib.At(9, 9), active));
-    EXPECT_TRUE(HasColor(button.dib.At(5, 7), active));
+    EXPECT_TRUE(Is(button.dib.At(0, 0), active));
+    EXPECT_TRUE(Is(button.dib.At(9, 9), active));
+    EXPECT_TRUE(Is(button.dib.At(5, 7), active));
     EXPECT_TRUE(IsWhite(button.dib.At(1, 1)));  // outline only
     EXPECT_EQ(button.canvas.GetBrush()->Style(), bsSolid);
 }
@@ -607,13 +601,13 @@ TEST(PainterPopups, BorderRingsAndShrinkByStyle) {
         TCanvasOnDib dib(20, 20);
         TRect r{0, 0, 20, 20};
         p.DrawPopupBorder(&dib.canvas, r, c.active, c.style);
-        EXPECT_TRUE(RectIs(r, TRect{c.shrink, c.shrink, 20 - c.shrink, 20 - c.shrink})) << c.style;
+        EXPECT_TRUE(SameRect(r, TRect{c.shrink, c.shrink, 20 - c.shrink, 20 - c.shrink})) << c.style;
         const int rings = static_cast<int>(c.topLeftRings.size());
         for (int i = 0; i < rings; ++i) {
-            EXPECT_TRUE(HasColor(dib.dib.At(i, 10), c.topLeftRings[i])) << c.style << " ring " << i;
-            EXPECT_TRUE(HasColor(dib.dib.At(10, i), c.topLeftRings[i])) << c.style << " ring " << i;
-            EXPECT_TRUE(HasColor(dib.dib.At(19 - i, 10), c.bottomRightRings[i])) << c.style << " ring " << i;
-            EXPECT_TRUE(HasColor(dib.dib.At(10, 19 - i), c.bottomRightRings[i])) << c.style << " ring " << i;
+            EXPECT_TRUE(Is(dib.dib.At(i, 10), c.topLeftRings[i])) << c.style << " ring " << i;
+            EXPECT_TRUE(Is(dib.dib.At(10, i), c.topLeftRings[i])) << c.style << " ring " << i;
+            EXPECT_TRUE(Is(dib.dib.At(19 - i, 10), c.bottomRightRings[i])) << c.style << " ring " << i;
+            EXPECT_TRUE(Is(dib.dib.At(10, 19 - i), c.bottomRightRings[i])) << c.style << " ring " << i;
         }
         EXPECT_TRUE(IsWhite(dib.dib.At(rings, rings))) << c.style;
     }
@@ -624,22 +618,22 @@ TEST(PainterPopups, ScreenTipWindowAndSeparator) {
     TcxCustomLookAndFeelPainter p;
     TCanvasOnDib tip(20, 12);
     p.DrawScreenTipWindow(&tip.canvas, TRect{0, 0, 20, 12});
-    EXPECT_TRUE(HasColor(tip.dib.At(10, 0), WindowFrameRgb));
-    EXPECT_TRUE(HasColor(tip.dib.At(0, 6), WindowFrameRgb));
-    EXPECT_TRUE(HasColor(tip.dib.At(19, 6), WindowFrameRgb));
-    EXPECT_TRUE(HasColor(tip.dib.At(10, 11), WindowFrameRgb));
-    EXPECT_TRUE(HasColor(tip.dib.At(10, 6), InfoBkRgb));
-    EXPECT_TRUE(HasColor(tip.dib.At(2, 2), InfoBkRgb));
+    EXPECT_TRUE(Is(tip.dib.At(10, 0), WindowFrameRgb));
+    EXPECT_TRUE(Is(tip.dib.At(0, 6), WindowFrameRgb));
+    EXPECT_TRUE(Is(tip.dib.At(19, 6), WindowFrameRgb));
+    EXPECT_TRUE(Is(tip.dib.At(10, 11), WindowFrameRgb));
+    EXPECT_TRUE(Is(tip.dib.At(10, 6), InfoBkRgb));
+    EXPECT_TRUE(Is(tip.dib.At(2, 2), InfoBkRgb));
     EXPECT_EQ(tip.canvas.GetBrush()->Style(), bsSolid);
 
     TCanvasOnDib separator(10, 6);
     separator.canvas.FillRect(TRect{0, 0, 10, 6}, clBlue);
     p.DrawScreenTipSeparator(&separator.canvas, TRect{0, 1, 10, 5});
     for (int x = 0; x < 10; ++x) {
-        EXPECT_TRUE(HasColor(separator.dib.At(x, 0), Blue)) << x;
-        EXPECT_TRUE(HasColor(separator.dib.At(x, 1), WindowFrameRgb)) << x;
+        EXPECT_TRUE(Is(separator.dib.At(x, 0), Blue)) << x;
+        EXPECT_TRUE(Is(separator.dib.At(x, 1), WindowFrameRgb)) << x;
         EXPECT_TRUE(IsWhite(separator.dib.At(x, 2))) << x;
-        EXPECT_TRUE(HasColor(separator.dib.At(x, 3), Blue)) << x;
+        EXPECT_TRUE(Is(separator.dib.At(x, 3), Blue)) << x;
     }
 }
 
@@ -650,19 +644,19 @@ TEST(PainterListPopups, BorderSelectionAndSeparator) {
         TCanvasOnDib dib(20, 20);
         p.DrawListPopupBorder(&dib.canvas, TRect{0, 0, 20, 20}, raised);
         if (raised) {
-            EXPECT_TRUE(HasColor(dib.dib.At(0, 10), LightRgb));
-            EXPECT_TRUE(HasColor(dib.dib.At(1, 10), HighlightRgb));
-            EXPECT_TRUE(HasColor(dib.dib.At(19, 10), DkShadowRgb));
-            EXPECT_TRUE(HasColor(dib.dib.At(18, 10), ShadowRgb));
-            EXPECT_TRUE(HasColor(dib.dib.At(2, 2), MenuRgb));
+            EXPECT_TRUE(Is(dib.dib.At(0, 10), LightRgb));
+            EXPECT_TRUE(Is(dib.dib.At(1, 10), HighlightRgb));
+            EXPECT_TRUE(Is(dib.dib.At(19, 10), DkShadowRgb));
+            EXPECT_TRUE(Is(dib.dib.At(18, 10), ShadowRgb));
+            EXPECT_TRUE(Is(dib.dib.At(2, 2), MenuRgb));
         } else {
-            EXPECT_TRUE(HasColor(dib.dib.At(0, 0), MenuRgb));
-            EXPECT_TRUE(HasColor(dib.dib.At(19, 19), MenuRgb));
+            EXPECT_TRUE(Is(dib.dib.At(0, 0), MenuRgb));
+            EXPECT_TRUE(Is(dib.dib.At(19, 19), MenuRgb));
         }
     }
     TCanvasOnDib selection(10, 10);
     p.DrawListPopupSelection(&selection.canvas, TRect{1, 1, 9, 9}, TRect{});
-    EXPECT_TRUE(HasColor(selection.dib.At(1, 1), MenuHighlightRgb));
+    EXPECT_TRUE(Is(selection.dib.At(1, 1), MenuHighlightRgb));
     EXPECT_TRUE(IsWhite(selection.dib.At(0, 0)));
 
     struct TCase {
@@ -674,7 +668,7 @@ TEST(PainterListPopups, BorderSelectionAndSeparator) {
         p.DrawListPopupSeparator(&dib.canvas, c.rect, TRect{});
         for (int y = 0; y < 10; ++y) {
             const COLORREF expected = y == c.shadowRow ? ShadowRgb : y == c.shadowRow + 1 ? HighlightRgb : RGB(255, 255, 255);
-            EXPECT_TRUE(HasColor(dib.dib.At(5, y), expected)) << c.rect.top << " row " << y;
+            EXPECT_TRUE(Is(dib.dib.At(5, y), expected)) << c.rect.top << " row " << y;
         }
     }
 }
@@ -723,14 +717,14 @@ TEST(PainterScrollBars, BackgroundAndArrowsReachPaintScrollBarPart) {
         EXPECT_EQ(p.partCalls[i].horizontal, i == 0);
         EXPECT_EQ(p.partCalls[i].part, sbpPageUp);
         EXPECT_EQ(p.partCalls[i].state, cxbsNormal);
-        EXPECT_TRUE(RectIs(p.partCalls[i].rect, r));
+        EXPECT_TRUE(SameRect(p.partCalls[i].rect, r));
     }
     for (int i = 0; i < 4; ++i) {
         const TTestPainter::TPartCall& call = p.partCalls[2 + i];
         EXPECT_EQ(call.horizontal, arrows[i].horizontal) << i;
         EXPECT_EQ(call.part, arrows[i].part) << i;
         EXPECT_EQ(call.state, arrows[i].state) << i;
-        EXPECT_TRUE(RectIs(call.rect, r)) << i;
+        EXPECT_TRUE(SameRect(call.rect, r)) << i;
     }
 }
 
@@ -800,15 +794,15 @@ TEST(PainterScrollBars, MirroredToCornerTurnsThePictureOverTheBackground) {
                     if (inside && back != clNone) expected = Blue;
                     if (x == 1 && y == 1 && back == clNone) expected = RGB(1, 2, 3);
                     if (x == 1 + c.expected.x && y == 1 + c.expected.y) expected = Red;
-                    ASSERT_TRUE(HasColor(dib.dib.At(x, y), expected))
+                    ASSERT_TRUE(Is(dib.dib.At(x, y), expected))
                         << c.corner << " " << back << " at " << x << "," << y;
                 }
         }
     // Without a procedure only the background is repainted.
     TCanvasOnDib dib(12, 8);
     DrawMirroredToCorner(&dib.canvas, TRect{1, 1, 11, 7}, clBlue, TcxDrawProc(), coTopLeft);
-    EXPECT_TRUE(HasColor(dib.dib.At(1, 1), Blue));
-    EXPECT_TRUE(HasColor(dib.dib.At(10, 6), Blue));
+    EXPECT_TRUE(Is(dib.dib.At(1, 1), Blue));
+    EXPECT_TRUE(Is(dib.dib.At(10, 6), Blue));
     EXPECT_TRUE(IsWhite(dib.dib.At(11, 7)));
     TCanvasOnDib kept(12, 8);
     DrawMirroredToCorner(&kept.canvas, TRect{1, 1, 11, 7}, clNone, TcxDrawProc(), coTopRight);
@@ -848,10 +842,10 @@ TEST(PainterPopupPanel, LayoutByCornerAndParts) {
         TRect client = bounds, panel{}, gripRect{1, 1, 2, 2}, close{1, 1, 2, 2};
         p.LayoutPopupPanel(client, panel, gripRect, close, c.corner, borders, c.panelBorders, 24, c.showClose,
                            c.showGrip);
-        EXPECT_TRUE(RectIs(client, c.client)) << c.corner;
-        EXPECT_TRUE(RectIs(panel, c.panel)) << c.corner;
-        EXPECT_TRUE(RectIs(gripRect, c.grip)) << c.corner;
-        EXPECT_TRUE(RectIs(close, c.close)) << c.corner;
+        EXPECT_TRUE(SameRect(client, c.client)) << c.corner;
+        EXPECT_TRUE(SameRect(panel, c.panel)) << c.corner;
+        EXPECT_TRUE(SameRect(gripRect, c.grip)) << c.corner;
+        EXPECT_TRUE(SameRect(close, c.close)) << c.corner;
     }
     // Height 0 takes the tallest of the scroll bar, the grip and the close button.
     TRect client = bounds, panel{}, gripRect{}, close{};

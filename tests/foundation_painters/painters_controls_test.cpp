@@ -34,6 +34,9 @@ using testsupport::LiveHandles;
 using testsupport::Near;
 using testsupport::TCanvasOnDib;
 using testsupport::TRgb;
+using testsupport::RgbOf;
+using testsupport::Is;
+using testsupport::SameRect;
 
 constexpr COLORREF FaceRgb = RGB(200, 190, 180);
 constexpr COLORREF ShadowRgb = RGB(100, 90, 80);
@@ -48,10 +51,8 @@ constexpr COLORREF Red = RGB(255, 0, 0);
 constexpr COLORREF Green = RGB(0, 255, 0);
 constexpr COLORREF Blue = RGB(0, 0, 255);
 
-TRgb RgbOf(COLORREF c) { return {GetRValue(c), GetGValue(c), GetBValue(c)}; }
 // A TColor value ($BBGGRR) as the colour of a pixel.
 TRgb RgbOfColor(unsigned color) { return {int(color & 0xFF), int(color >> 8 & 0xFF), int(color >> 16 & 0xFF)}; }
-bool Is(TRgb p, COLORREF c) { return Near(p, RgbOf(c), 0); }
 bool IsColor(TRgb p, unsigned color) { return Near(p, RgbOfColor(color), 0); }
 bool Same(TRgb a, TRgb b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
 
@@ -71,12 +72,6 @@ struct TColors {
     }
 };
 
-::testing::AssertionResult SameRect(const TRect& a, const TRect& b) {
-    if (EqualRect(&a, &b)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << a.left << ", " << a.top << ", " << a.right << ", " << a.bottom
-                                         << ") is not (" << b.left << ", " << b.top << ", " << b.right << ", "
-                                         << b.bottom << ")";
-}
 
 void Fill(TCanvasOnDib& c, const TRect& r, COLORREF color) { c.canvas.FillRect(r, static_cast<TColor>(color)); }
 

@@ -29,25 +29,20 @@ using testsupport::LiveHandles;
 using testsupport::Near;
 using testsupport::TCanvasOnDib;
 using testsupport::TRgb;
+using testsupport::RgbOf;
+using testsupport::Is;
+using testsupport::SameRect;
 
 constexpr COLORREF FaceRgb = RGB(200, 190, 180);
 constexpr COLORREF ShadowRgb = RGB(100, 90, 80);
 constexpr COLORREF HighlightRgb = RGB(250, 240, 10);
 constexpr COLORREF TextRgb = RGB(10, 20, 160);
 
-::testing::AssertionResult SameRect(const TRect& a, const TRect& b) {
-    if (EqualRect(&a, &b)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << a.left << ", " << a.top << ", " << a.right << ", " << a.bottom
-                                         << ") is not (" << b.left << ", " << b.top << ", " << b.right << ", "
-                                         << b.bottom << ")";
-}
 ::testing::AssertionResult SamePoint(const TPoint& a, const TPoint& b) {
     if (a.x == b.x && a.y == b.y) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ") is not (" << b.x << ", " << b.y << ")";
 }
 
-TRgb RgbOf(COLORREF c) { return {GetRValue(c), GetGValue(c), GetBValue(c)}; }
-bool Is(TRgb p, COLORREF c) { return Near(p, RgbOf(c), 0); }
 
 // Button colours of their own for the lifetime of a test.
 struct TButtonColors {

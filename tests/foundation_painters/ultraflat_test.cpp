@@ -27,6 +27,9 @@ using testsupport::LiveHandles;
 using testsupport::Near;
 using testsupport::TCanvasOnDib;
 using testsupport::TRgb;
+using testsupport::RgbOf;
+using testsupport::Is;
+using testsupport::SameRect;
 
 constexpr COLORREF FaceRgb = RGB(200, 190, 180);
 constexpr COLORREF ShadowRgb = RGB(100, 90, 80);
@@ -41,9 +44,6 @@ constexpr COLORREF DarkShadowRgb = RGB(60, 20, 90);
 constexpr COLORREF MenuTextRgb = RGB(70, 80, 200);
 constexpr COLORREF Green = RGB(0, 255, 0);
 
-TRgb RgbOf(COLORREF c) { return {GetRValue(c), GetGValue(c), GetBValue(c)}; }
-bool SameRect(const TRect& a, const TRect& b) { return EqualRect(&a, &b) != FALSE; }
-bool Is(TRgb p, COLORREF c) { return Near(p, RgbOf(c), 0); }
 COLORREF Rgb(TColor c) { return static_cast<COLORREF>(ColorToRGB(c)); }
 
 // Distinct system colours for the lifetime of a test; the scroll-bar
@@ -70,9 +70,6 @@ struct TDistinctColors {
     }
 };
 
-void Fill(TCanvasOnDib& c, int width, int height, COLORREF color) {
-    c.canvas.FillRect(TRect{0, 0, width, height}, static_cast<TColor>(color));
-}
 
 // ---------------------------------------------------------------------------
 // Buttons and frames

@@ -23,12 +23,25 @@ inline TRgb RgbOfQuad(std::uint32_t p) {
     return {static_cast<int>(p >> 16 & 0xFF), static_cast<int>(p >> 8 & 0xFF), static_cast<int>(p & 0xFF)};
 }
 
+// The colour of a COLORREF.
+inline TRgb RgbOf(COLORREF c) { return {GetRValue(c), GetGValue(c), GetBValue(c)}; }
+
 inline ::testing::AssertionResult Near(TRgb actual, TRgb expected, int tolerance = 2) {
     if (std::abs(actual.r - expected.r) <= tolerance && std::abs(actual.g - expected.g) <= tolerance &&
         std::abs(actual.b - expected.b) <= tolerance)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "(" << actual.r << ", " << actual.g << ", " << actual.b << ") is not ("
                                          << expected.r << ", " << expected.g << ", " << expected.b << ")";
+}
+
+// Whether a pixel has exactly the colour c.
+inline ::testing::AssertionResult Is(TRgb p, COLORREF c) { return Near(p, RgbOf(c), 0); }
+
+inline ::testing::AssertionResult SameRect(const RECT& a, const RECT& b) {
+    if (EqualRect(&a, &b)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "(" << a.left << ", " << a.top << ", " << a.right << ", " << a.bottom
+                                         << ") is not (" << b.left << ", " << b.top << ", " << b.right << ", "
+                                         << b.bottom << ")";
 }
 
 // A top-down DIB section of bitCount bits per pixel (At reads 32-bit ones).
