@@ -336,6 +336,19 @@ TEST(Office11PainterOthers, OneProbeEach) {
          Office11LineDarkColor()},
         {"hot button without text", [&](TcxCanvas* c) { p.DrawButtonNoText(c, TRect{0, 0, 10, 10}, cxbsHot, clRed); },
          0, 0, Office11HotFrameColor()},
+        {"list popup separator starts 8 right of the gutter",
+         [&](TcxCanvas* c) { p.DrawListPopupSeparator(c, TRect{0, 0, 10, 10}, TRect{0, 0, 1, 10}); }, 9, 4,
+         Office11LineDarkColor()},
+        {"list popup separator not before",
+         [&](TcxCanvas* c) { p.DrawListPopupSeparator(c, TRect{0, 0, 10, 10}, TRect{0, 0, 1, 10}); }, 8, 4,
+         static_cast<TColor>(RGB(255, 255, 255))},
+        {"list popup selection fill",
+         [&](TcxCanvas* c) { p.DrawListPopupSelection(c, TRect{0, 0, 10, 10}, TRect{0, 0, 1, 10}); }, 5, 5,
+         Office11HotColor()},
+        {"list popup border raised",
+         [&](TcxCanvas* c) { p.DrawListPopupBorder(c, TRect{0, 0, 10, 10}, true); }, 0, 5, Office11BorderColor()},
+        {"list popup border fill",
+         [&](TcxCanvas* c) { p.DrawListPopupBorder(c, TRect{0, 0, 10, 10}, true); }, 5, 5, Office11WindowColor()},
         {"gutter top-left",
          [&](TcxCanvas* c) { p.DrawListPopupGutter(c, TRect{0, 0, 10, 10}); }, 0, 5, Office11GradientLightColor()},
     };
@@ -345,6 +358,26 @@ TEST(Office11PainterOthers, OneProbeEach) {
         tc.draw(&c.canvas);
         EXPECT_TRUE(Is(c.dib.At(tc.x, tc.y), tc.expected)) << tc.name;
     }
+}
+
+TEST(Office11PainterOthers, SizeGripIsTheColourUnitsGripAndEdgesUseTheLinePair) {
+    TOliveScheme scheme;
+    TcxOffice11LookAndFeelPainter p;
+    TCanvasOnDib a(16, 16), b(16, 16);
+    p.DrawSizeGrip(&a.canvas, TRect{0, 0, 16, 16});
+    Office11PaintSizeGrip(b.dib.DC(), TRect{0, 0, 16, 16}, clDefault, clDefault);
+    bool same = true, drawn = false;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            same = same && Near(a.dib.At(x, y), b.dib.At(x, y), 0);
+            drawn = drawn || !IsWhite(a.dib.At(x, y));
+        }
+    EXPECT_TRUE(same);
+    EXPECT_TRUE(drawn);
+    TColor dark = clRed, light = clRed;
+    p.EdgeColors(dark, light);
+    EXPECT_EQ(dark, Office11LineDarkColor());
+    EXPECT_EQ(light, Office11LineLightColor());
 }
 
 int Distance(TRgb a, TColor c) {
@@ -565,6 +598,12 @@ TEST(Office11PainterHandles, DrawingLeavesNoHandleBehind) {
         p.DrawSplitLine(c, r, 0, cxBordersAll);
         p.DrawListPopupGutter(c, r);
         p.DrawRoundedPanel(c, r);
+        p.DrawSizeGrip(c, r);
+        p.DrawListPopupBorder(c, r, true);
+        p.DrawListPopupSelection(c, r, TRect{0, 0, 2, 16});
+        p.DrawListPopupSeparator(c, r, TRect{0, 0, 2, 16});
+        p.DrawSortMark(c, r, true);
+        p.DrawSummarySortMark(c, r, true);
     };
     {
         TCanvasOnDib warm(16, 16);

@@ -364,6 +364,29 @@ TEST(UltraFlatOthers, OneProbeEach) {
          ShadowRgb},
         {"control frame", [&](TcxCanvas* c) { p.DrawControlFrame(c, TRect{0, 0, 10, 10}); }, 9, 9, ShadowRgb},
         {"list popup gutter", [&](TcxCanvas* c) { p.DrawListPopupGutter(c, TRect{0, 0, 10, 10}); }, 5, 5, FaceRgb},
+        {"list popup selection fill",
+         [&](TcxCanvas* c) { p.DrawListPopupSelection(c, TRect{0, 0, 10, 10}, TRect{0, 0, 2, 10}); }, 5, 5,
+         Rgb(MixSystemColors(-2, 30, 72))},
+        {"list popup selection frame",
+         [&](TcxCanvas* c) { p.DrawListPopupSelection(c, TRect{0, 0, 10, 10}, TRect{0, 0, 2, 10}); }, 0, 0,
+         SelectionRgb},
+        {"list popup separator starts 4 right of the gutter",
+         [&](TcxCanvas* c) { p.DrawListPopupSeparator(c, TRect{0, 0, 10, 10}, TRect{0, 0, 2, 10}); }, 6, 4,
+         ShadowRgb},
+        {"list popup separator not before",
+         [&](TcxCanvas* c) { p.DrawListPopupSeparator(c, TRect{0, 0, 10, 10}, TRect{0, 0, 2, 10}); }, 5, 4,
+         RGB(255, 255, 255)},
+        {"list popup separator one pixel high",
+         [&](TcxCanvas* c) { p.DrawListPopupSeparator(c, TRect{0, 0, 10, 10}, TRect{0, 0, 2, 10}); }, 6, 5,
+         RGB(255, 255, 255)},
+        {"list popup border raised outer",
+         [&](TcxCanvas* c) { p.DrawListPopupBorder(c, TRect{0, 0, 10, 10}, true); }, 0, 5, ShadowRgb},
+        {"list popup border raised inner",
+         [&](TcxCanvas* c) { p.DrawListPopupBorder(c, TRect{0, 0, 10, 10}, true); }, 1, 5, BtnHighlightRgb},
+        {"list popup border fill", [&](TcxCanvas* c) { p.DrawListPopupBorder(c, TRect{0, 0, 10, 10}, false); },
+         0, 5, WindowRgb},
+        {"footer panel on its borders",
+         [&](TcxCanvas* c) { p.DrawFooterPanel(c, TRect{0, 0, 10, 10}, bLeft, ViewParams{}); }, 0, 5, ShadowRgb},
         {"highlight frame on", [&](TcxCanvas* c) { p.DrawHighlightFrame(c, TRect{0, 0, 10, 10}, true); }, 0, 0,
          SelectionRgb},
         {"highlight frame off", [&](TcxCanvas* c) { p.DrawHighlightFrame(c, TRect{0, 0, 10, 10}, false); }, 0, 0,
@@ -480,6 +503,38 @@ TEST(UltraFlatValues, ColoursAndSizes) {
     EXPECT_TRUE(p.UltraFlatBorderQuery());
 }
 
+TEST(UltraFlatHeaders, SortMarksDrawBothColoursInTheShadowColour) {
+    TDistinctColors colors;
+    TcxUltraFlatLookAndFeelPainter p;
+    for (bool summary : {false, true})
+        for (bool ascending : {false, true}) {
+            TCanvasOnDib c(12, 12);
+            if (summary)
+                p.DrawSummarySortMark(&c.canvas, TRect{0, 0, 12, 12}, ascending);
+            else
+                p.DrawSortMark(&c.canvas, TRect{0, 0, 12, 12}, ascending);
+            int shadow = 0, other = 0;
+            for (int y = 0; y < 12; ++y)
+                for (int x = 0; x < 12; ++x) {
+                    const TRgb px = c.dib.At(x, y);
+                    if (Is(px, ShadowRgb))
+                        ++shadow;
+                    else if (!IsWhite(px))
+                        ++other;
+                }
+            EXPECT_GT(shadow, 4) << "summary " << summary << " ascending " << ascending;
+            EXPECT_EQ(other, 0) << "summary " << summary << " ascending " << ascending;
+        }
+}
+
+TEST(UltraFlatValues, EdgeColours) {
+    TcxUltraFlatLookAndFeelPainter p;
+    TColor dark = clRed, light = clRed;
+    p.EdgeColors(dark, light);
+    EXPECT_EQ(dark, clBtnShadow);
+    EXPECT_EQ(light, clNone);
+}
+
 TEST(UltraFlatValues, GroupButtonOffsetsFollowTheScreenDpi) {
     struct TCase {
         int dpi;
@@ -539,6 +594,12 @@ TEST(UltraFlatHandles, DrawingLeavesNoHandleBehind) {
         p.DrawSplitLine(c, r, 1, cxBordersAll);
         p.DrawSplitLineAlt(c, r, 2);
         p.DrawListPopupGutter(c, r);
+        p.DrawListPopupBorder(c, r, true);
+        p.DrawListPopupSelection(c, r, TRect{0, 0, 2, 16});
+        p.DrawListPopupSeparator(c, r, TRect{0, 0, 2, 16});
+        p.DrawFooterPanel(c, r, cxBordersAll, background);
+        p.DrawSortMark(c, r, true);
+        p.DrawSummarySortMark(c, r, false);
         p.DrawExpandBox(c, r, true, clDefault);
     };
     {

@@ -181,6 +181,14 @@ void TcxOffice11LookAndFeelPainter::DrawHeaderFrame(TcxCanvas* canvas, const TRe
     }
 }
 
+void TcxOffice11LookAndFeelPainter::DrawSortMark(TcxCanvas* canvas, const TRect& rect, bool ascending) {
+    DrawSortTriangle(canvas, rect, Office11PainterLineColor(), Office11PainterLightLineColor(), ascending);
+}
+
+void TcxOffice11LookAndFeelPainter::DrawSummarySortMark(TcxCanvas* canvas, const TRect& rect, bool ascending) {
+    DrawSummarySortTriangle(canvas, rect, Office11PainterLineColor(), Office11PainterLightLineColor(), ascending);
+}
+
 TcxBorders TcxOffice11LookAndFeelPainter::HeaderSides(TcxBorders) { return cxBordersAll; }
 int TcxOffice11LookAndFeelPainter::HeaderFrameWidth() { return 1; }
 bool TcxOffice11LookAndFeelPainter::IsHeaderHotTrackThemed() { return true; }
@@ -200,6 +208,10 @@ void TcxOffice11LookAndFeelPainter::PaintScrollBarPart(TcxCanvas* canvas, bool h
         native->PaintScrollBarPart(canvas, horizontal, rect, part, state);
     else
         TcxUltraFlatLookAndFeelPainter::PaintScrollBarPart(canvas, horizontal, rect, part, state);
+}
+
+void TcxOffice11LookAndFeelPainter::DrawSizeGrip(TcxCanvas* canvas, const TRect& rect) {
+    Office11PaintSizeGrip(canvas->GetHandle(), rect, clDefault, clDefault);
 }
 
 void TcxOffice11LookAndFeelPainter::DrawPanelBorder(TcxCanvas* canvas, const TRect& rect) {
@@ -279,6 +291,27 @@ void TcxOffice11LookAndFeelPainter::DrawSplitLine(TcxCanvas* canvas, const TRect
     canvas->DrawFrame(rect, Office11BorderColor(), 1, sides);
 }
 
+void TcxOffice11LookAndFeelPainter::DrawListPopupBorder(TcxCanvas* canvas, const TRect& rect, bool raised) {
+    TRect r = rect;
+    if (raised) {
+        canvas->DrawFrame(r, Office11BorderColor());
+        r = RectInflate(r, -1, -1);
+        canvas->DrawFrame(r, Office11WindowColor());
+        r = RectInflate(r, -1, -1);
+    }
+    canvas->FillRect(r, Office11WindowColor());
+}
+
+void TcxOffice11LookAndFeelPainter::DrawListPopupSelection(TcxCanvas* canvas, const TRect& rect, const TRect&) {
+    canvas->FillRect(rect, Office11HotColor());
+    Office11DrawSelectionFrame(canvas->GetHandle(), rect);
+}
+
+void TcxOffice11LookAndFeelPainter::DrawListPopupSeparator(TcxCanvas* canvas, const TRect& rect,
+                                                           const TRect& gutterRect) {
+    FillListPopupSeparator(canvas, rect, gutterRect, 8, Office11LineDarkColor());
+}
+
 void TcxOffice11LookAndFeelPainter::DrawListPopupGutter(TcxCanvas* canvas, const TRect& rect) {
     FillSplitGradientRect(canvas->GetHandle(), rect, Office11GradientLightColor(), Office11GradientDarkColor(),
                           true);
@@ -291,6 +324,11 @@ void TcxOffice11LookAndFeelPainter::DrawRoundedPanel(TcxCanvas* canvas, const TR
 }
 
 void TcxOffice11LookAndFeelPainter::AuxBorderSize(int, TSize& size) { size = TSize{2, 2}; }
+
+void TcxOffice11LookAndFeelPainter::EdgeColors(TColor& dark, TColor& light) {
+    dark = Office11LineDarkColor();
+    light = Office11LineLightColor();
+}
 
 // The ultra-flat painter's operations ----------------------------------------------
 

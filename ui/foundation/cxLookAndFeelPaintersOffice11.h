@@ -46,6 +46,8 @@ public:
     int ExpandBoxSize() override;
     int SmallExpandBoxSize() override;
     void DrawHeaderFrame(TcxCanvas* canvas, const TRect& rect, TcxBorders neighbors, TcxBorders borders) override;
+    void DrawSortMark(TcxCanvas* canvas, const TRect& rect, bool ascending) override;
+    void DrawSummarySortMark(TcxCanvas* canvas, const TRect& rect, bool ascending) override;
     TcxBorders HeaderSides(TcxBorders neighbors) override;
     int HeaderFrameWidth() override;
     bool IsHeaderHotTrackThemed() override;
@@ -54,6 +56,7 @@ public:
     int ScrollBarMinimalThumbSize(bool vertical) override;
     void PaintScrollBarPart(TcxCanvas* canvas, bool horizontal, const TRect& rect, TcxScrollBarPart part,
                             TcxButtonState state) override;
+    void DrawSizeGrip(TcxCanvas* canvas, const TRect& rect) override;
     void DrawPanelBorder(TcxCanvas* canvas, const TRect& rect) override;
     void DrawNavigatorButton(TcxCanvas* canvas, const TRect& rect, TcxButtonState state) override;
     void DrawRaisedPanel(TcxCanvas* canvas, TRect& rect) override;
@@ -72,9 +75,13 @@ public:
     void FillPanelBackground(TcxCanvas* canvas, const TRect& rect) override;
     TColor DefaultSecondaryFaceColor() override;
     void DrawSplitLine(TcxCanvas* canvas, const TRect& rect, int editState, TcxBorders sides) override;
+    void DrawListPopupBorder(TcxCanvas* canvas, const TRect& rect, bool raised) override;
     void DrawListPopupGutter(TcxCanvas* canvas, const TRect& rect) override;
+    void DrawListPopupSelection(TcxCanvas* canvas, const TRect& rect, const TRect& gutterRect) override;
+    void DrawListPopupSeparator(TcxCanvas* canvas, const TRect& rect, const TRect& gutterRect) override;
     void DrawRoundedPanel(TcxCanvas* canvas, const TRect& rect) override;
     void AuxBorderSize(int kind, TSize& size) override;
+    void EdgeColors(TColor& dark, TColor& light) override;
     TColor UltraFlatFrameColor(TcxButtonState state) override;
     void UltraFlatDrawButtonStrip(TcxCanvas* canvas, const TRect& rect, TcxButtonState state,
                                   TcxBorders sides) override;

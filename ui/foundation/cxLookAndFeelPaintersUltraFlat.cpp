@@ -6,17 +6,6 @@
 
 #include <windows.h>
 
-namespace {
-
-// The arrow of a scroll bar's line button: up/down on a vertical bar,
-// left/right on a horizontal one.
-TcxArrowDirection LineButtonArrow(bool horizontal, TcxScrollBarPart part) {
-    if (horizontal) return part == sbpLineUp ? adLeft : adRight;
-    return part == sbpLineUp ? adUp : adDown;
-}
-
-}  // namespace
-
 std::wstring TcxUltraFlatLookAndFeelPainter::StyleName() { return L"UltraFlat"; }
 int TcxUltraFlatLookAndFeelPainter::StyleId() { return lfsUltraFlat; }
 TColor TcxUltraFlatLookAndFeelPainter::DefaultControlBorderColor() { return clBtnShadow; }
@@ -108,6 +97,14 @@ void TcxUltraFlatLookAndFeelPainter::DrawSectionFrame(TcxCanvas* canvas, const T
     canvas->DrawTwoColorFrame(rect, c, c, borders, 1);
 }
 
+void TcxUltraFlatLookAndFeelPainter::DrawSortMark(TcxCanvas* canvas, const TRect& rect, bool ascending) {
+    DrawSortTriangle(canvas, rect, clBtnShadow, clBtnShadow, ascending);
+}
+
+void TcxUltraFlatLookAndFeelPainter::DrawSummarySortMark(TcxCanvas* canvas, const TRect& rect, bool ascending) {
+    DrawSummarySortTriangle(canvas, rect, clBtnShadow, clBtnShadow, ascending);
+}
+
 TcxBorders TcxUltraFlatLookAndFeelPainter::HeaderSides(TcxBorders neighbors) {
     TcxBorders sides = TcxCustomLookAndFeelPainter::HeaderSides(neighbors);
     if (neighbors & bLeft) sides &= ~static_cast<TcxBorders>(bLeft);
@@ -128,7 +125,12 @@ int TcxUltraFlatLookAndFeelPainter::FooterCellFrameWidth() { return 1; }
 int TcxUltraFlatLookAndFeelPainter::FooterCellSpacing() { return 2; }
 
 void TcxUltraFlatLookAndFeelPainter::DrawFooterFrame(TcxCanvas* canvas, const TRect& rect) {
-    canvas->DrawFrame(rect, FooterSeparatorColor(), FooterSeparatorSize(), bRight | bBottom);
+    DrawFooterPanel(canvas, rect, bRight | bBottom, ViewParams{});
+}
+
+void TcxUltraFlatLookAndFeelPainter::DrawFooterPanel(TcxCanvas* canvas, const TRect& rect, TcxBorders borders,
+                                                     const ViewParams&) {
+    canvas->DrawFrame(rect, FooterSeparatorColor(), FooterSeparatorSize(), borders);
 }
 
 void TcxUltraFlatLookAndFeelPainter::DrawFooterCellFrame(TcxCanvas* canvas, const TRect& rect) {
@@ -184,7 +186,7 @@ void TcxUltraFlatLookAndFeelPainter::PaintScrollBarPart(TcxCanvas* canvas, bool 
     case sbpLineDown:
     case sbpThumbnail:
         DrawButton(canvas, rect, std::wstring(), state, true, clDefault, clDefault, false);
-        if (part != sbpThumbnail) DrawScrollArrow(canvas, rect, LineButtonArrow(horizontal, part), state);
+        if (part != sbpThumbnail) DrawScrollArrow(canvas, rect, ArrowDirectionOfPart(horizontal, part), state);
         break;
     case sbpPageUp:
     case sbpPageDown: {
@@ -327,13 +329,45 @@ void TcxUltraFlatLookAndFeelPainter::DrawToggleButtonFace(TcxCanvas* canvas, con
         UltraFlatDrawButtonStrip(canvas, rect, state, bLeft);
 }
 
+void TcxUltraFlatLookAndFeelPainter::DrawListPopupBorder(TcxCanvas* canvas, const TRect& rect, bool raised) {
+    TRect r = rect;
+    if (raised) {
+        canvas->DrawFrame(r, clBtnShadow);
+        r = RectInflate(r, -1, -1);
+        canvas->DrawFrame(r, clBtnHighlight);
+        r = RectInflate(r, -1, -1);
+    }
+    canvas->FillRect(r, clWindow);
+}
+
 void TcxUltraFlatLookAndFeelPainter::DrawListPopupGutter(TcxCanvas* canvas, const TRect& rect) {
     canvas->FillRect(rect, clBtnFace);
+}
+
+void TcxUltraFlatLookAndFeelPainter::DrawListPopupSelection(TcxCanvas* canvas, const TRect& rect, const TRect&) {
+    canvas->FillRect(rect, MixSystemColors(-2, 30, 72));
+    canvas->DrawFrame(rect, clHighlight);
+}
+
+void TcxUltraFlatLookAndFeelPainter::DrawListPopupSeparator(TcxCanvas* canvas, const TRect& rect,
+                                                            const TRect& gutterRect) {
+    FillListPopupSeparator(canvas, rect, gutterRect, 4, clBtnShadow);
+}
+
+void TcxUltraFlatLookAndFeelPainter::FillListPopupSeparator(TcxCanvas* canvas, const TRect& rect,
+                                                            const TRect& gutterRect, int indent, TColor color) {
+    const int top = (rect.top + rect.bottom - 1) / 2;
+    canvas->FillRect(TRect{gutterRect.right + indent, top, rect.right, top + 1}, color);
 }
 
 TColor TcxUltraFlatLookAndFeelPainter::ListPopupItemTextColor(bool) { return clMenuText; }
 
 void TcxUltraFlatLookAndFeelPainter::AuxBorderSize(int, TSize& size) { size = TSize{1, 1}; }
+
+void TcxUltraFlatLookAndFeelPainter::EdgeColors(TColor& dark, TColor& light) {
+    dark = clBtnShadow;
+    light = clNone;
+}
 
 // The operations this painter adds ------------------------------------------------
 

@@ -26,6 +26,8 @@ public:
     bool ButtonsHotTrack() override;
     void DrawHeaderFrame(TcxCanvas* canvas, const TRect& rect, TcxBorders neighbors, TcxBorders borders) override;
     void DrawSectionFrame(TcxCanvas* canvas, const TRect& rect, TcxBorders borders, TcxButtonState state) override;
+    void DrawSortMark(TcxCanvas* canvas, const TRect& rect, bool ascending) override;
+    void DrawSummarySortMark(TcxCanvas* canvas, const TRect& rect, bool ascending) override;
     TcxBorders HeaderSides(TcxBorders neighbors) override;
     int HeaderFrameWidth() override;
     void SortMarkSize(TSize& size) override;
@@ -36,6 +38,8 @@ public:
     int FooterCellFrameWidth() override;
     int FooterCellSpacing() override;
     void DrawFooterFrame(TcxCanvas* canvas, const TRect& rect) override;
+    void DrawFooterPanel(TcxCanvas* canvas, const TRect& rect, TcxBorders borders,
+                         const ViewParams& viewParams) override;
     void DrawFooterCellFrame(TcxCanvas* canvas, const TRect& rect) override;
     void DrawFilterDropButton(TcxCanvas* canvas, const TRect& rect, TcxButtonState state, bool active) override;
     void FilterCloseBoxSize(TPoint& size) override;
@@ -68,9 +72,13 @@ public:
     void DrawHotButtonFace(TcxCanvas* canvas, const TRect& rect, TcxButtonState state, bool joinsLeft,
                            bool joinsRight) override;
     void DrawToggleButtonFace(TcxCanvas* canvas, const TRect& rect, bool checked, TcxButtonState state) override;
+    void DrawListPopupBorder(TcxCanvas* canvas, const TRect& rect, bool raised) override;
     void DrawListPopupGutter(TcxCanvas* canvas, const TRect& rect) override;
+    void DrawListPopupSelection(TcxCanvas* canvas, const TRect& rect, const TRect& gutterRect) override;
+    void DrawListPopupSeparator(TcxCanvas* canvas, const TRect& rect, const TRect& gutterRect) override;
     TColor ListPopupItemTextColor(bool selected) override;
     void AuxBorderSize(int kind, TSize& size) override;
+    void EdgeColors(TColor& dark, TColor& light) override;
 
     // The operations this painter adds.
     // clBtnShadow for the normal state, clHighlight for every other.
@@ -82,4 +90,10 @@ public:
     virtual TColor UltraFlatShadowColor();
     virtual TColor UltraFlatTextColor();
     virtual TColor FrameHighlightColor();
+
+protected:
+    // A one-pixel strip centred in the item's height, from indent pixels
+    // right of the gutter to the item's right edge.
+    static void FillListPopupSeparator(TcxCanvas* canvas, const TRect& rect, const TRect& gutterRect, int indent,
+                                       TColor color);
 };
