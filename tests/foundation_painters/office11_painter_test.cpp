@@ -21,8 +21,10 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -220,6 +222,205 @@ TEST(Office11PainterHeaders, FrameCornersAndColumns) {
         EXPECT_TRUE(IsWhite(c.dib.At(0, 5))) << "no left column";
         EXPECT_TRUE(Is(c.dib.At(19, 5), l));
     }
+}
+
+// ---------------------------------------------------------------------------
+// Cells and headers
+// ---------------------------------------------------------------------------
+
+void DrawCell(TcxOffice11LookAndFeelPainter& p, TcxCanvas* c, TcxButtonState state, bool wholeBackground,
+              const std::wstring& text = std::wstring(), const TcxCustomDrawCellEvent& onCustomDraw = {}) {
+    p.DrawCellContent(c, TRect{5, 5, 25, 20}, TRect{6, 6, 24, 16}, state, taLeftJustify, vaTop, false, false, text,
+                      nullptr, clRed, clYellow, onCustomDraw, wholeBackground);
+}
+
+bool AnyPixelIs(const TCanvasOnDib& c, const TRect& r, TColor color) {
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
+            if (Is(c.dib.At(x, y), color)) return true;
+    return false;
+}
+
+TEST(Office11PainterCells, HotCellIsLightWithAHotUnderlineReachingLeftOfIt) {
+    TNoScheme scheme;
+    TcxOffice11LookAndFeelPainter p;
+    ASSERT_EQ(Office11HotColor(), Office11HotColor2());
+    ASSERT_NE(Rgb(Office11HotColor()), Rgb(Office11GradientLightColor()));
+    TCanvasOnDib c(30, 30);
+    DrawCell(p, &c.canvas, cxbsHot, false);
+    struct TProbe {
+        int x, y;
+        std::optional<TColor> expected;  // none: white
+    };
+    const TProbe probes[] = {{10, 10, Office11GradientLightColor()}, {10, 17, Office11GradientLightColor()},
+                             {4, 18, Office11HotColor()},            {4, 20, Office11HotColor()},
+                             {10, 19, Office11HotColor()},           {24, 20, Office11HotColor()},
+                             {4, 17, std::nullopt},                  {25, 19, std::nullopt},
+                             {10, 21, std::nullopt},                 {10, 4, std::nullopt}};
+    for (const TProbe& pr : probes) {
+        if (pr.expected)
+            EXPECT_TRUE(Is(c.dib.At(pr.x, pr.y), *pr.expected)) << pr.x << "," << pr.y;
+        else
+            EXPECT_TRUE(IsWhite(c.dib.At(pr.x, pr.y))) << pr.x << "," << pr.y;
+    }
+}
+
+TEST(Office11PainterCells, NormalCellEndsInAGradientUnlessTheWholeBackgroundIsAsked) {
+    TOliveScheme scheme;
+    TcxOffice11LookAndFeelPainter p;
+    const TColor mid = p.Office11PainterMidColor(), dark = p.Office11PainterDarkColor();
+    ASSERT_NE(Rgb(mid), Rgb(dark));
+    {
+        TCanvasOnDib c(30, 30);
+        DrawCell(p, &c.canvas, cxbsNormal, false);
+        EXPECT_TRUE(Is(c.dib.At(10, 10), mid));
+        EXPECT_TRUE(Is(c.dib.At(10, 16), mid)) << "the gradient starts at the first colour";
+        // The last row lies between the two colours, nearer the dark one.
+        const TRgb last = c.dib.At(10, 19), m = RgbOf(Rgb(mid)), d = RgbOf(Rgb(dark));
+        const int lastRgb[] = {last.r, last.g, last.b}, midRgb[] = {m.r, m.g, m.b}, darkRgb[] = {d.r, d.g, d.b};
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_LE(std::min(midRgb[i], darkRgb[i]), lastRgb[i]) << i;
+            EXPECT_GE(std::max(midRgb[i], darkRgb[i]), lastRgb[i]) << i;
+            if (midRgb[i] != darkRgb[i]) {
+                EXPECT_LT(std::abs(lastRgb[i] - darkRgb[i]), std::abs(lastRgb[i] - midRgb[i])) << i;
+            }
+        }
+        EXPECT_TRUE(IsWhite(c.dib.At(10, 20))) << "no underline out of the hot state";
+        EXPECT_TRUE(IsWhite(c.dib.At(4, 19)));
+    }
+    {
+        TCanvasOnDib c(30, 30);
+        DrawCell(p, &c.canvas, cxbsPressed, true);
+        EXPECT_TRUE(Is(c.dib.At(10, 10), mid));
+        EXPECT_TRUE(Is(c.dib.At(10, 19), mid)) << "one colour to the bottom";
+    }
+}
+
+TEST(Office11PainterCells, CustomDrawingKeepsTheBackgroundButNotTheText) {
+    TNoScheme scheme;
+    TcxOffice11LookAndFeelPainter p;
+    std::vector<TRect> asked;
+    auto handler = [&](TcxCanvas*, const TRect& bounds) {
+        asked.push_back(bounds);
+        return true;
+    };
+    TCanvasOnDib c(30, 30);
+    DrawCell(p, &c.canvas, cxbsNormal, false, L"WWW", handler);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_TRUE(SameRect(asked[0], TRect{5, 5, 25, 20}));
+    EXPECT_TRUE(IsWhite(c.dib.At(10, 18)));
+    EXPECT_TRUE(IsWhite(c.dib.At(23, 17)));
+    EXPECT_TRUE(AnyPixelIs(c, TRect{6, 6, 24, 16}, clRed)) << "the text is drawn in its colour";
+    EXPECT_EQ(c.canvas.GetBrush()->Style(), bsSolid);
+}
+
+TEST(Office11PainterCells, StateCellFillsItsWholeBackgroundWhenTheFlagIsClear) {
+    TOliveScheme scheme;
+    TcxOffice11LookAndFeelPainter p;
+    const TColor mid = p.Office11PainterMidColor();
+    for (bool flag : {false, true}) {
+        TCanvasOnDib c(20, 20);
+        p.DrawStateCellWithBorder(&c.canvas, TRect{0, 0, 20, 20}, 0, flag, cxbsNormal);
+        EXPECT_TRUE(Is(c.dib.At(10, 5), mid)) << flag;
+        EXPECT_EQ(Is(c.dib.At(10, 18), mid), !flag) << flag;
+    }
+}
+
+TEST(Office11PainterHeaders, HeaderDrawsItsOwnBackgroundAndIgnoresCustomDrawing) {
+    TOliveScheme scheme;
+    TcxOffice11LookAndFeelPainter p;
+    int calls = 0;
+    TCanvasOnDib c(40, 20);
+    p.DrawHeader(&c.canvas, TRect{0, 0, 40, 20}, TRect{2, 2, 38, 16}, 0, cxBordersAll, cxbsNormal, taLeftJustify,
+                 vaTop, false, false, std::wstring(), nullptr, clBlack, clYellow,
+                 [&](TcxCanvas*, const TRect&) {
+                     ++calls;
+                     return true;
+                 },
+                 true, true);
+    EXPECT_EQ(calls, 0);
+    EXPECT_TRUE(Is(c.dib.At(20, 8), p.Office11PainterMidColor()));
+    EXPECT_TRUE(Is(c.dib.At(20, 19), p.Office11PainterLineColor())) << "the frame's bottom row";
+}
+
+TEST(Office11PainterHeaders, PressedSectionIsTheNormalOneInverted) {
+    TOliveScheme scheme;
+    TcxOffice11LookAndFeelPainter p;
+    auto draw = [&](TcxButtonState state) {
+        auto c = std::make_unique<TCanvasOnDib>(40, 20);
+        p.DrawHeaderControlSection(&c->canvas, TRect{0, 0, 40, 20}, TRect{2, 2, 38, 16}, 0, cxBordersAll, state,
+                                   taLeftJustify, vaTop, false, false, std::wstring(), nullptr, clBlack, clYellow);
+        return c;
+    };
+    const auto normal = draw(cxbsNormal), pressed = draw(cxbsPressed);
+    EXPECT_TRUE(Is(normal->dib.At(20, 8), p.Office11PainterMidColor()));
+    for (const TPoint pt : {TPoint{20, 8}, TPoint{0, 0}, TPoint{39, 10}, TPoint{20, 19}}) {
+        const TRgb n = normal->dib.At(pt.x, pt.y), q = pressed->dib.At(pt.x, pt.y);
+        EXPECT_TRUE(Near(q, TRgb{255 - n.r, 255 - n.g, 255 - n.b}, 0))
+            << pt.x << "," << pt.y;
+    }
+}
+
+TEST(Office11PainterHeaders, HeaderWithArrowsFillsInsideTheBoundsAndCentresItsText) {
+    TNoScheme scheme;
+    TcxOffice11LookAndFeelPainter p;
+    ViewParams params{};
+    params.Color = static_cast<TColor>(Green);
+    params.TextColor = clRed;
+    const TRect bounds{0, 0, 60, 14};
+    {
+        TCanvasOnDib c(60, 14);
+        p.DrawHeaderWithArrows(&c.canvas, bounds, L"WW", 0, params, cxHeaderLeftArrow | cxHeaderRightArrow, 0, {});
+        EXPECT_TRUE(IsWhite(c.dib.At(30, 0))) << "a pixel inside the bounds";
+        EXPECT_TRUE(Is(c.dib.At(18, 7), static_cast<TColor>(Green)));
+        EXPECT_TRUE(AnyPixelIs(c, TRect{20, 1, 40, 13}, clRed));
+        EXPECT_FALSE(AnyPixelIs(c, TRect{1, 1, 14, 13}, clRed)) << "the text is centred";
+        EXPECT_TRUE(AnyPixelIs(c, TRect{0, 0, 14, 14}, clWindowText)) << "left arrow";
+        EXPECT_EQ(c.canvas.GetBrush()->Style(), bsSolid);
+    }
+    {
+        TCanvasOnDib c(60, 14);
+        p.DrawHeaderWithArrows(&c.canvas, bounds, std::wstring(), 0, params, 0, 0,
+                               [](TcxCanvas*, const TRect&) { return true; });
+        EXPECT_TRUE(IsWhite(c.dib.At(18, 7))) << "the handler drew the background";
+    }
+}
+
+TEST(Office11PainterNavigator, ButtonFaceByStateFramedOnItsClosedSides) {
+    TOliveScheme scheme;
+    TcxOffice11LookAndFeelPainter p;
+    const TRect bounds{0, 0, 20, 12}, arrow{8, 4, 12, 8};
+    struct TCase {
+        bool isNext;
+        TcxButtonState state;
+        TColor face;
+    };
+    const TCase cases[] = {{false, cxbsNormal, Office11FaceColor()},
+                           {true, cxbsHot, Office11HotColor()},
+                           {false, cxbsPressed, Office11PressedColor()},
+                           {true, cxbsDisabled, Office11FaceColor()}};
+    for (const TCase& k : cases) {
+        TCanvasOnDib c(20, 12);
+        p.DrawNavigatorButtonContent(&c.canvas, bounds, arrow, k.isNext, k.state);
+        const int openX = k.isNext ? 19 : 0, closedX = k.isNext ? 0 : 19;
+        EXPECT_TRUE(Is(c.dib.At(3, 3), k.face)) << k.isNext << " " << k.state;
+        EXPECT_TRUE(Is(c.dib.At(openX, 6), k.face)) << k.isNext << " " << k.state;
+        EXPECT_TRUE(Is(c.dib.At(closedX, 6), Office11ControlBorderColor())) << k.isNext << " " << k.state;
+        EXPECT_TRUE(Is(c.dib.At(5, 0), Office11ControlBorderColor())) << k.isNext << " " << k.state;
+        EXPECT_TRUE(AnyPixelIs(c, arrow, p.ButtonGlyphColor(k.state, clDefault))) << k.isNext << " " << k.state;
+    }
+}
+
+TEST(Office11PainterOthers, BevelShapeEdgesInTheButtonTextColour) {
+    std::optional<TSystemFactsScope> facts{std::in_place};
+    facts->SetSystemColor(COLOR_BTNTEXT, RGB(10, 20, 160));
+    TcxOffice11LookAndFeelPainter p;
+    TCanvasOnDib c(10, 10);
+    p.DrawBevelShapeEdges(&c.canvas, {TPoint{0, 1}, TPoint{8, 1}}, {TPoint{0, 4}, TPoint{8, 4}},
+                          {TPoint{0, 7}, TPoint{8, 7}});
+    EXPECT_TRUE(Is(c.dib.At(4, 1), RGB(10, 20, 160)));
+    EXPECT_TRUE(IsWhite(c.dib.At(4, 4)));
+    EXPECT_TRUE(Is(c.dib.At(4, 7), RGB(10, 20, 160)));
 }
 
 // ---------------------------------------------------------------------------
@@ -577,6 +778,14 @@ TEST(Office11PainterHandles, DrawingLeavesNoHandleBehind) {
             p.DrawButtonFrame(c, r, s);
             p.UltraFlatDrawButtonStrip(c, r, s, cxBordersAll);
             p.DrawNavigatorButton(c, r, s);
+            p.DrawNavigatorButtonContent(c, r, TRect{4, 4, 12, 12}, s == cxbsHot, s);
+            p.DrawCellContent(c, r, r, s, taCenter, vaCenter, false, true, L"Ab", nullptr, clBlack, clYellow, {},
+                              s == cxbsPressed);
+            p.DrawHeader(c, r, r, bLeft, cxBordersAll, s, taCenter, vaCenter, true, false, L"Ab", nullptr, clBlack,
+                         clYellow, {});
+            p.DrawHeaderControlSection(c, r, r, 0, cxBordersAll, s, taCenter, vaCenter, false, false, L"Ab",
+                                       nullptr, clBlack, clYellow);
+            p.DrawStateCellWithBorder(c, r, 0, s == cxbsHot, s);
             for (TcxScrollBarPart part : {sbpLineUp, sbpThumbnail, sbpPageUp})
                 p.PaintScrollBarPart(c, false, r, part, s);
         }
@@ -604,6 +813,11 @@ TEST(Office11PainterHandles, DrawingLeavesNoHandleBehind) {
         p.DrawListPopupSeparator(c, r, TRect{0, 0, 2, 16});
         p.DrawSortMark(c, r, true);
         p.DrawSummarySortMark(c, r, true);
+        ViewParams params{};
+        params.Color = clYellow;
+        p.DrawHeaderWithArrows(c, r, L"Ab", 0, params, cxHeaderLeftArrow | cxHeaderRightArrow, 0, {});
+        p.DrawBevelShapeEdges(c, {TPoint{0, 1}, TPoint{8, 1}}, {TPoint{0, 4}, TPoint{8, 4}},
+                              {TPoint{0, 7}, TPoint{8, 7}});
     };
     {
         TCanvasOnDib warm(16, 16);

@@ -559,6 +559,84 @@ TEST(UltraFlatValues, GroupButtonOffsetsFollowTheScreenDpi) {
 // Handles
 // ---------------------------------------------------------------------------
 
+TEST(UltraFlatNavigator, ButtonFramedOnItsClosedSidesInTheStatesColour) {
+    TDistinctColors colors;
+    TcxUltraFlatLookAndFeelPainter p;
+    const TRect bounds{0, 0, 20, 12}, arrow{8, 4, 12, 8};
+    struct TCase {
+        bool isNext;
+        TcxButtonState state;
+        COLORREF frame;
+    };
+    const TCase cases[] = {{false, cxbsNormal, BtnTextRgb},
+                           {false, cxbsHot, ShadowRgb},
+                           {true, cxbsPressed, BtnTextRgb},
+                           {true, cxbsHot, ShadowRgb}};
+    for (const TCase& k : cases) {
+        TCanvasOnDib c(20, 12);
+        p.DrawNavigatorButtonContent(&c.canvas, bounds, arrow, k.isNext, k.state);
+        const int openX = k.isNext ? 19 : 0, closedX = k.isNext ? 0 : 19;
+        EXPECT_TRUE(Is(c.dib.At(5, 0), k.frame)) << k.isNext << " " << k.state;
+        EXPECT_TRUE(Is(c.dib.At(5, 11), k.frame)) << k.isNext << " " << k.state;
+        EXPECT_TRUE(Is(c.dib.At(closedX, 6), k.frame)) << k.isNext << " " << k.state;
+        EXPECT_TRUE(Is(c.dib.At(openX, 6), FaceRgb)) << k.isNext << " " << k.state;
+        EXPECT_TRUE(Is(c.dib.At(3, 3), FaceRgb)) << k.isNext << " " << k.state;
+        // The arrow is drawn in the glyph colour of the state.
+        bool arrowSeen = false;
+        for (int y = arrow.top; y < arrow.bottom; ++y)
+            for (int x = arrow.left; x < arrow.right; ++x)
+                arrowSeen = arrowSeen || Is(c.dib.At(x, y), Rgb(p.ButtonGlyphColor(k.state, clDefault)));
+        EXPECT_TRUE(arrowSeen) << k.isNext << " " << k.state;
+    }
+}
+
+TEST(UltraFlatHeaders, HeaderContentUnderAFrameOnePixelInside) {
+    TDistinctColors colors;
+    TcxUltraFlatLookAndFeelPainter p;
+    TCanvasOnDib c(20, 10);
+    p.DrawHeaderEx(&c.canvas, TRect{0, 0, 20, 10}, TRect{0, 0, 20, 10}, 0, cxBordersAll, cxbsNormal, taLeftJustify,
+                   vaTop, false, false, std::wstring(), nullptr, clBlack, TColor(Green), TcxCustomDrawCellEvent());
+    struct TProbe {
+        int x, y;
+        COLORREF expected;
+    };
+    const TProbe probes[] = {{0, 0, Green},      {19, 9, Green},     {0, 5, Green},     {10, 5, Green},
+                             {1, 5, BtnTextRgb}, {10, 1, BtnTextRgb}, {18, 5, BtnTextRgb}, {10, 8, BtnTextRgb}};
+    for (const TProbe& pr : probes) EXPECT_TRUE(Is(c.dib.At(pr.x, pr.y), pr.expected)) << pr.x << "," << pr.y;
+}
+
+TEST(UltraFlatHeaders, SectionContentTakesTheButtonFaceAboveTheNormalState) {
+    TDistinctColors colors;
+    TcxUltraFlatLookAndFeelPainter p;
+    struct TCase {
+        TcxButtonState state;
+        TColor expected;
+    };
+    const TCase cases[] = {{cxbsDefault, TColor(Green)},
+                           {cxbsNormal, TColor(Green)},
+                           {cxbsHot, GetHotTrackColor()},
+                           {cxbsPressed, GetPressedTrackColor()},
+                           {cxbsDisabled, clBtnFace}};
+    for (const TCase& k : cases) {
+        TCanvasOnDib c(20, 10);
+        p.DrawHeaderControlSectionContent(&c.canvas, TRect{0, 0, 20, 10}, TRect{0, 0, 20, 10}, k.state,
+                                          taLeftJustify, vaTop, false, false, std::wstring(), nullptr, clBlack,
+                                          TColor(Green));
+        EXPECT_TRUE(Is(c.dib.At(10, 5), Rgb(k.expected))) << k.state;
+    }
+}
+
+TEST(UltraFlatOthers, BevelShapeEdgesLeaveTheMiddleOutline) {
+    TDistinctColors colors;
+    TcxUltraFlatLookAndFeelPainter p;
+    TCanvasOnDib c(10, 10);
+    p.DrawBevelShapeEdges(&c.canvas, {TPoint{0, 1}, TPoint{8, 1}}, {TPoint{0, 4}, TPoint{8, 4}},
+                          {TPoint{0, 7}, TPoint{8, 7}});
+    EXPECT_TRUE(Is(c.dib.At(4, 1), WindowTextRgb));
+    EXPECT_TRUE(IsWhite(c.dib.At(4, 4)));
+    EXPECT_TRUE(Is(c.dib.At(4, 7), WindowTextRgb));
+}
+
 TEST(UltraFlatHandles, DrawingLeavesNoHandleBehind) {
     TcxUltraFlatLookAndFeelPainter p;
     ViewParams background{};
@@ -575,6 +653,11 @@ TEST(UltraFlatHandles, DrawingLeavesNoHandleBehind) {
             p.DrawHotButtonFace(c, r, s, false, false);
             p.DrawToggleButtonFace(c, r, true, s);
             p.UltraFlatDrawButtonStrip(c, r, s, cxBordersAll);
+            p.DrawNavigatorButtonContent(c, r, TRect{4, 4, 12, 12}, s == cxbsHot, s);
+            p.DrawHeaderEx(c, r, r, 0, cxBordersAll, s, taCenter, vaCenter, false, true, L"Ab", nullptr, clBlack,
+                           clYellow, TcxCustomDrawCellEvent());
+            p.DrawHeaderControlSectionContent(c, r, r, s, taCenter, vaCenter, false, true, L"Ab", nullptr, clBlack,
+                                              clYellow);
             for (TcxScrollBarPart part : {sbpLineUp, sbpLineDown, sbpThumbnail, sbpPageUp, sbpPageDown})
                 p.PaintScrollBarPart(c, s == cxbsHot, r, part, s);
         }
@@ -601,6 +684,8 @@ TEST(UltraFlatHandles, DrawingLeavesNoHandleBehind) {
         p.DrawSortMark(c, r, true);
         p.DrawSummarySortMark(c, r, false);
         p.DrawExpandBox(c, r, true, clDefault);
+        p.DrawBevelShapeEdges(c, {TPoint{0, 1}, TPoint{8, 1}}, {TPoint{0, 4}, TPoint{8, 4}},
+                              {TPoint{0, 7}, TPoint{8, 7}});
     };
     {
         TCanvasOnDib warm(16, 16);

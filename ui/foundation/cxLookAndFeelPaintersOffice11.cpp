@@ -30,6 +30,52 @@ void FillPixel(TcxCanvas* canvas, int x, int y, TColor color) { canvas->FillRect
 }  // namespace
 
 TColor TcxOffice11LookAndFeelPainter::HotTrackTextColor() { return clHighlightText; }
+// Cells ------------------------------------------------------------------------
+
+// The background is a flat colour with a four-pixel gradient at the bottom
+// (or one flat colour for the whole background); hot cells are light and
+// get a hot underline reaching one pixel left of the cell.
+void TcxOffice11LookAndFeelPainter::DrawCellContent(TcxCanvas* canvas, const TRect& bounds, const TRect& textRect,
+                                                    TcxButtonState state, TAlignment horzAlign,
+                                                    TcxAlignmentVert vertAlign, bool multiLine,
+                                                    bool showEndEllipsis, const std::wstring& text, TFont* font,
+                                                    TColor textColor, TColor bkColor,
+                                                    const TcxCustomDrawCellEvent& onCustomDraw,
+                                                    bool wholeBackground) {
+    const bool hot = state == cxbsHot;
+    if (!onCustomDraw || !onCustomDraw(canvas, bounds)) {
+        const TColor color1 = hot ? Office11GradientLightColor() : Office11PainterMidColor();
+        const TColor color2 = hot ? Office11GradientLightColor() : Office11PainterDarkColor();
+        if (wholeBackground) {
+            canvas->FillRect(bounds, color1);
+        } else {
+            canvas->FillRect(TRect{bounds.left, bounds.top, bounds.right, bounds.bottom - 3}, color1);
+            FillLinearGradient(canvas->GetHandle(), TRect{bounds.left, bounds.bottom - 4, bounds.right, bounds.bottom},
+                               color1, color2, false);
+        }
+    }
+    // The text alone, as every painter draws it: the handler that reports
+    // the background as drawn keeps the base from filling it.
+    TcxCustomLookAndFeelPainter::DrawCellContent(canvas, bounds, textRect, state, horzAlign, vertAlign, multiLine,
+                                                 showEndEllipsis, text, font, textColor, bkColor,
+                                                 [](TcxCanvas*, const TRect&) { return true; });
+    if (hot)
+        FillLinearGradient(canvas->GetHandle(), TRect{bounds.left - 1, bounds.bottom - 2, bounds.right, bounds.bottom + 1},
+                           Office11HotColor(), Office11HotColor2(), false);
+}
+
+void TcxOffice11LookAndFeelPainter::DrawNavigatorButtonContent(TcxCanvas* canvas, const TRect& rect,
+                                                               const TRect& arrowRect, bool isNext,
+                                                               TcxButtonState state) {
+    TColor face = Office11FaceColor();
+    if (state == cxbsHot) face = Office11HotColor();
+    else if (state == cxbsPressed) face = Office11PressedColor();
+    canvas->FillRect(rect, face);
+    const TColor frame = Office11ControlBorderColor();
+    canvas->DrawTwoColorFrame(rect, frame, frame, isNext ? (bLeft | bTop | bBottom) : (bTop | bRight | bBottom), 1);
+    DrawNavigationArrow(canvas, arrowRect, isNext, ButtonGlyphColor(state, clDefault));
+}
+
 std::wstring TcxOffice11LookAndFeelPainter::StyleName() { return L"Office11"; }
 int TcxOffice11LookAndFeelPainter::StyleId() { return lfsOffice11; }
 bool TcxOffice11LookAndFeelPainter::RedrawOnResize() { return true; }
@@ -145,6 +191,18 @@ int TcxOffice11LookAndFeelPainter::SmallExpandBoxSize() { return ExpandBoxSize()
 
 // The light and dark columns are filled first and the single pixels of the
 // corners after them, so that a column never covers a corner pixel.
+// The base's header without custom drawing of the background.
+void TcxOffice11LookAndFeelPainter::DrawHeader(TcxCanvas* canvas, const TRect& rect, const TRect& textRect,
+                                               TcxBorders neighbors, TcxBorders borders, TcxButtonState state,
+                                               TAlignment horzAlign, TcxAlignmentVert vertAlign, bool multiLine,
+                                               bool showEndEllipsis, const std::wstring& text, TFont* font,
+                                               TColor textColor, TColor bkColor, const TcxCustomDrawCellEvent&,
+                                               bool isLast, bool) {
+    TcxUltraFlatLookAndFeelPainter::DrawHeader(canvas, rect, textRect, neighbors, borders, state, horzAlign,
+                                               vertAlign, multiLine, showEndEllipsis, text, font, textColor, bkColor,
+                                               TcxCustomDrawCellEvent(), isLast, false);
+}
+
 void TcxOffice11LookAndFeelPainter::DrawHeaderFrame(TcxCanvas* canvas, const TRect& rect, TcxBorders neighbors,
                                                     TcxBorders borders) {
     const TColor a = Office11PainterMidColor();
@@ -181,6 +239,17 @@ void TcxOffice11LookAndFeelPainter::DrawHeaderFrame(TcxCanvas* canvas, const TRe
     }
 }
 
+void TcxOffice11LookAndFeelPainter::DrawHeaderControlSection(TcxCanvas* canvas, const TRect& rect,
+                                                             const TRect& textRect, int, TcxBorders borders,
+                                                             TcxButtonState state, TAlignment horzAlign,
+                                                             TcxAlignmentVert vertAlign, bool multiLine,
+                                                             bool showEndEllipsis, const std::wstring& text,
+                                                             TFont* font, TColor textColor, TColor bkColor) {
+    DrawHeader(canvas, rect, textRect, bRight, borders, state, horzAlign, vertAlign, multiLine, showEndEllipsis, text,
+               font, textColor, bkColor, TcxCustomDrawCellEvent());
+    if (state == cxbsPressed) DrawHeaderPressed(canvas, rect);
+}
+
 void TcxOffice11LookAndFeelPainter::DrawSortMark(TcxCanvas* canvas, const TRect& rect, bool ascending) {
     DrawSortTriangle(canvas, rect, Office11PainterLineColor(), Office11PainterLightLineColor(), ascending);
 }
@@ -193,6 +262,14 @@ TcxBorders TcxOffice11LookAndFeelPainter::HeaderSides(TcxBorders) { return cxBor
 int TcxOffice11LookAndFeelPainter::HeaderFrameWidth() { return 1; }
 bool TcxOffice11LookAndFeelPainter::IsHeaderHotTrackThemed() { return true; }
 bool TcxOffice11LookAndFeelPainter::UltraFlatStyleQuery() { return false; }
+// The state cell's border, then its background as a cell without text.
+void TcxOffice11LookAndFeelPainter::DrawStateCellWithBorder(TcxCanvas* canvas, const TRect& rect, int, bool flag,
+                                                            TcxButtonState state) {
+    DrawStateCellBorder(canvas, rect, state, cxBordersAll);
+    DrawCellContent(canvas, rect, rect, state, taLeftJustify, vaTop, false, false, std::wstring(), nullptr, clDefault,
+                    clDefault, TcxCustomDrawCellEvent(), !flag);
+}
+
 TColor TcxOffice11LookAndFeelPainter::FooterSeparatorColor() { return Office11PainterLineColor(); }
 
 // Scroll bars and navigator buttons: the native painter's when registered ---------
@@ -212,6 +289,22 @@ void TcxOffice11LookAndFeelPainter::PaintScrollBarPart(TcxCanvas* canvas, bool h
 
 void TcxOffice11LookAndFeelPainter::DrawSizeGrip(TcxCanvas* canvas, const TRect& rect) {
     Office11PaintSizeGrip(canvas->GetHandle(), rect, clDefault, clDefault);
+}
+
+void TcxOffice11LookAndFeelPainter::DrawHeaderWithArrows(TcxCanvas* canvas, const TRect& rect,
+                                                         const std::wstring& text, TcxBorders,
+                                                         const ViewParams& viewParams, int arrows, int sideWidth,
+                                                         const TcxCustomDrawCellEvent& onCustomDraw) {
+    const TRect inner = RectInflate(rect, -1, -1);
+    if (!onCustomDraw || !onCustomDraw(canvas, inner)) canvas->FillRectBackground(inner, viewParams);
+    if (!text.empty()) {
+        canvas->GetBrush()->SetStyle(bsClear);
+        if (viewParams.Font != nullptr) canvas->SetFont(viewParams.Font);
+        canvas->GetFont()->SetColor(viewParams.TextColor);
+        canvas->DrawText(text, inner, tfHCenter | tfVCenter | tfSingleLine);
+        canvas->GetBrush()->SetStyle(bsSolid);
+    }
+    DrawHeaderEndArrows(canvas, rect, arrows, sideWidth, clWindowText);
 }
 
 void TcxOffice11LookAndFeelPainter::DrawPanelBorder(TcxCanvas* canvas, const TRect& rect) {
@@ -273,6 +366,12 @@ void TcxOffice11LookAndFeelPainter::DrawBevelBorder(TcxCanvas* canvas, const TRe
 
 void TcxOffice11LookAndFeelPainter::DrawRaisedBevelBorder(TcxCanvas* canvas, const TRect& rect) {
     canvas->DrawFrame(rect, clBtnText);
+}
+
+void TcxOffice11LookAndFeelPainter::DrawBevelShapeEdges(TcxCanvas* canvas, const std::vector<TPoint>& lightPoints,
+                                                        const std::vector<TPoint>&,
+                                                        const std::vector<TPoint>& darkestPoints) {
+    DrawBevelShapeOutlines(canvas, clBtnText, lightPoints, darkestPoints);
 }
 
 TColor TcxOffice11LookAndFeelPainter::SplitterInnerColor(bool) { return Office11LineLightColor(); }

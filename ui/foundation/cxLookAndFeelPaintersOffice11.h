@@ -12,6 +12,12 @@
 class TcxOffice11LookAndFeelPainter : public TcxUltraFlatLookAndFeelPainter {
 public:
     TColor HotTrackTextColor() override;
+    void DrawCellContent(TcxCanvas* canvas, const TRect& bounds, const TRect& textRect, TcxButtonState state,
+                         TAlignment horzAlign, TcxAlignmentVert vertAlign, bool multiLine, bool showEndEllipsis,
+                         const std::wstring& text, TFont* font, TColor textColor, TColor bkColor,
+                         const TcxCustomDrawCellEvent& onCustomDraw, bool wholeBackground = false) override;
+    void DrawNavigatorButtonContent(TcxCanvas* canvas, const TRect& rect, const TRect& arrowRect, bool isNext,
+                                    TcxButtonState state) override;
     std::wstring StyleName() override;
     int StyleId() override;
     bool RedrawOnResize() override;
@@ -45,18 +51,32 @@ public:
                             TColor faceColor) override;
     int ExpandBoxSize() override;
     int SmallExpandBoxSize() override;
+    void DrawHeader(TcxCanvas* canvas, const TRect& rect, const TRect& textRect, TcxBorders neighbors,
+                    TcxBorders borders, TcxButtonState state, TAlignment horzAlign, TcxAlignmentVert vertAlign,
+                    bool multiLine, bool showEndEllipsis, const std::wstring& text, TFont* font, TColor textColor,
+                    TColor bkColor, const TcxCustomDrawCellEvent& onCustomDraw, bool isLast = false,
+                    bool reserved = false) override;
     void DrawHeaderFrame(TcxCanvas* canvas, const TRect& rect, TcxBorders neighbors, TcxBorders borders) override;
+    void DrawHeaderControlSection(TcxCanvas* canvas, const TRect& rect, const TRect& textRect, int reserved,
+                                  TcxBorders borders, TcxButtonState state, TAlignment horzAlign,
+                                  TcxAlignmentVert vertAlign, bool multiLine, bool showEndEllipsis,
+                                  const std::wstring& text, TFont* font, TColor textColor, TColor bkColor) override;
     void DrawSortMark(TcxCanvas* canvas, const TRect& rect, bool ascending) override;
     void DrawSummarySortMark(TcxCanvas* canvas, const TRect& rect, bool ascending) override;
     TcxBorders HeaderSides(TcxBorders neighbors) override;
     int HeaderFrameWidth() override;
     bool IsHeaderHotTrackThemed() override;
     bool UltraFlatStyleQuery() override;
+    void DrawStateCellWithBorder(TcxCanvas* canvas, const TRect& rect, int reserved, bool flag,
+                                 TcxButtonState state) override;
     TColor FooterSeparatorColor() override;
     int ScrollBarMinimalThumbSize(bool vertical) override;
     void PaintScrollBarPart(TcxCanvas* canvas, bool horizontal, const TRect& rect, TcxScrollBarPart part,
                             TcxButtonState state) override;
     void DrawSizeGrip(TcxCanvas* canvas, const TRect& rect) override;
+    void DrawHeaderWithArrows(TcxCanvas* canvas, const TRect& rect, const std::wstring& text, TcxBorders neighbors,
+                              const ViewParams& viewParams, int arrows, int sideWidth,
+                              const TcxCustomDrawCellEvent& onCustomDraw) override;
     void DrawPanelBorder(TcxCanvas* canvas, const TRect& rect) override;
     void DrawNavigatorButton(TcxCanvas* canvas, const TRect& rect, TcxButtonState state) override;
     void DrawRaisedPanel(TcxCanvas* canvas, TRect& rect) override;
@@ -70,6 +90,9 @@ public:
                           TColor color2) override;
     void DrawBevelBorder(TcxCanvas* canvas, const TRect& rect) override;
     void DrawRaisedBevelBorder(TcxCanvas* canvas, const TRect& rect) override;
+    void DrawBevelShapeEdges(TcxCanvas* canvas, const std::vector<TPoint>& lightPoints,
+                             const std::vector<TPoint>& darkPoints,
+                             const std::vector<TPoint>& darkestPoints) override;
     TColor SplitterInnerColor(bool highlighted) override;
     TColor SplitterOuterColor(bool highlighted) override;
     void FillPanelBackground(TcxCanvas* canvas, const TRect& rect) override;

@@ -6,6 +6,16 @@
 
 #include <windows.h>
 
+void TcxUltraFlatLookAndFeelPainter::DrawNavigatorButtonContent(TcxCanvas* canvas, const TRect& rect,
+                                                                const TRect& arrowRect, bool isNext,
+                                                                TcxButtonState state) {
+    canvas->FillRect(rect, clBtnFace);
+    const TColor frame = state == cxbsHot ? UltraFlatShadowColor() : UltraFlatTextColor();
+    // The open side joins the neighbouring button.
+    canvas->DrawTwoColorFrame(rect, frame, frame, isNext ? (bLeft | bTop | bBottom) : (bTop | bRight | bBottom), 1);
+    DrawNavigationArrow(canvas, arrowRect, isNext, ButtonGlyphColor(state, clDefault));
+}
+
 std::wstring TcxUltraFlatLookAndFeelPainter::StyleName() { return L"UltraFlat"; }
 int TcxUltraFlatLookAndFeelPainter::StyleId() { return lfsUltraFlat; }
 TColor TcxUltraFlatLookAndFeelPainter::DefaultControlBorderColor() { return clBtnShadow; }
@@ -82,6 +92,19 @@ bool TcxUltraFlatLookAndFeelPainter::ButtonsHotTrack() { return true; }
 
 // Headers ------------------------------------------------------------------------
 
+// The content goes first so that the frame, drawn a pixel inside the
+// bounds, stays on top of it.
+void TcxUltraFlatLookAndFeelPainter::DrawHeaderEx(TcxCanvas* canvas, const TRect& rect, const TRect& textRect,
+                                                  TcxBorders neighbors, TcxBorders borders, TcxButtonState state,
+                                                  TAlignment horzAlign, TcxAlignmentVert vertAlign, bool multiLine,
+                                                  bool showEndEllipsis, const std::wstring& text, TFont* font,
+                                                  TColor textColor, TColor bkColor,
+                                                  const TcxCustomDrawCellEvent& onCustomDraw) {
+    DrawCellContent(canvas, rect, RectInflate(textRect, -1, -1), state, horzAlign, vertAlign, multiLine,
+                    showEndEllipsis, text, font, textColor, bkColor, onCustomDraw);
+    DrawHeaderFrame(canvas, RectInflate(rect, -1, -1), neighbors, borders);
+}
+
 void TcxUltraFlatLookAndFeelPainter::DrawHeaderFrame(TcxCanvas* canvas, const TRect& rect, TcxBorders,
                                                      TcxBorders borders) {
     const TColor c = clBtnText;
@@ -95,6 +118,19 @@ void TcxUltraFlatLookAndFeelPainter::DrawSectionFrame(TcxCanvas* canvas, const T
                                                       TcxButtonState state) {
     const TColor c = state == cxbsDisabled ? clBtnShadow : clBlack;
     canvas->DrawTwoColorFrame(rect, c, c, borders, 1);
+}
+
+// Hot, pressed and disabled sections take the button face of their state.
+void TcxUltraFlatLookAndFeelPainter::DrawHeaderControlSectionContent(TcxCanvas* canvas, const TRect& rect,
+                                                                     const TRect& textRect, TcxButtonState state,
+                                                                     TAlignment horzAlign,
+                                                                     TcxAlignmentVert vertAlign, bool multiLine,
+                                                                     bool showEndEllipsis, const std::wstring& text,
+                                                                     TFont* font, TColor textColor, TColor bkColor) {
+    const TColor background = state > cxbsNormal ? ButtonFaceColor(state) : bkColor;
+    TcxCustomLookAndFeelPainter::DrawHeaderControlSectionContent(canvas, rect, textRect, state, horzAlign, vertAlign,
+                                                                 multiLine, showEndEllipsis, text, font, textColor,
+                                                                 background);
 }
 
 void TcxUltraFlatLookAndFeelPainter::DrawSortMark(TcxCanvas* canvas, const TRect& rect, bool ascending) {
@@ -275,6 +311,20 @@ void TcxUltraFlatLookAndFeelPainter::DrawBevelBorder(TcxCanvas* canvas, const TR
 
 void TcxUltraFlatLookAndFeelPainter::DrawRaisedBevelBorder(TcxCanvas* canvas, const TRect& rect) {
     canvas->DrawFrame(rect, clWindowText);
+}
+
+void TcxUltraFlatLookAndFeelPainter::DrawBevelShapeEdges(TcxCanvas* canvas, const std::vector<TPoint>& lightPoints,
+                                                         const std::vector<TPoint>&,
+                                                         const std::vector<TPoint>& darkestPoints) {
+    DrawBevelShapeOutlines(canvas, clWindowText, lightPoints, darkestPoints);
+}
+
+void TcxUltraFlatLookAndFeelPainter::DrawBevelShapeOutlines(TcxCanvas* canvas, TColor color,
+                                                            const std::vector<TPoint>& lightPoints,
+                                                            const std::vector<TPoint>& darkestPoints) {
+    canvas->GetPen()->SetColor(color);
+    canvas->Polyline(lightPoints);
+    canvas->Polyline(darkestPoints);
 }
 
 TColor TcxUltraFlatLookAndFeelPainter::SplitterOuterColor(bool highlighted) {

@@ -7,6 +7,8 @@
 
 class TcxUltraFlatLookAndFeelPainter : public TcxCustomLookAndFeelPainter {
 public:
+    void DrawNavigatorButtonContent(TcxCanvas* canvas, const TRect& rect, const TRect& arrowRect, bool isNext,
+                                    TcxButtonState state) override;
     std::wstring StyleName() override;
     int StyleId() override;
     TColor DefaultControlBorderColor() override;
@@ -24,8 +26,16 @@ public:
     void DrawExpandBox(TcxCanvas* canvas, const TRect& rect, bool expanded, TColor color) override;
     int ExpandBoxSize() override;
     bool ButtonsHotTrack() override;
+    void DrawHeaderEx(TcxCanvas* canvas, const TRect& rect, const TRect& textRect, TcxBorders neighbors,
+                      TcxBorders borders, TcxButtonState state, TAlignment horzAlign, TcxAlignmentVert vertAlign,
+                      bool multiLine, bool showEndEllipsis, const std::wstring& text, TFont* font, TColor textColor,
+                      TColor bkColor, const TcxCustomDrawCellEvent& onCustomDraw) override;
     void DrawHeaderFrame(TcxCanvas* canvas, const TRect& rect, TcxBorders neighbors, TcxBorders borders) override;
     void DrawSectionFrame(TcxCanvas* canvas, const TRect& rect, TcxBorders borders, TcxButtonState state) override;
+    void DrawHeaderControlSectionContent(TcxCanvas* canvas, const TRect& rect, const TRect& textRect,
+                                         TcxButtonState state, TAlignment horzAlign, TcxAlignmentVert vertAlign,
+                                         bool multiLine, bool showEndEllipsis, const std::wstring& text, TFont* font,
+                                         TColor textColor, TColor bkColor) override;
     void DrawSortMark(TcxCanvas* canvas, const TRect& rect, bool ascending) override;
     void DrawSummarySortMark(TcxCanvas* canvas, const TRect& rect, bool ascending) override;
     TcxBorders HeaderSides(TcxBorders neighbors) override;
@@ -62,6 +72,9 @@ public:
     TColor RadioButtonFaceColor(TcxButtonState state) override;
     void DrawBevelBorder(TcxCanvas* canvas, const TRect& rect) override;
     void DrawRaisedBevelBorder(TcxCanvas* canvas, const TRect& rect) override;
+    void DrawBevelShapeEdges(TcxCanvas* canvas, const std::vector<TPoint>& lightPoints,
+                             const std::vector<TPoint>& darkPoints,
+                             const std::vector<TPoint>& darkestPoints) override;
     TColor SplitterOuterColor(bool highlighted) override;
     void SplitterGripSize(bool horizontal, TSize& size) override;
     void FillPreviewBackground(TcxCanvas* canvas, const TRect& rect) override;
@@ -92,6 +105,10 @@ public:
     virtual TColor FrameHighlightColor();
 
 protected:
+    // The light and the darkest outlines of a bevel shape in color; the
+    // middle outline is left out.
+    static void DrawBevelShapeOutlines(TcxCanvas* canvas, TColor color, const std::vector<TPoint>& lightPoints,
+                                       const std::vector<TPoint>& darkestPoints);
     // A one-pixel strip centred in the item's height, from indent pixels
     // right of the gutter to the item's right edge.
     static void FillListPopupSeparator(TcxCanvas* canvas, const TRect& rect, const TRect& gutterRect, int indent,
