@@ -498,6 +498,15 @@ TEST(Office11PainterOthers, OneProbeEach) {
          static_cast<TColor>(Green)},
         {"separator leaves (9, 0)", [&](TcxCanvas* c) { p.DrawSeparatorLine(c, TRect{0, 0, 10, 2}); }, 9, 0,
          static_cast<TColor>(Green)},
+        {"hot filter button frames in the hot frame colour",
+         [&](TcxCanvas* c) { p.DrawFilterDropButton(c, TRect{0, 0, 10, 10}, cxbsHot, false); }, 0, 5,
+         Office11HotFrameColor()},
+        {"normal filter button frames in the line colour",
+         [&](TcxCanvas* c) { p.DrawFilterDropButton(c, TRect{0, 0, 10, 10}, cxbsNormal, false); }, 0, 5,
+         p.Office11PainterLineColor()},
+        {"pressed filter button fills the pressed colour",
+         [&](TcxCanvas* c) { p.DrawFilterDropButton(c, TRect{0, 0, 10, 10}, cxbsPressed, true); }, 1, 1,
+         Office11PressedColor()},
         {"raised panel fills to the edge",
          [&](TcxCanvas* c) {
              TRect r{0, 0, 10, 10};
@@ -786,6 +795,7 @@ TEST(Office11PainterHandles, DrawingLeavesNoHandleBehind) {
             p.DrawHeaderControlSection(c, r, r, 0, cxBordersAll, s, taCenter, vaCenter, false, false, L"Ab",
                                        nullptr, clBlack, clYellow);
             p.DrawStateCellWithBorder(c, r, 0, s == cxbsHot, s);
+            p.DrawFilterDropButton(c, r, s, s == cxbsHot);
             for (TcxScrollBarPart part : {sbpLineUp, sbpThumbnail, sbpPageUp})
                 p.PaintScrollBarPart(c, false, r, part, s);
         }
