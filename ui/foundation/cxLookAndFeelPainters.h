@@ -387,11 +387,6 @@ public:
     virtual void FilterDropButtonSize(TPoint& size);
     virtual void FilterSmartTagSize(TSize& size);
 
-    // Small buttons.
-    virtual void SmallCloseButtonSize(TSize& size);
-    virtual void DrawSmallButton(TcxCanvas* canvas, const TRect& rect, TcxButtonState state);
-    virtual void DrawSmallCloseButton(TcxCanvas* canvas, const TRect& rect, TcxButtonState state);
-
     // Windows, popups, hints and screen tips (values and fills). Popup
     // border styles: 0 none, 1 single, 2 sizeable, 3 dialog.
     virtual TColor WindowContentTextColor();
@@ -442,6 +437,11 @@ public:
     virtual void SizeGripAreaSize(int reserved, TSize& size);
     virtual void DrawScrollBarArrow(TcxCanvas* canvas, const TRect& rect, TcxArrowDirection direction,
                                     TcxButtonState state);
+
+    // Small buttons.
+    virtual void SmallCloseButtonSize(TSize& size);
+    virtual void DrawSmallButton(TcxCanvas* canvas, const TRect& rect, TcxButtonState state);
+    virtual void DrawSmallCloseButton(TcxCanvas* canvas, const TRect& rect, TcxButtonState state);
 
     // Navigation buttons and progress bars (values).
     // The arrow and text rectangles of a navigation button; Bounds may grow
