@@ -30,6 +30,7 @@ void FillPixel(TcxCanvas* canvas, int x, int y, TColor color) { canvas->FillRect
 }  // namespace
 
 TColor TcxOffice11LookAndFeelPainter::HotTrackTextColor() { return clHighlightText; }
+
 // Cells ------------------------------------------------------------------------
 
 // The background is a flat colour with a four-pixel gradient at the bottom
@@ -189,8 +190,6 @@ int TcxOffice11LookAndFeelPainter::SmallExpandBoxSize() { return ExpandBoxSize()
 
 // Headers ------------------------------------------------------------------------
 
-// The light and dark columns are filled first and the single pixels of the
-// corners after them, so that a column never covers a corner pixel.
 // The base's header without custom drawing of the background.
 void TcxOffice11LookAndFeelPainter::DrawHeader(TcxCanvas* canvas, const TRect& rect, const TRect& textRect,
                                                TcxBorders neighbors, TcxBorders borders, TcxButtonState state,
@@ -203,6 +202,8 @@ void TcxOffice11LookAndFeelPainter::DrawHeader(TcxCanvas* canvas, const TRect& r
                                                TcxCustomDrawCellEvent(), isLast, false);
 }
 
+// The light and dark columns are filled first and the single pixels of the
+// corners after them, so that a column never covers a corner pixel.
 void TcxOffice11LookAndFeelPainter::DrawHeaderFrame(TcxCanvas* canvas, const TRect& rect, TcxBorders neighbors,
                                                     TcxBorders borders) {
     const TColor a = Office11PainterMidColor();
