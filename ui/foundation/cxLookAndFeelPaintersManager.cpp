@@ -3,6 +3,7 @@
 #include "platform/rtl/sysutils.h"
 #include "ui/foundation/cxLookAndFeelPainters.h"
 #include "ui/foundation/cxLookAndFeelPaintersImages.h"
+#include "ui/foundation/cxLookAndFeelPaintersNative.h"
 #include "ui/foundation/cxLookAndFeelPaintersOffice11.h"
 #include "ui/foundation/cxLookAndFeelPaintersUltraFlat.h"
 
@@ -113,6 +114,7 @@ void RegisterBuiltInPainters() {
     if (!manager) return;
     manager->Register(new TcxOffice11LookAndFeelPainter);
     manager->Register(new TcxUltraFlatLookAndFeelPainter);
+    manager->Register(new TcxWinXPLookAndFeelPainter);
 }
 
 void TSystemPaletteChangedNotifier::PaletteChanged() {
