@@ -558,6 +558,28 @@ TEST_F(ScrollBarControlTest, UltraFlatPageAreaShowsThePattern) {
             ASSERT_TRUE(Near(dib.At(x, y), RgbOf((x + y) % 2 == 0 ? face : light), 0)) << x << ", " << y;
 }
 
+TEST_F(ScrollBarControlTest, ThemeChangeRebuildsThePatternsAndRecalculates) {
+    ASSERT_NE(ThemeChangedReceiverWindow(), nullptr);
+    bar->LookAndFeel()->SetNativeStyle(false);
+    bar->LookAndFeel()->SetKind(lfUltraFlat);
+    // Bounds changed without a calculation: the theme change makes it.
+    bar->Helper()->SetBoundsRect(TRect{0, 0, bar->Width(), 100});
+    {
+        TSystemFactsScope facts;
+        facts.SetSystemColor(COLOR_BTNFACE, RGB(1, 2, 3));
+        SendMessageW(ThemeChangedReceiverWindow(), WM_SYSCOLORCHANGE, 0, 0);
+        EXPECT_EQ(ViewInfo()->PartBounds(sbpLineDown).bottom, 100);
+        const TRect page = ViewInfo()->PartBounds(sbpPageUp);
+        ASSERT_GT(RectHeight(page), 1);
+        TDib dib(bar->Width(), 100);
+        bar->Helper()->PaintToDC(dib.DC());
+        const int y = page.top + ((page.left + page.top) % 2);
+        EXPECT_TRUE(Near(dib.At(page.left, y), RgbOf(RGB(1, 2, 3)), 0));
+    }
+    // The real colours again.
+    SendMessageW(ThemeChangedReceiverWindow(), WM_SYSCOLORCHANGE, 0, 0);
+}
+
 TEST_F(ScrollBarControlTest, PaintsAndTheirHandlesBalance) {
     const int before = LiveHandles();
     for (int i = 0; i < 100; ++i) {
