@@ -6,6 +6,8 @@
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/systemfacts.h"
 #include "platform/rtl/binder.h"
+#include "platform/rtl/filer.h"
+#include "platform/rtl/streams.h"
 #include "ui/foundation/dxFading.h"
 #include "ui/foundation/dxGDIPlusAPI.h"
 #include "ui/foundation/dxGDIPlusClasses.h"
@@ -272,6 +274,36 @@ TEST_F(Fading, OptionsClampAndTheObjectsOwnOptionsAreTaken) {
         }
         Fader().DropAll();
     }
+}
+
+TEST(FadingOptionsStoredForm, StoresOnlyWhatDiffersFromTheDefaultsAndReadsItBack) {
+    auto write = [](TdxFadingOptions& options, TMemoryStream& stream) {
+        TWriter writer(&stream);
+        writer.WriteProperties(&options);
+        writer.WriteListEnd();
+    };
+    TdxFadingOptions defaults;
+    TMemoryStream empty;
+    write(defaults, empty);
+    empty.SetPosition(0);
+    EXPECT_TRUE(TReader(&empty).EndOfList()) << "nothing stored for the defaults";
+
+    TdxFadingOptions source;
+    source.SetFadeInFrameCount(6);
+    source.SetFadeOutFrameDelay(300);
+    TMemoryStream stream;
+    write(source, stream);
+    TdxFadingOptions back;
+    back.SetFadeOutFrameCount(0);
+    stream.SetPosition(0);
+    TReader reader(&stream);
+    int stored = 0;
+    for (; !reader.EndOfList(); ++stored) reader.ReadProperty(&back);
+    EXPECT_EQ(stored, 2);
+    EXPECT_EQ(back.FadeInFrameCount(), 6);
+    EXPECT_EQ(back.FadeInFrameDelay(), 15);
+    EXPECT_EQ(back.FadeOutFrameCount(), 0) << "a default is not stored, so it is not read";
+    EXPECT_EQ(back.FadeOutFrameDelay(), 300);
 }
 
 TEST_F(Fading, UnusableImagesStartNothingAndAreFreed) {
