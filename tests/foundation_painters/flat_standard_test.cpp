@@ -22,6 +22,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <optional>
 #include <set>
@@ -103,6 +104,11 @@ std::set<std::pair<int, int>> PixelsOf(const TCanvasOnDib& canvas, const TRect& 
 }
 
 using TDraw = std::function<void(TcxCanvas*)>;
+
+std::array<TcxCustomLookAndFeelPainter*, 2> Both(TcxFlatLookAndFeelPainter& flat,
+                                                  TcxStandardLookAndFeelPainter& standard) {
+    return {&flat, &standard};
+}
 
 std::string NameOf(TcxCustomLookAndFeelPainter* painter) {
     return painter->StyleId() == lfsFlat ? "flat" : "standard";
@@ -331,8 +337,7 @@ TEST(FlatStandardScrollBar, DisabledThumbAndEmptyPartsDrawNothing) {
     const TCase cases[] = {{sbpThumbnail, cxbsDisabled, TRect{0, 0, 16, 16}},
                            {sbpLineUp, cxbsNormal, TRect{4, 4, 4, 16}},
                            {sbpPageDown, cxbsPressed, TRect{4, 4, 16, 4}}};
-    for (TcxCustomLookAndFeelPainter* painter : {static_cast<TcxCustomLookAndFeelPainter*>(&flat),
-                                                 static_cast<TcxCustomLookAndFeelPainter*>(&standard)})
+    for (TcxCustomLookAndFeelPainter* painter : Both(flat, standard))
         for (const TCase& tc : cases) {
             TCanvasOnDib c(16, 16);
             Fill(c, 16, 16, Green);
@@ -346,8 +351,7 @@ TEST(FlatStandardScrollBar, HotIsDrawnAsNormal) {
     TDistinctColors colors;
     TcxFlatLookAndFeelPainter flat;
     TcxStandardLookAndFeelPainter standard;
-    for (TcxCustomLookAndFeelPainter* painter : {static_cast<TcxCustomLookAndFeelPainter*>(&flat),
-                                                 static_cast<TcxCustomLookAndFeelPainter*>(&standard)})
+    for (TcxCustomLookAndFeelPainter* painter : Both(flat, standard))
         for (bool horizontal : {false, true})
             for (TcxScrollBarPart part : {sbpLineUp, sbpLineDown, sbpThumbnail, sbpPageUp, sbpPageDown}) {
                 TCanvasOnDib hot(17, 17), normal(17, 17);
@@ -370,8 +374,7 @@ TEST(FlatStandardScrollBar, PageAreasTileThePatternsAndLeaveTheBrushSolid) {
         COLORREF at00, at10;
     };
     const TCase cases[] = {{cxbsNormal, FaceRgb, HighlightRgb}, {cxbsPressed, Black, DkShadowRgb}};
-    for (TcxCustomLookAndFeelPainter* painter : {static_cast<TcxCustomLookAndFeelPainter*>(&flat),
-                                                 static_cast<TcxCustomLookAndFeelPainter*>(&standard)})
+    for (TcxCustomLookAndFeelPainter* painter : Both(flat, standard))
         for (const TCase& tc : cases)
             for (TcxScrollBarPart part : {sbpPageUp, sbpPageDown}) {
                 const std::string name = NameOf(painter) + " state " + std::to_string(tc.state);
@@ -821,8 +824,7 @@ TEST(FlatStandardHandles, DrawingLeavesNoHandleBehind) {
         p.DrawExpandBox(c, r, true, clDefault);
     };
     auto drawBoth = [&] {
-        for (TcxCustomLookAndFeelPainter* p : {static_cast<TcxCustomLookAndFeelPainter*>(&flat),
-                                               static_cast<TcxCustomLookAndFeelPainter*>(&standard)}) {
+        for (TcxCustomLookAndFeelPainter* p : Both(flat, standard)) {
             TCanvasOnDib c(16, 16);
             drawAll(*p, &c.canvas);
         }
