@@ -37,7 +37,6 @@ const bool flatStandardFoundationStarted = testsupport::AddFoundationEnvironment
 
 using testsupport::Fill;
 using testsupport::Is;
-using testsupport::LiveHandles;
 using testsupport::Near;
 using testsupport::TCanvasOnDib;
 using testsupport::TRgb;
@@ -829,10 +828,7 @@ TEST(FlatStandardHandles, DrawingLeavesNoHandleBehind) {
             drawAll(*p, &c.canvas);
         }
     };
-    drawBoth();
-    const int before = LiveHandles();
-    for (int i = 0; i < 100; ++i) drawBoth();
-    EXPECT_EQ(LiveHandles(), before);
+    EXPECT_EQ(testsupport::HandlesLeftBy(drawBoth), 0);
 }
 
 }  // namespace flat_standard_tests
