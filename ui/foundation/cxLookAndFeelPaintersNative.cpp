@@ -178,7 +178,8 @@ void TcxWinXPLookAndFeelPainter::NativeDrawThemedText(TcxCanvas* canvas, HTHEME 
                                                       const TRect& textRect, int, int stateId, int partId) {
     if (text.empty()) return;
     if (font) canvas->SetFont(font);
-    canvas->GetFont()->SetColor(textColor);
+    // clDefault keeps the font's colour (the theme's text colour governs).
+    if (textColor != clDefault) canvas->GetFont()->SetColor(textColor);
     TRect r = textRect;
     if (multiLine)
         canvas->AlignTextRectVertically(r, text, showEndEllipsis, false, true, showPrefix, true,
