@@ -66,6 +66,7 @@ public:
         OnMouseMove = [this](TObject*, TShiftState, int x, int y) { Moves.push_back(TPoint{x, y}); };
     }
 
+    bool Designing = false;
     bool AnswersStartDragAndDrop = false;
     bool AnswersHandlesErase = false;
     DWORD PaintDCKind = 0;
@@ -81,6 +82,7 @@ public:
         PaintDCKind = GetObjectType(ControlCanvas()->GetHandle());
         TcxControl::DoPaint();
     }
+    bool IsDesigning() override { return Designing; }
     bool StartDragAndDrop(const TPoint&) override { return AnswersStartDragAndDrop; }
     bool HandlesEraseBackground() override { return AnswersHandlesErase; }
     void StartDragOrScrollByMouse(TMouseButton button, int x, int y) override {
@@ -131,6 +133,7 @@ class CxControlTest : public ::testing::Test {
 protected:
     void SetUp() override {
         g_dragLog = &dragLog;
+        SetCursorPos(0, 0);  // away from the form
         Application->Initialize();
         form = TCustomForm::Make<TForm>(nullptr);
         form->SetBounds(120, 120, 400, 300);
@@ -195,6 +198,7 @@ TEST_F(CxControlTest, PaintPathFollowsVersionCompositionAndDoubleBuffered) {
 TEST_F(CxControlTest, EraseIsAnsweredOnlyWhenBufferedOrHandled) {
     TDib dib(200, 100);
     const auto dc = reinterpret_cast<WPARAM>(dib.DC());
+    control->SetColor(clRed);
     struct Case {
         bool handles;
         LPARAM lParam;
@@ -209,8 +213,8 @@ TEST_F(CxControlTest, EraseIsAnsweredOnlyWhenBufferedOrHandled) {
         control->AnswersHandlesErase = c.handles;
         EXPECT_EQ(control->Perform(WM_ERASEBKGND, dc, c.lParam), c.result) << c.handles << " " << c.lParam;
     }
-    // The buffered erase filled the area with the control's colour.
-    EXPECT_TRUE(Is(dib.At(100, 50), ColorToRGB(control->Color())));
+    // Only the buffered erase filled the area with the control's colour.
+    EXPECT_TRUE(Is(dib.At(100, 50), RGB(255, 0, 0)));
 }
 
 TEST_F(CxControlTest, OpaqueGraphicChildCoveringTheUpdateSparesPaintWindow) {
@@ -393,6 +397,9 @@ TEST_F(CxControlTest, MouseEnterCountsOnceAndOnlyForItself) {
         ++enters;
     };
     control->OnMouseLeave = [&](TObject*) { ++leaves; };
+    // Whatever the real pointer did before is left behind.
+    control->Perform(CM_MOUSELEAVE, 0, 0);
+    enters = leaves = 0;
     control->MouseEnter(form);
     EXPECT_EQ(enters, 0);
     control->Perform(CM_MOUSEENTER, 0, 0);
@@ -408,10 +415,19 @@ TEST_F(CxControlTest, MouseEnterCountsOnceAndOnlyForItself) {
 }
 
 TEST_F(CxControlTest, VeryWideControlReadsTheMouseFromTheCursor) {
+    // An ordinary control reads the message.
+    SendMessageW(control->Handle(), WM_MOUSEMOVE, 0, At(3, 4));
+    ASSERT_FALSE(control->Moves.empty());
+    EXPECT_EQ(control->Moves.back().x, 3);
+    EXPECT_EQ(control->Moves.back().y, 4);
+
     auto* wide = new TTestControl(form);
     wide->SetParent(form);
     wide->SetBounds(0, 150, 0x9000, 40);
-    ASSERT_GT(wide->Width(), 0x8000);
+    // Some systems (Wine) keep every window within 32767 pixels, and the
+    // control takes its window's size: no position it gets needs more than
+    // the message's 16 bits then.
+    if (wide->Width() <= 0x8000) GTEST_SKIP() << "the system made the window " << wide->Width() << " pixels wide";
     const TPoint cursor = wide->ClientToScreen(TPoint{30, 20});
     SetCursorPos(cursor.x, cursor.y);
     SendMessageW(wide->Handle(), WM_MOUSEMOVE, 0, At(3, 4));
@@ -419,11 +435,6 @@ TEST_F(CxControlTest, VeryWideControlReadsTheMouseFromTheCursor) {
     const TPoint expected = wide->ScreenToClient(GetCursorPosOrInvalid());
     EXPECT_EQ(wide->Moves.back().x, expected.x);
     EXPECT_EQ(wide->Moves.back().y, expected.y);
-    // An ordinary control reads the message.
-    SendMessageW(control->Handle(), WM_MOUSEMOVE, 0, At(3, 4));
-    ASSERT_FALSE(control->Moves.empty());
-    EXPECT_EQ(control->Moves.back().x, 3);
-    EXPECT_EQ(control->Moves.back().y, 4);
 }
 
 TEST_F(CxControlTest, AfterStepsRunWhenAMouseDownHandlerRaises) {
@@ -530,8 +541,29 @@ TEST_F(CxControlDragTest, LosingTheCaptureWhilePendingCancels) {
 }
 
 // ---------------------------------------------------------------------------
-// Handles
+// Designer and handles
 // ---------------------------------------------------------------------------
+
+class TCountingDesigner : public TcxIUnknownObject, public IcxRootDesigner {
+public:
+    int Modifications = 0;
+    bool QueryInterface(const TGUID& iid, void*& obj) override { return TcxIUnknownObject::QueryInterface(iid, obj); }
+    int _AddRef() override { return -1; }
+    int _Release() override { return -1; }
+    void Modified() override { ++Modifications; }
+};
+
+TEST_F(CxControlTest, DesignerHearsOfAControlThatSaysItIsDesigned) {
+    TCountingDesigner designer;
+    SetRootDesigner(form, &designer);
+    control->NotifyDesignerModified();
+    EXPECT_EQ(designer.Modifications, 0);
+    control->Designing = true;
+    control->NotifyDesignerModified();
+    NotifyDesignerModified(control);
+    EXPECT_EQ(designer.Modifications, 2);
+    SetRootDesigner(form, nullptr);
+}
 
 TEST_F(CxControlTest, HundredControlsLeaveNoHandleBehind) {
     auto cycle = [&] {
