@@ -13,6 +13,38 @@ namespace {
 
 constexpr std::uint32_t kMaxBitmapBytes = 0x7FFFFFFF;
 
+// Whether a DIB section keeps its top row first in memory. The system
+// reports the height of every section as positive, whichever way it was
+// made, so it is found by trying: the first byte in memory is changed for a
+// moment and the picture's top row, as the system reads it, is compared
+// before and after. Only the 24- and 32-bit formats, whose rows the system
+// copies without conversion, are tried; the others are taken as stored
+// bottom row first, the usual order.
+bool StoredTopRowFirst(HBITMAP handle, const DIBSECTION& ds) {
+    if (ds.dsBmih.biHeight < 0) return true;
+    const int height = ds.dsBmih.biHeight;
+    const WORD bitCount = ds.dsBmih.biBitCount;
+    if (height < 2 || (bitCount != 24 && bitCount != 32) || ds.dsBmih.biCompression != BI_RGB) return false;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = ds.dsBmih.biWidth;
+    info.bmiHeader.biHeight = height;  // scan lines counted from the bottom: the last is the top row
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = bitCount;
+    info.bmiHeader.biCompression = BI_RGB;
+    std::vector<std::uint8_t> before(std::size_t(ds.dsBm.bmWidthBytes)), after(before.size());
+    TMemoryDC dc(CreateCompatibleDC(nullptr));
+    const UINT top = UINT(height - 1);
+    GdiFlush();
+    if (GetDIBits(dc.Get(), handle, top, 1, before.data(), &info, DIB_RGB_COLORS) != 1) return false;
+    auto* first = static_cast<std::uint8_t*>(ds.dsBm.bmBits);
+    const std::uint8_t saved = *first;
+    *first = static_cast<std::uint8_t>(saved ^ 0xFF);
+    const bool read = GetDIBits(dc.Get(), handle, top, 1, after.data(), &info, DIB_RGB_COLORS) == 1;
+    *first = saved;
+    return read && before[0] != after[0];
+}
+
 int BitsOf(TPixelFormat format) {
     static constexpr int bits[] = {0, 1, 4, 8, 16, 16, 24, 32, 0};
     return bits[format];
@@ -280,7 +312,7 @@ void TBitmap::TakeHandle(HBITMAP handle) {
         bits_ = ds.dsBm.bmBits;
         width_ = ds.dsBmih.biWidth;
         height_ = std::abs(ds.dsBmih.biHeight);
-        topDown_ = ds.dsBmih.biHeight < 0;
+        topDown_ = StoredTopRowFirst(handle, ds);
         stride_ = ds.dsBm.bmWidthBytes;
         bitCount_ = ds.dsBmih.biBitCount;
         monochrome_ = bitCount_ == 1;

@@ -459,6 +459,39 @@ TEST(BitmapPixels, RowsGoTopDownOrBottomUp) {
     EXPECT_EQ(LiveDCs(), dcs) << "every device context made on the way is gone with the bitmap";
 }
 
+// The rows are found from the first two scan lines; bitmaps stored top row
+// first and bottom row first, of one and of several rows, all read and write
+// every row at its place.
+TEST(BitmapPixels, EveryRowOfEitherMemoryOrder) {
+    for (const bool storedTopDown : {false, true})
+        for (const int height : {1, 2, 5}) {
+            SCOPED_TRACE(testing::Message() << "stored top-down " << storedTopDown << ", height " << height);
+            BITMAPINFO info{};
+            InitBitmapInfoHeader(info.bmiHeader, 3, height, storedTopDown);
+            void* bits = nullptr;
+            const HBITMAP section = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+            ASSERT_NE(section, nullptr);
+            TBitmap bitmap;
+            bitmap.SetHandle(section);
+            ASSERT_EQ(bitmap.PixelFormat(), pf32bit);
+
+            TdxPixels written(static_cast<std::size_t>(3 * height));
+            for (std::size_t i = 0; i < written.size(); ++i)
+                written[i] = 0x01000000u * static_cast<std::uint32_t>(i + 1) | static_cast<std::uint32_t>(i);
+            ASSERT_TRUE(WriteBitmapPixels(&bitmap, written, true));
+            for (int y = 0; y < height; ++y)
+                EXPECT_EQ(bitmap.Canvas()->Pixels(1, y), QuadToColor(written[static_cast<std::size_t>(y * 3 + 1)]) & 0xFFFFFF)
+                    << "row " << y;
+            TdxPixels read;
+            ASSERT_TRUE(ReadBitmapPixels(&bitmap, read, true));
+            EXPECT_EQ(read, written);
+            ASSERT_TRUE(ReadBitmapPixels(&bitmap, read, false));
+            for (int y = 0; y < height; ++y)
+                EXPECT_EQ(read[static_cast<std::size_t>((height - 1 - y) * 3)], written[static_cast<std::size_t>(y * 3)])
+                    << "row " << y << " read bottom row first";
+        }
+}
+
 TEST(BitmapPixels, EmptyBitmapsAndShortArraysAreRefused) {
     TBitmap empty;
     TdxPixels pixels = {1, 2, 3};

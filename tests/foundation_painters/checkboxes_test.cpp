@@ -27,6 +27,7 @@
 // A namespace of its own: the program's test files are compiled together.
 namespace checkbox_tests {
 
+using testsupport::HandlesLeftBy;
 using testsupport::LiveHandles;
 using testsupport::Near;
 using testsupport::TCanvasOnDib;
@@ -598,14 +599,13 @@ TEST(PainterCheckBoxes, DrawingLeavesNoHandleBehind) {
         [&] { IndicatorImages()->Draw(c.canvas.NativeCanvas(), 0, 0, 5, true); },
         [] { RebuildScrollBarPatterns(); },
     };
-    for (const auto& operation : operations) operation();  // first use may create shared objects
-    const int before = LiveHandles();
+    RadioButtonImages();  // made on first use
     const int imageListsBefore = LiveHandleCount(THandleKind::ImageList);
-    for (int i = 0; i < 100; ++i)
-        for (const auto& operation : operations) operation();
-    RadioButtonImages()->Rebuild();
-    RadioButtonImages()->Rebuild();
-    EXPECT_EQ(LiveHandles(), before);
+    EXPECT_EQ(HandlesLeftBy([&] {
+                  for (const auto& operation : operations) operation();
+                  RadioButtonImages()->Rebuild();
+              }),
+              0);
     EXPECT_EQ(LiveHandleCount(THandleKind::ImageList), imageListsBefore);
     EXPECT_EQ(RadioButtonImages()->ImageCount(), 128);
 }

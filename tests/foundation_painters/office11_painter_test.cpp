@@ -33,7 +33,7 @@
 namespace office11_painter_tests {
 
 using testsupport::IsWhite;
-using testsupport::LiveHandles;
+using testsupport::HandlesLeftBy;
 using testsupport::Near;
 using testsupport::TCanvasOnDib;
 using testsupport::TRgb;
@@ -829,16 +829,8 @@ TEST(Office11PainterHandles, DrawingLeavesNoHandleBehind) {
         p.DrawBevelShapeEdges(c, {TPoint{0, 1}, TPoint{8, 1}}, {TPoint{0, 4}, TPoint{8, 4}},
                               {TPoint{0, 7}, TPoint{8, 7}});
     };
-    {
-        TCanvasOnDib warm(16, 16);
-        drawAll(&warm.canvas);
-    }
-    const int before = LiveHandles();
-    {
-        TCanvasOnDib c(16, 16);
-        for (int i = 0; i < 100; ++i) drawAll(&c.canvas);
-    }
-    EXPECT_EQ(LiveHandles(), before);
+    TCanvasOnDib c(16, 16);
+    EXPECT_EQ(HandlesLeftBy([&] { drawAll(&c.canvas); }), 0);
 }
 
 }  // namespace office11_painter_tests

@@ -26,7 +26,7 @@ namespace painter_cells_test {
 namespace {
 
 using testsupport::IsWhite;
-using testsupport::LiveHandles;
+using testsupport::HandlesLeftBy;
 using testsupport::Near;
 using testsupport::TCanvasOnDib;
 using testsupport::TRgb;
@@ -1016,15 +1016,12 @@ TEST(PainterHandles, CellsPopupsAndGripsLeaveNoHandleBehind) {
         p.DrawPopupWindowFrame(popup.handle, true, false, coTopLeft, TRect{50, 50, 64, 65}, TRect{44, 44, 60, 60},
                                clRed);
     };
-    for (const auto& operation : operations) operation();  // first use may create shared objects
-    frame();
-    const int before = LiveHandles();
-    for (int i = 0; i < 100; ++i) {
-        for (const auto& operation : operations) operation();
-        frame();
-        p.partCalls.clear();
-    }
-    EXPECT_EQ(LiveHandles(), before);
+    EXPECT_EQ(HandlesLeftBy([&] {
+                  for (const auto& operation : operations) operation();
+                  frame();
+                  p.partCalls.clear();
+              }),
+              0);
 }
 
 }  // namespace

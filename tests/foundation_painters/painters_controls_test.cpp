@@ -30,7 +30,7 @@ namespace painters_controls_test {
 // The foundation's units are started once for the program by painters_test.cpp.
 
 using testsupport::IsWhite;
-using testsupport::LiveHandles;
+using testsupport::HandlesLeftBy;
 using testsupport::Near;
 using testsupport::TCanvasOnDib;
 using testsupport::TRgb;
@@ -934,11 +934,7 @@ TEST(PainterControlsHandles, DrawingLeavesNoHandleBehind) {
             for (int kind = 0; kind <= 8; ++kind) p.DrawEdgeDecoration(&c.canvas, r, kind % 2, kind);
         },
     };
-    for (const auto& operation : operations) operation();  // first use may create shared objects
-    const int before = LiveHandles();
-    for (int i = 0; i < 100; ++i)
-        for (const auto& operation : operations) operation();
-    EXPECT_EQ(LiveHandles(), before);
+    EXPECT_EQ(HandlesLeftBy(operations), 0);
 }
 
 }  // namespace painters_controls_test

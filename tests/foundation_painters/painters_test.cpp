@@ -25,7 +25,7 @@ namespace {
 
 const bool foundationStarted = testsupport::AddFoundationEnvironment();
 
-using testsupport::LiveHandles;
+using testsupport::HandlesLeftBy;
 using testsupport::Near;
 using testsupport::TCanvasOnDib;
 using testsupport::TRgb;
@@ -1028,13 +1028,7 @@ TEST(PainterHandles, DrawingLeavesNoHandleBehind) {
         [&] { p.DrawLabelBox(&c.canvas, r, clNone, &labelFont, L"Ab"); },
         [] { MeasureCheckBoxGlyph(); },
     };
-    for (const auto& operation : operations) operation();  // first use may create shared objects
-    const int before = LiveHandles();
-    const DWORD gdiBefore = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
-    for (int i = 0; i < 100; ++i)
-        for (const auto& operation : operations) operation();
-    EXPECT_EQ(LiveHandles(), before);
-    EXPECT_EQ(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), gdiBefore);
+    EXPECT_EQ(HandlesLeftBy(operations), 0);
 }
 
 // ---------------------------------------------------------------------------

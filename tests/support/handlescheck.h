@@ -3,6 +3,7 @@
 // ended every handle they held.
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 #include <utility>
 #include <vector>
@@ -25,6 +26,23 @@ inline int LiveHandles() {
     for (int kind = 0; kind < static_cast<int>(THandleKind::Count); ++kind)
         total += LiveHandleCount(static_cast<THandleKind>(kind));
     return total;
+}
+
+// How many more handles are live after `times` runs of `draw` than after its
+// first run, which may make the objects shared between draws (cached images,
+// patterns, the theme's handles).
+inline int HandlesLeftBy(const std::function<void()>& draw, int times = 100) {
+    draw();
+    const int before = LiveHandles();
+    for (int i = 0; i < times; ++i) draw();
+    return LiveHandles() - before;
+}
+
+// The same for a list of operations, each run in turn.
+inline int HandlesLeftBy(const std::vector<std::function<void()>>& operations, int times = 100) {
+    return HandlesLeftBy([&] {
+        for (const auto& operation : operations) operation();
+    }, times);
 }
 
 class HandlesLeftCheck : public ::testing::EmptyTestEventListener {

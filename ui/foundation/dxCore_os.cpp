@@ -91,8 +91,28 @@ namespace {
 // copy itself.
 bool IsPlain32BitDib(TBitmap* bitmap) { return bitmap->HandleType() == bmDIB && bitmap->PixelFormat() == pf32bit; }
 
-std::uint32_t* DibRow(TBitmap* bitmap, int height, int i, bool topDown) {
-    return static_cast<std::uint32_t*>(bitmap->ScanLine(topDown ? i : height - 1 - i));
+// Where the rows lie in memory. Each scan line asks the system to finish its
+// pending drawing first, a round trip that costs more than copying a small
+// row, so only the first two are asked for and the rest are stepped to.
+struct TDibRows {
+    std::uint8_t* top = nullptr;
+    std::ptrdiff_t step = 0;
+    int height = 0;
+    bool topDown = true;
+
+    std::uint32_t* Row(int i) const {
+        const int picture = topDown ? i : height - 1 - i;
+        return reinterpret_cast<std::uint32_t*>(top + step * picture);
+    }
+};
+
+TDibRows DibRows(TBitmap* bitmap, int height, bool topDown) {
+    TDibRows rows;
+    rows.top = static_cast<std::uint8_t*>(bitmap->ScanLine(0));
+    if (height > 1) rows.step = static_cast<std::uint8_t*>(bitmap->ScanLine(1)) - rows.top;
+    rows.height = height;
+    rows.topDown = topDown;
+    return rows;
 }
 
 }  // namespace
@@ -102,9 +122,10 @@ bool ReadBitmapPixels(TBitmap* bitmap, TdxPixels& pixels, bool topDown) {
     pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
     if (width == 0 || height == 0) return false;
     if (IsPlain32BitDib(bitmap)) {
+        const TDibRows rows = DibRows(bitmap, height, topDown);
         for (int i = 0; i < height; ++i)
-            std::memcpy(pixels.data() + static_cast<std::size_t>(i) * static_cast<std::size_t>(width),
-                        DibRow(bitmap, height, i, topDown), static_cast<std::size_t>(width) * 4);
+            std::memcpy(pixels.data() + static_cast<std::size_t>(i) * static_cast<std::size_t>(width), rows.Row(i),
+                        static_cast<std::size_t>(width) * 4);
         return true;
     }
     BITMAPINFO info{};
@@ -132,9 +153,9 @@ bool WriteBitmapPixels(TBitmap* bitmap, const TdxPixels& pixels, bool topDown) {
     if (width == 0 || height == 0) return false;
     if (pixels.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) return false;
     if (IsPlain32BitDib(bitmap)) {
+        const TDibRows rows = DibRows(bitmap, height, topDown);
         for (int i = 0; i < height; ++i)
-            std::memcpy(DibRow(bitmap, height, i, topDown),
-                        pixels.data() + static_cast<std::size_t>(i) * static_cast<std::size_t>(width),
+            std::memcpy(rows.Row(i), pixels.data() + static_cast<std::size_t>(i) * static_cast<std::size_t>(width),
                         static_cast<std::size_t>(width) * 4);
         return true;
     }
