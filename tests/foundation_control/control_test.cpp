@@ -83,6 +83,19 @@ public:
         TcxControl::DoPaint();
     }
     bool IsDesigning() override { return Designing; }
+    TCursor CursorAnswer = crDefault;
+    TCursor GetCursor(int x, int y) override {
+        return CursorAnswer != crDefault ? CursorAnswer : TcxControl::GetCursor(x, y);
+    }
+    bool WantsBars = true;
+    bool HasScrollBars() override { return WantsBars; }
+    TClass BarsClass = nullptr;
+    TClass GetScrollBarsClass() override { return BarsClass ? BarsClass : TcxControl::GetScrollBarsClass(); }
+    int BoundsChanges = 0;
+    void BoundsChanged() override {
+        ++BoundsChanges;
+        TcxControl::BoundsChanged();
+    }
     bool StartDragAndDrop(const TPoint&) override { return AnswersStartDragAndDrop; }
     bool HandlesEraseBackground() override { return AnswersHandlesErase; }
     void StartDragOrScrollByMouse(TMouseButton button, int x, int y) override {
@@ -541,20 +554,107 @@ TEST_F(CxControlDragTest, LosingTheCaptureWhilePendingCancels) {
 }
 
 // ---------------------------------------------------------------------------
+// Messages
+// ---------------------------------------------------------------------------
+
+// A windowed bar set that records its size checks and reports a change.
+std::vector<int> g_barChecks;
+class TCheckingBars : public TcxControlWindowedScrollBars {
+    AE_CLASS(TCheckingBars, TcxControlWindowedScrollBars)
+    AE_CONSTRUCTORS(TCheckingBars, TConstructorArgs<TcxControl*>)
+public:
+    explicit TCheckingBars(TcxControl* owner) : TcxControlWindowedScrollBars(owner) {}
+    bool CheckScrollBarSizes(int kinds) override {
+        g_barChecks.push_back(kinds);
+        return true;
+    }
+};
+
+TEST_F(CxControlTest, BarsAreRecheckedAfterAFrameChangeAndASystemChange) {
+    // The bars of the control's class: made again once the control had none.
+    control->WantsBars = false;
+    control->RecreateScrollBars();
+    EXPECT_EQ(control->WindowedScrollBars(), nullptr);
+    control->WantsBars = true;
+    control->BarsClass = TCheckingBars::StaticClass();
+    control->RecreateScrollBars();
+    ASSERT_NE(dynamic_cast<TCheckingBars*>(control->WindowedScrollBars()), nullptr);
+    EXPECT_EQ(control->HScrollBar(), nullptr);
+    EXPECT_FALSE(control->IsVScrollBarVisible());
+
+    g_barChecks.clear();
+    control->BoundsChanges = 0;
+    SetWindowPos(control->Handle(), nullptr, 0, 0, 0, 0,
+                 SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_TRUE(g_barChecks.empty());  // posted, not sent
+    PumpMessages();
+    ASSERT_FALSE(g_barChecks.empty());
+    EXPECT_EQ(g_barChecks.back(), 3);
+    EXPECT_GE(control->BoundsChanges, 1);
+
+    g_barChecks.clear();
+    dxSystemInfo()->BroadcastChange(SPI_SETNONCLIENTMETRICS);
+    EXPECT_EQ(g_barChecks.size(), 1u);
+    // Without bars the control no longer listens.
+    control->WantsBars = false;
+    control->RecreateScrollBars();
+    g_barChecks.clear();
+    dxSystemInfo()->BroadcastChange(SPI_SETNONCLIENTMETRICS);
+    PumpMessages();
+    EXPECT_TRUE(g_barChecks.empty());
+}
+
+TEST_F(CxControlTest, CursorComesFromGetCursorForItsOwnWindow) {
+    const LPARAM hit = MAKELPARAM(HTCLIENT, WM_MOUSEMOVE);
+    const auto window = reinterpret_cast<WPARAM>(control->Handle());
+    control->CursorAnswer = crHandPoint;
+    EXPECT_EQ(SendMessageW(control->Handle(), WM_SETCURSOR, window, hit), 1);
+    EXPECT_EQ(::GetCursor(), Screen->Cursors(crHandPoint));
+    control->CursorAnswer = crSizeAll;
+    Screen->SetCursor(crHourGlass);  // the screen's cursor wins
+    SendMessageW(control->Handle(), WM_SETCURSOR, window, hit);
+    EXPECT_NE(::GetCursor(), Screen->Cursors(crSizeAll));
+}
+
+TEST_F(CxControlTest, AnswersTabletFlicksFontListenersAndFocusChanges) {
+    EXPECT_EQ(control->Perform(0x2CC, 0, 0), 0x10000);
+
+    class TListener : public TcxIUnknownObject, public IcxFontListener {
+    public:
+        std::vector<int> Sizes;
+        bool QueryInterface(const TGUID& iid, void*& obj) override { return TcxIUnknownObject::QueryInterface(iid, obj); }
+        int _AddRef() override { return -1; }
+        int _Release() override { return -1; }
+        void Changed(TObject*, TFont* font) override { Sizes.push_back(font->Size()); }
+    } listener;
+    control->AddFontListener(&listener);
+    control->AddFontListener(&listener);
+    control->Font()->SetSize(17);
+    EXPECT_EQ(listener.Sizes, std::vector<int>{17});
+    control->RemoveFontListener(&listener);
+    control->Font()->SetSize(9);
+    EXPECT_EQ(listener.Sizes.size(), 1u);
+
+    auto* other = new TTestControl(form);
+    other->SetParent(form);
+    other->SetBounds(250, 20, 50, 50);
+    other->SetFocus();
+    int changes = 0;
+    control->OnFocusChanged = [&](TObject* sender) {
+        EXPECT_EQ(sender, control);
+        ++changes;
+    };
+    control->SetFocus();
+    other->SetFocus();
+    EXPECT_EQ(changes, 2);
+}
+
+// ---------------------------------------------------------------------------
 // Designer and handles
 // ---------------------------------------------------------------------------
 
-class TCountingDesigner : public TcxIUnknownObject, public IcxRootDesigner {
-public:
-    int Modifications = 0;
-    bool QueryInterface(const TGUID& iid, void*& obj) override { return TcxIUnknownObject::QueryInterface(iid, obj); }
-    int _AddRef() override { return -1; }
-    int _Release() override { return -1; }
-    void Modified() override { ++Modifications; }
-};
-
 TEST_F(CxControlTest, DesignerHearsOfAControlThatSaysItIsDesigned) {
-    TCountingDesigner designer;
+    controltest::TestDesigner designer;
     SetRootDesigner(form, &designer);
     control->NotifyDesignerModified();
     EXPECT_EQ(designer.Modifications, 0);
