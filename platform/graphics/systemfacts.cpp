@@ -53,6 +53,12 @@ std::optional<TThemeName> TSystemFactsScope::ThemeName() {
     return std::nullopt;
 }
 
+std::optional<int> TSystemFactsScope::ScreenBitsPerPixel() {
+    for (const TSystemFactsScope* scope = g_systemFacts; scope; scope = scope->outer_)
+        if (scope->screenBitsPerPixel_) return scope->screenBitsPerPixel_;
+    return std::nullopt;
+}
+
 TWindowsVersion WindowsVersion() {
     for (const TSystemFactsScope* scope = g_systemFacts; scope; scope = scope->outer_)
         if (scope->windowsVersion_) return *scope->windowsVersion_;

@@ -96,11 +96,15 @@ public:
     void SetThemeName(const std::wstring& fileName, const std::wstring& colorName) {
         themeName_ = TThemeName{fileName, colorName};
     }
+    // The screen's bits per pixel (BITSPIXEL of a screen DC), as the
+    // control library's fader reads it.
+    void SetScreenBitsPerPixel(int value) { screenBitsPerPixel_ = value; }
 
     // The innermost answer set for a fact, or nothing (the system answers).
     static std::optional<bool> ThemesEnabled();
     static std::optional<bool> CompositionEnabled();
     static std::optional<TThemeName> ThemeName();
+    static std::optional<int> ScreenBitsPerPixel();
 
 private:
     friend TWindowsVersion WindowsVersion();
@@ -117,5 +121,6 @@ private:
     std::vector<std::pair<UINT, std::optional<std::vector<unsigned char>>>> systemParameters_;
     std::optional<bool> compositionEnabled_;
     std::optional<TThemeName> themeName_;
+    std::optional<int> screenBitsPerPixel_;
     TSystemFactsScope* outer_;
 };

@@ -672,7 +672,22 @@ struct TRegistryRestore {
     }
 };
 
+// A registry of the two flat painters alone (no native painter), for what
+// the Office-11 painter draws on its own; the built-in registry comes back
+// when the test ends.
+struct TRegistryWithoutNative : TRegistryRestore {
+    TRegistryWithoutNative() {
+        FreeLookAndFeelPaintersManager();
+        GetRootLookAndFeel()->NotifyAllChanged();
+        CreateLookAndFeelPaintersManager();
+        cxLookAndFeelPaintersManager()->Register(new TcxOffice11LookAndFeelPainter);
+        cxLookAndFeelPaintersManager()->Register(new TcxUltraFlatLookAndFeelPainter);
+        GetRootLookAndFeel()->NotifyAllChanged();
+    }
+};
+
 TEST(Office11PainterDelegation, WithoutANativePainterScrollBarsAreTheUltraFlatOnes) {
+    TRegistryWithoutNative registry;
     ASSERT_NE(cxLookAndFeelPaintersManager(), nullptr);
     TcxCustomLookAndFeelPainter* none = nullptr;
     ASSERT_FALSE(cxLookAndFeelPaintersManager()->TryFindByStyle(lfsNative, none));
@@ -707,7 +722,7 @@ TEST(Office11PainterDelegation, WithoutANativePainterScrollBarsAreTheUltraFlatOn
 }
 
 TEST(Office11PainterDelegation, ANativePainterReceivesTheCallsWithTheirArguments) {
-    TRegistryRestore restore;
+    TRegistryWithoutNative registry;
     TNativeProbe::TLog log;
     TcxOffice11LookAndFeelPainter p;
     TCanvasOnDib c(20, 20);
@@ -731,7 +746,7 @@ TEST(Office11PainterDelegation, ANativePainterReceivesTheCallsWithTheirArguments
 }
 
 TEST(Office11PainterDelegation, GroupBoxesGoToTheNativePainterOnlyWithButtonThemes) {
-    TRegistryRestore restore;
+    TRegistryWithoutNative registry;
     TNativeProbe::TLog log;
     TcxOffice11LookAndFeelPainter p;
     ASSERT_TRUE(cxLookAndFeelPaintersManager()->Register(new TNativeProbe(&log)));

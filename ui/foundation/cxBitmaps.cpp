@@ -599,6 +599,11 @@ void DrawImageInRect(TCanvas* canvas, const TRect& rect, TBitmap* glyph, TCustom
     DrawGlyphOrImage(canvas->Handle(), r, r, true, clNone, nullptr, false, drawMode, imageIndex, imageList, glyph);
 }
 
+void DrawGlyphCentered(TCanvas* canvas, const TRect& rect, TBitmap* glyph, TcxImageDrawMode drawMode, int imageIndex,
+                       TCustomImageList* imageList) {
+    DrawImageInRect(canvas, rect, glyph, imageList, imageIndex, fmNormal, drawMode);
+}
+
 void FreeGlyphBitmaps() {
     for (auto& bitmap : glyphScratch) bitmap.reset();
     if (queryDC) DeleteDC(queryDC);

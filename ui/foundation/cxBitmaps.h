@@ -219,6 +219,10 @@ void DrawGlyphOrImage(HDC dc, const TRect& imageRect, const TRect& destRect, boo
 // The glyph or image fitted into rect (centred) and drawn there.
 void DrawImageInRect(TCanvas* canvas, const TRect& rect, TBitmap* glyph, TCustomImageList* imageList, int imageIndex,
                      TcxImageFitMode fitMode, TcxImageDrawMode drawMode);
+// The glyph (or else image imageIndex of the list) at its own size centred
+// in rect (DrawImageInRect with fmNormal); nothing for an empty glyph.
+void DrawGlyphCentered(TCanvas* canvas, const TRect& rect, TBitmap* glyph, TcxImageDrawMode drawMode = dmNormal,
+                       int imageIndex = -1, TCustomImageList* imageList = nullptr);
 // Frees the scratch bitmaps of the glyph drawing (graphics unit end).
 void FreeGlyphBitmaps();
 

@@ -23,6 +23,7 @@
 #include "ui/foundation/cxControls.h"
 #include "ui/foundation/cxLookAndFeels.h"
 #include "ui/foundation/cxMessageWindows.h"
+#include "ui/foundation/cxScrollBar.h"
 #include "ui/foundation/dxCore.h"
 #include "ui/foundation/dxGestureHelper.h"
 #include "ui/foundation/dxTouch.h"
@@ -56,17 +57,6 @@ public:
 
 protected:
     ~IcxLookAndFeelContainer() = default;
-};
-
-// What a scroll bar asks of the control it belongs to.
-class IcxScrollBarOwner : public IInterface {
-public:
-    static constexpr TGUID IID{"{56771164-C253-40FF-B6D4-2A29D0C90236}"};
-    virtual TWinControl* GetControl() = 0;
-    virtual TcxLookAndFeel* GetLookAndFeel() = 0;
-
-protected:
-    ~IcxScrollBarOwner() = default;
 };
 
 // Told the control's new font (FontChanged), in the order added.

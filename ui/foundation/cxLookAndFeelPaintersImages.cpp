@@ -437,3 +437,12 @@ void RebuildScrollBarPatterns() {
 void FreeScrollBarBitmaps() {
     for (auto& pattern : scrollBarPatterns) pattern.reset();
 }
+
+void FillScrollBarPageArea(TcxCanvas* canvas, const TRect& rect, bool pressed) {
+    TBrush* brush = canvas->GetBrush();
+    brush->SetBitmap(ScrollBarPattern(pressed ? 1 : 0));
+    SetBrushOrgEx(canvas->GetHandle(), 0, 0, nullptr);
+    canvas->FillRect(rect);
+    brush->SetBitmap(nullptr);
+    brush->SetStyle(bsSolid);
+}

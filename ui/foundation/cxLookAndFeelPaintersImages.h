@@ -89,3 +89,7 @@ void CreateScrollBarPatterns();
 // missing).
 void RebuildScrollBarPatterns();
 void FreeScrollBarBitmaps();
+// Fills a scroll bar's page area with the first pattern (the second while
+// pressed), aligned to the device origin so that neighbouring bars and
+// repaints join without seams; the canvas's brush is solid afterwards.
+void FillScrollBarPageArea(TcxCanvas* canvas, const TRect& rect, bool pressed);

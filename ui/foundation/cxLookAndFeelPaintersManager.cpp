@@ -3,7 +3,9 @@
 #include "platform/rtl/sysutils.h"
 #include "ui/foundation/cxLookAndFeelPainters.h"
 #include "ui/foundation/cxLookAndFeelPaintersImages.h"
+#include "ui/foundation/cxLookAndFeelPaintersNative.h"
 #include "ui/foundation/cxLookAndFeelPaintersOffice11.h"
+#include "ui/foundation/cxLookAndFeelPaintersStandard.h"
 #include "ui/foundation/cxLookAndFeelPaintersUltraFlat.h"
 
 namespace {
@@ -111,8 +113,11 @@ void RegisterBuiltInPainters() {
     // Flat, Office11, Standard, UltraFlat and Native register here, in that
     // order, as their painter classes arrive.
     if (!manager) return;
+    manager->Register(new TcxFlatLookAndFeelPainter);
     manager->Register(new TcxOffice11LookAndFeelPainter);
+    manager->Register(new TcxStandardLookAndFeelPainter);
     manager->Register(new TcxUltraFlatLookAndFeelPainter);
+    manager->Register(new TcxWinXPLookAndFeelPainter);
 }
 
 void TSystemPaletteChangedNotifier::PaletteChanged() {

@@ -225,17 +225,9 @@ void TcxUltraFlatLookAndFeelPainter::PaintScrollBarPart(TcxCanvas* canvas, bool 
         if (part != sbpThumbnail) DrawScrollArrow(canvas, rect, ArrowDirectionOfPart(horizontal, part), state);
         break;
     case sbpPageUp:
-    case sbpPageDown: {
-        TBrush* brush = canvas->GetBrush();
-        brush->SetBitmap(ScrollBarPattern(state == cxbsPressed ? 1 : 0));
-        // The brush pattern is aligned to the device origin, so the page
-        // areas of neighbouring bars and repaints join without seams.
-        SetBrushOrgEx(canvas->GetHandle(), 0, 0, nullptr);
-        canvas->FillRect(rect);
-        brush->SetBitmap(nullptr);
-        brush->SetStyle(bsSolid);
+    case sbpPageDown:
+        FillScrollBarPageArea(canvas, rect, state == cxbsPressed);
         break;
-    }
     default:
         break;
     }

@@ -14,6 +14,7 @@
 #include "ui/foundation/dxGDIPlusAPI.h"
 #include "ui/foundation/dxGDIPlusClasses.h"
 #include "ui/foundation/dxDwmApi.h"
+#include "ui/foundation/dxFading.h"
 #include "ui/foundation/dxHooks.h"
 #include "ui/foundation/dxOffice11.h"
 #include "ui/foundation/dxSkinsCore.h"
@@ -66,6 +67,7 @@ TStartupList& FoundationUnits() {
         {"cxLookAndFeels", StartLookAndFeelsUnit, FinishLookAndFeelsUnit},
         {"dxHooks", StartHooksUnit, FinishHooksUnit},
         {"dxTouch", StartTouchUnit, FinishTouchUnit},
+        {"dxFading", StartFadingUnit, FinishFadingUnit},
         {"dxDwmApi", StartDwmApiUnit, FinishDwmApiUnit},
         {"cxTimers", StartTimersUnit, FinishTimersUnit},
         {"cxClasses", StartClassesUnit, FinishClassesUnit},

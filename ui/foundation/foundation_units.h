@@ -37,6 +37,8 @@
 //  11. dxHooks: the hook controller made (no hook installed); its end
 //      uninstalls the hooks still installed and frees it;
 //  12. dxTouch: the gesture and DPI entries of user32, AppliedDPI;
+//      then dxFading: the global fader made; its end frees it with every
+//      running fade (no repaint);
 //  13. dxDwmApi: dwmapi.dll loaded on Windows 6.0 and later;
 //  14. cxTimers: the timers' shutdown flag; its end (after the
 //      dialog-metrics store's, below) frees the running-timer list and the
