@@ -7,6 +7,7 @@
 #include "ui/foundation/foundation_units.h"
 
 #include "platform/controls/controls.h"
+#include "platform/controls/extctrls.h"
 #include "platform/controls/forms.h"
 #include "platform/rtl/threads.h"
 #include "tests/support/foundationenvironment.h"
@@ -27,6 +28,9 @@ public:
         Application->Initialize();
         Application->Handle();
         CheckSynchronize(0);
+        // The class library's shared timer window, made by the first TTimer
+        // (the library's fader has one) and kept for the program's life.
+        { TTimer first(nullptr); }
         g_windowsAtStart = ThreadWindowCount();
     }
 };

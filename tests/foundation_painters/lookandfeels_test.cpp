@@ -17,6 +17,7 @@
 #include "ui/foundation/dxSkinsCore.h"
 #include "ui/foundation/cxLookAndFeelPaintersImages.h"
 #include "tests/foundation_graphics/canvasfixture.h"
+#include "tests/foundation_painters/painterregistryscope.h"
 #include "tests/support/dibprobe.h"
 #include "tests/support/foundationenvironment.h"
 
@@ -68,26 +69,18 @@ constexpr TPainterSpec AllTestPainters[] = {
     {L"Office11", lfsOffice11}};
 
 // The unit's registry holding only the given test painters for the scope;
-// then a fresh registry with the built-in painters again. The root
-// re-chooses its painter both times.
+// then a fresh registry with the built-in painters again.
 class TTestPaintersInUnit {
 public:
     explicit TTestPaintersInUnit(std::vector<TPainterSpec> specs = {std::begin(AllTestPainters),
                                                                   std::end(AllTestPainters)}) {
-        FreeLookAndFeelPaintersManager();
-        GetRootLookAndFeel()->NotifyAllChanged();
-        CreateLookAndFeelPaintersManager();
         for (const TPainterSpec& s : specs)
             cxLookAndFeelPaintersManager()->Register(new TTestPainter(s.name, s.styleId, nullptr, s.radioFace));
     }
-    ~TTestPaintersInUnit() {
-        FreeLookAndFeelPaintersManager();
-        GetRootLookAndFeel()->NotifyAllChanged();
-        CreateLookAndFeelPaintersManager();
-        RegisterBuiltInPainters();
-        GetRootLookAndFeel()->NotifyAllChanged();
-    }
     TcxCustomLookAndFeelPainter* ByStyle(int id) const { return cxLookAndFeelPaintersManager()->PainterByStyle(id); }
+
+private:
+    testsupport::TUnitPainterRegistryScope registry_;
 };
 
 // Puts the root back as the program leaves it: nothing assigned, no handler.

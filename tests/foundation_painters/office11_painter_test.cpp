@@ -15,6 +15,7 @@
 #include "ui/foundation/dxOffice11.h"
 #include "ui/foundation/dxThemeManager.h"
 #include "tests/foundation_graphics/canvasfixture.h"
+#include "tests/foundation_painters/painterregistryscope.h"
 #include "tests/support/dibprobe.h"
 
 #include <gtest/gtest.h>
@@ -661,25 +662,12 @@ private:
     TLog* log_;
 };
 
-// Remakes the registry with only the built-in painters when the test ends.
-struct TRegistryRestore {
-    ~TRegistryRestore() {
-        FreeLookAndFeelPaintersManager();
-        GetRootLookAndFeel()->NotifyAllChanged();
-        CreateLookAndFeelPaintersManager();
-        RegisterBuiltInPainters();
-        GetRootLookAndFeel()->NotifyAllChanged();
-    }
-};
-
 // A registry of the two flat painters alone (no native painter), for what
 // the Office-11 painter draws on its own; the built-in registry comes back
 // when the test ends.
-struct TRegistryWithoutNative : TRegistryRestore {
+struct TRegistryWithoutNative {
+    testsupport::TUnitPainterRegistryScope registry;
     TRegistryWithoutNative() {
-        FreeLookAndFeelPaintersManager();
-        GetRootLookAndFeel()->NotifyAllChanged();
-        CreateLookAndFeelPaintersManager();
         cxLookAndFeelPaintersManager()->Register(new TcxOffice11LookAndFeelPainter);
         cxLookAndFeelPaintersManager()->Register(new TcxUltraFlatLookAndFeelPainter);
         GetRootLookAndFeel()->NotifyAllChanged();

@@ -178,7 +178,8 @@ void TcxWinXPLookAndFeelPainter::NativeDrawThemedText(TcxCanvas* canvas, HTHEME 
                                                       const TRect& textRect, int, int stateId, int partId) {
     if (text.empty()) return;
     if (font) canvas->SetFont(font);
-    canvas->GetFont()->SetColor(textColor);
+    // clDefault keeps the font's colour (the theme's text colour governs).
+    if (textColor != clDefault) canvas->GetFont()->SetColor(textColor);
     TRect r = textRect;
     if (multiLine)
         canvas->AlignTextRectVertically(r, text, showEndEllipsis, false, true, showPrefix, true,
@@ -501,7 +502,12 @@ void TcxWinXPLookAndFeelPainter::DrawHeader(TcxCanvas* canvas, const TRect& rect
                          horzAlign, r, 0, themeState, part);
 }
 
-void TcxWinXPLookAndFeelPainter::DrawHeaderPressed(TcxCanvas*, const TRect&) {}
+// The themed header shows its own pressed look; without the theme the
+// parent's header drawing keeps its parts (the inversion, the frame width)
+// together.
+void TcxWinXPLookAndFeelPainter::DrawHeaderPressed(TcxCanvas* canvas, const TRect& rect) {
+    if (!NativeThemeOf(totHeader)) NativeParent::DrawHeaderPressed(canvas, rect);
+}
 
 void TcxWinXPLookAndFeelPainter::DrawHeaderControlSection(TcxCanvas* canvas, const TRect& rect,
                                                           const TRect& textRect, int reserved, TcxBorders borders,
@@ -535,10 +541,16 @@ int TcxWinXPLookAndFeelPainter::HeaderFrameWidth() {
     return NativeParent::HeaderFrameWidth();
 }
 
-int TcxWinXPLookAndFeelPainter::SectionFrameWidth(TcxButtonState) { return HeaderFrameWidth(); }
+int TcxWinXPLookAndFeelPainter::SectionFrameWidth(TcxButtonState state) {
+    return NativeThemeOf(totHeader) ? HeaderFrameWidth() : NativeParent::SectionFrameWidth(state);
+}
 
 void TcxWinXPLookAndFeelPainter::HeaderControlSectionContentRect(const TRect& rect, TcxButtonState state,
                                                                  TRect& result) {
+    if (!NativeThemeOf(totHeader)) {
+        NativeParent::HeaderControlSectionContentRect(rect, state, result);
+        return;
+    }
     const int width = SectionFrameWidth(state);
     result = RectInflate(rect, -width, -width);
 }

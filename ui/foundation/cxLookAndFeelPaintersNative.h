@@ -239,8 +239,9 @@ public:
     // content offsets, except by 1 on the sides of sides, and clipped to
     // rect. Nothing for Default, Disabled or an empty rect.
     virtual void NativeDrawThemedPart(TcxCanvas* canvas, const TRect& rect, TcxBorders sides, TcxButtonState state);
-    // Theme text of partId in stateId into textRect in font and textColor;
-    // nothing for an empty text. The two ignored arguments are not read.
+    // Theme text of partId in stateId into textRect in font (nullptr: the
+    // canvas's) and textColor (clDefault: the font's); nothing for an empty
+    // text. The two ignored arguments are not read.
     virtual void NativeDrawThemedText(TcxCanvas* canvas, HTHEME theme, int ignored1, TColor textColor, TFont* font,
                                       const std::wstring& text, bool showPrefix, bool showEndEllipsis,
                                       bool multiLine, TcxAlignmentVert vertAlign, TAlignment horzAlign,

@@ -475,10 +475,12 @@ void TcxStandardLookAndFeelPainter::DrawHeaderWithArrows(TcxCanvas* canvas, cons
     if (neighbors & bLeft) borders &= ~static_cast<TcxBorders>(bLeft);
     if (neighbors & bRight) borders &= ~static_cast<TcxBorders>(bRight);
     canvas->DrawFrame(rect, clBlack, 1, borders);
+    // Inside it the header of this painter, whose ring runs on every side
+    // (HeaderSides), so that its content stays inside the ring.
     TRect content{};
     HeaderContentRect(rect, borders, content);
-    DrawHeader(canvas, content, content, neighbors, borders, cxbsNormal, taCenter, vaCenter, false, false, text,
-               viewParams.Font, viewParams.TextColor, viewParams.Color, onCustomDraw);
+    DrawHeader(canvas, content, content, neighbors, HeaderSides(neighbors), cxbsNormal, taCenter, vaCenter, false,
+               false, text, viewParams.Font, viewParams.TextColor, viewParams.Color, onCustomDraw);
     DrawHeaderEndArrows(canvas, rect, arrows, sideWidth, clWindowText);
 }
 
