@@ -158,4 +158,14 @@ private:
     bool answersPoint_;
 };
 
+// A designer that counts Modified.
+class TestDesigner : public TcxIUnknownObject, public IcxRootDesigner {
+public:
+    int Modifications = 0;
+    bool QueryInterface(const TGUID& iid, void*& obj) override { return TcxIUnknownObject::QueryInterface(iid, obj); }
+    int _AddRef() override { return -1; }
+    int _Release() override { return -1; }
+    void Modified() override { ++Modifications; }
+};
+
 }  // namespace controltest

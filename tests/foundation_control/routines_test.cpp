@@ -353,15 +353,7 @@ TEST(PopupMenus, DispatchToTheMenuKinds) {
     EXPECT_FALSE(ShowPopupMenu(control.get(), &plain, 1, 2));
 }
 
-// A designer that counts Modified.
-class TestDesigner : public TcxIUnknownObject, public IcxRootDesigner {
-public:
-    int Modifications = 0;
-    bool QueryInterface(const TGUID& iid, void*& obj) override { return TcxIUnknownObject::QueryInterface(iid, obj); }
-    int _AddRef() override { return -1; }
-    int _Release() override { return -1; }
-    void Modified() override { ++Modifications; }
-};
+using controltest::TestDesigner;
 
 TEST(NotifyDesignerModified, ReachesTheRootsDesignerOnlyWhenDesignedAndNotLoading) {
     TObjectPtr<TComponent> rootHolder(new TComponent(nullptr));

@@ -1,5 +1,7 @@
 #include "ui/foundation/cxControls.h"
 
+#include "ui/foundation/cxControlBase.h"
+
 #include "ui/foundation/dxDwmApi.h"
 #include "ui/foundation/dxUxTheme.h"
 
@@ -469,7 +471,9 @@ IcxRootDesigner* FindRootDesigner(TPersistent* persistent) {
 void NotifyDesignerModified(TPersistent* persistent) {
     constexpr TComponentState blocking = csLoading | csWriting | csDestroying;
     auto* component = dynamic_cast<TComponent*>(persistent);
-    if (!component || !component->HasState(csDesigning) || component->HasState(blocking)) return;
+    if (!component || component->HasState(blocking)) return;
+    auto* cxControl = dynamic_cast<TcxControl*>(component);
+    if (!(cxControl ? cxControl->IsDesigning() : component->HasState(csDesigning))) return;
     if (auto* control = dynamic_cast<TControl*>(component))
         for (TControl* parent = control->Parent(); parent; parent = parent->Parent())
             if (parent->HasState(blocking)) return;

@@ -154,7 +154,8 @@ public:
 void SetRootDesigner(TComponent* root, IcxRootDesigner* designer);
 // The designer of the outermost owner of persistent, or nullptr.
 IcxRootDesigner* FindRootDesigner(TPersistent* persistent);
-// Tells the root's designer that a designed object changed; nothing while it
+// Tells the root's designer that a designed object changed (designed: for a
+// TcxControl its IsDesigning, else csDesigning); nothing while it
 // (or, for a control, a parent) is loading, writing or being destroyed.
 void NotifyDesignerModified(TPersistent* persistent);
 
