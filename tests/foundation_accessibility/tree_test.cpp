@@ -231,6 +231,20 @@ TEST_F(OwnerWindows, WithoutOwnerWindowOrOleaccThereIsNoParent) {
     EXPECT_EQ(held->get_accParent(answer.Put()), S_OK) << "back when the seam goes";
 }
 
+TEST_F(OwnerWindows, TheUnitsEndFreesOleaccAndItsStartBindsItAgain) {
+    THeldHelper held;
+    held.Helper().ownerWindow = child;
+    FinishAccessibilityUnit();
+    EXPECT_FALSE(OleAccLoaded());
+    TComRef<IDispatch> answer;
+    EXPECT_EQ(held->get_accParent(answer.Put()), S_FALSE) << "answered as without an owner window";
+    EXPECT_FALSE(answer);
+    StartAccessibilityUnit();
+    EXPECT_TRUE(OleAccLoaded());
+    EXPECT_EQ(held->get_accParent(answer.Put()), S_OK);
+    EXPECT_TRUE(answer);
+}
+
 TEST_F(OwnerWindows, TheOleWindowIsTheOwnerWindow) {
     THeldHelper held;
     held.Helper().ownerWindow = child;
