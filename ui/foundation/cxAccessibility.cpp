@@ -6,7 +6,7 @@
 
 #include <memory>
 
-namespace cxaccessibility {
+namespace cxacc {
 
 std::unique_ptr<TRuntimeLibrary> oleAcc;
 
@@ -89,9 +89,7 @@ IDispatch* DispatchOf(TcxAccessibilityHelper* helper) {
     return accessible ? static_cast<IDispatch*>(accessible) : nullptr;
 }
 
-}  // namespace cxaccessibility
-
-using namespace cxaccessibility;
+}  // namespace cxacc
 
 IAccessible* AccessibleOf(TcxAccessibilityHelper* helper) {
     if (!helper) return nullptr;
@@ -99,11 +97,11 @@ IAccessible* AccessibleOf(TcxAccessibilityHelper* helper) {
     return static_cast<IAccessible*>(helper);
 }
 
-bool OleAccLoaded() { return oleAcc && oleAcc->Loaded(); }
+bool OleAccLoaded() { return cxacc::oleAcc && cxacc::oleAcc->Loaded(); }
 
-void StartAccessibilityUnit() { oleAcc = std::make_unique<TRuntimeLibrary>(L"oleacc.dll"); }
+void StartAccessibilityUnit() { cxacc::oleAcc = std::make_unique<TRuntimeLibrary>(L"oleacc.dll"); }
 
-void FinishAccessibilityUnit() { oleAcc.reset(); }
+void FinishAccessibilityUnit() { cxacc::oleAcc.reset(); }
 
 // ---------------------------------------------------------------------------
 // Construction and queries
@@ -193,7 +191,7 @@ TRect TcxAccessibilityHelper::ElementScreenRect(int) { return TRect{0, 0, 0, 0};
 
 HRESULT TcxAccessibilityHelper::ResolveChildID(const VARIANT& childId, int& childID) {
     long number = 0;
-    if (!ChildNumber(childId, number)) return E_INVALIDARG;
+    if (!cxacc::ChildNumber(childId, number)) return E_INVALIDARG;
     if (number == CHILDID_SELF) {
         childID = 0;
         return S_OK;
@@ -209,14 +207,14 @@ HRESULT TcxAccessibilityHelper::ResolveChildID(const VARIANT& childId, int& chil
 
 void TcxAccessibilityHelper::SetChildVariant(int n, VARIANT& result) {
     if (n >= 1 && !IsSimpleChildElement(n - 1)) {
-        if (IDispatch* child = DispatchOf(ChildHelper(n - 1))) {
+        if (IDispatch* child = cxacc::DispatchOf(ChildHelper(n - 1))) {
             VariantInit(&result);
             result.vt = VT_DISPATCH;
             result.pdispVal = child;
             return;
         }
     }
-    SetI4(result, n);
+    cxacc::SetI4(result, n);
 }
 
 // ---------------------------------------------------------------------------
@@ -274,14 +272,15 @@ HRESULT TcxAccessibilityHelper::Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, 
 HRESULT TcxAccessibilityHelper::get_accParent(IDispatch** parent) {
     if (!parent) return E_POINTER;
     *parent = nullptr;
-    return Guarded(
+    return cxacc::Guarded(
         [&]() -> HRESULT {
             if (!isOwnerObjectLive_) return S_OK;
             if (TcxAccessibilityHelper* parentHelper = ParentHelper()) {
-                *parent = DispatchOf(parentHelper);
+                *parent = cxacc::DispatchOf(parentHelper);
             } else if (HWND window = OwnerWindow()) {
-                auto fromWindow = oleAcc ? oleAcc->Bind<TAccessibleObjectFromWindowProc>("AccessibleObjectFromWindow")
-                                         : nullptr;
+                auto fromWindow = cxacc::oleAcc ? cxacc::oleAcc->Bind<cxacc::TAccessibleObjectFromWindowProc>(
+                                                      "AccessibleObjectFromWindow")
+                                                : nullptr;
                 if (fromWindow) {
                     // GetParent answers a popup's owner: only a child
                     // window's parent is its container.
@@ -294,12 +293,12 @@ HRESULT TcxAccessibilityHelper::get_accParent(IDispatch** parent) {
             }
             return *parent ? S_OK : S_FALSE;
         },
-        [&] { ClearDispatch(parent); });
+        [&] { cxacc::ClearDispatch(parent); });
 }
 
 HRESULT TcxAccessibilityHelper::get_accChildCount(long* count) {
     if (!count) return E_POINTER;
-    return Guarded(
+    return cxacc::Guarded(
         [&]() -> HRESULT {
             if (isOwnerObjectLive_) *count = ChildHelperCount();
             return S_OK;
@@ -310,19 +309,19 @@ HRESULT TcxAccessibilityHelper::get_accChildCount(long* count) {
 HRESULT TcxAccessibilityHelper::get_accChild(VARIANT childId, IDispatch** child) {
     if (!child) return E_POINTER;
     *child = nullptr;
-    return Guarded(
+    return cxacc::Guarded(
         [&]() -> HRESULT {
             if (!isOwnerObjectLive_) return S_OK;
             long number = 0;
-            if (childId.vt == VT_EMPTY || !ChildNumber(childId, number)) return E_INVALIDARG;
+            if (childId.vt == VT_EMPTY || !cxacc::ChildNumber(childId, number)) return E_INVALIDARG;
             // The object itself is no child of its own.
             if (number < 1 || number > ChildHelperCount()) return E_INVALIDARG;
             int index = static_cast<int>(number) - 1;
             if (IsSimpleChildElement(index)) return S_FALSE;
-            *child = DispatchOf(ChildHelper(index));
+            *child = cxacc::DispatchOf(ChildHelper(index));
             return *child ? S_OK : S_FALSE;
         },
-        [&] { ClearDispatch(child); });
+        [&] { cxacc::ClearDispatch(child); });
 }
 
 // The text properties: the owner checked, the child resolved, the property
@@ -332,17 +331,17 @@ HRESULT TcxAccessibilityHelper::TextProperty(const VARIANT& childId, BSTR* text,
                                              TcxAccessibleObjectProperties required, bool emptyIsOk, Get&& get) {
     if (!text) return E_POINTER;
     *text = nullptr;
-    return Guarded(
+    return cxacc::Guarded(
         [&]() -> HRESULT {
             if (!isOwnerObjectLive_) return S_OK;
             int childID = 0;
             HRESULT resolved = ResolveChildID(childId, childID);
             if (resolved != S_OK) return resolved;
             if (required && (GetSupportedProperties(childID) & required) == 0) return DISP_E_MEMBERNOTFOUND;
-            *text = ToBstr(get(childID));
+            *text = cxacc::ToBstr(get(childID));
             return *text || emptyIsOk ? S_OK : S_FALSE;
         },
-        [&] { ClearBstr(text); });
+        [&] { cxacc::ClearBstr(text); });
 }
 
 HRESULT TcxAccessibilityHelper::get_accName(VARIANT childId, BSTR* name) {
@@ -381,31 +380,31 @@ HRESULT TcxAccessibilityHelper::get_accKeyboardShortcut(VARIANT childId, BSTR* s
 HRESULT TcxAccessibilityHelper::get_accRole(VARIANT childId, VARIANT* role) {
     if (!role) return E_POINTER;
     VariantInit(role);
-    return Guarded(
+    return cxacc::Guarded(
         [&]() -> HRESULT {
             if (!isOwnerObjectLive_) return S_OK;
             int childID = 0;
             HRESULT resolved = ResolveChildID(childId, childID);
             if (resolved != S_OK) return resolved;
-            SetI4(*role, GetRole(childID));
+            cxacc::SetI4(*role, GetRole(childID));
             return S_OK;
         },
-        [&] { ClearVariant(role); });
+        [&] { cxacc::ClearVariant(role); });
 }
 
 HRESULT TcxAccessibilityHelper::get_accState(VARIANT childId, VARIANT* state) {
     if (!state) return E_POINTER;
     VariantInit(state);
-    return Guarded(
+    return cxacc::Guarded(
         [&]() -> HRESULT {
             if (!isOwnerObjectLive_) return S_OK;
             int childID = 0;
             HRESULT resolved = ResolveChildID(childId, childID);
             if (resolved != S_OK) return resolved;
-            SetI4(*state, ElementState(childID));
+            cxacc::SetI4(*state, ElementState(childID));
             return S_OK;
         },
-        [&] { ClearVariant(state); });
+        [&] { cxacc::ClearVariant(state); });
 }
 
 HRESULT TcxAccessibilityHelper::get_accHelp(VARIANT, BSTR* help) {
@@ -431,7 +430,7 @@ HRESULT TcxAccessibilityHelper::put_accName(VARIANT, BSTR) { return DISP_E_MEMBE
 HRESULT TcxAccessibilityHelper::get_accFocus(VARIANT* focused) {
     if (!focused) return E_POINTER;
     VariantInit(focused);
-    return Guarded(
+    return cxacc::Guarded(
         [&]() -> HRESULT {
             if (!isOwnerObjectLive_) return S_OK;
             if ((GetSupportedProperties(0) & aopFocus) == 0) return DISP_E_MEMBERNOTFOUND;
@@ -441,14 +440,14 @@ HRESULT TcxAccessibilityHelper::get_accFocus(VARIANT* focused) {
             SetChildVariant(isChildFocused ? childIndex + 1 : CHILDID_SELF, *focused);
             return S_OK;
         },
-        [&] { ClearVariant(focused); });
+        [&] { cxacc::ClearVariant(focused); });
 }
 
 HRESULT TcxAccessibilityHelper::accLocation(long* left, long* top, long* width, long* height, VARIANT childId) {
     if (!left || !top || !width || !height) return E_POINTER;
     auto clear = [&] { *left = *top = *width = *height = 0; };
     clear();
-    return Guarded(
+    return cxacc::Guarded(
         [&]() -> HRESULT {
             if (!isOwnerObjectLive_) return S_OK;
             int childID = 0;
@@ -470,20 +469,20 @@ HRESULT TcxAccessibilityHelper::NavigateFromSelf(long navDir, VARIANT* end) {
     if (!parent || !parent->IsOwnerObjectLive() || (parent->GetSupportedProperties(0) & aopLocation) == 0)
         return S_FALSE;
     VARIANT start;
-    SetI4(start, parent->IndexOfChildHelper(this) + 1);
+    cxacc::SetI4(start, parent->IndexOfChildHelper(this) + 1);
     if (static_cast<IAccessible*>(parent)->accNavigate(navDir, start, end) == S_OK) return S_OK;
-    ClearVariant(end);
+    cxacc::ClearVariant(end);
     return S_FALSE;
 }
 
 HRESULT TcxAccessibilityHelper::accNavigate(long navDir, VARIANT start, VARIANT* end) {
     if (!end) return E_POINTER;
     VariantInit(end);
-    return Guarded(
+    return cxacc::Guarded(
         [&]() -> HRESULT {
             if (!isOwnerObjectLive_) return S_OK;
             long from = 0;
-            if (!ChildNumber(start, from)) return E_INVALIDARG;
+            if (!cxacc::ChildNumber(start, from)) return E_INVALIDARG;
             if (navDir == NAVDIR_FIRSTCHILD || navDir == NAVDIR_LASTCHILD) {
                 if (from != CHILDID_SELF) return E_INVALIDARG;
                 if ((GetSupportedProperties(0) & aopLocation) == 0) return DISP_E_MEMBERNOTFOUND;
@@ -493,7 +492,7 @@ HRESULT TcxAccessibilityHelper::accNavigate(long navDir, VARIANT start, VARIANT*
                 return S_OK;
             }
             TcxAccessibilityNavigationDirection direction;
-            if (!DirectionOf(navDir, direction)) return E_INVALIDARG;
+            if (!cxacc::DirectionOf(navDir, direction)) return E_INVALIDARG;
             if (from == CHILDID_SELF) return NavigateFromSelf(navDir, end);
             if (from < 0 || from > ChildHelperCount()) return E_INVALIDARG;
             if ((GetSupportedProperties(0) & aopLocation) == 0) return DISP_E_MEMBERNOTFOUND;
@@ -503,13 +502,13 @@ HRESULT TcxAccessibilityHelper::accNavigate(long navDir, VARIANT start, VARIANT*
             SetChildVariant(next + 1, *end);
             return S_OK;
         },
-        [&] { ClearVariant(end); });
+        [&] { cxacc::ClearVariant(end); });
 }
 
 HRESULT TcxAccessibilityHelper::accHitTest(long left, long top, VARIANT* child) {
     if (!child) return E_POINTER;
     VariantInit(child);
-    return Guarded(
+    return cxacc::Guarded(
         [&]() -> HRESULT {
             if (!isOwnerObjectLive_) return S_OK;
             if ((GetSupportedProperties(0) & aopLocation) == 0) return DISP_E_MEMBERNOTFOUND;
@@ -517,18 +516,18 @@ HRESULT TcxAccessibilityHelper::accHitTest(long left, long top, VARIANT* child) 
             if (PtInRect(&bounds, POINT{left, top})) {
                 int childIndex = 0;
                 switch (GetHitTest(left, top, childIndex)) {
-                case aohtSelf: SetI4(*child, CHILDID_SELF); break;
+                case aohtSelf: cxacc::SetI4(*child, CHILDID_SELF); break;
                 case aohtChild: SetChildVariant(childIndex + 1, *child); break;
                 default: break;
                 }
             }
             return child->vt != VT_EMPTY ? S_OK : S_FALSE;
         },
-        [&] { ClearVariant(child); });
+        [&] { cxacc::ClearVariant(child); });
 }
 
 HRESULT TcxAccessibilityHelper::accDoDefaultAction(VARIANT childId) {
-    return Guarded(
+    return cxacc::Guarded(
         [&]() -> HRESULT {
             if (!isOwnerObjectLive_) return S_OK;
             int childID = 0;
@@ -542,7 +541,7 @@ HRESULT TcxAccessibilityHelper::accDoDefaultAction(VARIANT childId) {
 }
 
 HRESULT TcxAccessibilityHelper::put_accValue(VARIANT childId, BSTR value) {
-    return Guarded(
+    return cxacc::Guarded(
         [&]() -> HRESULT {
             if (!isOwnerObjectLive_) return S_OK;
             int childID = 0;
@@ -562,7 +561,7 @@ HRESULT TcxAccessibilityHelper::put_accValue(VARIANT childId, BSTR value) {
 HRESULT TcxAccessibilityHelper::GetWindow(HWND* window) {
     if (!window) return E_POINTER;
     *window = nullptr;
-    return Guarded(
+    return cxacc::Guarded(
         [&]() -> HRESULT {
             if (isOwnerObjectLive_) *window = OwnerWindow();
             return S_OK;
