@@ -8,6 +8,7 @@
 #include "ui/foundation/cxControls.h"
 #include "ui/foundation/cxHints.h"
 
+#include "platform/graphics/gdiholders.h"
 #include "platform/rtl/binder.h"
 #include "platform/rtl/sysutils.h"
 #include "tests/support/dibprobe.h"
@@ -142,6 +143,8 @@ TEST_F(HintWindowActivation, ShowsInTheWorkAreaWithoutTakingActivationOrFocus) {
     Supports<IcxHintAreaBounds>(static_cast<TObject*>(window))->SetHintAreaBounds(TRect{1, 2, 3, 4}, true);
     EXPECT_TRUE(testsupport::SameRect(window->HintArea(), TRect{1, 2, 3, 4}));
     EXPECT_TRUE(window->UseCursorPos());
+    // A region left from an earlier look goes: a plain hint has none.
+    SetWindowRgn(window->Handle(), CreateRectRgn(0, 0, 5, 5), FALSE);
     const HWND focus = GetFocus();
     const DWORD before = GetTickCount();
     window->ActivateHint(TRect{work.right - 10, work.bottom - 10, work.right + 90, work.bottom + 30}, L"Hint");
@@ -161,6 +164,8 @@ TEST_F(HintWindowActivation, ShowsInTheWorkAreaWithoutTakingActivationOrFocus) {
     EXPECT_LE(shown.right, work.right);
     EXPECT_LE(shown.bottom, work.bottom);
     EXPECT_EQ(window->Left(), shown.left) << "the bounds follow the window";
+    const TRegionHandle region(CreateRectRgn(0, 0, 0, 0));
+    EXPECT_EQ(GetWindowRgn(hint, region.Get()), ERROR) << "the window region was not removed";
     TObject::Free(window);
 }
 
