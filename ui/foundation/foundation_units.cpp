@@ -1,5 +1,6 @@
 #include "ui/foundation/foundation_units.h"
 
+#include "ui/foundation/cxAccessibility.h"
 #include "ui/foundation/cxClasses.h"
 #include "ui/foundation/cxControls.h"
 #include "ui/foundation/cxControlsUnit.h"
@@ -77,6 +78,7 @@ TStartupList& FoundationUnits() {
         {"cxControlsCursors", StartControlCursorsUnit, FinishControlCursorsUnit},
         {"cxControls", StartControlsUnit, FinishControlsUnit},
         {"cxControlsBufferedPaint", StartControlBufferedPaintUnit, FinishControlBufferedPaintUnit},
+        {"cxAccessibility", StartAccessibilityUnit, FinishAccessibilityUnit},
         {"cxHints", StartHintsUnit, FinishHintsUnit},
         {"dxShadowWindow", StartShadowWindowUnit, FinishShadowWindowUnit},
     });
