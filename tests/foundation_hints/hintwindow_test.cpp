@@ -145,6 +145,11 @@ TEST_F(HintWindowActivation, ShowsInTheWorkAreaWithoutTakingActivationOrFocus) {
     EXPECT_TRUE(window->UseCursorPos());
     // A region left from an earlier look goes: a plain hint has none.
     SetWindowRgn(window->Handle(), CreateRectRgn(0, 0, 5, 5), FALSE);
+    // Under load a late focus event of an earlier test can take the
+    // activation from the form after the fixture saw it active: make sure
+    // it is active again before the hint shows.
+    if (GetActiveWindow() != form->Handle()) SetForegroundWindow(form->Handle());
+    ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == form->Handle(); }));
     const HWND focus = GetFocus();
     const DWORD before = GetTickCount();
     window->ActivateHint(TRect{work.right - 10, work.bottom - 10, work.right + 90, work.bottom + 30}, L"Hint");

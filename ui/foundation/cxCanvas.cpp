@@ -1,8 +1,10 @@
 #include "ui/foundation/cxCanvas.h"
 
 #include "ui/foundation/cxGeometry.h"
+#include "platform/graphics/systemfacts.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 // ---------------------------------------------------------------------------
@@ -533,6 +535,15 @@ TcxPaintCanvas* cxPaintCanvas() {
     if (finalizing) return nullptr;
     if (!sharedPaintCanvas) sharedPaintCanvas = std::make_unique<TcxPaintCanvas>();
     return sharedPaintCanvas.get();
+}
+
+int ScreenBitsPerPixel() {
+    if (std::optional<int> bits = TSystemFactsScope::ScreenBitsPerPixel()) return *bits;
+    TcxScreenCanvas* screen = cxScreenCanvas();
+    if (!screen) return 0;
+    const int bits = GetDeviceCaps(screen->GetHandle(), BITSPIXEL);
+    screen->FreeHandle();
+    return bits;
 }
 
 void StartSharedCanvases() { finalizing = false; }

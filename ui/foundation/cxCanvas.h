@@ -312,6 +312,10 @@ private:
 // the graphics unit's end; nullptr once that end has begun.
 TcxScreenCanvas* cxScreenCanvas();
 TcxPaintCanvas* cxPaintCanvas();
+// BITSPIXEL of the screen, read through the shared screen canvas (or the
+// value a test set through the system-facts seam); 0 after the shared
+// canvases have been freed.
+int ScreenBitsPerPixel();
 
 // For the graphics unit's start and end: allows the shared canvases, or
 // frees them and refuses new ones.

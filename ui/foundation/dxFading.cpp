@@ -1,6 +1,5 @@
 #include "ui/foundation/dxFading.h"
 
-#include "platform/graphics/systemfacts.h"
 #include "platform/rtl/filer.h"
 #include "ui/foundation/cxCanvas.h"
 #include "ui/foundation/cxMessageWindows.h"
@@ -209,20 +208,6 @@ bool TdxFader::IsEnabled() {
     default: return false;
     }
 }
-
-namespace {
-
-// BITSPIXEL of the screen, through the shared screen canvas.
-int ScreenBitsPerPixel() {
-    if (std::optional<int> bits = TSystemFactsScope::ScreenBitsPerPixel()) return *bits;
-    TcxScreenCanvas* screen = cxScreenCanvas();
-    if (!screen) return 0;
-    const int bits = GetDeviceCaps(screen->GetHandle(), BITSPIXEL);
-    screen->FreeHandle();
-    return bits;
-}
-
-}  // namespace
 
 bool TdxFader::CanAnimate() {
     return IsEnabled() && maxAnimationCount_ > 0 && GdiPlusAvailable(false) && ScreenBitsPerPixel() > 16;

@@ -1,6 +1,5 @@
 #include "ui/foundation/dxShadowWindow.h"
 
-#include "platform/graphics/systemfacts.h"
 #include "platform/rtl/binder.h"
 #include "ui/foundation/cxBitmaps.h"
 #include "ui/foundation/cxCanvas.h"
@@ -15,16 +14,6 @@ namespace shadow_window_detail {
 std::unique_ptr<TRuntimeLibrary> g_user32;
 
 constexpr int kShadowMaskMargin = 5;
-
-// BITSPIXEL of the screen, through the shared screen canvas.
-int ScreenBitsPerPixel() {
-    if (std::optional<int> bits = TSystemFactsScope::ScreenBitsPerPixel()) return *bits;
-    TcxScreenCanvas* screen = cxScreenCanvas();
-    if (!screen) return 0;
-    const int bits = GetDeviceCaps(screen->GetHandle(), BITSPIXEL);
-    screen->FreeHandle();
-    return bits;
-}
 
 }  // namespace shadow_window_detail
 
@@ -113,7 +102,7 @@ bool TdxCustomShadowWindow::IsSystemDropShadowOn() {
 }
 
 bool TdxCustomShadowWindow::CanUseLayeredShadow() {
-    return UpdateLayeredWindowEntry() && IsSystemDropShadowOn() && shadow_window_detail::ScreenBitsPerPixel() > 8;
+    return UpdateLayeredWindowEntry() && IsSystemDropShadowOn() && ScreenBitsPerPixel() > 8;
 }
 
 void TdxCustomShadowWindow::UpdateLayered() {
