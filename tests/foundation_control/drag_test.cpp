@@ -139,15 +139,21 @@ public:
         button_ = down;
         return PumpUntil([&] { return (GetAsyncKeyState(VK_LBUTTON) < 0) == down; }, 3000);
     }
-    // Ctrl down or up; whether IsCtrlPressed says so.
+    // Ctrl down or up; whether IsCtrlPressed says so. Under Wine the
+    // system reads the modifier keys again from the display when it takes
+    // the display's late pointer events, and the display never saw Ctrl:
+    // the key is sent again (as a held key repeats) until the state holds.
     bool Ctrl(bool down) {
-        INPUT input{};
-        input.type = INPUT_KEYBOARD;
-        input.ki.wVk = VK_CONTROL;
-        input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
-        SendInput(1, &input, sizeof(input));
         ctrl_ = down;
-        return PumpUntil([&] { return IsCtrlPressed() == down; }, 3000);
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            INPUT input{};
+            input.type = INPUT_KEYBOARD;
+            input.ki.wVk = VK_CONTROL;
+            input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
+            SendInput(1, &input, sizeof(input));
+            if (PumpUntil([&] { return IsCtrlPressed() == down; }, 300)) return true;
+        }
+        return false;
     }
 
 private:
@@ -218,6 +224,7 @@ protected:
             if (!input.Ctrl(true)) return false;
             const ULONGLONG end = GetTickCount64() + 3000;
             while (GetCursor() != Screen->Cursors(crcxDragCopy) && GetTickCount64() < end) {
+                if (!IsCtrlPressed() && !input.Ctrl(true)) return false;
                 Application->ProcessMessages();
                 Sleep(5);
             }
@@ -485,6 +492,23 @@ TEST_F(CxDragTest, ARefusedRealDragIsCancelledWithoutDropOrObject) {
     EXPECT_EQ(drops, 0);
     EXPECT_EQ(ends, 0);
     EXPECT_EQ(g_counts.ListsMade, 0);
+}
+
+TEST_F(CxDragTest, ASourceFreedWhileItIsDraggedEndsTheDragAndItsObject) {
+    const TPoint p = source->ClientToScreen(TPoint{20, 20});
+    SetCursorPos(p.x, p.y);
+    source->BeginDrag(true);
+    ASSERT_TRUE(source->Dragging());
+    ASSERT_EQ(g_counts.ObjectsLive, 1);
+    ASSERT_EQ(g_counts.ListsLive, 1);
+    source->Free();
+    source = nullptr;
+    EXPECT_EQ(CurrentDragObject(), nullptr);
+    EXPECT_EQ(ends, 1) << "told while still whole";
+    EXPECT_EQ(endTarget, nullptr);
+    EXPECT_EQ(g_counts.ObjectsLive, 0);
+    EXPECT_EQ(g_counts.ListsLive, 0);
+    EXPECT_EQ(GetCapture(), nullptr);
 }
 
 TEST_F(CxDragTest, FiftyDragsLeaveNoHandleOrWindowBehind) {

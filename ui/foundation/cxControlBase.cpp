@@ -128,6 +128,10 @@ TcxControl::~TcxControl() {
 
 void TcxControl::BeforeDestruction() {
     Destroying();
+    // A class-library drag of the control ends here, while the control is
+    // whole: the class library's own step would abandon it without telling
+    // the drag object, which frees itself only when told the drag ended.
+    EndDrag(false);
     DestroyScrollBars();
     TCustomControl::BeforeDestruction();
 }

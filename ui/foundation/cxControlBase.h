@@ -185,8 +185,9 @@ public:
     // frees the bars, the listeners, the canvases and the look-and-feel, and
     // clears every weak link to the control.
     ~TcxControl() override;
-    // Marks the control destroying and lets go of the windowed bars before
-    // the base frees the child windows (the bars among them).
+    // Marks the control destroying, ends its class-library drag (its drag
+    // object is told and frees itself) and lets go of the windowed bars
+    // before the base frees the child windows (the bars among them).
     void BeforeDestruction() override;
 
     // IInterface: no reference counting; the owner frees the control.
