@@ -185,8 +185,9 @@ public:
     // frees the bars, the listeners, the canvases and the look-and-feel, and
     // clears every weak link to the control.
     ~TcxControl() override;
-    // Marks the control destroying and lets go of the windowed bars before
-    // the base frees the child windows (the bars among them).
+    // Marks the control destroying, ends its class-library drag (its drag
+    // object is told and frees itself) and lets go of the windowed bars
+    // before the base frees the child windows (the bars among them).
     void BeforeDestruction() override;
 
     // IInterface: no reference counting; the owner frees the control.
@@ -412,6 +413,31 @@ public:
     virtual bool AllowAutoDrag(int x, int y);                             // 22
     virtual bool CanStartDrag(TDragObject* dragObject);                   // 23
     virtual void BeginDragAndDrop();                                      // 24
+
+    // The class library's dragging of the control (cxControlDrag.cpp) -----
+    // Update, then the class library's start (OnStartDrag); when that
+    // supplied no object and GetDragObjectClass gives a class, an object of
+    // it for the control. When CanStartDrag refuses, the object is freed,
+    // dragObject set to nullptr and the drag cancelled (CancelDrag).
+    void DoStartDrag(TDragObject*& dragObject) override;
+    // The class library's end (OnEndDrag), then the drag images are freed.
+    void DoEndDrag(TObject* target, int x, int y) override;
+    // nullptr unless HasDragImages. The list is made of GetDragImagesClass
+    // on first use and filled by InitDragImages; nullptr while it holds no
+    // image.
+    TDragImageList* GetDragImages() override;
+
+protected:
+    // Adds csDisplayDragImage to the control style when HasDragImages. The
+    // constructor runs it while only this class's answers are reachable: a
+    // descendant answering HasDragImages true calls it from its own
+    // constructor.
+    void UpdateDragImageStyle();
+
+private:
+    TObjectPtr<TDragImageList> dragImages_;
+
+public:
 
     // The class library's operations ----------------------------------------
     void WndProc(TMessage& message) override;
