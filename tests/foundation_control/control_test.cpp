@@ -557,15 +557,16 @@ TEST_F(CxControlDragTest, LosingTheCaptureWhilePendingCancels) {
 // Messages
 // ---------------------------------------------------------------------------
 
-// A windowed bar set that records its size checks and reports a change.
-std::vector<int> g_barChecks;
+// A windowed bar set that records its thickness checks and reports a
+// change.
+std::vector<TScrollBarKind> g_barChecks;
 class TCheckingBars : public TcxControlWindowedScrollBars {
     AE_CLASS(TCheckingBars, TcxControlWindowedScrollBars)
     AE_CONSTRUCTORS(TCheckingBars, TConstructorArgs<TcxControl*>)
 public:
     explicit TCheckingBars(TcxControl* owner) : TcxControlWindowedScrollBars(owner) {}
-    bool CheckScrollBarSizes(int kinds) override {
-        g_barChecks.push_back(kinds);
+    bool CheckBarThickness(TScrollBarKind kind) override {
+        g_barChecks.push_back(kind);
         return true;
     }
 };
@@ -579,7 +580,8 @@ TEST_F(CxControlTest, BarsAreRecheckedAfterAFrameChangeAndASystemChange) {
     control->BarsClass = TCheckingBars::StaticClass();
     control->RecreateScrollBars();
     ASSERT_NE(dynamic_cast<TCheckingBars*>(control->WindowedScrollBars()), nullptr);
-    EXPECT_EQ(control->HScrollBar(), nullptr);
+    ASSERT_NE(control->HScrollBar(), nullptr);
+    EXPECT_EQ(control->HScrollBar()->GetControl()->Parent(), control);
     EXPECT_FALSE(control->IsVScrollBarVisible());
 
     g_barChecks.clear();
@@ -588,13 +590,15 @@ TEST_F(CxControlTest, BarsAreRecheckedAfterAFrameChangeAndASystemChange) {
                  SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     EXPECT_TRUE(g_barChecks.empty());  // posted, not sent
     PumpMessages();
-    ASSERT_FALSE(g_barChecks.empty());
-    EXPECT_EQ(g_barChecks.back(), 3);
+    ASSERT_GE(g_barChecks.size(), 2u);
+    // Both axes of GetScrollBars (both).
+    EXPECT_EQ(g_barChecks[0], sbHorizontal);
+    EXPECT_EQ(g_barChecks[1], sbVertical);
     EXPECT_GE(control->BoundsChanges, 1);
 
     g_barChecks.clear();
     dxSystemInfo()->BroadcastChange(SPI_SETNONCLIENTMETRICS);
-    EXPECT_EQ(g_barChecks.size(), 1u);
+    EXPECT_EQ(g_barChecks.size(), 2u);
     // Without bars the control no longer listens.
     control->WantsBars = false;
     control->RecreateScrollBars();

@@ -126,6 +126,12 @@ TcxControl::~TcxControl() {
     ClearObjectLinks(this);
 }
 
+void TcxControl::BeforeDestruction() {
+    Destroying();
+    DestroyScrollBars();
+    TCustomControl::BeforeDestruction();
+}
+
 bool TcxControl::QueryInterface(const TGUID& iid, void*& obj) { return GetInterface(iid, obj); }
 
 bool TcxControl::GetInterface(const TGUID& iid, void*& obj) {
@@ -208,21 +214,48 @@ TcxDragAndDropObject* TcxControl::DragAndDropObject() {
 void TcxControl::FreeDragAndDropObject() { FreeAndNil(dragAndDropObject_); }
 
 IcxControlScrollBar* TcxControl::HScrollBar() {
-    return windowedScrollBars_ ? windowedScrollBars_->HScrollBar() : nullptr;
+    return windowedScrollBars_ ? windowedScrollBars_->GetBar(sbHorizontal) : nullptr;
 }
 
 IcxControlScrollBar* TcxControl::VScrollBar() {
-    return windowedScrollBars_ ? windowedScrollBars_->VScrollBar() : nullptr;
+    return windowedScrollBars_ ? windowedScrollBars_->GetBar(sbVertical) : nullptr;
 }
 
 bool TcxControl::IsHScrollBarVisible() {
-    IcxControlScrollBar* bar = HScrollBar();
-    return bar && bar->GetVisible();
+    return windowedScrollBars_ && windowedScrollBars_->IsScrollBarVisible(sbHorizontal);
 }
 
 bool TcxControl::IsVScrollBarVisible() {
-    IcxControlScrollBar* bar = VScrollBar();
-    return bar && bar->GetVisible();
+    return windowedScrollBars_ && windowedScrollBars_->IsScrollBarVisible(sbVertical);
+}
+
+void TcxControl::SetScrollBarInfo(TScrollBarKind kind, int min, int max, int step, int page, int position,
+                                  bool allowShow, bool allowHide) {
+    IcxControlScrollBar* bar = kind == sbVertical ? VScrollBar() : HScrollBar();
+    if (!bar) return;
+    TcxScrollBarData& data = *bar->GetData();
+    data.PageSize = page;
+    data.LargeChange = static_cast<TScrollBarInc>(page);
+    data.Min = min;
+    data.Max = max;
+    data.SmallChange = static_cast<TScrollBarInc>(step);
+    data.Position = position;
+    data.Validate();
+    data.AllowHide = allowHide;
+    const bool axisAllowed = kind == sbVertical ? (scrollBars_ == ssVertical || scrollBars_ == ssBoth)
+                                                : (scrollBars_ == ssHorizontal || scrollBars_ == ssBoth);
+    data.AllowShow = allowShow && axisAllowed;
+    if (!data.AllowShow) {
+        data.Visible = false;
+    } else if (data.IsValid) {
+        data.Enabled = true;
+        data.Visible = true;
+    } else if (allowHide) {
+        data.Visible = false;
+    } else {
+        data.Enabled = false;
+        data.Visible = true;
+    }
 }
 
 void TcxControl::SetMouseCaptureObject(TObject* value) {
@@ -276,7 +309,13 @@ void TcxControl::RecreateScrollBars() {
         windowedScrollBars_ = GetScrollBarsClass()->New<TcxControlWindowedScrollBars, TcxControl*>(this);
         if (TdxSystemInfo* info = dxSystemInfo()) info->AttachListener(static_cast<IdxSystemInfoListener*>(this));
     }
-    if (HandleAllocated()) windowedScrollBars_->Init();
+    if (HandleAllocated()) windowedScrollBars_->InitBars();
+}
+
+void TcxControl::RebuildScrollBars() {
+    DestroyScrollBars();
+    RecreateScrollBars();
+    if (windowedScrollBars_ && HandleAllocated()) CheckUpdateScrollBars();
 }
 
 void TcxControl::DestroyScrollBars() {
@@ -416,7 +455,7 @@ void TcxControl::DrawBorder(TcxCanvas* canvas) {
 
 void TcxControl::DrawScrollBars(TcxCanvas* canvas) {
     scrollBarsManager_->Paint(canvas);
-    if (windowedScrollBars_) windowedScrollBars_->DrawSizeGrip(canvas);
+    if (windowedScrollBars_) windowedScrollBars_->DrawCorner(canvas);
 }
 
 int TcxControl::GetBorderSize() {
@@ -435,14 +474,8 @@ TRect TcxControl::GetClientBounds() {
     TRect r = GetBounds();
     const int border = GetBorderSize();
     InflateRect(&r, -border, -border);
-    if (IsHScrollBarVisible()) {
-        const TRect bar = GetHScrollBarBounds();
-        r.bottom -= bar.bottom - bar.top;
-    }
-    if (IsVScrollBarVisible()) {
-        const TRect bar = GetVScrollBarBounds();
-        r.right -= bar.right - bar.left;
-    }
+    if (IsHScrollBarVisible()) r.bottom -= HScrollBar()->GetHeight();
+    if (IsVScrollBarVisible()) r.right -= VScrollBar()->GetWidth();
     return r;
 }
 
@@ -462,14 +495,12 @@ TcxMouseWheelScrollingKind TcxControl::GetMouseWheelScrollingKind() {
 
 bool TcxControl::NeedsBlackOpaquePaint() { return false; }
 
-// The classes of the single bars and the size grip come with the bars that
-// show; the windowed set makes none yet.
-TClass TcxControl::GetScrollBarClass() { return nullptr; }
+TClass TcxControl::GetScrollBarClass() { return TcxControlScrollBar::StaticClass(); }
 
-TClass TcxControl::GetSizeGripClass() { return nullptr; }
+TClass TcxControl::GetSizeGripClass() { return TcxSizeGrip::StaticClass(); }
 
 void TcxControl::InitScrollBars() {
-    if (HasScrollBars() && windowedScrollBars_) windowedScrollBars_->Init();
+    if (HasScrollBars() && windowedScrollBars_) windowedScrollBars_->InitBars();
 }
 
 void TcxControl::ClipToClientBounds() { controlCanvas_->IntersectClipRect(GetClientBounds()); }
@@ -542,22 +573,116 @@ bool TcxControl::CanScrollWithoutScrollBars(TcxDirection) { return false; }
 
 bool TcxControl::CanUpdateScrollBars() { return HasScrollBars(); }
 
+// Decides which bars show until the answer is stable, and lays them out.
+// Showing or hiding a bar changes the client bounds, so the update is
+// re-entered through BoundsChanged; a nested pass that comes back to what
+// the outermost call started with shows the bars that changed disabled
+// instead of letting them flicker.
 void TcxControl::UpdateScrollBars() {
-    if (windowedScrollBars_) windowedScrollBars_->UpdateScrollBars();
+    if (!windowedScrollBars_) return;
+    const bool outer = !updatingScrollBars_;
+    if (outer) {
+        initialHScrollBarVisible_ = IsHScrollBarVisible();
+        initialVScrollBarVisible_ = IsVScrollBarVisible();
+    }
+    const bool wasUpdating = updatingScrollBars_;
+    updatingScrollBars_ = true;
+    const TControlLife life(this);
+    const TScopeGuard leave([&] {
+        if (!life.Alive()) return;
+        if (outer) scrollBarsOscillating_ = false;
+        updatingScrollBars_ = wasUpdating;
+    });
+    const bool hBefore = IsHScrollBarVisible();
+    const bool vBefore = IsVScrollBarVisible();
+    IcxControlScrollBar* hBar = HScrollBar();
+    IcxControlScrollBar* vBar = VScrollBar();
+    if (!hBar || !vBar) return;
+    if (!scrollBarsOscillating_) {
+        if (!windowedScrollBars_->Calculating()) {
+            TcxControlWindowedScrollBars* bars = windowedScrollBars_;
+            bars->SetCalculating(true);
+            const TScopeGuard done([&] {
+                if (life.Alive()) bars->SetCalculating(false);
+            });
+            hBar->GetData()->Visible = false;
+            vBar->GetData()->Visible = false;
+            bool h = false;
+            bool v = false;
+            do {
+                h = IsHScrollBarVisible();
+                v = IsVScrollBarVisible();
+                InitScrollBarsParameters();
+            } while (h != IsHScrollBarVisible() || v != IsVScrollBarVisible());
+        }
+        TcxScrollBarData& hData = *hBar->GetData();
+        TcxScrollBarData& vData = *vBar->GetData();
+        if (hData.Visible && hData.Enabled && hData.AllowHide && vData.Visible && vData.Enabled && vData.AllowHide) {
+            const int hThickness = hBar->GetHeight();
+            const int vThickness = vBar->GetWidth();
+            const auto fits = [](const TcxScrollBarData& data, int otherThickness) {
+                return static_cast<long long>(otherThickness) + data.PageSize >=
+                       static_cast<long long>(data.Max) - data.Min + 1;
+            };
+            const bool vFits = HidesScrollBarWhenFits(sbVertical) && fits(vData, hThickness);
+            const bool hFits = HidesScrollBarWhenFits(sbHorizontal) && fits(hData, vThickness);
+            if (vFits && hFits) {
+                const TcxScrollBarData h = hData;
+                const TcxScrollBarData v = vData;
+                SetScrollBarInfo(sbHorizontal, h.Min, h.Max, h.SmallChange, h.PageSize + vThickness, h.Position,
+                                 h.AllowShow, h.AllowHide);
+                SetScrollBarInfo(sbVertical, v.Min, v.Max, v.SmallChange, v.PageSize + hThickness, v.Position,
+                                 v.AllowShow, v.AllowHide);
+            }
+        }
+        if (wasUpdating && hData.Visible == initialHScrollBarVisible_ && vData.Visible == initialVScrollBarVisible_)
+            scrollBarsOscillating_ = true;
+        if (scrollBarsOscillating_) {
+            const auto showDisabled = [](IcxControlScrollBar* bar, bool initial) {
+                if (bar->GetVisible() == initial) return;
+                bar->GetData()->Enabled = false;
+                bar->GetData()->Visible = true;
+                bar->SetEnabled(false);
+                bar->SetVisible(true);
+            };
+            showDisabled(hBar, initialHScrollBarVisible_);
+            showDisabled(vBar, initialVScrollBarVisible_);
+        } else {
+            windowedScrollBars_->ApplyBarData();
+        }
+    }
+    if (!life.Alive()) return;
+    if (IsHScrollBarVisible() != hBefore || IsVScrollBarVisible() != vBefore) {
+        BoundsChanged();
+    } else {
+        windowedScrollBars_->SetSizeGripVisible(NeedsSizeGrip());
+        UpdateScrollBarBounds();
+        if (KeepsScrollBarsOnTop()) BringScrollBarsToFront();
+    }
 }
 
 TRect TcxControl::GetHScrollBarBounds() {
-    return windowedScrollBars_ ? windowedScrollBars_->GetHScrollBarBounds() : TRect{};
+    TRect r = GetClientBounds();
+    r.top = r.bottom;
+    IcxControlScrollBar* bar = HScrollBar();
+    r.bottom = r.top + (bar ? bar->GetHeight() : 0);
+    return r;
 }
 
 TRect TcxControl::GetSizeGripBounds() {
-    return windowedScrollBars_ ? windowedScrollBars_->GetSizeGripBounds() : TRect{};
+    const TRect vertical = GetVScrollBarBounds();
+    const TRect horizontal = GetHScrollBarBounds();
+    return TRect{vertical.left, horizontal.top, vertical.right, horizontal.bottom};
 }
 
 TScrollStyle TcxControl::GetScrollBars() { return ssBoth; }
 
 TRect TcxControl::GetVScrollBarBounds() {
-    return windowedScrollBars_ ? windowedScrollBars_->GetVScrollBarBounds() : TRect{};
+    TRect r = GetClientBounds();
+    r.left = r.right;
+    IcxControlScrollBar* bar = VScrollBar();
+    r.right = r.left + (bar ? bar->GetWidth() : 0);
+    return r;
 }
 
 void TcxControl::InitScrollBarsParameters() {}
@@ -565,7 +690,7 @@ void TcxControl::InitScrollBarsParameters() {}
 bool TcxControl::HidesScrollBarWhenFits(TScrollBarKind) { return false; }
 
 bool TcxControl::IsPointInScrollBarArea(const TPoint& p) {
-    return scrollBarsManager_->IsPointInBars(p) || IsPointInWindowedScrollBars(p);
+    return scrollBarsManager_->IsPointInScrollBar(p) || IsPointInWindowedScrollBars(p);
 }
 
 bool TcxControl::IsPointInWindowedScrollBars(const TPoint& p) {
@@ -585,7 +710,7 @@ void TcxControl::UpdateScrollBarBounds() {
 }
 
 void TcxControl::RefreshScrollBarWindows() {
-    if (HasScrollBars() && windowedScrollBars_) windowedScrollBars_->RefreshState();
+    if (HasScrollBars() && windowedScrollBars_) windowedScrollBars_->UpdateControlState();
 }
 
 void TcxControl::CheckUpdateScrollBars() {
@@ -643,10 +768,13 @@ void TcxControl::PostCheckScrollBars() {
 // TcxControl: the operations descendants override most
 // ---------------------------------------------------------------------------
 
-// The child components of a control come with its scroll bars.
-void TcxControl::AddChildComponent(TComponent*) {}
+void TcxControl::AddChildComponent(TComponent* component) {
+    if (auto* child = dynamic_cast<TcxControlChildComponent*>(component)) child->SetControl(this);
+}
 
-void TcxControl::RemoveChildComponent(TComponent*) {}
+void TcxControl::RemoveChildComponent(TComponent* component) {
+    if (auto* child = dynamic_cast<TcxControlChildComponent*>(component)) child->SetControl(nullptr);
+}
 
 void TcxControl::CancelMouseOperation() {
     pressed_ = false;
@@ -1114,7 +1242,12 @@ void TcxControl::HandleSetCursor(TMessage& message) {
 void TcxControl::HandleContextMenu(TMessage& message) {
     const TPoint screen = MousePos(message.LParam);
     const bool fromKeyboard = screen.x == -1 && screen.y == -1;
-    if (scrollBarsManager_->HasCapture() || (!fromKeyboard && IsPointInScrollBarArea(ScreenToClient(screen)))) {
+    // A right-click on a windowed bar reaches the control too (the bar
+    // passes its WM_CONTEXTMENU on): no menu there either.
+    const bool onBars = !fromKeyboard && (IsPointInScrollBarArea(ScreenToClient(screen)) ||
+                                          (windowedScrollBars_ &&
+                                           windowedScrollBars_->IsPointOnBarWindows(ScreenToClient(screen))));
+    if (scrollBarsManager_->IsCapture() || onBars) {
         message.Result = 1;
         return;
     }
@@ -1178,7 +1311,11 @@ void TcxControl::HandleKeyDown(TMessage& message, bool system) {
 
 void TcxControl::HandleRecalcScrollBars() {
     if (!HasScrollBars() || !windowedScrollBars_) return;
-    if (windowedScrollBars_->CheckScrollBarSizes(GetScrollBars())) BoundsChanged();
+    const TScrollStyle kinds = GetScrollBars();
+    bool changed = false;
+    if (kinds == ssHorizontal || kinds == ssBoth) changed = windowedScrollBars_->CheckBarThickness(sbHorizontal);
+    if (kinds == ssVertical || kinds == ssBoth) changed = windowedScrollBars_->CheckBarThickness(sbVertical) || changed;
+    if (changed) BoundsChanged();
 }
 
 void TcxControl::Changed(int) { PostCheckScrollBars(); }

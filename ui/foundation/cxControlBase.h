@@ -185,6 +185,9 @@ public:
     // frees the bars, the listeners, the canvases and the look-and-feel, and
     // clears every weak link to the control.
     ~TcxControl() override;
+    // Marks the control destroying and lets go of the windowed bars before
+    // the base frees the child windows (the bars among them).
+    void BeforeDestruction() override;
 
     // IInterface: no reference counting; the owner frees the control.
     bool QueryInterface(const TGUID& iid, void*& obj) override;
@@ -229,11 +232,23 @@ public:
     // Made through CreateDragAndDropObject on first request.
     TcxDragAndDropObject* DragAndDropObject();
     bool HasDragAndDropObject() const { return dragAndDropObject_ != nullptr; }
+    // The windowed bars' horizontal and vertical bar; nullptr without
+    // windowed bars.
     IcxControlScrollBar* HScrollBar();
     IcxControlScrollBar* VScrollBar();
+    // The windowed bars exist and show that bar (while the update
+    // calculates: its data do).
     bool IsHScrollBarVisible();
     bool IsVScrollBarVisible();
     TcxControlWindowedScrollBars* WindowedScrollBars() const { return windowedScrollBars_; }
+    // The data of the bar of kind, for InitScrollBarsParameters: page and
+    // large change page, small change step; shown when the data are valid,
+    // hidden (allowHide) or shown disabled when they are not, never shown
+    // when !allowShow or the ScrollBars setting leaves that axis out.
+    void SetScrollBarInfo(TScrollBarKind kind, int min, int max, int step, int page, int position, bool allowShow,
+                          bool allowHide);
+    // Whether the scroll-bar update runs.
+    bool UpdatingScrollBars() const { return updatingScrollBars_; }
     TcxControlScrollBarsManager* ScrollBarsManager() const { return scrollBarsManager_; }
     TObject* MouseCaptureObject() const { return mouseCaptureObject_; }
     // Tells the old object (IcxMouseCaptureObject) it lost the mouse, takes
@@ -248,6 +263,11 @@ public:
     void PaintNonClientArea(HDC dc);
     // Makes or frees the windowed bars as HasScrollBars says.
     void RecreateScrollBars();
+    // Frees the windowed bars and makes them again as the class operations
+    // answer now: a descendant whose GetScrollBarsClass, GetScrollBarClass
+    // or GetSizeGripClass answers other classes calls it from its
+    // constructor (the base constructor reaches only the base's answers).
+    void RebuildScrollBars();
     bool IsDestroying() const { return HasState(csDestroying); }
     bool IsLoading() const { return HasState(csLoading); }
     bool Pressed() const { return pressed_; }
@@ -414,6 +434,8 @@ public:
     void SetParentBackground(bool value) override;
 
 private:
+    friend class TcxControlScrollBarsManager;
+
     // IcxScrollBarOwner
     TWinControl* GetControl() override { return this; }
     // IdxGestureOwner
@@ -464,6 +486,10 @@ private:
     bool rightButtonUpInProgress_ = false;
     TComponent* popupMenuComponent_ = nullptr;
     TcxControlWindowedScrollBars* windowedScrollBars_ = nullptr;
+    bool initialHScrollBarVisible_ = false;
+    bool initialVScrollBarVisible_ = false;
+    bool scrollBarsOscillating_ = false;
+    bool updatingScrollBars_ = false;
     TScrollStyle scrollBars_ = ssBoth;
     TcxControlScrollBarsManager* scrollBarsManager_ = nullptr;
     int updateScrollBarsLockCount_ = 0;

@@ -1,5 +1,7 @@
 #include "ui/foundation/cxControlsUnit.h"
 
+#include "ui/foundation/cxControlScrollBars.h"
+
 #include "ui/foundation/cxMessageWindows.h"
 #include "ui/foundation/cxWindowProcs.h"
 
@@ -11,6 +13,7 @@ bool ControlsUnitFinalizing() { return g_finalizing; }
 
 void StartControlsUnit() {
     g_finalizing = false;
+    GroupDescendentsWith(TcxControlChildComponent::StaticClass(), TControl::StaticClass());
     CreateSystemControllerInstance();
 }
 
