@@ -18,42 +18,21 @@
 
 namespace scrollingtest {
 
-// One windowed bar whose visibility and position the test sets.
-class TFakeBar : public IcxControlScrollBar {
-public:
-    bool Visible = false;
-    int Position = 0;
-    bool QueryInterface(const TGUID&, void*&) override { return false; }
-    int _AddRef() override { return -1; }
-    int _Release() override { return -1; }
-    bool GetVisible() override { return Visible; }
-    bool GetEnabled() override { return true; }
-    int GetPosition() override { return Position; }
-};
-
-// The windowed bar set of the test control: two fake bars.
-class TFakeBars : public TcxControlWindowedScrollBars {
-    AE_CLASS(TFakeBars, TcxControlWindowedScrollBars)
-    AE_CONSTRUCTORS(TFakeBars, TConstructorArgs<TcxControl*>)
-public:
-    explicit TFakeBars(TcxControl* owner) : TcxControlWindowedScrollBars(owner) {}
-    TFakeBar H, V;
-    IcxControlScrollBar* HScrollBar() override { return &H; }
-    IcxControlScrollBar* VScrollBar() override { return &V; }
-};
-
 struct TScrollCall {
     TScrollBarKind Kind;
     int Code;
     int Pos;
 };
 
-// A control that records every Scroll call and can run a test's function
-// inside it; its scroll-bar and wheel answers are the test's.
+// A control with windowed bars that records every Scroll call and can run a
+// test's function inside it; which bars show, their positions and its wheel
+// answer are the test's.
 class TScrollingControl : public TcxControl {
 public:
     explicit TScrollingControl(TComponent* owner) : TcxControl(owner) {}
 
+    bool ShowsH = false, ShowsV = false;
+    int HPosition = 0, VPosition = 0;
     std::vector<TScrollCall> Calls;
     std::function<void()> OnScroll;
     bool WantsBars = true;
@@ -62,9 +41,11 @@ public:
     // Called for WM_APP + 7 (what a test reads while the mode runs).
     std::function<void()> OnAppCall;
 
-    TFakeBars* Bars() { return static_cast<TFakeBars*>(WindowedScrollBars()); }
+    void InitScrollBarsParameters() override {
+        SetScrollBarInfo(sbHorizontal, 0, 99, 1, 10, HPosition, ShowsH, true);
+        SetScrollBarInfo(sbVertical, 0, 99, 1, 10, VPosition, ShowsV, true);
+    }
     bool HasScrollBars() override { return WantsBars; }
-    TClass GetScrollBarsClass() override { return TFakeBars::StaticClass(); }
     bool CanScrollWithoutScrollBars(TcxDirection) override { return ScrollsWithoutBars; }
     TcxMouseWheelScrollingKind GetMouseWheelScrollingKind() override {
         return WheelKind < 0 ? TcxControl::GetMouseWheelScrollingKind()
@@ -129,12 +110,6 @@ protected:
         control = new TScrollingControl(form);
         control->SetParent(form);
         control->SetBounds(20, 20, 200, 100);
-        // The bars of the test control's class (its constructor made the
-        // base's set).
-        control->WantsBars = false;
-        control->RecreateScrollBars();
-        control->WantsBars = true;
-        control->RecreateScrollBars();
         form->Show();
         PumpUntil([&] { return form->Active(); });
         PumpMessages();
@@ -149,9 +124,14 @@ protected:
         }
     }
 
+    // Shows the windowed bars asked for (and hides the others).
     void ShowBars(bool horizontal, bool vertical) {
-        control->Bars()->H.Visible = horizontal;
-        control->Bars()->V.Visible = vertical;
+        control->ShowsH = horizontal;
+        control->ShowsV = vertical;
+        control->UpdateScrollBars();
+        PumpMessages();
+        ASSERT_EQ(control->IsHScrollBarVisible(), horizontal);
+        ASSERT_EQ(control->IsVScrollBarVisible(), vertical);
     }
     // Posts msg to the control with the client point of the screen point
     // dx, dy away from the anchor.
@@ -287,8 +267,10 @@ TEST(CxMiddleButtonScrollingRules, CursorAndSymbolFollowDirectionAndAxes) {
 // ---------------------------------------------------------------------------
 
 TEST_F(CxControlScrollingTest, ScrollStepTurnsDirectionsIntoScrollCalls) {
-    control->Bars()->H.Position = 7;
-    control->Bars()->V.Position = 9;
+    control->HPosition = 7;
+    control->VPosition = 9;
+    ShowBars(true, true);
+    ASSERT_EQ(control->HScrollBar()->GetPosition(), 7);
     struct Case {
         TcxDirection direction;
         bool bars, withoutBars;
@@ -384,8 +366,8 @@ TEST_F(CxControlScrollingTest, WheelNotchScrollsTheMouseObjectsLinesAfterOnMouse
 // ---------------------------------------------------------------------------
 
 TEST_F(CxControlScrollingTest, MovingFarBelowScrollsDownOnEveryTick) {
+    control->VPosition = 4;
     ShowBars(true, true);
-    control->Bars()->V.Position = 4;
     struct TSeen {
         std::vector<HWND> Anchors;
         WCHAR ClassName[16]{};
@@ -517,8 +499,9 @@ TEST_F(CxControlScrollingTest, NoModeWithoutVisibleBars) {
     } cases[] = {{true, false, false}, {false, true, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "bars " << c.bars);
-        control->WantsBars = c.bars;
+        control->WantsBars = true;
         ShowBars(c.horizontal, c.vertical);
+        control->WantsBars = c.bars;
         PostAt(WM_MOUSEMOVE, 0, 71);
         PostModeProbe();
         modeAtProbe = -1;
