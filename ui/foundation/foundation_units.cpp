@@ -1,5 +1,6 @@
 #include "ui/foundation/foundation_units.h"
 
+#include "ui/foundation/cxAccessibility.h"
 #include "ui/foundation/cxClasses.h"
 #include "ui/foundation/cxControls.h"
 #include "ui/foundation/cxControlsUnit.h"
@@ -75,6 +76,7 @@ TStartupList& FoundationUnits() {
         {"cxControlsCursors", StartControlCursorsUnit, FinishControlCursorsUnit},
         {"cxControls", StartControlsUnit, FinishControlsUnit},
         {"cxControlsBufferedPaint", StartControlBufferedPaintUnit, FinishControlBufferedPaintUnit},
+        {"cxAccessibility", StartAccessibilityUnit, FinishAccessibilityUnit},
     });
     return units;
 }

@@ -55,6 +55,8 @@
 //      controller and the system information (cxControlsUnit.h);
 //  19. cxControlsBufferedPaint: BufferedPaintInit on Windows 6.0 and later;
 //      its end (before the control unit's) BufferedPaintUnInit (cxControls.h).
+//  20. cxAccessibility: oleacc.dll loaded by name (AccessibleObjectFromWindow
+//      is bound where it is called); its end frees it (cxAccessibility.h).
 // Window thread only.
 #pragma once
 
