@@ -315,6 +315,84 @@ TEST_F(ControlScrollBarsTest, NoContextMenuOverAWindowedBar) {
     EXPECT_FALSE(popped);
 }
 
+TEST_F(ControlScrollBarsTest, WindowedBarsAreNoTabStopsShowNoHintAndStayOnTop) {
+    Update();
+    TcxControlScrollBar* bar = VBar();
+    EXPECT_FALSE(bar->TabStop());
+    EXPECT_FALSE(bar->ControlStyle() & csFramed);
+    EXPECT_TRUE(bar->ControlStyle() & csNoDesignVisible);
+    EXPECT_TRUE(bar->ControlStyle() & csReplicatable);
+    EXPECT_EQ(bar->LookAndFeel()->MasterLookAndFeel(), control->LookAndFeel());
+    EXPECT_EQ(bar->Perform(CM_HINTSHOW, 0, 0), 1);
+    EXPECT_EQ(bar->Perform(CM_DESIGNHITTEST, 0, 0), 1);
+    EXPECT_TRUE(control->IsScrollBarControl(bar));
+    EXPECT_TRUE(control->IsScrollBarControl(Grip()));
+    EXPECT_FALSE(control->IsScrollBarControl(control));
+
+    // A child made later covers the corner; sending the bar back still
+    // puts it on top, and so does the update.
+    auto* child = new TBarsControl(form);
+    child->SetParent(control);
+    child->SetBounds(0, 0, 200, 150);
+    PumpMessages();
+    child->BringToFront();
+    ASSERT_EQ(GetWindow(control->Handle(), GW_CHILD), child->Handle());
+    bar->SendToBack();
+    EXPECT_EQ(GetWindow(control->Handle(), GW_CHILD), bar->Handle());
+    child->BringToFront();
+    ASSERT_EQ(GetWindow(control->Handle(), GW_CHILD), child->Handle());
+    Update();
+    const HWND first = GetWindow(control->Handle(), GW_CHILD);
+    EXPECT_TRUE(first == bar->Handle() || first == HBar()->Handle() || first == Grip()->Handle());
+    EXPECT_NE(first, child->Handle());
+}
+
+// A control that hands its children a blue picture as their background.
+class TProviderControl : public TBarsControl, public IcxControlBackgroundProvider {
+public:
+    explicit TProviderControl(TComponent* owner) : TBarsControl(owner), picture(200, 150) {
+        picture.Canvas()->Brush()->SetColor(clBlue);
+        picture.Canvas()->FillRect(TRect{0, 0, 200, 150});
+    }
+    bool QueryInterface(const TGUID& iid, void*& obj) override { return GetInterface(iid, obj); }
+    int _AddRef() override { return -1; }
+    int _Release() override { return -1; }
+    bool GetInterface(const TGUID& iid, void*& obj) override {
+        if (iid == IcxControlBackgroundProvider::IID && Provides) {
+            obj = static_cast<IcxControlBackgroundProvider*>(this);
+            return true;
+        }
+        return TBarsControl::GetInterface(iid, obj);
+    }
+    TBitmap* GetBackgroundBitmap() override { return &picture; }
+    TControl* GetBackgroundControl() override { return this; }
+
+    bool Provides = true;
+    TBitmap picture;
+};
+
+TEST_F(ControlScrollBarsTest, BarsAndGripShowTheProvidersPicture) {
+    auto* provider = new TProviderControl(form);
+    provider->SetParent(form);
+    provider->SetBounds(230, 20, 150, 120);
+    provider->UpdateScrollBars();
+    PumpMessages();
+    auto centre = [](TWinControl* w, bool provides, TProviderControl* p) {
+        p->Provides = provides;
+        TDib dib(w->Width(), w->Height());
+        SendMessageW(w->Handle(), WM_PRINT, reinterpret_cast<WPARAM>(dib.DC()), PRF_CLIENT);
+        return dib.At(w->Width() / 2, w->Height() / 2);
+    };
+    auto* bar = Windowed(provider->VScrollBar());
+    TcxSizeGrip* grip = provider->WindowedScrollBars()->Grip();
+    ASSERT_TRUE(bar->Visible());
+    ASSERT_TRUE(grip->Visible());
+    EXPECT_TRUE(Is(centre(bar, true, provider), RGB(0, 0, 255)));
+    EXPECT_TRUE(Is(centre(grip, true, provider), RGB(0, 0, 255)));
+    EXPECT_FALSE(Is(centre(bar, false, provider), RGB(0, 0, 255)));
+    EXPECT_TRUE(Is(centre(grip, false, provider), ColorToRGB(clBtnFace)));
+}
+
 // ---------------------------------------------------------------------------
 // Painted bars
 // ---------------------------------------------------------------------------
@@ -380,6 +458,7 @@ TEST_F(PaintedBarTest, ALeftPressTracksTheThumbOffTheBarUntilTheRelease) {
     EXPECT_TRUE(manager->IsCapture());
     EXPECT_EQ(GetCapture(), painted->Handle());
     EXPECT_EQ(painted->MouseDowns, 0);
+    EXPECT_TRUE(painted->Focused());
 
     // Down and to the left, off the bar: the thumb follows.
     const TPoint off{thumb.x - 40, thumb.y + 60};
@@ -454,6 +533,11 @@ TEST_F(PaintedBarTest, TheManagerPaintsTheBarAndCutsItOutOfTheContent) {
 
 TEST_F(PaintedBarTest, UnregisteringTheHotBarClearsIt) {
     TcxControlScrollBarsManager* manager = painted->ScrollBarsManager();
+    Send(WM_MOUSEMOVE, 0, Thumb());
+    ASSERT_EQ(manager->HotScrollBar(), painted->bar);
+    // The tracker's leave clears it too.
+    manager->MouseLeave();
+    EXPECT_EQ(manager->HotScrollBar(), nullptr);
     Send(WM_MOUSEMOVE, 0, Thumb());
     ASSERT_EQ(manager->HotScrollBar(), painted->bar);
     manager->UnregisterScrollBar(painted->bar);
