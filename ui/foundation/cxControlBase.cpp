@@ -93,7 +93,7 @@ void TcxDragAndDropObject::EndDragAndDrop(bool) { SetDirty(true); }
 // ---------------------------------------------------------------------------
 
 TcxControl::TcxControl(TComponent* owner) : TCustomControl(owner) {
-    if (HasDragImages()) SetControlStyle(ControlStyle() | csDisplayDragImage);
+    UpdateDragImageStyle();
     controlCanvas_ = std::make_unique<TcxControlCanvas>(static_cast<TControlCanvas*>(Canvas()));
     focusOnClick_ = true;
     lookAndFeel_ = new TcxLookAndFeel(this);
@@ -735,16 +735,11 @@ TClass TcxControl::GetDragAndDropObjectClass() {
 
 void TcxControl::DrawDragImage(TcxCanvas*, const TRect&) {}
 
-TClass TcxControl::GetDragImagesClass() { return TDragImageList::StaticClass(); }
-
 TSize TcxControl::GetDragImagesSize() { return TSize{0, 0}; }
 
 bool TcxControl::IsCopyDragDrop() { return IsCtrlPressed(); }
 
 bool TcxControl::HasDragImages() { return false; }
-
-// The class library's drag images stay as they are for this control.
-void TcxControl::InitDragImages(TDragImageList*) {}
 
 bool TcxControl::CanFocusWithForm() {
     if (!CanFocus()) return false;
@@ -785,9 +780,6 @@ bool TcxControl::GetDesignHitTest(int x, int y, TShiftState) {
     if (dragAndDropState_ != ddsNone || pressed_) return true;
     return IsPointInScrollBarArea(TPoint{x, y});
 }
-
-// The class library's drag object serves this control.
-TClass TcxControl::GetDragObjectClass() { return nullptr; }
 
 void TcxControl::MouseEnter(TControl* control) {
     if ((control && control != this) || mouseEnterCount_ != 0) return;

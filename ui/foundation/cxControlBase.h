@@ -413,6 +413,31 @@ public:
     virtual bool CanStartDrag(TDragObject* dragObject);                   // 23
     virtual void BeginDragAndDrop();                                      // 24
 
+    // The class library's dragging of the control (cxControlDrag.cpp) -----
+    // Update, then the class library's start (OnStartDrag); when that
+    // supplied no object and GetDragObjectClass gives a class, an object of
+    // it for the control. When CanStartDrag refuses, the object is freed,
+    // dragObject set to nullptr and the drag cancelled (CancelDrag).
+    void DoStartDrag(TDragObject*& dragObject) override;
+    // The class library's end (OnEndDrag), then the drag images are freed.
+    void DoEndDrag(TObject* target, int x, int y) override;
+    // nullptr unless HasDragImages. The list is made of GetDragImagesClass
+    // on first use and filled by InitDragImages; nullptr while it holds no
+    // image.
+    TDragImageList* GetDragImages() override;
+
+protected:
+    // Adds csDisplayDragImage to the control style when HasDragImages. The
+    // constructor runs it while only this class's answers are reachable: a
+    // descendant answering HasDragImages true calls it from its own
+    // constructor.
+    void UpdateDragImageStyle();
+
+private:
+    TObjectPtr<TDragImageList> dragImages_;
+
+public:
+
     // The class library's operations ----------------------------------------
     void WndProc(TMessage& message) override;
     void Dispatch(TMessage& message) override;
