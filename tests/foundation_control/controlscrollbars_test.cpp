@@ -531,6 +531,56 @@ TEST_F(PaintedBarTest, TheManagerPaintsTheBarAndCutsItOutOfTheContent) {
     EXPECT_TRUE(Is(dib.At(110, 100), lime));
 }
 
+TEST_F(PaintedBarTest, DataAndEdgesReachThePaintedBar) {
+    IcxControlScrollBar* bar = painted->bar;
+    struct Case {
+        const char* name;
+        TcxScrollBarData data;
+        bool visible, enabled;
+        int max;
+    };
+    TcxScrollBarData valid;
+    valid.Max = 50;
+    valid.PageSize = 5;
+    valid.Position = 7;
+    valid.SmallChange = 2;
+    valid.LargeChange = 5;
+    valid.Enabled = true;
+    valid.Visible = true;
+    TcxScrollBarData disabled = valid;
+    disabled.Max = 70;
+    disabled.PageSize = 80;
+    disabled.Enabled = false;
+    TcxScrollBarData hidden = valid;
+    hidden.Max = 90;
+    hidden.Visible = false;
+    const Case cases[] = {
+        {"valid data set the range", valid, true, true, 50},
+        {"invalid data keep the range", disabled, true, false, 50},
+        {"hidden data keep it too", hidden, false, true, 50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        *bar->GetData() = c.data;
+        bar->GetData()->Validate();
+        bar->ApplyBarData();
+        EXPECT_EQ(bar->GetVisible(), c.visible);
+        EXPECT_EQ(bar->GetEnabled(), c.enabled);
+        EXPECT_EQ(bar->GetMax(), c.max);
+        EXPECT_EQ(bar->GetPosition(), 7);
+        EXPECT_EQ(bar->GetSmallChange(), 2);
+    }
+    // One edge or extent at a time; the parts follow the bounds.
+    bar->SetBoundsRect(TRect{10, 20, 27, 120});
+    bar->SetLeft(30);
+    bar->SetTop(5);
+    bar->SetHeight(150);
+    bar->SetWidth(16);
+    EXPECT_TRUE(SameRect(bar->GetBoundsRect(), TRect{30, 5, 46, 155}));
+    EXPECT_EQ(painted->bar->ViewInfo()->PartBounds(sbpLineDown).bottom, 155);
+    EXPECT_EQ(bar->GetControl(), painted);
+}
+
 TEST_F(PaintedBarTest, UnregisteringTheHotBarClearsIt) {
     TcxControlScrollBarsManager* manager = painted->ScrollBarsManager();
     Send(WM_MOUSEMOVE, 0, Thumb());

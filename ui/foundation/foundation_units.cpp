@@ -6,6 +6,7 @@
 #include "ui/foundation/cxControlsUnit.h"
 #include "ui/foundation/cxGeometry.h"
 #include "ui/foundation/cxGraphics.h"
+#include "ui/foundation/cxHints.h"
 #include "ui/foundation/cxLibraryStrings.h"
 #include "ui/foundation/cxLookAndFeelPainters.h"
 #include "ui/foundation/cxLookAndFeels.h"
@@ -14,6 +15,7 @@
 #include "ui/foundation/dxCore.h"
 #include "ui/foundation/dxGDIPlusAPI.h"
 #include "ui/foundation/dxGDIPlusClasses.h"
+#include "ui/foundation/dxShadowWindow.h"
 #include "ui/foundation/dxDwmApi.h"
 #include "ui/foundation/dxFading.h"
 #include "ui/foundation/dxHooks.h"
@@ -77,6 +79,8 @@ TStartupList& FoundationUnits() {
         {"cxControls", StartControlsUnit, FinishControlsUnit},
         {"cxControlsBufferedPaint", StartControlBufferedPaintUnit, FinishControlBufferedPaintUnit},
         {"cxAccessibility", StartAccessibilityUnit, FinishAccessibilityUnit},
+        {"cxHints", StartHintsUnit, FinishHintsUnit},
+        {"dxShadowWindow", StartShadowWindowUnit, FinishShadowWindowUnit},
     });
     return units;
 }

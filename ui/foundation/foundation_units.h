@@ -57,6 +57,10 @@
 //      its end (before the control unit's) BufferedPaintUnInit (cxControls.h).
 //  20. cxAccessibility: oleacc.dll loaded by name (AccessibleObjectFromWindow
 //      is bound where it is called); its end frees it (cxAccessibility.h).
+//  21. cxHints: the global hint controller made; its end frees it and the
+//      hint-style registry (cxHints.h);
+//  22. dxShadowWindow: user32 bound for UpdateLayeredWindow; its end lets it
+//      go (dxShadowWindow.h).
 // Window thread only.
 #pragma once
 
