@@ -425,7 +425,7 @@ void TcxControl::StartDragOrScrollByMouse(TMouseButton button, int x, int y) {
         if (DragMode() == dmAutomatic && MouseCapture() && (!IsDesigning() || CanDrag(x, y)) && AllowAutoDrag(x, y))
             if (CaptureDragDetect(Handle(), ClientToScreen(TPoint{x, y})) == cxDragDragged) BeginDrag(true);
     }
-    // The middle button scrolls by mouse once the control scrolls with it.
+    if (button == mbMiddle) MiddleButtonScrolling();
 }
 
 void TcxControl::BeforeMouseDown(TMouseButton, TShiftState, int, int) {}
@@ -756,9 +756,6 @@ bool TcxControl::IsDragDetectPending(int x, int y) {
 }
 
 bool TcxControl::IsInsideDragThreshold(int x, int y) { return PointInDragThreshold(mouseDownPos_, x, y); }
-
-// Wheel and middle-button scrolling steps come with the scrolling bars.
-void TcxControl::ScrollStep(TcxDirection) {}
 
 void TcxControl::ResourceStringsChanged() {}
 

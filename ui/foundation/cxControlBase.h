@@ -521,4 +521,27 @@ private:
     int updateScrollBarsLockCount_ = 0;
     bool scrollBarsUpdatePending_ = false;
     TRect customBounds_{};
+
+    // Scrolling by the wheel and the middle button (cxControlScrolling.cpp)
+public:
+    // True while the middle-button mode runs.
+    bool IsMiddleButtonScrolling() const { return middleButtonScrolling_; }
+
+protected:
+    // OnMouseWheel first; when it left the wheel alone and the wheel scrolls
+    // an axis (GetMouseWheelScrollingKind), the class library's mouse
+    // object's WheelScrollLines steps along it (up or left for a delta >= 0)
+    // and the answer is true.
+    bool DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) override;
+    // The middle-button mode, in a nested message loop until Esc, a click,
+    // the wheel, the loss of the mouse capture, WM_QUIT (posted again) or the
+    // middle button's release after the cursor left the neutral zone. Does
+    // nothing unless HasScrollBars and a windowed bar is visible. Raises
+    // (before the loop) when the anchor symbol's bitmap is not among the
+    // program's resources; whatever ends it, the capture, the timer and the
+    // anchor window go and the flag is cleared.
+    void MiddleButtonScrolling();
+
+private:
+    bool middleButtonScrolling_ = false;
 };
