@@ -103,16 +103,9 @@ std::vector<HWND> AnchorWindows(HWND control) {
 class CxControlScrollingTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Application->Initialize();
-        form = TCustomForm::Make<TForm>(nullptr);
-        form->SetBounds(120, 120, 400, 300);
-        form->SetFormStyle(fsStayOnTop);
-        control = new TScrollingControl(form);
-        control->SetParent(form);
-        control->SetBounds(20, 20, 200, 100);
-        form->Show();
-        PumpUntil([&] { return form->Active(); });
-        PumpMessages();
+        form = controltest::MakeOnTopForm(400, 300);
+        control = controltest::PlaceOn<TScrollingControl>(form, 20, 20, 200, 100);
+        controltest::ShowActive(form);
         GetCursorPos(&anchor);
     }
     void TearDown() override {
