@@ -874,7 +874,9 @@ public:
     // Whether BeginDrag of an automatic drag starts at once.
     bool DragImmediate() const { return dragImmediate_; }
     void SetDragImmediate(bool value) { dragImmediate_ = value; }
-    // Lines per wheel notch, from the system's setting.
+    // Lines per wheel notch, from the system's setting (read through the
+    // system-facts seam); WHEEL_PAGESCROLL (as -1) when a notch scrolls a
+    // screen.
     int WheelScrollLines() const;
     bool MousePresent() const;
     bool WheelPresent() const;

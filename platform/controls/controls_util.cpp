@@ -5,6 +5,7 @@
 
 #include "platform/controls/controls_detail.h"
 #include "platform/controls/forms.h"
+#include "platform/graphics/systemfacts.h"
 #include "platform/rtl/scopeguard.h"
 
 #include <algorithm>
@@ -38,7 +39,7 @@ void TMouse::SetCursorPos(TPoint value) { ::SetCursorPos(value.x, value.y); }
 
 int TMouse::WheelScrollLines() const {
     UINT lines = 3;
-    SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+    SystemParameter(SPI_GETWHEELSCROLLLINES, 0, &lines, sizeof lines);
     return static_cast<int>(lines);
 }
 

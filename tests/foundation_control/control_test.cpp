@@ -147,16 +147,9 @@ protected:
     void SetUp() override {
         g_dragLog = &dragLog;
         SetCursorPos(0, 0);  // away from the form
-        Application->Initialize();
-        form = TCustomForm::Make<TForm>(nullptr);
-        form->SetBounds(120, 120, 400, 300);
-        form->SetFormStyle(fsStayOnTop);
-        control = new TTestControl(form);
-        control->SetParent(form);
-        control->SetBounds(20, 20, 200, 100);
-        form->Show();
-        PumpUntil([&] { return form->Active(); });
-        PumpMessages();
+        form = controltest::MakeOnTopForm(400, 300);
+        control = controltest::PlaceOn<TTestControl>(form, 20, 20, 200, 100);
+        controltest::ShowActive(form);
     }
     void TearDown() override {
         form->Free();

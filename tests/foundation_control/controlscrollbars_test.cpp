@@ -90,16 +90,9 @@ class ControlScrollBarsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         SetCursorPos(0, 0);
-        Application->Initialize();
-        form = TCustomForm::Make<TForm>(nullptr);
-        form->SetBounds(120, 120, 420, 320);
-        form->SetFormStyle(fsStayOnTop);
-        control = new TBarsControl(form);
-        control->SetParent(form);
-        control->SetBounds(20, 20, 200, 150);
-        form->Show();
-        PumpUntil([&] { return form->Active(); });
-        PumpMessages();
+        form = controltest::MakeOnTopForm(420, 320);
+        control = controltest::PlaceOn<TBarsControl>(form, 20, 20, 200, 150);
+        controltest::ShowActive(form);
     }
     void TearDown() override { form->Free(); }
 

@@ -18,9 +18,35 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace controltest {
+
+// A form at (120, 120) of the given size, on top of other programs' windows.
+inline TCustomForm* MakeOnTopForm(int width, int height) {
+    Application->Initialize();
+    TCustomForm* form = TCustomForm::Make<TForm>(nullptr);
+    form->SetBounds(120, 120, width, height);
+    form->SetFormStyle(fsStayOnTop);
+    return form;
+}
+
+// A control of class C made on form (its owner and parent) at the bounds.
+template <class C, class... Args>
+C* PlaceOn(TCustomForm* form, int left, int top, int width, int height, Args&&... args) {
+    C* control = new C(form, std::forward<Args>(args)...);
+    control->SetParent(form);
+    control->SetBounds(left, top, width, height);
+    return control;
+}
+
+// Shows form and waits until it is the active window.
+inline void ShowActive(TCustomForm* form) {
+    form->Show();
+    PumpUntil([&] { return form->Active(); });
+    PumpMessages();
+}
 
 // One message a RecordingControl got: its number and parameters, and the
 // kind of the DC it carried (GetObjectType of WParam) for the painting ones.
@@ -104,16 +130,9 @@ protected:
 class ControlFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        Application->Initialize();
-        form = TCustomForm::Make<TForm>(nullptr);
-        form->SetBounds(120, 120, 400, 300);
-        form->SetFormStyle(fsStayOnTop);
-        control = new RecordingControl(form);
-        control->SetParent(form);
-        control->SetBounds(20, 20, 200, 100);
-        form->Show();
-        PumpUntil([&] { return form->Active(); });
-        PumpMessages();
+        form = MakeOnTopForm(400, 300);
+        control = PlaceOn<RecordingControl>(form, 20, 20, 200, 100);
+        ShowActive(form);
         control->Records.clear();
     }
     void TearDown() override { form->Free(); }

@@ -168,13 +168,8 @@ class CxDragTest : public ::testing::Test {
 protected:
     void SetUp() override {
         g_counts = TCounts{};
-        Application->Initialize();
-        form = TCustomForm::Make<TForm>(nullptr);
-        form->SetBounds(120, 120, 420, 200);
-        form->SetFormStyle(fsStayOnTop);
-        source = new TDragSource(form, true);
-        source->SetParent(form);
-        source->SetBounds(20, 20, 150, 100);
+        form = controltest::MakeOnTopForm(420, 200);
+        source = controltest::PlaceOn<TDragSource>(form, 20, 20, 150, 100, true);
         source->OnMouseDown = [this](TObject*, TMouseButton button, TShiftState, int, int) {
             ++presses;
             if (button == mbLeft) source->BeginDrag(false);
@@ -183,9 +178,7 @@ protected:
             ++ends;
             endTarget = to;
         };
-        target = new TcxControl(form);
-        target->SetParent(form);
-        target->SetBounds(220, 20, 150, 100);
+        target = controltest::PlaceOn<TcxControl>(form, 220, 20, 150, 100);
         target->OnDragOver = [this](TObject*, TObject*, int, int, TDragState, bool& accept) {
             ++overs;
             accept = true;
@@ -195,9 +188,7 @@ protected:
             dropSource = from;
             dropPoint = TPoint{x, y};
         };
-        form->Show();
-        PumpUntil([&] { return form->Active(); });
-        PumpMessages();
+        controltest::ShowActive(form);
     }
     void TearDown() override {
         CancelDrag();

@@ -300,10 +300,7 @@ TEST_F(ScrollBarHelperTest, DisabledBarHasNoThumbAndDisabledParts) {
 class ScrollBarControlTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Application->Initialize();
-        form = TCustomForm::Make<TForm>(nullptr);
-        form->SetBounds(120, 120, 500, 400);
-        form->SetFormStyle(fsStayOnTop);
+        form = controltest::MakeOnTopForm(500, 400);
         bar = new TcxScrollBar(form);
         bar->SetKind(sbVertical);
         bar->SetParent(form);
@@ -314,9 +311,7 @@ protected:
             codes.push_back(code);
         };
         bar->OnChange = [this](TObject*) { ++changes; };
-        form->Show();
-        PumpUntil([&] { return form->Active(); });
-        PumpMessages();
+        controltest::ShowActive(form);
     }
     void TearDown() override {
         if (GetCapture()) ReleaseCapture();

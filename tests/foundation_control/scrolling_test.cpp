@@ -11,7 +11,9 @@
 #include "platform/controls/forms.h"
 #include "platform/graphics/gdiholders.h"
 #include "platform/graphics/resources.h"
+#include "platform/graphics/systemfacts.h"
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -103,16 +105,9 @@ std::vector<HWND> AnchorWindows(HWND control) {
 class CxControlScrollingTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Application->Initialize();
-        form = TCustomForm::Make<TForm>(nullptr);
-        form->SetBounds(120, 120, 400, 300);
-        form->SetFormStyle(fsStayOnTop);
-        control = new TScrollingControl(form);
-        control->SetParent(form);
-        control->SetBounds(20, 20, 200, 100);
-        form->Show();
-        PumpUntil([&] { return form->Active(); });
-        PumpMessages();
+        form = controltest::MakeOnTopForm(400, 300);
+        control = controltest::PlaceOn<TScrollingControl>(form, 20, 20, 200, 100);
+        controltest::ShowActive(form);
         GetCursorPos(&anchor);
     }
     void TearDown() override {
@@ -359,6 +354,38 @@ TEST_F(CxControlScrollingTest, WheelNotchScrollsTheMouseObjectsLinesAfterOnMouse
     notch(-WHEEL_DELTA);
     EXPECT_TRUE(control->Calls.empty());
     EXPECT_EQ(formWheels, 1);
+}
+
+// The lines per notch follow the system's setting; set to a screen per
+// notch, a notch scrolls one page.
+TEST_F(CxControlScrollingTest, WheelNotchFollowsTheSystemsLinesOrPageSetting) {
+    ShowBars(false, true);
+    struct Case {
+        UINT setting;
+        int delta;
+        std::vector<int> codes;
+    } cases[] = {
+        {5, -WHEEL_DELTA, {SB_LINEDOWN, SB_LINEDOWN, SB_LINEDOWN, SB_LINEDOWN, SB_LINEDOWN}},
+        {1, WHEEL_DELTA, {SB_LINEUP}},
+        {0, -WHEEL_DELTA, {}},
+        {WHEEL_PAGESCROLL, -WHEEL_DELTA, {SB_PAGEDOWN}},
+        {WHEEL_PAGESCROLL, WHEEL_DELTA, {SB_PAGEUP}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "setting " << c.setting << " delta " << c.delta);
+        TSystemFactsScope facts;
+        std::vector<unsigned char> bytes(sizeof(UINT));
+        std::memcpy(bytes.data(), &c.setting, sizeof(UINT));
+        facts.SetSystemParameter(SPI_GETWHEELSCROLLLINES, bytes);
+        control->Calls.clear();
+        SendMessageW(control->Handle(), WM_MOUSEWHEEL, MAKEWPARAM(0, c.delta), MAKELPARAM(anchor.x, anchor.y));
+        std::vector<int> codes;
+        for (const TScrollCall& call : control->Calls) {
+            EXPECT_EQ(call.Kind, sbVertical);
+            codes.push_back(call.Code);
+        }
+        EXPECT_EQ(codes, c.codes);
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -531,7 +531,9 @@ protected:
     // OnMouseWheel first; when it left the wheel alone and the wheel scrolls
     // an axis (GetMouseWheelScrollingKind), the class library's mouse
     // object's WheelScrollLines steps along it (up or left for a delta >= 0)
-    // and the answer is true.
+    // and the answer is true. With the system set to scroll a screen per
+    // notch (WheelScrollLines answers WHEEL_PAGESCROLL) a notch scrolls one
+    // page instead.
     bool DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) override;
     // The middle-button mode, in a nested message loop until Esc, a click,
     // the wheel, the loss of the mouse capture, WM_QUIT (posted again) or the
@@ -543,5 +545,9 @@ protected:
     void MiddleButtonScrolling();
 
 private:
+    // ScrollStep's work, by a line (SB_LINEUP/SB_LINEDOWN) or a page
+    // (SB_PAGEUP/SB_PAGEDOWN).
+    void ScrollStepBy(TcxDirection direction, bool page);
+
     bool middleButtonScrolling_ = false;
 };

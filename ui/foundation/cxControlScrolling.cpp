@@ -67,13 +67,16 @@ const wchar_t* cxGetMiddleButtonScrollingBitmapName(bool canScrollHorizontally, 
 // TcxControl: scroll steps and the wheel
 // ---------------------------------------------------------------------------
 
-void TcxControl::ScrollStep(TcxDirection direction) {
+void TcxControl::ScrollStep(TcxDirection direction) { ScrollStepBy(direction, false); }
+
+void TcxControl::ScrollStepBy(TcxDirection direction, bool page) {
     if (direction == dirNone) return;
     const bool hasBars = HasScrollBars();
     if (!hasBars && !CanScrollWithoutScrollBars(direction)) return;
     const bool horizontal = direction == dirLeft || direction == dirRight;
     const TScrollBarKind kind = horizontal ? sbHorizontal : sbVertical;
-    const int scrollCode = direction == dirLeft || direction == dirUp ? SB_LINEUP : SB_LINEDOWN;
+    const bool back = direction == dirLeft || direction == dirUp;
+    const int scrollCode = page ? (back ? SB_PAGEUP : SB_PAGEDOWN) : (back ? SB_LINEUP : SB_LINEDOWN);
     int pos = 0;
     if (hasBars) {
         if (IcxControlScrollBar* bar = horizontal ? HScrollBar() : VScrollBar()) pos = bar->GetPosition();
@@ -92,6 +95,10 @@ bool TcxControl::DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos
     else
         direction = wheelDelta >= 0 ? dirUp : dirDown;
     const int lines = Mouse->WheelScrollLines();
+    if (lines == static_cast<int>(WHEEL_PAGESCROLL)) {
+        ScrollStepBy(direction, true);
+        return true;
+    }
     for (int i = 0; i < lines; ++i) ScrollStep(direction);
     return true;
 }
