@@ -82,23 +82,26 @@ bool SamePoints(HRGN a, HRGN b, int size) {
     return true;
 }
 
+struct TAnchorSearch {
+    HWND Owner;
+    std::vector<HWND> Found;
+};
+
+// An enumeration callback in the system's calling convention (a lambda
+// does not convert to one in the 32-bit program).
+BOOL CALLBACK CollectAnchor(HWND window, LPARAM data) {
+    auto* s = reinterpret_cast<TAnchorSearch*>(data);
+    wchar_t name[16]{};
+    GetClassNameW(window, name, 16);
+    if (lstrcmpiW(name, L"STATIC") == 0 && GetWindow(window, GW_OWNER) == s->Owner) s->Found.push_back(window);
+    return TRUE;
+}
+
 // The anchor windows (class "STATIC") of this thread made for control: the
 // system gives a popup the top-level window of its owner as owner.
 std::vector<HWND> AnchorWindows(HWND control) {
-    struct TSearch {
-        HWND Owner;
-        std::vector<HWND> Found;
-    } search{GetAncestor(control, GA_ROOT), {}};
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND window, LPARAM data) -> BOOL {
-            auto* s = reinterpret_cast<TSearch*>(data);
-            wchar_t name[16]{};
-            GetClassNameW(window, name, 16);
-            if (lstrcmpiW(name, L"STATIC") == 0 && GetWindow(window, GW_OWNER) == s->Owner) s->Found.push_back(window);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    TAnchorSearch search{GetAncestor(control, GA_ROOT), {}};
+    EnumThreadWindows(GetCurrentThreadId(), CollectAnchor, reinterpret_cast<LPARAM>(&search));
     return search.Found;
 }
 
