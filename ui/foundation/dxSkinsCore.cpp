@@ -216,8 +216,6 @@ void TdxSkinCustomObjectList::AssignItems(TdxSkinCustomObjectList& source) {
     EndUpdate();
 }
 
-void TdxSkinCustomObjectList::ReadData(TStream*, double) {}
-void TdxSkinCustomObjectList::WriteData(TStream*) {}
 
 TdxSkinProperty* TdxSkinProperties::Property(int index) const { return static_cast<TdxSkinProperty*>(Item(index)); }
 
@@ -1119,8 +1117,6 @@ void TdxSkinDetails::Assign(TPersistent* source) {
     EndUpdate();
 }
 
-void TdxSkinDetails::ReadData(TStream*, double) {}
-void TdxSkinDetails::WriteData(TStream*) {}
 
 void TdxSkinDetails::Clear() {
     BeginUpdate();
@@ -1148,7 +1144,18 @@ TdxSkin::TdxSkin(const std::wstring& name, bool loadNow, HINSTANCE module)
     colors_->OnChange = [this](TObject*, TdxSkinChanges changes) { Changed(changes); };
     groups_ = new TdxSkinControlGroups(this);
     groups_->OnChange = colors_->OnChange;
-    if (loadNow) LoadFromResource(module);
+    if (!loadNow) return;
+    try {
+        LoadFromResource(module);
+    } catch (...) {
+        // The destructor does not run for a constructor that raises.
+        destroying_ = true;
+        FreeAndNil(details_);
+        FreeAndNil(listeners_);
+        FreeAndNil(colors_);
+        FreeAndNil(groups_);
+        throw;
+    }
 }
 
 TdxSkin::~TdxSkin() {
@@ -1253,9 +1260,6 @@ void TdxSkin::SortLists() {
     for (int i = 0; i < groups_->Count(); ++i) groups_->Group(i)->SortLists();
 }
 
-void TdxSkin::LoadFromResource(HINSTANCE) {}
-void TdxSkin::LoadFromStream(TStream*) {}
-void TdxSkin::SaveToStream(TStream*) {}
 
 TdxSkin* TdxSkin::Clone() {
     TdxSkin* skin = ClassType()->New<TdxSkin, std::wstring, bool, HINSTANCE>(SkinName(), false, nullptr);

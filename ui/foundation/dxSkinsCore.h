@@ -9,9 +9,9 @@
 // attributes), its borders and its glyph; an optional cache keeps the last
 // painted result as a bitmap.
 //
-// Text is wide throughout. Reading and writing the stored skin stream is not
-// done here: ReadData and WriteData are the hooks for it and store nothing
-// yet. Window thread only.
+// Text is wide throughout; the stored skin stream (dxSkinsStreams.h for its
+// fields) is read and written by each object's ReadData and WriteData, with
+// the stream's version passed down (dxSkinsReader.cpp). Window thread only.
 #pragma once
 
 #include "platform/rtl/classes.h"
@@ -141,7 +141,8 @@ public:
     std::uint8_t StateFlags = 0;
 
     virtual void Changed(TdxSkinChanges changes);
-    // The stored payload of the object; nothing is stored yet.
+    // The stored payload of the object (the name is the list's business);
+    // nothing for the base object.
     virtual void ReadData(TStream* stream, double version);
     virtual void WriteData(TStream* stream);
     // Fires OnChange when it is set and changes is not empty.
@@ -183,6 +184,8 @@ public:
     void AssignItems(TdxSkinCustomObjectList& source);
 
     virtual void Changed(TdxSkinChanges changes);
+    // A list of class name, name and payload, read inside one update and
+    // appended; a negative count is an empty list.
     virtual void ReadData(TStream* stream, double version);
     virtual void WriteData(TStream* stream);
 
@@ -277,6 +280,8 @@ public:
         }                                                                                 \
         void Assign(TPersistent* source) override;                                        \
         bool IsEqual(TdxSkinProperty* other) override;                                    \
+        void ReadData(TStream* stream, double version) override;                          \
+        void WriteData(TStream* stream) override;                                         \
                                                                                           \
     protected:                                                                            \
         Type value_ = Default;                                                            \
@@ -288,13 +293,16 @@ AE_SKIN_VALUE_PROPERTY(TdxSkinColor, TColor, clDefault)
 AE_SKIN_VALUE_PROPERTY(TdxSkinStringProperty, std::wstring, L"")
 #undef AE_SKIN_VALUE_PROPERTY
 
-// Stored as UTF-16 text; also takes its value from a plain string property.
+// Stored as UTF-16 text (and kept so in memory, whatever the code page);
+// also takes its value from a plain string property.
 class TdxSkinWideStringProperty : public TdxSkinStringProperty {
     AE_CLASS(TdxSkinWideStringProperty, TdxSkinStringProperty)
     AE_CONSTRUCTORS(TdxSkinWideStringProperty, TConstructorArgs<TPersistent*, std::wstring>)
 public:
     using TdxSkinStringProperty::TdxSkinStringProperty;
     void Assign(TPersistent* source) override;
+    void ReadData(TStream* stream, double version) override;
+    void WriteData(TStream* stream) override;
 };
 
 class TdxSkinRectProperty : public TdxSkinProperty {
@@ -306,6 +314,8 @@ public:
     TcxRect& Value() const { return *value_; }
     void Assign(TPersistent* source) override;
     bool IsEqual(TdxSkinProperty* other) override;
+    void ReadData(TStream* stream, double version) override;
+    void WriteData(TStream* stream) override;
 
 private:
     TcxRect* value_;
@@ -322,6 +332,8 @@ public:
     void SetCy(int value) { SetValue(TSize{value_.cx, value}); }
     void Assign(TPersistent* source) override;
     bool IsEqual(TdxSkinProperty* other) override;
+    void ReadData(TStream* stream, double version) override;
+    void WriteData(TStream* stream) override;
 
 private:
     TSize value_{0, 0};
@@ -342,6 +354,10 @@ public:
 
     void Assign(TPersistent* source) override;
     bool IsEqual(TdxSkinProperty* other) override;
+    // Before version 1.09 a class name and a name come first (ignored;
+    // written no more).
+    void ReadData(TStream* stream, double version) override;
+    void WriteData(TStream* stream) override;
     virtual void DrawToDC(HDC dc, const TRect& rect);
     virtual void Draw(TdxSkinCanvas& canvas, const TRect& rect);
     virtual void ResetValues();
@@ -367,6 +383,9 @@ public:
 
     void Assign(TPersistent* source) override;
     bool IsEqual(TdxSkinProperty* other) override;
+    // The four borders: left, top, right, bottom.
+    void ReadData(TStream* stream, double version) override;
+    void WriteData(TStream* stream) override;
     virtual void Draw(TdxSkinCanvas& canvas, const TRect& rect);
     virtual void ResetValues();
 
@@ -396,6 +415,8 @@ public:
 
     void Assign(TPersistent* source) override;
     bool IsEqual(TdxSkinProperty* other) override;
+    void ReadData(TStream* stream, double version) override;
+    void WriteData(TStream* stream) override;
     virtual void Draw(TdxSkinCanvas& canvas, const TRect& rect);
 
 private:
@@ -493,6 +514,10 @@ public:
     TRect FrameRect(TdxSkinElementState state, int imageIndex);
 
     void Assign(TPersistent* source) override;
+    // The image record. Before version 1.1 the frame count is the element's
+    // (elementImageCount), after it the record's own.
+    void ReadData(TStream* stream, double version, int elementImageCount);
+    void WriteData(TStream* stream);
     virtual void NotifyChanged();
     virtual void UpdateInfo();
     virtual bool SameAs(TdxSkinImage* other);
@@ -591,6 +616,9 @@ public:
 
     void Assign(TPersistent* source) override;
     void Changed(TdxSkinChanges changes) override;
+    // The element record (the name is read by the list).
+    void ReadData(TStream* stream, double version) override;
+    void WriteData(TStream* stream) override;
     virtual std::wstring GetImageFileName(TdxSkinImage* image);
     virtual bool SameAs(TdxSkinElement* element);
     virtual TColor GetStateTextColor(TdxSkinButtonState state, const std::wstring& prefix);
@@ -635,6 +663,9 @@ class TdxSkinElements : public TdxSkinCustomObjectList {
 public:
     using TdxSkinCustomObjectList::TdxSkinCustomObjectList;
     TdxSkinElement* Element(int index) const { return static_cast<TdxSkinElement*>(Item(index)); }
+    // Name and element record per item.
+    void ReadData(TStream* stream, double version) override;
+    void WriteData(TStream* stream) override;
 };
 
 class TdxSkinControlGroup : public TdxSkinPersistent {
@@ -653,6 +684,9 @@ public:
     void Assign(TPersistent* source) override;
     void Clear() override;
     void SortLists() override;
+    // The element list, then the property list.
+    void ReadData(TStream* stream, double version) override;
+    void WriteData(TStream* stream) override;
 
 private:
     TdxSkinElements* elements_;
@@ -663,6 +697,9 @@ class TdxSkinControlGroups : public TdxSkinCustomObjectList {
 public:
     using TdxSkinCustomObjectList::TdxSkinCustomObjectList;
     TdxSkinControlGroup* Group(int index) const { return static_cast<TdxSkinControlGroup*>(Item(index)); }
+    // Name and group per item.
+    void ReadData(TStream* stream, double version) override;
+    void WriteData(TStream* stream) override;
 };
 
 // ---------------------------------------------------------------------------
@@ -693,6 +730,8 @@ public:
 
     void Assign(TPersistent* source) override;
     virtual void DoChange();
+    // The name; from version 1.04 also the display name, group name, notes
+    // and the two icons.
     virtual void ReadData(TStream* stream, double version);
     virtual void WriteData(TStream* stream);
     virtual void Clear();
@@ -752,15 +791,28 @@ public:
     void DeleteObject(TObject* object) override;
     void SortLists() override;
     void DoChange(TdxSkinChanges changes) override;
-    // Loading the stored skin stream is not done here.
+    // The resource of type "DXSKINS" named by the skin's name in module (the
+    // program's own for nullptr), read by LoadFromStream. A descendant that
+    // reads another type passes loadNow false to this class's constructor
+    // and loads in its own, where its override is reached.
     virtual void LoadFromResource(HINSTANCE module);
     virtual TdxSkin* Clone();
     // Takes group out of the list without freeing it.
     virtual void RemoveGroup(TdxSkinControlGroup* group);
+    // Replaces the contents by a stored skin stream inside one update (ended
+    // also after a failure, the skin keeping what was read). Nothing at all
+    // without GDI+. A bad header raises EdxSkin "Invalid stream format" with
+    // the skin unchanged; an unknown property class "Class %s not found"; a
+    // short stream "Stream read error". Streams older than 1.04 have their
+    // display name, group name and icons taken from their old carriers.
     virtual void LoadFromStream(TStream* stream);
+    // Writes the newest layout (version 1.1).
     virtual void SaveToStream(TStream* stream);
 
 private:
+    // The display name, group name and icons of streams before 1.04.
+    void ApplyOldStreamCarriers();
+
     TdxSkinDetails* details_;
     TdxSkinControlGroups* groups_;
     TInterfaceList* listeners_;
