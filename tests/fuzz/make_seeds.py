@@ -540,6 +540,16 @@ def seeds():
             (38, 0, 0, False, 38, png + b'NEXT'), (10, 5, 1, False, 38, png), (0, -4, 2, True, 38, png),
             (600, 100, 0, False, 38, png[:12]), (0, 0, 0, False, 0, b'NEXT'), (4, 0, 0, False, -7, b'NEXT'),
             (0, 0, 0, False, 0, b'\x01')]]
+    # A stored skin stream's fields: a script of the fields to read, then
+    # the skin test's own stream (walked field by field, and corrupted).
+    sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'foundation_skins'))
+    import make_skin_resource
+    skin = make_skin_resource.resource_skin()
+    walk = [0, 3, 2, 3, 3, 1, 2, 2, 3, 2, 3, 1, 1, 1, 1, 1, 1, 1, 1, 1, 5, 1, 1, 1, 1, 1, 1, 1, 1, 1, 5]
+    out['skin_stream_fields'] = [bytes([len(s)] + s) + d for (s, d) in [
+        (walk, skin), (walk, skin[:40]), ([6, 0, 1], skin[:6] + skin[6:]), ([3], struct.pack('<i', 0x7FFFFFFF) + b'ab'),
+        ([4, 4], struct.pack('<i', 2) + 'h\u00e9'.encode('utf-16-le') + struct.pack('<i', -3)),
+        ([5, 1], struct.pack('<i', 6) + b'\x89PNG\r\n' + struct.pack('<i', 9)), ([2, 2], struct.pack('<ii', -1, 5))]]
     return out
 
 

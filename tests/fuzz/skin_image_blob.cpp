@@ -5,7 +5,7 @@
 // Checks: every seek of the window answers a position inside it, and the
 // source is where the answer says; after the blob the stream is at its end
 // whatever the loader did; a count beyond the stream raises the read error
-// of the loader's reads, never anything else.
+// before the loader is called, never anything else.
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -54,7 +54,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const LoaderFailed&) {
         FUZZ_CHECK(fail, "a failure nobody raised");
     } catch (const EReadError&) {
-        FUZZ_CHECK(bytes.size() < 4, "a read error with a whole count");
+        // A short count, or a blob longer than what is left (refused before
+        // the loader is called).
+        FUZZ_CHECK(bytes.size() < 4 || (count > 0 && count > static_cast<std::int64_t>(bytes.size()) - 4),
+                   "a read error with a whole count and blob");
+        FUZZ_CHECK(!loaded, "the loader was given a blob longer than the stream");
         return 0;
     }
     FUZZ_CHECK(loaded != empty, "loaded %d, empty %d", loaded, empty);
