@@ -608,6 +608,13 @@ def regressions():
             # which reads back as no year.
             'year_below_a_thousand': In().text('date').text('0042').data,
         },
+        'skin_stream_fields': {
+            # Lengths far beyond the stream: a reader that trusts them makes
+            # a string of 2 GB (string) or 4 GB (wide string) before the read
+            # fails.
+            'string_length_past_the_stream': bytes([1, 3]) + struct.pack('<i', 0x7FFFFFFF) + b'abc',
+            'wide_string_length_past_the_stream': bytes([1, 4]) + struct.pack('<i', 0x7FFFFFFF) + b'abcd',
+        },
         'skin_image_blob': {
             # Found by fuzzing: the check's own end of the blob, 4 + the
             # largest count, was summed in an int.
