@@ -829,7 +829,8 @@ const std::vector<TdxSkinCustomObjectClass>& SkinPropertyClasses();
 
 // An image blob: a 32-bit byte count, then that many bytes of a PNG file.
 // Reading leaves the stream at the blob's end whatever the decoder took;
-// a count of 0 or below is an empty picture.
+// a count of 0 or below is an empty picture; a count beyond the bytes left
+// raises the read error before anything is decoded.
 void ReadSkinImage(TStream* stream, TdxGPImage* image);
 // Writes the count 0 alone for an empty image.
 void WriteSkinImage(TStream* stream, TdxGPImage* image);

@@ -31,8 +31,9 @@ private:
 // Reads an image blob's count n. For n <= 0 calls loadEmpty; otherwise gives
 // load a TdxSkinPartStream of n bytes at the current position and afterwards
 // (also when load raises) puts the stream at the blob's end, so that the next
-// field is read correctly whatever load took. A short count raises the
-// stream's read error.
+// field is read correctly whatever load took. A short count, or a count
+// beyond the bytes left (load is then not called), raises the stream's read
+// error.
 void ReadSkinImageBlob(TStream& stream, const std::function<void(TStream& blob)>& load,
                        const std::function<void()>& loadEmpty);
 
