@@ -6,6 +6,9 @@
 
 #include "ui/foundation/cxControls.h"
 #include "ui/foundation/cxCustomPopupWindow.h"
+#include "ui/foundation/cxMessageWindows.h"
+
+#include "platform/controls/messages.h"
 
 #include "tests/support/foundationenvironment.h"
 
@@ -109,6 +112,66 @@ TEST_F(PopupFixture, EscapeInAPopupHoldingTheCaptureOnlyReleasesIt) {
     // Without the capture the key goes its usual way: still no close.
     SendMessageW(FirstOf(0)->Handle(), WM_KEYDOWN, 'A', 0);
     EXPECT_TRUE(popup->IsOpen());
+}
+
+TEST_F(PopupFixture, PrivateMessagesCloseToTheOwnerAndReopen) {
+    SecondOf(0)->SetTabStop(true);
+    ASSERT_TRUE(Open(popup, SecondOf(0)));
+    SendMessageW(popup->Handle(), 0x807D, 0, 0);
+    EXPECT_FALSE(popup->IsOpen());
+    EXPECT_EQ(GetFocus(), owner->Handle()) << "the owner's window was told it has the focus";
+    EXPECT_FALSE(popup->IsDeactivateLocked()) << "the lock is undone";
+    TdxMessagesController* messages = dxMessagesController();
+    ASSERT_NE(messages, nullptr);
+    EXPECT_FALSE(messages->IsMessageLocked(CM_ENTER));
+    EXPECT_FALSE(messages->IsMessageLocked(CM_EXIT));
+
+    SendMessageW(popup->Handle(), 0x807E, 0, 0);
+    EXPECT_TRUE(popup->IsOpen());
+    EXPECT_EQ(popup->FocusTarget(), SecondOf(0)) << "opened again with the same focus target";
+}
+
+TEST_F(PopupFixture, ChangingCaptureFocusMakesTheWindowAgainAndReopens) {
+    ASSERT_TRUE(Open(popup));
+    const HWND before = popup->Handle();
+    EXPECT_EQ(GetWindow(before, GW_OWNER), form->Handle()) << "a focus-taking popup is owned by the owner's form";
+    EXPECT_EQ(GetWindowLongPtrW(before, GWL_STYLE) & (WS_POPUP | WS_CHILD), WS_POPUP);
+    EXPECT_NE(GetWindowLongPtrW(before, GWL_STYLE) & WS_CLIPCHILDREN, 0);
+    log.clear();
+    popup->SetCaptureFocus(false);
+    EXPECT_TRUE(popup->IsOpen());
+    EXPECT_EQ(log, "popup before close; popup after close; popup before show; popup after show; ");
+    const HWND after = popup->Handle();
+    EXPECT_NE(GetWindowLongPtrW(after, GWL_EXSTYLE) & WS_EX_TOOLWINDOW, 0);
+    EXPECT_NE(GetWindowLongPtrW(after, GWL_STYLE) & WS_CHILD, 0);
+    EXPECT_NE(GetWindowLongPtrW(after, GWL_EXSTYLE) & WS_EX_TOPMOST, 0) << "a tool window is placed topmost";
+    EXPECT_TRUE(IsWindowVisible(after));
+}
+
+TEST_F(PopupFixture, WantsTopMostMakesATopmostWindowWithoutAnOwnerFormOrWithATopmostOne) {
+    popup->SetWantsTopMost(true);
+    popup->HandleNeeded();
+    EXPECT_NE(GetWindowLongPtrW(popup->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
+
+    // Owner controls in a window of another kind: on no form.
+    HWND host = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, workArea.left, workArea.top + 300, 200, 100, nullptr,
+                                nullptr, GetModuleHandleW(nullptr), nullptr);
+    struct TCase {
+        bool wants, topmost;
+    };
+    for (const TCase c : {TCase{false, false}, TCase{true, true}}) {
+        SCOPED_TRACE(c.wants);
+        auto* hosted = new TRecordingControl(nullptr);
+        hosted->SetParentWindow(host);
+        hosted->HandleNeeded();
+        auto* p = TCustomForm::Make<TTestPopup>(hosted, "hosted", nullptr);
+        p->SetWantsTopMost(c.wants);
+        p->HandleNeeded();
+        EXPECT_EQ((GetWindowLongPtrW(p->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST) != 0, c.topmost);
+        p->Free();
+        hosted->Free();
+    }
+    DestroyWindow(host);
 }
 
 // ---------------------------------------------------------------------------
