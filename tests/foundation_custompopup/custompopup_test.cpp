@@ -174,6 +174,39 @@ TEST_F(PopupFixture, WantsTopMostMakesATopmostWindowWithoutAnOwnerFormOrWithATop
     DestroyWindow(host);
 }
 
+TEST_F(PopupFixture, ShortCutsFallBackToTheOwnerFormAndFocusFollowsThePopup) {
+    std::vector<TShortCut> ownerFormAsked;
+    form->OnShortCut = [&](TShortCut key, bool& handled) {
+        ownerFormAsked.push_back(key);
+        handled = key == 0x4B;
+    };
+    bool popupHandles = false;
+    popup->OnShortCut = [&](TShortCut, bool& handled) { handled = popupHandles; };
+    EXPECT_TRUE(popup->IsShortCut(0x4B));
+    EXPECT_FALSE(popup->IsShortCut(0x4C));
+    EXPECT_EQ(ownerFormAsked, (std::vector<TShortCut>{0x4B, 0x4C}));
+    popupHandles = true;
+    EXPECT_TRUE(popup->IsShortCut(0x4C));
+    EXPECT_EQ(ownerFormAsked.size(), 2u) << "the popup's own answer comes first";
+
+    EXPECT_FALSE(popup->Focused()) << "closed";
+    EXPECT_FALSE(popup->CanFocus());
+    ASSERT_TRUE(Open(popup));
+    EXPECT_TRUE(popup->CanFocus());
+    ASSERT_TRUE(PumpUntil([&] { return GetFocus() == FirstOf(0)->Handle(); }));
+    EXPECT_TRUE(popup->Focused()) << "the focus is in a control of the popup";
+    popup->ClosePopup();
+    EXPECT_FALSE(popup->Focused());
+    EXPECT_TRUE(PumpUntil([&] { return GetFocus() == owner->Handle(); })) << "the owner gets the focus back";
+}
+
+TEST_F(PopupFixture, ThePopupCountsAsOpenWhileItsWindowIsMade) {
+    popup->OnCreateCheck = [&] { popup->OpenWhileCreated = popup->IsOpen(); };
+    popup->HandleNeeded();
+    EXPECT_TRUE(popup->OpenWhileCreated);
+    EXPECT_FALSE(popup->IsOpen());
+}
+
 // ---------------------------------------------------------------------------
 // The modal loop
 // ---------------------------------------------------------------------------

@@ -99,6 +99,9 @@ public:
     bool Shrinks = false;
     std::function<void()> BeforeClose;
     std::vector<WPARAM> SysKeys;
+    // Run when the popup's window is made (WM_CREATE).
+    std::function<void()> OnCreateCheck;
+    bool OpenWhileCreated = false;
 
     bool EatsClosingClick(HWND, UINT, const MOUSEHOOKSTRUCT*, TShiftState) override { return EatsClick; }
     bool CloseQuery() override {
@@ -111,6 +114,7 @@ public:
     bool CanShrinkToWorkArea() override { return Shrinks; }
     void Dispatch(TMessage& message) override {
         if (message.Msg == WM_SYSKEYDOWN) SysKeys.push_back(message.WParam);
+        if (message.Msg == WM_CREATE && OnCreateCheck) OnCreateCheck();
         TcxCustomPopupWindow::Dispatch(message);
     }
 
