@@ -17,6 +17,7 @@
 #include "ui/foundation/dxGDIPlusAPI.h"
 #include "ui/foundation/dxGDIPlusClasses.h"
 #include "ui/foundation/dxShadowWindow.h"
+#include "ui/foundation/dxScreenTip.h"
 #include "ui/foundation/dxDwmApi.h"
 #include "ui/foundation/dxFading.h"
 #include "ui/foundation/dxHooks.h"
@@ -83,6 +84,7 @@ TStartupList& FoundationUnits() {
         {"cxAccessibility", StartAccessibilityUnit, FinishAccessibilityUnit},
         {"cxHints", StartHintsUnit, FinishHintsUnit},
         {"dxShadowWindow", StartShadowWindowUnit, FinishShadowWindowUnit},
+        {"dxScreenTip", StartScreenTipUnit, FinishScreenTipUnit},
     });
     return units;
 }

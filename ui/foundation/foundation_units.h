@@ -65,6 +65,10 @@
 //      hint-style registry (cxHints.h);
 //  22. dxShadowWindow: user32 bound for UpdateLayeredWindow; its end lets it
 //      go (dxShadowWindow.h).
+//  23. dxScreenTip: the screen-tip classes registered for streaming and the
+//      screen-tip style among the hint styles ("ScreenTip"); its end frees
+//      the screen-tip window's rich-text helpers and undoes the
+//      registrations (dxScreenTip.h).
 // Window thread only.
 #pragma once
 
