@@ -3,6 +3,7 @@
 #include "tests/foundation_hints/hintstest.h"
 
 #include "ui/foundation/cxHints.h"
+#include "ui/foundation/dxScreenTipWindow.h"
 #include "ui/foundation/foundation_units.h"
 
 namespace hints_unitend_test {
@@ -26,6 +27,7 @@ TEST(HintsUnitEnd, FreesTheControllerAndRegistryAndGivesTheApplicationsHintsBack
     int previousCalls = 0;
     Application->OnShowHint = [&previousCalls](std::wstring&, bool&, THintInfo&) { ++previousCalls; };
     ASSERT_NE(GetRegisteredHintStyles(), nullptr);
+    ASSERT_NE(ScreenTipRichTextHelper(stbFooter), nullptr);
     auto* controller = new TcxCustomHintStyleController(nullptr);
     controller->SetStyleClass(TEndStyle::StaticClass());
     ASSERT_EQ(HintWindowClass, TEndWindow::StaticClass());
@@ -34,6 +36,8 @@ TEST(HintsUnitEnd, FreesTheControllerAndRegistryAndGivesTheApplicationsHintsBack
     EXPECT_EQ(cxHintController(), nullptr);
     EXPECT_EQ(GetRegisteredHintStyles(), nullptr) << "not made again once the end began";
     EXPECT_EQ(GetActiveHintStyleController(), nullptr);
+    EXPECT_EQ(ScreenTipRichTextHelper(stbFooter), nullptr) << "the screen tips' rich-text helpers are gone";
+    EXPECT_EQ(GetClass(L"TdxScreenTipStyle"), nullptr);
     EXPECT_EQ(HintWindowClass, original);
     std::wstring hint = L"Hint";
     bool canShow = true;

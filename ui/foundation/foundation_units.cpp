@@ -4,6 +4,7 @@
 #include "ui/foundation/cxClasses.h"
 #include "ui/foundation/cxControls.h"
 #include "ui/foundation/cxControlsUnit.h"
+#include "ui/foundation/cxCustomPopupWindow.h"
 #include "ui/foundation/cxGeometry.h"
 #include "ui/foundation/cxGraphics.h"
 #include "ui/foundation/cxHints.h"
@@ -16,6 +17,7 @@
 #include "ui/foundation/dxGDIPlusAPI.h"
 #include "ui/foundation/dxGDIPlusClasses.h"
 #include "ui/foundation/dxShadowWindow.h"
+#include "ui/foundation/dxScreenTip.h"
 #include "ui/foundation/dxDwmApi.h"
 #include "ui/foundation/dxFading.h"
 #include "ui/foundation/dxHooks.h"
@@ -69,6 +71,7 @@ TStartupList& FoundationUnits() {
         {"cxLookAndFeelPainters", StartLookAndFeelPaintersUnit, FinishLookAndFeelPaintersUnit},
         {"cxLookAndFeels", StartLookAndFeelsUnit, FinishLookAndFeelsUnit},
         {"dxHooks", StartHooksUnit, FinishHooksUnit},
+        {"cxCustomPopupWindow", StartCustomPopupUnit, FinishCustomPopupUnit},
         {"dxTouch", StartTouchUnit, FinishTouchUnit},
         {"dxFading", StartFadingUnit, FinishFadingUnit},
         {"dxDwmApi", StartDwmApiUnit, FinishDwmApiUnit},
@@ -81,6 +84,7 @@ TStartupList& FoundationUnits() {
         {"cxAccessibility", StartAccessibilityUnit, FinishAccessibilityUnit},
         {"cxHints", StartHintsUnit, FinishHintsUnit},
         {"dxShadowWindow", StartShadowWindowUnit, FinishShadowWindowUnit},
+        {"dxScreenTip", StartScreenTipUnit, FinishScreenTipUnit},
     });
     return units;
 }
