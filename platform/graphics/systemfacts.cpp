@@ -59,6 +59,12 @@ std::optional<int> TSystemFactsScope::ScreenBitsPerPixel() {
     return std::nullopt;
 }
 
+std::optional<int> TSystemFactsScope::LocaleCalendarType() {
+    for (const TSystemFactsScope* scope = g_systemFacts; scope; scope = scope->outer_)
+        if (scope->localeCalendarType_) return scope->localeCalendarType_;
+    return std::nullopt;
+}
+
 TWindowsVersion WindowsVersion() {
     for (const TSystemFactsScope* scope = g_systemFacts; scope; scope = scope->outer_)
         if (scope->windowsVersion_) return *scope->windowsVersion_;

@@ -99,12 +99,16 @@ public:
     // The screen's bits per pixel (BITSPIXEL of a screen DC), as the
     // control library's fader reads it.
     void SetScreenBitsPerPixel(int value) { screenBitsPerPixel_ = value; }
+    // The CAL_* identifier of the thread locale's calendar
+    // (LOCALE_ICALENDARTYPE), as the control library's date units read it.
+    void SetLocaleCalendarType(int value) { localeCalendarType_ = value; }
 
     // The innermost answer set for a fact, or nothing (the system answers).
     static std::optional<bool> ThemesEnabled();
     static std::optional<bool> CompositionEnabled();
     static std::optional<TThemeName> ThemeName();
     static std::optional<int> ScreenBitsPerPixel();
+    static std::optional<int> LocaleCalendarType();
 
 private:
     friend TWindowsVersion WindowsVersion();
@@ -122,5 +126,6 @@ private:
     std::optional<bool> compositionEnabled_;
     std::optional<TThemeName> themeName_;
     std::optional<int> screenBitsPerPixel_;
+    std::optional<int> localeCalendarType_;
     TSystemFactsScope* outer_;
 };
