@@ -124,6 +124,10 @@ namespace {
 constexpr wchar_t kUtilWindowClass[] = L"AeUtilWindow";
 
 LRESULT CALLBACK UtilWindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
+    // A utility window is never shown and never takes the activation, not
+    // even when ReceiveBroadcasts makes it top-level (moving a window to the
+    // top activates it unless the move says otherwise).
+    if (msg == WM_WINDOWPOSCHANGING && lParam) reinterpret_cast<WINDOWPOS*>(lParam)->flags |= SWP_NOACTIVATE;
     auto* method = reinterpret_cast<TWndMethod*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (!method) return DefWindowProcW(window, msg, wParam, lParam);
     return ae_detail::CallWindowMethod(*method, msg, wParam, lParam);

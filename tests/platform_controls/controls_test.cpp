@@ -6,6 +6,7 @@
 
 #include "platform/controls/extctrls.h"
 #include "platform/controls/stdctrls.h"
+#include "tests/support/testsupport.h"
 
 #include <map>
 
@@ -610,6 +611,30 @@ TEST_F(ControlsTest, HelperWindowsPassTheirMessagesToTheMethod) {
     DeallocateHWnd(window);
     EXPECT_EQ(ThreadWindowCount(), before - 1);
     EXPECT_FALSE(IsWindow(window));
+}
+
+// A helper window made top-level to hear the system's broadcasts stays
+// hidden and leaves the activation where it was: taking it would deactivate
+// the user's form (and close whatever closes on deactivation).
+TEST_F(ControlsTest, AHelperWindowHearingBroadcastsLeavesTheActivationAlone) {
+    FormHolder<> f;
+    f->SetBounds(100, 100, 300, 200);
+    f->Show();
+    SetForegroundWindow(f->Handle());
+    ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == f->Handle(); }));
+    int deactivations = 0;
+    HWND window = AllocateHWnd([&](TMessage& message) {
+        message.Result = DefWindowProcW(window, message.Msg, message.WParam, message.LParam);
+    });
+    f->OnDeactivate = [&](TObject*) { ++deactivations; };
+    ReceiveBroadcasts(window);
+    PumpUntil([] { return false; }, 200);
+    EXPECT_EQ(GetAncestor(window, GA_PARENT), GetDesktopWindow()) << "not top-level";
+    EXPECT_FALSE(IsWindowVisible(window));
+    EXPECT_EQ(GetActiveWindow(), f->Handle());
+    EXPECT_EQ(deactivations, 0);
+    f->OnDeactivate = nullptr;
+    DeallocateHWnd(window);
 }
 
 }  // namespace
