@@ -4,6 +4,7 @@
 #include "ui/foundation/cxClasses.h"
 #include "ui/foundation/cxControls.h"
 #include "ui/foundation/cxControlsUnit.h"
+#include "ui/foundation/cxFormatController.h"
 #include "ui/foundation/cxGeometry.h"
 #include "ui/foundation/cxGraphics.h"
 #include "ui/foundation/cxHints.h"
@@ -81,6 +82,7 @@ TStartupList& FoundationUnits() {
         {"cxAccessibility", StartAccessibilityUnit, FinishAccessibilityUnit},
         {"cxHints", StartHintsUnit, FinishHintsUnit},
         {"dxShadowWindow", StartShadowWindowUnit, FinishShadowWindowUnit},
+        {"cxFormats", StartFormatsUnit, FinishFormatsUnit},
     });
     return units;
 }

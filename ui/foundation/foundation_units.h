@@ -61,6 +61,8 @@
 //      hint-style registry (cxHints.h);
 //  22. dxShadowWindow: user32 bound for UpdateLayeredWindow; its end lets it
 //      go (dxShadowWindow.h).
+//  23. cxFormats: the format controller may be made (on its first
+//      request); its end frees it (cxFormatController.h).
 // Window thread only.
 #pragma once
 
