@@ -1,6 +1,7 @@
 #include "ui/foundation/foundation_units.h"
 
 #include "ui/foundation/cxAccessibility.h"
+#include "ui/foundation/cxCalendarTables.h"
 #include "ui/foundation/cxClasses.h"
 #include "ui/foundation/cxControls.h"
 #include "ui/foundation/cxControlsUnit.h"
@@ -72,6 +73,7 @@ TStartupList& FoundationUnits() {
         {"dxHooks", StartHooksUnit, FinishHooksUnit},
         {"dxTouch", StartTouchUnit, FinishTouchUnit},
         {"dxFading", StartFadingUnit, FinishFadingUnit},
+        {"cxDateUtils", StartDateUtilsUnit, FinishDateUtilsUnit},
         {"dxDwmApi", StartDwmApiUnit, FinishDwmApiUnit},
         {"cxTimers", StartTimersUnit, FinishTimersUnit},
         {"cxClasses", StartClassesUnit, FinishClassesUnit},

@@ -39,6 +39,8 @@
 //  12. dxTouch: the gesture and DPI entries of user32, AppliedDPI;
 //      then dxFading: the global fader made; its end frees it with every
 //      running fade (no repaint);
+//      then cxDateUtils: the calendar registry made; its end frees it with
+//      the calendar tables still in it;
 //  13. dxDwmApi: dwmapi.dll loaded on Windows 6.0 and later;
 //  14. cxTimers: the timers' shutdown flag; its end (after the
 //      dialog-metrics store's, below) frees the running-timer list and the
