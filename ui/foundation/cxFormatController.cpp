@@ -1,5 +1,6 @@
 #include "ui/foundation/cxFormatController.h"
 
+#include "ui/foundation/cxCalendarTables.h"
 #include "ui/foundation/cxFormats.h"
 #include "ui/foundation/cxLibraryStrings.h"
 #include "ui/foundation/dxCore_os.h"
@@ -152,6 +153,7 @@ void TcxFormatController::ReadLocalFormatSettings() {
     TFormatSettings settings = GetLocaleFormatSettings(GetThreadLocale());
     ReadLocaleFormatSettings(settings);
     localFormatSettings_ = settings;
+    isGregorian_ = IsGregorianCalendar(nullptr);
 }
 
 std::wstring TcxFormatController::FormatText(TcxFormatTextKind kind) const {
