@@ -298,6 +298,34 @@ TEST_F(CalendarTables, SharedTablesAreDestroyedOnce) {
     thai2->Release();
 }
 
+TEST_F(CalendarTables, LunarWeekNumbersStepOnTheFirstWeekDay) {
+    // Through two whole years: the week number stays within a week, grows by
+    // one on the calendar's first week day, and starts again at 1 only in
+    // the last month of a year or on its first day.
+    for (int identifier : {CAL_HIJRI, CAL_HEBREW}) {
+        auto table = Table(identifier);
+        const int firstYear = identifier == CAL_HIJRI ? 1431 : 5770;
+        for (int rule = 1; rule <= 3; ++rule) {
+            const int from = static_cast<int>(table->ToDateTimeFromParts(firstYear, 1, 1));
+            const int to = static_cast<int>(table->ToDateTimeFromParts(firstYear + 2, 1, 1));
+            int previousWeek = table->WeekNumberOfDateTime(from, 0, rule);
+            EXPECT_LE(previousWeek, 1) << identifier << " rule " << rule;
+            for (int day = from + 1; day < to; ++day) {
+                const TcxEraDateTime date = table->ToCalendarDate(day);
+                const int week = table->WeekNumberOf(date, 0, rule);
+                const bool newWeek = table->WeekDayOfDateTime(day) == table->CalendarFirstWeekDay();
+                const bool lastMonth = date.Month == table->MonthCount(date.Year);
+                const bool steps = (!newWeek && week == previousWeek) || (newWeek && week == previousWeek + 1) ||
+                                   (week == 1 && newWeek && lastMonth) ||
+                                   (week == 1 && date.Month == 1 && date.Day <= 7);
+                EXPECT_TRUE(steps) << identifier << " rule " << rule << " " << Describe(date) << " week " << week
+                                   << " after " << previousWeek;
+                previousWeek = week;
+            }
+        }
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Day-by-day round trips
 // ---------------------------------------------------------------------------
