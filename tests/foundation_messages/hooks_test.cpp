@@ -1,5 +1,6 @@
 #include "messagesfixture.h"
 
+#include "ui/foundation/cxCustomPopupWindow.h"
 #include "ui/foundation/dxHooks.h"
 
 #include "platform/controls/forms.h"
@@ -46,10 +47,14 @@ protected:
     void SetUp() override {
         g_calls.clear();
         g_resultToSet = 0;
+        // The tests start from hooks without subscribers: the popups'
+        // closing hooks, subscribed by the library's start, step aside.
+        FinishCustomPopupUnit();
     }
     void TearDown() override {
         for (THookSubscriberProc proc : {&SubscriberA, &SubscriberB, &Raising, &SettingResult, &Idle})
             while (Subscribed(proc)) UnsubscribeHook(proc);
+        StartCustomPopupUnit();
     }
     static bool Subscribed(THookSubscriberProc proc) {
         for (int kind = 0; kind < SystemHookKindCount; ++kind)
