@@ -400,6 +400,12 @@ public:
     // The help topic context: HelpCommand(HELP_CONTEXT, context).
     bool HelpContext(int context);
 
+    // Whether the control library's format controller reads the class
+    // library's format settings again (GetFormatSettings) when the user
+    // changes the regional settings. Only that controller reads it.
+    bool UpdateFormatSettings() const { return updateFormatSettings_; }
+    void SetUpdateFormatSettings(bool value) { updateFormatSettings_ = value; }
+
     // Events
     TMessageEvent OnMessage;
     TIdleEvent OnIdle;
@@ -461,6 +467,7 @@ private:
     bool comInitialized_ = false;
     TControl* mouseControl_ = nullptr;
     mutable THintState* hints_ = nullptr;
+    bool updateFormatSettings_ = true;
 };
 
 struct TApplicationRef {

@@ -16,8 +16,6 @@ std::wstring NameAt(const std::array<std::wstring, N>& names, int index) {
 
 }  // namespace
 
-bool FormatControllerUsesBuiltInFormats() { return false; }
-
 int CurrencyDecimalCount() { return FormatSettings.CurrencyDecimals; }
 int CurrencyPositionFormat() { return FormatSettings.CurrencyFormat; }
 std::wstring CurrencySymbolText() { return FormatSettings.CurrencyString; }

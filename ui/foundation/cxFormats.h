@@ -8,11 +8,13 @@
 // accessors answer an empty text for an index outside their range.
 #pragma once
 
+#include "ui/foundation/cxFormatController.h"
+
 #include <string>
 
 // Whether dates and times are formatted with the class library's own format
-// globals instead of the locale's calls. Nothing turns this on yet; the
-// answer is false until the format controller keeps the setting.
+// globals instead of the locale's calls: the format controller's flag
+// (cxFormatController.h), which nothing turns on.
 bool FormatControllerUsesBuiltInFormats();
 
 // ---------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "ui/foundation/cxControls.h"
 #include "ui/foundation/cxControlsUnit.h"
 #include "ui/foundation/cxCustomPopupWindow.h"
+#include "ui/foundation/cxFormatController.h"
 #include "ui/foundation/cxGeometry.h"
 #include "ui/foundation/cxGraphics.h"
 #include "ui/foundation/cxHints.h"
@@ -87,6 +88,7 @@ TStartupList& FoundationUnits() {
         {"cxHints", StartHintsUnit, FinishHintsUnit},
         {"dxShadowWindow", StartShadowWindowUnit, FinishShadowWindowUnit},
         {"dxScreenTip", StartScreenTipUnit, FinishScreenTipUnit},
+        {"cxFormats", StartFormatsUnit, FinishFormatsUnit},
     });
     return units;
 }

@@ -71,6 +71,8 @@
 //      screen-tip style among the hint styles ("ScreenTip"); its end frees
 //      the screen-tip window's rich-text helpers and undoes the
 //      registrations (dxScreenTip.h).
+//  24. cxFormats: the format controller may be made (on its first
+//      request); its end frees it (cxFormatController.h).
 // Window thread only.
 #pragma once
 
