@@ -324,13 +324,12 @@ HRESULT TcxAccessibilityHelper::get_accChild(VARIANT childId, IDispatch** child)
         [&] { cxacc::ClearDispatch(child); });
 }
 
-// The text properties: the owner checked, the child resolved, the property
-// required (none when 0), then the text asked for.
-template <class Get>
-HRESULT TcxAccessibilityHelper::TextProperty(const VARIANT& childId, BSTR* text,
-                                             TcxAccessibleObjectProperties required, bool emptyIsOk, Get&& get) {
-    if (!text) return E_POINTER;
-    *text = nullptr;
+// The properties of one element: the owner checked, the child resolved and
+// the property required (none when 0) before body answers for that child;
+// clear empties the out values when anything on the way raises.
+template <class Body, class Clear>
+HRESULT TcxAccessibilityHelper::ChildProperty(const VARIANT& childId, TcxAccessibleObjectProperties required,
+                                              Body&& body, Clear&& clear) {
     return cxacc::Guarded(
         [&]() -> HRESULT {
             if (!isOwnerObjectLive_) return S_OK;
@@ -338,6 +337,21 @@ HRESULT TcxAccessibilityHelper::TextProperty(const VARIANT& childId, BSTR* text,
             HRESULT resolved = ResolveChildID(childId, childID);
             if (resolved != S_OK) return resolved;
             if (required && (GetSupportedProperties(childID) & required) == 0) return DISP_E_MEMBERNOTFOUND;
+            return body(childID);
+        },
+        clear);
+}
+
+// The text properties: the text asked for, S_FALSE for an empty one unless
+// an empty text is a valid answer.
+template <class Get>
+HRESULT TcxAccessibilityHelper::TextProperty(const VARIANT& childId, BSTR* text,
+                                             TcxAccessibleObjectProperties required, bool emptyIsOk, Get&& get) {
+    if (!text) return E_POINTER;
+    *text = nullptr;
+    return ChildProperty(
+        childId, required,
+        [&](int childID) -> HRESULT {
             *text = cxacc::ToBstr(get(childID));
             return *text || emptyIsOk ? S_OK : S_FALSE;
         },
@@ -380,12 +394,9 @@ HRESULT TcxAccessibilityHelper::get_accKeyboardShortcut(VARIANT childId, BSTR* s
 HRESULT TcxAccessibilityHelper::get_accRole(VARIANT childId, VARIANT* role) {
     if (!role) return E_POINTER;
     VariantInit(role);
-    return cxacc::Guarded(
-        [&]() -> HRESULT {
-            if (!isOwnerObjectLive_) return S_OK;
-            int childID = 0;
-            HRESULT resolved = ResolveChildID(childId, childID);
-            if (resolved != S_OK) return resolved;
+    return ChildProperty(
+        childId, 0,
+        [&](int childID) -> HRESULT {
             cxacc::SetI4(*role, GetRole(childID));
             return S_OK;
         },
@@ -395,12 +406,9 @@ HRESULT TcxAccessibilityHelper::get_accRole(VARIANT childId, VARIANT* role) {
 HRESULT TcxAccessibilityHelper::get_accState(VARIANT childId, VARIANT* state) {
     if (!state) return E_POINTER;
     VariantInit(state);
-    return cxacc::Guarded(
-        [&]() -> HRESULT {
-            if (!isOwnerObjectLive_) return S_OK;
-            int childID = 0;
-            HRESULT resolved = ResolveChildID(childId, childID);
-            if (resolved != S_OK) return resolved;
+    return ChildProperty(
+        childId, 0,
+        [&](int childID) -> HRESULT {
             cxacc::SetI4(*state, ElementState(childID));
             return S_OK;
         },
@@ -447,13 +455,9 @@ HRESULT TcxAccessibilityHelper::accLocation(long* left, long* top, long* width, 
     if (!left || !top || !width || !height) return E_POINTER;
     auto clear = [&] { *left = *top = *width = *height = 0; };
     clear();
-    return cxacc::Guarded(
-        [&]() -> HRESULT {
-            if (!isOwnerObjectLive_) return S_OK;
-            int childID = 0;
-            HRESULT resolved = ResolveChildID(childId, childID);
-            if (resolved != S_OK) return resolved;
-            if ((GetSupportedProperties(childID) & aopLocation) == 0) return DISP_E_MEMBERNOTFOUND;
+    return ChildProperty(
+        childId, aopLocation,
+        [&](int childID) -> HRESULT {
             TRect bounds = ElementScreenRect(childID);
             *left = bounds.left;
             *top = bounds.top;
@@ -527,13 +531,9 @@ HRESULT TcxAccessibilityHelper::accHitTest(long left, long top, VARIANT* child) 
 }
 
 HRESULT TcxAccessibilityHelper::accDoDefaultAction(VARIANT childId) {
-    return cxacc::Guarded(
-        [&]() -> HRESULT {
-            if (!isOwnerObjectLive_) return S_OK;
-            int childID = 0;
-            HRESULT resolved = ResolveChildID(childId, childID);
-            if (resolved != S_OK) return resolved;
-            if ((GetSupportedProperties(childID) & aopDefaultAction) == 0) return DISP_E_MEMBERNOTFOUND;
+    return ChildProperty(
+        childId, aopDefaultAction,
+        [&](int childID) -> HRESULT {
             DoDefaultAction(childID);
             return S_OK;
         },
@@ -541,13 +541,9 @@ HRESULT TcxAccessibilityHelper::accDoDefaultAction(VARIANT childId) {
 }
 
 HRESULT TcxAccessibilityHelper::put_accValue(VARIANT childId, BSTR value) {
-    return cxacc::Guarded(
-        [&]() -> HRESULT {
-            if (!isOwnerObjectLive_) return S_OK;
-            int childID = 0;
-            HRESULT resolved = ResolveChildID(childId, childID);
-            if (resolved != S_OK) return resolved;
-            if ((GetSupportedProperties(childID) & aopValue) == 0) return DISP_E_MEMBERNOTFOUND;
+    return ChildProperty(
+        childId, aopValue,
+        [&](int childID) -> HRESULT {
             SetValue(childID, value ? std::wstring(value, SysStringLen(value)) : std::wstring());
             return S_OK;
         },

@@ -208,6 +208,9 @@ private:
     // own helper when n names a child that is not simple.
     void SetChildVariant(int n, VARIANT& result);
     HRESULT NavigateFromSelf(long navDir, VARIANT* end);
+    template <class Body, class Clear>
+    HRESULT ChildProperty(const VARIANT& childId, TcxAccessibleObjectProperties required, Body&& body,
+                          Clear&& clear);
     template <class Get>
     HRESULT TextProperty(const VARIANT& childId, BSTR* text, TcxAccessibleObjectProperties required,
                          bool emptyIsOk, Get&& get);
