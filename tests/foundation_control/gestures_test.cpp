@@ -516,6 +516,7 @@ TEST_F(GesturesTest, PanStepTurnsPixelsIntoPositions) {
         {"clamped at the first position", sbVertical, {0, 99, 10, 2, true}, false, true, {100}, {0}, 0},
         {"hidden bar does not pan", sbVertical, {0, 99, 10, 50, false}, false, true, {100}, {}, 0},
         {"hidden bars pan from their data", sbVertical, {0, 99, 10, 50, false}, true, true, {40}, {48}, 0},
+        {"page beyond the client: a pixel a position", sbVertical, {0, 999, 300, 50, true}, false, true, {5}, {45}, 0},
         {"range from 10 reaches its last position", sbVertical, {10, 109, 10, 10, true}, false, true, {-5010}, {100}, -10},
     };
     for (const Row& row : rows) {
