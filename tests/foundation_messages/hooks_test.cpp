@@ -1,6 +1,7 @@
 #include "messagesfixture.h"
 
 #include "ui/foundation/dxHooks.h"
+#include "ui/foundation/dxTouch.h"
 
 #include "platform/controls/forms.h"
 #include "tests/support/testsupport.h"
@@ -46,10 +47,15 @@ protected:
     void SetUp() override {
         g_calls.clear();
         g_resultToSet = 0;
+        // The touch unit keeps a procedure on the call-window-procedure
+        // hook; it is set aside so that every kind starts without
+        // subscribers, and comes back after the test.
+        FinishTouchUnit();
     }
     void TearDown() override {
         for (THookSubscriberProc proc : {&SubscriberA, &SubscriberB, &Raising, &SettingResult, &Idle})
             while (Subscribed(proc)) UnsubscribeHook(proc);
+        StartTouchUnit();
     }
     static bool Subscribed(THookSubscriberProc proc) {
         for (int kind = 0; kind < SystemHookKindCount; ++kind)
