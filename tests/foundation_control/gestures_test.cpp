@@ -305,6 +305,18 @@ TEST_F(GesturesTest, BasePanConfigurationFollowsTheVisibleBars) {
     EXPECT_EQ(g_calls.Configs[1][0].dwWant, 0x19u);
 }
 
+TEST_F(GesturesTest, TouchStartIsTrackedExactlyWhileTheTouchUnitRuns) {
+    Notify(10, 10);
+    const TPoint first = TouchStartPoint();
+    EXPECT_EQ(XY(first), XY(ScreenOf(10, 10)));
+    FinishTouchUnit();
+    Notify(30, 40);
+    EXPECT_EQ(XY(TouchStartPoint()), XY(first));
+    StartTouchUnit();
+    Notify(30, 40);
+    EXPECT_EQ(XY(TouchStartPoint()), XY(ScreenOf(30, 40)));
+}
+
 TEST_F(GesturesTest, NotificationForAnotherWindowConfiguresNothing) {
     TRecordedGestureEntries entries;
     control->LastAnswer = true;
