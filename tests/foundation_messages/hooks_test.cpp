@@ -1,5 +1,6 @@
 #include "messagesfixture.h"
 
+#include "ui/foundation/cxCustomPopupWindow.h"
 #include "ui/foundation/dxHooks.h"
 #include "ui/foundation/dxTouch.h"
 
@@ -47,15 +48,18 @@ protected:
     void SetUp() override {
         g_calls.clear();
         g_resultToSet = 0;
-        // The touch unit keeps a procedure on the call-window-procedure
-        // hook; it is set aside so that every kind starts without
-        // subscribers, and comes back after the test.
+        // The tests start from hooks without subscribers: the popups'
+        // closing hooks, subscribed by the library's start, step aside,
+        // and so does the touch unit's procedure on the
+        // call-window-procedure hook.
+        FinishCustomPopupUnit();
         FinishTouchUnit();
     }
     void TearDown() override {
         for (THookSubscriberProc proc : {&SubscriberA, &SubscriberB, &Raising, &SettingResult, &Idle})
             while (Subscribed(proc)) UnsubscribeHook(proc);
         StartTouchUnit();
+        StartCustomPopupUnit();
     }
     static bool Subscribed(THookSubscriberProc proc) {
         for (int kind = 0; kind < SystemHookKindCount; ++kind)

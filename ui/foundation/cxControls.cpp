@@ -503,3 +503,5 @@ bool ShowPopupMenu(TControl* control, TComponent* menu, int x, int y) {
     popupMenu->Popup(x, y);
     return true;
 }
+
+TcxGetPopupOwnerWindowProc cxGetPopupOwnerWindowProc = nullptr;

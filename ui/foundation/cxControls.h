@@ -233,3 +233,9 @@ void StartControlCursorsUnit();
 void FinishControlCursorsUnit();
 void StartControlBufferedPaintUnit();
 void FinishControlBufferedPaintUnit();
+
+// The popup owner's window of a window: the popup unit publishes its
+// GetPopupOwnerWindow here at its start and clears it at its end (nullptr
+// outside).
+using TcxGetPopupOwnerWindowProc = HWND (*)(HWND wnd);
+extern TcxGetPopupOwnerWindowProc cxGetPopupOwnerWindowProc;

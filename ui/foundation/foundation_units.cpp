@@ -4,6 +4,7 @@
 #include "ui/foundation/cxClasses.h"
 #include "ui/foundation/cxControls.h"
 #include "ui/foundation/cxControlsUnit.h"
+#include "ui/foundation/cxCustomPopupWindow.h"
 #include "ui/foundation/cxGeometry.h"
 #include "ui/foundation/cxGraphics.h"
 #include "ui/foundation/cxHints.h"
@@ -71,6 +72,7 @@ TStartupList& FoundationUnits() {
         {"cxLookAndFeelPainters", StartLookAndFeelPaintersUnit, FinishLookAndFeelPaintersUnit},
         {"cxLookAndFeels", StartLookAndFeelsUnit, FinishLookAndFeelsUnit},
         {"dxHooks", StartHooksUnit, FinishHooksUnit},
+        {"cxCustomPopupWindow", StartCustomPopupUnit, FinishCustomPopupUnit},
         {"dxTouch", StartTouchUnit, FinishTouchUnit},
         {"dxFading", StartFadingUnit, FinishFadingUnit},
         {"dxDwmApi", StartDwmApiUnit, FinishDwmApiUnit},

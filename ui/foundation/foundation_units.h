@@ -39,6 +39,10 @@
 //      frees the root;
 //  11. dxHooks: the hook controller made (no hook installed); its end
 //      uninstalls the hooks still installed and frees it;
+//      then cxCustomPopupWindow: TcxStyleController grouped with TControl,
+//      the popups' mouse, get-message and call-window-procedure hooks
+//      subscribed and cxGetPopupOwnerWindowProc set; its end clears the
+//      procedure, unsubscribes the hooks and frees the open-popups list;
 //  12. dxTouch: the gesture and DPI entries of user32, AppliedDPI;
 //      then dxFading: the global fader made; its end frees it with every
 //      running fade (no repaint);
