@@ -117,6 +117,14 @@ int ScreenDPI() {
     return dpi;
 }
 
+int ProcessorCountFact() {
+    for (const TSystemFactsScope* scope = g_systemFacts; scope; scope = scope->outer_)
+        if (scope->processorCount_) return *scope->processorCount_;
+    SYSTEM_INFO info{};
+    GetSystemInfo(&info);
+    return static_cast<int>(info.dwNumberOfProcessors);
+}
+
 bool SystemParameter(UINT action, UINT uiParam, void* buffer, UINT size) {
     for (const TSystemFactsScope* scope = g_systemFacts; scope; scope = scope->outer_)
         for (auto it = scope->systemParameters_.rbegin(); it != scope->systemParameters_.rend(); ++it) {

@@ -9,6 +9,7 @@
 // Two more are read only by the control library's theme units: whether
 // desktop composition is on, and the current visual style's file and colour
 // names (the system's answers come from dwmapi and uxtheme there).
+// The processor count is read by the control library's thread-pool unit.
 // Every colour the class library resolves (ColorToRGB) and every DPI it
 // scales by (ScreenPixelsPerInch, Screen->PixelsPerInch) comes from here.
 // Entry points of optional libraries are not facts: the run-time binder's
@@ -59,6 +60,9 @@ COLORREF SystemColor(int index);
 // read once from the system.
 int ScreenDPI();
 
+// The number of processors GetSystemInfo reports.
+int ProcessorCountFact();
+
 // A system parameter: SystemParametersInfoW(action, uiParam, buffer, 0),
 // whose success it answers. buffer holds size bytes; an answer a scope set
 // fills at most that many (the rest of the buffer stays as it was).
@@ -102,6 +106,8 @@ public:
     // The CAL_* identifier of the thread locale's calendar
     // (LOCALE_ICALENDARTYPE), as the control library's date units read it.
     void SetLocaleCalendarType(int value) { localeCalendarType_ = value; }
+    // The number of processors ProcessorCountFact answers.
+    void SetProcessorCount(int value) { processorCount_ = value; }
 
     // The innermost answer set for a fact, or nothing (the system answers).
     static std::optional<bool> ThemesEnabled();
@@ -116,6 +122,7 @@ private:
     friend COLORREF SystemColor(int index);
     friend int ScreenDPI();
     friend bool SystemParameter(UINT action, UINT uiParam, void* buffer, UINT size);
+    friend int ProcessorCountFact();
     std::optional<TWindowsVersion> windowsVersion_;
     std::optional<DWORD> comCtlVersion_;
     std::optional<bool> themesEnabled_;
@@ -127,5 +134,6 @@ private:
     std::optional<TThemeName> themeName_;
     std::optional<int> screenBitsPerPixel_;
     std::optional<int> localeCalendarType_;
+    std::optional<int> processorCount_;
     TSystemFactsScope* outer_;
 };

@@ -2,6 +2,7 @@
 
 #include "ui/foundation/cxCustomPopupWindow.h"
 #include "ui/foundation/dxHooks.h"
+#include "ui/foundation/dxTouch.h"
 
 #include "platform/controls/forms.h"
 #include "tests/support/testsupport.h"
@@ -48,12 +49,16 @@ protected:
         g_calls.clear();
         g_resultToSet = 0;
         // The tests start from hooks without subscribers: the popups'
-        // closing hooks, subscribed by the library's start, step aside.
+        // closing hooks, subscribed by the library's start, step aside,
+        // and so does the touch unit's procedure on the
+        // call-window-procedure hook.
         FinishCustomPopupUnit();
+        FinishTouchUnit();
     }
     void TearDown() override {
         for (THookSubscriberProc proc : {&SubscriberA, &SubscriberB, &Raising, &SettingResult, &Idle})
             while (Subscribed(proc)) UnsubscribeHook(proc);
+        StartTouchUnit();
         StartCustomPopupUnit();
     }
     static bool Subscribed(THookSubscriberProc proc) {

@@ -357,8 +357,6 @@ void TcxControl::GestureScrollTo(TScrollBarKind kind, int pos) { Scroll(kind, Sc
 
 void TcxControl::EndGestureScroll() {}
 
-void TcxControl::GestureScroll(int, int) {}
-
 bool TcxControl::IsDefaultGesture(DWORD gestureID) {
     return gestureID == GestureIdPan || gestureID == GestureIdPressAndTap;
 }

@@ -550,4 +550,17 @@ private:
     void ScrollStepBy(TcxDirection direction, bool page);
 
     bool middleButtonScrolling_ = false;
+
+    // Gesture panning (cxControlGestures.cpp)
+public:
+    // The pan distance of each axis not yet turned into a position step.
+    int PanRemainderX() const { return panRemainderX_; }
+    int PanRemainderY() const { return panRemainderY_; }
+
+private:
+    // One axis of GestureScroll: delta reaches DoGesturePan, or the axis's
+    // remainder and the pan step, or nothing (see GestureScroll).
+    void GestureScrollAxis(TScrollBarKind kind, int delta, int& remainder, int deltaX, int deltaY);
+    // Turns whole units of the remainder into a scroll to the new position.
+    void GesturePanStep(TScrollBarKind kind, int& remainder, int deltaX, int deltaY);
 };

@@ -3,6 +3,7 @@
 #include "platform/rtl/binder.h"
 #include "ui/foundation/cxGraphics.h"
 #include "ui/foundation/dxCore.h"
+#include "ui/foundation/dxHooks.h"
 
 #include <memory>
 
@@ -11,6 +12,17 @@ namespace {
 std::unique_ptr<TRuntimeLibrary> user32;
 int appliedDPI = 96;
 bool scaleGesturePoints = false;
+TPoint touchStartPoint{};
+
+// Sees every message sent to a window of the thread; keeps where a touch
+// that may become a gesture went down.
+void TouchStartHook(int code, WPARAM, LPARAM lParam, LRESULT&) {
+    if (code != HC_ACTION || !lParam) return;
+    const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (call->message != WM_GESTURENOTIFY || !call->lParam) return;
+    const auto* notify = reinterpret_cast<const GESTURENOTIFYSTRUCT*>(call->lParam);
+    touchStartPoint = TPoint{notify->ptsLocation.x, notify->ptsLocation.y};
+}
 
 template <class F>
 F User32Proc(const char* name) {
@@ -40,6 +52,19 @@ int ReadAppliedDPI() {
 int AppliedDPI() { return appliedDPI; }
 
 bool ScaleGesturePoints() { return scaleGesturePoints; }
+
+TPoint TouchStartPoint() { return touchStartPoint; }
+
+TdxGesturePointScalingScope::TdxGesturePointScalingScope(bool scale, int dpi)
+    : savedScale_(scaleGesturePoints), savedAppliedDPI_(appliedDPI) {
+    scaleGesturePoints = scale;
+    appliedDPI = dpi;
+}
+
+TdxGesturePointScalingScope::~TdxGesturePointScalingScope() {
+    scaleGesturePoints = savedScale_;
+    appliedDPI = savedAppliedDPI_;
+}
 
 namespace dxTouch {
 
@@ -85,6 +110,11 @@ void StartTouchUnit() {
     user32 = std::make_unique<TRuntimeLibrary>(L"user32.dll");
     appliedDPI = ReadAppliedDPI();
     scaleGesturePoints = !(IsWin8OrLater || dxTouch::IsProcessDPIAware());
+    touchStartPoint = TPoint{};
+    SubscribeHook(hkCallWndProc, TouchStartHook);
 }
 
-void FinishTouchUnit() { user32.reset(); }
+void FinishTouchUnit() {
+    UnsubscribeHook(TouchStartHook);
+    user32.reset();
+}

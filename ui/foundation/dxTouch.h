@@ -61,6 +61,25 @@ int AppliedDPI();
 // unit's start.
 bool ScaleGesturePoints();
 
+// The screen point of the last WM_GESTURENOTIFY sent on the window thread,
+// as the call-window-procedure hook saw it on its way to its window; (0, 0)
+// before the first.
+TPoint TouchStartPoint();
+
+// For tests: while it exists, ScaleGesturePoints and AppliedDPI answer the
+// given values instead of what the unit's start read.
+class TdxGesturePointScalingScope {
+public:
+    TdxGesturePointScalingScope(bool scale, int appliedDPI);
+    ~TdxGesturePointScalingScope();
+    TdxGesturePointScalingScope(const TdxGesturePointScalingScope&) = delete;
+    TdxGesturePointScalingScope& operator=(const TdxGesturePointScalingScope&) = delete;
+
+private:
+    bool savedScale_;
+    int savedAppliedDPI_;
+};
+
 // The bound entries, each safe without it (false then).
 namespace dxTouch {
 bool GetGestureInfo(HGESTUREINFO info, GESTUREINFO* result);
@@ -75,7 +94,9 @@ bool IsProcessDPIAware();
 // window, message.Result 1; whether SetGestureConfig was there and succeeded.
 bool BlockAllGestures(HWND window, TMessage& message);
 
-// Binds the six entries and reads AppliedDPI and ScaleGesturePoints; the end
-// frees the library reference.
+// Binds the six entries, reads AppliedDPI and ScaleGesturePoints and
+// subscribes the touch-start procedure to the call-window-procedure hook
+// (the hooks' unit runs first); the end unsubscribes it and frees the
+// library reference.
 void StartTouchUnit();
 void FinishTouchUnit();

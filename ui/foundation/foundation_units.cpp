@@ -25,6 +25,7 @@
 #include "ui/foundation/dxHooks.h"
 #include "ui/foundation/dxOffice11.h"
 #include "ui/foundation/dxSkinsCore.h"
+#include "ui/foundation/dxThreadPool.h"
 #include "ui/foundation/dxThemeManager.h"
 #include "ui/foundation/dxTouch.h"
 #include "ui/foundation/dxUxTheme.h"
@@ -61,6 +62,7 @@ namespace {
 TStartupList& FoundationUnits() {
     static TStartupList units({
         {"dxCore", StartCoreUnit, FinishCoreUnit},
+        {"dxThreadPool", StartThreadPoolUnit, FinishThreadPoolUnit},
         {"dxGDIPlusAPI", StartGdiPlusUnit, FinishGdiPlusUnit},
         {"cxGeometry", StartGeometryUnit, FinishGeometryUnit},
         {"dxGDIPlusClasses", StartGDIPlusClassesUnit, FinishGDIPlusClassesUnit},

@@ -8,6 +8,9 @@
 //
 // The list, in order (each unit that arrives takes its place here):
 //   1. dxCore: the Windows-version flags;
+//      then dxThreadPool: the processor probe and, on a machine with more
+//      than one processor, the shared sort and list iterator; its end frees
+//      them;
 //   2. dxGDIPlusAPI: the GDI+ binding (loaded by its first use, below; shut
 //      down at its end);
 //   3. cxGeometry: TcxRect registered with the class registry;
