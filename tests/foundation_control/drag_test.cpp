@@ -12,6 +12,7 @@
 #include "platform/controls/extctrls.h"
 #include "tests/support/dibprobe.h"
 #include "tests/support/handlescheck.h"
+#include "tests/support/realinput.h"
 
 #include <commctrl.h>
 
@@ -117,27 +118,11 @@ public:
     }
 
     // The pointer to the screen point p; whether it got there.
-    bool MoveTo(TPoint p) {
-        INPUT input{};
-        input.type = INPUT_MOUSE;
-        input.mi.dx = MulDiv(p.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
-        input.mi.dy = MulDiv(p.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
-        input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-        SendInput(1, &input, sizeof(input));
-        return PumpUntil([&] {
-            POINT now{};
-            GetCursorPos(&now);
-            return std::abs(now.x - p.x) <= 1 && std::abs(now.y - p.y) <= 1;
-        }, 3000);
-    }
+    bool MoveTo(TPoint p) { return testsupport::MovePointerTo(p); }
     // The left button down or up; whether the system's key state says so.
     bool Button(bool down) {
-        INPUT input{};
-        input.type = INPUT_MOUSE;
-        input.mi.dwFlags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
-        SendInput(1, &input, sizeof(input));
         button_ = down;
-        return PumpUntil([&] { return (GetAsyncKeyState(VK_LBUTTON) < 0) == down; }, 3000);
+        return testsupport::PressLeftButton(down);
     }
     // Ctrl down or up; whether IsCtrlPressed says so. Under Wine the
     // system reads the modifier keys again from the display when it takes

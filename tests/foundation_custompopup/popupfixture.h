@@ -9,6 +9,7 @@
 
 #include "platform/controls/controls.h"
 #include "platform/controls/forms.h"
+#include "tests/support/realinput.h"
 #include "tests/support/testsupport.h"
 
 #include <gtest/gtest.h>
@@ -126,32 +127,14 @@ private:
     std::string* log_;
 };
 
-// Real input through SendInput: the pointer and the left button.
-inline bool MoveTo(TPoint p) {
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dx = MulDiv(p.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
-    input.mi.dy = MulDiv(p.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
-    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    SendInput(1, &input, sizeof(input));
-    return PumpUntil([&] {
-        POINT now{};
-        GetCursorPos(&now);
-        return std::abs(now.x - p.x) <= 1 && std::abs(now.y - p.y) <= 1;
-    }, 3000);
-}
+// Real input: the pointer to the screen point p; whether it got there.
+inline bool MoveTo(TPoint p) { return testsupport::MovePointerTo(p); }
 
 // A left click at the screen point; whether the button went down and up.
 inline bool ClickAt(TPoint p) {
     if (!MoveTo(p)) return false;
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    SendInput(1, &input, sizeof(input));
-    const bool down = PumpUntil([] { return GetAsyncKeyState(VK_LBUTTON) < 0; }, 3000);
-    input.mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    SendInput(1, &input, sizeof(input));
-    const bool up = PumpUntil([] { return GetAsyncKeyState(VK_LBUTTON) >= 0; }, 3000);
+    const bool down = testsupport::PressLeftButton(true);
+    const bool up = testsupport::PressLeftButton(false);
     PumpFor(30);
     return down && up;
 }

@@ -6,7 +6,6 @@
 
 #include "platform/controls/extctrls.h"
 #include "platform/controls/stdctrls.h"
-#include "tests/support/testsupport.h"
 
 #include <map>
 

@@ -1,0 +1,40 @@
+// Real input for tests that need it to pass through the system's input
+// queue (hooks, captures, the key state): the pointer and the left button
+// through SendInput, each waiting until the system reports the new state.
+#pragma once
+
+#include "tests/support/testsupport.h"
+
+#include <windows.h>
+
+#include <cstdlib>
+
+namespace testsupport {
+
+// The pointer to the screen point p; whether it got there.
+inline bool MovePointerTo(POINT p) {
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = MulDiv(p.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+    input.mi.dy = MulDiv(p.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    SendInput(1, &input, sizeof(input));
+    return PumpUntil(
+        [&] {
+            POINT now{};
+            GetCursorPos(&now);
+            return std::abs(now.x - p.x) <= 1 && std::abs(now.y - p.y) <= 1;
+        },
+        3000);
+}
+
+// The left button down or up; whether the system's key state says so.
+inline bool PressLeftButton(bool down) {
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
+    SendInput(1, &input, sizeof(input));
+    return PumpUntil([&] { return (GetAsyncKeyState(VK_LBUTTON) < 0) == down; }, 3000);
+}
+
+}  // namespace testsupport
