@@ -3,6 +3,7 @@
 // changes, resolving once per change, and no GDI objects left behind.
 #include "platform/rtl/streams.h"
 #include "platform/rtl/sysutils.h"
+#include "tests/foundation_skins/skinobserver.h"
 #include "tests/foundation_skins/skinstreamgen.h"
 #include "tests/support/foundationenvironment.h"
 #include "tests/support/handlescheck.h"
@@ -50,18 +51,7 @@ private:
     int depth_ = 0;
 };
 
-class TCounter : public IdxSkinObserver {
-public:
-    bool QueryInterface(const TGUID& iid, void*& obj) override {
-        if (iid != IdxSkinObserver::IID) return false;
-        obj = static_cast<IdxSkinObserver*>(this);
-        return true;
-    }
-    int _AddRef() override { return -1; }
-    int _Release() override { return -1; }
-    void SkinUpdated(TdxSkin*) override { ++Count; }
-    int Count = 0;
-};
+using skintests::TCounter;
 
 int ScrollInfoCount(const TdxSkinInfo& info) {
     int n = 0;

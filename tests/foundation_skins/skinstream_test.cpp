@@ -4,6 +4,7 @@
 #include "platform/rtl/binder.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/sysutils.h"
+#include "tests/foundation_skins/skinobserver.h"
 #include "tests/foundation_skins/skinstreamgen.h"
 #include "tests/support/foundationenvironment.h"
 #include "tests/support/handlescheck.h"
@@ -156,19 +157,7 @@ std::string DefaultIconText(int index) {
     return PixelsText(details.Icons(index));
 }
 
-// Counts the change notifications of a skin.
-class TCounter : public IdxSkinObserver {
-public:
-    bool QueryInterface(const TGUID& iid, void*& obj) override {
-        if (iid != IdxSkinObserver::IID) return false;
-        obj = static_cast<IdxSkinObserver*>(this);
-        return true;
-    }
-    int _AddRef() override { return -1; }
-    int _Release() override { return -1; }
-    void SkinUpdated(TdxSkin*) override { ++Count; }
-    int Count = 0;
-};
+using skintests::TCounter;
 
 // A skin with something of every kind; version 1.01's carriers of the
 // display name, group name and small icon included.
