@@ -60,7 +60,8 @@ TEST_F(CalendarTables, JapaneseErasNormalize) {
     struct Case {
         int year, era, wantYear, wantEra;
     };
-    const std::vector<Case> cases = {{0, 1, 44, 0}, {46, 0, 2, 1}, {64, 2, 64, 2}, {65, 2, 2, 3}, {1, 3, 64, 2}};
+    const std::vector<Case> cases = {{0, 1, 44, 0}, {46, 0, 2, 1}, {64, 2, 64, 2}, {65, 2, 2, 3},
+                                     {1, 3, 64, 2}, {32, 3, 2, 4}, {31, 3, 31, 3}};
     for (const Case& c : cases) {
         int year = c.year, era = c.era;
         japan->NormalizeYearEra(year, era);
@@ -68,21 +69,27 @@ TEST_F(CalendarTables, JapaneseErasNormalize) {
         EXPECT_EQ(era, c.wantEra) << c.year << " of era " << c.era;
     }
     EXPECT_EQ(japan->EarliestDate(), EncodeDate(1868, 9, 8));
-    EXPECT_EQ(japan->DefaultEra()->Era, 4);
-    const TcxEraDateTime showa = japan->ToCalendarDate(EncodeDate(1989, 1, 7));
-    const TcxEraDateTime heisei = japan->ToCalendarDate(EncodeDate(1989, 1, 8));
-    EXPECT_EQ(Describe(showa), "era 2 64/1/7 0:0:0.0");
-    EXPECT_EQ(Describe(heisei), "era 3 1/1/8 0:0:0.0");
+    EXPECT_EQ(japan->DefaultEra()->Era, 5);
+    EXPECT_EQ(japan->LatestYear(), 7981);
+    struct Change {
+        TDateTime day;
+        const char* want;
+    };
+    for (const Change& c : {Change{EncodeDate(1989, 1, 7), "era 2 64/1/7 0:0:0.0"},
+                            Change{EncodeDate(1989, 1, 8), "era 3 1/1/8 0:0:0.0"},
+                            Change{EncodeDate(2019, 4, 30), "era 3 31/4/30 0:0:0.0"},
+                            Change{EncodeDate(2019, 5, 1), "era 4 1/5/1 0:0:0.0"}})
+        EXPECT_EQ(Describe(japan->ToCalendarDate(c.day)), c.want);
 }
 
 TEST_F(CalendarTables, JapaneseFamilyYearsAreGregorianPlusOffset) {
     struct Case {
         int identifier, year;
     };
-    for (const Case& c : {Case{CAL_TAIWAN, 101}, Case{CAL_KOREA, 4345}, Case{CAL_THAI, 2555}, Case{CAL_JAPAN, 24}}) {
+    for (const Case& c : {Case{CAL_TAIWAN, 109}, Case{CAL_KOREA, 4353}, Case{CAL_THAI, 2563}, Case{CAL_JAPAN, 2}}) {
         auto table = Table(c.identifier);
-        EXPECT_EQ(table->ToDateTime(Cd(-1, c.year, 5, 6)), EncodeDate(2012, 5, 6)) << c.identifier;
-        EXPECT_EQ(table->ToCalendarDate(EncodeDate(2012, 5, 6)).Year, c.year) << c.identifier;
+        EXPECT_EQ(table->ToDateTime(Cd(-1, c.year, 5, 6)), EncodeDate(2020, 5, 6)) << c.identifier;
+        EXPECT_EQ(table->ToCalendarDate(EncodeDate(2020, 5, 6)).Year, c.year) << c.identifier;
         // An invalid day answers the earliest date.
         EXPECT_EQ(table->ToDateTime(Cd(-1, c.year, 2, 30)), table->EarliestDate()) << c.identifier;
     }
@@ -331,14 +338,16 @@ TEST_F(CalendarTables, LunarWeekNumbersStepOnTheFirstWeekDay) {
 // ---------------------------------------------------------------------------
 
 // Whether next is the calendar day after current: the next day, day 1 of
-// the next month or year, or, at an era's start, the next day in year 1 of
-// the next era.
+// the next month or year, or, at an era's start, the next day (or day 1 of
+// the next month) in year 1 of the next era.
 bool FollowsDirectly(TcxCustomCalendarTable& table, const TcxEraDateTime& current, const TcxEraDateTime& next) {
-    if (next.Era == current.Era + 1 && next.Year == 1 && next.Month == current.Month && next.Day == current.Day + 1)
-        return true;
+    const bool lastOfMonth = current.Day == table.MonthLengthInEra(current.Era, current.Year, current.Month);
+    if (next.Era == current.Era + 1 && next.Year == 1)
+        return (next.Month == current.Month && next.Day == current.Day + 1) ||
+               (lastOfMonth && next.Month == current.Month + 1 && next.Day == 1);
     if (next.Era != current.Era) return false;
     if (next.Year == current.Year && next.Month == current.Month) return next.Day == current.Day + 1;
-    if (next.Day != 1 || current.Day != table.MonthLengthInEra(current.Era, current.Year, current.Month)) return false;
+    if (next.Day != 1 || !lastOfMonth) return false;
     if (next.Year == current.Year) return next.Month == current.Month + 1;
     return next.Year == current.Year + 1 && next.Month == 1 &&
            current.Month == table.MonthCountInEra(current.Era, current.Year);

@@ -439,7 +439,8 @@ TcxJapaneseCalendarTable::TcxJapaneseCalendarTable() : TcxGregorianCalendarTable
     Eras().Add(new TcxEra(1, 45, 1, 1867, EncodeDate(1868, 9, 8)));
     Eras().Add(new TcxEra(2, 15, 1, 1911, EncodeDate(1912, 7, 30)));
     Eras().Add(new TcxEra(3, 64, 1, 1925, EncodeDate(1926, 12, 25)));
-    Eras().Add(new TcxEra(4, 8011, 1, 1988, EncodeDate(1989, 1, 8)));
+    Eras().Add(new TcxEra(4, 31, 1, 1988, EncodeDate(1989, 1, 8)));
+    Eras().Add(new TcxEra(5, 7981, 1, 2018, EncodeDate(2019, 5, 1)));
 }
 
 TcxJapaneseCalendarTable::TcxJapaneseCalendarTable(const TcxEra& era) : TcxGregorianCalendarTable(false) {

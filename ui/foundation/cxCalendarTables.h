@@ -253,7 +253,7 @@ public:
 
 // ---------------------------------------------------------------------------
 // The Japanese family: Gregorian months and leap rules counted in eras. The
-// Japanese table has four eras (the default is the fourth); Taiwan, Korean
+// Japanese table has five eras (the default is the last); Taiwan, Korean
 // and Thai one each. None of them joins the registry.
 // ---------------------------------------------------------------------------
 
