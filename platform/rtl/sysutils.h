@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 // ---------------------------------------------------------------------------
 // Format arguments
@@ -231,6 +232,14 @@ inline constexpr const wchar_t* SUnkOSError = L"A call to an OS function failed"
 // The locale's number, date and time conventions. The global FormatSettings
 // is read from the user's locale at start-up; the program may change any
 // field, and GetFormatSettings() reads the locale again.
+// One era of a calendar: its name and the number that, added to a year of
+// the era, gives the Gregorian year (1988 for the Japanese era that began in
+// 1989, -543 for the Thai era, 0 for the Gregorian one).
+struct TEraInfo {
+    std::wstring EraName;
+    int EraOffset = 0;
+};
+
 struct TFormatSettings {
     std::wstring CurrencyString = L"$";
     std::uint8_t CurrencyFormat = 0;  // 0 "$1", 1 "1$", 2 "$ 1", 3 "1 $"
@@ -258,6 +267,9 @@ struct TFormatSettings {
     // Two-digit years are placed in the century window that ends this many
     // years after the current year (0: always the current century).
     int TwoDigitYearCenturyWindow = 50;
+    // The eras of the locale's calendar as the locale lists them, at most
+    // seven (see GetLocaleEras).
+    std::vector<TEraInfo> EraInfo{{L"AD", 0}};
 };
 
 extern TFormatSettings FormatSettings;
@@ -265,6 +277,13 @@ extern TFormatSettings FormatSettings;
 // The conventions of the given locale (a Windows locale identifier; 0 means
 // the user's default locale).
 TFormatSettings GetLocaleFormatSettings(std::uint32_t locale = 0);
+// The eras of one of the locale's calendars (a Windows calendar identifier),
+// at most seven, in the locale's order. GetLocaleFormatSettings takes those of
+// the calendar the locale uses when it counts years in eras (Japanese, Taiwan,
+// Korean, Thai); otherwise those of the first such calendar the locale offers,
+// so that a Japanese locale knows its era names while it shows Gregorian
+// dates; otherwise the Gregorian era.
+std::vector<TEraInfo> GetLocaleEras(std::uint32_t locale, int calendar);
 // Reads the user's locale again into FormatSettings (after the user changed
 // the regional settings).
 void GetFormatSettings();

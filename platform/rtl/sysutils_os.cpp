@@ -88,7 +88,61 @@ int LocaleInt(LCID locale, LCTYPE item, int fallback) {
     return StrToIntDef(LocaleText(locale, item, std::wstring()), fallback);
 }
 
+// The texts a calendar enumeration hands out. The enumeration's callback
+// takes no context, so it fills the list of the running thread's current
+// enumeration.
+thread_local std::vector<std::wstring>* enumeratedTexts = nullptr;
+
+BOOL CALLBACK CollectCalendarText(LPWSTR text, CALID) {
+    enumeratedTexts->emplace_back(text);
+    return TRUE;
+}
+
+std::vector<std::wstring> CalendarTexts(LCID locale, CALID calendar, CALTYPE item) {
+    std::vector<std::wstring> texts;
+    std::vector<std::wstring>* outer = enumeratedTexts;
+    enumeratedTexts = &texts;
+    EnumCalendarInfoExW(CollectCalendarText, locale, calendar, item);
+    enumeratedTexts = outer;
+    return texts;
+}
+
+bool CountsYearsInEras(int calendar) {
+    return calendar == CAL_JAPAN || calendar == CAL_TAIWAN || calendar == CAL_KOREA || calendar == CAL_THAI;
+}
+
+// The locale's year offset of an era as the Gregorian year a year of the era
+// is shifted by. The Japanese and Taiwan calendars give the Gregorian year in
+// which the era's first year falls; the Korean and Thai calendars give the
+// distance between the two counts (with either sign, depending on the
+// system), and their years are the larger.
+int EraOffsetOfLocaleValue(int calendar, int value) {
+    switch (calendar) {
+    case CAL_JAPAN:
+    case CAL_TAIWAN:
+        return value - 1;
+    case CAL_KOREA:
+    case CAL_THAI:
+        return value < 0 ? value : -value;
+    default:
+        return 0;
+    }
+}
+
 }  // namespace
+
+std::vector<TEraInfo> GetLocaleEras(std::uint32_t localeId, int calendar) {
+    const LCID locale = localeId == 0 ? GetThreadLocale() : localeId;
+    const CALID id = static_cast<CALID>(calendar);
+    const std::vector<std::wstring> names = CalendarTexts(locale, id, CAL_SERASTRING);
+    const std::vector<std::wstring> offsets = CalendarTexts(locale, id, CAL_IYEAROFFSETRANGE);
+    std::vector<TEraInfo> eras;
+    for (std::size_t i = 0; i < names.size() && eras.size() < 7; ++i) {
+        const int value = i < offsets.size() ? StrToIntDef(Trim(offsets[i]), 0) : 0;
+        eras.push_back({names[i], EraOffsetOfLocaleValue(calendar, value)});
+    }
+    return eras;
+}
 
 TFormatSettings GetLocaleFormatSettings(std::uint32_t localeId) {
     LCID locale = localeId == 0 ? GetThreadLocale() : localeId;
@@ -136,6 +190,16 @@ TFormatSettings GetLocaleFormatSettings(std::uint32_t localeId) {
             LocaleText(locale, static_cast<LCTYPE>(LOCALE_SABBREVDAYNAME1 + item), fs.ShortDayNames[d]);
         fs.LongDayNames[d] = LocaleText(locale, static_cast<LCTYPE>(LOCALE_SDAYNAME1 + item), fs.LongDayNames[d]);
     }
+
+    int calendar = LocaleInt(locale, LOCALE_ICALENDARTYPE, CAL_GREGORIAN);
+    if (!CountsYearsInEras(calendar))
+        for (const std::wstring& offered : CalendarTexts(locale, ENUM_ALL_CALENDARS, CAL_ICALINTVALUE))
+            if (CountsYearsInEras(StrToIntDef(Trim(offered), 0))) {
+                calendar = StrToIntDef(Trim(offered), 0);
+                break;
+            }
+    std::vector<TEraInfo> eras = GetLocaleEras(locale, calendar);
+    if (!eras.empty()) fs.EraInfo = std::move(eras);
     return fs;
 }
 

@@ -101,6 +101,8 @@ bool IsAnsiLeadByte(unsigned char) {
 
 TFormatSettings GetLocaleFormatSettings(std::uint32_t) { return TFormatSettings{}; }
 
+std::vector<TEraInfo> GetLocaleEras(std::uint32_t, int) { return TFormatSettings{}.EraInfo; }
+
 TFormatSettings FormatSettings = GetLocaleFormatSettings();
 
 void GetFormatSettings() { FormatSettings = GetLocaleFormatSettings(); }

@@ -10,6 +10,7 @@
 
 #include "platform/graphics/systemfacts.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -233,6 +234,74 @@ TEST_F(FormatTest, ThaiDatesParseWithTheirTable) {
     EXPECT_EQ(DateText(thai->ToDateTime(date)), DateText(EncodeDate(2010, 3, 7)));
 
     EXPECT_THROW(ParseCalendarDate(L"x/3/2553", settings, thai.get(), date), EConvertError);
+}
+
+constexpr LCID JaJp = MAKELCID(MAKELANGID(LANG_JAPANESE, SUBLANG_JAPANESE_JAPAN), SORT_DEFAULT);
+
+TEST_F(FormatTest, EraNamesPlaceTheYearInItsEra) {
+    // Under a Japanese locale the Japanese calendar keeps a year of one or
+    // two digits as it stands (its two-digit-year maximum is 99).
+    SetThreadLocale(JaJp);
+    const TcxCalendarTableHolder japan(CalendarTableForId(CAL_JAPAN));
+    TFormatSettings settings = GetLocaleFormatSettings(formattest::EnUs);
+    settings.ShortDateFormat = L"gg y/M/d";
+    settings.DateSeparator = L'/';
+    // The Japanese eras as a system lists them, the newest first.
+    settings.EraInfo = {{L"\u4EE4\u548C", 2018},
+                        {L"\u5E73\u6210", 1988},
+                        {L"\u662D\u548C", 1925},
+                        {L"\u5927\u6B63", 1911},
+                        {L"\u660E\u6CBB", 1867}};
+    struct Case {
+        const wchar_t* text;
+        TDateTime expected;
+    };
+    const Case cases[] = {
+        {L"\u5E73\u6210 1/1/8", EncodeDate(1989, 1, 8)},
+        {L"\u5E73\u6210 31/4/30", EncodeDate(2019, 4, 30)},
+        {L"\u662D\u548C 64/1/7", EncodeDate(1989, 1, 7)},
+        {L"\u662D\u548C 1/12/25", EncodeDate(1926, 12, 25)},
+        {L"\u5927\u6B63 1/7/30", EncodeDate(1912, 7, 30)},
+        {L"\u660E\u6CBB 45/7/29", EncodeDate(1912, 7, 29)},
+        {L"\u4EE4\u548C 8/12/14 10:30:00", EncodeDateTime(2026, 12, 14, 10, 30, 0, 0)},
+        // An abbreviation is found in the era's full name; blanks around it
+        // do not count.
+        {L" \u5E73 2/3/4", EncodeDate(1990, 3, 4)},
+        // No era, or one the locale does not name: the current era.
+        {L"8/12/14", EncodeDate(2026, 12, 14)},
+        {L"X 8/12/14", EncodeDate(2026, 12, 14)},
+    };
+    for (const Case& c : cases) {
+        TcxEraDateTime date{};
+        ParseCalendarDate(c.text, settings, japan.get(), date);
+        EXPECT_EQ(DateText(japan->ToDateTime(date)), DateText(c.expected)) << static_cast<int>(c.text[0]);
+    }
+
+    // A format that shows only the year of the era counts in the first era.
+    settings.ShortDateFormat = L"ee/MM/dd";
+    TcxEraDateTime date{};
+    ParseCalendarDate(L"2/03/04", settings, japan.get(), date);
+    EXPECT_EQ(DateText(japan->ToDateTime(date)), DateText(EncodeDate(2020, 3, 4)));
+    std::swap(settings.EraInfo[0], settings.EraInfo[1]);
+    ParseCalendarDate(L"2/03/04", settings, japan.get(), date);
+    EXPECT_EQ(DateText(japan->ToDateTime(date)), DateText(EncodeDate(1990, 3, 4)));
+}
+
+TEST_F(FormatTest, AJapaneseLocaleReadsItsOwnEraNames) {
+    SetThreadLocale(JaJp);
+    CalendarTypeScope japanese(CAL_JAPAN);
+    Controller().Refresh();
+    TFormatSettings& local = Controller().LocalFormatSettings();
+    const std::wstring reiwa = L"\u4EE4\u548C";
+    const auto found = std::find_if(local.EraInfo.begin(), local.EraInfo.end(),
+                                    [&](const TEraInfo& era) { return era.EraName == reiwa; });
+    ASSERT_NE(found, local.EraInfo.end()) << "the locale names the current era";
+    EXPECT_EQ(found->EraOffset, 2018);
+
+    local.ShortDateFormat = L"gg y/M/d";
+    local.DateSeparator = L'/';
+    EXPECT_EQ(DateText(CalendarTextToDate(reiwa + L" 8/12/14")), DateText(EncodeDate(2026, 12, 14)));
+    EXPECT_EQ(DateText(EditTextToDateTime(reiwa + L" 2/3/4", false)), DateText(EncodeDate(2020, 3, 4)));
 }
 
 TEST_F(FormatTest, LocaleCalendarChoosesTheReadingRoute) {

@@ -4,6 +4,8 @@
 
 #include "platform/rtl/sysutils.h"
 
+#include <windows.h>
+
 namespace {
 
 TEST(Text, CopyIsOneBasedAndClipped) {
@@ -165,6 +167,36 @@ TEST(LocaleSettings, ReadFromNamedLocales) {
     EXPECT_EQ(de.LongMonthNames[2], L"M\u00e4rz");
     EXPECT_EQ(de.LongDayNames[0], L"Sonntag");
     EXPECT_EQ(Format(L"%.2f", {2.5}, de), L"2,50");
+}
+
+TEST(LocaleSettings, ErasOfTheLocaleCalendars) {
+    const TFormatSettings us = GetLocaleFormatSettings(0x0409);
+    ASSERT_EQ(us.EraInfo.size(), 1u);
+    EXPECT_FALSE(us.EraInfo[0].EraName.empty());
+    EXPECT_EQ(us.EraInfo[0].EraOffset, 0);
+
+    // Thai dates count in the Buddhist era, 543 years ahead.
+    const TFormatSettings thai = GetLocaleFormatSettings(0x041E);
+    ASSERT_EQ(thai.EraInfo.size(), 1u);
+    EXPECT_EQ(thai.EraInfo[0].EraOffset, -543);
+
+    // A Japanese locale shows Gregorian dates but offers its own calendar:
+    // its eras are the Japanese ones, each a year before its first year.
+    const TFormatSettings japan = GetLocaleFormatSettings(0x0411);
+    ASSERT_FALSE(japan.EraInfo.empty());
+    EXPECT_LE(japan.EraInfo.size(), 7u);
+    bool reiwa = false;
+    for (const TEraInfo& era : japan.EraInfo) {
+        EXPECT_TRUE(era.EraOffset == 1867 || era.EraOffset == 1911 || era.EraOffset == 1925 ||
+                    era.EraOffset == 1988 || era.EraOffset == 2018)
+            << era.EraOffset;
+        if (era.EraName == L"\u4EE4\u548C") reiwa = era.EraOffset == 2018;
+    }
+    EXPECT_TRUE(reiwa);
+
+    const std::vector<TEraInfo> gregorian = GetLocaleEras(0x0411, CAL_GREGORIAN);
+    ASSERT_EQ(gregorian.size(), 1u);
+    EXPECT_EQ(gregorian[0].EraOffset, 0);
 }
 
 }  // namespace

@@ -439,12 +439,22 @@ void ParseCalendarDate(const std::wstring& text, const TFormatSettings& settings
     const std::wstring& shortDate = settings.ShortDateFormat;
     const wchar_t separator = settings.DateSeparator;
     std::size_t pos = 0;
-    // An era's name before the first digit is skipped. The class library
-    // keeps no era names or year offsets to look it up in, so the era is
-    // the one the table finds for year 1.
-    const int eraOffset = 0;
-    if (!shortDate.empty() && (shortDate[0] == L'g' || shortDate[0] == L'G'))
+    // The era: named before the first digit when the format starts with the
+    // era's name (an abbreviation is found in the full name), the locale's
+    // first era when the format shows only the year of the era.
+    int eraOffset = 0;
+    if (!shortDate.empty() && (shortDate[0] == L'g' || shortDate[0] == L'G')) {
         while (pos < text.size() && !IsDigit(text[pos])) ++pos;
+        const std::wstring name = Trim(std::wstring_view(text).substr(0, pos));
+        if (!name.empty())
+            for (std::size_t i = 0; i < settings.EraInfo.size() && i < 7; ++i)
+                if (settings.EraInfo[i].EraName.find(name) != std::wstring::npos) {
+                    eraOffset = settings.EraInfo[i].EraOffset;
+                    break;
+                }
+    } else if (shortDate.find_first_of(L"eE") != std::wstring::npos && !settings.EraInfo.empty()) {
+        eraOffset = settings.EraInfo[0].EraOffset;
+    }
 
     std::wstring field1 = ReadField(text, pos, separator, true);
     std::wstring field2 = ReadField(text, pos, separator, true);
@@ -487,7 +497,9 @@ void ParseCalendarDate(const std::wstring& text, const TFormatSettings& settings
     date.Year = table->YearFromText(year);
     date.Month = table->MonthFromText(date.Year, month);
     date.Day = table->DayFromText(day);
-    date.Era = table->EraForYear(eraOffset + 1);
+    // An era starts within its first Gregorian year, not on its first day:
+    // the era of that year is the one in force at the year's end.
+    date.Era = table->EraForDate(eraOffset + 1, 12, 31);
 
     const std::wstring rest = Trim(std::wstring_view(text).substr(std::min(pos, text.size())));
     date.Hours = date.Minutes = date.Seconds = 0;

@@ -97,7 +97,11 @@ bool SmartTextToDate(const std::wstring& text, TDateTime& dt);
 TDateTime CalendarTextToDate(const std::wstring& text);
 // Reads the date fields of text in the order of settings' short date
 // format, the year, month and day through table (nullptr: the locale's),
-// and a time after them with the class library's StrToTime.
+// and a time after them with the class library's StrToTime. The year
+// counts in the era that settings' eras name before the first digit when
+// the format starts with "g" (the first era whose name holds that text), in
+// the first of settings' eras when the format has an "e", else in the era
+// the table finds for year 1.
 void ParseCalendarDate(const std::wstring& text, const TFormatSettings& settings, TcxCustomCalendarTable* table,
                        TcxEraDateTime& date);
 
