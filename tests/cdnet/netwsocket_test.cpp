@@ -428,6 +428,15 @@ TEST_F(SocketTest, APeerResetEndsTheConnectionOnce) {
         const std::size_t mark = r.events.size();
         ASSERT_EQ(echo.Command("reset"), "ok");
         if (c.sendAfterReset) {
+            // The reset has reached this end before the send, however busy
+            // the machine: the socket then reads as readable (an error to
+            // read). select dispatches no message, so the component has not
+            // heard of the close yet.
+            fd_set readable;
+            FD_ZERO(&readable);
+            FD_SET(r.socket->SocketHandle(), &readable);
+            timeval wait{5, 0};
+            ASSERT_EQ(select(0, &readable, nullptr, nullptr, &wait), 1);
             EXPECT_EQ(r.socket->SendText("after the reset"), 15);
             EXPECT_EQ(r.socket->State(), wsClosed);
         }

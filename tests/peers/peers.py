@@ -72,6 +72,9 @@ class Connection:
         self.lock = threading.Lock()
         self.closed = False
         self.transcript = open(path, "wb")
+        # The thread that reads the connection, while it runs (see close).
+        self.reader = None
+        self.reader_done = threading.Event()
 
     def record(self, data):
         with self.lock:
@@ -98,6 +101,11 @@ class Connection:
         except OSError:
             pass
         self.sock.close()
+        # The reset leaves only when the reader is out of its recv: waiting
+        # for the reader to end means the reset is sent before the command
+        # that asked for it is answered.
+        if reset and self.reader is not None and self.reader is not threading.current_thread():
+            self.reader_done.wait(WAIT)
 
 
 class Peer:
@@ -138,7 +146,8 @@ class Peer:
             while True:
                 sock, _ = listener.accept()
                 conn = self.accepted(name, sock)
-                threading.Thread(target=self.guarded, args=(handler, conn), daemon=True).start()
+                conn.reader = threading.Thread(target=self.guarded, args=(handler, conn), daemon=True)
+                conn.reader.start()
 
         threading.Thread(target=loop, daemon=True).start()
 
@@ -148,6 +157,8 @@ class Peer:
             handler(conn)
         except OSError:
             pass
+        finally:
+            conn.reader_done.set()
 
     @staticmethod
     def echo(conn):
@@ -341,7 +352,8 @@ class Peer:
             sock.settimeout(None)
             conn = self.accepted("client", sock)
             sock.sendall(SCRIPT[0])
-            threading.Thread(target=self.guarded, args=(self.quiet, conn), daemon=True).start()
+            conn.reader = threading.Thread(target=self.guarded, args=(self.quiet, conn), daemon=True)
+            conn.reader.start()
             return "ok"
         if verb == "script" and self.kind == "socks":
             with self.cond:
