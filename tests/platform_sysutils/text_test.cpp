@@ -181,7 +181,8 @@ TEST(LocaleSettings, ErasOfTheLocaleCalendars) {
     EXPECT_EQ(thai.EraInfo[0].EraOffset, -543);
 
     // A Japanese locale shows Gregorian dates but offers its own calendar:
-    // its eras are the Japanese ones, each a year before its first year.
+    // its eras are the Japanese ones, each offset by the Gregorian year
+    // before the era's first year.
     const TFormatSettings japan = GetLocaleFormatSettings(0x0411);
     ASSERT_FALSE(japan.EraInfo.empty());
     EXPECT_LE(japan.EraInfo.size(), 7u);
