@@ -193,11 +193,13 @@ TFormatSettings GetLocaleFormatSettings(std::uint32_t localeId) {
 
     int calendar = LocaleInt(locale, LOCALE_ICALENDARTYPE, CAL_GREGORIAN);
     if (!CountsYearsInEras(calendar))
-        for (const std::wstring& offered : CalendarTexts(locale, ENUM_ALL_CALENDARS, CAL_ICALINTVALUE))
-            if (CountsYearsInEras(StrToIntDef(Trim(offered), 0))) {
-                calendar = StrToIntDef(Trim(offered), 0);
+        for (const std::wstring& offered : CalendarTexts(locale, ENUM_ALL_CALENDARS, CAL_ICALINTVALUE)) {
+            const int id = StrToIntDef(Trim(offered), 0);
+            if (CountsYearsInEras(id)) {
+                calendar = id;
                 break;
             }
+        }
     std::vector<TEraInfo> eras = GetLocaleEras(locale, calendar);
     if (!eras.empty()) fs.EraInfo = std::move(eras);
     return fs;

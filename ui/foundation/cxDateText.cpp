@@ -469,31 +469,18 @@ void ParseCalendarDate(const std::wstring& text, const TFormatSettings& settings
     // With a blank for separator, a month name of several words is read
     // whole: a field after it that starts with a letter belongs to it.
     const bool joinNames = separator == L' ';
-    std::wstring year, month, day;
-    switch (DateOrderOfFormat(shortDate)) {
-    case doMDY:
-        if (joinNames && StartsWithNonDigit(field2)) {
-            field1 += L" " + field2;
-            field2 = field3;
-            field3 = ReadField(text, pos, separator, false);
-        }
-        year = field3, month = field1, day = field2;
-        break;
-    case doDMY:
-        if (joinNames && StartsWithNonDigit(field3)) {
-            field2 += L" " + field3;
-            field3 = ReadField(text, pos, separator, false);
-        }
-        year = field3, month = field2, day = field1;
-        break;
-    case doYMD:
-        if (joinNames && StartsWithNonDigit(field3)) {
-            field2 += L" " + field3;
-            field3 = ReadField(text, pos, separator, false);
-        }
-        year = field1, month = field2, day = field3;
-        break;
+    const TcxDateOrder order = DateOrderOfFormat(shortDate);
+    if (joinNames && order == doMDY && StartsWithNonDigit(field2)) {
+        field1 += L" " + field2;
+        field2 = field3;
+        field3 = ReadField(text, pos, separator, false);
+    } else if (joinNames && order != doMDY && StartsWithNonDigit(field3)) {
+        field2 += L" " + field3;
+        field3 = ReadField(text, pos, separator, false);
     }
+    const std::wstring& year = order == doYMD ? field1 : field3;
+    const std::wstring& month = order == doMDY ? field1 : field2;
+    const std::wstring& day = order == doMDY ? field2 : order == doDMY ? field1 : field3;
     date.Year = table->YearFromText(year);
     date.Month = table->MonthFromText(date.Year, month);
     date.Day = table->DayFromText(day);
