@@ -1315,3 +1315,19 @@ void TcxControl::HandleRecalcScrollBars() {
 void TcxControl::Changed(int) { PostCheckScrollBars(); }
 
 void TcxControl::TranslationChanged() { ResourceStringsChanged(); }
+
+namespace {
+
+bool IsComponentDesigning(TComponent* component) {
+    auto* control = dynamic_cast<TcxControl*>(component);
+    return control ? control->IsDesigning() : component->HasState(csDesigning);
+}
+
+}  // namespace
+
+void StartControlBaseUnit() {
+    GroupDescendentsWith(TcxControlChildComponent::StaticClass(), TControl::StaticClass());
+    SetDesigningTest(IsComponentDesigning);
+}
+
+void FinishControlBaseUnit() { SetDesigningTest(nullptr); }

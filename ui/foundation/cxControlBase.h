@@ -564,3 +564,10 @@ private:
     // Turns whole units of the remainder into a scroll to the new position.
     void GesturePanStep(TScrollBarKind kind, int& remainder, int deltaX, int deltaY);
 };
+
+// The start and end of the base control's unit. Start: the control child
+// components (cxControlScrollBars.h) grouped with TControl for the designer,
+// and the designing test of NotifyDesignerModified (cxControls.h) set to ask
+// a TcxControl its IsDesigning. End: the test cleared.
+void StartControlBaseUnit();
+void FinishControlBaseUnit();

@@ -1,7 +1,5 @@
 #include "ui/foundation/cxControls.h"
 
-#include "ui/foundation/cxControlBase.h"
-
 #include "ui/foundation/dxDwmApi.h"
 #include "ui/foundation/dxUxTheme.h"
 
@@ -468,12 +466,17 @@ IcxRootDesigner* FindRootDesigner(TPersistent* persistent) {
     return it == RootDesigners().end() ? nullptr : it->second;
 }
 
+namespace {
+TcxDesigningTest g_designingTest = nullptr;
+}  // namespace
+
+void SetDesigningTest(TcxDesigningTest test) { g_designingTest = test; }
+
 void NotifyDesignerModified(TPersistent* persistent) {
     constexpr TComponentState blocking = csLoading | csWriting | csDestroying;
     auto* component = dynamic_cast<TComponent*>(persistent);
     if (!component || component->HasState(blocking)) return;
-    auto* cxControl = dynamic_cast<TcxControl*>(component);
-    if (!(cxControl ? cxControl->IsDesigning() : component->HasState(csDesigning))) return;
+    if (!(g_designingTest ? g_designingTest(component) : component->HasState(csDesigning))) return;
     if (auto* control = dynamic_cast<TControl*>(component))
         for (TControl* parent = control->Parent(); parent; parent = parent->Parent())
             if (parent->HasState(blocking)) return;

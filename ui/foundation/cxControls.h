@@ -154,10 +154,16 @@ public:
 void SetRootDesigner(TComponent* root, IcxRootDesigner* designer);
 // The designer of the outermost owner of persistent, or nullptr.
 IcxRootDesigner* FindRootDesigner(TPersistent* persistent);
-// Tells the root's designer that a designed object changed (designed: for a
-// TcxControl its IsDesigning, else csDesigning); nothing while it
-// (or, for a control, a parent) is loading, writing or being destroyed.
+// Tells the root's designer that a designed object changed (designed: as
+// the designing test answers, see below); nothing while it (or, for a
+// control, a parent) is loading, writing or being destroyed.
 void NotifyDesignerModified(TPersistent* persistent);
+// Whether a component is being designed, for NotifyDesignerModified. The
+// base control's unit sets its test (a TcxControl answers by its
+// IsDesigning) at its start and clears it at its end; with none set, a
+// component's csDesigning state answers.
+using TcxDesigningTest = bool (*)(TComponent* component);
+void SetDesigningTest(TcxDesigningTest test);
 
 // The popup menus of the bars.
 class IcxPopupMenu : public IInterface {

@@ -1,7 +1,5 @@
 #include "ui/foundation/cxControlsUnit.h"
 
-#include "ui/foundation/cxControlScrollBars.h"
-
 #include "ui/foundation/cxMessageWindows.h"
 #include "ui/foundation/cxWindowProcs.h"
 
@@ -13,7 +11,6 @@ bool ControlsUnitFinalizing() { return g_finalizing; }
 
 void StartControlsUnit() {
     g_finalizing = false;
-    GroupDescendentsWith(TcxControlChildComponent::StaticClass(), TControl::StaticClass());
     CreateSystemControllerInstance();
 }
 

@@ -1,8 +1,7 @@
 // The start and end of the control unit: its finalization flag and the
 // process-wide services it makes and frees.
 //
-// Start, in order: the finalization flag cleared; the control child
-// components grouped with TControl for the designer; the system controller
+// Start, in order: the finalization flag cleared; the system controller
 // made.
 // End, in order: the finalization flag set (from then on the lazily made
 // instances answer nullptr and are not made again); the system controller

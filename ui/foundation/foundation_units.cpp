@@ -3,6 +3,7 @@
 #include "ui/foundation/cxAccessibility.h"
 #include "ui/foundation/cxCalendarTables.h"
 #include "ui/foundation/cxClasses.h"
+#include "ui/foundation/cxControlBase.h"
 #include "ui/foundation/cxControls.h"
 #include "ui/foundation/cxControlsUnit.h"
 #include "ui/foundation/cxCustomPopupWindow.h"
@@ -86,6 +87,7 @@ TStartupList& FoundationUnits() {
         {"cxControlsCursors", StartControlCursorsUnit, FinishControlCursorsUnit},
         {"cxControls", StartControlsUnit, FinishControlsUnit},
         {"cxControlsBufferedPaint", StartControlBufferedPaintUnit, FinishControlBufferedPaintUnit},
+        {"cxControlBase", StartControlBaseUnit, FinishControlBaseUnit},
         {"cxAccessibility", StartAccessibilityUnit, FinishAccessibilityUnit},
         {"cxHints", StartHintsUnit, FinishHintsUnit},
         {"dxShadowWindow", StartShadowWindowUnit, FinishShadowWindowUnit},
