@@ -7,8 +7,8 @@
 #include "platform/controls/forms.h"
 #include "platform/rtl/filer.h"
 #include "platform/rtl/streams.h"
-#include "ui/foundation/cxClasses.h"
-#include "ui/foundation/cxGraphics.h"
+#include "ui/foundation/core/cxClasses.h"
+#include "ui/foundation/graphics/cxGraphics.h"
 
 #include <string>
 #include <utility>

@@ -5,8 +5,8 @@
 
 #include "platform/rtl/filer.h"
 #include "platform/rtl/streams.h"
-#include "ui/foundation/cxGraphics.h"
-#include "ui/foundation/cxStyles.h"
+#include "ui/foundation/graphics/cxGraphics.h"
+#include "ui/foundation/painters/cxStyles.h"
 
 #include <string>
 #include <vector>

@@ -5,9 +5,9 @@
 // components go.
 #include "tests/foundation_hints/hintstest.h"
 
-#include "ui/foundation/cxHints.h"
-#include "ui/foundation/dxScreenTip.h"
-#include "ui/foundation/dxScreenTipWindow.h"
+#include "ui/foundation/hints/cxHints.h"
+#include "ui/foundation/hints/dxScreenTip.h"
+#include "ui/foundation/hints/dxScreenTipWindow.h"
 
 #include "platform/controls/actnlist.h"
 #include "platform/controls/extctrls.h"
