@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/maincommands.h"
+
 #include "imaging/PngImageList.h"
 #include "imaging/PngSpeedButton.h"
 #include "imaging/RzPrgres.h"
@@ -107,12 +109,13 @@ TInterimChrome::TInterimChrome(TChromeHost host) : host_(std::move(host)) {
     form->SetMenu(mainMenu_);
     TidyMenus();
 
-    // Toolbar items keep their state as data; the companion-tool buttons
-    // and the buttons with handlers have entries here.
+    // Toolbar items keep their state as data, and so do the buttons of the
+    // command table (the companion tools', the buttons with handlers).
     for (const TBarMenu& bar : ToolbarComposition())
         for (const TBarEntry& e : bar.Entries)
             if (!e.Item.empty()) items_.emplace(e.Item, ItemState{});
-    for (const TCompanionTool& t : CompanionTools()) items_.emplace(t.BarItem, ItemState{});
+    for (const TMainCommand& c : MainCommands())
+        if (c.Item) items_.emplace(c.Item, ItemState{});
 
     // Status bars: dxStatusBar2 at the very bottom, dxStatusBar1 above it.
     status2_ = new TStatusBar(form);
@@ -230,7 +233,9 @@ void TInterimChrome::BuildEntries(TMenuItem* parent, const std::vector<TBarEntry
             recentEntries_.emplace_back();
             continue;
         }
-        auto* item = new TEntryMenuItem(form, e.Caption);
+        // An entry without a caption of its own shows its command's.
+        const std::wstring caption = e.Caption.empty() ? MainCommand(e.Command).Caption : e.Caption;
+        auto* item = new TEntryMenuItem(form, caption);
         TBasicAction* action = host_.FindAction ? host_.FindAction(e.Command) : nullptr;
         std::function<void()> handler;
         if (!action && host_.FindHandler && !e.Command.empty()) handler = host_.FindHandler(e.Command);
@@ -239,7 +244,7 @@ void TInterimChrome::BuildEntries(TMenuItem* parent, const std::vector<TBarEntry
             // runs something) is the sub-menu's first entry.
             parent->Add(item);
             if (action || handler) {
-                auto* main = new TEntryMenuItem(form, e.Caption);
+                auto* main = new TEntryMenuItem(form, caption);
                 if (action) main->SetAction(action);
                 else main->OnClick = [handler](TObject*) { handler(); };
                 item->Add(main);
@@ -485,6 +490,8 @@ void TInterimChrome::SetMeterPercent(int meter, int percent) {
 }
 
 int TInterimChrome::MeterPercent(int meter) const { return meter < 0 || meter > 1 ? 0 : meters_[meter]->Percent(); }
+
+const wchar_t* const TInterimChrome::EditFavoritesCaption = MainCommand(L"dxNavBarFItemEditFavClick").Caption;
 
 bool TInterimChrome::ClickEditFavorites() {
     std::function<void()> handler = host_.FindHandler ? host_.FindHandler(L"dxNavBarFItemEditFavClick") : nullptr;
