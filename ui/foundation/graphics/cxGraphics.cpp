@@ -578,7 +578,10 @@ void SetImageListRef(TCustomImageList* value, TCustomImageList*& field, TChangeL
     if (value == field) return;
     if (field) {
         if (owner) field->RemoveFreeNotification(owner);
-        if (changeLink) field->UnRegisterChanges(changeLink);
+        // A list being freed has let go of its links before its free
+        // notifications reach the owner (whose handler may come here): the
+        // link no longer names it, and the list is no longer whole.
+        if (changeLink && changeLink->Sender() == field) field->UnRegisterChanges(changeLink);
     }
     field = value;
     if (value) {

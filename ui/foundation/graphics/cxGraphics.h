@@ -148,7 +148,8 @@ TBrush* HalftonePatternBrush();
 
 // Points field at value: the old list loses owner's free notification and
 // the change link, the new one gets both; the link fires (also for nullptr).
-// Nothing when value is already the field's list.
+// Nothing when value is already the field's list. Safe from owner's free
+// notification of the old list (clearing the field while the list is freed).
 void SetImageListRef(TCustomImageList* value, TCustomImageList*& field, TChangeLink* changeLink, TComponent* owner);
 
 // ---------------------------------------------------------------------------
