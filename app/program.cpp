@@ -7,6 +7,7 @@
 #include "platform/rtl/fileutils.h"
 #include "platform/graphics/resources.h"
 #include "ui/foundation/foundation_units.h"
+#include "ui/navbar/navbar_units.h"
 
 void ApplyEditionTitleAndIcon() {
     Application->SetTitle(ReadEditionValue(L"Name"));
@@ -27,12 +28,14 @@ int RunApplication(const std::vector<std::wstring>& parameters, TMainFormParts p
     StartFoundation();
     StartImaging();
     StartSkin();
+    StartNavBar();
     auto* splash = TCustomForm::Make<TFormSplash>(Application);
     const std::wstring folder = IncludeTrailingBackslash(ExtractFilePath(Application->ExeName()));
     if (!splash->FadeIn(folder + L"splash.png")) splash->Free();
     parts.Parameters = parameters;
     Application->CreateForm<TMainForm>(std::move(parts));
     Application->Run();
+    FinishNavBar();
     FinishSkin();
     FinishImaging();
     FinishFoundation();
