@@ -405,10 +405,8 @@ TEST_F(NavBarTest, AHundredBarsLeaveNoWindowOrHandleBehind) {
         navBar->Free();
     };
     cycle();
-    const int handles = testsupport::LiveHandles();
     const int windows = ThreadWindowCount();
-    for (int i = 0; i < 100; ++i) cycle();
-    EXPECT_EQ(testsupport::LiveHandles(), handles);
+    EXPECT_EQ(testsupport::HandlesLeftBy(cycle), 0);
     EXPECT_EQ(ThreadWindowCount(), windows);
 }
 

@@ -122,11 +122,16 @@ TEST_F(NavBarTest, TheDefaultsOfTheOptions) {
 // Collapsing
 // ---------------------------------------------------------------------------
 
-TEST_F(NavBarTest, CollapsedIsTakenOnlyWhenCollapsibleOrWhileLoading) {
-    TViewSwap swap(0, TCountingPainter::StaticClass());
+// The counting view collapses to 30 pixels and below 100.
+void AnswerAsACollapsingView() {
     g_layout.CanCollapse = true;
     g_layout.CollapsedWidth = 30;
     g_layout.MinExpandedWidth = 100;
+}
+
+TEST_F(NavBarTest, CollapsedIsTakenOnlyWhenCollapsibleOrWhileLoading) {
+    TViewSwap swap(0, TCountingPainter::StaticClass());
+    AnswerAsACollapsingView();
     TdxNavBar* navBar = MakeNavBar();
     TdxNavBarNavigationPaneBehaviorOptions* pane = navBar->OptionsBehavior()->NavigationPane();
 
@@ -151,9 +156,7 @@ TEST_F(NavBarTest, CollapsedIsTakenOnlyWhenCollapsibleOrWhileLoading) {
 
 TEST_F(NavBarTest, ACollapsibleViewShrinksAndRestoresItsWidthWithOneEventEach) {
     TViewSwap swap(0, TCountingPainter::StaticClass());
-    g_layout.CanCollapse = true;
-    g_layout.CollapsedWidth = 30;
-    g_layout.MinExpandedWidth = 100;
+    AnswerAsACollapsingView();
     TdxNavBar* navBar = MakeNavBar();
     std::vector<std::string> events;
     navBar->OnNavigationPaneCollapsed = [&](TObject*) { events.push_back("collapsed"); };
