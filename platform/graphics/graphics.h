@@ -111,6 +111,9 @@ void FreeIdleGraphicsObjects();
 enum TFontStyle : unsigned { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
 using TFontStyles = unsigned;
 enum TFontPitch { fpDefault, fpVariable, fpFixed };
+// The stored names of the font styles (bit i: name i) and of the pitches.
+inline constexpr const wchar_t* FontStyleNames[] = {L"fsBold", L"fsItalic", L"fsUnderline", L"fsStrikeOut"};
+inline constexpr const wchar_t* FontPitchNames[] = {L"fpDefault", L"fpVariable", L"fpFixed"};
 enum TFontQuality { fqDefault, fqDraft, fqProof, fqNonAntialiased, fqAntialiased, fqClearType };
 using TFontCharset = std::uint8_t;
 
@@ -171,6 +174,11 @@ public:
 
     // From another TFont: every property; anything else: the base's rules.
     void Assign(TPersistent* source) override;
+    // Charset, Color, Height, Name, Pitch (when not fpDefault), Size (read
+    // only) and Style (when not empty), so that a component stores its font
+    // as an object property ("Font.Height"). A charset outside 0..255 raises
+    // EReadError.
+    void DefinePublishedProperties(TFiler& filer) override;
 
 private:
     TFontData data_;

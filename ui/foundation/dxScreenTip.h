@@ -256,8 +256,8 @@ public:
     void Assign(TPersistent* source) override;
     // The items owned by root.
     void GetChildren(const TGetChildProc& proc, TComponent* root) override;
-    // AssignedFonts, StandardFooter and ShowDescription; the class
-    // library's fonts have no stored form, so the fonts are not stored.
+    // AssignedFonts, the description, footer and header fonts (each only
+    // while assigned), StandardFooter and ShowDescription.
     void DefinePublishedProperties(TFiler& filer) override;
 
 protected:
