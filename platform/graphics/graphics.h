@@ -578,9 +578,13 @@ using TGraphicClass = TClass;
 // Holds one graphic of any kind (owned). Files load by their extension
 // through the registry of file formats: each registration names an
 // extension (without the dot, any case), a description and a graphic class;
-// the newest registration of an extension wins. The stored "Data" property
-// is the graphic's class name as a short string followed by the graphic's
-// own stored bytes (nothing for an empty picture).
+// the newest registration of an extension wins, and its class joins the
+// class registry. The stored "Data" property is the graphic's class name as
+// a short string followed by the graphic's own stored bytes (nothing for an
+// empty picture); reading makes the graphic of the registered class of that
+// name (TBitmap, TIcon, TMetafile and TJPEGImage are registered from the
+// start), and a name of no registered picture class leaves the picture
+// empty.
 class TPicture : public TPersistent {
     AE_CLASS(TPicture, TPersistent)
 public:
