@@ -197,11 +197,6 @@ void TdxScreenTip::DefinePublishedProperties(TFiler& filer) {
         width_ != 0);
 }
 
-void TdxScreenTip::ReadState(TReader& reader) {
-    TcxComponentCollectionItem::ReadState(reader);
-    if (reader.Parent()) SetParentComponent(reader.Parent());
-}
-
 // ---------------------------------------------------------------------------
 // TdxScreenTipCollection
 // ---------------------------------------------------------------------------

@@ -194,8 +194,6 @@ public:
     // From another tip: the bands, the two flags and Width.
     void Assign(TPersistent* source) override;
     void DefinePublishedProperties(TFiler& filer) override;
-    // A tip read as a child of a repository joins its items.
-    void ReadState(TReader& reader) override;
 
 private:
     std::unique_ptr<TdxScreenTipBand> header_;
