@@ -244,9 +244,9 @@ public:
     // Stored: Left, Top, Width and Height.
     void DefinePublishedProperties(TFiler& filer) override;
 
-    // Bounds (in the parent's client coordinates; a form's on the screen)
-    // (stored, so that a stored form restores them; each one read is noted
-    // in ScalingFlags).
+    // Bounds (in the parent's client coordinates; a form's on the screen),
+    // stored, so that a stored form restores them; each one read from a
+    // stored form is noted in ScalingFlags.
     int Left() const { return left_; }
     int Top() const { return top_; }
     int Width() const { return width_; }
