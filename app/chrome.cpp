@@ -38,6 +38,19 @@ private:
     std::wstring entryCaption_;
 };
 
+// A zoom button shows its picture without a caption, also after a change
+// of its action, which puts the action's caption into its clients.
+class TZoomButton : public TPngSpeedButton {
+public:
+    explicit TZoomButton(TComponent* owner) : TPngSpeedButton(owner) {}
+
+protected:
+    void ActionChange(TObject* sender, bool checkDefaults) override {
+        TPngSpeedButton::ActionChange(sender, checkDefaults);
+        SetCaption(L"");
+    }
+};
+
 // A separator shows only between two groups that each have a visible
 // entry: never first, never last, never next to another separator, whatever
 // entries the edition or the actions hide. Of the separators between two
@@ -180,7 +193,7 @@ TInterimChrome::TInterimChrome(TChromeHost host) : host_(std::move(host)) {
     const wchar_t* zoomNames[] = {L"ButtonZoomIn", L"ButtonZoomOut", L"ButtonZoomSelection", L"ButtonZoomFull"};
     const int zoomLeft[] = {0, 26, 53, 80};
     for (int i = 0; i < 4; ++i) {
-        auto* b = new TPngSpeedButton(form);
+        auto* b = new TZoomButton(form);
         b->SetName(zoomNames[i]);
         b->SetFlat(true);
         b->SetBounds(zoomLeft[i], 0, 25, 28);

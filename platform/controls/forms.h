@@ -185,8 +185,10 @@ public:
     // OnShortCut, then the main menu, then the action lists the form owns;
     // true when one of them took shortCut.
     virtual bool IsShortCut(TShortCut shortCut);
-    // Updates every action of the action lists the form owns (the
-    // application's idle pass).
+    // The application's idle pass over the form's actions: updates every
+    // action of the action lists the form owns, then runs InitiateAction
+    // of every visible control of the form (the form included) that is an
+    // action client (csActionClient), inside one TActionUpdatePass.
     void UpdateActions();
 
     // Events

@@ -1,7 +1,9 @@
-// Colours, fonts, pens, brushes and the canvas: every primitive drawn into a
-// 32-bit DIB and probed; handle sharing, adoption and the live counts.
+// Colours, fonts (with their stored form), pens, brushes and the canvas:
+// every primitive drawn into a 32-bit DIB and probed; handle sharing,
+// adoption and the live counts.
 #include "graphics_test_util.h"
 #include "platform/graphics/systemfacts.h"
+#include "platform/rtl/filer.h"
 
 #include <windows.h>
 
@@ -96,6 +98,105 @@ TEST(Font, AdoptedHandleIsReadBackAndOwned) {
         EXPECT_EQ(copy.Handle(), h);
     }
     EXPECT_EQ(before.Diff(Counts()), L"");
+}
+
+// A component with a caption and a font; without storeFont it stores its
+// caption only, as components did while fonts had no stored form.
+class TFontHolder : public TComponent {
+    AE_CLASS(TFontHolder, TComponent)
+public:
+    explicit TFontHolder(TComponent* owner) : TComponent(owner) {}
+    TFont font;
+    std::wstring caption;
+    bool storeFont = true;
+    void DefinePublishedProperties(TFiler& f) override {
+        TComponent::DefinePublishedProperties(f);
+        f.DefineProperty(
+            L"Caption", [this](TReader& r) { caption = r.ReadString(); },
+            [this](TWriter& w) { w.WriteString(caption); }, !caption.empty());
+        f.DefineObjectProperty(L"Font", storeFont ? &font : nullptr);
+    }
+};
+
+std::string StoredForm(TComponent* component) {
+    TMemoryStream s;
+    s.WriteComponent(component);
+    return std::string(static_cast<const char*>(s.Memory()), static_cast<std::size_t>(s.Size()));
+}
+
+void ReadStoredForm(const std::string& bytes, TComponent* into) {
+    TMemoryStream s;
+    s.WriteBuffer(bytes.data(), static_cast<int>(bytes.size()));
+    s.SetPosition(0);
+    s.ReadComponent(into);
+}
+
+// A stored holder whose only property is "Font.<name>" = value.
+std::string FontPropertyForm(const std::wstring& name, int value) {
+    TMemoryStream s;
+    {
+        TWriter w(&s);
+        w.WriteSignature();
+        w.WriteStr(L"TFontHolder");
+        w.WriteStr(L"Holder");
+        w.WritePropName(L"Font." + name);
+        w.WriteInteger(value);
+        w.WriteListEnd();
+        w.WriteListEnd();
+    }
+    return std::string(static_cast<const char*>(s.Memory()), static_cast<std::size_t>(s.Size()));
+}
+
+TEST(Font, AComponentStoresItsFontAndReadsItBack) {
+    for (TColor colour : {clRed, clHighlight}) {
+        SCOPED_TRACE(Hex(colour));
+        TFontHolder stored(nullptr);
+        stored.SetName(L"Holder");
+        stored.font.SetName(L"Courier New");
+        stored.font.SetHeight(-17);
+        stored.font.SetStyle(fsBold | fsUnderline);
+        stored.font.SetColor(colour);
+        stored.font.SetCharset(EASTEUROPE_CHARSET);
+        stored.font.SetPitch(fpFixed);
+        const std::string bytes = StoredForm(&stored);
+        EXPECT_NE(bytes.find("Font.Height"), std::string::npos);
+        EXPECT_EQ(bytes.find("Font.Size"), std::string::npos) << "the height says it";
+
+        TFontHolder read(nullptr);
+        ReadStoredForm(bytes, &read);
+        EXPECT_EQ(read.font.Name(), L"Courier New");
+        EXPECT_EQ(read.font.Height(), -17);
+        EXPECT_EQ(read.font.Style(), TFontStyles(fsBold | fsUnderline));
+        EXPECT_EQ(Hex(read.font.Color()), Hex(colour));
+        EXPECT_EQ(read.font.Charset(), EASTEUROPE_CHARSET);
+        EXPECT_EQ(read.font.Pitch(), fpFixed);
+    }
+
+    // A size is read as points at the font's pixels per inch.
+    TFontHolder sized(nullptr);
+    sized.font.SetPixelsPerInch(96);
+    ReadStoredForm(FontPropertyForm(L"Size", 12), &sized);
+    EXPECT_EQ(sized.font.Height(), -16);
+    TFontHolder bad(nullptr);
+    EXPECT_EQ(MessageOf<EReadError>([&] { ReadStoredForm(FontPropertyForm(L"Charset", 300), &bad); }),
+              L"Invalid property value");
+}
+
+TEST(Font, AStoredFormWithoutTheFontStillReads) {
+    TFontHolder old(nullptr);
+    old.SetName(L"Holder");
+    old.caption = L"Before fonts were stored";
+    old.storeFont = false;
+    const std::string bytes = StoredForm(&old);
+    ASSERT_EQ(bytes.find("Font."), std::string::npos);
+
+    TFontHolder read(nullptr);
+    read.font.SetName(L"Arial");
+    read.font.SetHeight(-20);
+    ReadStoredForm(bytes, &read);
+    EXPECT_EQ(read.caption, L"Before fonts were stored");
+    EXPECT_EQ(read.font.Name(), L"Arial");
+    EXPECT_EQ(read.font.Height(), -20);
 }
 
 TEST(Pen, AdoptedHandlesAreReadBackAndStockPensStayTheSystems) {

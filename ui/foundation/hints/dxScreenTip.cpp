@@ -197,11 +197,6 @@ void TdxScreenTip::DefinePublishedProperties(TFiler& filer) {
         width_ != 0);
 }
 
-void TdxScreenTip::ReadState(TReader& reader) {
-    TcxComponentCollectionItem::ReadState(reader);
-    if (reader.Parent()) SetParentComponent(reader.Parent());
-}
-
 // ---------------------------------------------------------------------------
 // TdxScreenTipCollection
 // ---------------------------------------------------------------------------
@@ -296,6 +291,14 @@ void TdxScreenTipRepository::DefinePublishedProperties(TFiler& filer) {
     filer.DefineProperty(
         L"AssignedFonts", [this](TReader& r) { assignedFonts_ = r.ReadSet(typeNames); },
         [this](TWriter& w) { w.WriteSet(assignedFonts_, typeNames); }, assignedFonts_ != 0);
+    // A font is stored only when assigned; reading takes it in any case.
+    const bool reading = dynamic_cast<TReader*>(&filer) != nullptr;
+    auto font = [&](const wchar_t* name, TdxScreenTipBandType type) {
+        filer.DefineObjectProperty(name, reading || (assignedFonts_ & ScreenTipBandBit(type)) ? OwnFont(type) : nullptr);
+    };
+    font(L"DescriptionFont", stbDescription);
+    font(L"FooterFont", stbFooter);
+    font(L"HeaderFont", stbHeader);
     filer.DefineObjectProperty(L"StandardFooter", standardFooter_.get());
     filer.DefineProperty(
         L"ShowDescription", [this](TReader& r) { showDescription_ = r.ReadBoolean(); },

@@ -194,8 +194,6 @@ public:
     // From another tip: the bands, the two flags and Width.
     void Assign(TPersistent* source) override;
     void DefinePublishedProperties(TFiler& filer) override;
-    // A tip read as a child of a repository joins its items.
-    void ReadState(TReader& reader) override;
 
 private:
     std::unique_ptr<TdxScreenTipBand> header_;
@@ -256,8 +254,8 @@ public:
     void Assign(TPersistent* source) override;
     // The items owned by root.
     void GetChildren(const TGetChildProc& proc, TComponent* root) override;
-    // AssignedFonts, StandardFooter and ShowDescription; the class
-    // library's fonts have no stored form, so the fonts are not stored.
+    // AssignedFonts, the description, footer and header fonts (each only
+    // while assigned), StandardFooter and ShowDescription.
     void DefinePublishedProperties(TFiler& filer) override;
 
 protected:

@@ -20,7 +20,6 @@ constexpr std::array<const wchar_t*, 10> StyleValueNames = {
 constexpr const wchar_t* BorderStyleNames[] = {L"cbsNone", L"cbsSingle",     L"cbsThick",   L"cbsFlat",
                                                L"cbs3D",   L"cbsUltraFlat", L"cbsOffice11"};
 constexpr const wchar_t* EdgeNames[] = {L"bLeft", L"bTop", L"bRight", L"bBottom"};
-constexpr const wchar_t* FontStyleNames[] = {L"fsBold", L"fsItalic", L"fsUnderline", L"fsStrikeOut"};
 
 // The border style a state style draws, by effective state and the normal
 // style's border style: states 1 and 3 raise the plain borders.
@@ -41,42 +40,6 @@ TcxContainerBorderStyle BorderStyleOfKind(TcxLookAndFeelKind kind) {
 }
 
 constexpr int ThemeBorderColorProperty = 3801;  // TMT_BORDERCOLOR
-
-constexpr const wchar_t* FontPitchNames[] = {L"fpDefault", L"fpVariable", L"fpFixed"};
-
-// The stored form of a style's font: the class library's TFont stores no
-// properties of its own, so the style stores the font's charset, colour,
-// height, name, pitch and style under "Font." through this view of it.
-class TFontStoredForm : public TPersistent {
-public:
-    explicit TFontStoredForm(TcxContainerStyle* style) : style_(style) {}
-    void DefinePublishedProperties(TFiler& filer) override {
-        TPersistent::DefinePublishedProperties(filer);
-        TFont* font = style_->GetFont();
-        if (!font) return;
-        filer.DefineProperty(
-            L"Charset", [font](TReader& r) { font->SetCharset(static_cast<TFontCharset>(r.ReadInteger())); },
-            [font](TWriter& w) { w.WriteInteger(font->Charset()); }, true);
-        filer.DefineProperty(
-            L"Color", [font](TReader& r) { font->SetColor(static_cast<TColor>(r.ReadInteger())); },
-            [font](TWriter& w) { w.WriteInteger(static_cast<std::int32_t>(font->Color())); }, true);
-        filer.DefineProperty(
-            L"Height", [font](TReader& r) { font->SetHeight(static_cast<int>(r.ReadInteger())); },
-            [font](TWriter& w) { w.WriteInteger(font->Height()); }, true);
-        filer.DefineProperty(
-            L"Name", [font](TReader& r) { font->SetName(r.ReadString()); },
-            [font](TWriter& w) { w.WriteString(font->Name()); }, true);
-        filer.DefineProperty(
-            L"Pitch", [font](TReader& r) { font->SetPitch(static_cast<TFontPitch>(r.ReadEnum(FontPitchNames))); },
-            [font](TWriter& w) { w.WriteEnum(font->Pitch(), FontPitchNames); }, font->Pitch() != fpDefault);
-        filer.DefineProperty(
-            L"Style", [font](TReader& r) { font->SetStyle(r.ReadSet(FontStyleNames)); },
-            [font](TWriter& w) { w.WriteSet(font->Style(), FontStyleNames); }, font->Style() != 0);
-    }
-
-private:
-    TcxContainerStyle* style_;
-};
 
 }  // namespace
 
@@ -539,9 +502,7 @@ void TcxContainerStyle::DefinePublishedProperties(TFiler& filer) {
     filer.DefineProperty(
         L"Edges", [this](TReader& r) { SetEdges(r.ReadSet(EdgeNames)); },
         [this](TWriter& w) { w.WriteSet(GetEdges(), EdgeNames); }, stored(csvEdges));
-    // The reader keeps the object it is given while it reads into it.
-    if (!fontStoredForm_) fontStoredForm_ = std::make_unique<TFontStoredForm>(this);
-    filer.DefineObjectProperty(L"Font", GetFont() && (reading || stored(csvFont)) ? fontStoredForm_.get() : nullptr);
+    filer.DefineObjectProperty(L"Font", reading || stored(csvFont) ? GetFont() : nullptr);
     filer.DefineProperty(
         L"HotTrack", [this](TReader& r) { SetHotTrack(r.ReadBoolean()); },
         [this](TWriter& w) { w.WriteBoolean(GetHotTrack()); }, stored(csvHotTrack));

@@ -215,8 +215,6 @@ private:
     TFont* font_ = nullptr;
     std::unique_ptr<TFont> ownedFont_;
     TColor textColor_ = clDefault;
-    // The font's stored form (made on first use).
-    std::unique_ptr<TPersistent> fontStoredForm_;
 };
 
 // ---------------------------------------------------------------------------
