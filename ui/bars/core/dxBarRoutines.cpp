@@ -281,25 +281,7 @@ bool dxBarRemoveQueuedChar(HWND wnd) {
     return controller && controller->RemoveMessages(wnd, WM_CHAR);
 }
 
-bool dxBarIsButtonDownMessage(UINT msg) {
-    switch (msg) {
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONDBLCLK:
-    case WM_MBUTTONDOWN:
-    case WM_MBUTTONDBLCLK:
-    case WM_NCLBUTTONDOWN:
-    case WM_NCLBUTTONDBLCLK:
-    case WM_NCRBUTTONDOWN:
-    case WM_NCRBUTTONDBLCLK:
-    case WM_NCMBUTTONDOWN:
-    case WM_NCMBUTTONDBLCLK:
-        return true;
-    default:
-        return false;
-    }
-}
+bool dxBarIsButtonDownMessage(UINT msg) { return IsMouseButtonDownMessage(msg); }
 
 bool dxBarIsForeignWindow(HWND wnd) {
     if (!wnd) return true;
