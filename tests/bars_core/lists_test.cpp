@@ -5,7 +5,9 @@
 #include "ui/bars/core/dxBarObjectList.h"
 #include "ui/bars/model/dxBarManager.h"
 
+#include "platform/controls/extctrls.h"
 #include "platform/controls/forms.h"
+#include "platform/rtl/scopeguard.h"
 #include "platform/graphics/colors.h"
 #include "platform/graphics/graphics.h"
 
@@ -97,6 +99,72 @@ TEST(ManagerList, WithoutManagersTheQueriesFindNothing) {
     EXPECT_EQ(dxBarManagerOfWindow(form->Handle()), nullptr);
     EXPECT_EQ(dxBarManagerOfComponent(form.get()), nullptr);
     EXPECT_FALSE(dxBarIsBarControlAlive(nullptr));
+}
+
+// A manager whose Customize dialog can be said to be open.
+class TListTestManager : public TdxBarManager {
+    AE_CLASS(TListTestManager, TdxBarManager)
+public:
+    explicit TListTestManager(TComponent* owner) : TdxBarManager(owner) {}
+    void SetCustomizingFlag(bool value) { customizing_ = value; }
+};
+
+TEST(ManagerList, StepsRoundTheManagersOfOneForm) {
+    // Form A holds two managers (the form's and a panel's), form B one, and
+    // form C one while it has no window yet.
+    auto formA = TObjectPtr<TForm>(TCustomForm::Make<TForm>(nullptr));
+    auto formB = TObjectPtr<TForm>(TCustomForm::Make<TForm>(nullptr));
+    auto formC = TObjectPtr<TForm>(TCustomForm::Make<TForm>(nullptr));
+    auto* panel = new TPanel(formA.get());
+    panel->SetParent(formA.get());
+    auto* onA = new TListTestManager(formA.get());
+    auto* onB = new TListTestManager(formB.get());
+    auto* onPanel = new TListTestManager(panel);
+    auto* onC = new TListTestManager(formC.get());
+    TdxBarManagerList* managers = dxBarManagerList();
+    for (TdxBarManager* manager : {static_cast<TdxBarManager*>(onA), static_cast<TdxBarManager*>(onB),
+                                   static_cast<TdxBarManager*>(onPanel), static_cast<TdxBarManager*>(onC)})
+        managers->Add(manager);
+    const TScopeGuard unlist([&] {
+        for (TdxBarManager* manager : {static_cast<TdxBarManager*>(onA), static_cast<TdxBarManager*>(onB),
+                                       static_cast<TdxBarManager*>(onPanel), static_cast<TdxBarManager*>(onC)})
+            managers->Remove(manager);
+    });
+    formA->Handle();
+    formB->Handle();
+    panel->Handle();
+    TListTestManager unlisted(formB.get());
+
+    const struct {
+        const char* what;
+        TdxBarManager* from;
+        bool forward;
+        TdxBarManager* expected;
+    } cases[] = {
+        {"forwards past the other form's manager", onA, true, onPanel},
+        {"forwards round the end of the list", onPanel, true, onA},
+        {"backwards round the start of the list", onA, false, onPanel},
+        {"the only manager of its form", onB, true, onB},
+        {"a manager whose form has no window", onC, true, onC},
+        {"a manager not listed", &unlisted, true, &unlisted},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(managers->GetNextManagerOnForm(c.from, c.forward), c.expected);
+    }
+
+    EXPECT_EQ(dxBarFindManager(panel), onPanel);
+    EXPECT_EQ(dxBarFindManager(onB), onB);
+    EXPECT_EQ(dxBarFormOfManager(onPanel, bfkMain), formA.get());
+    EXPECT_TRUE(dxBarManagerLivesIn(onPanel, formA->Handle()));
+    EXPECT_FALSE(dxBarManagerLivesIn(onPanel, formB->Handle()));
+    ASSERT_FALSE(formC->HandleAllocated());
+    EXPECT_FALSE(dxBarManagerLivesIn(onC, formA->Handle())) << "its owner has no window yet";
+
+    EXPECT_EQ(managers->GetCustomizingManager(), nullptr);
+    onB->SetCustomizingFlag(true);
+    onPanel->SetCustomizingFlag(true);
+    EXPECT_EQ(managers->GetCustomizingManager(), onB) << "the first in list order";
 }
 
 // ---------------------------------------------------------------------------
