@@ -4,6 +4,7 @@
 #include "app/splashform.h"
 #include "imaging/imaging_units.h"
 #include "skin/skin_units.h"
+#include "ui/barsext/barsext_units.h"
 #include "platform/rtl/fileutils.h"
 #include "platform/graphics/resources.h"
 #include "ui/foundation/foundation_units.h"
@@ -25,6 +26,7 @@ int RunApplication(const std::vector<std::wstring>& parameters, TMainFormParts p
     // The control library's units start before the codecs', so that the
     // codecs' registrations are the newest, and finish after them.
     StartFoundation();
+    StartBarsExt();
     StartImaging();
     StartSkin();
     auto* splash = TCustomForm::Make<TFormSplash>(Application);
@@ -35,6 +37,7 @@ int RunApplication(const std::vector<std::wstring>& parameters, TMainFormParts p
     Application->Run();
     FinishSkin();
     FinishImaging();
+    FinishBarsExt();
     FinishFoundation();
     return 0;
 }
