@@ -7,6 +7,7 @@
 #include "platform/rtl/fileutils.h"
 #include "platform/graphics/resources.h"
 #include "ui/bars/bars_units.h"
+#include "ui/barsext/barsext_units.h"
 #include "ui/foundation/foundation_units.h"
 #include "ui/navbar/navbar_units.h"
 
@@ -29,6 +30,7 @@ int RunApplication(const std::vector<std::wstring>& parameters, TMainFormParts p
     // manager's units stand on the library's and start right after them.
     StartFoundation();
     StartBars();
+    StartBarsExt();
     StartImaging();
     StartSkin();
     StartNavBar();
@@ -41,6 +43,7 @@ int RunApplication(const std::vector<std::wstring>& parameters, TMainFormParts p
     FinishNavBar();
     FinishSkin();
     FinishImaging();
+    FinishBarsExt();
     FinishBars();
     FinishFoundation();
     return 0;

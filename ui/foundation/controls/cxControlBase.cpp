@@ -24,20 +24,6 @@ inline constexpr int ScrollCodeThumbTrack = 5;
 
 bool IsEmptyRect(const TRect& r) { return r.right <= r.left || r.bottom <= r.top; }
 
-// The one link the control's message and mouse handling hold while they run
-// user code; Alive is false once the control is destroyed.
-class TControlLife {
-public:
-    explicit TControlLife(TObject* control) : link_(AddObjectLink(control)) {}
-    ~TControlLife() { RemoveObjectLink(link_); }
-    TControlLife(const TControlLife&) = delete;
-    TControlLife& operator=(const TControlLife&) = delete;
-    bool Alive() const { return link_->Target != nullptr; }
-
-private:
-    TcxObjectLink* link_;
-};
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -589,7 +575,7 @@ void TcxControl::UpdateScrollBars() {
     }
     const bool wasUpdating = updatingScrollBars_;
     updatingScrollBars_ = true;
-    const TControlLife life(this);
+    const TcxObjectLife life(this);
     const TScopeGuard leave([&] {
         if (!life.Alive()) return;
         if (outer) scrollBarsOscillating_ = false;
@@ -933,7 +919,7 @@ void TcxControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
     x = corrected.x;
     y = corrected.y;
     mouseDownPos_ = corrected;
-    const TControlLife life(this);
+    const TcxObjectLife life(this);
     const TScopeGuard finally([&] {
         if (life.Alive() && MouseCapture()) pressed_ = true;
     });
@@ -994,7 +980,7 @@ void TcxControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
 void TcxControl::WndProc(TMessage& message) {
     if (HandleGestureMessage(message)) return;
     if (scrollBarsManager_->HandleMessage(message)) return;
-    const TControlLife life(this);
+    const TcxObjectLife life(this);
     const UINT msg = message.Msg;
     // Runs after the message, also when handling raised, while the control
     // lives.
