@@ -998,7 +998,7 @@ void TcxControl::WndProc(TMessage& message) {
     const UINT msg = message.Msg;
     // Runs after the message, also when handling raised, while the control
     // lives.
-    auto after = [&] {
+    const TScopeGuard after([&] {
         if (!life.Alive() || IsDestroying()) return;
         switch (msg) {
             case WM_SETFOCUS:
@@ -1021,33 +1021,27 @@ void TcxControl::WndProc(TMessage& message) {
             }
             default: break;
         }
-    };
-    try {
-        const bool leftPress = msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK;
-        bool direct = false;
-        if (leftPress && !Dragging()) {
-            const TPoint p = MouseMessagePos(message);
-            direct = IsDesigning() ? GetDesignHitTest(p.x, p.y, ssLeft) : DragMode() == dmAutomatic;
-        }
-        if (direct) {
-            // Straight to the handlers: the class library's automatic drag
-            // start is left out, StartDragOrScrollByMouse decides later.
-            if (!IsControlMouseMsg(message)) {
-                SetControlState(ControlState() | csLButtonDown);
-                const TScopeGuard clear([&] {
-                    if (life.Alive()) SetControlState(ControlState() & ~csLButtonDown);
-                });
-                Dispatch(message);
-            }
-        } else {
-            if (msg == WM_RBUTTONUP) rightButtonUpInProgress_ = true;
-            TCustomControl::WndProc(message);
-        }
-    } catch (...) {
-        after();
-        throw;
+    });
+    const bool leftPress = msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK;
+    bool direct = false;
+    if (leftPress && !Dragging()) {
+        const TPoint p = MouseMessagePos(message);
+        direct = IsDesigning() ? GetDesignHitTest(p.x, p.y, ssLeft) : DragMode() == dmAutomatic;
     }
-    after();
+    if (direct) {
+        // Straight to the handlers: the class library's automatic drag
+        // start is left out, StartDragOrScrollByMouse decides later.
+        if (!IsControlMouseMsg(message)) {
+            SetControlState(ControlState() | csLButtonDown);
+            const TScopeGuard clear([&] {
+                if (life.Alive()) SetControlState(ControlState() & ~csLButtonDown);
+            });
+            Dispatch(message);
+        }
+    } else {
+        if (msg == WM_RBUTTONUP) rightButtonUpInProgress_ = true;
+        TCustomControl::WndProc(message);
+    }
 }
 
 LRESULT TcxControl::DialogCode() {

@@ -1,5 +1,6 @@
 #include "ui/foundation/graphics/cxBitmaps.h"
 
+#include "platform/rtl/scopeguard.h"
 #include "platform/rtl/streams.h"
 #include "ui/foundation/graphics/cxBitmapData.h"
 #include "ui/foundation/graphics/cxCanvas.h"
@@ -96,25 +97,21 @@ void TcxBitmap::SetSize(int width, int height) {
     height = std::max(height, 0);
     if (width == GetWidth() && height == GetHeight()) return;
     BeginUpdate();
-    try {
-        TBitmap::SetSize(width, GetHeight());
-        TBitmap::SetSize(width, height);
-    } catch (...) {
-        --lockLevel_;
-        throw;
-    }
+    // A failure ends the update without a change notification.
+    TScopeGuard unlock([this] { --lockLevel_; });
+    TBitmap::SetSize(width, GetHeight());
+    TBitmap::SetSize(width, height);
+    unlock.Dismiss();
     EndUpdate(false);
 }
 
 void TcxBitmap::SetSizeAndFormat(int width, int height, TPixelFormat format) {
     BeginUpdate();
-    try {
-        SetPixelFormat(format);
-        SetSize(width, height);
-    } catch (...) {
-        --lockLevel_;
-        throw;
-    }
+    // A failure ends the update without a change notification.
+    TScopeGuard unlock([this] { --lockLevel_; });
+    SetPixelFormat(format);
+    SetSize(width, height);
+    unlock.Dismiss();
     EndUpdate(true);
 }
 
@@ -227,18 +224,11 @@ void TcxBitmap32::Validate() {
 
 void TcxBitmap32::LoadFromStream(TStream* stream) {
     BeginUpdate();
-    try {
-        TcxBitmap::LoadFromStream(stream);
-    } catch (...) {
-        try {
-            SetPixelFormat(pf32bit);
-        } catch (...) {
-        }
-        EndUpdate(true);
-        throw;
-    }
-    SetPixelFormat(pf32bit);
-    EndUpdate(true);
+    const TScopeGuard end([this] { EndUpdate(true); });
+    // Also after a failed load: the bitmap stays one of 32 bits (an error of
+    // the conversion then gives way to the load's).
+    const TScopeGuard format([this] { SetPixelFormat(pf32bit); });
+    TcxBitmap::LoadFromStream(stream);
 }
 
 // ---------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "platform/graphics/imglist.h"
 #include "platform/rtl/binder.h"
 #include "platform/rtl/classes.h"
+#include "platform/rtl/scopeguard.h"
 #include "ui/foundation/graphics/cxBitmaps.h"
 #include "ui/foundation/graphics/cxCanvas.h"
 #include "ui/foundation/core/cxGeometry.h"
@@ -389,14 +390,9 @@ void cxAlphaBlend(HDC destDC, HDC srcDC, const TRect& destRect, const TRect& src
         if (!GdiPlusAvailable()) return;
         TdxGPPaintCanvas* canvas = SharedPaintCanvas();
         canvas->StartPaint(destDC, destRect);
-        try {
-            canvas->SetInterpolation(static_cast<Gdiplus::InterpolationMode>(smooth ? 7 : 1));
-            canvas->PaintBitmap(source.get(), destRect, alpha);
-        } catch (...) {
-            canvas->FinishPaint();
-            throw;
-        }
-        canvas->FinishPaint();
+        const TScopeGuard finish([canvas] { canvas->FinishPaint(); });
+        canvas->SetInterpolation(static_cast<Gdiplus::InterpolationMode>(smooth ? 7 : 1));
+        canvas->PaintBitmap(source.get(), destRect, alpha);
         return;
     }
 
@@ -465,26 +461,22 @@ void ResampleBitmap(TBitmap* source, TBitmap* dest, bool forceLanczos) {
     TCanvas* destCanvas = dest->Canvas();
     sourceCanvas->Lock();
     destCanvas->Lock();
-    try {
-        if (IsWinNT && !forceLanczos) {
-            const HDC dc = destCanvas->Handle();
-            const int oldMode = SetStretchBltMode(dc, HALFTONE);
-            POINT oldOrigin{};
-            SetBrushOrgEx(dc, 0, 0, &oldOrigin);
-            StretchBlt(dc, 0, 0, dest->Width(), dest->Height(), sourceCanvas->Handle(), 0, 0, source->Width(),
-                       source->Height(), SRCCOPY);
-            SetBrushOrgEx(dc, oldOrigin.x, oldOrigin.y, nullptr);
-            SetStretchBltMode(dc, oldMode);
-        } else {
-            LanczosResample(source, dest);
-        }
-    } catch (...) {
+    const TScopeGuard unlock([&] {
         destCanvas->Unlock();
         sourceCanvas->Unlock();
-        throw;
+    });
+    if (IsWinNT && !forceLanczos) {
+        const HDC dc = destCanvas->Handle();
+        const int oldMode = SetStretchBltMode(dc, HALFTONE);
+        POINT oldOrigin{};
+        SetBrushOrgEx(dc, 0, 0, &oldOrigin);
+        StretchBlt(dc, 0, 0, dest->Width(), dest->Height(), sourceCanvas->Handle(), 0, 0, source->Width(),
+                   source->Height(), SRCCOPY);
+        SetBrushOrgEx(dc, oldOrigin.x, oldOrigin.y, nullptr);
+        SetStretchBltMode(dc, oldMode);
+    } else {
+        LanczosResample(source, dest);
     }
-    destCanvas->Unlock();
-    sourceCanvas->Unlock();
 }
 
 bool RectsSameSize(const TRect& a, const TRect& b) {

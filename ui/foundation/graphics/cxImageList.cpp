@@ -451,13 +451,10 @@ void TcxImageList::DefineProperties(TFiler& filer) {
             // the system list: the entries it had come back.
             TcxImageInfoCollection previous(this);
             previous.Assign(infoCollection_.get());
-            try {
-                infoCollection_->Clear();
-                r.ReadCollection(infoCollection_.get());
-            } catch (...) {
-                infoCollection_->Assign(&previous);
-                throw;
-            }
+            TScopeGuard restore([&] { infoCollection_->Assign(&previous); });
+            infoCollection_->Clear();
+            r.ReadCollection(infoCollection_.get());
+            restore.Dismiss();
             RebuildFromImageInfo();
         },
         [this](TWriter& w) { w.WriteCollection(infoCollection_.get()); }, hasImages);

@@ -1,5 +1,6 @@
 #include "ui/foundation/skins/dxSkinInfo.h"
 
+#include "platform/rtl/scopeguard.h"
 #include "platform/rtl/sysutils.h"
 
 #include <windows.h>
@@ -213,24 +214,13 @@ void TdxSkinInfo::InSkinUpdate(const std::function<void()>& work) {
     // update whose closing notification is not answered with a resolve.
     const bool was = resolving_;
     resolving_ = true;
+    const TScopeGuard restore([this, was] { resolving_ = was; });
     TdxSkin* skin = skin_;
     if (skin) skin->BeginUpdate();
-    auto end = [&] {
-        try {
-            if (skin) skin->EndUpdate();
-        } catch (...) {
-            resolving_ = was;
-            throw;
-        }
-        resolving_ = was;
-    };
-    try {
-        work();
-    } catch (...) {
-        end();
-        throw;
-    }
-    end();
+    const TScopeGuard end([skin] {
+        if (skin) skin->EndUpdate();
+    });
+    work();
 }
 
 void TdxSkinInfo::ResolveSteps() {
