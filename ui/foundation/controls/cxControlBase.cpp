@@ -8,6 +8,7 @@
 
 #include "platform/controls/forms.h"
 #include "platform/controls/menus.h"
+#include "platform/graphics/gdiholders.h"
 #include "platform/graphics/imglist.h"
 #include "platform/graphics/systemfacts.h"
 #include "platform/rtl/scopeguard.h"
@@ -1196,20 +1197,14 @@ void TcxControl::HandleNcPaint(TMessage& message) {
     TCustomControl::Dispatch(message);
     if (!HasNonClientArea()) return;
     DWORD flags = DCX_WINDOW | DCX_CACHE | DCX_CLIPSIBLINGS | DCX_VALIDATE;
-    HRGN region = nullptr;
+    TRegionHandle region;
     if (message.WParam != 1) {
-        region = CreateRectRgn(0, 0, 0, 0);
-        CombineRgn(region, reinterpret_cast<HRGN>(message.WParam), nullptr, RGN_COPY);
+        region.Reset(CreateRectRgn(0, 0, 0, 0));
+        CombineRgn(region.Get(), reinterpret_cast<HRGN>(message.WParam), nullptr, RGN_COPY);
         flags |= DCX_INTERSECTRGN;
     }
-    // GetDCEx owns the region it is given from here on.
-    HDC dc = GetDCEx(Handle(), region, flags);
-    if (dc) {
-        const TScopeGuard release([&] { ReleaseDC(Handle(), dc); });
-        PaintNonClientArea(dc);
-    } else if (region) {
-        DeleteObject(region);
-    }
+    const TWindowDC dc(Handle(), std::move(region), flags);
+    if (dc.Get()) PaintNonClientArea(dc.Get());
     message.Result = 0;
 }
 

@@ -1,5 +1,6 @@
 #include "ui/foundation/graphics/cxBitmaps.h"
 
+#include "platform/graphics/gdiholders.h"
 #include "platform/rtl/scopeguard.h"
 #include "platform/rtl/streams.h"
 #include "ui/foundation/graphics/cxBitmapData.h"
@@ -389,7 +390,7 @@ namespace {
 // The draw, image and mask scratch bitmaps of the glyph drawing: made once,
 // then only resized and cleared.
 std::unique_ptr<TcxAlphaBitmap> glyphScratch[3];
-HDC queryDC = nullptr;  // reads image-list bitmaps; freed with the scratch bitmaps
+TMemoryDC queryDC;  // reads image-list bitmaps; freed with the scratch bitmaps
 
 TcxAlphaBitmap* ScratchBitmap(int slot, int width, int height) {
     std::unique_ptr<TcxAlphaBitmap>& bitmap = glyphScratch[slot];
@@ -416,8 +417,8 @@ bool ReadHandlePixels(HBITMAP bitmap, int& width, int& height, TdxPixels& pixels
     bi.bmiHeader.biCompression = BI_RGB;
     pixels.assign(static_cast<std::size_t>(width) * height, 0);
     // A memory DC of our own: the screen's DC is costly to get on each call.
-    if (!queryDC) queryDC = CreateCompatibleDC(nullptr);
-    return GetDIBits(queryDC, bitmap, 0, static_cast<UINT>(height), pixels.data(), &bi, DIB_RGB_COLORS) == height;
+    if (!queryDC) queryDC.Reset(CreateCompatibleDC(nullptr));
+    return GetDIBits(queryDC.Get(), bitmap, 0, static_cast<UINT>(height), pixels.data(), &bi, DIB_RGB_COLORS) == height;
 }
 
 void CopyHandleRect(HBITMAP source, const TRect& rect, TBitmap* dest) {
@@ -596,6 +597,5 @@ void DrawGlyphCentered(TCanvas* canvas, const TRect& rect, TBitmap* glyph, TcxIm
 
 void FreeGlyphBitmaps() {
     for (auto& bitmap : glyphScratch) bitmap.reset();
-    if (queryDC) DeleteDC(queryDC);
-    queryDC = nullptr;
+    queryDC.Reset();
 }

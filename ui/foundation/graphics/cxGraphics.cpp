@@ -1,5 +1,6 @@
 #include "ui/foundation/graphics/cxGraphics.h"
 
+#include "platform/graphics/gdiholders.h"
 #include "platform/graphics/imglist.h"
 #include "platform/rtl/binder.h"
 #include "platform/rtl/classes.h"
@@ -266,10 +267,8 @@ void SwapColors(TColor& a, TColor& b) { std::swap(a, b); }
 std::uint32_t StripAlpha(std::uint32_t value) { return value & 0x00FFFFFFu; }
 
 TColor GetNearestScreenColor(TColor color) {
-    const HDC dc = GetDC(nullptr);
-    const TColor result = GetNearestColor(dc, ColorToRGB(color));
-    ReleaseDC(nullptr, dc);
-    return result;
+    const TWindowDC screen(nullptr);
+    return GetNearestColor(screen.Get(), ColorToRGB(color));
 }
 
 TColor MixSystemColors(std::int8_t btnFacePercent, std::int8_t highlightPercent, std::int8_t windowPercent) {
@@ -513,15 +512,14 @@ HRGN CreateRegionFromBitmap(TBitmap* bitmap32, TColor transparentColor) {
     if (!ReadBitmapPixels(bitmap32, pixels, true)) return nullptr;
     const std::uint32_t transparent = StripAlpha(ColorToQuad(transparentColor, 0));
     const int width = bitmap32->Width(), height = bitmap32->Height();
-    HRGN region = nullptr;
+    TRegionHandle region;
     const auto addRun = [&region](int left, int right, int y) {
-        const HRGN run = CreateRectRgn(left, y, right, y + 1);
+        TRegionHandle run(CreateRectRgn(left, y, right, y + 1));
         if (!region) {
-            region = run;
+            region = std::move(run);
             return;
         }
-        CombineRgn(region, region, run, RGN_OR);
-        DeleteObject(run);
+        CombineRgn(region.Get(), region.Get(), run.Get(), RGN_OR);
     };
     for (int y = 0; y < height; ++y) {
         const std::uint32_t* row = &pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width)];
@@ -536,7 +534,8 @@ HRGN CreateRegionFromBitmap(TBitmap* bitmap32, TColor transparentColor) {
         }
         if (run > 0) addRun(width - run, width, y);
     }
-    return region;
+    // The caller owns the region.
+    return region.Release();
 }
 
 bool PointInRegion(HRGN region, const TPoint& point) { return PtInRegion(region, point.x, point.y) != FALSE; }
@@ -588,10 +587,9 @@ namespace {
 
 std::unique_ptr<TBrush> MakeHalftoneBrush() {
     static constexpr WORD rows[8] = {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55};
-    const HBITMAP pattern = CreateBitmap(8, 8, 1, 1, rows);
+    const TBitmapHandle pattern(CreateBitmap(8, 8, 1, 1, rows));
     auto brush = std::make_unique<TBrush>();
-    brush->SetHandle(CreatePatternBrush(pattern));
-    DeleteObject(pattern);
+    brush->SetHandle(CreatePatternBrush(pattern.Get()));
     return brush;
 }
 

@@ -1,5 +1,6 @@
 #include "ui/foundation/skins/dxSkinInfo.h"
 
+#include "platform/graphics/gdiholders.h"
 #include "platform/rtl/scopeguard.h"
 #include "platform/rtl/sysutils.h"
 
@@ -36,28 +37,25 @@ TdxPixels PlaceholderPixels() {
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    HDC dc = CreateCompatibleDC(nullptr);
-    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const TMemoryDC dc(CreateCompatibleDC(nullptr));
+    const TBitmapHandle bitmap(CreateDIBSection(dc.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
     TdxPixels pixels(static_cast<std::size_t>(size * size), 0xFFFFFFFFu);
     if (dc && bitmap && bits) {
-        HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+        const TSelectObject selectBitmap(dc.Get(), bitmap.Get());
         RECT all{0, 0, size, size};
-        FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-        HPEN pen = CreatePen(PS_SOLID, 2, RGB(255, 0, 0));
-        HGDIOBJ oldPen = SelectObject(dc, pen);
-        MoveToEx(dc, 0, 0, nullptr);
-        LineTo(dc, size, size);
-        MoveToEx(dc, 0, size, nullptr);
-        LineTo(dc, size, 0);
-        SelectObject(dc, oldPen);
-        DeleteObject(pen);
+        FillRect(dc.Get(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        {
+            const TPenHandle pen(CreatePen(PS_SOLID, 2, RGB(255, 0, 0)));
+            const TSelectObject selectPen(dc.Get(), pen.Get());
+            MoveToEx(dc.Get(), 0, 0, nullptr);
+            LineTo(dc.Get(), size, size);
+            MoveToEx(dc.Get(), 0, size, nullptr);
+            LineTo(dc.Get(), size, 0);
+        }
         GdiFlush();
         const auto* source = static_cast<const std::uint32_t*>(bits);
         for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = source[i] | 0xFF000000u;
-        SelectObject(dc, oldBitmap);
     }
-    if (bitmap) DeleteObject(bitmap);
-    if (dc) DeleteDC(dc);
     return pixels;
 }
 

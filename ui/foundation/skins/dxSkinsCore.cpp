@@ -1,5 +1,6 @@
 #include "ui/foundation/skins/dxSkinsCore.h"
 
+#include "platform/graphics/gdiholders.h"
 #include "platform/rtl/scopeguard.h"
 #include "platform/rtl/sysutils.h"
 #include "ui/foundation/graphics/cxBitmaps.h"
@@ -936,9 +937,8 @@ void TdxSkinElement::Draw(HDC dc, const TRect& rect, int imageIndex, TdxSkinElem
 
 void TdxSkinEmptyElement::Draw(HDC dc, const TRect& rect, int, TdxSkinElementState) {
     FillRect(dc, &rect, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
-    FrameRect(dc, &rect, red);
-    ::DeleteObject(red);
+    const TBrushHandle red(CreateSolidBrush(RGB(255, 0, 0)));
+    FrameRect(dc, &rect, red.Get());
 }
 
 // ---------------------------------------------------------------------------
