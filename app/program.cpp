@@ -6,6 +6,8 @@
 #include "skin/skin_units.h"
 #include "platform/rtl/fileutils.h"
 #include "platform/graphics/resources.h"
+#include "ui/bars/bars_units.h"
+#include "ui/barsext/barsext_units.h"
 #include "ui/foundation/foundation_units.h"
 #include "ui/navbar/navbar_units.h"
 
@@ -24,8 +26,11 @@ int RunApplication(const std::vector<std::wstring>& parameters, TMainFormParts p
     ApplyEditionTitleAndIcon();
     Application->Initialize();
     // The control library's units start before the codecs', so that the
-    // codecs' registrations are the newest, and finish after them.
+    // codecs' registrations are the newest, and finish after them; the bar
+    // manager's units stand on the library's and start right after them.
     StartFoundation();
+    StartBars();
+    StartBarsExt();
     StartImaging();
     StartSkin();
     StartNavBar();
@@ -38,6 +43,8 @@ int RunApplication(const std::vector<std::wstring>& parameters, TMainFormParts p
     FinishNavBar();
     FinishSkin();
     FinishImaging();
+    FinishBarsExt();
+    FinishBars();
     FinishFoundation();
     return 0;
 }

@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <thread>
+#include <utility>
 #include <vector>
 
 using namespace gt;
@@ -627,6 +628,77 @@ TEST(Canvas, DesktopCanvasGivesItsDCBack) {
     }
     EXPECT_GE(ScreenColorDepth(), 24);
     EXPECT_GT(ScreenPixelsPerInch(), 0);
+}
+
+// A window at the screen's origin, where window, client and screen
+// coordinates of a frameless window coincide (a framed one may be made wider
+// than asked, to its smallest size).
+struct TOriginWindow {
+    explicit TOriginWindow(DWORD style)
+        : Handle(CreateWindowExW(0, L"STATIC", L"", style | WS_VISIBLE, 0, 0, 100, 80, nullptr, nullptr,
+                                 GetModuleHandleW(nullptr), nullptr)) {}
+    ~TOriginWindow() {
+        if (Handle) DestroyWindow(Handle);
+    }
+    HWND Handle;
+};
+
+TEST(WindowDC, TheWholeWindowsDCTakesInTheFrame) {
+    const TOriginWindow window(WS_POPUP | WS_CAPTION | WS_THICKFRAME);
+    ASSERT_TRUE(window.Handle);
+    RECT bounds{}, client{};
+    GetWindowRect(window.Handle, &bounds);
+    GetClientRect(window.Handle, &client);
+    Counts before;
+    {
+        const TWindowDC whole(window.Handle, TWindowDCArea::Whole);
+        const TWindowDC inner(window.Handle, TWindowDCArea::Client);
+        EXPECT_EQ(LiveHandleCount(THandleKind::WindowDC), before.n[int(THandleKind::WindowDC)] + 2);
+        RECT wholeBox{}, innerBox{};
+        GetClipBox(whole.Get(), &wholeBox);
+        GetClipBox(inner.Get(), &innerBox);
+        EXPECT_EQ(wholeBox.right - wholeBox.left, bounds.right - bounds.left);
+        EXPECT_EQ(wholeBox.bottom - wholeBox.top, bounds.bottom - bounds.top);
+        EXPECT_EQ(innerBox.right - innerBox.left, client.right);
+        EXPECT_EQ(innerBox.bottom - innerBox.top, client.bottom);
+        EXPECT_LT(client.right, bounds.right - bounds.left);
+        EXPECT_LT(client.bottom, bounds.bottom - bounds.top);
+    }
+    EXPECT_EQ(before.Diff(Counts()), L"");
+}
+
+TEST(WindowDC, AClipRegionGoesToTheSystemWithTheDCOrIsDeleted) {
+    TOriginWindow window(WS_POPUP);
+    ASSERT_TRUE(window.Handle);
+    Counts before;
+    {
+        TRegionHandle clip(CreateRectRgn(5, 6, 25, 36));
+        const HRGN region = clip.Get();
+        EXPECT_EQ(LiveHandleCount(THandleKind::Region), before.n[int(THandleKind::Region)] + 1);
+        const TWindowDC dc(window.Handle, std::move(clip), DCX_CACHE | DCX_INTERSECTRGN);
+        ASSERT_TRUE(dc.Get());
+        EXPECT_EQ(GetObjectType(region), static_cast<DWORD>(OBJ_REGION));
+        RECT box{};
+        GetClipBox(dc.Get(), &box);
+        EXPECT_EQ(box.left, 5);
+        EXPECT_EQ(box.top, 6);
+        EXPECT_EQ(box.right, 25);
+        EXPECT_EQ(box.bottom, 36);
+        // The system holds the region now; no holder counts it.
+        EXPECT_EQ(LiveHandleCount(THandleKind::Region), before.n[int(THandleKind::Region)]);
+        EXPECT_EQ(LiveHandleCount(THandleKind::WindowDC), before.n[int(THandleKind::WindowDC)] + 1);
+    }
+    EXPECT_EQ(before.Diff(Counts()), L"");
+    // No DC from a window that is gone: the region is deleted with its holder.
+    DestroyWindow(window.Handle);
+    const HWND gone = std::exchange(window.Handle, nullptr);
+    const HRGN unused = CreateRectRgn(0, 0, 5, 5);
+    {
+        const TWindowDC none(gone, TRegionHandle(unused), DCX_CACHE | DCX_INTERSECTRGN);
+        EXPECT_EQ(none.Get(), nullptr);
+    }
+    EXPECT_EQ(GetObjectType(unused), 0u);
+    EXPECT_EQ(before.Diff(Counts()), L"");
 }
 
 // A paint cycle canvas: the window paints in WM_PAINT and notes what the

@@ -1,5 +1,6 @@
 #include "ui/foundation/foundation_units.h"
 
+#include "platform/rtl/scopeguard.h"
 #include "ui/foundation/controls/cxAccessibility.h"
 #include "ui/foundation/dates/cxCalendarTables.h"
 #include "ui/foundation/core/cxClasses.h"
@@ -33,15 +34,13 @@
 
 void TStartupList::Start() {
     if (running_) return;
-    try {
-        for (const TStartupUnit& unit : units_) {
-            if (unit.Start) unit.Start();
-            ++started_;
-        }
-    } catch (...) {
-        FinishStarted();
-        throw;
+    // A unit that fails to start ends the ones started before it.
+    TScopeGuard finishStarted([this] { FinishStarted(); });
+    for (const TStartupUnit& unit : units_) {
+        if (unit.Start) unit.Start();
+        ++started_;
     }
+    finishStarted.Dismiss();
     running_ = true;
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/controls/forms.h"
 #include "platform/controls/menus.h"
+#include "platform/graphics/gdiholders.h"
 #include "platform/graphics/imglist.h"
 #include "platform/graphics/systemfacts.h"
 #include "platform/rtl/scopeguard.h"
@@ -23,20 +24,6 @@ inline constexpr DWORD GestureIdPressAndTap = 7;
 inline constexpr int ScrollCodeThumbTrack = 5;
 
 bool IsEmptyRect(const TRect& r) { return r.right <= r.left || r.bottom <= r.top; }
-
-// The one link the control's message and mouse handling hold while they run
-// user code; Alive is false once the control is destroyed.
-class TControlLife {
-public:
-    explicit TControlLife(TObject* control) : link_(AddObjectLink(control)) {}
-    ~TControlLife() { RemoveObjectLink(link_); }
-    TControlLife(const TControlLife&) = delete;
-    TControlLife& operator=(const TControlLife&) = delete;
-    bool Alive() const { return link_->Target != nullptr; }
-
-private:
-    TcxObjectLink* link_;
-};
 
 }  // namespace
 
@@ -589,7 +576,7 @@ void TcxControl::UpdateScrollBars() {
     }
     const bool wasUpdating = updatingScrollBars_;
     updatingScrollBars_ = true;
-    const TControlLife life(this);
+    const TcxObjectLife life(this);
     const TScopeGuard leave([&] {
         if (!life.Alive()) return;
         if (outer) scrollBarsOscillating_ = false;
@@ -933,7 +920,7 @@ void TcxControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
     x = corrected.x;
     y = corrected.y;
     mouseDownPos_ = corrected;
-    const TControlLife life(this);
+    const TcxObjectLife life(this);
     const TScopeGuard finally([&] {
         if (life.Alive() && MouseCapture()) pressed_ = true;
     });
@@ -994,11 +981,11 @@ void TcxControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
 void TcxControl::WndProc(TMessage& message) {
     if (HandleGestureMessage(message)) return;
     if (scrollBarsManager_->HandleMessage(message)) return;
-    const TControlLife life(this);
+    const TcxObjectLife life(this);
     const UINT msg = message.Msg;
     // Runs after the message, also when handling raised, while the control
     // lives.
-    auto after = [&] {
+    const TScopeGuard after([&] {
         if (!life.Alive() || IsDestroying()) return;
         switch (msg) {
             case WM_SETFOCUS:
@@ -1021,33 +1008,27 @@ void TcxControl::WndProc(TMessage& message) {
             }
             default: break;
         }
-    };
-    try {
-        const bool leftPress = msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK;
-        bool direct = false;
-        if (leftPress && !Dragging()) {
-            const TPoint p = MouseMessagePos(message);
-            direct = IsDesigning() ? GetDesignHitTest(p.x, p.y, ssLeft) : DragMode() == dmAutomatic;
-        }
-        if (direct) {
-            // Straight to the handlers: the class library's automatic drag
-            // start is left out, StartDragOrScrollByMouse decides later.
-            if (!IsControlMouseMsg(message)) {
-                SetControlState(ControlState() | csLButtonDown);
-                const TScopeGuard clear([&] {
-                    if (life.Alive()) SetControlState(ControlState() & ~csLButtonDown);
-                });
-                Dispatch(message);
-            }
-        } else {
-            if (msg == WM_RBUTTONUP) rightButtonUpInProgress_ = true;
-            TCustomControl::WndProc(message);
-        }
-    } catch (...) {
-        after();
-        throw;
+    });
+    const bool leftPress = msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK;
+    bool direct = false;
+    if (leftPress && !Dragging()) {
+        const TPoint p = MouseMessagePos(message);
+        direct = IsDesigning() ? GetDesignHitTest(p.x, p.y, ssLeft) : DragMode() == dmAutomatic;
     }
-    after();
+    if (direct) {
+        // Straight to the handlers: the class library's automatic drag
+        // start is left out, StartDragOrScrollByMouse decides later.
+        if (!IsControlMouseMsg(message)) {
+            SetControlState(ControlState() | csLButtonDown);
+            const TScopeGuard clear([&] {
+                if (life.Alive()) SetControlState(ControlState() & ~csLButtonDown);
+            });
+            Dispatch(message);
+        }
+    } else {
+        if (msg == WM_RBUTTONUP) rightButtonUpInProgress_ = true;
+        TCustomControl::WndProc(message);
+    }
 }
 
 LRESULT TcxControl::DialogCode() {
@@ -1202,20 +1183,14 @@ void TcxControl::HandleNcPaint(TMessage& message) {
     TCustomControl::Dispatch(message);
     if (!HasNonClientArea()) return;
     DWORD flags = DCX_WINDOW | DCX_CACHE | DCX_CLIPSIBLINGS | DCX_VALIDATE;
-    HRGN region = nullptr;
+    TRegionHandle region;
     if (message.WParam != 1) {
-        region = CreateRectRgn(0, 0, 0, 0);
-        CombineRgn(region, reinterpret_cast<HRGN>(message.WParam), nullptr, RGN_COPY);
+        region.Reset(CreateRectRgn(0, 0, 0, 0));
+        CombineRgn(region.Get(), reinterpret_cast<HRGN>(message.WParam), nullptr, RGN_COPY);
         flags |= DCX_INTERSECTRGN;
     }
-    // GetDCEx owns the region it is given from here on.
-    HDC dc = GetDCEx(Handle(), region, flags);
-    if (dc) {
-        const TScopeGuard release([&] { ReleaseDC(Handle(), dc); });
-        PaintNonClientArea(dc);
-    } else if (region) {
-        DeleteObject(region);
-    }
+    const TWindowDC dc(Handle(), std::move(region), flags);
+    if (dc.Get()) PaintNonClientArea(dc.Get());
     message.Result = 0;
 }
 

@@ -6,6 +6,7 @@
 #include "ui/foundation/painters/cxLookAndFeelPainters.h"
 
 #include "platform/controls/forms.h"
+#include "platform/graphics/gdiholders.h"
 #include "platform/graphics/graphics.h"
 
 namespace cxcontrolscrollbars {
@@ -151,16 +152,9 @@ void TcxControlScrollBarHelper::Repaint() {
         TcxScrollBarHelper::Repaint();
         return;
     }
-    HWND wnd = control->Handle();
-    HDC dc = GetDC(wnd);
-    if (!dc) return;
-    try {
-        PaintToDC(dc);
-    } catch (...) {
-        ReleaseDC(wnd, dc);
-        throw;
-    }
-    ReleaseDC(wnd, dc);
+    const TWindowDC dc(control->Handle());
+    if (!dc.Get()) return;
+    PaintToDC(dc.Get());
 }
 
 void TcxControlScrollBarHelper::ApplyBarData() {

@@ -119,14 +119,15 @@ HWND ShowScrollingAnchor(HWND owner, const TPoint& anchor, TBitmap* bitmap) {
     const HWND window = CreateWindowExW(WS_EX_TOPMOST, L"STATIC", nullptr, WS_POPUP, anchor.x - width / 2,
                                         anchor.y - height / 2, width, height, owner, nullptr, MainInstance(), nullptr);
     if (!window) return nullptr;
+    TRegionHandle shape(CreateEllipticRgn(0, 0, width + 1, height + 1));
     // The window owns the region from here on.
-    SetWindowRgn(window, CreateEllipticRgn(0, 0, width + 1, height + 1), FALSE);
+    if (SetWindowRgn(window, shape.Get(), FALSE)) static_cast<void>(shape.Release());
     ShowWindow(window, SW_SHOWNOACTIVATE);
-    if (HDC dc = GetWindowDC(window)) {
-        BitBlt(dc, 0, 0, width, height, bitmap->Canvas()->Handle(), 0, 0, SRCCOPY);
+    const TWindowDC dc(window, TWindowDCArea::Whole);
+    if (dc.Get()) {
+        BitBlt(dc.Get(), 0, 0, width, height, bitmap->Canvas()->Handle(), 0, 0, SRCCOPY);
         const TRegionHandle outline(CreateEllipticRgn(0, 0, width + 1, height + 1));
-        FrameRgn(dc, outline.Get(), GetSysColorBrush(COLOR_WINDOWTEXT), 1, 1);
-        ReleaseDC(window, dc);
+        FrameRgn(dc.Get(), outline.Get(), GetSysColorBrush(COLOR_WINDOWTEXT), 1, 1);
     }
     return window;
 }

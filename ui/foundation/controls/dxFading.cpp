@@ -1,6 +1,7 @@
 #include "ui/foundation/controls/dxFading.h"
 
 #include "platform/rtl/filer.h"
+#include "platform/rtl/scopeguard.h"
 #include "ui/foundation/graphics/cxCanvas.h"
 #include "ui/foundation/messages/cxMessageWindows.h"
 #include "ui/foundation/graphics/dxGDIPlusAPI.h"
@@ -234,13 +235,13 @@ void TdxFader::StartFade(TObject* object, bool out) {
     if (!FadeAllowed(object, fadingObject)) return;
     TBitmap* normal = nullptr;
     TBitmap* hot = nullptr;
-    try {
-        fadingObject->GetFadeImages(normal, hot);
-    } catch (...) {
+    // What the object made before it failed is freed.
+    TScopeGuard freeImages([&] {
         TObject::Free(normal);
         TObject::Free(hot);
-        throw;
-    }
+    });
+    fadingObject->GetFadeImages(normal, hot);
+    freeImages.Dismiss();
     TdxFadingOptions options;
     if (auto* owner = Supports<IdxFadingOptionsOwner>(object))
         if (TdxFadingOptions* own = owner->GetFadingOptions()) options.Assign(own);

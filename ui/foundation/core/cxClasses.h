@@ -82,6 +82,21 @@ TcxObjectLink* AddObjectLink(TObject* object);
 void RemoveObjectLink(TcxObjectLink* link);
 // Every link to object reads nil from now on.
 void ClearObjectLinks(TObject* object);
+
+// A weak link held for one scope, for code that runs user code (events,
+// handlers) and must stop when that freed the object: Alive is false once
+// the object is destroyed.
+class TcxObjectLife {
+public:
+    explicit TcxObjectLife(TObject* object) : link_(AddObjectLink(object)) {}
+    ~TcxObjectLife() { RemoveObjectLink(link_); }
+    TcxObjectLife(const TcxObjectLife&) = delete;
+    TcxObjectLife& operator=(const TcxObjectLife&) = delete;
+    bool Alive() const { return link_ && link_->Target != nullptr; }
+
+private:
+    TcxObjectLink* link_;
+};
 // The controller, or nullptr while no link lives.
 TcxObjectLinkController* ObjectLinkController();
 

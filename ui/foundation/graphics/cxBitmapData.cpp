@@ -1,5 +1,6 @@
 #include "ui/foundation/graphics/cxBitmapData.h"
 
+#include "platform/rtl/scopeguard.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/sysutils.h"
 
@@ -117,14 +118,12 @@ bool ReadCompressedBitmapData(TStream& stream, std::vector<std::uint8_t>& data) 
     const std::uint32_t n = std::uint32_t(header[0]) | (std::uint32_t(header[1]) << 8) |
                             (std::uint32_t(header[2]) << 16) | (std::uint32_t(header[3]) << 24);
     const int version = header[8] | (header[9] << 8);
-    try {
-        if (n > stream.Size() - stream.Position() || n > 0x7FFFFFFF) BrokenData();
-        std::vector<std::uint8_t> payload(n);
-        if (n) stream.ReadBuffer(payload.data(), static_cast<int>(n));
-        data = ExpandBitmapData(payload.data(), payload.size(), version);
-    } catch (...) {
-        stream.SetPosition(start);
-        throw;
-    }
+    // Broken data leaves the stream where it was.
+    TScopeGuard rewind([&] { stream.SetPosition(start); });
+    if (n > stream.Size() - stream.Position() || n > 0x7FFFFFFF) BrokenData();
+    std::vector<std::uint8_t> payload(n);
+    if (n) stream.ReadBuffer(payload.data(), static_cast<int>(n));
+    data = ExpandBitmapData(payload.data(), payload.size(), version);
+    rewind.Dismiss();
     return true;
 }

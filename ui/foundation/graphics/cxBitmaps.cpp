@@ -1,5 +1,7 @@
 #include "ui/foundation/graphics/cxBitmaps.h"
 
+#include "platform/graphics/gdiholders.h"
+#include "platform/rtl/scopeguard.h"
 #include "platform/rtl/streams.h"
 #include "ui/foundation/graphics/cxBitmapData.h"
 #include "ui/foundation/graphics/cxCanvas.h"
@@ -96,25 +98,21 @@ void TcxBitmap::SetSize(int width, int height) {
     height = std::max(height, 0);
     if (width == GetWidth() && height == GetHeight()) return;
     BeginUpdate();
-    try {
-        TBitmap::SetSize(width, GetHeight());
-        TBitmap::SetSize(width, height);
-    } catch (...) {
-        --lockLevel_;
-        throw;
-    }
+    // A failure ends the update without a change notification.
+    TScopeGuard unlock([this] { --lockLevel_; });
+    TBitmap::SetSize(width, GetHeight());
+    TBitmap::SetSize(width, height);
+    unlock.Dismiss();
     EndUpdate(false);
 }
 
 void TcxBitmap::SetSizeAndFormat(int width, int height, TPixelFormat format) {
     BeginUpdate();
-    try {
-        SetPixelFormat(format);
-        SetSize(width, height);
-    } catch (...) {
-        --lockLevel_;
-        throw;
-    }
+    // A failure ends the update without a change notification.
+    TScopeGuard unlock([this] { --lockLevel_; });
+    SetPixelFormat(format);
+    SetSize(width, height);
+    unlock.Dismiss();
     EndUpdate(true);
 }
 
@@ -227,18 +225,11 @@ void TcxBitmap32::Validate() {
 
 void TcxBitmap32::LoadFromStream(TStream* stream) {
     BeginUpdate();
-    try {
-        TcxBitmap::LoadFromStream(stream);
-    } catch (...) {
-        try {
-            SetPixelFormat(pf32bit);
-        } catch (...) {
-        }
-        EndUpdate(true);
-        throw;
-    }
-    SetPixelFormat(pf32bit);
-    EndUpdate(true);
+    const TScopeGuard end([this] { EndUpdate(true); });
+    // Also after a failed load: the bitmap stays one of 32 bits (an error of
+    // the conversion then gives way to the load's).
+    const TScopeGuard format([this] { SetPixelFormat(pf32bit); });
+    TcxBitmap::LoadFromStream(stream);
 }
 
 // ---------------------------------------------------------------------------
@@ -399,7 +390,7 @@ namespace {
 // The draw, image and mask scratch bitmaps of the glyph drawing: made once,
 // then only resized and cleared.
 std::unique_ptr<TcxAlphaBitmap> glyphScratch[3];
-HDC queryDC = nullptr;  // reads image-list bitmaps; freed with the scratch bitmaps
+TMemoryDC queryDC;  // reads image-list bitmaps; freed with the scratch bitmaps
 
 TcxAlphaBitmap* ScratchBitmap(int slot, int width, int height) {
     std::unique_ptr<TcxAlphaBitmap>& bitmap = glyphScratch[slot];
@@ -426,8 +417,8 @@ bool ReadHandlePixels(HBITMAP bitmap, int& width, int& height, TdxPixels& pixels
     bi.bmiHeader.biCompression = BI_RGB;
     pixels.assign(static_cast<std::size_t>(width) * height, 0);
     // A memory DC of our own: the screen's DC is costly to get on each call.
-    if (!queryDC) queryDC = CreateCompatibleDC(nullptr);
-    return GetDIBits(queryDC, bitmap, 0, static_cast<UINT>(height), pixels.data(), &bi, DIB_RGB_COLORS) == height;
+    if (!queryDC) queryDC.Reset(CreateCompatibleDC(nullptr));
+    return GetDIBits(queryDC.Get(), bitmap, 0, static_cast<UINT>(height), pixels.data(), &bi, DIB_RGB_COLORS) == height;
 }
 
 void CopyHandleRect(HBITMAP source, const TRect& rect, TBitmap* dest) {
@@ -606,6 +597,5 @@ void DrawGlyphCentered(TCanvas* canvas, const TRect& rect, TBitmap* glyph, TcxIm
 
 void FreeGlyphBitmaps() {
     for (auto& bitmap : glyphScratch) bitmap.reset();
-    if (queryDC) DeleteDC(queryDC);
-    queryDC = nullptr;
+    queryDC.Reset();
 }

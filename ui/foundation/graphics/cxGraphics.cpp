@@ -1,8 +1,10 @@
 #include "ui/foundation/graphics/cxGraphics.h"
 
+#include "platform/graphics/gdiholders.h"
 #include "platform/graphics/imglist.h"
 #include "platform/rtl/binder.h"
 #include "platform/rtl/classes.h"
+#include "platform/rtl/scopeguard.h"
 #include "ui/foundation/graphics/cxBitmaps.h"
 #include "ui/foundation/graphics/cxCanvas.h"
 #include "ui/foundation/core/cxGeometry.h"
@@ -265,10 +267,8 @@ void SwapColors(TColor& a, TColor& b) { std::swap(a, b); }
 std::uint32_t StripAlpha(std::uint32_t value) { return value & 0x00FFFFFFu; }
 
 TColor GetNearestScreenColor(TColor color) {
-    const HDC dc = GetDC(nullptr);
-    const TColor result = GetNearestColor(dc, ColorToRGB(color));
-    ReleaseDC(nullptr, dc);
-    return result;
+    const TWindowDC screen(nullptr);
+    return GetNearestColor(screen.Get(), ColorToRGB(color));
 }
 
 TColor MixSystemColors(std::int8_t btnFacePercent, std::int8_t highlightPercent, std::int8_t windowPercent) {
@@ -389,14 +389,9 @@ void cxAlphaBlend(HDC destDC, HDC srcDC, const TRect& destRect, const TRect& src
         if (!GdiPlusAvailable()) return;
         TdxGPPaintCanvas* canvas = SharedPaintCanvas();
         canvas->StartPaint(destDC, destRect);
-        try {
-            canvas->SetInterpolation(static_cast<Gdiplus::InterpolationMode>(smooth ? 7 : 1));
-            canvas->PaintBitmap(source.get(), destRect, alpha);
-        } catch (...) {
-            canvas->FinishPaint();
-            throw;
-        }
-        canvas->FinishPaint();
+        const TScopeGuard finish([canvas] { canvas->FinishPaint(); });
+        canvas->SetInterpolation(static_cast<Gdiplus::InterpolationMode>(smooth ? 7 : 1));
+        canvas->PaintBitmap(source.get(), destRect, alpha);
         return;
     }
 
@@ -465,26 +460,22 @@ void ResampleBitmap(TBitmap* source, TBitmap* dest, bool forceLanczos) {
     TCanvas* destCanvas = dest->Canvas();
     sourceCanvas->Lock();
     destCanvas->Lock();
-    try {
-        if (IsWinNT && !forceLanczos) {
-            const HDC dc = destCanvas->Handle();
-            const int oldMode = SetStretchBltMode(dc, HALFTONE);
-            POINT oldOrigin{};
-            SetBrushOrgEx(dc, 0, 0, &oldOrigin);
-            StretchBlt(dc, 0, 0, dest->Width(), dest->Height(), sourceCanvas->Handle(), 0, 0, source->Width(),
-                       source->Height(), SRCCOPY);
-            SetBrushOrgEx(dc, oldOrigin.x, oldOrigin.y, nullptr);
-            SetStretchBltMode(dc, oldMode);
-        } else {
-            LanczosResample(source, dest);
-        }
-    } catch (...) {
+    const TScopeGuard unlock([&] {
         destCanvas->Unlock();
         sourceCanvas->Unlock();
-        throw;
+    });
+    if (IsWinNT && !forceLanczos) {
+        const HDC dc = destCanvas->Handle();
+        const int oldMode = SetStretchBltMode(dc, HALFTONE);
+        POINT oldOrigin{};
+        SetBrushOrgEx(dc, 0, 0, &oldOrigin);
+        StretchBlt(dc, 0, 0, dest->Width(), dest->Height(), sourceCanvas->Handle(), 0, 0, source->Width(),
+                   source->Height(), SRCCOPY);
+        SetBrushOrgEx(dc, oldOrigin.x, oldOrigin.y, nullptr);
+        SetStretchBltMode(dc, oldMode);
+    } else {
+        LanczosResample(source, dest);
     }
-    destCanvas->Unlock();
-    sourceCanvas->Unlock();
 }
 
 bool RectsSameSize(const TRect& a, const TRect& b) {
@@ -521,15 +512,14 @@ HRGN CreateRegionFromBitmap(TBitmap* bitmap32, TColor transparentColor) {
     if (!ReadBitmapPixels(bitmap32, pixels, true)) return nullptr;
     const std::uint32_t transparent = StripAlpha(ColorToQuad(transparentColor, 0));
     const int width = bitmap32->Width(), height = bitmap32->Height();
-    HRGN region = nullptr;
+    TRegionHandle region;
     const auto addRun = [&region](int left, int right, int y) {
-        const HRGN run = CreateRectRgn(left, y, right, y + 1);
+        TRegionHandle run(CreateRectRgn(left, y, right, y + 1));
         if (!region) {
-            region = run;
+            region = std::move(run);
             return;
         }
-        CombineRgn(region, region, run, RGN_OR);
-        DeleteObject(run);
+        CombineRgn(region.Get(), region.Get(), run.Get(), RGN_OR);
     };
     for (int y = 0; y < height; ++y) {
         const std::uint32_t* row = &pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width)];
@@ -544,7 +534,8 @@ HRGN CreateRegionFromBitmap(TBitmap* bitmap32, TColor transparentColor) {
         }
         if (run > 0) addRun(width - run, width, y);
     }
-    return region;
+    // The caller owns the region.
+    return region.Release();
 }
 
 bool PointInRegion(HRGN region, const TPoint& point) { return PtInRegion(region, point.x, point.y) != FALSE; }
@@ -599,10 +590,9 @@ namespace {
 
 std::unique_ptr<TBrush> MakeHalftoneBrush() {
     static constexpr WORD rows[8] = {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55};
-    const HBITMAP pattern = CreateBitmap(8, 8, 1, 1, rows);
+    const TBitmapHandle pattern(CreateBitmap(8, 8, 1, 1, rows));
     auto brush = std::make_unique<TBrush>();
-    brush->SetHandle(CreatePatternBrush(pattern));
-    DeleteObject(pattern);
+    brush->SetHandle(CreatePatternBrush(pattern.Get()));
     return brush;
 }
 

@@ -1,12 +1,14 @@
 // The graphics unit's text routines: the library's text flags, drawing and
 // measuring text on DCs and canvases, wrapping and shortening, and the
 // readers of fonts, brushes, pens and bitmaps.
+#include "platform/graphics/gdiholders.h"
 #include "platform/rtl/stringlist.h"
 #include "ui/foundation/graphics/cxBitmaps.h"
 #include "ui/foundation/graphics/cxCanvas.h"
 #include "ui/foundation/graphics/cxGraphics.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -226,9 +228,9 @@ std::wstring ShortenTextWithEllipsis(HDC dc, TFont* font, const std::wstring& te
                         (ellipsisKind == 0 ? UINT(DT_END_ELLIPSIS) : UINT(DT_PATH_ELLIPSIS));
     RECT r{0, 0, maxWidth, 32};
     if (dc) {
-        const HGDIOBJ old = font ? SelectObject(dc, font->Handle()) : nullptr;
+        std::optional<TSelectObject> selectFont;
+        if (font) selectFont.emplace(dc, font->Handle());
         DrawTextW(dc, buffer.data(), static_cast<int>(length), &r, format);
-        if (old) SelectObject(dc, old);
     } else {
         TcxScreenCanvas* screen = cxScreenCanvas();
         if (!screen) return {};

@@ -1,5 +1,6 @@
 #include "ui/foundation/graphics/cxImageList.h"
 
+#include "platform/graphics/gdiholders.h"
 #include "platform/rtl/filer.h"
 #include "platform/rtl/scopeguard.h"
 #include "ui/foundation/graphics/cxGraphics.h"
@@ -181,17 +182,17 @@ int TcxImageList::CheckAdded(int index) { return index >= Count() ? -1 : index; 
 int TcxImageList::Add(TBitmap* image, TBitmap* mask) {
     if (!image) return -1;
     HBITMAP maskHandle = ListHandleOf(mask);
-    HBITMAP tempMask = nullptr;
+    TBitmapHandle tempMask;
     if (!mask) {
         // A monochrome mask of the list size with every bit 0: fully opaque.
         const int stride = (Width() + 15) / 16 * 2;
         std::vector<std::uint8_t> bits(std::size_t(stride) * Height(), 0);
-        tempMask = CreateBitmap(Width(), Height(), 1, 1, bits.data());
-        maskHandle = tempMask;
+        tempMask.Reset(CreateBitmap(Width(), Height(), 1, 1, bits.data()));
+        maskHandle = tempMask.Get();
     }
     HBITMAP imageHandle = ListHandleOf(image);
     int result = imageHandle ? ImageList_Add(Handle(), imageHandle, maskHandle) : -1;
-    if (tempMask) DeleteObject(tempMask);
+    tempMask.Reset();
     // The system list answers the next index for a picture it did not take
     // (one narrower than a cell); such an index is past its count.
     if (result != -1) result = CheckAdded(result);
@@ -451,13 +452,10 @@ void TcxImageList::DefineProperties(TFiler& filer) {
             // the system list: the entries it had come back.
             TcxImageInfoCollection previous(this);
             previous.Assign(infoCollection_.get());
-            try {
-                infoCollection_->Clear();
-                r.ReadCollection(infoCollection_.get());
-            } catch (...) {
-                infoCollection_->Assign(&previous);
-                throw;
-            }
+            TScopeGuard restore([&] { infoCollection_->Assign(&previous); });
+            infoCollection_->Clear();
+            r.ReadCollection(infoCollection_.get());
+            restore.Dismiss();
             RebuildFromImageInfo();
         },
         [this](TWriter& w) { w.WriteCollection(infoCollection_.get()); }, hasImages);

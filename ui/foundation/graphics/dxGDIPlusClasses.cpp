@@ -698,14 +698,9 @@ TdxGPPaintCanvas* SharedPaintCanvas() {
 }
 
 TdxGPCustomPaintCanvas* GpBeginPaint(HDC dc, const TRect& rect) {
-    auto* canvas = new TdxGPCustomPaintCanvas();
-    try {
-        canvas->StartPaint(dc, rect);
-    } catch (...) {
-        delete canvas;
-        throw;
-    }
-    return canvas;
+    auto canvas = std::make_unique<TdxGPCustomPaintCanvas>();
+    canvas->StartPaint(dc, rect);
+    return canvas.release();
 }
 
 TdxGPCustomPaintCanvas* GpBeginPaintOnGraphics(Gdiplus::GpGraphics* graphics) {
@@ -762,36 +757,29 @@ void DrawImagePart(Gdiplus::GpGraphics* graphics, Gdiplus::GpImage* image, const
 Gdiplus::GpBitmap* EdgeRepeatedCopy(Gdiplus::GpImage* image, const TRect& source) {
     const int width = Width(source), height = Height(source);
     Gdiplus::GpBitmap* copy = GpCreateBitmap32(width + 2, height + 2);
+    // The copy goes to the caller only when it is drawn.
+    TScopeGuard disposeCopy([copy] { GdiPlus.GdipDisposeImage(copy); });
     Gdiplus::GpGraphics* graphics = nullptr;
-    const int status = GdiPlus.GdipGetImageGraphicsContext(copy, &graphics);
-    if (status != Gdiplus::Ok) {
-        GdiPlus.GdipDisposeImage(copy);
-        GpCheckStatus(status);
-    }
-    try {
-        // The area itself, then each border strip from the area's edge:
-        // left, right, top, bottom and the four corners.
-        const int right = source.right - 1, bottom = source.bottom - 1;
-        const struct {
-            TRect dest, source;
-        } parts[] = {
-            {Bounds(1, 1, width, height), source},
-            {Bounds(0, 1, 1, height), Bounds(source.left, source.top, 1, height)},
-            {Bounds(width + 1, 1, 1, height), Bounds(right, source.top, 1, height)},
-            {Bounds(1, 0, width, 1), Bounds(source.left, source.top, width, 1)},
-            {Bounds(1, height + 1, width, 1), Bounds(source.left, bottom, width, 1)},
-            {Bounds(0, 0, 1, 1), Bounds(source.left, source.top, 1, 1)},
-            {Bounds(width + 1, 0, 1, 1), Bounds(right, source.top, 1, 1)},
-            {Bounds(0, height + 1, 1, 1), Bounds(source.left, bottom, 1, 1)},
-            {Bounds(width + 1, height + 1, 1, 1), Bounds(right, bottom, 1, 1)},
-        };
-        for (const auto& part : parts) DrawImagePart(graphics, image, part.dest, part.source, nullptr);
-    } catch (...) {
-        GdiPlus.GdipDeleteGraphics(graphics);
-        GdiPlus.GdipDisposeImage(copy);
-        throw;
-    }
-    GdiPlus.GdipDeleteGraphics(graphics);
+    GpCheckStatus(GdiPlus.GdipGetImageGraphicsContext(copy, &graphics));
+    const TScopeGuard deleteGraphics([graphics] { GdiPlus.GdipDeleteGraphics(graphics); });
+    // The area itself, then each border strip from the area's edge:
+    // left, right, top, bottom and the four corners.
+    const int right = source.right - 1, bottom = source.bottom - 1;
+    const struct {
+        TRect dest, source;
+    } parts[] = {
+        {Bounds(1, 1, width, height), source},
+        {Bounds(0, 1, 1, height), Bounds(source.left, source.top, 1, height)},
+        {Bounds(width + 1, 1, 1, height), Bounds(right, source.top, 1, height)},
+        {Bounds(1, 0, width, 1), Bounds(source.left, source.top, width, 1)},
+        {Bounds(1, height + 1, width, 1), Bounds(source.left, bottom, width, 1)},
+        {Bounds(0, 0, 1, 1), Bounds(source.left, source.top, 1, 1)},
+        {Bounds(width + 1, 0, 1, 1), Bounds(right, source.top, 1, 1)},
+        {Bounds(0, height + 1, 1, 1), Bounds(source.left, bottom, 1, 1)},
+        {Bounds(width + 1, height + 1, 1, 1), Bounds(right, bottom, 1, 1)},
+    };
+    for (const auto& part : parts) DrawImagePart(graphics, image, part.dest, part.source, nullptr);
+    disposeCopy.Dismiss();
     return copy;
 }
 

@@ -476,11 +476,9 @@ void Office11DrawArrowSized(HDC dc, const TRect& rect, bool down, int size, bool
     const TColor rgb = ColorToRGB(color);
     TPenHandle pen(CreatePen(PS_SOLID, 1, rgb));
     TBrushHandle brush(CreateSolidBrush(rgb));
-    const HGDIOBJ oldPen = SelectObject(dc, pen.Get());
-    const HGDIOBJ oldBrush = SelectObject(dc, brush.Get());
+    const TSelectObject selectPen(dc, pen.Get());
+    const TSelectObject selectBrush(dc, brush.Get());
     Polygon(dc, points, 3);
-    SelectObject(dc, oldBrush);
-    SelectObject(dc, oldPen);
 }
 
 void Office11DrawArrow(HDC dc, const TRect& rect, bool down, bool enabled, bool selected, bool) {

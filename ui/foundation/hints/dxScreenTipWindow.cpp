@@ -1,5 +1,6 @@
 #include "ui/foundation/hints/dxScreenTipWindow.h"
 
+#include "platform/graphics/gdiholders.h"
 #include "platform/rtl/scopeguard.h"
 #include "ui/foundation/graphics/cxBitmaps.h"
 #include "ui/foundation/graphics/cxCanvas.h"
@@ -425,10 +426,10 @@ void TdxScreenTipWindow::FitToWorkArea(TRect& rect) {
 }
 
 void TdxScreenTipWindow::ApplyWindowRegion() {
-    HRGN region = CreateRoundRectRgn(0, 0, Width(), Height(), 2, 2);
-    OffsetRgn(region, frameInset_, frameInset_);
+    TRegionHandle region(CreateRoundRectRgn(0, 0, Width(), Height(), 2, 2));
+    OffsetRgn(region.Get(), frameInset_, frameInset_);
     // The window owns the region from here on.
-    if (!SetWindowRgn(Handle(), region, TRUE)) DeleteObject(region);
+    if (SetWindowRgn(Handle(), region.Get(), TRUE)) static_cast<void>(region.Release());
 }
 
 void TdxScreenTipWindow::Dispatch(TMessage& message) {

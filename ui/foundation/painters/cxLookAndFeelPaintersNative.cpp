@@ -1,6 +1,7 @@
 #include "ui/foundation/painters/cxLookAndFeelPaintersNative.h"
 
 #include "platform/graphics/colors.h"
+#include "platform/graphics/gdiholders.h"
 #include "platform/graphics/systemfacts.h"
 #include "ui/foundation/graphics/cxBitmaps.h"
 #include "ui/foundation/core/cxGeometry.h"
@@ -38,28 +39,15 @@ int NativeNormalHotPressedDisabled(TcxButtonState state) {
     return states[state];
 }
 
-// A screen DC for the size and region queries that need one.
-class TNativeScreenDC {
-public:
-    TNativeScreenDC() : dc_(GetDC(nullptr)) {}
-    ~TNativeScreenDC() { ReleaseDC(nullptr, dc_); }
-    TNativeScreenDC(const TNativeScreenDC&) = delete;
-    TNativeScreenDC& operator=(const TNativeScreenDC&) = delete;
-    HDC Handle() const { return dc_; }
-
-private:
-    HDC dc_;
-};
-
 bool NativeDrawPart(TcxCanvas* canvas, HTHEME theme, int part, int state, const TRect& rect,
               const TRect* clip = nullptr) {
     return SUCCEEDED(dxUxTheme::DrawThemeBackground(theme, canvas->GetHandle(), part, state, &rect, clip));
 }
 
 bool NativePartSize(HTHEME theme, int part, int state, int sizeType, TSize& size, const TRect* rect = nullptr) {
-    TNativeScreenDC dc;
+    const TWindowDC dc(nullptr);
     SIZE s{};
-    if (FAILED(dxUxTheme::GetThemePartSize(theme, dc.Handle(), part, state, rect, static_cast<THEMESIZE>(sizeType),
+    if (FAILED(dxUxTheme::GetThemePartSize(theme, dc.Get(), part, state, rect, static_cast<THEMESIZE>(sizeType),
                                            &s)))
         return false;
     size = s;
@@ -74,18 +62,18 @@ bool NativeThemeColor(HTHEME theme, int part, int state, int property, TColor& c
 }
 
 bool NativeContentRect(HTHEME theme, int part, int state, const TRect& bounds, TRect& result) {
-    TNativeScreenDC dc;
+    const TWindowDC dc(nullptr);
     RECT r{};
-    if (FAILED(dxUxTheme::GetThemeBackgroundContentRect(theme, dc.Handle(), part, state, &bounds, &r))) return false;
+    if (FAILED(dxUxTheme::GetThemeBackgroundContentRect(theme, dc.Get(), part, state, &bounds, &r))) return false;
     result = r;
     return true;
 }
 
 // Margins of a property as a rectangle of widths (left, top, right, bottom).
 bool NativeThemeMargins(HTHEME theme, int part, int state, int property, TRect& result) {
-    TNativeScreenDC dc;
+    const TWindowDC dc(nullptr);
     MARGINS m{};
-    if (FAILED(dxUxTheme::GetThemeMargins(theme, dc.Handle(), part, state, property, nullptr, &m))) return false;
+    if (FAILED(dxUxTheme::GetThemeMargins(theme, dc.Get(), part, state, property, nullptr, &m))) return false;
     result = TRect{m.cxLeftWidth, m.cyTopHeight, m.cxRightWidth, m.cyBottomHeight};
     return true;
 }
@@ -458,12 +446,11 @@ bool TcxWinXPLookAndFeelPainter::ButtonsHotTrack() { return true; }
 
 bool TcxWinXPLookAndFeelPainter::HitTestGroupExpandBox(const TRect& rect, const TPoint& point) {
     if (HTHEME theme = NativeThemeOf(totExplorerBar)) {
-        TNativeScreenDC dc;
-        HRGN region = nullptr;
-        if (SUCCEEDED(dxUxTheme::GetThemeBackgroundRegion(theme, dc.Handle(), 7, 2, &rect, &region)) && region) {
-            const bool inside = PtInRegion(region, point.x, point.y) != FALSE;
-            DeleteObject(region);
-            return inside;
+        const TWindowDC dc(nullptr);
+        HRGN answer = nullptr;
+        if (SUCCEEDED(dxUxTheme::GetThemeBackgroundRegion(theme, dc.Get(), 7, 2, &rect, &answer)) && answer) {
+            const TRegionHandle region(answer);
+            return PtInRegion(region.Get(), point.x, point.y) != FALSE;
         }
     }
     return NativeBase::HitTestGroupExpandBox(rect, point);

@@ -4,6 +4,7 @@
 #include "ui/foundation/painters/cxLookAndFeelPainters.h"
 
 #include "platform/graphics/gdiholders.h"
+#include "platform/rtl/scopeguard.h"
 #include "ui/foundation/graphics/cxBitmaps.h"
 #include "ui/foundation/core/cxGeometry.h"
 
@@ -272,19 +273,11 @@ void TcxCustomLookAndFeelPainter::DrawPopupWindowFrame(HWND window, bool hotFlag
                                                        TColor frameColor) {
     TcxPaintCanvas* canvas = cxPaintCanvas();
     if (canvas == nullptr) return;
-    HDC dc = GetWindowDC(window);
-    if (dc == nullptr) return;
-    canvas->BeginPaintDC(dc);
+    const TWindowDC dc(window, TWindowDCArea::Whole);
+    if (dc.Get() == nullptr) return;
+    canvas->BeginPaintDC(dc.Get());
     // The level is closed and the DC given back also when drawing fails.
-    struct TWindowDCLevel {
-        HWND window;
-        HDC dc;
-        TcxPaintCanvas* canvas;
-        ~TWindowDCLevel() {
-            canvas->EndPaint();
-            ReleaseDC(window, dc);
-        }
-    } level{window, dc, canvas};
+    const TScopeGuard endPaint([canvas] { canvas->EndPaint(); });
     RECT windowRect{};
     GetWindowRect(window, &windowRect);
     const TPoint origin{windowRect.left, windowRect.top};

@@ -1,5 +1,6 @@
 #include "ui/foundation/popups/cxCustomPopupWindow.h"
 
+#include "platform/rtl/scopeguard.h"
 #include "ui/foundation/core/cxClasses.h"
 #include "ui/foundation/messages/cxControls.h"
 #include "ui/foundation/messages/cxMessageWindows.h"
@@ -360,13 +361,10 @@ void TcxCustomPopupWindow::CreateHandle() {
     TcxPopupVisibleController* controller = GetPopupVisibleController();
     const bool registers = !controller->IsOpen(this);
     if (registers) controller->Register(this);
-    try {
-        TcxPopupWindow::CreateHandle();
-    } catch (...) {
+    const TScopeGuard unregister([&] {
         if (registers) controller->Unregister(this);
-        throw;
-    }
-    if (registers) controller->Unregister(this);
+    });
+    TcxPopupWindow::CreateHandle();
 }
 
 void TcxCustomPopupWindow::AdjustClientRect(TRect& rect) { rect = frameViewInfo_->ContentRect; }
@@ -442,28 +440,23 @@ void TcxCustomPopupWindow::ShowPopup(TWinControl* focusedControl) {
         auto* popup = static_cast<TcxCustomPopupWindow*>(link->Target);
         return popup && popup->Visible() && !Application->Terminated();
     };
-    try {
-        while (running()) {
-            MSG msg{};
-            if (PeekMessageW(&msg, nullptr, WM_SYSKEYDOWN, WM_SYSKEYDOWN, PM_NOREMOVE) &&
-                IsSysKeyEndingModalLoop(msg.wParam))
-                PeekMessageW(&msg, nullptr, WM_SYSKEYDOWN, WM_SYSKEYDOWN, PM_REMOVE);
-            if (ModalResult() != mrNone) {
-                if (CloseQuery())
-                    DoModalClose();
-                else
-                    SetModalResult(mrNone);
-                // Closing may have freed or hidden the popup: no wait for
-                // another message then.
-                if (!running()) break;
-            }
-            Application->HandleMessage();
+    const TScopeGuard removeLink([&] { RemoveObjectLink(link); });
+    while (running()) {
+        MSG msg{};
+        if (PeekMessageW(&msg, nullptr, WM_SYSKEYDOWN, WM_SYSKEYDOWN, PM_NOREMOVE) &&
+            IsSysKeyEndingModalLoop(msg.wParam))
+            PeekMessageW(&msg, nullptr, WM_SYSKEYDOWN, WM_SYSKEYDOWN, PM_REMOVE);
+        if (ModalResult() != mrNone) {
+            if (CloseQuery())
+                DoModalClose();
+            else
+                SetModalResult(mrNone);
+            // Closing may have freed or hidden the popup: no wait for
+            // another message then.
+            if (!running()) break;
         }
-    } catch (...) {
-        RemoveObjectLink(link);
-        throw;
+        Application->HandleMessage();
     }
-    RemoveObjectLink(link);
 }
 
 void TcxCustomPopupWindow::FitIntoWorkArea(TPoint& position) {
@@ -595,13 +588,8 @@ void TcxCustomPopupWindow::Dispatch(TMessage& message) {
         case WM_ACTIVATE:
             if (LOWORD(message.WParam) == WA_INACTIVE) {
                 activatingWindow_ = reinterpret_cast<HWND>(message.LParam);
-                try {
-                    TcxPopupWindow::Dispatch(message);
-                } catch (...) {
-                    activatingWindow_ = nullptr;
-                    throw;
-                }
-                activatingWindow_ = nullptr;
+                const TScopeGuard clearActivating([this] { activatingWindow_ = nullptr; });
+                TcxPopupWindow::Dispatch(message);
                 return;
             }
             break;
@@ -634,15 +622,12 @@ void TcxCustomPopupWindow::Dispatch(TMessage& message) {
         case CM_CLOSEPOPUPTOOWNER: {
             TdxMessagesController* messages = dxMessagesController();
             if (messages) messages->LockMessages({CM_ENTER, CM_EXIT});
-            try {
-                const TDeactivateLock locked(this);
-                ClosePopup();
-                if (const HWND owner = HandleOf(owningControl_)) SendMessageW(owner, WM_SETFOCUS, 0, 0);
-            } catch (...) {
+            const TScopeGuard unlock([messages] {
                 if (messages) messages->UnlockMessages({CM_ENTER, CM_EXIT});
-                throw;
-            }
-            if (messages) messages->UnlockMessages({CM_ENTER, CM_EXIT});
+            });
+            const TDeactivateLock locked(this);
+            ClosePopup();
+            if (const HWND owner = HandleOf(owningControl_)) SendMessageW(owner, WM_SETFOCUS, 0, 0);
             return;
         }
         case CM_REOPENPOPUP: ShowPopup(focusTarget_); return;

@@ -1,5 +1,6 @@
 #include "ui/foundation/popups/cxDragWindows.h"
 
+#include "platform/graphics/gdiholders.h"
 #include "platform/graphics/graphics.h"
 
 // ---------------------------------------------------------------------------
@@ -74,10 +75,10 @@ void TcxSizeFrame::SetBounds(int left, int top, int width, int height) {
     }
     std::unique_ptr<TcxRegion> current = TcxRegion::CreateFromWindow(Handle());
     if (!region_->EqualTo(current.get())) {
-        HRGN copy = CreateRectRgn(0, 0, 0, 0);
-        CombineRgn(copy, region_->Handle(), nullptr, RGN_COPY);
+        TRegionHandle copy(CreateRectRgn(0, 0, 0, 0));
+        CombineRgn(copy.Get(), region_->Handle(), nullptr, RGN_COPY);
         // The window owns the copy from here on.
-        if (!SetWindowRgn(Handle(), copy, TRUE)) DeleteObject(copy);
+        if (SetWindowRgn(Handle(), copy.Get(), TRUE)) static_cast<void>(copy.Release());
     }
 }
 

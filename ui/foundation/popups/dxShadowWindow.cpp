@@ -1,6 +1,7 @@
 #include "ui/foundation/popups/dxShadowWindow.h"
 
 #include "platform/rtl/binder.h"
+#include "platform/rtl/scopeguard.h"
 #include "ui/foundation/graphics/cxBitmaps.h"
 #include "ui/foundation/graphics/cxCanvas.h"
 #include "ui/foundation/messages/cxControls.h"
@@ -32,12 +33,10 @@ void FinishShadowWindowUnit() { shadow_window_detail::g_user32.reset(); }
 
 TdxCustomShadowWindow::TdxCustomShadowWindow(TWinControl* ownerWindow)
     : TCustomControl(nullptr), ownerWindow_(ownerWindow), mask_(new TdxSkinImage(nullptr)) {
-    try {
-        mask_->LoadFromResource(GetModuleHandleW(nullptr), L"DXSHADOWMASK", L"PNG");
-    } catch (...) {
-        FreeAndNil(mask_);
-        throw;
-    }
+    // The destructor does not run for a constructor that raises.
+    TScopeGuard freeMask([this] { FreeAndNil(mask_); });
+    mask_->LoadFromResource(GetModuleHandleW(nullptr), L"DXSHADOWMASK", L"PNG");
+    freeMask.Dismiss();
     mask_->Margins().SetAll(shadow_window_detail::kShadowMaskMargin);
     SetTransparent(true);
     SetEnabled(false);

@@ -1,5 +1,7 @@
 #include "ui/foundation/skins/dxSkinInfo.h"
 
+#include "platform/graphics/gdiholders.h"
+#include "platform/rtl/scopeguard.h"
 #include "platform/rtl/sysutils.h"
 
 #include <windows.h>
@@ -13,7 +15,6 @@ int liveScrollInfos = 0;
 
 int FrameWidth(TdxSkinElement* element) { return element ? element->Image().FrameSize().cx : 0; }
 int FrameHeight(TdxSkinElement* element) { return element ? element->Image().FrameSize().cy : 0; }
-bool BoolValue(TdxSkinBooleanProperty* property) { return property && property->Value(); }
 
 template <class T>
 T* TypedProperty(TdxSkinProperty* property) {
@@ -35,28 +36,25 @@ TdxPixels PlaceholderPixels() {
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    HDC dc = CreateCompatibleDC(nullptr);
-    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const TMemoryDC dc(CreateCompatibleDC(nullptr));
+    const TBitmapHandle bitmap(CreateDIBSection(dc.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
     TdxPixels pixels(static_cast<std::size_t>(size * size), 0xFFFFFFFFu);
     if (dc && bitmap && bits) {
-        HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+        const TSelectObject selectBitmap(dc.Get(), bitmap.Get());
         RECT all{0, 0, size, size};
-        FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-        HPEN pen = CreatePen(PS_SOLID, 2, RGB(255, 0, 0));
-        HGDIOBJ oldPen = SelectObject(dc, pen);
-        MoveToEx(dc, 0, 0, nullptr);
-        LineTo(dc, size, size);
-        MoveToEx(dc, 0, size, nullptr);
-        LineTo(dc, size, 0);
-        SelectObject(dc, oldPen);
-        DeleteObject(pen);
+        FillRect(dc.Get(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        {
+            const TPenHandle pen(CreatePen(PS_SOLID, 2, RGB(255, 0, 0)));
+            const TSelectObject selectPen(dc.Get(), pen.Get());
+            MoveToEx(dc.Get(), 0, 0, nullptr);
+            LineTo(dc.Get(), size, size);
+            MoveToEx(dc.Get(), 0, size, nullptr);
+            LineTo(dc.Get(), size, 0);
+        }
         GdiFlush();
         const auto* source = static_cast<const std::uint32_t*>(bits);
         for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = source[i] | 0xFF000000u;
-        SelectObject(dc, oldBitmap);
     }
-    if (bitmap) DeleteObject(bitmap);
-    if (dc) DeleteDC(dc);
     return pixels;
 }
 
@@ -202,6 +200,13 @@ int TdxSkinInfo::GetIntegerValue(TdxSkinPersistent* object, const std::wstring& 
     return property ? property->Value() : defaultValue;
 }
 
+bool TdxSkinInfo::GetBoolValue(TdxSkinPersistent* object, const std::wstring& name) {
+    TdxSkinBooleanProperty* property = GetBoolProperty(object, name);
+    return property && property->Value();
+}
+
+TColor TdxSkinInfo::GetElementTextColor(TdxSkinElement* element) { return element ? element->TextColor() : clDefault; }
+
 TdxSkinColor* TdxSkinInfo::GetSkinColor(const std::wstring& name) { return skin_ ? skin_->ColorByName(name) : nullptr; }
 
 void TdxSkinInfo::ResolveAll() {
@@ -213,83 +218,42 @@ void TdxSkinInfo::InSkinUpdate(const std::function<void()>& work) {
     // update whose closing notification is not answered with a resolve.
     const bool was = resolving_;
     resolving_ = true;
+    const TScopeGuard restore([this, was] { resolving_ = was; });
     TdxSkin* skin = skin_;
     if (skin) skin->BeginUpdate();
-    auto end = [&] {
-        try {
-            if (skin) skin->EndUpdate();
-        } catch (...) {
-            resolving_ = was;
-            throw;
-        }
-        resolving_ = was;
-    };
-    try {
-        work();
-    } catch (...) {
-        end();
-        throw;
-    }
-    end();
+    const TScopeGuard end([skin] {
+        if (skin) skin->EndUpdate();
+    });
+    work();
 }
+
+void TdxSkinInfo::ResolveSides(TdxSkinControlGroup* group, const std::wstring& name,
+                               std::array<TdxSkinElement*, 5>& panels, std::array<TdxSkinElement*, 5>& captions,
+                               std::array<int, 5>& tailSizes, std::array<int, 5>& textPaddings) {
+    static const wchar_t* const sides[4] = {L"Top", L"Bottom", L"Left", L"Right"};
+    for (std::size_t side = 0; side < 5; ++side) {
+        const bool plain = side == 4;
+        panels[side] = GetElement(group, plain ? name : name + sides[side], true);
+        captions[side] = GetElement(group, plain ? std::wstring() : name + L"Caption" + sides[side], !plain);
+    }
+    for (std::size_t side = 0; side < 5; ++side) {
+        tailSizes[side] = GetIntegerValue(captions[side], L"TailSize", 0);
+        textPaddings[side] = GetIntegerValue(captions[side], L"TextPadding", 0);
+    }
+}
+
+// One row of a lookup table: the field takes what Get<kind> answers.
+#define DX_SKIN_INFO_LOOKUP(kind, field, ...) field = Get##kind(__VA_ARGS__);
 
 void TdxSkinInfo::ResolveSteps() {
     // 1. Groups.
-    GroupBars = GetGroup(L"Bars");
-    GroupCommon = GetGroup(L"Common");
-    GroupDocking = GetGroup(L"Docking");
-    GroupEditors = GetGroup(L"Editors");
-    GroupRibbon = GetGroup(L"Ribbon");
-    GroupForm = GetGroup(L"Form");
-    GroupGrid = GetGroup(L"Grid");
-    GroupPageControl = GetGroup(L"PageControl");
-    GroupTileControl = GetGroup(L"TileControl");
-    GroupScheduler = GetGroup(L"Scheduler");
-    GroupVerticalGrid = GetGroup(L"VerticalGrid");
-    GroupNavBar = GetGroup(L"NavBar");
-    GroupNavPane = GetGroup(L"NavPane");
-    GroupPrintingSystem = GetGroup(L"PrintingSystem");
+    DX_SKIN_INFO_GROUPS(DX_SKIN_INFO_LOOKUP)
 
     // 2. Alert window.
-    AlertWindow = GetElement(GroupCommon, L"AlertWindow", true);
-    AlertWindowButton = GetElement(GroupCommon, L"AlertWindowButton", true);
-    AlertWindowButtonGlyphs = GetElement(GroupCommon, L"AlertWindowButtonGlyphs", true);
-    AlertWindowCaption = GetElement(GroupCommon, L"AlertWindowCaption", true);
-    AlertWindowCornerRadius = GetIntegerValue(AlertWindow, L"CornerRadius", 0);
-    AlertWindowNavigationPanel = GetElement(GroupCommon, L"AlertWindowNavigationPanel", true);
-    AlertWindowNavigationPanelButton = GetElement(GroupCommon, L"AlertWindowNavigationPanelButton", true);
+    DX_SKIN_INFO_ALERT_WINDOW(DX_SKIN_INFO_LOOKUP)
 
     // 3. Bars.
-    Bar = GetElement(GroupBars, L"Bar", true);
-    BarCustomize = GetElement(GroupBars, L"BarCustomize", true);
-    BarCustomizeVertical = GetElement(GroupBars, L"BarCustomizeVertical", true);
-    BarDragGrip = GetElement(GroupBars, L"BarDragGrip", true);
-    BarDragGripVertical = GetElement(GroupBars, L"BarDragGripVertical", true);
-    BarMDIButtonClose = GetElement(GroupBars, L"MDIButtonClose", true);
-    BarMDIButtonMinimize = GetElement(GroupBars, L"MDIButtonMinimize", true);
-    BarMDIButtonRestore = GetElement(GroupBars, L"MDIButtonRestore", true);
-    BarSeparator = GetElement(GroupBars, L"BarSeparator", true);
-    BarVertical = GetElement(GroupBars, L"BarVertical", true);
-    BarSeparatorVertical = GetElement(GroupBars, L"BarSeparatorVertical", true);
-    Dock = GetElement(GroupBars, L"Dock", true);
-    FloatBar = GetElement(GroupBars, L"FloatBar", true);
-    ItemSeparator = GetElement(GroupBars, L"ItemSeparator", true);
-    LinkStatic = GetElement(GroupBars, L"LinkStatic", true);
-    LinkSelected = GetElement(GroupBars, L"LinkSelected", true);
-    MainMenu = GetElement(GroupBars, L"MainMenu", true);
-    MainMenuCustomize = GetElement(GroupBars, L"MainMenuCustomize", false);
-    MainMenuDrag = GetElement(GroupBars, L"MainMenuDrag", false);
-    MainMenuLinkSelected = GetElement(GroupBars, L"MainMenuLinkSelected", true);
-    MainMenuVertical = GetElement(GroupBars, L"MainMenuVertical", true);
-    PopupMenu = GetElement(GroupBars, L"PopupMenu", true);
-    PopupMenuCheck = GetElement(GroupBars, L"PopupMenuCheck", true);
-    PopupMenuExpandButton = GetElement(GroupBars, L"PopupMenuExpandButton", true);
-    PopupMenuLinkSelected = GetElement(GroupBars, L"PopupMenuLinkSelected", true);
-    PopupMenuSeparator = GetElement(GroupBars, L"PopupMenuSeparator", true);
-    PopupMenuSideStrip = GetElement(GroupBars, L"PopupMenuSideStrip", true);
-    PopupMenuSideStripNonRecent = GetElement(GroupBars, L"PopupMenuSideStripNonRecent", true);
-    PopupMenuDropDownButtonLabel = GetElement(GroupBars, L"PopupMenuDropDownButtonLabel", true);
-    PopupMenuDropDownButtonArrow = GetElement(GroupBars, L"PopupMenuDropDownButtonArrow", true);
+    DX_SKIN_INFO_BARS(DX_SKIN_INFO_LOOKUP)
 
     // 4. Form.
     FormButtons[0] = GetElement(GroupForm, L"SmallFormButtonClose", true);
@@ -298,245 +262,84 @@ void TdxSkinInfo::ResolveSteps() {
     FormButtons[3] = GetElement(GroupForm, L"FormButtonMaximize", true);
     FormButtons[4] = GetElement(GroupForm, L"FormButtonMinimize", true);
     FormButtons[5] = GetElement(GroupForm, L"FormButtonRestore", true);
-    FormFrames[0][0] = GetElement(GroupForm, L"FormFrameLeft", true);
-    FormFrames[0][1] = GetElement(GroupForm, L"SmallFormCaption", true);
-    FormFrames[0][2] = GetElement(GroupForm, L"FormFrameRight", true);
-    FormFrames[0][3] = GetElement(GroupForm, L"FormFrameBottom", true);
-    FormFrames[1][0] = GetElement(GroupForm, L"FormFrameLeft", true);
-    FormFrames[1][1] = GetElement(GroupForm, L"FormCaption", true);
-    FormFrames[1][2] = GetElement(GroupForm, L"FormFrameRight", true);
-    FormFrames[1][3] = GetElement(GroupForm, L"FormFrameBottom", true);
+    for (std::size_t i = 0; i < dxSkinNames::FormFrameParts.size(); ++i)
+        FormFrames[i / 4][i % 4] = GetElement(GroupForm, dxSkinNames::FormFrameParts[i], true);
     for (int kind = 0; kind < 2; ++kind) FormBorders[kind] = TRect{FrameWidth(FormFrames[kind][0]), 0, FrameWidth(FormFrames[kind][2]), FrameHeight(FormFrames[kind][3])};
-    FormStatusBar = GetElement(GroupBars, L"StatusBar", true);
-    FormContent = GetElement(GroupForm, L"FormContent", true);
-    FormTextColorInactive = GetColor(GroupForm, L"TextColorInactive");
-    FormTextShadowColor = GetColor(GroupForm, L"TextShadowColor");
+    DX_SKIN_INFO_FORM(DX_SKIN_INFO_LOOKUP)
     FormCaptionFontDelta = std::max(1, GetIntegerValue(FormFrames[1][1], L"FontDelta", 0));
 
     // 5. Docking.
-    DockingTabHeaderAutoHideBar = GetElement(GroupDocking, L"TabHeaderAutoHideBar", true);
-    DockingTabButtonHorz = GetElement(GroupDocking, L"TabButtonHorz", true);
-    DockingTabButtonVert = GetElement(GroupDocking, L"TabButtonVert", true);
-    DockingTabHeader = GetElement(GroupDocking, L"TabHeader", true);
-    DockingTabHeaderBackground = GetElement(GroupDocking, L"TabHeaderBackground", true);
-    DockingTabHeaderCloseButton = GetElement(GroupDocking, L"TabHeaderCloseButton", true);
-    DockingTabHeaderLine = GetElement(GroupDocking, L"TabHeaderLine", true);
-    DockWindowButton = GetElement(GroupDocking, L"DockWindowButton", true);
-    DockWindowButtonGlyphs = GetElement(GroupDocking, L"DockWindowButtonGlyphs", true);
-    AutoHideBar = GetElement(GroupDocking, L"AutoHideBar", true);
-    AutoHideBarLeft = GetElement(GroupDocking, L"AutoHideBarLeft", true);
-    AutoHideBarRight = GetElement(GroupDocking, L"AutoHideBarRight", true);
-    AutoHideBarBottom = GetElement(GroupDocking, L"AutoHideBarBottom", true);
-    DockWindowCaption = GetElement(GroupDocking, L"DockWindowCaption", true);
-    DockWindowBorder = GetElement(GroupDocking, L"DockWindowBorder", true);
-    DockWindowCaptionInactiveCaptionTextColor = GetColorValue(DockWindowCaption, L"InactiveCaptionTextColor");
-    DockingActiveTabHeaderDownGrow = GetIntegerValue(GroupDocking, L"ActiveTabHeaderDownGrow", 0);
-    DockingActiveTabHeaderHGrow = GetIntegerValue(GroupDocking, L"ActiveTabHeaderHGrow", 0);
-    DockingActiveTabHeaderUpGrow = GetIntegerValue(GroupDocking, L"ActiveTabHeaderUpGrow", 0);
+    DX_SKIN_INFO_DOCKING(DX_SKIN_INFO_LOOKUP)
 
     // 6. Breadcrumb edit.
-    BreadcrumbEditButton = GetElement(GroupEditors, L"BreadcrumbEditButton", true);
-    BreadcrumbEditButtonsAreaSeparator = GetElement(GroupEditors, L"BreadcrumbEditButtonsAreaSeparator", true);
-    BreadcrumbEditDropDownButton = GetElement(GroupEditors, L"BreadcrumbEditDropDownButton", true);
-    BreadcrumbEditNodeButton = GetElement(GroupEditors, L"BreadcrumbEditNodeButton", true);
-    BreadcrumbEditNodeSplitButtonLeft = GetElement(GroupEditors, L"BreadcrumbEditNodeSplitButtonLeft", true);
-    BreadcrumbEditNodeSplitButtonRight = GetElement(GroupEditors, L"BreadcrumbEditNodeSplitButtonRight", true);
-    BreadcrumbEditProgressChunk = GetElement(GroupEditors, L"BreadcrumbEditProgressChunk", true);
-    BreadcrumbEditProgressChunkOverlay = GetElement(GroupEditors, L"BreadcrumbEditProgressChunkOverlay", true);
-    BreadcrumbEditProgressChunkPadding = GetRectProperty(GroupEditors, L"BreadcrumbEditProgressChunkPadding");
-    BreadcrumbEditBackgroundColors[0] = GetColor(GroupEditors, L"BreadcrumbEditBackgroundColor");
-    BreadcrumbEditBackgroundColors[1] = GetColor(GroupEditors, L"BreadcrumbEditBackgroundFocusedColor");
-    BreadcrumbEditBackgroundColors[2] = GetColor(GroupEditors, L"BreadcrumbEditBackgroundHotColor");
-    BreadcrumbEditBackgroundColors[3] = GetColor(GroupEditors, L"BreadcrumbEditBackgroundDisabledColor");
-    BreadcrumbEditBorderColors[0] = GetColor(GroupEditors, L"BreadcrumbEditBorderColor");
-    BreadcrumbEditBorderColors[1] = GetColor(GroupEditors, L"BreadcrumbEditBorderFocusedColor");
-    BreadcrumbEditBorderColors[2] = GetColor(GroupEditors, L"BreadcrumbEditBorderHotColor");
-    BreadcrumbEditBorderColors[3] = GetColor(GroupEditors, L"BreadcrumbEditBorderDisabledColor");
-    BreadcrumbEditButtonMergeBorders = BoolValue(GetBoolProperty(BreadcrumbEditButton, L"MergeBorders"));
+    DX_SKIN_INFO_BREADCRUMB_EDIT(DX_SKIN_INFO_LOOKUP)
+    for (std::size_t i = 0; i < BreadcrumbEditBackgroundColors.size(); ++i)
+        BreadcrumbEditBackgroundColors[i] = GetColor(GroupEditors, dxSkinNames::BreadcrumbBackgroundColors[i]);
+    for (std::size_t i = 0; i < BreadcrumbEditBorderColors.size(); ++i)
+        BreadcrumbEditBorderColors[i] = GetColor(GroupEditors, dxSkinNames::BreadcrumbBorderColors[i]);
+    DX_SKIN_INFO_BREADCRUMB_EDIT_BUTTON(DX_SKIN_INFO_LOOKUP)
 
     // 7. Buttons.
-    BackButton = GetElement(GroupCommon, L"BackButton", true);
-    Button = GetElement(GroupCommon, L"Button", true);
-    PlusMinus = GetElement(GroupGrid, L"PlusMinus", true);
-    ButtonDisabledText = GetColor(Button, L"DisabledText");
+    DX_SKIN_INFO_BUTTONS(DX_SKIN_INFO_LOOKUP)
 
     // 8. Footer.
-    FooterCell = GetElement(GroupGrid, L"FooterCell", true);
-    FooterPanel = GetElement(GroupGrid, L"FooterPanel", true);
+    DX_SKIN_INFO_FOOTER(DX_SKIN_INFO_LOOKUP)
 
     // 9. Calculator.
     for (std::size_t i = 0; i < CalcEditButtonTextColors.size(); ++i) CalcEditButtonTextColors[i] = GetColor(GroupEditors, dxSkinNames::CalculatorTextColors[i]);
 
     // 10. Calendar.
-    CalendarDayTextColor = GetColor(GroupEditors, L"CalendarDayTextColor");
-    CalendarHolidayTextColor = GetColor(GroupEditors, L"CalendarHolidayTextColor");
-    CalendarInactiveDayTextColor = GetColor(GroupEditors, L"CalendarInactiveDayTextColor");
-    CalendarSelectedDayTextColor = GetColor(GroupEditors, L"CalendarSelectedDayTextColor");
-    CalendarSelectedDayColor = GetColor(GroupEditors, L"CalendarSelectedDayColor");
-    CalendarSeparatorColor = GetColor(GroupEditors, L"CalendarSeparatorColor");
-    CalendarTodayFrameColor = GetColor(GroupEditors, L"CalendarTodayFrameColor");
-    CalendarTodayTextColor = GetColor(GroupEditors, L"CalendarTodayTextColor");
+    DX_SKIN_INFO_CALENDAR(DX_SKIN_INFO_LOOKUP)
 
     // 11. Check box.
-    Checkbox = GetElement(GroupEditors, L"Checkbox", true);
+    DX_SKIN_INFO_CHECK_BOX(DX_SKIN_INFO_LOOKUP)
 
     // 12. Clock.
-    ClockFace = GetElement(GroupEditors, L"ClockFace", true);
-    ClockGlass = GetElement(GroupEditors, L"ClockGlass", true);
+    DX_SKIN_INFO_CLOCK(DX_SKIN_INFO_LOOKUP)
 
     // 13. Editors.
-    LabelLine = GetElement(GroupEditors, L"LabelLine", true);
-    LabelLineVert = GetElement(GroupEditors, L"LabelLineVert", true);
-    BevelShapeColor1 = GetColor(GroupEditors, L"BevelShapeColor1");
-    BevelShapeColor2 = GetColor(GroupEditors, L"BevelShapeColor2");
-    ZoomInButton = GetElement(GroupEditors, L"ZoomInButton", true);
-    ZoomOutButton = GetElement(GroupEditors, L"ZoomOutButton", true);
-    EditorButton = GetElement(GroupEditors, L"EditorButton", true);
-    CloseButton = GetElement(GroupEditors, L"CloseButton", true);
+    DX_SKIN_INFO_EDITORS(DX_SKIN_INFO_LOOKUP)
     for (std::size_t i = 0; i < EditorButtons.size(); ++i) EditorButtons[i] = GetElement(GroupEditors, dxSkinNames::EditorButtonElements[i], true);
-    EditorButtonMergeBorders = BoolValue(GetBoolProperty(EditorButton, L"MergeBorders"));
-    SliderArrowTop = GetElement(GroupEditors, L"SliderArrowTop", true);
-    SliderArrowBottom = GetElement(GroupEditors, L"SliderArrowBottom", true);
-    SliderArrowLeft = GetElement(GroupEditors, L"SliderArrowLeft", true);
-    SliderArrowRight = GetElement(GroupEditors, L"SliderArrowRight", true);
+    DX_SKIN_INFO_EDITOR_SLIDERS(DX_SKIN_INFO_LOOKUP)
 
     // 14. Group panel.
-    GroupPanelNoBorder = GetElement(GroupCommon, L"GroupPanelNoBorder", true);
-    GroupExpandButton = GetElement(GroupCommon, L"GroupExpandButton", true);
-    GroupPanels[0] = GetElement(GroupCommon, L"GroupPanelTop", true);
-    GroupPanelCaptions[0] = GetElement(GroupCommon, L"GroupPanelCaptionTop", true);
-    GroupPanels[1] = GetElement(GroupCommon, L"GroupPanelBottom", true);
-    GroupPanelCaptions[1] = GetElement(GroupCommon, L"GroupPanelCaptionBottom", true);
-    GroupPanels[2] = GetElement(GroupCommon, L"GroupPanelLeft", true);
-    GroupPanelCaptions[2] = GetElement(GroupCommon, L"GroupPanelCaptionLeft", true);
-    GroupPanels[3] = GetElement(GroupCommon, L"GroupPanelRight", true);
-    GroupPanelCaptions[3] = GetElement(GroupCommon, L"GroupPanelCaptionRight", true);
-    GroupPanels[4] = GetElement(GroupCommon, L"GroupPanel", true);
-    GroupPanelCaptions[4] = GetElement(GroupCommon, L"", false);
-    for (int side = 0; side < 5; ++side) {
-        GroupPanelCaptionTailSizes[side] = GetIntegerValue(GroupPanelCaptions[side], L"TailSize", 0);
-        GroupPanelCaptionTextPaddings[side] = GetIntegerValue(GroupPanelCaptions[side], L"TextPadding", 0);
-    }
+    DX_SKIN_INFO_GROUP_PANEL(DX_SKIN_INFO_LOOKUP)
+    ResolveSides(GroupCommon, L"GroupPanel", GroupPanels, GroupPanelCaptions, GroupPanelCaptionTailSizes,
+                 GroupPanelCaptionTextPaddings);
 
     // 15. Grid.
-    GridFixedLine = GetElement(GroupGrid, L"GridFixedLine", true);
-    CardSeparator = GetElement(GroupGrid, L"CardSeparator", true);
-    GridGroupPanel = GetElement(GroupGrid, L"GridGroupPanel", true);
-    GroupRow = GetElement(GroupGrid, L"GroupRow", true);
-    GridLine = GetElement(GroupGrid, L"GridLine", true);
-    VerticalGridCategory = GetElement(GroupVerticalGrid, L"Category", true);
-    VerticalGridGridLine = GetElement(GroupVerticalGrid, L"GridLine", true);
-    VerticalGridBandBorder = GetElement(GroupVerticalGrid, L"BandBorder", true);
-    VerticalGridRowHeader = GetElement(GroupVerticalGrid, L"RowHeader", true);
-    GroupRowOffice11ContentColor = GetColor(GroupRow, L"Office11ContentColor");
-    GroupRowOffice11SeparatorColor = GetColor(GroupRow, L"Office11SeparatorColor");
-    GroupRowOffice11TextColor = GetColor(GroupRow, L"Office11TextColor");
+    DX_SKIN_INFO_GRID(DX_SKIN_INFO_LOOKUP)
 
     // 16. Gallery.
-    GalleryBackground = GetElement(GroupEditors, L"GalleryBackground", true);
-    GalleryGroup = GetElement(GroupEditors, L"GalleryGroup", true);
-    GalleryItem = GetElement(GroupEditors, L"GalleryItem", true);
-    GalleryItemGlyphFrame = GetElement(GroupEditors, L"GalleryItemGlyphFrame", true);
+    DX_SKIN_INFO_GALLERY(DX_SKIN_INFO_LOOKUP)
 
     // 17. Indicator.
-    IndicatorImages = GetElement(GroupGrid, L"IndicatorImages", true);
+    DX_SKIN_INFO_INDICATOR(DX_SKIN_INFO_LOOKUP)
 
     // 18. Navigation bar and pane.
-    NavBarBackground = GetElement(GroupNavBar, L"Background", true);
-    NavBarGroupClient = GetElement(GroupNavBar, L"GroupClient", true);
-    NavBarItem = GetElement(GroupNavBar, L"Item", true);
-    NavBarGroupHeader = GetElement(GroupNavBar, L"GroupHeader", true);
-    NavBarGroupCloseButton = GetElement(GroupNavBar, L"GroupCloseButton", true);
-    NavBarGroupOpenButton = GetElement(GroupNavBar, L"GroupOpenButton", true);
-    NavPaneCollapseButton = GetElement(GroupNavPane, L"CollapseButton", true);
-    NavPaneCollapsedGroupClient = GetElement(GroupNavPane, L"CollapsedGroupClient", true);
-    NavPaneExpandButton = GetElement(GroupNavPane, L"ExpandButton", true);
-    NavPanePopupBorder = GetElement(GroupNavPane, L"PopupBorder", true);
-    NavPanePopupSizeGrip = GetElement(GroupNavPane, L"PopupSizeGrip", true);
-    NavPaneGroupButton = GetElement(GroupNavPane, L"GroupButton", true);
-    NavPaneGroupButtonSelected = GetElement(GroupNavPane, L"GroupButtonSelected", true);
-    NavPaneCaption = GetElement(GroupNavPane, L"Caption", true);
-    NavPaneSplitter = GetElement(GroupNavPane, L"Splitter", true);
-    NavPaneScrollUpButton = GetElement(GroupNavPane, L"ScrollUpButton", true);
-    NavPaneScrollDownButton = GetElement(GroupNavPane, L"ScrollDownButton", true);
-    NavPaneOverflowPanel = GetElement(GroupNavPane, L"OverflowPanel", true);
-    NavPaneOverflowPanelItem = GetElement(GroupNavPane, L"OverflowPanelItem", true);
-    NavPaneOverflowPanelExpandItem = GetElement(GroupNavPane, L"OverflowPanelExpandItem", true);
-    NavPaneGroupClient = GetElement(GroupNavPane, L"GroupClient", true);
-    NavPaneItem = GetElement(GroupNavPane, L"Item", true);
-    NavPaneItemSelected = GetElement(GroupNavPane, L"ItemSelected", true);
-    NavPaneCaptionHeight = GetIntegerValue(NavPaneCaption, L"Height", 0);
-    NavPaneCaptionFontSize = GetIntegerValue(NavPaneCaption, L"FontSize", 0);
-    NavPaneOverlapGroupBorders = GetBoolProperty(GroupNavPane, L"OverlapGroupBorders");
+    DX_SKIN_INFO_NAVIGATION(DX_SKIN_INFO_LOOKUP)
 
     // 19. Navigator.
-    NavigatorButton = GetElement(GroupEditors, L"NavigatorButton", true);
-    Navigator = GetElement(GroupEditors, L"Navigator", true);
-    NavigatorVert = GetElement(GroupEditors, L"NavigatorVert", true);
+    DX_SKIN_INFO_NAVIGATOR(DX_SKIN_INFO_LOOKUP)
 
     // 20. Scheduler.
     for (int i = 0; i < 12; ++i) SchedulerResourceColors[i] = GetColor(GroupScheduler, Format(L"ResourceColor%0.2d", {i + 1}));
-    SchedulerTimeGridHeader = GetElement(GroupScheduler, L"TimeGridHeader", true);
-    SchedulerTimeGridHeaderSelected = GetElement(GroupScheduler, L"TimeGridHeaderSelected", true);
-    SchedulerDefaultTimeLine = GetElement(GroupScheduler, L"DefaultTimeLine", true);
-    SchedulerRuler = GetElement(GroupScheduler, L"Ruler", true);
-    SchedulerMoreButton = GetElement(GroupScheduler, L"MoreButton", true);
-    SchedulerAppointmentRightBorder = GetElement(GroupScheduler, L"AppointmentRightBorder", true);
-    SchedulerAppointment = GetElement(GroupScheduler, L"Appointment", true);
-    SchedulerAllDayArea = GetElement(GroupScheduler, L"AllDayArea", true);
-    SchedulerAllDayAreaSelected = GetElement(GroupScheduler, L"AllDayAreaSelected", true);
-    SchedulerCurrentTimeIndicator = GetElement(GroupScheduler, L"CurrentTimeIndicator", true);
-    SchedulerAppointmentBottomShadow = GetElement(GroupScheduler, L"AppointmentBottomShadow", true);
-    SchedulerAppointmentRightShadow = GetElement(GroupScheduler, L"AppointmentRightShadow", true);
-    SchedulerAppointmentBorderSize = GetIntegerValue(SchedulerAppointment, L"BorderSize", 0);
-    SchedulerAppointmentMask = GetElement(GroupScheduler, L"AppointmentMask", true);
-    SchedulerAppointmentSeparatorColor = GetColor(SchedulerAppointment, L"SeparatorColor");
-    SchedulerGroup = GetElement(GroupScheduler, L"Group", true);
-    SchedulerMilestone = GetElement(GroupScheduler, L"Milestone", true);
-    SchedulerNavButtonPrev = GetElement(GroupScheduler, L"NavButtonPrev", true);
-    SchedulerNavButtonNext = GetElement(GroupScheduler, L"NavButtonNext", true);
-    SchedulerNavButtonPrevArrow = GetElement(GroupScheduler, L"NavButtonPrevArrow", true);
-    SchedulerNavButtonNextArrow = GetElement(GroupScheduler, L"NavButtonNextArrow", true);
-    SchedulerTimeGridCurrentTimeIndicator = GetElement(GroupScheduler, L"TimeGridCurrentTimeIndicator", true);
+    DX_SKIN_INFO_SCHEDULER(DX_SKIN_INFO_LOOKUP)
 
     // 21. Header.
-    Header = GetElement(GroupCommon, L"Header", true);
-    HeaderSpecial = GetElement(GroupCommon, L"HeaderSpecial", true);
-    SortShape = GetElement(GroupCommon, L"SortShape", true);
+    DX_SKIN_INFO_HEADER(DX_SKIN_INFO_LOOKUP)
 
     // 22. Filter.
-    FilterButton = GetElement(GroupGrid, L"FilterButton", true);
-    FilterButtonActive = GetElement(GroupGrid, L"FilterButtonActive", true);
-    SmartFilterButton = GetElement(GroupGrid, L"SmartFilterButton", true);
-    GridFilterPanel = GetElement(GroupGrid, L"GridFilterPanel", true);
+    DX_SKIN_INFO_FILTER(DX_SKIN_INFO_LOOKUP)
 
     // 23. Page control.
-    PageControlTabHeader = GetElement(GroupPageControl, L"TabHeader", true);
-    PageControlTabButton = GetElement(GroupPageControl, L"TabButton", true);
-    PageControlTabButtonHorz = GetElement(GroupPageControl, L"TabButtonHorz", true);
-    PageControlTabButtonVert = GetElement(GroupPageControl, L"TabButtonVert", true);
-    PageControlTabHeaderButton = GetElement(GroupPageControl, L"TabHeaderButton", true);
-    PageControlTabHeaderCloseButton = GetElement(GroupPageControl, L"TabHeaderCloseButton", true);
-    PageControlTabPane = GetElement(GroupPageControl, L"TabPane", true);
-    PageControlRowIndentFar = GetIntegerValue(GroupPageControl, L"RowIndentFar", 0);
-    PageControlRowIndentNear = GetIntegerValue(GroupPageControl, L"RowIndentNear", 0);
-    PageControlSelectedHeaderDownGrow = GetIntegerValue(GroupPageControl, L"SelectedHeaderDownGrow", 0);
-    PageControlSelectedHeaderHGrow = GetIntegerValue(GroupPageControl, L"SelectedHeaderHGrow", 0);
-    PageControlSelectedHeaderUpGrow = GetIntegerValue(GroupPageControl, L"SelectedHeaderUpGrow", 0);
-    PageControlHeaderDownGrow = GetIntegerValue(GroupPageControl, L"HeaderDownGrow", 0);
-    PageControlHeaderDownGrowBottomRight = GetIntegerValue(GroupPageControl, L"HeaderDownGrowBottomRight", 0);
-    PageControlSelectedHeaderDownGrowBottomRight = GetIntegerValue(GroupPageControl, L"SelectedHeaderDownGrowBottomRight", 0);
+    DX_SKIN_INFO_PAGE_CONTROL(DX_SKIN_INFO_LOOKUP)
 
     // 24. Progress.
-    ProgressBorder = GetElement(GroupEditors, L"ProgressBorder", true);
-    ProgressBorderVert = GetElement(GroupEditors, L"ProgressBorderVert", true);
-    ProgressChunk = GetElement(GroupEditors, L"ProgressChunk", true);
-    ProgressChunkVert = GetElement(GroupEditors, L"ProgressChunkVert", true);
-    ProgressBarEmptyTextColor = GetColor(GroupEditors, L"ProgressBarEmptyTextColor");
-    ProgressBarFilledTextColor = GetColor(GroupEditors, L"ProgressBarFilledTextColor");
+    DX_SKIN_INFO_PROGRESS(DX_SKIN_INFO_LOOKUP)
 
     // 25. Radio button.
-    RadioButton = GetElement(GroupEditors, L"RadioButton", true);
+    DX_SKIN_INFO_RADIO_BUTTON(DX_SKIN_INFO_LOOKUP)
 
     // 26. Scroll bars.
     if (TdxSkinElement* button = GetElement(GroupCommon, L"ScrollButton", true)) {
@@ -557,202 +360,38 @@ void TdxSkinInfo::ResolveSteps() {
     }
 
     // 27. Ribbon.
-    RadialMenuBackgroundColor = GetColor(GroupRibbon, L"RadialMenuBackgroundColor");
-    RadialMenuBaseColor = GetColor(GroupRibbon, L"RadialMenuBaseColor");
-    RibbonAppMenuBackground = GetElement(GroupRibbon, L"AppMenuBackground", true);
-    RibbonFormAppButton = GetElement(GroupRibbon, L"FormAppButton", true);
-    RibbonFormAppButton2010 = GetElement(GroupRibbon, L"FormAppButton2010", true);
-    RibbonAppMenuBackgroundBottom = GetElement(GroupRibbon, L"AppMenuBackgroundBottom", true);
-    RibbonAppMenuBackgroundTop = GetElement(GroupRibbon, L"AppMenuBackgroundTop", true);
-    RibbonAppMenuExtraPanePinButtonGlyph = GetElement(GroupRibbon, L"AppMenuExtraPanePinButtonGlyph", false);
-    RibbonAppMenuExtraPaneButton = GetElement(GroupRibbon, L"AppMenuExtraPaneButton", true);
-    RibbonBackstageViewBackground = GetElement(GroupRibbon, L"BackstageViewBackground", true);
-    RibbonBackstageViewBackButton = GetElement(GroupRibbon, L"BackstageViewBackButton", true);
-    RibbonBackstageViewImage = GetElement(GroupRibbon, L"BackstageViewImage", true);
-    RibbonBackstageViewMenuBackground = GetElement(GroupRibbon, L"BackstageViewMenuBackground", true);
-    RibbonBackstageViewMenuHeader = GetElement(GroupRibbon, L"BackstageViewMenuHeader", true);
-    RibbonBackstageViewMenuButton = GetElement(GroupRibbon, L"BackstageViewMenuButton", true);
-    RibbonBackstageViewMenuSeparator = GetElement(GroupRibbon, L"BackstageViewMenuSeparator", true);
-    RibbonBackstageViewTabHeader = GetElement(GroupRibbon, L"BackstageViewTabHeader", true);
-    RibbonBackstageViewTabHeaderArrow = GetElement(GroupRibbon, L"BackstageViewTabHeaderArrow", false);
-    RibbonTabGroupCollapsed = GetElement(GroupRibbon, L"TabGroupCollapsed", true);
-    RibbonTabGroupCollapsedBox = GetElement(GroupRibbon, L"TabGroupCollapsedBox", true);
-    RibbonFormButtonAutoHideMode = GetElement(GroupRibbon, L"FormButtonAutoHideMode", true);
-    RibbonFormButtonAutoHideModeShowUI = GetElement(GroupRibbon, L"FormButtonAutoHideModeShowUI", true);
-    RibbonFormCaption = GetElement(GroupRibbon, L"FormCaption", true);
-    RibbonFormCaptionRibbonHidden = GetElement(GroupRibbon, L"FormCaptionRibbonHidden", false);
-    RibbonFormContent = GetElement(GroupRibbon, L"FormContent", true);
-    RibbonFormFrameBottom = GetElement(GroupRibbon, L"FormFrameBottom", true);
-    RibbonDialogFrameBottom = GetElement(GroupRibbon, L"DialogFrameBottom", true);
-    RibbonFormFrameLeft = GetElement(GroupRibbon, L"FormFrameLeft", true);
-    RibbonDialogFrameLeft = GetElement(GroupRibbon, L"DialogFrameLeft", true);
-    RibbonFormFrameRight = GetElement(GroupRibbon, L"FormFrameRight", true);
-    RibbonDialogFrameRight = GetElement(GroupRibbon, L"DialogFrameRight", true);
-    RibbonUseRoundedWindowCorners = GetBoolProperty(GroupRibbon, L"UseRoundedWindowCorners");
-    RibbonMinimizeButtonGlyph = GetElement(GroupRibbon, L"MinimizeButtonGlyph", true);
-    RibbonTab = GetElement(GroupRibbon, L"Tab", true);
-    RibbonTabPanel = GetElement(GroupRibbon, L"TabPanel", true);
-    RibbonTabPanelBottomIndent = GetIntegerValue(RibbonTabPanel, L"BottomIndent", 0);
-    RibbonTabGroupButton = GetElement(GroupRibbon, L"TabGroupButton", true);
-    RibbonTabSeparatorLine = GetElement(GroupRibbon, L"TabSeparatorLine", true);
-    RibbonTabGroup = GetElement(GroupRibbon, L"TabGroup", true);
-    RibbonTabGroupCaption = GetElement(GroupRibbon, L"TabGroupCaption", true);
-    RibbonTabGroupItemsSeparator = GetElement(GroupRibbon, L"TabGroupItemsSeparator", true);
-    RibbonDropDownGalleryBackground = GetElement(GroupRibbon, L"DropDownGalleryBackground", true);
-    RibbonInRibbonGalleryButtonDown = GetElement(GroupRibbon, L"InRibbonGalleryButtonDown", true);
-    RibbonInRibbonGalleryButtonDropDown = GetElement(GroupRibbon, L"InRibbonGalleryButtonDropDown", true);
-    RibbonInRibbonGalleryButtonUp = GetElement(GroupRibbon, L"InRibbonGalleryButtonUp", true);
-    RibbonDropDownGalleryGroupHeader = GetElement(GroupRibbon, L"DropDownGalleryGroupHeader", true);
-    RibbonInRibbonGalleryPane = GetElement(GroupRibbon, L"InRibbonGalleryPane", true);
-    RibbonDropDownGallerySizePanel = GetElement(GroupRibbon, L"DropDownGallerySizePanel", true);
-    RibbonDropDownGallerySizeGrip = GetElement(GroupRibbon, L"DropDownGallerySizeGrip", true);
-    RibbonTabBackground = GetElement(GroupRibbon, L"TabBackground", true);
-    RibbonTabBackgroundOnGlass = GetElement(GroupRibbon, L"TabBackgroundOnGlass", true);
-    RibbonButton = GetElement(GroupRibbon, L"Button", true);
-    RibbonSplitButtonLeft = GetElement(GroupRibbon, L"SplitButtonLeft", true);
-    RibbonSplitButtonRight = GetElement(GroupRibbon, L"SplitButtonRight", true);
-    RibbonKeyTip = GetElement(GroupRibbon, L"KeyTip", true);
-    RibbonLargeButton = GetElement(GroupRibbon, L"LargeButton", true);
-    RibbonLargeSplitButtonTop = GetElement(GroupRibbon, L"LargeSplitButtonTop", true);
-    RibbonLargeSplitButtonBottom = GetElement(GroupRibbon, L"LargeSplitButtonBottom", true);
-    RibbonButtonArrow = GetElement(GroupRibbon, L"ButtonArrow", true);
-    RibbonButtonGroup = GetElement(GroupRibbon, L"ButtonGroup", true);
-    RibbonStatusBarBackground = GetElement(GroupRibbon, L"StatusBarBackground", true);
-    RibbonStatusBarButton = GetElement(GroupRibbon, L"StatusBarButton", true);
-    RibbonStatusBarSeparator = GetElement(GroupRibbon, L"StatusBarSeparator", true);
-    RibbonQATInRibbonBackground = GetElement(GroupRibbon, L"QATInRibbonBackground", true);
-    RibbonQATAboveBackground = GetElement(GroupRibbon, L"QATAboveBackground", true);
-    RibbonQATBelowBackground = GetElement(GroupRibbon, L"QATBelowBackground", true);
-    RibbonQATButtonGlyph = GetElement(GroupRibbon, L"QATButtonGlyph", true);
-    RibbonQATOverflow = GetElement(GroupRibbon, L"QATOverflow", true);
-    RibbonQATCustomizeButton = GetElement(GroupRibbon, L"QATCustomizeButton", true);
-    RibbonButtonGroupButton = GetElement(GroupRibbon, L"ButtonGroupButton", true);
-    RibbonButtonGroupSeparator = GetElement(GroupRibbon, L"ButtonGroupSeparator", true);
-    RibbonButtonGroupSplitButtonLeft = GetElement(GroupRibbon, L"ButtonGroupSplitButtonLeft", true);
-    RibbonButtonGroupSplitButtonRight = GetElement(GroupRibbon, L"ButtonGroupSplitButtonRight", true);
-    RibbonTabGroupLeftScrollButton = GetElement(GroupRibbon, L"TabGroupLeftScrollButton", true);
-    RibbonTabGroupRightScrollButton = GetElement(GroupRibbon, L"TabGroupRightScrollButton", true);
-    RibbonContextualTabLabel = GetElement(GroupRibbon, L"ContextualTabLabel", true);
-    RibbonContextualTabLabelTextShadowColor = GetColor(RibbonContextualTabLabel, L"TextShadowColor");
-    RibbonContextualTabLabelOnGlass = GetElement(GroupRibbon, L"ContextualTabLabelOnGlass", true);
-    RibbonContextualTabLabelOnGlassTextShadowColor = GetColor(RibbonContextualTabLabelOnGlass, L"TextShadowColor");
-    RibbonContextualTabSeparator = GetElement(GroupRibbon, L"ContextualTabSeparator", true);
-    RibbonContextualTabHeader = GetElement(GroupRibbon, L"ContextualTabHeader", true);
-    RibbonContextualTabPanel = GetElement(GroupRibbon, L"ContextualTabPanel", true);
-    RibbonQATAboveDisplayCustomizeButtonOutsideQAT = GetBoolProperty(RibbonQATAboveBackground, L"DisplayCustomizeButtonOutsideQAT");
-    RibbonQATAboveIndentBeforeCustomizeButton = GetIntegerValue(RibbonQATAboveBackground, L"IndentBeforeCustomizeButton", 0);
-    RibbonQATInRibbonDisplayCustomizeButtonOutsideQAT = GetBoolProperty(RibbonQATInRibbonBackground, L"DisplayCustomizeButtonOutsideQAT");
-    RibbonQATInRibbonIndentBeforeCustomizeButton = GetIntegerValue(RibbonQATInRibbonBackground, L"IndentBeforeCustomizeButton", 0);
-    RibbonFormCaptionFontDelta = GetIntegerValue(RibbonFormCaption, L"FontDelta", 0);
-    RibbonSpaceBetweenTabGroups = GetIntegerValue(GroupRibbon, L"SpaceBetweenTabGroups", 0);
-    RibbonTabHeaderDownGrow = GetIntegerValue(GroupRibbon, L"TabHeaderDownGrow", 0);
-    RibbonTabAeroSupport = GetBoolProperty(GroupRibbon, L"TabAeroSupport");
-    RibbonEditorBackground = GetColor(GroupRibbon, L"EditorBackground");
-    RibbonAppMenuExtraPaneColor = GetColor(GroupRibbon, L"AppMenuExtraPaneColor");
-    RibbonAppMenuExtraPaneHeaderSeparator = GetColor(GroupRibbon, L"AppMenuExtraPaneHeaderSeparator");
-    RibbonFormCaptionTextColorInactive = GetColorValue(RibbonFormCaption, L"TextColorInactive");
-    RibbonFormCaptionTextColor = RibbonFormCaption ? RibbonFormCaption->TextColor() : clDefault;
-    RibbonTabTextColorHot = GetColorValue(RibbonTab, L"TextColorHot");
-    RibbonTabTextColorSelected = GetColorValue(RibbonTab, L"TextColorSelected");
-    RibbonTabTextColor = RibbonTab ? RibbonTab->TextColor() : clDefault;
-    RibbonContextualTabHeaderTextColorSelected = GetColorValue(RibbonContextualTabHeader, L"TextColorSelected");
-    RibbonContextualTabHeaderTextColor = RibbonContextualTabHeader ? RibbonContextualTabHeader->TextColor() : clDefault;
-    RibbonContextualTabHeaderTextColorHot = GetColorValue(RibbonContextualTabHeader, L"TextColorHot");
-    RibbonDocumentNameTextColor = GetColorValue(RibbonFormCaption, L"DocumentNameTextColor");
-    RibbonFormCaptionTextColorInactive2 = GetColorValue(RibbonFormCaption, L"TextColorInactive");
-    RibbonStatusBarButtonTextColorSelected = GetColorValue(RibbonStatusBarButton, L"TextColorSelected");
-    RibbonButtonTextColor = RibbonButton ? RibbonButton->TextColor() : clDefault;
-    RibbonButtonDisabled = GetColorValue(GroupRibbon, L"ButtonDisabled");
+    DX_SKIN_INFO_RIBBON(DX_SKIN_INFO_LOOKUP)
 
     // 28. Size grip.
-    SizeGrip = GetElement(GroupCommon, L"SizeGrip", true);
+    DX_SKIN_INFO_SIZE_GRIP(DX_SKIN_INFO_LOOKUP)
 
     // 29. Splitters.
-    Splitter = GetElement(GroupCommon, L"Splitter", true);
-    SplitterHorz = GetElement(GroupCommon, L"SplitterHorz", true);
+    DX_SKIN_INFO_SPLITTERS(DX_SKIN_INFO_LOOKUP)
 
     // 30. Track bar.
-    TrackBarTickColor = GetColor(GroupEditors, L"TrackBarTickColor");
-    TrackBarTrack = GetElement(GroupEditors, L"TrackBarTrack", true);
-    TrackBarTrackVert = GetElement(GroupEditors, L"TrackBarTrackVert", true);
-    TrackBarThumb = GetElement(GroupEditors, L"TrackBarThumb", true);
-    TrackBarThumbUp = GetElement(GroupEditors, L"TrackBarThumbUp", true);
-    TrackBarThumbBoth = GetElement(GroupEditors, L"TrackBarThumbBoth", true);
-    TrackBarThumbVert = GetElement(GroupEditors, L"TrackBarThumbVert", true);
-    TrackBarThumbVertUp = GetElement(GroupEditors, L"TrackBarThumbVertUp", true);
-    TrackBarThumbVertBoth = GetElement(GroupEditors, L"TrackBarThumbVertBoth", true);
+    DX_SKIN_INFO_TRACK_BAR(DX_SKIN_INFO_LOOKUP)
 
     // 31. Screen tips.
-    ScreenTipWindow = GetElement(GroupBars, L"ScreenTipWindow", true);
-    ScreenTipItem = GetColor(ScreenTipWindow, L"ScreenTipItem");
-    ScreenTipTitleItem = GetColor(ScreenTipWindow, L"ScreenTipTitleItem");
-    ScreenTipSeparator = GetElement(GroupBars, L"ScreenTipSeparator", true);
+    DX_SKIN_INFO_SCREEN_TIPS(DX_SKIN_INFO_LOOKUP)
 
     // 32. Tile control.
-    TileControlActionBar = GetElement(GroupTileControl, L"ActionBar", true);
-    TileControlBackground = GetElement(GroupTileControl, L"Background", true);
-    TileControlItem = GetElement(GroupTileControl, L"Item", true);
-    TileControlItemCheck = GetElement(GroupTileControl, L"ItemCheck", true);
-    TileControlGroupCaption = GetElement(GroupTileControl, L"GroupCaption", true);
-    TileControlGroupCaptionFontDelta = GetIntegerValue(TileControlGroupCaption, L"FontDelta", 0);
-    TileControlVirtualGroup = GetElement(GroupTileControl, L"VirtualGroup", true);
-    TileControlTitle = GetElement(GroupTileControl, L"Title", true);
-    TileControlTitleFontDelta = GetIntegerValue(TileControlTitle, L"FontDelta", 0);
-    TileControlTabHeader = GetElement(GroupTileControl, L"TabHeader", true);
-    TileControlTabHeaderFontDelta = GetIntegerValue(TileControlTabHeader, L"FontDelta", 0);
-    TileControlSelectionFocusedColor = GetColorValue(GroupTileControl, L"SelectionFocusedColor");
-    TileControlSelectionHotColor = GetColorValue(GroupTileControl, L"SelectionHotColor");
+    DX_SKIN_INFO_TILE_CONTROL(DX_SKIN_INFO_LOOKUP)
 
     // 33. Printing system.
-    PrintingPageBorder = GetElement(GroupPrintingSystem, L"PageBorder", true);
-    PrintingPreviewBackground = GetElement(GroupPrintingSystem, L"PreviewBackground", true);
+    DX_SKIN_INFO_PRINTING_SYSTEM(DX_SKIN_INFO_LOOKUP)
 
     // 34. Layout view.
-    LayoutViewItem = GetElement(GroupGrid, L"LayoutViewItem", true);
+    DX_SKIN_INFO_LAYOUT_VIEW(DX_SKIN_INFO_LOOKUP)
     for (std::size_t i = 0; i < LayoutViewOffsets.size(); ++i) LayoutViewOffsets[i] = GetRectProperty(GroupGrid, dxSkinNames::LayoutViewOffsets[i]);
-    LayoutViewRecordExpandButton = GetElement(GroupGrid, L"LayoutViewRecordExpandButton", true);
-    LayoutViewRecords[0] = GetElement(GroupGrid, L"LayoutViewRecordTop", true);
-    LayoutViewRecordCaptions[0] = GetElement(GroupGrid, L"LayoutViewRecordCaptionTop", true);
-    LayoutViewRecords[1] = GetElement(GroupGrid, L"LayoutViewRecordBottom", true);
-    LayoutViewRecordCaptions[1] = GetElement(GroupGrid, L"LayoutViewRecordCaptionBottom", true);
-    LayoutViewRecords[2] = GetElement(GroupGrid, L"LayoutViewRecordLeft", true);
-    LayoutViewRecordCaptions[2] = GetElement(GroupGrid, L"LayoutViewRecordCaptionLeft", true);
-    LayoutViewRecords[3] = GetElement(GroupGrid, L"LayoutViewRecordRight", true);
-    LayoutViewRecordCaptions[3] = GetElement(GroupGrid, L"LayoutViewRecordCaptionRight", true);
-    LayoutViewRecords[4] = GetElement(GroupGrid, L"LayoutViewRecord", true);
-    LayoutViewRecordCaptions[4] = GetElement(GroupGrid, L"", false);
-    for (int side = 0; side < 5; ++side) {
-        LayoutViewRecordCaptionTailSizes[side] = GetIntegerValue(LayoutViewRecordCaptions[side], L"TailSize", 0);
-        LayoutViewRecordCaptionTextPaddings[side] = GetIntegerValue(LayoutViewRecordCaptions[side], L"TextPadding", 0);
-    }
+    DX_SKIN_INFO_LAYOUT_VIEW_EXPAND_BUTTON(DX_SKIN_INFO_LOOKUP)
+    ResolveSides(GroupGrid, L"LayoutViewRecord", LayoutViewRecords, LayoutViewRecordCaptions,
+                 LayoutViewRecordCaptionTailSizes, LayoutViewRecordCaptionTextPaddings);
 
     // 35. Colours.
-    BarsDisabledTextColor = GetColor(GroupBars, L"DisabledTextColor");
-    DockingTabHeaderTextColor = GetColor(GroupDocking, L"TabHeaderTextColor");
-    DockingTabHeaderTextColorActive = GetColor(GroupDocking, L"TabHeaderTextColorActive");
-    SchedulerNavigatorColor = GetColor(GroupScheduler, L"NavigatorColor");
-    PageControlTabHeaderTextColor = GetColor(PageControlTabHeader, L"TextColor");
-    PageControlTabHeaderTextColorSelected = GetColor(PageControlTabHeader, L"TextColorSelected");
-    PageControlTabHeaderTextColorDisabled = GetColor(PageControlTabHeader, L"TextColorDisabled");
-    PageControlTabHeaderTextColorHot = GetColor(PageControlTabHeader, L"TextColorHot");
-    HyperLinkTextColor = GetColor(GroupEditors, L"HyperLinkTextColor");
+    DX_SKIN_INFO_COLOURS(DX_SKIN_INFO_LOOKUP)
     for (std::size_t i = 0; i < EditorBackgroundColors.size(); ++i) EditorBackgroundColors[i] = GetColor(GroupEditors, dxSkinNames::EditorBackgroundColors[i]);
     for (std::size_t i = 0; i < EditorTextColors.size(); ++i) EditorTextColors[i] = GetColor(GroupEditors, dxSkinNames::EditorTextColors[i]);
-    ContainerBorderColor = GetSkinColor(L"ContainerBorderColor");
-    ContainerHighlightBorderColor = GetSkinColor(L"ContainerHighlightBorderColor");
-    ContentColor = GetSkinColor(L"ContentColor");
-    ContentEvenColor = GetSkinColor(L"ContentEvenColor");
-    ContentOddColor = GetSkinColor(L"ContentOddColor");
-    ContentTextColor = GetSkinColor(L"ContentTextColor");
-    DockControlHiddenBarTextColor = GetSkinColor(L"DockControlHiddenBarTextColor");
-    DockControlHiddenBarTextHotColor = GetSkinColor(L"DockControlHiddenBarTextHotColor");
-    HeaderBackgroundColor = GetSkinColor(L"HeaderBackgroundColor");
-    HeaderBackgroundTextColor = GetSkinColor(L"HeaderBackgroundTextColor");
-    InactiveColor = GetSkinColor(L"InactiveColor");
-    InactiveTextColor = GetSkinColor(L"InactiveTextColor");
-    LayoutControlColor = GetSkinColor(L"LayoutControlColor");
-    SelectionColor = GetSkinColor(L"SelectionColor");
-    SelectionTextColor = GetSkinColor(L"SelectionTextColor");
-    TreeListGridLineColor = GetSkinColor(L"TreeListGridLineColor");
-    TreeListTreeLineColor = GetSkinColor(L"TreeListTreeLineColor");
+    DX_SKIN_INFO_SKIN_COLOURS(DX_SKIN_INFO_LOOKUP)
 }
+
+#undef DX_SKIN_INFO_LOOKUP

@@ -1,5 +1,7 @@
 #include "ui/foundation/skins/dxSkinsCore.h"
 
+#include "platform/graphics/gdiholders.h"
+#include "platform/rtl/scopeguard.h"
 #include "platform/rtl/sysutils.h"
 #include "ui/foundation/graphics/cxBitmaps.h"
 #include "ui/foundation/core/dxCore_os.h"
@@ -203,17 +205,12 @@ void TdxSkinCustomObjectList::Changed(TdxSkinChanges changes) {
 
 void TdxSkinCustomObjectList::AssignItems(TdxSkinCustomObjectList& source) {
     BeginUpdate();
-    try {
-        ClearObjects();
-        for (int i = 0; i < source.Count(); ++i) {
-            TdxSkinCustomObject* from = source.Item(i);
-            AddObject(from->ClassType(), from->Name())->Assign(from);
-        }
-    } catch (...) {
-        EndUpdate();
-        throw;
+    const TScopeGuard end([this] { EndUpdate(); });
+    ClearObjects();
+    for (int i = 0; i < source.Count(); ++i) {
+        TdxSkinCustomObject* from = source.Item(i);
+        AddObject(from->ClassType(), from->Name())->Assign(from);
     }
-    EndUpdate();
 }
 
 
@@ -865,22 +862,17 @@ void TdxSkinElement::Assign(TPersistent* source) {
         return;
     }
     BeginUpdate();
-    try {
-        image_->Assign(from->image_);
-        glyph_->Assign(from->glyph_);
-        SetColor(from->color_);
-        SetAlpha(from->alpha_);
-        contentOffset_->Assign(from->contentOffset_);
-        borders_->Assign(from->borders_);
-        minSize_->Assign(from->minSize_);
-        SetTextColor(from->textColor_);
-        SetUseDrawCache(from->UseDrawCache());
-        Properties().AssignItems(from->Properties());
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    const TScopeGuard end([this] { EndUpdate(); });
+    image_->Assign(from->image_);
+    glyph_->Assign(from->glyph_);
+    SetColor(from->color_);
+    SetAlpha(from->alpha_);
+    contentOffset_->Assign(from->contentOffset_);
+    borders_->Assign(from->borders_);
+    minSize_->Assign(from->minSize_);
+    SetTextColor(from->textColor_);
+    SetUseDrawCache(from->UseDrawCache());
+    Properties().AssignItems(from->Properties());
 }
 
 std::wstring TdxSkinElement::GetImageFileName(TdxSkinImage* image) {
@@ -945,9 +937,8 @@ void TdxSkinElement::Draw(HDC dc, const TRect& rect, int imageIndex, TdxSkinElem
 
 void TdxSkinEmptyElement::Draw(HDC dc, const TRect& rect, int, TdxSkinElementState) {
     FillRect(dc, &rect, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
-    FrameRect(dc, &rect, red);
-    ::DeleteObject(red);
+    const TBrushHandle red(CreateSolidBrush(RGB(255, 0, 0)));
+    FrameRect(dc, &rect, red.Get());
 }
 
 // ---------------------------------------------------------------------------
@@ -984,14 +975,9 @@ void TdxSkinElementCache::CheckCacheState(TdxSkinElement* element, const TRect& 
         argbBitmap_ = GpCreateBitmapForRect(local);
         Gdiplus::GpGraphics* graphics = nullptr;
         GpCheckStatus(GdiPlus.GdipGetImageGraphicsContext(argbBitmap_, &graphics));
-        try {
-            TdxSkinCanvas canvas(graphics);
-            element->DrawContent(canvas, local, imageIndex, state);
-        } catch (...) {
-            GdiPlus.GdipDeleteGraphics(graphics);
-            throw;
-        }
-        GdiPlus.GdipDeleteGraphics(graphics);
+        const TScopeGuard deleteGraphics([&] { GdiPlus.GdipDeleteGraphics(graphics); });
+        TdxSkinCanvas canvas(graphics);
+        element->DrawContent(canvas, local, imageIndex, state);
     } else {
         opaqueBitmap_ = new TcxBitmap(width, height, pf32bit);
         HDC dc = opaqueBitmap_->Canvas()->Handle();
@@ -1037,14 +1023,9 @@ void TdxSkinControlGroup::Assign(TPersistent* source) {
         return;
     }
     BeginUpdate();
-    try {
-        elements_->AssignItems(*from->elements_);
-        Properties().AssignItems(from->Properties());
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    const TScopeGuard end([this] { EndUpdate(); });
+    elements_->AssignItems(*from->elements_);
+    Properties().AssignItems(from->Properties());
 }
 
 void TdxSkinControlGroup::Clear() {
@@ -1145,20 +1126,15 @@ TdxSkin::TdxSkin(const std::wstring& name, bool loadNow, HINSTANCE module)
     groups_ = new TdxSkinControlGroups(this);
     groups_->OnChange = colors_->OnChange;
     if (!loadNow) return;
-    try {
-        LoadFromResource(module);
-    } catch (...) {
-        // The destructor does not run for a constructor that raises.
-        destroying_ = true;
-        FreeAndNil(details_);
-        FreeAndNil(listeners_);
-        FreeAndNil(colors_);
-        FreeAndNil(groups_);
-        throw;
-    }
+    // The destructor does not run for a constructor that raises.
+    TScopeGuard freeParts([this] { FreeParts(); });
+    LoadFromResource(module);
+    freeParts.Dismiss();
 }
 
-TdxSkin::~TdxSkin() {
+TdxSkin::~TdxSkin() { FreeParts(); }
+
+void TdxSkin::FreeParts() {
     destroying_ = true;
     FreeAndNil(details_);
     FreeAndNil(listeners_);
@@ -1199,7 +1175,11 @@ void TdxSkin::Unsubscribe(IInterface* listener) {
 void TdxSkin::DoChange(TdxSkinChanges changes) {
     if (destroying_ || changes == 0) return;
     ++updateCount_;
-    try {
+    {
+        const TScopeGuard done([this] {
+            --updateCount_;
+            changes_ = 0;
+        });
         for (int i = 0; i < listeners_->Count(); ++i) {
             IInterface* listener = listeners_->Items(i);
             if (auto* observer = Supports<IdxSkinChangesObserver>(listener))
@@ -1207,13 +1187,7 @@ void TdxSkin::DoChange(TdxSkinChanges changes) {
             else if (auto* simple = Supports<IdxSkinObserver>(listener))
                 simple->SkinUpdated(this);
         }
-    } catch (...) {
-        --updateCount_;
-        changes_ = 0;
-        throw;
     }
-    --updateCount_;
-    changes_ = 0;
     TdxSkinPersistent::DoChange(changes);
 }
 
@@ -1224,16 +1198,11 @@ void TdxSkin::Assign(TPersistent* source) {
         return;
     }
     BeginUpdate();
-    try {
-        details_->Assign(from->details_);
-        colors_->AssignItems(*from->colors_);
-        groups_->AssignItems(*from->groups_);
-        Properties().AssignItems(from->Properties());
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    const TScopeGuard end([this] { EndUpdate(); });
+    details_->Assign(from->details_);
+    colors_->AssignItems(*from->colors_);
+    groups_->AssignItems(*from->groups_);
+    Properties().AssignItems(from->Properties());
 }
 
 void TdxSkin::Clear() {
@@ -1262,14 +1231,9 @@ void TdxSkin::SortLists() {
 
 
 TdxSkin* TdxSkin::Clone() {
-    TdxSkin* skin = ClassType()->New<TdxSkin, std::wstring, bool, HINSTANCE>(SkinName(), false, nullptr);
-    try {
-        skin->Assign(this);
-    } catch (...) {
-        TObject::Free(skin);
-        throw;
-    }
-    return skin;
+    TObjectPtr<TdxSkin> skin(ClassType()->New<TdxSkin, std::wstring, bool, HINSTANCE>(SkinName(), false, nullptr));
+    skin->Assign(this);
+    return skin.release();
 }
 
 void TdxSkin::RemoveGroup(TdxSkinControlGroup* group) { groups_->ExtractObject(group); }

@@ -812,6 +812,9 @@ public:
 private:
     // The display name, group name and icons of streams before 1.04.
     void ApplyOldStreamCarriers();
+    // Frees the details, listeners, colours and groups (the destructor's
+    // work, also done by a constructor that raises).
+    void FreeParts();
 
     TdxSkinDetails* details_;
     TdxSkinControlGroups* groups_;

@@ -6,6 +6,7 @@
 // before anything of that size is made (dxSkinsStreams.cpp), negative counts
 // are empty lists, enumerated bytes are limited to their ranges and a short
 // stream raises the stream's read error.
+#include "platform/rtl/scopeguard.h"
 #include "platform/rtl/sysutils.h"
 #include "ui/foundation/graphics/dxGDIPlusAPI.h"
 #include "ui/foundation/skins/dxSkinsCore.h"
@@ -47,13 +48,8 @@ void WriteSkinRect(TStream& stream, const TRect& r) {
 template <class F>
 void InListUpdate(TdxSkinCustomObjectList& list, F read) {
     list.BeginUpdate();
-    try {
-        read();
-    } catch (...) {
-        list.EndUpdate();
-        throw;
-    }
-    list.EndUpdate();
+    const TScopeGuard end([&list] { list.EndUpdate(); });
+    read();
 }
 
 // A stored class name that is not a skin property's is refused as unknown,
@@ -239,22 +235,17 @@ void TdxSkinImage::WriteData(TStream* stream) {
 
 void TdxSkinElement::ReadData(TStream* stream, double version) {
     BeginUpdate();
-    try {
-        SetColor(ReadSkinColor(*stream));
-        SetAlpha(ReadSkinByte(*stream));
-        const int imageCount = version < kImageCountVersion ? ReadSkinInteger(*stream) : 1;
-        contentOffset_->ReadFromStream(*stream);
-        glyph_->ReadData(stream, version, imageCount);
-        image_->ReadData(stream, version, imageCount);
-        borders_->ReadData(stream, version);
-        SetTextColor(ReadSkinColor(*stream));
-        minSize_->ReadFromStream(*stream);
-        Properties().ReadData(stream, version);
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    const TScopeGuard end([this] { EndUpdate(); });
+    SetColor(ReadSkinColor(*stream));
+    SetAlpha(ReadSkinByte(*stream));
+    const int imageCount = version < kImageCountVersion ? ReadSkinInteger(*stream) : 1;
+    contentOffset_->ReadFromStream(*stream);
+    glyph_->ReadData(stream, version, imageCount);
+    image_->ReadData(stream, version, imageCount);
+    borders_->ReadData(stream, version);
+    SetTextColor(ReadSkinColor(*stream));
+    minSize_->ReadFromStream(*stream);
+    Properties().ReadData(stream, version);
 }
 
 void TdxSkinElement::WriteData(TStream* stream) {
@@ -271,14 +262,9 @@ void TdxSkinElement::WriteData(TStream* stream) {
 
 void TdxSkinControlGroup::ReadData(TStream* stream, double version) {
     BeginUpdate();
-    try {
-        elements_->ReadData(stream, version);
-        Properties().ReadData(stream, version);
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    const TScopeGuard end([this] { EndUpdate(); });
+    elements_->ReadData(stream, version);
+    Properties().ReadData(stream, version);
 }
 
 void TdxSkinControlGroup::WriteData(TStream* stream) {
@@ -292,19 +278,14 @@ void TdxSkinControlGroup::WriteData(TStream* stream) {
 
 void TdxSkinDetails::ReadData(TStream* stream, double version) {
     BeginUpdate();
-    try {
-        name_ = ReadSkinString(*stream);
-        if (version >= kDetailsVersion) {
-            displayName_ = ReadSkinString(*stream);
-            groupName_ = ReadSkinString(*stream);
-            notes_ = ReadSkinWideString(*stream);
-            for (TdxPNGImage* icon : icons_) ReadSkinImage(stream, icon);
-        }
-    } catch (...) {
-        EndUpdate();
-        throw;
+    const TScopeGuard end([this] { EndUpdate(); });
+    name_ = ReadSkinString(*stream);
+    if (version >= kDetailsVersion) {
+        displayName_ = ReadSkinString(*stream);
+        groupName_ = ReadSkinString(*stream);
+        notes_ = ReadSkinWideString(*stream);
+        for (TdxPNGImage* icon : icons_) ReadSkinImage(stream, icon);
     }
-    EndUpdate();
 }
 
 void TdxSkinDetails::WriteData(TStream* stream) {
@@ -320,20 +301,15 @@ void TdxSkin::LoadFromStream(TStream* stream) {
     double version = 0;
     if (!ReadSkinHeader(*stream, version)) throw EdxSkin(sdxSkinInvalidStreamFormat.Text);
     BeginUpdate();
-    try {
-        Clear();
-        details_->ReadData(stream, version);
-        for (int i = 0; i < 2; ++i)
-            if (details_->Icons(i).GetEmpty()) details_->ResetIcon(i);
-        colors_->ReadData(stream, version);
-        Properties().ReadData(stream, version);
-        groups_->ReadData(stream, version);
-        if (version < kDetailsVersion) ApplyOldStreamCarriers();
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    const TScopeGuard end([this] { EndUpdate(); });
+    Clear();
+    details_->ReadData(stream, version);
+    for (int i = 0; i < 2; ++i)
+        if (details_->Icons(i).GetEmpty()) details_->ResetIcon(i);
+    colors_->ReadData(stream, version);
+    Properties().ReadData(stream, version);
+    groups_->ReadData(stream, version);
+    if (version < kDetailsVersion) ApplyOldStreamCarriers();
 }
 
 void TdxSkin::ApplyOldStreamCarriers() {
@@ -349,24 +325,19 @@ void TdxSkin::ApplyOldStreamCarriers() {
         return value;
     };
     BeginUpdate();
-    try {
-        details_->SetDisplayName(takeText(L"DisplayName", details_->Name()));
-        details_->SetGroupName(takeText(L"SkinGroupName", L"Custom Skins"));
-        TdxSkinControlGroup* common = GroupByName(L"Common");
-        const wchar_t* const iconElements[2] = {L"SkinIcon", L"SkinIconLarge"};
-        for (int i = 0; i < 2; ++i) {
-            TdxSkinElement* element = common ? common->ElementByName(iconElements[i]) : nullptr;
-            if (!element || element->Image().Texture().GetEmpty())
-                details_->ResetIcon(i);
-            else
-                details_->Icons(i).Assign(&element->Image().Texture());
-            if (element) common->DeleteElement(element);
-        }
-    } catch (...) {
-        EndUpdate();
-        throw;
+    const TScopeGuard end([this] { EndUpdate(); });
+    details_->SetDisplayName(takeText(L"DisplayName", details_->Name()));
+    details_->SetGroupName(takeText(L"SkinGroupName", L"Custom Skins"));
+    TdxSkinControlGroup* common = GroupByName(L"Common");
+    const wchar_t* const iconElements[2] = {L"SkinIcon", L"SkinIconLarge"};
+    for (int i = 0; i < 2; ++i) {
+        TdxSkinElement* element = common ? common->ElementByName(iconElements[i]) : nullptr;
+        if (!element || element->Image().Texture().GetEmpty())
+            details_->ResetIcon(i);
+        else
+            details_->Icons(i).Assign(&element->Image().Texture());
+        if (element) common->DeleteElement(element);
     }
-    EndUpdate();
 }
 
 void TdxSkin::SaveToStream(TStream* stream) {

@@ -1,5 +1,6 @@
 #include "ui/foundation/skins/dxSkinsStreams.h"
 
+#include "platform/rtl/scopeguard.h"
 #include "platform/rtl/sysutils.h"
 
 #include <algorithm>
@@ -42,14 +43,10 @@ void ReadSkinImageBlob(TStream& stream, const std::function<void(TStream& blob)>
     const std::int64_t position = stream.Position();
     // A blob longer than what is left is never handed to the decoder.
     if (count > stream.Size() - position) throw EReadError(SReadError);
-    try {
-        TdxSkinPartStream part(&stream, position, count);
-        load(part);
-    } catch (...) {
-        stream.SetPosition(position + count);
-        throw;
-    }
-    stream.SetPosition(position + count);
+    // The stream goes on after the blob, however much of it load read.
+    const TScopeGuard skipBlob([&] { stream.SetPosition(position + count); });
+    TdxSkinPartStream part(&stream, position, count);
+    load(part);
 }
 
 // ---------------------------------------------------------------------------
