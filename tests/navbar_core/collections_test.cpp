@@ -117,6 +117,14 @@ TEST_F(NavBarCollectionsTest, ALinkThatGoesIsForgottenByTheBar) {
     EXPECT_EQ(navBar->HotTrackedLink(), nullptr);
     EXPECT_NE(navBar->PressedLink(), nullptr) << "another link stays";
 
+    // Also while the groups hold their reports back.
+    navBar->Groups()->BeginUpdate();
+    group->RemoveLink(0);
+    EXPECT_EQ(navBar->PressedLink(), nullptr) << "inside the groups' update bracket";
+    navBar->Groups()->EndUpdate();
+    group->CreateLink(navBar->Items()->Add());
+    navBar->SetPressedLink(group->Link(0));
+
     // A group that goes takes its links without telling them one by one;
     // the bar lets go of them with the group.
     navBar->SetHotTrackedGroup(group);

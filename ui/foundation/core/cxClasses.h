@@ -569,8 +569,6 @@ public:
     void Clear();
     virtual void BeginUpdate() { ++lockLevel_; }
     virtual void EndUpdate(bool forceUpdate = true);
-    // The depth of the open update brackets (reports wait while above 0).
-    int UpdateCount() const { return lockLevel_; }
     // Copies the items of another component collection.
     void Assign(TPersistent* source) override;
     // Reads items stored in the class library's collection-list form into

@@ -411,7 +411,10 @@ void TdxNavBarGroup::SetVisibleCore(bool value) {
 // ---------------------------------------------------------------------------
 
 void TdxNavBarGroups::LinkNotify(TdxNavBarItemLink* link) {
-    if (UpdateCount() == 0 && LinkNotification) LinkNotification(link);
+    // Also inside an update bracket: the bar holds the hot-tracked and the
+    // pressed link by address, and a link that went meanwhile must not stay
+    // there.
+    if (LinkNotification) LinkNotification(link);
 }
 
 void TdxNavBarGroups::Notify(TcxComponentCollectionItem* item, TcxCollectionAction action) {

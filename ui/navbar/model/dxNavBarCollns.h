@@ -361,8 +361,8 @@ public:
     TdxNavBarGroup* LastExpandedGroup() const { return lastExpandedGroup_; }
     void SetLastExpandedGroup(TdxNavBarGroup* value) { lastExpandedGroup_ = value; }
 
-    // A link of a group was made or is going: LinkNotification, unless an
-    // update bracket is open.
+    // A link of a group was made or is going: LinkNotification (also while
+    // an update bracket is open).
     void LinkNotify(TdxNavBarItemLink* link);
     // Set by the bar.
     TdxNavBarLinkNotifyEvent LinkNotification;
