@@ -451,6 +451,10 @@ TColor MapChannels(TColor color, F f) {
 
 }  // namespace
 
+TWinControl* TdxBarManager::DockControlAt(int index) const {
+    return static_cast<TWinControl*>(static_cast<TObject*>(dockControls_.Items(index)));
+}
+
 void TdxBarManager::CreateBrushes() {
     flatColors_[fcBorder] =
         GetNearestScreenColor(MapChannels(clBtnShadow, [](int c) { return MulDiv(c, 8, 10); }));
@@ -473,7 +477,7 @@ void TdxBarManager::SysColorChanged() {
 // bar window its colours, as those windows exist.
 void TdxBarManager::RefreshDockColors() {
     for (int i = 0; i < dockControls_.Count(); ++i) {
-        auto* dockControl = static_cast<TWinControl*>(static_cast<TObject*>(dockControls_.Items(i)));
+        TWinControl* dockControl = DockControlAt(i);
         if (dockControl->HandleAllocated())
             RedrawWindow(dockControl->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE);
     }
@@ -525,7 +529,7 @@ void TdxBarManager::LargeIconsChanged() {
 
 void TdxBarManager::SetRedraw(bool redraw) {
     for (int i = 0; i < dockControls_.Count(); ++i) {
-        auto* dockControl = static_cast<TWinControl*>(static_cast<TObject*>(dockControls_.Items(i)));
+        TWinControl* dockControl = DockControlAt(i);
         if (dockControl->Visible() && dockControl->HandleAllocated())
             SendMessageW(dockControl->Handle(), WM_SETREDRAW, redraw, 0);
     }
@@ -543,7 +547,7 @@ void TdxBarManager::EndUpdate(bool /*refreshChangedOnly*/, bool redraw) {
     // and the dock sites' rows join as those windows exist; the dock sites
     // repaint their frames.
     for (int i = 0; i < dockControls_.Count(); ++i) {
-        auto* dockControl = static_cast<TWinControl*>(static_cast<TObject*>(dockControls_.Items(i)));
+        TWinControl* dockControl = DockControlAt(i);
         if (dockControl->Visible() && dockControl->HandleAllocated()) {
             dockControl->Realign();
             SendMessageW(dockControl->Handle(), WM_NCPAINT, 0, 0);

@@ -439,6 +439,8 @@ private:
     enum TFlatColor { fcBorder, fcFace, fcPressed, fcPressedSelected, fcLightHighlight, FlatColorCount };
 
     static TComponent* CheckedOwner(TComponent* owner);
+    // The registered dock control at index.
+    TWinControl* DockControlAt(int index) const;
     void CreateBrushes();
     void RefreshDockColors();
     void FontChanged();
