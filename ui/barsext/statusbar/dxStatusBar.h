@@ -653,6 +653,11 @@ public:
 
     // Whether this is the last visible panel of its collection.
     bool IsLastShown();
+    // Outside the bar's loading, reading, destruction and updates, raises
+    // EdxException "Selection contains a component introduced in an
+    // ancestor form which cannot be deleted" for a style that may not be
+    // deleted (DestroyPanelStyle, and the deletion of the panel).
+    void CheckPanelStyleDeletable();
 
 private:
     // The style freed without the deletion check (the destructor's way).
@@ -689,6 +694,8 @@ public:
 
 protected:
     void Update(TCollectionItem* item) override;
+    // A panel is deleted only where its style may be (CheckPanelStyleDeletable).
+    void Notify(TCollectionItem* item, TCollectionNotification action) override;
 };
 
 // ---------------------------------------------------------------------------

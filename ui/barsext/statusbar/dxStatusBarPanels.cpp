@@ -480,10 +480,15 @@ int TdxStatusBarPanel::GetDefaultWidth() {
 
 void TdxStatusBarPanel::DestroyPanelStyle() {
     if (!panelStyle_) return;
+    CheckPanelStyleDeletable();
+    FreePanelStyle();
+}
+
+void TdxStatusBarPanel::CheckPanelStyleDeletable() {
+    if (!panelStyle_) return;
     TdxCustomStatusBar* bar = StatusBar();
     const bool settling = !bar || bar->HasState(csLoading | csReading | csDestroying | csUpdating);
     if (!settling && !panelStyle_->CanDelete()) throw EdxException(GetResString(sdxStatusBarCannotDeletePanelStyle));
-    FreePanelStyle();
 }
 
 void TdxStatusBarPanel::FreePanelStyle() {
@@ -547,6 +552,12 @@ TdxStatusBarPanels::TdxStatusBarPanels(TdxCustomStatusBar* owner) : TOwnedCollec
 
 void TdxStatusBarPanels::Update(TCollectionItem*) {
     if (TdxCustomStatusBar* bar = StatusBar()) bar->UpdatePanels();
+}
+
+// A panel whose style may not go stays, as when it is given another style.
+void TdxStatusBarPanels::Notify(TCollectionItem* item, TCollectionNotification action) {
+    if (action == cnDeleting) static_cast<TdxStatusBarPanel*>(item)->CheckPanelStyleDeletable();
+    TOwnedCollectionOf::Notify(item, action);
 }
 
 void TdxStatusBarPanels::Loaded() {
