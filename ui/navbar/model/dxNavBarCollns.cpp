@@ -2,6 +2,8 @@
 
 #include "ui/navbar/core/dxNavBarConsts.h"
 #include "ui/navbar/model/dxNavBar.h"
+#include "ui/navbar/model/dxNavBarPainter.h"
+#include "ui/navbar/model/dxNavBarViewInfo.h"
 
 #include "ui/foundation/core/dxCore.h"
 
@@ -269,11 +271,17 @@ void TdxNavBarItemLink::UpdateAction() {
 // ---------------------------------------------------------------------------
 
 TdxNavBarGroup::TdxNavBarGroup(TComponent* owner)
-    : TdxNavBarCustomItem(owner), links_(std::make_unique<TdxNavBarItemLinks>(this)) {}
+    : TdxNavBarCustomItem(owner),
+      links_(std::make_unique<TdxNavBarItemLinks>(this)),
+      optionsGroupControl_(new TdxNavBarGroupControlOptions(this)),
+      optionsExpansion_(new TdxNavBarGroupExpansionOptions(this)) {}
 
 TdxNavBarGroup::~TdxNavBarGroup() {
-    // The links see their group going and tell nobody.
+    // The links and the control see their group going and tell nobody.
     Destroying();
+    DestroyControl();
+    optionsExpansion_.reset();
+    optionsGroupControl_.reset();
     links_.reset();
 }
 
@@ -378,7 +386,17 @@ void TdxNavBarGroup::SetShowCaption(bool value) {
 }
 
 void TdxNavBarGroup::SetUseRestSpace(bool value) {
-    SetGroupValue(useRestSpace_, value, [this] { Changed(true); });
+    SetGroupValue(useRestSpace_, value, [this] {
+        if (Expanded()) Changed(true);
+    });
+}
+
+void TdxNavBarGroup::SetOptionsExpansion(TdxNavBarGroupExpansionOptions* value) {
+    if (value != optionsExpansion_.get()) optionsExpansion_->Assign(value);
+}
+
+void TdxNavBarGroup::SetOptionsGroupControl(TdxNavBarGroupControlOptions* value) {
+    if (value != optionsGroupControl_.get()) optionsGroupControl_->Assign(value);
 }
 
 void TdxNavBarGroup::UpdateActions() {
@@ -387,18 +405,71 @@ void TdxNavBarGroup::UpdateActions() {
 
 void TdxNavBarGroup::Loaded() {
     TdxNavBarCustomItem::Loaded();
+    if (!control_) {
+        optionsGroupControl_->useControl_ = false;
+        optionsGroupControl_->showControl_ = false;
+    }
     SetSelectedLinkIndex(loadedSelectedLinkIndex_);
 }
 
 void TdxNavBarGroup::Notification(TComponent* component, TOperation operation) {
     TdxNavBarCustomItem::Notification(component, operation);
-    if (operation == opRemove && component && links_ && !HasState(csDestroying)) RemoveLinksOf(component);
+    if (operation != opRemove || !component || HasState(csDestroying)) return;
+    if (links_) RemoveLinksOf(component);
+    if (component == control_) {
+        // Freed by someone else: the group stops using a control, and does
+        // not keep one that was only attached.
+        SetUseControl(false);
+        control_ = nullptr;
+    }
+}
+
+void TdxNavBarGroup::CreateControl() {
+    if (IsLoading() || control_ || !Collection()) return;
+    auto* control = new TdxNavBarGroupControl(Owner());
+    TScopeGuard undo([this, control] {
+        DetachControl();
+        control->Free();
+    });
+    AttachTo(control);
+    if (!Name().empty()) control->SetName(Name() + L"Control");
+    control->SetParent(NavBar());
+    undo.Dismiss();
+}
+
+void TdxNavBarGroup::DestroyControl() {
+    if (!control_) return;
+    // The control's end reaches Notification while control_ still names it.
+    if (!control_->HasState(csDestroying)) control_->Free();
+    control_ = nullptr;
+}
+
+void TdxNavBarGroup::AttachControl(TdxNavBarGroupControl* control) {
+    if (!control || control == control_ || !Collection() || control->Parent() != NavBar()) return;
+    // A panel shows one group, a group one panel: the links they had go.
+    if (control->group_) control->group_->DetachControl();
+    DetachControl();
+    AttachTo(control);
+}
+
+void TdxNavBarGroup::DetachControl() {
+    if (!control_) return;
+    control_->group_ = nullptr;
+    control_->RemoveFreeNotification(this);
+    control_ = nullptr;
+}
+
+void TdxNavBarGroup::AttachTo(TdxNavBarGroupControl* control) {
+    control_ = control;
+    control->group_ = this;
+    control->FreeNotification(this);
 }
 
 void TdxNavBarGroup::SetVisibleCore(bool value) {
     TdxCustomNavBar* navBar = IsLoading() ? nullptr : NavBar();
     TdxNavBarGroup* active = navBar ? navBar->ActiveGroup() : nullptr;
     TdxNavBarCustomItem::SetVisibleCore(value);
+    if (control_) control_->SetVisible(value);
     if (!navBar) return;
     if (value && !active)
         navBar->SetActiveGroup(this);
@@ -443,4 +514,170 @@ void TdxNavBarItems::Assign(TPersistent* source) {
 void TdxNavBarItems::Notify(TcxComponentCollectionItem* item, TcxCollectionAction action) {
     TdxNavBarCustomItems::Notify(item, action);
     if (action == caItemRemoving) static_cast<TdxNavBarItem*>(item)->RemoveAllLinks();
+}
+
+// ---------------------------------------------------------------------------
+// A group's options
+// ---------------------------------------------------------------------------
+
+TdxNavBarGroupControlOptions::TdxNavBarGroupControlOptions(TdxNavBarGroup* group) : TcxOwnedPersistent(group) {}
+
+TdxNavBarGroup* TdxNavBarGroupControlOptions::Group() const { return static_cast<TdxNavBarGroup*>(Owner()); }
+
+void TdxNavBarGroupControlOptions::DoAssign(TPersistent* source) {
+    auto* other = static_cast<TdxNavBarGroupControlOptions*>(source);
+    SetAllowControlResizing(other->AllowControlResizing());
+    SetUseControl(other->UseControl());
+    SetShowControl(other->ShowControl());
+}
+
+void TdxNavBarGroupControlOptions::SetAllowControlResizing(bool value) {
+    if (allowControlResizing_ == value) return;
+    allowControlResizing_ = value;
+    Group()->Changed(true);
+}
+
+void TdxNavBarGroupControlOptions::SetUseControl(bool value) {
+    if (useControl_ == value) return;
+    useControl_ = value;
+    TdxNavBarGroup* group = Group();
+    if (!group->HasState(csLoading)) {
+        SetShowControl(value);
+        if (value)
+            group->CreateControl();
+        else
+            group->DestroyControl();
+    }
+    group->Changed(true);
+}
+
+void TdxNavBarGroupControlOptions::SetShowControl(bool value) {
+    if (showControl_ == value) return;
+    showControl_ = value;
+    TdxNavBarGroup* group = Group();
+    if (value && !useControl_ && !group->HasState(csLoading)) {
+        useControl_ = true;
+        group->CreateControl();
+    }
+    group->Changed(true);
+}
+
+TdxNavBarGroupExpansionOptions::TdxNavBarGroupExpansionOptions(TdxNavBarGroup* group) : TcxOwnedPersistent(group) {}
+
+TdxNavBarGroup* TdxNavBarGroupExpansionOptions::Group() const { return static_cast<TdxNavBarGroup*>(Owner()); }
+
+void TdxNavBarGroupExpansionOptions::DoAssign(TPersistent* source) {
+    auto* other = static_cast<TdxNavBarGroupExpansionOptions*>(source);
+    expandable_ = other->Expandable();
+    SetExpanded(other->Expanded());
+    SetShowExpandButton(other->ShowExpandButton());
+}
+
+void TdxNavBarGroupExpansionOptions::SetExpanded(bool value) {
+    if (expanded_ == value) return;
+    expanded_ = value;
+    TdxNavBarGroup* group = Group();
+    if (value)
+        if (auto* groups = dynamic_cast<TdxNavBarGroups*>(group->Collection())) groups->SetLastExpandedGroup(group);
+    group->Changed(true);
+    CallNotifyEvent(group, value ? group->OnExpanded : group->OnCollapsed);
+}
+
+void TdxNavBarGroupExpansionOptions::SetShowExpandButton(bool value) {
+    if (showExpandButton_ == value) return;
+    showExpandButton_ = value;
+    Group()->Changed(false);
+}
+
+// ---------------------------------------------------------------------------
+// TdxNavBarGroupControl
+// ---------------------------------------------------------------------------
+
+TdxNavBarGroupControl::TdxNavBarGroupControl(TComponent* owner) : TCustomPanel(owner) {
+    SetBevelOuter(bvNone);
+    SetBevelInner(bvNone);
+    SetColor(clBtnFace);
+    SetControlStyle(ControlStyle() | csNoDesignVisible);
+    SetDoubleBuffered(true);
+    SetParentBackground(false);
+    savedCursor_ = Cursor();
+    // The panel's constructor gave it its first size before this class
+    // watched its bounds.
+    originalHeight_ = Height();
+}
+
+TdxNavBarGroupControl::~TdxNavBarGroupControl() { group_ = nullptr; }
+
+void TdxNavBarGroupControl::SetOriginalHeight(int value) {
+    if (value == originalHeight_ || value <= 0) return;
+    originalHeight_ = value;
+    if (!HasState(csLoading)) SetHeight(value);
+}
+
+void TdxNavBarGroupControl::SetUseStyle(bool value) {
+    if (useStyle_ == value) return;
+    useStyle_ = value;
+    Invalidate();
+}
+
+void TdxNavBarGroupControl::PlaceInGroup(const TRect& r, bool visible) {
+    const int originalHeight = originalHeight_;
+    ++placementLock_;
+    const TScopeGuard unlock([this, originalHeight] {
+        --placementLock_;
+        originalHeight_ = originalHeight;
+    });
+    SetVisible(visible);
+    SetBoundsRect(r);
+}
+
+void TdxNavBarGroupControl::SetBounds(int left, int top, int width, int height) {
+    // The bar aligning its children (by Align or by Anchors) neither moves
+    // the panel nor gives it the height of the bar.
+    if (placementLock_ == 0 && Parent() && (Parent()->ControlState() & csAligning)) return;
+    originalHeight_ = height;
+    if (!Visible() && !(placementLock_ > 0 && HandleAllocated())) return;
+    if (left == Left() && top == Top() && width == Width() && height == Height()) return;
+    TCustomPanel::SetBounds(left, top, width, height);
+    if (placementLock_ == 0 && group_) group_->Changed(true);
+}
+
+void TdxNavBarGroupControl::ChangeScale(int m, int d) {
+    const bool scalesHeight = d != 0 && (!HasState(csLoading) || (ScalingFlags() & sfHeight));
+    const int originalHeight = scalesHeight ? MulDiv(originalHeight_, m, d) : originalHeight_;
+    TCustomPanel::ChangeScale(m, d);
+    originalHeight_ = originalHeight;
+}
+
+void TdxNavBarGroupControl::SetParent(TWinControl* value) {
+    if (value && (!HasState(csLoading) || !dynamic_cast<TdxCustomNavBar*>(value)) &&
+        (!group_ || value != group_->NavBar()))
+        throw EdxException(GetResString(sdxInvalideGroupControl));
+    TCustomPanel::SetParent(value);
+}
+
+void TdxNavBarGroupControl::ConstrainedResize(int& minWidth, int& minHeight, int& maxWidth, int& maxHeight) {
+    TCustomPanel::ConstrainedResize(minWidth, minHeight, maxWidth, maxHeight);
+    minHeight_ = minHeight;
+}
+
+void TdxNavBarGroupControl::RequestAlign() {}
+
+void TdxNavBarGroupControl::Dispatch(TMessage& message) {
+    TCustomPanel::Dispatch(message);
+    if (message.Msg == CM_VISIBLECHANGED && placementLock_ == 0 && group_) group_->Changed(true);
+}
+
+void TdxNavBarGroupControl::Paint() {
+    TdxCustomNavBar* navBar = useStyle_ && group_ ? group_->NavBar() : nullptr;
+    if (!navBar) return TCustomPanel::Paint();
+    TdxNavBarPainter* painter = navBar->Painter();
+    TdxNavBarGroupViewInfo* groupViewInfo = navBar->ViewInfo()->GetGroupViewInfoByGroup(group_);
+    if (!groupViewInfo) {
+        painter->RequestChange(lcRebuild);
+        painter->CheckViewInfo();
+        groupViewInfo = navBar->ViewInfo()->GetGroupViewInfoByGroup(group_);
+    }
+    if (!groupViewInfo) return TCustomPanel::Paint();
+    painter->DrawGroupControl(Canvas(), ClientRect(), groupViewInfo);
 }

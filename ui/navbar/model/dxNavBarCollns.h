@@ -14,12 +14,19 @@
 //
 // Cascades: an item that leaves Items takes its links out of every group; a
 // group that leaves Groups is forgotten by the bar (active, hot-tracked,
-// pressed); a link that goes is deselected first. Window thread only.
+// pressed); a link that goes is deselected first.
+//
+// A group owns two option objects: whether it opens and closes
+// (OptionsExpansion) and whether it shows, instead of its links, a group
+// control (OptionsGroupControl), a panel for controls of the application's
+// own that the group makes, frees, shows and hides with itself. Window
+// thread only.
 #pragma once
 
 #include "ui/navbar/model/dxNavBarBase.h"
 
 #include "platform/controls/actnlist.h"
+#include "platform/controls/extctrls.h"
 #include "platform/rtl/classes.h"
 
 #include <functional>
@@ -28,6 +35,7 @@
 
 class TdxCustomNavBar;
 class TdxNavBarGroup;
+class TdxNavBarGroupControl;
 class TdxNavBarItem;
 class TdxNavBarItemLink;
 
@@ -233,6 +241,77 @@ private:
     TdxNavBarItem* item_ = nullptr;
 };
 
+// ---------------------------------------------------------------------------
+// A group's options
+// ---------------------------------------------------------------------------
+
+// Whether a group shows, instead of its links, its group control (a panel
+// for controls of the application's own, TdxNavBarGroupControl below). Each
+// setter acts only on a change and then reports Changed (all) of the group.
+class TdxNavBarGroupControlOptions : public TcxOwnedPersistent {
+    AE_CLASS(TdxNavBarGroupControlOptions, TcxOwnedPersistent)
+public:
+    explicit TdxNavBarGroupControlOptions(TdxNavBarGroup* group);
+
+    TdxNavBarGroup* Group() const;
+
+    // False: whether the views let the user resize the panel.
+    bool AllowControlResizing() const { return allowControlResizing_; }
+    void SetAllowControlResizing(bool value);
+    // False. True (outside loading) also shows the control and makes one
+    // when the group has none; False also hides it and frees the control,
+    // with every control placed on it.
+    bool UseControl() const { return useControl_; }
+    void SetUseControl(bool value);
+    // False. True while UseControl is False (outside loading) also uses the
+    // control and makes one; False only hides the control's area (the
+    // control and UseControl stay).
+    bool ShowControl() const { return showControl_; }
+    void SetShowControl(bool value);
+
+protected:
+    // AllowControlResizing, UseControl, ShowControl, through the setters in
+    // this order.
+    void DoAssign(TPersistent* source) override;
+
+private:
+    friend class TdxNavBarGroup;
+    bool allowControlResizing_ = false;
+    bool useControl_ = false;
+    bool showControl_ = false;
+};
+
+// Whether a group can open and close, and whether it is open.
+class TdxNavBarGroupExpansionOptions : public TcxOwnedPersistent {
+    AE_CLASS(TdxNavBarGroupExpansionOptions, TcxOwnedPersistent)
+public:
+    explicit TdxNavBarGroupExpansionOptions(TdxNavBarGroup* group);
+
+    TdxNavBarGroup* Group() const;
+
+    // True: a plain value the views read (no change notice).
+    bool Expandable() const { return expandable_; }
+    void SetExpandable(bool value) { expandable_ = value; }
+    // True. A change to True makes the group the groups' LastExpandedGroup;
+    // every change reports Changed (all), then the group's OnExpanded or
+    // OnCollapsed.
+    bool Expanded() const { return expanded_; }
+    void SetExpanded(bool value);
+    // True: a change is Changed (this group).
+    bool ShowExpandButton() const { return showExpandButton_; }
+    void SetShowExpandButton(bool value);
+
+protected:
+    // Expandable directly, Expanded and ShowExpandButton through their
+    // setters.
+    void DoAssign(TPersistent* source) override;
+
+private:
+    bool expandable_ = true;
+    bool expanded_ = true;
+    bool showExpandButton_ = true;
+};
+
 // A group of links.
 class TdxNavBarGroup : public TdxNavBarCustomItem {
     AE_CLASS(TdxNavBarGroup, TdxNavBarCustomItem)
@@ -293,44 +372,96 @@ public:
     void SetShowAsIconView(bool value);
     bool ShowCaption() const { return showCaption_; }
     void SetShowCaption(bool value);
-    // False: a change is Changed (all).
+    // False: a change is Changed (all) while the group is expanded.
     bool UseRestSpace() const { return useRestSpace_; }
     void SetUseRestSpace(bool value);
     // True: plain (read by the navigation pane's menu of the groups shown).
     bool VisibleForCustomization() const { return visibleForCustomization_; }
     void SetVisibleForCustomization(bool value) { visibleForCustomization_ = value; }
 
+    // Options ---------------------------------------------------------------------
+    // Owned; the setters copy value in unless it is the object owned.
+    TdxNavBarGroupExpansionOptions* OptionsExpansion() const { return optionsExpansion_.get(); }
+    void SetOptionsExpansion(TdxNavBarGroupExpansionOptions* value);
+    TdxNavBarGroupControlOptions* OptionsGroupControl() const { return optionsGroupControl_.get(); }
+    void SetOptionsGroupControl(TdxNavBarGroupControlOptions* value);
+    // The options under flat names of the group's own (not stored).
+    bool Expandable() const { return optionsExpansion_->Expandable(); }
+    void SetExpandable(bool value) { optionsExpansion_->SetExpandable(value); }
+    bool Expanded() const { return optionsExpansion_->Expanded(); }
+    void SetExpanded(bool value) { optionsExpansion_->SetExpanded(value); }
+    bool ShowExpandButton() const { return optionsExpansion_->ShowExpandButton(); }
+    void SetShowExpandButton(bool value) { optionsExpansion_->SetShowExpandButton(value); }
+    bool ShowControl() const { return optionsGroupControl_->ShowControl(); }
+    void SetShowControl(bool value) { optionsGroupControl_->SetShowControl(value); }
+    bool UseControl() const { return optionsGroupControl_->UseControl(); }
+    void SetUseControl(bool value) { optionsGroupControl_->SetUseControl(value); }
+
+    // The group control -------------------------------------------------------------
+    // The panel shown instead of the links (nullptr: none). It is a
+    // component of the group's owner and a child window of the bar; a
+    // control freed by anyone else sets UseControl False.
+    TdxNavBarGroupControl* Control() const { return control_; }
+
+    TNotifyEvent OnCollapsed;
+    TNotifyEvent OnExpanded;
     TNotifyEvent OnSelectedLinkChanged;
     TNotifyEvent OnTopVisibleLinkChanged;
 
     // Each link's item updates its action.
     void UpdateActions() override;
-    // A removed item: its links go.
+    // A removed item: its links go; the removed Control: UseControl False
+    // (nothing while the group is being destroyed).
     void Notification(TComponent* component, TOperation operation) override;
 
+    // Virtual operations, in order ---------------------------------------------
+    // Outside loading, for a group in a collection without a control: a new
+    // group control owned by the group's owner, linked both ways, named
+    // after the group + "Control" (when the group has a name) and placed on
+    // the bar.
+    virtual void CreateControl();
+    // The control freed (unless it is being destroyed already) and let go.
+    virtual void DestroyControl();
+    // For a group in a collection and a control placed on its bar: the
+    // group and control linked both ways.
+    virtual void AttachControl(TdxNavBarGroupControl* control);
+    // The group and its control unlinked; the control stays.
+    virtual void DetachControl();
+
 protected:
-    // The base; then the selection held while loading is applied.
+    // The base; without a control, UseControl and ShowControl cleared (no
+    // side effects); then the selection held while loading is applied.
     void Loaded() override;
-    // Stores the value, Changed (all); outside loading a group that appears
-    // while the bar has no active group becomes active, and the active group
-    // that hides makes the bar's active group nil (the next read gives the
-    // first visible group), both through the bar's ActiveGroup setter.
+    // Stores the value, shows or hides the control to match, Changed (all);
+    // outside loading a group that appears while the bar has no active group
+    // becomes active, and the active group that hides makes the bar's active
+    // group nil (the next read gives the first visible group), both through
+    // the bar's ActiveGroup setter.
     void SetVisibleCore(bool value) override;
 
 private:
     friend class TdxNavBarItemLinks;
     friend class TdxNavBarItemLink;
+    friend class TdxNavBarGroupControlOptions;
+    friend class TdxNavBarGroupExpansionOptions;
+    friend class TdxNavBarGroupControl;
     // The links changed: Changed (all) or (this item).
     void LinksChanged(bool all) { Changed(all); }
     // The link is going: it is no longer the selection, also while loading.
     void LinkRemoved(TdxNavBarItemLink* link);
     // Deletes every link whose item is item.
     void RemoveLinksOf(const TComponent* item);
+    // The group and control linked both ways; the group hears of the
+    // control's end.
+    void AttachTo(TdxNavBarGroupControl* control);
 
     TcxTopBottom align_ = vaTop;
+    TdxNavBarGroupControl* control_ = nullptr;
     std::unique_ptr<TdxNavBarItemLinks> links_;
     bool linksUseSmallImages_ = true;
     int loadedSelectedLinkIndex_ = -1;
+    TObjectPtr<TdxNavBarGroupControlOptions> optionsGroupControl_;
+    TObjectPtr<TdxNavBarGroupExpansionOptions> optionsExpansion_;
     TdxNavBarItemLink* selectedLink_ = nullptr;
     bool showAsIconView_ = false;
     bool showCaption_ = true;
@@ -397,4 +528,91 @@ public:
 protected:
     // An item about to leave takes its links out of every group.
     void Notify(TcxComponentCollectionItem* item, TcxCollectionAction action) override;
+};
+
+// ---------------------------------------------------------------------------
+// The group control
+// ---------------------------------------------------------------------------
+
+// The panel a group shows instead of its links, holding controls of the
+// application's own. It is a component of the group's owner (the form) and
+// a child window of the group's bar, which places it in the group's area
+// (PlaceInGroup) and hides it while that area is not shown.
+//
+// OriginalHeight is the height the group's area gives the panel: any height
+// given to the panel outside PlaceInGroup becomes it, also while the bar
+// keeps the panel at another height, and a hidden panel keeps its bounds.
+// Alignment never moves the panel. Window thread only.
+class TdxNavBarGroupControl : public TCustomPanel {
+    AE_CLASS(TdxNavBarGroupControl, TCustomPanel)
+public:
+    // The panel without bevels, clBtnFace, not shown in a form designer,
+    // double buffered, without the parent's background; its cursor saved.
+    explicit TdxNavBarGroupControl(TComponent* owner);
+    // Lets the group go first (the group hears of the end through its
+    // component notification and stops using a control).
+    ~TdxNavBarGroupControl() override;
+
+    // The group showing the panel, or nullptr.
+    TdxNavBarGroup* Group() const { return group_; }
+
+    // The height the group's area gives the panel. A value other than the
+    // one held and above 0 is stored and, outside loading, given to the
+    // panel as its Height.
+    int OriginalHeight() const { return originalHeight_; }
+    void SetOriginalHeight(int value);
+    // The panel's least height once its size constraints were applied (0:
+    // none), taken at each size change; the views keep the panel's area at
+    // least this high.
+    int MinHeight() const { return minHeight_; }
+    // False: the panel is drawn by the bar's view (the painter's
+    // DrawGroupControl) rather than by itself. A change repaints.
+    bool UseStyle() const { return useStyle_; }
+    void SetUseStyle(bool value);
+
+    // Virtual operations, in order ---------------------------------------------
+    // The view puts the panel at r and shows it (visible) or hides it;
+    // OriginalHeight stays as it was, and the group hears of neither.
+    virtual void PlaceInGroup(const TRect& r, bool visible);
+
+    // OriginalHeight := height first. The bounds apply only while the panel
+    // is visible, or inside PlaceInGroup once it has a window; a change
+    // outside PlaceInGroup then reports Changed (all) of the group. The
+    // bar's alignment of its children (Align, Anchors) is ignored.
+    void SetBounds(int left, int top, int width, int height) override;
+    // OriginalHeight scales by m / d as well, unless the panel is loading
+    // and the stored form set no height.
+    void ChangeScale(int m, int d) override;
+    // A parent other than nullptr must be the bar of the panel's group
+    // (while loading: any navigation bar); else EdxException "Invalid the
+    // TdxNavBarGroupControl parent or group." and the parent stays.
+    void SetParent(TWinControl* value) override;
+    // MinHeight from the least height the constraints leave.
+    void ConstrainedResize(int& minWidth, int& minHeight, int& maxWidth, int& maxHeight) override;
+    // Nothing: alignment never moves the panel.
+    void RequestAlign() override;
+
+    // CM_VISIBLECHANGED: then Changed (all) of the group outside
+    // PlaceInGroup.
+    void Dispatch(TMessage& message) override;
+
+protected:
+    // With UseStyle: the bar's painter draws the panel with the group's
+    // view info (the bar's view info is made anew first when it holds none
+    // for the group); without UseStyle, or while the view has no view info
+    // for the group, the panel's own painting.
+    void Paint() override;
+
+private:
+    friend class TdxNavBarGroup;
+
+    TdxNavBarGroup* group_ = nullptr;
+    // The group index a stored form names, until the panel is read.
+    int loadedGroupIndex_ = -1;
+    // The cursor to restore after the size grip of a popup changed it.
+    TCursor savedCursor_ = crDefault;
+    int originalHeight_ = 0;
+    int minHeight_ = 0;
+    int placementLock_ = 0;
+    bool useStyle_ = false;
 };

@@ -87,4 +87,6 @@ void TdxNavBarPainter::DrawNavBarControl() {
 
 void TdxNavBarPainter::DrawBackground() {}
 
+void TdxNavBarPainter::DrawGroupControl(TCanvas*, const TRect&, TdxNavBarGroupViewInfo*) {}
+
 int TdxNavBarPainter::GetViewFamily() { return 0; }

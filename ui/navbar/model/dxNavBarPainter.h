@@ -19,6 +19,7 @@
 #include <windows.h>
 
 class TdxNavBarController;
+class TdxNavBarGroupViewInfo;
 class TdxNavBarViewInfo;
 
 class TdxNavBarPainter : public TdxNavBarPersistent, public IInterface {
@@ -88,6 +89,10 @@ public:
     virtual void DrawNavBarControl();
     // Nothing here.
     virtual void DrawBackground();
+    // A group control that uses the view's style (TdxNavBarGroupControl::
+    // UseStyle) is drawn over r on canvas, with the view info of its group.
+    // Nothing here.
+    virtual void DrawGroupControl(TCanvas* canvas, const TRect& r, TdxNavBarGroupViewInfo* groupViewInfo);
     // 0 here, 1 for the explorer-bar views, 2 for the side-bar views.
     virtual int GetViewFamily();
 

@@ -39,6 +39,8 @@ void TdxNavBarViewInfo::CreateInfo() {}
 
 void TdxNavBarViewInfo::Calculate() { ClearRects(); }
 
+TdxNavBarGroupViewInfo* TdxNavBarViewInfo::GetGroupViewInfoByGroup(TdxNavBarGroup*) const { return nullptr; }
+
 void TdxNavBarViewInfo::ClearRects() {
     TopScrollButtonRect = TRect{};
     BottomScrollButtonRect = TRect{};

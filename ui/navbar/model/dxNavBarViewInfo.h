@@ -15,6 +15,8 @@
 
 class TdxCustomNavBar;
 class TdxNavBarDefaultStyles;
+class TdxNavBarGroup;
+class TdxNavBarGroupViewInfo;
 class TdxNavBarPainter;
 
 // The base of every view-info object of a navigation bar.
@@ -66,6 +68,9 @@ public:
     void Calculate();
     // Empties the scroll buttons' and the hint's rectangles.
     virtual void ClearRects();
+    // The view info of group in the layout, or nullptr. The layout holds no
+    // group view infos yet, so always nullptr.
+    TdxNavBarGroupViewInfo* GetGroupViewInfoByGroup(TdxNavBarGroup* group) const;
 
     // Colours ----------------------------------------------------------------------
     // Views build their colour tables (CreateColors, once made), build them
