@@ -12,6 +12,7 @@
 #include "ui/navbar/model/dxNavBarViewInfo.h"
 
 #include "platform/controls/forms.h"
+#include "tests/support/navbarenvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,21 @@ inline constexpr std::array<int, 18> ProgramViewIDs{0, 1, 2, 3, 4, 5, 6, 7, 8, 9
 // The base painter under every program view ID.
 inline void RegisterProgramViews() {
     for (int id : ProgramViewIDs) RegisterView(id, L"View" + std::to_wstring(id), TdxNavBarPainter::StaticClass());
+}
+
+// The navigation bar's units started around the test program's tests
+// (tests/support/navbarenvironment.h), and the program's views registered
+// once they have started. A test program calls it once, at start-up:
+//   static const bool started = navbartest::AddUnitsAndProgramViews();
+class ProgramViewsEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { RegisterProgramViews(); }
+};
+
+inline bool AddUnitsAndProgramViews() {
+    testsupport::AddNavBarEnvironment();
+    ::testing::AddGlobalTestEnvironment(new ProgramViewsEnvironment);
+    return true;
 }
 
 // What the counting views were asked, and what they answer.

@@ -9,7 +9,6 @@
 
 #include "ui/foundation/core/dxCore.h"
 
-#include "tests/support/navbarenvironment.h"
 #include "tests/support/testsupport.h"
 
 #include <string>
@@ -17,17 +16,7 @@
 
 namespace {
 
-// The program's views, registered once the units have started.
-class ProgramViewsEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override { navbartest::RegisterProgramViews(); }
-};
-
-const bool unitsStarted = testsupport::AddNavBarEnvironment();
-const bool viewsRegistered = [] {
-    ::testing::AddGlobalTestEnvironment(new ProgramViewsEnvironment);
-    return true;
-}();
+const bool started = navbartest::AddUnitsAndProgramViews();
 
 using navbartest::NavBarTest;
 using testsupport::MessageOf;

@@ -10,7 +10,6 @@
 #include "platform/controls/controls.h"
 #include "platform/controls/extctrls.h"
 #include "tests/support/handlescheck.h"
-#include "tests/support/navbarenvironment.h"
 #include "tests/support/testsupport.h"
 
 #include <windows.h>
@@ -22,17 +21,7 @@
 
 namespace {
 
-// The program's views, registered once the units have started.
-class ProgramViewsEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override { navbartest::RegisterProgramViews(); }
-};
-
-const bool unitsStarted = testsupport::AddNavBarEnvironment();
-const bool viewsRegistered = [] {
-    ::testing::AddGlobalTestEnvironment(new ProgramViewsEnvironment);
-    return true;
-}();
+const bool started = navbartest::AddUnitsAndProgramViews();
 
 using navbartest::g_layout;
 using navbartest::TCountingPainter;
