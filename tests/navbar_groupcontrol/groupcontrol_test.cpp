@@ -216,7 +216,7 @@ TEST_F(GroupControlTest, MinHeightIsTheLeastHeightTheConstraintsLeave) {
     EXPECT_EQ(control->Height(), 120);
 }
 
-TEST_F(GroupControlTest, AHeightGivenOutsidePlacementRebuildsTheBarAndPlacementDoesNot) {
+TEST_F(GroupControlTest, AHeightOrVisibilityGivenOutsidePlacementRebuildsTheBarAndPlacementDoesNot) {
     TViewSwap swap(0, TCountingPainter::StaticClass());
     TdxNavBar* navBar = nullptr;
     TdxNavBarGroupControl* control = MakeControl(navBar);
@@ -225,6 +225,8 @@ TEST_F(GroupControlTest, AHeightGivenOutsidePlacementRebuildsTheBarAndPlacementD
     control->PlaceInGroup(TRect{0, 30, 200, 90}, false);
     EXPECT_EQ(g_layout.Creates, 0) << "placement";
     control->Show();
+    EXPECT_GE(g_layout.Creates, 1) << "shown";
+    g_layout.ResetCounts();
     control->SetHeight(140);
     EXPECT_GE(g_layout.Creates, 1) << "a new height";
 }
