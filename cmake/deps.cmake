@@ -29,11 +29,14 @@ ae_import_static(dep::jpeg libjpeg.a)
 add_library(dep::zlib INTERFACE IMPORTED GLOBAL)
 set_property(TARGET dep::zlib PROPERTY INTERFACE_LINK_LIBRARIES z)
 
-ae_import_static(dep::gtest libgtest.a)
-ae_import_static(dep::gtest_main libgtest_main.a)
-ae_import_static(dep::gmock libgmock.a)
-set_property(TARGET dep::gtest_main PROPERTY INTERFACE_LINK_LIBRARIES dep::gtest)
-set_property(TARGET dep::gmock PROPERTY INTERFACE_LINK_LIBRARIES dep::gtest)
+# The test framework is built only for the target whose tests are built.
+if(AE_TESTS)
+  ae_import_static(dep::gtest libgtest.a)
+  ae_import_static(dep::gtest_main libgtest_main.a)
+  ae_import_static(dep::gmock libgmock.a)
+  set_property(TARGET dep::gtest_main PROPERTY INTERFACE_LINK_LIBRARIES dep::gtest)
+  set_property(TARGET dep::gmock PROPERTY INTERFACE_LINK_LIBRARIES dep::gtest)
+endif()
 
 ae_import_static(dep::soundtouch libSoundTouch.a)
 
