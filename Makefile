@@ -10,7 +10,7 @@
 SHELL := /bin/bash
 .ONESHELL:
 .SHELLFLAGS := -eo pipefail -c
-.PHONY: setup deps deps64 deps32 build build32 native test run bench fuzz clean
+.PHONY: setup deps deps64 deps32 build build32 native test test-windows test-native run bench fuzz clean
 
 BUILD64 := build/x64
 BUILD32 := build/x86
@@ -40,7 +40,14 @@ native: setup
 # The Windows tests under Wine, then the native tests and every fuzz target
 # once over its seeds and regression inputs.
 test: build build32 native
-	@scripts/session --own-display ctest --test-dir $(BUILD64) --output-on-failure -j$$(nproc)
+	@$(MAKE) --no-print-directory test-windows test-native
+
+# The two halves of the test run alone, on what is built (scripts/timing
+# times them apart).
+test-windows:
+	@scripts/session --own-display --envs $$(nproc) ctest --test-dir $(BUILD64) --output-on-failure -j$$(nproc)
+
+test-native:
 	ctest --test-dir $(BUILDNATIVE) --output-on-failure -j$$(nproc)
 
 # Only the 64-bit dependencies and the program itself (with the data files

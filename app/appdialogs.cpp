@@ -11,7 +11,7 @@
 #include "platform/rtl/streams.h"
 #include "platform/rtl/stringlist.h"
 #include "platform/rtl/sysutils.h"
-#include "ui/foundation/dxGDIPlusClasses.h"
+#include "ui/foundation/graphics/dxGDIPlusClasses.h"
 
 #include <memory>
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/maincommands.h"
+
 #include "imaging/PngImageList.h"
 #include "imaging/PngSpeedButton.h"
 #include "imaging/RzPrgres.h"
@@ -34,6 +36,19 @@ protected:
 
 private:
     std::wstring entryCaption_;
+};
+
+// A zoom button shows its picture without a caption, also after a change
+// of its action, which puts the action's caption into its clients.
+class TZoomButton : public TPngSpeedButton {
+public:
+    explicit TZoomButton(TComponent* owner) : TPngSpeedButton(owner) {}
+
+protected:
+    void ActionChange(TObject* sender, bool checkDefaults) override {
+        TPngSpeedButton::ActionChange(sender, checkDefaults);
+        SetCaption(L"");
+    }
 };
 
 // A separator shows only between two groups that each have a visible
@@ -107,12 +122,13 @@ TInterimChrome::TInterimChrome(TChromeHost host) : host_(std::move(host)) {
     form->SetMenu(mainMenu_);
     TidyMenus();
 
-    // Toolbar items keep their state as data; the companion-tool buttons
-    // and the buttons with handlers have entries here.
+    // Toolbar items keep their state as data, and so do the buttons of the
+    // command table (the companion tools', the buttons with handlers).
     for (const TBarMenu& bar : ToolbarComposition())
         for (const TBarEntry& e : bar.Entries)
             if (!e.Item.empty()) items_.emplace(e.Item, ItemState{});
-    for (const TCompanionTool& t : CompanionTools()) items_.emplace(t.BarItem, ItemState{});
+    for (const TMainCommand& c : MainCommands())
+        if (c.Item) items_.emplace(c.Item, ItemState{});
 
     // Status bars: dxStatusBar2 at the very bottom, dxStatusBar1 above it.
     status2_ = new TStatusBar(form);
@@ -177,7 +193,7 @@ TInterimChrome::TInterimChrome(TChromeHost host) : host_(std::move(host)) {
     const wchar_t* zoomNames[] = {L"ButtonZoomIn", L"ButtonZoomOut", L"ButtonZoomSelection", L"ButtonZoomFull"};
     const int zoomLeft[] = {0, 26, 53, 80};
     for (int i = 0; i < 4; ++i) {
-        auto* b = new TPngSpeedButton(form);
+        auto* b = new TZoomButton(form);
         b->SetName(zoomNames[i]);
         b->SetFlat(true);
         b->SetBounds(zoomLeft[i], 0, 25, 28);
@@ -230,7 +246,9 @@ void TInterimChrome::BuildEntries(TMenuItem* parent, const std::vector<TBarEntry
             recentEntries_.emplace_back();
             continue;
         }
-        auto* item = new TEntryMenuItem(form, e.Caption);
+        // An entry without a caption of its own shows its command's.
+        const std::wstring caption = e.Caption.empty() ? MainCommand(e.Command).Caption : e.Caption;
+        auto* item = new TEntryMenuItem(form, caption);
         TBasicAction* action = host_.FindAction ? host_.FindAction(e.Command) : nullptr;
         std::function<void()> handler;
         if (!action && host_.FindHandler && !e.Command.empty()) handler = host_.FindHandler(e.Command);
@@ -239,7 +257,7 @@ void TInterimChrome::BuildEntries(TMenuItem* parent, const std::vector<TBarEntry
             // runs something) is the sub-menu's first entry.
             parent->Add(item);
             if (action || handler) {
-                auto* main = new TEntryMenuItem(form, e.Caption);
+                auto* main = new TEntryMenuItem(form, caption);
                 if (action) main->SetAction(action);
                 else main->OnClick = [handler](TObject*) { handler(); };
                 item->Add(main);
@@ -485,6 +503,8 @@ void TInterimChrome::SetMeterPercent(int meter, int percent) {
 }
 
 int TInterimChrome::MeterPercent(int meter) const { return meter < 0 || meter > 1 ? 0 : meters_[meter]->Percent(); }
+
+const wchar_t* const TInterimChrome::EditFavoritesCaption = MainCommand(L"dxNavBarFItemEditFavClick").Caption;
 
 bool TInterimChrome::ClickEditFavorites() {
     std::function<void()> handler = host_.FindHandler ? host_.FindHandler(L"dxNavBarFItemEditFavClick") : nullptr;

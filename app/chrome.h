@@ -213,7 +213,7 @@ public:
     // below the Favorites group, so the links' reload neither drops it nor
     // moves a favorite's position; its click runs the main window's handler
     // dxNavBarFItemEditFavClick (false when the window has none).
-    static constexpr const wchar_t* EditFavoritesCaption = L"Edit Favorites...";
+    static const wchar_t* const EditFavoritesCaption;
     bool ClickEditFavorites();
 
 private:

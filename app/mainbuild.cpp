@@ -5,11 +5,13 @@
 #include <ctime>
 
 #include "app/editions.h"
+#include "app/maincommands.h"
 #include "appmodel/funcs.h"
 #include "appmodel/globals.h"
 #include "appmodel/htmlhelp_decl.h"
 #include "appmodel/outputformats.h"
 #include "appmodel/shortcutsfile.h"
+#include "audioops/effectdialogtable.h"
 #include "audioops/freanalysis.h"
 #include "audioops/markerlists.h"
 #include "platform/controls/actnlist.h"
@@ -63,28 +65,18 @@ TMainForm::~TMainForm() {
 void TMainForm::BuildActions() {
     actionList_ = new TActionList(this);
     actionList_->SetName(L"ActionList");
-    // The actions in the order the shortcut file is keyed on.
-    std::map<std::wstring, const TActionDef*> defs;
-    for (const TActionDef& def : MainActionDefs()) defs[def.Name] = &def;
-    for (const TMainAction& entry : MainActions()) {
+    // The actions in the table's order, which the shortcut file is keyed on.
+    for (const TMainCommand& c : MainCommands()) {
+        if (c.Kind != TCommandKind::Action) continue;
         auto* a = new TAction(this);
-        a->SetName(entry.Name);
-        if (auto it = defs.find(entry.Name); it != defs.end()) {
-            a->SetCaption(it->second->Caption);
-            a->SetCategory(it->second->Category);
-        }
-        a->SetShortCut(TextToShortCut(entry.DesignedShortCut));
+        a->SetName(c.Name);
+        a->SetCaption(c.Caption);
+        a->SetCategory(c.Category);
+        a->SetShortCut(TextToShortCut(c.Key));
+        a->SetGroupIndex(c.CheckGroup);
         a->SetActionList(actionList_);
-        actions_[entry.Name] = a;
+        actions_[c.Name] = a;
     }
-    // The check groups of the view commands and the command panel's side.
-    for (const wchar_t* n : {L"ActionWaveformMode", L"ActionSpectralMode"}) Act(n)->SetGroupIndex(1);
-    for (const wchar_t* n : {L"ActionHorizontalFormatDecimcal", L"ActionHorizontalFormatSample"})
-        Act(n)->SetGroupIndex(2);
-    for (const wchar_t* n :
-         {L"ActionVerticalFormatSample", L"ActionVerticalFormatNormalized", L"ActionVerticalFormatDecibel"})
-        Act(n)->SetGroupIndex(3);
-    for (const wchar_t* n : {L"ActionBarOntheLeft", L"ActionBarOntheRight"}) Act(n)->SetGroupIndex(4);
     actionList_->OnUpdate = [this](TBasicAction*, bool&) { ActionListUpdate(); };
 }
 
@@ -132,6 +124,8 @@ void TMainForm::BuildForm() {
     scrollBarEnd_->SetAlign(alBottom);
     scrollBarEnd_->SetParams(0, 0, 65535);
     scrollBarEnd_->SetParent(panelLeft);
+    scrollBarStart_->OnChange = [this](TObject*) { ScrollBarsToSelection(); };
+    scrollBarEnd_->OnChange = [this](TObject*) { ScrollBarsToSelection(); };
 
     pnlMeter_ = new TPanel(this);
     pnlMeter_->SetName(L"pnlMeter");
@@ -158,7 +152,8 @@ void TMainForm::BuildForm() {
         return [this, name] { RunHandler(name); };
     };
     // The handlers must exist before the chrome binds its entries to them.
-    BindHandlers();
+    RegisterEffectDialogs();
+    BindCommands();
     chrome_ = parts_.MakeChrome(host);
     progress_ = parts_.MakeProgressWindow();
     if (parts_.MakeFreAnalysisForm) {
@@ -215,122 +210,14 @@ void TMainForm::RunCommand(const std::wstring& action) {
     if (TAction* a = FindAction(action); a && a->OnExecute) a->OnExecute(a);
 }
 
-void TMainForm::BindHandlers() {
-    if (!handlers_.empty()) return;
-    auto on = [this](const wchar_t* name, std::function<void()> fn) {
-        Act(name)->OnExecute = [fn](TObject*) { fn(); };
-    };
-    // Document cycle.
-    on(L"ActionNewFile", [this] { ActionNewFileExecute(); });
-    on(L"ActionOpenFile", [this] { ActionOpenFileExecute(); });
-    on(L"ActionLoadCD", [this] { ActionLoadCDExecute(); });
-    on(L"ActionSaveFile", [this] {
-        StopPlayback();
-        SaveAudioFile(false, false);
-    });
-    on(L"ActionSaveAs", [this] {
-        StopPlayback();
-        SaveAudioFile(true, false);
-    });
-    on(L"ActionSaveSelect", [this] {
-        StopPlayback();
-        SaveAudioFile(true, true);
-    });
-    on(L"ActionCopyToNew", [this] {
-        StopPlayback();
-        SaveAudioFile(true, true);
-    });
-    on(L"ActionCloseFile", [this] { ActionCloseFileExecute(); });
-    on(L"ActionConvertSampleRate", [this] { ActionConvertSampleRateExecute(); });
-    on(L"ActionEditID3", [this] { ActionEditID3Execute(); });
-    on(L"ActionExit", [this] { Close(); });
-    on(L"ActionOptions", [this] { ActionOptionsExecute(); });
-    // The editing commands the document cycle and the double click need.
-    on(L"ActionUndo", [this] {
-        StopPlayback();
-        editor_->Undo();
-    });
-    on(L"ActionRedo", [this] {
-        StopPlayback();
-        editor_->Redo();
-    });
-    on(L"ActionCopy", [this] {
-        StopPlayback();
-        FClipboardFilled = true;
-        FClipboardLength = static_cast<std::int32_t>(editor_->GetPosition().GetSelectionEnd() -
-                                                     editor_->GetPosition().GetSelectionStart());
-        editor_->Copy();
-    });
-    on(L"ActionCut", [this] {
-        StopPlayback();
-        FClipboardFilled = true;
-        FClipboardLength = static_cast<std::int32_t>(editor_->GetPosition().GetSelectionEnd() -
-                                                     editor_->GetPosition().GetSelectionStart());
-        editor_->Cut();
-        SetModified(true);
-        PlayAfterEdit();
-    });
-    on(L"ActionPaste", [this] {
-        StopPlayback();
-        editor_->Paste();
-        SetModified(true);
-        PlayAfterEdit();
-    });
-    on(L"ActionDelete", [this] {
-        StopPlayback();
-        editor_->DeleteSelection();
-        SetModified(true);
-        PlayAfterEdit();
-    });
-    on(L"ActionSelectAll", [this] { ActionSelectAllExecute(); });
-    // View commands.
-    for (const wchar_t* n :
-         {L"ActionWaveformMode", L"ActionSpectralMode", L"ActionHorizontalFormatDecimcal",
-          L"ActionHorizontalFormatSample", L"ActionHorizontalFormatVisible", L"ActionVerticalFormatSample",
-          L"ActionVerticalFormatNormalized", L"ActionVerticalFormatDecibel", L"ActionVerticalFormatVisiable"}) {
-        std::wstring name = n;
-        on(n, [this, name] { ViewCommand(name); });
-    }
-    on(L"ActionShowCommandBar", [this] { ActionShowCommandBarExecute(); });
-    on(L"ActionBarOntheLeft", [this] { ActionBarOntheLeftExecute(); });
-    on(L"ActionBarOntheRight", [this] { ActionBarOntheRightExecute(); });
-    // Help and web.
-    on(L"ActionHelp", [this] { HelpTopic(L"WelcometoAPP"); });
-    on(L"ActionProductPage", [] { OpenWebPage(TGlobalVars::HomePageUrl); });
-    on(L"ActionTechnicalSupport", [] { OpenWebPage(TGlobalVars::SupportUrl); });
-    on(L"ActionCompanyHomepage", [] { OpenWebPage(TGlobalVars::CompanyHomeUrl); });
-    on(L"ActionAbout", [this] {
-        if (parts_.Dialogs.About) parts_.Dialogs.About(this);
-    });
-    on(L"ActionWelcomeWindow", [this] { ShowWelcome(); });
-    on(L"ActionFrequencyAnalysis", [this] { ActionFrequencyAnalysisExecute(); });
-    on(L"ActionWindowsMixer", [] { RunWindowsMixer(); });
-    on(L"ActionRecord", [this] { ActionRecordExecute(); });
-    on(L"ActionTextToSpeech", [this] { ActionTextToSpeechExecute(); });
-    on(L"ActionBatch", [this] { ActionBatchExecute(); });
-    for (int i = 0; i < 5; ++i)
-        on(CompanionTools()[static_cast<std::size_t>(i)].Action.c_str(), [this, i] { CompanionToolExecute(i); });
+bool TMainForm::HasHandler(const std::wstring& name) const { return handlers_.count(name) != 0; }
 
-    // Bar buttons with handlers of their own.
-    for (int i = 1; i <= 6; ++i)
-        handlers_[L"dxBarButtonFAQ" + std::to_wstring(i) + L"Click"] = [this, i] { TutorialClick(i); };
-    handlers_[L"dxBarButtonKeyboardClick"] = [this] {
-        if (parts_.Dialogs.KeyboardShortcuts) parts_.Dialogs.KeyboardShortcuts(this);
-    };
-    handlers_[L"dxNavBarFItemEditFavClick"] = [this] { dxNavBarFItemEditFavClick(); };
-    handlers_[L"dxBarButtonQuickBarClick"] = [this] { RunCommand(L"ActionShowCommandBar"); };
-    handlers_[L"dxBarButtonHorizontalScaleClick"] = [this] { RunCommand(L"ActionHorizontalFormatVisible"); };
-    handlers_[L"dxBarButtonVerticalScaleClick"] = [this] { RunCommand(L"ActionVerticalFormatVisiable"); };
-    // Handlers of later commands exist (empty) so that their entries show.
-    for (const wchar_t* n :
-         {L"dxBarButtonVibratoClick", L"dxBarButtonNotchFilterClick", L"dxBarButtonBandPassClick",
-          L"dxBarButtonLowPassClick", L"dxBarButtonLowShelfClick", L"dxBarButtonHighShelfClick",
-          L"dxBarButtonPeakEQClick", L"dxBarButtonInvertClick", L"dxBarButtonCassetteNoiseReductionClick",
-          L"dxBarButtonVoiceBreathNoiseReductionClick", L"dxBarButtonLeftChannelClick",
-          L"dxBarButtonRightChannelClick", L"dxBarButtonBothChannelsClick", L"dxBarButtonEffectClick"})
-        handlers_[n] = [] {};
-    BindEffectHandlers();
-    BindTransportHandlers();
-    BindEditHandlers();
-    BindMarkerHandlers();
+void TMainForm::BindCommands() {
+    for (const TMainCommand& c : MainCommands()) {
+        if (!c.Run) continue;
+        if (c.Kind == TCommandKind::Action)
+            Act(c.Name)->OnExecute = [this, &c](TObject*) { c.Run(*this, c); };
+        else
+            handlers_[c.Name] = [this, &c] { c.Run(*this, c); };
+    }
 }

@@ -1,9 +1,9 @@
-// The main window's edit commands beyond the clipboard basics: selection to
-// the start or end and by typed times, mixing the clipboard or a file into
-// the selection, repeating the selection, trimming, silencing, inserting
-// silence or a file, and the channel buttons. Each editing command stops
-// playback first, marks the document modified when it changed it, and
-// plays when play-after-edit is set.
+// The main window's edit commands: undo and redo, the clipboard, selection
+// to the start or end and by typed times, mixing the clipboard or a file
+// into the selection, repeating the selection, trimming, silencing,
+// inserting silence or a file, and the channel buttons. Each editing
+// command stops playback first, marks the document modified when it
+// changed it, and plays when play-after-edit is set.
 #include <algorithm>
 #include <memory>
 
@@ -11,7 +11,6 @@
 #include "appmodel/globals.h"
 #include "app/mainform.h"
 #include "engine/document/audioinformation.h"
-#include "platform/controls/actnlist.h"
 #include "platform/controls/dialogs.h"
 #include "platform/rtl/fileutils.h"
 #include "platform/rtl/sysutils.h"
@@ -20,58 +19,76 @@ void TMainForm::PlayAfterEdit() {
     if (TGlobalVars::OP_PlayAfterEdit) ActionPlayExecute();
 }
 
-void TMainForm::BindEditHandlers() {
-    // The commands bound with the document cycle get the same refusal
-    // during a long operation.
-    for (const wchar_t* n : {L"ActionUndo", L"ActionRedo", L"ActionCut", L"ActionCopy", L"ActionPaste",
-                             L"ActionDelete", L"ActionSelectAll", L"ActionCopyToNew", L"ActionSaveSelect"}) {
-        TAction* a = Act(n);
-        auto previous = a->OnExecute;
-        a->OnExecute = [this, previous](TObject* sender) {
-            if (!Enabled() || !previous) return;
-            previous(sender);
-        };
-    }
-    Guarded(L"ActionSelectToStart", [this] {
-        StopPlayback();
-        SelectToStart();
-    });
-    Guarded(L"ActionSelectToEnd", [this] {
-        StopPlayback();
-        SelectToEnd();
-    });
-    Guarded(L"ActionSelectSpecifiedTime", [this] { ActionSelectSpecifiedTimeExecute(); });
-    Guarded(L"ActionMixFile", [this] { MixInto(true); });
-    Guarded(L"ActionPasteMix", [this] { MixInto(false); });
-    Guarded(L"ActionRepeatLoop", [this] { ActionRepeatLoopExecute(); });
-    Guarded(L"ActionTrim", [this] { ActionTrimExecute(); });
-    Guarded(L"ActionTrimStart", [this] {
-        StopPlayback();
-        SelectToStart();
-        editor_->DeleteSelection();
-        SetModified(true);
-    });
-    Guarded(L"ActionTrimEnd", [this] {
-        StopPlayback();
-        SelectToEnd();
-        editor_->DeleteSelection();
-        SetModified(true);
-    });
-    Guarded(L"ActionSilenceSelect", [this] {
-        StopPlayback();
-        editor_->GetTransform().ApplySilence();
-        SetModified(true);
-    });
-    Guarded(L"ActionInsertSilenceBegin", [this] { InsertSilenceAt(0); });
-    Guarded(L"ActionInsertSilenceCurrent", [this] { InsertSilenceAt(1); });
-    Guarded(L"ActionInsertSilenceEnd", [this] { InsertSilenceAt(2); });
-    Guarded(L"ActionInsertFileBegin", [this] { InsertFileAt(0); });
-    Guarded(L"ActionInsertFileCurrent", [this] { InsertFileAt(1); });
-    Guarded(L"ActionInsertFileEnd", [this] { InsertFileAt(2); });
+void TMainForm::ActionUndoExecute() {
+    StopPlayback();
+    editor_->Undo();
+}
 
-    handlers_[L"dxBarButtonLeftChannelClick"] = [this] { ChannelButton(true, false); };
-    handlers_[L"dxBarButtonRightChannelClick"] = [this] { ChannelButton(false, true); };
-    handlers_[L"dxBarButtonBothChannelsClick"] = [this] { ChannelButton(true, true); };
+void TMainForm::ActionRedoExecute() {
+    StopPlayback();
+    editor_->Redo();
+}
+
+void TMainForm::ActionCopyExecute() {
+    StopPlayback();
+    FClipboardFilled = true;
+    FClipboardLength = static_cast<std::int32_t>(editor_->GetPosition().GetSelectionEnd() -
+                                                 editor_->GetPosition().GetSelectionStart());
+    editor_->Copy();
+}
+
+void TMainForm::ActionCutExecute() {
+    StopPlayback();
+    FClipboardFilled = true;
+    FClipboardLength = static_cast<std::int32_t>(editor_->GetPosition().GetSelectionEnd() -
+                                                 editor_->GetPosition().GetSelectionStart());
+    editor_->Cut();
+    SetModified(true);
+    PlayAfterEdit();
+}
+
+void TMainForm::ActionPasteExecute() {
+    StopPlayback();
+    editor_->Paste();
+    SetModified(true);
+    PlayAfterEdit();
+}
+
+void TMainForm::ActionDeleteExecute() {
+    StopPlayback();
+    editor_->DeleteSelection();
+    SetModified(true);
+    PlayAfterEdit();
+}
+
+void TMainForm::ActionSelectToStartExecute() {
+    StopPlayback();
+    SelectToStart();
+}
+
+void TMainForm::ActionSelectToEndExecute() {
+    StopPlayback();
+    SelectToEnd();
+}
+
+void TMainForm::ActionTrimStartExecute() {
+    StopPlayback();
+    SelectToStart();
+    editor_->DeleteSelection();
+    SetModified(true);
+}
+
+void TMainForm::ActionTrimEndExecute() {
+    StopPlayback();
+    SelectToEnd();
+    editor_->DeleteSelection();
+    SetModified(true);
+}
+
+void TMainForm::ActionSilenceSelectExecute() {
+    StopPlayback();
+    editor_->GetTransform().ApplySilence();
+    SetModified(true);
 }
 
 // Read end, start and cursor first: the selection becomes [0, cursor +

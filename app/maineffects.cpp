@@ -13,11 +13,9 @@
 #include "appmodel/globals.h"
 #include "app/mainform.h"
 #include "audioops/dialogutils.h"
-#include "audioops/effectdialogtable.h"
 #include "audioops/effectform.h"
 #include "audioops/equalizerdialogs.h"
 #include "engine/editor/transformdisplay.h"
-#include "platform/controls/actnlist.h"
 #include "platform/rtl/scopeguard.h"
 
 // The envelope curve's points in dB as the editor's factors: 10^(v / 20).
@@ -80,21 +78,4 @@ void TMainForm::ActionFadeOutAndTrimExecute() {
     EnsureSelection();
     RunCommand(L"ActionFadeOut");
     RunCommand(L"ActionTrimEnd");
-}
-
-void TMainForm::BindEffectHandlers() {
-    RegisterEffectDialogs();
-    // The table's commands: the actions by their action, the bar buttons by
-    // their click handler.
-    for (const TEffectRow& row : EffectTable()) {
-        const std::wstring command = row.Command;
-        auto run = [this, &row] { RunEffect(row); };
-        if (command.rfind(L"Action", 0) == 0)
-            Act(command)->OnExecute = [run](TObject*) { run(); };
-        else
-            handlers_[command] = run;
-    }
-    Act(L"ActionFadeOutAndTrim")->OnExecute = [this](TObject*) { ActionFadeOutAndTrimExecute(); };
-    Act(L"ActionEnvelope")->OnExecute = [this](TObject*) { ActionEnvelopeExecute(); };
-    handlers_[L"dxBarButtonEffectClick"] = [this] { chrome_->PopupFromCursorPos(L"dxRibbonPopupMenuEffect"); };
 }

@@ -4,6 +4,7 @@
 // command each for their keys, and running a favorite from its link or key.
 #include "appmodel/effecttable.h"
 #include "appmodel/favoritesfile.h"
+#include "app/maincommands.h"
 #include "app/mainform.h"
 #include "appmodel/shortcutsfile.h"
 #include "platform/controls/actnlist.h"
@@ -12,7 +13,7 @@
 void TMainForm::WriteDefaultFavoritesFile() { WriteDefaultFavorites(); }
 
 void TMainForm::LoadShortcutsAndFavorites() {
-    WriteDefaultShortcuts();
+    WriteDefaultShortcuts(MainActions());
     LoadShortcuts();
     LoadFavorites();
 }

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "app/editions.h"
+#include "app/maincommands.h"
 #include "appmodel/funcs.h"
 #include "appmodel/globals.h"
 #include "appmodel/htmlhelp_decl.h"
@@ -56,25 +57,6 @@ std::wstring RateText(int rate) {
     }
 }
 
-// The Quick Edit panel: groups and the actions of their items.
-struct QuickGroup {
-    const wchar_t* Caption;
-    std::vector<const wchar_t*> Actions;
-};
-const std::vector<QuickGroup>& QuickGroups() {
-    static const std::vector<QuickGroup> groups = {
-        {L"Files", {L"ActionOpenFile", L"ActionNewFile", L"ActionLoadCD", L"ActionSaveFile", L"ActionSaveAs"}},
-        {L"Edit", {L"ActionUndo", L"ActionCut", L"ActionCopy", L"ActionDelete", L"ActionMixFile", L"ActionTrim"}},
-        {L"Effects",
-         {L"ActionAmplify", L"ActionNormalize", L"ActionFadeIn", L"ActionFadeOut", L"ActionNoiseReduction"}},
-        {L"Tools",
-         {L"ActionBatch", L"ActionMergeFiles", L"ActionTextToSpeech", L"ActionWmaInformation", L"ActionFrequencyAnalysis"}},
-        {L"Bookmark", {L"ActionSetBookmark", L"ActionOpenBookmarkList"}},
-        {L"Region", {L"ActionAddRegion", L"ActionOpenRegionList"}},
-    };
-    return groups;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -84,9 +66,10 @@ const std::vector<QuickGroup>& QuickGroups() {
 void TMainForm::ApplyEdition() {
     const TEdition* edition = FindEdition(Application->Title());
     if (!edition) return;
-    for (const TCompanionTool& t : CompanionTools()) {
-        Act(t.Action)->SetVisible(edition->CompanionTools);
-        chrome_->SetItemVisible(t.BarItem, edition->CompanionTools);
+    for (const TMainCommand& c : MainCommands()) {
+        if (!c.Program) continue;
+        Act(c.Name)->SetVisible(edition->CompanionTools);
+        chrome_->SetItemVisible(c.Item, edition->CompanionTools);
     }
     TGlobalVars::HomePageUrl = edition->HomePageUrl;
     TGlobalVars::SupportUrl = edition->SupportUrl;
@@ -564,6 +547,11 @@ void TMainForm::ActionOpenFileExecute() {
     if (openDialog_->Execute(Handle())) OpenAudioFile(openDialog_->FileName());
 }
 
+void TMainForm::SaveExecute(bool saveAs, bool selectionOnly) {
+    StopPlayback();
+    SaveAudioFile(saveAs, selectionOnly);
+}
+
 void TMainForm::ActionLoadCDExecute() {
     StopPlayback();
     TBusyCursor busy;
@@ -656,99 +644,74 @@ void TMainForm::ActionSelectAllExecute() {
 // Command state
 // ---------------------------------------------------------------------------
 
-void TMainForm::SetCommandEnabled(const std::wstring& action, bool enabled) {
-    if (TAction* a = FindAction(action)) a->SetEnabled(enabled);
-    else chrome_->SetItemEnabled(action, enabled);
-}
-
 void TMainForm::ActionListUpdate() {
     const bool open = FFileOpened;
     const bool hasAudio = open && editor_->GetPosition().GetLength() > 0;
     const bool hasSelection =
         hasAudio && editor_->GetPosition().GetSelectionEnd() - editor_->GetPosition().GetSelectionStart() > 0;
-
-    SetCommandEnabled(L"ActionSaveFile", open && !ExtractFileExt(FFileName).empty());
-    for (const wchar_t* n :
-         {L"ActionSaveAs", L"dxBarButtonSelect", L"ActionSelectAll", L"ActionSelectToStart", L"ActionSelectToEnd",
-          L"ActionSelectSpecifiedTime", L"ActionTrimStart", L"ActionTrimEnd", L"dxBarButtonEffect",
-          L"ActionAmplify", L"ActionNormalize", L"ActionDynamicRangeCompressor", L"ActionHighPass",
-          L"ActionEqualizer", L"ActionEcho", L"ActionReverb", L"ActionReverse", L"ActionFadeIn", L"ActionFadeOut",
-          L"ActionFadeOutAndTrim", L"ActionCrossFade", L"ActionEnvelope", L"ActionMixStereo",
-          L"ActionNoiseReduction", L"ActionSpeedChange", L"ActionPitchChange", L"ActionPhaser", L"ActionFlanger",
-          L"ActionChorus", L"dxBarButtonCassetteNoiseReduction", L"dxBarButtonVoiceBreathNoiseReduction",
-          L"dxBarButtonVibrato", L"dxBarButtonPeakEQ", L"dxBarButtonNotchFilter", L"dxBarButtonBandPass",
-          L"dxBarButtonLowPass", L"dxBarButtonLowShelf", L"dxBarButtonHighShelf", L"dxBarButtonInvert",
-          L"ActionSetBookmark", L"ActionOpenBookmarkList", L"ActionFrequencyAnalysis", L"ActionPlay",
-          L"ActionPlayToEnd", L"ActionPause", L"ActionStop", L"ActionStart", L"ActionRewind", L"ActionForword",
-          L"ActionEnd", L"ActionPlayAndPause", L"ActionZoomIn", L"ActionZoomOut", L"ActionZoomFull",
-          L"ActionZoomToRight", L"ActionZoomToLeft"})
-        SetCommandEnabled(n, hasAudio);
-    for (const wchar_t* n :
-         {L"ActionCut", L"ActionCopy", L"ActionCopyToNew", L"ActionDelete", L"ActionRepeatLoop", L"ActionTrim",
-          L"ActionSilenceSelect", L"ActionSaveSelect", L"ActionAddRegion", L"ActionOpenRegionList",
-          L"ActionLoopPlay", L"ActionZoomToSelection"})
-        SetCommandEnabled(n, hasSelection);
-    for (const wchar_t* n :
-         {L"ActionCloseFile", L"ActionConvertSampleRate", L"ActionEditID3", L"ActionMixFile",
-          L"ActionInsertSilenceBegin", L"ActionInsertSilenceCurrent", L"ActionInsertSilenceEnd",
-          L"ActionInsertFileBegin", L"ActionInsertFileCurrent", L"ActionInsertFileEnd", L"ActionWaveformMode",
-          L"ActionSpectralMode", L"ActionHorizontalFormatDecimcal", L"ActionHorizontalFormatSample",
-          L"ActionHorizontalFormatVisible", L"ActionVerticalFormatSample", L"ActionVerticalFormatNormalized",
-          L"ActionVerticalFormatDecibel", L"ActionVerticalFormatVisiable", L"ActionVerticalZoomIn",
-          L"ActionVerticalZoomOut", L"dxBarButtonHorizontalScale", L"dxBarButtonVerticalScale",
-          L"dxBarButtonLeftChannel", L"dxBarButtonRightChannel", L"dxBarButtonBothChannels"})
-        SetCommandEnabled(n, open);
-    SetCommandEnabled(L"ActionUndo", open && editor_->CanUndo());
-    SetCommandEnabled(L"ActionRedo", open && editor_->CanRedo());
-    SetCommandEnabled(L"ActionPaste", open && FClipboardFilled);
-    SetCommandEnabled(L"ActionPasteMix", open && FClipboardFilled);
+    // The editor is asked only when a rule needs it.
+    auto holds = [&](TEnableRule rule) {
+        switch (rule) {
+            case TEnableRule::NamedFile: return open && !ExtractFileExt(FFileName).empty();
+            case TEnableRule::Open: return open;
+            case TEnableRule::HasAudio: return hasAudio;
+            case TEnableRule::HasSelection: return hasSelection;
+            case TEnableRule::CanUndo: return open && editor_->CanUndo();
+            case TEnableRule::CanRedo: return open && editor_->CanRedo();
+            case TEnableRule::Clipboard: return open && FClipboardFilled;
+            case TEnableRule::Keep: break;
+        }
+        return false;
+    };
+    for (const TMainCommand& c : MainCommands()) {
+        if (c.Enable == TEnableRule::Keep) continue;
+        const bool enabled = holds(c.Enable);
+        if (c.Kind == TCommandKind::Action) Act(c.Name)->SetEnabled(enabled);
+        if (c.Item) chrome_->SetItemEnabled(c.Item, enabled);
+    }
 
     // Quick Edit: a group shows while one of its items can be used; an item
     // shows while its command can (the companion-tool items by their own
     // enabled state, which follows their action here).
-    for (const QuickGroup& g : QuickGroups()) {
+    for (TQuickGroup g : kQuickGroups) {
         bool any = false;
-        for (const wchar_t* a : g.Actions) any = any || Act(a)->Enabled();
-        chrome_->SetQuickGroupVisible(g.Caption, any);
+        for (const TMainCommand* c : QuickGroupItems(g)) any = any || Act(c->Name)->Enabled();
+        chrome_->SetQuickGroupVisible(QuickGroupCaption(g), any);
     }
-    for (const QuickGroup& g : QuickGroups())
-        for (const wchar_t* a : g.Actions) chrome_->SetQuickItemVisible(a, Act(a)->Enabled());
+    for (TQuickGroup g : kQuickGroups)
+        for (const TMainCommand* c : QuickGroupItems(g))
+            chrome_->SetQuickItemVisible(c->Name, Act(c->Name)->Enabled());
 }
 
 // ---------------------------------------------------------------------------
 // View, options and command-panel commands
 // ---------------------------------------------------------------------------
 
-void TMainForm::ViewCommand(const std::wstring& action) {
+void TMainForm::ChooseViewMode(const std::wstring& action, bool spectral) {
+    TBusyCursor busy;
+    Act(action)->SetChecked(true);
+    editor_->SetTypeView(spectral ? kViewSpectral : kViewWaveform);
+    WriteSettingInteger(L"WaveMode", L"Mode", spectral ? 2 : 1);
+}
+
+void TMainForm::ChooseAxisFormat(const std::wstring& action, bool horizontal, int format) {
+    TBusyCursor busy;
+    Act(action)->SetChecked(true);
+    (horizontal ? editor_->ScaleX() : editor_->ScaleY()).SetFormat(format);
+    WriteSettingInteger(horizontal ? L"Horizontal" : L"Vertical", L"Format", format);
+}
+
+void TMainForm::ToggleAxis(const std::wstring& action, bool horizontal) {
     TBusyCursor busy;
     TAction* a = Act(action);
-    if (action == L"ActionWaveformMode" || action == L"ActionSpectralMode") {
-        a->SetChecked(true);
-        bool spectral = action == L"ActionSpectralMode";
-        editor_->SetTypeView(spectral ? kViewSpectral : kViewWaveform);
-        WriteSettingInteger(L"WaveMode", L"Mode", spectral ? 2 : 1);
-    } else if (action == L"ActionHorizontalFormatDecimcal" || action == L"ActionHorizontalFormatSample") {
-        a->SetChecked(true);
-        int format = action == L"ActionHorizontalFormatSample" ? 1 : 2;
-        editor_->ScaleX().SetFormat(format);
-        WriteSettingInteger(L"Horizontal", L"Format", format);
-    } else if (action == L"ActionVerticalFormatSample" || action == L"ActionVerticalFormatNormalized" ||
-               action == L"ActionVerticalFormatDecibel") {
-        a->SetChecked(true);
-        int format = action == L"ActionVerticalFormatSample" ? 1 : action == L"ActionVerticalFormatNormalized" ? 2 : 3;
-        editor_->ScaleY().SetFormat(format);
-        WriteSettingInteger(L"Vertical", L"Format", format);
-    } else if (action == L"ActionHorizontalFormatVisible") {
-        a->SetChecked(!a->Checked());
-        chrome_->SetButtonDown(L"dxBarButtonHorizontalFormatVisible", a->Checked());
-        editor_->ScaleX().SetVisible(a->Checked());
-        WriteSettingBool(L"Horizontal", L"Visible", editor_->ScaleX().GetVisible());
-    } else if (action == L"ActionVerticalFormatVisiable") {
-        a->SetChecked(!a->Checked());
-        chrome_->SetButtonDown(L"dxBarButtonVerticalFormatVisiable", a->Checked());
-        editor_->ScaleY().SetVisible(a->Checked());
-        WriteSettingBool(L"Vertical", L"Visible", editor_->ScaleY().GetVisible());
-    }
+    a->SetChecked(!a->Checked());
+    chrome_->SetButtonDown(horizontal ? L"dxBarButtonHorizontalFormatVisible" : L"dxBarButtonVerticalFormatVisiable",
+                           a->Checked());
+    auto scale = [this, horizontal]() -> IAudioEditor2Scale& {
+        return horizontal ? editor_->ScaleX() : editor_->ScaleY();
+    };
+    scale().SetVisible(a->Checked());
+    WriteSettingBool(horizontal ? L"Horizontal" : L"Vertical", L"Visible", scale().GetVisible());
 }
 
 void TMainForm::ActionOptionsExecute() {
@@ -786,6 +749,16 @@ void TMainForm::ActionBarOntheRightExecute() {
 
 void TMainForm::HelpTopic(const std::wstring& topic) { ShowHtmlHelp(Handle(), HelpTopicTarget(topic), 0, 0); }
 
+void TMainForm::ActionHelpExecute() { HelpTopic(L"WelcometoAPP"); }
+
+void TMainForm::ActionAboutExecute() {
+    if (parts_.Dialogs.About) parts_.Dialogs.About(this);
+}
+
+void TMainForm::dxBarButtonKeyboardClick() {
+    if (parts_.Dialogs.KeyboardShortcuts) parts_.Dialogs.KeyboardShortcuts(this);
+}
+
 void TMainForm::TutorialClick(int entry) {
     static const wchar_t* pages[] = {L"Tutorials_Recording_How_To_Change_The_Audio_Source_in_Vista.html",
                                      L"Tutorials_Recording.html", L"Tutorials_vosslane.html",
@@ -804,11 +777,10 @@ void TMainForm::ActionBatchExecute() {
     if (parts_.Dialogs.BatchConverter) parts_.Dialogs.BatchConverter(this);
 }
 
-void TMainForm::CompanionToolExecute(int tool) {
+void TMainForm::CompanionToolExecute(const std::wstring& program) {
     StopPlayback();
     TBusyCursor busy;
-    const TCompanionTool& t = CompanionTools()[static_cast<std::size_t>(tool)];
-    ShellOpen(IncludeTrailingBackslash(ExtractFilePath(Application->ExeName())) + t.Program, L"/start", L"", Handle(),
+    ShellOpen(IncludeTrailingBackslash(ExtractFilePath(Application->ExeName())) + program, L"/start", L"", Handle(),
               SW_SHOW);
 }
 

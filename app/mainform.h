@@ -31,6 +31,7 @@ class IMarkerListHost;
 class TBookmarkForm;
 class TRegionForm;
 struct TEffectRow;
+struct TMainCommand;
 struct TFavorite;
 class TFreAnalysisForm;
 class TActionList;
@@ -155,6 +156,9 @@ struct TMainFormParts {
 
 class TMainForm : public TForm, public IEffectPreviewHost {
     AE_CLASS(TMainForm, TForm)
+    // The command table binds the window's routines (app/maincommands.h).
+    friend const std::vector<TMainCommand>& MainCommands();
+
 public:
     TMainForm(TComponent* owner, TMainFormParts parts);
     ~TMainForm() override;
@@ -183,6 +187,8 @@ public:
     TAction* Act(const std::wstring& name) const;
     // Runs a bar button's click handler by name; false when there is none.
     bool RunHandler(const std::wstring& name);
+    // Whether a bar button's click handler of that name is bound.
+    bool HasHandler(const std::wstring& name) const;
     TTimer* TimerAfterShow() const { return timerAfterShow_; }
     // The modified state: the editor's Tag (10 modified, 11 original, 0
     // before the first document).
@@ -217,6 +223,8 @@ public:
     void ShowApplicationHint();
 
     // --- Command state -------------------------------------------------------
+    // The idle update: each command's enable rule of the command table, then
+    // the Quick Edit groups and items.
     void ActionListUpdate();
 
     // --- Editor events ------------------------------------------------------
@@ -282,9 +290,9 @@ public:
 
 private:
     void BuildForm();
+    // The action list and the handlers, from the command table.
     void BuildActions();
-    void BindHandlers();
-    void SetCommandEnabled(const std::wstring& action, bool enabled);
+    void BindCommands();
     // The save prompt: true when the operation may go on.
     bool SavePrompt();
     void CaptionOpen();
@@ -292,23 +300,35 @@ private:
     void ApplyEdition();
     void RunCommand(const std::wstring& action);
 
-    // Commands.
+    // Commands (bound by the command table).
     void ActionNewFileExecute();
     void ActionOpenFileExecute();
     void ActionLoadCDExecute();
+    // Save File, Save File As, Save Select Region As and Copy To New.
+    void SaveExecute(bool saveAs, bool selectionOnly);
     void ActionCloseFileExecute();
     void ActionConvertSampleRateExecute();
     void ActionEditID3Execute();
     void RecentFileClick(const std::wstring& file);
-    void ViewCommand(const std::wstring& action);
+    // The view commands, each told its action: the display (waveform or
+    // spectral), an axis' format (time axis: 1 samples, 2 decimal;
+    // amplitude axis: 1 samples, 2 normalized, 3 decibels) and an axis'
+    // visibility.
+    void ChooseViewMode(const std::wstring& action, bool spectral);
+    void ChooseAxisFormat(const std::wstring& action, bool horizontal, int format);
+    void ToggleAxis(const std::wstring& action, bool horizontal);
     void ActionOptionsExecute();
     void ActionShowCommandBarExecute();
     void ActionBarOntheLeftExecute();
     void ActionBarOntheRightExecute();
     void ActionSelectAllExecute();
+    void ActionHelpExecute();
+    void ActionAboutExecute();
     void HelpTopic(const std::wstring& topic);
     void TutorialClick(int entry);
-    void CompanionToolExecute(int tool);
+    void dxBarButtonKeyboardClick();
+    // Starts the program of the program folder with "/start".
+    void CompanionToolExecute(const std::wstring& program);
     void ActionFrequencyAnalysisExecute();
     // Batch Converter: playback stopped, then the dialog of Dialogs.
     void ActionBatchExecute();
@@ -317,15 +337,33 @@ private:
     // missing, then LoadShortcuts and LoadFavorites.
     void WriteDefaultFavoritesFile();
     void LoadShortcutsAndFavorites();
-    // Transport, zoom, editor events and edit commands: binds the commands,
-    // bar buttons and editor events of app/maintransport.cpp and
-    // app/mainedit.cpp; a command that arrives while a long editor operation
-    // holds the window disabled is refused.
-    void BindTransportHandlers();
-    void BindEditHandlers();
+    // Transport, zoom, editor events and edit commands (app/maintransport.cpp,
+    // app/mainedit.cpp).
     void BindEditorEvents();
-    void Guarded(const wchar_t* action, std::function<void()> fn);
     void EditPlayPosition(int position);
+    void ActionStartExecute();
+    void ActionEndExecute();
+    void ActionRewindExecute();
+    void ActionForwordExecute();
+    void ActionZoomInExecute();
+    void ActionZoomOutExecute();
+    void ActionZoomToSelectionExecute();
+    void ActionZoomFullExecute();
+    void ActionZoomToRightExecute();
+    void ActionZoomToLeftExecute();
+    void ActionVerticalZoomInExecute();
+    void ActionVerticalZoomOutExecute();
+    void ActionUndoExecute();
+    void ActionRedoExecute();
+    void ActionCutExecute();
+    void ActionCopyExecute();
+    void ActionPasteExecute();
+    void ActionDeleteExecute();
+    void ActionSelectToStartExecute();
+    void ActionSelectToEndExecute();
+    void ActionTrimStartExecute();
+    void ActionTrimEndExecute();
+    void ActionSilenceSelectExecute();
     void MixInto(bool fromFile);
     void InsertSilenceAt(int position);
     void InsertFileAt(int position);
@@ -386,7 +424,6 @@ public:
     void AudioPlayerEndPlay();
 
 private:
-    void BindEffectHandlers();
     // A command of the effect table: Stop, selection, the row's dialog (when
     // there is one) and on OK the row's editor operation with the stored
     // values, Modified and the optional Play. With a favorite: its parameter
@@ -414,8 +451,9 @@ public:
 
 private:
     void BuildMarkerLists();
-    void BindMarkerHandlers();
     void AddMarkerAtSelection(bool region);
+    void ActionOpenBookmarkListExecute();
+    void ActionOpenRegionListExecute();
     TBookmarkForm* bookmarkForm_ = nullptr;
     TRegionForm* regionForm_ = nullptr;
     std::unique_ptr<IMarkerListHost> markerHost_;
@@ -427,11 +465,3 @@ private:
 TMainDialogs MainDialogs();
 // The progress window over the "Processing..." form, made once for the run.
 std::unique_ptr<IProgressWindow> MakeMainProgressWindow();
-
-// The caption and category of each command of the action list.
-struct TActionDef {
-    const wchar_t* Name;
-    const wchar_t* Caption;
-    const wchar_t* Category;
-};
-const std::vector<TActionDef>& MainActionDefs();

@@ -56,15 +56,12 @@ void TMainForm::BuildMarkerLists() {
         if (list && parts_.Dialogs.MarkerName) list->Dialogs.Name = parts_.Dialogs.MarkerName;
 }
 
-void TMainForm::BindMarkerHandlers() {
-    Guarded(L"ActionSetBookmark", [this] { AddMarkerAtSelection(false); });
-    Guarded(L"ActionAddRegion", [this] { AddMarkerAtSelection(true); });
-    Guarded(L"ActionOpenBookmarkList", [this] {
-        if (bookmarkForm_) bookmarkForm_->ShowAtStoredBounds();
-    });
-    Guarded(L"ActionOpenRegionList", [this] {
-        if (regionForm_) regionForm_->ShowAtStoredBounds();
-    });
+void TMainForm::ActionOpenBookmarkListExecute() {
+    if (bookmarkForm_) bookmarkForm_->ShowAtStoredBounds();
+}
+
+void TMainForm::ActionOpenRegionListExecute() {
+    if (regionForm_) regionForm_->ShowAtStoredBounds();
 }
 
 // Set Bookmark (a marker of length 0 at the selection start) and Add Region

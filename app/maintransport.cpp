@@ -9,7 +9,6 @@
 #include "appmodel/globals.h"
 #include "app/mainform.h"
 #include "audioops/freanalysis.h"
-#include "platform/controls/actnlist.h"
 #include "platform/controls/stdctrls.h"
 #include "platform/rtl/scopeguard.h"
 
@@ -24,78 +23,67 @@ std::int64_t RoundEven(double v) { return static_cast<std::int64_t>(std::nearbyi
 
 }  // namespace
 
-void TMainForm::Guarded(const wchar_t* action, std::function<void()> fn) {
-    Act(action)->OnExecute = [this, fn](TObject*) {
-        // While a long editor operation pumps messages the window is
-        // disabled; a command that slips in then would edit a document in
-        // the middle of a change.
-        if (!Enabled()) return;
-        fn();
-    };
+void TMainForm::ActionStartExecute() {
+    StopPlayback();
+    editor_->GetPosition().SetSelectionActive(false);
+    editor_->GetPosition().SetCursorPosition(0);
+    ScrollToCursor();
 }
 
-void TMainForm::BindTransportHandlers() {
-    Guarded(L"ActionPlay", [this] { ActionPlayExecute(); });
-    Guarded(L"ActionPlayToEnd", [this] { EditPlayPosition(2); });
-    Guarded(L"ActionLoopPlay", [this] { EditPlayPosition(3); });
-    Guarded(L"ActionPause", [this] { ActionPauseExecute(); });
-    Guarded(L"ActionPlayAndPause", [this] { ActionPlayExecute(); });
-    Guarded(L"ActionStop", [this] { StopPlayback(); });
-    Guarded(L"ActionStart", [this] {
-        StopPlayback();
-        editor_->GetPosition().SetSelectionActive(false);
-        editor_->GetPosition().SetCursorPosition(0);
-        ScrollToCursor();
-    });
-    Guarded(L"ActionEnd", [this] {
-        StopPlayback();
-        IAudioEditor2Position& pos = editor_->GetPosition();
-        pos.SetSelectionActive(false);
-        pos.SetCursorPosition(pos.GetLength());
-        ScrollToCursor();
-    });
-    Guarded(L"ActionRewind", [this] {
-        StopPlayback();
-        RewindStep();
-    });
-    Guarded(L"ActionForword", [this] {
-        StopPlayback();
-        ForwardStep();
-    });
+void TMainForm::ActionEndExecute() {
+    StopPlayback();
+    IAudioEditor2Position& pos = editor_->GetPosition();
+    pos.SetSelectionActive(false);
+    pos.SetCursorPosition(pos.GetLength());
+    ScrollToCursor();
+}
 
-    Guarded(L"ActionZoomIn", [this] {
-        IAudioEditor2Position& pos = editor_->GetPosition();
-        const std::int64_t vs = pos.GetViewStart(), ve = pos.GetViewEnd(), c = pos.GetCursorPosition();
-        editor_->ZoomToRange(vs + (c - vs) / 2, ve - (ve - c) / 2);
-    });
-    Guarded(L"ActionZoomOut", [this] { editor_->ZoomOut(); });
-    Guarded(L"ActionZoomToSelection", [this] {
-        IAudioEditor2Position& pos = editor_->GetPosition();
-        if (pos.GetViewStart() == pos.GetSelectionStart() && pos.GetViewEnd() == pos.GetSelectionEnd()) return;
-        editor_->ZoomToSelection();
-    });
-    Guarded(L"ActionZoomFull", [this] { editor_->ZoomFull(); });
-    Guarded(L"ActionZoomToRight", [this] {
-        IAudioEditor2Position& pos = editor_->GetPosition();
-        const std::int64_t vs = pos.GetViewStart(), se = pos.GetSelectionEnd(), c = pos.GetCursorPosition();
-        editor_->ZoomToRange(vs + (c - vs) / 2, se - (se - c) / 2);
-    });
-    Guarded(L"ActionZoomToLeft", [this] {
-        IAudioEditor2Position& pos = editor_->GetPosition();
-        const std::int64_t ss = pos.GetSelectionStart(), ve = pos.GetViewEnd(), c = pos.GetCursorPosition();
-        editor_->ZoomToRange(ss + (c - ss) / 2, ve - (ve - c) / 2);
-    });
-    Guarded(L"ActionVerticalZoomIn", [this] {
-        FVerticalZoom -= 20;
-        editor_->SetVerticalZoom(FVerticalZoom);
-    });
-    Guarded(L"ActionVerticalZoomOut", [this] {
-        FVerticalZoom += 20;
-        editor_->SetVerticalZoom(FVerticalZoom);
-    });
+void TMainForm::ActionRewindExecute() {
+    StopPlayback();
+    RewindStep();
+}
 
-    scrollBarStart_->OnChange = [this](TObject*) { ScrollBarsToSelection(); };
-    scrollBarEnd_->OnChange = [this](TObject*) { ScrollBarsToSelection(); };
+void TMainForm::ActionForwordExecute() {
+    StopPlayback();
+    ForwardStep();
+}
+
+void TMainForm::ActionZoomInExecute() {
+    IAudioEditor2Position& pos = editor_->GetPosition();
+    const std::int64_t vs = pos.GetViewStart(), ve = pos.GetViewEnd(), c = pos.GetCursorPosition();
+    editor_->ZoomToRange(vs + (c - vs) / 2, ve - (ve - c) / 2);
+}
+
+void TMainForm::ActionZoomOutExecute() { editor_->ZoomOut(); }
+
+void TMainForm::ActionZoomToSelectionExecute() {
+    IAudioEditor2Position& pos = editor_->GetPosition();
+    if (pos.GetViewStart() == pos.GetSelectionStart() && pos.GetViewEnd() == pos.GetSelectionEnd()) return;
+    editor_->ZoomToSelection();
+}
+
+void TMainForm::ActionZoomFullExecute() { editor_->ZoomFull(); }
+
+void TMainForm::ActionZoomToRightExecute() {
+    IAudioEditor2Position& pos = editor_->GetPosition();
+    const std::int64_t vs = pos.GetViewStart(), se = pos.GetSelectionEnd(), c = pos.GetCursorPosition();
+    editor_->ZoomToRange(vs + (c - vs) / 2, se - (se - c) / 2);
+}
+
+void TMainForm::ActionZoomToLeftExecute() {
+    IAudioEditor2Position& pos = editor_->GetPosition();
+    const std::int64_t ss = pos.GetSelectionStart(), ve = pos.GetViewEnd(), c = pos.GetCursorPosition();
+    editor_->ZoomToRange(ss + (c - ss) / 2, ve - (ve - c) / 2);
+}
+
+void TMainForm::ActionVerticalZoomInExecute() {
+    FVerticalZoom -= 20;
+    editor_->SetVerticalZoom(FVerticalZoom);
+}
+
+void TMainForm::ActionVerticalZoomOutExecute() {
+    FVerticalZoom += 20;
+    editor_->SetVerticalZoom(FVerticalZoom);
 }
 
 void TMainForm::BindEditorEvents() {

@@ -6,7 +6,10 @@
 #include "skin/skin_units.h"
 #include "platform/rtl/fileutils.h"
 #include "platform/graphics/resources.h"
+#include "ui/bars/bars_units.h"
+#include "ui/barsext/barsext_units.h"
 #include "ui/foundation/foundation_units.h"
+#include "ui/navbar/navbar_units.h"
 
 void ApplyEditionTitleAndIcon() {
     Application->SetTitle(ReadEditionValue(L"Name"));
@@ -23,18 +26,25 @@ int RunApplication(const std::vector<std::wstring>& parameters, TMainFormParts p
     ApplyEditionTitleAndIcon();
     Application->Initialize();
     // The control library's units start before the codecs', so that the
-    // codecs' registrations are the newest, and finish after them.
+    // codecs' registrations are the newest, and finish after them; the bar
+    // manager's units stand on the library's and start right after them.
     StartFoundation();
+    StartBars();
+    StartBarsExt();
     StartImaging();
     StartSkin();
+    StartNavBar();
     auto* splash = TCustomForm::Make<TFormSplash>(Application);
     const std::wstring folder = IncludeTrailingBackslash(ExtractFilePath(Application->ExeName()));
     if (!splash->FadeIn(folder + L"splash.png")) splash->Free();
     parts.Parameters = parameters;
     Application->CreateForm<TMainForm>(std::move(parts));
     Application->Run();
+    FinishNavBar();
     FinishSkin();
     FinishImaging();
+    FinishBarsExt();
+    FinishBars();
     FinishFoundation();
     return 0;
 }

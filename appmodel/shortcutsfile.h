@@ -1,10 +1,12 @@
-// The keyboard shortcuts file "Shortcut201202.dat" in the user data folder
-// and the order of the main window's action list that it is keyed on.
+// The keyboard shortcuts file "Shortcut201202.dat" in the user data folder,
+// keyed on the order of the main window's action list.
 //
 // Section "Action" + k (k from 1) holds key "Shortcut" of the k-th command
 // of the action list, as shortcut text ("Ctrl+Z"; empty: none). Readers
 // take the sections by their position in the file, not by their names;
-// writers always write one section per command, in command order.
+// writers always write one section per command, in command order. The
+// commands themselves are the main window's (its command table gives them
+// to WriteDefaultShortcuts).
 #pragma once
 
 #include "platform/rtl/shortcuts.h"
@@ -19,25 +21,20 @@ class TCustomActionList;
 
 inline constexpr const wchar_t* ShortcutsFileTitle = L"Shortcut201202.dat";
 
-// One command of the main window's action list: the action's name and the
-// shortcut it is designed with (text; empty: none).
+// One command of the main window's action list as the file knows it: the
+// action's name and the shortcut it is designed with (text; empty: none).
 struct TMainAction {
     const wchar_t* Name;
     const wchar_t* DesignedShortCut;
 };
 
-// The main window's action list, in its order: the main window builds its
-// actions in this order, so that the k-th section of the shortcut file
-// belongs to the k-th entry. Hidden commands (the edition's companion
-// tools) keep their place.
-std::span<const TMainAction> MainActions();
-
 // TGlobalVars::UserDataFolder + "Shortcut201202.dat".
 std::wstring ShortcutsFileName();
 
-// When the file does not exist, writes one section per command of
-// MainActions with its designed shortcut. An existing file is left alone.
-void WriteDefaultShortcuts();
+// When the file does not exist, writes one section per command of actions
+// (the whole action list, in its order: hidden commands keep their place)
+// with its designed shortcut. An existing file is left alone.
+void WriteDefaultShortcuts(std::span<const TMainAction> actions);
 
 // The shortcut texts of the file for count commands, by section position:
 // a file with fewer sections leaves the rest empty, surplus sections are

@@ -176,9 +176,11 @@ FIST = [
 ]
 
 
-def write_cursor(path, art, hot_x, hot_y):
+def write_cursor(path, art, hot_x, hot_y, filled=True):
     """A 32 x 32 monochrome .cur: outline black, inside white, outside
-    transparent (AND 1, XOR 0)."""
+    transparent (AND 1, XOR 0). filled: the inside of each row is everything
+    between its first and last "X"; otherwise the art says it pixel by pixel
+    ("X" black, "o" white, anything else transparent)."""
     size = 32
     rows = [r.ljust(size, ".") for r in art] + ["." * size] * (size - len(art))
     # Fill the inside: per row, between the first and last outline pixel.
@@ -200,6 +202,8 @@ def write_cursor(path, art, hot_x, hot_y):
         return out
 
     def opaque(x, y):
+        if not filled:
+            return rows[y][x] in "Xo"
         span = inside[y]
         return span is not None and span[0] <= x <= span[1]
 

@@ -9,8 +9,8 @@
 // `bench_blend make DIR` writes that picture (picture.bmp) and a 1 x 1 one
 // (pixel.bmp) for the reference tool.
 #include "platform/graphics/graphics.h"
-#include "ui/foundation/cxGraphics.h"
-#include "ui/foundation/dxCore_os.h"
+#include "ui/foundation/graphics/cxGraphics.h"
+#include "ui/foundation/core/dxCore_os.h"
 #include "ui/foundation/foundation_units.h"
 
 #include <windows.h>

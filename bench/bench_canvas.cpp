@@ -11,7 +11,7 @@
 // ExtTextOutW alone is printed beside it for comparison.
 #include "bench/drawbench.h"
 #include "platform/graphics/graphics.h"
-#include "ui/foundation/cxCanvas.h"
+#include "ui/foundation/graphics/cxCanvas.h"
 #include "ui/foundation/foundation_units.h"
 
 #include <windows.h>

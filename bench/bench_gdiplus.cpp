@@ -9,7 +9,7 @@
 // prints both
 // times, the ratio and whether it meets the goal of at most 1.1.
 #include "platform/graphics/graphics.h"
-#include "ui/foundation/dxGDIPlusClasses.h"
+#include "ui/foundation/graphics/dxGDIPlusClasses.h"
 #include "ui/foundation/foundation_units.h"
 
 #include <windows.h>

@@ -9,8 +9,8 @@
 #include "bench/drawbench.h"
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/imglist.h"
-#include "ui/foundation/cxBitmaps.h"
-#include "ui/foundation/cxImageList.h"
+#include "ui/foundation/graphics/cxBitmaps.h"
+#include "ui/foundation/graphics/cxImageList.h"
 #include "ui/foundation/foundation_units.h"
 
 #include <windows.h>

@@ -3,6 +3,16 @@
 
 set(AE_WARNINGS -Wall -Wextra -Werror)
 
+# Test code (the test programs and their support libraries) is compiled for
+# the compiler's speed: -Og and no debug information, which halves the
+# compile time of a test batch against -O2 -g. The product code they link
+# keeps its own optimisation, so the tests test what ships. Test programs and
+# benchmarks are linked without debug sections (their symbol tables stay, for
+# a backtrace with function names): that makes a link about seven times
+# faster and a program a tenth of the size.
+set(AE_TEST_COMPILE_OPTIONS -Og -g0)
+set(AE_TEST_LINK_OPTIONS -Wl,--strip-debug)
+
 # Build speed: every library, test program and benchmark compiles its sources
 # in batches of AE_UNITY_BATCH files (a unity build), so <windows.h>, the
 # standard library and the class library's headers are read, and their
@@ -52,20 +62,26 @@ function(ae_library name)
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${AE_WARNINGS})
   target_link_libraries(${name} PUBLIC ${A_DEPENDS})
+  file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  if(folder MATCHES "^tests(/|$)")
+    target_compile_options(${name} PRIVATE ${AE_TEST_COMPILE_OPTIONS})
+  endif()
   ae_speed(${name})
 endfunction()
 
-# ae_test(name SOURCES a.cpp ... [DEPENDS lib ...] [LOCKS sound input] [PEERS echo udp ...] [GUI] [CD_PREFIX])
-# One test program of GoogleTest cases, run under Wine by ctest. LOCKS names
-# the shared resources (the sound server, the input devices) the program
-# needs alone. PEERS names the loopback peers of tests/peers/ the program
+# ae_test(name SOURCES a.cpp ... [DEPENDS lib ...] [PEERS echo udp ...] [CD_PREFIX])
+# One test program of GoogleTest cases, run under Wine by ctest, in a display,
+# sound server and prefix that no other program uses while it runs
+# (scripts/session --envs, scripts/wine-exec): programs that move the
+# pointer, take the activation or play and record run side by side with the
+# others. PEERS names the loopback peers of tests/peers/ the program
 # talks to: ctest then runs it through tests/peers/run_with_peers.py, which
 # starts them, passes their ports in the environment and stops them after.
 # CD_PREFIX runs it in the Wine prefix with the fixture CD drives
 # (scripts/session). Every test program carries the manifest for common
 # controls 6.
 function(ae_test name)
-  cmake_parse_arguments(A "CD_PREFIX" "" "SOURCES;DEPENDS;LOCKS;PEERS" ${ARGN})
+  cmake_parse_arguments(A "CD_PREFIX" "" "SOURCES;DEPENDS;PEERS" ${ARGN})
   add_executable(${name} ${A_SOURCES} ${CMAKE_SOURCE_DIR}/tests/common/test.rc)
   # A test's own resource script usually includes scripts of assets/; the
   # resource compiler reports no dependencies, so ae_finish_resources gives
@@ -77,9 +93,9 @@ function(ae_test name)
     endif()
   endforeach()
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
-  target_compile_options(${name} PRIVATE ${AE_WARNINGS})
+  target_compile_options(${name} PRIVATE ${AE_WARNINGS} ${AE_TEST_COMPILE_OPTIONS})
   target_link_libraries(${name} PRIVATE ${A_DEPENDS} dep::gmock dep::gtest_main)
-  target_link_options(${name} PRIVATE -mconsole)
+  target_link_options(${name} PRIVATE -mconsole ${AE_TEST_LINK_OPTIONS})
   ae_speed(${name})
   if(A_PEERS)
     find_package(Python3 REQUIRED COMPONENTS Interpreter)
@@ -92,9 +108,6 @@ function(ae_test name)
              WORKING_DIRECTORY ${AE_BIN_DIR})
   endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT 600)
-  if(A_LOCKS)
-    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK "${A_LOCKS}")
-  endif()
   if(A_CD_PREFIX)
     set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "AE_CD_PREFIX=1")
   endif()
@@ -156,9 +169,11 @@ function(ae_bench name)
   cmake_parse_arguments(A "UNICODE" "" "SOURCES;DEPENDS" ${ARGN})
   add_executable(bench_${name} ${A_SOURCES})
   target_include_directories(bench_${name} PRIVATE ${CMAKE_SOURCE_DIR})
-  target_compile_options(bench_${name} PRIVATE ${AE_WARNINGS})
+  # Benchmarks time their own reference loops as well as the product's, so
+  # they keep the product's optimisation; only the debug information goes.
+  target_compile_options(bench_${name} PRIVATE ${AE_WARNINGS} -g0)
   target_link_libraries(bench_${name} PRIVATE ${A_DEPENDS})
-  target_link_options(bench_${name} PRIVATE -mconsole)
+  target_link_options(bench_${name} PRIVATE -mconsole ${AE_TEST_LINK_OPTIONS})
   ae_speed(bench_${name})
   if(A_UNICODE)
     target_link_options(bench_${name} PRIVATE -municode)

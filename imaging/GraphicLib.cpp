@@ -65,11 +65,9 @@ void PngGraphicReader::NextChunkHeader() {
     runningCrc_ = static_cast<std::uint32_t>(crc32(0, chunkType_, 4));
 }
 
-bool PngGraphicReader::ChunkIs(const char* name) const {
-    for (int i = 0; i < 4; ++i)
-        if ((chunkType_[i] & 0xDF) != (static_cast<std::uint8_t>(name[i]) & 0xDF)) return false;
-    return true;
-}
+// Chunk types are compared as spelled: the case of each letter is part of
+// the type (an "iDAT" chunk is an unknown ancillary one, not image data).
+bool PngGraphicReader::ChunkIs(const char* name) const { return std::memcmp(chunkType_, name, 4) == 0; }
 
 void PngGraphicReader::LoadChunkData() {
     // The announced data and CRC must be in the stream before anything is
@@ -322,15 +320,20 @@ void PngGraphicReader::LoadFromStream(ByteSource& stream, DibImage& image) {
     inflater_ = std::make_unique<TLZ77Decoder>(Z_PARTIAL_FLUSH, false);
     inflater_->BeginDecode();
 
-    bool decoded = false;
+    bool decoded = false, paletteSeen = false;
     for (;;) {
         NextChunkHeader();
+        // At most one palette. (A second header, like any critical chunk
+        // this reader does not take, is refused below, where it is met:
+        // before the image data is decoded for a header before it.)
+        if (ChunkIs("PLTE") && paletteSeen) RaiseInvalid(SImageInvalidPalette);
         if (ChunkIs("IDAT") && !decoded) {
             Progress(ProgressStage::Ending, 0, false, L"");
             DecodeImage(image);
             decoded = true;
             // The chunk after the image data is handled as any other below.
         } else if (ChunkIs("PLTE")) {
+            paletteSeen = true;
             if (chunkLength_ % 3 != 0) RaiseInvalid(SImageInvalidPalette);
             LoadChunkData();
             if (header_[9] == 3) {

@@ -653,6 +653,14 @@ void PngImageCore::LoadFromStream(ByteSource& stream) {
             ChunkList.SetEntryCount(0);
             RaisePngError<EPNGIHDRNotFirst>();
         }
+        // A file has one header and at most one palette: a second header
+        // is refused before its bitmap is made, a second palette before it
+        // overwrites part of the first.
+        if ((c > 1 && typeCode == "IHDR") || (typeCode == "PLTE" && ChunkList.FindChunk<TChunkPLTE>())) {
+            ChunkList.SetEntryCount(c - 1);
+            if (typeCode == "IHDR") RaisePngError<EPngInvalidIHDR>();
+            RaisePngError<EPNGInvalidPalette>();
+        }
         // The first IDAT chunk reads the whole run of image data, so later
         // IDAT chunks are skipped; cHRM is never kept, nor a gAMA chunk of
         // another length than 4, which is taken as absent.

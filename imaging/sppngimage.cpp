@@ -256,6 +256,9 @@ bool TspPngLayerPLTE::ReadPayload(ByteSource& stream, const std::string& typeCod
     EntryCount = size / 3;
     SpPngImageCore* image = Owner();
     if (!image) return true;
+    // A file has one palette: the reading stops at a second, as the other
+    // readers refuse it.
+    if (image->ChunkList.FindChunk<TspPngLayerPLTE>() != this) return false;
     RgbQuad entries[256];
     const auto& gamma = image->GammaMap;
     for (std::uint32_t i = 0; i < EntryCount; ++i)
@@ -619,7 +622,9 @@ void SpPngImageCore::LoadFromStream(ByteSource& stream) {
             const std::uint32_t length = PngBigEndian32(head);
             if (length > 0x7FFFFFFFu || std::uint64_t(length) + 4 > stream.Remaining()) return;
             const std::string typeCode(reinterpret_cast<const char*>(head + 4), 4);
-            if (ChunkList.Count() == 0 && typeCode != "IHDR") {
+            // The file must begin with its header and have only one: a
+            // second is refused before its bitmap is made.
+            if ((ChunkList.Count() == 0) != (typeCode == "IHDR")) {
                 ClearChunkList();
                 return;
             }

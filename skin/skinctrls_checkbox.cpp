@@ -481,10 +481,14 @@ std::unique_ptr<TControlActionLink> TspSkinCheckRadioBox::CreateActionLink() {
     return std::make_unique<TspCheckRadioBoxActionLink>(this);
 }
 
+// SetChecked raises OnClick on every call; the action's state is put in
+// only when it differs, so that a change of the action's caption or
+// enabled state (each of which comes here) clicks nothing, nor does the
+// change of Checked its link has already put in.
 void TspSkinCheckRadioBox::ActionChange(TObject* sender, bool checkDefaults) {
     TspSkinCustomControl::ActionChange(sender, checkDefaults);
     auto* action = dynamic_cast<TCustomAction*>(sender);
-    if (action && (!checkDefaults || !checked_)) SetChecked(action->Checked());
+    if (action && (!checkDefaults || !checked_) && checked_ != action->Checked()) SetChecked(action->Checked());
 }
 
 

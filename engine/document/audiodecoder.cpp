@@ -9,10 +9,12 @@
 #include <limits>
 #include <new>
 #include <string>
+#include <utility>
 
 #include "engine/document/audioencoders.h"
 #include "engine/document/cdtrackreader.h"
 #include "engine/document/formatconverter.h"
+#include "engine/document/oggvorbis.h"
 #include "engine/document/rawformats.h"
 
 extern "C" {
@@ -20,6 +22,7 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
 #include <libavutil/log.h>
+#include <libavutil/mem.h>
 #include <libavutil/samplefmt.h>
 }
 
@@ -126,10 +129,25 @@ void S16ToFloats(const AVFrame& frame, bool planar, int values, float* __restric
     }
 }
 
+using Metadata = std::vector<std::pair<std::string, std::string>>;
+
+Metadata Collect(const AVDictionary* dict) {
+    Metadata metadata;
+    const AVDictionaryEntry* e = nullptr;
+    while ((e = av_dict_get(dict, "", e, AV_DICT_IGNORE_SUFFIX))) metadata.emplace_back(e->key, e->value);
+    return metadata;
+}
+
 std::wstring FfmpegError(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
     av_strerror(code, text, sizeof text);
     return UTF8Decode(text);
+}
+
+// Why FFmpeg could not read a file. A file that asks for more memory than
+// FFmpeg may allocate (kFfmpegMaxAlloc) is damaged like any other.
+std::wstring Damaged(int code) {
+    return L"the file is damaged (" + FfmpegError(code == AVERROR(ENOMEM) ? AVERROR_INVALIDDATA : code) + L")";
 }
 
 }  // namespace
@@ -148,6 +166,15 @@ void PcmS16ToFloats(const std::int16_t* __restrict samples, std::size_t count, f
 
 EAudioError CannotOpen(const std::wstring& path, const std::wstring& reason) {
     return EAudioError(L"cannot open \"%s\": %s", {path, reason});
+}
+
+void StartFfmpeg() {
+    static const bool started = [] {
+        av_log_set_level(AV_LOG_QUIET);
+        av_max_alloc(kFfmpegMaxAlloc);
+        return true;
+    }();
+    (void)started;
 }
 
 struct AudioFileDecoder::Impl {
@@ -172,6 +199,11 @@ struct AudioFileDecoder::Impl {
     std::vector<std::uint8_t> head;                // the start of the file (ReadEnds)
     std::array<std::uint8_t, 128> tail{};          // its last 128 bytes, when hasTail
     bool hasTail = false;
+    // The tags of the file's header and of each stream as they were when
+    // the file opened: the later streams of a chained Ogg file bring their
+    // own, which replace FFmpeg's as they are read.
+    Metadata fileTags;
+    std::vector<Metadata> streamTags;
     std::vector<float> unmixed;
     bool formatFixed = false;
     bool demuxerDone = false;
@@ -180,12 +212,13 @@ struct AudioFileDecoder::Impl {
     std::int64_t decodedFrames = 0;
     std::vector<float> primed;
     bool hasPrimed = false;
-    // A WMA file of ours: the decoded frames [trimStart, trimStart +
-    // trimLength) are its audio (audioencoders.h).
-    bool trimmed = false;
-    std::int64_t trimStart = 0;
-    std::int64_t trimLength = 0;
-    std::int64_t position = 0;  // frames decoded so far, before trimming
+    // The decoded frames of each stream (a chained Ogg file has several)
+    // that are the audio: a WMA file of ours names them (audioencoders.h),
+    // an Ogg Vorbis file's pages do (oggvorbis.h). Without windows the
+    // audio is what the decoder gives.
+    std::vector<FrameWindow> windows;
+    std::size_t streamIndex = 0;
+    std::int64_t streamFrames = 0;  // frames the decoder gave for this stream
     // A stream that changes its format midway (a chained file, an MP3 whose
     // rate changes): each run of frames in another format than the one fixed
     // at the start goes through one converter, so that the resampler keeps
@@ -232,8 +265,7 @@ struct AudioFileDecoder::Impl {
     }
 
     void Open() {
-        // Problems come back as errors; FFmpeg's own log stays quiet.
-        av_log_set_level(AV_LOG_QUIET);
+        StartFfmpeg();
         file = _wfopen(path.c_str(), L"rb");
         if (!file) throw CannotOpen(path, _wcserror(errno));
         if (_fseeki64(file, 0, SEEK_END) != 0 || (size = _ftelli64(file)) < 0 ||
@@ -280,8 +312,10 @@ struct AudioFileDecoder::Impl {
         av_dict_free(&options);
         if (rc < 0) {
             format = nullptr;  // freed by avformat_open_input
-            throw CannotOpen(path, L"the file is damaged (" + FfmpegError(rc) + L")");
+            throw CannotOpen(path, Damaged(rc));
         }
+        fileTags = Collect(format->metadata);
+        for (unsigned i = 0; i < format->nb_streams; ++i) streamTags.push_back(Collect(format->streams[i]->metadata));
         if (headerless && format->nb_streams == 1) {
             AVCodecParameters* par = format->streams[0]->codecpar;
             par->codec_id = static_cast<AVCodecID>(headerless->codec);
@@ -309,12 +343,14 @@ struct AudioFileDecoder::Impl {
         codec = avcodec_alloc_context3(decoder);
         if (!codec) throw std::bad_alloc();
         rc = avcodec_parameters_to_context(codec, format->streams[stream]->codecpar);
-        ReadTrim();
+        ReadWindows();
         if (rc >= 0) {
             codec->thread_count = 1;
-            // The decoder drops the priming of the other encoders of this
-            // format (two blocks); a file of ours is trimmed by what it names.
-            if (trimmed) codec->flags2 |= AV_CODEC_FLAG2_SKIP_MANUAL;
+            // FFmpeg trims what the container says, where it can; a file
+            // with windows is trimmed by them alone (for WMA, the decoder
+            // drops the priming of the other encoders of this format: two
+            // blocks; a file of ours names its own).
+            if (!windows.empty()) codec->flags2 |= AV_CODEC_FLAG2_SKIP_MANUAL;
             rc = avcodec_open2(codec, decoder, nullptr);
         }
         if (rc < 0) throw CannotOpen(path, L"its audio cannot be decoded (" + FfmpegError(rc) + L")");
@@ -347,12 +383,13 @@ struct AudioFileDecoder::Impl {
     }
 
     // Reads what is needed before FFmpeg reads the file: the start of a
-    // G.726 stream (its first second decides its packing) and the last 128
+    // G.726 stream (its first seconds decide its packing) and the last 128
     // bytes, where an MP3 file keeps its ID3v1 tag.
     void ReadEnds() {
         raw = HeaderlessFormatFor(path);
         const bool g726 = raw && raw->codec == AV_CODEC_ID_ADPCM_G726LE;
-        const std::int64_t want = g726 ? raw->sampleRate * raw->bitsPerSample / 8 : 3;
+        const std::int64_t want =
+            g726 ? std::int64_t{kG726PackingSeconds} * raw->sampleRate * raw->bitsPerSample / 8 : 3;
         head.resize(static_cast<std::size_t>(std::min(size, want)));
         bool ok = std::fread(head.data(), 1, head.size(), file) == head.size();
         if (ok && size >= static_cast<std::int64_t>(tail.size())) {
@@ -377,7 +414,7 @@ struct AudioFileDecoder::Impl {
     // Appends the frame's samples as interleaved floats.
     void AppendFrame(std::vector<float>& out) {
         const int ch = frame->ch_layout.nb_channels;
-        const int n = frame->nb_samples;
+        int n = frame->nb_samples;
         if (!formatFixed) FixFormat(ch, frame->sample_rate);
         std::vector<float> converted;
         std::vector<float>* target = &out;
@@ -442,18 +479,35 @@ struct AudioFileDecoder::Impl {
                 throw CannotOpen(path, L"its audio has an unsupported sample format");
             }
         }
+        // Only the frames inside the stream's window are its audio.
+        const FrameWindow window = streamIndex < windows.size() ? windows[streamIndex] : FrameWindow{};
+        const std::int64_t first = streamFrames;
+        streamFrames += n;
+        const std::int64_t keepFrom = std::clamp<std::int64_t>(window.start - first, 0, n);
+        const std::int64_t keepTo = std::clamp<std::int64_t>(window.end - first, keepFrom, n);
+        if (keepFrom > 0 || keepTo < n) {
+            target->resize(base + static_cast<std::size_t>(keepTo * ch));
+            target->erase(target->begin() + static_cast<std::ptrdiff_t>(base),
+                          target->begin() + static_cast<std::ptrdiff_t>(base + static_cast<std::size_t>(keepFrom * ch)));
+            n = static_cast<int>(keepTo - keepFrom);
+            if (n == 0) return;
+        }
         if (ch > 2) {
-            // Down to stereo, each side scaled by the sum of its weights.
-            std::vector<std::pair<float, float>> weights;
-            float sumLeft = 0.0f, sumRight = 0.0f;
+            // Down to stereo, each side scaled by the sum of its weights. The
+            // sums run in double: in float, channels near the largest float
+            // overflow before the scaling brings them back; the result is
+            // brought into the float range as a float sample is.
+            std::vector<std::pair<double, double>> weights;
+            double sumLeft = 0.0, sumRight = 0.0;
             for (int c = 0; c < ch; ++c) {
-                weights.push_back(StereoWeights(frame->ch_layout, c));
-                sumLeft += weights.back().first;
-                sumRight += weights.back().second;
+                const auto [left, right] = StereoWeights(frame->ch_layout, c);
+                weights.emplace_back(left, right);
+                sumLeft += left;
+                sumRight += right;
             }
             for (auto& w : weights) {
-                w.first = sumLeft > 0.0f ? w.first / sumLeft : 0.0f;
-                w.second = sumRight > 0.0f ? w.second / sumRight : 0.0f;
+                w.first = sumLeft > 0.0 ? w.first / sumLeft : 0.0;
+                w.second = sumRight > 0.0 ? w.second / sumRight : 0.0;
             }
             const bool convert = channels != 2 || frame->sample_rate != sampleRate;
             std::vector<float>& mixed = convert ? converted : out;
@@ -462,13 +516,13 @@ struct AudioFileDecoder::Impl {
             float* m = mixed.data() + base2;
             const float* u = unmixed.data();
             for (int i = 0; i < n; ++i, u += ch, m += 2) {
-                float l = 0.0f, r = 0.0f;
+                double l = 0.0, r = 0.0;
                 for (int c = 0; c < ch; ++c) {
                     l += u[c] * weights[static_cast<std::size_t>(c)].first;
                     r += u[c] * weights[static_cast<std::size_t>(c)].second;
                 }
-                m[0] = l;
-                m[1] = r;
+                m[0] = FiniteSample(l);
+                m[1] = FiniteSample(r);
             }
             target = convert ? &converted : &out;
         }
@@ -495,7 +549,7 @@ struct AudioFileDecoder::Impl {
         run.reset();
     }
 
-    // Receives every frame the decoder has ready; true when it gave one.
+    // Receives every frame the decoder has ready; true when out grew.
     bool Receive(std::vector<float>& out) {
         bool any = false;
         for (;;) {
@@ -509,25 +563,33 @@ struct AudioFileDecoder::Impl {
                 ++badPackets;
                 return any;
             }
+            const std::size_t before = out.size();
             AppendFrame(out);
             av_frame_unref(frame);
             badPackets = 0;
-            any = true;
+            any = any || out.size() > before;
         }
     }
 
-    // The priming and length a WMA file of our writer names in its header.
-    // Files of other writers name neither and read as they decode.
-    void ReadTrim() {
+    // The windows of the file's streams: the priming and length a WMA file
+    // of our writer names in its header (files of other writers name
+    // neither and read as they decode), and what the pages of an Ogg Vorbis
+    // file say.
+    void ReadWindows() {
+        const std::string container = format->iformat->name;
         const AVCodecID id = format->streams[stream]->codecpar->codec_id;
-        if (std::string(format->iformat->name) != "asf" || (id != AV_CODEC_ID_WMAV1 && id != AV_CODEC_ID_WMAV2))
-            return;
-        const std::int64_t delay = CountAttribute(format->metadata, kWmaDelayAttribute, kMaxWmaDelay);
-        const std::int64_t length = CountAttribute(format->metadata, kWmaLengthAttribute, kMaxWmaLength);
-        if (delay < 0 || length < 0) return;
-        trimmed = true;
-        trimStart = delay;
-        trimLength = length;
+        if (container == "asf" && (id == AV_CODEC_ID_WMAV1 || id == AV_CODEC_ID_WMAV2)) {
+            const std::int64_t delay = CountAttribute(format->metadata, kWmaDelayAttribute, kMaxWmaDelay);
+            const std::int64_t length = CountAttribute(format->metadata, kWmaLengthAttribute, kMaxWmaLength);
+            if (delay >= 0 && length >= 0) windows = {FrameWindow{delay, delay + length}};
+        } else if (container == "ogg" && id == AV_CODEC_ID_VORBIS) {
+            // Read from the start, then FFmpeg reads on where it was.
+            const std::int64_t at = _ftelli64(file);
+            if (at < 0 || _fseeki64(file, 0, SEEK_SET) != 0) throw CannotOpen(path, L"the file cannot be read");
+            windows = OggVorbisWindows(file);
+            if (std::ferror(file) || _fseeki64(file, at, SEEK_SET) != 0)
+                throw CannotOpen(path, L"the file cannot be read");
+        }
     }
 
     // Whether packet is the identification header of a Vorbis stream chained
@@ -535,36 +597,12 @@ struct AudioFileDecoder::Impl {
     // start of a file: it would otherwise lap the new stream's first block
     // over the last one of the stream before, a click of extra frames.
     bool StartsChainedStream(const AVPacket& p) const {
-        return codec->codec_id == AV_CODEC_ID_VORBIS && decodedFrames > 0 && p.size > 7 && p.data[0] == 1 &&
+        return codec->codec_id == AV_CODEC_ID_VORBIS && streamFrames > 0 && p.size > 7 && p.data[0] == 1 &&
                std::memcmp(p.data + 1, "vorbis", 6) == 0;
     }
 
-    // Decodes until at least one frame was appended; false at the end. A
-    // trimmed file gives out only its audio.
-    bool Next(std::vector<float>& out) {
-        for (;;) {
-            if (trimmed && position >= trimStart + trimLength) return false;
-            const std::size_t base = out.size();
-            if (!DecodeSome(out)) return false;
-            if (!trimmed) return true;
-            const std::int64_t first = position;
-            const std::int64_t n = static_cast<std::int64_t>(out.size() - base) / channels;
-            position += n;
-            const std::int64_t keepFrom = std::max(first, trimStart);
-            const std::int64_t keepTo = std::min(first + n, trimStart + trimLength);
-            if (keepTo <= keepFrom) {
-                out.resize(base);
-                continue;
-            }
-            out.resize(base + static_cast<std::size_t>((keepTo - first) * channels));
-            out.erase(out.begin() + static_cast<std::ptrdiff_t>(base),
-                      out.begin() + static_cast<std::ptrdiff_t>(base + (keepFrom - first) * channels));
-            return true;
-        }
-    }
-
     // Decodes until at least one frame was appended; false at the end.
-    bool DecodeSome(std::vector<float>& out) {
+    bool Next(std::vector<float>& out) {
         while (!decoderDone) {
             if (Receive(out)) return true;
             if (decoderDone) break;
@@ -578,6 +616,9 @@ struct AudioFileDecoder::Impl {
             const int rc = av_read_frame(format, packet);
             if (ioFailed) throw CannotOpen(path, L"the file cannot be read");
             if (rc == AVERROR(EAGAIN)) continue;
+            // A packet larger than FFmpeg may allocate: the file is damaged,
+            // and ending the audio there would pass for all of it.
+            if (rc == AVERROR(ENOMEM)) throw CannotOpen(path, Damaged(rc));
             if (rc < 0) {
                 // The end of the file, or data the demuxer cannot follow:
                 // what was decoded so far is the audio.
@@ -586,7 +627,11 @@ struct AudioFileDecoder::Impl {
                 continue;
             }
             if (packet->stream_index == stream) {
-                if (StartsChainedStream(*packet)) avcodec_flush_buffers(codec);
+                if (StartsChainedStream(*packet)) {
+                    avcodec_flush_buffers(codec);
+                    ++streamIndex;
+                    streamFrames = 0;
+                }
                 const int sent = avcodec_send_packet(codec, packet);
                 if (sent < 0 && sent != AVERROR(EAGAIN)) ++badPackets;
             }
@@ -613,13 +658,11 @@ int AudioFileDecoder::fileChannels() const { return impl_->fileChannels; }
 
 AudioTags AudioFileDecoder::tags() const {
     if (impl_->cd) return {};
-    std::vector<std::pair<std::string, std::string>> metadata;
-    auto collect = [&](const AVDictionary* dict) {
-        const AVDictionaryEntry* e = nullptr;
-        while ((e = av_dict_get(dict, "", e, AV_DICT_IGNORE_SUFFIX))) metadata.emplace_back(e->key, e->value);
-    };
-    collect(impl_->format->metadata);
-    collect(impl_->format->streams[impl_->stream]->metadata);
+    Metadata metadata = impl_->fileTags;
+    const auto stream = static_cast<std::size_t>(impl_->stream);
+    const Metadata own =
+        stream < impl_->streamTags.size() ? impl_->streamTags[stream] : Collect(impl_->format->streams[stream]->metadata);
+    metadata.insert(metadata.end(), own.begin(), own.end());
     AudioTags tags = TagsFromMetadata(metadata);
     if (containerName() == "mp3" && impl_->hasTail) {
         // FFmpeg reads the ID3v1 tag only when the file has no ID3v2 tag,
@@ -648,7 +691,17 @@ std::int64_t AudioFileDecoder::bitRate() const {
 
 std::int64_t AudioFileDecoder::estimatedFrames() const {
     if (impl_->cd) return impl_->cd->frames();
-    if (impl_->trimmed) return impl_->trimLength;
+    if (!impl_->windows.empty()) {
+        std::int64_t frames = 0;
+        for (const FrameWindow& w : impl_->windows) {
+            if (w.end == FrameWindow{}.end) {
+                frames = -1;
+                break;
+            }
+            frames += w.end - w.start;
+        }
+        if (frames >= 0) return frames;
+    }
     if (const HeaderlessFormat* raw = impl_->headerless)
         return impl_->size * 8 / (raw->bitsPerSample * raw->channels);
     const AVStream* s = impl_->format->streams[impl_->stream];

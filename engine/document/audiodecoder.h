@@ -13,7 +13,11 @@
 // drive (engine/document/cdtrackreader.h): 44100 Hz, 16-bit stereo. Files of more than two channels
 // are mixed down to stereo: every channel goes to the side its position names
 // (the centre ones to both at -3 dB, the low-frequency channel nowhere), and
-// each side is divided by the sum of its weights so that it cannot clip.
+// each side is divided by the sum of its weights so that it cannot clip (the
+// sums are taken in double, and stay within the float range). An Ogg Vorbis
+// file gives exactly the frames its pages' granule positions name
+// (engine/document/oggvorbis.h); the tags of a chained file are its first
+// stream's.
 //
 // Bad input never crashes or hangs: a file that is empty, unrecognised, holds
 // no audio, or whose audio cannot be decoded raises
@@ -22,6 +26,7 @@
 // says opens with the audio actually present.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -91,3 +96,15 @@ void PcmS16ToFloats(const std::int16_t* samples, std::size_t count, float* out);
 
 // The "cannot open "path": reason" error.
 EAudioError CannotOpen(const std::wstring& path, const std::wstring& reason);
+
+// The largest single allocation FFmpeg may make, in bytes. Opening and
+// decoding a real file of any format the engine reads, three hours long,
+// needs far less; a damaged or hostile file that asks for more (a header
+// naming a chunk of hundreds of megabytes) is refused as damaged at once,
+// instead of committing the memory before the file turns out short.
+constexpr std::size_t kFfmpegMaxAlloc = std::size_t{64} << 20;
+
+// Sets FFmpeg up for the engine, once, before its first use: its log stays
+// quiet (problems come back as errors) and its allocations are limited to
+// kFfmpegMaxAlloc. Every user of FFmpeg in the engine calls it.
+void StartFfmpeg();

@@ -9,8 +9,9 @@
 //   ".raw"             16-bit signed little-endian PCM, 44100 Hz, stereo.
 // G.726 codes come packed either way: from the least significant bit of each
 // byte upwards (the first code of a byte in its low bits, as RFC 3551 stores
-// them) or from the most significant bit down. Nothing in the file says which,
-// so the content decides (G726HighBitsFirst).
+// them, and as the common tools write ".g726" files) or from the most
+// significant bit down. Nothing in the file says which, so the content
+// decides (G726HighBitsFirst); where it cannot tell, the low bits come first.
 #pragma once
 
 #include <cstddef>
@@ -38,9 +39,19 @@ const HeaderlessFormat* HeaderlessFormatFor(const std::wstring& path);
 // decoder cannot be set up.
 std::vector<float> DecodeG726(const std::uint8_t* data, std::size_t size, int bitsPerCode, bool highBitsFirst);
 
-// Whether G.726 codes are packed from the high bits first. The first second of
-// the stream (all of a shorter one) is decoded both ways; audio is smooth and
-// codes read in the wrong order are not, so the packing whose samples have
-// the smaller mean absolute difference between neighbours wins. On a tie
-// (also for empty data) the low bits come first.
+// The seconds at the start of a G.726 stream that decide its packing.
+constexpr int kG726PackingSeconds = 8;
+
+// Whether G.726 codes are packed from the high bits first, judged from the
+// first kG726PackingSeconds of the stream (all of a shorter one), decoded
+// both ways. Each decoding is measured frame by frame with a short linear
+// predictor: audio is predictable, and codes read in the wrong packing decode
+// to something closer to noise. 2- and 4-bit codes read the wrong way are
+// the right codes in another order within each byte, which can still sound
+// like the audio; so for them the measure also looks for what such a
+// decoding shows and audio never does: a predictor's residual whose
+// correlations repeat with the codes' places in the byte. The packing with
+// the better score wins. Where neither decoding is predictable (silence,
+// noise) or the scores are equal, the low bits come first.
 bool G726HighBitsFirst(const std::uint8_t* data, std::size_t size, int bitsPerCode);
+

@@ -21,6 +21,7 @@
 #include <cstring>
 #include <new>
 
+#include "engine/document/audiodecoder.h"
 #include "engine/document/audioencoders.h"
 #include "engine/audiotypes.h"
 #include "platform/rtl/scopeguard.h"
@@ -29,7 +30,6 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
-#include <libavutil/log.h>
 }
 
 namespace {
@@ -95,7 +95,7 @@ private:
     static constexpr int kBufferSize = 1 << 16;
 
     void Start(const WmaProfile& profile, const AudioTags* tags) {
-        av_log_set_level(AV_LOG_QUIET);
+        StartFfmpeg();
         sampleRate_ = profile.sampleRate;
         channels_ = profile.channels;
         const AVCodec* encoder = avcodec_find_encoder(AV_CODEC_ID_WMAV2);

@@ -35,10 +35,12 @@ bool TBasicActionLink::Execute(TComponent* component) {
     return action_->Execute();
 }
 
-bool TBasicActionLink::Update() { return action_ && action_->Update(); }
+bool TBasicActionLink::Update() { return action_ && TActionUpdatePass::Update(action_); }
 
+// The client hears which action changed: a client that acts only on a
+// change of its own action compares the sender with it.
 void TBasicActionLink::Change() {
-    if (OnChange) OnChange(this);
+    if (OnChange) OnChange(action_);
 }
 
 TCustomAction* TActionLink::CustomAction() const { return dynamic_cast<TCustomAction*>(Action()); }
@@ -61,6 +63,7 @@ bool TActionLink::IsOnExecuteLinked() { return Action() != nullptr; }
 TBasicAction::TBasicAction(TComponent* owner) : TComponent(owner) {}
 
 TBasicAction::~TBasicAction() {
+    TActionUpdatePass::Forget(this);
     while (!clients_.empty()) clients_.back()->SetAction(nullptr);
 }
 
@@ -348,7 +351,7 @@ void TCustomActionList::UpdateActions() {
     // safe and an action freed meanwhile is skipped.
     std::vector<TContainedAction*> actions = actions_;
     for (TContainedAction* action : actions)
-        if (std::find(actions_.begin(), actions_.end(), action) != actions_.end()) action->Update();
+        if (std::find(actions_.begin(), actions_.end(), action) != actions_.end()) TActionUpdatePass::Update(action);
 }
 
 bool TCustomActionList::IsShortCut(TShortCut shortCut) {
@@ -379,4 +382,32 @@ void TCustomActionList::Notification(TComponent* component, TOperation operation
 
 void TCustomActionList::Change() {
     if (OnChange) OnChange(this);
+}
+
+// ---------------------------------------------------------------------------
+// TActionUpdatePass
+// ---------------------------------------------------------------------------
+
+TActionUpdatePass* TActionUpdatePass::open_ = nullptr;
+
+TActionUpdatePass::TActionUpdatePass() {
+    if (!open_) open_ = this;
+}
+
+TActionUpdatePass::~TActionUpdatePass() {
+    if (open_ == this) open_ = nullptr;
+}
+
+bool TActionUpdatePass::Update(TBasicAction* action) {
+    if (!open_) return action->Update();
+    std::vector<TBasicAction*>& updated = open_->updated_;
+    if (std::find(updated.begin(), updated.end(), action) != updated.end()) return true;
+    // Marked first: an update handler that asks for its own action again
+    // does not run twice.
+    updated.push_back(action);
+    return action->Update();
+}
+
+void TActionUpdatePass::Forget(TBasicAction* action) {
+    if (open_) std::erase(open_->updated_, action);
 }

@@ -38,10 +38,11 @@ public:
     // Executes the action for component (its ActionComponent meanwhile);
     // true when the action ran.
     virtual bool Execute(TComponent* component = nullptr);
-    // Has the action update itself; true when something handled it.
+    // Has the action update itself (once per open TActionUpdatePass); true
+    // when something handled it.
     virtual bool Update();
 
-    // Told after every change of the action.
+    // Told after every change of the action, with the action as the sender.
     TNotifyEvent OnChange;
 
 protected:
@@ -264,7 +265,8 @@ public:
     // OnExecute / OnUpdate for action; true when handled.
     bool ExecuteAction(TBasicAction* action) override;
     virtual bool UpdateAction(TBasicAction* action);
-    // Updates every action once (UpdateAction, then its own OnUpdate):
+    // Updates every action once (UpdateAction, then its own OnUpdate;
+    // within an open TActionUpdatePass only those not yet updated in it):
     // what the application's idle pass does for each list.
     void UpdateActions();
     // Executes the first action whose shortcut is shortCut (after updating
@@ -294,6 +296,31 @@ class TActionList : public TCustomActionList {
     AE_CLASS(TActionList, TCustomActionList)
 public:
     explicit TActionList(TComponent* owner) : TCustomActionList(owner) {}
+};
+
+// One pass of action updates (what a form's idle update opens): while a
+// pass is open, each action is updated once, whichever asks first, its
+// list or a client (a control, a menu item, a bar), so that one pass runs
+// each OnUpdate once however many clients the action has. Passes opened
+// inside an open pass join it. Without an open pass every request updates.
+class TActionUpdatePass {
+public:
+    TActionUpdatePass();
+    ~TActionUpdatePass();
+    TActionUpdatePass(const TActionUpdatePass&) = delete;
+    TActionUpdatePass& operator=(const TActionUpdatePass&) = delete;
+
+    // Updates action unless the open pass has already done so; what its
+    // Update answered (true for an action already updated in the pass).
+    static bool Update(TBasicAction* action);
+
+private:
+    friend class TBasicAction;
+    // The action is being freed: the open pass forgets it.
+    static void Forget(TBasicAction* action);
+
+    static TActionUpdatePass* open_;
+    std::vector<TBasicAction*> updated_;
 };
 
 // The application's say in executing and updating actions, asked after the

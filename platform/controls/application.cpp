@@ -58,10 +58,27 @@ TApplication::~TApplication() {
     if (comInitialized_) OleUninitialize();
 }
 
+namespace {
+TInitProcedure g_initProc = nullptr;
+}  // namespace
+
+TInitProcedure InitProc() { return g_initProc; }
+
+TInitProcedure ChainInitProc(TInitProcedure proc) {
+    const TInitProcedure previous = g_initProc;
+    g_initProc = proc;
+    if (proc && Application->Initialized()) proc();
+    return previous;
+}
+
+void SetInitProc(TInitProcedure proc) { g_initProc = proc; }
+
 void TApplication::Initialize() {
-    if (comInitialized_) return;
+    if (initialized_) return;
+    initialized_ = true;
     HRESULT hr = OleInitialize(nullptr);
     comInitialized_ = SUCCEEDED(hr);
+    if (g_initProc) g_initProc();
 }
 
 LRESULT CALLBACK TApplication::WindowProcedure(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {

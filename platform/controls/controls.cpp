@@ -4,6 +4,7 @@
 #include "platform/controls/dragdrop.h"
 #include "platform/controls/forms.h"
 #include "platform/controls/menus.h"
+#include "platform/rtl/filer.h"
 #include "platform/rtl/scopeguard.h"
 
 #include <algorithm>
@@ -83,11 +84,19 @@ void TSizeConstraints::SetMaxHeight(int value) {
     Changed();
 }
 
+namespace {
+// Brings a size within limits (0: none); a minimum wins over a smaller
+// maximum.
+void ApplySizeLimits(int& width, int& height, int minWidth, int minHeight, int maxWidth, int maxHeight) {
+    if (maxWidth > 0 && width > maxWidth) width = maxWidth;
+    if (minWidth > 0 && width < minWidth) width = minWidth;
+    if (maxHeight > 0 && height > maxHeight) height = maxHeight;
+    if (minHeight > 0 && height < minHeight) height = minHeight;
+}
+}  // namespace
+
 void TSizeConstraints::Apply(int& width, int& height) const {
-    if (maxWidth_ > 0 && width > maxWidth_) width = maxWidth_;
-    if (minWidth_ > 0 && width < minWidth_) width = minWidth_;
-    if (maxHeight_ > 0 && height > maxHeight_) height = maxHeight_;
-    if (minHeight_ > 0 && height < minHeight_) height = minHeight_;
+    ApplySizeLimits(width, height, minWidth_, minHeight_, maxWidth_, maxHeight_);
 }
 
 void TSizeConstraints::Assign(TPersistent* source) {
@@ -142,6 +151,21 @@ void TControl::SetParentComponent(TComponent* value) {
     if (auto* parent = dynamic_cast<TWinControl*>(value)) SetParent(parent);
 }
 
+void TControl::DefinePublishedProperties(TFiler& filer) {
+    TComponent::DefinePublishedProperties(filer);
+    filer.DefineProperty(
+        L"Left", [this](TReader& r) { SetLeft(r.ReadInteger()); }, [this](TWriter& w) { w.WriteInteger(left_); },
+        true);
+    filer.DefineProperty(
+        L"Top", [this](TReader& r) { SetTop(r.ReadInteger()); }, [this](TWriter& w) { w.WriteInteger(top_); }, true);
+    filer.DefineProperty(
+        L"Width", [this](TReader& r) { SetWidth(r.ReadInteger()); }, [this](TWriter& w) { w.WriteInteger(width_); },
+        true);
+    filer.DefineProperty(
+        L"Height", [this](TReader& r) { SetHeight(r.ReadInteger()); },
+        [this](TWriter& w) { w.WriteInteger(height_); }, true);
+}
+
 void TControl::Loaded() {
     TComponent::Loaded();
     UpdateAnchorRules();
@@ -159,8 +183,38 @@ void TControl::Notification(TComponent* component, TOperation operation) {
 // TControl: bounds and alignment
 // ---------------------------------------------------------------------------
 
+// A bound set while the control is being read is one the stored form set.
+void TControl::SetLeft(int value) {
+    SetBounds(value, top_, width_, height_);
+    if (ComponentState() & csReading) scalingFlags_ |= sfLeft;
+}
+
+void TControl::SetTop(int value) {
+    SetBounds(left_, value, width_, height_);
+    if (ComponentState() & csReading) scalingFlags_ |= sfTop;
+}
+
+void TControl::SetWidth(int value) {
+    SetBounds(left_, top_, value, height_);
+    if (ComponentState() & csReading) scalingFlags_ |= sfWidth;
+}
+
+void TControl::SetHeight(int value) {
+    SetBounds(left_, top_, width_, value);
+    if (ComponentState() & csReading) scalingFlags_ |= sfHeight;
+}
+
+void TControl::ConstrainedResize(int&, int&, int&, int&) {}
+
+void TControl::ApplyConstraints(int& width, int& height) {
+    int minWidth = constraints_.MinWidth(), minHeight = constraints_.MinHeight();
+    int maxWidth = constraints_.MaxWidth(), maxHeight = constraints_.MaxHeight();
+    ConstrainedResize(minWidth, minHeight, maxWidth, maxHeight);
+    ApplySizeLimits(width, height, minWidth, minHeight, maxWidth, maxHeight);
+}
+
 void TControl::SetBounds(int left, int top, int width, int height) {
-    constraints_.Apply(width, height);
+    ApplyConstraints(width, height);
     if (left == left_ && top == top_ && width == width_ && height == height_) return;
     bool sized = width != width_ || height != height_;
     if (!IsWindowed()) InvalidateControl(visible_, false);
@@ -169,6 +223,23 @@ void TControl::SetBounds(int left, int top, int width, int height) {
     width_ = width;
     height_ = height;
     BoundsChanged(sized);
+}
+
+void TControl::ChangeScale(int m, int d) {
+    if (m != d && d != 0) {
+        const TScalingFlags flags = (ComponentState() & csLoading) ? scalingFlags_ : ScalingFlagsAll;
+        const int x = flags & sfLeft ? MulDiv(left_, m, d) : left_;
+        const int y = flags & sfTop ? MulDiv(top_, m, d) : top_;
+        int w = width_, h = height_;
+        if (flags & sfWidth) w = flags & sfLeft ? MulDiv(left_ + width_, m, d) - x : MulDiv(width_, m, d);
+        if (flags & sfHeight) h = flags & sfTop ? MulDiv(top_ + height_, m, d) - y : MulDiv(height_, m, d);
+        SetBounds(x, y, w, h);
+        // The anchors measure from the scaled place, also where it came out
+        // unchanged.
+        UpdateAnchorRules();
+        if ((flags & sfFont) && !parentFont_) font_->SetHeight(MulDiv(font_->Height(), m, d));
+    }
+    scalingFlags_ = 0;
 }
 
 void TControl::BoundsChanged(bool sized) {
@@ -348,6 +419,7 @@ void TControl::SetText(const std::wstring& value) {
 void TControl::FontChanged(TObject*) {
     // A font taken from the parent keeps following it.
     if (!(controlState_ & csReadingState)) parentFont_ = false;
+    if (ComponentState() & csReading) scalingFlags_ |= sfFont;
     Perform(CM_FONTCHANGED);
 }
 

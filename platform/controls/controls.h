@@ -107,6 +107,12 @@ enum TControlStyleFlag : unsigned {
 };
 using TControlStyle = unsigned;
 
+// Which of a control's bounds and its font a stored form being read has
+// set: while the control is loading, ChangeScale scales only those.
+enum TScalingFlag : unsigned { sfLeft = 1, sfTop = 2, sfWidth = 4, sfHeight = 8, sfFont = 16 };
+using TScalingFlags = unsigned;
+inline constexpr TScalingFlags ScalingFlagsAll = sfLeft | sfTop | sfWidth | sfHeight | sfFont;
+
 // What a control is doing now.
 enum TControlStateFlag : unsigned {
     csLButtonDown = 1u << 0,       // the left button went down on it
@@ -235,18 +241,23 @@ public:
     bool HasParent() override { return true; }
     TComponent* GetParentComponent() override;
     void SetParentComponent(TComponent* value) override;
+    // Stored: Left, Top, Width and Height.
+    void DefinePublishedProperties(TFiler& filer) override;
 
-    // Bounds (in the parent's client coordinates; a form's on the screen)
+    // Bounds (in the parent's client coordinates; a form's on the screen),
+    // stored, so that a stored form restores them; each one read from a
+    // stored form is noted in ScalingFlags.
     int Left() const { return left_; }
     int Top() const { return top_; }
     int Width() const { return width_; }
     int Height() const { return height_; }
-    void SetLeft(int value) { SetBounds(value, top_, width_, height_); }
-    void SetTop(int value) { SetBounds(left_, value, width_, height_); }
-    void SetWidth(int value) { SetBounds(left_, top_, value, height_); }
-    void SetHeight(int value) { SetBounds(left_, top_, width_, value); }
-    // Moves and sizes the control (the size kept within Constraints); the
-    // parent realigns, a control that changed size is told Resize.
+    void SetLeft(int value);
+    void SetTop(int value);
+    void SetWidth(int value);
+    void SetHeight(int value);
+    // Moves and sizes the control (the size kept within Constraints, as
+    // ConstrainedResize leaves them); the parent realigns, a control that
+    // changed size is told Resize.
     virtual void SetBounds(int left, int top, int width, int height);
     TRect BoundsRect() const { return TRect{left_, top_, left_ + width_, top_ + height_}; }
     void SetBoundsRect(const TRect& r) { SetBounds(r.left, r.top, r.right - r.left, r.bottom - r.top); }
@@ -259,6 +270,17 @@ public:
     TSizeConstraints* Constraints() { return &constraints_; }
     bool AutoSize() const { return autoSize_; }
     virtual void SetAutoSize(bool value);
+
+    // Scaling: multiplies the bounds by m/d (the right and bottom edges are
+    // scaled, so that adjacent controls stay adjacent) and the control's
+    // font when it has one of its own (a font that follows the parent's
+    // comes scaled from the parent); a windowed control then scales its
+    // children the same way. While the control is loading only what the
+    // stored form being read has set is scaled (ScalingFlags), otherwise
+    // everything. The flags are cleared afterwards.
+    virtual void ChangeScale(int m, int d);
+    TScalingFlags ScalingFlags() const { return scalingFlags_; }
+    void SetScalingFlags(TScalingFlags value) { scalingFlags_ = value; }
 
     // Client area
     TRect ClientRect() { return GetClientRect(); }
@@ -396,7 +418,8 @@ public:
     virtual void DefaultHandler(TMessage& message);
 
     // Action: the control follows the action's caption, enabled state,
-    // hint and visibility, and a click executes it.
+    // hint, help context and visibility (every change of the action puts
+    // them all into the control again), and a click executes it.
     TBasicAction* Action() const;
     void SetAction(TBasicAction* value);
     TControlActionLink* ActionLink() const { return actionLink_.get(); }
@@ -467,8 +490,15 @@ protected:
     // The action link of the control's class.
     virtual std::unique_ptr<TControlActionLink> CreateActionLink();
     // Takes what the action shows (with checkDefaults, only where the
-    // control still has its default).
+    // control still has its default). A change of the action calls it with
+    // the action as sender and checkDefaults false.
     virtual void ActionChange(TObject* sender, bool checkDefaults);
+    // Asked by SetBounds (and by a windowed control as its window is sized)
+    // with the limits of Constraints (0: none) before they apply to a new
+    // size: a descendant may narrow or widen them. Nothing here.
+    virtual void ConstrainedResize(int& minWidth, int& minHeight, int& maxWidth, int& maxHeight);
+    // Brings width and height within the limits ConstrainedResize leaves.
+    void ApplyConstraints(int& width, int& height);
     // The font or colour changed (the control's own or, while following
     // it, the parent's).
     void FontChanged(TObject* sender);
@@ -524,6 +554,7 @@ private:
     TCursor dragCursor_ = crDrag;
     TWndMethod windowProc_;
     std::unique_ptr<TControlActionLink> actionLink_;
+    TScalingFlags scalingFlags_ = 0;
 };
 
 // ---------------------------------------------------------------------------
@@ -659,6 +690,9 @@ public:
     void Dispatch(TMessage& message) override;
     void DefaultHandler(TMessage& message) override;
     void SetBounds(int left, int top, int width, int height) override;
+    // The control itself, then its children, with the alignment held until
+    // all are scaled.
+    void ChangeScale(int m, int d) override;
     // After loading: the alignment that waited for it.
     void Loaded() override;
 

@@ -533,7 +533,21 @@ bool TCustomForm::IsShortCut(TShortCut shortCut) {
     return false;
 }
 
+namespace {
+// The visible action clients (csActionClient) in control and below it,
+// depth first; the children of a hidden control are skipped with it.
+void CollectActionClients(TControl* control, TComponentList& clients) {
+    if (!control->Visible()) return;
+    if (control->ControlStyle() & csActionClient) clients.Add(control);
+    if (auto* windowed = dynamic_cast<TWinControl*>(control))
+        for (int i = 0; i < windowed->ControlCount(); ++i) CollectActionClients(windowed->Controls(i), clients);
+}
+}  // namespace
+
 void TCustomForm::UpdateActions() {
+    // Each action is updated once in the pass, by its list or by the first
+    // client that asks.
+    const TActionUpdatePass pass;
     std::vector<TCustomActionList*> lists;
     for (int i = 0; i < ComponentCount(); ++i)
         if (auto* list = dynamic_cast<TCustomActionList*>(Components(i))) lists.push_back(list);
@@ -542,6 +556,16 @@ void TCustomForm::UpdateActions() {
         bool stillOwned = false;
         for (int i = 0; i < ComponentCount() && !stillOwned; ++i) stillOwned = Components(i) == list;
         if (stillOwned) list->UpdateActions();
+    }
+    // Then the action clients: a control that shows an action (or, like a
+    // dock site or a navigation bar, the actions of its items) updates it.
+    // The list drops a client freed by an earlier client's update.
+    TComponentList clients(false);
+    CollectActionClients(this, clients);
+    while (clients.Count() > 0) {
+        auto* client = static_cast<TControl*>(clients.Items(0));
+        clients.Delete(0);
+        client->InitiateAction();
     }
 }
 

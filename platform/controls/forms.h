@@ -185,8 +185,10 @@ public:
     // OnShortCut, then the main menu, then the action lists the form owns;
     // true when one of them took shortCut.
     virtual bool IsShortCut(TShortCut shortCut);
-    // Updates every action of the action lists the form owns (the
-    // application's idle pass).
+    // The application's idle pass over the form's actions: updates every
+    // action of the action lists the form owns, then runs InitiateAction
+    // of every visible control of the form (the form included) that is an
+    // action client (csActionClient), inside one TActionUpdatePass.
     void UpdateActions();
 
     // Events
@@ -297,8 +299,12 @@ public:
     TApplication();
     ~TApplication() override;
 
-    // Initialises COM (single-threaded apartment) on the window thread.
+    // The first call initialises COM (single-threaded apartment) on the
+    // window thread and then runs the start-up procedure (InitProc); later
+    // calls do nothing.
     void Initialize();
+    // Whether Initialize has run.
+    bool Initialized() const { return initialized_; }
     // Makes a form owned by the application; the first one made this way
     // becomes the main form.
     template <class T, class... Args>
@@ -464,6 +470,7 @@ private:
     bool showHint_ = true;
     bool terminated_ = false;
     bool active_ = false;
+    bool initialized_ = false;
     bool comInitialized_ = false;
     TControl* mouseControl_ = nullptr;
     mutable THintState* hints_ = nullptr;
@@ -477,6 +484,20 @@ struct TApplicationRef {
 };
 // The application object, made on first use.
 inline constexpr TApplicationRef Application{};
+
+// The program-wide start-up procedure, which TApplication::Initialize runs
+// once (none by default). A library unit chains into it: ChainInitProc
+// installs the unit's procedure and answers the one installed before, which
+// the unit's procedure calls first. A procedure chained in once the
+// application is initialised runs at once, since Initialize has passed.
+using TInitProcedure = void (*)();
+TInitProcedure InitProc();
+// Installs proc and answers the procedure installed before; runs proc at
+// once (when not null) if the application is already initialised.
+TInitProcedure ChainInitProc(TInitProcedure proc);
+// Puts proc in place without running it: a unit that ends gives back the
+// procedure it chained onto.
+void SetInitProc(TInitProcedure proc);
 
 // The part of a hint before "|" (all of it without one), and the part after.
 std::wstring GetShortHint(const std::wstring& hint);

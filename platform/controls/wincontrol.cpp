@@ -446,10 +446,19 @@ void TWinControl::SetBounds(int left, int top, int width, int height) {
         TControl::SetBounds(left, top, width, height);
         return;
     }
-    Constraints()->Apply(width, height);
+    ApplyConstraints(width, height);
     if (left == Left() && top == Top() && width == Width() && height == Height()) return;
     // WM_WINDOWPOSCHANGED brings the new bounds back (UpdateBounds).
     SetWindowPos(handle_, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TWinControl::ChangeScale(int m, int d) {
+    // The control takes its new size first, so that the children, scaled
+    // next, keep their places relative to it; the alignment waits for all.
+    DisableAlign();
+    const TScopeGuard enableAlign([this] { EnableAlign(); });
+    TControl::ChangeScale(m, d);
+    for (int i = 0; i < ControlCount(); ++i) Controls(i)->ChangeScale(m, d);
 }
 
 void TWinControl::UpdateBounds() {
@@ -798,7 +807,7 @@ void TWinControl::Dispatch(TMessage& message) {
         case WM_ERASEBKGND: HandleEraseBackground(message); return;
         case WM_WINDOWPOSCHANGING: {
             auto* pos = reinterpret_cast<WINDOWPOS*>(message.LParam);
-            if (!(pos->flags & SWP_NOSIZE)) Constraints()->Apply(pos->cx, pos->cy);
+            if (!(pos->flags & SWP_NOSIZE)) ApplyConstraints(pos->cx, pos->cy);
             DefaultHandler(message);
             return;
         }

@@ -28,8 +28,18 @@ TWindowDC::TWindowDC(HWND window) : window_(window), dc_(GetDC(window)) {
     if (dc_) ae_detail::CountHandle(THandleKind::WindowDC, 1);
 }
 
-TWindowDC::TWindowDC(HWND window, DWORD dcxFlags) : window_(window), dc_(GetDCEx(window, nullptr, dcxFlags)) {
+TWindowDC::TWindowDC(HWND window, TWindowDCArea area)
+    : window_(window), dc_(area == TWindowDCArea::Whole ? GetWindowDC(window) : GetDC(window)) {
     if (dc_) ae_detail::CountHandle(THandleKind::WindowDC, 1);
+}
+
+TWindowDC::TWindowDC(HWND window, DWORD dcxFlags) : TWindowDC(window, TRegionHandle(), dcxFlags) {}
+
+TWindowDC::TWindowDC(HWND window, TRegionHandle clip, DWORD dcxFlags)
+    : window_(window), dc_(GetDCEx(window, clip.Get(), dcxFlags)) {
+    if (!dc_) return;
+    ae_detail::CountHandle(THandleKind::WindowDC, 1);
+    static_cast<void>(clip.Release());
 }
 
 TWindowDC::~TWindowDC() {

@@ -117,13 +117,23 @@ using TImageListHandle = THandleHolder<HIMAGELIST, THandleKind::ImageList, ae_de
 using TEnhMetafileHandle =
     THandleHolder<HENHMETAFILE, THandleKind::EnhMetafile, ae_detail::DeleteEnhMetafileHandle>;
 
+// The part of a window a TWindowDC draws on.
+enum class TWindowDCArea {
+    Client,  // GetDC
+    Whole,   // GetWindowDC: the frame and caption too
+};
+
 // A window's device context (GetDC), released with ReleaseDC. TWindowDC(nullptr)
 // is the screen's. With dcxFlags the DC comes from GetDCEx with those flags
-// (DCX_CACHE, DCX_LOCKWINDOWUPDATE ...) instead.
+// (DCX_CACHE, DCX_LOCKWINDOWUPDATE ...) instead; a clip region for
+// DCX_INTERSECTRGN or DCX_EXCLUDERGN goes to the system with the DC (and is
+// deleted when no DC comes).
 class TWindowDC {
 public:
     explicit TWindowDC(HWND window);
+    TWindowDC(HWND window, TWindowDCArea area);
     TWindowDC(HWND window, DWORD dcxFlags);
+    TWindowDC(HWND window, TRegionHandle clip, DWORD dcxFlags);
     ~TWindowDC();
     TWindowDC(const TWindowDC&) = delete;
     TWindowDC& operator=(const TWindowDC&) = delete;

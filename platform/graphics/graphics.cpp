@@ -2,6 +2,7 @@
 #include "platform/graphics/graphics.h"
 
 #include "platform/graphics/systemfacts.h"
+#include "platform/rtl/filer.h"
 
 #include <algorithm>
 #include <iterator>
@@ -314,6 +315,39 @@ void TFont::Assign(TPersistent* source) {
         return;
     }
     TGraphicsObject::Assign(source);
+}
+
+// The stored form: charset, colour, height, name, pitch and style; the size
+// is read (as points at the font's PixelsPerInch) but never written, since
+// the height says the same more exactly.
+void TFont::DefinePublishedProperties(TFiler& filer) {
+    TGraphicsObject::DefinePublishedProperties(filer);
+    filer.DefineProperty(
+        L"Charset",
+        [this](TReader& r) {
+            const int value = r.ReadInteger();
+            if (value < 0 || value > 255) throw EReadError(SInvalidPropertyValue);
+            SetCharset(static_cast<TFontCharset>(value));
+        },
+        [this](TWriter& w) { w.WriteInteger(Charset()); }, true);
+    filer.DefineProperty(
+        L"Color", [this](TReader& r) { SetColor(static_cast<TColor>(r.ReadInteger())); },
+        [this](TWriter& w) { w.WriteInteger(static_cast<std::int32_t>(Color())); }, true);
+    filer.DefineProperty(
+        L"Height", [this](TReader& r) { SetHeight(r.ReadInteger()); }, [this](TWriter& w) { w.WriteInteger(Height()); },
+        true);
+    filer.DefineProperty(
+        L"Name", [this](TReader& r) { SetName(r.ReadString()); }, [this](TWriter& w) { w.WriteString(Name()); },
+        true);
+    filer.DefineProperty(
+        L"Pitch", [this](TReader& r) { SetPitch(static_cast<TFontPitch>(r.ReadEnum(FontPitchNames))); },
+        [this](TWriter& w) { w.WriteEnum(Pitch(), FontPitchNames); }, Pitch() != fpDefault);
+    filer.DefineProperty(
+        L"Size", [this](TReader& r) { SetSize(r.ReadInteger()); }, [this](TWriter& w) { w.WriteInteger(Size()); },
+        false);
+    filer.DefineProperty(
+        L"Style", [this](TReader& r) { SetStyle(r.ReadSet(FontStyleNames)); },
+        [this](TWriter& w) { w.WriteSet(Style(), FontStyleNames); }, Style() != 0);
 }
 
 // ---------------------------------------------------------------------------

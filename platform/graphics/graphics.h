@@ -111,6 +111,9 @@ void FreeIdleGraphicsObjects();
 enum TFontStyle : unsigned { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
 using TFontStyles = unsigned;
 enum TFontPitch { fpDefault, fpVariable, fpFixed };
+// The stored names of the font styles (bit i: name i) and of the pitches.
+inline constexpr const wchar_t* FontStyleNames[] = {L"fsBold", L"fsItalic", L"fsUnderline", L"fsStrikeOut"};
+inline constexpr const wchar_t* FontPitchNames[] = {L"fpDefault", L"fpVariable", L"fpFixed"};
 enum TFontQuality { fqDefault, fqDraft, fqProof, fqNonAntialiased, fqAntialiased, fqClearType };
 using TFontCharset = std::uint8_t;
 
@@ -171,6 +174,11 @@ public:
 
     // From another TFont: every property; anything else: the base's rules.
     void Assign(TPersistent* source) override;
+    // Charset, Color, Height, Name, Pitch (when not fpDefault), Size (read
+    // only) and Style (when not empty), so that a component stores its font
+    // as an object property ("Font.Height"). A charset outside 0..255 raises
+    // EReadError.
+    void DefinePublishedProperties(TFiler& filer) override;
 
 private:
     TFontData data_;
@@ -570,9 +578,13 @@ using TGraphicClass = TClass;
 // Holds one graphic of any kind (owned). Files load by their extension
 // through the registry of file formats: each registration names an
 // extension (without the dot, any case), a description and a graphic class;
-// the newest registration of an extension wins. The stored "Data" property
-// is the graphic's class name as a short string followed by the graphic's
-// own stored bytes (nothing for an empty picture).
+// the newest registration of an extension wins, and its class joins the
+// class registry. The stored "Data" property is the graphic's class name as
+// a short string followed by the graphic's own stored bytes (nothing for an
+// empty picture); reading makes the graphic of the registered class of that
+// name (TBitmap, TIcon, TMetafile and TJPEGImage are registered from the
+// start), and a name of no registered picture class leaves the picture
+// empty.
 class TPicture : public TPersistent {
     AE_CLASS(TPicture, TPersistent)
 public:

@@ -90,6 +90,16 @@ void TGraphic::WriteData(TStream* stream) { SaveToStream(stream); }
 // ---------------------------------------------------------------------------
 
 namespace {
+// The library's own picture classes are known to the class registry from
+// the start, so that a stored picture that names one reads back in any
+// stored form, whatever file formats are registered at the time. This is
+// the one place that registers them; registering is order-free (a class
+// registered again changes nothing), so a static initialiser serves.
+[[maybe_unused]] const bool graphicClassesRegistered = [] {
+    RegisterClasses({TBitmap::StaticClass(), TIcon::StaticClass(), TMetafile::StaticClass(), TJPEGImage::StaticClass()});
+    return true;
+}();
+
 std::wstring NormalExtension(const std::wstring& extension) {
     std::wstring e = extension;
     if (!e.empty() && e[0] == L'.') e.erase(0, 1);
@@ -241,14 +251,11 @@ void TPicture::ReadData(TStream& stream) {
     stream.ReadBuffer(&length, 1);
     std::string name(length, '\0');
     stream.ReadBuffer(name.data(), length);
-    std::wstring className = AnsiDecode(name);
-    TGraphicClass cls = nullptr;
-    for (auto& f : Formats())
-        if (SameText(f.GraphicClass->ClassName(), className)) cls = f.GraphicClass;
-    if (!cls) {
-        TPersistentClass found = GetClass(className);
-        if (found && found->InheritsFrom(TGraphic::StaticClass())) cls = found;
-    }
+    // The class comes from the class registry, which knows every picture
+    // class (the library's own and each registered file format's); a
+    // registered class that is no picture is refused like an unknown one.
+    TGraphicClass cls = GetClass(AnsiDecode(name));
+    if (cls && !cls->InheritsFrom(TGraphic::StaticClass())) cls = nullptr;
     if (!cls) {
         // A kind of picture this program does not know: the picture stays
         // empty and the stored bytes are skipped.

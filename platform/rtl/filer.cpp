@@ -370,7 +370,11 @@ void TReader::ReadData(TComponent* instance) {
 }
 
 // One stored child: made by its class name, owned by the root, or an owned
-// component of that name when the root already has one.
+// component of that name when the root already has one. It joins the
+// component it is stored under (SetParentComponent) before it reads its
+// state, as a child made in code joins its parent before its properties are
+// set: a control its parent control, an action its list, an item its
+// collection.
 TComponent* TReader::ReadComponent() {
     std::uint8_t prefix = static_cast<std::uint8_t>(NextValue());
     if ((prefix & 0xF0) == 0xF0) {
@@ -395,6 +399,7 @@ TComponent* TReader::ReadComponent() {
     });
     component->state_ |= csLoading | csReading;
     if (made) component->SetName(name);
+    if (parent_) component->SetParentComponent(parent_);
     component->ReadState(*this);
     component->state_ &= ~csReading;
     undo.Dismiss();

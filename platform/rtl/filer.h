@@ -129,8 +129,9 @@ public:
     void ReadData(TComponent* instance);
     // Reads a whole stored component (see TStream::ReadComponent).
     TComponent* ReadRootComponent(TComponent* root);
-    // The component whose children are being read, and the owner of the
-    // components made while reading.
+    // The component whose children are being read (each child read joins
+    // it through SetParentComponent before it reads its state), and the
+    // owner of the components made while reading.
     TComponent* Parent() const { return parent_; }
     TComponent* Owner() const { return owner_; }
 

@@ -8,7 +8,7 @@
 #include "platform/rtl/fileutils.h"
 #include "platform/rtl/stringlist.h"
 #include "platform/rtl/sysutils.h"
-#include "ui/foundation/dxGDIPlusClasses.h"
+#include "ui/foundation/graphics/dxGDIPlusClasses.h"
 
 #include <filesystem>
 

@@ -1,6 +1,6 @@
-// The shortcut file: the action order it is keyed on, the file written on
-// first run, positional reading of hand-edited files, and applying it to
-// an action list.
+// The shortcut file: the file written on first run, positional reading of
+// hand-edited files, and applying it to an action list. (The action order
+// it is keyed on is the main window's command table's.)
 #include "appmodel/shortcutsfile.h"
 
 #include "tests/appmodel/appmodel_test_util.h"
@@ -9,66 +9,21 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
+#include <iterator>
 
 namespace {
 
 class ShortcutsTest : public AppModelFolderTest {};
 
-TEST(MainActionsTest, OrderAndDesignedShortcuts) {
-    const auto actions = MainActions();
-    ASSERT_EQ(actions.size(), 109u);
-    std::set<std::wstring> names;
-    for (const TMainAction& a : actions) EXPECT_TRUE(names.insert(a.Name).second) << "twice: " << a.Name;
-
-    const std::pair<std::size_t, const wchar_t*> places[] = {
-        {0, L"ActionUndo"},          {24, L"ActionExit"},          {38, L"ActionRecord"},
-        {47, L"ActionEnd"},          {48, L"ActionAmplify"},       {81, L"ActionPlayAndPause"},
-        {96, L"ActionVerticalFormatVisiable"}, {102, L"ActionVerticalZoomIn"}, {108, L"ActionTopZoomBar"},
-    };
-    for (const auto& [index, name] : places) EXPECT_STREQ(actions[index].Name, name) << index;
-
-    // The designed keys, each a text the shortcut conversion takes back.
-    const std::pair<const wchar_t*, const wchar_t*> designed[] = {
-        {L"ActionUndo", L"Ctrl+Z"},           {L"ActionCut", L"Ctrl+X"},
-        {L"ActionCopy", L"Ctrl+C"},           {L"ActionPaste", L"Ctrl+V"},
-        {L"ActionDelete", L"Del"},            {L"ActionSelectAll", L"Ctrl+A"},
-        {L"ActionSelectToStart", L"Shift+Home"}, {L"ActionSelectToEnd", L"Shift+End"},
-        {L"ActionSelectSpecifiedTime", L"Ctrl+G"}, {L"ActionNewFile", L"Ctrl+N"},
-        {L"ActionOpenFile", L"Ctrl+O"},       {L"ActionSaveFile", L"Ctrl+S"},
-        {L"ActionTrim", L"Ctrl+T"},           {L"ActionHelp", L"F1"},
-        {L"ActionTrimStart", L"Ctrl+M"},      {L"ActionTrimEnd", L"Ctrl+E"},
-        {L"ActionRecord", L"F5"},             {L"ActionPlay", L"F9"},
-        {L"ActionLoopPlay", L"Shift+F9"},     {L"ActionStop", L"Esc"},
-        {L"ActionStart", L"Home"},            {L"ActionRewind", L"F7"},
-        {L"ActionForword", L"F8"},            {L"ActionEnd", L"End"},
-        {L"ActionSetBookmark", L"Ctrl+B"},    {L"ActionOpenBookmarkList", L"Shift+Ctrl+B"},
-        {L"ActionAddRegion", L"Ctrl+R"},      {L"ActionOpenRegionList", L"Shift+Ctrl+R"},
-        {L"ActionShowCommandBar", L"Shift+Ctrl+A"}, {L"ActionPlayAndPause", L"Space"},
-    };
-    int withKey = 0;
-    for (const TMainAction& a : actions) {
-        std::wstring expected;
-        for (const auto& [name, text] : designed)
-            if (a.Name == std::wstring(name)) expected = text;
-        EXPECT_EQ(a.DesignedShortCut, expected) << a.Name;
-        if (!expected.empty()) {
-            ++withKey;
-            const TShortCut key = TextToShortCut(a.DesignedShortCut);
-            EXPECT_NE(key, 0) << a.Name;
-            EXPECT_EQ(ShortCutToText(key), expected) << a.Name;
-        }
-    }
-    EXPECT_EQ(withKey, 30);
-}
-
 TEST_F(ShortcutsTest, TheFirstRunWritesEveryCommandAndLaterRunsKeepTheFile) {
-    WriteDefaultShortcuts();
+    // An action list of its own (the main window gives its command table's).
+    const TMainAction actions[] = {
+        {L"ActionUndo", L"Ctrl+Z"}, {L"ActionRedo", L""}, {L"ActionBurnCD", L""}, {L"ActionPlayAndPause", L"Space"}};
+    WriteDefaultShortcuts(actions);
     EXPECT_EQ(ShortcutsFileName(), folder + L"Shortcut201202.dat");
     const auto lines = ReadUtf16Lines(ShortcutsFileName());
     const auto sections = SectionNames(lines);
-    const auto actions = MainActions();
-    ASSERT_EQ(sections.size(), actions.size());
+    ASSERT_EQ(sections.size(), std::size(actions));
     for (std::size_t k = 0; k < sections.size(); ++k) {
         const std::wstring name = L"Action" + std::to_wstring(k + 1);
         EXPECT_EQ(sections[k], name);
@@ -76,7 +31,7 @@ TEST_F(ShortcutsTest, TheFirstRunWritesEveryCommandAndLaterRunsKeepTheFile) {
     }
 
     WriteUtf16File(ShortcutsFileName(), L"[Action1]\r\nShortcut=F11\r\n");
-    WriteDefaultShortcuts();
+    WriteDefaultShortcuts(actions);
     EXPECT_EQ(ReadShortcutTexts(2), (std::vector<std::wstring>{L"F11", L""})) << "an existing file is left alone";
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/chrome.h"
+#include "app/maincommands.h"
 #include "app/mainform.h"
 #include "engine/fake/fakeaudio.h"
 #include "platform/controls/testseams.h"

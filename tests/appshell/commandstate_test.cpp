@@ -23,8 +23,8 @@ protected:
     std::set<std::wstring> Enabled() {
         form->ActionListUpdate();
         std::set<std::wstring> on;
-        for (const TActionDef& d : MainActionDefs())
-            if (form->FindAction(d.Name)->Enabled()) on.insert(d.Name);
+        for (const TMainCommand& c : MainCommands())
+            if (c.Kind == TCommandKind::Action && form->FindAction(c.Name)->Enabled()) on.insert(c.Name);
         for (const wchar_t* item : kBarItems)
             if (chrome().ItemEnabled(item)) on.insert(item);
         return on;

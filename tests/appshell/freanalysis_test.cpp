@@ -8,6 +8,7 @@
 // sink.
 #include "tests/appshell/appshell_test_util.h"
 
+#include "appmodel/funcs.h"
 #include "appmodel/globals.h"
 #include "audioops/freanalysis.h"
 #include "engine/editor/audiovisualization.h"
@@ -277,11 +278,12 @@ TEST_F(FreAnalysisTest, CompanionToolsStopPlaybackAndOpenTheirProgramWithStart) 
     Make();
     log.AnswerAlways(L"IAudioEditor2.PlayState", std::int64_t{1});
     const std::wstring folder = IncludeTrailingBackslash(ExtractFilePath(Application->ExeName()));
-    for (const TCompanionTool& tool : CompanionTools()) {
-        SCOPED_TRACE(UTF8Encode(tool.Action));
+    for (const TMainCommand& tool : MainCommands()) {
+        if (!tool.Program) continue;
+        SCOPED_TRACE(UTF8Encode(tool.Name));
         log.Clear();
         TShellScript shell;
-        Run(tool.Action);
+        Run(tool.Name);
         EXPECT_EQ(log.Count(L"IAudioEditor2.Stop"), 1);
         ASSERT_EQ(shell.Calls().size(), 1u);
         const TShellRecord& call = shell.Calls()[0];

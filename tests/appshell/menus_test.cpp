@@ -191,9 +191,10 @@ TEST_F(MenusTest, SeparatorsShowOnlyBetweenVisibleGroupsInEveryEdition) {
     chrome().SetRecentFiles({});
     EXPECT_EQ(ShownOf(chrome(), L"&File").size(), 15u);
     // Showing the tools again brings their separators back.
-    for (const TCompanionTool& t : CompanionTools()) {
-        form->FindAction(t.Action)->SetVisible(true);
-        chrome().SetItemVisible(t.BarItem, true);
+    for (const TMainCommand& c : MainCommands()) {
+        if (!c.Program) continue;
+        form->FindAction(c.Name)->SetVisible(true);
+        chrome().SetItemVisible(c.Item, true);
     }
     EXPECT_EQ(ShownOf(chrome(), L"&Tools"),
               (std::vector<std::wstring>{L"Batch Converter", L"-", L"Text To &Speech", L"-", L"Merge Audio Files",

@@ -41,7 +41,10 @@ TEST_F(StartupTest, EachEditionSetsCaptionCompanionToolsAndAddresses) {
         Make(row.title);
         EXPECT_EQ(form->Caption(), row.title + L" " + version);
         for (const wchar_t* a : kToolActions) EXPECT_EQ(form->FindAction(a)->Visible(), row.tools);
-        for (const TCompanionTool& t : CompanionTools()) EXPECT_EQ(chrome().ItemVisible(t.BarItem), row.tools);
+        for (const TMainCommand& c : MainCommands())
+            if (c.Program) {
+                EXPECT_EQ(chrome().ItemVisible(c.Item), row.tools);
+            }
         EXPECT_EQ(TGlobalVars::HomePageUrl.find(L"https://"), 0u);
         EXPECT_NE(TGlobalVars::HomePageUrl.find(L".example.com/"), std::wstring::npos);
         EXPECT_EQ(TGlobalVars::HomePageUrl.back(), L'/');

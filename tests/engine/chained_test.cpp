@@ -112,3 +112,28 @@ TEST(ChainedOgg, PartsOfAnotherRateAreConvertedWholeWithoutSeams) {
     // little of it).
     EXPECT_NEAR(testaudio::Rms(samples, 1), kAmplitude / std::sqrt(2.0), 0.03);
 }
+
+// The tags of a chained file are its first stream's: the later streams'
+// own tags, which the reading meets on the way, replace nothing.
+TEST(ChainedOgg, TagsAreTheFirstStreams) {
+    std::vector<std::uint8_t> chained;
+    for (const wchar_t* title : {L"First stream", L"Second stream"}) {
+        TAudioEditor2 editor;
+        editor.NewFile(22050, 1);
+        editor.InsertSamples(testaudio::Tone(22050, 1, 22050, kFrequency, kAmplitude));
+        editor.GetFileInfo().SetTitle(title);
+        editor.GetFileInfo().SetArtist(title);
+        const std::wstring path = testaudio::ScratchFile(L"titled.ogg");
+        editor.SaveFile(path, false, kFormatOgg);
+        const auto bytes = testaudio::ReadBytes(path);
+        chained.insert(chained.end(), bytes.begin(), bytes.end());
+    }
+    const std::wstring path = testaudio::ScratchFile(L"titles.ogg");
+    testaudio::WriteBytes(path, chained);
+    TAudioEditor2 reader;
+    reader.OpenFile(path, 0);
+    EXPECT_EQ(reader.GetPosition().GetLength(), 2 * 22050);
+    EXPECT_EQ(reader.GetFileInfo().GetTitle(), L"First stream");
+    EXPECT_EQ(reader.GetFileInfo().GetArtist(), L"First stream");
+    EXPECT_EQ(DecodeAudioFile(path, {}).tags.title, L"First stream");
+}

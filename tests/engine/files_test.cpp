@@ -3,7 +3,9 @@
 // files, and saves that fail.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 
@@ -312,9 +314,139 @@ TEST(SaveOgg, BitRatesAndQualitiesTheDialogsProduceWriteFilesThatOpen) {
         reader.OpenFile(path, 0);
         EXPECT_EQ(reader.GetFileInfo().GetSampleRate(), c.expectRate);
         EXPECT_EQ(reader.GetFileInfo().GetChannels(), c.expectChannels);
-        EXPECT_NEAR(static_cast<double>(reader.GetPosition().GetLength()), 2.0 * c.expectRate, 2048);
+        EXPECT_EQ(reader.GetPosition().GetLength(), 2 * c.expectRate);
         ExpectTone(reader);
     }
+}
+
+namespace {
+
+// The frame offset at which two signals line up best, from -range to range
+// (b[i + offset] against a[i], over a's first frames of channel 0).
+int BestLag(const SampleArray& a, const SampleArray& b, int channels, std::int64_t frames, int range) {
+    int best = 0;
+    double bestSum = -1e300;
+    for (int lag = -range; lag <= range; ++lag) {
+        double sum = 0;
+        for (std::int64_t i = 0; i < frames; ++i) {
+            const std::int64_t j = i + lag;
+            if (j < 0 || j * channels >= static_cast<std::int64_t>(b.size())) continue;
+            sum += double(a[static_cast<std::size_t>(i * channels)]) * b[static_cast<std::size_t>(j * channels)];
+        }
+        if (sum > bestSum) {
+            bestSum = sum;
+            best = lag;
+        }
+    }
+    return best;
+}
+
+// A stereo signal whose every stretch is unlike the next, for finding lags:
+// a chirp from 200 Hz up, the channels a quarter turn apart, with noise,
+// whose correlation with itself peaks sharply.
+SampleArray Chirp(std::int64_t frames) {
+    SampleArray out = testaudio::Noise(2, frames, 5, 0.1);
+    for (std::int64_t i = 0; i < frames; ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        const double phase = 2 * 3.14159265358979 * (200.0 * t + 400.0 * t * t);
+        out[static_cast<std::size_t>(2 * i)] += static_cast<float>(0.3 * std::sin(phase));
+        out[static_cast<std::size_t>(2 * i + 1)] += static_cast<float>(0.3 * std::cos(phase));
+    }
+    return out;
+}
+
+// The Ogg pages' checksum (polynomial 0x04C11DB7, most significant bit
+// first, no reflection).
+std::uint32_t OggCrc(const std::uint8_t* data, std::size_t size) {
+    std::uint32_t crc = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+        crc ^= std::uint32_t(data[i]) << 24;
+        for (int bit = 0; bit < 8; ++bit) crc = crc & 0x80000000u ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+    }
+    return crc;
+}
+
+// The Ogg file with every audio page's granule position lowered by frames:
+// the stream then names its first frames as the encoder's start trim.
+std::vector<std::uint8_t> WithStartTrim(std::vector<std::uint8_t> ogg, std::int64_t frames) {
+    for (std::size_t at = 0; at + 27 <= ogg.size();) {
+        std::uint8_t* page = &ogg[at];
+        std::size_t body = 0;
+        for (std::size_t i = 0; i < page[26]; ++i) body += page[27 + i];
+        const std::size_t size = 27 + page[26] + body;
+        std::int64_t granule;
+        std::memcpy(&granule, page + 6, 8);
+        if (granule > 0) {
+            granule -= frames;
+            std::memcpy(page + 6, &granule, 8);
+        }
+        std::memset(page + 22, 0, 4);
+        const std::uint32_t crc = OggCrc(page, size);
+        std::memcpy(page + 22, &crc, 4);
+        at += size;
+    }
+    return ogg;
+}
+
+}  // namespace
+
+// A document saved as Ogg Vorbis reopens exactly as long as it was, its
+// frames where they were (the first and last frames lined up with the
+// source, within the codec's error), whether its audio fits one page or many.
+TEST(SaveOgg, LengthAndPlaceAreExactAtEveryLength) {
+    for (const double seconds : {1.0, 0.05, 60.0}) {
+        SCOPED_TRACE(std::to_string(seconds) + " s");
+        const auto frames = static_cast<std::int64_t>(std::llround(seconds * kRate));
+        const SampleArray source = Chirp(frames);
+        TAudioEditor2 editor;
+        editor.NewFile(kRate, 2);
+        editor.InsertSamples(source);
+        editor.GetFileFormat().SetOggFormat(kRate, 2, 0, 0, 0, 800);
+        const std::wstring path = testaudio::ScratchFile(L"exact.ogg");
+        editor.SaveFile(path, false, kFormatOgg);
+        TAudioEditor2 reader;
+        reader.OpenFile(path, 0);
+        ASSERT_EQ(reader.GetPosition().GetLength(), frames);
+        const SampleArray back = Contents(reader.document());
+        // Lag 0 at both ends: the best match of the first (last) 1024
+        // frames lies where they were.
+        const std::int64_t window = std::min<std::int64_t>(frames, 1024);
+        EXPECT_EQ(BestLag(source, back, 2, window, 64), 0);
+        const std::ptrdiff_t tail = static_cast<std::ptrdiff_t>(2 * window);
+        EXPECT_EQ(BestLag(SampleArray(source.end() - tail, source.end()), SampleArray(back.end() - tail, back.end()), 2,
+                          window, 64),
+                  0);
+        double first = 0, last = 0;
+        for (std::size_t i = 0; i < 200; ++i) {
+            first = std::max(first, std::fabs(double(back[i]) - source[i]));
+            last = std::max(last, std::fabs(double(back[back.size() - 1 - i]) - source[source.size() - 1 - i]));
+        }
+        EXPECT_LT(first, 0.05);
+        EXPECT_LT(last, 0.05);
+    }
+}
+
+// A stream whose first page's granule position is less than what its
+// packets decode to starts that many frames later: the frames before are the
+// encoder's start trim.
+TEST(SaveOgg, TheStreamsStartTrimIsApplied) {
+    const std::int64_t frames = 5 * kRate;
+    TAudioEditor2 editor;
+    editor.NewFile(kRate, 2);
+    editor.InsertSamples(Chirp(frames));
+    const std::wstring path = testaudio::ScratchFile(L"whole.ogg");
+    editor.SaveFile(path, false, kFormatOgg);
+    TAudioEditor2 whole;
+    whole.OpenFile(path, 0);
+    const SampleArray all = Contents(whole.document());
+    constexpr std::int64_t kTrim = 300;
+    const std::wstring trimmedPath = testaudio::ScratchFile(L"trimmed.ogg");
+    testaudio::WriteBytes(trimmedPath, WithStartTrim(testaudio::ReadBytes(path), kTrim));
+    TAudioEditor2 trimmed;
+    trimmed.OpenFile(trimmedPath, 0);
+    ASSERT_EQ(trimmed.GetPosition().GetLength(), frames - kTrim);
+    const SampleArray rest = Contents(trimmed.document());
+    EXPECT_TRUE(std::equal(rest.begin(), rest.end(), all.begin() + 2 * kTrim));
 }
 
 // --- Broken files ---------------------------------------------------------------

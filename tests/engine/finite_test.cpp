@@ -104,9 +104,12 @@ constexpr double kLossyOvershoot = 1.3;
 void ExpectStoredRight(const SampleArray& back, const OddDocument& d, const OutputCase& o) {
     ASSERT_TRUE(AllFinite(back));
     if (o.code != kFormatWav) {
-        // (Their lengths are checked elsewhere: a short Ogg Vorbis file of
-        // one page reopens some hundred frames long.)
+        // (Their lengths are checked elsewhere; Ogg Vorbis files reopen at
+        // exactly their length.)
         ASSERT_GE(back.size(), static_cast<std::size_t>(kOddFrames));
+        if (o.code == kFormatOgg) {
+            EXPECT_EQ(back.size(), static_cast<std::size_t>(kOddFrames * 2));
+        }
         EXPECT_LE(Peak(back), d.amplitude > 1 || std::fabs(d.value) > 1 ? kLossyOvershoot : 0.75);
         // Away from the odd frame the tone is there at its level (clipped
         // hard, nearly a square wave of full scale).

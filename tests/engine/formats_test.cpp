@@ -4,15 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <iostream>
+#include <limits>
 #include <numbers>
 
 #include "engine/editor/audioeditor.h"
+#include "engine/document/audiodecoder.h"
 #include "engine/document/audioencoders.h"
 #include "engine/document/formatconverter.h"
 #include "engine/document/rawformats.h"
+#include "engine/speech/texttoaudio.h"
 #include "tests/support/testaudio.h"
+#include "tests/support/testsupport.h"
 #include "tests/engine/testformats.h"
 
 using testaudio::Contents;
@@ -137,6 +143,69 @@ TEST(OpenFormats, MoreThanTwoChannelsAreMixedDownToStereo) {
     EXPECT_NEAR(testaudio::Rms(l, 1), 0.5 / std::sqrt(2.0) / (2.0 + std::sqrt(0.5)), 0.01);
 }
 
+// Channels at the largest float, mixed down: the sums are taken in double and
+// brought back into the float range, so nothing overflows to an infinity,
+// for any channel count the file has.
+TEST(OpenFormats, MixdownOfChannelsAtTheLargestFloatStaysFinite) {
+    constexpr float kLargest = std::numeric_limits<float>::max();
+    struct Case {
+        const char* name;
+        int channels;
+        float first, last, others;  // the channels' values in every frame
+        float left, right;          // what every frame mixes to
+    };
+    // 5.1 (front, centre, low frequency, surround): the largest float on
+    // the left front, its negative on the right surround; each side is
+    // divided by 1 + 1 + 0.707.
+    const auto side = static_cast<float>(kLargest / (2.0 + 0.70710678f));
+    for (const Case& c : {Case{"16 channels", 16, -kLargest, -kLargest, -kLargest, -kLargest, -kLargest},
+                          Case{"37 channels", 37, -kLargest, -kLargest, -kLargest, -kLargest, -kLargest},
+                          Case{"6 channels, one up, one down", 6, kLargest, -kLargest, 0.0f, side, -side}}) {
+        SCOPED_TRACE(c.name);
+        constexpr std::int64_t frames = 64;
+        SampleArray samples(static_cast<std::size_t>(frames * c.channels), c.others);
+        for (std::int64_t f = 0; f < frames; ++f) {
+            samples[static_cast<std::size_t>(f * c.channels)] = c.first;
+            samples[static_cast<std::size_t>((f + 1) * c.channels - 1)] = c.last;
+        }
+        const std::wstring path = testaudio::ScratchFile(L"largest.wav");
+        testaudio::WriteWav(path, testaudio::WavEncoding::Float32, 8000, c.channels, samples);
+        TAudioEditor2 editor;
+        editor.OpenFile(path, 0);
+        ASSERT_EQ(editor.GetFileInfo().GetChannels(), 2);
+        const SampleArray back = Contents(editor.document());
+        ASSERT_EQ(back.size(), static_cast<std::size_t>(frames) * 2);
+        for (std::size_t i = 0; i < back.size(); ++i) {
+            ASSERT_TRUE(std::isfinite(back[i])) << "value " << i;
+            ASSERT_FLOAT_EQ(back[i], i % 2 == 0 ? c.left : c.right) << "value " << i;
+        }
+    }
+}
+
+// An ordinary 5.1 file mixes as its channels weigh: each side is its front,
+// its surround and 0.70710678 of the centre, divided by the sum of those
+// weights, the low-frequency channel left out; summed in double and rounded
+// once.
+TEST(OpenFormats, AnOrdinarySixChannelFileMixesAsItsChannelsWeigh) {
+    constexpr std::int64_t frames = 4000;
+    const SampleArray six = testaudio::Quantized(testaudio::Noise(6, frames, 23, 0.9), 16);
+    const std::wstring path = testaudio::ScratchFile(L"ordinary.wav");
+    testaudio::WriteWav(path, testaudio::WavEncoding::S16, 8000, 6, six);
+    TAudioEditor2 editor;
+    editor.OpenFile(path, 0);
+    const SampleArray back = Contents(editor.document());
+    ASSERT_EQ(back.size(), static_cast<std::size_t>(frames) * 2);
+    const double centre = 0.70710678f;
+    const double sum = 1.0 + centre + 1.0;
+    for (std::int64_t f = 0; f < frames; ++f) {
+        const float* u = &six[static_cast<std::size_t>(f * 6)];
+        const auto left = static_cast<float>(u[0] * (1.0 / sum) + u[2] * (centre / sum) + u[4] * (1.0 / sum));
+        const auto right = static_cast<float>(u[1] * (1.0 / sum) + u[2] * (centre / sum) + u[5] * (1.0 / sum));
+        ASSERT_EQ(back[static_cast<std::size_t>(f * 2)], left) << "frame " << f;
+        ASSERT_EQ(back[static_cast<std::size_t>(f * 2 + 1)], right) << "frame " << f;
+    }
+}
+
 // The Musepack file the build made (tests/engine/make_musepack.sh), copied
 // into the scratch folder; empty when the build machine had no encoder.
 std::wstring MusepackFile() {
@@ -249,7 +318,7 @@ double SignalCorrelation(const SampleArray& a, const SampleArray& b) {
 }  // namespace
 
 // G.726 codes packed either way open as their audio at every rate: the
-// packing is told from the first second (or the whole of a shorter file).
+// packing is told from the first seconds (or the whole of a shorter file).
 // Read the other way round the codes decode to something else, which shows
 // that the fixtures of the two packings differ.
 TEST(HeaderlessFormats, G726OfEitherPackingOpensAsItsAudio) {
@@ -279,14 +348,137 @@ TEST(HeaderlessFormats, G726OfEitherPackingOpensAsItsAudio) {
     }
 }
 
-// When both packings decode to equally smooth audio (here the same audio) the
-// low bits come first, as they did before the content decided.
+// When both packings decode to the same audio, or to nothing that is audio,
+// the low bits come first, as they did before the content decided.
 TEST(HeaderlessFormats, G726PackingTiesGoToLowBitsFirst) {
     const std::vector<std::uint8_t> zeros(500, 0), sevens(500, 0x77);
     EXPECT_FALSE(G726HighBitsFirst(zeros.data(), zeros.size(), 4));
     EXPECT_FALSE(G726HighBitsFirst(sevens.data(), sevens.size(), 4));
     EXPECT_FALSE(G726HighBitsFirst(nullptr, 0, 3));
     EXPECT_TRUE(DecodeG726(nullptr, 0, 3, true).empty());
+}
+
+namespace {
+
+// Signal to noise of decoded against source, in dB, over their common length.
+double SignalToNoiseDb(const SampleArray& source, const SampleArray& decoded) {
+    double signal = 1e-20, noise = 1e-20;
+    for (std::size_t i = 0; i < std::min(source.size(), decoded.size()); ++i) {
+        signal += double(source[i]) * source[i];
+        noise += (double(source[i]) - decoded[i]) * (double(source[i]) - decoded[i]);
+    }
+    return 10.0 * std::log10(signal / noise);
+}
+
+// A sentence in the program's own voice, 8000 Hz mono.
+SampleArray SpokenSentence() {
+    TTextToAudio2 speech;
+    speech.SetFormat(8000, 1);
+    const std::wstring path = testaudio::ScratchFile(L"sentence.wav");
+    speech.SynthesizeToFile(L"Please call me back this afternoon: the meeting has moved to half past three.", path, 16);
+    TAudioEditor2 editor;
+    editor.OpenFile(path, 0);
+    return Contents(editor.document());
+}
+
+struct PackingSignal {
+    const char* name;
+    SampleArray samples;  // 8000 Hz mono
+    bool audio;           // false: noise or silence, which tell no packing
+};
+
+// Three seconds of each kind of signal the packing must be told on, at
+// 8000 Hz, all below 3.6 kHz as a telephone's signal is.
+std::vector<PackingSignal> PackingSignals() {
+    constexpr int kRate = 8000;
+    constexpr std::int64_t kFrames = 3 * kRate;
+    const double pi = std::numbers::pi;
+    auto make = [&](auto value) {
+        SampleArray out(static_cast<std::size_t>(kFrames));
+        for (std::int64_t i = 0; i < kFrames; ++i) out[static_cast<std::size_t>(i)] = static_cast<float>(value(i / double(kRate)));
+        return out;
+    };
+    // A note with decaying harmonics, as a plucked or struck string sounds.
+    auto note = [&](double t, double frequency, double start) {
+        if (t < start) return 0.0;
+        double v = 0;
+        for (int k = 1; k * frequency < 3600; ++k) v += std::sin(2 * pi * k * frequency * (t - start)) / (k * k);
+        return v * std::exp(-3.0 * (t - start));
+    };
+    std::vector<PackingSignal> out;
+    out.push_back({"speech", SpokenSentence(), true});
+    out.push_back({"chord", make([&](double t) {
+                       double v = 0;
+                       for (double f : {261.63, 329.63, 392.0})
+                           for (int k = 1; k <= 4; ++k) v += std::sin(2 * pi * f * k * t) / (3.0 * k);
+                       return 0.3 * v;
+                   }), true});
+    out.push_back({"music", make([&](double t) {
+                       // A melody of eighth notes over a bass line, with a soft
+                       // drum on every beat.
+                       static const double melody[] = {523.25, 587.33, 659.26, 783.99, 659.26, 587.33, 523.25, 392.0};
+                       const int step = static_cast<int>(t * 4);
+                       const double beat = t - std::floor(t * 2) / 2;
+                       const double drum = std::sin(2 * pi * 60 * beat) * std::exp(-25 * beat);
+                       return 0.25 * note(t, melody[step % 8], step / 4.0) + 0.2 * note(t, step % 2 ? 98.0 : 130.81, (step / 2) / 2.0) +
+                              0.3 * drum;
+                   }), true});
+    out.push_back({"tone", testaudio::Tone(kRate, 1, kFrames, 440.0, 0.5), true});
+    out.push_back({"sweep", make([&](double t) {
+                       // 100 Hz to 3500 Hz, rising exponentially.
+                       const double rate = std::log(35.0) / 3.0;
+                       return 0.5 * std::sin(2 * pi * 100.0 * (std::exp(rate * t) - 1.0) / rate);
+                   }), true});
+    out.push_back({"noise", testaudio::Noise(1, kFrames, 31, 0.3), false});
+    out.push_back({"silence", SampleArray(static_cast<std::size_t>(kFrames), 0.0f), false});
+    return out;
+}
+
+}  // namespace
+
+// Every signal at every rate, packed either way: a file with audio opens in
+// its own packing (as well as the same codes decoded in that packing by
+// force); noise and silence open, and in the default packing, low bits
+// first. 24 and 32 kbit/s are opened as ".g723" and ".g726" files; 16 and
+// 40 kbit/s, which no extension names, go through the same decision.
+TEST(HeaderlessFormats, G726PackingIsToldOnEverySignalAtEveryRate) {
+    int files = 0, right = 0;
+    for (const PackingSignal& s : PackingSignals()) {
+        for (int bits : {2, 3, 4, 5}) {
+            for (bool highBitsFirst : {false, true}) {
+                SCOPED_TRACE(std::string(s.name) + ", " + std::to_string(bits * 8) + " kbit/s, " +
+                             (highBitsFirst ? "high" : "low") + " bits first");
+                const auto codes = testformats::EncodeG726(s.samples, bits, highBitsFirst);
+                const SampleArray forced = DecodeG726(codes.data(), codes.size(), bits, highBitsFirst);
+                const bool told = G726HighBitsFirst(codes.data(), codes.size(), bits);
+                SampleArray opened;
+                if (bits == 3 || bits == 4) {
+                    const std::wstring path = testaudio::ScratchFile(bits == 3 ? L"table.g723" : L"table.g726");
+                    testaudio::WriteBytes(path, codes);
+                    TAudioEditor2 editor;
+                    editor.OpenFile(path, 0);
+                    opened = Contents(editor.document());
+                } else {
+                    opened = DecodeG726(codes.data(), codes.size(), bits, told);
+                }
+                ASSERT_EQ(opened.size(), forced.size());
+                if (!s.audio) {
+                    EXPECT_FALSE(told);
+                    continue;
+                }
+                ++files;
+                const double own = SignalToNoiseDb(s.samples, forced);
+                EXPECT_NEAR(SignalToNoiseDb(s.samples, opened), own, 1.0);
+                // The fixtures are worth their name: the right packing
+                // decodes the signal, the wrong one does not.
+                EXPECT_GT(own, 8.0);
+                EXPECT_LT(SignalToNoiseDb(s.samples, DecodeG726(codes.data(), codes.size(), bits, !highBitsFirst)),
+                          own - 6.0);
+                right += told == highBitsFirst;
+            }
+        }
+    }
+    std::cout << "G.726 packing: " << right << " of " << files << " files with audio told right\n";
 }
 
 // Dialogic ADPCM keeps its fixed order: the first sample in the high four
@@ -521,4 +713,59 @@ TEST(BrokenFiles, DamagedFilesOfTheOtherFormatsOpenOrFailCleanly) {
     TAudioEditor2 editor;
     editor.OpenFile(odd, 0);
     EXPECT_EQ(editor.GetPosition().GetLength(), 100);
+}
+
+namespace {
+
+// The audio decoder fuzz target's regression input of a file that asks for
+// a huge allocation (tests/fuzz/make_seeds.py makes it): byte 0 picks the
+// extension there, the rest is the file.
+std::vector<std::uint8_t> HugeInfoWav() {
+    std::wstring unix = UTF8Decode(AE_AUDIO_DECODER_INPUTS "/info_subchunk_of_841889841_bytes");
+    std::replace(unix.begin(), unix.end(), L'/', L'\\');
+    const std::vector<std::uint8_t> input = testaudio::ReadBytes(L"Z:" + unix);
+    return input.empty() ? input : std::vector<std::uint8_t>(input.begin() + 1, input.end());
+}
+
+}  // namespace
+
+// A 337-byte WAV file whose INFO sub-chunk says it holds 841,889,841 bytes:
+// FFmpeg may not allocate that much, so the file is refused as damaged, with
+// what every damaged file of its kind says, without taking the memory.
+TEST(BrokenFiles, AFileThatAsksForAHugeAllocationIsRefusedAsDamaged) {
+    const std::vector<std::uint8_t> huge = HugeInfoWav();
+    ASSERT_EQ(huge.size(), 337u);
+    const std::wstring path = testaudio::ScratchFile(L"info.wav");
+    testaudio::WriteBytes(path, huge);
+    // The same file without its LIST chunk: an ordinary damaged WAV (a
+    // format and no data).
+    std::vector<std::uint8_t> plain(huge.begin(), huge.begin() + 36);
+    plain[4] = 28;
+    std::fill(plain.begin() + 5, plain.begin() + 8, 0);
+    const std::wstring plainPath = testaudio::ScratchFile(L"nodata.wav");
+    testaudio::WriteBytes(plainPath, plain);
+    auto reason = [](const std::wstring& file) {
+        try {
+            DecodeAudioFile(file, {});
+        } catch (const EAudioError& e) {
+            const std::wstring prefix = L"cannot open \"" + file + L"\": ";
+            EXPECT_EQ(e.Message().rfind(prefix, 0), 0u) << testaudio::Narrow(e.Message());
+            return e.Message().substr(prefix.size());
+        }
+        ADD_FAILURE() << testaudio::Narrow(file) << " opened";
+        return std::wstring();
+    };
+    const std::wstring damaged = reason(plainPath);
+    EXPECT_NE(damaged.find(L"the file is damaged"), std::wstring::npos) << testaudio::Narrow(damaged);
+
+    const std::uint64_t before = testsupport::PrivateBytes();
+    std::wstring refused;
+    const auto start = std::chrono::steady_clock::now();
+    const std::uint64_t peak = testsupport::PeakPrivateBytesDuring([&] { refused = reason(path); });
+    const auto took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(refused, damaged);
+    EXPECT_LT(peak - std::min(peak, before), std::uint64_t{300} << 20) << "private bytes grew from " << before
+                                                                        << " to " << peak;
+    std::cout << "the 337-byte file was refused in " << took << " ms, private bytes " << before << " to " << peak
+              << "\n";
 }

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/foundation/cxAccessibility.h"
-#include "ui/foundation/dxCore.h"
+#include "ui/foundation/controls/cxAccessibility.h"
+#include "ui/foundation/core/dxCore.h"
 
 #include <map>
 #include <set>

@@ -5,7 +5,7 @@
 
 #include "platform/controls/forms.h"
 #include "tests/support/foundationenvironment.h"
-#include "ui/foundation/cxClasses.h"
+#include "ui/foundation/core/cxClasses.h"
 
 #include <cstring>
 #include <string>

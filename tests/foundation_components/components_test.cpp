@@ -1,14 +1,15 @@
 // The component base classes and collections: scaling on load, the
-// component collection's names, ids and change reports, reading items from
-// the class library's collection form, the component list's class filter
-// and the sorted interfaced collection.
+// component collection's names, ids and change reports, items read from a
+// stored form rejoining their collection, reading items from the class
+// library's collection form, the component list's class filter and the
+// sorted interfaced collection.
 #include <gtest/gtest.h>
 
 #include "platform/controls/forms.h"
 #include "platform/rtl/filer.h"
 #include "platform/rtl/streams.h"
-#include "ui/foundation/cxClasses.h"
-#include "ui/foundation/cxGraphics.h"
+#include "ui/foundation/core/cxClasses.h"
+#include "ui/foundation/graphics/cxGraphics.h"
 
 #include <string>
 #include <utility>
@@ -238,6 +239,67 @@ TEST_F(ComponentCollectionTest, AssignCopiesTheItems) {
     EXPECT_EQ(copy->items.GetItem(1)->Name(), L"CopyItem2");
     EXPECT_EQ(copy->reports.back(), (Report{nullptr, caItemChanged}));
     EXPECT_EQ(bars->items.Count(), 2);
+}
+
+// Bars that store their items as children, in a root that stores the
+// components it owns that have no parent.
+class TStoredBars : public TTestBars {
+    AE_CLASS(TStoredBars, TTestBars)
+public:
+    explicit TStoredBars(TComponent* owner) : TTestBars(owner) {}
+    void GetChildren(const TGetChildProc& proc, TComponent* root) override {
+        for (int i = 0; i < items.Count(); ++i)
+            if (items.GetItem(i)->Owner() == root) proc(items.GetItem(i));
+    }
+};
+
+class TBarsRoot : public TComponent {
+    AE_CLASS(TBarsRoot, TComponent)
+public:
+    explicit TBarsRoot(TComponent* owner) : TComponent(owner) {}
+    void GetChildren(const TGetChildProc& proc, TComponent* root) override {
+        for (int i = 0; i < ComponentCount(); ++i)
+            if (!Components(i)->HasParent() && Components(i)->Owner() == root) proc(Components(i));
+    }
+};
+
+TEST(ComponentCollectionStreamingTest, StoredItemsRejoinTheirCollectionInOrder) {
+    RegisterClasses({TStoredBars::StaticClass(), TTestBarItem::StaticClass()});
+    TMemoryStream stream;
+    {
+        TBarsRoot root(nullptr);
+        root.SetName(L"Root");
+        auto* bars = new TStoredBars(&root);
+        bars->SetName(L"Bars");
+        for (const wchar_t* name : {L"First", L"Second"}) {
+            auto* item = static_cast<TTestBarItem*>(bars->items.Add());
+            item->SetName(name);
+            item->caption = std::wstring(name) + L" caption";
+        }
+        stream.WriteComponent(&root);
+    }
+    stream.SetPosition(0);
+    TBarsRoot root(nullptr);
+    stream.ReadComponent(&root);
+    auto* bars = dynamic_cast<TStoredBars*>(root.FindComponent(L"Bars"));
+    ASSERT_NE(bars, nullptr);
+    ASSERT_EQ(bars->items.Count(), 2);
+    const wchar_t* names[] = {L"First", L"Second"};
+    for (int i = 0; i < 2; ++i) {
+        auto* item = static_cast<TTestBarItem*>(bars->items.GetItem(i));
+        EXPECT_EQ(item->Name(), names[i]);
+        EXPECT_EQ(item->caption, std::wstring(names[i]) + L" caption");
+        EXPECT_EQ(item->Collection(), &bars->items);
+        EXPECT_EQ(item->GetParentComponent(), bars);
+        EXPECT_EQ(item->Owner(), &root);
+    }
+    EXPECT_EQ(bars->reports, (std::vector<Report>{{bars->items.GetItem(0), caItemAdded},
+                                                  {bars->items.GetItem(1), caItemAdded}}));
+    // The collection's end frees them.
+    EXPECT_EQ(root.ComponentCount(), 3);
+    bars->Free();
+    EXPECT_EQ(root.ComponentCount(), 0);
+    UnRegisterClasses({TTestBarItem::StaticClass(), TStoredBars::StaticClass()});
 }
 
 // Items of the class library's own collection, written by its writer.

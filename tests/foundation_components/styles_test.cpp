@@ -1,12 +1,13 @@
 // Styles: assigned-value flags and change reports, observers told of a
 // style's end, style sheets (captions, inheritance, refused cycles), the
-// repository's scaling on load and the class registry.
+// repository's scaling on load, the class registry and the stored form
+// (fonts included).
 #include <gtest/gtest.h>
 
 #include "platform/rtl/filer.h"
 #include "platform/rtl/streams.h"
-#include "ui/foundation/cxGraphics.h"
-#include "ui/foundation/cxStyles.h"
+#include "ui/foundation/graphics/cxGraphics.h"
+#include "ui/foundation/painters/cxStyles.h"
 
 #include <string>
 #include <vector>
@@ -339,6 +340,60 @@ TEST(StyleRepositoryTest, StylesAreMadeByClassNameAndStoredAsChildren) {
     EXPECT_EQ(read->AssignedValues(), static_cast<TcxStyleValues>(svColor));
     EXPECT_EQ(read->Name(), L"Red");
     EXPECT_EQ(read->Owner(), repository);
+    repository->Free();
+}
+
+TEST(StyleRepositoryTest, AStyleStoresItsFontAndAFormStoredWithoutItStillReads) {
+    auto* repository = new TcxStyleRepository(nullptr);
+    repository->SetName(L"Repository");
+    auto* style = static_cast<TcxStyle*>(repository->NewStyle(TcxStyle::StaticClass()));
+    style->SetName(L"Heading");
+    style->Font()->SetName(L"Courier New");
+    style->Font()->SetHeight(-17);
+    style->Font()->SetStyle(fsBold | fsItalic);
+    style->Font()->SetColor(clMaroon);
+    style->Font()->SetCharset(EASTEUROPE_CHARSET);
+    TMemoryStream stream;
+    stream.WriteComponent(repository);
+    style->Free();
+    stream.SetPosition(0);
+    stream.ReadComponent(repository);
+    ASSERT_EQ(repository->StyleCount(), 1);
+    auto* read = static_cast<TcxStyle*>(repository->StyleAt(0));
+    EXPECT_EQ(read->AssignedValues(), static_cast<TcxStyleValues>(svFont));
+    EXPECT_EQ(read->Font()->Name(), L"Courier New");
+    EXPECT_EQ(read->Font()->Height(), -17);
+    EXPECT_EQ(read->Font()->Style(), TFontStyles(fsBold | fsItalic));
+    EXPECT_EQ(read->Font()->Color(), clMaroon);
+    EXPECT_EQ(read->Font()->Charset(), EASTEUROPE_CHARSET);
+    read->Free();
+
+    // A style stored while fonts stored nothing: its font marked assigned,
+    // no font values.
+    TMemoryStream old;
+    {
+        TWriter w(&old);
+        w.WriteSignature();
+        w.WriteStr(L"TcxStyleRepository");
+        w.WriteStr(L"Repository");
+        w.WriteListEnd();
+        w.WriteStr(L"TcxStyle");
+        w.WriteStr(L"Old");
+        w.WritePropName(L"AssignedValues");
+        w.WriteSetNames({L"svFont"});
+        w.WriteListEnd();
+        w.WriteListEnd();
+        w.WriteListEnd();
+    }
+    old.SetPosition(0);
+    const TFont plain;
+    old.ReadComponent(repository);
+    ASSERT_EQ(repository->StyleCount(), 1);
+    auto* oldStyle = static_cast<TcxStyle*>(repository->StyleAt(0));
+    EXPECT_EQ(oldStyle->Name(), L"Old");
+    EXPECT_EQ(oldStyle->AssignedValues(), static_cast<TcxStyleValues>(svFont));
+    EXPECT_EQ(oldStyle->Font()->Name(), plain.Name());
+    EXPECT_EQ(oldStyle->Font()->Height(), plain.Height());
     repository->Free();
 }
 

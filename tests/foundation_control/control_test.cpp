@@ -6,8 +6,8 @@
 // drop, and the handles it leaves (none).
 #include "tests/foundation_control/controltest.h"
 
-#include "ui/foundation/cxControlBase.h"
-#include "ui/foundation/cxLookAndFeels.h"
+#include "ui/foundation/controls/cxControlBase.h"
+#include "ui/foundation/painters/cxLookAndFeels.h"
 
 #include "platform/controls/menus.h"
 #include "platform/graphics/systemfacts.h"

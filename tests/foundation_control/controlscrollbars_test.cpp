@@ -6,11 +6,11 @@
 // the handles left behind (none).
 #include "tests/foundation_control/controltest.h"
 
-#include "ui/foundation/cxControlBase.h"
-#include "ui/foundation/cxControlScrollBars.h"
-#include "ui/foundation/cxLookAndFeelPainters.h"
-#include "ui/foundation/cxLookAndFeelPaintersManager.h"
-#include "ui/foundation/cxLookAndFeels.h"
+#include "ui/foundation/controls/cxControlBase.h"
+#include "ui/foundation/controls/cxControlScrollBars.h"
+#include "ui/foundation/painters/cxLookAndFeelPainters.h"
+#include "ui/foundation/painters/cxLookAndFeelPaintersManager.h"
+#include "ui/foundation/painters/cxLookAndFeels.h"
 
 #include "platform/controls/menus.h"
 #include "tests/support/dibprobe.h"

@@ -4,8 +4,8 @@
 // tracking caller that records its MouseLeave.
 #pragma once
 
-#include "ui/foundation/cxControls.h"
-#include "ui/foundation/dxCoreClasses.h"
+#include "ui/foundation/messages/cxControls.h"
+#include "ui/foundation/core/dxCoreClasses.h"
 
 #include "platform/controls/controls.h"
 #include "platform/controls/forms.h"

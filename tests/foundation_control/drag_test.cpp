@@ -5,8 +5,8 @@
 // handles fifty drags leave (none).
 #include "tests/foundation_control/controltest.h"
 
-#include "ui/foundation/cxControlBase.h"
-#include "ui/foundation/cxControlDrag.h"
+#include "ui/foundation/controls/cxControlBase.h"
+#include "ui/foundation/controls/cxControlDrag.h"
 
 #include "platform/controls/dragdrop.h"
 #include "platform/controls/extctrls.h"

@@ -5,11 +5,11 @@
 // of the scroll bars, which axes pan, and pixel-scrolled content.
 #include "tests/foundation_control/controltest.h"
 
-#include "ui/foundation/cxControlBase.h"
-#include "ui/foundation/cxControlGestures.h"
-#include "ui/foundation/cxControlScrollBars.h"
-#include "ui/foundation/dxGestureHelper.h"
-#include "ui/foundation/dxUxTheme.h"
+#include "ui/foundation/controls/cxControlBase.h"
+#include "ui/foundation/controls/cxControlGestures.h"
+#include "ui/foundation/controls/cxControlScrollBars.h"
+#include "ui/foundation/controls/dxGestureHelper.h"
+#include "ui/foundation/graphics/dxUxTheme.h"
 
 #include "platform/graphics/systemfacts.h"
 #include "platform/rtl/binder.h"

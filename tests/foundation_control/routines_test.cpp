@@ -3,7 +3,7 @@
 #include "tests/foundation_control/controltest.h"
 
 #include "platform/controls/extctrls.h"
-#include "ui/foundation/cxMessageWindows.h"
+#include "ui/foundation/messages/cxMessageWindows.h"
 #include "platform/controls/themes.h"
 #include "platform/graphics/systemfacts.h"
 #include "tests/support/foundationenvironment.h"

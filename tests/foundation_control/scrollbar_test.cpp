@@ -5,13 +5,13 @@
 #include "tests/foundation_control/controltest.h"
 
 #include "platform/graphics/systemfacts.h"
-#include "ui/foundation/cxGeometry.h"
-#include "ui/foundation/cxScrollBar.h"
+#include "ui/foundation/core/cxGeometry.h"
+#include "ui/foundation/controls/cxScrollBar.h"
 #include "tests/foundation_graphics/canvasfixture.h"
 #include "tests/support/dibprobe.h"
 #include "tests/support/handlescheck.h"
 #include "tests/support/themerecorder.h"
-#include "ui/foundation/dxFading.h"
+#include "ui/foundation/controls/dxFading.h"
 
 #include <vssym32.h>
 

@@ -5,8 +5,8 @@
 // pointer itself never moves: the anchor is wherever it is).
 #include "tests/foundation_control/controltest.h"
 
-#include "ui/foundation/cxControlBase.h"
-#include "ui/foundation/cxControlScrolling.h"
+#include "ui/foundation/controls/cxControlBase.h"
+#include "ui/foundation/controls/cxControlScrolling.h"
 
 #include "platform/controls/forms.h"
 #include "platform/graphics/gdiholders.h"

@@ -1,7 +1,7 @@
 // The thread-pool unit's start on machines of other sizes (the processor
 // count set through the system-facts seam, QueueUserWorkItem made missing
 // through the binder's seam) and on this one, and its end.
-#include "ui/foundation/dxThreadPool.h"
+#include "ui/foundation/core/dxThreadPool.h"
 
 #include "platform/graphics/systemfacts.h"
 #include "platform/rtl/binder.h"

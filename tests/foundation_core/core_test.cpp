@@ -1,10 +1,10 @@
 // The control library's core: the version flags and the system facts they
 // and the colours read, the strings repository, the units loader, the
 // helpers, the base classes and the start-up list of the library's units.
-#include "ui/foundation/cxLibraryStrings.h"
-#include "ui/foundation/dxCore.h"
-#include "ui/foundation/dxCoreClasses.h"
-#include "ui/foundation/dxCore_os.h"
+#include "ui/foundation/core/cxLibraryStrings.h"
+#include "ui/foundation/core/dxCore.h"
+#include "ui/foundation/core/dxCoreClasses.h"
+#include "ui/foundation/core/dxCore_os.h"
 #include "ui/foundation/foundation_units.h"
 
 #include "platform/controls/forms.h"

@@ -1,8 +1,8 @@
 // The library's rectangle, point and size arithmetic, the stored geometry
 // values and the GDI-object readers.
-#include "ui/foundation/cxGeometry.h"
-#include "ui/foundation/dxCore.h"
-#include "ui/foundation/dxGDIObjects.h"
+#include "ui/foundation/core/cxGeometry.h"
+#include "ui/foundation/core/dxCore.h"
+#include "ui/foundation/graphics/dxGDIObjects.h"
 
 #include "platform/graphics/gdiholders.h"
 #include "platform/rtl/filer.h"

@@ -1,5 +1,5 @@
 // The library's fast pointer lists and its doubly linked object list.
-#include "ui/foundation/dxCoreClasses.h"
+#include "ui/foundation/core/dxCoreClasses.h"
 
 #include "tests/support/testsupport.h"
 

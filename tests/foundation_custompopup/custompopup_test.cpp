@@ -4,9 +4,9 @@
 // follow a window through popups to their owners.
 #include "popupfixture.h"
 
-#include "ui/foundation/cxControls.h"
-#include "ui/foundation/cxCustomPopupWindow.h"
-#include "ui/foundation/cxMessageWindows.h"
+#include "ui/foundation/messages/cxControls.h"
+#include "ui/foundation/popups/cxCustomPopupWindow.h"
+#include "ui/foundation/messages/cxMessageWindows.h"
 
 #include "platform/controls/messages.h"
 

@@ -1,8 +1,8 @@
 // The drag image and the size frame on a real display: the drag image's
 // layering, owner and mouse transparency; the size frame's ring-shaped
 // region, the regions it keeps and the hatch it paints.
-#include "ui/foundation/cxControls.h"
-#include "ui/foundation/cxDragWindows.h"
+#include "ui/foundation/messages/cxControls.h"
+#include "ui/foundation/popups/cxDragWindows.h"
 
 #include "platform/controls/forms.h"
 #include "platform/graphics/colors.h"

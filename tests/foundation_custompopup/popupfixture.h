@@ -4,8 +4,8 @@
 // test says; and real mouse input.
 #pragma once
 
-#include "ui/foundation/cxControls.h"
-#include "ui/foundation/cxCustomPopupWindow.h"
+#include "ui/foundation/messages/cxControls.h"
+#include "ui/foundation/popups/cxCustomPopupWindow.h"
 
 #include "platform/controls/controls.h"
 #include "platform/controls/forms.h"

@@ -3,9 +3,9 @@
 // closing, destroying and hiding of the windows popups belong to.
 #include "popupfixture.h"
 
-#include "ui/foundation/cxControls.h"
-#include "ui/foundation/cxCustomPopupWindow.h"
-#include "ui/foundation/cxMessageWindows.h"
+#include "ui/foundation/messages/cxControls.h"
+#include "ui/foundation/popups/cxCustomPopupWindow.h"
+#include "ui/foundation/messages/cxMessageWindows.h"
 
 #include "tests/support/handlescheck.h"
 

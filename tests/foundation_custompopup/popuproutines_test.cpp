@@ -1,9 +1,9 @@
 // The window helpers of the popups: which windows belong to a control or its
 // form, which form is active, the mouse presses that close popups, the
 // activation lock and the list of windows disabled around a modal loop.
-#include "ui/foundation/cxControls.h"
-#include "ui/foundation/cxCustomPopupWindow.h"
-#include "ui/foundation/cxMessageWindows.h"
+#include "ui/foundation/messages/cxControls.h"
+#include "ui/foundation/popups/cxCustomPopupWindow.h"
+#include "ui/foundation/messages/cxMessageWindows.h"
 
 #include "platform/controls/extctrls.h"
 #include "platform/controls/forms.h"

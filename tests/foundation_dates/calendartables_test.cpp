@@ -9,7 +9,7 @@
 #include "platform/rtl/sysutils.h"
 #include "tests/foundation_dates/datestestsupport.h"
 #include "tests/support/foundationenvironment.h"
-#include "ui/foundation/cxCalendarTables.h"
+#include "ui/foundation/dates/cxCalendarTables.h"
 
 #include <cmath>
 #include <functional>

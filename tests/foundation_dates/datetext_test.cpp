@@ -3,10 +3,10 @@
 
 #include "tests/foundation_dates/formatfixture.h"
 
-#include "ui/foundation/cxCalendarTables.h"
-#include "ui/foundation/cxDateText.h"
-#include "ui/foundation/cxDateUtils.h"
-#include "ui/foundation/cxLibraryStrings.h"
+#include "ui/foundation/dates/cxCalendarTables.h"
+#include "ui/foundation/dates/cxDateText.h"
+#include "ui/foundation/dates/cxDateUtils.h"
+#include "ui/foundation/core/cxLibraryStrings.h"
 
 #include "platform/graphics/systemfacts.h"
 

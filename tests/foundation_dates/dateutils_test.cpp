@@ -6,7 +6,7 @@
 #include "platform/rtl/binder.h"
 #include "tests/foundation_dates/datestestsupport.h"
 #include "tests/support/foundationenvironment.h"
-#include "ui/foundation/cxDateUtils.h"
+#include "ui/foundation/dates/cxDateUtils.h"
 
 #include <string>
 #include <vector>

@@ -5,8 +5,8 @@
 
 #include "tests/support/handlescheck.h"
 
-#include "ui/foundation/cxFormats.h"
-#include "ui/foundation/cxLibraryStrings.h"
+#include "ui/foundation/dates/cxFormats.h"
+#include "ui/foundation/core/cxLibraryStrings.h"
 
 #include "platform/controls/controls.h"
 

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/foundation/cxFormatController.h"
+#include "ui/foundation/dates/cxFormatController.h"
 
 #include "platform/controls/forms.h"
 #include "platform/rtl/dateutils.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/rtl/sysutils.h"
-#include "ui/foundation/cxFormats.h"
+#include "ui/foundation/dates/cxFormats.h"
 
 #include <string>
 

@@ -5,10 +5,10 @@
 #include "platform/graphics/graphics.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/sysutils.h"
-#include "ui/foundation/cxBitmapData.h"
-#include "ui/foundation/cxBitmaps.h"
-#include "ui/foundation/dxCore.h"
-#include "ui/foundation/dxCore_os.h"
+#include "ui/foundation/graphics/cxBitmapData.h"
+#include "ui/foundation/graphics/cxBitmaps.h"
+#include "ui/foundation/core/dxCore.h"
+#include "ui/foundation/core/dxCore_os.h"
 #include "tests/support/handlescheck.h"
 
 #include <gtest/gtest.h>

@@ -5,8 +5,8 @@
 #include "platform/graphics/gdiholders.h"
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/systemfacts.h"
-#include "ui/foundation/cxCanvas.h"
-#include "ui/foundation/cxGraphics.h"
+#include "ui/foundation/graphics/cxCanvas.h"
+#include "ui/foundation/graphics/cxGraphics.h"
 #include "tests/foundation_graphics/canvasfixture.h"
 #include "tests/support/dibprobe.h"
 

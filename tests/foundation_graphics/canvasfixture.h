@@ -4,7 +4,7 @@
 
 #include "platform/graphics/gdiholders.h"
 #include "platform/graphics/graphics.h"
-#include "ui/foundation/cxCanvas.h"
+#include "ui/foundation/graphics/cxCanvas.h"
 #include "tests/support/dibprobe.h"
 #include "tests/support/handlescheck.h"
 

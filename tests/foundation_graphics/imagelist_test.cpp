@@ -5,9 +5,9 @@
 #include "platform/graphics/graphics.h"
 #include "platform/rtl/filer.h"
 #include "platform/rtl/streams.h"
-#include "ui/foundation/cxBitmaps.h"
-#include "ui/foundation/cxImageList.h"
-#include "ui/foundation/dxCore.h"
+#include "ui/foundation/graphics/cxBitmaps.h"
+#include "ui/foundation/graphics/cxImageList.h"
+#include "ui/foundation/core/dxCore.h"
 #include "tests/support/handlescheck.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The hint windows' animation rule as tables: when a hint animates, with
 // which AnimateWindow flags, and which region calls the window makes.
-#include "ui/foundation/cxHints.h"
+#include "ui/foundation/hints/cxHints.h"
 
 #include "tests/support/foundationenvironment.h"
 

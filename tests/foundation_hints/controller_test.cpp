@@ -5,10 +5,10 @@
 // BuildHintInfo.
 #include "tests/foundation_hints/hintstest.h"
 
-#include "ui/foundation/cxControlBase.h"
-#include "ui/foundation/cxHints.h"
-#include "ui/foundation/cxLookAndFeels.h"
-#include "ui/foundation/dxCoreClasses.h"
+#include "ui/foundation/controls/cxControlBase.h"
+#include "ui/foundation/hints/cxHints.h"
+#include "ui/foundation/painters/cxLookAndFeels.h"
+#include "ui/foundation/core/dxCoreClasses.h"
 
 #include "platform/controls/extctrls.h"
 #include "tests/support/dibprobe.h"

@@ -3,7 +3,7 @@
 // them, and a BOOL system parameter's bytes.
 #pragma once
 
-#include "ui/foundation/cxMessageWindows.h"
+#include "ui/foundation/messages/cxMessageWindows.h"
 
 #include "platform/controls/controls.h"
 #include "platform/controls/forms.h"

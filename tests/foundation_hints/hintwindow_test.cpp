@@ -5,8 +5,8 @@
 // and the handles it leaves (none).
 #include "tests/foundation_hints/hintstest.h"
 
-#include "ui/foundation/cxControls.h"
-#include "ui/foundation/cxHints.h"
+#include "ui/foundation/messages/cxControls.h"
+#include "ui/foundation/hints/cxHints.h"
 
 #include "platform/graphics/gdiholders.h"
 #include "platform/rtl/binder.h"

@@ -5,8 +5,8 @@
 // it formats ranges.
 #include "tests/foundation_hints/hintstest.h"
 
-#include "ui/foundation/cxCanvas.h"
-#include "ui/foundation/dxRichTextHelper.h"
+#include "ui/foundation/graphics/cxCanvas.h"
+#include "ui/foundation/hints/dxRichTextHelper.h"
 
 #include "tests/foundation_graphics/canvasfixture.h"
 #include "tests/foundation_hints/richtextscript.h"

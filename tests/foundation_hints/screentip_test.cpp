@@ -5,9 +5,9 @@
 // components go.
 #include "tests/foundation_hints/hintstest.h"
 
-#include "ui/foundation/cxHints.h"
-#include "ui/foundation/dxScreenTip.h"
-#include "ui/foundation/dxScreenTipWindow.h"
+#include "ui/foundation/hints/cxHints.h"
+#include "ui/foundation/hints/dxScreenTip.h"
+#include "ui/foundation/hints/dxScreenTipWindow.h"
 
 #include "platform/controls/actnlist.h"
 #include "platform/controls/extctrls.h"
@@ -229,6 +229,10 @@ TEST(ScreenTipStreaming, ARepositoryAndItsTipsAreStoredAndReadBack) {
     ASSERT_NE(repository, nullptr);
     EXPECT_FALSE(repository->ShowDescription());
     EXPECT_EQ(repository->AssignedFonts(), ScreenTipBandBit(stbFooter));
+    // The assigned font is stored; the others keep their defaults.
+    EXPECT_EQ(repository->FooterFont()->Color(), clGreen);
+    EXPECT_EQ(repository->GetFont(stbFooter), repository->FooterFont());
+    EXPECT_EQ(repository->HeaderFont()->Color(), ScreenTipDefaultFontColor);
     EXPECT_EQ(repository->StandardFooter()->Text(), L"Press F1");
     ASSERT_EQ(repository->Items()->Count(), 1);
     TdxScreenTip* tip = repository->Items()->Items(0);

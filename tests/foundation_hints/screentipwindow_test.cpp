@@ -6,13 +6,13 @@
 // tips.
 #include "tests/foundation_hints/hintstest.h"
 
-#include "ui/foundation/cxCanvas.h"
-#include "ui/foundation/cxGraphics.h"
-#include "ui/foundation/cxHints.h"
-#include "ui/foundation/cxLookAndFeelPainters.h"
-#include "ui/foundation/dxRichTextHelper.h"
-#include "ui/foundation/dxScreenTip.h"
-#include "ui/foundation/dxScreenTipWindow.h"
+#include "ui/foundation/graphics/cxCanvas.h"
+#include "ui/foundation/graphics/cxGraphics.h"
+#include "ui/foundation/hints/cxHints.h"
+#include "ui/foundation/painters/cxLookAndFeelPainters.h"
+#include "ui/foundation/hints/dxRichTextHelper.h"
+#include "ui/foundation/hints/dxScreenTip.h"
+#include "ui/foundation/hints/dxScreenTipWindow.h"
 
 #include "platform/controls/extctrls.h"
 #include "platform/graphics/gdiholders.h"

@@ -6,10 +6,10 @@
 // Also the screen-tip declarations.
 #include "tests/foundation_hints/hintstest.h"
 
-#include "ui/foundation/cxBitmaps.h"
-#include "ui/foundation/dxScreenTip.h"
-#include "ui/foundation/dxShadowWindow.h"
-#include "ui/foundation/dxSkinsCore.h"
+#include "ui/foundation/graphics/cxBitmaps.h"
+#include "ui/foundation/hints/dxScreenTip.h"
+#include "ui/foundation/popups/dxShadowWindow.h"
+#include "ui/foundation/skins/dxSkinsCore.h"
 
 #include "platform/rtl/binder.h"
 #include "tests/support/dibprobe.h"

@@ -2,8 +2,8 @@
 // program's last test: this file is the last of the program's sources.
 #include "tests/foundation_hints/hintstest.h"
 
-#include "ui/foundation/cxHints.h"
-#include "ui/foundation/dxScreenTipWindow.h"
+#include "ui/foundation/hints/cxHints.h"
+#include "ui/foundation/hints/dxScreenTipWindow.h"
 #include "ui/foundation/foundation_units.h"
 
 namespace hints_unitend_test {

@@ -3,9 +3,9 @@
 // fallback when that font cannot be read, and its raised edge.
 #include "tests/foundation_hints/hintstest.h"
 
-#include "ui/foundation/cxCanvas.h"
-#include "ui/foundation/cxGeometry.h"
-#include "ui/foundation/cxHints.h"
+#include "ui/foundation/graphics/cxCanvas.h"
+#include "ui/foundation/core/cxGeometry.h"
+#include "ui/foundation/hints/cxHints.h"
 
 #include "tests/foundation_graphics/canvasfixture.h"
 

@@ -1,8 +1,8 @@
 #include "messagesfixture.h"
 
-#include "ui/foundation/cxCustomPopupWindow.h"
-#include "ui/foundation/dxHooks.h"
-#include "ui/foundation/dxTouch.h"
+#include "ui/foundation/popups/cxCustomPopupWindow.h"
+#include "ui/foundation/messages/dxHooks.h"
+#include "ui/foundation/messages/dxTouch.h"
 
 #include "platform/controls/forms.h"
 #include "tests/support/testsupport.h"

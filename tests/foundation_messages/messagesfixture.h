@@ -3,7 +3,7 @@
 // the test range.
 #pragma once
 
-#include "ui/foundation/cxMessageWindows.h"
+#include "ui/foundation/messages/cxMessageWindows.h"
 
 #include "platform/controls/forms.h"
 

@@ -1,6 +1,6 @@
 #include "messagesfixture.h"
 
-#include "ui/foundation/cxMessageWindows.h"
+#include "ui/foundation/messages/cxMessageWindows.h"
 
 #include "platform/graphics/systemfacts.h"
 #include "platform/rtl/threads.h"

@@ -1,4 +1,4 @@
-#include "ui/foundation/cxTimers.h"
+#include "ui/foundation/messages/cxTimers.h"
 
 #include "tests/support/testsupport.h"
 

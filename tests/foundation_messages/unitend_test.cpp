@@ -1,9 +1,9 @@
 // The control unit's end, as the program's last test: this file is the
 // last of the program's sources, and it starts the library's units itself.
-#include "ui/foundation/cxMessageWindows.h"
-#include "ui/foundation/cxTimers.h"
-#include "ui/foundation/cxWindowProcs.h"
-#include "ui/foundation/dxHooks.h"
+#include "ui/foundation/messages/cxMessageWindows.h"
+#include "ui/foundation/messages/cxTimers.h"
+#include "ui/foundation/messages/cxWindowProcs.h"
+#include "ui/foundation/messages/dxHooks.h"
 #include "ui/foundation/foundation_units.h"
 
 #include "platform/controls/controls.h"

@@ -1,6 +1,6 @@
 #include "messagesfixture.h"
 
-#include "ui/foundation/cxWindowProcs.h"
+#include "ui/foundation/messages/cxWindowProcs.h"
 
 #include "platform/controls/forms.h"
 

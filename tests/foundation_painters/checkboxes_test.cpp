@@ -5,12 +5,12 @@
 // so that every probe tells them apart.
 #include "platform/graphics/colors.h"
 #include "platform/graphics/systemfacts.h"
-#include "ui/foundation/cxBitmaps.h"
-#include "ui/foundation/cxCanvas.h"
-#include "ui/foundation/cxLookAndFeelPainters.h"
-#include "ui/foundation/cxLookAndFeelPaintersImages.h"
-#include "ui/foundation/cxLookAndFeelPaintersManager.h"
-#include "ui/foundation/dxOffice11.h"
+#include "ui/foundation/graphics/cxBitmaps.h"
+#include "ui/foundation/graphics/cxCanvas.h"
+#include "ui/foundation/painters/cxLookAndFeelPainters.h"
+#include "ui/foundation/painters/cxLookAndFeelPaintersImages.h"
+#include "ui/foundation/painters/cxLookAndFeelPaintersManager.h"
+#include "ui/foundation/graphics/dxOffice11.h"
 #include "tests/foundation_graphics/canvasfixture.h"
 #include "tests/support/dibprobe.h"
 

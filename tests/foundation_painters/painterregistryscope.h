@@ -4,8 +4,8 @@
 // look-and-feel keeps a painter of a registry that is gone.
 #pragma once
 
-#include "ui/foundation/cxLookAndFeelPaintersManager.h"
-#include "ui/foundation/cxLookAndFeels.h"
+#include "ui/foundation/painters/cxLookAndFeelPaintersManager.h"
+#include "ui/foundation/painters/cxLookAndFeels.h"
 
 namespace testsupport {
 

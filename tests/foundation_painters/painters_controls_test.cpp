@@ -6,12 +6,12 @@
 // to distinct values through the system-facts seam.
 #include "platform/graphics/imglist.h"
 #include "platform/graphics/systemfacts.h"
-#include "ui/foundation/cxBitmaps.h"
-#include "ui/foundation/cxCanvas.h"
-#include "ui/foundation/cxGraphics.h"
-#include "ui/foundation/cxLookAndFeelPainters.h"
-#include "ui/foundation/dxGDIPlusClasses.h"
-#include "ui/foundation/dxSkinsCore.h"
+#include "ui/foundation/graphics/cxBitmaps.h"
+#include "ui/foundation/graphics/cxCanvas.h"
+#include "ui/foundation/graphics/cxGraphics.h"
+#include "ui/foundation/painters/cxLookAndFeelPainters.h"
+#include "ui/foundation/graphics/dxGDIPlusClasses.h"
+#include "ui/foundation/skins/dxSkinsCore.h"
 #include "tests/foundation_graphics/canvasfixture.h"
 #include "tests/support/dibprobe.h"
 

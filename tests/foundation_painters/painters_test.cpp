@@ -4,11 +4,11 @@
 // system-facts seam; the button colours are set to distinct values so that
 // every probe tells them apart from the white background.
 #include "platform/graphics/systemfacts.h"
-#include "ui/foundation/cxCanvas.h"
-#include "ui/foundation/cxLookAndFeelPainters.h"
-#include "ui/foundation/dxGDIPlusClasses.h"
-#include "ui/foundation/dxOffice11.h"
-#include "ui/foundation/dxSkinsCore.h"
+#include "ui/foundation/graphics/cxCanvas.h"
+#include "ui/foundation/painters/cxLookAndFeelPainters.h"
+#include "ui/foundation/graphics/dxGDIPlusClasses.h"
+#include "ui/foundation/graphics/dxOffice11.h"
+#include "ui/foundation/skins/dxSkinsCore.h"
 #include "tests/foundation_graphics/canvasfixture.h"
 #include "tests/support/dibprobe.h"
 #include "tests/support/foundationenvironment.h"

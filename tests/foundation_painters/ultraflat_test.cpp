@@ -3,11 +3,11 @@
 // every probe tells them apart.
 #include "platform/graphics/colors.h"
 #include "platform/graphics/systemfacts.h"
-#include "ui/foundation/cxCanvas.h"
-#include "ui/foundation/cxGraphics.h"
-#include "ui/foundation/cxLookAndFeelPainters.h"
-#include "ui/foundation/cxLookAndFeelPaintersImages.h"
-#include "ui/foundation/cxLookAndFeelPaintersUltraFlat.h"
+#include "ui/foundation/graphics/cxCanvas.h"
+#include "ui/foundation/graphics/cxGraphics.h"
+#include "ui/foundation/painters/cxLookAndFeelPainters.h"
+#include "ui/foundation/painters/cxLookAndFeelPaintersImages.h"
+#include "ui/foundation/painters/cxLookAndFeelPaintersUltraFlat.h"
 #include "tests/foundation_graphics/canvasfixture.h"
 #include "tests/support/dibprobe.h"
 

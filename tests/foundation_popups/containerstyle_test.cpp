@@ -1,8 +1,8 @@
 // The container styles: how each value resolves (own value, controller,
 // default), change reporting, the controller link and its lifetime, lookup
 // by name and the stored form.
-#include "ui/foundation/cxContainer.h"
-#include "ui/foundation/cxLookAndFeels.h"
+#include "ui/foundation/painters/cxContainer.h"
+#include "ui/foundation/painters/cxLookAndFeels.h"
 
 #include "platform/graphics/colors.h"
 #include "platform/rtl/filer.h"

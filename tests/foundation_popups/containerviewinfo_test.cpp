@@ -2,11 +2,11 @@
 // look-and-feel painter, shadow, missing edges) and themed, drawn into a
 // DIB section and probed; moving its rectangles; the painter it takes from
 // a style.
-#include "ui/foundation/cxContainer.h"
-#include "ui/foundation/cxLookAndFeels.h"
-#include "ui/foundation/dxDwmApi.h"
-#include "ui/foundation/dxThemeManager.h"
-#include "ui/foundation/dxUxTheme.h"
+#include "ui/foundation/painters/cxContainer.h"
+#include "ui/foundation/painters/cxLookAndFeels.h"
+#include "ui/foundation/graphics/dxDwmApi.h"
+#include "ui/foundation/graphics/dxThemeManager.h"
+#include "ui/foundation/graphics/dxUxTheme.h"
 
 #include "platform/graphics/colors.h"
 #include "tests/foundation_graphics/canvasfixture.h"

@@ -2,9 +2,9 @@
 // out in the monitor's work area, how it sizes itself around its children,
 // the frames it draws, the activation it keeps for the window behind it, and
 // what it does without an anchor parent.
-#include "ui/foundation/cxControls.h"
-#include "ui/foundation/cxPopupWindow.h"
-#include "ui/foundation/dxCore.h"
+#include "ui/foundation/messages/cxControls.h"
+#include "ui/foundation/popups/cxPopupWindow.h"
+#include "ui/foundation/core/dxCore.h"
 
 #include "platform/controls/controls.h"
 #include "platform/controls/extctrls.h"

@@ -7,8 +7,8 @@
 #include "tests/foundation_skins/skinstreamgen.h"
 #include "tests/support/foundationenvironment.h"
 #include "tests/support/handlescheck.h"
-#include "ui/foundation/dxGDIPlusAPI.h"
-#include "ui/foundation/dxSkinInfo.h"
+#include "ui/foundation/graphics/dxGDIPlusAPI.h"
+#include "ui/foundation/skins/dxSkinInfo.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // A skin listener for tests: counts the change notifications of a skin.
 #pragma once
 
-#include "ui/foundation/dxSkinsCore.h"
+#include "ui/foundation/skins/dxSkinsCore.h"
 
 namespace skintests {
 

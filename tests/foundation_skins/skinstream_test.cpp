@@ -8,8 +8,8 @@
 #include "tests/foundation_skins/skinstreamgen.h"
 #include "tests/support/foundationenvironment.h"
 #include "tests/support/handlescheck.h"
-#include "ui/foundation/dxGDIPlusAPI.h"
-#include "ui/foundation/dxSkinsCore.h"
+#include "ui/foundation/graphics/dxGDIPlusAPI.h"
+#include "ui/foundation/skins/dxSkinsCore.h"
 #include "ui/foundation/foundation_units.h"
 
 #include <gtest/gtest.h>

@@ -8,8 +8,8 @@
 #include "platform/rtl/binder.h"
 #include "tests/foundation_graphics/canvasfixture.h"
 #include "tests/support/dibprobe.h"
-#include "ui/foundation/cxGraphics.h"
-#include "ui/foundation/dxOffice11.h"
+#include "ui/foundation/graphics/cxGraphics.h"
+#include "ui/foundation/graphics/dxOffice11.h"
 
 #include <cstdint>
 #include <memory>

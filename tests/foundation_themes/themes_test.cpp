@@ -9,11 +9,11 @@
 #include "platform/graphics/systemfacts.h"
 #include "platform/rtl/binder.h"
 #include "tests/support/foundationenvironment.h"
-#include "ui/foundation/cxGraphics.h"
-#include "ui/foundation/dxDwmApi.h"
-#include "ui/foundation/dxThemeManager.h"
-#include "ui/foundation/dxTouch.h"
-#include "ui/foundation/dxUxTheme.h"
+#include "ui/foundation/graphics/cxGraphics.h"
+#include "ui/foundation/graphics/dxDwmApi.h"
+#include "ui/foundation/graphics/dxThemeManager.h"
+#include "ui/foundation/messages/dxTouch.h"
+#include "ui/foundation/graphics/dxUxTheme.h"
 
 #include <algorithm>
 #include <memory>

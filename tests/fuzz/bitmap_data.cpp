@@ -12,7 +12,7 @@
 #include "platform/rtl/streams.h"
 #include "platform/rtl/sysutils.h"
 #include "tests/fuzz/fuzz_check.h"
-#include "ui/foundation/cxBitmapData.h"
+#include "ui/foundation/graphics/cxBitmapData.h"
 
 namespace {
 

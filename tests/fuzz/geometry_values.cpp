@@ -9,7 +9,7 @@
 
 #include "platform/rtl/streams.h"
 #include "tests/fuzz/fuzz_check.h"
-#include "ui/foundation/dxCore.h"
+#include "ui/foundation/core/dxCore.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::Bytes in(data, size);

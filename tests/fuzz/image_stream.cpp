@@ -11,7 +11,7 @@
 
 #include "platform/rtl/streams.h"
 #include "tests/fuzz/fuzz_check.h"
-#include "ui/foundation/dxGDIPlusStreams.h"
+#include "ui/foundation/graphics/dxGDIPlusStreams.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::Bytes in(data, size);

@@ -12,10 +12,13 @@ Usage: make_seeds.py SEEDS_FOLDER
        make_seeds.py --regressions TESTS_FUZZ_FOLDER
 """
 import base64
+import math
 import os
 import random
 import struct
+import subprocess
 import sys
+import tempfile
 import zlib
 
 
@@ -367,6 +370,116 @@ def cd_track_texts_seeds():
     return [bytes([0]) + n.encode('latin-1') for n in names] + [bytes([1]) + l.encode('latin-1') for l in lines]
 
 
+# The audio decoder's extensions, in the order byte 0 of its inputs picks
+# them (tests/fuzz/audio_decoder.cpp).
+AUDIO_EXTENSIONS = ['.wav', '.mp3', '.ogg', '.wma', '.raw', '.vox', '.g721', '.g723', '.g726']
+
+
+def audio_input(extension, data):
+    return bytes([AUDIO_EXTENSIONS.index(extension)]) + data
+
+
+def wav_file(channels, rate, bits, data, tag=1, chunks=b''):
+    """A WAV file: the format chunk, any chunks given, then the data."""
+    block = channels * bits // 8
+    fmt = struct.pack('<HHIIHH', tag, channels, rate, rate * block, block, bits)
+    body = b'WAVE' + b'fmt ' + struct.pack('<I', len(fmt)) + fmt + chunks + b'data' + struct.pack('<I', len(data)) + data
+    return b'RIFF' + struct.pack('<I', len(body)) + body
+
+
+def tone(frames, channels, rate=8000, frequency=440.0, amplitude=0.5):
+    return [amplitude * math.sin(2 * math.pi * frequency * (i // channels) / rate + (i % channels))
+            for i in range(frames * channels)]
+
+
+def pcm16(values):
+    return b''.join(struct.pack('<h', max(-32768, min(32767, int(round(v * 32767))))) for v in values)
+
+
+def encoded_audio(rnd):
+    """Files of the lossy formats, made by FFmpeg's command-line program (the
+    build machine has it, scripts/setup installs it); none without it."""
+    out = []
+    with tempfile.TemporaryDirectory() as folder:
+        source = os.path.join(folder, 'source.wav')
+        with open(source, 'wb') as f:
+            f.write(wav_file(2, 44100, 16, pcm16(tone(8820, 2, 44100))))
+        jobs = [
+            ('.mp3', 'plain.mp3', ['-c:a', 'libmp3lame', '-b:a', '64k']),
+            ('.mp3', 'tagged.mp3', ['-c:a', 'libmp3lame', '-ac', '1', '-ar', '22050', '-metadata', 'title=A title',
+                                    '-metadata', 'comment=A comment', '-write_id3v1', '1']),
+            ('.mp3', 'layer2.mp3', ['-c:a', 'mp2', '-b:a', '128k', '-f', 'mp2']),
+            ('.ogg', 'long.ogg', ['-c:a', 'libvorbis', '-q:a', '2', '-metadata', 'title=First']),
+            ('.ogg', 'short.ogg', ['-c:a', 'libvorbis', '-ac', '1', '-t', '0.05', '-metadata', 'title=Second']),
+            ('.wma', 'v2.wma', ['-c:a', 'wmav2', '-b:a', '64k']),
+            ('.wma', 'v1.wma', ['-c:a', 'wmav1', '-ac', '1', '-b:a', '32k']),
+        ]
+        made = {}
+        for extension, name, options in jobs:
+            target = os.path.join(folder, name)
+            try:
+                subprocess.run(['ffmpeg', '-nostdin', '-loglevel', 'error', '-y', '-i', source] + options + [target],
+                               check=True, timeout=60)
+            except (OSError, subprocess.SubprocessError):
+                continue
+            with open(target, 'rb') as f:
+                made[name] = (extension, f.read())
+        for extension, data in made.values():
+            out.append(audio_input(extension, data))
+        if 'long.ogg' in made and 'short.ogg' in made:
+            # A chained file: two streams one after the other.
+            out.append(audio_input('.ogg', made['long.ogg'][1] + made['short.ogg'][1]))
+    return out
+
+
+def audio_decoder_seeds(rnd):
+    seeds = [
+        audio_input('.wav', wav_file(2, 44100, 16, pcm16(tone(400, 2, 44100)))),
+        audio_input('.wav', wav_file(1, 8000, 8, bytes(128 + int(100 * v) for v in tone(300, 1)))),
+        audio_input('.wav', wav_file(2, 48000, 24, b''.join(struct.pack('<i', int(v * 8388607))[:3]
+                                                            for v in tone(200, 2, 48000)))),
+        audio_input('.wav', wav_file(1, 22050, 32, b''.join(struct.pack('<f', v) for v in tone(200, 1, 22050)),
+                                     tag=3)),
+        audio_input('.wav', wav_file(6, 8000, 16, pcm16(tone(200, 6)))),
+        audio_input('.wav', wav_file(1, 8000, 8, bytes(rnd.randrange(256) for _ in range(400)), tag=6)),
+        audio_input('.wav', wav_file(1, 8000, 8, bytes(rnd.randrange(256) for _ in range(400)), tag=7)),
+        audio_input('.wav', wav_file(2, 44100, 16, pcm16(tone(100, 2, 44100)),
+                                     chunks=b'LIST' + struct.pack('<I', 20) + b'INFOINAM' + struct.pack('<I', 8) +
+                                     b'A title\0')),
+        audio_input('.raw', pcm16(tone(500, 2, 44100))),
+        audio_input('.raw', bytes(rnd.randrange(256) for _ in range(333))),
+        audio_input('.vox', bytes(rnd.randrange(256) for _ in range(400))),
+        audio_input('.g721', bytes(rnd.randrange(256) for _ in range(400))),
+        audio_input('.g723', bytes(rnd.randrange(256) for _ in range(300))),
+        audio_input('.g726', bytes(0x77 for _ in range(200))),
+        audio_input('.g726', b''),
+    ]
+    # An AIFF file under a name that says WAV: the content decides.
+    sound = b''.join(struct.pack('>h', int(v * 32767)) for v in tone(200, 1))
+    comm = struct.pack('>hIh', 1, 200, 16) + b'\x40\x0b\xfa\x00\x00\x00\x00\x00\x00\x00'
+    body = b'AIFF' + b'COMM' + struct.pack('>I', len(comm)) + comm + b'SSND' + struct.pack('>III', 8 + len(sound), 0, 0)
+    seeds.append(audio_input('.wav', b'FORM' + struct.pack('>I', len(body) + len(sound)) + body + sound))
+    return seeds + encoded_audio(rnd)
+
+
+def largest_float_wav(channels, frames):
+    """A float WAV whose every sample is the most negative float."""
+    return audio_input('.wav', wav_file(channels, 8000, 32, struct.pack('<f', -3.4028234663852886e38) *
+                                        (channels * frames), tag=3))
+
+
+def info_subchunk_wav():
+    """337 bytes: a WAV file whose LIST/INFO sub-chunk says it holds
+    841,889,841 bytes, which a reader allocates before finding the file short."""
+    size = 841889841
+    head = b'INFO' + b'INAM' + struct.pack('<I', size)
+    title = (b'A title that goes on ' * 14)[:337 - 12 - 24 - 8 - len(head)]
+    chunks = b'LIST' + struct.pack('<I', size + 12) + head + title
+    fmt = struct.pack('<HHIIHH', 1, 1, 8000, 16000, 2, 16)
+    body = b'WAVE' + b'fmt ' + struct.pack('<I', len(fmt)) + fmt + chunks
+    return b'RIFF' + struct.pack('<I', len(body)) + body
+
+
 def seeds():
     rnd = random.Random(20)
     out = {}
@@ -550,12 +663,22 @@ def seeds():
         (walk, skin), (walk, skin[:40]), ([6, 0, 1], skin[:6] + skin[6:]), ([3], struct.pack('<i', 0x7FFFFFFF) + b'ab'),
         ([4, 4], struct.pack('<i', 2) + 'h\u00e9'.encode('utf-16-le') + struct.pack('<i', -3)),
         ([5, 1], struct.pack('<i', 6) + b'\x89PNG\r\n' + struct.pack('<i', 9)), ([2, 2], struct.pack('<ii', -1, 5))]]
+    out['audio_decoder'] = audio_decoder_seeds(rnd)
     return out
 
 
 def regressions():
     """The inputs that once broke a check, by target."""
     return {
+        'audio_decoder': {
+            # Mixed down in float, channels at the largest float overflowed
+            # to infinities.
+            'float_16_channels_at_the_largest_float': largest_float_wav(16, 64),
+            'float_37_channels_at_the_largest_float': largest_float_wav(37, 16),
+            # FFmpeg allocated the 841 MB the sub-chunk names before refusing
+            # the file.
+            'info_subchunk_of_841889841_bytes': audio_input('.wav', info_subchunk_wav()),
+        },
         'xmcd_entry': {
             # A track number of "-1" indexed the title arrays before their start.
             'negative_track_number': b'\x00# xmcd\nTTITLE-1=before the first\nEXTT-1=x\nPLAYORDER=\n',

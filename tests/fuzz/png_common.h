@@ -1,5 +1,6 @@
-// The two PNG readers' pictures as red, green, blue, alpha bytes, and the
-// kind of file on which the two must agree, for the PNG fuzz targets.
+// The two PNG readers' pictures as red, green, blue, alpha bytes, the kind
+// of file on which the two must agree, and the PNG targets' mutation, for the
+// PNG fuzz targets.
 #pragma once
 
 #include "imaging/GraphicLib.h"
@@ -138,4 +139,31 @@ inline bool ReadersAgreeOn(std::string_view png) {
     return (result == Z_OK || result == Z_BUF_ERROR) && rawSize == needed;
 }
 
+// Puts the CRC of every whole chunk right (the last chunk may be cut short).
+inline void FixChunkCrcs(std::uint8_t* data, std::size_t size) {
+    for (std::size_t at = 8; at + 12 <= size;) {
+        const std::uint64_t length = BigEndian32(data + at);
+        if (at + 12 + length > size) break;
+        const auto crc = static_cast<std::uint32_t>(crc32(0, data + at + 4, static_cast<uInt>(4 + length)));
+        std::uint8_t* field = data + at + 8 + length;
+        for (int i = 0; i < 4; ++i) field[i] = static_cast<std::uint8_t>(crc >> (24 - 8 * i));
+        at += 12 + std::size_t(length);
+    }
+}
+
 }  // namespace fuzz
+
+extern "C" std::size_t LLVMFuzzerMutate(std::uint8_t* data, std::size_t size, std::size_t maxSize);
+
+// The PNG targets' mutation: libFuzzer's own, then every chunk's CRC put
+// right, in seven mutations of eight. A mutated chunk almost never matches
+// its CRC, so the readers would refuse nearly every input at its first
+// changed chunk and the fuzzing would stay at the surface; the eighth keeps
+// the CRCs as mutated, for the refusals. Inputs are stored as mutated here,
+// so a finding reproduces by reading its file as it is.
+extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t size, std::size_t maxSize,
+                                               unsigned int seed) {
+    size = LLVMFuzzerMutate(data, size, maxSize);
+    if (seed % 8 != 0) fuzz::FixChunkCrcs(data, size);
+    return size;
+}

@@ -14,7 +14,7 @@
 #include "platform/rtl/streams.h"
 #include "platform/rtl/sysutils.h"
 #include "tests/fuzz/fuzz_check.h"
-#include "ui/foundation/dxSkinsStreams.h"
+#include "ui/foundation/skins/dxSkinsStreams.h"
 
 namespace {
 struct LoaderFailed {};

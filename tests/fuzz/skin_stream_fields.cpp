@@ -10,7 +10,7 @@
 #include "platform/rtl/streams.h"
 #include "platform/rtl/sysutils.h"
 #include "tests/fuzz/fuzz_check.h"
-#include "ui/foundation/dxSkinsStreams.h"
+#include "ui/foundation/skins/dxSkinsStreams.h"
 
 #include <cstdint>
 #include <cstring>

@@ -354,8 +354,10 @@ def standard(pic, opt):
     else:
         r1 = reader1_picture(pic, g1_idat, g1_plte, palette_written, opt.trns, rows_done)
 
-    # Reader 2.
-    if opt.interrupt is not None:
+    # Reader 2: chunk types as spelled, as reader 1 reads them.
+    if opt.idat_type != b'IDAT':
+        r2 = r2_error(R2_INVALID)
+    elif opt.interrupt is not None:
         r2 = r2_error(R2_CRITICAL)
     elif stream_complete and (mid_row or (all_rows and opt.garbage)):
         r2 = r2_error(R2_EXTRA)
@@ -619,7 +621,7 @@ def reader3(png, pic=None):
         if found is None:
             break
         length, ctype, data, crc_ok = found
-        if chunks == 0 and ctype != b'IHDR':
+        if (chunks == 0) != (ctype == b'IHDR'):
             return ('empty',)
         if (data_seen and ctype == b'IDAT') or ctype == b'cHRM' or (ctype == b'gAMA' and length != 4):
             at += 12 + length
@@ -648,7 +650,7 @@ def reader3(png, pic=None):
             if header is None:
                 header = (w, hh, d, ct, interlace)
         elif ctype == b'PLTE':
-            if length % 3 or length // 3 > 256:
+            if length % 3 or length // 3 > 256 or palette is not None:
                 break
             palette = [tuple(data[i:i + 3]) for i in range(0, length, 3)]
             gamma_at_plte = gamma
@@ -769,17 +771,13 @@ def palettes():
     add_standard('indexed_without_palette', Picture(3, 1, 9, 5), plte=False)
     pic = Picture(3, 8, 9, 5, palette_size=16)
     png, _, r2 = standard(pic, Options(suggested_plte=bytes(3 * 257)))
-    # A second PLTE of 257 entries: reader 1 refuses it, reader 2 keeps the
-    # first 256 colours of the latest one.
-    add('palette_257_entries', png, r1_error('EPNGInvalidPalette'), reader2_with_palette(pic, [(0, 0, 0)] * 256), pic)
+    # A second PLTE chunk (here of 257 entries, or shorter than the first):
+    # a file has one palette, and both readers refuse another.
+    add('palette_257_entries', png, r1_error('EPNGInvalidPalette'), r2_error(R2_PALETTE), pic)
+    png, _, _ = standard(pic, Options(suggested_plte=bytes(range(12))))
+    add('second_palette_shorter', png, r1_error('EPNGInvalidPalette'), r2_error(R2_PALETTE), pic)
     png, _, _ = standard(Picture(3, 4, 9, 5), Options(suggested_plte=bytes(7)))
     add('palette_not_multiple_of_3', png, r1_error('EPNGInvalidPalette'), r2_error(R2_PALETTE))
-
-
-def reader2_with_palette(pic, palette):
-    copy = Picture(pic.ct, pic.d, pic.w, pic.h, pic.interlace)
-    copy.pixels, copy.palette = pic.pixels, palette
-    return reader2_picture(copy, list(range(256)), False, False, True, None, None, len(pic.rows()))
 
 
 def filters():
@@ -823,9 +821,28 @@ def unusual_chunks():
                               chunk('zTXt', b'Comment\0\0' + zlib.compress(b'compressed text')),
                               chunk('tIME', bytes([7, 208, 1, 2, 3, 4, 5]))])
     add_standard('bytes_after_iend', Picture(0, 8, 9, 5), tail=b'trailing bytes')
+    # A second header, after the image data or before it (naming a picture
+    # of 540 MB): refused by all three readers, before a bitmap is made for
+    # it.
     pic = Picture(2, 8, 9, 5)
-    png, r1, _ = standard(pic, Options(after_idat=[chunk('IHDR', ihdr_data(9, 5, 8, 2))]))
-    add('second_ihdr_after_data', png, r1, r2_error(R2_CRITICAL), pic)
+    png, _, _ = standard(pic, Options(after_idat=[chunk('IHDR', ihdr_data(9, 5, 8, 2))]))
+    add('second_ihdr_after_data', png, r1_error('EPngInvalidIHDR'), r2_error(R2_CRITICAL), pic)
+    png, _, _ = standard(pic, Options(before_idat=[chunk('IHDR', ihdr_data(15000, 12000, 8, 2))]))
+    add('second_ihdr_of_540_mb', png, r1_error('EPngInvalidIHDR'), r2_error(R2_CRITICAL), pic)
+    # Chunk types are case-sensitive in both readers: an "iDAT" chunk is an
+    # unknown ancillary chunk (skipped; its black pixels are not the
+    # picture's), and a file of "ihdr", "idat" and "iend" has no header.
+    pic = Picture(2, 8, 9, 5)
+    black = zlib.compress(bytes(5 * (1 + 9 * 3)))
+    add_standard('ancillary_idat_ignored', pic, before_idat=[chunk('iDAT', black)])
+    png, _, _ = standard(pic, Options())
+    lower = bytearray(png)
+    for name in (b'IHDR', b'IDAT', b'IEND'):
+        at = png.index(name)
+        lower[at:at + 4] = name.lower()
+        length = struct.unpack('>I', png[at - 4:at])[0]
+        lower[at + 4 + length:at + 8 + length] = be32(zlib.crc32(bytes(lower[at:at + 4 + length])))
+    add('critical_chunks_lower_case', bytes(lower), r1_error('EPNGIHDRNotFirst'), r2_error(R2_INVALID))
     pic = Picture(2, 8, 9, 5, 1)
     png, _, r2 = standard(pic, Options(ihdr=ihdr_data(9, 5, 8, 2, interlace=2)))
     add('interlace_method_2', png, r1_error('EPNGUnknownInterlace'), r2)

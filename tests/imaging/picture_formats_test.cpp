@@ -1,11 +1,13 @@
 // The start-up registrations (the PNG object, the JPEG error handlers, the
 // image-format library's extensions) and their order, the format list's
-// rules, TPNGGraphic as a bitmap, and the JPEG error handlers.
+// rules, a stored PNG object, TPNGGraphic as a bitmap, and the JPEG error
+// handlers.
 #include "imaging/GraphicLib_picture.h"
 #include "imaging/JPG.h"
 #include "imaging/imaging_units.h"
 #include "imaging/pngimage_graphic.h"
 #include "platform/graphics/jpeg.h"
+#include "platform/rtl/filer.h"
 #include "tests/imaging/imaging_test_util.h"
 
 #include <gtest/gtest.h>
@@ -119,6 +121,29 @@ TEST_F(PictureFormats, PngFilesReachTheNewestRegistration) {
     StartImaging();
     picture.LoadFromFile(file.Path());
     EXPECT_NE(dynamic_cast<TPNGGraphic*>(picture.Graphic()), nullptr);
+}
+
+TEST_F(PictureFormats, AStoredPngObjectReadsBackWhileAnotherClassOwnsTheExtension) {
+    TPicture stored;
+    {
+        TPNGObject png;
+        LoadReader1(png, RgbaPng());
+        stored.SetGraphic(&png);
+    }
+    TMemoryStream stream;
+    {
+        TWriter writer(&stream);
+        writer.WriteProperties(&stored);
+    }
+    ASSERT_EQ(TPicture::FileFormatClass(L"png"), TPNGGraphic::StaticClass());
+    EXPECT_EQ(GetClass(L"TPNGObject"), TPNGObject::StaticClass());
+    stream.SetPosition(0);
+    TPicture read;
+    TReader reader(&stream);
+    reader.ReadProperty(&read);
+    auto* png = dynamic_cast<TPNGObject*>(read.Graphic());
+    ASSERT_NE(png, nullptr);
+    EXPECT_EQ(SaveReader1(*png), SaveReader1(*static_cast<TPNGObject*>(stored.Graphic())));
 }
 
 TEST_F(PictureFormats, FormatListRules) {

@@ -4,9 +4,11 @@
 #include "imaging/imaging_units.h"
 #include "imaging/sppngimage_graphic.h"
 #include "tests/imaging/imaging_test_util.h"
+#include "tests/support/testsupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -54,6 +56,20 @@ TEST_F(SpPngImageTest, BytesThatAreNoPngLeaveAnEmptyImage) {
         EXPECT_TRUE(image.Empty()) << bytes.size() << " bytes";
         EXPECT_EQ(image.Width(), 0);
     }
+}
+
+// A second header, naming a picture of 540 MB, ends the file as a header
+// that is not the first does: the image is empty, and nothing was made for
+// the second header's size. (The image core itself: its pixels are heap
+// memory, which the private bytes count as soon as it is made.)
+TEST_F(SpPngImageTest, ASecondHeaderIsRefusedBeforeAnythingIsMadeForIt) {
+    SpPngImageCore image;
+    const std::uint64_t before = testsupport::PrivateBytes();
+    const std::uint64_t peak =
+        testsupport::PeakPrivateBytesDuring([&] { LoadReader3(image, FixtureBytes("second_ihdr_of_540_mb")); });
+    EXPECT_EQ(image.HeaderChunk(), nullptr);
+    EXPECT_LT(peak - std::min(peak, before), std::uint64_t{20} << 20) << "private bytes grew from " << before << " to "
+                                                                       << peak;
 }
 
 TEST_F(SpPngImageTest, AnUnknownCriticalChunkIsKeptAndWrittenBack) {

@@ -81,7 +81,7 @@ SCENARIOS = {
     "endless": (None, None),
 }
 
-LIFETIME = float(os.environ.get("AE_PEER_LIFETIME", "120"))
+LIFETIME = float(os.environ.get("AE_PEER_LIFETIME", "900"))
 BLOCK = b"a" * 65536
 ENDLESS_CAP = 1024 * 1024 * 1024
 

@@ -8,7 +8,7 @@ DIR/KIND-<port name>-<n>.bin and answers commands on its control port, one
 line each, with one line once it has acted ("ok ..." or "error ...").
 
 Peers never connect anywhere but 127.0.0.1 and end by themselves: on the
-command "quit", or at the latest after AE_PEER_LIFETIME seconds (120).
+command "quit", or at the latest after AE_PEER_LIFETIME seconds (900).
 
 Kinds and their ports:
   echo     echo:     echoes what it receives
@@ -56,7 +56,7 @@ import sys
 import threading
 import time
 
-LIFETIME = float(os.environ.get("AE_PEER_LIFETIME", "120"))
+LIFETIME = float(os.environ.get("AE_PEER_LIFETIME", "900"))
 WAIT = 20.0  # how long a command waits for the connection it acts on
 SCRIPT = [b"first chunk\r\n", b"second chunk\r\n", b"third chunk\r\n", b"fourth chunk\r\n"]
 FLOOD_BYTES = 512 * 1024

@@ -1,12 +1,18 @@
 // Actions, shortcuts and menus: shortcut values and their text both ways,
-// idle updates reaching every client, executing and checking, the rule of
-// which window's shortcuts a key reaches, and menus over Win32 menus.
+// idle updates reaching every client, executing and checking, what each
+// kind of client takes from a changed action, stored actions rejoining
+// their list, the rule of which window's shortcuts a key reaches, and menus
+// over Win32 menus.
 #include "tests/platform_controls/controls_test_util.h"
 
 #include "platform/controls/actnlist.h"
+#include "platform/controls/buttons.h"
 #include "platform/controls/extctrls.h"
 #include "platform/controls/menus.h"
 #include "platform/controls/stdctrls.h"
+
+#include <functional>
+#include <optional>
 
 namespace {
 
@@ -190,16 +196,236 @@ TEST_F(ActionsTest, ClientsExecuteTheirActionAndFollowItsState) {
     EXPECT_EQ(button->Hint(), L"Play|Plays the document");
     EXPECT_FALSE(button->Visible());
     EXPECT_FALSE(item->Visible());
-    // A client that was given its own caption keeps it.
+    // A caption of the client's own lasts until the action changes: each
+    // change puts all the action's values into its clients again.
     button->SetCaption(L"Go");
-    play->SetCaption(L"Pl&ay");
     EXPECT_EQ(button->Caption(), L"Go");
+    play->SetCaption(L"Pl&ay");
+    EXPECT_EQ(button->Caption(), L"Pl&ay");
     EXPECT_EQ(item->Caption(), L"Pl&ay");
     // The action's end leaves its clients without it.
     play->Free();
     EXPECT_EQ(button->Action(), nullptr);
     EXPECT_EQ(item->Action(), nullptr);
     ClickControl(button);
+}
+
+// What a client shows of its action; a kind of client without a place for
+// a value answers nothing for it.
+struct ClientView {
+    std::function<std::wstring()> caption;
+    std::function<bool()> enabled;
+    std::function<std::optional<bool>()> checked;
+    std::function<std::wstring()> hint;
+    std::function<std::optional<TShortCut>()> shortCut;
+    // The senders its change handler saw.
+    std::vector<TObject*>* senders;
+};
+
+class TRecordingSpeedButton : public TSpeedButton {
+    AE_CLASS(TRecordingSpeedButton, TSpeedButton)
+public:
+    explicit TRecordingSpeedButton(TComponent* owner) : TSpeedButton(owner) {}
+    std::vector<TObject*> senders;
+
+protected:
+    void ActionChange(TObject* sender, bool checkDefaults) override {
+        senders.push_back(sender);
+        TSpeedButton::ActionChange(sender, checkDefaults);
+    }
+};
+
+class TRecordingMenuItem : public TMenuItem {
+    AE_CLASS(TRecordingMenuItem, TMenuItem)
+public:
+    explicit TRecordingMenuItem(TComponent* owner) : TMenuItem(owner) {}
+    std::vector<TObject*> senders;
+
+protected:
+    void ActionChange(TObject* sender, bool checkDefaults) override {
+        senders.push_back(sender);
+        TMenuItem::ActionChange(sender, checkDefaults);
+    }
+};
+
+// A client in the manner of a bar item: its link's change handler takes
+// the action's values only when the sender is its action.
+class TSenderCheckingClient : public TComponent {
+    AE_CLASS(TSenderCheckingClient, TComponent)
+public:
+    explicit TSenderCheckingClient(TComponent* owner) : TComponent(owner) {
+        link.OnChange = [this](TObject* sender) {
+            senders.push_back(sender);
+            if (sender == link.Action()) Take();
+        };
+    }
+    TActionLink link{this};
+    std::vector<TObject*> senders;
+    std::wstring caption, hint;
+    bool enabled = true, checked = false;
+    TShortCut shortCut = 0;
+
+private:
+    void Take() {
+        auto* action = static_cast<TCustomAction*>(link.Action());
+        caption = action->Caption();
+        enabled = action->Enabled();
+        checked = action->Checked();
+        hint = action->Hint();
+        shortCut = action->ShortCut();
+    }
+};
+
+TEST_F(ActionsTest, EveryKindOfClientTakesTheChangedValuesOfTheActionItIsTold) {
+    struct Kind {
+        const char* name;
+        std::function<ClientView(TForm* form, TAction* action)> bind;
+    } kinds[] = {
+        {"control",
+         [](TForm* form, TAction* action) {
+             auto* b = new TRecordingSpeedButton(form);
+             b->SetParent(form);
+             b->SetAction(action);
+             return ClientView{[b] { return b->Caption(); }, [b] { return b->Enabled(); },
+                               [b] { return std::optional<bool>(b->Down()); }, [b] { return b->Hint(); },
+                               [] { return std::optional<TShortCut>(); }, &b->senders};
+         }},
+        {"menu item",
+         [](TForm* form, TAction* action) {
+             auto* popup = new TPopupMenu(form);
+             auto* m = new TRecordingMenuItem(form);
+             popup->Items()->Add(m);
+             m->SetAction(action);
+             return ClientView{[m] { return m->Caption(); }, [m] { return m->Enabled(); },
+                               [m] { return std::optional<bool>(m->Checked()); }, [m] { return m->Hint(); },
+                               [m] { return std::optional<TShortCut>(m->ShortCut()); }, &m->senders};
+         }},
+        {"client acting on its own action only",
+         [](TForm* form, TAction* action) {
+             auto* c = new TSenderCheckingClient(form);
+             c->link.SetAction(action);
+             return ClientView{[c] { return c->caption; }, [c] { return c->enabled; },
+                               [c] { return std::optional<bool>(c->checked); }, [c] { return c->hint; },
+                               [c] { return std::optional<TShortCut>(c->shortCut); }, &c->senders};
+         }},
+    };
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        FormHolder<> f;
+        auto* list = new TActionList(f.form);
+        auto* action = new TAction(f.form);
+        action->SetActionList(list);
+        action->SetCaption(L"&Copy");
+        action->SetGroupIndex(1);  // so that a speed button shows Checked as Down
+        ClientView view = kind.bind(f.form, action);
+        view.senders->clear();
+
+        action->SetCaption(L"Cu&t");
+        action->SetEnabled(false);
+        action->SetChecked(true);
+        action->SetHint(L"Cut|Moves the selection to the clipboard");
+        action->SetShortCut(TextToShortCut(L"Ctrl+X"));
+        EXPECT_EQ(view.caption(), L"Cu&t");
+        EXPECT_FALSE(view.enabled());
+        if (auto checked = view.checked()) {
+            EXPECT_TRUE(*checked);
+        }
+        EXPECT_EQ(view.hint(), L"Cut|Moves the selection to the clipboard");
+        if (auto shortCut = view.shortCut()) {
+            EXPECT_EQ(*shortCut, TextToShortCut(L"Ctrl+X"));
+        }
+        ASSERT_FALSE(view.senders->empty());
+        for (TObject* sender : *view.senders) EXPECT_EQ(sender, action);
+
+        // A value of the client's own gives way at the action's next change.
+        action->SetEnabled(true);
+        EXPECT_TRUE(view.enabled());
+    }
+}
+
+TEST_F(ActionsTest, OneIdlePassReachesActionClientsInsideOtherControls) {
+    // A button that counts the idle pass's requests.
+    class TCountingButton : public TButton {
+    public:
+        TCountingButton(TComponent* owner, int* initiations) : TButton(owner), initiations_(initiations) {}
+        void InitiateAction() override {
+            ++*initiations_;
+            TButton::InitiateAction();
+        }
+
+    private:
+        int* initiations_;
+    };
+    FormHolder<> f;
+    auto* panel = new TPanel(f.form);
+    panel->SetParent(f.form);
+    // An action of no list: only its client asks for its update.
+    auto* cut = new TAction(f.form);
+    int cutUpdates = 0;
+    cut->OnUpdate = [&](TObject*) {
+        ++cutUpdates;
+        cut->SetEnabled(false);
+    };
+    int inPanel = 0, later = 0, hidden = 0;
+    auto* inner = new TCountingButton(f.form, &inPanel);
+    inner->SetParent(panel);
+    inner->SetAction(cut);
+    // A client after it on the form, and a hidden one.
+    auto* paste = new TAction(f.form);
+    auto* second = new TCountingButton(f.form, &later);
+    second->SetParent(f.form);
+    second->SetAction(paste);
+    auto* invisible = new TCountingButton(f.form, &hidden);
+    invisible->SetParent(f.form);
+    invisible->SetAction(paste);
+    invisible->SetVisible(false);
+    // A plain control is no action client.
+    EXPECT_FALSE(panel->ControlStyle() & csActionClient);
+    f->Show();
+
+    Application->RunIdle();
+    EXPECT_EQ(inPanel, 1);
+    EXPECT_EQ(cutUpdates, 1);
+    EXPECT_FALSE(inner->Enabled());
+    EXPECT_EQ(later, 1);
+    EXPECT_EQ(hidden, 0);
+
+    // A client freed by an earlier client's update is skipped.
+    cut->OnUpdate = [&](TObject*) {
+        ++cutUpdates;
+        FreeAndNil(second);
+    };
+    Application->RunIdle();
+    EXPECT_EQ(inPanel, 2);
+    EXPECT_EQ(cutUpdates, 2);
+    EXPECT_EQ(later, 1);
+    EXPECT_EQ(second, nullptr);
+}
+
+TEST_F(ActionsTest, StoredActionsRejoinTheirListInOrder) {
+    RegisterClasses({TActionList::StaticClass(), TAction::StaticClass()});
+    TMemoryStream stream;
+    {
+        TActionList stored(nullptr);
+        stored.SetName(L"Actions");
+        for (const wchar_t* name : {L"ActionOpen", L"ActionSave"}) {
+            auto* action = new TAction(&stored);
+            action->SetName(name);
+            action->SetActionList(&stored);
+        }
+        stream.WriteComponent(&stored);
+    }
+    stream.SetPosition(0);
+    auto* read = new TActionList(nullptr);
+    stream.ReadComponent(read);
+    ASSERT_EQ(read->ActionCount(), 2);
+    EXPECT_EQ(read->Actions(0)->Name(), L"ActionOpen");
+    EXPECT_EQ(read->Actions(1)->Name(), L"ActionSave");
+    EXPECT_EQ(read->Actions(0)->ActionList(), read);
+    EXPECT_EQ(read->Actions(1)->Owner(), read);
+    EXPECT_EQ(read->ComponentCount(), 2);
+    read->Free();  // and its actions with it
+    UnRegisterClasses({TAction::StaticClass(), TActionList::StaticClass()});
 }
 
 TEST_F(ActionsTest, GroupIndexChecksOneActionOfAGroup) {

@@ -1,11 +1,12 @@
 // Controls: message numbers and dispatch, WindowProc chains, component
 // messages on changes, parent font and colour, alignment and anchors,
-// focus with CM_ENTER / CM_EXIT, mouse routing and enter/leave, painting,
-// helper windows and lookups.
+// constraints and scaling, focus with CM_ENTER / CM_EXIT, mouse routing and
+// enter/leave, painting, helper windows and lookups.
 #include "tests/platform_controls/controls_test_util.h"
 
 #include "platform/controls/extctrls.h"
 #include "platform/controls/stdctrls.h"
+#include "platform/rtl/filer.h"
 
 #include <map>
 
@@ -323,6 +324,158 @@ TEST_F(ControlsTest, ConstraintsLimitTheSize) {
     panel->SetBounds(0, 0, 20, 200);
     EXPECT_EQ(panel->Width(), 50);
     EXPECT_EQ(panel->Height(), 40);
+}
+
+// A panel whose ConstrainedResize halves the largest width it is given and
+// notes the smallest height.
+class THalvingPanel : public TPanel {
+public:
+    explicit THalvingPanel(TComponent* owner) : TPanel(owner) {}
+    int minHeightSeen = -1;
+
+protected:
+    void ConstrainedResize(int& minWidth, int& minHeight, int& maxWidth, int& maxHeight) override {
+        TPanel::ConstrainedResize(minWidth, minHeight, maxWidth, maxHeight);
+        maxWidth /= 2;
+        minHeightSeen = minHeight;
+    }
+};
+
+TEST_F(ControlsTest, ConstrainedResizeChangesTheLimitsBeforeTheyApply) {
+    FormHolder<> f;
+    auto* panel = new THalvingPanel(f.form);
+    panel->SetParent(f.form);
+    panel->Constraints()->SetMaxWidth(200);
+    panel->Constraints()->SetMinHeight(30);
+    panel->SetBounds(0, 0, 180, 10);
+    EXPECT_EQ(panel->Width(), 100) << "the halved maximum, not the constraint's";
+    EXPECT_EQ(panel->Height(), 30);
+    EXPECT_EQ(panel->minHeightSeen, 30);
+    // With a window, also when the window itself is sized.
+    f->Show();
+    panel->SetBounds(0, 0, 190, 40);
+    EXPECT_EQ(panel->Width(), 100);
+    EXPECT_EQ(panel->Height(), 40);
+    SetWindowPos(panel->Handle(), nullptr, 0, 0, 160, 50, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+    EXPECT_EQ(panel->Width(), 100);
+    EXPECT_EQ(panel->Height(), 50);
+}
+
+TEST_F(ControlsTest, ScalingAPanelScalesItsChildrenTheirPlacesAndFonts) {
+    FormHolder<> f;
+    f->SetBounds(0, 0, 400, 300);
+    auto* panel = new TPanel(f.form);
+    panel->SetParent(f.form);
+    panel->SetBounds(10, 20, 100, 60);
+    panel->Font()->SetHeight(-12);
+    auto* own = new TButton(f.form);  // with a font of its own
+    own->SetParent(panel);
+    own->SetBounds(4, 6, 40, 20);
+    own->Font()->SetHeight(-10);
+    auto* follower = new TPaintBox(f.form);  // with the panel's font
+    follower->SetParent(panel);
+    follower->SetBounds(50, 6, 30, 20);
+    f->Show();
+    PumpMessages();
+    const int cw = panel->ClientWidth(), ch = panel->ClientHeight();
+    auto* corner = new TBevel(f.form);
+    corner->SetParent(panel);
+    corner->SetBounds(cw - 20, ch - 10, 16, 8);
+    corner->SetAnchors(akRight | akBottom);
+
+    panel->ChangeScale(3, 2);
+    PumpMessages();
+    auto bounds = [](TControl* c) { return std::vector<int>{c->Left(), c->Top(), c->Width(), c->Height()}; };
+    EXPECT_EQ(bounds(panel), (std::vector<int>{15, 30, 150, 90}));
+    // The right and bottom edges are scaled: 44 * 3/2 = 66, less the left 6.
+    EXPECT_EQ(bounds(own), (std::vector<int>{6, 9, 60, 30}));
+    EXPECT_EQ(bounds(follower), (std::vector<int>{75, 9, 45, 30}));
+    // An anchored child is scaled once, not moved again by its anchors.
+    const int left = MulDiv(cw - 20, 3, 2), top = MulDiv(ch - 10, 3, 2);
+    EXPECT_EQ(bounds(corner), (std::vector<int>{left, top, MulDiv(cw - 4, 3, 2) - left, MulDiv(ch - 2, 3, 2) - top}));
+    EXPECT_EQ(panel->Font()->Height(), -18);
+    EXPECT_EQ(own->Font()->Height(), -15);
+    EXPECT_EQ(follower->Font()->Height(), -18);
+    EXPECT_TRUE(follower->ParentFont());
+    EXPECT_EQ(panel->ScalingFlags(), 0u);
+}
+
+// A panel that scales by 3/2 as it reads its stored form, as a form stored
+// at another DPI would; its font is stored too.
+class TScaledWhileRead : public TPanel {
+    AE_CLASS(TScaledWhileRead, TPanel)
+public:
+    explicit TScaledWhileRead(TComponent* owner) : TPanel(owner) {}
+    TScalingFlags flagsSeen = 0;
+    void DefinePublishedProperties(TFiler& f) override {
+        TPanel::DefinePublishedProperties(f);
+        f.DefineObjectProperty(L"Font", Font());
+    }
+    void ReadState(TReader& reader) override {
+        TPanel::ReadState(reader);
+        flagsSeen = ScalingFlags();
+        ChangeScale(3, 2);
+    }
+};
+
+TEST_F(ControlsTest, ScalingWhileLoadingScalesWhatTheStoredFormSet) {
+    auto handWritten = [](std::initializer_list<const wchar_t*> names) {
+        TMemoryStream s;
+        {
+            TWriter w(&s);
+            w.WriteSignature();
+            w.WriteStr(L"TScaledWhileRead");
+            w.WriteStr(L"Scaled");
+            const std::pair<const wchar_t*, int> values[] = {
+                {L"Left", 8}, {L"Top", 4}, {L"Width", 100}, {L"Height", 40}, {L"Font.Height", -10}};
+            for (const wchar_t* name : names)
+                for (const auto& [n, v] : values)
+                    if (std::wstring(n) == name) {
+                        w.WritePropName(n);
+                        w.WriteInteger(v);
+                    }
+            w.WriteListEnd();
+            w.WriteListEnd();
+        }
+        return std::string(static_cast<const char*>(s.Memory()), static_cast<std::size_t>(s.Size()));
+    };
+    auto written = [] {
+        TScaledWhileRead c(nullptr);
+        c.SetName(L"Scaled");
+        c.SetBounds(8, 4, 100, 40);
+        c.Font()->SetHeight(-10);
+        TMemoryStream s;
+        s.WriteComponent(&c);
+        return std::string(static_cast<const char*>(s.Memory()), static_cast<std::size_t>(s.Size()));
+    };
+    const struct Case {
+        const char* name;
+        std::string form;
+        TScalingFlags flags;
+        std::vector<int> bounds;
+        int fontHeight;
+    } cases[] = {
+        // Before reading: (10, 20, 50, 60), font -12.
+        {"width only", handWritten({L"Width"}), sfWidth, {10, 20, 150, 60}, -12},
+        {"nothing", handWritten({}), 0, {10, 20, 50, 60}, -12},
+        {"everything", handWritten({L"Left", L"Top", L"Width", L"Height", L"Font.Height"}), ScalingFlagsAll,
+         {12, 6, 150, 60}, -15},
+        {"as written", written(), ScalingFlagsAll, {12, 6, 150, 60}, -15},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TScaledWhileRead panel(nullptr);
+        panel.SetBounds(10, 20, 50, 60);
+        panel.Font()->SetHeight(-12);
+        TMemoryStream s;
+        s.WriteBuffer(c.form.data(), static_cast<int>(c.form.size()));
+        s.SetPosition(0);
+        s.ReadComponent(&panel);
+        EXPECT_EQ(panel.flagsSeen, c.flags);
+        EXPECT_EQ((std::vector<int>{panel.Left(), panel.Top(), panel.Width(), panel.Height()}), c.bounds);
+        EXPECT_EQ(panel.Font()->Height(), c.fontHeight);
+        EXPECT_EQ(panel.ScalingFlags(), 0u);
+    }
 }
 
 TEST_F(ControlsTest, ClientRectAndCoordinatesConvert) {

@@ -426,6 +426,23 @@ TEST_F(FormsTest, ComIsReadyOnTheWindowThread) {
     if (SUCCEEDED(hr)) CoUninitialize();
 }
 
+int g_startUpCalls = 0;
+void CountingStartUp() { ++g_startUpCalls; }
+
+TEST_F(FormsTest, AStartUpProcedureChainedInOnceInitialisedRunsAtOnce) {
+    ASSERT_TRUE(Application->Initialized());
+    const TInitProcedure before = InitProc();
+    g_startUpCalls = 0;
+    EXPECT_EQ(ChainInitProc(CountingStartUp), before) << "answers the procedure it replaces";
+    EXPECT_EQ(g_startUpCalls, 1);
+    EXPECT_EQ(InitProc(), CountingStartUp);
+    Application->Initialize();
+    EXPECT_EQ(g_startUpCalls, 1) << "Initialize runs the procedure once, not again";
+    SetInitProc(before);
+    EXPECT_EQ(g_startUpCalls, 1) << "putting a procedure back does not run anything";
+    EXPECT_EQ(InitProc(), before);
+}
+
 TEST_F(FormsTest, TheApplicationIconGoesToTheForms) {
     BYTE andMask[32 * 32 / 8] = {}, xorMask[32 * 32 / 8] = {};
     Application->Icon()->SetHandle(CreateIcon(GetModuleHandleW(nullptr), 32, 32, 1, 1, andMask, xorMask));

@@ -768,10 +768,12 @@ TEST_F(RichListsTest, TheHelpContextFollowsTheWindowAndTheAction) {
     action->SetHelpContext(78);
     EXPECT_EQ(button->HelpContext(), 78);
     EXPECT_EQ(GetWindowContextHelpId(button->Handle()), 78u);
-    // A control given a context of its own no longer follows the action.
+    // A context of the control's own lasts until the action changes again.
     button->SetHelpContext(5);
-    action->SetHelpContext(79);
     EXPECT_EQ(button->HelpContext(), 5);
+    action->SetHelpContext(79);
+    EXPECT_EQ(button->HelpContext(), 79);
+    EXPECT_EQ(GetWindowContextHelpId(button->Handle()), 79u);
 }
 
 // ---------------------------------------------------------------------------

@@ -1,11 +1,14 @@
-// Colours, fonts, pens, brushes and the canvas: every primitive drawn into a
-// 32-bit DIB and probed; handle sharing, adoption and the live counts.
+// Colours, fonts (with their stored form), pens, brushes and the canvas:
+// every primitive drawn into a 32-bit DIB and probed; handle sharing,
+// adoption and the live counts.
 #include "graphics_test_util.h"
 #include "platform/graphics/systemfacts.h"
+#include "platform/rtl/filer.h"
 
 #include <windows.h>
 
 #include <thread>
+#include <utility>
 #include <vector>
 
 using namespace gt;
@@ -96,6 +99,105 @@ TEST(Font, AdoptedHandleIsReadBackAndOwned) {
         EXPECT_EQ(copy.Handle(), h);
     }
     EXPECT_EQ(before.Diff(Counts()), L"");
+}
+
+// A component with a caption and a font; without storeFont it stores its
+// caption only, as components did while fonts had no stored form.
+class TFontHolder : public TComponent {
+    AE_CLASS(TFontHolder, TComponent)
+public:
+    explicit TFontHolder(TComponent* owner) : TComponent(owner) {}
+    TFont font;
+    std::wstring caption;
+    bool storeFont = true;
+    void DefinePublishedProperties(TFiler& f) override {
+        TComponent::DefinePublishedProperties(f);
+        f.DefineProperty(
+            L"Caption", [this](TReader& r) { caption = r.ReadString(); },
+            [this](TWriter& w) { w.WriteString(caption); }, !caption.empty());
+        f.DefineObjectProperty(L"Font", storeFont ? &font : nullptr);
+    }
+};
+
+std::string StoredForm(TComponent* component) {
+    TMemoryStream s;
+    s.WriteComponent(component);
+    return std::string(static_cast<const char*>(s.Memory()), static_cast<std::size_t>(s.Size()));
+}
+
+void ReadStoredForm(const std::string& bytes, TComponent* into) {
+    TMemoryStream s;
+    s.WriteBuffer(bytes.data(), static_cast<int>(bytes.size()));
+    s.SetPosition(0);
+    s.ReadComponent(into);
+}
+
+// A stored holder whose only property is "Font.<name>" = value.
+std::string FontPropertyForm(const std::wstring& name, int value) {
+    TMemoryStream s;
+    {
+        TWriter w(&s);
+        w.WriteSignature();
+        w.WriteStr(L"TFontHolder");
+        w.WriteStr(L"Holder");
+        w.WritePropName(L"Font." + name);
+        w.WriteInteger(value);
+        w.WriteListEnd();
+        w.WriteListEnd();
+    }
+    return std::string(static_cast<const char*>(s.Memory()), static_cast<std::size_t>(s.Size()));
+}
+
+TEST(Font, AComponentStoresItsFontAndReadsItBack) {
+    for (TColor colour : {clRed, clHighlight}) {
+        SCOPED_TRACE(Hex(colour));
+        TFontHolder stored(nullptr);
+        stored.SetName(L"Holder");
+        stored.font.SetName(L"Courier New");
+        stored.font.SetHeight(-17);
+        stored.font.SetStyle(fsBold | fsUnderline);
+        stored.font.SetColor(colour);
+        stored.font.SetCharset(EASTEUROPE_CHARSET);
+        stored.font.SetPitch(fpFixed);
+        const std::string bytes = StoredForm(&stored);
+        EXPECT_NE(bytes.find("Font.Height"), std::string::npos);
+        EXPECT_EQ(bytes.find("Font.Size"), std::string::npos) << "the height says it";
+
+        TFontHolder read(nullptr);
+        ReadStoredForm(bytes, &read);
+        EXPECT_EQ(read.font.Name(), L"Courier New");
+        EXPECT_EQ(read.font.Height(), -17);
+        EXPECT_EQ(read.font.Style(), TFontStyles(fsBold | fsUnderline));
+        EXPECT_EQ(Hex(read.font.Color()), Hex(colour));
+        EXPECT_EQ(read.font.Charset(), EASTEUROPE_CHARSET);
+        EXPECT_EQ(read.font.Pitch(), fpFixed);
+    }
+
+    // A size is read as points at the font's pixels per inch.
+    TFontHolder sized(nullptr);
+    sized.font.SetPixelsPerInch(96);
+    ReadStoredForm(FontPropertyForm(L"Size", 12), &sized);
+    EXPECT_EQ(sized.font.Height(), -16);
+    TFontHolder bad(nullptr);
+    EXPECT_EQ(MessageOf<EReadError>([&] { ReadStoredForm(FontPropertyForm(L"Charset", 300), &bad); }),
+              L"Invalid property value");
+}
+
+TEST(Font, AStoredFormWithoutTheFontStillReads) {
+    TFontHolder old(nullptr);
+    old.SetName(L"Holder");
+    old.caption = L"Before fonts were stored";
+    old.storeFont = false;
+    const std::string bytes = StoredForm(&old);
+    ASSERT_EQ(bytes.find("Font."), std::string::npos);
+
+    TFontHolder read(nullptr);
+    read.font.SetName(L"Arial");
+    read.font.SetHeight(-20);
+    ReadStoredForm(bytes, &read);
+    EXPECT_EQ(read.caption, L"Before fonts were stored");
+    EXPECT_EQ(read.font.Name(), L"Arial");
+    EXPECT_EQ(read.font.Height(), -20);
 }
 
 TEST(Pen, AdoptedHandlesAreReadBackAndStockPensStayTheSystems) {
@@ -526,6 +628,77 @@ TEST(Canvas, DesktopCanvasGivesItsDCBack) {
     }
     EXPECT_GE(ScreenColorDepth(), 24);
     EXPECT_GT(ScreenPixelsPerInch(), 0);
+}
+
+// A window at the screen's origin, where window, client and screen
+// coordinates of a frameless window coincide (a framed one may be made wider
+// than asked, to its smallest size).
+struct TOriginWindow {
+    explicit TOriginWindow(DWORD style)
+        : Handle(CreateWindowExW(0, L"STATIC", L"", style | WS_VISIBLE, 0, 0, 100, 80, nullptr, nullptr,
+                                 GetModuleHandleW(nullptr), nullptr)) {}
+    ~TOriginWindow() {
+        if (Handle) DestroyWindow(Handle);
+    }
+    HWND Handle;
+};
+
+TEST(WindowDC, TheWholeWindowsDCTakesInTheFrame) {
+    const TOriginWindow window(WS_POPUP | WS_CAPTION | WS_THICKFRAME);
+    ASSERT_TRUE(window.Handle);
+    RECT bounds{}, client{};
+    GetWindowRect(window.Handle, &bounds);
+    GetClientRect(window.Handle, &client);
+    Counts before;
+    {
+        const TWindowDC whole(window.Handle, TWindowDCArea::Whole);
+        const TWindowDC inner(window.Handle, TWindowDCArea::Client);
+        EXPECT_EQ(LiveHandleCount(THandleKind::WindowDC), before.n[int(THandleKind::WindowDC)] + 2);
+        RECT wholeBox{}, innerBox{};
+        GetClipBox(whole.Get(), &wholeBox);
+        GetClipBox(inner.Get(), &innerBox);
+        EXPECT_EQ(wholeBox.right - wholeBox.left, bounds.right - bounds.left);
+        EXPECT_EQ(wholeBox.bottom - wholeBox.top, bounds.bottom - bounds.top);
+        EXPECT_EQ(innerBox.right - innerBox.left, client.right);
+        EXPECT_EQ(innerBox.bottom - innerBox.top, client.bottom);
+        EXPECT_LT(client.right, bounds.right - bounds.left);
+        EXPECT_LT(client.bottom, bounds.bottom - bounds.top);
+    }
+    EXPECT_EQ(before.Diff(Counts()), L"");
+}
+
+TEST(WindowDC, AClipRegionGoesToTheSystemWithTheDCOrIsDeleted) {
+    TOriginWindow window(WS_POPUP);
+    ASSERT_TRUE(window.Handle);
+    Counts before;
+    {
+        TRegionHandle clip(CreateRectRgn(5, 6, 25, 36));
+        const HRGN region = clip.Get();
+        EXPECT_EQ(LiveHandleCount(THandleKind::Region), before.n[int(THandleKind::Region)] + 1);
+        const TWindowDC dc(window.Handle, std::move(clip), DCX_CACHE | DCX_INTERSECTRGN);
+        ASSERT_TRUE(dc.Get());
+        EXPECT_EQ(GetObjectType(region), static_cast<DWORD>(OBJ_REGION));
+        RECT box{};
+        GetClipBox(dc.Get(), &box);
+        EXPECT_EQ(box.left, 5);
+        EXPECT_EQ(box.top, 6);
+        EXPECT_EQ(box.right, 25);
+        EXPECT_EQ(box.bottom, 36);
+        // The system holds the region now; no holder counts it.
+        EXPECT_EQ(LiveHandleCount(THandleKind::Region), before.n[int(THandleKind::Region)]);
+        EXPECT_EQ(LiveHandleCount(THandleKind::WindowDC), before.n[int(THandleKind::WindowDC)] + 1);
+    }
+    EXPECT_EQ(before.Diff(Counts()), L"");
+    // No DC from a window that is gone: the region is deleted with its holder.
+    DestroyWindow(window.Handle);
+    const HWND gone = std::exchange(window.Handle, nullptr);
+    const HRGN unused = CreateRectRgn(0, 0, 5, 5);
+    {
+        const TWindowDC none(gone, TRegionHandle(unused), DCX_CACHE | DCX_INTERSECTRGN);
+        EXPECT_EQ(none.Get(), nullptr);
+    }
+    EXPECT_EQ(GetObjectType(unused), 0u);
+    EXPECT_EQ(before.Diff(Counts()), L"");
 }
 
 // A paint cycle canvas: the window paints in WM_PAINT and notes what the

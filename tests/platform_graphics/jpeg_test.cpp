@@ -1,8 +1,10 @@
 // TJPEGImage: pictures encoded by libjpeg in the test itself, damaged and
-// truncated files, and a replaced table of error handlers.
+// truncated files, and a replaced table of error handlers; pictures of
+// every kind of the library in a stored form.
 #include "graphics_test_util.h"
 
 #include "platform/graphics/jpeg.h"
+#include "platform/rtl/scopeguard.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -195,6 +197,101 @@ TEST(Jpeg, PicturesLoadJpegFilesByExtension) {
     EXPECT_TRUE(dynamic_cast<TJPEGImage*>(p.Graphic()));
     EXPECT_EQ(p.Width(), 32);
     DeleteFileW(file.c_str());
+}
+
+// ---------------------------------------------------------------------------
+// Stored pictures
+// ---------------------------------------------------------------------------
+
+// A component that stores four pictures.
+class TPictureHolder : public TComponent {
+    AE_CLASS(TPictureHolder, TComponent)
+public:
+    explicit TPictureHolder(TComponent* owner) : TComponent(owner) {}
+    static constexpr const wchar_t* Names[4] = {L"Bitmap", L"Icon", L"Metafile", L"Jpeg"};
+    TPicture pictures[4];
+    void DefinePublishedProperties(TFiler& f) override {
+        TComponent::DefinePublishedProperties(f);
+        for (int i = 0; i < 4; ++i) f.DefineObjectProperty(Names[i], &pictures[i]);
+    }
+};
+
+// The colour of the picture drawn at its size on white, at (x, y).
+TColor DrawnPixel(TGraphic* graphic, int x, int y) {
+    auto surface = Surface(graphic->Width(), graphic->Height());
+    surface->Canvas()->Draw(0, 0, graphic);
+    return PixelAt(*surface, x, y);
+}
+
+TEST(StoredPictures, EveryKindReadsBackByItsClassNameAlone) {
+    // Each kind is known to the class registry from the start.
+    EXPECT_EQ(GetClass(L"TBitmap"), TBitmap::StaticClass());
+    EXPECT_EQ(GetClass(L"TIcon"), TIcon::StaticClass());
+    EXPECT_EQ(GetClass(L"TMetafile"), TMetafile::StaticClass());
+    EXPECT_EQ(GetClass(L"TJPEGImage"), TJPEGImage::StaticClass());
+
+    TPictureHolder stored(nullptr);
+    stored.SetName(L"Pictures");
+    {
+        auto bitmap = Surface(5, 4, clBlue);
+        stored.pictures[0].SetGraphic(bitmap.get());
+        TIcon icon;
+        icon.SetSize(16, 16);
+        icon.LoadFromResourceName(GetModuleHandleW(nullptr), L"AE_TEST_ICON");
+        stored.pictures[1].SetGraphic(&icon);
+        TMetafile metafile;
+        {
+            TMetafileCanvas c(&metafile, nullptr);
+            c.Brush()->SetColor(clRed);
+            c.Pen()->SetStyle(psClear);
+            c.Rectangle(0, 0, 30, 20);
+        }
+        stored.pictures[2].SetGraphic(&metafile);
+        TJPEGImage jpeg;
+        Load(jpeg, RedBlue());
+        stored.pictures[3].SetGraphic(&jpeg);
+    }
+    TMemoryStream stream;
+    stream.WriteComponent(&stored);
+
+    // The file formats do not matter: with every format of the four kinds
+    // removed (as an image library's end removes its own), they still read.
+    for (TGraphicClass kind : {TBitmap::StaticClass(), TIcon::StaticClass(), TMetafile::StaticClass(),
+                               TJPEGImage::StaticClass()})
+        TPicture::UnregisterGraphicClass(kind);
+    const TScopeGuard restoreFormats([] {
+        TPicture::RegisterFileFormat(L"bmp", L"Bitmaps", TBitmap::StaticClass());
+        TPicture::RegisterFileFormat(L"ico", L"Icons", TIcon::StaticClass());
+        TPicture::RegisterFileFormat(L"emf", L"Enhanced Metafiles", TMetafile::StaticClass());
+        TPicture::RegisterFileFormat(L"wmf", L"Metafiles", TMetafile::StaticClass());
+        TPicture::RegisterFileFormat(L"jpg", L"JPEG Image File", TJPEGImage::StaticClass());
+        TPicture::RegisterFileFormat(L"jpeg", L"JPEG Image File", TJPEGImage::StaticClass());
+    });
+    ASSERT_EQ(TPicture::FileFormatClass(L"bmp"), nullptr);
+
+    stream.SetPosition(0);
+    TPictureHolder read(nullptr);
+    stream.ReadComponent(&read);
+    const TClass kinds[4] = {TBitmap::StaticClass(), TIcon::StaticClass(), TMetafile::StaticClass(),
+                             TJPEGImage::StaticClass()};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(UTF8Encode(TPictureHolder::Names[i]));
+        TGraphic* graphic = read.pictures[i].Graphic();
+        ASSERT_NE(graphic, nullptr);
+        EXPECT_EQ(graphic->ClassType(), kinds[i]);
+        EXPECT_EQ(graphic->Width(), stored.pictures[i].Width());
+        EXPECT_EQ(graphic->Height(), stored.pictures[i].Height());
+    }
+    EXPECT_EQ(read.pictures[0].Width(), 5);
+    EXPECT_EQ(read.pictures[1].Width(), 16);
+    EXPECT_NEAR(read.pictures[2].Width(), 30, 2);
+    EXPECT_EQ(read.pictures[3].Width(), 32);
+    EXPECT_EQ(Hex(read.pictures[0].Bitmap()->Canvas()->Pixels(0, 0)), Hex(clBlue));
+    // The icon has a transparent border of one pixel around red.
+    EXPECT_EQ(Hex(DrawnPixel(read.pictures[1].Graphic(), 0, 0)), Hex(clWhite));
+    EXPECT_EQ(Hex(DrawnPixel(read.pictures[1].Graphic(), 1, 1)), Hex(clRed));
+    EXPECT_EQ(Hex(DrawnPixel(read.pictures[2].Graphic(), 0, 0)), Hex(clRed));
+    EXPECT_TRUE(Near(DrawnPixel(read.pictures[3].Graphic(), 0, 0), clRed));
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // a focused track bar, the focusing click that drops a command meanwhile,
 // the check box's focus frame, accelerator and space key, and the morph of
 // the framed check box under the pointer. They take the focus of a shown
-// form and move the pointer, so this program holds the input lock.
+// form and move the pointer.
 #include "platform/controls/forms.h"
 #include "platform/controls/messages.h"
 #include "platform/graphics/imglist.h"

@@ -2,7 +2,7 @@
 // the morph under the pointer, captions, the checked mode, auto-repeat,
 // groups, glyphs, default and cancel keys, accelerators, the action's
 // image and the glow window. The button takes the focus of a shown form
-// and hovers, so this program holds the input lock.
+// and hovers.
 #include "platform/controls/actnlist.h"
 #include "platform/controls/forms.h"
 #include "platform/controls/messages.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/foundation/dxCore_os.h"
+#include "ui/foundation/core/dxCore_os.h"
 
 #include <windows.h>
 

@@ -11,13 +11,26 @@
 
 namespace testsupport {
 
-// The pointer to the screen point p; whether it got there.
-inline bool MovePointerTo(POINT p) {
+// The input records of a pointer move to the screen point p and of the left
+// button going down or up, for SendInput.
+inline INPUT PointerMoveInput(POINT p) {
     INPUT input{};
     input.type = INPUT_MOUSE;
     input.mi.dx = MulDiv(p.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
     input.mi.dy = MulDiv(p.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
     input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    return input;
+}
+inline INPUT LeftButtonInput(bool down) {
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
+    return input;
+}
+
+// The pointer to the screen point p; whether it got there.
+inline bool MovePointerTo(POINT p) {
+    INPUT input = PointerMoveInput(p);
     SendInput(1, &input, sizeof(input));
     return PumpUntil(
         [&] {
@@ -30,9 +43,7 @@ inline bool MovePointerTo(POINT p) {
 
 // The left button down or up; whether the system's key state says so.
 inline bool PressLeftButton(bool down) {
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dwFlags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
+    INPUT input = LeftButtonInput(down);
     SendInput(1, &input, sizeof(input));
     return PumpUntil([&] { return (GetAsyncKeyState(VK_LBUTTON) < 0) == down; }, 3000);
 }

@@ -4,8 +4,13 @@
 
 #include <windows.h>
 
+#include <psapi.h>
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace testsupport {
@@ -28,6 +33,33 @@ bool PumpUntil(const std::function<bool()>& done, unsigned timeoutMs) {
 
 void PumpFor(unsigned ms) {
     PumpUntil([] { return false; }, ms);
+}
+
+std::uint64_t PrivateBytes() {
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    return GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters) ? counters.PagefileUsage : 0;
+}
+
+std::uint64_t PeakPrivateBytesDuring(const std::function<void()>& work) {
+    std::atomic<bool> done{false};
+    std::atomic<std::uint64_t> peak{PrivateBytes()};
+    std::thread sampler([&] {
+        while (!done) {
+            peak = std::max<std::uint64_t>(peak, PrivateBytes());
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    struct Join {
+        std::atomic<bool>& done;
+        std::thread& sampler;
+        ~Join() {
+            done = true;
+            sampler.join();
+        }
+    } join{done, sampler};
+    work();
+    return std::max<std::uint64_t>(peak, PrivateBytes());
 }
 
 std::string Narrow(const std::wstring& text) {

@@ -2,6 +2,7 @@
 // waits that pump the thread's messages, and text for test output.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <filesystem>
 #include <string>
@@ -61,6 +62,14 @@ bool RunWithoutSoundServer(const std::string& gtestFilter);
 bool RunWithHeapChecks(const std::string& gtestFilter, unsigned timeoutSeconds = 300);
 // Whether every heap of this process validates.
 bool HeapsValid();
+
+// The most private bytes this process holds while work runs (the commit
+// charge; Wine counts the private pages in use), sampled every millisecond
+// from a second thread, and at the start and the end. What work raises
+// passes through.
+std::uint64_t PeakPrivateBytesDuring(const std::function<void()>& work);
+// The private bytes this process holds now.
+std::uint64_t PrivateBytes();
 
 // A scratch folder of this test program's own (made at first use, removed
 // with everything in it when the program ends), and a file name in it.

@@ -1,46 +1,46 @@
 #include "ui/foundation/foundation_units.h"
 
-#include "ui/foundation/cxAccessibility.h"
-#include "ui/foundation/cxCalendarTables.h"
-#include "ui/foundation/cxClasses.h"
-#include "ui/foundation/cxControls.h"
-#include "ui/foundation/cxControlsUnit.h"
-#include "ui/foundation/cxCustomPopupWindow.h"
-#include "ui/foundation/cxFormatController.h"
-#include "ui/foundation/cxGeometry.h"
-#include "ui/foundation/cxGraphics.h"
-#include "ui/foundation/cxHints.h"
-#include "ui/foundation/cxLibraryStrings.h"
-#include "ui/foundation/cxLookAndFeelPainters.h"
-#include "ui/foundation/cxLookAndFeels.h"
-#include "ui/foundation/cxStyles.h"
-#include "ui/foundation/cxTimers.h"
-#include "ui/foundation/dxCore.h"
-#include "ui/foundation/dxGDIPlusAPI.h"
-#include "ui/foundation/dxGDIPlusClasses.h"
-#include "ui/foundation/dxShadowWindow.h"
-#include "ui/foundation/dxScreenTip.h"
-#include "ui/foundation/dxDwmApi.h"
-#include "ui/foundation/dxFading.h"
-#include "ui/foundation/dxHooks.h"
-#include "ui/foundation/dxOffice11.h"
-#include "ui/foundation/dxSkinsCore.h"
-#include "ui/foundation/dxThreadPool.h"
-#include "ui/foundation/dxThemeManager.h"
-#include "ui/foundation/dxTouch.h"
-#include "ui/foundation/dxUxTheme.h"
+#include "platform/rtl/scopeguard.h"
+#include "ui/foundation/controls/cxAccessibility.h"
+#include "ui/foundation/dates/cxCalendarTables.h"
+#include "ui/foundation/core/cxClasses.h"
+#include "ui/foundation/controls/cxControlBase.h"
+#include "ui/foundation/messages/cxControls.h"
+#include "ui/foundation/messages/cxControlsUnit.h"
+#include "ui/foundation/popups/cxCustomPopupWindow.h"
+#include "ui/foundation/dates/cxFormatController.h"
+#include "ui/foundation/core/cxGeometry.h"
+#include "ui/foundation/graphics/cxGraphics.h"
+#include "ui/foundation/hints/cxHints.h"
+#include "ui/foundation/core/cxLibraryStrings.h"
+#include "ui/foundation/painters/cxLookAndFeelPainters.h"
+#include "ui/foundation/painters/cxLookAndFeels.h"
+#include "ui/foundation/painters/cxStyles.h"
+#include "ui/foundation/messages/cxTimers.h"
+#include "ui/foundation/core/dxCore.h"
+#include "ui/foundation/graphics/dxGDIPlusAPI.h"
+#include "ui/foundation/graphics/dxGDIPlusClasses.h"
+#include "ui/foundation/popups/dxShadowWindow.h"
+#include "ui/foundation/hints/dxScreenTip.h"
+#include "ui/foundation/graphics/dxDwmApi.h"
+#include "ui/foundation/controls/dxFading.h"
+#include "ui/foundation/messages/dxHooks.h"
+#include "ui/foundation/graphics/dxOffice11.h"
+#include "ui/foundation/skins/dxSkinsCore.h"
+#include "ui/foundation/core/dxThreadPool.h"
+#include "ui/foundation/graphics/dxThemeManager.h"
+#include "ui/foundation/messages/dxTouch.h"
+#include "ui/foundation/graphics/dxUxTheme.h"
 
 void TStartupList::Start() {
     if (running_) return;
-    try {
-        for (const TStartupUnit& unit : units_) {
-            if (unit.Start) unit.Start();
-            ++started_;
-        }
-    } catch (...) {
-        FinishStarted();
-        throw;
+    // A unit that fails to start ends the ones started before it.
+    TScopeGuard finishStarted([this] { FinishStarted(); });
+    for (const TStartupUnit& unit : units_) {
+        if (unit.Start) unit.Start();
+        ++started_;
     }
+    finishStarted.Dismiss();
     running_ = true;
 }
 
@@ -86,6 +86,7 @@ TStartupList& FoundationUnits() {
         {"cxControlsCursors", StartControlCursorsUnit, FinishControlCursorsUnit},
         {"cxControls", StartControlsUnit, FinishControlsUnit},
         {"cxControlsBufferedPaint", StartControlBufferedPaintUnit, FinishControlBufferedPaintUnit},
+        {"cxControlBase", StartControlBaseUnit, FinishControlBaseUnit},
         {"cxAccessibility", StartAccessibilityUnit, FinishAccessibilityUnit},
         {"cxHints", StartHintsUnit, FinishHintsUnit},
         {"dxShadowWindow", StartShadowWindowUnit, FinishShadowWindowUnit},

@@ -63,7 +63,10 @@
 //      message window, the window-procedure controller, the messages
 //      controller and the system information (cxControlsUnit.h);
 //  19. cxControlsBufferedPaint: BufferedPaintInit on Windows 6.0 and later;
-//      its end (before the control unit's) BufferedPaintUnInit (cxControls.h).
+//      its end (before the control unit's) BufferedPaintUnInit (cxControls.h);
+//      then cxControlBase: the control child components grouped with
+//      TControl and the base control's designing test set; its end clears
+//      the test (cxControlBase.h).
 //  20. cxAccessibility: oleacc.dll loaded by name (AccessibleObjectFromWindow
 //      is bound where it is called); its end frees it (cxAccessibility.h).
 //  21. cxHints: the global hint controller made; its end frees it and the

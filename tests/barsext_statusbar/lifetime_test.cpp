@@ -1,0 +1,58 @@
+// The bar over its life: a system-colour change reaching it through its
+// form, and the windows and GDI objects it leaves (none).
+#include "tests/barsext_statusbar/statusbartest.h"
+
+#include "ui/foundation/graphics/dxOffice11.h"
+
+#include "platform/graphics/systemfacts.h"
+#include "platform/rtl/scopeguard.h"
+#include "tests/support/handlescheck.h"
+
+namespace {
+
+using namespace sbtest;
+
+// The colours are set through the system-facts seam, never changed in the
+// system, which the test programs running beside this one would see.
+TEST(StatusBarLifetimeTest, SystemColourChangeRefreshesTheOffice11Colours) {
+    TGripForm* form = MakeForm();
+    const TScopeGuard freeForm([form] { form->Free(); });
+    const TMainWindowBars bars = MakeMainWindowBars(form);
+    bars.Lower->Update();
+    const TColor before = Office11BackgroundLight();
+    {
+        // The colours of the system come back when the test ends.
+        const TScopeGuard restore([] { Office11RefreshColors(); });
+        TSystemFactsScope facts;
+        facts.SetSystemColor(COLOR_BTNFACE, RGB(200, 180, 160));
+        facts.SetSystemColor(COLOR_WINDOW, RGB(230, 250, 240));
+        SendMessageW(form->Handle(), WM_SYSCOLORCHANGE, 0, 0);
+        const TColor after = Office11BackgroundLight();
+        EXPECT_NE(Rgb(after), Rgb(before));
+        RECT update{};
+        EXPECT_TRUE(GetUpdateRect(bars.Lower->Handle(), &update, FALSE)) << "the bar repaints";
+        const auto dib = Render(bars.Lower);
+        EXPECT_TRUE(Is(dib->At(100, 0), after));
+        EXPECT_TRUE(Is(dib->At(PanelBounds(bars.Lower, 1).left, 10), MixColors(Office11BackgroundDark(), clBlack, 90)));
+    }
+    EXPECT_EQ(Rgb(Office11BackgroundLight()), Rgb(before));
+}
+
+// Creating, painting and freeing bars of the Office11 and the standard
+// painter (whose grip copies through bitmaps of its own) a hundred times.
+TEST(StatusBarLifetimeTest, LeavesNoWindowsOrGdiObjects) {
+    TGripForm* form = MakeForm();
+    const TScopeGuard freeForm([form] { form->Free(); });
+    const int windows = ThreadWindowCount();
+    const int left = testsupport::HandlesLeftBy([&] {
+        for (TdxStatusBarPaintStyle style : {stpsOffice11, stpsStandard}) {
+            TdxStatusBar* bar = MakeBar(form, LowerPanels, style);
+            Render(bar);
+            bar->Free();
+        }
+    });
+    EXPECT_EQ(left, 0);
+    EXPECT_EQ(ThreadWindowCount(), windows);
+}
+
+}  // namespace

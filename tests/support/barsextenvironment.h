@@ -1,0 +1,32 @@
+// The extended bar items' units around a test program's tests, as the
+// program runs them: the control library's foundation first
+// (StartFoundation), then StartBarsExt; after the last test FinishBarsExt,
+// then FinishFoundation. A test program of the library adds it with
+//   static const bool barsExtStarted = testsupport::AddBarsExtEnvironment();
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "ui/barsext/barsext_units.h"
+#include "ui/foundation/foundation_units.h"
+
+namespace testsupport {
+
+class BarsExtEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        StartFoundation();
+        StartBarsExt();
+    }
+    void TearDown() override {
+        FinishBarsExt();
+        FinishFoundation();
+    }
+};
+
+inline bool AddBarsExtEnvironment() {
+    ::testing::AddGlobalTestEnvironment(new BarsExtEnvironment);
+    return true;
+}
+
+}  // namespace testsupport

@@ -1,0 +1,23 @@
+#include "ui/bars/bars_units.h"
+
+#include "ui/bars/core/dxBarStrs.h"
+#include "ui/bars/core/dxBarTiming.h"
+#include "ui/bars/dxBarUnit.h"
+#include "ui/foundation/foundation_units.h"
+
+namespace {
+
+TStartupList& BarUnits() {
+    static TStartupList units({
+        {"dxBarStrs", StartBarTextsUnit, FinishBarTextsUnit},
+        {"dxBarTiming", StartBarTimingUnit, FinishBarTimingUnit},
+        {"dxBar", StartBarUnit, FinishBarUnit},
+    });
+    return units;
+}
+
+}  // namespace
+
+void StartBars() { BarUnits().Start(); }
+
+void FinishBars() { BarUnits().Finish(); }

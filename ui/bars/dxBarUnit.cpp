@@ -1,0 +1,117 @@
+#include "ui/bars/dxBarUnit.h"
+
+#include "platform/controls/forms.h"
+#include "platform/graphics/gdiholders.h"
+#include "platform/graphics/resources.h"
+#include "ui/bars/core/dxBarItemRegistry.h"
+#include "ui/bars/core/dxBarRoutines.h"
+#include "ui/bars/model/dxBarManager.h"
+
+#include <array>
+
+namespace {
+
+// How often the unit was started; it acts on the first start and on the end
+// that balances it.
+int g_barUnitStartCount = 0;
+// The start-up procedure installed before the unit's hook.
+TInitProcedure g_previousInitProc = nullptr;
+
+struct TBarCursor {
+    int Slot;
+    const wchar_t* ResourceName;
+};
+constexpr std::array<TBarCursor, 4> kBarCursors{{
+    {crdxBarDrag, L"DXBARDRAGCURSOR"},
+    {crdxBarDragCopy, L"DXBARDRAGCOPYCURSOR"},
+    {crdxBarDragNoDrop, L"DXBARDRAGNODROPCURSOR"},
+    {crdxBarEditSizing, L"DXBAREDITSIZINGCURSOR"},
+}};
+std::array<TCursorHandle, kBarCursors.size()> g_barCursors;
+
+void LoadBarCursors() {
+    const HINSTANCE instance = MainInstance();
+    for (std::size_t i = 0; i < kBarCursors.size(); ++i) {
+        if (FindResourceW(instance, kBarCursors[i].ResourceName, RT_GROUP_CURSOR))
+            g_barCursors[i] = LoadCursorResource(instance, kBarCursors[i].ResourceName);
+        Screen->SetCursors(kBarCursors[i].Slot, g_barCursors[i].Get());
+    }
+}
+
+void FreeBarCursors() {
+    for (std::size_t i = 0; i < kBarCursors.size(); ++i) {
+        Screen->SetCursors(kBarCursors[i].Slot, nullptr);
+        g_barCursors[i].Reset();
+    }
+}
+
+void RegisterBarItemClasses() {
+    for (const TdxBarItemRegistration& registration : dxBarUnitItemRegistrations())
+        dxBarRegisterItem(registration.ItemClass(), registration.ControlClass(), registration.Listed);
+}
+
+}  // namespace
+
+const std::vector<TdxBarItemRegistration>& dxBarUnitItemRegistrations() {
+    // Each row joins here, at its place, when its item and control classes
+    // are written:
+    //   TdxBarButton, TdxBarButtonControl, listed
+    //   TdxBarLargeButton, TdxBarLargeButtonControl, listed
+    //   TdxBarEdit, TdxBarEditControl, listed
+    //   TCustomdxBarCombo, TCustomdxBarComboControl, listed
+    //   TdxBarCombo, TdxBarComboControl, listed
+    //   TdxBarSubItem, TdxBarSubItemControl, listed
+    //   TdxBarListItem, TdxBarContainerItemControl, listed
+    //   TdxBarContainerItem, TdxBarContainerItemControl, listed
+    //   TdxBarLabel, TdxBarCustomStaticControl, not listed
+    //   TdxBarSeparator, TdxBarSeparatorControl, listed
+    //   TdxBarQuickCustExtButton, TdxBarQuickCustExtButtonControl, not listed
+    //   TdxBarQuickCustItem, TdxBarQuickCustItemControl, not listed
+    //   TdxBarQuickAccessItem, TdxBarSubItemControl, not listed
+    //   TSystemMenuSubItem, TSystemMenuSubItemControl, not listed
+    static const std::vector<TdxBarItemRegistration> registrations;
+    return registrations;
+}
+
+void dxBarInitProcHook() {
+    if (g_previousInitProc) g_previousInitProc();
+    dxBarStopSound();
+}
+
+void StartBarUnit() {
+    if (g_barUnitStartCount++ > 0) return;
+    dxBarFinalizing = false;
+    // The streaming registration of TdxBar, TdxBarGroup and TdxBarScreenTip
+    // comes here with those classes.
+    dxBarBindFadeEntry();
+    dxBarCreateManagerList();
+    dxBarReadScreenDepth();
+    dxBarCreateHalftoneBrush();
+    dxBarCreateControlList();
+    // The keyboard-navigation controller is made here with its class.
+    RegisterBarItemClasses();
+    // The editors and design helpers are registered with the design
+    // controller here with their classes.
+    LoadBarCursors();
+    // Remembered first: the hook runs at once when the application is
+    // initialised already.
+    g_previousInitProc = InitProc();
+    ChainInitProc(dxBarInitProcHook);
+}
+
+void FinishBarUnit() {
+    if (g_barUnitStartCount == 0 || --g_barUnitStartCount > 0) return;
+    dxBarFinalizing = true;
+    // The keyboard-navigation controller is freed first, here, once it
+    // exists.
+    dxBarFreeControlList();
+    dxBarFreeItemList();
+    // The design controller and the shared flat painter are freed here once
+    // they exist.
+    dxBarDeleteHalftoneBrush();
+    dxBarFreeManagerList();
+    FreeBarCursors();
+    if (InitProc() == dxBarInitProcHook) SetInitProc(g_previousInitProc);
+    g_previousInitProc = nullptr;
+    dxBarReleaseFadeEntry();
+}

@@ -1,0 +1,16 @@
+// The start and end of the extended bar items' units, for the program's
+// start-up: one entry per unit in a fixed list (no static initialisers),
+// ended in the reverse order. The program starts them after the control
+// library's foundation (StartFoundation) and finishes them before it
+// (FinishFoundation); every test program of this library does the same
+// around its tests.
+//
+// The list, in order (each unit that arrives takes its place here):
+//   1. dxStatusBar: the text panel style registered among the panel-style
+//      classes; its end unregisters it and frees the registry
+//      (statusbar/dxStatusBar.h).
+// Window thread only.
+#pragma once
+
+void StartBarsExt();
+void FinishBarsExt();

@@ -1,0 +1,402 @@
+#include "ui/navbar/model/dxNavBar.h"
+
+#include "ui/navbar/core/dxNavBarConsts.h"
+#include "ui/navbar/core/dxNavBarViewsFactory.h"
+#include "ui/navbar/model/dxNavBarController.h"
+#include "ui/navbar/model/dxNavBarCustomization.h"
+#include "ui/navbar/model/dxNavBarPainter.h"
+#include "ui/navbar/model/dxNavBarViewInfo.h"
+
+#include "ui/foundation/core/cxClasses.h"
+#include "ui/foundation/graphics/dxThemeManager.h"
+#include "ui/foundation/messages/cxTimers.h"
+
+#include "platform/controls/messages.h"
+#include "platform/rtl/scopeguard.h"
+
+#include <algorithm>
+
+TdxNavBarHook NavBarCreatedHook = nullptr;
+TdxNavBarHook NavBarDestroyingHook = nullptr;
+
+namespace {
+// The interval of the drag-over group activation and of the link scrolling.
+constexpr std::uint32_t NavBarTimerInterval = 300;
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Life
+// ---------------------------------------------------------------------------
+
+TdxCustomNavBar::TdxCustomNavBar(TComponent* owner) : TcxControl(owner) {
+    SetTabStop(false);
+    view_ = 0;
+    UpdateViewReal();
+    SetKeys(kArrows);
+    groupActivationTimer_.reset(CreateTimer(NavBarTimerInterval, false, nullptr));
+    scrollTimer_.reset(CreateTimer(NavBarTimerInterval, false, nullptr));
+    cursors_.reset(new TdxNavBarCursors(this));
+    customDraw_.reset(new TdxNavBarCustomDrawEvents);
+    optionsStyle_.reset(new TdxNavBarStyleOptions(this));
+    optionsStyle_->OnChange = [this](TObject*) { RequestLayout(lcRebuild); };
+    optionsBehavior_.reset(new TdxNavBarBehaviorOptions(this));
+    optionsView_.reset(new TdxNavBarViewOptions(this));
+    optionsImage_.reset(new TdxNavBarImageOptions(this));
+    for (int kind = 0; kind < dxNavBarImageListKindCount; ++kind)
+        optionsImage_->ChangeLink(static_cast<TdxNavBarImageListKind>(kind))->OnChange = [this](TObject*) {
+            RequestLayout(lcRebuild);
+        };
+    themeNotifier_.reset(new TdxThemeChangedNotificator);
+    themeNotifier_->OnThemeChanged = [this] { ThemeChanged(); };
+    lookAndFeelSchemes_.reset(new TdxNavBarLookAndFeelSchemes(this));
+    SetControlStyle((ControlStyle() & ~(csAcceptsControls | csSetCaption)) | csActionClient);
+    SetHeight(300);
+    SetWidth(150);
+    SetShowHint(true);
+    if (NavBarCreatedHook) NavBarCreatedHook(this);
+}
+
+TdxCustomNavBar::~TdxCustomNavBar() {
+    Destroying();
+    if (customization_) customization_->SetVisible(false);
+    if (NavBarDestroyingHook) NavBarDestroyingHook(this);
+    groupActivationTimer_.reset();
+    scrollTimer_.reset();
+    lookAndFeelSchemes_.reset();
+    themeNotifier_.reset();
+    optionsImage_.reset();
+    optionsView_.reset();
+    optionsBehavior_.reset();
+    optionsStyle_.reset();
+    customization_.reset();
+    customDraw_.reset();
+    cursors_.reset();
+    painter_.reset();
+    ClearObjectLinks(this);
+}
+
+void TdxCustomNavBar::Loaded() {
+    TcxControl::Loaded();
+    paneCollapsed_ = optionsBehavior_->NavigationPane()->Collapsed();
+    SyncScrollBarLook();
+    RequestLayout(lcRecalculate);
+}
+
+// ---------------------------------------------------------------------------
+// Layout
+// ---------------------------------------------------------------------------
+
+void TdxCustomNavBar::RequestLayout(TdxNavBarLayoutChange change) {
+    if (IsLoading() || IsDestroying()) return;
+    if (painter_) {
+        painter_->RequestChange(change);
+        painter_->CheckViewInfo();
+    }
+    if (!HandleAllocated()) return;
+    if (change == lcRebuild) RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+    Invalidate();
+}
+
+void TdxCustomNavBar::EndUpdate() {
+    if (--updateLock_ == 0) RequestLayout(lcRebuild);
+}
+
+void TdxCustomNavBar::BoundsChanged() {
+    // Without a painter there is nothing laid out yet: a new painter starts
+    // marked for a rebuild.
+    const bool recalculate = painter_ && painter_->ViewInfo()->RecalculateOnResize();
+    RequestLayout(recalculate ? lcRecalculate : lcRebuild);
+    TcxControl::BoundsChanged();
+}
+
+void TdxCustomNavBar::ResourceStringsChanged() { RequestLayout(lcRebuild); }
+
+void TdxCustomNavBar::RequestAlign() {
+    TcxControl::RequestAlign();
+    Invalidate();
+}
+
+void TdxCustomNavBar::DoPaint() {
+    TcxControl::DoPaint();
+    Painter()->Paint();
+}
+
+// ---------------------------------------------------------------------------
+// The view
+// ---------------------------------------------------------------------------
+
+TdxNavBarPainter* TdxCustomNavBar::Painter() {
+    if (!painter_) painter_.reset(MakePainter());
+    return painter_.get();
+}
+
+TdxNavBarViewInfo* TdxCustomNavBar::ViewInfo() { return Painter()->ViewInfo(); }
+
+TdxNavBarController* TdxCustomNavBar::Controller() { return Painter()->Controller(); }
+
+void TdxCustomNavBar::SetViewStyle(TdxNavBarPainter* value) {
+    if (!value || value == painter_.get()) return;
+    painter_.reset(value);
+    if (IsLoading()) return;
+    SyncScrollBarLook();
+    RequestLayout(lcRebuild);
+}
+
+void TdxCustomNavBar::SetView(int value) {
+    if (value == view_) return;
+    TdxNavBarViewsFactory* factory = dxNavBarViewsFactory();
+    if (value != -1 && factory && !factory->IsViewRegistered(value)) value = factory->IDs(factory->Count() - 1);
+    if (value == view_) return;
+    view_ = value;
+    UpdateViewReal();
+    SetViewStyle(MakePainter());
+}
+
+void TdxCustomNavBar::SetViewReal(int value) {
+    if (!IsLoading()) return;
+    viewReal_ = value;
+    view_ = -1;
+    SetViewStyle(MakePainter());
+}
+
+int TdxCustomNavBar::EffectiveViewID() const {
+    TdxNavBarViewsFactory* factory = dxNavBarViewsFactory();
+    if (!factory || factory->IsViewRegistered(viewReal_)) return viewReal_;
+    return factory->IDs(factory->Count() - 1);
+}
+
+void TdxCustomNavBar::UpdateViewReal() {
+    if (view_ != -1)
+        viewReal_ = view_;
+    else
+        viewReal_ = lookAndFeelSchemes_->Scheme(LookAndFeel()->GetActiveStyle());
+}
+
+void TdxCustomNavBar::UpdateView() {
+    const int previous = viewReal_;
+    UpdateViewReal();
+    if (viewReal_ != previous) SetViewStyle(MakePainter());
+}
+
+TdxNavBarPainter* TdxCustomNavBar::MakePainter() {
+    TdxNavBarViewsFactory* factory = dxNavBarViewsFactory();
+    const int index = factory ? factory->IndexOfID(EffectiveViewID()) : -1;
+    if (index == -1) throw EdxException(GetResString(sdxCannotFindView), {viewReal_});
+    return factory->PainterClasses(index)->New<TdxNavBarPainter, TdxCustomNavBar*>(this);
+}
+
+void TdxCustomNavBar::SyncScrollBarLook() {}
+
+void TdxCustomNavBar::LookAndFeelChanged(TcxLookAndFeel* sender, TcxLookAndFeelValues changedValues) {
+    TcxControl::LookAndFeelChanged(sender, changedValues);
+    UpdateView();
+    RequestLayout(lcRecalculate);
+}
+
+void TdxCustomNavBar::ThemeChanged() {
+    // A painter made later takes the colours of the new theme.
+    if (!painter_) return;
+    if (painter_->NeedRecreateOnThemeChanged()) {
+        SetViewStyle(MakePainter());
+    } else {
+        painter_->ViewInfo()->RefreshColors();
+        RequestLayout(lcRebuild);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Options and their flat names
+// ---------------------------------------------------------------------------
+
+TdxNavBarCustomization* TdxCustomNavBar::Customization() {
+    if (!customization_)
+        customization_.reset(CustomizationClass()->New<TdxNavBarCustomization, TdxCustomNavBar*>(this));
+    return customization_.get();
+}
+
+TClass TdxCustomNavBar::CustomizationClass() { return TdxNavBarCustomization::StaticClass(); }
+
+void TdxCustomNavBar::ClearLinkSelection() {}
+
+TdxNavBarDragDropFlags TdxCustomNavBar::DragDropFlags() const {
+    return optionsBehavior_->Common()->DragDropFlags();
+}
+
+void TdxCustomNavBar::SetDragDropFlags(TdxNavBarDragDropFlags value) {
+    optionsBehavior_->Common()->SetDragDropFlags(value);
+}
+
+bool TdxCustomNavBar::ShowGroupsHint() const { return optionsBehavior_->Common()->ShowGroupsHint(); }
+
+void TdxCustomNavBar::SetShowGroupsHint(bool value) { optionsBehavior_->Common()->SetShowGroupsHint(value); }
+
+bool TdxCustomNavBar::ShowLinksHint() const { return optionsBehavior_->Common()->ShowLinksHint(); }
+
+void TdxCustomNavBar::SetShowLinksHint(bool value) { optionsBehavior_->Common()->SetShowLinksHint(value); }
+
+bool TdxCustomNavBar::AllowSelectLinks() const { return optionsBehavior_->Common()->AllowSelectLinks(); }
+
+void TdxCustomNavBar::SetAllowSelectLinks(bool value) { optionsBehavior_->Common()->SetAllowSelectLinks(value); }
+
+bool TdxCustomNavBar::EachGroupHasSelectedLink() const {
+    return optionsBehavior_->Common()->EachGroupHasSelectedLink();
+}
+
+void TdxCustomNavBar::SetEachGroupHasSelectedLink(bool value) {
+    optionsBehavior_->Common()->SetEachGroupHasSelectedLink(value);
+}
+
+bool TdxCustomNavBar::ShowNavigationPaneOverflowPanelHints() const {
+    return optionsBehavior_->NavigationPane()->ShowOverflowPanelHints();
+}
+
+void TdxCustomNavBar::SetShowNavigationPaneOverflowPanelHints(bool value) {
+    optionsBehavior_->NavigationPane()->SetShowOverflowPanelHints(value);
+}
+
+bool TdxCustomNavBar::ShowGroupCaptions() const { return optionsView_->Common()->ShowGroupCaptions(); }
+
+void TdxCustomNavBar::SetShowGroupCaptions(bool value) { optionsView_->Common()->SetShowGroupCaptions(value); }
+
+bool TdxCustomNavBar::ShowSpecialGroup() const { return optionsView_->ExplorerBar()->ShowSpecialGroup(); }
+
+void TdxCustomNavBar::SetShowSpecialGroup(bool value) { optionsView_->ExplorerBar()->SetShowSpecialGroup(value); }
+
+int TdxCustomNavBar::SpaceBetweenGroups() const { return optionsView_->ExplorerBar()->SpaceBetweenGroups(); }
+
+void TdxCustomNavBar::SetSpaceBetweenGroups(int value) { optionsView_->ExplorerBar()->SetSpaceBetweenGroups(value); }
+
+int TdxCustomNavBar::NavigationPaneMaxVisibleGroups() const {
+    return optionsView_->NavigationPane()->MaxVisibleGroups();
+}
+
+void TdxCustomNavBar::SetNavigationPaneMaxVisibleGroups(int value) {
+    optionsView_->NavigationPane()->SetMaxVisibleGroups(value);
+}
+
+bool TdxCustomNavBar::NavigationPaneOverflowPanelUseSmallImages() const {
+    return optionsView_->NavigationPane()->OverflowPanelUseSmallImages();
+}
+
+void TdxCustomNavBar::SetNavigationPaneOverflowPanelUseSmallImages(bool value) {
+    optionsView_->NavigationPane()->SetOverflowPanelUseSmallImages(value);
+}
+
+TCustomImageList* TdxCustomNavBar::LargeImages() const { return optionsImage_->LargeImages(); }
+
+void TdxCustomNavBar::SetLargeImages(TCustomImageList* value) { optionsImage_->SetLargeImages(value); }
+
+TCustomImageList* TdxCustomNavBar::SmallImages() const { return optionsImage_->SmallImages(); }
+
+void TdxCustomNavBar::SetSmallImages(TCustomImageList* value) { optionsImage_->SetSmallImages(value); }
+
+TCursor TdxCustomNavBar::DragCopyCursor() const { return cursors_->DragCopyCursor(); }
+
+void TdxCustomNavBar::SetDragCopyCursor(TCursor value) { cursors_->SetDragCopyCursor(value); }
+
+TCursor TdxCustomNavBar::HotTrackedGroupCursor() const { return cursors_->HotTrackedGroupCursor(); }
+
+void TdxCustomNavBar::SetHotTrackedGroupCursor(TCursor value) { cursors_->SetHotTrackedGroupCursor(value); }
+
+TCursor TdxCustomNavBar::HotTrackedLinkCursor() const { return cursors_->HotTrackedLinkCursor(); }
+
+void TdxCustomNavBar::SetHotTrackedLinkCursor(TCursor value) { cursors_->SetHotTrackedLinkCursor(value); }
+
+// ---------------------------------------------------------------------------
+// Navigation-pane collapsing
+// ---------------------------------------------------------------------------
+
+void TdxCustomNavBar::CollapsedOptionChanged() {
+    if (optionsBehavior_->NavigationPane()->Collapsed())
+        originalWidth_ = std::max(Width(), ViewInfo()->GetMinExpandedWidth());
+    RequestLayout(lcRebuild);
+}
+
+void TdxCustomNavBar::CheckCollapseState() {
+    if (adjustingCollapse_) return;
+    adjustingCollapse_ = true;
+    const TScopeGuard done([this] { adjustingCollapse_ = false; });
+    if (windowPosDepth_ == 0) AdjustCollapsedWidth();
+    UpdateCollapsedState();
+}
+
+void TdxCustomNavBar::AdjustCollapsedWidth() {
+    TdxNavBarViewInfo* viewInfo = ViewInfo();
+    const TdxNavBarNavigationPaneBehaviorOptions* pane = optionsBehavior_->NavigationPane();
+    if (pane->Collapsed() && viewInfo->CanCollapse()) {
+        if (Width() != viewInfo->GetCollapsedWidth()) SetWidth(viewInfo->GetCollapsedWidth());
+    } else if (paneCollapsed_) {
+        SetWidth(originalWidth_);
+    } else if (pane->Collapsible() && viewInfo->CanCollapse() && Width() < viewInfo->GetMinExpandedWidth()) {
+        SetWidth(viewInfo->GetMinExpandedWidth());
+    }
+}
+
+void TdxCustomNavBar::UpdateCollapsedState() {
+    const bool collapse = optionsBehavior_->NavigationPane()->Collapsed() && ViewInfo()->CanCollapse();
+    if (collapse == paneCollapsed_) return;
+    paneCollapsed_ = collapse;
+    CallNotifyEvent(this, OnCollapseStateChanged);
+    CallNotifyEvent(this, collapse ? OnNavigationPaneCollapsed : OnNavigationPaneExpanded);
+}
+
+// ---------------------------------------------------------------------------
+// The window
+// ---------------------------------------------------------------------------
+
+void TdxCustomNavBar::SetBorderStyle(TBorderStyle value) {
+    if (borderStyle_ == value) return;
+    borderStyle_ = value;
+    RecreateWnd();
+}
+
+void TdxCustomNavBar::CreateParams(TCreateParams& params) {
+    TcxControl::CreateParams(params);
+    if (borderStyle_ == bsSingle) {
+        if (Ctl3D())
+            params.ExStyle |= WS_EX_CLIENTEDGE;
+        else
+            params.Style |= WS_BORDER;
+    }
+    params.WindowClass.style &= ~(CS_HREDRAW | CS_VREDRAW);
+}
+
+void TdxCustomNavBar::CreateWindowHandle(const TCreateParams& params) {
+    TcxControl::CreateWindowHandle(params);
+    Painter();
+    RequestLayout(lcRecalculate);
+}
+
+void TdxCustomNavBar::Dispatch(TMessage& message) {
+    switch (message.Msg) {
+        case WM_SYSCOLORCHANGE:
+            if (painter_) painter_->ViewInfo()->RefreshColors();
+            RequestLayout(lcRepaint);
+            return;
+        case WM_WINDOWPOSCHANGING: HandleWindowPosChanging(message); return;
+        case CM_CTL3DCHANGED: HandleCtl3DChanged(message); return;
+        default: TcxControl::Dispatch(message); return;
+    }
+}
+
+void TdxCustomNavBar::HandleWindowPosChanging(TMessage& message) {
+    auto* position = reinterpret_cast<WINDOWPOS*>(message.LParam);
+    if (!HasState(csLoading | csReading) && !(position->flags & SWP_NOSIZE) && painter_) {
+        ++windowPosDepth_;
+        const TScopeGuard done([this] { --windowPosDepth_; });
+        painter_->Controller()->CheckBounds(position->x, position->y, position->cx, position->cy);
+    }
+    TcxControl::Dispatch(message);
+}
+
+void TdxCustomNavBar::HandleCtl3DChanged(TMessage& message) {
+    // The base makes the window again when its new parameters hold a client
+    // edge; a single border without one (Ctl3D off) must change too.
+    if (borderStyle_ == bsSingle && HandleAllocated()) {
+        TCreateParams params;
+        CreateParams(params);
+        const bool baseRecreates = (params.Style & WS_CHILD) && (params.ExStyle & WS_EX_CLIENTEDGE);
+        if (!baseRecreates) RecreateWnd();
+    }
+    TcxControl::Dispatch(message);
+}

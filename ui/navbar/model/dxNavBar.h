@@ -1,0 +1,303 @@
+// The navigation bar control. It lays out nothing, draws nothing and decides
+// nothing about the mouse itself: its view does, three objects chosen by a
+// view ID from the views factory (core/dxNavBarViewsFactory.h): a painter
+// (dxNavBarPainter.h) that owns a view info (the layout, dxNavBarViewInfo.h)
+// and a controller (the mouse, dxNavBarController.h).
+//
+// Every change ends in one call of RequestLayout with what it needs: the view
+// info made anew (lcRebuild), laid out again (lcRecalculate) or only a
+// repaint (lcRepaint). Requests mark the painter and are carried out at once
+// when the bar has a window and no update bracket is open (BeginUpdate ...
+// EndUpdate gives one rebuild at the end); a bar without a window keeps its
+// marks until its window is made. Requests are ignored while the bar is
+// loading or being destroyed.
+//
+// The painter, with its view info and controller, is made when first needed:
+// when asked for (Painter, ViewInfo, Controller), when the window is made,
+// or when the view changes. Refresh paths that find no painter yet have
+// nothing to refresh, since a new painter starts marked for a rebuild.
+//
+// View choice: View names the view ID; -1 follows the look-and-feel through
+// the look-and-feel schemes. ViewReal is the ID chosen; EffectiveViewID the
+// ID whose painter draws (the factory's highest ID when ViewReal is not
+// registered).
+//
+// Window thread only.
+#pragma once
+
+#include "ui/navbar/model/dxNavBarBase.h"
+#include "ui/navbar/model/dxNavBarOptions.h"
+
+#include "ui/foundation/controls/cxControlBase.h"
+
+#include "platform/controls/controls.h"
+
+class TcxTimer;
+class TdxNavBarController;
+class TdxNavBarCustomization;
+class TdxNavBarPainter;
+class TdxNavBarViewInfo;
+class TdxThemeChangedNotificator;
+
+class TdxCustomNavBar : public TcxControl {
+    AE_CLASS(TdxCustomNavBar, TcxControl)
+public:
+    // In this order: the base (TabStop := False afterwards); View := 0 and
+    // ViewReal from it; the arrow keys in WM_GETDLGCODE; the two 300 ms
+    // timers, disabled; Cursors and the custom-draw events; OptionsStyle
+    // (its change rebuilds), OptionsBehavior, OptionsView, OptionsImage (its
+    // six change links rebuild); the theme-change listener and the
+    // look-and-feel schemes; csAcceptsControls and csSetCaption taken from
+    // and csActionClient added to the control style, 150 x 300, ShowHint;
+    // NavBarCreatedHook.
+    explicit TdxCustomNavBar(TComponent* owner);
+    // NavBarDestroyingHook, then the owned objects in the order timers,
+    // schemes, theme listener, image, view, behaviour and style options,
+    // customization, custom-draw events, cursors, painter; layout requests
+    // made meanwhile are ignored.
+    ~TdxCustomNavBar() override;
+
+    // Layout -------------------------------------------------------------
+    // Nothing while loading or destroying. Marks the painter (when there is
+    // one) and lets it carry the marks out (TdxNavBarPainter::CheckViewInfo);
+    // with a window, lcRebuild invalidates the window and all its children,
+    // and every kind invalidates the control.
+    void RequestLayout(TdxNavBarLayoutChange change);
+    // The update bracket: +1; -1 with RequestLayout(lcRebuild) when it
+    // reaches 0; -1 without any refresh. The painter draws nothing and
+    // carries out no mark while it is open. The caller keeps it balanced.
+    void BeginUpdate() { ++updateLock_; }
+    void EndUpdate();
+    void EndUpdateNoLayout() { --updateLock_; }
+    int UpdateLock() const { return updateLock_; }
+
+    // The view ---------------------------------------------------------------
+    // The painter, made through MakePainter when there is none; its view info
+    // and controller. MakePainter raises when no view is registered.
+    TdxNavBarPainter* Painter();
+    TdxNavBarViewInfo* ViewInfo();
+    TdxNavBarController* Controller();
+    // The painter (ViewStyle); SetViewStyle takes ownership of value (a
+    // painter made for this bar), frees the old painter and, outside
+    // loading, fits the scroll bar's look to it and rebuilds. nullptr and
+    // the painter already held are ignored.
+    TdxNavBarPainter* ViewStyle() { return Painter(); }
+    void SetViewStyle(TdxNavBarPainter* value);
+    // The requested view ID; -1 follows the look-and-feel. A value the
+    // factory does not know (other than -1) becomes the factory's highest
+    // ID; a value equal to the one held (after that) does nothing; otherwise
+    // ViewReal follows and a painter of the new view is installed.
+    int View() const { return view_; }
+    void SetView(int value);
+    // The view ID in use. Its setter works only while loading: ViewReal :=
+    // value, View := -1 and the painter of value installed.
+    int ViewReal() const { return viewReal_; }
+    void SetViewReal(int value);
+    // ViewReal when the factory has it, else the factory's highest ID.
+    int EffectiveViewID() const;
+    // Chooses ViewReal again (from View, or from the schemes and the
+    // look-and-feel's active style) and, when it changed, installs a painter
+    // of the new view.
+    void UpdateView();
+
+    // Options ----------------------------------------------------------------
+    // The setters copy value into the owned object.
+    TdxNavBarBehaviorOptions* OptionsBehavior() const { return optionsBehavior_.get(); }
+    void SetOptionsBehavior(TdxNavBarBehaviorOptions* value) { optionsBehavior_->Assign(value); }
+    TdxNavBarImageOptions* OptionsImage() const { return optionsImage_.get(); }
+    void SetOptionsImage(TdxNavBarImageOptions* value) { optionsImage_->Assign(value); }
+    TdxNavBarStyleOptions* OptionsStyle() const { return optionsStyle_.get(); }
+    void SetOptionsStyle(TdxNavBarStyleOptions* value) { optionsStyle_->Assign(value); }
+    TdxNavBarViewOptions* OptionsView() const { return optionsView_.get(); }
+    void SetOptionsView(TdxNavBarViewOptions* value) { optionsView_->Assign(value); }
+    TdxNavBarLookAndFeelSchemes* LookAndFeelSchemes() const { return lookAndFeelSchemes_.get(); }
+    void SetLookAndFeelSchemes(TdxNavBarLookAndFeelSchemes* value) { lookAndFeelSchemes_->Assign(value); }
+    TdxNavBarCursors* Cursors() const { return cursors_.get(); }
+    void SetCursors(TdxNavBarCursors* value) { cursors_->Assign(value); }
+    TdxNavBarCustomDrawEvents* OnCustomDraw() const { return customDraw_.get(); }
+    void SetOnCustomDraw(TdxNavBarCustomDrawEvents* value) { customDraw_->Assign(value); }
+    // Made of CustomizationClass on the first request.
+    TdxNavBarCustomization* Customization();
+
+    // The options under flat names of the bar's own (not stored).
+    TdxNavBarDragDropFlags DragDropFlags() const;
+    void SetDragDropFlags(TdxNavBarDragDropFlags value);
+    bool ShowGroupsHint() const;
+    void SetShowGroupsHint(bool value);
+    bool ShowLinksHint() const;
+    void SetShowLinksHint(bool value);
+    bool AllowSelectLinks() const;
+    void SetAllowSelectLinks(bool value);
+    bool EachGroupHasSelectedLink() const;
+    void SetEachGroupHasSelectedLink(bool value);
+    bool ShowNavigationPaneOverflowPanelHints() const;
+    void SetShowNavigationPaneOverflowPanelHints(bool value);
+    bool ShowGroupCaptions() const;
+    void SetShowGroupCaptions(bool value);
+    bool ShowSpecialGroup() const;
+    void SetShowSpecialGroup(bool value);
+    int SpaceBetweenGroups() const;
+    void SetSpaceBetweenGroups(int value);
+    int NavigationPaneMaxVisibleGroups() const;
+    void SetNavigationPaneMaxVisibleGroups(int value);
+    bool NavigationPaneOverflowPanelUseSmallImages() const;
+    void SetNavigationPaneOverflowPanelUseSmallImages(bool value);
+    TCustomImageList* LargeImages() const;
+    void SetLargeImages(TCustomImageList* value);
+    TCustomImageList* SmallImages() const;
+    void SetSmallImages(TCustomImageList* value);
+    TCursor DragCopyCursor() const;
+    void SetDragCopyCursor(TCursor value);
+    TCursor HotTrackedGroupCursor() const;
+    void SetHotTrackedGroupCursor(TCursor value);
+    TCursor HotTrackedLinkCursor() const;
+    void SetHotTrackedLinkCursor(TCursor value);
+    // The 13 events of OnCustomDraw under flat names.
+    TdxNavBarCustomDrawEvent& OnCustomDrawBackground() { return customDraw_->Background; }
+    TdxNavBarCustomDrawGroupEvent& OnCustomDrawGroupCaption() { return customDraw_->GroupCaption; }
+    TdxNavBarCustomDrawGroupEvent& OnCustomDrawGroupClientBackground() { return customDraw_->GroupClientBackground; }
+    TdxNavBarCustomDrawGroupEvent& OnCustomDrawGroupClientForeground() { return customDraw_->GroupClientForeground; }
+    TdxNavBarCustomDrawGroupHintEvent& OnCustomDrawGroupHint() { return customDraw_->GroupHint; }
+    TdxNavBarCustomDrawLinkEvent& OnCustomDrawLink() { return customDraw_->Link; }
+    TdxNavBarCustomDrawLinkHintEvent& OnCustomDrawLinkHint() { return customDraw_->LinkHint; }
+    TdxNavBarCustomDrawEvent& OnCustomDrawBottomScrollButton() { return customDraw_->BottomScrollButton; }
+    TdxNavBarCustomDrawEvent& OnCustomDrawTopScrollButton() { return customDraw_->TopScrollButton; }
+    TdxNavBarCustomDrawEvent& OnCustomDrawNavigationPaneHeader() { return customDraw_->NavigationPaneHeader; }
+    TdxNavBarCustomDrawEvent& OnCustomDrawNavigationPaneSplitter() { return customDraw_->NavigationPaneSplitter; }
+    TdxNavBarCustomDrawEvent& OnCustomDrawNavigationPaneOverflowPanel() {
+        return customDraw_->NavigationPaneOverflowPanel;
+    }
+    TdxNavBarCustomDrawGroupHintEvent& OnCustomDrawNavigationPaneOverflowPanelHint() {
+        return customDraw_->NavigationPaneOverflowPanelHint;
+    }
+
+    // The four drag-and-drop flags.
+    bool AllowDragLink() const { return (DragDropFlags() & fAllowDragLink) != 0; }
+    bool AllowDropLink() const { return (DragDropFlags() & fAllowDropLink) != 0; }
+    bool AllowDragGroup() const { return (DragDropFlags() & fAllowDragGroup) != 0; }
+    bool AllowDropGroup() const { return (DragDropFlags() & fAllowDropGroup) != 0; }
+
+    // Every group's selected link cleared (the selection options call it
+    // when selection is switched off). The selected links live in the groups.
+    void ClearLinkSelection();
+
+    // The frame: bsNone (default) or bsSingle, a sunken client edge while
+    // Ctl3D. A change makes the window again.
+    TBorderStyle BorderStyle() const { return borderStyle_; }
+    void SetBorderStyle(TBorderStyle value);
+
+    // The two timers of the drag-over group activation and the link
+    // scrolling, 300 ms, made disabled.
+    TcxTimer* GroupActivationTimer() const { return groupActivationTimer_.get(); }
+    TcxTimer* ScrollTimer() const { return scrollTimer_.get(); }
+
+    // Navigation-pane collapsing -------------------------------------------
+    // The view decides whether it collapses (its view info's CanCollapse,
+    // GetCollapsedWidth, GetMinExpandedWidth); only the navigation-pane
+    // views do.
+    // The width to restore when the pane expands again.
+    int OriginalWidth() const { return originalWidth_; }
+    void SetOriginalWidth(int value) { originalWidth_ = value; }
+    // Whether the pane is collapsed now.
+    bool PaneCollapsed() const { return paneCollapsed_; }
+    // The Collapsed option changed outside loading: when it is now True,
+    // OriginalWidth := max(Width, minimum expanded width); then a rebuild.
+    void CollapsedOptionChanged();
+    // After every layout (not re-entered): the width fitted to the collapse
+    // state unless a window-position change is in progress, then the state
+    // brought up to date.
+    void CheckCollapseState();
+
+    // Events -----------------------------------------------------------------
+    // The collapse state changed; set by the navigation pane's controller.
+    TNotifyEvent OnCollapseStateChanged;
+    TNotifyEvent OnNavigationPaneCollapsed;
+    TNotifyEvent OnNavigationPaneExpanded;
+
+    // Virtual operations, in order ---------------------------------------------
+    // The scroll bar takes the look of the current view: the control has no
+    // scroll bar of its own yet.
+    virtual void SyncScrollBarLook();
+    // A new painter of the class registered for EffectiveViewID, made for
+    // this bar. Raises EdxException "Cannot find view with ID = %d." (with
+    // ViewReal) when no view is registered at all.
+    virtual TdxNavBarPainter* MakePainter();
+    // TdxNavBarCustomization.
+    virtual TClass CustomizationClass();
+
+    // The base operations ------------------------------------------------------
+    // The base, then PaneCollapsed from the Collapsed option (no events), the
+    // scroll bar's look and a recalculation.
+    void Loaded() override;
+    // The view chosen again (UpdateView), then a recalculation.
+    void LookAndFeelChanged(TcxLookAndFeel* sender, TcxLookAndFeelValues changedValues) override;
+    // lcRecalculate when the view info's RecalculateOnResize answers True,
+    // lcRebuild otherwise; then the base.
+    void BoundsChanged() override;
+    // A rebuild: the texts may have changed.
+    void ResourceStringsChanged() override;
+    bool IsDoubleBuffered() override { return true; }
+    bool HasNonClientArea() override { return true; }
+    // The base, then the painter draws the control (nothing while the
+    // update bracket is open).
+    void DoPaint() override;
+
+protected:
+    // The base alignment, then an invalidation.
+    void RequestAlign() override;
+
+    // WS_BORDER for bsSingle, a client edge instead while Ctl3D; no
+    // CS_HREDRAW or CS_VREDRAW.
+    void CreateParams(TCreateParams& params) override;
+    // The base, then the first layout.
+    void CreateWindowHandle(const TCreateParams& params) override;
+
+public:
+    void Dispatch(TMessage& message) override;
+
+private:
+    // ViewReal from View, or from the schemes when View is -1.
+    void UpdateViewReal();
+    void ThemeChanged();
+    void AdjustCollapsedWidth();
+    void UpdateCollapsedState();
+    void HandleWindowPosChanging(TMessage& message);
+    void HandleCtl3DChanged(TMessage& message);
+
+    TBorderStyle borderStyle_ = bsNone;
+    TObjectPtr<TdxNavBarCursors> cursors_;
+    TObjectPtr<TdxNavBarCustomization> customization_;
+    bool paneCollapsed_ = false;
+    int windowPosDepth_ = 0;
+    bool adjustingCollapse_ = false;
+    TObjectPtr<TdxNavBarLookAndFeelSchemes> lookAndFeelSchemes_;
+    TObjectPtr<TdxNavBarPainter> painter_;
+    int viewReal_ = 0;
+    TObjectPtr<TdxThemeChangedNotificator> themeNotifier_;
+    int updateLock_ = 0;
+    int view_ = 0;
+    TObjectPtr<TdxNavBarBehaviorOptions> optionsBehavior_;
+    TObjectPtr<TdxNavBarImageOptions> optionsImage_;
+    TObjectPtr<TdxNavBarStyleOptions> optionsStyle_;
+    TObjectPtr<TdxNavBarViewOptions> optionsView_;
+    TObjectPtr<TdxNavBarCustomDrawEvents> customDraw_;
+    TObjectPtr<TcxTimer> groupActivationTimer_;
+    TObjectPtr<TcxTimer> scrollTimer_;
+    int originalWidth_ = 0;
+};
+
+// The navigation bar with its properties published; it adds no behaviour.
+class TdxNavBar : public TdxCustomNavBar {
+    AE_CLASS(TdxNavBar, TdxCustomNavBar)
+public:
+    using TdxCustomNavBar::TdxCustomNavBar;
+
+    // Stored with the bar and never raised.
+    TNotifyEvent CustomDrawEvents;
+};
+
+// Called with a bar at the end of its construction and at the start of its
+// destruction when set (nothing here sets them).
+using TdxNavBarHook = void (*)(TdxCustomNavBar* navBar);
+extern TdxNavBarHook NavBarCreatedHook;
+extern TdxNavBarHook NavBarDestroyingHook;

@@ -1,0 +1,21 @@
+#include "ui/navbar/navbar_units.h"
+
+#include "ui/foundation/foundation_units.h"
+#include "ui/navbar/core/dxNavBarConsts.h"
+#include "ui/navbar/core/dxNavBarViewsFactory.h"
+
+namespace {
+
+TStartupList& NavBarUnits() {
+    static TStartupList units({
+        {"dxNavBarConsts", StartNavBarConstsUnit, FinishNavBarConstsUnit},
+        {"dxNavBarViewsFactory", StartNavBarViewsFactoryUnit, FinishNavBarViewsFactoryUnit},
+    });
+    return units;
+}
+
+}  // namespace
+
+void StartNavBar() { NavBarUnits().Start(); }
+
+void FinishNavBar() { NavBarUnits().Finish(); }

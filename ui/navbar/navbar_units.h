@@ -1,0 +1,19 @@
+// The start and end of the navigation bar's units, for the program's
+// start-up: each unit's start and end is one entry of a fixed list
+// (TStartupList, ui/foundation/foundation_units.h), called explicitly; the
+// ends run in the reverse order. The program calls StartNavBar after
+// StartFoundation and FinishNavBar before FinishFoundation; every test
+// program of the navigation bar does the same around its tests.
+//
+// The list, in order (each unit that arrives takes its place here):
+//   1. dxNavBarConsts: the product "Ostravane" and its 20 texts registered
+//      with the resource-string repository; its end unregisters them;
+//   2. dxNavBarViewsFactory: the views factory may be made (on its first
+//      request); its end frees it with every view still registered, after
+//      which it answers nullptr. The view units, which register their views,
+//      start after it and end before it.
+// Window thread only.
+#pragma once
+
+void StartNavBar();
+void FinishNavBar();
