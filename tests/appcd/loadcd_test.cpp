@@ -351,7 +351,7 @@ TEST_F(LoadCdTest, DISABLED_ChildDestroysListsHoldingItemsWithData) {
 
 TEST_F(LoadCdTest, ListsHoldingItemsWithDataAreFreedCleanlyAHundredTimes) {
     if (!testsupport::UnderWine()) GTEST_SKIP() << "Wine's heap checks";
-    EXPECT_TRUE(testsupport::RunWithHeapChecks("LoadCdTest.DISABLED_ChildDestroysListsHoldingItemsWithData", 900))
+    EXPECT_TRUE(testsupport::RunWithHeapChecks("LoadCdTest.DISABLED_ChildDestroysListsHoldingItemsWithData", 400))
         << "the child failed (a damaged heap, or its checks), or hung and was stopped";
 }
 
