@@ -75,6 +75,8 @@ void TTimer::Timer() {
     if (OnTimer) OnTimer(this);
 }
 
+int LiveTimerCount() { return static_cast<int>(TimerWindow::Get().timers.size()); }
+
 // ---------------------------------------------------------------------------
 // TCustomPanel
 // ---------------------------------------------------------------------------

@@ -40,6 +40,9 @@ private:
     bool running_ = false;
 };
 
+// How many timers exist now, running or not.
+int LiveTimerCount();
+
 // ---------------------------------------------------------------------------
 // Panels and bevels
 // ---------------------------------------------------------------------------

@@ -121,19 +121,15 @@ TEST(ManagerList, StepsRoundTheManagersOfOneForm) {
     auto* onB = new TListTestManager(formB.get());
     auto* onPanel = new TListTestManager(panel);
     auto* onC = new TListTestManager(formC.get());
+    // Managers list themselves as they are made.
     TdxBarManagerList* managers = dxBarManagerList();
-    for (TdxBarManager* manager : {static_cast<TdxBarManager*>(onA), static_cast<TdxBarManager*>(onB),
-                                   static_cast<TdxBarManager*>(onPanel), static_cast<TdxBarManager*>(onC)})
-        managers->Add(manager);
-    const TScopeGuard unlist([&] {
-        for (TdxBarManager* manager : {static_cast<TdxBarManager*>(onA), static_cast<TdxBarManager*>(onB),
-                                       static_cast<TdxBarManager*>(onPanel), static_cast<TdxBarManager*>(onC)})
-            managers->Remove(manager);
-    });
+    ASSERT_EQ(managers->Count(), 4);
     formA->Handle();
     formB->Handle();
     panel->Handle();
-    TListTestManager unlisted(formB.get());
+    auto formD = TObjectPtr<TForm>(TCustomForm::Make<TForm>(nullptr));
+    TListTestManager unlisted(formD.get());
+    managers->Extract(&unlisted);
 
     const struct {
         const char* what;

@@ -1,9 +1,10 @@
 // The bar over its life: a system-colour change reaching it through its
-// form, and the windows and GDI objects it leaves (none).
+// form, and the windows, GDI objects and timers it leaves (none).
 #include "tests/barsext_statusbar/statusbartest.h"
 
 #include "ui/foundation/graphics/dxOffice11.h"
 
+#include "platform/controls/extctrls.h"
 #include "platform/graphics/systemfacts.h"
 #include "platform/rtl/scopeguard.h"
 #include "tests/support/handlescheck.h"
@@ -53,6 +54,34 @@ TEST(StatusBarLifetimeTest, LeavesNoWindowsOrGdiObjects) {
     });
     EXPECT_EQ(left, 0);
     EXPECT_EQ(ThreadWindowCount(), windows);
+}
+
+// A bar with a panel of each style (the container with a control in it)
+// made, painted and freed 50 times.
+TEST(StatusBarLifetimeTest, BarsWithEveryStyleLeaveNothing) {
+    TGripForm* form = MakeForm();
+    const TScopeGuard freeForm([form] { form->Free(); });
+    const int windows = ThreadWindowCount();
+    const int timers = LiveTimerCount();
+    const int left = testsupport::HandlesLeftBy(
+        [&] {
+            TdxStatusBar* bar = MakeBar(form, {{L"Text", 80}});
+            for (const wchar_t* style : {L"TdxStatusBarStateIndicatorPanelStyle",
+                                         L"TdxStatusBarKeyboardStatePanelStyle", L"TdxStatusBarContainerPanelStyle"})
+                bar->Panels()->Add()->SetPanelStyleClassName(style);
+            auto* lamps = static_cast<TdxStatusBarStateIndicatorPanelStyle*>(bar->Panels()->GetItem(1)->PanelStyle());
+            lamps->Indicators()->Add()->SetIndicatorType(sitGreen);
+            auto* holder = static_cast<TdxStatusBarContainerPanelStyle*>(bar->Panels()->GetItem(3)->PanelStyle());
+            (new TPanel(form))->SetParent(holder->Container());
+            PumpMessages();
+            Render(bar);
+            Render(holder->Container());
+            bar->Free();
+        },
+        50);
+    EXPECT_EQ(left, 0);
+    EXPECT_EQ(ThreadWindowCount(), windows);
+    EXPECT_EQ(LiveTimerCount(), timers);
 }
 
 }  // namespace

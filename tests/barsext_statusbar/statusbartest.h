@@ -113,9 +113,9 @@ inline TMainWindowBars MakeMainWindowBars(TCustomForm* form) {
     return {upper, lower};
 }
 
-// The bar as its double-buffered WM_PAINT draws it: the buffered erase,
-// then the paint, into a DIB of the bar's size.
-inline std::unique_ptr<TDib> Render(TdxCustomStatusBar* bar) {
+// The bar (or another control) as its double-buffered WM_PAINT draws it:
+// the buffered erase, then the paint, into a DIB of the control's size.
+inline std::unique_ptr<TDib> Render(TControl* bar) {
     auto dib = std::make_unique<TDib>(bar->Width(), bar->Height());
     const auto dc = reinterpret_cast<WPARAM>(dib->DC());
     bar->Perform(WM_ERASEBKGND, dc, static_cast<LPARAM>(dc));

@@ -207,14 +207,14 @@ public:
         testaudio::WriteWav(file, testaudio::WavEncoding::S16, kRate, 2, samples);
         const std::string path = testsupport::UnixPath(file);
         if (path.empty()) return false;
-        const std::string base = "/tmp/ae-recordtest-" + std::to_string(GetCurrentProcessId()) + "-" +
-                                 std::to_string(plays);
+        const std::string base = testsupport::MachineTempStem("recordtest") + "-" + std::to_string(plays);
         pidFile_ = base + ".pid";
         doneFile_ = L"Z:" + std::wstring(base.begin(), base.end()) + L".done";
         std::replace(doneFile_.begin(), doneFile_.end(), L'/', L'\\');
         // The player's own process id is kept, so that Stop ends exactly it.
         playing_ = RunOnMachine("sh -c 'paplay \"" + path + "\" & echo $! >" + pidFile_ + "; wait $!; touch " +
-                                base + ".done' >/dev/null 2>&1 & sleep 0.2; test -s " + pidFile_);
+                                base + ".done' >/dev/null 2>&1 & for i in $(seq 200); do test -s " + pidFile_ +
+                                " && break; sleep 0.05; done; test -s " + pidFile_);
         return playing_;
     }
     bool Ended() const { return !playing_ || GetFileAttributesW(doneFile_.c_str()) != INVALID_FILE_ATTRIBUTES; }

@@ -1,8 +1,9 @@
 // What the navigation bar's core tests share: the program's view IDs with
 // the base painter registered under each (as the program will register its
-// views), a painter whose view info counts what it is asked to do, the
-// swap of one view's painter class for a test, and a form (made, never
-// shown) that gives the bars their windows.
+// views), a painter whose view info counts what it is asked to do, one whose
+// view gives two default styles other colours, the swap of one view's
+// painter class for a test, and a form (made, never shown) that gives the
+// bars their windows.
 #pragma once
 
 #include "ui/navbar/core/dxNavBarViewsFactory.h"
@@ -69,6 +70,33 @@ public:
 
     TClass GetViewInfoClass() override { return TCountingViewInfo::StaticClass(); }
     bool NeedRecreateOnThemeChanged() override { return g_layout.RecreateOnThemeChanged; }
+};
+
+// A view whose background is teal and whose buttons are maroon (the other
+// default styles as the base view gives them).
+class TColouredViewInfo : public TdxNavBarViewInfo {
+    AE_CLASS(TColouredViewInfo, TdxNavBarViewInfo)
+    AE_CONSTRUCTORS(TColouredViewInfo, TConstructorArgs<TdxNavBarPainter*>)
+public:
+    using TdxNavBarViewInfo::TdxNavBarViewInfo;
+
+    void AssignDefaultBackgroundStyle() override {
+        TdxNavBarViewInfo::AssignDefaultBackgroundStyle();
+        NavBar()->GetDefaultStyles()->Background()->SetBackColor(clTeal);
+    }
+    void AssignDefaultButtonStyle() override {
+        TdxNavBarViewInfo::AssignDefaultButtonStyle();
+        NavBar()->GetDefaultStyles()->Button()->SetBackColor(clMaroon);
+    }
+};
+
+class TColouredPainter : public TdxNavBarPainter {
+    AE_CLASS(TColouredPainter, TdxNavBarPainter)
+    AE_CONSTRUCTORS(TColouredPainter, TConstructorArgs<TdxCustomNavBar*>)
+public:
+    using TdxNavBarPainter::TdxNavBarPainter;
+
+    TClass GetViewInfoClass() override { return TColouredViewInfo::StaticClass(); }
 };
 
 // While it lives, view id is drawn by painterClass instead of the base

@@ -152,13 +152,16 @@ TEST_F(NavBarTest, AfterTheUnitsEndTheFactoryIsGoneAndRegistrationsAreIgnored) {
     EXPECT_NO_THROW(UnregisterView(0));
     EXPECT_EQ(dxNavBarViewsFactory(), nullptr) << "nothing makes the factory again";
     EXPECT_EQ(ResourceStringsRepositoryInstance()->IndexOfProduct(L"Ostravane"), -1);
-    EXPECT_EQ(MessageOf<EdxException>([&] { navBar->Painter(); }), L"Cannot find view with ID = 0.");
+    // The bar made its painter as it was made; a new view finds none.
+    EXPECT_EQ(MessageOf<EdxException>([&] { navBar->SetView(3); }), L"Cannot find view with ID = 3.");
 
     StartNavBar();
     ASSERT_NE(dxNavBarViewsFactory(), nullptr);
     EXPECT_EQ(dxNavBarViewsFactory()->Count(), 0) << "the views went with the old factory";
     EXPECT_GE(ResourceStringsRepositoryInstance()->IndexOfProduct(L"Ostravane"), 0);
     navbartest::RegisterProgramViews();
+    navBar->SetView(5);
+    EXPECT_EQ(navBar->EffectiveViewID(), 5);
     EXPECT_NE(navBar->Painter(), nullptr);
 }
 

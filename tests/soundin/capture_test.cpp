@@ -371,7 +371,7 @@ TEST(LevelMeter, EveryBufferIsConvertedTo48000AndABufferThatGivesNothingZeroesTh
 class FullVolume {
 public:
     FullVolume() {
-        saved_ = "/tmp/ae-soundin-volume-" + std::to_string(GetCurrentProcessId());
+        saved_ = testsupport::MachineTempStem("soundin-volume");
         ok_ = testsupport::RunOnMachine(
             "pactl get-sink-volume @DEFAULT_SINK@ | grep -o '[0-9]*%' | head -1 >" + saved_ + ".sink && "
             "pactl get-source-volume @DEFAULT_SOURCE@ | grep -o '[0-9]*%' | head -1 >" + saved_ + ".source && "

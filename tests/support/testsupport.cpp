@@ -73,10 +73,18 @@ std::string Narrow(const std::wstring& text) {
 
 // Wine starts a program of the machine without a process handle, so the
 // command leaves its exit code in a file of its own that this polls for.
+std::string MachineTempStem(const std::string& what) {
+    static const std::string process = [] {
+        LARGE_INTEGER start{};
+        QueryPerformanceCounter(&start);
+        return std::to_string(GetCurrentProcessId()) + "-" + std::to_string(start.QuadPart);
+    }();
+    return "/tmp/ae-" + what + "-" + process;
+}
+
 bool RunOnMachine(const std::string& command, unsigned timeoutMs) {
     static int runs = 0;
-    const std::string done =
-        "/tmp/ae-run-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++runs);
+    const std::string done = MachineTempStem("run") + "-" + std::to_string(++runs);
     std::wstring doneWindows = L"Z:";
     for (char ch : done) doneWindows += ch == '/' ? L'\\' : static_cast<wchar_t>(ch);
     DeleteFileW(doneWindows.c_str());

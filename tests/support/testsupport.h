@@ -37,6 +37,11 @@ std::string Narrow(const std::wstring& text);
 // process handle, so the command leaves its exit code in a file of its own
 // that this polls for.
 bool RunOnMachine(const std::string& command, unsigned timeoutMs = 20000);
+// A stem for file names in the machine's /tmp that no other test program
+// running at the same time uses: "/tmp/ae-<what>-<process>-<start tick>".
+// The Windows process id alone is not enough, as test programs run side by
+// side in separate Wine prefixes, which hand out the same small ids.
+std::string MachineTempStem(const std::string& what);
 // The machine's path of a file ("" when not under Wine), for a command line
 // of the machine.
 std::string UnixPath(const std::wstring& path);

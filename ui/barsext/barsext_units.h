@@ -6,9 +6,10 @@
 // around its tests.
 //
 // The list, in order (each unit that arrives takes its place here):
-//   1. dxStatusBar: the text panel style registered among the panel-style
-//      classes; its end unregisters it and frees the registry
-//      (statusbar/dxStatusBar.h).
+//   1. dxStatusBar: the text, container, keyboard-state and state-indicator
+//      panel styles registered, in that order, among the panel-style
+//      classes, and the container control with the class library; its end
+//      unregisters them and frees the registry (statusbar/dxStatusBar.h).
 // Window thread only.
 #pragma once
 

@@ -1,6 +1,14 @@
 #include "ui/bars/model/dxBarManager.h"
 
+#include "platform/rtl/scopeguard.h"
+#include "platform/rtl/sysutils.h"
+#include "ui/bars/core/dxBarStrs.h"
+#include "ui/foundation/core/dxCore.h"
+#include "ui/foundation/graphics/cxGraphics.h"
+#include "ui/foundation/graphics/dxOffice11.h"
 #include "ui/foundation/messages/cxControls.h"
+
+#include <algorithm>
 
 TdxBarManagerNotifyProc dxBarManagerAddedProc = nullptr;
 TdxBarManagerNotifyProc dxBarManagerRemovedProc = nullptr;
@@ -21,6 +29,724 @@ bool ManagerBelongsToForm(TdxBarManager* manager, TCustomForm* form) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// TdxBarImageOptions
+// ---------------------------------------------------------------------------
+
+// Hears of the end of the image lists the options refer to.
+class TdxBarImageOptions::TFreeNotifier : public TComponent {
+public:
+    explicit TFreeNotifier(TdxBarImageOptions* options) : TComponent(nullptr), options_(options) {}
+
+    void Notification(TComponent* component, TOperation operation) override {
+        TComponent::Notification(component, operation);
+        if (operation == opRemove) options_->ListFreed(component);
+    }
+
+private:
+    TdxBarImageOptions* options_;
+};
+
+TdxBarImageOptions::TdxBarImageOptions(TdxBarManager* manager)
+    : TdxBarPersistent(manager), notifier_(std::make_unique<TFreeNotifier>(this)) {
+    for (auto& link : links_) link.reset(new TChangeLink());
+}
+
+TdxBarImageOptions::~TdxBarImageOptions() {
+    for (int kind = 0; kind < ImageListKindCount; ++kind)
+        SetImageListRef(nullptr, lists_[kind], nullptr, notifier_.get());
+}
+
+void TdxBarImageOptions::SetImageList(TImageListKind kind, TCustomImageList* value) {
+    if (lists_[kind] == value) return;
+    SetImageListRef(value, lists_[kind], links_[kind].get(), notifier_.get());
+    if (kind == ilLarge && largeIcons_ && useLargeImagesForLargeIcons_) LargeIconsChanged();
+}
+
+void TdxBarImageOptions::ListFreed(TComponent* list) {
+    for (int kind = 0; kind < ImageListKindCount; ++kind)
+        if (lists_[kind] == list) SetImageList(static_cast<TImageListKind>(kind), nullptr);
+}
+
+void TdxBarImageOptions::Assign(TPersistent* source) {
+    auto* other = dynamic_cast<TdxBarImageOptions*>(source);
+    if (!other) {
+        TdxBarPersistent::Assign(source);
+        return;
+    }
+    for (int kind = 0; kind < ImageListKindCount; ++kind)
+        SetImageList(static_cast<TImageListKind>(kind), other->lists_[kind]);
+    SetCacheGlyphs(other->cacheGlyphs_);
+    SetImageListBkColor(other->imageListBkColor_);
+    SetLargeIcons(other->largeIcons_);
+    SetMakeDisabledImagesFaded(other->makeDisabledImagesFaded_);
+    SetSmoothGlyphs(other->smoothGlyphs_);
+    SetStretchGlyphs(other->stretchGlyphs_);
+    SetUseLargeImagesForLargeIcons(other->useLargeImagesForLargeIcons_);
+    SetUseLeftBottomPixelAsTransparent(other->useLeftBottomPixelAsTransparent_);
+}
+
+void TdxBarImageOptions::SetImageListBkColor(TColor value) {
+    if (imageListBkColor_ == value) return;
+    imageListBkColor_ = value;
+    ImagesChanged();
+}
+
+void TdxBarImageOptions::SetLargeIcons(bool value) {
+    if (largeIcons_ == value) return;
+    largeIcons_ = value;
+    LargeIconsChanged();
+}
+
+void TdxBarImageOptions::SetMakeDisabledImagesFaded(bool value) {
+    if (makeDisabledImagesFaded_ == value) return;
+    makeDisabledImagesFaded_ = value;
+    ImagesChanged();
+}
+
+void TdxBarImageOptions::SetUseLargeImagesForLargeIcons(bool value) {
+    if (useLargeImagesForLargeIcons_ == value) return;
+    useLargeImagesForLargeIcons_ = value;
+    ImagesChanged();
+}
+
+void TdxBarImageOptions::SetUseLeftBottomPixelAsTransparent(bool value) {
+    if (useLeftBottomPixelAsTransparent_ == value) return;
+    useLeftBottomPixelAsTransparent_ = value;
+    ImagesChanged();
+}
+
+int TdxBarImageOptions::GlyphSize() const {
+    if (!largeIcons_) return 16;
+    return useLargeImagesForLargeIcons_ && LargeImages() ? LargeImages()->Width() : 32;
+}
+
+bool TdxBarImageOptions::GetIsLoading() const {
+    return std::any_of(std::begin(lists_), std::end(lists_),
+                       [](TCustomImageList* list) { return list && list->HasState(csLoading); });
+}
+
+void TdxBarImageOptions::ImagesChanged() {
+    if (OnImagesChanged) OnImagesChanged();
+}
+
+void TdxBarImageOptions::LargeIconsChanged() {
+    if (OnLargeIconsChanged) OnLargeIconsChanged();
+}
+
+// ---------------------------------------------------------------------------
+// TdxBarManager: construction and destruction
+// ---------------------------------------------------------------------------
+
+// The owner checks run before the component exists: a refused owner leaves
+// nothing made and nothing listed.
+TComponent* TdxBarManager::CheckedOwner(TComponent* owner) {
+    if (!owner) owner = Application->MainForm();
+    if (!dynamic_cast<TWinControl*>(owner)) throw EdxException(GetResString(dxSBAR_BARMANAGERBADOWNER));
+    if (dxBarFindManager(owner)) throw EdxException(GetResString(dxSBAR_BARMANAGERMORETHANONE));
+    return owner;
+}
+
+TdxBarManager::TdxBarManager(TComponent* owner) : TcxCustomComponent(CheckedOwner(owner)) {
+    // A manager made as part of a form's design (inside the form's loading
+    // bracket) counts as read from the form once, so its bars can be reset
+    // to the design.
+    if (IsLoading()) ++readStateCount_;
+    dxBarRegisterManager(this);
+    // Should a later step fail, the manager leaves the list again (the
+    // members free themselves).
+    TScopeGuard unregister([this] { dxBarUnregisterManager(this); });
+
+    backgrounds_.reset(new TdxBarBackgrounds(this));
+    lookAndFeel_.reset(new TcxLookAndFeel(this));
+    lookAndFeel_->OnChanged = [this](TcxLookAndFeel*, TcxLookAndFeelValues) { StyleChanged(); };
+    SetStyle(bmsEnhanced);
+
+    mdiSystemMenuItems_.reset(new TComponentList(true));
+    items_.reset(new TdxBarComponentList());
+    popupMenus_.reset(new TComponentList(true));
+
+    editFont_.reset(new TFont());
+    font_.reset(new TFont());
+    font_->OnChange = [this](TObject*) { FontChanged(); };
+    groups_.reset(new TdxBarComponentList());
+    ownedObjects_.reset(new TComponentList(true));
+    // Its changes refresh the Customize dialog's options once the dialog
+    // exists.
+    helpButtonGlyph_.reset(new TBitmap());
+    themeNotificator_ = std::make_unique<TdxThemeChangedNotificator>();
+    themeNotificator_->OnThemeChanged = [this] { StyleChanged(); };
+
+    SetMostRecentItemsPercents(95);
+    SetUseSystemFont(true);
+
+    CreateBrushes();
+    Office11AddRef();
+    office11Referenced_ = true;
+    RefreshDockColors();
+
+    imageOptions_.reset(new TdxBarImageOptions(this));
+    imageOptions_->OnLargeIconsChanged = [this] { LargeIconsChanged(); };
+    if (!IsDesigning()) savedState_.reset(new TMemIniFile(L""));
+
+    if (TdxSystemInfo* info = dxSystemInfo()) {
+        info->AttachListener(static_cast<IdxSystemInfoListener*>(this));
+        listening_ = true;
+    }
+    unregister.Dismiss();
+}
+
+TdxBarManager::~TdxBarManager() {
+    Destroying();
+    if (listening_)
+        if (TdxSystemInfo* info = dxSystemInfo()) info->DetachListener(static_cast<IdxSystemInfoListener*>(this));
+    dxBarUnregisterManager(this);
+    themeNotificator_.reset();
+    SetCustomizing(false);
+    savedState_.reset();
+    imageOptions_.reset();
+    lookAndFeel_.reset();
+    for (auto& brush : flatBrushes_) brush.Reset();
+    themedToolbarBrush_.Reset();
+    if (office11Referenced_) Office11Release();
+    popupMenus_.reset();
+    helpButtonGlyph_.reset();
+    ownedObjects_.reset();
+    // The groups and then the items go with their lists.
+    for (TdxBarComponentList* list : {groups_.get(), items_.get()})
+        while (list->Count() > 0) list->Last()->Free();
+    groups_.reset();
+    captionFont_.Reset();
+    editFont_.reset();
+    font_.reset();
+    dockControls_.Clear();
+    mdiSystemMenuItems_.reset();
+    items_.reset();
+    backgrounds_.reset();
+}
+
+bool TdxBarManager::QueryInterface(const TGUID& iid, void*& obj) { return GetInterface(iid, obj); }
+
+bool TdxBarManager::GetInterface(const TGUID& iid, void*& obj) {
+    if (iid == IdxSystemInfoListener::IID || iid == IInterface::IID) {
+        obj = static_cast<IdxSystemInfoListener*>(this);
+        return true;
+    }
+    if (iid == IdxBarHintSource::IID) {
+        obj = static_cast<IdxBarHintSource*>(this);
+        return true;
+    }
+    if (iid == IcxLookAndFeelContainer::IID) {
+        obj = static_cast<IcxLookAndFeelContainer*>(this);
+        return true;
+    }
+    if (iid == IcxHintContainer::IID) {
+        obj = static_cast<IcxHintContainer*>(this);
+        return true;
+    }
+    if (iid == IdxSkinSupport::IID) {
+        obj = static_cast<IdxSkinSupport*>(this);
+        return true;
+    }
+    if (iid == IdxBarDesigner::IID && designer_) {
+        obj = designer_;
+        return true;
+    }
+    return TcxCustomComponent::GetInterface(iid, obj);
+}
+
+void TdxBarManager::ReadState(TReader& reader) {
+    ++readStateCount_;
+    TcxCustomComponent::ReadState(reader);
+}
+
+void TdxBarManager::Loaded() {
+    TcxCustomComponent::Loaded();
+    if (IsUpdateLocked()) return;
+    state_ |= sLoadingFinish;
+    const TScopeGuard finished([this] { state_ &= ~sLoadingFinish; });
+    // The links of items and bars are finished, the categories' item states
+    // applied and the dock sites realigned as those objects join the manager;
+    // the stored layout is read with the layout store.
+    BeginUpdate();
+    EndUpdate();
+    // A style chosen while loading takes effect now.
+    StyleChanged();
+}
+
+// ---------------------------------------------------------------------------
+// TdxBarManager: properties
+// ---------------------------------------------------------------------------
+
+void TdxBarManager::SetAutoAlignBars(bool value) {
+    if (autoAlignBars_ == value) return;
+    autoAlignBars_ = value;
+    BeginUpdate();
+    EndUpdate();
+}
+
+void TdxBarManager::SetAutoDockColor(bool value) {
+    if (autoDockColor_ == value) return;
+    autoDockColor_ = value;
+    RefreshDockColors();
+}
+
+TColor TdxBarManager::DockColor() const {
+    if (autoDockColor_)
+        if (TWinControl* owner = GetOwnerControl()) return owner->Color();
+    return dockColor_;
+}
+
+void TdxBarManager::SetDockColor(TColor value) {
+    autoDockColor_ = false;
+    if (dockColor_ == value) return;
+    dockColor_ = value;
+    RefreshDockColors();
+}
+
+void TdxBarManager::SetScaled(bool value) {
+    if (scaled_ == value) return;
+    scaled_ = value;
+    if (scaled_ && !useSystemFont_) SystemFontChanged();
+}
+
+void TdxBarManager::SetUseSystemFont(bool value) {
+    if (useSystemFont_ == value) return;
+    useSystemFont_ = value;
+    if (useSystemFont_) SystemFontChanged();
+}
+
+void TdxBarManager::SetButtonArrowWidth(int value) {
+    if (value < 2 || buttonArrowWidth_ == value) return;
+    buttonArrowWidth_ = value;
+}
+
+void TdxBarManager::SetLargeButtonArrowWidth(int value) {
+    if (value < 2 || largeButtonArrowWidth_ == value) return;
+    largeButtonArrowWidth_ = value;
+}
+
+void TdxBarManager::SetWaitForDockingTime(int value) {
+    if (value >= 0) waitForDockingTime_ = value;
+}
+
+void TdxBarManager::SetMostRecentItemsPercents(std::uint8_t value) {
+    mostRecentItemsPercents_ = std::min<int>(value, 100);
+    if (mostRecentItemsPercents_ == 100) {
+        mostRecentlyUsedUseCount_ = 0;
+        return;
+    }
+    int count = 1;
+    while (count * (100 - mostRecentItemsPercents_) / 100 <= 0) ++count;
+    mostRecentlyUsedUseCount_ = count;
+}
+
+void TdxBarManager::SetNotDocking(TdxBarDockingStyles value) {
+    if (notDocking_ == value) return;
+    notDocking_ = value;
+    StyleChanged();
+}
+
+void TdxBarManager::SetStyle(TdxBarManagerStyle value) {
+    if (style_ == value) return;
+    style_ = value;
+    StyleChanged();
+}
+
+std::wstring TdxBarManager::NormalizeRegistryPath(const std::wstring& path) {
+    if (path.empty()) return path;
+    std::wstring result = path;
+    if (result.front() != L'\\') result.insert(result.begin(), L'\\');
+    if (result.back() != L'\\') result.push_back(L'\\');
+    return result;
+}
+
+// ---------------------------------------------------------------------------
+// TdxBarManager: style and painter
+// ---------------------------------------------------------------------------
+
+namespace {
+
+TdxBarManagerStyle StyleOfKind(TcxLookAndFeelKind kind) {
+    switch (kind) {
+        case lfFlat: return bmsEnhanced;
+        case lfStandard: return bmsStandard;
+        case lfUltraFlat: return bmsFlat;
+        case lfOffice11: return bmsOffice11;
+    }
+    return bmsEnhanced;
+}
+
+}  // namespace
+
+TdxBarManagerStyle TdxBarManager::GetEffectiveStyle() const {
+    if (style_ != bmsUseLookAndFeel) return style_;
+    if (lookAndFeel_->GetNativeStyle() && AreThemesUsable()) return bmsXP;
+    return StyleOfKind(lookAndFeel_->GetKind());
+}
+
+TdxBarPaintStyle TdxBarManager::GetPaintStyle() const {
+    switch (style_) {
+        case bmsXP: return AreThemesUsable() ? bpsXP : bpsEnhanced;
+        case bmsUseLookAndFeel:
+            if (lookAndFeel_->GetNativeStyle() && AreThemesUsable()) return bpsXP;
+            if (lookAndFeel_->SkinPainter()) return bpsSkin;
+            return static_cast<TdxBarPaintStyle>(StyleOfKind(lookAndFeel_->GetKind()));
+        default: return static_cast<TdxBarPaintStyle>(style_);
+    }
+}
+
+std::wstring TdxBarManager::GetPainterClassName() const {
+    switch (GetPaintStyle()) {
+        case bpsEnhanced: return L"TdxBarEnhancedPainter";
+        case bpsFlat: return L"TdxBarFlatPainter";
+        case bpsXP: return L"TdxBarXPPainter";
+        case bpsOffice11: return L"TdxBarOffice11Painter";
+        // The replaceable skin-painter class, which nothing in the program
+        // replaces.
+        case bpsSkin:
+        case bpsStandard: break;
+    }
+    return L"TdxBarStandardPainter";
+}
+
+TClass TdxBarManager::GetPainterClass() const { return GetClass(GetPainterClassName()); }
+
+void TdxBarManager::StyleChanged() {
+    if (IsLoading() || (state_ & sPainterUpdate)) return;
+    state_ |= sPainterUpdate;
+    const TScopeGuard done([this] { state_ &= ~sPainterUpdate; });
+    // The default painter of GetPainterClass, the bar windows' recalculation
+    // and the Customize dialog's refresh join as those classes exist.
+    RefreshDockColors();
+}
+
+void TdxBarManager::ApplyLookAndFeel(TcxLookAndFeel* lookAndFeel) const {
+    if (!lookAndFeel) return;
+    lookAndFeel->Reset();
+    lookAndFeel->SetSkinName(L"");
+    switch (GetPaintStyle()) {
+        case bpsSkin: lookAndFeel->Assign(lookAndFeel_.get()); break;
+        case bpsFlat: lookAndFeel->ApplyStyle(lfsUltraFlat); break;
+        case bpsXP: lookAndFeel->ApplyStyle(lfsNative); break;
+        case bpsOffice11: lookAndFeel->ApplyStyle(lfsOffice11); break;
+        case bpsStandard:
+        case bpsEnhanced: lookAndFeel->ApplyStyle(lfsFlat); break;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// TdxBarManager: colours and fonts
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// Each channel of the colour's RGB value mapped through f.
+template <class F>
+TColor MapChannels(TColor color, F f) {
+    const COLORREF rgb = ColorToRGB(color);
+    return RGB(f(GetRValue(rgb)), f(GetGValue(rgb)), f(GetBValue(rgb)));
+}
+
+}  // namespace
+
+TWinControl* TdxBarManager::DockControlAt(int index) const {
+    return static_cast<TWinControl*>(static_cast<TObject*>(dockControls_.Items(index)));
+}
+
+void TdxBarManager::CreateBrushes() {
+    flatColors_[fcBorder] =
+        GetNearestScreenColor(MapChannels(clBtnShadow, [](int c) { return MulDiv(c, 8, 10); }));
+    flatColors_[fcFace] =
+        GetNearestScreenColor(MapChannels(clBtnFace, [](int c) { return c + MulDiv(255 - c, 16, 100); }));
+    flatColors_[fcPressed] = GetNearestScreenColor(MixSystemColors(11, 9, 73));
+    flatColors_[fcPressedSelected] = GetNearestScreenColor(MixSystemColors(14, 44, 40));
+    flatColors_[fcLightHighlight] = GetNearestScreenColor(MixSystemColors(-2, 30, 72));
+    for (int i = 0; i < FlatColorCount; ++i) flatBrushes_[i].Reset(CreateSolidBrush(flatColors_[i]));
+    themedToolbarBrush_.Reset(AreThemesUsable() ? CreateSolidBrush(ColorToRGB(dxBarThemedToolbarFill())) : nullptr);
+}
+
+void TdxBarManager::SysColorChanged() {
+    CreateBrushes();
+    Office11RefreshColors();
+    RefreshDockColors();
+}
+
+// Every dock control updates its colour, background and borders and every
+// bar window its colours, as those windows exist.
+void TdxBarManager::RefreshDockColors() {
+    for (int i = 0; i < dockControls_.Count(); ++i) {
+        TWinControl* dockControl = DockControlAt(i);
+        if (dockControl->HandleAllocated())
+            RedrawWindow(dockControl->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE);
+    }
+}
+
+void TdxBarManager::FontChanged() {
+    if (!internalFontChange_) useSystemFont_ = false;
+    if (scaled_) {
+        auto handler = std::move(font_->OnChange);
+        font_->OnChange = nullptr;
+        const TScopeGuard restore([&] { font_->OnChange = std::move(handler); });
+        SystemFontChanged();
+    }
+    dxBarAssignFont(font_.get(), editFont_.get(), scaled_);
+    captionFont_ = dxBarCreateCaptionFont(font_.get(), useSystemFont_);
+    // Bars and popup menus take the font as they join the manager.
+}
+
+void TdxBarManager::SystemFontChanged() {
+    TdxSystemInfo* info = dxSystemInfo();
+    if (!info) return;
+    const LOGFONTW& menuFont = info->NonClientMetrics().lfMenuFont;
+    if (useSystemFont_) {
+        internalFontChange_ = true;
+        const TScopeGuard done([this] { internalFontChange_ = false; });
+        font_->SetHandle(CreateFontIndirectW(&menuFont));
+    } else if (scaled_) {
+        font_->SetHeight(menuFont.lfHeight);
+    }
+}
+
+void TdxBarManager::Changed(int parameter) {
+    TWinControl* owner = GetOwnerControl();
+    if (!owner || owner->HasState(csDestroying)) return;
+    // SPI_SETNONCLIENTMETRICS; the work-area change (SPI_SETWORKAREA) moves
+    // floating bars into the work area, as those windows exist.
+    if (parameter == SPI_SETNONCLIENTMETRICS) SystemFontChanged();
+}
+
+void TdxBarManager::LargeIconsChanged() {
+    DesignerModified();
+    // The Customize dialog's options and the bar windows follow as they
+    // exist.
+}
+
+// ---------------------------------------------------------------------------
+// TdxBarManager: update locking and designer notification
+// ---------------------------------------------------------------------------
+
+void TdxBarManager::SetRedraw(bool redraw) {
+    for (int i = 0; i < dockControls_.Count(); ++i) {
+        TWinControl* dockControl = DockControlAt(i);
+        if (dockControl->Visible() && dockControl->HandleAllocated())
+            SendMessageW(dockControl->Handle(), WM_SETREDRAW, redraw, 0);
+    }
+}
+
+void TdxBarManager::BeginUpdate(bool lockRedraw) {
+    if (lockUpdate_++ == 0 && lockRedraw) SetRedraw(false);
+}
+
+void TdxBarManager::EndUpdate(bool /*refreshChangedOnly*/, bool redraw) {
+    if (lockUpdate_ == 0) return;
+    if (--lockUpdate_ > 0 || IsDestroying()) return;
+    if (redraw) SetRedraw(true);
+    // Refresh: the sub-menu waiting for its layout, the changed bar windows
+    // and the dock sites' rows join as those windows exist; the dock sites
+    // repaint their frames.
+    for (int i = 0; i < dockControls_.Count(); ++i) {
+        TWinControl* dockControl = DockControlAt(i);
+        if (dockControl->Visible() && dockControl->HandleAllocated()) {
+            dockControl->Realign();
+            SendMessageW(dockControl->Handle(), WM_NCPAINT, 0, 0);
+        }
+    }
+}
+
+void TdxBarManager::CancelUpdate(bool redraw) {
+    if (lockUpdate_ == 0) return;
+    if (--lockUpdate_ == 0 && redraw) SetRedraw(true);
+}
+
+void TdxBarManager::DesignerModified() {
+    if ((state_ & sLoadingFinish) || IsDestroying()) return;
+    if (designerModifiedLock_ > 0) {
+        designerModifiedPending_ = true;
+        return;
+    }
+    modified_ = true;
+    // At design time the bar design controller tells the form's designer
+    // (while not updating, finishing loading or restoring bars and no image
+    // list loads); the program never designs.
+}
+
+void TdxBarManager::LockDesignerModified(bool lock, bool notifyIfPending) {
+    if (lock) {
+        if (designerModifiedLock_++ == 0) designerModifiedPending_ = false;
+        return;
+    }
+    if (designerModifiedLock_ == 0) return;
+    if (--designerModifiedLock_ == 0 && notifyIfPending && designerModifiedPending_) {
+        designerModifiedPending_ = false;
+        DesignerModified();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// TdxBarManager: queries
+// ---------------------------------------------------------------------------
+
+bool TdxBarManager::OwnerIsMDIChild(bool recursive) const {
+    if (recursive) return IsMDIChildForm(dxBarFormOfManager(const_cast<TdxBarManager*>(this), bfkMainOrMDIChild));
+    return IsMDIChildForm(Owner());
+}
+
+bool TdxBarManager::IsOwnerVisible() const {
+    TWinControl* owner = GetOwnerControl();
+    if (!owner || !owner->HandleAllocated() || !IsWindowVisible(owner->Handle())) return false;
+    for (HWND wnd = owner->Handle(); wnd; wnd = GetParent(wnd)) {
+        if (IsIconic(wnd)) return false;
+        if (!IsChildStyleWindow(wnd)) break;
+    }
+    return true;
+}
+
+TdxBarManager* TdxBarManager::GetParentManager() const {
+    TWinControl* owner = GetOwnerControl();
+    if (!owner || !owner->HandleAllocated()) return nullptr;
+    const HWND parent = GetParent(owner->Handle());
+    return parent ? dxBarManagerOfComponent(FindControl(parent)) : nullptr;
+}
+
+std::wstring TdxBarManager::GetUniqueItemName(TClass itemClass) {
+    std::wstring base = itemClass->ClassName();
+    if (!base.empty() && (base.front() == L'T' || base.front() == L't')) base.erase(0, 1);
+    if (IsDesigning() && designer_) {
+        std::wstring name;
+        designer_->MakeUniqueName(base, name);
+        return name;
+    }
+    for (int n = 1;; ++n) {
+        const std::wstring name = base + IntToStr(n);
+        bool taken = false;
+        for (int i = 0; i < items_->Count() && !taken; ++i) taken = SameText(items_->Items(i)->Name(), name);
+        if (!taken) return name;
+    }
+}
+
+void TdxBarManager::MoveItem(int fromIndex, int toIndex) {
+    items_->Move(fromIndex, toIndex);
+    DesignerModified();
+}
+
+void TdxBarManager::SetCustomizing(bool value) {
+    if (customizing_ == value) return;
+    if (value)
+        if (TdxBarManagerList* list = dxBarManagerList(); list && list->GetCustomizingManager()) return;
+    // Open bar windows close first and the links refresh their item
+    // controls for the mode as those windows and links exist.
+    customizing_ = value;
+}
+
+TComponent* TdxBarManager::GetContainer() {
+    return dxBarFormOfManager(this, bfkAny);
+}
+
+// ---------------------------------------------------------------------------
+// TdxBarManager: hints
+// ---------------------------------------------------------------------------
+
+// The hint object of the item under the mouse joins with the bars' hints;
+// until then there is none to forward to.
+TBasicAction* TdxBarManager::GetAction() { return nullptr; }
+TdxScreenTip* TdxBarManager::GetScreenTip() { return nullptr; }
+void TdxBarManager::GetShortCut(std::wstring& text) { text = hintShortCut_; }
+
+// ---------------------------------------------------------------------------
+// TdxBarManager: the designer link
+// ---------------------------------------------------------------------------
+
+bool TdxBarManager::MayDeleteComponent(TComponent* component) {
+    return !designer_ || designer_->MayDeleteComponent(component);
+}
+
+void TdxBarManager::FillSelection(TdxObjectList* list) {
+    if (designer_) designer_->FillSelection(list);
+}
+
+int TdxBarManager::SelectionStateOf(TObject* object) { return designer_ ? designer_->SelectionStateOf(object) : 0; }
+
+void TdxBarManager::ChangeSelection(TObject* object, int mode) {
+    if (designer_) designer_->ChangeSelection(object, mode);
+}
+
+void TdxBarManager::ReplaceSelection(int mode) {
+    if (designer_) designer_->ReplaceSelection(mode);
+}
+
+void TdxBarManager::OpenEventHandler(TComponent* item) {
+    if (designer_) designer_->OpenEventHandler(item);
+}
+
+void TdxBarManager::MakeUniqueName(const std::wstring& base, std::wstring& name) {
+    if (designer_) designer_->MakeUniqueName(base, name);
+}
+
+void TdxBarManager::GetSelectedObjects(TdxObjectList* list) {
+    if (!list) return;
+    list->Clear();
+    if (!designer_) return;
+    designer_->FillSelection(list);
+    for (int i = list->Count() - 1; i >= 0; --i)
+        if (SelectionStateOf(static_cast<TObject*>(list->Items(i))) != 1) list->Delete(i);
+}
+
+// ---------------------------------------------------------------------------
+// TdxBarManager: events
+// ---------------------------------------------------------------------------
+
+void TdxBarManager::DoClickItem(TComponent* item) {
+    if (OnClickItem) OnClickItem(this, item);
+}
+
+bool TdxBarManager::DoBarReset(TPersistent* bar, bool& showConfirmation) {
+    bool handled = false;
+    if (OnBarReset) OnBarReset(this, bar, handled, showConfirmation);
+    return handled;
+}
+
+void TdxBarManager::DoBarAfterReset(TPersistent* bar) {
+    if (OnBarAfterReset) OnBarAfterReset(this, bar);
+}
+void TdxBarManager::DoBarBeforeReset(TPersistent* bar) {
+    if (OnBarBeforeReset) OnBarBeforeReset(this, bar);
+}
+void TdxBarManager::DoBarClose(TPersistent* bar) {
+    if (OnBarClose) OnBarClose(this, bar);
+}
+void TdxBarManager::DoBarDockingStyleChange(TPersistent* bar) {
+    if (OnBarDockingStyleChange) OnBarDockingStyleChange(this, bar);
+}
+void TdxBarManager::DoCloseButtonClick() {
+    if (OnCloseButtonClick) OnCloseButtonClick(this);
+}
+void TdxBarManager::DoHelpButtonClick() {
+    if (OnHelpButtonClick) OnHelpButtonClick(this);
+}
+void TdxBarManager::DoShowCustomizingPopup(TPersistent* popupItemLinks) {
+    if (OnShowCustomizingPopup) OnShowCustomizingPopup(this, popupItemLinks);
+}
+void TdxBarManager::DoShowToolbarsPopup(TPersistent* popupItemLinks) {
+    if (OnShowToolbarsPopup) OnShowToolbarsPopup(this, popupItemLinks);
+}
+
+// ---------------------------------------------------------------------------
+// Registration in the manager list
+// ---------------------------------------------------------------------------
+
+void dxBarRegisterManager(TdxBarManager* manager) {
+    TdxBarManagerList* list = dxBarManagerList();
+    if (!list || list->IndexOf(manager) >= 0) return;
+    list->Add(manager);
+    if (dxBarManagerAddedProc) dxBarManagerAddedProc(manager);
+}
+
+void dxBarUnregisterManager(TdxBarManager* manager) {
+    if (TdxBarManagerList* list = dxBarManagerList()) list->Extract(manager);
+    if (dxBarManagerRemovedProc) dxBarManagerRemovedProc(manager);
+}
 
 // ---------------------------------------------------------------------------
 // TdxBarManagerList

@@ -1,9 +1,8 @@
 // The bar manager and the process-wide list of live managers.
 //
 // TdxBarManager is the non-visual component a form places once for its
-// menus and toolbars. What stands here is what the manager list and the
-// lookups of managers read of it: the control that holds it and its
-// customizing state.
+// menus and toolbars: its options, owned objects, style and painter choice,
+// colours, fonts, update locking and designer link.
 //
 // The manager list (dxBarManagerList) holds every live manager in the order
 // it registered, each once; it does not own them. The keyboard routing asks
@@ -15,37 +14,511 @@
 
 #include "platform/controls/controls.h"
 #include "platform/controls/forms.h"
+#include "platform/graphics/gdiholders.h"
+#include "platform/graphics/imglist.h"
+#include "platform/rtl/inifiles.h"
 #include "ui/bars/core/dxBarObjectList.h"
 #include "ui/bars/core/dxBarRoutines.h"
+#include "ui/bars/model/dxBarComponents.h"
+#include "ui/foundation/controls/cxControlBase.h"
 #include "ui/foundation/core/cxClasses.h"
+#include "ui/foundation/graphics/dxThemeManager.h"
+#include "ui/foundation/hints/cxHints.h"
+#include "ui/foundation/hints/dxScreenTip.h"
+#include "ui/foundation/messages/cxMessageWindows.h"
+#include "ui/foundation/painters/cxLookAndFeels.h"
 
 #include <windows.h>
 
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
 class TdxBarManagerList;
+
+// ---------------------------------------------------------------------------
+// Styles, options and the designer link
+// ---------------------------------------------------------------------------
+
+enum TdxBarManagerStyle { bmsStandard, bmsEnhanced, bmsFlat, bmsXP, bmsOffice11, bmsUseLookAndFeel };
+// How bars are painted: the styles above without bmsUseLookAndFeel, and the
+// skinned style (5).
+enum TdxBarPaintStyle { bpsStandard, bpsEnhanced, bpsFlat, bpsXP, bpsOffice11, bpsSkin };
+enum TdxBarMenuAnimations { maNone, maRandom, maUnfold, maSlide, maFade };
+enum TdxBarDockingStyle { dsNone, dsLeft, dsTop, dsRight, dsBottom };
+// A set of docking styles: bit n for style n.
+using TdxBarDockingStyles = std::uint8_t;
+
+// The image lists and glyph options of a manager's bars. Each list is held
+// with its own change link and forgotten when it is freed.
+class TdxBarImageOptions : public TdxBarPersistent {
+    AE_CLASS(TdxBarImageOptions, TdxBarPersistent)
+public:
+    enum TImageListKind { ilDisabled, ilDisabledLarge, ilHot, ilImages, ilLarge, ImageListKindCount };
+
+    explicit TdxBarImageOptions(TdxBarManager* manager);
+    ~TdxBarImageOptions() override;
+
+    void Assign(TPersistent* source) override;
+
+    TCustomImageList* ImageList(TImageListKind kind) const { return lists_[kind]; }
+    void SetImageList(TImageListKind kind, TCustomImageList* value);
+    TCustomImageList* DisabledImages() const { return lists_[ilDisabled]; }
+    TCustomImageList* DisabledLargeImages() const { return lists_[ilDisabledLarge]; }
+    TCustomImageList* HotImages() const { return lists_[ilHot]; }
+    TCustomImageList* Images() const { return lists_[ilImages]; }
+    TCustomImageList* LargeImages() const { return lists_[ilLarge]; }
+    // The change link of the kind's list (its OnChange is the owner's).
+    TChangeLink* ChangeLink(TImageListKind kind) const { return links_[kind].get(); }
+
+    bool CacheGlyphs() const { return cacheGlyphs_; }
+    void SetCacheGlyphs(bool value) { cacheGlyphs_ = value; }
+    TColor ImageListBkColor() const { return imageListBkColor_; }
+    void SetImageListBkColor(TColor value);
+    bool LargeIcons() const { return largeIcons_; }
+    void SetLargeIcons(bool value);
+    bool MakeDisabledImagesFaded() const { return makeDisabledImagesFaded_; }
+    void SetMakeDisabledImagesFaded(bool value);
+    bool SmoothGlyphs() const { return smoothGlyphs_; }
+    void SetSmoothGlyphs(bool value) { smoothGlyphs_ = value; }
+    bool StretchGlyphs() const { return stretchGlyphs_; }
+    void SetStretchGlyphs(bool value) { stretchGlyphs_ = value; }
+    bool UseLargeImagesForLargeIcons() const { return useLargeImagesForLargeIcons_; }
+    void SetUseLargeImagesForLargeIcons(bool value);
+    bool UseLeftBottomPixelAsTransparent() const { return useLeftBottomPixelAsTransparent_; }
+    void SetUseLeftBottomPixelAsTransparent(bool value);
+
+    // 16 without LargeIcons; with them the width of LargeImages when it is
+    // set and UseLargeImagesForLargeIcons, else 32.
+    int GlyphSize() const;
+    // Whether any of the five lists is being loaded.
+    bool GetIsLoading() const;
+
+    // Fired by ImageListBkColor, MakeDisabledImagesFaded,
+    // UseLargeImagesForLargeIcons and UseLeftBottomPixelAsTransparent.
+    std::function<void()> OnImagesChanged;
+    // Fired by LargeIcons, and by LargeImages while LargeIcons and
+    // UseLargeImagesForLargeIcons are both set.
+    std::function<void()> OnLargeIconsChanged;
+
+private:
+    class TFreeNotifier;
+    void ListFreed(TComponent* list);
+    void ImagesChanged();
+    void LargeIconsChanged();
+
+    std::unique_ptr<TFreeNotifier> notifier_;
+    TCustomImageList* lists_[ImageListKindCount] = {};
+    TObjectPtr<TChangeLink> links_[ImageListKindCount];
+    bool cacheGlyphs_ = true;
+    TColor imageListBkColor_ = clFuchsia;
+    bool largeIcons_ = false;
+    bool makeDisabledImagesFaded_ = false;
+    bool smoothGlyphs_ = false;
+    bool stretchGlyphs_ = true;
+    bool useLargeImagesForLargeIcons_ = false;
+    bool useLeftBottomPixelAsTransparent_ = true;
+};
+
+// The design-time designer of a manager's form: the selection and naming
+// services the manager forwards to it. The program attaches none; at run
+// time the Customize dialog's selection controller is the only designer.
+class IdxBarDesigner : public IInterface {
+public:
+    static constexpr TGUID IID{"{8C4D6A9E-0B1F-4E63-9C2A-5F1D3B7E8A40}"};
+    virtual bool MayDeleteComponent(TComponent* component) = 0;
+    virtual void FillSelection(TdxObjectList* list) = 0;
+    virtual int SelectionStateOf(TObject* object) = 0;
+    virtual void ChangeSelection(TObject* object, int mode) = 0;
+    virtual void ReplaceSelection(int mode) = 0;
+    virtual void OpenEventHandler(TComponent* item) = 0;
+    virtual void MakeUniqueName(const std::wstring& base, std::wstring& name) = 0;
+
+protected:
+    ~IdxBarDesigner() = default;
+};
 
 // ---------------------------------------------------------------------------
 // TdxBarManager
 // ---------------------------------------------------------------------------
 
-class TdxBarManager : public TcxCustomComponent {
+class TdxBarManager;
+class TdxBarCustomPainter;
+using TdxBarEvent = std::function<void(TdxBarManager* sender, TPersistent* bar)>;
+using TdxBarResetEvent =
+    std::function<void(TdxBarManager* sender, TPersistent* bar, bool& handled, bool& showConfirmation)>;
+using TdxBarShowPopupEvent = std::function<void(TdxBarManager* sender, TPersistent* popupItemLinks)>;
+using TdxBarClickItemEvent = std::function<void(TdxBarManager* sender, TComponent* clickedItem)>;
+
+// The non-visual component a form places once for its menus and toolbars:
+// it owns the form's bars, items, categories and groups, the fonts, colours
+// and image lists the bars draw with, the painter of the chosen style and
+// the update locking that keeps a batch of changes to one repaint. It is
+// listed in the manager list from construction to destruction.
+//
+// Owned objects of later stages stay nil until their classes exist (bars,
+// categories, popup-menu links, the drag state, the MDI state helper, the
+// default painter); every step that walks one skips it while it is nil.
+class TdxBarManager : public TcxCustomComponent,
+                      public IdxSystemInfoListener,
+                      public IdxBarHintSource,
+                      public IcxLookAndFeelContainer,
+                      public IcxHintContainer,
+                      public IdxSkinSupport {
     AE_CLASS(TdxBarManager, TcxCustomComponent)
 public:
-    explicit TdxBarManager(TComponent* owner) : TcxCustomComponent(owner) {}
+    // The owner nil means the application's main form. The owner must be a
+    // TWinControl holding no manager yet, else EdxException, raised before
+    // anything is made or listed.
+    explicit TdxBarManager(TComponent* owner);
+    ~TdxBarManager() override;
 
-    // The windowed control that holds the manager (its owner); nil when the
-    // owner is none.
+    bool QueryInterface(const TGUID& iid, void*& obj) override;
+    int _AddRef() override { return -1; }
+    int _Release() override { return -1; }
+    bool GetInterface(const TGUID& iid, void*& obj) override;
+
+    // --- Published properties, in their stored order ---
+    bool AllowCallFromAnotherForm() const { return allowCallFromAnotherForm_; }
+    void SetAllowCallFromAnotherForm(bool value) { allowCallFromAnotherForm_ = value; }
+    bool AllowReset() const { return allowReset_; }
+    void SetAllowReset(bool value) { allowReset_ = value; }
+    bool AlwaysMerge() const { return alwaysMerge_; }
+    void SetAlwaysMerge(bool value) { alwaysMerge_ = value; }
+    bool AlwaysSaveText() const { return alwaysSaveText_; }
+    void SetAlwaysSaveText(bool value) { alwaysSaveText_ = value; }
+    bool AutoAlignBars() const { return autoAlignBars_; }
+    // A change runs a full refresh (the EndUpdate path).
+    void SetAutoAlignBars(bool value);
+    bool AutoDockColor() const { return autoDockColor_; }
+    void SetAutoDockColor(bool value);
+    bool AutoHideEmptyBars() const { return autoHideEmptyBars_; }
+    void SetAutoHideEmptyBars(bool value) { autoHideEmptyBars_ = value; }
+    bool Scaled() const { return scaled_; }
+    // Set while UseSystemFont is False: the system-font step runs.
+    void SetScaled(bool value);
+    TFont* Font() const { return font_.get(); }
+    // Copies value: UseSystemFont becomes False.
+    void SetFont(TFont* value) { font_->Assign(value); }
+    TdxBarBackgrounds* Backgrounds() const { return backgrounds_.get(); }
+    void SetBackgrounds(TdxBarBackgrounds* value) { backgrounds_->Assign(value); }
+    int ButtonArrowWidth() const { return buttonArrowWidth_; }
+    // Below 2 ignored.
+    void SetButtonArrowWidth(int value);
+    bool CanCustomize() const { return canCustomize_; }
+    void SetCanCustomize(bool value) { canCustomize_ = value; }
+    // The owner control's colour while AutoDockColor.
+    TColor DockColor() const;
+    // Sets AutoDockColor False.
+    void SetDockColor(TColor value);
+    // Stored only while AutoDockColor is False.
+    bool IsDockColorStored() const { return !autoDockColor_; }
+    bool FlatCloseButton() const { return flatCloseButton_; }
+    void SetFlatCloseButton(bool value) { flatCloseButton_ = value; }
+    TBitmap* HelpButtonGlyph() const { return helpButtonGlyph_.get(); }
+    void SetHelpButtonGlyph(TBitmap* value) { helpButtonGlyph_->Assign(value); }
+    int HelpContext() const { return helpContext_; }
+    void SetHelpContext(int value) { helpContext_ = value; }
+    bool HideFloatingBarsWhenInactive() const { return hideFloatingBarsWhenInactive_; }
+    void SetHideFloatingBarsWhenInactive(bool value) { hideFloatingBarsWhenInactive_ = value; }
+    TdxBarImageOptions* ImageOptions() const { return imageOptions_.get(); }
+    void SetImageOptions(TdxBarImageOptions* value) { imageOptions_->Assign(value); }
+    const std::wstring& IniFileName() const { return iniFileName_; }
+    void SetIniFileName(const std::wstring& value) { iniFileName_ = value; }
+    int LargeButtonArrowWidth() const { return largeButtonArrowWidth_; }
+    // Below 2 ignored.
+    void SetLargeButtonArrowWidth(int value);
+    TcxLookAndFeel* LookAndFeel() const { return lookAndFeel_.get(); }
+    void SetLookAndFeel(TcxLookAndFeel* value) { lookAndFeel_->Assign(value); }
+    TdxBarMenuAnimations MenuAnimations() const { return menuAnimations_; }
+    void SetMenuAnimations(TdxBarMenuAnimations value) { menuAnimations_ = value; }
+    bool MenusShowRecentItemsFirst() const { return menusShowRecentItemsFirst_; }
+    void SetMenusShowRecentItemsFirst(bool value) { menusShowRecentItemsFirst_ = value; }
+    int MostRecentItemsPercents() const { return mostRecentItemsPercents_; }
+    // Above 100 becomes 100; recomputes MostRecentlyUsedUseCount.
+    void SetMostRecentItemsPercents(std::uint8_t value);
+    TdxBarDockingStyles NotDocking() const { return notDocking_; }
+    void SetNotDocking(TdxBarDockingStyles value);
+    const std::wstring& RegistryPath() const { return registryPath_; }
+    // Normalised: a non-empty path gets a leading and a trailing "\".
+    void SetRegistryPath(const std::wstring& value) { registryPath_ = NormalizeRegistryPath(value); }
+    bool ShowCloseButton() const { return showCloseButton_; }
+    void SetShowCloseButton(bool value) { showCloseButton_ = value; }
+    bool ShowFullMenusAfterDelay() const { return showFullMenusAfterDelay_; }
+    void SetShowFullMenusAfterDelay(bool value) { showFullMenusAfterDelay_ = value; }
+    bool ShowHelpButton() const { return showHelpButton_; }
+    void SetShowHelpButton(bool value) { showHelpButton_ = value; }
+    bool ShowHint() const { return showHint_; }
+    void SetShowHint(bool value) { showHint_ = value; }
+    bool ShowHintForDisabledItems() const { return showHintForDisabledItems_; }
+    void SetShowHintForDisabledItems(bool value) { showHintForDisabledItems_ = value; }
+    bool ShowShortCutInHint() const { return showShortCutInHint_; }
+    void SetShowShortCutInHint(bool value) { showShortCutInHint_ = value; }
+    bool StoreInIniFile() const { return storeInIniFile_; }
+    void SetStoreInIniFile(bool value) { storeInIniFile_ = value; }
+    bool StoreInRegistry() const { return storeInRegistry_; }
+    void SetStoreInRegistry(bool value) { storeInRegistry_ = value; }
+    TdxBarManagerStyle Style() const { return style_; }
+    // A change runs the style change.
+    void SetStyle(TdxBarManagerStyle value);
+    bool SunkenBorder() const { return sunkenBorder_; }
+    void SetSunkenBorder(bool value) { sunkenBorder_ = value; }
+    bool UseBarHintWindow() const { return useBarHintWindow_; }
+    void SetUseBarHintWindow(bool value) { useBarHintWindow_ = value; }
+    bool UseF10ForMenu() const { return useF10ForMenu_; }
+    void SetUseF10ForMenu(bool value) { useF10ForMenu_ = value; }
+    bool UseFullReset() const { return useFullReset_; }
+    void SetUseFullReset(bool value) { useFullReset_ = value; }
+    bool UseSystemFont() const { return useSystemFont_; }
+    // Set to True: Font becomes the system menu font.
+    void SetUseSystemFont(bool value);
+    int WaitForDockingTime() const { return waitForDockingTime_; }
+    // Negative values ignored.
+    void SetWaitForDockingTime(int value);
+
+    // --- Events ---
+    TdxBarEvent OnBarAdd, OnBarAfterReset, OnBarBeforeReset, OnBarClose, OnBarDelete, OnBarDockingStyleChange,
+        OnBarVisibleChange;
+    TNotifyEvent OnCloseButtonClick, OnHelpButtonClick, OnHideCustomizingForm, OnShowCustomizingForm;
+    TdxBarResetEvent OnBarReset;
+    TdxBarShowPopupEvent OnShowCustomizingPopup, OnShowToolbarsPopup;
+    TdxBarClickItemEvent OnClickItem;
+
+    // --- Owned objects ---
+    TdxBarComponentList* ItemList() const { return items_.get(); }
+    TdxBarComponentList* GroupList() const { return groups_.get(); }
+    // The bar caption font and the edit font of the bars.
+    HFONT CaptionFont() const { return captionFont_.Get(); }
+    TFont* EditFont() const { return editFont_.get(); }
+    // The designed layout, outside design time; nil at design time.
+    TMemIniFile* SavedState() const { return savedState_.get(); }
+    // nil until the painters exist.
+    TdxBarCustomPainter* DefaultPainter() const { return nullptr; }
+
+    // --- Style and painter ---
+    TdxBarManagerStyle GetEffectiveStyle() const;
+    TdxBarPaintStyle GetPaintStyle() const;
+    // The painter class of the paint style by name (the painters register
+    // their classes under these names); nil while it is not registered.
+    virtual TClass GetPainterClass() const;
+    std::wstring GetPainterClassName() const;
+    bool SupportsRecentItems() const { return GetEffectiveStyle() != bmsStandard; }
+    // Resets lookAndFeel to the style the bars paint with (the manager's own
+    // look-and-feel for the skinned style).
+    void ApplyLookAndFeel(TcxLookAndFeel* lookAndFeel) const;
+
+    // --- Colours ---
+    TColor FlatToolbarsBorderColor() const { return flatColors_[fcBorder]; }
+    TColor FlatToolbarsColor() const { return flatColors_[fcFace]; }
+    TColor FlatToolbarsDownedColor() const { return flatColors_[fcPressed]; }
+    TColor FlatToolbarsDownedSelColor() const { return flatColors_[fcPressedSelected]; }
+    TColor GetLightHighlightColor() const { return flatColors_[fcLightHighlight]; }
+    HBRUSH FlatToolbarsBorderBrush() const { return flatBrushes_[fcBorder].Get(); }
+    HBRUSH FlatToolbarsBrush() const { return flatBrushes_[fcFace].Get(); }
+    HBRUSH FlatToolbarsDownedBrush() const { return flatBrushes_[fcPressed].Get(); }
+    HBRUSH FlatToolbarsDownedSelBrush() const { return flatBrushes_[fcPressedSelected].Get(); }
+    HBRUSH FlatToolbarsSelBrush() const { return flatBrushes_[fcLightHighlight].Get(); }
+    // nil while visual styles are not usable.
+    HBRUSH ThemedToolbarBrush() const { return themedToolbarBrush_.Get(); }
+    // WM_SYSCOLORCHANGE of the owner: the colours and brushes are rebuilt,
+    // the Office-11 colours refreshed and the dock colours refreshed.
+    void SysColorChanged();
+
+    // --- Update locking ---
+    void BeginUpdate(bool lockRedraw = true);
+    void EndUpdate(bool refreshChangedOnly = false, bool redraw = true);
+    void CancelUpdate(bool redraw = true);
+    bool IsUpdateLocked() const { return lockUpdate_ > 0; }
+
+    // --- Designer notification ---
+    void DesignerModified();
+    void LockDesignerModified(bool lock, bool notifyIfPending = true);
+    bool Modified() const { return modified_; }
+
+    // --- Queries ---
     TWinControl* GetOwnerControl() const { return dynamic_cast<TWinControl*>(Owner()); }
     bool IsDesigning() const { return HasState(csDesigning); }
+    bool IsLoading() const { return HasState(csLoading); }
+    bool IsDestroying() const { return HasState(csDestroying); }
     // The customizing flag (set while the Customize dialog is open), or
     // designing.
     bool IsCustomizing() const { return customizing_ || IsDesigning(); }
+    // Read from a form at least once (or built as part of a form's design)
+    // and AllowReset.
+    bool CanReset() const { return readStateCount_ > 0 && allowReset_; }
+    // recursive: whether the manager's main-or-MDI-child form is an MDI
+    // child; otherwise whether the owner itself is an MDI child form.
+    bool OwnerIsMDIChild(bool recursive = true) const;
+    // The owner window is visible and neither it nor any child-style window
+    // above it is iconic.
+    bool IsOwnerVisible() const;
+    // The manager of the window above the owner's window; nil without.
+    TdxBarManager* GetParentManager() const;
+    // False for an inline frame being designed.
+    bool CanAddItems() const { return !(HasState(csDesigning) && HasState(csInline)); }
+    // False while no drag state exists.
+    bool IsDragging() const { return false; }
+    int MostRecentlyUsedUseCount() const { return mostRecentlyUsedUseCount_; }
+    // At run time the class name without its leading "T" followed by the
+    // first number that no item's name takes (ignoring case).
+    std::wstring GetUniqueItemName(TClass itemClass);
+    // Moves the item in the item list.
+    void MoveItem(int fromIndex, int toIndex);
+    // Switches customizing mode; switching on while another manager
+    // customizes does nothing.
+    void SetCustomizing(bool value);
+
+    // --- The designer link (each does nothing without a designer) ---
+    IdxBarDesigner* Designer() const { return designer_; }
+    void SetDesigner(IdxBarDesigner* value) { designer_ = value; }
+    bool MayDeleteComponent(TComponent* component);
+    void FillSelection(TdxObjectList* list);
+    int SelectionStateOf(TObject* object);
+    bool IsSelectedObject(TObject* object) { return SelectionStateOf(object) == 1; }
+    void ChangeSelection(TObject* object, int mode);
+    void ReplaceSelection(int mode);
+    void OpenEventHandler(TComponent* item);
+    void MakeUniqueName(const std::wstring& base, std::wstring& name);
+    // The selection without the objects whose state is not 1.
+    void GetSelectedObjects(TdxObjectList* list);
+
+    // --- Introduced virtual and dynamic operations ---
+    virtual void DoClickItem(TComponent* item);
+    virtual bool DoBarReset(TPersistent* bar, bool& showConfirmation);
+    virtual void DoBarAfterReset(TPersistent* bar);
+    virtual void DoBarBeforeReset(TPersistent* bar);
+    virtual void DoBarClose(TPersistent* bar);
+    virtual void DoBarDockingStyleChange(TPersistent* bar);
+    virtual void DoCloseButtonClick();
+    virtual void DoHelpButtonClick();
+    virtual void DoShowCustomizingPopup(TPersistent* popupItemLinks);
+    virtual void DoShowToolbarsPopup(TPersistent* popupItemLinks);
+
+    // Runs the style change: a new painter, and the bars repaint with it.
+    void StyleChanged();
+    // The component's ReadState, counting the reads.
+    void ReadState(TReader& reader) override;
+
+    // IdxSystemInfoListener
+    void Changed(int parameter) override;
+    // IdxBarHintSource
+    TBasicAction* GetAction() override;
+    TdxScreenTip* GetScreenTip() override;
+    void GetShortCut(std::wstring& text) override;
+    // IcxLookAndFeelContainer
+    TcxLookAndFeel* GetLookAndFeel() override { return lookAndFeel_.get(); }
+    // IcxHintContainer
+    TComponent* GetContainer() override;
+
+    // A path as the registry store uses it: empty stays empty; otherwise a
+    // leading and a trailing "\" are added where missing.
+    static std::wstring NormalizeRegistryPath(const std::wstring& path);
 
 protected:
+    void Loaded() override;
+
     // Set while the manager's Customize dialog is open.
     bool customizing_ = false;
 
 private:
     friend class TdxBarManagerList;
+
+    // The internal state bits.
+    enum TState : std::uint16_t {
+        sLoadingFinish = 1 << 0,
+        sApplyingLoadedState = 1 << 1,
+        sRestoringBars = 1 << 2,
+        sCancelMode = 1 << 3,
+        sActivating = 1 << 4,
+        sUpdatingFloatingBars = 1 << 5,
+        sReactivatePending = 1 << 6,
+        sSavingDesignedState = 1 << 7,
+        sPainterUpdate = 1 << 8,
+    };
+    enum TFlatColor { fcBorder, fcFace, fcPressed, fcPressedSelected, fcLightHighlight, FlatColorCount };
+
+    static TComponent* CheckedOwner(TComponent* owner);
+    // The registered dock control at index.
+    TWinControl* DockControlAt(int index) const;
+    void CreateBrushes();
+    void RefreshDockColors();
+    void FontChanged();
+    void SystemFontChanged();
+    void LargeIconsChanged();
+    void SetRedraw(bool redraw);
+
+    // Owned objects
+    TObjectPtr<TdxBarBackgrounds> backgrounds_;
+    TObjectPtr<TcxLookAndFeel> lookAndFeel_;
+    TObjectPtr<TComponentList> mdiSystemMenuItems_;
+    TObjectPtr<TdxBarComponentList> items_;
+    TList dockControls_;
+    TObjectPtr<TComponentList> popupMenus_;
+    TFontHandle captionFont_;
+    TObjectPtr<TFont> editFont_;
+    TObjectPtr<TFont> font_;
+    TObjectPtr<TdxBarComponentList> groups_;
+    TObjectPtr<TComponentList> ownedObjects_;
+    TObjectPtr<TBitmap> helpButtonGlyph_;
+    std::unique_ptr<TdxThemeChangedNotificator> themeNotificator_;
+    TObjectPtr<TdxBarImageOptions> imageOptions_;
+    TObjectPtr<TMemIniFile> savedState_;
+    TColor flatColors_[FlatColorCount] = {};
+    TBrushHandle flatBrushes_[FlatColorCount];
+    TBrushHandle themedToolbarBrush_;
+    bool office11Referenced_ = false;
+    bool listening_ = false;
+
+    // Published fields
+    bool allowCallFromAnotherForm_ = false;
+    bool allowReset_ = true;
+    bool alwaysMerge_ = false;
+    bool alwaysSaveText_ = false;
+    bool autoAlignBars_ = false;
+    bool autoDockColor_ = true;
+    bool autoHideEmptyBars_ = false;
+    bool scaled_ = true;
+    int buttonArrowWidth_ = 11;
+    bool canCustomize_ = true;
+    TColor dockColor_ = clBtnFace;
+    bool flatCloseButton_ = false;
+    int helpContext_ = 0;
+    bool hideFloatingBarsWhenInactive_ = true;
+    std::wstring iniFileName_;
+    int largeButtonArrowWidth_ = 13;
+    TdxBarMenuAnimations menuAnimations_ = maNone;
+    bool menusShowRecentItemsFirst_ = true;
+    int mostRecentItemsPercents_ = 95;
+    TdxBarDockingStyles notDocking_ = 0;
+    std::wstring registryPath_;
+    bool showCloseButton_ = false;
+    bool showFullMenusAfterDelay_ = true;
+    bool showHelpButton_ = false;
+    bool showHint_ = true;
+    bool showHintForDisabledItems_ = true;
+    bool showShortCutInHint_ = false;
+    bool storeInIniFile_ = false;
+    bool storeInRegistry_ = false;
+    TdxBarManagerStyle style_ = bmsEnhanced;
+    bool sunkenBorder_ = false;
+    bool useBarHintWindow_ = true;
+    bool useF10ForMenu_ = true;
+    bool useFullReset_ = false;
+    bool useSystemFont_ = false;
+    int waitForDockingTime_ = 21;
+
+    // Run-time state
+    std::uint16_t state_ = 0;
+    bool internalFontChange_ = false;
+    bool modified_ = false;
+    int designerModifiedLock_ = 0;
+    bool designerModifiedPending_ = false;
+    int lockUpdate_ = 0;
+    int readStateCount_ = 0;
+    int mostRecentlyUsedUseCount_ = 0;
+    std::wstring hintShortCut_;
+    IdxBarDesigner* designer_ = nullptr;
 };
 
 // ---------------------------------------------------------------------------
@@ -76,6 +549,11 @@ public:
 TdxBarManagerList* dxBarManagerList();
 void dxBarCreateManagerList();
 void dxBarFreeManagerList();
+
+// The manager joins the list (once) and leaves it; the manager-added and
+// manager-removed routines are called when set.
+void dxBarRegisterManager(TdxBarManager* manager);
+void dxBarUnregisterManager(TdxBarManager* manager);
 
 // Called with the manager as it joins (leaves) the list, when set; nothing
 // in the program sets them.

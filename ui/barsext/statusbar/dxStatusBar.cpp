@@ -14,6 +14,9 @@ TdxStatusBarPainterClass dxStatusBarSkinPainterClass = nullptr;
 
 namespace {
 
+const wchar_t* const PaintStyleNames[] = {L"stpsStandard", L"stpsFlat", L"stpsXP", L"stpsOffice11",
+                                          L"stpsUseLookAndFeel"};
+
 TRect DeflatedByMargins(TRect rect, const TRect& margins) {
     rect.left += margins.left;
     rect.top += margins.top;
@@ -50,6 +53,19 @@ void TdxStatusBarSimplePanelStyle::Assign(TPersistent* source) {
     SetActive(other->Active());
     autoHint_ = other->AutoHint();
     SetText(other->Text());
+}
+
+void TdxStatusBarSimplePanelStyle::DefinePublishedProperties(TFiler& filer) {
+    TPersistent::DefinePublishedProperties(filer);
+    filer.DefineProperty(
+        L"Active", [this](TReader& r) { SetActive(r.ReadBoolean()); }, [this](TWriter& w) { w.WriteBoolean(active_); },
+        active_);
+    filer.DefineProperty(
+        L"AutoHint", [this](TReader& r) { SetAutoHint(r.ReadBoolean()); },
+        [this](TWriter& w) { w.WriteBoolean(autoHint_); }, autoHint_);
+    filer.DefineProperty(
+        L"Text", [this](TReader& r) { SetText(r.ReadString()); }, [this](TWriter& w) { w.WriteString(text_); },
+        !text_.empty());
 }
 
 // ---------------------------------------------------------------------------
@@ -409,6 +425,14 @@ TdxStatusBarPanel* TdxCustomStatusBar::GetPanelAt(int x, int y) {
 // TdxCustomStatusBar: layout
 // ---------------------------------------------------------------------------
 
+TdxStatusBarContainerControl* TdxCustomStatusBar::FindContainerControl(TWinControl* parent,
+                                                                      const std::wstring& name) {
+    for (int i = 0; i < parent->ControlCount(); ++i)
+        if (auto* container = dynamic_cast<TdxStatusBarContainerControl*>(parent->Controls(i)))
+            if (SameText(container->Name(), name)) return container;
+    return nullptr;
+}
+
 void TdxCustomStatusBar::Recalculate() {
     if (!panels_ || IsDestroying() || calculating_) return;
     calculating_ = true;
@@ -461,6 +485,29 @@ void TdxCustomStatusBar::Loaded() {
     TcxControl::Loaded();
     panels_->Loaded();
     Recalculate();
+}
+
+void TdxCustomStatusBar::DefinePublishedProperties(TFiler& filer) {
+    TcxControl::DefinePublishedProperties(filer);
+    filer.DefineProperty(
+        L"BorderWidth", [this](TReader& r) { SetBorderWidth(r.ReadInteger()); },
+        [this](TWriter& w) { w.WriteInteger(borderWidth_); }, borderWidth_ != 0);
+    filer.DefineProperty(
+        L"PaintStyle",
+        [this](TReader& r) { SetPaintStyle(static_cast<TdxStatusBarPaintStyle>(r.ReadEnum(PaintStyleNames))); },
+        [this](TWriter& w) { w.WriteEnum(paintStyle_, PaintStyleNames); }, paintStyle_ != stpsStandard);
+    filer.DefineObjectProperty(L"Panels", panels_.get());
+    filer.DefineObjectProperty(L"SimplePanelStyle", simplePanelStyle_.get());
+    filer.DefineProperty(
+        L"SizeGrip", [this](TReader& r) { SetSizeGrip(r.ReadBoolean()); },
+        [this](TWriter& w) { w.WriteBoolean(sizeGrip_); }, !sizeGrip_);
+}
+
+void TdxCustomStatusBar::GetChildren(const TGetChildProc& proc, TComponent* root) {
+    for (int i = 0; i < ControlCount(); ++i) {
+        auto* container = dynamic_cast<TdxStatusBarContainerControl*>(Controls(i));
+        if (container && container->Owner() == root) proc(container);
+    }
 }
 
 void TdxCustomStatusBar::Notification(TComponent* component, TOperation operation) {

@@ -12,8 +12,13 @@
 // A panel (TdxStatusBarPanel) carries what every panel has: text, widths,
 // bevel, visibility, reading order and click events. What it shows and how
 // is its panel style's: an object of a class registered by name
-// (RegisteredStatusBarPanelStyles); TdxStatusBarTextPanelStyle shows an image
-// and a text. A panel made in code gets a text style at once; a panel whose
+// (RegisteredStatusBarPanelStyles): TdxStatusBarTextPanelStyle shows an image
+// and a text, TdxStatusBarStateIndicatorPanelStyle a row of coloured lamps,
+// TdxStatusBarKeyboardStatePanelStyle the Caps Lock, Num Lock, Scroll Lock
+// and Insert states as the keyboard has them, and
+// TdxStatusBarContainerPanelStyle a window (TdxStatusBarContainerControl) in
+// which the program places its own controls, which follow the panel. A
+// panel made in code gets a text style at once; a panel whose
 // style class name is not registered has no style and is drawn with its
 // bevel and background only.
 //
@@ -36,13 +41,16 @@
 #include "platform/controls/controls.h"
 #include "platform/graphics/imglist.h"
 #include "platform/rtl/classes.h"
+#include "platform/rtl/filer.h"
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+class TTimer;
 class TdxCustomStatusBar;
+class TdxStatusBarContainerControl;
 class TdxStatusBarPainter;
 class TdxStatusBarPanel;
 class TdxStatusBarPanels;
@@ -55,6 +63,16 @@ class TdxStatusBarPanelStyle;
 enum TdxStatusBarPaintStyle { stpsStandard, stpsFlat, stpsXP, stpsOffice11, stpsUseLookAndFeel };
 enum TdxStatusBarPanelBevel { dxpbNone, dxpbLowered, dxpbRaised };
 enum TdxStatusBarEllipsisType { dxetNone, dxetTruncate, dxetSmartPath };
+// The lamps of a state-indicator panel: off (grey) and six colours.
+enum TdxStatusBarStateIndicatorType { sitOff, sitYellow, sitBlue, sitGreen, sitRed, sitTeal, sitPurple };
+// The keys a keyboard-state panel shows, in the order it shows them.
+enum TdxStatusBarKeyboardState { dxksCapsLock, dxksNumLock, dxksScrollLock, dxksInsert };
+// A set of TdxStatusBarKeyboardState: bit i for the state i.
+using TdxStatusBarKeyboardStates = unsigned;
+inline constexpr TdxStatusBarKeyboardStates KeyboardStateBit(TdxStatusBarKeyboardState state) {
+    return 1u << state;
+}
+inline constexpr TdxStatusBarKeyboardStates AllKeyboardStates = 15;
 
 // A painter class: painters are stateless, so a painter class is the one
 // object of that class (TdxStatusBarPainter and its descendants' Instance).
@@ -108,6 +126,9 @@ public:
     // From another panel style: DoAssign inside one update of the owner's
     // collection; anything else as TPersistent assigns.
     void Assign(TPersistent* source) override;
+    // The stored form: Alignment, Color only when set, Font only while
+    // ParentFont is off, ParentFont. Each style stores what it publishes.
+    void DefinePublishedProperties(TFiler& filer) override;
 
     // Virtual operations, in order --------------------------------------
     // A default colour (clDefault) may be replaced by the bar's
@@ -173,6 +194,9 @@ public:
 
     TdxStatusBarTextEvent OnGetText;
 
+    // The stored form: the base's, then AutoHint, EllipsisType, ImageIndex.
+    void DefinePublishedProperties(TFiler& filer) override;
+
     void DoAssign(TdxStatusBarPanelStyle* source) override;
     // The fill, the image at left + 1 (vertically centred), then the
     // panel's text on one line, vertically centred, aligned by Alignment,
@@ -187,10 +211,331 @@ private:
     int imageIndex_ = -1;
 };
 
+// ---------------------------------------------------------------------------
+// State indicators
+// ---------------------------------------------------------------------------
+
+// One lamp of a state-indicator panel: the program's bitmap of its type.
+class TdxStatusBarStateIndicatorItem : public TCollectionItem {
+    AE_CLASS(TdxStatusBarStateIndicatorItem, TCollectionItem)
+public:
+    // Visible, sitOff with the grey lamp.
+    explicit TdxStatusBarStateIndicatorItem(TCollection* collection);
+    ~TdxStatusBarStateIndicatorItem() override;
+
+    // The lamp of IndicatorType, from the program's bitmap resources
+    // ("DXSTATUSBAR_GRAY" .. "DXSTATUSBAR_PURPLE").
+    TBitmap* IndicatorBitmap() const { return indicatorBitmap_.get(); }
+    TdxStatusBarStateIndicatorType IndicatorType() const { return indicatorType_; }
+    // A change loads the lamp of the new type and repaints the bar.
+    void SetIndicatorType(TdxStatusBarStateIndicatorType value);
+    bool Visible() const { return visible_; }
+    void SetVisible(bool value);
+
+    // Another indicator: IndicatorType and Visible.
+    void Assign(TPersistent* source) override;
+    void DefinePublishedProperties(TFiler& filer) override;
+
+private:
+    void LoadBitmap();
+
+    std::unique_ptr<TBitmap> indicatorBitmap_;
+    TdxStatusBarStateIndicatorType indicatorType_ = sitOff;
+    bool visible_ = true;
+};
+
+class TdxStatusBarStateIndicatorPanelStyle;
+
+// The lamps of a state-indicator panel; every change reaches the panel.
+class TdxStatusBarStateIndicators
+    : public TOwnedCollectionOf<TdxStatusBarStateIndicatorItem, TdxStatusBarStateIndicatorPanelStyle> {
+    AE_CLASS(TdxStatusBarStateIndicators, TOwnedCollection)
+public:
+    explicit TdxStatusBarStateIndicators(TdxStatusBarStateIndicatorPanelStyle* owner)
+        : TOwnedCollectionOf(owner) {}
+
+protected:
+    void Update(TCollectionItem* item) override;
+};
+
+// A row of lamps, Spacing apart, vertically centred; its width is the
+// lamps', never the panel's Width.
+class TdxStatusBarStateIndicatorPanelStyle : public TdxStatusBarPanelStyle {
+    AE_CLASS(TdxStatusBarStateIndicatorPanelStyle, TdxStatusBarPanelStyle)
+    AE_CONSTRUCTORS(TdxStatusBarStateIndicatorPanelStyle, TConstructorArgs<TdxStatusBarPanel*>)
+public:
+    explicit TdxStatusBarStateIndicatorPanelStyle(TdxStatusBarPanel* owner);
+    ~TdxStatusBarStateIndicatorPanelStyle() override;
+
+    TdxStatusBarStateIndicators* Indicators() const { return indicators_.get(); }
+    void SetIndicators(TdxStatusBarStateIndicators* value) { indicators_->Assign(value); }
+    int Spacing() const { return spacing_; }
+    void SetSpacing(int value);
+
+    void DefinePublishedProperties(TFiler& filer) override;
+
+    bool IsSizable() override { return false; }
+    // The base, then Spacing and the indicators of a state-indicator source.
+    void DoAssign(TdxStatusBarPanelStyle* source) override;
+    // The fill, then each visible lamp from R.Left + Spacing, Spacing apart,
+    // vertically centred.
+    void DrawContent(TcxCanvas* canvas, TRect rect, TdxStatusBarPainterClass painter) override;
+    // 20 without indicators; else Spacing, each lamp shown with the Spacing
+    // after it, and the painter's content margins.
+    int GetDefaultWidth() override;
+    // Spacing 4; then the base's defaults.
+    void RestoreDefaults() override;
+
+private:
+    // Whether the lamp is drawn (and takes room).
+    static bool IsShown(TdxStatusBarStateIndicatorItem* item);
+
+    std::unique_ptr<TdxStatusBarStateIndicators> indicators_;
+    int spacing_ = 4;
+};
+
+// ---------------------------------------------------------------------------
+// Keyboard state
+// ---------------------------------------------------------------------------
+
+// How one key of a keyboard-state panel looks on and off. Every setter
+// stores and reaches the panel, changed or not.
+class TdxStatusBarKeyStateAppearance : public TPersistent {
+    AE_CLASS(TdxStatusBarKeyStateAppearance, TPersistent)
+public:
+    TdxStatusBarKeyStateAppearance(TdxStatusBarKeyboardState id, int code, TColor activeFontColor,
+                                   const std::wstring& activeCaption, TColor inactiveFontColor,
+                                   const std::wstring& inactiveCaption, std::function<void()> onChange);
+
+    TdxStatusBarKeyboardState Id() const { return id_; }
+    // The key's virtual-key code.
+    int Code() const { return code_; }
+    TColor ActiveFontColor() const { return activeFontColor_; }
+    void SetActiveFontColor(TColor value);
+    TColor InactiveFontColor() const { return inactiveFontColor_; }
+    void SetInactiveFontColor(TColor value);
+    const std::wstring& ActiveCaption() const { return activeCaption_; }
+    void SetActiveCaption(const std::wstring& value);
+    const std::wstring& InactiveCaption() const { return inactiveCaption_; }
+    void SetInactiveCaption(const std::wstring& value);
+
+    // The wider of the two captions in the canvas's font, plus 4.
+    int GetCellTextWidth(TcxCanvas* canvas) const;
+
+    // Another appearance: the two colours and the two captions.
+    void Assign(TPersistent* source) override;
+    void DefinePublishedProperties(TFiler& filer) override;
+
+private:
+    void Changed();
+
+    TdxStatusBarKeyboardState id_;
+    int code_;
+    TColor activeFontColor_;
+    TColor inactiveFontColor_;
+    std::wstring activeCaption_;
+    std::wstring inactiveCaption_;
+    std::function<void()> onChange_;
+};
+
+// A key the notifier watches: its code and the low byte of its state when
+// last read.
+struct TdxStatusBarKeyboardStateWatchedKey {
+    int KeyCode;
+    int KeyState;
+};
+
+// Reads the watched keys' states every 100 ms and lays the bar out and
+// repaints it when one of them changed.
+class TdxStatusBarKeyboardStateNotifier {
+public:
+    explicit TdxStatusBarKeyboardStateNotifier(TdxCustomStatusBar* statusBar);
+    ~TdxStatusBarKeyboardStateNotifier();
+    TdxStatusBarKeyboardStateNotifier(const TdxStatusBarKeyboardStateNotifier&) = delete;
+    TdxStatusBarKeyboardStateNotifier& operator=(const TdxStatusBarKeyboardStateNotifier&) = delete;
+
+    TdxCustomStatusBar* StatusBar() const { return statusBar_; }
+    TTimer* Timer() const { return timer_.get(); }
+    const std::vector<TdxStatusBarKeyboardStateWatchedKey>& Keys() const { return keys_; }
+
+    // Watches the key (once), its state read now.
+    void AddKey(int code);
+    // Stops watching the key; the others keep their order.
+    void RemoveKey(int code);
+    // Reads every watched key; when a state differs from the one stored, it
+    // is stored, and after any change the bar's UpdatePanels runs.
+    void TimerTick();
+
+private:
+    TdxCustomStatusBar* statusBar_;
+    TObjectPtr<TTimer> timer_;
+    std::vector<TdxStatusBarKeyboardStateWatchedKey> keys_;
+};
+
+// Caps Lock, Num Lock, Scroll Lock and Insert, each in a cell of its own
+// with the caption and colour of its state. With FullRect the panel has the
+// bevel and the cells none; without it each cell has the panel's bevel.
+class TdxStatusBarKeyboardStatePanelStyle : public TdxStatusBarPanelStyle {
+    AE_CLASS(TdxStatusBarKeyboardStatePanelStyle, TdxStatusBarPanelStyle)
+    AE_CONSTRUCTORS(TdxStatusBarKeyboardStatePanelStyle, TConstructorArgs<TdxStatusBarPanel*>)
+public:
+    // The four appearances, all four keys shown, a notifier watching them.
+    explicit TdxStatusBarKeyboardStatePanelStyle(TdxStatusBarPanel* owner);
+    // The four keys unwatched (Insert first), the notifier, the appearances.
+    ~TdxStatusBarKeyboardStatePanelStyle() override;
+
+    bool FullRect() const { return fullRect_; }
+    void SetFullRect(bool value);
+    TdxStatusBarKeyboardStates KeyboardStates() const { return keyboardStates_; }
+    void SetKeyboardStates(TdxStatusBarKeyboardStates value);
+    TdxStatusBarKeyStateAppearance* CapsLockKeyAppearance() const { return Appearance(dxksCapsLock); }
+    TdxStatusBarKeyStateAppearance* NumLockKeyAppearance() const { return Appearance(dxksNumLock); }
+    TdxStatusBarKeyStateAppearance* ScrollLockKeyAppearance() const { return Appearance(dxksScrollLock); }
+    TdxStatusBarKeyStateAppearance* InsertKeyAppearance() const { return Appearance(dxksInsert); }
+    TdxStatusBarKeyStateAppearance* Appearance(TdxStatusBarKeyboardState state) const {
+        return appearances_[state].get();
+    }
+    void SetCapsLockKeyAppearance(TdxStatusBarKeyStateAppearance* value) { CapsLockKeyAppearance()->Assign(value); }
+    void SetNumLockKeyAppearance(TdxStatusBarKeyStateAppearance* value) { NumLockKeyAppearance()->Assign(value); }
+    void SetScrollLockKeyAppearance(TdxStatusBarKeyStateAppearance* value) {
+        ScrollLockKeyAppearance()->Assign(value);
+    }
+    void SetInsertKeyAppearance(TdxStatusBarKeyStateAppearance* value) { InsertKeyAppearance()->Assign(value); }
+    TdxStatusBarKeyboardStateNotifier* Notifier() const { return notifier_.get(); }
+
+    // Whether the key shows as on: never while the bar is designed, else
+    // while its toggle is on (bit 0 of its state's low byte, also while the
+    // key is held down).
+    bool IsKeyActive(TdxStatusBarKeyStateAppearance* appearance);
+
+    void DefinePublishedProperties(TFiler& filer) override;
+
+    bool IsSizable() override { return false; }
+    // The base, then KeyboardStates, FullRect and the four appearances of a
+    // keyboard-state source.
+    void DoAssign(TdxStatusBarPanelStyle* source) override;
+    // The fill, then one cell per key shown, left to right, separated by the
+    // painter's separator width.
+    void DrawContent(TcxCanvas* canvas, TRect rect, TdxStatusBarPainterClass painter) override;
+    // 50 without keys; else the cells (text width and content margins) and
+    // the separators between them.
+    int GetDefaultWidth() override;
+    bool HasOwnBorders() override { return !fullRect_; }
+    // All four keys; then the base's defaults (FullRect stays).
+    void RestoreDefaults() override;
+
+private:
+    std::unique_ptr<TdxStatusBarKeyStateAppearance> appearances_[4];
+    bool fullRect_ = false;
+    TdxStatusBarKeyboardStates keyboardStates_ = AllKeyboardStates;
+    std::unique_ptr<TdxStatusBarKeyboardStateNotifier> notifier_;
+};
+
+// ---------------------------------------------------------------------------
+// Container
+// ---------------------------------------------------------------------------
+
+// A window inside the panel in which the program places its own controls;
+// it follows the panel's bounds and, while the simple panel shows or the
+// panel is hidden, hides.
+class TdxStatusBarContainerPanelStyle : public TdxStatusBarPanelStyle {
+    AE_CLASS(TdxStatusBarContainerPanelStyle, TdxStatusBarPanelStyle)
+    AE_CONSTRUCTORS(TdxStatusBarContainerPanelStyle, TConstructorArgs<TdxStatusBarPanel*>)
+public:
+    // AlignControl on; unless the bar is loading, reading or updating, a
+    // container owned by the bar's owner, placed in the bar (and, while the
+    // bar is designed, named after it).
+    explicit TdxStatusBarContainerPanelStyle(TdxStatusBarPanel* owner);
+    // SetContainer(nullptr).
+    ~TdxStatusBarContainerPanelStyle() override;
+
+    // Whether the container gives its child controls its whole client area.
+    bool AlignControl() const { return alignControl_; }
+    void SetAlignControl(bool value);
+    TdxStatusBarContainerControl* Container() const { return container_; }
+    // Another container: one attached before is detached (its Style nullptr)
+    // and hidden, not freed (its owner frees it with the form; the program's
+    // controls in it stay the program's); the new one is attached. nullptr
+    // detaches the container and frees it, except while the bar is loading,
+    // reading, destroyed or updated, when it is only detached.
+    void SetContainer(TdxStatusBarContainerControl* value);
+
+    // The stored form: AlignControl, and Container by its name; the
+    // container of that name is attached when the bar has been loaded.
+    void DefinePublishedProperties(TFiler& filer) override;
+
+    // The container takes rect inside the panel's border, less the grip.
+    void BoundsChanged(const TRect& rect) override;
+    // False while the container comes from an ancestor form.
+    bool CanDelete() override;
+    // The base, AlignControl, and the bar's own container of the name of the
+    // source's container (FindContainerControl).
+    void DoAssign(TdxStatusBarPanelStyle* source) override;
+    // Attaches the container named in the stored form.
+    void Loaded() override;
+    // AlignControl on; then the base's defaults.
+    void RestoreDefaults() override;
+    // The container shows while the panel is visible and the simple panel
+    // is not active.
+    void VisibilityChanged() override;
+
+private:
+    void CreateContainer();
+    // The bar's Name, "Container" and the first free number from the panel's
+    // collection ID.
+    void NameContainer();
+    // Whether the bar is loading, reading, destroyed or updated.
+    bool BarSettling();
+
+    // The container lets go of its style as it goes.
+    friend class TdxStatusBarContainerControl;
+
+    bool alignControl_ = true;
+    TdxStatusBarContainerControl* container_ = nullptr;
+    // The container's name as read, until Loaded attaches it.
+    std::wstring storedContainerName_;
+};
+
+// The window of a container panel. It takes no focus and has no scroll
+// bars; its children get its whole client area while its style's
+// AlignControl is on.
+class TdxStatusBarContainerControl : public TcxControl {
+    AE_CLASS(TdxStatusBarContainerControl, TcxControl)
+public:
+    explicit TdxStatusBarContainerControl(TComponent* owner);
+    // While attached: the style lets it go and its panel is left without
+    // style.
+    ~TdxStatusBarContainerControl() override;
+
+    TdxStatusBarContainerPanelStyle* Style() const { return style_; }
+    void SetStyle(TdxStatusBarContainerPanelStyle* value) { style_ = value; }
+
+    // Every child at (0, 0, Width, Height) with alNone, when
+    // ShouldAlignChildren.
+    virtual void AlignChildren();
+    // Attached to a style whose AlignControl is on, the bar not designed.
+    virtual bool ShouldAlignChildren();
+
+    bool HasScrollBars() override { return false; }
+    bool MayFocus() override { return false; }
+    void BoundsChanged() override;
+    void Dispatch(TMessage& message) override;
+    // Its child controls owned by root, so that a stored form holds them.
+    void GetChildren(const TGetChildProc& proc, TComponent* root) override;
+
+protected:
+    // The painter's DrawContainerControl when attached, else button face;
+    // while designed a clBtnShadow hatch over it.
+    void Paint() override;
+
+private:
+    TdxStatusBarContainerPanelStyle* style_ = nullptr;
+};
+
 // The panel-style classes a panel may be given by name, with their
-// descriptions; made on first use. The status bar's unit registers
-// TdxStatusBarTextPanelStyle ("Text Panel") at its start and frees the
-// registry at its end.
+// descriptions; made on first use. The status bar's unit registers the
+// text, container, keyboard-state and state-indicator styles, in that
+// order, at its start and frees the registry at its end.
 TcxRegisteredClasses* RegisteredStatusBarPanelStyles();
 
 // ---------------------------------------------------------------------------
@@ -273,6 +618,10 @@ public:
     void Assign(TPersistent* source) override;
     // The text, or the item's ordinary name without one.
     std::wstring GetDisplayName() override;
+    // The stored form: PanelStyleClassName before PanelStyle (the style is
+    // made before its properties are read), MinWidth and Width only when
+    // set, BiDiMode only while ParentBiDiMode is off.
+    void DefinePublishedProperties(TFiler& filer) override;
 
     // Virtual operations, in order --------------------------------------
     // OnClick, OnDblClick with the panel as Sender.
@@ -304,6 +653,11 @@ public:
 
     // Whether this is the last visible panel of its collection.
     bool IsLastShown();
+    // Outside the bar's loading, reading, destruction and updates, raises
+    // EdxException "Selection contains a component introduced in an
+    // ancestor form which cannot be deleted" for a style that may not be
+    // deleted (DestroyPanelStyle, and the deletion of the panel).
+    void CheckPanelStyleDeletable();
 
 private:
     // The style freed without the deletion check (the destructor's way).
@@ -340,6 +694,8 @@ public:
 
 protected:
     void Update(TCollectionItem* item) override;
+    // A panel is deleted only where its style may be (CheckPanelStyleDeletable).
+    void Notify(TCollectionItem* item, TCollectionNotification action) override;
 };
 
 // ---------------------------------------------------------------------------
@@ -366,6 +722,7 @@ public:
 
     // Another simple panel style: Active, AutoHint and Text.
     void Assign(TPersistent* source) override;
+    void DefinePublishedProperties(TFiler& filer) override;
 
 private:
     TdxCustomStatusBar* statusBar_;
@@ -569,6 +926,10 @@ public:
     // The panel whose view info holds the client point, else nullptr.
     virtual TdxStatusBarPanel* GetPanelAt(int x, int y);
 
+    // The first child of parent that is a container control named name (any
+    // case), else nullptr.
+    static TdxStatusBarContainerControl* FindContainerControl(TWinControl* parent, const std::wstring& name);
+
     // The layout again unless there are no panels yet, the bar is being
     // destroyed or a layout is running (never re-entered).
     void Recalculate();
@@ -582,6 +943,12 @@ public:
     bool ExecuteAction(TBasicAction* action) override;
     void Loaded() override;
     void Dispatch(TMessage& message) override;
+    // The stored form: BorderWidth, PaintStyle, Panels, SimplePanelStyle and
+    // SizeGrip.
+    void DefinePublishedProperties(TFiler& filer) override;
+    // Its container controls owned by root, so that a stored form holds
+    // them.
+    void GetChildren(const TGetChildProc& proc, TComponent* root) override;
 
     // TcxControl's operations the bar answers.
     bool HandlesEraseBackground() override { return false; }
@@ -631,7 +998,8 @@ public:
 };
 
 // The status bar's unit, an entry of the extended bars' start-up list
-// (barsext_units.h). Start: the text panel style registered. End: it
-// unregistered and the registry freed.
+// (barsext_units.h). Start: the four panel styles registered, the container
+// control registered with the class library. End: the four unregistered and
+// the registry freed.
 void StartStatusBarUnit();
 void FinishStatusBarUnit();

@@ -87,6 +87,18 @@ TdxStatusBarPainterClass TdxStatusBarPainter::Instance() {
     return &painter;
 }
 
+void TdxStatusBarPainter::DrawContainerControl(TdxStatusBarContainerPanelStyle* style) const {
+    TdxStatusBarContainerControl* container = style->Container();
+    TdxCustomStatusBar* bar = style->StatusBar();
+    if (!container || !bar) return;
+    TcxCanvas* canvas = container->ControlCanvas();
+    // The bar's client bounds in the container's coordinates.
+    TRect r = bar->GetClientBounds();
+    OffsetRect(&r, -container->Left(), -container->Top());
+    DrawBorder(bar, canvas, r);
+    FillPanelBackground(bar, style->Owner(), container->GetClientBounds(), canvas);
+}
+
 void TdxStatusBarPainter::AdjustTextColor(TdxCustomStatusBar*, TColor&, bool) const {}
 
 TRect TdxStatusBarPainter::GetBorderWidths(TdxCustomStatusBar* bar) const {

@@ -33,6 +33,10 @@ public:
     static TdxStatusBarPainterClass Instance();
 
     // Operations, in order ------------------------------------------------
+    // A container's background on its own canvas: the bar's border and the
+    // panel's fill where the bar has them, so that the container continues
+    // the bar behind its children.
+    virtual void DrawContainerControl(TdxStatusBarContainerPanelStyle* style) const;
     // A last chance to change a text colour: nothing here.
     virtual void AdjustTextColor(TdxCustomStatusBar* bar, TColor& color, bool active) const;
     // From the client edge to the panel area: BorderWidth on each side, and

@@ -8,12 +8,35 @@
 #include "platform/rtl/scopeguard.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
 TResStringRec sdxTextPanelStyle{L"Text Panel"};
+TResStringRec sdxContainerPanelStyle{L"Container Panel"};
+TResStringRec sdxKeyboardStatePanelStyle{L"Keyboard State Panel"};
+TResStringRec sdxStateIndicatorPanelStyle{L"State Indicator Panel"};
 TResStringRec sdxStatusBarCannotDeletePanelStyle{
     L"Selection contains a component introduced in an ancestor form which cannot be deleted"};
+
+// The stored names of the panels' enumerations.
+const wchar_t* const AlignmentNames[] = {L"taLeftJustify", L"taRightJustify", L"taCenter"};
+const wchar_t* const BevelNames[] = {L"dxpbNone", L"dxpbLowered", L"dxpbRaised"};
+const wchar_t* const BiDiModeNames[] = {L"bdLeftToRight", L"bdRightToLeft", L"bdRightToLeftNoAlign",
+                                        L"bdRightToLeftReadingOnly"};
+const wchar_t* const EllipsisTypeNames[] = {L"dxetNone", L"dxetTruncate", L"dxetSmartPath"};
+
+// The panel-style classes of this library, in the order they are offered.
+struct TPanelStyleEntry {
+    TClass styleClass;
+    TResStringRec* description;
+};
+std::array<TPanelStyleEntry, 4> PanelStyleEntries() {
+    return {{{TdxStatusBarTextPanelStyle::StaticClass(), &sdxTextPanelStyle},
+             {TdxStatusBarContainerPanelStyle::StaticClass(), &sdxContainerPanelStyle},
+             {TdxStatusBarKeyboardStatePanelStyle::StaticClass(), &sdxKeyboardStatePanelStyle},
+             {TdxStatusBarStateIndicatorPanelStyle::StaticClass(), &sdxStateIndicatorPanelStyle}}};
+}
 
 std::unique_ptr<TcxRegisteredClasses>& PanelStylesRegistry() {
     static std::unique_ptr<TcxRegisteredClasses> registry;
@@ -42,14 +65,16 @@ TcxRegisteredClasses* RegisteredStatusBarPanelStyles() {
 }
 
 void StartStatusBarUnit() {
-    RegisteredStatusBarPanelStyles()->Register(TdxStatusBarTextPanelStyle::StaticClass(),
-                                               GetResString(sdxTextPanelStyle));
+    for (const TPanelStyleEntry& entry : PanelStyleEntries())
+        RegisteredStatusBarPanelStyles()->Register(entry.styleClass, GetResString(*entry.description));
+    RegisterClass(TdxStatusBarContainerControl::StaticClass());
 }
 
 void FinishStatusBarUnit() {
+    UnRegisterClass(TdxStatusBarContainerControl::StaticClass());
     std::unique_ptr<TcxRegisteredClasses>& registry = PanelStylesRegistry();
     if (!registry) return;
-    registry->Unregister(TdxStatusBarTextPanelStyle::StaticClass());
+    for (const TPanelStyleEntry& entry : PanelStyleEntries()) registry->Unregister(entry.styleClass);
     registry.reset();
 }
 
@@ -102,6 +127,22 @@ void TdxStatusBarPanelStyle::Assign(TPersistent* source) {
         return;
     }
     InCollectionUpdate(owner_ ? owner_->Collection() : nullptr, [&] { DoAssign(other); });
+}
+
+void TdxStatusBarPanelStyle::DefinePublishedProperties(TFiler& filer) {
+    TPersistent::DefinePublishedProperties(filer);
+    filer.DefineProperty(
+        L"Alignment", [this](TReader& r) { SetAlignment(static_cast<TAlignment>(r.ReadEnum(AlignmentNames))); },
+        [this](TWriter& w) { w.WriteEnum(alignment_, AlignmentNames); }, alignment_ != taLeftJustify);
+    filer.DefineProperty(
+        L"Color", [this](TReader& r) { SetColor(static_cast<TColor>(r.ReadInteger())); },
+        [this](TWriter& w) { w.WriteInteger(static_cast<std::int32_t>(color_)); }, isColorAssigned_);
+    // The font is written only while it is the style's own; a reader finds
+    // it always, and reading into it ends ParentFont.
+    if (!parentFont_ || dynamic_cast<TReader*>(&filer)) filer.DefineObjectProperty(L"Font", font_.get());
+    filer.DefineProperty(
+        L"ParentFont", [this](TReader& r) { SetParentFont(r.ReadBoolean()); },
+        [this](TWriter& w) { w.WriteBoolean(parentFont_); }, !parentFont_);
 }
 
 void TdxStatusBarPanelStyle::AdjustTextColor(TColor& color, bool active) {
@@ -182,6 +223,20 @@ void TdxStatusBarTextPanelStyle::SetImageIndex(int value) {
     if (imageIndex_ == value) return;
     imageIndex_ = value;
     Changed();
+}
+
+void TdxStatusBarTextPanelStyle::DefinePublishedProperties(TFiler& filer) {
+    TdxStatusBarPanelStyle::DefinePublishedProperties(filer);
+    filer.DefineProperty(
+        L"AutoHint", [this](TReader& r) { SetAutoHint(r.ReadBoolean()); },
+        [this](TWriter& w) { w.WriteBoolean(autoHint_); }, autoHint_);
+    filer.DefineProperty(
+        L"EllipsisType",
+        [this](TReader& r) { SetEllipsisType(static_cast<TdxStatusBarEllipsisType>(r.ReadEnum(EllipsisTypeNames))); },
+        [this](TWriter& w) { w.WriteEnum(ellipsisType_, EllipsisTypeNames); }, ellipsisType_ != dxetNone);
+    filer.DefineProperty(
+        L"ImageIndex", [this](TReader& r) { SetImageIndex(r.ReadInteger()); },
+        [this](TWriter& w) { w.WriteInteger(imageIndex_); }, imageIndex_ != -1);
 }
 
 void TdxStatusBarTextPanelStyle::DoAssign(TdxStatusBarPanelStyle* source) {
@@ -368,6 +423,38 @@ void TdxStatusBarPanel::Assign(TPersistent* source) {
     });
 }
 
+void TdxStatusBarPanel::DefinePublishedProperties(TFiler& filer) {
+    TCollectionItem::DefinePublishedProperties(filer);
+    filer.DefineProperty(
+        L"PanelStyleClassName", [this](TReader& r) { SetPanelStyleClassName(r.ReadString()); },
+        [this](TWriter& w) { w.WriteString(PanelStyleClassName()); }, panelStyle_ != nullptr);
+    filer.DefineObjectProperty(L"PanelStyle", panelStyle_);
+    filer.DefineProperty(
+        L"Bevel", [this](TReader& r) { SetBevel(static_cast<TdxStatusBarPanelBevel>(r.ReadEnum(BevelNames))); },
+        [this](TWriter& w) { w.WriteEnum(bevel_, BevelNames); }, bevel_ != dxpbLowered);
+    filer.DefineProperty(
+        L"BiDiMode", [this](TReader& r) { SetBiDiMode(static_cast<TBiDiMode>(r.ReadEnum(BiDiModeNames))); },
+        [this](TWriter& w) { w.WriteEnum(biDiMode_, BiDiModeNames); }, !parentBiDiMode_);
+    filer.DefineProperty(
+        L"Fixed", [this](TReader& r) { SetFixed(r.ReadBoolean()); }, [this](TWriter& w) { w.WriteBoolean(fixed_); },
+        !fixed_);
+    filer.DefineProperty(
+        L"MinWidth", [this](TReader& r) { SetMinWidth(r.ReadInteger()); },
+        [this](TWriter& w) { w.WriteInteger(minWidth_); }, isMinWidthAssigned_);
+    filer.DefineProperty(
+        L"ParentBiDiMode", [this](TReader& r) { SetParentBiDiMode(r.ReadBoolean()); },
+        [this](TWriter& w) { w.WriteBoolean(parentBiDiMode_); }, !parentBiDiMode_);
+    filer.DefineProperty(
+        L"Text", [this](TReader& r) { SetText(r.ReadString()); }, [this](TWriter& w) { w.WriteString(text_); },
+        !text_.empty());
+    filer.DefineProperty(
+        L"Visible", [this](TReader& r) { SetVisible(r.ReadBoolean()); },
+        [this](TWriter& w) { w.WriteBoolean(visible_); }, !visible_);
+    filer.DefineProperty(
+        L"Width", [this](TReader& r) { SetWidth(r.ReadInteger()); }, [this](TWriter& w) { w.WriteInteger(width_); },
+        isWidthAssigned_);
+}
+
 std::wstring TdxStatusBarPanel::GetDisplayName() {
     return text_.empty() ? TCollectionItem::GetDisplayName() : text_;
 }
@@ -393,10 +480,15 @@ int TdxStatusBarPanel::GetDefaultWidth() {
 
 void TdxStatusBarPanel::DestroyPanelStyle() {
     if (!panelStyle_) return;
+    CheckPanelStyleDeletable();
+    FreePanelStyle();
+}
+
+void TdxStatusBarPanel::CheckPanelStyleDeletable() {
+    if (!panelStyle_) return;
     TdxCustomStatusBar* bar = StatusBar();
     const bool settling = !bar || bar->HasState(csLoading | csReading | csDestroying | csUpdating);
     if (!settling && !panelStyle_->CanDelete()) throw EdxException(GetResString(sdxStatusBarCannotDeletePanelStyle));
-    FreePanelStyle();
 }
 
 void TdxStatusBarPanel::FreePanelStyle() {
@@ -460,6 +552,12 @@ TdxStatusBarPanels::TdxStatusBarPanels(TdxCustomStatusBar* owner) : TOwnedCollec
 
 void TdxStatusBarPanels::Update(TCollectionItem*) {
     if (TdxCustomStatusBar* bar = StatusBar()) bar->UpdatePanels();
+}
+
+// A panel whose style may not go stays, as when it is given another style.
+void TdxStatusBarPanels::Notify(TCollectionItem* item, TCollectionNotification action) {
+    if (action == cnDeleting) static_cast<TdxStatusBarPanel*>(item)->CheckPanelStyleDeletable();
+    TOwnedCollectionOf::Notify(item, action);
 }
 
 void TdxStatusBarPanels::Loaded() {

@@ -53,6 +53,7 @@ TdxCustomNavBar::TdxCustomNavBar(TComponent* owner) : TcxControl(owner) {
     SetHeight(300);
     SetWidth(150);
     SetShowHint(true);
+    ResetDefaultStyles();
     if (NavBarCreatedHook) NavBarCreatedHook(this);
 }
 
@@ -64,6 +65,8 @@ TdxCustomNavBar::~TdxCustomNavBar() {
     scrollTimer_.reset();
     lookAndFeelSchemes_.reset();
     themeNotifier_.reset();
+    items_.reset();
+    groups_.reset();
     optionsImage_.reset();
     optionsView_.reset();
     optionsBehavior_.reset();
@@ -77,6 +80,9 @@ TdxCustomNavBar::~TdxCustomNavBar() {
 
 void TdxCustomNavBar::Loaded() {
     TcxControl::Loaded();
+    if (loadedActiveGroupIndex_ >= 0 && loadedActiveGroupIndex_ < Groups()->Count())
+        activeGroup_ = Groups()->Items(loadedActiveGroupIndex_);
+    GetDefaultStyles()->ResetDefaults(true);
     paneCollapsed_ = optionsBehavior_->NavigationPane()->Collapsed();
     SyncScrollBarLook();
     RequestLayout(lcRecalculate);
@@ -138,8 +144,17 @@ void TdxCustomNavBar::SetViewStyle(TdxNavBarPainter* value) {
     if (!value || value == painter_.get()) return;
     painter_.reset(value);
     if (IsLoading()) return;
+    // One rebuild at the end (EndUpdate) instead of the reset's
+    // recalculation and then a rebuild.
+    BeginUpdate();
+    const TScopeGuard rebuild([this] { EndUpdate(); });
     SyncScrollBarLook();
-    RequestLayout(lcRebuild);
+    ResetDefaultStyles();
+}
+
+void TdxCustomNavBar::ResetDefaultStyles() {
+    GetDefaultStyles()->ResetDefaults(false);
+    RequestLayout(lcRecalculate);
 }
 
 void TdxCustomNavBar::SetView(int value) {
@@ -216,7 +231,18 @@ TdxNavBarCustomization* TdxCustomNavBar::Customization() {
 
 TClass TdxCustomNavBar::CustomizationClass() { return TdxNavBarCustomization::StaticClass(); }
 
-void TdxCustomNavBar::ClearLinkSelection() {}
+TClass TdxCustomNavBar::GroupClass() { return TdxNavBarGroup::StaticClass(); }
+
+TClass TdxCustomNavBar::ItemClass() { return TdxNavBarItem::StaticClass(); }
+
+TdxNavBarDefaultStyles* TdxCustomNavBar::GetDefaultStyles() const { return optionsStyle_->DefaultStyles(); }
+
+void TdxCustomNavBar::SetDefaultStyles(TdxNavBarDefaultStyles* value) { optionsStyle_->SetDefaultStyles(value); }
+
+void TdxCustomNavBar::ClearLinkSelection() {
+    TdxNavBarGroups* groups = Groups();
+    for (int i = 0; i < groups->Count(); ++i) groups->Items(i)->SetSelectedLinkIndex(-1);
+}
 
 TdxNavBarDragDropFlags TdxCustomNavBar::DragDropFlags() const {
     return optionsBehavior_->Common()->DragDropFlags();
@@ -301,6 +327,137 @@ void TdxCustomNavBar::SetHotTrackedGroupCursor(TCursor value) { cursors_->SetHot
 TCursor TdxCustomNavBar::HotTrackedLinkCursor() const { return cursors_->HotTrackedLinkCursor(); }
 
 void TdxCustomNavBar::SetHotTrackedLinkCursor(TCursor value) { cursors_->SetHotTrackedLinkCursor(value); }
+
+// ---------------------------------------------------------------------------
+// Groups and items
+// ---------------------------------------------------------------------------
+
+TdxNavBarGroups* TdxCustomNavBar::Groups() {
+    if (!groups_) {
+        groups_.reset(new TdxNavBarGroups(this, GroupClass()));
+        groups_->OnItemsChanged = [this](TObject*, TcxComponentCollectionItem* item, TcxCollectionAction action) {
+            GroupsChanged(item, action);
+        };
+        groups_->LinkNotification = [this](TdxNavBarItemLink* link) { LinkNotification(link); };
+    }
+    return groups_.get();
+}
+
+TdxNavBarItems* TdxCustomNavBar::Items() {
+    if (!items_) {
+        items_.reset(new TdxNavBarItems(this, ItemClass()));
+        items_->OnItemsChanged = [this](TObject*, TcxComponentCollectionItem* item, TcxCollectionAction action) {
+            ItemsChanged(item, action);
+        };
+    }
+    return items_.get();
+}
+
+void TdxCustomNavBar::GroupsChanged(TcxComponentCollectionItem* item, TcxCollectionAction action) {
+    if (action == caItemChanged && Groups()->Count() == 0) {
+        hotTrackedGroup_ = nullptr;
+        pressedGroup_ = nullptr;
+        activeGroup_ = nullptr;
+    }
+    if (action == caItemRemoved) {
+        if (hotTrackedGroup_ == item) hotTrackedGroup_ = nullptr;
+        if (pressedGroup_ == item) pressedGroup_ = nullptr;
+        if (activeGroup_ == item) activeGroup_ = nullptr;
+        // The group's links go after it has left without telling anyone:
+        // the bar lets go of them now.
+        if (hotTrackedLink_ && hotTrackedLink_->Group() == item) hotTrackedLink_ = nullptr;
+        if (pressedLink_ && pressedLink_->Group() == item) pressedLink_ = nullptr;
+    }
+    TdxNavBarLayoutChange change = item && action == caItemChanged ? lcRecalculate : lcRebuild;
+    if (NavigationPaneMaxVisibleGroups() != -1) change = lcRebuild;
+    RequestLayout(change);
+}
+
+void TdxCustomNavBar::ItemsChanged(TcxComponentCollectionItem* item, TcxCollectionAction action) {
+    RequestLayout(item && action == caItemChanged ? lcRecalculate : lcRebuild);
+}
+
+void TdxCustomNavBar::LinkNotification(TdxNavBarItemLink* link) {
+    if (hotTrackedLink_ == link) hotTrackedLink_ = nullptr;
+    if (pressedLink_ == link) pressedLink_ = nullptr;
+}
+
+int TdxCustomNavBar::VisibleGroupCount() {
+    int count = 0;
+    TdxNavBarGroups* groups = Groups();
+    for (int i = 0; i < groups->Count(); ++i)
+        if (groups->Items(i)->Visible()) ++count;
+    return count;
+}
+
+TdxNavBarGroup* TdxCustomNavBar::ActiveGroup() {
+    TdxNavBarGroups* groups = Groups();
+    if (groups->Count() == 0) return nullptr;
+    if (activeGroup_ && activeGroup_->Visible()) return activeGroup_;
+    TdxNavBarGroup* firstVisible = nullptr;
+    for (int i = 0; i < groups->Count() && !firstVisible; ++i)
+        if (groups->Items(i)->Visible()) firstVisible = groups->Items(i);
+    if (!activeGroup_) activeGroup_ = firstVisible;
+    return firstVisible;
+}
+
+void TdxCustomNavBar::SetActiveGroup(TdxNavBarGroup* value) {
+    if (value == activeGroup_) return;
+    bool allowChange = true;
+    QueryActiveGroupChange(value, allowChange);
+    if (!allowChange) return;
+    activeGroup_ = value;
+    RequestLayout(lcRebuild);
+    NotifyActiveGroupChanged();
+}
+
+int TdxCustomNavBar::GetActiveGroupIndex() {
+    TdxNavBarGroup* group = ActiveGroup();
+    return group ? group->GetIndex() : -1;
+}
+
+void TdxCustomNavBar::SetActiveGroupIndex(int value) {
+    if (IsLoading())
+        loadedActiveGroupIndex_ = value;
+    else if (value >= 0 && value < Groups()->Count())
+        SetActiveGroup(Groups()->Items(value));
+}
+
+void TdxCustomNavBar::NotifyActiveGroupChanged() {
+    if (!IsLoading() && !IsDestroying()) CallNotifyEvent(this, OnActiveGroupChanged);
+}
+
+void TdxCustomNavBar::QueryActiveGroupChange(TdxNavBarGroup* newGroup, bool& allowChange) {
+    if (!IsLoading() && !IsDestroying() && OnActiveGroupChanging) OnActiveGroupChanging(this, newGroup, allowChange);
+}
+
+int TdxCustomNavBar::OverflowGroupCount() {
+    const int maxVisible = NavigationPaneMaxVisibleGroups();
+    if (IsLoading() || maxVisible == -1) return 0;
+    return std::max(0, VisibleGroupCount() - maxVisible);
+}
+
+bool TdxCustomNavBar::CanShowMoreButtons() { return ShowGroupCaptions() && OverflowGroupCount() > 0; }
+
+bool TdxCustomNavBar::CanShowFewerButtons() {
+    return ShowGroupCaptions() && OverflowGroupCount() < VisibleGroupCount();
+}
+
+void TdxCustomNavBar::ShowMoreButtons() {
+    const int maxVisible = NavigationPaneMaxVisibleGroups();
+    SetNavigationPaneMaxVisibleGroups(VisibleGroupCount() == maxVisible + 1 ? -1 : maxVisible + 1);
+}
+
+void TdxCustomNavBar::ShowFewerButtons() {
+    const int maxVisible = NavigationPaneMaxVisibleGroups();
+    const int visible = VisibleGroupCount();
+    SetNavigationPaneMaxVisibleGroups(maxVisible != -1 && visible >= maxVisible ? maxVisible - 1 : visible - 1);
+}
+
+void TdxCustomNavBar::InitiateAction() {
+    TcxControl::InitiateAction();
+    Groups()->UpdateActions();
+}
 
 // ---------------------------------------------------------------------------
 // Navigation-pane collapsing

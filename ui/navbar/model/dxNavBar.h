@@ -12,10 +12,15 @@
 // marks until its window is made. Requests are ignored while the bar is
 // loading or being destroyed.
 //
-// The painter, with its view info and controller, is made when first needed:
-// when asked for (Painter, ViewInfo, Controller), when the window is made,
-// or when the view changes. Refresh paths that find no painter yet have
-// nothing to refresh, since a new painter starts marked for a rebuild.
+// The painter, with its view info and controller, is made by the
+// constructor (its last step puts the view's values into the default
+// styles, which asks the view info) and replaced when the view changes; a
+// run-time change of view gives every default style the new view's values.
+//
+// Groups and items live in two component collections (dxNavBarCollns.h),
+// made on their first request from GroupClass and ItemClass; the bar lays
+// itself out again as they change. One group is the active one (the side-bar
+// views show its links).
 //
 // View choice: View names the view ID; -1 follows the look-and-feel through
 // the look-and-feel schemes. ViewReal is the ID chosen; EffectiveViewID the
@@ -26,7 +31,9 @@
 #pragma once
 
 #include "ui/navbar/model/dxNavBarBase.h"
+#include "ui/navbar/model/dxNavBarCollns.h"
 #include "ui/navbar/model/dxNavBarOptions.h"
+#include "ui/navbar/model/dxNavBarStyles.h"
 
 #include "ui/foundation/controls/cxControlBase.h"
 
@@ -39,6 +46,10 @@ class TdxNavBarPainter;
 class TdxNavBarViewInfo;
 class TdxThemeChangedNotificator;
 
+// Before the active group changes to newGroup; allowChange (true on entry)
+// false keeps the group.
+using TdxNavBarGroupChangingEvent = std::function<void(TObject* sender, TdxNavBarGroup* newGroup, bool& allowChange)>;
+
 class TdxCustomNavBar : public TcxControl {
     AE_CLASS(TdxCustomNavBar, TcxControl)
 public:
@@ -49,10 +60,12 @@ public:
     // six change links rebuild); the theme-change listener and the
     // look-and-feel schemes; csAcceptsControls and csSetCaption taken from
     // and csActionClient added to the control style, 150 x 300, ShowHint;
-    // NavBarCreatedHook.
+    // ResetDefaultStyles, which makes the painter with its view info and
+    // controller; NavBarCreatedHook.
     explicit TdxCustomNavBar(TComponent* owner);
     // NavBarDestroyingHook, then the owned objects in the order timers,
-    // schemes, theme listener, image, view, behaviour and style options,
+    // schemes, theme listener, items (each takes its links out of the
+    // groups), groups, image, view, behaviour and style options,
     // customization, custom-draw events, cursors, painter; layout requests
     // made meanwhile are ignored.
     ~TdxCustomNavBar() override;
@@ -118,6 +131,57 @@ public:
     void SetOnCustomDraw(TdxNavBarCustomDrawEvents* value) { customDraw_->Assign(value); }
     // Made of CustomizationClass on the first request.
     TdxNavBarCustomization* Customization();
+    // OptionsStyle's default styles; the setter copies value into them.
+    TdxNavBarDefaultStyles* GetDefaultStyles() const;
+    void SetDefaultStyles(TdxNavBarDefaultStyles* value);
+
+    // Groups and items -------------------------------------------------------------
+    // The collections, made on the first request (of GroupClass and
+    // ItemClass); a change of a single group or item lays the bar out again
+    // (while NavigationPaneMaxVisibleGroups is -1, for groups), any other
+    // change rebuilds it.
+    TdxNavBarGroups* Groups();
+    TdxNavBarItems* Items();
+    // The groups whose Visible is set.
+    int VisibleGroupCount();
+
+    // The active group: nullptr without groups; the group stored when it is
+    // visible; otherwise the first visible group (nullptr when none), which
+    // is also stored when nothing was. SetActiveGroup: nothing when value
+    // is the group stored; otherwise QueryActiveGroupChange may refuse it,
+    // else value is stored, the bar rebuilds and NotifyActiveGroupChanged.
+    TdxNavBarGroup* ActiveGroup();
+    void SetActiveGroup(TdxNavBarGroup* value);
+    // The index of ActiveGroup, -1 without one.
+    int GetActiveGroupIndex();
+    // While loading the value waits for Loaded; otherwise a group index
+    // makes that group active and any other value is ignored.
+    void SetActiveGroupIndex(int value);
+
+    // The navigation pane's overflow ----------------------------------------------
+    // 0 while loading or without a limit (NavigationPaneMaxVisibleGroups
+    // -1); else the visible groups beyond the limit.
+    int OverflowGroupCount();
+    // ShowGroupCaptions, and some groups overflow (CanShowMoreButtons) or
+    // not all of them (CanShowFewerButtons).
+    bool CanShowMoreButtons();
+    bool CanShowFewerButtons();
+    // The limit one higher, or none once every visible group fits.
+    void ShowMoreButtons();
+    // The limit one lower; without a limit (or one above the visible
+    // groups), one below the visible groups.
+    void ShowFewerButtons();
+
+    // The hot-tracked and pressed group captions and links, which the input
+    // sets; a group or link that goes is dropped from them.
+    TdxNavBarGroup* HotTrackedGroup() const { return hotTrackedGroup_; }
+    void SetHotTrackedGroup(TdxNavBarGroup* value) { hotTrackedGroup_ = value; }
+    TdxNavBarGroup* PressedGroup() const { return pressedGroup_; }
+    void SetPressedGroup(TdxNavBarGroup* value) { pressedGroup_ = value; }
+    TdxNavBarItemLink* HotTrackedLink() const { return hotTrackedLink_; }
+    void SetHotTrackedLink(TdxNavBarItemLink* value) { hotTrackedLink_ = value; }
+    TdxNavBarItemLink* PressedLink() const { return pressedLink_; }
+    void SetPressedLink(TdxNavBarItemLink* value) { pressedLink_ = value; }
 
     // The options under flat names of the bar's own (not stored).
     TdxNavBarDragDropFlags DragDropFlags() const;
@@ -177,8 +241,8 @@ public:
     bool AllowDragGroup() const { return (DragDropFlags() & fAllowDragGroup) != 0; }
     bool AllowDropGroup() const { return (DragDropFlags() & fAllowDropGroup) != 0; }
 
-    // Every group's selected link cleared (the selection options call it
-    // when selection is switched off). The selected links live in the groups.
+    // Every group's SelectedLinkIndex := -1 (the selection options call it
+    // when selection is switched off).
     void ClearLinkSelection();
 
     // The frame: bsNone (default) or bsSingle, a sunken client edge while
@@ -209,12 +273,19 @@ public:
     void CheckCollapseState();
 
     // Events -----------------------------------------------------------------
+    // After and before the active group changes (Sender: the bar).
+    TNotifyEvent OnActiveGroupChanged;
+    TdxNavBarGroupChangingEvent OnActiveGroupChanging;
     // The collapse state changed; set by the navigation pane's controller.
     TNotifyEvent OnCollapseStateChanged;
     TNotifyEvent OnNavigationPaneCollapsed;
     TNotifyEvent OnNavigationPaneExpanded;
 
     // Virtual operations, in order ---------------------------------------------
+    // OnActiveGroupChanged, unless loading or destroying.
+    virtual void NotifyActiveGroupChanged();
+    // OnActiveGroupChanging, unless loading or destroying.
+    virtual void QueryActiveGroupChange(TdxNavBarGroup* newGroup, bool& allowChange);
     // The scroll bar takes the look of the current view: the control has no
     // scroll bar of its own yet.
     virtual void SyncScrollBarLook();
@@ -224,11 +295,21 @@ public:
     virtual TdxNavBarPainter* MakePainter();
     // TdxNavBarCustomization.
     virtual TClass CustomizationClass();
+    // TdxNavBarGroup, TdxNavBarItem: classes of components made with an
+    // owner.
+    virtual TClass GroupClass();
+    virtual TClass ItemClass();
 
     // The base operations ------------------------------------------------------
-    // The base, then PaneCollapsed from the Collapsed option (no events), the
-    // scroll bar's look and a recalculation.
+    // The base; the active group index held while loading, when it names a
+    // group, sets the group (no events); the default styles that hold only
+    // defaults take the loaded view's values; PaneCollapsed from the
+    // Collapsed option (no events), the scroll bar's look and a
+    // recalculation.
     void Loaded() override;
+    // The base (the bar's own action), then the actions of every item that
+    // a link of a group shows.
+    void InitiateAction() override;
     // The view chosen again (UpdateView), then a recalculation.
     void LookAndFeelChanged(TcxLookAndFeel* sender, TcxLookAndFeelValues changedValues) override;
     // lcRecalculate when the view info's RecalculateOnResize answers True,
@@ -256,6 +337,14 @@ public:
     void Dispatch(TMessage& message) override;
 
 private:
+    // Every default style takes the view's values (assigned ones
+    // discarded); then a recalculation.
+    void ResetDefaultStyles();
+    // The collections' reports (TcxComponentCollection::OnItemsChanged)
+    // and the groups' link notification.
+    void GroupsChanged(TcxComponentCollectionItem* item, TcxCollectionAction action);
+    void ItemsChanged(TcxComponentCollectionItem* item, TcxCollectionAction action);
+    void LinkNotification(TdxNavBarItemLink* link);
     // ViewReal from View, or from the schemes when View is -1.
     void UpdateViewReal();
     void ThemeChanged();
@@ -264,12 +353,16 @@ private:
     void HandleWindowPosChanging(TMessage& message);
     void HandleCtl3DChanged(TMessage& message);
 
+    TdxNavBarGroup* activeGroup_ = nullptr;
+    int loadedActiveGroupIndex_ = -1;
     TBorderStyle borderStyle_ = bsNone;
     TObjectPtr<TdxNavBarCursors> cursors_;
     TObjectPtr<TdxNavBarCustomization> customization_;
+    TObjectPtr<TdxNavBarGroups> groups_;
     bool paneCollapsed_ = false;
     int windowPosDepth_ = 0;
     bool adjustingCollapse_ = false;
+    TObjectPtr<TdxNavBarItems> items_;
     TObjectPtr<TdxNavBarLookAndFeelSchemes> lookAndFeelSchemes_;
     TObjectPtr<TdxNavBarPainter> painter_;
     int viewReal_ = 0;
@@ -283,7 +376,11 @@ private:
     TObjectPtr<TdxNavBarCustomDrawEvents> customDraw_;
     TObjectPtr<TcxTimer> groupActivationTimer_;
     TObjectPtr<TcxTimer> scrollTimer_;
+    TdxNavBarGroup* hotTrackedGroup_ = nullptr;
+    TdxNavBarItemLink* hotTrackedLink_ = nullptr;
     int originalWidth_ = 0;
+    TdxNavBarGroup* pressedGroup_ = nullptr;
+    TdxNavBarItemLink* pressedLink_ = nullptr;
 };
 
 // The navigation bar with its properties published; it adds no behaviour.

@@ -2,6 +2,8 @@
 
 #include "ui/navbar/model/dxNavBar.h"
 
+#include <algorithm>
+
 TPersistent* TdxNavBarPersistent::GetOwner() { return navBar_; }
 
 TdxNavBarNexusPersistent::TdxNavBarNexusPersistent(TPersistent* owner)
@@ -14,3 +16,24 @@ TdxNavBarNexusPersistent::TdxNavBarNexusPersistent(TPersistent* owner)
 TdxNavBarNexusPersistent::~TdxNavBarNexusPersistent() { FreeAndNil(freeNotificator_); }
 
 void TdxNavBarNexusPersistent::FreeNotification(TComponent*) {}
+
+// ---------------------------------------------------------------------------
+// Component collections
+// ---------------------------------------------------------------------------
+
+void TdxNavBarComponentCollectionItem::UpdateActions() {}
+
+void TdxNavBarComponentCollectionItem::SetIndex(int index) {
+    if (!Collection()) return;
+    TcxComponentCollectionItem::SetIndex(std::clamp(index, 0, Collection()->Count() - 1));
+}
+
+TdxNavBarComponentCollectionItem* TdxNavBarComponentCollection::FindByName(const std::wstring& name) const {
+    for (int i = 0; i < Count(); ++i)
+        if (Items(i)->Name() == name) return Items(i);
+    return nullptr;
+}
+
+void TdxNavBarComponentCollection::UpdateActions() {
+    for (int i = 0; i < Count(); ++i) Items(i)->UpdateActions();
+}

@@ -1,13 +1,17 @@
 // What the navigation bar's objects share: the kinds of layout refresh, the
 // persistent base of the objects a navigation bar owns (its options,
-// schemes, cursors and painter), and the persistent base with a free
-// notificator of the objects that refer to components they do not own
-// (image lists, style items). Window thread only.
+// schemes, cursors and painter), the persistent base with a free notificator
+// of the objects that refer to components they do not own (image lists,
+// style items), and the bases of the bar's component collections (groups,
+// items) and their items. Window thread only.
 #pragma once
 
+#include "ui/foundation/core/cxClasses.h"
 #include "ui/foundation/core/dxCoreClasses.h"
 
 #include "platform/rtl/classes.h"
+
+#include <string>
 
 class TdxCustomNavBar;
 
@@ -50,4 +54,39 @@ protected:
 
 private:
     TcxFreeNotificator* freeNotificator_;
+};
+
+// A component that is an item of one of a navigation bar's component
+// collections (a group, an item).
+class TdxNavBarComponentCollectionItem : public TcxComponentCollectionItem {
+    AE_CLASS(TdxNavBarComponentCollectionItem, TcxComponentCollectionItem)
+public:
+    using TcxComponentCollectionItem::TcxComponentCollectionItem;
+
+    // Has the actions this item shows update themselves. Nothing here.
+    virtual void UpdateActions();
+    // Nothing outside a collection; index is clamped to the collection's
+    // positions, then the item moves there (a change of all items).
+    void SetIndex(int index) override;
+};
+
+// A component collection of a navigation bar. Its items are named after
+// the bar and their class without "TdxNavBar" ("dxNavBar1Group1").
+class TdxNavBarComponentCollection : public TcxComponentCollection {
+    AE_CLASS(TdxNavBarComponentCollection, TcxComponentCollection)
+public:
+    using TcxComponentCollection::TcxComponentCollection;
+
+    TdxNavBarComponentCollectionItem* Add() { return static_cast<TdxNavBarComponentCollectionItem*>(TcxComponentCollection::Add()); }
+    TdxNavBarComponentCollectionItem* Items(int index) const {
+        return static_cast<TdxNavBarComponentCollectionItem*>(GetItem(index));
+    }
+    // The first item whose component name equals name (case-sensitive), or
+    // nullptr.
+    TdxNavBarComponentCollectionItem* FindByName(const std::wstring& name) const;
+    // UpdateActions of every item, in order.
+    void UpdateActions();
+
+protected:
+    std::wstring GetItemClassPrefix() override { return L"TdxNavBar"; }
 };

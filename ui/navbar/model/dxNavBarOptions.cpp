@@ -236,14 +236,6 @@ void TdxNavBarImageOptions::FreeNotification(TComponent* component) {
 }
 
 // ---------------------------------------------------------------------------
-// Style options
-// ---------------------------------------------------------------------------
-
-void TdxNavBarStyleOptions::DoAssign(TPersistent* source) {
-    OnChange = static_cast<TdxNavBarStyleOptions*>(source)->OnChange;
-}
-
-// ---------------------------------------------------------------------------
 // Look-and-feel schemes
 // ---------------------------------------------------------------------------
 

@@ -2,9 +2,9 @@
 // part of it reads: the view options (OptionsView with its Common,
 // ExplorerBar and NavigationPane parts), the behaviour options
 // (OptionsBehavior with Common, NavigationPane and the side-bar view of
-// Common), the image lists (OptionsImage), the style options (OptionsStyle),
-// the look-and-feel schemes that choose the view when View is -1, the
-// cursors and the custom-draw events.
+// Common), the image lists (OptionsImage), the look-and-feel schemes that
+// choose the view when View is -1, the cursors and the custom-draw events.
+// The style options (OptionsStyle) are in dxNavBarStyles.h.
 //
 // A setter does nothing when the new value, after its clamp, equals the one
 // held; otherwise it stores the value and asks the bar for the refresh its
@@ -302,22 +302,6 @@ protected:
 private:
     std::array<TCustomImageList*, dxNavBarImageListKindCount> lists_{};
     std::array<TObjectPtr<TChangeLink>, dxNavBarImageListKindCount> links_;
-};
-
-// ---------------------------------------------------------------------------
-// Style options (OptionsStyle)
-// ---------------------------------------------------------------------------
-
-// The bar's styles. OnChange (the bar rebuilds) is copied by Assign.
-class TdxNavBarStyleOptions : public TcxOwnedPersistent {
-    AE_CLASS(TdxNavBarStyleOptions, TcxOwnedPersistent)
-public:
-    using TcxOwnedPersistent::TcxOwnedPersistent;
-
-    TNotifyEvent OnChange;
-
-protected:
-    void DoAssign(TPersistent* source) override;
 };
 
 // ---------------------------------------------------------------------------

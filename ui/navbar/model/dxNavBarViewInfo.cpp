@@ -2,6 +2,7 @@
 
 #include "ui/navbar/model/dxNavBar.h"
 #include "ui/navbar/model/dxNavBarPainter.h"
+#include "ui/navbar/model/dxNavBarStyles.h"
 
 #include "platform/controls/forms.h"
 #include "platform/rtl/sysutils.h"
@@ -49,6 +50,115 @@ void TdxNavBarViewInfo::CreateColors() {}
 void TdxNavBarViewInfo::RefreshColors() {}
 
 void TdxNavBarViewInfo::ReleaseColors() {}
+
+// ---------------------------------------------------------------------------
+// Default styles
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// The style reset, with both back colours color.
+void ResetWithBackColors(TdxNavBarBaseStyle* style, TColor color) {
+    style->ResetValues();
+    style->SetBackColor(color);
+    style->SetBackColor2(color);
+}
+
+}  // namespace
+
+TdxNavBarDefaultStyles* TdxNavBarViewInfo::DefaultStyles() const { return NavBar()->GetDefaultStyles(); }
+
+void TdxNavBarViewInfo::AssignDefaultBackgroundStyle() {
+    ResetWithBackColors(DefaultStyles()->Background(), clAppWorkSpace);
+}
+
+void TdxNavBarViewInfo::AssignDefaultButtonStyle() { ResetWithBackColors(DefaultStyles()->Button(), clBtnFace); }
+
+void TdxNavBarViewInfo::AssignDefaultButtonPressedStyle() {
+    DefaultStyles()->ButtonPressed()->Assign(DefaultStyles()->Button());
+}
+
+void TdxNavBarViewInfo::AssignDefaultButtonHotTrackedStyle() {
+    DefaultStyles()->ButtonHotTracked()->Assign(DefaultStyles()->Button());
+}
+
+void TdxNavBarViewInfo::AssignDefaultGroupControlStyle() {
+    ResetWithBackColors(DefaultStyles()->GroupControl(), clNone);
+}
+
+void TdxNavBarViewInfo::AssignDefaultGroupBackgroundStyle() {
+    ResetWithBackColors(DefaultStyles()->GroupBackground(), clAppWorkSpace);
+}
+
+void TdxNavBarViewInfo::AssignDefaultGroupHeaderStyle() {
+    TdxNavBarDefaultStyle* style = DefaultStyles()->GroupHeader();
+    ResetWithBackColors(style, clBtnFace);
+    style->Font()->SetColor(clBtnText);
+    style->SetHAlignment(TdxBarStyleHAlignment::haCenter);
+}
+
+void TdxNavBarViewInfo::AssignDefaultGroupHeaderActiveStyle() {
+    DefaultStyles()->GroupHeaderActive()->Assign(DefaultStyles()->GroupHeader());
+}
+
+void TdxNavBarViewInfo::AssignDefaultGroupHeaderActiveHotTrackedStyle() {
+    DefaultStyles()->GroupHeaderActiveHotTracked()->Assign(DefaultStyles()->GroupHeaderActive());
+}
+
+void TdxNavBarViewInfo::AssignDefaultGroupHeaderActivePressedStyle() {
+    DefaultStyles()->GroupHeaderActivePressed()->Assign(DefaultStyles()->GroupHeaderActive());
+}
+
+void TdxNavBarViewInfo::AssignDefaultGroupHeaderHotTrackedStyle() {
+    DefaultStyles()->GroupHeaderHotTracked()->Assign(DefaultStyles()->GroupHeader());
+}
+
+void TdxNavBarViewInfo::AssignDefaultGroupHeaderPressedStyle() {
+    DefaultStyles()->GroupHeaderPressed()->Assign(DefaultStyles()->GroupHeader());
+}
+
+void TdxNavBarViewInfo::AssignDefaultHintStyle() {
+    TdxNavBarDefaultStyle* style = DefaultStyles()->Hint();
+    ResetWithBackColors(style, clInfoBk);
+    style->Font()->SetColor(clInfoText);
+    style->SetHAlignment(TdxBarStyleHAlignment::haCenter);
+}
+
+void TdxNavBarViewInfo::AssignDefaultItemStyle() {
+    TdxNavBarDefaultStyle* style = DefaultStyles()->Item();
+    style->ResetValues();
+    style->Font()->SetColor(clBtnHighlight);
+    style->SetHAlignment(TdxBarStyleHAlignment::haCenter);
+}
+
+void TdxNavBarViewInfo::AssignDefaultItemDisabledStyle() {
+    TdxNavBarDefaultStyle* style = DefaultStyles()->ItemDisabled();
+    style->Assign(DefaultStyles()->Item());
+    style->Font()->SetColor(clBtnText);
+}
+
+void TdxNavBarViewInfo::AssignDefaultItemHotTrackedStyle() {
+    DefaultStyles()->ItemHotTracked()->Assign(DefaultStyles()->Item());
+}
+
+void TdxNavBarViewInfo::AssignDefaultItemPressedStyle() {
+    DefaultStyles()->ItemPressed()->Assign(DefaultStyles()->Item());
+}
+
+void TdxNavBarViewInfo::AssignDefaultDropTargetGroupStyle() {
+    TdxNavBarDefaultStyle* style = DefaultStyles()->DropTargetGroup();
+    ResetWithBackColors(style, clHighlight);
+    style->SetAlphaBlending(60);
+    style->SetAlphaBlending2(60);
+}
+
+void TdxNavBarViewInfo::AssignDefaultDropTargetLinkStyle() {
+    TdxNavBarDefaultStyle* style = DefaultStyles()->DropTargetLink();
+    style->ResetValues();
+    style->SetBackColor(clBlack);
+}
+
+void TdxNavBarViewInfo::AssignDefaultNavigationPaneHeaderStyle() { DefaultStyles()->NavigationPaneHeader()->ResetValues(); }
 
 void TdxNavBarViewInfo::GetGroupBorderOffsets(TRect& r) { r = TRect{}; }
 

@@ -14,6 +14,7 @@
 #include <string>
 
 class TdxCustomNavBar;
+class TdxNavBarDefaultStyles;
 class TdxNavBarPainter;
 
 // The base of every view-info object of a navigation bar.
@@ -72,6 +73,48 @@ public:
     virtual void CreateColors();
     virtual void RefreshColors();
     virtual void ReleaseColors();
+
+    // Default styles ---------------------------------------------------------------
+    // Each puts this view's values into one of the bar's default styles
+    // (TdxNavBarDefaultStyles), the style's provider: it resets the style
+    // (ResetValues) and sets the values named, or copies a default style
+    // that the same reset has filled before. In order:
+    // Background: back colours clAppWorkSpace.
+    virtual void AssignDefaultBackgroundStyle();
+    // Button: back colours clBtnFace.
+    virtual void AssignDefaultButtonStyle();
+    // ButtonPressed, ButtonHotTracked: copies of Button.
+    virtual void AssignDefaultButtonPressedStyle();
+    virtual void AssignDefaultButtonHotTrackedStyle();
+    // GroupControl: back colours clNone.
+    virtual void AssignDefaultGroupControlStyle();
+    // GroupBackground: back colours clAppWorkSpace.
+    virtual void AssignDefaultGroupBackgroundStyle();
+    // GroupHeader: back colours clBtnFace, font colour clBtnText, centred.
+    virtual void AssignDefaultGroupHeaderStyle();
+    // GroupHeaderActive: a copy of GroupHeader; GroupHeaderActiveHotTracked
+    // and GroupHeaderActivePressed: copies of GroupHeaderActive;
+    // GroupHeaderHotTracked and GroupHeaderPressed: copies of GroupHeader.
+    virtual void AssignDefaultGroupHeaderActiveStyle();
+    virtual void AssignDefaultGroupHeaderActiveHotTrackedStyle();
+    virtual void AssignDefaultGroupHeaderActivePressedStyle();
+    virtual void AssignDefaultGroupHeaderHotTrackedStyle();
+    virtual void AssignDefaultGroupHeaderPressedStyle();
+    // Hint: back colours clInfoBk, font colour clInfoText, centred.
+    virtual void AssignDefaultHintStyle();
+    // Item: font colour clBtnHighlight, centred.
+    virtual void AssignDefaultItemStyle();
+    // ItemDisabled: a copy of Item with font colour clBtnText.
+    virtual void AssignDefaultItemDisabledStyle();
+    // ItemHotTracked, ItemPressed: copies of Item.
+    virtual void AssignDefaultItemHotTrackedStyle();
+    virtual void AssignDefaultItemPressedStyle();
+    // DropTargetGroup: back colours clHighlight, alphas 60.
+    virtual void AssignDefaultDropTargetGroupStyle();
+    // DropTargetLink: back colour clBlack.
+    virtual void AssignDefaultDropTargetLinkStyle();
+    // NavigationPaneHeader: the reset values.
+    virtual void AssignDefaultNavigationPaneHeaderStyle();
 
     // Metrics and switches of the plain view, in order -----------------------------
     // Space between a group's items rectangle and its links or control (its
@@ -143,6 +186,10 @@ public:
     // On a size change the bar only lays the view out again (True) or makes
     // it anew (False): True.
     virtual bool RecalculateOnResize();
+
+protected:
+    // The bar's default styles.
+    TdxNavBarDefaultStyles* DefaultStyles() const;
 
 private:
     TObjectPtr<TFont> headerFont_;

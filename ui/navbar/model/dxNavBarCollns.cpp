@@ -1,0 +1,446 @@
+#include "ui/navbar/model/dxNavBarCollns.h"
+
+#include "ui/navbar/core/dxNavBarConsts.h"
+#include "ui/navbar/model/dxNavBar.h"
+
+#include "ui/foundation/core/dxCore.h"
+
+#include "platform/rtl/scopeguard.h"
+
+#include <algorithm>
+
+// ---------------------------------------------------------------------------
+// TdxNavBarCustomItem
+// ---------------------------------------------------------------------------
+
+void TdxNavBarCustomItem::Assign(TPersistent* source) {
+    auto* other = dynamic_cast<TdxNavBarCustomItem*>(source);
+    if (!other) return TdxNavBarComponentCollectionItem::Assign(source);
+    SetLargeImageIndex(other->LargeImageIndex());
+    SetSmallImageIndex(other->SmallImageIndex());
+    SetVisible(other->Visible());
+}
+
+void TdxNavBarCustomItem::SetName(const std::wstring& newName) {
+    const bool captionFollows = !IsLoading() && Name() == caption_;
+    TdxNavBarComponentCollectionItem::SetName(newName);
+    if (captionFollows) SetCaption(newName);
+}
+
+TdxCustomNavBar* TdxNavBarCustomItem::NavBar() const {
+    return Collection() ? dynamic_cast<TdxCustomNavBar*>(Collection()->ParentComponent()) : nullptr;
+}
+
+void TdxNavBarCustomItem::SetCaption(const std::wstring& value) {
+    if (caption_ == value) return;
+    caption_ = value;
+    Changed(false);
+}
+
+void TdxNavBarCustomItem::SetLargeImageIndex(int value) {
+    if (largeImageIndex_ == value) return;
+    largeImageIndex_ = value;
+    Changed(false);
+}
+
+void TdxNavBarCustomItem::SetSmallImageIndex(int value) {
+    if (smallImageIndex_ == value) return;
+    smallImageIndex_ = value;
+    Changed(false);
+}
+
+void TdxNavBarCustomItem::SetVisible(bool value) {
+    if (visible_ != value) SetVisibleCore(value);
+}
+
+void TdxNavBarCustomItem::SetVisibleCore(bool value) {
+    visible_ = value;
+    Changed(true);
+}
+
+TdxNavBarCustomItem* TdxNavBarCustomItems::FindByCaption(const std::wstring& caption) const {
+    for (int i = 0; i < Count(); ++i)
+        if (Items(i)->Caption() == caption) return Items(i);
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// TdxNavBarItemActionLink
+// ---------------------------------------------------------------------------
+
+TdxNavBarItemActionLink::TdxNavBarItemActionLink(TdxNavBarItem* client) : TActionLink(client), client_(client) {}
+
+bool TdxNavBarItemActionLink::IsCaptionLinked() {
+    return TActionLink::IsCaptionLinked() && client_->Caption() == CustomAction()->Caption();
+}
+
+bool TdxNavBarItemActionLink::IsEnabledLinked() {
+    return TActionLink::IsEnabledLinked() && client_->Enabled() == CustomAction()->Enabled();
+}
+
+bool TdxNavBarItemActionLink::IsHintLinked() {
+    return TActionLink::IsHintLinked() && client_->Hint() == CustomAction()->Hint();
+}
+
+bool TdxNavBarItemActionLink::IsImageIndexLinked() {
+    return TActionLink::IsImageIndexLinked() && client_->LargeImageIndex() == CustomAction()->ImageIndex() &&
+           client_->SmallImageIndex() == CustomAction()->ImageIndex();
+}
+
+bool TdxNavBarItemActionLink::IsVisibleLinked() {
+    return TActionLink::IsVisibleLinked() && client_->Visible() == CustomAction()->Visible();
+}
+
+void TdxNavBarItemActionLink::SetCaption(const std::wstring& value) {
+    if (IsCaptionLinked()) client_->SetCaption(value);
+}
+
+void TdxNavBarItemActionLink::SetEnabled(bool value) {
+    if (IsEnabledLinked()) client_->SetEnabled(value);
+}
+
+void TdxNavBarItemActionLink::SetHint(const std::wstring& value) {
+    if (IsHintLinked()) client_->SetHint(value);
+}
+
+void TdxNavBarItemActionLink::SetImageIndex(int value) {
+    if (!IsImageIndexLinked()) return;
+    client_->SetLargeImageIndex(value);
+    client_->SetSmallImageIndex(value);
+}
+
+void TdxNavBarItemActionLink::SetVisible(bool value) {
+    if (IsVisibleLinked()) client_->SetVisible(value);
+}
+
+// ---------------------------------------------------------------------------
+// TdxNavBarItem
+// ---------------------------------------------------------------------------
+
+TdxNavBarItem::~TdxNavBarItem() { actionLink_.reset(); }
+
+void TdxNavBarItem::Assign(TPersistent* source) {
+    auto* other = dynamic_cast<TdxNavBarItem*>(source);
+    if (!other) return TdxNavBarCustomItem::Assign(source);
+    SetAction(other->Action());
+    TdxNavBarCustomItem::Assign(source);
+    SetCaption(other->Caption());
+    SetEnabled(other->Enabled());
+    SetHint(other->Hint());
+    OnClick = other->OnClick;
+}
+
+TcxComponentCollection* TdxNavBarItem::GetCollectionFromParent(TComponent* parent) {
+    auto* navBar = dynamic_cast<TdxCustomNavBar*>(parent);
+    return navBar ? navBar->Items() : nullptr;
+}
+
+void TdxNavBarItem::SetEnabled(bool value) {
+    if (enabled_ == value) return;
+    enabled_ = value;
+    Changed(false);
+}
+
+void TdxNavBarItem::SetAction(TBasicAction* value) {
+    if (!value) {
+        if (TBasicAction* action = Action()) action->RemoveFreeNotification(this);
+        actionLink_.reset();
+        return;
+    }
+    if (!actionLink_) {
+        actionLink_ = std::make_unique<TdxNavBarItemActionLink>(this);
+        actionLink_->OnChange = [this](TObject* sender) { ActionLinkChanged(sender); };
+    }
+    if (TBasicAction* previous = Action(); previous && previous != value) previous->RemoveFreeNotification(this);
+    actionLink_->SetAction(value);
+    ActionChange(value, value->HasState(csLoading));
+    value->FreeNotification(this);
+}
+
+void TdxNavBarItem::RemoveAllLinks() {
+    TdxCustomNavBar* navBar = NavBar();
+    if (!navBar) return;
+    navBar->BeginUpdate();
+    const TScopeGuard endUpdate([navBar] { navBar->EndUpdate(); });
+    TdxNavBarGroups* groups = navBar->Groups();
+    for (int i = 0; i < groups->Count(); ++i) groups->Items(i)->RemoveLinks(this);
+}
+
+bool TdxNavBarItem::IsEnabled() { return enabled_; }
+
+void TdxNavBarItem::Loaded() {
+    TdxNavBarCustomItem::Loaded();
+    if (TBasicAction* action = Action()) ActionChange(action, true);
+}
+
+void TdxNavBarItem::Notification(TComponent* component, TOperation operation) {
+    TdxNavBarCustomItem::Notification(component, operation);
+    if (operation == opRemove && component && component == Action()) SetAction(nullptr);
+}
+
+void TdxNavBarItem::ActionChange(TObject* sender, bool checkDefaults) {
+    auto* action = dynamic_cast<TCustomAction*>(sender);
+    if (!action) return;
+    if (!checkDefaults || Caption().empty()) SetCaption(action->Caption());
+    if (!checkDefaults || Enabled()) SetEnabled(action->Enabled());
+    if (!checkDefaults || Hint().empty()) SetHint(action->Hint());
+    if (!checkDefaults || LargeImageIndex() == -1) SetLargeImageIndex(action->ImageIndex());
+    if (!checkDefaults || SmallImageIndex() == -1) SetSmallImageIndex(action->ImageIndex());
+    if (!checkDefaults || Visible()) SetVisible(action->Visible());
+}
+
+void TdxNavBarItem::ActionLinkChanged(TObject* sender) {
+    if (sender && sender == Action()) ActionChange(sender, false);
+}
+
+// ---------------------------------------------------------------------------
+// Links
+// ---------------------------------------------------------------------------
+
+TdxNavBarItemLinks::TdxNavBarItemLinks(TdxNavBarGroup* group)
+    : TCollection(TdxNavBarItemLink::StaticClass()), group_(group) {}
+
+TdxNavBarItemLink* TdxNavBarItemLinks::Add() { return static_cast<TdxNavBarItemLink*>(TCollection::Add()); }
+
+TdxNavBarItemLink* TdxNavBarItemLinks::Items(int index) const {
+    return static_cast<TdxNavBarItemLink*>(TCollection::Items(index));
+}
+
+TPersistent* TdxNavBarItemLinks::GetOwner() { return group_; }
+
+void TdxNavBarItemLinks::Update(TCollectionItem* item) { group_->LinksChanged(item == nullptr); }
+
+namespace {
+// Tells the groups collection of link's group that link was made or goes.
+void NotifyGroups(TdxNavBarGroup* group, TdxNavBarItemLink* link) {
+    if (auto* groups = dynamic_cast<TdxNavBarGroups*>(group->Collection())) groups->LinkNotify(link);
+}
+}  // namespace
+
+TdxNavBarItemLink::TdxNavBarItemLink(TCollection* collection) : TCollectionItem(collection) {
+    if (TdxNavBarGroup* group = Group()) NotifyGroups(group, this);
+}
+
+TdxNavBarItemLink::~TdxNavBarItemLink() {
+    SetSelected(false);
+    TdxNavBarGroup* group = Group();
+    if (group) group->LinkRemoved(this);
+    item_ = nullptr;
+    if (group && !group->HasState(csDestroying)) NotifyGroups(group, this);
+}
+
+void TdxNavBarItemLink::Assign(TPersistent* source) {
+    auto* other = dynamic_cast<TdxNavBarItemLink*>(source);
+    if (!other) return TCollectionItem::Assign(source);
+    Data = other->Data;
+    SetItem(other->Item());
+}
+
+TdxNavBarGroup* TdxNavBarItemLink::Group() const {
+    auto* links = dynamic_cast<TdxNavBarItemLinks*>(Collection());
+    return links ? links->Group() : nullptr;
+}
+
+void TdxNavBarItemLink::SetItem(TdxNavBarItem* value) {
+    if (item_ == value) return;
+    item_ = value;
+    Changed(false);
+}
+
+bool TdxNavBarItemLink::IsSelected() const {
+    TdxNavBarGroup* group = Group();
+    return group && group->SelectedLink() == this;
+}
+
+void TdxNavBarItemLink::SetSelected(bool value) {
+    TdxNavBarGroup* group = Group();
+    if (!group || group->HasState(csDestroying) || IsSelected() == value) return;
+    group->SetSelectedLinkIndex(value ? Index() : -1);
+}
+
+bool TdxNavBarItemLink::IsItemEnabled() const { return item_ && item_->IsEnabled(); }
+
+void TdxNavBarItemLink::UpdateAction() {
+    if (item_ && item_->ActionLink()) item_->ActionLink()->Update();
+}
+
+// ---------------------------------------------------------------------------
+// TdxNavBarGroup
+// ---------------------------------------------------------------------------
+
+TdxNavBarGroup::TdxNavBarGroup(TComponent* owner)
+    : TdxNavBarCustomItem(owner), links_(std::make_unique<TdxNavBarItemLinks>(this)) {}
+
+TdxNavBarGroup::~TdxNavBarGroup() {
+    // The links see their group going and tell nobody.
+    Destroying();
+    links_.reset();
+}
+
+TcxComponentCollection* TdxNavBarGroup::GetCollectionFromParent(TComponent* parent) {
+    auto* navBar = dynamic_cast<TdxCustomNavBar*>(parent);
+    return navBar ? navBar->Groups() : nullptr;
+}
+
+TdxNavBarItemLink* TdxNavBarGroup::CreateLink(TdxNavBarItem* item) {
+    TdxCustomNavBar* navBar = NavBar();
+    if (!item || !navBar || item->NavBar() != navBar)
+        throw EdxException(GetResString(sdxInvalidLink), {item ? item->Name() : std::wstring(), Name()});
+    links_->BeginUpdate();
+    const TScopeGuard endUpdate([this] { links_->EndUpdate(); });
+    TdxNavBarItemLink* link = links_->Add();
+    link->SetItem(item);
+    return link;
+}
+
+void TdxNavBarGroup::ClearLinks() { links_->Clear(); }
+
+void TdxNavBarGroup::RemoveLink(int index) { links_->Delete(index); }
+
+void TdxNavBarGroup::RemoveLinks(TdxNavBarItem* item) {
+    if (item) RemoveLinksOf(item);
+}
+
+void TdxNavBarGroup::RemoveLinksOf(const TComponent* item) {
+    int i = 0;
+    while (i < LinkCount())
+        if (Link(i)->Item() == item)
+            RemoveLink(i);
+        else
+            ++i;
+}
+
+void TdxNavBarGroup::LinkRemoved(TdxNavBarItemLink* link) {
+    if (selectedLink_ == link) selectedLink_ = nullptr;
+}
+
+int TdxNavBarGroup::SelectedLinkIndex() const {
+    if (IsLoading()) return loadedSelectedLinkIndex_;
+    return selectedLink_ ? selectedLink_->Index() : -1;
+}
+
+void TdxNavBarGroup::SetSelectedLinkIndex(int value) {
+    if (IsLoading()) {
+        loadedSelectedLinkIndex_ = value;
+        return;
+    }
+    TdxCustomNavBar* navBar = NavBar();
+    if (value < -1 || !navBar || !navBar->AllowSelectLinks())
+        value = -1;
+    else if (value > LinkCount() - 1)
+        value = LinkCount() - 1;
+    if (value == SelectedLinkIndex()) return;
+    if (!navBar->EachGroupHasSelectedLink() && SelectedLinkIndex() == -1 && value != -1)
+        navBar->ClearLinkSelection();
+    selectedLink_ = value == -1 ? nullptr : Link(value);
+    Changed(false);
+    CallNotifyEvent(this, OnSelectedLinkChanged);
+}
+
+void TdxNavBarGroup::SetTopVisibleLinkIndex(int value) {
+    if (!IsLoading()) value = std::max(std::min(value, LinkCount() - 1), 0);
+    if (topVisibleLinkIndex_ == value) return;
+    topVisibleLinkIndex_ = value;
+    if (IsLoading()) return;
+    Changed(false);
+    CallNotifyEvent(this, OnTopVisibleLinkChanged);
+}
+
+namespace {
+// A group's plain switch: a change is stored and reported for this group
+// (all: for all groups).
+template <class T, class Report>
+void SetGroupValue(T& field, T value, Report report) {
+    if (field == value) return;
+    field = value;
+    report();
+}
+}  // namespace
+
+void TdxNavBarGroup::SetAlign(TcxTopBottom value) {
+    SetGroupValue(align_, value, [this] { Changed(true); });
+}
+
+void TdxNavBarGroup::SetLinksUseSmallImages(bool value) {
+    SetGroupValue(linksUseSmallImages_, value, [this] { Changed(false); });
+}
+
+void TdxNavBarGroup::SetUseSmallImages(bool value) {
+    SetGroupValue(useSmallImages_, value, [this] { Changed(false); });
+}
+
+void TdxNavBarGroup::SetShowAsIconView(bool value) {
+    SetGroupValue(showAsIconView_, value, [this] { Changed(false); });
+}
+
+void TdxNavBarGroup::SetShowCaption(bool value) {
+    SetGroupValue(showCaption_, value, [this] { Changed(false); });
+}
+
+void TdxNavBarGroup::SetUseRestSpace(bool value) {
+    SetGroupValue(useRestSpace_, value, [this] { Changed(true); });
+}
+
+void TdxNavBarGroup::UpdateActions() {
+    for (int i = 0; i < LinkCount(); ++i) Link(i)->UpdateAction();
+}
+
+void TdxNavBarGroup::Loaded() {
+    TdxNavBarCustomItem::Loaded();
+    SetSelectedLinkIndex(loadedSelectedLinkIndex_);
+}
+
+void TdxNavBarGroup::Notification(TComponent* component, TOperation operation) {
+    TdxNavBarCustomItem::Notification(component, operation);
+    if (operation == opRemove && component && links_ && !HasState(csDestroying)) RemoveLinksOf(component);
+}
+
+void TdxNavBarGroup::SetVisibleCore(bool value) {
+    TdxCustomNavBar* navBar = IsLoading() ? nullptr : NavBar();
+    TdxNavBarGroup* active = navBar ? navBar->ActiveGroup() : nullptr;
+    TdxNavBarCustomItem::SetVisibleCore(value);
+    if (!navBar) return;
+    if (value && !active)
+        navBar->SetActiveGroup(this);
+    else if (!value && active == this)
+        navBar->SetActiveGroup(nullptr);
+}
+
+// ---------------------------------------------------------------------------
+// TdxNavBarGroups, TdxNavBarItems
+// ---------------------------------------------------------------------------
+
+void TdxNavBarGroups::LinkNotify(TdxNavBarItemLink* link) {
+    // Also inside an update bracket: the bar holds the hot-tracked and the
+    // pressed link by address, and a link that went meanwhile must not stay
+    // there.
+    if (LinkNotification) LinkNotification(link);
+}
+
+void TdxNavBarGroups::Notify(TcxComponentCollectionItem* item, TcxCollectionAction action) {
+    TdxNavBarCustomItems::Notify(item, action);
+    if (action == caItemRemoved && item == lastExpandedGroup_) lastExpandedGroup_ = nullptr;
+}
+
+TdxNavBarItems::~TdxNavBarItems() { Clear(); }
+
+void TdxNavBarItems::Assign(TPersistent* source) {
+    auto* other = dynamic_cast<TdxNavBarItems*>(source);
+    if (!other) return TdxNavBarCustomItems::Assign(source);
+    BeginUpdate();
+    const TScopeGuard endUpdate([this] { EndUpdate(true); });
+    Clear();
+    TComponent* parent = ParentComponent();
+    for (int i = 0; i < other->Count(); ++i) {
+        TdxNavBarItem* from = other->Items(i);
+        auto* item = static_cast<TdxNavBarItem*>(from->ClassType()->CreateComponent(parent ? parent->Owner() : nullptr));
+        item->SetParentComponent(parent);
+        SetItemName(item);
+        item->Assign(from);
+    }
+}
+
+void TdxNavBarItems::Notify(TcxComponentCollectionItem* item, TcxCollectionAction action) {
+    TdxNavBarCustomItems::Notify(item, action);
+    if (action == caItemRemoving) static_cast<TdxNavBarItem*>(item)->RemoveAllLinks();
+}

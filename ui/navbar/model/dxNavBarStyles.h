@@ -1,0 +1,270 @@
+// The styles of a navigation bar: the colours, alpha values, gradient, font,
+// background picture and text alignment each element is drawn with.
+//
+// A style records which of its values were set (AssignedValues): a setter
+// that changes a value adds that value's flag, a change of the font or the
+// picture adds savFont or savImage. Each bar owns 20 default styles (one per
+// element: background, buttons, group headers in their states, links in
+// their states, hint, drop marks, navigation-pane header) whose values come
+// from the bar's view (its view info's AssignDefault...Style operations).
+// A default style holding only what the view gave it is "pure default"
+// (DefaultValues); a run-time change of one default style refreshes every
+// pure-default one from the view, so that a style copied from another
+// follows it. Window thread only.
+#pragma once
+
+#include "ui/foundation/core/dxCoreClasses.h"
+
+#include "platform/graphics/graphics.h"
+#include "platform/rtl/classes.h"
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+// ---------------------------------------------------------------------------
+// Values
+// ---------------------------------------------------------------------------
+
+// The values of a style, by their flags in AssignedValues.
+enum TdxBarStyleAssignedValue : unsigned char {
+    savAlphaBlending,
+    savAlphaBlending2,
+    savBackColor,
+    savBackColor2,
+    savFont,
+    savGradientMode,
+    savHAlignment,
+    savVAlignment,
+    savImage,
+};
+// A set of TdxBarStyleAssignedValue: bit n is value n.
+using TdxBarStyleAssignedValues = std::uint16_t;
+inline constexpr TdxBarStyleAssignedValues AssignedValueBit(TdxBarStyleAssignedValue value) {
+    return static_cast<TdxBarStyleAssignedValues>(1u << value);
+}
+
+// The three value kinds are scoped: their names (vaTop, gmHorizontal ...)
+// are taken by the library's own alignments and skin gradients.
+enum class TdxBarStyleGradientMode : unsigned char { gmHorizontal, gmVertical, gmForwardDiagonal, gmBackwardDiagonal };
+enum class TdxBarStyleHAlignment : unsigned char { haLeft, haCenter, haRight };
+enum class TdxBarStyleVAlignment : unsigned char { vaTop, vaCenter, vaBottom };
+
+// What a style's notice reports: a style or set of custom styles linked or
+// changed (0), the font, the picture, the flags or the whole style (1), one
+// of the other values (2). The receivers here do not tell them apart.
+enum TdxNavBarStyleChangeKind : unsigned char { sckLinks = 0, sckWhole = 1, sckValue = 2 };
+using TdxNavBarStyleChangeEvent = std::function<void(TObject* sender, TdxNavBarStyleChangeKind kind)>;
+
+// ---------------------------------------------------------------------------
+// Styles
+// ---------------------------------------------------------------------------
+
+// A style. Made with alpha 255 and 255, no flags, white and white,
+// gmHorizontal, a new font, no picture, haLeft and vaCenter.
+class TdxNavBarBaseStyle : public TcxOwnedPersistent {
+    AE_CLASS(TdxNavBarBaseStyle, TcxOwnedPersistent)
+public:
+    explicit TdxNavBarBaseStyle(TPersistent* owner);
+
+    // From any style: the two alphas, the two colours and the gradient
+    // directly, the font and the picture through their own copies (whose
+    // notices add their flags), the two alignments, and last the flags, so
+    // that the copy ends with exactly the source's; then one notice
+    // (sckWhole). Anything else: the owned persistent's handling.
+    void Assign(TPersistent* source) override;
+
+    // The value setters: a value equal to the one held does nothing (no
+    // flag either); another is stored, its flag added (while
+    // TracksAssignedValues) and a notice (sckValue) sent.
+    std::uint8_t AlphaBlending() const { return alphaBlending_; }
+    void SetAlphaBlending(std::uint8_t value);
+    std::uint8_t AlphaBlending2() const { return alphaBlending2_; }
+    void SetAlphaBlending2(std::uint8_t value);
+    TColor BackColor() const { return backColor_; }
+    void SetBackColor(TColor value);
+    TColor BackColor2() const { return backColor2_; }
+    void SetBackColor2(TColor value);
+    TdxBarStyleGradientMode GradientMode() const { return gradientMode_; }
+    void SetGradientMode(TdxBarStyleGradientMode value);
+    TdxBarStyleHAlignment HAlignment() const { return hAlignment_; }
+    void SetHAlignment(TdxBarStyleHAlignment value);
+    TdxBarStyleVAlignment VAlignment() const { return vAlignment_; }
+    void SetVAlignment(TdxBarStyleVAlignment value);
+    // The owned font; any change of it adds savFont and sends a notice
+    // (sckWhole). SetFont copies value into it and adds savFont.
+    TFont* Font() const { return font_.get(); }
+    void SetFont(TFont* value);
+    // The owned picture; any change of it adds savImage and sends a notice
+    // (sckWhole). SetImage copies value into it.
+    TPicture* Image() const { return image_.get(); }
+    void SetImage(TPicture* value);
+    // The values set on the style. A different set is stored and a notice
+    // (sckWhole) sent.
+    TdxBarStyleAssignedValues AssignedValues() const { return assignedValues_; }
+    void SetAssignedValues(TdxBarStyleAssignedValues value);
+    bool IsValueAssigned(TdxBarStyleAssignedValue value) const {
+        return (assignedValues_ & AssignedValueBit(value)) != 0;
+    }
+
+    // The values of a new style, written directly: only the font's and the
+    // picture's notices run (the font takes the library's default font and
+    // clWindowText), and the flags are emptied last. Views call it before
+    // they put their values into a default style.
+    void ResetValues();
+
+    // Told of every change (nullptr: nobody).
+    TdxNavBarStyleChangeEvent OnChange;
+
+    // Virtual operations, in order ---------------------------------------------
+    // Whether changes add their flags: True.
+    virtual bool TracksAssignedValues();
+    // Sends OnChange.
+    virtual void Changed(TdxNavBarStyleChangeKind kind);
+
+protected:
+    // Empties the flags without a notice.
+    void ClearAssignedValues() { assignedValues_ = 0; }
+
+private:
+    template <class T>
+    void SetValue(T& field, T value, TdxBarStyleAssignedValue flag);
+    void AddAssignedValue(TdxBarStyleAssignedValue flag);
+    void FontChanged();
+    void ImageChanged();
+
+    std::uint8_t alphaBlending_ = 255;
+    std::uint8_t alphaBlending2_ = 255;
+    TdxBarStyleAssignedValues assignedValues_ = 0;
+    TColor backColor_ = clWhite;
+    TColor backColor2_ = clWhite;
+    TdxBarStyleGradientMode gradientMode_ = TdxBarStyleGradientMode::gmHorizontal;
+    TObjectPtr<TFont> font_;
+    TObjectPtr<TPicture> image_;
+    TdxBarStyleHAlignment hAlignment_ = TdxBarStyleHAlignment::haLeft;
+    TdxBarStyleVAlignment vAlignment_ = TdxBarStyleVAlignment::vaCenter;
+};
+
+class TdxNavBarDefaultStyles;
+
+// One of a bar's default styles: its provider puts the view's values in.
+class TdxNavBarDefaultStyle : public TdxNavBarBaseStyle {
+    AE_CLASS(TdxNavBarDefaultStyle, TdxNavBarBaseStyle)
+public:
+    using TdxNavBarBaseStyle::TdxNavBarBaseStyle;
+
+    // Whether the style holds only what its provider gave it: True at first,
+    // False once a change leaves flags, True again when a change leaves none
+    // or the style is reset.
+    bool DefaultValues() const { return defaultValues_; }
+    // Puts the view's values into the style; nullptr: none.
+    std::function<void()> DefaultValuesProvider;
+
+    // Nothing without a provider, or with onlyIfDefault while the style has
+    // values of its own. Otherwise the provider runs, and the style is
+    // pure default with no flags (written directly, nothing sent).
+    void Reset(bool onlyIfDefault);
+
+    // The base notice, then DefaultValues from whether flags are left, then
+    // the owning set's StyleChanged.
+    void Changed(TdxNavBarStyleChangeKind kind) override;
+
+private:
+    bool defaultValues_ = true;
+};
+
+// The 20 default styles of a bar, by index and by name; the owner is the
+// bar, whose view info the providers ask. Told of each change of a style
+// (StyleChanged): outside an update bracket the pure-default styles take
+// the view's values again, and then OnChange is sent.
+class TdxNavBarDefaultStyles : public TcxOwnedPersistent {
+    AE_CLASS(TdxNavBarDefaultStyles, TcxOwnedPersistent)
+public:
+    // The 20 styles, each with the provider of its index when the owner is
+    // a navigation bar (none otherwise).
+    explicit TdxNavBarDefaultStyles(TPersistent* owner);
+    ~TdxNavBarDefaultStyles() override;
+
+    // From another set: each style of an index both have assigns from the
+    // source's. Anything else: the owned persistent's handling.
+    void Assign(TPersistent* source) override;
+
+    static constexpr int StyleCount = 20;
+    int Count() const { return static_cast<int>(styles_.size()); }
+    // Raises the list's index error outside 0..19.
+    TdxNavBarDefaultStyle* GetDefaultStyle(int index) const;
+    // The style at index copies value.
+    void SetDefaultStyle(int index, TdxNavBarBaseStyle* value);
+    // Whether a stored form holds the style at index: only when it has
+    // values of its own.
+    bool IsDefaultStyleStored(int index) const { return !GetDefaultStyle(index)->DefaultValues(); }
+
+    // The update bracket: changes of the styles are not followed while it
+    // is open. EndUpdate sends nothing.
+    void BeginUpdate() { ++updateCount_; }
+    void EndUpdate() { --updateCount_; }
+    int UpdateCount() const { return updateCount_; }
+    // Every style in index order Reset(onlyIfDefault), inside an update
+    // bracket (closed also when a provider raises).
+    void ResetDefaults(bool onlyIfDefault);
+    // A style changed: outside an update bracket, ResetDefaults(true) and
+    // then OnChange.
+    void StyleChanged(TdxNavBarDefaultStyle* style, TdxNavBarStyleChangeKind kind);
+
+    TdxNavBarStyleChangeEvent OnChange;
+
+    // The styles by name, index 0 to 19.
+    TdxNavBarDefaultStyle* Background() const { return GetDefaultStyle(0); }
+    TdxNavBarDefaultStyle* Button() const { return GetDefaultStyle(1); }
+    TdxNavBarDefaultStyle* ButtonPressed() const { return GetDefaultStyle(2); }
+    TdxNavBarDefaultStyle* ButtonHotTracked() const { return GetDefaultStyle(3); }
+    TdxNavBarDefaultStyle* GroupBackground() const { return GetDefaultStyle(4); }
+    TdxNavBarDefaultStyle* GroupControl() const { return GetDefaultStyle(5); }
+    TdxNavBarDefaultStyle* GroupHeader() const { return GetDefaultStyle(6); }
+    TdxNavBarDefaultStyle* GroupHeaderActive() const { return GetDefaultStyle(7); }
+    TdxNavBarDefaultStyle* GroupHeaderActiveHotTracked() const { return GetDefaultStyle(8); }
+    TdxNavBarDefaultStyle* GroupHeaderActivePressed() const { return GetDefaultStyle(9); }
+    TdxNavBarDefaultStyle* GroupHeaderHotTracked() const { return GetDefaultStyle(10); }
+    TdxNavBarDefaultStyle* GroupHeaderPressed() const { return GetDefaultStyle(11); }
+    TdxNavBarDefaultStyle* Hint() const { return GetDefaultStyle(12); }
+    TdxNavBarDefaultStyle* Item() const { return GetDefaultStyle(13); }
+    TdxNavBarDefaultStyle* ItemDisabled() const { return GetDefaultStyle(14); }
+    TdxNavBarDefaultStyle* ItemHotTracked() const { return GetDefaultStyle(15); }
+    TdxNavBarDefaultStyle* ItemPressed() const { return GetDefaultStyle(16); }
+    TdxNavBarDefaultStyle* DropTargetGroup() const { return GetDefaultStyle(17); }
+    TdxNavBarDefaultStyle* DropTargetLink() const { return GetDefaultStyle(18); }
+    TdxNavBarDefaultStyle* NavigationPaneHeader() const { return GetDefaultStyle(19); }
+
+private:
+    std::vector<TObjectPtr<TdxNavBarDefaultStyle>> styles_;
+    int updateCount_ = 0;
+};
+
+// ---------------------------------------------------------------------------
+// Style options (OptionsStyle)
+// ---------------------------------------------------------------------------
+
+// The bar's styles: its default styles, whose changes it passes on as
+// OnChange (the bar rebuilds).
+class TdxNavBarStyleOptions : public TcxOwnedPersistent {
+    AE_CLASS(TdxNavBarStyleOptions, TcxOwnedPersistent)
+public:
+    // The default styles, owned by owner (the bar).
+    explicit TdxNavBarStyleOptions(TPersistent* owner);
+
+    // The setter copies value into the owned set.
+    TdxNavBarDefaultStyles* DefaultStyles() const { return defaultStyles_.get(); }
+    void SetDefaultStyles(TdxNavBarDefaultStyles* value) { defaultStyles_->Assign(value); }
+
+    TNotifyEvent OnChange;
+
+protected:
+    // The default styles, and OnChange takes the source's handler.
+    void DoAssign(TPersistent* source) override;
+
+private:
+    // A change of the styles: OnChange.
+    void StylesChanged();
+
+    TObjectPtr<TdxNavBarDefaultStyles> defaultStyles_;
+};
