@@ -3,6 +3,7 @@
 #include "app/chrome.h"
 #include "app/multifoundcddb.h"
 #include "appmodel/funcs.h"
+#include "appmodel/globals.h"
 #include "audioops/dialogutils.h"
 #include "cdnet/cddb.h"
 #include "imaging/PngSpeedButton.h"
@@ -106,7 +107,7 @@ TLoadCDForm::TLoadCDForm(TComponent* owner) : TForm(owner) {
     Cddb->LocalCDDBDLLPath = L".\\";
     Cddb->SetLocalCDDBType(lctWIN);
     Cddb->SetNoteToUser("vosslane");
-    Cddb->EmailUser = "vosslane@example.com";
+    Cddb->EmailUser = Latin1Bytes(TGlobalVars::CddbEmail);
     Cddb->EmailSubmit = CddbEmailSubmit;
     Cddb->EmailTestSubmit = CddbEmailTestSubmit;
     Cddb->ServerAdditionalAddr = "/~cddb/cddb.cgi";
@@ -264,15 +265,17 @@ void TLoadCDForm::TimerTimer(TObject*) {
     }
 }
 
+void UseCddbSettings(TCddb& cddb) {
+    SplitCddbServer(Latin1Bytes(TGlobalVars::CddbServer), cddb.ServerAddr, cddb.ServerPort);
+    cddb.ServerAdditionalAddr = "/~cddb/cddb.cgi";
+    cddb.ServerType = HTTP;
+    cddb.EmailUser = Latin1Bytes(Trim(TGlobalVars::CddbEmail));
+}
+
 void TLoadCDForm::StartCDDBLookup() {
     Cddb->AbortRequest();
     lookupDiscId_ = ComputeDiscId(Cddb->CDInfo.TOC);
-    Cddb->ServerAddr = CddbHostName();
-    Cddb->ServerAdditionalAddr = "/~cddb/cddb.cgi";
-    Cddb->ServerType = HTTP;
-    // Only a test's host value names a port.
-    const std::string port = CddbHostPort();
-    Cddb->ServerPort = port.empty() ? "80" : port;
+    UseCddbSettings(*Cddb);
     Cddb->QueryCD();
 }
 

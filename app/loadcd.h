@@ -44,6 +44,13 @@ struct TCDItem {
     std::wstring Title;
 };
 
+// Points cddb at the CD-database server of the settings
+// (TGlobalVars::CddbServer: "host" or "host:port", port 80 when it names
+// none, the default server when blank) at the path "/~cddb/cddb.cgi" over
+// HTTP, with the e-mail address of the settings (TGlobalVars::CddbEmail)
+// for the requests' hello. Each lookup takes them anew.
+void UseCddbSettings(TCddb& cddb);
+
 class TLoadCDForm : public TForm {
     AE_CLASS(TLoadCDForm, TForm)
 public:

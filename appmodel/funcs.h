@@ -57,10 +57,12 @@ wchar_t DriveWithMostFreeSpace();
 bool IsVistaOrLater();
 
 // Starts the system's mixer under the busy cursor, shown normally, without
-// waiting for it and without checking whether it started: below major
-// version 6 the system folder's "sndvol32.exe /r", from 6 on its
-// "control.exe mmsys.cpl,,1". The Windows Mixer command and the recording
-// window's mixer button run it.
+// waiting for it: below major version 6 the system folder's "sndvol32.exe
+// /r", from 6 on its "control.exe mmsys.cpl,,1" (when the system folder has
+// the applet "mmsys.cpl"). When it cannot start, a message box (the
+// application's title, an error icon) names the command line and the
+// system's error text. The Windows Mixer command and the recording window's
+// mixer button run it.
 void RunWindowsMixer();
 
 // The Windows system folder, without a trailing backslash.

@@ -61,12 +61,25 @@ wchar_t DriveWithMostFreeSpace() {
 bool IsVistaOrLater() { return WindowsVersion().Major >= 6; }
 
 void RunWindowsMixer() {
-    BeginBusyCursor();
-    const TScopeGuard endBusy([] { EndBusyCursor(); });
-    // The volume mixer of the older systems; the sound control panel's
-    // recording page from version 6 on.
-    const wchar_t* program = IsVistaOrLater() ? L"control.exe mmsys.cpl,,1" : L"sndvol32.exe /r";
-    StartProgram(AddTrailingBackslash(SystemFolder()) + program, SW_SHOWNORMAL);
+    DWORD error = 0;
+    std::wstring commandLine;
+    {
+        BeginBusyCursor();
+        const TScopeGuard endBusy([] { EndBusyCursor(); });
+        // The volume mixer of the older systems; the sound control panel's
+        // recording page from version 6 on, whose applet control.exe needs
+        // (without it, control.exe ends without a word).
+        const std::wstring folder = AddTrailingBackslash(SystemFolder());
+        const bool vista = IsVistaOrLater();
+        commandLine = folder + (vista ? L"control.exe mmsys.cpl,,1" : L"sndvol32.exe /r");
+        std::vector<std::wstring> needs;
+        if (vista) needs.push_back(folder + L"mmsys.cpl");
+        if (!StartProgram(commandLine, SW_SHOWNORMAL, needs)) error = GetLastError();
+    }
+    if (error == 0) return;
+    const std::wstring text =
+        Format(L"The Windows Mixer could not be started (%s): %s.", {commandLine, SysErrorMessage(error)});
+    Application->MessageBox(text, Application->Title(), MB_OK | MB_ICONERROR);
 }
 
 std::wstring SystemFolder() {

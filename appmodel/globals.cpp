@@ -15,14 +15,16 @@ namespace {
 
 const wchar_t* const SystemSection = L"SYSTEM";
 
-// Where a text key's default comes from.
-enum class TStringDefault { MyMusic, UserDataFolder };
+// Where a text key's default comes from: a folder, or the key's own text.
+enum class TStringDefault { MyMusic, UserDataFolder, Text };
 
 // One key of section "SYSTEM": its name, the field that holds it (the
 // field's type is the key's kind) and its default.
 struct TSettingKey {
     using Field = std::variant<std::wstring*, bool*, std::int32_t*, std::uint8_t*>;
     TSettingKey(const wchar_t* name, std::wstring* field, TStringDefault d) : Name(name), Target(field), TextDefault(d) {}
+    TSettingKey(const wchar_t* name, std::wstring* field, const wchar_t* text)
+        : Name(name), Target(field), TextDefault(TStringDefault::Text), Text(text) {}
     TSettingKey(const wchar_t* name, bool* field, bool d) : Name(name), Target(field), Default(d ? 1 : 0) {}
     TSettingKey(const wchar_t* name, std::int32_t* field, int d) : Name(name), Target(field), Default(d) {}
     TSettingKey(const wchar_t* name, std::uint8_t* field, int d) : Name(name), Target(field), Default(d) {}
@@ -30,6 +32,7 @@ struct TSettingKey {
     Field Target;
     int Default = 0;
     TStringDefault TextDefault = TStringDefault::MyMusic;
+    const wchar_t* Text = L"";
 };
 
 // The key table, in the order the file is read and written.
@@ -156,8 +159,10 @@ const TSettingKey SettingKeys[] = {
     {L"OutputOGGABRBitRate", &TGlobalVars::OutputOGGABRBitRate, 4},
     {L"OutputOGGQualityValue", &TGlobalVars::OutputOGGQualityValue, 60},
     {L"OutputWMAPresets", &TGlobalVars::OutputWMAPresets, 5},
+    {L"CddbServer", &TGlobalVars::CddbServer, L"gnudb.gnudb.org"},
+    {L"CddbEmail", &TGlobalVars::CddbEmail, L"vosslane@example.com"},
 };
-static_assert(std::size(SettingKeys) == 122);
+static_assert(std::size(SettingKeys) == 124);
 
 template <class... F>
 struct Overloaded : F... {
@@ -178,7 +183,11 @@ void SetDefaultSettings() {
     for (const TSettingKey& key : SettingKeys) {
         std::visit(Overloaded{
                        [&](std::wstring* f) {
-                           *f = key.TextDefault == TStringDefault::MyMusic ? myMusic : TGlobalVars::UserDataFolder;
+                           switch (key.TextDefault) {
+                           case TStringDefault::MyMusic: *f = myMusic; break;
+                           case TStringDefault::UserDataFolder: *f = TGlobalVars::UserDataFolder; break;
+                           case TStringDefault::Text: *f = key.Text; break;
+                           }
                        },
                        [&](bool* f) { *f = key.Default != 0; },
                        [&](std::int32_t* f) { *f = key.Default; },

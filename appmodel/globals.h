@@ -209,6 +209,12 @@ struct TGlobalVars {
     static inline std::uint8_t OutputOGGABRBitRate{};
     static inline std::int32_t OutputOGGQualityValue{};
     static inline std::uint8_t OutputWMAPresets{};
+    // The CD-database server of the Load Audio CD dialog's title lookup:
+    // "host" or "host:port" (key "CddbServer", default "gnudb.gnudb.org",
+    // port 80), and the e-mail address its requests' hello names (key
+    // "CddbEmail", default "vosslane@example.com").
+    static inline std::wstring CddbServer{};
+    static inline std::wstring CddbEmail{};
 };
 
 // Puts every default into the block: the keyed fields (the folder keys get
@@ -229,7 +235,7 @@ std::wstring SettingsFileName();
 // values (SaveSettings) and returns false.
 bool LoadSettings();
 
-// Writes all 122 keys of section "SYSTEM" in the key table's order.
+// Writes all 124 keys of section "SYSTEM" in the key table's order.
 // A refused write raises EIniFileException "Unable to write to %s".
 void SaveSettings();
 

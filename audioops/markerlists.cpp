@@ -351,7 +351,9 @@ void TMarkerListForm::ActionRenameExecute() {
     if (!Dialogs.Name(this, L"Enter " + noun_ + L" Name", name)) return;
     // The dialog pumps messages: the row may have gone meanwhile.
     if (ListView->Items()->IndexOf(item) < 0) return;
-    // Only the list changes; the editor's marker keeps its name.
+    // The marker takes the name first, so that the waveform's label and the
+    // row never disagree (a marker that has gone raises and keeps the row).
+    CurrentMarker(*row).SetMarkerName(name);
     row->Name = name;
     item->SetCaption(name);
 }

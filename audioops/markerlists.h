@@ -152,8 +152,9 @@ class TRegionForm;
 
 // What both list windows share: a report list view (row select, multi-select,
 // read-only captions) whose rows own their row objects, the actions with
-// their enabling refreshed on idle, column-click sorting, rename, delete with
-// the renumbering of both lists, select all, help and the bounds kept in
+// their enabling refreshed on idle, column-click sorting, rename (of the row
+// and its marker, whose label the waveform draws), delete with the
+// renumbering of both lists, select all, help and the bounds kept in
 // the settings block. Every action is refused while an export runs or the
 // editor is busy.
 class TMarkerListForm : public TForm {

@@ -350,14 +350,15 @@ TRecordControlForm::TRecordControlForm(TComponent* owner, IAudioRecord2& record,
     LabelLabelStatus = WhiteLabel(this, PanelMain, L"[ ]", 364, 12);
     LabelLabelStatus->SetName(L"LabelLabelStatus");
 
-    // The buttons keep their own size (87 x 30) and stretch the skin's
-    // button image around its client rectangle.
-    auto skinButton = [this](TAction* a, int glyph, int left, int top, int margin, int spacing) {
+    // The buttons keep their own size (30 high, as wide as their caption
+    // needs beside the glyph) and stretch the skin's button image around its
+    // client rectangle.
+    auto skinButton = [this](TAction* a, int glyph, int left, int top, int width, int margin, int spacing) {
         a->SetImageIndex(glyph);
         auto* b = new TspSkinButton(this);
         b->SetParent(PanelMain);
         b->UseSkinSize = false;
-        b->SetBounds(left, top, 87, 30);
+        b->SetBounds(left, top, width, 30);
         b->SetMargin(margin);
         b->SetSpacing(spacing);
         b->SetSkinDataName(L"button");
@@ -365,10 +366,10 @@ TRecordControlForm::TRecordControlForm(TComponent* owner, IAudioRecord2& record,
         b->SetAction(a);
         return b;
     };
-    ButtonRecord = skinButton(ActionRecord, 0, 8, 80, 8, 6);
-    ButtonPause = skinButton(ActionPause, 1, 97, 80, 8, 6);
-    ButtonDelete = skinButton(ActionDelete, 2, 186, 80, 8, 6);
-    ButtonTimerRecord = skinButton(ActionTimerRecord, 3, 275, 80, 8, 6);
+    ButtonRecord = skinButton(ActionRecord, 0, 8, 80, 82, 4, 4);
+    ButtonPause = skinButton(ActionPause, 1, 92, 80, 76, 4, 4);
+    ButtonDelete = skinButton(ActionDelete, 2, 170, 80, 78, 4, 4);
+    ButtonTimerRecord = skinButton(ActionTimerRecord, 3, 250, 80, 119, 4, 4);
     LabelRecordingTimer = PlaceLabel(this, PanelMain, L"Recording Timer...", 8, 116);
     LabelRecordingTimer->Font()->SetColor(clLime);
     LabelRecordingTimer->SetVisible(false);
@@ -382,8 +383,11 @@ TRecordControlForm::TRecordControlForm(TComponent* owner, IAudioRecord2& record,
     WhiteLabel(this, PanelMain, L"Line In:", 8, 188);
     ComboBoxMixer = PlaceList(this, PanelMain, {}, 70, 184, 256);
     ComboBoxMixer->SetName(L"ComboBoxMixer");
-    ButtonMixer = skinButton(ActionMixer, 4, 70, 212, 10, 7);
-    LabelAdjustInVista = WhiteLabel(this, PanelMain, L"Adjust audio source in Vista/7", 200, 220);
+    // The lists write in the window's text colour on their own white, not in
+    // the panel's white.
+    for (TComboBox* list : {ComboBoxDevice, ComboBoxMixer}) list->Font()->SetColor(clWindowText);
+    ButtonMixer = skinButton(ActionMixer, 4, 70, 212, 128, 4, 4);
+    LabelAdjustInVista = WhiteLabel(this, PanelMain, L"Adjust audio source in Vista/7", 206, 220);
     LabelAdjustInVista->Font()->SetStyle(fsUnderline);
     LabelAdjustInVista->SetCursor(crHandPoint);
     LabelAdjustInVista->OnClick = [this](TObject*) { LabelAdjustInVistaClick(); };
@@ -392,12 +396,12 @@ TRecordControlForm::TRecordControlForm(TComponent* owner, IAudioRecord2& record,
     CheckRecordingWithoutSilence->SetName(L"CheckRecordingWithoutSilence");
     CheckRecordingWithoutSilence->SetFlat(true);
     CheckRecordingWithoutSilence->SetCanFocused(false);
-    CheckRecordingWithoutSilence->SetBounds(8, 256, 153, 25);
+    CheckRecordingWithoutSilence->SetBounds(8, 256, 180, 25);
     CheckRecordingWithoutSilence->SetSkinDataName(L"checkradio");
     CheckRecordingWithoutSilence->SetSkinData(spSkinData);
     CheckRecordingWithoutSilence->SetCaption(L"Recording without silence");
     CheckRecordingWithoutSilence->OnClick = [this](TObject*) { CheckRecordingWithoutSilenceClick(); };
-    ButtonRWSSettings = skinButton(ActionRWSSettings, 5, 196, 253, 10, 7);
+    ButtonRWSSettings = skinButton(ActionRWSSettings, 5, 196, 253, 90, 4, 4);
 
     auto gauge = [this](const wchar_t* name, const wchar_t* area, int left) {
         auto* g = new TspSkinGauge(this);
@@ -416,7 +420,7 @@ TRecordControlForm::TRecordControlForm(TComponent* owner, IAudioRecord2& record,
     };
     spSkinGaugeLeft = gauge(L"spSkinGaugeLeft", L"LeftGauge", 376);
     spSkinGaugeRight = gauge(L"spSkinGaugeRight", L"RightGauge", 398);
-    LabelHigh = PlaceLabel(this, PanelMain, L"Volume is too high!", 330, 290);
+    LabelHigh = PlaceLabel(this, PanelMain, L"Volume is too high!", 318, 290);
     LabelHigh->Font()->SetColor(clLime);
     LabelHigh->SetVisible(false);
     WhiteLabel(this, PanelMain, L"100 %", 338, 60);
@@ -531,11 +535,17 @@ void TRecordControlForm::FormShow() {
             ++current;  // the default moves on past a device that cannot record
     }
     if (count < current) current = 0;
-    record_.SelectDevice(current);
-    // The entry of the (adjusted) default device, none when it is not listed.
+    // The entry of the (adjusted) current device; when that one is not
+    // listed, the first entry, so that the box always names the device the
+    // recorder records from.
     int index = -1;
     for (int i = 0; i < ComboBoxDevice->Items()->Count(); ++i)
         if (reinterpret_cast<std::intptr_t>(ComboBoxDevice->Items()->Objects(i)) == current) index = i;
+    if (index < 0 && ComboBoxDevice->Items()->Count() > 0) {
+        index = 0;
+        current = static_cast<int>(reinterpret_cast<std::intptr_t>(ComboBoxDevice->Items()->Objects(0)));
+    }
+    record_.SelectDevice(current);
     ComboBoxDevice->SetItemIndex(index);
 
     FillInputLines();

@@ -5,7 +5,8 @@
 // by bash. Where the algorithms are of one class the goal is at most 1.5
 // times SoX's time; for the others the goal is a speed of at least 20 times
 // real time (pitch and noise reduction 5 times), SoX's time shown for
-// orientation only.
+// orientation only. Without SoX, or when SoX cannot time an effect, the
+// benchmark fails saying so: no figure is printed without its reference.
 #include <windows.h>
 
 #include <algorithm>
@@ -236,12 +237,18 @@ int main(int argc, char** argv) {
     const std::string only = argc > 1 ? argv[1] : "";
     std::printf("Effects on %g minutes of stereo at %d Hz, best of 3.\n", kSeconds / 60, kRate);
     const std::vector<float> signal = MakeSignal();
-    double soxBase = -1;
-    if (WriteWav(signal)) soxBase = BestSox("");
-    if (soxBase < 0)
-        std::printf("SoX cannot be run here; only our own times follow.\n");
-    else
-        std::printf("SoX reading and writing alone: %.2f s (subtracted below).\n", soxBase);
+    if (!WriteWav(signal)) {
+        std::fprintf(stderr, "bench effects: the signal could not be written for SoX\n");
+        return 1;
+    }
+    // No figure without its reference: a SoX that cannot run fails the
+    // benchmark.
+    const double soxBase = BestSox("");
+    if (soxBase < 0) {
+        std::fprintf(stderr, "bench effects: SoX cannot be run here (scripts/setup installs it)\n");
+        return 1;
+    }
+    std::printf("SoX reading and writing alone: %.2f s (subtracted below).\n", soxBase);
     std::printf("\n%-34s %9s %9s %9s %7s  %s\n", "effect", "ours s", "x real", "SoX s", "ratio",
                 "goal");
     int missed = 0;
@@ -249,15 +256,20 @@ int main(int argc, char** argv) {
         if (std::string(b.name).find(only) == std::string::npos) continue;
         const double ours = BestOurs(b.make, signal);
         double sox = -1;
-        if (soxBase >= 0 && !b.sox.empty()) {
+        if (!b.sox.empty()) {
             const double t = BestSox(b.sox);
-            if (t >= 0) sox = std::max(t - soxBase, 1e-3);
+            if (t < 0) {
+                std::fprintf(stderr, "bench effects: SoX could not run \"%s\" for %s\n", b.sox.c_str(), b.name);
+                DeleteFileW(WindowsPath(".wav").c_str());
+                return 1;
+            }
+            sox = std::max(t - soxBase, 1e-3);
         }
         std::string goal;
         if (b.sameClass) {
-            const bool met = sox > 0 && ours <= 1.5 * sox;
-            goal = sox > 0 ? (met ? "<= 1.5 x SoX: met" : "<= 1.5 x SoX: NOT MET") : "SoX missing";
-            missed += sox > 0 && !met;
+            const bool met = ours <= 1.5 * sox;
+            goal = met ? "<= 1.5 x SoX: met" : "<= 1.5 x SoX: NOT MET";
+            missed += !met;
         } else {
             const bool met = kSeconds / ours >= b.minRealTime;
             char g[64];

@@ -44,16 +44,11 @@ if [ ! -f long.wma ]; then
     ffmpeg -nostdin -v error -i long.wav -c:a wmav2 -b:a 128k -y long.tmp.wma && mv long.tmp.wma long.wma \
         || die "bench engine: ffmpeg could not make long.wma"
 fi
-have_mpc=0
-if command -v mpcenc >/dev/null; then
-    if [ ! -f long.mpc ]; then
-        step "bench engine: making long.mpc with mpcenc (once)"
-        mpcenc --silent --standard --overwrite long.wav long.tmp.mpc >/dev/null 2>&1 && mv long.tmp.mpc long.mpc \
-            || die "bench engine: mpcenc could not make long.mpc"
-    fi
-    have_mpc=1
-else
-    echo "mpcenc is missing (scripts/setup installs musepack-tools): the Musepack figure is skipped"
+command -v mpcenc >/dev/null || die "bench engine: mpcenc is missing (scripts/setup installs musepack-tools)"
+if [ ! -f long.mpc ]; then
+    step "bench engine: making long.mpc with mpcenc (once)"
+    mpcenc --silent --standard --overwrite long.wav long.tmp.mpc >/dev/null 2>&1 && mv long.tmp.mpc long.mpc \
+        || die "bench engine: mpcenc could not make long.mpc"
 fi
 step "bench engine: the engine"
 "$WINE64" "$exe" run | tr -d '\r' >engine.txt || die "bench engine: bench_engine failed"
@@ -67,14 +62,14 @@ stream() {  # stream FILE: the engine's streaming reader, then ffmpeg
 }
 stream_wma=$(stream long.wma)
 ref_stream_wma=$(best_of_two ffmpeg -nostdin -i long.wma -f f32le -y /dev/null)
-if [ $have_mpc = 1 ]; then
-    stream_mpc=$(stream long.mpc)
-    decode_mpc=$("$WINE64" "$exe" decode long.mpc | tr -d '\r' | awk '$1 == "decode_seconds" { print $2 }')
-    ref_stream_mpc=$(best_of_two ffmpeg -nostdin -i long.mpc -f f32le -y /dev/null)
-fi
+stream_mpc=$(stream long.mpc)
+decode_mpc=$("$WINE64" "$exe" decode long.mpc | tr -d '\r' | awk '$1 == "decode_seconds" { print $2 }')
+ref_stream_mpc=$(best_of_two ffmpeg -nostdin -i long.mpc -f f32le -y /dev/null)
 
 value() { awk -v k="$1" '$1 == k { print $2 }' engine.txt; }
-row() {  # row FIGURE ENGINE REFERENCE GOAL UNIT
+row() {  # row FIGURE ENGINE REFERENCE GOAL UNIT; no verdict without both figures
+    awk -v e="$2" -v r="$3" 'BEGIN { exit !(e != "" && r > 0) }' \
+        || die "bench engine: no figure for \"$1\" (engine \"$2\", reference \"$3\")"
     awk -v n="$1" -v e="$2" -v r="$3" -v g="$4" -v u="$5" 'BEGIN {
         ratio = r > 0 ? e / r : 0
         printf "%-46s %11.4g %11.4g %-2s %7.2f  <= %-4s %s\n", n, e, r, u, ratio, g, (ratio <= g ? "met" : "NOT MET")
@@ -87,12 +82,10 @@ row "open 60 min 16-bit WAV (ref: ffmpeg decoding)" "$(value open_wav_seconds)" 
 row "save 60 min MP3 128k (ref: ffmpeg libmp3lame)" "$(value save_mp3_seconds)" "$ref_save_mp3" 1.2 s
 row "save 60 min OGG q5 (ref: ffmpeg libvorbis)" "$(value save_ogg_seconds)" "$ref_save_ogg" 1.2 s
 row "read 60 min WMA in blocks (ref: ffmpeg decoding)" "$stream_wma" "$ref_stream_wma" 1.3 s
-if [ $have_mpc = 1 ]; then
-    row "read 60 min Musepack in blocks (ref: ffmpeg)" "$stream_mpc" "$ref_stream_mpc" 1.3 s
-    # Where the time goes: the decoder alone, without the reader's blocks.
-    awk -v d="$decode_mpc" -v s="$stream_mpc" 'BEGIN {
-        printf "  of which the decoder alone %.4g s; the blocks add %.1f %%\n", d, (d > 0 ? 100 * (s - d) / d : 0) }'
-fi
+row "read 60 min Musepack in blocks (ref: ffmpeg)" "$stream_mpc" "$ref_stream_mpc" 1.3 s
+# Where the time goes: the decoder alone, without the reader's blocks.
+awk -v d="$decode_mpc" -v s="$stream_mpc" 'BEGIN {
+    printf "  of which the decoder alone %.4g s; the blocks add %.1f %%\n", d, (d > 0 ? 100 * (s - d) / d : 0) }'
 for op in cut paste delete undo; do
     row "$op on 60 min (ref: the same on 1 min)" "$(value long_${op}_seconds)" "$(value short_${op}_seconds)" 2 s
 done

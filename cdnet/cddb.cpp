@@ -11,24 +11,13 @@
 
 #include <cctype>
 
-namespace {
-
-std::string& HostValue() {
-    static std::string host = "cddb.example.com";
-    return host;
-}
-
-}  // namespace
-
-const std::string& CddbHost() { return HostValue(); }
-
-void SetCddbHost(const std::string& value) { HostValue() = value; }
-
-std::string CddbHostName() { return HostValue().substr(0, HostValue().find(':')); }
-
-std::string CddbHostPort() {
-    const std::size_t colon = HostValue().find(':');
-    return colon == std::string::npos ? std::string() : HostValue().substr(colon + 1);
+void SplitCddbServer(const std::string& server, std::string& host, std::string& port) {
+    const std::string text = NetLibrary::Trim(server);
+    const std::size_t colon = text.find(':');
+    host = NetLibrary::Trim(text.substr(0, colon));
+    port = colon == std::string::npos ? std::string() : NetLibrary::Trim(text.substr(colon + 1));
+    if (host.empty()) host = CddbDefaultServer;
+    if (port.empty()) port = CddbDefaultPort;
 }
 
 // The bounds of a running request: a timer for its time, and a posted
@@ -91,8 +80,8 @@ TCddb::TCddb(TComponent* owner) : TCustomCddb(owner) {
     LineSocket->LineEnd = "\r\n";
     LineSocket->SetProto("tcp");
     LineSocket->SetPort("8880");
-    LineSocket->SetAddr(CddbHostName());
-    ServerAddr = CddbHostName();
+    LineSocket->SetAddr(CddbDefaultServer);
+    ServerAddr = CddbDefaultServer;
 
     ReceiveStream = std::make_unique<TMemoryStream>();
     SendStream = std::make_unique<TMemoryStream>();

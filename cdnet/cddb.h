@@ -28,13 +28,15 @@ namespace WSocket {
 class TWSocket;
 }
 
-// The CD-database host, compiled in: "host" or, set by tests only,
-// "host:port". A placeholder until a server is chosen.
-const std::string& CddbHost();
-void SetCddbHost(const std::string& value);
-// The host part of CddbHost, and its port ("" when it names none).
-std::string CddbHostName();
-std::string CddbHostPort();
+// The CD-database server a client asks unless told otherwise: a public
+// server that speaks the protocol over HTTP at the path "/~cddb/cddb.cgi"
+// on port 80.
+inline constexpr const char* CddbDefaultServer = "gnudb.gnudb.org";
+inline constexpr const char* CddbDefaultPort = "80";
+// The host and port of a server setting "host" or "host:port" (blanks
+// around it ignored): the default port when it names none, the default
+// server when it is blank.
+void SplitCddbServer(const std::string& server, std::string& host, std::string& port);
 
 // The submission addresses of the service (placeholders).
 inline constexpr const char* CddbEmailSubmit = "cddb-submit@example.com";

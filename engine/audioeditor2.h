@@ -399,6 +399,8 @@ public:
     virtual std::wstring GetMarkerName() = 0;
     virtual std::int64_t GetMarkerPosition() = 0;
     virtual std::int64_t GetMarkerLength() = 0;
+    // Renames the current marker; the display draws the new name at once.
+    virtual void SetMarkerName(const std::wstring& Name) = 0;
     // Deletes the current marker; no marker is current afterwards.
     virtual void DeleteCurrentMarker() = 0;
 };

@@ -375,6 +375,11 @@ const AudioMarker& AudioDocument::Current() const {
     return markers_[static_cast<std::size_t>(currentMarker_ - 1)];
 }
 
+void AudioDocument::SetCurrentMarkerName(std::wstring name) {
+    Current();
+    markers_[static_cast<std::size_t>(currentMarker_ - 1)].name = std::move(name);
+}
+
 void AudioDocument::DeleteCurrentMarker() {
     Current();
     markers_.erase(markers_.begin() + (currentMarker_ - 1));

@@ -144,6 +144,8 @@ public:
     int CurrentMarker() const { return currentMarker_; }
     const AudioMarker& Current() const;
     const std::vector<AudioMarker>& markers() const { return markers_; }
+    // Renames the current marker (no step of the history, like adding one).
+    void SetCurrentMarkerName(std::wstring name);
     void DeleteCurrentMarker();
 
     // --- Tags ------------------------------------------------------------

@@ -175,6 +175,11 @@ public:
     std::wstring GetMarkerName() override { return doc_.Current().name; }
     std::int64_t GetMarkerPosition() override { return doc_.Current().position; }
     std::int64_t GetMarkerLength() override { return doc_.Current().length; }
+    void SetMarkerName(const std::wstring& Name) override {
+        editor_.RequireIdle();
+        doc_.SetCurrentMarkerName(Name);
+        editor_.Invalidate();
+    }
     void DeleteCurrentMarker() override {
         editor_.RequireIdle();
         doc_.DeleteCurrentMarker();

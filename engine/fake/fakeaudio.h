@@ -186,6 +186,7 @@ public:
     std::wstring GetMarkerName() override { return CallText(L"IAudioEditor2Markers.GetMarkerName"); }
     std::int64_t GetMarkerPosition() override { return CallInt(L"IAudioEditor2Markers.GetMarkerPosition"); }
     std::int64_t GetMarkerLength() override { return CallInt(L"IAudioEditor2Markers.GetMarkerLength"); }
+    void SetMarkerName(const std::wstring& n) override { Call(L"IAudioEditor2Markers.SetMarkerName", n); }
     void DeleteCurrentMarker() override { Call(L"IAudioEditor2Markers.DeleteCurrentMarker"); }
 };
 

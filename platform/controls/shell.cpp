@@ -34,10 +34,16 @@ bool ShellOpen(const std::wstring& file, const std::wstring& parameters, const s
     return result > 32;
 }
 
-bool StartProgram(const std::wstring& commandLine, int show) {
+bool StartProgram(const std::wstring& commandLine, int show, const std::vector<std::wstring>& needs) {
     if (TShellScript* script = TShellScript::Current()) {
         script->Record(TShellRecord{L"", commandLine, L"", L"", show, true});
         return true;
+    }
+    for (const std::wstring& file : needs) {
+        if (GetFileAttributesW(file.c_str()) == INVALID_FILE_ATTRIBUTES) {
+            SetLastError(ERROR_FILE_NOT_FOUND);
+            return false;
+        }
     }
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);

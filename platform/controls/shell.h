@@ -20,5 +20,10 @@ std::vector<std::wstring> TakeDroppedFiles(HDROP drop);
 bool ShellOpen(const std::wstring& file, const std::wstring& parameters = L"", const std::wstring& directory = L"",
                HWND owner = nullptr, int show = SW_SHOWNORMAL, const std::wstring& verb = L"open");
 // Starts a program from a command line ("path arguments"), shown as show
-// says, without waiting for it. True when it started.
-bool StartProgram(const std::wstring& commandLine, int show = SW_SHOWNORMAL);
+// says, without waiting for it. True when it started; false, with the
+// system's error code for GetLastError, when it did not. needs names files
+// the program cannot do its work without (a control-panel applet that
+// control.exe opens and silently gives up on when it is missing): when one
+// is not there, nothing is started and the error is ERROR_FILE_NOT_FOUND.
+bool StartProgram(const std::wstring& commandLine, int show = SW_SHOWNORMAL,
+                  const std::vector<std::wstring>& needs = {});

@@ -8,6 +8,7 @@
 #include "app/loadcd.h"
 #include "app/multifoundcddb.h"
 #include "appmodel/funcs.h"
+#include "appmodel/globals.h"
 #include "cdnet/cddb.h"
 #include "engine/editor/audioeditor.h"
 #include "imaging/PngSpeedButton.h"
@@ -16,6 +17,8 @@
 #include "platform/controls/comctrls.h"
 #include "platform/controls/extctrls.h"
 #include "platform/controls/stdctrls.h"
+#include "platform/rtl/fileutils.h"
+#include "platform/rtl/inifiles.h"
 #include "platform/rtl/scopeguard.h"
 #include "tests/appshell/appshell_test_util.h"
 #include "tests/cdnet/peerclient.h"
@@ -113,11 +116,16 @@ protected:
         fixtures_ = InstallCdFixtures();
     }
 
-    // The CD-database host for the scenario of kind's peer.
+    // The CD-database server for the scenario of kind's peer, as a user
+    // sets it: in the settings file the window reads when it is made.
     void UseScenario(const std::string& scenario, const std::string& kind = "cddb") {
         const std::uint16_t port = peers::Port(kind, scenario);
         ASSERT_NE(port, 0) << "no port for " << scenario;
-        SetCddbHost("127.0.0.1:" + std::to_string(port));
+        SetSetting(L"CddbServer", L"127.0.0.1:" + std::to_wstring(port));
+    }
+    void SetSetting(const std::wstring& key, const std::wstring& value) {
+        ForceDirectories(UserFolder());
+        TIniFile(SettingsFile()).WriteString(L"SYSTEM", key, value);
     }
 
     // Runs the command; script drives the dialog once it is shown and has
@@ -283,6 +291,71 @@ TEST_F(LoadCdTest, AnInsertedDiscIsListed) {
 }
 
 // ---------------------------------------------------------------------------
+// Destruction under the heap checks
+// ---------------------------------------------------------------------------
+
+// A form whose report list holds items with data, owned beside the list as
+// the dialog owns its tracks' items; its handlers read the data.
+class TListedRowsForm : public TForm {
+    AE_CLASS(TListedRowsForm, TForm)
+public:
+    explicit TListedRowsForm(TComponent* owner) : TForm(owner) {
+        List = new TListView(this);
+        List->SetParent(this);
+        List->SetAlign(alClient);
+        List->SetViewStyle(vsReport);
+        List->SetRowSelect(true);
+        List->SetMultiSelect(true);
+        List->SetReadOnly(true);
+        List->Columns()->Add()->SetCaption(L"Track");
+        List->OnSelectItem = [this](TObject*, TListItem* item, bool) { seen += static_cast<TCDItem*>(item->Data())->Title; };
+        List->OnChange = [this](TObject*) {
+            if (TListItem* item = List->Selected()) seen += static_cast<TCDItem*>(item->Data())->Path;
+        };
+        for (int i = 0; i < 40; ++i) {
+            rows.push_back(std::make_unique<TCDItem>(TCDItem{L"R:\\Track" + std::to_wstring(i) + L".cda",
+                                                             L"Track - " + std::to_wstring(i)}));
+            TListItem* item = List->Items()->Add();
+            item->SetCaption(rows.back()->Title);
+            item->SetData(rows.back().get());
+        }
+    }
+    TListView* List;
+    std::vector<std::unique_ptr<TCDItem>> rows;
+    std::wstring seen;
+};
+
+// Runs only in the child of the next test, under Wine's heap checks.
+TEST_F(LoadCdTest, DISABLED_ChildDestroysListsHoldingItemsWithData) {
+    for (int round = 0; round < 100; ++round) {
+        SCOPED_TRACE(round);
+        // A list view with its window, some rows selected, freed with its form.
+        TListedRowsForm* plain = TCustomForm::Make<TListedRowsForm>(nullptr);
+        plain->Show();
+        for (int i = 0; i < 40; i += 3) plain->List->Items()->Item(i)->SetSelected(true);
+        plain->List->Items()->Item(7)->SetFocused(true);
+        if (round % 2) plain->List->Items()->Delete(5);  // an item gone before the list
+        PumpMessages();
+        plain->Free();
+        // The dialog itself with the first drive's tracks listed, one chosen.
+        TLoadCDForm* dialog = TCustomForm::Make<TLoadCDForm>(nullptr);
+        dialog->Show();
+        ASSERT_TRUE(PumpUntil([&] { return dialog->ListViewTracks->Items()->Count() == 3; }));
+        dialog->ListViewTracks->Items()->Item(round % 3)->SetSelected(true);
+        PumpMessages();
+        dialog->Free();
+        PumpMessages();
+    }
+    EXPECT_TRUE(testsupport::HeapsValid());
+}
+
+TEST_F(LoadCdTest, ListsHoldingItemsWithDataAreFreedCleanlyAHundredTimes) {
+    if (!testsupport::UnderWine()) GTEST_SKIP() << "Wine's heap checks";
+    EXPECT_TRUE(testsupport::RunWithHeapChecks("LoadCdTest.DISABLED_ChildDestroysListsHoldingItemsWithData", 400))
+        << "the child failed (a damaged heap, or its checks), or hung and was stopped";
+}
+
+// ---------------------------------------------------------------------------
 // Lookups
 // ---------------------------------------------------------------------------
 
@@ -414,6 +487,40 @@ INSTANTIATE_TEST_SUITE_P(
                     FailureCase{"RefusedPort", "refused", "refused", false, false, {ServerFailed}},
                     FailureCase{"SilentServer", "cddb", "silent", false, true, {ServerFailed}}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+TEST_F(LoadCdTest, TheServerAndTheHelloAddressComeFromTheSettings) {
+    // By default: the public server over HTTP on port 80 at the CGI path,
+    // and the program's own address in the hello (nothing is sent here).
+    SetDefaultSettings();
+    {
+        TCddb cddb(nullptr);
+        cddb.ServerAddr = cddb.ServerPort = "stale";
+        UseCddbSettings(cddb);
+        EXPECT_EQ(cddb.ServerAddr, "gnudb.gnudb.org");
+        EXPECT_EQ(cddb.ServerPort, "80");
+        EXPECT_EQ(cddb.ServerAdditionalAddr, "/~cddb/cddb.cgi");
+        EXPECT_EQ(cddb.ServerType, HTTP);
+        EXPECT_EQ(cddb.EmailUser, "vosslane@example.com");
+        EXPECT_EQ(cddb.QueryUrl().rfind("http://gnudb.gnudb.org:80/~cddb/cddb.cgi?cmd=cddb+query+", 0), 0u)
+            << cddb.QueryUrl();
+    }
+    // A user's server and address, read from the settings file.
+    UseScenario("nomatch");
+    SetSetting(L"CddbEmail", L"someone@example.org");
+    Make();
+    const std::size_t requestsBefore = PeerRequests().size();
+    bool stopped = false;
+    RunDialog([&](TLoadCDForm& d) {
+        PressLookup(d);
+        stopped = WaitLookupEnd(d);
+    });
+    EXPECT_TRUE(stopped);
+    const std::vector<std::string> requests = PeerRequests();
+    ASSERT_EQ(requests.size(), requestsBefore + 1);
+    EXPECT_NE(requests.back().find("&hello=someone+example%2Eorg+vosslane+2.0&proto=5"), std::string::npos)
+        << requests.back();
+    EXPECT_TRUE(script_->MessageBoxes().empty());
+}
 
 TEST_F(LoadCdTest, ASecondPressDuringALookupSendsNoSecondQuery) {
     UseScenario("nomatch");

@@ -7,8 +7,10 @@
 
 #include "appmodel/globals.h"
 #include "audioops/markerlists.h"
+#include "engine/editor/audioeditor.h"
 #include "platform/controls/actnlist.h"
 #include "platform/rtl/fileutils.h"
+#include "platform/rtl/scopeguard.h"
 #include "tests/support/testaudio.h"
 
 using namespace testaudio;
@@ -413,7 +415,7 @@ TEST_F(RealMarkerTest, SelectToBookmarkSelectsBetweenTwoBookmarksInEitherOrder) 
     EXPECT_EQ(Selection(), (std::pair<std::int64_t, std::int64_t>{10000, 30000}));
 }
 
-TEST_F(RealMarkerTest, RenameChangesTheRowOnly) {
+TEST_F(RealMarkerTest, RenameChangesTheRowAndTheMarker) {
     AddRegion(8000, 16000, L"old");
     SelectRow(regionForm, 0);
     dialogs.markerNames = {L"new name"};
@@ -423,7 +425,7 @@ TEST_F(RealMarkerTest, RenameChangesTheRowOnly) {
     EXPECT_EQ(regionForm->ListView->Items()->Item(0)->Caption(), L"new name");
     EXPECT_EQ(regionForm->Region(0)->Name, L"new name");
     ed().GetMarkers().SetCurrentMarker(1);
-    EXPECT_EQ(ed().GetMarkers().GetMarkerName(), L"old");
+    EXPECT_EQ(ed().GetMarkers().GetMarkerName(), L"new name");
     // The next marker is numbered as before.
     AddRegion(20000, 24000, L"next");
     EXPECT_EQ(regionForm->Region(1)->MarkerNumber, 2);
@@ -433,6 +435,106 @@ TEST_F(RealMarkerTest, RenameChangesTheRowOnly) {
     SelectRow(regionForm, 0);
     regionForm->ActionRename->Execute();
     EXPECT_EQ(regionForm->Region(0)->Name, L"new name");
+    ed().GetMarkers().SetCurrentMarker(1);
+    EXPECT_EQ(ed().GetMarkers().GetMarkerName(), L"new name");
+    // A bookmark alike.
+    dialogs.markerNameOk = true;
+    AddBookmark(30000, L"mark");
+    dialogs.markerNames = {L"\u03a7\u03bf\u03c1\u03cc\u03c2"};
+    SelectRow(bookmarkForm, 0);
+    bookmarkForm->ActionRename->Execute();
+    ed().GetMarkers().SetCurrentMarker(3);
+    EXPECT_EQ(ed().GetMarkers().GetMarkerName(), L"\u03a7\u03bf\u03c1\u03cc\u03c2");
+    EXPECT_EQ(bookmarkForm->Bookmark(0)->Name, L"\u03a7\u03bf\u03c1\u03cc\u03c2");
+}
+
+TEST_F(RealMarkerTest, RenameMoveAndDeleteRepaintTheWaveformsLabelsAtOnce) {
+    auto* view = dynamic_cast<TAudioEditor2*>(&ed());
+    ASSERT_NE(view, nullptr);
+    form->Show();
+    ASSERT_TRUE(PumpUntil([view] { return view->Showing(); }));
+    AddRegion(8000, 16000, L"a");
+    AddBookmark(40000, L"b");
+    ed().GetPosition().SetViewStart(0);
+    ed().GetPosition().SetViewEnd(ed().GetPosition().GetLength());
+    PumpMessages();
+    // The drawn band of a label: right of its marker's line, along the top.
+    auto label = [&](std::int64_t at) {
+        const TRect w = view->WaveformRect();
+        const int x = view->XOfFrame(at);
+        return Rect(x + 2, w.top + 3, std::min(x + 120, static_cast<int>(w.right)), w.top + 60);
+    };
+    auto pixels = [&](const TRect& r) {
+        const TWindowCapture shot = CaptureControl(view);
+        std::vector<TColor> out;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) out.push_back(shot.Pixel(x, y));
+        return out;
+    };
+    // Whether the change repainted the view or left a repaint pending,
+    // starting from none (a command may pump messages itself).
+    int paints = 0;
+    const TWndMethod original = view->WindowProc();
+    view->SetWindowProc([&paints, original](TMessage& message) {
+        if (message.Msg == WM_PAINT) ++paints;
+        original(message);
+    });
+    const TScopeGuard restore([view, original] { view->SetWindowProc(original); });
+    auto repainted = [&](const std::function<void()>& change) {
+        ValidateRect(view->Handle(), nullptr);
+        const int before = paints;
+        change();
+        RECT pending{};
+        return paints > before || GetUpdateRect(view->Handle(), &pending, FALSE) != FALSE;
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"rename a region", [&] {
+             SelectRow(regionForm, 0);
+             dialogs.markerNames = {L"a region with a much longer name"};
+             regionForm->ActionRename->Execute();
+         }},
+        {"rename a bookmark", [&] {
+             SelectRow(bookmarkForm, 0);
+             dialogs.markerNames = {L"bookmark renamed"};
+             bookmarkForm->ActionRename->Execute();
+         }},
+        // A cut before the markers moves both.
+        {"move", [&] {
+             Select(0, 4000);
+             Run(L"ActionCut");
+         }},
+        {"delete", [&] {
+             TDialogScript script;
+             script.AnswerMessageBox(IDYES);
+             SelectRow(bookmarkForm, 0);
+             bookmarkForm->ActionDelete->Execute();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The label bands of the markers as they stand before the change.
+        IAudioEditor2Markers& markers = ed().GetMarkers();
+        std::vector<TRect> bands;
+        std::vector<std::vector<TColor>> before;
+        for (int m = 1; m <= markers.GetMarkerCount(); ++m) {
+            markers.SetCurrentMarker(m);
+            bands.push_back(label(markers.GetMarkerPosition()));
+            before.push_back(pixels(bands.back()));
+        }
+        EXPECT_TRUE(repainted(c.change));
+        // What the view paints now differs in a band that changed.
+        bool changed = false;
+        for (std::size_t i = 0; i < bands.size(); ++i) changed = changed || pixels(bands[i]) != before[i];
+        EXPECT_TRUE(changed);
+        PumpMessages();
+    }
+    ed().GetMarkers().SetCurrentMarker(1);
+    EXPECT_EQ(ed().GetMarkers().GetMarkerName(), L"a region with a much longer name");
+    EXPECT_EQ(ed().GetMarkers().GetMarkerCount(), 1);
 }
 
 TEST_F(RealMarkerTest, SelectFollowsTheMarkerThroughACutAndItsUndo) {

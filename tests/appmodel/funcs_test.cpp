@@ -11,6 +11,8 @@
 #include "platform/graphics/systemfacts.h"
 #include "platform/controls/testseams.h"
 #include "platform/rtl/binder.h"
+#include "platform/rtl/fileutils.h"
+#include "platform/rtl/sysutils.h"
 
 #include <gtest/gtest.h>
 
@@ -241,6 +243,29 @@ TEST(FuncsSystemTest, WindowsMixerStartsTheMixerOfTheSystemsVersion) {
         EXPECT_EQ(shell.Calls()[0].File, system + c.program);
         EXPECT_EQ(shell.Calls()[0].Show, SW_SHOWNORMAL);
         EXPECT_EQ(Screen->Cursor(), crDefault);
+    }
+}
+
+TEST(FuncsSystemTest, AWindowsMixerThatCannotStartSaysWhyNamingIt) {
+    struct Case {
+        int major;
+        const wchar_t* program;  // the file that is missing here
+        const wchar_t* commandLine;
+    };
+    const std::wstring system = SystemFolder() + L"\\";
+    for (const Case& c : {Case{6, L"mmsys.cpl", L"control.exe mmsys.cpl,,1"}, Case{5, L"sndvol32.exe", L"sndvol32.exe /r"}}) {
+        SCOPED_TRACE(c.major);
+        if (FileExists(system + c.program)) GTEST_SKIP() << "this system has the mixer";
+        TSystemFactsScope facts;
+        facts.SetWindowsVersion(c.major, 0);
+        TDialogScript script;
+        RunWindowsMixer();
+        ASSERT_EQ(script.MessageBoxes().size(), 1u);
+        EXPECT_EQ(script.MessageBoxes()[0].Text, L"The Windows Mixer could not be started (" + system + c.commandLine +
+                                                     L"): " + SysErrorMessage(ERROR_FILE_NOT_FOUND) + L".");
+        EXPECT_EQ(script.MessageBoxes()[0].Caption, Application->Title());
+        EXPECT_EQ(script.MessageBoxes()[0].Icon(), static_cast<UINT>(MB_ICONERROR));
+        EXPECT_EQ(Screen->Cursor(), crDefault) << "no busy cursor under the message";
     }
 }
 

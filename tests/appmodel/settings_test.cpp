@@ -149,6 +149,8 @@ const TExpectedKey ExpectedKeys[] = {
     {L"OutputOGGABRBitRate", B, L"4"},
     {L"OutputOGGQualityValue", I, L"60"},
     {L"OutputWMAPresets", B, L"5"},
+    {L"CddbServer", S, L"gnudb.gnudb.org"},
+    {L"CddbEmail", S, L"vosslane@example.com"},
 };
 
 class SettingsTest : public AppModelFolderTest {};
@@ -208,6 +210,7 @@ TEST_F(SettingsTest, EveryKindOfKeyRoundTrips) {
     TGlobalVars::OutputWMAPresets = 255;
     TGlobalVars::OutputMP3Checksum = true;
     TGlobalVars::BatchFileSaveFolderpath = L"";
+    TGlobalVars::CddbServer = L"cddb.example.org:8880";
     SaveSettings();
 
     SetDefaultSettings();
@@ -221,6 +224,7 @@ TEST_F(SettingsTest, EveryKindOfKeyRoundTrips) {
     EXPECT_EQ(TGlobalVars::OutputWMAPresets, 255);
     EXPECT_TRUE(TGlobalVars::OutputMP3Checksum);
     EXPECT_EQ(TGlobalVars::BatchFileSaveFolderpath, L"");
+    EXPECT_EQ(TGlobalVars::CddbServer, L"cddb.example.org:8880");
     // Untouched keys come back as their defaults.
     EXPECT_EQ(TGlobalVars::DefAmplify, 25);
     EXPECT_EQ(TGlobalVars::OutputOGGQualityValue, 60);

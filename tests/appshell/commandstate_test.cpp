@@ -3,12 +3,16 @@
 // commands' check groups and keys.
 #include "tests/appshell/appshell_test_util.h"
 
+#include <algorithm>
+#include <functional>
 #include <set>
 
 #include "appmodel/globals.h"
+#include "engine/editor/audioeditor.h"
 #include "platform/controls/actnlist.h"
 #include "platform/rtl/inifiles.h"
 #include "platform/rtl/sysutils.h"
+#include "tests/support/testsupport.h"
 
 namespace {
 
@@ -170,6 +174,106 @@ TEST_F(CommandStateTest, ViewCommandsCheckWithinTheirGroupsAndWriteTheirKeys) {
     TMemIniFile after(SettingsFile());
     EXPECT_EQ(after.ReadString(L"System", L"CommandBarOnTheLeft", L""), L"0");
     EXPECT_EQ(after.ReadString(L"System", L"ShowCommandBar", L""), L"0");
+}
+
+// --- With no document, every command as the window has it ---------------------
+
+// A command of the main window: a row of its command table, or a favorite
+// of its favorites list.
+struct TWindowCommand {
+    std::wstring Name;
+    std::function<bool()> Enabled;
+    std::function<void()> Run;
+};
+
+// What a command that cannot act here says by design: Load Audio CD on a
+// machine without a CD drive (as this one is), a favorite without a
+// document.
+const std::set<std::wstring> kDesignedAnswers = {
+    L"No CD-ROM drivres have been detected. If you do have a CD-ROM drive installed but see this message please "
+    L"read the Help topic relating to Loading CD Tracks.",
+    L"You must choose a file to apply this effect."};
+
+class NoDocumentCommandTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        realEditor = true;
+        Make();
+        form->Show();
+        ASSERT_TRUE(PumpUntil([&] { return form->Showing(); }));
+    }
+};
+
+TEST_F(NoDocumentCommandTest, EachCommandIsDisabledOrRunsWithoutAnErrorOrADocument) {
+    // Every question a command asks is declined.
+    dialogs.newFileOk = false;
+    TShellScript shell;
+    std::vector<TWindowCommand> commands;
+    for (const TMainCommand& c : MainCommands()) {
+        const std::wstring name = c.Name;
+        if (c.Kind == TCommandKind::Action) {
+            TAction* action = form->FindAction(name);
+            ASSERT_NE(action, nullptr) << testsupport::Narrow(name);
+            commands.push_back({name, [action] { return action->Enabled() && action->Visible(); },
+                                [action] { action->Execute(); }});
+        } else {
+            // A button shows the state its rule sets on its bar item; one
+            // without an item is always there.
+            const std::wstring item = c.Item ? c.Item : L"";
+            commands.push_back({name, [this, item] { return item.empty() || chrome().ItemEnabled(item); },
+                                [this, name] { ASSERT_TRUE(form->RunHandler(name)); }});
+        }
+    }
+    const std::size_t rows = commands.size();
+    ASSERT_EQ(rows, MainCommands().size());
+    if (TActionList* favorites = form->ActionListFavorite())
+        for (int i = 0; i < favorites->ActionCount(); ++i)
+            if (auto* action = dynamic_cast<TAction*>(favorites->Actions(i)))
+                commands.push_back({action->Name(), [action] { return action->Enabled() && action->Visible(); },
+                                    [action] { action->Execute(); }});
+    ASSERT_GT(commands.size(), rows) << "the favorites";
+
+    auto* editor = dynamic_cast<TAudioEditor2*>(&form->AudioEditor());
+    ASSERT_NE(editor, nullptr);
+    std::vector<std::string> failures, ran;
+    for (const TWindowCommand& c : commands) {
+        form->ActionListUpdate();
+        if (!c.Enabled()) continue;
+        const std::string name = testsupport::Narrow(c.Name);
+        ran.push_back(name);
+        TDialogScript script;
+        for (int i = 0; i < 4; ++i) script.AnswerMessageBox(IDNO);
+        try {
+            c.Run();
+            PumpMessages();
+        } catch (const Exception& e) {
+            failures.push_back(name + ": raised " + testsupport::Narrow(e.Message()));
+        } catch (const std::exception& e) {
+            failures.push_back(name + ": raised " + e.what());
+        }
+        for (const TMessageBoxRecord& box : script.MessageBoxes())
+            if ((box.Icon() == static_cast<UINT>(MB_ICONERROR) || box.Icon() == static_cast<UINT>(MB_ICONWARNING)) &&
+                !kDesignedAnswers.count(box.Text))
+                failures.push_back(name + ": error box \"" + testsupport::Narrow(box.Text) + "\"");
+        if (form->FFileOpened || editor->document().IsOpen()) {
+            failures.push_back(name + ": a document is open");
+            break;
+        }
+        // Windows a command shows beside the main one go again.
+        for (int i = 0; i < Screen->FormCount(); ++i)
+            if (Screen->Forms(i) != form && Screen->Forms(i)->Visible() && !Screen->Forms(i)->Modal()) Screen->Forms(i)->Hide();
+    }
+    EXPECT_TRUE(failures.empty()) << [&] {
+        std::string all;
+        for (const std::string& f : failures) all += f + "\n";
+        return all;
+    }();
+    // The commands the rules leave enabled without a document all ran.
+    for (const std::wstring& name : kUntouched) {
+        if (!FindMainCommand(name)->Run) continue;  // bars the window does not have
+        EXPECT_NE(std::find(ran.begin(), ran.end(), testsupport::Narrow(name)), ran.end()) << testsupport::Narrow(name);
+    }
 }
 
 }  // namespace

@@ -90,7 +90,6 @@ protected:
     std::unique_ptr<TCddb> Client(const std::string& scenario, const std::string& kind = "cddb") {
         const std::uint16_t port = peers::Port(kind, scenario);
         EXPECT_NE(port, 0) << "no port for " << scenario;
-        SetCddbHost("127.0.0.1:" + std::to_string(port));
         auto cddb = std::make_unique<TCddb>(nullptr);
         cddb->LocalCDDBPath = L".\\";
         cddb->LocalCDDBDLLPath = L".\\";
@@ -105,8 +104,8 @@ protected:
         cddb->ClientName = "vosslane";
         cddb->ClientVersion = "2.0";
         cddb->ClientComments = "vosslane";
-        cddb->ServerAddr = CddbHostName();
-        cddb->ServerPort = CddbHostPort();
+        cddb->ServerAddr = "127.0.0.1";
+        cddb->ServerPort = std::to_string(port);
         TCddb* raw = cddb.get();
         cddb->OnStatusMessage = [this, raw](TObject*, const std::wstring& s) { log_.emplace_back(raw->State, s); };
         return cddb;
@@ -147,7 +146,6 @@ TEST_F(Cddb, ConstructionReadsTheFirstDriveAndWiresTheLineSocket) {
     EXPECT_EQ(cddb->CDInfo.TOC.Tracks[1].Frame, 45);
     EXPECT_EQ(cddb->CDInfo.DiscId, L"");  // no disc id until a drive is selected
     EXPECT_EQ(cddb->ServerAddr, "127.0.0.1");
-    EXPECT_EQ(cddb->LineSocket->Addr(), "127.0.0.1");
     EXPECT_EQ(cddb->LineSocket->Port(), "8880");
     EXPECT_EQ(cddb->LineSocket->Proto(), "tcp");
     EXPECT_TRUE(cddb->LineSocket->LineMode());
@@ -159,9 +157,9 @@ TEST_F(Cddb, ConstructionReadsTheFirstDriveAndWiresTheLineSocket) {
 }
 
 TEST_F(Cddb, ConstructorDefaults) {
-    SetCddbHost("127.0.0.1:1");
     TCddb cddb(nullptr);
-    EXPECT_EQ(cddb.ServerAddr, "127.0.0.1");
+    EXPECT_EQ(cddb.ServerAddr, "gnudb.gnudb.org");
+    EXPECT_EQ(cddb.LineSocket->Addr(), "gnudb.gnudb.org");
     EXPECT_EQ(cddb.ServerAdditionalAddr, "/~cddb/cddb.cgi");
     EXPECT_EQ(cddb.ServerPort, "");
     EXPECT_EQ(cddb.ServerType, CDDBP);
@@ -173,6 +171,25 @@ TEST_F(Cddb, ConstructorDefaults) {
     EXPECT_EQ(cddb.EmailUser, "");
     EXPECT_EQ(cddb.Handshaken, 0);
     EXPECT_EQ(cddb.Sites[0].Site, L"");
+}
+
+TEST(CddbServerSetting, HostAndPortWithTheDefaultsForWhatItLeavesOut) {
+    struct Case {
+        const char* setting;
+        const char* host;
+        const char* port;
+    };
+    for (const Case& c : {Case{"", "gnudb.gnudb.org", "80"}, Case{"   ", "gnudb.gnudb.org", "80"},
+                          Case{"cddb.example.org", "cddb.example.org", "80"},
+                          Case{"cddb.example.org:8880", "cddb.example.org", "8880"},
+                          Case{" 127.0.0.1 : 5000 ", "127.0.0.1", "5000"}, Case{":8080", "gnudb.gnudb.org", "8080"},
+                          Case{"cddb.example.org:", "cddb.example.org", "80"}}) {
+        SCOPED_TRACE(c.setting);
+        std::string host = "stale", port = "stale";
+        SplitCddbServer(c.setting, host, port);
+        EXPECT_EQ(host, c.host);
+        EXPECT_EQ(port, c.port);
+    }
 }
 
 TEST_F(Cddb, NoteToUserKeepsSeventyCharactersAndTheDatabaseTypeOnlyItsTwoValues) {

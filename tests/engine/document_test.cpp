@@ -436,6 +436,28 @@ TEST(EditorMarkers, DeletingRenumbersTheLaterMarkers) {
     EXPECT_THROW(m.SetCurrentMarker(4), EAudioError);
 }
 
+TEST(EditorMarkers, RenamingTheCurrentMarkerIsNoStepAndNeedsOne) {
+    TAudioEditor2 editor;
+    MakeRampDocument(editor, 1000);
+    auto& m = editor.GetMarkers();
+    m.AddMarker(10, 0, L"A", L"Bookmark", 0, 0, 0, 0, 0);
+    m.AddMarker(20, 30, L"B", L"Region", 0, 0, 0, 0, 0);
+    EXPECT_THROW(m.SetMarkerName(L"none current"), EAudioError);
+    m.SetCurrentMarker(2);
+    m.SetMarkerName(L"Chorus");
+    EXPECT_EQ(m.GetMarkerName(), L"Chorus");
+    EXPECT_EQ(m.GetMarkerPosition(), 20);
+    EXPECT_EQ(m.GetMarkerLength(), 30);
+    m.SetCurrentMarker(1);
+    EXPECT_EQ(m.GetMarkerName(), L"A");
+    // An undo of audio leaves the new name.
+    const bool couldUndo = editor.CanUndo();
+    RunScript(editor, "sel 0 5 delete undo");
+    EXPECT_EQ(editor.CanUndo(), couldUndo);
+    m.SetCurrentMarker(2);
+    EXPECT_EQ(m.GetMarkerName(), L"Chorus");
+}
+
 TEST(EditorMarkers, MarkersStayWhenAudioIsEditedAndUndone) {
     TAudioEditor2 editor;
     MakeRampDocument(editor, 1000);

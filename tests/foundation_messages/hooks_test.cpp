@@ -170,16 +170,22 @@ TEST_F(HooksTest, MouseKindSeesAnInjectedMove) {
     // Above other programs' windows, so the pointer is over this one.
     form->SetFormStyle(fsStayOnTop);
     form->Show();
-    testsupport::PumpFor(50);
-    SubscribeHook(hkMouse, &MouseSubscriber);
-    const TPoint target = form->ClientToScreen(TPoint{60, 40});
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dx = MulDiv(target.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
-    input.mi.dy = MulDiv(target.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
-    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    SendInput(1, &input, sizeof(input));
     const HWND handle = form->Handle();
+    // The window is on the screen where the pointer goes before anything is
+    // injected.
+    const TPoint target = form->ClientToScreen(TPoint{60, 40});
+    EXPECT_TRUE(PumpUntil([&] { return GetAncestor(WindowFromPoint({target.x, target.y}), GA_ROOT) == handle; }));
+    SubscribeHook(hkMouse, &MouseSubscriber);
+    // Two moves to two points: a pointer already at one of them (left there
+    // by an earlier run on the same display) still moves.
+    for (const TPoint p : {TPoint{target.x + 20, target.y + 10}, target}) {
+        INPUT input{};
+        input.type = INPUT_MOUSE;
+        input.mi.dx = MulDiv(p.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+        input.mi.dy = MulDiv(p.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+        input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+        SendInput(1, &input, sizeof(input));
+    }
     EXPECT_TRUE(PumpUntil([&] {
         for (HWND w : g_mouseMoves)
             if (w == handle) return true;

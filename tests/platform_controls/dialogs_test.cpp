@@ -233,11 +233,21 @@ TEST_F(DialogsTest, StartProgramAndShellOpenRunProgramsForReal) {
     EXPECT_TRUE(StartProgram(L"cmd.exe /c echo one> \"" + first + L"\"", SW_HIDE));
     EXPECT_TRUE(ShellOpen(L"cmd.exe", L"/c echo two> \"" + second + L"\"", folder, nullptr, SW_HIDE));
     EXPECT_TRUE(PumpUntil([&] { return FileExists(first) && FileExists(second); }, 20000));
+    SetLastError(0);
     EXPECT_FALSE(StartProgram(L"C:\\no\\such\\program.exe"));
+    EXPECT_NE(GetLastError(), 0u) << "the system's reason";
+    // A program whose needed file is missing is not started.
+    const std::wstring third = folder + L"\\third.txt";
+    SetLastError(0);
+    EXPECT_FALSE(StartProgram(L"cmd.exe /c echo three> \"" + third + L"\"", SW_HIDE, {folder + L"\\no such.cpl"}));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+    EXPECT_TRUE(StartProgram(L"cmd.exe /c echo three> \"" + third + L"\"", SW_HIDE, {first}));
+    EXPECT_TRUE(PumpUntil([&] { return FileExists(third); }, 20000)) << "a need that is there starts it";
     EXPECT_FALSE(ShellOpen(L"C:\\no\\such\\document.none"));
     Sleep(200);
     DeleteFileW(first.c_str());
     DeleteFileW(second.c_str());
+    DeleteFileW(third.c_str());
     RemoveDirectoryW(folder.c_str());
 }
 

@@ -14,6 +14,8 @@
 #include "audioops/deaudioio.h"
 #include "skin/skinctrls.h"
 #include "appmodel/globals.h"
+#include "engine/document/audiofile.h"
+#include "engine/playback/audiorecord.h"
 #include "engine/playback/wavestream.h"
 #include "tests/support/testaudio.h"
 #include "tests/recording/recording_test_util.h"
@@ -68,6 +70,28 @@ TEST_F(CaptureWindowTest, TheCaptureOpensWithTheWindowAndTheMetersFollowAToneBef
         << form->spSkinGaugeLeft->Value() << " " << form->spSkinGaugeRight->Value();
     EXPECT_FALSE(form->Recording);
     EXPECT_EQ(Count(L"IAudioRecord2.StartRecording"), 0);
+    form.reset();
+}
+
+// The program's own recorder on the session's devices: the window opens
+// with the recorder's current device and its recording line chosen.
+TEST_F(CaptureWindowTest, TheSystemsCurrentDeviceAndItsLineAreChosen) {
+    TAudioRecord2 recorder;
+    TAudioFile2 writer;
+    ASSERT_GE(recorder.GetDeviceCount(), 1);
+    const int current = recorder.GetCurrentDevice();
+    form.reset(TCustomForm::Make<TRecordControlForm>(nullptr, recorder, writer));
+    form->Show();
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return form->Showing(); }));
+    ASSERT_GE(form->ComboBoxDevice->ItemIndex(), 0);
+    const int index = form->ComboBoxDevice->ItemIndex();
+    EXPECT_EQ(reinterpret_cast<std::intptr_t>(form->ComboBoxDevice->Items()->Objects(index)), current);
+    EXPECT_FALSE(form->ComboBoxDevice->Text().empty());
+    ASSERT_GE(form->ComboBoxMixer->ItemIndex(), 0);
+    EXPECT_FALSE(form->ComboBoxMixer->Text().empty());
+    recorder.SelectLine(form->ComboBoxMixer->ItemIndex() + 1);
+    EXPECT_TRUE(recorder.GetLineIsSource());
+    EXPECT_TRUE(Boxes().empty());
     form.reset();
 }
 

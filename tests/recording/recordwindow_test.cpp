@@ -68,6 +68,151 @@ TEST_F(RecordWindowTest, ShowingAsksForTheFormatDevicesLinesAndVolumeInOrder) {
     EXPECT_TRUE(Boxes().empty());
 }
 
+TEST_F(RecordWindowTest, TheRecordersCurrentDeviceAndLineAreSelectedOrElseTheFirst) {
+    struct Case {
+        const char* name;
+        std::int64_t current;
+        std::vector<bool> usable;  // of devices 1, 2, ...
+        std::vector<bool> sources;  // of lines 1, 2, ...
+        std::intptr_t device;  // the device selected last
+        int entry, line;
+    };
+    const Case cases[] = {
+        {"the current device", 3, {true, true, true}, {false, true, false}, 3, 2, 1},
+        {"an unusable current moves on", 1, {false, true, true}, {true, false}, 2, 0, 0},
+        {"no current device: the first", 0, {true, true}, {false, false}, 1, 0, 0},
+        {"a current past the devices: the first", 5, {false, true, true}, {false, true}, 2, 0, 1},
+        {"the last device unusable: the first", 3, {true, true, false}, {true, true}, 1, 0, 1},
+    };
+    // The fixture's devices first, so that each case's answers are its own.
+    Make();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        form.reset();
+        log.Clear();
+        log.AnswerAlways(L"IAudioRecord2.GetCurrentDevice", c.current);
+        log.AnswerAlways(L"IAudioRecord2.GetDeviceCount", static_cast<std::int64_t>(c.usable.size()));
+        for (bool usable : c.usable) log.Answer(L"IAudioRecord2.GetDeviceUsable", usable);
+        for (std::size_t i = 0; i < c.usable.size(); ++i)
+            if (c.usable[i]) log.Answer(L"IAudioRecord2.GetDeviceName", L"Card " + std::to_wstring(i + 1));
+        log.AnswerAlways(L"IAudioRecord2.GetLineCount", static_cast<std::int64_t>(c.sources.size()));
+        for (bool source : c.sources) log.Answer(L"IAudioRecord2.GetLineIsSource", source);
+        log.AnswerAlways(L"IAudioRecord2.GetLineVolume", std::int64_t{100});
+        Make();
+        EXPECT_EQ(form->ComboBoxDevice->ItemIndex(), c.entry);
+        ASSERT_GE(form->ComboBoxDevice->ItemIndex(), 0);
+        EXPECT_EQ(reinterpret_cast<std::intptr_t>(form->ComboBoxDevice->Items()->Objects(c.entry)), c.device);
+        // The recorder records from the device shown.
+        std::wstring lastDevice, lastLine;
+        for (const FakeCall& call : log.calls()) {
+            if (call.call == L"IAudioRecord2.SelectDevice") lastDevice = call.args;
+            if (call.call == L"IAudioRecord2.SelectLine") lastLine = call.args;
+        }
+        EXPECT_EQ(lastDevice, std::to_wstring(c.device));
+        EXPECT_EQ(form->ComboBoxMixer->ItemIndex(), c.line);
+        EXPECT_EQ(lastLine, std::to_wstring(c.line + 1));
+        EXPECT_TRUE(Boxes().empty());
+    }
+}
+
+// The width a caption needs in font.
+int CaptionWidth(const std::wstring& caption, TFont* font) {
+    std::wstring text;
+    for (std::size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] == L'&' && i + 1 < caption.size()) ++i;  // an accelerator's mark
+        text += caption[i];
+    }
+    TBitmap bitmap;
+    bitmap.SetSize(1, 1);
+    bitmap.Canvas()->SetFont(font);
+    return bitmap.Canvas()->TextExtent(text).cx;
+}
+
+// The font a skinned control writes its caption in.
+void SkinCaptionFont(TspSkinCustomControl* control, const std::wstring& skinName, int skinHeight,
+                     TFontStyles skinStyle, TFont& font) {
+    if (control->SkinElementIndex() != -1 && control->UseSkinFont) {
+        font.SetName(skinName);
+        font.SetHeight(skinHeight);
+        font.SetStyle(skinStyle);
+    } else {
+        font.Assign(control->DefaultFont());
+    }
+}
+
+TEST_F(RecordWindowTest, TheDeviceAndLineBoxesShowTheirChoiceReadably) {
+    MakeOnly();
+    form->Show();
+    ASSERT_TRUE(PumpUntil([&] { return form->Showing(); }));
+    EXPECT_EQ(form->ComboBoxDevice->Text(), L"Card 2");
+    EXPECT_EQ(form->ComboBoxMixer->Text(), L"Line In");
+    for (TComboBox* box : {form->ComboBoxDevice, form->ComboBoxMixer}) {
+        SCOPED_TRACE(testsupport::Narrow(box->Name()));
+        PumpMessages();
+        const TWindowCapture shot = CaptureControl(box);
+        const TColor ground = shot.Pixel(box->Width() / 2, 3);
+        // The text's pixels stand out from the box's ground, left of the
+        // arrow.
+        int ink = 0;
+        for (int y = 3; y < box->Height() - 3; ++y)
+            for (int x = 3; x < box->Width() - 24; ++x) ink += shot.Pixel(x, y) != ground ? 1 : 0;
+        EXPECT_GT(ink, 20);
+    }
+}
+
+TEST_F(RecordWindowTest, NoCaptionIsClippedAtNinetySixDpiInTahomaEight) {
+    MakeOnly();
+    form->Show();
+    ASSERT_TRUE(PumpUntil([&] { return form->Showing(); }));
+    ASSERT_EQ(Screen->PixelsPerInch(), 96);
+    EXPECT_EQ(form->Font()->Name(), L"Tahoma");
+    EXPECT_EQ(form->Font()->Size(), 8);
+    // The longest texts the labels show.
+    form->LabelLabelStatus->SetCaption(L"[ Recording ]");
+    form->LabelCurrent->SetCaption(L"100 %");
+    struct Fit {
+        std::wstring name;
+        int needs, has;
+    };
+    std::vector<Fit> fits;
+    for (int i = 0; i < form->ComponentCount(); ++i) {
+        auto* control = dynamic_cast<TControl*>(form->Components(i));
+        if (!control || !control->Parent()) continue;
+        const std::wstring name = control->Name().empty() ? control->Caption() : control->Name();
+        if (auto* label = dynamic_cast<TLabel*>(control)) {
+            // Room to the parent's edge and to the next control beside it.
+            TWinControl* parent = label->Parent();
+            int room = parent->ClientWidth() - label->Left();
+            for (int j = 0; j < parent->ControlCount(); ++j) {
+                TControl* other = parent->Controls(j);
+                if (other == label || !other->Visible() || other->Left() <= label->Left()) continue;
+                if (other->Top() < label->Top() + label->Height() && label->Top() < other->Top() + other->Height())
+                    room = std::min(room, other->Left() - label->Left());
+            }
+            if (!label->AutoSize()) room = std::min(room, label->Width());
+            fits.push_back({name, CaptionWidth(label->Caption(), label->Font()), room});
+        } else if (auto* button = dynamic_cast<TButton*>(control)) {
+            fits.push_back({name, CaptionWidth(button->Caption(), button->Font()) + 12, button->Width()});
+        } else if (auto* skinButton = dynamic_cast<TspSkinButton*>(control)) {
+            TFont font;
+            SkinCaptionFont(skinButton, skinButton->FontName, skinButton->FontHeight, skinButton->FontStyle, font);
+            const TCustomImageList* glyphs = skinButton->ImageList();
+            const int glyph = glyphs ? glyphs->Width() : 0;
+            const int client = RectWidth(skinButton->NewClRect) > 0 ? RectWidth(skinButton->NewClRect) : skinButton->Width();
+            fits.push_back({name,
+                            2 * skinButton->Margin() + glyph + skinButton->Spacing() + CaptionWidth(skinButton->Caption(), &font),
+                            client});
+        } else if (auto* check = dynamic_cast<TspSkinCheckRadioBox*>(control)) {
+            TFont font;
+            SkinCaptionFont(check, check->FontName, check->FontHeight, check->FontStyle, font);
+            const int box = check->SkinElementIndex() != -1 ? RectWidth(check->CheckImageRect) + 7 : 22;
+            fits.push_back({name, box + CaptionWidth(check->Caption(), &font), check->Width() - 2});
+        }
+    }
+    EXPECT_GE(fits.size(), 20u);
+    for (const Fit& f : fits) EXPECT_LE(f.needs, f.has) << testsupport::Narrow(f.name);
+}
+
 TEST_F(RecordWindowTest, TheDesignOfTheWindow) {
     Make();
     EXPECT_EQ(form->Caption(), L"Recording");
@@ -506,18 +651,20 @@ TEST_F(RecordWindowTest, TheControlsPaintFromTheRecordingSkin) {
 
     TspSkinButton* buttons[] = {form->ButtonRecord, form->ButtonPause,  form->ButtonDelete,
                                 form->ButtonTimerRecord, form->ButtonMixer, form->ButtonRWSSettings};
+    // Each as wide as its caption needs beside the glyph.
+    const int widths[] = {82, 76, 78, 119, 128, 90};
     for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);
         TspSkinButton* b = buttons[i];
         EXPECT_NE(b->SkinElementIndex(), -1);
-        EXPECT_EQ(b->Width(), 87);
+        EXPECT_EQ(b->Width(), widths[i]);
         EXPECT_EQ(b->Height(), 30);
         EXPECT_EQ(b->ImageList(), reinterpret_cast<TCustomImageList*>(form->spPngImageList));
         EXPECT_EQ(b->ImageIndex(), i);
         // The normal image's corners, unstretched.
         auto shown = PaintedControl(b);
         EXPECT_EQ(Pixel(shown.get(), 0, 0), Pixel(picture, 38, 0));
-        EXPECT_EQ(Pixel(shown.get(), 86, 29), Pixel(picture, 86, 28));
+        EXPECT_EQ(Pixel(shown.get(), b->Width() - 1, 29), Pixel(picture, 86, 28));
     }
     // The glyph stands left of the caption, at the margin: not the skin's
     // face there.
@@ -525,7 +672,7 @@ TEST_F(RecordWindowTest, TheControlsPaintFromTheRecordingSkin) {
         auto shown = PaintedControl(form->ButtonRecord);
         int differing = 0;
         for (int y = 6; y < 24; ++y)
-            for (int x = 3 + 8; x < 3 + 8 + 24; ++x) differing += Pixel(shown.get(), x, y) != Pixel(picture, 41, y);
+            for (int x = 3 + 4; x < 3 + 4 + 24; ++x) differing += Pixel(shown.get(), x, y) != Pixel(picture, 41, y);
         EXPECT_GT(differing, 20);
     }
 
@@ -547,7 +694,7 @@ TEST_F(RecordWindowTest, TheControlsPaintFromTheRecordingSkin) {
 
     TspSkinCheckRadioBox* check = form->CheckRecordingWithoutSilence;
     EXPECT_NE(check->SkinElementIndex(), -1);
-    EXPECT_EQ(check->Width(), 153);
+    EXPECT_EQ(check->Width(), 180);
     EXPECT_EQ(check->Height(), 25);
     EXPECT_FALSE(check->CanFocused());
     {

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace testsupport {
 
@@ -148,14 +149,38 @@ bool OwnSoundServer() {
     return std::wstring(server).find(L"ae-session-") != std::wstring::npos;
 }
 
-bool RunWithoutSoundServer(const std::string& gtestFilter) {
+namespace {
+
+// Runs this program's tests that gtestFilter names (disabled ones included)
+// in a second Wine process with environment in front of it; whether it
+// passed within seconds.
+bool RunChild(const std::string& environment, const std::string& gtestFilter, unsigned seconds) {
     const std::string program = OwnUnixPath();
     if (program.empty()) return false;
-    return RunOnMachine("PULSE_SERVER=unix:/nonexistent/ae-no-sound-server "
-                        "WINEDLLOVERRIDES=\"${WINEDLLOVERRIDES:+$WINEDLLOVERRIDES;}winealsa.drv,wineoss.drv=d\" "
-                        "timeout 60 \"${WINE64:-/usr/lib/wine/wine64}\" '" +
-                            program + "' --gtest_also_run_disabled_tests --gtest_filter=" + gtestFilter,
-                        90000);
+    return RunOnMachine(environment + " timeout " + std::to_string(seconds) +
+                            " \"${WINE64:-/usr/lib/wine/wine64}\" '" + program +
+                            "' --gtest_also_run_disabled_tests --gtest_filter=" + gtestFilter,
+                        (seconds + 30) * 1000);
+}
+
+}  // namespace
+
+bool RunWithoutSoundServer(const std::string& gtestFilter) {
+    return RunChild("PULSE_SERVER=unix:/nonexistent/ae-no-sound-server "
+                    "WINEDLLOVERRIDES=\"${WINEDLLOVERRIDES:+$WINEDLLOVERRIDES;}winealsa.drv,wineoss.drv=d\"",
+                    gtestFilter, 60);
+}
+
+bool RunWithHeapChecks(const std::string& gtestFilter, unsigned timeoutSeconds) {
+    return RunChild("WINEDEBUG=warn+heap", gtestFilter, timeoutSeconds);
+}
+
+bool HeapsValid() {
+    std::vector<HANDLE> heaps(GetProcessHeaps(0, nullptr) + 16);
+    const DWORD count = GetProcessHeaps(static_cast<DWORD>(heaps.size()), heaps.data());
+    bool valid = count > 0 && count <= heaps.size();
+    for (DWORD i = 0; valid && i < count; ++i) valid = HeapValidate(heaps[i], 0, nullptr) != FALSE;
+    return valid;
 }
 
 namespace {

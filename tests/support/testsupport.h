@@ -59,6 +59,14 @@ bool OwnSoundServer();
 // that it has no wave device at all. Whether the child passed; a child that
 // hangs is stopped after a minute and fails.
 bool RunWithoutSoundServer(const std::string& gtestFilter);
+// Runs this test program's tests that gtestFilter names (disabled ones
+// included) in a second Wine process with Wine's heap checking on
+// (WINEDEBUG=warn+heap: freed blocks are filled and checked, so a write to
+// freed memory shows in HeapValidate). Whether the child passed; a child
+// that hangs is stopped after timeoutSeconds and fails.
+bool RunWithHeapChecks(const std::string& gtestFilter, unsigned timeoutSeconds = 300);
+// Whether every heap of this process validates.
+bool HeapsValid();
 
 // The most private bytes this process holds while work runs (the commit
 // charge; Wine counts the private pages in use), sampled every millisecond
