@@ -147,6 +147,18 @@ TEST(Bars, HaveOneMainMenuAtATime) {
     second->SetIsMainMenu(false);
     EXPECT_EQ(f.manager->GetMainMenuBar(), nullptr);
     EXPECT_FALSE(second->MultiLine());
+
+    // A main menu moved to another manager leaves nothing behind.
+    first->SetIsMainMenu(true);
+    FormWithManager other;
+    first->SetParentComponent(other.manager);
+    EXPECT_EQ(f.manager->GetMainMenuBar(), nullptr);
+    EXPECT_EQ(other.manager->GetMainMenuBar(), first);
+    EXPECT_FALSE(first->HasListener(f.manager));
+    EXPECT_TRUE(first->HasListener(other.manager));
+    EXPECT_EQ(f.manager->Bars()->Count(), 1);
+    first->Free();
+    EXPECT_EQ(other.manager->GetMainMenuBar(), nullptr);
 }
 
 TEST(Bars, StoreDockingValuesWithinRange) {

@@ -48,12 +48,20 @@ TcxComponentCollection* TdxBar::GetCollectionFromParent(TComponent* parent) {
 }
 
 void TdxBar::SetParentComponent(TComponent* parent) {
-    if (barManager_) RemoveListener(barManager_);
+    if (barManager_) {
+        RemoveListener(barManager_);
+        if (barManager_->mainMenuBar_ == this && barManager_ != parent) barManager_->mainMenuBar_ = nullptr;
+    }
     TcxComponentCollectionItem::SetParentComponent(parent);
     barManager_ = dynamic_cast<TdxBarManager*>(parent);
     if (!barManager_) return;
     if (!useOwnFont_) TakeManagerFont();
     AddListener(barManager_);
+    // A main menu that moves becomes the main menu of its new manager.
+    if (isMainMenu_ && barManager_->mainMenuBar_ != this) {
+        isMainMenu_ = false;
+        SetIsMainMenu(true);
+    }
     if (!barManager_->IsLoading()) {
         if (barManager_->OnBarAdd) barManager_->OnBarAdd(barManager_, this);
         MarkChanged();
