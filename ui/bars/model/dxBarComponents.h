@@ -2,8 +2,9 @@
 // groups and popup-menu components (TdxBarComponent) with change listeners
 // and the selection protocol of customizing mode, the list that holds such
 // components and hears of their changes (TdxBarComponentList), the base of
-// the manager's option objects (TdxBarPersistent) and the background
-// bitmaps of bars and sub-menus (TdxBarBackgrounds).
+// the manager's option objects (TdxBarPersistent), the background bitmaps
+// of bars and sub-menus (TdxBarBackgrounds) and the listener a bar tells of
+// its visibility (IdxBarListener).
 //
 // Window thread only.
 #pragma once
@@ -16,6 +17,7 @@
 
 #include <memory>
 
+class TdxBar;
 class TdxBarManager;
 
 // Told that a bar component changed (Sender nil: the change concerns no
@@ -27,6 +29,17 @@ public:
 
 protected:
     ~IdxBarComponentListener() = default;
+};
+
+// Told that a bar (a TdxBar) was shown or hidden. A bar's manager is one of
+// its listeners from the moment the bar joins it.
+class IdxBarListener : public IInterface {
+public:
+    static constexpr TGUID IID{"{5E0C2B71-94A8-4D3F-B6E2-71C9A08D3F15}"};
+    virtual void BarVisibleChanged(TdxBar* bar) = 0;
+
+protected:
+    ~IdxBarListener() = default;
 };
 
 // ---------------------------------------------------------------------------

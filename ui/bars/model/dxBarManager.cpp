@@ -3,6 +3,7 @@
 #include "platform/rtl/scopeguard.h"
 #include "platform/rtl/sysutils.h"
 #include "ui/bars/core/dxBarStrs.h"
+#include "ui/bars/model/dxBars.h"
 #include "ui/foundation/core/dxCore.h"
 #include "ui/foundation/graphics/cxGraphics.h"
 #include "ui/foundation/graphics/dxOffice11.h"
@@ -165,7 +166,9 @@ TdxBarManager::TdxBarManager(TComponent* owner) : TcxCustomComponent(CheckedOwne
 
     mdiSystemMenuItems_.reset(new TComponentList(true));
     items_.reset(new TdxBarComponentList());
+    categories_.reset(new TdxBarManagerCategories(this));
     popupMenus_.reset(new TComponentList(true));
+    bars_.reset(new TdxBars(this));
 
     editFont_.reset(new TFont());
     font_.reset(new TFont());
@@ -204,6 +207,7 @@ TdxBarManager::~TdxBarManager() {
     dxBarUnregisterManager(this);
     themeNotificator_.reset();
     SetCustomizing(false);
+    bars_->Clear();
     savedState_.reset();
     imageOptions_.reset();
     lookAndFeel_.reset();
@@ -220,9 +224,11 @@ TdxBarManager::~TdxBarManager() {
     captionFont_.Reset();
     editFont_.reset();
     font_.reset();
+    bars_.reset();
     dockControls_.Clear();
     mdiSystemMenuItems_.reset();
     items_.reset();
+    categories_.reset();
     backgrounds_.reset();
 }
 
@@ -243,6 +249,10 @@ bool TdxBarManager::GetInterface(const TGUID& iid, void*& obj) {
     }
     if (iid == IcxHintContainer::IID) {
         obj = static_cast<IcxHintContainer*>(this);
+        return true;
+    }
+    if (iid == IdxBarListener::IID) {
+        obj = static_cast<IdxBarListener*>(this);
         return true;
     }
     if (iid == IdxSkinSupport::IID) {
@@ -266,11 +276,16 @@ void TdxBarManager::Loaded() {
     if (IsUpdateLocked()) return;
     state_ |= sLoadingFinish;
     const TScopeGuard finished([this] { state_ &= ~sLoadingFinish; });
-    // The links of items and bars are finished, the categories' item states
-    // applied and the dock sites realigned as those objects join the manager;
-    // the stored layout is read with the layout store.
+    // The links of items and bars are finished and the dock sites realigned
+    // as those objects join the manager; the stored layout is read with the
+    // layout store.
     BeginUpdate();
-    EndUpdate();
+    {
+        const TScopeGuard endUpdate([this] { EndUpdate(); });
+        for (int i = 0; i < categories_->Count(); ++i)
+            if (TdxBarCategoryData* data = categories_->Data(i))
+                SetCategoryItemsVisible(i, data->loadedItemsVisible);
+    }
     // A style chosen while loading takes effect now.
     StyleChanged();
 }
@@ -284,6 +299,13 @@ void TdxBarManager::SetAutoAlignBars(bool value) {
     autoAlignBars_ = value;
     BeginUpdate();
     EndUpdate();
+}
+
+void TdxBarManager::SetAutoHideEmptyBars(bool value) {
+    if (autoHideEmptyBars_ == value) return;
+    autoHideEmptyBars_ = value;
+    if (!value)
+        for (int i = 0; i < bars_->Count(); ++i) bars_->Items(i)->SetInternallyHidden(false);
 }
 
 void TdxBarManager::SetAutoDockColor(bool value) {
@@ -493,7 +515,11 @@ void TdxBarManager::FontChanged() {
     }
     dxBarAssignFont(font_.get(), editFont_.get(), scaled_);
     captionFont_ = dxBarCreateCaptionFont(font_.get(), useSystemFont_);
-    // Bars and popup menus take the font as they join the manager.
+    // Every bar takes the font unless it has its own (which it keeps);
+    // popup menus do the same as they exist.
+    if (bars_)
+        for (int i = 0; i < bars_->Count(); ++i)
+            if (TdxBar* bar = bars_->Items(i); !bar->UseOwnFont()) bar->TakeManagerFont();
 }
 
 void TdxBarManager::SystemFontChanged() {
@@ -511,7 +537,7 @@ void TdxBarManager::SystemFontChanged() {
 
 void TdxBarManager::Changed(int parameter) {
     TWinControl* owner = GetOwnerControl();
-    if (!owner || owner->HasState(csDestroying)) return;
+    if (!owner || owner->HasState(csDestroying) || !bars_) return;
     // SPI_SETNONCLIENTMETRICS; the work-area change (SPI_SETWORKAREA) moves
     // floating bars into the work area, as those windows exist.
     if (parameter == SPI_SETNONCLIENTMETRICS) SystemFontChanged();
@@ -642,6 +668,132 @@ void TdxBarManager::SetCustomizing(bool value) {
 
 TComponent* TdxBarManager::GetContainer() {
     return dxBarFormOfManager(this, bfkAny);
+}
+
+// ---------------------------------------------------------------------------
+// TdxBarManager: bars
+// ---------------------------------------------------------------------------
+
+TdxBar* TdxBarManager::AddToolbar(bool isMainMenu, bool /*askName*/) {
+    // The name dialog asks for (and may cancel) the caption once it exists.
+    const std::wstring caption = GetUniqueBarCaption(GetResString(dxSBAR_TOOLBARNEWNAME));
+    BeginUpdate();
+    const TScopeGuard endUpdate([this] { EndUpdate(); });
+    bars_->BeginUpdate();
+    const TScopeGuard endBarsUpdate([this] { bars_->EndUpdate(); });
+    TdxBar* bar = bars_->AddBar();
+    bar->SetCaption(caption);
+    if (TWinControl* owner = GetOwnerControl()) {
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof(monitor);
+        GetMonitorInfoW(MonitorFromPoint(POINT{owner->Left(), owner->Top()}, MONITOR_DEFAULTTONEAREST), &monitor);
+        const RECT& workArea = monitor.rcWork;
+        int left = owner->Left() - 50;
+        if (left < workArea.left) left = owner->Left() + owner->Width() + 10;
+        bar->SetFloatLeft(left);
+        bar->SetFloatTop(owner->Top() < workArea.top ? workArea.top + 10 : owner->Top());
+    }
+    bar->SetDockingStyle(dsTop);
+    if (isMainMenu) {
+        bar->SetRow(0);
+        bar->SetIsMainMenu(true);
+        bar->SetVisible(true);
+    } else {
+        // A new last row of its dock site; while the bar has none, row 0.
+        bar->SetRow(0);
+        bar->SetOneOnRow(true);
+        bar->SetVisible(true);
+        bar->SetOneOnRow(false);
+    }
+    // The design controller selects the new bar as customizing mode exists.
+    return bar;
+}
+
+std::wstring TdxBarManager::GetUniqueBarCaption(const std::wstring& base) const {
+    for (int n = 1;; ++n) {
+        std::wstring caption = base + IntToStr(n);
+        if (!FindBarByCaption(caption)) return caption;
+    }
+}
+
+std::wstring TdxBarManager::GetUniqueBarName(const std::wstring& base) {
+    if (IsDesigning() && !IsLoading() && designer_) {
+        std::wstring name;
+        designer_->MakeUniqueName(base, name);
+        return name;
+    }
+    // A name another component of the owner has would be refused as the
+    // bar takes it.
+    TComponent* owner = Owner();
+    for (int n = 1;; ++n) {
+        std::wstring name = base + IntToStr(n);
+        if (!FindBarByName(name) && !(owner && owner->FindComponent(name))) return name;
+    }
+}
+
+TdxBar* TdxBarManager::FindBarByName(const std::wstring& name) const {
+    for (int i = 0; i < bars_->Count(); ++i)
+        if (SameText(bars_->Items(i)->Name(), name)) return bars_->Items(i);
+    return nullptr;
+}
+
+TdxBar* TdxBarManager::FindBarByCaption(const std::wstring& caption) const {
+    for (int i = 0; i < bars_->Count(); ++i)
+        if (bars_->Items(i)->Caption() == caption) return bars_->Items(i);
+    return nullptr;
+}
+
+// The main-menu bar's window decides whether the bar may act as the main
+// menu as those windows exist.
+TCustomdxBarControl* TdxBarManager::GetMainMenuControl() const {
+    return mainMenuBar_ ? mainMenuBar_->Control() : nullptr;
+}
+
+void TdxBarManager::BarVisibleChanged(TdxBar* bar) {
+    if (!IsDestroying() && OnBarVisibleChange) OnBarVisibleChange(this, bar);
+}
+
+// ---------------------------------------------------------------------------
+// TdxBarManager: categories
+// ---------------------------------------------------------------------------
+
+TdxBarItemVisible TdxBarManager::GetCategoryItemsVisible(int index) const {
+    if (!categories_->IsIndexValid(index)) return ivNever;
+    const TdxBarCategoryData* data = categories_->Data(index);
+    return data ? data->itemsVisible : ivAlways;
+}
+
+// The items of the category whose visibility follows the category's, and
+// the bars AutoHideEmptyBars hides and shows with them, join with the items.
+void TdxBarManager::SetCategoryItemsVisible(int index, TdxBarItemVisible value) {
+    if (!categories_->IsIndexValid(index)) return;
+    const TdxBarItemVisible old = GetCategoryItemsVisible(index);
+    TdxBarCategoryData* data = categories_->EnsureData(index);
+    if (IsLoading()) {
+        data->loadedItemsVisible = value;
+        return;
+    }
+    data->itemsVisible = value;
+    if (value != old) DesignerModified();
+}
+
+bool TdxBarManager::GetCategoryVisible(int index) const {
+    if (!categories_->IsIndexValid(index)) return false;
+    const TdxBarCategoryData* data = categories_->Data(index);
+    return !data || data->visible;
+}
+
+void TdxBarManager::SetCategoryVisible(int index, bool value) {
+    if (!categories_->IsIndexValid(index) || GetCategoryVisible(index) == value) return;
+    categories_->EnsureData(index)->visible = value;
+    DesignerModified();
+}
+
+int TdxBarManager::GetVisibleCategoryIndex(int n) const {
+    if (IsDesigning()) return n;
+    for (int i = 0; i < categories_->Count(); ++i)
+        if (GetCategoryVisible(i) && n-- == 0) return i;
+    return -1;
 }
 
 // ---------------------------------------------------------------------------

@@ -19,6 +19,7 @@
 #include "platform/rtl/inifiles.h"
 #include "ui/bars/core/dxBarObjectList.h"
 #include "ui/bars/core/dxBarRoutines.h"
+#include "ui/bars/model/dxBarCategories.h"
 #include "ui/bars/model/dxBarComponents.h"
 #include "ui/foundation/controls/cxControlBase.h"
 #include "ui/foundation/core/cxClasses.h"
@@ -35,6 +36,8 @@
 #include <memory>
 #include <string>
 
+class TdxBar;
+class TdxBars;
 class TdxBarManagerList;
 
 // ---------------------------------------------------------------------------
@@ -157,14 +160,15 @@ using TdxBarClickItemEvent = std::function<void(TdxBarManager* sender, TComponen
 // the update locking that keeps a batch of changes to one repaint. It is
 // listed in the manager list from construction to destruction.
 //
-// Owned objects of later stages stay nil until their classes exist (bars,
-// categories, popup-menu links, the drag state, the MDI state helper, the
-// default painter); every step that walks one skips it while it is nil.
+// Owned objects of later stages stay nil until their classes exist
+// (popup-menu links, the drag state, the MDI state helper, the default
+// painter); every step that walks one skips it while it is nil.
 class TdxBarManager : public TcxCustomComponent,
                       public IdxSystemInfoListener,
                       public IdxBarHintSource,
                       public IcxLookAndFeelContainer,
                       public IcxHintContainer,
+                      public IdxBarListener,
                       public IdxSkinSupport {
     AE_CLASS(TdxBarManager, TcxCustomComponent)
 public:
@@ -194,7 +198,8 @@ public:
     bool AutoDockColor() const { return autoDockColor_; }
     void SetAutoDockColor(bool value);
     bool AutoHideEmptyBars() const { return autoHideEmptyBars_; }
-    void SetAutoHideEmptyBars(bool value) { autoHideEmptyBars_ = value; }
+    // Switching it off clears every bar's internally-hidden mark.
+    void SetAutoHideEmptyBars(bool value);
     bool Scaled() const { return scaled_; }
     // Set while UseSystemFont is False: the system-font step runs.
     void SetScaled(bool value);
@@ -208,6 +213,8 @@ public:
     void SetButtonArrowWidth(int value);
     bool CanCustomize() const { return canCustomize_; }
     void SetCanCustomize(bool value) { canCustomize_ = value; }
+    TdxBarManagerCategories* Categories() const { return categories_.get(); }
+    void SetCategories(TStrings* value) { categories_->Assign(value); }
     // The owner control's colour while AutoDockColor.
     TColor DockColor() const;
     // Sets AutoDockColor False.
@@ -286,6 +293,7 @@ public:
     TdxBarClickItemEvent OnClickItem;
 
     // --- Owned objects ---
+    TdxBars* Bars() const { return bars_.get(); }
     TdxBarComponentList* ItemList() const { return items_.get(); }
     TdxBarComponentList* GroupList() const { return groups_.get(); }
     // The bar caption font and the edit font of the bars.
@@ -324,6 +332,39 @@ public:
     // WM_SYSCOLORCHANGE of the owner: the colours and brushes are rebuilt,
     // the Office-11 colours refreshed and the dock colours refreshed.
     void SysColorChanged();
+
+    // --- Bars ---
+    // A new bar captioned "Custom " and the first free number, floating
+    // beside the owner and docked at the top: a main menu on row 0, another
+    // bar on a new last row; both shown. askName asks for the caption once
+    // the name dialog exists (until then the bar is added without asking);
+    // nil when the user cancels.
+    TdxBar* AddToolbar(bool isMainMenu = false, bool askName = false);
+    // base followed by 1, 2, ... until no bar has that caption (exact).
+    std::wstring GetUniqueBarCaption(const std::wstring& base) const;
+    // The same over the names of the bars and of the owner's components
+    // (ignoring case); at design time the designer's unique name.
+    std::wstring GetUniqueBarName(const std::wstring& base);
+    // nil when no bar has the name (ignoring case) or the caption (exact).
+    TdxBar* FindBarByName(const std::wstring& name) const;
+    TdxBar* FindBarByCaption(const std::wstring& caption) const;
+    // The bar flagged IsMainMenu; nil without one.
+    TdxBar* GetMainMenuBar() const { return mainMenuBar_; }
+    // The main-menu bar's window; nil without one.
+    TCustomdxBarControl* GetMainMenuControl() const;
+
+    // --- Categories ---
+    // ivNever for an invalid index; ivAlways for a category without data.
+    TdxBarItemVisible GetCategoryItemsVisible(int index) const;
+    // Ignored for an invalid index. While loading only records the value,
+    // which Loaded applies.
+    void SetCategoryItemsVisible(int index, TdxBarItemVisible value);
+    // False for an invalid index; True for a category without data.
+    bool GetCategoryVisible(int index) const;
+    void SetCategoryVisible(int index, bool value);
+    // At design time n itself; at run time the index of the n-th (from 0)
+    // visible category, or -1.
+    int GetVisibleCategoryIndex(int n) const;
 
     // --- Update locking ---
     void BeginUpdate(bool lockRedraw = true);
@@ -410,6 +451,8 @@ public:
     TcxLookAndFeel* GetLookAndFeel() override { return lookAndFeel_.get(); }
     // IcxHintContainer
     TComponent* GetContainer() override;
+    // IdxBarListener: fires OnBarVisibleChange unless destroying.
+    void BarVisibleChanged(TdxBar* bar) override;
 
     // A path as the registry store uses it: empty stays empty; otherwise a
     // leading and a trailing "\" are added where missing.
@@ -423,6 +466,7 @@ protected:
 
 private:
     friend class TdxBarManagerList;
+    friend class TdxBar;
 
     // The internal state bits.
     enum TState : std::uint16_t {
@@ -453,8 +497,10 @@ private:
     TObjectPtr<TcxLookAndFeel> lookAndFeel_;
     TObjectPtr<TComponentList> mdiSystemMenuItems_;
     TObjectPtr<TdxBarComponentList> items_;
+    TObjectPtr<TdxBarManagerCategories> categories_;
     TList dockControls_;
     TObjectPtr<TComponentList> popupMenus_;
+    TObjectPtr<TdxBars> bars_;
     TFontHandle captionFont_;
     TObjectPtr<TFont> editFont_;
     TObjectPtr<TFont> font_;
@@ -519,6 +565,7 @@ private:
     int mostRecentlyUsedUseCount_ = 0;
     std::wstring hintShortCut_;
     IdxBarDesigner* designer_ = nullptr;
+    TdxBar* mainMenuBar_ = nullptr;
 };
 
 // ---------------------------------------------------------------------------

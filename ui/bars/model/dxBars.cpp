@@ -1,0 +1,425 @@
+#include "ui/bars/model/dxBars.h"
+
+#include "platform/rtl/scopeguard.h"
+#include "platform/rtl/sysutils.h"
+
+#include <algorithm>
+
+// ---------------------------------------------------------------------------
+// TdxBar: construction and destruction
+// ---------------------------------------------------------------------------
+
+// The item links are made as the bar joins a manager, and the caption
+// buttons and the merge data with the bar, as those classes exist.
+TdxBar::TdxBar(TComponent* owner) : TcxComponentCollectionItem(owner) {
+    font_.reset(new TFont());
+    font_->OnChange = [this](TObject*) { FontChanged(); };
+    editFont_.reset(new TFont());
+    // The window repaints on changes of these once it exists.
+    glyph_.reset(new TBitmap());
+    backgroundBitmap_.reset(new TBitmap());
+}
+
+// The bar has already left its collection (BeforeDestruction); the merge
+// data, the bar window, the dock row, the caption buttons and the links go
+// first as they exist.
+TdxBar::~TdxBar() {
+    if (OnDestroy) OnDestroy(this);
+    if (barManager_ && !barManager_->IsDestroying() && barManager_->OnBarDelete) barManager_->OnBarDelete(barManager_, this);
+    while (!freeNotifies_.empty()) {
+        TComponent* subItem = freeNotifies_.back();
+        freeNotifies_.pop_back();
+        subItem->Notification(this, opRemove);
+    }
+    if (barManager_ && barManager_->mainMenuBar_ == this) barManager_->mainMenuBar_ = nullptr;
+    glyph_.reset();
+    backgroundBitmap_.reset();
+    font_.reset();
+    editFont_.reset();
+    listeners_.clear();
+    ClearObjectLinks(this);
+}
+
+bool TdxBar::ManagerLoading() const { return barManager_ && barManager_->IsLoading(); }
+
+TcxComponentCollection* TdxBar::GetCollectionFromParent(TComponent* parent) {
+    auto* manager = dynamic_cast<TdxBarManager*>(parent);
+    return manager ? manager->Bars() : nullptr;
+}
+
+void TdxBar::SetParentComponent(TComponent* parent) {
+    if (barManager_) {
+        RemoveListener(barManager_);
+        if (barManager_->mainMenuBar_ == this && barManager_ != parent) barManager_->mainMenuBar_ = nullptr;
+    }
+    TcxComponentCollectionItem::SetParentComponent(parent);
+    barManager_ = dynamic_cast<TdxBarManager*>(parent);
+    if (!barManager_) return;
+    if (!useOwnFont_) TakeManagerFont();
+    AddListener(barManager_);
+    // A main menu that moves becomes the main menu of its new manager.
+    if (isMainMenu_ && barManager_->mainMenuBar_ != this) {
+        isMainMenu_ = false;
+        SetIsMainMenu(true);
+    }
+    if (!barManager_->IsLoading()) {
+        if (barManager_->OnBarAdd) barManager_->OnBarAdd(barManager_, this);
+        MarkChanged();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// TdxBar: listeners
+// ---------------------------------------------------------------------------
+
+void TdxBar::AddListener(IdxBarListener* listener) {
+    if (listener && !HasListener(listener)) listeners_.push_back(listener);
+}
+
+void TdxBar::RemoveListener(IdxBarListener* listener) { std::erase(listeners_, listener); }
+
+bool TdxBar::HasListener(IdxBarListener* listener) const {
+    return std::find(listeners_.begin(), listeners_.end(), listener) != listeners_.end();
+}
+
+void TdxBar::AddFreeNotification(TComponent* subItem) {
+    if (subItem && std::find(freeNotifies_.begin(), freeNotifies_.end(), subItem) == freeNotifies_.end())
+        freeNotifies_.push_back(subItem);
+}
+
+void TdxBar::RemoveFreeNotification(TComponent* subItem) { std::erase(freeNotifies_, subItem); }
+
+// ---------------------------------------------------------------------------
+// TdxBar: properties
+// ---------------------------------------------------------------------------
+// Each setter below refreshes, rebuilds or repositions the bar window as
+// those windows exist; until then the value is stored and the bar marked
+// changed.
+
+void TdxBar::SetAllowClose(bool value) {
+    if (allowClose_ == value) return;
+    allowClose_ = value;
+    MarkChanged();
+}
+
+void TdxBar::SetAllowQuickCustomizing(bool value) {
+    if (allowQuickCustomizing_ == value) return;
+    allowQuickCustomizing_ = value;
+    MarkChanged();
+}
+
+void TdxBar::SetBorderStyle(TdxBarBorderStyle value) {
+    if (borderStyle_ == value) return;
+    borderStyle_ = value;
+    MarkChanged();
+}
+
+void TdxBar::SetCaption(const std::wstring& value) {
+    if (caption_ == value) return;
+    if (barManager_)
+        if (TdxBar* other = barManager_->FindBarByCaption(value); other && other != this) return;
+    caption_ = value;
+    MarkChanged();
+}
+
+void TdxBar::SetColor(TColor value) {
+    if (color_ == value) return;
+    color_ = value;
+    MarkChanged();
+}
+
+// A dock control of another manager is refused, and the bar takes the dock
+// control's docking style, as dock controls exist.
+void TdxBar::SetDockControl(TdxBarDockControl* value) {
+    if (ManagerLoading()) {
+        loadedDockControl_ = value;
+        return;
+    }
+    if (dockControl_ == value) return;
+    dockControl_ = value;
+    MarkChanged();
+    if (!changingDockingStyle_ && barManager_) barManager_->DoBarDockingStyleChange(this);
+}
+
+void TdxBar::SetDockedDockControl(TdxBarDockControl* value) {
+    if (dockedDockControl_ == value) return;
+    dockedDockControl_ = value;
+    MarkChanged();
+}
+
+void TdxBar::SetDockedLeft(int value) {
+    value = std::max(value, 0);
+    if (dockedLeft_ == value) return;
+    dockedLeft_ = value;
+    MarkChanged();
+}
+
+void TdxBar::SetDockedTop(int value) {
+    value = std::max(value, 0);
+    if (dockedTop_ == value) return;
+    dockedTop_ = value;
+    MarkChanged();
+}
+
+void TdxBar::SetDockingStyle(TdxBarDockingStyle value) {
+    if (ManagerLoading()) {
+        loadedDockingStyle_ = value;
+        return;
+    }
+    if (dockingStyle_ == value) return;
+    dockingStyle_ = value;
+    if (!changingDockingStyle_) {
+        changingDockingStyle_ = true;
+        const TScopeGuard done([this] { changingDockingStyle_ = false; });
+        SetDockControl(nullptr);
+    }
+    MarkChanged();
+    if (!changingDockingStyle_ && barManager_) barManager_->DoBarDockingStyleChange(this);
+}
+
+void TdxBar::SetFloatLeft(int value) {
+    if (floatLeft_ == value) return;
+    floatLeft_ = value;
+    MarkChanged();
+}
+
+void TdxBar::SetFloatTop(int value) {
+    if (floatTop_ == value) return;
+    floatTop_ = value;
+    MarkChanged();
+}
+
+void TdxBar::SetFloatClientWidth(int value) {
+    if (floatClientWidth_ == value) return;
+    floatClientWidth_ = value;
+    MarkChanged();
+}
+
+void TdxBar::SetFloatClientHeight(int value) {
+    if (floatClientHeight_ == value) return;
+    floatClientHeight_ = value;
+    MarkChanged();
+}
+
+void TdxBar::SetHidden(bool value) {
+    if (hidden_ == value) return;
+    hidden_ = value;
+    MarkChanged();
+}
+
+void TdxBar::SetIsMainMenu(bool value) {
+    if (isMainMenu_ == value) return;
+    if (barManager_) barManager_->BeginUpdate();
+    const TScopeGuard endUpdate([this] {
+        if (barManager_) barManager_->EndUpdate();
+    });
+    if (value) {
+        if (barManager_) {
+            if (TdxBar* previous = barManager_->mainMenuBar_; previous && previous != this)
+                previous->SetIsMainMenu(false);
+            barManager_->mainMenuBar_ = this;
+        }
+        isMainMenu_ = true;
+        SetWholeRow(true);
+        SetMultiLine(true);
+    } else {
+        if (barManager_ && barManager_->mainMenuBar_ == this) barManager_->mainMenuBar_ = nullptr;
+        isMainMenu_ = false;
+        SetMultiLine(false);
+        SetWholeRow(false);
+    }
+    if (!ManagerLoading()) MarkChanged();
+}
+
+void TdxBar::SetMultiLine(bool value) {
+    if (multiLine_ == value || (!value && isMainMenu_)) return;
+    multiLine_ = value;
+    MarkChanged();
+}
+
+void TdxBar::SetNotDocking(TdxBarDockingStyles value) {
+    if (notDocking_ == value) return;
+    notDocking_ = value;
+    MarkChanged();
+}
+
+// The bar moves into the dock row of that index (rows added as needed) as
+// dock rows exist.
+void TdxBar::SetRow(int value) {
+    value = std::max(value, 0);
+    if (row_ == value) return;
+    row_ = value;
+    MarkChanged();
+}
+
+void TdxBar::SetShowMark(bool value) {
+    if (showMark_ == value) return;
+    showMark_ = value;
+    MarkChanged();
+}
+
+void TdxBar::SetUseRecentItems(bool value) {
+    if (useRecentItems_ == value) return;
+    useRecentItems_ = value;
+    MarkChanged();
+}
+
+void TdxBar::SetUseRestSpace(bool value) {
+    if (useRestSpace_ == value) return;
+    useRestSpace_ = value;
+    MarkChanged();
+}
+
+// Hiding a hidden bar takes it out of the manager's list of bars to
+// restore, and the links make and free the window, as those exist.
+void TdxBar::SetVisible(bool value) {
+    if (!barManager_ || (value && barManager_->IsDestroying())) return;
+    if (barManager_->IsLoading()) {
+        if (value != visible_) internallyHidden_ = false;
+        loadedVisible_ = value;
+        return;
+    }
+    if (visible_ == value) return;
+    internallyHidden_ = false;
+    visible_ = value;
+    MarkChanged();
+    // A listener may leave as it is told.
+    const std::vector<IdxBarListener*> listeners = listeners_;
+    for (IdxBarListener* listener : listeners)
+        if (HasListener(listener)) listener->BarVisibleChanged(this);
+}
+
+void TdxBar::SetWholeRow(bool value) {
+    if (wholeRow_ == value) return;
+    wholeRow_ = value;
+    MarkChanged();
+}
+
+// ---------------------------------------------------------------------------
+// TdxBar: fonts
+// ---------------------------------------------------------------------------
+
+void TdxBar::SetUseOwnFont(bool value) {
+    if (useOwnFont_ == value) return;
+    useOwnFont_ = value;
+    if (useOwnFont_)
+        FontChanged();
+    else if (barManager_)
+        TakeManagerFont();
+}
+
+void TdxBar::TakeManagerFont() {
+    internalFontChange_ = true;
+    const TScopeGuard done([this] { internalFontChange_ = false; });
+    font_->Assign(barManager_->Font());
+}
+
+// The bar window recalculates with the new font as it exists.
+void TdxBar::FontChanged() {
+    if (!internalFontChange_) useOwnFont_ = true;
+    dxBarAssignFont(font_.get(), editFont_.get(), barManager_ && barManager_->Scaled());
+    MarkChanged();
+}
+
+// ---------------------------------------------------------------------------
+// TdxBar: queries and virtual operations
+// ---------------------------------------------------------------------------
+
+bool TdxBar::CanDock() const {
+    return notDocking_ != dxBarAllDockingStyles && !(barManager_ && barManager_->NotDocking() == dxBarAllDockingStyles);
+}
+
+bool TdxBar::CanDelete() {
+    const bool allowed = (barManager_ && barManager_->IsDesigning()) || (!predefined_ && CanClose());
+    return allowed && (!barManager_ || barManager_->MayDeleteComponent(this));
+}
+
+TdxBar* TdxBar::GetNextBar() const {
+    TcxComponentCollection* bars = Collection();
+    if (!bars || bars->Count() == 0) return nullptr;
+    const int index = bars->IndexOf(const_cast<TdxBar*>(this));
+    return static_cast<TdxBar*>(bars->GetItem((index + 1) % bars->Count()));
+}
+
+// The dock controls' own painters join with the dock controls.
+TdxBarCustomPainter* TdxBar::GetPainter() const { return barManager_ ? barManager_->DefaultPainter() : nullptr; }
+
+// A dock control may ask for another window class as dock controls exist.
+TClass TdxBar::GetControlClass() { return GetClass(L"TdxBarControl"); }
+
+// The bar window lays its caption buttons out again as it exists.
+void TdxBar::CaptionButtonsChanged() {}
+
+void TdxBar::SetDockingStyleAndControl(TdxBarDockingStyle style, TdxBarDockControl* dockControl) {
+    // The manager's standard dock sites count as none as they exist.
+    if (style == dockingStyle_ || (dockControl && dockControl != dockControl_))
+        SetDockControl(dockControl);
+    else
+        SetDockingStyle(style);
+}
+
+void TdxBar::Assign(TPersistent* source) {
+    auto* other = dynamic_cast<TdxBar*>(source);
+    if (!other) {
+        TcxComponentCollectionItem::Assign(source);
+        return;
+    }
+    if (barManager_) barManager_->BeginUpdate();
+    const TScopeGuard endUpdate([this] {
+        if (barManager_) barManager_->EndUpdate();
+    });
+    SetAllowClose(other->allowClose_);
+    SetAllowCustomizing(other->allowCustomizing_);
+    SetAllowQuickCustomizing(other->allowQuickCustomizing_);
+    SetAllowReset(other->allowReset_);
+    SetBorderStyle(other->borderStyle_);
+    SetCaption(other->caption_);
+    SetColor(other->color_);
+    SetDockedDockControl(other->dockedDockControl_);
+    SetDockedDockingStyle(other->dockedDockingStyle_);
+    SetDockedLeft(other->dockedLeft_);
+    SetDockedTop(other->dockedTop_);
+    SetDockingStyleAndControl(other->dockingStyle_, other->dockControl_);
+    SetFloatLeft(other->floatLeft_);
+    SetFloatTop(other->floatTop_);
+    SetFloatClientWidth(other->floatClientWidth_);
+    SetFloatClientHeight(other->floatClientHeight_);
+    SetUseOwnFont(other->useOwnFont_);
+    if (other->useOwnFont_) SetFont(other->font_.get());
+    SetGlyph(other->glyph_.get());
+    SetHidden(other->hidden_);
+    SetImages(other->images_);
+    SetIsMainMenu(other->isMainMenu_);
+    SetKeyTip(other->keyTip_);
+    SetMultiLine(other->multiLine_);
+    SetNotDocking(other->notDocking_);
+    SetOneOnRow(other->oneOnRow_);
+    SetRotateWhenVertical(other->rotateWhenVertical_);
+    SetRow(other->row_);
+    SetShowMark(other->showMark_);
+    SetSizeGrip(other->sizeGrip_);
+    SetUseRecentItems(other->useRecentItems_);
+    SetUseRestSpace(other->useRestSpace_);
+    SetWholeRow(other->wholeRow_);
+    SetBackgroundBitmap(other->backgroundBitmap_.get());
+    SetAlphaBlendValue(other->alphaBlendValue_);
+    SetVisible(other->visible_);
+}
+
+// ---------------------------------------------------------------------------
+// TdxBars
+// ---------------------------------------------------------------------------
+
+// The four standard dock sites, one per docking style, are made here with
+// the dock sites.
+TdxBars::TdxBars(TdxBarManager* manager)
+    : TcxComponentCollection(manager, TdxBar::StaticClass()), barManager_(manager) {}
+
+void TdxBars::SetItemName(TcxComponentCollectionItem* item) {
+    item->SetName(barManager_->GetUniqueBarName(barManager_->Name() + L"Bar"));
+}
+
+void TdxBars::Update(TcxComponentCollectionItem* item, TcxCollectionAction action) {
+    TcxComponentCollection::Update(item, action);
+    if (action == caItemChanged) barManager_->DesignerModified();
+}

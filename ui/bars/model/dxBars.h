@@ -1,0 +1,306 @@
+// The toolbar descriptions of a bar manager: TdxBar describes one toolbar
+// (the main menu is one too), whether or not it is on screen: where it is
+// docked or floats, its row, caption, options and fonts; TdxBars is the
+// manager's collection of them.
+//
+// The descriptions outlive their windows and are what the layout store
+// reads and writes. The bar window, the dock sites with their rows, the item
+// links, caption buttons and merge data join as their classes exist; until
+// then the setters store their values and mark the bar changed, and the
+// queries answer as for a bar without a window.
+//
+// Window thread only.
+#pragma once
+
+#include "platform/graphics/graphics.h"
+#include "platform/graphics/imglist.h"
+#include "ui/bars/model/dxBarManager.h"
+#include "ui/foundation/core/cxClasses.h"
+
+#include <string>
+#include <vector>
+
+class TdxBarDockControl;
+class TdxBars;
+
+enum TdxBarBorderStyle { bbsNone, bbsSingle };
+
+// Every docking style: NotDocking holding these refuses docking.
+inline constexpr TdxBarDockingStyles dxBarAllDockingStyles =
+    (1 << dsNone) | (1 << dsLeft) | (1 << dsTop) | (1 << dsRight) | (1 << dsBottom);
+
+// ---------------------------------------------------------------------------
+// TdxBar
+// ---------------------------------------------------------------------------
+
+// One toolbar of a manager. A bar is made by the manager's Bars (Add) or
+// joins a manager through SetParentComponent: it then listens for nothing
+// but is listened to by the manager, takes the manager's Font and, outside
+// loading, fires the manager's OnBarAdd.
+class TdxBar : public TcxComponentCollectionItem {
+    AE_CLASS(TdxBar, TcxComponentCollectionItem)
+public:
+    explicit TdxBar(TComponent* owner);
+    ~TdxBar() override;
+
+    TdxBarManager* BarManager() const { return barManager_; }
+
+    // --- Published properties, in their stored order ---
+    bool AllowClose() const { return allowClose_; }
+    void SetAllowClose(bool value);
+    bool AllowCustomizing() const { return allowCustomizing_; }
+    void SetAllowCustomizing(bool value) { allowCustomizing_ = value; }
+    bool AllowQuickCustomizing() const { return allowQuickCustomizing_; }
+    void SetAllowQuickCustomizing(bool value);
+    bool AllowReset() const { return allowReset_; }
+    void SetAllowReset(bool value) { allowReset_ = value; }
+    TdxBarBorderStyle BorderStyle() const { return borderStyle_; }
+    void SetBorderStyle(TdxBarBorderStyle value);
+    const std::wstring& Caption() const { return caption_; }
+    // Ignored when another bar of the manager has the caption (exact
+    // compare).
+    void SetCaption(const std::wstring& value);
+    TColor Color() const { return color_; }
+    void SetColor(TColor value);
+    TdxBarDockControl* DockControl() const { return dockControl_; }
+    // While the manager loads only the loaded dock control is recorded.
+    void SetDockControl(TdxBarDockControl* value);
+    TdxBarDockControl* DockedDockControl() const { return dockedDockControl_; }
+    void SetDockedDockControl(TdxBarDockControl* value);
+    TdxBarDockingStyle DockedDockingStyle() const { return dockedDockingStyle_; }
+    void SetDockedDockingStyle(TdxBarDockingStyle value) { dockedDockingStyle_ = value; }
+    bool IsDockedDockingStyleStored() const { return !dockedDockControl_; }
+    int DockedLeft() const { return dockedLeft_; }
+    // Negative values become 0.
+    void SetDockedLeft(int value);
+    int DockedTop() const { return dockedTop_; }
+    // Negative values become 0.
+    void SetDockedTop(int value);
+    TdxBarDockingStyle DockingStyle() const { return dockingStyle_; }
+    // While the manager loads only the loaded style is recorded; otherwise a
+    // change clears DockControl and runs the manager's docking-style change.
+    void SetDockingStyle(TdxBarDockingStyle value);
+    bool IsDockingStyleStored() const { return !dockControl_; }
+    int FloatLeft() const { return floatLeft_; }
+    void SetFloatLeft(int value);
+    int FloatTop() const { return floatTop_; }
+    void SetFloatTop(int value);
+    int FloatClientWidth() const { return floatClientWidth_; }
+    void SetFloatClientWidth(int value);
+    int FloatClientHeight() const { return floatClientHeight_; }
+    void SetFloatClientHeight(int value);
+    TFont* Font() const { return font_.get(); }
+    // Copies value: the bar then uses its own font.
+    void SetFont(TFont* value) { font_->Assign(value); }
+    bool IsFontStored() const { return useOwnFont_; }
+    TBitmap* Glyph() const { return glyph_.get(); }
+    void SetGlyph(TBitmap* value) { glyph_->Assign(value); }
+    bool Hidden() const { return hidden_; }
+    void SetHidden(bool value);
+    // The image list of the bar's links, held here until the links exist.
+    TCustomImageList* Images() const { return images_; }
+    void SetImages(TCustomImageList* value) { images_ = value; }
+    bool IsMainMenu() const { return isMainMenu_; }
+    // Inside the manager's update bracket: True makes the manager's present
+    // main-menu bar an ordinary bar, and this one the main menu with
+    // WholeRow and MultiLine; False turns both off again.
+    void SetIsMainMenu(bool value);
+    const std::wstring& KeyTip() const { return keyTip_; }
+    void SetKeyTip(const std::wstring& value) { keyTip_ = value; }
+    bool MultiLine() const { return multiLine_; }
+    // Cannot be switched off while IsMainMenu.
+    void SetMultiLine(bool value);
+    TdxBarDockingStyles NotDocking() const { return notDocking_; }
+    void SetNotDocking(TdxBarDockingStyles value);
+    const std::wstring& OldName() const { return oldName_; }
+    void SetOldName(const std::wstring& value) { oldName_ = value; }
+    bool OneOnRow() const { return oneOnRow_; }
+    void SetOneOnRow(bool value) { oneOnRow_ = value; }
+    bool RotateWhenVertical() const { return rotateWhenVertical_; }
+    void SetRotateWhenVertical(bool value) { rotateWhenVertical_ = value; }
+    // The stored row while the bar is in no dock row.
+    int Row() const { return row_; }
+    // Negative values become 0.
+    void SetRow(int value);
+    bool ShowMark() const { return showMark_; }
+    void SetShowMark(bool value);
+    bool SizeGrip() const { return sizeGrip_; }
+    void SetSizeGrip(bool value) { sizeGrip_ = value; }
+    bool UseOwnFont() const { return useOwnFont_; }
+    // False copies the manager's Font back.
+    void SetUseOwnFont(bool value);
+    bool UseRecentItems() const { return useRecentItems_; }
+    void SetUseRecentItems(bool value);
+    bool UseRestSpace() const { return useRestSpace_; }
+    void SetUseRestSpace(bool value);
+    // While the manager loads only the loaded visibility is recorded; a
+    // change tells every listener (the manager fires OnBarVisibleChange).
+    bool Visible() const { return visible_; }
+    void SetVisible(bool value);
+    bool WholeRow() const { return wholeRow_; }
+    void SetWholeRow(bool value);
+    TBitmap* BackgroundBitmap() const { return backgroundBitmap_.get(); }
+    void SetBackgroundBitmap(TBitmap* value) { backgroundBitmap_->Assign(value); }
+    std::uint8_t AlphaBlendValue() const { return alphaBlendValue_; }
+    void SetAlphaBlendValue(std::uint8_t value) { alphaBlendValue_ = value; }
+
+    // --- Further state ---
+    // The values read from a stored form, which the manager's Loaded gives
+    // the bar.
+    TdxBarDockingStyle LoadedDockingStyle() const { return loadedDockingStyle_; }
+    TdxBarDockControl* LoadedDockControl() const { return loadedDockControl_; }
+    bool LoadedVisible() const { return loadedVisible_; }
+    // Set when the bar's content or layout changed; the manager's EndUpdate
+    // refreshes the windows of changed bars.
+    bool ChangedMark() const { return changed_; }
+    void SetChangedMark(bool value) { changed_ = value; }
+    // The bar came from the form's design.
+    bool Predefined() const { return predefined_; }
+    void SetPredefined(bool value) { predefined_ = value; }
+    // Hidden by the manager because no link of it is available.
+    bool InternallyHidden() const { return internallyHidden_; }
+    void SetInternallyHidden(bool value) { internallyHidden_ = value; }
+    TFont* EditFont() const { return editFont_.get(); }
+    // Fired first as the bar is destroyed.
+    TNotifyEvent OnDestroy;
+
+    // --- Listeners and sub-items ---
+    // Each listener once; the list holds no reference.
+    void AddListener(IdxBarListener* listener);
+    void RemoveListener(IdxBarListener* listener);
+    bool HasListener(IdxBarListener* listener) const;
+    // Sub-items that show this bar's links hear of its end (Notification
+    // with opRemove).
+    void AddFreeNotification(TComponent* subItem);
+    void RemoveFreeNotification(TComponent* subItem);
+
+    // --- Queries ---
+    // The bar window; nil while the bar is not on screen.
+    TCustomdxBarControl* Control() const { return nullptr; }
+    // AllowClose and not the main menu.
+    bool CanClose() const { return allowClose_ && !isMainMenu_; }
+    // Neither the bar's nor the manager's NotDocking holds every style.
+    bool CanDock() const;
+    bool CanReset() const { return predefined_ && allowReset_; }
+    // At design time, or a closable bar not from the design; and the
+    // designer agrees.
+    bool CanDelete();
+    // Whether a window shows the bar floating.
+    bool IsFloating() const { return Control() && dockingStyle_ == dsNone; }
+    // The next bar of the collection, wrapping to the first.
+    TdxBar* GetNextBar() const;
+    // DockControl, or the manager's standard dock site of DockingStyle (nil
+    // while floating or while the manager has no dock sites).
+    TdxBarDockControl* GetRealDockControl() const { return dockControl_; }
+    // The real dock control's painter, or the manager's default painter.
+    TdxBarCustomPainter* GetPainter() const;
+
+    // --- Introduced virtual operations, in slot order ---
+    // The class of the bar window: the registered "TdxBarControl" (nil until
+    // registered).
+    virtual TClass GetControlClass();
+    // Forwarded to the bar window.
+    virtual void CaptionButtonsChanged();
+
+    // Copies the properties of another bar (not its name, nor its manager).
+    void Assign(TPersistent* source) override;
+    // The manager's Bars.
+    TcxComponentCollection* GetCollectionFromParent(TComponent* parent) override;
+    // Leaves the old manager's listeners, takes the manager's Font, joins
+    // its listeners and, outside loading, fires OnBarAdd and marks the bar
+    // changed.
+    void SetParentComponent(TComponent* parent) override;
+
+private:
+    friend class TdxBarManager;
+    bool ManagerLoading() const;
+    void MarkChanged() { changed_ = true; }
+    void FontChanged();
+    // Font becomes the manager's, without making it the bar's own.
+    void TakeManagerFont();
+    // A standard dock control counts as none; then DockControl or
+    // DockingStyle as Assign needs.
+    void SetDockingStyleAndControl(TdxBarDockingStyle style, TdxBarDockControl* dockControl);
+
+    TdxBarManager* barManager_ = nullptr;
+
+    // Published fields
+    bool allowClose_ = true;
+    bool allowCustomizing_ = true;
+    bool allowQuickCustomizing_ = true;
+    bool allowReset_ = true;
+    TdxBarBorderStyle borderStyle_ = bbsSingle;
+    std::wstring caption_;
+    TColor color_ = clDefault;
+    TdxBarDockControl* dockControl_ = nullptr;
+    TdxBarDockControl* dockedDockControl_ = nullptr;
+    TdxBarDockingStyle dockedDockingStyle_ = dsTop;
+    int dockedLeft_ = 0;
+    int dockedTop_ = 0;
+    TdxBarDockingStyle dockingStyle_ = dsNone;
+    int floatLeft_ = 0;
+    int floatTop_ = 0;
+    int floatClientWidth_ = 0;
+    int floatClientHeight_ = 0;
+    TObjectPtr<TFont> font_;
+    TObjectPtr<TBitmap> glyph_;
+    bool hidden_ = false;
+    TCustomImageList* images_ = nullptr;
+    bool isMainMenu_ = false;
+    std::wstring keyTip_;
+    bool multiLine_ = false;
+    TdxBarDockingStyles notDocking_ = 0;
+    std::wstring oldName_;
+    bool oneOnRow_ = false;
+    bool rotateWhenVertical_ = true;
+    int row_ = 0;
+    bool showMark_ = true;
+    bool sizeGrip_ = true;
+    bool useOwnFont_ = false;
+    bool useRecentItems_ = true;
+    bool useRestSpace_ = false;
+    bool visible_ = false;
+    bool wholeRow_ = false;
+    TObjectPtr<TBitmap> backgroundBitmap_;
+    std::uint8_t alphaBlendValue_ = 255;
+
+    // Further state
+    TdxBarDockingStyle loadedDockingStyle_ = dsNone;
+    TdxBarDockControl* loadedDockControl_ = nullptr;
+    bool loadedVisible_ = false;
+    bool changed_ = false;
+    bool predefined_ = false;
+    bool internallyHidden_ = false;
+    bool internalFontChange_ = false;
+    bool changingDockingStyle_ = false;
+    TObjectPtr<TFont> editFont_;
+    std::vector<TComponent*> freeNotifies_;
+    std::vector<IdxBarListener*> listeners_;
+};
+
+// ---------------------------------------------------------------------------
+// TdxBars
+// ---------------------------------------------------------------------------
+
+// The bars of a manager. A new bar is named with the manager's
+// GetUniqueBarName of the manager's name followed by "Bar"; a change of a
+// bar tells the manager's designer.
+class TdxBars : public TcxComponentCollection {
+    AE_CLASS(TdxBars, TcxComponentCollection)
+public:
+    // Pixels around a dock site in which a dragged bar docks.
+    static constexpr int DockingZoneSize = 23;
+
+    explicit TdxBars(TdxBarManager* manager);
+
+    TdxBarManager* BarManager() const { return barManager_; }
+    TdxBar* Items(int index) const { return static_cast<TdxBar*>(GetItem(index)); }
+    TdxBar* AddBar() { return static_cast<TdxBar*>(Add()); }
+
+protected:
+    void SetItemName(TcxComponentCollectionItem* item) override;
+    void Update(TcxComponentCollectionItem* item, TcxCollectionAction action) override;
+
+private:
+    TdxBarManager* barManager_;
+};
