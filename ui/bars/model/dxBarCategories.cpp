@@ -3,6 +3,7 @@
 #include "platform/rtl/filer.h"
 #include "platform/rtl/scopeguard.h"
 #include "ui/bars/core/dxBarStrs.h"
+#include "ui/bars/model/dxBarItem.h"
 #include "ui/bars/model/dxBarManager.h"
 
 TdxBarManagerCategories::TdxBarManagerCategories(TdxBarManager* manager) : barManager_(manager) {
@@ -44,8 +45,22 @@ void TdxBarManagerCategories::Clear() {
     TStringList::Clear();
 }
 
-// The items of the category and the renumbering of the items of the
-// categories after it join with the bar items.
+std::vector<TdxBarItem*> TdxBarManagerCategories::ItemsOf(int index) const {
+    std::vector<TdxBarItem*> items;
+    TdxBarComponentList* list = barManager_->ItemList();
+    for (int i = 0; list && i < list->Count(); ++i)
+        if (auto* item = dynamic_cast<TdxBarItem*>(list->Components(i)); item && item->category_ == index)
+            items.push_back(item);
+    return items;
+}
+
+void TdxBarManagerCategories::SetItemsCategory(int index, int newIndex) {
+    if (!IsIndexValid(index) || newIndex < 0) return;
+    for (TdxBarItem* item : ItemsOf(index)) item->category_ = newIndex;
+}
+
+// The category's items are destroyed and the items of the categories after
+// it move one category down.
 void TdxBarManagerCategories::Delete(int index) {
     if (moving_) {
         TStringList::Delete(index);
@@ -54,6 +69,11 @@ void TdxBarManagerCategories::Delete(int index) {
     if (IsIndexValid(index)) {
         BeginUpdate();
         const TScopeGuard endUpdate([this] { EndUpdate(); });
+        {
+            TObjectList doomed(true);
+            for (TdxBarItem* item : ItemsOf(index)) doomed.Add(item);
+        }
+        for (int i = index + 1; i < Count(); ++i) SetItemsCategory(i, i - 1);
         TObject* data = Data(index);
         PutObjectAt(index, nullptr);
         TObject::Free(data);
@@ -62,11 +82,69 @@ void TdxBarManagerCategories::Delete(int index) {
     if (Count() == 0) Add(GetResString(dxSBAR_DEFAULTCATEGORYNAME));
 }
 
+// The items of the categories from index on move one category up.
+void TdxBarManagerCategories::InsertObject(int index, const std::wstring& s, TObject* object) {
+    if (!moving_ && IsIndexValid(index))
+        for (int i = Count() - 1; i >= index; --i) SetItemsCategory(i, i + 1);
+    TStringList::InsertObject(index, s, object);
+}
+
+void TdxBarManagerCategories::Exchange(int index1, int index2) {
+    if (IsIndexValid(index1) && IsIndexValid(index2)) {
+        const std::vector<TdxBarItem*> items1 = ItemsOf(index1);
+        const std::vector<TdxBarItem*> items2 = ItemsOf(index2);
+        for (TdxBarItem* item : items1) item->category_ = index2;
+        for (TdxBarItem* item : items2) item->category_ = index1;
+    }
+    TStringList::Exchange(index1, index2);
+}
+
+// The items of the category follow it; those of the categories between
+// close up behind it.
 void TdxBarManagerCategories::Move(int curIndex, int newIndex) {
     if (!IsIndexValid(curIndex) || !IsIndexValid(newIndex) || curIndex == newIndex) return;
+    const std::vector<TdxBarItem*> moved = ItemsOf(curIndex);
+    for (TdxBarItem* item : moved) item->category_ = -1000;
+    if (curIndex < newIndex)
+        for (int i = curIndex + 1; i <= newIndex; ++i) SetItemsCategory(i, i - 1);
+    else
+        for (int i = curIndex - 1; i >= newIndex; --i) SetItemsCategory(i, i + 1);
+    for (TdxBarItem* item : moved) item->category_ = newIndex;
     moving_ = true;
-    const TScopeGuard moved([this] { moving_ = false; });
+    const TScopeGuard done([this] { moving_ = false; });
     TStringList::Move(curIndex, newIndex);
+}
+
+// A quicksort that swaps through Exchange, so that the items follow their
+// categories.
+void TdxBarManagerCategories::CustomSort(const TStringListSortCompare& compare) {
+    if (Sorted() || Count() < 2) return;
+    BeginUpdate();
+    const TScopeGuard endUpdate([this] { EndUpdate(); });
+    SortRange(0, Count() - 1, compare);
+}
+
+void TdxBarManagerCategories::SortRange(int l, int r, const TStringListSortCompare& compare) {
+    while (l < r) {
+        int i = l;
+        int j = r;
+        int p = (l + r) / 2;
+        while (i <= j) {
+            while (compare(this, i, p) < 0) ++i;
+            while (compare(this, j, p) > 0) --j;
+            if (i <= j) {
+                if (i != j) Exchange(i, j);
+                if (p == i)
+                    p = j;
+                else if (p == j)
+                    p = i;
+                ++i;
+                --j;
+            }
+        }
+        if (l < j) SortRange(l, j, compare);
+        l = i;
+    }
 }
 
 void TdxBarManagerCategories::Assign(TPersistent* source) {

@@ -8,6 +8,9 @@
 #include "platform/rtl/stringlist.h"
 #include "ui/bars/core/dxBarRoutines.h"
 
+#include <vector>
+
+class TdxBarItem;
 class TdxBarManager;
 
 // The data of one category. A category without data counts as
@@ -48,17 +51,34 @@ public:
 
     // The data objects go before the names.
     void Clear() override;
-    // The category's data object goes with it; when the list becomes empty
-    // "Default" is added again.
+    // Every structural change renumbers the items, which refer to their
+    // categories by index.
+    // The category's items are destroyed with it, its data object goes and
+    // the items of the following categories move one down; when the list
+    // becomes empty "Default" is added again.
     void Delete(int index) override;
-    // The name moves with its data object.
+    // Before a valid index the items of the categories from there on move
+    // one up (Insert comes here too).
+    void InsertObject(int index, const std::wstring& s, TObject* object) override;
+    // The items of the two categories exchange their categories.
+    void Exchange(int index1, int index2) override;
+    // The name moves with its data object and its items.
     void Move(int curIndex, int newIndex) override;
+    // Sorts through Exchange (nothing while Sorted or below two names).
+    void CustomSort(const TStringListSortCompare& compare) override;
+    // Every item of category index gets category newIndex (the item's field
+    // is written directly); nothing for an invalid index or a negative
+    // newIndex.
+    void SetItemsCategory(int index, int newIndex);
     // The names and copies of the source's data objects (a source that is
     // not a category list gives categories without data).
     void Assign(TPersistent* source) override;
     void DefineProperties(TFiler& filer) override;
 
 private:
+    // The items of the category, in item-list order.
+    std::vector<TdxBarItem*> ItemsOf(int index) const;
+    void SortRange(int l, int r, const TStringListSortCompare& compare);
     void FreeData();
     // Whether the stored values differ from those of ancestor (or there is
     // no category list to compare with).

@@ -1,6 +1,10 @@
 #include "ui/bars/model/dxBarComponents.h"
 
+#include "platform/rtl/filer.h"
+#include "platform/rtl/scopeguard.h"
+#include "ui/bars/core/dxBarStrs.h"
 #include "ui/bars/model/dxBarManager.h"
+#include "ui/foundation/core/dxCore.h"
 
 #include <algorithm>
 
@@ -124,4 +128,136 @@ void TdxBarBackgrounds::Assign(TPersistent* source) {
         return;
     }
     TdxBarPersistent::Assign(source);
+}
+
+// ---------------------------------------------------------------------------
+// TdxBarGroup
+// ---------------------------------------------------------------------------
+
+TdxBarGroup::TdxBarGroup(TComponent* owner) : TdxBarComponent(owner), items_(new TdxBarComponentList()) {}
+
+TdxBarGroup::~TdxBarGroup() {
+    Destroying();
+    items_.reset();
+}
+
+bool TdxBarGroup::Contains(TdxBarComponent* component) const {
+    for (int i = 0; i < Count(); ++i) {
+        if (Items(i) == component) return true;
+        if (auto* group = dynamic_cast<TdxBarGroup*>(Items(i)); group && group->Contains(component)) return true;
+    }
+    return false;
+}
+
+void TdxBarGroup::Add(TdxBarComponent* component) {
+    if (!component || IndexOf(component) >= 0) return;
+    if (auto* group = dynamic_cast<TdxBarGroup*>(component); group && (group == this || group->Contains(this)))
+        throw EdxException(GetResString(dxSBAR_RECURSIVEGROUPS));
+    items_->Add(component);
+}
+
+int TdxBarGroup::GetIndex() const {
+    return BarManager() ? BarManager()->GroupList()->IndexOf(const_cast<TdxBarGroup*>(this)) : -1;
+}
+
+void TdxBarGroup::SetIndex(int value) {
+    const int current = GetIndex();
+    if (current >= 0 && current != value) BarManager()->GroupList()->Move(current, value);
+}
+
+void TdxBarGroup::SetEnabled(bool value) {
+    TdxBarComponent::SetEnabled(value);
+    if (HasState(csLoading | csDestroying)) return;
+    TdxBarManager* manager = BarManager();
+    if (manager) manager->BeginUpdate();
+    const TScopeGuard endUpdate([manager] {
+        if (manager) manager->EndUpdate();
+    });
+    for (int i = 0; i < Count(); ++i) Items(i)->SetEnabled(value);
+}
+
+void TdxBarGroup::SetVisible(TdxBarItemVisible value) {
+    TdxBarComponent::SetVisible(value);
+    if (HasState(csLoading | csDestroying)) return;
+    TdxBarManager* manager = BarManager();
+    if (manager) manager->BeginUpdate();
+    const TScopeGuard endUpdate([manager] {
+        if (manager) manager->EndUpdate();
+    });
+    for (int i = 0; i < Count(); ++i) Items(i)->SetVisible(value);
+}
+
+TComponent* TdxBarGroup::GetParentComponent() { return BarManager(); }
+
+void TdxBarGroup::SetParentComponent(TComponent* value) {
+    auto* manager = dynamic_cast<TdxBarManager*>(value);
+    if (!manager || manager == BarManager()) return;
+    if (BarManager()) BarManager()->GroupList()->Extract(this);
+    SetBarManager(manager);
+    manager->GroupList()->Add(this);
+}
+
+void TdxBarGroup::SetName(const std::wstring& newName) {
+    TdxBarComponent::SetName(newName);
+    NotifyChangeListeners();
+}
+
+std::vector<std::wstring> TdxBarGroup::MemberNames() const {
+    if (namesPending_) return loadedNames_;
+    std::vector<std::wstring> names;
+    for (int i = 0; i < Count(); ++i) names.push_back(Items(i)->Name());
+    return names;
+}
+
+void TdxBarGroup::ResolveNames(const std::vector<std::wstring>& names) {
+    TComponent* root = BarManager() ? BarManager()->Owner() : Owner();
+    if (!root) return;
+    for (const std::wstring& name : names)
+        if (auto* component = dynamic_cast<TdxBarComponent*>(root->FindComponent(name))) Add(component);
+}
+
+void TdxBarGroup::Loaded() {
+    TdxBarComponent::Loaded();
+    if (!namesPending_) return;
+    namesPending_ = false;
+    const std::vector<std::wstring> names = std::move(loadedNames_);
+    loadedNames_.clear();
+    ResolveNames(names);
+}
+
+void TdxBarGroup::DefineProperties(TFiler& filer) {
+    TdxBarComponent::DefineProperties(filer);
+    bool differs = true;
+    if (auto* ancestor = dynamic_cast<TdxBarGroup*>(filer.Ancestor())) differs = ancestor->MemberNames() != MemberNames();
+    filer.DefineProperty(
+        L"Items",
+        [this](TReader& reader) {
+            std::vector<std::wstring> names;
+            reader.ReadListBegin();
+            while (!reader.EndOfList()) names.push_back(reader.ReadString());
+            reader.ReadListEnd();
+            if (HasState(csLoading)) {
+                loadedNames_ = std::move(names);
+                namesPending_ = true;
+                return;
+            }
+            items_->Clear();
+            ResolveNames(names);
+        },
+        [this](TWriter& writer) {
+            writer.WriteListBegin();
+            for (const std::wstring& name : MemberNames()) writer.WriteString(name);
+            writer.WriteListEnd();
+        },
+        differs);
+}
+
+void TdxBarGroup::DefinePublishedProperties(TFiler& filer) {
+    TdxBarComponent::DefinePublishedProperties(filer);
+    filer.DefineProperty(
+        L"Enabled", [this](TReader& r) { SetEnabled(r.ReadBoolean()); },
+        [this](TWriter& w) { w.WriteBoolean(Enabled()); }, !Enabled());
+    filer.DefineProperty(
+        L"Visible", [this](TReader& r) { SetVisible(static_cast<TdxBarItemVisible>(r.ReadInteger())); },
+        [this](TWriter& w) { w.WriteInteger(Visible()); }, Visible() != ivAlways);
 }

@@ -139,6 +139,61 @@ protected:
 };
 
 // ---------------------------------------------------------------------------
+// TdxBarGroup
+// ---------------------------------------------------------------------------
+
+// Items and groups switched on and off together: setting the group's
+// Enabled or Visible sets that of every member (a group inside passes it
+// on). A group joins its manager's group list as its parent component.
+//
+// The stored form holds "Items", the names of the members; names are
+// resolved among the components of the manager's owner (at Loaded while the
+// form is read), and a name without a component is skipped.
+class TdxBarGroup : public TdxBarComponent {
+    AE_CLASS(TdxBarGroup, TdxBarComponent)
+public:
+    explicit TdxBarGroup(TComponent* owner);
+    ~TdxBarGroup() override;
+
+    int Count() const { return items_->Count(); }
+    TdxBarComponent* Items(int index) const { return items_->Components(index); }
+    // nil and present members are ignored. A group that is this group or
+    // contains it at any depth raises EdxException "You cannot create
+    // recursive groups", leaving the group unchanged.
+    void Add(TdxBarComponent* component);
+    int IndexOf(TdxBarComponent* component) const { return items_->IndexOf(component); }
+    void Remove(TdxBarComponent* component) { items_->Remove(component); }
+    // Whether component is a member here or in a member group, at any depth.
+    bool Contains(TdxBarComponent* component) const;
+    // The position in the manager's group list, and a move there.
+    int GetIndex() const;
+    void SetIndex(int value);
+
+    void SetEnabled(bool value) override;
+    void SetVisible(TdxBarItemVisible value) override;
+
+    bool HasParent() override { return BarManager() != nullptr; }
+    TComponent* GetParentComponent() override;
+    void SetParentComponent(TComponent* value) override;
+    void SetName(const std::wstring& newName) override;
+    void DefineProperties(TFiler& filer) override;
+    void DefinePublishedProperties(TFiler& filer) override;
+
+protected:
+    void Loaded() override;
+
+private:
+    // The member names: those waiting to be resolved while loading, else
+    // the members'.
+    std::vector<std::wstring> MemberNames() const;
+    void ResolveNames(const std::vector<std::wstring>& names);
+
+    TObjectPtr<TdxBarComponentList> items_;
+    std::vector<std::wstring> loadedNames_;
+    bool namesPending_ = false;
+};
+
+// ---------------------------------------------------------------------------
 // TdxBarPersistent
 // ---------------------------------------------------------------------------
 

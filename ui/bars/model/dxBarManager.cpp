@@ -1,4 +1,5 @@
 #include "ui/bars/model/dxBarManager.h"
+#include "ui/bars/model/dxBarItem.h"
 
 #include "platform/rtl/scopeguard.h"
 #include "platform/rtl/sysutils.h"
@@ -763,8 +764,9 @@ TdxBarItemVisible TdxBarManager::GetCategoryItemsVisible(int index) const {
     return data ? data->itemsVisible : ivAlways;
 }
 
-// The items of the category whose visibility follows the category's, and
-// the bars AutoHideEmptyBars hides and shows with them, join with the items.
+// The items whose visibility follows the category's take the new value; an
+// item set to another visibility by itself keeps it. The bars that
+// AutoHideEmptyBars hides and shows with them join with the bar windows.
 void TdxBarManager::SetCategoryItemsVisible(int index, TdxBarItemVisible value) {
     if (!categories_->IsIndexValid(index)) return;
     const TdxBarItemVisible old = GetCategoryItemsVisible(index);
@@ -774,7 +776,54 @@ void TdxBarManager::SetCategoryItemsVisible(int index, TdxBarItemVisible value) 
         return;
     }
     data->itemsVisible = value;
+    if (!IsDesigning()) {
+        BeginUpdate();
+        const TScopeGuard endUpdate([this] { EndUpdate(); });
+        const int count = items_->Count();
+        for (int n = 0; n < count; ++n) {
+            const int i = value == ivAlways ? count - 1 - n : n;
+            if (i >= items_->Count()) continue;
+            auto* item = static_cast<TdxBarItem*>(items_->Components(i));
+            if (item->Category() == index && item->Visible() == old) item->SetVisible(value);
+        }
+    }
     if (value != old) DesignerModified();
+}
+
+// ---------------------------------------------------------------------------
+// TdxBarManager: items and groups
+// ---------------------------------------------------------------------------
+
+TdxBarItem* TdxBarManager::GetItems(int index) const {
+    return static_cast<TdxBarItem*>(items_->Components(index));
+}
+
+TdxBarItem* TdxBarManager::GetItemByName(const std::wstring& name) const {
+    for (int i = 0; i < items_->Count(); ++i)
+        if (SameText(items_->Items(i)->Name(), name)) return GetItems(i);
+    return nullptr;
+}
+
+void TdxBarManager::GetItemsByCategory(int category, TList* list) const {
+    list->Clear();
+    for (int i = 0; i < items_->Count(); ++i)
+        if (GetItems(i)->Category() == category) list->Add(GetItems(i));
+}
+
+void TdxBarManager::GetVisibleItemsByCategory(int category, TList* list) const {
+    list->Clear();
+    for (int i = 0; i < items_->Count(); ++i)
+        if (TdxBarItem* item = GetItems(i); item->Category() == category && item->IsAvailable()) list->Add(item);
+}
+
+TdxBarGroup* TdxBarManager::AddGroup() {
+    auto* group = new TdxBarGroup(Owner());
+    group->SetParentComponent(this);
+    return group;
+}
+
+TdxBarGroup* TdxBarManager::GetGroups(int index) const {
+    return static_cast<TdxBarGroup*>(groups_->Components(index));
 }
 
 bool TdxBarManager::GetCategoryVisible(int index) const {

@@ -37,6 +37,8 @@
 #include <string>
 
 class TdxBar;
+class TdxBarGroup;
+class TdxBarItem;
 class TdxBars;
 class TdxBarManagerList;
 
@@ -296,6 +298,20 @@ public:
     TdxBars* Bars() const { return bars_.get(); }
     TdxBarComponentList* ItemList() const { return items_.get(); }
     TdxBarComponentList* GroupList() const { return groups_.get(); }
+
+    // --- Items and groups ---
+    int GetItemCount() const { return items_->Count(); }
+    TdxBarItem* GetItems(int index) const;
+    // The item whose name equals name without regard to case; nil when none.
+    TdxBarItem* GetItemByName(const std::wstring& name) const;
+    // The items of the category in item-list order (list is cleared first).
+    void GetItemsByCategory(int category, TList* list) const;
+    // The same, without the items that are not available now.
+    void GetVisibleItemsByCategory(int category, TList* list) const;
+    // A new group owned by the manager's owner and listed with the manager.
+    TdxBarGroup* AddGroup();
+    int GetGroupCount() const { return groups_->Count(); }
+    TdxBarGroup* GetGroups(int index) const;
     // The bar caption font and the edit font of the bars.
     HFONT CaptionFont() const { return captionFont_.Get(); }
     TFont* EditFont() const { return editFont_.get(); }
@@ -381,6 +397,8 @@ public:
     TWinControl* GetOwnerControl() const { return dynamic_cast<TWinControl*>(Owner()); }
     bool IsDesigning() const { return HasState(csDesigning); }
     bool IsLoading() const { return HasState(csLoading); }
+    // True while the manager runs its own Loaded processing.
+    bool IsFinishingLoad() const { return (state_ & sLoadingFinish) != 0; }
     bool IsDestroying() const { return HasState(csDestroying); }
     // The customizing flag (set while the Customize dialog is open), or
     // designing.
