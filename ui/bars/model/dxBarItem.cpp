@@ -117,6 +117,9 @@ TdxBarItem::TdxBarItem(TComponent* owner) : TdxBarComponent(owner) {
     glyph_->OnChange = [this](TObject*) { GlyphChanged(); };
     largeGlyph_.reset(new TBitmap());
     largeGlyph_->OnChange = [this](TObject*) { LargeGlyphChanged(); };
+    // Last: the manager's list hears of the item once it is complete (an
+    // item made with new gets no AfterConstruction).
+    if (BarManager()) BarManager()->ItemList()->Add(this);
 }
 
 TdxBarItem::~TdxBarItem() {
@@ -126,11 +129,6 @@ TdxBarItem::~TdxBarItem() {
     glyph_.reset();
     largeGlyph_.reset();
     ClearObjectLinks(this);
-}
-
-void TdxBarItem::AfterConstruction() {
-    TdxBarComponent::AfterConstruction();
-    if (BarManager()) BarManager()->ItemList()->Add(this);
 }
 
 void TdxBarItem::BeforeDestruction() {

@@ -83,11 +83,11 @@ class TdxBarItem : public TdxBarComponent {
 public:
     // The manager is owner when it is one, else the listed manager whose
     // owner control is owner, else the first listed manager, else none. The
-    // item joins the manager's item list after construction.
+    // item joins the manager's item list as the last step of its
+    // construction.
     explicit TdxBarItem(TComponent* owner);
     ~TdxBarItem() override;
 
-    void AfterConstruction() override;
     void BeforeDestruction() override;
 
     // --- Published properties ---
