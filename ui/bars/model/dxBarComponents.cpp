@@ -165,26 +165,25 @@ void TdxBarGroup::SetIndex(int value) {
     if (current >= 0 && current != value) BarManager()->GroupList()->Move(current, value);
 }
 
-void TdxBarGroup::SetEnabled(bool value) {
-    TdxBarComponent::SetEnabled(value);
-    if (HasState(csLoading | csDestroying)) return;
-    TdxBarManager* manager = BarManager();
+// Outside loading and destruction the members change inside one update of
+// the manager, so the bars rebuild once.
+void TdxBarGroup::ForEachMember(const std::function<void(TdxBarComponent*)>& change) {
+    TdxBarManager* manager = HasState(csLoading | csDestroying) ? nullptr : BarManager();
     if (manager) manager->BeginUpdate();
     const TScopeGuard endUpdate([manager] {
         if (manager) manager->EndUpdate();
     });
-    for (int i = 0; i < Count(); ++i) Items(i)->SetEnabled(value);
+    for (int i = 0; i < Count(); ++i) change(Items(i));
+}
+
+void TdxBarGroup::SetEnabled(bool value) {
+    TdxBarComponent::SetEnabled(value);
+    ForEachMember([value](TdxBarComponent* member) { member->SetEnabled(value); });
 }
 
 void TdxBarGroup::SetVisible(TdxBarItemVisible value) {
     TdxBarComponent::SetVisible(value);
-    if (HasState(csLoading | csDestroying)) return;
-    TdxBarManager* manager = BarManager();
-    if (manager) manager->BeginUpdate();
-    const TScopeGuard endUpdate([manager] {
-        if (manager) manager->EndUpdate();
-    });
-    for (int i = 0; i < Count(); ++i) Items(i)->SetVisible(value);
+    ForEachMember([value](TdxBarComponent* member) { member->SetVisible(value); });
 }
 
 TComponent* TdxBarGroup::GetParentComponent() { return BarManager(); }

@@ -15,7 +15,10 @@
 #include "ui/bars/core/dxBarSelection.h"
 #include "ui/foundation/core/cxClasses.h"
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 class TdxBar;
 class TdxBarManager;
@@ -186,6 +189,7 @@ private:
     // The member names: those waiting to be resolved while loading, else
     // the members'.
     std::vector<std::wstring> MemberNames() const;
+    void ForEachMember(const std::function<void(TdxBarComponent*)>& change);
     void ResolveNames(const std::vector<std::wstring>& names);
 
     TObjectPtr<TdxBarComponentList> items_;
