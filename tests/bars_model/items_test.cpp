@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -285,6 +286,55 @@ TEST(ItemAction, AssignToAnActionCopiesTheItemAndRefusesOtherTargets) {
 
     TObjectPtr<TStringList> other(new TStringList());
     EXPECT_THROW(other->Assign(item), EConvertError);
+}
+
+TEST(ItemAction, StoredPropertiesLeaveOutWhatTheActionSupplies) {
+    // An item's stored properties, read back into a fresh item.
+    auto written = [](TdxBarItem* item) {
+        auto stream = std::make_shared<TMemoryStream>();
+        {
+            TWriter writer(stream.get());
+            writer.WriteProperties(item);
+            writer.WriteListEnd();
+        }
+        stream->SetPosition(0);
+        return stream;
+    };
+    FormWithManager f;
+    f.manager->Categories()->Add(L"Edit");
+    TdxBarItem* source = f.NewItem(1);
+    source->SetCaption(L"&Cut");
+    source->SetHint(L"Cut|Moves the selection to the clipboard");
+    source->SetEnabled(false);
+    source->SetVisible(ivInCustomizing);
+    source->SetMergeOrder(4);
+    auto stream = written(source);
+    TdxBarItem* target = f.NewItem(0);
+    {
+        TReader reader(stream.get());
+        while (!reader.EndOfList()) reader.ReadProperty(target);
+    }
+    EXPECT_EQ(target->Caption(), L"&Cut");
+    EXPECT_EQ(target->Hint(), L"Cut|Moves the selection to the clipboard");
+    EXPECT_EQ(target->Category(), 1);
+    EXPECT_FALSE(target->Enabled());
+    EXPECT_EQ(target->Visible(), ivInCustomizing);
+    EXPECT_EQ(target->MergeOrder(), 4);
+
+    auto* action = new TAction(f.form.get());
+    action->SetCaption(L"From the action");
+    TdxBarItem* bound = f.NewItem(0);
+    bound->SetAction(action);
+    EXPECT_FALSE(bound->IsCaptionStored());
+    EXPECT_FALSE(bound->IsOnClickStored());
+    TdxBarItem* reader_target = f.NewItem(0);
+    reader_target->SetCaption(L"Kept");
+    {
+        auto boundStream = written(bound);
+        TReader reader(boundStream.get());
+        while (!reader.EndOfList()) reader.ReadProperty(reader_target);
+    }
+    EXPECT_EQ(reader_target->Caption(), L"Kept") << "the action's caption is not stored with the item";
 }
 
 // ---------------------------------------------------------------------------

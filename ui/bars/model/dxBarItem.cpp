@@ -67,8 +67,12 @@ bool TdxBarItemActionLink::IsVisibleLinked() {
            client_item_->Visible() == client_item_->VisibleOf(CustomAction()->Visible());
 }
 
+// The item's OnClick is the action's handler when it was copied from the
+// action, or when neither has one.
 bool TdxBarItemActionLink::IsOnExecuteLinked() {
-    return TActionLink::IsOnExecuteLinked() && client_item_->OnClickIsActionHandler();
+    if (!TActionLink::IsOnExecuteLinked()) return false;
+    if (client_item_->onClick_) return client_item_->onClickFromAction_;
+    return !Action()->OnExecute;
 }
 
 void TdxBarItemActionLink::SetCaption(const std::wstring& value) {
