@@ -159,6 +159,49 @@ TEST(ItemClick, ErrorsGoToTheApplicationWithTheItemAsSender) {
     }
 }
 
+TEST(ItemClick, AShortCutClicksAnEnabledItemThatOwnsIt) {
+    FormWithManager f;
+    TdxBarItem* item = f.NewItem();
+    int clicks = 0;
+    item->SetOnClick([&](TObject*) { ++clicks; });
+    item->SetShortCut(scCtrl | 'O');
+    EXPECT_FALSE(item->IsShortCut(scCtrl | 'P'));
+    EXPECT_TRUE(item->IsShortCut(scCtrl | 'O'));
+    EXPECT_EQ(clicks, 1);
+    item->SetEnabled(false);
+    EXPECT_FALSE(item->IsShortCut(scCtrl | 'O'));
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST(ItemClick, AssignCopiesTheCommandIncludingItsHandler) {
+    FormWithManager f;
+    f.manager->Categories()->Add(L"Edit");
+    TdxBarItem* source = f.NewItem(1);
+    source->SetCaption(L"Copy");
+    source->SetDescription(L"Copies");
+    source->SetShortCut(scCtrl | 'C');
+    source->SetImageIndex(4);
+    source->SetMergeKind(mkNone);
+    source->SetEnabled(false);
+    int clicks = 0;
+    source->SetOnClick([&](TObject* sender) {
+        ++clicks;
+        EXPECT_NE(sender, source);
+    });
+    TdxBarItem* copy = f.NewItem(0);
+    copy->Assign(source);
+    EXPECT_EQ(copy->Caption(), L"Copy");
+    EXPECT_EQ(copy->Description(), L"Copies");
+    EXPECT_EQ(copy->ShortCut(), scCtrl | 'C');
+    EXPECT_EQ(copy->ImageIndex(), 4);
+    EXPECT_EQ(copy->MergeKind(), mkNone);
+    EXPECT_EQ(copy->Category(), 1);
+    EXPECT_FALSE(copy->Enabled());
+    copy->SetEnabled(true);
+    copy->DirectClick();
+    EXPECT_EQ(clicks, 1);
+}
+
 // ---------------------------------------------------------------------------
 // Action binding
 // ---------------------------------------------------------------------------
