@@ -131,8 +131,12 @@ public:
     void SetWidth(int value);
     TObject* Data() const { return data_; }
     void SetData(TObject* value) { data_ = value; }
+    // Whether keyboard navigation may select the item (True at first).
     bool CanSelectField() const { return canSelect_; }
     void SetCanSelect(bool value) { canSelect_ = value; }
+    // The link through which the last click came (set by item controls).
+    TdxBarItemLink* ClickItemLink() const { return clickItemLink_; }
+    void SetClickItemLink(TdxBarItemLink* value) { clickItemLink_ = value; }
 
     // OnClick: the item's handler. One copied from the bound action's
     // OnExecute (when the item is loaded with the action) is known as that

@@ -1,9 +1,9 @@
 #include "ui/bars/model/dxBarManager.h"
-#include "ui/bars/model/dxBarItem.h"
 
 #include "platform/rtl/scopeguard.h"
 #include "platform/rtl/sysutils.h"
 #include "ui/bars/core/dxBarStrs.h"
+#include "ui/bars/model/dxBarItem.h"
 #include "ui/bars/model/dxBars.h"
 #include "ui/foundation/core/dxCore.h"
 #include "ui/foundation/graphics/cxGraphics.h"
