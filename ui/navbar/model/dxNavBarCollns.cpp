@@ -119,7 +119,16 @@ void TdxNavBarItemActionLink::SetVisible(bool value) {
 // TdxNavBarItem
 // ---------------------------------------------------------------------------
 
-TdxNavBarItem::~TdxNavBarItem() { actionLink_.reset(); }
+TdxNavBarItem::TdxNavBarItem(TComponent* owner)
+    : TdxNavBarCustomItem(owner), customStyles_(new TdxNavBarItemCustomStyles(this)) {
+    customStyles_->OnChange = [this](TObject*, TdxNavBarStyleChangeKind) { Changed(false); };
+}
+
+TdxNavBarItem::~TdxNavBarItem() {
+    actionLink_.reset();
+    customStyles_->OnChange = nullptr;
+    customStyles_.reset();
+}
 
 void TdxNavBarItem::Assign(TPersistent* source) {
     auto* other = dynamic_cast<TdxNavBarItem*>(source);
@@ -129,6 +138,7 @@ void TdxNavBarItem::Assign(TPersistent* source) {
     SetCaption(other->Caption());
     SetEnabled(other->Enabled());
     SetHint(other->Hint());
+    customStyles_->Assign(other->CustomStyles());
     OnClick = other->OnClick;
 }
 
@@ -274,12 +284,17 @@ TdxNavBarGroup::TdxNavBarGroup(TComponent* owner)
     : TdxNavBarCustomItem(owner),
       links_(std::make_unique<TdxNavBarItemLinks>(this)),
       optionsGroupControl_(new TdxNavBarGroupControlOptions(this)),
-      optionsExpansion_(new TdxNavBarGroupExpansionOptions(this)) {}
+      optionsExpansion_(new TdxNavBarGroupExpansionOptions(this)) {
+    customStyles_.reset(new TdxNavBarGroupCustomStyles(this));
+    customStyles_->OnChange = [this](TObject*, TdxNavBarStyleChangeKind) { Changed(false); };
+}
 
 TdxNavBarGroup::~TdxNavBarGroup() {
     // The links and the control see their group going and tell nobody.
     Destroying();
     DestroyControl();
+    customStyles_->OnChange = nullptr;
+    customStyles_.reset();
     optionsExpansion_.reset();
     optionsGroupControl_.reset();
     links_.reset();

@@ -24,6 +24,7 @@
 #pragma once
 
 #include "ui/navbar/model/dxNavBarBase.h"
+#include "ui/navbar/model/dxNavBarStyles.h"
 
 #include "platform/controls/actnlist.h"
 #include "platform/controls/extctrls.h"
@@ -135,7 +136,7 @@ private:
 class TdxNavBarItem : public TdxNavBarCustomItem {
     AE_CLASS(TdxNavBarItem, TdxNavBarCustomItem)
 public:
-    using TdxNavBarCustomItem::TdxNavBarCustomItem;
+    explicit TdxNavBarItem(TComponent* owner);
     // The action link goes (the action forgets the item).
     ~TdxNavBarItem() override;
 
@@ -148,6 +149,19 @@ public:
     // True: a change is Changed (this item).
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool value);
+
+    // The item's custom styles (owned; a change of them is Changed (this
+    // item)); the setter copies value in. The entries under flat names.
+    TdxNavBarItemCustomStyles* CustomStyles() const { return customStyles_.get(); }
+    void SetCustomStyles(TdxNavBarItemCustomStyles* value) { customStyles_->Assign(value); }
+    TdxNavBarStyleItem* Style() const { return customStyles_->Item(); }
+    void SetStyle(TdxNavBarStyleItem* value) { customStyles_->SetItem(value); }
+    TdxNavBarStyleItem* StyleDisabled() const { return customStyles_->ItemDisabled(); }
+    void SetStyleDisabled(TdxNavBarStyleItem* value) { customStyles_->SetItemDisabled(value); }
+    TdxNavBarStyleItem* StyleHotTracked() const { return customStyles_->ItemHotTracked(); }
+    void SetStyleHotTracked(TdxNavBarStyleItem* value) { customStyles_->SetItemHotTracked(value); }
+    TdxNavBarStyleItem* StylePressed() const { return customStyles_->ItemPressed(); }
+    void SetStylePressed(TdxNavBarStyleItem* value) { customStyles_->SetItemPressed(value); }
 
     // The action the item follows and its links execute. nullptr lets the
     // action go. Otherwise the item binds to value (a link made on first
@@ -184,6 +198,7 @@ private:
 
     std::unique_ptr<TdxNavBarItemActionLink> actionLink_;
     bool enabled_ = true;
+    TObjectPtr<TdxNavBarItemCustomStyles> customStyles_;
 };
 
 // The links of one group.
@@ -379,6 +394,28 @@ public:
     bool VisibleForCustomization() const { return visibleForCustomization_; }
     void SetVisibleForCustomization(bool value) { visibleForCustomization_ = value; }
 
+    // Custom styles -------------------------------------------------------------
+    // Owned (a change of them is Changed (this item)); the setter copies
+    // value in. The entries under flat names.
+    TdxNavBarGroupCustomStyles* CustomStyles() const { return customStyles_.get(); }
+    void SetCustomStyles(TdxNavBarGroupCustomStyles* value) { customStyles_->Assign(value); }
+    TdxNavBarStyleItem* StyleBackground() const { return customStyles_->Background(); }
+    void SetStyleBackground(TdxNavBarStyleItem* value) { customStyles_->SetBackground(value); }
+    TdxNavBarStyleItem* StyleControl() const { return customStyles_->Control(); }
+    void SetStyleControl(TdxNavBarStyleItem* value) { customStyles_->SetControl(value); }
+    TdxNavBarStyleItem* StyleHeader() const { return customStyles_->Header(); }
+    void SetStyleHeader(TdxNavBarStyleItem* value) { customStyles_->SetHeader(value); }
+    TdxNavBarStyleItem* StyleHeaderActive() const { return customStyles_->HeaderActive(); }
+    void SetStyleHeaderActive(TdxNavBarStyleItem* value) { customStyles_->SetHeaderActive(value); }
+    TdxNavBarStyleItem* StyleHeaderActiveHotTracked() const { return customStyles_->HeaderActiveHotTracked(); }
+    void SetStyleHeaderActiveHotTracked(TdxNavBarStyleItem* value) { customStyles_->SetHeaderActiveHotTracked(value); }
+    TdxNavBarStyleItem* StyleHeaderActivePressed() const { return customStyles_->HeaderActivePressed(); }
+    void SetStyleHeaderActivePressed(TdxNavBarStyleItem* value) { customStyles_->SetHeaderActivePressed(value); }
+    TdxNavBarStyleItem* StyleHeaderHotTracked() const { return customStyles_->HeaderHotTracked(); }
+    void SetStyleHeaderHotTracked(TdxNavBarStyleItem* value) { customStyles_->SetHeaderHotTracked(value); }
+    TdxNavBarStyleItem* StyleHeaderPressed() const { return customStyles_->HeaderPressed(); }
+    void SetStyleHeaderPressed(TdxNavBarStyleItem* value) { customStyles_->SetHeaderPressed(value); }
+
     // Options ---------------------------------------------------------------------
     // Owned; the setters copy value in unless it is the object owned.
     TdxNavBarGroupExpansionOptions* OptionsExpansion() const { return optionsExpansion_.get(); }
@@ -457,6 +494,7 @@ private:
 
     TcxTopBottom align_ = vaTop;
     TdxNavBarGroupControl* control_ = nullptr;
+    TObjectPtr<TdxNavBarGroupCustomStyles> customStyles_;
     std::unique_ptr<TdxNavBarItemLinks> links_;
     bool linksUseSmallImages_ = true;
     int loadedSelectedLinkIndex_ = -1;
