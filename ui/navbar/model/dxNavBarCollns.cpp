@@ -180,6 +180,8 @@ void TdxNavBarItem::RemoveAllLinks() {
 
 bool TdxNavBarItem::IsEnabled() { return enabled_; }
 
+const TdxNavBarCustomGroupItemCalculator& TdxNavBarItem::Calculator() { return TdxNavBarItemCalculator::Instance(); }
+
 void TdxNavBarItem::Loaded() {
     TdxNavBarCustomItem::Loaded();
     if (TBasicAction* action = Action()) ActionChange(action, true);

@@ -35,6 +35,7 @@
 #include <string>
 
 class TdxCustomNavBar;
+class TdxNavBarCustomGroupItemCalculator;
 class TdxNavBarGroup;
 class TdxNavBarGroupControl;
 class TdxNavBarItem;
@@ -181,6 +182,8 @@ public:
     // Virtual operations, in order ---------------------------------------------
     // Enabled.
     virtual bool IsEnabled();
+    // The layout of the item's links: TdxNavBarItemCalculator.
+    virtual const TdxNavBarCustomGroupItemCalculator& Calculator();
 
 protected:
     // The base; then, with an action, its values where the item still has

@@ -407,16 +407,32 @@ public:
     void SetItemPressed(TdxNavBarStyleItem* value) { SetStyle(3, value); }
 };
 
-// The style of an optional style item: nullptr without one.
-inline TdxNavBarBaseStyle* StyleOf(TdxNavBarStyleItem* item) { return item ? item->Style() : nullptr; }
+// The values an element is drawn with: each value from the custom style
+// item's style when that value is assigned there, else from the default
+// style. Without a custom item (nullptr) every value is the default's.
+class TdxNavBarStyleResolver {
+public:
+    TdxNavBarStyleResolver(TdxNavBarStyleItem* custom, TdxNavBarBaseStyle* defaultStyle)
+        : custom_(custom ? custom->Style() : nullptr), default_(defaultStyle) {}
 
-// The resolution of a style value: custom's value when custom (a custom
-// style, or nullptr) has it assigned, else the default style's.
-template <class T>
-T ResolveStyleValue(TdxNavBarBaseStyle* custom, TdxNavBarBaseStyle* defaultStyle, TdxBarStyleAssignedValue value,
-                    T (TdxNavBarBaseStyle::*getter)() const) {
-    return ((custom && custom->IsValueAssigned(value) ? custom : defaultStyle)->*getter)();
-}
+    TPicture* Image() const { return Pick(savImage)->Image(); }
+    TColor BackColor() const { return Pick(savBackColor)->BackColor(); }
+    TColor BackColor2() const { return Pick(savBackColor2)->BackColor2(); }
+    std::uint8_t AlphaBlend() const { return Pick(savAlphaBlending)->AlphaBlending(); }
+    std::uint8_t AlphaBlend2() const { return Pick(savAlphaBlending2)->AlphaBlending2(); }
+    TdxBarStyleGradientMode GradientMode() const { return Pick(savGradientMode)->GradientMode(); }
+    TFont* Font() const { return Pick(savFont)->Font(); }
+    TdxBarStyleHAlignment HAlignment() const { return Pick(savHAlignment)->HAlignment(); }
+    TdxBarStyleVAlignment VAlignment() const { return Pick(savVAlignment)->VAlignment(); }
+
+private:
+    TdxNavBarBaseStyle* Pick(TdxBarStyleAssignedValue value) const {
+        return custom_ && custom_->IsValueAssigned(value) ? custom_ : default_;
+    }
+
+    TdxNavBarBaseStyle* custom_;
+    TdxNavBarBaseStyle* default_;
+};
 
 // ---------------------------------------------------------------------------
 // Style options (OptionsStyle)
