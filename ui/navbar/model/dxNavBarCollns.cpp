@@ -485,13 +485,23 @@ void TdxNavBarGroup::AttachTo(TdxNavBarGroupControl* control) {
 void TdxNavBarGroup::SetVisibleCore(bool value) {
     TdxCustomNavBar* navBar = IsLoading() ? nullptr : NavBar();
     TdxNavBarGroup* active = navBar ? navBar->ActiveGroup() : nullptr;
-    TdxNavBarCustomItem::SetVisibleCore(value);
-    if (control_) control_->SetVisible(value);
+    {
+        // The layout waits until the active group is settled: it reads the
+        // active group, and that read would store this group as active
+        // without the change's events.
+        if (navBar) navBar->BeginUpdate();
+        const TScopeGuard unlock([navBar] {
+            if (navBar) navBar->EndUpdateNoLayout();
+        });
+        TdxNavBarCustomItem::SetVisibleCore(value);
+        if (control_) control_->SetVisible(value);
+    }
     if (!navBar) return;
     if (value && !active)
         navBar->SetActiveGroup(this);
     else if (!value && active == this)
         navBar->SetActiveGroup(nullptr);
+    navBar->RequestLayout(lcRebuild);
 }
 
 // ---------------------------------------------------------------------------
