@@ -41,6 +41,8 @@
 
 class TcxTimer;
 class TdxNavBarController;
+class TdxNavBarCustomAccessibilityHelper;
+struct IdxNavBarAccessibilityHelper;
 class TdxNavBarCustomization;
 class TdxNavBarPainter;
 class TdxNavBarGroupViewInfo;
@@ -216,6 +218,19 @@ public:
     void SetStyleNavigationPaneHeader(TdxNavBarStyleItem* value) { CustomStyles()->SetNavigationPaneHeader(value); }
     TdxNavBarCustomStyles* CustomStyles() const { return optionsStyle_->CustomStyles(); }
 
+    // Accessible objects -------------------------------------------------------
+    // The bar's own, made on the first request (of AccessibilityHelperClass)
+    // and released with the bar.
+    IdxNavBarAccessibilityHelper* RootAccessibleObject();
+    // The object with the keyboard focus mark (held with a reference), or
+    // nullptr. SetFocusedObject: nothing for the object held; otherwise the
+    // new one is held, and the old one and the new one are told
+    // (FocusStateChanged).
+    IdxNavBarAccessibilityHelper* FocusedObject() const { return focusedObject_; }
+    void SetFocusedObject(IdxNavBarAccessibilityHelper* value);
+    // An object lost its owner: no longer the FocusedObject.
+    void AccessibilityHelperReleased(TdxNavBarCustomAccessibilityHelper* helper);
+
     // The options under flat names of the bar's own (not stored).
     TdxNavBarDragDropFlags DragDropFlags() const;
     void SetDragDropFlags(TdxNavBarDragDropFlags value);
@@ -330,6 +345,9 @@ public:
     virtual TdxNavBarPainter* MakePainter();
     // TdxNavBarCustomization.
     virtual TClass CustomizationClass();
+    // TdxNavBarAccessibilityHelper: a class with a (TObject*,
+    // TdxCustomNavBar*) virtual constructor.
+    virtual TClass AccessibilityHelperClass();
     // TdxNavBarGroup, TdxNavBarItem: classes of components made with an
     // owner.
     virtual TClass GroupClass();
@@ -417,6 +435,8 @@ private:
     TdxNavBarGroup* pressedGroup_ = nullptr;
     TdxNavBarItemLink* pressedLink_ = nullptr;
     TPoint lastMousePoint_{-1, -1};
+    IdxNavBarAccessibilityHelper* rootAccessibleObject_ = nullptr;
+    IdxNavBarAccessibilityHelper* focusedObject_ = nullptr;
     bool topScrollButtonPressed_ = false;
     bool bottomScrollButtonPressed_ = false;
 };

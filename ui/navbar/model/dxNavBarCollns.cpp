@@ -2,6 +2,7 @@
 
 #include "ui/navbar/core/dxNavBarConsts.h"
 #include "ui/navbar/model/dxNavBar.h"
+#include "ui/navbar/model/dxNavBarAccessibility.h"
 #include "ui/navbar/model/dxNavBarPainter.h"
 #include "ui/navbar/model/dxNavBarViewInfo.h"
 
@@ -236,11 +237,21 @@ TdxNavBarItemLink::TdxNavBarItemLink(TCollection* collection) : TCollectionItem(
 }
 
 TdxNavBarItemLink::~TdxNavBarItemLink() {
+    ReleaseAccessibilityHelper(accessibilityHelper_);
     SetSelected(false);
     TdxNavBarGroup* group = Group();
     if (group) group->LinkRemoved(this);
     item_ = nullptr;
     if (group && !group->HasState(csDestroying)) NotifyGroups(group, this);
+}
+
+IdxNavBarAccessibilityHelper* TdxNavBarItemLink::IAccessibilityHelper() {
+    if (!accessibilityHelper_) {
+        TdxNavBarGroup* group = Group();
+        accessibilityHelper_ = CreateNavBarAccessibilityHelper(TdxNavBarItemLinkAccessibilityHelper::StaticClass(),
+                                                               this, group ? group->NavBar() : nullptr);
+    }
+    return accessibilityHelper_;
 }
 
 void TdxNavBarItemLink::Assign(TPersistent* source) {
@@ -292,6 +303,9 @@ TdxNavBarGroup::TdxNavBarGroup(TComponent* owner)
 }
 
 TdxNavBarGroup::~TdxNavBarGroup() {
+    ReleaseAccessibilityHelper(accessibilityHelper_);
+    ReleaseAccessibilityHelper(captionPanelAccessibilityHelper_);
+    ReleaseAccessibilityHelper(linkContainerAccessibilityHelper_);
     // The links and the control see their group going and tell nobody.
     Destroying();
     DestroyControl();
@@ -300,6 +314,36 @@ TdxNavBarGroup::~TdxNavBarGroup() {
     optionsExpansion_.reset();
     optionsGroupControl_.reset();
     links_.reset();
+}
+
+IdxNavBarAccessibilityHelper* TdxNavBarGroup::IAccessibilityHelper() {
+    if (!accessibilityHelper_)
+        accessibilityHelper_ = CreateNavBarAccessibilityHelper(GroupAccessibilityHelperClass(), this, NavBar());
+    return accessibilityHelper_;
+}
+
+IdxNavBarAccessibilityHelper* TdxNavBarGroup::CaptionPanelIAccessibilityHelper() {
+    if (!captionPanelAccessibilityHelper_)
+        captionPanelAccessibilityHelper_ =
+            CreateNavBarAccessibilityHelper(CaptionPanelAccessibilityHelperClass(), this, NavBar());
+    return captionPanelAccessibilityHelper_;
+}
+
+IdxNavBarAccessibilityHelper* TdxNavBarGroup::LinkContainerIAccessibilityHelper() {
+    if (!linkContainerAccessibilityHelper_)
+        linkContainerAccessibilityHelper_ =
+            CreateNavBarAccessibilityHelper(LinkContainerAccessibilityHelperClass(), this, NavBar());
+    return linkContainerAccessibilityHelper_;
+}
+
+TClass TdxNavBarGroup::GroupAccessibilityHelperClass() { return TdxNavBarGroupAccessibilityHelper::StaticClass(); }
+
+TClass TdxNavBarGroup::CaptionPanelAccessibilityHelperClass() {
+    return TdxNavBarGroupCaptionPanelAccessibilityHelper::StaticClass();
+}
+
+TClass TdxNavBarGroup::LinkContainerAccessibilityHelperClass() {
+    return TdxNavBarItemLinkContainerAccessibilityHelper::StaticClass();
 }
 
 TcxComponentCollection* TdxNavBarGroup::GetCollectionFromParent(TComponent* parent) {

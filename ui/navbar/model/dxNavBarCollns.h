@@ -36,6 +36,7 @@
 
 class TdxCustomNavBar;
 class TdxNavBarCustomGroupItemCalculator;
+struct IdxNavBarAccessibilityHelper;
 class TdxNavBarGroup;
 class TdxNavBarGroupControl;
 class TdxNavBarItem;
@@ -230,9 +231,13 @@ class TdxNavBarItemLink : public TCollectionItem {
 public:
     // Joins collection; its group hears of it (TdxNavBarGroups::LinkNotify).
     explicit TdxNavBarItemLink(TCollection* collection);
-    // Deselected first, then its item dropped and, unless its group is
-    // being destroyed, the group's collection told.
+    // Its accessible object released, deselected, then its item dropped
+    // and, unless its group is being destroyed, the group's collection told.
     ~TdxNavBarItemLink() override;
+
+    // Its accessible object, made on the first request (for the bar of its
+    // group) and released with the link.
+    IdxNavBarAccessibilityHelper* IAccessibilityHelper();
 
     // From a link: Data and Item. Anything else: the assignment error.
     void Assign(TPersistent* source) override;
@@ -257,6 +262,7 @@ public:
 
 private:
     TdxNavBarItem* item_ = nullptr;
+    IdxNavBarAccessibilityHelper* accessibilityHelper_ = nullptr;
 };
 
 // ---------------------------------------------------------------------------
@@ -335,7 +341,8 @@ class TdxNavBarGroup : public TdxNavBarCustomItem {
     AE_CLASS(TdxNavBarGroup, TdxNavBarCustomItem)
 public:
     explicit TdxNavBarGroup(TComponent* owner);
-    // Its links go (without telling the bar one by one).
+    // Its accessible objects released first; its links go (without telling
+    // the bar one by one).
     ~TdxNavBarGroup() override;
 
     // The groups of the bar parent (a navigation bar), or nullptr.
@@ -443,6 +450,13 @@ public:
     // control freed by anyone else sets UseControl False.
     TdxNavBarGroupControl* Control() const { return control_; }
 
+    // Accessible objects -----------------------------------------------------------
+    // The group's, its caption's and its link container's, each made on the
+    // first request and released with the group (first of all).
+    IdxNavBarAccessibilityHelper* IAccessibilityHelper();
+    IdxNavBarAccessibilityHelper* CaptionPanelIAccessibilityHelper();
+    IdxNavBarAccessibilityHelper* LinkContainerIAccessibilityHelper();
+
     TNotifyEvent OnCollapsed;
     TNotifyEvent OnExpanded;
     TNotifyEvent OnSelectedLinkChanged;
@@ -455,6 +469,11 @@ public:
     void Notification(TComponent* component, TOperation operation) override;
 
     // Virtual operations, in order ---------------------------------------------
+    // The classes of the three accessible objects, with (TObject*,
+    // TdxCustomNavBar*) virtual constructors.
+    virtual TClass GroupAccessibilityHelperClass();
+    virtual TClass CaptionPanelAccessibilityHelperClass();
+    virtual TClass LinkContainerAccessibilityHelperClass();
     // Outside loading, for a group in a collection without a control: a new
     // group control owned by the group's owner, linked both ways, named
     // after the group + "Control" (when the group has a name) and placed on
@@ -496,6 +515,9 @@ private:
     void AttachTo(TdxNavBarGroupControl* control);
 
     TcxTopBottom align_ = vaTop;
+    IdxNavBarAccessibilityHelper* accessibilityHelper_ = nullptr;
+    IdxNavBarAccessibilityHelper* captionPanelAccessibilityHelper_ = nullptr;
+    IdxNavBarAccessibilityHelper* linkContainerAccessibilityHelper_ = nullptr;
     TdxNavBarGroupControl* control_ = nullptr;
     TObjectPtr<TdxNavBarGroupCustomStyles> customStyles_;
     std::unique_ptr<TdxNavBarItemLinks> links_;

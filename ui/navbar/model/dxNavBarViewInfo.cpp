@@ -1,6 +1,7 @@
 #include "ui/navbar/model/dxNavBarViewInfo.h"
 
 #include "ui/navbar/model/dxNavBar.h"
+#include "ui/navbar/model/dxNavBarAccessibility.h"
 #include "ui/navbar/model/dxNavBarCollns.h"
 #include "ui/navbar/model/dxNavBarPainter.h"
 #include "ui/navbar/model/dxNavBarStyles.h"
@@ -901,12 +902,15 @@ TObject* TdxNavBarGroupViewInfo::GetObject() { return group_; }
 TdxNavBarObjectStates TdxNavBarGroupViewInfo::GetState() {
     TdxCustomNavBar* navBar = NavBar();
     TdxNavBarObjectStates state = 0;
-    if (navBar->PressedGroup() == group_ && navBar->HotTrackedGroup() == group_) state |= StateBit(sPressed);
+    IdxNavBarAccessibilityHelper* caption = group_->CaptionPanelIAccessibilityHelper();
+    if ((navBar->PressedGroup() == group_ && navBar->HotTrackedGroup() == group_) || caption->IsPressed())
+        state |= StateBit(sPressed);
     if (navBar->HotTrackedGroup() == group_) state |= StateBit(sHotTracked);
     if (group_->Expanded()) state |= StateBit(sExpanded);
     const bool active = navBar->ActiveGroup() == group_;
     if (active && ViewInfo()->CanHasActiveGroup()) state |= StateBit(sActive);
     if (active && ViewInfo()->CanHasSpecialGroup() && navBar->ShowSpecialGroup()) state |= StateBit(sSpecial);
+    if (caption->IsFocused()) state |= StateBit(sFocused);
     return state;
 }
 
@@ -1172,6 +1176,7 @@ TdxNavBarObjectStates TdxNavBarLinkViewInfo::GetState() {
     if (navBar->PressedLink() == link_ && navBar->HotTrackedLink() == link_) state |= StateBit(sPressed);
     if (link_->IsSelected()) state |= StateBit(sSelected);
     if (navBar->HotTrackedLink() == link_) state |= StateBit(sHotTracked);
+    if (link_->IAccessibilityHelper()->IsFocused()) state |= StateBit(sFocused);
     return state;
 }
 

@@ -520,7 +520,9 @@ public:
     bool IsCaptionSignVisible();
 
     TObject* GetObject() override;
-    // Pressed, hot, expanded, active, special, focused.
+    // Pressed (by the mouse, or the caption's accessible object pressed by a
+    // key), hot, expanded, active, special, focused (the caption's
+    // accessible object).
     TdxNavBarObjectStates GetState() override;
     bool UseLargeImages() override;
     void DoOffset(int dx, int dy) override;
@@ -608,7 +610,8 @@ public:
     bool IsImageVisible() const;
 
     TObject* GetObject() override;
-    // Disabled, pressed, selected, hot, focused.
+    // Disabled, pressed, selected, hot, focused (the link's accessible
+    // object).
     TdxNavBarObjectStates GetState() override;
     bool UseLargeImages() override;
 
