@@ -49,6 +49,24 @@ void TdxNavBarViewInfo::BeforeDestruction() {
 // The group view infos
 // ---------------------------------------------------------------------------
 
+namespace {
+
+// The owned view infos of a list freed, the list emptied first.
+template <class T>
+void FreeAll(std::vector<T*>& list) {
+    std::vector<T*> items;
+    items.swap(list);
+    for (T* item : items) TObject::Free(item);
+}
+
+template <class T>
+int IndexIn(const std::vector<T*>& list, const T* item) {
+    const auto it = std::find(list.begin(), list.end(), item);
+    return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+}
+
+}  // namespace
+
 TdxNavBarGroupViewInfo* TdxNavBarViewInfo::AddGroup(TdxNavBarGroup* group, bool captionVisible, bool itemsVisible) {
     TdxNavBarGroupViewInfo* groupViewInfo = Painter()->CreateGroupViewInfo(this, group, captionVisible, itemsVisible);
     groups_.push_back(groupViewInfo);
@@ -62,15 +80,10 @@ void TdxNavBarViewInfo::RemoveGroup(TdxNavBarGroupViewInfo* groupViewInfo) {
     TObject::Free(groupViewInfo);
 }
 
-void TdxNavBarViewInfo::ClearGroups() {
-    std::vector<TdxNavBarGroupViewInfo*> groups;
-    groups.swap(groups_);
-    for (TdxNavBarGroupViewInfo* groupViewInfo : groups) TObject::Free(groupViewInfo);
-}
+void TdxNavBarViewInfo::ClearGroups() { FreeAll(groups_); }
 
 int TdxNavBarViewInfo::IndexOfGroupViewInfo(TdxNavBarGroupViewInfo* groupViewInfo) const {
-    const auto it = std::find(groups_.begin(), groups_.end(), groupViewInfo);
-    return it == groups_.end() ? -1 : static_cast<int>(it - groups_.begin());
+    return IndexIn(groups_, groupViewInfo);
 }
 
 TdxNavBarGroupViewInfo* TdxNavBarViewInfo::GetGroupViewInfoByGroup(TdxNavBarGroup* group) const {
@@ -163,9 +176,9 @@ TRect TdxNavBarViewInfo::GetBottomScrollButtonRect() {
     TdxNavBarGroupViewInfo* active = GetActiveGroupViewInfo();
     if (!active || HasObjectState(GetBottomScrollButtonState(), sDisabled)) return TRect{};
     const TRect& items = active->ItemsRect;
-    const TRect r{items.right - GetScrollButtonWidth(), items.top, items.right, items.top + GetScrollButtonHeight()};
-    return RectOffset(r, -GetScrollButtonHorzIndent(),
-                      RectHeight(items) - GetScrollButtonHeight() - GetScrollButtonVertIndent());
+    const TRect r{items.right - GetScrollButtonWidth(), items.bottom - GetScrollButtonHeight(), items.right,
+                  items.bottom};
+    return RectOffset(r, -GetScrollButtonHorzIndent(), -GetScrollButtonVertIndent());
 }
 
 int TdxNavBarViewInfo::GetClientWidth() const { return NavBar()->ClientWidth(); }
@@ -213,13 +226,22 @@ void TdxNavBarViewInfo::MakeGroupVisible(TdxNavBarGroup*, bool, bool) {}
 // States
 // ---------------------------------------------------------------------------
 
+namespace {
+
+// A scroll button's mouse states: none in design mode.
+TdxNavBarObjectStates MouseStates(TdxCustomNavBar* navBar, const TRect& button, bool pressed) {
+    TdxNavBarObjectStates state = 0;
+    if (navBar->HasState(csDesigning)) return state;
+    if (pressed) state |= StateBit(sPressed);
+    if (RectContainsPoint(button, navBar->LastMousePoint())) state |= StateBit(sHotTracked);
+    return state;
+}
+
+}  // namespace
+
 TdxNavBarObjectStates TdxNavBarViewInfo::GetTopScrollButtonState() {
     TdxCustomNavBar* navBar = NavBar();
-    TdxNavBarObjectStates state = 0;
-    if (!navBar->HasState(csDesigning)) {
-        if (navBar->TopScrollButtonPressed()) state |= StateBit(sPressed);
-        if (RectContainsPoint(TopScrollButtonRect, navBar->LastMousePoint())) state |= StateBit(sHotTracked);
-    }
+    TdxNavBarObjectStates state = MouseStates(navBar, TopScrollButtonRect, navBar->TopScrollButtonPressed());
     TdxNavBarGroupViewInfo* active = GetActiveGroupViewInfo();
     const bool canScroll = active && active->LinkCount() > 0 &&
                            active->Links(0)->Rect.top < active->ItemsRect.top &&
@@ -230,11 +252,7 @@ TdxNavBarObjectStates TdxNavBarViewInfo::GetTopScrollButtonState() {
 
 TdxNavBarObjectStates TdxNavBarViewInfo::GetBottomScrollButtonState() {
     TdxCustomNavBar* navBar = NavBar();
-    TdxNavBarObjectStates state = 0;
-    if (!navBar->HasState(csDesigning)) {
-        if (navBar->BottomScrollButtonPressed()) state |= StateBit(sPressed);
-        if (RectContainsPoint(BottomScrollButtonRect, navBar->LastMousePoint())) state |= StateBit(sHotTracked);
-    }
+    TdxNavBarObjectStates state = MouseStates(navBar, BottomScrollButtonRect, navBar->BottomScrollButtonPressed());
     TdxNavBarGroupViewInfo* active = GetActiveGroupViewInfo();
     const bool canScroll = active && active->LinkCount() > 0 &&
                            active->Rect.bottom < active->Links(active->LinkCount() - 1)->Rect.bottom &&
@@ -501,32 +519,53 @@ AE_NAVBAR_STYLE_VALUES(TdxNavBarViewInfo, OverflowPanel, TdxNavBarStyleResolver(
 
 TColor TdxNavBarViewInfo::BorderColor() { return clNone; }
 
+namespace {
+
+// How a scroll button looks: pressed (its own flag) before hot (the last
+// mouse point on it, also in design mode).
+enum class TScrollButtonLook { Plain, Hot, Pressed };
+
+TScrollButtonLook ScrollButtonLook(TdxCustomNavBar* navBar, const TRect& button, bool pressed) {
+    if (pressed) return TScrollButtonLook::Pressed;
+    return RectContainsPoint(button, navBar->LastMousePoint()) ? TScrollButtonLook::Hot : TScrollButtonLook::Plain;
+}
+
+TdxNavBarStyleItem* ScrollButtonStyleItem(TdxCustomNavBar* navBar, TScrollButtonLook look) {
+    switch (look) {
+        case TScrollButtonLook::Pressed: return navBar->StyleButtonPressed();
+        case TScrollButtonLook::Hot: return navBar->StyleButtonHotTracked();
+        default: return navBar->StyleButton();
+    }
+}
+
+TdxNavBarBaseStyle* ScrollButtonDefaultStyle(TdxNavBarDefaultStyles* styles, TScrollButtonLook look) {
+    switch (look) {
+        case TScrollButtonLook::Pressed: return styles->ButtonPressed();
+        case TScrollButtonLook::Hot: return styles->ButtonHotTracked();
+        default: return styles->Button();
+    }
+}
+
+}  // namespace
+
 TdxNavBarStyleItem* TdxNavBarViewInfo::BottomScrollButtonStyleItem() {
-    TdxCustomNavBar* navBar = NavBar();
-    if (navBar->BottomScrollButtonPressed()) return navBar->StyleButtonPressed();
-    if (RectContainsPoint(BottomScrollButtonRect, navBar->LastMousePoint())) return navBar->StyleButtonHotTracked();
-    return navBar->StyleButton();
+    return ScrollButtonStyleItem(
+        NavBar(), ScrollButtonLook(NavBar(), BottomScrollButtonRect, NavBar()->BottomScrollButtonPressed()));
 }
 
 TdxNavBarBaseStyle* TdxNavBarViewInfo::BottomScrollButtonDefaultStyle() {
-    TdxCustomNavBar* navBar = NavBar();
-    if (navBar->BottomScrollButtonPressed()) return DefaultStyles()->ButtonPressed();
-    if (RectContainsPoint(BottomScrollButtonRect, navBar->LastMousePoint())) return DefaultStyles()->ButtonHotTracked();
-    return DefaultStyles()->Button();
+    return ScrollButtonDefaultStyle(
+        DefaultStyles(), ScrollButtonLook(NavBar(), BottomScrollButtonRect, NavBar()->BottomScrollButtonPressed()));
 }
 
 TdxNavBarStyleItem* TdxNavBarViewInfo::TopScrollButtonStyleItem() {
-    TdxCustomNavBar* navBar = NavBar();
-    if (navBar->TopScrollButtonPressed()) return navBar->StyleButtonPressed();
-    if (RectContainsPoint(TopScrollButtonRect, navBar->LastMousePoint())) return navBar->StyleButtonHotTracked();
-    return navBar->StyleButton();
+    return ScrollButtonStyleItem(NavBar(),
+                                 ScrollButtonLook(NavBar(), TopScrollButtonRect, NavBar()->TopScrollButtonPressed()));
 }
 
 TdxNavBarBaseStyle* TdxNavBarViewInfo::TopScrollButtonDefaultStyle() {
-    TdxCustomNavBar* navBar = NavBar();
-    if (navBar->TopScrollButtonPressed()) return DefaultStyles()->ButtonPressed();
-    if (RectContainsPoint(TopScrollButtonRect, navBar->LastMousePoint())) return DefaultStyles()->ButtonHotTracked();
-    return DefaultStyles()->Button();
+    return ScrollButtonDefaultStyle(
+        DefaultStyles(), ScrollButtonLook(NavBar(), TopScrollButtonRect, NavBar()->TopScrollButtonPressed()));
 }
 
 TFont* TdxNavBarViewInfo::HintFont() {
@@ -833,8 +872,7 @@ void TdxNavBarGroupViewInfo::AfterConstruction() {
 }
 
 int TdxNavBarGroupViewInfo::IndexOfLinkViewInfo(TdxNavBarLinkViewInfo* linkViewInfo) const {
-    const auto it = std::find(links_.begin(), links_.end(), linkViewInfo);
-    return it == links_.end() ? -1 : static_cast<int>(it - links_.begin());
+    return IndexIn(links_, linkViewInfo);
 }
 
 TdxNavBarLinkViewInfo* TdxNavBarGroupViewInfo::GetLinkViewInfoByLink(TdxNavBarItemLink* link) const {
@@ -850,11 +888,7 @@ TdxNavBarLinkViewInfo* TdxNavBarGroupViewInfo::AddLink(TdxNavBarItemLink* link, 
     return linkViewInfo;
 }
 
-void TdxNavBarGroupViewInfo::ClearLinks() {
-    std::vector<TdxNavBarLinkViewInfo*> links;
-    links.swap(links_);
-    for (TdxNavBarLinkViewInfo* linkViewInfo : links) TObject::Free(linkViewInfo);
-}
+void TdxNavBarGroupViewInfo::ClearLinks() { FreeAll(links_); }
 
 bool TdxNavBarGroupViewInfo::IsCaptionVisible() {
     return CaptionVisible() && NavBar()->ShowGroupCaptions() &&
