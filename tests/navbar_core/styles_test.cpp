@@ -422,6 +422,8 @@ TEST_F(NavBarTest, StyleItemsCopyTheirStyleAndFindTheRepositoryOfTheirBar) {
     EXPECT_EQ(target->GetCollectionFromParent(navBar), repository);
     EXPECT_THROW(target->GetCollectionFromParent(form), EInvalidCast);
     EXPECT_THROW(target->Assign(navBar->GetDefaultStyles()), EConvertError);
+    // Stored forms can name the class.
+    EXPECT_EQ(GetClass(L"TdxNavBarStyleItem"), TdxNavBarStyleItem::StaticClass());
 
     // A repository change reaches the options' OnChange.
     int notices = 0;

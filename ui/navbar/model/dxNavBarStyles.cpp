@@ -324,3 +324,7 @@ void TdxNavBarStyleOptions::DoAssign(TPersistent* source) {
 }
 
 void TdxNavBarStyleOptions::StylesChanged() { CallNotifyEvent(this, OnChange); }
+
+void StartNavBarStylesUnit() { RegisterClass(TdxNavBarStyleItem::StaticClass()); }
+
+void FinishNavBarStylesUnit() { UnRegisterClass(TdxNavBarStyleItem::StaticClass()); }

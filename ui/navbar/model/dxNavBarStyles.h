@@ -473,3 +473,8 @@ private:
     TObjectPtr<TdxNavBarDefaultStyles> defaultStyles_;
     TObjectPtr<TdxNavBarCustomStyles> customStyles_;
 };
+
+// Start: TdxNavBarStyleItem is known to the class registry, so that stored
+// forms can name it. End: it is forgotten.
+void StartNavBarStylesUnit();
+void FinishNavBarStylesUnit();
