@@ -238,6 +238,8 @@ public:
     // Its accessible object, made on the first request (for the bar of its
     // group) and released with the link.
     IdxNavBarAccessibilityHelper* IAccessibilityHelper();
+    // The same without making one (nullptr until requested).
+    IdxNavBarAccessibilityHelper* MadeAccessibilityHelper() const { return accessibilityHelper_; }
 
     // From a link: Data and Item. Anything else: the assignment error.
     void Assign(TPersistent* source) override;
@@ -456,6 +458,10 @@ public:
     IdxNavBarAccessibilityHelper* IAccessibilityHelper();
     IdxNavBarAccessibilityHelper* CaptionPanelIAccessibilityHelper();
     IdxNavBarAccessibilityHelper* LinkContainerIAccessibilityHelper();
+    // The caption's without making one (nullptr until requested).
+    IdxNavBarAccessibilityHelper* MadeCaptionPanelAccessibilityHelper() const {
+        return captionPanelAccessibilityHelper_;
+    }
 
     TNotifyEvent OnCollapsed;
     TNotifyEvent OnExpanded;

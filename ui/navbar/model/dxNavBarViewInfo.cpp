@@ -936,15 +936,16 @@ TObject* TdxNavBarGroupViewInfo::GetObject() { return group_; }
 TdxNavBarObjectStates TdxNavBarGroupViewInfo::GetState() {
     TdxCustomNavBar* navBar = NavBar();
     TdxNavBarObjectStates state = 0;
-    IdxNavBarAccessibilityHelper* caption = group_->CaptionPanelIAccessibilityHelper();
-    if ((navBar->PressedGroup() == group_ && navBar->HotTrackedGroup() == group_) || caption->IsPressed())
+    // An accessible object not made yet carries no mark.
+    IdxNavBarAccessibilityHelper* caption = group_->MadeCaptionPanelAccessibilityHelper();
+    if ((navBar->PressedGroup() == group_ && navBar->HotTrackedGroup() == group_) || (caption && caption->IsPressed()))
         state |= StateBit(sPressed);
     if (navBar->HotTrackedGroup() == group_) state |= StateBit(sHotTracked);
     if (group_->Expanded()) state |= StateBit(sExpanded);
     const bool active = navBar->ActiveGroup() == group_;
     if (active && ViewInfo()->CanHasActiveGroup()) state |= StateBit(sActive);
     if (active && ViewInfo()->CanHasSpecialGroup() && navBar->ShowSpecialGroup()) state |= StateBit(sSpecial);
-    if (caption->IsFocused()) state |= StateBit(sFocused);
+    if (caption && caption->IsFocused()) state |= StateBit(sFocused);
     return state;
 }
 
@@ -1210,7 +1211,8 @@ TdxNavBarObjectStates TdxNavBarLinkViewInfo::GetState() {
     if (navBar->PressedLink() == link_ && navBar->HotTrackedLink() == link_) state |= StateBit(sPressed);
     if (link_->IsSelected()) state |= StateBit(sSelected);
     if (navBar->HotTrackedLink() == link_) state |= StateBit(sHotTracked);
-    if (link_->IAccessibilityHelper()->IsFocused()) state |= StateBit(sFocused);
+    IdxNavBarAccessibilityHelper* accessible = link_->MadeAccessibilityHelper();
+    if (accessible && accessible->IsFocused()) state |= StateBit(sFocused);
     return state;
 }
 
