@@ -4,6 +4,16 @@
 // info class the view names), owns it and has it made anew (CreateInfo) or
 // laid out again (Calculate) on demand.
 //
+// The layout is a group view info per shown group, each with a link view
+// info per link whose item is visible (made by the painter's group and link
+// view info classes); the links lay themselves out through their item's
+// calculator. They refer to groups, links and items, and so hold only until
+// the next CreateInfo, which every change of the collections asks for.
+// States and style values are worked out when asked, from the bar's hot,
+// pressed and focused objects, so a repaint needs no new layout. Style
+// values come from the custom style of the element where it has the value
+// assigned, else from the bar's default style.
+//
 // Base metrics are in pixels, unscaled; views scale theirs with ScaleValue.
 // Window thread only.
 #pragma once
