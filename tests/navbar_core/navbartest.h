@@ -1,6 +1,7 @@
 // What the navigation bar's core tests share: the program's view IDs with
 // the base painter registered under each (as the program will register its
-// views), a painter whose view info counts what it is asked to do, one whose
+// views), a painter whose view info counts what it is asked to do (and
+// lays nothing out, not even group controls), one whose
 // view gives two default styles other colours, the swap of one view's
 // painter class for a test, and a form (made, never shown) that gives the
 // bars their windows.
@@ -67,6 +68,8 @@ public:
     using TdxNavBarViewInfo::TdxNavBarViewInfo;
 
     void CreateInfo() override { ++g_layout.Creates; }
+    // It lays nothing out, and leaves group controls where they are.
+    void AdjustControls() override {}
     void ClearRects() override {
         ++g_layout.Calculates;
         TdxNavBarViewInfo::ClearRects();
@@ -115,24 +118,31 @@ public:
     TClass GetViewInfoClass() override { return TColouredViewInfo::StaticClass(); }
 };
 
-// While it lives, view id is drawn by painterClass instead of the base
-// painter; the layout log starts afresh with the default answers.
+// While it lives, view id is drawn by painterClass instead of the painter
+// registered before (restored at its end); the layout log starts afresh
+// with the default answers.
 class TViewSwap {
 public:
     TViewSwap(int id, TClass painterClass) : id_(id) {
+        TdxNavBarViewsFactory* factory = dxNavBarViewsFactory();
+        const int index = factory->IndexOfID(id);
+        previous_ = index >= 0 ? factory->PainterClasses(index) : TdxNavBarPainter::StaticClass();
+        previousName_ = index >= 0 ? factory->Names(index) : L"View" + std::to_wstring(id);
         UnregisterView(id);
         RegisterView(id, L"Swapped", painterClass);
         g_layout = TLayoutLog{};
     }
     ~TViewSwap() {
         UnregisterView(id_);
-        RegisterView(id_, L"View" + std::to_wstring(id_), TdxNavBarPainter::StaticClass());
+        RegisterView(id_, previousName_, previous_);
     }
     TViewSwap(const TViewSwap&) = delete;
     TViewSwap& operator=(const TViewSwap&) = delete;
 
 private:
     int id_;
+    TClass previous_;
+    std::wstring previousName_;
 };
 
 // A form with a window that is never shown; the bars made on it are its

@@ -338,3 +338,109 @@ TEST_F(NavBarTest, AProviderThatRaisesLeavesTheSetOutOfItsBracket) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// Custom styles
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// The kinds a custom-style set sent while the listener lives (the set
+// outlives it: the bar goes with the test's form).
+struct TSetNotices {
+    std::vector<int> Kinds;
+    std::vector<TdxNavBarBaseCustomStyles*> Sets;
+    void Listen(TdxNavBarBaseCustomStyles* set) {
+        Sets.push_back(set);
+        set->OnChange = [this](TObject*, TdxNavBarStyleChangeKind kind) { Kinds.push_back(kind); };
+    }
+    ~TSetNotices() {
+        for (TdxNavBarBaseCustomStyles* set : Sets) set->OnChange = nullptr;
+    }
+};
+
+}  // namespace
+
+TEST_F(NavBarTest, SetStyleMovesTheChangeHandlerAndTheSameItemSendsNothing) {
+    TdxNavBar* navBar = MakeNavBar(false);
+    TdxNavBarStyleRepository* repository = navBar->OptionsStyle()->CustomStyleRepository();
+    TdxNavBarStyleItem* first = repository->Add();
+    TdxNavBarStyleItem* second = repository->Add();
+    TdxNavBarCustomStyles* set = navBar->CustomStyles();
+    TSetNotices notices;
+    notices.Listen(set);
+
+    navBar->SetStyleHint(first);
+    EXPECT_EQ(notices.Kinds, std::vector<int>{0});
+    EXPECT_EQ(first->ChangeHandlerCount(), 1);
+    navBar->SetStyleHint(first);
+    EXPECT_EQ(notices.Kinds.size(), 1u) << "the item held already";
+
+    first->Style()->SetBackColor(clRed);
+    EXPECT_EQ(notices.Kinds, (std::vector<int>{0, 0})) << "a linked style's change";
+
+    navBar->SetStyleHint(second);
+    EXPECT_EQ(first->ChangeHandlerCount(), 0);
+    EXPECT_EQ(second->ChangeHandlerCount(), 1);
+    notices.Kinds.clear();
+    first->Style()->SetBackColor(clLime);
+    EXPECT_TRUE(notices.Kinds.empty()) << "the old item is no longer heard";
+    second->Style()->SetBackColor(clLime);
+    EXPECT_EQ(notices.Kinds, std::vector<int>{0});
+}
+
+TEST_F(NavBarTest, AFreedStyleItemLeavesEverySetThatUsedIt) {
+    TdxNavBar* navBar = MakeNavBar(false);
+    TdxNavBarGroup* group = navBar->Groups()->Add();
+    TdxNavBarItem* item = navBar->Items()->Add();
+    TdxNavBarStyleItem* style = navBar->OptionsStyle()->CustomStyleRepository()->Add();
+    group->SetStyleHeader(style);
+    navBar->SetStyleBackground(style);
+    item->SetStylePressed(style);
+    TSetNotices barNotices, groupNotices;
+    barNotices.Listen(navBar->CustomStyles());
+    groupNotices.Listen(group->CustomStyles());
+
+    style->Free();
+    EXPECT_EQ(group->StyleHeader(), nullptr);
+    EXPECT_EQ(navBar->StyleBackground(), nullptr);
+    EXPECT_EQ(item->StylePressed(), nullptr);
+    EXPECT_EQ(barNotices.Kinds, std::vector<int>{0});
+    EXPECT_EQ(groupNotices.Kinds, std::vector<int>{0});
+    EXPECT_EQ(navBar->OptionsStyle()->CustomStyleRepository()->Count(), 0);
+}
+
+TEST_F(NavBarTest, StyleItemsCopyTheirStyleAndFindTheRepositoryOfTheirBar) {
+    TdxNavBar* navBar = MakeNavBar(false);
+    TdxNavBarStyleRepository* repository = navBar->OptionsStyle()->CustomStyleRepository();
+    TdxNavBarStyleItem* source = repository->Add();
+    source->Style()->SetBackColor(clNavy);
+    TdxNavBarStyleItem* target = repository->Add();
+    target->Assign(source);
+    EXPECT_EQ(target->Style()->BackColor(), clNavy);
+    EXPECT_EQ(target->Style()->AssignedValues(), AssignedValueBit(savBackColor));
+    EXPECT_EQ(target->GetCollectionFromParent(navBar), repository);
+    EXPECT_THROW(target->GetCollectionFromParent(form), EInvalidCast);
+    EXPECT_THROW(target->Assign(navBar->GetDefaultStyles()), EConvertError);
+    // Stored forms can name the class.
+    EXPECT_EQ(GetClass(L"TdxNavBarStyleItem"), TdxNavBarStyleItem::StaticClass());
+
+    // A repository change reaches the options' OnChange.
+    int notices = 0;
+    navBar->OptionsStyle()->OnChange = [&](TObject*) { ++notices; };
+    repository->Add();
+    EXPECT_GE(notices, 1);
+}
+
+TEST_F(NavBarTest, AssigningStyleOptionsCopiesTheCustomStylesEntries) {
+    TdxNavBar* source = MakeNavBar(false);
+    TdxNavBar* target = MakeNavBar(false);
+    TdxNavBarStyleItem* style = source->OptionsStyle()->CustomStyleRepository()->Add();
+    source->SetStyleButton(style);
+    target->CustomStyles()->Assign(source->CustomStyles());
+    EXPECT_EQ(target->StyleButton(), style);
+    EXPECT_EQ(target->StyleHint(), nullptr);
+    // The item leaves the target too when it goes.
+    style->Free();
+    EXPECT_EQ(target->StyleButton(), nullptr);
+}

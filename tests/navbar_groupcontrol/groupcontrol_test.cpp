@@ -74,10 +74,13 @@ int ThreadWindowCount() {
     return count;
 }
 
-// A shown form; bars of three groups on it, each with its window.
+// A shown form; bars of three groups on it, each with its window. The bars'
+// view leaves the panels where they are, so that the panel's own rules
+// show (the placement by the layout is tested with the layout).
 class GroupControlTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        swap.emplace(0, TCountingPainter::StaticClass());
         Application->Initialize();
         form = TCustomForm::Make<TForm>(nullptr);
         form->SetBounds(100, 100, 400, 500);
@@ -86,6 +89,7 @@ protected:
     void TearDown() override {
         TObject::Free(form);
         TObject::Free(watcher);
+        swap.reset();
     }
 
     TdxNavBar* MakeNavBar() {
@@ -104,6 +108,7 @@ protected:
         return group->Control();
     }
 
+    std::optional<TViewSwap> swap;
     TCustomForm* form = nullptr;
     TEndWatcher* watcher = new TEndWatcher;
 };

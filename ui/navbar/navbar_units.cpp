@@ -3,6 +3,7 @@
 #include "ui/foundation/foundation_units.h"
 #include "ui/navbar/core/dxNavBarConsts.h"
 #include "ui/navbar/core/dxNavBarViewsFactory.h"
+#include "ui/navbar/model/dxNavBarStyles.h"
 
 namespace {
 
@@ -10,6 +11,7 @@ TStartupList& NavBarUnits() {
     static TStartupList units({
         {"dxNavBarConsts", StartNavBarConstsUnit, FinishNavBarConstsUnit},
         {"dxNavBarViewsFactory", StartNavBarViewsFactoryUnit, FinishNavBarViewsFactoryUnit},
+        {"dxNavBarStyles", StartNavBarStylesUnit, FinishNavBarStylesUnit},
     });
     return units;
 }

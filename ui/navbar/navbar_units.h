@@ -11,7 +11,9 @@
 //   2. dxNavBarViewsFactory: the views factory may be made (on its first
 //      request); its end frees it with every view still registered, after
 //      which it answers nullptr. The view units, which register their views,
-//      start after it and end before it.
+//      start after it and end before it;
+//   3. dxNavBarStyles: the style item class registered for stored forms;
+//      its end unregisters it.
 // Window thread only.
 #pragma once
 

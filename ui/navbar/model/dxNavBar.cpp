@@ -2,6 +2,7 @@
 
 #include "ui/navbar/core/dxNavBarConsts.h"
 #include "ui/navbar/core/dxNavBarViewsFactory.h"
+#include "ui/navbar/model/dxNavBarAccessibility.h"
 #include "ui/navbar/model/dxNavBarController.h"
 #include "ui/navbar/model/dxNavBarCustomization.h"
 #include "ui/navbar/model/dxNavBarPainter.h"
@@ -61,6 +62,8 @@ TdxCustomNavBar::~TdxCustomNavBar() {
     Destroying();
     if (customization_) customization_->SetVisible(false);
     if (NavBarDestroyingHook) NavBarDestroyingHook(this);
+    SetFocusedObject(nullptr);
+    ReleaseAccessibilityHelper(rootAccessibleObject_);
     groupActivationTimer_.reset();
     scrollTimer_.reset();
     lookAndFeelSchemes_.reset();
@@ -230,6 +233,39 @@ TdxNavBarCustomization* TdxCustomNavBar::Customization() {
 }
 
 TClass TdxCustomNavBar::CustomizationClass() { return TdxNavBarCustomization::StaticClass(); }
+
+TClass TdxCustomNavBar::AccessibilityHelperClass() { return TdxNavBarAccessibilityHelper::StaticClass(); }
+
+// ---------------------------------------------------------------------------
+// Accessible objects
+// ---------------------------------------------------------------------------
+
+IdxNavBarAccessibilityHelper* TdxCustomNavBar::RootAccessibleObject() {
+    if (!rootAccessibleObject_)
+        rootAccessibleObject_ = CreateNavBarAccessibilityHelper(AccessibilityHelperClass(), this, this);
+    return rootAccessibleObject_;
+}
+
+void TdxCustomNavBar::SetFocusedObject(IdxNavBarAccessibilityHelper* value) {
+    IdxNavBarAccessibilityHelper* previous = focusedObject_;
+    if ((previous ? previous->GetNavBarHelper() : nullptr) == (value ? value->GetNavBarHelper() : nullptr)) return;
+    if (value) value->AddRef();
+    focusedObject_ = value;
+    // The previous object is held until it has been told.
+    const TScopeGuard release([previous] {
+        if (previous) previous->Release();
+    });
+    if (IsDestroying()) return;
+    if (previous) previous->GetNavBarHelper()->FocusStateChanged(true);
+    if (value) value->GetNavBarHelper()->FocusStateChanged(true);
+}
+
+void TdxCustomNavBar::AccessibilityHelperReleased(TdxNavBarCustomAccessibilityHelper* helper) {
+    if (!focusedObject_ || focusedObject_->GetNavBarHelper() != helper) return;
+    IdxNavBarAccessibilityHelper* released = focusedObject_;
+    focusedObject_ = nullptr;
+    released->Release();
+}
 
 TClass TdxCustomNavBar::GroupClass() { return TdxNavBarGroup::StaticClass(); }
 

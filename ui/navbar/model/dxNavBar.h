@@ -41,10 +41,18 @@
 
 class TcxTimer;
 class TdxNavBarController;
+class TdxNavBarCustomAccessibilityHelper;
+struct IdxNavBarAccessibilityHelper;
 class TdxNavBarCustomization;
 class TdxNavBarPainter;
+class TdxNavBarGroupViewInfo;
 class TdxNavBarViewInfo;
 class TdxThemeChangedNotificator;
+
+// The view lays a group out: height (its height below the caption) may be
+// changed.
+using TdxNavBarCalcGroupClientHeightEvent =
+    std::function<void(TObject* sender, TdxNavBarGroupViewInfo* groupViewInfo, int& height)>;
 
 // Before the active group changes to newGroup; allowChange (true on entry)
 // false keeps the group.
@@ -182,6 +190,46 @@ public:
     void SetHotTrackedLink(TdxNavBarItemLink* value) { hotTrackedLink_ = value; }
     TdxNavBarItemLink* PressedLink() const { return pressedLink_; }
     void SetPressedLink(TdxNavBarItemLink* value) { pressedLink_ = value; }
+    // The last mouse or drag position in client coordinates; (-1, -1) after
+    // the mouse left. The two scroll buttons' press states.
+    TPoint LastMousePoint() const { return lastMousePoint_; }
+    void SetLastMousePoint(const TPoint& value) { lastMousePoint_ = value; }
+    bool TopScrollButtonPressed() const { return topScrollButtonPressed_; }
+    void SetTopScrollButtonPressed(bool value) { topScrollButtonPressed_ = value; }
+    bool BottomScrollButtonPressed() const { return bottomScrollButtonPressed_; }
+    void SetBottomScrollButtonPressed(bool value) { bottomScrollButtonPressed_ = value; }
+
+    // The bar's custom styles (OptionsStyle's) under flat names.
+    TdxNavBarStyleItem* StyleBackground() const { return CustomStyles()->Background(); }
+    void SetStyleBackground(TdxNavBarStyleItem* value) { CustomStyles()->SetBackground(value); }
+    TdxNavBarStyleItem* StyleHint() const { return CustomStyles()->Hint(); }
+    void SetStyleHint(TdxNavBarStyleItem* value) { CustomStyles()->SetHint(value); }
+    TdxNavBarStyleItem* StyleDropTargetGroup() const { return CustomStyles()->DropTargetGroup(); }
+    void SetStyleDropTargetGroup(TdxNavBarStyleItem* value) { CustomStyles()->SetDropTargetGroup(value); }
+    TdxNavBarStyleItem* StyleDropTargetLink() const { return CustomStyles()->DropTargetLink(); }
+    void SetStyleDropTargetLink(TdxNavBarStyleItem* value) { CustomStyles()->SetDropTargetLink(value); }
+    TdxNavBarStyleItem* StyleButton() const { return CustomStyles()->Button(); }
+    void SetStyleButton(TdxNavBarStyleItem* value) { CustomStyles()->SetButton(value); }
+    TdxNavBarStyleItem* StyleButtonHotTracked() const { return CustomStyles()->ButtonHotTracked(); }
+    void SetStyleButtonHotTracked(TdxNavBarStyleItem* value) { CustomStyles()->SetButtonHotTracked(value); }
+    TdxNavBarStyleItem* StyleButtonPressed() const { return CustomStyles()->ButtonPressed(); }
+    void SetStyleButtonPressed(TdxNavBarStyleItem* value) { CustomStyles()->SetButtonPressed(value); }
+    TdxNavBarStyleItem* StyleNavigationPaneHeader() const { return CustomStyles()->NavigationPaneHeader(); }
+    void SetStyleNavigationPaneHeader(TdxNavBarStyleItem* value) { CustomStyles()->SetNavigationPaneHeader(value); }
+    TdxNavBarCustomStyles* CustomStyles() const { return optionsStyle_->CustomStyles(); }
+
+    // Accessible objects -------------------------------------------------------
+    // The bar's own, made on the first request (of AccessibilityHelperClass)
+    // and released with the bar.
+    IdxNavBarAccessibilityHelper* RootAccessibleObject();
+    // The object with the keyboard focus mark (held with a reference), or
+    // nullptr. SetFocusedObject: nothing for the object held; otherwise the
+    // new one is held, and the old one and the new one are told
+    // (FocusStateChanged).
+    IdxNavBarAccessibilityHelper* FocusedObject() const { return focusedObject_; }
+    void SetFocusedObject(IdxNavBarAccessibilityHelper* value);
+    // An object lost its owner: no longer the FocusedObject.
+    void AccessibilityHelperReleased(TdxNavBarCustomAccessibilityHelper* helper);
 
     // The options under flat names of the bar's own (not stored).
     TdxNavBarDragDropFlags DragDropFlags() const;
@@ -280,6 +328,8 @@ public:
     TNotifyEvent OnCollapseStateChanged;
     TNotifyEvent OnNavigationPaneCollapsed;
     TNotifyEvent OnNavigationPaneExpanded;
+    // Asked by the view for each expanded group it lays out.
+    TdxNavBarCalcGroupClientHeightEvent OnCalcGroupClientHeight;
 
     // Virtual operations, in order ---------------------------------------------
     // OnActiveGroupChanged, unless loading or destroying.
@@ -295,6 +345,9 @@ public:
     virtual TdxNavBarPainter* MakePainter();
     // TdxNavBarCustomization.
     virtual TClass CustomizationClass();
+    // TdxNavBarAccessibilityHelper: a class with a (TObject*,
+    // TdxCustomNavBar*) virtual constructor.
+    virtual TClass AccessibilityHelperClass();
     // TdxNavBarGroup, TdxNavBarItem: classes of components made with an
     // owner.
     virtual TClass GroupClass();
@@ -381,6 +434,11 @@ private:
     int originalWidth_ = 0;
     TdxNavBarGroup* pressedGroup_ = nullptr;
     TdxNavBarItemLink* pressedLink_ = nullptr;
+    TPoint lastMousePoint_{-1, -1};
+    IdxNavBarAccessibilityHelper* rootAccessibleObject_ = nullptr;
+    IdxNavBarAccessibilityHelper* focusedObject_ = nullptr;
+    bool topScrollButtonPressed_ = false;
+    bool bottomScrollButtonPressed_ = false;
 };
 
 // The navigation bar with its properties published; it adds no behaviour.

@@ -2,6 +2,7 @@
 
 #include "ui/navbar/core/dxNavBarConsts.h"
 #include "ui/navbar/model/dxNavBar.h"
+#include "ui/navbar/model/dxNavBarAccessibility.h"
 #include "ui/navbar/model/dxNavBarPainter.h"
 #include "ui/navbar/model/dxNavBarViewInfo.h"
 
@@ -119,7 +120,16 @@ void TdxNavBarItemActionLink::SetVisible(bool value) {
 // TdxNavBarItem
 // ---------------------------------------------------------------------------
 
-TdxNavBarItem::~TdxNavBarItem() { actionLink_.reset(); }
+TdxNavBarItem::TdxNavBarItem(TComponent* owner)
+    : TdxNavBarCustomItem(owner), customStyles_(new TdxNavBarItemCustomStyles(this)) {
+    customStyles_->OnChange = [this](TObject*, TdxNavBarStyleChangeKind) { Changed(false); };
+}
+
+TdxNavBarItem::~TdxNavBarItem() {
+    actionLink_.reset();
+    customStyles_->OnChange = nullptr;
+    customStyles_.reset();
+}
 
 void TdxNavBarItem::Assign(TPersistent* source) {
     auto* other = dynamic_cast<TdxNavBarItem*>(source);
@@ -129,6 +139,7 @@ void TdxNavBarItem::Assign(TPersistent* source) {
     SetCaption(other->Caption());
     SetEnabled(other->Enabled());
     SetHint(other->Hint());
+    customStyles_->Assign(other->CustomStyles());
     OnClick = other->OnClick;
 }
 
@@ -169,6 +180,8 @@ void TdxNavBarItem::RemoveAllLinks() {
 }
 
 bool TdxNavBarItem::IsEnabled() { return enabled_; }
+
+const TdxNavBarCustomGroupItemCalculator& TdxNavBarItem::Calculator() { return TdxNavBarItemCalculator::Instance(); }
 
 void TdxNavBarItem::Loaded() {
     TdxNavBarCustomItem::Loaded();
@@ -224,11 +237,21 @@ TdxNavBarItemLink::TdxNavBarItemLink(TCollection* collection) : TCollectionItem(
 }
 
 TdxNavBarItemLink::~TdxNavBarItemLink() {
+    ReleaseAccessibilityHelper(accessibilityHelper_);
     SetSelected(false);
     TdxNavBarGroup* group = Group();
     if (group) group->LinkRemoved(this);
     item_ = nullptr;
     if (group && !group->HasState(csDestroying)) NotifyGroups(group, this);
+}
+
+IdxNavBarAccessibilityHelper* TdxNavBarItemLink::IAccessibilityHelper() {
+    if (!accessibilityHelper_) {
+        TdxNavBarGroup* group = Group();
+        accessibilityHelper_ = CreateNavBarAccessibilityHelper(TdxNavBarItemLinkAccessibilityHelper::StaticClass(),
+                                                               this, group ? group->NavBar() : nullptr);
+    }
+    return accessibilityHelper_;
 }
 
 void TdxNavBarItemLink::Assign(TPersistent* source) {
@@ -274,15 +297,53 @@ TdxNavBarGroup::TdxNavBarGroup(TComponent* owner)
     : TdxNavBarCustomItem(owner),
       links_(std::make_unique<TdxNavBarItemLinks>(this)),
       optionsGroupControl_(new TdxNavBarGroupControlOptions(this)),
-      optionsExpansion_(new TdxNavBarGroupExpansionOptions(this)) {}
+      optionsExpansion_(new TdxNavBarGroupExpansionOptions(this)) {
+    customStyles_.reset(new TdxNavBarGroupCustomStyles(this));
+    customStyles_->OnChange = [this](TObject*, TdxNavBarStyleChangeKind) { Changed(false); };
+}
 
 TdxNavBarGroup::~TdxNavBarGroup() {
+    ReleaseAccessibilityHelper(accessibilityHelper_);
+    ReleaseAccessibilityHelper(captionPanelAccessibilityHelper_);
+    ReleaseAccessibilityHelper(linkContainerAccessibilityHelper_);
     // The links and the control see their group going and tell nobody.
     Destroying();
     DestroyControl();
+    customStyles_->OnChange = nullptr;
+    customStyles_.reset();
     optionsExpansion_.reset();
     optionsGroupControl_.reset();
     links_.reset();
+}
+
+IdxNavBarAccessibilityHelper* TdxNavBarGroup::IAccessibilityHelper() {
+    if (!accessibilityHelper_)
+        accessibilityHelper_ = CreateNavBarAccessibilityHelper(GroupAccessibilityHelperClass(), this, NavBar());
+    return accessibilityHelper_;
+}
+
+IdxNavBarAccessibilityHelper* TdxNavBarGroup::CaptionPanelIAccessibilityHelper() {
+    if (!captionPanelAccessibilityHelper_)
+        captionPanelAccessibilityHelper_ =
+            CreateNavBarAccessibilityHelper(CaptionPanelAccessibilityHelperClass(), this, NavBar());
+    return captionPanelAccessibilityHelper_;
+}
+
+IdxNavBarAccessibilityHelper* TdxNavBarGroup::LinkContainerIAccessibilityHelper() {
+    if (!linkContainerAccessibilityHelper_)
+        linkContainerAccessibilityHelper_ =
+            CreateNavBarAccessibilityHelper(LinkContainerAccessibilityHelperClass(), this, NavBar());
+    return linkContainerAccessibilityHelper_;
+}
+
+TClass TdxNavBarGroup::GroupAccessibilityHelperClass() { return TdxNavBarGroupAccessibilityHelper::StaticClass(); }
+
+TClass TdxNavBarGroup::CaptionPanelAccessibilityHelperClass() {
+    return TdxNavBarGroupCaptionPanelAccessibilityHelper::StaticClass();
+}
+
+TClass TdxNavBarGroup::LinkContainerAccessibilityHelperClass() {
+    return TdxNavBarItemLinkContainerAccessibilityHelper::StaticClass();
 }
 
 TcxComponentCollection* TdxNavBarGroup::GetCollectionFromParent(TComponent* parent) {
@@ -468,13 +529,23 @@ void TdxNavBarGroup::AttachTo(TdxNavBarGroupControl* control) {
 void TdxNavBarGroup::SetVisibleCore(bool value) {
     TdxCustomNavBar* navBar = IsLoading() ? nullptr : NavBar();
     TdxNavBarGroup* active = navBar ? navBar->ActiveGroup() : nullptr;
-    TdxNavBarCustomItem::SetVisibleCore(value);
-    if (control_) control_->SetVisible(value);
+    {
+        // The layout waits until the active group is settled: it reads the
+        // active group, and that read would store this group as active
+        // without the change's events.
+        if (navBar) navBar->BeginUpdate();
+        const TScopeGuard unlock([navBar] {
+            if (navBar) navBar->EndUpdateNoLayout();
+        });
+        TdxNavBarCustomItem::SetVisibleCore(value);
+        if (control_) control_->SetVisible(value);
+    }
     if (!navBar) return;
     if (value && !active)
         navBar->SetActiveGroup(this);
     else if (!value && active == this)
         navBar->SetActiveGroup(nullptr);
+    navBar->RequestLayout(lcRebuild);
 }
 
 // ---------------------------------------------------------------------------

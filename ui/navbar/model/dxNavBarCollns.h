@@ -24,6 +24,7 @@
 #pragma once
 
 #include "ui/navbar/model/dxNavBarBase.h"
+#include "ui/navbar/model/dxNavBarStyles.h"
 
 #include "platform/controls/actnlist.h"
 #include "platform/controls/extctrls.h"
@@ -34,6 +35,8 @@
 #include <string>
 
 class TdxCustomNavBar;
+class TdxNavBarCustomGroupItemCalculator;
+struct IdxNavBarAccessibilityHelper;
 class TdxNavBarGroup;
 class TdxNavBarGroupControl;
 class TdxNavBarItem;
@@ -135,7 +138,7 @@ private:
 class TdxNavBarItem : public TdxNavBarCustomItem {
     AE_CLASS(TdxNavBarItem, TdxNavBarCustomItem)
 public:
-    using TdxNavBarCustomItem::TdxNavBarCustomItem;
+    explicit TdxNavBarItem(TComponent* owner);
     // The action link goes (the action forgets the item).
     ~TdxNavBarItem() override;
 
@@ -148,6 +151,19 @@ public:
     // True: a change is Changed (this item).
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool value);
+
+    // The item's custom styles (owned; a change of them is Changed (this
+    // item)); the setter copies value in. The entries under flat names.
+    TdxNavBarItemCustomStyles* CustomStyles() const { return customStyles_.get(); }
+    void SetCustomStyles(TdxNavBarItemCustomStyles* value) { customStyles_->Assign(value); }
+    TdxNavBarStyleItem* Style() const { return customStyles_->Item(); }
+    void SetStyle(TdxNavBarStyleItem* value) { customStyles_->SetItem(value); }
+    TdxNavBarStyleItem* StyleDisabled() const { return customStyles_->ItemDisabled(); }
+    void SetStyleDisabled(TdxNavBarStyleItem* value) { customStyles_->SetItemDisabled(value); }
+    TdxNavBarStyleItem* StyleHotTracked() const { return customStyles_->ItemHotTracked(); }
+    void SetStyleHotTracked(TdxNavBarStyleItem* value) { customStyles_->SetItemHotTracked(value); }
+    TdxNavBarStyleItem* StylePressed() const { return customStyles_->ItemPressed(); }
+    void SetStylePressed(TdxNavBarStyleItem* value) { customStyles_->SetItemPressed(value); }
 
     // The action the item follows and its links execute. nullptr lets the
     // action go. Otherwise the item binds to value (a link made on first
@@ -167,6 +183,8 @@ public:
     // Virtual operations, in order ---------------------------------------------
     // Enabled.
     virtual bool IsEnabled();
+    // The layout of the item's links: TdxNavBarItemCalculator.
+    virtual const TdxNavBarCustomGroupItemCalculator& Calculator();
 
 protected:
     // The base; then, with an action, its values where the item still has
@@ -184,6 +202,7 @@ private:
 
     std::unique_ptr<TdxNavBarItemActionLink> actionLink_;
     bool enabled_ = true;
+    TObjectPtr<TdxNavBarItemCustomStyles> customStyles_;
 };
 
 // The links of one group.
@@ -212,9 +231,15 @@ class TdxNavBarItemLink : public TCollectionItem {
 public:
     // Joins collection; its group hears of it (TdxNavBarGroups::LinkNotify).
     explicit TdxNavBarItemLink(TCollection* collection);
-    // Deselected first, then its item dropped and, unless its group is
-    // being destroyed, the group's collection told.
+    // Its accessible object released, deselected, then its item dropped
+    // and, unless its group is being destroyed, the group's collection told.
     ~TdxNavBarItemLink() override;
+
+    // Its accessible object, made on the first request (for the bar of its
+    // group) and released with the link.
+    IdxNavBarAccessibilityHelper* IAccessibilityHelper();
+    // The same without making one (nullptr until requested).
+    IdxNavBarAccessibilityHelper* MadeAccessibilityHelper() const { return accessibilityHelper_; }
 
     // From a link: Data and Item. Anything else: the assignment error.
     void Assign(TPersistent* source) override;
@@ -239,6 +264,7 @@ public:
 
 private:
     TdxNavBarItem* item_ = nullptr;
+    IdxNavBarAccessibilityHelper* accessibilityHelper_ = nullptr;
 };
 
 // ---------------------------------------------------------------------------
@@ -317,7 +343,8 @@ class TdxNavBarGroup : public TdxNavBarCustomItem {
     AE_CLASS(TdxNavBarGroup, TdxNavBarCustomItem)
 public:
     explicit TdxNavBarGroup(TComponent* owner);
-    // Its links go (without telling the bar one by one).
+    // Its accessible objects released first; its links go (without telling
+    // the bar one by one).
     ~TdxNavBarGroup() override;
 
     // The groups of the bar parent (a navigation bar), or nullptr.
@@ -379,6 +406,28 @@ public:
     bool VisibleForCustomization() const { return visibleForCustomization_; }
     void SetVisibleForCustomization(bool value) { visibleForCustomization_ = value; }
 
+    // Custom styles -------------------------------------------------------------
+    // Owned (a change of them is Changed (this item)); the setter copies
+    // value in. The entries under flat names.
+    TdxNavBarGroupCustomStyles* CustomStyles() const { return customStyles_.get(); }
+    void SetCustomStyles(TdxNavBarGroupCustomStyles* value) { customStyles_->Assign(value); }
+    TdxNavBarStyleItem* StyleBackground() const { return customStyles_->Background(); }
+    void SetStyleBackground(TdxNavBarStyleItem* value) { customStyles_->SetBackground(value); }
+    TdxNavBarStyleItem* StyleControl() const { return customStyles_->Control(); }
+    void SetStyleControl(TdxNavBarStyleItem* value) { customStyles_->SetControl(value); }
+    TdxNavBarStyleItem* StyleHeader() const { return customStyles_->Header(); }
+    void SetStyleHeader(TdxNavBarStyleItem* value) { customStyles_->SetHeader(value); }
+    TdxNavBarStyleItem* StyleHeaderActive() const { return customStyles_->HeaderActive(); }
+    void SetStyleHeaderActive(TdxNavBarStyleItem* value) { customStyles_->SetHeaderActive(value); }
+    TdxNavBarStyleItem* StyleHeaderActiveHotTracked() const { return customStyles_->HeaderActiveHotTracked(); }
+    void SetStyleHeaderActiveHotTracked(TdxNavBarStyleItem* value) { customStyles_->SetHeaderActiveHotTracked(value); }
+    TdxNavBarStyleItem* StyleHeaderActivePressed() const { return customStyles_->HeaderActivePressed(); }
+    void SetStyleHeaderActivePressed(TdxNavBarStyleItem* value) { customStyles_->SetHeaderActivePressed(value); }
+    TdxNavBarStyleItem* StyleHeaderHotTracked() const { return customStyles_->HeaderHotTracked(); }
+    void SetStyleHeaderHotTracked(TdxNavBarStyleItem* value) { customStyles_->SetHeaderHotTracked(value); }
+    TdxNavBarStyleItem* StyleHeaderPressed() const { return customStyles_->HeaderPressed(); }
+    void SetStyleHeaderPressed(TdxNavBarStyleItem* value) { customStyles_->SetHeaderPressed(value); }
+
     // Options ---------------------------------------------------------------------
     // Owned; the setters copy value in unless it is the object owned.
     TdxNavBarGroupExpansionOptions* OptionsExpansion() const { return optionsExpansion_.get(); }
@@ -403,6 +452,17 @@ public:
     // control freed by anyone else sets UseControl False.
     TdxNavBarGroupControl* Control() const { return control_; }
 
+    // Accessible objects -----------------------------------------------------------
+    // The group's, its caption's and its link container's, each made on the
+    // first request and released with the group (first of all).
+    IdxNavBarAccessibilityHelper* IAccessibilityHelper();
+    IdxNavBarAccessibilityHelper* CaptionPanelIAccessibilityHelper();
+    IdxNavBarAccessibilityHelper* LinkContainerIAccessibilityHelper();
+    // The caption's without making one (nullptr until requested).
+    IdxNavBarAccessibilityHelper* MadeCaptionPanelAccessibilityHelper() const {
+        return captionPanelAccessibilityHelper_;
+    }
+
     TNotifyEvent OnCollapsed;
     TNotifyEvent OnExpanded;
     TNotifyEvent OnSelectedLinkChanged;
@@ -415,6 +475,11 @@ public:
     void Notification(TComponent* component, TOperation operation) override;
 
     // Virtual operations, in order ---------------------------------------------
+    // The classes of the three accessible objects, with (TObject*,
+    // TdxCustomNavBar*) virtual constructors.
+    virtual TClass GroupAccessibilityHelperClass();
+    virtual TClass CaptionPanelAccessibilityHelperClass();
+    virtual TClass LinkContainerAccessibilityHelperClass();
     // Outside loading, for a group in a collection without a control: a new
     // group control owned by the group's owner, linked both ways, named
     // after the group + "Control" (when the group has a name) and placed on
@@ -456,7 +521,11 @@ private:
     void AttachTo(TdxNavBarGroupControl* control);
 
     TcxTopBottom align_ = vaTop;
+    IdxNavBarAccessibilityHelper* accessibilityHelper_ = nullptr;
+    IdxNavBarAccessibilityHelper* captionPanelAccessibilityHelper_ = nullptr;
+    IdxNavBarAccessibilityHelper* linkContainerAccessibilityHelper_ = nullptr;
     TdxNavBarGroupControl* control_ = nullptr;
+    TObjectPtr<TdxNavBarGroupCustomStyles> customStyles_;
     std::unique_ptr<TdxNavBarItemLinks> links_;
     bool linksUseSmallImages_ = true;
     int loadedSelectedLinkIndex_ = -1;

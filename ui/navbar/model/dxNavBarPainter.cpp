@@ -72,7 +72,24 @@ TdxNavBarViewInfo* TdxNavBarPainter::CreateViewInfo() {
     return GetViewInfoClass()->New<TdxNavBarViewInfo, TdxNavBarPainter*>(this);
 }
 
+TdxNavBarGroupViewInfo* TdxNavBarPainter::CreateGroupViewInfo(TdxNavBarViewInfo* viewInfo, TdxNavBarGroup* group,
+                                                              bool captionVisible, bool itemsVisible) {
+    return GetGroupViewInfoClass()->New<TdxNavBarGroupViewInfo, TdxNavBarViewInfo*, TdxNavBarGroup*, bool, bool>(
+        viewInfo, group, captionVisible, itemsVisible);
+}
+
+TdxNavBarLinkViewInfo* TdxNavBarPainter::CreateLinkViewInfo(TdxNavBarGroupViewInfo* groupViewInfo,
+                                                            TdxNavBarItemLink* link, bool captionVisible,
+                                                            bool imageVisible) {
+    return GetLinkViewInfoClass()->New<TdxNavBarLinkViewInfo, TdxNavBarGroupViewInfo*, TdxNavBarItemLink*, bool, bool>(
+        groupViewInfo, link, captionVisible, imageVisible);
+}
+
 TClass TdxNavBarPainter::GetViewInfoClass() { return TdxNavBarViewInfo::StaticClass(); }
+
+TClass TdxNavBarPainter::GetGroupViewInfoClass() { return TdxNavBarGroupViewInfo::StaticClass(); }
+
+TClass TdxNavBarPainter::GetLinkViewInfoClass() { return TdxNavBarLinkViewInfo::StaticClass(); }
 
 TClass TdxNavBarPainter::GetControllerClass() { return TdxNavBarController::StaticClass(); }
 

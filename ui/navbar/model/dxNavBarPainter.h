@@ -19,7 +19,10 @@
 #include <windows.h>
 
 class TdxNavBarController;
+class TdxNavBarGroup;
 class TdxNavBarGroupViewInfo;
+class TdxNavBarItemLink;
+class TdxNavBarLinkViewInfo;
 class TdxNavBarViewInfo;
 
 class TdxNavBarPainter : public TdxNavBarPersistent, public IInterface {
@@ -76,9 +79,18 @@ public:
     virtual bool NeedRecreateOnThemeChanged();
     // An instance of GetViewInfoClass for this painter.
     virtual TdxNavBarViewInfo* CreateViewInfo();
+    // Instances of GetGroupViewInfoClass and GetLinkViewInfoClass.
+    virtual TdxNavBarGroupViewInfo* CreateGroupViewInfo(TdxNavBarViewInfo* viewInfo, TdxNavBarGroup* group,
+                                                        bool captionVisible, bool itemsVisible);
+    virtual TdxNavBarLinkViewInfo* CreateLinkViewInfo(TdxNavBarGroupViewInfo* groupViewInfo, TdxNavBarItemLink* link,
+                                                      bool captionVisible, bool imageVisible);
     // TdxNavBarViewInfo here; a class with a (TdxNavBarPainter*) virtual
     // constructor.
     virtual TClass GetViewInfoClass();
+    // TdxNavBarGroupViewInfo and TdxNavBarLinkViewInfo here; classes with
+    // the virtual constructors of those two.
+    virtual TClass GetGroupViewInfoClass();
+    virtual TClass GetLinkViewInfoClass();
     // TdxNavBarController here; a class with a (TdxCustomNavBar*) virtual
     // constructor.
     virtual TClass GetControllerClass();

@@ -208,18 +208,123 @@ void TdxNavBarDefaultStyles::StyleChanged(TdxNavBarDefaultStyle*, TdxNavBarStyle
 }
 
 // ---------------------------------------------------------------------------
+// Custom styles
+// ---------------------------------------------------------------------------
+
+TdxNavBarStyleItem::TdxNavBarStyleItem(TComponent* owner)
+    : TdxNavBarComponentCollectionItem(owner), style_(new TdxNavBarStyle(this)),
+      changeHandlers_(new TcxEventHandlerCollection) {
+    style_->OnChange = [this](TObject*, TdxNavBarStyleChangeKind kind) { StyleChanged(kind); };
+}
+
+TdxNavBarStyleItem::~TdxNavBarStyleItem() {
+    FreeAndNil(style_);
+    FreeAndNil(changeHandlers_);
+}
+
+void TdxNavBarStyleItem::AddChangeHandler(const TcxEventHandler& handler) {
+    if (changeHandlers_) changeHandlers_->Add(handler);
+}
+
+void TdxNavBarStyleItem::RemoveChangeHandler(const TcxEventHandler& handler) {
+    if (changeHandlers_) changeHandlers_->Remove(handler);
+}
+
+void TdxNavBarStyleItem::StyleChanged(TdxNavBarStyleChangeKind kind) {
+    if (changeHandlers_) changeHandlers_->CallHandlers(this, &kind);
+}
+
+void TdxNavBarStyleItem::Assign(TPersistent* source) {
+    if (auto* other = dynamic_cast<TdxNavBarStyleItem*>(source)) return SetStyle(other->Style());
+    TdxNavBarComponentCollectionItem::Assign(source);
+}
+
+TcxComponentCollection* TdxNavBarStyleItem::GetCollectionFromParent(TComponent* parent) {
+    auto* navBar = dynamic_cast<TdxCustomNavBar*>(parent);
+    if (!navBar) throw EInvalidCast(L"Invalid class typecast");
+    return navBar->OptionsStyle()->CustomStyleRepository();
+}
+
+TdxNavBarBaseCustomStyles::TdxNavBarBaseCustomStyles(TPersistent* owner, int count)
+    : TdxNavBarNexusPersistent(owner), styles_(static_cast<std::size_t>(count), nullptr) {}
+
+TdxNavBarBaseCustomStyles::~TdxNavBarBaseCustomStyles() {
+    for (int i = 0; i < GetStyleCount(); ++i) SetStyle(i, nullptr);
+}
+
+void TdxNavBarBaseCustomStyles::Assign(TPersistent* source) {
+    auto* other = dynamic_cast<TdxNavBarBaseCustomStyles*>(source);
+    if (!other) return TdxNavBarNexusPersistent::Assign(source);
+    for (int i = 0; i < GetStyleCount(); ++i) SetStyle(i, i < other->GetStyleCount() ? other->GetStyle(i) : nullptr);
+}
+
+TdxNavBarStyleItem* TdxNavBarBaseCustomStyles::GetStyle(int index) const {
+    return styles_.at(static_cast<std::size_t>(index));
+}
+
+void TdxNavBarBaseCustomStyles::SetStyle(int index, TdxNavBarStyleItem* value) {
+    TdxNavBarStyleItem*& entry = styles_.at(static_cast<std::size_t>(index));
+    if (entry == value) return;
+    DisconnectStyle(index);
+    FreeNotificator()->RemoveSender(entry);
+    entry = value;
+    FreeNotificator()->AddSender(value);
+    ConnectStyle(index);
+    DoChange();
+}
+
+void TdxNavBarBaseCustomStyles::FreeNotification(TComponent* component) {
+    for (int i = 0; i < GetStyleCount(); ++i)
+        if (styles_[static_cast<std::size_t>(i)] == component) SetStyle(i, nullptr);
+}
+
+void TdxNavBarBaseCustomStyles::ConnectStyle(int index) {
+    if (TdxNavBarStyleItem* item = GetStyle(index))
+        item->AddChangeHandler(TcxEventHandler::Of<&TdxNavBarBaseCustomStyles::StyleChanged>(this));
+}
+
+void TdxNavBarBaseCustomStyles::DisconnectStyle(int index) {
+    if (TdxNavBarStyleItem* item = GetStyle(index))
+        item->RemoveChangeHandler(TcxEventHandler::Of<&TdxNavBarBaseCustomStyles::StyleChanged>(this));
+}
+
+void TdxNavBarBaseCustomStyles::DoChange() {
+    if (OnChange) OnChange(this, sckLinks);
+}
+
+void TdxNavBarBaseCustomStyles::StyleChanged(TObject*, TcxEventArgs) { DoChange(); }
+
+// ---------------------------------------------------------------------------
 // TdxNavBarStyleOptions
 // ---------------------------------------------------------------------------
 
 TdxNavBarStyleOptions::TdxNavBarStyleOptions(TPersistent* owner)
-    : TcxOwnedPersistent(owner), defaultStyles_(new TdxNavBarDefaultStyles(owner)) {
+    : TcxOwnedPersistent(owner),
+      repository_(new TdxNavBarStyleRepository(dynamic_cast<TComponent*>(owner), TdxNavBarStyleItem::StaticClass())),
+      defaultStyles_(new TdxNavBarDefaultStyles(owner)), customStyles_(new TdxNavBarCustomStyles(owner)) {
+    repository_->OnItemsChanged = [this](TObject*, TcxComponentCollectionItem*, TcxCollectionAction) {
+        StylesChanged();
+    };
     defaultStyles_->OnChange = [this](TObject*, TdxNavBarStyleChangeKind) { StylesChanged(); };
+    customStyles_->OnChange = [this](TObject*, TdxNavBarStyleChangeKind) { StylesChanged(); };
+}
+
+TdxNavBarStyleOptions::~TdxNavBarStyleOptions() {
+    customStyles_.reset();
+    defaultStyles_.reset();
+    repository_.reset();
 }
 
 void TdxNavBarStyleOptions::DoAssign(TPersistent* source) {
     auto* other = static_cast<TdxNavBarStyleOptions*>(source);
+    repository_->Assign(other->CustomStyleRepository());
     defaultStyles_->Assign(other->DefaultStyles());
+    customStyles_->Assign(other->CustomStyles());
     OnChange = other->OnChange;
 }
 
 void TdxNavBarStyleOptions::StylesChanged() { CallNotifyEvent(this, OnChange); }
+
+void StartNavBarStylesUnit() { RegisterClass(TdxNavBarStyleItem::StaticClass()); }
+
+void FinishNavBarStylesUnit() { UnRegisterClass(TdxNavBarStyleItem::StaticClass()); }

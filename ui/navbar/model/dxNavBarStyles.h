@@ -13,6 +13,9 @@
 // follows it. Window thread only.
 #pragma once
 
+#include "ui/navbar/model/dxNavBarBase.h"
+
+#include "ui/foundation/core/cxClasses.h"
 #include "ui/foundation/core/dxCoreClasses.h"
 
 #include "platform/graphics/graphics.h"
@@ -241,30 +244,237 @@ private:
 };
 
 // ---------------------------------------------------------------------------
+// Custom styles
+// ---------------------------------------------------------------------------
+
+// The style of a style item; it stores its AssignedValues with itself, so
+// that a stored form reads the flags back last and exactly.
+class TdxNavBarStyle : public TdxNavBarBaseStyle {
+    AE_CLASS(TdxNavBarStyle, TdxNavBarBaseStyle)
+public:
+    using TdxNavBarBaseStyle::TdxNavBarBaseStyle;
+};
+
+// An entry of a bar's style repository: a style the bar, its groups and its
+// items link to by reference (their custom-style sets), each value of which
+// replaces the default style's value only when it is assigned. The linked
+// sets hear of each change through the change handlers.
+class TdxNavBarStyleItem : public TdxNavBarComponentCollectionItem {
+    AE_CLASS(TdxNavBarStyleItem, TdxNavBarComponentCollectionItem)
+public:
+    explicit TdxNavBarStyleItem(TComponent* owner);
+    // The style and the change handlers go before the component's end is
+    // told, so the sets that let the item go find no handlers to remove.
+    ~TdxNavBarStyleItem() override;
+
+    // The owned style; the setter copies value into it.
+    TdxNavBarStyle* Style() const { return style_; }
+    void SetStyle(TdxNavBarStyle* value) { style_->Assign(value); }
+
+    // Handlers told of every change of the style (sender: the item; the
+    // arguments: a pointer to the TdxNavBarStyleChangeKind). Nothing once
+    // the handlers are gone.
+    void AddChangeHandler(const TcxEventHandler& handler);
+    void RemoveChangeHandler(const TcxEventHandler& handler);
+    int ChangeHandlerCount() const { return changeHandlers_ ? changeHandlers_->Count() : 0; }
+
+    // From a style item: its style copied. Anything else: the assignment
+    // error.
+    void Assign(TPersistent* source) override;
+    // The style repository of parent, which must be a navigation bar (else
+    // EInvalidCast).
+    TcxComponentCollection* GetCollectionFromParent(TComponent* parent) override;
+
+private:
+    void StyleChanged(TdxNavBarStyleChangeKind kind);
+
+    TdxNavBarStyle* style_;
+    TcxEventHandlerCollection* changeHandlers_;
+};
+
+// A bar's style items; the bar is their parent component.
+class TdxNavBarStyleRepository : public TdxNavBarComponentCollection {
+    AE_CLASS(TdxNavBarStyleRepository, TdxNavBarComponentCollection)
+public:
+    using TdxNavBarComponentCollection::TdxNavBarComponentCollection;
+
+    TdxNavBarStyleItem* Add() { return static_cast<TdxNavBarStyleItem*>(TdxNavBarComponentCollection::Add()); }
+    TdxNavBarStyleItem* Items(int index) const {
+        return static_cast<TdxNavBarStyleItem*>(TdxNavBarComponentCollection::Items(index));
+    }
+};
+
+// A fixed number of references to style items, one per element; an item
+// that is freed is let go. Each change of an entry, and of a linked item's
+// style, is sent as OnChange with kind 0.
+class TdxNavBarBaseCustomStyles : public TdxNavBarNexusPersistent {
+    AE_CLASS(TdxNavBarBaseCustomStyles, TdxNavBarNexusPersistent)
+public:
+    // count entries, all empty.
+    TdxNavBarBaseCustomStyles(TPersistent* owner, int count);
+    // Every entry let go (each one held sends OnChange).
+    ~TdxNavBarBaseCustomStyles() override;
+
+    // From another set: each entry takes the source's entry of its index
+    // (nullptr past the source's entries). Anything else: the owned
+    // persistent's handling.
+    void Assign(TPersistent* source) override;
+
+    // The entries; index within 0 .. GetStyleCount - 1.
+    TdxNavBarStyleItem* GetStyle(int index) const;
+    // Nothing when value is held already. Otherwise the old item loses the
+    // change handler and is no longer watched, value is stored, watched and
+    // gets the handler, and OnChange (0) is sent.
+    void SetStyle(int index, TdxNavBarStyleItem* value);
+    int GetStyleCount() const { return static_cast<int>(styles_.size()); }
+
+    TdxNavBarStyleChangeEvent OnChange;
+
+protected:
+    // Every entry that holds component is let go.
+    void FreeNotification(TComponent* component) override;
+    virtual void ConnectStyle(int index);
+    virtual void DisconnectStyle(int index);
+    void DoChange();
+
+private:
+    void StyleChanged(TObject* sender, TcxEventArgs args);
+
+    std::vector<TdxNavBarStyleItem*> styles_;
+};
+
+// The bar's own custom styles.
+class TdxNavBarCustomStyles : public TdxNavBarBaseCustomStyles {
+    AE_CLASS(TdxNavBarCustomStyles, TdxNavBarBaseCustomStyles)
+public:
+    explicit TdxNavBarCustomStyles(TPersistent* owner) : TdxNavBarBaseCustomStyles(owner, 8) {}
+
+    TdxNavBarStyleItem* Background() const { return GetStyle(0); }
+    void SetBackground(TdxNavBarStyleItem* value) { SetStyle(0, value); }
+    TdxNavBarStyleItem* Hint() const { return GetStyle(1); }
+    void SetHint(TdxNavBarStyleItem* value) { SetStyle(1, value); }
+    TdxNavBarStyleItem* DropTargetGroup() const { return GetStyle(2); }
+    void SetDropTargetGroup(TdxNavBarStyleItem* value) { SetStyle(2, value); }
+    TdxNavBarStyleItem* DropTargetLink() const { return GetStyle(3); }
+    void SetDropTargetLink(TdxNavBarStyleItem* value) { SetStyle(3, value); }
+    TdxNavBarStyleItem* Button() const { return GetStyle(4); }
+    void SetButton(TdxNavBarStyleItem* value) { SetStyle(4, value); }
+    TdxNavBarStyleItem* ButtonHotTracked() const { return GetStyle(5); }
+    void SetButtonHotTracked(TdxNavBarStyleItem* value) { SetStyle(5, value); }
+    TdxNavBarStyleItem* ButtonPressed() const { return GetStyle(6); }
+    void SetButtonPressed(TdxNavBarStyleItem* value) { SetStyle(6, value); }
+    TdxNavBarStyleItem* NavigationPaneHeader() const { return GetStyle(7); }
+    void SetNavigationPaneHeader(TdxNavBarStyleItem* value) { SetStyle(7, value); }
+};
+
+// A group's custom styles.
+class TdxNavBarGroupCustomStyles : public TdxNavBarBaseCustomStyles {
+    AE_CLASS(TdxNavBarGroupCustomStyles, TdxNavBarBaseCustomStyles)
+public:
+    explicit TdxNavBarGroupCustomStyles(TPersistent* owner) : TdxNavBarBaseCustomStyles(owner, 8) {}
+
+    TdxNavBarStyleItem* Background() const { return GetStyle(0); }
+    void SetBackground(TdxNavBarStyleItem* value) { SetStyle(0, value); }
+    TdxNavBarStyleItem* Control() const { return GetStyle(1); }
+    void SetControl(TdxNavBarStyleItem* value) { SetStyle(1, value); }
+    TdxNavBarStyleItem* Header() const { return GetStyle(2); }
+    void SetHeader(TdxNavBarStyleItem* value) { SetStyle(2, value); }
+    TdxNavBarStyleItem* HeaderActive() const { return GetStyle(3); }
+    void SetHeaderActive(TdxNavBarStyleItem* value) { SetStyle(3, value); }
+    TdxNavBarStyleItem* HeaderActiveHotTracked() const { return GetStyle(4); }
+    void SetHeaderActiveHotTracked(TdxNavBarStyleItem* value) { SetStyle(4, value); }
+    TdxNavBarStyleItem* HeaderActivePressed() const { return GetStyle(5); }
+    void SetHeaderActivePressed(TdxNavBarStyleItem* value) { SetStyle(5, value); }
+    TdxNavBarStyleItem* HeaderHotTracked() const { return GetStyle(6); }
+    void SetHeaderHotTracked(TdxNavBarStyleItem* value) { SetStyle(6, value); }
+    TdxNavBarStyleItem* HeaderPressed() const { return GetStyle(7); }
+    void SetHeaderPressed(TdxNavBarStyleItem* value) { SetStyle(7, value); }
+};
+
+// An item's custom styles.
+class TdxNavBarItemCustomStyles : public TdxNavBarBaseCustomStyles {
+    AE_CLASS(TdxNavBarItemCustomStyles, TdxNavBarBaseCustomStyles)
+public:
+    explicit TdxNavBarItemCustomStyles(TPersistent* owner) : TdxNavBarBaseCustomStyles(owner, 4) {}
+
+    TdxNavBarStyleItem* Item() const { return GetStyle(0); }
+    void SetItem(TdxNavBarStyleItem* value) { SetStyle(0, value); }
+    TdxNavBarStyleItem* ItemDisabled() const { return GetStyle(1); }
+    void SetItemDisabled(TdxNavBarStyleItem* value) { SetStyle(1, value); }
+    TdxNavBarStyleItem* ItemHotTracked() const { return GetStyle(2); }
+    void SetItemHotTracked(TdxNavBarStyleItem* value) { SetStyle(2, value); }
+    TdxNavBarStyleItem* ItemPressed() const { return GetStyle(3); }
+    void SetItemPressed(TdxNavBarStyleItem* value) { SetStyle(3, value); }
+};
+
+// The values an element is drawn with: each value from the custom style
+// item's style when that value is assigned there, else from the default
+// style. Without a custom item (nullptr) every value is the default's.
+class TdxNavBarStyleResolver {
+public:
+    TdxNavBarStyleResolver(TdxNavBarStyleItem* custom, TdxNavBarBaseStyle* defaultStyle)
+        : custom_(custom ? custom->Style() : nullptr), default_(defaultStyle) {}
+
+    TPicture* Image() const { return Pick(savImage)->Image(); }
+    TColor BackColor() const { return Pick(savBackColor)->BackColor(); }
+    TColor BackColor2() const { return Pick(savBackColor2)->BackColor2(); }
+    std::uint8_t AlphaBlend() const { return Pick(savAlphaBlending)->AlphaBlending(); }
+    std::uint8_t AlphaBlend2() const { return Pick(savAlphaBlending2)->AlphaBlending2(); }
+    TdxBarStyleGradientMode GradientMode() const { return Pick(savGradientMode)->GradientMode(); }
+    TFont* Font() const { return Pick(savFont)->Font(); }
+    TdxBarStyleHAlignment HAlignment() const { return Pick(savHAlignment)->HAlignment(); }
+    TdxBarStyleVAlignment VAlignment() const { return Pick(savVAlignment)->VAlignment(); }
+
+private:
+    TdxNavBarBaseStyle* Pick(TdxBarStyleAssignedValue value) const {
+        return custom_ && custom_->IsValueAssigned(value) ? custom_ : default_;
+    }
+
+    TdxNavBarBaseStyle* custom_;
+    TdxNavBarBaseStyle* default_;
+};
+
+// ---------------------------------------------------------------------------
 // Style options (OptionsStyle)
 // ---------------------------------------------------------------------------
 
-// The bar's styles: its default styles, whose changes it passes on as
+// The bar's styles: its default styles, its custom styles and the
+// repository of the style items; changes of any of them are passed on as
 // OnChange (the bar rebuilds).
 class TdxNavBarStyleOptions : public TcxOwnedPersistent {
     AE_CLASS(TdxNavBarStyleOptions, TcxOwnedPersistent)
 public:
-    // The default styles, owned by owner (the bar).
+    // The repository (its parent component: owner, the bar), the default
+    // styles and the custom styles, all owned by owner.
     explicit TdxNavBarStyleOptions(TPersistent* owner);
+    // The custom styles, the default styles, then the repository.
+    ~TdxNavBarStyleOptions() override;
 
-    // The setter copies value into the owned set.
+    // The setters copy value into the owned object.
     TdxNavBarDefaultStyles* DefaultStyles() const { return defaultStyles_.get(); }
     void SetDefaultStyles(TdxNavBarDefaultStyles* value) { defaultStyles_->Assign(value); }
+    TdxNavBarCustomStyles* CustomStyles() const { return customStyles_.get(); }
+    void SetCustomStyles(TdxNavBarCustomStyles* value) { customStyles_->Assign(value); }
+    TdxNavBarStyleRepository* CustomStyleRepository() const { return repository_.get(); }
+    void SetCustomStyleRepository(TdxNavBarStyleRepository* value) { repository_->Assign(value); }
 
     TNotifyEvent OnChange;
 
 protected:
-    // The default styles, and OnChange takes the source's handler.
+    // The repository, the default styles, the custom styles, and OnChange
+    // takes the source's handler.
     void DoAssign(TPersistent* source) override;
 
 private:
-    // A change of the styles: OnChange.
+    // A change of the styles or the repository: OnChange.
     void StylesChanged();
 
+    TObjectPtr<TdxNavBarStyleRepository> repository_;
     TObjectPtr<TdxNavBarDefaultStyles> defaultStyles_;
+    TObjectPtr<TdxNavBarCustomStyles> customStyles_;
 };
+
+// Start: TdxNavBarStyleItem is known to the class registry, so that stored
+// forms can name it. End: it is forgotten.
+void StartNavBarStylesUnit();
+void FinishNavBarStylesUnit();
