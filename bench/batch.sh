@@ -5,7 +5,7 @@
 # Debian's ffmpeg (a Linux program, which cannot be started from inside
 # Wine) converts the same files one after the other in the same run:
 #   ffmpeg -i FILE -af volume=1.5 -c:a libmp3lame -b:a 128k OUT
-# Prints both times and the ratio; the goal is a ratio of at most 1.3. Then,
+# Prints both times and the ratio; the goal is a ratio of at most 1.1. Then,
 # to show where the time goes, the same batch run without the command. The
 # files (about 640 MB) are removed afterwards.
 source "$(dirname "$0")/../scripts/common.sh"
@@ -40,8 +40,7 @@ plain=$("$WINE64" "$exe" run . plain | tr -d '\r' | awk '$1 == "batch_seconds" {
 printf 'Batch conversion, ten 6-minute stereo 44.1 kHz WAV files to 128 kbit/s MP3 with Amplify 150 %%, seconds.\n'
 awk -v o="$own" -v r="$ref" 'BEGIN {
     q = r > 0 ? o / r : 0
-    printf "%-44s %9.2f\n%-44s %9.2f\nratio %.2f\n", "batch run (under Wine)", o, "ffmpeg, one file after the other", r, q
-    if (q <= 1.3) print "goal (ratio <= 1.3): met"; else print "goal (ratio <= 1.3): MISSED"
+    printf "%-44s %9.2f\n%-44s %9.2f\nratio %.2f  %s\n", "batch run (under Wine)", o, "ffmpeg, one file after the other", r, q, (q <= 1.1 ? "met (goal <= 1.1)" : "NOT MET (goal <= 1.1)")
 }'
 awk -v o="$own" -v p="$plain" 'BEGIN {
     printf "  the same run without the command: %.2f s (the chain adds %.1f %%)\n", p, (p > 0 ? 100 * (o - p) / p : 0) }'

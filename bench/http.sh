@@ -14,7 +14,8 @@ bytes=$((256 * 1024 * 1024))
 folder=$(mktemp -d)
 AE_PEER_LIFETIME=600 python3 "$AE_ROOT/tests/peers/peers.py" http "$folder" &
 peer=$!
-cleanup() { kill "$peer" 2>/dev/null; wait "$peer" 2>/dev/null; rm -rf "$folder"; }
+# The peer ends by our signal, so its exit status is not a failure here.
+cleanup() { kill "$peer" 2>/dev/null || true; wait "$peer" 2>/dev/null || true; rm -rf "$folder"; }
 trap cleanup EXIT
 for _ in $(seq 300); do [ -f "$folder/http.ports" ] && break; sleep 0.1; done
 [ -f "$folder/http.ports" ] || die "bench http: the peer did not start"

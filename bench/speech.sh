@@ -28,6 +28,5 @@ rm -f "$data/native.wav"
 printf 'Speech, 1,000 English words to a WAV file, best of 3, milliseconds.\n'
 awk -v o="$own" -v n="$best" 'BEGIN {
     q = o / n
-    printf "%-44s %9.1f\n%-44s %9.1f\nratio %.2f\n", "own voice, 44100 Hz stereo (under Wine)", o, "native espeak, 22050 Hz mono", n, q
-    if (q <= 1.5) print "goal (ratio <= 1.5): met"; else print "goal (ratio <= 1.5): MISSED"
+    printf "%-44s %9.1f\n%-44s %9.1f\nratio %.2f  %s\n", "own voice, 44100 Hz stereo (under Wine)", o, "native espeak, 22050 Hz mono", n, q, (q <= 1.5 ? "met (goal <= 1.5)" : "NOT MET (goal <= 1.5)")
 }'

@@ -60,9 +60,25 @@ void FillSolid(HDC dc, const RECT& rect, COLORREF color) {
 // gets its pixels written directly, as a brush per band costs far more than
 // the band's pixels; any other DC gets a solid brush per band. Both give
 // the same pixels: the colour with a zero top byte.
+// The rows of a bitmap known to be such a DIB section, which spares the
+// filler its questions to GDI (they cost more than a meter's whole fill).
+struct TPixelRows {
+    std::uint8_t* firstRow = nullptr;
+    std::ptrdiff_t rowStep = 0;
+    int width = 0, height = 0;
+};
+
 class TBandFiller {
 public:
-    explicit TBandFiller(HDC dc) : dc_(dc) {
+    TBandFiller(HDC dc, const TPixelRows* rows) : dc_(dc) {
+        if (rows) {
+            GdiFlush();  // GDI's earlier drawing on the bitmap lands first
+            firstRow_ = rows->firstRow;
+            rowStep_ = rows->rowStep;
+            width_ = rows->width;
+            height_ = rows->height;
+            return;
+        }
         DIBSECTION dib{};
         HGDIOBJ bitmap = GetCurrentObject(dc, OBJ_BITMAP);
         if (bitmap == nullptr || GetObjectW(bitmap, sizeof dib, &dib) != sizeof dib) return;
@@ -118,16 +134,30 @@ void FillPolygon(HDC dc, const POINT* points, int count, COLORREF color) {
     Polygon(dc, points, count);
 }
 
-// The 32-bit bitmap a fill is computed on, from (0, 0). Making a bitmap and
-// its DC costs far more than a meter's fill, so one bitmap is kept and
-// reused (window thread only), grown to the largest fill up to
+// The rows of a 32-bit DIB section bitmap. (A scan line makes the bitmap a
+// DIB section, so its DC is taken after this.)
+TPixelRows RowsOf(TBitmap& bitmap) {
+    auto* first = static_cast<std::uint8_t*>(bitmap.ScanLine(0));
+    const std::ptrdiff_t step = bitmap.GetHeight() > 1 ? static_cast<std::uint8_t*>(bitmap.ScanLine(1)) - first
+                                                       : std::ptrdiff_t{bitmap.ScanLineSize()};
+    return {first, step, bitmap.GetWidth(), bitmap.GetHeight()};
+}
+
+// The 32-bit bitmap a fill is computed on, from (0, 0), and its rows. Making
+// a bitmap and its DC costs far more than a meter's fill, so one bitmap is
+// kept and reused (window thread only), grown to the largest fill up to
 // kKeptPixels; a larger fill gets a bitmap of its own in own. Every layout
 // paints each pixel of its width x height, so what an earlier fill left
-// there never shows.
-TBitmap& WorkBitmap(int width, int height, std::unique_ptr<TBitmap>& own) {
+// there never shows. Nothing but the fills draws on it, and they neither
+// clip, map nor move its DC: the bands go straight into its rows.
+TBitmap& WorkBitmap(int width, int height, std::unique_ptr<TBitmap>& own, TPixelRows& rows) {
     constexpr std::int64_t kKeptPixels = 1 << 20;
     static std::unique_ptr<TBitmap> kept;
-    if (kept && width <= kept->GetWidth() && height <= kept->GetHeight()) return *kept;
+    static TPixelRows keptRows;
+    if (kept && width <= kept->GetWidth() && height <= kept->GetHeight()) {
+        rows = keptRows;
+        return *kept;
+    }
     const int keptWidth = std::max(width, kept ? kept->GetWidth() : 0);
     const int keptHeight = std::max(height, kept ? kept->GetHeight() : 0);
     auto fresh = std::make_unique<TBitmap>();
@@ -135,21 +165,21 @@ TBitmap& WorkBitmap(int width, int height, std::unique_ptr<TBitmap>& own) {
     if (std::int64_t{keptWidth} * keptHeight > kKeptPixels) {
         fresh->SetSize(width, height);
         own = std::move(fresh);
+        rows = RowsOf(*own);
         return *own;
     }
     fresh->SetSize(keptWidth, keptHeight);
     kept = std::move(fresh);
+    keptRows = rows = RowsOf(*kept);
     return *kept;
 }
 
-}  // namespace
-
-void BlendStrip(HDC dc, int x, int y, int size, COLORREF startColor, COLORREF stopColor,
-                std::uint8_t colorCount) {
+void BlendStripOn(HDC dc, const TPixelRows* rows, int x, int y, int size, COLORREF startColor, COLORREF stopColor,
+                  std::uint8_t colorCount) {
     const bool alongX = x != 0;
     const int a = alongX ? x : y;
     const int q = BandSteps(colorCount, 255);
-    TBandFiller filler(dc);
+    TBandFiller filler(dc, rows);
     // One pass walks from position farEnd down to nearEnd - 1; each band
     // fills [new position, band start) in the colour it began with.
     auto pass = [&](COLORREF from, COLORREF to, int farEnd, int nearEnd) {
@@ -171,8 +201,8 @@ void BlendStrip(HDC dc, int x, int y, int size, COLORREF startColor, COLORREF st
     if (a > 0) pass(startColor, stopColor, size, a + 2);
 }
 
-void BlendBoxQuadrant(HDC dc, int width, int height, int xInset, int yInset, COLORREF startColor,
-                      COLORREF stopColor, std::uint8_t colorCount) {
+void BlendBoxQuadrantOn(HDC dc, const TPixelRows* rows, int width, int height, int xInset, int yInset,
+                        COLORREF startColor, COLORREF stopColor, std::uint8_t colorCount) {
     if (startColor == stopColor || width <= 4 || height <= 4) {
         FillSolid(dc, RECT{0, 0, width + 1, height + 1}, startColor);
         return;
@@ -182,7 +212,7 @@ void BlendBoxQuadrant(HDC dc, int width, int height, int xInset, int yInset, COL
     const std::int64_t n = std::max(ax, ay) + 1;
     const int q = BandSteps(colorCount, 256);
     TColorWalk walk(stopColor, startColor, n);
-    TBandFiller filler(dc);
+    TBandFiller filler(dc, rows);
     // The corner moves from (ax, ay) toward (0, 0) in 16.16 fixed point;
     // (px, py) is the corner where the previous band ended, first the
     // centre of the picture.
@@ -219,6 +249,18 @@ void BlendBoxQuadrant(HDC dc, int width, int height, int xInset, int yInset, COL
         }
         drawBand(first);
     }
+}
+
+}  // namespace
+
+void BlendStrip(HDC dc, int x, int y, int size, COLORREF startColor, COLORREF stopColor,
+                std::uint8_t colorCount) {
+    BlendStripOn(dc, nullptr, x, y, size, startColor, stopColor, colorCount);
+}
+
+void BlendBoxQuadrant(HDC dc, int width, int height, int xInset, int yInset, COLORREF startColor,
+                      COLORREF stopColor, std::uint8_t colorCount) {
+    BlendBoxQuadrantOn(dc, nullptr, width, height, xInset, yInset, startColor, stopColor, colorCount);
 }
 
 void BlendDiagonal(HDC dc, int width, int height, COLORREF startColor, COLORREF stopColor,
@@ -332,7 +374,8 @@ void BlendFill(TCanvas* canvas, const TRect& bounds, TGradientDirection layout, 
     const int w = std::abs(bounds.right - bounds.left), h = std::abs(bounds.bottom - bounds.top);
     if (w == 0 || h == 0) return;
     std::unique_ptr<TBitmap> own;
-    TBitmap& bitmap = WorkBitmap(w, h, own);
+    TPixelRows rows;
+    TBitmap& bitmap = WorkBitmap(w, h, own, rows);
     HDC dc = bitmap.Canvas()->Handle();
     const COLORREF start = ColorToRGB(startColor), stop = ColorToRGB(stopColor);
     switch (layout) {
@@ -342,37 +385,37 @@ void BlendFill(TCanvas* canvas, const TRect& bounds, TGradientDirection layout, 
             else BlendDiagonal(dc, layout == gdDiagonalUp ? w : -w, h, start, stop, colorCount);
             break;
         case gdHorizontalEnd:
-            BlendStrip(dc, 0, -1, h, start, stop, colorCount);
+            BlendStripOn(dc, &rows, 0, -1, h, start, stop, colorCount);
             ReplicateBlock(dc, 0, 0, w, h, 8, h, SRCCOPY);
             break;
         case gdHorizontalCenter:
-            BlendStrip(dc, 0, h / 2, h, start, stop, colorCount);
+            BlendStripOn(dc, &rows, 0, h / 2, h, start, stop, colorCount);
             ReplicateBlock(dc, 0, 0, w, h, 8, h, SRCCOPY);
             break;
         case gdVerticalEnd:
-            BlendStrip(dc, -1, 0, w, start, stop, colorCount);
+            BlendStripOn(dc, &rows, -1, 0, w, start, stop, colorCount);
             ReplicateBlock(dc, 0, 0, w, h, w, 8, SRCCOPY);
             break;
         case gdVerticalCenter:
-            BlendStrip(dc, w / 2, 0, w, start, stop, colorCount);
+            BlendStripOn(dc, &rows, w / 2, 0, w, start, stop, colorCount);
             ReplicateBlock(dc, 0, 0, w, h, w, 8, SRCCOPY);
             break;
         case gdHorizontalBox:
             FillSolid(dc, RECT{0, 0, w, h}, start);
-            BlendBoxQuadrant(dc, w, h, w >> 2, 0, start, stop, colorCount);
+            BlendBoxQuadrantOn(dc, &rows, w, h, w >> 2, 0, start, stop, colorCount);
             MirrorQuadrant(dc, 0, 0, w, h, SRCCOPY);
             break;
         case gdVerticalBox:
-            BlendBoxQuadrant(dc, w, h, 0, h >> 2, start, stop, colorCount);
+            BlendBoxQuadrantOn(dc, &rows, w, h, 0, h >> 2, start, stop, colorCount);
             MirrorQuadrant(dc, 0, 0, w, h, SRCCOPY);
             break;
         case gdSquareBox:
             FillSolid(dc, RECT{0, 0, w, h}, start);
-            BlendBoxQuadrant(dc, w, h, 0, 0, start, stop, colorCount);
+            BlendBoxQuadrantOn(dc, &rows, w, h, 0, 0, start, stop, colorCount);
             MirrorQuadrant(dc, 0, 0, w, h, SRCCOPY);
             break;
         case gdBigSquareBox:
-            BlendBoxQuadrant(dc, w, h, w >> 2, h >> 2, start, stop, colorCount);
+            BlendBoxQuadrantOn(dc, &rows, w, h, w >> 2, h >> 2, start, stop, colorCount);
             MirrorQuadrant(dc, 0, 0, w, h, SRCCOPY);
             break;
     }

@@ -64,21 +64,33 @@ bool IsWindows2000OrLater() {
     return v.Major > 5 || (v.Major == 5 && v.Minor >= 0 && v.Minor <= 2);
 }
 
-// Reads the DC's pixels under dstRect into a temporary bitmap, draws
-// bitmap onto it in mode, and copies the result back.
-void DrawReadBack(TspBitmap* bitmap, HDC dc, const TRect& dstRect, const TRect& srcRect, TspDrawMode mode) {
+}  // namespace
+
+// Reads the DC's pixels under dstRect into the bitmap's read-back bitmap,
+// draws the bitmap onto it in mode, and copies the result back. The read-back
+// bitmap is kept for the next draw and made again only when the
+// destination's size changes: fresh pixel memory of a large size costs more
+// than the blend itself.
+void TspBitmap::DrawReadBack(HDC dc, const TRect& dstRect, const TRect& srcRect, TspDrawMode mode) {
     const int width = dstRect.right - dstRect.left;
     const int height = dstRect.bottom - dstRect.top;
     if (width <= 0 || height <= 0) return;
-    TspBitmap temp;
-    temp.SetSize(width, height);
-    BitBlt(temp.DC(), 0, 0, width, height, dc, dstRect.left, dstRect.top, SRCCOPY);
+    if (!readBack_) readBack_ = std::make_unique<TspBitmap>();
+    TspBitmap& temp = *readBack_;
+    if (temp.width_ != width || temp.height_ != height) {
+        temp.SetSize(width, height);
+        // Its DC is this bitmap's own business: no draw is routed to it.
+        Unregister(&temp);
+    }
+    // What the copy cannot read lies outside the DC's surface, where the
+    // copy back is clipped; a DC that cannot be read at all gives the blend
+    // a black background, as a fresh bitmap would.
+    if (!BitBlt(temp.DC(), 0, 0, width, height, dc, dstRect.left, dstRect.top, SRCCOPY))
+        spPixelRoutines.FillLongs(temp.bits_, width * height, 0);
     GdiFlush();
-    (temp.*spDrawRoutines.Stretch[mode])(Rect(0, 0, width, height), Rect(0, 0, width, height), srcRect, bitmap);
+    (temp.*spDrawRoutines.Stretch[mode])(Rect(0, 0, width, height), Rect(0, 0, width, height), srcRect, this);
     BitBlt(dc, dstRect.left, dstRect.top, width, height, temp.DC(), 0, 0, SRCCOPY);
 }
-
-}  // namespace
 
 // ---------------------------------------------------------------------------
 // Drawing routines
@@ -107,11 +119,11 @@ void DrawPlainToDC(TspBitmap* bitmap, HDC dc, const TRect& dstRect, const TRect&
 }
 
 void DrawBlendedToDC(TspBitmap* bitmap, HDC dc, const TRect& dstRect, const TRect& srcRect) {
-    DrawReadBack(bitmap, dc, dstRect, srcRect, spdmBlend);
+    bitmap->DrawReadBack(dc, dstRect, srcRect, spdmBlend);
 }
 
 void DrawKeyedToDC(TspBitmap* bitmap, HDC dc, const TRect& dstRect, const TRect& srcRect) {
-    DrawReadBack(bitmap, dc, dstRect, srcRect, spdmKey);
+    bitmap->DrawReadBack(dc, dstRect, srcRect, spdmKey);
 }
 
 void DrawTransparentBltToDC(TspBitmap* bitmap, HDC dc, const TRect& dstRect, const TRect& srcRect) {
@@ -139,6 +151,7 @@ TspBitmap::TspBitmap() {
 }
 
 TspBitmap::~TspBitmap() {
+    readBack_.reset();
     Unregister(this);
     FreeImage();
     canvas_.reset();

@@ -204,6 +204,10 @@ public:
     // registered skin bitmap is drawn into pixel to pixel, dstRect moved by
     // minus that DC's window origin.
     void StretchDraw(HDC dc, const TRect& dstRect, const TRect& srcRect);
+    // srcRect stretched into dstRect of dc in mode through a bitmap of
+    // dstRect's size that holds the DC's pixels there; that bitmap is kept
+    // (and its two handles) until a draw of another size or this bitmap's end.
+    void DrawReadBack(HDC dc, const TRect& dstRect, const TRect& srcRect, TspDrawMode mode);
     // srcRect stretched into dstRect of target, in this bitmap's mode.
     void DrawToBitmap(TspBitmap* target, const TRect& dstRect, const TRect& srcRect);
     // The graphic stretched into rect on a magenta background; every pixel
@@ -248,6 +252,8 @@ private:
     TBitmapHandle section_;
     TMemoryDC dc_;
     std::unique_ptr<TCanvas> canvas_;
+    // DrawReadBack's bitmap of the last destination size, made by its first draw.
+    std::unique_ptr<TspBitmap> readBack_;
     bool alphaBlend_ = false;
     bool transparent_ = false;
 };

@@ -4,6 +4,7 @@
 #include "platform/rtl/binder.h"
 #include "platform/rtl/sysutils.h"
 #include "tests/skin/skin_test_util.h"
+#include "tests/support/handlescheck.h"
 #include "tests/support/testsupport.h"
 
 #include <gtest/gtest.h>
@@ -262,6 +263,56 @@ TEST(SkinBitmapDraw, EachRouteIntoADeviceContextMatchesItsFormula) {
                 EXPECT_EQ(BitmapPixel(*target, x, y) & 0xFFFFFFu, expected & 0xFFFFFFu) << x << ", " << y;
             }
     }
+}
+
+TEST(SkinBitmapDraw, TheReadBackBitmapIsKeptPerSizeAndGoesWithItsOwner) {
+    // A blended bitmap drawn into a DC again and again: the bitmap that holds
+    // the DC's pixels is made by the first draw, reused while the size stays,
+    // made again for another size, and freed with the skin bitmap. Whatever
+    // the previous draw left in it, each result is the formula's.
+    const int bitmaps = LiveHandleCount(THandleKind::Bitmap), dcs = LiveHandleCount(THandleKind::MemoryDC);
+    const std::size_t registered = SkinBitmapRegistry().size();
+    auto bitmap = MakeSkinBitmap(6, 4, Mixed);
+    bitmap->SetAlphaBlend(true);
+    const int ownBitmaps = LiveHandleCount(THandleKind::Bitmap), ownDCs = LiveHandleCount(THandleKind::MemoryDC);
+    struct Case {
+        const char* name;
+        TPixelFormat format;
+        int shade;  // the background's pixels differ from one case to the next
+        int x, y;   // where the source's part lands
+        TRect part; // of the source, drawn at its size
+    };
+    const Case cases[] = {
+        {"first draw", pf32bit, 0, 2, 1, Rect(0, 0, 6, 4)},
+        {"same size again", pf32bit, 40, 1, 2, Rect(0, 0, 6, 4)},
+        {"same size, 24-bit DC", pf24bit, 80, 2, 1, Rect(0, 0, 6, 4)},
+        {"another size", pf32bit, 120, 3, 2, Rect(1, 1, 5, 4)},
+        {"the first size again", pf24bit, 160, 2, 1, Rect(0, 0, 6, 4)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto back = [&c](int x, int y) { return Background(x, y) ^ static_cast<std::uint32_t>(c.shade * 0x010101); };
+        auto target = MakeBitmap(9, 7, c.format, back);
+        const HDC dc = target->Canvas()->Handle();
+        const int w = c.part.right - c.part.left, h = c.part.bottom - c.part.top;
+        DrawBlendedToDC(bitmap.get(), dc, Rect(c.x, c.y, c.x + w, c.y + h), c.part);
+        for (int y = 0; y < 7; ++y)
+            for (int x = 0; x < 9; ++x) {
+                const bool under = x >= c.x && x < c.x + w && y >= c.y && y < c.y + h;
+                const std::uint32_t expected =
+                    under ? BlendPixelMMX(Mixed(c.part.left + x - c.x, c.part.top + y - c.y), back(x, y)) : back(x, y);
+                EXPECT_EQ(GetPixel(dc, x, y), RGB((expected >> 16) & 255, (expected >> 8) & 255, expected & 255))
+                    << x << ", " << y;
+            }
+        target.reset();
+        EXPECT_EQ(LiveHandleCount(THandleKind::Bitmap), ownBitmaps + 1);
+        EXPECT_EQ(LiveHandleCount(THandleKind::MemoryDC), ownDCs + 1);
+        EXPECT_EQ(SkinBitmapRegistry().size(), registered + 1);  // the skin bitmap alone
+    }
+    bitmap.reset();
+    EXPECT_EQ(LiveHandleCount(THandleKind::Bitmap), bitmaps);
+    EXPECT_EQ(LiveHandleCount(THandleKind::MemoryDC), dcs);
+    EXPECT_EQ(SkinBitmapRegistry().size(), registered);
 }
 
 TEST(SkinBitmapDraw, StretchedRoutesAgreeAtTheCorners) {

@@ -392,10 +392,17 @@ namespace {
 std::unique_ptr<TcxAlphaBitmap> glyphScratch[3];
 TMemoryDC queryDC;  // reads image-list bitmaps; freed with the scratch bitmaps
 
-TcxAlphaBitmap* ScratchBitmap(int slot, int width, int height) {
+// The scratch bitmap of slot, width x height, without extra transparent
+// colours; its pixels are cleared unless the caller overwrites them all.
+TcxAlphaBitmap* ScratchBitmap(int slot, int width, int height, bool clear = true) {
     std::unique_ptr<TcxAlphaBitmap>& bitmap = glyphScratch[slot];
     if (!bitmap) bitmap = std::make_unique<TcxAlphaBitmap>(0, 0);
-    ResetAlphaBitmap(bitmap.get(), width, height);
+    if (clear) {
+        ResetAlphaBitmap(bitmap.get(), width, height);
+    } else {
+        bitmap->SetSize(width, height);
+        bitmap->ExtraTransparentColors().Clear();
+    }
     return bitmap.get();
 }
 
@@ -508,12 +515,17 @@ void DrawGlyphOrImage(HDC dc, const TRect& imageRect, const TRect& destRect, boo
     const int dw = destRect.right - destRect.left, dh = destRect.bottom - destRect.top;
     if (dw <= 0 || dh <= 0) return;
 
-    TcxAlphaBitmap* draw = ScratchBitmap(0, dw, dh);
+    // The background covers the whole scratch bitmap. What a copy from the
+    // DC cannot read lies outside the DC's surface, where the result is
+    // clipped when it goes back; only a DC that cannot be read at all leaves
+    // the cleared pixels.
+    TcxAlphaBitmap* draw = ScratchBitmap(0, dw, dh, false);
     if (backgroundBrush) {
         const TRect all = draw->GetBoundsRect();
         FillRect(draw->Canvas()->Handle(), &all, backgroundBrush->Handle());
-    } else {
-        cxCopyDCRect(draw->Canvas()->Handle(), dc, draw->GetBoundsRect(), SRCCOPY, Point(destRect.left, destRect.top));
+    } else if (!cxCopyDCRect(draw->Canvas()->Handle(), dc, draw->GetBoundsRect(), SRCCOPY,
+                             Point(destRect.left, destRect.top))) {
+        draw->Clear();
     }
     TRect at = imageRect;
     OffsetRect(&at, -destRect.left, -destRect.top);
@@ -534,21 +546,27 @@ void DrawGlyphOrImage(HDC dc, const TRect& imageRect, const TRect& destRect, boo
     }
     if (!hasAlpha) image->MakeOpaque();
 
-    // 2. A black-and-white mask of the transparent parts, taken out of the image.
-    TcxAlphaBitmap* mask = ScratchBitmap(2, size.cx, size.cy);
-    mask->CopyBitmap(image);
-    if (!hasAlpha) {
-        if (!hasGlyph) {
-            TcxAlphaBitmap listMask(size.cx, size.cy);
-            QueryImageBitmaps(imageList->Handle(), imageIndex, &listMask, nullptr);
-            listMask.ApplyOperation(apCorrectAlpha);
-            mask->CopyBitmap(&listMask, kAndNotSource);
+    // 2. A black-and-white mask of the transparent parts, taken out of the
+    // image. An image with alpha has no transparent colour but black with
+    // alpha 0, which the mask would only turn into itself: its mask is made
+    // only for the shadow that needs it.
+    TcxAlphaBitmap* mask = nullptr;
+    if (!hasAlpha || drawMode == dmShadowed) {
+        mask = ScratchBitmap(2, size.cx, size.cy, false);  // the copy below covers it
+        mask->CopyBitmap(image);
+        if (!hasAlpha) {
+            if (!hasGlyph) {
+                TcxAlphaBitmap listMask(size.cx, size.cy);
+                QueryImageBitmaps(imageList->Handle(), imageIndex, &listMask, nullptr);
+                listMask.ApplyOperation(apCorrectAlpha);
+                mask->CopyBitmap(&listMask, kAndNotSource);
+            }
+            if (transparentColor != clNone) mask->AddTransparentColor(transparentColor);
+            if (useGlyphTransparency && hasGlyph) mask->AddTransparentColor(glyph->TransparentColor());
         }
-        if (transparentColor != clNone) mask->AddTransparentColor(transparentColor);
-        if (useGlyphTransparency && hasGlyph) mask->AddTransparentColor(glyph->TransparentColor());
+        mask->ApplyOperation(apMask);
+        if (!hasAlpha) image->CopyBitmap(mask, kAndNotSource);
     }
-    mask->ApplyOperation(apMask);
-    image->CopyBitmap(mask, kAndNotSource);
 
     // 3. The drawing mode.
     std::uint8_t alpha = 255;

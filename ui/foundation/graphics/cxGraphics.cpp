@@ -420,9 +420,9 @@ void cxBlendBitmap(TBitmap* dest, TBitmap* src32, const TRect& destRect, std::ui
 // Bitmaps and device contexts
 // ---------------------------------------------------------------------------
 
-void cxCopyDCRect(HDC destDC, HDC srcDC, const TRect& destRect, DWORD rop, const TPoint& srcTopLeft) {
-    BitBlt(destDC, destRect.left, destRect.top, RectWidth(destRect), RectHeight(destRect), srcDC, srcTopLeft.x,
-           srcTopLeft.y, rop);
+bool cxCopyDCRect(HDC destDC, HDC srcDC, const TRect& destRect, DWORD rop, const TPoint& srcTopLeft) {
+    return BitBlt(destDC, destRect.left, destRect.top, RectWidth(destRect), RectHeight(destRect), srcDC, srcTopLeft.x,
+           srcTopLeft.y, rop) != FALSE;
 }
 
 std::unique_ptr<TBitmap> CreateSizedBitmap(int width, int height, TPixelFormat format) {

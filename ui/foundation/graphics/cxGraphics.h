@@ -104,8 +104,8 @@ void cxBlendBitmap(TBitmap* dest, TBitmap* src32, const TRect& destRect, std::ui
 // Bitmaps and device contexts
 // ---------------------------------------------------------------------------
 
-// BitBlt of destRect's size from srcTopLeft.
-void cxCopyDCRect(HDC destDC, HDC srcDC, const TRect& destRect, DWORD rop, const TPoint& srcTopLeft);
+// BitBlt of destRect's size from srcTopLeft; false when it failed.
+bool cxCopyDCRect(HDC destDC, HDC srcDC, const TRect& destRect, DWORD rop, const TPoint& srcTopLeft);
 // A new bitmap of that pixel format and size (the caller owns it).
 std::unique_ptr<TBitmap> CreateSizedBitmap(int width, int height, TPixelFormat format);
 std::unique_ptr<TBitmap> CreateBitmapForRect(const TRect& rect, TPixelFormat format);
