@@ -16,7 +16,8 @@
 // section's memory DC holding b.bmp), beside msimg32's AlphaBlend of the
 // same premultiplied pixels onto the same context; FRESH_MEMORY_MS is what
 // making and first writing a temporary skin bitmap of that size costs, which
-// the skin route does once per draw. blendwith:
+// the skin route pays on its first draw of a size only (it keeps that
+// bitmap for the next draws of the size). blendwith:
 // TspEffectBmp.BlendWith (K = 0.5) of a.bmp with b.bmp. bench/skin.sh runs
 // it beside ImageMagick's blend of the same two pictures.
 #include "skin/skin_units.h"
@@ -110,8 +111,8 @@ int Time(const std::wstring& folder) {
         GdiFlush();
     });
     // What the skin bitmap's route spends on the fresh pixel memory of its
-    // temporary bitmap alone: a section of that size made and written once
-    // per page.
+    // temporary bitmap alone, on the first draw of a size: a section of that
+    // size made and written once per page.
     const double freshMemory = BestOf([] {}, [] {
         TspBitmap temp;
         temp.SetSize(kWidth, kHeight);

@@ -51,7 +51,7 @@ awk -v s="$skin" -v f="$fresh" -v a="$alphablend" -v w="$blendwith" -v t="$total
     if (a < 0.01) a = 0.01
     q1 = s / a; q2 = w / m
     printf "%-44s %9.2f\n", "TspBitmap blended onto a device context", s
-    printf "%-44s %9.2f\n", "  of which fresh memory for its temporary", f
+    printf "%-44s %9.2f\n", "  first draw of a size: fresh memory", f
     printf "%-44s %9.2f\n", "msimg32 AlphaBlend, same pixels", a
     printf "%-44s %9.2f  %s\n", "ratio", q1, (q1 > 1.5) ? "NOT MET (goal <= 1.5)" : "met (goal <= 1.5)"
     printf "%-44s %9.2f\n", "TspEffectBmp.BlendWith (K = 0.5)", w

@@ -48,7 +48,9 @@ public:
     TClass GetViewInfoClass() override { return TOpenViewInfo::StaticClass(); }
 };
 
-// A shown form with a 200 x 400 bar of the base view.
+// A shown form with a 200 x 400 bar of the base view. View infos hold until
+// the next rebuild, which every change of the bar's content asks for: the
+// tests fetch them again after each change.
 class LayoutTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -533,6 +535,7 @@ TEST_F(LayoutTest, AControlAreaWithoutItsOwnColoursLooksLikeTheGroupBackground) 
     EXPECT_EQ(info->ControlAlphaBlend(), 90);
 
     control->Style()->SetBackColor2(clMaroon);
+    info = GroupInfo(group);
     EXPECT_EQ(info->ControlBackColor(), clRed);
     EXPECT_EQ(info->ControlBackColor2(), clMaroon);
     EXPECT_EQ(info->ControlAlphaBlend(), 255);
@@ -567,6 +570,54 @@ TEST(NavBarScaleTest, TheScaleFactorFollowsTheScreenAndHalvesRoundToEven) {
         EXPECT_EQ(viewInfo->ScaleValue(6), c.Six) << c.DPI;
         TObject::Free(form);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LayoutTest, DisabledAndHotImageListsServeOnlyWhenAssignedAndImageSizesFollowTheLists) {
+    auto* small = new TImageList(form);
+    small->SetWidth(20);
+    small->SetHeight(18);
+    auto* disabled = new TImageList(form);
+    auto* hot = new TImageList(form);
+    navBar->SetSmallImages(small);
+    TdxNavBarGroup* group = AddGroup();
+    TdxNavBarItemLink* link = AddLink(group);
+    link->Item()->SetSmallImageIndex(3);
+    link->Item()->SetLargeImageIndex(5);
+    ASSERT_NE(GroupInfo(group), nullptr);
+    ASSERT_EQ(GroupInfo(group)->LinkCount(), 1);
+    TdxNavBarLinkViewInfo* info = GroupInfo(group)->Links(0);
+    EXPECT_EQ(RectWidth(info->ImageRect), 20);
+    EXPECT_EQ(RectHeight(info->ImageRect), 18);
+    EXPECT_EQ(info->GetImageList(), small);
+    EXPECT_EQ(info->GetImageIndex(), 3);
+
+    // Disabled: the disabled list only once there is one.
+    link->Item()->SetEnabled(false);
+    info = GroupInfo(group)->Links(0);
+    EXPECT_EQ(info->GetImageList(), small);
+    navBar->OptionsImage()->SetDisabledSmallImages(disabled);  // a rebuild
+    info = GroupInfo(group)->Links(0);
+    EXPECT_EQ(info->GetImageList(), disabled);
+
+    // Hot: the hot list only once there is one.
+    link->Item()->SetEnabled(true);
+    info = GroupInfo(group)->Links(0);
+    navBar->SetHotTrackedLink(link);
+    EXPECT_EQ(info->GetImageList(), small);
+    navBar->OptionsImage()->SetHotSmallImages(hot);
+    info = GroupInfo(group)->Links(0);
+    EXPECT_EQ(info->GetImageList(), hot);
+
+    // Large images: the large list (none here) and index.
+    group->SetLinksUseSmallImages(false);
+    info = GroupInfo(group)->Links(0);
+    EXPECT_EQ(info->GetImageList(), nullptr);
+    EXPECT_EQ(info->GetImageIndex(), 5);
+    EXPECT_EQ(RectWidth(info->ImageRect), 32);
 }
 
 }  // namespace
