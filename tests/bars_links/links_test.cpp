@@ -789,6 +789,47 @@ TEST(LinkStore, StoredRecentUseIsRestored) {
     }
 }
 
+TEST(LinkStore, TheDesignedStateResetsWhichLinksCountAsRecentlyUsed) {
+    FormWithManager f;
+    TdxBar* bar = f.NewBar();
+    std::vector<TdxBarItemLink*> links;
+    for (const wchar_t* name : {L"A", L"B", L"C"}) links.push_back(bar->ItemLinks()->AddItem(f.NewItem(name)));
+    TStringList text;
+    for (const wchar_t* line : {L"[Bar0]", L"ItemLinkCount=2", L"[Bar0.ItemLink0]", L"MostRecentlyUsed=0",
+                                L"[Bar0.ItemLink1]", L"MostRecentlyUsed=1", L"[Bar0.ItemLink2]", L"MostRecentlyUsed=0"})
+        text.Add(line);
+    TMemIniFile designed(L"");
+    designed.SetStrings(&text);
+    bar->ItemLinks()->ReadUsageFromDesignedState(&designed, L"Bar0");
+    EXPECT_FALSE(links[0]->MostRecentlyUsed());
+    EXPECT_EQ(links[0]->UseCount(), 0);
+    EXPECT_TRUE(links[1]->MostRecentlyUsed());
+    EXPECT_EQ(links[1]->UseCount(), f.manager->MostRecentlyUsedUseCount());
+    EXPECT_TRUE(links[2]->MostRecentlyUsed()) << "beyond the designed count";
+    EXPECT_EQ(bar->ItemLinks()->GetRecentItem(2), links[0]) << "not recently used: last";
+}
+
+TEST(ItemLinks, AssignCopiesTheLinksAndMarksThemOnlyWhileMerging) {
+    FormWithManager f;
+    TdxBar* source = f.NewBar();
+    source->ItemLinks()->AddItem(f.NewItem(L"A"))->SetUserCaption(L"Own");
+    source->ItemLinks()->AddItem(f.NewItem(L"B"))->SetVisible(false);
+    TdxBar* copy = f.NewBar();
+    copy->ItemLinks()->AddItem(f.NewItem(L"Replaced"));
+    copy->SetItemLinks(source->ItemLinks());
+    ASSERT_EQ(LinkNames(copy->ItemLinks()), (std::vector<std::wstring>{L"A", L"B"}));
+    EXPECT_EQ(copy->ItemLinks()->GetItem(0)->Caption(), L"Own");
+    EXPECT_FALSE(copy->ItemLinks()->GetItem(1)->Visible());
+    EXPECT_EQ(copy->ItemLinks()->GetVisibleItemCount(), 1);
+    EXPECT_EQ(copy->ItemLinks()->GetItem(0)->CreatedFromMergingWith(), nullptr);
+    dxBarSetMergingBar(source);
+    copy->SetItemLinks(source->ItemLinks());
+    dxBarSetMergingBar(nullptr);
+    EXPECT_EQ(copy->ItemLinks()->GetItem(0)->CreatedFromMergingWith(), source);
+    copy->ItemLinks()->Unmerge(nullptr);
+    EXPECT_EQ(copy->ItemLinks()->Count(), 0) << "any bar's merged links with none given";
+}
+
 // ---------------------------------------------------------------------------
 // Bars hidden with their categories
 // ---------------------------------------------------------------------------

@@ -302,13 +302,7 @@ void TdxBarItemLink::SetUserDefine(TdxBarUserDefines value) {
         if ((old & mask) == (value & mask)) continue;
         if (!(value & mask)) switch (kind) {
                 case udCaption: userCaption_.clear(); break;
-                case udGlyph: {
-                    const auto saved = userGlyph_->OnChange;
-                    userGlyph_->OnChange = nullptr;
-                    userGlyph_->Assign(nullptr);
-                    userGlyph_->OnChange = saved;
-                    break;
-                }
+                case udGlyph: AssignUserGlyph(nullptr); break;
                 case udPaintStyle: userPaintStyle_ = psStandard; break;
                 case udWidth: userWidth_ = 0; break;
             }
@@ -326,10 +320,7 @@ void TdxBarItemLink::SetUserCaption(const std::wstring& value) {
 
 void TdxBarItemLink::SetUserGlyph(TBitmap* value) {
     if (value == userGlyph_.get()) return;
-    const auto saved = userGlyph_->OnChange;
-    userGlyph_->OnChange = nullptr;
-    userGlyph_->Assign(value);
-    userGlyph_->OnChange = saved;
+    AssignUserGlyph(value);
     userDefine_ &= static_cast<TdxBarUserDefines>(~dxBarUserDefineBit(udGlyph));
     SetUserDefine(userDefine_ | dxBarUserDefineBit(udGlyph));
 }
@@ -346,6 +337,13 @@ void TdxBarItemLink::SetUserWidth(int value) {
     userWidth_ = value;
     userDefine_ &= static_cast<TdxBarUserDefines>(~dxBarUserDefineBit(udWidth));
     SetUserDefine(userDefine_ | dxBarUserDefineBit(udWidth));
+}
+
+void TdxBarItemLink::AssignUserGlyph(TBitmap* value) {
+    const auto saved = userGlyph_->OnChange;
+    userGlyph_->OnChange = nullptr;
+    const TScopeGuard restore([&] { userGlyph_->OnChange = saved; });
+    userGlyph_->Assign(value);
 }
 
 void TdxBarItemLink::UserGlyphChanged() {
@@ -735,12 +733,7 @@ void TdxBarItemLink::Assign(TPersistent* source) {
     }
     data_ = other->data_;
     userCaption_ = other->userCaption_;
-    {
-        const auto saved = userGlyph_->OnChange;
-        userGlyph_->OnChange = nullptr;
-        userGlyph_->Assign(other->userGlyph_.get());
-        userGlyph_->OnChange = saved;
-    }
+    AssignUserGlyph(other->userGlyph_.get());
     userPaintStyle_ = other->userPaintStyle_;
     userWidth_ = other->userWidth_;
     TdxBarItem* item = other->item_;

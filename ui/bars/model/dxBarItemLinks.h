@@ -280,6 +280,8 @@ private:
     // changed.
     void LinkChanged(bool allItems);
     void TellControl(TdxBarUserDefine kind);
+    // Copies the bitmap without telling the control.
+    void AssignUserGlyph(TBitmap* value);
     bool GroupStartPassedOn(int visibleIndex) const;
     bool IsManagerLoading() const;
 
