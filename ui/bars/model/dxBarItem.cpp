@@ -5,6 +5,7 @@
 #include "platform/rtl/scopeguard.h"
 #include "platform/rtl/sysutils.h"
 #include "ui/bars/core/dxBarStrs.h"
+#include "ui/bars/model/dxBarItemLinks.h"
 #include "ui/bars/model/dxBarManager.h"
 #include "ui/foundation/core/cxClasses.h"
 #include "ui/foundation/graphics/cxBitmaps.h"
@@ -141,10 +142,24 @@ void TdxBarItem::BeforeDestruction() {
     ClearLinks();
 }
 
-// The links of an item are freed with the item's link collections; until
-// they exist an item has none.
+// The last link first; each leaves the list before it is freed. The bar
+// windows that show the links rebuild once, as those windows exist.
 void TdxBarItem::ClearLinks() {
-    links_.clear();
+    while (!links_.empty()) {
+        TdxBarItemLink* link = links_.back();
+        links_.pop_back();
+        link->item_ = nullptr;
+        link->Free();
+    }
+}
+
+void TdxBarItem::ForEachLinkControl(std::uint8_t skip, const std::function<void(TdxBarItemControl*)>& tell) {
+    // A control may rebuild what holds the links: walk a copy.
+    const std::vector<TdxBarItemLink*> links = links_;
+    for (TdxBarItemLink* link : links)
+        if (std::find(links_.begin(), links_.end(), link) != links_.end() && link->Control() &&
+            !(link->UserDefine() & skip))
+            tell(link->Control());
 }
 
 TdxBarItemLink* TdxBarItem::GetLinks(int index) const {
@@ -382,8 +397,8 @@ bool TdxBarItem::IsShortCut(TShortCut shortCut) {
         ClickIfAllowed();
         return true;
     }
-    // Items with their own link lists search them with their collections.
-    return false;
+    auto* own = dynamic_cast<TdxBarItemLinks*>(GetItemLinks());
+    return own && own->IsShortCut(shortCut);
 }
 
 // ---------------------------------------------------------------------------
@@ -517,15 +532,44 @@ TClass TdxBarItem::GetItemControlClass() {
 // ---------------------------------------------------------------------------
 // TdxBarItem: change propagation
 // ---------------------------------------------------------------------------
-// Each change reaches the item controls of the item's links as links and
-// their controls exist; the change listeners hear of it here.
+// Each change reaches the item controls of the item's links, except links
+// whose own user value overrides it; then the change listeners.
 
-void TdxBarItem::CaptionChanged() { Changed(); }
-void TdxBarItem::EnabledChanged() { Changed(); }
-void TdxBarItem::GlyphChanged() { Changed(); }
-void TdxBarItem::HotGlyphChanged() {}
-void TdxBarItem::LargeGlyphChanged() { Changed(); }
-void TdxBarItem::WidthChanged() {}
+void TdxBarItem::CaptionChanged() {
+    ForEachLinkControl(dxBarUserDefineBit(udCaption), [](TdxBarItemControl* control) { control->CaptionChanged(); });
+    Changed();
+}
+
+void TdxBarItem::EnabledChanged() {
+    ForEachLinkControl(0, [](TdxBarItemControl* control) {
+        control->ResetCachedImages(false);
+        control->EnabledChanged();
+    });
+    Changed();
+}
+
+void TdxBarItem::GlyphChanged() {
+    ForEachLinkControl(dxBarUserDefineBit(udGlyph), [](TdxBarItemControl* control) { control->ResetCachedImages(true); });
+    ForEachLinkControl(dxBarUserDefineBit(udGlyph), [](TdxBarItemControl* control) { control->GlyphChanged(); });
+    Changed();
+}
+
+void TdxBarItem::HotGlyphChanged() {
+    ForEachLinkControl(0, [](TdxBarItemControl* control) {
+        control->ResetCachedImages(false);
+        control->HotGlyphChanged();
+    });
+}
+
+void TdxBarItem::LargeGlyphChanged() {
+    ForEachLinkControl(0, [](TdxBarItemControl* control) { control->ResetCachedImages(true); });
+    ForEachLinkControl(0, [](TdxBarItemControl* control) { control->LargeGlyphChanged(); });
+    Changed();
+}
+
+void TdxBarItem::WidthChanged() {
+    ForEachLinkControl(dxBarUserDefineBit(udWidth), [](TdxBarItemControl* control) { control->WidthChanged(); });
+}
 
 void TdxBarItem::ShortCutChanged() {
     RepaintParentBars(4);
@@ -533,11 +577,21 @@ void TdxBarItem::ShortCutChanged() {
 }
 
 void TdxBarItem::UpdateControlsState() {}
-void TdxBarItem::RepaintControls() {}
+void TdxBarItem::RepaintControls() {
+    ForEachLinkControl(0, [](TdxBarItemControl* control) { control->Repaint(); });
+}
+
 void TdxBarItem::RepaintParentBars(int /*kinds*/) {}
 
+// The controls' own font and brush set-up joins with the item controls.
 void TdxBarItem::StyleChanged(bool full) {
     if (IsDestroying()) return;
+    if (full) {
+        const std::vector<TdxBarItemLink*> links = links_;
+        for (TdxBarItemLink* link : links)
+            if (std::find(links_.begin(), links_.end(), link) != links_.end() && link->Control())
+                link->RecreateControl();
+    }
     if (full)
         RepaintParentBars(7);
     else
@@ -577,10 +631,14 @@ void TdxBarItem::VisibleChanged() {
     TdxBarManager* manager = BarManager();
     if (IsDesigning() || IsDestroying()) return;
     if (IsLoading() && !(manager && manager->IsFinishingLoad())) return;
-    if (manager) {
-        manager->BeginUpdate();
-        const TScopeGuard endUpdate([manager] { manager->EndUpdate(); });
-        // Every link shows or hides with the item, as links exist.
+    {
+        if (manager) manager->BeginUpdate();
+        const TScopeGuard endUpdate([manager] {
+            if (manager) manager->EndUpdate();
+        });
+        const std::vector<TdxBarItemLink*> links = links_;
+        for (TdxBarItemLink* link : links)
+            if (std::find(links_.begin(), links_.end(), link) != links_.end()) link->VisibleChanged();
     }
     NotifyChangeListeners();
 }

@@ -20,10 +20,13 @@
 #include "ui/foundation/hints/dxScreenTip.h"
 #include "ui/foundation/painters/cxStyles.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
 class TdxBarItem;
+class TCustomIniFile;
+class TdxBarItemControl;
 class TdxBarItemLink;
 class TdxBarManager;
 
@@ -306,7 +309,11 @@ protected:
 
 private:
     friend class TdxBarItemActionLink;
+    friend class TdxBarItemLink;
     friend class TdxBarManagerCategories;
+    // Runs tell on the control of every link that has one, skipping links
+    // whose UserDefine holds skip.
+    void ForEachLinkControl(std::uint8_t skip, const std::function<void(TdxBarItemControl*)>& tell);
     void ActionLinkChanged(TObject* sender);
     TdxBarItemVisible VisibleOf(bool actionVisible) const { return actionVisible ? ivAlways : ivNever; }
     bool IsHintDefault(const std::wstring& oldCaption);
@@ -342,4 +349,17 @@ private:
     TNotifyEvent onClick_;
     bool onClickFromAction_ = false;
     bool showCaption_ = false;
+};
+
+// ---------------------------------------------------------------------------
+// TdxBarSeparator
+// ---------------------------------------------------------------------------
+
+// A separator entry of a menu. Link collections hide the separators a menu
+// would show last or twice in a row; its own placement rule and texts join
+// with the button items.
+class TdxBarSeparator : public TdxBarItem {
+    AE_CLASS(TdxBarSeparator, TdxBarItem)
+public:
+    explicit TdxBarSeparator(TComponent* owner) : TdxBarItem(owner) {}
 };

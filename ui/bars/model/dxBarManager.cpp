@@ -765,8 +765,10 @@ TdxBarItemVisible TdxBarManager::GetCategoryItemsVisible(int index) const {
 }
 
 // The items whose visibility follows the category's take the new value; an
-// item set to another visibility by itself keeps it. The bars that
-// AutoHideEmptyBars hides and shows with them join with the bar windows.
+// item set to another visibility by itself keeps it. With AutoHideEmptyBars
+// a bar left without an available link hides (marked as hidden for that
+// reason) and shows again when its links come back; a bar that was empty
+// before stays as it was.
 void TdxBarManager::SetCategoryItemsVisible(int index, TdxBarItemVisible value) {
     if (!categories_->IsIndexValid(index)) return;
     const TdxBarItemVisible old = GetCategoryItemsVisible(index);
@@ -777,6 +779,11 @@ void TdxBarManager::SetCategoryItemsVisible(int index, TdxBarItemVisible value) 
     }
     data->itemsVisible = value;
     if (!IsDesigning()) {
+        auto isEmpty = [](TdxBar* bar) { return !bar->ItemLinks() || bar->ItemLinks()->GetAvailableItemCount() == 0; };
+        std::vector<TdxBar*> emptyBefore;
+        if (autoHideEmptyBars_)
+            for (int i = 0; i < bars_->Count(); ++i)
+                if (isEmpty(bars_->Items(i))) emptyBefore.push_back(bars_->Items(i));
         BeginUpdate();
         const TScopeGuard endUpdate([this] { EndUpdate(); });
         const int count = items_->Count();
@@ -786,6 +793,18 @@ void TdxBarManager::SetCategoryItemsVisible(int index, TdxBarItemVisible value) 
             auto* item = static_cast<TdxBarItem*>(items_->Components(i));
             if (item->Category() == index && item->Visible() == old) item->SetVisible(value);
         }
+        if (autoHideEmptyBars_)
+            for (int i = 0; i < bars_->Count(); ++i) {
+                TdxBar* bar = bars_->Items(i);
+                const bool wasEmpty = std::find(emptyBefore.begin(), emptyBefore.end(), bar) != emptyBefore.end();
+                if (value == ivNever && isEmpty(bar) && !wasEmpty && bar->Visible()) {
+                    bar->SetVisible(false);
+                    bar->SetInternallyHidden(true);
+                } else if (value == ivAlways && !isEmpty(bar) && bar->InternallyHidden()) {
+                    bar->SetVisible(true);
+                    bar->SetInternallyHidden(false);
+                }
+            }
     }
     if (value != old) DesignerModified();
 }
@@ -897,6 +916,15 @@ void TdxBarManager::GetSelectedObjects(TdxObjectList* list) {
 // ---------------------------------------------------------------------------
 // TdxBarManager: events
 // ---------------------------------------------------------------------------
+
+void TdxBarManager::DoItemLinkChange(TdxBarItemLink* link) {
+    if (!IsLoading() && OnItemLinkChange) OnItemLinkChange(this, link);
+}
+
+void TdxBarManager::DoMergeItemLink(TdxBarItemLinks* dstItemLinks, TdxBarItemLinks* srcItemLinks,
+                                    TdxBarItemLink* srcItemLink, TdxBarItemMergeKind& mergeKind, int& mergeIndex) {
+    if (OnMergeItemLink) OnMergeItemLink(this, dstItemLinks, srcItemLinks, srcItemLink, mergeKind, mergeIndex);
+}
 
 void TdxBarManager::DoClickItem(TComponent* item) {
     if (OnClickItem) OnClickItem(this, item);

@@ -35,10 +35,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class TdxBar;
 class TdxBarGroup;
 class TdxBarItem;
+class TdxBarItemLink;
+class TdxBarItemLinks;
+enum TdxBarItemMergeKind : std::uint8_t;
 class TdxBars;
 class TdxBarManagerList;
 
@@ -155,6 +159,10 @@ using TdxBarResetEvent =
     std::function<void(TdxBarManager* sender, TPersistent* bar, bool& handled, bool& showConfirmation)>;
 using TdxBarShowPopupEvent = std::function<void(TdxBarManager* sender, TPersistent* popupItemLinks)>;
 using TdxBarClickItemEvent = std::function<void(TdxBarManager* sender, TComponent* clickedItem)>;
+using TdxBarItemLinkEvent = std::function<void(TdxBarManager* sender, TdxBarItemLink* itemLink)>;
+using TdxBarMergeItemLinkEvent =
+    std::function<void(TdxBarManager* sender, TdxBarItemLinks* dstItemLinks, TdxBarItemLinks* srcItemLinks,
+                       TdxBarItemLink* srcItemLink, TdxBarItemMergeKind& mergeKind, int& mergeIndex)>;
 
 // The non-visual component a form places once for its menus and toolbars:
 // it owns the form's bars, items, categories and groups, the fonts, colours
@@ -293,6 +301,11 @@ public:
     TdxBarResetEvent OnBarReset;
     TdxBarShowPopupEvent OnShowCustomizingPopup, OnShowToolbarsPopup;
     TdxBarClickItemEvent OnClickItem;
+    // Links made (not while loading), changed (not while loading) and freed
+    // (not while the manager is destroyed).
+    TdxBarItemLinkEvent OnItemLinkAdd, OnItemLinkChange, OnItemLinkDelete;
+    // May change where and how each link of a merge goes.
+    TdxBarMergeItemLinkEvent OnMergeItemLink;
 
     // --- Owned objects ---
     TdxBars* Bars() const { return bars_.get(); }
@@ -427,6 +440,16 @@ public:
     // Switches customizing mode; switching on while another manager
     // customizes does nothing.
     void SetCustomizing(bool value);
+    // Set while the manager writes its designed layout.
+    bool IsSavingDesignedState() const { return (state_ & sSavingDesignedState) != 0; }
+    // The names of the items that the stored layout does not know yet: the
+    // layout reader keeps their links next to the links they were designed
+    // after.
+    std::vector<std::wstring>& NewItemNames() { return newItemNames_; }
+    // OnItemLinkChange, not while loading.
+    void DoItemLinkChange(TdxBarItemLink* link);
+    void DoMergeItemLink(TdxBarItemLinks* dstItemLinks, TdxBarItemLinks* srcItemLinks, TdxBarItemLink* srcItemLink,
+                         TdxBarItemMergeKind& mergeKind, int& mergeIndex);
 
     // --- The designer link (each does nothing without a designer) ---
     IdxBarDesigner* Designer() const { return designer_; }
@@ -584,6 +607,7 @@ private:
     std::wstring hintShortCut_;
     IdxBarDesigner* designer_ = nullptr;
     TdxBar* mainMenuBar_ = nullptr;
+    std::vector<std::wstring> newItemNames_;
 };
 
 // ---------------------------------------------------------------------------

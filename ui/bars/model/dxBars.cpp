@@ -32,6 +32,7 @@ TdxBar::~TdxBar() {
         subItem->Notification(this, opRemove);
     }
     if (barManager_ && barManager_->mainMenuBar_ == this) barManager_->mainMenuBar_ = nullptr;
+    itemLinks_.reset();
     glyph_.reset();
     backgroundBitmap_.reset();
     font_.reset();
@@ -53,7 +54,16 @@ void TdxBar::SetParentComponent(TComponent* parent) {
         if (barManager_->mainMenuBar_ == this && barManager_ != parent) barManager_->mainMenuBar_ = nullptr;
     }
     TcxComponentCollectionItem::SetParentComponent(parent);
-    barManager_ = dynamic_cast<TdxBarManager*>(parent);
+    auto* manager = dynamic_cast<TdxBarManager*>(parent);
+    if (manager != barManager_ || !itemLinks_) {
+        itemLinks_.reset();
+        if (manager) {
+            itemLinks_.reset(new TdxBarControlItemLinks(manager, this));
+            itemLinks_->SetUseRecentItems(useRecentItems_);
+            itemLinks_->SetImages(images_);
+        }
+    }
+    barManager_ = manager;
     if (!barManager_) return;
     if (!useOwnFont_) TakeManagerFont();
     AddListener(barManager_);
@@ -261,7 +271,33 @@ void TdxBar::SetShowMark(bool value) {
 void TdxBar::SetUseRecentItems(bool value) {
     if (useRecentItems_ == value) return;
     useRecentItems_ = value;
+    if (itemLinks_) {
+        itemLinks_->SetUseRecentItems(value);
+        itemLinks_->RebuildLists();
+    }
     MarkChanged();
+}
+
+void TdxBar::SetImages(TCustomImageList* value) {
+    images_ = value;
+    if (itemLinks_) itemLinks_->SetImages(value);
+}
+
+void TdxBar::SetItemLinks(TdxBarItemLinks* value) {
+    if (itemLinks_) itemLinks_->Assign(value);
+}
+
+bool TdxBar::GetInterface(const TGUID& iid, void*& obj) {
+    if (iid == IdxBarLinksOwner::IID) {
+        obj = static_cast<IdxBarLinksOwner*>(this);
+        return true;
+    }
+    return TcxComponentCollectionItem::GetInterface(iid, obj);
+}
+
+bool TdxBar::CanContainItem(TdxBarItem* item, std::wstring& errorText) {
+    errorText.clear();
+    return item && item->CanBePlacedOn(0, errorText);
 }
 
 void TdxBar::SetUseRestSpace(bool value) {

@@ -14,6 +14,7 @@
 
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/imglist.h"
+#include "ui/bars/model/dxBarItemLinks.h"
 #include "ui/bars/model/dxBarManager.h"
 #include "ui/foundation/core/cxClasses.h"
 
@@ -34,14 +35,32 @@ inline constexpr TdxBarDockingStyles dxBarAllDockingStyles =
 // ---------------------------------------------------------------------------
 
 // One toolbar of a manager. A bar is made by the manager's Bars (Add) or
-// joins a manager through SetParentComponent: it then listens for nothing
-// but is listened to by the manager, takes the manager's Font and, outside
-// loading, fires the manager's OnBarAdd.
-class TdxBar : public TcxComponentCollectionItem {
+// joins a manager through SetParentComponent: it then makes its item links,
+// listens for nothing but is listened to by the manager, takes the
+// manager's Font and, outside loading, fires the manager's OnBarAdd.
+class TdxBar : public TcxComponentCollectionItem, public IdxBarLinksOwner {
     AE_CLASS(TdxBar, TcxComponentCollectionItem)
 public:
     explicit TdxBar(TComponent* owner);
     ~TdxBar() override;
+
+    bool QueryInterface(const TGUID& iid, void*& obj) override { return GetInterface(iid, obj); }
+    int _AddRef() override { return -1; }
+    int _Release() override { return -1; }
+    bool GetInterface(const TGUID& iid, void*& obj) override;
+
+    // The bar's links; nil until the bar joins a manager.
+    TdxBarItemLinks* ItemLinks() const { return itemLinks_.get(); }
+    void SetItemLinks(TdxBarItemLinks* value);
+
+    // IdxBarLinksOwner: the toolbar kind of placement (0) is asked of the
+    // item.
+    bool CanContainItem(TdxBarItem* item, std::wstring& errorText) override;
+    // The bar windows make the window, as they exist.
+    TCustomdxBarControl* CreateBarControl() override { return nullptr; }
+    TCustomImageList* GetImages() override { return images_; }
+    TObject* GetInstance() override { return this; }
+    TdxBarItemLinks* GetItemLinks() override { return itemLinks_.get(); }
 
     TdxBarManager* BarManager() const { return barManager_; }
 
@@ -97,9 +116,9 @@ public:
     void SetGlyph(TBitmap* value) { glyph_->Assign(value); }
     bool Hidden() const { return hidden_; }
     void SetHidden(bool value);
-    // The image list of the bar's links, held here until the links exist.
+    // The image list of the bar's links.
     TCustomImageList* Images() const { return images_; }
-    void SetImages(TCustomImageList* value) { images_ = value; }
+    void SetImages(TCustomImageList* value);
     bool IsMainMenu() const { return isMainMenu_; }
     // Inside the manager's update bracket: True makes the manager's present
     // main-menu bar an ordinary bar, and this one the main menu with
@@ -223,6 +242,7 @@ private:
     void SetDockingStyleAndControl(TdxBarDockingStyle style, TdxBarDockControl* dockControl);
 
     TdxBarManager* barManager_ = nullptr;
+    TObjectPtr<TdxBarItemLinks> itemLinks_;
 
     // Published fields
     bool allowClose_ = true;
