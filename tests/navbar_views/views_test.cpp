@@ -234,7 +234,7 @@ TEST(NavBarScrollButtons, ArrowsAreTrianglesOfTheButtonsSize) {
     }
 }
 
-TEST_F(ViewsTest, ScrollButtonsAreDrawnAndKeptFromLaterDrawing) {
+TEST_F(ViewsTest, ScrollButtonsAreDrawnUnlessTheirHandlerDrawsThem) {
     TdxNavBar* bar = MakeNavBar(0, 150);
     TdxNavBarGroup* group = AddGroup(bar);
     for (int i = 0; i < 12; ++i) AddLink(bar, group);
@@ -247,6 +247,15 @@ TEST_F(ViewsTest, ScrollButtonsAreDrawnAndKeptFromLaterDrawing) {
     const auto dib = Render(bar);
     EXPECT_TRUE(Is(dib->At(top.left + 7, top.top + 5), RGB(0, 0, 0))) << "the up arrow's apex";
     EXPECT_TRUE(Is(dib->At(bottom.left + 7, bottom.top + 9), RGB(0, 0, 0))) << "the down arrow's apex";
+    int handlers = 0;
+    bar->OnCustomDrawTopScrollButton() = [&](TObject*, TCanvas*, TdxNavBarViewInfo*, bool& handled) {
+        ++handlers;
+        handled = true;
+    };
+    const auto handled = Render(bar);
+    EXPECT_EQ(handlers, 1);
+    EXPECT_FALSE(Is(handled->At(top.left + 7, top.top + 5), RGB(0, 0, 0))) << "the handler drew the top button";
+    EXPECT_TRUE(Is(handled->At(bottom.left + 7, bottom.top + 9), RGB(0, 0, 0))) << "the bottom one as before";
 }
 
 // ---------------------------------------------------------------------------
