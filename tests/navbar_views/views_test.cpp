@@ -34,24 +34,6 @@ using testsupport::TRgb;
 using viewstest::Rgb;
 using viewstest::TCanvasOnDib;
 
-BOOL CALLBACK CountWindow(HWND, LPARAM count) {
-    ++*reinterpret_cast<int*>(count);
-    return TRUE;
-}
-
-BOOL CALLBACK CountWindowAndChildren(HWND window, LPARAM count) {
-    CountWindow(window, count);
-    EnumChildWindows(window, CountWindow, count);
-    return TRUE;
-}
-
-// The windows of this thread: the top-level ones and all their children.
-int ThreadWindowCount() {
-    int count = 0;
-    EnumThreadWindows(GetCurrentThreadId(), CountWindowAndChildren, reinterpret_cast<LPARAM>(&count));
-    return count;
-}
-
 TPoint Middle(const TRect& r) { return TPoint{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
 
 std::string Where(const char* name, int x, int y) {
