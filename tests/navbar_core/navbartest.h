@@ -24,9 +24,13 @@ namespace navbartest {
 // The view IDs the program registers.
 inline constexpr std::array<int, 18> ProgramViewIDs{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 16, 17, 18, 19};
 
-// The base painter under every program view ID.
+// The base painter under every program view ID, in place of the views the
+// view units registered, so that these tests see the plain base view.
 inline void RegisterProgramViews() {
-    for (int id : ProgramViewIDs) RegisterView(id, L"View" + std::to_wstring(id), TdxNavBarPainter::StaticClass());
+    for (int id : ProgramViewIDs) {
+        UnregisterView(id);
+        RegisterView(id, L"View" + std::to_wstring(id), TdxNavBarPainter::StaticClass());
+    }
 }
 
 // The navigation bar's units started around the test program's tests

@@ -146,7 +146,10 @@ TEST_F(NavBarTest, AfterTheUnitsEndTheFactoryIsGoneAndRegistrationsAreIgnored) {
 
     StartNavBar();
     ASSERT_NE(dxNavBarViewsFactory(), nullptr);
-    EXPECT_EQ(dxNavBarViewsFactory()->Count(), 0) << "the views went with the old factory";
+    // The views went with the old factory: the new one holds only the
+    // views the view units register as they start (0 to 4).
+    ASSERT_EQ(dxNavBarViewsFactory()->Count(), 5) << "the views went with the old factory";
+    for (int index = 0; index < 5; ++index) EXPECT_EQ(dxNavBarViewsFactory()->IDs(index), index);
     EXPECT_GE(ResourceStringsRepositoryInstance()->IndexOfProduct(L"Ostravane"), 0);
     navbartest::RegisterProgramViews();
     navBar->SetView(5);

@@ -4,6 +4,8 @@
 #include "ui/navbar/core/dxNavBarConsts.h"
 #include "ui/navbar/core/dxNavBarViewsFactory.h"
 #include "ui/navbar/model/dxNavBarStyles.h"
+#include "ui/navbar/views/dxNavBarBaseViews.h"
+#include "ui/navbar/views/dxNavBarOfficeViews.h"
 
 namespace {
 
@@ -12,6 +14,8 @@ TStartupList& NavBarUnits() {
         {"dxNavBarConsts", StartNavBarConstsUnit, FinishNavBarConstsUnit},
         {"dxNavBarViewsFactory", StartNavBarViewsFactoryUnit, FinishNavBarViewsFactoryUnit},
         {"dxNavBarStyles", StartNavBarStylesUnit, FinishNavBarStylesUnit},
+        {"dxNavBarBaseViews", StartNavBarBaseViewsUnit, FinishNavBarBaseViewsUnit},
+        {"dxNavBarOfficeViews", StartNavBarOfficeViewsUnit, FinishNavBarOfficeViewsUnit},
     });
     return units;
 }

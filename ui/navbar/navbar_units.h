@@ -13,7 +13,11 @@
 //      which it answers nullptr. The view units, which register their views,
 //      start after it and end before it;
 //   3. dxNavBarStyles: the style item class registered for stored forms;
-//      its end unregisters it.
+//      its end unregisters it;
+//   4. dxNavBarBaseViews: views 0 (BaseView) and 1 (FlatView) registered
+//      with the views factory; its end unregisters them;
+//   5. dxNavBarOfficeViews: views 2, 3 and 4 (Office1View, Office2View,
+//      Office3View) registered; its end unregisters them.
 // Window thread only.
 #pragma once
 

@@ -183,6 +183,10 @@ bool TdxNavBarItem::IsEnabled() { return enabled_; }
 
 const TdxNavBarCustomGroupItemCalculator& TdxNavBarItem::Calculator() { return TdxNavBarItemCalculator::Instance(); }
 
+void TdxNavBarItem::PaintLink(TdxNavBarPainter* painter, TdxNavBarLinkViewInfo* linkViewInfo) {
+    painter->DrawLink(linkViewInfo);
+}
+
 void TdxNavBarItem::Loaded() {
     TdxNavBarCustomItem::Loaded();
     if (TBasicAction* action = Action()) ActionChange(action, true);

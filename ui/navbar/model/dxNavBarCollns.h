@@ -36,6 +36,8 @@
 
 class TdxCustomNavBar;
 class TdxNavBarCustomGroupItemCalculator;
+class TdxNavBarLinkViewInfo;
+class TdxNavBarPainter;
 struct IdxNavBarAccessibilityHelper;
 class TdxNavBarGroup;
 class TdxNavBarGroupControl;
@@ -185,6 +187,8 @@ public:
     virtual bool IsEnabled();
     // The layout of the item's links: TdxNavBarItemCalculator.
     virtual const TdxNavBarCustomGroupItemCalculator& Calculator();
+    // Draws one of the item's links: the painter's DrawLink.
+    virtual void PaintLink(TdxNavBarPainter* painter, TdxNavBarLinkViewInfo* linkViewInfo);
 
 protected:
     // The base; then, with an action, its values where the item still has

@@ -1,9 +1,15 @@
 #include "ui/navbar/model/dxNavBarPainter.h"
 
 #include "ui/navbar/model/dxNavBar.h"
+#include "ui/navbar/model/dxNavBarCollns.h"
 #include "ui/navbar/model/dxNavBarController.h"
 #include "ui/navbar/model/dxNavBarViewInfo.h"
 
+#include "ui/foundation/core/cxGeometry.h"
+#include "ui/foundation/graphics/cxBitmaps.h"
+#include "ui/foundation/graphics/cxGraphics.h"
+
+#include "platform/graphics/gdiholders.h"
 #include "platform/rtl/scopeguard.h"
 
 TdxNavBarPainter::TdxNavBarPainter(TdxCustomNavBar* navBar) : TdxNavBarPersistent(navBar) {}
@@ -95,15 +101,183 @@ TClass TdxNavBarPainter::GetControllerClass() { return TdxNavBarController::Stat
 
 bool TdxNavBarPainter::IsExplorerStyle() { return false; }
 
+// ---------------------------------------------------------------------------
+// Draw steps
+// ---------------------------------------------------------------------------
+
 void TdxNavBarPainter::DrawNavBarControl() {
     bool handled = false;
     if (const TdxNavBarCustomDrawEvent& event = NavBar()->OnCustomDrawBackground())
         event(NavBar(), Canvas(), viewInfo_, handled);
     if (!handled) DrawBackground();
+    for (int i = 0; i < viewInfo_->GroupCount(); ++i) {
+        TdxNavBarGroupViewInfo* groupViewInfo = viewInfo_->Groups(i);
+        if (cxCanvas()->RectVisible(groupViewInfo->Rect)) DrawGroup(groupViewInfo);
+    }
+    DrawScrollButtons();
+    DrawDropTargetGroupSelection();
+    DrawDropTargetLinkSelection();
 }
 
 void TdxNavBarPainter::DrawBackground() {}
 
+void TdxNavBarPainter::DrawGroup(TdxNavBarGroupViewInfo* groupViewInfo) {
+    DrawGroupClient(groupViewInfo);
+    if (!groupViewInfo->IsCaptionVisible()) return;
+    bool handled = false;
+    if (const TdxNavBarCustomDrawGroupEvent& event = NavBar()->OnCustomDrawGroupCaption())
+        event(NavBar(), Canvas(), groupViewInfo, handled);
+    if (!handled) DrawGroupCaption(groupViewInfo);
+    DrawGroupFocusRect(groupViewInfo);
+    DrawGroupDesignRect(groupViewInfo);
+}
+
+void TdxNavBarPainter::DrawGroupBackground(TdxNavBarGroupViewInfo*) {}
+
+void TdxNavBarPainter::DrawGroupBorder(TdxNavBarGroupViewInfo*) {}
+
+void TdxNavBarPainter::DrawGroupCaption(TdxNavBarGroupViewInfo* groupViewInfo) {
+    DrawGroupCaptionButton(groupViewInfo);
+    DrawGroupCaptionText(groupViewInfo);
+    if (groupViewInfo->IsCaptionImageVisible()) DrawGroupCaptionImage(groupViewInfo);
+    if (groupViewInfo->IsCaptionSignVisible()) DrawGroupCaptionSign(groupViewInfo);
+}
+
+void TdxNavBarPainter::DrawGroupCaptionButton(TdxNavBarGroupViewInfo*) {}
+
+void TdxNavBarPainter::DrawGroupCaptionText(TdxNavBarGroupViewInfo* groupViewInfo) {
+    TCanvas* canvas = Canvas();
+    canvas->SetFont(groupViewInfo->CaptionFont());
+    canvas->Font()->SetColor(groupViewInfo->CaptionFontColor());
+    cxDrawCanvasText(canvas, groupViewInfo->Group()->Caption(), groupViewInfo->CaptionTextRect, clDefault,
+                     groupViewInfo->GetDrawEdgeFlag());
+}
+
+void TdxNavBarPainter::DrawGroupCaptionImage(TdxNavBarGroupViewInfo*) {}
+
+void TdxNavBarPainter::DrawGroupCaptionSign(TdxNavBarGroupViewInfo*) {}
+
 void TdxNavBarPainter::DrawGroupControl(TCanvas*, const TRect&, TdxNavBarGroupViewInfo*) {}
 
+void TdxNavBarPainter::DrawGroupDesignRect(TdxNavBarGroupViewInfo* groupViewInfo) {
+    // The program has no form designer to report a selection.
+    if (!RectIsEmpty(groupViewInfo->DesignRect)) cxDrawDesignSelection(cxCanvas(), groupViewInfo->DesignRect, false);
+}
+
+void TdxNavBarPainter::DrawGroupItems(TdxNavBarGroupViewInfo* groupViewInfo) {
+    TcxCanvas* canvas = cxCanvas();
+    canvas->PushClipRegion();
+    const TScopeGuard restoreClip([canvas] { canvas->PopClipRegion(); });
+    const TRect& items = groupViewInfo->ItemsRect;
+    canvas->IntersectClipRect(items);
+    for (int i = 0; i < groupViewInfo->LinkCount(); ++i) {
+        TdxNavBarLinkViewInfo* linkViewInfo = groupViewInfo->Links(i);
+        const int top = linkViewInfo->Rect.top;
+        if (top >= items.top && top <= items.bottom) linkViewInfo->Item()->PaintLink(this, linkViewInfo);
+    }
+}
+
+void TdxNavBarPainter::DrawGroupFocusRect(TdxNavBarGroupViewInfo* groupViewInfo) {
+    DrawFocusRect(groupViewInfo->FocusRect, groupViewInfo->CaptionFontColor());
+}
+
+void TdxNavBarPainter::DrawLink(TdxNavBarLinkViewInfo* linkViewInfo) {
+    bool handled = false;
+    if (const TdxNavBarCustomDrawLinkEvent& event = NavBar()->OnCustomDrawLink())
+        event(NavBar(), Canvas(), linkViewInfo, handled);
+    if (!handled) {
+        DrawLinkSelection(linkViewInfo);
+        if (HasImageAt(linkViewInfo->GetImageList(), linkViewInfo->GetImageIndex()) &&
+            linkViewInfo->IsImageVisible())
+            DrawLinkImage(linkViewInfo);
+        DrawLinkCaption(linkViewInfo);
+    }
+    DrawLinkFocusRect(linkViewInfo);
+    DrawLinkDesignRect(linkViewInfo);
+}
+
+void TdxNavBarPainter::DrawLinkCaption(TdxNavBarLinkViewInfo* linkViewInfo) {
+    TCanvas* canvas = Canvas();
+    canvas->SetFont(linkViewInfo->Font());
+    canvas->Font()->SetColor(linkViewInfo->FontColor());
+    cxDrawCanvasText(canvas, linkViewInfo->Item()->Caption(), linkViewInfo->CaptionRect, clDefault,
+                     linkViewInfo->GetDrawEdgeFlag() | DT_END_ELLIPSIS);
+}
+
+void TdxNavBarPainter::DrawLinkDesignRect(TdxNavBarLinkViewInfo* linkViewInfo) {
+    if (!RectIsEmpty(linkViewInfo->DesignRect)) cxDrawDesignSelection(cxCanvas(), linkViewInfo->DesignRect, false);
+}
+
+void TdxNavBarPainter::DrawLinkFocusRect(TdxNavBarLinkViewInfo* linkViewInfo) {
+    DrawFocusRect(linkViewInfo->FocusRect, linkViewInfo->FontColor());
+}
+
+void TdxNavBarPainter::DrawLinkImage(TdxNavBarLinkViewInfo*) {}
+
+void TdxNavBarPainter::DrawLinkSelection(TdxNavBarLinkViewInfo*) {}
+
+void TdxNavBarPainter::DrawGroupClient(TdxNavBarGroupViewInfo* groupViewInfo) {
+    bool handled = false;
+    if (const TdxNavBarCustomDrawGroupEvent& event = NavBar()->OnCustomDrawGroupClientBackground())
+        event(NavBar(), Canvas(), groupViewInfo, handled);
+    if (!handled) {
+        DrawGroupBackground(groupViewInfo);
+        if (!RectIsZero(groupViewInfo->GetBorderOffsets())) DrawGroupBorder(groupViewInfo);
+    }
+    if (groupViewInfo->GetGroupControl()) return;
+    handled = false;
+    if (const TdxNavBarCustomDrawGroupEvent& event = NavBar()->OnCustomDrawGroupClientForeground())
+        event(NavBar(), Canvas(), groupViewInfo, handled);
+    if (!handled) DrawGroupItems(groupViewInfo);
+}
+
+void TdxNavBarPainter::DrawSeparator(TdxNavBarLinkViewInfo* linkViewInfo) {
+    cxCanvas()->FillRect(linkViewInfo->GetSeparatorRect(), linkViewInfo->SeparatorColor());
+}
+
+void TdxNavBarPainter::DrawScrollButtons() {
+    if (viewInfo_->IsTopScrollButtonVisible()) {
+        bool handled = false;
+        if (const TdxNavBarCustomDrawEvent& event = NavBar()->OnCustomDrawTopScrollButton())
+            event(NavBar(), Canvas(), viewInfo_, handled);
+        if (!handled) DrawTopScrollButton();
+    }
+    if (viewInfo_->IsBottomScrollButtonVisible()) {
+        bool handled = false;
+        if (const TdxNavBarCustomDrawEvent& event = NavBar()->OnCustomDrawBottomScrollButton())
+            event(NavBar(), Canvas(), viewInfo_, handled);
+        if (!handled) DrawBottomScrollButton();
+    }
+}
+
+void TdxNavBarPainter::DrawBottomScrollButton() {}
+
+void TdxNavBarPainter::DrawTopScrollButton() {}
+
+void TdxNavBarPainter::DrawDropTargetGroupSelection() {}
+
+void TdxNavBarPainter::DrawDropTargetLinkSelection() {}
+
 int TdxNavBarPainter::GetViewFamily() { return 0; }
+
+void TdxNavBarPainter::DrawFocusRect(const TRect& r, TColor color) {
+    if (RectIsEmpty(r)) return;
+    const TRect frame = RectInflate(r, -1, -1);
+    if (RectIsEmpty(frame)) return;
+    const TBrushHandle brush(CreateSolidBrush(ColorToRGB(color)));
+    const HDC dc = DC();
+    auto dot = [&](int x, int y) {
+        if ((x + y) % 2 == 0) return;
+        const RECT pixel{x, y, x + 1, y + 1};
+        FillRect(dc, &pixel, brush.Get());
+    };
+    // Corners lie on two edges; each pixel is visited once.
+    for (int x = frame.left; x < frame.right; ++x) {
+        dot(x, frame.top);
+        if (frame.bottom - 1 != frame.top) dot(x, frame.bottom - 1);
+    }
+    for (int y = frame.top + 1; y < frame.bottom - 1; ++y) {
+        dot(frame.left, y);
+        if (frame.right - 1 != frame.left) dot(frame.right - 1, y);
+    }
+}

@@ -24,6 +24,7 @@ class TdxNavBarGroupViewInfo;
 class TdxNavBarItemLink;
 class TdxNavBarLinkViewInfo;
 class TdxNavBarViewInfo;
+class TCanvas;
 
 class TdxNavBarPainter : public TdxNavBarPersistent, public IInterface {
     AE_CLASS(TdxNavBarPainter, TdxNavBarPersistent)
@@ -96,17 +97,78 @@ public:
     virtual TClass GetControllerClass();
     // True for the explorer-bar views. False here.
     virtual bool IsExplorerStyle();
-    // The whole control: the bar's OnCustomDrawBackground, and DrawBackground
-    // unless the handler drew it.
+
+    // Draw steps. Each step that a custom-draw event of the bar precedes runs
+    // only when the event is not assigned or leaves handled false. Steps
+    // that say nothing here are empty in this class; views fill them.
+    //
+    // The whole control: OnCustomDrawBackground, unless handled
+    // DrawBackground; then DrawGroup for every group view info whose bounds
+    // meet the canvas's clip region, in order; DrawScrollButtons; the two
+    // drop-target steps.
     virtual void DrawNavBarControl();
-    // Nothing here.
     virtual void DrawBackground();
+    // DrawGroupClient; with the caption visible OnCustomDrawGroupCaption,
+    // unless handled DrawGroupCaption; then, handled or not, the focus frame
+    // and the design mark of the group.
+    virtual void DrawGroup(TdxNavBarGroupViewInfo* groupViewInfo);
+    virtual void DrawGroupBackground(TdxNavBarGroupViewInfo* groupViewInfo);
+    virtual void DrawGroupBorder(TdxNavBarGroupViewInfo* groupViewInfo);
+    // The button, the text, the image (when visible) and the sign (when
+    // visible).
+    virtual void DrawGroupCaption(TdxNavBarGroupViewInfo* groupViewInfo);
+    virtual void DrawGroupCaptionButton(TdxNavBarGroupViewInfo* groupViewInfo);
+    // The group's caption in its caption font and colour, transparent, into
+    // CaptionTextRect with the group's DrawText flags.
+    virtual void DrawGroupCaptionText(TdxNavBarGroupViewInfo* groupViewInfo);
+    virtual void DrawGroupCaptionImage(TdxNavBarGroupViewInfo* groupViewInfo);
+    virtual void DrawGroupCaptionSign(TdxNavBarGroupViewInfo* groupViewInfo);
     // A group control that uses the view's style (TdxNavBarGroupControl::
     // UseStyle) is drawn over r on canvas, with the view info of its group.
     // Nothing here.
     virtual void DrawGroupControl(TCanvas* canvas, const TRect& r, TdxNavBarGroupViewInfo* groupViewInfo);
+    // The design-time mark in DesignRect (empty outside design mode).
+    virtual void DrawGroupDesignRect(TdxNavBarGroupViewInfo* groupViewInfo);
+    // Inside the group's items rectangle (the clip region is restored
+    // afterwards, also when a link's drawing raises): every link whose top
+    // lies within the items rectangle, bottom edge included, drawn by its
+    // item (TdxNavBarItem::PaintLink, which calls DrawLink).
+    virtual void DrawGroupItems(TdxNavBarGroupViewInfo* groupViewInfo);
+    // DrawFocusRect of FocusRect (empty unless focused) in the caption's
+    // font colour.
+    virtual void DrawGroupFocusRect(TdxNavBarGroupViewInfo* groupViewInfo);
+    // OnCustomDrawLink; unless handled the selection, the image (with a list
+    // that holds the link's index and the image visible) and the caption;
+    // then, handled or not, the focus frame and the design mark.
+    virtual void DrawLink(TdxNavBarLinkViewInfo* linkViewInfo);
+    // The item's caption in the link's font and colour into CaptionRect with
+    // the link's DrawText flags and an ellipsis at the end.
+    virtual void DrawLinkCaption(TdxNavBarLinkViewInfo* linkViewInfo);
+    virtual void DrawLinkDesignRect(TdxNavBarLinkViewInfo* linkViewInfo);
+    virtual void DrawLinkFocusRect(TdxNavBarLinkViewInfo* linkViewInfo);
+    virtual void DrawLinkImage(TdxNavBarLinkViewInfo* linkViewInfo);
+    virtual void DrawLinkSelection(TdxNavBarLinkViewInfo* linkViewInfo);
+    // OnCustomDrawGroupClientBackground, unless handled the background and
+    // (with border offsets) the border; then, unless the group shows its
+    // control, OnCustomDrawGroupClientForeground, unless handled the items.
+    virtual void DrawGroupClient(TdxNavBarGroupViewInfo* groupViewInfo);
+    // The link's separator rectangle filled in its separator colour.
+    virtual void DrawSeparator(TdxNavBarLinkViewInfo* linkViewInfo);
+    // Each visible scroll button: its custom-draw event, unless handled its
+    // draw step.
+    virtual void DrawScrollButtons();
+    virtual void DrawBottomScrollButton();
+    virtual void DrawTopScrollButton();
+    // The marks of a drag in progress; nothing here.
+    virtual void DrawDropTargetGroupSelection();
+    virtual void DrawDropTargetLinkSelection();
     // 0 here, 1 for the explorer-bar views, 2 for the side-bar views.
     virtual int GetViewFamily();
+
+    // A dotted one-pixel frame one pixel inside r: on the four edges of r
+    // deflated by 1, every pixel whose x + y is odd takes color, the others
+    // are left as they are. Nothing for an empty r.
+    void DrawFocusRect(const TRect& r, TColor color);
 
 private:
     bool needRecreateViewInfo_ = true;

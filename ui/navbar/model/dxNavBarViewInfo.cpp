@@ -628,16 +628,11 @@ void TdxNavBarViewInfo::ReleaseColors() {}
 // Default styles
 // ---------------------------------------------------------------------------
 
-namespace {
-
-// The style reset, with both back colours color.
-void ResetWithBackColors(TdxNavBarBaseStyle* style, TColor color) {
+void TdxNavBarViewInfo::ResetWithBackColors(TdxNavBarBaseStyle* style, TColor color) {
     style->ResetValues();
     style->SetBackColor(color);
     style->SetBackColor2(color);
 }
-
-}  // namespace
 
 TdxNavBarDefaultStyles* TdxNavBarViewInfo::DefaultStyles() const { return NavBar()->GetDefaultStyles(); }
 

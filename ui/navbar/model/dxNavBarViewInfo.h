@@ -419,6 +419,8 @@ public:
 protected:
     // The bar's default styles.
     TdxNavBarDefaultStyles* DefaultStyles() const;
+    // The style reset, with both back colours color.
+    static void ResetWithBackColors(TdxNavBarBaseStyle* style, TColor color);
 
 private:
     TdxNavBarStyleResolver ScrollButtonStyle(bool top);

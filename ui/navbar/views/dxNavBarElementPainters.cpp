@@ -1,0 +1,350 @@
+#include "ui/navbar/views/dxNavBarElementPainters.h"
+
+#include "ui/navbar/model/dxNavBar.h"
+#include "ui/navbar/model/dxNavBarCollns.h"
+#include "ui/navbar/views/dxNavBarGraphics.h"
+
+#include "ui/foundation/core/cxGeometry.h"
+#include "ui/foundation/graphics/cxBitmaps.h"
+#include "ui/foundation/graphics/cxCanvas.h"
+#include "ui/foundation/graphics/cxGraphics.h"
+#include "ui/foundation/graphics/dxOffice11.h"
+
+#include "platform/graphics/gdiholders.h"
+#include "platform/rtl/scopeguard.h"
+
+#include <algorithm>
+#include <memory>
+
+bool ForceEnabledImages = false;
+
+// ---------------------------------------------------------------------------
+// Images
+// ---------------------------------------------------------------------------
+
+const TdxNavBarCustomImagePainter* TdxNavBarCustomImagePainter::Instance() {
+    static const TdxNavBarCustomImagePainter painter;
+    return &painter;
+}
+
+void TdxNavBarCustomImagePainter::DrawImage(TCanvas* canvas, TCustomImageList* imageList, int imageIndex,
+                                            const TRect& r, bool enabled) const {
+    if (!HasImageAt(imageList, imageIndex)) return;
+    const HDC dc = canvas->Handle();
+    const int saved = SaveDC(dc);
+    const TScopeGuard restore([dc, saved] { RestoreDC(dc, saved); });
+    imageList->Draw(canvas, r.left, r.top, imageIndex, enabled || ForceEnabledImages);
+}
+
+// ---------------------------------------------------------------------------
+// Backgrounds
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// Copies of graphic from r's top-left, clipped to r.
+void TilePicture(TCanvas* canvas, const TRect& r, TGraphic* graphic) {
+    std::unique_ptr<TBitmap> converted;
+    TGraphic* tile = graphic;
+    if (!dynamic_cast<TBitmap*>(graphic)) {
+        converted = std::make_unique<TBitmap>(graphic->Width(), graphic->Height(), pf24bit);
+        // The graphic is only read: its change notice stays quiet meanwhile.
+        TNotifyEvent onChange = std::move(graphic->OnChange);
+        graphic->OnChange = nullptr;
+        const TScopeGuard restore([&] { graphic->OnChange = std::move(onChange); });
+        converted->Canvas()->Draw(0, 0, graphic);
+        tile = converted.get();
+    }
+    const int width = tile->Width();
+    const int height = tile->Height();
+    if (width <= 0 || height <= 0) return;
+    const HDC dc = canvas->Handle();
+    const int saved = SaveDC(dc);
+    const TScopeGuard restore([dc, saved] { RestoreDC(dc, saved); });
+    IntersectClipRect(dc, r.left, r.top, r.right, r.bottom);
+    for (int y = r.top; y < r.bottom; y += height)
+        for (int x = r.left; x < r.right; x += width) canvas->Draw(x, y, tile);
+}
+
+// One channel's step i of n + 1 from a towards a + delta; a lone step (n
+// 0) stays at a, where MulDiv would answer -1 for the zero divisor.
+int GradientStep(int i, int delta, int n) { return n == 0 ? 0 : MulDiv(i, delta, n); }
+
+}  // namespace
+
+const TdxNavBarCustomBackgroundPainter* TdxNavBarCustomBackgroundPainter::Instance() {
+    static const TdxNavBarCustomBackgroundPainter painter;
+    return &painter;
+}
+
+void TdxNavBarCustomBackgroundPainter::DrawBackground(TCanvas* canvas, const TRect& r, TPicture* picture,
+                                                      bool eraseBackground, TColor backgroundColor, TColor color1,
+                                                      TColor color2, std::uint8_t alpha1, std::uint8_t alpha2,
+                                                      TdxBarStyleGradientMode mode) const {
+    if (RectIsEmpty(r)) return;
+    const HDC dc = canvas->Handle();
+    TGraphic* graphic = picture ? picture->Graphic() : nullptr;
+    if (graphic && !graphic->Empty())
+        TilePicture(canvas, r, graphic);
+    else if (eraseBackground)
+        FillRectSolid(dc, r, backgroundColor);
+    if (color1 == clNone || color2 == clNone) return;
+    if (color1 == color2 && alpha1 == 255 && alpha2 == 255)
+        FillRectSolid(dc, r, color1);
+    else if (IsGdiPlusAvailable())
+        GradientFillRect(dc, r, color1, color2, alpha1, alpha2, mode);
+    else if (alpha1 != 0 || alpha2 != 0)
+        FillSoftwareGradient(dc, r, color1, color2, mode);
+}
+
+void TdxNavBarCustomBackgroundPainter::FillSoftwareGradient(HDC dc, const TRect& r, TColor color1, TColor color2,
+                                                            TdxBarStyleGradientMode mode) {
+    const COLORREF a = ColorToRGB(color1);
+    const COLORREF b = ColorToRGB(color2);
+    if (a == b) return FillRectSolid(dc, r, static_cast<TColor>(a));
+    const int width = RectWidth(r);
+    const int height = RectHeight(r);
+    if (width <= 0 || height <= 0) return;
+    const int columns = std::min(width, 256);
+    const int rows = std::min(height, 256);
+    const int ca[3] = {GetRValue(a), GetGValue(a), GetBValue(a)};
+    const int cb[3] = {GetRValue(b), GetGValue(b), GetBValue(b)};
+    for (int i = 0; i < columns; ++i) {
+        const int left = r.left + MulDiv(i, width, columns);
+        const int right = r.left + MulDiv(i + 1, width, columns);
+        if (right <= left) continue;
+        for (int j = 0; j < rows; ++j) {
+            const int top = r.top + MulDiv(j, height, rows);
+            const int bottom = r.top + MulDiv(j + 1, height, rows);
+            if (bottom <= top) continue;
+            int channel[3];
+            for (int k = 0; k < 3; ++k) {
+                const int delta = cb[k] - ca[k];
+                switch (mode) {
+                case TdxBarStyleGradientMode::gmHorizontal:
+                    channel[k] = ca[k] + GradientStep(i, delta, columns - 1);
+                    break;
+                case TdxBarStyleGradientMode::gmVertical:
+                    channel[k] = ca[k] + GradientStep(j, delta, rows - 1);
+                    break;
+                case TdxBarStyleGradientMode::gmForwardDiagonal:
+                    channel[k] = ca[k] + (GradientStep(i, delta, columns - 1) + GradientStep(j, delta, rows - 1)) / 2;
+                    break;
+                case TdxBarStyleGradientMode::gmBackwardDiagonal:
+                    channel[k] = ca[k] + (GradientStep(columns - 1 - i, delta, columns - 1) +
+                                          GradientStep(j, delta, rows - 1)) / 2;
+                    break;
+                }
+            }
+            FillRectSolid(dc, TRect{left, top, right, bottom},
+                          static_cast<TColor>(RGB(channel[0], channel[1], channel[2])));
+        }
+    }
+}
+
+const TdxNavBarCustomGroupBackgroundPainter* TdxNavBarCustomGroupBackgroundPainter::Instance() {
+    static const TdxNavBarCustomGroupBackgroundPainter painter;
+    return &painter;
+}
+
+void TdxNavBarCustomGroupBackgroundPainter::DrawBackground(TCanvas* canvas, const TRect& r, TPicture* picture,
+                                                           TColor color1, TColor color2, std::uint8_t alpha1,
+                                                           std::uint8_t alpha2, TdxBarStyleGradientMode mode) const {
+    TdxNavBarCustomBackgroundPainter::Instance()->DrawBackground(canvas, r, picture, false, clNone, color1, color2,
+                                                                 alpha1, alpha2, mode);
+}
+
+const TdxNavBarCustomGroupBorderPainter* TdxNavBarCustomGroupBorderPainter::Instance() {
+    static const TdxNavBarCustomGroupBorderPainter painter;
+    return &painter;
+}
+
+void TdxNavBarCustomGroupBorderPainter::DrawBorder(TCanvas*, const TRect&, TColor, bool) const {}
+
+const TdxNavBarCustomSignPainter* TdxNavBarCustomSignPainter::Instance() {
+    static const TdxNavBarCustomSignPainter painter;
+    return &painter;
+}
+
+void TdxNavBarCustomSignPainter::DrawSign(TCanvas*, const TRect&, TColor, TColor, TColor,
+                                          TdxNavBarObjectStates) const {}
+
+// ---------------------------------------------------------------------------
+// Buttons
+// ---------------------------------------------------------------------------
+
+const TdxNavBarCustomButtonPainter* TdxNavBarCustomButtonPainter::Instance() {
+    static const TdxNavBarCustomButtonPainter painter;
+    return &painter;
+}
+
+void TdxNavBarCustomButtonPainter::DrawButton(TCanvas* canvas, const TRect& r, TPicture* picture, TColor color1,
+                                              TColor color2, std::uint8_t alpha1, std::uint8_t alpha2,
+                                              TdxBarStyleGradientMode mode, TColor, TdxNavBarObjectStates) const {
+    TdxNavBarCustomBackgroundPainter::Instance()->DrawBackground(canvas, r, picture, false, clBtnFace, color1, color2,
+                                                                 alpha1, alpha2, mode);
+}
+
+const TdxNavBarCustomScrollButtonsPainter* TdxNavBarCustomScrollButtonsPainter::Instance() {
+    static const TdxNavBarCustomScrollButtonsPainter painter;
+    return &painter;
+}
+
+void TdxNavBarCustomScrollButtonsPainter::DrawBottomButton(TCanvas*, const TRect&, const TdxNavBarCustomButtonPainter*,
+                                                           TColor, TColor, std::uint8_t, std::uint8_t,
+                                                           TdxBarStyleGradientMode, TColor,
+                                                           TdxNavBarObjectStates) const {}
+
+void TdxNavBarCustomScrollButtonsPainter::DrawTopButton(TCanvas*, const TRect&, const TdxNavBarCustomButtonPainter*,
+                                                        TColor, TColor, std::uint8_t, std::uint8_t,
+                                                        TdxBarStyleGradientMode, TColor,
+                                                        TdxNavBarObjectStates) const {}
+
+// ---------------------------------------------------------------------------
+// Selections
+// ---------------------------------------------------------------------------
+
+const TdxNavBarCustomSelectionPainter* TdxNavBarCustomSelectionPainter::Instance() {
+    static const TdxNavBarCustomSelectionPainter painter;
+    return &painter;
+}
+
+void TdxNavBarCustomSelectionPainter::GetColors(TdxNavBarObjectStates, TColor, TColor& fillColor,
+                                                TColor& outerLTColor, TColor& outerRBColor, TColor& innerLTColor,
+                                                TColor& innerRBColor) const {
+    fillColor = outerLTColor = outerRBColor = innerLTColor = innerRBColor = clNone;
+}
+
+void TdxNavBarCustomSelectionPainter::DrawSelection(TCanvas* canvas, const TRect& r, TdxNavBarObjectStates state,
+                                                    TColor backColor) const {
+    if (!HasObjectState(state, sHotTracked) && !HasObjectState(state, sPressed) && !HasObjectState(state, sSelected))
+        return;
+    TColor fill = clNone, outerLT = clNone, outerRB = clNone, innerLT = clNone, innerRB = clNone;
+    GetColors(state, backColor, fill, outerLT, outerRB, innerLT, innerRB);
+    DrawDoubleFrame(canvas, r, outerLT, outerRB, innerLT, innerRB);
+    if (fill != clNone) FillRectSolid(canvas->Handle(), RectInflate(r, -1, -1), fill);
+}
+
+bool TdxNavBarCustomSelectionPainter::IsPressed(TdxNavBarObjectStates state) const {
+    return HasObjectState(state, sPressed) || HasObjectState(state, sSelected);
+}
+
+const TdxNavBarCustomSelectionPainter* TdxNavBarUltraFlatSelectionPainter::Instance() {
+    static const TdxNavBarUltraFlatSelectionPainter painter;
+    return &painter;
+}
+
+void TdxNavBarUltraFlatSelectionPainter::GetColors(TdxNavBarObjectStates state, TColor, TColor& fillColor,
+                                                   TColor& outerLTColor, TColor& outerRBColor, TColor& innerLTColor,
+                                                   TColor& innerRBColor) const {
+    outerLTColor = outerRBColor = static_cast<TColor>(ColorToRGB(clHighlight));
+    fillColor = IsPressed(state) ? NearestScreenColor(MixSystemColors(14, 44, 40))
+                                 : NearestScreenColor(MixSystemColors(-2, 30, 72));
+    innerLTColor = innerRBColor = clNone;
+}
+
+bool TdxNavBarUltraFlatSelectionPainter::IsPressed(TdxNavBarObjectStates state) const {
+    return HasObjectState(state, sPressed) && !HasObjectState(state, sSelected);
+}
+
+// ---------------------------------------------------------------------------
+// TdxNavBarElementPainter
+// ---------------------------------------------------------------------------
+
+void TdxNavBarElementPainter::DrawBackground() {
+    TdxNavBarViewInfo* viewInfo = ViewInfo();
+    BackgroundPainterClass()->DrawBackground(Canvas(), NavBar()->ClientRect(), viewInfo->BgImage(), true,
+                                             NavBar()->Color(), viewInfo->BgBackColor(), viewInfo->BgBackColor2(),
+                                             viewInfo->BgAlphaBlend(), viewInfo->BgAlphaBlend2(),
+                                             viewInfo->BgGradientMode());
+}
+
+void TdxNavBarElementPainter::DrawGroupBackground(TdxNavBarGroupViewInfo* g) {
+    GroupBackgroundPainterClass()->DrawBackground(Canvas(), g->ItemsRect, g->BgImage(), g->BgBackColor(),
+                                                  g->BgBackColor2(), g->BgAlphaBlend(), g->BgAlphaBlend2(),
+                                                  g->BgGradientMode());
+}
+
+void TdxNavBarElementPainter::DrawGroupBorder(TdxNavBarGroupViewInfo* g) {
+    if (!ViewInfo()->IsGroupExpanded(g->Group())) return;
+    GroupBorderPainterClass()->DrawBorder(Canvas(), g->ItemsRect, g->BorderColor(), g->IsCaptionVisible());
+}
+
+void TdxNavBarElementPainter::DrawGroupCaptionButton(TdxNavBarGroupViewInfo* g) {
+    ButtonPainterClass()->DrawButton(Canvas(), g->CaptionRect, g->CaptionImage(), g->CaptionBackColor(),
+                                     g->CaptionBackColor2(), g->CaptionAlphaBlend(), g->CaptionAlphaBlend2(),
+                                     g->CaptionGradientMode(), g->CaptionBorderColor(), g->GetState());
+}
+
+void TdxNavBarElementPainter::DrawGroupCaptionImage(TdxNavBarGroupViewInfo* g) {
+    ImagePainterClass()->DrawImage(Canvas(), g->GetImageList(), g->GetImageIndex(), g->ImageRect, true);
+}
+
+void TdxNavBarElementPainter::DrawGroupCaptionSign(TdxNavBarGroupViewInfo* g) {
+    if (!g->Group()->ShowExpandButton()) return;
+    SignPainterClass()->DrawSign(Canvas(), g->SignRect, g->CaptionSignColor(), g->CaptionBackColor(),
+                                 g->CaptionBackColor2(), g->GetState());
+}
+
+void TdxNavBarElementPainter::DrawGroupControl(TCanvas* canvas, const TRect& r, TdxNavBarGroupViewInfo* g) {
+    GroupBackgroundPainterClass()->DrawBackground(canvas, r, g->ControlImage(), g->ControlBackColor(),
+                                                  g->ControlBackColor2(), g->ControlAlphaBlend(),
+                                                  g->ControlAlphaBlend2(), g->ControlGradientMode());
+}
+
+void TdxNavBarElementPainter::DrawLinkImage(TdxNavBarLinkViewInfo* l) {
+    ImagePainterClass()->DrawImage(Canvas(), l->GetImageList(), l->GetImageIndex(), l->ImageRect,
+                                   l->IsEnabled() || l->UseDisabledImages());
+    if (RectIsEmpty(l->CaptionRect) && l->IsFocused()) DrawFocusRect(RectInflate(l->ImageRect, 1, 1), l->FontColor());
+}
+
+void TdxNavBarElementPainter::DrawLinkSelection(TdxNavBarLinkViewInfo* l) {
+    if (!l->Item()->Enabled()) return;
+    SelectionPainterClass()->DrawSelection(Canvas(), l->GetSelectionRect(), l->GetState(),
+                                           l->GroupViewInfo()->BgBackColor());
+}
+
+void TdxNavBarElementPainter::DrawBottomScrollButton() {
+    TdxNavBarViewInfo* v = ViewInfo();
+    const TRect r = v->BottomScrollButtonRect;
+    ScrollButtonsPainterClass()->DrawBottomButton(
+        Canvas(), r, ButtonPainterClass(), v->BottomScrollButtonBackColor(), v->BottomScrollButtonBackColor2(),
+        v->BottomScrollButtonAlphaBlend(), v->BottomScrollButtonAlphaBlend2(), v->BottomScrollButtonGradientMode(),
+        v->BorderColor(), v->GetBottomScrollButtonState());
+    cxCanvas()->ExcludeClipRect(r);
+}
+
+void TdxNavBarElementPainter::DrawTopScrollButton() {
+    TdxNavBarViewInfo* v = ViewInfo();
+    const TRect r = v->TopScrollButtonRect;
+    ScrollButtonsPainterClass()->DrawTopButton(
+        Canvas(), r, ButtonPainterClass(), v->TopScrollButtonBackColor(), v->TopScrollButtonBackColor2(),
+        v->TopScrollButtonAlphaBlend(), v->TopScrollButtonAlphaBlend2(), v->TopScrollButtonGradientMode(),
+        v->BorderColor(), v->GetTopScrollButtonState());
+    cxCanvas()->ExcludeClipRect(r);
+}
+
+const TdxNavBarCustomBackgroundPainter* TdxNavBarElementPainter::BackgroundPainterClass() {
+    return TdxNavBarCustomBackgroundPainter::Instance();
+}
+const TdxNavBarCustomButtonPainter* TdxNavBarElementPainter::ButtonPainterClass() {
+    return TdxNavBarCustomButtonPainter::Instance();
+}
+const TdxNavBarCustomGroupBackgroundPainter* TdxNavBarElementPainter::GroupBackgroundPainterClass() {
+    return TdxNavBarCustomGroupBackgroundPainter::Instance();
+}
+const TdxNavBarCustomGroupBorderPainter* TdxNavBarElementPainter::GroupBorderPainterClass() {
+    return TdxNavBarCustomGroupBorderPainter::Instance();
+}
+const TdxNavBarCustomImagePainter* TdxNavBarElementPainter::ImagePainterClass() {
+    return TdxNavBarCustomImagePainter::Instance();
+}
+const TdxNavBarCustomScrollButtonsPainter* TdxNavBarElementPainter::ScrollButtonsPainterClass() {
+    return TdxNavBarCustomScrollButtonsPainter::Instance();
+}
+const TdxNavBarCustomSelectionPainter* TdxNavBarElementPainter::SelectionPainterClass() {
+    return TdxNavBarCustomSelectionPainter::Instance();
+}
+const TdxNavBarCustomSignPainter* TdxNavBarElementPainter::SignPainterClass() {
+    return TdxNavBarCustomSignPainter::Instance();
+}
