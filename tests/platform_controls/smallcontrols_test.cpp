@@ -465,11 +465,7 @@ TEST_F(SmallControlsTest, AParentlessPopupShowsWithoutTakingTheActivation) {
 TEST_F(SmallControlsTest, MakingPaintingAndFreeingLeavesNoHandleBehind) {
     ShowForm();
     PumpMessages();
-    std::vector<int> before;
-    for (int k = 0; k < static_cast<int>(THandleKind::Count); ++k)
-        before.push_back(LiveHandleCount(static_cast<THandleKind>(k)));
-    const int windowsBefore = ThreadWindowCount();
-    for (int i = 0; i < 100; ++i) {
+    const auto makePaintAndFree = [&](int i) {
         auto* hotKey = Add<TFramedHotKey>(10, 10);
         hotKey->SetColor(clRed);
         hotKey->SetCtl3D(i % 2 == 0);
@@ -488,7 +484,18 @@ TEST_F(SmallControlsTest, MakingPaintingAndFreeingLeavesNoHandleBehind) {
         box->Free();
         opaque->Free();
         hotKey->Free();
-    }
+    };
+    // One round first: brushes and pens the class library makes on first use
+    // and keeps for the run are not leaks, and whichever test runs first pays
+    // for them.
+    makePaintAndFree(0);
+    PumpMessages();
+    std::vector<int> before;
+    for (int k = 0; k < static_cast<int>(THandleKind::Count); ++k)
+        before.push_back(LiveHandleCount(static_cast<THandleKind>(k)));
+    const int windowsBefore = ThreadWindowCount();
+    for (int i = 0; i < 100; ++i)
+        makePaintAndFree(i);
     PumpMessages();
     for (int k = 0; k < static_cast<int>(THandleKind::Count); ++k) {
         const auto kind = static_cast<THandleKind>(k);
