@@ -295,14 +295,16 @@ struct Recording : ::testing::Test {
     // stopped elapsed ms after the device began: they hold every frame the device counted, and
     // its length agrees with the time. It is at most a block longer; it may
     // be shorter by what the sound server still held when the capture
-    // stopped, which grows on a loaded machine but never to half a second.
+    // stopped, which grows on a loaded machine: with eight cores busy three
+    // times over it came to just over half a second. Frames lost between the
+    // device and the file are caught by the device's own count above.
     void ExpectTheRecordedTime(const SampleArray& wav, ULONGLONG elapsed) {
         const std::int64_t frames = static_cast<std::int64_t>(wav.size() / 2);
         ASSERT_GT(recorder.DeviceFrames(), 0) << "the device counts what it records";
         EXPECT_GE(frames, recorder.DeviceFrames()) << "every frame the device counted reached the file";
         const double seconds = static_cast<double>(frames) / kRate;
         EXPECT_LE(seconds, elapsed / 1000.0 + 0.2) << "at most a block more than the time recorded";
-        EXPECT_GE(seconds, elapsed / 1000.0 - 0.5) << "the time recorded, less the sound server's latency";
+        EXPECT_GE(seconds, elapsed / 1000.0 - 1.0) << "the time recorded, less the sound server's latency";
     }
 };
 
