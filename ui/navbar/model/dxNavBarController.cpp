@@ -6,7 +6,6 @@
 
 #include "ui/foundation/core/cxClasses.h"
 #include "ui/foundation/graphics/cxCanvas.h"
-#include "ui/foundation/graphics/cxGraphics.h"
 
 #include "platform/controls/forms.h"
 #include "platform/controls/hintwindow.h"
@@ -256,7 +255,9 @@ TRect TdxNavBarController::MeasureHintText() {
     TcxScreenCanvas* canvas = cxScreenCanvas();
     const TScopeGuard release([canvas] { canvas->FreeHandle(); });
     canvas->SetFont(viewInfo->HintFont());
-    cxDrawText(canvas->GetHandle(), viewInfo->HintText, r, DT_WORDBREAK | DT_CALCRECT | DT_NOPREFIX);
+    // Through the canvas, which puts its font into the DC first.
+    std::wstring text = viewInfo->HintText;
+    canvas->NativeCanvas()->TextRect(r, text, DT_WORDBREAK | DT_CALCRECT | DT_NOPREFIX);
     r.right += dxNavBarHintTextMargin;
     r.bottom += dxNavBarHintTextMargin;
     return r;
