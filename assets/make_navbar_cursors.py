@@ -14,11 +14,9 @@ The files are committed; the build only compiles them into the resources
 (navbarcursors.rc). Run this again after changing it (python3 alone); the
 same script writes the same bytes.
 """
-import os
 import sys
 
-from make_bar_cursors import arrow, blank, box, dotted_rectangle, plus
-from make_slider_images import write_cursor
+from make_bar_cursors import drag_cursor, plus, write_cursors
 
 ARROW_TIP = (0, 0)
 FINGER_TIP = (6, 0)
@@ -49,30 +47,15 @@ HAND = [
 ]
 
 
-def drag_cursor(with_plus):
-    grid = blank()
-    dotted_rectangle(grid, ARROW_TIP[0] + 4, ARROW_TIP[1] + 17, 12, 8)
-    arrow(grid, *ARROW_TIP)
-    if with_plus:
-        box(grid, 13, 22, 9)
-        plus(grid, 17, 26, 2)
-    return ["".join(row) for row in grid]
-
-
 CURSORS = [
-    ("dxNavBarDragCursor", drag_cursor(False), ARROW_TIP),
-    ("dxNavBarDragCopyCursor", drag_cursor(True), ARROW_TIP),
+    ("dxNavBarDragCursor", drag_cursor(tip=ARROW_TIP), ARROW_TIP),
+    ("dxNavBarDragCopyCursor", drag_cursor(plus, ARROW_TIP, (13, 22)), ARROW_TIP),
     ("dxNavBarLinksCursor", HAND, FINGER_TIP),
 ]
 
 
 def main():
-    here = os.path.dirname(os.path.abspath(__file__))
-    out = os.path.join(here, "navbarcursors")
-    os.makedirs(out, exist_ok=True)
-    for name, art, (hot_x, hot_y) in CURSORS:
-        write_cursor(os.path.join(out, name + ".cur"), art, hot_x, hot_y, filled=False)
-    return 0
+    return write_cursors("navbarcursors", CURSORS)
 
 
 if __name__ == "__main__":
