@@ -678,7 +678,10 @@ bool TdxCustomNavBar::DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mou
 }
 
 void TdxCustomNavBar::HandleSetCursor(TMessage& message) {
-    if (!IsDesigning() && Screen->Cursor() == crDefault && !IsDragging()) {
+    // A child window (a group control) passes its own request up: that one
+    // is the base's.
+    const bool own = reinterpret_cast<HWND>(message.WParam) == Handle();
+    if (own && !IsDesigning() && Screen->Cursor() == crDefault && !IsDragging()) {
         if (HCURSOR cursor = Controller()->GetCursor()) {
             ::SetCursor(cursor);
             message.Result = 1;
