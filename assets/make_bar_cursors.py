@@ -94,13 +94,15 @@ def cross(grid, cx, cy, arm):
         put(grid, cx + i, cy - i, "X")
 
 
-def drag_cursor(sign=None):
+def drag_cursor(sign=None, tip=ARROW_TIP, sign_box=(19, 22)):
+    """The arrow with its tip at tip over a dotted rectangle below it; with
+    a sign, a 9-pixel box at sign_box (its top left) holding it."""
     grid = blank()
-    dotted_rectangle(grid, ARROW_TIP[0] + 4, ARROW_TIP[1] + 17, 12, 8)
-    arrow(grid, *ARROW_TIP)
+    dotted_rectangle(grid, tip[0] + 4, tip[1] + 17, 12, 8)
+    arrow(grid, *tip)
     if sign:
-        box(grid, 19, 22, 9)
-        sign(grid, 23, 26, 2)
+        box(grid, *sign_box, 9)
+        sign(grid, sign_box[0] + 4, sign_box[1] + 4, 2)
     return ["".join(row) for row in grid]
 
 
@@ -138,13 +140,19 @@ CURSORS = [
 ]
 
 
-def main():
+def write_cursors(folder, cursors):
+    """Each (name, art, hot spot) of cursors as folder/name.cur beside this
+    script, drawn pixel by pixel."""
     here = os.path.dirname(os.path.abspath(__file__))
-    out = os.path.join(here, "barcursors")
+    out = os.path.join(here, folder)
     os.makedirs(out, exist_ok=True)
-    for name, art, (hot_x, hot_y) in CURSORS:
+    for name, art, (hot_x, hot_y) in cursors:
         write_cursor(os.path.join(out, name + ".cur"), art, hot_x, hot_y, filled=False)
     return 0
+
+
+def main():
+    return write_cursors("barcursors", CURSORS)
 
 
 if __name__ == "__main__":

@@ -3,6 +3,7 @@
 #include "ui/foundation/foundation_units.h"
 #include "ui/navbar/core/dxNavBarConsts.h"
 #include "ui/navbar/core/dxNavBarViewsFactory.h"
+#include "ui/navbar/model/dxNavBar.h"
 #include "ui/navbar/model/dxNavBarStyles.h"
 #include "ui/navbar/views/dxNavBarBaseViews.h"
 #include "ui/navbar/views/dxNavBarOfficeViews.h"
@@ -14,6 +15,7 @@ TStartupList& NavBarUnits() {
         {"dxNavBarConsts", StartNavBarConstsUnit, FinishNavBarConstsUnit},
         {"dxNavBarViewsFactory", StartNavBarViewsFactoryUnit, FinishNavBarViewsFactoryUnit},
         {"dxNavBarStyles", StartNavBarStylesUnit, FinishNavBarStylesUnit},
+        {"dxNavBar", StartNavBarUnit, FinishNavBarUnit},
         {"dxNavBarBaseViews", StartNavBarBaseViewsUnit, FinishNavBarBaseViewsUnit},
         {"dxNavBarOfficeViews", StartNavBarOfficeViewsUnit, FinishNavBarOfficeViewsUnit},
     });

@@ -12,8 +12,14 @@
 #include "ui/foundation/graphics/dxThemeManager.h"
 #include "ui/foundation/messages/cxTimers.h"
 
+#include "platform/controls/forms.h"
+#include "platform/controls/hintwindow.h"
 #include "platform/controls/messages.h"
+#include "platform/graphics/gdiholders.h"
+#include "platform/graphics/resources.h"
 #include "platform/rtl/scopeguard.h"
+
+#include <array>
 
 #include <algorithm>
 
@@ -35,7 +41,7 @@ TdxCustomNavBar::TdxCustomNavBar(TComponent* owner) : TcxControl(owner) {
     UpdateViewReal();
     SetKeys(kArrows);
     groupActivationTimer_.reset(CreateTimer(NavBarTimerInterval, false, nullptr));
-    scrollTimer_.reset(CreateTimer(NavBarTimerInterval, false, nullptr));
+    scrollTimer_.reset(CreateTimer(NavBarTimerInterval, false, [this](TObject*) { ScrollTimerTick(); }));
     cursors_.reset(new TdxNavBarCursors(this));
     customDraw_.reset(new TdxNavBarCustomDrawEvents);
     optionsStyle_.reset(new TdxNavBarStyleOptions(this));
@@ -393,16 +399,19 @@ void TdxCustomNavBar::GroupsChanged(TcxComponentCollectionItem* item, TcxCollect
     if (action == caItemChanged && Groups()->Count() == 0) {
         hotTrackedGroup_ = nullptr;
         pressedGroup_ = nullptr;
+        dragSourceGroup_ = nullptr;
         activeGroup_ = nullptr;
     }
     if (action == caItemRemoved) {
         if (hotTrackedGroup_ == item) hotTrackedGroup_ = nullptr;
         if (pressedGroup_ == item) pressedGroup_ = nullptr;
+        if (dragSourceGroup_ == item) dragSourceGroup_ = nullptr;
         if (activeGroup_ == item) activeGroup_ = nullptr;
         // The group's links go after it has left without telling anyone:
         // the bar lets go of them now.
         if (hotTrackedLink_ && hotTrackedLink_->Group() == item) hotTrackedLink_ = nullptr;
         if (pressedLink_ && pressedLink_->Group() == item) pressedLink_ = nullptr;
+        if (dragSourceLink_ && dragSourceLink_->Group() == item) dragSourceLink_ = nullptr;
     }
     TdxNavBarLayoutChange change = item && action == caItemChanged ? lcRecalculate : lcRebuild;
     if (NavigationPaneMaxVisibleGroups() != -1) change = lcRebuild;
@@ -416,6 +425,7 @@ void TdxCustomNavBar::ItemsChanged(TcxComponentCollectionItem* item, TcxCollecti
 void TdxCustomNavBar::LinkNotification(TdxNavBarItemLink* link) {
     if (hotTrackedLink_ == link) hotTrackedLink_ = nullptr;
     if (pressedLink_ == link) pressedLink_ = nullptr;
+    if (dragSourceLink_ == link) dragSourceLink_ = nullptr;
 }
 
 int TdxCustomNavBar::VisibleGroupCount() {
@@ -568,6 +578,8 @@ void TdxCustomNavBar::Dispatch(TMessage& message) {
             return;
         case WM_WINDOWPOSCHANGING: HandleWindowPosChanging(message); return;
         case CM_CTL3DCHANGED: HandleCtl3DChanged(message); return;
+        case WM_SETCURSOR: HandleSetCursor(message); return;
+        case CM_HINTSHOW: HandleHintShow(message); return;
         default: TcxControl::Dispatch(message); return;
     }
 }
@@ -592,4 +604,301 @@ void TdxCustomNavBar::HandleCtl3DChanged(TMessage& message) {
         if (!baseRecreates) RecreateWnd();
     }
     TcxControl::Dispatch(message);
+}
+
+// ---------------------------------------------------------------------------
+// Focus and the mouse
+// ---------------------------------------------------------------------------
+
+bool TdxCustomNavBar::MayFocus() { return TcxControl::MayFocus() && TabStop(); }
+
+bool TdxCustomNavBar::CanFocusOnClickAt(int x, int y) {
+    return TcxControl::CanFocusOnClickAt(x, y) && Controller()->CanFocusOnClick(TPoint{x, y});
+}
+
+void TdxCustomNavBar::MouseEnter(TControl* control) {
+    TcxControl::MouseEnter(control);
+    if (!control || control == this) RequestLayout(lcRepaint);
+}
+
+void TdxCustomNavBar::MouseLeave(TControl* control) {
+    if (control && control != this) {
+        TcxControl::MouseLeave(control);
+        return;
+    }
+    lastMousePoint_ = TPoint{-1, -1};
+    const TcxObjectLife life(this);
+    Controller()->UpdateHotTrackAtCursor(0);
+    if (!life.Alive()) return;
+    TcxControl::MouseLeave(control);
+    if (!life.Alive()) return;
+    Controller()->MouseLeave();
+    RequestLayout(lcRecalculate);
+}
+
+void TdxCustomNavBar::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+    const TcxObjectLife life(this);
+    TcxControl::MouseDown(button, shift, x, y);
+    if (!life.Alive()) return;
+    mouseDownShift_ = shift;
+    mouseDownPoint_ = TPoint{x, y};
+    Controller()->MouseDown(button, shift, mouseDownPoint_);
+}
+
+void TdxCustomNavBar::MouseMove(TShiftState shift, int x, int y) {
+    if (IsDesigning()) {
+        TcxControl::MouseMove(shift, x, y);
+        return;
+    }
+    lastMousePoint_ = TPoint{x, y};
+    TdxNavBarViewInfo* viewInfo = ViewInfo();
+    if (viewInfo->IsTopScrollButtonVisible() || viewInfo->IsBottomScrollButtonVisible()) InvalidateScrollButtons();
+    const TcxObjectLife life(this);
+    TcxControl::MouseMove(shift, x, y);
+    if (life.Alive()) Controller()->MouseMove(shift);
+}
+
+void TdxCustomNavBar::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+    if (IsDragging()) return;
+    const TcxObjectLife life(this);
+    TcxControl::MouseUp(button, shift, x, y);
+    if (!life.Alive()) return;
+    mouseDownPoint_ = TPoint{x, y};
+    Controller()->MouseUp(button, shift, mouseDownPoint_);
+    if (!life.Alive()) return;
+    mouseDownShift_ = 0;
+    pressedGroup_ = nullptr;
+    pressedLink_ = nullptr;
+    dragSourceGroup_ = nullptr;
+    dragSourceLink_ = nullptr;
+}
+
+bool TdxCustomNavBar::DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) {
+    return Controller()->MouseWheel(shift, wheelDelta, mousePos);
+}
+
+void TdxCustomNavBar::HandleSetCursor(TMessage& message) {
+    // A child window (a group control) passes its own request up: that one
+    // is the base's.
+    const bool own = reinterpret_cast<HWND>(message.WParam) == Handle();
+    if (own && !IsDesigning() && Screen->Cursor() == crDefault && !IsDragging()) {
+        if (HCURSOR cursor = Controller()->GetCursor()) {
+            ::SetCursor(cursor);
+            message.Result = 1;
+            return;
+        }
+        Controller()->UpdateHotTrackAtCursor(0);
+        TCursor shape = crDefault;
+        bool hot = false;
+        if (hotTrackedGroup_) {
+            shape = HotTrackedGroupCursor();
+            hot = true;
+        } else if (hotTrackedLink_) {
+            shape = HotTrackedLinkCursor();
+            hot = true;
+        }
+        if (hot) {
+            ::SetCursor(Screen->Cursors(shape));
+            message.Result = 1;
+            return;
+        }
+    }
+    TcxControl::Dispatch(message);
+}
+
+void TdxCustomNavBar::HandleHintShow(TMessage& message) {
+    auto* info = reinterpret_cast<THintInfo*>(message.LParam);
+    bool canShow = false;
+    if (info) Controller()->ShowHint(*info, canShow);
+    message.Result = canShow ? 0 : 1;
+}
+
+// ---------------------------------------------------------------------------
+// Hot tracking, presses and clicks
+// ---------------------------------------------------------------------------
+
+void TdxCustomNavBar::HotTrackGroup(TdxNavBarGroup* group) {
+    if (hotTrackedGroup_) RequestLayout(lcRecalculate);
+    hotTrackedGroup_ = group;
+    if (hotTrackedGroup_) RequestLayout(lcRecalculate);
+    if (OnGroupHotTrack) OnGroupHotTrack(this, hotTrackedGroup_);
+}
+
+void TdxCustomNavBar::PressGroup(TdxNavBarGroup* group) {
+    if (IsDesigning() && !(mouseDownShift_ & ssDouble)) return;
+    dragSourceGroup_ = group;
+    pressedGroup_ = group;
+    const TcxObjectLife life(this);
+    if (OnGroupPress) OnGroupPress(this, group);
+    if (life.Alive()) RequestLayout(lcRecalculate);
+}
+
+void TdxCustomNavBar::ClickGroup(TdxNavBarGroup* group) {
+    if (IsDesigning() && !(mouseDownShift_ & ssDouble)) return;
+    dragSourceGroup_ = nullptr;
+    const TcxObjectLife life(this);
+    const TcxObjectLife groupLife(group);
+    if (group->OnClick)
+        group->OnClick(group);
+    else if (OnGroupClick)
+        OnGroupClick(this, group);
+    if (!life.Alive()) return;
+    if (groupLife.Alive()) ViewInfo()->DoGroupCaptionClick(group);
+    if (!life.Alive()) return;
+    pressedGroup_ = nullptr;
+    RequestLayout(lcRecalculate);
+}
+
+void TdxCustomNavBar::HotTrackLink(TdxNavBarItemLink* link) {
+    hotTrackedLink_ = link;
+    RequestLayout(lcRecalculate);
+    Controller()->DoLinkHotTrack(this, link);
+}
+
+void TdxCustomNavBar::PressLink(TdxNavBarItemLink* link) {
+    if (IsDesigning()) return;
+    dragSourceLink_ = link;
+    TdxNavBarGroup* group = link->Group();
+    if (group && group->SelectedLinkIndex() != -1) RequestLayout(lcRecalculate);
+    if (!link->IsItemEnabled()) return;
+    pressedLink_ = link;
+    const TcxObjectLife life(this);
+    Controller()->DoLinkPress(this, link);
+    if (life.Alive()) RequestLayout(lcRecalculate);
+}
+
+void TdxCustomNavBar::ClickLink(TdxNavBarItemLink* link) {
+    dragSourceLink_ = nullptr;
+    if (!link->IsItemEnabled()) return;
+    const TcxObjectLife life(this);
+    Controller()->DoLinkClick(this, link);
+    if (!life.Alive()) return;
+    pressedLink_ = nullptr;
+    RequestLayout(lcRecalculate);
+}
+
+// ---------------------------------------------------------------------------
+// The scroll buttons
+// ---------------------------------------------------------------------------
+
+void TdxCustomNavBar::PressTopScrollButton() {
+    if (HasObjectState(ViewInfo()->GetTopScrollButtonState(), sDisabled)) return;
+    bottomScrollButtonPressed_ = false;
+    topScrollButtonPressed_ = true;
+    scrollTimer_->SetEnabled(true);
+    Controller()->ScrollUp();
+    InvalidateScrollButtons();
+}
+
+void TdxCustomNavBar::PressBottomScrollButton() {
+    if (HasObjectState(ViewInfo()->GetBottomScrollButtonState(), sDisabled)) return;
+    topScrollButtonPressed_ = false;
+    bottomScrollButtonPressed_ = true;
+    scrollTimer_->SetEnabled(true);
+    Controller()->ScrollDown();
+    InvalidateScrollButtons();
+}
+
+void TdxCustomNavBar::ReleaseTopScrollButton() {
+    topScrollButtonPressed_ = false;
+    scrollTimer_->SetEnabled(false);
+    InvalidateScrollButtons();
+}
+
+void TdxCustomNavBar::ReleaseBottomScrollButton() {
+    bottomScrollButtonPressed_ = false;
+    scrollTimer_->SetEnabled(false);
+    InvalidateScrollButtons();
+}
+
+void TdxCustomNavBar::InvalidateScrollButtons() {
+    if (IsDestroying() || !HandleAllocated()) return;
+    TdxNavBarViewInfo* viewInfo = ViewInfo();
+    if (viewInfo->IsTopScrollButtonVisible()) InvalidateRect(Handle(), &viewInfo->TopScrollButtonRect, FALSE);
+    if (viewInfo->IsBottomScrollButtonVisible()) InvalidateRect(Handle(), &viewInfo->BottomScrollButtonRect, FALSE);
+}
+
+void TdxCustomNavBar::ScrollTimerTick() {
+    TdxNavBarViewInfo* viewInfo = ViewInfo();
+    topScrollButtonPressed_ = viewInfo->IsPtTopScrollButton(lastMousePoint_);
+    bottomScrollButtonPressed_ = viewInfo->IsPtBottomScrollButton(lastMousePoint_);
+    if (!topScrollButtonPressed_ && !bottomScrollButtonPressed_) {
+        scrollTimer_->SetEnabled(false);
+        InvalidateScrollButtons();
+        return;
+    }
+    TdxNavBarGroup* group = ActiveGroup();
+    if (!group) return;
+    if (topScrollButtonPressed_ && !HasObjectState(viewInfo->GetTopScrollButtonState(), sDisabled))
+        group->SetTopVisibleLinkIndex(group->TopVisibleLinkIndex() - 1);
+    else if (bottomScrollButtonPressed_ && !HasObjectState(viewInfo->GetBottomScrollButtonState(), sDisabled))
+        group->SetTopVisibleLinkIndex(group->TopVisibleLinkIndex() + 1);
+}
+
+// ---------------------------------------------------------------------------
+// The hint window
+// ---------------------------------------------------------------------------
+
+TdxNavBarHintWindow::~TdxNavBarHintWindow() { RemoveObjectLink(hintControl_); }
+
+TdxCustomNavBar* TdxNavBarHintWindow::HintControl() const {
+    return hintControl_ ? static_cast<TdxCustomNavBar*>(hintControl_->Target) : nullptr;
+}
+
+TRect TdxNavBarHintWindow::CalcHintRect(int maxWidth, const std::wstring& hint, void* data) {
+    auto* info = static_cast<THintInfo*>(data);
+    auto* navBar = info ? dynamic_cast<TdxCustomNavBar*>(info->HintControl) : nullptr;
+    RemoveObjectLink(hintControl_);
+    hintControl_ = nullptr;
+    if (!navBar) return TcxBaseHintWindow::CalcHintRect(maxWidth, hint, data);
+    hintControl_ = AddObjectLink(navBar);
+    return navBar->ViewInfo()->HintRect;
+}
+
+void TdxNavBarHintWindow::Paint() {
+    if (TdxCustomNavBar* navBar = HintControl())
+        navBar->Painter()->DrawHintWindow(this);
+    else
+        TcxBaseHintWindow::Paint();
+}
+
+// ---------------------------------------------------------------------------
+// The unit's start and end
+// ---------------------------------------------------------------------------
+
+namespace {
+
+struct TNavBarCursorResource {
+    TCursor Slot;
+    const wchar_t* Name;
+};
+constexpr std::array<TNavBarCursorResource, 3> NavBarCursorResources{{
+    {dxNavBarDragCursor, L"dxNavBarDragCursor"},
+    {dxNavBarDragCopyCursor, L"dxNavBarDragCopyCursor"},
+    {dxNavBarLinksCursor, L"dxNavBarLinksCursor"},
+}};
+
+std::array<TCursorHandle, 3> g_navBarCursors;
+bool g_navBarCursorsLoaded = false;
+
+}  // namespace
+
+void StartNavBarUnit() {
+    if (g_navBarCursorsLoaded) return;
+    const HINSTANCE instance = MainInstance();
+    for (std::size_t i = 0; i < NavBarCursorResources.size(); ++i) {
+        if (FindResourceW(instance, NavBarCursorResources[i].Name, RT_GROUP_CURSOR))
+            g_navBarCursors[i] = LoadCursorResource(instance, NavBarCursorResources[i].Name);
+        Screen->SetCursors(NavBarCursorResources[i].Slot, g_navBarCursors[i].Get());
+    }
+    g_navBarCursorsLoaded = true;
+}
+
+void FinishNavBarUnit() {
+    if (!g_navBarCursorsLoaded) return;
+    for (std::size_t i = 0; i < NavBarCursorResources.size(); ++i) {
+        Screen->SetCursors(NavBarCursorResources[i].Slot, nullptr);
+        g_navBarCursors[i].Reset();
+    }
+    g_navBarCursorsLoaded = false;
 }

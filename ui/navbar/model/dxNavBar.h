@@ -36,6 +36,8 @@
 #include "ui/navbar/model/dxNavBarStyles.h"
 
 #include "ui/foundation/controls/cxControlBase.h"
+#include "ui/foundation/core/cxClasses.h"
+#include "ui/foundation/hints/cxHints.h"
 
 #include "platform/controls/controls.h"
 
@@ -57,6 +59,21 @@ using TdxNavBarCalcGroupClientHeightEvent =
 // Before the active group changes to newGroup; allowChange (true on entry)
 // false keeps the group.
 using TdxNavBarGroupChangingEvent = std::function<void(TObject* sender, TdxNavBarGroup* newGroup, bool& allowChange)>;
+
+// A group or a link was clicked, pressed or hot-tracked (nullptr: nothing
+// is hot any more).
+using TdxNavBarGroupEvent = std::function<void(TObject* sender, TdxNavBarGroup* group)>;
+using TdxNavBarLinkEvent = std::function<void(TObject* sender, TdxNavBarItemLink* link)>;
+// The hint of a group or link before it shows: hint (the object's Hint on
+// entry) may be changed; its short part is shown.
+using TdxNavBarGetGroupHintEvent = std::function<void(TObject* sender, TdxNavBarGroup* group, std::wstring& hint)>;
+using TdxNavBarGetLinkHintEvent = std::function<void(TObject* sender, TdxNavBarItemLink* link, std::wstring& hint)>;
+// The hint window's rectangle (relative to the hint position, before it
+// moves 20 pixels right) may be changed.
+using TdxNavBarCalcGroupHintRectEvent =
+    std::function<void(TObject* sender, TdxNavBarGroup* group, TdxNavBarViewInfo* viewInfo, TRect& r)>;
+using TdxNavBarCalcLinkHintRectEvent =
+    std::function<void(TObject* sender, TdxNavBarItemLink* link, TdxNavBarViewInfo* viewInfo, TRect& r)>;
 
 class TdxCustomNavBar : public TcxControl {
     AE_CLASS(TdxCustomNavBar, TcxControl)
@@ -198,6 +215,44 @@ public:
     void SetTopScrollButtonPressed(bool value) { topScrollButtonPressed_ = value; }
     bool BottomScrollButtonPressed() const { return bottomScrollButtonPressed_; }
     void SetBottomScrollButtonPressed(bool value) { bottomScrollButtonPressed_ = value; }
+    // Where the last button went down (the release overwrites it), with its
+    // shift state; the group and link a press armed (a release clicks them).
+    TPoint MouseDownPoint() const { return mouseDownPoint_; }
+    TShiftState MouseDownShift() const { return mouseDownShift_; }
+    TdxNavBarGroup* DragSourceGroup() const { return dragSourceGroup_; }
+    TdxNavBarItemLink* DragSourceLink() const { return dragSourceLink_; }
+    // Whether a drag of a link or group runs.
+    bool IsDragging() const { return internalDragStarted_; }
+
+    // Mouse actions (the controller calls them) ---------------------------------
+    // The old hot group's and the new one's captions laid out again;
+    // OnGroupHotTrack with the new one, nullptr included.
+    void HotTrackGroup(TdxNavBarGroup* group);
+    // Outside design mode (or on a double click) the group is pressed and
+    // armed: OnGroupPress and a relayout.
+    void PressGroup(TdxNavBarGroup* group);
+    // The group's own OnClick when it has one, else OnGroupClick; then the
+    // view's caption click (it opens the group in the side-bar views).
+    // Every step stops when a handler freed the bar.
+    void ClickGroup(TdxNavBarGroup* group);
+    // The hot link set, a relayout and the controller's DoLinkHotTrack.
+    void HotTrackLink(TdxNavBarItemLink* link);
+    // The link armed; with an enabled item it is pressed too (the
+    // controller's DoLinkPress).
+    void PressLink(TdxNavBarItemLink* link);
+    // With an enabled item the controller's DoLinkClick; when the bar
+    // survived it, the pressed link is dropped and the bar laid out again.
+    void ClickLink(TdxNavBarItemLink* link);
+    // Nothing while the button is disabled; otherwise it is pressed, the
+    // scroll timer starts and the active group scrolls one row.
+    void PressTopScrollButton();
+    void PressBottomScrollButton();
+    // The button released and the scroll timer stopped.
+    void ReleaseTopScrollButton();
+    void ReleaseBottomScrollButton();
+    // The visible scroll buttons repainted (with a window, unless the bar is
+    // being destroyed).
+    void InvalidateScrollButtons();
 
     // The bar's custom styles (OptionsStyle's) under flat names.
     TdxNavBarStyleItem* StyleBackground() const { return CustomStyles()->Background(); }
@@ -330,6 +385,19 @@ public:
     TNotifyEvent OnNavigationPaneExpanded;
     // Asked by the view for each expanded group it lays out.
     TdxNavBarCalcGroupClientHeightEvent OnCalcGroupClientHeight;
+    // The mouse: Sender is the bar.
+    TdxNavBarGroupEvent OnGroupClick;
+    TdxNavBarGroupEvent OnGroupHotTrack;
+    TdxNavBarGroupEvent OnGroupPress;
+    // A click on a link whose item has neither an OnClick nor an action.
+    TdxNavBarLinkEvent OnLinkClick;
+    TdxNavBarLinkEvent OnLinkHotTrack;
+    TdxNavBarLinkEvent OnLinkPress;
+    // Hints: Sender is the bar.
+    TdxNavBarGetGroupHintEvent OnGetGroupHint;
+    TdxNavBarGetLinkHintEvent OnGetLinkHint;
+    TdxNavBarCalcGroupHintRectEvent OnCalcGroupHintRect;
+    TdxNavBarCalcLinkHintRectEvent OnCalcLinkHintRect;
 
     // Virtual operations, in order ---------------------------------------------
     // OnActiveGroupChanged, unless loading or destroying.
@@ -371,6 +439,15 @@ public:
     // A rebuild: the texts may have changed.
     void ResourceStringsChanged() override;
     bool IsDoubleBuffered() override { return true; }
+    // The class library's rule, and only with TabStop.
+    bool MayFocus() override;
+    // The class library's rule, and the controller's CanFocusOnClick at the
+    // point (not on a scroll button).
+    bool CanFocusOnClickAt(int x, int y) override;
+    // Entering the bar repaints it; leaving it drops the last mouse point,
+    // refreshes hot tracking at the cursor and lays the bar out again.
+    void MouseEnter(TControl* control) override;
+    void MouseLeave(TControl* control) override;
     bool HasNonClientArea() override { return true; }
     // The base, then the painter draws the control (nothing while the
     // update bracket is open).
@@ -385,6 +462,16 @@ protected:
     void CreateParams(TCreateParams& params) override;
     // The base, then the first layout.
     void CreateWindowHandle(const TCreateParams& params) override;
+    // The base; then the point and shift are kept and the controller told.
+    void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+    // Outside design mode the point is kept, the scroll buttons repainted
+    // and, after the base, the controller told.
+    void MouseMove(TShiftState shift, int x, int y) override;
+    // Ignored while dragging. Otherwise the base, the point kept and the
+    // controller told; when the bar survived that, the press is over.
+    void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+    // The controller decides.
+    bool DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) override;
 
 public:
     void Dispatch(TMessage& message) override;
@@ -405,6 +492,12 @@ private:
     void UpdateCollapsedState();
     void HandleWindowPosChanging(TMessage& message);
     void HandleCtl3DChanged(TMessage& message);
+    void HandleSetCursor(TMessage& message);
+    void HandleHintShow(TMessage& message);
+    // Every 300 ms while a scroll button is held: the press follows the last
+    // mouse point; with neither button under it the timer stops, otherwise
+    // the active group moves one link.
+    void ScrollTimerTick();
 
     TdxNavBarGroup* activeGroup_ = nullptr;
     int loadedActiveGroupIndex_ = -1;
@@ -439,6 +532,11 @@ private:
     IdxNavBarAccessibilityHelper* focusedObject_ = nullptr;
     bool topScrollButtonPressed_ = false;
     bool bottomScrollButtonPressed_ = false;
+    TPoint mouseDownPoint_{-1, -1};
+    TShiftState mouseDownShift_ = 0;
+    TdxNavBarGroup* dragSourceGroup_ = nullptr;
+    TdxNavBarItemLink* dragSourceLink_ = nullptr;
+    bool internalDragStarted_ = false;
 };
 
 // The navigation bar with its properties published; it adds no behaviour.
@@ -450,6 +548,42 @@ public:
     // Stored with the bar and never raised.
     TNotifyEvent CustomDrawEvents;
 };
+
+// The window group and link hints show in: the application's hint window
+// class that a bar's hint record asks for. It measures nothing itself: its
+// rectangle is the one the bar's controller worked out for the hint (the
+// view info's HintRect), and the bar's painter draws it. The bar is held
+// through a weak link, so a window that outlives its bar paints as a plain
+// hint window.
+class TdxNavBarHintWindow : public TcxBaseHintWindow {
+    AE_CLASS(TdxNavBarHintWindow, TcxBaseHintWindow)
+public:
+    explicit TdxNavBarHintWindow(TComponent* owner) : TcxBaseHintWindow(owner) {}
+    ~TdxNavBarHintWindow() override;
+
+    // The bar of the last hint measured, nullptr when none or gone.
+    TdxCustomNavBar* HintControl() const;
+    // data is the hint record the bar's controller prepared (HintData): its
+    // HintControl becomes the window's, and the answer is that bar's view
+    // info's HintRect. A record of anything but a bar: the base's rule.
+    TRect CalcHintRect(int maxWidth, const std::wstring& hint, void* data) override;
+
+protected:
+    // The bar's painter draws the whole window (DrawHintWindow); without a
+    // bar, the base's painting.
+    void Paint() override;
+
+private:
+    TcxObjectLink* hintControl_ = nullptr;
+};
+
+// The unit's start: the program's cursor resources "dxNavBarDragCursor",
+// "dxNavBarDragCopyCursor" and "dxNavBarLinksCursor" loaded into the screen's
+// cursor slots dxNavBarDragCursor, dxNavBarDragCopyCursor and
+// dxNavBarLinksCursor (a program without one keeps the arrow in its slot).
+// Its end empties the slots and destroys the three cursors.
+void StartNavBarUnit();
+void FinishNavBarUnit();
 
 // Called with a bar at the end of its construction and at the start of its
 // destruction when set (nothing here sets them).

@@ -256,6 +256,33 @@ void TdxNavBarPainter::DrawTopScrollButton() {}
 
 void TdxNavBarPainter::DrawDropTargetGroupSelection() {}
 
+void TdxNavBarPainter::DoDrawHint(TCanvas*, const TRect&) {}
+
+void TdxNavBarPainter::DrawHintWindow(TdxNavBarHintWindow* hintWindow) {
+    TCanvas* canvas = hintWindow->Canvas();
+    const TRect r = hintWindow->ClientRect();
+    if (NavBar()->HotTrackedGroup())
+        DrawGroupHint(canvas, r);
+    else if (NavBar()->HotTrackedLink())
+        DrawLinkHint(canvas, r);
+    else
+        DoDrawHint(canvas, r);
+}
+
+void TdxNavBarPainter::DrawGroupHint(TCanvas* canvas, const TRect& r) {
+    bool handled = false;
+    if (const TdxNavBarCustomDrawGroupHintEvent& event = NavBar()->OnCustomDrawGroupHint())
+        event(NavBar(), canvas, NavBar()->HotTrackedGroup(), viewInfo_->HintText, r, handled);
+    if (!handled) DoDrawHint(canvas, r);
+}
+
+void TdxNavBarPainter::DrawLinkHint(TCanvas* canvas, const TRect& r) {
+    bool handled = false;
+    if (const TdxNavBarCustomDrawLinkHintEvent& event = NavBar()->OnCustomDrawLinkHint())
+        event(NavBar(), canvas, NavBar()->HotTrackedLink(), viewInfo_->HintText, r, handled);
+    if (!handled) DoDrawHint(canvas, r);
+}
+
 void TdxNavBarPainter::DrawDropTargetLinkSelection() {}
 
 int TdxNavBarPainter::GetViewFamily() { return 0; }

@@ -19,6 +19,7 @@
 #include <windows.h>
 
 class TdxNavBarController;
+class TdxNavBarHintWindow;
 class TdxNavBarGroup;
 class TdxNavBarGroupViewInfo;
 class TdxNavBarItemLink;
@@ -97,6 +98,9 @@ public:
     virtual TClass GetControllerClass();
     // True for the explorer-bar views. False here.
     virtual bool IsExplorerStyle();
+    // The hint's look over r on canvas, with the view info's HintText and
+    // hint style. Nothing here.
+    virtual void DoDrawHint(TCanvas* canvas, const TRect& r);
 
     // Draw steps. Each step that a custom-draw event of the bar precedes runs
     // only when the event is not assigned or leaves handled false. Steps
@@ -162,6 +166,14 @@ public:
     // The marks of a drag in progress; nothing here.
     virtual void DrawDropTargetGroupSelection();
     virtual void DrawDropTargetLinkSelection();
+    // The whole hint window: with a hot group its hint (DrawGroupHint),
+    // else with a hot link its hint (DrawLinkHint), else DoDrawHint; over
+    // the window's client rectangle on its canvas.
+    virtual void DrawHintWindow(TdxNavBarHintWindow* hintWindow);
+    // OnCustomDrawGroupHint (OnCustomDrawLinkHint) with the hot group (link)
+    // and the view info's HintText; unless handled DoDrawHint.
+    virtual void DrawGroupHint(TCanvas* canvas, const TRect& r);
+    virtual void DrawLinkHint(TCanvas* canvas, const TRect& r);
     // 0 here, 1 for the explorer-bar views, 2 for the side-bar views.
     virtual int GetViewFamily();
 

@@ -154,6 +154,26 @@ void TdxNavBarCustomGroupBackgroundPainter::DrawBackground(TCanvas* canvas, cons
                                                                  alpha1, alpha2, mode);
 }
 
+const TdxNavBarCustomHintPainter* TdxNavBarCustomHintPainter::Instance() {
+    static const TdxNavBarCustomHintPainter painter;
+    return &painter;
+}
+
+void TdxNavBarCustomHintPainter::DrawHint(TCanvas* canvas, const TRect& r, const std::wstring& text, TPicture* picture,
+                                          TColor color1, TColor color2, std::uint8_t alpha1, std::uint8_t alpha2,
+                                          TdxBarStyleGradientMode mode, TFont* font) const {
+    if (text.empty()) return;
+    TdxNavBarCustomBackgroundPainter::Instance()->DrawBackground(canvas, r, picture, true, clInfoBk, color1, color2,
+                                                                 alpha1, alpha2, mode);
+    RECT edge = r;
+    DrawEdge(canvas->Handle(), &edge, BDR_RAISEDOUTER, BF_RECT);
+    TRect textRect = RectInflate(r, -1, -1);
+    textRect.left += 2;
+    textRect.top += 2;
+    canvas->SetFont(font);
+    cxDrawCanvasText(canvas, text, textRect, clDefault, DT_WORDBREAK | DT_NOPREFIX);
+}
+
 const TdxNavBarCustomGroupBorderPainter* TdxNavBarCustomGroupBorderPainter::Instance() {
     static const TdxNavBarCustomGroupBorderPainter painter;
     return &painter;
@@ -347,4 +367,12 @@ const TdxNavBarCustomSelectionPainter* TdxNavBarElementPainter::SelectionPainter
 }
 const TdxNavBarCustomSignPainter* TdxNavBarElementPainter::SignPainterClass() {
     return TdxNavBarCustomSignPainter::Instance();
+}
+
+void TdxNavBarElementPainter::DoDrawHint(TCanvas* canvas, const TRect& r) {
+    TdxNavBarViewInfo* viewInfo = ViewInfo();
+    TdxNavBarCustomHintPainter::Instance()->DrawHint(canvas, r, viewInfo->HintText, viewInfo->HintImage(),
+                                                     viewInfo->HintBackColor(), viewInfo->HintBackColor2(),
+                                                     viewInfo->HintAlphaBlend(), viewInfo->HintAlphaBlend2(),
+                                                     viewInfo->HintGradientMode(), viewInfo->HintFont());
 }

@@ -19,6 +19,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <string>
 
 class TCustomImageList;
 
@@ -138,6 +139,19 @@ public:
     bool IsPressed(TdxNavBarObjectStates state) const override;
 };
 
+// A group's or link's hint: nothing for an empty text; otherwise the
+// background painter (erased with clInfoBk) in the colour values, a raised
+// outer edge round r, and the text in font, transparent, wrapped, without
+// prefixes, inside the edge and 2 pixels in from its left and top. The one
+// hint painter of every view.
+class TdxNavBarCustomHintPainter : public TdxNavBarElementPainterBase {
+public:
+    static const TdxNavBarCustomHintPainter* Instance();
+    virtual void DrawHint(TCanvas* canvas, const TRect& r, const std::wstring& text, TPicture* picture, TColor color1,
+                          TColor color2, std::uint8_t alpha1, std::uint8_t alpha2, TdxBarStyleGradientMode mode,
+                          TFont* font) const;
+};
+
 // The painter that fills the draw steps with element painters.
 class TdxNavBarElementPainter : public TdxNavBarPainter {
     AE_CLASS(TdxNavBarElementPainter, TdxNavBarPainter)
@@ -165,6 +179,8 @@ public:
     // Only for an enabled item: the selection rectangle in the link's state
     // over the group's background colour.
     void DrawLinkSelection(TdxNavBarLinkViewInfo* linkViewInfo) override;
+    // The hint painter with the view info's HintText and hint style.
+    void DoDrawHint(TCanvas* canvas, const TRect& r) override;
     // The button in its style values and state, then the button's rectangle
     // is taken out of the clip region, so that nothing drawn later covers
     // it.

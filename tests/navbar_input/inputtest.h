@@ -1,0 +1,118 @@
+// What the tests of the navigation bar's mouse input share: the bar's units
+// around the program, a shown form with bars on it, mouse messages sent at
+// points of the layout, and the real pointer for what reads the cursor.
+#pragma once
+
+#include "ui/navbar/model/dxNavBar.h"
+#include "ui/navbar/model/dxNavBarCollns.h"
+#include "ui/navbar/model/dxNavBarViewInfo.h"
+
+#include "platform/controls/forms.h"
+#include "tests/support/navbarenvironment.h"
+#include "tests/support/realinput.h"
+#include "tests/support/testsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+
+namespace inputtest {
+
+inline const bool unitsStarted = testsupport::AddNavBarEnvironment();
+
+inline std::string Text(const TRect& r) {
+    return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " + std::to_string(r.right) + ", " +
+           std::to_string(r.bottom) + ")";
+}
+
+inline TPoint Middle(const TRect& r) { return TPoint{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+
+// A shown, active form at (100, 100) with bars of 200 pixels' width at its
+// top left; the pointer waits outside it.
+class NavBarInputTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Application->Initialize();
+        ASSERT_TRUE(testsupport::MovePointerTo(POINT{0, 0}));
+        form = TCustomForm::Make<TForm>(nullptr);
+        form->SetBounds(100, 100, 400, 500);
+        form->Show();
+        SetForegroundWindow(form->Handle());
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return GetActiveWindow() == form->Handle(); }));
+    }
+    void TearDown() override {
+        testsupport::MovePointerTo(POINT{0, 0});
+        Application->CancelHint();
+        if (form) TObject::Free(form);
+    }
+
+    TdxNavBar* MakeNavBar(int view, int height = 400) {
+        auto* bar = new TdxNavBar(form);
+        bar->SetParent(form);
+        bar->SetBounds(0, 0, 200, height);
+        bar->SetView(view);
+        bar->HandleNeeded();
+        return bar;
+    }
+    static TdxNavBarGroup* AddGroup(TdxNavBar* bar, const std::wstring& caption = L"Group") {
+        TdxNavBarGroup* group = bar->Groups()->Add();
+        group->SetCaption(caption);
+        return group;
+    }
+    static TdxNavBarItemLink* AddLink(TdxNavBar* bar, TdxNavBarGroup* group, const std::wstring& caption = L"Link",
+                                      const std::wstring& hint = L"") {
+        TdxNavBarItem* item = bar->Items()->Add();
+        item->SetCaption(caption);
+        item->SetHint(hint);
+        return group->CreateLink(item);
+    }
+
+    // A selectable point of the link (the middle of its caption) and the
+    // middle of a group's caption, in the bar's client coordinates.
+    static TPoint LinkPoint(TdxNavBar* bar, TdxNavBarItemLink* link) {
+        TdxNavBarLinkViewInfo* info = bar->ViewInfo()->GetLinkViewInfoByLink(link);
+        EXPECT_NE(info, nullptr);
+        if (!info) return TPoint{-1, -1};
+        const TPoint p = Middle(info->CaptionRect);
+        EXPECT_EQ(bar->ViewInfo()->GetLinkAtSelectedPos(p), link)
+            << "the link's caption is selectable: view " << bar->View() << ", caption " << Text(info->CaptionRect)
+            << ", link " << Text(info->Rect) << ", image " << Text(info->ImageRect);
+        return p;
+    }
+    static TPoint CaptionPoint(TdxNavBar* bar, TdxNavBarGroup* group) {
+        TdxNavBarGroupViewInfo* info = bar->ViewInfo()->GetGroupViewInfoByGroup(group);
+        EXPECT_NE(info, nullptr);
+        return info ? Middle(info->CaptionRect) : TPoint{-1, -1};
+    }
+    // A point of the bar on no link and no caption.
+    static TPoint EmptyPoint(TdxNavBar* bar) { return TPoint{bar->Width() - 3, bar->Height() - 3}; }
+
+    // Mouse messages as the window gets them from the system.
+    static void Send(TdxNavBar* bar, UINT message, WPARAM keys, const TPoint& p) {
+        SendMessageW(bar->Handle(), message, keys, MAKELPARAM(p.x, p.y));
+    }
+    static void MoveTo(TdxNavBar* bar, const TPoint& p) { Send(bar, WM_MOUSEMOVE, 0, p); }
+    static void Down(TdxNavBar* bar, const TPoint& p) { Send(bar, WM_LBUTTONDOWN, MK_LBUTTON, p); }
+    static void Up(TdxNavBar* bar, const TPoint& p) { Send(bar, WM_LBUTTONUP, 0, p); }
+    static void Click(TdxNavBar* bar, const TPoint& p) {
+        MoveTo(bar, p);
+        Down(bar, p);
+        Up(bar, p);
+    }
+
+    // The real pointer at the client point p of the bar, and the system
+    // finding the bar's window there.
+    static bool PointerAt(TdxNavBar* bar, const TPoint& p) {
+        const TPoint s = bar->ClientToScreen(p);
+        const POINT screen{s.x, s.y};
+        const HWND window = bar->Handle();
+        return testsupport::MovePointerTo(screen) &&
+               testsupport::PumpUntil([&] { return WindowFromPoint(screen) == window; });
+    }
+
+    TCustomForm* form = nullptr;
+};
+
+}  // namespace inputtest
