@@ -481,7 +481,7 @@ bool TBatchConverterForm::ConvertFile(const std::wstring& source, const std::wst
         // for a mono source, the rate of a Convert command) and converts it
         // to the output format.
         if (!commands.empty()) writer.SetInputFormat(chain.SampleRate(), chain.Channels());
-        if (!readPass([&](const SampleArray& block) { writer.WriteSamples(chain.ApplyCommandChain(block)); }))
+        if (!readPass([&](SampleArray& block) { writer.WriteSamples(chain.ApplyCommandChain(std::move(block))); }))
             return false;
 
         const SampleArray rest = chain.End();

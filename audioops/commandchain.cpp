@@ -296,14 +296,18 @@ void TCommandChain::Open(int sampleRate, int channels) {
     d.open = true;
 }
 
+SampleArray TCommandChain::ApplyCommandChain(SampleArray&& block) {
+    Impl& d = *impl_;
+    d.CheckOpen();
+    if (!d.commands.empty()) return ApplyCommandChain(static_cast<const SampleArray&>(block));
+    for (float v : block) d.peak = std::max(d.peak, std::fabs(v));
+    return std::move(block);
+}
+
 SampleArray TCommandChain::ApplyCommandChain(const SampleArray& block) {
     Impl& d = *impl_;
     d.CheckOpen();
-    if (d.commands.empty()) {
-        SampleArray out = block;
-        for (float v : out) d.peak = std::max(d.peak, std::fabs(v));
-        return out;
-    }
+    if (d.commands.empty()) return ApplyCommandChain(SampleArray(block));
     IAudioTransform2& t = *d.transform;
     ChainOptionFlag flag(t);
     SampleArray left, right;

@@ -62,6 +62,9 @@ public:
     // returns what is ready. SetOptionFlag(true) on the transform before,
     // (false) after.
     SampleArray ApplyCommandChain(const SampleArray& block);
+    // The same for a block handed over: with an empty list it comes back
+    // itself, without a copy.
+    SampleArray ApplyCommandChain(SampleArray&& block);
     // Ends the file: what completes it. Forgets the file's peaks; the chain
     // can be opened again.
     SampleArray End();

@@ -15,6 +15,10 @@
 //   bench_engine.exe decode FILE
 //                           the decoder alone over FILE, without the
 //                           reader's blocks: decode_seconds (the better of two)
+//   bench_engine.exe open FILE
+//                           opens FILE as a document: open_seconds (the
+//                           better of two) and document_bytes (the private
+//                           memory the open document holds)
 #include <windows.h>
 
 #include <algorithm>
@@ -282,6 +286,21 @@ void DecodeOnly(const std::wstring& path) {
     Print("decode_seconds", best);
 }
 
+// Opening one file as a document, closed again after each of two opens.
+void OpenOnly(const std::wstring& path) {
+    double best = 1e30;
+    TAudioEditor2 editor;
+    for (int run = 0; run < 2; ++run) {
+        const double before = PrivateBytes();
+        const double start = Now();
+        editor.OpenFile(path, 0);
+        best = std::min(best, Now() - start);
+        if (run == 0) Print("document_bytes", PrivateBytes() - before);
+        editor.CloseFile();
+    }
+    Print("open_seconds", best);
+}
+
 int main(int argc, char** argv) {
     try {
         const std::string mode = argc > 1 ? argv[1] : "";
@@ -290,8 +309,9 @@ int main(int argc, char** argv) {
         else if (mode == "edits") Edits();
         else if (mode == "stream" && argc > 2) Stream(UTF8Decode(argv[2]));
         else if (mode == "decode" && argc > 2) DecodeOnly(UTF8Decode(argv[2]));
+        else if (mode == "open" && argc > 2) OpenOnly(UTF8Decode(argv[2]));
         else {
-            std::fprintf(stderr, "usage: bench_engine make|run|edits|stream FILE|decode FILE\n");
+            std::fprintf(stderr, "usage: bench_engine make|run|edits|stream FILE|decode FILE|open FILE\n");
             return 2;
         }
         return 0;

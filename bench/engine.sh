@@ -11,6 +11,10 @@
 #          Musepack (made by mpcenc, standard quality), read in one-second
 #          blocks, beside ffmpeg -i FILE -f f32le -y /dev/null (best of 2);
 #          for Musepack also the engine's decoder alone, without the blocks
+#   very large file: about 2 GiB of 32-bit float stereo WAV (long.wav twice
+#          over, 6086 s, made by ffmpeg for the run and removed after it),
+#          opened as a document, beside ffmpeg -i FILE -f f32le -y /dev/null
+#          (best of 2 each)
 # Edits (the median of a thousand, each at a random place) on the hour are
 # compared with the same edits on the minute, memory
 # with frames x channels x 4 bytes (32-bit floats). Prints each figure, its
@@ -65,6 +69,13 @@ ref_stream_wma=$(best_of_two ffmpeg -nostdin -i long.wma -f f32le -y /dev/null)
 stream_mpc=$(stream long.mpc)
 decode_mpc=$("$WINE64" "$exe" decode long.mpc | tr -d '\r' | awk '$1 == "decode_seconds" { print $2 }')
 ref_stream_mpc=$(best_of_two ffmpeg -nostdin -i long.mpc -f f32le -y /dev/null)
+step "bench engine: a 2 GiB float WAV (made for the run, removed after it)"
+trap 'rm -f "$data/float.wav"' EXIT
+ffmpeg -nostdin -v error -stream_loop 1 -i long.wav -t 6086 -c:a pcm_f32le -y float.wav \
+    || die "bench engine: ffmpeg could not make float.wav"
+open_float=$("$WINE64" "$exe" open float.wav | tr -d '\r' | awk '$1 == "open_seconds" { print $2 }')
+ref_open_float=$(best_of_two ffmpeg -nostdin -i float.wav -f f32le -y /dev/null)
+rm -f float.wav
 
 value() { awk -v k="$1" '$1 == k { print $2 }' engine.txt; }
 row() {  # row FIGURE ENGINE REFERENCE GOAL UNIT; no verdict without both figures
@@ -79,10 +90,11 @@ row() {  # row FIGURE ENGINE REFERENCE GOAL UNIT; no verdict without both figure
 printf "%-46s %11s %11s %-2s %7s  %s\n" "figure" "engine" "reference" "" "ratio" "goal"
 row "open 60 min MP3 (ref: ffmpeg decoding)" "$(value open_mp3_seconds)" "$ref_open_mp3" 1.3 s
 row "open 60 min 16-bit WAV (ref: ffmpeg decoding)" "$(value open_wav_seconds)" "$ref_open_wav" 1.5 s
+row "open 2 GiB float WAV (ref: ffmpeg decoding)" "$open_float" "$ref_open_float" 1.3 s
 row "save 60 min MP3 128k (ref: ffmpeg libmp3lame)" "$(value save_mp3_seconds)" "$ref_save_mp3" 1.2 s
 row "save 60 min OGG q5 (ref: ffmpeg libvorbis)" "$(value save_ogg_seconds)" "$ref_save_ogg" 1.2 s
 row "read 60 min WMA in blocks (ref: ffmpeg decoding)" "$stream_wma" "$ref_stream_wma" 1.3 s
-row "read 60 min Musepack in blocks (ref: ffmpeg)" "$stream_mpc" "$ref_stream_mpc" 1.3 s
+row "read 60 min Musepack in blocks (ref: ffmpeg)" "$stream_mpc" "$ref_stream_mpc" 1.0 s
 # Where the time goes: the decoder alone, without the reader's blocks.
 awk -v d="$decode_mpc" -v s="$stream_mpc" 'BEGIN {
     printf "  of which the decoder alone %.4g s; the blocks add %.1f %%\n", d, (d > 0 ? 100 * (s - d) / d : 0) }'

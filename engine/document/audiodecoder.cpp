@@ -129,6 +129,19 @@ void S16ToFloats(const AVFrame& frame, bool planar, int values, float* __restric
     }
 }
 
+// Packed float samples (or those of one channel) as FiniteSample gives them:
+// a finite value as it stands (a float never lies beyond the float range),
+// an infinity or NaN as 0. Told by the exponent's bits alone, so that the
+// compiler turns the loop into vector instructions.
+void FloatsToFinite(const float* __restrict samples, std::size_t count, float* __restrict out) {
+    constexpr std::uint32_t kExponent = 0x7F800000u;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::uint32_t bits;
+        std::memcpy(&bits, samples + i, sizeof bits);
+        out[i] = (bits & kExponent) == kExponent ? 0.0f : samples[i];
+    }
+}
+
 using Metadata = std::vector<std::pair<std::string, std::string>>;
 
 Metadata Collect(const AVDictionary* dict) {
@@ -438,6 +451,8 @@ struct AudioFileDecoder::Impl {
         const int stride = planar ? 1 : ch;
         if (av_get_packed_sample_fmt(sampleFormat) == AV_SAMPLE_FMT_S16 && ch <= 2)
             S16ToFloats(*frame, planar, n * ch, dst);
+        else if (sampleFormat == AV_SAMPLE_FMT_FLT || (sampleFormat == AV_SAMPLE_FMT_FLTP && ch == 1))
+            FloatsToFinite(reinterpret_cast<const float*>(frame->extended_data[0]), static_cast<std::size_t>(n) * ch, dst);
         else for (int c = 0; c < ch; ++c) {
             const std::uint8_t* plane = planar ? frame->extended_data[c] : frame->extended_data[0];
             const int first = planar ? 0 : c;

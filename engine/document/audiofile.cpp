@@ -2,9 +2,16 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <deque>
+#include <exception>
 #include <filesystem>
+#include <functional>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 #include "engine/document/audiodecoder.h"
 #include "engine/document/formatconverter.h"
@@ -59,11 +66,103 @@ bool ReadWavShape(const std::wstring& path, WavShape& shape) {
 
 }  // namespace
 
+// Runs a piece of work on every block given to it, in order, on a thread of
+// its own while the giver goes on. At most kQueued blocks wait, and the
+// buffers of the blocks done carry the next ones, so that a long run of
+// blocks takes no fresh memory (which costs a page fault per page). The
+// first failure of the work is kept; the blocks after it are dropped.
+class BlockWorker {
+public:
+    explicit BlockWorker(std::function<void(const SampleArray&)> work) : work_(std::move(work)) {
+        thread_ = std::thread([this] { Run(); });
+    }
+    ~BlockWorker() {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        ready_.notify_all();
+        thread_.join();
+    }
+    BlockWorker(const BlockWorker&) = delete;
+    BlockWorker& operator=(const BlockWorker&) = delete;
+
+    // Queues a copy of block, after waiting for room.
+    void Give(const SampleArray& block) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        done_.wait(lock, [this] { return queue_.size() < kQueued; });
+        SampleArray copy;
+        if (!spare_.empty()) {
+            copy = std::move(spare_.back());
+            spare_.pop_back();
+        }
+        lock.unlock();
+        copy.assign(block.begin(), block.end());
+        lock.lock();
+        queue_.push_back(std::move(copy));
+        lock.unlock();
+        ready_.notify_one();
+    }
+    // The failure of the work so far (nullptr when none).
+    std::exception_ptr Failure() {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return failure_;
+    }
+    // Waits until every block given is done; then Failure().
+    std::exception_ptr Wait() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        done_.wait(lock, [this] { return queue_.empty() && !busy_; });
+        return failure_;
+    }
+
+private:
+    static constexpr std::size_t kQueued = 3;
+
+    void Run() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            ready_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+            if (stop_) return;
+            SampleArray block = std::move(queue_.front());
+            queue_.pop_front();
+            busy_ = true;
+            const bool failed = failure_ != nullptr;
+            lock.unlock();
+            std::exception_ptr failure;
+            if (!failed) {
+                try {
+                    work_(block);
+                } catch (...) {
+                    failure = std::current_exception();
+                }
+            }
+            block.clear();
+            lock.lock();
+            if (failure) failure_ = failure;
+            busy_ = false;
+            if (spare_.size() < kQueued) spare_.push_back(std::move(block));
+            done_.notify_all();
+        }
+    }
+
+    std::function<void(const SampleArray&)> work_;
+    std::mutex mutex_;
+    std::condition_variable ready_;  // a block waits, or stop
+    std::condition_variable done_;   // a block is done
+    std::deque<SampleArray> queue_;
+    std::vector<SampleArray> spare_;
+    bool busy_ = false;
+    bool stop_ = false;
+    std::exception_ptr failure_;
+    std::thread thread_;
+};
+
 TAudioFile2::TAudioFile2() = default;
 
 TAudioFile2::~TAudioFile2() {
     // An output file never completed is abandoned (one written in place
     // stays as its last header update named it).
+    worker_.reset();
     encoder_.reset();
     file_.reset();
 }
@@ -169,6 +268,8 @@ void TAudioFile2::SetInputFormat(int SampleRate, int Channels) {
     inputRate_ = SampleRate;
     inputChannels_ = Channels;
     if (encoder_ && (SampleRate != writeRate_ || Channels != writeChannels_)) {
+        // The blocks given so far are in the format before.
+        FinishQueued();
         writeRate_ = SampleRate;
         writeChannels_ = Channels;
         RenewConverter();
@@ -253,6 +354,13 @@ void TAudioFile2::CreateOutputFile(const std::wstring& FileName, int Flags) {
     writeChannels_ = channels;
     converter_ = std::make_unique<FormatConverter>(writeRate_, writeChannels_, encoder_->sampleRate(),
                                                    encoder_->channels());
+    if (!recording_) {
+        try {
+            worker_ = std::make_unique<BlockWorker>([this](const SampleArray& block) { Encode(block); });
+        } catch (const std::system_error&) {
+            // No thread to be had: the blocks are encoded as they come.
+        }
+    }
 }
 
 template <class Write>
@@ -270,6 +378,19 @@ void TAudioFile2::Guarded(Write write) {
     TScopeGuard abandon([this] { AbandonWriter(); });
     write();
     abandon.Dismiss();
+}
+
+void TAudioFile2::Encode(const SampleArray& block) {
+    converter_->Convert(block.data(), static_cast<std::int64_t>(block.size()) / writeChannels_, converted_);
+    encoder_->Write(converted_.data(), static_cast<std::int64_t>(converted_.size()) / encoder_->channels());
+}
+
+void TAudioFile2::FinishQueued() {
+    if (!worker_) return;
+    if (const std::exception_ptr failure = worker_->Wait()) {
+        AbandonWriter();
+        std::rethrow_exception(failure);
+    }
 }
 
 void TAudioFile2::RenewConverter() {
@@ -290,14 +411,21 @@ void TAudioFile2::WriteSamples(const SampleArray& Data) {
     if (Data.size() % static_cast<std::size_t>(writeChannels_) != 0)
         throw EAudioError(L"A block of %d values is not a whole number of frames of %d channels.",
                           {static_cast<std::int64_t>(Data.size()), writeChannels_});
+    if (worker_) {
+        Guarded([&] {
+            if (const std::exception_ptr failure = worker_->Failure()) std::rethrow_exception(failure);
+            worker_->Give(Data);
+        });
+        return;
+    }
     Guarded([&] {
-        converter_->Convert(Data.data(), static_cast<std::int64_t>(Data.size()) / writeChannels_, converted_);
-        encoder_->Write(converted_.data(), static_cast<std::int64_t>(converted_.size()) / encoder_->channels());
+        Encode(Data);
         if (recording_) encoder_->Checkpoint();
     });
 }
 
 void TAudioFile2::AbandonWriter() {
+    worker_.reset();
     converter_.reset();
     encoder_.reset();
     file_.reset();
@@ -317,6 +445,7 @@ void TAudioFile2::CloseFile() {
     readBuffer_ = std::vector<float>();
     readOffset_ = 0;
     if (!encoder_) return;
+    FinishQueued();
     const TScopeGuard abandon([this] { AbandonWriter(); });
     if (failure_.empty()) {
         converter_->Flush(converted_);

@@ -14,8 +14,12 @@
 //     format's rate and channels, 16 bits; without either, 44100 Hz stereo.
 //   - The writer writes no tags; the batch converter copies them with
 //     IAudioInformation2 once the file is complete.
-//   - Flag 0: a failure inside WriteSamples or CloseFile abandons the output
-//     file (no file, no temporary file is left) and the object is closed.
+//   - Flag 0: the blocks are converted and encoded on a worker thread of the
+//     writer while the caller makes the next ones (WriteSamples copies the
+//     block and returns; at most a few blocks wait). A failure of that work
+//     is raised by the next WriteSamples, SetInputFormat or CloseFile; like
+//     a failure inside WriteSamples or CloseFile it abandons the output file
+//     (no file, no temporary file is left) and the object is closed.
 //   - Flag 1, the recording mode: the file is written in place, unbuffered,
 //     and after every block WAV's header names the audio written so far. A
 //     block that cannot be written (WAV's 4 GiB limit, a full disk, a lost
@@ -33,6 +37,7 @@
 
 class AudioFileDecoder;
 class FormatConverter;
+class BlockWorker;
 
 using TAudioFile2LameEnc = TLameEncSettings<IAudioFile2LameEnc>;
 
@@ -87,6 +92,11 @@ private:
     // Closes the writer without completing the file: a temporary file is
     // removed, a file written in place stays.
     void AbandonWriter();
+    // Converts and encodes one block of the input format.
+    void Encode(const SampleArray& block);
+    // Waits until the worker has encoded every block given to it; raises
+    // (abandoning the writer) what its work raised.
+    void FinishQueued();
 
     // Reader.
     std::unique_ptr<AudioFileDecoder> reader_;
@@ -115,6 +125,8 @@ private:
     int writeRate_ = 0;
     int writeChannels_ = 0;
     std::vector<float> converted_;
+    // Flag 0: the thread that converts and encodes the blocks.
+    std::unique_ptr<BlockWorker> worker_;
 
     bool silent_ = false;
 };

@@ -44,15 +44,19 @@ struct FileResult {
 
 // One file through the chain as the batch run drives it: the measuring pass
 // of every Normalize command first, then the writing pass, in blocks of one
-// second.
-SampleArray Feed(TCommandChain& chain, const SampleArray& pcm, int rate, int channels) {
+// second. The writing pass hands its blocks over, the measuring passes lend
+// them.
+enum class Blocks { Lent, HandedOver };
+
+SampleArray Feed(TCommandChain& chain, const SampleArray& pcm, int rate, int channels, Blocks blocks = Blocks::Lent) {
     chain.Open(rate, channels);
     SampleArray out;
     const std::size_t block = static_cast<std::size_t>(rate) * channels;
     for (std::size_t at = 0; at < pcm.size(); at += block) {
-        const SampleArray part(pcm.begin() + static_cast<std::ptrdiff_t>(at),
-                               pcm.begin() + static_cast<std::ptrdiff_t>(std::min(pcm.size(), at + block)));
-        const SampleArray done = chain.ApplyCommandChain(part);
+        SampleArray part(pcm.begin() + static_cast<std::ptrdiff_t>(at),
+                         pcm.begin() + static_cast<std::ptrdiff_t>(std::min(pcm.size(), at + block)));
+        const SampleArray done =
+            blocks == Blocks::HandedOver ? chain.ApplyCommandChain(std::move(part)) : chain.ApplyCommandChain(part);
         out.insert(out.end(), done.begin(), done.end());
     }
     const SampleArray rest = chain.End();
@@ -69,7 +73,7 @@ FileResult RunFile(const Commands& commands, const SampleArray& pcm, int channel
         chain.SetPeak(index, measuring.Peak());
     }
     FileResult result;
-    result.samples = Feed(chain, pcm, rate, channels);
+    result.samples = Feed(chain, pcm, rate, channels, Blocks::HandedOver);
     result.rate = chain.SampleRate();
     result.channels = chain.Channels();
     return result;
@@ -279,6 +283,15 @@ TEST(CommandChain, EmptyListPassesTheFileUnchanged) {
     EXPECT_EQ(r.samples, mono);
     const SampleArray stereo = Interleave(StereoLeft(), StereoRight());
     EXPECT_EQ(RunFile(Commands(), stereo, 2).samples, stereo);
+    // Its peak is that of the blocks, lent or handed over.
+    float peak = 0.0f;
+    for (float v : stereo) peak = std::max(peak, std::fabs(v));
+    TAudioTransform2 transform;
+    TCommandChain chain(transform, {});
+    for (const Blocks blocks : {Blocks::Lent, Blocks::HandedOver}) {
+        EXPECT_EQ(Feed(chain, stereo, kRate, 2, blocks), stereo);
+        EXPECT_EQ(chain.Peak(), peak);
+    }
 }
 
 TEST(CommandChain, InsertSilenceAtTheStartAndAtTheEnd) {

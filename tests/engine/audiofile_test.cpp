@@ -399,6 +399,88 @@ TEST(FileWriter, RecordingModeKeepsTheFileValidAlsoAfterAFailedWrite) {
     EXPECT_EQ(Open((folder / L"next.wav").wstring()).samples.size(), 200u);
 }
 
+// Flag 0 encodes the blocks while the caller makes the next ones: blocks of
+// every size arrive whole and in order, each as it was when given (the caller
+// may change its array at once), also across a change of the input format.
+TEST(FileWriter, BlocksQueuedForEncodingArriveWholeAndInOrder) {
+    const std::wstring path = testaudio::ScratchFile(L"queued.wav");
+    TAudioFile2 writer;
+    writer.SetWavFormat(8000, 2, 16);
+    writer.SetInputFormat(8000, 2);
+    writer.CreateOutputFile(path, 0);
+    // Every value a distinct 16-bit step, so that the file tells each apart.
+    int step = 0;
+    SampleArray expected, block;
+    const auto next = [&] { return static_cast<float>(step++ % 30000 - 15000) / 32768.0f; };
+    for (const int frames : {1, 3000, 7, 8000, 2, 999, 4096, 1, 12000, 5}) {
+        block.clear();
+        for (int i = 0; i < 2 * frames; ++i) block.push_back(next());
+        writer.WriteSamples(block);
+        expected.insert(expected.end(), block.begin(), block.end());
+        std::fill(block.begin(), block.end(), 1.0f);  // the writer took its copy
+    }
+    // Mono blocks from here on: each value goes to both channels.
+    writer.SetInputFormat(8000, 1);
+    for (const int frames : {500, 1, 8000}) {
+        block.clear();
+        for (int i = 0; i < frames; ++i) {
+            block.push_back(next());
+            expected.push_back(block.back());
+            expected.push_back(block.back());
+        }
+        writer.WriteSamples(block);
+    }
+    writer.CloseFile();
+    const Opened back = Open(path);
+    ASSERT_EQ(back.samples.size(), expected.size());
+    EXPECT_EQ(back.samples, expected);
+}
+
+// A block whose encoding fails while the caller goes on raises in a later
+// call (the next block's or CloseFile), with the encoder's own message; the
+// writer is then abandoned (no file, no temporary file, no object open) and
+// writes its next file as usual.
+TEST(FileWriter, AFailureOfAQueuedBlockIsRaisedLaterAndLeavesNoFile) {
+    const auto folder = testaudio::ScratchFolder() / "queuedfailure";
+    std::filesystem::create_directories(folder);
+    const std::wstring path = (folder / L"out.wav").wstring();
+    TAudioFile2 writer;
+    writer.SetWavFormat(44100, 2, 16);
+    {
+        // Blocks of 400 bytes: after the header three fit, the fourth not.
+        const WavSizeLimitForTests limit(1500);
+        writer.CreateOutputFile(path, 0);
+        std::wstring error;
+        int failedAt = -1;
+        for (int n = 0; n < 12 && error.empty(); ++n) {
+            try {
+                writer.WriteSamples(SampleArray(200, 0.25f));
+            } catch (const EAudioError& e) {
+                error = e.Message();
+                failedAt = n;
+            }
+        }
+        if (error.empty()) {
+            try {
+                writer.CloseFile();
+                ADD_FAILURE() << "a file past the limit was completed";
+            } catch (const EAudioError& e) {
+                error = e.Message();
+            }
+        } else {
+            EXPECT_GE(failedAt, 4) << "raised before the block that failed was given";
+        }
+        EXPECT_EQ(error, L"cannot save \"" + path + L"\": the audio is too long for a WAV file (4 GB at most)");
+        EXPECT_TRUE(FilesIn(folder).empty()) << "no file and no temporary file";
+        EXPECT_THROW(writer.WriteSamples(SampleArray(2, 0.0f)), EAudioError) << "no file open any more";
+        writer.CloseFile();  // a closed object: nothing happens
+    }
+    writer.CreateOutputFile(path, 0);
+    writer.WriteSamples(SampleArray(200, 0.25f));
+    writer.CloseFile();
+    EXPECT_EQ(Open(path).samples.size(), 200u);
+}
+
 TEST(FileWriter, CapabilityChecks) {
     TAudioFile2 writer;
     struct Mp3 {

@@ -235,22 +235,26 @@ TEST(FiniteSamples, ASaveThatFailsLeavesTheDocumentAndNoTemporaryFile) {
 // is not finite opens as 0, the finite ones as they are (a double beyond the
 // float range as the largest float), the rest of the file unchanged.
 TEST(FiniteSamples, AFloatFileOpensWithZeroForEachValueThatIsNotFinite) {
-    const double odd[] = {std::nan(""), HUGE_VAL, -HUGE_VAL, 1e30, 1e-40, 2.0, -0.25, 1e300, -1e300};
-    const float want32[] = {0, 0, 0, 1e30f, 1e-40f, 2.0f, -0.25f, 0, 0};  // 1e300 is +inf as a float
-    const float want64[] = {0, 0, 0, 1e30f, 1e-40f, 2.0f, -0.25f, kLargest, -kLargest};
+    const double odd[] = {std::nan(""), HUGE_VAL, -HUGE_VAL, 1e30, 1e-40, 2.0, -0.25, 1e300, -1e300, -0.0};
+    const float want32[] = {0, 0, 0, 1e30f, 1e-40f, 2.0f, -0.25f, 0, 0, -0.0f};  // 1e300 is +inf as a float
+    const float want64[] = {0, 0, 0, 1e30f, 1e-40f, 2.0f, -0.25f, kLargest, -kLargest, -0.0f};
     const SampleArray tone = testaudio::Tone(8000, 1, 800, 440.0, 0.5);
     const std::size_t at = 300;
-    // 32 bit: the test writer's own file.
-    {
-        SampleArray samples = tone;
+    // 32 bit: the test writer's own files, mono and stereo (the odd values
+    // then fall on both channels).
+    for (const int channels : {1, 2}) {
+        const SampleArray wave = testaudio::Tone(8000, channels, 800, 440.0, 0.5);
+        SampleArray samples = wave;
         for (std::size_t i = 0; i < std::size(odd); ++i) samples[at + i] = static_cast<float>(odd[i]);
         const std::wstring path = testaudio::ScratchFile(L"odd32.wav");
-        testaudio::WriteWav(path, testaudio::WavEncoding::Float32, 8000, 1, samples);
+        testaudio::WriteWav(path, testaudio::WavEncoding::Float32, 8000, channels, samples);
         const SampleArray back = Reopen(path);
-        ASSERT_EQ(back.size(), tone.size());
+        ASSERT_EQ(back.size(), wave.size());
         for (std::size_t i = 0; i < back.size(); ++i) {
             const bool isOdd = i >= at && i < at + std::size(odd);
-            EXPECT_EQ(back[i], isOdd ? want32[i - at] : tone[i]) << "32 bit, value " << i;
+            // Bit for bit: a finite value keeps its sign, also a zero's.
+            EXPECT_TRUE(SameBits({back[i]}, {isOdd ? want32[i - at] : wave[i]}))
+                << "32 bit, " << channels << " channels, value " << i << ": " << back[i];
         }
     }
     // 64 bit: a plain header (format 3, IEEE float) and the doubles.
