@@ -147,9 +147,12 @@ TEST_F(NavBarTest, AfterTheUnitsEndTheFactoryIsGoneAndRegistrationsAreIgnored) {
     StartNavBar();
     ASSERT_NE(dxNavBarViewsFactory(), nullptr);
     // The views went with the old factory: the new one holds only the
-    // views the view units register as they start (0 to 4).
-    ASSERT_EQ(dxNavBarViewsFactory()->Count(), 5) << "the views went with the old factory";
-    for (int index = 0; index < 5; ++index) EXPECT_EQ(dxNavBarViewsFactory()->IDs(index), index);
+    // views the view units register as they start (0 to 4, 8 and 9).
+    const std::vector<int> started{0, 1, 2, 3, 4, 8, 9};
+    ASSERT_EQ(dxNavBarViewsFactory()->Count(), static_cast<int>(started.size()))
+        << "the views went with the old factory";
+    for (int index = 0; index < dxNavBarViewsFactory()->Count(); ++index)
+        EXPECT_EQ(dxNavBarViewsFactory()->IDs(index), started[static_cast<std::size_t>(index)]);
     EXPECT_GE(ResourceStringsRepositoryInstance()->IndexOfProduct(L"Ostravane"), 0);
     navbartest::RegisterProgramViews();
     navBar->SetView(5);

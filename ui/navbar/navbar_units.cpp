@@ -6,6 +6,7 @@
 #include "ui/navbar/model/dxNavBar.h"
 #include "ui/navbar/model/dxNavBarStyles.h"
 #include "ui/navbar/views/dxNavBarBaseViews.h"
+#include "ui/navbar/views/dxNavBarExplorerViews.h"
 #include "ui/navbar/views/dxNavBarOfficeViews.h"
 
 namespace {
@@ -18,6 +19,7 @@ TStartupList& NavBarUnits() {
         {"dxNavBar", StartNavBarUnit, FinishNavBarUnit},
         {"dxNavBarBaseViews", StartNavBarBaseViewsUnit, FinishNavBarBaseViewsUnit},
         {"dxNavBarOfficeViews", StartNavBarOfficeViewsUnit, FinishNavBarOfficeViewsUnit},
+        {"dxNavBarExplorerViews", StartNavBarExplorerViewsUnit, FinishNavBarExplorerViewsUnit},
     });
     return units;
 }

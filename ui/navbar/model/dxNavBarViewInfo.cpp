@@ -13,6 +13,7 @@
 
 #include "platform/controls/forms.h"
 #include "platform/controls/menus.h"
+#include "platform/rtl/scopeguard.h"
 #include "platform/rtl/sysutils.h"
 
 #include <algorithm>
@@ -1282,8 +1283,11 @@ namespace {
 TRect MeasureLinkCaption(TdxNavBarLinkViewInfo* linkViewInfo, int left, int top, int limit) {
     TRect r{left, top, limit, top + linkViewInfo->GetCaptionHeight()};
     TcxScreenCanvas* canvas = cxScreenCanvas();
+    const TScopeGuard release([canvas] { canvas->FreeHandle(); });
     canvas->SetFont(linkViewInfo->Font());
-    cxDrawText(canvas->GetHandle(), linkViewInfo->Item()->Caption(), r, linkViewInfo->GetDrawEdgeFlag() | DT_CALCRECT);
+    // Through the canvas, which selects its font into the DC first.
+    std::wstring caption = linkViewInfo->Item()->Caption();
+    canvas->NativeCanvas()->TextRect(r, caption, linkViewInfo->GetDrawEdgeFlag() | DT_CALCRECT);
     r.right = std::min<int>(r.right, limit);
     return r;
 }

@@ -1,0 +1,385 @@
+#include "ui/navbar/views/dxNavBarExplorerViews.h"
+
+#include "ui/navbar/core/dxNavBarViewsFactory.h"
+#include "ui/navbar/model/dxNavBar.h"
+#include "ui/navbar/model/dxNavBarCollns.h"
+
+#include "ui/foundation/core/cxClasses.h"
+#include "ui/foundation/core/cxGeometry.h"
+#include "ui/foundation/graphics/cxCanvas.h"
+
+#include "platform/controls/forms.h"
+
+#include <vector>
+
+namespace {
+
+TdxNavBarExplorerBarGroupViewInfo* ExplorerGroup(TdxNavBarGroupViewInfo* groupViewInfo) {
+    return static_cast<TdxNavBarExplorerBarGroupViewInfo*>(groupViewInfo);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Element painters
+// ---------------------------------------------------------------------------
+
+const TdxNavBarCustomGroupBorderPainter* TdxNavBarExplorerBarBorderPainter::Instance() {
+    static const TdxNavBarExplorerBarBorderPainter painter;
+    return &painter;
+}
+
+void TdxNavBarExplorerBarBorderPainter::DrawBorder(TCanvas* canvas, const TRect& r, TColor borderColor,
+                                                   bool withCaption) const {
+    TcxCanvas cxCanvas(canvas);
+    cxCanvas.DrawTwoColorFrame(r, borderColor, borderColor, withCaption ? cxBordersAll & ~bTop : cxBordersAll);
+}
+
+const TdxNavBarCustomSignPainter* TdxNavBarExplorerBarSignPainter::Instance() {
+    static const TdxNavBarExplorerBarSignPainter painter;
+    return &painter;
+}
+
+void TdxNavBarExplorerBarSignPainter::DrawSign(TCanvas* canvas, const TRect& r, TColor foreColor, TColor backColor1,
+                                               TColor backColor2, TdxNavBarObjectStates state) const {
+    DrawSignBackground(canvas, r, foreColor, backColor1, backColor2, state);
+    TPen* pen = canvas->Pen();
+    pen->SetStyle(psSolid);
+    pen->SetWidth(1);
+    pen->SetColor(foreColor);
+    const int d = HasObjectState(state, sExpanded) ? 1 : -1;
+    // The apex, the left end and the right end (one past the last pixel);
+    // the centre's halves round down (an arithmetic shift), also left of or
+    // above the origin.
+    const int cx = static_cast<int>((r.left + r.right) >> 1);
+    const int cy = static_cast<int>((r.top + r.bottom) >> 1);
+    TPoint a{cx - 1, cy - 4 * d};
+    TPoint b{a.x - 3, a.y + 3 * d};
+    TPoint c{b.x + 7, b.y + d};
+    for (int chevron = 0; chevron < 2; ++chevron) {
+        canvas->Polyline(std::vector<TPoint>{b, a, c});
+        canvas->Polyline(std::vector<TPoint>{{b.x + 1, b.y}, {a.x, a.y + d}, {c.x - 1, c.y}});
+        a.y += 4 * d;
+        b.y += 4 * d;
+        c.y += 4 * d;
+    }
+}
+
+void TdxNavBarExplorerBarSignPainter::DrawSignBackground(TCanvas* canvas, const TRect& r, TColor, TColor, TColor,
+                                                         TdxNavBarObjectStates state) const {
+    if (!HasObjectState(state, sHotTracked)) return;
+    RECT edge = r;
+    ::DrawEdge(canvas->Handle(), &edge, BDR_RAISEDINNER, BF_RECT);
+}
+
+// ---------------------------------------------------------------------------
+// View info
+// ---------------------------------------------------------------------------
+
+void TdxNavBarExplorerBarViewInfo::CreateGroupsInfo() {
+    TdxNavBarGroups* groups = NavBar()->Groups();
+    TdxNavBarGroup* restSpace = nullptr;
+    for (int i = 0; i < groups->Count() && !restSpace; ++i) {
+        TdxNavBarGroup* group = groups->Items(i);
+        if (group->Visible() && group->UseRestSpace() && group->Expanded()) restSpace = group;
+    }
+    const bool bottomAfterRestSpace = !restSpace || restSpace->Align() == vaTop;
+    bool afterRestSpace = false;
+    for (const TcxTopBottom align : {vaTop, vaBottom}) {
+        for (int i = 0; i < groups->Count(); ++i) {
+            TdxNavBarGroup* group = groups->Items(i);
+            if (!group->Visible() || group->Align() != align) continue;
+            TdxNavBarExplorerBarGroupViewInfo* groupViewInfo = ExplorerGroup(AddGroup(group, true, true));
+            groupViewInfo->IsRestSpaceGroup = group == restSpace;
+            groupViewInfo->AfterRestSpaceGroup = afterRestSpace || (align == vaBottom && bottomAfterRestSpace);
+            if (group == restSpace) afterRestSpace = true;
+        }
+    }
+}
+
+void TdxNavBarExplorerBarViewInfo::CalculateGroupsBounds(int x, int y) {
+    TdxNavBarViewInfo::CalculateGroupsBounds(x, y);
+    if (GroupCount() == 0) return;
+    TPoint edges{};
+    GetGroupEdges(edges);
+    const int d = GetClientHeight() - (Groups(GroupCount() - 1)->Rect.bottom + edges.y);
+    if (d < 1) return;
+    for (int i = 0; i < GroupCount(); ++i) {
+        TdxNavBarExplorerBarGroupViewInfo* groupViewInfo = ExplorerGroup(Groups(i));
+        if (groupViewInfo->IsRestSpaceGroup) {
+            groupViewInfo->Rect.bottom += d;
+            groupViewInfo->ItemsRect.bottom += d;
+        } else if (groupViewInfo->AfterRestSpaceGroup) {
+            groupViewInfo->DoOffset(0, d);
+        }
+    }
+}
+
+void TdxNavBarExplorerBarViewInfo::AdjustGroupsLayout() { CalculateScrollBar(); }
+
+bool TdxNavBarExplorerBarViewInfo::IsGroupItemsVisible(TdxNavBarGroup* group) { return group->Expanded(); }
+
+bool TdxNavBarExplorerBarViewInfo::IsGroupExpanded(TdxNavBarGroup* group) { return group->Expanded(); }
+
+void TdxNavBarExplorerBarViewInfo::ExpandGroup(TdxNavBarGroup* group) {
+    if (!group->Expandable() || group->Expanded()) return;
+    const TcxObjectLife life(NavBar());
+    group->SetExpanded(true);
+    if (life.Alive()) NavBar()->NotifyDesignerModified();
+}
+
+void TdxNavBarExplorerBarViewInfo::CollapseGroup(TdxNavBarGroup* group) {
+    if (!group->Expandable() || !group->Expanded()) return;
+    const TcxObjectLife life(NavBar());
+    group->SetExpanded(false);
+    if (life.Alive()) NavBar()->NotifyDesignerModified();
+}
+
+void TdxNavBarExplorerBarViewInfo::AssignDefaultBackgroundStyle() {
+    ResetWithBackColors(DefaultStyles()->Background(), clWindow);
+}
+
+void TdxNavBarExplorerBarViewInfo::AssignDefaultGroupBackgroundStyle() {
+    ResetWithBackColors(DefaultStyles()->GroupBackground(), clWindow);
+}
+
+void TdxNavBarExplorerBarViewInfo::AssignDefaultGroupHeaderStyle() {
+    TdxNavBarDefaultStyle* style = DefaultStyles()->GroupHeader();
+    ResetWithBackColors(style, clBtnFace);
+    style->Font()->SetColor(clBtnText);
+    style->Font()->SetStyle(fsBold);
+}
+
+void TdxNavBarExplorerBarViewInfo::AssignDefaultGroupHeaderActiveStyle() {
+    TdxNavBarDefaultStyle* style = DefaultStyles()->GroupHeaderActive();
+    style->Assign(DefaultStyles()->GroupHeader());
+    style->SetBackColor(clActiveCaption);
+    style->SetBackColor2(clActiveCaption);
+    style->Font()->SetColor(clCaptionText);
+}
+
+void TdxNavBarExplorerBarViewInfo::AssignDefaultItemStyle() {
+    TdxNavBarDefaultStyle* style = DefaultStyles()->Item();
+    style->ResetValues();
+    style->Font()->SetColor(clWindowText);
+    style->SetHAlignment(TdxBarStyleHAlignment::haCenter);
+}
+
+void TdxNavBarExplorerBarViewInfo::AssignDefaultItemDisabledStyle() {
+    TdxNavBarDefaultStyle* style = DefaultStyles()->ItemDisabled();
+    style->Assign(DefaultStyles()->Item());
+    style->Font()->SetColor(clGrayText);
+}
+
+void TdxNavBarExplorerBarViewInfo::AssignDefaultItemHotTrackedStyle() {
+    TdxNavBarDefaultStyle* style = DefaultStyles()->ItemHotTracked();
+    style->Assign(DefaultStyles()->Item());
+    style->Font()->SetStyle(style->Font()->Style() | fsUnderline);
+}
+
+void TdxNavBarExplorerBarViewInfo::AssignDefaultItemPressedStyle() {
+    TdxNavBarDefaultStyle* style = DefaultStyles()->ItemPressed();
+    style->Assign(DefaultStyles()->Item());
+    style->Font()->SetStyle(style->Font()->Style() | fsUnderline);
+}
+
+void TdxNavBarExplorerBarViewInfo::GetGroupBorderOffsets(TRect& r) { r = TRect{1, 1, 1, 1}; }
+
+int TdxNavBarExplorerBarViewInfo::GetGroupCaptionHeightAddon() { return 12; }
+
+int TdxNavBarExplorerBarViewInfo::GetDefaultSpaceBetweenGroups() { return ScaleValue(15); }
+
+void TdxNavBarExplorerBarViewInfo::GetGroupCaptionSignSize(TSize& size) { size = TSize{18, 18}; }
+
+void TdxNavBarExplorerBarViewInfo::GetGroupEdges(TPoint& p) { p = TPoint{ScaleValue(12), ScaleValue(12)}; }
+
+void TdxNavBarExplorerBarViewInfo::GetLinkMargins(TRect& r) {
+    GetLinkMarginsUnscaled(r);
+    r.left = ScaleValue(r.left);
+    r.right = ScaleValue(r.right);
+}
+
+bool TdxNavBarExplorerBarViewInfo::CanHasActiveGroup() { return false; }
+bool TdxNavBarExplorerBarViewInfo::CanHasSpecialGroup() { return true; }
+bool TdxNavBarExplorerBarViewInfo::CanHasGroupImage() { return true; }
+bool TdxNavBarExplorerBarViewInfo::CanHasGroupSign() { return true; }
+bool TdxNavBarExplorerBarViewInfo::CanHasIconView() { return false; }
+bool TdxNavBarExplorerBarViewInfo::CanHideGroupCaption() { return true; }
+
+void TdxNavBarExplorerBarViewInfo::CalculateScrollBar() {
+    // Without a scroll bar nothing moves: the column keeps the layout's
+    // places, and what is taller than the client runs past its bottom edge.
+}
+
+void TdxNavBarExplorerBarViewInfo::GetLinkMarginsUnscaled(TRect& r) { r = TRect{13, 4, 7, 4}; }
+
+int TdxNavBarExplorerBarViewInfo::GetGroupSplitterIndexAtPos(const TPoint& p) {
+    for (int i = 0; i < GroupCount(); ++i)
+        if (RectContainsPoint(ExplorerGroup(Groups(i))->SplitterRect, p)) return i;
+    return -1;
+}
+
+TdxNavBarGroupViewInfo* TdxNavBarExplorerBarViewInfo::GetGroupSplitterAtPos(const TPoint& p) {
+    const int index = GetGroupSplitterIndexAtPos(p);
+    return index >= 0 ? Groups(index) : nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Group and link view infos
+// ---------------------------------------------------------------------------
+
+void TdxNavBarExplorerBarGroupViewInfo::DoOffset(int dx, int dy) {
+    TdxNavBarGroupViewInfo::DoOffset(dx, dy);
+    if (!RectIsEmpty(SplitterRect)) SplitterRect = RectOffset(SplitterRect, dx, dy);
+}
+
+void TdxNavBarExplorerBarGroupViewInfo::CalculateBounds(int& x, int& y) {
+    TdxNavBarGroupViewInfo::CalculateBounds(x, y);
+    SplitterRect = TRect{};
+    TdxNavBarGroup* group = Group();
+    if (!group->OptionsGroupControl()->AllowControlResizing() || !group->Expanded() || !group->ShowControl() ||
+        !group->UseControl() || IsRestSpaceGroup)
+        return;
+    const int height = GetSplitterHeight();
+    const int overlap = height - ViewInfo()->GetSpaceBetweenGroups();
+    if (overlap > 0) {
+        if (AfterRestSpaceGroup) DoOffset(0, overlap);
+        y += overlap;
+    }
+    SplitterRect = AfterRestSpaceGroup ? TRect{Rect.left, Rect.top - height, Rect.right, Rect.top}
+                                       : TRect{Rect.left, Rect.bottom, Rect.right, Rect.bottom + height};
+}
+
+int TdxNavBarExplorerBarGroupViewInfo::GetSplitterHeight() { return 3; }
+
+TColor TdxNavBarExplorerBarLinkViewInfo::SeparatorColor() { return GroupViewInfo()->BorderColor(); }
+
+// ---------------------------------------------------------------------------
+// Controller
+// ---------------------------------------------------------------------------
+
+TdxNavBarExplorerBarController::~TdxNavBarExplorerBarController() { NavBar()->SetMouseCapture(false); }
+
+HCURSOR TdxNavBarExplorerBarController::GetCursor() {
+    TdxCustomNavBar* navBar = NavBar();
+    POINT cursor{};
+    if (navBar->HandleAllocated() && GetCursorPos(&cursor) &&
+        GetPartAtPos(navBar->ScreenToClient(TPoint{cursor.x, cursor.y})).Kind == dxNavBarPartGroupSplitter)
+        return Screen->Cursors(crSizeNS);
+    return TdxNavBarController::GetCursor();
+}
+
+TdxNavBarHitPart TdxNavBarExplorerBarController::GetPartAtPos(const TPoint& p) {
+    const int index = static_cast<TdxNavBarExplorerBarViewInfo*>(GetViewInfo())->GetGroupSplitterIndexAtPos(p);
+    if (index != -1) return TdxNavBarHitPart{dxNavBarPartGroupSplitter, index};
+    return TdxNavBarController::GetPartAtPos(p);
+}
+
+void TdxNavBarExplorerBarController::MouseDown(TMouseButton button, TShiftState shift, const TPoint& p) {
+    if (shift & ssLeft) {
+        SetPressedPart(GetPartAtPos(p));
+        if (IsSizing()) {
+            BeginSizing(p);
+            return;
+        }
+    }
+    TdxNavBarController::MouseDown(button, shift, p);
+}
+
+void TdxNavBarExplorerBarController::MouseUp(TMouseButton button, TShiftState shift, const TPoint& p) {
+    SetHotPart(GetPartAtPos(p));
+    if (IsSizing()) {
+        NavBar()->SetMouseCapture(false);
+    } else {
+        const TcxObjectLife life(this);
+        TdxNavBarController::MouseUp(button, shift, p);
+        if (!life.Alive()) return;
+    }
+    SetPressedPart(TdxNavBarHitPart{});
+}
+
+void TdxNavBarExplorerBarController::MouseMove(TShiftState shift) {
+    if (IsSizing()) {
+        DoSizing();
+        return;
+    }
+    SetHotPart(GetPartAtPos(NavBar()->LastMousePoint()));
+    TdxNavBarController::MouseMove(shift);
+}
+
+void TdxNavBarExplorerBarController::BeginSizing(const TPoint& p) {
+    TdxNavBarGroupControl* control = GetViewInfo()->Groups(PressedPart().Index)->Group()->Control();
+    SizingStartHeight = control ? control->OriginalHeight() : 0;
+    SizingStartPoint = p;
+    NavBar()->SetMouseCapture(true);
+}
+
+void TdxNavBarExplorerBarController::DoSizing() {
+    TdxNavBarViewInfo* viewInfo = GetViewInfo();
+    const int index = PressedPart().Index;
+    if (index < 0 || index >= viewInfo->GroupCount()) return;
+    TdxNavBarExplorerBarGroupViewInfo* groupViewInfo = ExplorerGroup(viewInfo->Groups(index));
+    TdxNavBarGroupControl* control = groupViewInfo->Group()->Control();
+    if (!control) return;
+    const int dy = NavBar()->LastMousePoint().y - SizingStartPoint.y;
+    if (groupViewInfo->AfterRestSpaceGroup) {
+        // The splitter lies above the group: moving it down shrinks the
+        // control, never to nothing.
+        const int height = SizingStartHeight - dy;
+        if (height > 0) control->SetOriginalHeight(height);
+    } else {
+        control->SetOriginalHeight(SizingStartHeight + dy);
+    }
+    NavBar()->Update();
+}
+
+// ---------------------------------------------------------------------------
+// Painters
+// ---------------------------------------------------------------------------
+
+TClass TdxNavBarExplorerBarPainter::GetViewInfoClass() { return TdxNavBarExplorerBarViewInfo::StaticClass(); }
+
+TClass TdxNavBarExplorerBarPainter::GetGroupViewInfoClass() {
+    return TdxNavBarExplorerBarGroupViewInfo::StaticClass();
+}
+
+TClass TdxNavBarExplorerBarPainter::GetLinkViewInfoClass() { return TdxNavBarExplorerBarLinkViewInfo::StaticClass(); }
+
+TClass TdxNavBarExplorerBarPainter::GetControllerClass() { return TdxNavBarExplorerBarController::StaticClass(); }
+
+bool TdxNavBarExplorerBarPainter::IsExplorerStyle() { return true; }
+
+int TdxNavBarExplorerBarPainter::GetViewFamily() { return 1; }
+
+void TdxNavBarExplorerBarPainter::DrawGroup(TdxNavBarGroupViewInfo* groupViewInfo) {
+    TdxNavBarElementPainter::DrawGroup(groupViewInfo);
+    if (!RectIsEmpty(ExplorerGroup(groupViewInfo)->SplitterRect)) DrawGroupControlSplitter(groupViewInfo);
+}
+
+const TdxNavBarCustomGroupBorderPainter* TdxNavBarExplorerBarPainter::GroupBorderPainterClass() {
+    return TdxNavBarExplorerBarBorderPainter::Instance();
+}
+
+const TdxNavBarCustomSignPainter* TdxNavBarExplorerBarPainter::SignPainterClass() {
+    return TdxNavBarExplorerBarSignPainter::Instance();
+}
+
+void TdxNavBarExplorerBarPainter::DrawGroupControlSplitter(TdxNavBarGroupViewInfo*) {}
+
+const TdxNavBarCustomSelectionPainter* TdxNavBarUltraFlatExplorerBarPainter::SelectionPainterClass() {
+    return TdxNavBarUltraFlatSelectionPainter::Instance();
+}
+
+// ---------------------------------------------------------------------------
+// The unit
+// ---------------------------------------------------------------------------
+
+void StartNavBarExplorerViewsUnit() {
+    RegisterView(8, L"ExplorerBarView", TdxNavBarExplorerBarPainter::StaticClass());
+    RegisterView(9, L"UltraFlatExplorerBarView", TdxNavBarUltraFlatExplorerBarPainter::StaticClass());
+}
+
+void FinishNavBarExplorerViewsUnit() {
+    UnregisterView(8);
+    UnregisterView(9);
+}
