@@ -15,6 +15,7 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -737,6 +738,12 @@ public:
     void* ScanLine(int row);
     // Bytes per row of ScanLine.
     int ScanLineSize() const;
+    // Bytes from one row's ScanLine to the next one's (negative where the
+    // bottom row comes first in memory), valid after a ScanLine: a loop
+    // over the rows then asks for the first row only, as each ScanLine
+    // waits for GDI's pending drawing, which costs more than a small
+    // bitmap's rows.
+    std::ptrdiff_t ScanLineStep() const { return topDown_ ? stride_ : -static_cast<std::ptrdiff_t>(stride_); }
 
     // Transparency
     TColor TransparentColor();
