@@ -385,6 +385,11 @@ public:
     // Copies source's area into dest (stretched when the sizes differ)
     // with CopyMode.
     void CopyRect(const TRect& dest, TCanvas* canvas, const TRect& source);
+    // Drawing of one's own: draw gets the DC (made when needed) and may
+    // change the pixels by any means, writing into a bitmap's memory
+    // included; OnChanging and OnChange fire around it as around every
+    // drawing call.
+    void DrawWith(const std::function<void(HDC)>& draw);
 
     // Pixels (GetPixel / SetPixel; CLR_INVALID outside the clip area)
     TColor Pixels(int x, int y);
