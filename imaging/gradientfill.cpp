@@ -131,12 +131,13 @@ std::uint32_t PixelOf(COLORREF color) {
     return (std::uint32_t{GetRValue(color)} << 16) | (std::uint32_t{GetGValue(color)} << 8) | GetBValue(color);
 }
 
-// Sets count pixels from p to pixel, eight at a time where it can (a copy
+// Sets count pixels from p to pixel, sixteen at a time where it can (a copy
 // of a fixed size the compiler turns into wide stores).
 void FillPixels(std::uint32_t* p, int count, std::uint32_t pixel) {
-    std::uint32_t block[8];
-    std::fill_n(block, 8, pixel);
-    for (; count >= 8; count -= 8, p += 8) std::memcpy(p, block, sizeof block);
+    constexpr int kBlock = 16;
+    std::uint32_t block[kBlock];
+    std::fill_n(block, kBlock, pixel);
+    for (; count >= kBlock; count -= kBlock, p += kBlock) std::memcpy(p, block, sizeof block);
     std::fill_n(p, count, pixel);
 }
 
