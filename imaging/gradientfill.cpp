@@ -7,7 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -55,77 +57,119 @@ void FillSolid(HDC dc, const RECT& rect, COLORREF color) {
     FillRect(dc, &rect, brush.Get());
 }
 
-// Fills the bands of one gradient. A DC that draws on a 32-bit DIB section
-// without clipping, mapping or moved origins (every bitmap BlendFill makes)
-// gets its pixels written directly, as a brush per band costs far more than
-// the band's pixels; any other DC gets a solid brush per band. Both give
-// the same pixels: the colour with a zero top byte.
-// The rows of a bitmap known to be such a DIB section, which spares the
-// filler its questions to GDI (they cost more than a meter's whole fill).
+// The rows of a 32-bit DIB section that bands are written into directly,
+// and the part of it that may be drawn on (the DC's clipping box).
 struct TPixelRows {
     std::uint8_t* firstRow = nullptr;
     std::ptrdiff_t rowStep = 0;
     int width = 0, height = 0;
+    RECT clip{};
 };
 
+// Whether a section's rows, stride bytes apart from bits, are stored top row
+// first. The system reports the height of such a section as positive too,
+// so one pixel in the clipping box is asked for: its row, read from memory
+// either way, tells (when both read the same, the one read top row first is
+// changed for a moment). A box of one row in the middle is the same row
+// either way.
+bool StoredTopRowFirst(HDC dc, std::uint8_t* bits, std::ptrdiff_t stride, int height, const RECT& clip) {
+    int y = clip.top;
+    if (height - 1 - y == y) {
+        if (clip.bottom - clip.top == 1) return true;
+        ++y;
+    }
+    const int x = clip.left;
+    auto* topFirst = reinterpret_cast<std::uint32_t*>(bits + y * stride) + x;
+    const auto* bottomFirst = reinterpret_cast<const std::uint32_t*>(bits + (height - 1 - y) * stride) + x;
+    auto asColor = [](std::uint32_t p) { return RGB(p >> 16 & 0xFF, p >> 8 & 0xFF, p & 0xFF); };
+    const std::uint32_t saved = *topFirst;
+    if (asColor(saved) == asColor(*bottomFirst)) *topFirst = saved ^ 0xFF;
+    const bool topRowFirst = GetPixel(dc, x, y) == asColor(*topFirst);
+    *topFirst = saved;
+    return topRowFirst;
+}
+
+// Whether dc draws on a 32-bit DIB section (BI_RGB or its bit fields) in
+// device pixels, with no clipping but at most one rectangle: no mapping,
+// world transform, moved origin or mirrored layout. Then rows is that
+// section's, and the bands are written into its memory, as a brush per band
+// or a copy of a picture made elsewhere costs far more than the band's
+// pixels. Both ways give the same pixels: the colour with a zero top byte.
+bool DirectRows(HDC dc, TPixelRows& rows) {
+    DIBSECTION dib{};
+    HGDIOBJ bitmap = GetCurrentObject(dc, OBJ_BITMAP);
+    if (bitmap == nullptr || GetObjectW(bitmap, sizeof dib, &dib) != sizeof dib) return false;
+    if (dib.dsBm.bmBitsPixel != 32 || dib.dsBm.bmBits == nullptr || dib.dsBm.bmWidth <= 0) return false;
+    if (dib.dsBmih.biCompression == BI_BITFIELDS &&
+        !(dib.dsBitfields[0] == 0xFF0000 && dib.dsBitfields[1] == 0xFF00 && dib.dsBitfields[2] == 0xFF))
+        return false;
+    if (dib.dsBmih.biCompression != BI_RGB && dib.dsBmih.biCompression != BI_BITFIELDS) return false;
+    POINT viewport{}, window{};
+    if (GetMapMode(dc) != MM_TEXT || GetGraphicsMode(dc) != GM_COMPATIBLE || GetLayout(dc) != 0 ||
+        !GetViewportOrgEx(dc, &viewport) || !GetWindowOrgEx(dc, &window) || viewport.x != 0 || viewport.y != 0 ||
+        window.x != 0 || window.y != 0)
+        return false;
+    RECT clip{};
+    const int region = GetClipBox(dc, &clip);
+    if (region == NULLREGION) clip = RECT{};
+    else if (region != SIMPLEREGION) return false;
+    rows.width = dib.dsBm.bmWidth;
+    rows.height = std::abs(dib.dsBmih.biHeight);
+    rows.clip = RECT{std::max<LONG>(clip.left, 0), std::max<LONG>(clip.top, 0), std::min<LONG>(clip.right, rows.width),
+                     std::min<LONG>(clip.bottom, rows.height)};
+    auto* bits = static_cast<std::uint8_t*>(dib.dsBm.bmBits);
+    const std::ptrdiff_t stride = dib.dsBm.bmWidthBytes;
+    GdiFlush();  // GDI's earlier drawing on the bitmap lands first
+    const bool bottomUp = dib.dsBmih.biHeight > 0 && !IsRectEmpty(&rows.clip) &&
+                          !StoredTopRowFirst(dc, bits, stride, rows.height, rows.clip);
+    rows.firstRow = bottomUp ? bits + (rows.height - 1) * stride : bits;
+    rows.rowStep = bottomUp ? -stride : stride;
+    return true;
+}
+
+std::uint32_t PixelOf(COLORREF color) {
+    return (std::uint32_t{GetRValue(color)} << 16) | (std::uint32_t{GetGValue(color)} << 8) | GetBValue(color);
+}
+
+// Sets count pixels from p to pixel, sixteen at a time where it can (a copy
+// of a fixed size the compiler turns into wide stores).
+void FillPixels(std::uint32_t* p, int count, std::uint32_t pixel) {
+    constexpr int kBlock = 16;
+    std::uint32_t block[kBlock];
+    std::fill_n(block, kBlock, pixel);
+    for (; count >= kBlock; count -= kBlock, p += kBlock) std::memcpy(p, block, sizeof block);
+    std::fill_n(p, count, pixel);
+}
+
+// Fills the bands of one gradient, each moved by origin: written into rows
+// when there are rows (which GDI's earlier drawing has reached: whoever
+// hands them over flushes), else with a solid brush per band on dc.
 class TBandFiller {
 public:
-    TBandFiller(HDC dc, const TPixelRows* rows) : dc_(dc) {
-        if (rows) {
-            GdiFlush();  // GDI's earlier drawing on the bitmap lands first
-            firstRow_ = rows->firstRow;
-            rowStep_ = rows->rowStep;
-            width_ = rows->width;
-            height_ = rows->height;
-            return;
-        }
-        DIBSECTION dib{};
-        HGDIOBJ bitmap = GetCurrentObject(dc, OBJ_BITMAP);
-        if (bitmap == nullptr || GetObjectW(bitmap, sizeof dib, &dib) != sizeof dib) return;
-        if (dib.dsBm.bmBitsPixel != 32 || dib.dsBm.bmBits == nullptr || dib.dsBm.bmWidth <= 0) return;
-        if (dib.dsBmih.biCompression == BI_BITFIELDS &&
-            !(dib.dsBitfields[0] == 0xFF0000 && dib.dsBitfields[1] == 0xFF00 && dib.dsBitfields[2] == 0xFF))
-            return;
-        if (dib.dsBmih.biCompression != BI_RGB && dib.dsBmih.biCompression != BI_BITFIELDS) return;
-        POINT viewport{}, window{};
-        if (GetMapMode(dc) != MM_TEXT || GetGraphicsMode(dc) != GM_COMPATIBLE || !GetViewportOrgEx(dc, &viewport) ||
-            !GetWindowOrgEx(dc, &window) || viewport.x != 0 || viewport.y != 0 || window.x != 0 || window.y != 0)
-            return;
-        const TRegionHandle clip(CreateRectRgn(0, 0, 0, 0));
-        if (GetClipRgn(dc, clip.Get()) != 0) return;
-        GdiFlush();  // GDI's earlier drawing on the bitmap lands first
-        width_ = dib.dsBm.bmWidth;
-        height_ = dib.dsBm.bmHeight;
-        const bool bottomUp = dib.dsBmih.biHeight > 0;
-        auto* bits = static_cast<std::uint8_t*>(dib.dsBm.bmBits);
-        const std::ptrdiff_t stride = dib.dsBm.bmWidthBytes;
-        firstRow_ = bottomUp ? bits + (height_ - 1) * stride : bits;
-        rowStep_ = bottomUp ? -stride : stride;
-    }
+    TBandFiller(HDC dc, const TPixelRows* rows, POINT origin) : dc_(dc), rows_(rows), origin_(origin) {}
 
     void Fill(RECT rect, COLORREF color) {
-        if (firstRow_ == nullptr) {
+        if (rect.left > rect.right) std::swap(rect.left, rect.right);
+        if (rect.top > rect.bottom) std::swap(rect.top, rect.bottom);
+        rect = RECT{rect.left + origin_.x, rect.top + origin_.y, rect.right + origin_.x, rect.bottom + origin_.y};
+        if (rows_ == nullptr) {
             FillSolid(dc_, rect, color);
             return;
         }
-        if (rect.left > rect.right) std::swap(rect.left, rect.right);
-        if (rect.top > rect.bottom) std::swap(rect.top, rect.bottom);
-        const int left = std::max<int>(rect.left, 0), right = std::min<int>(rect.right, width_);
-        const int top = std::max<int>(rect.top, 0), bottom = std::min<int>(rect.bottom, height_);
+        const RECT& clip = rows_->clip;
+        const int left = std::max<int>(rect.left, clip.left), right = std::min<int>(rect.right, clip.right);
+        const int top = std::max<int>(rect.top, clip.top), bottom = std::min<int>(rect.bottom, clip.bottom);
         if (left >= right || top >= bottom) return;
-        const std::uint32_t pixel = (std::uint32_t{GetRValue(color)} << 16) | (std::uint32_t{GetGValue(color)} << 8) |
-                                    GetBValue(color);
-        for (int y = top; y < bottom; ++y) {
-            auto* row = reinterpret_cast<std::uint32_t*>(firstRow_ + y * rowStep_);
-            std::fill(row + left, row + right, pixel);
-        }
+        const std::uint32_t pixel = PixelOf(color);
+        for (int y = top; y < bottom; ++y)
+            FillPixels(reinterpret_cast<std::uint32_t*>(rows_->firstRow + y * rows_->rowStep) + left, right - left,
+                       pixel);
     }
 
 private:
     HDC dc_;
-    std::uint8_t* firstRow_ = nullptr;
-    std::ptrdiff_t rowStep_ = 0;
-    int width_ = 0, height_ = 0;
+    const TPixelRows* rows_;
+    POINT origin_;
 };
 
 void FillPolygon(HDC dc, const POINT* points, int count, COLORREF color) {
@@ -134,13 +178,12 @@ void FillPolygon(HDC dc, const POINT* points, int count, COLORREF color) {
     Polygon(dc, points, count);
 }
 
-// The rows of a 32-bit DIB section bitmap. (A scan line makes the bitmap a
-// DIB section, so its DC is taken after this.)
+// The rows of a 32-bit DIB section bitmap, all of it drawn on. (A scan line
+// makes the bitmap a DIB section, so its DC is taken after this.)
 TPixelRows RowsOf(TBitmap& bitmap) {
     auto* first = static_cast<std::uint8_t*>(bitmap.ScanLine(0));
-    const std::ptrdiff_t step = bitmap.GetHeight() > 1 ? static_cast<std::uint8_t*>(bitmap.ScanLine(1)) - first
-                                                       : std::ptrdiff_t{bitmap.ScanLineSize()};
-    return {first, step, bitmap.GetWidth(), bitmap.GetHeight()};
+    const int w = bitmap.GetWidth(), h = bitmap.GetHeight();
+    return {first, bitmap.ScanLineStep(), w, h, RECT{0, 0, w, h}};
 }
 
 // The 32-bit bitmap a fill is computed on, from (0, 0), and its rows. Making
@@ -174,16 +217,54 @@ TBitmap& WorkBitmap(int width, int height, std::unique_ptr<TBitmap>& own, TPixel
     return *kept;
 }
 
-void BlendStripOn(HDC dc, const TPixelRows* rows, int x, int y, int size, COLORREF startColor, COLORREF stopColor,
-                  std::uint8_t colorCount) {
+// BlendStrip's strip, thickness pixels across instead of 8, moved by
+// origin.
+// The colours of a strip's positions (0 .. size - 1 along its axis), moved
+// by origin, written into rows as thickness pixels across: row after row,
+// each row one colour (along y) or a copy of the colours (along x).
+void WriteStrip(const TPixelRows& rows, POINT origin, bool alongX, int thickness,
+                const std::vector<std::uint32_t>& colours) {
+    const int size = static_cast<int>(colours.size());
+    const std::int64_t w = alongX ? size : thickness, h = alongX ? thickness : size;
+    const int left = static_cast<int>(std::max<std::int64_t>(origin.x, rows.clip.left));
+    const int right = static_cast<int>(std::min<std::int64_t>(origin.x + w, rows.clip.right));
+    const int top = static_cast<int>(std::max<std::int64_t>(origin.y, rows.clip.top));
+    const int bottom = static_cast<int>(std::min<std::int64_t>(origin.y + h, rows.clip.bottom));
+    if (left >= right || top >= bottom) return;
+    for (int y = top; y < bottom; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(rows.firstRow + y * rows.rowStep) + left;
+        if (alongX)
+            std::memcpy(row, colours.data() + (left - origin.x), static_cast<std::size_t>(right - left) * 4);
+        else
+            FillPixels(row, right - left, colours[static_cast<std::size_t>(y - origin.y)]);
+    }
+}
+
+void BlendStripOn(HDC dc, const TPixelRows* rows, POINT origin, int thickness, int x, int y, int size,
+                  COLORREF startColor, COLORREF stopColor, std::uint8_t colorCount) {
     const bool alongX = x != 0;
     const int a = alongX ? x : y;
     const int q = BandSteps(colorCount, 255);
-    TBandFiller filler(dc, rows);
+    TBandFiller filler(dc, nullptr, origin);
+    // With rows, the bands' colours are gathered by position and written
+    // once the strip is complete, which keeps the walk and the writing
+    // each in a tight loop of its own.
+    std::vector<std::uint32_t> colours(rows ? static_cast<std::size_t>(std::max(size, 0)) : 0);
     // One pass walks from position farEnd down to nearEnd - 1; each band
     // fills [new position, band start) in the colour it began with.
     auto pass = [&](COLORREF from, COLORREF to, int farEnd, int nearEnd) {
         TColorWalk walk(from, to, farEnd - nearEnd + 1);
+        if (rows && q == 0) {
+            // Bands of one step at least, each as long as its colour lasts:
+            // as a channel never walks back, position farEnd - k takes the
+            // colour after k - 1 steps, with no band to follow.
+            for (int position = farEnd - 1; position >= nearEnd - 1; --position) {
+                if (position >= 0 && position < size)
+                    colours[static_cast<std::size_t>(position)] = PixelOf(walk.Color());
+                walk.Step();
+            }
+            return;
+        }
         int position = farEnd;
         while (position >= nearEnd) {
             const int bandStart = position;
@@ -194,11 +275,17 @@ void BlendStripOn(HDC dc, const TPixelRows* rows, int x, int y, int size, COLORR
                 walk.Step();
                 ++steps;
             }
-            filler.Fill(alongX ? RECT{position, 0, bandStart, 8} : RECT{0, position, 8, bandStart}, first);
+            if (rows)
+                std::fill(colours.begin() + std::clamp(position, 0, size),
+                          colours.begin() + std::clamp(bandStart, 0, size), PixelOf(first));
+            else
+                filler.Fill(alongX ? RECT{position, 0, bandStart, thickness} : RECT{0, position, thickness, bandStart},
+                            first);
         }
     };
     pass(stopColor, startColor, a < 0 ? size : a + 1, 1);
     if (a > 0) pass(startColor, stopColor, size, a + 2);
+    if (rows) WriteStrip(*rows, origin, alongX, thickness, colours);
 }
 
 void BlendBoxQuadrantOn(HDC dc, const TPixelRows* rows, int width, int height, int xInset, int yInset,
@@ -212,7 +299,7 @@ void BlendBoxQuadrantOn(HDC dc, const TPixelRows* rows, int width, int height, i
     const std::int64_t n = std::max(ax, ay) + 1;
     const int q = BandSteps(colorCount, 256);
     TColorWalk walk(stopColor, startColor, n);
-    TBandFiller filler(dc, rows);
+    TBandFiller filler(dc, rows, POINT{0, 0});
     // The corner moves from (ax, ay) toward (0, 0) in 16.16 fixed point;
     // (px, py) is the corner where the previous band ended, first the
     // centre of the picture.
@@ -255,12 +342,16 @@ void BlendBoxQuadrantOn(HDC dc, const TPixelRows* rows, int width, int height, i
 
 void BlendStrip(HDC dc, int x, int y, int size, COLORREF startColor, COLORREF stopColor,
                 std::uint8_t colorCount) {
-    BlendStripOn(dc, nullptr, x, y, size, startColor, stopColor, colorCount);
+    TPixelRows rows;
+    BlendStripOn(dc, DirectRows(dc, rows) ? &rows : nullptr, POINT{0, 0}, 8, x, y, size, startColor, stopColor,
+                 colorCount);
 }
 
 void BlendBoxQuadrant(HDC dc, int width, int height, int xInset, int yInset, COLORREF startColor,
                       COLORREF stopColor, std::uint8_t colorCount) {
-    BlendBoxQuadrantOn(dc, nullptr, width, height, xInset, yInset, startColor, stopColor, colorCount);
+    TPixelRows rows;
+    BlendBoxQuadrantOn(dc, DirectRows(dc, rows) ? &rows : nullptr, width, height, xInset, yInset, startColor,
+                       stopColor, colorCount);
 }
 
 void BlendDiagonal(HDC dc, int width, int height, COLORREF startColor, COLORREF stopColor,
@@ -369,15 +460,49 @@ void MirrorQuadrant(HDC dc, int x, int y, int width, int height, DWORD rasterOp)
     StretchBlt(dc, x + width - 1, y, -(hw + odd), height, dc, x, y, hw - odd, height, rasterOp);
 }
 
+namespace {
+
+bool IsStripLayout(TGradientDirection layout) {
+    return layout == gdHorizontalEnd || layout == gdHorizontalCenter || layout == gdVerticalEnd ||
+           layout == gdVerticalCenter;
+}
+
+// A strip layout over w x h, moved by origin: the bands run across the
+// whole picture.
+void BlendStripLayout(HDC dc, const TPixelRows* rows, POINT origin, TGradientDirection layout, int w, int h,
+                      COLORREF start, COLORREF stop, std::uint8_t colorCount) {
+    switch (layout) {
+        case gdHorizontalEnd: BlendStripOn(dc, rows, origin, w, 0, -1, h, start, stop, colorCount); break;
+        case gdHorizontalCenter: BlendStripOn(dc, rows, origin, w, 0, h / 2, h, start, stop, colorCount); break;
+        case gdVerticalEnd: BlendStripOn(dc, rows, origin, h, -1, 0, w, start, stop, colorCount); break;
+        case gdVerticalCenter: BlendStripOn(dc, rows, origin, h, w / 2, 0, w, start, stop, colorCount); break;
+        default: break;
+    }
+}
+
+}  // namespace
+
 void BlendFill(TCanvas* canvas, const TRect& bounds, TGradientDirection layout, TColor startColor,
                TColor stopColor, std::uint8_t colorCount) {
     const int w = std::abs(bounds.right - bounds.left), h = std::abs(bounds.bottom - bounds.top);
     if (w == 0 || h == 0) return;
+    const COLORREF start = ColorToRGB(startColor), stop = ColorToRGB(stopColor);
+    // The bands of a strip layout go straight onto a canvas whose pixels
+    // can be written, in place of a picture made elsewhere and copied over.
+    if (IsStripLayout(layout) && canvas->CopyMode() == cmSrcCopy) {
+        TPixelRows rows;
+        if (DirectRows(canvas->Handle(), rows)) {
+            canvas->DrawWith([&](HDC dc) {
+                BlendStripLayout(dc, &rows, POINT{bounds.left, bounds.top}, layout, w, h, start, stop, colorCount);
+            });
+            return;
+        }
+    }
     std::unique_ptr<TBitmap> own;
     TPixelRows rows;
     TBitmap& bitmap = WorkBitmap(w, h, own, rows);
     HDC dc = bitmap.Canvas()->Handle();
-    const COLORREF start = ColorToRGB(startColor), stop = ColorToRGB(stopColor);
+    GdiFlush();  // the last fill's copies on the work bitmap land before its rows are written
     switch (layout) {
         case gdDiagonalUp:
         case gdDiagonalDown:
@@ -385,21 +510,9 @@ void BlendFill(TCanvas* canvas, const TRect& bounds, TGradientDirection layout, 
             else BlendDiagonal(dc, layout == gdDiagonalUp ? w : -w, h, start, stop, colorCount);
             break;
         case gdHorizontalEnd:
-            BlendStripOn(dc, &rows, 0, -1, h, start, stop, colorCount);
-            ReplicateBlock(dc, 0, 0, w, h, 8, h, SRCCOPY);
-            break;
         case gdHorizontalCenter:
-            BlendStripOn(dc, &rows, 0, h / 2, h, start, stop, colorCount);
-            ReplicateBlock(dc, 0, 0, w, h, 8, h, SRCCOPY);
-            break;
         case gdVerticalEnd:
-            BlendStripOn(dc, &rows, -1, 0, w, start, stop, colorCount);
-            ReplicateBlock(dc, 0, 0, w, h, w, 8, SRCCOPY);
-            break;
-        case gdVerticalCenter:
-            BlendStripOn(dc, &rows, w / 2, 0, w, start, stop, colorCount);
-            ReplicateBlock(dc, 0, 0, w, h, w, 8, SRCCOPY);
-            break;
+        case gdVerticalCenter: BlendStripLayout(dc, &rows, POINT{0, 0}, layout, w, h, start, stop, colorCount); break;
         case gdHorizontalBox:
             FillSolid(dc, RECT{0, 0, w, h}, start);
             BlendBoxQuadrantOn(dc, &rows, w, h, w >> 2, 0, start, stop, colorCount);

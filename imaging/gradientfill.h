@@ -1,6 +1,9 @@
 // Two-colour gradient fills in ten layouts, computed with plain GDI (solid
 // brushes, rectangles, polygons and block copies) on an off-screen bitmap,
-// so they need no blending support of the system; and a top-to-bottom flip
+// so they need no blending support of the system; the bands of the layouts
+// that are bands across the whole picture (end and centre) are written
+// straight into a canvas's pixels where its DC draws on a 32-bit DIB
+// section, unclipped or clipped to one rectangle. And a top-to-bottom flip
 // of a bitmap.
 //
 // Colours step per channel in 16.16 fixed point: a channel v is held as
@@ -36,7 +39,8 @@ void BlendFill(TCanvas* canvas, const TRect& bounds, TGradientDirection layout, 
                TColor stopColor, std::uint8_t colorCount);
 
 // The building blocks, drawing on dc from (0, 0) with the DC's brush
-// replaced band by band (colours are plain RGB):
+// replaced band by band, or their bands written into the pixels as
+// BlendFill does (colours are plain RGB):
 
 // A linear gradient in an 8-pixel strip. x != 0 makes it run along x (in
 // rows 0 .. 8), else along y (in columns 0 .. 8), over size pixels. With the

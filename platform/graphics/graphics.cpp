@@ -817,6 +817,13 @@ void TCanvas::CopyRect(const TRect& dest, TCanvas* canvas, const TRect& source) 
     Changed();
 }
 
+void TCanvas::DrawWith(const std::function<void(HDC)>& draw) {
+    Changing();
+    NeedHandle();
+    draw(handle_);
+    Changed();
+}
+
 TColor TCanvas::Pixels(int x, int y) {
     NeedHandle();
     return GetPixel(handle_, x, y);

@@ -15,6 +15,7 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -384,6 +385,11 @@ public:
     // Copies source's area into dest (stretched when the sizes differ)
     // with CopyMode.
     void CopyRect(const TRect& dest, TCanvas* canvas, const TRect& source);
+    // Drawing of one's own: draw gets the DC (made when needed) and may
+    // change the pixels by any means, writing into a bitmap's memory
+    // included; OnChanging and OnChange fire around it as around every
+    // drawing call.
+    void DrawWith(const std::function<void(HDC)>& draw);
 
     // Pixels (GetPixel / SetPixel; CLR_INVALID outside the clip area)
     TColor Pixels(int x, int y);
@@ -737,6 +743,12 @@ public:
     void* ScanLine(int row);
     // Bytes per row of ScanLine.
     int ScanLineSize() const;
+    // Bytes from one row's ScanLine to the next one's (negative where the
+    // bottom row comes first in memory), valid after a ScanLine: a loop
+    // over the rows then asks for the first row only, as each ScanLine
+    // waits for GDI's pending drawing, which costs more than a small
+    // bitmap's rows.
+    std::ptrdiff_t ScanLineStep() const { return topDown_ ? stride_ : -static_cast<std::ptrdiff_t>(stride_); }
 
     // Transparency
     TColor TransparentColor();

@@ -66,6 +66,8 @@ void TCustomImageList::FreeHandle() {
     }
     handle_ = nullptr;
     ownsHandle_ = false;
+    depthBitmap_ = nullptr;
+    depth_ = 0;
 }
 
 void TCustomImageList::HandleNeeded() {
@@ -90,6 +92,18 @@ void TCustomImageList::RecreateHandle() {
 HIMAGELIST TCustomImageList::Handle() {
     HandleNeeded();
     return handle_;
+}
+
+int TCustomImageList::ImageBitsPerPixel() {
+    IMAGEINFO info{};
+    if (!ImageList_GetImageInfo(Handle(), 0, &info) || !info.hbmImage) return 0;
+    if (info.hbmImage != depthBitmap_) {
+        BITMAP b{};
+        if (!GetObjectW(info.hbmImage, sizeof b, &b)) return 0;
+        depthBitmap_ = info.hbmImage;
+        depth_ = b.bmBitsPixel;
+    }
+    return depth_;
 }
 
 void TCustomImageList::SetHandle(HIMAGELIST value) {

@@ -88,6 +88,10 @@ public:
     // destroyed first (unless shared). Width and Height take its size.
     void SetHandle(HIMAGELIST value);
     bool HandleAllocated() const { return handle_ != nullptr; }
+    // Bits per pixel of the system list's image bitmap (0 while the list
+    // has no images). Asked of the system again only when the list's
+    // bitmap is another one, as glyphs drawn one by one ask it each time.
+    int ImageBitsPerPixel();
 
     // Editing. Images wider than the list are cut into several images;
     // masks are monochrome (white: transparent). Index errors raise
@@ -165,6 +169,9 @@ private:
     TColor blendColor_ = clNone;
     TColorDepth colorDepth_ = cdDeviceDependent;
     std::vector<TChangeLink*> links_;
+    // What ImageBitsPerPixel last found, and for which image bitmap.
+    HBITMAP depthBitmap_ = nullptr;
+    int depth_ = 0;
 };
 
 // An image list whose images can be dragged over windows (the system's

@@ -459,21 +459,27 @@ TEST(BitmapPixels, RowsGoTopDownOrBottomUp) {
     EXPECT_EQ(LiveDCs(), dcs) << "every device context made on the way is gone with the bitmap";
 }
 
-// The rows are found from the first two scan lines; bitmaps stored top row
-// first and bottom row first, of one and of several rows, all read and write
-// every row at its place.
+// A 32-bit DIB section 3 pixels wide, stored top row first or bottom row
+// first, taken over by bitmap.
+void MakeSection(TBitmap& bitmap, int height, bool storedTopDown) {
+    BITMAPINFO info{};
+    InitBitmapInfoHeader(info.bmiHeader, 3, height, storedTopDown);
+    void* bits = nullptr;
+    const HBITMAP section = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_NE(section, nullptr);
+    bitmap.SetHandle(section);
+    ASSERT_EQ(bitmap.PixelFormat(), pf32bit);
+}
+
+// The rows are found from the first scan line and the step between rows;
+// bitmaps stored top row first and bottom row first, of one and of several
+// rows, all read and write every row at its place.
 TEST(BitmapPixels, EveryRowOfEitherMemoryOrder) {
     for (const bool storedTopDown : {false, true})
         for (const int height : {1, 2, 5}) {
             SCOPED_TRACE(testing::Message() << "stored top-down " << storedTopDown << ", height " << height);
-            BITMAPINFO info{};
-            InitBitmapInfoHeader(info.bmiHeader, 3, height, storedTopDown);
-            void* bits = nullptr;
-            const HBITMAP section = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-            ASSERT_NE(section, nullptr);
             TBitmap bitmap;
-            bitmap.SetHandle(section);
-            ASSERT_EQ(bitmap.PixelFormat(), pf32bit);
+            ASSERT_NO_FATAL_FAILURE(MakeSection(bitmap, height, storedTopDown));
 
             TdxPixels written(static_cast<std::size_t>(3 * height));
             for (std::size_t i = 0; i < written.size(); ++i)
@@ -490,6 +496,35 @@ TEST(BitmapPixels, EveryRowOfEitherMemoryOrder) {
                 EXPECT_EQ(read[static_cast<std::size_t>((height - 1 - y) * 3)], written[static_cast<std::size_t>(y * 3)])
                     << "row " << y << " read bottom row first";
         }
+}
+
+// The alpha search and the fill work on the rows in place: the one pixel
+// with alpha is found in whichever row it is, and the fill reaches every
+// row of either memory order. Other kinds of bitmap are not filled.
+TEST(BitmapPixels, AlphaSearchAndFillReachEveryRow) {
+    for (const bool storedTopDown : {false, true})
+        for (const int height : {1, 2, 5}) {
+            SCOPED_TRACE(testing::Message() << "stored top-down " << storedTopDown << ", height " << height);
+            TBitmap bitmap;
+            ASSERT_NO_FATAL_FAILURE(MakeSection(bitmap, height, storedTopDown));
+            const std::size_t count = static_cast<std::size_t>(3 * height);
+            for (std::size_t at = 0; at < count; ++at) {
+                TdxPixels pixels(count, 0x00FFFFFF);
+                ASSERT_TRUE(WriteBitmapPixels(&bitmap, pixels, true));
+                EXPECT_FALSE(BitmapHasAlpha(&bitmap)) << "pixel " << at;
+                pixels[at] = 0x01000000;
+                ASSERT_TRUE(WriteBitmapPixels(&bitmap, pixels, true));
+                EXPECT_TRUE(BitmapHasAlpha(&bitmap)) << "pixel " << at;
+            }
+            ASSERT_TRUE(FillBitmapPixels(&bitmap, 0x80123456));
+            TdxPixels read;
+            ASSERT_TRUE(ReadBitmapPixels(&bitmap, read, true));
+            EXPECT_EQ(read, TdxPixels(count, 0x80123456));
+        }
+    TBitmap empty, rgb(3, 2, pf24bit), device(3, 2);
+    EXPECT_FALSE(FillBitmapPixels(&empty, 0));
+    EXPECT_FALSE(FillBitmapPixels(&rgb, 0));
+    EXPECT_FALSE(FillBitmapPixels(&device, 0));
 }
 
 TEST(BitmapPixels, EmptyBitmapsAndShortArraysAreRefused) {

@@ -7,6 +7,7 @@
 #include "platform/rtl/sysutils.h"
 #include "ui/foundation/graphics/cxBitmapData.h"
 #include "ui/foundation/graphics/cxBitmaps.h"
+#include "ui/foundation/graphics/cxImageList.h"
 #include "ui/foundation/core/dxCore.h"
 #include "ui/foundation/core/dxCore_os.h"
 #include "tests/support/handlescheck.h"
@@ -19,6 +20,8 @@
 #include <cstdlib>
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -298,6 +301,16 @@ TEST(TcxAlphaBitmapOperations, ClearAndReset) {
     EXPECT_EQ(black.GetWidth(), 3);
     EXPECT_EQ(black.ExtraTransparentColors().Count(), 0);
     ASSERT_TRUE(black.GetPixels(out));
+    EXPECT_EQ(out, TdxPixels(6, 0));
+
+    // Cleared in place, the bitmap still tells of the change.
+    TcxBitmap32 bitmap(3, 2);
+    bitmap.SetPixels(TdxPixels(6, 0xFF123456));
+    int changes = 0;
+    bitmap.OnChange = [&](TObject*) { ++changes; };
+    bitmap.Clear();
+    EXPECT_EQ(changes, 1);
+    ASSERT_TRUE(bitmap.GetPixels(out));
     EXPECT_EQ(out, TdxPixels(6, 0));
 }
 
@@ -644,6 +657,47 @@ TEST(GlyphDrawing, ImageListImagesAndEmptyImages) {
     EXPECT_EQ(after, TdxPixels(256, 0xFFFFFFFF));
     DrawImageInRect(target->Canvas(), Rect(0, 0, 8, 8), glyph.get(), nullptr, -1, fmStretch, dmNormal);
     EXPECT_TRUE(Near(RgbAt(target.get(), 4, 4), {0, 0, 255}, 0));  // the square stretched to half size
+}
+
+// A stored picture is written over the whole scratch bitmap the glyph is
+// composed in, which is not cleared first: what an earlier image (of
+// another list, size or kind) left there never shows in the next one.
+TEST(GlyphDrawing, EarlierImagesLeaveNoTraceInTheNext) {
+    TcxImageList list(nullptr, 16, 16), large(nullptr, 24, 24);
+    TcxBitmap32 sparse(16, 16, true), red(16, 16), bigRed(24, 24);
+    TdxPixels pixels(256, 0);
+    pixels[17] = 0xFF00FF00;  // one opaque green pixel
+    sparse.SetPixels(pixels);
+    red.SetPixels(TdxPixels(256, 0xFFFF0000));
+    bigRed.SetPixels(TdxPixels(576, 0xFFFF0000));
+    ASSERT_EQ(list.Add(&sparse, nullptr), 0);
+    ASSERT_EQ(list.Add(&red, nullptr), 1);
+    ASSERT_EQ(large.Add(&bigRed, nullptr), 0);
+    ASSERT_TRUE(list.HasStoredImage(0));
+    EXPECT_FALSE(list.HasStoredImage(2));
+    auto glyph = SquareGlyph();
+
+    const std::function<void()> litter[] = {
+        [&] { DrawGlyph(WhiteTarget().get(), nullptr, dmNormal, Rect(0, 0, 16, 16), &list, 1); },
+        [&] { DrawGlyph(WhiteTarget().get(), nullptr, dmNormal, Rect(0, 0, 16, 16), &large, 0); },
+        [&] { DrawGlyph(WhiteTarget().get(), glyph.get(), dmShadowed, Rect(0, 0, 16, 16)); },
+    };
+    for (const TcxImageDrawMode mode : {dmNormal, dmDisabled, dmFaded}) {
+        auto draw = [&] {
+            auto target = WhiteTarget();
+            DrawGlyph(target.get(), nullptr, mode, Rect(0, 0, 16, 16), &list, 0);
+            TdxPixels out;
+            EXPECT_TRUE(ReadBitmapPixels(target.get(), out, true));
+            return out;
+        };
+        draw();
+        const TdxPixels clean = draw();
+        EXPECT_EQ(std::count(clean.begin(), clean.end(), 0xFFFFFFFFu), 255) << "mode " << mode;
+        for (std::size_t i = 0; i < std::size(litter); ++i) {
+            litter[i]();
+            EXPECT_EQ(draw(), clean) << "mode " << mode << " after litter " << i;
+        }
+    }
 }
 
 TEST(GlyphDrawing, HandlesAreTheSameAfterManyDraws) {

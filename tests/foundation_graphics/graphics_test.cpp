@@ -260,6 +260,10 @@ TEST(Blending, HalfARedSourceOverWhiteIsTheSameOnEveryPath) {
     for (const TCase& c : cases) {
         if (c.path == TBlendPath::GdiPlus && !GdiPlusAvailable()) continue;
         const std::unique_ptr<TBitmap> source = UniformBitmap(8, 8, OpaqueRed);
+        // A blend without a script keeps the system's entry; the script
+        // still decides the path of the next.
+        TDib unscripted(8, 8);
+        cxAlphaBlend(unscripted.DC(), source->Canvas()->Handle(), TRect{0, 0, 8, 8}, TRect{0, 0, 8, 8}, 128, false);
         TDib dest(16, 16);
         TBlendPathScope scope(c.path);
         lastAlphaBlendDest = POINT{0, 0};

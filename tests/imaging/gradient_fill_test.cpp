@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -201,9 +202,21 @@ TEST(GradientFill, EarlierFillsLeaveNoTrace) {
     EXPECT_COLOR(large.surface.At(1503, 400), kUntouched);
 }
 
-// The bands are written straight into a 32-bit bitmap's pixels; a DC that
-// clips (here to the whole bitmap) gets them from a brush instead. Both
-// give the same bytes, the zero top byte included.
+// A surface like TSurface whose rows are stored top row first.
+void MakeTopDown(TSurface& surface) {
+    BITMAPINFO bi{};
+    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), surface.bitmap.GetWidth(), -surface.bitmap.GetHeight(), 1, 32, BI_RGB,
+                    0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    surface.bitmap.SetHandle(CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+    surface.Canvas()->Brush()->SetColor(kUntouched);
+    surface.Canvas()->FillRect(Rect(0, 0, surface.bitmap.GetWidth(), surface.bitmap.GetHeight()));
+}
+
+// The bands are written straight into a 32-bit bitmap's pixels; a DC in
+// the advanced graphics mode (here with no transform) gets them from a
+// brush instead. Both give the same bytes, the zero top byte included, on
+// bitmaps stored either row first.
 TEST(GradientFill, WrittenBandsEqualBrushedBands) {
     struct Case {
         const char* name;
@@ -228,22 +241,94 @@ TEST(GradientFill, WrittenBandsEqualBrushedBands) {
         }
         return out;
     };
-    for (const Case& c : cases) {
-        TSurface written(c.width, c.height), brushed(c.width, c.height);
-        c.draw(written.Canvas()->Handle());
-        HDC dc = brushed.Canvas()->Handle();
-        HRGN whole = CreateRectRgn(0, 0, c.width, c.height);
-        SelectClipRgn(dc, whole);
-        DeleteObject(whole);
-        c.draw(dc);
-        SelectClipRgn(dc, nullptr);
-        GdiFlush();
-        const std::vector<std::uint8_t> a = bytes(written.bitmap), b = bytes(brushed.bitmap);
-        ASSERT_EQ(a.size(), b.size()) << c.name;
-        std::size_t differ = 0;
-        while (differ < a.size() && a[differ] == b[differ]) ++differ;
-        EXPECT_EQ(differ, a.size()) << c.name << ": first difference at byte " << differ;
+    for (const bool topDown : {false, true}) {
+        for (const Case& c : cases) {
+            TSurface written(c.width, c.height), brushed(c.width, c.height);
+            if (topDown) {
+                MakeTopDown(written);
+                MakeTopDown(brushed);
+            }
+            c.draw(written.Canvas()->Handle());
+            HDC dc = brushed.Canvas()->Handle();
+            SetGraphicsMode(dc, GM_ADVANCED);
+            c.draw(dc);
+            SetGraphicsMode(dc, GM_COMPATIBLE);
+            GdiFlush();
+            const std::vector<std::uint8_t> a = bytes(written.bitmap), b = bytes(brushed.bitmap);
+            ASSERT_EQ(a.size(), b.size()) << c.name;
+            std::size_t differ = 0;
+            while (differ < a.size() && a[differ] == b[differ]) ++differ;
+            EXPECT_EQ(differ, a.size()) << c.name << (topDown ? ", stored top row first" : "")
+                                        << ": first difference at byte " << differ;
+        }
     }
+}
+
+void SelectRects(HDC dc, std::initializer_list<RECT> rects) {
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    for (const RECT& r : rects) {
+        HRGN part = CreateRectRgnIndirect(&r);
+        CombineRgn(region, region, part, RGN_OR);
+        DeleteObject(part);
+    }
+    SelectClipRgn(dc, region);
+    DeleteObject(region);
+}
+
+// The strip layouts write their bands straight into a 32-bit target's
+// pixels, within its clipping rectangle; a target that clips to more than
+// one rectangle or moves its origin, and any target in the advanced
+// graphics mode, gets a picture made elsewhere and copied. Both give the
+// same pixels, and the target's bitmap hears of the change once.
+TEST(GradientFill, StripsWrittenIntoTheTargetEqualTheCopiedPicture) {
+    constexpr TGradientDirection strips[] = {gdHorizontalEnd, gdHorizontalCenter, gdVerticalEnd, gdVerticalCenter};
+    struct Case {
+        const char* name;
+        TRect bounds;
+        bool topDown;
+        std::function<void(HDC)> prepare;
+    };
+    const Case cases[] = {
+        {"whole", Rect(3, 5, 43, 35), false, nullptr},
+        {"reversed bounds", Rect(43, 35, 3, 5), false, nullptr},
+        {"past the edges", Rect(-7, -4, 60, 50), false, nullptr},
+        {"stored top row first", Rect(3, 5, 43, 35), true, nullptr},
+        {"clipped to a rectangle", Rect(3, 5, 43, 35), false, [](HDC dc) { SelectRects(dc, {{10, 8, 30, 20}}); }},
+        {"clipped to two rectangles", Rect(3, 5, 43, 35), false,
+         [](HDC dc) { SelectRects(dc, {{0, 0, 12, 12}, {20, 20, 50, 40}}); }},
+        {"moved origin", Rect(3, 5, 43, 35), false, [](HDC dc) { SetViewportOrgEx(dc, 2, 3, nullptr); }},
+    };
+    const TColor start = MakeColor(250, 10, 3), stop = MakeColor(7, 180, 240);
+    for (TGradientDirection layout : strips)
+        for (const Case& c : cases) {
+            TSurface written(50, 40), copied(50, 40);
+            if (c.topDown) {
+                MakeTopDown(written);
+                MakeTopDown(copied);
+            }
+            for (TSurface* s : {&written, &copied})
+                if (c.prepare) c.prepare(s->Canvas()->Handle());
+            SetGraphicsMode(copied.Canvas()->Handle(), GM_ADVANCED);
+            int changes = 0;
+            written.bitmap.OnChange = [&](TObject*) { ++changes; };
+            BlendFill(written.Canvas(), c.bounds, layout, start, stop, 3);
+            BlendFill(copied.Canvas(), c.bounds, layout, start, stop, 3);
+            EXPECT_EQ(changes, 1) << "layout " << layout << ", " << c.name;
+            for (TSurface* s : {&written, &copied}) {
+                HDC dc = s->Canvas()->Handle();
+                SetGraphicsMode(dc, GM_COMPATIBLE);
+                SelectClipRgn(dc, nullptr);
+                SetViewportOrgEx(dc, 0, 0, nullptr);
+            }
+            int drawn = 0;
+            for (int y = 0; y < 40; ++y)
+                for (int x = 0; x < 50; ++x) {
+                    ASSERT_EQ(Hex(written.At(x, y)), Hex(copied.At(x, y)))
+                        << "layout " << layout << ", " << c.name << ", at " << x << ", " << y;
+                    if (written.At(x, y) != kUntouched) ++drawn;
+                }
+            EXPECT_GT(drawn, 0) << "layout " << layout << ", " << c.name;
+        }
 }
 
 TEST(GradientFill, FlipBitmapVertically) {

@@ -9,7 +9,10 @@
 
 #include <windows.h>
 
+#include <cstddef>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 using namespace gt;
@@ -139,6 +142,36 @@ TEST(Bitmap, DeviceBitmapsBecomeSectionsForScanLines) {
     EXPECT_TRUE(b.Monochrome());
     EXPECT_EQ(b.HandleType(), bmDDB);
     EXPECT_EQ(MessageOf<EInvalidGraphic>([&] { b.ScanLine(4); }), L"Scan line index out of range");
+}
+
+// ScanLineStep leads from each row's ScanLine to the next one's, whichever
+// way the rows lie in memory.
+TEST(Bitmap, ScanLineStepLeadsFromRowToRow) {
+    auto topDownSection = [](int w, int h) {
+        BITMAPINFO bi{};
+        bi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        void* bits = nullptr;
+        return CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    };
+    struct Case {
+        const char* name;
+        std::function<void(TBitmap&)> make;
+        bool topDown;
+    } cases[] = {
+        {"32-bit section", [](TBitmap& b) { b.SetPixelFormat(pf32bit); b.SetSize(5, 4); }, false},
+        {"24-bit section", [](TBitmap& b) { b.SetPixelFormat(pf24bit); b.SetSize(5, 4); }, false},
+        {"device bitmap", [](TBitmap& b) { b.SetSize(5, 4); }, false},
+        {"top-down section", [&](TBitmap& b) { b.SetHandle(topDownSection(5, 4)); }, true},
+    };
+    for (const Case& c : cases) {
+        TBitmap b;
+        c.make(b);
+        auto* first = static_cast<std::uint8_t*>(b.ScanLine(0));
+        const std::ptrdiff_t step = b.ScanLineStep();
+        EXPECT_EQ(step < 0, !c.topDown) << c.name;
+        EXPECT_EQ(std::abs(step), b.ScanLineSize()) << c.name;
+        for (int y = 1; y < 4; ++y) EXPECT_EQ(first + y * step, b.ScanLine(y)) << c.name << " row " << y;
+    }
 }
 
 TEST(Bitmap, ResizingKeepsTheTopLeftAndWhitensTheRest) {

@@ -242,6 +242,42 @@ TEST(ImageList, HandlesAreReleasedUnlessShared) {
     EXPECT_EQ(before.Diff(Counts()), L"");
 }
 
+// The bit depth is asked of the system once per image bitmap: a new colour
+// depth, a list taken over by SetHandle, a grown bitmap and the list's end
+// each leave the kept answer behind.
+TEST(ImageList, ImageBitsPerPixelFollowsTheListsBitmap) {
+    Counts before;
+    {
+        TImageList list(nullptr);
+        list.SetColorDepth(cd32Bit);
+        EXPECT_EQ(list.ImageBitsPerPixel(), 0) << "no images yet";
+        list.Add(HalfRed().get(), nullptr);
+        EXPECT_EQ(list.ImageBitsPerPixel(), 32);
+        struct Case {
+            TColorDepth depth;
+            int bits;
+        } cases[] = {{cd24Bit, 24}, {cd8Bit, 8}, {cd32Bit, 32}, {cd16Bit, 16}};
+        for (const Case& c : cases) {
+            list.SetColorDepth(c.depth);  // a new, empty system list
+            EXPECT_EQ(list.ImageBitsPerPixel(), 0) << c.bits;
+            list.Add(Solid(clBlue).get(), nullptr);
+            EXPECT_EQ(list.ImageBitsPerPixel(), c.bits);
+            // Growing past the allocation step may give the list a new
+            // bitmap, of the same depth.
+            for (int i = 0; i < 9; ++i) list.Add(Solid(clLime).get(), nullptr);
+            EXPECT_EQ(list.ImageBitsPerPixel(), c.bits);
+        }
+        HIMAGELIST other = ImageList_Create(16, 16, ILC_COLOR24, 1, 1);
+        const auto red = Solid(clRed);
+        ImageList_Add(other, red->Handle(), nullptr);
+        list.SetHandle(other);
+        EXPECT_EQ(list.ImageBitsPerPixel(), 24);
+        list.Clear();
+        EXPECT_EQ(list.ImageBitsPerPixel(), 0);
+    }
+    EXPECT_EQ(before.Diff(Counts()), L"");
+}
+
 TEST(ImageList, ChangeLinksHearOfChangesUntilTheyGo) {
     TImageList list(nullptr);
     int heard = 0, events = 0;

@@ -93,7 +93,7 @@ bool IsPlain32BitDib(TBitmap* bitmap) { return bitmap->HandleType() == bmDIB && 
 
 // Where the rows lie in memory. Each scan line asks the system to finish its
 // pending drawing first, a round trip that costs more than copying a small
-// row, so only the first two are asked for and the rest are stepped to.
+// row, so only the first is asked for and the rest are stepped to.
 struct TDibRows {
     std::uint8_t* top = nullptr;
     std::ptrdiff_t step = 0;
@@ -109,7 +109,7 @@ struct TDibRows {
 TDibRows DibRows(TBitmap* bitmap, int height, bool topDown) {
     TDibRows rows;
     rows.top = static_cast<std::uint8_t*>(bitmap->ScanLine(0));
-    if (height > 1) rows.step = static_cast<std::uint8_t*>(bitmap->ScanLine(1)) - rows.top;
+    rows.step = bitmap->ScanLineStep();
     rows.height = height;
     rows.topDown = topDown;
     return rows;
@@ -168,9 +168,27 @@ bool WriteBitmapPixels(TBitmap* bitmap, const TdxPixels& pixels, bool topDown) {
 
 bool BitmapHasAlpha(TBitmap* bitmap) {
     if (GetBitmapBitsPerPixel(bitmap) < 32) return false;
+    if (IsPlain32BitDib(bitmap)) {
+        const int width = bitmap->GetWidth(), height = bitmap->GetHeight();
+        if (width == 0 || height == 0) return false;
+        const TDibRows rows = DibRows(bitmap, height, true);
+        for (int i = 0; i < height; ++i) {
+            const std::uint32_t* row = rows.Row(i);
+            if (std::any_of(row, row + width, [](std::uint32_t p) { return (p >> 24) != 0; })) return true;
+        }
+        return false;
+    }
     TdxPixels pixels;
     ReadBitmapPixels(bitmap, pixels, false);  // rows it could not read stay zero
     return std::any_of(pixels.begin(), pixels.end(), [](std::uint32_t p) { return (p >> 24) != 0; });
+}
+
+bool FillBitmapPixels(TBitmap* bitmap, std::uint32_t value) {
+    const int width = bitmap->GetWidth(), height = bitmap->GetHeight();
+    if (width == 0 || height == 0 || !IsPlain32BitDib(bitmap)) return false;
+    const TDibRows rows = DibRows(bitmap, height, true);
+    for (int i = 0; i < height; ++i) std::fill_n(rows.Row(i), width, value);
+    return true;
 }
 
 // ---------------------------------------------------------------------------

@@ -55,6 +55,9 @@ bool ReadBitmapPixels(TBitmap* bitmap, TdxPixels& pixels, bool topDown);
 bool WriteBitmapPixels(TBitmap* bitmap, const TdxPixels& pixels, bool topDown);
 // Whether the bitmap has 32 bits per pixel and a pixel with a non-zero alpha.
 bool BitmapHasAlpha(TBitmap* bitmap);
+// Sets every pixel of a 32-bit DIB section bitmap to value in place. False,
+// and nothing written, for an empty bitmap or one of another kind.
+bool FillBitmapPixels(TBitmap* bitmap, std::uint32_t value);
 
 // ---------------------------------------------------------------------------
 // Code pages

@@ -199,8 +199,12 @@ TcxBitmap32::TcxBitmap32(const TRect& rect, bool clear)
 
 void TcxBitmap32::Clear() {
     if (GetEmpty()) return;
-    const TRect r = GetBoundsRect();
-    FillRect(Canvas()->Handle(), &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    // A DIB section is cleared in place (black with alpha 0, as the black
+    // brush leaves it), which costs a small bitmap far less than a fill.
+    if (!FillBitmapPixels(this, 0)) {
+        const TRect r = GetBoundsRect();
+        FillRect(Canvas()->Handle(), &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    }
     Changed(this);
 }
 
@@ -530,19 +534,21 @@ void DrawGlyphOrImage(HDC dc, const TRect& imageRect, const TRect& destRect, boo
     TRect at = imageRect;
     OffsetRect(&at, -destRect.left, -destRect.top);
 
-    // 1. The image at its natural size.
+    // 1. The image at its natural size. A stored picture is written over
+    // the whole scratch bitmap, which then needs no clearing first.
     const TSize size = GetGlyphOrImageSize(glyph, imageList, imageIndex);
-    TcxAlphaBitmap* image = ScratchBitmap(1, size.cx, size.cy);
+    auto* pictures = hasGlyph ? nullptr : dynamic_cast<TcxImageList*>(imageList);
+    TcxAlphaBitmap* image = ScratchBitmap(1, size.cx, size.cy, !(pictures && pictures->HasStoredImage(imageIndex)));
     bool hasAlpha = false;
     if (hasGlyph) {
         image->CopyBitmap(glyph);
         hasAlpha = glyph->PixelFormat() == pf32bit && BitmapHasAlpha(glyph);
     } else {
-        if (auto* pictures = dynamic_cast<TcxImageList*>(imageList))
+        if (pictures)
             pictures->GetImage(imageIndex, image, nullptr);
         else
             QueryImageBitmaps(imageList->Handle(), imageIndex, nullptr, image);
-        hasAlpha = QueryBitsPerPixel(imageList->Handle()) == 32 && image->HasAlphaValues();
+        hasAlpha = imageList->ImageBitsPerPixel() == 32 && image->HasAlphaValues();
     }
     if (!hasAlpha) image->MakeOpaque();
 

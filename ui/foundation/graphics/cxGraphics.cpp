@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <vector>
@@ -31,9 +32,29 @@ std::unique_ptr<TBrush> halftoneBrush;
 
 using TAlphaBlendProc = BOOL(WINAPI*)(HDC, int, int, int, int, HDC, int, int, int, int, BLENDFUNCTION);
 
-// Bound at each call, so that the binder's test seam is followed.
+// Looking the entry up by name costs more than blending a small glyph, so
+// the real entry is looked up once (the first time no binder script exists)
+// and kept until the unit finishes; while a script exists it is looked up at
+// each call, so that the seam is followed.
+std::atomic<bool> alphaBlendLooked{false};
+std::atomic<TAlphaBlendProc> alphaBlendReal{nullptr};
+
 TAlphaBlendProc AlphaBlendEntry() {
-    return msimg32 ? msimg32->Bind<TAlphaBlendProc>("AlphaBlend") : nullptr;
+    if (!msimg32) return nullptr;
+    if (TBinderScript::Current()) return msimg32->Bind<TAlphaBlendProc>("AlphaBlend");
+    if (!alphaBlendLooked.load(std::memory_order_acquire)) {
+        alphaBlendReal.store(msimg32->Bind<TAlphaBlendProc>("AlphaBlend"), std::memory_order_relaxed);
+        alphaBlendLooked.store(true, std::memory_order_release);
+    }
+    return alphaBlendReal.load(std::memory_order_relaxed);
+}
+
+bool CallAlphaBlend(TAlphaBlendProc alphaBlend, HDC destDC, HDC srcDC, const TRect& destRect, const TRect& srcRect,
+                    std::uint8_t alpha) {
+    if (!alphaBlend) return false;
+    const BLENDFUNCTION blend{AC_SRC_OVER, 0, alpha, AC_SRC_ALPHA};
+    return alphaBlend(destDC, destRect.left, destRect.top, RectWidth(destRect), RectHeight(destRect), srcDC,
+                      srcRect.left, srcRect.top, RectWidth(srcRect), RectHeight(srcRect), blend) != FALSE;
 }
 
 std::uint8_t Red(std::uint32_t quad) { return static_cast<std::uint8_t>(quad >> 16); }
@@ -367,19 +388,14 @@ void BlendPixel(std::uint32_t color, std::uint32_t& pixel, std::uint8_t alpha) {
 // ---------------------------------------------------------------------------
 
 bool SystemAlphaBlend(HDC destDC, HDC srcDC, const TRect& destRect, const TRect& srcRect, std::uint8_t alpha) {
-    const TAlphaBlendProc alphaBlend = AlphaBlendEntry();
-    if (!alphaBlend) return false;
-    const BLENDFUNCTION blend{AC_SRC_OVER, 0, alpha, AC_SRC_ALPHA};
-    return alphaBlend(destDC, destRect.left, destRect.top, RectWidth(destRect), RectHeight(destRect), srcDC,
-                      srcRect.left, srcRect.top, RectWidth(srcRect), RectHeight(srcRect), blend) != FALSE;
+    return CallAlphaBlend(AlphaBlendEntry(), destDC, srcDC, destRect, srcRect, alpha);
 }
 
 void cxAlphaBlend(HDC destDC, HDC srcDC, const TRect& destRect, const TRect& srcRect, std::uint8_t alpha, bool smooth) {
     if (RectEmpty(destRect) || RectEmpty(srcRect)) return;
-    const bool systemCall =
-        !IsWow64 && !IsWin9x && AlphaBlendEntry() && !(smooth && !RectsSameSize(destRect, srcRect));
-    if (systemCall) {
-        SystemAlphaBlend(destDC, srcDC, destRect, srcRect, alpha);
+    const TAlphaBlendProc alphaBlend = AlphaBlendEntry();
+    if (!IsWow64 && !IsWin9x && alphaBlend && !(smooth && !RectsSameSize(destRect, srcRect))) {
+        CallAlphaBlend(alphaBlend, destDC, srcDC, destRect, srcRect, alpha);
         return;
     }
 
@@ -615,6 +631,8 @@ void FinishGraphicsUnit() {
     FinishSharedCanvases();
     FinishPaintLists();
     FreeGlyphBitmaps();
+    alphaBlendLooked = false;
+    alphaBlendReal = nullptr;
     msimg32.reset();
     while (!systemBrushes.empty()) systemBrushes.pop_back();
     halftoneBrush.reset();

@@ -315,12 +315,25 @@ void TcxImageList::Assign(TPersistent* source) {
     }
 }
 
+namespace {
+
+bool ReadsStoredPicture(TcxBitmap* stored) { return stored->PixelFormat() == pf32bit || IsWin9x; }
+
+}  // namespace
+
+bool TcxImageList::HasStoredImage(int index) {
+    if (index < 0 || index >= Count() || index >= infoCollection_->Count()) return false;
+    TcxImageInfo* info = infoCollection_->Items(index)->ImageInfo();
+    const TScopeGuard release([info] { info->ReleaseHandles(); });
+    return ReadsStoredPicture(info->Image());
+}
+
 void TcxImageList::GetImage(int index, TBitmap* image, TBitmap* mask) {
     if (index < 0 || index >= Count() || index >= infoCollection_->Count()) return;
     TcxImageInfo* info = infoCollection_->Items(index)->ImageInfo();
     const TScopeGuard release([info] { info->ReleaseHandles(); });
     TcxBitmap* stored = info->Image();
-    if (stored->PixelFormat() == pf32bit || IsWin9x) {
+    if (ReadsStoredPicture(stored)) {
         if (image) {
             // A TcxBitmap32 keeps its 32 bits; other bitmaps take the stored format.
             if (!dynamic_cast<TcxBitmap32*>(image)) image->SetPixelFormat(stored->PixelFormat());

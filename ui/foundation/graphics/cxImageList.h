@@ -125,6 +125,9 @@ public:
     // The stored pictures of image index (32-bit ones), else the system
     // list's. Nothing for an index out of range.
     void GetImage(int index, TBitmap* image, TBitmap* mask);
+    // Whether GetImage writes image index whole from its stored picture,
+    // without the system list.
+    bool HasStoredImage(int index);
 
     // Image index into rect: centred unless stretch (a rect of the list's
     // size never stretches); greyed when not enabled.
