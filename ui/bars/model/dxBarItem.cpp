@@ -722,3 +722,31 @@ void TdxBarItem::SelectionChanged() { RepaintControls(); }
 void TdxBarItem::ShowDefaultEventHandler() {
     if (IsDesigning() && BarManager()) BarManager()->OpenEventHandler(this);
 }
+
+// ---------------------------------------------------------------------------
+// TdxBarLabel and TdxBarSeparator
+// ---------------------------------------------------------------------------
+
+TdxBarLabel::TdxBarLabel(TComponent* owner) : TdxBarItem(owner) { SetShowCaption(true); }
+
+bool TdxBarSeparator::CanBePlacedOn(int parentKind, std::wstring& errorText) {
+    if (parentKind == 1) {
+        errorText.clear();
+        return true;
+    }
+    errorText = GetResString(dxSBAR_CANTPLACESEPARATOR);
+    return false;
+}
+
+void TdxBarSeparator::GetNewItemCaption(std::wstring& text) { text = GetResString(dxSBAR_NEWSEPARATORCAPTION); }
+
+TdxBarCustomizingActions TdxBarSeparator::AllowedActions() {
+    return static_cast<TdxBarCustomizingActions>(TdxBarLabel::AllowedActions() & ~0x2000);
+}
+
+void TdxBarSeparator::DefinePublishedProperties(TFiler& filer) {
+    TdxBarLabel::DefinePublishedProperties(filer);
+    filer.DefineProperty(
+        L"ShowCaption", [this](TReader& r) { SetShowCaption(r.ReadBoolean()); },
+        [this](TWriter& w) { w.WriteBoolean(ShowCaption()); }, !ShowCaption());
+}

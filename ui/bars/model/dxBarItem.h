@@ -352,14 +352,34 @@ private:
 };
 
 // ---------------------------------------------------------------------------
+// TdxBarLabel
+// ---------------------------------------------------------------------------
+
+// A caption without a command (ShowCaption True from the start).
+class TdxBarLabel : public TdxBarItem {
+    AE_CLASS(TdxBarLabel, TdxBarItem)
+public:
+    explicit TdxBarLabel(TComponent* owner);
+};
+
+// ---------------------------------------------------------------------------
 // TdxBarSeparator
 // ---------------------------------------------------------------------------
 
 // A separator entry of a menu. Link collections hide the separators a menu
-// would show last or twice in a row; its own placement rule and texts join
-// with the button items.
-class TdxBarSeparator : public TdxBarItem {
-    AE_CLASS(TdxBarSeparator, TdxBarItem)
+// would show last or twice in a row. It stands only in menus: a toolbar
+// refuses it.
+class TdxBarSeparator : public TdxBarLabel {
+    AE_CLASS(TdxBarSeparator, TdxBarLabel)
 public:
-    explicit TdxBarSeparator(TComponent* owner) : TdxBarItem(owner) {}
+    explicit TdxBarSeparator(TComponent* owner) : TdxBarLabel(owner) {}
+
+    // True for the menu kind (1) only.
+    bool CanBePlacedOn(int parentKind, std::wstring& errorText) override;
+    // "New Separator".
+    void GetNewItemCaption(std::wstring& text) override;
+    // The inherited actions without 0x2000.
+    TdxBarCustomizingActions AllowedActions() override;
+    // ShowCaption (default True) after the item's own.
+    void DefinePublishedProperties(TFiler& filer) override;
 };
