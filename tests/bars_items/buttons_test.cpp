@@ -6,6 +6,7 @@
 
 #include "../support/barsenvironment.h"
 
+#include "platform/controls/actnlist.h"
 #include "platform/controls/forms.h"
 #include "platform/rtl/filer.h"
 #include "platform/rtl/streams.h"
@@ -177,6 +178,25 @@ TEST(ButtonClick, ACheckedButtonTogglesOnceThenRunsTheClickChain) {
     plain->ClickIfAllowed();
     EXPECT_EQ(plainClicks, 1);
     EXPECT_FALSE(plain->Down());
+}
+
+TEST(ButtonAction, TheActionsCheckedStateIsTheButtonsDown) {
+    FormWithManager f;
+    auto* action = new TAction(f.form.get());
+    action->SetChecked(true);
+    TdxBarButton* checked = f.NewButton(bsChecked);
+    checked->SetAction(action);
+    EXPECT_TRUE(checked->Down()) << "the button takes the action's state";
+    EXPECT_FALSE(checked->IsDownStored()) << "the action supplies it";
+    action->SetChecked(false);
+    EXPECT_FALSE(checked->Down());
+    action->SetChecked(true);
+    EXPECT_TRUE(checked->Down());
+
+    TdxBarButton* plain = f.NewButton(bsDefault);
+    plain->SetAction(action);
+    EXPECT_FALSE(plain->Down()) << "a button that is not checked stays up";
+    EXPECT_TRUE(plain->IsDownStored());
 }
 
 // ---------------------------------------------------------------------------

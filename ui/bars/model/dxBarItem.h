@@ -65,6 +65,7 @@ public:
     bool IsOnExecuteLinked() override;
 
     void SetCaption(const std::wstring& value) override;
+    void SetChecked(bool value) override;
     void SetEnabled(bool value) override;
     void SetHelpContext(int value) override;
     void SetHint(const std::wstring& value) override;
