@@ -199,6 +199,38 @@ TEST(ButtonAction, TheActionsCheckedStateIsTheButtonsDown) {
     EXPECT_TRUE(plain->IsDownStored());
 }
 
+TEST(ButtonAccelerator, OnAToolbarOnlyAShownCaptionCanBeSelected) {
+    const struct {
+        const char* what;
+        bool large, onToolbar, enabled, showCaption;
+        TdxBarItemPaintStyle style;
+        bool selectable;
+    } cases[] = {
+        {"in a menu any enabled button", false, false, true, true, psStandard, true},
+        {"a disabled button nowhere", false, false, false, true, psCaption, false},
+        {"on a toolbar a glyph alone cannot", false, true, true, true, psStandard, false},
+        {"on a toolbar a caption can", false, true, true, true, psCaption, true},
+        {"on a toolbar a caption with its glyph can", false, true, true, true, psCaptionGlyph, true},
+        {"on a toolbar a caption in menus only cannot", false, true, true, true, psCaptionInMenu, false},
+        {"a large button on a toolbar needs ShowCaption", true, true, true, false, psCaptionGlyph, false},
+        {"a large button showing its caption can", true, true, true, true, psCaptionGlyph, true},
+        {"a large button in a menu without ShowCaption can", true, false, true, false, psStandard, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FormWithManager f;
+        TdxBarButton* button = c.large ? new TdxBarLargeButton(f.form.get()) : new TdxBarButton(f.form.get());
+        button->SetCaption(L"&Play");
+        button->SetEnabled(c.enabled);
+        button->SetShowCaption(c.showCaption);
+        button->SetPaintStyle(c.style);
+        TObjectPtr<TdxBarItemLinks> menu(new TdxBarSubMenuControlItemLinks(f.manager, nullptr));
+        TdxBarItemLinks* links = c.onToolbar ? f.manager->AddToolbar(false, false)->ItemLinks() : menu.get();
+        TdxBarItemLink* link = links->AddItem(button);
+        EXPECT_EQ(button->CanSelect(link), c.selectable);
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Large buttons: the image-index synchronisation
 // ---------------------------------------------------------------------------

@@ -96,6 +96,24 @@ TdxBarCustomizingActions TdxBarButton::AllowedActions() {
     return actions;
 }
 
+namespace {
+
+bool OnToolbar(TdxBarItemLink* link) {
+    TdxBarItemLinks* links = link ? link->GetItemLinks() : nullptr;
+    return links && !links->IsMenuLinks();
+}
+
+}  // namespace
+
+// The actual paint style a link's control settles on comes with the
+// controls; until then the link's effective paint style decides.
+bool TdxBarButton::CanSelect(TdxBarItemLink* link) {
+    if (!TdxBarButtonLikeItem::CanSelect(link)) return false;
+    if (!OnToolbar(link)) return true;
+    const TdxBarItemPaintStyle style = link->PaintStyle();
+    return style == psCaption || style == psCaptionGlyph;
+}
+
 // Every link that does not set its own paint style shows the new one.
 void TdxBarButton::PaintStyleChanged() {
     for (int i = 0; i < GetLinkCount(); ++i)
@@ -258,6 +276,10 @@ bool TdxBarLargeButton::IsHotImageAssigned() {
 
 bool TdxBarLargeButton::IsLargeImageAssigned() {
     return BarManager() && HasImageInList(BarManager()->ImageOptions()->LargeImages(), LargeImageIndex());
+}
+
+bool TdxBarLargeButton::CanSelect(TdxBarItemLink* link) {
+    return TdxBarButton::CanSelect(link) && (!OnToolbar(link) || ShowCaption());
 }
 
 TdxBarCustomizingActions TdxBarLargeButton::AllowedActions() {

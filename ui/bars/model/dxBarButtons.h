@@ -84,6 +84,8 @@ public:
     // "New Button".
     void GetNewItemCaption(std::wstring& text) override;
     TdxBarCustomizingActions AllowedActions() override;
+    // On a toolbar the link must show its caption as well.
+    bool CanSelect(TdxBarItemLink* link) override;
     void PaintStyleChanged() override;
     // A checked button that is enabled toggles Down first.
     void ClickIfAllowed() override;
@@ -146,6 +148,8 @@ public:
     void SetLargeImageIndex(int value) override;
     void LargeGlyphChanged() override;
     TdxBarCustomizingActions AllowedActions() override;
+    // On a toolbar ShowCaption is needed too.
+    bool CanSelect(TdxBarItemLink* link) override;
     void Assign(TPersistent* source) override;
     void DefinePublishedProperties(TFiler& filer) override;
     // "ImageIndex", after the published properties.

@@ -236,7 +236,9 @@ public:
     virtual bool HostsControl() { return false; }
     virtual TPersistent* GetItemLinks() { return nullptr; }
     virtual int GetDefaultPaintStyle() { return 1; }
-    virtual bool CanSelect() { return GetEnabled(); }
+    // Whether the accelerator of link's caption may select it (the item is
+    // enabled).
+    virtual bool CanSelect(TdxBarItemLink* /*link*/) { return GetEnabled(); }
     virtual void HideControl(TObject* /*control*/) {}
     virtual bool IsContentAvailable() { return true; }
     virtual bool IsSameKind(TdxBarItem* /*item*/) { return false; }
