@@ -173,8 +173,15 @@ bool TCustomdxBarContainerItem::CanFillLinks(TdxBarItemLinks* /*links*/) {
 void TCustomdxBarContainerItem::ItemsChanged() {
     RequestClearItemList();
     if (!CanFillLinks(nullptr) || IsDestroying() || IsLoading()) return;
-    for (int i = 0; i < GetLinkCount(); ++i)
-        if (TdxBarItemLink* link = GetLinks(i); link->Control()) link->RecreateControl();
+    {
+        TdxBarManager* manager = BarManager();
+        if (manager) manager->BeginUpdate();
+        const TScopeGuard endUpdate([manager] {
+            if (manager) manager->EndUpdate();
+        });
+        for (int i = 0; i < GetLinkCount(); ++i)
+            if (TdxBarItemLink* link = GetLinks(i); link->Control()) link->RecreateControl();
+    }
     NotifyChangeListeners();
 }
 
@@ -321,6 +328,10 @@ void TdxBarListItem::DefinePublishedProperties(TFiler& filer) {
 // ---------------------------------------------------------------------------
 // TdxBarContainerItem
 // ---------------------------------------------------------------------------
+
+TdxBarContainerItem::TdxBarContainerItem(TComponent* owner) : TCustomdxBarContainerItem(owner) {
+    ItemLinks()->OnChange = [this](TObject*) { ItemsChanged(); };
+}
 
 bool TdxBarContainerItem::HasVisibleLinks() {
     TdxBarItemLinks* links = ItemLinks();

@@ -280,7 +280,8 @@ private:
 class TdxBarContainerItem : public TCustomdxBarContainerItem {
     AE_CLASS(TdxBarContainerItem, TCustomdxBarContainerItem)
 public:
-    explicit TdxBarContainerItem(TComponent* owner) : TCustomdxBarContainerItem(owner) {}
+    // A change of its own links is a change of its data.
+    explicit TdxBarContainerItem(TComponent* owner);
 
     // False without links; True when no link has an item or some link's
     // item is available.
