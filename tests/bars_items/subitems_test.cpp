@@ -152,6 +152,43 @@ TEST(ListItem, TheChosenEntryIsCheckedAndAClickChoosesAndClicksTheList) {
     list->RemoveListedLinks(&data);
 }
 
+// A link that is given a control, as a bar window gives one, whose active
+// state the test sets.
+class TActiveControl : public TdxBarItemControl {
+public:
+    using TdxBarItemControl::TdxBarItemControl;
+    void Activate(bool value) { SetActiveState(value); }
+};
+
+class TControlledLink : public TdxBarItemLink {
+    AE_CLASS(TControlledLink, TdxBarItemLink)
+public:
+    explicit TControlledLink(TCollection* collection) : TdxBarItemLink(collection) {}
+    TActiveControl* GiveControl() {
+        auto* control = new TActiveControl(this);
+        SetControl(control);
+        return control;
+    }
+};
+
+TEST(ListItem, DoesNotClickWhileItsMenuIsOpen) {
+    FormWithManager f;
+    TdxBarListItem* list = f.NewList({L"a"});
+    int clicks = 0;
+    list->SetOnClick([&](TObject*) { ++clicks; });
+    dxBarSetItemLinkClass(TControlledLink::StaticClass());
+    auto fileMenu = f.NewMenu();
+    auto* link = static_cast<TControlledLink*>(fileMenu->AddItem(list));
+    dxBarSetItemLinkClass(nullptr);
+    TActiveControl* control = link->GiveControl();
+    control->Activate(true);
+    list->DirectClick();
+    EXPECT_EQ(clicks, 0) << "its link is active: the menu is being opened";
+    control->Activate(false);
+    list->DirectClick();
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST(ListItem, GetDataFiresOncePerOpenMenuAndTheEntriesFollowTheData) {
     FormWithManager f;
     TdxBarListItem* list = f.NewList({});

@@ -299,6 +299,12 @@ void TdxBarListItem::ClearItemList() {
     TCustomdxBarContainerItem::ClearItemList();
 }
 
+void TdxBarListItem::DirectClick() {
+    for (int i = 0; i < GetLinkCount(); ++i)
+        if (TdxBarItemControl* control = GetLinks(i)->Control(); control && control->ActiveState()) return;
+    TCustomdxBarContainerItem::DirectClick();
+}
+
 bool TdxBarListItem::IsContentAvailable() {
     return TCustomdxBarContainerItem::IsContentAvailable() || items_->Count() > 0;
 }

@@ -259,6 +259,9 @@ public:
     // The entry items are freed unless a menu still shows them.
     void ClearItemList() override;
     bool IsContentAvailable() override;
+    // Not while one of the item's links is active: opening the list's menu
+    // does not click the list, choosing an entry does.
+    void DirectClick() override;
     void Assign(TPersistent* source) override;
     void DefinePublishedProperties(TFiler& filer) override;
 
