@@ -5,6 +5,7 @@
 #include "platform/graphics/resources.h"
 #include "ui/bars/core/dxBarItemRegistry.h"
 #include "ui/bars/core/dxBarRoutines.h"
+#include "ui/bars/model/dxBarDesignController.h"
 #include "ui/bars/model/dxBarManager.h"
 
 #include <array>
@@ -106,8 +107,8 @@ void FinishBarUnit() {
     // exists.
     dxBarFreeControlList();
     dxBarFreeItemList();
-    // The design controller and the shared flat painter are freed here once
-    // they exist.
+    dxBarFreeDesignController();
+    // The shared flat painter is freed here once it exists.
     dxBarDeleteHalftoneBrush();
     dxBarFreeManagerList();
     FreeBarCursors();

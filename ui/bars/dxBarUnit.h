@@ -30,8 +30,8 @@
 //      made again and the pattern brush not rebuilt;
 //   2. the keyboard-navigation controller (waiting with step 8 above), the
 //      list of live bar windows, the item-class registry (its records and
-//      class registrations with it), the design controller and the shared
-//      flat painter (both waiting for their classes) freed;
+//      class registrations with it), the design controller with its internal
+//      items and the shared flat painter (waiting for its class) freed;
 //   3. the pattern brush deleted;
 //   4. the manager list freed;
 //   5. what is left let go: the cursors (their slots back to the arrow), the

@@ -5,6 +5,7 @@
 #include "platform/rtl/scopeguard.h"
 #include "platform/rtl/sysutils.h"
 #include "ui/bars/core/dxBarStrs.h"
+#include "ui/bars/model/dxBarButtons.h"
 #include "ui/bars/model/dxBarItemLinks.h"
 #include "ui/bars/model/dxBarManager.h"
 #include "ui/foundation/core/cxClasses.h"
@@ -39,8 +40,15 @@ bool TdxBarItemActionLink::IsCaptionLinked() {
     return TActionLink::IsCaptionLinked() && client_item_->Caption() == CustomAction()->Caption();
 }
 
-// Checked follows the Down of buttons, which join with the button class.
-bool TdxBarItemActionLink::IsCheckedLinked() { return false; }
+// Checked is the Down of a button; other items have no checked state.
+bool TdxBarItemActionLink::IsCheckedLinked() {
+    auto* button = dynamic_cast<TdxBarButton*>(client_item_);
+    return button && TActionLink::IsCheckedLinked() && button->Down() == CustomAction()->Checked();
+}
+
+void TdxBarItemActionLink::SetChecked(bool value) {
+    if (IsCheckedLinked()) static_cast<TdxBarButton*>(client_item_)->SetDown(value);
+}
 
 bool TdxBarItemActionLink::IsEnabledLinked() {
     return TActionLink::IsEnabledLinked() && client_item_->GetEnabled() == CustomAction()->Enabled();
@@ -287,8 +295,8 @@ void TdxBarItem::ApplyActionProperties(TBasicAction* sender, bool checkDefaults)
         const TScopeGuard assigned([this] { assigningDefaults_ = false; });
         SetCaption(action->Caption());
     }
-    // Checked goes into the Down of buttons, which join with the button
-    // class.
+    if (auto* button = dynamic_cast<TdxBarButton*>(this); button && (!checkDefaults || !button->Down()))
+        button->SetDown(action->Checked());
     if (!checkDefaults || GetEnabled()) SetEnabled(action->Enabled());
     if (!checkDefaults || helpContext_ == 0) SetHelpContext(action->HelpContext());
     if (!checkDefaults || hint_.empty()) SetHint(action->Hint());
@@ -721,4 +729,32 @@ void TdxBarItem::SelectionChanged() { RepaintControls(); }
 
 void TdxBarItem::ShowDefaultEventHandler() {
     if (IsDesigning() && BarManager()) BarManager()->OpenEventHandler(this);
+}
+
+// ---------------------------------------------------------------------------
+// TdxBarLabel and TdxBarSeparator
+// ---------------------------------------------------------------------------
+
+TdxBarLabel::TdxBarLabel(TComponent* owner) : TdxBarItem(owner) { SetShowCaption(true); }
+
+bool TdxBarSeparator::CanBePlacedOn(int parentKind, std::wstring& errorText) {
+    if (parentKind == 1) {
+        errorText.clear();
+        return true;
+    }
+    errorText = GetResString(dxSBAR_CANTPLACESEPARATOR);
+    return false;
+}
+
+void TdxBarSeparator::GetNewItemCaption(std::wstring& text) { text = GetResString(dxSBAR_NEWSEPARATORCAPTION); }
+
+TdxBarCustomizingActions TdxBarSeparator::AllowedActions() {
+    return static_cast<TdxBarCustomizingActions>(TdxBarLabel::AllowedActions() & ~0x2000);
+}
+
+void TdxBarSeparator::DefinePublishedProperties(TFiler& filer) {
+    TdxBarLabel::DefinePublishedProperties(filer);
+    filer.DefineProperty(
+        L"ShowCaption", [this](TReader& r) { SetShowCaption(r.ReadBoolean()); },
+        [this](TWriter& w) { w.WriteBoolean(ShowCaption()); }, !ShowCaption());
 }

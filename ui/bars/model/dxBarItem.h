@@ -65,6 +65,7 @@ public:
     bool IsOnExecuteLinked() override;
 
     void SetCaption(const std::wstring& value) override;
+    void SetChecked(bool value) override;
     void SetEnabled(bool value) override;
     void SetHelpContext(int value) override;
     void SetHint(const std::wstring& value) override;
@@ -235,7 +236,9 @@ public:
     virtual bool HostsControl() { return false; }
     virtual TPersistent* GetItemLinks() { return nullptr; }
     virtual int GetDefaultPaintStyle() { return 1; }
-    virtual bool CanSelect() { return GetEnabled(); }
+    // Whether the accelerator of link's caption may select it (the item is
+    // enabled).
+    virtual bool CanSelect(TdxBarItemLink* /*link*/) { return GetEnabled(); }
     virtual void HideControl(TObject* /*control*/) {}
     virtual bool IsContentAvailable() { return true; }
     virtual bool IsSameKind(TdxBarItem* /*item*/) { return false; }
@@ -352,14 +355,34 @@ private:
 };
 
 // ---------------------------------------------------------------------------
+// TdxBarLabel
+// ---------------------------------------------------------------------------
+
+// A caption without a command (ShowCaption True from the start).
+class TdxBarLabel : public TdxBarItem {
+    AE_CLASS(TdxBarLabel, TdxBarItem)
+public:
+    explicit TdxBarLabel(TComponent* owner);
+};
+
+// ---------------------------------------------------------------------------
 // TdxBarSeparator
 // ---------------------------------------------------------------------------
 
 // A separator entry of a menu. Link collections hide the separators a menu
-// would show last or twice in a row; its own placement rule and texts join
-// with the button items.
-class TdxBarSeparator : public TdxBarItem {
-    AE_CLASS(TdxBarSeparator, TdxBarItem)
+// would show last or twice in a row. It stands only in menus: a toolbar
+// refuses it.
+class TdxBarSeparator : public TdxBarLabel {
+    AE_CLASS(TdxBarSeparator, TdxBarLabel)
 public:
-    explicit TdxBarSeparator(TComponent* owner) : TdxBarItem(owner) {}
+    explicit TdxBarSeparator(TComponent* owner) : TdxBarLabel(owner) {}
+
+    // True for the menu kind (1) only.
+    bool CanBePlacedOn(int parentKind, std::wstring& errorText) override;
+    // "New Separator".
+    void GetNewItemCaption(std::wstring& text) override;
+    // The inherited actions without 0x2000.
+    TdxBarCustomizingActions AllowedActions() override;
+    // ShowCaption (default True) after the item's own.
+    void DefinePublishedProperties(TFiler& filer) override;
 };

@@ -1258,7 +1258,7 @@ TdxBarItemLink* TdxBarItemLinks::FindLinkByAccelerator(unsigned key, TShiftState
     const int start = std::max(IndexOfFullItem(after), 0);
     for (int step = 1; step <= count; ++step) {
         TdxBarItemLink* link = fullItems_[(start + step) % count];
-        if (link->Item()->CanSelect() && link->IsAccelerator(key, shift)) return link;
+        if (link->Item()->CanSelect(link) && link->IsAccelerator(key, shift)) return link;
     }
     return nullptr;
 }
@@ -1277,7 +1277,7 @@ TdxBarItemLink* TdxBarControlItemLinks::FindLinkByAccelerator(unsigned key, TShi
     TdxBarItemLink* link = after ? NextLink(after) : FirstSelectableLink();
     while (link && link != first) {
         if (!first) first = link;
-        if (link->Item()->CanSelect() && link->IsAccelerator(key, shift)) return link;
+        if (link->Item()->CanSelect(link) && link->IsAccelerator(key, shift)) return link;
         link = NextLink(link);
     }
     return nullptr;

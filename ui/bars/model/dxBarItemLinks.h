@@ -80,9 +80,16 @@ public:
     virtual void UpdateParts() {}
     virtual void Repaint() {}
     virtual bool CanSelect() { return true; }
+    // Whether the control is the active one of its bar window (its menu
+    // open, its editor focused).
+    bool ActiveState() const { return activeState_; }
+
+protected:
+    void SetActiveState(bool value) { activeState_ = value; }
 
 private:
     TdxBarItemLink* link_;
+    bool activeState_ = false;
 };
 
 // ---------------------------------------------------------------------------

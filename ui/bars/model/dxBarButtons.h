@@ -1,0 +1,178 @@
+// The button items: TdxBarButton (plain, checked, grouped and drop-down
+// buttons) and TdxBarLargeButton (a large glyph, a hot glyph, a caption that
+// may stand below the glyph), on TdxBarButtonLikeItem, the base of the items
+// that may own a link list of their own.
+//
+// The item side only: the links' controls draw and operate the buttons. A
+// checked button goes down and comes up by its group's rules here, so that
+// every link shows the same state.
+//
+// Window thread only.
+#pragma once
+
+#include "ui/bars/model/dxBarItem.h"
+#include "ui/bars/model/dxBarItemLinks.h"
+
+#include <cstdint>
+#include <string>
+
+enum TdxBarButtonStyle : std::uint8_t { bsDefault, bsChecked, bsDropDown, bsCheckedDropDown };
+enum TdxBarGlyphLayout : std::uint8_t { glLeft, glRight, glTop, glBottom };
+
+// bsChecked and bsCheckedDropDown: bit 0 of the style.
+inline constexpr bool dxBarIsCheckedStyle(TdxBarButtonStyle style) { return (style & 1) != 0; }
+
+// ---------------------------------------------------------------------------
+// TdxBarButtonLikeItem
+// ---------------------------------------------------------------------------
+
+class TdxBarButtonLikeItem : public TdxBarItem {
+    AE_CLASS(TdxBarButtonLikeItem, TdxBarItem)
+public:
+    explicit TdxBarButtonLikeItem(TComponent* owner) : TdxBarItem(owner) {}
+
+    // The section of the stored layout that holds the item's own link list:
+    // empty here; base + "Button_" + Name for buttons, base + "SubItem_" +
+    // Name for sub-items.
+    virtual void GetLinksSectionName(const std::wstring& /*baseSection*/, std::wstring& name) { name.clear(); }
+};
+
+// ---------------------------------------------------------------------------
+// TdxBarButton
+// ---------------------------------------------------------------------------
+
+class TdxBarButton : public TdxBarButtonLikeItem {
+    AE_CLASS(TdxBarButton, TdxBarButtonLikeItem)
+public:
+    explicit TdxBarButton(TComponent* owner);
+
+    // --- Published properties ---
+    bool AllowAllUp() const { return allowAllUp_; }
+    // With a group, every button of the manager in the same group takes the
+    // value.
+    void SetAllowAllUp(bool value);
+    TdxBarButtonStyle ButtonStyle() const { return buttonStyle_; }
+    // Raises the button.
+    void SetButtonStyle(TdxBarButtonStyle value);
+    bool CloseSubMenuOnClick() const { return closeSubMenuOnClick_; }
+    void SetCloseSubMenuOnClick(bool value) { closeSubMenuOnClick_ = value; }
+    bool Down() const { return down_; }
+    // Only a button of a checked style goes down. In a group, going down
+    // raises the group's other down button, and the last down button stays
+    // down unless AllowAllUp.
+    void SetDown(bool value);
+    bool DropDownEnabled() const { return dropDownEnabled_; }
+    void SetDropDownEnabled(bool value);
+    int GroupIndex() const { return groupIndex_; }
+    // 0 unless the style is a checked one; raises the button.
+    void SetGroupIndex(int value);
+    bool Lowered() const { return lowered_; }
+    void SetLowered(bool value);
+    // Not stored while the bound action supplies the checked state.
+    bool IsDownStored();
+
+    // The first other button of the manager's item list in this button's
+    // group that is down; nil when none.
+    TdxBarButton* FindGroupDownButton();
+
+    // Whether item may be placed into the button's drop-down menu; False
+    // while the button has none.
+    virtual bool CanAddItemLink(TdxBarItem* item, std::wstring& errorText);
+
+    // --- TdxBarItem ---
+    bool HasButtonBehavior() override { return true; }
+    // "New Button".
+    void GetNewItemCaption(std::wstring& text) override;
+    TdxBarCustomizingActions AllowedActions() override;
+    // On a toolbar the link must show its caption as well.
+    bool CanSelect(TdxBarItemLink* link) override;
+    void PaintStyleChanged() override;
+    // A checked button that is enabled toggles Down first.
+    void ClickIfAllowed() override;
+    void GetLinksSectionName(const std::wstring& baseSection, std::wstring& name) override;
+    void Assign(TPersistent* source) override;
+    void DefinePublishedProperties(TFiler& filer) override;
+
+protected:
+    // Whether the published ImageIndex and LargeImageIndex are stored.
+    virtual bool IsImageIndexPropertyStored() { return GetImageIndex() != -1 && IsImageIndexStored(); }
+    virtual bool IsLargeImageIndexPropertyStored() { return LargeImageIndex() != -1; }
+
+private:
+    bool allowAllUp_ = false;
+    TdxBarButtonStyle buttonStyle_ = bsDefault;
+    bool closeSubMenuOnClick_ = true;
+    bool down_ = false;
+    bool dropDownEnabled_ = true;
+    int groupIndex_ = 0;
+    bool lowered_ = false;
+};
+
+// ---------------------------------------------------------------------------
+// TdxBarLargeButton
+// ---------------------------------------------------------------------------
+
+// By default ImageIndex follows LargeImageIndex (SyncImageIndex). Setting
+// ImageIndex apart at run time ends the synchronisation; a button read
+// from a form with both indexes stored and different ends it too.
+class TdxBarLargeButton : public TdxBarButton {
+    AE_CLASS(TdxBarLargeButton, TdxBarButton)
+public:
+    explicit TdxBarLargeButton(TComponent* owner);
+    ~TdxBarLargeButton() override;
+
+    bool AutoGrayScale() const { return autoGrayScale_; }
+    void SetAutoGrayScale(bool value);
+    TdxBarGlyphLayout GlyphLayout() const { return glyphLayout_; }
+    void SetGlyphLayout(TdxBarGlyphLayout value);
+    int Height() const { return height_; }
+    // A negative value is ignored.
+    void SetHeight(int value);
+    TBitmap* HotGlyph() const { return hotGlyph_.get(); }
+    void SetHotGlyph(TBitmap* value) { hotGlyph_->Assign(value); }
+    int HotImageIndex() const { return hotImageIndex_; }
+    void SetHotImageIndex(int value);
+    bool SyncImageIndex() const { return syncImageIndex_; }
+    void SetSyncImageIndex(bool value);
+    // Whether the manager's HotImages (LargeImages) hold an image at
+    // HotImageIndex (LargeImageIndex).
+    bool IsHotImageAssigned();
+    bool IsLargeImageAssigned();
+
+    // --- TdxBarItem ---
+    int GetActualImageIndex() override { return LargeImageIndex(); }
+    void SetActualImageIndex(int value) override { SetLargeImageIndex(value); }
+    bool HasHotImage() override { return hotImageIndex_ >= 0; }
+    bool HasImageIndex() override { return LargeImageIndex() >= 0; }
+    void SetImageIndex(int value) override;
+    void SetLargeImageIndex(int value) override;
+    void LargeGlyphChanged() override;
+    TdxBarCustomizingActions AllowedActions() override;
+    // On a toolbar ShowCaption is needed too.
+    bool CanSelect(TdxBarItemLink* link) override;
+    void Assign(TPersistent* source) override;
+    void DefinePublishedProperties(TFiler& filer) override;
+    // "ImageIndex", after the published properties.
+    void DefineProperties(TFiler& filer) override;
+
+protected:
+    void Loaded() override;
+    bool IsImageIndexPropertyStored() override { return false; }
+    bool IsLargeImageIndexPropertyStored() override { return LargeImageIndex() != -1 && IsImageIndexStored(); }
+
+private:
+    // Runs step with the synchronisation bracket set; cleared on every path.
+    template <class Step>
+    void Synchronising(Step step);
+
+    bool autoGrayScale_ = true;
+    TdxBarGlyphLayout glyphLayout_ = glTop;
+    int height_ = 0;
+    TObjectPtr<TBitmap> hotGlyph_;
+    int hotImageIndex_ = -1;
+    bool syncImageIndex_ = true;
+    bool syncing_ = false;
+    bool imageIndexRead_ = false;
+    bool largeImageIndexRead_ = false;
+    bool syncImageIndexRead_ = false;
+};
