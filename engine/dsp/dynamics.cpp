@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/dsp/fastmath.h"
+
 namespace dsp {
 
 namespace {
@@ -22,7 +24,10 @@ inline double FramePower(const float* Frame, std::size_t Channels) {
 }
 
 // Level in dB of a mean square; silence is far below anything in use.
-inline double PowerDb(double Power) { return 10 * std::log10(Power + 1e-30); }
+inline double PowerDb(double Power) { return 4.342944819032518 * FastLog(Power + 1e-30); }
+
+// The amplitude factor of a gain in dB.
+inline double AmplitudeOfDb(double Db) { return FastExp(0.11512925464970228 * Db); }
 
 class CompressorProcessor final : public InPlaceProcessor {
 public:
@@ -41,7 +46,7 @@ protected:
             const double level = PowerDb(power_);
             const double target = level > threshold_ ? -(level - threshold_) * rate_ : 0.0;
             gainDb_ += (target < gainDb_ ? attack_ : release_) * (target - gainDb_);
-            const double g = 1 - mix_ + mix_ * std::pow(10.0, gainDb_ / 20);
+            const double g = 1 - mix_ + mix_ * AmplitudeOfDb(gainDb_);
             for (std::size_t c = 0; c < nch; ++c) f[c] = static_cast<float>(f[c] * g);
         }
     }
@@ -76,15 +81,16 @@ protected:
             // The gain meets the frame that entered lookAhead_ frames ago, so
             // it has opened by the time a sound starts; it starts open and
             // moves once the level has seen that far ahead.
-            float* slot = held_.data() + (position_ % lookAhead_) * nch;
+            float* slot = held_.data() + slot_ * nch;
             if (position_ >= lookAhead_) {
                 const double below = threshold_ - PowerDb(power_);
                 const double target = below > 0 ? std::max(floorDb_, -3 * below) : 0.0;
                 gainDb_ += (target < gainDb_ ? close_ : open_) * (target - gainDb_);
-                const float g = gainDb_ < 0 ? float(std::pow(10.0, gainDb_ / 20)) : 1.0f;
+                const float g = gainDb_ < 0 ? float(AmplitudeOfDb(gainDb_)) : 1.0f;
                 for (std::size_t c = 0; c < nch; ++c) Out.push_back(slot[c] * g);
             }
             std::copy(f, f + nch, slot);
+            if (++slot_ == lookAhead_) slot_ = 0;
         }
     }
     void DoFlush(std::vector<float>& Out, bool) override {
@@ -102,6 +108,7 @@ private:
     double floorDb_;
     std::size_t lookAhead_;
     std::vector<float> held_;
+    std::size_t slot_ = 0;  // the frame of held_ that entered lookAhead_ frames ago
     double power_ = 0, gainDb_ = 0;
     std::uint64_t position_ = 0;
 };
