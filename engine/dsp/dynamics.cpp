@@ -74,10 +74,19 @@ public:
 protected:
     void DoProcess(const float* In, std::size_t Frames, std::vector<float>& Out) override {
         const std::size_t nch = Channels();
+        // Every frame but those that fill the look-ahead is given back.
+        const std::size_t waiting =
+            position_ < lookAhead_ ? std::size_t(std::min<std::uint64_t>(lookAhead_ - position_, Frames)) : 0;
+        const std::size_t at = Out.size();
+        Out.resize(at + (Frames - waiting) * nch);
+        float* out = Out.data() + at;
+        // The smoothing factors picked by index, not by a branch: whether the
+        // level rises or falls changes from frame to frame with the signal.
+        const double level[2] = {fall_, rise_}, gain[2] = {open_, close_};
         for (std::size_t n = 0; n < Frames; ++n, ++position_) {
             const float* f = In + n * nch;
             const double p = FramePower(f, nch);
-            power_ += (p > power_ ? rise_ : fall_) * (p - power_);
+            power_ += level[p > power_] * (p - power_);
             // The gain meets the frame that entered lookAhead_ frames ago, so
             // it has opened by the time a sound starts; it starts open and
             // moves once the level has seen that far ahead.
@@ -85,11 +94,11 @@ protected:
             if (position_ >= lookAhead_) {
                 const double below = threshold_ - PowerDb(power_);
                 const double target = below > 0 ? std::max(floorDb_, -3 * below) : 0.0;
-                gainDb_ += (target < gainDb_ ? close_ : open_) * (target - gainDb_);
+                gainDb_ += gain[target < gainDb_] * (target - gainDb_);
                 const float g = gainDb_ < 0 ? float(AmplitudeOfDb(gainDb_)) : 1.0f;
-                for (std::size_t c = 0; c < nch; ++c) Out.push_back(slot[c] * g);
+                for (std::size_t c = 0; c < nch; ++c) *out++ = slot[c] * g;
             }
-            std::copy(f, f + nch, slot);
+            for (std::size_t c = 0; c < nch; ++c) slot[c] = f[c];
             if (++slot_ == lookAhead_) slot_ = 0;
         }
     }
