@@ -3,9 +3,10 @@
 // "sox -V1 in.wav -t raw /dev/null EFFECT" minus the same command without an
 // effect (best of 3), SoX run as the Linux program from under Wine and timed
 // by bash. Where the algorithms are of one class the goal is at most 1.5
-// times SoX's time; for the others the goal is a speed of at least 20 times
-// real time (pitch and noise reduction 5 times), SoX's time shown for
-// orientation only. Without SoX, or when SoX cannot time an effect, the
+// times SoX's time; noise reduction, flanger and chorus, of other classes
+// than SoX's nearest effects, are still to be no slower than those (at most
+// 1.0 times SoX's time); for the others the goal is a speed of at least 20
+// times real time (pitch 5 times), SoX's time shown for orientation only. Without SoX, or when SoX cannot time an effect, the
 // benchmark fails saying so: no figure is printed without its reference.
 #include <windows.h>
 
@@ -55,9 +56,9 @@ struct Bench {
     Factory make;
     // The SoX effect of the same class, or empty for none.
     std::string sox;
-    // true: the goal is at most 1.5 times SoX; false: a speed of at least
-    // minRealTime times real time.
-    bool sameClass;
+    // The goal: at most maxSoxRatio times SoX's time or, where that is 0, a
+    // speed of at least minRealTime times real time.
+    double maxSoxRatio;
     double minRealTime;
 };
 
@@ -83,42 +84,42 @@ std::vector<Bench> Benches() {
         // Same algorithm class: a gain, a ramp, a reversal, chains of
         // second-order sections (with as many sections as ours), a
         // feedback-free single echo, a resampler.
-        {"amplify 200", [=] { return MakeAmplify(f, 200); }, "vol 2", true, 0},
-        {"fade in", [=] { return MakeFade(f, 0, 100); }, "fade t 600", true, 0},
-        {"reverse", [=] { return MakeReverse(f); }, "reverse", true, 0},
+        {"amplify 200", [=] { return MakeAmplify(f, 200); }, "vol 2", 1.5, 0},
+        {"fade in", [=] { return MakeFade(f, 0, 100); }, "fade t 600", 1.5, 0},
+        {"reverse", [=] { return MakeReverse(f); }, "reverse", 1.5, 0},
         {"high-pass 200 (4th order)", [=] { return MakeHighPass(f, {200, 100}); },
-         "highpass 200 highpass 200", true, 0},
+         "highpass 200 highpass 200", 1.5, 0},
         {"low-pass 10000 @50 (5th order)", [=] { return MakeLowPass(f, {10000, 50}); },
-         "lowpass 10000 lowpass 10000 lowpass -1 10000", true, 0},
+         "lowpass 10000 lowpass 10000 lowpass -1 10000", 1.5, 0},
         {"band-pass 1000 @50 (10th order)", [=] { return MakeBandPass(f, {1000, 50}); },
-         "bandpass 1000 2q bandpass 1000 2q bandpass 1000 2q bandpass 1000 2q bandpass 1000 2q", true, 0},
-        {"notch 1000", [=] { return MakeNotch(f, {1000, 50}); }, "bandreject 1000 4q", true, 0},
+         "bandpass 1000 2q bandpass 1000 2q bandpass 1000 2q bandpass 1000 2q bandpass 1000 2q", 1.5, 0},
+        {"notch 1000", [=] { return MakeNotch(f, {1000, 50}); }, "bandreject 1000 4q", 1.5, 0},
         {"equalizer 12 bands", [=] { return MakeEqualizer(f, kGains, kCentres); }, SoxEqualizer(),
-         true, 0},
-        {"echo 200/70/40", [=] { return MakeEcho(f, {200, 70, 40}); }, "echo 1 1 200 0.7", true, 0},
-        {"speed 200", [=] { return MakeSpeedChange(f, 200); }, "speed 2 rate 44100", true, 0},
+         1.5, 0},
+        {"echo 200/70/40", [=] { return MakeEcho(f, {200, 70, 40}); }, "echo 1 1 200 0.7", 1.5, 0},
+        {"speed 200", [=] { return MakeSpeedChange(f, 200); }, "speed 2 rate 44100", 1.5, 0},
         // Other classes: our speed in multiples of real time, SoX for
         // orientation.
-        {"normalize 100", [=] { return MakeNormalize(f, 100, -1); }, "norm", false, 20},
-        {"invert", [=] { return MakeInvert(f); }, "vol -1", false, 20},
-        {"mix stereo (swap)", [=] { return MakeMixStereo(f, 0, 100, 100, 0); }, "remix 2 1", false, 20},
-        {"low shelf -10 @200", [=] { return MakeLowShelf(f, {-10, 200, 50}); }, "bass -10 200", false, 20},
-        {"high shelf -10 @5000", [=] { return MakeHighShelf(f, {-10, 5000, 50}); }, "treble -10 5000", false, 20},
-        {"peak EQ -10 @1000", [=] { return MakePeakEQ(f, {-10, 1000, 50}); }, "equalizer 1000 4q -10", false, 20},
+        {"normalize 100", [=] { return MakeNormalize(f, 100, -1); }, "norm", 0, 20},
+        {"invert", [=] { return MakeInvert(f); }, "vol -1", 0, 20},
+        {"mix stereo (swap)", [=] { return MakeMixStereo(f, 0, 100, 100, 0); }, "remix 2 1", 0, 20},
+        {"low shelf -10 @200", [=] { return MakeLowShelf(f, {-10, 200, 50}); }, "bass -10 200", 0, 20},
+        {"high shelf -10 @5000", [=] { return MakeHighShelf(f, {-10, 5000, 50}); }, "treble -10 5000", 0, 20},
+        {"peak EQ -10 @1000", [=] { return MakePeakEQ(f, {-10, 1000, 50}); }, "equalizer 1000 4q -10", 0, 20},
         {"compressor -10/50", [=] { return MakeCompressor(f, {-10, 50, 100}); },
-         "compand 0.005,0.1 -90,-90,-10,-10,0,-5", false, 20},
+         "compand 0.005,0.1 -90,-90,-10,-10,0,-5", 0, 20},
         {"noise reduction -13/99/55", [=] { return MakeNoiseReduction(f, {-13, 99, 55}); },
-         "compand 0.0005,0.055 -120,-160,-13,-13,0,0", false, 5},
+         "compand 0.0005,0.055 -120,-160,-13,-13,0,0", 1.0, 0},
         {"reverb 30/60/60/30", [=] { return MakeReverb(f, {30, 60, 60, 30, 11025, 8}); },
-         "reverb 50", false, 20},
+         "reverb 50", 0, 20},
         {"phaser 300/30/45", [=] { return MakePhaser(f, {300, 30, 45}); },
-         "phaser 0.8 0.74 3 0.4 0.5 -t", false, 20},
-        {"flanger (Blur)", [=] { return MakeFlanger(f, {14, 50, 30, 99, 18, 40}); }, "flanger", false, 20},
+         "phaser 0.8 0.74 3 0.4 0.5 -t", 0, 20},
+        {"flanger (Blur)", [=] { return MakeFlanger(f, {14, 50, 30, 99, 18, 40}); }, "flanger", 1.0, 0},
         {"chorus (Bathroom w. flanger)", [=] { return MakeChorus(f, {31, 45, 60, 25, 12, 90}); },
-         "chorus 0.7 0.9 55 0.4 0.25 2 -t", false, 20},
-        {"vibrato 40/15/95", [=] { return MakeVibrato(f, {40, 15, 95}); }, "", false, 20},
-        {"pitch 50 (octave up)", [=] { return MakePitchChange(f, 50); }, "pitch 1200", false, 5},
-        {"pitch 140 (Alto)", [=] { return MakePitchChange(f, 140); }, "pitch -583", false, 5},
+         "chorus 0.7 0.9 55 0.4 0.25 2 -t", 1.0, 0},
+        {"vibrato 40/15/95", [=] { return MakeVibrato(f, {40, 15, 95}); }, "", 0, 20},
+        {"pitch 50 (octave up)", [=] { return MakePitchChange(f, 50); }, "pitch 1200", 0, 5},
+        {"pitch 140 (Alto)", [=] { return MakePitchChange(f, 140); }, "pitch -583", 0, 5},
     };
 }
 
@@ -266,9 +267,11 @@ int main(int argc, char** argv) {
             sox = std::max(t - soxBase, 1e-3);
         }
         std::string goal;
-        if (b.sameClass) {
-            const bool met = ours <= 1.5 * sox;
-            goal = met ? "<= 1.5 x SoX: met" : "<= 1.5 x SoX: NOT MET";
+        if (b.maxSoxRatio > 0) {
+            const bool met = ours <= b.maxSoxRatio * sox;
+            char g[64];
+            std::snprintf(g, sizeof g, "<= %.1f x SoX: %s", b.maxSoxRatio, met ? "met" : "NOT MET");
+            goal = g;
             missed += !met;
         } else {
             const bool met = kSeconds / ours >= b.minRealTime;

@@ -26,9 +26,9 @@ public:
     // The signal Delay writes ago, Delay fractional and at least 2, from the
     // four samples around it (cubic Hermite interpolation).
     float ReadFractional(double Delay) const {
-        const double whole = std::floor(Delay);
-        const float t = static_cast<float>(Delay - whole);
-        const std::size_t d = static_cast<std::size_t>(whole);
+        // Delay is positive: the conversion truncates to its whole part.
+        const std::size_t d = static_cast<std::size_t>(Delay);
+        const float t = static_cast<float>(Delay - static_cast<double>(d));
         const float xm1 = Read(d - 1), x0 = Read(d), x1 = Read(d + 1),
                     x2 = Read(d + 2);
         // Hermite through x0 (t = 0) and x1 (t = 1), going back in time.

@@ -90,18 +90,32 @@ void Processor::ApplyWhole(std::vector<float>& Data, const Progress& OnProgress)
 void Processor::DoFlush(std::vector<float>&, bool) {}
 
 void Processor::DoApplyWhole(std::vector<float>& Data, const Progress& OnProgress) {
-    // Most effects give as much as they get; the others reserve for themselves.
+    // The result is written over the signal as it comes, into the frames
+    // already read: a second buffer of the signal's size would cost more
+    // than many effects' own work, its memory being touched for the first
+    // time. The effects that come here give no more than they have been
+    // given (an effect with a longer result has its own).
+    const std::size_t nch = Channels();
+    const std::size_t frames = Data.size() / nch;
     std::vector<float> out;
-    out.reserve(Data.size());
-    const std::size_t frames = Data.size() / Channels();
+    std::size_t placed = 0;  // values of the result written into Data
+    const auto place = [&](std::size_t Room) {
+        if (out.size() > Room - placed) throw EDspError(L"The effect gave more samples than it was given.");
+        std::copy(out.begin(), out.end(), Data.begin() + std::ptrdiff_t(placed));
+        placed += out.size();
+    };
     for (std::size_t done = 0; done < frames;) {
         const std::size_t n = std::min(kChunkFrames, frames - done);
-        DoProcess(Data.data() + done * Channels(), n, out);
+        out.clear();
+        DoProcess(Data.data() + done * nch, n, out);
         done += n;
+        place(done * nch);
         if (OnProgress) OnProgress(static_cast<int>(done * 100 / frames));
     }
+    out.clear();
     DoFlush(out, false);
-    Data.swap(out);
+    place(Data.size());
+    Data.resize(placed);
 }
 
 // ---------------------------------------------------------------------------

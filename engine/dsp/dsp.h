@@ -116,7 +116,9 @@ protected:
     virtual void DoProcess(const float* In, std::size_t Frames, std::vector<float>& Out) = 0;
     // Default: nothing held back, no tail.
     virtual void DoFlush(std::vector<float>& Out, bool Tail);
-    // Default: Process in chunks of about a second, then Flush without tail.
+    // Default: Process in chunks of about a second, then Flush without tail,
+    // the result written over Data as it comes; for effects whose result is
+    // no longer than their input.
     virtual void DoApplyWhole(std::vector<float>& Data, const Progress& OnProgress);
 
 private:

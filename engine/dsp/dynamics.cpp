@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/dsp/fastmath.h"
+
 namespace dsp {
 
 namespace {
@@ -22,7 +24,10 @@ inline double FramePower(const float* Frame, std::size_t Channels) {
 }
 
 // Level in dB of a mean square; silence is far below anything in use.
-inline double PowerDb(double Power) { return 10 * std::log10(Power + 1e-30); }
+inline double PowerDb(double Power) { return 4.342944819032518 * FastLog(Power + 1e-30); }
+
+// The amplitude factor of a gain in dB.
+inline double AmplitudeOfDb(double Db) { return FastExp(0.11512925464970228 * Db); }
 
 class CompressorProcessor final : public InPlaceProcessor {
 public:
@@ -41,7 +46,7 @@ protected:
             const double level = PowerDb(power_);
             const double target = level > threshold_ ? -(level - threshold_) * rate_ : 0.0;
             gainDb_ += (target < gainDb_ ? attack_ : release_) * (target - gainDb_);
-            const double g = 1 - mix_ + mix_ * std::pow(10.0, gainDb_ / 20);
+            const double g = 1 - mix_ + mix_ * AmplitudeOfDb(gainDb_);
             for (std::size_t c = 0; c < nch; ++c) f[c] = static_cast<float>(f[c] * g);
         }
     }
@@ -69,22 +74,32 @@ public:
 protected:
     void DoProcess(const float* In, std::size_t Frames, std::vector<float>& Out) override {
         const std::size_t nch = Channels();
+        // Every frame but those that fill the look-ahead is given back.
+        const std::size_t waiting =
+            position_ < lookAhead_ ? std::size_t(std::min<std::uint64_t>(lookAhead_ - position_, Frames)) : 0;
+        const std::size_t at = Out.size();
+        Out.resize(at + (Frames - waiting) * nch);
+        float* out = Out.data() + at;
+        // The smoothing factors picked by index, not by a branch: whether the
+        // level rises or falls changes from frame to frame with the signal.
+        const double level[2] = {fall_, rise_}, gain[2] = {open_, close_};
         for (std::size_t n = 0; n < Frames; ++n, ++position_) {
             const float* f = In + n * nch;
             const double p = FramePower(f, nch);
-            power_ += (p > power_ ? rise_ : fall_) * (p - power_);
+            power_ += level[p > power_] * (p - power_);
             // The gain meets the frame that entered lookAhead_ frames ago, so
             // it has opened by the time a sound starts; it starts open and
             // moves once the level has seen that far ahead.
-            float* slot = held_.data() + (position_ % lookAhead_) * nch;
+            float* slot = held_.data() + slot_ * nch;
             if (position_ >= lookAhead_) {
                 const double below = threshold_ - PowerDb(power_);
                 const double target = below > 0 ? std::max(floorDb_, -3 * below) : 0.0;
-                gainDb_ += (target < gainDb_ ? close_ : open_) * (target - gainDb_);
-                const float g = gainDb_ < 0 ? float(std::pow(10.0, gainDb_ / 20)) : 1.0f;
-                for (std::size_t c = 0; c < nch; ++c) Out.push_back(slot[c] * g);
+                gainDb_ += gain[target < gainDb_] * (target - gainDb_);
+                const float g = gainDb_ < 0 ? float(AmplitudeOfDb(gainDb_)) : 1.0f;
+                for (std::size_t c = 0; c < nch; ++c) *out++ = slot[c] * g;
             }
-            std::copy(f, f + nch, slot);
+            for (std::size_t c = 0; c < nch; ++c) slot[c] = f[c];
+            if (++slot_ == lookAhead_) slot_ = 0;
         }
     }
     void DoFlush(std::vector<float>& Out, bool) override {
@@ -102,6 +117,7 @@ private:
     double floorDb_;
     std::size_t lookAhead_;
     std::vector<float> held_;
+    std::size_t slot_ = 0;  // the frame of held_ that entered lookAhead_ frames ago
     double power_ = 0, gainDb_ = 0;
     std::uint64_t position_ = 0;
 };

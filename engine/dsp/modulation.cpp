@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/dsp/delayline.h"
+#include "engine/dsp/fastmath.h"
 #include "engine/dsp/levels.h"
 
 namespace dsp {
@@ -20,6 +21,36 @@ constexpr double kTwoPi = 2 * std::numbers::pi;
 inline double SweepAngle(std::int64_t Position, double CyclesPerFrame, double Offset) {
     const double cycles = double(Position) * CyclesPerFrame;
     return kTwoPi * (cycles - std::floor(cycles)) + Offset;
+}
+
+// The sweeps are computed a block of frames ahead of the delay lines that
+// use them, which keeps both loops short.
+constexpr std::size_t kSweepBlock = 256;
+// The sweep is computed afresh at every kSweepAnchor-th frame of the stream
+// and turned on from there frame by frame.
+constexpr std::int64_t kSweepAnchor = 64;
+
+// sin of the oscillator's angle (SweepAngle) for Count frames from frame
+// Start. Between two anchors the angle is advanced by a rotation through one
+// frame's angle, four multiplications instead of a sine; each value stays
+// within about a hundred units in the last place of the sine computed
+// directly, far below what a float sample holds, and, anchored to the
+// stream's frame numbers, is the same whichever blocks the stream comes in.
+void SweepSines(double* Out, std::size_t Count, std::int64_t Start, double CyclesPerFrame,
+                double Offset) {
+    const double step = kTwoPi * CyclesPerFrame;
+    const double cosStep = FastCos(step), sinStep = FastSin(step);
+    std::int64_t n = Start - ((Start % kSweepAnchor) + kSweepAnchor) % kSweepAnchor;
+    for (std::size_t i = 0; i < Count;) {
+        const double angle = SweepAngle(n, CyclesPerFrame, Offset);
+        double s = FastSin(angle), c = FastCos(angle);
+        for (const std::int64_t end = n + kSweepAnchor; n < end && i < Count; ++n) {
+            if (n >= Start) Out[i++] = s;
+            const double next = s * cosStep + c * sinStep;
+            c = c * cosStep - s * sinStep;
+            s = next;
+        }
+    }
 }
 
 double Percent(float Value) { return Clamp(Value, 0, 100) / 100; }
@@ -67,7 +98,7 @@ private:
         // evenly on a logarithmic scale.
         const double position =
             cyclesPerFrame_ > 0
-                ? (1 - std::cos(SweepAngle(std::int64_t(position_), cyclesPerFrame_, 0))) / 2
+                ? (1 - FastCos(SweepAngle(std::int64_t(position_), cyclesPerFrame_, 0))) / 2
                 : 0.5;
         const double f = kLow * std::pow(high_ / kLow, position);
         const double t = std::tan(std::numbers::pi * f / Rate());
@@ -104,19 +135,24 @@ public:
 protected:
     void ProcessInPlace(float* Data, std::size_t Frames) override {
         const std::size_t nch = Channels();
-        const float norm = 1 / (1 + mix_);
-        for (std::size_t c = 0; c < nch; ++c) {
-            DelayLine& line = lines_[c];
-            const double offset = phase_ * double(c);
-            float* p = Data + c;
-            for (std::size_t n = 0; n < Frames; ++n, p += nch) {
-                const std::int64_t position = std::int64_t(position_ + n);
-                const double delay =
-                    std::max(2.0, middle_ * (1 + depth_ * std::sin(SweepAngle(
-                                                                position, cyclesPerFrame_, offset))));
-                const float copy = line.ReadFractional(delay);
-                line.Write(Flushed(*p + feedback_ * copy));
-                *p = (*p + mix_ * copy) * norm;
+        // Copies the compiler can keep in registers: the stores to the
+        // samples could otherwise change the members, as far as it knows.
+        const float mix = mix_, feedback = feedback_, norm = 1 / (1 + mix_);
+        const double middle = middle_, depth = depth_;
+        std::array<double, kSweepBlock> sines;
+        for (std::size_t from = 0; from < Frames; from += kSweepBlock) {
+            const std::size_t count = std::min(kSweepBlock, Frames - from);
+            for (std::size_t c = 0; c < nch; ++c) {
+                SweepSines(sines.data(), count, std::int64_t(position_ + from), cyclesPerFrame_,
+                           phase_ * double(c));
+                DelayLine& line = lines_[c];
+                float* p = Data + from * nch + c;
+                for (std::size_t n = 0; n < count; ++n, p += nch) {
+                    const double delay = std::max(2.0, middle * (1 + depth * sines[n]));
+                    const float copy = line.ReadFractional(delay);
+                    line.Write(Flushed(*p + feedback * copy));
+                    *p = (*p + mix * copy) * norm;
+                }
             }
         }
         position_ += Frames;
@@ -144,18 +180,23 @@ public:
 protected:
     void DoProcess(const float* In, std::size_t Frames, std::vector<float>& Out) override {
         const std::size_t nch = Channels();
-        for (std::size_t n = 0; n < Frames; ++n, ++position_) {
-            // The output for this input frame belongs latency_ frames back.
+        sines_.resize(nch * kSweepBlock);
+        for (std::size_t from = 0; from < Frames; from += kSweepBlock) {
+            const std::size_t count = std::min(kSweepBlock, Frames - from);
+            // The output for an input frame belongs latency_ frames back.
             const std::int64_t at = std::int64_t(position_) - std::int64_t(latency_);
-            const bool keep = position_ >= latency_;
-            for (std::size_t c = 0; c < nch; ++c) {
-                DelayLine& line = lines_[c];
-                line.Write(In[n * nch + c]);
-                const double delay =
-                    double(latency_) +
-                    swing_ * std::sin(SweepAngle(at, cyclesPerFrame_, phase_ * double(c)));
-                // Written before reading, so the delay counts from 1 here.
-                if (keep) Out.push_back(line.ReadFractional(delay + 1));
+            for (std::size_t c = 0; c < nch; ++c)
+                SweepSines(sines_.data() + c * kSweepBlock, count, at, cyclesPerFrame_, phase_ * double(c));
+            for (std::size_t n = 0; n < count; ++n, ++position_) {
+                const bool keep = position_ >= latency_;
+                const float* f = In + (from + n) * nch;
+                for (std::size_t c = 0; c < nch; ++c) {
+                    DelayLine& line = lines_[c];
+                    line.Write(f[c]);
+                    const double delay = double(latency_) + swing_ * sines_[c * kSweepBlock + n];
+                    // Written before reading, so the delay counts from 1 here.
+                    if (keep) Out.push_back(line.ReadFractional(delay + 1));
+                }
             }
         }
     }
@@ -169,6 +210,7 @@ private:
     double swing_, cyclesPerFrame_, phase_;
     std::size_t latency_;
     std::vector<DelayLine> lines_;
+    std::vector<double> sines_;  // kSweepBlock per channel
     std::uint64_t position_ = 0;
 };
 

@@ -92,7 +92,12 @@ protected:
         const double frames = double(Data.size() / Channels());
         const double values = frames * double(ratio_.out) / double(ratio_.in) * double(Channels());
         CheckValues(values, L"The speed change would make the sound too long to hold in memory.");
-        // The result is built in a buffer of its final size.
+        // A result no longer than the signal is written over it (see
+        // Processor); a longer one is built in a buffer of its final size.
+        if (ratio_.out <= ratio_.in) {
+            Processor::DoApplyWhole(Data, OnProgress);
+            return;
+        }
         std::vector<float> out;
         out.reserve(std::size_t(values) + 64 * Channels());
         const std::size_t total = Data.size() / Channels();

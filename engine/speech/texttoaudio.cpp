@@ -194,6 +194,9 @@ struct SpeechJob {
     HANDLE wake = nullptr;  // auto-reset: something arrived
 };
 
+// The most samples of the voice converted and written in one step.
+constexpr std::size_t kSpeechSlice = 16384;
+
 // The synthesis running in the process (one at a time).
 SpeechJob* runningJob = nullptr;
 
@@ -204,12 +207,18 @@ int SpeechCallback(short* wave, int count, espeak_EVENT* events) {
     for (espeak_EVENT* e = events; e && e->type != espeakEVENT_LIST_TERMINATED; ++e) {
         if (e->type == espeakEVENT_WORD || e->type == espeakEVENT_SENTENCE) position = std::max(position, e->text_position);
     }
+    // The window thread is woken once a slice is ready (it looks every 50 ms
+    // in any case): waking it costs a round trip to the system, which after
+    // every buffer of the voice would slow the synthesis down.
+    bool slice;
     {
         std::lock_guard<std::mutex> hold(job->lock);
+        const std::size_t before = job->samples.size();
         if (wave && count > 0) job->samples.insert(job->samples.end(), wave, wave + count);
         if (position > job->position) job->position = position;
+        slice = before < kSpeechSlice && job->samples.size() >= kSpeechSlice;
     }
-    SetEvent(job->wake);
+    if (slice) SetEvent(job->wake);
     return job->cancel->load() ? 1 : 0;
 }
 
@@ -407,13 +416,19 @@ void TTextToAudio2::SynthesizeToFile(const std::wstring& Text, const std::wstrin
             done = job.done;
         }
         if (cancel->load()) break;
-        if (!taken.empty()) {
-            mono.resize(taken.size());
-            for (std::size_t i = 0; i < taken.size(); ++i) mono[i] = static_cast<float>(taken[i]) * gain;
-            resampler.Convert(mono.data(), static_cast<std::int64_t>(mono.size()), resampled);
+        // In slices of kSpeechSlice samples, however much the voice has
+        // spoken meanwhile: the buffers of each step then stay small and are
+        // reused, where buffers the size of minutes of speech would be
+        // fresh memory every time, whose first touch costs more than the
+        // work done in it.
+        for (std::size_t from = 0; from < taken.size(); from += kSpeechSlice) {
+            const std::size_t count = std::min(kSpeechSlice, taken.size() - from);
+            mono.resize(count);
+            for (std::size_t i = 0; i < count; ++i) mono[i] = static_cast<float>(taken[from + i]) * gain;
+            resampler.Convert(mono.data(), static_cast<std::int64_t>(count), resampled);
             write();
-            taken.clear();
         }
+        taken.clear();
         const int reached = std::min(99, static_cast<int>(static_cast<std::int64_t>(position) * 100 / characters));
         if (reached > percent) {
             percent = reached;

@@ -118,6 +118,26 @@ TEST(Streams, OneBlockAtATimeGivesNothingBackAfterFlush) {
     EXPECT_EQ(shifted.size(), 20000u);
 }
 
+// An effect that gives more than it was given: the whole-signal run, which
+// writes the result over the signal as it comes, refuses it instead of
+// writing beyond what it has read.
+class Doubling final : public Processor {
+public:
+    using Processor::Processor;
+
+protected:
+    void DoProcess(const float* In, std::size_t Frames, std::vector<float>& Out) override {
+        Out.insert(Out.end(), In, In + Frames * Channels());
+        Out.insert(Out.end(), In, In + Frames * Channels());
+    }
+};
+
+TEST(WholeSignal, AResultLongerThanTheInputIsRefusedNotWrittenOver) {
+    Signal data(1000, 0.25f);
+    Doubling effect(kStereo);
+    EXPECT_THROW(effect.ApplyWhole(data), EDspError);
+}
+
 TEST(RangeEnds, EveryEffectGivesFiniteSamplesAtTheEndsOfItsRanges) {
     const AudioFormat f = kStereo;
     const std::vector<float> top(12, 1.8f), bottom(12, -1.8f);
