@@ -1,4 +1,7 @@
 #include "ui/navbar/model/dxNavBarPainter.h"
+#include "ui/navbar/model/dxNavBarScrollBar.h"
+
+#include "ui/foundation/controls/cxControlScrollBars.h"
 
 #include "ui/navbar/model/dxNavBar.h"
 #include "ui/navbar/model/dxNavBarCollns.h"
@@ -100,6 +103,14 @@ TClass TdxNavBarPainter::GetLinkViewInfoClass() { return TdxNavBarLinkViewInfo::
 TClass TdxNavBarPainter::GetControllerClass() { return TdxNavBarController::StaticClass(); }
 
 bool TdxNavBarPainter::IsExplorerStyle() { return false; }
+
+TcxControlScrollBarHelper* TdxNavBarPainter::CreateScrollBarHelper(TdxNavBarScrollBar* scrollBar) {
+    return GetScrollBarHelperClass()->New<TcxControlScrollBarHelper, IcxScrollBarOwner*>(scrollBar);
+}
+
+TClass TdxNavBarPainter::GetScrollBarHelperClass() { return TcxControlScrollBarHelper::StaticClass(); }
+
+void TdxNavBarPainter::InitScrollBarLookAndFeel(TcxLookAndFeel*) {}
 
 // ---------------------------------------------------------------------------
 // Draw steps
