@@ -11,9 +11,12 @@
 
 #include "platform/controls/stdctrls.h"
 #include "platform/rtl/sysutils.h"
+#include "tests/support/dibprobe.h"
 #include "tests/support/handlescheck.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -186,6 +189,29 @@ TEST_F(ScrollTest, TheStripIsNonClientAnswersHitTestsAsClientAndTakesVScroll) {
     SendMessageW(bar->Handle(), WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 40), 0);
     EXPECT_EQ(bar->ScrollPosition(), 40);
     EXPECT_EQ(Top(bar, bar->Groups()->Items(0)), top - 40);
+    bar->Free();
+}
+
+TEST_F(ScrollTest, TheNonClientAreaPrintsTheBarInItsStrip) {
+    TdxNavBar* bar = MakeNavBar(8);
+    FillBar(bar);
+    ASSERT_TRUE(bar->ScrollBar()->Visible());
+    const TRect strip = bar->ScrollBar()->BoundsRect();
+    testsupport::TDib dib(bar->Width(), bar->Height());
+    SendMessageW(bar->Handle(), WM_PRINT, reinterpret_cast<WPARAM>(dib.DC()), PRF_NONCLIENT);
+    // The arrow buttons and the thumb: more than one colour, none of it the
+    // white the bitmap started with at the strip's middle column.
+    std::vector<std::uint32_t> colours;
+    const int x = (strip.left + strip.right) / 2;
+    int white = 0;
+    for (int y = strip.top; y < strip.bottom; ++y) {
+        const testsupport::TRgb c = dib.At(x, y);
+        const std::uint32_t v = static_cast<std::uint32_t>(c.r << 16 | c.g << 8 | c.b);
+        if (v == 0xFFFFFF) ++white;
+        if (std::find(colours.begin(), colours.end(), v) == colours.end()) colours.push_back(v);
+    }
+    EXPECT_GE(colours.size(), 2u);
+    EXPECT_LT(white, RectHeight(strip));
     bar->Free();
 }
 

@@ -1,13 +1,12 @@
 #include "ui/navbar/model/dxNavBarPainter.h"
-#include "ui/navbar/model/dxNavBarScrollBar.h"
-
-#include "ui/foundation/controls/cxControlScrollBars.h"
 
 #include "ui/navbar/model/dxNavBar.h"
 #include "ui/navbar/model/dxNavBarCollns.h"
 #include "ui/navbar/model/dxNavBarController.h"
+#include "ui/navbar/model/dxNavBarScrollBar.h"
 #include "ui/navbar/model/dxNavBarViewInfo.h"
 
+#include "ui/foundation/controls/cxControlScrollBars.h"
 #include "ui/foundation/core/cxGeometry.h"
 #include "ui/foundation/graphics/cxBitmaps.h"
 #include "ui/foundation/graphics/cxGraphics.h"
