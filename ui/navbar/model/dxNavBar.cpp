@@ -19,6 +19,8 @@
 #include "platform/graphics/resources.h"
 #include "platform/rtl/scopeguard.h"
 
+#include <windowsx.h>
+
 #include <array>
 
 #include <algorithm>
@@ -39,6 +41,8 @@ TdxCustomNavBar::TdxCustomNavBar(TComponent* owner) : TcxControl(owner) {
     SetTabStop(false);
     view_ = 0;
     UpdateViewReal();
+    scrollBar_.reset(new TdxNavBarScrollBar(this, sbVertical));
+    scrollBar_->OnScroll = [this](TdxNavBarScrollBar*, TScrollCode, int&) { ScrollBarScrolled(); };
     SetKeys(kArrows);
     groupActivationTimer_.reset(CreateTimer(NavBarTimerInterval, false, nullptr));
     scrollTimer_.reset(CreateTimer(NavBarTimerInterval, false, [this](TObject*) { ScrollTimerTick(); }));
@@ -83,6 +87,7 @@ TdxCustomNavBar::~TdxCustomNavBar() {
     customization_.reset();
     customDraw_.reset();
     cursors_.reset();
+    scrollBar_.reset();
     painter_.reset();
     ClearObjectLinks(this);
 }
@@ -209,7 +214,7 @@ TdxNavBarPainter* TdxCustomNavBar::MakePainter() {
     return factory->PainterClasses(index)->New<TdxNavBarPainter, TdxCustomNavBar*>(this);
 }
 
-void TdxCustomNavBar::SyncScrollBarLook() {}
+void TdxCustomNavBar::SyncScrollBarLook() { scrollBar_->UpdateLookAndFeel(); }
 
 void TdxCustomNavBar::LookAndFeelChanged(TcxLookAndFeel* sender, TcxLookAndFeelValues changedValues) {
     TcxControl::LookAndFeelChanged(sender, changedValues);
@@ -566,6 +571,7 @@ void TdxCustomNavBar::CreateParams(TCreateParams& params) {
 
 void TdxCustomNavBar::CreateWindowHandle(const TCreateParams& params) {
     TcxControl::CreateWindowHandle(params);
+    scrollBar_->ResetScrollInfo();
     Painter();
     RequestLayout(lcRecalculate);
 }
@@ -579,9 +585,70 @@ void TdxCustomNavBar::Dispatch(TMessage& message) {
         case WM_WINDOWPOSCHANGING: HandleWindowPosChanging(message); return;
         case CM_CTL3DCHANGED: HandleCtl3DChanged(message); return;
         case WM_SETCURSOR: HandleSetCursor(message); return;
+        case WM_NCCALCSIZE: HandleNcCalcSize(message); return;
+        case WM_NCHITTEST: {
+            TRect window{};
+            GetWindowRect(Handle(), &window);
+            const TPoint p{GET_X_LPARAM(message.LParam) - window.left, GET_Y_LPARAM(message.LParam) - window.top};
+            if (scrollBar_->Visible() && RectContainsPoint(scrollBar_->BoundsRect(), p))
+                message.Result = HTCLIENT;
+            else
+                TcxControl::Dispatch(message);
+            return;
+        }
+        case WM_VSCROLL: {
+            TcxControl::Dispatch(message);
+            int pos = static_cast<short>(HIWORD(message.WParam));
+            scrollBar_->Scroll(scrollBar_.get(), static_cast<TScrollCode>(LOWORD(message.WParam)), pos);
+            return;
+        }
         case CM_HINTSHOW: HandleHintShow(message); return;
         default: TcxControl::Dispatch(message); return;
     }
+}
+
+void TdxCustomNavBar::HandleNcCalcSize(TMessage& message) {
+    // The first rectangle is the window's, in its parent's coordinates; the
+    // base turns it into the client's.
+    auto* rect = reinterpret_cast<RECT*>(message.LParam);
+    const TPoint window{rect->left, rect->top};
+    TcxControl::Dispatch(message);
+    if (scrollBar_->Visible()) {
+        rect->right -= scrollBar_->Width();
+        scrollBar_->SetBoundsRect(TRect{rect->right - window.x, rect->top - window.y,
+                                        rect->right + scrollBar_->Width() - window.x, rect->bottom - window.y});
+    } else {
+        scrollBar_->SetBoundsRect(TRect{});
+    }
+    message.Result = 0;
+}
+
+void TdxCustomNavBar::ScrollBarScrolled() {
+    RequestLayout(lcRecalculate);
+    if (HandleAllocated()) UpdateWindow(Handle());
+}
+
+int TdxCustomNavBar::ScrollPosition() const { return scrollBar_->Visible() ? scrollBar_->Position() : 0; }
+
+TRect TdxCustomNavBar::GetNonClientMargins() {
+    TRect margins = TcxControl::GetNonClientMargins();
+    if (scrollBar_->Visible()) margins.right += scrollBar_->Width();
+    return margins;
+}
+
+void TdxCustomNavBar::DrawNonClientArea(TcxCanvas* canvas) {
+    TcxControl::DrawNonClientArea(canvas);
+    if (scrollBar_->Visible()) scrollBar_->DrawScrollBar(canvas);
+}
+
+bool TdxCustomNavBar::CanPan(int kind) { return kind == sbVertical && scrollBar_->Visible(); }
+
+void TdxCustomNavBar::GestureScroll(int deltaX, int deltaY) {
+    if (!scrollBar_->Visible() || deltaY == 0) return;
+    int position = scrollBar_->Position() - deltaY;
+    UpdateGestureOverpan(sbVertical, position, scrollBar_->Min(), scrollBar_->Max() - scrollBar_->PageSize() + 1,
+                         deltaY, deltaX);
+    scrollBar_->Scroll(scrollBar_.get(), scPosition, position);
 }
 
 void TdxCustomNavBar::HandleWindowPosChanging(TMessage& message) {

@@ -33,6 +33,7 @@
 #include "ui/navbar/model/dxNavBarBase.h"
 #include "ui/navbar/model/dxNavBarCollns.h"
 #include "ui/navbar/model/dxNavBarOptions.h"
+#include "ui/navbar/model/dxNavBarScrollBar.h"
 #include "ui/navbar/model/dxNavBarStyles.h"
 
 #include "ui/foundation/controls/cxControlBase.h"
@@ -357,6 +358,11 @@ public:
     // scrolling, 300 ms, made disabled.
     TcxTimer* GroupActivationTimer() const { return groupActivationTimer_.get(); }
     TcxTimer* ScrollTimer() const { return scrollTimer_.get(); }
+    // The vertical scroll bar of the explorer-bar views, in the non-client
+    // area; hidden in the other views.
+    TdxNavBarScrollBar* ScrollBar() const { return scrollBar_.get(); }
+    // The scroll bar's position while it is visible, else 0.
+    int ScrollPosition() const;
 
     // Navigation-pane collapsing -------------------------------------------
     // The view decides whether it collapses (its view info's CanCollapse,
@@ -404,8 +410,7 @@ public:
     virtual void NotifyActiveGroupChanged();
     // OnActiveGroupChanging, unless loading or destroying.
     virtual void QueryActiveGroupChange(TdxNavBarGroup* newGroup, bool& allowChange);
-    // The scroll bar takes the look of the current view: the control has no
-    // scroll bar of its own yet.
+    // The scroll bar takes the look of the current view.
     virtual void SyncScrollBarLook();
     // A new painter of the class registered for EffectiveViewID, made for
     // this bar. Raises EdxException "Cannot find view with ID = %d." (with
@@ -449,6 +454,14 @@ public:
     void MouseEnter(TControl* control) override;
     void MouseLeave(TControl* control) override;
     bool HasNonClientArea() override { return true; }
+    // The scroll bar's strip on the right while it is visible.
+    TRect GetNonClientMargins() override;
+    void DrawNonClientArea(TcxCanvas* canvas) override;
+    // Only vertical panning, and only while the scroll bar is visible.
+    bool CanPan(int kind) override;
+    // With a visible scroll bar and a vertical delta: the position moves
+    // against the delta (checked for overpan) and the bar scrolls there.
+    void GestureScroll(int deltaX, int deltaY) override;
     // The base, then the painter draws the control (nothing while the
     // update bracket is open).
     void DoPaint() override;
@@ -493,6 +506,11 @@ private:
     void HandleWindowPosChanging(TMessage& message);
     void HandleCtl3DChanged(TMessage& message);
     void HandleSetCursor(TMessage& message);
+    // The client loses the scroll bar's width on the right while the bar is
+    // visible, and the bar takes that strip (window coordinates).
+    void HandleNcCalcSize(TMessage& message);
+    // After a scroll: a recalculation and an immediate window update.
+    void ScrollBarScrolled();
     void HandleHintShow(TMessage& message);
     // Every 300 ms while a scroll button is held: the press follows the last
     // mouse point; with neither button under it the timer stops, otherwise
@@ -522,6 +540,7 @@ private:
     TObjectPtr<TdxNavBarCustomDrawEvents> customDraw_;
     TObjectPtr<TcxTimer> groupActivationTimer_;
     TObjectPtr<TcxTimer> scrollTimer_;
+    std::unique_ptr<TdxNavBarScrollBar> scrollBar_;
     TdxNavBarGroup* hotTrackedGroup_ = nullptr;
     TdxNavBarItemLink* hotTrackedLink_ = nullptr;
     int originalWidth_ = 0;

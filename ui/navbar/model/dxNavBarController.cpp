@@ -5,6 +5,7 @@
 #include "ui/navbar/model/dxNavBarViewInfo.h"
 
 #include "ui/foundation/core/cxClasses.h"
+#include "ui/foundation/messages/cxControls.h"
 #include "ui/foundation/graphics/cxCanvas.h"
 
 #include "platform/controls/forms.h"
@@ -154,6 +155,14 @@ bool TdxNavBarController::MouseWheel(TShiftState shift, int wheelDelta, const TP
     RECT window{};
     if (!GetCursorPos(&cursor) || !GetWindowRect(navBar_->Handle(), &window) || !PtInRect(&window, cursor))
         return false;
+    if (TdxNavBarScrollBar* scrollBar = navBar_->ScrollBar(); scrollBar->Visible()) {
+        if (OfferWheelToControlAt(cursor, shift, wheelDelta, mousePos)) return false;
+        const bool ctrl = (shift & ssCtrl) != 0;
+        const TScrollCode code = wheelDelta > 0 ? (ctrl ? scPageUp : scLineUp) : (ctrl ? scPageDown : scLineDown);
+        int pos = scrollBar->Position();
+        scrollBar->Scroll(scrollBar, code, pos);
+        return true;
+    }
     TdxNavBarViewInfo* viewInfo = GetViewInfo();
     bool result;
     if (wheelDelta > 0)
@@ -163,6 +172,26 @@ bool TdxNavBarController::MouseWheel(TShiftState shift, int wheelDelta, const TP
     if (result && !navBar_->IsDesigning() && !navBar_->IsDragging())
         UpdateHotTrack(shift, navBar_->ScreenToClient(mousePos));
     return result;
+}
+
+bool TdxNavBarController::OfferWheelToControlAt(const POINT& cursor, TShiftState shift, int wheelDelta,
+                                                const TPoint& mousePos) {
+    const HWND window = WindowFromPoint(cursor);
+    TWinControl* control = window ? FindControl(window) : nullptr;
+    if (!control || control == navBar_) return false;
+    SCROLLINFO info{};
+    info.cbSize = sizeof(info);
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_TRACKPOS;
+    if (!GetScrollInfo(window, SB_VERT, &info) || info.nPage == 0 || info.nMax < static_cast<int>(info.nPage))
+        return false;
+    TMessage message{};
+    message.Msg = WM_MOUSEWHEEL;
+    message.WParam = MAKEWPARAM(ShiftStateToKeyFlags(shift), static_cast<WORD>(wheelDelta));
+    message.LParam = MAKELPARAM(mousePos.x, mousePos.y);
+    control->DefaultHandler(message);
+    // The list scrolled on its own: the bar stays where it is, whatever
+    // the list's window procedure answered (list boxes answer 0).
+    return true;
 }
 
 void TdxNavBarController::DoSetHotPart(const TdxNavBarHitPart&) {}

@@ -113,9 +113,13 @@ public:
     virtual void MouseMove(TShiftState shift);
     // Nothing here (the bar refreshes its hot tracking itself).
     virtual void MouseLeave();
-    // One step whatever the delta (up for a delta above 0), unless the
-    // cursor is outside the bar's window or that scroll button is disabled
-    // (then false); after a step the link under the mouse becomes hot.
+    // Nothing (false) while the cursor is outside the bar's window. With the
+    // scroll bar visible: a control of the program under the cursor with a
+    // vertical scroll range of its own takes the wheel (false); otherwise
+    // the bar scrolls one line, or one page with Ctrl, whatever the delta.
+    // Else the scroll buttons: one step (up for a delta above 0) unless
+    // that button is disabled (then false); after a step the link under the
+    // mouse becomes hot.
     virtual bool MouseWheel(TShiftState shift, int wheelDelta, const TPoint& mousePos);
     // The hot or pressed part changed: nothing here.
     virtual void DoSetHotPart(const TdxNavBarHitPart& part);
@@ -140,6 +144,9 @@ public:
     virtual std::wstring GetLinkHintText(TdxNavBarItemLink* link);
 
 private:
+    // The wheel handed to the window's default handler when the window at
+    // cursor is another control of the program with a vertical scroll range.
+    bool OfferWheelToControlAt(const POINT& cursor, TShiftState shift, int wheelDelta, const TPoint& mousePos);
     TRect MeasureHintText();
 
     TdxCustomNavBar* navBar_;

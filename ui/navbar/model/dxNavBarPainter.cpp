@@ -3,8 +3,10 @@
 #include "ui/navbar/model/dxNavBar.h"
 #include "ui/navbar/model/dxNavBarCollns.h"
 #include "ui/navbar/model/dxNavBarController.h"
+#include "ui/navbar/model/dxNavBarScrollBar.h"
 #include "ui/navbar/model/dxNavBarViewInfo.h"
 
+#include "ui/foundation/controls/cxControlScrollBars.h"
 #include "ui/foundation/core/cxGeometry.h"
 #include "ui/foundation/graphics/cxBitmaps.h"
 #include "ui/foundation/graphics/cxGraphics.h"
@@ -100,6 +102,14 @@ TClass TdxNavBarPainter::GetLinkViewInfoClass() { return TdxNavBarLinkViewInfo::
 TClass TdxNavBarPainter::GetControllerClass() { return TdxNavBarController::StaticClass(); }
 
 bool TdxNavBarPainter::IsExplorerStyle() { return false; }
+
+TcxControlScrollBarHelper* TdxNavBarPainter::CreateScrollBarHelper(TdxNavBarScrollBar* scrollBar) {
+    return GetScrollBarHelperClass()->New<TcxControlScrollBarHelper, IcxScrollBarOwner*>(scrollBar);
+}
+
+TClass TdxNavBarPainter::GetScrollBarHelperClass() { return TcxControlScrollBarHelper::StaticClass(); }
+
+void TdxNavBarPainter::InitScrollBarLookAndFeel(TcxLookAndFeel*) {}
 
 // ---------------------------------------------------------------------------
 // Draw steps

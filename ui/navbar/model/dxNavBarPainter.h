@@ -25,6 +25,9 @@ class TdxNavBarGroupViewInfo;
 class TdxNavBarItemLink;
 class TdxNavBarLinkViewInfo;
 class TdxNavBarViewInfo;
+class TdxNavBarScrollBar;
+class TcxControlScrollBarHelper;
+class TcxLookAndFeel;
 class TCanvas;
 
 class TdxNavBarPainter : public TdxNavBarPersistent, public IInterface {
@@ -98,6 +101,15 @@ public:
     virtual TClass GetControllerClass();
     // True for the explorer-bar views. False here.
     virtual bool IsExplorerStyle();
+    // The helper that draws and drives the bar's scroll bar: an instance of
+    // GetScrollBarHelperClass owned by scrollBar (TcxControlScrollBarHelper
+    // here). A view that paints its scroll bar another way answers another
+    // class, and the scroll bar then makes a new helper.
+    virtual TcxControlScrollBarHelper* CreateScrollBarHelper(TdxNavBarScrollBar* scrollBar);
+    virtual TClass GetScrollBarHelperClass();
+    // The scroll bar's look for a view outside the scroll bar's own table
+    // of views. Nothing here.
+    virtual void InitScrollBarLookAndFeel(TcxLookAndFeel* lookAndFeel);
     // The hint's look over r on canvas, with the view info's HintText and
     // hint style. Nothing here.
     virtual void DoDrawHint(TCanvas* canvas, const TRect& r);

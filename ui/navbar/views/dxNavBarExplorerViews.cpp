@@ -9,6 +9,9 @@
 #include "ui/foundation/graphics/cxCanvas.h"
 
 #include "platform/controls/forms.h"
+#include "platform/rtl/scopeguard.h"
+
+#include <cmath>
 
 #include <vector>
 
@@ -207,8 +210,94 @@ bool TdxNavBarExplorerBarViewInfo::CanHasIconView() { return false; }
 bool TdxNavBarExplorerBarViewInfo::CanHideGroupCaption() { return true; }
 
 void TdxNavBarExplorerBarViewInfo::CalculateScrollBar() {
-    // Without a scroll bar nothing moves: the column keeps the layout's
-    // places, and what is taller than the client runs past its bottom edge.
+    TdxCustomNavBar* navBar = NavBar();
+    TdxNavBarScrollBar* scrollBar = navBar->ScrollBar();
+    const bool wasVisible = scrollBar->Visible();
+    const int clientHeight = GetClientHeight();
+    int contentHeight = 0;
+    if (GroupCount() > 0) {
+        TPoint edges{};
+        GetGroupEdges(edges);
+        contentHeight = Groups(GroupCount() - 1)->Rect.bottom + edges.y;
+    }
+    if (contentHeight > clientHeight) {
+        const int page = static_cast<int>(std::lround(static_cast<double>(clientHeight) * clientHeight / contentHeight));
+        scrollBar->SetScrollParams(0, contentHeight - clientHeight + page, scrollBar->Position(), page, true);
+        TSize sign{};
+        GetGroupCaptionSignSize(sign);
+        scrollBar->SmallChange = sign.cx;
+        ScrollToLastExpandedGroup(clientHeight);
+        scrollBar->SetVisible(scrollBar->Width() < navBar->Width());
+    } else {
+        scrollBar->SetVisible(false);
+    }
+    if (scrollBar->Visible() != wasVisible) {
+        // The client width changed with the bar: everything again, once (a
+        // column that fits only with or only without the bar must not make
+        // the layout swing back and forth).
+        if (recalculatingForScrollBar_) return;
+        recalculatingForScrollBar_ = true;
+        const TScopeGuard done([this] { recalculatingForScrollBar_ = false; });
+        Calculate();
+        return;
+    }
+    const int position = navBar->ScrollPosition();
+    if (position != 0)
+        for (int i = 0; i < GroupCount(); ++i) Groups(i)->DoOffset(0, -position);
+}
+
+void TdxNavBarExplorerBarViewInfo::ScrollToLastExpandedGroup(int clientHeight) {
+    TdxNavBarGroups* groups = NavBar()->Groups();
+    TdxNavBarGroup* group = groups->LastExpandedGroup();
+    if (!group) return;
+    TdxNavBarScrollBar* scrollBar = NavBar()->ScrollBar();
+    if (TdxNavBarGroupViewInfo* groupViewInfo = GetGroupViewInfoByGroup(group)) {
+        const int space = GetSpaceBetweenGroups() / 2;
+        const int position = scrollBar->Position();
+        const TRect& r = groupViewInfo->Rect;
+        if (RectHeight(r) > clientHeight || r.top - position < space)
+            scrollBar->SetPosition(r.top - space);
+        else if (r.bottom + space - position > clientHeight)
+            scrollBar->SetPosition(r.bottom + space - clientHeight);
+    }
+    groups->SetLastExpandedGroup(nullptr);
+}
+
+void TdxNavBarExplorerBarViewInfo::ScrollIntoView(const TRect& r, bool top) {
+    TdxNavBarScrollBar* scrollBar = NavBar()->ScrollBar();
+    if (top || r.top < 0)
+        scrollBar->SetPosition(scrollBar->Position() + r.top - 2);
+    else if (r.bottom > GetClientHeight())
+        scrollBar->SetPosition(scrollBar->Position() + r.bottom - GetClientHeight());
+    NavBar()->RequestLayout(lcRebuild);
+}
+
+void TdxNavBarExplorerBarViewInfo::MakeLinkVisible(TdxNavBarItemLink* link, bool top) {
+    TdxNavBarGroup* group = link->Group();
+    if (!group) return;
+    if (!group->Expanded()) {
+        group->SetExpanded(true);
+        CreateInfo();
+        Calculate();
+    }
+    if (TdxNavBarLinkViewInfo* linkViewInfo = GetLinkViewInfoByLink(link)) ScrollIntoView(linkViewInfo->Rect, top);
+}
+
+void TdxNavBarExplorerBarViewInfo::MakeGroupVisible(TdxNavBarGroup* group, bool expandGroup, bool top) {
+    if (expandGroup && !group->Expanded()) {
+        group->SetExpanded(true);
+        NavBar()->Groups()->SetLastExpandedGroup(nullptr);
+        CreateInfo();
+        Calculate();
+    }
+    if (TdxNavBarGroupViewInfo* groupViewInfo = GetGroupViewInfoByGroup(group)) {
+        // The caption decides; top asks for the group's top.
+        const TRect caption = groupViewInfo->CaptionRect;
+        if (top || caption.top < 0)
+            ScrollIntoView(TRect{caption.left, groupViewInfo->Rect.top, caption.right, caption.bottom}, true);
+        else
+            ScrollIntoView(caption, false);
+    }
 }
 
 void TdxNavBarExplorerBarViewInfo::GetLinkMarginsUnscaled(TRect& r) { r = TRect{13, 4, 7, 4}; }
@@ -326,7 +415,14 @@ void TdxNavBarExplorerBarController::DoSizing() {
         // The splitter lies above the group: moving it down shrinks the
         // control, never to nothing.
         const int height = SizingStartHeight - dy;
-        if (height > 0) control->SetOriginalHeight(height);
+        if (height > 0) {
+            const int previous = control->OriginalHeight();
+            control->SetOriginalHeight(height);
+            // The column above grows by as much: the scroll position follows
+            // so the splitter stays under the mouse.
+            TdxNavBarScrollBar* scrollBar = NavBar()->ScrollBar();
+            if (scrollBar->Visible()) scrollBar->SetPosition(scrollBar->Position() + height - previous);
+        }
     } else {
         control->SetOriginalHeight(SizingStartHeight + dy);
     }

@@ -98,10 +98,20 @@ public:
     bool CanHasIconView() override;       // false
     bool CanHideGroupCaption() override;  // true
 
-    // The layout's last step. Without a scroll bar the groups stay where
-    // the layout put them, and a column taller than the client runs past
-    // its bottom edge.
+    // The layout's last step. A column of groups taller than the client
+    // gets the bar's scroll bar (page H*H/C, range 0 .. C-H+page, the sign
+    // width as line step) and the group expanded last is brought into view;
+    // otherwise the bar is hidden. When the bar's visibility changed the
+    // layout runs again for the new client width, else every group moves up
+    // by the scroll position.
     virtual void CalculateScrollBar();
+    // The link's group expanded when collapsed; the link scrolled to 2
+    // pixels below the top (top, or when above the client) or to the client
+    // bottom; then a rebuild.
+    void MakeLinkVisible(TdxNavBarItemLink* link, bool top) override;
+    // As MakeLinkVisible for the group's caption; the group is expanded only
+    // with expandGroup.
+    void MakeGroupVisible(TdxNavBarGroup* group, bool expandGroup, bool top) override;
     // (13, 4, 7, 4).
     virtual void GetLinkMarginsUnscaled(TRect& r);
     // The index of the first group view info in layout order whose splitter
@@ -109,6 +119,16 @@ public:
     virtual int GetGroupSplitterIndexAtPos(const TPoint& p);
     // That group view info, or nullptr.
     virtual TdxNavBarGroupViewInfo* GetGroupSplitterAtPos(const TPoint& p);
+
+private:
+    // The groups' LastExpandedGroup brought into view and forgotten.
+    void ScrollToLastExpandedGroup(int clientHeight);
+    // The scroll position moved so that r (client coordinates) starts 2
+    // pixels below the top (top, or r above the client) or ends at the
+    // client bottom; then a rebuild.
+    void ScrollIntoView(const TRect& r, bool top);
+
+    bool recalculatingForScrollBar_ = false;
 };
 
 class TdxNavBarExplorerBarGroupViewInfo : public TdxNavBarGroupViewInfo {
