@@ -39,7 +39,7 @@ void TdxBarManager::CreatePainter() {
         painterClass = TdxBarPainter::StaticClass();
     // The new painter is made before the old one goes, so that it is always
     // another object.
-    TObjectPtr<TObject> painter(painterClass->New<TdxBarPainter>());
+    TObjectPtr<TObject> painter(painterClass->Create());
     painter_.swap(painter);
 }
 
