@@ -128,7 +128,7 @@ void TdxBarPainter::BarFillThemedBackground(TCustomdxBarControl* /*control*/, HD
                                             const TRect& originR, const TRect& themeR, HBRUSH brush, TColor color) {
     if (UsesThemedBackground() && AreThemesUsable()) {
         if (const HTHEME theme = OpenCachedTheme(totRebar)) {
-            DrawThemeBackground(theme, dc, 0, 0, &themeR, &r);
+            dxUxTheme::DrawThemeBackground(theme, dc, 0, 0, &themeR, &r);
             return;
         }
     }
@@ -210,7 +210,7 @@ void TdxBarPainter::DrawMenuBarWindowButton(TdxBarControl* /*barControl*/, int /
 void TdxBarPainter::DrawSizeGripGlyph(TCustomdxBarControl* /*control*/, HDC dc, const TRect& r, HBRUSH /*brush*/) {
     if (UsesThemedBackground() && AreThemesUsable()) {
         if (const HTHEME theme = OpenCachedTheme(totScrollBar)) {
-            DrawThemeBackground(theme, dc, SBP_SIZEBOX, SZB_RIGHTALIGN, &r, nullptr);
+            dxUxTheme::DrawThemeBackground(theme, dc, SBP_SIZEBOX, SZB_RIGHTALIGN, &r, nullptr);
             return;
         }
     }
