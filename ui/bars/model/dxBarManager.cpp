@@ -198,6 +198,7 @@ TdxBarManager::TdxBarManager(TComponent* owner) : TcxCustomComponent(CheckedOwne
         info->AttachListener(static_cast<IdxSystemInfoListener*>(this));
         listening_ = true;
     }
+    CreatePainter();
     unregister.Dismiss();
 }
 
@@ -440,8 +441,9 @@ void TdxBarManager::StyleChanged() {
     if (IsLoading() || (state_ & sPainterUpdate)) return;
     state_ |= sPainterUpdate;
     const TScopeGuard done([this] { state_ &= ~sPainterUpdate; });
-    // The default painter of GetPainterClass, the bar windows' recalculation
-    // and the Customize dialog's refresh join as those classes exist.
+    CreatePainter();
+    // The bar windows' recalculation and the Customize dialog's refresh join
+    // as those classes exist.
     RefreshDockColors();
 }
 

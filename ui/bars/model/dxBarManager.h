@@ -153,7 +153,7 @@ protected:
 // ---------------------------------------------------------------------------
 
 class TdxBarManager;
-class TdxBarCustomPainter;
+class TdxBarPainter;
 using TdxBarEvent = std::function<void(TdxBarManager* sender, TPersistent* bar)>;
 using TdxBarResetEvent =
     std::function<void(TdxBarManager* sender, TPersistent* bar, bool& handled, bool& showConfirmation)>;
@@ -330,8 +330,10 @@ public:
     TFont* EditFont() const { return editFont_.get(); }
     // The designed layout, outside design time; nil at design time.
     TMemIniFile* SavedState() const { return savedState_.get(); }
-    // nil until the painters exist.
-    TdxBarCustomPainter* DefaultPainter() const { return nullptr; }
+    // The painter of the style the bars paint with, made anew on every style
+    // change (the base painter in place of a style's painter class that is
+    // not registered); nil only before the first style change.
+    TdxBarPainter* DefaultPainter() const;
 
     // --- Style and painter ---
     TdxBarManagerStyle GetEffectiveStyle() const;
@@ -532,9 +534,14 @@ private:
     void SystemFontChanged();
     void LargeIconsChanged();
     void SetRedraw(bool redraw);
+    // Replaces the painter with a new one of GetPainterClass (the painters'
+    // code makes it: this code knows painters only by name).
+    void CreatePainter();
 
     // Owned objects
     TObjectPtr<TdxBarBackgrounds> backgrounds_;
+    // The default painter (a TdxBarPainter).
+    TObjectPtr<TObject> painter_;
     TObjectPtr<TcxLookAndFeel> lookAndFeel_;
     TObjectPtr<TComponentList> mdiSystemMenuItems_;
     TObjectPtr<TdxBarComponentList> items_;
