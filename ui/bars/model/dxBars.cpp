@@ -378,7 +378,7 @@ TdxBar* TdxBar::GetNextBar() const {
 }
 
 // The dock controls' own painters join with the dock controls.
-TdxBarCustomPainter* TdxBar::GetPainter() const { return barManager_ ? barManager_->DefaultPainter() : nullptr; }
+TdxBarPainter* TdxBar::GetPainter() const { return barManager_ ? barManager_->DefaultPainter() : nullptr; }
 
 // A dock control may ask for another window class as dock controls exist.
 TClass TdxBar::GetControlClass() { return GetClass(L"TdxBarControl"); }

@@ -212,7 +212,7 @@ public:
     // while floating or while the manager has no dock sites).
     TdxBarDockControl* GetRealDockControl() const { return dockControl_; }
     // The real dock control's painter, or the manager's default painter.
-    TdxBarCustomPainter* GetPainter() const;
+    TdxBarPainter* GetPainter() const;
 
     // --- Introduced virtual operations, in slot order ---
     // The class of the bar window: the registered "TdxBarControl" (nil until

@@ -29,6 +29,8 @@
 // Window thread only.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/imglist.h"
 #include "ui/bars/model/dxBarManager.h"
@@ -52,7 +54,7 @@ class TdxBarItemLink;               // an item's place on a bar
 class TdxBarItemControl;            // an item's control on a bar window
 class TdxBarItemControlDrawParams;  // what an item control is drawn with
 class TdxBarHintViewInfo;           // the layout of a bar hint
-enum TdxBarGlyphLayout : int;       // where an item's glyph lies to its caption
+enum TdxBarGlyphLayout : std::uint8_t;  // where an item's glyph lies to its caption
 
 class TdxBarPainter : public TcxIUnknownObject {
     AE_CLASS(TdxBarPainter, TcxIUnknownObject)
