@@ -1,5 +1,6 @@
 #include "ui/bars/model/dxBars.h"
 
+#include "platform/rtl/inifiles.h"
 #include "platform/rtl/scopeguard.h"
 #include "platform/rtl/sysutils.h"
 
@@ -458,4 +459,69 @@ void TdxBars::SetItemName(TcxComponentCollectionItem* item) {
 void TdxBars::Update(TcxComponentCollectionItem* item, TcxCollectionAction action) {
     TcxComponentCollection::Update(item, action);
     if (action == caItemChanged) barManager_->DesignerModified();
+}
+
+// ---------------------------------------------------------------------------
+// TdxBar: the stored layout
+// ---------------------------------------------------------------------------
+
+namespace {
+
+TdxBarDockingStyle StoredDockingStyle(TCustomIniFile* iniFile, const std::wstring& section, const wchar_t* key,
+                                      TdxBarDockingStyle current) {
+    const int value = iniFile->ReadInteger(section, key, current);
+    return value >= dsNone && value <= dsBottom ? static_cast<TdxBarDockingStyle>(value) : current;
+}
+
+}  // namespace
+
+std::wstring TdxBar::SectionName(const std::wstring& baseSection, int index) {
+    return baseSection + L"Bar" + std::to_wstring(index);
+}
+
+void TdxBar::WriteToIni(TCustomIniFile* iniFile, const std::wstring& baseSection, int index, bool registry) {
+    const std::wstring section = SectionName(baseSection, index);
+    iniFile->WriteString(section, L"Caption", caption_);
+    // Dock controls of the form come with the bar windows; until then a bar
+    // stores no dock-control path and reads one as naming none.
+    iniFile->WriteInteger(section, L"DockedDockingStyle", dockedDockingStyle_);
+    iniFile->WriteInteger(section, L"DockedLeft", dockedLeft_);
+    iniFile->WriteInteger(section, L"DockedTop", dockedTop_);
+    iniFile->WriteInteger(section, L"DockingStyle", dockingStyle_);
+    iniFile->WriteInteger(section, L"FloatClientHeight", floatClientHeight_);
+    iniFile->WriteInteger(section, L"FloatClientWidth", floatClientWidth_);
+    iniFile->WriteInteger(section, L"FloatLeft", floatLeft_);
+    iniFile->WriteInteger(section, L"FloatTop", floatTop_);
+    iniFile->WriteBool(section, L"OneOnRow", oneOnRow_);
+    iniFile->WriteInteger(section, L"Row", row_);
+    iniFile->WriteBool(section, L"Visible", visible_);
+    itemLinks_->WriteToIni(iniFile, section, registry);
+}
+
+void TdxBar::ReadFromIni(TCustomIniFile* iniFile, const std::wstring& baseSection, int index, bool registry,
+                         bool readBarProperties) {
+    const std::wstring section = SectionName(baseSection, index);
+    itemLinks_->ReadFromIni(iniFile, section, registry);
+    if (!readBarProperties) return;
+    try {
+        SetVisible(false);
+        SetCaption(iniFile->ReadString(section, L"Caption", caption_));
+        SetDockedDockControl(nullptr);
+        // Stored as it stands, without the setter's side effects.
+        dockedDockingStyle_ = StoredDockingStyle(iniFile, section, L"DockedDockingStyle", dockedDockingStyle_);
+        SetDockedLeft(iniFile->ReadInteger(section, L"DockedLeft", dockedLeft_));
+        SetDockedTop(iniFile->ReadInteger(section, L"DockedTop", dockedTop_));
+        SetOneOnRow(iniFile->ReadBool(section, L"OneOnRow", oneOnRow_));
+        SetFloatLeft(iniFile->ReadInteger(section, L"FloatLeft", floatLeft_));
+        SetFloatTop(iniFile->ReadInteger(section, L"FloatTop", floatTop_));
+        SetFloatClientWidth(iniFile->ReadInteger(section, L"FloatClientWidth", floatClientWidth_));
+        SetFloatClientHeight(iniFile->ReadInteger(section, L"FloatClientHeight", floatClientHeight_));
+        if (dockControl_) SetDockControl(nullptr);
+        SetDockingStyle(StoredDockingStyle(iniFile, section, L"DockingStyle", dockingStyle_));
+        SetRow(iniFile->ReadInteger(section, L"Row", row_));
+        SetVisible(iniFile->ReadBool(section, L"Visible", false));
+    } catch (const Exception&) {
+        // A damaged section never hides the bar from the user.
+        SetVisible(true);
+    }
 }

@@ -23,6 +23,7 @@
 
 class TdxBarDockControl;
 class TdxBars;
+class TCustomIniFile;
 
 enum TdxBarBorderStyle { bbsNone, bbsSingle };
 
@@ -182,6 +183,16 @@ public:
     TFont* EditFont() const { return editFont_.get(); }
     // Fired first as the bar is destroyed.
     TNotifyEvent OnDestroy;
+
+    // --- Layout store ---
+    // The bar's section: base + "Bar" + index.
+    static std::wstring SectionName(const std::wstring& baseSection, int index);
+    // Writes the bar's keys, then its links and their count.
+    void WriteToIni(TCustomIniFile* iniFile, const std::wstring& baseSection, int index, bool registry);
+    // Reads the links and, with readBarProperties, the bar's own keys; a
+    // section that raises while its keys are read leaves the bar visible.
+    void ReadFromIni(TCustomIniFile* iniFile, const std::wstring& baseSection, int index, bool registry,
+                     bool readBarProperties);
 
     // --- Listeners and sub-items ---
     // Each listener once; the list holds no reference.
