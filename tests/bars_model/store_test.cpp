@@ -4,6 +4,7 @@
 #include "ui/bars/model/dxBarButtons.h"
 #include "ui/bars/model/dxBarItemLinks.h"
 #include "ui/bars/model/dxBarManager.h"
+#include "ui/bars/model/dxBarSubItems.h"
 #include "ui/bars/model/dxBars.h"
 
 #include "platform/controls/forms.h"
@@ -138,6 +139,63 @@ TEST(LayoutStore, IniTextHoldsTheSectionsAndKeysInWriteOrderAndReadsBackIntoAFre
     ini.GetStrings(&written);
     again.GetStrings(&rewritten);
     EXPECT_EQ(Lines(&rewritten), Lines(&written)) << "the fresh form writes the same text";
+}
+
+std::vector<std::wstring> LinkNames(TdxBarItemLinks* links) {
+    std::vector<std::wstring> names;
+    for (int i = 0; i < links->Count(); ++i) names.push_back(links->GetItem(i)->Item()->Name());
+    return names;
+}
+
+TEST(LayoutStore, ASubItemKeepsItsOwnListUnderItsName) {
+    StoreForm f;
+    auto* menu = new TdxBarSubItem(f.form.get());
+    menu->SetName(L"FileMenu");
+    menu->SetCategory(0);
+    menu->ItemLinks()->AddItem(f.Item(L"Two"));
+    menu->ItemLinks()->AddItem(f.Item(L"One"));
+    TMemIniFile ini(L"");
+    f.manager->SaveToCustomIniFile(&ini, kBase, false);
+    EXPECT_EQ(ini.ReadInteger(kBase + L"SubItem_FileMenu", L"ItemLinkCount", 0), 2);
+    EXPECT_EQ(ini.ReadString(kBase + L"SubItem_FileMenu.ItemLink0", L"ItemName", L""), L"Two");
+    EXPECT_FALSE(ini.SectionExists(kBase + L"Button_One")) << "a button without its own list stores none";
+
+    ini.WriteInteger(kBase + L"SubItem_FileMenu", L"ItemLinkCount", 1);
+    f.manager->LoadFromCustomIniFile(&ini, kBase, false);
+    EXPECT_EQ(LinkNames(menu->ItemLinks()), std::vector<std::wstring>{L"Two"});
+
+    ini.EraseSection(kBase + L"SubItem_FileMenu");
+    menu->ItemLinks()->AddItem(f.Item(L"Three"));
+    f.manager->LoadFromCustomIniFile(&ini, kBase, false);
+    EXPECT_EQ(LinkNames(menu->ItemLinks()), (std::vector<std::wstring>{L"Two", L"Three"}))
+        << "a list the store does not hold stays as it is";
+}
+
+// Items added to or removed from the design after the layout was stored.
+TEST(LayoutStore, DesignChangesAfterStoringKeepNewItemsWhereDesignedAndDropRemovedOnes) {
+    StoreForm stored;
+    stored.Bar(0)->ItemLinks()->GetItem(1)->SetVisible(false);
+    stored.Bar(1)->SetVisible(false);
+    TMemIniFile ini(L"");
+    stored.manager->SaveToCustomIniFile(&ini, kBase, false);
+
+    StoreForm f(false);
+    TdxBarButton* first = f.NewButton(L"Newest");
+    TdxBarButton* later = f.NewButton(L"Later");
+    TdxBar* tools = f.manager->Bars()->AddBar();
+    tools->SetCaption(L"Tools");
+    for (TdxBarItem* item : {static_cast<TdxBarItem*>(first), f.Item(L"One"), f.Item(L"Two"),
+                             static_cast<TdxBarItem*>(later), f.Item(L"Three")})
+        tools->ItemLinks()->AddItem(item);
+    f.manager->Bars()->AddBar()->SetCaption(L"Edit");
+    delete f.Item(L"Five");
+
+    f.manager->LoadFromCustomIniFile(&ini, kBase, false);
+    EXPECT_EQ(LinkNames(f.Bar(0)), (std::vector<std::wstring>{L"Newest", L"One", L"Two", L"Later", L"Three"}))
+        << "new items follow the link they were designed after, the first one stays first";
+    EXPECT_FALSE(f.Bar(0)->ItemLinks()->GetItem(2)->Visible()) << "the invisible link comes back so";
+    EXPECT_EQ(LinkNames(f.Bar(1)), std::vector<std::wstring>{L"Four"}) << "the removed item's link is dropped";
+    EXPECT_FALSE(f.Bar(1)->Visible()) << "the hidden bar stays hidden";
 }
 
 // ---------------------------------------------------------------------------
