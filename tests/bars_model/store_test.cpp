@@ -8,6 +8,7 @@
 #include "ui/bars/model/dxBars.h"
 
 #include "platform/controls/forms.h"
+#include "platform/controls/testseams.h"
 #include "platform/rtl/classes.h"
 #include "platform/rtl/inifiles.h"
 #include "platform/rtl/registry.h"
@@ -196,6 +197,75 @@ TEST(LayoutStore, DesignChangesAfterStoringKeepNewItemsWhereDesignedAndDropRemov
     EXPECT_FALSE(f.Bar(0)->ItemLinks()->GetItem(2)->Visible()) << "the invisible link comes back so";
     EXPECT_EQ(LinkNames(f.Bar(1)), std::vector<std::wstring>{L"Four"}) << "the removed item's link is dropped";
     EXPECT_FALSE(f.Bar(1)->Visible()) << "the hidden bar stays hidden";
+}
+
+// ---------------------------------------------------------------------------
+// Saved state and resets
+// ---------------------------------------------------------------------------
+
+TEST(LayoutStore, ResettingABarAsksAndRestoresTheDesignedLinksAndWithFullResetItsProperties) {
+    struct Case {
+        const char* what;
+        int answer;
+        bool fullReset;
+        bool renamed;
+        std::vector<std::wstring> links;
+        int row;
+    };
+    const std::vector<std::wstring> designed{L"One", L"Two", L"Three"};
+    const std::vector<std::wstring> changed{L"Three", L"Five"};
+    const Case cases[] = {
+        {"OK resets the links only", IDOK, false, false, designed, 5},
+        {"OK with a full reset resets the properties too", IDOK, true, false, designed, 1},
+        {"Cancel changes nothing", IDCANCEL, true, false, changed, 5},
+        {"a caption the user changed finds no designed bar", IDOK, true, true, changed, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StoreForm f;
+        f.Bar(0)->SetRow(1);
+        f.manager->SetUseFullReset(c.fullReset);
+        f.manager->SaveDesignedState();
+        EXPECT_EQ(f.manager->GetSavedBarIndex(L"Edit"), 1);
+        EXPECT_EQ(f.manager->GetSavedBarIndex(L"Nowhere"), -1);
+
+        TdxBar* bar = f.Bar(0);
+        bar->ItemLinks()->Clear();
+        bar->ItemLinks()->AddItem(f.Item(L"Three"));
+        bar->ItemLinks()->AddItem(f.Item(L"Five"));
+        bar->SetRow(5);
+        if (c.renamed) bar->SetCaption(L"My tools");
+        TDialogScript script;
+        script.AnswerMessageBox(c.answer);
+        f.manager->ResetToolBar(bar);
+        ASSERT_EQ(script.MessageBoxes().size(), 1u) << "the question is asked before the designed bar is looked up";
+        EXPECT_EQ(script.MessageBoxes()[0].Text,
+                  std::wstring(L"Are you sure you want to reset the changes made to the '") + bar->Caption() +
+                      L"' toolbar?");
+        EXPECT_EQ(script.MessageBoxes()[0].Flags & (MB_OKCANCEL | MB_ICONWARNING), UINT(MB_OKCANCEL | MB_ICONWARNING));
+        EXPECT_EQ(LinkNames(bar), c.links);
+        EXPECT_EQ(bar->Row(), c.row);
+        EXPECT_FALSE(dxBarIsResetting());
+    }
+}
+
+TEST(LayoutStore, ResettingTheUsageDataAsksAndRestoresTheDesignedRecentUse) {
+    for (int answer : {IDYES, IDNO}) {
+        SCOPED_TRACE(answer == IDYES ? "Yes" : "No");
+        StoreForm f;
+        f.manager->SaveDesignedState();
+        TdxBarItemLink* link = f.Bar(1)->ItemLinks()->GetItem(1);
+        const bool designed = link->MostRecentlyUsed();
+        link->SetMostRecentlyUsed(!designed);
+        ASSERT_NE(link->MostRecentlyUsed(), designed);
+        TDialogScript script;
+        script.AnswerMessageBox(answer);
+        f.manager->ResetUsageDataWithConfirmation();
+        ASSERT_EQ(script.MessageBoxes().size(), 1u);
+        EXPECT_EQ(script.MessageBoxes()[0].Text.substr(0, 47), L"This will delete the record of the commands you");
+        EXPECT_EQ(script.MessageBoxes()[0].Flags & MB_DEFBUTTON2, UINT(MB_DEFBUTTON2));
+        EXPECT_EQ(link->MostRecentlyUsed(), answer == IDYES ? designed : !designed);
+    }
 }
 
 // ---------------------------------------------------------------------------

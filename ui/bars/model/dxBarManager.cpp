@@ -4,6 +4,7 @@
 #include "platform/rtl/registry.h"
 #include "platform/rtl/scopeguard.h"
 #include "platform/rtl/sysutils.h"
+#include "ui/bars/core/dxBarRoutines.h"
 #include "ui/bars/core/dxBarStrs.h"
 #include "ui/bars/model/dxBarItem.h"
 #include "ui/bars/model/dxBarItemLinks.h"
@@ -1193,4 +1194,39 @@ void TdxBarManager::SaveDesignedState() {
     state_ |= sSavingDesignedState;
     const TScopeGuard saved([this] { state_ &= ~sSavingDesignedState; });
     SaveToCustomIniFile(savedState_.get(), GetBaseSectionName(), false);
+}
+
+int TdxBarManager::GetSavedBarIndex(const std::wstring& caption) const {
+    if (!savedState_) return -1;
+    const std::wstring base = GetBaseSectionName();
+    const int count = savedState_->ReadInteger(GetMainSectionName(base, false), L"BarCount", 0);
+    for (int i = 0; i < count; ++i) {
+        const std::wstring section = TdxBar::SectionName(base, i);
+        if (!savedState_->SectionExists(section)) break;
+        if (savedState_->ReadString(section, L"Caption", L"") == caption) return i;
+    }
+    return -1;
+}
+
+void TdxBarManager::ResetToolBar(TdxBar* bar) {
+    if (bar) bar->Reset(true);
+}
+
+void TdxBarManager::ResetUsageData() {
+    if (!savedState_) return;
+    BeginUpdate();
+    const TScopeGuard endUpdate([this] { EndUpdate(); });
+    const std::wstring base = GetBaseSectionName();
+    for (int i = 0; i < GetItemCount(); ++i) GetItems(i)->ReadLinksUsageFromIni(savedState_.get(), base);
+    for (int i = 0; i < bars_->Count(); ++i) {
+        TdxBar* bar = bars_->Items(i);
+        const int index = GetSavedBarIndex(bar->Caption());
+        if (index >= 0) bar->ItemLinks()->ReadUsageFromDesignedState(savedState_.get(), TdxBar::SectionName(base, index));
+    }
+}
+
+void TdxBarManager::ResetUsageDataWithConfirmation() {
+    if (dxBarShowMessage(GetResString(dxSBAR_WANTTORESETUSAGEDATA), MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) ==
+        IDYES)
+        ResetUsageData();
 }

@@ -517,6 +517,15 @@ public:
     void SaveToIniFile(const std::wstring& fileName);
     // Writes the designed layout into SavedState (run time only).
     void SaveDesignedState();
+    // The index of the first designed bar of that caption; -1 when none.
+    int GetSavedBarIndex(const std::wstring& caption) const;
+    // The bar's Reset with its question; nothing for nil.
+    void ResetToolBar(TdxBar* bar);
+    // The recent-use data of the items' own lists and of the designed bars
+    // back to the designed state.
+    void ResetUsageData();
+    // The same after the user answered Yes.
+    void ResetUsageDataWithConfirmation();
 
 protected:
     void Loaded() override;

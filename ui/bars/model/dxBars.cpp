@@ -3,6 +3,8 @@
 #include "platform/rtl/inifiles.h"
 #include "platform/rtl/scopeguard.h"
 #include "platform/rtl/sysutils.h"
+#include "ui/bars/core/dxBarRoutines.h"
+#include "ui/bars/core/dxBarStrs.h"
 
 #include <algorithm>
 
@@ -474,6 +476,47 @@ TdxBarDockingStyle StoredDockingStyle(TCustomIniFile* iniFile, const std::wstrin
 }
 
 }  // namespace
+
+bool g_resetting = false;
+
+bool dxBarIsResetting() { return g_resetting; }
+
+void TdxBar::Reset(bool ask) {
+    TdxBarManager* manager = BarManager();
+    if (!manager) return;
+    bool showConfirmation = ask;
+    if (manager->DoBarReset(this, showConfirmation)) return;
+    if (showConfirmation &&
+        dxBarShowMessage(Format(GetResString(dxSBAR_WANTTORESETTOOLBAR), {caption_}), MB_OKCANCEL | MB_ICONWARNING) !=
+            IDOK)
+        return;
+    ResetToDesigned();
+}
+
+void TdxBar::ResetToDesigned() {
+    TdxBarManager* manager = BarManager();
+    TMemIniFile* saved = manager ? manager->SavedState() : nullptr;
+    if (!saved) return;
+    const int index = manager->GetSavedBarIndex(caption_);
+    if (index < 0) return;
+    manager->DoBarBeforeReset(this);
+    {
+        const bool wasResetting = g_resetting;
+        g_resetting = true;
+        const TScopeGuard resetting([wasResetting] { g_resetting = wasResetting; });
+        manager->BeginUpdate();
+        const TScopeGuard endUpdate([manager] { manager->EndUpdate(); });
+        const std::wstring base = manager->GetBaseSectionName();
+        ReadFromIni(saved, base, index, false, manager->UseFullReset());
+        itemLinks_->ReadUsageFromDesignedState(saved, SectionName(base, index));
+        for (int i = 0; i < itemLinks_->Count(); ++i)
+            if (TdxBarItem* item = itemLinks_->GetItem(i)->Item()) {
+                item->ReadLinksFromIni(saved, base, false);
+                item->ReadLinksUsageFromIni(saved, base);
+            }
+    }
+    manager->DoBarAfterReset(this);
+}
 
 std::wstring TdxBar::SectionName(const std::wstring& baseSection, int index) {
     return baseSection + L"Bar" + std::to_wstring(index);

@@ -193,6 +193,12 @@ public:
     // section that raises while its keys are read leaves the bar visible.
     void ReadFromIni(TCustomIniFile* iniFile, const std::wstring& baseSection, int index, bool registry,
                      bool readBarProperties);
+    // Asks (when ask and the manager's OnBarReset lets it) whether to reset,
+    // then ResetToDesigned on OK; OnBarReset may handle the request itself.
+    void Reset(bool ask);
+    // Back to the designed bar of the same caption: its links always, its
+    // properties with the manager's UseFullReset; nothing without one.
+    void ResetToDesigned();
 
     // --- Listeners and sub-items ---
     // Each listener once; the list holds no reference.
@@ -316,6 +322,9 @@ private:
 // The bars of a manager. A new bar is named with the manager's
 // GetUniqueBarName of the manager's name followed by "Bar"; a change of a
 // bar tells the manager's designer.
+// True while a bar reads its designed state back.
+bool dxBarIsResetting();
+
 class TdxBars : public TcxComponentCollection {
     AE_CLASS(TdxBars, TcxComponentCollection)
 public:
