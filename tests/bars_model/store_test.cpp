@@ -421,3 +421,50 @@ TEST_F(RegistryStore, AValueOfTheWrongTypeReadsItsDefault) {
 }
 
 }  // namespace bars_store_test
+
+namespace bars_store_test {
+
+// A manager whose load step the test runs, as the form's loading does.
+class LoadedManager : public TdxBarManager {
+public:
+    using TdxBarManager::TdxBarManager;
+    void RunLoaded() { Loaded(); }
+};
+
+TEST_F(RegistryStore, LoadingKeepsTheDesignedLayoutThenAppliesTheStoreEvenADamagedOne) {
+    {
+        StoreForm source;
+        source.Bar(0)->SetCaption(L"User tools");
+        source.Bar(1)->SetRow(6);
+        source.manager->SaveToRegistry(path_);
+        TRegistryIniFile reg(path_);
+        reg.WriteInteger(path_, L"BarCount", INT_MAX);
+        reg.WriteString(path_ + L"Bar1", L"DockedLeft", L"wide");
+    }
+    TObjectPtr<TForm> form{TCustomForm::Make<TForm>(nullptr)};
+    form->SetName(L"Form1");
+    auto* manager = new LoadedManager(form.get());
+    manager->SetName(L"BarManager1");
+    for (const wchar_t* name : {L"One", L"Two", L"Three", L"Four", L"Five"}) {
+        auto* button = new TdxBarButton(form.get());
+        button->SetName(name);
+        button->SetCategory(0);
+    }
+    TdxBar* tools = manager->Bars()->AddBar();
+    tools->SetCaption(L"Tools");
+    tools->ItemLinks()->AddItem(manager->GetItemByName(L"One"));
+    manager->Bars()->AddBar()->SetCaption(L"Edit");
+    manager->SetStoreInRegistry(true);
+    manager->SetRegistryPath(path_);
+
+    manager->RunLoaded();
+    EXPECT_EQ(manager->SavedState()->ReadString(L"Form1.BarManager1.Bar0", L"Caption", L""), L"Tools")
+        << "the designed layout was kept before the store was read";
+    EXPECT_EQ(manager->GetSavedBarIndex(L"Tools"), 0);
+    ASSERT_EQ(manager->Bars()->Count(), 2) << "the count is bounded by the bars stored";
+    EXPECT_EQ(manager->Bars()->Items(0)->Caption(), L"User tools");
+    EXPECT_EQ(LinkNames(manager->Bars()->Items(1)), (std::vector<std::wstring>{L"Four", L"Five"}));
+    EXPECT_EQ(manager->Bars()->Items(1)->Row(), 6) << "the readable values of the damaged section";
+}
+
+}  // namespace bars_store_test
