@@ -501,6 +501,34 @@ public:
     // leading and a trailing "\" are added where missing.
     static std::wstring NormalizeRegistryPath(const std::wstring& path);
 
+    // --- Layout store ---
+    // The INI base name: the names of the form and of the owners down to
+    // the manager, outermost first, each followed by ".".
+    std::wstring GetBaseSectionName() const;
+    // The base itself for the registry, base + "Main" otherwise.
+    static std::wstring GetMainSectionName(const std::wstring& base, bool registry);
+    // The writer and the reader of the layout; registry selects the
+    // registry kind (sub-keys joined with "\") over the INI kind (".").
+    void SaveToCustomIniFile(TCustomIniFile* iniFile, const std::wstring& baseSection, bool registry);
+    void LoadFromCustomIniFile(TCustomIniFile* iniFile, const std::wstring& baseSection, bool registry);
+    // Through a registry store on the normalised path; nothing when empty.
+    void LoadFromRegistry(const std::wstring& path);
+    void SaveToRegistry(const std::wstring& path);
+    // Through an INI file of that name; nothing when the name is empty.
+    void LoadFromIniFile(const std::wstring& fileName);
+    void SaveToIniFile(const std::wstring& fileName);
+    // Writes the designed layout into SavedState (run time only).
+    void SaveDesignedState();
+    // The index of the first designed bar of that caption; -1 when none.
+    int GetSavedBarIndex(const std::wstring& caption) const;
+    // The bar's Reset with its question; nothing for nil.
+    void ResetToolBar(TdxBar* bar);
+    // The recent-use data of the items' own lists and of the designed bars
+    // back to the designed state.
+    void ResetUsageData();
+    // The same after the user answered Yes.
+    void ResetUsageDataWithConfirmation();
+
 protected:
     void Loaded() override;
 
