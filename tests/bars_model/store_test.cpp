@@ -148,6 +148,169 @@ std::vector<std::wstring> LinkNames(TdxBarItemLinks* links) {
     return names;
 }
 
+// The golden text: the main keys, the item roster, every bar's keys with
+// its links after it, and a sub-item's own list (its link sections first,
+// then the count). Binary values are two hexadecimal digits per byte.
+const wchar_t* const kGolden = LR"([Form1.BarManager1.Main]
+Version=20130104
+MenusShowRecentItemsFirst=1
+ShowFullMenusAfterDelay=1
+LargeIcons=1
+MenuAnimations=3
+ShowHint=1
+ShowShortCutInHint=0
+BarCount=2
+
+[Form1.BarManager1.Items]
+ItemCount=6
+One=1
+Two=1
+Three=1
+Four=1
+Five=1
+FileMenu=1
+
+[Form1.BarManager1.Bar0]
+Caption=Tools
+DockedDockingStyle=2
+DockedLeft=0
+DockedTop=0
+DockingStyle=0
+FloatClientHeight=0
+FloatClientWidth=0
+FloatLeft=0
+FloatTop=0
+OneOnRow=0
+Row=1
+Visible=1
+ItemLinkCount=3
+
+[Form1.BarManager1.Bar0.ItemLink0]
+ItemName=One
+BeginGroup=0
+UserDefine=00
+ButtonGroup=0
+Position=0
+ViewLevels=1F
+Visible=1
+UseCount=20
+RecentIndex=2
+
+[Form1.BarManager1.Bar0.ItemLink1]
+ItemName=Two
+BeginGroup=0
+UserDefine=00
+ButtonGroup=0
+Position=0
+ViewLevels=1F
+Visible=1
+UseCount=20
+RecentIndex=1
+
+[Form1.BarManager1.Bar0.ItemLink2]
+ItemName=Three
+BeginGroup=0
+UserDefine=00
+ButtonGroup=0
+Position=0
+ViewLevels=1F
+Visible=1
+UseCount=20
+RecentIndex=0
+
+[Form1.BarManager1.Bar1]
+Caption=Edit
+DockedDockingStyle=2
+DockedLeft=0
+DockedTop=0
+DockingStyle=3
+FloatClientHeight=0
+FloatClientWidth=0
+FloatLeft=0
+FloatTop=0
+OneOnRow=0
+Row=0
+Visible=0
+ItemLinkCount=2
+
+[Form1.BarManager1.Bar1.ItemLink0]
+ItemName=Four
+BeginGroup=0
+UserDefine=01
+UserCaption=Mine
+ButtonGroup=0
+Position=0
+ViewLevels=1F
+Visible=1
+UseCount=20
+RecentIndex=1
+
+[Form1.BarManager1.Bar1.ItemLink1]
+ItemName=Five
+BeginGroup=1
+UserDefine=00
+ButtonGroup=0
+Position=0
+ViewLevels=1F
+Visible=1
+UseCount=20
+RecentIndex=0
+
+[Form1.BarManager1.SubItem_FileMenu.ItemLink0]
+ItemName=Five
+BeginGroup=0
+UserDefine=00
+UseCount=20
+RecentIndex=0
+
+[Form1.BarManager1.SubItem_FileMenu]
+ItemLinkCount=1
+)";
+
+std::vector<std::wstring> SplitLines(const std::wstring& text) {
+    std::vector<std::wstring> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find(L'\n', start)) != std::wstring::npos; start = end + 1)
+        lines.push_back(text.substr(start, end - start));
+    lines.push_back(text.substr(start));
+    return lines;
+}
+
+// The whole text of a store with two bars, five buttons, a sub-item's own
+// list and user settings, as another copy of the program would find it.
+TEST(LayoutStore, TheIniTextIsExactlyTheGoldenTextAndReadsBackIdentically) {
+    StoreForm f;
+    auto* menu = new TdxBarSubItem(f.form.get());
+    menu->SetName(L"FileMenu");
+    menu->SetCategory(0);
+    menu->ItemLinks()->AddItem(f.Item(L"Five"));
+    f.manager->SetMenuAnimations(maSlide);
+    f.manager->ImageOptions()->SetLargeIcons(true);
+    f.Bar(0)->SetRow(1);
+    f.Bar(0)->SetVisible(true);
+    f.Bar(1)->SetDockingStyle(dsRight);
+    f.Bar(1)->ItemLinks()->GetItem(0)->SetUserCaption(L"Mine");
+    f.Bar(1)->ItemLinks()->GetItem(1)->SetBeginGroup(true);
+
+    TMemIniFile ini(L"");
+    f.manager->SaveToCustomIniFile(&ini, kBase, false);
+    TStringList text;
+    ini.GetStrings(&text);
+    EXPECT_EQ(Lines(&text), SplitLines(kGolden));
+
+    StoreForm copy(false);
+    auto* copyMenu = new TdxBarSubItem(copy.form.get());
+    copyMenu->SetName(L"FileMenu");
+    copyMenu->SetCategory(0);
+    copy.manager->LoadFromCustomIniFile(&ini, kBase, false);
+    EXPECT_EQ(LinkNames(copyMenu->ItemLinks()), std::vector<std::wstring>{L"Five"});
+    TMemIniFile again(L"");
+    copy.manager->SaveToCustomIniFile(&again, kBase, false);
+    TStringList rewritten;
+    again.GetStrings(&rewritten);
+    EXPECT_EQ(Lines(&rewritten), SplitLines(kGolden));
+}
+
 TEST(LayoutStore, ASubItemKeepsItsOwnListUnderItsName) {
     StoreForm f;
     auto* menu = new TdxBarSubItem(f.form.get());
