@@ -67,7 +67,7 @@ TEST(Manager, StartsWithTheDesignedDefaults) {
     };
     for (const auto& c : cases) EXPECT_EQ(c.actual, c.expected) << c.what;
     EXPECT_NE(m.SavedState(), nullptr) << "outside design time";
-    EXPECT_EQ(m.DefaultPainter(), nullptr);
+    EXPECT_NE(m.DefaultPainter(), nullptr) << "the base painter in place of the style's";
     EXPECT_FALSE(m.IsDragging());
     EXPECT_TRUE(m.Backgrounds()->Bar()->Empty());
     EXPECT_TRUE(m.HelpButtonGlyph()->Empty());

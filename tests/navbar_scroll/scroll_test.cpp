@@ -353,7 +353,11 @@ TEST_F(ScrollTest, TheWheelScrollsALineOrWithCtrlAPageOnlyWithThePointerOverTheB
     TdxNavBar* bar = MakeNavBar(8);
     FillBar(bar, 10);
     ASSERT_TRUE(bar->ScrollBar()->Visible());
-    // Outside the bar: nothing.
+    // Over the form beside the bar: nothing.
+    const TPoint beside = form->ClientToScreen(TPoint{300, 20});
+    const POINT besideScreen{beside.x, beside.y};
+    ASSERT_TRUE(testsupport::MovePointerTo(besideScreen));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return WindowFromPoint(besideScreen) == form->Handle(); }));
     Wheel(bar, -120);
     EXPECT_EQ(bar->ScrollPosition(), 0);
     ASSERT_TRUE(PointerAt(bar, TPoint{20, 20}));

@@ -28,17 +28,27 @@ inline INPUT LeftButtonInput(bool down) {
     return input;
 }
 
-// The pointer to the screen point p; whether it got there.
+// The pointer to the screen point p; whether it got there and stayed.
+// Motion the display reports late for an earlier move can still put the
+// pointer back where it was after the system first reports p, so the
+// pointer counts as moved once it is still at p a moment later; if it was
+// put back, the move is sent again.
 inline bool MovePointerTo(POINT p) {
-    INPUT input = PointerMoveInput(p);
-    SendInput(1, &input, sizeof(input));
-    return PumpUntil(
-        [&] {
-            POINT now{};
-            GetCursorPos(&now);
-            return std::abs(now.x - p.x) <= 1 && std::abs(now.y - p.y) <= 1;
-        },
-        3000);
+    const auto atP = [&] {
+        POINT now{};
+        GetCursorPos(&now);
+        return std::abs(now.x - p.x) <= 1 && std::abs(now.y - p.y) <= 1;
+    };
+    const DWORD start = GetTickCount();
+    const DWORD timeoutMs = 3000;
+    for (;;) {
+        INPUT input = PointerMoveInput(p);
+        SendInput(1, &input, sizeof(input));
+        const DWORD spent = GetTickCount() - start;
+        if (spent >= timeoutMs || !PumpUntil(atP, timeoutMs - spent)) return false;
+        PumpFor(50);
+        if (atP()) return true;
+    }
 }
 
 // The left button down or up; whether the system's key state says so.

@@ -3,6 +3,7 @@
 #include "ui/bars/core/dxBarStrs.h"
 #include "ui/bars/core/dxBarTiming.h"
 #include "ui/bars/dxBarUnit.h"
+#include "ui/bars/painters/dxBarPainter.h"
 #include "ui/foundation/foundation_units.h"
 
 namespace {
@@ -12,6 +13,7 @@ TStartupList& BarUnits() {
         {"dxBarStrs", StartBarTextsUnit, FinishBarTextsUnit},
         {"dxBarTiming", StartBarTimingUnit, FinishBarTimingUnit},
         {"dxBar", StartBarUnit, FinishBarUnit},
+        {"dxBarPainter", RegisterBarPainters, UnregisterBarPainters},
     });
     return units;
 }

@@ -1,6 +1,7 @@
 #include "ui/bars/model/dxBarButtons.h"
 
 #include "platform/rtl/filer.h"
+#include "platform/rtl/inifiles.h"
 #include "platform/rtl/scopeguard.h"
 #include "ui/bars/core/dxBarStrs.h"
 #include "ui/bars/model/dxBarManager.h"
@@ -124,6 +125,37 @@ void TdxBarButton::PaintStyleChanged() {
 void TdxBarButton::ClickIfAllowed() {
     if (GetEnabled() && dxBarIsCheckedStyle(buttonStyle_)) SetDown(!down_);
     TdxBarButtonLikeItem::ClickIfAllowed();
+}
+
+// ---------------------------------------------------------------------------
+// TdxBarButtonLikeItem: the own link list in the stored layout
+// ---------------------------------------------------------------------------
+
+TdxBarItemLinks* TdxBarButtonLikeItem::StoredLinks(const std::wstring& baseSection, std::wstring& section) {
+    auto* links = dynamic_cast<TdxBarItemLinks*>(GetItemLinks());
+    if (!links || Name().empty()) return nullptr;
+    GetLinksSectionName(baseSection, section);
+    return section.empty() ? nullptr : links;
+}
+
+void TdxBarButtonLikeItem::WriteLinksToIni(TCustomIniFile* iniFile, const std::wstring& baseSection, bool registry) {
+    std::wstring section;
+    if (TdxBarItemLinks* links = StoredLinks(baseSection, section)) links->WriteToIni(iniFile, section, registry);
+}
+
+void TdxBarButtonLikeItem::ReadLinksFromIni(TCustomIniFile* iniFile, const std::wstring& baseSection, bool registry) {
+    std::wstring section;
+    TdxBarItemLinks* links = StoredLinks(baseSection, section);
+    if (links && iniFile->ReadInteger(section, L"ItemLinkCount", -1) >= 0)
+        links->ReadFromIni(iniFile, section, registry);
+}
+
+void TdxBarButtonLikeItem::ReadLinksUsageFromIni(TCustomIniFile* iniFile, const std::wstring& baseSection) {
+    std::wstring section;
+    TdxBarItemLinks* links = StoredLinks(baseSection, section);
+    // Usage data comes only from the designed state, kept in memory.
+    if (auto* designed = dynamic_cast<TMemIniFile*>(iniFile); links && designed)
+        links->ReadUsageFromDesignedState(designed, section);
 }
 
 void TdxBarButton::GetLinksSectionName(const std::wstring& baseSection, std::wstring& name) {

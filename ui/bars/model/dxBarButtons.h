@@ -35,6 +35,17 @@ public:
     // empty here; base + "Button_" + Name for buttons, base + "SubItem_" +
     // Name for sub-items.
     virtual void GetLinksSectionName(const std::wstring& /*baseSection*/, std::wstring& name) { name.clear(); }
+
+    // The own link list in the stored layout, for an item with a name and a
+    // list: its links and then "ItemLinkCount". A list section without a
+    // count leaves the designed links.
+    void ReadLinksFromIni(TCustomIniFile* iniFile, const std::wstring& baseSection, bool registry) override;
+    void ReadLinksUsageFromIni(TCustomIniFile* iniFile, const std::wstring& baseSection) override;
+    void WriteLinksToIni(TCustomIniFile* iniFile, const std::wstring& baseSection, bool registry) override;
+
+private:
+    // The own list and its section; nil when the item stores none.
+    TdxBarItemLinks* StoredLinks(const std::wstring& baseSection, std::wstring& section);
 };
 
 // ---------------------------------------------------------------------------

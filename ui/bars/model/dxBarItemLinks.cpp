@@ -1381,21 +1381,22 @@ void TdxBarItemLinks::WriteToIni(TCustomIniFile* iniFile, const std::wstring& ba
     iniFile->WriteInteger(base, SItemLinkCount, n);
 }
 
-int TdxBarItemLinks::HighestStoredLinkIndex(TCustomIniFile* iniFile, const std::wstring& base, bool registry) {
+int dxBarHighestStoredIndex(TCustomIniFile* iniFile, const std::wstring& section, const std::wstring& child,
+                            bool registry) {
     TStringList names;
     std::wstring prefix;
     if (registry) {
-        // The links are sub-keys of the owner's key.
+        // The children are sub-keys of the section's key.
         std::wstring path = iniFile->FileName();
         while (!path.empty() && path.back() == L'\\') path.pop_back();
         TRegistry reg;
-        const std::wstring key = !base.empty() && base[0] == L'\\' ? base : path + L"\\" + base;
+        const std::wstring key = !section.empty() && section[0] == L'\\' ? section : path + L"\\" + section;
         if (!reg.OpenKeyReadOnly(key)) return -1;
         reg.GetKeyNames(&names);
-        prefix = SItemLink;
+        prefix = child;
     } else {
         iniFile->ReadSections(&names);
-        prefix = base + L"." + SItemLink;
+        prefix = section + L"." + child;
     }
     int highest = -1;
     for (int i = 0; i < names.Count(); ++i) highest = std::max(highest, StoredIndexOf(names.Strings(i), prefix));
@@ -1428,7 +1429,7 @@ void TdxBarItemLinks::ReadFromIni(TCustomIniFile* iniFile, const std::wstring& b
         }
         // A hand-edited count reads no further than the last stored link.
         const int stored = iniFile->ReadInteger(base, SItemLinkCount, 0);
-        const int count = stored <= 0 ? 0 : std::min(stored, HighestStoredLinkIndex(iniFile, base, registry) + 1);
+        const int count = stored <= 0 ? 0 : std::min(stored, dxBarHighestStoredIndex(iniFile, base, SItemLink, registry) + 1);
         for (int n = count - 1; n >= 0; --n) Insert(0)->ReadFromIni(iniFile, base, registry, n);
         for (TdxBarItemLink* link : kept) {
             if (link->predecessorName_.empty()) {

@@ -326,6 +326,13 @@ private:
 TClass dxBarItemLinkClass();
 void dxBarSetItemLinkClass(TClass linkClass);
 
+// The highest n for which the store holds the section section + separator +
+// child + n (a sub-key of section in the registry); -1 when none. Stored
+// counts are cut to this, so a hand-edited count reads no further than the
+// data present.
+int dxBarHighestStoredIndex(TCustomIniFile* iniFile, const std::wstring& section, const std::wstring& child,
+                            bool registry);
+
 // The toolbar whose links are being merged into another; nil outside a
 // merge. Links assigned meanwhile record it.
 TdxBar* dxBarMergingBar();
@@ -512,9 +519,6 @@ private:
     // -1 when none.
     int MergeByCaptionIndex(TdxBarItemLink* source);
     int MergeAddIndex(TdxBarItem* item);
-    // The highest n whose section base + separator + "ItemLink" + n the
-    // store holds; -1 when none.
-    int HighestStoredLinkIndex(TCustomIniFile* iniFile, const std::wstring& base, bool registry);
 
     bool assigning_ = false;
     std::vector<TdxBarItemLink*> availableItems_;

@@ -1,9 +1,13 @@
 #include "ui/bars/model/dxBarManager.h"
 
+#include "platform/rtl/inifiles.h"
+#include "platform/rtl/registry.h"
 #include "platform/rtl/scopeguard.h"
 #include "platform/rtl/sysutils.h"
+#include "ui/bars/core/dxBarRoutines.h"
 #include "ui/bars/core/dxBarStrs.h"
 #include "ui/bars/model/dxBarItem.h"
+#include "ui/bars/model/dxBarItemLinks.h"
 #include "ui/bars/model/dxBars.h"
 #include "ui/foundation/core/dxCore.h"
 #include "ui/foundation/graphics/cxGraphics.h"
@@ -198,6 +202,7 @@ TdxBarManager::TdxBarManager(TComponent* owner) : TcxCustomComponent(CheckedOwne
         info->AttachListener(static_cast<IdxSystemInfoListener*>(this));
         listening_ = true;
     }
+    CreatePainter();
     unregister.Dismiss();
 }
 
@@ -286,6 +291,20 @@ void TdxBarManager::Loaded() {
         for (int i = 0; i < categories_->Count(); ++i)
             if (TdxBarCategoryData* data = categories_->Data(i))
                 SetCategoryItemsVisible(i, data->loadedItemsVisible);
+        for (int i = 0; i < bars_->Count(); ++i) bars_->Items(i)->SetPredefined(true);
+    }
+    // The designed layout is kept before the user's layout replaces it.
+    SaveDesignedState();
+    if (!IsDesigning()) {
+        state_ |= sApplyingLoadedState;
+        const TScopeGuard applied([this] { state_ &= ~sApplyingLoadedState; });
+        try {
+            if (storeInRegistry_) LoadFromRegistry(registryPath_);
+            if (storeInIniFile_) LoadFromIniFile(iniFileName_);
+        } catch (const std::exception&) {
+            // A store that cannot be read never keeps the form from opening:
+            // what was read stays, the rest stays as designed.
+        }
     }
     // A style chosen while loading takes effect now.
     StyleChanged();
@@ -440,8 +459,9 @@ void TdxBarManager::StyleChanged() {
     if (IsLoading() || (state_ & sPainterUpdate)) return;
     state_ |= sPainterUpdate;
     const TScopeGuard done([this] { state_ &= ~sPainterUpdate; });
-    // The default painter of GetPainterClass, the bar windows' recalculation
-    // and the Customize dialog's refresh join as those classes exist.
+    CreatePainter();
+    // The bar windows' recalculation and the Customize dialog's refresh join
+    // as those classes exist.
     RefreshDockColors();
 }
 
@@ -1046,4 +1066,169 @@ bool dxBarManagerLivesIn(TdxBarManager* manager, HWND wnd) {
 
 bool dxBarIsManagerParentOf(TdxBarManager* manager, TControl* control) {
     return manager && dxBarIsParentOf(manager->GetOwnerControl(), control);
+}
+
+// ---------------------------------------------------------------------------
+// TdxBarManager: the layout store
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// A registry base that names no key below the root ("\", "\\") would make
+// the writer erase the whole root; such a base is no store at all.
+bool NamesNoStore(const std::wstring& base, bool registry) {
+    return registry && base.find_first_not_of(L'\\') == std::wstring::npos;
+}
+
+}  // namespace
+
+std::wstring TdxBarManager::GetBaseSectionName() const {
+    std::wstring result = Name() + L".";
+    for (TComponent* owner = Owner(); owner; owner = owner->Owner()) {
+        result = owner->Name() + L"." + result;
+        if (dynamic_cast<TCustomForm*>(owner)) break;
+    }
+    return result;
+}
+
+std::wstring TdxBarManager::GetMainSectionName(const std::wstring& base, bool registry) {
+    return registry ? base : base + L"Main";
+}
+
+void TdxBarManager::SaveToCustomIniFile(TCustomIniFile* iniFile, const std::wstring& baseSection, bool registry) {
+    if (NamesNoStore(baseSection, registry)) return;
+    TStringList sections;
+    iniFile->ReadSections(&sections);
+    for (int i = 0; i < sections.Count(); ++i) {
+        const std::wstring& name = sections.Strings(i);
+        if (name.compare(0, baseSection.size(), baseSection) == 0) iniFile->EraseSection(name);
+    }
+    if (registry) iniFile->EraseSection(baseSection);
+
+    const std::wstring main = GetMainSectionName(baseSection, registry);
+    iniFile->WriteInteger(main, L"Version", 20130104);
+    if (SupportsRecentItems()) {
+        iniFile->WriteBool(main, L"MenusShowRecentItemsFirst", menusShowRecentItemsFirst_);
+        iniFile->WriteBool(main, L"ShowFullMenusAfterDelay", showFullMenusAfterDelay_);
+    }
+    iniFile->WriteBool(main, L"LargeIcons", imageOptions_->LargeIcons());
+    iniFile->WriteInteger(main, L"MenuAnimations", menuAnimations_);
+    iniFile->WriteBool(main, L"ShowHint", showHint_);
+    iniFile->WriteBool(main, L"ShowShortCutInHint", showShortCutInHint_);
+    iniFile->WriteInteger(main, L"BarCount", bars_->Count());
+
+    const std::wstring items = baseSection + L"Items";
+    iniFile->WriteInteger(items, L"ItemCount", GetItemCount());
+    for (int i = 0; i < GetItemCount(); ++i) iniFile->WriteBool(items, GetItems(i)->Name(), true);
+
+    for (int i = 0; i < bars_->Count(); ++i) bars_->Items(i)->WriteToIni(iniFile, baseSection, i, registry);
+    for (int i = 0; i < GetItemCount(); ++i) GetItems(i)->WriteLinksToIni(iniFile, baseSection, registry);
+}
+
+void TdxBarManager::LoadFromCustomIniFile(TCustomIniFile* iniFile, const std::wstring& baseSection, bool registry) {
+    if (NamesNoStore(baseSection, registry)) return;
+    BeginUpdate();
+    const TScopeGuard endUpdate([this] { EndUpdate(); });
+    const TScopeGuard dropNewItems([this] { newItemNames_.clear(); });
+
+    const std::wstring main = GetMainSectionName(baseSection, registry);
+    if (SupportsRecentItems()) {
+        SetMenusShowRecentItemsFirst(iniFile->ReadBool(main, L"MenusShowRecentItemsFirst", menusShowRecentItemsFirst_));
+        SetShowFullMenusAfterDelay(iniFile->ReadBool(main, L"ShowFullMenusAfterDelay", showFullMenusAfterDelay_));
+    }
+    imageOptions_->SetLargeIcons(iniFile->ReadBool(main, L"LargeIcons", imageOptions_->LargeIcons()));
+    const int animations = iniFile->ReadInteger(main, L"MenuAnimations", menuAnimations_);
+    if (animations >= maNone && animations <= maFade) SetMenuAnimations(static_cast<TdxBarMenuAnimations>(animations));
+    SetShowHint(iniFile->ReadBool(main, L"ShowHint", showHint_));
+    SetShowShortCutInHint(iniFile->ReadBool(main, L"ShowShortCutInHint", showShortCutInHint_));
+    // A hand-edited count reads no further than the last bar section present.
+    const int storedBars = iniFile->ReadInteger(main, L"BarCount", 0);
+    std::wstring barParent = baseSection;
+    if (!barParent.empty() && barParent.back() == (registry ? L'\\' : L'.')) barParent.pop_back();
+    const int barCount =
+        storedBars <= 0 ? 0 : std::min(storedBars, dxBarHighestStoredIndex(iniFile, barParent, L"Bar", registry) + 1);
+
+    const std::wstring items = baseSection + L"Items";
+    newItemNames_.clear();
+    if (iniFile->ReadInteger(items, L"ItemCount", -1) >= 0)
+        for (int i = 0; i < GetItemCount(); ++i)
+            if (!iniFile->ReadBool(items, GetItems(i)->Name(), false)) newItemNames_.push_back(GetItems(i)->Name());
+
+    if (barCount > 0) {
+        for (int i = 0; i < bars_->Count(); ++i) bars_->Items(i)->SetVisible(false);
+        for (int i = 0; i < barCount; ++i) {
+            if (bars_->Count() <= i) bars_->AddBar();
+            bars_->Items(i)->ReadFromIni(iniFile, baseSection, i, registry, true);
+        }
+    }
+    for (int i = 0; i < GetItemCount(); ++i) GetItems(i)->ReadLinksFromIni(iniFile, baseSection, registry);
+}
+
+void TdxBarManager::LoadFromRegistry(const std::wstring& path) {
+    const std::wstring base = NormalizeRegistryPath(path);
+    if (base.empty()) return;
+    TRegistryIniFile file(base);
+    LoadFromCustomIniFile(&file, base, true);
+}
+
+void TdxBarManager::SaveToRegistry(const std::wstring& path) {
+    const std::wstring base = NormalizeRegistryPath(path);
+    if (base.empty()) return;
+    TRegistryIniFile file(base);
+    SaveToCustomIniFile(&file, base, true);
+}
+
+void TdxBarManager::LoadFromIniFile(const std::wstring& fileName) {
+    if (fileName.empty()) return;
+    TMemIniFile file(fileName);
+    LoadFromCustomIniFile(&file, GetBaseSectionName(), false);
+}
+
+void TdxBarManager::SaveToIniFile(const std::wstring& fileName) {
+    if (fileName.empty()) return;
+    TMemIniFile file(fileName);
+    SaveToCustomIniFile(&file, GetBaseSectionName(), false);
+    file.UpdateFile();
+}
+
+void TdxBarManager::SaveDesignedState() {
+    if (!savedState_) return;
+    state_ |= sSavingDesignedState;
+    const TScopeGuard saved([this] { state_ &= ~sSavingDesignedState; });
+    SaveToCustomIniFile(savedState_.get(), GetBaseSectionName(), false);
+}
+
+int TdxBarManager::GetSavedBarIndex(const std::wstring& caption) const {
+    if (!savedState_) return -1;
+    const std::wstring base = GetBaseSectionName();
+    const int count = savedState_->ReadInteger(GetMainSectionName(base, false), L"BarCount", 0);
+    for (int i = 0; i < count; ++i) {
+        const std::wstring section = TdxBar::SectionName(base, i);
+        if (!savedState_->SectionExists(section)) break;
+        if (savedState_->ReadString(section, L"Caption", L"") == caption) return i;
+    }
+    return -1;
+}
+
+void TdxBarManager::ResetToolBar(TdxBar* bar) {
+    if (bar) bar->Reset(true);
+}
+
+void TdxBarManager::ResetUsageData() {
+    if (!savedState_) return;
+    BeginUpdate();
+    const TScopeGuard endUpdate([this] { EndUpdate(); });
+    const std::wstring base = GetBaseSectionName();
+    for (int i = 0; i < GetItemCount(); ++i) GetItems(i)->ReadLinksUsageFromIni(savedState_.get(), base);
+    for (int i = 0; i < bars_->Count(); ++i) {
+        TdxBar* bar = bars_->Items(i);
+        const int index = GetSavedBarIndex(bar->Caption());
+        if (index >= 0) bar->ItemLinks()->ReadUsageFromDesignedState(savedState_.get(), TdxBar::SectionName(base, index));
+    }
+}
+
+void TdxBarManager::ResetUsageDataWithConfirmation() {
+    if (dxBarShowMessage(GetResString(dxSBAR_WANTTORESETUSAGEDATA), MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) ==
+        IDYES)
+        ResetUsageData();
 }

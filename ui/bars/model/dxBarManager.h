@@ -153,7 +153,7 @@ protected:
 // ---------------------------------------------------------------------------
 
 class TdxBarManager;
-class TdxBarCustomPainter;
+class TdxBarPainter;
 using TdxBarEvent = std::function<void(TdxBarManager* sender, TPersistent* bar)>;
 using TdxBarResetEvent =
     std::function<void(TdxBarManager* sender, TPersistent* bar, bool& handled, bool& showConfirmation)>;
@@ -330,8 +330,10 @@ public:
     TFont* EditFont() const { return editFont_.get(); }
     // The designed layout, outside design time; nil at design time.
     TMemIniFile* SavedState() const { return savedState_.get(); }
-    // nil until the painters exist.
-    TdxBarCustomPainter* DefaultPainter() const { return nullptr; }
+    // The painter of the style the bars paint with, made anew on every style
+    // change (the base painter in place of a style's painter class that is
+    // not registered); nil only before the first style change.
+    TdxBarPainter* DefaultPainter() const;
 
     // --- Style and painter ---
     TdxBarManagerStyle GetEffectiveStyle() const;
@@ -499,6 +501,34 @@ public:
     // leading and a trailing "\" are added where missing.
     static std::wstring NormalizeRegistryPath(const std::wstring& path);
 
+    // --- Layout store ---
+    // The INI base name: the names of the form and of the owners down to
+    // the manager, outermost first, each followed by ".".
+    std::wstring GetBaseSectionName() const;
+    // The base itself for the registry, base + "Main" otherwise.
+    static std::wstring GetMainSectionName(const std::wstring& base, bool registry);
+    // The writer and the reader of the layout; registry selects the
+    // registry kind (sub-keys joined with "\") over the INI kind (".").
+    void SaveToCustomIniFile(TCustomIniFile* iniFile, const std::wstring& baseSection, bool registry);
+    void LoadFromCustomIniFile(TCustomIniFile* iniFile, const std::wstring& baseSection, bool registry);
+    // Through a registry store on the normalised path; nothing when empty.
+    void LoadFromRegistry(const std::wstring& path);
+    void SaveToRegistry(const std::wstring& path);
+    // Through an INI file of that name; nothing when the name is empty.
+    void LoadFromIniFile(const std::wstring& fileName);
+    void SaveToIniFile(const std::wstring& fileName);
+    // Writes the designed layout into SavedState (run time only).
+    void SaveDesignedState();
+    // The index of the first designed bar of that caption; -1 when none.
+    int GetSavedBarIndex(const std::wstring& caption) const;
+    // The bar's Reset with its question; nothing for nil.
+    void ResetToolBar(TdxBar* bar);
+    // The recent-use data of the items' own lists and of the designed bars
+    // back to the designed state.
+    void ResetUsageData();
+    // The same after the user answered Yes.
+    void ResetUsageDataWithConfirmation();
+
 protected:
     void Loaded() override;
 
@@ -532,9 +562,14 @@ private:
     void SystemFontChanged();
     void LargeIconsChanged();
     void SetRedraw(bool redraw);
+    // Replaces the painter with a new one of GetPainterClass (the painters'
+    // code makes it: this code knows painters only by name).
+    void CreatePainter();
 
     // Owned objects
     TObjectPtr<TdxBarBackgrounds> backgrounds_;
+    // The default painter (a TdxBarPainter).
+    TObjectPtr<TObject> painter_;
     TObjectPtr<TcxLookAndFeel> lookAndFeel_;
     TObjectPtr<TComponentList> mdiSystemMenuItems_;
     TObjectPtr<TdxBarComponentList> items_;

@@ -1,7 +1,10 @@
 #include "ui/bars/model/dxBars.h"
 
+#include "platform/rtl/inifiles.h"
 #include "platform/rtl/scopeguard.h"
 #include "platform/rtl/sysutils.h"
+#include "ui/bars/core/dxBarRoutines.h"
+#include "ui/bars/core/dxBarStrs.h"
 
 #include <algorithm>
 
@@ -378,7 +381,7 @@ TdxBar* TdxBar::GetNextBar() const {
 }
 
 // The dock controls' own painters join with the dock controls.
-TdxBarCustomPainter* TdxBar::GetPainter() const { return barManager_ ? barManager_->DefaultPainter() : nullptr; }
+TdxBarPainter* TdxBar::GetPainter() const { return barManager_ ? barManager_->DefaultPainter() : nullptr; }
 
 // A dock control may ask for another window class as dock controls exist.
 TClass TdxBar::GetControlClass() { return GetClass(L"TdxBarControl"); }
@@ -458,4 +461,110 @@ void TdxBars::SetItemName(TcxComponentCollectionItem* item) {
 void TdxBars::Update(TcxComponentCollectionItem* item, TcxCollectionAction action) {
     TcxComponentCollection::Update(item, action);
     if (action == caItemChanged) barManager_->DesignerModified();
+}
+
+// ---------------------------------------------------------------------------
+// TdxBar: the stored layout
+// ---------------------------------------------------------------------------
+
+namespace {
+
+TdxBarDockingStyle StoredDockingStyle(TCustomIniFile* iniFile, const std::wstring& section, const wchar_t* key,
+                                      TdxBarDockingStyle current) {
+    const int value = iniFile->ReadInteger(section, key, current);
+    return value >= dsNone && value <= dsBottom ? static_cast<TdxBarDockingStyle>(value) : current;
+}
+
+}  // namespace
+
+bool g_resetting = false;
+
+bool dxBarIsResetting() { return g_resetting; }
+
+void TdxBar::Reset(bool ask) {
+    TdxBarManager* manager = BarManager();
+    if (!manager) return;
+    bool showConfirmation = ask;
+    if (manager->DoBarReset(this, showConfirmation)) return;
+    if (showConfirmation &&
+        dxBarShowMessage(Format(GetResString(dxSBAR_WANTTORESETTOOLBAR), {caption_}), MB_OKCANCEL | MB_ICONWARNING) !=
+            IDOK)
+        return;
+    ResetToDesigned();
+}
+
+void TdxBar::ResetToDesigned() {
+    TdxBarManager* manager = BarManager();
+    TMemIniFile* saved = manager ? manager->SavedState() : nullptr;
+    if (!saved) return;
+    const int index = manager->GetSavedBarIndex(caption_);
+    if (index < 0) return;
+    manager->DoBarBeforeReset(this);
+    {
+        const bool wasResetting = g_resetting;
+        g_resetting = true;
+        const TScopeGuard resetting([wasResetting] { g_resetting = wasResetting; });
+        manager->BeginUpdate();
+        const TScopeGuard endUpdate([manager] { manager->EndUpdate(); });
+        const std::wstring base = manager->GetBaseSectionName();
+        ReadFromIni(saved, base, index, false, manager->UseFullReset());
+        itemLinks_->ReadUsageFromDesignedState(saved, SectionName(base, index));
+        for (int i = 0; i < itemLinks_->Count(); ++i)
+            if (TdxBarItem* item = itemLinks_->GetItem(i)->Item()) {
+                item->ReadLinksFromIni(saved, base, false);
+                item->ReadLinksUsageFromIni(saved, base);
+            }
+    }
+    manager->DoBarAfterReset(this);
+}
+
+std::wstring TdxBar::SectionName(const std::wstring& baseSection, int index) {
+    return baseSection + L"Bar" + std::to_wstring(index);
+}
+
+void TdxBar::WriteToIni(TCustomIniFile* iniFile, const std::wstring& baseSection, int index, bool registry) {
+    const std::wstring section = SectionName(baseSection, index);
+    iniFile->WriteString(section, L"Caption", caption_);
+    // Dock controls of the form come with the bar windows; until then a bar
+    // stores no dock-control path and reads one as naming none.
+    iniFile->WriteInteger(section, L"DockedDockingStyle", dockedDockingStyle_);
+    iniFile->WriteInteger(section, L"DockedLeft", dockedLeft_);
+    iniFile->WriteInteger(section, L"DockedTop", dockedTop_);
+    iniFile->WriteInteger(section, L"DockingStyle", dockingStyle_);
+    iniFile->WriteInteger(section, L"FloatClientHeight", floatClientHeight_);
+    iniFile->WriteInteger(section, L"FloatClientWidth", floatClientWidth_);
+    iniFile->WriteInteger(section, L"FloatLeft", floatLeft_);
+    iniFile->WriteInteger(section, L"FloatTop", floatTop_);
+    iniFile->WriteBool(section, L"OneOnRow", oneOnRow_);
+    iniFile->WriteInteger(section, L"Row", row_);
+    iniFile->WriteBool(section, L"Visible", visible_);
+    itemLinks_->WriteToIni(iniFile, section, registry);
+}
+
+void TdxBar::ReadFromIni(TCustomIniFile* iniFile, const std::wstring& baseSection, int index, bool registry,
+                         bool readBarProperties) {
+    const std::wstring section = SectionName(baseSection, index);
+    itemLinks_->ReadFromIni(iniFile, section, registry);
+    if (!readBarProperties) return;
+    try {
+        SetVisible(false);
+        SetCaption(iniFile->ReadString(section, L"Caption", caption_));
+        SetDockedDockControl(nullptr);
+        // Stored as it stands, without the setter's side effects.
+        dockedDockingStyle_ = StoredDockingStyle(iniFile, section, L"DockedDockingStyle", dockedDockingStyle_);
+        SetDockedLeft(iniFile->ReadInteger(section, L"DockedLeft", dockedLeft_));
+        SetDockedTop(iniFile->ReadInteger(section, L"DockedTop", dockedTop_));
+        SetOneOnRow(iniFile->ReadBool(section, L"OneOnRow", oneOnRow_));
+        SetFloatLeft(iniFile->ReadInteger(section, L"FloatLeft", floatLeft_));
+        SetFloatTop(iniFile->ReadInteger(section, L"FloatTop", floatTop_));
+        SetFloatClientWidth(iniFile->ReadInteger(section, L"FloatClientWidth", floatClientWidth_));
+        SetFloatClientHeight(iniFile->ReadInteger(section, L"FloatClientHeight", floatClientHeight_));
+        if (dockControl_) SetDockControl(nullptr);
+        SetDockingStyle(StoredDockingStyle(iniFile, section, L"DockingStyle", dockingStyle_));
+        SetRow(iniFile->ReadInteger(section, L"Row", row_));
+        SetVisible(iniFile->ReadBool(section, L"Visible", false));
+    } catch (const Exception&) {
+        // A damaged section never hides the bar from the user.
+        SetVisible(true);
+    }
 }

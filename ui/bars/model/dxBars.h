@@ -23,6 +23,7 @@
 
 class TdxBarDockControl;
 class TdxBars;
+class TCustomIniFile;
 
 enum TdxBarBorderStyle { bbsNone, bbsSingle };
 
@@ -183,6 +184,22 @@ public:
     // Fired first as the bar is destroyed.
     TNotifyEvent OnDestroy;
 
+    // --- Layout store ---
+    // The bar's section: base + "Bar" + index.
+    static std::wstring SectionName(const std::wstring& baseSection, int index);
+    // Writes the bar's keys, then its links and their count.
+    void WriteToIni(TCustomIniFile* iniFile, const std::wstring& baseSection, int index, bool registry);
+    // Reads the links and, with readBarProperties, the bar's own keys; a
+    // section that raises while its keys are read leaves the bar visible.
+    void ReadFromIni(TCustomIniFile* iniFile, const std::wstring& baseSection, int index, bool registry,
+                     bool readBarProperties);
+    // Asks (when ask and the manager's OnBarReset lets it) whether to reset,
+    // then ResetToDesigned on OK; OnBarReset may handle the request itself.
+    void Reset(bool ask);
+    // Back to the designed bar of the same caption: its links always, its
+    // properties with the manager's UseFullReset; nothing without one.
+    void ResetToDesigned();
+
     // --- Listeners and sub-items ---
     // Each listener once; the list holds no reference.
     void AddListener(IdxBarListener* listener);
@@ -212,7 +229,7 @@ public:
     // while floating or while the manager has no dock sites).
     TdxBarDockControl* GetRealDockControl() const { return dockControl_; }
     // The real dock control's painter, or the manager's default painter.
-    TdxBarCustomPainter* GetPainter() const;
+    TdxBarPainter* GetPainter() const;
 
     // --- Introduced virtual operations, in slot order ---
     // The class of the bar window: the registered "TdxBarControl" (nil until
@@ -305,6 +322,9 @@ private:
 // The bars of a manager. A new bar is named with the manager's
 // GetUniqueBarName of the manager's name followed by "Bar"; a change of a
 // bar tells the manager's designer.
+// True while a bar reads its designed state back.
+bool dxBarIsResetting();
+
 class TdxBars : public TcxComponentCollection {
     AE_CLASS(TdxBars, TcxComponentCollection)
 public:

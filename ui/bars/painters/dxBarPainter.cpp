@@ -1,0 +1,583 @@
+#include "ui/bars/painters/dxBarPainter.h"
+
+#include "platform/controls/forms.h"
+#include "platform/graphics/colors.h"
+#include "ui/bars/core/dxBarDrawing.h"
+#include "ui/bars/core/dxBarRoutines.h"
+#include "ui/bars/model/dxBarComponents.h"
+#include "ui/foundation/graphics/cxCanvas.h"
+#include "ui/foundation/graphics/dxThemeManager.h"
+#include "ui/foundation/graphics/dxUxTheme.h"
+#include "ui/foundation/messages/cxMessageWindows.h"
+#include "ui/foundation/painters/cxLookAndFeelPaintersManager.h"
+
+#include <vssym32.h>
+
+namespace {
+
+// The fading interface of painters that fade their bars and items.
+constexpr TGUID IID_IdxBarFadingPainter{"{B97FA518-6C2E-4219-9430-19546EF91A1F}"};
+
+// The height of "0" in the canvas's font.
+int DigitHeight(TcxCanvas* canvas) {
+    SIZE size{};
+    GetTextExtentPoint32W(canvas->GetHandle(), L"0", 1, &size);
+    return size.cy;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// The manager's painter
+// ---------------------------------------------------------------------------
+
+TdxBarPainter* TdxBarManager::DefaultPainter() const { return static_cast<TdxBarPainter*>(painter_.get()); }
+
+void TdxBarManager::CreatePainter() {
+    TClass painterClass = GetPainterClass();
+    if (!painterClass || !painterClass->InheritsFrom(TdxBarPainter::StaticClass()))
+        painterClass = TdxBarPainter::StaticClass();
+    // The new painter is made before the old one goes, so that it is always
+    // another object.
+    TObjectPtr<TObject> painter(painterClass->Create());
+    painter_.swap(painter);
+}
+
+void RegisterBarPainters() { RegisterClass(TdxBarPainter::StaticClass()); }
+
+void UnregisterBarPainters() { UnRegisterClass(TdxBarPainter::StaticClass()); }
+
+// ---------------------------------------------------------------------------
+// Identity and shared services
+// ---------------------------------------------------------------------------
+
+bool TdxBarPainter::SupportsFading() {
+    void* fading = nullptr;
+    return GetInterface(IID_IdxBarFadingPainter, fading);
+}
+
+TcxCustomLookAndFeelPainter* TdxBarPainter::GetLookAndFeelPainter() {
+    return cxLookAndFeelPaintersManager()->PainterByStyle(lfsStandard);
+}
+
+void TdxBarPainter::AssignManagerLookAndFeel(TdxBarManager* manager, TcxLookAndFeel* lookAndFeel) {
+    if (manager) manager->ApplyLookAndFeel(lookAndFeel);
+}
+
+bool TdxBarPainter::IsStandardLook() { return false; }
+void TdxBarPainter::BarHookUnused() {}
+void TdxBarPainter::SubMenuHookUnused() {}
+void TdxBarPainter::BarHookUnusedDraw() {}
+bool TdxBarPainter::IsHintAllowed() { return true; }
+bool TdxBarPainter::DrawsOwnBackground() { return false; }
+
+// ---------------------------------------------------------------------------
+// Bar window non-client metrics
+// ---------------------------------------------------------------------------
+
+int TdxBarPainter::GetFrameWidth() { return GetSystemMetrics(SM_CXFRAME); }
+int TdxBarPainter::GetFrameHeight() { return GetSystemMetrics(SM_CYFRAME); }
+int TdxBarPainter::GetDragEdgeSizeDefault(TdxBarControl* /*barControl*/) { return 0; }
+int TdxBarPainter::GetDragEdgeSizeFor(TdxBarControl* /*barControl*/) { return 0; }
+int TdxBarPainter::GetBarBorderExtra() { return 0; }
+int TdxBarPainter::GetBarBorderSize() { return 3; }
+void TdxBarPainter::GetDockedBorderRect(TdxBar* /*bar*/, TdxBarDockingStyle /*dockingStyle*/, TRect& r) {
+    r = TRect{2, 2, 2, 2};
+}
+void TdxBarPainter::GetFloatingBorderRect(TdxBar* /*bar*/, TRect& r) {
+    const int b = GetFloatingBorderWidth();
+    r = TRect{b, b, b, b};
+}
+int TdxBarPainter::GetFloatingBorderWidth() { return 1; }
+int TdxBarPainter::GetFloatingSideBorder() { return 0; }
+int TdxBarPainter::GetFloatingTopBorder() { return 0; }
+int TdxBarPainter::GetFloatingBottomBorder() { return 0; }
+int TdxBarPainter::GetSmallCaptionHeight() { return dxSystemInfo()->NonClientMetrics().iSmCaptionHeight; }
+int TdxBarPainter::GetFloatingCaptionHeight(TdxBarControl* /*barControl*/) { return GetSmallCaptionHeight() + 1; }
+void TdxBarPainter::GetFloatingCaptionRect(TdxBarControl* /*barControl*/, const TRect& r, TRect& result) {
+    result = r;
+    InflateRect(&result, -GetFrameWidth(), -GetFrameHeight());
+    result.bottom = result.top + GetSmallCaptionHeight();
+}
+bool TdxBarPainter::BarFillsFloatingCaption() { return false; }
+void TdxBarPainter::GetCaptionButtonSize(TSize& size) { size.cx = size.cy = GetSmallCaptionHeight(); }
+int TdxBarPainter::GetAutoAlignOffset() { return 0; }
+int TdxBarPainter::GetBarRowIndent() { return 0; }
+int TdxBarPainter::GetDockRowExtra() { return 0; }
+void TdxBarPainter::GetBarControlMargins(TRect& r) { r = TRect{}; }
+int TdxBarPainter::GetPopupFrameSize() { return 2; }
+int TdxBarPainter::GetMenuTextHeight(TcxCanvas* canvas) {
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(canvas->GetHandle(), &metrics);
+    return metrics.tmHeight + 6;
+}
+bool TdxBarPainter::BarCaptionHitTestsAsClient() { return false; }
+void TdxBarPainter::BarBeforeResize(HDC /*dc*/, const TRect& /*r*/, bool /*flag*/) {}
+bool TdxBarPainter::BarRequiresDoubleBuffering() { return false; }
+bool TdxBarPainter::BarPaintsNonClientArea() { return false; }
+void TdxBarPainter::BarDrawNonClientArea(TdxBarControl* /*barControl*/, HDC /*dc*/) {}
+bool TdxBarPainter::BarHotTracksCaptionButtons() { return true; }
+bool TdxBarPainter::BarShowsMarkArrow() { return true; }
+bool TdxBarPainter::BarUsesNativeColors(TdxBarControl* /*barControl*/) { return false; }
+
+// ---------------------------------------------------------------------------
+// Bar window background and brushes
+// ---------------------------------------------------------------------------
+
+void TdxBarPainter::BarFillThemedBackground(TCustomdxBarControl* /*control*/, HDC dc, const TRect& r,
+                                            const TRect& originR, const TRect& themeR, HBRUSH brush, TColor color) {
+    if (UsesThemedBackground() && AreThemesUsable()) {
+        if (const HTHEME theme = OpenCachedTheme(totRebar)) {
+            dxUxTheme::DrawThemeBackground(theme, dc, 0, 0, &themeR, &r);
+            return;
+        }
+    }
+    dxBarPaintBackground(dc, r, originR, brush, color, nullptr);
+}
+
+void TdxBarPainter::DockFillBackground(TdxBarDockControl* /*dockControl*/, HDC dc, const TRect& r,
+                                       const TRect& originR, const TRect& /*themeR*/, HBRUSH brush, TColor color) {
+    dxBarPaintBackground(dc, r, originR, brush, color, nullptr);
+}
+
+bool TdxBarPainter::UsesThemedBackground() { return false; }
+HBRUSH TdxBarPainter::GetManagerBarBrush(TdxBarManager* manager) { return manager->FlatToolbarsBrush(); }
+HBRUSH TdxBarPainter::GetToolbarBrush() { return GetSysColorBrush(COLOR_BTNFACE); }
+HBRUSH TdxBarPainter::GetBarWindowBrush(TdxBarControl* /*barControl*/) { return GetToolbarBrush(); }
+HBRUSH TdxBarPainter::GetMenuBrush() { return dxBarHalftoneBrush(); }
+HBRUSH TdxBarPainter::GetSelectedMenuBrush() { return GetSysColorBrush(COLOR_BTNFACE); }
+HBRUSH TdxBarPainter::GetHighlightBrush() { return GetSysColorBrush(COLOR_HIGHLIGHT); }
+HBRUSH TdxBarPainter::GetQuickControlBrush(TCustomdxBarControl* /*quickControl*/) {
+    return GetBarWindowBrush(nullptr);
+}
+int TdxBarPainter::CalcComboArrowWidth(TdxBarControl* /*barControl*/, int textWidth) { return 2 * textWidth - 1; }
+
+int TdxBarPainter::CalcEditTextHeight(TdxBarControl* /*barControl*/, int textHeight) {
+    TRect borders{}, padding{};
+    GetEditBorderOffsets(0, borders);
+    GetEditTextPadding(padding);
+    int top = padding.top, bottom = padding.bottom;
+    GetEditTextVertPadding(top, bottom);
+    return textHeight + borders.top + borders.bottom + top + bottom +
+           ((padding.top + padding.bottom) - (top + bottom));
+}
+
+void TdxBarPainter::GetEditBorderOffsets(int /*paintType*/, TRect& r) { r = TRect{2, 2, 2, 2}; }
+void TdxBarPainter::GetEditTextPadding(TRect& r) { r = TRect{2, 2, 2, 3}; }
+void TdxBarPainter::GetEditTextVertPadding(int& top, int& bottom) { top = bottom = 2; }
+
+// ---------------------------------------------------------------------------
+// Bar window parts
+// ---------------------------------------------------------------------------
+
+int TdxBarPainter::GetEtchedStripSize() { return 6; }
+int TdxBarPainter::GetEtchedStripMargin() { return (GetEtchedStripSize() - 2) / 2; }
+
+void TdxBarPainter::FillFloatingCaption(TdxBarControl* /*barControl*/, HDC dc, const TRect& r, HBRUSH brush) {
+    FillRect(dc, &r, brush);
+}
+
+TColor TdxBarPainter::GetFloatingCaptionColor(TdxBarControl* /*barControl*/, bool /*active*/) {
+    const TCustomForm* mainForm = Application->MainForm();
+    return mainForm && mainForm->Active() ? clActiveCaption : clInactiveCaption;
+}
+
+TColor TdxBarPainter::GetFloatingCaptionTextColor(TdxBarControl* /*barControl*/) { return clCaptionText; }
+TColor TdxBarPainter::GetCaptionGlyphColor(TdxBarControl* /*barControl*/, int /*state*/) { return clCaptionText; }
+
+void TdxBarPainter::BarDrawCaptionDropDown(TdxBarControl* barControl, HDC dc, const TRect& r) {
+    DrawCaptionDropDownGlyph(barControl, dc, r);
+}
+
+void TdxBarPainter::DrawCaptionDropDownGlyph(TdxBarControl* barControl, HDC dc, const TRect& r) {
+    // Halves rounded up.
+    const int x = (r.left + r.right - 7) / 2;
+    const int sum = r.top + r.bottom - 4;
+    const int y = sum / 2 + (sum % 2 != 0 ? 1 : 0);
+    const POINT points[3] = {{x, y}, {x + 6, y}, {x + 3, y + 3}};
+    const TColor color = GetCaptionGlyphColor(barControl, 0);
+    dxBarFillPolygon(dc, points, 2, color, color);
+}
+
+void TdxBarPainter::BarDrawCaptionButtons(TdxBarControl* /*barControl*/, HDC /*dc*/, const TRect& /*r*/) {}
+void TdxBarPainter::BarDrawDockedBorder(TdxBarControl* /*barControl*/, HDC /*dc*/, const TRect& /*r*/,
+                                        HBRUSH /*brush*/) {}
+void TdxBarPainter::BarFrameFloatingWindow(TdxBarControl* /*barControl*/, HDC /*dc*/, const TRect& /*r*/,
+                                           const TRect& /*clientR*/, HBRUSH /*brush*/) {}
+void TdxBarPainter::DrawMenuBarWindowButton(TdxBarControl* /*barControl*/, int /*button*/, int /*state*/,
+                                            HDC /*dc*/, const TRect& /*r*/) {}
+
+void TdxBarPainter::DrawSizeGripGlyph(TCustomdxBarControl* /*control*/, HDC dc, const TRect& r, HBRUSH /*brush*/) {
+    if (UsesThemedBackground() && AreThemesUsable()) {
+        if (const HTHEME theme = OpenCachedTheme(totScrollBar)) {
+            dxUxTheme::DrawThemeBackground(theme, dc, SBP_SIZEBOX, SZB_RIGHTALIGN, &r, nullptr);
+            return;
+        }
+    }
+    dxBarDrawSizeGrip(dc, r);
+}
+
+void TdxBarPainter::GetSizeGripMargins(TRect& r) { r = TRect{}; }
+int TdxBarPainter::GetSizeGripIndent() { return 2; }
+
+void TdxBarPainter::GetSizeGripSize(TdxBarManager* /*manager*/, TSize& size) {
+    if (UsesThemedBackground() && AreThemesUsable()) {
+        size = dxBarThemedGripExtent();
+        return;
+    }
+    size.cx = GetSystemMetrics(SM_CXHSCROLL);
+    size.cy = GetSystemMetrics(SM_CYHSCROLL);
+}
+
+int TdxBarPainter::GetMarkSize(TdxBarControl* /*barControl*/) { return 11; }
+void TdxBarPainter::DrawMarkBackground(TdxBarControl* /*barControl*/, HDC /*dc*/, const TRect& /*r*/, int /*state*/,
+                                       HBRUSH /*brush*/) {}
+int TdxBarPainter::MarkChevronShift(TdxBarControl* /*barControl*/, const TRect& r) {
+    return r.bottom - r.top < 17 ? 1 : 0;
+}
+int TdxBarPainter::GetMarkArrowColorIndex(TdxBarControl* /*barControl*/) { return COLOR_BTNTEXT; }
+
+// ---------------------------------------------------------------------------
+// Quick customization popup
+// ---------------------------------------------------------------------------
+
+void TdxBarPainter::CalcQuickCustCheckRect(TdxBarItemControl* /*control*/, HDC /*dc*/, TRect& checkR,
+                                           TRect& contentR, bool /*selected*/) {
+    checkR.right = checkR.left + (checkR.bottom - checkR.top);
+    contentR.left = checkR.right;
+}
+void TdxBarPainter::DrawQuickCustCheck(TdxBarItemControl* /*control*/, HDC /*dc*/, const TRect& /*r*/,
+                                       const TRect& /*checkR*/, bool /*selected*/) {}
+bool TdxBarPainter::QuickCustUsesFlatCheck() { return false; }
+
+// ---------------------------------------------------------------------------
+// Menu windows
+// ---------------------------------------------------------------------------
+
+int TdxBarPainter::SubMenuGetBorderWidth() { return 1; }
+int TdxBarPainter::SubMenuGetContentMargin() { return 1; }
+int TdxBarPainter::SubMenuGetBorderExtra() { return SubMenuGetContentMargin() + SubMenuGetBorderWidth(); }
+void TdxBarPainter::SubMenuGetBorderRect(TdxBarSubMenuControl* /*subMenu*/, TRect& r) {
+    const int b = SubMenuGetBorderWidth();
+    r = TRect{b, b, b, b};
+}
+void TdxBarPainter::SubMenuAdjustClientRect(TdxBarSubMenuControl* /*subMenu*/, TRect& r) { InflateRect(&r, -3, -3); }
+int TdxBarPainter::SubMenuGetCaptionBorder() { return 2; }
+int TdxBarPainter::SubMenuGetSeparatorHeight() { return 10; }
+int TdxBarPainter::SubMenuGetSeparatorIndent() { return 0; }
+int TdxBarPainter::GetMenuMinItemHeight() { return 19; }
+int TdxBarPainter::CalcMenuArrowWidth(int height) { return height / 4 * 3 + 1; }
+int TdxBarPainter::CalcMenuArrowSize(int height) { return (height - 6) / 2; }
+
+void TdxBarPainter::SubMenuCalcArrowSizes(TcxCanvas* canvas, int textSize, int& width, int& height) {
+    width = CalcMenuArrowWidth(textSize);
+    height = DigitHeight(canvas) + 1;
+    const int size = CalcMenuArrowSize(height);
+    if (size % 2 != 0) height = 2 * size + 4;
+}
+
+int TdxBarPainter::SubMenuGetTextHeight(TcxCanvas* canvas) { return GetMenuTextHeight(canvas); }
+bool TdxBarPainter::SubMenuShowsNonRecentBand(TdxBarItemControlDrawParams* /*drawParams*/) { return false; }
+bool TdxBarPainter::SubMenuReservesRecentBoundary() { return false; }
+bool TdxBarPainter::SubMenuDrawsNonRecentPlain() { return false; }
+
+void TdxBarPainter::SubMenuAdjustItemBrush(TdxBarSubMenuControl* subMenu, HBRUSH& brush) {
+    if (BarHotTracksCaptionButtons()) brush = SubMenuGetItemBrush(subMenu);
+}
+
+HBRUSH TdxBarPainter::SubMenuGetItemBrush(TdxBarSubMenuControl* /*subMenu*/) {
+    // The brush value of a system colour, which FillRect takes for it.
+    return reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
+}
+
+void TdxBarPainter::SubMenuDrawBeforeItems(TdxBarSubMenuControl* /*subMenu*/, TcxCanvas* /*canvas*/, bool /*flag*/) {}
+void TdxBarPainter::SubMenuDrawItemSelection(TdxBarSubMenuControl* /*subMenu*/, TdxBarItemControl* /*control*/,
+                                             HDC /*dc*/, const TRect& /*r*/, int /*index*/) {}
+
+void TdxBarPainter::DrawMenuSeparatorLine(TcxCanvas* canvas, const TRect& r) {
+    TRect edge = r;
+    DrawEdge(canvas->GetHandle(), &edge, EDGE_ETCHED, BF_TOP);
+}
+
+bool TdxBarPainter::SubMenuScrollButtonsFilled() { return true; }
+int TdxBarPainter::GetScrollArrowSize(int height) { return height / 3 - 1; }
+
+void TdxBarPainter::FillArrowShape(TcxCanvas* canvas, const TRect& r, TColor color) {
+    const TBrushHandle brush(CreateSolidBrush(ColorToRGB(color)));
+    FillRect(canvas->GetHandle(), &r, brush.Get());
+}
+
+// ---------------------------------------------------------------------------
+// Operations that need the bar windows, menu windows, dock sites and item
+// controls: neutral until those classes exist.
+// ---------------------------------------------------------------------------
+
+void TdxBarPainter::BarFillClientArea(TdxBarControl* /*barControl*/) {}
+bool TdxBarPainter::AllowsLargeIcons() { return false; }
+void TdxBarPainter::DrawButtonGlyphFrame(TdxBarItemControl* /*control*/, HDC /*dc*/, const TRect& /*r1*/, const TRect& /*r2*/, const TRect& /*r*/, TdxBarItemControlDrawParams* /*drawParams*/) {}
+void TdxBarPainter::PaintCheckMark(TdxBarItemControl* /*control*/, HDC /*dc*/, int /*x*/, int /*y*/, int /*scale*/) {}
+void TdxBarPainter::DrawCheckMarkInGlyphArea(TdxBarItemControl* /*control*/, HDC /*dc*/, const TRect& /*r*/, int /*paintType*/, bool /*down*/) {}
+void TdxBarPainter::DrawDropDownArrow(HDC /*dc*/, const TRect& /*r*/, int /*direction*/, bool /*enabled*/, bool /*selected*/, bool /*flat*/, TColor /*color*/) {}
+void TdxBarPainter::DrawMenuArrow(HDC /*dc*/, const TRect& /*r*/, int /*direction*/, int /*size*/, bool /*selected*/, bool /*enabled*/, bool /*flat*/, TColor /*color*/) {}
+void TdxBarPainter::DrawSelectionFrame(HDC /*dc*/, const TRect& /*r*/) {}
+TColor TdxBarPainter::GetEnabledTextColor(TdxBarItemControl* /*control*/, bool /*selected*/, bool /*flat*/) { return clDefault; }
+void TdxBarPainter::GetTextColors(TdxBarItemControl* /*control*/, bool /*enabled*/, bool /*selected*/, bool /*flat*/, TColor& /*color1*/, TColor& /*color2*/) {}
+void TdxBarPainter::GetInactiveTextColors(TdxBarItemControl* /*control*/, bool /*selected*/, bool /*flat*/, TColor& /*color1*/, TColor& /*color2*/) {}
+TColor TdxBarPainter::GetItemTextColor(TdxBarItemControl* /*control*/, bool /*selected*/, bool /*flat*/) { return clDefault; }
+TColor TdxBarPainter::GetArrowColor(TdxBarItemControlDrawParams* /*drawParams*/) { return clDefault; }
+bool TdxBarPainter::UsesFadedDisabledImages(TdxBarControl* /*barControl*/) { return false; }
+bool TdxBarPainter::DrawsOpenSubItemHot(TdxBarItemControl* /*control*/) { return false; }
+bool TdxBarPainter::UsesFlatCaptionColors(TdxBarItemControlDrawParams* /*drawParams*/) { return false; }
+void TdxBarPainter::CalcHintPosition(TdxBarControl* /*barControl*/, const TRect& /*itemR*/, TPoint /*pos0*/, int /*flags*/, TPoint& /*pos*/) {}
+TdxBarHintViewInfo* TdxBarPainter::CreateHintViewInfo(TdxBarManager* /*manager*/, const std::wstring& /*hint*/, TdxScreenTip* /*screenTip*/, const std::wstring& /*shortCut*/) { return nullptr; }
+void TdxBarPainter::DrawMarkChevrons(TdxBarControl* /*barControl*/, HDC /*dc*/, const TRect& /*r*/, int /*position*/) {}
+void TdxBarPainter::DrawMark(TdxBarControl* /*barControl*/, HDC /*dc*/, const TRect& /*r*/) {}
+void TdxBarPainter::AdjustCaptionTextStart(TdxBarControl* /*barControl*/, int& /*x*/, TRect& /*r*/) {}
+void TdxBarPainter::DrawItemCaption(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*r*/, int /*alignment*/, int /*format*/) {}
+void TdxBarPainter::CalcCaptionRect(TdxBarItemControlDrawParams* /*drawParams*/, TRect& /*r*/, const TRect& /*imageR*/, int& /*alignment*/) {}
+void TdxBarPainter::GetCaptionMargins(TRect& /*r*/) {}
+void TdxBarPainter::GetCaptionHeight(TdxBarItemControlDrawParams* /*drawParams*/, TRect& /*r*/) {}
+TdxBarGlyphLayout TdxBarPainter::GetGlyphLayout(TdxBarItemControlDrawParams* /*drawParams*/) { return TdxBarGlyphLayout{}; }
+void TdxBarPainter::AdjustCaptionWidth(TdxBarItemControlDrawParams* /*drawParams*/, int& /*width*/) {}
+void TdxBarPainter::DrawEllipsisDot(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*r*/) {}
+void TdxBarPainter::DrawEllipsisDots(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*r*/) {}
+void TdxBarPainter::DrawComboArrow(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*r*/, int /*size*/, TColor /*color*/) {}
+void TdxBarPainter::DrawScrollArrow(TdxBarSubMenuControl* /*subMenu*/, TcxCanvas* /*canvas*/, const TRect& /*r*/, TColor /*color*/, int /*direction*/) {}
+void TdxBarPainter::SubMenuDrawScrollButton(TdxBarSubMenuControl* /*subMenu*/, TcxCanvas* /*canvas*/, bool /*bottom*/) {}
+void TdxBarPainter::SubMenuFillScrollButtonByItem(TdxBarSubMenuControl* /*subMenu*/, TcxCanvas* /*canvas*/, bool /*bottom*/) {}
+void TdxBarPainter::SubMenuDrawRecentBoundary(TdxBarSubMenuControl* /*subMenu*/, TcxCanvas* /*canvas*/, bool /*bottom*/) {}
+void TdxBarPainter::SubMenuGetScrollButtonRect(TdxBarSubMenuControl* /*subMenu*/, bool /*bottom*/, TRect& /*r*/) {}
+int TdxBarPainter::SubMenuGetScrollButtonHeight(TdxBarSubMenuControl* /*subMenu*/) { return 0; }
+void TdxBarPainter::SubMenuDrawMoreButtonArrows(TdxBarSubMenuControl* /*subMenu*/, HDC /*dc*/, const TRect& /*r*/, bool /*selected*/) {}
+void TdxBarPainter::SubMenuDrawMoreButton(TdxBarSubMenuControl* /*subMenu*/, const TRect& /*r*/, bool /*selected*/) {}
+void TdxBarPainter::SubMenuDrawMoreButtonFace(TdxBarSubMenuControl* /*subMenu*/, HDC /*dc*/, const TRect& /*r*/) {}
+void TdxBarPainter::CalcEditTextRect(TdxBarItemControl* /*control*/, TRect& /*r*/) {}
+void TdxBarPainter::DrawSpinArrow(TdxBarItemControlDrawParams* /*drawParams*/, TPoint& /*pos*/, int /*index*/) {}
+TColor TdxBarPainter::GetDropDownGripColor(HDC /*dc*/, bool /*flag*/) { return clDefault; }
+void TdxBarPainter::DrawCenteredButtonText(HDC /*dc*/, const TRect& /*r*/, int /*shift*/, const std::wstring& /*text*/, bool /*opaque*/) {}
+void TdxBarPainter::DrawWideSizeGrip(HDC /*dc*/, const TRect& /*r*/) {}
+void TdxBarPainter::CalcContainerParts(TdxBarItemControlDrawParams* /*drawParams*/, TRect* /*parts*/, const TRect& /*r*/) {}
+void TdxBarPainter::CalcSplitButtonParts(TdxBarItemControlDrawParams* /*drawParams*/, TRect* /*parts*/, const TRect& /*r*/) {}
+void TdxBarPainter::CalcColorComboParts(TdxBarItemControlDrawParams* /*drawParams*/, TRect* /*parts*/, const TRect* /*areaParts*/) {}
+void TdxBarPainter::CalcComboParts(TdxBarItemControlDrawParams* /*drawParams*/, TRect* /*parts*/, const TRect* /*areaParts*/) {}
+void TdxBarPainter::CalcEditParts(TdxBarItemControlDrawParams* /*drawParams*/, TRect* /*parts*/, const TRect* /*areaParts*/) {}
+void TdxBarPainter::CalcSpinEditParts(TdxBarItemControlDrawParams* /*drawParams*/, TRect* /*parts*/, const TRect* /*areaParts*/) {}
+int TdxBarPainter::GetGlyphAreaExtra() { return 0; }
+void TdxBarPainter::CalcBarNonClientSize(TdxBar* /*bar*/, TdxBarDockingStyle /*dockingStyle*/, bool /*withSizeGrip*/, TRect& /*r*/) {}
+int TdxBarPainter::GetSubMenuItemHeight(TdxBarSubMenuControl* /*subMenu*/) { return 0; }
+int TdxBarPainter::GetSubItemCaptionOffset(TdxBarItemControl* /*control*/) { return 0; }
+void TdxBarPainter::CalcGlyphRectForLayout(TdxBarItemControl* /*control*/, TSize& /*size*/, const TRect& /*r*/, int /*layout*/, TRect& /*glyphR*/) {}
+void TdxBarPainter::FillItemBackground(TdxBarItemControl* /*control*/, HDC /*dc*/, const TRect& /*r*/, HBRUSH /*brush*/, bool /*solid*/) {}
+void TdxBarPainter::FrameItemBackground(TdxBarItemControl* /*control*/, HDC /*dc*/, const TRect& /*r*/, HBRUSH /*brush*/, bool /*solid*/) {}
+void TdxBarPainter::FillDisabledArrowArea(TdxBarItemControl* /*control*/, HDC /*dc*/, const TRect& /*r*/) {}
+void TdxBarPainter::FillItemRectBackground(TdxBarItemControl* /*control*/, TcxCanvas* /*canvas*/, const TRect& /*r*/, HBRUSH /*brush*/) {}
+void TdxBarPainter::DrawGlyphArea(TdxBarItemControl* /*control*/, HDC /*dc*/, const TRect& /*glyphR*/, const TRect& /*drawR*/, TRect& /*imageR*/, TdxBarItemControlDrawParams* /*drawParams*/) {}
+void TdxBarPainter::DrawGlyph(TdxBarItemControl* /*control*/, HDC /*dc*/, const TRect& /*glyphR*/, const TRect& /*imageR*/, bool /*flag*/, TBitmap* /*glyph*/, TCustomImageList* /*images*/, int /*imageIndex*/, TdxBarItemControlDrawParams* /*drawParams*/) {}
+void TdxBarPainter::BeforeDrawMenuItem(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*r*/) {}
+void TdxBarPainter::DrawText(TdxBarItemControl* /*control*/, HDC /*dc*/, const std::wstring& /*text*/, const TRect& /*r*/, int /*alignment*/, bool /*enabled*/, bool /*selected*/, bool /*vertical*/, bool /*clip*/, bool /*flat*/, UINT /*format*/) {}
+void TdxBarPainter::DrawSunkenEdge(HDC /*dc*/, TRect& /*r*/) {}
+void TdxBarPainter::DrawEditButtonFace(TdxBarItemControl* /*control*/, HDC /*dc*/, const TRect& /*r*/, bool /*enabled*/, bool /*selected*/, bool /*pressed*/) {}
+HBRUSH TdxBarPainter::GetGlyphBrush(TdxBarItemControl* /*control*/, TdxBarItemControlDrawParams* /*drawParams*/) { return nullptr; }
+int TdxBarPainter::GetDownGlyphShift() { return 0; }
+int TdxBarPainter::GetHotGlyphShift() { return 0; }
+bool TdxBarPainter::DrawsGlyphBackground() { return false; }
+bool TdxBarPainter::IsFlatButtonLook() { return false; }
+bool TdxBarPainter::IsFlatTextLook() { return false; }
+int TdxBarPainter::SelectedCaptionMode(TdxBarItemControl* /*control*/) { return 0; }
+bool TdxBarPainter::IsGlyphDrawnSelected(TdxBarItemControl* /*control*/, bool /*down*/, bool /*selected*/, bool /*pressed*/, bool /*menu*/) { return false; }
+bool TdxBarPainter::UsesHotGlyph() { return false; }
+bool TdxBarPainter::DrawsGlyphShadow(TdxBarItemControl* /*control*/) { return false; }
+bool TdxBarPainter::DropDownButtonStaysDown() { return false; }
+int TdxBarPainter::GetDropDownExtraSize(TdxBarItemControl* /*control*/) { return 0; }
+int TdxBarPainter::GetTextAreaOffset(TdxBarItemControl* /*control*/) { return 0; }
+int TdxBarPainter::GetDropDownArrowWidth(TdxBarManager* /*manager*/) { return 0; }
+int TdxBarPainter::GetLargeButtonArrowHeight(TdxBarManager* /*manager*/) { return 0; }
+bool TdxBarPainter::BarHasShadow(TdxBarControl* /*barControl*/) { return false; }
+bool TdxBarPainter::BarShadowJoinsOwner(TdxBarControl* /*barControl*/) { return false; }
+void TdxBarPainter::BarFillDockedBackground(TdxBarControl* /*barControl*/, HDC /*dc*/, const TRect& /*r*/, const TRect& /*originR*/, HBRUSH /*brush*/, TColor /*color*/) {}
+void TdxBarPainter::BarFillFloatingBackground(TdxBarControl* /*barControl*/, HDC /*dc*/, const TRect& /*r*/, const TRect& /*originR*/, HBRUSH /*brush*/, TColor /*color*/) {}
+void TdxBarPainter::DrawOwnerJoinEdge(TdxBarControl* /*barControl*/, HDC /*dc*/) {}
+void TdxBarPainter::BarDrawBackground(TdxBarControl* /*barControl*/, HDC /*dc*/, const TRect& /*r*/, const TRect& /*originR*/, HBRUSH /*brush*/, TColor /*color*/) {}
+void TdxBarPainter::BarDrawEtchedEdge(TdxBarControl* /*barControl*/, HDC /*dc*/, const TRect& /*r*/, HBRUSH /*brush*/, bool /*horizontal*/) {}
+void TdxBarPainter::DrawCaptionButtonFace(TdxBarControl* /*barControl*/, HDC /*dc*/, const TRect& /*r*/, int /*state*/) {}
+void TdxBarPainter::BarDrawFloatingCaption(TdxBarControl* /*barControl*/, HDC /*dc*/, const TRect& /*captionR*/, const TRect& /*r2*/, HBRUSH /*brush*/) {}
+void TdxBarPainter::BarDrawMark(TdxBarControl* /*barControl*/, TcxCanvas* /*canvas*/, const TRect& /*r*/, int /*state*/) {}
+void TdxBarPainter::BarDrawSizeGrip(TdxBarControl* /*barControl*/, HDC /*dc*/, const TRect& /*r*/, HBRUSH /*brush*/) {}
+void TdxBarPainter::BarFillTopIndent(TdxBarControl* /*barControl*/, HDC /*dc*/, const TRect& /*r*/, HBRUSH /*brush*/) {}
+void TdxBarPainter::BarInvalidateMarkOnChange(TdxBarControl* /*barControl*/, int /*part*/) {}
+void TdxBarPainter::GetMarkRect(TdxBarControl* /*barControl*/, TRect& /*r*/) {}
+void TdxBarPainter::BarInvalidateMark(TdxBarControl* /*barControl*/) {}
+int TdxBarPainter::GetSeparatorSize(TdxBarItemControlDrawParams* /*drawParams*/) { return 0; }
+void TdxBarPainter::GetCaptionIndent(TdxBarItemControlDrawParams* /*drawParams*/, TRect& /*r*/) {}
+HBRUSH TdxBarPainter::GetButtonBrush(TdxBarItemControlDrawParams* /*drawParams*/) { return nullptr; }
+bool TdxBarPainter::IsButtonDrawnPressed(TdxBarItemControlDrawParams* /*drawParams*/) { return false; }
+bool TdxBarPainter::IsButtonArrowDrawnPressed(TdxBarItemControlDrawParams* /*drawParams*/) { return false; }
+bool TdxBarPainter::IsFlatButtonState() { return false; }
+bool TdxBarPainter::RepaintsOnMouseLeave() { return false; }
+int TdxBarPainter::GetGlyphPaddingY() { return 0; }
+int TdxBarPainter::GetGlyphPaddingX() { return 0; }
+int TdxBarPainter::CalcButtonHeightForGlyph(int /*glyphSize*/, int /*textSize*/) { return 0; }
+int TdxBarPainter::CalcButtonWidthForGlyph(int /*glyphSize*/, int /*textSize*/) { return 0; }
+void TdxBarPainter::CalcButtonSizeForGlyph(int /*glyphSize*/, int /*textSize*/, TSize& /*size*/) {}
+int TdxBarPainter::GetLargeButtonPaddingY() { return 0; }
+int TdxBarPainter::GetLargeButtonPaddingX() { return 0; }
+void TdxBarPainter::GetBarCornerSize(TSize& /*size*/) {}
+void TdxBarPainter::AdjustMenuItemHeight(int& /*value*/) {}
+void TdxBarPainter::AdjustMenuItemWidth(int& /*value*/) {}
+void TdxBarPainter::ShiftPressedContent(bool /*down*/, bool /*pressed*/, TRect& /*r*/) {}
+void TdxBarPainter::ShiftPressedRect(bool /*pressed*/, TRect& /*r*/) {}
+void TdxBarPainter::DrawButtonControl(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*r*/) {}
+void TdxBarPainter::DrawLargeButtonCaption(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*r*/, const TRect& /*imageR*/) {}
+void TdxBarPainter::DrawButtonArrow(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*r*/) {}
+void TdxBarPainter::DrawButtonArrowFrame(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*r*/, HBRUSH /*brush*/) {}
+void TdxBarPainter::DrawSplitArrowPart(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*r*/) {}
+void TdxBarPainter::DrawButtonDropDownArrow(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*r*/) {}
+TColor TdxBarPainter::GetComboArrowColor(TdxBarItemControlDrawParams* /*drawParams*/) { return clDefault; }
+HBRUSH TdxBarPainter::GetComboButtonBrush(TdxBarItemControlDrawParams* /*drawParams*/) { return nullptr; }
+int TdxBarPainter::GetEditLeftIndent(TdxBarControl* /*barControl*/, int /*parts*/) { return 0; }
+void TdxBarPainter::GetComboEditOffsets(int /*paintType*/, TRect& /*r*/) {}
+void TdxBarPainter::DrawComboDropDownButton(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*r*/) {}
+void TdxBarPainter::FillComboButtonBackground(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*r*/, HBRUSH /*brush*/) {}
+int TdxBarPainter::GetDropDownListBorderWidth() { return 0; }
+void TdxBarPainter::DrawDropDownListBorder(HDC /*dc*/, TColor /*color*/, const TRect& /*r*/) {}
+int TdxBarPainter::SubMenuGetDetachCaptionHeight(TdxBarSubMenuControl* /*subMenu*/) { return 0; }
+int TdxBarPainter::SubMenuGetSideStripWidth(TdxBarSubMenuControl* /*subMenu*/) { return 0; }
+int TdxBarPainter::SubMenuGetIconColumnWidth(TdxBarSubMenuControl* /*subMenu*/) { return 0; }
+int TdxBarPainter::GetMultiLineTextInflate(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*r*/) { return 0; }
+void TdxBarPainter::GetMenuItemGlyphRect(const TRect& /*r*/, int /*iconAreaSize*/, TRect& /*glyphR*/) {}
+void TdxBarPainter::CalcMenuItemCaptionRect(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*r*/, TRect& /*textR*/) {}
+int TdxBarPainter::GetMenuItemTextOffset(TdxBarItemControlDrawParams* /*drawParams*/) { return 0; }
+void TdxBarPainter::SubMenuCalcSeparatorRect(TdxBarSubMenuControl* /*subMenu*/, TdxBarItemControl* /*control*/, const TRect& /*r0*/, TRect& /*r*/) {}
+void TdxBarPainter::SubMenuFillBackground(TdxBarSubMenuControl* /*subMenu*/, TcxCanvas* /*canvas*/, const TRect& /*r*/, HBRUSH /*brush*/, TColor /*color*/) {}
+void TdxBarPainter::SubMenuDrawNonClientArea(TdxBarSubMenuControl* /*subMenu*/, HDC /*dc*/, const TRect& /*r*/) {}
+void TdxBarPainter::SubMenuDrawBorder(TdxBarSubMenuControl* /*subMenu*/, HDC /*dc*/, const TRect& /*r*/, HBRUSH /*brush*/) {}
+void TdxBarPainter::SubMenuDrawDetachCaption(TdxBarSubMenuControl* /*subMenu*/, HDC /*dc*/, const TRect& /*r*/) {}
+void TdxBarPainter::SubMenuPaintSeparator(TdxBarSubMenuControl* /*subMenu*/, TdxBarItemControl* /*control*/, TcxCanvas* /*canvas*/, const TRect& /*r*/) {}
+void TdxBarPainter::SubMenuFillRestOfBackground(TdxBarSubMenuControl* /*subMenu*/, TcxCanvas* /*canvas*/, const TRect& /*r*/, const TRect& /*itemR*/) {}
+TColor TdxBarPainter::GetEditTextColorFor(bool /*enabled*/) { return clDefault; }
+void TdxBarPainter::GetEditMargins(TRect& /*r*/) {}
+TColor TdxBarPainter::GetEditDefaultColor() { return clDefault; }
+void TdxBarPainter::FillWindowItemBackground(TdxBarItemControl* /*control*/, TcxCanvas* /*canvas*/, const TRect& /*r*/, HBRUSH /*brush*/, TColor /*color*/) {}
+void TdxBarPainter::DrawEditSeparatorEdge(TdxBarControl* /*barControl*/, TcxCanvas* /*canvas*/, const TRect& /*r*/, HBRUSH /*brush*/, bool /*horizontal*/) {}
+void TdxBarPainter::EditHookUnused() {}
+TColor TdxBarPainter::GetEditButtonTextColor() { return clDefault; }
+int TdxBarPainter::GetContainerButtonWidth() { return 0; }
+int TdxBarPainter::GetEditFrameWidth() { return 0; }
+void TdxBarPainter::DrawEditValue(TdxBarItemControl* /*control*/, TdxBarItem* /*windowItem*/, TcxCanvas* /*canvas*/, const TRect& /*r*/, TdxBarItemLink* /*link*/) {}
+TColor TdxBarPainter::GetEditWindowColor(TdxBarItemControl* /*control*/) { return clDefault; }
+TColor TdxBarPainter::GetEditDisabledColor(TdxBarItemControl* /*control*/) { return clDefault; }
+TColor TdxBarPainter::GetEditBackgroundColor(TdxBarItemControlDrawParams* /*drawParams*/) { return clDefault; }
+TColor TdxBarPainter::GetEditTextColor() { return clDefault; }
+TColor TdxBarPainter::GetEditGrayTextColor() { return clDefault; }
+TColor TdxBarPainter::GetEditFontColor(TdxBarItemControl* /*editControl*/) { return clDefault; }
+void TdxBarPainter::GetEditColors(TdxBarItemControl* /*editControl*/, TColor& /*textColor*/, TColor& /*backColor*/) {}
+bool TdxBarPainter::EditShowsFrameInMenu() { return false; }
+bool TdxBarPainter::EditHasBorderInToolbar() { return false; }
+bool TdxBarPainter::IsEditDrawnSelected(TdxBarItemControlDrawParams* /*drawParams*/) { return false; }
+bool TdxBarPainter::EditUsesThemedFrame() { return false; }
+int TdxBarPainter::EditButtonStyleFor(int /*kind*/) { return 0; }
+void TdxBarPainter::EditHookUnusedPaint() {}
+void TdxBarPainter::FillEditCaptionArea(TdxBarItemControlDrawParams* /*drawParams*/, HBRUSH /*brush*/, const TRect& /*r*/) {}
+void TdxBarPainter::EditHookUnusedCaption() {}
+void TdxBarPainter::DrawDropDownListItem(TdxBarItem* /*item*/, TcxCanvas* /*canvas*/, int /*interior*/, int /*state*/, const TRect& /*r*/, int /*index*/) {}
+void TdxBarPainter::DrawEditControl(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*r*/) {}
+void TdxBarPainter::DrawEditBackground(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*r*/) {}
+void TdxBarPainter::DrawEditFrame(TdxBarItemControlDrawParams* /*drawParams*/, TRect& /*r*/) {}
+void TdxBarPainter::DrawEditCaption(TdxBarItemControlDrawParams* /*drawParams*/) {}
+void TdxBarPainter::DrawEditFocusFrame(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*r*/) {}
+void TdxBarPainter::DrawEditGlyph(TdxBarItemControlDrawParams* /*drawParams*/) {}
+bool TdxBarPainter::EditCaptionFilled(TdxBarItemControlDrawParams* /*drawParams*/) { return false; }
+bool TdxBarPainter::EditCaptionDrawnSelected(TdxBarItemControlDrawParams* /*drawParams*/) { return false; }
+void TdxBarPainter::DrawEditText(TdxBarItemControl* /*editControl*/, TcxCanvas* /*canvas*/, const TRect& /*r*/) {}
+bool TdxBarPainter::EditShowsGlyph(TdxBarItemControlDrawParams* /*drawParams*/) { return false; }
+void TdxBarPainter::GetEditCaptionPartRect(TdxBarItemControlDrawParams* /*drawParams*/, int /*part*/, TRect& /*r*/) {}
+int TdxBarPainter::GetEditCaptionSpacing(TdxBarItemControlDrawParams* /*drawParams*/, int /*part*/) { return 0; }
+int TdxBarPainter::GetEditCaptionSpacingInMenu() { return 0; }
+int TdxBarPainter::GetEditCaptionSpacingInToolbar() { return 0; }
+int TdxBarPainter::GetEditCaptionRightIndent() { return 0; }
+void TdxBarPainter::GetEditCaptionMenuMargins(int /*paintType*/, TRect& /*r*/) {}
+HBRUSH TdxBarPainter::GetEditCaptionBrush(TdxBarItemControl* /*control*/) { return nullptr; }
+int TdxBarPainter::GetEditGlyphOffset(TdxBarItemControl* /*control*/) { return 0; }
+void TdxBarPainter::SelectEditText(TdxBarItemControl* /*editControl*/, HWND /*editWnd*/, bool /*notify*/) {}
+void TdxBarPainter::EditHookUnusedSize() {}
+bool TdxBarPainter::ColorComboAdjoinsEllipsis() { return false; }
+bool TdxBarPainter::ColorComboHasEllipsisPart(TdxBarItemControlDrawParams* /*drawParams*/) { return false; }
+void TdxBarPainter::AdjustColorComboEditRect(TdxBarItemControlDrawParams* /*drawParams*/, TRect& /*r*/) {}
+int TdxBarPainter::GetEllipsisLift(int /*size*/) { return 0; }
+void TdxBarPainter::CalcEllipsisButtonRect(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*r*/, TRect& /*buttonR*/) {}
+int TdxBarPainter::CalcEllipsisButtonWidth(int /*paintType*/, const TRect& /*r*/) { return 0; }
+void TdxBarPainter::GetEllipsisButtonMargins(int /*paintType*/, TRect& /*r*/) {}
+void TdxBarPainter::DrawEllipsisButton(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*r*/) {}
+void TdxBarPainter::EraseEllipsisButtonFrame(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*r*/) {}
+void TdxBarPainter::CalcPopupClientRect(NCCALCSIZE_PARAMS& /*ncParams*/, TRect& /*gripRect*/, TRect& /*closeButtonRect*/, int& /*corner*/, TdxBarItemControl* /*combo*/, bool /*allowResizing*/) {}
+void TdxBarPainter::DrawPopupNonClientArea(HDC /*dc*/, bool /*allowResizing*/, int /*closeButtonState*/, bool /*tracking*/, const TRect& /*closeButtonRect*/, const TRect& /*gripRect*/, int /*corner*/) {}
+int TdxBarPainter::GetPopupNonClientHeight() { return 0; }
+bool TdxBarPainter::DateNavigatorHasFlatButtons() { return false; }
+void TdxBarPainter::DrawDateNavigatorButton(TdxBarItemControl* /*combo*/, HDC /*dc*/, const TRect& /*r*/, const std::wstring& /*text*/, bool /*pressed*/) {}
+TColor TdxBarPainter::GetDateNavigatorBackgroundColor() { return clDefault; }
+void TdxBarPainter::CalcSpinArrowPos(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*buttonR*/, int /*index*/, TPoint& /*pos*/) {}
+void TdxBarPainter::AdjustSpinEditRect(TdxBarItemControlDrawParams* /*drawParams*/, TRect& /*r*/) {}
+void TdxBarPainter::CalcSpinArrowSize(int /*height*/, int& /*width*/, int& /*arrowHeight*/) {}
+void TdxBarPainter::CalcSpinButtonRect(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*r*/, int /*which*/, TRect& /*buttonR*/) {}
+void TdxBarPainter::GetSpinButtonMargins(int /*paintType*/, TRect& /*r*/) {}
+int TdxBarPainter::CalcSpinButtonWidth(int /*paintType*/, const TRect& /*r*/) { return 0; }
+int TdxBarPainter::SpinButtonStateFor(TdxBarItemControlDrawParams* /*drawParams*/, int /*index*/) { return 0; }
+void TdxBarPainter::DrawSpinButton(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*buttonR*/, int /*index*/) {}
+void TdxBarPainter::DrawSpinButtonsBackground(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*r*/) {}
+TColor TdxBarPainter::GetProgressBarColor() { return clDefault; }
+bool TdxBarPainter::ProgressDrawsThemed() { return false; }
+int TdxBarPainter::GetProgressBarMinHeight(TdxBarItemControl* /*control*/) { return 0; }
+int TdxBarPainter::GetProgressBarBorder(TdxBarItemControlDrawParams* /*drawParams*/) { return 0; }
+void TdxBarPainter::DrawProgressBar(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*r*/, TColor /*color*/) {}
+void TdxBarPainter::FillProgressBarBackground(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*r*/) {}
+void TdxBarPainter::DrawProgressBarSegments(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*r*/, HBRUSH /*brush*/) {}
+void TdxBarPainter::FillProgressBarRect(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*r*/, HBRUSH /*brush*/) {}
+void TdxBarPainter::FillProgressSegment(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*r*/, HBRUSH /*brush*/) {}
+int TdxBarPainter::GetContainerExtraWidth() { return 0; }
+HBRUSH TdxBarPainter::GetInPlaceSubItemArrowBrush() { return nullptr; }
+int TdxBarPainter::GetInPlaceSubItemTextSize(TdxBarItemControlDrawParams* /*drawParams*/) { return 0; }
+int TdxBarPainter::GetInPlaceSubItemCaptionShift() { return 0; }
+bool TdxBarPainter::IsInPlaceSubItemCaptionSelected(TdxBarItemControlDrawParams* /*drawParams*/) { return false; }
+bool TdxBarPainter::InPlaceSubItemArrowPlain() { return false; }
+void TdxBarPainter::DrawInPlaceSubItemArrow(TdxBarItemControlDrawParams* /*drawParams*/, int /*direction*/, const TRect& /*r*/) {}
+void TdxBarPainter::DrawInPlaceSubItemBackground(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*r*/) {}
+void TdxBarPainter::DrawInPlaceSubItem(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*r*/) {}
+void TdxBarPainter::DrawStaticBackground(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*r*/) {}
+void TdxBarPainter::DrawStaticBorder(TdxBarItemControlDrawParams* /*drawParams*/, TRect& /*r*/) {}
+void TdxBarPainter::DrawStaticContent(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*r*/) {}
+void TdxBarPainter::DrawStaticControl(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*r*/) {}
+bool TdxBarPainter::IsStaticDrawnSelected(TdxBarItemControlDrawParams* /*drawParams*/) { return false; }
+void TdxBarPainter::GetStaticBorderWidths(TdxBarControl* /*barControl*/, int /*style*/, TRect& /*r*/) {}
+void TdxBarPainter::GetSeparatorCaptionIndent(TdxBarItemControlDrawParams* /*drawParams*/, int /*part*/, TRect& /*r*/) {}
+void TdxBarPainter::GetSeparatorTextColors(TdxBarItemControl* /*control*/, bool /*enabled*/, bool /*selected*/, bool /*flat*/, TColor& /*color1*/, TColor& /*color2*/) {}
+int TdxBarPainter::GetSeparatorLineHeight() { return 0; }
+int TdxBarPainter::GetSeparatorLineWidth() { return 0; }
+void TdxBarPainter::DrawSeparatorBackground(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*r*/) {}
+void TdxBarPainter::DrawSeparator(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*r*/) {}
+void TdxBarPainter::DrawSeparatorLine(TcxCanvas* /*canvas*/, const TRect& /*r*/) {}
+void TdxBarPainter::FillWithContentColor(HDC /*dc*/, const TRect& /*r*/) {}
+void TdxBarPainter::DrawLookAndFeelSizeGrip(HDC /*dc*/, int /*flag*/) {}
+void TdxBarPainter::DrawSizeGripRight(HDC /*dc*/, const TRect& /*r*/) {}
+void TdxBarPainter::FillWithFaceColor(HDC /*dc*/, const TRect& /*r*/) {}
+void TdxBarPainter::DrawWideSizeGripBelow(HDC /*dc*/, const TRect& /*r*/) {}
+void TdxBarPainter::FillWithShadowColor(HDC /*dc*/, const TRect& /*r*/) {}
+void TdxBarPainter::DrawLookAndFeelButtonText(HDC /*dc*/, const TRect& /*r*/) {}
+void TdxBarPainter::DrawLookAndFeelArrowButton(HDC /*dc*/, const TRect& /*r*/, int /*kind*/) {}
+void TdxBarPainter::DrawLookAndFeelScrollBackground(HDC /*dc*/, const TRect& /*r*/) {}
+void TdxBarPainter::DrawLookAndFeelScrollPart(HDC /*dc*/, const TRect& /*r*/, int /*part*/, int /*state*/) {}
+void TdxBarPainter::DrawSizeGripRightLow(HDC /*dc*/, const TRect& /*r*/) {}
+void TdxBarPainter::FillWithFaceColorAlt(HDC /*dc*/, const TRect& /*r*/) {}
+void TdxBarPainter::DrawWideSizeGripAbove(HDC /*dc*/, const TRect& /*r*/) {}
+int TdxBarPainter::GetLookAndFeelOffset() { return 0; }
+void TdxBarPainter::GetLookAndFeelMargins(TRect& /*r*/) {}
+TColor TdxBarPainter::GetLookAndFeelTextColor() { return clDefault; }
+void TdxBarPainter::ClearLookAndFeelName(std::wstring& /*s*/) {}
+int TdxBarPainter::GetLookAndFeelBorderWidth() { return 0; }
+TColor TdxBarPainter::GetLookAndFeelColorFor(int /*kind*/, int /*state*/) { return clDefault; }
+int TdxBarPainter::CalcButtonHeightForFont(int /*glyphSize*/, TFont* /*font*/) { return 0; }
+void TdxBarPainter::GetLookAndFeelTextColors(TdxBarItemControl* /*control*/, bool /*enabled*/, bool /*selected*/, bool /*flat*/, TColor& /*color1*/, TColor& /*color2*/) {}
+TColor TdxBarPainter::GetScreenTipTitleColor() { return clDefault; }
+TColor TdxBarPainter::GetScreenTipDescriptionColor() { return clDefault; }
+TColor TdxBarPainter::GetScreenTipSeparatorColor() { return clDefault; }
+void TdxBarPainter::GetScreenTipBackground(TcxCanvas* /*canvas*/, const TRect& /*r*/) {}
+void TdxBarPainter::GetScreenTipBorder(TcxCanvas* /*canvas*/, const TRect& /*r*/, int /*state*/) {}
