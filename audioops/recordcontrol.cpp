@@ -511,12 +511,21 @@ TRecordControlForm::TRecordControlForm(TComponent* owner, IAudioRecord2& record,
     }
 }
 
-TRecordControlForm::~TRecordControlForm() {
+void TRecordControlForm::StopMeters() {
     record_.OnEndArrayRecord = nullptr;
-    // The meters stop with the capture before the controls they set go.
     if (deAudioControlSource) deAudioControlSource->OnDataChanged = nullptr;
+    if (TimerDeLevel) TimerDeLevel->SetEnabled(false);
     if (deAudioIn) deAudioIn->SetActive(false);
 }
+
+void TRecordControlForm::BeforeDestruction() {
+    StopMeters();
+    TForm::BeforeDestruction();
+}
+
+// A form deleted without Free skips BeforeDestruction: the meters stop here
+// then (stopping twice is harmless).
+TRecordControlForm::~TRecordControlForm() { StopMeters(); }
 
 void TRecordControlForm::FormShow() {
     LabelAdjustInVista->SetVisible(IsVistaOrLater());

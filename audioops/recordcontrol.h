@@ -137,6 +137,9 @@ public:
     TRecordControlForm(TComponent* owner, IAudioRecord2& record, IAudioFile2& file,
                        TComponent* captureSubject = nullptr);
     ~TRecordControlForm() override;
+    // Stops the meters and the capture while the child controls they set
+    // still exist (the form frees its children before its destructor runs).
+    void BeforeDestruction() override;
 
     // --- Controls --------------------------------------------------------
     // The skin of the window's controls (the form itself is not skinned)
@@ -239,6 +242,8 @@ public:
     void FormClose(TCloseAction& action);
 
 private:
+    void StopMeters();
+
     IAudioRecord2& record_;
     IAudioFile2& file_;
     // The file is closed after a failed write: the blocks that still
