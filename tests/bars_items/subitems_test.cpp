@@ -11,6 +11,7 @@
 #include "platform/controls/forms.h"
 #include "ui/bars/bars_units.h"
 #include "ui/bars/model/dxBarDesignController.h"
+#include "ui/bars/model/dxBarItemControl.h"
 #include "ui/bars/model/dxBarManager.h"
 #include "ui/bars/model/dxBars.h"
 

@@ -16,6 +16,7 @@
 #include "platform/rtl/scopeguard.h"
 #include "platform/rtl/stringlist.h"
 #include "platform/rtl/sysutils.h"
+#include "ui/bars/model/dxBarItemControl.h"
 #include "ui/bars/model/dxBarManager.h"
 #include "ui/bars/model/dxBars.h"
 #include "ui/foundation/core/dxCore.h"

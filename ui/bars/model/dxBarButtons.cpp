@@ -4,6 +4,7 @@
 #include "platform/rtl/inifiles.h"
 #include "platform/rtl/scopeguard.h"
 #include "ui/bars/core/dxBarStrs.h"
+#include "ui/bars/model/dxBarItemControl.h"
 #include "ui/bars/model/dxBarManager.h"
 
 // ---------------------------------------------------------------------------

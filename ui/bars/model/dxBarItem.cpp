@@ -6,6 +6,7 @@
 #include "platform/rtl/sysutils.h"
 #include "ui/bars/core/dxBarStrs.h"
 #include "ui/bars/model/dxBarButtons.h"
+#include "ui/bars/model/dxBarItemControl.h"
 #include "ui/bars/model/dxBarItemLinks.h"
 #include "ui/bars/model/dxBarManager.h"
 #include "ui/foundation/core/cxClasses.h"
@@ -550,27 +551,27 @@ void TdxBarItem::CaptionChanged() {
 
 void TdxBarItem::EnabledChanged() {
     ForEachLinkControl(0, [](TdxBarItemControl* control) {
-        control->ResetCachedImages(false);
+        control->InvalidateCachedImage(false);
         control->EnabledChanged();
     });
     Changed();
 }
 
 void TdxBarItem::GlyphChanged() {
-    ForEachLinkControl(dxBarUserDefineBit(udGlyph), [](TdxBarItemControl* control) { control->ResetCachedImages(true); });
+    ForEachLinkControl(dxBarUserDefineBit(udGlyph), [](TdxBarItemControl* control) { control->InvalidateCachedImage(true); });
     ForEachLinkControl(dxBarUserDefineBit(udGlyph), [](TdxBarItemControl* control) { control->GlyphChanged(); });
     Changed();
 }
 
 void TdxBarItem::HotGlyphChanged() {
     ForEachLinkControl(0, [](TdxBarItemControl* control) {
-        control->ResetCachedImages(false);
+        control->InvalidateCachedImage(false);
         control->HotGlyphChanged();
     });
 }
 
 void TdxBarItem::LargeGlyphChanged() {
-    ForEachLinkControl(0, [](TdxBarItemControl* control) { control->ResetCachedImages(true); });
+    ForEachLinkControl(0, [](TdxBarItemControl* control) { control->InvalidateCachedImage(true); });
     ForEachLinkControl(0, [](TdxBarItemControl* control) { control->LargeGlyphChanged(); });
     Changed();
 }

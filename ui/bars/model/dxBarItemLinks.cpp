@@ -9,6 +9,7 @@
 #include "platform/rtl/sysutils.h"
 #include "ui/bars/core/dxBarStrs.h"
 #include "ui/bars/model/dxBarCategories.h"
+#include "ui/bars/model/dxBarItemControl.h"
 #include "ui/bars/model/dxBarManager.h"
 #include "ui/bars/model/dxBars.h"
 #include "ui/foundation/core/dxCore.h"
@@ -436,7 +437,7 @@ void TdxBarItemLink::SetItemRect(const TRect& rect) {
     if (EqualRect(&itemRect_, &rect)) return;
     itemRect_ = rect;
     TdxBarItemLinks* links = GetItemLinks();
-    if (control_ && !(links && links->IsCalcItemRectsLocked())) control_->UpdateParts();
+    if (control_ && !(links && links->IsCalcItemRectsLocked())) control_->UpdateCalculations();
 }
 
 // ---------------------------------------------------------------------------
@@ -500,7 +501,7 @@ void TdxBarItemLink::CopyUsage(TdxBarItemLink* source) {
 
 // The bar windows make the control of the item's class for their text
 // direction; without a window there is none to make.
-void TdxBarItemLink::CreateControl() {}
+// CreateControl lives with the bar windows (ui/bars/windows), which it asks.
 
 void TdxBarItemLink::FreeControl() {
     TdxBarItemControl* control = control_;
@@ -1180,7 +1181,7 @@ void TdxBarItemLinks::RestoreRecentItemCount() {
 void TdxBarItemLinks::EndCalcItemRects() {
     if (itemRectsLockCount_ == 0 || --itemRectsLockCount_ > 0) return;
     for (int i = 0; i < Count(); ++i)
-        if (TdxBarItemControl* control = GetItem(i)->Control()) control->UpdateParts();
+        if (TdxBarItemControl* control = GetItem(i)->Control()) control->UpdateCalculations();
 }
 
 void TdxBarItemLinks::ClearItemRects() {

@@ -31,6 +31,7 @@ class TCustomIniFile;
 class TCustomdxBarControl;
 class TMemIniFile;
 class TdxBar;
+class TdxBarItemControl;
 class TdxBarItemLinks;
 class TdxBarManager;
 
@@ -54,43 +55,6 @@ inline constexpr TdxBarItemRealViewLevels dxBarAllViewLevels = 31;
 enum TdxBarItemOptionValue : std::uint8_t { ioShowDescriptions, ioShowShortCuts, ioSize };
 using TdxBarItemOptionValues = std::uint8_t;
 enum TdxBarMenuItemSize : std::uint8_t { misNormal, misLarge };
-
-// ---------------------------------------------------------------------------
-// TdxBarItemControl
-// ---------------------------------------------------------------------------
-
-// What a link tells the control that shows it in a bar window. The bar
-// windows make the controls; every notification does nothing here.
-class TdxBarItemControl : public TObject {
-    AE_CLASS(TdxBarItemControl, TObject)
-public:
-    explicit TdxBarItemControl(TdxBarItemLink* link) : link_(link) {}
-    TdxBarItemLink* ItemLink() const { return link_; }
-
-    virtual void CaptionChanged() {}
-    virtual void EnabledChanged() {}
-    virtual void GlyphChanged() {}
-    virtual void HotGlyphChanged() {}
-    virtual void LargeGlyphChanged() {}
-    virtual void PaintStyleChanged() {}
-    virtual void WidthChanged() {}
-    virtual void ResetCachedImages(bool /*all*/) {}
-    virtual void SizeChanged() {}
-    virtual void RebuildBar() {}
-    virtual void UpdateParts() {}
-    virtual void Repaint() {}
-    virtual bool CanSelect() { return true; }
-    // Whether the control is the active one of its bar window (its menu
-    // open, its editor focused).
-    bool ActiveState() const { return activeState_; }
-
-protected:
-    void SetActiveState(bool value) { activeState_ = value; }
-
-private:
-    TdxBarItemLink* link_;
-    bool activeState_ = false;
-};
 
 // ---------------------------------------------------------------------------
 // IdxBarLinksOwner

@@ -118,7 +118,7 @@ bool TdxBarPainter::BarPaintsNonClientArea() { return false; }
 void TdxBarPainter::BarDrawNonClientArea(TdxBarControl* /*barControl*/, HDC /*dc*/) {}
 bool TdxBarPainter::BarHotTracksCaptionButtons() { return true; }
 bool TdxBarPainter::BarShowsMarkArrow() { return true; }
-bool TdxBarPainter::BarUsesNativeColors(TdxBarControl* /*barControl*/) { return false; }
+bool TdxBarPainter::BarUsesNativeColors(TCustomdxBarControl* /*barControl*/) { return false; }
 
 // ---------------------------------------------------------------------------
 // Bar window background and brushes
@@ -150,9 +150,9 @@ HBRUSH TdxBarPainter::GetHighlightBrush() { return GetSysColorBrush(COLOR_HIGHLI
 HBRUSH TdxBarPainter::GetQuickControlBrush(TCustomdxBarControl* /*quickControl*/) {
     return GetBarWindowBrush(nullptr);
 }
-int TdxBarPainter::CalcComboArrowWidth(TdxBarControl* /*barControl*/, int textWidth) { return 2 * textWidth - 1; }
+int TdxBarPainter::CalcComboArrowWidth(TCustomdxBarControl* /*barControl*/, int textWidth) { return 2 * textWidth - 1; }
 
-int TdxBarPainter::CalcEditTextHeight(TdxBarControl* /*barControl*/, int textHeight) {
+int TdxBarPainter::CalcEditTextHeight(TCustomdxBarControl* /*barControl*/, int textHeight) {
     TRect borders{}, padding{};
     GetEditBorderOffsets(0, borders);
     GetEditTextPadding(padding);
@@ -328,7 +328,7 @@ TColor TdxBarPainter::GetArrowColor(TdxBarItemControlDrawParams* /*drawParams*/)
 bool TdxBarPainter::UsesFadedDisabledImages(TdxBarControl* /*barControl*/) { return false; }
 bool TdxBarPainter::DrawsOpenSubItemHot(TdxBarItemControl* /*control*/) { return false; }
 bool TdxBarPainter::UsesFlatCaptionColors(TdxBarItemControlDrawParams* /*drawParams*/) { return false; }
-void TdxBarPainter::CalcHintPosition(TdxBarControl* /*barControl*/, const TRect& /*itemR*/, TPoint /*pos0*/, int /*flags*/, TPoint& /*pos*/) {}
+void TdxBarPainter::CalcHintPosition(TCustomdxBarControl* /*barControl*/, const TRect& /*itemR*/, TPoint /*pos0*/, int /*flags*/, TPoint& /*pos*/) {}
 TdxBarHintViewInfo* TdxBarPainter::CreateHintViewInfo(TdxBarManager* /*manager*/, const std::wstring& /*hint*/, TdxScreenTip* /*screenTip*/, const std::wstring& /*shortCut*/) { return nullptr; }
 void TdxBarPainter::DrawMarkChevrons(TdxBarControl* /*barControl*/, HDC /*dc*/, const TRect& /*r*/, int /*position*/) {}
 void TdxBarPainter::DrawMark(TdxBarControl* /*barControl*/, HDC /*dc*/, const TRect& /*r*/) {}
@@ -364,7 +364,7 @@ void TdxBarPainter::CalcEditParts(TdxBarItemControlDrawParams* /*drawParams*/, T
 void TdxBarPainter::CalcSpinEditParts(TdxBarItemControlDrawParams* /*drawParams*/, TRect* /*parts*/, const TRect* /*areaParts*/) {}
 int TdxBarPainter::GetGlyphAreaExtra() { return 0; }
 void TdxBarPainter::CalcBarNonClientSize(TdxBar* /*bar*/, TdxBarDockingStyle /*dockingStyle*/, bool /*withSizeGrip*/, TRect& /*r*/) {}
-int TdxBarPainter::GetSubMenuItemHeight(TdxBarSubMenuControl* /*subMenu*/) { return 0; }
+int TdxBarPainter::GetSubMenuItemHeight(TCustomdxBarControl* /*barControl*/) { return 0; }
 int TdxBarPainter::GetSubItemCaptionOffset(TdxBarItemControl* /*control*/) { return 0; }
 void TdxBarPainter::CalcGlyphRectForLayout(TdxBarItemControl* /*control*/, TSize& /*size*/, const TRect& /*r*/, int /*layout*/, TRect& /*glyphR*/) {}
 void TdxBarPainter::FillItemBackground(TdxBarItemControl* /*control*/, HDC /*dc*/, const TRect& /*r*/, HBRUSH /*brush*/, bool /*solid*/) {}
@@ -392,8 +392,8 @@ int TdxBarPainter::GetDropDownExtraSize(TdxBarItemControl* /*control*/) { return
 int TdxBarPainter::GetTextAreaOffset(TdxBarItemControl* /*control*/) { return 0; }
 int TdxBarPainter::GetDropDownArrowWidth(TdxBarManager* /*manager*/) { return 0; }
 int TdxBarPainter::GetLargeButtonArrowHeight(TdxBarManager* /*manager*/) { return 0; }
-bool TdxBarPainter::BarHasShadow(TdxBarControl* /*barControl*/) { return false; }
-bool TdxBarPainter::BarShadowJoinsOwner(TdxBarControl* /*barControl*/) { return false; }
+bool TdxBarPainter::BarHasShadow(TCustomdxBarControl* /*barControl*/) { return false; }
+bool TdxBarPainter::BarShadowJoinsOwner(TCustomdxBarControl* /*barControl*/) { return false; }
 void TdxBarPainter::BarFillDockedBackground(TdxBarControl* /*barControl*/, HDC /*dc*/, const TRect& /*r*/, const TRect& /*originR*/, HBRUSH /*brush*/, TColor /*color*/) {}
 void TdxBarPainter::BarFillFloatingBackground(TdxBarControl* /*barControl*/, HDC /*dc*/, const TRect& /*r*/, const TRect& /*originR*/, HBRUSH /*brush*/, TColor /*color*/) {}
 void TdxBarPainter::DrawOwnerJoinEdge(TdxBarControl* /*barControl*/, HDC /*dc*/) {}

@@ -82,7 +82,7 @@ public:
     virtual bool SupportsFading();  // 21
     virtual bool DrawsOpenSubItemHot(TdxBarItemControl* control);  // 22
     virtual bool UsesFlatCaptionColors(TdxBarItemControlDrawParams* drawParams);  // 23
-    virtual void CalcHintPosition(TdxBarControl* barControl, const TRect& itemR, TPoint pos0, int flags, TPoint& pos);  // 24
+    virtual void CalcHintPosition(TCustomdxBarControl* barControl, const TRect& itemR, TPoint pos0, int flags, TPoint& pos);  // 24
     virtual TdxBarHintViewInfo* CreateHintViewInfo(TdxBarManager* manager, const std::wstring& hint, TdxScreenTip* screenTip, const std::wstring& shortCut);  // 25
     virtual bool IsHintAllowed();  // 26
     virtual int MarkChevronShift(TdxBarControl* barControl, const TRect& r);  // 27
@@ -134,7 +134,7 @@ public:
     virtual void CalcBarNonClientSize(TdxBar* bar, TdxBarDockingStyle dockingStyle, bool withSizeGrip, TRect& r);  // 73
     virtual int GetAutoAlignOffset();  // 74
     virtual int GetBarRowIndent();  // 75
-    virtual int GetSubMenuItemHeight(TdxBarSubMenuControl* subMenu);  // 76
+    virtual int GetSubMenuItemHeight(TCustomdxBarControl* barControl);  // 76
     virtual int GetSubItemCaptionOffset(TdxBarItemControl* control);  // 77
     virtual int GetMenuTextHeight(TcxCanvas* canvas);  // 78
     virtual int GetPopupFrameSize();  // 79
@@ -174,9 +174,9 @@ public:
     virtual int SubMenuGetSeparatorIndent();  // 113
     virtual void DockFillBackground(TdxBarDockControl* dockControl, HDC dc, const TRect& r, const TRect& originR, const TRect& themeR, HBRUSH brush, TColor color);  // 114
     virtual bool UsesThemedBackground();  // 115
-    virtual bool BarUsesNativeColors(TdxBarControl* barControl);  // 116
-    virtual bool BarHasShadow(TdxBarControl* barControl);  // 117
-    virtual bool BarShadowJoinsOwner(TdxBarControl* barControl);  // 118
+    virtual bool BarUsesNativeColors(TCustomdxBarControl* barControl);  // 116
+    virtual bool BarHasShadow(TCustomdxBarControl* barControl);  // 117
+    virtual bool BarShadowJoinsOwner(TCustomdxBarControl* barControl);  // 118
     virtual HBRUSH GetManagerBarBrush(TdxBarManager* manager);  // 119
     virtual int GetDockRowExtra();  // 120
     virtual void BarFillDockedBackground(TdxBarControl* barControl, HDC dc, const TRect& r, const TRect& originR, HBRUSH brush, TColor color);  // 121
@@ -187,8 +187,8 @@ public:
     virtual HBRUSH GetMenuBrush();  // 126
     virtual HBRUSH GetSelectedMenuBrush();  // 127
     virtual HBRUSH GetHighlightBrush();  // 128
-    virtual int CalcComboArrowWidth(TdxBarControl* barControl, int textWidth);  // 129
-    virtual int CalcEditTextHeight(TdxBarControl* barControl, int textHeight);  // 130
+    virtual int CalcComboArrowWidth(TCustomdxBarControl* barControl, int textWidth);  // 129
+    virtual int CalcEditTextHeight(TCustomdxBarControl* barControl, int textHeight);  // 130
     virtual void GetEditTextVertPadding(int& top, int& bottom);  // 131
     virtual void BarBeforeResize(HDC dc, const TRect& r, bool flag);  // 132
     virtual bool BarHotTracksCaptionButtons();  // 133

@@ -1,0 +1,485 @@
+// The item control: what the user sees and clicks of one item link in one
+// bar window. A link makes its control when its bar window lays it out and
+// frees it when the link goes or the window is rebuilt. The control holds
+// the per-link state (hot part, pressed, active, selected by mouse or by
+// keyboard), the draw parameters the bar painter draws from, its layout in
+// the window (the view info) and the cached image of its glyph; the bar
+// window asks it how large it is, gives it a rectangle and tells it to paint
+// there.
+//
+// The links and items reach their controls through this header; the
+// bodies live with the bar windows (ui/bars/windows/dxBarItemControl.cpp),
+// since most of them ask the control's window. Every concrete control (the
+// buttons, the sub-items, the edits and combos) overrides the virtual
+// operations below, declared in their table order. The measuring and
+// drawing bodies of the base control are filled as the measuring and
+// drawing of the controls arrive; until then they answer neutral values
+// (0, an empty rectangle, nothing drawn). A control that has no bar window
+// (the model works without windows) ignores the notifications of its link
+// and item.
+//
+// Window thread only.
+#pragma once
+
+#include "platform/controls/controls.h"
+#include "platform/graphics/graphics.h"
+#include "platform/graphics/imglist.h"
+#include "platform/rtl/classes.h"
+#include "platform/rtl/shortcuts.h"
+#include "ui/bars/core/dxBarRoutines.h"
+#include "ui/bars/core/dxBarViewInfo.h"
+#include "ui/foundation/core/dxCoreClasses.h"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class TcxAlphaBitmap;
+class TcxCanvas;
+class TCustomdxBarControl;
+class TdxBarHintViewInfo;
+class TdxBarItem;
+class TdxBarItemControl;
+class TdxBarItemLink;
+class TdxBarItemLinks;
+class TdxBarManager;
+class TdxBarPainter;
+class TdxFader;
+
+// What of a control a view level shows: its glyph, its caption.
+using TdxBarShownParts = std::uint8_t;
+inline constexpr TdxBarShownParts dxBarShownGlyph = 1;
+inline constexpr TdxBarShownParts dxBarShownCaption = 2;
+
+// How an item control is laid out and drawn: 0 on a toolbar with
+// horizontal text, 1 in a menu, 2 on a toolbar with rotated text.
+inline constexpr int dxBarPaintTypeToolbar = 0;
+inline constexpr int dxBarPaintTypeMenu = 1;
+inline constexpr int dxBarPaintTypeRotated = 2;
+
+// ---------------------------------------------------------------------------
+// Draw parameters
+// ---------------------------------------------------------------------------
+
+// What the painter draws a control from; the control computes it
+// (CalcDrawParams) before measuring and before each paint.
+class TdxBarItemControlDrawParams : public TObject {
+    AE_CLASS(TdxBarItemControlDrawParams, TObject)
+    AE_CONSTRUCTORS(TdxBarItemControlDrawParams, TConstructorArgs<TdxBarItemControl*>)
+public:
+    explicit TdxBarItemControlDrawParams(TdxBarItemControl* ownerControl) : OwnerControl(ownerControl) {}
+
+    // 0 small glyphs, 1 large icons on a toolbar, 2 the large view. A new
+    // value drops the control's cached glyph image.
+    std::uint8_t GlyphScale() const { return glyphScale_; }
+    void SetGlyphScale(std::uint8_t value);
+
+    TdxBarItemControl* OwnerControl;
+    TcxCanvas* DrawCanvas = nullptr;
+    std::wstring CaptionText;
+    std::wstring DescriptionText;
+    std::wstring ShortCutText;
+    int LayoutKind = dxBarPaintTypeToolbar;
+    TdxBarShownParts ShownParts = 0;
+    bool EnabledLook = false;
+    bool Selectable = false;
+    bool SelectedLook = false;
+    bool DropDownOpen = false;
+    bool HasDropDownStyle = false;
+    int HotPart = -1;
+    bool InCustomizing = false;
+    bool PressedLook = false;
+    bool KeyboardSelected = false;
+    TSize GlyphAreaSize{};
+
+private:
+    std::uint8_t glyphScale_ = 0;
+};
+
+// The draw parameters of the kinds of controls; each kind adds its fields
+// with its controls.
+class TdxBarButtonLikeControlDrawParams : public TdxBarItemControlDrawParams {
+    AE_CLASS(TdxBarButtonLikeControlDrawParams, TdxBarItemControlDrawParams)
+    AE_CONSTRUCTORS(TdxBarButtonLikeControlDrawParams, TConstructorArgs<TdxBarItemControl*>)
+public:
+    using TdxBarItemControlDrawParams::TdxBarItemControlDrawParams;
+};
+
+class TdxBarEditLikeControlDrawParams : public TdxBarItemControlDrawParams {
+    AE_CLASS(TdxBarEditLikeControlDrawParams, TdxBarItemControlDrawParams)
+    AE_CONSTRUCTORS(TdxBarEditLikeControlDrawParams, TConstructorArgs<TdxBarItemControl*>)
+public:
+    using TdxBarItemControlDrawParams::TdxBarItemControlDrawParams;
+};
+
+class TdxBarStaticLikeControlDrawParams : public TdxBarItemControlDrawParams {
+    AE_CLASS(TdxBarStaticLikeControlDrawParams, TdxBarItemControlDrawParams)
+    AE_CONSTRUCTORS(TdxBarStaticLikeControlDrawParams, TConstructorArgs<TdxBarItemControl*>)
+public:
+    using TdxBarItemControlDrawParams::TdxBarItemControlDrawParams;
+};
+
+class TdxBarSeparatorControlDrawParams : public TdxBarStaticLikeControlDrawParams {
+    AE_CLASS(TdxBarSeparatorControlDrawParams, TdxBarStaticLikeControlDrawParams)
+    AE_CONSTRUCTORS(TdxBarSeparatorControlDrawParams, TConstructorArgs<TdxBarItemControl*>)
+public:
+    using TdxBarStaticLikeControlDrawParams::TdxBarStaticLikeControlDrawParams;
+};
+
+class TdxBarColorComboControlDrawParams : public TdxBarEditLikeControlDrawParams {
+    AE_CLASS(TdxBarColorComboControlDrawParams, TdxBarEditLikeControlDrawParams)
+    AE_CONSTRUCTORS(TdxBarColorComboControlDrawParams, TConstructorArgs<TdxBarItemControl*>)
+public:
+    using TdxBarEditLikeControlDrawParams::TdxBarEditLikeControlDrawParams;
+};
+
+class TdxBarSpinEditDrawParams : public TdxBarEditLikeControlDrawParams {
+    AE_CLASS(TdxBarSpinEditDrawParams, TdxBarEditLikeControlDrawParams)
+    AE_CONSTRUCTORS(TdxBarSpinEditDrawParams, TConstructorArgs<TdxBarItemControl*>)
+public:
+    using TdxBarEditLikeControlDrawParams::TdxBarEditLikeControlDrawParams;
+};
+
+class TdxBarProgressControlDrawParams : public TdxBarStaticLikeControlDrawParams {
+    AE_CLASS(TdxBarProgressControlDrawParams, TdxBarStaticLikeControlDrawParams)
+    AE_CONSTRUCTORS(TdxBarProgressControlDrawParams, TConstructorArgs<TdxBarItemControl*>)
+public:
+    using TdxBarStaticLikeControlDrawParams::TdxBarStaticLikeControlDrawParams;
+};
+
+class TdxBarInPlaceSubItemControlDrawParams : public TdxBarButtonLikeControlDrawParams {
+    AE_CLASS(TdxBarInPlaceSubItemControlDrawParams, TdxBarButtonLikeControlDrawParams)
+    AE_CONSTRUCTORS(TdxBarInPlaceSubItemControlDrawParams, TConstructorArgs<TdxBarItemControl*>)
+public:
+    using TdxBarButtonLikeControlDrawParams::TdxBarButtonLikeControlDrawParams;
+};
+
+// ---------------------------------------------------------------------------
+// TdxBarItemControlViewInfo
+// ---------------------------------------------------------------------------
+
+// The layout of one control in its bar window: its bounds and the view
+// levels it may take, with its width per level measured once on demand.
+class TdxBarItemControlViewInfo : public TcxInterfacedPersistent, public IdxBarItemControlViewInfo {
+    AE_CLASS(TdxBarItemControlViewInfo, TcxInterfacedPersistent)
+    AE_CONSTRUCTORS(TdxBarItemControlViewInfo, TConstructorArgs<TdxBarItemControl*>)
+public:
+    // PermittedLevels: the control's possible levels within the link's
+    // allowed ones (all possible levels when the two share none);
+    // LowestLevel: the most compact possible level (255 when none);
+    // GroupLevel: the most compact permitted level, LowestLevel when that
+    // is ivlLargeIconWithText.
+    explicit TdxBarItemControlViewInfo(TdxBarItemControl* ownerControl);
+    // Leaves its bar window's layout list unless the window is being
+    // destroyed.
+    ~TdxBarItemControlViewInfo() override;
+
+    bool QueryInterface(const TGUID& iid, void*& obj) override { return GetInterface(iid, obj); }
+    int _AddRef() override { return -1; }
+    int _Release() override { return -1; }
+    bool GetInterface(const TGUID& iid, void*& obj) override;
+
+    TdxBarItemControl* OwnerControl() const { return ownerControl_; }
+    TdxBarItemViewLevels PermittedLevels() const { return permittedLevels_; }
+    int LowestLevel() const { return lowestLevel_; }
+    int GroupLevel() const { return groupLevel_; }
+    TdxBarItemViewLevel CurrentLevel() const { return currentLevel_; }
+    void SetCurrentLevel(TdxBarItemViewLevel value) { currentLevel_ = value; }
+    const TRect& BoundsRect() const { return boundsRect_; }
+    void SetBoundsRect(const TRect& value) { boundsRect_ = value; }
+    // The control's width at level, measured once (with CurrentLevel set
+    // to level meanwhile). Raises EdxException "Testing! The level is not
+    // allowed" for a level outside PermittedLevels.
+    int GetWidth(TdxBarItemViewLevel level);
+    void ClearWidthCache();
+
+    // IdxBarItemControlViewInfo
+    TdxBarItemControl* GetControl() override { return ownerControl_; }
+    TRect GetBounds() override { return boundsRect_; }
+    void SetBounds(const TRect& bounds) override { boundsRect_ = bounds; }
+
+private:
+    TdxBarItemControl* ownerControl_;
+    TdxBarItemViewLevels permittedLevels_ = 0;
+    int lowestLevel_ = 255;
+    int groupLevel_ = 255;
+    TdxBarItemViewLevel currentLevel_ = ivlDefault;
+    TRect boundsRect_{};
+    struct CachedWidth {
+        bool valid = false;
+        int width = 0;
+    };
+    CachedWidth widths_[ivlDefault]{};
+};
+
+// ---------------------------------------------------------------------------
+// TdxCachedImageOptions
+// ---------------------------------------------------------------------------
+
+// The glyph a control drew last, with what it was drawn from: reused while
+// the control asks for the same glyph (or, without one, the same image
+// list) in the same enabled state.
+class TdxCachedImageOptions : public TObject {
+    AE_CLASS(TdxCachedImageOptions, TObject)
+public:
+    TdxCachedImageOptions();
+    ~TdxCachedImageOptions() override;
+
+    TcxAlphaBitmap* Image() const { return image_; }
+    bool Valid() const { return valid_; }
+    void Invalidate() { valid_ = false; }
+    bool IsValidFor(bool enabled, TCustomImageList* images, TBitmap* glyph) const;
+
+private:
+    TcxAlphaBitmap* image_;
+    bool valid_ = false;
+    bool enabled_ = false;
+    TCustomImageList* images_ = nullptr;
+    TBitmap* glyph_ = nullptr;
+};
+
+// ---------------------------------------------------------------------------
+// TdxBarKeyTipData
+// ---------------------------------------------------------------------------
+
+// One key tip of a bar object: its text, where it stands and how it is
+// aligned there, and the window shown for it (nil while none is).
+struct TdxBarKeyTipData {
+    std::wstring KeyTip;
+    TPoint BasePoint{};
+    std::uint8_t HorzAlign = 0;
+    std::uint8_t VertAlign = 0;
+    std::uint8_t Flags = 0;
+    HWND Window = nullptr;
+};
+
+// ---------------------------------------------------------------------------
+// TdxBarItemControl
+// ---------------------------------------------------------------------------
+
+class TdxBarItemControl : public TcxIUnknownObject {
+    AE_CLASS(TdxBarItemControl, TcxIUnknownObject)
+    AE_CONSTRUCTORS(TdxBarItemControl, TConstructorArgs<TdxBarItemLink*>)
+public:
+    // Slot 120, the virtual constructor: the link, its bar window, the draw
+    // parameters, the cached image and the view info (at the level the
+    // window gives new controls, ivlDefault), hot part -1, the full draw
+    // parameters.
+    // The sub-objects are made by AfterConstruction, which the class
+    // reference's New runs (they come from the descendant's classes).
+    explicit TdxBarItemControl(TdxBarItemLink* link);
+    ~TdxBarItemControl() override;
+    void AfterConstruction() override;
+    void BeforeDestruction() override;
+
+    // --- Virtual operations, in the order of their table ---
+    virtual bool CanFade();  // 1
+    virtual void RepaintForFading();  // 2
+    virtual void GetFadingImages(TBitmap*& normal, TBitmap*& hot);  // 3
+    virtual bool GetHintInfo(bool& actionRefused, std::wstring& hint, std::wstring& shortCut);  // 4
+    virtual TdxBarHintViewInfo* CreateHintViewInfo(const std::wstring& hint, const std::wstring& shortCut);  // 5
+    virtual bool IsEnabled();  // 6
+    virtual TPoint CalcHintPosition(const TPoint& cursorPos, int hintHeight);  // 7
+    virtual bool IsHintAllowed();  // 8
+    virtual bool IsDrawnSelected();  // 9
+    virtual TdxFader* GetFader();  // 10
+    virtual void RebuildBar();  // 11
+    virtual void CaptionChanged();  // 12
+    virtual void EnabledChanged();  // 13
+    virtual void GlyphChanged();  // 14
+    virtual void HotGlyphChanged();  // 15
+    virtual void ImageChanged();  // 16
+    virtual void LargeGlyphChanged();  // 17
+    virtual void PaintStyleChanged();  // 18
+    virtual void ShortCutChanged();  // 19
+    virtual void UpdateState();  // 20
+    virtual void ValueChanged();  // 21
+    virtual void SetControlVisible(bool visible);  // 22
+    virtual void SizeChanged();  // 23
+    virtual void WidthChanged();  // 24
+    virtual void BarWindowDestroying();  // 25
+    virtual bool IsButtonLike();  // 26
+    virtual bool CanClick();  // 27
+    virtual bool IsOwnManagerControl();  // 28
+    virtual bool AllowsBarMessage(TdxBarManager* manager);  // 29
+    virtual bool CanCloseBarChain();  // 30
+    virtual bool CanSelectByMouse();  // 31
+    virtual bool CanSelect();  // 32
+    virtual int GetPartAt(const TPoint& point);  // 33
+    virtual void Click(bool byMouse, int part);  // 34
+    virtual void ControlActivate(bool immediately, bool byMouse);  // 35
+    virtual void ControlInactivate(bool immediately);  // 36
+    virtual void ControlClick(bool byMouse, int part);  // 37
+    virtual void ExecuteAction(bool byMouse);  // 38
+    // handled: whether the control consumed the release (the base leaves it
+    // false, so that the caller carries on).
+    virtual void ControlUnclick(bool byMouse, bool& handled);  // 39
+    virtual bool CalcDrawSelected();  // 40
+    virtual bool WantsKey(WORD key);  // 41
+    virtual TClass GetAccessibilityHelperClass();  // 42
+    virtual TdxBarItemViewLevels GetPossibleViewLevels();  // 43
+    virtual TdxBarShownParts GetViewLevelStructure();  // 44
+    virtual TdxBarShownParts GetCaptionStructure();  // 45
+    virtual int GetPaintStyle();  // 46
+    virtual int GetActualPaintStyle();  // 47
+    virtual int GetParentOrientation();  // 48
+    virtual int GetPartCount();  // 49
+    virtual TClass GetViewInfoClass();  // 50
+    virtual bool UsesHotImage();  // 51
+    virtual std::wstring GetCaption();  // 52
+    virtual TObject* GetHostedControl();  // 53
+    virtual void CalcTextColors(bool enabled, bool selected, TColor& textColor, TColor& secondColor);  // 54
+    virtual TClass GetDrawParamsClass();  // 55
+    virtual std::wstring GetHint();  // 56
+    virtual void GetHintAndShortCut(std::wstring& hint, std::wstring& shortCut);  // 57
+    virtual int GetMenuItemSize();  // 58
+    virtual TdxBarPainter* GetPainter();  // 59
+    virtual TShortCut GetShortCut();  // 60
+    virtual int GetTextAreaOffset();  // 61
+    virtual void CalcStyleTextColor(bool enabled, bool selected, TColor& textColor, TColor& secondColor);  // 62
+    virtual TCustomImageList* GetImages(int viewSize);  // 63
+    virtual TBitmap* GetGlyph();  // 64
+    virtual TCustomImageList* GetHotImages();  // 65
+    virtual bool IsGlyphDrawnEnabled();  // 66
+    virtual int GetImageIndex();  // 67
+    virtual TBitmap* GetLargeGlyph();  // 68
+    virtual int GetLargeImageIndex();  // 69
+    virtual void CalcDrawParams(bool full);  // 70
+    virtual void CalcParts();  // 71
+    virtual void DrawCaptionFontSetup();  // 72
+    virtual void UpdateBackgroundBrush();  // 73
+    virtual void Draw(const TRect& r, int paintType);  // 74
+    virtual bool CanDrawCaption();  // 75
+    virtual void CreateStyleFont(TFont* font, int style, LOGFONTW& saved, bool& savedSet);  // 76
+    virtual void SelectStyleFont(const LOGFONTW& saved, bool savedSet);  // 77
+    virtual bool HasDropDownPart();  // 78
+    virtual void GetEditRect(TRect& r);  // 79
+    virtual int GetCaptionHeight();  // 80
+    virtual bool GetGlyphInfo(int viewSize, int& imageIndex, TCustomImageList*& images, TBitmap*& glyph);  // 81
+    virtual int GetActualImageIndexFor(int viewSize);  // 82
+    virtual void GetGlyphSize(int viewSize, TSize& size);  // 83
+    virtual void GetCaptionIndent(int part, TRect& r);  // 84
+    virtual int GetCaptionWidth();  // 85
+    virtual int GetEditWidth();  // 86
+    virtual int GetGlyphAreaWidth();  // 87
+    virtual int GetCaptionOffsetInMenu();  // 88
+    virtual int GetHeight();  // 89
+    virtual int GetWidth();  // 90
+    virtual int GetDefaultWidth();  // 91
+    virtual int GetDefaultLargeWidth();  // 92
+    virtual int GetMenuItemHeight();  // 93
+    virtual int GetMenuItemWidth();  // 94
+    virtual int GetMinHeight();  // 95
+    virtual int GetMinWidth();  // 96
+    virtual int GetLargeHeight();  // 97
+    virtual int GetDefaultHeight();  // 98
+    virtual int GetHorizontalHeight();  // 99
+    virtual int GetHorizontalWidth();  // 100
+    virtual bool IsOnVerticalBar();  // 101
+    virtual bool HasHint();  // 102
+    virtual bool IsMenuAnimated();  // 103
+    virtual bool CanHotTrack();  // 104
+    virtual bool IsChildWindow(HWND wnd);  // 105
+    virtual bool ClosesSubMenuOnClick();  // 106
+    virtual bool HasSplitDropDown();  // 107
+    virtual int ReservedHookA();  // 108
+    virtual bool HasSubMenu();  // 109
+    virtual int ReservedHookB();  // 110
+    virtual bool IsInPlaceInMenu();  // 111
+    virtual bool IsInMainMenuBar();  // 112
+    virtual bool IsRotated();  // 113
+    virtual int ReservedHookC();  // 114
+    virtual bool CaptureMouseOnPress();  // 115
+    virtual void BeginResize(const TPoint& point);  // 116
+    virtual bool IsResizePoint(const TPoint& point);  // 117
+    virtual void EndResize(bool accept);  // 118
+    virtual void ResizeTo(const TPoint& point);  // 119
+    // 120: the virtual constructor, above.
+    virtual bool IsWindowed();  // 121
+    virtual bool IsDroppedDownPart();  // 122
+    virtual void Repaint();  // 123
+    virtual void InvalidateRect(const TRect& r);  // 124
+
+    // --- Input from the bar windows ---
+    virtual void DblClick() {}
+    virtual bool HandlesDblClick();
+    virtual void KeyDown(WORD& /*key*/, TShiftState /*shift*/) {}
+    virtual void KeyUp(WORD& /*key*/, TShiftState /*shift*/) {}
+    virtual void KeyPress(wchar_t& /*key*/) {}
+    virtual void MouseDown(TMouseButton /*button*/, TShiftState /*shift*/, int /*x*/, int /*y*/) {}
+    virtual void MouseMove(TShiftState shift, int x, int y);
+    virtual void MouseEnter(int x, int y);
+    virtual void MouseLeave();
+    virtual void MouseUp(TMouseButton /*button*/, TShiftState /*shift*/, int /*x*/, int /*y*/) {}
+
+    // Told by a bar window when it shows (true) or hides (false) while this
+    // is its selected control; nothing here.
+    virtual void BarVisibilityChanged(bool /*visible*/) {}
+
+    // --- Used by the bar windows and the descendants ---
+    TdxBarItemLink* ItemLink() const { return ownerLink_; }
+    TCustomdxBarControl* BarWindow() const { return barWindow_; }
+    TdxBarItem* GetItem() const;
+    TdxBarManager* GetBarManager() const;
+    TdxBarItemControlDrawParams* DrawParams() const { return drawParams_; }
+    TdxBarItemControlViewInfo* ViewInfo() const { return viewInfo_; }
+    TdxCachedImageOptions* GlyphCache() const { return glyphCache_; }
+    // The target canvas while drawing into another canvas, else the bar
+    // window's.
+    TcxCanvas* GetCanvas() const;
+    // The rectangle the bar window gave the link.
+    TRect GetItemRect() const;
+    int HotPart() const { return hotPart_; }
+    void SetHotPartIndex(int value);
+    bool PressedState() const { return pressedState_; }
+    void SetPressed(bool value);
+    // Whether the control is the active one of its bar window (its menu
+    // open, its editor focused).
+    bool ActiveState() const { return activeState_; }
+    bool MouseSelected() const { return mouseSelected_; }
+    void SetMouseSelected(bool value) { mouseSelected_ = value; }
+    bool BeingDestroyed() const { return beingDestroyed_; }
+    const std::vector<TRect>& PartRects() const { return partRects_; }
+    // The control ends a row of a toolbar, begins a new one (the toolbar's
+    // layout writes and reads them).
+    bool LastInRow = false;
+    bool StartsNewRow = false;
+    // The item has an image for the view size and the view shows the glyph.
+    bool HasVisibleGlyph(int viewSize, TdxBarShownParts viewStructure);
+    // Whether GetGlyphInfo reports a glyph source for the view size.
+    bool HasImage(int viewSize);
+    // CalcDrawParams (false), then CalcParts.
+    void UpdateCalculations();
+    // The width and height the bar window lays the control out with.
+    int GetCalculatedHeight();
+    int GetCalculatedWidth();
+    // Paints the control into r of canvas: nothing for an empty rectangle;
+    // the canvas's state is kept, and the draw parameters point at the bar
+    // window's canvas again afterwards, also when drawing fails.
+    void Paint(TcxCanvas* canvas, const TRect& r, int paintType);
+    // Drops the cached glyph image (with clearViewInfo also the view info's
+    // measured widths).
+    void InvalidateCachedImage(bool clearViewInfo);
+
+protected:
+    void SetActiveState(bool value) { activeState_ = value; }
+
+private:
+    TdxBarItemLink* ownerLink_;
+    TCustomdxBarControl* barWindow_;
+    TdxBarItemControlDrawParams* drawParams_ = nullptr;
+    TdxCachedImageOptions* glyphCache_ = nullptr;
+    TdxBarItemControlViewInfo* viewInfo_ = nullptr;
+    HBRUSH styleBrush_ = nullptr;
+    int captionLineHeight_ = 0;
+    TcxCanvas* targetCanvas_ = nullptr;
+    std::vector<TRect> partRects_;
+    int hotPart_ = -1;
+    bool pressedState_ = false;
+    bool activeState_ = false;
+    bool mouseSelected_ = false;
+    bool shownAsNonRecent_ = false;
+    bool beingDestroyed_ = false;
+};

@@ -1,0 +1,370 @@
+// The base window of every toolbar and menu of the bar manager. A bar
+// window shows the links of one link collection: each shown link owns an
+// item control that measures and draws itself in the rectangle the window
+// gives it. The base window keeps the controls alive (made when its handle
+// is made, rebuilt when layout settings change), lays them out (the
+// vertical list of a menu here; the rows of a toolbar in the toolbar
+// window), paints them through the bar painter with the background kept
+// off them, keeps a drop shadow and forms the chain of open windows (a
+// toolbar, the menu it opened, the sub-menu that menu opened).
+//
+// The class is abstract: the toolbar and menu windows supply its
+// background, its separators, its layout list and what it is. Mouse,
+// keyboard, selection and closing come with the input half of the class.
+//
+// Window thread only.
+#pragma once
+
+#include "platform/controls/controls.h"
+#include "platform/graphics/graphics.h"
+#include "ui/bars/core/dxBarHintClients.h"
+#include "ui/bars/core/dxBarRoutines.h"
+#include "ui/bars/core/dxBarShadow.h"
+#include "ui/bars/core/dxBarViewInfo.h"
+#include "ui/bars/model/dxBarItemControl.h"
+#include "ui/bars/model/dxBars.h"
+#include "ui/foundation/hints/cxHints.h"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TcxCanvas;
+class TcxScreenCanvas;
+class TdxBarContainerLinkData;
+class TdxBarItemLink;
+class TdxBarItemLinks;
+class TdxBarManager;
+class TdxBarPainter;
+class TdxFader;
+
+// A bar window asks itself to rebuild (WM_APP + 200) or to close up with
+// the reason in the low byte of LParam (WM_APP + 210).
+inline constexpr UINT WM_DXBAR_REBUILD = WM_APP + 200;
+inline constexpr UINT WM_DXBAR_CLOSEUP = WM_APP + 210;
+
+// Why a window closed.
+inline constexpr std::uint8_t dxBarCloseUpNone = 0;
+inline constexpr std::uint8_t dxBarCloseUpWithoutChoice = 1;  // hide-all, Alt, F10, focus loss, a click elsewhere
+inline constexpr std::uint8_t dxBarCloseUpExecuted = 2;       // an item was executed
+inline constexpr std::uint8_t dxBarCloseUpEscape = 3;
+
+// The kinds of bar windows GetBarKind answers.
+inline constexpr int dxBarKindToolbar = 0;
+inline constexpr int dxBarKindQuickPopup = 1;
+inline constexpr int dxBarKindMenu = 2;
+
+class TCustomdxBarControl : public TCustomControl,
+                            public IdxBarHintClient,
+                            public IdxBarCustomHintSupport,
+                            public IcxHintContainerSource {
+    AE_CLASS(TCustomdxBarControl, TCustomControl)
+public:
+    // The state flags, one bit each.
+    enum TStateFlag : std::uint16_t {
+        sfCreatingControls = 1u << 0,
+        sfDestroyingControls = 1u << 1,
+        sfDestructionBegun = 1u << 3,
+        sfDestroyed = 1u << 4,
+        sfClosingUp = 1u << 5,
+        sfPaintingControl = 1u << 6,
+        sfRebuilding = 1u << 7,
+        sfUpdatingFont = 1u << 8,
+    };
+
+    // owner must be a bar manager (EInvalidCast otherwise). The window is
+    // made hidden at (100, 100), 30 x 50, and joins the live bar windows.
+    // Its sub-objects (canvas, layout list, background cache, shadow) are
+    // made by AfterConstruction, which asks the descendant for its layout
+    // list's class: make a bar window with Make.
+    explicit TCustomdxBarControl(TComponent* owner);
+    ~TCustomdxBarControl() override;
+    template <class T>
+    static T* Make(TdxBarManager* manager) {
+        T* bar = new T(manager);
+        bar->AfterConstruction();
+        return bar;
+    }
+    void AfterConstruction() override;
+    // Frees an open child window first (unless it is already going) and
+    // makes the parent forget this window.
+    void BeforeDestruction() override;
+
+    bool QueryInterface(const TGUID& iid, void*& obj) override { return GetInterface(iid, obj); }
+    int _AddRef() override { return -1; }
+    int _Release() override { return -1; }
+    bool GetInterface(const TGUID& iid, void*& obj) override;
+
+    // --- Structure ---
+    TdxBarManager* GetBarManager() const { return manager_; }
+    TdxBarItemLinks* ItemLinks() const { return links_; }
+    TCustomdxBarControl* ChildBarControl() const { return childBar_; }
+    TCustomdxBarControl* ParentBarControl() const { return parentBar_; }
+    // Each keeps the other direction of the chain in step.
+    void SetChildBar(TCustomdxBarControl* bar);
+    void SetParentBar(TCustomdxBarControl* bar);
+    TdxBarDockingStyle DockingStyle() const { return dockingStyle_; }
+    TCustomImageList* GetImages() const;
+    HFONT GetEditFontHandle();
+    bool IsDestroying() const { return HasState(csDestroying); }
+    bool IsFlatStyle() const;
+    HBRUSH GetToolbarFlatBrush();
+    std::uint16_t StateFlags() const { return stateFlags_; }
+    bool HasStateFlag(TStateFlag flag) const { return (stateFlags_ & flag) != 0; }
+    TCustomdxBarControlViewInfo* BarViewInfo() const { return barViewInfo_; }
+    TdxBarShadow* ShadowWindow() const { return shadowWindow_; }
+    void SetOwnPainter(TdxBarPainter* painter) { ownPainter_ = painter; }
+    void SetOpener(TWinControl* control, const TRect& screenRect) {
+        openerControl_ = control;
+        openerRect_ = screenRect;
+    }
+    const TRect& OpenerRect() const { return openerRect_; }
+    std::uint8_t CloseUpReason() const { return closeUpReason_; }
+    TNotifyEvent DestroyNotify;
+
+    // --- Drawing constants (CalcDrawingConsts) ---
+    int TextHeight() const { return textHeight_; }
+    double TextScale() const { return textScale_; }
+    int ArrowHeight() const { return arrowHeight_; }
+    int ArrowWidth() const { return arrowWidth_; }
+    int EditHeight() const { return editHeight_; }
+    int ComboArrowWidth() const { return comboArrowWidth_; }
+    int IconColumnWidth() const { return iconColumnWidth_; }
+    const TRect& ContentRect() const { return contentRect_; }
+    const TRect& VisibleContentRect() const { return visibleContentRect_; }
+    const TPoint& LastCursorPos() const { return lastCursorPos_; }
+
+    // --- Canvas ---
+    // The window's own canvas once it has a handle; without one a screen
+    // canvas, so that measuring never needs a window.
+    TcxCanvas* GetCanvas();
+    // The canvas font follows the window font; rotated text turns it 90
+    // degrees clockwise.
+    void UpdateCanvasFont();
+
+    // --- Layout ---
+    TdxBarItemControl* ItemControlAtPoint(const TPoint& point);
+    TdxBarItemControl* GetControlUnderCursor();
+    void GetControlRect(TdxBarItemControl* control, TRect& r);
+    void GetItemScreenRect(TdxBarItemControl* control, TRect& r);
+    TRect GetWindowRect();
+    TRect GetWindowRectAtOrigin();
+    TPoint GetClientOffsetInWindow();
+    TRect GetClientRectInWindow();
+    bool IsCursorOverWindow();
+
+    // --- Rebuilding ---
+    // Nothing while the window is being destroyed, has no handle, is
+    // creating, destroying or rebuilding controls, or is locked.
+    void RebuildBar(bool full);
+    void RecreateControls();
+    void BeginUpdateLayout() { ++layoutLockCount_; }
+    void EndUpdateLayout() { --layoutLockCount_; }
+    // Container items (a recent-files list) put their generated links in
+    // place of their own link, and take them back.
+    void ExpandContainerItems();
+    void CollapseContainerItems();
+
+    // --- Painting ---
+    void DrawDesignSelection(HDC dc, TdxBarItemControl* control, const TRect& r);
+    // Sends WM_NCPAINT, then invalidates.
+    void RepaintWithFrame();
+
+    // --- Shadow and the opener ---
+    void UpdateShadowBounds();
+    // The one-pixel segment of the window's edge that lies against its
+    // opener (window coordinates; with forParent one pixel outward, in the
+    // coordinates of the window's bounds); empty when the two do not touch.
+    void GetOwnerEdgeRect(bool forParent, TRect& r);
+
+    // --- Chain ---
+    static TCustomdxBarControl* GetChainParent(TCustomdxBarControl* bar);
+
+    // --- Virtual operations, in the order of their table ---
+    virtual void WindowPosChanged(const WINDOWPOS& windowPos);
+    virtual bool SpareCheck() { return false; }
+    virtual void UpdateLayout();
+    virtual void CalcDrawingConsts();
+    virtual void CalcItemsRect();
+    virtual void CalcMenuItemRect(TdxBarItemLink* link, const TRect& rowRect, TRect& r);
+    virtual void CalcMenuControlsPositions(int firstIndex, int& top);
+    virtual void CalcToolbarControlsPositions() {}
+    virtual void CalcControlsPositions(int kind, int firstIndex);
+    virtual void CalcViewInfo();
+    virtual void CreateControls();
+    virtual void DestroyControls();
+    virtual void RequestAsyncRebuild() {}
+    virtual bool UsesRestSpace(TdxBarItemControl* /*control*/) { return false; }
+    virtual bool IsFlatView() { return true; }
+    virtual bool CanPaintItemControl(TdxBarItemControl* control);
+    virtual bool AllowsCustomizing() { return true; }
+    virtual bool CanShowPartialItem(const TRect& /*r*/) { return false; }
+    virtual bool IsInActiveBarChain();
+    virtual bool IsLocked();
+    virtual bool UsesFlatBrushes();
+    virtual void AdjustVisibleItemsRectTop() {}
+    virtual void AdjustVisibleItemsRectBottom() {}
+    virtual void DoCreateControls();
+    virtual void NotifyDestroying();
+    virtual void DoDestroyControls();
+    virtual void DrawItemControl(TdxBarItemControl* control, TcxCanvas* canvas, const TRect& r);
+    virtual void DoRebuild(bool full);
+    virtual void PaintItemControls();
+    virtual TBitmap* GetBackgroundBitmap() = 0;
+    virtual int GetSeparatorSize() = 0;
+    virtual unsigned GetBehaviorOptions();
+    virtual int GetControlTextSize(TdxBarItemControl* control);
+    virtual int SpareValue() { return 0; }
+    virtual TFont* GetEditFont();
+    virtual TdxFader* GetFader();
+    virtual void GetItemRect(TdxBarItemControl* control, TRect& r) { GetControlRect(control, r); }
+    virtual std::wstring GetBarHintText() { return {}; }
+    virtual bool IsCustomizing();
+    virtual bool CanFade() { return false; }
+    virtual bool IsMainMenu() = 0;
+    virtual bool IsShadowVisible();
+    virtual bool IsStatusBar() = 0;
+    virtual TCustomForm* GetParentForm();
+    virtual int GetItemOffset() { return 5; }
+    virtual int GetSeparatorSizeBefore(TdxBarItemLink* link);
+    virtual void GetItemRegionRect(TdxBarItemControl* control, bool /*full*/, TRect& r) { GetItemRect(control, r); }
+    virtual HRGN CreateItemControlRegion(TdxBarItemControl* control);
+    virtual void GetItemsMargins(TRect& r) { r = TRect{}; }
+    virtual int GetMarkDrawState() { return markDrawState_; }
+    virtual int GetMarkSize() { return IsMarkVisible() ? markExtent_ : 0; }
+    virtual int GetReferenceTextSize();
+    virtual TWinControl* GetOpenerControl();
+    virtual TdxBarPainter* GetPainter();
+    virtual int GetItemsOrientation() { return IsTextRotated() ? dxBarPaintTypeRotated : dxBarPaintTypeToolbar; }
+    virtual TObject* GetDesignObject() { return nullptr; }
+    virtual HBRUSH GetBackgroundBrush();
+    virtual HBRUSH GetDownedBrush();
+    virtual HBRUSH GetDownedSelectedBrush();
+    virtual HBRUSH GetSelectedBrush();
+    virtual TClass GetViewInfoClass() = 0;
+    virtual void SetItemLinks(TdxBarItemLinks* links);
+    virtual HDC BeginNCPaint(HRGN region);
+    virtual void EndNCPaint(HDC dc);
+    virtual int GetSubMenuOffset();
+    virtual int CalcIconColumnWidth();
+    virtual int CalcTextSize();
+    virtual TRect GetTrackingRect() { return BoundsRect(); }
+    virtual bool IsMarkVisible() { return false; }
+    virtual void GetMarkRect(TRect& r) { r = TRect{}; }
+    virtual void SetMarkState(int state) = 0;
+    virtual void SetDockingStyle(TdxBarDockingStyle style);
+    virtual void AssignFont() = 0;
+    virtual void UpdateWindowEffects() {}
+    virtual void RepaintItemControl(TdxBarItemControl* control) = 0;
+    virtual void PrepareDestroy() {}
+    virtual bool PaintsNonClient() { return true; }
+    virtual bool ShowsGroupSeparators() { return true; }
+    // Fills r of any dc with the window's background (color clNone: no
+    // explicit colour).
+    virtual void DrawBackground(HDC dc, const TRect& r, bool shiftByClientOffset, TColor color, HBRUSH brush) = 0;
+    virtual void DrawBackgroundInRegion(HDC dc, HRGN region, bool shiftByClientOffset, HBRUSH brush);
+    virtual void PaintItemControl(TcxCanvas* canvas, TdxBarItemControl* control);
+    virtual void InvalidateBackgroundCache();
+    virtual void UpdateDoubleBuffered();
+    virtual void GetClientOffset(TPoint& point) { point = TPoint{}; }
+    virtual void PaintNonClient(HDC /*dc*/) {}
+    virtual bool IsMenuWindow() { return false; }
+    virtual bool AllowsItemFading() { return true; }
+    virtual bool HasShadow();
+    virtual bool IsParentOf(TCustomdxBarControl* bar);
+    virtual bool IsOwnWindow(HWND wnd);
+    virtual bool IsPopupLevel() { return false; }
+    virtual bool HasBackgroundImage() { return false; }
+    virtual bool NeedsDoubleBuffer();
+    virtual bool TouchesOwnerBounds();
+    virtual bool IsOwnerWindow(HWND /*wnd*/) { return false; }
+    virtual bool IsMenuLike() { return false; }
+    virtual bool SpareCheck2() { return false; }
+    virtual bool SpareCheck3() { return true; }
+    virtual bool HasCustomBackground() { return false; }
+    virtual bool HasWindowRegion() { return false; }
+    virtual bool IsDropVertical() { return IsVertical(); }
+    virtual bool IsQuickPopup() { return false; }
+    virtual void CreateSubObjects();
+    virtual void DestroySubObjects();
+    virtual void HideWindow() = 0;
+    virtual void ShowWindowNoActivate();
+    virtual void Rebuild() { RebuildBar(true); }
+    virtual bool IsVertical() { return false; }
+    virtual bool IsTextRotated() { return false; }
+    virtual int GetBarKind() = 0;
+    virtual bool GetHintTexts(std::wstring& hint, std::wstring& shortCut);
+
+    // IdxBarHintClient
+    bool GetHintText(bool& flag, std::wstring& text, std::wstring& shortCut) override;
+    bool IsHintEnabled() override { return true; }
+    TPoint GetHintPosition(const TPoint& cursorPos, int hintHeight) override;
+    TdxBarHintViewInfo* CreateHintViewInfo(const std::wstring& hint, const std::wstring& shortCut) override;
+    // IdxBarCustomHintSupport
+    TControl* GetHintControl() override { return nullptr; }
+    bool SupportsCustomHint() override;
+    // IcxHintContainerSource
+    IcxHintContainer* GetHintContainer() override;
+
+protected:
+    void WndProc(TMessage& message) override;
+    void CreateWindowHandle(const TCreateParams& params) override;
+    void CreateWnd() override;
+    void DestroyWindowHandle() override;
+    void AdjustSize() override {}
+
+    void ReleaseWindowResources();
+    void SetStateFlag(TStateFlag flag, bool on) {
+        stateFlags_ = on ? static_cast<std::uint16_t>(stateFlags_ | flag) : static_cast<std::uint16_t>(stateFlags_ & ~flag);
+    }
+
+    std::uint8_t closeUpReason_ = dxBarCloseUpNone;
+    int textHeight_ = 0;
+    int editHeight_ = 0;
+    int markExtent_ = 0;
+    int arrowHeight_ = 0;
+    int arrowWidth_ = 0;
+    int comboArrowWidth_ = 0;
+    int iconColumnWidth_ = 0;
+    double textScale_ = 1.0;
+    TRect contentRect_{};
+    TRect visibleContentRect_{};
+    int markDrawState_ = 0;
+
+private:
+    // One container link expanded in place: the item, its link and the
+    // link's index in the collection, with the links it generated.
+    struct TExpandedContainer;
+    // Runs op with flag set for its duration (cleared also when op raises);
+    // nothing when one of the blocking flags is set already.
+    template <class Op>
+    void Guarded(TStateFlag flag, std::uint16_t blocking, Op op);
+
+    TdxBarManager* manager_;
+    std::unique_ptr<TcxScreenCanvas> screenCanvas_;
+    TBitmap* backgroundCache_ = nullptr;
+    HBRUSH itemBackgroundBrush_ = nullptr;
+    std::unique_ptr<TcxCanvas> controlCanvas_;
+    TCustomdxBarControl* childBar_ = nullptr;
+    TdxBarDockingStyle dockingStyle_ = dsNone;
+    std::vector<std::unique_ptr<TExpandedContainer>>* expandedContainerLinks_ = nullptr;
+    TdxBarItemLinks* links_ = nullptr;
+    int layoutLockCount_ = 0;
+    TRect openerRect_{};
+    TWinControl* openerControl_ = nullptr;
+    TCustomdxBarControl* parentBar_ = nullptr;
+    TdxBarShadow* shadowWindow_ = nullptr;
+    TPoint lastCursorPos_{-1, -1};
+    TdxBarPainter* ownPainter_ = nullptr;
+    std::uint16_t stateFlags_ = 0;
+    TCustomdxBarControlViewInfo* barViewInfo_ = nullptr;
+    std::uint8_t mouseOverState_ = 0;
+};
+
+// The window that the chain of bar windows grows from: climbing the parent
+// bar windows from bar, the first that has no parent or is being
+// destroyed. Nil for nil.
+TCustomdxBarControl* dxBarGetRootBarControl(TCustomdxBarControl* bar);

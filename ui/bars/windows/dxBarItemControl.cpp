@@ -1,0 +1,563 @@
+// The bodies of the item control, its view info, draw parameters and
+// cached image (declared in ui/bars/model/dxBarItemControl.h), and the
+// link's making of its control: each asks the control's bar window.
+#include "ui/bars/model/dxBarItemControl.h"
+
+#include "platform/controls/forms.h"
+#include "platform/rtl/scopeguard.h"
+#include "platform/rtl/sysutils.h"
+#include "ui/bars/model/dxBarItem.h"
+#include "ui/bars/model/dxBarItemLinks.h"
+#include "ui/bars/model/dxBarManager.h"
+#include "ui/bars/painters/dxBarPainter.h"
+#include "ui/bars/windows/dxBarControl.h"
+#include "ui/foundation/controls/dxFading.h"
+#include "ui/foundation/core/dxCore.h"
+#include "ui/foundation/graphics/cxBitmaps.h"
+#include "ui/foundation/graphics/cxCanvas.h"
+#include "ui/foundation/painters/cxLookAndFeelPainters.h"
+
+// ---------------------------------------------------------------------------
+// The link's control
+// ---------------------------------------------------------------------------
+
+void TdxBarItemLink::CreateControl() {
+    if (control_ || !item_) return;
+    TCustomdxBarControl* bar = GetBarControl();
+    if (!bar || bar->IsDestroying()) return;
+    TClass controlClass = item_->GetItemControlClass();
+    if (!controlClass) return;
+    SetControl(controlClass->New<TdxBarItemControl, TdxBarItemLink*>(this));
+}
+
+// ---------------------------------------------------------------------------
+// Draw parameters
+// ---------------------------------------------------------------------------
+
+void TdxBarItemControlDrawParams::SetGlyphScale(std::uint8_t value) {
+    if (glyphScale_ == value) return;
+    glyphScale_ = value;
+    if (OwnerControl) OwnerControl->InvalidateCachedImage(false);
+}
+
+// ---------------------------------------------------------------------------
+// TdxBarItemControlViewInfo
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// The most compact level of levels (the last of the five in their order);
+// 255 when levels holds none of them.
+int MostCompactLevel(TdxBarItemViewLevels levels) {
+    for (int level = ivlControlOnly; level >= ivlLargeIconWithText; --level)
+        if (levels & ViewLevelBit(static_cast<TdxBarItemViewLevel>(level))) return level;
+    return 255;
+}
+
+}  // namespace
+
+TdxBarItemControlViewInfo::TdxBarItemControlViewInfo(TdxBarItemControl* ownerControl)
+    : TcxInterfacedPersistent(nullptr), ownerControl_(ownerControl) {
+    const TdxBarItemViewLevels possible = ownerControl->GetPossibleViewLevels();
+    const TdxBarItemViewLevels allowed = ownerControl->ItemLink() ? ownerControl->ItemLink()->ViewLevels() : possible;
+    permittedLevels_ = (possible & allowed) ? static_cast<TdxBarItemViewLevels>(possible & allowed) : possible;
+    lowestLevel_ = MostCompactLevel(possible);
+    groupLevel_ = MostCompactLevel(permittedLevels_);
+    if (lowestLevel_ == ivlLargeIconWithText) groupLevel_ = lowestLevel_;
+}
+
+TdxBarItemControlViewInfo::~TdxBarItemControlViewInfo() {
+    TCustomdxBarControl* bar = ownerControl_->BarWindow();
+    if (bar && !bar->HasStateFlag(TCustomdxBarControl::sfDestructionBegun) && bar->BarViewInfo())
+        bar->BarViewInfo()->DeleteControlViewInfo(this);
+}
+
+bool TdxBarItemControlViewInfo::GetInterface(const TGUID& iid, void*& obj) {
+    if (iid == IdxBarItemControlViewInfo::IID) {
+        obj = static_cast<IdxBarItemControlViewInfo*>(this);
+        return true;
+    }
+    return TcxInterfacedPersistent::GetInterface(iid, obj);
+}
+
+int TdxBarItemControlViewInfo::GetWidth(TdxBarItemViewLevel level) {
+    if (level >= ivlDefault || !(permittedLevels_ & ViewLevelBit(level)))
+        throw EdxException(L"Testing! The level is not allowed");
+    CachedWidth& cached = widths_[level];
+    if (!cached.valid) {
+        const TdxBarItemViewLevel saved = currentLevel_;
+        currentLevel_ = level;
+        const TScopeGuard restore([this, saved] { currentLevel_ = saved; });
+        cached.width = ownerControl_->GetCalculatedWidth();
+        cached.valid = true;
+    }
+    return cached.width;
+}
+
+void TdxBarItemControlViewInfo::ClearWidthCache() {
+    for (CachedWidth& cached : widths_) cached = CachedWidth{};
+}
+
+// ---------------------------------------------------------------------------
+// TdxCachedImageOptions
+// ---------------------------------------------------------------------------
+
+TdxCachedImageOptions::TdxCachedImageOptions() : image_(new TcxAlphaBitmap()) {}
+TdxCachedImageOptions::~TdxCachedImageOptions() { TObject::Free(image_); }
+
+bool TdxCachedImageOptions::IsValidFor(bool enabled, TCustomImageList* images, TBitmap* glyph) const {
+    if (!valid_ || enabled_ != enabled) return false;
+    const bool same = glyph ? glyph == glyph_ : images == images_;
+    return same && !image_->Empty();
+}
+
+// ---------------------------------------------------------------------------
+// TdxBarItemControl: life
+// ---------------------------------------------------------------------------
+
+TdxBarItemControl::TdxBarItemControl(TdxBarItemLink* link)
+    : ownerLink_(link), barWindow_(link ? link->GetBarControl() : nullptr) {}
+
+void TdxBarItemControl::AfterConstruction() {
+    TcxIUnknownObject::AfterConstruction();
+    drawParams_ = GetDrawParamsClass()->New<TdxBarItemControlDrawParams, TdxBarItemControl*>(this);
+    glyphCache_ = new TdxCachedImageOptions();
+    viewInfo_ = GetViewInfoClass()->New<TdxBarItemControlViewInfo, TdxBarItemControl*>(this);
+    viewInfo_->SetCurrentLevel(ivlDefault);
+    CalcDrawParams(true);
+}
+
+void TdxBarItemControl::BeforeDestruction() {
+    beingDestroyed_ = true;
+    TcxIUnknownObject::BeforeDestruction();
+    if (styleBrush_) DeleteObject(styleBrush_);
+    styleBrush_ = nullptr;
+    ClearObjectLinks(this);
+    FreeAndNil(viewInfo_);
+    FreeAndNil(glyphCache_);
+    FreeAndNil(drawParams_);
+}
+
+TdxBarItemControl::~TdxBarItemControl() = default;
+
+TdxBarItem* TdxBarItemControl::GetItem() const { return ownerLink_ ? ownerLink_->Item() : nullptr; }
+TdxBarManager* TdxBarItemControl::GetBarManager() const { return ownerLink_ ? ownerLink_->GetBarManager() : nullptr; }
+TcxCanvas* TdxBarItemControl::GetCanvas() const { return targetCanvas_ ? targetCanvas_ : barWindow_->GetCanvas(); }
+TRect TdxBarItemControl::GetItemRect() const { return ownerLink_ ? ownerLink_->ItemRect() : TRect{}; }
+
+void TdxBarItemControl::SetHotPartIndex(int value) {
+    if (hotPart_ == value) return;
+    hotPart_ = value;
+    ImageChanged();
+}
+
+void TdxBarItemControl::SetPressed(bool value) { pressedState_ = value; }
+
+void TdxBarItemControl::UpdateCalculations() {
+    CalcDrawParams(false);
+    CalcParts();
+}
+
+void TdxBarItemControl::InvalidateCachedImage(bool clearViewInfo) {
+    if (glyphCache_) glyphCache_->Invalidate();
+    if (clearViewInfo && viewInfo_) viewInfo_->ClearWidthCache();
+}
+
+bool TdxBarItemControl::HasImage(int viewSize) {
+    int imageIndex = -1;
+    TCustomImageList* images = nullptr;
+    TBitmap* glyph = nullptr;
+    return GetGlyphInfo(viewSize, imageIndex, images, glyph);
+}
+
+bool TdxBarItemControl::HasVisibleGlyph(int viewSize, TdxBarShownParts viewStructure) {
+    return HasImage(viewSize) && (viewStructure & dxBarShownGlyph) != 0;
+}
+
+// ---------------------------------------------------------------------------
+// TdxBarItemControl: measuring and painting for the bar window
+// ---------------------------------------------------------------------------
+
+int TdxBarItemControl::GetCalculatedHeight() {
+    CalcDrawParams(false);
+    const TdxBarItem* item = GetItem();
+    if (item && item->Align() == iaClient && barWindow_->IsVertical())
+        return barWindow_->IsTextRotated() ? GetMinWidth() : GetMinHeight();
+    return GetHeight();
+}
+
+int TdxBarItemControl::GetCalculatedWidth() {
+    CalcDrawParams(false);
+    return std::max(GetWidth(), GetMinWidth());
+}
+
+void TdxBarItemControl::Paint(TcxCanvas* canvas, const TRect& r, int paintType) {
+    if (IsRectEmpty(&r)) return;
+    canvas->PushDC();
+    const TScopeGuard restore([this, canvas] {
+        targetCanvas_ = nullptr;
+        canvas->PopDC();
+        CalcDrawParams(false);
+    });
+    targetCanvas_ = canvas;
+    CalcDrawParams(true);
+    Draw(r, paintType);
+}
+
+// ---------------------------------------------------------------------------
+// TdxBarItemControl: the operations in their table order
+// ---------------------------------------------------------------------------
+
+bool TdxBarItemControl::CanFade() { return false; }
+void TdxBarItemControl::RepaintForFading() { Repaint(); }
+void TdxBarItemControl::GetFadingImages(TBitmap*& normal, TBitmap*& hot) {
+    normal = nullptr;
+    hot = nullptr;
+}
+
+bool TdxBarItemControl::GetHintInfo(bool& actionRefused, std::wstring& hint, std::wstring& shortCut) {
+    actionRefused = false;
+    hint.clear();
+    shortCut.clear();
+    GetHintAndShortCut(hint, shortCut);
+    return !hint.empty();
+}
+
+TdxBarHintViewInfo* TdxBarItemControl::CreateHintViewInfo(const std::wstring& hint, const std::wstring& shortCut) {
+    return barWindow_->CreateHintViewInfo(hint, shortCut);
+}
+
+bool TdxBarItemControl::IsEnabled() {
+    TdxBarItem* item = GetItem();
+    return item && item->GetEnabled() && (!barWindow_ || barWindow_->Enabled());
+}
+
+TPoint TdxBarItemControl::CalcHintPosition(const TPoint& cursorPos, int hintHeight) {
+    return barWindow_->GetHintPosition(cursorPos, hintHeight);
+}
+
+bool TdxBarItemControl::IsHintAllowed() { return barWindow_->SupportsCustomHint(); }
+bool TdxBarItemControl::IsDrawnSelected() { return drawParams_->SelectedLook; }
+TdxFader* TdxBarItemControl::GetFader() { return barWindow_->GetFader(); }
+void TdxBarItemControl::RebuildBar() {
+    if (barWindow_) barWindow_->RebuildBar(false);
+}
+void TdxBarItemControl::CaptionChanged() { RebuildBar(); }
+void TdxBarItemControl::EnabledChanged() { Repaint(); }
+void TdxBarItemControl::GlyphChanged() { Repaint(); }
+void TdxBarItemControl::HotGlyphChanged() {}
+void TdxBarItemControl::ImageChanged() { Repaint(); }
+void TdxBarItemControl::LargeGlyphChanged() {
+    if (!barWindow_ || !drawParams_ || drawParams_->GlyphScale() == 0) return;
+    if (barWindow_->IsMenuWindow())
+        Repaint();
+    else
+        RebuildBar();
+}
+void TdxBarItemControl::PaintStyleChanged() {}
+void TdxBarItemControl::ShortCutChanged() {}
+void TdxBarItemControl::UpdateState() {
+    UpdateCalculations();
+    Repaint();
+}
+void TdxBarItemControl::ValueChanged() {
+    if (!pressedState_) Repaint();
+}
+void TdxBarItemControl::SetControlVisible(bool /*visible*/) {}
+void TdxBarItemControl::SizeChanged() { RebuildBar(); }
+void TdxBarItemControl::WidthChanged() {
+    if (barWindow_ && barWindow_->GetBarKind() == dxBarKindToolbar) RebuildBar();
+}
+void TdxBarItemControl::BarWindowDestroying() {}
+bool TdxBarItemControl::IsButtonLike() { return false; }
+bool TdxBarItemControl::CanClick() { return true; }
+
+bool TdxBarItemControl::IsOwnManagerControl() {
+    TdxBarManager* linkManager = GetBarManager();
+    TdxBarItem* item = GetItem();
+    return (item && linkManager == item->BarManager()) || (linkManager && linkManager->HasState(csAncestor));
+}
+
+bool TdxBarItemControl::AllowsBarMessage(TdxBarManager* /*manager*/) { return CanCloseBarChain(); }
+bool TdxBarItemControl::CanCloseBarChain() { return true; }
+bool TdxBarItemControl::CanSelectByMouse() { return CanSelect(); }
+bool TdxBarItemControl::CanSelect() { return !(barWindow_ && barWindow_->IsCustomizing() && !IsOwnManagerControl()); }
+
+int TdxBarItemControl::GetPartAt(const TPoint& point) {
+    if (!IsEnabled()) return -1;
+    const TRect r = GetItemRect();
+    if (!PtInRect(&r, point)) return -1;
+    for (std::size_t i = 0; i < partRects_.size(); ++i)
+        if (PtInRect(&partRects_[i], point)) return static_cast<int>(i);
+    return 100;
+}
+
+void TdxBarItemControl::Click(bool byMouse, int part) {
+    if (!IsEnabled()) return;
+    TCustomdxBarControl* bar = barWindow_;
+    ControlClick(byMouse, part);
+    // The control click may have rebuilt or freed the window.
+    if (dxBarIsBarControlAlive(bar) && bar->ItemLinks() && bar->ItemLinks()->HasControl(this)) ExecuteAction(byMouse);
+}
+
+void TdxBarItemControl::ControlActivate(bool /*immediately*/, bool /*byMouse*/) { activeState_ = true; }
+void TdxBarItemControl::ControlInactivate(bool /*immediately*/) { activeState_ = false; }
+void TdxBarItemControl::ControlClick(bool /*byMouse*/, int /*part*/) {}
+void TdxBarItemControl::ExecuteAction(bool /*byMouse*/) {}
+void TdxBarItemControl::ControlUnclick(bool /*byMouse*/, bool& handled) { handled = false; }
+bool TdxBarItemControl::CalcDrawSelected() { return false; }
+bool TdxBarItemControl::WantsKey(WORD /*key*/) { return false; }
+TClass TdxBarItemControl::GetAccessibilityHelperClass() { return nullptr; }
+
+TdxBarItemViewLevels TdxBarItemControl::GetPossibleViewLevels() {
+    return HasImage(0) ? static_cast<TdxBarItemViewLevels>(ViewLevelBit(ivlSmallIconWithText) | ViewLevelBit(ivlSmallIcon))
+                       : ViewLevelBit(ivlSmallIconWithText);
+}
+
+TdxBarShownParts TdxBarItemControl::GetViewLevelStructure() {
+    const TdxBarShownParts glyph = HasImage(GetPaintStyle()) ? dxBarShownGlyph : 0;
+    switch (viewInfo_ ? viewInfo_->CurrentLevel() : ivlDefault) {
+    case ivlSmallIcon:
+        return glyph;
+    case ivlDefault:
+        return GetCaptionStructure();
+    case ivlLargeIconWithText:
+    case ivlSmallIconWithText:
+        return static_cast<TdxBarShownParts>(dxBarShownCaption | glyph);
+    default:
+        return 0;
+    }
+}
+
+TdxBarShownParts TdxBarItemControl::GetCaptionStructure() { return 0; }
+
+int TdxBarItemControl::GetPaintStyle() {
+    switch (viewInfo_ ? viewInfo_->CurrentLevel() : ivlDefault) {
+    case ivlLargeIconWithText:
+        return 2;
+    case ivlSmallIconWithText:
+    case ivlSmallIcon:
+        return 0;
+    default:
+        return GetActualPaintStyle();
+    }
+}
+
+int TdxBarItemControl::GetActualPaintStyle() {
+    if (GetMenuItemSize() == misLarge) return 2;
+    TdxBarManager* manager = GetBarManager();
+    if (manager && manager->ImageOptions()->LargeIcons() && GetPainter()->AllowsLargeIcons()) return 1;
+    return 0;
+}
+
+int TdxBarItemControl::GetParentOrientation() { return barWindow_->GetItemsOrientation(); }
+int TdxBarItemControl::GetPartCount() { return 1; }
+TClass TdxBarItemControl::GetViewInfoClass() { return TdxBarItemControlViewInfo::StaticClass(); }
+bool TdxBarItemControl::UsesHotImage() { return false; }
+std::wstring TdxBarItemControl::GetCaption() { return ownerLink_ ? ownerLink_->Caption() : std::wstring{}; }
+TObject* TdxBarItemControl::GetHostedControl() { return nullptr; }
+
+void TdxBarItemControl::CalcTextColors(bool enabled, bool selected, TColor& textColor, TColor& secondColor) {
+    GetPainter()->GetTextColors(this, enabled, selected, barWindow_->IsFlatView(), textColor, secondColor);
+}
+
+TClass TdxBarItemControl::GetDrawParamsClass() { return TdxBarItemControlDrawParams::StaticClass(); }
+
+std::wstring TdxBarItemControl::GetHint() {
+    TdxBarItem* item = GetItem();
+    return item ? item->Hint() : std::wstring{};
+}
+
+void TdxBarItemControl::GetHintAndShortCut(std::wstring& hint, std::wstring& shortCut) {
+    hint = GetShortHint(GetHint());
+    shortCut = GetShortCut() ? ShortCutToText(GetShortCut()) : std::wstring{};
+}
+
+int TdxBarItemControl::GetMenuItemSize() {
+    TdxBarItemLinks* links = ownerLink_ ? ownerLink_->GetItemLinks() : nullptr;
+    return links ? links->GetMenuItemSize() : misNormal;
+}
+
+TdxBarPainter* TdxBarItemControl::GetPainter() { return barWindow_->GetPainter(); }
+
+TShortCut TdxBarItemControl::GetShortCut() {
+    TdxBarItem* item = GetItem();
+    return item ? item->ShortCut() : 0;
+}
+
+int TdxBarItemControl::GetTextAreaOffset() { return GetPainter()->GetTextAreaOffset(this); }
+
+void TdxBarItemControl::CalcStyleTextColor(bool enabled, bool selected, TColor& textColor, TColor& secondColor) {
+    CalcTextColors(enabled, selected, textColor, secondColor);
+}
+
+TCustomImageList* TdxBarItemControl::GetImages(int /*viewSize*/) {
+    TCustomImageList* images = barWindow_->GetImages();
+    TdxBarManager* manager = GetBarManager();
+    return images || !manager ? images : manager->ImageOptions()->Images();
+}
+
+TBitmap* TdxBarItemControl::GetGlyph() { return ownerLink_ ? ownerLink_->Glyph() : nullptr; }
+
+TCustomImageList* TdxBarItemControl::GetHotImages() {
+    TdxBarManager* manager = GetBarManager();
+    return manager ? manager->ImageOptions()->HotImages() : nullptr;
+}
+
+bool TdxBarItemControl::IsGlyphDrawnEnabled() { return IsEnabled(); }
+
+int TdxBarItemControl::GetImageIndex() {
+    if (ownerLink_ && ownerLink_->ImageIndex() != -1) return ownerLink_->ImageIndex();
+    TdxBarItem* item = GetItem();
+    return item ? item->ImageIndex() : -1;
+}
+
+TBitmap* TdxBarItemControl::GetLargeGlyph() {
+    TdxBarItem* item = GetItem();
+    return item ? item->LargeGlyph() : nullptr;
+}
+
+int TdxBarItemControl::GetLargeImageIndex() {
+    TdxBarItem* item = GetItem();
+    return item ? item->LargeImageIndex() : -1;
+}
+
+void TdxBarItemControl::CalcDrawParams(bool full) {
+    if (!drawParams_) return;
+    if (full) {
+        drawParams_->CaptionText = GetCaption();
+        TdxBarItem* item = GetItem();
+        drawParams_->DescriptionText = item ? item->Description() : std::wstring{};
+        drawParams_->ShortCutText.clear();
+        drawParams_->LayoutKind = GetParentOrientation();
+        drawParams_->EnabledLook = IsEnabled();
+        drawParams_->Selectable = CanSelect();
+        drawParams_->SelectedLook = CalcDrawSelected();
+        drawParams_->HasDropDownStyle = HasSplitDropDown();
+        drawParams_->HotPart = hotPart_;
+        drawParams_->InCustomizing = barWindow_->IsCustomizing();
+        drawParams_->KeyboardSelected = drawParams_->SelectedLook && !mouseSelected_;
+    }
+    drawParams_->DrawCanvas = GetCanvas();
+    drawParams_->SetGlyphScale(static_cast<std::uint8_t>(GetPaintStyle()));
+    drawParams_->ShownParts = GetViewLevelStructure();
+}
+
+void TdxBarItemControl::CalcParts() {
+    partRects_.assign(static_cast<std::size_t>(std::max(GetPartCount(), 0)), GetItemRect());
+}
+
+void TdxBarItemControl::DrawCaptionFontSetup() {}
+void TdxBarItemControl::UpdateBackgroundBrush() {}
+void TdxBarItemControl::Draw(const TRect& /*r*/, int /*paintType*/) {}
+bool TdxBarItemControl::CanDrawCaption() { return true; }
+void TdxBarItemControl::CreateStyleFont(TFont* /*font*/, int /*style*/, LOGFONTW& /*saved*/, bool& savedSet) { savedSet = false; }
+void TdxBarItemControl::SelectStyleFont(const LOGFONTW& /*saved*/, bool /*savedSet*/) {}
+bool TdxBarItemControl::HasDropDownPart() { return false; }
+void TdxBarItemControl::GetEditRect(TRect& r) { r = TRect{}; }
+int TdxBarItemControl::GetCaptionHeight() { return 0; }
+
+bool TdxBarItemControl::GetGlyphInfo(int viewSize, int& imageIndex, TCustomImageList*& images, TBitmap*& glyph) {
+    images = GetImages(viewSize);
+    imageIndex = GetActualImageIndexFor(viewSize);
+    glyph = GetGlyph();
+    if (glyph && glyph->Empty()) glyph = nullptr;
+    return glyph || (images && imageIndex >= 0 && imageIndex < images->Count());
+}
+
+int TdxBarItemControl::GetActualImageIndexFor(int /*viewSize*/) { return GetImageIndex(); }
+
+void TdxBarItemControl::GetGlyphSize(int viewSize, TSize& size) {
+    int imageIndex = -1;
+    TCustomImageList* images = nullptr;
+    TBitmap* glyph = nullptr;
+    GetGlyphInfo(viewSize, imageIndex, images, glyph);
+    if (glyph)
+        size = TSize{glyph->Width(), glyph->Height()};
+    else if (images)
+        size = TSize{images->Width(), images->Height()};
+    else if (viewSize == 2)
+        size = TSize{20, 20};
+    else {
+        TdxBarManager* manager = GetBarManager();
+        const int side = manager ? manager->ImageOptions()->GlyphSize() : 16;
+        size = TSize{side, side};
+    }
+}
+
+void TdxBarItemControl::GetCaptionIndent(int /*part*/, TRect& r) { GetPainter()->GetCaptionIndent(drawParams_, r); }
+int TdxBarItemControl::GetCaptionWidth() { return 0; }
+int TdxBarItemControl::GetEditWidth() { return 0; }
+int TdxBarItemControl::GetGlyphAreaWidth() { return 0; }
+int TdxBarItemControl::GetCaptionOffsetInMenu() { return barWindow_->Font()->Size() / 2; }
+
+int TdxBarItemControl::GetHeight() {
+    int height = 0;
+    if (barWindow_->GetBarKind() == dxBarKindMenu)
+        height = GetMenuItemHeight();
+    else if (IsRotated())
+        height = GetHorizontalWidth();
+    else
+        height = GetHorizontalHeight();
+    ApplyTouchMinSize(height);
+    return height;
+}
+
+int TdxBarItemControl::GetWidth() {
+    if (drawParams_->LayoutKind == dxBarPaintTypeMenu) return GetMenuItemWidth();
+    if (IsRotated()) return GetHorizontalHeight();
+    return GetHorizontalWidth();
+}
+
+int TdxBarItemControl::GetDefaultWidth() { return GetGlyphAreaWidth() + GetCaptionWidth() + GetEditWidth(); }
+int TdxBarItemControl::GetDefaultLargeWidth() { return std::max(GetGlyphAreaWidth(), GetCaptionWidth()) + GetEditWidth(); }
+int TdxBarItemControl::GetMenuItemHeight() { return 0; }
+int TdxBarItemControl::GetMenuItemWidth() { return GetDefaultWidth(); }
+int TdxBarItemControl::GetMinHeight() { return 1; }
+int TdxBarItemControl::GetMinWidth() { return 1; }
+int TdxBarItemControl::GetLargeHeight() { return 0; }
+int TdxBarItemControl::GetDefaultHeight() { return 0; }
+int TdxBarItemControl::GetHorizontalHeight() { return GetPaintStyle() == 2 ? GetLargeHeight() : GetDefaultHeight(); }
+int TdxBarItemControl::GetHorizontalWidth() { return GetPaintStyle() == 2 ? GetDefaultLargeWidth() : GetDefaultWidth(); }
+bool TdxBarItemControl::IsOnVerticalBar() { return (barWindow_->GetBehaviorOptions() & 2) != 0; }
+bool TdxBarItemControl::HasHint() { return !GetHint().empty() && barWindow_->GetBarKind() == dxBarKindToolbar; }
+bool TdxBarItemControl::IsMenuAnimated() { return false; }
+bool TdxBarItemControl::CanHotTrack() { return CanSelect() || CanClick(); }
+
+bool TdxBarItemControl::IsChildWindow(HWND wnd) {
+    return barWindow_->HandleAllocated() && (wnd == barWindow_->Handle() || IsChild(barWindow_->Handle(), wnd));
+}
+
+bool TdxBarItemControl::ClosesSubMenuOnClick() { return true; }
+bool TdxBarItemControl::HasSplitDropDown() { return false; }
+int TdxBarItemControl::ReservedHookA() { return 0; }
+bool TdxBarItemControl::HasSubMenu() { return false; }
+int TdxBarItemControl::ReservedHookB() { return 0; }
+bool TdxBarItemControl::IsInPlaceInMenu() { return false; }
+bool TdxBarItemControl::IsInMainMenuBar() { return false; }
+bool TdxBarItemControl::IsRotated() { return barWindow_->IsTextRotated(); }
+int TdxBarItemControl::ReservedHookC() { return 0; }
+bool TdxBarItemControl::CaptureMouseOnPress() { return false; }
+void TdxBarItemControl::BeginResize(const TPoint& /*point*/) {}
+bool TdxBarItemControl::IsResizePoint(const TPoint& /*point*/) { return false; }
+void TdxBarItemControl::EndResize(bool /*accept*/) {}
+void TdxBarItemControl::ResizeTo(const TPoint& /*point*/) {}
+bool TdxBarItemControl::IsWindowed() { return false; }
+bool TdxBarItemControl::IsDroppedDownPart() { return false; }
+
+void TdxBarItemControl::Repaint() {
+    if (barWindow_ && barWindow_->HandleAllocated()) barWindow_->RepaintItemControl(this);
+}
+
+void TdxBarItemControl::InvalidateRect(const TRect& r) {
+    if (barWindow_ && barWindow_->HandleAllocated()) ::InvalidateRect(barWindow_->Handle(), &r, FALSE);
+}
+
+bool TdxBarItemControl::HandlesDblClick() {
+    TdxBarManager* manager = GetBarManager();
+    return (manager && manager->IsDesigning()) || HasSubMenu();
+}
+
+void TdxBarItemControl::MouseMove(TShiftState /*shift*/, int x, int y) { SetHotPartIndex(GetPartAt(TPoint{x, y})); }
+void TdxBarItemControl::MouseEnter(int x, int y) { SetHotPartIndex(GetPartAt(TPoint{x, y})); }
+void TdxBarItemControl::MouseLeave() { SetHotPartIndex(GetPartAt(TPoint{-1, -1})); }
