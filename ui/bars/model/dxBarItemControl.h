@@ -263,7 +263,7 @@ class TdxBarItemControl : public TcxIUnknownObject {
     AE_CLASS(TdxBarItemControl, TcxIUnknownObject)
     AE_CONSTRUCTORS(TdxBarItemControl, TConstructorArgs<TdxBarItemLink*>)
 public:
-    // Slot 120, the virtual constructor: the link, its bar window, the draw
+    // The virtual constructor: the link, its bar window, the draw
     // parameters, the cached image and the view info (at the level the
     // window gives new controls, ivlDefault), hot part -1, the full draw
     // parameters.
