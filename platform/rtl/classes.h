@@ -817,9 +817,11 @@ template <class R, class... Args>
 R* TMetaClass::New(std::type_identity_t<Args>... args) const {
     auto factory = reinterpret_cast<TObject* (*)(Args...)>(
         FindShaped(typeid(TConstructorArgs<Args...>), R::StaticClass()));
-    TObject* obj = factory(std::forward<Args>(args)...);
+    // An object whose AfterConstruction raises is destroyed before the
+    // error goes on: the caller never receives it to free.
+    std::unique_ptr<TObject> obj(factory(std::forward<Args>(args)...));
     obj->AfterConstruction();
-    return static_cast<R*>(obj);
+    return static_cast<R*>(obj.release());
 }
 
 namespace ae_detail {

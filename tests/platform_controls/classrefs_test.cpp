@@ -37,6 +37,17 @@ public:
     TPlainThing() : TSizedThing(1, 1) {}
 };
 
+// Raises from AfterConstruction; counts its destructions.
+class TFailingThing : public TSizedThing {
+    AE_CLASS(TFailingThing, TSizedThing)
+    AE_CONSTRUCTORS(TFailingThing, TConstructorArgs<int, int>)
+public:
+    TFailingThing(int width, int height) : TSizedThing(width, height) {}
+    ~TFailingThing() override { ++destroyed; }
+    void AfterConstruction() override { throw EInvalidOperation(L"not ready"); }
+    static inline int destroyed = 0;
+};
+
 template <class E, class F>
 std::wstring RaisedMessage(F&& f) {
     try {
@@ -101,6 +112,14 @@ TEST(ClassReferenceTest, RefusesAListTheClassDidNotDeclare) {
         EXPECT_EQ(RaisedMessage<EInvalidOperation>(c.make), c.message);
     }
     EXPECT_FALSE((TPlainThing::StaticClass()->CanNew<int, int>()));
+}
+
+TEST(ClassReferenceTest, AnObjectWhoseAfterConstructionRaisesIsDestroyedAndTheErrorGoesOn) {
+    TFailingThing::destroyed = 0;
+    EXPECT_EQ(RaisedMessage<EInvalidOperation>(
+                  [] { TFailingThing::StaticClass()->New<TSizedThing, int, int>(1, 2); }),
+              L"not ready");
+    EXPECT_EQ(TFailingThing::destroyed, 1);
 }
 
 }  // namespace
