@@ -105,6 +105,8 @@ class TdxBarButtonLikeControlDrawParams : public TdxBarItemControlDrawParams {
     AE_CONSTRUCTORS(TdxBarButtonLikeControlDrawParams, TConstructorArgs<TdxBarItemControl*>)
 public:
     using TdxBarItemControlDrawParams::TdxBarItemControlDrawParams;
+    // The button is down (checked); its caption and glyph shift as pressed.
+    bool DownLook = false;
 };
 
 class TdxBarEditLikeControlDrawParams : public TdxBarItemControlDrawParams {
@@ -442,6 +444,21 @@ public:
     void SetMouseSelected(bool value) { mouseSelected_ = value; }
     bool BeingDestroyed() const { return beingDestroyed_; }
     const std::vector<TRect>& PartRects() const { return partRects_; }
+    // The background brush made from the item style's colour (static items
+    // only; nil without one), else the bar window's.
+    HBRUSH StyleBrush() const { return styleBrush_; }
+    HBRUSH GetBkBrush() const;
+    // The item's style (slot 0) assigns a font.
+    bool HasStyleFont() const;
+    // The caption line height: the bar window's text size measured in the
+    // style font when the style assigns one, else the bar window's.
+    int GetTextSize();
+    // Text extents in the style font; the height is that of "Zq".
+    int GetTextWidth(const std::wstring& text);
+    int GetTextHeight();
+    // A size's cx (width) or cy (height), swapped on a rotated toolbar.
+    int GetOrientedWidth(const TSize& size);
+    int GetOrientedHeight(const TSize& size);
     // The control ends a row of a toolbar, begins a new one (the toolbar's
     // layout writes and reads them).
     bool LastInRow = false;
@@ -467,6 +484,16 @@ protected:
     void SetActiveState(bool value) { activeState_ = value; }
 
 private:
+    class TStyleFontScope;
+    // Whether the large image list applies for the view size (view size 2,
+    // or large icons on a toolbar drawn from the large list), and the lists.
+    bool LargeImagesApply(int viewSize);
+    TCustomImageList* LargeImageList();
+    TCustomImageList* SmallImageList();
+    // The width of the description block of a large menu item (its longest
+    // line, in the style font).
+    int GetDescriptionWidth();
+
     TdxBarItemLink* ownerLink_;
     TCustomdxBarControl* barWindow_;
     TdxBarItemControlDrawParams* drawParams_ = nullptr;
