@@ -22,6 +22,7 @@
 #pragma once
 
 #include "platform/controls/controls.h"
+#include "platform/graphics/gdiholders.h"
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/imglist.h"
 #include "platform/rtl/classes.h"
@@ -446,7 +447,7 @@ public:
     const std::vector<TRect>& PartRects() const { return partRects_; }
     // The background brush made from the item style's colour (static items
     // only; nil without one), else the bar window's.
-    HBRUSH StyleBrush() const { return styleBrush_; }
+    HBRUSH StyleBrush() const { return styleBrush_.Get(); }
     HBRUSH GetBkBrush() const;
     // The item's style (slot 0) assigns a font.
     bool HasStyleFont() const;
@@ -482,6 +483,8 @@ public:
 
 protected:
     void SetActiveState(bool value) { activeState_ = value; }
+    // CalcParts of a control with parts of its own sets them here.
+    void SetPartRect(int index, const TRect& r) { partRects_.at(static_cast<std::size_t>(index)) = r; }
 
 private:
     class TStyleFontScope;
@@ -499,7 +502,7 @@ private:
     TdxBarItemControlDrawParams* drawParams_ = nullptr;
     TdxCachedImageOptions* glyphCache_ = nullptr;
     TdxBarItemControlViewInfo* viewInfo_ = nullptr;
-    HBRUSH styleBrush_ = nullptr;
+    TBrushHandle styleBrush_;
     int captionLineHeight_ = 0;
     TcxCanvas* targetCanvas_ = nullptr;
     std::vector<TRect> partRects_;

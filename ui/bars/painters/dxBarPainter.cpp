@@ -22,6 +22,7 @@ constexpr TGUID IID_IdxBarFadingPainter{"{B97FA518-6C2E-4219-9430-19546EF91A1F}"
 
 // The height of "0" in the canvas's font.
 int DigitHeight(TcxCanvas* canvas) {
+    canvas->NativeCanvas()->SelectObjects();
     SIZE size{};
     GetTextExtentPoint32W(canvas->GetHandle(), L"0", 1, &size);
     return size.cy;
@@ -109,6 +110,8 @@ int TdxBarPainter::GetDockRowExtra() { return 0; }
 void TdxBarPainter::GetBarControlMargins(TRect& r) { r = TRect{}; }
 int TdxBarPainter::GetPopupFrameSize() { return 2; }
 int TdxBarPainter::GetMenuTextHeight(TcxCanvas* canvas) {
+    // The canvas's font, not whichever font its device context holds now.
+    canvas->NativeCanvas()->SelectObjects();
     TEXTMETRICW metrics{};
     GetTextMetricsW(canvas->GetHandle(), &metrics);
     return metrics.tmHeight + 6;

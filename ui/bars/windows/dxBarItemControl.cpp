@@ -156,8 +156,7 @@ void TdxBarItemControl::AfterConstruction() {
 void TdxBarItemControl::BeforeDestruction() {
     beingDestroyed_ = true;
     TcxIUnknownObject::BeforeDestruction();
-    if (styleBrush_) DeleteObject(styleBrush_);
-    styleBrush_ = nullptr;
+    styleBrush_.Reset();
     ClearObjectLinks(this);
     FreeAndNil(viewInfo_);
     FreeAndNil(glyphCache_);
@@ -170,7 +169,7 @@ TdxBarItem* TdxBarItemControl::GetItem() const { return ownerLink_ ? ownerLink_-
 TdxBarManager* TdxBarItemControl::GetBarManager() const { return ownerLink_ ? ownerLink_->GetBarManager() : nullptr; }
 TcxCanvas* TdxBarItemControl::GetCanvas() const { return targetCanvas_ ? targetCanvas_ : barWindow_->GetCanvas(); }
 TRect TdxBarItemControl::GetItemRect() const { return ownerLink_ ? ownerLink_->ItemRect() : TRect{}; }
-HBRUSH TdxBarItemControl::GetBkBrush() const { return styleBrush_ ? styleBrush_ : barWindow_->GetBackgroundBrush(); }
+HBRUSH TdxBarItemControl::GetBkBrush() const { return styleBrush_ ? styleBrush_.Get() : barWindow_->GetBackgroundBrush(); }
 
 bool TdxBarItemControl::HasStyleFont() const {
     TdxBarItem* item = GetItem();
@@ -543,13 +542,12 @@ void TdxBarItemControl::DrawCaptionFontSetup() {
 }
 
 void TdxBarItemControl::UpdateBackgroundBrush() {
-    if (styleBrush_) DeleteObject(styleBrush_);
-    styleBrush_ = nullptr;
+    styleBrush_.Reset();
     TdxBarItem* item = GetItem();
     if (item && item->IsStaticItem()) {
         TdxBarItem::TStyleValues values;
         item->GetStyleValues(values);
-        if (values.Color != clDefault) styleBrush_ = CreateSolidBrush(ColorToRGB(values.Color));
+        if (values.Color != clDefault) styleBrush_.Reset(CreateSolidBrush(ColorToRGB(values.Color)));
     }
     captionLineHeight_ = barWindow_->CalcTextSize();
 }
