@@ -5,6 +5,7 @@
 // The program's bar units start with the environment barcontrol_test.cpp adds.
 #include "testbar.h"
 
+#include "../support/dibprobe.h"
 #include "../support/handlescheck.h"
 
 #include "platform/rtl/shortcuts.h"
@@ -83,13 +84,39 @@ TCustomImageList* NewImages(TComponent* owner, int size, int count) {
     return list;
 }
 
+// A button-like control of a large button: its draw parameters are the
+// button kind's and its item's glyph layout places its caption.
+class TButtonLikeControl : public TdxBarItemControl {
+    AE_CLASS(TButtonLikeControl, TdxBarItemControl)
+    AE_CONSTRUCTORS(TButtonLikeControl, TConstructorArgs<TdxBarItemLink*>)
+public:
+    explicit TButtonLikeControl(TdxBarItemLink* link) : TdxBarItemControl(link) {}
+    bool IsButtonLike() override { return true; }
+    TClass GetDrawParamsClass() override { return TdxBarButtonLikeControlDrawParams::StaticClass(); }
+};
+
+class TLargeItem : public TdxBarLargeButton {
+    AE_CLASS(TLargeItem, TdxBarLargeButton)
+public:
+    explicit TLargeItem(TComponent* owner) : TdxBarLargeButton(owner) {}
+};
+
+// A painter that widens menu rows by two pixels.
+class TTallerMenuPainter : public TdxBarPainter {
+    AE_CLASS(TTallerMenuPainter, TdxBarPainter)
+public:
+    void AdjustMenuItemHeight(int& value) override { value += 2; }
+};
+
 struct Fixture {
     Fixture() {
         dxBarRegisterItem(TPlainItem::StaticClass(), TdxBarItemControl::StaticClass(), false);
         dxBarRegisterItem(TStaticItem::StaticClass(), TdxBarItemControl::StaticClass(), false);
         dxBarRegisterItem(THalfPartItem::StaticClass(), THalfPartControl::StaticClass(), false);
+        dxBarRegisterItem(TLargeItem::StaticClass(), TButtonLikeControl::StaticClass(), false);
     }
     ~Fixture() {
+        dxBarUnregisterItem(TLargeItem::StaticClass());
         dxBarUnregisterItem(THalfPartItem::StaticClass());
         dxBarUnregisterItem(TStaticItem::StaticClass());
         dxBarUnregisterItem(TPlainItem::StaticClass());
@@ -304,6 +331,77 @@ TEST(ItemControl, OnAToolbarTheCaptionFollowsTheGlyphAreaOrSitsBetweenTwoOffsets
     bar->Rotated = true;
     control->ViewInfo()->SetCurrentLevel(ivlSmallIconWithText);
     EXPECT_EQ(control->GetCalculatedHeight(), 22 + caption + 4);
+}
+
+TEST(ItemControl, TheCaptionRectangleStartsAfterTheGlyphAreaOrBesideTheLargeGlyph) {
+    Fixture f;
+    TObjectPtr<TTestBar> bar(f.NewBar());
+    auto* item = f.NewItem<TLargeItem>(L"Record");
+    TdxBarItemControl* control = f.Show(bar.get(), item);
+    auto* params = static_cast<TdxBarButtonLikeControlDrawParams*>(control->DrawParams());
+    TdxBarPainter* painter = f.manager->DefaultPainter();
+    const int offset = bar->Font()->Size() / 2;
+    const TRect r0{0, 0, 100, 60};
+    const TRect imageR{10, 5, 42, 37};
+    const struct {
+        int viewSize;
+        int layoutKind;
+        TdxBarGlyphLayout layout;
+        bool glyph, pressed, down;
+        TRect expected;
+        int alignment;
+    } cases[] = {
+        {0, dxBarPaintTypeToolbar, glLeft, true, false, false, {23, 0, 100, 60}, 0},
+        {0, dxBarPaintTypeToolbar, glLeft, false, false, false, {offset, 0, 100, 60}, 0},
+        {0, dxBarPaintTypeRotated, glLeft, true, false, false, {0, 22, 100, 60}, 0},
+        {0, dxBarPaintTypeToolbar, glLeft, true, true, false, {24, 1, 101, 61}, 0},
+        {0, dxBarPaintTypeToolbar, glLeft, true, true, true, {25, 2, 102, 62}, 0},
+        {2, dxBarPaintTypeToolbar, glLeft, true, false, false, {45, 0, 100, 60}, 0},
+        {2, dxBarPaintTypeRotated, glLeft, true, false, false, {0, 40, 100, 60}, 0},
+        {2, dxBarPaintTypeToolbar, glRight, true, false, false, {0, 0, 7, 60}, 2},
+        {2, dxBarPaintTypeRotated, glRight, true, false, false, {0, 0, 100, 2}, 2},
+        {2, dxBarPaintTypeToolbar, glTop, true, false, false, {0, 37, 100, 60}, 1},
+        {2, dxBarPaintTypeRotated, glTop, true, false, false, {0, 0, 10, 60}, 1},
+        {2, dxBarPaintTypeToolbar, glBottom, true, false, false, {0, 0, 100, 5}, 1},
+        {2, dxBarPaintTypeRotated, glBottom, true, false, false, {42, 0, 100, 60}, 1},
+    };
+    for (std::size_t n = 0; n < std::size(cases); ++n) {
+        const auto& c = cases[n];
+        item->SetGlyphLayout(c.layout);
+        params->SetGlyphScale(static_cast<std::uint8_t>(c.viewSize));
+        params->LayoutKind = c.layoutKind;
+        params->ShownParts = static_cast<TdxBarShownParts>(dxBarShownCaption | (c.glyph ? dxBarShownGlyph : 0));
+        params->GlyphAreaSize = TSize{23, 22};
+        params->PressedLook = c.pressed;
+        params->DownLook = c.down;
+        TRect r = r0;
+        int alignment = -1;
+        painter->CalcCaptionRect(params, r, imageR, alignment);
+        EXPECT_TRUE(testsupport::SameRect(r, c.expected)) << "case " << n;
+        EXPECT_EQ(alignment, c.alignment) << "case " << n;
+    }
+}
+
+TEST(ItemControl, TheMenuIconAreaIsTheTextSizeOrFortyAtTheTextScaleForLargeItems) {
+    Fixture f;
+    TObjectPtr<TTestBar> bar(f.NewBar(true));
+    TdxBarPainter* painter = f.manager->DefaultPainter();
+    bar->TextSizeOverride = 38;
+    bar->CalcDrawingConsts();
+    EXPECT_EQ(painter->GetSubMenuItemHeight(bar.get()), 38);
+    EXPECT_EQ(bar->IconColumnWidth(), 38);
+    bar->ItemLinks()->ItemOptions()->SetSize(misLarge);
+    EXPECT_EQ(painter->GetSubMenuItemHeight(bar.get()), 80) << "40 at a text scale of 2";
+    bar->TextSizeOverride = 25;
+    bar->CalcDrawingConsts();
+    EXPECT_EQ(painter->GetSubMenuItemHeight(bar.get()), 53) << "40 x 25 / 19, rounded";
+
+    TObjectPtr<TTallerMenuPainter> taller(new TTallerMenuPainter());
+    bar->SetOwnPainter(taller.get());
+    EXPECT_EQ(taller->GetSubMenuItemHeight(bar.get()), 55) << "then the painter's menu-row correction";
+    TdxBarItemControl* control = f.Show(bar.get(), f.NewItem(L"Undo"));
+    EXPECT_EQ(control->GetCalculatedHeight(), 27) << "a row: the window's text size and the correction";
+    bar->SetOwnPainter(nullptr);
 }
 
 // ---------------------------------------------------------------------------
