@@ -7,6 +7,7 @@
 
 #include "../support/dibprobe.h"
 #include "../support/handlescheck.h"
+#include "../support/testsupport.h"
 
 #include "platform/rtl/shortcuts.h"
 #include "platform/rtl/sysutils.h"
@@ -155,15 +156,6 @@ struct Fixture {
     }
 };
 
-std::wstring MessageOf(const std::function<void()>& op) {
-    try {
-        op();
-    } catch (const Exception& e) {
-        return e.Message();
-    }
-    return L"(nothing raised)";
-}
-
 // ---------------------------------------------------------------------------
 // View levels
 // ---------------------------------------------------------------------------
@@ -198,12 +190,14 @@ TEST(ItemControl, NoPossibleViewLevelOrAnUnpermittedLevelRaises) {
     TObjectPtr<TTestBar> bar(f.NewBar());
     TdxBarItemLink* link = bar->ItemLinks()->AddItem(f.NewItem(L"Cut"));
     auto* noLevels = new TNoLevelsControl(link);
-    EXPECT_EQ(MessageOf([&] { noLevels->AfterConstruction(); }), L"TNoLevelsControl.GetPossibleViewLevels = []");
+    EXPECT_EQ(testsupport::MessageOf<EdxException>([&] { noLevels->AfterConstruction(); }),
+              L"TNoLevelsControl.GetPossibleViewLevels = []");
     delete noLevels;
 
     link->CreateControl();
     TdxBarItemControlViewInfo* viewInfo = link->Control()->ViewInfo();
-    EXPECT_EQ(MessageOf([&] { viewInfo->GetWidth(ivlLargeIconWithText); }), L"Testing! The level is not allowed");
+    EXPECT_EQ(testsupport::MessageOf<EdxException>([&] { viewInfo->GetWidth(ivlLargeIconWithText); }),
+              L"Testing! The level is not allowed");
     EXPECT_GT(viewInfo->GetWidth(ivlSmallIconWithText), 1) << "a permitted level is measured";
 }
 
@@ -437,7 +431,7 @@ TEST(ItemControl, TheGlyphSourceDependsOnViewSizeWindowKindAndLargeIconSettings)
     };
     const auto glyphBitmap = Square(16, clBlue);
     const auto largeBitmap = Square(32, clLime);
-    const TBitmap emptyBitmap;
+    TBitmap emptyBitmap;
     for (std::size_t n = 0; n < std::size(cases); ++n) {
         const auto& c = cases[n];
         Fixture f;
@@ -450,7 +444,7 @@ TEST(ItemControl, TheGlyphSourceDependsOnViewSizeWindowKindAndLargeIconSettings)
         auto* item = f.NewItem(L"Copy");
         item->SetImageIndex(0);
         item->SetLargeImageIndex(c.largeIndex);
-        if (c.glyph) item->SetGlyph(c.emptyGlyph ? const_cast<TBitmap*>(&emptyBitmap) : glyphBitmap.get());
+        if (c.glyph) item->SetGlyph(c.emptyGlyph ? &emptyBitmap : glyphBitmap.get());
         if (c.largeGlyphSet) item->SetLargeGlyph(largeBitmap.get());
         if (c.emptyGlyph) options->SetImageList(TdxBarImageOptions::ilImages, nullptr);
         TdxBarItemControl* control = f.Show(bar.get(), item);
