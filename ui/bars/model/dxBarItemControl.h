@@ -11,12 +11,12 @@
 // bodies live with the bar windows (ui/bars/windows/dxBarItemControl.cpp),
 // since most of them ask the control's window. Every concrete control (the
 // buttons, the sub-items, the edits and combos) overrides the virtual
-// operations below, declared in their table order. The measuring and
-// drawing bodies of the base control are filled as the measuring and
-// drawing of the controls arrive; until then they answer neutral values
-// (0, an empty rectangle, nothing drawn). A control that has no bar window
-// (the model works without windows) ignores the notifications of its link
-// and item.
+// operations below, declared in their table order. The base control
+// measures itself (view levels, glyph source, style font, heights and
+// widths); its drawing, click, hints and fading keep neutral bodies
+// (nothing drawn, nothing run) until the controls draw. A control that has
+// no bar window (the model works without windows) ignores the notifications
+// of its link and item.
 //
 // Window thread only.
 #pragma once
