@@ -3,6 +3,8 @@
 // that reports a fixed size and fills its rectangle with its item's colour.
 #include "ui/bars/windows/dxBarControl.h"
 
+#include "testbar.h"
+
 #include "../support/barsenvironment.h"
 #include "../support/dibprobe.h"
 #include "../support/handlescheck.h"
@@ -28,7 +30,7 @@
 static const bool barsStarted = testsupport::AddBarsEnvironment();
 
 // ---------------------------------------------------------------------------
-// The test item, its control and the test window
+// The test item and its control
 // ---------------------------------------------------------------------------
 
 // A button whose control is TTestControl, filled with Colour.
@@ -50,96 +52,6 @@ public:
     int GetWidth() override { return Width; }
     void Draw(const TRect& r, int /*paintType*/) override {
         GetCanvas()->FillRect(r, static_cast<TTestItem*>(GetItem())->Colour);
-    }
-};
-
-class TTestViewInfo : public TCustomdxBarControlViewInfo {
-    AE_CLASS(TTestViewInfo, TCustomdxBarControlViewInfo)
-    AE_CONSTRUCTORS(TTestViewInfo, TConstructorArgs<TCustomdxBarControl*>)
-public:
-    using TCustomdxBarControlViewInfo::TCustomdxBarControlViewInfo;
-    // Every shown link that the layout placed.
-    void Recalc() override {
-        ResetLists();
-        TdxBarItemLinks* links = BarControl()->ItemLinks();
-        if (!links) return;
-        for (int i = 0; i < links->GetVisibleItemCount(); ++i) {
-            TdxBarItemLink* link = links->GetVisibleItem(i);
-            if (!link->Control() || IsRectEmpty(&link->ItemRect())) continue;
-            link->Control()->ViewInfo()->SetBounds(link->ItemRect());
-            AppendControlViewInfo(link->Control()->ViewInfo());
-        }
-    }
-};
-
-inline constexpr TColor BackgroundColour = 0xFFFFFF;
-
-class TTestBar : public TCustomdxBarControl {
-    AE_CLASS(TTestBar, TCustomdxBarControl)
-public:
-    explicit TTestBar(TComponent* owner) : TCustomdxBarControl(owner) {}
-
-    bool Rotated = false;
-    bool MenuLike = false;
-    int SeparatorSize = 6;
-    int TextSizeOverride = 0;  // 0: the painter's
-    int Rebuilds = 0;
-    bool RebuildAgainInside = false;
-
-    TBitmap* GetBackgroundBitmap() override { return nullptr; }
-    int GetSeparatorSize() override { return SeparatorSize; }
-    bool IsMainMenu() override { return false; }
-    bool IsStatusBar() override { return false; }
-    TClass GetViewInfoClass() override { return TTestViewInfo::StaticClass(); }
-    void SetMarkState(int state) override { markDrawState_ = state; }
-    void AssignFont() override { SetFont(GetBarManager()->Font()); }
-    void RepaintItemControl(TdxBarItemControl* /*control*/) override { Invalidate(); }
-    void HideWindow() override { Hide(); }
-    int GetBarKind() override { return MenuLike ? dxBarKindMenu : dxBarKindToolbar; }
-    bool IsTextRotated() override { return Rotated; }
-    bool IsMenuLike() override { return MenuLike; }
-    bool IsPopupLevel() override { return MenuLike; }
-    int CalcTextSize() override { return TextSizeOverride ? TextSizeOverride : TCustomdxBarControl::CalcTextSize(); }
-    void DrawBackground(HDC dc, const TRect& r, bool /*shift*/, TColor color, HBRUSH brush) override {
-        if (brush) {
-            FillRect(dc, &r, brush);
-        } else {
-            TBrushHandle solid(CreateSolidBrush(ColorToRGB(color == clNone ? BackgroundColour : color)));
-            FillRect(dc, &r, solid.Get());
-        }
-    }
-    void DoRebuild(bool full) override {
-        ++Rebuilds;
-        if (RebuildAgainInside) RebuildBar(full);
-        TCustomdxBarControl::DoRebuild(full);
-    }
-    void DoCreateControls() override {
-        if (MenuLike) ExpandContainerItems();
-        TCustomdxBarControl::DoCreateControls();
-    }
-    void DoDestroyControls() override {
-        TCustomdxBarControl::DoDestroyControls();
-        if (MenuLike) CollapseContainerItems();
-    }
-    void DropHandle() { DestroyHandle(); }
-    // The vertical list, then the controls, then the background around them.
-    void Layout() {
-        UpdateLayout();
-        CalcControlsPositions(dxBarPaintTypeMenu, 0);
-        CalcViewInfo();
-    }
-
-protected:
-    void CreateParams(TCreateParams& params) override {
-        TCustomdxBarControl::CreateParams(params);
-        params.Style = WS_POPUP | WS_CLIPSIBLINGS;
-        params.ExStyle = WS_EX_TOOLWINDOW;
-        params.WndParent = nullptr;
-    }
-    void Paint() override {
-        Layout();
-        PaintItemControls();
-        DrawBackground(Canvas()->Handle(), ClientRect(), false, clNone, nullptr);
     }
 };
 

@@ -11,17 +11,18 @@
 // bodies live with the bar windows (ui/bars/windows/dxBarItemControl.cpp),
 // since most of them ask the control's window. Every concrete control (the
 // buttons, the sub-items, the edits and combos) overrides the virtual
-// operations below, declared in their table order. The measuring and
-// drawing bodies of the base control are filled as the measuring and
-// drawing of the controls arrive; until then they answer neutral values
-// (0, an empty rectangle, nothing drawn). A control that has no bar window
-// (the model works without windows) ignores the notifications of its link
-// and item.
+// operations below, declared in their table order. The base control
+// measures itself (view levels, glyph source, style font, heights and
+// widths); its drawing, click, hints and fading keep neutral bodies
+// (nothing drawn, nothing run) until the controls draw. A control that has
+// no bar window (the model works without windows) ignores the notifications
+// of its link and item.
 //
 // Window thread only.
 #pragma once
 
 #include "platform/controls/controls.h"
+#include "platform/graphics/gdiholders.h"
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/imglist.h"
 #include "platform/rtl/classes.h"
@@ -105,6 +106,8 @@ class TdxBarButtonLikeControlDrawParams : public TdxBarItemControlDrawParams {
     AE_CONSTRUCTORS(TdxBarButtonLikeControlDrawParams, TConstructorArgs<TdxBarItemControl*>)
 public:
     using TdxBarItemControlDrawParams::TdxBarItemControlDrawParams;
+    // The button is down (checked); its caption and glyph shift as pressed.
+    bool DownLook = false;
 };
 
 class TdxBarEditLikeControlDrawParams : public TdxBarItemControlDrawParams {
@@ -442,6 +445,21 @@ public:
     void SetMouseSelected(bool value) { mouseSelected_ = value; }
     bool BeingDestroyed() const { return beingDestroyed_; }
     const std::vector<TRect>& PartRects() const { return partRects_; }
+    // The background brush made from the item style's colour (static items
+    // only; nil without one), else the bar window's.
+    HBRUSH StyleBrush() const { return styleBrush_.Get(); }
+    HBRUSH GetBkBrush() const;
+    // The item's style (slot 0) assigns a font.
+    bool HasStyleFont() const;
+    // The caption line height: the bar window's text size measured in the
+    // style font when the style assigns one, else the bar window's.
+    int GetTextSize();
+    // Text extents in the style font; the height is that of "Zq".
+    int GetTextWidth(const std::wstring& text);
+    int GetTextHeight();
+    // A size's cx (width) or cy (height), swapped on a rotated toolbar.
+    int GetOrientedWidth(const TSize& size);
+    int GetOrientedHeight(const TSize& size);
     // The control ends a row of a toolbar, begins a new one (the toolbar's
     // layout writes and reads them).
     bool LastInRow = false;
@@ -465,14 +483,26 @@ public:
 
 protected:
     void SetActiveState(bool value) { activeState_ = value; }
+    // CalcParts of a control with parts of its own sets them here.
+    void SetPartRect(int index, const TRect& r) { partRects_.at(static_cast<std::size_t>(index)) = r; }
 
 private:
+    class TStyleFontScope;
+    // Whether the large image list applies for the view size (view size 2,
+    // or large icons on a toolbar drawn from the large list), and the lists.
+    bool LargeImagesApply(int viewSize);
+    TCustomImageList* LargeImageList();
+    TCustomImageList* SmallImageList();
+    // The width of the description block of a large menu item (its longest
+    // line, in the style font).
+    int GetDescriptionWidth();
+
     TdxBarItemLink* ownerLink_;
     TCustomdxBarControl* barWindow_;
     TdxBarItemControlDrawParams* drawParams_ = nullptr;
     TdxCachedImageOptions* glyphCache_ = nullptr;
     TdxBarItemControlViewInfo* viewInfo_ = nullptr;
-    HBRUSH styleBrush_ = nullptr;
+    TBrushHandle styleBrush_;
     int captionLineHeight_ = 0;
     TcxCanvas* targetCanvas_ = nullptr;
     std::vector<TRect> partRects_;

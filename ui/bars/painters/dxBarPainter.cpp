@@ -4,7 +4,9 @@
 #include "platform/graphics/colors.h"
 #include "ui/bars/core/dxBarDrawing.h"
 #include "ui/bars/core/dxBarRoutines.h"
+#include "ui/bars/model/dxBarButtons.h"
 #include "ui/bars/model/dxBarComponents.h"
+#include "ui/bars/model/dxBarItemControl.h"
 #include "ui/foundation/graphics/cxCanvas.h"
 #include "ui/foundation/graphics/dxThemeManager.h"
 #include "ui/foundation/graphics/dxUxTheme.h"
@@ -20,6 +22,7 @@ constexpr TGUID IID_IdxBarFadingPainter{"{B97FA518-6C2E-4219-9430-19546EF91A1F}"
 
 // The height of "0" in the canvas's font.
 int DigitHeight(TcxCanvas* canvas) {
+    canvas->NativeCanvas()->SelectObjects();
     SIZE size{};
     GetTextExtentPoint32W(canvas->GetHandle(), L"0", 1, &size);
     return size.cy;
@@ -107,6 +110,8 @@ int TdxBarPainter::GetDockRowExtra() { return 0; }
 void TdxBarPainter::GetBarControlMargins(TRect& r) { r = TRect{}; }
 int TdxBarPainter::GetPopupFrameSize() { return 2; }
 int TdxBarPainter::GetMenuTextHeight(TcxCanvas* canvas) {
+    // The canvas's font, not whichever font its device context holds now.
+    canvas->NativeCanvas()->SelectObjects();
     TEXTMETRICW metrics{};
     GetTextMetricsW(canvas->GetHandle(), &metrics);
     return metrics.tmHeight + 6;
@@ -308,12 +313,65 @@ void TdxBarPainter::FillArrowShape(TcxCanvas* canvas, const TRect& r, TColor col
 }
 
 // ---------------------------------------------------------------------------
+// Items: glyph areas, captions and pressed shifts
+// ---------------------------------------------------------------------------
+
+bool TdxBarPainter::AllowsLargeIcons() { return true; }
+
+// A toolbar button's glyph area is the glyph with these paddings: a 16-pixel
+// glyph gets 23 x 22.
+int TdxBarPainter::GetGlyphPaddingY() { return 6; }
+int TdxBarPainter::GetGlyphPaddingX() { return 7; }
+int TdxBarPainter::CalcButtonHeightForGlyph(int glyphSize, int /*textSize*/) { return glyphSize + GetGlyphPaddingY(); }
+int TdxBarPainter::CalcButtonWidthForGlyph(int glyphSize, int /*textSize*/) { return glyphSize + GetGlyphPaddingX(); }
+
+void TdxBarPainter::CalcButtonSizeForGlyph(int glyphSize, int textSize, TSize& size) {
+    size = TSize{CalcButtonWidthForGlyph(glyphSize, textSize), CalcButtonHeightForGlyph(glyphSize, textSize)};
+}
+
+// What a button-like control adds to its large glyph's height and width.
+int TdxBarPainter::GetLargeButtonPaddingY() { return 6; }
+int TdxBarPainter::GetLargeButtonPaddingX() { return 10; }
+void TdxBarPainter::GetBarCornerSize(TSize& size) { size = TSize{5, 3}; }
+
+void TdxBarPainter::GetCaptionMargins(TRect& r) { r = TRect{4, 0, 0, 0}; }
+void TdxBarPainter::GetCaptionIndent(TdxBarItemControlDrawParams* /*drawParams*/, TRect& r) { r = TRect{3, 0, 3, 0}; }
+
+void TdxBarPainter::GetCaptionHeight(TdxBarItemControlDrawParams* drawParams, TRect& r) {
+    TcxCanvas* canvas = drawParams->DrawCanvas;
+    canvas->NativeCanvas()->SelectObjects();
+    RECT calc = r;
+    const std::wstring& text = drawParams->CaptionText;
+    ::DrawTextW(canvas->GetHandle(), text.c_str(), static_cast<int>(text.size()), &calc, DT_CALCRECT | DT_SINGLELINE);
+    r = TRect{calc.left, calc.top, calc.right, calc.bottom};
+}
+
+TdxBarGlyphLayout TdxBarPainter::GetGlyphLayout(TdxBarItemControlDrawParams* drawParams) {
+    TdxBarItemControl* control = drawParams->OwnerControl;
+    if (drawParams->GlyphScale() == 2 && control && control->IsButtonLike())
+        if (auto* button = dynamic_cast<TdxBarLargeButton*>(control->GetItem())) return button->GlyphLayout();
+    return glLeft;
+}
+
+bool TdxBarPainter::IsFlatButtonState() { return IsFlatButtonLook(); }
+bool TdxBarPainter::RepaintsOnMouseLeave() { return IsFlatButtonLook(); }
+
+void TdxBarPainter::ShiftPressedContent(bool down, bool pressed, TRect& r) {
+    if (IsFlatButtonLook()) return;
+    if (down || pressed) OffsetRect(&r, 1, 1);
+    if (down && pressed && !IsFlatButtonState()) OffsetRect(&r, 1, 1);
+}
+
+void TdxBarPainter::ShiftPressedRect(bool pressed, TRect& r) {
+    if (pressed && !IsFlatButtonLook()) OffsetRect(&r, 1, 1);
+}
+
+// ---------------------------------------------------------------------------
 // Operations that need the bar windows, menu windows, dock sites and item
 // controls: neutral until those classes exist.
 // ---------------------------------------------------------------------------
 
 void TdxBarPainter::BarFillClientArea(TdxBarControl* /*barControl*/) {}
-bool TdxBarPainter::AllowsLargeIcons() { return false; }
 void TdxBarPainter::DrawButtonGlyphFrame(TdxBarItemControl* /*control*/, HDC /*dc*/, const TRect& /*r1*/, const TRect& /*r2*/, const TRect& /*r*/, TdxBarItemControlDrawParams* /*drawParams*/) {}
 void TdxBarPainter::PaintCheckMark(TdxBarItemControl* /*control*/, HDC /*dc*/, int /*x*/, int /*y*/, int /*scale*/) {}
 void TdxBarPainter::DrawCheckMarkInGlyphArea(TdxBarItemControl* /*control*/, HDC /*dc*/, const TRect& /*r*/, int /*paintType*/, bool /*down*/) {}
@@ -334,10 +392,6 @@ void TdxBarPainter::DrawMarkChevrons(TdxBarControl* /*barControl*/, HDC /*dc*/, 
 void TdxBarPainter::DrawMark(TdxBarControl* /*barControl*/, HDC /*dc*/, const TRect& /*r*/) {}
 void TdxBarPainter::AdjustCaptionTextStart(TdxBarControl* /*barControl*/, int& /*x*/, TRect& /*r*/) {}
 void TdxBarPainter::DrawItemCaption(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*r*/, int /*alignment*/, int /*format*/) {}
-void TdxBarPainter::CalcCaptionRect(TdxBarItemControlDrawParams* /*drawParams*/, TRect& /*r*/, const TRect& /*imageR*/, int& /*alignment*/) {}
-void TdxBarPainter::GetCaptionMargins(TRect& /*r*/) {}
-void TdxBarPainter::GetCaptionHeight(TdxBarItemControlDrawParams* /*drawParams*/, TRect& /*r*/) {}
-TdxBarGlyphLayout TdxBarPainter::GetGlyphLayout(TdxBarItemControlDrawParams* /*drawParams*/) { return TdxBarGlyphLayout{}; }
 void TdxBarPainter::AdjustCaptionWidth(TdxBarItemControlDrawParams* /*drawParams*/, int& /*width*/) {}
 void TdxBarPainter::DrawEllipsisDot(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*r*/) {}
 void TdxBarPainter::DrawEllipsisDots(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*r*/) {}
@@ -364,8 +418,6 @@ void TdxBarPainter::CalcEditParts(TdxBarItemControlDrawParams* /*drawParams*/, T
 void TdxBarPainter::CalcSpinEditParts(TdxBarItemControlDrawParams* /*drawParams*/, TRect* /*parts*/, const TRect* /*areaParts*/) {}
 int TdxBarPainter::GetGlyphAreaExtra() { return 0; }
 void TdxBarPainter::CalcBarNonClientSize(TdxBar* /*bar*/, TdxBarDockingStyle /*dockingStyle*/, bool /*withSizeGrip*/, TRect& /*r*/) {}
-int TdxBarPainter::GetSubMenuItemHeight(TCustomdxBarControl* /*barControl*/) { return 0; }
-int TdxBarPainter::GetSubItemCaptionOffset(TdxBarItemControl* /*control*/) { return 0; }
 void TdxBarPainter::CalcGlyphRectForLayout(TdxBarItemControl* /*control*/, TSize& /*size*/, const TRect& /*r*/, int /*layout*/, TRect& /*glyphR*/) {}
 void TdxBarPainter::FillItemBackground(TdxBarItemControl* /*control*/, HDC /*dc*/, const TRect& /*r*/, HBRUSH /*brush*/, bool /*solid*/) {}
 void TdxBarPainter::FrameItemBackground(TdxBarItemControl* /*control*/, HDC /*dc*/, const TRect& /*r*/, HBRUSH /*brush*/, bool /*solid*/) {}
@@ -389,7 +441,6 @@ bool TdxBarPainter::UsesHotGlyph() { return false; }
 bool TdxBarPainter::DrawsGlyphShadow(TdxBarItemControl* /*control*/) { return false; }
 bool TdxBarPainter::DropDownButtonStaysDown() { return false; }
 int TdxBarPainter::GetDropDownExtraSize(TdxBarItemControl* /*control*/) { return 0; }
-int TdxBarPainter::GetTextAreaOffset(TdxBarItemControl* /*control*/) { return 0; }
 int TdxBarPainter::GetDropDownArrowWidth(TdxBarManager* /*manager*/) { return 0; }
 int TdxBarPainter::GetLargeButtonArrowHeight(TdxBarManager* /*manager*/) { return 0; }
 bool TdxBarPainter::BarHasShadow(TCustomdxBarControl* /*barControl*/) { return false; }
@@ -407,25 +458,11 @@ void TdxBarPainter::BarFillTopIndent(TdxBarControl* /*barControl*/, HDC /*dc*/, 
 void TdxBarPainter::BarInvalidateMarkOnChange(TdxBarControl* /*barControl*/, int /*part*/) {}
 void TdxBarPainter::GetMarkRect(TdxBarControl* /*barControl*/, TRect& /*r*/) {}
 void TdxBarPainter::BarInvalidateMark(TdxBarControl* /*barControl*/) {}
-int TdxBarPainter::GetSeparatorSize(TdxBarItemControlDrawParams* /*drawParams*/) { return 0; }
-void TdxBarPainter::GetCaptionIndent(TdxBarItemControlDrawParams* /*drawParams*/, TRect& /*r*/) {}
 HBRUSH TdxBarPainter::GetButtonBrush(TdxBarItemControlDrawParams* /*drawParams*/) { return nullptr; }
 bool TdxBarPainter::IsButtonDrawnPressed(TdxBarItemControlDrawParams* /*drawParams*/) { return false; }
 bool TdxBarPainter::IsButtonArrowDrawnPressed(TdxBarItemControlDrawParams* /*drawParams*/) { return false; }
-bool TdxBarPainter::IsFlatButtonState() { return false; }
-bool TdxBarPainter::RepaintsOnMouseLeave() { return false; }
-int TdxBarPainter::GetGlyphPaddingY() { return 0; }
-int TdxBarPainter::GetGlyphPaddingX() { return 0; }
-int TdxBarPainter::CalcButtonHeightForGlyph(int /*glyphSize*/, int /*textSize*/) { return 0; }
-int TdxBarPainter::CalcButtonWidthForGlyph(int /*glyphSize*/, int /*textSize*/) { return 0; }
-void TdxBarPainter::CalcButtonSizeForGlyph(int /*glyphSize*/, int /*textSize*/, TSize& /*size*/) {}
-int TdxBarPainter::GetLargeButtonPaddingY() { return 0; }
-int TdxBarPainter::GetLargeButtonPaddingX() { return 0; }
-void TdxBarPainter::GetBarCornerSize(TSize& /*size*/) {}
 void TdxBarPainter::AdjustMenuItemHeight(int& /*value*/) {}
 void TdxBarPainter::AdjustMenuItemWidth(int& /*value*/) {}
-void TdxBarPainter::ShiftPressedContent(bool /*down*/, bool /*pressed*/, TRect& /*r*/) {}
-void TdxBarPainter::ShiftPressedRect(bool /*pressed*/, TRect& /*r*/) {}
 void TdxBarPainter::DrawButtonControl(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*r*/) {}
 void TdxBarPainter::DrawLargeButtonCaption(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*r*/, const TRect& /*imageR*/) {}
 void TdxBarPainter::DrawButtonArrow(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*r*/) {}

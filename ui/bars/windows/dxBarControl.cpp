@@ -184,8 +184,7 @@ unsigned TCustomdxBarControl::GetBehaviorOptions() { return parentBar_ ? parentB
 
 int TCustomdxBarControl::GetControlTextSize(TdxBarItemControl* control) {
     // Controls whose style assigns a font measure their own text height.
-    (void)control;
-    return textHeight_;
+    return control && control->HasStyleFont() ? control->GetTextSize() : textHeight_;
 }
 
 int TCustomdxBarControl::GetSeparatorSizeBefore(TdxBarItemLink* link) {

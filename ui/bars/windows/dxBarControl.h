@@ -297,6 +297,9 @@ public:
     virtual bool IsTextRotated() { return false; }
     virtual int GetBarKind() = 0;
     virtual bool GetHintTexts(std::wstring& hint, std::wstring& shortCut);
+    // Not in the table order: the placeholder glyph the window's item
+    // controls show when their item has none (nil: no placeholder).
+    virtual TBitmap* GetDefaultItemGlyph() { return nullptr; }
 
     // IdxBarHintClient
     bool GetHintText(bool& flag, std::wstring& text, std::wstring& shortCut) override;

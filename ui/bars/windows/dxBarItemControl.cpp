@@ -59,6 +59,7 @@ int MostCompactLevel(TdxBarItemViewLevels levels) {
 TdxBarItemControlViewInfo::TdxBarItemControlViewInfo(TdxBarItemControl* ownerControl)
     : TcxInterfacedPersistent(nullptr), ownerControl_(ownerControl) {
     const TdxBarItemViewLevels possible = ownerControl->GetPossibleViewLevels();
+    if (!possible) throw EdxException(ownerControl->ClassName() + L".GetPossibleViewLevels = []");
     const TdxBarItemViewLevels allowed = ownerControl->ItemLink() ? ownerControl->ItemLink()->ViewLevels() : possible;
     permittedLevels_ = (possible & allowed) ? static_cast<TdxBarItemViewLevels>(possible & allowed) : possible;
     lowestLevel_ = MostCompactLevel(possible);
@@ -115,23 +116,47 @@ bool TdxCachedImageOptions::IsValidFor(bool enabled, TCustomImageList* images, T
 // TdxBarItemControl: life
 // ---------------------------------------------------------------------------
 
+// The item style's font on the control's canvas for the scope's lifetime.
+class TdxBarItemControl::TStyleFontScope {
+public:
+    explicit TStyleFontScope(TdxBarItemControl* control) : control_(control) {
+        control_->CreateStyleFont(nullptr, 0, saved_, savedSet_);
+    }
+    ~TStyleFontScope() { control_->SelectStyleFont(saved_, savedSet_); }
+    TStyleFontScope(const TStyleFontScope&) = delete;
+    TStyleFontScope& operator=(const TStyleFontScope&) = delete;
+
+private:
+    TdxBarItemControl* control_;
+    LOGFONTW saved_{};
+    bool savedSet_ = false;
+};
+
 TdxBarItemControl::TdxBarItemControl(TdxBarItemLink* link)
     : ownerLink_(link), barWindow_(link ? link->GetBarControl() : nullptr) {}
 
 void TdxBarItemControl::AfterConstruction() {
     TcxIUnknownObject::AfterConstruction();
+    // A control whose view info cannot be made (no possible view levels)
+    // gives back what it made so far.
+    TScopeGuard release([this] {
+        FreeAndNil(glyphCache_);
+        FreeAndNil(drawParams_);
+    });
     drawParams_ = GetDrawParamsClass()->New<TdxBarItemControlDrawParams, TdxBarItemControl*>(this);
     glyphCache_ = new TdxCachedImageOptions();
     viewInfo_ = GetViewInfoClass()->New<TdxBarItemControlViewInfo, TdxBarItemControl*>(this);
+    release.Dismiss();
     viewInfo_->SetCurrentLevel(ivlDefault);
+    DrawCaptionFontSetup();
+    hotPart_ = -1;
     CalcDrawParams(true);
 }
 
 void TdxBarItemControl::BeforeDestruction() {
     beingDestroyed_ = true;
     TcxIUnknownObject::BeforeDestruction();
-    if (styleBrush_) DeleteObject(styleBrush_);
-    styleBrush_ = nullptr;
+    styleBrush_.Reset();
     ClearObjectLinks(this);
     FreeAndNil(viewInfo_);
     FreeAndNil(glyphCache_);
@@ -144,6 +169,28 @@ TdxBarItem* TdxBarItemControl::GetItem() const { return ownerLink_ ? ownerLink_-
 TdxBarManager* TdxBarItemControl::GetBarManager() const { return ownerLink_ ? ownerLink_->GetBarManager() : nullptr; }
 TcxCanvas* TdxBarItemControl::GetCanvas() const { return targetCanvas_ ? targetCanvas_ : barWindow_->GetCanvas(); }
 TRect TdxBarItemControl::GetItemRect() const { return ownerLink_ ? ownerLink_->ItemRect() : TRect{}; }
+HBRUSH TdxBarItemControl::GetBkBrush() const { return styleBrush_ ? styleBrush_.Get() : barWindow_->GetBackgroundBrush(); }
+
+bool TdxBarItemControl::HasStyleFont() const {
+    TdxBarItem* item = GetItem();
+    TcxStyle* style = item ? item->Style() : nullptr;
+    return style && (style->AssignedValues() & svFont);
+}
+
+int TdxBarItemControl::GetTextSize() { return HasStyleFont() ? captionLineHeight_ : barWindow_->TextHeight(); }
+
+int TdxBarItemControl::GetTextWidth(const std::wstring& text) {
+    const TStyleFontScope styleFont(this);
+    return GetCanvas()->GetTextWidth(text);
+}
+
+int TdxBarItemControl::GetTextHeight() {
+    const TStyleFontScope styleFont(this);
+    return GetCanvas()->GetTextHeight(L"Zq");
+}
+
+int TdxBarItemControl::GetOrientedWidth(const TSize& size) { return IsRotated() ? size.cy : size.cx; }
+int TdxBarItemControl::GetOrientedHeight(const TSize& size) { return IsRotated() ? size.cx : size.cy; }
 
 void TdxBarItemControl::SetHotPartIndex(int value) {
     if (hotPart_ == value) return;
@@ -180,6 +227,7 @@ bool TdxBarItemControl::HasVisibleGlyph(int viewSize, TdxBarShownParts viewStruc
 
 int TdxBarItemControl::GetCalculatedHeight() {
     CalcDrawParams(false);
+    const TStyleFontScope styleFont(this);
     const TdxBarItem* item = GetItem();
     if (item && item->Align() == iaClient && barWindow_->IsVertical())
         return barWindow_->IsTextRotated() ? GetMinWidth() : GetMinHeight();
@@ -188,6 +236,10 @@ int TdxBarItemControl::GetCalculatedHeight() {
 
 int TdxBarItemControl::GetCalculatedWidth() {
     CalcDrawParams(false);
+    const TStyleFontScope styleFont(this);
+    const TdxBarItem* item = GetItem();
+    if (item && item->Align() == iaClient && !barWindow_->IsVertical() && barWindow_->UsesRestSpace(this))
+        return GetMinWidth();
     return std::max(GetWidth(), GetMinWidth());
 }
 
@@ -391,10 +443,34 @@ void TdxBarItemControl::CalcStyleTextColor(bool enabled, bool selected, TColor& 
     CalcTextColors(enabled, selected, textColor, secondColor);
 }
 
-TCustomImageList* TdxBarItemControl::GetImages(int /*viewSize*/) {
-    TCustomImageList* images = barWindow_->GetImages();
+bool TdxBarItemControl::LargeImagesApply(int viewSize) {
+    if (viewSize == 2) return true;
     TdxBarManager* manager = GetBarManager();
-    return images || !manager ? images : manager->ImageOptions()->Images();
+    return manager && barWindow_->GetBarKind() != dxBarKindMenu && GetActualPaintStyle() == 1 &&
+           manager->ImageOptions()->UseLargeImagesForLargeIcons();
+}
+
+TCustomImageList* TdxBarItemControl::LargeImageList() {
+    TdxBarManager* manager = GetBarManager();
+    if (!manager) return nullptr;
+    TdxBarImageOptions* options = manager->ImageOptions();
+    return !IsEnabled() && options->DisabledLargeImages() ? options->DisabledLargeImages() : options->LargeImages();
+}
+
+TCustomImageList* TdxBarItemControl::SmallImageList() {
+    if (TCustomImageList* own = barWindow_->GetImages()) return own;
+    TdxBarManager* manager = GetBarManager();
+    if (!manager) return nullptr;
+    TdxBarImageOptions* options = manager->ImageOptions();
+    return !IsEnabled() && options->DisabledImages() ? options->DisabledImages() : options->Images();
+}
+
+TCustomImageList* TdxBarItemControl::GetImages(int viewSize) {
+    if (LargeImagesApply(viewSize)) {
+        TCustomImageList* large = LargeImageList();
+        if (HasImageAt(large, GetActualImageIndexFor(viewSize))) return large;
+    }
+    return SmallImageList();
 }
 
 TBitmap* TdxBarItemControl::GetGlyph() { return ownerLink_ ? ownerLink_->Glyph() : nullptr; }
@@ -404,7 +480,17 @@ TCustomImageList* TdxBarItemControl::GetHotImages() {
     return manager ? manager->ImageOptions()->HotImages() : nullptr;
 }
 
-bool TdxBarItemControl::IsGlyphDrawnEnabled() { return IsEnabled(); }
+bool TdxBarItemControl::IsGlyphDrawnEnabled() {
+    if (IsEnabled()) return true;
+    TdxBarManager* manager = GetBarManager();
+    if (!manager) return false;
+    int imageIndex = -1;
+    TCustomImageList* images = nullptr;
+    TBitmap* glyph = nullptr;
+    GetGlyphInfo(GetPaintStyle(), imageIndex, images, glyph);
+    TdxBarImageOptions* options = manager->ImageOptions();
+    return !glyph && images && (images == options->DisabledImages() || images == options->DisabledLargeImages());
+}
 
 int TdxBarItemControl::GetImageIndex() {
     if (ownerLink_ && ownerLink_->ImageIndex() != -1) return ownerLink_->ImageIndex();
@@ -441,31 +527,91 @@ void TdxBarItemControl::CalcDrawParams(bool full) {
     drawParams_->DrawCanvas = GetCanvas();
     drawParams_->SetGlyphScale(static_cast<std::uint8_t>(GetPaintStyle()));
     drawParams_->ShownParts = GetViewLevelStructure();
+    TdxBarManager* manager = GetBarManager();
+    const int glyphSize = manager ? manager->ImageOptions()->GlyphSize() : 16;
+    GetPainter()->CalcButtonSizeForGlyph(glyphSize, GetTextSize(), drawParams_->GlyphAreaSize);
 }
 
 void TdxBarItemControl::CalcParts() {
     partRects_.assign(static_cast<std::size_t>(std::max(GetPartCount(), 0)), GetItemRect());
 }
 
-void TdxBarItemControl::DrawCaptionFontSetup() {}
-void TdxBarItemControl::UpdateBackgroundBrush() {}
+void TdxBarItemControl::DrawCaptionFontSetup() {
+    const TStyleFontScope styleFont(this);
+    UpdateBackgroundBrush();
+}
+
+void TdxBarItemControl::UpdateBackgroundBrush() {
+    styleBrush_.Reset();
+    TdxBarItem* item = GetItem();
+    if (item && item->IsStaticItem()) {
+        TdxBarItem::TStyleValues values;
+        item->GetStyleValues(values);
+        if (values.Color != clDefault) styleBrush_.Reset(CreateSolidBrush(ColorToRGB(values.Color)));
+    }
+    captionLineHeight_ = barWindow_->CalcTextSize();
+}
 void TdxBarItemControl::Draw(const TRect& /*r*/, int /*paintType*/) {}
 bool TdxBarItemControl::CanDrawCaption() { return true; }
-void TdxBarItemControl::CreateStyleFont(TFont* /*font*/, int /*style*/, LOGFONTW& /*saved*/, bool& savedSet) { savedSet = false; }
-void TdxBarItemControl::SelectStyleFont(const LOGFONTW& /*saved*/, bool /*savedSet*/) {}
+void TdxBarItemControl::CreateStyleFont(TFont* font, int style, LOGFONTW& saved, bool& savedSet) {
+    TdxBarItem* item = GetItem();
+    TcxStyle* itemStyle = item ? item->GetStyle(style) : nullptr;
+    TFont* styleFont = itemStyle && (itemStyle->AssignedValues() & svFont) ? itemStyle->Font() : nullptr;
+    savedSet = font || styleFont;
+    if (!savedSet) return;
+    TFont* canvasFont = GetCanvas()->GetFont();
+    GetObjectW(canvasFont->Handle(), sizeof(saved), &saved);
+    LOGFONTW logFont{};
+    GetObjectW((font ? font : canvasFont)->Handle(), sizeof(logFont), &logFont);
+    if (styleFont) {
+        // Rotated text stays rotated in the style's font.
+        GetObjectW(styleFont->Handle(), sizeof(logFont), &logFont);
+        logFont.lfEscapement = saved.lfEscapement;
+        logFont.lfOrientation = saved.lfOrientation;
+        logFont.lfOutPrecision = saved.lfOutPrecision;
+    }
+    canvasFont->SetHandle(CreateFontIndirectW(&logFont));
+}
+
+void TdxBarItemControl::SelectStyleFont(const LOGFONTW& saved, bool savedSet) {
+    if (savedSet) GetCanvas()->GetFont()->SetHandle(CreateFontIndirectW(&saved));
+}
 bool TdxBarItemControl::HasDropDownPart() { return false; }
 void TdxBarItemControl::GetEditRect(TRect& r) { r = TRect{}; }
-int TdxBarItemControl::GetCaptionHeight() { return 0; }
+int TdxBarItemControl::GetCaptionHeight() {
+    const TStyleFontScope styleFont(this);
+    TRect r{};
+    GetPainter()->GetCaptionHeight(drawParams_, r);
+    return r.right - r.left;
+}
+
+namespace {
+
+TBitmap* NonEmpty(TBitmap* bitmap) { return bitmap && !bitmap->Empty() ? bitmap : nullptr; }
+
+}  // namespace
 
 bool TdxBarItemControl::GetGlyphInfo(int viewSize, int& imageIndex, TCustomImageList*& images, TBitmap*& glyph) {
     images = GetImages(viewSize);
     imageIndex = GetActualImageIndexFor(viewSize);
-    glyph = GetGlyph();
-    if (glyph && glyph->Empty()) glyph = nullptr;
-    return glyph || (images && imageIndex >= 0 && imageIndex < images->Count());
+    const bool large = LargeImagesApply(viewSize);
+    const bool inList = HasImageAt(images, imageIndex);
+    TBitmap* largeGlyph = large ? NonEmpty(GetLargeGlyph()) : nullptr;
+    if (largeGlyph)
+        glyph = largeGlyph;
+    else if (large && inList && images == LargeImageList())
+        glyph = nullptr;
+    else
+        glyph = NonEmpty(GetGlyph());
+    if (glyph || inList) return true;
+    glyph = NonEmpty(barWindow_->GetDefaultItemGlyph());
+    return glyph != nullptr;
 }
 
-int TdxBarItemControl::GetActualImageIndexFor(int /*viewSize*/) { return GetImageIndex(); }
+int TdxBarItemControl::GetActualImageIndexFor(int viewSize) {
+    if (LargeImagesApply(viewSize) && LargeImageList() && GetLargeImageIndex() != -1) return GetLargeImageIndex();
+    return GetImageIndex();
+}
 
 void TdxBarItemControl::GetGlyphSize(int viewSize, TSize& size) {
     int imageIndex = -1;
@@ -474,7 +620,7 @@ void TdxBarItemControl::GetGlyphSize(int viewSize, TSize& size) {
     GetGlyphInfo(viewSize, imageIndex, images, glyph);
     if (glyph)
         size = TSize{glyph->Width(), glyph->Height()};
-    else if (images)
+    else if (HasImageAt(images, imageIndex))
         size = TSize{images->Width(), images->Height()};
     else if (viewSize == 2)
         size = TSize{20, 20};
@@ -486,9 +632,43 @@ void TdxBarItemControl::GetGlyphSize(int viewSize, TSize& size) {
 }
 
 void TdxBarItemControl::GetCaptionIndent(int /*part*/, TRect& r) { GetPainter()->GetCaptionIndent(drawParams_, r); }
-int TdxBarItemControl::GetCaptionWidth() { return 0; }
+int TdxBarItemControl::GetCaptionWidth() {
+    if (!(drawParams_->ShownParts & dxBarShownCaption)) return 0;
+    TdxBarPainter* painter = GetPainter();
+    int width = GetCaptionHeight();
+    if (drawParams_->LayoutKind == dxBarPaintTypeMenu) {
+        TdxBarItemLinks* links = ownerLink_ ? ownerLink_->GetItemLinks() : nullptr;
+        if (links && links->GetShowShortCuts() && GetShortCut())
+            width += GetTextWidth(ShortCutToText(GetShortCut())) + barWindow_->TextHeight() - 6;
+        if (links && GetMenuItemSize() == misLarge && links->GetShowDescriptions())
+            width = std::max(width, GetDescriptionWidth());
+        TRect indent{};
+        GetCaptionIndent(0, indent);
+        return width + indent.left + indent.right + painter->GetSeparatorSize(drawParams_);
+    }
+    if (!(drawParams_->ShownParts & dxBarShownGlyph)) return width + 2 * GetCaptionOffsetInMenu();
+    TRect margins{};
+    painter->GetCaptionMargins(margins);
+    return width + margins.left;
+}
+
+int TdxBarItemControl::GetDescriptionWidth() {
+    const TStyleFontScope styleFont(this);
+    TcxCanvas* canvas = GetCanvas();
+    canvas->NativeCanvas()->SelectObjects();
+    const std::wstring& text = drawParams_->DescriptionText;
+    RECT r{};
+    ::DrawTextW(canvas->GetHandle(), text.c_str(), static_cast<int>(text.size()), &r, DT_CALCRECT | DT_NOPREFIX);
+    return r.right - r.left;
+}
+
 int TdxBarItemControl::GetEditWidth() { return 0; }
-int TdxBarItemControl::GetGlyphAreaWidth() { return 0; }
+
+int TdxBarItemControl::GetGlyphAreaWidth() {
+    if (drawParams_->LayoutKind == dxBarPaintTypeMenu) return barWindow_->IconColumnWidth();
+    if (drawParams_->ShownParts & dxBarShownGlyph) return GetOrientedWidth(drawParams_->GlyphAreaSize);
+    return 0;
+}
 int TdxBarItemControl::GetCaptionOffsetInMenu() { return barWindow_->Font()->Size() / 2; }
 
 int TdxBarItemControl::GetHeight() {
@@ -511,12 +691,26 @@ int TdxBarItemControl::GetWidth() {
 
 int TdxBarItemControl::GetDefaultWidth() { return GetGlyphAreaWidth() + GetCaptionWidth() + GetEditWidth(); }
 int TdxBarItemControl::GetDefaultLargeWidth() { return std::max(GetGlyphAreaWidth(), GetCaptionWidth()) + GetEditWidth(); }
-int TdxBarItemControl::GetMenuItemHeight() { return 0; }
-int TdxBarItemControl::GetMenuItemWidth() { return GetDefaultWidth(); }
+int TdxBarItemControl::GetMenuItemHeight() {
+    int height = barWindow_->GetControlTextSize(this);
+    GetPainter()->AdjustMenuItemHeight(height);
+    return height;
+}
+
+int TdxBarItemControl::GetMenuItemWidth() {
+    int width = GetDefaultWidth();
+    GetPainter()->AdjustMenuItemWidth(width);
+    return width;
+}
 int TdxBarItemControl::GetMinHeight() { return 1; }
 int TdxBarItemControl::GetMinWidth() { return 1; }
 int TdxBarItemControl::GetLargeHeight() { return 0; }
-int TdxBarItemControl::GetDefaultHeight() { return 0; }
+int TdxBarItemControl::GetDefaultHeight() {
+    int height = 0;
+    if (drawParams_->ShownParts & dxBarShownCaption) height = GetTextSize();
+    if (drawParams_->ShownParts & dxBarShownGlyph) height = std::max(height, GetOrientedHeight(drawParams_->GlyphAreaSize));
+    return height;
+}
 int TdxBarItemControl::GetHorizontalHeight() { return GetPaintStyle() == 2 ? GetLargeHeight() : GetDefaultHeight(); }
 int TdxBarItemControl::GetHorizontalWidth() { return GetPaintStyle() == 2 ? GetDefaultLargeWidth() : GetDefaultWidth(); }
 bool TdxBarItemControl::IsOnVerticalBar() { return (barWindow_->GetBehaviorOptions() & 2) != 0; }
