@@ -135,6 +135,28 @@ TEST_F(PaneTest, StartUpRegistersViewsSixteenAndThirteenWithTheirClasses) {
     EXPECT_GE(factory->IndexOfID(13), 0);
 }
 
+TEST_F(PaneTest, ThePanesViewInfosAttachTheirAccessibleObjectsUnderTheRootAndDetachThem) {
+    TdxNavBar* bar = MakeNavBar(13);
+    AddLink(bar, AddGroup(bar));
+    bar->Update();
+    TdxNavBarCustomAccessibilityHelper* root = bar->RootAccessibleObject()->GetNavBarHelper();
+    const TClass expected[] = {TdxNavBarItemPanelAccessibilityHelper::StaticClass(),
+                               TdxNavBarNavigationPaneActiveGroupCaptionPanelAccessibilityHelper::StaticClass(),
+                               TdxNavBarNavigationPaneHeaderSignAccessibilityHelper::StaticClass(),
+                               TdxNavBarNavigationPaneOverflowPanelAccessibilityHelper::StaticClass()};
+    ASSERT_EQ(root->AttachedChildCount(), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(root->AttachedChildren(i)->GetNavBarHelper()->ClassType(), expected[i]) << i;
+    TdxNavBarNavigationPaneViewInfo* pane = Pane(bar);
+    EXPECT_EQ(pane->ItemPanelViewInfo()->AccessibilityHelper(), root->AttachedChildren(0));
+    EXPECT_EQ(pane->OverflowPanelViewInfo()->AccessibilityHelper(), root->AttachedChildren(3));
+    bar->SetView(4);
+    EXPECT_EQ(root->AttachedChildCount(), 0) << "the pane's view infos took them away";
+    bar->SetView(13);
+    EXPECT_EQ(root->AttachedChildCount(), 4);
+    bar->Free();
+}
+
 // ---------------------------------------------------------------------------
 // The pane's layout
 // ---------------------------------------------------------------------------
