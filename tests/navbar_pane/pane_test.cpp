@@ -367,6 +367,10 @@ TEST_F(PaneTest, ExplorerBarCaptionsRunEdgeToEdgeInTheButtonColours) {
         TdxNavBarGroupViewInfo* edits = edit->ViewInfo()->Groups(1);
         ExpectGradient(*dib, captionColumn(edits), edits->CaptionRect.top, edits->CaptionRect.bottom,
                        Office11NavPaneButtonHotColor1(), Office11NavPaneButtonHotColor2(), "hot group");
+        // No raised edge round the sign of a hot caption: its corner is the
+        // caption's own colour.
+        const TRect sign = edits->SignRect;
+        EXPECT_TRUE(Near(dib->At(sign.left, sign.top + 1), dib->At(sign.left - 3, sign.top + 1), 0));
     }
     MoveTo(edit, Middle(edit->ViewInfo()->Groups(0)->CaptionRect));
     {

@@ -169,7 +169,7 @@ TdxNavBarNavigationPaneViewInfo::TdxNavBarNavigationPaneViewInfo(TdxNavBarPainte
     TdxCustomNavBar* navBar = NavBar();
     overflowPanel_.reset(
         GetOverflowPanelViewInfoClass()->New<TdxNavBarOverflowPanelViewInfo, TdxNavBarNavigationPaneViewInfo*>(this));
-    itemPanel_ = std::make_unique<TdxNavBarItemPanelViewInfo>(this);
+    itemPanel_.reset(new TdxNavBarItemPanelViewInfo(this));
     imageList_ = new TImageList(navBar);
     popupMenu_ = new TPopupMenu(navBar);
     activeGroupCaptionPanelHelper_ =

@@ -16,7 +16,6 @@
 #include "ui/navbar/model/dxNavBarAccessibility.h"
 #include "ui/navbar/views/dxNavBarOfficeViews.h"
 
-#include <memory>
 #include <vector>
 
 class TImageList;
@@ -446,8 +445,8 @@ private:
     bool HeaderUsesPaneColors();
     bool OverflowPanelUsesPaneColors();
 
-    std::unique_ptr<TdxNavBarOverflowPanelViewInfo> overflowPanel_;
-    std::unique_ptr<TdxNavBarItemPanelViewInfo> itemPanel_;
+    TObjectPtr<TdxNavBarOverflowPanelViewInfo> overflowPanel_;
+    TObjectPtr<TdxNavBarItemPanelViewInfo> itemPanel_;
     TImageList* imageList_ = nullptr;
     TPopupMenu* popupMenu_ = nullptr;
     IdxNavBarAccessibilityHelper* activeGroupCaptionPanelHelper_ = nullptr;
