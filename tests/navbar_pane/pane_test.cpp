@@ -21,6 +21,8 @@
 #include "ui/foundation/graphics/dxThemeManager.h"
 
 #include "platform/controls/controls.h"
+#include "platform/controls/menus.h"
+#include "platform/graphics/imglist.h"
 #include "tests/support/dibprobe.h"
 #include "tests/support/handlescheck.h"
 
@@ -150,6 +152,19 @@ TEST_F(PaneTest, ThePanesViewInfosAttachTheirAccessibleObjectsUnderTheRootAndDet
     TdxNavBarNavigationPaneViewInfo* pane = Pane(bar);
     EXPECT_EQ(pane->ItemPanelViewInfo()->AccessibilityHelper(), root->AttachedChildren(0));
     EXPECT_EQ(pane->OverflowPanelViewInfo()->AccessibilityHelper(), root->AttachedChildren(3));
+    // The customize menu and its images live with the view info, owned by
+    // the bar.
+    ASSERT_NE(pane->PopupMenu(), nullptr);
+    EXPECT_EQ(pane->PopupMenu()->Owner(), bar);
+    ASSERT_NE(pane->ImageList(), nullptr);
+    EXPECT_EQ(pane->ImageList()->Owner(), bar);
+    // A focus on the active group's caption panel moves to the pane's own.
+    TdxNavBarGroup* group = bar->Groups()->Items(0);
+    bar->SetFocusedObject(group->CaptionPanelIAccessibilityHelper());
+    bar->RequestLayout(lcRebuild);
+    bar->Update();
+    ASSERT_NE(bar->FocusedObject(), nullptr);
+    EXPECT_EQ(bar->FocusedObject(), Pane(bar)->ActiveGroupCaptionPanelAccessibilityHelper());
     bar->SetView(4);
     EXPECT_EQ(root->AttachedChildCount(), 0) << "the pane's view infos took them away";
     bar->SetView(13);
