@@ -339,6 +339,47 @@ TEST_F(PaneTest, TheBorderAndTheButtonsTakeTheNavigationPaneColoursOfTheirState)
     }
 }
 
+TEST_F(PaneTest, TheScrollButtonsTakeTheButtonPairsByStateUnlessTheirStyleHasColours) {
+    TdxNavBar* bar = MakeNavBar(13, 200);
+    TdxNavBarGroup* group = AddGroup(bar);
+    for (int i = 0; i < 30; ++i) AddLink(bar, group);
+    bar->Update();
+    TdxNavBarViewInfo* viewInfo = bar->ViewInfo();
+    ASSERT_FALSE(RectIsEmpty(viewInfo->BottomScrollButtonRect)) << "the links do not fit";
+    EXPECT_EQ(viewInfo->BottomScrollButtonBackColor(), Office11NavPaneButtonColor1());
+    EXPECT_EQ(viewInfo->BottomScrollButtonBackColor2(), Office11NavPaneButtonColor2());
+    EXPECT_EQ(viewInfo->BottomScrollButtonAlphaBlend(), 255);
+    EXPECT_EQ(viewInfo->BottomScrollButtonGradientMode(), TdxBarStyleGradientMode::gmVertical);
+    bar->SetBottomScrollButtonPressed(true);
+    EXPECT_EQ(viewInfo->BottomScrollButtonBackColor(), Office11NavPaneButtonActiveColor1());
+    EXPECT_EQ(viewInfo->BottomScrollButtonBackColor2(), Office11NavPaneButtonActiveColor2());
+    bar->SetBottomScrollButtonPressed(false);
+    MoveTo(bar, Middle(viewInfo->BottomScrollButtonRect));
+    EXPECT_EQ(viewInfo->BottomScrollButtonBackColor(), Office11NavPaneButtonHotColor1());
+    EXPECT_EQ(viewInfo->BottomScrollButtonBackColor2(), Office11NavPaneButtonHotColor2());
+
+    TdxNavBarStyleItem* style = bar->OptionsStyle()->CustomStyleRepository()->Add();
+    style->Style()->SetBackColor(clRed);
+    style->Style()->SetBackColor2(clBlue);
+    bar->SetStyleButton(style);
+    bar->SetStyleButtonHotTracked(style);
+    EXPECT_EQ(viewInfo->BottomScrollButtonBackColor(), clRed);
+    EXPECT_EQ(viewInfo->BottomScrollButtonBackColor2(), clBlue);
+}
+
+TEST_F(PaneTest, ThePanesButtonPainterFramesTheButtonInTheBorderColour) {
+    TDib dib(20, 12);
+    TCanvas canvas;
+    canvas.SetHandle(dib.DC());
+    TdxNavBarOffice11NavPaneButtonPainter::Instance()->DrawButton(
+        &canvas, TRect{2, 2, 18, 10}, nullptr, clRed, clRed, 255, 255, TdxBarStyleGradientMode::gmVertical, clBlue, 0);
+    canvas.SetHandle(nullptr);
+    for (const TPoint p : {TPoint{2, 2}, TPoint{17, 2}, TPoint{2, 9}, TPoint{17, 9}, TPoint{9, 2}, TPoint{9, 9}})
+        EXPECT_TRUE(Is(dib.At(p.x, p.y), RGB(0, 0, 255))) << p.x << ", " << p.y;
+    EXPECT_TRUE(Is(dib.At(9, 5), RGB(255, 0, 0)));
+    EXPECT_TRUE(Is(dib.At(1, 5), RGB(255, 255, 255))) << "nothing outside";
+}
+
 // ---------------------------------------------------------------------------
 // View 16
 // ---------------------------------------------------------------------------
@@ -402,24 +443,29 @@ TEST_F(PaneTest, ExplorerBarCaptionsRunEdgeToEdgeInTheButtonColours) {
         EXPECT_EQ(edit->ViewInfo()->GetLinkAtSelectedPos(p), link->Link()) << p.x << ", " << p.y;
 }
 
-TEST_F(PaneTest, ViewSixteenAssignsItsDefaultStyles) {
-    TdxNavBar* bar = MakeNavBar(16);
-    TdxNavBarDefaultStyles* styles = bar->GetDefaultStyles();
-    EXPECT_EQ(styles->Background()->BackColor(), clWindow);
-    EXPECT_EQ(styles->Background()->BackColor2(), clWindow);
-    EXPECT_EQ(styles->Button()->BackColor(), clNone);
-    EXPECT_EQ(styles->GroupBackground()->BackColor2(), clWindow);
-    EXPECT_EQ(styles->GroupHeader()->BackColor(), clNone);
-    EXPECT_EQ(styles->GroupHeader()->BackColor2(), clNone);
-    EXPECT_TRUE(styles->GroupHeader()->Font()->Style() & fsBold);
-    EXPECT_EQ(styles->Item()->Font()->Color(), clWindowText);
-    EXPECT_EQ(styles->Item()->HAlignment(), TdxBarStyleHAlignment::haCenter);
-    EXPECT_EQ(styles->ItemDisabled()->Font()->Color(), clGrayText);
-    TdxNavBarDefaultStyle* header = styles->NavigationPaneHeader();
-    EXPECT_EQ(header->Font()->Name(), L"Arial");
-    EXPECT_EQ(header->Font()->Size(), 11);
-    EXPECT_TRUE(header->Font()->Style() & fsBold);
-    EXPECT_EQ(header->BackColor(), clNone);
+TEST_F(PaneTest, ThePaneAndViewSixteenAssignTheirDefaultStyles) {
+    for (int view : {13, 16}) {
+        TdxNavBar* bar = MakeNavBar(view);
+        TdxNavBarDefaultStyles* styles = bar->GetDefaultStyles();
+        EXPECT_EQ(styles->Background()->BackColor(), clWindow) << view;
+        EXPECT_EQ(styles->Background()->BackColor2(), clWindow) << view;
+        EXPECT_EQ(styles->Button()->BackColor(), clNone) << view;
+        EXPECT_EQ(styles->Button()->BackColor2(), clNone) << view;
+        EXPECT_EQ(styles->GroupBackground()->BackColor2(), clWindow) << view;
+        EXPECT_EQ(styles->GroupHeader()->BackColor(), clNone) << view;
+        EXPECT_EQ(styles->GroupHeader()->BackColor2(), clNone) << view;
+        EXPECT_TRUE(styles->GroupHeader()->Font()->Style() & fsBold) << view;
+        EXPECT_EQ(styles->Item()->Font()->Color(), clWindowText) << view;
+        EXPECT_EQ(styles->Item()->HAlignment(), TdxBarStyleHAlignment::haCenter) << view;
+        EXPECT_EQ(styles->ItemDisabled()->Font()->Color(), clGrayText) << view;
+        TdxNavBarDefaultStyle* header = styles->NavigationPaneHeader();
+        EXPECT_EQ(header->Font()->Name(), L"Arial") << view;
+        EXPECT_EQ(header->Font()->Size(), 11) << view;
+        EXPECT_TRUE(header->Font()->Style() & fsBold) << view;
+        EXPECT_EQ(header->BackColor(), clNone) << view;
+        EXPECT_EQ(header->Font()->Color(), clNone) << view;
+        bar->Free();
+    }
 }
 
 TEST_F(PaneTest, AGroupControlSplitterShowsTheSplitterBitmapCentred) {
