@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the three small bitmaps of the Office11 look into assets/office11/,
-8 bits per pixel:
+"""Draws the small bitmaps of the Office11 look into assets/office11/, 8 bits
+per pixel:
 
   DXSUBMENUEXPAND.bmp        16 x 16, the bar menus' "more items" button: a
                              rounded square shaded from light (top) to dark
@@ -13,8 +13,24 @@
   DXEXPANDBUTTON_MINUS.bmp   11 x 11, an expand button: a grey frame, a white
   DXEXPANDBUTTON_PLUS.bmp    to light grey face and a black minus or plus.
 
+and the navigation pane's six (navpane.rc), each on a magenta background
+that the program makes transparent:
+
+  DXNAVBAROFFICE11NAVPANEOVERFLOW.bmp      13 x 17, the overflow panel's
+                                           customize button: a chevron
+                                           pointing right over a small
+                                           downward triangle.
+  DXNAVBAROFFICE11NAVPANESPLITTER.bmp      37 x 5, the splitter's grip: a row
+                                           of dots with a light shadow.
+  DXNAVBAROFFICE11NAVPANEARROWUP.bmp       16 x 16, filled arrows pointing up
+  DXNAVBAROFFICE11NAVPANEARROWDOWN.bmp     and down (the customize menu's
+                                           "more" and "fewer" buttons).
+  DXNAVBAROFFICE11NAVPANEDEFAULTLARGE.bmp  32 x 32 and 16 x 16, a plain
+  DXNAVBAROFFICE11NAVPANEDEFAULTSMALL.bmp  folder: the picture of a group
+                                           without an image of its own.
+
 The files are committed; the build only compiles them into the resources
-(office11.rc). Run this again after changing it (python3 alone); the same
+(office11.rc, navpane.rc). Run this again after changing it (python3 alone); the same
 script writes the same bytes.
 """
 import os
@@ -58,6 +74,76 @@ def expand_button(plus):
     return pixels
 
 
+DARK = (64, 64, 64)
+LIGHT = (255, 255, 255)
+FOLDER_BODY = (240, 200, 96)
+FOLDER_TAB = (224, 176, 64)
+FOLDER_EDGE = (160, 112, 32)
+
+
+def blank(width, height):
+    return [[MAGENTA] * width for _ in range(height)]
+
+
+def navpane_overflow():
+    pixels = blank(13, 17)
+    # A double chevron pointing right, two pixels thick.
+    for left in (2, 6):
+        for i in range(4):
+            for dx in (0, 1):
+                pixels[2 + i][left + i + dx] = BLACK
+                pixels[8 - i][left + i + dx] = BLACK
+    # A triangle pointing down under it.
+    for i in range(3):
+        for x in range(3 + i, 10 - i):
+            pixels[11 + i][x] = BLACK
+    return pixels
+
+
+def navpane_splitter():
+    pixels = blank(37, 5)
+    for x in range(1, 36, 4):
+        pixels[1][x] = DARK
+        pixels[1][x + 1] = DARK
+        pixels[2][x] = DARK
+        pixels[2][x + 1] = LIGHT
+        pixels[2][x + 2] = LIGHT
+        pixels[3][x + 1] = LIGHT
+    return pixels
+
+
+def navpane_arrow(up):
+    pixels = blank(16, 16)
+    # The head: rows 3 .. 9 widening by one pixel each side per row; the
+    # shaft under it, columns 6 .. 9.
+    rows = []
+    for i in range(7):
+        rows.append((3 + i, 7 - i, 8 + i))
+    for y in range(10, 14):
+        rows.append((y, 6, 9))
+    for y, x0, x1 in rows:
+        if not up:
+            y = 15 - y
+        for x in range(x0, x1 + 1):
+            pixels[y][x] = BLACK
+    return pixels
+
+
+def navpane_folder(size):
+    s = size // 16
+    pixels = blank(size, size)
+    tab = (2 * s, 3 * s, 7 * s, 5 * s)  # left, top, right, bottom
+    body = (1 * s, 5 * s, 15 * s, 14 * s)
+    for y in range(tab[1], tab[3]):
+        for x in range(tab[0], tab[2]):
+            pixels[y][x] = FOLDER_TAB
+    for y in range(body[1], body[3]):
+        for x in range(body[0], body[2]):
+            edge = x in (body[0], body[2] - 1) or y in (body[1], body[3] - 1)
+            pixels[y][x] = FOLDER_EDGE if edge else FOLDER_BODY
+    return pixels
+
+
 def main():
     out = os.path.join(os.path.dirname(os.path.abspath(sys.argv[0])), "office11")
     os.makedirs(out, exist_ok=True)
@@ -65,6 +151,12 @@ def main():
         "DXSUBMENUEXPAND.bmp": submenu_expand(),
         "DXEXPANDBUTTON_MINUS.bmp": expand_button(False),
         "DXEXPANDBUTTON_PLUS.bmp": expand_button(True),
+        "DXNAVBAROFFICE11NAVPANEOVERFLOW.bmp": navpane_overflow(),
+        "DXNAVBAROFFICE11NAVPANESPLITTER.bmp": navpane_splitter(),
+        "DXNAVBAROFFICE11NAVPANEARROWUP.bmp": navpane_arrow(True),
+        "DXNAVBAROFFICE11NAVPANEARROWDOWN.bmp": navpane_arrow(False),
+        "DXNAVBAROFFICE11NAVPANEDEFAULTLARGE.bmp": navpane_folder(32),
+        "DXNAVBAROFFICE11NAVPANEDEFAULTSMALL.bmp": navpane_folder(16),
     }
     for name, pixels in files.items():
         with open(os.path.join(out, name), "wb") as f:

@@ -232,7 +232,7 @@ TEST_F(ScrollTest, TheBarsLookFollowsTheView) {
         TcxLookAndFeelKind Kind;
     };
     const TCase cases[] = {{0, lfStandard}, {1, lfFlat}, {2, lfFlat}, {3, lfFlat},
-                           {4, lfFlat},     {8, lfUltraFlat}, {9, lfUltraFlat}};
+                           {4, lfFlat},     {8, lfUltraFlat}, {9, lfUltraFlat}, {13, lfOffice11}};
     TdxNavBar* bar = MakeNavBar(8);
     for (const TCase& c : cases) {
         bar->SetView(c.View);
@@ -243,6 +243,9 @@ TEST_F(ScrollTest, TheBarsLookFollowsTheView) {
         EXPECT_EQ(bar->ScrollBar()->ScrollBar()->ClassType(), TcxControlScrollBarHelper::StaticClass());
         EXPECT_TRUE(bar->ScrollBar()->ScrollBar()->IsNonClient());
     }
+    // The Office11 explorer bar takes the native style, and only that.
+    bar->SetView(16);
+    EXPECT_TRUE(bar->ScrollBar()->GetLookAndFeel()->GetNativeStyle());
     bar->Free();
 }
 

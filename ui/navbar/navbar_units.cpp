@@ -7,6 +7,7 @@
 #include "ui/navbar/model/dxNavBarStyles.h"
 #include "ui/navbar/views/dxNavBarBaseViews.h"
 #include "ui/navbar/views/dxNavBarExplorerViews.h"
+#include "ui/navbar/views/dxNavBarOffice11Views.h"
 #include "ui/navbar/views/dxNavBarOfficeViews.h"
 
 namespace {
@@ -20,6 +21,7 @@ TStartupList& NavBarUnits() {
         {"dxNavBarBaseViews", StartNavBarBaseViewsUnit, FinishNavBarBaseViewsUnit},
         {"dxNavBarOfficeViews", StartNavBarOfficeViewsUnit, FinishNavBarOfficeViewsUnit},
         {"dxNavBarExplorerViews", StartNavBarExplorerViewsUnit, FinishNavBarExplorerViewsUnit},
+        {"dxNavBarOffice11Views", StartNavBarOffice11ViewsUnit, FinishNavBarOffice11ViewsUnit},
     });
     return units;
 }

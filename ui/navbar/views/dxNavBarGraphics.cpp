@@ -6,6 +6,11 @@
 #include "ui/foundation/graphics/dxOffice11.h"
 #include "ui/foundation/messages/cxMessageWindows.h"
 
+#include "platform/graphics/resources.h"
+
+#include <array>
+#include <memory>
+
 TColor FadeColor20(TColor color) { return FadeColorToWhite(color, 20); }
 TColor FadeColor40(TColor color) { return FadeColorToWhite(color, 40); }
 TColor FadeColor70(TColor color) { return FadeColorToWhite(color, 70); }
@@ -81,3 +86,51 @@ void TdxNavBarResourceGroup::Release() {
     if (count_ == 0) return;
     if (--count_ == 0 && free_) free_();
 }
+
+// ---------------------------------------------------------------------------
+// The navigation pane's bitmaps
+// ---------------------------------------------------------------------------
+
+namespace {
+
+enum TNavPaneBitmap { npbOverflow, npbSplitter, npbArrowUp, npbArrowDown, npbDefaultLarge, npbDefaultSmall, npbCount };
+
+constexpr std::array<const wchar_t*, npbCount> NavPaneBitmapNames{
+    L"DXNAVBAROFFICE11NAVPANEOVERFLOW",   L"DXNAVBAROFFICE11NAVPANESPLITTER",
+    L"DXNAVBAROFFICE11NAVPANEARROWUP",    L"DXNAVBAROFFICE11NAVPANEARROWDOWN",
+    L"DXNAVBAROFFICE11NAVPANEDEFAULTLARGE", L"DXNAVBAROFFICE11NAVPANEDEFAULTSMALL"};
+
+std::array<std::unique_ptr<TBitmap>, npbCount> navPaneBitmaps;
+
+std::unique_ptr<TBitmap> LoadTransparentBitmap(const wchar_t* name) {
+    if (!FindResourceW(MainInstance(), name, RT_BITMAP)) return nullptr;
+    auto bitmap = std::make_unique<TBitmap>();
+    bitmap->LoadFromResourceName(MainInstance(), name);
+    bitmap->SetTransparent(true);
+    return bitmap;
+}
+
+TdxNavBarResourceGroup& NavPaneBitmaps() {
+    static TdxNavBarResourceGroup group(
+        [] {
+            for (int i = 0; i < npbCount; ++i)
+                navPaneBitmaps[static_cast<std::size_t>(i)] = LoadTransparentBitmap(NavPaneBitmapNames[static_cast<std::size_t>(i)]);
+        },
+        [] {
+            for (auto& bitmap : navPaneBitmaps) bitmap.reset();
+        });
+    return group;
+}
+
+}  // namespace
+
+TBitmap* NavPaneOverflowBitmap() { return navPaneBitmaps[npbOverflow].get(); }
+TBitmap* NavPaneSplitterBitmap() { return navPaneBitmaps[npbSplitter].get(); }
+TBitmap* NavPaneArrowUpBitmap() { return navPaneBitmaps[npbArrowUp].get(); }
+TBitmap* NavPaneArrowDownBitmap() { return navPaneBitmaps[npbArrowDown].get(); }
+TBitmap* NavPaneDefaultLargeBitmap() { return navPaneBitmaps[npbDefaultLarge].get(); }
+TBitmap* NavPaneDefaultSmallBitmap() { return navPaneBitmaps[npbDefaultSmall].get(); }
+void AcquireNavPaneBitmaps() { NavPaneBitmaps().Acquire(); }
+void RefreshNavPaneBitmaps() { NavPaneBitmaps().Refresh(); }
+void ReleaseNavPaneBitmaps() { NavPaneBitmaps().Release(); }
+int NavPaneBitmapsUserCount() { return NavPaneBitmaps().Count(); }

@@ -86,3 +86,21 @@ private:
     std::function<void()> refreshValues_;
     int count_ = 0;
 };
+
+// The navigation pane's bitmaps, one resource group: 8-bit BITMAP resources
+// of the program, loaded by name and made transparent (the bottom-left
+// pixel's colour). Each is nullptr while the group is not acquired, or when
+// the program lacks the resource. The Office11 explorer bar and the
+// navigation pane acquire the group while their view infos live.
+TBitmap* NavPaneOverflowBitmap();       // 13 x 17, the customize button
+TBitmap* NavPaneSplitterBitmap();       // 37 x 5, the splitter's grip
+TBitmap* NavPaneArrowUpBitmap();        // 16 x 16
+TBitmap* NavPaneArrowDownBitmap();      // 16 x 16
+TBitmap* NavPaneDefaultLargeBitmap();   // 32 x 32, a group without an image
+TBitmap* NavPaneDefaultSmallBitmap();   // 16 x 16
+void AcquireNavPaneBitmaps();
+// Loaded again while acquired.
+void RefreshNavPaneBitmaps();
+void ReleaseNavPaneBitmaps();
+// How many users hold the group.
+int NavPaneBitmapsUserCount();

@@ -1,0 +1,791 @@
+#include "ui/navbar/views/dxNavBarNavigationPane.h"
+
+#include "ui/navbar/model/dxNavBar.h"
+#include "ui/navbar/model/dxNavBarCollns.h"
+#include "ui/navbar/core/dxNavBarConsts.h"
+#include "ui/navbar/views/dxNavBarGraphics.h"
+
+#include "ui/foundation/core/cxGeometry.h"
+#include "ui/foundation/graphics/cxCanvas.h"
+#include "ui/foundation/graphics/cxGraphics.h"
+#include "ui/foundation/graphics/dxOffice11.h"
+#include "ui/foundation/core/cxClasses.h"
+
+#include "platform/controls/menus.h"
+#include "platform/graphics/imglist.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr TdxBarStyleGradientMode Vertical = TdxBarStyleGradientMode::gmVertical;
+
+// The accessible object of helperClass for owner, attached under the bar's
+// root.
+IdxNavBarAccessibilityHelper* MakeAttachedHelper(TClass helperClass, TObject* owner, TdxCustomNavBar* navBar) {
+    IdxNavBarAccessibilityHelper* helper = CreateNavBarAccessibilityHelper(helperClass, owner, navBar);
+    navBar->RootAccessibleObject()->AttachChild(helper);
+    return helper;
+}
+
+// Detached from the root (unless the bar is going) and released.
+void DetachAndRelease(IdxNavBarAccessibilityHelper*& helper, TdxCustomNavBar* navBar) {
+    if (helper && !navBar->HasState(csDestroying)) navBar->RootAccessibleObject()->DetachChild(helper);
+    ReleaseAccessibilityHelper(helper);
+}
+
+}  // namespace
+
+void GetNavPaneButtonColors(bool active, bool hot, TColor& color1, TColor& color2) {
+    if (active && hot) {
+        color1 = Office11NavPaneButtonActiveHotColor1();
+        color2 = Office11NavPaneButtonActiveHotColor2();
+    } else if (active) {
+        color1 = Office11NavPaneButtonActiveColor1();
+        color2 = Office11NavPaneButtonActiveColor2();
+    } else if (hot) {
+        color1 = Office11NavPaneButtonHotColor1();
+        color2 = Office11NavPaneButtonHotColor2();
+    } else {
+        color1 = Office11NavPaneButtonColor1();
+        color2 = Office11NavPaneButtonColor2();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Button painters
+// ---------------------------------------------------------------------------
+
+const TdxNavBarCustomButtonPainter* TdxNavBarNavigationPaneButtonPainter::Instance() {
+    static const TdxNavBarNavigationPaneButtonPainter painter;
+    return &painter;
+}
+
+void TdxNavBarNavigationPaneButtonPainter::DrawButton(TCanvas* canvas, const TRect& r, TPicture* picture,
+                                                      TColor color1, TColor color2, std::uint8_t alpha1,
+                                                      std::uint8_t alpha2, TdxBarStyleGradientMode mode,
+                                                      TColor borderColor, TdxNavBarObjectStates state) const {
+    TdxNavBarCustomButtonPainter::DrawButton(canvas, r, picture, color1, color2, alpha1, alpha2, mode, borderColor,
+                                             state);
+    TcxCanvas cxCanvas(canvas);
+    cxCanvas.DrawFrame(r, borderColor);
+}
+
+const TdxNavBarCustomButtonPainter* TdxNavBarOffice11NavPaneButtonPainter::Instance() {
+    static const TdxNavBarOffice11NavPaneButtonPainter painter;
+    return &painter;
+}
+
+const TdxNavBarCustomButtonPainter* TdxNavBarOffice11NavPaneGroupButtonPainter::Instance() {
+    static const TdxNavBarOffice11NavPaneGroupButtonPainter painter;
+    return &painter;
+}
+
+void TdxNavBarOffice11NavPaneGroupButtonPainter::DrawButton(TCanvas* canvas, const TRect& r, TPicture* picture,
+                                                            TColor color1, TColor color2, std::uint8_t alpha1,
+                                                            std::uint8_t alpha2, TdxBarStyleGradientMode mode,
+                                                            TColor borderColor, TdxNavBarObjectStates state) const {
+    TdxNavBarCustomButtonPainter::DrawButton(canvas, TRect{r.left, r.top + 1, r.right, r.bottom}, picture, color1,
+                                             color2, alpha1, alpha2, mode, borderColor, state);
+    FillRectSolid(canvas->Handle(), TRect{r.left, r.top, r.right, r.top + 1}, borderColor);
+}
+
+// ---------------------------------------------------------------------------
+// Sub view infos
+// ---------------------------------------------------------------------------
+
+TdxNavBarNavigationPaneCustomViewInfo::TdxNavBarNavigationPaneCustomViewInfo(TdxNavBarNavigationPaneViewInfo* viewInfo)
+    : TdxNavBarCustomViewInfo(viewInfo->NavBar(), viewInfo->Painter()), viewInfo_(viewInfo) {}
+
+TdxNavBarOverflowPanelViewInfo::~TdxNavBarOverflowPanelViewInfo() { ReleaseAccessibilityHelper(accessibilityHelper_); }
+
+void TdxNavBarOverflowPanelViewInfo::ClearItems() {
+    items_.clear();
+    VisibleItemCount = 0;
+}
+
+void TdxNavBarOverflowPanelViewInfo::InsertItem(TdxNavBarGroup* group) {
+    TdxNavBarOverflowPanelViewInfoItem item;
+    item.Group = group;
+    items_.insert(items_.begin(), item);
+}
+
+IdxNavBarAccessibilityHelper* TdxNavBarOverflowPanelViewInfo::AccessibilityHelper() {
+    if (!accessibilityHelper_)
+        accessibilityHelper_ = CreateNavBarAccessibilityHelper(GetAccessibilityHelperClass(), this, NavBar());
+    return accessibilityHelper_;
+}
+
+TClass TdxNavBarOverflowPanelViewInfo::GetAccessibilityHelperClass() {
+    return TdxNavBarNavigationPaneOverflowPanelAccessibilityHelper::StaticClass();
+}
+
+int TdxNavBarOverflowPanelViewInfo::GetHeight() {
+    if (!ViewInfo()->IsOverflowPanelShown()) return 0;
+    TdxCustomNavBar* navBar = NavBar();
+    const bool small = navBar->NavigationPaneOverflowPanelUseSmallImages();
+    int imageHeight = small ? ViewInfo()->GetSmallImageHeight() : ViewInfo()->GetLargeImageHeight();
+    if (ViewInfo()->AllCaptionImagesHaveOneHeight()) imageHeight = std::max(imageHeight, ViewInfo()->MaxImageHeight());
+    int height = GetVertPadding() + imageHeight;
+    ApplyTouchMinSize(height);
+    return height;
+}
+
+int TdxNavBarOverflowPanelViewInfo::GetItemHorzPadding() { return 3; }
+int TdxNavBarOverflowPanelViewInfo::GetSignWidth() { return 18; }
+int TdxNavBarOverflowPanelViewInfo::GetVertPadding() { return 8; }
+int TdxNavBarOverflowPanelViewInfo::GetMenuImageMargin() { return 3; }
+int TdxNavBarOverflowPanelViewInfo::GetMenuTextIndent() { return 4; }
+int TdxNavBarOverflowPanelViewInfo::GetItemsSignIndent() { return 0; }
+
+void TdxNavBarOverflowPanelViewInfo::GetPadding(TRect& r) {
+    const int border = ViewInfo()->GetBorderWidth();
+    r = TRect{0, border, 0, border};
+}
+
+TdxNavBarItemPanelViewInfo::TdxNavBarItemPanelViewInfo(TdxNavBarNavigationPaneViewInfo* viewInfo)
+    : TdxNavBarNavigationPaneCustomViewInfo(viewInfo) {
+    NavBar()->RootAccessibleObject()->AttachChild(AccessibilityHelper());
+}
+
+TdxNavBarItemPanelViewInfo::~TdxNavBarItemPanelViewInfo() { DetachAndRelease(accessibilityHelper_, NavBar()); }
+
+IdxNavBarAccessibilityHelper* TdxNavBarItemPanelViewInfo::AccessibilityHelper() {
+    if (!accessibilityHelper_)
+        accessibilityHelper_ = CreateNavBarAccessibilityHelper(GetAccessibilityHelperClass(), this, NavBar());
+    return accessibilityHelper_;
+}
+
+TClass TdxNavBarItemPanelViewInfo::GetAccessibilityHelperClass() {
+    return TdxNavBarItemPanelAccessibilityHelper::StaticClass();
+}
+
+// ---------------------------------------------------------------------------
+// TdxNavBarNavigationPaneViewInfo
+// ---------------------------------------------------------------------------
+
+TdxNavBarNavigationPaneViewInfo::TdxNavBarNavigationPaneViewInfo(TdxNavBarPainter* painter)
+    : TdxNavBarOffice3ViewInfo(painter) {
+    TdxCustomNavBar* navBar = NavBar();
+    overflowPanel_.reset(
+        GetOverflowPanelViewInfoClass()->New<TdxNavBarOverflowPanelViewInfo, TdxNavBarNavigationPaneViewInfo*>(this));
+    itemPanel_.reset(new TdxNavBarItemPanelViewInfo(this));
+    imageList_ = new TImageList(navBar);
+    popupMenu_ = new TPopupMenu(navBar);
+    activeGroupCaptionPanelHelper_ =
+        MakeAttachedHelper(GetActiveGroupCaptionPanelAccessibilityHelperClass(), this, navBar);
+    headerSignHelper_ = MakeAttachedHelper(GetHeaderSignAccessibilityHelperClass(), this, navBar);
+    navBar->RootAccessibleObject()->AttachChild(overflowPanel_->AccessibilityHelper());
+}
+
+TdxNavBarNavigationPaneViewInfo::~TdxNavBarNavigationPaneViewInfo() {
+    TdxCustomNavBar* navBar = NavBar();
+    DetachAndRelease(activeGroupCaptionPanelHelper_, navBar);
+    DetachAndRelease(headerSignHelper_, navBar);
+    if (!navBar->HasState(csDestroying))
+        navBar->RootAccessibleObject()->DetachChild(overflowPanel_->AccessibilityHelper());
+    TObject::Free(popupMenu_);
+    TObject::Free(imageList_);
+    itemPanel_.reset();
+    overflowPanel_.reset();
+}
+
+IdxNavBarAccessibilityHelper* TdxNavBarNavigationPaneViewInfo::ActiveGroupCaptionPanelAccessibilityHelper() {
+    return activeGroupCaptionPanelHelper_;
+}
+
+IdxNavBarAccessibilityHelper* TdxNavBarNavigationPaneViewInfo::HeaderSignAccessibilityHelper() {
+    return headerSignHelper_;
+}
+
+int TdxNavBarNavigationPaneViewInfo::FirstButtonIndex() {
+    return GroupCount() > 0 && !Groups(0)->CaptionVisible() ? 1 : 0;
+}
+
+int TdxNavBarNavigationPaneViewInfo::GetHeaderTextIndent() { return GetGroupCaptionImageSpacing(); }
+
+void TdxNavBarNavigationPaneViewInfo::GetHeaderPadding(TRect& r) { r = TRect{}; }
+
+void TdxNavBarNavigationPaneViewInfo::GetHeaderSignMargins(TRect& r) {
+    r = TRect{GetGroupCaptionImageIndent(), 0, GetGroupCaptionImageIndent(), 0};
+}
+
+TClass TdxNavBarNavigationPaneViewInfo::GetActiveGroupCaptionPanelAccessibilityHelperClass() {
+    return TdxNavBarNavigationPaneActiveGroupCaptionPanelAccessibilityHelper::StaticClass();
+}
+
+TClass TdxNavBarNavigationPaneViewInfo::GetHeaderSignAccessibilityHelperClass() {
+    return TdxNavBarNavigationPaneHeaderSignAccessibilityHelper::StaticClass();
+}
+
+TClass TdxNavBarNavigationPaneViewInfo::GetOverflowPanelViewInfoClass() {
+    return TdxNavBarOverflowPanelViewInfo::StaticClass();
+}
+
+void TdxNavBarNavigationPaneViewInfo::MoveGroupsToOverflowPanel(int count, bool reset) {
+    if (reset) overflowPanel_->ClearItems();
+    if (!IsOverflowPanelShown()) return;
+    while (overflowPanel_->ItemCount() < count && ButtonCount() > 0) {
+        TdxNavBarGroupViewInfo* button = Groups(GroupCount() - 1);
+        overflowPanel_->InsertItem(button->Group());
+        RemoveGroup(button);
+    }
+}
+
+void TdxNavBarNavigationPaneViewInfo::CalculateSizeGripBounds() {
+    const int size = GetSizeGripSize();
+    if (size == 0) return;
+    const int width = GetClientWidth();
+    const int height = GetClientHeight();
+    SizeGripRect = GetSizeGripCorner() == 3 ? TRect{width - size, height - size, width, height}
+                                            : TRect{0, height - size, size, height};
+}
+
+void TdxNavBarNavigationPaneViewInfo::CalculateHeaderBounds(int& x, int& y) {
+    HeaderTextRect = TRect{};
+    HeaderSignRect = TRect{};
+    if (!IsHeaderShown()) return;
+    HeaderRect = TRect{x, y, GetClientWidth() - x, y + GetHeaderHeight()};
+    TRect padding{};
+    GetHeaderPadding(padding);
+    HeaderTextRect = RectDeflateByMargins(HeaderRect, padding);
+    if (NavBar()->OptionsBehavior()->NavigationPane()->Collapsible()) {
+        TRect margins{};
+        GetHeaderSignMargins(margins);
+        TSize sign{};
+        GetGroupCaptionSignSize(sign);
+        TRect signRect = HeaderTextRect;
+        signRect.right -= margins.right;
+        signRect.left = signRect.right - sign.cx;
+        HeaderTextRect.right = signRect.left - margins.left;
+        HeaderSignRect = RectCenterBoxBySize(signRect, sign);
+    }
+    y = HeaderRect.bottom + GetSpaceBetweenGroups();
+}
+
+void TdxNavBarNavigationPaneViewInfo::CalculateMaxImageSize() {
+    if (maxImageSizeCalculated_) return;
+    TdxCustomNavBar* navBar = NavBar();
+    const bool small = navBar->NavigationPaneOverflowPanelUseSmallImages();
+    maxImageWidth_ = small ? GetSmallImageWidth() : GetLargeImageWidth();
+    maxImageHeight_ = small ? GetSmallImageHeight() : GetLargeImageHeight();
+    TdxNavBarGroups* groups = navBar->Groups();
+    oneImageHeight_ = groups->Count() > 0;
+    int firstHeight = 0;
+    for (int i = 0; i < groups->Count(); ++i) {
+        TObjectPtr<TdxNavBarGroupViewInfo> info(Painter()->CreateGroupViewInfo(this, groups->Items(i), true, false));
+        const int width = info->GetImageWidth();
+        const int height = info->GetImageHeight();
+        if (i == 0) firstHeight = height;
+        oneImageHeight_ = oneImageHeight_ && height == firstHeight;
+        maxImageWidth_ = std::max(maxImageWidth_, width);
+        maxImageHeight_ = std::max(maxImageHeight_, height);
+    }
+    maxImageSizeCalculated_ = true;
+}
+
+void TdxNavBarNavigationPaneViewInfo::CalculateSplitterBounds(int& x, int& y) {
+    if (!IsOverflowPanelShown()) return;
+    SplitterRect = TRect{x, y, GetClientWidth() - x, y + GetSplitterHeight()};
+    y = SplitterRect.bottom + GetSpaceBetweenGroups();
+}
+
+int TdxNavBarNavigationPaneViewInfo::GetExpandDirection() { return NavBar()->Align() == alRight ? 1 : 2; }
+
+int TdxNavBarNavigationPaneViewInfo::GetHeaderHeight() {
+    if (!IsHeaderShown()) return 0;
+    TSize sign{};
+    GetGroupCaptionSignSize(sign);
+    return GetHeaderHeightAddon() + std::max(MeasureFontLineHeight(HeaderFont()), static_cast<int>(sign.cy));
+}
+
+int TdxNavBarNavigationPaneViewInfo::GetHeaderSignDirection() {
+    static constexpr int directions[2] = {1, 2};
+    const bool collapsed = NavBar()->OptionsBehavior()->NavigationPane()->Collapsed();
+    return directions[(GetExpandDirection() == 1) != collapsed ? 1 : 0];
+}
+
+int TdxNavBarNavigationPaneViewInfo::GetSizeGripSize() { return 0; }
+
+int TdxNavBarNavigationPaneViewInfo::GetSizeGripCorner() { return GetExpandDirection() == 2 ? 3 : 2; }
+
+int TdxNavBarNavigationPaneViewInfo::GetSplitterHeight() { return IsOverflowPanelShown() ? 7 : 0; }
+
+int TdxNavBarNavigationPaneViewInfo::GetBorderWidth() { return 1; }
+
+TColor TdxNavBarNavigationPaneViewInfo::GetCollapseBarFontColor() { return BorderColor(); }
+
+// The layout -------------------------------------------------------------------
+
+void TdxNavBarNavigationPaneViewInfo::CreateGroupsInfo() {
+    TdxCustomNavBar* navBar = NavBar();
+    TdxNavBarGroup* active = navBar->ActiveGroup();
+    if (!IsCollapsedLayout() && active && active->Visible()) AddGroup(active, false, true);
+    if (IsOverflowPanelShown() || navBar->ShowGroupCaptions()) {
+        TdxNavBarGroups* groups = navBar->Groups();
+        for (int i = 0; i < groups->Count(); ++i)
+            if (groups->Items(i)->Visible()) AddGroup(groups->Items(i), true, false);
+    }
+    // A focus on the active group's own caption panel moves to the pane's.
+    IdxNavBarAccessibilityHelper* focused = navBar->FocusedObject();
+    IdxNavBarAccessibilityHelper* caption = active ? active->MadeCaptionPanelAccessibilityHelper() : nullptr;
+    if (focused && caption && focused->GetNavBarHelper() == caption->GetNavBarHelper())
+        navBar->SetFocusedObject(activeGroupCaptionPanelHelper_);
+}
+
+void TdxNavBarNavigationPaneViewInfo::CreateInfo() {
+    TdxNavBarOffice3ViewInfo::CreateInfo();
+    TdxCustomNavBar* navBar = NavBar();
+    MoveGroupsToOverflowPanel(navBar->ShowGroupCaptions() ? navBar->OverflowGroupCount() : 0, true);
+    TdxNavBarGroup* active = navBar->ActiveGroup();
+    itemPanel_->ActiveGroupViewInfo = GetActiveGroupViewInfo();
+    itemPanel_->CollapseMode = IsCollapsedLayout();
+    itemPanel_->CollapseBarGroup = active;
+    itemPanel_->ClearItems();
+}
+
+void TdxNavBarNavigationPaneViewInfo::CalculateGroupsBounds(int x, int y) {
+    maxImageSizeCalculated_ = false;
+    CalculateMaxImageSize();
+    CalculateHeaderBounds(x, y);
+    CalculateItemPanelBounds(x, y);
+    CalculateSplitterBounds(x, y);
+    for (int i = FirstButtonIndex(); i < GroupCount(); ++i) Groups(i)->CalculateBounds(x, y);
+}
+
+void TdxNavBarNavigationPaneViewInfo::CalculateItemPanelBounds(int& x, int& y) {
+    TdxNavBarItemPanelViewInfo* panel = itemPanel_.get();
+    panel->CollapseBarRect = TRect{};
+    TdxNavBarGroupViewInfo* active = panel->ActiveGroupViewInfo;
+    if (!active || panel->CollapseMode) {
+        panel->PanelRect = TRect{x, y, GetClientWidth() - x, y + GetItemPanelMinHeight()};
+        y = panel->PanelRect.bottom;
+        if (panel->CollapseMode) panel->CollapseBarRect = panel->PanelRect;
+        return;
+    }
+    active->CalculateBounds(x, y);
+    panel->PanelRect = active->Rect;
+}
+
+int TdxNavBarNavigationPaneViewInfo::GetItemPanelMinHeight() {
+    if (itemPanel_->CollapseMode) {
+        TdxNavBarGroup* group = itemPanel_->CollapseBarGroup;
+        const std::wstring caption =
+            NavBar()->OptionsView()->NavigationPane()->ShowActiveGroupCaptionWhenCollapsed() && group
+                ? group->Caption()
+                : GetResString(sdxNavigationPaneCollapseBar);
+        return MeasureTextWidth(HeaderFont(), caption) + 2 * ScaleValue(4);
+    }
+    return GetActiveGroupMinClientHeight();
+}
+
+void TdxNavBarNavigationPaneViewInfo::AdjustGroupsLayout() {
+    TdxNavBarItemPanelViewInfo* panel = itemPanel_.get();
+    const int overflowHeight = overflowPanel_->GetHeight();
+    const int headerBottom = HeaderRect.bottom;
+    const int splitterHeight = GetSplitterHeight();
+    const int panelMinHeight = GetItemPanelMinHeight();
+    // a. The height left over, and what the item panel lacks of its minimum.
+    int minContent = overflowHeight + headerBottom + splitterHeight;
+    if (TdxNavBarGroupViewInfo* active = panel->ActiveGroupViewInfo) {
+        TdxNavBarGroupControl* control = active->GetGroupControl();
+        if (control && control->OriginalHeight() != 0) minContent += panelMinHeight;
+    }
+    int contentBottom = GroupCount() > 0 ? Groups(GroupCount() - 1)->Rect.bottom : headerBottom + panelMinHeight;
+    contentBottom += overflowHeight;
+    if (ButtonCount() == 0) contentBottom += splitterHeight;
+    int available = std::max(GetClientHeight(), minContent) - contentBottom;
+    const int panelHeight = RectHeight(panel->PanelRect);
+    int deficit = 0;
+    if (panelHeight + available < panelMinHeight) {
+        deficit = panelMinHeight - (panelHeight + available);
+        available = panelMinHeight - panelHeight;
+    }
+    // b. Buttons that do not fit move into the overflow panel, when it shows.
+    if (IsOverflowPanelShown()) {
+        int count = NavBar()->OverflowGroupCount();
+        if (!NavBar()->ShowGroupCaptions()) {
+            count = GroupCount() - 1;
+        } else if (deficit > 0) {
+            for (int i = GroupCount() - 1; deficit > 0 && i >= FirstButtonIndex(); --i) {
+                deficit -= RectHeight(Groups(i)->Rect);
+                ++count;
+            }
+            available -= deficit;
+        }
+        MoveGroupsToOverflowPanel(count, false);
+    }
+    // c., d. The item panel takes the height; what lies under it moves down.
+    StretchItemPanel(available);
+    for (int i = FirstButtonIndex(); i < GroupCount(); ++i) Groups(i)->DoOffset(0, available);
+    if (!RectIsEmpty(SplitterRect)) SplitterRect = RectOffset(SplitterRect, 0, available);
+    // e.
+    CalculateScrollButtonsBounds();
+    CalculateSizeGripBounds();
+}
+
+void TdxNavBarNavigationPaneViewInfo::StretchItemPanel(int available) {
+    TdxNavBarItemPanelViewInfo* panel = itemPanel_.get();
+    panel->PanelRect.bottom += available;
+    if (!panel->CollapseMode) {
+        if (panel->ActiveGroupViewInfo) panel->ActiveGroupViewInfo->CorrectBounds(0, available);
+        return;
+    }
+    panel->CollapseBarRect.bottom += available;
+}
+
+void TdxNavBarNavigationPaneViewInfo::ClearRects() {
+    TdxNavBarOffice3ViewInfo::ClearRects();
+    overflowPanel_->PanelRect = TRect{};
+    overflowPanel_->SignRect = TRect{};
+    HeaderRect = TRect{};
+    HeaderSignRect = TRect{};
+    HeaderTextRect = TRect{};
+    SizeGripRect = TRect{};
+    SplitterRect = TRect{};
+}
+
+int TdxNavBarNavigationPaneViewInfo::GetCollapsedWidth() {
+    CalculateMaxImageSize();
+    TRect imageMargins{};
+    GetGroupCaptionImageOffsets(imageMargins);
+    TRect overflowPadding{};
+    overflowPanel_->GetPadding(overflowPadding);
+    TRect headerPadding{};
+    GetHeaderPadding(headerPadding);
+    TSize sign{};
+    GetGroupCaptionSignSize(sign);
+    TPoint edges{};
+    GetGroupEdges(edges);
+    const int width = std::max({imageMargins.left + imageMargins.right + maxImageWidth_,
+                                overflowPadding.left + overflowPanel_->GetSignWidth() + overflowPadding.right,
+                                static_cast<int>(sign.cx) + headerPadding.left + headerPadding.right});
+    return width + 2 * edges.x;
+}
+
+int TdxNavBarNavigationPaneViewInfo::GetMinExpandedWidth() { return 2 * GetCollapsedWidth(); }
+
+// Metrics and switches ---------------------------------------------------------------
+
+void TdxNavBarNavigationPaneViewInfo::GetGroupBorderOffsets(TRect& r) {
+    TdxNavBarOffice3ViewInfo::GetGroupBorderOffsets(r);
+    if (!IsHeaderShown()) r.top += GetBorderWidth();
+    if (!IsOverflowPanelShown() && !NavBar()->ShowGroupCaptions()) r.bottom += GetBorderWidth();
+}
+
+int TdxNavBarNavigationPaneViewInfo::GetGroupCaptionHeightAddon() { return 4; }
+int TdxNavBarNavigationPaneViewInfo::GetGroupCaptionImageIndent() { return 4; }
+int TdxNavBarNavigationPaneViewInfo::GetDefaultSpaceBetweenGroups() { return 0; }
+void TdxNavBarNavigationPaneViewInfo::GetGroupEdges(TPoint& p) { p = TPoint{1, 0}; }
+bool TdxNavBarNavigationPaneViewInfo::CanCollapse() { return true; }
+bool TdxNavBarNavigationPaneViewInfo::CanHasGroupImage() { return true; }
+bool TdxNavBarNavigationPaneViewInfo::CanHasIconView() { return false; }
+bool TdxNavBarNavigationPaneViewInfo::CanGroupCaptionGrowForImage() { return true; }
+bool TdxNavBarNavigationPaneViewInfo::RecalculateOnResize() { return false; }
+
+// Colours ---------------------------------------------------------------------------
+
+void TdxNavBarNavigationPaneViewInfo::CreateColors() { AcquireNavPaneBitmaps(); }
+void TdxNavBarNavigationPaneViewInfo::RefreshColors() { RefreshNavPaneBitmaps(); }
+void TdxNavBarNavigationPaneViewInfo::ReleaseColors() { ReleaseNavPaneBitmaps(); }
+
+TColor TdxNavBarNavigationPaneViewInfo::BorderColor() { return Office11NavPaneBorderColor(); }
+
+bool TdxNavBarNavigationPaneViewInfo::ScrollButtonUsesPaneColors(bool top) {
+    const TdxNavBarStyleResolver style(top ? TopScrollButtonStyleItem() : BottomScrollButtonStyleItem(),
+                                       top ? TopScrollButtonDefaultStyle() : BottomScrollButtonDefaultStyle());
+    return style.BackColor() == clNone || style.BackColor2() == clNone;
+}
+
+TColor TdxNavBarNavigationPaneViewInfo::ScrollButtonColor(bool top, bool second) {
+    const TdxNavBarObjectStates state = top ? GetTopScrollButtonState() : GetBottomScrollButtonState();
+    TColor color1 = clNone;
+    TColor color2 = clNone;
+    GetNavPaneButtonColors(HasObjectState(state, sPressed), HasObjectState(state, sHotTracked) &&
+                                                                !HasObjectState(state, sPressed),
+                           color1, color2);
+    return second ? color2 : color1;
+}
+
+TColor TdxNavBarNavigationPaneViewInfo::TopScrollButtonBackColor() {
+    return ScrollButtonUsesPaneColors(true) ? ScrollButtonColor(true, false)
+                                            : TdxNavBarOffice3ViewInfo::TopScrollButtonBackColor();
+}
+TColor TdxNavBarNavigationPaneViewInfo::TopScrollButtonBackColor2() {
+    return ScrollButtonUsesPaneColors(true) ? ScrollButtonColor(true, true)
+                                            : TdxNavBarOffice3ViewInfo::TopScrollButtonBackColor2();
+}
+std::uint8_t TdxNavBarNavigationPaneViewInfo::TopScrollButtonAlphaBlend() {
+    return ScrollButtonUsesPaneColors(true) ? 255 : TdxNavBarOffice3ViewInfo::TopScrollButtonAlphaBlend();
+}
+std::uint8_t TdxNavBarNavigationPaneViewInfo::TopScrollButtonAlphaBlend2() {
+    return ScrollButtonUsesPaneColors(true) ? 255 : TdxNavBarOffice3ViewInfo::TopScrollButtonAlphaBlend2();
+}
+TdxBarStyleGradientMode TdxNavBarNavigationPaneViewInfo::TopScrollButtonGradientMode() {
+    return ScrollButtonUsesPaneColors(true) ? Vertical : TdxNavBarOffice3ViewInfo::TopScrollButtonGradientMode();
+}
+TColor TdxNavBarNavigationPaneViewInfo::BottomScrollButtonBackColor() {
+    return ScrollButtonUsesPaneColors(false) ? ScrollButtonColor(false, false)
+                                             : TdxNavBarOffice3ViewInfo::BottomScrollButtonBackColor();
+}
+TColor TdxNavBarNavigationPaneViewInfo::BottomScrollButtonBackColor2() {
+    return ScrollButtonUsesPaneColors(false) ? ScrollButtonColor(false, true)
+                                             : TdxNavBarOffice3ViewInfo::BottomScrollButtonBackColor2();
+}
+std::uint8_t TdxNavBarNavigationPaneViewInfo::BottomScrollButtonAlphaBlend() {
+    return ScrollButtonUsesPaneColors(false) ? 255 : TdxNavBarOffice3ViewInfo::BottomScrollButtonAlphaBlend();
+}
+std::uint8_t TdxNavBarNavigationPaneViewInfo::BottomScrollButtonAlphaBlend2() {
+    return ScrollButtonUsesPaneColors(false) ? 255 : TdxNavBarOffice3ViewInfo::BottomScrollButtonAlphaBlend2();
+}
+TdxBarStyleGradientMode TdxNavBarNavigationPaneViewInfo::BottomScrollButtonGradientMode() {
+    return ScrollButtonUsesPaneColors(false) ? Vertical : TdxNavBarOffice3ViewInfo::BottomScrollButtonGradientMode();
+}
+
+bool TdxNavBarNavigationPaneViewInfo::HeaderUsesPaneColors() {
+    return TdxNavBarOffice3ViewInfo::HeaderBackColor() == clNone ||
+           TdxNavBarOffice3ViewInfo::HeaderBackColor2() == clNone;
+}
+
+TColor TdxNavBarNavigationPaneViewInfo::HeaderBackColor() {
+    return HeaderUsesPaneColors() ? Office11NavPaneHeaderColor1() : TdxNavBarOffice3ViewInfo::HeaderBackColor();
+}
+TColor TdxNavBarNavigationPaneViewInfo::HeaderBackColor2() {
+    return HeaderUsesPaneColors() ? Office11NavPaneHeaderColor2() : TdxNavBarOffice3ViewInfo::HeaderBackColor2();
+}
+std::uint8_t TdxNavBarNavigationPaneViewInfo::HeaderAlphaBlend() {
+    return HeaderUsesPaneColors() ? 255 : TdxNavBarOffice3ViewInfo::HeaderAlphaBlend();
+}
+std::uint8_t TdxNavBarNavigationPaneViewInfo::HeaderAlphaBlend2() {
+    return HeaderUsesPaneColors() ? 255 : TdxNavBarOffice3ViewInfo::HeaderAlphaBlend2();
+}
+TdxBarStyleGradientMode TdxNavBarNavigationPaneViewInfo::HeaderGradientMode() {
+    return HeaderUsesPaneColors() ? Vertical : TdxNavBarOffice3ViewInfo::HeaderGradientMode();
+}
+TColor TdxNavBarNavigationPaneViewInfo::HeaderFontColor() {
+    const TColor color = TdxNavBarOffice3ViewInfo::HeaderFontColor();
+    return color == clNone ? Office11NavPaneHeaderTextColor() : color;
+}
+
+bool TdxNavBarNavigationPaneViewInfo::OverflowPanelUsesPaneColors() {
+    return TdxNavBarOffice3ViewInfo::OverflowPanelBackColor() == clNone ||
+           TdxNavBarOffice3ViewInfo::OverflowPanelBackColor2() == clNone;
+}
+
+TColor TdxNavBarNavigationPaneViewInfo::OverflowPanelBackColor() {
+    return OverflowPanelUsesPaneColors() ? Office11NavPaneButtonColor1()
+                                         : TdxNavBarOffice3ViewInfo::OverflowPanelBackColor();
+}
+TColor TdxNavBarNavigationPaneViewInfo::OverflowPanelBackColor2() {
+    return OverflowPanelUsesPaneColors() ? Office11NavPaneButtonColor2()
+                                         : TdxNavBarOffice3ViewInfo::OverflowPanelBackColor2();
+}
+std::uint8_t TdxNavBarNavigationPaneViewInfo::OverflowPanelAlphaBlend() {
+    return OverflowPanelUsesPaneColors() ? 255 : TdxNavBarOffice3ViewInfo::OverflowPanelAlphaBlend();
+}
+std::uint8_t TdxNavBarNavigationPaneViewInfo::OverflowPanelAlphaBlend2() {
+    return OverflowPanelUsesPaneColors() ? 255 : TdxNavBarOffice3ViewInfo::OverflowPanelAlphaBlend2();
+}
+TdxBarStyleGradientMode TdxNavBarNavigationPaneViewInfo::OverflowPanelGradientMode() {
+    return OverflowPanelUsesPaneColors() ? Vertical : TdxNavBarOffice3ViewInfo::OverflowPanelGradientMode();
+}
+
+TColor TdxNavBarNavigationPaneViewInfo::SplitterBackColor() {
+    return Office11Scheme() != 0 ? TdxNavBarOffice3ViewInfo::SplitterBackColor() : Office11NavPaneSplitterColor1();
+}
+TColor TdxNavBarNavigationPaneViewInfo::SplitterBackColor2() {
+    return Office11Scheme() != 0 ? TdxNavBarOffice3ViewInfo::SplitterBackColor2() : Office11NavPaneSplitterColor2();
+}
+TdxBarStyleGradientMode TdxNavBarNavigationPaneViewInfo::SplitterGradientMode() {
+    return Office11Scheme() != 0 ? TdxNavBarOffice3ViewInfo::SplitterGradientMode() : Vertical;
+}
+
+// Default styles ---------------------------------------------------------------------
+
+void TdxNavBarNavigationPaneViewInfo::AssignDefaultBackgroundStyle() {
+    ResetWithBackColors(DefaultStyles()->Background(), clWindow);
+}
+
+void TdxNavBarNavigationPaneViewInfo::AssignDefaultButtonStyle() {
+    ResetWithBackColors(DefaultStyles()->Button(), clNone);
+}
+
+void TdxNavBarNavigationPaneViewInfo::AssignDefaultGroupBackgroundStyle() {
+    ResetWithBackColors(DefaultStyles()->GroupBackground(), clWindow);
+}
+
+void TdxNavBarNavigationPaneViewInfo::AssignDefaultGroupHeaderStyle() {
+    AssignNavPaneGroupHeaderStyle(DefaultStyles()->GroupHeader());
+}
+
+namespace {
+
+void HighlightTextOnWhiteFace(TdxNavBarDefaultStyle* style) {
+    if (IsWhiteButtonFace()) style->Font()->SetColor(clHighlightText);
+}
+
+}  // namespace
+
+void TdxNavBarNavigationPaneViewInfo::AssignDefaultGroupHeaderActiveStyle() {
+    TdxNavBarOffice3ViewInfo::AssignDefaultGroupHeaderActiveStyle();
+    HighlightTextOnWhiteFace(DefaultStyles()->GroupHeaderActive());
+}
+
+void TdxNavBarNavigationPaneViewInfo::AssignDefaultGroupHeaderHotTrackedStyle() {
+    TdxNavBarOffice3ViewInfo::AssignDefaultGroupHeaderHotTrackedStyle();
+    HighlightTextOnWhiteFace(DefaultStyles()->GroupHeaderHotTracked());
+}
+
+void TdxNavBarNavigationPaneViewInfo::AssignDefaultGroupHeaderPressedStyle() {
+    TdxNavBarOffice3ViewInfo::AssignDefaultGroupHeaderPressedStyle();
+    HighlightTextOnWhiteFace(DefaultStyles()->GroupHeaderPressed());
+}
+
+void TdxNavBarNavigationPaneViewInfo::AssignDefaultItemStyle() {
+    TdxNavBarDefaultStyle* style = DefaultStyles()->Item();
+    style->ResetValues();
+    style->Font()->SetColor(clWindowText);
+    style->SetHAlignment(TdxBarStyleHAlignment::haCenter);
+}
+
+void TdxNavBarNavigationPaneViewInfo::AssignDefaultItemDisabledStyle() {
+    TdxNavBarDefaultStyle* style = DefaultStyles()->ItemDisabled();
+    style->Assign(DefaultStyles()->Item());
+    style->Font()->SetColor(clGrayText);
+}
+
+void TdxNavBarNavigationPaneViewInfo::AssignDefaultNavigationPaneHeaderStyle() {
+    AssignNavPaneHeaderStyle(DefaultStyles()->NavigationPaneHeader());
+}
+
+void AssignNavPaneGroupHeaderStyle(TdxNavBarDefaultStyle* style) {
+    style->ResetValues();
+    style->SetBackColor(clNone);
+    style->SetBackColor2(clNone);
+    style->Font()->SetStyle(fsBold);
+}
+
+void AssignNavPaneHeaderStyle(TdxNavBarDefaultStyle* style) {
+    style->ResetValues();
+    style->SetBackColor(clNone);
+    style->SetBackColor2(clNone);
+    style->Font()->SetColor(clNone);
+    style->Font()->SetName(L"Arial");
+    style->Font()->SetSize(11);
+    style->Font()->SetStyle(fsBold);
+}
+
+// ---------------------------------------------------------------------------
+// Group and link view infos
+// ---------------------------------------------------------------------------
+
+int TdxNavBarNavigationPaneGroupViewInfo::GetImageIndent() {
+    TdxNavBarViewInfo* viewInfo = ViewInfo();
+    TPoint edges{};
+    viewInfo->GetGroupEdges(edges);
+    return (viewInfo->GetCollapsedWidth() - (edges.x + GetImageWidth())) / 2;
+}
+
+bool TdxNavBarNavigationPaneGroupViewInfo::UsesPaneColors() {
+    return TdxNavBarGroupViewInfo::CaptionBackColor() == clNone ||
+           TdxNavBarGroupViewInfo::CaptionBackColor2() == clNone;
+}
+
+TColor TdxNavBarNavigationPaneGroupViewInfo::CaptionBackColor() {
+    if (!UsesPaneColors()) return TdxNavBarGroupViewInfo::CaptionBackColor();
+    const TdxNavBarObjectStates state = GetState();
+    TColor color1 = clNone;
+    TColor color2 = clNone;
+    GetNavPaneButtonColors(HasObjectState(state, sActive), HasObjectState(state, sHotTracked), color1, color2);
+    return color1;
+}
+
+TColor TdxNavBarNavigationPaneGroupViewInfo::CaptionBackColor2() {
+    if (!UsesPaneColors()) return TdxNavBarGroupViewInfo::CaptionBackColor2();
+    const TdxNavBarObjectStates state = GetState();
+    TColor color1 = clNone;
+    TColor color2 = clNone;
+    GetNavPaneButtonColors(HasObjectState(state, sActive), HasObjectState(state, sHotTracked), color1, color2);
+    return color2;
+}
+
+std::uint8_t TdxNavBarNavigationPaneGroupViewInfo::CaptionAlphaBlend() {
+    return UsesPaneColors() ? 255 : TdxNavBarGroupViewInfo::CaptionAlphaBlend();
+}
+
+std::uint8_t TdxNavBarNavigationPaneGroupViewInfo::CaptionAlphaBlend2() {
+    return UsesPaneColors() ? 255 : TdxNavBarGroupViewInfo::CaptionAlphaBlend2();
+}
+
+TdxBarStyleGradientMode TdxNavBarNavigationPaneGroupViewInfo::CaptionGradientMode() {
+    return UsesPaneColors() ? Vertical : TdxNavBarGroupViewInfo::CaptionGradientMode();
+}
+
+TColor TdxNavBarNavigationPaneGroupViewInfo::CaptionBorderColor() { return Office11NavPaneBorderColor(); }
+
+TColor TdxNavBarOffice11NavPaneLinkViewInfo::SeparatorColor() { return GroupViewInfo()->ViewInfo()->BorderColor(); }
+
+// ---------------------------------------------------------------------------
+// Painters
+// ---------------------------------------------------------------------------
+
+TClass TdxNavBarNavigationPanePainter::GetViewInfoClass() { return TdxNavBarNavigationPaneViewInfo::StaticClass(); }
+
+TClass TdxNavBarNavigationPanePainter::GetGroupViewInfoClass() {
+    return TdxNavBarNavigationPaneGroupViewInfo::StaticClass();
+}
+
+TClass TdxNavBarNavigationPanePainter::GetControllerClass() {
+    return TdxNavBarNavigationPaneController::StaticClass();
+}
+
+const TdxNavBarCustomButtonPainter* TdxNavBarNavigationPanePainter::ButtonPainterClass() {
+    return TdxNavBarNavigationPaneButtonPainter::Instance();
+}
+
+TdxNavBarNavigationPaneViewInfo* TdxNavBarNavigationPanePainter::PaneViewInfo() const {
+    return static_cast<TdxNavBarNavigationPaneViewInfo*>(ViewInfo());
+}
+
+void TdxNavBarNavigationPanePainter::DrawNavBarControl() {
+    TdxNavBarOffice3Painter::DrawNavBarControl();
+    DrawBorder();
+}
+
+void TdxNavBarNavigationPanePainter::DrawGroupClient(TdxNavBarGroupViewInfo* groupViewInfo) {
+    if (groupViewInfo->CaptionVisible() && !groupViewInfo->ItemsVisible()) return;
+    TdxNavBarOffice3Painter::DrawGroupClient(groupViewInfo);
+}
+
+void TdxNavBarNavigationPanePainter::DrawGroupCaptionButton(TdxNavBarGroupViewInfo* g) {
+    TdxNavBarOffice11NavPaneGroupButtonPainter::Instance()->DrawButton(
+        Canvas(), g->CaptionRect, g->CaptionImage(), g->CaptionBackColor(), g->CaptionBackColor2(),
+        g->CaptionAlphaBlend(), g->CaptionAlphaBlend2(), g->CaptionGradientMode(), g->CaptionBorderColor(),
+        g->GetState());
+}
+
+void TdxNavBarNavigationPanePainter::DrawBorder() {
+    TdxNavBarNavigationPaneViewInfo* viewInfo = PaneViewInfo();
+    const TRect client = NavBar()->ClientRect();
+    const int border = viewInfo->GetBorderWidth();
+    TcxCanvas* canvas = cxCanvas();
+    canvas->PushClipRegion();
+    canvas->IntersectClipRect(client);
+    canvas->ExcludeClipRect(RectInflate(client, -border, -border));
+    canvas->FillRect(client, viewInfo->BorderColor());
+    canvas->PopClipRegion();
+}
+
+TClass TdxNavBarOffice11NavPanePainter::GetViewInfoClass() { return TdxNavBarOffice11NavPaneViewInfo::StaticClass(); }
+
+TClass TdxNavBarOffice11NavPanePainter::GetGroupViewInfoClass() {
+    return TdxNavBarOffice11NavPaneGroupViewInfo::StaticClass();
+}
+
+TClass TdxNavBarOffice11NavPanePainter::GetLinkViewInfoClass() {
+    return TdxNavBarOffice11NavPaneLinkViewInfo::StaticClass();
+}
+
+const TdxNavBarCustomButtonPainter* TdxNavBarOffice11NavPanePainter::ButtonPainterClass() {
+    return TdxNavBarOffice11NavPaneButtonPainter::Instance();
+}

@@ -1,0 +1,560 @@
+// The navigation pane (view 13): from top to bottom a header with the
+// active group's caption, the active group's items (the item panel), a
+// splitter, one button per group and an overflow panel with the groups that
+// do not fit as buttons; the pane draws a 1-pixel border in the Office11
+// navigation-pane colours round it all.
+//
+// What the pane lays out and draws so far: the item panel and the group
+// buttons, with the border. The header, the splitter and the overflow panel
+// take no room and collapsing is not offered yet: ShowHeader,
+// ShowOverflowPanel and Collapsible lay the pane out as if they were False
+// (IsHeaderShown, IsOverflowPanelShown, IsCollapsedLayout).
+//
+// Window thread only.
+#pragma once
+
+#include "ui/navbar/model/dxNavBarAccessibility.h"
+#include "ui/navbar/views/dxNavBarOfficeViews.h"
+
+#include <vector>
+
+class TImageList;
+class TPopupMenu;
+class TdxNavBarNavigationPaneViewInfo;
+
+// ---------------------------------------------------------------------------
+// Accessible objects of the pane's own parts
+// ---------------------------------------------------------------------------
+
+// A parent of item objects, one per item its owner shows now.
+class TdxNavBarItemCollectionAccessibilityHelper : public TdxNavBarCustomAccessibilityHelper {
+    AE_CLASS(TdxNavBarItemCollectionAccessibilityHelper, TdxNavBarCustomAccessibilityHelper)
+    AE_CONSTRUCTORS(TdxNavBarItemCollectionAccessibilityHelper, TConstructorArgs<TObject*, TdxCustomNavBar*>)
+public:
+    using TdxNavBarCustomAccessibilityHelper::TdxNavBarCustomAccessibilityHelper;
+};
+
+// One item of a collection, with its index there.
+class TdxNavBarItemCollectionItemAccessibilityHelper : public TdxNavBarCustomAccessibilityHelper {
+    AE_CLASS(TdxNavBarItemCollectionItemAccessibilityHelper, TdxNavBarCustomAccessibilityHelper)
+    AE_CONSTRUCTORS(TdxNavBarItemCollectionItemAccessibilityHelper, TConstructorArgs<TObject*, TdxCustomNavBar*>)
+public:
+    using TdxNavBarCustomAccessibilityHelper::TdxNavBarCustomAccessibilityHelper;
+    int ItemIndex = 0;
+};
+
+class TdxNavBarNavigationPaneOverflowPanelAccessibilityHelper : public TdxNavBarItemCollectionAccessibilityHelper {
+    AE_CLASS(TdxNavBarNavigationPaneOverflowPanelAccessibilityHelper, TdxNavBarItemCollectionAccessibilityHelper)
+    AE_CONSTRUCTORS(TdxNavBarNavigationPaneOverflowPanelAccessibilityHelper,
+                    TConstructorArgs<TObject*, TdxCustomNavBar*>)
+public:
+    using TdxNavBarItemCollectionAccessibilityHelper::TdxNavBarItemCollectionAccessibilityHelper;
+};
+
+class TdxNavBarNavigationPaneOverflowPanelItemAccessibilityHelper
+    : public TdxNavBarItemCollectionItemAccessibilityHelper {
+    AE_CLASS(TdxNavBarNavigationPaneOverflowPanelItemAccessibilityHelper,
+             TdxNavBarItemCollectionItemAccessibilityHelper)
+    AE_CONSTRUCTORS(TdxNavBarNavigationPaneOverflowPanelItemAccessibilityHelper,
+                    TConstructorArgs<TObject*, TdxCustomNavBar*>)
+public:
+    using TdxNavBarItemCollectionItemAccessibilityHelper::TdxNavBarItemCollectionItemAccessibilityHelper;
+};
+
+class TdxNavBarNavigationPaneOverflowPanelSignAccessibilityHelper : public TdxNavBarCustomAccessibilityHelper {
+    AE_CLASS(TdxNavBarNavigationPaneOverflowPanelSignAccessibilityHelper, TdxNavBarCustomAccessibilityHelper)
+    AE_CONSTRUCTORS(TdxNavBarNavigationPaneOverflowPanelSignAccessibilityHelper,
+                    TConstructorArgs<TObject*, TdxCustomNavBar*>)
+public:
+    using TdxNavBarCustomAccessibilityHelper::TdxNavBarCustomAccessibilityHelper;
+};
+
+class TdxNavBarNavigationPaneActiveGroupCaptionPanelAccessibilityHelper : public TdxNavBarCustomAccessibilityHelper {
+    AE_CLASS(TdxNavBarNavigationPaneActiveGroupCaptionPanelAccessibilityHelper, TdxNavBarCustomAccessibilityHelper)
+    AE_CONSTRUCTORS(TdxNavBarNavigationPaneActiveGroupCaptionPanelAccessibilityHelper,
+                    TConstructorArgs<TObject*, TdxCustomNavBar*>)
+public:
+    using TdxNavBarCustomAccessibilityHelper::TdxNavBarCustomAccessibilityHelper;
+};
+
+class TdxNavBarNavigationPaneHeaderSignAccessibilityHelper : public TdxNavBarCustomAccessibilityHelper {
+    AE_CLASS(TdxNavBarNavigationPaneHeaderSignAccessibilityHelper, TdxNavBarCustomAccessibilityHelper)
+    AE_CONSTRUCTORS(TdxNavBarNavigationPaneHeaderSignAccessibilityHelper, TConstructorArgs<TObject*, TdxCustomNavBar*>)
+public:
+    using TdxNavBarCustomAccessibilityHelper::TdxNavBarCustomAccessibilityHelper;
+};
+
+class TdxNavBarItemPanelAccessibilityHelper : public TdxNavBarItemCollectionAccessibilityHelper {
+    AE_CLASS(TdxNavBarItemPanelAccessibilityHelper, TdxNavBarItemCollectionAccessibilityHelper)
+    AE_CONSTRUCTORS(TdxNavBarItemPanelAccessibilityHelper, TConstructorArgs<TObject*, TdxCustomNavBar*>)
+public:
+    using TdxNavBarItemCollectionAccessibilityHelper::TdxNavBarItemCollectionAccessibilityHelper;
+};
+
+class TdxNavBarItemPanelItemAccessibilityHelper : public TdxNavBarItemCollectionItemAccessibilityHelper {
+    AE_CLASS(TdxNavBarItemPanelItemAccessibilityHelper, TdxNavBarItemCollectionItemAccessibilityHelper)
+    AE_CONSTRUCTORS(TdxNavBarItemPanelItemAccessibilityHelper, TConstructorArgs<TObject*, TdxCustomNavBar*>)
+public:
+    using TdxNavBarItemCollectionItemAccessibilityHelper::TdxNavBarItemCollectionItemAccessibilityHelper;
+};
+
+class TdxNavBarItemPanelCollapseBarAccessibilityHelper : public TdxNavBarCustomAccessibilityHelper {
+    AE_CLASS(TdxNavBarItemPanelCollapseBarAccessibilityHelper, TdxNavBarCustomAccessibilityHelper)
+    AE_CONSTRUCTORS(TdxNavBarItemPanelCollapseBarAccessibilityHelper, TConstructorArgs<TObject*, TdxCustomNavBar*>)
+public:
+    using TdxNavBarCustomAccessibilityHelper::TdxNavBarCustomAccessibilityHelper;
+};
+
+// ---------------------------------------------------------------------------
+// Colours
+// ---------------------------------------------------------------------------
+
+// The Office11 navigation-pane button pair of a state: the active group's
+// while hot, the active group's, a hot button's, or the plain button's.
+void GetNavPaneButtonColors(bool active, bool hot, TColor& color1, TColor& color2);
+
+// The default styles the navigation pane and the Office11 explorer bar
+// share: group headers reset with both back colours clNone, bold; the pane
+// header reset with its back and font colours clNone, "Arial" 11 bold.
+void AssignNavPaneGroupHeaderStyle(TdxNavBarDefaultStyle* style);
+void AssignNavPaneHeaderStyle(TdxNavBarDefaultStyle* style);
+
+// ---------------------------------------------------------------------------
+// Button painters
+// ---------------------------------------------------------------------------
+
+// The base button, then a 1-pixel frame of the border colour round r.
+class TdxNavBarNavigationPaneButtonPainter : public TdxNavBarCustomButtonPainter {
+public:
+    static const TdxNavBarCustomButtonPainter* Instance();
+    void DrawButton(TCanvas* canvas, const TRect& r, TPicture* picture, TColor color1, TColor color2,
+                    std::uint8_t alpha1, std::uint8_t alpha2, TdxBarStyleGradientMode mode, TColor borderColor,
+                    TdxNavBarObjectStates state) const override;
+};
+
+class TdxNavBarOffice11NavPaneButtonPainter : public TdxNavBarNavigationPaneButtonPainter {
+public:
+    static const TdxNavBarCustomButtonPainter* Instance();
+};
+
+// The group buttons (and the overflow panel): the base button under r's top
+// row, and that row a line of the border colour.
+class TdxNavBarOffice11NavPaneGroupButtonPainter : public TdxNavBarCustomButtonPainter {
+public:
+    static const TdxNavBarCustomButtonPainter* Instance();
+    void DrawButton(TCanvas* canvas, const TRect& r, TPicture* picture, TColor color1, TColor color2,
+                    std::uint8_t alpha1, std::uint8_t alpha2, TdxBarStyleGradientMode mode, TColor borderColor,
+                    TdxNavBarObjectStates state) const override;
+};
+
+// ---------------------------------------------------------------------------
+// View infos
+// ---------------------------------------------------------------------------
+
+// What the pane's sub view infos share: the pane view info they belong to.
+class TdxNavBarNavigationPaneCustomViewInfo : public TdxNavBarCustomViewInfo {
+    AE_CLASS(TdxNavBarNavigationPaneCustomViewInfo, TdxNavBarCustomViewInfo)
+    AE_CONSTRUCTORS(TdxNavBarNavigationPaneCustomViewInfo, TConstructorArgs<TdxNavBarNavigationPaneViewInfo*>)
+public:
+    explicit TdxNavBarNavigationPaneCustomViewInfo(TdxNavBarNavigationPaneViewInfo* viewInfo);
+    TdxNavBarNavigationPaneViewInfo* ViewInfo() const { return viewInfo_; }
+
+private:
+    TdxNavBarNavigationPaneViewInfo* viewInfo_;
+};
+
+// A group shown as an icon of the overflow panel.
+struct TdxNavBarOverflowPanelViewInfoItem {
+    TdxNavBarGroup* Group = nullptr;
+    TRect ImageRect{};
+    // The whole cell (hit tests and the cell's background).
+    TRect ItemRect{};
+};
+
+// The overflow panel under the buttons: the groups that do not fit as
+// buttons, as icons, and the customize button at its right end.
+class TdxNavBarOverflowPanelViewInfo : public TdxNavBarNavigationPaneCustomViewInfo {
+    AE_CLASS(TdxNavBarOverflowPanelViewInfo, TdxNavBarNavigationPaneCustomViewInfo)
+    AE_CONSTRUCTORS(TdxNavBarOverflowPanelViewInfo, TConstructorArgs<TdxNavBarNavigationPaneViewInfo*>)
+public:
+    using TdxNavBarNavigationPaneCustomViewInfo::TdxNavBarNavigationPaneCustomViewInfo;
+    // The accessible object's reference goes.
+    ~TdxNavBarOverflowPanelViewInfo() override;
+
+    TRect PanelRect{};
+    TRect SignRect{};
+    int VisibleItemCount = 0;
+
+    int ItemCount() const { return static_cast<int>(items_.size()); }
+    TdxNavBarOverflowPanelViewInfoItem& Items(int index) { return items_.at(static_cast<std::size_t>(index)); }
+    void ClearItems();
+    // A new item for group at the front of the list.
+    void InsertItem(TdxNavBarGroup* group);
+    // Made on the first request.
+    IdxNavBarAccessibilityHelper* AccessibilityHelper();
+
+    // Virtual operations, in order ---------------------------------------------
+    virtual TClass GetAccessibilityHelperClass();
+    // 0 while the pane shows no overflow panel; else the vertical padding
+    // and the image height, at least the touch size.
+    virtual int GetHeight();
+    // 3, on each side of an icon.
+    virtual int GetItemHorzPadding();
+    // 18.
+    virtual int GetSignWidth();
+    // 8.
+    virtual int GetVertPadding();
+    // 3 and 4: the customize menu's image margin and text indent.
+    virtual int GetMenuImageMargin();
+    virtual int GetMenuTextIndent();
+    // 0: the gap between the icons and the customize button.
+    virtual int GetItemsSignIndent();
+    // (0, border, 0, border).
+    virtual void GetPadding(TRect& r);
+
+private:
+    std::vector<TdxNavBarOverflowPanelViewInfoItem> items_;
+    IdxNavBarAccessibilityHelper* accessibilityHelper_ = nullptr;
+};
+
+// A link of the collapsed pane's item panel.
+struct TdxNavBarItemPanelViewInfoItem {
+    int Index = 0;
+    TdxNavBarItemLink* Link = nullptr;
+    TFont* Font = nullptr;
+    TRect Bounds{};
+    TRect CaptionRect{};
+    TRect ImageRect{};
+    TCustomImageList* ImageList = nullptr;
+    int ImageIndex = -1;
+};
+
+// The area of the active group's items; while the pane is collapsed, the
+// collapse bar and the links that fit under it.
+class TdxNavBarItemPanelViewInfo : public TdxNavBarNavigationPaneCustomViewInfo {
+    AE_CLASS(TdxNavBarItemPanelViewInfo, TdxNavBarNavigationPaneCustomViewInfo)
+    AE_CONSTRUCTORS(TdxNavBarItemPanelViewInfo, TConstructorArgs<TdxNavBarNavigationPaneViewInfo*>)
+public:
+    // The accessible object attached under the bar's root.
+    explicit TdxNavBarItemPanelViewInfo(TdxNavBarNavigationPaneViewInfo* viewInfo);
+    // Detached again, unless the bar is being destroyed.
+    ~TdxNavBarItemPanelViewInfo() override;
+
+    TdxNavBarGroup* CollapseBarGroup = nullptr;
+    TRect CollapseBarRect{};
+    TRect PanelRect{};
+    // The active group's items-only view info (not owned).
+    TdxNavBarGroupViewInfo* ActiveGroupViewInfo = nullptr;
+    bool CollapseMode = false;
+
+    int ItemCount() const { return static_cast<int>(items_.size()); }
+    TdxNavBarItemPanelViewInfoItem& Items(int index) { return items_.at(static_cast<std::size_t>(index)); }
+    void ClearItems() { items_.clear(); }
+    IdxNavBarAccessibilityHelper* AccessibilityHelper();
+
+    virtual TClass GetAccessibilityHelperClass();
+
+private:
+    std::vector<TdxNavBarItemPanelViewInfoItem> items_;
+    IdxNavBarAccessibilityHelper* accessibilityHelper_ = nullptr;
+};
+
+class TdxNavBarNavigationPaneViewInfo : public TdxNavBarOffice3ViewInfo {
+    AE_CLASS(TdxNavBarNavigationPaneViewInfo, TdxNavBarOffice3ViewInfo)
+    AE_CONSTRUCTORS(TdxNavBarNavigationPaneViewInfo, TConstructorArgs<TdxNavBarPainter*>)
+public:
+    // The overflow panel and item panel view infos, the customize menu's
+    // image list and popup menu (owned here, made with the bar as owner);
+    // then the accessible objects of the active group's caption panel, the
+    // header sign and the overflow panel attached under the bar's root
+    // (the item panel's has been attached by its view info).
+    explicit TdxNavBarNavigationPaneViewInfo(TdxNavBarPainter* painter);
+    // The three objects detached (unless the bar is being destroyed) and
+    // released; the menu, the image list and the two sub view infos freed.
+    ~TdxNavBarNavigationPaneViewInfo() override;
+
+    TRect SizeGripRect{};
+    TRect HeaderRect{};
+    TRect HeaderSignRect{};
+    TRect HeaderTextRect{};
+    TRect SplitterRect{};
+    TdxNavBarOverflowPanelViewInfo* OverflowPanelViewInfo() const { return overflowPanel_.get(); }
+    TdxNavBarItemPanelViewInfo* ItemPanelViewInfo() const { return itemPanel_.get(); }
+    TPopupMenu* PopupMenu() const { return popupMenu_; }
+    TImageList* ImageList() const { return imageList_; }
+    IdxNavBarAccessibilityHelper* ActiveGroupCaptionPanelAccessibilityHelper();
+    IdxNavBarAccessibilityHelper* HeaderSignAccessibilityHelper();
+    // The largest caption image of the groups (CalculateMaxImageSize).
+    int MaxImageWidth() const { return maxImageWidth_; }
+    int MaxImageHeight() const { return maxImageHeight_; }
+    bool AllCaptionImagesHaveOneHeight() const { return oneImageHeight_; }
+
+    // What the pane shows now: the options, but without a header, an
+    // overflow panel or collapsing, which it does not lay out yet.
+    bool IsHeaderShown() const { return false; }
+    bool IsOverflowPanelShown() const { return false; }
+    bool IsCollapsedLayout() const { return false; }
+    // The buttons: the caption-only group view infos after the active
+    // group's items-only one.
+    int FirstButtonIndex();
+    int ButtonCount() { return GroupCount() - FirstButtonIndex(); }
+
+    // Virtual operations, in order ---------------------------------------------
+    // GetGroupCaptionImageSpacing.
+    virtual int GetHeaderTextIndent();
+    // Empty.
+    virtual void GetHeaderPadding(TRect& r);
+    // (image indent, 0, image indent, 0).
+    virtual void GetHeaderSignMargins(TRect& r);
+    virtual TClass GetActiveGroupCaptionPanelAccessibilityHelperClass();
+    virtual TClass GetHeaderSignAccessibilityHelperClass();
+    virtual TClass GetOverflowPanelViewInfoClass();
+    // With reset the overflow list is emptied. With the overflow panel
+    // shown, the last buttons move into it (each at the list's front, its
+    // button freed) until it holds count groups or no button is left.
+    virtual void MoveGroupsToOverflowPanel(int count, bool reset);
+    // A square of GetSizeGripSize in the bottom corner of GetSizeGripCorner.
+    virtual void CalculateSizeGripBounds();
+    virtual void CalculateHeaderBounds(int& x, int& y);
+    // The largest caption image of all the groups (and the overflow
+    // images), once per layout.
+    virtual void CalculateMaxImageSize();
+    virtual void CalculateSplitterBounds(int& x, int& y);
+    // 1 (left) for a pane aligned right, else 2 (right).
+    virtual int GetExpandDirection();
+    // 0 without the header; else 8 + the larger of the header font's line
+    // height and the sign's height.
+    virtual int GetHeaderHeight();
+    // The header sign's arrow: towards the pane's edge while expanded.
+    virtual int GetHeaderSignDirection();
+    // 0: the pane is not the inner bar of a popup.
+    virtual int GetSizeGripSize();
+    // 3 (bottom right) when the pane expands to the right, else 2.
+    virtual int GetSizeGripCorner();
+    // 7 with the overflow panel, else 0.
+    virtual int GetSplitterHeight();
+    // 1.
+    virtual int GetBorderWidth();
+    // The border colour.
+    virtual TColor GetCollapseBarFontColor();
+
+    // The layout ------------------------------------------------------------------
+    // The active group's items-only info first (not collapsed, the group
+    // visible), then with the overflow panel or the group captions a
+    // caption-only info per visible group; a focus on the active group's
+    // caption panel moves to the pane's own.
+    void CreateGroupsInfo() override;
+    // The inherited re-creation, the overflow list, the item panel's state.
+    void CreateInfo() override;
+    // The largest image, the header, the item panel, the splitter, then the
+    // buttons stacked under them.
+    void CalculateGroupsBounds(int x, int y) override;
+    // The height left over goes to the item panel (not below its minimum)
+    // and the buttons move down by it; then the scroll buttons and the size
+    // grip.
+    void AdjustGroupsLayout() override;
+    void ClearRects() override;
+    // The largest of the caption image with its margins, the overflow
+    // panel's customize button and the header sign, plus the group edges.
+    int GetCollapsedWidth() override;
+    // 2 x GetCollapsedWidth.
+    int GetMinExpandedWidth() override;
+
+    // Metrics and switches ------------------------------------------------------
+    // The inherited offsets, with the border at the top without a header and
+    // at the bottom without the overflow panel and the group captions.
+    void GetGroupBorderOffsets(TRect& r) override;
+    int GetGroupCaptionHeightAddon() override;      // 4
+    int GetGroupCaptionImageIndent() override;      // 4
+    int GetDefaultSpaceBetweenGroups() override;    // 0
+    void GetGroupEdges(TPoint& p) override;         // (1, 0)
+    bool CanCollapse() override;                    // true
+    bool CanHasGroupImage() override;               // true
+    bool CanHasIconView() override;                 // false
+    bool CanGroupCaptionGrowForImage() override;    // true
+    bool RecalculateOnResize() override;            // false
+
+    // Colours ----------------------------------------------------------------------
+    // The navigation-pane bitmaps.
+    void CreateColors() override;
+    void RefreshColors() override;
+    void ReleaseColors() override;
+    // Office11NavPaneBorderColor.
+    TColor BorderColor() override;
+    // The scroll buttons, where their style leaves a back colour clNone: the
+    // active pair while pressed, the hot pair while hot, else the button
+    // pair; opaque, vertical.
+    TColor TopScrollButtonBackColor() override;
+    TColor TopScrollButtonBackColor2() override;
+    std::uint8_t TopScrollButtonAlphaBlend() override;
+    std::uint8_t TopScrollButtonAlphaBlend2() override;
+    TdxBarStyleGradientMode TopScrollButtonGradientMode() override;
+    TColor BottomScrollButtonBackColor() override;
+    TColor BottomScrollButtonBackColor2() override;
+    std::uint8_t BottomScrollButtonAlphaBlend() override;
+    std::uint8_t BottomScrollButtonAlphaBlend2() override;
+    TdxBarStyleGradientMode BottomScrollButtonGradientMode() override;
+    // The header, where its style leaves a back colour clNone: the header
+    // pair, opaque, vertical; its text colour the header text colour where
+    // the style's is clNone.
+    TColor HeaderBackColor() override;
+    TColor HeaderBackColor2() override;
+    std::uint8_t HeaderAlphaBlend() override;
+    std::uint8_t HeaderAlphaBlend2() override;
+    TdxBarStyleGradientMode HeaderGradientMode() override;
+    TColor HeaderFontColor() override;
+    // The overflow panel, where a back colour is clNone: the button pair,
+    // opaque, vertical.
+    TColor OverflowPanelBackColor() override;
+    TColor OverflowPanelBackColor2() override;
+    std::uint8_t OverflowPanelAlphaBlend() override;
+    std::uint8_t OverflowPanelAlphaBlend2() override;
+    TdxBarStyleGradientMode OverflowPanelGradientMode() override;
+    // The splitter: the header's values with an Office11 colour scheme,
+    // else the splitter pair, vertical.
+    TColor SplitterBackColor() override;
+    TColor SplitterBackColor2() override;
+    TdxBarStyleGradientMode SplitterGradientMode() override;
+
+    // Default styles ---------------------------------------------------------------
+    // Background and group background clWindow; buttons clNone; group
+    // headers clNone and bold (the active, hot and pressed ones with
+    // clHighlightText on a white button face); items clWindowText, centred;
+    // disabled items clGrayText; the pane header "Arial" 11 bold.
+    void AssignDefaultBackgroundStyle() override;
+    void AssignDefaultButtonStyle() override;
+    void AssignDefaultGroupBackgroundStyle() override;
+    void AssignDefaultGroupHeaderStyle() override;
+    void AssignDefaultGroupHeaderActiveStyle() override;
+    void AssignDefaultGroupHeaderHotTrackedStyle() override;
+    void AssignDefaultGroupHeaderPressedStyle() override;
+    void AssignDefaultItemStyle() override;
+    void AssignDefaultItemDisabledStyle() override;
+    void AssignDefaultNavigationPaneHeaderStyle() override;
+
+private:
+    // The item panel from (x, y); y moves under it.
+    void CalculateItemPanelBounds(int& x, int& y);
+    // The item panel's minimum height.
+    int GetItemPanelMinHeight();
+    // The item panel stretched by available.
+    void StretchItemPanel(int available);
+    // A scroll button's back colours, alphas and gradient mode.
+    bool ScrollButtonUsesPaneColors(bool top);
+    TColor ScrollButtonColor(bool top, bool second);
+    bool HeaderUsesPaneColors();
+    bool OverflowPanelUsesPaneColors();
+
+    TObjectPtr<TdxNavBarOverflowPanelViewInfo> overflowPanel_;
+    TObjectPtr<TdxNavBarItemPanelViewInfo> itemPanel_;
+    TImageList* imageList_ = nullptr;
+    TPopupMenu* popupMenu_ = nullptr;
+    IdxNavBarAccessibilityHelper* activeGroupCaptionPanelHelper_ = nullptr;
+    IdxNavBarAccessibilityHelper* headerSignHelper_ = nullptr;
+    int maxImageWidth_ = 0;
+    int maxImageHeight_ = 0;
+    bool maxImageSizeCalculated_ = false;
+    bool oneImageHeight_ = false;
+};
+
+class TdxNavBarOffice11NavPaneViewInfo : public TdxNavBarNavigationPaneViewInfo {
+    AE_CLASS(TdxNavBarOffice11NavPaneViewInfo, TdxNavBarNavigationPaneViewInfo)
+    AE_CONSTRUCTORS(TdxNavBarOffice11NavPaneViewInfo, TConstructorArgs<TdxNavBarPainter*>)
+public:
+    using TdxNavBarNavigationPaneViewInfo::TdxNavBarNavigationPaneViewInfo;
+};
+
+// A group of the pane: its items-only info or its button.
+class TdxNavBarNavigationPaneGroupViewInfo : public TdxNavBarGroupViewInfo {
+    AE_CLASS(TdxNavBarNavigationPaneGroupViewInfo, TdxNavBarGroupViewInfo)
+    AE_CONSTRUCTORS(TdxNavBarNavigationPaneGroupViewInfo,
+                    TConstructorArgs<TdxNavBarViewInfo*, TdxNavBarGroup*, bool, bool>)
+public:
+    using TdxNavBarGroupViewInfo::TdxNavBarGroupViewInfo;
+
+    // The image stands where it stands in the collapsed pane: centred in
+    // the collapsed width, less the group edge.
+    int GetImageIndent() override;
+    // Where the caption style leaves a back colour clNone, the button pair
+    // of the state (GetNavPaneButtonColors), opaque, vertical.
+    TColor CaptionBackColor() override;
+    TColor CaptionBackColor2() override;
+    std::uint8_t CaptionAlphaBlend() override;
+    std::uint8_t CaptionAlphaBlend2() override;
+    TdxBarStyleGradientMode CaptionGradientMode() override;
+    // Office11NavPaneBorderColor.
+    TColor CaptionBorderColor() override;
+
+private:
+    bool UsesPaneColors();
+};
+
+class TdxNavBarOffice11NavPaneGroupViewInfo : public TdxNavBarNavigationPaneGroupViewInfo {
+    AE_CLASS(TdxNavBarOffice11NavPaneGroupViewInfo, TdxNavBarNavigationPaneGroupViewInfo)
+    AE_CONSTRUCTORS(TdxNavBarOffice11NavPaneGroupViewInfo,
+                    TConstructorArgs<TdxNavBarViewInfo*, TdxNavBarGroup*, bool, bool>)
+public:
+    using TdxNavBarNavigationPaneGroupViewInfo::TdxNavBarNavigationPaneGroupViewInfo;
+};
+
+class TdxNavBarOffice11NavPaneLinkViewInfo : public TdxNavBarOffice3LinkViewInfo {
+    AE_CLASS(TdxNavBarOffice11NavPaneLinkViewInfo, TdxNavBarOffice3LinkViewInfo)
+    AE_CONSTRUCTORS(TdxNavBarOffice11NavPaneLinkViewInfo,
+                    TConstructorArgs<TdxNavBarGroupViewInfo*, TdxNavBarItemLink*, bool, bool>)
+public:
+    using TdxNavBarOffice3LinkViewInfo::TdxNavBarOffice3LinkViewInfo;
+    // The pane's border colour.
+    TColor SeparatorColor() override;
+};
+
+// ---------------------------------------------------------------------------
+// Controller and painters
+// ---------------------------------------------------------------------------
+
+// The group buttons and links behave as the side-bar views' do.
+class TdxNavBarNavigationPaneController : public TdxNavBarNavigationBarController {
+    AE_CLASS(TdxNavBarNavigationPaneController, TdxNavBarNavigationBarController)
+    AE_CONSTRUCTORS(TdxNavBarNavigationPaneController, TConstructorArgs<TdxCustomNavBar*>)
+public:
+    using TdxNavBarNavigationBarController::TdxNavBarNavigationBarController;
+};
+
+class TdxNavBarNavigationPanePainter : public TdxNavBarOffice3Painter {
+    AE_CLASS(TdxNavBarNavigationPanePainter, TdxNavBarOffice3Painter)
+    AE_CONSTRUCTORS(TdxNavBarNavigationPanePainter, TConstructorArgs<TdxCustomNavBar*>)
+public:
+    using TdxNavBarOffice3Painter::TdxNavBarOffice3Painter;
+
+    TClass GetViewInfoClass() override;
+    TClass GetGroupViewInfoClass() override;
+    TClass GetControllerClass() override;
+    const TdxNavBarCustomButtonPainter* ButtonPainterClass() override;
+
+    // The inherited paint, then the border.
+    void DrawNavBarControl() override;
+    // Nothing for a button (a caption-only info); else inherited.
+    void DrawGroupClient(TdxNavBarGroupViewInfo* groupViewInfo) override;
+    // The caption rectangle by the group-button painter in the caption's
+    // values and the group's state.
+    void DrawGroupCaptionButton(TdxNavBarGroupViewInfo* groupViewInfo) override;
+
+    // Virtual operations, in order ---------------------------------------------
+    // The client rectangle's outer GetBorderWidth pixels in the border
+    // colour.
+    virtual void DrawBorder();
+
+protected:
+    TdxNavBarNavigationPaneViewInfo* PaneViewInfo() const;
+};
+
+class TdxNavBarOffice11NavPanePainter : public TdxNavBarNavigationPanePainter {
+    AE_CLASS(TdxNavBarOffice11NavPanePainter, TdxNavBarNavigationPanePainter)
+    AE_CONSTRUCTORS(TdxNavBarOffice11NavPanePainter, TConstructorArgs<TdxCustomNavBar*>)
+public:
+    using TdxNavBarNavigationPanePainter::TdxNavBarNavigationPanePainter;
+
+    TClass GetViewInfoClass() override;
+    TClass GetGroupViewInfoClass() override;
+    TClass GetLinkViewInfoClass() override;
+    const TdxNavBarCustomButtonPainter* ButtonPainterClass() override;
+};

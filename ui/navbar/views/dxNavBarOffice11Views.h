@@ -1,0 +1,95 @@
+// The Office11 explorer bar (view 16): the explorer bar of
+// dxNavBarExplorerViews.h with its captions coloured like the navigation
+// pane's group buttons, edge to edge with no space between groups, and the
+// navigation pane's bitmaps for its group-control splitters. The command
+// panel's inner bars use it. The unit registers it and the navigation pane
+// (view 13, dxNavBarNavigationPane.h). Window thread only.
+#pragma once
+
+#include "ui/navbar/views/dxNavBarExplorerViews.h"
+
+// No sign background; the explorer bar's chevrons.
+class TdxNavBarOffice11ExplorerBarSignPainter : public TdxNavBarExplorerBarSignPainter {
+public:
+    static const TdxNavBarCustomSignPainter* Instance();
+    void DrawSignBackground(TCanvas* canvas, const TRect& r, TColor foreColor, TColor backColor1, TColor backColor2,
+                            TdxNavBarObjectStates state) const override;
+};
+
+class TdxNavBarOffice11ExplorerBarViewInfo : public TdxNavBarExplorerBarViewInfo {
+    AE_CLASS(TdxNavBarOffice11ExplorerBarViewInfo, TdxNavBarExplorerBarViewInfo)
+    AE_CONSTRUCTORS(TdxNavBarOffice11ExplorerBarViewInfo, TConstructorArgs<TdxNavBarPainter*>)
+public:
+    using TdxNavBarExplorerBarViewInfo::TdxNavBarExplorerBarViewInfo;
+
+    void GetGroupBorderOffsets(TRect& r) override;  // (0, 0, 0, 0)
+    int GetGroupCaptionHeightAddon() override;      // 6
+    int GetGroupCaptionImageIndent() override;      // 2
+    int GetDefaultSpaceBetweenGroups() override;    // 0
+    void GetGroupEdges(TPoint& p) override;         // (0, 0)
+    bool IsLinkWholeRectActive() override;          // true
+
+    // The navigation-pane bitmaps.
+    void CreateColors() override;
+    void RefreshColors() override;
+    void ReleaseColors() override;
+
+    // Buttons clNone; group headers clNone and bold; the pane header
+    // "Arial" 11 bold (the explorer bar's background, items and disabled
+    // items stand).
+    void AssignDefaultButtonStyle() override;
+    void AssignDefaultGroupHeaderStyle() override;
+    void AssignDefaultNavigationPaneHeaderStyle() override;
+};
+
+class TdxNavBarOffice11ExplorerBarGroupViewInfo : public TdxNavBarExplorerBarGroupViewInfo {
+    AE_CLASS(TdxNavBarOffice11ExplorerBarGroupViewInfo, TdxNavBarExplorerBarGroupViewInfo)
+    AE_CONSTRUCTORS(TdxNavBarOffice11ExplorerBarGroupViewInfo,
+                    TConstructorArgs<TdxNavBarViewInfo*, TdxNavBarGroup*, bool, bool>)
+public:
+    using TdxNavBarExplorerBarGroupViewInfo::TdxNavBarExplorerBarGroupViewInfo;
+
+    // Where the caption style leaves a back colour clNone: the navigation
+    // pane's button pair, the active pair for the bar's active group (the
+    // active-hot pair while hot), the hot pair for another hot group;
+    // opaque, vertical.
+    TColor CaptionBackColor() override;
+    TColor CaptionBackColor2() override;
+    std::uint8_t CaptionAlphaBlend() override;
+    std::uint8_t CaptionAlphaBlend2() override;
+    TdxBarStyleGradientMode CaptionGradientMode() override;
+    // Office11NavPaneBorderColor.
+    TColor CaptionBorderColor() override;
+
+private:
+    bool UsesPaneColors();
+    TColor PaneColor(bool second);
+};
+
+class TdxNavBarOffice11ExplorerBarController : public TdxNavBarExplorerBarController {
+    AE_CLASS(TdxNavBarOffice11ExplorerBarController, TdxNavBarExplorerBarController)
+    AE_CONSTRUCTORS(TdxNavBarOffice11ExplorerBarController, TConstructorArgs<TdxCustomNavBar*>)
+public:
+    using TdxNavBarExplorerBarController::TdxNavBarExplorerBarController;
+};
+
+class TdxNavBarOffice11ExplorerBarPainter : public TdxNavBarExplorerBarPainter {
+    AE_CLASS(TdxNavBarOffice11ExplorerBarPainter, TdxNavBarExplorerBarPainter)
+    AE_CONSTRUCTORS(TdxNavBarOffice11ExplorerBarPainter, TConstructorArgs<TdxCustomNavBar*>)
+public:
+    using TdxNavBarExplorerBarPainter::TdxNavBarExplorerBarPainter;
+
+    TClass GetViewInfoClass() override;
+    TClass GetGroupViewInfoClass() override;
+    TClass GetControllerClass() override;
+    const TdxNavBarCustomSignPainter* SignPainterClass() override;
+    // The splitter drawn as a button in the group's caption values, and
+    // the splitter bitmap centred on it (where it starts right of the
+    // splitter's left edge).
+    void DrawGroupControlSplitter(TdxNavBarGroupViewInfo* groupViewInfo) override;
+};
+
+// The unit's start registers views 16 and 13 with the views factory, its
+// end unregisters them, in that order.
+void StartNavBarOffice11ViewsUnit();
+void FinishNavBarOffice11ViewsUnit();
