@@ -15,6 +15,7 @@
 
 #include "engine/document/audiodecoder.h"
 #include "engine/document/formatconverter.h"
+#include "platform/rtl/bufferpool.h"
 #include "platform/rtl/scopeguard.h"
 
 namespace {
@@ -441,6 +442,9 @@ void TAudioFile2::AbandonFile() {
 }
 
 void TAudioFile2::CloseFile() {
+    // The run of blocks ends here: the buffers kept for the next block go
+    // back to the system.
+    const TScopeGuard trim([] { bufferpool::Trim(); });
     reader_.reset();
     readBuffer_ = std::vector<float>();
     readOffset_ = 0;

@@ -75,7 +75,7 @@ public:
     }
 
 protected:
-    void DoProcess(const float* In, std::size_t Frames, std::vector<float>& Out) override {
+    void DoProcess(const float* In, std::size_t Frames, FloatArray& Out) override {
         const std::size_t nch = Channels();
         // Every frame but those that fill the look-ahead is given back.
         const std::size_t waiting =
@@ -119,8 +119,8 @@ protected:
             if (++slot_ == lookAhead_) slot_ = 0;
         }
     }
-    void DoFlush(std::vector<float>& Out, bool) override {
-        const std::vector<float> silence(lookAhead_ * Channels(), 0.0f);
+    void DoFlush(FloatArray& Out, bool) override {
+        const FloatArray silence(lookAhead_ * Channels(), 0.0f);
         DoProcess(silence.data(), lookAhead_, Out);
     }
 
@@ -138,7 +138,7 @@ private:
     double threshold_, rise_, fall_, close_, open_;
     double floorDb_, thresholdPower_;
     std::size_t lookAhead_;
-    std::vector<float> held_;
+    FloatArray held_;
     std::size_t slot_ = 0;  // the frame of held_ that entered lookAhead_ frames ago
     double power_ = 0, gainDb_ = 0;
     std::uint64_t position_ = 0;
