@@ -63,7 +63,7 @@ struct Bench {
 };
 
 const FloatArray kCentres = {31.25f, 62.5f, 125, 250, 500, 1000,
-                                     2000, 4000, 6000, 9000, 12000, 16000};
+                             2000, 4000, 6000, 9000, 12000, 16000};
 const FloatArray kGains = {0.3f, 0.55f, 0.3f, 0.15f, 0, 0, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f};
 
 // Twelve peaking bands of about an octave, the gains of kGains in dB.

@@ -20,7 +20,7 @@ using namespace dsptest;
 namespace {
 
 const FloatArray kBandCentres = {31.25f, 62.5f, 125, 250, 500, 1000,
-                                         2000, 4000, 6000, 9000, 12000, 16000};
+                                 2000, 4000, 6000, 9000, 12000, 16000};
 
 struct Named {
     std::string name;
@@ -30,7 +30,7 @@ struct Named {
 // Effects that must give exactly the same samples in blocks as at once.
 std::vector<Named> ExactStreamEffects(const AudioFormat& f, std::size_t TotalFrames) {
     static const FloatArray gains = {0.3f, 1.2f, -0.5f, 0, 0.8f, -1.8f,
-                                             1.8f, 0.4f, -0.2f, 0.6f, 1.0f, -1.0f};
+                                     1.8f, 0.4f, -0.2f, 0.6f, 1.0f, -1.0f};
     return {
         {"high-pass", [=] { return MakeHighPass(f, {200, 100}); }},
         {"low-pass", [=] { return MakeLowPass(f, {3000, 100}); }},
