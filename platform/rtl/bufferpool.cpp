@@ -42,7 +42,16 @@ Pool& ThePool() {
     return *pool;
 }
 
-void Free(void* Buffer, std::size_t Bytes) noexcept { ::operator delete(Buffer, Bytes); }
+// Buffers taken out of the pool under its lock, freed when this goes out of
+// scope: declared before the lock is taken, after the lock is let go.
+struct Discarded {
+    std::array<void*, kKeptBuffers + 1> buffers{};
+    std::size_t count = 0;
+    void Add(void* Buffer) { buffers[count++] = Buffer; }
+    ~Discarded() {
+        for (std::size_t i = 0; i < count; ++i) ::operator delete(buffers[i]);
+    }
+};
 
 }  // namespace
 
@@ -61,7 +70,14 @@ void* Acquire(std::size_t Bytes) {
             }
         }
     }
-    void* buffer = ::operator new(size);
+    void* buffer = nullptr;
+    try {
+        buffer = ::operator new(size);
+    } catch (const std::bad_alloc&) {
+        // The kept buffers give way to a request the heap cannot meet.
+        Trim();
+        buffer = ::operator new(size);
+    }
     std::lock_guard<std::mutex> hold(pool.lock);
     ++pool.live;
     return buffer;
@@ -70,43 +86,29 @@ void* Acquire(std::size_t Bytes) {
 void Release(void* Buffer, std::size_t Bytes) noexcept {
     if (!Buffer) return;
     if (Bytes < kPooledBytes) {
-        ::operator delete(Buffer, Bytes);
+        ::operator delete(Buffer);
         return;
     }
     const std::size_t size = SizeClass(Bytes);
     Pool& pool = ThePool();
-    // Buffers pushed out are freed after the lock is let go.
-    std::array<Kept, kKeptBuffers> out{};
-    std::size_t freed = 0;
-    {
-        std::lock_guard<std::mutex> hold(pool.lock);
-        --pool.live;
-        if (size > kKeptBytes) {
-            out[freed++] = {Buffer, size};
-        } else {
-            while (pool.count == kKeptBuffers || pool.bytes + size > kKeptBytes) {
-                const std::size_t bytes = pool.kept[0].bytes;
-                out[freed++] = {pool.Take(0), bytes};
-            }
-            pool.kept[pool.count++] = {Buffer, size};
-            pool.bytes += size;
-        }
+    Discarded discarded;
+    std::lock_guard<std::mutex> hold(pool.lock);
+    --pool.live;
+    if (size > kKeptBytes) {
+        discarded.Add(Buffer);
+        return;
     }
-    for (std::size_t i = 0; i < freed; ++i) Free(out[i].buffer, out[i].bytes);
+    // The longest kept make room.
+    while (pool.count == kKeptBuffers || pool.bytes + size > kKeptBytes) discarded.Add(pool.Take(0));
+    pool.kept[pool.count++] = {Buffer, size};
+    pool.bytes += size;
 }
 
 void Trim() noexcept {
     Pool& pool = ThePool();
-    std::array<Kept, kKeptBuffers> out{};
-    std::size_t freed = 0;
-    {
-        std::lock_guard<std::mutex> hold(pool.lock);
-        while (pool.count > 0) {
-            const std::size_t bytes = pool.kept[0].bytes;
-            out[freed++] = {pool.Take(0), bytes};
-        }
-    }
-    for (std::size_t i = 0; i < freed; ++i) Free(out[i].buffer, out[i].bytes);
+    Discarded discarded;
+    std::lock_guard<std::mutex> hold(pool.lock);
+    while (pool.count > 0) discarded.Add(pool.Take(0));
 }
 
 Counts GetCounts() {
