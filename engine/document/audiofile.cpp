@@ -166,6 +166,8 @@ TAudioFile2::~TAudioFile2() {
     worker_.reset();
     encoder_.reset();
     file_.reset();
+    // As after CloseFile, the buffers kept for further blocks are let go.
+    bufferpool::Trim();
 }
 
 // --- Reading ------------------------------------------------------------------
