@@ -56,9 +56,9 @@ std::vector<Bench> Benches() {
     };
 }
 
-std::vector<float> MakeSignal() {
+SampleArray MakeSignal() {
     const std::size_t frames = std::size_t(kSeconds * kRate);
-    std::vector<float> s(frames * kChannels);
+    SampleArray s(frames * kChannels);
     std::mt19937 gen(1);
     std::uniform_real_distribution<float> noise(-0.1f, 0.1f);
     for (std::size_t n = 0; n < frames; ++n) {
@@ -81,7 +81,7 @@ double Seconds(const std::function<void()>& work) {
 int main(int argc, char** argv) {
     const std::string only = argc > 1 ? argv[1] : "";
     std::printf("Effects on a %g-minute stereo %d Hz document, best of 3.\n", kSeconds / 60, kRate);
-    const std::vector<float> signal = MakeSignal();
+    const SampleArray signal = MakeSignal();
     TAudioEditor2 editor;
     editor.NewFile(kRate, kChannels);
     editor.InsertSamples(signal);
@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
             editor.Undo();
             auto effect = b.core();
             array = std::min(array, Seconds([&] {
-                std::vector<float> data = signal;
+                SampleArray data = signal;
                 effect->ApplyWhole(data);
             }));
         }

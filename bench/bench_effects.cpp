@@ -62,9 +62,9 @@ struct Bench {
     double minRealTime;
 };
 
-const std::vector<float> kCentres = {31.25f, 62.5f, 125, 250, 500, 1000,
-                                     2000, 4000, 6000, 9000, 12000, 16000};
-const std::vector<float> kGains = {0.3f, 0.55f, 0.3f, 0.15f, 0, 0, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f};
+const FloatArray kCentres = {31.25f, 62.5f, 125, 250, 500, 1000,
+                             2000, 4000, 6000, 9000, 12000, 16000};
+const FloatArray kGains = {0.3f, 0.55f, 0.3f, 0.15f, 0, 0, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f};
 
 // Twelve peaking bands of about an octave, the gains of kGains in dB.
 std::string SoxEqualizer() {
@@ -123,10 +123,10 @@ std::vector<Bench> Benches() {
     };
 }
 
-std::vector<float> MakeSignal() {
+FloatArray MakeSignal() {
     // Music-like: two tones and noise under a slowly changing level.
     const std::size_t frames = std::size_t(kSeconds * kRate);
-    std::vector<float> s(frames * kChannels);
+    FloatArray s(frames * kChannels);
     std::mt19937 gen(1);
     std::uniform_real_distribution<float> noise(-0.1f, 0.1f);
     for (std::size_t n = 0; n < frames; ++n) {
@@ -139,7 +139,7 @@ std::vector<float> MakeSignal() {
     return s;
 }
 
-bool WriteWav(const std::vector<float>& Data) {
+bool WriteWav(const FloatArray& Data) {
     HANDLE file = CreateFileW(WindowsPath(".wav").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
@@ -218,10 +218,10 @@ double BestSox(const std::string& Effect) {
     return best;
 }
 
-double BestOurs(const Factory& Make, const std::vector<float>& Signal) {
+double BestOurs(const Factory& Make, const FloatArray& Signal) {
     double best = 1e30;
     for (int i = 0; i < 3; ++i) {
-        std::vector<float> data = Signal;
+        FloatArray data = Signal;
         auto effect = Make();
         const auto start = std::chrono::steady_clock::now();
         effect->ApplyWhole(data);
@@ -237,7 +237,7 @@ double BestOurs(const Factory& Make, const std::vector<float>& Signal) {
 int main(int argc, char** argv) {
     const std::string only = argc > 1 ? argv[1] : "";
     std::printf("Effects on %g minutes of stereo at %d Hz, best of 3.\n", kSeconds / 60, kRate);
-    const std::vector<float> signal = MakeSignal();
+    const FloatArray signal = MakeSignal();
     if (!WriteWav(signal)) {
         std::fprintf(stderr, "bench effects: the signal could not be written for SoX\n");
         return 1;

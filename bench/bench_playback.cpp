@@ -39,7 +39,7 @@ void Report(const char* what, int starts, const std::vector<double>& toReturn, c
 int main() {
     constexpr int kRate = 44100, kStarts = 20;
     const std::int64_t frames = kRate * 10;
-    std::vector<float> samples(static_cast<std::size_t>(frames) * 2, 0.25f);
+    SampleArray samples(static_cast<std::size_t>(frames) * 2, 0.25f);
     TPlaybackEngine engine;
     std::vector<double> toReturn, toPlaying;
     try {

@@ -50,9 +50,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/rtl/bufferpool.h"
 #include "platform/rtl/sysutils.h"
 
-using SampleArray = std::vector<float>;
+// Its large buffers come from the buffer pool: a block returned by value per
+// call reuses the memory of the one freed before it.
+using SampleArray = FloatArray;
 
 // Save format codes of IAudioEditor2::SaveFile and the batch converter.
 enum AudioFormatCode : int {

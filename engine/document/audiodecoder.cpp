@@ -548,7 +548,7 @@ struct AudioFileDecoder::Impl {
                 runRate = frame->sample_rate;
                 runChannels = mixedChannels;
             }
-            std::vector<float> part;
+            SampleArray part;
             run->Convert(converted.data(), n, part);
             out.insert(out.end(), part.begin(), part.end());
         }
@@ -558,7 +558,7 @@ struct AudioFileDecoder::Impl {
     // Appends what the converter of the run still holds and ends the run.
     void EndRun(std::vector<float>& out) {
         if (!run) return;
-        std::vector<float> rest;
+        SampleArray rest;
         run->Flush(rest);
         out.insert(out.end(), rest.begin(), rest.end());
         run.reset();

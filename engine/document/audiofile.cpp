@@ -15,6 +15,7 @@
 
 #include "engine/document/audiodecoder.h"
 #include "engine/document/formatconverter.h"
+#include "platform/rtl/bufferpool.h"
 #include "platform/rtl/scopeguard.h"
 
 namespace {
@@ -165,6 +166,8 @@ TAudioFile2::~TAudioFile2() {
     worker_.reset();
     encoder_.reset();
     file_.reset();
+    // As after CloseFile, the buffers kept for further blocks are let go.
+    bufferpool::Trim();
 }
 
 // --- Reading ------------------------------------------------------------------
@@ -441,6 +444,9 @@ void TAudioFile2::AbandonFile() {
 }
 
 void TAudioFile2::CloseFile() {
+    // The run of blocks ends here: the buffers kept for the next block go
+    // back to the system.
+    const TScopeGuard trim([] { bufferpool::Trim(); });
     reader_.reset();
     readBuffer_ = std::vector<float>();
     readOffset_ = 0;

@@ -124,7 +124,7 @@ private:
     // The format of the blocks the open writer takes.
     int writeRate_ = 0;
     int writeChannels_ = 0;
-    std::vector<float> converted_;
+    SampleArray converted_;
     // Flag 0: the thread that converts and encodes the blocks.
     std::unique_ptr<BlockWorker> worker_;
 

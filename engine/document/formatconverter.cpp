@@ -43,7 +43,7 @@ std::int64_t FormatConverter::OutputLength(std::int64_t count, int inRate, int o
         std::llround(static_cast<long double>(count) * outRate / inRate));
 }
 
-void FormatConverter::Emit(const float* data, std::int64_t frames, std::vector<float>& out) {
+void FormatConverter::Emit(const float* data, std::int64_t frames, SampleArray& out) {
     const std::size_t at = out.size();
     out.insert(out.end(), data, data + frames * outChannels_);
     outTotal_ += frames;
@@ -57,7 +57,7 @@ void FormatConverter::Emit(const float* data, std::int64_t frames, std::vector<f
         if (!std::isfinite(out[i])) out[i] = std::isnan(out[i]) ? 0.0f : out[i] > 0 ? kLargest : -kLargest;
 }
 
-void FormatConverter::Convert(const float* in, std::int64_t count, std::vector<float>& out) {
+void FormatConverter::Convert(const float* in, std::int64_t count, SampleArray& out) {
     out.clear();
     inTotal_ += count;
     if (!swr_) {
@@ -80,7 +80,7 @@ void FormatConverter::Convert(const float* in, std::int64_t count, std::vector<f
     }
 }
 
-void FormatConverter::Flush(std::vector<float>& out) {
+void FormatConverter::Flush(SampleArray& out) {
     out.clear();
     const std::int64_t total = OutputLength(inTotal_, inRate_, outRate_);
     if (swr_) {

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/audiotypes.h"
+
 struct SwrContext;
 
 class FormatConverter {
@@ -26,20 +28,20 @@ public:
 
     // Converts count input frames; out receives the output frames (replacing
     // its contents).
-    void Convert(const float* in, std::int64_t count, std::vector<float>& out);
+    void Convert(const float* in, std::int64_t count, SampleArray& out);
     // The frames still inside the converter at the end of the stream,
     // trimmed or padded to the exact total length.
-    void Flush(std::vector<float>& out);
+    void Flush(SampleArray& out);
 
     // Frames that count input frames become.
     static std::int64_t OutputLength(std::int64_t count, int inRate, int outRate);
 
 private:
-    void Emit(const float* data, std::int64_t frames, std::vector<float>& out);
+    void Emit(const float* data, std::int64_t frames, SampleArray& out);
 
     int inRate_, inChannels_, outRate_, outChannels_;
     SwrContext* swr_ = nullptr;
     std::int64_t inTotal_ = 0;
     std::int64_t outTotal_ = 0;
-    std::vector<float> buffer_;
+    SampleArray buffer_;
 };

@@ -45,8 +45,8 @@ const HeaderlessFormat* HeaderlessFormatFor(const std::wstring& path) {
     return nullptr;
 }
 
-std::vector<float> DecodeG726(const std::uint8_t* data, std::size_t size, int bitsPerCode, bool highBitsFirst) {
-    std::vector<float> out;
+SampleArray DecodeG726(const std::uint8_t* data, std::size_t size, int bitsPerCode, bool highBitsFirst) {
+    SampleArray out;
     if (size == 0) return out;
     const AVCodec* decoder = avcodec_find_decoder(highBitsFirst ? AV_CODEC_ID_ADPCM_G726 : AV_CODEC_ID_ADPCM_G726LE);
     if (!decoder) throw EAudioError(L"the G.726 decoder is missing");
@@ -150,7 +150,7 @@ Coefficients FramePredictor(const float* x, double& energy, double& residual) {
 // code within its byte: the variance across places, summed over the lags,
 // enters as its logarithm. Codes in the right order leave a residual whose
 // correlations are the same at every place.
-std::optional<double> PackingScore(const std::vector<float>& samples, int bitsPerCode) {
+std::optional<double> PackingScore(const SampleArray& samples, int bitsPerCode) {
     const std::size_t places = bitsPerCode == 2 ? 4 : bitsPerCode == 4 ? 2 : 0;
     // The Hann window's power: a frame's windowed energy over its mean square.
     constexpr double kWindowedFrame = 0.375 * kFrame;

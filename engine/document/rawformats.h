@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/audiotypes.h"
+
 struct HeaderlessFormat {
     // FFmpeg's demuxer for the stream and the codec that decodes it.
     const char* demuxer;
@@ -37,7 +39,7 @@ const HeaderlessFormat* HeaderlessFormatFor(const std::wstring& path);
 // or 40 kbit/s at 8000 Hz), packed from the high bits of each byte first
 // when highBitsFirst, else from the low bits. Raises EAudioError when the
 // decoder cannot be set up.
-std::vector<float> DecodeG726(const std::uint8_t* data, std::size_t size, int bitsPerCode, bool highBitsFirst);
+SampleArray DecodeG726(const std::uint8_t* data, std::size_t size, int bitsPerCode, bool highBitsFirst);
 
 // The seconds at the start of a G.726 stream that decide its packing.
 constexpr int kG726PackingSeconds = 8;

@@ -44,37 +44,37 @@ std::unique_ptr<Processor> MakeMixStereo(const AudioFormat& Format, float LeftFr
                                                 share(RightFromLeft), share(RightFromRight));
 }
 
-std::vector<float> MonoToStereo(std::span<const float> Data) {
+FloatArray MonoToStereo(std::span<const float> Data) {
     CheckValues(2.0 * double(Data.size()), L"The block is too long to be made stereo.");
-    std::vector<float> out(Data.size() * 2);
+    FloatArray out(Data.size() * 2);
     for (std::size_t i = 0; i < Data.size(); ++i) out[2 * i] = out[2 * i + 1] = Data[i];
     return out;
 }
 
-std::vector<float> ExtractChannel(std::span<const float> Data, int Channels, int Index) {
+FloatArray ExtractChannel(std::span<const float> Data, int Channels, int Index) {
     if (Channels < 1 || Index < 0 || Index >= Channels)
         throw EDspError(L"Channel %d of %d channels does not exist.", {Index, Channels});
     const std::size_t nch = static_cast<std::size_t>(Channels);
     if (Data.size() % nch != 0)
         throw EDspError(L"A block of %u values is not a whole number of %d-channel frames.",
                         {Size(Data), Channels});
-    std::vector<float> out(Data.size() / nch);
+    FloatArray out(Data.size() / nch);
     for (std::size_t n = 0; n < out.size(); ++n) out[n] = Data[n * nch + std::size_t(Index)];
     return out;
 }
 
-std::vector<float> ExtractLeftChannel(std::span<const float> Data) {
+FloatArray ExtractLeftChannel(std::span<const float> Data) {
     return ExtractChannel(Data, 2, 0);
 }
 
-std::vector<float> ExtractRightChannel(std::span<const float> Data) {
+FloatArray ExtractRightChannel(std::span<const float> Data) {
     return ExtractChannel(Data, 2, 1);
 }
 
-std::vector<float> InterleaveChannels(std::span<const float> Left, std::span<const float> Right) {
+FloatArray InterleaveChannels(std::span<const float> Left, std::span<const float> Right) {
     const std::size_t frames = std::max(Left.size(), Right.size());
     CheckValues(2.0 * double(frames), L"The channels are too long to be interleaved.");
-    std::vector<float> out(frames * 2, 0.0f);
+    FloatArray out(frames * 2, 0.0f);
     for (std::size_t n = 0; n < Left.size(); ++n) out[2 * n] = Left[n];
     for (std::size_t n = 0; n < Right.size(); ++n) out[2 * n + 1] = Right[n];
     return out;

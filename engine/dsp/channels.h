@@ -26,17 +26,17 @@ std::unique_ptr<Processor> MakeMixStereo(const AudioFormat& Format, float LeftFr
 // --- Buffer helpers --------------------------------------------------------
 
 // A mono block as interleaved stereo: every value twice.
-std::vector<float> MonoToStereo(std::span<const float> Data);
+FloatArray MonoToStereo(std::span<const float> Data);
 // Channel Index (0-based) of an interleaved block of Channels channels.
 // EDspError when Data is not a whole number of frames or Index is out of
 // range.
-std::vector<float> ExtractChannel(std::span<const float> Data, int Channels, int Index);
+FloatArray ExtractChannel(std::span<const float> Data, int Channels, int Index);
 // The left (first) and right (second) channel of interleaved stereo; an odd
 // length raises EDspError.
-std::vector<float> ExtractLeftChannel(std::span<const float> Data);
-std::vector<float> ExtractRightChannel(std::span<const float> Data);
+FloatArray ExtractLeftChannel(std::span<const float> Data);
+FloatArray ExtractRightChannel(std::span<const float> Data);
 // Two single channels interleaved as stereo; the shorter one is padded with
 // silence to the longer one's length.
-std::vector<float> InterleaveChannels(std::span<const float> Left, std::span<const float> Right);
+FloatArray InterleaveChannels(std::span<const float> Left, std::span<const float> Right);
 
 }  // namespace dsp

@@ -167,7 +167,7 @@ private:
     float mix_, reverbGain_, feedback_;
     float damp_ = 0, loopScale_ = 1;
     std::vector<std::size_t> tapDelays_;
-    std::vector<float> tapGains_;
+    FloatArray tapGains_;
     std::vector<ChannelState> channels_;
 };
 

@@ -57,7 +57,7 @@ Processor::Processor(const AudioFormat& Format) : format_(Format) { CheckFormat(
 
 Processor::~Processor() = default;
 
-void Processor::Process(std::span<const float> In, std::vector<float>& Out) {
+void Processor::Process(std::span<const float> In, FloatArray& Out) {
     if (In.size() % Channels() != 0)
         throw EDspError(L"A block of %u values is not a whole number of %d-channel frames.",
                         {static_cast<std::uint64_t>(In.size()), format_.Channels});
@@ -68,7 +68,7 @@ void Processor::Process(std::span<const float> In, std::vector<float>& Out) {
     Saturate(Out.data() + at, Out.size() - at);
 }
 
-void Processor::Flush(std::vector<float>& Out, bool Tail) {
+void Processor::Flush(FloatArray& Out, bool Tail) {
     if (flushed_) return;
     flushed_ = true;
     const std::size_t at = Out.size();
@@ -76,7 +76,7 @@ void Processor::Flush(std::vector<float>& Out, bool Tail) {
     Saturate(Out.data() + at, Out.size() - at);
 }
 
-void Processor::ApplyWhole(std::vector<float>& Data, const Progress& OnProgress) {
+void Processor::ApplyWhole(FloatArray& Data, const Progress& OnProgress) {
     if (Data.size() % Channels() != 0)
         throw EDspError(L"A block of %u values is not a whole number of %d-channel frames.",
                         {static_cast<std::uint64_t>(Data.size()), format_.Channels});
@@ -87,9 +87,9 @@ void Processor::ApplyWhole(std::vector<float>& Data, const Progress& OnProgress)
     if (OnProgress) OnProgress(100);
 }
 
-void Processor::DoFlush(std::vector<float>&, bool) {}
+void Processor::DoFlush(FloatArray&, bool) {}
 
-void Processor::DoApplyWhole(std::vector<float>& Data, const Progress& OnProgress) {
+void Processor::DoApplyWhole(FloatArray& Data, const Progress& OnProgress) {
     // The result is written over the signal as it comes, into the frames
     // already read: a second buffer of the signal's size would cost more
     // than many effects' own work, its memory being touched for the first
@@ -97,7 +97,7 @@ void Processor::DoApplyWhole(std::vector<float>& Data, const Progress& OnProgres
     // given (an effect with a longer result has its own).
     const std::size_t nch = Channels();
     const std::size_t frames = Data.size() / nch;
-    std::vector<float> out;
+    FloatArray out;
     std::size_t placed = 0;  // values of the result written into Data
     const auto place = [&](std::size_t Room) {
         if (out.size() > Room - placed) throw EDspError(L"The effect gave more samples than it was given.");
@@ -122,13 +122,13 @@ void Processor::DoApplyWhole(std::vector<float>& Data, const Progress& OnProgres
 // InPlaceProcessor
 // ---------------------------------------------------------------------------
 
-void InPlaceProcessor::DoProcess(const float* In, std::size_t Frames, std::vector<float>& Out) {
+void InPlaceProcessor::DoProcess(const float* In, std::size_t Frames, FloatArray& Out) {
     const std::size_t at = Out.size();
     Out.insert(Out.end(), In, In + Frames * Channels());
     ProcessInPlace(Out.data() + at, Frames);
 }
 
-void InPlaceProcessor::DoFlush(std::vector<float>& Out, bool Tail) {
+void InPlaceProcessor::DoFlush(FloatArray& Out, bool Tail) {
     if (!Tail) return;
     const std::size_t chunk = static_cast<std::size_t>(Format().SampleRate);
     const std::size_t maxFrames = static_cast<std::size_t>(kMaxTailSeconds * Rate());
@@ -147,7 +147,7 @@ void InPlaceProcessor::DoFlush(std::vector<float>& Out, bool Tail) {
     }
 }
 
-void InPlaceProcessor::DoApplyWhole(std::vector<float>& Data, const Progress& OnProgress) {
+void InPlaceProcessor::DoApplyWhole(FloatArray& Data, const Progress& OnProgress) {
     const std::size_t frames = Data.size() / Channels();
     for (std::size_t done = 0; done < frames;) {
         const std::size_t n = std::min(kChunkFrames, frames - done);

@@ -40,6 +40,7 @@
 #include <span>
 #include <vector>
 
+#include "platform/rtl/bufferpool.h"
 #include "platform/rtl/sysutils.h"
 
 namespace dsp {
@@ -93,7 +94,7 @@ public:
     // Processes the next block of a stream and appends to Out what is ready
     // (effects with latency give less than they get until Flush). In must be
     // a whole number of frames (EDspError otherwise) and must not alias Out.
-    void Process(std::span<const float> In, std::vector<float>& Out);
+    void Process(std::span<const float> In, FloatArray& Out);
 
     // Ends the stream: appends the frames still held back, so that the stream
     // has given exactly its input length times the length ratio. With Tail,
@@ -101,25 +102,25 @@ public:
     // (at most 60 seconds); a ring-out that would take Out beyond kMaxValues
     // is refused with EEffectRefused, Out left as it was before the tail.
     // The processor is spent afterwards.
-    void Flush(std::vector<float>& Out, bool Tail = false);
+    void Flush(FloatArray& Out, bool Tail = false);
 
     // Runs the effect over a complete signal with fresh state and replaces
     // Data by the result (see the top of this file). Call it on a new
     // processor only. Progress, when given, is reported as the work goes on.
-    void ApplyWhole(std::vector<float>& Data, const Progress& OnProgress = {});
+    void ApplyWhole(FloatArray& Data, const Progress& OnProgress = {});
 
 protected:
     std::size_t Channels() const { return static_cast<std::size_t>(format_.Channels); }
     double Rate() const { return format_.SampleRate; }
 
     // The block, Frames frames long; append the output to Out.
-    virtual void DoProcess(const float* In, std::size_t Frames, std::vector<float>& Out) = 0;
+    virtual void DoProcess(const float* In, std::size_t Frames, FloatArray& Out) = 0;
     // Default: nothing held back, no tail.
-    virtual void DoFlush(std::vector<float>& Out, bool Tail);
+    virtual void DoFlush(FloatArray& Out, bool Tail);
     // Default: Process in chunks of about a second, then Flush without tail,
     // the result written over Data as it comes; for effects whose result is
     // no longer than their input.
-    virtual void DoApplyWhole(std::vector<float>& Data, const Progress& OnProgress);
+    virtual void DoApplyWhole(FloatArray& Data, const Progress& OnProgress);
 
 private:
     AudioFormat format_;
@@ -139,9 +140,9 @@ protected:
     // above -100 dB. Default false (nothing to ring out).
     virtual bool Ringing() const { return false; }
 
-    void DoProcess(const float* In, std::size_t Frames, std::vector<float>& Out) override;
-    void DoFlush(std::vector<float>& Out, bool Tail) override;
-    void DoApplyWhole(std::vector<float>& Data, const Progress& OnProgress) override;
+    void DoProcess(const float* In, std::size_t Frames, FloatArray& Out) override;
+    void DoFlush(FloatArray& Out, bool Tail) override;
+    void DoApplyWhole(FloatArray& Data, const Progress& OnProgress) override;
 };
 
 // Parameter checks shared by the effects.

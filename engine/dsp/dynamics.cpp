@@ -69,10 +69,13 @@ public:
           held_(lookAhead_ * Channels(), 0.0f) {
         const double rate = Clamp(Params.Rate, 1, 100) / 100;
         floorDb_ = rate < 1 ? std::max(-120.0, 20 * std::log10(1 - rate)) : -120.0;
+        // The level at the threshold, a little above it so that every level
+        // whose dB value is below the threshold lies below it too.
+        thresholdPower_ = std::pow(10.0, threshold_ / 10) * (1 + 1e-9);
     }
 
 protected:
-    void DoProcess(const float* In, std::size_t Frames, std::vector<float>& Out) override {
+    void DoProcess(const float* In, std::size_t Frames, FloatArray& Out) override {
         const std::size_t nch = Channels();
         // Every frame but those that fill the look-ahead is given back.
         const std::size_t waiting =
@@ -90,20 +93,34 @@ protected:
             // The gain meets the frame that entered lookAhead_ frames ago, so
             // it has opened by the time a sound starts; it starts open and
             // moves once the level has seen that far ahead.
+            // The level decays towards zero in silence and the gain towards
+            // 0 dB while the gate is open; both would end as subnormal
+            // numbers, every operation on which is many times slower. Values
+            // that small change no result (the level is read with 1e-30
+            // added), so they are taken as zero.
+            if (power_ < kNegligiblePower) power_ = 0;
             float* slot = held_.data() + slot_ * nch;
             if (position_ >= lookAhead_) {
-                const double below = threshold_ - PowerDb(power_);
-                const double target = below > 0 ? std::max(floorDb_, -3 * below) : 0.0;
+                // The logarithm only below the threshold: at or above it the
+                // target is 0 dB.
+                double target = 0.0;
+                if (power_ < thresholdPower_) {
+                    const double below = threshold_ - PowerDb(power_);
+                    target = below > 0 ? std::max(floorDb_, -3 * below) : 0.0;
+                }
                 gainDb_ += gain[target < gainDb_] * (target - gainDb_);
-                const float g = gainDb_ < 0 ? float(AmplitudeOfDb(gainDb_)) : 1.0f;
+                if (gainDb_ > kNegligibleDb) gainDb_ = 0;
+                // A gain this close to 0 dB rounds to a factor of exactly 1
+                // as a float, so the exponential is only taken below it.
+                const float g = gainDb_ < kUnityDb ? float(AmplitudeOfDb(gainDb_)) : 1.0f;
                 for (std::size_t c = 0; c < nch; ++c) *out++ = slot[c] * g;
             }
             for (std::size_t c = 0; c < nch; ++c) slot[c] = f[c];
             if (++slot_ == lookAhead_) slot_ = 0;
         }
     }
-    void DoFlush(std::vector<float>& Out, bool) override {
-        const std::vector<float> silence(lookAhead_ * Channels(), 0.0f);
+    void DoFlush(FloatArray& Out, bool) override {
+        const FloatArray silence(lookAhead_ * Channels(), 0.0f);
         DoProcess(silence.data(), lookAhead_, Out);
     }
 
@@ -112,11 +129,16 @@ private:
     // the gain opens as fast as the level rises and looks 3 ms ahead, time
     // enough for both to settle before a sound starts.
     static constexpr double kRiseMs = 0.5, kFallMs = 10, kLookAheadMs = 3;
+    // exp(0.1151 x -1e-7) = 1 - 1.2e-8, nearer to 1 than to the float below
+    // it (1 - 6e-8): the factor of any gain above kUnityDb is 1.0f.
+    static constexpr double kUnityDb = -1e-7;
+    // Far below what changes a float result, far above the subnormals.
+    static constexpr double kNegligibleDb = -1e-30, kNegligiblePower = 1e-60;
 
     double threshold_, rise_, fall_, close_, open_;
-    double floorDb_;
+    double floorDb_, thresholdPower_;
     std::size_t lookAhead_;
-    std::vector<float> held_;
+    FloatArray held_;
     std::size_t slot_ = 0;  // the frame of held_ that entered lookAhead_ frames ago
     double power_ = 0, gainDb_ = 0;
     std::uint64_t position_ = 0;

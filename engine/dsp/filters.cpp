@@ -38,7 +38,7 @@ private:
     BiquadChain chain_;
     double gain_;
     double mix_;
-    std::vector<float> dry_;
+    FloatArray dry_;
 };
 
 std::unique_ptr<Processor> Unchanged(const AudioFormat& Format) {

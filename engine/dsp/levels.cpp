@@ -35,22 +35,22 @@ public:
 
 protected:
     // Transforms the complete signal in place.
-    virtual void Transform(std::vector<float>& Data) = 0;
+    virtual void Transform(FloatArray& Data) = 0;
 
-    void DoProcess(const float* In, std::size_t Frames, std::vector<float>&) override {
+    void DoProcess(const float* In, std::size_t Frames, FloatArray&) override {
         CheckValues(static_cast<double>(held_.size()) + static_cast<double>(Frames * Channels()),
                     L"The stream is too long to be held in memory for this effect.");
         held_.insert(held_.end(), In, In + Frames * Channels());
     }
-    void DoFlush(std::vector<float>& Out, bool) override {
+    void DoFlush(FloatArray& Out, bool) override {
         Transform(held_);
         Out.insert(Out.end(), held_.begin(), held_.end());
         held_ = {};
     }
-    void DoApplyWhole(std::vector<float>& Data, const Progress&) override { Transform(Data); }
+    void DoApplyWhole(FloatArray& Data, const Progress&) override { Transform(Data); }
 
 private:
-    std::vector<float> held_;
+    FloatArray held_;
 };
 
 class NormalizeProcessor final : public WholeSignalProcessor {
@@ -60,9 +60,9 @@ public:
           linked_(Linked) {}
 
 protected:
-    void Transform(std::vector<float>& Data) override {
+    void Transform(FloatArray& Data) override {
         const std::size_t nch = Channels();
-        std::vector<float> peaks(nch, 0.0f);
+        FloatArray peaks(nch, 0.0f);
         for (std::size_t i = 0; i < Data.size(); ++i)
             peaks[i % nch] = std::max(peaks[i % nch], std::fabs(Data[i]));
         if (linked_) std::fill(peaks.begin(), peaks.end(), *std::max_element(peaks.begin(), peaks.end()));
@@ -81,7 +81,7 @@ protected:
                 for (std::size_t c = 0; c < nch; ++c) Data[i + c] = static_cast<float>(Data[i + c] * gains[c]);
             return;
         }
-        const std::vector<float> narrow(gains.begin(), gains.end());
+        const FloatArray narrow(gains.begin(), gains.end());
         for (std::size_t i = 0; i < Data.size(); i += nch)
             for (std::size_t c = 0; c < nch; ++c) Data[i + c] *= narrow[c];
     }
@@ -96,7 +96,7 @@ public:
     using WholeSignalProcessor::WholeSignalProcessor;
 
 protected:
-    void Transform(std::vector<float>& Data) override {
+    void Transform(FloatArray& Data) override {
         const std::size_t nch = Channels(), frames = Data.size() / nch;
         for (std::size_t a = 0, b = frames; a + 1 < b; ++a) {
             --b;
@@ -122,7 +122,7 @@ protected:
             for (std::size_t c = 0; c < nch; ++c) Data[n * nch + c] *= g;
         }
     }
-    void DoApplyWhole(std::vector<float>& Data, const Progress& OnProgress) override {
+    void DoApplyWhole(FloatArray& Data, const Progress& OnProgress) override {
         total_ = Data.size() / Channels();
         InPlaceProcessor::DoApplyWhole(Data, OnProgress);
     }
@@ -166,7 +166,7 @@ protected:
     }
 
 private:
-    std::vector<float> factors_;
+    FloatArray factors_;
 };
 
 }  // namespace

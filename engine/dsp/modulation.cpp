@@ -178,7 +178,7 @@ public:
           lines_(Channels(), DelayLine(latency_ + std::size_t(std::ceil(SwingFrames)) + 4)) {}
 
 protected:
-    void DoProcess(const float* In, std::size_t Frames, std::vector<float>& Out) override {
+    void DoProcess(const float* In, std::size_t Frames, FloatArray& Out) override {
         const std::size_t nch = Channels();
         sines_.resize(nch * kSweepBlock);
         for (std::size_t from = 0; from < Frames; from += kSweepBlock) {
@@ -200,9 +200,9 @@ protected:
             }
         }
     }
-    void DoFlush(std::vector<float>& Out, bool) override {
+    void DoFlush(FloatArray& Out, bool) override {
         // Exactly the held-back frames come out of latency_ more frames.
-        const std::vector<float> silence(latency_ * Channels(), 0.0f);
+        const FloatArray silence(latency_ * Channels(), 0.0f);
         DoProcess(silence.data(), silence.size() / Channels(), Out);
     }
 

@@ -50,7 +50,7 @@ std::uint64_t Scale(std::uint64_t Frames, const SpeedRatio& R) {
 
 // Makes the stream's total exactly Expected frames: drops frames from the end
 // of Out (only those appended since From) or pads it with silence.
-void FitTotal(std::vector<float>& Out, std::size_t From, std::uint64_t Given,
+void FitTotal(FloatArray& Out, std::size_t From, std::uint64_t Given,
               std::uint64_t Expected, std::size_t Channels) {
     if (Given > Expected) {
         const std::size_t extra = std::size_t(Given - Expected) * Channels;
@@ -79,16 +79,16 @@ public:
     ~SpeedProcessor() override { swr_free(&swr_); }
 
 protected:
-    void DoProcess(const float* In, std::size_t Frames, std::vector<float>& Out) override {
+    void DoProcess(const float* In, std::size_t Frames, FloatArray& Out) override {
         inFrames_ += Frames;
         Convert(In, Frames, Out);
     }
-    void DoFlush(std::vector<float>& Out, bool) override {
+    void DoFlush(FloatArray& Out, bool) override {
         const std::size_t from = Out.size();
         Convert(nullptr, 0, Out);
         FitTotal(Out, from, outFrames_, Scale(inFrames_, ratio_), Channels());
     }
-    void DoApplyWhole(std::vector<float>& Data, const Progress& OnProgress) override {
+    void DoApplyWhole(FloatArray& Data, const Progress& OnProgress) override {
         const double frames = double(Data.size() / Channels());
         const double values = frames * double(ratio_.out) / double(ratio_.in) * double(Channels());
         CheckValues(values, L"The speed change would make the sound too long to hold in memory.");
@@ -98,7 +98,7 @@ protected:
             Processor::DoApplyWhole(Data, OnProgress);
             return;
         }
-        std::vector<float> out;
+        FloatArray out;
         out.reserve(std::size_t(values) + 64 * Channels());
         const std::size_t total = Data.size() / Channels();
         for (std::size_t done = 0; done < total;) {
@@ -113,7 +113,7 @@ protected:
 
 private:
     // Feeds Frames frames (none: drains the resampler) and appends the output.
-    void Convert(const float* In, std::size_t Frames, std::vector<float>& Out) {
+    void Convert(const float* In, std::size_t Frames, FloatArray& Out) {
         const std::size_t nch = Channels();
         for (std::size_t done = 0;;) {
             // At most 64k frames per call keeps the counts in int and the
@@ -136,7 +136,7 @@ private:
 
     SpeedRatio ratio_;
     SwrContext* swr_ = nullptr;
-    std::vector<float> scratch_;
+    FloatArray scratch_;
     std::uint64_t inFrames_ = 0, outFrames_ = 0;
 };
 
@@ -163,7 +163,7 @@ public:
     }
 
 protected:
-    void DoProcess(const float* In, std::size_t Frames, std::vector<float>& Out) override {
+    void DoProcess(const float* In, std::size_t Frames, FloatArray& Out) override {
         inFrames_ += Frames;
         for (std::size_t done = 0; done < Frames;) {
             const std::size_t n = std::min<std::size_t>(Frames - done, 1 << 16);
@@ -172,7 +172,7 @@ protected:
             Receive(Out);
         }
     }
-    void DoFlush(std::vector<float>& Out, bool) override {
+    void DoFlush(FloatArray& Out, bool) override {
         const std::size_t from = Out.size();
         stretch_.flush();
         Receive(Out);
@@ -186,7 +186,7 @@ private:
     // far: at low rates it can deliver a whole sequence before it has been
     // given one, and those frames wait in held_ until input catches up (or
     // are dropped at the end), so that the length stays exact.
-    void Receive(std::vector<float>& Out) {
+    void Receive(FloatArray& Out) {
         const std::size_t nch = Channels();
         auto emit = [&](const float* data, std::size_t frames) {
             const std::size_t n = std::min<std::uint64_t>(frames, inFrames_ - outFrames_);
@@ -207,8 +207,8 @@ private:
     }
 
     soundtouch::SoundTouch stretch_;
-    std::vector<float> buffer_;
-    std::vector<float> held_;
+    FloatArray buffer_;
+    FloatArray held_;
     std::uint64_t inFrames_ = 0, outFrames_ = 0;
 };
 

@@ -320,7 +320,7 @@ SampleRope TAudioEditor2::ToDocumentFormat(const SampleRope& samples, int channe
     RopeReader reader(samples, channels);
     const std::int64_t total = RopeLength(samples);
     RopeBuilder builder(doc_.channels(), FormatConverter::OutputLength(total, sampleRate, doc_.sampleRate()));
-    std::vector<float> in(static_cast<std::size_t>(kChunkFrames * channels)), out;
+    SampleArray in(static_cast<std::size_t>(kChunkFrames * channels)), out;
     while (std::int64_t n = reader.Read(in.data(), kChunkFrames)) {
         converter.Convert(in.data(), n, out);
         builder.Append(out.data(), static_cast<std::int64_t>(out.size()) / doc_.channels());
@@ -395,7 +395,7 @@ void TAudioEditor2::SaveFile(const std::wstring& FileName, bool SelectionOnly, i
                                   encoder->channels());
         const std::int64_t total = RopeLength(samples);
         RopeReader reader(samples, state.channels);
-        std::vector<float> in(static_cast<std::size_t>(kChunkFrames * state.channels)), out;
+        SampleArray in(static_cast<std::size_t>(kChunkFrames * state.channels)), out;
         while (std::int64_t n = reader.Read(in.data(), kChunkFrames)) {
             converter.Convert(in.data(), n, out);
             encoder->Write(out.data(), static_cast<std::int64_t>(out.size()) / encoder->channels());
@@ -429,7 +429,7 @@ void TAudioEditor2::ConvertFormat(int SampleRate, int Channels) {
         RopeReader reader(state.samples, state.channels);
         const std::int64_t total = RopeLength(state.samples);
         RopeBuilder builder(Channels, FormatConverter::OutputLength(total, state.sampleRate, SampleRate));
-        std::vector<float> in(static_cast<std::size_t>(kChunkFrames * state.channels)), out;
+        SampleArray in(static_cast<std::size_t>(kChunkFrames * state.channels)), out;
         while (std::int64_t n = reader.Read(in.data(), kChunkFrames)) {
             converter.Convert(in.data(), n, out);
             builder.Append(out.data(), static_cast<std::int64_t>(out.size()) / Channels);

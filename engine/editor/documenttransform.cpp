@@ -53,7 +53,7 @@ public:
         const int nch = map_.channels, k = map_.readCount();
         RopeReader reader(state_.samples, nch, from_, frames_);
         RopeBuilder builder(nch, resultFrames);
-        std::vector<float> in(static_cast<std::size_t>(kEffectChunkFrames * nch)), sub, out;
+        FloatArray in(static_cast<std::size_t>(kEffectChunkFrames * nch)), sub, out;
         for (std::int64_t done = 0; done < frames_;) {
             const std::int64_t n = reader.Read(in.data(), std::min(kEffectChunkFrames, frames_ - done));
             if (n == 0) break;
@@ -80,7 +80,7 @@ public:
 
 private:
     // Appends the processor's output, merged with the untouched channels.
-    void Emit(const std::vector<float>& out, RopeBuilder& builder) {
+    void Emit(const FloatArray& out, RopeBuilder& builder) {
         const int nch = map_.channels, k = map_.readCount();
         const std::int64_t n = static_cast<std::int64_t>(out.size()) / k;
         if (n == 0) return;

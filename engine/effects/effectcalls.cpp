@@ -47,8 +47,8 @@ EffectCall HighPass(float Frequency, float Mix) {
                 [=](const AudioFormat& f) { return dsp::MakeHighPass(f, {Frequency, Mix}); });
 }
 
-EffectCall Equalizer(const std::vector<float>& Gains, const std::vector<float>& Frequencies) {
-    std::vector<float> values = Gains;
+EffectCall Equalizer(const FloatArray& Gains, const FloatArray& Frequencies) {
+    std::vector<float> values(Gains.begin(), Gains.end());
     values.insert(values.end(), Frequencies.begin(), Frequencies.end());
     // The length of the gains tells the two arrays apart in the values.
     values.push_back(float(Gains.size()));
@@ -185,10 +185,10 @@ EffectCall Invert() {
     return Call(L"ApplyInvert", {}, [](const AudioFormat& f) { return dsp::MakeInvert(f); });
 }
 
-EffectCall Envelope(const std::vector<float>& Factors) {
+EffectCall Envelope(const FloatArray& Factors) {
     EffectCall call;
     call.name = L"ApplyEnvelope";
-    call.values = Factors;
+    call.values.assign(Factors.begin(), Factors.end());
     call.make = [=](const AudioFormat& f, std::uint64_t total) {
         return dsp::MakeEnvelope(f, Factors, total);
     };

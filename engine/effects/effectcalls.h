@@ -53,7 +53,7 @@ EffectCall Amplify(float Gain);
 EffectCall Normalize(float PeakLevel, int Flags);
 EffectCall Compressor(float Threshold, float Rate, float Mix);
 EffectCall HighPass(float Frequency, float Mix);
-EffectCall Equalizer(const std::vector<float>& Gains, const std::vector<float>& Frequencies);
+EffectCall Equalizer(const FloatArray& Gains, const FloatArray& Frequencies);
 EffectCall Echo(float DelayTime, float MixDepth, float FeedbackGain);
 EffectCall Reverb(float DelayTime, float MixDepth, float FeedbackGain, float ReverbGain,
                   float ReverbFrequency, int Taps);
@@ -80,6 +80,6 @@ EffectCall LowPass(float Frequency, float Steepness);
 EffectCall LowShelf(float Gain, float Frequency, float Steepness);
 EffectCall HighShelf(float Gain, float Frequency, float Steepness);
 EffectCall Invert();
-EffectCall Envelope(const std::vector<float>& Factors);
+EffectCall Envelope(const FloatArray& Factors);
 
 }  // namespace effectcalls

@@ -343,7 +343,7 @@ void TTextToAudio2::SynthesizeToFile(const std::wstring& Text, const std::wstrin
     // channel, which costs a fraction of resampling every channel, and the
     // writer gets the file's own format.
     FormatConverter resampler(state.sampleRate, 1, sampleRate_, 1);
-    std::vector<float> resampled;
+    SampleArray resampled;
     TAudioFile2 writer;
     writer.SetInputFormat(sampleRate_, channels_);
     writer.SetWavFormat(sampleRate_, channels_, BitsPerSample);

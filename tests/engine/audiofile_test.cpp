@@ -12,6 +12,7 @@
 #include "engine/editor/audioeditor.h"
 #include "engine/document/audiofile.h"
 #include "engine/document/audioinformation.h"
+#include "platform/rtl/bufferpool.h"
 #include "tests/support/testaudio.h"
 #include "tests/engine/testformats.h"
 
@@ -85,6 +86,36 @@ TEST(FileReader, OneSecondBlocksOfALongFileEqualTheDocumentsDecode) {
         reader.CloseFile();
         reader.CloseFile();
     }
+}
+
+TEST(FileReader, BlocksReuseTheBufferOfTheBlockFreedBeforeAndClosingGivesItBack) {
+    const std::wstring path = testaudio::ScratchFile(L"blocks.wav");
+    const SampleArray tone = testaudio::Quantized(testaudio::Tone(44100, 2, 44100 * 5, 440.0), 16);
+    testaudio::WriteWav(path, testaudio::WavEncoding::S16, 44100, 2, tone);
+    const std::size_t liveBefore = bufferpool::GetCounts().live;
+    TAudioFile2 reader;
+    reader.OpenForReading(path, 0, 1);
+    const int per = 2 * 44100;
+    // A block kept while the next is read: the two never share memory.
+    const SampleArray held = reader.ReadSamples(per);
+    std::size_t at = held.size();
+    const float* reused = nullptr;
+    for (int n = 1; n < 5; ++n) {
+        const SampleArray block = reader.ReadSamples(per);
+        ASSERT_EQ(block.size(), std::size_t(per));
+        EXPECT_NE(block.data(), held.data());
+        EXPECT_TRUE(std::equal(block.begin(), block.end(), tone.begin() + std::ptrdiff_t(at))) << n;
+        at += block.size();
+        // Each takes the buffer of the one freed just before it.
+        if (n == 1) reused = block.data();
+        else EXPECT_EQ(block.data(), reused) << n;
+    }
+    EXPECT_TRUE(std::equal(held.begin(), held.end(), tone.begin()));
+    EXPECT_TRUE(reader.ReadSamples(per).empty());
+    EXPECT_GE(bufferpool::GetCounts().kept, 1u);
+    reader.CloseFile();
+    EXPECT_EQ(bufferpool::GetCounts().kept, 0u);
+    EXPECT_EQ(bufferpool::GetCounts().live, liveBefore + 1) << "only the block still held";
 }
 
 TEST(FileReader, BitRateLengthAndBlocksOfOddSizes) {

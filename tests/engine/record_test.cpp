@@ -84,7 +84,7 @@ TEST(SilenceGate, DeliversSoundWithItsAttackAndReleaseOnly) {
         for (std::size_t at = 0; at < input.size(); at += 7)
             gate.Process(input.data() + at, std::min<std::size_t>(7, input.size() - at), out);
         gate.Finish(out);
-        EXPECT_EQ(Letters(out), c.delivered);
+        EXPECT_EQ(Letters(SampleArray(out.begin(), out.end())), c.delivered);
     }
 }
 

@@ -1,6 +1,10 @@
 // The compressor and the noise reduction.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
 #include "engine/dsp/dynamics.h"
 #include "tests/enginedsp/signals.h"
 
@@ -97,6 +101,59 @@ TEST(NoiseReduction, LowersTheGapsBelowTheThresholdAndKeepsTheBursts) {
                 }
             }
         }
+    }
+}
+
+// The gain law frame by frame, written plainly with the C library: the level
+// follows the loudest channel's square (rising over 0.5 ms, falling over
+// 10 ms), the gain aims 3 dB lower for each dB below the threshold (no lower
+// than the floor), closing over the RMS time and opening over 0.5 ms, and
+// meets the frame that entered 3 ms earlier.
+Signal ReferenceNoiseReduction(const Signal& In, const NoiseReductionParams& P) {
+    const double rate = kStereo.SampleRate;
+    const auto smoothing = [&](double ms) { return 1 - std::exp(-1000.0 / (ms * rate)); };
+    const double rise = smoothing(0.5), fall = smoothing(10), open = rise, close = smoothing(P.RmsTime);
+    const double floorDb = std::max(-120.0, 20 * std::log10(1 - P.Rate / 100.0));
+    const std::size_t lookAhead = std::size_t(std::lround(3 * rate / 1000));
+    Signal padded = In;
+    padded.resize(In.size() + lookAhead * 2, 0.0f);
+    Signal out;
+    double power = 0, gainDb = 0;
+    for (std::size_t n = 0; n < padded.size() / 2; ++n) {
+        const double p = std::max(double(padded[2 * n]) * padded[2 * n], double(padded[2 * n + 1]) * padded[2 * n + 1]);
+        power += (p > power ? rise : fall) * (p - power);
+        if (n < lookAhead) continue;
+        const double below = P.Threshold - 10 * std::log10(power + 1e-30);
+        const double target = below > 0 ? std::max(floorDb, -3 * below) : 0.0;
+        gainDb += (target < gainDb ? close : open) * (target - gainDb);
+        const float g = gainDb < 0 ? float(std::pow(10.0, gainDb / 20)) : 1.0f;
+        for (std::size_t c = 0; c < 2; ++c) out.push_back(padded[2 * (n - lookAhead) + c] * g);
+    }
+    return out;
+}
+
+TEST(NoiseReduction, FollowsItsGainLawThroughTheThresholdAndDigitalSilence) {
+    // A tone whose level sweeps from -80 dB up through the threshold to
+    // -6 dB and back down, then a second of digital silence (the level
+    // decays towards nothing), then the tone again at once.
+    const std::size_t frames = 44100;
+    const Signal tone = Sine(700, 1.0, 3 * frames, kStereo);
+    Signal in(tone.size(), 0.0f);
+    for (std::size_t n = 0; n < frames; ++n) {
+        const double db = -80 + 74 * std::sin(std::numbers::pi * double(n) / double(frames));
+        for (std::size_t c = 0; c < 2; ++c) in[2 * n + c] = float(tone[2 * n + c] * std::pow(10.0, db / 20));
+    }
+    for (std::size_t i = 4 * frames; i < tone.size(); ++i) in[i] = tone[i] * 0.5f;
+    for (const NoiseReductionParams p : {NoiseReductionParams{-13, 99, 55}, NoiseReductionParams{-40, 50, 10}}) {
+        const Signal out = Whole([&] { return MakeNoiseReduction(kStereo, p); }, in);
+        const Signal expected = ReferenceNoiseReduction(in, p);
+        ASSERT_EQ(out.size(), expected.size());
+        // The same up to rounding: the gains may differ in the last place of
+        // a float where the library's logarithm and exponential do.
+        std::size_t off = 0;
+        for (std::size_t i = 0; i < out.size(); ++i)
+            off += std::fabs(out[i] - expected[i]) > 2.5e-7f * std::fabs(expected[i]);
+        EXPECT_EQ(off, 0u) << "threshold " << p.Threshold;
     }
 }
 

@@ -11,16 +11,16 @@
 
 namespace dsptest {
 
-using Signal = std::vector<float>;
+using Signal = FloatArray;
 
 // The format most tests use.
 inline const dsp::AudioFormat kStereo{44100, 2};
 
 // The equalizer's test bands: centres in Hz and their gains in dB.
-inline const std::vector<float> kCentres = {31.25f, 62.5f, 125, 250, 500, 1000,
-                                            2000, 4000, 6000, 9000, 12000, 16000};
-inline const std::vector<float> kGains = {0.3f, 1.2f, -0.5f, 0, 0.8f, -1.8f,
-                                          1.8f, 0.4f, -0.2f, 0.6f, 1.0f, -1.0f};
+inline const FloatArray kCentres = {31.25f, 62.5f, 125, 250, 500, 1000,
+                                    2000, 4000, 6000, 9000, 12000, 16000};
+inline const FloatArray kGains = {0.3f, 1.2f, -0.5f, 0, 0.8f, -1.8f,
+                                  1.8f, 0.4f, -0.2f, 0.6f, 1.0f, -1.0f};
 
 // --- Generators ---------------------------------------------------------------
 

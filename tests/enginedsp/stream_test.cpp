@@ -19,8 +19,8 @@ using namespace dsptest;
 
 namespace {
 
-const std::vector<float> kBandCentres = {31.25f, 62.5f, 125, 250, 500, 1000,
-                                         2000, 4000, 6000, 9000, 12000, 16000};
+const FloatArray kBandCentres = {31.25f, 62.5f, 125, 250, 500, 1000,
+                                 2000, 4000, 6000, 9000, 12000, 16000};
 
 struct Named {
     std::string name;
@@ -29,8 +29,8 @@ struct Named {
 
 // Effects that must give exactly the same samples in blocks as at once.
 std::vector<Named> ExactStreamEffects(const AudioFormat& f, std::size_t TotalFrames) {
-    static const std::vector<float> gains = {0.3f, 1.2f, -0.5f, 0, 0.8f, -1.8f,
-                                             1.8f, 0.4f, -0.2f, 0.6f, 1.0f, -1.0f};
+    static const FloatArray gains = {0.3f, 1.2f, -0.5f, 0, 0.8f, -1.8f,
+                                     1.8f, 0.4f, -0.2f, 0.6f, 1.0f, -1.0f};
     return {
         {"high-pass", [=] { return MakeHighPass(f, {200, 100}); }},
         {"low-pass", [=] { return MakeLowPass(f, {3000, 100}); }},
@@ -126,7 +126,7 @@ public:
     using Processor::Processor;
 
 protected:
-    void DoProcess(const float* In, std::size_t Frames, std::vector<float>& Out) override {
+    void DoProcess(const float* In, std::size_t Frames, FloatArray& Out) override {
         Out.insert(Out.end(), In, In + Frames * Channels());
         Out.insert(Out.end(), In, In + Frames * Channels());
     }

@@ -37,14 +37,14 @@ float Param(fuzz::Bytes& bytes) {
     }
 }
 
-bool AllFinite(const std::vector<float>& s) {
+bool AllFinite(const FloatArray& s) {
     for (float v : s)
         if (!std::isfinite(v)) return false;
     return true;
 }
 
 std::unique_ptr<Processor> Make(int kind, const AudioFormat& f, fuzz::Bytes& b, std::uint64_t frames,
-                                std::vector<float>& bands) {
+                                FloatArray& bands) {
     auto p = [&] { return Param(b); };
     switch (kind) {
         case 0: return MakeHighPass(f, {p(), p()});
@@ -111,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The processor's parameters come first, so that the seed of an effect
     // keeps its parameters whatever the signal.
     const std::size_t paramsAt = size - bytes.Left();
-    std::vector<float> bands;
+    FloatArray bands;
     float speed = 100;
     {
         fuzz::Bytes probe(data + paramsAt, size - paramsAt);
@@ -129,7 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // may be given), any finite floats within +-4 (tiny ones too), or any
     // finite floats at all (a document amplified again and again holds
     // values up to the largest float, which must not overflow).
-    std::vector<float> signal(frames * std::size_t(format.Channels));
+    FloatArray signal(frames * std::size_t(format.Channels));
     const int signalKind = bytes.Byte() % 4;
     for (float& v : signal) {
         if (signalKind % 2 == 1) {
@@ -144,7 +144,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool tail = bytes.Flag();
 
     const std::uint64_t expected = kind == 24 ? SpeedChangeFrames(frames, speed) : frames;
-    std::vector<float> out = signal;
+    FloatArray out = signal;
     try {
         whole->ApplyWhole(out);
     } catch (const EEffectRefused&) {
@@ -157,7 +157,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The same effect again, in blocks.
     fuzz::Bytes again(data + paramsAt, paramsEnd - paramsAt);
     std::unique_ptr<Processor> stream = Make(kind, format, again, frames, bands);
-    std::vector<float> streamed;
+    FloatArray streamed;
     try {
         for (std::size_t at = 0, i = 0; at < frames; ++i) {
             const std::size_t n = std::min(blocks[i % blocks.size()], frames - at);

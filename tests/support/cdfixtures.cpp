@@ -30,8 +30,8 @@ void CdFixtureAudioSector(const TCdFixtureDiscData& disc, std::uint32_t sector, 
     }
 }
 
-std::vector<float> CdFixtureTrackSamples(char letter, int number) {
-    std::vector<float> samples;
+FloatArray CdFixtureTrackSamples(char letter, int number) {
+    FloatArray samples;
     const TCdFixtureDiscData* disc = CdFixtureDisc(letter);
     if (!disc) return samples;
     std::vector<std::uint8_t> sector(2352);

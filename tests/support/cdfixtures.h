@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/controls/testseams.h"
+#include "platform/rtl/bufferpool.h"
 
 #include <cstdint>
 #include <memory>
@@ -39,7 +40,7 @@ void CdFixtureAudioSector(const TCdFixtureDiscData& disc, std::uint32_t sector, 
 // The samples of audio track number of letter's disc as the editor holds
 // them: both channels of each frame, 16 bits scaled by 1/32768. Empty when
 // the disc has no such track.
-std::vector<float> CdFixtureTrackSamples(char letter, int number);
+FloatArray CdFixtureTrackSamples(char letter, int number);
 
 // A fixture disc answering as the drive's disc does (an empty drive as a
 // drive without a disc).
