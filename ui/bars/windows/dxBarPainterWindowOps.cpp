@@ -356,15 +356,15 @@ void TdxBarPainter::DrawButtonArrow(TdxBarItemControlDrawParams* drawParams, con
     if (!IsFlatButtonState() && drawParams->DropDownOpen && (arrowR.right - arrowR.left > 9 || menu))
         OffsetRect(&arrowR, 1, 1);
     HDC dc = drawParams->DrawCanvas->GetHandle();
-    const bool enabledPressed = drawParams->EnabledLook && drawParams->PressedLook;
+    const bool pressed = IsButtonArrowDrawnPressed(drawParams);
     if (menu) {
         const auto* buttonParams = dynamic_cast<TdxBarButtonLikeControlDrawParams*>(drawParams);
         const int size = buttonParams ? buttonParams->ArrowHeight : drawParams->OwnerControl->BarWindow()->ArrowHeight();
-        DrawMenuArrow(dc, arrowR, 0, size, IsButtonArrowDrawnPressed(drawParams) || drawParams->SelectedLook,
-                      drawParams->EnabledLook, IsFlatButtonState(), GetArrowColor(drawParams));
+        DrawMenuArrow(dc, arrowR, 0, size, pressed, drawParams->EnabledLook, IsFlatButtonState(),
+                      GetArrowColor(drawParams));
     } else {
-        DrawDropDownArrow(dc, arrowR, 1, drawParams->EnabledLook || enabledPressed,
-                          IsButtonArrowDrawnPressed(drawParams), IsFlatButtonState(), GetArrowColor(drawParams));
+        DrawDropDownArrow(dc, arrowR, 1, drawParams->EnabledLook, pressed, IsFlatButtonState(),
+                          GetArrowColor(drawParams));
     }
 }
 
