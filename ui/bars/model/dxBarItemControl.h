@@ -13,8 +13,8 @@
 // buttons, the sub-items, the edits and combos) overrides the virtual
 // operations below, declared in their table order. The base control
 // measures itself (view levels, glyph source, style font, heights and
-// widths); its drawing, click, hints and fading keep neutral bodies
-// (nothing drawn, nothing run) until the controls draw. A control that has
+// widths) and paints in its style font (Paint; Draw itself is the concrete
+// controls'); its click, hints and fading keep neutral bodies. A control that has
 // no bar window (the model works without windows) ignores the notifications
 // of its link and item.
 //

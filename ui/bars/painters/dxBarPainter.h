@@ -16,13 +16,12 @@
 // The order of the operations below is their table order; descendants
 // override them by that order. The bodies here are the base rules of the
 // bar windows, their non-client frames, captions, marks and size grips, the
-// dock sites and the menu windows, and the measuring of items. Operations
-// that read a bar window are defined beside the window class
+// dock sites and the menu windows, and the measuring and drawing of items.
+// Operations that read a bar window are defined beside the window class
 // (ui/bars/windows/dxBarPainterWindowOps.cpp), since this folder lies below
 // it. Operations that need the menu windows, dock sites or toolbar windows
-// themselves, and the drawing of items, are declared in their places and
-// keep a neutral body until those classes exist; nothing calls them before
-// then.
+// themselves are declared in their places and keep a neutral body until
+// those classes exist.
 //
 // Arguments: Brush 0 means "no brush" wherever a colour comes with it; a
 // painter never frees a brush it did not make. Paint types: 0 horizontal
