@@ -271,6 +271,14 @@ void TdxCustomNavBar::SetFocusedObject(IdxNavBarAccessibilityHelper* value) {
     if (value) value->GetNavBarHelper()->FocusStateChanged(true);
 }
 
+void TdxCustomNavBar::CheckFocusedObject() {
+    if (!focusedObject_ || IsDestroying()) return;
+    IdxNavBarAccessibilityHelper* object = focusedObject_;
+    object->AddRef();
+    const TScopeGuard release([object] { object->Release(); });
+    if (!object->CanTakeFocus(false)) object->GiveUpFocus();
+}
+
 void TdxCustomNavBar::AccessibilityHelperReleased(TdxNavBarCustomAccessibilityHelper* helper) {
     if (!focusedObject_ || focusedObject_->GetNavBarHelper() != helper) return;
     IdxNavBarAccessibilityHelper* released = focusedObject_;
@@ -603,6 +611,8 @@ void TdxCustomNavBar::Dispatch(TMessage& message) {
             return;
         }
         case CM_HINTSHOW: HandleHintShow(message); return;
+        case CM_DIALOGKEY: HandleDialogKey(message); return;
+        case CM_DIALOGCHAR: HandleDialogChar(message); return;
         default: TcxControl::Dispatch(message); return;
     }
 }
@@ -704,12 +714,126 @@ void TdxCustomNavBar::MouseLeave(TControl* control) {
 }
 
 void TdxCustomNavBar::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+    const TPoint p{x, y};
+    TdxNavBarViewInfo* viewInfo = ViewInfo();
+    IdxNavBarAccessibilityHelper* object = nullptr;
+    if (!RectContainsPoint(viewInfo->TopScrollButtonRect, p) && !RectContainsPoint(viewInfo->BottomScrollButtonRect, p))
+        object = ObjectAtPoint(RootAccessibleObject()->GetNavBarHelper(), ClientToScreen(p));
+    // Held while the handlers run: they may release it.
+    if (object) object->AddRef();
+    const TScopeGuard release([object] {
+        if (object) object->Release();
+    });
     const TcxObjectLife life(this);
     TcxControl::MouseDown(button, shift, x, y);
     if (!life.Alive()) return;
     mouseDownShift_ = shift;
-    mouseDownPoint_ = TPoint{x, y};
+    mouseDownPoint_ = p;
     Controller()->MouseDown(button, shift, mouseDownPoint_);
+    if (!life.Alive()) return;
+    if (object && object->GetNavBarHelper()->IsOwnerObjectLive() && object->CanTakeFocus(false))
+        SetFocusedObject(object);
+}
+
+void TdxCustomNavBar::KeyDown(WORD& key, TShiftState shift) {
+    keyDownSeen_ = true;
+    const TcxObjectLife life(this);
+    TcxControl::KeyDown(key, shift);
+    if (!life.Alive()) return;
+    BYTE direction = 0;
+    switch (key) {
+        case VK_LEFT: direction = fdLeft; break;
+        case VK_RIGHT: direction = fdRight; break;
+        case VK_UP: direction = fdUp; break;
+        case VK_DOWN: direction = fdDown; break;
+        default: break;
+    }
+    if (direction != 0) {
+        IdxNavBarAccessibilityHelper* next = nullptr;
+        if (focusedObject_)
+            focusedObject_->FindNeighbour(direction, next);
+        else
+            RootAccessibleObject()->FindNeighbour(fdDown, next);
+        if (next) SetFocusedObject(next);
+        return;
+    }
+    if (key == 0 || !focusedObject_) return;
+    IdxNavBarAccessibilityHelper* object = focusedObject_;
+    object->AddRef();
+    const TScopeGuard release([object] { object->Release(); });
+    object->HandleKeyDown(key, shift);
+}
+
+void TdxCustomNavBar::KeyPress(wchar_t& key) {
+    const TcxObjectLife life(this);
+    TcxControl::KeyPress(key);
+    if (!life.Alive() || key == 0 || !focusedObject_) return;
+    IdxNavBarAccessibilityHelper* object = focusedObject_;
+    object->AddRef();
+    const TScopeGuard release([object] { object->Release(); });
+    object->HandleKeyPress(key);
+}
+
+void TdxCustomNavBar::KeyUp(WORD& key, TShiftState shift) {
+    const TcxObjectLife life(this);
+    TcxControl::KeyUp(key, shift);
+    if (!life.Alive()) {
+        key = 0;
+        return;
+    }
+    if (!keyDownSeen_ || key == 0 || key == VK_RETURN || !focusedObject_) return;
+    keyDownSeen_ = false;
+    IdxNavBarAccessibilityHelper* object = focusedObject_;
+    object->AddRef();
+    const TScopeGuard release([object] { object->Release(); });
+    object->HandleKeyUp(key, shift);
+    if (!life.Alive()) key = 0;
+}
+
+void TdxCustomNavBar::DoEnter() {
+    const TcxObjectLife life(this);
+    TcxControl::DoEnter();
+    if (!life.Alive() || focusedObject_) return;
+    IdxNavBarAccessibilityHelper* first = nullptr;
+    RootAccessibleObject()->FindNeighbour(fdFirst, first);
+    if (first) SetFocusedObject(first);
+}
+
+void TdxCustomNavBar::FocusChanged() {
+    const TcxObjectLife life(this);
+    TcxControl::FocusChanged();
+    if (life.Alive() && focusedObject_) focusedObject_->FocusStateChanged(false);
+}
+
+void TdxCustomNavBar::HandleDialogKey(TMessage& message) {
+    if (message.WParam == VK_RETURN && Focused() && KeyDataToShiftState(message.LParam) == 0 && focusedObject_) {
+        IdxNavBarAccessibilityHelper* object = focusedObject_;
+        object->AddRef();
+        const TScopeGuard release([object] { object->Release(); });
+        WORD key = VK_RETURN;
+        object->HandleKeyUp(key, 0);
+        message.Result = 1;
+        return;
+    }
+    TcxControl::Dispatch(message);
+}
+
+void TdxCustomNavBar::HandleDialogChar(TMessage& message) {
+    if (CanFocus() && MayFocus()) {
+        const auto key = static_cast<wchar_t>(message.WParam);
+        if (TdxNavBarGroup* group = ViewInfo()->GetGroupWithAccel(key)) {
+            message.Result = 1;
+            ClickGroup(group);
+            return;
+        }
+        TdxNavBarItemLink* link = ViewInfo()->GetLinkWithAccel(key);
+        if (link && link->IsItemEnabled()) {
+            message.Result = 1;
+            ClickLink(link);
+            return;
+        }
+    }
+    TcxControl::Dispatch(message);
 }
 
 void TdxCustomNavBar::MouseMove(TShiftState shift, int x, int y) {
