@@ -103,6 +103,10 @@ TRect TdxNavBarCustomAccessibilityHelper::ElementScreenRect(int) {
     return RectOffset(GetBounds(), origin.x, origin.y);
 }
 
+TcxAccessibleObjectProperties TdxNavBarCustomAccessibilityHelper::GetSupportedProperties(int childID) {
+    return TcxAccessibilityHelper::GetSupportedProperties(childID) | aopLocation;
+}
+
 bool TdxNavBarCustomAccessibilityHelper::CanTakeFocus(bool initial) {
     if (!IsLive() || navBar_->HasState(csDestroying)) return false;
     if (ElementState(0) & (kInvisible | kUnavailable)) return false;

@@ -97,6 +97,8 @@ public:
     int ElementState(int childID) override;
     // GetBounds on the screen while the object is visible, else empty.
     TRect ElementScreenRect(int childID) override;
+    // The location, so that clients read ElementScreenRect.
+    TcxAccessibleObjectProperties GetSupportedProperties(int childID) override;
 
     // Virtual operations, in order ---------------------------------------------
     // False while the bar is being destroyed and while the object is
