@@ -42,8 +42,23 @@ public:
         return false;
     }
     bool HasNavigableChildren() override { return !children_.empty(); }
+    // A scrolled container: the extent that does not fit, its first
+    // child's screen top.
+    void SetScroll(int range, int origin) {
+        scrolls_ = true;
+        range_ = range;
+        origin_ = origin;
+    }
+    bool GetChildScroll(int& range, int& origin) override {
+        range = range_;
+        origin = origin_;
+        return scrolls_;
+    }
 
 private:
+    bool scrolls_ = false;
+    int range_ = 0;
+    int origin_ = 0;
     TRect rect_;
     bool initial_;
     TFakeObject* parent_ = nullptr;
@@ -103,6 +118,22 @@ TEST(NavBarDirectionalSearch, FirstObjectIsTopmostInitialTargetShownInItsContain
     root.Add(TRect{0, 120, 200, 130});
     const TRect above{0, -200, 200, 0};
     EXPECT_EQ(DirectionalSearch(&root, nullptr, above, fdDown), expected);
+}
+
+TEST(NavBarDirectionalSearch, ScrolledContainerIsSeenUnrolled) {
+    // A link container showing three links, a fourth scrolled out below it
+    // where the next group's caption lies; the caption is aligned with the
+    // current link, the hidden link is not.
+    TFakeObject root{TRect{0, -20, 200, 100}};
+    TFakeObject* links = root.Add(TRect{0, 0, 200, 60});
+    links->SetScroll(20, 0);
+    links->Add(TRect{0, 0, 200, 20});
+    links->Add(TRect{0, 20, 200, 40});
+    TFakeObject* last = links->Add(TRect{0, 40, 200, 60});
+    TFakeObject* hidden = links->Add(TRect{0, 60, 190, 80});
+    TFakeObject* caption = root.Add(TRect{0, 60, 200, 80});
+    EXPECT_EQ(DirectionalSearch(&root, last, TRect{0, 40, 200, 60}, fdDown), hidden);
+    EXPECT_EQ(DirectionalSearch(&root, hidden, TRect{0, 60, 190, 80}, fdDown), caption);
 }
 
 TEST(NavBarDirectionalSearch, NoCandidateAnswersNothing) {
@@ -212,6 +243,55 @@ TEST_F(NavBarKeyboardTest, LinksOfView0) {
     EXPECT_EQ(ObjectAtPoint(HelperOf(bar->RootAccessibleObject()), bar->ClientToScreen(below)), nullptr);
 }
 
+// A bar whose key handlers the test calls as the window does.
+class TKeyNavBar : public TdxNavBar {
+public:
+    using TdxNavBar::TdxNavBar;
+    using TdxCustomNavBar::KeyDown;
+    using TdxCustomNavBar::KeyUp;
+};
+
+TEST_F(NavBarKeyboardTest, KeyUpThatFreesTheFormEndsWithKeyZero) {
+    auto* bar = new TKeyNavBar(form);
+    bar->SetParent(form);
+    bar->SetBounds(0, 0, 200, 300);
+    bar->SetTabStop(true);
+    TdxNavBarItemLink* link = AddLink(bar, AddGroup(bar));
+    link->Item()->OnClick = [this](TObject*) {
+        TObject::Free(form);
+        form = nullptr;
+    };
+    bar->SetFocus();
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return bar->Focused(); }));
+    bar->SetFocusedObject(link->IAccessibilityHelper());
+    WORD key = VK_SPACE;
+    bar->KeyDown(key, 0);
+    ASSERT_EQ(key, VK_SPACE);
+    bar->KeyUp(key, 0);
+    EXPECT_EQ(form, nullptr);
+    EXPECT_EQ(key, 0);
+}
+
+TEST_F(NavBarKeyboardTest, ExplorerBarScrollsTheFocusedLinkIn) {
+    TdxNavBar* bar = MakeNavBar(8, 120);
+    bar->SetTabStop(true);
+    TdxNavBarGroup* group = AddGroup(bar);
+    std::vector<TdxNavBarItemLink*> links;
+    for (int i = 0; i < 12; ++i) links.push_back(AddLink(bar, group, L"Link " + std::to_wstring(i)));
+    bar->SetFocus();
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return bar->Focused(); }));
+    bar->Update();
+    ASSERT_TRUE(bar->ScrollBar()->Visible());
+    ASSERT_EQ(bar->ScrollPosition(), 0);
+    bar->SetFocusedObject(links.front()->IAccessibilityHelper());
+    for (std::size_t i = 1; i < links.size(); ++i) Key(WM_KEYDOWN, VK_DOWN);
+    EXPECT_EQ(Focused(bar), HelperOf(links.back()->IAccessibilityHelper()));
+    EXPECT_GT(bar->ScrollPosition(), 0);
+    const TRect r = links.back()->IAccessibilityHelper()->GetNavBarHelper()->GetBounds();
+    EXPECT_LE(r.bottom, bar->ClientHeight()) << inputtest::Text(r);
+    EXPECT_GE(r.top, 0) << inputtest::Text(r);
+}
+
 TEST_F(NavBarKeyboardTest, ExplorerBarCaptionKeys) {
     TdxNavBar* bar = MakeNavBar(8);
     bar->SetTabStop(true);
@@ -264,6 +344,8 @@ TEST_F(NavBarKeyboardTest, StatesAndIAccessible) {
         {"link without item", noItem->IAccessibilityHelper(), STATE_SYSTEM_UNAVAILABLE},
     };
     for (const Case& c : cases) EXPECT_EQ(state(c.helper), c.state) << c.name;
+    // The hidden group's objects are still counted.
+    EXPECT_EQ(HelperOf(hidden->IAccessibilityHelper())->ChildHelperCount(), 2);
 
     IAccessible* root = AccessibleOf(HelperOf(bar->RootAccessibleObject()));
     ASSERT_NE(root, nullptr);
@@ -299,6 +381,10 @@ TEST_F(NavBarKeyboardTest, PaneObjectStates) {
                   STATE_SYSTEM_INVISIBLE,
               0);
     EXPECT_TRUE(HelperOf(pane->ActiveGroupCaptionPanelAccessibilityHelper())->IsVisible());
+    // The groups show their controls: their links are out of reach.
+    EXPECT_NE(HelperOf(panel.quickEditGroup->LinkContainerIAccessibilityHelper())->ElementState(0) &
+                  STATE_SYSTEM_INVISIBLE,
+              0);
     quick->SetShowGroupCaptions(false);
     quick->Update();
     EXPECT_EQ(HelperOf(pane->ActiveGroupCaptionPanelAccessibilityHelper())->ElementState(0) &
