@@ -10,6 +10,29 @@
 
 #include "ui/foundation/core/cxClasses.h"
 #include "ui/foundation/graphics/dxThemeManager.h"
+
+namespace {
+
+// A reference on an accessible object (when there is one) for the length of
+// a scope: handlers run meanwhile may release the owner's.
+class THeldAccessibleObject {
+public:
+    explicit THeldAccessibleObject(IdxNavBarAccessibilityHelper* object) : object_(object) {
+        if (object_) object_->AddRef();
+    }
+    ~THeldAccessibleObject() {
+        if (object_) object_->Release();
+    }
+    THeldAccessibleObject(const THeldAccessibleObject&) = delete;
+    THeldAccessibleObject& operator=(const THeldAccessibleObject&) = delete;
+    IdxNavBarAccessibilityHelper* operator->() const { return object_; }
+
+private:
+    IdxNavBarAccessibilityHelper* object_;
+};
+
+}  // namespace
+
 #include "ui/foundation/messages/cxTimers.h"
 
 #include "platform/controls/forms.h"
@@ -273,9 +296,7 @@ void TdxCustomNavBar::SetFocusedObject(IdxNavBarAccessibilityHelper* value) {
 
 void TdxCustomNavBar::CheckFocusedObject() {
     if (!focusedObject_ || IsDestroying()) return;
-    IdxNavBarAccessibilityHelper* object = focusedObject_;
-    object->AddRef();
-    const TScopeGuard release([object] { object->Release(); });
+    const THeldAccessibleObject object(focusedObject_);
     if (!object->CanTakeFocus(false)) object->GiveUpFocus();
 }
 
@@ -719,11 +740,7 @@ void TdxCustomNavBar::MouseDown(TMouseButton button, TShiftState shift, int x, i
     IdxNavBarAccessibilityHelper* object = nullptr;
     if (!RectContainsPoint(viewInfo->TopScrollButtonRect, p) && !RectContainsPoint(viewInfo->BottomScrollButtonRect, p))
         object = ObjectAtPoint(RootAccessibleObject()->GetNavBarHelper(), ClientToScreen(p));
-    // Held while the handlers run: they may release it.
-    if (object) object->AddRef();
-    const TScopeGuard release([object] {
-        if (object) object->Release();
-    });
+    const THeldAccessibleObject held(object);
     const TcxObjectLife life(this);
     TcxControl::MouseDown(button, shift, x, y);
     if (!life.Alive()) return;
@@ -758,9 +775,7 @@ void TdxCustomNavBar::KeyDown(WORD& key, TShiftState shift) {
         return;
     }
     if (key == 0 || !focusedObject_) return;
-    IdxNavBarAccessibilityHelper* object = focusedObject_;
-    object->AddRef();
-    const TScopeGuard release([object] { object->Release(); });
+    const THeldAccessibleObject object(focusedObject_);
     object->HandleKeyDown(key, shift);
 }
 
@@ -768,9 +783,7 @@ void TdxCustomNavBar::KeyPress(wchar_t& key) {
     const TcxObjectLife life(this);
     TcxControl::KeyPress(key);
     if (!life.Alive() || key == 0 || !focusedObject_) return;
-    IdxNavBarAccessibilityHelper* object = focusedObject_;
-    object->AddRef();
-    const TScopeGuard release([object] { object->Release(); });
+    const THeldAccessibleObject object(focusedObject_);
     object->HandleKeyPress(key);
 }
 
@@ -783,9 +796,7 @@ void TdxCustomNavBar::KeyUp(WORD& key, TShiftState shift) {
     }
     if (!keyDownSeen_ || key == 0 || key == VK_RETURN || !focusedObject_) return;
     keyDownSeen_ = false;
-    IdxNavBarAccessibilityHelper* object = focusedObject_;
-    object->AddRef();
-    const TScopeGuard release([object] { object->Release(); });
+    const THeldAccessibleObject object(focusedObject_);
     object->HandleKeyUp(key, shift);
     if (!life.Alive()) key = 0;
 }
@@ -807,9 +818,7 @@ void TdxCustomNavBar::FocusChanged() {
 
 void TdxCustomNavBar::HandleDialogKey(TMessage& message) {
     if (message.WParam == VK_RETURN && Focused() && KeyDataToShiftState(message.LParam) == 0 && focusedObject_) {
-        IdxNavBarAccessibilityHelper* object = focusedObject_;
-        object->AddRef();
-        const TScopeGuard release([object] { object->Release(); });
+        const THeldAccessibleObject object(focusedObject_);
         WORD key = VK_RETURN;
         object->HandleKeyUp(key, 0);
         message.Result = 1;
