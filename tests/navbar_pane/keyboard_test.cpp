@@ -9,6 +9,7 @@
 #include "ui/navbar/views/dxNavBarNavigationPane.h"
 
 #include "platform/controls/controls.h"
+#include "tests/support/dibprobe.h"
 
 #include <memory>
 #include <string>
@@ -165,6 +166,20 @@ protected:
     static TdxNavBarNavigationPaneViewInfo* Pane(TdxNavBar* bar) {
         return static_cast<TdxNavBarNavigationPaneViewInfo*>(bar->ViewInfo());
     }
+    // Whether the link shows the dotted focus frame: every other pixel of
+    // the frame's top row in the link's font colour.
+    static bool ShowsFocusFrame(TdxNavBar* bar, TdxNavBarItemLink* link) {
+        bar->Update();
+        TdxNavBarLinkViewInfo* info = bar->ViewInfo()->GetLinkViewInfoByLink(link);
+        if (!info || RectIsEmpty(info->FocusRect)) return false;
+        const TRect frame = RectInflate(info->FocusRect, -1, -1);
+        testsupport::TDib dib(bar->Width(), bar->Height());
+        bar->PaintTo(dib.DC(), 0, 0);
+        const COLORREF color = static_cast<COLORREF>(ColorToRGB(info->FontColor()));
+        for (int x = frame.left; x < frame.right; ++x)
+            if ((x + frame.top) % 2 == 1 && !testsupport::Is(dib.At(x, frame.top), color)) return false;
+        return true;
+    }
 };
 
 TEST_F(NavBarKeyboardTest, CommandPanelFromTheKeyboard) {
@@ -221,8 +236,11 @@ TEST_F(NavBarKeyboardTest, LinksOfView0) {
     EXPECT_EQ(Focused(bar), HelperOf(group->CaptionPanelIAccessibilityHelper()));
     Key(WM_KEYDOWN, VK_DOWN);
     EXPECT_EQ(Focused(bar), HelperOf(first->IAccessibilityHelper()));
+    EXPECT_TRUE(ShowsFocusFrame(bar, first));
     Key(WM_KEYDOWN, VK_DOWN);
     EXPECT_EQ(Focused(bar), HelperOf(second->IAccessibilityHelper()));
+    EXPECT_FALSE(ShowsFocusFrame(bar, first));
+    EXPECT_TRUE(ShowsFocusFrame(bar, second));
 
     Key(WM_KEYDOWN, VK_SPACE);
     EXPECT_TRUE(second->IAccessibilityHelper()->IsPressed());
