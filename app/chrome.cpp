@@ -7,6 +7,8 @@
 #include "imaging/PngImageList.h"
 #include "imaging/PngSpeedButton.h"
 #include "imaging/RzPrgres.h"
+#include "ui/navbar/model/dxNavBar.h"
+#include "ui/navbar/model/dxNavBarCollns.h"
 #include "platform/controls/buttons.h"
 #include "platform/controls/comctrls.h"
 #include "platform/controls/extctrls.h"
@@ -166,14 +168,15 @@ TInterimChrome::TInterimChrome(TChromeHost host) : host_(std::move(host)) {
         };
     }
 
-    // The command panel: a plain panel on the left for now.
-    commandPanel_ = new TPanel(form);
-    commandPanel_->SetName(L"dxNavBarQuick");
-    commandPanel_->SetWidth(217);
-    commandPanel_->SetAlign(alLeft);
-    commandPanel_->SetCaption(L"");
-    commandPanel_->SetParent(form);
-    activeGroup_ = 0;
+    // The command panel.
+    TMainCommandPanel::THost panelHost;
+    panelHost.Form = form;
+    panelHost.FindAction = host_.FindAction;
+    if (host_.FindHandler) panelHost.EditFavorites = host_.FindHandler(L"dxNavBarFItemEditFavClick");
+    panelHost.FavoriteClick = [this](int position) {
+        if (OnFavoriteLinkClick) OnFavoriteLinkClick(position);
+    };
+    panel_ = std::make_unique<TMainCommandPanel>(std::move(panelHost));
 
     // The zoom pictures: eight 16 x 16 PNG pictures, read inside one update
     // of the list so that its icons are made once.
@@ -461,24 +464,10 @@ std::wstring TInterimChrome::PanelText(int bar, int panel) const {
 
 // --- Command panel ------------------------------------------------------------
 
-void TInterimChrome::SetCommandPanelVisible(bool visible) { commandPanel_->SetVisible(visible); }
-bool TInterimChrome::CommandPanelVisible() const { return commandPanel_->Visible(); }
-void TInterimChrome::SetCommandPanelLeft(bool left) { commandPanel_->SetAlign(left ? alLeft : alRight); }
-bool TInterimChrome::CommandPanelLeft() const { return commandPanel_->Align() == alLeft; }
-
-void TInterimChrome::SetActiveGroupIndex(int index) {
-    if (index >= 0 && index < GroupCount()) activeGroup_ = index;
-}
-
-bool TInterimChrome::QuickGroupVisible(const std::wstring& group) const {
-    auto it = quickGroups_.find(group);
-    return it == quickGroups_.end() || it->second;
-}
-
-bool TInterimChrome::QuickItemVisible(const std::wstring& action) const {
-    auto it = quickItems_.find(action);
-    return it == quickItems_.end() || it->second;
-}
+void TInterimChrome::SetCommandPanelVisible(bool visible) { panel_->SetVisible(visible); }
+bool TInterimChrome::CommandPanelVisible() const { return panel_->Visible(); }
+void TInterimChrome::SetCommandPanelLeft(bool left) { panel_->SetLeft(left); }
+bool TInterimChrome::CommandPanelLeft() const { return panel_->Left(); }
 
 // --- Small controls -----------------------------------------------------------
 
@@ -507,13 +496,14 @@ int TInterimChrome::MeterPercent(int meter) const { return meter < 0 || meter > 
 const wchar_t* const TInterimChrome::EditFavoritesCaption = MainCommand(L"dxNavBarFItemEditFavClick").Caption;
 
 bool TInterimChrome::ClickEditFavorites() {
-    std::function<void()> handler = host_.FindHandler ? host_.FindHandler(L"dxNavBarFItemEditFavClick") : nullptr;
-    if (!handler) return false;
-    handler();
+    if (!host_.FindHandler || !host_.FindHandler(L"dxNavBarFItemEditFavClick")) return false;
+    TdxNavBarGroup* group = panel_->Favorites()->Groups()->Items(1);
+    panel_->Favorites()->ClickLink(group->Link(0));
     return true;
 }
 
 void TInterimChrome::ClickFavoriteLink(int position) {
-    if (position < 0 || position >= static_cast<int>(favorites_.size())) return;
-    if (OnFavoriteLinkClick) OnFavoriteLinkClick(position);
+    TdxNavBarGroup* links = panel_->FavoritesLinks();
+    if (position < 0 || position >= links->LinkCount()) return;
+    panel_->Favorites()->ClickLink(links->Link(position));
 }

@@ -3,9 +3,9 @@
 // reaches all of them only through IMainChrome, the services it needs of
 // the bar manager, the status bar, the navigation bar and the small
 // controls. TInterimChrome implements it over native menus, plain status
-// bars, progress bars and buttons, and keeps the state it cannot draw
-// (toolbar buttons, Quick Edit groups, favourites links, the panel's font
-// and active group, the bar layout) so that tests can read it.
+// bars, progress bars and buttons and the command panel's navigation bars,
+// and keeps the state it cannot draw (toolbar buttons, the bar layout) so
+// that tests can read it.
 #pragma once
 
 #include <functional>
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "appmodel/favoritesfile.h"
+#include "app/commandpanel.h"
 #include "app/mainmenus.h"
 
 class TBasicAction;
@@ -133,8 +134,8 @@ struct TChromeHost {
 // drop-down entry becomes a sub-menu whose first entry runs the main part),
 // two status bars, the two level meters (gradient progress bars on black),
 // four PNG speed buttons with
-// the PNG image list of their pictures, and a plain panel for the command
-// panel. Toolbars are kept as data with their
+// the PNG image list of their pictures, and the command panel's navigation
+// bars (TMainCommandPanel). Toolbars are kept as data with their
 // items' state.
 class TInterimChrome : public IMainChrome {
 public:
@@ -166,17 +167,21 @@ public:
     bool CommandPanelVisible() const override;
     void SetCommandPanelLeft(bool left) override;
     bool CommandPanelLeft() const override;
-    int ActiveGroupIndex() const override { return activeGroup_; }
-    void SetActiveGroupIndex(int index) override;
-    int GroupCount() const override { return 2; }
-    void SetCommandPanelFont(const std::wstring& name) override { panelFont_ = name; }
-    std::wstring CommandPanelFont() const override { return panelFont_; }
-    void SetQuickGroupVisible(const std::wstring& group, bool visible) override { quickGroups_[group] = visible; }
-    bool QuickGroupVisible(const std::wstring& group) const override;
-    void SetQuickItemVisible(const std::wstring& action, bool visible) override { quickItems_[action] = visible; }
-    bool QuickItemVisible(const std::wstring& action) const override;
-    void SetFavoriteLinks(const std::vector<TFavoriteLink>& links) override { favorites_ = links; }
-    std::vector<TFavoriteLink> FavoriteLinks() const override { return favorites_; }
+    int ActiveGroupIndex() const override { return panel_->ActiveGroupIndex(); }
+    void SetActiveGroupIndex(int index) override { panel_->SetActiveGroupIndex(index); }
+    int GroupCount() const override { return panel_->GroupCount(); }
+    void SetCommandPanelFont(const std::wstring& name) override { panel_->SetFont(name); }
+    std::wstring CommandPanelFont() const override { return panel_->Font(); }
+    void SetQuickGroupVisible(const std::wstring& group, bool visible) override {
+        panel_->SetQuickGroupVisible(group, visible);
+    }
+    bool QuickGroupVisible(const std::wstring& group) const override { return panel_->QuickGroupVisible(group); }
+    void SetQuickItemVisible(const std::wstring& action, bool visible) override {
+        panel_->SetQuickItemVisible(action, visible);
+    }
+    bool QuickItemVisible(const std::wstring& action) const override { return panel_->QuickItemVisible(action); }
+    void SetFavoriteLinks(const std::vector<TFavoriteLink>& links) override { panel_->SetFavoriteLinks(links); }
+    std::vector<TFavoriteLink> FavoriteLinks() const override { return panel_->FavoriteLinks(); }
 
     void SetZoomButtonImage(int button, int image) override;
     int ZoomButtonImage(int button) const override;
@@ -191,7 +196,7 @@ public:
     // The native popup menu of that name (built on first use).
     TPopupMenu* PopupMenuOf(const std::wstring& name);
     TStatusBar* StatusBar(int bar) const { return bar == 1 ? status1_ : status2_; }
-    TPanel* CommandPanel() const { return commandPanel_; }
+    TMainCommandPanel& CommandPanel() const { return *panel_; }
     TPngSpeedButton* ZoomButton(int button) const { return zoom_[button]; }
     // Level meter 0 (LeftBar) or 1 (RightBar).
     TRzProgressBar* Meter(int meter) const { return meters_[meter]; }
@@ -204,15 +209,16 @@ public:
     int LayoutSaves() const { return layoutSaves_; }
     // Whether popups are only recorded (tests) or shown (the program).
     void SetShowPopups(bool show) { showPopups_ = show; }
-    // A click on the Favorites group's link at position (the panel draws
-    // no links yet): the links carry no handler or action, so the click
-    // reaches OnFavoriteLinkClick; a position the group has no link at
-    // does nothing.
+    // A click on the Favorites group's link at position, through the bar:
+    // the links carry no handler or action, so the click reaches
+    // OnFavoriteLinkClick; a position the group has no link at does
+    // nothing.
     void ClickFavoriteLink(int position);
     // The panel's "Edit Favorites..." item. It sits in a group of its own
     // below the Favorites group, so the links' reload neither drops it nor
     // moves a favorite's position; its click runs the main window's handler
-    // dxNavBarFItemEditFavClick (false when the window has none).
+    // dxNavBarFItemEditFavClick (false when the window has none). The
+    // click goes through the bar.
     static const wchar_t* const EditFavoritesCaption;
     bool ClickEditFavorites();
 
@@ -231,7 +237,7 @@ private:
     std::map<std::wstring, TPopupMenu*> popups_;
     TStatusBar* status1_ = nullptr;
     TStatusBar* status2_ = nullptr;
-    TPanel* commandPanel_ = nullptr;
+    std::unique_ptr<TMainCommandPanel> panel_;
     TRzProgressBar* meters_[2] = {nullptr, nullptr};
     TPngImageList* zoomImages_ = nullptr;
     TPngSpeedButton* zoom_[4] = {nullptr, nullptr, nullptr, nullptr};
@@ -244,10 +250,6 @@ private:
     std::vector<std::vector<TMenuItem*>> recentEntries_;
     std::vector<std::wstring> recent_;
     int capacity_ = 5;
-    int activeGroup_ = -1;
-    std::wstring panelFont_;
-    std::map<std::wstring, bool> quickGroups_, quickItems_;
-    std::vector<TFavoriteLink> favorites_;
     std::wstring lastPopup_;
     int layoutLoads_ = 0, layoutSaves_ = 0;
     bool showPopups_ = true;

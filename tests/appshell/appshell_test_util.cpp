@@ -12,6 +12,10 @@
 #include "platform/controls/extctrls.h"
 #include "platform/rtl/fileutils.h"
 #include "platform/rtl/sysutils.h"
+#include "tests/support/navbarenvironment.h"
+
+// The command panel's navigation bars need their units, as in the program.
+static const bool navBarStarted = testsupport::AddNavBarEnvironment();
 
 void DeleteTree(const std::wstring& folder) {
     if (folder.empty() || !DirectoryExists(folder)) return;
