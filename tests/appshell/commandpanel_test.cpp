@@ -4,6 +4,8 @@
 // actions, the styles' font, and the panel commands acting on the bar.
 #include "tests/appshell/appshell_test_util.h"
 
+#include <functional>
+
 #include "app/commandpanel.h"
 #include "platform/controls/actnlist.h"
 #include "platform/controls/forms.h"
@@ -116,6 +118,64 @@ TEST_F(CommandPanelTest, PanelCommandsHideAndMoveTheBarAndTheEditorTakesTheWidth
     Run(L"ActionBarOntheLeft");
     EXPECT_EQ(quick->Align(), alLeft);
     EXPECT_EQ(quick->Left(), 0);
+}
+
+// The Quick Edit bar's own groups and items in each document situation,
+// the same after a second idle pass.
+TEST_F(CommandPanelTest, QuickEditShowsWhatCanBeUsed) {
+    struct Case {
+        const char* situation;
+        std::function<void()> arrange;
+        std::vector<std::wstring> shownGroups;
+        std::vector<std::wstring> shownFiles;
+    };
+    const std::vector<Case> cases{
+        {"no document", [this] { ScriptDocument(0); }, {L"Files", L"Tools"},
+         {L"ActionOpenFile", L"ActionNewFile", L"ActionLoadCD"}},
+        {"a file without a selection", [this] { OpenDocument(Touch(L"doc.wav"), 44100); },
+         {L"Files", L"Edit", L"Effects", L"Tools", L"Bookmark"},
+         {L"ActionOpenFile", L"ActionNewFile", L"ActionLoadCD", L"ActionSaveFile", L"ActionSaveAs"}},
+        {"with a selection", [this] { ScriptDocument(44100, 100, 200); },
+         {L"Files", L"Edit", L"Effects", L"Tools", L"Bookmark", L"Region"},
+         {L"ActionOpenFile", L"ActionNewFile", L"ActionLoadCD", L"ActionSaveFile", L"ActionSaveAs"}},
+    };
+    TdxNavBar* edit = panel().Edit();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.situation);
+        c.arrange();
+        for (int pass = 0; pass < 2; ++pass) {
+            form->ActionListUpdate();
+            std::vector<std::wstring> groups, files;
+            for (int i = 0; i < edit->Groups()->Count(); ++i)
+                if (edit->Groups()->Items(i)->Visible()) groups.push_back(edit->Groups()->Items(i)->Caption());
+            TdxNavBarGroup* filesGroup = panel().QuickGroup(L"Files");
+            for (int i = 0; i < filesGroup->LinkCount(); ++i) {
+                TdxNavBarItem* item = filesGroup->Link(i)->Item();
+                if (item->Visible()) files.push_back(item->Action()->Name());
+            }
+            EXPECT_EQ(groups, c.shownGroups);
+            EXPECT_EQ(files, c.shownFiles);
+        }
+    }
+    // Undo possible shows the Undo item.
+    EXPECT_FALSE(panel().QuickItem(L"ActionUndo")->Visible());
+    log.AnswerAlways(L"IAudioEditor2.CanUndo", true);
+    form->ActionListUpdate();
+    EXPECT_TRUE(panel().QuickItem(L"ActionUndo")->Visible());
+}
+
+// A click on a visible Quick Edit link runs its action.
+TEST_F(CommandPanelTest, AQuickEditLinkClickRunsItsCommand) {
+    TDialogScript script;
+    const std::wstring path = Touch(L"song.wav");
+    script.AnswerFileDialog(TFileDialogAnswer{true, {path}, 0});
+    ScriptDocument(1000);
+    form->ActionListUpdate();
+    TdxNavBarGroup* files = panel().QuickGroup(L"Files");
+    ASSERT_EQ(files->Link(0)->Item(), panel().QuickItem(L"ActionOpenFile"));
+    panel().Edit()->ClickLink(files->Link(0));
+    EXPECT_EQ(script.FileDialogs().size(), 1u);
+    EXPECT_EQ(form->FFileName, path);
 }
 
 TEST_F(CommandPanelTest, AnIndexNamingNoGroupIsIgnored) {
