@@ -18,6 +18,9 @@
 #include "ui/foundation/messages/cxTimers.h"
 
 #include "platform/controls/dragdrop.h"
+#include "tests/support/dibprobe.h"
+
+#include <memory>
 
 namespace {
 
@@ -350,6 +353,44 @@ TEST_F(NavBarDragTest, HandlesAreTheSameBeforeAndAfterFiftyDrags) {
     testsupport::PumpFor(50);
     EXPECT_EQ(counts(), before);
     EXPECT_EQ(ends, 51);
+}
+
+TEST_F(NavBarDragTest, TheInsertionMarkAndTheTargetGroupsSelectionShowUnderTheDrag) {
+    MakeBar(0);
+    const auto render = [&] {
+        bar->Update();
+        auto dib = std::make_unique<testsupport::TDib>(bar->Width(), bar->Height());
+        bar->PaintTo(dib->DC(), 0, 0);
+        return dib;
+    };
+    TRealDrag drag;
+    ASSERT_TRUE(drag.Start(bar, LinkPoint(bar, a->Link(3))));
+    // The lower half of A1: between A1 and A2.
+    const TRect r = LinkRect(a->Link(1));
+    ASSERT_TRUE(drag.Over(bar, TPoint{Middle(r).x, r.bottom - 2}));
+    {
+        const auto dib = render();
+        const int right = bar->ViewInfo()->GetGroupViewInfoByGroup(a)->Rect.right;
+        for (TPoint p : {TPoint{r.left + 1, r.bottom - 2}, TPoint{r.left + 1, r.bottom + 2}, TPoint{r.left + 10, r.bottom},
+                         TPoint{(r.left + right) / 2, r.bottom}, TPoint{right - 2, r.bottom - 2}})
+            EXPECT_TRUE(testsupport::Is(dib->At(p.x, p.y), RGB(0, 0, 0))) << p.x << ", " << p.y;
+        EXPECT_FALSE(testsupport::Is(dib->At((r.left + right) / 2, r.bottom - 3), RGB(0, 0, 0)))
+            << "the line is one pixel high between the arrow ends";
+    }
+    ASSERT_TRUE(drag.Release());
+
+    // Group B over A's caption: the caption blended with clHighlight at 60.
+    const TRect caption = bar->ViewInfo()->GetGroupViewInfoByGroup(a)->CaptionRect;
+    const TPoint probe{caption.left + 3, caption.top + 3};
+    const testsupport::TRgb before = render()->At(probe.x, probe.y);
+    ASSERT_TRUE(drag.Start(bar, CaptionPoint(bar, b)));
+    ASSERT_TRUE(drag.Over(bar, CaptionPoint(bar, a)));
+    const COLORREF h = ColorToRGB(clHighlight);
+    const auto blend = [](int over, int under) { return static_cast<BYTE>((over * 60 + under * 195) / 255); };
+    const COLORREF mixed =
+        RGB(blend(GetRValue(h), before.r), blend(GetGValue(h), before.g), blend(GetBValue(h), before.b));
+    EXPECT_TRUE(testsupport::Near(render()->At(probe.x, probe.y), testsupport::RgbOf(mixed)));
+    ASSERT_TRUE(drag.Release());
 }
 
 // The command panel: the navigation pane's buttons reorder its groups; the
