@@ -574,6 +574,8 @@ private:
     // No drag runs, an armed group or link may be dragged, and (x, y) lies
     // more than 3 pixels from the press in X or in Y.
     bool CanStartDragAt(int x, int y) const;
+    // A pressed group and link dropped, each with a repaint.
+    void DropPress();
 
     TdxNavBarGroup* activeGroup_ = nullptr;
     int loadedActiveGroupIndex_ = -1;

@@ -90,40 +90,40 @@ TCursor TdxDragObject::GetDragCursor(bool accepted, int x, int y) {
 
 bool TdxCustomNavBar::IsDragging() const { return dxNavBarDragObject() || internalDragStarted_; }
 
-TdxNavBarGroup* TdxCustomNavBar::DraggedGroup() const {
+namespace {
+// A value of the drag in progress, or otherwise without one.
+template <class T>
+T OfDragObject(T (TdxNavBarDragObject::*get)() const, T otherwise) {
     TdxNavBarDragObject* dragObject = dxNavBarDragObject();
-    return dragObject ? dragObject->SourceGroup() : dragSourceGroup_;
+    return dragObject ? (dragObject->*get)() : otherwise;
+}
+}  // namespace
+
+TdxNavBarGroup* TdxCustomNavBar::DraggedGroup() const {
+    return OfDragObject(&TdxNavBarDragObject::SourceGroup, dragSourceGroup_);
 }
 
 TdxNavBarItemLink* TdxCustomNavBar::DraggedLink() const {
-    TdxNavBarDragObject* dragObject = dxNavBarDragObject();
-    return dragObject ? dragObject->SourceLink() : dragSourceLink_;
+    return OfDragObject(&TdxNavBarDragObject::SourceLink, dragSourceLink_);
 }
 
 TdxNavBarItem* TdxCustomNavBar::DraggedItem() const {
-    TdxNavBarDragObject* dragObject = dxNavBarDragObject();
-    return dragObject ? dragObject->DraggedItem() : nullptr;
+    return OfDragObject<TdxNavBarItem*>(&TdxNavBarDragObject::DraggedItem, nullptr);
 }
 
 TdxNavBarGroup* TdxCustomNavBar::DropTargetGroup() const {
-    TdxNavBarDragObject* dragObject = dxNavBarDragObject();
-    return dragObject ? dragObject->TargetGroup() : nullptr;
+    return OfDragObject<TdxNavBarGroup*>(&TdxNavBarDragObject::TargetGroup, nullptr);
 }
 
 TdxNavBarItemLink* TdxCustomNavBar::DropTargetLinkAfter() const {
-    TdxNavBarDragObject* dragObject = dxNavBarDragObject();
-    return dragObject ? dragObject->TargetLinkAfter() : nullptr;
+    return OfDragObject<TdxNavBarItemLink*>(&TdxNavBarDragObject::TargetLinkAfter, nullptr);
 }
 
 TdxNavBarItemLink* TdxCustomNavBar::DropTargetLinkBefore() const {
-    TdxNavBarDragObject* dragObject = dxNavBarDragObject();
-    return dragObject ? dragObject->TargetLinkBefore() : nullptr;
+    return OfDragObject<TdxNavBarItemLink*>(&TdxNavBarDragObject::TargetLinkBefore, nullptr);
 }
 
-int TdxCustomNavBar::DropTargetIndex() const {
-    TdxNavBarDragObject* dragObject = dxNavBarDragObject();
-    return dragObject ? dragObject->TargetIndex() : -1;
-}
+int TdxCustomNavBar::DropTargetIndex() const { return OfDragObject(&TdxNavBarDragObject::TargetIndex, -1); }
 
 bool TdxCustomNavBar::CanStartDragAt(int x, int y) const {
     if (IsDragging()) return false;
@@ -151,11 +151,7 @@ void TdxCustomNavBar::DoStartDrag(TDragObject*& dragObject) {
     if (!dragObject) EndInternalDrag();
 }
 
-void TdxCustomNavBar::DragOver(TObject* source, int x, int y, TDragState /*state*/, bool& accept) {
-    accept = false;
-    lastMousePoint_ = TPoint{x, y};
-    topScrollButtonPressed_ = false;
-    bottomScrollButtonPressed_ = false;
+void TdxCustomNavBar::DropPress() {
     if (pressedGroup_) {
         pressedGroup_ = nullptr;
         RequestLayout(lcRepaint);
@@ -164,6 +160,14 @@ void TdxCustomNavBar::DragOver(TObject* source, int x, int y, TDragState /*state
         pressedLink_ = nullptr;
         RequestLayout(lcRepaint);
     }
+}
+
+void TdxCustomNavBar::DragOver(TObject* source, int x, int y, TDragState /*state*/, bool& accept) {
+    accept = false;
+    lastMousePoint_ = TPoint{x, y};
+    topScrollButtonPressed_ = false;
+    bottomScrollButtonPressed_ = false;
+    DropPress();
     TdxNavBarViewInfo* viewInfo = ViewInfo();
     if (viewInfo->IsTopScrollButtonVisible() || viewInfo->IsBottomScrollButtonVisible()) InvalidateScrollButtons();
     if (TdxNavBarDragObject* dragObject = dxNavBarDragObject()) {
@@ -212,14 +216,7 @@ void TdxCustomNavBar::GroupActivationTimerTick() {
 }
 
 void TdxCustomNavBar::DragDrop(TObject* source, int x, int y) {
-    if (pressedGroup_) {
-        pressedGroup_ = nullptr;
-        RequestLayout(lcRepaint);
-    }
-    if (pressedLink_) {
-        pressedLink_ = nullptr;
-        RequestLayout(lcRepaint);
-    }
+    DropPress();
     lastMousePoint_ = TPoint{x, y};
     TdxNavBarViewInfo* viewInfo = ViewInfo();
     hotTrackedLink_ = viewInfo->GetLinkAtSelectedPos(lastMousePoint_);
