@@ -162,7 +162,7 @@ void TdxCustomNavBar::DropPress() {
     }
 }
 
-void TdxCustomNavBar::DragOver(TObject* source, int x, int y, TDragState /*state*/, bool& accept) {
+void TdxCustomNavBar::DragOver(TObject* source, int x, int y, TDragState state, bool& accept) {
     accept = false;
     lastMousePoint_ = TPoint{x, y};
     topScrollButtonPressed_ = false;
@@ -179,7 +179,7 @@ void TdxCustomNavBar::DragOver(TObject* source, int x, int y, TDragState /*state
         else if (TdxNavBarGroup* group = DraggedGroup(); group && AllowDropGroup())
             DragGroupOver(group, accept);
     }
-    if (OnDragOver) OnDragOver(this, source, x, y, dsDragMove, accept);
+    if (OnDragOver) OnDragOver(this, source, x, y, state, accept);
 }
 
 void TdxCustomNavBar::DragLinkOrItemOver(TdxNavBarItemLink* link, bool& accept) {
