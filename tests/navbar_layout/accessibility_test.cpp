@@ -121,10 +121,12 @@ TEST_F(AccessibilityTest, AttachedChildrenAreHeldAndCounted) {
     IdxNavBarAccessibilityHelper* child = group->IAccessibilityHelper();
     root->AttachChild(child);
     TdxNavBarCustomAccessibilityHelper* rootObject = root->GetNavBarHelper();
-    ASSERT_EQ(rootObject->ChildHelperCount(), 1);
+    // The root's own children, the groups' objects, follow the attached ones.
+    const int groups = navBar->Groups()->Count();
+    ASSERT_EQ(rootObject->ChildHelperCount(), 1 + groups);
     EXPECT_EQ(rootObject->ChildHelper(0), child->GetHelper());
     root->DetachChild(child);
-    EXPECT_EQ(rootObject->ChildHelperCount(), 0);
+    EXPECT_EQ(rootObject->ChildHelperCount(), groups);
     // A child still attached when its owner goes stays valid for the root.
     root->AttachChild(child);
     group->Free();

@@ -160,8 +160,11 @@ TEST_F(PaneTest, ThePanesViewInfosAttachTheirAccessibleObjectsUnderTheRootAndDet
     EXPECT_EQ(pane->ImageList()->Owner(), bar);
     // A focus on the active group's caption panel moves to the pane's own.
     TdxNavBarGroup* group = bar->Groups()->Items(0);
+    // (Set inside an update bracket: on its own the next layout would take
+    // the focus from that object, which the pane does not show.)
+    bar->BeginUpdate();
     bar->SetFocusedObject(group->CaptionPanelIAccessibilityHelper());
-    bar->RequestLayout(lcRebuild);
+    bar->EndUpdate();
     bar->Update();
     ASSERT_NE(bar->FocusedObject(), nullptr);
     EXPECT_EQ(bar->FocusedObject(), Pane(bar)->ActiveGroupCaptionPanelAccessibilityHelper());

@@ -137,14 +137,6 @@ void dxBarDrawImageOnly(HDC dc, const TRect& rect, TBitmap* bitmap, bool enabled
 void dxBarDrawGlyph(HDC dc, HBRUSH brush, const TRect& itemRect, const TRect& glyphRect, TBitmap* glyph,
                     TCustomImageList* imageList, int imageIndex, TColor backgroundColor,
                     const TdxBarGlyphState& state, bool smooth, bool useGlyphTransparency) {
-    dxBarDrawItemGlyph(nullptr, dc, brush, itemRect, glyphRect, glyph, imageList, imageIndex, backgroundColor,
-                       state, smooth, useGlyphTransparency);
-}
-
-void dxBarDrawItemGlyph(TdxBarItemControl* /*control*/, HDC dc, HBRUSH brush, const TRect& itemRect,
-                        const TRect& glyphRect, TBitmap* glyph, TCustomImageList* imageList, int imageIndex,
-                        TColor backgroundColor, const TdxBarGlyphState& state, bool smooth,
-                        bool useGlyphTransparency) {
     if (HasGlyph(glyph)) backgroundColor = clNone;
     const TcxImageDrawMode mode = dxBarGlyphDrawMode(state, dxBarScreenBitsPerPixel);
     // The brush is laid into the DC first, which the glyph drawing then

@@ -13,8 +13,8 @@
 // buttons, the sub-items, the edits and combos) overrides the virtual
 // operations below, declared in their table order. The base control
 // measures itself (view levels, glyph source, style font, heights and
-// widths); its drawing, click, hints and fading keep neutral bodies
-// (nothing drawn, nothing run) until the controls draw. A control that has
+// widths) and paints in its style font (Paint; Draw itself is the concrete
+// controls'); its click, hints and fading keep neutral bodies. A control that has
 // no bar window (the model works without windows) ignores the notifications
 // of its link and item.
 //
@@ -34,6 +34,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,17 @@ public:
     using TdxBarItemControlDrawParams::TdxBarItemControlDrawParams;
     // The button is down (checked); its caption and glyph shift as pressed.
     bool DownLook = false;
+    // The drop-down arrow's width (the split part) and size.
+    int ArrowWidth = 0;
+    int ArrowHeight = 0;
+    // What the button's content keeps free on each side.
+    TRect ContentMargins{};
+    // The drop-down part is drawn beside the button (a split button).
+    bool DropDownPartShown = false;
+    // A sunken frame around the button.
+    bool LoweredFrame = false;
+    // The button draws no drop-down arrow although it has a drop-down.
+    bool NoArrow = false;
 };
 
 class TdxBarEditLikeControlDrawParams : public TdxBarItemControlDrawParams {
@@ -192,6 +204,9 @@ public:
     void SetCurrentLevel(TdxBarItemViewLevel value) { currentLevel_ = value; }
     const TRect& BoundsRect() const { return boundsRect_; }
     void SetBoundsRect(const TRect& value) { boundsRect_ = value; }
+    // Where the painter drew the control's image last.
+    const TRect& ImageBounds() const { return imageBounds_; }
+    void SetImageBounds(const TRect& value) { imageBounds_ = value; }
     // The control's width at level, measured once (with CurrentLevel set
     // to level meanwhile). Raises EdxException "Testing! The level is not
     // allowed" for a level outside PermittedLevels.
@@ -210,6 +225,7 @@ private:
     int groupLevel_ = 255;
     TdxBarItemViewLevel currentLevel_ = ivlDefault;
     TRect boundsRect_{};
+    TRect imageBounds_{};
     struct CachedWidth {
         bool valid = false;
         int width = 0;
@@ -222,25 +238,46 @@ private:
 // ---------------------------------------------------------------------------
 
 // The glyph a control drew last, with what it was drawn from: reused while
-// the control asks for the same glyph (or, without one, the same image
-// list) in the same enabled state.
+// the control asks for the same glyph (or, without one, the same image of
+// the same image list) at the same size, in the same enabled state and
+// drawing mode. The image keeps the glyph's own transparency as alpha, so
+// that it can be laid over any background.
 class TdxCachedImageOptions : public TObject {
     AE_CLASS(TdxCachedImageOptions, TObject)
 public:
+    // What a glyph is drawn from.
+    struct TRequest {
+        bool Enabled = true;
+        TCustomImageList* Images = nullptr;
+        int ImageIndex = -1;
+        TBitmap* Glyph = nullptr;
+        TSize Size{};
+        int DrawMode = 0;
+    };
+    // Draws the glyph into the DC at the rectangle given (0, 0, Size).
+    using TDrawProc = std::function<void(HDC dc, const TRect& r)>;
+
     TdxCachedImageOptions();
     ~TdxCachedImageOptions() override;
 
     TcxAlphaBitmap* Image() const { return image_; }
     bool Valid() const { return valid_; }
     void Invalidate() { valid_ = false; }
-    bool IsValidFor(bool enabled, TCustomImageList* images, TBitmap* glyph) const;
+    bool IsValidFor(const TRequest& request) const;
+    // Draws the glyph through draw into the image (on black and on white,
+    // whose difference gives each pixel's coverage), remembers the request
+    // and lets the glyph bitmap give back its handle.
+    void Fill(const TRequest& request, const TDrawProc& draw);
+    // The image blended into r of the DC.
+    void Draw(HDC dc, const TRect& r);
+    // How often the image was drawn anew.
+    int BuildCount() const { return buildCount_; }
 
 private:
     TcxAlphaBitmap* image_;
     bool valid_ = false;
-    bool enabled_ = false;
-    TCustomImageList* images_ = nullptr;
-    TBitmap* glyph_ = nullptr;
+    TRequest request_;
+    int buildCount_ = 0;
 };
 
 // ---------------------------------------------------------------------------
@@ -333,7 +370,7 @@ public:
     virtual bool UsesHotImage();  // 51
     virtual std::wstring GetCaption();  // 52
     virtual TObject* GetHostedControl();  // 53
-    virtual void CalcTextColors(bool enabled, bool selected, TColor& textColor, TColor& secondColor);  // 54
+    virtual void CalcTextColors(bool enabled, bool selected, bool flat, TColor& textColor, TColor& secondColor);  // 54
     virtual TClass GetDrawParamsClass();  // 55
     virtual std::wstring GetHint();  // 56
     virtual void GetHintAndShortCut(std::wstring& hint, std::wstring& shortCut);  // 57
@@ -341,7 +378,7 @@ public:
     virtual TdxBarPainter* GetPainter();  // 59
     virtual TShortCut GetShortCut();  // 60
     virtual int GetTextAreaOffset();  // 61
-    virtual void CalcStyleTextColor(bool enabled, bool selected, TColor& textColor, TColor& secondColor);  // 62
+    virtual void CalcStyleTextColor(bool enabled, bool selected, bool flat, TColor& textColor, TColor& secondColor);  // 62
     virtual TCustomImageList* GetImages(int viewSize);  // 63
     virtual TBitmap* GetGlyph();  // 64
     virtual TCustomImageList* GetHotImages();  // 65

@@ -8,6 +8,7 @@
 #include "ui/bars/model/dxBarComponents.h"
 #include "ui/bars/model/dxBarItemControl.h"
 #include "ui/foundation/graphics/cxCanvas.h"
+#include "ui/foundation/graphics/dxOffice11.h"
 #include "ui/foundation/graphics/dxThemeManager.h"
 #include "ui/foundation/graphics/dxUxTheme.h"
 #include "ui/foundation/messages/cxMessageWindows.h"
@@ -366,6 +367,155 @@ void TdxBarPainter::ShiftPressedRect(bool pressed, TRect& r) {
     if (pressed && !IsFlatButtonLook()) OffsetRect(&r, 1, 1);
 }
 
+bool TdxBarPainter::IsFlatTextLook() { return IsFlatButtonLook() && !IsWhiteButtonFace(); }
+bool TdxBarPainter::DropDownButtonStaysDown() { return true; }
+// The toolbar windows answer the manager's option once they exist.
+bool TdxBarPainter::UsesFadedDisabledImages(TdxBarControl* /*barControl*/) { return false; }
+
+// ---------------------------------------------------------------------------
+// Items: text colours
+// ---------------------------------------------------------------------------
+
+TColor TdxBarPainter::GetEnabledTextColor(TdxBarItemControl* /*control*/, bool selected, bool flat) {
+    return selected && !flat ? clHighlightText : clBtnText;
+}
+
+TColor TdxBarPainter::GetItemTextColor(TdxBarItemControl* control, bool selected, bool flat) {
+    return GetEnabledTextColor(control, selected, flat);
+}
+
+void TdxBarPainter::GetTextColors(TdxBarItemControl* control, bool enabled, bool selected, bool flat, TColor& color1,
+                                  TColor& color2) {
+    if (enabled) {
+        color1 = color2 = GetItemTextColor(control, selected, flat);
+        return;
+    }
+    GetInactiveTextColors(control, selected, flat, color1, color2);
+}
+
+// Disabled text: grey when selected or flat, else embossed (the highlight
+// copy down-right, the shadow copy in place).
+void TdxBarPainter::GetInactiveTextColors(TdxBarItemControl* /*control*/, bool selected, bool flat, TColor& color1,
+                                          TColor& color2) {
+    if (selected || flat) {
+        color1 = color2 = clGrayText;
+        return;
+    }
+    color1 = clBtnHighlight;
+    color2 = clBtnShadow;
+}
+
+TColor TdxBarPainter::GetArrowColor(TdxBarItemControlDrawParams* drawParams) {
+    if (!UsesFlatCaptionColors(drawParams)) return clDefault;
+    TColor color1 = clDefault;
+    TColor color2 = clDefault;
+    drawParams->OwnerControl->CalcStyleTextColor(drawParams->EnabledLook, drawParams->SelectedLook, true, color1,
+                                                 color2);
+    return color2;
+}
+
+void TdxBarPainter::GetSeparatorTextColors(TdxBarItemControl* control, bool enabled, bool selected, bool flat,
+                                           TColor& color1, TColor& color2) {
+    GetTextColors(control, enabled, selected, flat, color1, color2);
+}
+
+// ---------------------------------------------------------------------------
+// Items: glyphs, buttons and arrows
+// ---------------------------------------------------------------------------
+
+void TdxBarPainter::PaintCheckMark(TdxBarItemControl* /*control*/, HDC /*dc*/, int /*x*/, int /*y*/, int /*scale*/) {}
+
+void TdxBarPainter::CalcGlyphRectForLayout(TdxBarItemControl* control, TSize& size, const TRect& r, int layout,
+                                           TRect& glyphR) {
+    int left = (r.left + r.right - size.cx) / 2;
+    int top = (r.top + r.bottom - size.cy) / 2;
+    TdxBarItemControlDrawParams* drawParams = control->DrawParams();
+    if ((drawParams->ShownParts & dxBarShownCaption) && drawParams->LayoutKind != dxBarPaintTypeMenu) {
+        const bool rotated = drawParams->LayoutKind == dxBarPaintTypeRotated;
+        switch (layout) {
+        case glLeft:
+            (rotated ? top : left) = (rotated ? r.top : r.left) + 4;
+            break;
+        case glRight:
+            if (rotated)
+                top = r.bottom - size.cy - 4;
+            else
+                left = r.right - size.cx - 4;
+            break;
+        case glTop:
+            if (rotated)
+                left = r.right - size.cx - 2;
+            else
+                top = r.top + 2;
+            break;
+        case glBottom:
+            if (rotated)
+                left = r.left + 2;
+            else
+                top = r.bottom - size.cy - 2;
+            break;
+        default:
+            break;
+        }
+    }
+    glyphR = TRect{left, top, left + size.cx, top + size.cy};
+}
+
+HBRUSH TdxBarPainter::GetGlyphBrush(TdxBarItemControl* control, TdxBarItemControlDrawParams* /*drawParams*/) {
+    return control->GetBkBrush();
+}
+
+bool TdxBarPainter::IsGlyphDrawnSelected(TdxBarItemControl* control, bool down, bool selected, bool pressed,
+                                         bool menu) {
+    if (menu) return control->PressedState() || down || pressed || selected;
+    return control->PressedState() || control->StyleBrush() != nullptr;
+}
+
+// Shadowed glyphs come with a themed background; the bar windows of this
+// library ask for none themselves.
+bool TdxBarPainter::DrawsGlyphShadow(TdxBarItemControl* /*control*/) { return UsesThemedBackground(); }
+
+void TdxBarPainter::DrawDropDownArrow(HDC dc, const TRect& r, int direction, bool enabled, bool selected, bool flat,
+                                      TColor color) {
+    dxBarDrawDropDownArrow(dc, r, static_cast<BYTE>(direction), selected, enabled, flat, color);
+}
+
+void TdxBarPainter::DrawMenuArrow(HDC dc, const TRect& r, int direction, int size, bool selected, bool enabled,
+                                  bool flat, TColor color) {
+    dxBarDrawArrowEx(dc, r, static_cast<BYTE>(direction), size, selected, enabled, flat, color);
+}
+
+void TdxBarPainter::DrawSunkenEdge(HDC dc, TRect& r) {
+    DrawEdge(dc, &r, BDR_SUNKENOUTER, BF_RECT);
+    InflateRect(&r, -1, -1);
+}
+
+HBRUSH TdxBarPainter::GetButtonBrush(TdxBarItemControlDrawParams* drawParams) {
+    return drawParams->OwnerControl->GetBkBrush();
+}
+
+bool TdxBarPainter::IsButtonDrawnPressed(TdxBarItemControlDrawParams* drawParams) {
+    return drawParams->OwnerControl->PressedState() ||
+           (IsFlatButtonLook() && (drawParams->DropDownOpen || drawParams->SelectedLook));
+}
+
+bool TdxBarPainter::IsButtonArrowDrawnPressed(TdxBarItemControlDrawParams* drawParams) {
+    const bool menu = drawParams->LayoutKind == dxBarPaintTypeMenu;
+    if (IsFlatButtonLook())
+        return (menu && drawParams->DropDownOpen) ||
+               (IsWhiteButtonFace() && drawParams->SelectedLook && (menu || !drawParams->DropDownOpen));
+    return IsFlatButtonState() && drawParams->DropDownOpen;
+}
+
+void TdxBarPainter::GetMenuItemGlyphRect(const TRect& r, int iconAreaSize, TRect& glyphR) {
+    glyphR = r;
+    glyphR.right = glyphR.left + iconAreaSize;
+}
+
+int TdxBarPainter::GetSeparatorLineHeight() { return GetSeparatorLineWidth(); }
+int TdxBarPainter::GetSeparatorLineWidth() { return 2; }
+void TdxBarPainter::DrawSeparatorLine(TcxCanvas* canvas, const TRect& r) { DrawMenuSeparatorLine(canvas, r); }
+
 // ---------------------------------------------------------------------------
 // Operations that need the bar windows, menu windows, dock sites and item
 // controls: neutral until those classes exist.
@@ -373,17 +523,7 @@ void TdxBarPainter::ShiftPressedRect(bool pressed, TRect& r) {
 
 void TdxBarPainter::BarFillClientArea(TdxBarControl* /*barControl*/) {}
 void TdxBarPainter::DrawButtonGlyphFrame(TdxBarItemControl* /*control*/, HDC /*dc*/, const TRect& /*r1*/, const TRect& /*r2*/, const TRect& /*r*/, TdxBarItemControlDrawParams* /*drawParams*/) {}
-void TdxBarPainter::PaintCheckMark(TdxBarItemControl* /*control*/, HDC /*dc*/, int /*x*/, int /*y*/, int /*scale*/) {}
-void TdxBarPainter::DrawCheckMarkInGlyphArea(TdxBarItemControl* /*control*/, HDC /*dc*/, const TRect& /*r*/, int /*paintType*/, bool /*down*/) {}
-void TdxBarPainter::DrawDropDownArrow(HDC /*dc*/, const TRect& /*r*/, int /*direction*/, bool /*enabled*/, bool /*selected*/, bool /*flat*/, TColor /*color*/) {}
-void TdxBarPainter::DrawMenuArrow(HDC /*dc*/, const TRect& /*r*/, int /*direction*/, int /*size*/, bool /*selected*/, bool /*enabled*/, bool /*flat*/, TColor /*color*/) {}
 void TdxBarPainter::DrawSelectionFrame(HDC /*dc*/, const TRect& /*r*/) {}
-TColor TdxBarPainter::GetEnabledTextColor(TdxBarItemControl* /*control*/, bool /*selected*/, bool /*flat*/) { return clDefault; }
-void TdxBarPainter::GetTextColors(TdxBarItemControl* /*control*/, bool /*enabled*/, bool /*selected*/, bool /*flat*/, TColor& /*color1*/, TColor& /*color2*/) {}
-void TdxBarPainter::GetInactiveTextColors(TdxBarItemControl* /*control*/, bool /*selected*/, bool /*flat*/, TColor& /*color1*/, TColor& /*color2*/) {}
-TColor TdxBarPainter::GetItemTextColor(TdxBarItemControl* /*control*/, bool /*selected*/, bool /*flat*/) { return clDefault; }
-TColor TdxBarPainter::GetArrowColor(TdxBarItemControlDrawParams* /*drawParams*/) { return clDefault; }
-bool TdxBarPainter::UsesFadedDisabledImages(TdxBarControl* /*barControl*/) { return false; }
 bool TdxBarPainter::DrawsOpenSubItemHot(TdxBarItemControl* /*control*/) { return false; }
 bool TdxBarPainter::UsesFlatCaptionColors(TdxBarItemControlDrawParams* /*drawParams*/) { return false; }
 void TdxBarPainter::CalcHintPosition(TCustomdxBarControl* /*barControl*/, const TRect& /*itemR*/, TPoint /*pos0*/, int /*flags*/, TPoint& /*pos*/) {}
@@ -391,7 +531,6 @@ TdxBarHintViewInfo* TdxBarPainter::CreateHintViewInfo(TdxBarManager* /*manager*/
 void TdxBarPainter::DrawMarkChevrons(TdxBarControl* /*barControl*/, HDC /*dc*/, const TRect& /*r*/, int /*position*/) {}
 void TdxBarPainter::DrawMark(TdxBarControl* /*barControl*/, HDC /*dc*/, const TRect& /*r*/) {}
 void TdxBarPainter::AdjustCaptionTextStart(TdxBarControl* /*barControl*/, int& /*x*/, TRect& /*r*/) {}
-void TdxBarPainter::DrawItemCaption(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*r*/, int /*alignment*/, int /*format*/) {}
 void TdxBarPainter::AdjustCaptionWidth(TdxBarItemControlDrawParams* /*drawParams*/, int& /*width*/) {}
 void TdxBarPainter::DrawEllipsisDot(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*r*/) {}
 void TdxBarPainter::DrawEllipsisDots(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*r*/) {}
@@ -418,28 +557,14 @@ void TdxBarPainter::CalcEditParts(TdxBarItemControlDrawParams* /*drawParams*/, T
 void TdxBarPainter::CalcSpinEditParts(TdxBarItemControlDrawParams* /*drawParams*/, TRect* /*parts*/, const TRect* /*areaParts*/) {}
 int TdxBarPainter::GetGlyphAreaExtra() { return 0; }
 void TdxBarPainter::CalcBarNonClientSize(TdxBar* /*bar*/, TdxBarDockingStyle /*dockingStyle*/, bool /*withSizeGrip*/, TRect& /*r*/) {}
-void TdxBarPainter::CalcGlyphRectForLayout(TdxBarItemControl* /*control*/, TSize& /*size*/, const TRect& /*r*/, int /*layout*/, TRect& /*glyphR*/) {}
-void TdxBarPainter::FillItemBackground(TdxBarItemControl* /*control*/, HDC /*dc*/, const TRect& /*r*/, HBRUSH /*brush*/, bool /*solid*/) {}
-void TdxBarPainter::FrameItemBackground(TdxBarItemControl* /*control*/, HDC /*dc*/, const TRect& /*r*/, HBRUSH /*brush*/, bool /*solid*/) {}
-void TdxBarPainter::FillDisabledArrowArea(TdxBarItemControl* /*control*/, HDC /*dc*/, const TRect& /*r*/) {}
-void TdxBarPainter::FillItemRectBackground(TdxBarItemControl* /*control*/, TcxCanvas* /*canvas*/, const TRect& /*r*/, HBRUSH /*brush*/) {}
-void TdxBarPainter::DrawGlyphArea(TdxBarItemControl* /*control*/, HDC /*dc*/, const TRect& /*glyphR*/, const TRect& /*drawR*/, TRect& /*imageR*/, TdxBarItemControlDrawParams* /*drawParams*/) {}
-void TdxBarPainter::DrawGlyph(TdxBarItemControl* /*control*/, HDC /*dc*/, const TRect& /*glyphR*/, const TRect& /*imageR*/, bool /*flag*/, TBitmap* /*glyph*/, TCustomImageList* /*images*/, int /*imageIndex*/, TdxBarItemControlDrawParams* /*drawParams*/) {}
 void TdxBarPainter::BeforeDrawMenuItem(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*r*/) {}
-void TdxBarPainter::DrawText(TdxBarItemControl* /*control*/, HDC /*dc*/, const std::wstring& /*text*/, const TRect& /*r*/, int /*alignment*/, bool /*enabled*/, bool /*selected*/, bool /*vertical*/, bool /*clip*/, bool /*flat*/, UINT /*format*/) {}
-void TdxBarPainter::DrawSunkenEdge(HDC /*dc*/, TRect& /*r*/) {}
 void TdxBarPainter::DrawEditButtonFace(TdxBarItemControl* /*control*/, HDC /*dc*/, const TRect& /*r*/, bool /*enabled*/, bool /*selected*/, bool /*pressed*/) {}
-HBRUSH TdxBarPainter::GetGlyphBrush(TdxBarItemControl* /*control*/, TdxBarItemControlDrawParams* /*drawParams*/) { return nullptr; }
 int TdxBarPainter::GetDownGlyphShift() { return 0; }
 int TdxBarPainter::GetHotGlyphShift() { return 0; }
 bool TdxBarPainter::DrawsGlyphBackground() { return false; }
 bool TdxBarPainter::IsFlatButtonLook() { return false; }
-bool TdxBarPainter::IsFlatTextLook() { return false; }
 int TdxBarPainter::SelectedCaptionMode(TdxBarItemControl* /*control*/) { return 0; }
-bool TdxBarPainter::IsGlyphDrawnSelected(TdxBarItemControl* /*control*/, bool /*down*/, bool /*selected*/, bool /*pressed*/, bool /*menu*/) { return false; }
 bool TdxBarPainter::UsesHotGlyph() { return false; }
-bool TdxBarPainter::DrawsGlyphShadow(TdxBarItemControl* /*control*/) { return false; }
-bool TdxBarPainter::DropDownButtonStaysDown() { return false; }
 int TdxBarPainter::GetDropDownExtraSize(TdxBarItemControl* /*control*/) { return 0; }
 int TdxBarPainter::GetDropDownArrowWidth(TdxBarManager* /*manager*/) { return 0; }
 int TdxBarPainter::GetLargeButtonArrowHeight(TdxBarManager* /*manager*/) { return 0; }
@@ -458,17 +583,8 @@ void TdxBarPainter::BarFillTopIndent(TdxBarControl* /*barControl*/, HDC /*dc*/, 
 void TdxBarPainter::BarInvalidateMarkOnChange(TdxBarControl* /*barControl*/, int /*part*/) {}
 void TdxBarPainter::GetMarkRect(TdxBarControl* /*barControl*/, TRect& /*r*/) {}
 void TdxBarPainter::BarInvalidateMark(TdxBarControl* /*barControl*/) {}
-HBRUSH TdxBarPainter::GetButtonBrush(TdxBarItemControlDrawParams* /*drawParams*/) { return nullptr; }
-bool TdxBarPainter::IsButtonDrawnPressed(TdxBarItemControlDrawParams* /*drawParams*/) { return false; }
-bool TdxBarPainter::IsButtonArrowDrawnPressed(TdxBarItemControlDrawParams* /*drawParams*/) { return false; }
 void TdxBarPainter::AdjustMenuItemHeight(int& /*value*/) {}
 void TdxBarPainter::AdjustMenuItemWidth(int& /*value*/) {}
-void TdxBarPainter::DrawButtonControl(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*r*/) {}
-void TdxBarPainter::DrawLargeButtonCaption(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*r*/, const TRect& /*imageR*/) {}
-void TdxBarPainter::DrawButtonArrow(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*r*/) {}
-void TdxBarPainter::DrawButtonArrowFrame(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*r*/, HBRUSH /*brush*/) {}
-void TdxBarPainter::DrawSplitArrowPart(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*r*/) {}
-void TdxBarPainter::DrawButtonDropDownArrow(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*r*/) {}
 TColor TdxBarPainter::GetComboArrowColor(TdxBarItemControlDrawParams* /*drawParams*/) { return clDefault; }
 HBRUSH TdxBarPainter::GetComboButtonBrush(TdxBarItemControlDrawParams* /*drawParams*/) { return nullptr; }
 int TdxBarPainter::GetEditLeftIndent(TdxBarControl* /*barControl*/, int /*parts*/) { return 0; }
@@ -481,9 +597,6 @@ int TdxBarPainter::SubMenuGetDetachCaptionHeight(TdxBarSubMenuControl* /*subMenu
 int TdxBarPainter::SubMenuGetSideStripWidth(TdxBarSubMenuControl* /*subMenu*/) { return 0; }
 int TdxBarPainter::SubMenuGetIconColumnWidth(TdxBarSubMenuControl* /*subMenu*/) { return 0; }
 int TdxBarPainter::GetMultiLineTextInflate(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*r*/) { return 0; }
-void TdxBarPainter::GetMenuItemGlyphRect(const TRect& /*r*/, int /*iconAreaSize*/, TRect& /*glyphR*/) {}
-void TdxBarPainter::CalcMenuItemCaptionRect(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*r*/, TRect& /*textR*/) {}
-int TdxBarPainter::GetMenuItemTextOffset(TdxBarItemControlDrawParams* /*drawParams*/) { return 0; }
 void TdxBarPainter::SubMenuCalcSeparatorRect(TdxBarSubMenuControl* /*subMenu*/, TdxBarItemControl* /*control*/, const TRect& /*r0*/, TRect& /*r*/) {}
 void TdxBarPainter::SubMenuFillBackground(TdxBarSubMenuControl* /*subMenu*/, TcxCanvas* /*canvas*/, const TRect& /*r*/, HBRUSH /*brush*/, TColor /*color*/) {}
 void TdxBarPainter::SubMenuDrawNonClientArea(TdxBarSubMenuControl* /*subMenu*/, HDC /*dc*/, const TRect& /*r*/) {}
@@ -585,13 +698,9 @@ void TdxBarPainter::DrawStaticContent(TdxBarItemControlDrawParams* /*drawParams*
 void TdxBarPainter::DrawStaticControl(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*r*/) {}
 bool TdxBarPainter::IsStaticDrawnSelected(TdxBarItemControlDrawParams* /*drawParams*/) { return false; }
 void TdxBarPainter::GetStaticBorderWidths(TdxBarControl* /*barControl*/, int /*style*/, TRect& /*r*/) {}
-void TdxBarPainter::GetSeparatorCaptionIndent(TdxBarItemControlDrawParams* /*drawParams*/, int /*part*/, TRect& /*r*/) {}
-void TdxBarPainter::GetSeparatorTextColors(TdxBarItemControl* /*control*/, bool /*enabled*/, bool /*selected*/, bool /*flat*/, TColor& /*color1*/, TColor& /*color2*/) {}
-int TdxBarPainter::GetSeparatorLineHeight() { return 0; }
-int TdxBarPainter::GetSeparatorLineWidth() { return 0; }
-void TdxBarPainter::DrawSeparatorBackground(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*r*/) {}
-void TdxBarPainter::DrawSeparator(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*r*/) {}
-void TdxBarPainter::DrawSeparatorLine(TcxCanvas* /*canvas*/, const TRect& /*r*/) {}
+void TdxBarPainter::GetSeparatorCaptionIndent(TdxBarItemControlDrawParams* /*drawParams*/, int /*part*/, TRect& r) {
+    r = TRect{6, 0, 0, 0};
+}
 void TdxBarPainter::FillWithContentColor(HDC /*dc*/, const TRect& /*r*/) {}
 void TdxBarPainter::DrawLookAndFeelSizeGrip(HDC /*dc*/, int /*flag*/) {}
 void TdxBarPainter::DrawSizeGripRight(HDC /*dc*/, const TRect& /*r*/) {}

@@ -16,13 +16,12 @@
 // The order of the operations below is their table order; descendants
 // override them by that order. The bodies here are the base rules of the
 // bar windows, their non-client frames, captions, marks and size grips, the
-// dock sites and the menu windows, and the measuring of items. Operations
-// that read a bar window are defined beside the window class
+// dock sites and the menu windows, and the measuring and drawing of items.
+// Operations that read a bar window are defined beside the window class
 // (ui/bars/windows/dxBarPainterWindowOps.cpp), since this folder lies below
 // it. Operations that need the menu windows, dock sites or toolbar windows
-// themselves, and the drawing of items, are declared in their places and
-// keep a neutral body until those classes exist; nothing calls them before
-// then.
+// themselves are declared in their places and keep a neutral body until
+// those classes exist.
 //
 // Arguments: Brush 0 means "no brush" wherever a colour comes with it; a
 // painter never frees a brush it did not make. Paint types: 0 horizontal
@@ -433,6 +432,23 @@ public:
     virtual TColor GetScreenTipSeparatorColor();  // 369
     virtual void GetScreenTipBackground(TcxCanvas* canvas, const TRect& r);  // 370
     virtual void GetScreenTipBorder(TcxCanvas* canvas, const TRect& r, int state);  // 371
+
+    // An item control's glyph in glyphR: the check mark of a down control
+    // drawn as a check box (a menu entry without a glyph of its own), else
+    // the glyph area with the control's glyph in its selected, pressed and
+    // disabled looks. offset moves the glyph right (the glyph of an edit
+    // beside its caption). Not a table operation: the controls of every
+    // style call it on their painter, which draws through DrawGlyphArea,
+    // DrawGlyph and DrawCheckMarkInGlyphArea.
+    void DrawControlGlyph(TdxBarItemControlDrawParams* drawParams, HDC dc, const TRect& glyphR, bool asCheckBox,
+                          int offset = 0);
+    // The menu row of a button-like control in r: BeforeDrawMenuItem, the
+    // glyph in the menu's icon column (a check mark for a down control
+    // without a glyph), the caption with its description, the shortcut text
+    // at the right and the sub-menu arrow. The menu branch of
+    // DrawButtonControl draws through it; a container control draws its
+    // menu rows with it.
+    void DrawMenuButtonRow(TdxBarItemControlDrawParams* drawParams, const TRect& r);
 
     // The painter draws its own background (the menu window repaints through
     // its background bitmap, the dock site has a custom background). Not in

@@ -15,7 +15,12 @@
 #include "ui/foundation/core/dxCore.h"
 #include "ui/foundation/graphics/cxBitmaps.h"
 #include "ui/foundation/graphics/cxCanvas.h"
+#include "ui/foundation/graphics/cxGraphics.h"
+#include "ui/bars/core/dxBarDrawing.h"
 #include "ui/foundation/painters/cxLookAndFeelPainters.h"
+
+#include <algorithm>
+#include <optional>
 
 // ---------------------------------------------------------------------------
 // The link's control
@@ -106,10 +111,116 @@ void TdxBarItemControlViewInfo::ClearWidthCache() {
 TdxCachedImageOptions::TdxCachedImageOptions() : image_(new TcxAlphaBitmap()) {}
 TdxCachedImageOptions::~TdxCachedImageOptions() { TObject::Free(image_); }
 
-bool TdxCachedImageOptions::IsValidFor(bool enabled, TCustomImageList* images, TBitmap* glyph) const {
-    if (!valid_ || enabled_ != enabled) return false;
-    const bool same = glyph ? glyph == glyph_ : images == images_;
+bool TdxCachedImageOptions::IsValidFor(const TRequest& request) const {
+    if (!valid_ || request_.Enabled != request.Enabled || request_.DrawMode != request.DrawMode) return false;
+    if (request_.Size.cx != request.Size.cx || request_.Size.cy != request.Size.cy) return false;
+    const bool same = request.Glyph ? request.Glyph == request_.Glyph
+                                    : !request_.Glyph && request.Images == request_.Images &&
+                                          request.ImageIndex == request_.ImageIndex;
     return same && !image_->Empty();
+}
+
+namespace {
+
+// A bottom-up 32-bit DIB section filled with one colour, selected into a
+// memory DC.
+class TFilledDib {
+public:
+    TFilledDib(int width, int height, COLORREF colour) {
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof(info.bmiHeader);
+        info.bmiHeader.biWidth = width;
+        info.bmiHeader.biHeight = height;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        bitmap_.Reset(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits_, nullptr, 0));
+        dc_.Reset(CreateCompatibleDC(nullptr));
+        if (!bitmap_ || !dc_ || !bits_) throw EOutOfResources(L"Out of system resources");
+        select_.emplace(dc_.Get(), bitmap_.Get());
+        const TBrushHandle brush(CreateSolidBrush(colour));
+        const RECT all{0, 0, width, height};
+        FillRect(dc_.Get(), &all, brush.Get());
+    }
+    HDC DC() const { return dc_.Get(); }
+    const std::uint32_t* Bits() const {
+        GdiFlush();
+        return static_cast<const std::uint32_t*>(bits_);
+    }
+
+private:
+    TBitmapHandle bitmap_;
+    TMemoryDC dc_;
+    std::optional<TSelectObject> select_;
+    void* bits_ = nullptr;
+};
+
+}  // namespace
+
+void TdxCachedImageOptions::Fill(const TRequest& request, const TDrawProc& draw) {
+    valid_ = false;
+    const int width = std::max<int>(request.Size.cx, 0);
+    const int height = std::max<int>(request.Size.cy, 0);
+    image_->SetSize(width, height);
+    if (width == 0 || height == 0) return;
+    const TRect r{0, 0, width, height};
+    // The glyph over black gives its colours already weighted by their
+    // coverage; the difference to the glyph over white gives the coverage.
+    const TFilledDib onBlack(width, height, RGB(0, 0, 0));
+    const TFilledDib onWhite(width, height, RGB(255, 255, 255));
+    draw(onBlack.DC(), r);
+    draw(onWhite.DC(), r);
+    const std::uint32_t* black = onBlack.Bits();
+    const std::uint32_t* white = onWhite.Bits();
+    TdxPixels pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        int alpha = 255;
+        for (int shift = 0; shift <= 16; shift += 8) {
+            const int spread = static_cast<int>(white[i] >> shift & 0xFF) - static_cast<int>(black[i] >> shift & 0xFF);
+            alpha = std::min(alpha, 255 - std::clamp(spread, 0, 255));
+        }
+        std::uint32_t pixel = static_cast<std::uint32_t>(alpha) << 24;
+        for (int shift = 0; shift <= 16; shift += 8)
+            pixel |= static_cast<std::uint32_t>(std::min<int>(black[i] >> shift & 0xFF, alpha)) << shift;
+        pixels[i] = pixel;
+    }
+    image_->SetPixels(pixels);
+    request_ = request;
+    valid_ = true;
+    ++buildCount_;
+    if (request.Glyph) request.Glyph->Dormant();
+}
+
+void TdxCachedImageOptions::Draw(HDC dc, const TRect& r) {
+    if (!valid_ || image_->Empty()) return;
+    cxAlphaBlend(dc, image_->Canvas()->Handle(), r, TRect{0, 0, image_->Width(), image_->Height()});
+}
+
+void dxBarDrawItemGlyph(TdxBarItemControl* control, HDC dc, HBRUSH brush, const TRect& itemRect,
+                        const TRect& glyphRect, TBitmap* glyph, TCustomImageList* imageList, int imageIndex,
+                        TColor backgroundColor, const TdxBarGlyphState& state, bool smooth,
+                        bool useGlyphTransparency) {
+    TdxCachedImageOptions* cache = control ? control->GlyphCache() : nullptr;
+    TdxBarManager* manager = control ? control->GetBarManager() : nullptr;
+    if (!cache || (manager && !manager->ImageOptions()->CacheGlyphs()) || IsRectEmpty(&glyphRect)) {
+        dxBarDrawGlyph(dc, brush, itemRect, glyphRect, glyph, imageList, imageIndex, backgroundColor, state, smooth,
+                       useGlyphTransparency);
+        return;
+    }
+    TdxCachedImageOptions::TRequest request;
+    request.Enabled = state.Enabled;
+    request.Images = imageList;
+    request.ImageIndex = imageIndex;
+    request.Glyph = HasGlyph(glyph) ? glyph : nullptr;
+    request.Size = TSize{glyphRect.right - glyphRect.left, glyphRect.bottom - glyphRect.top};
+    request.DrawMode = dxBarGlyphDrawMode(state, dxBarScreenBitsPerPixel);
+    if (!cache->IsValidFor(request))
+        cache->Fill(request, [&](HDC cacheDC, const TRect& r) {
+            dxBarDrawGlyph(cacheDC, nullptr, r, r, glyph, imageList, imageIndex, backgroundColor, state, smooth,
+                           useGlyphTransparency);
+        });
+    if (brush) FillRect(dc, &itemRect, brush);
+    cache->Draw(dc, glyphRect);
 }
 
 // ---------------------------------------------------------------------------
@@ -251,7 +362,10 @@ void TdxBarItemControl::Paint(TcxCanvas* canvas, const TRect& r, int paintType) 
         canvas->PopDC();
         CalcDrawParams(false);
     });
+    if (canvas != barWindow_->GetCanvas()) canvas->GetFont()->Assign(barWindow_->GetCanvas()->GetFont());
     targetCanvas_ = canvas;
+    // The style font is put back before the canvas is.
+    const TStyleFontScope styleFont(this);
     CalcDrawParams(true);
     Draw(r, paintType);
 }
@@ -409,8 +523,9 @@ bool TdxBarItemControl::UsesHotImage() { return false; }
 std::wstring TdxBarItemControl::GetCaption() { return ownerLink_ ? ownerLink_->Caption() : std::wstring{}; }
 TObject* TdxBarItemControl::GetHostedControl() { return nullptr; }
 
-void TdxBarItemControl::CalcTextColors(bool enabled, bool selected, TColor& textColor, TColor& secondColor) {
-    GetPainter()->GetTextColors(this, enabled, selected, barWindow_->IsFlatView(), textColor, secondColor);
+void TdxBarItemControl::CalcTextColors(bool enabled, bool selected, bool flat, TColor& textColor,
+                                       TColor& secondColor) {
+    GetPainter()->GetTextColors(this, enabled, selected, flat, textColor, secondColor);
 }
 
 TClass TdxBarItemControl::GetDrawParamsClass() { return TdxBarItemControlDrawParams::StaticClass(); }
@@ -439,8 +554,18 @@ TShortCut TdxBarItemControl::GetShortCut() {
 
 int TdxBarItemControl::GetTextAreaOffset() { return GetPainter()->GetTextAreaOffset(this); }
 
-void TdxBarItemControl::CalcStyleTextColor(bool enabled, bool selected, TColor& textColor, TColor& secondColor) {
-    CalcTextColors(enabled, selected, textColor, secondColor);
+void TdxBarItemControl::CalcStyleTextColor(bool enabled, bool selected, bool flat, TColor& textColor,
+                                           TColor& secondColor) {
+    if (enabled)
+        if (TdxBarItem* item = GetItem()) {
+            TdxBarItem::TStyleValues values;
+            item->GetStyleValues(values);
+            if (values.TextColor != clDefault) {
+                textColor = secondColor = values.TextColor;
+                return;
+            }
+        }
+    CalcTextColors(enabled, selected, flat, textColor, secondColor);
 }
 
 bool TdxBarItemControl::LargeImagesApply(int viewSize) {

@@ -8,6 +8,14 @@
 #include "ui/bars/model/dxBarItemControl.h"
 #include "ui/bars/model/dxBarItemLinks.h"
 #include "ui/bars/windows/dxBarControl.h"
+#include "platform/graphics/gdiholders.h"
+#include "platform/rtl/scopeguard.h"
+#include "ui/bars/core/dxBarDrawing.h"
+#include "ui/bars/core/dxBarRoutines.h"
+#include "ui/foundation/graphics/cxBitmaps.h"
+#include "ui/foundation/graphics/cxCanvas.h"
+
+#include <algorithm>
 
 #include <cmath>
 #include <cstdlib>
@@ -82,4 +90,446 @@ void TdxBarPainter::CalcCaptionRect(TdxBarItemControlDrawParams* drawParams, TRe
     if (DrawsOpenSubItemHot(control)) return;
     const auto* buttonParams = dynamic_cast<TdxBarButtonLikeControlDrawParams*>(drawParams);
     ShiftPressedContent(buttonParams && buttonParams->DownLook, drawParams->PressedLook, r);
+}
+
+// ---------------------------------------------------------------------------
+// Item backgrounds
+// ---------------------------------------------------------------------------
+
+// Not solid: the bar window's own fill, so that its background picture
+// shows through.
+void TdxBarPainter::FillItemBackground(TdxBarItemControl* control, HDC dc, const TRect& r, HBRUSH brush, bool solid) {
+    if (solid)
+        FillRect(dc, &r, brush);
+    else
+        control->BarWindow()->DrawBackground(dc, r, false, clNone, brush);
+}
+
+void TdxBarPainter::FrameItemBackground(TdxBarItemControl* control, HDC dc, const TRect& r, HBRUSH brush,
+                                        bool solid) {
+    if (solid) {
+        FrameRect(dc, &r, brush);
+        return;
+    }
+    HRGN saved = nullptr;
+    bool savedExists = false;
+    dxBarPushClipRegion(dc, saved, savedExists);
+    const TScopeGuard restore([dc, saved, savedExists] { dxBarPopClipRegion(dc, saved, savedExists); });
+    TRect inner = r;
+    InflateRect(&inner, -1, -1);
+    ExcludeClipRect(dc, inner.left, inner.top, inner.right, inner.bottom);
+    FillItemBackground(control, dc, r, brush, false);
+}
+
+void TdxBarPainter::FillItemRectBackground(TdxBarItemControl* control, TcxCanvas* canvas, const TRect& r,
+                                           HBRUSH brush) {
+    control->BarWindow()->DrawBackground(canvas->GetHandle(), r, false, clNone, brush);
+}
+
+void TdxBarPainter::FillDisabledArrowArea(TdxBarItemControl* /*control*/, HDC dc, const TRect& r) {
+    FillRect(dc, &r, GetSysColorBrush(COLOR_BTNSHADOW));
+}
+
+// ---------------------------------------------------------------------------
+// Item glyphs
+// ---------------------------------------------------------------------------
+
+void TdxBarPainter::DrawCheckMarkInGlyphArea(TdxBarItemControl* control, HDC dc, const TRect& r, int paintType,
+                                             bool down) {
+    if (!down || paintType != dxBarPaintTypeMenu) return;
+    const int scale = control->BarWindow()->Font()->Size() < 16 ? 1 : 2;
+    const int width = 9 * scale;
+    const int height = 7 * scale;
+    PaintCheckMark(control, dc, (r.left + r.right - width) / 2, (r.top + r.bottom - height) / 2, scale);
+}
+
+void TdxBarPainter::DrawGlyphArea(TdxBarItemControl* control, HDC dc, const TRect& glyphR, const TRect& /*drawR*/,
+                                  TRect& imageR, TdxBarItemControlDrawParams* drawParams) {
+    const int viewSize = drawParams->GlyphScale();
+    const int paintType = drawParams->LayoutKind;
+    TCustomdxBarControl* bar = control->BarWindow();
+    TdxBarManager* manager = control->GetBarManager();
+    TSize size{};
+    control->GetGlyphSize(viewSize, size);
+    int imageIndex = -1;
+    TCustomImageList* images = nullptr;
+    TBitmap* glyph = nullptr;
+    const bool hasGlyph = control->GetGlyphInfo(viewSize, imageIndex, images, glyph);
+    if (viewSize == 2 && paintType != dxBarPaintTypeMenu) {
+        CalcGlyphRectForLayout(control, size, glyphR, GetGlyphLayout(drawParams), imageR);
+    } else {
+        TRect box = glyphR;
+        if (paintType == dxBarPaintTypeToolbar) box.right = box.left + drawParams->GlyphAreaSize.cx;
+        if (paintType == dxBarPaintTypeRotated) box.bottom = box.top + drawParams->GlyphAreaSize.cy;
+        const int boxWidth = box.right - box.left;
+        const int boxHeight = box.bottom - box.top;
+        if (paintType == dxBarPaintTypeMenu) {
+            if (manager && manager->ImageOptions()->StretchGlyphs()) {
+                const TSize original = size;
+                size.cx = static_cast<int>(std::lround(size.cx * bar->TextScale()));
+                size.cy = static_cast<int>(std::lround(size.cy * bar->TextScale()));
+                // An odd space left on both sides would put the image between pixels.
+                if (size.cx > original.cx && size.cy > original.cy && (boxWidth - size.cx) % 2 != 0 &&
+                    (boxHeight - size.cy) % 2 != 0) {
+                    --size.cx;
+                    --size.cy;
+                }
+            }
+        } else if (manager && manager->ImageOptions()->LargeIcons() && AllowsLargeIcons()) {
+            TdxBarImageOptions* options = manager->ImageOptions();
+            if (options->LargeImages())
+                size = TSize{options->LargeImages()->Width(), options->LargeImages()->Height()};
+            else if (!(options->UseLargeImagesForLargeIcons() && HasGlyph(control->GetLargeGlyph()))) {
+                size.cx *= 2;
+                size.cy *= 2;
+            }
+        }
+        imageR.left = box.left + (boxWidth - size.cx) / 2;
+        imageR.top = box.top + (boxHeight - size.cy) / 2;
+        imageR.right = imageR.left + size.cx;
+        imageR.bottom = imageR.top + size.cy;
+        const auto* buttonParams = dynamic_cast<TdxBarButtonLikeControlDrawParams*>(drawParams);
+        if (buttonParams && buttonParams->DownLook) OffsetRect(&imageR, GetDownGlyphShift(), GetDownGlyphShift());
+        if (drawParams->SelectedLook) OffsetRect(&imageR, GetHotGlyphShift(), GetHotGlyphShift());
+    }
+    control->ViewInfo()->SetImageBounds(imageR);
+    if (!hasGlyph) {
+        glyph = nullptr;
+        images = nullptr;
+        imageIndex = -1;
+    }
+    DrawGlyph(control, dc, glyphR, imageR, false, glyph, images, imageIndex, drawParams);
+}
+
+// checkBox: the glyph area shows the check mark of a down control.
+void TdxBarPainter::DrawGlyph(TdxBarItemControl* control, HDC dc, const TRect& glyphR, const TRect& imageR,
+                              bool checkBox, TBitmap* glyph, TCustomImageList* images, int imageIndex,
+                              TdxBarItemControlDrawParams* drawParams) {
+    TdxBarManager* manager = control->GetBarManager();
+    const auto* buttonParams = dynamic_cast<TdxBarButtonLikeControlDrawParams*>(drawParams);
+    const bool down = buttonParams && buttonParams->DownLook;
+    const bool menu = drawParams->LayoutKind == dxBarPaintTypeMenu;
+    TSize inner{imageR.right - imageR.left, imageR.bottom - imageR.top};
+    if (checkBox) {
+        const int side = manager ? manager->ImageOptions()->GlyphSize() : 16;
+        inner = TSize{side, side};
+    }
+    const bool needBorder =
+        glyphR.right - glyphR.left >= inner.cx + 2 && glyphR.bottom - glyphR.top >= inner.cy + 2;
+    HBRUSH brush = GetGlyphBrush(control, drawParams);
+    const bool themed = UsesThemedBackground();
+    if (themed) DrawButtonGlyphFrame(control, dc, glyphR, imageR, glyphR, drawParams);
+    TRect area = glyphR;
+    if (needBorder) InflateRect(&area, -1, -1);
+    const bool shadow = DrawsGlyphShadow(control);
+    if (!themed && (checkBox || shadow))
+        FillItemBackground(control, dc, area, brush,
+                           IsGlyphDrawnSelected(control, down, drawParams->SelectedLook, drawParams->PressedLook, menu));
+    if (checkBox) {
+        DrawCheckMarkInGlyphArea(control, dc, area, drawParams->LayoutKind, down);
+    } else if (glyph || images) {
+        TdxBarGlyphState state;
+        state.Enabled = control->IsGlyphDrawnEnabled();
+        state.Selected = drawParams->SelectedLook;
+        state.FadeDisabled = manager && manager->ImageOptions()->MakeDisabledImagesFaded();
+        state.NoDarken = !UsesHotGlyph();
+        state.NoShadow = !DrawsGlyphBackground();
+        const TdxBarImageOptions* options = manager ? manager->ImageOptions() : nullptr;
+        dxBarDrawItemGlyph(control, dc, shadow ? nullptr : brush, area, imageR, glyph, images, imageIndex,
+                           options ? options->ImageListBkColor() : clNone, state,
+                           options && options->SmoothGlyphs(), options && options->UseLeftBottomPixelAsTransparent());
+    }
+    if (!themed) DrawButtonGlyphFrame(control, dc, glyphR, imageR, glyphR, drawParams);
+}
+
+void TdxBarPainter::DrawControlGlyph(TdxBarItemControlDrawParams* drawParams, HDC dc, const TRect& glyphR,
+                                     bool asCheckBox, int offset) {
+    TdxBarItemControl* control = drawParams->OwnerControl;
+    if (asCheckBox) {
+        DrawGlyph(control, dc, glyphR, glyphR, true, nullptr, nullptr, -1, drawParams);
+        return;
+    }
+    TRect r = glyphR;
+    OffsetRect(&r, offset, 0);
+    TRect imageR{};
+    DrawGlyphArea(control, dc, r, r, imageR, drawParams);
+}
+
+// ---------------------------------------------------------------------------
+// Item captions
+// ---------------------------------------------------------------------------
+
+void TdxBarPainter::DrawItemCaption(TdxBarItemControlDrawParams* drawParams, const TRect& r, int alignment,
+                                    int format) {
+    DrawText(drawParams->OwnerControl, drawParams->DrawCanvas->GetHandle(), drawParams->CaptionText, r, alignment,
+             drawParams->EnabledLook, drawParams->SelectedLook, drawParams->LayoutKind == dxBarPaintTypeRotated, false,
+             IsFlatTextLook(), static_cast<UINT>(format));
+}
+
+namespace {
+
+// The text once, in colour, and its hand-drawn underline (a vertical line
+// from (x, y1) to (x, y2); none when y1 == y2).
+void DrawTextOnce(HDC dc, const std::wstring& text, RECT r, UINT format, TColor colour, int lineX, int lineY1,
+                  int lineY2) {
+    SetTextColor(dc, ColorToRGB(colour));
+    ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, format);
+    if (lineY1 == lineY2) return;
+    const TPenHandle pen(CreatePen(PS_SOLID, 1, ColorToRGB(colour)));
+    const TSelectObject selectPen(dc, pen.Get());
+    MoveToEx(dc, lineX, lineY1, nullptr);
+    LineTo(dc, lineX, lineY2);
+}
+
+}  // namespace
+
+void TdxBarPainter::DrawText(TdxBarItemControl* control, HDC dc, const std::wstring& text, const TRect& r,
+                             int alignment, bool enabled, bool selected, bool vertical, bool clip, bool flat,
+                             UINT format) {
+    const int saved = SaveDC(dc);
+    const TScopeGuard restore([dc, saved] { RestoreDC(dc, saved); });
+    format |= DT_NOCLIP;
+    TRegionHandle clipRegion;
+    if (clip) {
+        if (vertical) {
+            clipRegion.Reset(CreateRectRgn(r.left, r.top, r.right, r.bottom));
+            ExtSelectClipRgn(dc, clipRegion.Get(), RGN_AND);
+        } else {
+            format &= ~static_cast<UINT>(DT_NOCLIP);
+        }
+    }
+    std::wstring shown = text;
+    TRect textR = r;
+    int lineX = 0;
+    int lineY1 = 0;
+    int lineY2 = 0;
+    if (vertical) {
+        const int accel = dxBarFindAccelCharPos(shown, true);
+        SIZE extent{};
+        GetTextExtentPoint32W(dc, shown.c_str(), static_cast<int>(shown.size()), &extent);
+        const int height = r.bottom - r.top;
+        const int offset = alignment == 1 ? (height - extent.cx) / 2 : alignment == 2 ? height - extent.cx : 0;
+        OffsetRect(&textR, (r.right - r.left + extent.cy) / 2, offset);
+        if (accel > 0 && accel <= static_cast<int>(shown.size())) {
+            format |= DT_NOPREFIX;
+            TEXTMETRICW metrics{};
+            GetTextMetricsW(dc, &metrics);
+            SIZE before{};
+            GetTextExtentPoint32W(dc, shown.c_str(), accel - 1, &before);
+            SIZE character{};
+            GetTextExtentPoint32W(dc, shown.c_str() + accel - 1, 1, &character);
+            lineX = (r.left + r.right - extent.cy) / 2 + metrics.tmDescent - 2;
+            lineY1 = textR.top + before.cx;
+            lineY2 = lineY1 + character.cx;
+        }
+    } else {
+        format |= static_cast<UINT>(alignment == 1 ? DT_CENTER : alignment == 2 ? DT_RIGHT : DT_LEFT) | DT_VCENTER;
+    }
+    TColor color1 = clDefault;
+    TColor color2 = clDefault;
+    control->CalcStyleTextColor(enabled, selected, flat, color1, color2);
+    SetBkMode(dc, TRANSPARENT);
+    if (color1 != color2) {
+        TRect shifted = textR;
+        OffsetRect(&shifted, 1, 1);
+        DrawTextOnce(dc, shown, shifted, format, color1, lineX + 1, lineY1 + 1, lineY2 + 1);
+    }
+    DrawTextOnce(dc, shown, textR, format, color2, lineX, lineY1, lineY2);
+}
+
+// ---------------------------------------------------------------------------
+// Buttons and arrows
+// ---------------------------------------------------------------------------
+
+void TdxBarPainter::DrawLargeButtonCaption(TdxBarItemControlDrawParams* drawParams, const TRect& r,
+                                           const TRect& imageR) {
+    if (!(drawParams->ShownParts & dxBarShownCaption)) return;
+    TRect captionR = r;
+    int alignment = 0;
+    CalcCaptionRect(drawParams, captionR, imageR, alignment);
+    DrawItemCaption(drawParams, captionR, alignment, DT_SINGLELINE | DT_NOCLIP | DT_VCENTER);
+}
+
+void TdxBarPainter::DrawButtonArrow(TdxBarItemControlDrawParams* drawParams, const TRect& r) {
+    const bool menu = drawParams->LayoutKind == dxBarPaintTypeMenu;
+    TRect arrowR = r;
+    if (!IsFlatButtonState() && drawParams->DropDownOpen && (arrowR.right - arrowR.left > 9 || menu))
+        OffsetRect(&arrowR, 1, 1);
+    HDC dc = drawParams->DrawCanvas->GetHandle();
+    const bool pressed = IsButtonArrowDrawnPressed(drawParams);
+    if (menu) {
+        const auto* buttonParams = dynamic_cast<TdxBarButtonLikeControlDrawParams*>(drawParams);
+        const int size = buttonParams ? buttonParams->ArrowHeight : drawParams->OwnerControl->BarWindow()->ArrowHeight();
+        DrawMenuArrow(dc, arrowR, 0, size, pressed, drawParams->EnabledLook, IsFlatButtonState(),
+                      GetArrowColor(drawParams));
+    } else {
+        DrawDropDownArrow(dc, arrowR, 1, drawParams->EnabledLook, pressed, IsFlatButtonState(),
+                          GetArrowColor(drawParams));
+    }
+}
+
+void TdxBarPainter::DrawButtonArrowFrame(TdxBarItemControlDrawParams* drawParams, const TRect& r, HBRUSH brush) {
+    const bool menu = drawParams->LayoutKind == dxBarPaintTypeMenu;
+    TRect frameR = r;
+    if (IsFlatButtonLook() && !menu) --frameR.left;
+    if (IsFlatButtonLook() && drawParams->DropDownOpen && !menu) return;
+    FillItemBackground(drawParams->OwnerControl, drawParams->DrawCanvas->GetHandle(), frameR, brush,
+                       IsButtonDrawnPressed(drawParams));
+}
+
+void TdxBarPainter::DrawSplitArrowPart(TdxBarItemControlDrawParams* drawParams, const TRect& r) {
+    const auto* buttonParams = dynamic_cast<TdxBarButtonLikeControlDrawParams*>(drawParams);
+    TRect partR = r;
+    partR.left = partR.right - (buttonParams ? buttonParams->ArrowWidth : 0);
+    DrawButtonArrowFrame(drawParams, partR, GetButtonBrush(drawParams));
+    DrawButtonArrow(drawParams, partR);
+}
+
+void TdxBarPainter::DrawButtonDropDownArrow(TdxBarItemControlDrawParams* drawParams, const TRect& r) {
+    const bool menu = drawParams->LayoutKind == dxBarPaintTypeMenu;
+    TCustomdxBarControl* bar = drawParams->OwnerControl->BarWindow();
+    const auto* buttonParams = dynamic_cast<TdxBarButtonLikeControlDrawParams*>(drawParams);
+    const int arrowHeight = buttonParams ? buttonParams->ArrowHeight : bar->ArrowHeight();
+    TRect arrowR = r;
+    if (!menu) ShiftPressedContent(false, drawParams->DropDownOpen, arrowR);
+    const int textSize = bar->TextHeight();
+    const int fontHeight = bar->Font()->Height();
+    if (menu)
+        arrowR.left = arrowR.right + arrowHeight - textSize;
+    else if (drawParams->LayoutKind == dxBarPaintTypeToolbar)
+        arrowR.left = arrowR.right + fontHeight / 2 - textSize / 2;
+    else
+        arrowR.top = arrowR.bottom + fontHeight / 2 - textSize / 2;
+    const int size = menu ? arrowHeight : arrowHeight - 1;
+    DrawMenuArrow(drawParams->DrawCanvas->GetHandle(), arrowR,
+                  drawParams->LayoutKind == dxBarPaintTypeToolbar ? 1 : 0, size, drawParams->SelectedLook,
+                  drawParams->EnabledLook, IsFlatButtonState(), GetArrowColor(drawParams));
+}
+
+// ---------------------------------------------------------------------------
+// Menu items
+// ---------------------------------------------------------------------------
+
+// The base window's text indent is its icon column: the text starts after it.
+int TdxBarPainter::GetMenuItemTextOffset(TdxBarItemControlDrawParams* drawParams) {
+    return drawParams->OwnerControl->BarWindow()->IconColumnWidth() + 3;
+}
+
+void TdxBarPainter::CalcMenuItemCaptionRect(TdxBarItemControlDrawParams* drawParams, const TRect& r, TRect& textR) {
+    textR = r;
+    textR.left += GetMenuItemTextOffset(drawParams);
+}
+
+void TdxBarPainter::DrawMenuButtonRow(TdxBarItemControlDrawParams* drawParams, const TRect& r) {
+    TdxBarItemControl* control = drawParams->OwnerControl;
+    TCustomdxBarControl* bar = control->BarWindow();
+    HDC dc = drawParams->DrawCanvas->GetHandle();
+    BeforeDrawMenuItem(drawParams, r);
+    TRect glyphR{};
+    GetMenuItemGlyphRect(r, bar->IconColumnWidth(), glyphR);
+    const auto* buttonParams = dynamic_cast<TdxBarButtonLikeControlDrawParams*>(drawParams);
+    const bool down = buttonParams && buttonParams->DownLook;
+    DrawControlGlyph(drawParams, dc, glyphR, down && !control->HasImage(drawParams->GlyphScale()));
+
+    TRect textR{};
+    CalcMenuItemCaptionRect(drawParams, r, textR);
+    const int inflate = GetMultiLineTextInflate(drawParams, textR);
+    InflateRect(&textR, 0, inflate);
+    TdxBarItemLinks* links = control->ItemLink() ? control->ItemLink()->GetItemLinks() : nullptr;
+    TFont* font = drawParams->DrawCanvas->GetFont();
+    const TFontStyles savedStyle = font->Style();
+    const TScopeGuard restoreStyle([font, savedStyle] { font->SetStyle(savedStyle); });
+    TRect captionR = textR;
+    if (links && links->GetShowDescriptions() && control->GetMenuItemSize() == misLarge &&
+        !drawParams->DescriptionText.empty()) {
+        // The description below the caption: two lines at most, word-wrapped.
+        drawParams->DrawCanvas->NativeCanvas()->SelectObjects();
+        const int lineHeight = std::abs(font->Height());
+        TRect descriptionR = textR;
+        descriptionR.top = (textR.top + textR.bottom) / 2;
+        descriptionR.bottom = std::min<int>(descriptionR.bottom, descriptionR.top + 2 * lineHeight);
+        DrawText(control, dc, drawParams->DescriptionText, descriptionR, 0, drawParams->EnabledLook,
+                 drawParams->SelectedLook, false, true, IsFlatTextLook(),
+                 DT_WORDBREAK | DT_END_ELLIPSIS | DT_EDITCONTROL | DT_NOPREFIX | DT_TOP);
+        captionR.bottom = descriptionR.top;
+        font->SetStyle(savedStyle | TFontStyles(fsBold));
+    }
+    DrawText(control, dc, drawParams->CaptionText, captionR, 0, drawParams->EnabledLook, drawParams->SelectedLook,
+             false, false, IsFlatTextLook(), DT_SINGLELINE);
+    if (links && links->GetShowShortCuts() && !drawParams->ShortCutText.empty()) {
+        TRect shortCutR = textR;
+        shortCutR.right -= bar->TextHeight() + 5;
+        DrawText(control, dc, drawParams->ShortCutText, shortCutR, 2, drawParams->EnabledLook,
+                 drawParams->SelectedLook, false, false, IsFlatTextLook(), DT_SINGLELINE);
+    }
+    if (drawParams->HasDropDownStyle && !(buttonParams && buttonParams->NoArrow)) DrawButtonDropDownArrow(drawParams, r);
+}
+
+void TdxBarPainter::DrawButtonControl(TdxBarItemControlDrawParams* drawParams, const TRect& r) {
+    auto* buttonParams = dynamic_cast<TdxBarButtonLikeControlDrawParams*>(drawParams);
+    TRect itemR = r;
+    HDC dc = drawParams->DrawCanvas->GetHandle();
+    if (buttonParams && buttonParams->LoweredFrame) DrawSunkenEdge(dc, itemR);
+    if (drawParams->LayoutKind == dxBarPaintTypeMenu) {
+        DrawMenuButtonRow(drawParams, itemR);
+        return;
+    }
+    TRect contentR = itemR;
+    if (buttonParams) {
+        contentR.left += buttonParams->ContentMargins.left;
+        contentR.top += buttonParams->ContentMargins.top;
+        contentR.right -= buttonParams->ContentMargins.right;
+        contentR.bottom -= buttonParams->ContentMargins.bottom;
+        if (buttonParams->DropDownPartShown) contentR.right -= buttonParams->ArrowWidth;
+    }
+    const int viewSize = drawParams->GlyphScale();
+    if (viewSize == 2) {
+        InflateRect(&contentR, -1, -1);
+        ShiftPressedContent(buttonParams && buttonParams->DownLook, drawParams->PressedLook, contentR);
+    }
+    TRect imageR{};
+    if (drawParams->ShownParts & dxBarShownGlyph)
+        DrawGlyphArea(drawParams->OwnerControl, dc, viewSize == 2 ? contentR : itemR, contentR, imageR, drawParams);
+    if (drawParams->ShownParts & dxBarShownCaption) {
+        TRect captionR = viewSize == 2 ? contentR : itemR;
+        int alignment = 0;
+        CalcCaptionRect(drawParams, captionR, imageR, alignment);
+        DrawText(drawParams->OwnerControl, dc, drawParams->CaptionText, captionR, alignment, drawParams->EnabledLook,
+                 drawParams->SelectedLook, drawParams->LayoutKind == dxBarPaintTypeRotated, false, IsFlatTextLook(),
+                 DT_SINGLELINE);
+    }
+    if (!drawParams->HasDropDownStyle || (buttonParams && buttonParams->NoArrow)) return;
+    if (buttonParams && buttonParams->DropDownPartShown)
+        DrawSplitArrowPart(drawParams, itemR);
+    else
+        DrawButtonDropDownArrow(drawParams, itemR);
+}
+
+// ---------------------------------------------------------------------------
+// Separators
+// ---------------------------------------------------------------------------
+
+void TdxBarPainter::DrawSeparatorBackground(TdxBarItemControlDrawParams* drawParams, const TRect& r) {
+    DrawStaticContent(drawParams, r);
+}
+
+// A captioned separator: its band, a line above unless the band starts the
+// window's content, and a line below. Without a caption, the line of a menu
+// or the etched edge of a toolbar (drawn by the menu and toolbar windows).
+void TdxBarPainter::DrawSeparator(TdxBarItemControlDrawParams* drawParams, const TRect& r) {
+    TdxBarItemControl* control = drawParams->OwnerControl;
+    TCustomdxBarControl* bar = control->BarWindow();
+    TcxCanvas* canvas = drawParams->DrawCanvas;
+    if (drawParams->ShownParts & dxBarShownCaption) {
+        DrawSeparatorBackground(drawParams, r);
+        const int lineHeight = GetSeparatorLineHeight();
+        if (r.top > bar->ContentRect().top) DrawSeparatorLine(canvas, TRect{r.left, r.top, r.right, r.top + lineHeight});
+        DrawSeparatorLine(canvas, TRect{r.left, r.bottom - lineHeight, r.right, r.bottom});
+        return;
+    }
+    if (drawParams->LayoutKind == dxBarPaintTypeMenu)
+        SubMenuPaintSeparator(nullptr, control, canvas, r);
+    else
+        BarDrawEtchedEdge(nullptr, canvas->GetHandle(), r, control->GetBkBrush(),
+                          drawParams->LayoutKind == dxBarPaintTypeToolbar);
 }

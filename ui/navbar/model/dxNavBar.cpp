@@ -11,6 +11,29 @@
 
 #include "ui/foundation/core/cxClasses.h"
 #include "ui/foundation/graphics/dxThemeManager.h"
+
+namespace {
+
+// A reference on an accessible object (when there is one) for the length of
+// a scope: handlers run meanwhile may release the owner's.
+class THeldAccessibleObject {
+public:
+    explicit THeldAccessibleObject(IdxNavBarAccessibilityHelper* object) : object_(object) {
+        if (object_) object_->AddRef();
+    }
+    ~THeldAccessibleObject() {
+        if (object_) object_->Release();
+    }
+    THeldAccessibleObject(const THeldAccessibleObject&) = delete;
+    THeldAccessibleObject& operator=(const THeldAccessibleObject&) = delete;
+    IdxNavBarAccessibilityHelper* operator->() const { return object_; }
+
+private:
+    IdxNavBarAccessibilityHelper* object_;
+};
+
+}  // namespace
+
 #include "ui/foundation/messages/cxTimers.h"
 
 #include "platform/controls/forms.h"
@@ -271,6 +294,12 @@ void TdxCustomNavBar::SetFocusedObject(IdxNavBarAccessibilityHelper* value) {
     if (IsDestroying()) return;
     if (previous) previous->GetNavBarHelper()->FocusStateChanged(true);
     if (value) value->GetNavBarHelper()->FocusStateChanged(true);
+}
+
+void TdxCustomNavBar::CheckFocusedObject() {
+    if (!focusedObject_ || IsDestroying()) return;
+    const THeldAccessibleObject object(focusedObject_);
+    if (!object->CanTakeFocus(false)) object->GiveUpFocus();
 }
 
 void TdxCustomNavBar::AccessibilityHelperReleased(TdxNavBarCustomAccessibilityHelper* helper) {
@@ -610,6 +639,8 @@ void TdxCustomNavBar::Dispatch(TMessage& message) {
             return;
         }
         case CM_HINTSHOW: HandleHintShow(message); return;
+        case CM_DIALOGKEY: HandleDialogKey(message); return;
+        case CM_DIALOGCHAR: HandleDialogChar(message); return;
         default: TcxControl::Dispatch(message); return;
     }
 }
@@ -712,12 +743,114 @@ void TdxCustomNavBar::MouseLeave(TControl* control) {
 }
 
 void TdxCustomNavBar::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+    const TPoint p{x, y};
+    TdxNavBarViewInfo* viewInfo = ViewInfo();
+    IdxNavBarAccessibilityHelper* object = nullptr;
+    if (!RectContainsPoint(viewInfo->TopScrollButtonRect, p) && !RectContainsPoint(viewInfo->BottomScrollButtonRect, p))
+        object = ObjectAtPoint(RootAccessibleObject()->GetNavBarHelper(), ClientToScreen(p));
+    const THeldAccessibleObject held(object);
     const TcxObjectLife life(this);
     TcxControl::MouseDown(button, shift, x, y);
     if (!life.Alive()) return;
     mouseDownShift_ = shift;
-    mouseDownPoint_ = TPoint{x, y};
+    mouseDownPoint_ = p;
     Controller()->MouseDown(button, shift, mouseDownPoint_);
+    if (!life.Alive()) return;
+    if (object && object->GetNavBarHelper()->IsOwnerObjectLive() && object->CanTakeFocus(false))
+        SetFocusedObject(object);
+}
+
+void TdxCustomNavBar::KeyDown(WORD& key, TShiftState shift) {
+    keyDownSeen_ = true;
+    const TcxObjectLife life(this);
+    TcxControl::KeyDown(key, shift);
+    if (!life.Alive()) return;
+    BYTE direction = 0;
+    switch (key) {
+        case VK_LEFT: direction = fdLeft; break;
+        case VK_RIGHT: direction = fdRight; break;
+        case VK_UP: direction = fdUp; break;
+        case VK_DOWN: direction = fdDown; break;
+        default: break;
+    }
+    if (direction != 0) {
+        IdxNavBarAccessibilityHelper* next = nullptr;
+        if (focusedObject_)
+            focusedObject_->FindNeighbour(direction, next);
+        else
+            RootAccessibleObject()->FindNeighbour(fdDown, next);
+        if (next) SetFocusedObject(next);
+        return;
+    }
+    if (key == 0 || !focusedObject_) return;
+    const THeldAccessibleObject object(focusedObject_);
+    object->HandleKeyDown(key, shift);
+}
+
+void TdxCustomNavBar::KeyPress(wchar_t& key) {
+    const TcxObjectLife life(this);
+    TcxControl::KeyPress(key);
+    if (!life.Alive() || key == 0 || !focusedObject_) return;
+    const THeldAccessibleObject object(focusedObject_);
+    object->HandleKeyPress(key);
+}
+
+void TdxCustomNavBar::KeyUp(WORD& key, TShiftState shift) {
+    const TcxObjectLife life(this);
+    TcxControl::KeyUp(key, shift);
+    if (!life.Alive()) {
+        key = 0;
+        return;
+    }
+    if (!keyDownSeen_ || key == 0 || key == VK_RETURN || !focusedObject_) return;
+    keyDownSeen_ = false;
+    const THeldAccessibleObject object(focusedObject_);
+    object->HandleKeyUp(key, shift);
+    if (!life.Alive()) key = 0;
+}
+
+void TdxCustomNavBar::DoEnter() {
+    const TcxObjectLife life(this);
+    TcxControl::DoEnter();
+    if (!life.Alive() || focusedObject_) return;
+    IdxNavBarAccessibilityHelper* first = nullptr;
+    RootAccessibleObject()->FindNeighbour(fdFirst, first);
+    if (first) SetFocusedObject(first);
+}
+
+void TdxCustomNavBar::FocusChanged() {
+    const TcxObjectLife life(this);
+    TcxControl::FocusChanged();
+    if (life.Alive() && focusedObject_) focusedObject_->FocusStateChanged(false);
+}
+
+void TdxCustomNavBar::HandleDialogKey(TMessage& message) {
+    if (message.WParam == VK_RETURN && Focused() && KeyDataToShiftState(message.LParam) == 0 && focusedObject_) {
+        const THeldAccessibleObject object(focusedObject_);
+        WORD key = VK_RETURN;
+        object->HandleKeyUp(key, 0);
+        message.Result = 1;
+        return;
+    }
+    TcxControl::Dispatch(message);
+}
+
+void TdxCustomNavBar::HandleDialogChar(TMessage& message) {
+    if (CanFocus() && MayFocus()) {
+        const auto key = static_cast<wchar_t>(message.WParam);
+        if (TdxNavBarGroup* group = ViewInfo()->GetGroupWithAccel(key)) {
+            message.Result = 1;
+            ClickGroup(group);
+            return;
+        }
+        TdxNavBarItemLink* link = ViewInfo()->GetLinkWithAccel(key);
+        if (link && link->IsItemEnabled()) {
+            message.Result = 1;
+            ClickLink(link);
+            return;
+        }
+    }
+    TcxControl::Dispatch(message);
 }
 
 void TdxCustomNavBar::MouseMove(TShiftState shift, int x, int y) {

@@ -304,6 +304,9 @@ public:
     // (FocusStateChanged).
     IdxNavBarAccessibilityHelper* FocusedObject() const { return focusedObject_; }
     void SetFocusedObject(IdxNavBarAccessibilityHelper* value);
+    // After a layout: a FocusedObject that can no longer take the focus
+    // gives it up.
+    void CheckFocusedObject();
     // An object lost its owner: no longer the FocusedObject.
     void AccessibilityHelperReleased(TdxNavBarCustomAccessibilityHelper* helper);
 
@@ -464,6 +467,8 @@ public:
     // A rebuild: the texts may have changed.
     void ResourceStringsChanged() override;
     bool IsDoubleBuffered() override { return true; }
+    // The FocusedObject repaints its focus mark.
+    void FocusChanged() override;
     // The class library's rule, and only with TabStop.
     bool MayFocus() override;
     // The class library's rule, and the controller's CanFocusOnClick at the
@@ -495,7 +500,9 @@ protected:
     void CreateParams(TCreateParams& params) override;
     // The base, then the first layout.
     void CreateWindowHandle(const TCreateParams& params) override;
-    // The base; then the point and shift are kept and the controller told.
+    // The base; then the point and shift are kept and the controller told;
+    // an object under the point (not on a scroll button) that can take the
+    // focus becomes the FocusedObject.
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
     // Outside design mode the point is kept, the scroll buttons repainted
     // and, after the base, the controller told.
@@ -503,6 +510,16 @@ protected:
     // Ignored while dragging. Otherwise the base, the point kept and the
     // controller told; when the bar survived that, the press is over.
     void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+    // The arrows move the focus mark (FindNeighbour from the FocusedObject,
+    // or down from the top without one); other keys go to the
+    // FocusedObject. Key-up skips Enter, which acts on its way down
+    // (CM_DIALOGKEY); a key-up that freed the bar ends with key 0.
+    void KeyDown(WORD& key, TShiftState shift) override;
+    void KeyPress(wchar_t& key) override;
+    void KeyUp(WORD& key, TShiftState shift) override;
+    // Entering the bar without a FocusedObject puts the mark on the first
+    // object that may take the initial focus.
+    void DoEnter() override;
     // The controller decides.
     bool DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) override;
 
@@ -561,6 +578,11 @@ private:
     // After a scroll: a recalculation and an immediate window update.
     void ScrollBarScrolled();
     void HandleHintShow(TMessage& message);
+    // Enter on the focused bar acts on the FocusedObject at once.
+    void HandleDialogKey(TMessage& message);
+    // A group accelerator clicks the group, else a link accelerator an
+    // enabled link; only while the bar may take the focus.
+    void HandleDialogChar(TMessage& message);
     // Every 300 ms while a scroll button is held: the press follows the last
     // mouse point; with neither button under it the timer stops, otherwise
     // the active group moves one link.
@@ -618,6 +640,7 @@ private:
     bool internalDragStarted_ = false;
     TdxNavBarGroup* dragHoverGroup_ = nullptr;
     TDragObject* dragControlObject_ = nullptr;
+    bool keyDownSeen_ = false;
 };
 
 // The navigation bar with its properties published; it adds no behaviour.

@@ -48,6 +48,7 @@ void TdxNavBarPainter::RequestChange(TdxNavBarLayoutChange change) {
 void TdxNavBarPainter::CheckViewInfo() {
     TdxCustomNavBar* navBar = NavBar();
     if (navBar->UpdateLock() > 0 || !navBar->HandleAllocated()) return;
+    bool recalculated = false;
     {
         navBar->BeginUpdate();
         const TScopeGuard unlock([navBar] { navBar->EndUpdateNoLayout(); });
@@ -59,8 +60,10 @@ void TdxNavBarPainter::CheckViewInfo() {
         if (needRecalculateViewInfo_) {
             viewInfo_->Calculate();
             needRecalculateViewInfo_ = false;
+            recalculated = true;
         }
     }
+    if (recalculated) navBar->CheckFocusedObject();
     navBar->CheckCollapseState();
 }
 

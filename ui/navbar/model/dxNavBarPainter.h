@@ -65,7 +65,8 @@ public:
     // Carries the marks out, unless the bar's update bracket is open or it has
     // no window: inside a bracket of its own, a re-creation (the view info's
     // CreateInfo, which implies a new layout) and a new layout (Calculate);
-    // then the bar checks its collapse state.
+    // then, after a new layout, the bar's focused object that can no longer
+    // take the focus gives it up, and the bar checks its collapse state.
     void CheckViewInfo();
 
     // Drawing ---------------------------------------------------------------------

@@ -36,6 +36,296 @@ void DetachAndRelease(IdxNavBarAccessibilityHelper*& helper, TdxCustomNavBar* na
 
 }  // namespace
 
+// ---------------------------------------------------------------------------
+// Accessible objects
+// ---------------------------------------------------------------------------
+
+namespace {
+
+constexpr int kInvisible = STATE_SYSTEM_INVISIBLE;
+constexpr int kUnavailable = STATE_SYSTEM_UNAVAILABLE;
+
+TcxAccessibilityHelper* RootOf(TdxCustomNavBar* navBar) { return navBar->RootAccessibleObject()->GetHelper(); }
+
+// The pane view info that laid the pane out (the owner of the pane's own
+// objects).
+TdxNavBarNavigationPaneViewInfo* PaneOf(TdxNavBarCustomAccessibilityHelper* helper) {
+    return static_cast<TdxNavBarNavigationPaneViewInfo*>(helper->OwnerObject());
+}
+
+// The item objects, the customize button and the collapse bar are owned by
+// their parent object.
+TdxNavBarCustomAccessibilityHelper* OwnerHelperOf(TdxNavBarCustomAccessibilityHelper* helper) {
+    return static_cast<TdxNavBarCustomAccessibilityHelper*>(helper->OwnerObject());
+}
+
+}  // namespace
+
+TdxNavBarItemCollectionAccessibilityHelper::~TdxNavBarItemCollectionAccessibilityHelper() { ReleaseItems(); }
+
+void TdxNavBarItemCollectionAccessibilityHelper::ReleaseItems() {
+    while (!items_.empty()) {
+        IdxNavBarAccessibilityHelper* item = items_.back();
+        items_.pop_back();
+        ReleaseAccessibilityHelper(item);
+    }
+}
+
+void TdxNavBarItemCollectionAccessibilityHelper::Synchronize() {
+    const int count = IsLive() ? std::max(GetItemCount(), 0) : 0;
+    while (ItemHelperCount() > count) {
+        IdxNavBarAccessibilityHelper* item = items_.back();
+        items_.pop_back();
+        ReleaseAccessibilityHelper(item);
+    }
+    while (ItemHelperCount() < count) {
+        IdxNavBarAccessibilityHelper* item =
+            CreateNavBarAccessibilityHelper(GetItemHelperClass(), this, OwnerObjectControl());
+        static_cast<TdxNavBarItemCollectionItemAccessibilityHelper*>(item->GetNavBarHelper())->Index = ItemHelperCount();
+        items_.push_back(item);
+    }
+}
+
+void TdxNavBarItemCollectionAccessibilityHelper::DetachFromOwner() {
+    TdxNavBarCustomAccessibilityHelper::DetachFromOwner();
+    // Items a client still holds must not reach the gone owner either.
+    ReleaseItems();
+}
+
+TcxAccessibilityHelper* TdxNavBarItemCollectionAccessibilityHelper::ChildHelper(int index) {
+    const int attached = AttachedChildCount();
+    if (index < attached) return TdxNavBarCustomAccessibilityHelper::ChildHelper(index);
+    Synchronize();
+    return items_.at(static_cast<std::size_t>(index - attached))->GetHelper();
+}
+
+int TdxNavBarItemCollectionAccessibilityHelper::ChildHelperCount() {
+    Synchronize();
+    return AttachedChildCount() + ItemHelperCount();
+}
+
+int TdxNavBarItemCollectionAccessibilityHelper::GetItemCount() { return 0; }
+
+TClass TdxNavBarItemCollectionAccessibilityHelper::GetItemHelperClass() {
+    return TdxNavBarItemCollectionItemAccessibilityHelper::StaticClass();
+}
+
+TcxAccessibilityHelper* TdxNavBarItemCollectionItemAccessibilityHelper::ParentHelper() {
+    return IsLive() ? OwnerHelperOf(this) : nullptr;
+}
+
+int TdxNavBarItemCollectionItemAccessibilityHelper::ElementState(int) {
+    return IsLive() ? ParentState() : kInvisible | kUnavailable;
+}
+
+// The overflow panel ---------------------------------------------------------
+
+TdxNavBarNavigationPaneOverflowPanelAccessibilityHelper::~TdxNavBarNavigationPaneOverflowPanelAccessibilityHelper() {
+    ReleaseAccessibilityHelper(signHelper_);
+}
+
+TdxNavBarOverflowPanelViewInfo* TdxNavBarNavigationPaneOverflowPanelAccessibilityHelper::ViewInfo() const {
+    return static_cast<TdxNavBarOverflowPanelViewInfo*>(OwnerObject());
+}
+
+IdxNavBarAccessibilityHelper* TdxNavBarNavigationPaneOverflowPanelAccessibilityHelper::SignHelper() {
+    if (!signHelper_) signHelper_ = CreateNavBarAccessibilityHelper(GetSignHelperClass(), this, OwnerObjectControl());
+    return signHelper_;
+}
+
+void TdxNavBarNavigationPaneOverflowPanelAccessibilityHelper::DetachFromOwner() {
+    TdxNavBarItemCollectionAccessibilityHelper::DetachFromOwner();
+    ReleaseAccessibilityHelper(signHelper_);
+}
+
+TcxAccessibilityHelper* TdxNavBarNavigationPaneOverflowPanelAccessibilityHelper::ChildHelper(int index) {
+    if (index == TdxNavBarItemCollectionAccessibilityHelper::ChildHelperCount()) return SignHelper()->GetHelper();
+    return TdxNavBarItemCollectionAccessibilityHelper::ChildHelper(index);
+}
+
+int TdxNavBarNavigationPaneOverflowPanelAccessibilityHelper::ChildHelperCount() {
+    return IsLive() ? TdxNavBarItemCollectionAccessibilityHelper::ChildHelperCount() + 1 : 0;
+}
+
+TcxAccessibilityHelper* TdxNavBarNavigationPaneOverflowPanelAccessibilityHelper::ParentHelper() {
+    return IsLive() ? RootOf(OwnerObjectControl()) : nullptr;
+}
+
+int TdxNavBarNavigationPaneOverflowPanelAccessibilityHelper::ElementState(int) {
+    if (!IsLive()) return kInvisible | kUnavailable;
+    int state = ParentState();
+    if (!OwnerObjectControl()->OptionsView()->NavigationPane()->ShowOverflowPanel()) state |= kInvisible;
+    return state;
+}
+
+TRect TdxNavBarNavigationPaneOverflowPanelAccessibilityHelper::GetBounds() {
+    return IsLive() ? ViewInfo()->PanelRect : TRect{};
+}
+
+int TdxNavBarNavigationPaneOverflowPanelAccessibilityHelper::GetItemCount() { return ViewInfo()->ItemCount(); }
+
+TClass TdxNavBarNavigationPaneOverflowPanelAccessibilityHelper::GetItemHelperClass() {
+    return TdxNavBarNavigationPaneOverflowPanelItemAccessibilityHelper::StaticClass();
+}
+
+TClass TdxNavBarNavigationPaneOverflowPanelAccessibilityHelper::GetSignHelperClass() {
+    return TdxNavBarNavigationPaneOverflowPanelSignAccessibilityHelper::StaticClass();
+}
+
+int TdxNavBarNavigationPaneOverflowPanelItemAccessibilityHelper::ElementState(int childID) {
+    int state = TdxNavBarItemCollectionItemAccessibilityHelper::ElementState(childID);
+    if (!IsLive()) return state;
+    auto* panel = static_cast<TdxNavBarNavigationPaneOverflowPanelAccessibilityHelper*>(OwnerHelperOf(this));
+    if (!panel->IsOwnerObjectLive() || Index >= panel->ViewInfo()->VisibleItemCount) state |= kInvisible;
+    return state;
+}
+
+TRect TdxNavBarNavigationPaneOverflowPanelItemAccessibilityHelper::GetBounds() {
+    if (!IsLive()) return TRect{};
+    auto* panel = static_cast<TdxNavBarNavigationPaneOverflowPanelAccessibilityHelper*>(OwnerHelperOf(this));
+    if (!panel->IsOwnerObjectLive() || Index >= panel->ViewInfo()->ItemCount()) return TRect{};
+    return panel->ViewInfo()->Items(Index).ItemRect;
+}
+
+TcxAccessibilityHelper* TdxNavBarNavigationPaneOverflowPanelSignAccessibilityHelper::ParentHelper() {
+    return IsLive() ? OwnerHelperOf(this) : nullptr;
+}
+
+int TdxNavBarNavigationPaneOverflowPanelSignAccessibilityHelper::ElementState(int) {
+    return IsLive() ? ParentState() : kInvisible | kUnavailable;
+}
+
+TRect TdxNavBarNavigationPaneOverflowPanelSignAccessibilityHelper::GetBounds() {
+    if (!IsLive()) return TRect{};
+    auto* panel = static_cast<TdxNavBarNavigationPaneOverflowPanelAccessibilityHelper*>(OwnerHelperOf(this));
+    return panel->IsOwnerObjectLive() ? panel->ViewInfo()->SignRect : TRect{};
+}
+
+// The active group's button and the header sign ----------------------------------
+
+TcxAccessibilityHelper* TdxNavBarNavigationPaneActiveGroupCaptionPanelAccessibilityHelper::ParentHelper() {
+    return IsLive() ? RootOf(OwnerObjectControl()) : nullptr;
+}
+
+TdxNavBarGroupViewInfo* TdxNavBarNavigationPaneActiveGroupCaptionPanelAccessibilityHelper::ButtonViewInfo() {
+    TdxNavBarNavigationPaneViewInfo* pane = PaneOf(this);
+    TdxNavBarGroup* active = OwnerObjectControl()->ActiveGroup();
+    if (!active) return nullptr;
+    for (int i = pane->FirstButtonIndex(); i < pane->GroupCount(); ++i)
+        if (pane->Groups(i)->Group() == active) return pane->Groups(i);
+    return nullptr;
+}
+
+int TdxNavBarNavigationPaneActiveGroupCaptionPanelAccessibilityHelper::ElementState(int) {
+    if (!IsLive()) return kInvisible | kUnavailable;
+    int state = ParentState();
+    TdxCustomNavBar* navBar = OwnerObjectControl();
+    TdxNavBarGroup* active = navBar->ActiveGroup();
+    if (!active || !active->Visible() || !navBar->ShowGroupCaptions() || !ButtonViewInfo())
+        state |= kInvisible | kUnavailable;
+    return state;
+}
+
+TdxNavBarCustomAccessibilityHelper* TdxNavBarNavigationPaneActiveGroupCaptionPanelAccessibilityHelper::GetFocusProxy() {
+    if (!IsLive() || !IsVisible()) return nullptr;
+    TdxNavBarGroup* active = OwnerObjectControl()->ActiveGroup();
+    return active ? active->CaptionPanelIAccessibilityHelper()->GetNavBarHelper() : nullptr;
+}
+
+TRect TdxNavBarNavigationPaneActiveGroupCaptionPanelAccessibilityHelper::GetBounds() {
+    TdxNavBarGroupViewInfo* button = IsLive() ? ButtonViewInfo() : nullptr;
+    return button ? button->Rect : TRect{};
+}
+
+TcxAccessibilityHelper* TdxNavBarNavigationPaneHeaderSignAccessibilityHelper::ParentHelper() {
+    return IsLive() ? RootOf(OwnerObjectControl()) : nullptr;
+}
+
+int TdxNavBarNavigationPaneHeaderSignAccessibilityHelper::ElementState(int) {
+    if (!IsLive()) return kInvisible | kUnavailable;
+    int state = ParentState();
+    if (!OwnerObjectControl()->OptionsBehavior()->NavigationPane()->Collapsible()) state |= kInvisible | kUnavailable;
+    return state;
+}
+
+TRect TdxNavBarNavigationPaneHeaderSignAccessibilityHelper::GetBounds() {
+    return IsLive() ? PaneOf(this)->HeaderSignRect : TRect{};
+}
+
+// The item panel --------------------------------------------------------------------
+
+TdxNavBarItemPanelAccessibilityHelper::~TdxNavBarItemPanelAccessibilityHelper() {
+    ReleaseAccessibilityHelper(collapseBarHelper_);
+}
+
+TdxNavBarItemPanelViewInfo* TdxNavBarItemPanelAccessibilityHelper::ViewInfo() const {
+    return static_cast<TdxNavBarItemPanelViewInfo*>(OwnerObject());
+}
+
+IdxNavBarAccessibilityHelper* TdxNavBarItemPanelAccessibilityHelper::CollapseBarHelper() {
+    if (!collapseBarHelper_)
+        collapseBarHelper_ = CreateNavBarAccessibilityHelper(GetCollapseBarHelperClass(), this, OwnerObjectControl());
+    return collapseBarHelper_;
+}
+
+void TdxNavBarItemPanelAccessibilityHelper::DetachFromOwner() {
+    TdxNavBarItemCollectionAccessibilityHelper::DetachFromOwner();
+    ReleaseAccessibilityHelper(collapseBarHelper_);
+}
+
+TcxAccessibilityHelper* TdxNavBarItemPanelAccessibilityHelper::ChildHelper(int index) {
+    if (index == TdxNavBarItemCollectionAccessibilityHelper::ChildHelperCount()) return CollapseBarHelper()->GetHelper();
+    return TdxNavBarItemCollectionAccessibilityHelper::ChildHelper(index);
+}
+
+int TdxNavBarItemPanelAccessibilityHelper::ChildHelperCount() {
+    return IsLive() ? TdxNavBarItemCollectionAccessibilityHelper::ChildHelperCount() + 1 : 0;
+}
+
+TcxAccessibilityHelper* TdxNavBarItemPanelAccessibilityHelper::ParentHelper() {
+    return IsLive() ? RootOf(OwnerObjectControl()) : nullptr;
+}
+
+int TdxNavBarItemPanelAccessibilityHelper::ElementState(int) {
+    if (!IsLive()) return kInvisible | kUnavailable;
+    int state = ParentState();
+    if (!OwnerObjectControl()->OptionsBehavior()->NavigationPane()->Collapsed()) state |= kInvisible;
+    return state;
+}
+
+TRect TdxNavBarItemPanelAccessibilityHelper::GetBounds() { return IsLive() ? ViewInfo()->PanelRect : TRect{}; }
+
+int TdxNavBarItemPanelAccessibilityHelper::GetItemCount() { return ViewInfo()->ItemCount(); }
+
+TClass TdxNavBarItemPanelAccessibilityHelper::GetItemHelperClass() {
+    return TdxNavBarItemPanelItemAccessibilityHelper::StaticClass();
+}
+
+TClass TdxNavBarItemPanelAccessibilityHelper::GetCollapseBarHelperClass() {
+    return TdxNavBarItemPanelCollapseBarAccessibilityHelper::StaticClass();
+}
+
+TRect TdxNavBarItemPanelItemAccessibilityHelper::GetBounds() {
+    if (!IsLive()) return TRect{};
+    auto* panel = static_cast<TdxNavBarItemPanelAccessibilityHelper*>(OwnerHelperOf(this));
+    if (!panel->IsOwnerObjectLive() || Index >= panel->ViewInfo()->ItemCount()) return TRect{};
+    return panel->ViewInfo()->Items(Index).Bounds;
+}
+
+TcxAccessibilityHelper* TdxNavBarItemPanelCollapseBarAccessibilityHelper::ParentHelper() {
+    return IsLive() ? OwnerHelperOf(this) : nullptr;
+}
+
+int TdxNavBarItemPanelCollapseBarAccessibilityHelper::ElementState(int) {
+    return IsLive() ? ParentState() : kInvisible | kUnavailable;
+}
+
+TRect TdxNavBarItemPanelCollapseBarAccessibilityHelper::GetBounds() {
+    if (!IsLive()) return TRect{};
+    auto* panel = static_cast<TdxNavBarItemPanelAccessibilityHelper*>(OwnerHelperOf(this));
+    return panel->IsOwnerObjectLive() ? panel->ViewInfo()->CollapseBarRect : TRect{};
+}
+
 void GetNavPaneButtonColors(bool active, bool hot, TColor& color1, TColor& color2) {
     if (active && hot) {
         color1 = Office11NavPaneButtonActiveHotColor1();

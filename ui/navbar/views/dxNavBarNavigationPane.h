@@ -21,36 +21,93 @@
 class TImageList;
 class TPopupMenu;
 class TdxNavBarNavigationPaneViewInfo;
+class TdxNavBarOverflowPanelViewInfo;
+class TdxNavBarItemPanelViewInfo;
 
 // ---------------------------------------------------------------------------
 // Accessible objects of the pane's own parts
 // ---------------------------------------------------------------------------
 
-// A parent of item objects, one per item its owner shows now.
+// The objects hang under the bar's root in the order the pane's view infos
+// attach them: the item panel (its items, then the collapse bar), the
+// active group's button, the header sign, the overflow panel (its icons,
+// then the customize button). Their actions come with the parts of the
+// pane that carry them out; here they describe the parts and carry the
+// focus mark.
+
+// A parent of item objects, one per item its owner shows now, after its
+// attached children; the item objects go with it (or with its owner).
 class TdxNavBarItemCollectionAccessibilityHelper : public TdxNavBarCustomAccessibilityHelper {
     AE_CLASS(TdxNavBarItemCollectionAccessibilityHelper, TdxNavBarCustomAccessibilityHelper)
     AE_CONSTRUCTORS(TdxNavBarItemCollectionAccessibilityHelper, TConstructorArgs<TObject*, TdxCustomNavBar*>)
 public:
     using TdxNavBarCustomAccessibilityHelper::TdxNavBarCustomAccessibilityHelper;
+    ~TdxNavBarItemCollectionAccessibilityHelper() override;
+
+    // The item objects brought to GetItemCount: new ones made at the end,
+    // surplus ones released from the end.
+    void Synchronize();
+    int ItemHelperCount() const { return static_cast<int>(items_.size()); }
+
+    // The base; the item objects are released with the owner.
+    void DetachFromOwner() override;
+    TcxAccessibilityHelper* ChildHelper(int index) override;
+    int ChildHelperCount() override;
+    bool HasNavigableChildren() override { return true; }
+
+    // Virtual operations, in order ---------------------------------------------
+    virtual int GetItemCount();
+    virtual TClass GetItemHelperClass();
+
+private:
+    void ReleaseItems();
+
+    std::vector<IdxNavBarAccessibilityHelper*> items_;
 };
 
-// One item of a collection, with its index there.
+// An item of a collection, by its index; its owner object is the
+// collection's object.
 class TdxNavBarItemCollectionItemAccessibilityHelper : public TdxNavBarCustomAccessibilityHelper {
     AE_CLASS(TdxNavBarItemCollectionItemAccessibilityHelper, TdxNavBarCustomAccessibilityHelper)
     AE_CONSTRUCTORS(TdxNavBarItemCollectionItemAccessibilityHelper, TConstructorArgs<TObject*, TdxCustomNavBar*>)
 public:
     using TdxNavBarCustomAccessibilityHelper::TdxNavBarCustomAccessibilityHelper;
-    int ItemIndex = 0;
+    int Index = 0;
+    // The collection.
+    TcxAccessibilityHelper* ParentHelper() override;
+    // The collection's state.
+    int ElementState(int childID) override;
+    bool HasNavigableChildren() override { return false; }
 };
 
+// The overflow panel: invisible without ShowOverflowPanel; one object per
+// overflow item, then the customize button.
 class TdxNavBarNavigationPaneOverflowPanelAccessibilityHelper : public TdxNavBarItemCollectionAccessibilityHelper {
     AE_CLASS(TdxNavBarNavigationPaneOverflowPanelAccessibilityHelper, TdxNavBarItemCollectionAccessibilityHelper)
     AE_CONSTRUCTORS(TdxNavBarNavigationPaneOverflowPanelAccessibilityHelper,
                     TConstructorArgs<TObject*, TdxCustomNavBar*>)
 public:
     using TdxNavBarItemCollectionAccessibilityHelper::TdxNavBarItemCollectionAccessibilityHelper;
+    ~TdxNavBarNavigationPaneOverflowPanelAccessibilityHelper() override;
+    TdxNavBarOverflowPanelViewInfo* ViewInfo() const;
+    // The customize button's object, made on the first request.
+    IdxNavBarAccessibilityHelper* SignHelper();
+
+    void DetachFromOwner() override;
+    TcxAccessibilityHelper* ChildHelper(int index) override;
+    int ChildHelperCount() override;
+    TcxAccessibilityHelper* ParentHelper() override;
+    int ElementState(int childID) override;
+    TRect GetBounds() override;
+    int GetItemCount() override;
+    TClass GetItemHelperClass() override;
+    virtual TClass GetSignHelperClass();
+
+private:
+    IdxNavBarAccessibilityHelper* signHelper_ = nullptr;
 };
 
+// An overflow icon: invisible while it has no cell.
 class TdxNavBarNavigationPaneOverflowPanelItemAccessibilityHelper
     : public TdxNavBarItemCollectionItemAccessibilityHelper {
     AE_CLASS(TdxNavBarNavigationPaneOverflowPanelItemAccessibilityHelper,
@@ -59,50 +116,104 @@ class TdxNavBarNavigationPaneOverflowPanelItemAccessibilityHelper
                     TConstructorArgs<TObject*, TdxCustomNavBar*>)
 public:
     using TdxNavBarItemCollectionItemAccessibilityHelper::TdxNavBarItemCollectionItemAccessibilityHelper;
+    int ElementState(int childID) override;
+    TRect GetBounds() override;
 };
 
+// The overflow panel's customize button.
 class TdxNavBarNavigationPaneOverflowPanelSignAccessibilityHelper : public TdxNavBarCustomAccessibilityHelper {
     AE_CLASS(TdxNavBarNavigationPaneOverflowPanelSignAccessibilityHelper, TdxNavBarCustomAccessibilityHelper)
     AE_CONSTRUCTORS(TdxNavBarNavigationPaneOverflowPanelSignAccessibilityHelper,
                     TConstructorArgs<TObject*, TdxCustomNavBar*>)
 public:
     using TdxNavBarCustomAccessibilityHelper::TdxNavBarCustomAccessibilityHelper;
+    TcxAccessibilityHelper* ParentHelper() override;
+    int ElementState(int childID) override;
+    TRect GetBounds() override;
+    bool HasNavigableChildren() override { return false; }
 };
 
+// The active group's button: an initial focus target, invisible and
+// unavailable unless a visible active group has a button; while visible it
+// counts as focused with the active group's own caption object.
 class TdxNavBarNavigationPaneActiveGroupCaptionPanelAccessibilityHelper : public TdxNavBarCustomAccessibilityHelper {
     AE_CLASS(TdxNavBarNavigationPaneActiveGroupCaptionPanelAccessibilityHelper, TdxNavBarCustomAccessibilityHelper)
     AE_CONSTRUCTORS(TdxNavBarNavigationPaneActiveGroupCaptionPanelAccessibilityHelper,
                     TConstructorArgs<TObject*, TdxCustomNavBar*>)
 public:
     using TdxNavBarCustomAccessibilityHelper::TdxNavBarCustomAccessibilityHelper;
+    TcxAccessibilityHelper* ParentHelper() override;
+    int ElementState(int childID) override;
+    bool IsInitialFocusTarget() override { return true; }
+    TdxNavBarCustomAccessibilityHelper* GetFocusProxy() override;
+    TRect GetBounds() override;
+    bool HasNavigableChildren() override { return false; }
+
+private:
+    // The active group's button, nullptr without one.
+    TdxNavBarGroupViewInfo* ButtonViewInfo();
 };
 
+// The header's collapse sign: invisible and unavailable unless the pane is
+// collapsible.
 class TdxNavBarNavigationPaneHeaderSignAccessibilityHelper : public TdxNavBarCustomAccessibilityHelper {
     AE_CLASS(TdxNavBarNavigationPaneHeaderSignAccessibilityHelper, TdxNavBarCustomAccessibilityHelper)
     AE_CONSTRUCTORS(TdxNavBarNavigationPaneHeaderSignAccessibilityHelper, TConstructorArgs<TObject*, TdxCustomNavBar*>)
 public:
     using TdxNavBarCustomAccessibilityHelper::TdxNavBarCustomAccessibilityHelper;
+    TcxAccessibilityHelper* ParentHelper() override;
+    int ElementState(int childID) override;
+    TRect GetBounds() override;
+    bool HasNavigableChildren() override { return false; }
 };
 
+// The collapsed pane's item panel: invisible unless the pane is collapsed;
+// one object per item, then the collapse bar.
 class TdxNavBarItemPanelAccessibilityHelper : public TdxNavBarItemCollectionAccessibilityHelper {
     AE_CLASS(TdxNavBarItemPanelAccessibilityHelper, TdxNavBarItemCollectionAccessibilityHelper)
     AE_CONSTRUCTORS(TdxNavBarItemPanelAccessibilityHelper, TConstructorArgs<TObject*, TdxCustomNavBar*>)
 public:
     using TdxNavBarItemCollectionAccessibilityHelper::TdxNavBarItemCollectionAccessibilityHelper;
+    ~TdxNavBarItemPanelAccessibilityHelper() override;
+    TdxNavBarItemPanelViewInfo* ViewInfo() const;
+    // The collapse bar's object, made on the first request.
+    IdxNavBarAccessibilityHelper* CollapseBarHelper();
+
+    void DetachFromOwner() override;
+    TcxAccessibilityHelper* ChildHelper(int index) override;
+    int ChildHelperCount() override;
+    TcxAccessibilityHelper* ParentHelper() override;
+    int ElementState(int childID) override;
+    TRect GetBounds() override;
+    int GetItemCount() override;
+    TClass GetItemHelperClass() override;
+    virtual TClass GetCollapseBarHelperClass();
+
+private:
+    IdxNavBarAccessibilityHelper* collapseBarHelper_ = nullptr;
 };
 
+// A link of the collapsed pane's item panel: an initial focus target.
 class TdxNavBarItemPanelItemAccessibilityHelper : public TdxNavBarItemCollectionItemAccessibilityHelper {
     AE_CLASS(TdxNavBarItemPanelItemAccessibilityHelper, TdxNavBarItemCollectionItemAccessibilityHelper)
     AE_CONSTRUCTORS(TdxNavBarItemPanelItemAccessibilityHelper, TConstructorArgs<TObject*, TdxCustomNavBar*>)
 public:
     using TdxNavBarItemCollectionItemAccessibilityHelper::TdxNavBarItemCollectionItemAccessibilityHelper;
+    bool IsInitialFocusTarget() override { return true; }
+    TRect GetBounds() override;
 };
 
+// The collapsed pane's collapse bar: an initial focus target.
 class TdxNavBarItemPanelCollapseBarAccessibilityHelper : public TdxNavBarCustomAccessibilityHelper {
     AE_CLASS(TdxNavBarItemPanelCollapseBarAccessibilityHelper, TdxNavBarCustomAccessibilityHelper)
     AE_CONSTRUCTORS(TdxNavBarItemPanelCollapseBarAccessibilityHelper, TConstructorArgs<TObject*, TdxCustomNavBar*>)
 public:
     using TdxNavBarCustomAccessibilityHelper::TdxNavBarCustomAccessibilityHelper;
+    TcxAccessibilityHelper* ParentHelper() override;
+    int ElementState(int childID) override;
+    bool IsInitialFocusTarget() override { return true; }
+    TRect GetBounds() override;
+    bool HasNavigableChildren() override { return false; }
 };
 
 // ---------------------------------------------------------------------------

@@ -1,0 +1,149 @@
+// The items and the fixture of the item-control tests: test items whose
+// control class is the base TdxBarItemControl (or a test control), image
+// helpers, and a form with a manager that makes test bar windows and shows
+// items on them.
+#pragma once
+
+#include "testbar.h"
+
+#include "ui/bars/core/dxBarItemRegistry.h"
+#include "ui/bars/model/dxBarButtons.h"
+#include "ui/bars/painters/dxBarPainter.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace itemcontrol_test {
+
+// Items whose control class is the base control.
+class TPlainItem : public TdxBarButton {
+    AE_CLASS(TPlainItem, TdxBarButton)
+public:
+    explicit TPlainItem(TComponent* owner) : TdxBarButton(owner) {}
+};
+
+class TStaticItem : public TdxBarButton {
+    AE_CLASS(TStaticItem, TdxBarButton)
+public:
+    explicit TStaticItem(TComponent* owner) : TdxBarButton(owner) {}
+    bool IsStaticItem() override { return true; }
+};
+
+// A control class that claims no view level at all.
+class TNoLevelsControl : public TdxBarItemControl {
+    AE_CLASS(TNoLevelsControl, TdxBarItemControl)
+    AE_CONSTRUCTORS(TNoLevelsControl, TConstructorArgs<TdxBarItemLink*>)
+public:
+    explicit TNoLevelsControl(TdxBarItemLink* link) : TdxBarItemControl(link) {}
+    TdxBarItemViewLevels GetPossibleViewLevels() override { return 0; }
+};
+
+// A control with one part: the left half of its rectangle.
+class THalfPartControl : public TdxBarItemControl {
+    AE_CLASS(THalfPartControl, TdxBarItemControl)
+    AE_CONSTRUCTORS(THalfPartControl, TConstructorArgs<TdxBarItemLink*>)
+public:
+    explicit THalfPartControl(TdxBarItemLink* link) : TdxBarItemControl(link) {}
+    void CalcParts() override {
+        TdxBarItemControl::CalcParts();
+        TRect r = GetItemRect();
+        r.right = (r.left + r.right) / 2;
+        SetPartRect(0, r);
+    }
+};
+
+class THalfPartItem : public TdxBarButton {
+    AE_CLASS(THalfPartItem, TdxBarButton)
+public:
+    explicit THalfPartItem(TComponent* owner) : TdxBarButton(owner) {}
+};
+
+// A bitmap of size x size in one colour.
+inline std::unique_ptr<TBitmap> Square(int size, TColor colour = clRed) {
+    auto bitmap = std::make_unique<TBitmap>();
+    bitmap->SetSize(size, size);
+    bitmap->Canvas()->Brush()->SetColor(colour);
+    bitmap->Canvas()->FillRect(TRect{0, 0, size, size});
+    return bitmap;
+}
+
+// An image list of count images of size x size.
+inline TCustomImageList* NewImages(TComponent* owner, int size, int count) {
+    auto* list = new TCustomImageList(owner, size, size);
+    for (int i = 0; i < count; ++i) list->Add(Square(size).get(), nullptr);
+    return list;
+}
+
+// A button-like control of a large button: its draw parameters are the
+// button kind's and its item's glyph layout places its caption.
+class TButtonLikeControl : public TdxBarItemControl {
+    AE_CLASS(TButtonLikeControl, TdxBarItemControl)
+    AE_CONSTRUCTORS(TButtonLikeControl, TConstructorArgs<TdxBarItemLink*>)
+public:
+    explicit TButtonLikeControl(TdxBarItemLink* link) : TdxBarItemControl(link) {}
+    bool IsButtonLike() override { return true; }
+    TClass GetDrawParamsClass() override { return TdxBarButtonLikeControlDrawParams::StaticClass(); }
+};
+
+class TLargeItem : public TdxBarLargeButton {
+    AE_CLASS(TLargeItem, TdxBarLargeButton)
+public:
+    explicit TLargeItem(TComponent* owner) : TdxBarLargeButton(owner) {}
+};
+
+// A painter that widens menu rows by two pixels.
+class TTallerMenuPainter : public TdxBarPainter {
+    AE_CLASS(TTallerMenuPainter, TdxBarPainter)
+public:
+    void AdjustMenuItemHeight(int& value) override { value += 2; }
+};
+
+struct Fixture {
+    Fixture() {
+        dxBarRegisterItem(TPlainItem::StaticClass(), TdxBarItemControl::StaticClass(), false);
+        dxBarRegisterItem(TStaticItem::StaticClass(), TdxBarItemControl::StaticClass(), false);
+        dxBarRegisterItem(THalfPartItem::StaticClass(), THalfPartControl::StaticClass(), false);
+        dxBarRegisterItem(TLargeItem::StaticClass(), TButtonLikeControl::StaticClass(), false);
+    }
+    ~Fixture() {
+        dxBarUnregisterItem(TLargeItem::StaticClass());
+        dxBarUnregisterItem(THalfPartItem::StaticClass());
+        dxBarUnregisterItem(TStaticItem::StaticClass());
+        dxBarUnregisterItem(TPlainItem::StaticClass());
+    }
+
+    TObjectPtr<TForm> form{TCustomForm::Make<TForm>(nullptr)};
+    TdxBarManager* manager = new TdxBarManager(form.get());
+    std::vector<TObjectPtr<TdxBarItemLinks>> ownedLinks;
+
+    // A window with a handle showing its own links.
+    TTestBar* NewBar(bool menu = false) {
+        TTestBar* bar = TCustomdxBarControl::Make<TTestBar>(manager);
+        bar->MenuLike = menu;
+        auto* links = new TdxBarInternalItemLinks(manager, bar);
+        ownedLinks.emplace_back(links);
+        bar->SetItemLinks(links);
+        bar->SetBounds(0, 0, 200, 300);
+        bar->HandleNeeded();
+        return bar;
+    }
+    template <class T = TPlainItem>
+    T* NewItem(const std::wstring& caption) {
+        auto* item = new T(form.get());
+        item->SetCategory(0);
+        item->SetCaption(caption);
+        return item;
+    }
+    // The control of a new link of item on bar, at level.
+    TdxBarItemControl* Show(TTestBar* bar, TdxBarItem* item, TdxBarItemViewLevel level = ivlSmallIconWithText) {
+        TdxBarItemLink* link = bar->ItemLinks()->AddItem(item);
+        link->CreateControl();
+        TdxBarItemControl* control = link->Control();
+        control->ViewInfo()->SetCurrentLevel(level);
+        control->CalcDrawParams(true);
+        return control;
+    }
+};
+
+}  // namespace itemcontrol_test
