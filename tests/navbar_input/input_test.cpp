@@ -77,6 +77,8 @@ TEST_F(NavBarInputTest, AClickOnALinkRunsExactlyOneOfItsHandlers) {
 
 TEST_F(NavBarInputTest, AReleaseAwayFromThePressedLinkClicksNothingAndAMoveBackPressesItAgain) {
     TdxNavBar* bar = MakeNavBar(0);
+    // Moving away from the press would start a drag of the link otherwise.
+    bar->SetDragDropFlags(0);
     TdxNavBarGroup* group = AddGroup(bar);
     TdxNavBarItemLink* first = AddLink(bar, group, L"First");
     TdxNavBarItemLink* second = AddLink(bar, group, L"Second");

@@ -202,6 +202,37 @@ void ExpectTiledPicture(const TCanvasOnDib& target, const char* name) {
     EXPECT_TRUE(Is(target.At(5, 13), RGB(255, 255, 255))) << name << ": nothing below the area";
 }
 
+// A dragged group's drop target over the area in clHighlight at alpha 60.
+void DrawDropTargetGroup(TCanvasOnDib& target) {
+    TdxNavBarCustomDropTargetGroupPainter::Instance()->DrawTargetSelection(
+        &target.canvas, Area, clHighlight, clHighlight, 60, 60, TdxBarStyleGradientMode::gmVertical);
+}
+
+TEST(NavBarDropTargets, TheGroupTargetBlendsItsColourWithGdiPlusAndTheLinkMarkIsAFilledPolygon) {
+    ASSERT_TRUE(IsGdiPlusAvailable());
+    {
+        TCanvasOnDib target(30, 20);
+        DrawDropTargetGroup(target);
+        const COLORREF h = Rgb(clHighlight);
+        const auto blend = [](int over, int under) { return static_cast<BYTE>((over * 60 + under * 195) / 255); };
+        const COLORREF mixed = RGB(blend(GetRValue(h), 255), blend(GetGValue(h), 255), blend(GetBValue(h), 255));
+        for (TPoint p : {TPoint{3, 3}, TPoint{12, 8}, TPoint{22, 12}})
+            EXPECT_TRUE(Near(target.At(p.x, p.y), RgbOf(mixed))) << p.x << ", " << p.y;
+        EXPECT_TRUE(Is(target.At(23, 8), RGB(255, 255, 255))) << "nothing outside";
+    }
+    {
+        // Arrow heads 8 high at both ends of a line from x 2 to x 27 at y 10.
+        TCanvasOnDib target(30, 20);
+        TdxNavBarCustomDropTargetLinkPainter::Instance()->DrawTargetMark(
+            &target.canvas, TPoint{8, 10}, TPoint{2, 6}, TPoint{2, 14}, TPoint{21, 10}, TPoint{27, 6},
+            TPoint{27, 14}, clRed);
+        for (TPoint p : {TPoint{2, 7}, TPoint{2, 13}, TPoint{4, 10}, TPoint{15, 10}, TPoint{26, 10}, TPoint{27, 12}})
+            EXPECT_TRUE(Is(target.At(p.x, p.y), RGB(255, 0, 0))) << p.x << ", " << p.y;
+        for (TPoint p : {TPoint{15, 8}, TPoint{15, 12}, TPoint{1, 10}})
+            EXPECT_TRUE(Is(target.At(p.x, p.y), RGB(255, 255, 255))) << p.x << ", " << p.y;
+    }
+}
+
 TEST(NavBarBackground, PicturesAndColoursAsATable) {
     auto picture = HalvesPicture();
     {
@@ -246,6 +277,13 @@ TEST(NavBarBackground, WithoutGdiPlusTheSoftwareGradientDrawsAndTwoZeroAlphasLea
         StartFoundation();
         StartNavBar();
         EXPECT_FALSE(IsGdiPlusAvailable());
+        {
+            TCanvasOnDib target(30, 20);
+            DrawDropTargetGroup(target);
+            for (TPoint p : {TPoint{3, 3}, TPoint{4, 4}, TPoint{22, 12}, TPoint{21, 11}, TPoint{12, 3}})
+                EXPECT_TRUE(Is(target.At(p.x, p.y), Rgb(clHighlight))) << "the drop target's frame " << p.x << ", " << p.y;
+            EXPECT_TRUE(Is(target.At(5, 5), RGB(255, 255, 255))) << "inside the 2-pixel frame";
+        }
         auto picture = HalvesPicture();
         {
             TCanvasOnDib target(30, 20);

@@ -5,6 +5,7 @@
 #include "ui/navbar/model/dxNavBarAccessibility.h"
 #include "ui/navbar/model/dxNavBarController.h"
 #include "ui/navbar/model/dxNavBarCustomization.h"
+#include "ui/navbar/model/dxNavBarDragObject.h"
 #include "ui/navbar/model/dxNavBarPainter.h"
 #include "ui/navbar/model/dxNavBarViewInfo.h"
 
@@ -67,7 +68,8 @@ TdxCustomNavBar::TdxCustomNavBar(TComponent* owner) : TcxControl(owner) {
     scrollBar_.reset(new TdxNavBarScrollBar(this, sbVertical));
     scrollBar_->OnScroll = [this](TdxNavBarScrollBar*, TScrollCode, int&) { ScrollBarScrolled(); };
     SetKeys(kArrows);
-    groupActivationTimer_.reset(CreateTimer(NavBarTimerInterval, false, nullptr));
+    groupActivationTimer_.reset(
+        CreateTimer(NavBarTimerInterval, false, [this](TObject*) { GroupActivationTimerTick(); }));
     scrollTimer_.reset(CreateTimer(NavBarTimerInterval, false, [this](TObject*) { ScrollTimerTick(); }));
     cursors_.reset(new TdxNavBarCursors(this));
     customDraw_.reset(new TdxNavBarCustomDrawEvents);
@@ -434,13 +436,17 @@ void TdxCustomNavBar::GroupsChanged(TcxComponentCollectionItem* item, TcxCollect
         hotTrackedGroup_ = nullptr;
         pressedGroup_ = nullptr;
         dragSourceGroup_ = nullptr;
+        dragHoverGroup_ = nullptr;
         activeGroup_ = nullptr;
     }
     if (action == caItemRemoved) {
         if (hotTrackedGroup_ == item) hotTrackedGroup_ = nullptr;
         if (pressedGroup_ == item) pressedGroup_ = nullptr;
         if (dragSourceGroup_ == item) dragSourceGroup_ = nullptr;
+        if (dragHoverGroup_ == item) dragHoverGroup_ = nullptr;
         if (activeGroup_ == item) activeGroup_ = nullptr;
+        if (TdxNavBarDragObject* dragObject = dxNavBarDragObject())
+            dragObject->Forget(static_cast<TdxNavBarGroup*>(item));
         // The group's links go after it has left without telling anyone:
         // the bar lets go of them now.
         if (hotTrackedLink_ && hotTrackedLink_->Group() == item) hotTrackedLink_ = nullptr;
@@ -460,6 +466,7 @@ void TdxCustomNavBar::LinkNotification(TdxNavBarItemLink* link) {
     if (hotTrackedLink_ == link) hotTrackedLink_ = nullptr;
     if (pressedLink_ == link) pressedLink_ = nullptr;
     if (dragSourceLink_ == link) dragSourceLink_ = nullptr;
+    if (TdxNavBarDragObject* dragObject = dxNavBarDragObject()) dragObject->Forget(link);
 }
 
 int TdxCustomNavBar::VisibleGroupCount() {
@@ -728,6 +735,7 @@ void TdxCustomNavBar::MouseLeave(TControl* control) {
     const TcxObjectLife life(this);
     Controller()->UpdateHotTrackAtCursor(0);
     if (!life.Alive()) return;
+    if (TdxNavBarDragObject* dragObject = dxNavBarDragObject()) dragObject->UpdateTargets();
     TcxControl::MouseLeave(control);
     if (!life.Alive()) return;
     Controller()->MouseLeave();
@@ -853,6 +861,13 @@ void TdxCustomNavBar::MouseMove(TShiftState shift, int x, int y) {
     lastMousePoint_ = TPoint{x, y};
     TdxNavBarViewInfo* viewInfo = ViewInfo();
     if (viewInfo->IsTopScrollButtonVisible() || viewInfo->IsBottomScrollButtonVisible()) InvalidateScrollButtons();
+    if (CanStartDragAt(x, y)) {
+        mouseDownShift_ = 0;
+        internalDragStarted_ = true;
+        SetDragMode(dmAutomatic);
+        BeginDrag(true);
+        return;
+    }
     const TcxObjectLife life(this);
     TcxControl::MouseMove(shift, x, y);
     if (life.Alive()) Controller()->MouseMove(shift);

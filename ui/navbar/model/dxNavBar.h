@@ -222,8 +222,28 @@ public:
     TShiftState MouseDownShift() const { return mouseDownShift_; }
     TdxNavBarGroup* DragSourceGroup() const { return dragSourceGroup_; }
     TdxNavBarItemLink* DragSourceLink() const { return dragSourceLink_; }
-    // Whether a drag of a link or group runs.
-    bool IsDragging() const { return internalDragStarted_; }
+    // Whether a drag of a link or group runs: the application's nav-bar
+    // drag object exists, or this bar started a drag.
+    bool IsDragging() const;
+
+    // Drag and drop (dxNavBarDrag.cpp) -------------------------------------------
+    // While a drag object exists: its source group and link; else the armed
+    // ones.
+    TdxNavBarGroup* DraggedGroup() const;
+    TdxNavBarItemLink* DraggedLink() const;
+    // The drag object's dragged item (Ctrl held, or an item from outside),
+    // else nullptr.
+    TdxNavBarItem* DraggedItem() const;
+    // The drag object's targets: nullptr, nullptr, nullptr, -1 without one.
+    TdxNavBarGroup* DropTargetGroup() const;
+    TdxNavBarItemLink* DropTargetLinkAfter() const;
+    TdxNavBarItemLink* DropTargetLinkBefore() const;
+    int DropTargetIndex() const;
+    // The group a drag hovers over (the activation timer opens it).
+    TdxNavBarGroup* DragHoverGroup() const { return dragHoverGroup_; }
+    // The end of a drag: the drag object freed, the drag mode manual again,
+    // the armed group and link dropped, and hot tracking at the cursor.
+    void EndInternalDrag();
 
     // Mouse actions (the controller calls them) ---------------------------------
     // The old hot group's and the new one's captions laid out again;
@@ -503,6 +523,35 @@ protected:
     // The controller decides.
     bool DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) override;
 
+    // Drag and drop (dxNavBarDrag.cpp) -------------------------------------------
+    // The application's drag object (unless one exists) and this bar's
+    // class-library drag object; hot tracking cleared; then the base
+    // (OnStartDrag).
+    void DoStartDrag(TDragObject*& dragObject) override;
+    // The targets brought up to date and judged by what is dragged; the
+    // press and the scroll-button presses dropped; OnDragOver last, with the
+    // answer so far.
+    void DragOver(TObject* source, int x, int y, TDragState state, bool& accept) override;
+    // The drop by what is dragged, then OnDragDrop and the end of the drag.
+    void DragDrop(TObject* source, int x, int y) override;
+    // OnEndDrag, the customization told, the class-library drag object freed
+    // and the drag ended, on every path.
+    void DoEndDrag(TObject* target, int x, int y) override;
+    // Accepted over a drop position (not next to the dragged link); over a
+    // scroll button the scroll timer runs; over a group caption the
+    // activation timer restarts for it.
+    virtual void DragLinkOver(TdxNavBarItemLink* link, bool& accept);
+    virtual void DragItemOver(TdxNavBarItem* item, bool& accept);
+    // Accepted over another group.
+    virtual void DragGroupOver(TdxNavBarGroup* group, bool& accept);
+    // A new link to the item at the drop position.
+    virtual void DropItem(TdxNavBarItem* item);
+    // Moved to the drop position: within its group, or into another (a new
+    // link there, the old one deleted).
+    virtual void DropLink(TdxNavBarItemLink* link);
+    // The group takes the target group's index.
+    virtual void DropGroup(TdxNavBarGroup* group);
+
 public:
     void Dispatch(TMessage& message) override;
 
@@ -538,6 +587,17 @@ private:
     // mouse point; with neither button under it the timer stops, otherwise
     // the active group moves one link.
     void ScrollTimerTick();
+    // 300 ms after the last drag move over a group caption: the group opens
+    // when the caption under the last point is still the hovered one.
+    void GroupActivationTimerTick();
+    // Shared by the drag-over of links and items; link is nullptr for an
+    // item.
+    void DragLinkOrItemOver(TdxNavBarItemLink* link, bool& accept);
+    // No drag runs, an armed group or link may be dragged, and (x, y) lies
+    // more than 3 pixels from the press in X or in Y.
+    bool CanStartDragAt(int x, int y) const;
+    // A pressed group and link dropped, each with a repaint.
+    void DropPress();
 
     TdxNavBarGroup* activeGroup_ = nullptr;
     int loadedActiveGroupIndex_ = -1;
@@ -578,6 +638,8 @@ private:
     TdxNavBarGroup* dragSourceGroup_ = nullptr;
     TdxNavBarItemLink* dragSourceLink_ = nullptr;
     bool internalDragStarted_ = false;
+    TdxNavBarGroup* dragHoverGroup_ = nullptr;
+    TDragObject* dragControlObject_ = nullptr;
     bool keyDownSeen_ = false;
 };
 

@@ -17,4 +17,7 @@ public:
     // Showing needs a customization window, which none is; hiding finds
     // nothing shown.
     void SetVisible(bool) {}
+    // The end of one of the bar's drags, handed to the window so that a link
+    // dragged out of the bar can land in it: without a window, nothing.
+    void ProcessEndDrag(TObject* /*target*/, int /*x*/, int /*y*/) {}
 };

@@ -154,6 +154,45 @@ void TdxNavBarCustomGroupBackgroundPainter::DrawBackground(TCanvas* canvas, cons
                                                                  alpha1, alpha2, mode);
 }
 
+// ---------------------------------------------------------------------------
+// The drop-target painters
+// ---------------------------------------------------------------------------
+
+const TdxNavBarCustomDropTargetGroupPainter* TdxNavBarCustomDropTargetGroupPainter::Instance() {
+    static const TdxNavBarCustomDropTargetGroupPainter painter;
+    return &painter;
+}
+
+void TdxNavBarCustomDropTargetGroupPainter::DrawTargetSelection(TCanvas* canvas, const TRect& r, TColor color1,
+                                                                TColor color2, std::uint8_t alpha1,
+                                                                std::uint8_t alpha2,
+                                                                TdxBarStyleGradientMode mode) const {
+    if (IsGdiPlusAvailable()) {
+        TdxNavBarCustomBackgroundPainter::Instance()->DrawBackground(canvas, r, nullptr, false, clNone, color1, color2,
+                                                                     alpha1, alpha2, mode);
+        return;
+    }
+    TcxCanvas frame(canvas);
+    frame.DrawTwoColorFrame(r, color1, color1, cxBordersAll, 2);
+}
+
+const TdxNavBarCustomDropTargetLinkPainter* TdxNavBarCustomDropTargetLinkPainter::Instance() {
+    static const TdxNavBarCustomDropTargetLinkPainter painter;
+    return &painter;
+}
+
+void TdxNavBarCustomDropTargetLinkPainter::DrawTargetMark(TCanvas* canvas, const TPoint& p0, const TPoint& p1,
+                                                          const TPoint& p2, const TPoint& p3, const TPoint& p4,
+                                                          const TPoint& p5, TColor color) const {
+    if (color == clNone) return;
+    canvas->Brush()->SetStyle(bsSolid);
+    canvas->Brush()->SetColor(color);
+    canvas->Pen()->SetStyle(psSolid);
+    canvas->Pen()->SetColor(color);
+    const TPoint points[] = {p0, p1, p2, p0, p3, p4, p5};
+    canvas->Polygon(points, 7);
+}
+
 const TdxNavBarCustomHintPainter* TdxNavBarCustomHintPainter::Instance() {
     static const TdxNavBarCustomHintPainter painter;
     return &painter;
@@ -324,6 +363,70 @@ void TdxNavBarElementPainter::DrawLinkSelection(TdxNavBarLinkViewInfo* l) {
                                            l->GroupViewInfo()->BgBackColor());
 }
 
+void TdxNavBarElementPainter::DrawDropTargetGroupSelection() {
+    TdxCustomNavBar* navBar = NavBar();
+    if (!navBar->IsDragging() || !navBar->DraggedGroup() || !navBar->AllowDropGroup()) return;
+    TdxNavBarViewInfo* v = ViewInfo();
+    const TPoint p = navBar->LastMousePoint();
+    TdxNavBarGroupViewInfo* target = v->GetGroupViewInfoAtCaptionPos(p);
+    if (!target) target = v->GetGroupViewInfoAtItemsPos(p);
+    if (!target || target->Group() == navBar->DraggedGroup()) return;
+    DropTargetGroupPainterClass()->DrawTargetSelection(
+        Canvas(), target->CaptionRect, v->DragDropGroupTargetBackColor(), v->DragDropGroupTargetBackColor2(),
+        v->DragDropGroupTargetAlphaBlend(), v->DragDropGroupTargetAlphaBlend2(), v->DragDropGroupTargetGradient());
+}
+
+void TdxNavBarElementPainter::DrawDropTargetLinkSelection() {
+    TdxCustomNavBar* navBar = NavBar();
+    if (!navBar->IsDragging() || !navBar->AllowDropLink()) return;
+    TdxNavBarItemLink* movedLink = navBar->DraggedItem() ? nullptr : navBar->DraggedLink();
+    if (!movedLink && !navBar->DraggedItem()) return;
+    TdxNavBarGroupViewInfo* group = nullptr;
+    TdxNavBarLinkViewInfo* next = nullptr;
+    TdxNavBarLinkViewInfo* prev = nullptr;
+    ViewInfo()->GetViewInfoAtDragPosition(navBar->LastMousePoint(), group, next, prev);
+    if (!group || (!prev && !next)) return;
+    if (movedLink && ((prev && prev->Link() == movedLink) || (next && next->Link() == movedLink))) return;
+    DrawDropTargetLinkMark(group, prev, next);
+}
+
+void TdxNavBarElementPainter::DrawDropTargetLinkMark(TdxNavBarGroupViewInfo* g, TdxNavBarLinkViewInfo* prev,
+                                                     TdxNavBarLinkViewInfo* next) {
+    const bool iconView = g->IsIconView();
+    TPoint s;
+    TPoint e;
+    if (prev) {
+        const TRect& r = prev->Rect;
+        s = iconView ? TPoint{r.right, r.top} : TPoint{r.left, r.bottom};
+        e = TPoint{r.right, r.bottom};
+    } else {
+        const TRect& r = next->Rect;
+        s = TPoint{r.left, r.top};
+        e = iconView ? TPoint{r.left, r.bottom} : TPoint{r.right, r.top};
+    }
+    TRect area = g->ItemsRect;
+    InflateRect(&area, 1, 1);
+    if (!RectContainsPoint(area, s) || !RectContainsPoint(area, e)) return;
+    TdxNavBarViewInfo* v = ViewInfo();
+    TPoint p[6];
+    if (iconView) {
+        p[0] = p[1] = p[2] = s;
+        p[3] = p[4] = p[5] = e;
+    } else {
+        const int indent = v->GetDropTargetLinkMarkIndent();
+        const int half = v->GetDropTargetLinkMarkHeight() / 2;
+        const int width = g->Rect.right - g->Rect.left;
+        p[0] = TPoint{s.x + indent, s.y};
+        p[1] = prev ? TPoint{s.x, s.y - half} : s;
+        p[2] = next ? TPoint{s.x, s.y + half} : s;
+        p[3] = TPoint{s.x + width - indent - 1, e.y};
+        p[4] = TPoint{s.x + width - 1, p[1].y};
+        p[5] = TPoint{s.x + width - 1, p[2].y};
+    }
+    DropTargetLinkPainterClass()->DrawTargetMark(Canvas(), p[0], p[1], p[2], p[3], p[4], p[5],
+                                                 v->DragDropItemTargetBackColor());
+}
+
 void TdxNavBarElementPainter::DrawBottomScrollButton() {
     TdxNavBarViewInfo* v = ViewInfo();
     const TRect r = v->BottomScrollButtonRect;
@@ -349,6 +452,12 @@ const TdxNavBarCustomBackgroundPainter* TdxNavBarElementPainter::BackgroundPaint
 }
 const TdxNavBarCustomButtonPainter* TdxNavBarElementPainter::ButtonPainterClass() {
     return TdxNavBarCustomButtonPainter::Instance();
+}
+const TdxNavBarCustomDropTargetGroupPainter* TdxNavBarElementPainter::DropTargetGroupPainterClass() {
+    return TdxNavBarCustomDropTargetGroupPainter::Instance();
+}
+const TdxNavBarCustomDropTargetLinkPainter* TdxNavBarElementPainter::DropTargetLinkPainterClass() {
+    return TdxNavBarCustomDropTargetLinkPainter::Instance();
 }
 const TdxNavBarCustomGroupBackgroundPainter* TdxNavBarElementPainter::GroupBackgroundPainterClass() {
     return TdxNavBarCustomGroupBackgroundPainter::Instance();

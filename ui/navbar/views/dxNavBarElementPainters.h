@@ -152,6 +152,25 @@ public:
                           TFont* font) const;
 };
 
+// Where a dragged group would land: with GDI+ the background painter's fill
+// of the colour values over r; without it a 2-pixel frame round r in color1.
+class TdxNavBarCustomDropTargetGroupPainter : public TdxNavBarElementPainterBase {
+public:
+    static const TdxNavBarCustomDropTargetGroupPainter* Instance();
+    virtual void DrawTargetSelection(TCanvas* canvas, const TRect& r, TColor color1, TColor color2,
+                                     std::uint8_t alpha1, std::uint8_t alpha2, TdxBarStyleGradientMode mode) const;
+};
+
+// Where a dragged link would land: a filled polygon through p0, p1, p2, p0,
+// p3, p4, p5 in color (two arrow heads pointing inward joined by a line; a
+// plain line when the points coincide in pairs).
+class TdxNavBarCustomDropTargetLinkPainter : public TdxNavBarElementPainterBase {
+public:
+    static const TdxNavBarCustomDropTargetLinkPainter* Instance();
+    virtual void DrawTargetMark(TCanvas* canvas, const TPoint& p0, const TPoint& p1, const TPoint& p2,
+                                const TPoint& p3, const TPoint& p4, const TPoint& p5, TColor color) const;
+};
+
 // The painter that fills the draw steps with element painters.
 class TdxNavBarElementPainter : public TdxNavBarPainter {
     AE_CLASS(TdxNavBarElementPainter, TdxNavBarPainter)
@@ -186,10 +205,27 @@ public:
     // it.
     void DrawBottomScrollButton() override;
     void DrawTopScrollButton() override;
+    // While a group is dragged and groups may be dropped: the caption of the
+    // group under the last mouse point (by caption, else by items), unless
+    // it is the dragged one, in the drop-target group values.
+    void DrawDropTargetGroupSelection() override;
+    // While a link or item is dragged and links may be dropped: the
+    // insertion mark at the drop position, but none right beside a link
+    // being moved.
+    void DrawDropTargetLinkSelection() override;
 
+    // The insertion mark on the bottom edge of prev, else the top edge of
+    // next (in icon view the right edge of prev, else the left edge of
+    // next): arrow ends at both sides of the group's width, a plain line in
+    // icon view; nothing when the edge leaves the group's items area
+    // inflated by 1.
+    virtual void DrawDropTargetLinkMark(TdxNavBarGroupViewInfo* groupViewInfo, TdxNavBarLinkViewInfo* prev,
+                                        TdxNavBarLinkViewInfo* next);
     // The element painters, in order.
     virtual const TdxNavBarCustomBackgroundPainter* BackgroundPainterClass();
     virtual const TdxNavBarCustomButtonPainter* ButtonPainterClass();
+    virtual const TdxNavBarCustomDropTargetGroupPainter* DropTargetGroupPainterClass();
+    virtual const TdxNavBarCustomDropTargetLinkPainter* DropTargetLinkPainterClass();
     virtual const TdxNavBarCustomGroupBackgroundPainter* GroupBackgroundPainterClass();
     virtual const TdxNavBarCustomGroupBorderPainter* GroupBorderPainterClass();
     virtual const TdxNavBarCustomImagePainter* ImagePainterClass();

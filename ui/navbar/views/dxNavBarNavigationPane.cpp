@@ -492,6 +492,31 @@ int TdxNavBarNavigationPaneViewInfo::FirstButtonIndex() {
     return GroupCount() > 0 && !Groups(0)->CaptionVisible() ? 1 : 0;
 }
 
+TdxNavBarGroupViewInfo* TdxNavBarNavigationPaneViewInfo::GetGroupViewInfoAtItemsPos(const TPoint& p) {
+    TdxNavBarGroupViewInfo* groupViewInfo = TdxNavBarOffice3ViewInfo::GetGroupViewInfoAtItemsPos(p);
+    TdxCustomNavBar* navBar = NavBar();
+    if (groupViewInfo && navBar->IsDragging() && navBar->DraggedGroup() &&
+        groupViewInfo->Group() == navBar->ActiveGroup())
+        return nullptr;
+    return groupViewInfo;
+}
+
+int TdxNavBarNavigationPaneViewInfo::GetViewInfoAtDragPosition(const TPoint& p,
+                                                               TdxNavBarGroupViewInfo*& groupViewInfo,
+                                                               TdxNavBarLinkViewInfo*& nextLinkViewInfo,
+                                                               TdxNavBarLinkViewInfo*& prevLinkViewInfo) {
+    const int index =
+        TdxNavBarOffice3ViewInfo::GetViewInfoAtDragPosition(p, groupViewInfo, nextLinkViewInfo, prevLinkViewInfo);
+    // The active group's button stands for its items shown above.
+    if (!groupViewInfo || FirstButtonIndex() == 0 || groupViewInfo == Groups(0) ||
+        groupViewInfo->Group() != Groups(0)->Group())
+        return index;
+    groupViewInfo = Groups(0);
+    nextLinkViewInfo = groupViewInfo->LinkCount() > 0 ? groupViewInfo->Links(0) : nullptr;
+    prevLinkViewInfo = nullptr;
+    return 0;
+}
+
 int TdxNavBarNavigationPaneViewInfo::GetHeaderTextIndent() { return GetGroupCaptionImageSpacing(); }
 
 void TdxNavBarNavigationPaneViewInfo::GetHeaderPadding(TRect& r) { r = TRect{}; }

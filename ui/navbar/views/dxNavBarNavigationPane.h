@@ -471,6 +471,16 @@ public:
     // 2 x GetCollapsedWidth.
     int GetMinExpandedWidth() override;
 
+    // Drag and drop ------------------------------------------------------------------
+    // The inherited answer, but while a group is dragged the active group's
+    // items-only info is no drop target.
+    TdxNavBarGroupViewInfo* GetGroupViewInfoAtItemsPos(const TPoint& p) override;
+    // The inherited answer, but a drop on the active group's button lands at
+    // the top of that group's items.
+    int GetViewInfoAtDragPosition(const TPoint& p, TdxNavBarGroupViewInfo*& groupViewInfo,
+                                  TdxNavBarLinkViewInfo*& nextLinkViewInfo,
+                                  TdxNavBarLinkViewInfo*& prevLinkViewInfo) override;
+
     // Metrics and switches ------------------------------------------------------
     // The inherited offsets, with the border at the top without a header and
     // at the bottom without the overflow panel and the group captions.
