@@ -6,12 +6,14 @@
 #include "platform/controls/forms.h"
 #include "platform/rtl/scopeguard.h"
 #include "platform/rtl/sysutils.h"
+#include "ui/bars/model/dxBarButtons.h"
 #include "ui/bars/model/dxBarItem.h"
 #include "ui/bars/model/dxBarItemLinks.h"
 #include "ui/bars/model/dxBarManager.h"
 #include "ui/bars/painters/dxBarPainter.h"
 #include "ui/bars/windows/dxBarControl.h"
 #include "ui/foundation/controls/dxFading.h"
+#include "ui/foundation/core/cxClasses.h"
 #include "ui/foundation/core/dxCore.h"
 #include "ui/foundation/graphics/cxBitmaps.h"
 #include "ui/foundation/graphics/cxCanvas.h"
@@ -311,6 +313,13 @@ void TdxBarItemControl::SetHotPartIndex(int value) {
 
 void TdxBarItemControl::SetPressed(bool value) { pressedState_ = value; }
 
+bool TdxBarItemControl::ParentStaysOpenOnClick() const { return !barWindow_ || !barWindow_->IsMenuLike(); }
+
+bool TdxBarItemControl::GetUnclickAfterDoing() const {
+    auto* button = dynamic_cast<TdxBarButton*>(GetItem());
+    return !button || button->UnclickAfterDoing();
+}
+
 void TdxBarItemControl::UpdateCalculations() {
     CalcDrawParams(false);
     CalcParts();
@@ -469,7 +478,27 @@ void TdxBarItemControl::Click(bool byMouse, int part) {
 void TdxBarItemControl::ControlActivate(bool /*immediately*/, bool /*byMouse*/) { activeState_ = true; }
 void TdxBarItemControl::ControlInactivate(bool /*immediately*/) { activeState_ = false; }
 void TdxBarItemControl::ControlClick(bool /*byMouse*/, int /*part*/) {}
-void TdxBarItemControl::ExecuteAction(bool /*byMouse*/) {}
+void TdxBarItemControl::ExecuteAction(bool /*byMouse*/) {
+    if (IsButtonLike() && barWindow_ && barWindow_->IsMenuLike()) dxBarPlaySound(1);
+    // A copy shown in a recent or generated list runs as its original.
+    TdxBarItemLink* target = ownerLink_->GetOriginalItemLink();
+    if (ClosesSubMenuOnClick()) {
+        target->BringToTopInRecentList(true);
+        if (target != ownerLink_) ownerLink_->BringToTopInRecentList(true);
+    }
+    // The item's click may free this control, its window or the item.
+    TcxObjectLife self(this);
+    const bool pressedMeanwhile = GetUnclickAfterDoing() && (!ClosesSubMenuOnClick() || ParentStaysOpenOnClick());
+    if (pressedMeanwhile) SetPressed(true);
+    if (CanClick())
+        if (TdxBarItem* item = GetItem()) {
+            TcxObjectLife itemLife(item);
+            item->SetClickItemLink(target);
+            item->DirectClick();
+            if (itemLife.Alive()) item->SetClickItemLink(nullptr);
+        }
+    if (pressedMeanwhile && self.Alive()) SetPressed(false);
+}
 void TdxBarItemControl::ControlUnclick(bool /*byMouse*/, bool& handled) { handled = false; }
 bool TdxBarItemControl::CalcDrawSelected() { return false; }
 bool TdxBarItemControl::WantsKey(WORD /*key*/) { return false; }
