@@ -640,4 +640,51 @@ TEST(ItemControl, AClickWhoseHandlerFreesTheBarWindowTouchesNeitherWindowNorCont
     EXPECT_EQ(ThreadWindowCount(), windows);
 }
 
+// ---------------------------------------------------------------------------
+// Hints
+// ---------------------------------------------------------------------------
+
+TEST(ItemControl, TheHintIsTheShortHintWithTheShortcutAndAnActionMayRewriteOrRefuseIt) {
+    const struct {
+        const char* name;
+        bool bindAction;
+        const wchar_t* rewrite;  // what the action's OnHint writes (nil: keeps)
+        bool refuse;
+        bool result;
+        bool refused;
+        const wchar_t* hint;
+    } cases[] = {
+        {"no action", false, nullptr, false, true, false, L"Open"},
+        {"an action that keeps it", true, nullptr, false, true, false, L"Open"},
+        {"an action that rewrites it", true, L"Open a file", false, true, false, L"Open a file"},
+        {"an action that refuses it", true, nullptr, true, false, true, L"Open"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        TObjectPtr<TTestBar> bar(f.NewBar(false));
+        auto* item = f.NewItem(L"Open");
+        if (c.bindAction) {
+            auto* action = new TAction(f.form.get());
+            action->OnHint = [&](std::wstring& text, bool& canShow) {
+                if (c.rewrite) text = c.rewrite;
+                canShow = !c.refuse;
+            };
+            item->SetAction(action);
+        }
+        item->SetHint(L"Open|Opens a file");
+        item->SetShortCut(ShortCut(L'O', ssCtrl));
+        TdxBarItemControl* control = f.Show(bar.get(), item);
+        std::wstring hint, shortCut;
+        control->GetHintAndShortCut(hint, shortCut);
+        EXPECT_EQ(hint, L"Open");
+        EXPECT_EQ(shortCut, L"Ctrl+O");
+        bool refused = !c.refused;
+        EXPECT_EQ(control->GetHintInfo(refused, hint, shortCut), c.result);
+        EXPECT_EQ(refused, c.refused);
+        EXPECT_EQ(hint, c.hint);
+        EXPECT_EQ(shortCut, L"Ctrl+O");
+    }
+}
+
 }  // namespace itemcontrol_test

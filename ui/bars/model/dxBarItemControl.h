@@ -14,8 +14,9 @@
 // operations below, declared in their table order. The base control
 // measures itself (view levels, glyph source, style font, heights and
 // widths) and paints in its style font (Paint; Draw itself is the concrete
-// controls'), and a click runs its item's click (ExecuteAction); its hints
-// and fading keep neutral bodies. A control that has no bar window (the
+// controls'), a click runs its item's click (ExecuteAction), and its hint is
+// the item's short hint and shortcut, which a bound action may rewrite or
+// refuse; fading keeps neutral bodies. A control that has no bar window (the
 // model works without windows) ignores the notifications of its link and
 // item.
 //

@@ -3,6 +3,7 @@
 // link's making of its control: each asks the control's bar window.
 #include "ui/bars/model/dxBarItemControl.h"
 
+#include "platform/controls/actnlist.h"
 #include "platform/controls/forms.h"
 #include "platform/rtl/scopeguard.h"
 #include "platform/rtl/sysutils.h"
@@ -395,6 +396,12 @@ bool TdxBarItemControl::GetHintInfo(bool& actionRefused, std::wstring& hint, std
     hint.clear();
     shortCut.clear();
     GetHintAndShortCut(hint, shortCut);
+    TdxBarItem* item = GetItem();
+    if (auto* action = dynamic_cast<TCustomAction*>(item ? item->Action() : nullptr))
+        if (!action->DoHint(hint)) {
+            actionRefused = true;
+            return false;
+        }
     return !hint.empty();
 }
 
