@@ -4,6 +4,7 @@
 // once per click and once per shortcut).
 #include "itemfixture.h"
 #include "../support/barsenvironment.h"
+#include "../support/handlescheck.h"
 #include "platform/controls/actnlist.h"
 #include "platform/rtl/shortcuts.h"
 #include "ui/bars/core/dxBarItemRegistry.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 using namespace itemcontrol_test;
 
@@ -170,4 +172,47 @@ TEST(ButtonControls, ACheckedButtonTogglesOncePerShortcut) {
     ASSERT_TRUE(item->IsShortCut(ShortCut('B', ssCtrl)));
     EXPECT_FALSE(item->Down());
     EXPECT_EQ(calls, 2);
+}
+
+TEST(ButtonControls, PaintingAndClickingOneControlOfEachKindInEveryState100TimesLeavesNoHandle) {
+    Fixture f;
+    f.manager->ImageOptions()->SetImageList(TdxBarImageOptions::ilImages, NewImages(f.form.get(), 16, 1));
+    const auto largeGlyph = Square(32);
+    for (const bool menu : {false, true}) {
+        SCOPED_TRACE(menu);
+        TObjectPtr<TTestBar> bar(f.NewBar(menu));
+        std::vector<TdxBarItemControl*> controls;
+        for (int state = 0; state < 4; ++state) {
+            auto* button = f.NewItem<TdxBarButton>(L"&Bold");
+            button->SetImageIndex(0);
+            button->SetShortCut(TextToShortCut(L"Ctrl+B"));
+            button->SetButtonStyle(state == 3 ? bsCheckedDropDown : bsChecked);
+            button->SetDown(state == 3);
+            if (state == 1) button->SetEnabled(false);
+            auto* large = f.NewItem<TdxBarLargeButton>(L"Save");
+            large->SetLargeGlyph(largeGlyph.get());
+            if (state == 1) large->SetEnabled(false);
+            for (TdxBarItem* item : {static_cast<TdxBarItem*>(button), static_cast<TdxBarItem*>(large)}) {
+                TdxBarItemControl* control = f.Show(bar.get(), item);
+                // The pressed state draws a button selected.
+                if (state == 2) control->SetPressed(true);
+                controls.push_back(control);
+            }
+        }
+        controls.push_back(f.Show(bar.get(), f.NewItem<TdxBarLabel>(L"Name")));
+        controls.push_back(f.Show(bar.get(), f.NewItem<TdxBarSeparator>(L"Group")));
+        bar->Layout();
+        for (TdxBarItemControl* control : controls) control->UpdateCalculations();
+        const int windows = ThreadWindowCount();
+        testsupport::TDib dib(200, 80);
+        const auto cycle = [&] {
+            for (TdxBarItemControl* control : controls) {
+                control->CalcDrawParams(true);
+                PaintInto(control, dib, TRect{0, 0, 180, 60}, bar->GetItemsOrientation());
+                control->Click(true, 0);
+            }
+        };
+        EXPECT_EQ(testsupport::HandlesLeftBy(cycle), 0);
+        EXPECT_EQ(ThreadWindowCount(), windows);
+    }
 }
