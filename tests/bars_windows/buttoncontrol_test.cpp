@@ -216,3 +216,18 @@ TEST(ButtonControls, PaintingAndClickingOneControlOfEachKindInEveryState100Times
         EXPECT_EQ(ThreadWindowCount(), windows);
     }
 }
+
+TEST(ButtonControls, ACaptionedSeparatorFirstInAMenuIsOneLineLowerThanFurtherDown) {
+    Fixture f;
+    TObjectPtr<TTestBar> bar(f.NewBar(true));
+    TdxBarItemControl* first = f.Show(bar.get(), f.NewItem<TdxBarSeparator>(L"Recent"), ivlDefault);
+    f.Show(bar.get(), f.NewItem<TdxBarButton>(L"Open"));
+    TdxBarItemControl* later = f.Show(bar.get(), f.NewItem<TdxBarSeparator>(L"Recent"), ivlDefault);
+    bar->Layout();
+    for (TdxBarItemControl* control : {first, later}) control->CalcDrawParams(true);
+    ASSERT_TRUE(static_cast<TdxBarSeparatorControl*>(first)->FirstInBar());
+    ASSERT_FALSE(static_cast<TdxBarSeparatorControl*>(later)->FirstInBar());
+    const int line = first->GetPainter()->GetSeparatorLineHeight();
+    ASSERT_GT(line, 0);
+    EXPECT_EQ(later->GetHeight() - first->GetHeight(), line);
+}
