@@ -258,6 +258,12 @@ bool TCustomAction::Execute() {
     return TContainedAction::Execute();
 }
 
+bool TCustomAction::DoHint(std::wstring& hintStr) {
+    bool canShow = true;
+    if (OnHint) OnHint(hintStr, canShow);
+    return canShow;
+}
+
 void TCustomAction::Assign(TPersistent* source) {
     auto* other = dynamic_cast<TCustomAction*>(source);
     if (!other) {

@@ -200,6 +200,10 @@ public:
     bool Execute() override;
     // Execute for a pressed shortcut.
     virtual bool HandleShortCut() { return Execute(); }
+    // Asked before a client shows the action's hint: OnHint may change the
+    // text or refuse it (canShow false). True when the hint may be shown.
+    virtual bool DoHint(std::wstring& hintStr);
+    std::function<void(std::wstring& hintStr, bool& canShow)> OnHint;
 
     void Assign(TPersistent* source) override;
 

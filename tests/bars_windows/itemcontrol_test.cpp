@@ -14,12 +14,18 @@
 #include "ui/bars/core/dxBarItemRegistry.h"
 #include "ui/bars/model/dxBarButtons.h"
 #include "ui/bars/painters/dxBarPainter.h"
+#include "platform/controls/actnlist.h"
+#include "ui/foundation/core/cxClasses.h"
 #include "ui/foundation/core/dxCore.h"
+#include "ui/bars/model/dxBarItemLinks.h"
+#include "ui/bars/model/dxBarManager.h"
 #include "ui/foundation/graphics/cxCanvas.h"
 #include "ui/foundation/painters/cxStyles.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -519,6 +525,166 @@ TEST(ItemControl, MakingMeasuringAndFreeingThirtyControlsLeavesNoGdiObjectBehind
         for (int i = 0; i < links->Count(); ++i) links->GetItem(i)->FreeControl();
     };
     EXPECT_EQ(testsupport::HandlesLeftBy(cycle), 0);
+}
+
+// ---------------------------------------------------------------------------
+// The click
+// ---------------------------------------------------------------------------
+
+// What one click on a control ran, and the control's state while it ran.
+struct ClickRecord {
+    int handlerCalls = 0;
+    int actionCalls = 0;
+    bool pressedDuring = false;
+    TdxBarItemLink* clickLinkDuring = nullptr;
+};
+
+TEST(ItemControl, AClickRunsTheItemsHandlerOrActionOnceShowingPressedOnlyOnAToolbar) {
+    const struct {
+        const char* name;
+        bool menu;
+        bool bindAction;
+        bool enabled;
+        bool unclickAfterDoing;
+        int handlerCalls;
+        int actionCalls;
+        bool pressedDuring;
+    } cases[] = {
+        {"handler on a toolbar", false, false, true, true, 1, 0, true},
+        {"handler on a toolbar, no unclick", false, false, true, false, 1, 0, false},
+        {"handler in a menu", true, false, true, true, 1, 0, false},
+        {"action on a toolbar", false, true, true, true, 0, 1, true},
+        {"action in a menu", true, true, true, true, 0, 1, false},
+        {"disabled handler", false, false, false, true, 0, 0, false},
+        {"disabled action", true, true, false, true, 0, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        TObjectPtr<TTestBar> bar(f.NewBar(c.menu));
+        auto* item = f.NewItem(L"Open");
+        item->SetUnclickAfterDoing(c.unclickAfterDoing);
+        TdxBarItemControl* control = f.Show(bar.get(), item);
+        TdxBarItemLink* link = control->ItemLink();
+        ClickRecord record;
+        if (c.bindAction) {
+            auto* action = new TAction(f.form.get());
+            action->OnExecute = [&](TObject*) {
+                ++record.actionCalls;
+                record.pressedDuring = control->PressedState();
+                record.clickLinkDuring = item->ClickItemLink();
+            };
+            item->SetAction(action);
+            action->SetEnabled(c.enabled);
+        } else {
+            item->SetOnClick([&](TObject*) {
+                ++record.handlerCalls;
+                record.pressedDuring = control->PressedState();
+                record.clickLinkDuring = item->ClickItemLink();
+            });
+        }
+        item->SetEnabled(c.enabled);
+        control->Click(true, 0);
+        EXPECT_EQ(record.handlerCalls, c.handlerCalls);
+        EXPECT_EQ(record.actionCalls, c.actionCalls);
+        EXPECT_EQ(record.pressedDuring, c.pressedDuring);
+        if (c.handlerCalls + c.actionCalls > 0) {
+            EXPECT_EQ(record.clickLinkDuring, link);
+        }
+        EXPECT_EQ(item->ClickItemLink(), nullptr);
+        EXPECT_FALSE(control->PressedState());
+    }
+}
+
+TEST(ItemControl, AClickBringsTheLinkToTheTopOfItsRecentListWithItsUseCountRaised) {
+    for (const bool menu : {true, false}) {
+        SCOPED_TRACE(menu ? "menu" : "toolbar");
+        Fixture f;
+        f.manager->SetStyle(bmsFlat);
+        TObjectPtr<TTestBar> bar(f.NewBar(menu));
+        bar->ItemLinks()->SetUseRecentItems(true);
+        TdxBarItemControl* controls[] = {f.Show(bar.get(), f.NewItem(L"New")), f.Show(bar.get(), f.NewItem(L"Open")),
+                                         f.Show(bar.get(), f.NewItem(L"Save"))};
+        ASSERT_TRUE(bar->ItemLinks()->UsesRecentItems());
+        // The control that stands lowest in the recent list.
+        TdxBarItemControl* control = *std::max_element(std::begin(controls), std::end(controls), [](auto* a, auto* b) {
+            return a->ItemLink()->GetRecentPosition() < b->ItemLink()->GetRecentPosition();
+        });
+        TdxBarItemLink* link = control->ItemLink();
+        ASSERT_GT(link->GetRecentPosition(), 0);
+        const int uses = link->UseCount();
+        control->Click(true, 0);
+        EXPECT_EQ(link->GetRecentPosition(), 0);
+        EXPECT_EQ(link->UseCount(), uses + 1);
+    }
+}
+
+TEST(ItemControl, AClickWhoseHandlerFreesTheBarWindowTouchesNeitherWindowNorControlAfterwards) {
+    Fixture f;
+    const int windows = ThreadWindowCount();
+    TTestBar* bar = f.NewBar(false);
+    auto* item = f.NewItem(L"Close");
+    TdxBarItemControl* control = f.Show(bar, item);
+    TcxObjectLife barLife(bar);
+    TcxObjectLife controlLife(control);
+    int calls = 0;
+    item->SetOnClick([&](TObject*) {
+        ++calls;
+        TObject::Free(bar);
+    });
+    control->Click(true, 0);
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(barLife.Alive());
+    EXPECT_FALSE(controlLife.Alive());
+    EXPECT_EQ(item->ClickItemLink(), nullptr);
+    EXPECT_EQ(ThreadWindowCount(), windows);
+}
+
+// ---------------------------------------------------------------------------
+// Hints
+// ---------------------------------------------------------------------------
+
+TEST(ItemControl, TheHintIsTheShortHintWithTheShortcutAndAnActionMayRewriteOrRefuseIt) {
+    const struct {
+        const char* name;
+        bool bindAction;
+        const wchar_t* rewrite;  // what the action's OnHint writes (nil: keeps)
+        bool refuse;
+        bool result;
+        bool refused;
+        const wchar_t* hint;
+    } cases[] = {
+        {"no action", false, nullptr, false, true, false, L"Open"},
+        {"an action that keeps it", true, nullptr, false, true, false, L"Open"},
+        {"an action that rewrites it", true, L"Open a file", false, true, false, L"Open a file"},
+        {"an action that refuses it", true, nullptr, true, false, true, L"Open"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        TObjectPtr<TTestBar> bar(f.NewBar(false));
+        auto* item = f.NewItem(L"Open");
+        if (c.bindAction) {
+            auto* action = new TAction(f.form.get());
+            action->OnHint = [&](std::wstring& text, bool& canShow) {
+                if (c.rewrite) text = c.rewrite;
+                canShow = !c.refuse;
+            };
+            item->SetAction(action);
+        }
+        item->SetHint(L"Open|Opens a file");
+        item->SetShortCut(ShortCut(L'O', ssCtrl));
+        TdxBarItemControl* control = f.Show(bar.get(), item);
+        std::wstring hint, shortCut;
+        control->GetHintAndShortCut(hint, shortCut);
+        EXPECT_EQ(hint, L"Open");
+        EXPECT_EQ(shortCut, L"Ctrl+O");
+        bool refused = !c.refused;
+        EXPECT_EQ(control->GetHintInfo(refused, hint, shortCut), c.result);
+        EXPECT_EQ(refused, c.refused);
+        EXPECT_EQ(hint, c.hint);
+        EXPECT_EQ(shortCut, L"Ctrl+O");
+    }
 }
 
 }  // namespace itemcontrol_test

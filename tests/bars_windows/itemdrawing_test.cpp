@@ -116,14 +116,6 @@ int CountOf(const testsupport::TDib& dib, int width, int height, COLORREF colour
     return count;
 }
 
-// The control's paint into a DIB through the shared paint canvas.
-void PaintInto(TdxBarItemControl* control, const testsupport::TDib& dib, const TRect& r, int paintType) {
-    TcxPaintCanvas* canvas = cxPaintCanvas();
-    canvas->BeginPaintDC(dib.DC());
-    control->Paint(canvas, r, paintType);
-    canvas->EndPaint();
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------

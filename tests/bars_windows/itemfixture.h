@@ -5,10 +5,12 @@
 #pragma once
 
 #include "testbar.h"
+#include "../support/dibprobe.h"
 
 #include "ui/bars/core/dxBarItemRegistry.h"
 #include "ui/bars/model/dxBarButtons.h"
 #include "ui/bars/painters/dxBarPainter.h"
+#include "ui/foundation/graphics/cxCanvas.h"
 
 #include <memory>
 #include <string>
@@ -98,6 +100,14 @@ class TTallerMenuPainter : public TdxBarPainter {
 public:
     void AdjustMenuItemHeight(int& value) override { value += 2; }
 };
+
+// Paints control into r of the bitmap through the shared paint canvas.
+inline void PaintInto(TdxBarItemControl* control, const testsupport::TDib& dib, const TRect& r, int paintType) {
+    TcxPaintCanvas* canvas = cxPaintCanvas();
+    canvas->BeginPaintDC(dib.DC());
+    control->Paint(canvas, r, paintType);
+    canvas->EndPaint();
+}
 
 struct Fixture {
     Fixture() {

@@ -6,7 +6,9 @@
 #include "ui/bars/core/dxBarItemRegistry.h"
 #include "ui/bars/core/dxBarRoutines.h"
 #include "ui/bars/model/dxBarDesignController.h"
+#include "ui/bars/model/dxBarButtons.h"
 #include "ui/bars/model/dxBarManager.h"
+#include "ui/bars/windows/dxBarButtonControls.h"
 
 #include <array>
 
@@ -54,23 +56,26 @@ void RegisterBarItemClasses() {
 }  // namespace
 
 const std::vector<TdxBarItemRegistration>& dxBarUnitItemRegistrations() {
-    // Each row joins here, at its place, when its item and control classes
-    // are written:
-    //   TdxBarButton, TdxBarButtonControl, listed
-    //   TdxBarLargeButton, TdxBarLargeButtonControl, listed
-    //   TdxBarEdit, TdxBarEditControl, listed
-    //   TCustomdxBarCombo, TCustomdxBarComboControl, listed
-    //   TdxBarCombo, TdxBarComboControl, listed
-    //   TdxBarSubItem, TdxBarSubItemControl, listed
-    //   TdxBarListItem, TdxBarContainerItemControl, listed
-    //   TdxBarContainerItem, TdxBarContainerItemControl, listed
-    //   TdxBarLabel, TdxBarCustomStaticControl, not listed
-    //   TdxBarSeparator, TdxBarSeparatorControl, listed
-    //   TdxBarQuickCustExtButton, TdxBarQuickCustExtButtonControl, not listed
-    //   TdxBarQuickCustItem, TdxBarQuickCustItemControl, not listed
-    //   TdxBarQuickAccessItem, TdxBarSubItemControl, not listed
-    //   TSystemMenuSubItem, TSystemMenuSubItemControl, not listed
-    static const std::vector<TdxBarItemRegistration> registrations;
+    // The remaining rows join here, at their places, when their item and
+    // control classes are written:
+    //   after TdxBarLargeButton:
+    //     TdxBarEdit, TdxBarEditControl, listed
+    //     TCustomdxBarCombo, TCustomdxBarComboControl, listed
+    //     TdxBarCombo, TdxBarComboControl, listed
+    //     TdxBarSubItem, TdxBarSubItemControl, listed
+    //     TdxBarListItem, TdxBarContainerItemControl, listed
+    //     TdxBarContainerItem, TdxBarContainerItemControl, listed
+    //   after TdxBarSeparator:
+    //     TdxBarQuickCustExtButton, TdxBarQuickCustExtButtonControl, not listed
+    //     TdxBarQuickCustItem, TdxBarQuickCustItemControl, not listed
+    //     TdxBarQuickAccessItem, TdxBarSubItemControl, not listed
+    //     TSystemMenuSubItem, TSystemMenuSubItemControl, not listed
+    static const std::vector<TdxBarItemRegistration> registrations{
+        {&TdxBarButton::StaticClass, &TdxBarButtonControl::StaticClass, true},
+        {&TdxBarLargeButton::StaticClass, &TdxBarLargeButtonControl::StaticClass, true},
+        {&TdxBarLabel::StaticClass, &TdxBarCustomStaticControl::StaticClass, false},
+        {&TdxBarSeparator::StaticClass, &TdxBarSeparatorControl::StaticClass, true},
+    };
     return registrations;
 }
 

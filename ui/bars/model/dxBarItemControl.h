@@ -14,9 +14,11 @@
 // operations below, declared in their table order. The base control
 // measures itself (view levels, glyph source, style font, heights and
 // widths) and paints in its style font (Paint; Draw itself is the concrete
-// controls'); its click, hints and fading keep neutral bodies. A control that has
-// no bar window (the model works without windows) ignores the notifications
-// of its link and item.
+// controls'), a click runs its item's click (ExecuteAction), and its hint is
+// the item's short hint and shortcut, which a bound action may rewrite or
+// refuse; fading keeps neutral bodies. A control that has no bar window (the
+// model works without windows) ignores the notifications of its link and
+// item.
 //
 // Window thread only.
 #pragma once
@@ -475,6 +477,11 @@ public:
     void SetHotPartIndex(int value);
     bool PressedState() const { return pressedState_; }
     void SetPressed(bool value);
+    // The bar window is no menu, so it stays open after a click.
+    bool ParentStaysOpenOnClick() const;
+    // The control shows pressed while its click runs: the button item's
+    // UnclickAfterDoing, true for other items.
+    bool GetUnclickAfterDoing() const;
     // Whether the control is the active one of its bar window (its menu
     // open, its editor focused).
     bool ActiveState() const { return activeState_; }

@@ -531,7 +531,6 @@ TdxBarHintViewInfo* TdxBarPainter::CreateHintViewInfo(TdxBarManager* /*manager*/
 void TdxBarPainter::DrawMarkChevrons(TdxBarControl* /*barControl*/, HDC /*dc*/, const TRect& /*r*/, int /*position*/) {}
 void TdxBarPainter::DrawMark(TdxBarControl* /*barControl*/, HDC /*dc*/, const TRect& /*r*/) {}
 void TdxBarPainter::AdjustCaptionTextStart(TdxBarControl* /*barControl*/, int& /*x*/, TRect& /*r*/) {}
-void TdxBarPainter::AdjustCaptionWidth(TdxBarItemControlDrawParams* /*drawParams*/, int& /*width*/) {}
 void TdxBarPainter::DrawEllipsisDot(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*r*/) {}
 void TdxBarPainter::DrawEllipsisDots(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*r*/) {}
 void TdxBarPainter::DrawComboArrow(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*r*/, int /*size*/, TColor /*color*/) {}
@@ -550,7 +549,16 @@ TColor TdxBarPainter::GetDropDownGripColor(HDC /*dc*/, bool /*flag*/) { return c
 void TdxBarPainter::DrawCenteredButtonText(HDC /*dc*/, const TRect& /*r*/, int /*shift*/, const std::wstring& /*text*/, bool /*opaque*/) {}
 void TdxBarPainter::DrawWideSizeGrip(HDC /*dc*/, const TRect& /*r*/) {}
 void TdxBarPainter::CalcContainerParts(TdxBarItemControlDrawParams* /*drawParams*/, TRect* /*parts*/, const TRect& /*r*/) {}
-void TdxBarPainter::CalcSplitButtonParts(TdxBarItemControlDrawParams* /*drawParams*/, TRect* /*parts*/, const TRect& /*r*/) {}
+// The button part ends where the arrow part of a drop-down button begins,
+// its arrow width from the right edge.
+void TdxBarPainter::CalcSplitButtonParts(TdxBarItemControlDrawParams* drawParams, TRect* parts, const TRect& r) {
+    parts[0] = r;
+    if (!drawParams->HasDropDownStyle) return;
+    auto* buttonParams = dynamic_cast<TdxBarButtonLikeControlDrawParams*>(drawParams);
+    parts[1] = r;
+    parts[1].left = std::max(r.left, r.right - (buttonParams ? buttonParams->ArrowWidth : 0));
+    parts[0].right = parts[1].left;
+}
 void TdxBarPainter::CalcColorComboParts(TdxBarItemControlDrawParams* /*drawParams*/, TRect* /*parts*/, const TRect* /*areaParts*/) {}
 void TdxBarPainter::CalcComboParts(TdxBarItemControlDrawParams* /*drawParams*/, TRect* /*parts*/, const TRect* /*areaParts*/) {}
 void TdxBarPainter::CalcEditParts(TdxBarItemControlDrawParams* /*drawParams*/, TRect* /*parts*/, const TRect* /*areaParts*/) {}
@@ -566,8 +574,13 @@ bool TdxBarPainter::IsFlatButtonLook() { return false; }
 int TdxBarPainter::SelectedCaptionMode(TdxBarItemControl* /*control*/) { return 0; }
 bool TdxBarPainter::UsesHotGlyph() { return false; }
 int TdxBarPainter::GetDropDownExtraSize(TdxBarItemControl* /*control*/) { return 0; }
-int TdxBarPainter::GetDropDownArrowWidth(TdxBarManager* /*manager*/) { return 0; }
-int TdxBarPainter::GetLargeButtonArrowHeight(TdxBarManager* /*manager*/) { return 0; }
+// Twice as wide with large icons, and always odd, so that the arrow has a
+// middle column.
+int TdxBarPainter::GetDropDownArrowWidth(TdxBarManager* manager) {
+    const int width = (manager->ImageOptions()->LargeIcons() ? 2 : 1) * manager->ButtonArrowWidth();
+    return width % 2 == 0 ? width + 1 : width;
+}
+int TdxBarPainter::GetLargeButtonArrowHeight(TdxBarManager* manager) { return manager->LargeButtonArrowWidth(); }
 bool TdxBarPainter::BarHasShadow(TCustomdxBarControl* /*barControl*/) { return false; }
 bool TdxBarPainter::BarShadowJoinsOwner(TCustomdxBarControl* /*barControl*/) { return false; }
 void TdxBarPainter::BarFillDockedBackground(TdxBarControl* /*barControl*/, HDC /*dc*/, const TRect& /*r*/, const TRect& /*originR*/, HBRUSH /*brush*/, TColor /*color*/) {}

@@ -3,15 +3,18 @@
 // link's making of its control: each asks the control's bar window.
 #include "ui/bars/model/dxBarItemControl.h"
 
+#include "platform/controls/actnlist.h"
 #include "platform/controls/forms.h"
 #include "platform/rtl/scopeguard.h"
 #include "platform/rtl/sysutils.h"
+#include "ui/bars/model/dxBarButtons.h"
 #include "ui/bars/model/dxBarItem.h"
 #include "ui/bars/model/dxBarItemLinks.h"
 #include "ui/bars/model/dxBarManager.h"
 #include "ui/bars/painters/dxBarPainter.h"
 #include "ui/bars/windows/dxBarControl.h"
 #include "ui/foundation/controls/dxFading.h"
+#include "ui/foundation/core/cxClasses.h"
 #include "ui/foundation/core/dxCore.h"
 #include "ui/foundation/graphics/cxBitmaps.h"
 #include "ui/foundation/graphics/cxCanvas.h"
@@ -311,6 +314,13 @@ void TdxBarItemControl::SetHotPartIndex(int value) {
 
 void TdxBarItemControl::SetPressed(bool value) { pressedState_ = value; }
 
+bool TdxBarItemControl::ParentStaysOpenOnClick() const { return !barWindow_ || !barWindow_->IsMenuLike(); }
+
+bool TdxBarItemControl::GetUnclickAfterDoing() const {
+    auto* button = dynamic_cast<TdxBarButton*>(GetItem());
+    return !button || button->UnclickAfterDoing();
+}
+
 void TdxBarItemControl::UpdateCalculations() {
     CalcDrawParams(false);
     CalcParts();
@@ -386,6 +396,12 @@ bool TdxBarItemControl::GetHintInfo(bool& actionRefused, std::wstring& hint, std
     hint.clear();
     shortCut.clear();
     GetHintAndShortCut(hint, shortCut);
+    TdxBarItem* item = GetItem();
+    if (auto* action = dynamic_cast<TCustomAction*>(item ? item->Action() : nullptr))
+        if (!action->DoHint(hint)) {
+            actionRefused = true;
+            return false;
+        }
     return !hint.empty();
 }
 
@@ -469,7 +485,27 @@ void TdxBarItemControl::Click(bool byMouse, int part) {
 void TdxBarItemControl::ControlActivate(bool /*immediately*/, bool /*byMouse*/) { activeState_ = true; }
 void TdxBarItemControl::ControlInactivate(bool /*immediately*/) { activeState_ = false; }
 void TdxBarItemControl::ControlClick(bool /*byMouse*/, int /*part*/) {}
-void TdxBarItemControl::ExecuteAction(bool /*byMouse*/) {}
+void TdxBarItemControl::ExecuteAction(bool /*byMouse*/) {
+    if (IsButtonLike() && barWindow_ && barWindow_->IsMenuLike()) dxBarPlaySound(1);
+    // A copy shown in a recent or generated list runs as its original.
+    TdxBarItemLink* target = ownerLink_->GetOriginalItemLink();
+    if (ClosesSubMenuOnClick()) {
+        target->BringToTopInRecentList(true);
+        if (target != ownerLink_) ownerLink_->BringToTopInRecentList(true);
+    }
+    // The item's click may free this control, its window or the item.
+    TcxObjectLife self(this);
+    const bool pressedMeanwhile = GetUnclickAfterDoing() && (!ClosesSubMenuOnClick() || ParentStaysOpenOnClick());
+    if (pressedMeanwhile) SetPressed(true);
+    if (CanClick())
+        if (TdxBarItem* item = GetItem()) {
+            TcxObjectLife itemLife(item);
+            item->SetClickItemLink(target);
+            item->DirectClick();
+            if (itemLife.Alive()) item->SetClickItemLink(nullptr);
+        }
+    if (pressedMeanwhile && self.Alive()) SetPressed(false);
+}
 void TdxBarItemControl::ControlUnclick(bool /*byMouse*/, bool& handled) { handled = false; }
 bool TdxBarItemControl::CalcDrawSelected() { return false; }
 bool TdxBarItemControl::WantsKey(WORD /*key*/) { return false; }

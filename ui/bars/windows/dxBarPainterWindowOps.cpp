@@ -465,6 +465,20 @@ void TdxBarPainter::DrawMenuButtonRow(TdxBarItemControlDrawParams* drawParams, c
     if (drawParams->HasDropDownStyle && !(buttonParams && buttonParams->NoArrow)) DrawButtonDropDownArrow(drawParams, r);
 }
 
+// A split button on a toolbar makes room for its arrow part; a button whose
+// whole face opens its menu, for the arrow drawn beside its caption.
+void TdxBarPainter::AdjustCaptionWidth(TdxBarItemControlDrawParams* drawParams, int& width) {
+    if (!drawParams->HasDropDownStyle) return;
+    auto* buttonParams = dynamic_cast<TdxBarButtonLikeControlDrawParams*>(drawParams);
+    if (buttonParams && buttonParams->DropDownPartShown && drawParams->LayoutKind != dxBarPaintTypeMenu) {
+        TRect margins{};
+        GetCaptionMargins(margins);
+        width += margins.right + buttonParams->ArrowWidth;
+    } else if (!(buttonParams && buttonParams->NoArrow)) {
+        width += drawParams->OwnerControl->BarWindow()->TextHeight() / 2;
+    }
+}
+
 void TdxBarPainter::DrawButtonControl(TdxBarItemControlDrawParams* drawParams, const TRect& r) {
     auto* buttonParams = dynamic_cast<TdxBarButtonLikeControlDrawParams*>(drawParams);
     TRect itemR = r;
