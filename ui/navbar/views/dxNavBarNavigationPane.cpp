@@ -410,11 +410,29 @@ TClass TdxNavBarOverflowPanelViewInfo::GetAccessibilityHelperClass() {
     return TdxNavBarNavigationPaneOverflowPanelAccessibilityHelper::StaticClass();
 }
 
+TCustomImageList* TdxNavBarOverflowPanelViewInfo::Images() const {
+    TdxCustomNavBar* navBar = NavBar();
+    return navBar->NavigationPaneOverflowPanelUseSmallImages() ? navBar->SmallImages() : navBar->LargeImages();
+}
+
+int TdxNavBarOverflowPanelViewInfo::ImageWidth() const {
+    return NavBar()->NavigationPaneOverflowPanelUseSmallImages() ? ViewInfo()->GetSmallImageWidth()
+                                                                 : ViewInfo()->GetLargeImageWidth();
+}
+
+int TdxNavBarOverflowPanelViewInfo::ImageHeight() const {
+    return NavBar()->NavigationPaneOverflowPanelUseSmallImages() ? ViewInfo()->GetSmallImageHeight()
+                                                                 : ViewInfo()->GetLargeImageHeight();
+}
+
+int TdxNavBarOverflowPanelViewInfo::ImageIndexOf(TdxNavBarGroup* group) const {
+    return NavBar()->NavigationPaneOverflowPanelUseSmallImages() ? group->SmallImageIndex()
+                                                                 : group->LargeImageIndex();
+}
+
 int TdxNavBarOverflowPanelViewInfo::GetHeight() {
     if (!ViewInfo()->IsOverflowPanelShown()) return 0;
-    TdxCustomNavBar* navBar = NavBar();
-    const bool small = navBar->NavigationPaneOverflowPanelUseSmallImages();
-    int imageHeight = small ? ViewInfo()->GetSmallImageHeight() : ViewInfo()->GetLargeImageHeight();
+    int imageHeight = ImageHeight();
     if (ViewInfo()->AllCaptionImagesHaveOneHeight()) imageHeight = std::max(imageHeight, ViewInfo()->MaxImageHeight());
     int height = GetVertPadding() + imageHeight;
     ApplyTouchMinSize(height);
@@ -486,6 +504,44 @@ IdxNavBarAccessibilityHelper* TdxNavBarNavigationPaneViewInfo::ActiveGroupCaptio
 
 IdxNavBarAccessibilityHelper* TdxNavBarNavigationPaneViewInfo::HeaderSignAccessibilityHelper() {
     return headerSignHelper_;
+}
+
+bool TdxNavBarNavigationPaneViewInfo::IsHeaderShown() const {
+    return NavBar()->OptionsView()->NavigationPane()->ShowHeader();
+}
+
+bool TdxNavBarNavigationPaneViewInfo::IsOverflowPanelShown() const {
+    return NavBar()->OptionsView()->NavigationPane()->ShowOverflowPanel();
+}
+
+bool TdxNavBarNavigationPaneViewInfo::IsPtOverflowPanelSign(const TPoint& p) const {
+    return RectContainsPoint(overflowPanel_->SignRect, p);
+}
+
+int TdxNavBarNavigationPaneViewInfo::GetOverflowPanelItemIndexAtPos(const TPoint& p) const {
+    for (int i = 0; i < overflowPanel_->VisibleItemCount; ++i)
+        if (RectContainsPoint(overflowPanel_->Items(i).ItemRect, p)) return i;
+    return -1;
+}
+
+int TdxNavBarNavigationPaneViewInfo::SplitterDragStep() {
+    return ButtonCount() > 0 ? RectHeight(Groups(FirstButtonIndex())->Rect) : 20;
+}
+
+bool TdxNavBarNavigationPaneViewInfo::IsPtSplitterDragUp(const TPoint& p) {
+    return p.y < SplitterRect.top + GetSplitterHeight() / 2 - SplitterDragStep();
+}
+
+bool TdxNavBarNavigationPaneViewInfo::IsPtSplitterDragDown(const TPoint& p) {
+    return p.y > SplitterRect.top + GetSplitterHeight() / 2 + SplitterDragStep();
+}
+
+TdxNavBarGroup* TdxNavBarNavigationPaneViewInfo::GetGroupWithAccel(wchar_t key) {
+    if (TdxNavBarGroup* group = TdxNavBarOffice3ViewInfo::GetGroupWithAccel(key)) return group;
+    if (!IsOverflowPanelShown() || IsCollapsedLayout()) return nullptr;
+    for (int i = 0; i < overflowPanel_->ItemCount(); ++i)
+        if (IsAccel(key, overflowPanel_->Items(i).Group->Caption())) return overflowPanel_->Items(i).Group;
+    return nullptr;
 }
 
 int TdxNavBarNavigationPaneViewInfo::FirstButtonIndex() {
@@ -581,9 +637,8 @@ void TdxNavBarNavigationPaneViewInfo::CalculateHeaderBounds(int& x, int& y) {
 void TdxNavBarNavigationPaneViewInfo::CalculateMaxImageSize() {
     if (maxImageSizeCalculated_) return;
     TdxCustomNavBar* navBar = NavBar();
-    const bool small = navBar->NavigationPaneOverflowPanelUseSmallImages();
-    maxImageWidth_ = small ? GetSmallImageWidth() : GetLargeImageWidth();
-    maxImageHeight_ = small ? GetSmallImageHeight() : GetLargeImageHeight();
+    maxImageWidth_ = overflowPanel_->ImageWidth();
+    maxImageHeight_ = overflowPanel_->ImageHeight();
     TdxNavBarGroups* groups = navBar->Groups();
     oneImageHeight_ = groups->Count() > 0;
     int firstHeight = 0;
@@ -734,9 +789,43 @@ void TdxNavBarNavigationPaneViewInfo::AdjustGroupsLayout() {
     StretchItemPanel(available);
     for (int i = FirstButtonIndex(); i < GroupCount(); ++i) Groups(i)->DoOffset(0, available);
     if (!RectIsEmpty(SplitterRect)) SplitterRect = RectOffset(SplitterRect, 0, available);
+    if (IsOverflowPanelShown()) {
+        const bool underButtons = ButtonCount() > 0 && NavBar()->ShowGroupCaptions();
+        CalculateOverflowPanelBounds(SplitterRect.left,
+                                     underButtons ? Groups(GroupCount() - 1)->Rect.bottom : SplitterRect.bottom);
+    }
     // e.
     CalculateScrollButtonsBounds();
     CalculateSizeGripBounds();
+}
+
+void TdxNavBarNavigationPaneViewInfo::CalculateOverflowPanelBounds(int x, int y) {
+    TdxNavBarOverflowPanelViewInfo* panel = overflowPanel_.get();
+    panel->PanelRect = TRect{x, y, GetClientWidth() - x, y + panel->GetHeight()};
+    TRect padding{};
+    panel->GetPadding(padding);
+    const TRect content = RectDeflateByMargins(panel->PanelRect, padding);
+    panel->SignRect = TRect{content.right - panel->GetSignWidth(), content.top, content.right, content.bottom};
+    TRect area = content;
+    area.right = panel->SignRect.left - panel->GetItemsSignIndent();
+    if (IsCollapsedLayout()) area = TRect{};
+    const int cellWidth = 2 * panel->GetItemHorzPadding() + panel->ImageWidth();
+    const int imageHeight = panel->ImageHeight();
+    const int areaHeight = RectHeight(area);
+    panel->VisibleItemCount = std::max(0, std::min(RectWidth(area) / cellWidth, panel->ItemCount()));
+    const int left = area.right - cellWidth * panel->VisibleItemCount;
+    for (int i = 0; i < panel->VisibleItemCount; ++i) {
+        TdxNavBarOverflowPanelViewInfoItem& item = panel->Items(i);
+        const int cellLeft = left + cellWidth * i;
+        item.ItemRect = TRect{cellLeft, area.top, cellLeft + cellWidth, area.top + areaHeight};
+        const int imageTop = area.top + (areaHeight - imageHeight) / 2;
+        item.ImageRect = TRect{cellLeft + panel->GetItemHorzPadding(), imageTop,
+                               cellLeft + cellWidth - panel->GetItemHorzPadding(), imageTop + imageHeight};
+    }
+    for (int i = panel->VisibleItemCount; i < panel->ItemCount(); ++i) {
+        panel->Items(i).ItemRect = TRect{};
+        panel->Items(i).ImageRect = TRect{};
+    }
 }
 
 void TdxNavBarNavigationPaneViewInfo::StretchItemPanel(int available) {
