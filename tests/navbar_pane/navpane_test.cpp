@@ -7,6 +7,9 @@
 #include "ui/navbar/model/dxNavBarCollns.h"
 #include "ui/navbar/model/dxNavBarOptions.h"
 
+#include "ui/foundation/graphics/dxOffice11.h"
+#include "ui/navbar/views/dxNavBarGraphics.h"
+
 #include "platform/graphics/imglist.h"
 
 #include <string>
@@ -194,6 +197,79 @@ TEST_F(NavPaneTest, AnOverflowGroupsAcceleratorReachesIt) {
     Options(bar)->SetShowOverflowPanel(false);
     bar->Update();
     EXPECT_EQ(info->GetGroupWithAccel(L'n'), groups[4]) << "a button again";
+}
+
+}  // namespace
+
+namespace {
+
+using panetest::Rgb;
+using testsupport::Is;
+
+TEST_F(NavPaneTest, TheHeaderTakesTheHeaderColoursAndAHandlerThatHandlesItSuppressesExactlyIt) {
+    TdxNavBar* bar = MakePane();
+    TdxNavBarNavigationPaneViewInfo* pane = Pane(bar);
+    const TRect header = pane->HeaderRect;
+    const int x = bar->ClientWidth() - 4;
+    {
+        const auto dib = Render(bar);
+        ExpectGradient(*dib, x, header.top + 1, header.bottom, Office11NavPaneHeaderColor1(),
+                       Office11NavPaneHeaderColor2(), "header");
+        EXPECT_TRUE(Is(dib->At(x, header.top), Rgb(Office11NavPaneBorderColor()))) << "the border above it";
+    }
+    EXPECT_EQ(pane->HeaderFontColor(), Office11NavPaneHeaderTextColor());
+    int calls = 0;
+    bar->OnCustomDrawNavigationPaneHeader() = [&](TObject*, TCanvas* canvas, TdxNavBarViewInfo*, bool& handled) {
+        ++calls;
+        canvas->Brush()->SetColor(clLime);
+        canvas->FillRect(static_cast<TdxNavBarNavigationPaneViewInfo*>(bar->ViewInfo())->HeaderRect);
+        handled = true;
+    };
+    const auto dib = Render(bar);
+    EXPECT_GE(calls, 1);
+    EXPECT_TRUE(Is(dib->At(x, header.top + 2), RGB(0, 255, 0))) << "the handler's drawing stays";
+    const TdxNavBarOverflowPanelViewInfo* panel = pane->OverflowPanelViewInfo();
+    EXPECT_TRUE(Is(dib->At(panel->PanelRect.left + 2, panel->PanelRect.bottom - 2),
+                   Rgb(Office11NavPaneButtonColor2())))
+        << "the overflow panel still draws";
+    EXPECT_TRUE(Is(dib->At(x, pane->SplitterRect.top), RGB(255, 255, 255))) << "the splitter's white top row";
+}
+
+TEST_F(NavPaneTest, TheActiveGroupsIconDrawsSelectedAndAGroupWithoutAnImageShowsTheDefaultBitmap) {
+    TdxNavBar* bar = MakePane();
+    Options(bar)->SetMaxVisibleGroups(0);
+    bar->SetActiveGroupIndex(2);
+    const auto dib = Render(bar);
+    TdxNavBarOverflowPanelViewInfo* panel = Pane(bar)->OverflowPanelViewInfo();
+    ASSERT_EQ(panel->VisibleItemCount, 6);
+    for (int i = 0; i < 6; ++i) {
+        const TRect cell = panel->Items(i).ItemRect;
+        const TRect image = panel->Items(i).ImageRect;
+        // A column of the cell left of the image.
+        const bool active = i == 2;
+        ExpectGradient(*dib, cell.left + 1, cell.top, cell.bottom,
+                       active ? Office11NavPaneButtonActiveColor1() : Office11NavPaneButtonColor1(),
+                       active ? Office11NavPaneButtonActiveColor2() : Office11NavPaneButtonColor2(),
+                       active ? "the active icon" : "an icon");
+        if (i < 5) {
+            EXPECT_TRUE(Is(dib->At(image.left + 8, image.top + 8), RGB(255, 0, 0))) << "icon " << i;
+        } else {
+            TBitmap* fallback = NavPaneDefaultSmallBitmap();
+            ASSERT_NE(fallback, nullptr);
+            // Its opaque pixels (the bottom-left one's colour is transparent).
+            HDC source = fallback->Canvas()->Handle();
+            const COLORREF transparent = GetPixel(source, 0, fallback->Height() - 1);
+            int compared = 0;
+            for (int y = 0; y < 16; ++y)
+                for (int x = 0; x < 16; ++x) {
+                    const COLORREF expected = GetPixel(source, x, y);
+                    if (expected == transparent) continue;
+                    ++compared;
+                    EXPECT_TRUE(Is(dib->At(image.left + x, image.top + y), expected)) << x << ", " << y;
+                }
+            EXPECT_GT(compared, 16);
+        }
+    }
 }
 
 }  // namespace

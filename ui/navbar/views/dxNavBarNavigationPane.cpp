@@ -10,6 +10,7 @@
 #include "ui/foundation/graphics/cxGraphics.h"
 #include "ui/foundation/graphics/dxOffice11.h"
 #include "ui/foundation/core/cxClasses.h"
+#include "ui/foundation/messages/cxControls.h"
 
 #include "platform/controls/menus.h"
 #include "platform/graphics/imglist.h"
@@ -1153,7 +1154,148 @@ TdxNavBarNavigationPaneViewInfo* TdxNavBarNavigationPanePainter::PaneViewInfo() 
 
 void TdxNavBarNavigationPanePainter::DrawNavBarControl() {
     TdxNavBarOffice3Painter::DrawNavBarControl();
+    DrawHeader();
+    DrawOverflowPanel();
+    DrawSplitter();
     DrawBorder();
+}
+
+namespace {
+
+// A pane element drawn by the handler of its custom-draw event, else by
+// draw.
+template <typename TDraw>
+void DrawCustomizable(TdxCustomNavBar* navBar, TCanvas* canvas, TdxNavBarViewInfo* viewInfo,
+                      const TdxNavBarCustomDrawEvent& event, TDraw draw) {
+    bool handled = false;
+    if (event) event(navBar, canvas, viewInfo, handled);
+    if (!handled) draw();
+}
+
+}  // namespace
+
+void TdxNavBarNavigationPanePainter::DrawHeader() {
+    if (!PaneViewInfo()->IsHeaderShown()) return;
+    DrawCustomizable(NavBar(), Canvas(), ViewInfo(), NavBar()->OnCustomDrawNavigationPaneHeader(),
+                     [this] { DoDrawHeader(); });
+}
+
+void TdxNavBarNavigationPanePainter::DoDrawHeader() {
+    DrawHeaderBackground();
+    DrawHeaderText();
+}
+
+void TdxNavBarNavigationPanePainter::DrawHeaderBackground() {
+    TdxNavBarNavigationPaneViewInfo* v = PaneViewInfo();
+    TRect r = v->HeaderRect;
+    r.top += 1;
+    BackgroundPainterClass()->DrawBackground(Canvas(), r, v->HeaderImage(), false, clNone, v->HeaderBackColor(),
+                                             v->HeaderBackColor2(), v->HeaderAlphaBlend(), v->HeaderAlphaBlend2(),
+                                             v->HeaderGradientMode());
+}
+
+void TdxNavBarNavigationPanePainter::DrawHeaderText() {
+    TdxNavBarGroup* active = NavBar()->ActiveGroup();
+    if (!active || !active->Visible()) return;
+    TdxNavBarNavigationPaneViewInfo* v = PaneViewInfo();
+    TRect r = v->HeaderTextRect;
+    r.left += v->GetHeaderTextIndent();
+    TCanvas* canvas = Canvas();
+    canvas->SetFont(v->HeaderFont());
+    canvas->Font()->SetColor(v->HeaderFontColor());
+    cxDrawCanvasText(canvas, StripAccelChars(active->Caption()), r, clDefault,
+                     v->GetHeaderDrawEdgeFlag() | DT_NOPREFIX);
+}
+
+void TdxNavBarNavigationPanePainter::DrawOverflowPanel() {
+    if (!PaneViewInfo()->IsOverflowPanelShown()) return;
+    DrawCustomizable(NavBar(), Canvas(), ViewInfo(), NavBar()->OnCustomDrawNavigationPaneOverflowPanel(),
+                     [this] { DoDrawOverflowPanel(); });
+}
+
+void TdxNavBarNavigationPanePainter::DoDrawOverflowPanel() {
+    DrawOverflowPanelBackground();
+    DrawOverflowPanelSign();
+    DrawOverflowPanelItems();
+}
+
+void TdxNavBarNavigationPanePainter::DrawOverflowPanelBackground() {
+    TdxNavBarNavigationPaneViewInfo* v = PaneViewInfo();
+    TdxNavBarOffice11NavPaneGroupButtonPainter::Instance()->DrawButton(
+        Canvas(), v->OverflowPanelViewInfo()->PanelRect, v->OverflowPanelImage(), v->OverflowPanelBackColor(),
+        v->OverflowPanelBackColor2(), v->OverflowPanelAlphaBlend(), v->OverflowPanelAlphaBlend2(),
+        v->OverflowPanelGradientMode(), v->BorderColor(), TdxNavBarObjectStates{});
+}
+
+void TdxNavBarNavigationPanePainter::DrawOverflowPanelSign() {
+    TdxNavBarOverflowPanelViewInfo* panel = PaneViewInfo()->OverflowPanelViewInfo();
+    TBitmap* bitmap = NavPaneOverflowBitmap();
+    if (!bitmap || panel->SignRect.left <= panel->PanelRect.left) return;
+    DrawPartStateBackground(panel->SignRect, GetPartState(0, -1));
+    const TRect box = RectCenterBox(panel->SignRect, bitmap->Width(), bitmap->Height());
+    Canvas()->Draw(box.left, box.top, bitmap);
+}
+
+void TdxNavBarNavigationPanePainter::DrawOverflowPanelItems() {
+    TdxNavBarOverflowPanelViewInfo* panel = PaneViewInfo()->OverflowPanelViewInfo();
+    TCustomImageList* images = panel->Images();
+    TBitmap* fallback = NavBar()->NavigationPaneOverflowPanelUseSmallImages() ? NavPaneDefaultSmallBitmap()
+                                                                                : NavPaneDefaultLargeBitmap();
+    for (int i = 0; i < panel->VisibleItemCount; ++i) {
+        const TdxNavBarOverflowPanelViewInfoItem& item = panel->Items(i);
+        DrawPartStateBackground(item.ItemRect, GetPartState(1, i));
+        const int index = panel->ImageIndexOf(item.Group);
+        if (images && index >= 0 && index < images->Count())
+            ImagePainterClass()->DrawImage(Canvas(), images, index, item.ImageRect, true);
+        else if (fallback)
+            Canvas()->Draw(item.ImageRect.left, item.ImageRect.top, fallback);
+    }
+}
+
+void TdxNavBarNavigationPanePainter::DrawSplitter() {
+    if (!PaneViewInfo()->IsOverflowPanelShown()) return;
+    DrawCustomizable(NavBar(), Canvas(), ViewInfo(), NavBar()->OnCustomDrawNavigationPaneSplitter(),
+                     [this] { DoDrawSplitter(); });
+}
+
+void TdxNavBarNavigationPanePainter::DoDrawSplitter() {
+    TdxNavBarNavigationPaneViewInfo* v = PaneViewInfo();
+    const TRect r = v->SplitterRect;
+    FillRectSolid(Canvas()->Handle(), TRect{r.left, r.top, r.right, r.top + 1}, clWhite);
+    BackgroundPainterClass()->DrawBackground(Canvas(), TRect{r.left, r.top + 1, r.right, r.bottom}, nullptr, false,
+                                             clNone, v->SplitterBackColor(), v->SplitterBackColor2(),
+                                             v->SplitterAlphaBlend(), v->SplitterAlphaBlend2(),
+                                             v->SplitterGradientMode());
+    DrawSplitterSign();
+}
+
+void TdxNavBarNavigationPanePainter::DrawSplitterSign() {
+    TBitmap* bitmap = NavPaneSplitterBitmap();
+    if (!bitmap) return;
+    TdxNavBarNavigationPaneViewInfo* v = PaneViewInfo();
+    const TRect box = RectCenterBox(v->SplitterRect, bitmap->Width(), bitmap->Height());
+    if (box.left > v->OverflowPanelViewInfo()->PanelRect.left) Canvas()->Draw(box.left, box.top, bitmap);
+}
+
+int TdxNavBarNavigationPanePainter::GetPartState(int kind, int index) {
+    TdxNavBarOverflowPanelViewInfo* panel = PaneViewInfo()->OverflowPanelViewInfo();
+    if (kind == 1 && index >= 0 && index < panel->ItemCount() && panel->Items(index).Group == NavBar()->ActiveGroup())
+        return 3;
+    return 0;
+}
+
+void TdxNavBarNavigationPanePainter::DrawPartStateBackground(const TRect& r, int state) {
+    TColor color1 = clNone;
+    TColor color2 = clNone;
+    switch (state) {
+        case 1: GetNavPaneButtonColors(false, true, color1, color2); break;
+        case 2:
+        case 4:
+        case 5: GetNavPaneButtonColors(true, true, color1, color2); break;
+        case 3: GetNavPaneButtonColors(true, false, color1, color2); break;
+        default: return;
+    }
+    BackgroundPainterClass()->DrawBackground(Canvas(), r, nullptr, false, clNone, color1, color2, 255, 255, Vertical);
 }
 
 void TdxNavBarNavigationPanePainter::DrawGroupClient(TdxNavBarGroupViewInfo* groupViewInfo) {

@@ -675,7 +675,8 @@ public:
     TClass GetControllerClass() override;
     const TdxNavBarCustomButtonPainter* ButtonPainterClass() override;
 
-    // The inherited paint, then the border.
+    // The inherited paint, then the header, the overflow panel, the
+    // splitter and the border.
     void DrawNavBarControl() override;
     // Nothing for a button (a caption-only info); else inherited.
     void DrawGroupClient(TdxNavBarGroupViewInfo* groupViewInfo) override;
@@ -684,9 +685,45 @@ public:
     void DrawGroupCaptionButton(TdxNavBarGroupViewInfo* groupViewInfo) override;
 
     // Virtual operations, in order ---------------------------------------------
+    // The header's background and text.
+    virtual void DoDrawHeader();
+    // The overflow panel's background, customize button and icons.
+    virtual void DoDrawOverflowPanel();
+    // A white top row, the splitter's gradient under it, its grip.
+    virtual void DoDrawSplitter();
     // The client rectangle's outer GetBorderWidth pixels in the border
     // colour.
     virtual void DrawBorder();
+    // With ShowHeader: OnCustomDrawNavigationPaneHeader, unless handled
+    // DoDrawHeader.
+    virtual void DrawHeader();
+    // The header under its top row in the header's values.
+    virtual void DrawHeaderBackground();
+    // The visible active group's caption without accelerator marks (a
+    // trailing "&" shown as "_") in the header font and colour.
+    virtual void DrawHeaderText();
+    // With ShowOverflowPanel: OnCustomDrawNavigationPaneOverflowPanel,
+    // unless handled DoDrawOverflowPanel.
+    virtual void DrawOverflowPanel();
+    // The panel by the group-button painter in the overflow panel's values.
+    virtual void DrawOverflowPanelBackground();
+    // The customize button's state and its bitmap centred in it.
+    virtual void DrawOverflowPanelSign();
+    // Each icon with a cell: its state, then the group's image, or the
+    // default bitmap when the list lacks it.
+    virtual void DrawOverflowPanelItems();
+    // With ShowOverflowPanel: OnCustomDrawNavigationPaneSplitter, unless
+    // handled DoDrawSplitter.
+    virtual void DrawSplitter();
+    // The grip bitmap centred in the splitter.
+    virtual void DrawSplitterSign();
+
+    // The draw state of a part of the pane (kind, index): 3 (selected) for
+    // the active group's icon, else 0 (normal).
+    virtual int GetPartState(int kind, int index);
+    // The state's gradient over r: 1 the hot pair, 2, 4 and 5 the active
+    // hot pair, 3 the active pair; nothing for 0.
+    void DrawPartStateBackground(const TRect& r, int state);
 
 protected:
     TdxNavBarNavigationPaneViewInfo* PaneViewInfo() const;
