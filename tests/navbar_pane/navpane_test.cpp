@@ -272,4 +272,23 @@ TEST_F(NavPaneTest, TheActiveGroupsIconDrawsSelectedAndAGroupWithoutAnImageShows
     }
 }
 
+TEST_F(NavPaneTest, TheHeaderShowsTheActiveGroupsCaptionWithoutItsAcceleratorMark) {
+    TdxNavBar* bar = MakePane();
+    TdxNavBarGroup* active = bar->ActiveGroup();
+    ASSERT_NE(active, nullptr);
+    // The header's pixels with the active group's caption set to caption.
+    auto header = [&](const std::wstring& caption) {
+        active->SetCaption(caption);
+        const auto dib = Render(bar);
+        const TRect r = Pane(bar)->HeaderRect;
+        std::vector<COLORREF> pixels;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) pixels.push_back(RGB(dib->At(x, y).r, dib->At(x, y).g, dib->At(x, y).b));
+        return pixels;
+    };
+    EXPECT_EQ(header(L"&Quick Edit"), header(L"Quick Edit"));
+    EXPECT_EQ(header(L"Quick Edit&"), header(L"Quick Edit_")) << "a trailing mark shows as an underscore";
+    EXPECT_NE(header(L"Quick Edit"), header(L"Quick Edi")) << "the text is drawn";
+}
+
 }  // namespace
