@@ -8,6 +8,7 @@
 #include "tests/navbar_core/navbartest.h"
 #include "tests/navbar_input/inputtest.h"
 #include "tests/navbar_pane/commandpanel.h"
+#include "tests/navbar_pane/panetest.h"
 
 #include "ui/navbar/core/dxNavBarViewsFactory.h"
 #include "ui/navbar/model/dxNavBarController.h"
@@ -34,14 +35,14 @@
 namespace {
 
 using commandpanel::TCommandPanel;
+using panetest::PaneTest;
+using panetest::Rgb;
 using inputtest::Middle;
 using inputtest::Text;
 using testsupport::Is;
 using testsupport::Near;
 using testsupport::RgbOf;
 using testsupport::TDib;
-
-COLORREF Rgb(TColor color) { return static_cast<COLORREF>(ColorToRGB(color)); }
 
 // A view 13 whose view info counts its re-creations.
 int g_paneCreates = 0;
@@ -65,29 +66,6 @@ public:
     TClass GetViewInfoClass() override { return TCountingPaneViewInfo::StaticClass(); }
 };
 
-class PaneTest : public inputtest::NavBarInputTest {
-protected:
-    static TdxNavBarNavigationPaneViewInfo* Pane(TdxNavBar* bar) {
-        return static_cast<TdxNavBarNavigationPaneViewInfo*>(bar->ViewInfo());
-    }
-    // The bar laid out now, and rendered into a 32-bit bitmap with its
-    // child windows.
-    static std::unique_ptr<TDib> Render(TdxNavBar* bar) {
-        bar->Update();
-        auto dib = std::make_unique<TDib>(bar->Width(), bar->Height());
-        bar->PaintTo(dib->DC(), 0, 0);
-        return dib;
-    }
-    // The first and last rows of a vertical gradient at column x.
-    static void ExpectGradient(const TDib& dib, int x, int top, int bottom, TColor color1, TColor color2,
-                               const char* what) {
-        EXPECT_TRUE(Near(dib.At(x, top), RgbOf(Rgb(color1)))) << what << " first row";
-        EXPECT_TRUE(Near(dib.At(x, bottom - 1), RgbOf(Rgb(color2)))) << what << " last row";
-    }
-    static int ButtonHeight(TdxNavBarGroupViewInfo* button) {
-        return std::max(4 + MeasureFontLineHeight(button->CaptionFont()), 16 + 2 * 4);
-    }
-};
 
 // ---------------------------------------------------------------------------
 // Registration and classes

@@ -10,6 +10,7 @@
 #include "ui/foundation/graphics/cxGraphics.h"
 #include "ui/foundation/graphics/dxOffice11.h"
 #include "ui/foundation/core/cxClasses.h"
+#include "ui/foundation/messages/cxControls.h"
 
 #include "platform/controls/menus.h"
 #include "platform/graphics/imglist.h"
@@ -410,11 +411,29 @@ TClass TdxNavBarOverflowPanelViewInfo::GetAccessibilityHelperClass() {
     return TdxNavBarNavigationPaneOverflowPanelAccessibilityHelper::StaticClass();
 }
 
+TCustomImageList* TdxNavBarOverflowPanelViewInfo::Images() const {
+    TdxCustomNavBar* navBar = NavBar();
+    return navBar->NavigationPaneOverflowPanelUseSmallImages() ? navBar->SmallImages() : navBar->LargeImages();
+}
+
+int TdxNavBarOverflowPanelViewInfo::ImageWidth() const {
+    return NavBar()->NavigationPaneOverflowPanelUseSmallImages() ? ViewInfo()->GetSmallImageWidth()
+                                                                 : ViewInfo()->GetLargeImageWidth();
+}
+
+int TdxNavBarOverflowPanelViewInfo::ImageHeight() const {
+    return NavBar()->NavigationPaneOverflowPanelUseSmallImages() ? ViewInfo()->GetSmallImageHeight()
+                                                                 : ViewInfo()->GetLargeImageHeight();
+}
+
+int TdxNavBarOverflowPanelViewInfo::ImageIndexOf(TdxNavBarGroup* group) const {
+    return NavBar()->NavigationPaneOverflowPanelUseSmallImages() ? group->SmallImageIndex()
+                                                                 : group->LargeImageIndex();
+}
+
 int TdxNavBarOverflowPanelViewInfo::GetHeight() {
     if (!ViewInfo()->IsOverflowPanelShown()) return 0;
-    TdxCustomNavBar* navBar = NavBar();
-    const bool small = navBar->NavigationPaneOverflowPanelUseSmallImages();
-    int imageHeight = small ? ViewInfo()->GetSmallImageHeight() : ViewInfo()->GetLargeImageHeight();
+    int imageHeight = ImageHeight();
     if (ViewInfo()->AllCaptionImagesHaveOneHeight()) imageHeight = std::max(imageHeight, ViewInfo()->MaxImageHeight());
     int height = GetVertPadding() + imageHeight;
     ApplyTouchMinSize(height);
@@ -486,6 +505,44 @@ IdxNavBarAccessibilityHelper* TdxNavBarNavigationPaneViewInfo::ActiveGroupCaptio
 
 IdxNavBarAccessibilityHelper* TdxNavBarNavigationPaneViewInfo::HeaderSignAccessibilityHelper() {
     return headerSignHelper_;
+}
+
+bool TdxNavBarNavigationPaneViewInfo::IsHeaderShown() const {
+    return NavBar()->OptionsView()->NavigationPane()->ShowHeader();
+}
+
+bool TdxNavBarNavigationPaneViewInfo::IsOverflowPanelShown() const {
+    return NavBar()->OptionsView()->NavigationPane()->ShowOverflowPanel();
+}
+
+bool TdxNavBarNavigationPaneViewInfo::IsPtOverflowPanelSign(const TPoint& p) const {
+    return RectContainsPoint(overflowPanel_->SignRect, p);
+}
+
+int TdxNavBarNavigationPaneViewInfo::GetOverflowPanelItemIndexAtPos(const TPoint& p) const {
+    for (int i = 0; i < overflowPanel_->VisibleItemCount; ++i)
+        if (RectContainsPoint(overflowPanel_->Items(i).ItemRect, p)) return i;
+    return -1;
+}
+
+int TdxNavBarNavigationPaneViewInfo::SplitterDragStep() {
+    return ButtonCount() > 0 ? RectHeight(Groups(FirstButtonIndex())->Rect) : 20;
+}
+
+bool TdxNavBarNavigationPaneViewInfo::IsPtSplitterDragUp(const TPoint& p) {
+    return p.y < SplitterRect.top + GetSplitterHeight() / 2 - SplitterDragStep();
+}
+
+bool TdxNavBarNavigationPaneViewInfo::IsPtSplitterDragDown(const TPoint& p) {
+    return p.y > SplitterRect.top + GetSplitterHeight() / 2 + SplitterDragStep();
+}
+
+TdxNavBarGroup* TdxNavBarNavigationPaneViewInfo::GetGroupWithAccel(wchar_t key) {
+    if (TdxNavBarGroup* group = TdxNavBarOffice3ViewInfo::GetGroupWithAccel(key)) return group;
+    if (!IsOverflowPanelShown() || IsCollapsedLayout()) return nullptr;
+    for (int i = 0; i < overflowPanel_->ItemCount(); ++i)
+        if (IsAccel(key, overflowPanel_->Items(i).Group->Caption())) return overflowPanel_->Items(i).Group;
+    return nullptr;
 }
 
 int TdxNavBarNavigationPaneViewInfo::FirstButtonIndex() {
@@ -581,9 +638,8 @@ void TdxNavBarNavigationPaneViewInfo::CalculateHeaderBounds(int& x, int& y) {
 void TdxNavBarNavigationPaneViewInfo::CalculateMaxImageSize() {
     if (maxImageSizeCalculated_) return;
     TdxCustomNavBar* navBar = NavBar();
-    const bool small = navBar->NavigationPaneOverflowPanelUseSmallImages();
-    maxImageWidth_ = small ? GetSmallImageWidth() : GetLargeImageWidth();
-    maxImageHeight_ = small ? GetSmallImageHeight() : GetLargeImageHeight();
+    maxImageWidth_ = overflowPanel_->ImageWidth();
+    maxImageHeight_ = overflowPanel_->ImageHeight();
     TdxNavBarGroups* groups = navBar->Groups();
     oneImageHeight_ = groups->Count() > 0;
     int firstHeight = 0;
@@ -734,9 +790,43 @@ void TdxNavBarNavigationPaneViewInfo::AdjustGroupsLayout() {
     StretchItemPanel(available);
     for (int i = FirstButtonIndex(); i < GroupCount(); ++i) Groups(i)->DoOffset(0, available);
     if (!RectIsEmpty(SplitterRect)) SplitterRect = RectOffset(SplitterRect, 0, available);
+    if (IsOverflowPanelShown()) {
+        const bool underButtons = ButtonCount() > 0 && NavBar()->ShowGroupCaptions();
+        CalculateOverflowPanelBounds(SplitterRect.left,
+                                     underButtons ? Groups(GroupCount() - 1)->Rect.bottom : SplitterRect.bottom);
+    }
     // e.
     CalculateScrollButtonsBounds();
     CalculateSizeGripBounds();
+}
+
+void TdxNavBarNavigationPaneViewInfo::CalculateOverflowPanelBounds(int x, int y) {
+    TdxNavBarOverflowPanelViewInfo* panel = overflowPanel_.get();
+    panel->PanelRect = TRect{x, y, GetClientWidth() - x, y + panel->GetHeight()};
+    TRect padding{};
+    panel->GetPadding(padding);
+    const TRect content = RectDeflateByMargins(panel->PanelRect, padding);
+    panel->SignRect = TRect{content.right - panel->GetSignWidth(), content.top, content.right, content.bottom};
+    TRect area = content;
+    area.right = panel->SignRect.left - panel->GetItemsSignIndent();
+    if (IsCollapsedLayout()) area = TRect{};
+    const int cellWidth = 2 * panel->GetItemHorzPadding() + panel->ImageWidth();
+    const int imageHeight = panel->ImageHeight();
+    const int areaHeight = RectHeight(area);
+    panel->VisibleItemCount = std::max(0, std::min(RectWidth(area) / cellWidth, panel->ItemCount()));
+    const int left = area.right - cellWidth * panel->VisibleItemCount;
+    for (int i = 0; i < panel->VisibleItemCount; ++i) {
+        TdxNavBarOverflowPanelViewInfoItem& item = panel->Items(i);
+        const int cellLeft = left + cellWidth * i;
+        item.ItemRect = TRect{cellLeft, area.top, cellLeft + cellWidth, area.top + areaHeight};
+        const int imageTop = area.top + (areaHeight - imageHeight) / 2;
+        item.ImageRect = TRect{cellLeft + panel->GetItemHorzPadding(), imageTop,
+                               cellLeft + cellWidth - panel->GetItemHorzPadding(), imageTop + imageHeight};
+    }
+    for (int i = panel->VisibleItemCount; i < panel->ItemCount(); ++i) {
+        panel->Items(i).ItemRect = TRect{};
+        panel->Items(i).ImageRect = TRect{};
+    }
 }
 
 void TdxNavBarNavigationPaneViewInfo::StretchItemPanel(int available) {
@@ -1064,7 +1154,148 @@ TdxNavBarNavigationPaneViewInfo* TdxNavBarNavigationPanePainter::PaneViewInfo() 
 
 void TdxNavBarNavigationPanePainter::DrawNavBarControl() {
     TdxNavBarOffice3Painter::DrawNavBarControl();
+    DrawHeader();
+    DrawOverflowPanel();
+    DrawSplitter();
     DrawBorder();
+}
+
+namespace {
+
+// A pane element drawn by the handler of its custom-draw event, else by
+// draw.
+template <typename TDraw>
+void DrawCustomizable(TdxCustomNavBar* navBar, TCanvas* canvas, TdxNavBarViewInfo* viewInfo,
+                      const TdxNavBarCustomDrawEvent& event, TDraw draw) {
+    bool handled = false;
+    if (event) event(navBar, canvas, viewInfo, handled);
+    if (!handled) draw();
+}
+
+}  // namespace
+
+void TdxNavBarNavigationPanePainter::DrawHeader() {
+    if (!PaneViewInfo()->IsHeaderShown()) return;
+    DrawCustomizable(NavBar(), Canvas(), ViewInfo(), NavBar()->OnCustomDrawNavigationPaneHeader(),
+                     [this] { DoDrawHeader(); });
+}
+
+void TdxNavBarNavigationPanePainter::DoDrawHeader() {
+    DrawHeaderBackground();
+    DrawHeaderText();
+}
+
+void TdxNavBarNavigationPanePainter::DrawHeaderBackground() {
+    TdxNavBarNavigationPaneViewInfo* v = PaneViewInfo();
+    TRect r = v->HeaderRect;
+    r.top += 1;
+    BackgroundPainterClass()->DrawBackground(Canvas(), r, v->HeaderImage(), false, clNone, v->HeaderBackColor(),
+                                             v->HeaderBackColor2(), v->HeaderAlphaBlend(), v->HeaderAlphaBlend2(),
+                                             v->HeaderGradientMode());
+}
+
+void TdxNavBarNavigationPanePainter::DrawHeaderText() {
+    TdxNavBarGroup* active = NavBar()->ActiveGroup();
+    if (!active || !active->Visible()) return;
+    TdxNavBarNavigationPaneViewInfo* v = PaneViewInfo();
+    TRect r = v->HeaderTextRect;
+    r.left += v->GetHeaderTextIndent();
+    TCanvas* canvas = Canvas();
+    canvas->SetFont(v->HeaderFont());
+    canvas->Font()->SetColor(v->HeaderFontColor());
+    cxDrawCanvasText(canvas, StripAccelChars(active->Caption()), r, clDefault,
+                     v->GetHeaderDrawEdgeFlag() | DT_NOPREFIX);
+}
+
+void TdxNavBarNavigationPanePainter::DrawOverflowPanel() {
+    if (!PaneViewInfo()->IsOverflowPanelShown()) return;
+    DrawCustomizable(NavBar(), Canvas(), ViewInfo(), NavBar()->OnCustomDrawNavigationPaneOverflowPanel(),
+                     [this] { DoDrawOverflowPanel(); });
+}
+
+void TdxNavBarNavigationPanePainter::DoDrawOverflowPanel() {
+    DrawOverflowPanelBackground();
+    DrawOverflowPanelSign();
+    DrawOverflowPanelItems();
+}
+
+void TdxNavBarNavigationPanePainter::DrawOverflowPanelBackground() {
+    TdxNavBarNavigationPaneViewInfo* v = PaneViewInfo();
+    TdxNavBarOffice11NavPaneGroupButtonPainter::Instance()->DrawButton(
+        Canvas(), v->OverflowPanelViewInfo()->PanelRect, v->OverflowPanelImage(), v->OverflowPanelBackColor(),
+        v->OverflowPanelBackColor2(), v->OverflowPanelAlphaBlend(), v->OverflowPanelAlphaBlend2(),
+        v->OverflowPanelGradientMode(), v->BorderColor(), TdxNavBarObjectStates{});
+}
+
+void TdxNavBarNavigationPanePainter::DrawOverflowPanelSign() {
+    TdxNavBarOverflowPanelViewInfo* panel = PaneViewInfo()->OverflowPanelViewInfo();
+    TBitmap* bitmap = NavPaneOverflowBitmap();
+    if (!bitmap || panel->SignRect.left <= panel->PanelRect.left) return;
+    DrawPartStateBackground(panel->SignRect, GetPartState(0, -1));
+    const TRect box = RectCenterBox(panel->SignRect, bitmap->Width(), bitmap->Height());
+    Canvas()->Draw(box.left, box.top, bitmap);
+}
+
+void TdxNavBarNavigationPanePainter::DrawOverflowPanelItems() {
+    TdxNavBarOverflowPanelViewInfo* panel = PaneViewInfo()->OverflowPanelViewInfo();
+    TCustomImageList* images = panel->Images();
+    TBitmap* fallback = NavBar()->NavigationPaneOverflowPanelUseSmallImages() ? NavPaneDefaultSmallBitmap()
+                                                                                : NavPaneDefaultLargeBitmap();
+    for (int i = 0; i < panel->VisibleItemCount; ++i) {
+        const TdxNavBarOverflowPanelViewInfoItem& item = panel->Items(i);
+        DrawPartStateBackground(item.ItemRect, GetPartState(1, i));
+        const int index = panel->ImageIndexOf(item.Group);
+        if (images && index >= 0 && index < images->Count())
+            ImagePainterClass()->DrawImage(Canvas(), images, index, item.ImageRect, true);
+        else if (fallback)
+            Canvas()->Draw(item.ImageRect.left, item.ImageRect.top, fallback);
+    }
+}
+
+void TdxNavBarNavigationPanePainter::DrawSplitter() {
+    if (!PaneViewInfo()->IsOverflowPanelShown()) return;
+    DrawCustomizable(NavBar(), Canvas(), ViewInfo(), NavBar()->OnCustomDrawNavigationPaneSplitter(),
+                     [this] { DoDrawSplitter(); });
+}
+
+void TdxNavBarNavigationPanePainter::DoDrawSplitter() {
+    TdxNavBarNavigationPaneViewInfo* v = PaneViewInfo();
+    const TRect r = v->SplitterRect;
+    FillRectSolid(Canvas()->Handle(), TRect{r.left, r.top, r.right, r.top + 1}, clWhite);
+    BackgroundPainterClass()->DrawBackground(Canvas(), TRect{r.left, r.top + 1, r.right, r.bottom}, nullptr, false,
+                                             clNone, v->SplitterBackColor(), v->SplitterBackColor2(),
+                                             v->SplitterAlphaBlend(), v->SplitterAlphaBlend2(),
+                                             v->SplitterGradientMode());
+    DrawSplitterSign();
+}
+
+void TdxNavBarNavigationPanePainter::DrawSplitterSign() {
+    TBitmap* bitmap = NavPaneSplitterBitmap();
+    if (!bitmap) return;
+    TdxNavBarNavigationPaneViewInfo* v = PaneViewInfo();
+    const TRect box = RectCenterBox(v->SplitterRect, bitmap->Width(), bitmap->Height());
+    if (box.left > v->OverflowPanelViewInfo()->PanelRect.left) Canvas()->Draw(box.left, box.top, bitmap);
+}
+
+int TdxNavBarNavigationPanePainter::GetPartState(int kind, int index) {
+    TdxNavBarOverflowPanelViewInfo* panel = PaneViewInfo()->OverflowPanelViewInfo();
+    if (kind == 1 && index >= 0 && index < panel->ItemCount() && panel->Items(index).Group == NavBar()->ActiveGroup())
+        return 3;
+    return 0;
+}
+
+void TdxNavBarNavigationPanePainter::DrawPartStateBackground(const TRect& r, int state) {
+    TColor color1 = clNone;
+    TColor color2 = clNone;
+    switch (state) {
+        case 1: GetNavPaneButtonColors(false, true, color1, color2); break;
+        case 2:
+        case 4:
+        case 5: GetNavPaneButtonColors(true, true, color1, color2); break;
+        case 3: GetNavPaneButtonColors(true, false, color1, color2); break;
+        default: return;
+    }
+    BackgroundPainterClass()->DrawBackground(Canvas(), r, nullptr, false, clNone, color1, color2, 255, 255, Vertical);
 }
 
 void TdxNavBarNavigationPanePainter::DrawGroupClient(TdxNavBarGroupViewInfo* groupViewInfo) {

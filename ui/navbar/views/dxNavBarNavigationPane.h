@@ -4,11 +4,8 @@
 // do not fit as buttons; the pane draws a 1-pixel border in the Office11
 // navigation-pane colours round it all.
 //
-// What the pane lays out and draws so far: the item panel and the group
-// buttons, with the border. The header, the splitter and the overflow panel
-// take no room and collapsing is not offered yet: ShowHeader,
-// ShowOverflowPanel and Collapsible lay the pane out as if they were False
-// (IsHeaderShown, IsOverflowPanelShown, IsCollapsedLayout).
+// Collapsing is not offered yet: the pane is laid out expanded whatever
+// Collapsed says (IsCollapsedLayout).
 //
 // Window thread only.
 #pragma once
@@ -304,6 +301,14 @@ public:
     // Made on the first request.
     IdxNavBarAccessibilityHelper* AccessibilityHelper();
 
+    // The icons' images: the bar's small images with
+    // OverflowPanelUseSmallImages, else its large ones; their size (the
+    // view's small or large image size) and a group's index in that list.
+    TCustomImageList* Images() const;
+    int ImageWidth() const;
+    int ImageHeight() const;
+    int ImageIndexOf(TdxNavBarGroup* group) const;
+
     // Virtual operations, in order ---------------------------------------------
     virtual TClass GetAccessibilityHelperClass();
     // 0 while the pane shows no overflow panel; else the vertical padding
@@ -400,11 +405,23 @@ public:
     int MaxImageHeight() const { return maxImageHeight_; }
     bool AllCaptionImagesHaveOneHeight() const { return oneImageHeight_; }
 
-    // What the pane shows now: the options, but without a header, an
-    // overflow panel or collapsing, which it does not lay out yet.
-    bool IsHeaderShown() const { return false; }
-    bool IsOverflowPanelShown() const { return false; }
+    // What the pane shows now: ShowHeader, ShowOverflowPanel; the pane is
+    // laid out expanded.
+    bool IsHeaderShown() const;
+    bool IsOverflowPanelShown() const;
     bool IsCollapsedLayout() const { return false; }
+
+    // Hit tests (client coordinates).
+    bool IsPtHeaderSign(const TPoint& p) const { return RectContainsPoint(HeaderSignRect, p); }
+    bool IsPtOverflowPanelSign(const TPoint& p) const;
+    bool IsPtSplitter(const TPoint& p) const { return RectContainsPoint(SplitterRect, p); }
+    // The index of the icon whose cell holds p, -1 when none.
+    int GetOverflowPanelItemIndexAtPos(const TPoint& p) const;
+    // The splitter dragged to p: far enough above (below) its middle to
+    // show one more (one fewer) button, by the first button's height (20
+    // without buttons).
+    bool IsPtSplitterDragUp(const TPoint& p);
+    bool IsPtSplitterDragDown(const TPoint& p);
     // The buttons: the caption-only group view infos after the active
     // group's items-only one.
     int FirstButtonIndex();
@@ -475,6 +492,9 @@ public:
     // The inherited answer, but while a group is dragged the active group's
     // items-only info is no drop target.
     TdxNavBarGroupViewInfo* GetGroupViewInfoAtItemsPos(const TPoint& p) override;
+    // The inherited answer; failing that, with the overflow panel, the
+    // first overflow group with that accelerator.
+    TdxNavBarGroup* GetGroupWithAccel(wchar_t key) override;
     // The inherited answer, but a drop on the active group's button lands at
     // the top of that group's items.
     int GetViewInfoAtDragPosition(const TPoint& p, TdxNavBarGroupViewInfo*& groupViewInfo,
@@ -560,6 +580,10 @@ private:
     int GetItemPanelMinHeight();
     // The item panel stretched by available.
     void StretchItemPanel(int available);
+    // The overflow panel at (x, y): the customize button at its right end,
+    // the icons that fit right-aligned before it.
+    void CalculateOverflowPanelBounds(int x, int y);
+    int SplitterDragStep();
     // A scroll button's back colours, alphas and gradient mode.
     bool ScrollButtonUsesPaneColors(bool top);
     TColor ScrollButtonColor(bool top, bool second);
@@ -651,7 +675,8 @@ public:
     TClass GetControllerClass() override;
     const TdxNavBarCustomButtonPainter* ButtonPainterClass() override;
 
-    // The inherited paint, then the border.
+    // The inherited paint, then the header, the overflow panel, the
+    // splitter and the border.
     void DrawNavBarControl() override;
     // Nothing for a button (a caption-only info); else inherited.
     void DrawGroupClient(TdxNavBarGroupViewInfo* groupViewInfo) override;
@@ -660,9 +685,45 @@ public:
     void DrawGroupCaptionButton(TdxNavBarGroupViewInfo* groupViewInfo) override;
 
     // Virtual operations, in order ---------------------------------------------
+    // The header's background and text.
+    virtual void DoDrawHeader();
+    // The overflow panel's background, customize button and icons.
+    virtual void DoDrawOverflowPanel();
+    // A white top row, the splitter's gradient under it, its grip.
+    virtual void DoDrawSplitter();
     // The client rectangle's outer GetBorderWidth pixels in the border
     // colour.
     virtual void DrawBorder();
+    // With ShowHeader: OnCustomDrawNavigationPaneHeader, unless handled
+    // DoDrawHeader.
+    virtual void DrawHeader();
+    // The header under its top row in the header's values.
+    virtual void DrawHeaderBackground();
+    // The visible active group's caption without accelerator marks (a
+    // trailing "&" shown as "_") in the header font and colour.
+    virtual void DrawHeaderText();
+    // With ShowOverflowPanel: OnCustomDrawNavigationPaneOverflowPanel,
+    // unless handled DoDrawOverflowPanel.
+    virtual void DrawOverflowPanel();
+    // The panel by the group-button painter in the overflow panel's values.
+    virtual void DrawOverflowPanelBackground();
+    // The customize button's state and its bitmap centred in it.
+    virtual void DrawOverflowPanelSign();
+    // Each icon with a cell: its state, then the group's image, or the
+    // default bitmap when the list lacks it.
+    virtual void DrawOverflowPanelItems();
+    // With ShowOverflowPanel: OnCustomDrawNavigationPaneSplitter, unless
+    // handled DoDrawSplitter.
+    virtual void DrawSplitter();
+    // The grip bitmap centred in the splitter.
+    virtual void DrawSplitterSign();
+
+    // The draw state of a part of the pane (kind, index): 3 (selected) for
+    // the active group's icon, else 0 (normal).
+    virtual int GetPartState(int kind, int index);
+    // The state's gradient over r: 1 the hot pair, 2, 4 and 5 the active
+    // hot pair, 3 the active pair; nothing for 0.
+    void DrawPartStateBackground(const TRect& r, int state);
 
 protected:
     TdxNavBarNavigationPaneViewInfo* PaneViewInfo() const;

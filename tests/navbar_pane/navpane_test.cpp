@@ -1,0 +1,294 @@
+// A navigation pane (view 13) at the options' defaults, as any pane but the
+// main window's command panel shows it: the header, the item panel, the
+// splitter, the group buttons and the overflow panel with its icons and its
+// customize button, laid out on a shown form at 96 pixels per inch.
+#include "tests/navbar_pane/panetest.h"
+
+#include "ui/navbar/model/dxNavBarCollns.h"
+#include "ui/navbar/model/dxNavBarOptions.h"
+
+#include "ui/foundation/graphics/dxOffice11.h"
+#include "ui/navbar/views/dxNavBarGraphics.h"
+
+#include "platform/graphics/imglist.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using inputtest::Text;
+
+// Six groups, each with a link, and a list of 16 x 16 images that all but
+// the last group show.
+class NavPaneTest : public panetest::PaneTest {
+protected:
+    TdxNavBar* MakePane(int height = 400, int width = 200) {
+        TdxNavBar* bar = MakeNavBar(13, height);
+        bar->SetWidth(width);
+        auto* images = new TImageList(form, 16, 16);
+        TBitmap bitmap(16, 16, pf24bit);
+        bitmap.Canvas()->Brush()->SetColor(clRed);
+        bitmap.Canvas()->FillRect(TRect{0, 0, 16, 16});
+        images->Add(&bitmap, nullptr);
+        bar->SetSmallImages(images);
+        for (const wchar_t* caption : {L"&Mail", L"&Calendar", L"C&ontacts", L"&Tasks", L"&Notes", L"&Folders"}) {
+            TdxNavBarGroup* group = AddGroup(bar, caption);
+            AddLink(bar, group, std::wstring(caption) + L" link");
+            groups.push_back(group);
+        }
+        for (int i = 0; i + 1 < static_cast<int>(groups.size()); ++i) groups[i]->SetSmallImageIndex(0);
+        bar->Update();
+        return bar;
+    }
+    static TdxNavBarNavigationPaneViewOptions* Options(TdxNavBar* bar) { return bar->OptionsView()->NavigationPane(); }
+    // The groups shown as buttons and as overflow icons, in order.
+    static std::vector<TdxNavBarGroup*> Buttons(TdxNavBar* bar) {
+        std::vector<TdxNavBarGroup*> result;
+        TdxNavBarNavigationPaneViewInfo* pane = Pane(bar);
+        for (int i = pane->FirstButtonIndex(); i < pane->GroupCount(); ++i) result.push_back(pane->Groups(i)->Group());
+        return result;
+    }
+    static std::vector<TdxNavBarGroup*> Overflow(TdxNavBar* bar) {
+        std::vector<TdxNavBarGroup*> result;
+        TdxNavBarOverflowPanelViewInfo* panel = Pane(bar)->OverflowPanelViewInfo();
+        for (int i = 0; i < panel->ItemCount(); ++i) result.push_back(panel->Items(i).Group);
+        return result;
+    }
+
+    std::vector<TdxNavBarGroup*> groups;
+};
+
+// The pane's parts stack from the header down to the overflow panel at the
+// client's bottom; the overflow panel shows its icons right-aligned before
+// the customize button, in the buttons' order.
+void ExpectStacked(TdxNavBar* bar, const char* what) {
+    TdxNavBarNavigationPaneViewInfo* pane = static_cast<TdxNavBarNavigationPaneViewInfo*>(bar->ViewInfo());
+    TdxNavBarOverflowPanelViewInfo* panel = pane->OverflowPanelViewInfo();
+    const int w = bar->ClientWidth();
+    const int h = bar->ClientHeight();
+    const int header = 8 + std::max(MeasureFontLineHeight(bar->ViewInfo()->HeaderFont()), 16);
+    EXPECT_EQ(Text(pane->HeaderRect), Text(TRect{1, 0, w - 1, header})) << what;
+    EXPECT_EQ(Text(pane->HeaderTextRect), Text(pane->HeaderRect)) << what;
+    EXPECT_TRUE(RectIsEmpty(pane->HeaderSignRect)) << what << ": not collapsible";
+    EXPECT_EQ(pane->ItemPanelViewInfo()->PanelRect.top, header) << what;
+    EXPECT_EQ(pane->SplitterRect.top, pane->ItemPanelViewInfo()->PanelRect.bottom) << what;
+    EXPECT_EQ(RectHeight(pane->SplitterRect), 7) << what;
+    int y = pane->SplitterRect.bottom;
+    for (int i = pane->FirstButtonIndex(); i < pane->GroupCount(); ++i) {
+        EXPECT_EQ(pane->Groups(i)->Rect.top, y) << what << ": button " << i;
+        y = pane->Groups(i)->Rect.bottom;
+    }
+    EXPECT_EQ(Text(panel->PanelRect), Text(TRect{1, y, w - 1, y + 24})) << what << ": 8 + the 16-pixel image";
+    EXPECT_EQ(panel->PanelRect.bottom, h) << what;
+    EXPECT_EQ(Text(panel->SignRect), Text(TRect{w - 1 - 18, y + 1, w - 1, y + 23})) << what;
+    const int fit = std::min((w - 2 - 18) / 22, panel->ItemCount());
+    EXPECT_EQ(panel->VisibleItemCount, fit) << what;
+    for (int i = 0; i < panel->ItemCount(); ++i) {
+        const TdxNavBarOverflowPanelViewInfoItem& item = panel->Items(i);
+        if (i >= fit) {
+            EXPECT_TRUE(RectIsEmpty(item.ItemRect)) << what << ": icon " << i << " has no cell";
+            continue;
+        }
+        const int left = w - 1 - 18 - 22 * (fit - i);
+        EXPECT_EQ(Text(item.ItemRect), Text(TRect{left, y + 1, left + 22, y + 23})) << what << ": cell " << i;
+        EXPECT_EQ(Text(item.ImageRect), Text(TRect{left + 3, y + 4, left + 19, y + 20})) << what << ": image " << i;
+    }
+}
+
+TEST_F(NavPaneTest, MaxVisibleGroupsAndTheHeightShareTheGroupsBetweenButtonsAndTheOverflowPanel) {
+    struct TCase {
+        int MaxVisibleGroups;
+        int Height;
+        int Width;
+        int Buttons;  // -1: as many as fit above the item panel's minimum
+        const char* What;
+    };
+    const TCase cases[] = {
+        {-1, 400, 200, 6, "-1 shows every button that fits"},
+        {0, 400, 200, 0, "0 puts every group into the overflow panel"},
+        {3, 400, 200, 3, "3 buttons, three icons"},
+        {9, 400, 200, 6, "above the group count moves none"},
+        {-1, 160, 200, -1, "too short: buttons go bottom first"},
+        {0, 400, 100, 0, "narrow: the icons that fit, the others only in the menu"},
+    };
+    for (const TCase& c : cases) {
+        groups.clear();
+        TdxNavBar* bar = MakePane(c.Height, c.Width);
+        Options(bar)->SetMaxVisibleGroups(c.MaxVisibleGroups);
+        bar->Update();
+        TdxNavBarNavigationPaneViewInfo* pane = Pane(bar);
+        const std::vector<TdxNavBarGroup*> buttons = Buttons(bar);
+        const std::vector<TdxNavBarGroup*> overflow = Overflow(bar);
+        if (c.Buttons >= 0) {
+            EXPECT_EQ(static_cast<int>(buttons.size()), c.Buttons) << c.What;
+        } else {
+            EXPECT_GT(overflow.size(), 0u) << c.What;
+            EXPECT_GT(buttons.size(), 0u) << c.What;
+            // The item panel keeps its minimum, and one more button would
+            // have taken from it.
+            const int panelHeight = RectHeight(pane->ItemPanelViewInfo()->PanelRect);
+            const int minHeight = pane->GetActiveGroupMinClientHeight();
+            EXPECT_GE(panelHeight, minHeight) << c.What;
+            EXPECT_LT(panelHeight, minHeight + ButtonHeight(pane->Groups(pane->FirstButtonIndex()))) << c.What;
+        }
+        // Buttons then icons: every group once, in the groups' order.
+        std::vector<TdxNavBarGroup*> all = buttons;
+        all.insert(all.end(), overflow.begin(), overflow.end());
+        EXPECT_EQ(all, groups) << c.What;
+        ExpectStacked(bar, c.What);
+        bar->Free();
+    }
+}
+
+TEST_F(NavPaneTest, WithoutGroupCaptionsEveryGroupIsAnIconAndTheSplitterStays) {
+    TdxNavBar* bar = MakePane();
+    bar->OptionsView()->Common()->SetShowGroupCaptions(false);
+    bar->Update();
+    EXPECT_TRUE(Buttons(bar).empty());
+    EXPECT_EQ(Overflow(bar), groups);
+    ExpectStacked(bar, "no captions");
+}
+
+TEST_F(NavPaneTest, WithoutTheOverflowPanelNeitherPanelNorSplitterTakesRoomAndButtonsRunBelow) {
+    TdxNavBar* bar = MakePane(160);
+    Options(bar)->SetShowOverflowPanel(false);
+    Options(bar)->SetMaxVisibleGroups(2);
+    bar->Update();
+    TdxNavBarNavigationPaneViewInfo* pane = Pane(bar);
+    EXPECT_EQ(Buttons(bar), groups) << "MaxVisibleGroups moves nothing";
+    EXPECT_TRUE(Overflow(bar).empty());
+    EXPECT_TRUE(RectIsEmpty(pane->SplitterRect));
+    EXPECT_EQ(pane->OverflowPanelViewInfo()->GetHeight(), 0);
+    EXPECT_GE(RectHeight(pane->ItemPanelViewInfo()->PanelRect), pane->GetActiveGroupMinClientHeight());
+    EXPECT_GT(pane->Groups(pane->GroupCount() - 1)->Rect.bottom, bar->ClientHeight());
+    EXPECT_EQ(pane->Groups(pane->FirstButtonIndex())->Rect.top, pane->ItemPanelViewInfo()->PanelRect.bottom);
+}
+
+TEST_F(NavPaneTest, HitTestsFindTheSplitterTheCustomizeButtonAndTheIcons) {
+    TdxNavBar* bar = MakePane();
+    Options(bar)->SetMaxVisibleGroups(4);
+    bar->Update();
+    TdxNavBarNavigationPaneViewInfo* pane = Pane(bar);
+    TdxNavBarOverflowPanelViewInfo* panel = pane->OverflowPanelViewInfo();
+    ASSERT_EQ(panel->VisibleItemCount, 2);
+    EXPECT_TRUE(pane->IsPtSplitter(inputtest::Middle(pane->SplitterRect)));
+    EXPECT_FALSE(pane->IsPtSplitter(TPoint{10, pane->SplitterRect.bottom}));
+    EXPECT_TRUE(pane->IsPtOverflowPanelSign(inputtest::Middle(panel->SignRect)));
+    EXPECT_EQ(pane->GetOverflowPanelItemIndexAtPos(inputtest::Middle(panel->Items(1).ItemRect)), 1);
+    EXPECT_EQ(pane->GetOverflowPanelItemIndexAtPos(TPoint{3, panel->PanelRect.top + 5}), -1);
+    // The splitter's drag steps: the first button's height from its middle.
+    const int middle = pane->SplitterRect.top + 3;
+    const int step = RectHeight(pane->Groups(pane->FirstButtonIndex())->Rect);
+    EXPECT_FALSE(pane->IsPtSplitterDragUp(TPoint{10, middle - step}));
+    EXPECT_TRUE(pane->IsPtSplitterDragUp(TPoint{10, middle - step - 1}));
+    EXPECT_FALSE(pane->IsPtSplitterDragDown(TPoint{10, middle + step}));
+    EXPECT_TRUE(pane->IsPtSplitterDragDown(TPoint{10, middle + step + 1}));
+}
+
+TEST_F(NavPaneTest, AnOverflowGroupsAcceleratorReachesIt) {
+    TdxNavBar* bar = MakePane();
+    Options(bar)->SetMaxVisibleGroups(2);
+    bar->Update();
+    TdxNavBarViewInfo* info = bar->ViewInfo();
+    EXPECT_EQ(info->GetGroupWithAccel(L'c'), groups[1]) << "a button";
+    EXPECT_EQ(info->GetGroupWithAccel(L'n'), groups[4]) << "an icon";
+    EXPECT_EQ(info->GetGroupWithAccel(L'f'), groups[5]) << "an icon";
+    Options(bar)->SetShowOverflowPanel(false);
+    bar->Update();
+    EXPECT_EQ(info->GetGroupWithAccel(L'n'), groups[4]) << "a button again";
+}
+
+}  // namespace
+
+namespace {
+
+using panetest::Rgb;
+using testsupport::Is;
+
+TEST_F(NavPaneTest, TheHeaderTakesTheHeaderColoursAndAHandlerThatHandlesItSuppressesExactlyIt) {
+    TdxNavBar* bar = MakePane();
+    TdxNavBarNavigationPaneViewInfo* pane = Pane(bar);
+    const TRect header = pane->HeaderRect;
+    const int x = bar->ClientWidth() - 4;
+    {
+        const auto dib = Render(bar);
+        ExpectGradient(*dib, x, header.top + 1, header.bottom, Office11NavPaneHeaderColor1(),
+                       Office11NavPaneHeaderColor2(), "header");
+        EXPECT_TRUE(Is(dib->At(x, header.top), Rgb(Office11NavPaneBorderColor()))) << "the border above it";
+    }
+    EXPECT_EQ(pane->HeaderFontColor(), Office11NavPaneHeaderTextColor());
+    int calls = 0;
+    bar->OnCustomDrawNavigationPaneHeader() = [&](TObject*, TCanvas* canvas, TdxNavBarViewInfo*, bool& handled) {
+        ++calls;
+        canvas->Brush()->SetColor(clLime);
+        canvas->FillRect(static_cast<TdxNavBarNavigationPaneViewInfo*>(bar->ViewInfo())->HeaderRect);
+        handled = true;
+    };
+    const auto dib = Render(bar);
+    EXPECT_GE(calls, 1);
+    EXPECT_TRUE(Is(dib->At(x, header.top + 2), RGB(0, 255, 0))) << "the handler's drawing stays";
+    const TdxNavBarOverflowPanelViewInfo* panel = pane->OverflowPanelViewInfo();
+    EXPECT_TRUE(Is(dib->At(panel->PanelRect.left + 2, panel->PanelRect.bottom - 2),
+                   Rgb(Office11NavPaneButtonColor2())))
+        << "the overflow panel still draws";
+    EXPECT_TRUE(Is(dib->At(x, pane->SplitterRect.top), RGB(255, 255, 255))) << "the splitter's white top row";
+}
+
+TEST_F(NavPaneTest, TheActiveGroupsIconDrawsSelectedAndAGroupWithoutAnImageShowsTheDefaultBitmap) {
+    TdxNavBar* bar = MakePane();
+    Options(bar)->SetMaxVisibleGroups(0);
+    bar->SetActiveGroupIndex(2);
+    const auto dib = Render(bar);
+    TdxNavBarOverflowPanelViewInfo* panel = Pane(bar)->OverflowPanelViewInfo();
+    ASSERT_EQ(panel->VisibleItemCount, 6);
+    for (int i = 0; i < 6; ++i) {
+        const TRect cell = panel->Items(i).ItemRect;
+        const TRect image = panel->Items(i).ImageRect;
+        // A column of the cell left of the image.
+        const bool active = i == 2;
+        ExpectGradient(*dib, cell.left + 1, cell.top, cell.bottom,
+                       active ? Office11NavPaneButtonActiveColor1() : Office11NavPaneButtonColor1(),
+                       active ? Office11NavPaneButtonActiveColor2() : Office11NavPaneButtonColor2(),
+                       active ? "the active icon" : "an icon");
+        if (i < 5) {
+            EXPECT_TRUE(Is(dib->At(image.left + 8, image.top + 8), RGB(255, 0, 0))) << "icon " << i;
+        } else {
+            TBitmap* fallback = NavPaneDefaultSmallBitmap();
+            ASSERT_NE(fallback, nullptr);
+            // Its opaque pixels (the bottom-left one's colour is transparent).
+            HDC source = fallback->Canvas()->Handle();
+            const COLORREF transparent = GetPixel(source, 0, fallback->Height() - 1);
+            int compared = 0;
+            for (int y = 0; y < 16; ++y)
+                for (int x = 0; x < 16; ++x) {
+                    const COLORREF expected = GetPixel(source, x, y);
+                    if (expected == transparent) continue;
+                    ++compared;
+                    EXPECT_TRUE(Is(dib->At(image.left + x, image.top + y), expected)) << x << ", " << y;
+                }
+            EXPECT_GT(compared, 16);
+        }
+    }
+}
+
+TEST_F(NavPaneTest, TheHeaderShowsTheActiveGroupsCaptionWithoutItsAcceleratorMark) {
+    TdxNavBar* bar = MakePane();
+    TdxNavBarGroup* active = bar->ActiveGroup();
+    ASSERT_NE(active, nullptr);
+    // The header's pixels with the active group's caption set to caption.
+    auto header = [&](const std::wstring& caption) {
+        active->SetCaption(caption);
+        const auto dib = Render(bar);
+        const TRect r = Pane(bar)->HeaderRect;
+        std::vector<COLORREF> pixels;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) pixels.push_back(RGB(dib->At(x, y).r, dib->At(x, y).g, dib->At(x, y).b));
+        return pixels;
+    };
+    EXPECT_EQ(header(L"&Quick Edit"), header(L"Quick Edit"));
+    EXPECT_EQ(header(L"Quick Edit&"), header(L"Quick Edit_")) << "a trailing mark shows as an underscore";
+    EXPECT_NE(header(L"Quick Edit"), header(L"Quick Edi")) << "the text is drawn";
+}
+
+}  // namespace
