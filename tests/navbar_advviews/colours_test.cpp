@@ -7,7 +7,7 @@
 #include "ui/foundation/graphics/dxOffice11.h"
 
 #include "platform/graphics/systemfacts.h"
-#include "tests/support/navbarenvironment.h"
+#include "tests/navbar_views/viewstest.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +17,6 @@
 #include <vector>
 
 namespace {
-
-const bool unitsStarted = testsupport::AddNavBarEnvironment();
 
 // A colour written #RRGGBB.
 constexpr TColor Hex(std::uint32_t rrggbb) {
