@@ -2,6 +2,7 @@
 // between two caption colours, drawn over a background.
 #include "tests/navbar_views/viewstest.h"
 
+#include "ui/navbar/views/dxNavBarExplorerViews.h"
 #include "ui/navbar/views/dxNavBarGraphics.h"
 #include "ui/navbar/views/dxNavBarOffice11Views.h"
 
@@ -84,6 +85,65 @@ TEST(Office11SignRecolour, AFlatBodyTakesTheFirstColour) {
     for (int i : {1, 4, 10, 15}) EXPECT_EQ(DIBPixelToColor(pixels[static_cast<std::size_t>(i)]), Light) << i;
     EXPECT_TRUE(sign.Transparent());
     EXPECT_EQ(sign.TransparentColor(), static_cast<TColor>(RGB(255, 0, 255)));
+}
+
+// ---------------------------------------------------------------------------
+// The Adv explorer bar's sign and caption button
+// ---------------------------------------------------------------------------
+
+class AdvSignTest : public ::testing::Test {
+protected:
+    void SetUp() override { AcquireAdvExplorerBarColors(); }
+    void TearDown() override { ReleaseAdvExplorerBarColors(); }
+};
+
+TEST_F(AdvSignTest, TheChevronsTakeTheSignColourAndTheEdgeLetsTheBackgroundThrough) {
+    ASSERT_NE(AdvCollapseSignBitmap(), nullptr);
+    const COLORREF sign = RGB(200, 30, 40);
+    struct TCase {
+        const char* name;
+        TdxNavBarObjectStates state;
+        TPoint tip;  // the upper chevron's tip
+    };
+    const TCase cases[] = {{"expanded: pointing up", StateBit(sExpanded), {10, 6}},
+                           {"collapsed: pointing down", 0, {10, 9}}};
+    for (const TCase& t : cases) {
+        TCanvasOnDib c(30, 30);
+        c.canvas.Brush()->SetColor(static_cast<TColor>(Background));
+        c.canvas.FillRect(TRect{0, 0, 30, 30});
+        TdxNavBarAdvExplorerBarSignPainter::Instance()->DrawSign(&c.canvas, TRect{4, 4, 26, 26},
+                                                                 static_cast<TColor>(sign), clNone, clNone, t.state);
+        const auto at = [&](int x, int y) { return c.At(4 + x, 4 + y); };
+        EXPECT_TRUE(Is(at(0, 0), Background)) << t.name << ": the magenta key";
+        EXPECT_TRUE(Is(at(21, 21), Background)) << t.name;
+        EXPECT_TRUE(Is(at(t.tip.x, t.tip.y), sign)) << t.name;
+        EXPECT_TRUE(Is(at(4, 10), RGB(255, 255, 255))) << t.name << ": white stays white";
+        // The grey edge (192 at (1, 10)) is mixed with the background by its
+        // darkness.
+        const TColor edge = MixColors(static_cast<TColor>(Background), static_cast<TColor>(RGB(192, 192, 192)),
+                                      MulDiv(255 - 192, 100, 255));
+        EXPECT_TRUE(Is(at(1, 10), static_cast<COLORREF>(edge))) << t.name;
+        // Nothing drawn left of the rectangle.
+        EXPECT_TRUE(Is(c.At(3, 14), Background)) << t.name;
+    }
+}
+
+TEST(AdvButton, TheCaptionsTopCornersAreCut) {
+    TCanvasOnDib c(40, 20);
+    const COLORREF face = RGB(40, 90, 200);
+    const TRect r{5, 5, 35, 15};
+    TdxNavBarAdvExplorerButtonPainter::Instance()->DrawButton(&c.canvas, r, nullptr, static_cast<TColor>(face),
+                                                              static_cast<TColor>(face), 255, 255, TdxBarStyleGradientMode::gmHorizontal,
+                                                              clNone, 0);
+    const COLORREF white = RGB(255, 255, 255);
+    const TPoint cut[] = {{5, 5}, {6, 5}, {5, 6}, {33, 5}, {34, 5}, {34, 6}};
+    for (const TPoint& p : cut) EXPECT_TRUE(Is(c.At(p.x, p.y), white)) << p.x << ", " << p.y;
+    const TPoint drawn[] = {{7, 5}, {6, 6}, {5, 7}, {32, 5}, {33, 6}, {34, 7}, {5, 14}, {34, 14}};
+    for (const TPoint& p : drawn) EXPECT_TRUE(Is(c.At(p.x, p.y), face)) << p.x << ", " << p.y;
+    // The clip region is given back: a fill afterwards reaches the corner.
+    c.canvas.Brush()->SetColor(clBlack);
+    c.canvas.FillRect(TRect{5, 5, 6, 6});
+    EXPECT_TRUE(Is(c.At(5, 5), RGB(0, 0, 0)));
 }
 
 }  // namespace

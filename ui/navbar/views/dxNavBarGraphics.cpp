@@ -1,5 +1,6 @@
 #include "ui/navbar/views/dxNavBarGraphics.h"
 
+#include "ui/foundation/core/dxCore_os.h"
 #include "ui/foundation/graphics/cxCanvas.h"
 #include "ui/foundation/graphics/dxGDIPlusAPI.h"
 #include "ui/foundation/graphics/dxGDIPlusClasses.h"
@@ -51,6 +52,18 @@ void ColorToDIBPixel(TColor color, std::uint32_t& pixel) {
 std::uint32_t ColorToARGB(TColor color) {
     const COLORREF rgb = ColorToRGB(color);
     return MakeARGB(255, GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
+}
+
+void RecolorSign(TBitmap* sign,
+                 const std::function<void(std::vector<std::uint32_t>& pixels, TColor transparent)>& recolor) {
+    sign->SetPixelFormat(pf32bit);
+    TdxPixels pixels;
+    if (!ReadBitmapPixels(sign, pixels, true)) return;
+    const TColor transparent = DIBPixelToColor(pixels.front());
+    recolor(pixels, transparent);
+    WriteBitmapPixels(sign, pixels, true);
+    sign->SetTransparentColor(transparent);
+    sign->SetTransparent(true);
 }
 
 bool IsGdiPlusAvailable() { return GdiPlusAvailable(false); }

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 // The shading functions: FadeColorToWhite and ScaleColorChannels with fixed
 // percentages. FadeColorP keeps p % of the colour's distance from white;
@@ -50,6 +51,13 @@ constexpr std::uint8_t ARGBGreen(std::uint32_t argb) { return static_cast<std::u
 constexpr std::uint8_t ARGBBlue(std::uint32_t argb) { return static_cast<std::uint8_t>(argb); }
 // Opaque; system colours resolved first.
 std::uint32_t ColorToARGB(TColor color);
+
+// Recolours a stored sign in place: the sign is made 32-bit (the stored signs
+// have a palette), recolor changes its pixels (top-down, blue in the lowest
+// byte) knowing the transparent colour (the top-left pixel's), and the
+// pixels are written back with the sign made transparent in that colour.
+// Nothing happens to an empty sign.
+void RecolorSign(TBitmap* sign, const std::function<void(std::vector<std::uint32_t>& pixels, TColor transparent)>& recolor);
 
 // Whether GDI+ can draw (the foundation's binding; nothing is shown when it
 // cannot).

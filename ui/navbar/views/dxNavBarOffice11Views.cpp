@@ -25,32 +25,26 @@ const TdxNavBarCustomSignPainter* TdxNavBarOffice11SignPainter::Instance() {
 }
 
 void RecolorOffice11Sign(TBitmap* sign, TColor backColor1, TColor backColor2) {
-    // The signs are stored with a palette; the mixes need every colour.
-    sign->SetPixelFormat(pf32bit);
-    TdxPixels pixels;
-    if (!ReadBitmapPixels(sign, pixels, true)) return;
-    const TColor transparent = DIBPixelToColor(pixels.front());
-    const auto isBody = [transparent](TColor c) { return c != transparent && c != 0; };
-    int largest = 1, smallest = 255;
-    for (std::uint32_t pixel : pixels) {
-        const TColor c = DIBPixelToColor(pixel);
-        if (!isBody(c)) continue;
-        largest = std::max(largest, static_cast<int>(GetRValue(c)));
-        smallest = std::min(smallest, static_cast<int>(GetRValue(c)));
-    }
-    for (std::uint32_t& pixel : pixels) {
-        const TColor c = DIBPixelToColor(pixel);
-        if (!isBody(c)) continue;
-        // A body of one red value has no range to spread over (the platform's
-        // MulDiv would answer -1 for the division by 0): it takes the first
-        // colour, as the brightest pixels do.
-        const int percent =
-            largest > smallest ? MulDiv(GetRValue(c) - smallest, 100, largest - smallest) : 100;
-        ColorToDIBPixel(MixColors(backColor1, backColor2, percent), pixel);
-    }
-    WriteBitmapPixels(sign, pixels, true);
-    sign->SetTransparentColor(transparent);
-    sign->SetTransparent(true);
+    RecolorSign(sign, [backColor1, backColor2](TdxPixels& pixels, TColor transparent) {
+        const auto isBody = [transparent](TColor c) { return c != transparent && c != 0; };
+        int largest = 1, smallest = 255;
+        for (std::uint32_t pixel : pixels) {
+            const TColor c = DIBPixelToColor(pixel);
+            if (!isBody(c)) continue;
+            largest = std::max(largest, static_cast<int>(GetRValue(c)));
+            smallest = std::min(smallest, static_cast<int>(GetRValue(c)));
+        }
+        for (std::uint32_t& pixel : pixels) {
+            const TColor c = DIBPixelToColor(pixel);
+            if (!isBody(c)) continue;
+            // A body of one red value has no range to spread over (the
+            // platform's MulDiv would answer -1 for the division by 0): it
+            // takes the first colour, as the brightest pixels do.
+            const int percent =
+                largest > smallest ? MulDiv(GetRValue(c) - smallest, 100, largest - smallest) : 100;
+            ColorToDIBPixel(MixColors(backColor1, backColor2, percent), pixel);
+        }
+    });
 }
 
 void TdxNavBarOffice11SignPainter::DrawSign(TCanvas* canvas, const TRect& r, TColor, TColor backColor1,
