@@ -29,8 +29,27 @@ that the program makes transparent:
   DXNAVBAROFFICE11NAVPANEDEFAULTSMALL.bmp  folder: the picture of a group
                                            without an image of its own.
 
+and the group-caption signs of two explorer-bar views (navbarsigns.rc):
+
+  DXNAVBARADVEXPLORERBARGROUPCAPTIONCOLLAPSESIGN.bmp  22 x 22, a white disc
+  DXNAVBARADVEXPLORERBARGROUPCAPTIONEXPANDSIGN.bmp    with soft grey edges
+                                           on magenta and a double chevron in
+                                           pure blue pointing up (collapse)
+                                           or down (expand). The program
+                                           recolours the blue; white stays
+                                           white, magenta is transparent and
+                                           the grey edge lets the background
+                                           through.
+  DXNAVBAROFFICE11COLLAPSESIGN.bmp         16 x 16, a body shaded from light
+  DXNAVBAROFFICE11EXPANDSIGN.bmp           (top) to dark (bottom) with a
+                                           black double chevron pointing up
+                                           or down, on magenta (the pixel at
+                                           (0, 0)). The program maps the
+                                           body's red values onto two
+                                           caption colours.
+
 The files are committed; the build only compiles them into the resources
-(office11.rc, navpane.rc). Run this again after changing it (python3 alone); the same
+(office11.rc, navpane.rc, navbarsigns.rc). Run this again after changing it (python3 alone); the same
 script writes the same bytes.
 """
 import os
@@ -76,6 +95,7 @@ def expand_button(plus):
 
 DARK = (64, 64, 64)
 LIGHT = (255, 255, 255)
+WHITE = (255, 255, 255)
 FOLDER_BODY = (240, 200, 96)
 FOLDER_TAB = (224, 176, 64)
 FOLDER_EDGE = (160, 112, 32)
@@ -144,6 +164,53 @@ def navpane_folder(size):
     return pixels
 
 
+BLUE = (0, 0, 255)
+
+
+def adv_sign(up):
+    size = 22
+    pixels = blank(size, size)
+    centre = (size - 1) / 2.0
+    # The disc: white inside radius 9, a soft grey ring out to 10.5.
+    for y in range(size):
+        for x in range(size):
+            d = ((x - centre) ** 2 + (y - centre) ** 2) ** 0.5
+            if d <= 9.0:
+                pixels[y][x] = WHITE
+            elif d <= 10.5:
+                shade = 224 - int((d - 9.0) * 64)  # 224 fading to 128
+                pixels[y][x] = (shade, shade, shade)
+    # The double chevron, each arm two pixels thick, rows 6 .. 15.
+    for top in (6, 10):
+        for i in range(4):
+            for dx in (0, 1):
+                y = top + i
+                if up:
+                    y = top + 3 - i
+                pixels[y][7 + i + dx] = BLUE
+                pixels[y][14 - i - dx] = BLUE
+    return pixels
+
+
+def office11_sign(up):
+    pixels = blank(16, 16)
+    # The shaded body: rows 1 .. 14, columns 1 .. 14, corners cut.
+    for y in range(1, 15):
+        shade = 248 - (y - 1) * 8  # 248 at the top down to 144
+        for x in range(1, 15):
+            if (x in (1, 14)) and (y in (1, 14)):
+                continue
+            pixels[y][x] = (shade, shade, shade)
+    for top in (4, 8):
+        for i in range(3):
+            y = top + i
+            if up:
+                y = top + 2 - i
+            pixels[y][5 + i] = BLACK
+            pixels[y][10 - i] = BLACK
+    return pixels
+
+
 def main():
     out = os.path.join(os.path.dirname(os.path.abspath(sys.argv[0])), "office11")
     os.makedirs(out, exist_ok=True)
@@ -157,6 +224,10 @@ def main():
         "DXNAVBAROFFICE11NAVPANEARROWDOWN.bmp": navpane_arrow(False),
         "DXNAVBAROFFICE11NAVPANEDEFAULTLARGE.bmp": navpane_folder(32),
         "DXNAVBAROFFICE11NAVPANEDEFAULTSMALL.bmp": navpane_folder(16),
+        "DXNAVBARADVEXPLORERBARGROUPCAPTIONCOLLAPSESIGN.bmp": adv_sign(True),
+        "DXNAVBARADVEXPLORERBARGROUPCAPTIONEXPANDSIGN.bmp": adv_sign(False),
+        "DXNAVBAROFFICE11COLLAPSESIGN.bmp": office11_sign(True),
+        "DXNAVBAROFFICE11EXPANDSIGN.bmp": office11_sign(False),
     }
     for name, pixels in files.items():
         with open(os.path.join(out, name), "wb") as f:

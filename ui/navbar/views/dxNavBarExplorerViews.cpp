@@ -3,9 +3,12 @@
 #include "ui/navbar/core/dxNavBarViewsFactory.h"
 #include "ui/navbar/model/dxNavBar.h"
 #include "ui/navbar/model/dxNavBarCollns.h"
+#include "ui/navbar/views/dxNavBarGraphics.h"
 
 #include "ui/foundation/core/cxClasses.h"
 #include "ui/foundation/core/cxGeometry.h"
+#include "ui/foundation/core/dxCore_os.h"
+#include "ui/foundation/graphics/dxOffice11.h"
 #include "ui/foundation/graphics/cxCanvas.h"
 
 #include "platform/controls/forms.h"
@@ -36,6 +39,56 @@ void TdxNavBarExplorerBarBorderPainter::DrawBorder(TCanvas* canvas, const TRect&
                                                    bool withCaption) const {
     TcxCanvas cxCanvas(canvas);
     cxCanvas.DrawTwoColorFrame(r, borderColor, borderColor, withCaption ? cxBordersAll & ~bTop : cxBordersAll);
+}
+
+const TdxNavBarCustomButtonPainter* TdxNavBarAdvExplorerButtonPainter::Instance() {
+    static const TdxNavBarAdvExplorerButtonPainter painter;
+    return &painter;
+}
+
+void TdxNavBarAdvExplorerButtonPainter::DrawButton(TCanvas* canvas, const TRect& r, TPicture* picture, TColor color1,
+                                                   TColor color2, std::uint8_t alpha1, std::uint8_t alpha2,
+                                                   TdxBarStyleGradientMode mode, TColor borderColor,
+                                                   TdxNavBarObjectStates state) const {
+    const HDC dc = canvas->Handle();
+    const int saved = SaveDC(dc);
+    const TScopeGuard restore([dc, saved] { RestoreDC(dc, saved); });
+    const TPoint cut[] = {{r.left, r.top},      {r.left + 1, r.top},  {r.left, r.top + 1},
+                          {r.right - 2, r.top}, {r.right - 1, r.top}, {r.right - 1, r.top + 1}};
+    for (const TPoint& p : cut) ExcludeClipRect(dc, p.x, p.y, p.x + 1, p.y + 1);
+    TdxNavBarCustomButtonPainter::DrawButton(canvas, r, picture, color1, color2, alpha1, alpha2, mode, borderColor,
+                                             state);
+}
+
+const TdxNavBarCustomSignPainter* TdxNavBarAdvExplorerBarSignPainter::Instance() {
+    static const TdxNavBarAdvExplorerBarSignPainter painter;
+    return &painter;
+}
+
+void TdxNavBarAdvExplorerBarSignPainter::DrawSign(TCanvas* canvas, const TRect& r, TColor foreColor, TColor,
+                                                  TColor, TdxNavBarObjectStates state) const {
+    TBitmap* source = HasObjectState(state, sExpanded) ? AdvCollapseSignBitmap() : AdvExpandSignBitmap();
+    if (!source) return;
+    TBitmap sign;
+    sign.Assign(source);
+    const HDC dc = canvas->Handle();
+    const int width = source->Width();
+    RecolorSign(&sign, [&](TdxPixels& pixels, TColor transparent) {
+        const TColor blue = static_cast<TColor>(RGB(0, 0, 255));
+        for (std::size_t i = 0; i < pixels.size(); ++i) {
+            const TColor c = DIBPixelToColor(pixels[i]);
+            if (c == transparent) continue;
+            if (c == blue) {
+                ColorToDIBPixel(foreColor, pixels[i]);
+                continue;
+            }
+            // Mixed with the canvas under it by its darkness.
+            const int x = static_cast<int>(i) % width, y = static_cast<int>(i) / width;
+            const TColor under = static_cast<TColor>(GetPixel(dc, r.left + x, r.top + y));
+            ColorToDIBPixel(MixColors(under, c, MulDiv(255 - GetRValue(c), 100, 255)), pixels[i]);
+        }
+    });
+    canvas->Draw(r.left, r.top, &sign);
 }
 
 const TdxNavBarCustomSignPainter* TdxNavBarExplorerBarSignPainter::Instance() {

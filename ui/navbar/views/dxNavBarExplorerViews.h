@@ -37,6 +37,28 @@ public:
                                     TColor backColor2, TdxNavBarObjectStates state) const;
 };
 
+// The Adv explorer bar's caption button: the inherited button with its two
+// top corners cut (three pixels each, left in what lies under the caption).
+class TdxNavBarAdvExplorerButtonPainter : public TdxNavBarCustomButtonPainter {
+public:
+    static const TdxNavBarCustomButtonPainter* Instance();
+    void DrawButton(TCanvas* canvas, const TRect& r, TPicture* picture, TColor color1, TColor color2,
+                    std::uint8_t alpha1, std::uint8_t alpha2, TdxBarStyleGradientMode mode, TColor borderColor,
+                    TdxNavBarObjectStates state) const override;
+};
+
+// The Adv explorer bar's sign: the stored collapse sign for an expanded
+// group, the expand sign otherwise, drawn at r's top left with its pure blue
+// in the fore colour, its top-left colour transparent and every other pixel
+// mixed with the canvas under it by its darkness (white stays white, dark
+// pixels let the background through). No sign background.
+class TdxNavBarAdvExplorerBarSignPainter : public TdxNavBarExplorerBarSignPainter {
+public:
+    static const TdxNavBarCustomSignPainter* Instance();
+    void DrawSign(TCanvas* canvas, const TRect& r, TColor foreColor, TColor backColor1, TColor backColor2,
+                  TdxNavBarObjectStates state) const override;
+};
+
 // The explorer-bar layout.
 class TdxNavBarExplorerBarViewInfo : public TdxNavBarViewInfo {
     AE_CLASS(TdxNavBarExplorerBarViewInfo, TdxNavBarViewInfo)

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "ui/navbar/model/dxNavBarStyles.h"
+#include "ui/navbar/model/dxNavBarViewInfo.h"
 
 #include "platform/graphics/graphics.h"
 
@@ -15,6 +16,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 // The shading functions: FadeColorToWhite and ScaleColorChannels with fixed
 // percentages. FadeColorP keeps p % of the colour's distance from white;
@@ -49,6 +51,13 @@ constexpr std::uint8_t ARGBGreen(std::uint32_t argb) { return static_cast<std::u
 constexpr std::uint8_t ARGBBlue(std::uint32_t argb) { return static_cast<std::uint8_t>(argb); }
 // Opaque; system colours resolved first.
 std::uint32_t ColorToARGB(TColor color);
+
+// Recolours a stored sign in place: the sign is made 32-bit (the stored signs
+// have a palette), recolor changes its pixels (top-down, blue in the lowest
+// byte) knowing the transparent colour (the top-left pixel's), and the
+// pixels are written back with the sign made transparent in that colour.
+// Nothing happens to an empty sign.
+void RecolorSign(TBitmap* sign, const std::function<void(std::vector<std::uint32_t>& pixels, TColor transparent)>& recolor);
 
 // Whether GDI+ can draw (the foundation's binding; nothing is shown when it
 // cannot).
@@ -104,3 +113,67 @@ void RefreshNavPaneBitmaps();
 void ReleaseNavPaneBitmaps();
 // How many users hold the group.
 int NavPaneBitmapsUserCount();
+
+// The colours of the Adv explorer bar (view 10). With an Office11 colour
+// scheme they are the scheme's; without one they follow the system colours.
+struct TdxNavBarAdvColors {
+    TColor BackgroundColor1 = clNone;
+    TColor BackgroundColor2 = clNone;
+    TColor LinkTextColor = clNone;
+    TColor LinkHotTextColor = clNone;
+    TColor GroupClientColor = clNone;
+    TColor GroupCaptionColor1 = clNone;
+    TColor GroupCaptionColor2 = clNone;
+    TColor GroupCaptionTextColor = clNone;
+    TColor GroupCaptionHotTextColor = clNone;
+    TColor GroupSignColor = clNone;
+    TColor GroupSignHotColor = clNone;
+    TColor SpecialGroupCaptionColor1 = clNone;
+    TColor SpecialGroupCaptionColor2 = clNone;
+    TColor SpecialGroupCaptionTextColor = clNone;
+    TColor SpecialGroupCaptionHotTextColor = clNone;
+    TColor SpecialGroupSignColor = clNone;
+    TColor SpecialGroupSignHotColor = clNone;
+};
+// As last loaded (an acquire or a refresh).
+const TdxNavBarAdvColors& AdvExplorerBarColors();
+// The link text colour without a colour scheme: the system highlight colour
+// darkened to 70 %, which reads on the window colour and on the faded
+// highlight alike.
+TColor AdvDefaultLinkTextColor();
+// color (clNone: the default link text colour) faded for a state: to 40 %
+// when disabled, else to 80 % when selected, hot or pressed.
+TColor GetAdvStateColor(TColor color, TdxNavBarObjectStates state);
+// The group-caption signs, 22 x 22 (nullptr while the group is not acquired,
+// or when the program lacks the resource).
+TBitmap* AdvCollapseSignBitmap();
+TBitmap* AdvExpandSignBitmap();
+void AcquireAdvExplorerBarColors();
+// The colours always; the bitmaps loaded again only while acquired.
+void RefreshAdvExplorerBarColors();
+void ReleaseAdvExplorerBarColors();
+int AdvExplorerBarColorsUserCount();
+
+// The colours of the Office11 task pane (view 12): the scheme's while a
+// scheme and visual styles are in use, else mixes of the button face and the
+// window colour.
+struct TdxNavBarOffice11TaskPaneColors {
+    TColor BackgroundColor1 = clNone;
+    TColor BackgroundColor2 = clNone;
+    TColor GroupClientColor1 = clNone;
+    TColor GroupClientColor2 = clNone;
+    TColor GroupCaptionColor1 = clNone;
+    TColor GroupCaptionColor2 = clNone;
+    TColor GroupBorderColor = clNone;
+    TColor GroupCaptionTextColor = clNone;
+    TColor LinkTextColor = clNone;
+};
+const TdxNavBarOffice11TaskPaneColors& Office11TaskPaneColors();
+// The group-caption signs, 16 x 16; their pixel at (0, 0) is the
+// transparent colour.
+TBitmap* Office11ExpandSignBitmap();
+TBitmap* Office11CollapseSignBitmap();
+void AcquireOffice11TaskPaneColors();
+void RefreshOffice11TaskPaneColors();
+void ReleaseOffice11TaskPaneColors();
+int Office11TaskPaneColorsUserCount();

@@ -6,7 +6,10 @@
 #include "ui/navbar/views/dxNavBarNavigationPane.h"
 
 #include "ui/foundation/core/cxGeometry.h"
+#include "ui/foundation/core/dxCore_os.h"
 #include "ui/foundation/graphics/dxOffice11.h"
+
+#include <algorithm>
 
 const TdxNavBarCustomSignPainter* TdxNavBarOffice11ExplorerBarSignPainter::Instance() {
     static const TdxNavBarOffice11ExplorerBarSignPainter painter;
@@ -15,6 +18,44 @@ const TdxNavBarCustomSignPainter* TdxNavBarOffice11ExplorerBarSignPainter::Insta
 
 void TdxNavBarOffice11ExplorerBarSignPainter::DrawSignBackground(TCanvas*, const TRect&, TColor, TColor, TColor,
                                                                  TdxNavBarObjectStates) const {}
+
+const TdxNavBarCustomSignPainter* TdxNavBarOffice11SignPainter::Instance() {
+    static const TdxNavBarOffice11SignPainter painter;
+    return &painter;
+}
+
+void RecolorOffice11Sign(TBitmap* sign, TColor backColor1, TColor backColor2) {
+    RecolorSign(sign, [backColor1, backColor2](TdxPixels& pixels, TColor transparent) {
+        const auto isBody = [transparent](TColor c) { return c != transparent && c != 0; };
+        int largest = 1, smallest = 255;
+        for (std::uint32_t pixel : pixels) {
+            const TColor c = DIBPixelToColor(pixel);
+            if (!isBody(c)) continue;
+            largest = std::max(largest, static_cast<int>(GetRValue(c)));
+            smallest = std::min(smallest, static_cast<int>(GetRValue(c)));
+        }
+        for (std::uint32_t& pixel : pixels) {
+            const TColor c = DIBPixelToColor(pixel);
+            if (!isBody(c)) continue;
+            // A body of one red value has no range to spread over (the
+            // platform's MulDiv would answer -1 for the division by 0): it
+            // takes the first colour, as the brightest pixels do.
+            const int percent =
+                largest > smallest ? MulDiv(GetRValue(c) - smallest, 100, largest - smallest) : 100;
+            ColorToDIBPixel(MixColors(backColor1, backColor2, percent), pixel);
+        }
+    });
+}
+
+void TdxNavBarOffice11SignPainter::DrawSign(TCanvas* canvas, const TRect& r, TColor, TColor backColor1,
+                                            TColor backColor2, TdxNavBarObjectStates state) const {
+    TBitmap* source = HasObjectState(state, sExpanded) ? Office11CollapseSignBitmap() : Office11ExpandSignBitmap();
+    if (!source) return;
+    TBitmap sign;
+    sign.Assign(source);
+    RecolorOffice11Sign(&sign, backColor1, backColor2);
+    canvas->Draw(r.left, r.top, &sign);
+}
 
 // ---------------------------------------------------------------------------
 // View infos

@@ -16,6 +16,24 @@ public:
                             TdxNavBarObjectStates state) const override;
 };
 
+// The Office11 task pane's sign (view 12): a copy of the collapse sign for an
+// expanded group, of the expand sign otherwise, recoloured with
+// RecolorOffice11Sign and drawn transparent and unscaled at r's top left.
+// The fore colour is not used.
+class TdxNavBarOffice11SignPainter : public TdxNavBarExplorerBarSignPainter {
+public:
+    static const TdxNavBarCustomSignPainter* Instance();
+    void DrawSign(TCanvas* canvas, const TRect& r, TColor foreColor, TColor backColor1, TColor backColor2,
+                  TdxNavBarObjectStates state) const override;
+};
+
+// Recolours a sign in place: its pixel at (0, 0) gives the transparent
+// colour; every other pixel that is neither that colour nor black takes a mix
+// of backColor1 and backColor2 by its red value, the brightest backColor1 and
+// the darkest backColor2. A body of a single red value takes backColor1.
+// The bitmap is left transparent in that colour.
+void RecolorOffice11Sign(TBitmap* sign, TColor backColor1, TColor backColor2);
+
 class TdxNavBarOffice11ExplorerBarViewInfo : public TdxNavBarExplorerBarViewInfo {
     AE_CLASS(TdxNavBarOffice11ExplorerBarViewInfo, TdxNavBarExplorerBarViewInfo)
     AE_CONSTRUCTORS(TdxNavBarOffice11ExplorerBarViewInfo, TConstructorArgs<TdxNavBarPainter*>)
