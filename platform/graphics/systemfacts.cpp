@@ -41,6 +41,12 @@ std::optional<bool> TSystemFactsScope::ThemesEnabled() {
     return std::nullopt;
 }
 
+std::optional<HINSTANCE> TSystemFactsScope::ShellStyleInstance() {
+    for (const TSystemFactsScope* scope = g_systemFacts; scope; scope = scope->outer_)
+        if (scope->shellStyleInstance_) return scope->shellStyleInstance_;
+    return std::nullopt;
+}
+
 std::optional<bool> TSystemFactsScope::CompositionEnabled() {
     for (const TSystemFactsScope* scope = g_systemFacts; scope; scope = scope->outer_)
         if (scope->compositionEnabled_) return scope->compositionEnabled_;

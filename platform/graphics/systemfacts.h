@@ -10,6 +10,9 @@
 // desktop composition is on, and the current visual style's file and colour
 // names (the system's answers come from dwmapi and uxtheme there).
 // The processor count is read by the control library's thread-pool unit.
+// The module of the shell's own style (the answer of shell32's
+// SHGetShellStyleHInstance) is read by the navigation bar's shell-style
+// resources.
 // Every colour the class library resolves (ColorToRGB) and every DPI it
 // scales by (ScreenPixelsPerInch, Screen->PixelsPerInch) comes from here.
 // Entry points of optional libraries are not facts: the run-time binder's
@@ -108,6 +111,8 @@ public:
     void SetLocaleCalendarType(int value) { localeCalendarType_ = value; }
     // The number of processors ProcessorCountFact answers.
     void SetProcessorCount(int value) { processorCount_ = value; }
+    // The module of the shell's style (nullptr: the system has none).
+    void SetShellStyleInstance(HINSTANCE value) { shellStyleInstance_ = value; }
 
     // The innermost answer set for a fact, or nothing (the system answers).
     static std::optional<bool> ThemesEnabled();
@@ -115,6 +120,7 @@ public:
     static std::optional<TThemeName> ThemeName();
     static std::optional<int> ScreenBitsPerPixel();
     static std::optional<int> LocaleCalendarType();
+    static std::optional<HINSTANCE> ShellStyleInstance();
 
 private:
     friend TWindowsVersion WindowsVersion();
@@ -135,5 +141,6 @@ private:
     std::optional<int> screenBitsPerPixel_;
     std::optional<int> localeCalendarType_;
     std::optional<int> processorCount_;
+    std::optional<HINSTANCE> shellStyleInstance_;
     TSystemFactsScope* outer_;
 };

@@ -664,6 +664,11 @@ def seeds():
         ([4, 4], struct.pack('<i', 2) + 'h\u00e9'.encode('utf-16-le') + struct.pack('<i', -3)),
         ([5, 1], struct.pack('<i', 6) + b'\x89PNG\r\n' + struct.pack('<i', 9)), ([2, 2], struct.pack('<ii', -1, 5))]]
     out['audio_decoder'] = audio_decoder_seeds(rnd)
+    # The shell style's style texts: the XP explorer bar test's module text
+    # and the tests' other texts.
+    sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'navbar_xpviews'))
+    import make_shell_style
+    out['style_sheet'] = [t.encode('latin-1') for t in make_shell_style.SEED_TEXTS]
     return out
 
 

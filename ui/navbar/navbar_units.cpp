@@ -9,6 +9,8 @@
 #include "ui/navbar/views/dxNavBarExplorerViews.h"
 #include "ui/navbar/views/dxNavBarOffice11Views.h"
 #include "ui/navbar/views/dxNavBarOfficeViews.h"
+#include "ui/navbar/views/dxNavBarShellStyle.h"
+#include "ui/navbar/views/dxNavBarXPViews.h"
 
 namespace {
 
@@ -22,6 +24,8 @@ TStartupList& NavBarUnits() {
         {"dxNavBarOfficeViews", StartNavBarOfficeViewsUnit, FinishNavBarOfficeViewsUnit},
         {"dxNavBarExplorerViews", StartNavBarExplorerViewsUnit, FinishNavBarExplorerViewsUnit},
         {"dxNavBarOffice11Views", StartNavBarOffice11ViewsUnit, FinishNavBarOffice11ViewsUnit},
+        {"dxNavBarShellStyle", StartNavBarShellStyleUnit, FinishNavBarShellStyleUnit},
+        {"dxNavBarXPViews", StartNavBarXPViewsUnit, FinishNavBarXPViewsUnit},
     });
     return units;
 }

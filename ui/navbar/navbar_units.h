@@ -20,7 +20,13 @@
 //   5. dxNavBarBaseViews: views 0 (BaseView) and 1 (FlatView) registered
 //      with the views factory; its end unregisters them;
 //   6. dxNavBarOfficeViews: views 2, 3 and 4 (Office1View, Office2View,
-//      Office3View) registered; its end unregisters them.
+//      Office3View) registered; its end unregisters them;
+//   then the explorer-bar views (8, 9), the Office11 explorer bar and
+//   navigation pane (16, 13), and:
+//   dxNavBarShellStyle: shell32 loaded and SHGetShellStyleHInstance bound
+//      (none when missing); its end frees the library;
+//   dxNavBarXPViews: views 6, 7 and 11 (XP1View, XP2View,
+//      XPExplorerBarView) registered; its end unregisters them.
 // Window thread only.
 #pragma once
 

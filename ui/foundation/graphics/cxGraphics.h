@@ -13,6 +13,7 @@
 
 #include "platform/graphics/colors.h"
 #include "platform/graphics/graphics.h"
+#include "ui/foundation/graphics/cxWebColors.h"
 
 #include <windows.h>
 
@@ -67,12 +68,6 @@ public:
     static TColor HSVToColor(double hue, double saturation, double value);
 };
 
-// The colour of a web colour name (the 140 colour keywords, with "lightgrey",
-// and 28 system-colour keywords), found case-insensitively; false when the
-// name is unknown (color is then left alone).
-bool FindWebColor(std::string_view name, TColor& color);
-// How many names the web-colour table holds.
-int WebColorCount();
 
 std::uint8_t ClampByte(int value);
 

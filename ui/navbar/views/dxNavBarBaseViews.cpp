@@ -200,6 +200,26 @@ int TdxNavBarBaseViewInfo::GetActiveGroupMinClientHeight() {
     return buttons;
 }
 
+void TdxNavBarBaseViewInfo::AssignCentredHeaderStyle(TColor backColor, TColor textColor) {
+    TdxNavBarDefaultStyle* style = DefaultStyles()->GroupHeader();
+    ResetWithBackColors(style, backColor);
+    style->Font()->SetColor(textColor);
+    style->SetHAlignment(TdxBarStyleHAlignment::haCenter);
+}
+
+void TdxNavBarBaseViewInfo::AssignButtonTextItemStyle() {
+    TdxNavBarDefaultStyle* style = DefaultStyles()->Item();
+    style->ResetValues();
+    style->Font()->SetColor(clBtnText);
+    style->SetHAlignment(TdxBarStyleHAlignment::haCenter);
+}
+
+void TdxNavBarBaseViewInfo::AssignButtonShadowItemDisabledStyle() {
+    TdxNavBarDefaultStyle* style = DefaultStyles()->ItemDisabled();
+    style->Assign(DefaultStyles()->Item());
+    style->Font()->SetColor(clBtnShadow);
+}
+
 // ---------------------------------------------------------------------------
 // Painters
 // ---------------------------------------------------------------------------

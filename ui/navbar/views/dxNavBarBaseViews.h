@@ -110,6 +110,14 @@ public:
     // indent), or the top visible link with the items indent when that is
     // taller.
     virtual int GetActiveGroupMinClientHeight();
+
+protected:
+    // Default styles the Office and XP side bars share: a group header in
+    // one back colour with its text centred in textColor; items centred in
+    // clBtnText; disabled items a copy of the items in clBtnShadow.
+    void AssignCentredHeaderStyle(TColor backColor, TColor textColor);
+    void AssignButtonTextItemStyle();
+    void AssignButtonShadowItemDisabledStyle();
 };
 
 // The side-bar views' controller, a class of its own so that they and the

@@ -35,24 +35,12 @@ void TdxNavBarOffice1ViewInfo::AssignDefaultGroupBackgroundStyle() {
 }
 
 void TdxNavBarOffice1ViewInfo::AssignDefaultGroupHeaderStyle() {
-    TdxNavBarDefaultStyle* style = DefaultStyles()->GroupHeader();
-    ResetWithBackColors(style, clBtnFace);
-    style->Font()->SetColor(clBtnText);
-    style->SetHAlignment(TdxBarStyleHAlignment::haCenter);
+    AssignCentredHeaderStyle(clBtnFace, clBtnText);
 }
 
-void TdxNavBarOffice1ViewInfo::AssignDefaultItemStyle() {
-    TdxNavBarDefaultStyle* style = DefaultStyles()->Item();
-    style->ResetValues();
-    style->Font()->SetColor(clBtnText);
-    style->SetHAlignment(TdxBarStyleHAlignment::haCenter);
-}
+void TdxNavBarOffice1ViewInfo::AssignDefaultItemStyle() { AssignButtonTextItemStyle(); }
 
-void TdxNavBarOffice1ViewInfo::AssignDefaultItemDisabledStyle() {
-    TdxNavBarDefaultStyle* style = DefaultStyles()->ItemDisabled();
-    style->Assign(DefaultStyles()->Item());
-    style->Font()->SetColor(clBtnShadow);
-}
+void TdxNavBarOffice1ViewInfo::AssignDefaultItemDisabledStyle() { AssignButtonShadowItemDisabledStyle(); }
 
 int TdxNavBarOffice3ViewInfo::GetLargeLinkVertSpacing() { return 16; }
 

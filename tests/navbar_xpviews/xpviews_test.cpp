@@ -1,0 +1,663 @@
+// The views 6, 7 and 11 on a shown form at 96 pixels per inch: renders into
+// 32-bit bitmaps compared with the themed parts the test draws itself
+// through the visual-styles interface and with the views they derive from,
+// with themes on (Wine's light theme) and turned off through the
+// system-facts seam; the alpha-blended sign; the views' registration.
+#include "tests/navbar_input/inputtest.h"
+#include "tests/navbar_views/viewstest.h"
+#include "tests/navbar_xpviews/xptest.h"
+
+#include "ui/navbar/core/dxNavBarViewsFactory.h"
+#include "ui/navbar/model/dxNavBarScrollBar.h"
+#include "ui/navbar/model/dxNavBarStyles.h"
+#include "ui/navbar/views/dxNavBarGraphics.h"
+#include "ui/navbar/views/dxNavBarShellStyle.h"
+#include "ui/navbar/views/dxNavBarXPViews.h"
+
+#include "ui/foundation/core/dxCore_os.h"
+#include "ui/foundation/graphics/cxGraphics.h"
+#include "ui/foundation/graphics/dxThemeManager.h"
+#include "ui/foundation/graphics/dxUxTheme.h"
+#include "ui/foundation/painters/cxLookAndFeels.h"
+
+#include "platform/graphics/systemfacts.h"
+#include "tests/support/dibprobe.h"
+#include "tests/support/handlescheck.h"
+#include "tests/support/themerecorder.h"
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace {
+
+using testsupport::Near;
+using testsupport::TDib;
+using testsupport::TRgb;
+using viewstest::Rgb;
+using viewstest::TCanvasOnDib;
+
+constexpr int TypeButton = 0, TypeScrollBar = 12, TypeTab = 16, TypeToolBar = 19;
+
+const wchar_t* ThemeClass(int type) {
+    switch (type) {
+        case TypeButton: return L"BUTTON";
+        case TypeScrollBar: return L"SCROLLBAR";
+        case TypeTab: return L"TAB";
+        default: return L"TOOLBAR";
+    }
+}
+
+// The part drawn by the test itself through the visual-styles interface
+// into a white bitmap of r's size, at r's place of a bitmap as large as the
+// render.
+std::unique_ptr<TDib> ThemedPart(int width, int height, const TRect& r, int type, int part, int state) {
+    auto dib = std::make_unique<TDib>(width, height);
+    HTHEME theme = dxUxTheme::OpenThemeData(nullptr, ThemeClass(type));
+    EXPECT_NE(theme, nullptr) << "Wine's light theme lists the class";
+    if (!theme) return dib;
+    const RECT rect = r;
+    dxUxTheme::DrawThemeBackground(theme, dib->DC(), part, state, &rect, nullptr);
+    dxUxTheme::CloseThemeData(theme);
+    return dib;
+}
+
+// Whether the two bitmaps agree on every pixel of r.
+::testing::AssertionResult SameArea(const TDib& a, const TDib& b, const TRect& r) {
+    if (RectWidth(r) <= 0 || RectHeight(r) <= 0) return ::testing::AssertionFailure() << "an empty rectangle";
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) {
+            const TRgb p = a.At(x, y), q = b.At(x, y);
+            if (p.r != q.r || p.g != q.g || p.b != q.b)
+                return ::testing::AssertionFailure() << "differ at (" << x << ", " << y << "): (" << p.r << ", " << p.g
+                                                     << ", " << p.b << ") against (" << q.r << ", " << q.g << ", "
+                                                     << q.b << ")";
+        }
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult SameBytes(const TDib& a, const TDib& b) {
+    if (a.Bytes() == b.Bytes()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the renders differ";
+}
+
+class XPViewsTest : public inputtest::NavBarInputTest {
+protected:
+    static std::unique_ptr<TDib> Render(TdxNavBar* bar) {
+        auto dib = std::make_unique<TDib>(bar->Width(), bar->Height());
+        bar->PaintTo(dib->DC(), 0, 0);
+        return dib;
+    }
+    static TdxNavBarGroupViewInfo* Info(TdxNavBar* bar, TdxNavBarGroup* group) {
+        return bar->ViewInfo()->GetGroupViewInfoByGroup(group);
+    }
+    // Two groups without captions (so that nothing covers the caption
+    // buttons), the first active with three links.
+    static void FillBar(TdxNavBar* bar, int links = 3) {
+        TdxNavBarGroup* first = AddGroup(bar, L"");
+        for (int i = 0; i < links; ++i) AddLink(bar, first, L"");
+        AddGroup(bar, L"");
+        bar->SetActiveGroup(first);
+        bar->RequestLayout(lcRebuild);
+    }
+};
+
+// ---------------------------------------------------------------------------
+// What the tests stand on
+// ---------------------------------------------------------------------------
+
+TEST_F(XPViewsTest, WinesLightThemeHasTheClassesOfViewsSixAndSevenAndNoExplorerBar) {
+    TSystemFactsScope facts;
+    facts.SetThemesEnabled(true);
+    for (TdxThemedObjectType type : {totButton, totScrollBar, totTab, totToolBar})
+        EXPECT_NE(OpenCachedTheme(type), nullptr) << type;
+    EXPECT_EQ(OpenCachedTheme(totExplorerBar), nullptr) << "the explorer-bar branches would run: see the note";
+    facts.SetThemesEnabled(false);
+    EXPECT_EQ(OpenCachedTheme(totButton), nullptr) << "themes turned off close every class";
+    TCanvasOnDib dib(10, 10);
+    EXPECT_FALSE(TdxNavBarXPPainter::DrawThemePart(&dib.canvas, TRect{0, 0, 10, 10}, totButton, 1, 1));
+    EXPECT_TRUE(Is(dib.At(5, 5), RGB(255, 255, 255))) << "nothing drawn";
+}
+
+// ---------------------------------------------------------------------------
+// Registration
+// ---------------------------------------------------------------------------
+
+TEST_F(XPViewsTest, StartUpRegistersTheThreeViewsAndShutdownRemovesThem) {
+    struct TCase {
+        int ID;
+        const wchar_t* Name;
+        TClass Painter, ViewInfo, GroupViewInfo;
+        bool Explorer;
+    };
+    const TCase cases[] = {
+        {6, L"XP1View", TdxNavBarXP1Painter::StaticClass(), TdxNavBarXP1ViewInfo::StaticClass(),
+         TdxNavBarXP1GroupViewInfo::StaticClass(), false},
+        {7, L"XP2View", TdxNavBarXP2Painter::StaticClass(), TdxNavBarOffice1ViewInfo::StaticClass(),
+         TdxNavBarGroupViewInfo::StaticClass(), false},
+        {11, L"XPExplorerBarView", TdxNavBarXPExplorerBarPainter::StaticClass(),
+         TdxNavBarXPExplorerBarViewInfo::StaticClass(), TdxNavBarXPExplorerBarGroupViewInfo::StaticClass(), true},
+    };
+    TdxNavBarViewsFactory* factory = dxNavBarViewsFactory();
+    for (const TCase& c : cases) {
+        const int index = factory->IndexOfID(c.ID);
+        ASSERT_GE(index, 0) << c.ID;
+        EXPECT_EQ(factory->Names(index), c.Name);
+        EXPECT_EQ(factory->PainterClasses(index), c.Painter);
+        TdxNavBar* bar = MakeNavBar(c.ID);
+        AddGroup(bar);
+        bar->RequestLayout(lcRebuild);
+        EXPECT_EQ(bar->ViewInfo()->ClassType(), c.ViewInfo) << c.ID;
+        EXPECT_EQ(bar->ViewInfo()->Groups(0)->ClassType(), c.GroupViewInfo) << c.ID;
+        EXPECT_EQ(bar->Painter()->IsExplorerStyle(), c.Explorer) << c.ID;
+        bar->Free();
+    }
+    FinishNavBarXPViewsUnit();
+    bool gone = true;
+    for (const TCase& c : cases) gone = gone && factory->IndexOfID(c.ID) < 0;
+    StartNavBarXPViewsUnit();
+    EXPECT_TRUE(gone);
+    for (const TCase& c : cases) EXPECT_GE(factory->IndexOfID(c.ID), 0) << c.ID;
+}
+
+TEST_F(XPViewsTest, TheScrollBarOfTheThreeViewsTakesTheNativeStyleAndNothingElse) {
+    for (int view : {6, 7, 11}) {
+        TdxNavBar* bar = MakeNavBar(8);
+        TcxLookAndFeel* look = bar->ScrollBar()->GetLookAndFeel();
+        ASSERT_EQ(look->GetKind(), lfUltraFlat);
+        ASSERT_FALSE(look->GetNativeStyle());
+        bar->SetView(view);
+        EXPECT_TRUE(look->GetNativeStyle()) << view;
+        EXPECT_EQ(look->GetKind(), lfUltraFlat) << view;
+        EXPECT_EQ(look->GetSkinName(), L"") << view;
+        bar->Free();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The element painters with themes off draw as their bases
+// ---------------------------------------------------------------------------
+
+TEST_F(XPViewsTest, WithThemesOffEveryXPPainterDrawsAsItsBase) {
+    TSystemFactsScope facts;
+    facts.SetThemesEnabled(false);
+    const TRect r{2, 3, 42, 27};
+    using TDraw = std::function<void(TCanvas*, TdxNavBarObjectStates)>;
+    const auto gradient = TdxBarStyleGradientMode::gmVertical;
+    struct TCase {
+        const char* Name;
+        TDraw XP, Base;
+    };
+    const TCase cases[] = {
+        {"background",
+         [&](TCanvas* c, TdxNavBarObjectStates) {
+             TdxNavBarXPBackgroundPainter::Instance()->DrawBackground(c, r, nullptr, true, clBtnFace, clRed, clBlue,
+                                                                      255, 255, gradient);
+         },
+         [&](TCanvas* c, TdxNavBarObjectStates) {
+             TdxNavBarCustomBackgroundPainter::Instance()->DrawBackground(c, r, nullptr, true, clBtnFace, clRed,
+                                                                          clBlue, 255, 255, gradient);
+         }},
+        {"caption button",
+         [&](TCanvas* c, TdxNavBarObjectStates s) {
+             TdxNavBarXPButtonPainter::Instance()->DrawButton(c, r, nullptr, clBtnFace, clBtnFace, 255, 255, gradient,
+                                                              clNone, s);
+         },
+         [&](TCanvas* c, TdxNavBarObjectStates s) {
+             TdxNavBarOfficeButtonPainter::Instance()->DrawButton(c, r, nullptr, clBtnFace, clBtnFace, 255, 255,
+                                                                  gradient, clNone, s);
+         }},
+        {"selection",
+         [&](TCanvas* c, TdxNavBarObjectStates s) {
+             TdxNavBarXPSelectionPainter::Instance()->DrawSelection(c, r, s, clBtnFace);
+         },
+         [&](TCanvas* c, TdxNavBarObjectStates s) {
+             TdxNavBarBaseSelectionPainter::Instance()->DrawSelection(c, r, s, clBtnFace);
+         }},
+        {"scroll buttons",
+         [&](TCanvas* c, TdxNavBarObjectStates s) {
+             const auto* p = TdxNavBarXPScrollButtonsPainter::Instance();
+             p->DrawTopButton(c, r, TdxNavBarFlatButtonPainter::Instance(), clBtnFace, clBtnFace, 255, 255, gradient,
+                              clNone, s);
+             p->DrawBottomButton(c, RectOffset(r, 0, 30), TdxNavBarFlatButtonPainter::Instance(), clBtnFace,
+                                 clBtnFace, 255, 255, gradient, clNone, s);
+         },
+         [&](TCanvas* c, TdxNavBarObjectStates s) {
+             const auto* p = TdxNavBarBaseScrollButtonsPainter::Instance();
+             p->DrawTopButton(c, r, TdxNavBarFlatButtonPainter::Instance(), clBtnFace, clBtnFace, 255, 255, gradient,
+                              clNone, s);
+             p->DrawBottomButton(c, RectOffset(r, 0, 30), TdxNavBarFlatButtonPainter::Instance(), clBtnFace,
+                                 clBtnFace, 255, 255, gradient, clNone, s);
+         }},
+    };
+    const TdxNavBarObjectStates states[] = {0, StateBit(sHotTracked), StateBit(sPressed) | StateBit(sHotTracked),
+                                            StateBit(sSelected), StateBit(sActive), StateBit(sDisabled)};
+    for (const TCase& c : cases)
+        for (TdxNavBarObjectStates state : states) {
+            TCanvasOnDib xp(50, 70), base(50, 70);
+            c.XP(&xp.canvas, state);
+            c.Base(&base.canvas, state);
+            EXPECT_TRUE(SameBytes(xp.dib, base.dib)) << c.Name << ", state " << state;
+        }
+}
+
+// ---------------------------------------------------------------------------
+// The element painters with themes on draw the table's parts
+// ---------------------------------------------------------------------------
+
+TEST_F(XPViewsTest, WithThemesOnThePaintersDrawTheirPartsInTheStatesOfTheirTable) {
+    TSystemFactsScope facts;
+    facts.SetThemesEnabled(true);
+    const TRect r{2, 3, 42, 27};
+    const auto mode = TdxBarStyleGradientMode::gmHorizontal;
+    const auto* flat = TdxNavBarFlatButtonPainter::Instance();
+    struct TCase {
+        const char* Name;
+        TdxNavBarObjectStates State;
+        int Type, Part, ThemeState;
+        std::function<void(TCanvas*, TdxNavBarObjectStates)> Draw;
+    };
+    const auto button = [&](TCanvas* c, TdxNavBarObjectStates s) {
+        TdxNavBarXPButtonPainter::Instance()->DrawButton(c, r, nullptr, clRed, clRed, 255, 255, mode, clNone, s);
+    };
+    const auto selection = [&](TCanvas* c, TdxNavBarObjectStates s) {
+        TdxNavBarXPSelectionPainter::Instance()->DrawSelection(c, r, s, clRed);
+    };
+    const auto top = [&](TCanvas* c, TdxNavBarObjectStates s) {
+        TdxNavBarXPScrollButtonsPainter::Instance()->DrawTopButton(c, r, flat, clRed, clRed, 255, 255, mode, clNone,
+                                                                   s);
+    };
+    const auto bottom = [&](TCanvas* c, TdxNavBarObjectStates s) {
+        TdxNavBarXPScrollButtonsPainter::Instance()->DrawBottomButton(c, r, flat, clRed, clRed, 255, 255, mode,
+                                                                      clNone, s);
+    };
+    const auto background = [&](TCanvas* c, TdxNavBarObjectStates) {
+        TdxNavBarXPBackgroundPainter::Instance()->DrawBackground(c, r, nullptr, true, clRed, clRed, clBlue, 255, 255,
+                                                                 mode);
+    };
+    const auto groupBackground = [&](TCanvas* c, TdxNavBarObjectStates) {
+        TdxNavBarXPGroupBackgroundPainter::Instance()->DrawBackground(c, r, nullptr, clRed, clBlue, 255, 255, mode);
+    };
+    const TdxNavBarObjectStates hot = StateBit(sHotTracked), pressed = StateBit(sPressed) | hot;
+    const TCase cases[] = {
+        {"background", 0, TypeTab, 10, 0, background},
+        {"group background", 0, TypeTab, 10, 0, groupBackground},
+        {"button normal", 0, TypeButton, 1, 1, button},
+        {"button hot", hot, TypeButton, 1, 2, button},
+        {"button pressed", pressed, TypeButton, 1, 3, button},
+        {"button active", StateBit(sActive), TypeButton, 1, 5, button},
+        {"button active and hot", StateBit(sActive) | hot, TypeButton, 1, 2, button},
+        {"selection normal", 0, TypeToolBar, 1, 1, selection},
+        {"selection hot", hot, TypeToolBar, 1, 2, selection},
+        {"selection pressed", pressed, TypeToolBar, 1, 3, selection},
+        {"selection selected", StateBit(sSelected), TypeToolBar, 1, 3, selection},
+        {"up normal", 0, TypeScrollBar, 1, 1, top},
+        {"up hot", hot, TypeScrollBar, 1, 2, top},
+        {"up pressed", pressed, TypeScrollBar, 1, 3, top},
+        {"up disabled (no disabled look)", StateBit(sDisabled), TypeScrollBar, 1, 1, top},
+        {"down normal", 0, TypeScrollBar, 1, 5, bottom},
+        {"down hot", hot, TypeScrollBar, 1, 6, bottom},
+        {"down pressed", pressed, TypeScrollBar, 1, 7, bottom},
+    };
+    for (const TCase& c : cases) {
+        TCanvasOnDib drawn(50, 30);
+        c.Draw(&drawn.canvas, c.State);
+        const std::unique_ptr<TDib> expected = ThemedPart(50, 30, r, c.Type, c.Part, c.ThemeState);
+        EXPECT_TRUE(SameBytes(drawn.dib, *expected)) << c.Name;
+    }
+}
+
+TEST_F(XPViewsTest, AShapeDrawnAfterAThemedScrollButtonDoesNotCoverIt) {
+    TSystemFactsScope facts;
+    facts.SetThemesEnabled(true);
+    const TRect r{2, 3, 22, 20};
+    TCanvasOnDib drawn(30, 30);
+    TdxNavBarXPScrollButtonsPainter::Instance()->DrawTopButton(&drawn.canvas, r, TdxNavBarFlatButtonPainter::Instance(),
+                                                               clRed, clRed, 255, 255,
+                                                               TdxBarStyleGradientMode::gmHorizontal, clNone, 0);
+    drawn.canvas.Brush()->SetColor(clLime);
+    drawn.canvas.FillRect(TRect{0, 0, 30, 30});
+    const std::unique_ptr<TDib> expected = ThemedPart(30, 30, r, TypeScrollBar, 1, 1);
+    EXPECT_TRUE(SameArea(drawn.dib, *expected, r));
+    EXPECT_TRUE(Is(drawn.At(25, 25), RGB(0, 255, 0))) << "the shape covers the rest";
+}
+
+// ---------------------------------------------------------------------------
+// View 7
+// ---------------------------------------------------------------------------
+
+TEST_F(XPViewsTest, ViewSevenDrawsThemedPartsWhereTheOfficeViewDrawsItsOwn) {
+    TSystemFactsScope facts;
+    facts.SetThemesEnabled(true);
+    TdxNavBar* bar = MakeNavBar(7, 160);
+    FillBar(bar, 12);  // more links than fit: the bottom scroll button shows
+    TdxNavBarViewInfo* v = bar->ViewInfo();
+    TdxNavBarGroupViewInfo* active = v->Groups(0);
+    TdxNavBarGroupViewInfo* other = v->Groups(1);
+    ASSERT_FALSE(RectIsEmpty(v->BottomScrollButtonRect)) << "the links scroll";
+    const std::unique_ptr<TDib> render = Render(bar);
+    const int w = bar->Width(), h = bar->Height();
+    struct TCase {
+        const char* Name;
+        TRect Area;
+        int Type, Part, State;
+    };
+    const TCase cases[] = {
+        {"the active group's caption", active->CaptionRect, TypeButton, 1, 5},
+        {"another group's caption", other->CaptionRect, TypeButton, 1, 1},
+        {"the bottom scroll button", v->BottomScrollButtonRect, TypeScrollBar, 1, 5},
+    };
+    for (const TCase& c : cases)
+        EXPECT_TRUE(SameArea(*render, *ThemedPart(w, h, c.Area, c.Type, c.Part, c.State), c.Area)) << c.Name;
+    bar->Free();
+
+    // The background alone: a bar without groups.
+    TdxNavBar* empty = MakeNavBar(7, 160);
+    const std::unique_ptr<TDib> background = Render(empty);
+    const TRect client = empty->ClientRect();
+    EXPECT_TRUE(SameArea(*background, *ThemedPart(w, 160, client, TypeTab, 10, 0), client));
+    empty->Free();
+}
+
+TEST_F(XPViewsTest, WithThemesOffViewsSevenRendersLikeTheOfficeView) {
+    TSystemFactsScope facts;
+    facts.SetThemesEnabled(false);
+    TdxNavBar* bar = MakeNavBar(7, 160);
+    TdxNavBarGroup* first = AddGroup(bar, L"First");
+    for (int i = 0; i < 12; ++i) AddLink(bar, first, L"Link " + std::to_wstring(i));
+    AddGroup(bar, L"Second");
+    bar->SetActiveGroup(first);
+    bar->SetHotTrackedLink(first->Link(1));
+    bar->RequestLayout(lcRebuild);
+    const std::unique_ptr<TDib> xp = Render(bar);
+    bar->SetView(2);
+    bar->RequestLayout(lcRebuild);
+    const std::unique_ptr<TDib> office = Render(bar);
+    EXPECT_TRUE(SameBytes(*xp, *office));
+    bar->Free();
+}
+
+// ---------------------------------------------------------------------------
+// View 6
+// ---------------------------------------------------------------------------
+
+TEST_F(XPViewsTest, ViewSixPaintsInTheSystemCaptionColours) {
+    TdxNavBar* empty = MakeNavBar(6, 100);
+    EXPECT_TRUE(Is(Render(empty)->At(100, 50), Rgb(clAppWorkSpace))) << "the background";
+    empty->Free();
+
+    TdxNavBar* bar = MakeNavBar(6);
+    TdxNavBarGroup* first = AddGroup(bar, L"First");
+    TdxNavBarItemLink* link = AddLink(bar, first, L"Link");
+    TdxNavBarItemLink* disabled = AddLink(bar, first, L"Off");
+    disabled->Item()->SetEnabled(false);
+    TdxNavBarGroup* second = AddGroup(bar, L"Second");
+    bar->SetActiveGroup(first);
+    bar->SetHotTrackedGroup(second);
+    bar->RequestLayout(lcRebuild);
+    TdxNavBarGroupViewInfo* a = Info(bar, first);
+    TdxNavBarGroupViewInfo* b = Info(bar, second);
+    const std::unique_ptr<TDib> render = Render(bar);
+
+    // The active group's items: a horizontal gradient.
+    const TRect& items = a->ItemsRect;
+    const int y = items.bottom - 3;
+    EXPECT_TRUE(Near(render->At(items.left, y), testsupport::RgbOf(Rgb(FadeColor40(clInactiveCaption))), 3));
+    EXPECT_TRUE(Near(render->At(items.right - 1, y), testsupport::RgbOf(Rgb(clInactiveCaption)), 3));
+    EXPECT_TRUE(Near(render->At(items.left, items.top + 2), render->At(items.left, y), 0)) << "horizontal";
+
+    // The caption buttons: FadeColor40(C) to FadeColor80(C) when hot, to C
+    // otherwise, in the flat frame of FadeColor40(C).
+    const TColor c = clActiveCaption;
+    EXPECT_EQ(a->CaptionBackColor(), c);
+    EXPECT_EQ(b->CaptionBackColor2(), c) << "the hot-tracked group's second colour";
+    EXPECT_EQ(a->CaptionBackColor2(), ScaleColor60(c));
+    struct TCase {
+        const char* Name;
+        TdxNavBarGroupViewInfo* Info;
+        TColor End;
+    };
+    const TCase cases[] = {{"hot", b, FadeColor80(c)}, {"not hot", a, c}};
+    const auto* flat = static_cast<const TdxNavBarFlatButtonPainter*>(TdxNavBarFlatButtonPainter::Instance());
+    for (const TCase& k : cases) {
+        const TRect& r = k.Info->CaptionRect;
+        const int cy = r.top + 3;
+        EXPECT_TRUE(Near(render->At(r.left + 2, cy), testsupport::RgbOf(Rgb(FadeColor40(c))), 4)) << k.Name;
+        EXPECT_TRUE(Near(render->At(r.right - 3, cy), testsupport::RgbOf(Rgb(k.End)), 4)) << k.Name;
+        const TdxNavBarButtonFrame frame = flat->GetFrame(FadeColor40(c), k.Info->GetState());
+        EXPECT_TRUE(Is(render->At(r.left, r.top + RectHeight(r) / 2), Rgb(frame.OuterLeftTop))) << k.Name;
+        EXPECT_TRUE(Is(render->At(r.right - 1, r.top + RectHeight(r) / 2), Rgb(frame.OuterRightBottom))) << k.Name;
+        EXPECT_EQ(k.Info->CaptionFontColor(), clCaptionText) << k.Name;
+        EXPECT_EQ(k.Info->CaptionHAlignment(), TdxBarStyleHAlignment::haCenter) << k.Name;
+    }
+    EXPECT_EQ(bar->ViewInfo()->GetLinkViewInfoByLink(link)->FontColor(), clBtnText);
+    EXPECT_EQ(bar->ViewInfo()->GetLinkViewInfoByLink(disabled)->FontColor(), clBtnShadow);
+    bar->Free();
+}
+
+TEST_F(XPViewsTest, ViewSixKeepsACustomBackgroundOnlyWhenItSetsBothColours) {
+    TdxNavBar* bar = MakeNavBar(6);
+    TdxNavBarGroup* group = AddGroup(bar, L"Group");
+    AddLink(bar, group);
+    TdxNavBarStyleItem* style = bar->OptionsStyle()->CustomStyleRepository()->Add();
+    style->Style()->SetBackColor(clRed);
+    group->SetStyleBackground(style);
+    bar->RequestLayout(lcRebuild);
+    TdxNavBarGroupViewInfo* info = Info(bar, group);
+    EXPECT_EQ(info->BgBackColor(), FadeColor40(clInactiveCaption)) << "BackColor2 left clNone";
+    EXPECT_EQ(info->BgBackColor2(), clInactiveCaption);
+    EXPECT_EQ(info->BgGradientMode(), TdxBarStyleGradientMode::gmHorizontal);
+    style->Style()->SetBackColor2(clBlue);
+    style->Style()->SetGradientMode(TdxBarStyleGradientMode::gmVertical);
+    EXPECT_EQ(info->BgBackColor(), clRed);
+    EXPECT_EQ(info->BgBackColor2(), clBlue);
+    EXPECT_EQ(info->BgGradientMode(), TdxBarStyleGradientMode::gmVertical);
+    bar->Free();
+}
+
+TEST_F(XPViewsTest, ViewSixDrawsThemedScrollButtonsAndSelectionAndTheFlatOnesWithoutThemes) {
+    for (bool themes : {true, false}) {
+        TSystemFactsScope facts;
+        facts.SetThemesEnabled(themes);
+        TdxNavBar* bar = MakeNavBar(6, 160);
+        TdxNavBarGroup* first = AddGroup(bar, L"");
+        for (int i = 0; i < 12; ++i) AddLink(bar, first, L"");
+        bar->SetActiveGroup(first);
+        bar->SetHotTrackedLink(first->Link(0));
+        bar->RequestLayout(lcRebuild);
+        TdxNavBarViewInfo* v = bar->ViewInfo();
+        const TRect scroll = v->BottomScrollButtonRect;
+        ASSERT_FALSE(RectIsEmpty(scroll));
+        const TRect selection = v->GetLinkViewInfoByLink(first->Link(0))->GetSelectionRect();
+        testsupport::TThemeRecorder recorder;
+        const std::unique_ptr<TDib> render = Render(bar);
+        const int w = bar->Width(), h = bar->Height();
+        if (themes) {
+            EXPECT_TRUE(SameArea(*render, *ThemedPart(w, h, scroll, TypeScrollBar, 1, 5), scroll));
+            // The toolbar button is translucent over the group's gradient:
+            // the call itself is checked.
+            bool drawn = false;
+            for (const testsupport::TThemeCall& call : recorder.Draws())
+                drawn = drawn || (call.Part == 1 && call.State == 2 && call.HasRect &&
+                                  testsupport::SameRect(call.Rect, selection));
+            EXPECT_TRUE(drawn) << "the hot link's themed selection";
+        } else {
+            EXPECT_TRUE(recorder.Draws().empty());
+            // The triangle in black on the caption colour, and the raised
+            // ring from the group's background colour.
+            TPoint points[3];
+            TdxNavBarBaseScrollButtonsPainter::GetArrowPoints(scroll, true, points);
+            EXPECT_TRUE(Is(render->At(points[0].x, points[0].y), RGB(0, 0, 0)));
+            TColor fill, outerLT, outerRB, innerLT, innerRB;
+            TdxNavBarBaseSelectionPainter::Instance()->GetColors(StateBit(sHotTracked),
+                                                                 Info(bar, first)->BgBackColor(), fill, outerLT,
+                                                                 outerRB, innerLT, innerRB);
+            EXPECT_TRUE(Is(render->At(selection.left, selection.top + 1), Rgb(outerLT)));
+            EXPECT_TRUE(Is(render->At(selection.right - 1, selection.top + 1), Rgb(outerRB)));
+        }
+        bar->Free();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// View 11
+// ---------------------------------------------------------------------------
+
+class XPExplorerBarTest : public XPViewsTest {
+protected:
+    TdxNavBar* MakeExplorerBar(int view) {
+        TdxNavBar* bar = MakeNavBar(view);
+        bar->SetShowSpecialGroup(true);
+        TdxNavBarGroup* first = AddGroup(bar, L"Special");
+        AddLink(bar, first, L"Link");
+        AddLink(bar, first, L"Off")->Item()->SetEnabled(false);
+        TdxNavBarGroup* second = AddGroup(bar, L"Collapsed");
+        AddLink(bar, second, L"Hidden");
+        second->SetExpanded(false);
+        bar->SetActiveGroup(first);
+        bar->SetHotTrackedGroup(second);
+        bar->RequestLayout(lcRebuild);
+        return bar;
+    }
+};
+
+TEST_F(XPExplorerBarTest, WithoutTheShellStyleViewElevenRendersLikeTheExplorerBar) {
+    for (bool themes : {true, false}) {
+        TSystemFactsScope facts;
+        facts.SetThemesEnabled(themes);
+        const int users = ShellStyleUserCount();
+        TdxNavBar* bar = MakeExplorerBar(11);
+        EXPECT_EQ(ShellStyleUserCount(), users + 1) << "the view info holds the shell style";
+        TdxNavBarGroupViewInfo* info = bar->ViewInfo()->Groups(0);
+        EXPECT_EQ(RectWidth(info->SignRect), 18) << themes;
+        EXPECT_EQ(RectHeight(info->SignRect), 18) << themes;
+        EXPECT_EQ(RectHeight(info->CaptionRect), MeasureFontLineHeight(info->CaptionFont()) + 12) << themes;
+        const std::unique_ptr<TDib> xp = Render(bar);
+        bar->SetView(8);
+        bar->RequestLayout(lcRebuild);
+        EXPECT_EQ(ShellStyleUserCount(), users) << "given back with the view info";
+        EXPECT_TRUE(SameBytes(*xp, *Render(bar))) << "themes " << themes;
+        bar->Free();
+    }
+}
+
+TEST_F(XPExplorerBarTest, WithTheShellStyleOnlyTheGroupBorderChangesWhileTheExplorerBarThemeIsMissing) {
+    const std::unique_ptr<TRuntimeLibrary> module = xptest::LoadShellStyleModule();
+    ASSERT_TRUE(module->Loaded());
+    TSystemFactsScope facts;
+    facts.SetThemesEnabled(true);
+    facts.SetShellStyleInstance(module->Module());
+    TdxNavBar* bar = MakeExplorerBar(11);
+    ASSERT_TRUE(ShellStyleAvailable());
+    const TColor border = xptest::Web(0x7B9EBD);
+    TdxNavBarGroupViewInfo* info = bar->ViewInfo()->Groups(0);
+    EXPECT_EQ(info->BorderColor(), border);
+    EXPECT_EQ(RectWidth(info->SignRect), 18);
+    const std::unique_ptr<TDib> xp = Render(bar);
+    const TRect items = info->ItemsRect;
+    EXPECT_TRUE(Is(xp->At(items.left, items.bottom - 2), border)) << "the group's border";
+    bar->SetView(8);
+    bar->RequestLayout(lcRebuild);
+    const std::unique_ptr<TDib> explorer = Render(bar);
+    // Every pixel that differs from the explorer bar is the border's.
+    int differing = 0;
+    for (int y = 0; y < bar->Height(); ++y)
+        for (int x = 0; x < bar->Width(); ++x) {
+            const TRgb p = xp->At(x, y), q = explorer->At(x, y);
+            if (p.r == q.r && p.g == q.g && p.b == q.b) continue;
+            ++differing;
+            ASSERT_TRUE(Is(p, border)) << "at (" << x << ", " << y << ")";
+        }
+    EXPECT_GT(differing, 0);
+    bar->Free();
+}
+
+TEST_F(XPExplorerBarTest, TheCaptionBitmapOfTheSpecialGroupFallsBackAndTheSignsFollowTheState) {
+    const std::unique_ptr<TRuntimeLibrary> module = xptest::LoadShellStyleModule();
+    ASSERT_TRUE(module->Loaded());
+    TSystemFactsScope facts;
+    facts.SetShellStyleInstance(module->Module());
+    AcquireShellStyle();
+    const TdxNavBarObjectStates special = StateBit(sSpecial), expanded = StateBit(sExpanded),
+                                hot = StateBit(sHotTracked);
+    EXPECT_EQ(TdxNavBarXPExplorerBarButtonPainter::GetCaptionBitmap(special), ShellStyleBitmap(ssbCaption));
+    EXPECT_EQ(TdxNavBarXPExplorerBarButtonPainter::GetCaptionBitmap(0), ShellStyleBitmap(ssbCaption));
+    struct TCase {
+        TdxNavBarObjectStates State;
+        TdxShellStyleBitmap Sign;
+    };
+    const TCase cases[] = {
+        {expanded, ssbExpandedSign},           {expanded | hot, ssbExpandedSignHot},
+        {0, ssbCollapsedSign},                 {hot, ssbCollapsedSignHot},
+        {special | expanded, ssbExpandedSign}, {special | hot, ssbCollapsedSignHot},
+    };
+    for (const TCase& c : cases) {
+        EXPECT_NE(ShellStyleBitmap(c.Sign), nullptr);
+        EXPECT_EQ(TdxNavBarXPExplorerBarSignPainter::GetSignBitmap(c.State), ShellStyleBitmap(c.Sign)) << c.State;
+    }
+    ReleaseShellStyle();
+}
+
+// ---------------------------------------------------------------------------
+// The alpha-blended sign
+// ---------------------------------------------------------------------------
+
+// A 2 x 2 32-bit bitmap whose every pixel has alpha a and colour bytes s.
+std::unique_ptr<TBitmap> SignOf(std::uint8_t a, std::uint8_t s) {
+    auto bitmap = std::make_unique<TBitmap>(2, 2, pf32bit);
+    const std::uint32_t pixel = static_cast<std::uint32_t>(a) << 24 | static_cast<std::uint32_t>(s) << 16 |
+                                static_cast<std::uint32_t>(s) << 8 | s;
+    EXPECT_TRUE(WriteBitmapPixels(bitmap.get(), TdxPixels(4, pixel), true));
+    return bitmap;
+}
+
+std::uint32_t QuadAt(const TDib& dib, int width, int x, int y) {
+    const std::string bytes = dib.Bytes();
+    std::uint32_t quad = 0;
+    std::memcpy(&quad, bytes.data() + (static_cast<std::size_t>(y) * width + x) * 4, 4);
+    return quad;
+}
+
+TEST_F(XPViewsTest, TheSignIsBlendedByItsAlphaAtItsPlaceAndNowhereElse) {
+    struct TCase {
+        std::uint8_t A, S, D, Result;
+    };
+    const TCase cases[] = {{255, 255, 0, 255}, {0, 77, 0, 1}, {0, 200, 0, 1}, {0, 77, 255, 255}, {128, 200, 100, 150}};
+    const int w = 8, h = 6, x0 = 3, y0 = 2;
+    for (const TCase& c : cases) {
+        TDib dib(w, h);
+        const std::uint32_t background = 0xFF000000u | c.D << 16 | c.D << 8 | c.D;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) SetPixelV(dib.DC(), x, y, RGB(c.D, c.D, c.D));
+        GdiFlush();
+        const std::uint32_t outside = QuadAt(dib, w, 0, 0);
+        ASSERT_EQ(outside & 0xFFFFFFu, background & 0xFFFFFFu);
+        const std::unique_ptr<TBitmap> sign = SignOf(c.A, c.S);
+        TdxNavBarXPExplorerBarSignPainter::AlphaBlendBitmap(x0, y0, sign.get(), dib.DC());
+        const std::string name = "(" + std::to_string(c.A) + ", " + std::to_string(c.S) + ", " +
+                                 std::to_string(c.D) + ")";
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const std::uint32_t quad = QuadAt(dib, w, x, y);
+                const bool inside = x >= x0 && x < x0 + 2 && y >= y0 && y < y0 + 2;
+                if (inside) {
+                    const std::uint32_t expected =
+                        static_cast<std::uint32_t>(c.A) << 24 | c.Result << 16 | c.Result << 8 | c.Result;
+                    EXPECT_EQ(quad, expected) << name << " at " << x << ", " << y;
+                } else {
+                    EXPECT_EQ(quad, outside) << name << " untouched at " << x << ", " << y;
+                }
+            }
+    }
+}
+
+TEST_F(XPViewsTest, BlendingASignLeavesNoHandleBehind) {
+    TDib dib(30, 30);
+    const std::unique_ptr<TBitmap> sign = SignOf(128, 200);
+    sign->Canvas();  // the bitmap's own DC, made once
+    EXPECT_EQ(testsupport::HandlesLeftBy(
+                  [&] { TdxNavBarXPExplorerBarSignPainter::AlphaBlendBitmap(4, 5, sign.get(), dib.DC()); }),
+              0);
+}
+
+}  // namespace
