@@ -520,15 +520,214 @@ const TdxNavBarCustomSelectionPainter* TdxNavBarUltraFlatExplorerBarPainter::Sel
 }
 
 // ---------------------------------------------------------------------------
+// The Adv explorer bar
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// The colour of a state: the normal colour faded to 40 % when disabled, the
+// hot colour when hot, pressed or selected, else the normal colour.
+TColor AdvStateColor(TColor normal, TColor hot, TdxNavBarObjectStates state) {
+    if (HasObjectState(state, sDisabled)) return FadeColor40(normal);
+    if (HasObjectState(state, sHotTracked) || HasObjectState(state, sPressed) || HasObjectState(state, sSelected))
+        return hot;
+    return normal;
+}
+
+// The style's pair stands unless it leaves either colour clNone.
+bool LeavesColorsToTheView(TColor color1, TColor color2) { return color1 == clNone || color2 == clNone; }
+
+}  // namespace
+
+bool TdxNavBarAdvExplorerBarViewInfo::UsesSetBackground() {
+    return LeavesColorsToTheView(TdxNavBarExplorerBarViewInfo::BgBackColor(),
+                                 TdxNavBarExplorerBarViewInfo::BgBackColor2());
+}
+
+TColor TdxNavBarAdvExplorerBarViewInfo::BgBackColor() {
+    return UsesSetBackground() ? AdvExplorerBarColors().BackgroundColor1 : TdxNavBarExplorerBarViewInfo::BgBackColor();
+}
+
+TColor TdxNavBarAdvExplorerBarViewInfo::BgBackColor2() {
+    return UsesSetBackground() ? AdvExplorerBarColors().BackgroundColor2
+                               : TdxNavBarExplorerBarViewInfo::BgBackColor2();
+}
+
+std::uint8_t TdxNavBarAdvExplorerBarViewInfo::BgAlphaBlend() {
+    return UsesSetBackground() ? 255 : TdxNavBarExplorerBarViewInfo::BgAlphaBlend();
+}
+
+std::uint8_t TdxNavBarAdvExplorerBarViewInfo::BgAlphaBlend2() {
+    return UsesSetBackground() ? 255 : TdxNavBarExplorerBarViewInfo::BgAlphaBlend2();
+}
+
+TdxBarStyleGradientMode TdxNavBarAdvExplorerBarViewInfo::BgGradientMode() {
+    return UsesSetBackground() ? TdxBarStyleGradientMode::gmVertical : TdxNavBarExplorerBarViewInfo::BgGradientMode();
+}
+
+void TdxNavBarAdvExplorerBarViewInfo::AssignDefaultBackgroundStyle() {
+    ResetWithBackColors(DefaultStyles()->Background(), clNone);
+}
+
+void TdxNavBarAdvExplorerBarViewInfo::AssignDefaultGroupBackgroundStyle() {
+    ResetWithBackColors(DefaultStyles()->GroupBackground(), clNone);
+}
+
+void TdxNavBarAdvExplorerBarViewInfo::AssignDefaultGroupHeaderStyle() {
+    TdxNavBarDefaultStyle* style = DefaultStyles()->GroupHeader();
+    ResetWithBackColors(style, clNone);
+    style->Font()->SetColor(clNone);
+    style->Font()->SetStyle(fsBold);
+}
+
+void TdxNavBarAdvExplorerBarViewInfo::AssignDefaultGroupHeaderActiveStyle() {
+    TdxNavBarDefaultStyle* style = DefaultStyles()->GroupHeaderActive();
+    style->Assign(DefaultStyles()->GroupHeader());
+    style->SetBackColor(clNone);
+    style->SetBackColor2(clNone);
+    style->Font()->SetColor(clNone);
+}
+
+void TdxNavBarAdvExplorerBarViewInfo::AssignDefaultItemStyle() {
+    TdxNavBarDefaultStyle* style = DefaultStyles()->Item();
+    style->ResetValues();
+    style->Font()->SetColor(clNone);
+    style->SetHAlignment(TdxBarStyleHAlignment::haCenter);
+}
+
+void TdxNavBarAdvExplorerBarViewInfo::AssignDefaultItemDisabledStyle() {
+    DefaultStyles()->ItemDisabled()->Assign(DefaultStyles()->Item());
+}
+
+void TdxNavBarAdvExplorerBarViewInfo::GetGroupCaptionSignSize(TSize& size) { size = TSize{22, 22}; }
+
+void TdxNavBarAdvExplorerBarViewInfo::CreateColors() { AcquireAdvExplorerBarColors(); }
+void TdxNavBarAdvExplorerBarViewInfo::RefreshColors() { RefreshAdvExplorerBarColors(); }
+void TdxNavBarAdvExplorerBarViewInfo::ReleaseColors() { ReleaseAdvExplorerBarColors(); }
+
+bool TdxNavBarAdvExplorerBarGroupViewInfo::UsesSetBackground() {
+    return LeavesColorsToTheView(TdxNavBarExplorerBarGroupViewInfo::BgBackColor(),
+                                 TdxNavBarExplorerBarGroupViewInfo::BgBackColor2());
+}
+
+bool TdxNavBarAdvExplorerBarGroupViewInfo::UsesSetCaptionColors() {
+    return LeavesColorsToTheView(TdxNavBarExplorerBarGroupViewInfo::CaptionBackColor(),
+                                 TdxNavBarExplorerBarGroupViewInfo::CaptionBackColor2());
+}
+
+bool TdxNavBarAdvExplorerBarGroupViewInfo::IsSpecial() { return HasObjectState(GetState(), sSpecial); }
+
+TColor TdxNavBarAdvExplorerBarGroupViewInfo::BgBackColor() {
+    return UsesSetBackground() ? AdvExplorerBarColors().GroupClientColor
+                               : TdxNavBarExplorerBarGroupViewInfo::BgBackColor();
+}
+
+TColor TdxNavBarAdvExplorerBarGroupViewInfo::BgBackColor2() {
+    return UsesSetBackground() ? AdvExplorerBarColors().GroupClientColor
+                               : TdxNavBarExplorerBarGroupViewInfo::BgBackColor2();
+}
+
+std::uint8_t TdxNavBarAdvExplorerBarGroupViewInfo::BgAlphaBlend() {
+    return UsesSetBackground() ? 255 : TdxNavBarExplorerBarGroupViewInfo::BgAlphaBlend();
+}
+
+std::uint8_t TdxNavBarAdvExplorerBarGroupViewInfo::BgAlphaBlend2() {
+    return UsesSetBackground() ? 255 : TdxNavBarExplorerBarGroupViewInfo::BgAlphaBlend2();
+}
+
+TdxBarStyleGradientMode TdxNavBarAdvExplorerBarGroupViewInfo::BgGradientMode() {
+    return UsesSetBackground() ? TdxBarStyleGradientMode::gmHorizontal
+                               : TdxNavBarExplorerBarGroupViewInfo::BgGradientMode();
+}
+
+TColor TdxNavBarAdvExplorerBarGroupViewInfo::CaptionBackColor() {
+    if (!UsesSetCaptionColors()) return TdxNavBarExplorerBarGroupViewInfo::CaptionBackColor();
+    const TdxNavBarAdvColors& colors = AdvExplorerBarColors();
+    return IsSpecial() ? colors.SpecialGroupCaptionColor1 : colors.GroupCaptionColor1;
+}
+
+TColor TdxNavBarAdvExplorerBarGroupViewInfo::CaptionBackColor2() {
+    if (!UsesSetCaptionColors()) return TdxNavBarExplorerBarGroupViewInfo::CaptionBackColor2();
+    const TdxNavBarAdvColors& colors = AdvExplorerBarColors();
+    return IsSpecial() ? colors.SpecialGroupCaptionColor2 : colors.GroupCaptionColor2;
+}
+
+std::uint8_t TdxNavBarAdvExplorerBarGroupViewInfo::CaptionAlphaBlend() {
+    return UsesSetCaptionColors() ? 255 : TdxNavBarExplorerBarGroupViewInfo::CaptionAlphaBlend();
+}
+
+std::uint8_t TdxNavBarAdvExplorerBarGroupViewInfo::CaptionAlphaBlend2() {
+    return UsesSetCaptionColors() ? 255 : TdxNavBarExplorerBarGroupViewInfo::CaptionAlphaBlend2();
+}
+
+TdxBarStyleGradientMode TdxNavBarAdvExplorerBarGroupViewInfo::CaptionGradientMode() {
+    return UsesSetCaptionColors() ? TdxBarStyleGradientMode::gmHorizontal
+                                  : TdxNavBarExplorerBarGroupViewInfo::CaptionGradientMode();
+}
+
+TColor TdxNavBarAdvExplorerBarGroupViewInfo::BorderColor() {
+    if (!UsesSetCaptionColors()) return TdxNavBarExplorerBarGroupViewInfo::BorderColor();
+    constexpr TColor white = static_cast<TColor>(0xFFFFFF);
+    return ColorToRGB(BgBackColor()) == white ? FadeColor40(clHighlight) : white;
+}
+
+TColor TdxNavBarAdvExplorerBarGroupViewInfo::CaptionFontColor() {
+    const TColor own = TdxNavBarExplorerBarGroupViewInfo::CaptionFontColor();
+    if (own != clNone) return own;
+    const TdxNavBarAdvColors& colors = AdvExplorerBarColors();
+    return IsSpecial() ? AdvStateColor(colors.SpecialGroupCaptionTextColor, colors.SpecialGroupCaptionHotTextColor,
+                                       GetState())
+                       : AdvStateColor(colors.GroupCaptionTextColor, colors.GroupCaptionHotTextColor, GetState());
+}
+
+TColor TdxNavBarAdvExplorerBarGroupViewInfo::CaptionSignColor() {
+    const TdxNavBarAdvColors& colors = AdvExplorerBarColors();
+    if (IsSpecial()) {
+        if (!UsesSetCaptionColors()) return TdxNavBarExplorerBarGroupViewInfo::CaptionBackColor2();
+        return AdvStateColor(colors.SpecialGroupSignColor, colors.SpecialGroupSignHotColor, GetState());
+    }
+    const TColor own = TdxNavBarExplorerBarGroupViewInfo::CaptionFontColor();
+    if (own != clNone) return own;
+    return AdvStateColor(colors.GroupSignColor, colors.GroupSignHotColor, GetState());
+}
+
+TColor TdxNavBarAdvExplorerBarLinkViewInfo::FontColor() {
+    const TColor own = TdxNavBarExplorerBarLinkViewInfo::FontColor();
+    if (own != clNone) return own;
+    const TdxNavBarAdvColors& colors = AdvExplorerBarColors();
+    return AdvStateColor(colors.LinkTextColor, colors.LinkHotTextColor, GetState());
+}
+
+TClass TdxNavBarAdvExplorerBarPainter::GetViewInfoClass() { return TdxNavBarAdvExplorerBarViewInfo::StaticClass(); }
+
+TClass TdxNavBarAdvExplorerBarPainter::GetGroupViewInfoClass() {
+    return TdxNavBarAdvExplorerBarGroupViewInfo::StaticClass();
+}
+
+TClass TdxNavBarAdvExplorerBarPainter::GetLinkViewInfoClass() {
+    return TdxNavBarAdvExplorerBarLinkViewInfo::StaticClass();
+}
+
+const TdxNavBarCustomButtonPainter* TdxNavBarAdvExplorerBarPainter::ButtonPainterClass() {
+    return TdxNavBarAdvExplorerButtonPainter::Instance();
+}
+
+const TdxNavBarCustomSignPainter* TdxNavBarAdvExplorerBarPainter::SignPainterClass() {
+    return TdxNavBarAdvExplorerBarSignPainter::Instance();
+}
+
+// ---------------------------------------------------------------------------
 // The unit
 // ---------------------------------------------------------------------------
 
 void StartNavBarExplorerViewsUnit() {
     RegisterView(8, L"ExplorerBarView", TdxNavBarExplorerBarPainter::StaticClass());
     RegisterView(9, L"UltraFlatExplorerBarView", TdxNavBarUltraFlatExplorerBarPainter::StaticClass());
+    RegisterView(10, L"AdvExplorerBarView", TdxNavBarAdvExplorerBarPainter::StaticClass());
 }
 
 void FinishNavBarExplorerViewsUnit() {
     UnregisterView(8);
     UnregisterView(9);
+    UnregisterView(10);
 }
