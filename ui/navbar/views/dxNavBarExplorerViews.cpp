@@ -534,36 +534,11 @@ TColor AdvStateColor(TColor normal, TColor hot, TdxNavBarObjectStates state) {
     return normal;
 }
 
-// The style's pair stands unless it leaves either colour clNone.
-bool LeavesColorsToTheView(TColor color1, TColor color2) { return color1 == clNone || color2 == clNone; }
-
 }  // namespace
 
-bool TdxNavBarAdvExplorerBarViewInfo::UsesSetBackground() {
-    return LeavesColorsToTheView(TdxNavBarExplorerBarViewInfo::BgBackColor(),
-                                 TdxNavBarExplorerBarViewInfo::BgBackColor2());
-}
-
-TColor TdxNavBarAdvExplorerBarViewInfo::BgBackColor() {
-    return UsesSetBackground() ? AdvExplorerBarColors().BackgroundColor1 : TdxNavBarExplorerBarViewInfo::BgBackColor();
-}
-
-TColor TdxNavBarAdvExplorerBarViewInfo::BgBackColor2() {
-    return UsesSetBackground() ? AdvExplorerBarColors().BackgroundColor2
-                               : TdxNavBarExplorerBarViewInfo::BgBackColor2();
-}
-
-std::uint8_t TdxNavBarAdvExplorerBarViewInfo::BgAlphaBlend() {
-    return UsesSetBackground() ? 255 : TdxNavBarExplorerBarViewInfo::BgAlphaBlend();
-}
-
-std::uint8_t TdxNavBarAdvExplorerBarViewInfo::BgAlphaBlend2() {
-    return UsesSetBackground() ? 255 : TdxNavBarExplorerBarViewInfo::BgAlphaBlend2();
-}
-
-TdxBarStyleGradientMode TdxNavBarAdvExplorerBarViewInfo::BgGradientMode() {
-    return UsesSetBackground() ? TdxBarStyleGradientMode::gmVertical : TdxNavBarExplorerBarViewInfo::BgGradientMode();
-}
+AE_NAVBAR_VIEW_FILL(TdxNavBarAdvExplorerBarViewInfo, TdxNavBarExplorerBarViewInfo, Bg,
+                    AdvExplorerBarColors().BackgroundColor1, AdvExplorerBarColors().BackgroundColor2,
+                    TdxBarStyleGradientMode::gmVertical)
 
 void TdxNavBarAdvExplorerBarViewInfo::AssignDefaultBackgroundStyle() {
     ResetWithBackColors(DefaultStyles()->Background(), clNone);
@@ -605,68 +580,21 @@ void TdxNavBarAdvExplorerBarViewInfo::CreateColors() { AcquireAdvExplorerBarColo
 void TdxNavBarAdvExplorerBarViewInfo::RefreshColors() { RefreshAdvExplorerBarColors(); }
 void TdxNavBarAdvExplorerBarViewInfo::ReleaseColors() { ReleaseAdvExplorerBarColors(); }
 
-bool TdxNavBarAdvExplorerBarGroupViewInfo::UsesSetBackground() {
-    return LeavesColorsToTheView(TdxNavBarExplorerBarGroupViewInfo::BgBackColor(),
-                                 TdxNavBarExplorerBarGroupViewInfo::BgBackColor2());
-}
-
-bool TdxNavBarAdvExplorerBarGroupViewInfo::UsesSetCaptionColors() {
-    return LeavesColorsToTheView(TdxNavBarExplorerBarGroupViewInfo::CaptionBackColor(),
-                                 TdxNavBarExplorerBarGroupViewInfo::CaptionBackColor2());
-}
-
 bool TdxNavBarAdvExplorerBarGroupViewInfo::IsSpecial() { return HasObjectState(GetState(), sSpecial); }
 
-TColor TdxNavBarAdvExplorerBarGroupViewInfo::BgBackColor() {
-    return UsesSetBackground() ? AdvExplorerBarColors().GroupClientColor
-                               : TdxNavBarExplorerBarGroupViewInfo::BgBackColor();
-}
+AE_NAVBAR_VIEW_FILL(TdxNavBarAdvExplorerBarGroupViewInfo, TdxNavBarExplorerBarGroupViewInfo, Bg,
+                    AdvExplorerBarColors().GroupClientColor, AdvExplorerBarColors().GroupClientColor,
+                    TdxBarStyleGradientMode::gmHorizontal)
 
-TColor TdxNavBarAdvExplorerBarGroupViewInfo::BgBackColor2() {
-    return UsesSetBackground() ? AdvExplorerBarColors().GroupClientColor
-                               : TdxNavBarExplorerBarGroupViewInfo::BgBackColor2();
-}
-
-std::uint8_t TdxNavBarAdvExplorerBarGroupViewInfo::BgAlphaBlend() {
-    return UsesSetBackground() ? 255 : TdxNavBarExplorerBarGroupViewInfo::BgAlphaBlend();
-}
-
-std::uint8_t TdxNavBarAdvExplorerBarGroupViewInfo::BgAlphaBlend2() {
-    return UsesSetBackground() ? 255 : TdxNavBarExplorerBarGroupViewInfo::BgAlphaBlend2();
-}
-
-TdxBarStyleGradientMode TdxNavBarAdvExplorerBarGroupViewInfo::BgGradientMode() {
-    return UsesSetBackground() ? TdxBarStyleGradientMode::gmHorizontal
-                               : TdxNavBarExplorerBarGroupViewInfo::BgGradientMode();
-}
-
-TColor TdxNavBarAdvExplorerBarGroupViewInfo::CaptionBackColor() {
-    if (!UsesSetCaptionColors()) return TdxNavBarExplorerBarGroupViewInfo::CaptionBackColor();
-    const TdxNavBarAdvColors& colors = AdvExplorerBarColors();
-    return IsSpecial() ? colors.SpecialGroupCaptionColor1 : colors.GroupCaptionColor1;
-}
-
-TColor TdxNavBarAdvExplorerBarGroupViewInfo::CaptionBackColor2() {
-    if (!UsesSetCaptionColors()) return TdxNavBarExplorerBarGroupViewInfo::CaptionBackColor2();
-    const TdxNavBarAdvColors& colors = AdvExplorerBarColors();
-    return IsSpecial() ? colors.SpecialGroupCaptionColor2 : colors.GroupCaptionColor2;
-}
-
-std::uint8_t TdxNavBarAdvExplorerBarGroupViewInfo::CaptionAlphaBlend() {
-    return UsesSetCaptionColors() ? 255 : TdxNavBarExplorerBarGroupViewInfo::CaptionAlphaBlend();
-}
-
-std::uint8_t TdxNavBarAdvExplorerBarGroupViewInfo::CaptionAlphaBlend2() {
-    return UsesSetCaptionColors() ? 255 : TdxNavBarExplorerBarGroupViewInfo::CaptionAlphaBlend2();
-}
-
-TdxBarStyleGradientMode TdxNavBarAdvExplorerBarGroupViewInfo::CaptionGradientMode() {
-    return UsesSetCaptionColors() ? TdxBarStyleGradientMode::gmHorizontal
-                                  : TdxNavBarExplorerBarGroupViewInfo::CaptionGradientMode();
-}
+AE_NAVBAR_VIEW_FILL(TdxNavBarAdvExplorerBarGroupViewInfo, TdxNavBarExplorerBarGroupViewInfo, Caption,
+                    IsSpecial() ? AdvExplorerBarColors().SpecialGroupCaptionColor1
+                                : AdvExplorerBarColors().GroupCaptionColor1,
+                    IsSpecial() ? AdvExplorerBarColors().SpecialGroupCaptionColor2
+                                : AdvExplorerBarColors().GroupCaptionColor2,
+                    TdxBarStyleGradientMode::gmHorizontal)
 
 TColor TdxNavBarAdvExplorerBarGroupViewInfo::BorderColor() {
-    if (!UsesSetCaptionColors()) return TdxNavBarExplorerBarGroupViewInfo::BorderColor();
+    if (!CaptionLeftToView()) return TdxNavBarExplorerBarGroupViewInfo::BorderColor();
     constexpr TColor white = static_cast<TColor>(0xFFFFFF);
     return ColorToRGB(BgBackColor()) == white ? FadeColor40(clHighlight) : white;
 }
@@ -683,7 +611,7 @@ TColor TdxNavBarAdvExplorerBarGroupViewInfo::CaptionFontColor() {
 TColor TdxNavBarAdvExplorerBarGroupViewInfo::CaptionSignColor() {
     const TdxNavBarAdvColors& colors = AdvExplorerBarColors();
     if (IsSpecial()) {
-        if (!UsesSetCaptionColors()) return TdxNavBarExplorerBarGroupViewInfo::CaptionBackColor2();
+        if (!CaptionLeftToView()) return TdxNavBarExplorerBarGroupViewInfo::CaptionBackColor2();
         return AdvStateColor(colors.SpecialGroupSignColor, colors.SpecialGroupSignHotColor, GetState());
     }
     const TColor own = TdxNavBarExplorerBarGroupViewInfo::CaptionFontColor();

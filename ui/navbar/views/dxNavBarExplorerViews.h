@@ -15,6 +15,31 @@
 #include "ui/navbar/model/dxNavBarController.h"
 #include "ui/navbar/views/dxNavBarElementPainters.h"
 
+// Whether a style leaves a fill to the view: either back colour is clNone.
+inline bool LeavesFillToView(TColor color1, TColor color2) { return color1 == clNone || color2 == clNone; }
+
+// Defines the five values of a fill (Prefix: Bg, Caption, ...) of a view-info
+// class: where Base's style values leave the fill to the view, color1 to
+// color2 (expressions evaluated in the member), opaque, in the direction of
+// mode; otherwise Base's values.
+#define AE_NAVBAR_VIEW_FILL(Class, Base, Prefix, color1, color2, mode)                                     \
+    TColor Class::Prefix##BackColor() {                                                                    \
+        return Class::Prefix##LeftToView() ? (color1) : Base::Prefix##BackColor();                         \
+    }                                                                                                      \
+    TColor Class::Prefix##BackColor2() {                                                                   \
+        return Class::Prefix##LeftToView() ? (color2) : Base::Prefix##BackColor2();                        \
+    }                                                                                                      \
+    std::uint8_t Class::Prefix##AlphaBlend() {                                                             \
+        return Class::Prefix##LeftToView() ? 255 : Base::Prefix##AlphaBlend();                             \
+    }                                                                                                      \
+    std::uint8_t Class::Prefix##AlphaBlend2() {                                                            \
+        return Class::Prefix##LeftToView() ? 255 : Base::Prefix##AlphaBlend2();                            \
+    }                                                                                                      \
+    TdxBarStyleGradientMode Class::Prefix##GradientMode() {                                                \
+        return Class::Prefix##LeftToView() ? (mode) : Base::Prefix##GradientMode();                        \
+    }                                                                                                      \
+    bool Class::Prefix##LeftToView() { return LeavesFillToView(Base::Prefix##BackColor(), Base::Prefix##BackColor2()); }
+
 // The hit part kind of a group-control splitter (the part's index is the
 // group view info's index in the layout).
 inline constexpr int dxNavBarPartGroupSplitter = 3;
@@ -294,7 +319,7 @@ public:
     void ReleaseColors() override;
 
 private:
-    bool UsesSetBackground();
+    bool BgLeftToView();
 };
 
 // Colours of a state below: the normal colour faded to 40 % when disabled,
@@ -332,8 +357,8 @@ public:
     TColor CaptionSignColor() override;
 
 private:
-    bool UsesSetCaptionColors();
-    bool UsesSetBackground();
+    bool BgLeftToView();
+    bool CaptionLeftToView();
     bool IsSpecial();
 };
 
