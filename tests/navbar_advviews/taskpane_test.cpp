@@ -1,7 +1,8 @@
 // The Office11 task pane (view 12) on a shown form: its layout, its colours
 // where the styles leave them open (Wine's light theme has no colour scheme,
 // so the set's fallback column applies), its default styles and pixels of
-// 32-bit renders; and the views the explorer-style units register.
+// 32-bit renders; and the views the explorer-bar, Office11 and tool-box
+// units register.
 #include "tests/navbar_input/inputtest.h"
 
 #include "ui/navbar/core/dxNavBarViewsFactory.h"
@@ -9,6 +10,7 @@
 #include "ui/navbar/views/dxNavBarExplorerViews.h"
 #include "ui/navbar/views/dxNavBarGraphics.h"
 #include "ui/navbar/views/dxNavBarOffice11Views.h"
+#include "ui/navbar/views/dxNavBarVSToolBoxViews.h"
 
 #include "ui/foundation/graphics/dxOffice11.h"
 
@@ -82,7 +84,7 @@ std::vector<int> Without(const std::vector<int>& all, const std::vector<int>& re
     return rest;
 }
 
-TEST(ExplorerStyleUnits, TheFactoryListsTheViewsInIDOrderAndEachShutdownRemovesItsOwn) {
+TEST(ViewUnits, TheFactoryListsTheViewsInIDOrderAndEachShutdownRemovesItsOwn) {
     ASSERT_TRUE(viewstest::unitsStarted);
     const std::vector<int> all = RegisteredIDs();
     EXPECT_TRUE(std::is_sorted(all.begin(), all.end()));
@@ -95,6 +97,7 @@ TEST(ExplorerStyleUnits, TheFactoryListsTheViewsInIDOrderAndEachShutdownRemovesI
     const TUnit units[] = {
         {"explorer bar", StartNavBarExplorerViewsUnit, FinishNavBarExplorerViewsUnit, {8, 9, 10}},
         {"Office11", StartNavBarOffice11ViewsUnit, FinishNavBarOffice11ViewsUnit, {12, 13, 16}},
+        {"tool box", StartNavBarVSToolBoxViewsUnit, FinishNavBarVSToolBoxViewsUnit, {5}},
     };
     for (const TUnit& u : units) {
         for (int id : u.IDs) EXPECT_TRUE(std::count(all.begin(), all.end(), id) == 1) << u.Name << " " << id;

@@ -9,6 +9,7 @@
 #include "ui/navbar/views/dxNavBarExplorerViews.h"
 #include "ui/navbar/views/dxNavBarOffice11Views.h"
 #include "ui/navbar/views/dxNavBarOfficeViews.h"
+#include "ui/navbar/views/dxNavBarVSToolBoxViews.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ TStartupList& NavBarUnits() {
         {"dxNavBar", StartNavBarUnit, FinishNavBarUnit},
         {"dxNavBarBaseViews", StartNavBarBaseViewsUnit, FinishNavBarBaseViewsUnit},
         {"dxNavBarOfficeViews", StartNavBarOfficeViewsUnit, FinishNavBarOfficeViewsUnit},
+        {"dxNavBarVSToolBoxViews", StartNavBarVSToolBoxViewsUnit, FinishNavBarVSToolBoxViewsUnit},
         {"dxNavBarExplorerViews", StartNavBarExplorerViewsUnit, FinishNavBarExplorerViewsUnit},
         {"dxNavBarOffice11Views", StartNavBarOffice11ViewsUnit, FinishNavBarOffice11ViewsUnit},
     });
