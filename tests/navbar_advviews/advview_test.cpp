@@ -15,7 +15,6 @@
 #include "tests/navbar_views/viewstest.h"
 #include "tests/support/dibprobe.h"
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,20 +23,15 @@ namespace {
 using testsupport::Is;
 using testsupport::Near;
 using testsupport::RgbOf;
-using testsupport::TDib;
 
 using advtest::ExpectColors;
+using advtest::Render;
 COLORREF ScreenRgb(TColor color) { return viewstest::Rgb(color); }
 
 class AdvViewTest : public inputtest::NavBarInputTest {
 protected:
     static TdxNavBarAdvExplorerBarGroupViewInfo* Info(TdxNavBar* bar, TdxNavBarGroup* group) {
         return static_cast<TdxNavBarAdvExplorerBarGroupViewInfo*>(bar->ViewInfo()->GetGroupViewInfoByGroup(group));
-    }
-    static std::unique_ptr<TDib> Render(TdxNavBar* bar) {
-        auto dib = std::make_unique<TDib>(bar->Width(), bar->Height());
-        bar->PaintTo(dib->DC(), 0, 0);
-        return dib;
     }
     // A custom style with both back colours, alphas and a gradient of its
     // own.
@@ -82,7 +76,8 @@ TEST_F(AdvViewTest, StartUpRegistersViewTenWithItsClasses) {
 TEST_F(AdvViewTest, DefaultStylesLeaveTheColoursToTheSet) {
     TdxNavBar* bar = MakeNavBar(10);
     TdxNavBarDefaultStyles* s = bar->GetDefaultStyles();
-    for (TdxNavBarDefaultStyle* style : {s->Background(), s->GroupBackground(), s->GroupHeader(), s->GroupHeaderActive()}) {
+    for (TdxNavBarDefaultStyle* style :
+         {s->Background(), s->GroupBackground(), s->GroupHeader(), s->GroupHeaderActive()}) {
         EXPECT_EQ(style->BackColor(), clNone);
         EXPECT_EQ(style->BackColor2(), clNone);
     }
@@ -139,21 +134,9 @@ TEST_F(AdvViewTest, OpenStyleColoursComeFromTheSet) {
                   {"link", l->FontColor(), set.LinkTextColor},
                   {"link separator", l->SeparatorColor(), static_cast<TColor>(0xFFFFFF)}},
                  "plain");
-    struct TLook {
-        const char* Name;
-        std::uint8_t Alpha1, Alpha2;
-        TdxBarStyleGradientMode Mode, Expected;
-    };
-    for (const TLook& t : {TLook{"background", v->BgAlphaBlend(), v->BgAlphaBlend2(), v->BgGradientMode(),
-                                 TdxBarStyleGradientMode::gmVertical},
-                           TLook{"group background", o->BgAlphaBlend(), o->BgAlphaBlend2(), o->BgGradientMode(),
-                                 TdxBarStyleGradientMode::gmHorizontal},
-                           TLook{"caption", o->CaptionAlphaBlend(), o->CaptionAlphaBlend2(), o->CaptionGradientMode(),
-                                 TdxBarStyleGradientMode::gmHorizontal}}) {
-        EXPECT_EQ(t.Alpha1, 255) << t.Name;
-        EXPECT_EQ(t.Alpha2, 255) << t.Name;
-        EXPECT_EQ(t.Mode, t.Expected) << t.Name;
-    }
+    advtest::ExpectOwnFills(v, o,
+                            {TdxBarStyleGradientMode::gmVertical, TdxBarStyleGradientMode::gmHorizontal,
+                             TdxBarStyleGradientMode::gmHorizontal});
 
     // Hot captions and links take the hot colours; a disabled link fades.
     bar->SetHotTrackedGroup(other);
@@ -208,7 +191,8 @@ TEST_F(AdvViewTest, AGroupsOwnColoursStand) {
                   {"sign: the caption text", o->CaptionSignColor(), clFuchsia},
                   {"link", l->FontColor(), clOlive}},
                  "own colours");
-    for (TdxNavBarGroupViewInfo* g : {static_cast<TdxNavBarGroupViewInfo*>(s), static_cast<TdxNavBarGroupViewInfo*>(o)}) {
+    for (TdxNavBarGroupViewInfo* g :
+         {static_cast<TdxNavBarGroupViewInfo*>(s), static_cast<TdxNavBarGroupViewInfo*>(o)}) {
         EXPECT_EQ(g->CaptionAlphaBlend(), 200);
         EXPECT_EQ(g->CaptionAlphaBlend2(), 100);
         EXPECT_EQ(g->CaptionGradientMode(), TdxBarStyleGradientMode::gmForwardDiagonal);

@@ -22,7 +22,6 @@
 
 #include <algorithm>
 #include <iterator>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,10 +29,10 @@
 namespace {
 
 using advtest::ExpectColors;
+using advtest::Render;
 using testsupport::Is;
 using testsupport::Near;
 using testsupport::RgbOf;
-using testsupport::TDib;
 
 COLORREF PaneRgb(TColor color) { return viewstest::Rgb(color); }
 
@@ -41,11 +40,6 @@ class TaskPaneTest : public inputtest::NavBarInputTest {
 protected:
     static TdxNavBarOffice11GroupViewInfo* Info(TdxNavBar* bar, TdxNavBarGroup* group) {
         return static_cast<TdxNavBarOffice11GroupViewInfo*>(bar->ViewInfo()->GetGroupViewInfoByGroup(group));
-    }
-    static std::unique_ptr<TDib> Render(TdxNavBar* bar) {
-        auto dib = std::make_unique<TDib>(bar->Width(), bar->Height());
-        bar->PaintTo(dib->DC(), 0, 0);
-        return dib;
     }
 };
 
@@ -148,7 +142,8 @@ TEST_F(TaskPaneTest, ClassesAndLayout) {
 TEST_F(TaskPaneTest, DefaultStyles) {
     TdxNavBar* bar = MakeNavBar(12);
     TdxNavBarDefaultStyles* s = bar->GetDefaultStyles();
-    for (TdxNavBarDefaultStyle* style : {s->Background(), s->GroupBackground(), s->GroupHeader(), s->GroupHeaderActive()}) {
+    for (TdxNavBarDefaultStyle* style :
+         {s->Background(), s->GroupBackground(), s->GroupHeader(), s->GroupHeaderActive()}) {
         EXPECT_EQ(style->BackColor(), clNone);
         EXPECT_EQ(style->BackColor2(), clNone);
     }
@@ -200,21 +195,9 @@ TEST_F(TaskPaneTest, OpenStyleColoursComeFromTheSetAndOwnColoursStand) {
                   {"own border: the inherited one", o->BorderColor(), clMaroon},
                   {"own caption text", o->CaptionFontColor(), clFuchsia}},
                  "task pane");
-    struct TLook {
-        const char* Name;
-        std::uint8_t Alpha1, Alpha2;
-        TdxBarStyleGradientMode Mode, Expected;
-    };
-    for (const TLook& t : {TLook{"background", v->BgAlphaBlend(), v->BgAlphaBlend2(), v->BgGradientMode(),
-                                 TdxBarStyleGradientMode::gmVertical},
-                           TLook{"group background", p->BgAlphaBlend(), p->BgAlphaBlend2(), p->BgGradientMode(),
-                                 TdxBarStyleGradientMode::gmVertical},
-                           TLook{"caption", p->CaptionAlphaBlend(), p->CaptionAlphaBlend2(), p->CaptionGradientMode(),
-                                 TdxBarStyleGradientMode::gmHorizontal}}) {
-        EXPECT_EQ(t.Alpha1, 255) << t.Name;
-        EXPECT_EQ(t.Alpha2, 255) << t.Name;
-        EXPECT_EQ(t.Mode, t.Expected) << t.Name;
-    }
+    advtest::ExpectOwnFills(v, p,
+                            {TdxBarStyleGradientMode::gmVertical, TdxBarStyleGradientMode::gmVertical,
+                             TdxBarStyleGradientMode::gmHorizontal});
     EXPECT_EQ(o->CaptionGradientMode(), TdxBarStyleGradientMode::gmForwardDiagonal);
     bar->Free();
 }

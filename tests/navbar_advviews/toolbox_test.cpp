@@ -182,21 +182,8 @@ TEST(ToolBoxPainters, TheLinkSelectionRingsComeFromTheGroupBackground) {
 // The application's hint pauses shortened for the test and put back after.
 class ToolBoxHintTest : public ToolBoxTest {
 protected:
-    void SetUp() override {
-        ToolBoxTest::SetUp();
-        pauses[0] = Application->HintPause();
-        pauses[1] = Application->HintShortPause();
-        pauses[2] = Application->HintHidePause();
-        Application->SetHintPause(20);
-        Application->SetHintShortPause(20);
-        Application->SetHintHidePause(60000);
-    }
-    void TearDown() override {
-        ToolBoxTest::TearDown();
-        Application->SetHintPause(pauses[0]);
-        Application->SetHintShortPause(pauses[1]);
-        Application->SetHintHidePause(pauses[2]);
-    }
+    const inputtest::TShortHintPauses hintPauses;
+
     // A narrow bar whose first link has a caption longer than the bar is
     // wide and no hint.
     TdxNavBarItemLink* MakeBarWithLongLink() {
@@ -224,7 +211,6 @@ protected:
     }
 
     TdxNavBar* bar = nullptr;
-    int pauses[3] = {};
 };
 
 TEST_F(ToolBoxHintTest, ALinkWithoutAHintShowsItsCaptionOverTheLinkWidenedToTheWholeCaption) {
