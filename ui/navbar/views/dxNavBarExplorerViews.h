@@ -18,6 +18,17 @@
 // Whether a style leaves a fill to the view: either back colour is clNone.
 inline bool LeavesFillToView(TColor color1, TColor color2) { return color1 == clNone || color2 == clNone; }
 
+// Declares, in a view-info class, the five values of a fill (Prefix: Bg,
+// Caption, ...) as overrides, and whether the style leaves the fill to the
+// view; AE_NAVBAR_VIEW_FILL defines them.
+#define AE_NAVBAR_VIEW_FILL_OVERRIDES(Prefix)                   \
+    TColor Prefix##BackColor() override;                        \
+    TColor Prefix##BackColor2() override;                       \
+    std::uint8_t Prefix##AlphaBlend() override;                 \
+    std::uint8_t Prefix##AlphaBlend2() override;                \
+    TdxBarStyleGradientMode Prefix##GradientMode() override;    \
+    bool Prefix##LeftToView();
+
 // Defines the five values of a fill (Prefix: Bg, Caption, ...) of a view-info
 // class: where Base's style values leave the fill to the view, color1 to
 // color2 (expressions evaluated in the member), opaque, in the direction of
@@ -294,11 +305,7 @@ public:
 
     // Where the background style leaves a back colour clNone: the set's
     // background pair, opaque, vertical.
-    TColor BgBackColor() override;
-    TColor BgBackColor2() override;
-    std::uint8_t BgAlphaBlend() override;
-    std::uint8_t BgAlphaBlend2() override;
-    TdxBarStyleGradientMode BgGradientMode() override;
+    AE_NAVBAR_VIEW_FILL_OVERRIDES(Bg)
 
     // Background, group background, headers and items clNone (the set's
     // colours then), headers bold, items centred; disabled items a copy of
@@ -317,9 +324,6 @@ public:
     void CreateColors() override;
     void RefreshColors() override;
     void ReleaseColors() override;
-
-private:
-    bool BgLeftToView();
 };
 
 // Colours of a state below: the normal colour faded to 40 % when disabled,
@@ -333,18 +337,10 @@ public:
 
     // Where the group's background leaves a back colour clNone: the set's
     // group client colour, opaque, horizontal.
-    TColor BgBackColor() override;
-    TColor BgBackColor2() override;
-    std::uint8_t BgAlphaBlend() override;
-    std::uint8_t BgAlphaBlend2() override;
-    TdxBarStyleGradientMode BgGradientMode() override;
+    AE_NAVBAR_VIEW_FILL_OVERRIDES(Bg)
     // Where the caption style leaves a back colour clNone: the set's
     // (special) caption pair, opaque, horizontal.
-    TColor CaptionBackColor() override;
-    TColor CaptionBackColor2() override;
-    std::uint8_t CaptionAlphaBlend() override;
-    std::uint8_t CaptionAlphaBlend2() override;
-    TdxBarStyleGradientMode CaptionGradientMode() override;
+    AE_NAVBAR_VIEW_FILL_OVERRIDES(Caption)
     // With the set's caption colours white, or the highlight faded to 40 %
     // on a white group background; otherwise as inherited.
     TColor BorderColor() override;
@@ -357,8 +353,6 @@ public:
     TColor CaptionSignColor() override;
 
 private:
-    bool BgLeftToView();
-    bool CaptionLeftToView();
     bool IsSpecial();
 };
 

@@ -75,16 +75,11 @@ public:
     // pane's button pair, the active pair for the bar's active group (the
     // active-hot pair while hot), the hot pair for another hot group;
     // opaque, vertical.
-    TColor CaptionBackColor() override;
-    TColor CaptionBackColor2() override;
-    std::uint8_t CaptionAlphaBlend() override;
-    std::uint8_t CaptionAlphaBlend2() override;
-    TdxBarStyleGradientMode CaptionGradientMode() override;
+    AE_NAVBAR_VIEW_FILL_OVERRIDES(Caption)
     // Office11NavPaneBorderColor.
     TColor CaptionBorderColor() override;
 
 private:
-    bool CaptionLeftToView();
     TColor PaneColor(bool second);
 };
 
@@ -126,11 +121,7 @@ public:
 
     // Where the background style leaves a back colour clNone: the set's
     // background pair, opaque, vertical.
-    TColor BgBackColor() override;
-    TColor BgBackColor2() override;
-    std::uint8_t BgAlphaBlend() override;
-    std::uint8_t BgAlphaBlend2() override;
-    TdxBarStyleGradientMode BgGradientMode() override;
+    AE_NAVBAR_VIEW_FILL_OVERRIDES(Bg)
 
     // Background, group background and headers clNone (the set's colours
     // then), headers 10-point bold in clNone, the active header a copy;
@@ -145,9 +136,6 @@ public:
     void CreateColors() override;
     void RefreshColors() override;
     void ReleaseColors() override;
-
-private:
-    bool BgLeftToView();
 };
 
 class TdxNavBarOffice11GroupViewInfo : public TdxNavBarExplorerBarGroupViewInfo {
@@ -158,26 +146,14 @@ public:
 
     // Where the group's background leaves a back colour clNone: the set's
     // group client pair, opaque, vertical.
-    TColor BgBackColor() override;
-    TColor BgBackColor2() override;
-    std::uint8_t BgAlphaBlend() override;
-    std::uint8_t BgAlphaBlend2() override;
-    TdxBarStyleGradientMode BgGradientMode() override;
+    AE_NAVBAR_VIEW_FILL_OVERRIDES(Bg)
     // Where the caption style leaves a back colour clNone: the set's caption
     // pair, opaque, horizontal.
-    TColor CaptionBackColor() override;
-    TColor CaptionBackColor2() override;
-    std::uint8_t CaptionAlphaBlend() override;
-    std::uint8_t CaptionAlphaBlend2() override;
-    TdxBarStyleGradientMode CaptionGradientMode() override;
+    AE_NAVBAR_VIEW_FILL_OVERRIDES(Caption)
     // With the set's caption colours, the set's border colour.
     TColor BorderColor() override;
     // The caption font's colour unless clNone, else the set's.
     TColor CaptionFontColor() override;
-
-private:
-    bool BgLeftToView();
-    bool CaptionLeftToView();
 };
 
 class TdxNavBarOffice11LinkViewInfo : public TdxNavBarExplorerBarLinkViewInfo {
