@@ -7,6 +7,7 @@
 #include "ui/foundation/graphics/dxOffice11.h"
 
 #include "platform/graphics/systemfacts.h"
+#include "tests/navbar_advviews/advtest.h"
 #include "tests/navbar_views/viewstest.h"
 
 #include <gtest/gtest.h>
@@ -25,15 +26,8 @@ constexpr TColor Hex(std::uint32_t rrggbb) {
 
 TColor Rgb(TColor color) { return ColorToRGB(color); }
 
-struct TNamedColor {
-    const char* name;
-    TColor actual, expected;
-};
-
-void ExpectColors(const std::vector<TNamedColor>& colors, const std::string& where) {
-    for (const TNamedColor& c : colors)
-        EXPECT_EQ(Rgb(c.actual), Rgb(c.expected)) << where << ": " << c.name;
-}
+using advtest::ExpectColors;
+using advtest::TNamedColor;
 
 std::vector<TNamedColor> AdvColors(const TdxNavBarAdvColors& a, const TdxNavBarAdvColors& e) {
     return {{"BackgroundColor1", a.BackgroundColor1, e.BackgroundColor1},

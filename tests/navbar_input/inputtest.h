@@ -29,6 +29,30 @@ inline std::string Text(const TRect& r) {
 
 inline TPoint Middle(const TRect& r) { return TPoint{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
 
+// The application's hint pauses shortened while the object lives (20 ms
+// before a hint shows, a minute before it hides), and put back after.
+class TShortHintPauses {
+public:
+    TShortHintPauses()
+        : pause_(Application->HintPause()),
+          shortPause_(Application->HintShortPause()),
+          hidePause_(Application->HintHidePause()) {
+        Application->SetHintPause(20);
+        Application->SetHintShortPause(20);
+        Application->SetHintHidePause(60000);
+    }
+    ~TShortHintPauses() {
+        Application->SetHintPause(pause_);
+        Application->SetHintShortPause(shortPause_);
+        Application->SetHintHidePause(hidePause_);
+    }
+    TShortHintPauses(const TShortHintPauses&) = delete;
+    TShortHintPauses& operator=(const TShortHintPauses&) = delete;
+
+private:
+    int pause_, shortPause_, hidePause_;
+};
+
 // A shown, active form at (100, 100) with bars of 200 pixels' width at its
 // top left; the pointer waits outside it.
 class NavBarInputTest : public ::testing::Test {

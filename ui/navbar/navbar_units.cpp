@@ -10,6 +10,7 @@
 #include "ui/navbar/views/dxNavBarOffice11Views.h"
 #include "ui/navbar/views/dxNavBarOfficeViews.h"
 #include "ui/navbar/views/dxNavBarShellStyle.h"
+#include "ui/navbar/views/dxNavBarVSToolBoxViews.h"
 #include "ui/navbar/views/dxNavBarXPViews.h"
 
 namespace {
@@ -22,6 +23,7 @@ TStartupList& NavBarUnits() {
         {"dxNavBar", StartNavBarUnit, FinishNavBarUnit},
         {"dxNavBarBaseViews", StartNavBarBaseViewsUnit, FinishNavBarBaseViewsUnit},
         {"dxNavBarOfficeViews", StartNavBarOfficeViewsUnit, FinishNavBarOfficeViewsUnit},
+        {"dxNavBarVSToolBoxViews", StartNavBarVSToolBoxViewsUnit, FinishNavBarVSToolBoxViewsUnit},
         {"dxNavBarExplorerViews", StartNavBarExplorerViewsUnit, FinishNavBarExplorerViewsUnit},
         {"dxNavBarOffice11Views", StartNavBarOffice11ViewsUnit, FinishNavBarOffice11ViewsUnit},
         {"dxNavBarShellStyle", StartNavBarShellStyleUnit, FinishNavBarShellStyleUnit},

@@ -520,15 +520,142 @@ const TdxNavBarCustomSelectionPainter* TdxNavBarUltraFlatExplorerBarPainter::Sel
 }
 
 // ---------------------------------------------------------------------------
+// The Adv explorer bar
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// The colour of a state: the normal colour faded to 40 % when disabled, the
+// hot colour when hot, pressed or selected, else the normal colour.
+TColor AdvStateColor(TColor normal, TColor hot, TdxNavBarObjectStates state) {
+    if (HasObjectState(state, sDisabled)) return FadeColor40(normal);
+    if (HasObjectState(state, sHotTracked) || HasObjectState(state, sPressed) || HasObjectState(state, sSelected))
+        return hot;
+    return normal;
+}
+
+}  // namespace
+
+AE_NAVBAR_VIEW_FILL(TdxNavBarAdvExplorerBarViewInfo, TdxNavBarExplorerBarViewInfo, Bg,
+                    AdvExplorerBarColors().BackgroundColor1, AdvExplorerBarColors().BackgroundColor2,
+                    TdxBarStyleGradientMode::gmVertical)
+
+void TdxNavBarAdvExplorerBarViewInfo::AssignDefaultBackgroundStyle() {
+    ResetWithBackColors(DefaultStyles()->Background(), clNone);
+}
+
+void TdxNavBarAdvExplorerBarViewInfo::AssignDefaultGroupBackgroundStyle() {
+    ResetWithBackColors(DefaultStyles()->GroupBackground(), clNone);
+}
+
+void TdxNavBarAdvExplorerBarViewInfo::AssignDefaultGroupHeaderStyle() {
+    TdxNavBarDefaultStyle* style = DefaultStyles()->GroupHeader();
+    ResetWithBackColors(style, clNone);
+    style->Font()->SetColor(clNone);
+    style->Font()->SetStyle(fsBold);
+}
+
+void TdxNavBarAdvExplorerBarViewInfo::AssignDefaultGroupHeaderActiveStyle() {
+    TdxNavBarDefaultStyle* style = DefaultStyles()->GroupHeaderActive();
+    style->Assign(DefaultStyles()->GroupHeader());
+    style->SetBackColor(clNone);
+    style->SetBackColor2(clNone);
+    style->Font()->SetColor(clNone);
+}
+
+void TdxNavBarAdvExplorerBarViewInfo::AssignDefaultItemStyle() {
+    TdxNavBarDefaultStyle* style = DefaultStyles()->Item();
+    style->ResetValues();
+    style->Font()->SetColor(clNone);
+    style->SetHAlignment(TdxBarStyleHAlignment::haCenter);
+}
+
+void TdxNavBarAdvExplorerBarViewInfo::AssignDefaultItemDisabledStyle() {
+    DefaultStyles()->ItemDisabled()->Assign(DefaultStyles()->Item());
+}
+
+void TdxNavBarAdvExplorerBarViewInfo::GetGroupCaptionSignSize(TSize& size) { size = TSize{22, 22}; }
+
+void TdxNavBarAdvExplorerBarViewInfo::CreateColors() { AcquireAdvExplorerBarColors(); }
+void TdxNavBarAdvExplorerBarViewInfo::RefreshColors() { RefreshAdvExplorerBarColors(); }
+void TdxNavBarAdvExplorerBarViewInfo::ReleaseColors() { ReleaseAdvExplorerBarColors(); }
+
+bool TdxNavBarAdvExplorerBarGroupViewInfo::IsSpecial() { return HasObjectState(GetState(), sSpecial); }
+
+AE_NAVBAR_VIEW_FILL(TdxNavBarAdvExplorerBarGroupViewInfo, TdxNavBarExplorerBarGroupViewInfo, Bg,
+                    AdvExplorerBarColors().GroupClientColor, AdvExplorerBarColors().GroupClientColor,
+                    TdxBarStyleGradientMode::gmHorizontal)
+
+AE_NAVBAR_VIEW_FILL(TdxNavBarAdvExplorerBarGroupViewInfo, TdxNavBarExplorerBarGroupViewInfo, Caption,
+                    IsSpecial() ? AdvExplorerBarColors().SpecialGroupCaptionColor1
+                                : AdvExplorerBarColors().GroupCaptionColor1,
+                    IsSpecial() ? AdvExplorerBarColors().SpecialGroupCaptionColor2
+                                : AdvExplorerBarColors().GroupCaptionColor2,
+                    TdxBarStyleGradientMode::gmHorizontal)
+
+TColor TdxNavBarAdvExplorerBarGroupViewInfo::BorderColor() {
+    if (!CaptionLeftToView()) return TdxNavBarExplorerBarGroupViewInfo::BorderColor();
+    constexpr TColor white = static_cast<TColor>(0xFFFFFF);
+    return ColorToRGB(BgBackColor()) == white ? FadeColor40(clHighlight) : white;
+}
+
+TColor TdxNavBarAdvExplorerBarGroupViewInfo::CaptionFontColor() {
+    const TColor own = TdxNavBarExplorerBarGroupViewInfo::CaptionFontColor();
+    if (own != clNone) return own;
+    const TdxNavBarAdvColors& colors = AdvExplorerBarColors();
+    return IsSpecial() ? AdvStateColor(colors.SpecialGroupCaptionTextColor, colors.SpecialGroupCaptionHotTextColor,
+                                       GetState())
+                       : AdvStateColor(colors.GroupCaptionTextColor, colors.GroupCaptionHotTextColor, GetState());
+}
+
+TColor TdxNavBarAdvExplorerBarGroupViewInfo::CaptionSignColor() {
+    const TdxNavBarAdvColors& colors = AdvExplorerBarColors();
+    if (IsSpecial()) {
+        if (!CaptionLeftToView()) return TdxNavBarExplorerBarGroupViewInfo::CaptionBackColor2();
+        return AdvStateColor(colors.SpecialGroupSignColor, colors.SpecialGroupSignHotColor, GetState());
+    }
+    const TColor own = TdxNavBarExplorerBarGroupViewInfo::CaptionFontColor();
+    if (own != clNone) return own;
+    return AdvStateColor(colors.GroupSignColor, colors.GroupSignHotColor, GetState());
+}
+
+TColor TdxNavBarAdvExplorerBarLinkViewInfo::FontColor() {
+    const TColor own = TdxNavBarExplorerBarLinkViewInfo::FontColor();
+    if (own != clNone) return own;
+    const TdxNavBarAdvColors& colors = AdvExplorerBarColors();
+    return AdvStateColor(colors.LinkTextColor, colors.LinkHotTextColor, GetState());
+}
+
+TClass TdxNavBarAdvExplorerBarPainter::GetViewInfoClass() { return TdxNavBarAdvExplorerBarViewInfo::StaticClass(); }
+
+TClass TdxNavBarAdvExplorerBarPainter::GetGroupViewInfoClass() {
+    return TdxNavBarAdvExplorerBarGroupViewInfo::StaticClass();
+}
+
+TClass TdxNavBarAdvExplorerBarPainter::GetLinkViewInfoClass() {
+    return TdxNavBarAdvExplorerBarLinkViewInfo::StaticClass();
+}
+
+const TdxNavBarCustomButtonPainter* TdxNavBarAdvExplorerBarPainter::ButtonPainterClass() {
+    return TdxNavBarAdvExplorerButtonPainter::Instance();
+}
+
+const TdxNavBarCustomSignPainter* TdxNavBarAdvExplorerBarPainter::SignPainterClass() {
+    return TdxNavBarAdvExplorerBarSignPainter::Instance();
+}
+
+// ---------------------------------------------------------------------------
 // The unit
 // ---------------------------------------------------------------------------
 
 void StartNavBarExplorerViewsUnit() {
     RegisterView(8, L"ExplorerBarView", TdxNavBarExplorerBarPainter::StaticClass());
     RegisterView(9, L"UltraFlatExplorerBarView", TdxNavBarUltraFlatExplorerBarPainter::StaticClass());
+    RegisterView(10, L"AdvExplorerBarView", TdxNavBarAdvExplorerBarPainter::StaticClass());
 }
 
 void FinishNavBarExplorerViewsUnit() {
     UnregisterView(8);
     UnregisterView(9);
+    UnregisterView(10);
 }

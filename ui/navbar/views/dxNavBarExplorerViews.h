@@ -5,13 +5,51 @@
 // that is left, and a group control can be resized by dragging a thin
 // splitter.
 //
-// Two views register here, ExplorerBarView (8) and UltraFlatExplorerBarView
-// (9: the ultra-flat link selection); the other explorer-style views derive
-// from these classes. Window thread only.
+// Three views register here, ExplorerBarView (8), UltraFlatExplorerBarView
+// (9: the ultra-flat link selection) and AdvExplorerBarView (10: the colours
+// of the desktop's colour scheme wherever a style leaves a colour clNone,
+// round bitmap signs, captions with cut top corners); the other
+// explorer-style views derive from these classes. Window thread only.
 #pragma once
 
 #include "ui/navbar/model/dxNavBarController.h"
 #include "ui/navbar/views/dxNavBarElementPainters.h"
+
+// Whether a style leaves a fill to the view: either back colour is clNone.
+inline bool LeavesFillToView(TColor color1, TColor color2) { return color1 == clNone || color2 == clNone; }
+
+// Declares, in a view-info class, the five values of a fill (Prefix: Bg,
+// Caption, ...) as overrides, and whether the style leaves the fill to the
+// view; AE_NAVBAR_VIEW_FILL defines them.
+#define AE_NAVBAR_VIEW_FILL_OVERRIDES(Prefix)                   \
+    TColor Prefix##BackColor() override;                        \
+    TColor Prefix##BackColor2() override;                       \
+    std::uint8_t Prefix##AlphaBlend() override;                 \
+    std::uint8_t Prefix##AlphaBlend2() override;                \
+    TdxBarStyleGradientMode Prefix##GradientMode() override;    \
+    bool Prefix##LeftToView();
+
+// Defines the five values of a fill (Prefix: Bg, Caption, ...) of a view-info
+// class: where Base's style values leave the fill to the view, color1 to
+// color2 (expressions evaluated in the member), opaque, in the direction of
+// mode; otherwise Base's values.
+#define AE_NAVBAR_VIEW_FILL(Class, Base, Prefix, color1, color2, mode)                                     \
+    TColor Class::Prefix##BackColor() {                                                                    \
+        return Class::Prefix##LeftToView() ? (color1) : Base::Prefix##BackColor();                         \
+    }                                                                                                      \
+    TColor Class::Prefix##BackColor2() {                                                                   \
+        return Class::Prefix##LeftToView() ? (color2) : Base::Prefix##BackColor2();                        \
+    }                                                                                                      \
+    std::uint8_t Class::Prefix##AlphaBlend() {                                                             \
+        return Class::Prefix##LeftToView() ? 255 : Base::Prefix##AlphaBlend();                             \
+    }                                                                                                      \
+    std::uint8_t Class::Prefix##AlphaBlend2() {                                                            \
+        return Class::Prefix##LeftToView() ? 255 : Base::Prefix##AlphaBlend2();                            \
+    }                                                                                                      \
+    TdxBarStyleGradientMode Class::Prefix##GradientMode() {                                                \
+        return Class::Prefix##LeftToView() ? (mode) : Base::Prefix##GradientMode();                        \
+    }                                                                                                      \
+    bool Class::Prefix##LeftToView() { return LeavesFillToView(Base::Prefix##BackColor(), Base::Prefix##BackColor2()); }
 
 // The hit part kind of a group-control splitter (the part's index is the
 // group view info's index in the layout).
@@ -256,7 +294,94 @@ public:
     const TdxNavBarCustomSelectionPainter* SelectionPainterClass() override;
 };
 
-// The unit's start registers views 8 and 9 with the views factory, its end
-// unregisters them, in that order.
+// The Adv explorer bar (view 10): the explorer bar in the Adv colour set of
+// dxNavBarGraphics.h, held from the view info's construction to its
+// destruction, with 22 x 22 signs.
+class TdxNavBarAdvExplorerBarViewInfo : public TdxNavBarExplorerBarViewInfo {
+    AE_CLASS(TdxNavBarAdvExplorerBarViewInfo, TdxNavBarExplorerBarViewInfo)
+    AE_CONSTRUCTORS(TdxNavBarAdvExplorerBarViewInfo, TConstructorArgs<TdxNavBarPainter*>)
+public:
+    using TdxNavBarExplorerBarViewInfo::TdxNavBarExplorerBarViewInfo;
+
+    // Where the background style leaves a back colour clNone: the set's
+    // background pair, opaque, vertical.
+    AE_NAVBAR_VIEW_FILL_OVERRIDES(Bg)
+
+    // Background, group background, headers and items clNone (the set's
+    // colours then), headers bold, items centred; disabled items a copy of
+    // the items.
+    void AssignDefaultBackgroundStyle() override;
+    void AssignDefaultGroupBackgroundStyle() override;
+    void AssignDefaultGroupHeaderStyle() override;
+    void AssignDefaultGroupHeaderActiveStyle() override;
+    void AssignDefaultItemStyle() override;
+    void AssignDefaultItemDisabledStyle() override;
+
+    // 22 x 22.
+    void GetGroupCaptionSignSize(TSize& size) override;
+
+    // The Adv colour set.
+    void CreateColors() override;
+    void RefreshColors() override;
+    void ReleaseColors() override;
+};
+
+// Colours of a state below: the normal colour faded to 40 % when disabled,
+// the hot colour when hot, pressed or selected, else the normal colour.
+class TdxNavBarAdvExplorerBarGroupViewInfo : public TdxNavBarExplorerBarGroupViewInfo {
+    AE_CLASS(TdxNavBarAdvExplorerBarGroupViewInfo, TdxNavBarExplorerBarGroupViewInfo)
+    AE_CONSTRUCTORS(TdxNavBarAdvExplorerBarGroupViewInfo,
+                    TConstructorArgs<TdxNavBarViewInfo*, TdxNavBarGroup*, bool, bool>)
+public:
+    using TdxNavBarExplorerBarGroupViewInfo::TdxNavBarExplorerBarGroupViewInfo;
+
+    // Where the group's background leaves a back colour clNone: the set's
+    // group client colour, opaque, horizontal.
+    AE_NAVBAR_VIEW_FILL_OVERRIDES(Bg)
+    // Where the caption style leaves a back colour clNone: the set's
+    // (special) caption pair, opaque, horizontal.
+    AE_NAVBAR_VIEW_FILL_OVERRIDES(Caption)
+    // With the set's caption colours white, or the highlight faded to 40 %
+    // on a white group background; otherwise as inherited.
+    TColor BorderColor() override;
+    // The caption font's colour unless clNone, else the set's (special)
+    // caption text colours by state.
+    TColor CaptionFontColor() override;
+    // Special group: the second caption colour of the group's own, else
+    // the set's special sign colours by state. Others: the caption font's
+    // colour unless clNone, else the set's sign colours by state.
+    TColor CaptionSignColor() override;
+
+private:
+    bool IsSpecial();
+};
+
+class TdxNavBarAdvExplorerBarLinkViewInfo : public TdxNavBarExplorerBarLinkViewInfo {
+    AE_CLASS(TdxNavBarAdvExplorerBarLinkViewInfo, TdxNavBarExplorerBarLinkViewInfo)
+    AE_CONSTRUCTORS(TdxNavBarAdvExplorerBarLinkViewInfo,
+                    TConstructorArgs<TdxNavBarGroupViewInfo*, TdxNavBarItemLink*, bool, bool>)
+public:
+    using TdxNavBarExplorerBarLinkViewInfo::TdxNavBarExplorerBarLinkViewInfo;
+
+    // The link font's colour unless clNone, else the set's link colours by
+    // state.
+    TColor FontColor() override;
+};
+
+class TdxNavBarAdvExplorerBarPainter : public TdxNavBarExplorerBarPainter {
+    AE_CLASS(TdxNavBarAdvExplorerBarPainter, TdxNavBarExplorerBarPainter)
+    AE_CONSTRUCTORS(TdxNavBarAdvExplorerBarPainter, TConstructorArgs<TdxCustomNavBar*>)
+public:
+    using TdxNavBarExplorerBarPainter::TdxNavBarExplorerBarPainter;
+
+    TClass GetViewInfoClass() override;
+    TClass GetGroupViewInfoClass() override;
+    TClass GetLinkViewInfoClass() override;
+    const TdxNavBarCustomButtonPainter* ButtonPainterClass() override;
+    const TdxNavBarCustomSignPainter* SignPainterClass() override;
+};
+
+// The unit's start registers views 8, 9 and 10 with the views factory, its
+// end unregisters them, in that order.
 void StartNavBarExplorerViewsUnit();
 void FinishNavBarExplorerViewsUnit();

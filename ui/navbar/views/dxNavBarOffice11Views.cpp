@@ -84,11 +84,6 @@ void TdxNavBarOffice11ExplorerBarViewInfo::AssignDefaultNavigationPaneHeaderStyl
     AssignNavPaneHeaderStyle(DefaultStyles()->NavigationPaneHeader());
 }
 
-bool TdxNavBarOffice11ExplorerBarGroupViewInfo::UsesPaneColors() {
-    return TdxNavBarExplorerBarGroupViewInfo::CaptionBackColor() == clNone ||
-           TdxNavBarExplorerBarGroupViewInfo::CaptionBackColor2() == clNone;
-}
-
 TColor TdxNavBarOffice11ExplorerBarGroupViewInfo::PaneColor(bool second) {
     TColor color1 = clNone;
     TColor color2 = clNone;
@@ -97,32 +92,94 @@ TColor TdxNavBarOffice11ExplorerBarGroupViewInfo::PaneColor(bool second) {
     return second ? color2 : color1;
 }
 
-TColor TdxNavBarOffice11ExplorerBarGroupViewInfo::CaptionBackColor() {
-    return UsesPaneColors() ? PaneColor(false) : TdxNavBarExplorerBarGroupViewInfo::CaptionBackColor();
-}
-
-TColor TdxNavBarOffice11ExplorerBarGroupViewInfo::CaptionBackColor2() {
-    return UsesPaneColors() ? PaneColor(true) : TdxNavBarExplorerBarGroupViewInfo::CaptionBackColor2();
-}
-
-std::uint8_t TdxNavBarOffice11ExplorerBarGroupViewInfo::CaptionAlphaBlend() {
-    return UsesPaneColors() ? 255 : TdxNavBarExplorerBarGroupViewInfo::CaptionAlphaBlend();
-}
-
-std::uint8_t TdxNavBarOffice11ExplorerBarGroupViewInfo::CaptionAlphaBlend2() {
-    return UsesPaneColors() ? 255 : TdxNavBarExplorerBarGroupViewInfo::CaptionAlphaBlend2();
-}
-
-TdxBarStyleGradientMode TdxNavBarOffice11ExplorerBarGroupViewInfo::CaptionGradientMode() {
-    return UsesPaneColors() ? TdxBarStyleGradientMode::gmVertical
-                            : TdxNavBarExplorerBarGroupViewInfo::CaptionGradientMode();
-}
+AE_NAVBAR_VIEW_FILL(TdxNavBarOffice11ExplorerBarGroupViewInfo, TdxNavBarExplorerBarGroupViewInfo, Caption,
+                    PaneColor(false), PaneColor(true), TdxBarStyleGradientMode::gmVertical)
 
 TColor TdxNavBarOffice11ExplorerBarGroupViewInfo::CaptionBorderColor() { return Office11NavPaneBorderColor(); }
 
 // ---------------------------------------------------------------------------
-// Painter
+// The task pane's view infos
 // ---------------------------------------------------------------------------
+
+void TdxNavBarOffice11ViewInfo::GetGroupEdges(TPoint& p) { p = TPoint{10, 4}; }
+int TdxNavBarOffice11ViewInfo::GetDefaultSpaceBetweenGroups() { return 4; }
+void TdxNavBarOffice11ViewInfo::GetLinkMarginsUnscaled(TRect& r) { r = TRect{4, 4, 4, 4}; }
+
+AE_NAVBAR_VIEW_FILL(TdxNavBarOffice11ViewInfo, TdxNavBarExplorerBarViewInfo, Bg,
+                    Office11TaskPaneColors().BackgroundColor1, Office11TaskPaneColors().BackgroundColor2,
+                    TdxBarStyleGradientMode::gmVertical)
+
+void TdxNavBarOffice11ViewInfo::AssignDefaultBackgroundStyle() {
+    ResetWithBackColors(DefaultStyles()->Background(), clNone);
+}
+
+void TdxNavBarOffice11ViewInfo::AssignDefaultGroupBackgroundStyle() {
+    ResetWithBackColors(DefaultStyles()->GroupBackground(), clNone);
+}
+
+void TdxNavBarOffice11ViewInfo::AssignDefaultGroupHeaderStyle() {
+    TdxNavBarDefaultStyle* style = DefaultStyles()->GroupHeader();
+    ResetWithBackColors(style, clNone);
+    style->Font()->SetColor(clNone);
+    style->Font()->SetSize(10);
+    style->Font()->SetStyle(fsBold);
+}
+
+void TdxNavBarOffice11ViewInfo::AssignDefaultGroupHeaderActiveStyle() {
+    DefaultStyles()->GroupHeaderActive()->Assign(DefaultStyles()->GroupHeader());
+}
+
+void TdxNavBarOffice11ViewInfo::AssignDefaultItemStyle() {
+    TdxNavBarDefaultStyle* style = DefaultStyles()->Item();
+    style->ResetValues();
+    style->Font()->SetColor(clNone);
+    style->SetHAlignment(TdxBarStyleHAlignment::haCenter);
+}
+
+void TdxNavBarOffice11ViewInfo::CreateColors() { AcquireOffice11TaskPaneColors(); }
+void TdxNavBarOffice11ViewInfo::RefreshColors() { RefreshOffice11TaskPaneColors(); }
+void TdxNavBarOffice11ViewInfo::ReleaseColors() { ReleaseOffice11TaskPaneColors(); }
+
+AE_NAVBAR_VIEW_FILL(TdxNavBarOffice11GroupViewInfo, TdxNavBarExplorerBarGroupViewInfo, Bg,
+                    Office11TaskPaneColors().GroupClientColor1, Office11TaskPaneColors().GroupClientColor2,
+                    TdxBarStyleGradientMode::gmVertical)
+
+AE_NAVBAR_VIEW_FILL(TdxNavBarOffice11GroupViewInfo, TdxNavBarExplorerBarGroupViewInfo, Caption,
+                    Office11TaskPaneColors().GroupCaptionColor1, Office11TaskPaneColors().GroupCaptionColor2,
+                    TdxBarStyleGradientMode::gmHorizontal)
+
+TColor TdxNavBarOffice11GroupViewInfo::BorderColor() {
+    return CaptionLeftToView() ? Office11TaskPaneColors().GroupBorderColor
+                               : TdxNavBarExplorerBarGroupViewInfo::BorderColor();
+}
+
+TColor TdxNavBarOffice11GroupViewInfo::CaptionFontColor() {
+    const TColor own = TdxNavBarExplorerBarGroupViewInfo::CaptionFontColor();
+    return own != clNone ? own : Office11TaskPaneColors().GroupCaptionTextColor;
+}
+
+TColor TdxNavBarOffice11LinkViewInfo::FontColor() {
+    const TColor own = TdxNavBarExplorerBarLinkViewInfo::FontColor();
+    return own != clNone ? own : Office11TaskPaneColors().LinkTextColor;
+}
+
+// ---------------------------------------------------------------------------
+// Painters
+// ---------------------------------------------------------------------------
+
+TClass TdxNavBarOffice11Painter::GetViewInfoClass() { return TdxNavBarOffice11ViewInfo::StaticClass(); }
+
+TClass TdxNavBarOffice11Painter::GetGroupViewInfoClass() { return TdxNavBarOffice11GroupViewInfo::StaticClass(); }
+
+TClass TdxNavBarOffice11Painter::GetLinkViewInfoClass() { return TdxNavBarOffice11LinkViewInfo::StaticClass(); }
+
+const TdxNavBarCustomButtonPainter* TdxNavBarOffice11Painter::ButtonPainterClass() {
+    return TdxNavBarAdvExplorerButtonPainter::Instance();
+}
+
+const TdxNavBarCustomSignPainter* TdxNavBarOffice11Painter::SignPainterClass() {
+    return TdxNavBarOffice11SignPainter::Instance();
+}
 
 TClass TdxNavBarOffice11ExplorerBarPainter::GetViewInfoClass() {
     return TdxNavBarOffice11ExplorerBarViewInfo::StaticClass();
@@ -156,11 +213,13 @@ void TdxNavBarOffice11ExplorerBarPainter::DrawGroupControlSplitter(TdxNavBarGrou
 // ---------------------------------------------------------------------------
 
 void StartNavBarOffice11ViewsUnit() {
+    RegisterView(12, L"Office11TaskPaneView", TdxNavBarOffice11Painter::StaticClass());
     RegisterView(16, L"Office11ExplorerBarView", TdxNavBarOffice11ExplorerBarPainter::StaticClass());
     RegisterView(13, L"Office11NavigationPaneView", TdxNavBarOffice11NavPanePainter::StaticClass());
 }
 
 void FinishNavBarOffice11ViewsUnit() {
+    UnregisterView(12);
     UnregisterView(16);
     UnregisterView(13);
 }

@@ -1,9 +1,13 @@
-// The Office11 explorer bar (view 16): the explorer bar of
-// dxNavBarExplorerViews.h with its captions coloured like the navigation
-// pane's group buttons, edge to edge with no space between groups, and the
-// navigation pane's bitmaps for its group-control splitters. The command
-// panel's inner bars use it. The unit registers it and the navigation pane
-// (view 13, dxNavBarNavigationPane.h). Window thread only.
+// The Office11 looks of the explorer bar of dxNavBarExplorerViews.h:
+// - the task pane (view 12), in the task-pane colour set of
+//   dxNavBarGraphics.h wherever a style leaves a colour clNone, with the
+//   Adv explorer bar's cut caption corners and recoloured bitmap signs;
+// - the explorer bar (view 16), with its captions coloured like the
+//   navigation pane's group buttons, edge to edge with no space between
+//   groups, and the navigation pane's bitmaps for its group-control
+//   splitters. The command panel's inner bars use it.
+// The unit registers both and the navigation pane (view 13,
+// dxNavBarNavigationPane.h). Window thread only.
 #pragma once
 
 #include "ui/navbar/views/dxNavBarExplorerViews.h"
@@ -71,16 +75,11 @@ public:
     // pane's button pair, the active pair for the bar's active group (the
     // active-hot pair while hot), the hot pair for another hot group;
     // opaque, vertical.
-    TColor CaptionBackColor() override;
-    TColor CaptionBackColor2() override;
-    std::uint8_t CaptionAlphaBlend() override;
-    std::uint8_t CaptionAlphaBlend2() override;
-    TdxBarStyleGradientMode CaptionGradientMode() override;
+    AE_NAVBAR_VIEW_FILL_OVERRIDES(Caption)
     // Office11NavPaneBorderColor.
     TColor CaptionBorderColor() override;
 
 private:
-    bool UsesPaneColors();
     TColor PaneColor(bool second);
 };
 
@@ -107,7 +106,82 @@ public:
     void DrawGroupControlSplitter(TdxNavBarGroupViewInfo* groupViewInfo) override;
 };
 
-// The unit's start registers views 16 and 13 with the views factory, its
+// The task pane's layout: groups 10 pixels in from the sides and 4 from
+// the top, 4 apart, links with margins of 4; the task-pane colour set held
+// from construction to destruction.
+class TdxNavBarOffice11ViewInfo : public TdxNavBarExplorerBarViewInfo {
+    AE_CLASS(TdxNavBarOffice11ViewInfo, TdxNavBarExplorerBarViewInfo)
+    AE_CONSTRUCTORS(TdxNavBarOffice11ViewInfo, TConstructorArgs<TdxNavBarPainter*>)
+public:
+    using TdxNavBarExplorerBarViewInfo::TdxNavBarExplorerBarViewInfo;
+
+    void GetGroupEdges(TPoint& p) override;          // (10, 4)
+    int GetDefaultSpaceBetweenGroups() override;     // 4
+    void GetLinkMarginsUnscaled(TRect& r) override;  // (4, 4, 4, 4)
+
+    // Where the background style leaves a back colour clNone: the set's
+    // background pair, opaque, vertical.
+    AE_NAVBAR_VIEW_FILL_OVERRIDES(Bg)
+
+    // Background, group background and headers clNone (the set's colours
+    // then), headers 10-point bold in clNone, the active header a copy;
+    // items clNone, centred.
+    void AssignDefaultBackgroundStyle() override;
+    void AssignDefaultGroupBackgroundStyle() override;
+    void AssignDefaultGroupHeaderStyle() override;
+    void AssignDefaultGroupHeaderActiveStyle() override;
+    void AssignDefaultItemStyle() override;
+
+    // The task-pane colour set.
+    void CreateColors() override;
+    void RefreshColors() override;
+    void ReleaseColors() override;
+};
+
+class TdxNavBarOffice11GroupViewInfo : public TdxNavBarExplorerBarGroupViewInfo {
+    AE_CLASS(TdxNavBarOffice11GroupViewInfo, TdxNavBarExplorerBarGroupViewInfo)
+    AE_CONSTRUCTORS(TdxNavBarOffice11GroupViewInfo, TConstructorArgs<TdxNavBarViewInfo*, TdxNavBarGroup*, bool, bool>)
+public:
+    using TdxNavBarExplorerBarGroupViewInfo::TdxNavBarExplorerBarGroupViewInfo;
+
+    // Where the group's background leaves a back colour clNone: the set's
+    // group client pair, opaque, vertical.
+    AE_NAVBAR_VIEW_FILL_OVERRIDES(Bg)
+    // Where the caption style leaves a back colour clNone: the set's caption
+    // pair, opaque, horizontal.
+    AE_NAVBAR_VIEW_FILL_OVERRIDES(Caption)
+    // With the set's caption colours, the set's border colour.
+    TColor BorderColor() override;
+    // The caption font's colour unless clNone, else the set's.
+    TColor CaptionFontColor() override;
+};
+
+class TdxNavBarOffice11LinkViewInfo : public TdxNavBarExplorerBarLinkViewInfo {
+    AE_CLASS(TdxNavBarOffice11LinkViewInfo, TdxNavBarExplorerBarLinkViewInfo)
+    AE_CONSTRUCTORS(TdxNavBarOffice11LinkViewInfo,
+                    TConstructorArgs<TdxNavBarGroupViewInfo*, TdxNavBarItemLink*, bool, bool>)
+public:
+    using TdxNavBarExplorerBarLinkViewInfo::TdxNavBarExplorerBarLinkViewInfo;
+
+    // The link font's colour unless clNone, else the set's.
+    TColor FontColor() override;
+};
+
+class TdxNavBarOffice11Painter : public TdxNavBarExplorerBarPainter {
+    AE_CLASS(TdxNavBarOffice11Painter, TdxNavBarExplorerBarPainter)
+    AE_CONSTRUCTORS(TdxNavBarOffice11Painter, TConstructorArgs<TdxCustomNavBar*>)
+public:
+    using TdxNavBarExplorerBarPainter::TdxNavBarExplorerBarPainter;
+
+    TClass GetViewInfoClass() override;
+    TClass GetGroupViewInfoClass() override;
+    TClass GetLinkViewInfoClass() override;
+    // The Adv explorer bar's caption button.
+    const TdxNavBarCustomButtonPainter* ButtonPainterClass() override;
+    const TdxNavBarCustomSignPainter* SignPainterClass() override;
+};
+
+// The unit's start registers views 12, 16 and 13 with the views factory, its
 // end unregisters them, in that order.
 void StartNavBarOffice11ViewsUnit();
 void FinishNavBarOffice11ViewsUnit();
