@@ -19,21 +19,6 @@ using testsupport::PumpUntil;
 // The application's hint pauses shortened for the test and put back after.
 class NavBarHintTest : public NavBarInputTest {
 protected:
-    void SetUp() override {
-        NavBarInputTest::SetUp();
-        pauses[0] = Application->HintPause();
-        pauses[1] = Application->HintShortPause();
-        pauses[2] = Application->HintHidePause();
-        Application->SetHintPause(20);
-        Application->SetHintShortPause(20);
-        Application->SetHintHidePause(60000);
-    }
-    void TearDown() override {
-        NavBarInputTest::TearDown();
-        Application->SetHintPause(pauses[0]);
-        Application->SetHintShortPause(pauses[1]);
-        Application->SetHintHidePause(pauses[2]);
-    }
 
     // A view 0 bar whose one group holds a link with hint.
     TdxNavBarItemLink* MakeBarWithLink(const std::wstring& hint) {
@@ -72,9 +57,9 @@ protected:
         return r;
     }
 
+    inputtest::ShortHintPauses pauses;
     TdxNavBar* bar = nullptr;
     TdxNavBarGroup* group = nullptr;
-    int pauses[3] = {};
 };
 
 // ---------------------------------------------------------------------------

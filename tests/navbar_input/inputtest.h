@@ -102,6 +102,17 @@ protected:
         Up(bar, p);
     }
 
+    // Keys posted to the focused window and carried out by the message
+    // loop, as the system delivers them.
+    static void Key(UINT message, WPARAM key) {
+        PostMessageW(GetFocus(), message, key, message == WM_KEYUP ? 0xC0000001 : 1);
+        Application->ProcessMessages();
+    }
+    static void Press(WPARAM key) {
+        Key(WM_KEYDOWN, key);
+        Key(WM_KEYUP, key);
+    }
+
     // The real pointer at the client point p of the bar, and the system
     // finding the bar's window there.
     static bool PointerAt(TdxNavBar* bar, const TPoint& p) {
@@ -113,6 +124,32 @@ protected:
     }
 
     TCustomForm* form = nullptr;
+};
+
+// The application's hint pauses shortened while it lives (a hint shows
+// 20 ms after the pointer stops and stays a minute), put back after.
+class ShortHintPauses {
+public:
+    ShortHintPauses()
+        : pause_(Application->HintPause()),
+          shortPause_(Application->HintShortPause()),
+          hidePause_(Application->HintHidePause()) {
+        Application->SetHintPause(20);
+        Application->SetHintShortPause(20);
+        Application->SetHintHidePause(60000);
+    }
+    ~ShortHintPauses() {
+        Application->SetHintPause(pause_);
+        Application->SetHintShortPause(shortPause_);
+        Application->SetHintHidePause(hidePause_);
+    }
+    ShortHintPauses(const ShortHintPauses&) = delete;
+    ShortHintPauses& operator=(const ShortHintPauses&) = delete;
+
+private:
+    int pause_;
+    int shortPause_;
+    int hidePause_;
 };
 
 }  // namespace inputtest

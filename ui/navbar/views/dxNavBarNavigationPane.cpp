@@ -12,6 +12,9 @@
 #include "ui/foundation/core/cxClasses.h"
 #include "ui/foundation/messages/cxControls.h"
 
+#include "ui/foundation/painters/cxLookAndFeelPainters.h"
+
+#include "platform/controls/forms.h"
 #include "platform/controls/menus.h"
 #include "platform/graphics/imglist.h"
 
@@ -47,6 +50,16 @@ constexpr int kInvisible = STATE_SYSTEM_INVISIBLE;
 constexpr int kUnavailable = STATE_SYSTEM_UNAVAILABLE;
 
 TcxAccessibilityHelper* RootOf(TdxCustomNavBar* navBar) { return navBar->RootAccessibleObject()->GetHelper(); }
+
+bool IsEnterOrSpace(WORD key) { return key == VK_RETURN || key == VK_SPACE; }
+
+// The pane's controller of the bar, nullptr while the bar has another.
+TdxNavBarNavigationPaneController* PaneControllerOf(TdxCustomNavBar* navBar) {
+    TdxNavBarController* controller = navBar->Controller();
+    return controller->InheritsFrom(TdxNavBarNavigationPaneController::StaticClass())
+               ? static_cast<TdxNavBarNavigationPaneController*>(controller)
+               : nullptr;
+}
 
 // The pane view info that laid the pane out (the owner of the pane's own
 // objects).
@@ -188,6 +201,18 @@ TRect TdxNavBarNavigationPaneOverflowPanelItemAccessibilityHelper::GetBounds() {
     return panel->ViewInfo()->Items(Index).ItemRect;
 }
 
+bool TdxNavBarNavigationPaneOverflowPanelItemAccessibilityHelper::IsActivationKey(WORD key) {
+    return TdxNavBarItemCollectionItemAccessibilityHelper::IsActivationKey(key) || IsEnterOrSpace(key);
+}
+
+void TdxNavBarNavigationPaneOverflowPanelItemAccessibilityHelper::Activate(WORD key) {
+    TdxNavBarItemCollectionItemAccessibilityHelper::Activate(key);
+    if (!IsLive()) return;
+    auto* panel = static_cast<TdxNavBarNavigationPaneOverflowPanelAccessibilityHelper*>(OwnerHelperOf(this));
+    if (!panel->IsOwnerObjectLive() || Index >= panel->ViewInfo()->ItemCount()) return;
+    OwnerObjectControl()->ClickGroup(panel->ViewInfo()->Items(Index).Group);
+}
+
 TcxAccessibilityHelper* TdxNavBarNavigationPaneOverflowPanelSignAccessibilityHelper::ParentHelper() {
     return IsLive() ? OwnerHelperOf(this) : nullptr;
 }
@@ -200,6 +225,20 @@ TRect TdxNavBarNavigationPaneOverflowPanelSignAccessibilityHelper::GetBounds() {
     if (!IsLive()) return TRect{};
     auto* panel = static_cast<TdxNavBarNavigationPaneOverflowPanelAccessibilityHelper*>(OwnerHelperOf(this));
     return panel->IsOwnerObjectLive() ? panel->ViewInfo()->SignRect : TRect{};
+}
+
+bool TdxNavBarNavigationPaneOverflowPanelSignAccessibilityHelper::IsActivationKey(WORD key) {
+    return TdxNavBarCustomAccessibilityHelper::IsActivationKey(key) || IsEnterOrSpace(key);
+}
+
+void TdxNavBarNavigationPaneOverflowPanelSignAccessibilityHelper::Activate(WORD key) {
+    TdxNavBarCustomAccessibilityHelper::Activate(key);
+    if (!IsLive()) return;
+    TdxCustomNavBar* navBar = OwnerObjectControl();
+    auto* controller = PaneControllerOf(navBar);
+    const TRect bounds = GetBounds();
+    if (!controller || RectIsEmpty(bounds) || !navBar->HandleAllocated()) return;
+    controller->DropDownCustomizeMenu(navBar->ClientToScreen(RectCenter(bounds)));
 }
 
 // The active group's button and the header sign ----------------------------------
@@ -535,6 +574,137 @@ bool TdxNavBarNavigationPaneViewInfo::IsPtSplitterDragUp(const TPoint& p) {
 
 bool TdxNavBarNavigationPaneViewInfo::IsPtSplitterDragDown(const TPoint& p) {
     return p.y > SplitterRect.top + GetSplitterHeight() / 2 + SplitterDragStep();
+}
+
+IdxNavBarAccessibilityHelper* TdxNavBarNavigationPaneViewInfo::GetPartAccessibilityHelper(
+    const TdxNavBarHitPart& part) {
+    switch (part.Kind) {
+        case nppCustomizeButton:
+            return static_cast<TdxNavBarNavigationPaneOverflowPanelAccessibilityHelper*>(
+                       overflowPanel_->AccessibilityHelper()->GetNavBarHelper())
+                ->SignHelper();
+        case nppOverflowIcon:
+        case nppItemPanelItem: {
+            IdxNavBarAccessibilityHelper* owner = part.Kind == nppOverflowIcon ? overflowPanel_->AccessibilityHelper()
+                                                                               : itemPanel_->AccessibilityHelper();
+            auto* collection = static_cast<TdxNavBarItemCollectionAccessibilityHelper*>(owner->GetNavBarHelper());
+            collection->Synchronize();
+            if (part.Index < 0 || part.Index >= collection->ItemHelperCount()) return nullptr;
+            return collection->GetNavBarChild(collection->AttachedChildCount() + part.Index);
+        }
+        case nppHeaderSign: return headerSignHelper_;
+        case nppCollapseBar:
+            return static_cast<TdxNavBarItemPanelAccessibilityHelper*>(
+                       itemPanel_->AccessibilityHelper()->GetNavBarHelper())
+                ->CollapseBarHelper();
+        default: return nullptr;
+    }
+}
+
+// The customize menu -------------------------------------------------------------
+
+namespace {
+
+// A copy of source of the list's size on fill, stretched into the largest
+// centred square.
+void AddStretchedMasked(TImageList* list, TBitmap* source, TColor fill) {
+    TBitmap bitmap(list->Width(), list->Height(), pf24bit);
+    TCanvas* canvas = bitmap.Canvas();
+    canvas->Brush()->SetColor(fill);
+    canvas->FillRect(TRect{0, 0, list->Width(), list->Height()});
+    if (source) {
+        const int side = std::min(list->Width(), list->Height());
+        canvas->StretchDraw(RectCenterBox(TRect{0, 0, list->Width(), list->Height()}, side, side), source);
+    }
+    list->AddMasked(&bitmap, fill);
+}
+
+}  // namespace
+
+void TdxNavBarNavigationPaneViewInfo::PopulateCustomizeMenu() {
+    TdxCustomNavBar* navBar = NavBar();
+    popupMenu_->Items()->Clear();
+    popupMenu_->SetImages(nullptr);
+    TObject::Free(imageList_);
+    imageList_ = new TImageList(navBar);
+    TCustomImageList* smallImages = navBar->SmallImages();
+    if (smallImages) imageList_->SetSize(smallImages->Width(), smallImages->Height());
+    menuImageBase_ = smallImages ? smallImages->Count() : 0;
+    const TColor fill = imageList_->BkColor() == clNone ? TColor(0xFF00FF) : imageList_->BkColor();
+    for (TBitmap* source : {NavPaneArrowUpBitmap(), NavPaneArrowDownBitmap(), NavPaneDefaultSmallBitmap()})
+        AddStretchedMasked(imageList_, source, fill);
+    popupMenu_->SetImages(imageList_);
+
+    TMenuItem* root = popupMenu_->Items();
+    const int base = menuImageBase_;
+    AddMenuItem(root, GetResString(sdxNavBarOffice11ShowMoreButtons), base, navBar->CanShowMoreButtons(),
+                [navBar](TObject*) { navBar->ShowMoreButtons(); });
+    AddMenuItem(root, GetResString(sdxNavBarOffice11ShowFewerButtons), base + 1, navBar->CanShowFewerButtons(),
+                [navBar](TObject*) { navBar->ShowFewerButtons(); });
+    TdxNavBarGroups* groups = navBar->Groups();
+    if (navBar->OptionsBehavior()->NavigationPane()->AllowCustomizing()) {
+        TMenuItem* customize =
+            AddMenuItem(root, GetResString(sdxNavBarOffice11AddRemoveButtons), -1, groups->Count() > 0, nullptr);
+        for (int i = 0; i < groups->Count(); ++i) {
+            TdxNavBarGroup* group = groups->Items(i);
+            if (!group->VisibleForCustomization()) continue;
+            TMenuItem* item = AddMenuItem(customize, group->Caption(), MenuImageIndexOf(group), true, nullptr);
+            item->SetChecked(group->Visible());
+            item->SetAutoCheck(true);
+            item->SetTag(i);
+            item->OnClick = [group, item](TObject*) { group->SetVisible(item->Checked()); };
+        }
+    }
+    AddMenuItem(root, L"-", -1, true, nullptr);
+    for (int i = overflowPanel_->VisibleItemCount; i < overflowPanel_->ItemCount(); ++i) {
+        TdxNavBarGroup* group = overflowPanel_->Items(i).Group;
+        TMenuItem* item = AddMenuItem(root, group->Caption(), MenuImageIndexOf(group), true,
+                                      [navBar, group](TObject*) { navBar->SetActiveGroup(group); });
+        item->SetChecked(group == navBar->ActiveGroup());
+    }
+}
+
+TMenuItem* TdxNavBarNavigationPaneViewInfo::AddMenuItem(TMenuItem* parent, const std::wstring& caption,
+                                                        int imageIndex, bool enabled, TNotifyEvent onClick) {
+    auto* item = new TMenuItem(popupMenu_);
+    item->SetCaption(caption);
+    item->OnDrawItem = [this, item](TObject*, TCanvas* canvas, TRect r, bool selected) {
+        DrawMenuItem(item, canvas, r, selected);
+    };
+    if (!item->IsLine()) {
+        item->OnMeasureItem = [this, item](TObject*, TCanvas*, int&, int& height) { MeasureMenuItem(item, height); };
+        item->OnClick = std::move(onClick);
+        item->SetEnabled(enabled);
+        item->SetImageIndex(imageIndex);
+    }
+    parent->Add(item);
+    return item;
+}
+
+int TdxNavBarNavigationPaneViewInfo::MenuImageIndexOf(TdxNavBarGroup* group) {
+    TCustomImageList* smallImages = NavBar()->SmallImages();
+    const int index = group->SmallImageIndex();
+    return smallImages && index >= 0 && index < smallImages->Count() ? index : menuImageBase_ + 2;
+}
+
+void TdxNavBarNavigationPaneViewInfo::MeasureMenuItem(TMenuItem*, int& height) {
+    height = 2 * overflowPanel_->GetMenuImageMargin() + GetSmallImageHeight();
+    ApplyTouchMinSize(height);
+}
+
+void TdxNavBarNavigationPaneViewInfo::DrawMenuItem(TMenuItem* item, TCanvas* canvas, const TRect& r, bool selected) {
+    unsigned state = selected ? cmisSelected : 0u;
+    if (item->Checked()) state |= cmisChecked;
+    if (!item->Enabled()) state |= cmisDisabled;
+    TCustomImageList* smallImages = NavBar()->SmallImages();
+    int index = item->ImageIndex();
+    TCustomImageList* images = smallImages;
+    if (!smallImages || index < 0 || index >= smallImages->Count()) {
+        images = imageList_;
+        index -= menuImageBase_;
+    }
+    static_cast<TdxNavBarNavigationPanePainter*>(Painter())
+        ->DrawCustomizeMenuItem(canvas, r, images, index, item->Caption(), state);
 }
 
 TdxNavBarGroup* TdxNavBarNavigationPaneViewInfo::GetGroupWithAccel(wchar_t key) {
@@ -1131,6 +1301,190 @@ TColor TdxNavBarNavigationPaneGroupViewInfo::CaptionBorderColor() { return Offic
 TColor TdxNavBarOffice11NavPaneLinkViewInfo::SeparatorColor() { return GroupViewInfo()->ViewInfo()->BorderColor(); }
 
 // ---------------------------------------------------------------------------
+// Controller
+// ---------------------------------------------------------------------------
+
+namespace {
+
+constexpr TdxNavBarHitPart NoPart{};
+
+}  // namespace
+
+TdxNavBarNavigationPaneViewInfo* TdxNavBarNavigationPaneController::PaneViewInfo() const {
+    return static_cast<TdxNavBarNavigationPaneViewInfo*>(GetViewInfo());
+}
+
+TdxNavBarHitPart TdxNavBarNavigationPaneController::GetPartAtPos(const TPoint& p) {
+    TdxNavBarNavigationPaneViewInfo* pane = PaneViewInfo();
+    if (const int index = pane->GetOverflowPanelItemIndexAtPos(p); index >= 0)
+        return TdxNavBarHitPart{nppOverflowIcon, index};
+    if (pane->IsPtOverflowPanelSign(p)) return TdxNavBarHitPart{nppCustomizeButton, -1};
+    if (pane->IsPtSplitter(p)) return TdxNavBarHitPart{nppSplitter, -1};
+    return TdxNavBarNavigationBarController::GetPartAtPos(p);
+}
+
+TdxNavBarHitPart TdxNavBarNavigationPaneController::GetPartAtCursor() {
+    POINT cursor{};
+    if (!NavBar()->HandleAllocated() || !GetCursorPos(&cursor)) return NoPart;
+    return GetPartAtPos(NavBar()->ScreenToClient(TPoint{cursor.x, cursor.y}));
+}
+
+int TdxNavBarNavigationPaneController::GetPartState(const TdxNavBarHitPart& part) {
+    const TdxNavBarHitPart hot = HotPart();
+    const TdxNavBarHitPart pressed = PressedPart();
+    if (part.Kind == nppOverflowIcon) {
+        TdxNavBarOverflowPanelViewInfo* panel = PaneViewInfo()->OverflowPanelViewInfo();
+        if (part.Index >= 0 && part.Index < panel->ItemCount() &&
+            panel->Items(part.Index).Group == NavBar()->ActiveGroup())
+            return part == hot && (pressed == NoPart || pressed == part) ? nppsSelectedHot : nppsSelected;
+    }
+    if (part == droppedDownPart_) return nppsDroppedDown;
+    if (part == pressed && part == hot) return nppsPressed;
+    if (part == hot && pressed == NoPart) return nppsHot;
+    return nppsNormal;
+}
+
+bool TdxNavBarNavigationPaneController::CanFocusOnClick(const TPoint& p) {
+    return !PaneViewInfo()->IsPtSplitter(p) && TdxNavBarNavigationBarController::CanFocusOnClick(p);
+}
+
+HCURSOR TdxNavBarNavigationPaneController::GetCursor() {
+    TdxNavBarHitPart part = PressedPart();
+    if (part == NoPart) part = GetPartAtCursor();
+    if (part == NoPart) return TdxNavBarNavigationBarController::GetCursor();
+    if (part.Kind == nppSplitter) return NavBar()->ShowGroupCaptions() ? Screen->Cursors(crSizeNS) : nullptr;
+    return Screen->Cursors(NavBar()->HotTrackedGroupCursor());
+}
+
+void TdxNavBarNavigationPaneController::MouseDown(TMouseButton button, TShiftState shift, const TPoint& p) {
+    if (shift & ssLeft) {
+        const TdxNavBarHitPart part = GetPartAtPos(p);
+        SetPressedPart(part);
+        if (!(part == NoPart)) return;
+    }
+    TdxNavBarNavigationBarController::MouseDown(button, shift, p);
+}
+
+void TdxNavBarNavigationPaneController::MouseMove(TShiftState shift) {
+    const TPoint p = NavBar()->LastMousePoint();
+    SetHotPart(GetPartAtPos(p));
+    if (PressedPart().Kind == nppSplitter)
+        DragSplitter(p);
+    else
+        TdxNavBarNavigationBarController::MouseMove(shift);
+}
+
+void TdxNavBarNavigationPaneController::DragSplitter(const TPoint& p) {
+    TdxCustomNavBar* navBar = NavBar();
+    TdxNavBarNavigationPaneViewInfo* pane = PaneViewInfo();
+    if (navBar->CanShowMoreButtons() && pane->IsPtSplitterDragUp(p))
+        navBar->ShowMoreButtons();
+    else if (navBar->CanShowFewerButtons() && pane->IsPtSplitterDragDown(p))
+        navBar->ShowFewerButtons();
+}
+
+void TdxNavBarNavigationPaneController::MouseLeave() {
+    SetHotPart(NoPart);
+    TdxNavBarNavigationBarController::MouseLeave();
+}
+
+void TdxNavBarNavigationPaneController::DoSetHotPart(const TdxNavBarHitPart&) { RequestLayout(lcRepaint); }
+
+void TdxNavBarNavigationPaneController::DoSetPressedPart(const TdxNavBarHitPart&) { RequestLayout(lcRepaint); }
+
+void TdxNavBarNavigationPaneController::SetDroppedDownPart(const TdxNavBarHitPart& part) {
+    droppedDownPart_ = part;
+    RequestLayout(lcRepaint);
+}
+
+void TdxNavBarNavigationPaneController::DoPartClick(const TdxNavBarHitPart& part) {
+    TdxNavBarNavigationPaneViewInfo* pane = PaneViewInfo();
+    switch (part.Kind) {
+        case nppCustomizeButton: {
+            const TRect sign = pane->OverflowPanelViewInfo()->SignRect;
+            if (NavBar()->HandleAllocated())
+                DropDownCustomizeMenu(NavBar()->ClientToScreen(TPoint{sign.right, RectCenter(sign).y}));
+            break;
+        }
+        case nppOverflowIcon: {
+            TdxNavBarOverflowPanelViewInfo* panel = pane->OverflowPanelViewInfo();
+            if (part.Index >= 0 && part.Index < panel->ItemCount())
+                NavBar()->SetActiveGroup(panel->Items(part.Index).Group);
+            break;
+        }
+        default: TdxNavBarNavigationBarController::DoPartClick(part);
+    }
+}
+
+void TdxNavBarNavigationPaneController::DropDownCustomizeMenu(const TPoint& p) {
+    const TcxObjectLife life(this);
+    SetDroppedDownPart(TdxNavBarHitPart{nppCustomizeButton, -1});
+    TdxNavBarNavigationPaneViewInfo* pane = PaneViewInfo();
+    pane->PopulateCustomizeMenu();
+    pane->PopupMenu()->Popup(p.x, p.y);
+    // A chosen entry may have changed the view and freed this controller.
+    if (!life.Alive()) return;
+    SetDroppedDownPart(NoPart);
+    SetHotPart(GetPartAtCursor());
+}
+
+// Hints ---------------------------------------------------------------------------
+
+void TdxNavBarNavigationPaneController::DoShowHint(THintInfo& hintInfo) {
+    const TdxNavBarHitPart part = GetPartAtPos(hintInfo.CursorPos);
+    if (part == NoPart) {
+        TdxNavBarNavigationBarController::DoShowHint(hintInfo);
+        return;
+    }
+    SetHotPart(part);
+    if (NavBar()->ShowNavigationPaneOverflowPanelHints()) DoShowNavigationPaneHint(hintInfo);
+}
+
+void TdxNavBarNavigationPaneController::DoShowNavigationPaneHint(THintInfo& hintInfo) {
+    TdxNavBarViewInfo* viewInfo = GetViewInfo();
+    GetPartHintText(viewInfo->HintText);
+    CalcPartHintRect(hintInfo.CursorPos, viewInfo->HintRect);
+    GetHotPartBounds(hintInfo.CursorRect);
+}
+
+TdxNavBarCustomItem* TdxNavBarNavigationPaneController::PartElement(const TdxNavBarHitPart& part) {
+    TdxNavBarOverflowPanelViewInfo* panel = PaneViewInfo()->OverflowPanelViewInfo();
+    if (part.Kind == nppOverflowIcon && part.Index >= 0 && part.Index < panel->ItemCount())
+        return panel->Items(part.Index).Group;
+    return nullptr;
+}
+
+void TdxNavBarNavigationPaneController::CalcPartHintRect(const TPoint&, TRect& r) {
+    r = MeasureHintText();
+    TdxCustomNavBar* navBar = NavBar();
+    if (navBar->OnCalcNavigationPaneOverflowPanelHintRect)
+        navBar->OnCalcNavigationPaneOverflowPanelHintRect(navBar, PartElement(HotPart()), GetViewInfo(), r);
+    OffsetRect(&r, dxNavBarHintOffsetX, 0);
+}
+
+void TdxNavBarNavigationPaneController::GetPartHintText(std::wstring& text) {
+    const TdxNavBarHitPart part = HotPart();
+    if (part.Kind == nppCustomizeButton)
+        text = GetResString(sdxNavigationPaneOverflowPanelCustomizeHint);
+    else if (TdxNavBarCustomItem* element = PartElement(part))
+        text = StripAccelChars(static_cast<TdxNavBarGroup*>(element)->Caption());
+    else
+        text.clear();
+}
+
+void TdxNavBarNavigationPaneController::GetHotPartBounds(TRect& r) {
+    TdxNavBarNavigationPaneViewInfo* pane = PaneViewInfo();
+    TdxNavBarOverflowPanelViewInfo* panel = pane->OverflowPanelViewInfo();
+    const TdxNavBarHitPart part = HotPart();
+    if (part.Kind == nppCustomizeButton)
+        r = panel->SignRect;
+    else if (part.Kind == nppOverflowIcon && part.Index >= 0 && part.Index < panel->ItemCount())
+        r = panel->Items(part.Index).ItemRect;
+    else
+        r = TRect{};
+}
+
+// ---------------------------------------------------------------------------
 // Painters
 // ---------------------------------------------------------------------------
 
@@ -1278,10 +1632,90 @@ void TdxNavBarNavigationPanePainter::DrawSplitterSign() {
 }
 
 int TdxNavBarNavigationPanePainter::GetPartState(int kind, int index) {
-    TdxNavBarOverflowPanelViewInfo* panel = PaneViewInfo()->OverflowPanelViewInfo();
-    if (kind == 1 && index >= 0 && index < panel->ItemCount() && panel->Items(index).Group == NavBar()->ActiveGroup())
-        return 3;
-    return 0;
+    const TdxNavBarHitPart part{kind, index};
+    auto* controller = PaneControllerOf(NavBar());
+    int state = controller ? controller->GetPartState(part) : nppsNormal;
+    if (state != nppsNormal) return state;
+    IdxNavBarAccessibilityHelper* helper = PaneViewInfo()->GetPartAccessibilityHelper(part);
+    if (!helper) return state;
+    if (helper->IsPressed()) return nppsPressed;
+    if (kind <= nppHeaderSign && helper->IsFocused()) return nppsHot;
+    return state;
+}
+
+void TdxNavBarNavigationPanePainter::DrawHintWindow(TdxNavBarHintWindow* hintWindow) {
+    auto* controller = PaneControllerOf(NavBar());
+    if (controller && !(controller->HotPart() == NoPart))
+        DrawOverflowPanelHint(hintWindow->Canvas(), hintWindow->ClientRect());
+    else
+        TdxNavBarOffice3Painter::DrawHintWindow(hintWindow);
+}
+
+void TdxNavBarNavigationPanePainter::DrawOverflowPanelHint(TCanvas* canvas, const TRect& r) {
+    TdxCustomNavBar* navBar = NavBar();
+    bool handled = false;
+    if (const TdxNavBarCustomDrawGroupHintEvent& event = navBar->OnCustomDrawNavigationPaneOverflowPanelHint()) {
+        TdxNavBarGroup* group = nullptr;
+        auto* controller = PaneControllerOf(navBar);
+        TdxNavBarOverflowPanelViewInfo* panel = PaneViewInfo()->OverflowPanelViewInfo();
+        if (controller && controller->HotPart().Kind == nppOverflowIcon) {
+            const int index = controller->HotPart().Index;
+            if (index >= 0 && index < panel->ItemCount()) group = panel->Items(index).Group;
+        }
+        event(navBar, canvas, group, ViewInfo()->HintText, r, handled);
+    }
+    if (!handled) DoDrawHint(canvas, r);
+}
+
+void TdxNavBarNavigationPanePainter::DrawCustomizeMenuItem(TCanvas* canvas, const TRect& r, TCustomImageList* imageList,
+                                                           int imageIndex, const std::wstring& caption,
+                                                           unsigned state) {
+    TdxNavBarNavigationPaneViewInfo* v = PaneViewInfo();
+    TdxNavBarOverflowPanelViewInfo* panel = v->OverflowPanelViewInfo();
+    const int margin = panel->GetMenuImageMargin();
+    const int imageWidth = v->GetSmallImageWidth();
+    BackgroundPainterClass()->DrawBackground(canvas, r, nullptr, false, clNone, clMenu, clMenu, 255, 255, Vertical);
+    TRect column = r;
+    column.right = column.left + 2 * margin + imageWidth;
+    BackgroundPainterClass()->DrawBackground(canvas, column, nullptr, false, clNone, Office11NavPaneButtonColor1(),
+                                             Office11NavPaneButtonColor2(), 255, 255,
+                                             TdxBarStyleGradientMode::gmHorizontal);
+    if (caption == L"-") {
+        const int y = column.top + RectHeight(r) / 2;
+        canvas->Pen()->SetColor(ScaleColorChannels(Office11NavPaneButtonColor2(), 80));
+        canvas->MoveTo(column.right + RectWidth(column) / 2, y);
+        canvas->LineTo(r.right, y);
+        return;
+    }
+    column = RectInflate(column, -1, -1);
+    const bool selected = (state & cmisSelected) != 0;
+    const bool checked = (state & cmisChecked) != 0;
+    const TdxNavBarCustomButtonPainter* button = ButtonPainterClass();
+    if (selected) {
+        button->DrawButton(canvas, r, nullptr, Office11NavPaneButtonHotColor1(), Office11NavPaneButtonHotColor2(), 255,
+                           255, Vertical, Office11NavPaneBorderColor(), TdxNavBarObjectStates{});
+        if (checked)
+            button->DrawButton(canvas, column, nullptr, Office11NavPaneButtonActiveColor1(),
+                               Office11NavPaneButtonActiveColor2(), 255, 255, Vertical, Office11NavPaneBorderColor(),
+                               TdxNavBarObjectStates{});
+    } else if (checked) {
+        button->DrawButton(canvas, column, nullptr, Office11NavPaneButtonHotColor1(), Office11NavPaneButtonHotColor1(),
+                           255, 255, Vertical, Office11NavPaneBorderColor(), TdxNavBarObjectStates{});
+    }
+    const TRect image = RectInflate(column, -(margin - 1), -(margin - 1));
+    if (imageList && imageIndex >= 0 && imageIndex < imageList->Count())
+        imageList->Draw(canvas, image.left, image.top, imageIndex, (state & cmisDisabled) == 0);
+    TRect text = r;
+    text.left = r.left + 2 * margin + imageWidth + panel->GetMenuTextIndent();
+    TColor color = clMenuText;
+    if (state & cmisDisabled)
+        color = clGrayText;
+    else if (selected && IsWhiteButtonFace())
+        color = clHighlightText;
+    canvas->Font()->SetColor(color);
+    canvas->Brush()->SetStyle(bsClear);
+    std::wstring shown = caption;
+    canvas->TextRect(text, shown, DT_VCENTER | DT_SINGLELINE);
 }
 
 void TdxNavBarNavigationPanePainter::DrawPartStateBackground(const TRect& r, int state) {

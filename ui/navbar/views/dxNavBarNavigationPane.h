@@ -16,6 +16,7 @@
 #include <vector>
 
 class TImageList;
+class TMenuItem;
 class TPopupMenu;
 class TdxNavBarNavigationPaneViewInfo;
 class TdxNavBarOverflowPanelViewInfo;
@@ -115,6 +116,9 @@ public:
     using TdxNavBarItemCollectionItemAccessibilityHelper::TdxNavBarItemCollectionItemAccessibilityHelper;
     int ElementState(int childID) override;
     TRect GetBounds() override;
+    // Enter and Space click the icon's group.
+    bool IsActivationKey(WORD key) override;
+    void Activate(WORD key) override;
 };
 
 // The overflow panel's customize button.
@@ -128,6 +132,10 @@ public:
     int ElementState(int childID) override;
     TRect GetBounds() override;
     bool HasNavigableChildren() override { return false; }
+    // Enter and Space drop the customize menu down at the centre of the
+    // button.
+    bool IsActivationKey(WORD key) override;
+    void Activate(WORD key) override;
 };
 
 // The active group's button: an initial focus target, invisible and
@@ -226,6 +234,13 @@ void GetNavPaneButtonColors(bool active, bool hot, TColor& color1, TColor& color
 // header reset with its back and font colours clNone, "Arial" 11 bold.
 void AssignNavPaneGroupHeaderStyle(TdxNavBarDefaultStyle* style);
 void AssignNavPaneHeaderStyle(TdxNavBarDefaultStyle* style);
+
+// The states of a customize menu entry (DrawCustomizeMenuItem), a set.
+enum TdxNavBarCustomizeMenuItemState : unsigned {
+    cmisSelected = 1,
+    cmisChecked = 2,
+    cmisDisabled = 4,
+};
 
 // ---------------------------------------------------------------------------
 // Button painters
@@ -426,6 +441,13 @@ public:
     // group's items-only one.
     int FirstButtonIndex();
     int ButtonCount() { return GroupCount() - FirstButtonIndex(); }
+    // The accessible object of a part of the pane (TdxNavBarHitPart kinds
+    // of the pane's controller), nullptr for none.
+    IdxNavBarAccessibilityHelper* GetPartAccessibilityHelper(const TdxNavBarHitPart& part);
+    // The count of SmallImages when the customize menu was filled: the
+    // menu's own images (up arrow, down arrow, default group image) follow
+    // at that index.
+    int MenuImageBase() const { return menuImageBase_; }
 
     // Virtual operations, in order ---------------------------------------------
     // GetGroupCaptionImageSpacing.
@@ -461,6 +483,13 @@ public:
     virtual int GetSizeGripCorner();
     // 7 with the overflow panel, else 0.
     virtual int GetSplitterHeight();
+    // The customize menu made anew: its image list (SmallImages' size, the
+    // arrows and the default group image added after SmallImages' count),
+    // "Show &More Buttons", "Show &Fewer Buttons", with AllowCustomizing
+    // "&Add or Remove Buttons" with a checked entry per group shown for
+    // customization, a separator, then the overflow groups without an icon.
+    // Every entry is owner-drawn by the painter's DrawCustomizeMenuItem.
+    virtual void PopulateCustomizeMenu();
     // 1.
     virtual int GetBorderWidth();
     // The border colour.
@@ -584,6 +613,15 @@ private:
     // the icons that fit right-aligned before it.
     void CalculateOverflowPanelBounds(int x, int y);
     int SplitterDragStep();
+    // The customize menu's entries: measured to the image's height with
+    // the margins, drawn by the painter.
+    void MeasureMenuItem(TMenuItem* item, int& height);
+    void DrawMenuItem(TMenuItem* item, TCanvas* canvas, const TRect& r, bool selected);
+    // An entry of the customize menu with the pane's handlers.
+    TMenuItem* AddMenuItem(TMenuItem* parent, const std::wstring& caption, int imageIndex, bool enabled,
+                           TNotifyEvent onClick);
+    // The menu's image for a group: its small image, else the default one.
+    int MenuImageIndexOf(TdxNavBarGroup* group);
     // A scroll button's back colours, alphas and gradient mode.
     bool ScrollButtonUsesPaneColors(bool top);
     TColor ScrollButtonColor(bool top, bool second);
@@ -600,6 +638,7 @@ private:
     int maxImageHeight_ = 0;
     bool maxImageSizeCalculated_ = false;
     bool oneImageHeight_ = false;
+    int menuImageBase_ = 0;
 };
 
 class TdxNavBarOffice11NavPaneViewInfo : public TdxNavBarNavigationPaneViewInfo {
@@ -656,12 +695,102 @@ public:
 // Controller and painters
 // ---------------------------------------------------------------------------
 
-// The group buttons and links behave as the side-bar views' do.
+// The kinds of the pane's own parts (TdxNavBarHitPart::Kind); the icons and
+// the collapsed pane's items carry their index, the others -1.
+enum TdxNavBarNavigationPanePartKind : int {
+    nppCustomizeButton = 0,
+    nppOverflowIcon = 1,
+    nppHeaderSign = 2,
+    nppSplitter = 3,
+    nppItemPanelItem = 4,
+    nppCollapseBar = 5,
+};
+
+// The draw states of the pane's parts.
+enum TdxNavBarNavigationPanePartState : int {
+    nppsNormal = 0,
+    nppsHot = 1,
+    nppsPressed = 2,
+    nppsSelected = 3,
+    nppsSelectedHot = 4,
+    nppsDroppedDown = 5,
+};
+
+// The mouse on the pane's own parts: the customize button, the overflow
+// icons and the splitter (dragged to show more or fewer buttons); their draw
+// states, cursors and hints; the customize menu. The group buttons and links
+// behave as the side-bar views' do.
 class TdxNavBarNavigationPaneController : public TdxNavBarNavigationBarController {
     AE_CLASS(TdxNavBarNavigationPaneController, TdxNavBarNavigationBarController)
     AE_CONSTRUCTORS(TdxNavBarNavigationPaneController, TConstructorArgs<TdxCustomNavBar*>)
 public:
     using TdxNavBarNavigationBarController::TdxNavBarNavigationBarController;
+
+    // (0, -1) while the customize menu is open, else none.
+    TdxNavBarHitPart DroppedDownPart() const { return droppedDownPart_; }
+    // The part's draw state from the hot, pressed and dropped-down parts:
+    // the active group's icon selected (selected-hot while hot and nothing
+    // else is pressed), the dropped-down part dropped down, the pressed
+    // part pressed while the mouse is over it, the hot part hot while
+    // nothing is pressed.
+    int GetPartState(const TdxNavBarHitPart& part);
+    // The part under the mouse cursor now.
+    TdxNavBarHitPart GetPartAtCursor();
+    // The customize menu filled and shown with its corner at the screen
+    // point p; returns once it has closed. The customize button draws
+    // dropped down meanwhile.
+    void DropDownCustomizeMenu(const TPoint& p);
+
+    // First match: an overflow icon, the customize button, the header sign,
+    // the splitter; else none.
+    TdxNavBarHitPart GetPartAtPos(const TPoint& p) override;
+    // Not on the splitter.
+    bool CanFocusOnClick(const TPoint& p) override;
+    // The pressed part's cursor, else the one of the part under the mouse
+    // cursor: the splitter sizes vertically (with the group captions, else
+    // none), the other parts show HotTrackedGroupCursor.
+    HCURSOR GetCursor() override;
+    // With the left button a part at p is pressed (and nothing else);
+    // otherwise the inherited press.
+    void MouseDown(TMouseButton button, TShiftState shift, const TPoint& p) override;
+    // The part under the mouse becomes hot; while the splitter is pressed
+    // it is dragged, else the inherited hot tracking.
+    void MouseMove(TShiftState shift) override;
+    void MouseLeave() override;
+    // Both repaint the pane.
+    void DoSetHotPart(const TdxNavBarHitPart& part) override;
+    void DoSetPressedPart(const TdxNavBarHitPart& part) override;
+    // The customize button drops its menu down at its right edge and
+    // vertical centre; an icon's group becomes the active group.
+    void DoPartClick(const TdxNavBarHitPart& part) override;
+    // Over a part of the pane its hint, with
+    // ShowNavigationPaneOverflowPanelHints (else none); elsewhere the
+    // inherited hints.
+    void DoShowHint(THintInfo& hintInfo) override;
+
+    // Virtual operations, in order ---------------------------------------------
+    // The view info's hint text and rectangle, the record's CursorRect.
+    virtual void DoShowNavigationPaneHint(THintInfo& hintInfo);
+    // The hint text measured as the group and link hints are, given to
+    // OnCalcNavigationPaneOverflowPanelHintRect, moved 20 to the right.
+    virtual void CalcPartHintRect(const TPoint& cursorPos, TRect& r);
+    // "Configure buttons" on the customize button, an icon's group caption
+    // without accelerator marks; empty elsewhere.
+    virtual void GetPartHintText(std::wstring& text);
+    // The hot part's rectangle (empty for the splitter or none).
+    virtual void GetHotPartBounds(TRect& r);
+
+protected:
+    TdxNavBarNavigationPaneViewInfo* PaneViewInfo() const;
+
+private:
+    void SetDroppedDownPart(const TdxNavBarHitPart& part);
+    // One step of the splitter's drag with the mouse at p.
+    void DragSplitter(const TPoint& p);
+    // The element a part stands for in the hint events: an icon's group.
+    TdxNavBarCustomItem* PartElement(const TdxNavBarHitPart& part);
+
+    TdxNavBarHitPart droppedDownPart_;
 };
 
 class TdxNavBarNavigationPanePainter : public TdxNavBarOffice3Painter {
@@ -718,8 +847,22 @@ public:
     // The grip bitmap centred in the splitter.
     virtual void DrawSplitterSign();
 
-    // The draw state of a part of the pane (kind, index): 3 (selected) for
-    // the active group's icon, else 0 (normal).
+    // Over a part of the pane, DrawOverflowPanelHint; else inherited.
+    void DrawHintWindow(TdxNavBarHintWindow* hintWindow) override;
+    // OnCustomDrawNavigationPaneOverflowPanelHint (with the hot icon's
+    // group), unless handled the hint in the hint style.
+    virtual void DrawOverflowPanelHint(TCanvas* canvas, const TRect& r);
+    // An entry of the customize menu: the menu's background, the image
+    // column's gradient, the hot pair behind a selected entry (the active
+    // pair behind a checked image), the image and the caption; a separator
+    // ("-") is a line only.
+    virtual void DrawCustomizeMenuItem(TCanvas* canvas, const TRect& r, TCustomImageList* imageList, int imageIndex,
+                                       const std::wstring& caption, unsigned state);
+
+    // The draw state of a part of the pane (kind, index): the controller's,
+    // and a normal part pressed while its accessible object is, hot while
+    // the customize button, an icon or the header sign has the keyboard
+    // focus.
     virtual int GetPartState(int kind, int index);
     // The state's gradient over r: 1 the hot pair, 2, 4 and 5 the active
     // hot pair, 3 the active pair; nothing for 0.
