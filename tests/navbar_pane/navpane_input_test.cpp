@@ -559,26 +559,6 @@ TEST_F(NavPaneInputTest, EnterOnAnIconActivatesItsGroupAndOnTheCustomizeButtonOp
 // Handles
 // ---------------------------------------------------------------------------
 
-int CountWindows() {
-    int count = 0;
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND window, LPARAM data) -> BOOL {
-            auto* n = reinterpret_cast<int*>(data);
-            ++*n;
-            EnumChildWindows(
-                window,
-                [](HWND, LPARAM inner) -> BOOL {
-                    ++*reinterpret_cast<int*>(inner);
-                    return TRUE;
-                },
-                data);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&count));
-    return count;
-}
-
 TEST_F(NavPaneInputTest, OpeningTheMenuFiftyTimesLeavesNoWindowHandleMenuOrImageList) {
     TdxNavBar* bar = MakePane(400, 80);
     Options(bar)->SetMaxVisibleGroups(2);
@@ -589,12 +569,12 @@ TEST_F(NavPaneInputTest, OpeningTheMenuFiftyTimesLeavesNoWindowHandleMenuOrImage
         return WithMenu([&] { controller->DropDownCustomizeMenu(p); }, nullptr);
     };
     ASSERT_TRUE(open());
-    const int windows = CountWindows();
+    const int windows = testsupport::CountThreadWindows();
     const int handles = testsupport::LiveHandles();
     const int menus = LiveMenuCount();
     const int imageLists = LiveHandleCount(THandleKind::ImageList);
     for (int i = 0; i < 50; ++i) ASSERT_TRUE(open()) << i;
-    EXPECT_EQ(CountWindows(), windows);
+    EXPECT_EQ(testsupport::CountThreadWindows(), windows);
     EXPECT_EQ(testsupport::LiveHandles(), handles);
     EXPECT_EQ(LiveMenuCount(), menus);
     EXPECT_EQ(LiveHandleCount(THandleKind::ImageList), imageLists);

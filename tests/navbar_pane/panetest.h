@@ -45,11 +45,11 @@ protected:
     }
 };
 
-// Six groups, each with a link, and a list of 16 x 16 images that all but
-// the last group show.
+// Six groups (or the first count of them), each with a link, and a list of
+// 16 x 16 images that all but the last group show.
 class NavPaneTest : public PaneTest {
 protected:
-    TdxNavBar* MakePane(int height = 400, int width = 200) {
+    TdxNavBar* MakePane(int height = 400, int width = 200, int count = 6) {
         TdxNavBar* bar = MakeNavBar(13, height);
         bar->SetWidth(width);
         auto* images = new TImageList(form, 16, 16);
@@ -58,9 +58,11 @@ protected:
         bitmap.Canvas()->FillRect(TRect{0, 0, 16, 16});
         images->Add(&bitmap, nullptr);
         bar->SetSmallImages(images);
-        for (const wchar_t* caption : {L"&Mail", L"&Calendar", L"C&ontacts", L"&Tasks", L"&Notes", L"&Folders"}) {
+        const wchar_t* captions[] = {L"&Mail", L"&Calendar", L"C&ontacts", L"&Tasks", L"&Notes", L"&Folders"};
+        for (int i = 0; i < count; ++i) {
+            const std::wstring caption = captions[i];
             TdxNavBarGroup* group = AddGroup(bar, caption);
-            AddLink(bar, group, std::wstring(caption) + L" link");
+            AddLink(bar, group, caption + L" link");
             groups.push_back(group);
         }
         for (int i = 0; i + 1 < static_cast<int>(groups.size()); ++i) groups[i]->SetSmallImageIndex(0);

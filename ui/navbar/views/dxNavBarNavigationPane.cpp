@@ -4,8 +4,10 @@
 #include "ui/navbar/model/dxNavBarCollns.h"
 #include "ui/navbar/core/dxNavBarConsts.h"
 #include "ui/navbar/views/dxNavBarGraphics.h"
+#include "ui/navbar/views/dxNavBarOffice11Views.h"
 
 #include "ui/foundation/core/cxGeometry.h"
+#include "ui/foundation/graphics/cxBitmaps.h"
 #include "ui/foundation/graphics/cxCanvas.h"
 #include "ui/foundation/graphics/cxGraphics.h"
 #include "ui/foundation/graphics/dxOffice11.h"
@@ -292,6 +294,16 @@ TRect TdxNavBarNavigationPaneHeaderSignAccessibilityHelper::GetBounds() {
     return IsLive() ? PaneOf(this)->HeaderSignRect : TRect{};
 }
 
+bool TdxNavBarNavigationPaneHeaderSignAccessibilityHelper::IsActivationKey(WORD key) {
+    return TdxNavBarCustomAccessibilityHelper::IsActivationKey(key) || IsEnterOrSpace(key);
+}
+
+void TdxNavBarNavigationPaneHeaderSignAccessibilityHelper::Activate(WORD key) {
+    TdxNavBarCustomAccessibilityHelper::Activate(key);
+    if (!IsLive()) return;
+    if (auto* controller = PaneControllerOf(OwnerObjectControl())) controller->ToggleCollapsed();
+}
+
 // The item panel --------------------------------------------------------------------
 
 TdxNavBarItemPanelAccessibilityHelper::~TdxNavBarItemPanelAccessibilityHelper() {
@@ -350,6 +362,19 @@ TRect TdxNavBarItemPanelItemAccessibilityHelper::GetBounds() {
     auto* panel = static_cast<TdxNavBarItemPanelAccessibilityHelper*>(OwnerHelperOf(this));
     if (!panel->IsOwnerObjectLive() || Index >= panel->ViewInfo()->ItemCount()) return TRect{};
     return panel->ViewInfo()->Items(Index).Bounds;
+}
+
+bool TdxNavBarItemPanelItemAccessibilityHelper::IsActivationKey(WORD key) {
+    return TdxNavBarItemCollectionItemAccessibilityHelper::IsActivationKey(key) || IsEnterOrSpace(key);
+}
+
+void TdxNavBarItemPanelItemAccessibilityHelper::Activate(WORD key) {
+    TdxNavBarItemCollectionItemAccessibilityHelper::Activate(key);
+    if (!IsLive()) return;
+    auto* panel = static_cast<TdxNavBarItemPanelAccessibilityHelper*>(OwnerHelperOf(this));
+    if (!panel->IsOwnerObjectLive() || Index >= panel->ViewInfo()->ItemCount()) return;
+    TdxCustomNavBar* navBar = OwnerObjectControl();
+    navBar->Controller()->DoLinkClick(navBar, panel->ViewInfo()->Items(Index).Link);
 }
 
 TcxAccessibilityHelper* TdxNavBarItemPanelCollapseBarAccessibilityHelper::ParentHelper() {
@@ -552,6 +577,35 @@ bool TdxNavBarNavigationPaneViewInfo::IsHeaderShown() const {
 
 bool TdxNavBarNavigationPaneViewInfo::IsOverflowPanelShown() const {
     return NavBar()->OptionsView()->NavigationPane()->ShowOverflowPanel();
+}
+
+bool TdxNavBarNavigationPaneViewInfo::IsCollapsedLayout() const {
+    return NavBar()->OptionsBehavior()->NavigationPane()->Collapsed();
+}
+
+int TdxNavBarNavigationPaneViewInfo::GetItemPanelItemIndexAtPos(const TPoint& p) const {
+    for (int i = 0; i < itemPanel_->ItemCount(); ++i)
+        if (RectContainsPoint(itemPanel_->Items(i).Bounds, p)) return i;
+    return -1;
+}
+
+bool TdxNavBarNavigationPaneViewInfo::IsPtCollapseBar(const TPoint& p) const {
+    return RectContainsPoint(itemPanel_->CollapseBarRect, p);
+}
+
+TdxNavBarItemLink* TdxNavBarNavigationPaneViewInfo::GetLinkAtPos(const TPoint& p) {
+    if (!IsCollapsedLayout()) return TdxNavBarOffice3ViewInfo::GetLinkAtPos(p);
+    const int index = GetItemPanelItemIndexAtPos(p);
+    return index >= 0 ? itemPanel_->Items(index).Link : nullptr;
+}
+
+TdxNavBarItemLink* TdxNavBarNavigationPaneViewInfo::GetLinkWithAccel(wchar_t key) {
+    if (TdxNavBarItemLink* link = TdxNavBarOffice3ViewInfo::GetLinkWithAccel(key)) return link;
+    for (int i = 0; i < itemPanel_->ItemCount(); ++i) {
+        TdxNavBarItemLink* link = itemPanel_->Items(i).Link;
+        if (IsAccel(key, link->Item()->Caption())) return link;
+    }
+    return nullptr;
 }
 
 bool TdxNavBarNavigationPaneViewInfo::IsPtOverflowPanelSign(const TPoint& p) const {
@@ -901,11 +955,47 @@ void TdxNavBarNavigationPaneViewInfo::CalculateItemPanelBounds(int& x, int& y) {
     if (!active || panel->CollapseMode) {
         panel->PanelRect = TRect{x, y, GetClientWidth() - x, y + GetItemPanelMinHeight()};
         y = panel->PanelRect.bottom;
-        if (panel->CollapseMode) panel->CollapseBarRect = panel->PanelRect;
+        if (panel->CollapseMode) {
+            panel->CollapseBarRect = panel->PanelRect;
+            CalculateItemPanelItems();
+        }
         return;
     }
     active->CalculateBounds(x, y);
     panel->PanelRect = active->Rect;
+}
+
+void TdxNavBarNavigationPaneViewInfo::CalculateItemPanelItems() {
+    TdxNavBarItemPanelViewInfo* panel = itemPanel_.get();
+    panel->ClearItems();
+    TdxNavBarGroup* group = panel->CollapseBarGroup;
+    if (!group) return;
+    TCustomImageList* images = NavBar()->SmallImages();
+    TFont* font = DefaultStyles()->Item()->Font();
+    const int indent = GetGroupCaptionImageIndent();
+    const TRect bar = panel->CollapseBarRect;
+    const int imageWidth = GetSmallImageWidth();
+    const int imageLeft = bar.left + (RectWidth(bar) - imageWidth) / 2;
+    int y = bar.bottom;
+    for (int i = 0; i < group->LinkCount(); ++i) {
+        TdxNavBarItemLink* link = group->Link(i);
+        TdxNavBarItem* item = link->Item();
+        if (!item || !link->IsItemEnabled() || !item->Visible()) continue;
+        TdxNavBarItemPanelViewInfoItem entry;
+        entry.Index = panel->ItemCount();
+        entry.Link = link;
+        entry.Font = font;
+        entry.ImageList = images;
+        entry.ImageIndex = item->SmallImageIndex();
+        const bool hasImage = images && entry.ImageIndex >= 0 && entry.ImageIndex < images->Count();
+        entry.CaptionRect = TRect{bar.left, y, bar.right, y + MeasureTextWidth(font, item->Caption()) + 2 * indent};
+        const int imageTop = entry.CaptionRect.bottom;
+        entry.ImageRect =
+            TRect{imageLeft, imageTop, imageLeft + imageWidth, imageTop + (hasImage ? GetSmallImageHeight() : 0)};
+        entry.Bounds = TRect{bar.left, y, bar.right, entry.ImageRect.bottom + (hasImage ? indent : 0)};
+        y = entry.Bounds.bottom;
+        panel->AddItem(entry);
+    }
 }
 
 int TdxNavBarNavigationPaneViewInfo::GetItemPanelMinHeight() {
@@ -1006,7 +1096,22 @@ void TdxNavBarNavigationPaneViewInfo::StretchItemPanel(int available) {
         if (panel->ActiveGroupViewInfo) panel->ActiveGroupViewInfo->CorrectBounds(0, available);
         return;
     }
-    panel->CollapseBarRect.bottom += available;
+    // The items that fit stay, in link order, at the panel's bottom; the
+    // collapse bar takes the rest.
+    int remaining = available;
+    int fitting = 0;
+    while (fitting < panel->ItemCount() && RectHeight(panel->Items(fitting).Bounds) <= remaining)
+        remaining -= RectHeight(panel->Items(fitting++).Bounds);
+    panel->TruncateItems(fitting);
+    panel->CollapseBarRect.bottom += remaining;
+    for (int i = 0; i < panel->ItemCount(); ++i) {
+        TdxNavBarItemPanelViewInfoItem& item = panel->Items(i);
+        item.Bounds = RectOffset(item.Bounds, 0, remaining);
+        item.CaptionRect = RectOffset(item.CaptionRect, 0, remaining);
+        item.ImageRect = RectOffset(item.ImageRect, 0, remaining);
+    }
+    static_cast<TdxNavBarItemCollectionAccessibilityHelper*>(panel->AccessibilityHelper()->GetNavBarHelper())
+        ->Synchronize();
 }
 
 void TdxNavBarNavigationPaneViewInfo::ClearRects() {
@@ -1319,7 +1424,12 @@ TdxNavBarHitPart TdxNavBarNavigationPaneController::GetPartAtPos(const TPoint& p
     if (const int index = pane->GetOverflowPanelItemIndexAtPos(p); index >= 0)
         return TdxNavBarHitPart{nppOverflowIcon, index};
     if (pane->IsPtOverflowPanelSign(p)) return TdxNavBarHitPart{nppCustomizeButton, -1};
+    if (pane->IsPtHeaderSign(p)) return TdxNavBarHitPart{nppHeaderSign, -1};
     if (pane->IsPtSplitter(p)) return TdxNavBarHitPart{nppSplitter, -1};
+    if (pane->IsCollapsedLayout() && RectContainsPoint(pane->ItemPanelViewInfo()->PanelRect, p)) {
+        const int index = pane->GetItemPanelItemIndexAtPos(p);
+        return index >= 0 ? TdxNavBarHitPart{nppItemPanelItem, index} : TdxNavBarHitPart{nppCollapseBar, -1};
+    }
     return TdxNavBarNavigationBarController::GetPartAtPos(p);
 }
 
@@ -1412,7 +1522,46 @@ void TdxNavBarNavigationPaneController::DoPartClick(const TdxNavBarHitPart& part
                 NavBar()->SetActiveGroup(panel->Items(part.Index).Group);
             break;
         }
+        case nppHeaderSign: {
+            const TcxObjectLife life(this);
+            ToggleCollapsed();
+            if (life.Alive()) SetHotPart(NoPart);
+            break;
+        }
+        case nppItemPanelItem:
+            if (TdxNavBarItemLink* link = ItemPanelLink(part)) DoLinkClick(NavBar(), link);
+            break;
         default: TdxNavBarNavigationBarController::DoPartClick(part);
+    }
+}
+
+void TdxNavBarNavigationPaneController::ToggleCollapsed() {
+    TdxNavBarNavigationPaneBehaviorOptions* options = NavBar()->OptionsBehavior()->NavigationPane();
+    options->SetCollapsed(!options->Collapsed());
+}
+
+TdxNavBarItemLink* TdxNavBarNavigationPaneController::ItemPanelLink(const TdxNavBarHitPart& part) {
+    TdxNavBarItemPanelViewInfo* panel = PaneViewInfo()->ItemPanelViewInfo();
+    if (part.Kind != nppItemPanelItem || part.Index < 0 || part.Index >= panel->ItemCount()) return nullptr;
+    return panel->Items(part.Index).Link;
+}
+
+void TdxNavBarNavigationPaneController::CheckBounds(int& left, int& top, int& width, int& height) {
+    TdxNavBarNavigationBarController::CheckBounds(left, top, width, height);
+    TdxCustomNavBar* navBar = NavBar();
+    if (width == navBar->Width()) return;
+    TdxNavBarNavigationPaneBehaviorOptions* options = navBar->OptionsBehavior()->NavigationPane();
+    TdxNavBarViewInfo* viewInfo = GetViewInfo();
+    if (options->Collapsed()) {
+        if (width < viewInfo->GetMinExpandedWidth()) {
+            width = viewInfo->GetCollapsedWidth();
+        } else {
+            navBar->SetOriginalWidth(width);
+            options->SetCollapsed(false);
+        }
+    } else if (options->Collapsible() && width < viewInfo->GetMinExpandedWidth()) {
+        options->SetCollapsed(true);
+        width = viewInfo->GetCollapsedWidth();
     }
 }
 
@@ -1451,6 +1600,7 @@ TdxNavBarCustomItem* TdxNavBarNavigationPaneController::PartElement(const TdxNav
     TdxNavBarOverflowPanelViewInfo* panel = PaneViewInfo()->OverflowPanelViewInfo();
     if (part.Kind == nppOverflowIcon && part.Index >= 0 && part.Index < panel->ItemCount())
         return panel->Items(part.Index).Group;
+    if (TdxNavBarItemLink* link = ItemPanelLink(part)) return link->Item();
     return nullptr;
 }
 
@@ -1464,24 +1614,43 @@ void TdxNavBarNavigationPaneController::CalcPartHintRect(const TPoint&, TRect& r
 
 void TdxNavBarNavigationPaneController::GetPartHintText(std::wstring& text) {
     const TdxNavBarHitPart part = HotPart();
-    if (part.Kind == nppCustomizeButton)
-        text = GetResString(sdxNavigationPaneOverflowPanelCustomizeHint);
-    else if (TdxNavBarCustomItem* element = PartElement(part))
-        text = StripAccelChars(static_cast<TdxNavBarGroup*>(element)->Caption());
-    else
-        text.clear();
+    text.clear();
+    switch (part.Kind) {
+        case nppCustomizeButton: text = GetResString(sdxNavigationPaneOverflowPanelCustomizeHint); break;
+        case nppOverflowIcon:
+            if (TdxNavBarCustomItem* group = PartElement(part)) text = StripAccelChars(group->Caption());
+            break;
+        case nppHeaderSign:
+            text = GetResString(NavBar()->OptionsBehavior()->NavigationPane()->Collapsed()
+                                    ? sdxNavigationPaneExpandNavPaneSignHint
+                                    : sdxNavigationPaneMinimizeNavPaneSignHint);
+            break;
+        case nppItemPanelItem:
+            if (TdxNavBarItemLink* link = ItemPanelLink(part)) text = StripAccelChars(GetLinkHintText(link));
+            break;
+        case nppCollapseBar: text = GetResString(sdxNavigationPaneCollapseBarHint); break;
+        default: break;
+    }
 }
 
 void TdxNavBarNavigationPaneController::GetHotPartBounds(TRect& r) {
     TdxNavBarNavigationPaneViewInfo* pane = PaneViewInfo();
     TdxNavBarOverflowPanelViewInfo* panel = pane->OverflowPanelViewInfo();
     const TdxNavBarHitPart part = HotPart();
-    if (part.Kind == nppCustomizeButton)
-        r = panel->SignRect;
-    else if (part.Kind == nppOverflowIcon && part.Index >= 0 && part.Index < panel->ItemCount())
-        r = panel->Items(part.Index).ItemRect;
-    else
-        r = TRect{};
+    TdxNavBarItemPanelViewInfo* itemPanel = pane->ItemPanelViewInfo();
+    r = TRect{};
+    switch (part.Kind) {
+        case nppCustomizeButton: r = panel->SignRect; break;
+        case nppOverflowIcon:
+            if (part.Index >= 0 && part.Index < panel->ItemCount()) r = panel->Items(part.Index).ItemRect;
+            break;
+        case nppHeaderSign: r = pane->HeaderSignRect; break;
+        case nppItemPanelItem:
+            if (ItemPanelLink(part)) r = itemPanel->Items(part.Index).Bounds;
+            break;
+        case nppCollapseBar: r = itemPanel->CollapseBarRect; break;
+        default: break;
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -1509,6 +1678,7 @@ TdxNavBarNavigationPaneViewInfo* TdxNavBarNavigationPanePainter::PaneViewInfo() 
 void TdxNavBarNavigationPanePainter::DrawNavBarControl() {
     TdxNavBarOffice3Painter::DrawNavBarControl();
     DrawHeader();
+    DrawItemPanel();
     DrawOverflowPanel();
     DrawSplitter();
     DrawBorder();
@@ -1535,8 +1705,89 @@ void TdxNavBarNavigationPanePainter::DrawHeader() {
 }
 
 void TdxNavBarNavigationPanePainter::DoDrawHeader() {
+    TdxNavBarNavigationPaneBehaviorOptions* options = NavBar()->OptionsBehavior()->NavigationPane();
     DrawHeaderBackground();
-    DrawHeaderText();
+    if (!options->Collapsed()) DrawHeaderText();
+    if (options->Collapsible()) DrawHeaderSign();
+}
+
+void TdxNavBarNavigationPanePainter::DrawHeaderSign() {
+    TdxNavBarNavigationPaneViewInfo* v = PaneViewInfo();
+    const TRect r = v->HeaderSignRect;
+    if (RectIsEmpty(r)) return;
+    const int state = GetPartState(nppHeaderSign, -1);
+    TcxBitmap bitmap(RectWidth(r), RectHeight(r), pf24bit);
+    const TRect box = bitmap.GetBoundsRect();
+    TColor arrow = v->HeaderFontColor();
+    if (state != nppsNormal) {
+        DrawPartStateBackground(bitmap.Canvas(), box, state);
+        arrow = IsWhiteButtonFace() ? clHighlightText : clBlack;
+    } else {
+        BitBlt(bitmap.Canvas()->Handle(), 0, 0, box.right, box.bottom, Canvas()->Handle(), r.left, r.top, SRCCOPY);
+    }
+    // The explorer bar's sign points up while expanded; turned, it points
+    // left, and its collapsed look right.
+    bitmap.Rotate(raMinus90);
+    const TdxNavBarObjectStates look = v->GetHeaderSignDirection() == 1 ? StateBit(sExpanded) : 0;
+    TdxNavBarOffice11ExplorerBarSignPainter::Instance()->DrawSign(bitmap.Canvas(), box, arrow, clNone, clNone, look);
+    bitmap.Rotate(raPlus90);
+    Canvas()->Draw(r.left, r.top, &bitmap);
+}
+
+void TdxNavBarNavigationPanePainter::DrawItemPanel() {
+    TdxNavBarItemPanelViewInfo* panel = PaneViewInfo()->ItemPanelViewInfo();
+    if (!panel->CollapseMode) return;
+    DrawCollapseBar(panel);
+    for (int i = 0; i < panel->ItemCount(); ++i) DrawItemPanelItem(panel->Items(i), GetPartState(nppItemPanelItem, i));
+}
+
+void TdxNavBarNavigationPanePainter::DrawCollapseBar(TdxNavBarItemPanelViewInfo* panel) {
+    TdxNavBarNavigationPaneViewInfo* v = PaneViewInfo();
+    DrawItemPanelElementBackground(panel->CollapseBarRect, GetPartState(nppCollapseBar, -1));
+    TdxNavBarGroup* group = panel->CollapseBarGroup;
+    const std::wstring caption =
+        NavBar()->OptionsView()->NavigationPane()->ShowActiveGroupCaptionWhenCollapsed() && group
+            ? group->Caption()
+            : GetResString(sdxNavigationPaneCollapseBar);
+    DrawRotatedCaption(caption, panel->CollapseBarRect, v->HeaderFont());
+    IdxNavBarAccessibilityHelper* helper = v->GetPartAccessibilityHelper(TdxNavBarHitPart{nppCollapseBar, -1});
+    if (helper && helper->IsFocused()) DrawItemPanelFocusFrame(panel->CollapseBarRect);
+}
+
+void TdxNavBarNavigationPanePainter::DrawItemPanelItem(const TdxNavBarItemPanelViewInfoItem& item, int state) {
+    DrawItemPanelElementBackground(item.Bounds, state);
+    DrawRotatedCaption(item.Link->Item()->Caption(), item.CaptionRect, item.Font);
+    if (item.ImageList && item.ImageIndex >= 0 && item.ImageIndex < item.ImageList->Count())
+        ImagePainterClass()->DrawImage(Canvas(), item.ImageList, item.ImageIndex, item.ImageRect, true);
+    IdxNavBarAccessibilityHelper* helper =
+        PaneViewInfo()->GetPartAccessibilityHelper(TdxNavBarHitPart{nppItemPanelItem, item.Index});
+    if (helper && helper->IsFocused()) DrawItemPanelFocusFrame(item.Bounds);
+}
+
+void TdxNavBarNavigationPanePainter::DrawRotatedCaption(const std::wstring& caption, const TRect& r, TFont* font) {
+    TCanvas* canvas = Canvas();
+    canvas->SetFont(font);
+    cxDrawRotatedText(canvas, caption, r, raPlus90, PaneViewInfo()->GetCollapseBarFontColor(),
+                      DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+}
+
+void TdxNavBarNavigationPanePainter::DrawItemPanelFocusFrame(const TRect& r) {
+    DrawFocusRect(RectInflateSides(r, -1, 0, -1, -1), PaneViewInfo()->HeaderFontColor());
+}
+
+void TdxNavBarNavigationPanePainter::DrawItemPanelElementBackground(const TRect& r, int state) {
+    TdxNavBarNavigationPaneViewInfo* v = PaneViewInfo();
+    if (state == nppsNormal)
+        FillRectSolid(Canvas()->Handle(), r, MixColors(v->OverflowPanelBackColor(), v->OverflowPanelBackColor2(), 50));
+    else
+        DrawPartStateBackground(Canvas(), r, state);
+    FillRectSolid(Canvas()->Handle(), TRect{r.left, r.bottom - 1, r.right, r.bottom}, clBlack);
+}
+
+void TdxNavBarNavigationPanePainter::DrawGroupCaption(TdxNavBarGroupViewInfo* groupViewInfo) {
+    DrawGroupCaptionButton(groupViewInfo);
+    if (!NavBar()->OptionsBehavior()->NavigationPane()->Collapsed()) DrawGroupCaptionText(groupViewInfo);
+    if (groupViewInfo->IsCaptionImageVisible()) DrawGroupCaptionImage(groupViewInfo);
 }
 
 void TdxNavBarNavigationPanePainter::DrawHeaderBackground() {
@@ -1585,7 +1836,7 @@ void TdxNavBarNavigationPanePainter::DrawOverflowPanelSign() {
     TdxNavBarOverflowPanelViewInfo* panel = PaneViewInfo()->OverflowPanelViewInfo();
     TBitmap* bitmap = NavPaneOverflowBitmap();
     if (!bitmap || panel->SignRect.left <= panel->PanelRect.left) return;
-    DrawPartStateBackground(panel->SignRect, GetPartState(0, -1));
+    DrawPartStateBackground(Canvas(), panel->SignRect, GetPartState(nppCustomizeButton, -1));
     const TRect box = RectCenterBox(panel->SignRect, bitmap->Width(), bitmap->Height());
     Canvas()->Draw(box.left, box.top, bitmap);
 }
@@ -1597,7 +1848,7 @@ void TdxNavBarNavigationPanePainter::DrawOverflowPanelItems() {
                                                                                 : NavPaneDefaultLargeBitmap();
     for (int i = 0; i < panel->VisibleItemCount; ++i) {
         const TdxNavBarOverflowPanelViewInfoItem& item = panel->Items(i);
-        DrawPartStateBackground(item.ItemRect, GetPartState(1, i));
+        DrawPartStateBackground(Canvas(), item.ItemRect, GetPartState(nppOverflowIcon, i));
         const int index = panel->ImageIndexOf(item.Group);
         if (images && index >= 0 && index < images->Count())
             ImagePainterClass()->DrawImage(Canvas(), images, index, item.ImageRect, true);
@@ -1718,7 +1969,7 @@ void TdxNavBarNavigationPanePainter::DrawCustomizeMenuItem(TCanvas* canvas, cons
     canvas->TextRect(text, shown, DT_VCENTER | DT_SINGLELINE);
 }
 
-void TdxNavBarNavigationPanePainter::DrawPartStateBackground(const TRect& r, int state) {
+void TdxNavBarNavigationPanePainter::DrawPartStateBackground(TCanvas* canvas, const TRect& r, int state) {
     TColor color1 = clNone;
     TColor color2 = clNone;
     switch (state) {
@@ -1729,7 +1980,7 @@ void TdxNavBarNavigationPanePainter::DrawPartStateBackground(const TRect& r, int
         case 3: GetNavPaneButtonColors(true, false, color1, color2); break;
         default: return;
     }
-    BackgroundPainterClass()->DrawBackground(Canvas(), r, nullptr, false, clNone, color1, color2, 255, 255, Vertical);
+    BackgroundPainterClass()->DrawBackground(canvas, r, nullptr, false, clNone, color1, color2, 255, 255, Vertical);
 }
 
 void TdxNavBarNavigationPanePainter::DrawGroupClient(TdxNavBarGroupViewInfo* groupViewInfo) {

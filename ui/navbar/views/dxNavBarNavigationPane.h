@@ -4,8 +4,9 @@
 // do not fit as buttons; the pane draws a 1-pixel border in the Office11
 // navigation-pane colours round it all.
 //
-// Collapsing is not offered yet: the pane is laid out expanded whatever
-// Collapsed says (IsCollapsedLayout).
+// Collapsed, it is a narrow strip: the header's sign, a bar with the pane's
+// (or the active group's) name written upwards and the active group's links
+// as upright captions, the group buttons' images and the customize button.
 //
 // Window thread only.
 #pragma once
@@ -13,6 +14,7 @@
 #include "ui/navbar/model/dxNavBarAccessibility.h"
 #include "ui/navbar/views/dxNavBarOfficeViews.h"
 
+#include <algorithm>
 #include <vector>
 
 class TImageList;
@@ -170,6 +172,9 @@ public:
     int ElementState(int childID) override;
     TRect GetBounds() override;
     bool HasNavigableChildren() override { return false; }
+    // Enter and Space collapse or expand the pane.
+    bool IsActivationKey(WORD key) override;
+    void Activate(WORD key) override;
 };
 
 // The collapsed pane's item panel: invisible unless the pane is collapsed;
@@ -206,6 +211,9 @@ public:
     using TdxNavBarItemCollectionItemAccessibilityHelper::TdxNavBarItemCollectionItemAccessibilityHelper;
     bool IsInitialFocusTarget() override { return true; }
     TRect GetBounds() override;
+    // Enter and Space click the item's link.
+    bool IsActivationKey(WORD key) override;
+    void Activate(WORD key) override;
 };
 
 // The collapsed pane's collapse bar: an initial focus target.
@@ -381,6 +389,9 @@ public:
     int ItemCount() const { return static_cast<int>(items_.size()); }
     TdxNavBarItemPanelViewInfoItem& Items(int index) { return items_.at(static_cast<std::size_t>(index)); }
     void ClearItems() { items_.clear(); }
+    void AddItem(const TdxNavBarItemPanelViewInfoItem& item) { items_.push_back(item); }
+    // The items from count on go.
+    void TruncateItems(int count) { items_.resize(static_cast<std::size_t>(std::max(count, 0))); }
     IdxNavBarAccessibilityHelper* AccessibilityHelper();
 
     virtual TClass GetAccessibilityHelperClass();
@@ -424,7 +435,7 @@ public:
     // laid out expanded.
     bool IsHeaderShown() const;
     bool IsOverflowPanelShown() const;
-    bool IsCollapsedLayout() const { return false; }
+    bool IsCollapsedLayout() const;
 
     // Hit tests (client coordinates).
     bool IsPtHeaderSign(const TPoint& p) const { return RectContainsPoint(HeaderSignRect, p); }
@@ -432,6 +443,10 @@ public:
     bool IsPtSplitter(const TPoint& p) const { return RectContainsPoint(SplitterRect, p); }
     // The index of the icon whose cell holds p, -1 when none.
     int GetOverflowPanelItemIndexAtPos(const TPoint& p) const;
+    // The index of the collapsed pane's item whose bounds hold p, -1 when
+    // none; whether p lies on the collapse bar.
+    int GetItemPanelItemIndexAtPos(const TPoint& p) const;
+    bool IsPtCollapseBar(const TPoint& p) const;
     // The splitter dragged to p: far enough above (below) its middle to
     // show one more (one fewer) button, by the first button's height (20
     // without buttons).
@@ -521,9 +536,14 @@ public:
     // The inherited answer, but while a group is dragged the active group's
     // items-only info is no drop target.
     TdxNavBarGroupViewInfo* GetGroupViewInfoAtItemsPos(const TPoint& p) override;
-    // The inherited answer; failing that, with the overflow panel, the
-    // first overflow group with that accelerator.
+    // The inherited answer; failing that, with the overflow panel and
+    // while expanded, the first overflow group with that accelerator.
     TdxNavBarGroup* GetGroupWithAccel(wchar_t key) override;
+    // While collapsed only the link of the item panel's item at p.
+    TdxNavBarItemLink* GetLinkAtPos(const TPoint& p) override;
+    // The inherited answer; failing that, the link of the first item of the
+    // item panel whose caption has that accelerator.
+    TdxNavBarItemLink* GetLinkWithAccel(wchar_t key) override;
     // The inherited answer, but a drop on the active group's button lands at
     // the top of that group's items.
     int GetViewInfoAtDragPosition(const TPoint& p, TdxNavBarGroupViewInfo*& groupViewInfo,
@@ -609,6 +629,9 @@ private:
     int GetItemPanelMinHeight();
     // The item panel stretched by available.
     void StretchItemPanel(int available);
+    // The collapsed pane's items, from the active group's enabled, visible
+    // links, stacked under the collapse bar.
+    void CalculateItemPanelItems();
     // The overflow panel at (x, y): the customize button at its right end,
     // the icons that fit right-aligned before it.
     void CalculateOverflowPanelBounds(int x, int y);
@@ -742,8 +765,16 @@ public:
     void DropDownCustomizeMenu(const TPoint& p);
 
     // First match: an overflow icon, the customize button, the header sign,
-    // the splitter; else none.
+    // the splitter; while collapsed, in the item panel, an item or else the
+    // collapse bar; else none.
     TdxNavBarHitPart GetPartAtPos(const TPoint& p) override;
+    // While collapsed a width below the minimum expanded width becomes the
+    // collapsed width, any other is remembered as the width to restore and
+    // the pane expands; while expanded and collapsible a width below the
+    // minimum collapses the pane to its collapsed width.
+    void CheckBounds(int& left, int& top, int& width, int& height) override;
+    // Collapsed := not Collapsed.
+    void ToggleCollapsed();
     // Not on the splitter.
     bool CanFocusOnClick(const TPoint& p) override;
     // The pressed part's cursor, else the one of the part under the mouse
@@ -761,7 +792,9 @@ public:
     void DoSetHotPart(const TdxNavBarHitPart& part) override;
     void DoSetPressedPart(const TdxNavBarHitPart& part) override;
     // The customize button drops its menu down at its right edge and
-    // vertical centre; an icon's group becomes the active group.
+    // vertical centre; an icon's group becomes the active group; the header
+    // sign collapses or expands the pane; a collapsed pane's item clicks its
+    // link.
     void DoPartClick(const TdxNavBarHitPart& part) override;
     // Over a part of the pane its hint, with
     // ShowNavigationPaneOverflowPanelHints (else none); elsewhere the
@@ -775,7 +808,10 @@ public:
     // OnCalcNavigationPaneOverflowPanelHintRect, moved 20 to the right.
     virtual void CalcPartHintRect(const TPoint& cursorPos, TRect& r);
     // "Configure buttons" on the customize button, an icon's group caption
-    // without accelerator marks; empty elsewhere.
+    // without accelerator marks, "Expand Navigation Pane" or "Minimize
+    // Navigation Pane" on the header sign, an item's link hint without
+    // accelerator marks, "Click to expand Navigation Pane" on the collapse
+    // bar; empty elsewhere.
     virtual void GetPartHintText(std::wstring& text);
     // The hot part's rectangle (empty for the splitter or none).
     virtual void GetHotPartBounds(TRect& r);
@@ -787,8 +823,11 @@ private:
     void SetDroppedDownPart(const TdxNavBarHitPart& part);
     // One step of the splitter's drag with the mouse at p.
     void DragSplitter(const TPoint& p);
-    // The element a part stands for in the hint events: an icon's group.
+    // The element a part stands for in the hint events: an icon's group, a
+    // collapsed pane's item.
     TdxNavBarCustomItem* PartElement(const TdxNavBarHitPart& part);
+    // The link of a collapsed pane's item part, nullptr for any other part.
+    TdxNavBarItemLink* ItemPanelLink(const TdxNavBarHitPart& part);
 
     TdxNavBarHitPart droppedDownPart_;
 };
@@ -809,17 +848,32 @@ public:
     void DrawNavBarControl() override;
     // Nothing for a button (a caption-only info); else inherited.
     void DrawGroupClient(TdxNavBarGroupViewInfo* groupViewInfo) override;
+    // The button, the caption unless the pane is collapsed, the image; no
+    // sign.
+    void DrawGroupCaption(TdxNavBarGroupViewInfo* groupViewInfo) override;
     // The caption rectangle by the group-button painter in the caption's
     // values and the group's state.
     void DrawGroupCaptionButton(TdxNavBarGroupViewInfo* groupViewInfo) override;
 
     // Virtual operations, in order ---------------------------------------------
-    // The header's background and text.
+    // The header's background, its text unless the pane is collapsed, its
+    // sign when it is collapsible.
     virtual void DoDrawHeader();
     // The overflow panel's background, customize button and icons.
     virtual void DoDrawOverflowPanel();
     // A white top row, the splitter's gradient under it, its grip.
     virtual void DoDrawSplitter();
+    // While collapsed, the collapse bar and the items with their states.
+    virtual void DrawItemPanel();
+    // The collapse bar's background, the pane's (or the active group's)
+    // name written upwards in the header font, its focus frame.
+    virtual void DrawCollapseBar(TdxNavBarItemPanelViewInfo* panel);
+    // State 0 the middle of the overflow panel's colours, else the state's
+    // gradient; a black line along the bottom.
+    virtual void DrawItemPanelElementBackground(const TRect& r, int state);
+    // The background, the caption written upwards, the image, the focus
+    // frame.
+    virtual void DrawItemPanelItem(const TdxNavBarItemPanelViewInfoItem& item, int state);
     // The client rectangle's outer GetBorderWidth pixels in the border
     // colour.
     virtual void DrawBorder();
@@ -828,6 +882,10 @@ public:
     virtual void DrawHeader();
     // The header under its top row in the header's values.
     virtual void DrawHeaderBackground();
+    // The explorer bar's chevrons turned to point the way
+    // GetHeaderSignDirection says, over the sign's state gradient (in the
+    // header font colour on the header while normal).
+    virtual void DrawHeaderSign();
     // The visible active group's caption without accelerator marks (a
     // trailing "&" shown as "_") in the header font and colour.
     virtual void DrawHeaderText();
@@ -866,10 +924,16 @@ public:
     virtual int GetPartState(int kind, int index);
     // The state's gradient over r: 1 the hot pair, 2, 4 and 5 the active
     // hot pair, 3 the active pair; nothing for 0.
-    void DrawPartStateBackground(const TRect& r, int state);
+    void DrawPartStateBackground(TCanvas* canvas, const TRect& r, int state);
 
 protected:
     TdxNavBarNavigationPaneViewInfo* PaneViewInfo() const;
+
+private:
+    // A caption written upwards, centred in r, in the collapse bar's colour.
+    void DrawRotatedCaption(const std::wstring& caption, const TRect& r, TFont* font);
+    // The dotted frame inside r less its top edge, in the header font colour.
+    void DrawItemPanelFocusFrame(const TRect& r);
 };
 
 class TdxNavBarOffice11NavPanePainter : public TdxNavBarNavigationPanePainter {
