@@ -19,7 +19,6 @@ using testsupport::PumpUntil;
 // The application's hint pauses shortened for the test and put back after.
 class NavBarHintTest : public NavBarInputTest {
 protected:
-
     // A view 0 bar whose one group holds a link with hint.
     TdxNavBarItemLink* MakeBarWithLink(const std::wstring& hint) {
         bar = MakeNavBar(0);
@@ -28,14 +27,7 @@ protected:
         return AddLink(bar, group, L"Link", hint);
     }
     // The request the class library makes with the mouse at p.
-    int RequestHint(const TPoint& p, THintInfo& info) {
-        info.HintControl = bar;
-        info.HintWindowClass = HintWindowClass;
-        info.CursorRect = bar->ClientRect();
-        info.CursorPos = p;
-        info.HintStr = bar->Hint();
-        return static_cast<int>(bar->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info)));
-    }
+    int RequestHint(const TPoint& p, THintInfo& info) { return NavBarInputTest::RequestHint(bar, p, info); }
     // The hint window on the screen now, or nullptr.
     static THintWindow* ShownHint() {
         THintWindow* window = Application->HintWindow();

@@ -8,6 +8,8 @@
 #include "ui/navbar/model/dxNavBarViewInfo.h"
 
 #include "platform/controls/forms.h"
+#include "platform/controls/hintwindow.h"
+#include "platform/controls/messages.h"
 #include "tests/support/navbarenvironment.h"
 #include "tests/support/realinput.h"
 #include "tests/support/testsupport.h"
@@ -100,6 +102,17 @@ protected:
         MoveTo(bar, p);
         Down(bar, p);
         Up(bar, p);
+    }
+
+    // The hint request the class library makes with the mouse at p (the
+    // record filled as it fills it); 0 when a hint may show.
+    static int RequestHint(TdxNavBar* bar, const TPoint& p, THintInfo& info) {
+        info.HintControl = bar;
+        info.HintWindowClass = HintWindowClass;
+        info.CursorRect = bar->ClientRect();
+        info.CursorPos = p;
+        info.HintStr = bar->Hint();
+        return static_cast<int>(bar->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info)));
     }
 
     // Keys posted to the focused window and carried out by the message

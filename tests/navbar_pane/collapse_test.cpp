@@ -44,6 +44,12 @@ protected:
         bar->Update();
         return bar;
     }
+    TdxNavBar* MakeCollapsed(int height) {
+        TdxNavBar* bar = MakeCollapsible(height);
+        Behavior(bar)->SetCollapsed(true);
+        bar->Update();
+        return bar;
+    }
     static TdxNavBarNavigationPaneBehaviorOptions* Behavior(TdxNavBar* bar) {
         return bar->OptionsBehavior()->NavigationPane();
     }
@@ -57,17 +63,11 @@ protected:
         return result;
     }
     static int CollapsedWidth(TdxNavBar* bar) { return bar->ViewInfo()->GetCollapsedWidth(); }
-    // The request the class library makes with the mouse at p.
+    // The hint that shows with the mouse moved to p, empty for none.
     static std::wstring HintAt(TdxNavBar* bar, const TPoint& p) {
         MoveTo(bar, p);
         THintInfo info;
-        info.HintControl = bar;
-        info.HintWindowClass = HintWindowClass;
-        info.CursorRect = bar->ClientRect();
-        info.CursorPos = p;
-        info.HintStr = bar->Hint();
-        const LRESULT result = bar->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info));
-        return result == 0 ? info.HintStr : std::wstring();
+        return RequestHint(bar, p, info) == 0 ? info.HintStr : std::wstring();
     }
 
     std::vector<TdxNavBarItemLink*> links;
@@ -228,9 +228,7 @@ TEST_F(CollapseTest, AClickOnTheSignTogglesTheStateAndItsHintFollows) {
 // ---------------------------------------------------------------------------
 
 TEST_F(CollapseTest, TheCollapsedPaneListsTheLinksThatFitAtTheBottomInLinkOrder) {
-    TdxNavBar* bar = MakeCollapsible(700);
-    Behavior(bar)->SetCollapsed(true);
-    bar->Update();
+    TdxNavBar* bar = MakeCollapsed(700);
     TdxNavBarNavigationPaneViewInfo* pane = Pane(bar);
     TdxNavBarItemPanelViewInfo* panel = ItemPanel(bar);
     EXPECT_EQ(pane->FirstButtonIndex(), 0) << "no items-only info";
@@ -269,9 +267,7 @@ TEST_F(CollapseTest, TheCollapsedPaneListsTheLinksThatFitAtTheBottomInLinkOrder)
 }
 
 TEST_F(CollapseTest, TheCollapsedPaneDrawsTheBarAndTheItemsWrittenUpwardsAndButtonsWithoutCaptions) {
-    TdxNavBar* bar = MakeCollapsible(700);
-    Behavior(bar)->SetCollapsed(true);
-    bar->Update();
+    TdxNavBar* bar = MakeCollapsed(700);
     TdxNavBarNavigationPaneViewInfo* pane = Pane(bar);
     TdxNavBarItemPanelViewInfo* panel = ItemPanel(bar);
     const TColor captionColor = pane->GetCollapseBarFontColor();
@@ -331,10 +327,8 @@ TEST_F(CollapseTest, TheCollapsedPaneDrawsTheBarAndTheItemsWrittenUpwardsAndButt
 // ---------------------------------------------------------------------------
 
 TEST_F(CollapseTest, ItemsRunTheirLinksByClickAcceleratorAndEnterAndHintWithoutMarks) {
-    TdxNavBar* bar = MakeCollapsible(700);
+    TdxNavBar* bar = MakeCollapsed(700);
     bar->SetTabStop(true);
-    Behavior(bar)->SetCollapsed(true);
-    bar->Update();
     std::vector<TdxNavBarItemLink*> clicked;
     bar->OnLinkClick = [&](TObject*, TdxNavBarItemLink* link) { clicked.push_back(link); };
     int inboxClicks = 0;

@@ -440,16 +440,10 @@ TEST_F(NavPaneInputTest, MenuEntriesAreMeasuredToTheImageWithItsMarginsAndDrawnI
 
 class NavPaneHintTest : public NavPaneInputTest {
 protected:
-    // The request the class library makes with the mouse at p (moved there
-    // first).
+    // The request the class library makes with the mouse moved to p.
     static int RequestHint(TdxNavBar* bar, const TPoint& p, THintInfo& info) {
         MoveTo(bar, p);
-        info.HintControl = bar;
-        info.HintWindowClass = HintWindowClass;
-        info.CursorRect = bar->ClientRect();
-        info.CursorPos = p;
-        info.HintStr = bar->Hint();
-        return static_cast<int>(bar->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info)));
+        return NavPaneInputTest::RequestHint(bar, p, info);
     }
 
     inputtest::ShortHintPauses pauses;
