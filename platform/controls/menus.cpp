@@ -351,6 +351,7 @@ void TMenuItem::RebuildHandle() {
         info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_SUBMENU | MIIM_DATA;
         if (item->IsLine()) {
             info.fType = MFT_SEPARATOR;
+            if (item->IsOwnerDrawn()) info.fType |= MFT_OWNERDRAW;
         } else {
             if (item->radioItem_) info.fType |= MFT_RADIOCHECK;
             if (item->IsOwnerDrawn()) {
@@ -385,15 +386,12 @@ void TMenuItem::Click() {
 }
 
 void TMenuItem::MeasureItem(TCanvas* canvas, int& width, int& height) {
-    if (OnMeasureItem) {
-        OnMeasureItem(this, canvas, width, height);
-        return;
-    }
     std::wstring text = StripHotkey(caption_);
     if (shortCut_) text += L"    " + ShortCutToText(shortCut_);
     width = canvas->TextWidth(text) + 2 * GetSystemMetrics(SM_CXMENUCHECK);
     if (TMenu* menu = GetParentMenu(); menu && menu->Images()) width += menu->Images()->Width();
     height = IsLine() ? GetSystemMetrics(SM_CYMENU) / 2 : GetSystemMetrics(SM_CYMENU);
+    if (OnMeasureItem) OnMeasureItem(this, canvas, width, height);
 }
 
 void TMenuItem::DrawItem(TCanvas* canvas, TRect rect, bool selected) {
@@ -590,6 +588,28 @@ namespace {
 
 // The window that owns every popup menu while it is shown and hears its
 // sub-menus open, its selection move and its owner-drawn entries.
+// A character typed into an open menu that matched no entry's text: the
+// system knows no text of an owner-drawn entry, so its accelerator is found
+// here. The only entry with that accelerator is chosen; of several, the
+// first is selected.
+LRESULT MenuCharResult(HMENU menu, wchar_t key) {
+    const int count = GetMenuItemCount(menu);
+    int first = -1;
+    int matches = 0;
+    for (int position = 0; position < count; ++position) {
+        MENUITEMINFOW info{};
+        info.cbSize = sizeof(info);
+        info.fMask = MIIM_DATA | MIIM_STATE;
+        if (!GetMenuItemInfoW(menu, static_cast<UINT>(position), TRUE, &info)) continue;
+        TMenuItem* item = TMenuItem::FromItemData(info.dwItemData);
+        if (!item || (info.fState & MFS_DISABLED) || !IsAccel(key, item->Caption())) continue;
+        if (first < 0) first = position;
+        ++matches;
+    }
+    if (first < 0) return MAKELRESULT(0, MNC_IGNORE);
+    return MAKELRESULT(first, matches == 1 ? MNC_EXECUTE : MNC_SELECT);
+}
+
 LRESULT CALLBACK PopupListProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
     TMessage message{msg, wParam, lParam, 0};
     try {
@@ -610,6 +630,8 @@ LRESULT CALLBACK PopupListProc(HWND window, UINT msg, WPARAM wParam, LPARAM lPar
             case WM_DRAWITEM:
                 if (MenuOwnerDrawMessage(message)) return message.Result;
                 break;
+            case WM_MENUCHAR:
+                return MenuCharResult(reinterpret_cast<HMENU>(lParam), static_cast<wchar_t>(LOWORD(wParam)));
             default: break;
         }
     } catch (...) {

@@ -135,7 +135,8 @@ public:
     virtual void Click();
 
     // Owner drawing: with OnDrawItem (or the menu's OwnerDraw) the item is
-    // drawn by these.
+    // drawn by these, separators too. OnMeasureItem gets the size the item
+    // would have drawn by the menu and may change it.
     virtual void MeasureItem(TCanvas* canvas, int& width, int& height);
     virtual void DrawItem(TCanvas* canvas, TRect rect, bool selected);
 

@@ -21,7 +21,6 @@ class NavBarHintTest : public NavBarInputTest {
 protected:
     const inputtest::TShortHintPauses hintPauses;
 
-
     // A view 0 bar whose one group holds a link with hint.
     TdxNavBarItemLink* MakeBarWithLink(const std::wstring& hint) {
         bar = MakeNavBar(0);
@@ -30,14 +29,7 @@ protected:
         return AddLink(bar, group, L"Link", hint);
     }
     // The request the class library makes with the mouse at p.
-    int RequestHint(const TPoint& p, THintInfo& info) {
-        info.HintControl = bar;
-        info.HintWindowClass = HintWindowClass;
-        info.CursorRect = bar->ClientRect();
-        info.CursorPos = p;
-        info.HintStr = bar->Hint();
-        return static_cast<int>(bar->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info)));
-    }
+    int RequestHint(const TPoint& p, THintInfo& info) { return NavBarInputTest::RequestHint(bar, p, info); }
     // The hint window on the screen now, or nullptr.
     static THintWindow* ShownHint() {
         THintWindow* window = Application->HintWindow();

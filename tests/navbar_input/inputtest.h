@@ -8,6 +8,8 @@
 #include "ui/navbar/model/dxNavBarViewInfo.h"
 
 #include "platform/controls/forms.h"
+#include "platform/controls/hintwindow.h"
+#include "platform/controls/messages.h"
 #include "tests/support/navbarenvironment.h"
 #include "tests/support/realinput.h"
 #include "tests/support/testsupport.h"
@@ -124,6 +126,28 @@ protected:
         MoveTo(bar, p);
         Down(bar, p);
         Up(bar, p);
+    }
+
+    // The hint request the class library makes with the mouse at p (the
+    // record filled as it fills it); 0 when a hint may show.
+    static int RequestHint(TdxNavBar* bar, const TPoint& p, THintInfo& info) {
+        info.HintControl = bar;
+        info.HintWindowClass = HintWindowClass;
+        info.CursorRect = bar->ClientRect();
+        info.CursorPos = p;
+        info.HintStr = bar->Hint();
+        return static_cast<int>(bar->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info)));
+    }
+
+    // Keys posted to the focused window and carried out by the message
+    // loop, as the system delivers them.
+    static void Key(UINT message, WPARAM key) {
+        PostMessageW(GetFocus(), message, key, message == WM_KEYUP ? 0xC0000001 : 1);
+        Application->ProcessMessages();
+    }
+    static void Press(WPARAM key) {
+        Key(WM_KEYDOWN, key);
+        Key(WM_KEYUP, key);
     }
 
     // The real pointer at the client point p of the bar, and the system

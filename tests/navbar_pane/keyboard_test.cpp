@@ -144,18 +144,10 @@ TEST(NavBarDirectionalSearch, NoCandidateAnswersNothing) {
     EXPECT_EQ(DirectionalSearch(&root, only, TRect{0, 0, 200, 20}, fdUp), nullptr);
 }
 
-// Keys posted to the focused window and carried out by the message loop,
-// as the system delivers them.
+// Keys go through the input fixture's Key and Press, posted to the focused
+// window.
 class NavBarKeyboardTest : public inputtest::NavBarInputTest {
 protected:
-    static void Key(UINT message, WPARAM key) {
-        PostMessageW(GetFocus(), message, key, message == WM_KEYUP ? 0xC0000001 : 1);
-        Application->ProcessMessages();
-    }
-    static void Press(WPARAM key) {
-        Key(WM_KEYDOWN, key);
-        Key(WM_KEYUP, key);
-    }
     static TdxNavBarCustomAccessibilityHelper* Focused(TdxNavBar* bar) {
         IdxNavBarAccessibilityHelper* focused = bar->FocusedObject();
         return focused ? focused->GetNavBarHelper() : nullptr;

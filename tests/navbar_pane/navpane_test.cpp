@@ -18,46 +18,7 @@
 namespace {
 
 using inputtest::Text;
-
-// Six groups, each with a link, and a list of 16 x 16 images that all but
-// the last group show.
-class NavPaneTest : public panetest::PaneTest {
-protected:
-    TdxNavBar* MakePane(int height = 400, int width = 200) {
-        TdxNavBar* bar = MakeNavBar(13, height);
-        bar->SetWidth(width);
-        auto* images = new TImageList(form, 16, 16);
-        TBitmap bitmap(16, 16, pf24bit);
-        bitmap.Canvas()->Brush()->SetColor(clRed);
-        bitmap.Canvas()->FillRect(TRect{0, 0, 16, 16});
-        images->Add(&bitmap, nullptr);
-        bar->SetSmallImages(images);
-        for (const wchar_t* caption : {L"&Mail", L"&Calendar", L"C&ontacts", L"&Tasks", L"&Notes", L"&Folders"}) {
-            TdxNavBarGroup* group = AddGroup(bar, caption);
-            AddLink(bar, group, std::wstring(caption) + L" link");
-            groups.push_back(group);
-        }
-        for (int i = 0; i + 1 < static_cast<int>(groups.size()); ++i) groups[i]->SetSmallImageIndex(0);
-        bar->Update();
-        return bar;
-    }
-    static TdxNavBarNavigationPaneViewOptions* Options(TdxNavBar* bar) { return bar->OptionsView()->NavigationPane(); }
-    // The groups shown as buttons and as overflow icons, in order.
-    static std::vector<TdxNavBarGroup*> Buttons(TdxNavBar* bar) {
-        std::vector<TdxNavBarGroup*> result;
-        TdxNavBarNavigationPaneViewInfo* pane = Pane(bar);
-        for (int i = pane->FirstButtonIndex(); i < pane->GroupCount(); ++i) result.push_back(pane->Groups(i)->Group());
-        return result;
-    }
-    static std::vector<TdxNavBarGroup*> Overflow(TdxNavBar* bar) {
-        std::vector<TdxNavBarGroup*> result;
-        TdxNavBarOverflowPanelViewInfo* panel = Pane(bar)->OverflowPanelViewInfo();
-        for (int i = 0; i < panel->ItemCount(); ++i) result.push_back(panel->Items(i).Group);
-        return result;
-    }
-
-    std::vector<TdxNavBarGroup*> groups;
-};
+using panetest::NavPaneTest;
 
 // The pane's parts stack from the header down to the overflow panel at the
 // client's bottom; the overflow panel shows its icons right-aligned before

@@ -11,6 +11,7 @@
 #include "platform/controls/menus.h"
 #include "platform/controls/stdctrls.h"
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -760,6 +761,60 @@ TEST_F(ActionsTest, PopupMenusShowAtAPointAndClickTheChosenItem) {
     popup->SetAutoPopup(false);
     SendMessageW(panel->Handle(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(panel->Handle()), MAKELPARAM(at.x, at.y));
     EXPECT_EQ(popups, 2);
+}
+
+TEST_F(ActionsTest, OwnerDrawnEntriesAnswerTheirAcceleratorsAndSeparatorsReachTheirDrawHandler) {
+    FormHolder<> f;
+    f->SetBounds(100, 100, 300, 200);
+    f->Show();
+    PumpMessages();
+    auto* popup = new TPopupMenu(f.form);
+    std::vector<std::wstring> drawn;
+    int defaultHeight = -1;
+    int clicks[3] = {};
+    // Owner-drawn entries; the separator too; the measure handler sees the
+    // size the menu would give the entry.
+    for (const wchar_t* caption : {L"&Undo", L"-", L"&Redo", L"Re&peat"}) {
+        auto* item = new TMenuItem(f.form);
+        item->SetCaption(caption);
+        item->OnDrawItem = [&drawn, item](TObject*, TCanvas* canvas, TRect rect, bool) {
+            drawn.push_back(item->Caption());
+            canvas->FillRect(rect);
+        };
+        if (!item->IsLine())
+            item->OnMeasureItem = [&defaultHeight](TObject*, TCanvas*, int& width, int& height) {
+                defaultHeight = height;
+                EXPECT_GT(width, 0);
+                height = 24;
+            };
+        popup->Items()->Add(item);
+    }
+    popup->Items()->Items(0)->OnClick = [&](TObject*) { ++clicks[0]; };
+    popup->Items()->Items(2)->OnClick = [&](TObject*) { ++clicks[1]; };
+    popup->Items()->Items(3)->OnClick = [&](TObject*) { ++clicks[2]; };
+    popup->Items()->Items(3)->SetEnabled(false);
+    // A menu the key leaves open is closed by Escape a moment later.
+    struct TCase {
+        BYTE Key;
+        int Clicked;  // -1: none
+    };
+    const TCase cases[] = {{'R', 1}, {'U', 0}, {'P', -1}};
+    for (const TCase& c : cases) {
+        const int before[3] = {clicks[0], clicks[1], clicks[2]};
+        TTimer chooser(nullptr);
+        chooser.SetInterval(50);
+        int ticks = 0;
+        chooser.OnTimer = [&](TObject*) {
+            const BYTE key = ticks++ == 0 ? c.Key : static_cast<BYTE>(VK_ESCAPE);
+            if (key == VK_ESCAPE) chooser.SetEnabled(false);
+            keybd_event(key, 0, 0, 0);
+            keybd_event(key, 0, KEYEVENTF_KEYUP, 0);
+        };
+        popup->Popup(150, 150);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(clicks[i], before[i] + (i == c.Clicked ? 1 : 0)) << c.Key << " " << i;
+    }
+    EXPECT_EQ(defaultHeight, GetSystemMetrics(SM_CYMENU));
+    EXPECT_NE(std::find(drawn.begin(), drawn.end(), L"-"), drawn.end()) << "the separator was drawn by its handler";
 }
 
 }  // namespace

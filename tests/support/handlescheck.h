@@ -3,6 +3,8 @@
 // ended every handle they held.
 #pragma once
 
+#include <windows.h>
+
 #include <functional>
 #include <initializer_list>
 #include <utility>
@@ -43,6 +45,26 @@ inline int HandlesLeftBy(const std::vector<std::function<void()>>& operations, i
     return HandlesLeftBy([&] {
         for (const auto& operation : operations) operation();
     }, times);
+}
+
+// The windows of the calling thread, top-level and child, right now.
+inline int CountThreadWindows() {
+    int count = 0;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM data) -> BOOL {
+            ++*reinterpret_cast<int*>(data);
+            EnumChildWindows(
+                window,
+                [](HWND, LPARAM inner) -> BOOL {
+                    ++*reinterpret_cast<int*>(inner);
+                    return TRUE;
+                },
+                data);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&count));
+    return count;
 }
 
 class HandlesLeftCheck : public ::testing::EmptyTestEventListener {

@@ -46,6 +46,7 @@ class TcxTimer;
 class TdxNavBarController;
 class TdxNavBarCustomAccessibilityHelper;
 struct IdxNavBarAccessibilityHelper;
+class TdxNavBarCustomItem;
 class TdxNavBarCustomization;
 class TdxNavBarPainter;
 class TdxNavBarGroupViewInfo;
@@ -75,6 +76,11 @@ using TdxNavBarCalcGroupHintRectEvent =
     std::function<void(TObject* sender, TdxNavBarGroup* group, TdxNavBarViewInfo* viewInfo, TRect& r)>;
 using TdxNavBarCalcLinkHintRectEvent =
     std::function<void(TObject* sender, TdxNavBarItemLink* link, TdxNavBarViewInfo* viewInfo, TRect& r)>;
+// The same for a hint of the navigation pane's own parts: element is the
+// group of an overflow icon, the item of a collapsed pane's entry, else
+// nullptr.
+using TdxNavBarCalcNavigationPaneHintRectEvent =
+    std::function<void(TObject* sender, TdxNavBarCustomItem* element, TdxNavBarViewInfo* viewInfo, TRect& r)>;
 
 class TdxCustomNavBar : public TcxControl {
     AE_CLASS(TdxCustomNavBar, TcxControl)
@@ -427,6 +433,7 @@ public:
     TdxNavBarGetLinkHintEvent OnGetLinkHint;
     TdxNavBarCalcGroupHintRectEvent OnCalcGroupHintRect;
     TdxNavBarCalcLinkHintRectEvent OnCalcLinkHintRect;
+    TdxNavBarCalcNavigationPaneHintRectEvent OnCalcNavigationPaneOverflowPanelHintRect;
 
     // Virtual operations, in order ---------------------------------------------
     // OnActiveGroupChanged, unless loading or destroying.

@@ -143,11 +143,16 @@ public:
     virtual TRect CalcLinkHintRect(TdxNavBarItemLink* link);
     virtual std::wstring GetLinkHintText(TdxNavBarItemLink* link);
 
+protected:
+    // The view info's HintText measured in its HintFont (wrapped, no
+    // prefixes) within the larger of the client width and OriginalWidth,
+    // grown by 6 to the right and bottom.
+    TRect MeasureHintText();
+
 private:
     // The wheel handed to the window's default handler when the window at
     // cursor is another control of the program with a vertical scroll range.
     bool OfferWheelToControlAt(const POINT& cursor, TShiftState shift, int wheelDelta, const TPoint& mousePos);
-    TRect MeasureHintText();
 
     TdxCustomNavBar* navBar_;
     TdxNavBarHitPart hotPart_;

@@ -4,14 +4,19 @@
 #include "ui/navbar/model/dxNavBarCollns.h"
 #include "ui/navbar/core/dxNavBarConsts.h"
 #include "ui/navbar/views/dxNavBarGraphics.h"
+#include "ui/navbar/views/dxNavBarOffice11Views.h"
 
 #include "ui/foundation/core/cxGeometry.h"
+#include "ui/foundation/graphics/cxBitmaps.h"
 #include "ui/foundation/graphics/cxCanvas.h"
 #include "ui/foundation/graphics/cxGraphics.h"
 #include "ui/foundation/graphics/dxOffice11.h"
 #include "ui/foundation/core/cxClasses.h"
 #include "ui/foundation/messages/cxControls.h"
 
+#include "ui/foundation/painters/cxLookAndFeelPainters.h"
+
+#include "platform/controls/forms.h"
 #include "platform/controls/menus.h"
 #include "platform/graphics/imglist.h"
 
@@ -47,6 +52,16 @@ constexpr int kInvisible = STATE_SYSTEM_INVISIBLE;
 constexpr int kUnavailable = STATE_SYSTEM_UNAVAILABLE;
 
 TcxAccessibilityHelper* RootOf(TdxCustomNavBar* navBar) { return navBar->RootAccessibleObject()->GetHelper(); }
+
+bool IsEnterOrSpace(WORD key) { return key == VK_RETURN || key == VK_SPACE; }
+
+// The pane's controller of the bar, nullptr while the bar has another.
+TdxNavBarNavigationPaneController* PaneControllerOf(TdxCustomNavBar* navBar) {
+    TdxNavBarController* controller = navBar->Controller();
+    return controller->InheritsFrom(TdxNavBarNavigationPaneController::StaticClass())
+               ? static_cast<TdxNavBarNavigationPaneController*>(controller)
+               : nullptr;
+}
 
 // The pane view info that laid the pane out (the owner of the pane's own
 // objects).
@@ -188,6 +203,18 @@ TRect TdxNavBarNavigationPaneOverflowPanelItemAccessibilityHelper::GetBounds() {
     return panel->ViewInfo()->Items(Index).ItemRect;
 }
 
+bool TdxNavBarNavigationPaneOverflowPanelItemAccessibilityHelper::IsActivationKey(WORD key) {
+    return TdxNavBarItemCollectionItemAccessibilityHelper::IsActivationKey(key) || IsEnterOrSpace(key);
+}
+
+void TdxNavBarNavigationPaneOverflowPanelItemAccessibilityHelper::Activate(WORD key) {
+    TdxNavBarItemCollectionItemAccessibilityHelper::Activate(key);
+    if (!IsLive()) return;
+    auto* panel = static_cast<TdxNavBarNavigationPaneOverflowPanelAccessibilityHelper*>(OwnerHelperOf(this));
+    if (!panel->IsOwnerObjectLive() || Index >= panel->ViewInfo()->ItemCount()) return;
+    OwnerObjectControl()->ClickGroup(panel->ViewInfo()->Items(Index).Group);
+}
+
 TcxAccessibilityHelper* TdxNavBarNavigationPaneOverflowPanelSignAccessibilityHelper::ParentHelper() {
     return IsLive() ? OwnerHelperOf(this) : nullptr;
 }
@@ -200,6 +227,20 @@ TRect TdxNavBarNavigationPaneOverflowPanelSignAccessibilityHelper::GetBounds() {
     if (!IsLive()) return TRect{};
     auto* panel = static_cast<TdxNavBarNavigationPaneOverflowPanelAccessibilityHelper*>(OwnerHelperOf(this));
     return panel->IsOwnerObjectLive() ? panel->ViewInfo()->SignRect : TRect{};
+}
+
+bool TdxNavBarNavigationPaneOverflowPanelSignAccessibilityHelper::IsActivationKey(WORD key) {
+    return TdxNavBarCustomAccessibilityHelper::IsActivationKey(key) || IsEnterOrSpace(key);
+}
+
+void TdxNavBarNavigationPaneOverflowPanelSignAccessibilityHelper::Activate(WORD key) {
+    TdxNavBarCustomAccessibilityHelper::Activate(key);
+    if (!IsLive()) return;
+    TdxCustomNavBar* navBar = OwnerObjectControl();
+    auto* controller = PaneControllerOf(navBar);
+    const TRect bounds = GetBounds();
+    if (!controller || RectIsEmpty(bounds) || !navBar->HandleAllocated()) return;
+    controller->DropDownCustomizeMenu(navBar->ClientToScreen(RectCenter(bounds)));
 }
 
 // The active group's button and the header sign ----------------------------------
@@ -251,6 +292,16 @@ int TdxNavBarNavigationPaneHeaderSignAccessibilityHelper::ElementState(int) {
 
 TRect TdxNavBarNavigationPaneHeaderSignAccessibilityHelper::GetBounds() {
     return IsLive() ? PaneOf(this)->HeaderSignRect : TRect{};
+}
+
+bool TdxNavBarNavigationPaneHeaderSignAccessibilityHelper::IsActivationKey(WORD key) {
+    return TdxNavBarCustomAccessibilityHelper::IsActivationKey(key) || IsEnterOrSpace(key);
+}
+
+void TdxNavBarNavigationPaneHeaderSignAccessibilityHelper::Activate(WORD key) {
+    TdxNavBarCustomAccessibilityHelper::Activate(key);
+    if (!IsLive()) return;
+    if (auto* controller = PaneControllerOf(OwnerObjectControl())) controller->ToggleCollapsed();
 }
 
 // The item panel --------------------------------------------------------------------
@@ -311,6 +362,19 @@ TRect TdxNavBarItemPanelItemAccessibilityHelper::GetBounds() {
     auto* panel = static_cast<TdxNavBarItemPanelAccessibilityHelper*>(OwnerHelperOf(this));
     if (!panel->IsOwnerObjectLive() || Index >= panel->ViewInfo()->ItemCount()) return TRect{};
     return panel->ViewInfo()->Items(Index).Bounds;
+}
+
+bool TdxNavBarItemPanelItemAccessibilityHelper::IsActivationKey(WORD key) {
+    return TdxNavBarItemCollectionItemAccessibilityHelper::IsActivationKey(key) || IsEnterOrSpace(key);
+}
+
+void TdxNavBarItemPanelItemAccessibilityHelper::Activate(WORD key) {
+    TdxNavBarItemCollectionItemAccessibilityHelper::Activate(key);
+    if (!IsLive()) return;
+    auto* panel = static_cast<TdxNavBarItemPanelAccessibilityHelper*>(OwnerHelperOf(this));
+    if (!panel->IsOwnerObjectLive() || Index >= panel->ViewInfo()->ItemCount()) return;
+    TdxCustomNavBar* navBar = OwnerObjectControl();
+    navBar->Controller()->DoLinkClick(navBar, panel->ViewInfo()->Items(Index).Link);
 }
 
 TcxAccessibilityHelper* TdxNavBarItemPanelCollapseBarAccessibilityHelper::ParentHelper() {
@@ -515,6 +579,35 @@ bool TdxNavBarNavigationPaneViewInfo::IsOverflowPanelShown() const {
     return NavBar()->OptionsView()->NavigationPane()->ShowOverflowPanel();
 }
 
+bool TdxNavBarNavigationPaneViewInfo::IsCollapsedLayout() const {
+    return NavBar()->OptionsBehavior()->NavigationPane()->Collapsed();
+}
+
+int TdxNavBarNavigationPaneViewInfo::GetItemPanelItemIndexAtPos(const TPoint& p) const {
+    for (int i = 0; i < itemPanel_->ItemCount(); ++i)
+        if (RectContainsPoint(itemPanel_->Items(i).Bounds, p)) return i;
+    return -1;
+}
+
+bool TdxNavBarNavigationPaneViewInfo::IsPtCollapseBar(const TPoint& p) const {
+    return RectContainsPoint(itemPanel_->CollapseBarRect, p);
+}
+
+TdxNavBarItemLink* TdxNavBarNavigationPaneViewInfo::GetLinkAtPos(const TPoint& p) {
+    if (!IsCollapsedLayout()) return TdxNavBarOffice3ViewInfo::GetLinkAtPos(p);
+    const int index = GetItemPanelItemIndexAtPos(p);
+    return index >= 0 ? itemPanel_->Items(index).Link : nullptr;
+}
+
+TdxNavBarItemLink* TdxNavBarNavigationPaneViewInfo::GetLinkWithAccel(wchar_t key) {
+    if (TdxNavBarItemLink* link = TdxNavBarOffice3ViewInfo::GetLinkWithAccel(key)) return link;
+    for (int i = 0; i < itemPanel_->ItemCount(); ++i) {
+        TdxNavBarItemLink* link = itemPanel_->Items(i).Link;
+        if (IsAccel(key, link->Item()->Caption())) return link;
+    }
+    return nullptr;
+}
+
 bool TdxNavBarNavigationPaneViewInfo::IsPtOverflowPanelSign(const TPoint& p) const {
     return RectContainsPoint(overflowPanel_->SignRect, p);
 }
@@ -535,6 +628,137 @@ bool TdxNavBarNavigationPaneViewInfo::IsPtSplitterDragUp(const TPoint& p) {
 
 bool TdxNavBarNavigationPaneViewInfo::IsPtSplitterDragDown(const TPoint& p) {
     return p.y > SplitterRect.top + GetSplitterHeight() / 2 + SplitterDragStep();
+}
+
+IdxNavBarAccessibilityHelper* TdxNavBarNavigationPaneViewInfo::GetPartAccessibilityHelper(
+    const TdxNavBarHitPart& part) {
+    switch (part.Kind) {
+        case nppCustomizeButton:
+            return static_cast<TdxNavBarNavigationPaneOverflowPanelAccessibilityHelper*>(
+                       overflowPanel_->AccessibilityHelper()->GetNavBarHelper())
+                ->SignHelper();
+        case nppOverflowIcon:
+        case nppItemPanelItem: {
+            IdxNavBarAccessibilityHelper* owner = part.Kind == nppOverflowIcon ? overflowPanel_->AccessibilityHelper()
+                                                                               : itemPanel_->AccessibilityHelper();
+            auto* collection = static_cast<TdxNavBarItemCollectionAccessibilityHelper*>(owner->GetNavBarHelper());
+            collection->Synchronize();
+            if (part.Index < 0 || part.Index >= collection->ItemHelperCount()) return nullptr;
+            return collection->GetNavBarChild(collection->AttachedChildCount() + part.Index);
+        }
+        case nppHeaderSign: return headerSignHelper_;
+        case nppCollapseBar:
+            return static_cast<TdxNavBarItemPanelAccessibilityHelper*>(
+                       itemPanel_->AccessibilityHelper()->GetNavBarHelper())
+                ->CollapseBarHelper();
+        default: return nullptr;
+    }
+}
+
+// The customize menu -------------------------------------------------------------
+
+namespace {
+
+// A copy of source of the list's size on fill, stretched into the largest
+// centred square.
+void AddStretchedMasked(TImageList* list, TBitmap* source, TColor fill) {
+    TBitmap bitmap(list->Width(), list->Height(), pf24bit);
+    TCanvas* canvas = bitmap.Canvas();
+    canvas->Brush()->SetColor(fill);
+    canvas->FillRect(TRect{0, 0, list->Width(), list->Height()});
+    if (source) {
+        const int side = std::min(list->Width(), list->Height());
+        canvas->StretchDraw(RectCenterBox(TRect{0, 0, list->Width(), list->Height()}, side, side), source);
+    }
+    list->AddMasked(&bitmap, fill);
+}
+
+}  // namespace
+
+void TdxNavBarNavigationPaneViewInfo::PopulateCustomizeMenu() {
+    TdxCustomNavBar* navBar = NavBar();
+    popupMenu_->Items()->Clear();
+    popupMenu_->SetImages(nullptr);
+    TObject::Free(imageList_);
+    imageList_ = new TImageList(navBar);
+    TCustomImageList* smallImages = navBar->SmallImages();
+    if (smallImages) imageList_->SetSize(smallImages->Width(), smallImages->Height());
+    menuImageBase_ = smallImages ? smallImages->Count() : 0;
+    const TColor fill = imageList_->BkColor() == clNone ? TColor(0xFF00FF) : imageList_->BkColor();
+    for (TBitmap* source : {NavPaneArrowUpBitmap(), NavPaneArrowDownBitmap(), NavPaneDefaultSmallBitmap()})
+        AddStretchedMasked(imageList_, source, fill);
+    popupMenu_->SetImages(imageList_);
+
+    TMenuItem* root = popupMenu_->Items();
+    const int base = menuImageBase_;
+    AddMenuItem(root, GetResString(sdxNavBarOffice11ShowMoreButtons), base, navBar->CanShowMoreButtons(),
+                [navBar](TObject*) { navBar->ShowMoreButtons(); });
+    AddMenuItem(root, GetResString(sdxNavBarOffice11ShowFewerButtons), base + 1, navBar->CanShowFewerButtons(),
+                [navBar](TObject*) { navBar->ShowFewerButtons(); });
+    TdxNavBarGroups* groups = navBar->Groups();
+    if (navBar->OptionsBehavior()->NavigationPane()->AllowCustomizing()) {
+        TMenuItem* customize =
+            AddMenuItem(root, GetResString(sdxNavBarOffice11AddRemoveButtons), -1, groups->Count() > 0, nullptr);
+        for (int i = 0; i < groups->Count(); ++i) {
+            TdxNavBarGroup* group = groups->Items(i);
+            if (!group->VisibleForCustomization()) continue;
+            TMenuItem* item = AddMenuItem(customize, group->Caption(), MenuImageIndexOf(group), true, nullptr);
+            item->SetChecked(group->Visible());
+            item->SetAutoCheck(true);
+            item->SetTag(i);
+            item->OnClick = [group, item](TObject*) { group->SetVisible(item->Checked()); };
+        }
+    }
+    AddMenuItem(root, L"-", -1, true, nullptr);
+    for (int i = overflowPanel_->VisibleItemCount; i < overflowPanel_->ItemCount(); ++i) {
+        TdxNavBarGroup* group = overflowPanel_->Items(i).Group;
+        TMenuItem* item = AddMenuItem(root, group->Caption(), MenuImageIndexOf(group), true,
+                                      [navBar, group](TObject*) { navBar->SetActiveGroup(group); });
+        item->SetChecked(group == navBar->ActiveGroup());
+    }
+}
+
+TMenuItem* TdxNavBarNavigationPaneViewInfo::AddMenuItem(TMenuItem* parent, const std::wstring& caption,
+                                                        int imageIndex, bool enabled, TNotifyEvent onClick) {
+    auto* item = new TMenuItem(popupMenu_);
+    item->SetCaption(caption);
+    item->OnDrawItem = [this, item](TObject*, TCanvas* canvas, TRect r, bool selected) {
+        DrawMenuItem(item, canvas, r, selected);
+    };
+    if (!item->IsLine()) {
+        item->OnMeasureItem = [this, item](TObject*, TCanvas*, int&, int& height) { MeasureMenuItem(item, height); };
+        item->OnClick = std::move(onClick);
+        item->SetEnabled(enabled);
+        item->SetImageIndex(imageIndex);
+    }
+    parent->Add(item);
+    return item;
+}
+
+int TdxNavBarNavigationPaneViewInfo::MenuImageIndexOf(TdxNavBarGroup* group) {
+    TCustomImageList* smallImages = NavBar()->SmallImages();
+    const int index = group->SmallImageIndex();
+    return smallImages && index >= 0 && index < smallImages->Count() ? index : menuImageBase_ + 2;
+}
+
+void TdxNavBarNavigationPaneViewInfo::MeasureMenuItem(TMenuItem*, int& height) {
+    height = 2 * overflowPanel_->GetMenuImageMargin() + GetSmallImageHeight();
+    ApplyTouchMinSize(height);
+}
+
+void TdxNavBarNavigationPaneViewInfo::DrawMenuItem(TMenuItem* item, TCanvas* canvas, const TRect& r, bool selected) {
+    unsigned state = selected ? cmisSelected : 0u;
+    if (item->Checked()) state |= cmisChecked;
+    if (!item->Enabled()) state |= cmisDisabled;
+    TCustomImageList* smallImages = NavBar()->SmallImages();
+    int index = item->ImageIndex();
+    TCustomImageList* images = smallImages;
+    if (!smallImages || index < 0 || index >= smallImages->Count()) {
+        images = imageList_;
+        index -= menuImageBase_;
+    }
+    static_cast<TdxNavBarNavigationPanePainter*>(Painter())
+        ->DrawCustomizeMenuItem(canvas, r, images, index, item->Caption(), state);
 }
 
 TdxNavBarGroup* TdxNavBarNavigationPaneViewInfo::GetGroupWithAccel(wchar_t key) {
@@ -731,11 +955,47 @@ void TdxNavBarNavigationPaneViewInfo::CalculateItemPanelBounds(int& x, int& y) {
     if (!active || panel->CollapseMode) {
         panel->PanelRect = TRect{x, y, GetClientWidth() - x, y + GetItemPanelMinHeight()};
         y = panel->PanelRect.bottom;
-        if (panel->CollapseMode) panel->CollapseBarRect = panel->PanelRect;
+        if (panel->CollapseMode) {
+            panel->CollapseBarRect = panel->PanelRect;
+            CalculateItemPanelItems();
+        }
         return;
     }
     active->CalculateBounds(x, y);
     panel->PanelRect = active->Rect;
+}
+
+void TdxNavBarNavigationPaneViewInfo::CalculateItemPanelItems() {
+    TdxNavBarItemPanelViewInfo* panel = itemPanel_.get();
+    panel->ClearItems();
+    TdxNavBarGroup* group = panel->CollapseBarGroup;
+    if (!group) return;
+    TCustomImageList* images = NavBar()->SmallImages();
+    TFont* font = DefaultStyles()->Item()->Font();
+    const int indent = GetGroupCaptionImageIndent();
+    const TRect bar = panel->CollapseBarRect;
+    const int imageWidth = GetSmallImageWidth();
+    const int imageLeft = bar.left + (RectWidth(bar) - imageWidth) / 2;
+    int y = bar.bottom;
+    for (int i = 0; i < group->LinkCount(); ++i) {
+        TdxNavBarItemLink* link = group->Link(i);
+        TdxNavBarItem* item = link->Item();
+        if (!item || !link->IsItemEnabled() || !item->Visible()) continue;
+        TdxNavBarItemPanelViewInfoItem entry;
+        entry.Index = panel->ItemCount();
+        entry.Link = link;
+        entry.Font = font;
+        entry.ImageList = images;
+        entry.ImageIndex = item->SmallImageIndex();
+        const bool hasImage = images && entry.ImageIndex >= 0 && entry.ImageIndex < images->Count();
+        entry.CaptionRect = TRect{bar.left, y, bar.right, y + MeasureTextWidth(font, item->Caption()) + 2 * indent};
+        const int imageTop = entry.CaptionRect.bottom;
+        entry.ImageRect =
+            TRect{imageLeft, imageTop, imageLeft + imageWidth, imageTop + (hasImage ? GetSmallImageHeight() : 0)};
+        entry.Bounds = TRect{bar.left, y, bar.right, entry.ImageRect.bottom + (hasImage ? indent : 0)};
+        y = entry.Bounds.bottom;
+        panel->AddItem(entry);
+    }
 }
 
 int TdxNavBarNavigationPaneViewInfo::GetItemPanelMinHeight() {
@@ -836,7 +1096,22 @@ void TdxNavBarNavigationPaneViewInfo::StretchItemPanel(int available) {
         if (panel->ActiveGroupViewInfo) panel->ActiveGroupViewInfo->CorrectBounds(0, available);
         return;
     }
-    panel->CollapseBarRect.bottom += available;
+    // The items that fit stay, in link order, at the panel's bottom; the
+    // collapse bar takes the rest.
+    int remaining = available;
+    int fitting = 0;
+    while (fitting < panel->ItemCount() && RectHeight(panel->Items(fitting).Bounds) <= remaining)
+        remaining -= RectHeight(panel->Items(fitting++).Bounds);
+    panel->TruncateItems(fitting);
+    panel->CollapseBarRect.bottom += remaining;
+    for (int i = 0; i < panel->ItemCount(); ++i) {
+        TdxNavBarItemPanelViewInfoItem& item = panel->Items(i);
+        item.Bounds = RectOffset(item.Bounds, 0, remaining);
+        item.CaptionRect = RectOffset(item.CaptionRect, 0, remaining);
+        item.ImageRect = RectOffset(item.ImageRect, 0, remaining);
+    }
+    static_cast<TdxNavBarItemCollectionAccessibilityHelper*>(panel->AccessibilityHelper()->GetNavBarHelper())
+        ->Synchronize();
 }
 
 void TdxNavBarNavigationPaneViewInfo::ClearRects() {
@@ -1131,6 +1406,254 @@ TColor TdxNavBarNavigationPaneGroupViewInfo::CaptionBorderColor() { return Offic
 TColor TdxNavBarOffice11NavPaneLinkViewInfo::SeparatorColor() { return GroupViewInfo()->ViewInfo()->BorderColor(); }
 
 // ---------------------------------------------------------------------------
+// Controller
+// ---------------------------------------------------------------------------
+
+namespace {
+
+constexpr TdxNavBarHitPart NoPart{};
+
+}  // namespace
+
+TdxNavBarNavigationPaneViewInfo* TdxNavBarNavigationPaneController::PaneViewInfo() const {
+    return static_cast<TdxNavBarNavigationPaneViewInfo*>(GetViewInfo());
+}
+
+TdxNavBarHitPart TdxNavBarNavigationPaneController::GetPartAtPos(const TPoint& p) {
+    TdxNavBarNavigationPaneViewInfo* pane = PaneViewInfo();
+    if (const int index = pane->GetOverflowPanelItemIndexAtPos(p); index >= 0)
+        return TdxNavBarHitPart{nppOverflowIcon, index};
+    if (pane->IsPtOverflowPanelSign(p)) return TdxNavBarHitPart{nppCustomizeButton, -1};
+    if (pane->IsPtHeaderSign(p)) return TdxNavBarHitPart{nppHeaderSign, -1};
+    if (pane->IsPtSplitter(p)) return TdxNavBarHitPart{nppSplitter, -1};
+    if (pane->IsCollapsedLayout() && RectContainsPoint(pane->ItemPanelViewInfo()->PanelRect, p)) {
+        const int index = pane->GetItemPanelItemIndexAtPos(p);
+        return index >= 0 ? TdxNavBarHitPart{nppItemPanelItem, index} : TdxNavBarHitPart{nppCollapseBar, -1};
+    }
+    return TdxNavBarNavigationBarController::GetPartAtPos(p);
+}
+
+TdxNavBarHitPart TdxNavBarNavigationPaneController::GetPartAtCursor() {
+    POINT cursor{};
+    if (!NavBar()->HandleAllocated() || !GetCursorPos(&cursor)) return NoPart;
+    return GetPartAtPos(NavBar()->ScreenToClient(TPoint{cursor.x, cursor.y}));
+}
+
+int TdxNavBarNavigationPaneController::GetPartState(const TdxNavBarHitPart& part) {
+    const TdxNavBarHitPart hot = HotPart();
+    const TdxNavBarHitPart pressed = PressedPart();
+    if (part.Kind == nppOverflowIcon) {
+        TdxNavBarOverflowPanelViewInfo* panel = PaneViewInfo()->OverflowPanelViewInfo();
+        if (part.Index >= 0 && part.Index < panel->ItemCount() &&
+            panel->Items(part.Index).Group == NavBar()->ActiveGroup())
+            return part == hot && (pressed == NoPart || pressed == part) ? nppsSelectedHot : nppsSelected;
+    }
+    if (part == droppedDownPart_) return nppsDroppedDown;
+    if (part == pressed && part == hot) return nppsPressed;
+    if (part == hot && pressed == NoPart) return nppsHot;
+    return nppsNormal;
+}
+
+bool TdxNavBarNavigationPaneController::CanFocusOnClick(const TPoint& p) {
+    return !PaneViewInfo()->IsPtSplitter(p) && TdxNavBarNavigationBarController::CanFocusOnClick(p);
+}
+
+HCURSOR TdxNavBarNavigationPaneController::GetCursor() {
+    TdxNavBarHitPart part = PressedPart();
+    if (part == NoPart) part = GetPartAtCursor();
+    if (part == NoPart) return TdxNavBarNavigationBarController::GetCursor();
+    if (part.Kind == nppSplitter) return NavBar()->ShowGroupCaptions() ? Screen->Cursors(crSizeNS) : nullptr;
+    return Screen->Cursors(NavBar()->HotTrackedGroupCursor());
+}
+
+void TdxNavBarNavigationPaneController::MouseDown(TMouseButton button, TShiftState shift, const TPoint& p) {
+    if (shift & ssLeft) {
+        const TdxNavBarHitPart part = GetPartAtPos(p);
+        SetPressedPart(part);
+        if (!(part == NoPart)) return;
+    }
+    TdxNavBarNavigationBarController::MouseDown(button, shift, p);
+}
+
+void TdxNavBarNavigationPaneController::MouseMove(TShiftState shift) {
+    const TPoint p = NavBar()->LastMousePoint();
+    SetHotPart(GetPartAtPos(p));
+    if (PressedPart().Kind == nppSplitter)
+        DragSplitter(p);
+    else
+        TdxNavBarNavigationBarController::MouseMove(shift);
+}
+
+void TdxNavBarNavigationPaneController::DragSplitter(const TPoint& p) {
+    TdxCustomNavBar* navBar = NavBar();
+    TdxNavBarNavigationPaneViewInfo* pane = PaneViewInfo();
+    if (navBar->CanShowMoreButtons() && pane->IsPtSplitterDragUp(p))
+        navBar->ShowMoreButtons();
+    else if (navBar->CanShowFewerButtons() && pane->IsPtSplitterDragDown(p))
+        navBar->ShowFewerButtons();
+}
+
+void TdxNavBarNavigationPaneController::MouseLeave() {
+    SetHotPart(NoPart);
+    TdxNavBarNavigationBarController::MouseLeave();
+}
+
+void TdxNavBarNavigationPaneController::DoSetHotPart(const TdxNavBarHitPart&) { RequestLayout(lcRepaint); }
+
+void TdxNavBarNavigationPaneController::DoSetPressedPart(const TdxNavBarHitPart&) { RequestLayout(lcRepaint); }
+
+void TdxNavBarNavigationPaneController::SetDroppedDownPart(const TdxNavBarHitPart& part) {
+    droppedDownPart_ = part;
+    RequestLayout(lcRepaint);
+}
+
+void TdxNavBarNavigationPaneController::DoPartClick(const TdxNavBarHitPart& part) {
+    TdxNavBarNavigationPaneViewInfo* pane = PaneViewInfo();
+    switch (part.Kind) {
+        case nppCustomizeButton: {
+            const TRect sign = pane->OverflowPanelViewInfo()->SignRect;
+            if (NavBar()->HandleAllocated())
+                DropDownCustomizeMenu(NavBar()->ClientToScreen(TPoint{sign.right, RectCenter(sign).y}));
+            break;
+        }
+        case nppOverflowIcon: {
+            TdxNavBarOverflowPanelViewInfo* panel = pane->OverflowPanelViewInfo();
+            if (part.Index >= 0 && part.Index < panel->ItemCount())
+                NavBar()->SetActiveGroup(panel->Items(part.Index).Group);
+            break;
+        }
+        case nppHeaderSign: {
+            const TcxObjectLife life(this);
+            ToggleCollapsed();
+            if (life.Alive()) SetHotPart(NoPart);
+            break;
+        }
+        case nppItemPanelItem:
+            if (TdxNavBarItemLink* link = ItemPanelLink(part)) DoLinkClick(NavBar(), link);
+            break;
+        default: TdxNavBarNavigationBarController::DoPartClick(part);
+    }
+}
+
+void TdxNavBarNavigationPaneController::ToggleCollapsed() {
+    TdxNavBarNavigationPaneBehaviorOptions* options = NavBar()->OptionsBehavior()->NavigationPane();
+    options->SetCollapsed(!options->Collapsed());
+}
+
+TdxNavBarItemLink* TdxNavBarNavigationPaneController::ItemPanelLink(const TdxNavBarHitPart& part) {
+    TdxNavBarItemPanelViewInfo* panel = PaneViewInfo()->ItemPanelViewInfo();
+    if (part.Kind != nppItemPanelItem || part.Index < 0 || part.Index >= panel->ItemCount()) return nullptr;
+    return panel->Items(part.Index).Link;
+}
+
+void TdxNavBarNavigationPaneController::CheckBounds(int& left, int& top, int& width, int& height) {
+    TdxNavBarNavigationBarController::CheckBounds(left, top, width, height);
+    TdxCustomNavBar* navBar = NavBar();
+    if (width == navBar->Width()) return;
+    TdxNavBarNavigationPaneBehaviorOptions* options = navBar->OptionsBehavior()->NavigationPane();
+    TdxNavBarViewInfo* viewInfo = GetViewInfo();
+    if (options->Collapsed()) {
+        if (width < viewInfo->GetMinExpandedWidth()) {
+            width = viewInfo->GetCollapsedWidth();
+        } else {
+            navBar->SetOriginalWidth(width);
+            options->SetCollapsed(false);
+        }
+    } else if (options->Collapsible() && width < viewInfo->GetMinExpandedWidth()) {
+        options->SetCollapsed(true);
+        width = viewInfo->GetCollapsedWidth();
+    }
+}
+
+void TdxNavBarNavigationPaneController::DropDownCustomizeMenu(const TPoint& p) {
+    const TcxObjectLife life(this);
+    SetDroppedDownPart(TdxNavBarHitPart{nppCustomizeButton, -1});
+    TdxNavBarNavigationPaneViewInfo* pane = PaneViewInfo();
+    pane->PopulateCustomizeMenu();
+    pane->PopupMenu()->Popup(p.x, p.y);
+    // A chosen entry may have changed the view and freed this controller.
+    if (!life.Alive()) return;
+    SetDroppedDownPart(NoPart);
+    SetHotPart(GetPartAtCursor());
+}
+
+// Hints ---------------------------------------------------------------------------
+
+void TdxNavBarNavigationPaneController::DoShowHint(THintInfo& hintInfo) {
+    const TdxNavBarHitPart part = GetPartAtPos(hintInfo.CursorPos);
+    if (part == NoPart) {
+        TdxNavBarNavigationBarController::DoShowHint(hintInfo);
+        return;
+    }
+    SetHotPart(part);
+    if (NavBar()->ShowNavigationPaneOverflowPanelHints()) DoShowNavigationPaneHint(hintInfo);
+}
+
+void TdxNavBarNavigationPaneController::DoShowNavigationPaneHint(THintInfo& hintInfo) {
+    TdxNavBarViewInfo* viewInfo = GetViewInfo();
+    GetPartHintText(viewInfo->HintText);
+    CalcPartHintRect(hintInfo.CursorPos, viewInfo->HintRect);
+    GetHotPartBounds(hintInfo.CursorRect);
+}
+
+TdxNavBarCustomItem* TdxNavBarNavigationPaneController::PartElement(const TdxNavBarHitPart& part) {
+    TdxNavBarOverflowPanelViewInfo* panel = PaneViewInfo()->OverflowPanelViewInfo();
+    if (part.Kind == nppOverflowIcon && part.Index >= 0 && part.Index < panel->ItemCount())
+        return panel->Items(part.Index).Group;
+    if (TdxNavBarItemLink* link = ItemPanelLink(part)) return link->Item();
+    return nullptr;
+}
+
+void TdxNavBarNavigationPaneController::CalcPartHintRect(const TPoint&, TRect& r) {
+    r = MeasureHintText();
+    TdxCustomNavBar* navBar = NavBar();
+    if (navBar->OnCalcNavigationPaneOverflowPanelHintRect)
+        navBar->OnCalcNavigationPaneOverflowPanelHintRect(navBar, PartElement(HotPart()), GetViewInfo(), r);
+    OffsetRect(&r, dxNavBarHintOffsetX, 0);
+}
+
+void TdxNavBarNavigationPaneController::GetPartHintText(std::wstring& text) {
+    const TdxNavBarHitPart part = HotPart();
+    text.clear();
+    switch (part.Kind) {
+        case nppCustomizeButton: text = GetResString(sdxNavigationPaneOverflowPanelCustomizeHint); break;
+        case nppOverflowIcon:
+            if (TdxNavBarCustomItem* group = PartElement(part)) text = StripAccelChars(group->Caption());
+            break;
+        case nppHeaderSign:
+            text = GetResString(NavBar()->OptionsBehavior()->NavigationPane()->Collapsed()
+                                    ? sdxNavigationPaneExpandNavPaneSignHint
+                                    : sdxNavigationPaneMinimizeNavPaneSignHint);
+            break;
+        case nppItemPanelItem:
+            if (TdxNavBarItemLink* link = ItemPanelLink(part)) text = StripAccelChars(GetLinkHintText(link));
+            break;
+        case nppCollapseBar: text = GetResString(sdxNavigationPaneCollapseBarHint); break;
+        default: break;
+    }
+}
+
+void TdxNavBarNavigationPaneController::GetHotPartBounds(TRect& r) {
+    TdxNavBarNavigationPaneViewInfo* pane = PaneViewInfo();
+    TdxNavBarOverflowPanelViewInfo* panel = pane->OverflowPanelViewInfo();
+    const TdxNavBarHitPart part = HotPart();
+    TdxNavBarItemPanelViewInfo* itemPanel = pane->ItemPanelViewInfo();
+    r = TRect{};
+    switch (part.Kind) {
+        case nppCustomizeButton: r = panel->SignRect; break;
+        case nppOverflowIcon:
+            if (part.Index >= 0 && part.Index < panel->ItemCount()) r = panel->Items(part.Index).ItemRect;
+            break;
+        case nppHeaderSign: r = pane->HeaderSignRect; break;
+        case nppItemPanelItem:
+            if (ItemPanelLink(part)) r = itemPanel->Items(part.Index).Bounds;
+            break;
+        case nppCollapseBar: r = itemPanel->CollapseBarRect; break;
+        default: break;
+    }
+}
+
+// ---------------------------------------------------------------------------
 // Painters
 // ---------------------------------------------------------------------------
 
@@ -1155,6 +1678,7 @@ TdxNavBarNavigationPaneViewInfo* TdxNavBarNavigationPanePainter::PaneViewInfo() 
 void TdxNavBarNavigationPanePainter::DrawNavBarControl() {
     TdxNavBarOffice3Painter::DrawNavBarControl();
     DrawHeader();
+    DrawItemPanel();
     DrawOverflowPanel();
     DrawSplitter();
     DrawBorder();
@@ -1181,8 +1705,89 @@ void TdxNavBarNavigationPanePainter::DrawHeader() {
 }
 
 void TdxNavBarNavigationPanePainter::DoDrawHeader() {
+    TdxNavBarNavigationPaneBehaviorOptions* options = NavBar()->OptionsBehavior()->NavigationPane();
     DrawHeaderBackground();
-    DrawHeaderText();
+    if (!options->Collapsed()) DrawHeaderText();
+    if (options->Collapsible()) DrawHeaderSign();
+}
+
+void TdxNavBarNavigationPanePainter::DrawHeaderSign() {
+    TdxNavBarNavigationPaneViewInfo* v = PaneViewInfo();
+    const TRect r = v->HeaderSignRect;
+    if (RectIsEmpty(r)) return;
+    const int state = GetPartState(nppHeaderSign, -1);
+    TcxBitmap bitmap(RectWidth(r), RectHeight(r), pf24bit);
+    const TRect box = bitmap.GetBoundsRect();
+    TColor arrow = v->HeaderFontColor();
+    if (state != nppsNormal) {
+        DrawPartStateBackground(bitmap.Canvas(), box, state);
+        arrow = IsWhiteButtonFace() ? clHighlightText : clBlack;
+    } else {
+        BitBlt(bitmap.Canvas()->Handle(), 0, 0, box.right, box.bottom, Canvas()->Handle(), r.left, r.top, SRCCOPY);
+    }
+    // The explorer bar's sign points up while expanded; turned, it points
+    // left, and its collapsed look right.
+    bitmap.Rotate(raMinus90);
+    const TdxNavBarObjectStates look = v->GetHeaderSignDirection() == 1 ? StateBit(sExpanded) : 0;
+    TdxNavBarOffice11ExplorerBarSignPainter::Instance()->DrawSign(bitmap.Canvas(), box, arrow, clNone, clNone, look);
+    bitmap.Rotate(raPlus90);
+    Canvas()->Draw(r.left, r.top, &bitmap);
+}
+
+void TdxNavBarNavigationPanePainter::DrawItemPanel() {
+    TdxNavBarItemPanelViewInfo* panel = PaneViewInfo()->ItemPanelViewInfo();
+    if (!panel->CollapseMode) return;
+    DrawCollapseBar(panel);
+    for (int i = 0; i < panel->ItemCount(); ++i) DrawItemPanelItem(panel->Items(i), GetPartState(nppItemPanelItem, i));
+}
+
+void TdxNavBarNavigationPanePainter::DrawCollapseBar(TdxNavBarItemPanelViewInfo* panel) {
+    TdxNavBarNavigationPaneViewInfo* v = PaneViewInfo();
+    DrawItemPanelElementBackground(panel->CollapseBarRect, GetPartState(nppCollapseBar, -1));
+    TdxNavBarGroup* group = panel->CollapseBarGroup;
+    const std::wstring caption =
+        NavBar()->OptionsView()->NavigationPane()->ShowActiveGroupCaptionWhenCollapsed() && group
+            ? group->Caption()
+            : GetResString(sdxNavigationPaneCollapseBar);
+    DrawRotatedCaption(caption, panel->CollapseBarRect, v->HeaderFont());
+    IdxNavBarAccessibilityHelper* helper = v->GetPartAccessibilityHelper(TdxNavBarHitPart{nppCollapseBar, -1});
+    if (helper && helper->IsFocused()) DrawItemPanelFocusFrame(panel->CollapseBarRect);
+}
+
+void TdxNavBarNavigationPanePainter::DrawItemPanelItem(const TdxNavBarItemPanelViewInfoItem& item, int state) {
+    DrawItemPanelElementBackground(item.Bounds, state);
+    DrawRotatedCaption(item.Link->Item()->Caption(), item.CaptionRect, item.Font);
+    if (item.ImageList && item.ImageIndex >= 0 && item.ImageIndex < item.ImageList->Count())
+        ImagePainterClass()->DrawImage(Canvas(), item.ImageList, item.ImageIndex, item.ImageRect, true);
+    IdxNavBarAccessibilityHelper* helper =
+        PaneViewInfo()->GetPartAccessibilityHelper(TdxNavBarHitPart{nppItemPanelItem, item.Index});
+    if (helper && helper->IsFocused()) DrawItemPanelFocusFrame(item.Bounds);
+}
+
+void TdxNavBarNavigationPanePainter::DrawRotatedCaption(const std::wstring& caption, const TRect& r, TFont* font) {
+    TCanvas* canvas = Canvas();
+    canvas->SetFont(font);
+    cxDrawRotatedText(canvas, caption, r, raPlus90, PaneViewInfo()->GetCollapseBarFontColor(),
+                      DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+}
+
+void TdxNavBarNavigationPanePainter::DrawItemPanelFocusFrame(const TRect& r) {
+    DrawFocusRect(RectInflateSides(r, -1, 0, -1, -1), PaneViewInfo()->HeaderFontColor());
+}
+
+void TdxNavBarNavigationPanePainter::DrawItemPanelElementBackground(const TRect& r, int state) {
+    TdxNavBarNavigationPaneViewInfo* v = PaneViewInfo();
+    if (state == nppsNormal)
+        FillRectSolid(Canvas()->Handle(), r, MixColors(v->OverflowPanelBackColor(), v->OverflowPanelBackColor2(), 50));
+    else
+        DrawPartStateBackground(Canvas(), r, state);
+    FillRectSolid(Canvas()->Handle(), TRect{r.left, r.bottom - 1, r.right, r.bottom}, clBlack);
+}
+
+void TdxNavBarNavigationPanePainter::DrawGroupCaption(TdxNavBarGroupViewInfo* groupViewInfo) {
+    DrawGroupCaptionButton(groupViewInfo);
+    if (!NavBar()->OptionsBehavior()->NavigationPane()->Collapsed()) DrawGroupCaptionText(groupViewInfo);
+    if (groupViewInfo->IsCaptionImageVisible()) DrawGroupCaptionImage(groupViewInfo);
 }
 
 void TdxNavBarNavigationPanePainter::DrawHeaderBackground() {
@@ -1231,7 +1836,7 @@ void TdxNavBarNavigationPanePainter::DrawOverflowPanelSign() {
     TdxNavBarOverflowPanelViewInfo* panel = PaneViewInfo()->OverflowPanelViewInfo();
     TBitmap* bitmap = NavPaneOverflowBitmap();
     if (!bitmap || panel->SignRect.left <= panel->PanelRect.left) return;
-    DrawPartStateBackground(panel->SignRect, GetPartState(0, -1));
+    DrawPartStateBackground(Canvas(), panel->SignRect, GetPartState(nppCustomizeButton, -1));
     const TRect box = RectCenterBox(panel->SignRect, bitmap->Width(), bitmap->Height());
     Canvas()->Draw(box.left, box.top, bitmap);
 }
@@ -1243,7 +1848,7 @@ void TdxNavBarNavigationPanePainter::DrawOverflowPanelItems() {
                                                                                 : NavPaneDefaultLargeBitmap();
     for (int i = 0; i < panel->VisibleItemCount; ++i) {
         const TdxNavBarOverflowPanelViewInfoItem& item = panel->Items(i);
-        DrawPartStateBackground(item.ItemRect, GetPartState(1, i));
+        DrawPartStateBackground(Canvas(), item.ItemRect, GetPartState(nppOverflowIcon, i));
         const int index = panel->ImageIndexOf(item.Group);
         if (images && index >= 0 && index < images->Count())
             ImagePainterClass()->DrawImage(Canvas(), images, index, item.ImageRect, true);
@@ -1278,13 +1883,93 @@ void TdxNavBarNavigationPanePainter::DrawSplitterSign() {
 }
 
 int TdxNavBarNavigationPanePainter::GetPartState(int kind, int index) {
-    TdxNavBarOverflowPanelViewInfo* panel = PaneViewInfo()->OverflowPanelViewInfo();
-    if (kind == 1 && index >= 0 && index < panel->ItemCount() && panel->Items(index).Group == NavBar()->ActiveGroup())
-        return 3;
-    return 0;
+    const TdxNavBarHitPart part{kind, index};
+    auto* controller = PaneControllerOf(NavBar());
+    int state = controller ? controller->GetPartState(part) : nppsNormal;
+    if (state != nppsNormal) return state;
+    IdxNavBarAccessibilityHelper* helper = PaneViewInfo()->GetPartAccessibilityHelper(part);
+    if (!helper) return state;
+    if (helper->IsPressed()) return nppsPressed;
+    if (kind <= nppHeaderSign && helper->IsFocused()) return nppsHot;
+    return state;
 }
 
-void TdxNavBarNavigationPanePainter::DrawPartStateBackground(const TRect& r, int state) {
+void TdxNavBarNavigationPanePainter::DrawHintWindow(TdxNavBarHintWindow* hintWindow) {
+    auto* controller = PaneControllerOf(NavBar());
+    if (controller && !(controller->HotPart() == NoPart))
+        DrawOverflowPanelHint(hintWindow->Canvas(), hintWindow->ClientRect());
+    else
+        TdxNavBarOffice3Painter::DrawHintWindow(hintWindow);
+}
+
+void TdxNavBarNavigationPanePainter::DrawOverflowPanelHint(TCanvas* canvas, const TRect& r) {
+    TdxCustomNavBar* navBar = NavBar();
+    bool handled = false;
+    if (const TdxNavBarCustomDrawGroupHintEvent& event = navBar->OnCustomDrawNavigationPaneOverflowPanelHint()) {
+        TdxNavBarGroup* group = nullptr;
+        auto* controller = PaneControllerOf(navBar);
+        TdxNavBarOverflowPanelViewInfo* panel = PaneViewInfo()->OverflowPanelViewInfo();
+        if (controller && controller->HotPart().Kind == nppOverflowIcon) {
+            const int index = controller->HotPart().Index;
+            if (index >= 0 && index < panel->ItemCount()) group = panel->Items(index).Group;
+        }
+        event(navBar, canvas, group, ViewInfo()->HintText, r, handled);
+    }
+    if (!handled) DoDrawHint(canvas, r);
+}
+
+void TdxNavBarNavigationPanePainter::DrawCustomizeMenuItem(TCanvas* canvas, const TRect& r, TCustomImageList* imageList,
+                                                           int imageIndex, const std::wstring& caption,
+                                                           unsigned state) {
+    TdxNavBarNavigationPaneViewInfo* v = PaneViewInfo();
+    TdxNavBarOverflowPanelViewInfo* panel = v->OverflowPanelViewInfo();
+    const int margin = panel->GetMenuImageMargin();
+    const int imageWidth = v->GetSmallImageWidth();
+    BackgroundPainterClass()->DrawBackground(canvas, r, nullptr, false, clNone, clMenu, clMenu, 255, 255, Vertical);
+    TRect column = r;
+    column.right = column.left + 2 * margin + imageWidth;
+    BackgroundPainterClass()->DrawBackground(canvas, column, nullptr, false, clNone, Office11NavPaneButtonColor1(),
+                                             Office11NavPaneButtonColor2(), 255, 255,
+                                             TdxBarStyleGradientMode::gmHorizontal);
+    if (caption == L"-") {
+        const int y = column.top + RectHeight(r) / 2;
+        canvas->Pen()->SetColor(ScaleColorChannels(Office11NavPaneButtonColor2(), 80));
+        canvas->MoveTo(column.right + RectWidth(column) / 2, y);
+        canvas->LineTo(r.right, y);
+        return;
+    }
+    column = RectInflate(column, -1, -1);
+    const bool selected = (state & cmisSelected) != 0;
+    const bool checked = (state & cmisChecked) != 0;
+    const TdxNavBarCustomButtonPainter* button = ButtonPainterClass();
+    if (selected) {
+        button->DrawButton(canvas, r, nullptr, Office11NavPaneButtonHotColor1(), Office11NavPaneButtonHotColor2(), 255,
+                           255, Vertical, Office11NavPaneBorderColor(), TdxNavBarObjectStates{});
+        if (checked)
+            button->DrawButton(canvas, column, nullptr, Office11NavPaneButtonActiveColor1(),
+                               Office11NavPaneButtonActiveColor2(), 255, 255, Vertical, Office11NavPaneBorderColor(),
+                               TdxNavBarObjectStates{});
+    } else if (checked) {
+        button->DrawButton(canvas, column, nullptr, Office11NavPaneButtonHotColor1(), Office11NavPaneButtonHotColor1(),
+                           255, 255, Vertical, Office11NavPaneBorderColor(), TdxNavBarObjectStates{});
+    }
+    const TRect image = RectInflate(column, -(margin - 1), -(margin - 1));
+    if (imageList && imageIndex >= 0 && imageIndex < imageList->Count())
+        imageList->Draw(canvas, image.left, image.top, imageIndex, (state & cmisDisabled) == 0);
+    TRect text = r;
+    text.left = r.left + 2 * margin + imageWidth + panel->GetMenuTextIndent();
+    TColor color = clMenuText;
+    if (state & cmisDisabled)
+        color = clGrayText;
+    else if (selected && IsWhiteButtonFace())
+        color = clHighlightText;
+    canvas->Font()->SetColor(color);
+    canvas->Brush()->SetStyle(bsClear);
+    std::wstring shown = caption;
+    canvas->TextRect(text, shown, DT_VCENTER | DT_SINGLELINE);
+}
+
+void TdxNavBarNavigationPanePainter::DrawPartStateBackground(TCanvas* canvas, const TRect& r, int state) {
     TColor color1 = clNone;
     TColor color2 = clNone;
     switch (state) {
@@ -1295,7 +1980,7 @@ void TdxNavBarNavigationPanePainter::DrawPartStateBackground(const TRect& r, int
         case 3: GetNavPaneButtonColors(true, false, color1, color2); break;
         default: return;
     }
-    BackgroundPainterClass()->DrawBackground(Canvas(), r, nullptr, false, clNone, color1, color2, 255, 255, Vertical);
+    BackgroundPainterClass()->DrawBackground(canvas, r, nullptr, false, clNone, color1, color2, 255, 255, Vertical);
 }
 
 void TdxNavBarNavigationPanePainter::DrawGroupClient(TdxNavBarGroupViewInfo* groupViewInfo) {

@@ -4,8 +4,9 @@
 // do not fit as buttons; the pane draws a 1-pixel border in the Office11
 // navigation-pane colours round it all.
 //
-// Collapsing is not offered yet: the pane is laid out expanded whatever
-// Collapsed says (IsCollapsedLayout).
+// Collapsed, it is a narrow strip: the header's sign, a bar with the pane's
+// (or the active group's) name written upwards and the active group's links
+// as upright captions, the group buttons' images and the customize button.
 //
 // Window thread only.
 #pragma once
@@ -13,9 +14,11 @@
 #include "ui/navbar/model/dxNavBarAccessibility.h"
 #include "ui/navbar/views/dxNavBarOfficeViews.h"
 
+#include <algorithm>
 #include <vector>
 
 class TImageList;
+class TMenuItem;
 class TPopupMenu;
 class TdxNavBarNavigationPaneViewInfo;
 class TdxNavBarOverflowPanelViewInfo;
@@ -115,6 +118,9 @@ public:
     using TdxNavBarItemCollectionItemAccessibilityHelper::TdxNavBarItemCollectionItemAccessibilityHelper;
     int ElementState(int childID) override;
     TRect GetBounds() override;
+    // Enter and Space click the icon's group.
+    bool IsActivationKey(WORD key) override;
+    void Activate(WORD key) override;
 };
 
 // The overflow panel's customize button.
@@ -128,6 +134,10 @@ public:
     int ElementState(int childID) override;
     TRect GetBounds() override;
     bool HasNavigableChildren() override { return false; }
+    // Enter and Space drop the customize menu down at the centre of the
+    // button.
+    bool IsActivationKey(WORD key) override;
+    void Activate(WORD key) override;
 };
 
 // The active group's button: an initial focus target, invisible and
@@ -162,6 +172,9 @@ public:
     int ElementState(int childID) override;
     TRect GetBounds() override;
     bool HasNavigableChildren() override { return false; }
+    // Enter and Space collapse or expand the pane.
+    bool IsActivationKey(WORD key) override;
+    void Activate(WORD key) override;
 };
 
 // The collapsed pane's item panel: invisible unless the pane is collapsed;
@@ -198,6 +211,9 @@ public:
     using TdxNavBarItemCollectionItemAccessibilityHelper::TdxNavBarItemCollectionItemAccessibilityHelper;
     bool IsInitialFocusTarget() override { return true; }
     TRect GetBounds() override;
+    // Enter and Space click the item's link.
+    bool IsActivationKey(WORD key) override;
+    void Activate(WORD key) override;
 };
 
 // The collapsed pane's collapse bar: an initial focus target.
@@ -226,6 +242,13 @@ void GetNavPaneButtonColors(bool active, bool hot, TColor& color1, TColor& color
 // header reset with its back and font colours clNone, "Arial" 11 bold.
 void AssignNavPaneGroupHeaderStyle(TdxNavBarDefaultStyle* style);
 void AssignNavPaneHeaderStyle(TdxNavBarDefaultStyle* style);
+
+// The states of a customize menu entry (DrawCustomizeMenuItem), a set.
+enum TdxNavBarCustomizeMenuItemState : unsigned {
+    cmisSelected = 1,
+    cmisChecked = 2,
+    cmisDisabled = 4,
+};
 
 // ---------------------------------------------------------------------------
 // Button painters
@@ -366,6 +389,9 @@ public:
     int ItemCount() const { return static_cast<int>(items_.size()); }
     TdxNavBarItemPanelViewInfoItem& Items(int index) { return items_.at(static_cast<std::size_t>(index)); }
     void ClearItems() { items_.clear(); }
+    void AddItem(const TdxNavBarItemPanelViewInfoItem& item) { items_.push_back(item); }
+    // The items from count on go.
+    void TruncateItems(int count) { items_.resize(static_cast<std::size_t>(std::max(count, 0))); }
     IdxNavBarAccessibilityHelper* AccessibilityHelper();
 
     virtual TClass GetAccessibilityHelperClass();
@@ -409,7 +435,7 @@ public:
     // laid out expanded.
     bool IsHeaderShown() const;
     bool IsOverflowPanelShown() const;
-    bool IsCollapsedLayout() const { return false; }
+    bool IsCollapsedLayout() const;
 
     // Hit tests (client coordinates).
     bool IsPtHeaderSign(const TPoint& p) const { return RectContainsPoint(HeaderSignRect, p); }
@@ -417,6 +443,10 @@ public:
     bool IsPtSplitter(const TPoint& p) const { return RectContainsPoint(SplitterRect, p); }
     // The index of the icon whose cell holds p, -1 when none.
     int GetOverflowPanelItemIndexAtPos(const TPoint& p) const;
+    // The index of the collapsed pane's item whose bounds hold p, -1 when
+    // none; whether p lies on the collapse bar.
+    int GetItemPanelItemIndexAtPos(const TPoint& p) const;
+    bool IsPtCollapseBar(const TPoint& p) const;
     // The splitter dragged to p: far enough above (below) its middle to
     // show one more (one fewer) button, by the first button's height (20
     // without buttons).
@@ -426,6 +456,13 @@ public:
     // group's items-only one.
     int FirstButtonIndex();
     int ButtonCount() { return GroupCount() - FirstButtonIndex(); }
+    // The accessible object of a part of the pane (TdxNavBarHitPart kinds
+    // of the pane's controller), nullptr for none.
+    IdxNavBarAccessibilityHelper* GetPartAccessibilityHelper(const TdxNavBarHitPart& part);
+    // The count of SmallImages when the customize menu was filled: the
+    // menu's own images (up arrow, down arrow, default group image) follow
+    // at that index.
+    int MenuImageBase() const { return menuImageBase_; }
 
     // Virtual operations, in order ---------------------------------------------
     // GetGroupCaptionImageSpacing.
@@ -461,6 +498,13 @@ public:
     virtual int GetSizeGripCorner();
     // 7 with the overflow panel, else 0.
     virtual int GetSplitterHeight();
+    // The customize menu made anew: its image list (SmallImages' size, the
+    // arrows and the default group image added after SmallImages' count),
+    // "Show &More Buttons", "Show &Fewer Buttons", with AllowCustomizing
+    // "&Add or Remove Buttons" with a checked entry per group shown for
+    // customization, a separator, then the overflow groups without an icon.
+    // Every entry is owner-drawn by the painter's DrawCustomizeMenuItem.
+    virtual void PopulateCustomizeMenu();
     // 1.
     virtual int GetBorderWidth();
     // The border colour.
@@ -492,9 +536,14 @@ public:
     // The inherited answer, but while a group is dragged the active group's
     // items-only info is no drop target.
     TdxNavBarGroupViewInfo* GetGroupViewInfoAtItemsPos(const TPoint& p) override;
-    // The inherited answer; failing that, with the overflow panel, the
-    // first overflow group with that accelerator.
+    // The inherited answer; failing that, with the overflow panel and
+    // while expanded, the first overflow group with that accelerator.
     TdxNavBarGroup* GetGroupWithAccel(wchar_t key) override;
+    // While collapsed only the link of the item panel's item at p.
+    TdxNavBarItemLink* GetLinkAtPos(const TPoint& p) override;
+    // The inherited answer; failing that, the link of the first item of the
+    // item panel whose caption has that accelerator.
+    TdxNavBarItemLink* GetLinkWithAccel(wchar_t key) override;
     // The inherited answer, but a drop on the active group's button lands at
     // the top of that group's items.
     int GetViewInfoAtDragPosition(const TPoint& p, TdxNavBarGroupViewInfo*& groupViewInfo,
@@ -580,10 +629,22 @@ private:
     int GetItemPanelMinHeight();
     // The item panel stretched by available.
     void StretchItemPanel(int available);
+    // The collapsed pane's items, from the active group's enabled, visible
+    // links, stacked under the collapse bar.
+    void CalculateItemPanelItems();
     // The overflow panel at (x, y): the customize button at its right end,
     // the icons that fit right-aligned before it.
     void CalculateOverflowPanelBounds(int x, int y);
     int SplitterDragStep();
+    // The customize menu's entries: measured to the image's height with
+    // the margins, drawn by the painter.
+    void MeasureMenuItem(TMenuItem* item, int& height);
+    void DrawMenuItem(TMenuItem* item, TCanvas* canvas, const TRect& r, bool selected);
+    // An entry of the customize menu with the pane's handlers.
+    TMenuItem* AddMenuItem(TMenuItem* parent, const std::wstring& caption, int imageIndex, bool enabled,
+                           TNotifyEvent onClick);
+    // The menu's image for a group: its small image, else the default one.
+    int MenuImageIndexOf(TdxNavBarGroup* group);
     // A scroll button's back colours, alphas and gradient mode.
     bool ScrollButtonUsesPaneColors(bool top);
     TColor ScrollButtonColor(bool top, bool second);
@@ -600,6 +661,7 @@ private:
     int maxImageHeight_ = 0;
     bool maxImageSizeCalculated_ = false;
     bool oneImageHeight_ = false;
+    int menuImageBase_ = 0;
 };
 
 class TdxNavBarOffice11NavPaneViewInfo : public TdxNavBarNavigationPaneViewInfo {
@@ -656,12 +718,118 @@ public:
 // Controller and painters
 // ---------------------------------------------------------------------------
 
-// The group buttons and links behave as the side-bar views' do.
+// The kinds of the pane's own parts (TdxNavBarHitPart::Kind); the icons and
+// the collapsed pane's items carry their index, the others -1.
+enum TdxNavBarNavigationPanePartKind : int {
+    nppCustomizeButton = 0,
+    nppOverflowIcon = 1,
+    nppHeaderSign = 2,
+    nppSplitter = 3,
+    nppItemPanelItem = 4,
+    nppCollapseBar = 5,
+};
+
+// The draw states of the pane's parts.
+enum TdxNavBarNavigationPanePartState : int {
+    nppsNormal = 0,
+    nppsHot = 1,
+    nppsPressed = 2,
+    nppsSelected = 3,
+    nppsSelectedHot = 4,
+    nppsDroppedDown = 5,
+};
+
+// The mouse on the pane's own parts: the customize button, the overflow
+// icons and the splitter (dragged to show more or fewer buttons); their draw
+// states, cursors and hints; the customize menu. The group buttons and links
+// behave as the side-bar views' do.
 class TdxNavBarNavigationPaneController : public TdxNavBarNavigationBarController {
     AE_CLASS(TdxNavBarNavigationPaneController, TdxNavBarNavigationBarController)
     AE_CONSTRUCTORS(TdxNavBarNavigationPaneController, TConstructorArgs<TdxCustomNavBar*>)
 public:
     using TdxNavBarNavigationBarController::TdxNavBarNavigationBarController;
+
+    // (0, -1) while the customize menu is open, else none.
+    TdxNavBarHitPart DroppedDownPart() const { return droppedDownPart_; }
+    // The part's draw state from the hot, pressed and dropped-down parts:
+    // the active group's icon selected (selected-hot while hot and nothing
+    // else is pressed), the dropped-down part dropped down, the pressed
+    // part pressed while the mouse is over it, the hot part hot while
+    // nothing is pressed.
+    int GetPartState(const TdxNavBarHitPart& part);
+    // The part under the mouse cursor now.
+    TdxNavBarHitPart GetPartAtCursor();
+    // The customize menu filled and shown with its corner at the screen
+    // point p; returns once it has closed. The customize button draws
+    // dropped down meanwhile.
+    void DropDownCustomizeMenu(const TPoint& p);
+
+    // First match: an overflow icon, the customize button, the header sign,
+    // the splitter; while collapsed, in the item panel, an item or else the
+    // collapse bar; else none.
+    TdxNavBarHitPart GetPartAtPos(const TPoint& p) override;
+    // While collapsed a width below the minimum expanded width becomes the
+    // collapsed width, any other is remembered as the width to restore and
+    // the pane expands; while expanded and collapsible a width below the
+    // minimum collapses the pane to its collapsed width.
+    void CheckBounds(int& left, int& top, int& width, int& height) override;
+    // Collapsed := not Collapsed.
+    void ToggleCollapsed();
+    // Not on the splitter.
+    bool CanFocusOnClick(const TPoint& p) override;
+    // The pressed part's cursor, else the one of the part under the mouse
+    // cursor: the splitter sizes vertically (with the group captions, else
+    // none), the other parts show HotTrackedGroupCursor.
+    HCURSOR GetCursor() override;
+    // With the left button a part at p is pressed (and nothing else);
+    // otherwise the inherited press.
+    void MouseDown(TMouseButton button, TShiftState shift, const TPoint& p) override;
+    // The part under the mouse becomes hot; while the splitter is pressed
+    // it is dragged, else the inherited hot tracking.
+    void MouseMove(TShiftState shift) override;
+    void MouseLeave() override;
+    // Both repaint the pane.
+    void DoSetHotPart(const TdxNavBarHitPart& part) override;
+    void DoSetPressedPart(const TdxNavBarHitPart& part) override;
+    // The customize button drops its menu down at its right edge and
+    // vertical centre; an icon's group becomes the active group; the header
+    // sign collapses or expands the pane; a collapsed pane's item clicks its
+    // link.
+    void DoPartClick(const TdxNavBarHitPart& part) override;
+    // Over a part of the pane its hint, with
+    // ShowNavigationPaneOverflowPanelHints (else none); elsewhere the
+    // inherited hints.
+    void DoShowHint(THintInfo& hintInfo) override;
+
+    // Virtual operations, in order ---------------------------------------------
+    // The view info's hint text and rectangle, the record's CursorRect.
+    virtual void DoShowNavigationPaneHint(THintInfo& hintInfo);
+    // The hint text measured as the group and link hints are, given to
+    // OnCalcNavigationPaneOverflowPanelHintRect, moved 20 to the right.
+    virtual void CalcPartHintRect(const TPoint& cursorPos, TRect& r);
+    // "Configure buttons" on the customize button, an icon's group caption
+    // without accelerator marks, "Expand Navigation Pane" or "Minimize
+    // Navigation Pane" on the header sign, an item's link hint without
+    // accelerator marks, "Click to expand Navigation Pane" on the collapse
+    // bar; empty elsewhere.
+    virtual void GetPartHintText(std::wstring& text);
+    // The hot part's rectangle (empty for the splitter or none).
+    virtual void GetHotPartBounds(TRect& r);
+
+protected:
+    TdxNavBarNavigationPaneViewInfo* PaneViewInfo() const;
+
+private:
+    void SetDroppedDownPart(const TdxNavBarHitPart& part);
+    // One step of the splitter's drag with the mouse at p.
+    void DragSplitter(const TPoint& p);
+    // The element a part stands for in the hint events: an icon's group, a
+    // collapsed pane's item.
+    TdxNavBarCustomItem* PartElement(const TdxNavBarHitPart& part);
+    // The link of a collapsed pane's item part, nullptr for any other part.
+    TdxNavBarItemLink* ItemPanelLink(const TdxNavBarHitPart& part);
+
+    TdxNavBarHitPart droppedDownPart_;
 };
 
 class TdxNavBarNavigationPanePainter : public TdxNavBarOffice3Painter {
@@ -680,17 +848,32 @@ public:
     void DrawNavBarControl() override;
     // Nothing for a button (a caption-only info); else inherited.
     void DrawGroupClient(TdxNavBarGroupViewInfo* groupViewInfo) override;
+    // The button, the caption unless the pane is collapsed, the image; no
+    // sign.
+    void DrawGroupCaption(TdxNavBarGroupViewInfo* groupViewInfo) override;
     // The caption rectangle by the group-button painter in the caption's
     // values and the group's state.
     void DrawGroupCaptionButton(TdxNavBarGroupViewInfo* groupViewInfo) override;
 
     // Virtual operations, in order ---------------------------------------------
-    // The header's background and text.
+    // The header's background, its text unless the pane is collapsed, its
+    // sign when it is collapsible.
     virtual void DoDrawHeader();
     // The overflow panel's background, customize button and icons.
     virtual void DoDrawOverflowPanel();
     // A white top row, the splitter's gradient under it, its grip.
     virtual void DoDrawSplitter();
+    // While collapsed, the collapse bar and the items with their states.
+    virtual void DrawItemPanel();
+    // The collapse bar's background, the pane's (or the active group's)
+    // name written upwards in the header font, its focus frame.
+    virtual void DrawCollapseBar(TdxNavBarItemPanelViewInfo* panel);
+    // State 0 the middle of the overflow panel's colours, else the state's
+    // gradient; a black line along the bottom.
+    virtual void DrawItemPanelElementBackground(const TRect& r, int state);
+    // The background, the caption written upwards, the image, the focus
+    // frame.
+    virtual void DrawItemPanelItem(const TdxNavBarItemPanelViewInfoItem& item, int state);
     // The client rectangle's outer GetBorderWidth pixels in the border
     // colour.
     virtual void DrawBorder();
@@ -699,6 +882,10 @@ public:
     virtual void DrawHeader();
     // The header under its top row in the header's values.
     virtual void DrawHeaderBackground();
+    // The explorer bar's chevrons turned to point the way
+    // GetHeaderSignDirection says, over the sign's state gradient (in the
+    // header font colour on the header while normal).
+    virtual void DrawHeaderSign();
     // The visible active group's caption without accelerator marks (a
     // trailing "&" shown as "_") in the header font and colour.
     virtual void DrawHeaderText();
@@ -718,15 +905,35 @@ public:
     // The grip bitmap centred in the splitter.
     virtual void DrawSplitterSign();
 
-    // The draw state of a part of the pane (kind, index): 3 (selected) for
-    // the active group's icon, else 0 (normal).
+    // Over a part of the pane, DrawOverflowPanelHint; else inherited.
+    void DrawHintWindow(TdxNavBarHintWindow* hintWindow) override;
+    // OnCustomDrawNavigationPaneOverflowPanelHint (with the hot icon's
+    // group), unless handled the hint in the hint style.
+    virtual void DrawOverflowPanelHint(TCanvas* canvas, const TRect& r);
+    // An entry of the customize menu: the menu's background, the image
+    // column's gradient, the hot pair behind a selected entry (the active
+    // pair behind a checked image), the image and the caption; a separator
+    // ("-") is a line only.
+    virtual void DrawCustomizeMenuItem(TCanvas* canvas, const TRect& r, TCustomImageList* imageList, int imageIndex,
+                                       const std::wstring& caption, unsigned state);
+
+    // The draw state of a part of the pane (kind, index): the controller's,
+    // and a normal part pressed while its accessible object is, hot while
+    // the customize button, an icon or the header sign has the keyboard
+    // focus.
     virtual int GetPartState(int kind, int index);
     // The state's gradient over r: 1 the hot pair, 2, 4 and 5 the active
     // hot pair, 3 the active pair; nothing for 0.
-    void DrawPartStateBackground(const TRect& r, int state);
+    void DrawPartStateBackground(TCanvas* canvas, const TRect& r, int state);
 
 protected:
     TdxNavBarNavigationPaneViewInfo* PaneViewInfo() const;
+
+private:
+    // A caption written upwards, centred in r, in the collapse bar's colour.
+    void DrawRotatedCaption(const std::wstring& caption, const TRect& r, TFont* font);
+    // The dotted frame inside r less its top edge, in the header font colour.
+    void DrawItemPanelFocusFrame(const TRect& r);
 };
 
 class TdxNavBarOffice11NavPanePainter : public TdxNavBarNavigationPanePainter {
