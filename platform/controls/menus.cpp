@@ -586,8 +586,6 @@ bool MenuOwnerDrawMessage(TMessage& message) {
 
 namespace {
 
-// The window that owns every popup menu while it is shown and hears its
-// sub-menus open, its selection move and its owner-drawn entries.
 // A character typed into an open menu that matched no entry's text: the
 // system knows no text of an owner-drawn entry, so its accelerator is found
 // here. The only entry with that accelerator is chosen; of several, the
@@ -610,6 +608,8 @@ LRESULT MenuCharResult(HMENU menu, wchar_t key) {
     return MAKELRESULT(first, matches == 1 ? MNC_EXECUTE : MNC_SELECT);
 }
 
+// The window that owns every popup menu while it is shown and hears its
+// sub-menus open, its selection move and its owner-drawn entries.
 LRESULT CALLBACK PopupListProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
     TMessage message{msg, wParam, lParam, 0};
     try {
