@@ -675,6 +675,7 @@ TEST(ItemControl, TheHintIsTheShortHintWithTheShortcutAndAnActionMayRewriteOrRef
         item->SetHint(L"Open|Opens a file");
         item->SetShortCut(ShortCut(L'O', ssCtrl));
         TdxBarItemControl* control = f.Show(bar.get(), item);
+        bar->SelectItemControl(control);
         std::wstring hint, shortCut;
         control->GetHintAndShortCut(hint, shortCut);
         EXPECT_EQ(hint, L"Open");

@@ -477,6 +477,12 @@ public:
     void SetHotPartIndex(int value);
     bool PressedState() const { return pressedState_; }
     void SetPressed(bool value);
+    // The control is its bar window's selected control, and enabled or
+    // selected by the keyboard.
+    bool IsSelected();
+    // Enabled, the left button down and the cursor inside the control's
+    // rectangle in its bar window.
+    bool IsMouseButtonDownInside();
     // The bar window is no menu, so it stays open after a click.
     bool ParentStaysOpenOnClick() const;
     // The control shows pressed while its click runs: the button item's

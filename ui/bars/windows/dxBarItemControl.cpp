@@ -270,6 +270,11 @@ void TdxBarItemControl::AfterConstruction() {
 void TdxBarItemControl::BeforeDestruction() {
     beingDestroyed_ = true;
     TcxIUnknownObject::BeforeDestruction();
+    if (TdxFader* fader = FaderInstance()) fader->RemoveObject(this, true);
+    // Nothing keeps pointing at a control that goes.
+    if (TdxBarManager* manager = GetBarManager())
+        if (manager->SelectedItemControl() == this) manager->SetSelectedItemControl(nullptr);
+    if (barWindow_ && ownerLink_) barWindow_->ForgetLink(ownerLink_);
     styleBrush_.Reset();
     ClearObjectLinks(this);
     FreeAndNil(viewInfo_);
@@ -395,6 +400,9 @@ bool TdxBarItemControl::GetHintInfo(bool& actionRefused, std::wstring& hint, std
     actionRefused = false;
     hint.clear();
     shortCut.clear();
+    // Only the selected control of a window that shows hints has one.
+    TdxBarManager* manager = GetBarManager();
+    if (!manager || !manager->ShowHint() || !barWindow_ || barWindow_->GetSelectedControl() != this) return false;
     GetHintAndShortCut(hint, shortCut);
     TdxBarItem* item = GetItem();
     if (auto* action = dynamic_cast<TCustomAction*>(item ? item->Action() : nullptr))
@@ -497,6 +505,10 @@ void TdxBarItemControl::ExecuteAction(bool /*byMouse*/) {
     TcxObjectLife self(this);
     const bool pressedMeanwhile = GetUnclickAfterDoing() && (!ClosesSubMenuOnClick() || ParentStaysOpenOnClick());
     if (pressedMeanwhile) SetPressed(true);
+    if (ClosesSubMenuOnClick() && barWindow_) {
+        barWindow_->CloseUp(dxBarCloseUpExecuted);
+        if (!self.Alive()) return;
+    }
     if (CanClick())
         if (TdxBarItem* item = GetItem()) {
             TcxObjectLife itemLife(item);
@@ -506,8 +518,17 @@ void TdxBarItemControl::ExecuteAction(bool /*byMouse*/) {
         }
     if (pressedMeanwhile && self.Alive()) SetPressed(false);
 }
-void TdxBarItemControl::ControlUnclick(bool /*byMouse*/, bool& handled) { handled = false; }
-bool TdxBarItemControl::CalcDrawSelected() { return false; }
+void TdxBarItemControl::ControlUnclick(bool /*byMouse*/, bool& handled) {
+    handled = false;
+    if (!barWindow_) return;
+    barWindow_->SetPressedByMouse(false);
+    barWindow_->SelectItemControl(this);
+}
+bool TdxBarItemControl::CalcDrawSelected() { return IsSelected(); }
+
+bool TdxBarItemControl::IsSelected() {
+    return barWindow_ && barWindow_->GetSelectedControl() == this && (IsEnabled() || !mouseSelected_);
+}
 bool TdxBarItemControl::WantsKey(WORD /*key*/) { return false; }
 TClass TdxBarItemControl::GetAccessibilityHelperClass() { return nullptr; }
 
