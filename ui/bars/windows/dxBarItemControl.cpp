@@ -284,6 +284,14 @@ void TdxBarItemControl::BeforeDestruction() {
 
 TdxBarItemControl::~TdxBarItemControl() = default;
 
+bool TdxBarItemControl::GetInterface(const TGUID& iid, void*& obj) {
+    if (iid == IdxFadingObject::IID) {
+        obj = static_cast<IdxFadingObject*>(this);
+        return true;
+    }
+    return TcxIUnknownObject::GetInterface(iid, obj);
+}
+
 TdxBarItem* TdxBarItemControl::GetItem() const { return ownerLink_ ? ownerLink_->Item() : nullptr; }
 TdxBarManager* TdxBarItemControl::GetBarManager() const { return ownerLink_ ? ownerLink_->GetBarManager() : nullptr; }
 TcxCanvas* TdxBarItemControl::GetCanvas() const { return targetCanvas_ ? targetCanvas_ : barWindow_->GetCanvas(); }
@@ -318,6 +326,15 @@ void TdxBarItemControl::SetHotPartIndex(int value) {
 }
 
 void TdxBarItemControl::SetPressed(bool value) { pressedState_ = value; }
+
+bool TdxBarItemControl::IsMouseButtonDownInside() {
+    if (!IsEnabled() || !barWindow_ || !barWindow_->HandleAllocated() || GetKeyState(VK_LBUTTON) >= 0) return false;
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    ScreenToClient(barWindow_->Handle(), &cursor);
+    const TRect r = GetItemRect();
+    return PtInRect(&r, cursor) != 0;
+}
 
 bool TdxBarItemControl::ParentStaysOpenOnClick() const { return !barWindow_ || !barWindow_->IsMenuLike(); }
 
@@ -381,8 +398,24 @@ void TdxBarItemControl::Paint(TcxCanvas* canvas, const TRect& r, int paintType) 
     targetCanvas_ = canvas;
     // The style font is put back before the canvas is.
     const TStyleFontScope styleFont(this);
+    const bool wasHot = IsFadeHot();
     CalcDrawParams(true);
+    if (IsFadingAllowed() && !pressedState_ && !drawParams_->KeyboardSelected && IsFadeHot() != wasHot) {
+        if (IsFadeHot())
+            GetFader()->StartFadeIn(this);
+        else
+            GetFader()->StartFadeOut(this);
+    }
+    // While a fade runs its frame is the control's look.
+    TdxFader* fader = barWindow_->AllowsItemFading() ? GetFader() : nullptr;
+    if (fader && fader->PaintFadeFrame(this, canvas->GetHandle(), r)) return;
     Draw(r, paintType);
+}
+
+bool TdxBarItemControl::IsFadeHot() const { return drawParams_->SelectedLook && drawParams_->HotPart != -1; }
+
+bool TdxBarItemControl::IsFadingAllowed() {
+    return barWindow_ && barWindow_->AllowsItemFading() && GetFader() && GetPainter()->SupportsFading();
 }
 
 // ---------------------------------------------------------------------------
@@ -773,7 +806,8 @@ TBitmap* NonEmpty(TBitmap* bitmap) { return bitmap && !bitmap->Empty() ? bitmap 
 
 }  // namespace
 
-bool TdxBarItemControl::GetGlyphInfo(int viewSize, int& imageIndex, TCustomImageList*& images, TBitmap*& glyph) {
+bool TdxBarItemControl::GetGlyphInfo(int viewSize, int& imageIndex, TCustomImageList*& images, TBitmap*& glyph,
+                                     bool /*hot*/) {
     images = GetImages(viewSize);
     imageIndex = GetActualImageIndexFor(viewSize);
     const bool large = LargeImagesApply(viewSize);
