@@ -568,3 +568,149 @@ TEST(ButtonControls, EnteringAControlFadesItInAndLeavingItFadesItOutOnlyWithAPai
         bar->SetOwnPainter(nullptr);
     }
 }
+
+// ---------------------------------------------------------------------------
+// Release, caption flags, button states, the separator's font
+// ---------------------------------------------------------------------------
+
+TEST(ButtonControls, AReleaseLeavesThePressedModeOrReselectsTheControlOrGivesUpTheKeyboardModeButNeverConsumesIt) {
+    enum Selection { Other, This, None };
+    const struct {
+        const char* name;
+        bool dropDown;
+        bool open;
+        int hotPart;
+        bool byMouse;
+        unsigned options;
+        bool pressedModeAfter;
+        bool activeAfter;
+        Selection selected;
+    } cases[] = {
+        {"by the keyboard: the base", false, false, 0, false, 19, false, true, This},
+        {"a plain button by the mouse", false, false, 0, true, 19, true, true, Other},
+        {"an open split button, main part", true, true, 0, true, 19, true, true, This},
+        {"an open split button, main part, option 0x200", true, true, 0, true, 19 | 0x200, true, false, This},
+        {"an open split button, arrow part", true, true, 1, true, 19, true, false, None},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ActivationFixture f;
+        TObjectPtr<TTestBar> bar(f.NewBar(false));
+        bar->Options = c.options;
+        TRecordingButtonControl* control =
+            f.ShowDropDown(bar.get(), L"Paste", c.dropDown ? bsDropDown : bsDefault);
+        TRecordingButtonControl* other = f.ShowDropDown(bar.get(), L"Copy", bsDefault);
+        bar->SelectAndActivateControl(other);
+        bar->SetPressedByMouse(true);
+        control->MenuOpen = c.open;
+        control->SetHotPartIndex(c.hotPart);
+        bool handled = true;
+        control->ControlUnclick(c.byMouse, handled);
+        EXPECT_FALSE(handled) << "the caller carries on";
+        EXPECT_EQ(bar->PressedByMouse(), c.pressedModeAfter);
+        EXPECT_EQ(bar->IsActivated(), c.activeAfter);
+        TdxBarItemControl* expected = c.selected == This ? control : c.selected == Other ? other : nullptr;
+        EXPECT_EQ(bar->GetSelectedControl(), expected);
+        bar->ChangeActive(false);
+    }
+}
+
+namespace {
+
+// A flat painter that may draw selected captions and that may report
+// button states of its own.
+class TFlatPainter : public TdxBarPainter, public IdxBarButtonStatePainter {
+    AE_CLASS(TFlatPainter, TdxBarPainter)
+public:
+    int captionMode = 0;
+    int buttonState = -1;  // -1: reports no states
+    bool QueryInterface(const TGUID& iid, void*& obj) override { return GetInterface(iid, obj); }
+    int _AddRef() override { return -1; }
+    int _Release() override { return -1; }
+    bool GetInterface(const TGUID& iid, void*& obj) override {
+        if (iid == IdxBarButtonStatePainter::IID && buttonState >= 0) {
+            obj = static_cast<IdxBarButtonStatePainter*>(this);
+            return true;
+        }
+        return TdxBarPainter::GetInterface(iid, obj);
+    }
+    bool IsFlatButtonLook() override { return true; }
+    int SelectedCaptionMode(TdxBarItemControl* /*control*/) override { return captionMode; }
+    int GetButtonState(TdxBarItemControl* /*control*/) override { return buttonState; }
+};
+
+}  // namespace
+
+TEST(ButtonControls, TheCaptionIsSelectedWhenDownAndSelectedOrByThePaintersModeAndFlatOtherwise) {
+    const struct {
+        const char* name;
+        bool flatPainter;
+        int captionMode;
+        bool down;
+        bool selected;
+        bool selectedCaption;
+        bool flatCaption;
+    } cases[] = {
+        {"base painter, down and selected", false, 0, true, true, false, true},
+        {"flat, down and selected", true, 0, true, true, true, false},
+        {"flat, down only", true, 0, true, false, false, true},
+        {"flat, selected only", true, 0, false, true, false, true},
+        {"flat, selected only, caption mode 1", true, 1, false, true, true, false},
+        {"flat, neither, caption mode 1", true, 1, false, false, false, true},
+    };
+    if (ColorToRGB(clBtnFace) == RGB(255, 255, 255)) GTEST_SKIP() << "a high-contrast scheme";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        TObjectPtr<TTestBar> bar(f.NewBar(false));
+        TObjectPtr<TFlatPainter> painter(new TFlatPainter());
+        painter->captionMode = c.captionMode;
+        if (c.flatPainter) bar->SetOwnPainter(painter.get());
+        auto* item = f.NewItem<TdxBarButton>(L"Bold");
+        item->SetButtonStyle(bsChecked);
+        item->SetDown(c.down);
+        TdxBarItemControl* control = f.Show(bar.get(), item);
+        if (c.selected) bar->SelectItemControl(control);
+        control->CalcDrawParams(true);
+        const auto* params = static_cast<TdxBarButtonLikeControlDrawParams*>(control->DrawParams());
+        EXPECT_EQ(params->SelectedCaption, c.selectedCaption);
+        EXPECT_EQ(params->FlatCaption, c.flatCaption);
+        bar->SetOwnPainter(nullptr);
+    }
+}
+
+TEST(ButtonControls, APainterWithButtonStatesDecidesWhetherAButtonIsDrawnSelected) {
+    const struct {
+        int state;
+        bool selectedInWindow;
+        bool drawnSelected;
+    } cases[] = {
+        {-1, true, true}, {-1, false, false}, {2, false, true}, {3, false, true},
+        {7, false, true}, {1, true, false},   {0, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "state " << c.state << " selected " << c.selectedInWindow);
+        Fixture f;
+        TObjectPtr<TTestBar> bar(f.NewBar(false));
+        TObjectPtr<TFlatPainter> painter(new TFlatPainter());
+        painter->buttonState = c.state;
+        bar->SetOwnPainter(painter.get());
+        TdxBarItemControl* control = f.Show(bar.get(), f.NewItem<TdxBarButton>(L"Bold"));
+        if (c.selectedInWindow) bar->SelectItemControl(control);
+        control->CalcDrawParams(true);
+        EXPECT_EQ(control->IsDrawnSelected(), c.drawnSelected);
+        bar->SetOwnPainter(nullptr);
+    }
+}
+
+TEST(ButtonControls, ASeparatorCaptionIsMeasuredBoldUnlessItsStyleGivesAFont) {
+    Fixture f;
+    TObjectPtr<TTestBar> bar(f.NewBar(true));
+    TdxBarItemControl* plain = f.Show(bar.get(), f.NewItem<TdxBarButton>(L"Recent files"));
+    TdxBarItemControl* separator = f.Show(bar.get(), f.NewItem<TdxBarSeparator>(L"Recent files"), ivlDefault);
+    const std::wstring text = L"Recent files";
+    const int plainWidth = plain->GetTextWidth(text);
+    EXPECT_GT(separator->GetTextWidth(text), plainWidth) << "bold";
+    EXPECT_EQ(plain->GetTextWidth(text), plainWidth) << "the canvas font is back to plain afterwards";
+    EXPECT_EQ(bar->GetCanvas()->GetFont()->Style() & fsBold, 0u);
+}

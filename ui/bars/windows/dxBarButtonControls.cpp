@@ -196,6 +196,7 @@ void TdxBarButtonLikeControl::ControlInactivate(bool immediately) {
 }
 
 void TdxBarButtonLikeControl::ControlUnclick(bool byMouse, bool& handled) {
+    handled = false;
     if (!byMouse) {
         TdxBarItemControl::ControlUnclick(byMouse, handled);
         return;
@@ -317,6 +318,7 @@ void TdxBarButtonControl::ControlClick(bool /*byMouse*/, int /*part*/) {
 }
 
 void TdxBarButtonControl::ControlUnclick(bool byMouse, bool& handled) {
+    handled = false;
     TCustomdxBarControl* bar = BarWindow();
     if (byMouse && bar->PressedByMouse() && IsDroppedDownPart() && HotPart() == 0 && GetDropDownKind() != 1) {
         if (bar->GetBehaviorOptions() & 0x200) bar->LeaveFocusedMode();
