@@ -3,7 +3,8 @@
 // a chain of windows, the mouse (a press and release, a double click, moving
 // over empty space, the manager's mouse-tracking window, a click that never
 // activates), the customizing menu's press or release, the hint position,
-// and a click whose handler frees the window. Keys and mouse buttons are
+// a click whose handler frees the window, a control that keeps its chain
+// open, an editor that closed, and the focus passed on. Keys and mouse buttons are
 // sent as window messages; the mouse-away checks read the real pointer,
 // which the mouse cases move.
 #include "itemfixture.h"
@@ -14,6 +15,8 @@
 #include "../support/testsupport.h"
 
 #include "platform/controls/forms.h"
+#include "platform/rtl/scopeguard.h"
+#include "ui/bars/core/dxBarItemRegistry.h"
 #include "ui/bars/model/dxBarButtons.h"
 #include "ui/bars/model/dxBarItemLinks.h"
 #include "ui/bars/model/dxBarManager.h"
@@ -412,6 +415,78 @@ TEST(BarInput, AClickWhoseHandlerFreesTheWindowEndsQuietlyAndLeavesNothingBehind
     };
     EXPECT_EQ(testsupport::HandlesLeftBy(clickThatFrees), 0);
     EXPECT_EQ(ThreadWindowCount(), windows);
+}
+
+}  // namespace itemcontrol_test
+
+namespace itemcontrol_test {
+
+namespace {
+
+// A control whose chain may not close, and that lets no message pass.
+class TRefusingControl : public TdxBarItemControl {
+    AE_CLASS(TRefusingControl, TdxBarItemControl)
+    AE_CONSTRUCTORS(TRefusingControl, TConstructorArgs<TdxBarItemLink*>)
+public:
+    explicit TRefusingControl(TdxBarItemLink* link) : TdxBarItemControl(link) {}
+    bool CanCloseBarChain() override { return false; }
+};
+
+class TRefusingItem : public TdxBarButton {
+    AE_CLASS(TRefusingItem, TdxBarButton)
+public:
+    explicit TRefusingItem(TComponent* owner) : TdxBarButton(owner) {}
+};
+
+}  // namespace
+
+TEST(BarInput, ASelectedControlThatRefusesKeepsTheChainOpenAndStopsMessagesForOtherWindows) {
+    dxBarRegisterItem(TRefusingItem::StaticClass(), TRefusingControl::StaticClass(), false);
+    const TScopeGuard unregister([] { dxBarUnregisterItem(TRefusingItem::StaticClass()); });
+    Fixture f;
+    TObjectPtr<TTestBar> root(f.NewBar(false));
+    TObjectPtr<TTestBar> child(f.NewBar(true));
+    root->SetChildBar(child.get());
+    TdxBarItemControl* plain = f.Show(child.get(), f.NewItem(L"Open"));
+    TdxBarItemControl* refusing = f.Show(child.get(), f.NewItem<TRefusingItem>(L"Find"));
+    const struct {
+        TdxBarItemControl* selected;
+        bool allowed;
+    } cases[] = {{nullptr, true}, {plain, true}, {refusing, false}};
+    for (const auto& c : cases) {
+        child->SelectItemControl(c.selected);
+        EXPECT_EQ(child->CanCloseChain(), c.allowed);
+        EXPECT_EQ(root->CanCloseChain(), c.allowed) << "asked down the chain";
+        EXPECT_EQ(child->AllowsMessage(f.manager, f.form->Handle()), c.allowed);
+    }
+    root->SetChildBar(nullptr);
+}
+
+TEST(BarInput, AfterAnEditorClosesItsControlIsSelectedAgainWithOption2ElseTheWindowClosesAsOnEscape) {
+    for (const unsigned options : {19u, 17u}) {
+        SCOPED_TRACE(options);
+        InputFixture f;
+        TObjectPtr<TTestBar> bar(f.NewInputBar({L"&Open", L"&Find"}));
+        bar->Options = options;
+        bar->SelectAndActivateControl(f.Control(0));
+        bar->AfterEditorClosed(f.Control(1));
+        const bool reselect = options & 2;
+        EXPECT_EQ(f.SelectedIndex(bar.get()), reselect ? 1 : -1);
+        EXPECT_EQ(bar->IsActivated(), reselect);
+        EXPECT_EQ(bar->CloseUpReason(), reselect ? dxBarCloseUpNone : dxBarCloseUpEscape);
+        bar->ChangeActive(false);
+    }
+}
+
+TEST(BarInput, ABarWindowPassesTheFocusOnToItsManagersForm) {
+    InputFixture f;
+    f.form->SetBounds(300, 300, 300, 200);
+    f.form->Show();
+    TObjectPtr<TTestBar> bar(f.NewInputBar({L"&Open"}));
+    bar->ShowWindowNoActivate();
+    SetFocus(bar->Handle());
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return GetFocus() == f.form->Handle(); }, 5000));
+    EXPECT_NE(GetFocus(), bar->Handle());
 }
 
 }  // namespace itemcontrol_test

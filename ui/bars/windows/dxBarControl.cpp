@@ -613,6 +613,11 @@ void TCustomdxBarControl::WndProc(TMessage& message) {
         TCustomControl::WndProc(message);
         pressedControl_ = nullptr;
         return;
+    case WM_SETFOCUS:
+        // Only an in-place editor of the window takes the focus.
+        if (TdxBarItemControl* selected = GetSelectedControl(); selected && selected->IsWindowed()) break;
+        PassFocus();
+        return;
     case WM_KILLFOCUS: {
         TcxObjectLife self(this);
         TCustomControl::WndProc(message);

@@ -384,6 +384,15 @@ public:
     void HideOnEscape();
     // False while the selected control or a child window refuses to close.
     bool CanCloseChain();
+    // Whether a message for another window may pass while this chain is
+    // active: not while the selected control refuses it.
+    virtual bool AllowsMessage(TdxBarManager* manager, HWND wnd);
+    // An in-place editor of control ended: with behaviour option 2 the
+    // control is selected again, else the window closes as on Esc.
+    virtual void AfterEditorClosed(TdxBarItemControl* control);
+    // A bar window never keeps the focus: it goes to the manager's owner
+    // control when that is visible, else to the window after the owner's.
+    virtual void PassFocus();
     // Not in the table order: the placeholder glyph the window's item
     // controls show when their item has none (nil: no placeholder).
     virtual TBitmap* GetDefaultItemGlyph() { return nullptr; }

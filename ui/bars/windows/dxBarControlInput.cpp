@@ -237,6 +237,25 @@ bool TCustomdxBarControl::CanCloseChain() {
     return !childBar_ || childBar_->CanCloseChain();
 }
 
+bool TCustomdxBarControl::AllowsMessage(TdxBarManager* manager, HWND /*wnd*/) {
+    TdxBarItemControl* control = GetSelectedControl();
+    return !control || control->AllowsBarMessage(manager);
+}
+
+void TCustomdxBarControl::AfterEditorClosed(TdxBarItemControl* control) {
+    if (GetBehaviorOptions() & 2)
+        DoSelectItemControl(control);
+    else
+        CloseUpOnEscape();
+}
+
+void TCustomdxBarControl::PassFocus() {
+    TWinControl* owner = manager_->GetOwnerControl();
+    if (!owner || !owner->HandleAllocated()) return;
+    HWND target = IsWindowVisible(owner->Handle()) ? owner->Handle() : GetWindow(owner->Handle(), GW_HWNDNEXT);
+    if (target) ::SetFocus(target);
+}
+
 // ---------------------------------------------------------------------------
 // Keyboard
 // ---------------------------------------------------------------------------
