@@ -568,6 +568,9 @@ protected:
     void SetPartRect(int index, const TRect& r) { partRects_.at(static_cast<std::size_t>(index)) = r; }
 
 protected:
+    // The manager's large image list, or its disabled one for a disabled
+    // control when set.
+    TCustomImageList* LargeImageList();
     // The look a fade runs to: drawn selected with a hot part (from the
     // draw parameters, what the control was drawn with).
     bool IsFadeHot() const;
@@ -578,9 +581,9 @@ protected:
 private:
     class TStyleFontScope;
     // Whether the large image list applies for the view size (view size 2,
-    // or large icons on a toolbar drawn from the large list), and the lists.
+    // or large icons on a toolbar drawn from the large list), and the small
+    // list.
     bool LargeImagesApply(int viewSize);
-    TCustomImageList* LargeImageList();
     TCustomImageList* SmallImageList();
     // The width of the description block of a large menu item (its longest
     // line, in the style font).

@@ -456,39 +456,19 @@ bool TdxBarLargeButtonControl::GetGlyphInfo(int viewSize, int& imageIndex, TCust
                                             TBitmap*& glyph, bool hot) {
     auto* large = dynamic_cast<TdxBarLargeButton*>(GetItem());
     if (viewSize != 2 || !large) return TdxBarButtonControl::GetGlyphInfo(viewSize, imageIndex, images, glyph, hot);
-    TdxBarManager* manager = GetBarManager();
-    TdxBarImageOptions* options = manager ? manager->ImageOptions() : nullptr;
-    TCustomImageList* largeList = nullptr;
-    if (options)
-        largeList = !IsEnabled() && options->DisabledLargeImages() ? options->DisabledLargeImages() : options->LargeImages();
-    TCustomImageList* hotList = options ? options->HotImages() : nullptr;
+    TCustomImageList* largeList = LargeImageList();
+    TCustomImageList* hotList = GetHotImages();
     // A source: its glyph, else its image list's image at the index.
-    auto hotSource = [&] {
-        if (HasGlyph(large->HotGlyph())) {
-            glyph = large->HotGlyph();
-            images = hotList;
-            imageIndex = large->HotImageIndex();
-            return true;
-        }
-        if (!HasImageAt(hotList, large->HotImageIndex())) return false;
-        glyph = nullptr;
-        images = hotList;
-        imageIndex = large->HotImageIndex();
+    auto take = [&](TBitmap* sourceGlyph, TCustomImageList* list, int index) {
+        const bool hasGlyph = HasGlyph(sourceGlyph);
+        if (!hasGlyph && !HasImageAt(list, index)) return false;
+        glyph = hasGlyph ? sourceGlyph : nullptr;
+        images = list;
+        imageIndex = index;
         return true;
     };
-    auto largeSource = [&] {
-        if (HasGlyph(large->LargeGlyph())) {
-            glyph = large->LargeGlyph();
-            images = largeList;
-            imageIndex = large->LargeImageIndex();
-            return true;
-        }
-        if (!HasImageAt(largeList, large->LargeImageIndex())) return false;
-        glyph = nullptr;
-        images = largeList;
-        imageIndex = large->LargeImageIndex();
-        return true;
-    };
+    auto hotSource = [&] { return take(large->HotGlyph(), hotList, large->HotImageIndex()); };
+    auto largeSource = [&] { return take(large->LargeGlyph(), largeList, large->LargeImageIndex()); };
     if (hot ? hotSource() || largeSource() : largeSource() || hotSource()) return true;
     glyph = nullptr;
     images = largeList ? largeList : hotList;
