@@ -490,3 +490,18 @@ TEST(BarInput, ABarWindowPassesTheFocusOnToItsManagersForm) {
 }
 
 }  // namespace itemcontrol_test
+
+namespace itemcontrol_test {
+
+TEST(BarInput, AControlThatBecomesDisabledIsNoLongerSelected) {
+    InputFixture f;
+    TObjectPtr<TTestBar> bar(f.NewInputBar({L"&Open", L"&Save"}));
+    bar->SelectItemControl(f.Control(1));
+    f.items[0]->SetEnabled(false);
+    EXPECT_EQ(f.SelectedIndex(bar.get()), 1) << "another control's change";
+    f.items[1]->SetEnabled(false);
+    EXPECT_EQ(f.SelectedIndex(bar.get()), -1);
+    EXPECT_EQ(bar->FocusedLink(), nullptr);
+}
+
+}  // namespace itemcontrol_test

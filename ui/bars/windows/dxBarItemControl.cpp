@@ -466,7 +466,15 @@ void TdxBarItemControl::RebuildBar() {
     if (barWindow_) barWindow_->RebuildBar(false);
 }
 void TdxBarItemControl::CaptionChanged() { RebuildBar(); }
-void TdxBarItemControl::EnabledChanged() { Repaint(); }
+void TdxBarItemControl::EnabledChanged() {
+    // A control that became disabled is no longer its window's selection.
+    if (barWindow_ && !IsEnabled() && barWindow_->GetSelectedControl() == this) {
+        TcxObjectLife self(this);
+        barWindow_->SelectItemControl(nullptr);
+        if (!self.Alive()) return;
+    }
+    Repaint();
+}
 void TdxBarItemControl::GlyphChanged() { Repaint(); }
 void TdxBarItemControl::HotGlyphChanged() {}
 void TdxBarItemControl::ImageChanged() { Repaint(); }
