@@ -505,3 +505,38 @@ TEST(BarInput, AControlThatBecomesDisabledIsNoLongerSelected) {
 }
 
 }  // namespace itemcontrol_test
+
+namespace itemcontrol_test {
+
+TEST(BarInput, ABarWindowThatIsDrawnActiveKeepsItsOwnerDrawnActive) {
+    // The owner records the WParam of each WM_NCACTIVATE it gets.
+    TObjectPtr<TForm> owner(TCustomForm::Make<TForm>(nullptr));
+    owner->HandleNeeded();
+    std::vector<WPARAM> ownerActivations;
+    const TWndMethod ownerProc = owner->WindowProc();
+    owner->SetWindowProc([&](TMessage& message) {
+        if (message.Msg == WM_NCACTIVATE) ownerActivations.push_back(message.WParam);
+        ownerProc(message);
+    });
+    const TScopeGuard restore([&] { owner->SetWindowProc(ownerProc); });
+    Fixture f;
+    TObjectPtr<TTestBar> bar(TCustomdxBarControl::Make<TTestBar>(f.manager));
+    bar->OwnerWindow = owner->Handle();
+    bar->HandleNeeded();
+    ASSERT_EQ(GetParent(bar->Handle()), owner->Handle());
+    const struct {
+        WPARAM active;
+        bool customizing;
+        std::vector<WPARAM> toOwner;
+    } cases[] = {{TRUE, false, {1}}, {FALSE, false, {}}, {TRUE, true, {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "active " << c.active << " customizing " << c.customizing);
+        f.manager->SetCustomizing(c.customizing);
+        ownerActivations.clear();
+        EXPECT_NE(SendMessageW(bar->Handle(), WM_NCACTIVATE, c.active, 0), 0);
+        EXPECT_EQ(ownerActivations, c.toOwner);
+        f.manager->SetCustomizing(false);
+    }
+}
+
+}  // namespace itemcontrol_test

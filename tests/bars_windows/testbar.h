@@ -42,6 +42,7 @@ public:
     bool ClientStretch = false;  // client-aligned controls take the rest of a row
     bool Fades = false;          // the window fades its controls
     unsigned Options = 0;        // the behaviour options; 0: the base window's
+    HWND OwnerWindow = nullptr;  // the owner the window is made with
     TBitmap* DefaultGlyph = nullptr;
     int SeparatorSize = 6;
     int TextSizeOverride = 0;  // 0: the painter's
@@ -104,7 +105,7 @@ protected:
         TCustomdxBarControl::CreateParams(params);
         params.Style = WS_POPUP | WS_CLIPSIBLINGS;
         params.ExStyle = WS_EX_TOOLWINDOW;
-        params.WndParent = nullptr;
+        params.WndParent = OwnerWindow;
     }
     void Paint() override {
         Layout();

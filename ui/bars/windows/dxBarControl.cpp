@@ -613,6 +613,13 @@ void TCustomdxBarControl::WndProc(TMessage& message) {
         TCustomControl::WndProc(message);
         pressedControl_ = nullptr;
         return;
+    case WM_NCACTIVATE:
+        // A bar window always draws itself active, and keeps its owner
+        // drawn active while it is.
+        if (message.WParam && !IsCustomizing())
+            if (HWND owner = GetParent(Handle())) SendMessageW(owner, WM_NCACTIVATE, 1, 0);
+        message.WParam = 1;
+        break;
     case WM_SETFOCUS:
         // Only an in-place editor of the window takes the focus.
         if (TdxBarItemControl* selected = GetSelectedControl(); selected && selected->IsWindowed()) break;
