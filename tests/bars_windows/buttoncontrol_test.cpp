@@ -5,17 +5,22 @@
 #include "itemfixture.h"
 #include "../support/barsenvironment.h"
 #include "../support/handlescheck.h"
+#include "../support/testsupport.h"
 #include "platform/controls/actnlist.h"
+#include "platform/graphics/systemfacts.h"
 #include "platform/rtl/shortcuts.h"
 #include "ui/bars/core/dxBarItemRegistry.h"
 #include "ui/bars/model/dxBarButtons.h"
 #include "ui/bars/model/dxBarItemLinks.h"
 #include "ui/bars/painters/dxBarPainter.h"
 #include "ui/bars/windows/dxBarButtonControls.h"
+#include "ui/foundation/controls/dxFading.h"
+#include "ui/foundation/graphics/dxGDIPlusAPI.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -230,4 +235,482 @@ TEST(ButtonControls, ACaptionedSeparatorFirstInAMenuIsOneLineLowerThanFurtherDow
     const int line = first->GetPainter()->GetSeparatorLineHeight();
     ASSERT_GT(line, 0);
     EXPECT_EQ(later->GetHeight() - first->GetHeight(), line);
+}
+
+// ---------------------------------------------------------------------------
+// Drawing: the grey glyph of a large button until it is hot, the check mark
+// of a down checked button
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// The colour at the middle of where the control drew its image.
+testsupport::TRgb GlyphColour(TdxBarItemControl* control, const testsupport::TDib& dib) {
+    const TRect image = control->ViewInfo()->ImageBounds();
+    return dib.At((image.left + image.right) / 2, (image.top + image.bottom) / 2);
+}
+
+// A painter that draws every check mark as a black box and counts them.
+class TCheckCountingPainter : public TdxBarPainter {
+    AE_CLASS(TCheckCountingPainter, TdxBarPainter)
+public:
+    int marks = 0;
+    void PaintCheckMark(TdxBarItemControl* /*control*/, HDC dc, int x, int y, int scale) override {
+        ++marks;
+        const RECT box{x, y, x + 9 * scale, y + 7 * scale};
+        FillRect(dc, &box, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    }
+};
+
+}  // namespace
+
+// A glyph of one colour; its bottom-left pixel, the glyph's transparent
+// colour, is white.
+static std::unique_ptr<TBitmap> OpaqueSquare(int size, TColor colour) {
+    auto bitmap = Square(size, colour);
+    bitmap->Canvas()->SetPixels(0, size - 1, clWhite);
+    return bitmap;
+}
+
+TEST(ButtonControls, ALargeButtonWithAutoGrayScaleShowsItsGlyphGreyUntilHotAndThenItsHotGlyph) {
+    const auto glyph = OpaqueSquare(32, clRed);
+    const auto hotGlyph = OpaqueSquare(32, clBlue);
+    const struct {
+        bool autoGray;
+        bool selected;
+        const char* look;  // "grey", "red" or "blue"
+    } cases[] = {
+        {true, false, "grey"},
+        {true, true, "blue"},
+        {false, false, "red"},
+        {false, true, "blue"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "auto grey " << c.autoGray << " selected " << c.selected);
+        Fixture f;
+        TObjectPtr<TTestBar> bar(f.NewBar(false));
+        auto* item = f.NewItem<TdxBarLargeButton>(L"Save");
+        item->SetLargeGlyph(glyph.get());
+        item->SetHotGlyph(hotGlyph.get());
+        item->SetAutoGrayScale(c.autoGray);
+        f.Show(bar.get(), item, ivlDefault);
+        bar->Layout();
+        TdxBarItemControl* control = item->GetLinks(0)->Control();
+        ASSERT_NE(control, nullptr);
+        control->UpdateCalculations();
+        if (c.selected) bar->SelectItemControl(control);
+        control->CalcDrawParams(true);
+        EXPECT_EQ(control->DrawParams()->SelectedLook, c.selected);
+        EXPECT_EQ(static_cast<TdxBarButtonLikeControlDrawParams*>(control->DrawParams())->GrayGlyph,
+                  c.autoGray && !c.selected);
+        testsupport::TDib dib(200, 120);
+        PaintInto(control, dib, control->GetItemRect(), bar->GetItemsOrientation());
+        const testsupport::TRgb p = GlyphColour(control, dib);
+        SCOPED_TRACE(testing::Message() << "drawn " << int(p.r) << ", " << int(p.g) << ", " << int(p.b));
+        const std::string look = c.look;
+        if (look == "grey") {
+            EXPECT_TRUE(p.r == p.g && p.g == p.b) << int(p.r) << ", " << int(p.g) << ", " << int(p.b);
+            EXPECT_LT(p.r, 200) << "the red glyph in grey, not the background";
+        } else if (look == "red") {
+            EXPECT_TRUE(testsupport::Is(p, RGB(255, 0, 0)));
+        } else {
+            EXPECT_TRUE(testsupport::Is(p, RGB(0, 0, 255)));
+        }
+    }
+}
+
+TEST(ButtonControls, ADownCheckedButtonInAMenuIsDrawnWithItsCheckMark) {
+    for (const bool down : {false, true}) {
+        SCOPED_TRACE(down);
+        Fixture f;
+        TObjectPtr<TTestBar> bar(f.NewBar(true));
+        TObjectPtr<TCheckCountingPainter> painter(new TCheckCountingPainter());
+        bar->SetOwnPainter(painter.get());
+        auto* item = f.NewItem<TdxBarButton>(L"Bold");
+        item->SetButtonStyle(bsChecked);
+        item->SetDown(down);
+        TdxBarItemControl* control = f.Show(bar.get(), item);
+        bar->Layout();
+        control->UpdateCalculations();
+        EXPECT_EQ(static_cast<TdxBarButtonLikeControlDrawParams*>(control->DrawParams())->DownLook, down);
+        testsupport::TDib dib(200, 40);
+        PaintInto(control, dib, control->GetItemRect(), dxBarPaintTypeMenu);
+        EXPECT_EQ(painter->marks, down ? 1 : 0);
+        bar->SetOwnPainter(nullptr);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Activation: opening a drop-down at once or 400 ms later, closing it
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// A drop-down button whose drop-down is a flag: opening sets MenuOpen and
+// counts, closing counts.
+class TRecordingButtonControl : public TdxBarButtonControl {
+    AE_CLASS(TRecordingButtonControl, TdxBarButtonControl)
+    AE_CONSTRUCTORS(TRecordingButtonControl, TConstructorArgs<TdxBarItemLink*>)
+public:
+    explicit TRecordingButtonControl(TdxBarItemLink* link) : TdxBarButtonControl(link) {}
+    int dropDowns = 0;
+    int closes = 0;
+    void DoDropDown(bool /*byMouse*/) override {
+        if (MenuOpen) return;
+        ++dropDowns;
+        MenuOpen = true;
+    }
+    void CloseDropDown(bool closeMenu) override {
+        ++closes;
+        TdxBarButtonControl::CloseDropDown(closeMenu);
+    }
+    bool HasDropDownPart() override { return MenuOpen; }
+};
+
+class TRecordingButton : public TdxBarButton {
+    AE_CLASS(TRecordingButton, TdxBarButton)
+public:
+    explicit TRecordingButton(TComponent* owner) : TdxBarButton(owner) {}
+};
+
+struct ActivationFixture : Fixture {
+    ActivationFixture() {
+        dxBarRegisterItem(TRecordingButton::StaticClass(), TRecordingButtonControl::StaticClass(), false);
+    }
+    ~ActivationFixture() { dxBarUnregisterItem(TRecordingButton::StaticClass()); }
+
+    TRecordingButtonControl* ShowDropDown(TTestBar* bar, const std::wstring& caption = L"Paste",
+                                          TdxBarButtonStyle style = bsDropDown) {
+        auto* item = NewItem<TRecordingButton>(caption);
+        item->SetButtonStyle(style);
+        auto* control = static_cast<TRecordingButtonControl*>(Show(bar, item));
+        bar->Layout();
+        control->UpdateCalculations();
+        return control;
+    }
+};
+
+}  // namespace
+
+TEST(ButtonControls, ActivatingADropDownButtonOpensItAtOnceOrAfterTheDelayByWindowKindAndMode) {
+    const struct {
+        const char* name;
+        bool menu;
+        bool pressedMode;
+        bool immediately;
+        bool openNow;
+        bool pending;
+    } cases[] = {
+        {"menu, asked at once", true, false, true, true, false},
+        {"menu, by the mouse passing", true, false, false, false, true},
+        {"toolbar in pressed mode", false, true, false, true, false},
+        {"toolbar not pressed", false, false, true, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ActivationFixture f;
+        TObjectPtr<TTestBar> bar(f.NewBar(c.menu));
+        TRecordingButtonControl* control = f.ShowDropDown(bar.get());
+        bar->SetPressedByMouse(c.pressedMode);
+        control->ControlActivate(c.immediately, true);
+        EXPECT_TRUE(control->ActiveState());
+        EXPECT_EQ(control->dropDowns, c.openNow ? 1 : 0);
+        EXPECT_EQ(TdxBarButtonLikeControl::PendingActivation() == control, c.pending);
+        if (c.pending) {
+            EXPECT_TRUE(testsupport::PumpUntil([&] { return control->dropDowns == 1; }, 5000));
+            EXPECT_EQ(TdxBarButtonLikeControl::PendingActivation(), nullptr);
+        }
+        EXPECT_EQ(TdxBarButtonLikeControl::PendingActivation(), nullptr);
+    }
+}
+
+TEST(ButtonControls, InAMenuAnOpenDropDownClosesAfterTheDelayAndOpeningAnotherClosesItFirst) {
+    ActivationFixture f;
+    TObjectPtr<TTestBar> bar(f.NewBar(true));
+    TRecordingButtonControl* first = f.ShowDropDown(bar.get(), L"Paste");
+    TRecordingButtonControl* second = f.ShowDropDown(bar.get(), L"Insert");
+    first->ControlActivate(true, true);
+    ASSERT_TRUE(first->IsDroppedDownPart());
+
+    // Leaving it: it closes 400 ms later.
+    first->ControlInactivate(false);
+    EXPECT_EQ(TdxBarButtonLikeControl::PendingDeactivation(), first);
+    EXPECT_TRUE(first->IsDroppedDownPart()) << "still open meanwhile";
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return !first->IsDroppedDownPart(); }, 5000));
+    EXPECT_EQ(TdxBarButtonLikeControl::PendingDeactivation(), nullptr);
+
+    // Leaving it again, then opening the next at once: the first closes
+    // before the second opens, and nothing stays pending.
+    first->ControlActivate(true, true);
+    first->ControlInactivate(false);
+    ASSERT_EQ(TdxBarButtonLikeControl::PendingDeactivation(), first);
+    second->ControlActivate(true, true);
+    EXPECT_FALSE(first->IsDroppedDownPart());
+    EXPECT_TRUE(second->IsDroppedDownPart());
+    EXPECT_EQ(TdxBarButtonLikeControl::PendingDeactivation(), nullptr);
+
+    // A closed drop-down waits for nothing; a control that goes takes what
+    // is pending for it along.
+    second->ControlInactivate(true);
+    first->ControlInactivate(false);
+    EXPECT_EQ(TdxBarButtonLikeControl::PendingDeactivation(), nullptr);
+    second->ControlActivate(false, true);
+    ASSERT_EQ(TdxBarButtonLikeControl::PendingActivation(), second);
+    second->ItemLink()->FreeControl();
+    EXPECT_EQ(TdxBarButtonLikeControl::PendingActivation(), nullptr);
+}
+
+TEST(ButtonControls, TheDropDownKeysOpenADropDownButtonUpAndDownOnAToolbarRightInAMenu) {
+    const struct {
+        bool menu;
+        bool dropDown;
+        WORD key;
+        bool wanted;
+    } cases[] = {
+        {false, true, VK_DOWN, true}, {false, true, VK_UP, true},    {false, true, VK_RIGHT, false},
+        {true, true, VK_RIGHT, true}, {true, true, VK_DOWN, false},  {false, false, VK_DOWN, false},
+        {true, false, VK_RIGHT, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "menu " << c.menu << " drop-down " << c.dropDown << " key " << c.key);
+        ActivationFixture f;
+        TObjectPtr<TTestBar> bar(f.NewBar(c.menu));
+        TRecordingButtonControl* control =
+            f.ShowDropDown(bar.get(), L"Paste", c.dropDown ? bsDropDown : bsDefault);
+        EXPECT_EQ(control->WantsKey(c.key), c.wanted);
+        WORD key = c.key;
+        control->KeyDown(key, 0);
+        EXPECT_EQ(control->dropDowns, c.wanted ? 1 : 0);
+        EXPECT_EQ(bar->PressedByMouse(), c.wanted) << "a key press puts the window into its pressed mode";
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Fading
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// A painter that fades, counting the fades whose images it is given.
+class TFadingPainter : public TdxBarPainter, public IdxBarFadingPainter {
+    AE_CLASS(TFadingPainter, TdxBarPainter)
+public:
+    int imagePairs = 0;
+    TSize imageSize{};
+    bool QueryInterface(const TGUID& iid, void*& obj) override { return GetInterface(iid, obj); }
+    int _AddRef() override { return -1; }
+    int _Release() override { return -1; }
+    bool GetInterface(const TGUID& iid, void*& obj) override {
+        if (iid == IdxBarFadingPainter::IID) {
+            obj = static_cast<IdxBarFadingPainter*>(this);
+            return true;
+        }
+        return TdxBarPainter::GetInterface(iid, obj);
+    }
+    void AdjustFadingImages(TdxBarItemControl* /*control*/, TBitmap* normal, TBitmap* hot) override {
+        ++imagePairs;
+        EXPECT_EQ(normal->Width(), hot->Width());
+        imageSize = TSize{normal->Width(), normal->Height()};
+    }
+};
+
+}  // namespace
+
+TEST(ButtonControls, EnteringAControlFadesItInAndLeavingItFadesItOutOnlyWithAPainterThatFades) {
+    if (!GdiPlusAvailable()) GTEST_SKIP() << "GDI+ is not available";
+    // The fader runs only with the menu animation on and more than 16 bits
+    // per pixel; the test prefix has the animation off.
+    TSystemFactsScope facts;
+    facts.SetSystemParameter(SPI_GETMENUANIMATION, {1, 0, 0, 0});
+    facts.SetScreenBitsPerPixel(32);
+    for (const bool fadingPainter : {false, true}) {
+        SCOPED_TRACE(fadingPainter);
+        Fixture f;
+        TObjectPtr<TTestBar> bar(f.NewBar(false));
+        bar->Fades = true;
+        TObjectPtr<TFadingPainter> painter(new TFadingPainter());
+        if (fadingPainter) bar->SetOwnPainter(painter.get());
+        TdxBarItemControl* control = f.Show(bar.get(), f.NewItem<TdxBarButton>(L"Open"));
+        bar->Layout();
+        control->UpdateCalculations();
+        testsupport::TDib dib(200, 60);
+        const TRect r = control->GetItemRect();
+        PaintInto(control, dib, r, dxBarPaintTypeToolbar);
+        EXPECT_EQ(dxFader()->FindElement(control), nullptr) << "nothing changed yet";
+
+        bar->SelectItemControlByMouse(control);
+        control->SetHotPartIndex(0);
+        PaintInto(control, dib, r, dxBarPaintTypeToolbar);
+        TdxFadingElement* in = dxFader()->FindElement(control);
+        if (fadingPainter) {
+            ASSERT_NE(in, nullptr);
+            EXPECT_EQ(in->FrameCount(), TdxFadingOptions::DefaultFadeInFrameCount);
+            EXPECT_EQ(painter->imagePairs, 1);
+            EXPECT_EQ(painter->imageSize.cx, r.right - r.left);
+            EXPECT_EQ(painter->imageSize.cy, r.bottom - r.top);
+        } else {
+            EXPECT_EQ(in, nullptr);
+        }
+
+        bar->SelectItemControlByMouse(nullptr);
+        control->SetHotPartIndex(-1);
+        PaintInto(control, dib, r, dxBarPaintTypeToolbar);
+        TdxFadingElement* out = dxFader()->FindElement(control);
+        if (fadingPainter) {
+            ASSERT_NE(out, nullptr);
+            EXPECT_EQ(out->FrameCount(), TdxFadingOptions::DefaultFadeOutFrameCount);
+            EXPECT_EQ(painter->imagePairs, 2);
+        } else {
+            EXPECT_EQ(out, nullptr);
+            EXPECT_EQ(painter->imagePairs, 0);
+        }
+        dxFader()->DropAll();
+        bar->SetOwnPainter(nullptr);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Release, caption flags, button states, the separator's font
+// ---------------------------------------------------------------------------
+
+TEST(ButtonControls, AReleaseLeavesThePressedModeOrReselectsTheControlOrGivesUpTheKeyboardModeButNeverConsumesIt) {
+    enum Selection { Other, This, None };
+    const struct {
+        const char* name;
+        bool dropDown;
+        bool open;
+        int hotPart;
+        bool byMouse;
+        unsigned options;
+        bool pressedModeAfter;
+        bool activeAfter;
+        Selection selected;
+    } cases[] = {
+        {"by the keyboard: the base", false, false, 0, false, 19, false, true, This},
+        {"a plain button by the mouse", false, false, 0, true, 19, true, true, Other},
+        {"an open split button, main part", true, true, 0, true, 19, true, true, This},
+        {"an open split button, main part, option 0x200", true, true, 0, true, 19 | 0x200, true, false, This},
+        {"an open split button, arrow part", true, true, 1, true, 19, true, false, None},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ActivationFixture f;
+        TObjectPtr<TTestBar> bar(f.NewBar(false));
+        bar->Options = c.options;
+        TRecordingButtonControl* control =
+            f.ShowDropDown(bar.get(), L"Paste", c.dropDown ? bsDropDown : bsDefault);
+        TRecordingButtonControl* other = f.ShowDropDown(bar.get(), L"Copy", bsDefault);
+        bar->SelectAndActivateControl(other);
+        bar->SetPressedByMouse(true);
+        control->MenuOpen = c.open;
+        control->SetHotPartIndex(c.hotPart);
+        bool handled = true;
+        control->ControlUnclick(c.byMouse, handled);
+        EXPECT_FALSE(handled) << "the caller carries on";
+        EXPECT_EQ(bar->PressedByMouse(), c.pressedModeAfter);
+        EXPECT_EQ(bar->IsActivated(), c.activeAfter);
+        TdxBarItemControl* expected = c.selected == This ? control : c.selected == Other ? other : nullptr;
+        EXPECT_EQ(bar->GetSelectedControl(), expected);
+        bar->ChangeActive(false);
+    }
+}
+
+namespace {
+
+// A flat painter that may draw selected captions and that may report
+// button states of its own.
+class TFlatPainter : public TdxBarPainter, public IdxBarButtonStatePainter {
+    AE_CLASS(TFlatPainter, TdxBarPainter)
+public:
+    int captionMode = 0;
+    int buttonState = -1;  // -1: reports no states
+    bool QueryInterface(const TGUID& iid, void*& obj) override { return GetInterface(iid, obj); }
+    int _AddRef() override { return -1; }
+    int _Release() override { return -1; }
+    bool GetInterface(const TGUID& iid, void*& obj) override {
+        if (iid == IdxBarButtonStatePainter::IID && buttonState >= 0) {
+            obj = static_cast<IdxBarButtonStatePainter*>(this);
+            return true;
+        }
+        return TdxBarPainter::GetInterface(iid, obj);
+    }
+    bool IsFlatButtonLook() override { return true; }
+    int SelectedCaptionMode(TdxBarItemControl* /*control*/) override { return captionMode; }
+    int GetButtonState(TdxBarItemControl* /*control*/) override { return buttonState; }
+};
+
+}  // namespace
+
+TEST(ButtonControls, TheCaptionIsSelectedWhenDownAndSelectedOrByThePaintersModeAndFlatOtherwise) {
+    const struct {
+        const char* name;
+        bool flatPainter;
+        int captionMode;
+        bool down;
+        bool selected;
+        bool selectedCaption;
+        bool flatCaption;
+    } cases[] = {
+        {"base painter, down and selected", false, 0, true, true, false, true},
+        {"flat, down and selected", true, 0, true, true, true, false},
+        {"flat, down only", true, 0, true, false, false, true},
+        {"flat, selected only", true, 0, false, true, false, true},
+        {"flat, selected only, caption mode 1", true, 1, false, true, true, false},
+        {"flat, neither, caption mode 1", true, 1, false, false, false, true},
+    };
+    if (ColorToRGB(clBtnFace) == RGB(255, 255, 255)) GTEST_SKIP() << "a high-contrast scheme";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        TObjectPtr<TTestBar> bar(f.NewBar(false));
+        TObjectPtr<TFlatPainter> painter(new TFlatPainter());
+        painter->captionMode = c.captionMode;
+        if (c.flatPainter) bar->SetOwnPainter(painter.get());
+        auto* item = f.NewItem<TdxBarButton>(L"Bold");
+        item->SetButtonStyle(bsChecked);
+        item->SetDown(c.down);
+        TdxBarItemControl* control = f.Show(bar.get(), item);
+        if (c.selected) bar->SelectItemControl(control);
+        control->CalcDrawParams(true);
+        const auto* params = static_cast<TdxBarButtonLikeControlDrawParams*>(control->DrawParams());
+        EXPECT_EQ(params->SelectedCaption, c.selectedCaption);
+        EXPECT_EQ(params->FlatCaption, c.flatCaption);
+        bar->SetOwnPainter(nullptr);
+    }
+}
+
+TEST(ButtonControls, APainterWithButtonStatesDecidesWhetherAButtonIsDrawnSelected) {
+    const struct {
+        int state;
+        bool selectedInWindow;
+        bool drawnSelected;
+    } cases[] = {
+        {-1, true, true}, {-1, false, false}, {2, false, true}, {3, false, true},
+        {7, false, true}, {1, true, false},   {0, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "state " << c.state << " selected " << c.selectedInWindow);
+        Fixture f;
+        TObjectPtr<TTestBar> bar(f.NewBar(false));
+        TObjectPtr<TFlatPainter> painter(new TFlatPainter());
+        painter->buttonState = c.state;
+        bar->SetOwnPainter(painter.get());
+        TdxBarItemControl* control = f.Show(bar.get(), f.NewItem<TdxBarButton>(L"Bold"));
+        if (c.selectedInWindow) bar->SelectItemControl(control);
+        control->CalcDrawParams(true);
+        EXPECT_EQ(control->IsDrawnSelected(), c.drawnSelected);
+        bar->SetOwnPainter(nullptr);
+    }
+}
+
+TEST(ButtonControls, ASeparatorCaptionIsMeasuredBoldUnlessItsStyleGivesAFont) {
+    Fixture f;
+    TObjectPtr<TTestBar> bar(f.NewBar(true));
+    TdxBarItemControl* plain = f.Show(bar.get(), f.NewItem<TdxBarButton>(L"Recent files"));
+    TdxBarItemControl* separator = f.Show(bar.get(), f.NewItem<TdxBarSeparator>(L"Recent files"), ivlDefault);
+    const std::wstring text = L"Recent files";
+    const int plainWidth = plain->GetTextWidth(text);
+    EXPECT_GT(separator->GetTextWidth(text), plainWidth) << "bold";
+    EXPECT_EQ(plain->GetTextWidth(text), plainWidth) << "the canvas font is back to plain afterwards";
+    EXPECT_EQ(bar->GetCanvas()->GetFont()->Style() & fsBold, 0u);
 }

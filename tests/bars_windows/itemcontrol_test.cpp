@@ -675,6 +675,7 @@ TEST(ItemControl, TheHintIsTheShortHintWithTheShortcutAndAnActionMayRewriteOrRef
         item->SetHint(L"Open|Opens a file");
         item->SetShortCut(ShortCut(L'O', ssCtrl));
         TdxBarItemControl* control = f.Show(bar.get(), item);
+        bar->SelectItemControl(control);
         std::wstring hint, shortCut;
         control->GetHintAndShortCut(hint, shortCut);
         EXPECT_EQ(hint, L"Open");
@@ -684,6 +685,34 @@ TEST(ItemControl, TheHintIsTheShortHintWithTheShortcutAndAnActionMayRewriteOrRef
         EXPECT_EQ(refused, c.refused);
         EXPECT_EQ(hint, c.hint);
         EXPECT_EQ(shortCut, L"Ctrl+O");
+    }
+}
+
+TEST(ItemControl, OnlyTheSelectedControlOfAWindowThatShowsHintsHasAHint) {
+    const struct {
+        const char* name;
+        bool showHint;
+        bool selected;
+        bool result;
+    } cases[] = {
+        {"selected, hints shown", true, true, true},
+        {"not selected", true, false, false},
+        {"hints off", false, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        f.manager->SetShowHint(c.showHint);
+        TObjectPtr<TTestBar> bar(f.NewBar(false));
+        auto* item = f.NewItem(L"Open");
+        item->SetHint(L"Open|Opens a file");
+        TdxBarItemControl* control = f.Show(bar.get(), item);
+        if (c.selected) bar->SelectItemControl(control);
+        bool refused = true;
+        std::wstring hint = L"old", shortCut = L"old";
+        EXPECT_EQ(control->GetHintInfo(refused, hint, shortCut), c.result);
+        EXPECT_FALSE(refused);
+        EXPECT_EQ(hint, c.result ? L"Open" : L"");
     }
 }
 

@@ -40,6 +40,9 @@ public:
     bool MenuLike = false;
     bool Vertical = false;
     bool ClientStretch = false;  // client-aligned controls take the rest of a row
+    bool Fades = false;          // the window fades its controls
+    unsigned Options = 0;        // the behaviour options; 0: the base window's
+    HWND OwnerWindow = nullptr;  // the owner the window is made with
     TBitmap* DefaultGlyph = nullptr;
     int SeparatorSize = 6;
     int TextSizeOverride = 0;  // 0: the painter's
@@ -64,6 +67,8 @@ public:
         return MenuLike ? dxBarPaintTypeMenu : TCustomdxBarControl::GetItemsOrientation();
     }
     bool IsMenuLike() override { return MenuLike; }
+    bool CanFade() override { return Fades; }
+    unsigned GetBehaviorOptions() override { return Options ? Options : TCustomdxBarControl::GetBehaviorOptions(); }
     bool IsPopupLevel() override { return MenuLike; }
     int CalcTextSize() override { return TextSizeOverride ? TextSizeOverride : TCustomdxBarControl::CalcTextSize(); }
     void DrawBackground(HDC dc, const TRect& r, bool /*shift*/, TColor color, HBRUSH brush) override {
@@ -100,7 +105,7 @@ protected:
         TCustomdxBarControl::CreateParams(params);
         params.Style = WS_POPUP | WS_CLIPSIBLINGS;
         params.ExStyle = WS_EX_TOOLWINDOW;
-        params.WndParent = nullptr;
+        params.WndParent = OwnerWindow;
     }
     void Paint() override {
         Layout();

@@ -16,7 +16,8 @@
 // widths) and paints in its style font (Paint; Draw itself is the concrete
 // controls'), a click runs its item's click (ExecuteAction), and its hint is
 // the item's short hint and shortcut, which a bound action may rewrite or
-// refuse; fading keeps neutral bodies. A control that has no bar window (the
+// refuse; while the painter supports fading, a control that turns hot or
+// cold starts a fade on the fader. A control that has no bar window (the
 // model works without windows) ignores the notifications of its link and
 // item.
 //
@@ -31,6 +32,7 @@
 #include "platform/rtl/shortcuts.h"
 #include "ui/bars/core/dxBarRoutines.h"
 #include "ui/bars/core/dxBarViewInfo.h"
+#include "ui/foundation/controls/dxFading.h"
 #include "ui/foundation/core/dxCoreClasses.h"
 
 #include <windows.h>
@@ -122,6 +124,21 @@ public:
     bool LoweredFrame = false;
     // The button draws no drop-down arrow although it has a drop-down.
     bool NoArrow = false;
+    // The link's place in a button group.
+    std::uint8_t GroupPosition = 0;
+    // The button face is drawn open: pressed, or a whole-button drop-down
+    // whose menu is open.
+    bool OpenLook = false;
+    // The drop-down part may open its menu (the item's DropDownEnabled).
+    bool DropDownUsable = false;
+    // A flat look whose drop-down part is open: the glyph area is drawn with
+    // the open button's rectangle.
+    bool FlatOpenLook = false;
+    // The glyph is drawn in grey scale (a large button until it is hot).
+    bool GrayGlyph = false;
+    // The Selected and Flat flags of the caption's colours and drawing.
+    bool FlatCaption = false;
+    bool SelectedCaption = false;
 };
 
 class TdxBarEditLikeControlDrawParams : public TdxBarItemControlDrawParams {
@@ -143,6 +160,8 @@ class TdxBarSeparatorControlDrawParams : public TdxBarStaticLikeControlDrawParam
     AE_CONSTRUCTORS(TdxBarSeparatorControlDrawParams, TConstructorArgs<TdxBarItemControl*>)
 public:
     using TdxBarStaticLikeControlDrawParams::TdxBarStaticLikeControlDrawParams;
+    // The separator is the first visible link of its window.
+    bool FirstInBar = false;
 };
 
 class TdxBarColorComboControlDrawParams : public TdxBarEditLikeControlDrawParams {
@@ -301,7 +320,7 @@ struct TdxBarKeyTipData {
 // TdxBarItemControl
 // ---------------------------------------------------------------------------
 
-class TdxBarItemControl : public TcxIUnknownObject {
+class TdxBarItemControl : public TcxIUnknownObject, public IdxFadingObject {
     AE_CLASS(TdxBarItemControl, TcxIUnknownObject)
     AE_CONSTRUCTORS(TdxBarItemControl, TConstructorArgs<TdxBarItemLink*>)
 public:
@@ -315,6 +334,15 @@ public:
     ~TdxBarItemControl() override;
     void AfterConstruction() override;
     void BeforeDestruction() override;
+
+    bool QueryInterface(const TGUID& iid, void*& obj) override { return GetInterface(iid, obj); }
+    int _AddRef() override { return -1; }
+    int _Release() override { return -1; }
+    bool GetInterface(const TGUID& iid, void*& obj) override;
+    // IdxFadingObject: CanFade, RepaintForFading, GetFadingImages.
+    bool IsFadingPossible() override { return CanFade(); }
+    void RepaintFadeFrame() override { RepaintForFading(); }
+    void GetFadeImages(TBitmap*& normal, TBitmap*& hot) override { GetFadingImages(normal, hot); }
 
     // --- Virtual operations, in the order of their table ---
     virtual bool CanFade();  // 1
@@ -399,7 +427,10 @@ public:
     virtual bool HasDropDownPart();  // 78
     virtual void GetEditRect(TRect& r);  // 79
     virtual int GetCaptionHeight();  // 80
-    virtual bool GetGlyphInfo(int viewSize, int& imageIndex, TCustomImageList*& images, TBitmap*& glyph);  // 81
+    // hot: the source of the control's hot look is asked for (the large
+    // button's hot glyph); the base has one source for both.
+    virtual bool GetGlyphInfo(int viewSize, int& imageIndex, TCustomImageList*& images, TBitmap*& glyph,
+                              bool hot = false);  // 81
     virtual int GetActualImageIndexFor(int viewSize);  // 82
     virtual void GetGlyphSize(int viewSize, TSize& size);  // 83
     virtual void GetCaptionIndent(int part, TRect& r);  // 84
@@ -477,6 +508,12 @@ public:
     void SetHotPartIndex(int value);
     bool PressedState() const { return pressedState_; }
     void SetPressed(bool value);
+    // The control is its bar window's selected control, and enabled or
+    // selected by the keyboard.
+    bool IsSelected();
+    // Enabled, the left button down and the cursor inside the control's
+    // rectangle in its bar window.
+    bool IsMouseButtonDownInside();
     // The bar window is no menu, so it stays open after a click.
     bool ParentStaysOpenOnClick() const;
     // The control shows pressed while its click runs: the button item's
@@ -530,12 +567,23 @@ protected:
     // CalcParts of a control with parts of its own sets them here.
     void SetPartRect(int index, const TRect& r) { partRects_.at(static_cast<std::size_t>(index)) = r; }
 
+protected:
+    // The manager's large image list, or its disabled one for a disabled
+    // control when set.
+    TCustomImageList* LargeImageList();
+    // The look a fade runs to: drawn selected with a hot part (from the
+    // draw parameters, what the control was drawn with).
+    bool IsFadeHot() const;
+    // The bar window allows its controls to fade, a fader exists and the
+    // painter supports fading.
+    bool IsFadingAllowed();
+
 private:
     class TStyleFontScope;
     // Whether the large image list applies for the view size (view size 2,
-    // or large icons on a toolbar drawn from the large list), and the lists.
+    // or large icons on a toolbar drawn from the large list), and the small
+    // list.
     bool LargeImagesApply(int viewSize);
-    TCustomImageList* LargeImageList();
     TCustomImageList* SmallImageList();
     // The width of the description block of a large menu item (its longest
     // line, in the style font).

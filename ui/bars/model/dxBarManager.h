@@ -42,6 +42,8 @@ class TdxBarGroup;
 class TdxBarItem;
 class TdxBarItemLink;
 class TdxBarItemLinks;
+class TdxBarItemControl;
+class TCustomdxBarControl;
 enum TdxBarItemMergeKind : std::uint8_t;
 class TdxBars;
 class TdxBarManagerList;
@@ -433,6 +435,25 @@ public:
     bool CanAddItems() const { return !(HasState(csDesigning) && HasState(csInline)); }
     // False while no drag state exists.
     bool IsDragging() const { return false; }
+
+    // --- Selection and mouse tracking of the bar windows ---
+    // The item control selected in a bar window of this manager.
+    TdxBarItemControl* SelectedItemControl() const { return selectedItemControl_; }
+    void SetSelectedItemControl(TdxBarItemControl* control) { selectedItemControl_ = control; }
+    // Makes control the selected one; while customizing a selection in
+    // another window (or none) first clears the old window's selection.
+    void SelectItemControl(TdxBarItemControl* control);
+    // Raised while a bar window moves its selection from one control to
+    // another.
+    int SelectionChangeLockCount = 0;
+    // The one bar window that is told when the mouse leaves it: starting
+    // ends the previous window's tracking.
+    TCustomdxBarControl* MouseTrackingBar() const { return mouseTrackingBar_; }
+    void BeginMouseTracking(TCustomdxBarControl* bar);
+    void EndMouseTracking(TCustomdxBarControl* bar);
+    bool IsMouseTracking(TCustomdxBarControl* bar) const { return bar && mouseTrackingBar_ == bar; }
+    // Closes the active bar window with every menu it was opened from.
+    void HideAll();
     int MostRecentlyUsedUseCount() const { return mostRecentlyUsedUseCount_; }
     // At run time the class name without its leading "T" followed by the
     // first number that no item's name takes (ignoring case).
@@ -617,6 +638,8 @@ private:
     bool showCloseButton_ = false;
     bool showFullMenusAfterDelay_ = true;
     bool showHelpButton_ = false;
+    TdxBarItemControl* selectedItemControl_ = nullptr;
+    TCustomdxBarControl* mouseTrackingBar_ = nullptr;
     bool showHint_ = true;
     bool showHintForDisabledItems_ = true;
     bool showShortCutInHint_ = false;

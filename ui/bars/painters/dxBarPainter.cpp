@@ -18,9 +18,6 @@
 
 namespace {
 
-// The fading interface of painters that fade their bars and items.
-constexpr TGUID IID_IdxBarFadingPainter{"{B97FA518-6C2E-4219-9430-19546EF91A1F}"};
-
 // The height of "0" in the canvas's font.
 int DigitHeight(TcxCanvas* canvas) {
     canvas->NativeCanvas()->SelectObjects();
@@ -57,7 +54,7 @@ void UnregisterBarPainters() { UnRegisterClass(TdxBarPainter::StaticClass()); }
 
 bool TdxBarPainter::SupportsFading() {
     void* fading = nullptr;
-    return GetInterface(IID_IdxBarFadingPainter, fading);
+    return GetInterface(IdxBarFadingPainter::IID, fading);
 }
 
 TcxCustomLookAndFeelPainter* TdxBarPainter::GetLookAndFeelPainter() {

@@ -58,6 +58,29 @@ class TdxBarItemControlDrawParams;  // what an item control is drawn with
 class TdxBarHintViewInfo;           // the layout of a bar hint
 enum TdxBarGlyphLayout : std::uint8_t;  // where an item's glyph lies to its caption
 
+// The fading interface of a painter: a painter that answers it fades its
+// bars and item controls (SupportsFading), and may rework the two images of
+// a control's fade (its normal and its hot look) before the fade runs.
+class IdxBarFadingPainter : public IInterface {
+public:
+    static constexpr TGUID IID{"{B97FA518-6C2E-4219-9430-19546EF91A1F}"};
+    virtual void AdjustFadingImages(TdxBarItemControl* control, TBitmap* normal, TBitmap* hot) = 0;
+
+protected:
+    ~IdxBarFadingPainter() = default;
+};
+
+// A painter that draws button controls from states of its own answers this
+// interface; states 2, 3 and 7 are the looks of a selected button.
+class IdxBarButtonStatePainter : public IInterface {
+public:
+    static constexpr TGUID IID{"{5D0C7E2A-94B1-4F3E-8A27-3C61E0B9D4F5}"};
+    virtual int GetButtonState(TdxBarItemControl* control) = 0;
+
+protected:
+    ~IdxBarButtonStatePainter() = default;
+};
+
 class TdxBarPainter : public TcxIUnknownObject {
     AE_CLASS(TdxBarPainter, TcxIUnknownObject)
 public:

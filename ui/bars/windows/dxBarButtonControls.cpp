@@ -8,13 +8,50 @@
 #include "ui/bars/windows/dxBarControl.h"
 #include "ui/foundation/painters/cxLookAndFeelPainters.h"
 
+#include "platform/rtl/scopeguard.h"
+#include "ui/foundation/graphics/cxBitmaps.h"
+#include "ui/foundation/graphics/cxCanvas.h"
+
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 namespace {
 
 // The caption is shown beside the glyph (glLeft, glRight), not above or
 // below it.
 bool IsBesideLayout(TdxBarGlyphLayout layout) { return layout == glLeft || layout == glRight; }
+
+// One delayed step: the control waiting for it and the thread timer that
+// runs it.
+struct TPendingSlot {
+    TdxBarButtonLikeControl* Control = nullptr;
+    UINT_PTR Timer = 0;
+
+    // Forgets the control and kills the timer; the control it held.
+    TdxBarButtonLikeControl* Take() {
+        if (Timer) KillTimer(nullptr, Timer);
+        Timer = 0;
+        return std::exchange(Control, nullptr);
+    }
+};
+
+TPendingSlot g_activation;
+TPendingSlot g_deactivation;
+
+void CALLBACK ActivationTimerProc(HWND, UINT, UINT_PTR, DWORD) {
+    if (TdxBarButtonLikeControl* control = g_activation.Take()) control->ControlActivate(true, true);
+}
+
+void CALLBACK DeactivationTimerProc(HWND, UINT, UINT_PTR, DWORD) {
+    if (TdxBarButtonLikeControl* control = g_deactivation.Take()) control->ControlInactivate(true);
+}
+
+void Start(TPendingSlot& slot, TdxBarButtonLikeControl* control, TIMERPROC proc) {
+    slot.Take();
+    slot.Control = control;
+    slot.Timer = SetTimer(nullptr, 0, TdxBarButtonLikeControl::DelayedActivationInterval, proc);
+}
 
 }  // namespace
 
@@ -32,9 +69,162 @@ bool TdxBarButtonLikeControl::CanActivate() {
     return IsEnabled() || (manager && manager->IsDesigning());
 }
 
+void TdxBarButtonLikeControl::DoPress(bool /*byMouse*/) { BarWindow()->SetPressedByMouse(true); }
+
+bool TdxBarButtonLikeControl::UsesFlatCaption() { return GetPainter()->UsesFlatCaptionColors(DrawParams()); }
+bool TdxBarButtonLikeControl::UsesSelectedCaption() { return GetPainter()->SelectedCaptionMode(this) != 0; }
+
+void TdxBarButtonLikeControl::CloseDropDown(bool closeMenu) {
+    StopPending();
+    if (closeMenu)
+        if (TCustomdxBarControl* menu = GetSubMenuControl()) menu->CloseUp(dxBarCloseUpWithoutChoice);
+    Repaint();
+}
+
+TdxBarButtonLikeControl* TdxBarButtonLikeControl::PendingActivation() { return g_activation.Control; }
+TdxBarButtonLikeControl* TdxBarButtonLikeControl::PendingDeactivation() { return g_deactivation.Control; }
+
+void TdxBarButtonLikeControl::StopPending() {
+    if (g_activation.Control == this) g_activation.Take();
+    if (g_deactivation.Control == this) g_deactivation.Take();
+}
+
+void TdxBarButtonLikeControl::ScheduleActivation() {
+    if (g_deactivation.Control == this) g_deactivation.Take();
+    Start(g_activation, this, ActivationTimerProc);
+}
+
+void TdxBarButtonLikeControl::ScheduleDeactivation() {
+    if (g_activation.Control == this) g_activation.Take();
+    if (IsDroppedDownPart()) Start(g_deactivation, this, DeactivationTimerProc);
+}
+
+void TdxBarButtonLikeControl::DropDownNow(bool byMouse) {
+    if (g_deactivation.Control && g_deactivation.Control != this) g_deactivation.Take()->ControlInactivate(true);
+    DoDropDown(byMouse);
+}
+
+void TdxBarButtonLikeControl::BeforeDestruction() {
+    StopPending();
+    if (TCustomdxBarControl* menu = GetSubMenuControl()) menu->CloseUp(dxBarCloseUpWithoutChoice);
+    TdxBarItemControl::BeforeDestruction();
+}
+
+bool TdxBarButtonLikeControl::CanFade() {
+    return IsFadingAllowed() && !IsDroppedDownPart() && BarWindow()->CanFade();
+}
+
+void TdxBarButtonLikeControl::GetFadingImages(TBitmap*& normal, TBitmap*& hot) {
+    normal = nullptr;
+    hot = nullptr;
+    if (BarWindow()->GetBarKind() == dxBarKindMenu || !GetPainter()->SupportsFading()) return;
+    const TRect itemR = GetItemRect();
+    const int width = itemR.right - itemR.left;
+    const int height = itemR.bottom - itemR.top;
+    TdxBarItemControlDrawParams* params = DrawParams();
+    const bool selected = params->SelectedLook;
+    const int hotPart = params->HotPart;
+    const TScopeGuard restore([params, selected, hotPart] {
+        params->SelectedLook = selected;
+        params->HotPart = hotPart;
+    });
+    // Each look drawn as the control stands in its window, moved to the
+    // bitmap's origin.
+    auto draw = [&](bool hotLook) {
+        auto image = std::make_unique<TcxBitmap32>(width, height, true);
+        TcxCanvas* canvas = image->GetcxCanvas();
+        params->SelectedLook = hotLook;
+        params->HotPart = hotLook ? hotPart : -1;
+        TcxCanvas* saved = params->DrawCanvas;
+        params->DrawCanvas = canvas;
+        const TScopeGuard back([params, saved] { params->DrawCanvas = saved; });
+        canvas->GetFont()->Assign(BarWindow()->GetCanvas()->GetFont());
+        POINT origin{};
+        SetWindowOrgEx(canvas->GetHandle(), itemR.left, itemR.top, &origin);
+        const TScopeGuard org([canvas, origin] { SetWindowOrgEx(canvas->GetHandle(), origin.x, origin.y, nullptr); });
+        Draw(itemR, params->LayoutKind);
+        return image.release();
+    };
+    std::unique_ptr<TBitmap> normalImage(draw(false));
+    std::unique_ptr<TBitmap> hotImage(draw(true));
+    void* fading = nullptr;
+    if (GetPainter()->GetInterface(IdxBarFadingPainter::IID, fading))
+        static_cast<IdxBarFadingPainter*>(fading)->AdjustFadingImages(this, normalImage.get(), hotImage.get());
+    normal = normalImage.release();
+    hot = hotImage.release();
+}
+
+bool TdxBarButtonLikeControl::IsDrawnSelected() {
+    void* states = nullptr;
+    if (GetPainter()->GetInterface(IdxBarButtonStatePainter::IID, states)) {
+        const int state = static_cast<IdxBarButtonStatePainter*>(states)->GetButtonState(this);
+        return state == 2 || state == 3 || state == 7;
+    }
+    return TdxBarItemControl::IsDrawnSelected();
+}
+
+void TdxBarButtonLikeControl::ControlActivate(bool immediately, bool byMouse) {
+    if (IsDroppedDownPart()) {
+        StopPending();
+        return;
+    }
+    TdxBarItemControl::ControlActivate(immediately, byMouse);
+    if (!HasSplitDropDown() || !CanActivate()) return;
+    TCustomdxBarControl* bar = BarWindow();
+    TdxBarManager* manager = GetBarManager();
+    const bool customizing = manager && manager->IsCustomizing();
+    if (bar->GetBarKind() != dxBarKindMenu) {
+        if (bar->IsCustomizing() || bar->PressedByMouse()) DropDownNow(byMouse);
+    } else if (immediately || customizing) {
+        DropDownNow(byMouse);
+    } else {
+        ScheduleActivation();
+    }
+}
+
+void TdxBarButtonLikeControl::ControlInactivate(bool immediately) {
+    TCustomdxBarControl* bar = BarWindow();
+    TdxBarManager* manager = GetBarManager();
+    if (!bar || bar->GetBarKind() == dxBarKindToolbar || immediately || bar->IsDestroying() ||
+        (manager && manager->IsCustomizing())) {
+        StopPending();
+        TdxBarItemControl::ControlInactivate(immediately);
+        if (IsDroppedDownPart()) CloseDropDown(true);
+        return;
+    }
+    ScheduleDeactivation();
+}
+
+void TdxBarButtonLikeControl::ControlUnclick(bool byMouse, bool& handled) {
+    handled = false;
+    if (!byMouse) {
+        TdxBarItemControl::ControlUnclick(byMouse, handled);
+        return;
+    }
+    TCustomdxBarControl* bar = BarWindow();
+    if (bar->PressedByMouse() && IsDroppedDownPart()) bar->LeaveFocusedMode();
+}
+
+bool TdxBarButtonLikeControl::WantsKey(WORD key) {
+    if (TdxBarItemControl::WantsKey(key)) return true;
+    if (!HasSplitDropDown()) return false;
+    if (BarWindow()->GetBarKind() == dxBarKindMenu) return key == VK_RIGHT;
+    return key == VK_UP || key == VK_DOWN;
+}
+
+void TdxBarButtonLikeControl::KeyDown(WORD& key, TShiftState shift) {
+    TdxBarItemControl::KeyDown(key, shift);
+    if (WantsKey(key)) DoPress(false);
+}
+
 void TdxBarButtonLikeControl::CalcDrawParams(bool full) {
     TdxBarItemControl::CalcDrawParams(full);
     TdxBarButtonLikeControlDrawParams* params = ButtonDrawParams();
+    if (full) {
+        params->GroupPosition = ItemLink() ? ItemLink()->ButtonGroup() : bgpNone;
+        params->SelectedCaption = UsesSelectedCaption();
+        params->FlatCaption = UsesFlatCaption();
+    }
     params->ArrowWidth = GetArrowWidth();
     params->ArrowHeight = BarWindow()->ArrowHeight();
 }
@@ -84,9 +274,58 @@ int TdxBarButtonControl::GetDropDownKind() {
 bool TdxBarButtonControl::IsPressedLook() {
     TdxBarButton* button = Button();
     const bool checked = button && dxBarIsCheckedStyle(button->ButtonStyle());
-    if (IsDrawnSelected() && GetKeyState(VK_LBUTTON) < 0 && HotPart() == 0) return true;
+    if (IsDrawnSelected() && BarWindow()->IsActivated() && IsMouseButtonDownInside() && HotPart() == 0) return true;
     if (PressedState() && !checked) return true;
     return GetDropDownKind() == 1 && IsDroppedDownPart();
+}
+
+void TdxBarButtonControl::DoPress(bool byMouse) {
+    TdxBarButtonLikeControl::DoPress(byMouse);
+    ControlActivate(true, true);
+}
+
+bool TdxBarButtonControl::UsesFlatCaption() {
+    return !UsesSelectedCaption() || TdxBarButtonLikeControl::UsesFlatCaption();
+}
+
+bool TdxBarButtonControl::UsesSelectedCaption() {
+    TdxBarPainter* painter = GetPainter();
+    if (!painter->IsFlatButtonLook()) return false;
+    TdxBarButton* button = Button();
+    const bool down = button && button->Down();
+    const bool pressed = IsPressedLook();
+    const bool selected = IsDrawnSelected();
+    if ((pressed || (down && selected)) && painter->DropDownButtonStaysDown()) return true;
+    if (!(pressed || down || selected)) return false;
+    const bool whiteFace = ColorToRGB(clBtnFace) == RGB(255, 255, 255);
+    return (whiteFace && !MenuOpen) || painter->SelectedCaptionMode(this) != 0;
+}
+
+void TdxBarButtonControl::CloseDropDown(bool closeMenu) {
+    MenuOpen = false;
+    TdxBarButtonLikeControl::CloseDropDown(closeMenu);
+}
+
+void TdxBarButtonControl::ControlClick(bool /*byMouse*/, int /*part*/) {
+    TCustomdxBarControl* bar = BarWindow();
+    const bool toolbar = bar->GetBarKind() != dxBarKindMenu;
+    if (toolbar && !bar->PressedByMouse()) return;
+    const int kind = GetDropDownKind();
+    if (IsMouseButtonDownInside() && (kind == 1 || (kind == 2 && HotPart() == 1)))
+        DoPress(true);
+    else if (toolbar || HasSplitDropDown())
+        Repaint();
+}
+
+void TdxBarButtonControl::ControlUnclick(bool byMouse, bool& handled) {
+    handled = false;
+    TCustomdxBarControl* bar = BarWindow();
+    if (byMouse && bar->PressedByMouse() && IsDroppedDownPart() && HotPart() == 0 && GetDropDownKind() != 1) {
+        if (bar->GetBehaviorOptions() & 0x200) bar->LeaveFocusedMode();
+        bar->SelectItemControl(this);
+        return;
+    }
+    TdxBarButtonLikeControl::ControlUnclick(byMouse, handled);
 }
 
 void TdxBarButtonControl::CalcDrawParams(bool full) {
@@ -98,8 +337,12 @@ void TdxBarButtonControl::CalcDrawParams(bool full) {
     params->ShortCutText = shortCut ? ShortCutToText(shortCut) : std::wstring{};
     params->PressedLook = IsPressedLook();
     params->DownLook = button && button->Down();
+    params->OpenLook = params->PressedLook;
     params->DropDownOpen = MenuOpen;
+    params->FlatOpenLook = GetPainter()->IsFlatButtonLook() && IsDroppedDownPart();
+    params->DropDownUsable = button && button->DropDownEnabled();
     params->DropDownPartShown = HasSplitDropDown() && GetDropDownKind() != 1;
+    params->GrayGlyph = UsesHotImage();
     params->LoweredFrame = button && button->Lowered();
 }
 
@@ -200,6 +443,39 @@ int TdxBarButtonControl::GetDefaultHeight() {
 // TdxBarLargeButtonControl
 // ---------------------------------------------------------------------------
 
+void TdxBarLargeButtonControl::LargeGlyphChanged() {
+    if (!DrawParams() || DrawParams()->GlyphScale() != 2) return;
+    auto* large = dynamic_cast<TdxBarLargeButton*>(GetItem());
+    if ((large && large->Width() != 0 && large->Height() != 0) || BarWindow()->GetBarKind() == dxBarKindMenu)
+        Repaint();
+    else
+        RebuildBar();
+}
+
+bool TdxBarLargeButtonControl::GetGlyphInfo(int viewSize, int& imageIndex, TCustomImageList*& images,
+                                            TBitmap*& glyph, bool hot) {
+    auto* large = dynamic_cast<TdxBarLargeButton*>(GetItem());
+    if (viewSize != 2 || !large) return TdxBarButtonControl::GetGlyphInfo(viewSize, imageIndex, images, glyph, hot);
+    TCustomImageList* largeList = LargeImageList();
+    TCustomImageList* hotList = GetHotImages();
+    // A source: its glyph, else its image list's image at the index.
+    auto take = [&](TBitmap* sourceGlyph, TCustomImageList* list, int index) {
+        const bool hasGlyph = HasGlyph(sourceGlyph);
+        if (!hasGlyph && !HasImageAt(list, index)) return false;
+        glyph = hasGlyph ? sourceGlyph : nullptr;
+        images = list;
+        imageIndex = index;
+        return true;
+    };
+    auto hotSource = [&] { return take(large->HotGlyph(), hotList, large->HotImageIndex()); };
+    auto largeSource = [&] { return take(large->LargeGlyph(), largeList, large->LargeImageIndex()); };
+    if (hot ? hotSource() || largeSource() : largeSource() || hotSource()) return true;
+    glyph = nullptr;
+    images = largeList ? largeList : hotList;
+    imageIndex = -1;
+    return false;
+}
+
 int TdxBarLargeButtonControl::GetArrowWidth() {
     if (BarWindow()->GetBarKind() != dxBarKindMenu) return GetPainter()->GetLargeButtonArrowHeight(GetBarManager());
     return TdxBarButtonControl::GetArrowWidth();
@@ -265,7 +541,23 @@ bool TdxBarSeparatorControl::FirstInBar() {
     return links && links->GetVisibleItemCount() > 0 && links->GetVisibleItem(0) == ItemLink();
 }
 
+void TdxBarSeparatorControl::CalcDrawParams(bool full) {
+    TdxBarCustomStaticControl::CalcDrawParams(full);
+    static_cast<TdxBarSeparatorControlDrawParams*>(DrawParams())->FirstInBar = FirstInBar();
+}
+
 void TdxBarSeparatorControl::Draw(const TRect& r, int /*paintType*/) { GetPainter()->DrawSeparator(DrawParams(), r); }
+
+void TdxBarSeparatorControl::CreateStyleFont(TFont* font, int style, LOGFONTW& saved, bool& savedSet) {
+    if (font || HasStyleFont()) {
+        TdxBarCustomStaticControl::CreateStyleFont(font, style, saved, savedSet);
+        return;
+    }
+    TFont* canvasFont = GetCanvas()->GetFont();
+    GetObjectW(canvasFont->Handle(), sizeof(saved), &saved);
+    savedSet = true;
+    canvasFont->SetStyle(canvasFont->Style() | TFontStyles(fsBold));
+}
 
 void TdxBarSeparatorControl::CalcTextColors(bool enabled, bool selected, bool flat, TColor& textColor, TColor& secondColor) {
     GetPainter()->GetSeparatorTextColors(this, enabled, selected, flat, textColor, secondColor);

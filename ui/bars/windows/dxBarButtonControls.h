@@ -24,8 +24,36 @@ public:
     virtual int GetArrowWidth();
     // The control is enabled, or its manager is designing.
     virtual bool CanActivate();
+    // A press on the control: the bar window goes into its pressed mode.
+    virtual void DoPress(bool byMouse);
+    // The open drop-down menu window; nil here.
+    virtual TCustomdxBarControl* GetSubMenuControl() { return nullptr; }
+    // The caption's Flat and Selected flags for the painter.
+    virtual bool UsesFlatCaption();
+    virtual bool UsesSelectedCaption();
+    // Stops what is pending for the control, closes its open drop-down
+    // menu window when closeMenu, and repaints.
+    virtual void CloseDropDown(bool closeMenu);
+    // Opens the drop-down: the button's and the sub-item's own; nothing here.
+    virtual void DoDropDown(bool /*byMouse*/) {}
 
+    // The controls waiting to be activated and to be inactivated (one of
+    // each in the process); nil when none.
+    static TdxBarButtonLikeControl* PendingActivation();
+    static TdxBarButtonLikeControl* PendingDeactivation();
+    // How long a control waits, in milliseconds.
+    static constexpr unsigned DelayedActivationInterval = 400;
+
+    void BeforeDestruction() override;
     bool IsButtonLike() override { return true; }
+    bool CanFade() override;
+    void GetFadingImages(TBitmap*& normal, TBitmap*& hot) override;
+    bool IsDrawnSelected() override;
+    void ControlActivate(bool immediately, bool byMouse) override;
+    void ControlInactivate(bool immediately) override;
+    void ControlUnclick(bool byMouse, bool& handled) override;
+    bool WantsKey(WORD key) override;
+    void KeyDown(WORD& key, TShiftState shift) override;
     void CalcDrawParams(bool full) override;
     void Draw(const TRect& r, int paintType) override;
     TClass GetDrawParamsClass() override { return TdxBarButtonLikeControlDrawParams::StaticClass(); }
@@ -33,6 +61,14 @@ public:
     int GetLargeHeight() override;
 
 protected:
+    // Opens the drop-down now: a pending inactivation of another control is
+    // carried out first.
+    void DropDownNow(bool byMouse);
+    // Waits DelayedActivationInterval before activating or inactivating.
+    void ScheduleActivation();
+    void ScheduleDeactivation();
+    // Forgets whatever is pending for this control.
+    void StopPending();
     TdxBarButtonLikeControlDrawParams* ButtonDrawParams() const {
         return static_cast<TdxBarButtonLikeControlDrawParams*>(DrawParams());
     }
@@ -58,9 +94,15 @@ public:
     // Whether the drop-down menu is open.
     bool MenuOpen = false;
 
+    void DoPress(bool byMouse) override;
+    bool UsesFlatCaption() override;
+    bool UsesSelectedCaption() override;
+    void CloseDropDown(bool closeMenu) override;
     void CalcDrawParams(bool full) override;
     void CalcParts() override;
     int GetPartCount() override;
+    void ControlClick(bool byMouse, int part) override;
+    void ControlUnclick(bool byMouse, bool& handled) override;
     void ExecuteAction(bool byMouse) override;
     bool CalcDrawSelected() override;
     TdxBarShownParts GetCaptionStructure() override;
@@ -88,6 +130,14 @@ public:
     explicit TdxBarLargeButtonControl(TdxBarItemLink* link) : TdxBarButtonControl(link) {}
 
     int GetArrowWidth() override;
+    void HotGlyphChanged() override { LargeGlyphChanged(); }
+    void LargeGlyphChanged() override;
+    // For the large view size the hot glyph (HotGlyph, else the manager's
+    // HotImages at HotImageIndex) when hot is asked for, else the large one
+    // (LargeGlyph, else the large image list at LargeImageIndex), each
+    // falling back on the other.
+    bool GetGlyphInfo(int viewSize, int& imageIndex, TCustomImageList*& images, TBitmap*& glyph,
+                      bool hot = false) override;
     TdxBarShownParts GetCaptionStructure() override;
     int GetActualPaintStyle() override;
     TdxBarItemViewLevels GetPossibleViewLevels() override;
@@ -120,7 +170,11 @@ class TdxBarSeparatorControl : public TdxBarCustomStaticControl {
 public:
     explicit TdxBarSeparatorControl(TdxBarItemLink* link) : TdxBarCustomStaticControl(link) {}
 
+    void CalcDrawParams(bool full) override;
     void Draw(const TRect& r, int paintType) override;
+    // Without a style font of its own the caption is bold (the base puts
+    // the font back).
+    void CreateStyleFont(TFont* font, int style, LOGFONTW& saved, bool& savedSet) override;
     void CalcTextColors(bool enabled, bool selected, bool flat, TColor& textColor, TColor& secondColor) override;
     void GetCaptionIndent(int part, TRect& r) override;
     int GetMenuItemSize() override { return 0; }

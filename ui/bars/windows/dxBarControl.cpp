@@ -15,6 +15,8 @@
 #include "ui/foundation/graphics/cxGraphics.h"
 #include "ui/foundation/popups/dxShadowWindow.h"
 
+#include <windowsx.h>
+
 #include <algorithm>
 
 struct TCustomdxBarControl::TExpandedContainer {
@@ -57,7 +59,10 @@ void TCustomdxBarControl::BeforeDestruction() {
     if (parentBar_) parentBar_->SetChildBar(nullptr);
 
     if (dxBarActiveControl == this) dxBarActiveControl = nullptr;
+    manager_->EndMouseTracking(this);
     NotifyDestroying();
+    if (TdxBarItemControl* selected = manager_->SelectedItemControl())
+        if (selected->BarWindow() == this) manager_->SetSelectedItemControl(nullptr);
     DestroyControls();
     if (HandleAllocated()) DestroyHandle();
     if (links_) links_->FreeBarControl();
@@ -557,10 +562,75 @@ void TCustomdxBarControl::ShowWindowNoActivate() {
 // ---------------------------------------------------------------------------
 
 void TCustomdxBarControl::WndProc(TMessage& message) {
+    // Mouse messages of a window outside the active chain go nowhere.
+    if (((message.Msg >= WM_NCMOUSEMOVE && message.Msg <= WM_NCMBUTTONDBLCLK) ||
+         (message.Msg >= WM_MOUSEFIRST && message.Msg <= WM_MOUSEWHEEL)) &&
+        !IsInActiveBarChain())
+        return;
     switch (message.Msg) {
     case WM_DXBAR_REBUILD:
         Rebuild();
         return;
+    case WM_DXBAR_CLOSEUP:
+        CloseUp(static_cast<std::uint8_t>(message.LParam & 0xFF));
+        return;
+    case WM_MOUSEACTIVATE:
+        // A click never activates a bar window.
+        TCustomControl::WndProc(message);
+        message.Result = MA_NOACTIVATE;
+        return;
+    case WM_CLOSE:
+        // The bar window itself does not close: its manager's form does.
+        if (TCustomForm* form = dxBarFormOfManager(manager_, bfkMainOrMDIChild))
+            if (form->HandleAllocated()) SendMessageW(form->Handle(), WM_CLOSE, 0, 0);
+        return;
+    case WM_KEYDOWN:
+        HandleKeyDown(message);
+        return;
+    case WM_MOUSEMOVE: {
+        TcxObjectLife self(this);
+        TCustomControl::WndProc(message);
+        if (self.Alive())
+            MouseMoved(MouseKeysToShiftState(message.WParam), GET_X_LPARAM(message.LParam),
+                       GET_Y_LPARAM(message.LParam));
+        return;
+    }
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        if (SkipMouseClick) return;
+        break;
+    case WM_LBUTTONUP: {
+        if (SkipMouseClick) {
+            SkipMouseClick = false;
+            return;
+        }
+        TcxObjectLife self(this);
+        TCustomControl::WndProc(message);
+        if (self.Alive()) LButtonUp(TPoint{GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam)});
+        return;
+    }
+    case WM_CAPTURECHANGED:
+        TCustomControl::WndProc(message);
+        pressedControl_ = nullptr;
+        return;
+    case WM_NCACTIVATE:
+        // A bar window always draws itself active, and keeps its owner
+        // drawn active while it is.
+        if (message.WParam && !IsCustomizing())
+            if (HWND owner = GetParent(Handle())) SendMessageW(owner, WM_NCACTIVATE, 1, 0);
+        message.WParam = 1;
+        break;
+    case WM_SETFOCUS:
+        // Only an in-place editor of the window takes the focus.
+        if (TdxBarItemControl* selected = GetSelectedControl(); selected && selected->IsWindowed()) break;
+        PassFocus();
+        return;
+    case WM_KILLFOCUS: {
+        TcxObjectLife self(this);
+        TCustomControl::WndProc(message);
+        if (self.Alive() && message.WParam == 0) CloseUp(dxBarCloseUpWithoutChoice);
+        return;
+    }
     case WM_NCPAINT:
         if (PaintsNonClient()) {
             HDC dc = BeginNCPaint(reinterpret_cast<HRGN>(message.WParam));

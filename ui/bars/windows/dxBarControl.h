@@ -24,6 +24,7 @@
 #include "ui/bars/model/dxBarItemControl.h"
 #include "ui/bars/model/dxBars.h"
 #include "ui/foundation/hints/cxHints.h"
+#include "ui/foundation/messages/cxControls.h"
 
 #include <windows.h>
 
@@ -297,6 +298,101 @@ public:
     virtual bool IsTextRotated() { return false; }
     virtual int GetBarKind() = 0;
     virtual bool GetHintTexts(std::wstring& hint, std::wstring& shortCut);
+
+    // --- Selection ---
+    // The selected control: the control of the selected link (FocusedLink);
+    // nil when no link is selected.
+    TdxBarItemControl* GetSelectedControl() const;
+    TdxBarItemLink* FocusedLink() const { return focusedLink_; }
+    TdxBarItemLink* HotLink() const { return hotLink_; }
+    bool HasItemControl(TdxBarItemControl* control) const;
+    // The link's control goes: the window no longer selects it or has it
+    // under the mouse.
+    void ForgetLink(TdxBarItemLink* link);
+    // Keyboard and programmatic selection; nil selects nothing.
+    virtual void SelectItemControl(TdxBarItemControl* control);
+    // Selection by the mouse: the control is activated as well.
+    virtual void SelectItemControlByMouse(TdxBarItemControl* control);
+    // Clicks the selected control as Enter does.
+    void ClickSelectedControl();
+    // The selected control takes the key when it is enabled and wants it.
+    bool SendKeyToSelectedControl(WORD& key, TShiftState shift);
+
+    // --- Activation ---
+    // Whether the window is in keyboard or menu mode.
+    bool IsActivated() const { return activated_; }
+    // The window went into its pressed mode through a press on a control.
+    bool PressedByMouse() const { return pressedByMouse_; }
+    void SetPressedByMouse(bool value) { pressedByMouse_ = value; }
+    TCustomdxBarControl* PreviousActive() const { return previousActive_; }
+    TdxBarItemControl* PressedControl() const { return pressedControl_; }
+    void ChangeActive(bool value);
+    void SelectAndActivateControl(TdxBarItemControl* control) { SelectAndActivate(control); }
+    // The window is the active one: it selects nothing and gives up the
+    // keyboard mode.
+    void LeaveFocusedMode();
+    virtual bool CanBeActive();
+    virtual void SelectAndActivate(TdxBarItemControl* control);
+    virtual void DeselectAndDeactivate();
+
+    // --- Keyboard ---
+    // Moves the selection, closes the chain or selects by accelerator;
+    // key becomes 0 where a closing key is consumed.
+    virtual void ProcessNavigationKey(WORD& key, TShiftState shift);
+    // Enter clicks the selected control.
+    virtual void ProcessKeyDown(WORD key, TShiftState shift);
+    // The link after after (its collection's accelerator search, Alt
+    // ignored) whose caption's accelerator is key.
+    virtual TdxBarItemLink* FindLinkByAccelerator(WORD key, TShiftState shift, TdxBarItemLink* after);
+    // The same, nil for a disabled item; ambiguous when searching on after
+    // the link finds another one.
+    virtual TdxBarItemLink* FindEnabledLinkByAccelerator(WORD key, TShiftState shift, bool& ambiguous,
+                                                         TdxBarItemLink* after);
+    // Selects control; a unique accelerator also clicks it.
+    virtual void AcceleratorSelect(TdxBarItemControl* control, bool ambiguous);
+
+    // --- Mouse ---
+    // The mouse's stay in the window ends: the window forgets the cursor
+    // position and, while it is its manager's tracking window, stops the
+    // tracking and runs MouseLeave.
+    virtual void DoMouseLeave();
+    // Whether the point (client coordinates) is over the window: the
+    // deepest window there is this one, or a control lies there.
+    bool IsPointInside(const TPoint& point);
+    // What the manager's mouse tracking tells when the mouse has left.
+    IcxMouseTrackingCaller* TrackingCaller();
+    // True while customizing or hidden; with checkUnmoved also when the
+    // cursor has not moved since the last move inside; otherwise whether the
+    // cursor lies outside the window.
+    bool IsMouseAway(bool checkUnmoved);
+    // Whether a right-button press (onPress) or release opens the
+    // customizing menu.
+    virtual bool ContextMenuOnPress(bool onPress);
+    // Where the hint of the window goes: 20 pixels (at the screen's DPI)
+    // below pos, or above the window where it would pass the bottom of the
+    // work area.
+    virtual void AdjustHintPos(TPoint& pos, int hintHeight);
+    // The ignored next left press, double click and release.
+    bool SkipMouseClick = false;
+
+    // --- Closing ---
+    // Closes the window and, through its parents, the chain with reason
+    // (dxBarCloseUp...); once at a time.
+    void CloseUp(std::uint8_t reason);
+    virtual void DoCloseUp(std::uint8_t reason);
+    void CloseUpOnEscape() { CloseUp(dxBarCloseUpEscape); }
+    void HideOnEscape();
+    // False while the selected control or a child window refuses to close.
+    bool CanCloseChain();
+    // Whether a message for another window may pass while this chain is
+    // active: not while the selected control refuses it.
+    virtual bool AllowsMessage(TdxBarManager* manager, HWND wnd);
+    // An in-place editor of control ended: with behaviour option 2 the
+    // control is selected again, else the window closes as on Esc.
+    virtual void AfterEditorClosed(TdxBarItemControl* control);
+    // A bar window never keeps the focus: it goes to the manager's owner
+    // control when that is visible, else to the window after the owner's.
+    virtual void PassFocus();
     // Not in the table order: the placeholder glyph the window's item
     // controls show when their item has none (nil: no placeholder).
     virtual TBitmap* GetDefaultItemGlyph() { return nullptr; }
@@ -320,6 +416,38 @@ protected:
     void AdjustSize() override {}
 
     void ReleaseWindowResources();
+    // The mouse (class library handlers and their steps); points are client
+    // coordinates, control the item control there (nil when none).
+    void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+    void MouseMove(TShiftState shift, int x, int y) override;
+    void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+    virtual void MouseMoved(TShiftState shift, int x, int y);
+    virtual void DoMouseDown(TMouseButton button, TShiftState shift, bool inClient, TdxBarItemControl* control,
+                             const TPoint& point);
+    virtual void LeftButtonDown(TShiftState shift, const TPoint& point, bool inClient, TdxBarItemControl* control);
+    virtual void RightButtonDown(TShiftState shift, const TPoint& point, bool inClient, TdxBarItemControl* control);
+    virtual void DoMouseMove(TShiftState shift, const TPoint& point, TdxBarItemControl* control);
+    virtual void DoMouseUp(TMouseButton button, TShiftState shift, bool inClient, TdxBarItemControl* control,
+                           const TPoint& point);
+    virtual void MouseEnter(TShiftState shift, const TPoint& point, TdxBarItemControl* control);
+    virtual void MouseLeave();
+    virtual void LButtonUp(const TPoint& point);
+    virtual bool LocksMouseLeave() { return false; }
+    virtual bool CanHotTrackAt(const TPoint& /*point*/, TdxBarItemControl* /*control*/) { return true; }
+    virtual void ItemControlDblClick(TdxBarItemControl* control);
+    // A left press (not customizing): selects the control and runs its
+    // control click.
+    virtual void PressItemControl(TdxBarItemControl* control);
+    virtual void MakeItemControlFullyVisible(TdxBarItemControl* /*control*/) {}
+    // The hot link moves to link (its control is told of the mouse entering
+    // and leaving); the hot control is told of the move.
+    void TrackHotLink(TdxBarItemLink* link, const TPoint& point, TShiftState shift);
+    void SetMouseOverState(std::uint8_t value) { mouseOverState_ = value; }
+    // The common part of both selections.
+    virtual void DoSelectItemControl(TdxBarItemControl* control);
+    // Run at the end of SelectItemControl; nothing here.
+    virtual void SelectedControlChanged(TdxBarItemControl* /*control*/) {}
+    virtual void SetIsActive(bool value);
     void SetStateFlag(TStateFlag flag, bool on) {
         stateFlags_ = on ? static_cast<std::uint16_t>(stateFlags_ | flag) : static_cast<std::uint16_t>(stateFlags_ & ~flag);
     }
@@ -365,6 +493,35 @@ private:
     std::uint16_t stateFlags_ = 0;
     TCustomdxBarControlViewInfo* barViewInfo_ = nullptr;
     std::uint8_t mouseOverState_ = 0;
+    TdxBarItemLink* focusedLink_ = nullptr;
+    TdxBarItemLink* hotLink_ = nullptr;
+    TdxBarItemControl* pressedControl_ = nullptr;
+    TCustomdxBarControl* previousActive_ = nullptr;
+    bool activated_ = false;
+    bool pressedByMouse_ = false;
+    // The window as the manager's mouse tracking sees it.
+    class TTrackingCaller : public IcxMouseTrackingCaller2 {
+    public:
+        explicit TTrackingCaller(TCustomdxBarControl* bar) : bar_(bar) {}
+        bool QueryInterface(const TGUID& iid, void*& obj) override {
+            if (iid == IcxMouseTrackingCaller2::IID || iid == IcxMouseTrackingCaller::IID || iid == IInterface::IID) {
+                obj = static_cast<IcxMouseTrackingCaller2*>(this);
+                return true;
+            }
+            return false;
+        }
+        int _AddRef() override { return -1; }
+        int _Release() override { return -1; }
+        void MouseLeave() override { bar_->DoMouseLeave(); }
+        bool PtInCaller(TPoint p) override { return bar_->IsPointInside(p); }
+
+    private:
+        TCustomdxBarControl* bar_;
+    };
+    std::unique_ptr<TTrackingCaller> trackingCaller_;
+
+    // WM_KEYDOWN after the class library's handling.
+    void HandleKeyDown(TMessage& message);
 };
 
 // The window that the chain of bar windows grows from: climbing the parent

@@ -270,6 +270,11 @@ void TdxBarItemControl::AfterConstruction() {
 void TdxBarItemControl::BeforeDestruction() {
     beingDestroyed_ = true;
     TcxIUnknownObject::BeforeDestruction();
+    if (TdxFader* fader = FaderInstance()) fader->RemoveObject(this, true);
+    // Nothing keeps pointing at a control that goes.
+    if (TdxBarManager* manager = GetBarManager())
+        if (manager->SelectedItemControl() == this) manager->SetSelectedItemControl(nullptr);
+    if (barWindow_ && ownerLink_) barWindow_->ForgetLink(ownerLink_);
     styleBrush_.Reset();
     ClearObjectLinks(this);
     FreeAndNil(viewInfo_);
@@ -278,6 +283,14 @@ void TdxBarItemControl::BeforeDestruction() {
 }
 
 TdxBarItemControl::~TdxBarItemControl() = default;
+
+bool TdxBarItemControl::GetInterface(const TGUID& iid, void*& obj) {
+    if (iid == IdxFadingObject::IID) {
+        obj = static_cast<IdxFadingObject*>(this);
+        return true;
+    }
+    return TcxIUnknownObject::GetInterface(iid, obj);
+}
 
 TdxBarItem* TdxBarItemControl::GetItem() const { return ownerLink_ ? ownerLink_->Item() : nullptr; }
 TdxBarManager* TdxBarItemControl::GetBarManager() const { return ownerLink_ ? ownerLink_->GetBarManager() : nullptr; }
@@ -313,6 +326,15 @@ void TdxBarItemControl::SetHotPartIndex(int value) {
 }
 
 void TdxBarItemControl::SetPressed(bool value) { pressedState_ = value; }
+
+bool TdxBarItemControl::IsMouseButtonDownInside() {
+    if (!IsEnabled() || !barWindow_ || !barWindow_->HandleAllocated() || GetKeyState(VK_LBUTTON) >= 0) return false;
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    ScreenToClient(barWindow_->Handle(), &cursor);
+    const TRect r = GetItemRect();
+    return PtInRect(&r, cursor) != 0;
+}
 
 bool TdxBarItemControl::ParentStaysOpenOnClick() const { return !barWindow_ || !barWindow_->IsMenuLike(); }
 
@@ -376,8 +398,24 @@ void TdxBarItemControl::Paint(TcxCanvas* canvas, const TRect& r, int paintType) 
     targetCanvas_ = canvas;
     // The style font is put back before the canvas is.
     const TStyleFontScope styleFont(this);
+    const bool wasHot = IsFadeHot();
     CalcDrawParams(true);
+    if (IsFadingAllowed() && !pressedState_ && !drawParams_->KeyboardSelected && IsFadeHot() != wasHot) {
+        if (IsFadeHot())
+            GetFader()->StartFadeIn(this);
+        else
+            GetFader()->StartFadeOut(this);
+    }
+    // While a fade runs its frame is the control's look.
+    TdxFader* fader = barWindow_->AllowsItemFading() ? GetFader() : nullptr;
+    if (fader && fader->PaintFadeFrame(this, canvas->GetHandle(), r)) return;
     Draw(r, paintType);
+}
+
+bool TdxBarItemControl::IsFadeHot() const { return drawParams_->SelectedLook && drawParams_->HotPart != -1; }
+
+bool TdxBarItemControl::IsFadingAllowed() {
+    return barWindow_ && barWindow_->AllowsItemFading() && GetFader() && GetPainter()->SupportsFading();
 }
 
 // ---------------------------------------------------------------------------
@@ -395,6 +433,9 @@ bool TdxBarItemControl::GetHintInfo(bool& actionRefused, std::wstring& hint, std
     actionRefused = false;
     hint.clear();
     shortCut.clear();
+    // Only the selected control of a window that shows hints has one.
+    TdxBarManager* manager = GetBarManager();
+    if (!manager || !manager->ShowHint() || !barWindow_ || barWindow_->GetSelectedControl() != this) return false;
     GetHintAndShortCut(hint, shortCut);
     TdxBarItem* item = GetItem();
     if (auto* action = dynamic_cast<TCustomAction*>(item ? item->Action() : nullptr))
@@ -425,7 +466,15 @@ void TdxBarItemControl::RebuildBar() {
     if (barWindow_) barWindow_->RebuildBar(false);
 }
 void TdxBarItemControl::CaptionChanged() { RebuildBar(); }
-void TdxBarItemControl::EnabledChanged() { Repaint(); }
+void TdxBarItemControl::EnabledChanged() {
+    // A control that became disabled is no longer its window's selection.
+    if (barWindow_ && !IsEnabled() && barWindow_->GetSelectedControl() == this) {
+        TcxObjectLife self(this);
+        barWindow_->SelectItemControl(nullptr);
+        if (!self.Alive()) return;
+    }
+    Repaint();
+}
 void TdxBarItemControl::GlyphChanged() { Repaint(); }
 void TdxBarItemControl::HotGlyphChanged() {}
 void TdxBarItemControl::ImageChanged() { Repaint(); }
@@ -497,6 +546,10 @@ void TdxBarItemControl::ExecuteAction(bool /*byMouse*/) {
     TcxObjectLife self(this);
     const bool pressedMeanwhile = GetUnclickAfterDoing() && (!ClosesSubMenuOnClick() || ParentStaysOpenOnClick());
     if (pressedMeanwhile) SetPressed(true);
+    if (ClosesSubMenuOnClick() && barWindow_) {
+        barWindow_->CloseUp(dxBarCloseUpExecuted);
+        if (!self.Alive()) return;
+    }
     if (CanClick())
         if (TdxBarItem* item = GetItem()) {
             TcxObjectLife itemLife(item);
@@ -506,8 +559,17 @@ void TdxBarItemControl::ExecuteAction(bool /*byMouse*/) {
         }
     if (pressedMeanwhile && self.Alive()) SetPressed(false);
 }
-void TdxBarItemControl::ControlUnclick(bool /*byMouse*/, bool& handled) { handled = false; }
-bool TdxBarItemControl::CalcDrawSelected() { return false; }
+void TdxBarItemControl::ControlUnclick(bool /*byMouse*/, bool& handled) {
+    handled = false;
+    if (!barWindow_) return;
+    barWindow_->SetPressedByMouse(false);
+    barWindow_->SelectItemControl(this);
+}
+bool TdxBarItemControl::CalcDrawSelected() { return IsSelected(); }
+
+bool TdxBarItemControl::IsSelected() {
+    return barWindow_ && barWindow_->GetSelectedControl() == this && (IsEnabled() || !mouseSelected_);
+}
 bool TdxBarItemControl::WantsKey(WORD /*key*/) { return false; }
 TClass TdxBarItemControl::GetAccessibilityHelperClass() { return nullptr; }
 
@@ -752,7 +814,8 @@ TBitmap* NonEmpty(TBitmap* bitmap) { return bitmap && !bitmap->Empty() ? bitmap 
 
 }  // namespace
 
-bool TdxBarItemControl::GetGlyphInfo(int viewSize, int& imageIndex, TCustomImageList*& images, TBitmap*& glyph) {
+bool TdxBarItemControl::GetGlyphInfo(int viewSize, int& imageIndex, TCustomImageList*& images, TBitmap*& glyph,
+                                     bool /*hot*/) {
     images = GetImages(viewSize);
     imageIndex = GetActualImageIndexFor(viewSize);
     const bool large = LargeImagesApply(viewSize);

@@ -154,7 +154,9 @@ void TdxBarPainter::DrawGlyphArea(TdxBarItemControl* control, HDC dc, const TRec
     int imageIndex = -1;
     TCustomImageList* images = nullptr;
     TBitmap* glyph = nullptr;
-    const bool hasGlyph = control->GetGlyphInfo(viewSize, imageIndex, images, glyph);
+    // A large control drawn selected shows its hot glyph.
+    const bool hot = viewSize == 2 && drawParams->SelectedLook;
+    const bool hasGlyph = control->GetGlyphInfo(viewSize, imageIndex, images, glyph, hot);
     if (viewSize == 2 && paintType != dxBarPaintTypeMenu) {
         CalcGlyphRectForLayout(control, size, glyphR, GetGlyphLayout(drawParams), imageR);
     } else {
@@ -230,6 +232,7 @@ void TdxBarPainter::DrawGlyph(TdxBarItemControl* control, HDC dc, const TRect& g
     } else if (glyph || images) {
         TdxBarGlyphState state;
         state.Enabled = control->IsGlyphDrawnEnabled();
+        state.Grayed = buttonParams && buttonParams->GrayGlyph;
         state.Selected = drawParams->SelectedLook;
         state.FadeDisabled = manager && manager->ImageOptions()->MakeDisabledImagesFaded();
         state.NoDarken = !UsesHotGlyph();

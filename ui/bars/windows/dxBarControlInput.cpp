@@ -1,0 +1,604 @@
+// The input half of the base bar window: which control is selected, how
+// the window becomes the active one and how a chain of open windows closes,
+// the keys that move the selection, close the chain or pick an entry by its
+// accelerator, and the manager's operations for the selection and the
+// closing of its windows. Every call that may free the window (an item's
+// click, a control's inactivation) is followed by a check that the window
+// is still alive; when it is gone the rest is skipped quietly.
+#include "ui/bars/windows/dxBarControl.h"
+
+#include "platform/controls/forms.h"
+#include "platform/rtl/scopeguard.h"
+#include "ui/bars/core/dxBarRoutines.h"
+#include "ui/bars/model/dxBarItem.h"
+#include "ui/bars/model/dxBarItemLinks.h"
+#include "ui/bars/model/dxBarManager.h"
+#include "ui/foundation/core/cxClasses.h"
+#include "ui/foundation/graphics/cxGraphics.h"
+#include "ui/foundation/messages/cxControls.h"
+
+// ---------------------------------------------------------------------------
+// The manager's operations
+// ---------------------------------------------------------------------------
+
+void TdxBarManager::SelectItemControl(TdxBarItemControl* control) {
+    if (control == selectedItemControl_) return;
+    if (IsCustomizing() && selectedItemControl_ &&
+        (!control || control->BarWindow() != selectedItemControl_->BarWindow())) {
+        TdxBarItemControl* old = selectedItemControl_;
+        if (TCustomdxBarControl* bar = old->BarWindow()) bar->SelectItemControlByMouse(nullptr);
+    }
+    selectedItemControl_ = control;
+}
+
+void TdxBarManager::BeginMouseTracking(TCustomdxBarControl* bar) {
+    if (!bar || mouseTrackingBar_ == bar) return;
+    if (TCustomdxBarControl* previous = mouseTrackingBar_) previous->DoMouseLeave();
+    if (mouseTrackingBar_) EndMouseTracking(mouseTrackingBar_);
+    mouseTrackingBar_ = bar;
+    if (bar->HandleAllocated()) ::BeginMouseTracking(bar, bar->ClientRect(), bar->TrackingCaller());
+}
+
+void TdxBarManager::EndMouseTracking(TCustomdxBarControl* bar) {
+    if (!bar || mouseTrackingBar_ != bar) return;
+    mouseTrackingBar_ = nullptr;
+    ::StopMouseTracking(bar->TrackingCaller());
+}
+
+void TdxBarManager::HideAll() {
+    TCustomdxBarControl* active = dxBarActiveControl;
+    if (active && active->GetBarManager() == this) active->CloseUp(dxBarCloseUpWithoutChoice);
+}
+
+// ---------------------------------------------------------------------------
+// Selection
+// ---------------------------------------------------------------------------
+
+TdxBarItemControl* TCustomdxBarControl::GetSelectedControl() const {
+    return focusedLink_ ? focusedLink_->Control() : nullptr;
+}
+
+bool TCustomdxBarControl::HasItemControl(TdxBarItemControl* control) const {
+    return control && links_ && links_->HasControl(control);
+}
+
+void TCustomdxBarControl::ForgetLink(TdxBarItemLink* link) {
+    if (focusedLink_ == link) focusedLink_ = nullptr;
+    if (hotLink_ == link) hotLink_ = nullptr;
+}
+
+namespace {
+
+// Raises the manager's selection-change lock for the scope when both
+// controls exist.
+class TSelectionChangeLock {
+public:
+    TSelectionChangeLock(TdxBarManager* manager, bool on) : manager_(on ? manager : nullptr) {
+        if (manager_) ++manager_->SelectionChangeLockCount;
+    }
+    ~TSelectionChangeLock() {
+        if (manager_) --manager_->SelectionChangeLockCount;
+    }
+    TSelectionChangeLock(const TSelectionChangeLock&) = delete;
+    TSelectionChangeLock& operator=(const TSelectionChangeLock&) = delete;
+
+private:
+    TdxBarManager* manager_;
+};
+
+}  // namespace
+
+void TCustomdxBarControl::SelectItemControl(TdxBarItemControl* control) {
+    if (!HandleAllocated() || IsDestroying()) return;
+    TdxBarItemControl* old = GetSelectedControl();
+    if (control == old) return;
+    const TSelectionChangeLock lock(manager_, old && control);
+    if (old && old->ActiveState()) {
+        TcxObjectLife self(this);
+        old->ControlInactivate(true);
+        if (!self.Alive()) return;
+    }
+    if (control) control->SetMouseSelected(false);
+    DoSelectItemControl(control);
+    SelectedControlChanged(control);
+}
+
+void TCustomdxBarControl::SelectItemControlByMouse(TdxBarItemControl* control) {
+    TdxBarItemControl* old = GetSelectedControl();
+    if (control == old) return;
+    TcxObjectLife self(this);
+    {
+        const TSelectionChangeLock lock(manager_, old && control);
+        if (old && old->ActiveState()) {
+            old->ControlInactivate(false);
+            if (!self.Alive()) return;
+        }
+        if (control) control->SetMouseSelected(true);
+        DoSelectItemControl(control);
+    }
+    if (self.Alive() && control && GetSelectedControl() == control) control->ControlActivate(false, true);
+}
+
+void TCustomdxBarControl::DoSelectItemControl(TdxBarItemControl* control) {
+    TdxBarItemControl* old = GetSelectedControl();
+    if (control == old) return;
+    focusedLink_ = control ? control->ItemLink() : nullptr;
+    if (GetBehaviorOptions() & 64) pressedByMouse_ = false;
+    if (IsCustomizing()) {
+        TcxObjectLife self(this);
+        manager_->SelectItemControl(control);
+        if (!self.Alive()) return;
+    } else {
+        manager_->SetSelectedItemControl(control);
+    }
+    if (old && HasItemControl(old)) RepaintItemControl(old);
+    if (control) RepaintItemControl(control);
+    if (!control) SetCursor(crDefault);
+    std::wstring hint;
+    if (control && (control->IsEnabled() || manager_->ShowHintForDisabledItems()))
+        hint = GetLongHint(control->GetHint());
+    SetHint(hint);
+}
+
+void TCustomdxBarControl::ClickSelectedControl() {
+    if (TdxBarItemControl* control = GetSelectedControl()) control->Click(false, 0);
+}
+
+bool TCustomdxBarControl::SendKeyToSelectedControl(WORD& key, TShiftState shift) {
+    TdxBarItemControl* control = GetSelectedControl();
+    if (!control || !control->IsEnabled() || !control->WantsKey(key)) return false;
+    control->KeyDown(key, shift);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Activation
+// ---------------------------------------------------------------------------
+
+bool TCustomdxBarControl::CanBeActive() {
+    return dxBarAppHasFocus() || (HandleAllocated() && IsWindowEnabled(Handle())) || IsCustomizing();
+}
+
+void TCustomdxBarControl::ChangeActive(bool value) {
+    if (value != activated_ && CanBeActive())
+        SetIsActive(value);
+    else if (!value && IsCustomizing())
+        SetIsActive(false);
+}
+
+void TCustomdxBarControl::SetIsActive(bool value) {
+    if (value) {
+        previousActive_ = dxBarActiveControl;
+        dxBarActiveControl = this;
+        activated_ = true;
+        if (!IsCustomizing() && links_) links_->UpdateItemActionLinks();
+        return;
+    }
+    activated_ = false;
+    if (IsCustomizing()) {
+        focusedLink_ = nullptr;
+    } else {
+        TcxObjectLife self(this);
+        SelectItemControl(nullptr);
+        if (!self.Alive()) return;
+    }
+    if (dxBarActiveControl == this) {
+        TCustomdxBarControl* previous = previousActive_;
+        dxBarActiveControl = dxBarIsBarControlAlive(previous) && previous->IsActivated() ? previous : nullptr;
+    }
+    previousActive_ = nullptr;
+}
+
+void TCustomdxBarControl::SelectAndActivate(TdxBarItemControl* control) {
+    TcxObjectLife self(this);
+    SelectItemControl(control);
+    if (self.Alive()) ChangeActive(true);
+}
+
+void TCustomdxBarControl::DeselectAndDeactivate() {
+    TcxObjectLife self(this);
+    SelectItemControl(nullptr);
+    if (self.Alive()) ChangeActive(false);
+}
+
+void TCustomdxBarControl::LeaveFocusedMode() {
+    if (activated_ && dxBarActiveControl == this) DeselectAndDeactivate();
+}
+
+// ---------------------------------------------------------------------------
+// Closing
+// ---------------------------------------------------------------------------
+
+void TCustomdxBarControl::CloseUp(std::uint8_t reason) {
+    if (HasStateFlag(sfClosingUp)) return;
+    closeUpReason_ = reason;
+    SetStateFlag(sfClosingUp, true);
+    TcxObjectLife self(this);
+    const TScopeGuard clear([this, &self] {
+        if (self.Alive()) SetStateFlag(sfClosingUp, false);
+    });
+    DoCloseUp(reason);
+}
+
+void TCustomdxBarControl::DoCloseUp(std::uint8_t /*reason*/) {
+    TcxObjectLife self(this);
+    ChangeActive(false);
+    if (self.Alive() && parentBar_) parentBar_->CloseUp(closeUpReason_);
+}
+
+void TCustomdxBarControl::HideOnEscape() {
+    closeUpReason_ = dxBarCloseUpEscape;
+    HideWindow();
+}
+
+bool TCustomdxBarControl::CanCloseChain() {
+    if (TdxBarItemControl* control = GetSelectedControl())
+        if (!control->CanCloseBarChain()) return false;
+    return !childBar_ || childBar_->CanCloseChain();
+}
+
+bool TCustomdxBarControl::AllowsMessage(TdxBarManager* manager, HWND /*wnd*/) {
+    TdxBarItemControl* control = GetSelectedControl();
+    return !control || control->AllowsBarMessage(manager);
+}
+
+void TCustomdxBarControl::AfterEditorClosed(TdxBarItemControl* control) {
+    if (GetBehaviorOptions() & 2)
+        DoSelectItemControl(control);
+    else
+        CloseUpOnEscape();
+}
+
+void TCustomdxBarControl::PassFocus() {
+    TWinControl* owner = manager_->GetOwnerControl();
+    if (!owner || !owner->HandleAllocated()) return;
+    HWND target = IsWindowVisible(owner->Handle()) ? owner->Handle() : GetWindow(owner->Handle(), GW_HWNDNEXT);
+    if (target) ::SetFocus(target);
+}
+
+// ---------------------------------------------------------------------------
+// Keyboard
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// The key a vertical window works with: its arrows turned by a quarter.
+WORD TurnedArrow(WORD key) {
+    switch (key) {
+    case VK_LEFT: return VK_UP;
+    case VK_UP: return VK_LEFT;
+    case VK_RIGHT: return VK_DOWN;
+    case VK_DOWN: return VK_RIGHT;
+    default: return key;
+    }
+}
+
+}  // namespace
+
+void TCustomdxBarControl::ProcessNavigationKey(WORD& key, TShiftState shift) {
+    if (IsVertical()) key = TurnedArrow(key);
+    WORD move = key;
+    if (IsMenuWindow()) {
+        if (key == VK_LEFT || key == VK_RIGHT)
+            move = 0;
+        else if (key == VK_UP)
+            move = VK_LEFT;
+        else if (key == VK_DOWN)
+            move = VK_RIGHT;
+    }
+    TdxBarItemControl* selected = GetSelectedControl();
+    TdxBarItemLink* selectedLink = selected ? selected->ItemLink() : nullptr;
+    bool clickWindowed = false;
+    bool clickAlways = false;
+    if (move == VK_TAB) {
+        if (shift & ssCtrl) return;  // the walk to the next toolbar belongs to the toolbar windows
+        move = (shift & ssShift) ? VK_LEFT : VK_RIGHT;
+        clickWindowed = true;
+        clickAlways = (shift & ssShift) != 0;
+    }
+    if (key == VK_F10) {
+        if (!manager_->UseF10ForMenu()) return;
+        key = VK_MENU;
+    }
+    if (key == VK_MENU) {
+        key = 0;
+        CloseUp(dxBarCloseUpWithoutChoice);
+        return;
+    }
+    if (!links_) return;
+    TdxBarItemLink* target = nullptr;
+    switch (move) {
+    case VK_LEFT:
+        target = selectedLink ? links_->PrevLink(selectedLink) : links_->FirstSelectableLink();
+        break;
+    case VK_RIGHT:
+        target = selectedLink ? links_->NextLink(selectedLink) : links_->FirstSelectableLink();
+        break;
+    case VK_HOME:
+        target = links_->FirstSelectableLink();
+        break;
+    case VK_END:
+        target = links_->LastSelectableLink();
+        break;
+    case VK_UP:
+    case VK_DOWN:
+    case 0:
+        return;
+    default:
+        if (!dxBarIsPrintableKey(key)) return;
+        {
+            bool ambiguous = false;
+            TdxBarItemLink* found = FindEnabledLinkByAccelerator(key, shift, ambiguous, selectedLink);
+            if (found && found->Control()) AcceleratorSelect(found->Control(), ambiguous);
+        }
+        return;
+    }
+    TcxObjectLife self(this);
+    if (target && target->Control()) SelectItemControl(target->Control());
+    if (!self.Alive() || !clickWindowed) return;
+    TdxBarItemControl* now = GetSelectedControl();
+    if (now && now->IsWindowed() && (target || clickAlways)) now->Click(false, 0);
+}
+
+void TCustomdxBarControl::ProcessKeyDown(WORD key, TShiftState /*shift*/) {
+    if (key == VK_RETURN) ClickSelectedControl();
+}
+
+TdxBarItemLink* TCustomdxBarControl::FindLinkByAccelerator(WORD key, TShiftState shift, TdxBarItemLink* after) {
+    if (!links_) return nullptr;
+    // With nothing selected the base (menu) search starts after the last
+    // link, so that its first link is looked at first; a toolbar's own
+    // search starts at its first selectable link.
+    if (!after && !dynamic_cast<TdxBarControlItemLinks*>(links_) && links_->GetFullItemCount() > 0)
+        after = links_->GetFullItem(links_->GetFullItemCount() - 1);
+    return links_->FindLinkByAcceleratorNoAlt(key, shift, after);
+}
+
+TdxBarItemLink* TCustomdxBarControl::FindEnabledLinkByAccelerator(WORD key, TShiftState shift, bool& ambiguous,
+                                                                  TdxBarItemLink* after) {
+    ambiguous = false;
+    TdxBarItemLink* link = FindLinkByAccelerator(key, shift, after);
+    if (!link) return nullptr;
+    TdxBarItemLink* next = FindLinkByAccelerator(key, shift, link);
+    ambiguous = next && next != link;
+    return link->Item() && link->Item()->GetEnabled() ? link : nullptr;
+}
+
+void TCustomdxBarControl::AcceleratorSelect(TdxBarItemControl* control, bool ambiguous) {
+    TcxObjectLife self(this);
+    SelectItemControl(control);
+    if (self.Alive() && !ambiguous && HandleAllocated()) SendMessageW(Handle(), WM_KEYDOWN, VK_RETURN, 0);
+}
+
+void TCustomdxBarControl::HandleKeyDown(TMessage& message) {
+    TcxObjectLife self(this);
+    TCustomControl::WndProc(message);
+    if (!self.Alive() || !dxBarActiveControl) return;
+    WORD key = static_cast<WORD>(message.WParam);
+    const TShiftState shift = KeyDataToShiftState(message.LParam);
+    ProcessNavigationKey(key, shift);
+    if (!self.Alive() || !dxBarActiveControl) return;
+    if (!SendKeyToSelectedControl(key, shift)) ProcessKeyDown(key, shift);
+}
+
+// ---------------------------------------------------------------------------
+// Mouse
+// ---------------------------------------------------------------------------
+
+namespace {
+
+constexpr TPoint InvalidPoint{-1, -1};
+
+bool IsInvalidPoint(const TPoint& p) { return p.x == -1 && p.y == -1; }
+
+// point in the coordinates of the control's rectangle.
+TPoint ControlPoint(TdxBarItemControl* control, const TPoint& point) {
+    const TRect r = control->GetItemRect();
+    return TPoint{point.x - r.left, point.y - r.top};
+}
+
+}  // namespace
+
+IcxMouseTrackingCaller* TCustomdxBarControl::TrackingCaller() {
+    if (!trackingCaller_) trackingCaller_ = std::make_unique<TTrackingCaller>(this);
+    return trackingCaller_.get();
+}
+
+bool TCustomdxBarControl::IsPointInside(const TPoint& point) {
+    if (!HandleAllocated()) return false;
+    POINT screen{point.x, point.y};
+    ::ClientToScreen(Handle(), &screen);
+    HWND under = WindowFromPoint(screen);
+    return under == Handle() || ItemControlAtPoint(point) != nullptr;
+}
+
+bool TCustomdxBarControl::IsMouseAway(bool checkUnmoved) {
+    if (IsCustomizing() || !HandleAllocated() || !IsWindowVisible(Handle())) return true;
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    if (checkUnmoved && cursor.x == lastCursorPos_.x && cursor.y == lastCursorPos_.y) return true;
+    RECT window{};
+    ::GetWindowRect(Handle(), &window);
+    return !PtInRect(&window, cursor);
+}
+
+void TCustomdxBarControl::TrackHotLink(TdxBarItemLink* link, const TPoint& point, TShiftState shift) {
+    TcxObjectLife self(this);
+    if (link != hotLink_) {
+        if (hotLink_ && hotLink_->Control()) hotLink_->Control()->MouseLeave();
+        if (!self.Alive()) return;
+        hotLink_ = link;
+        // The controls find their parts from window coordinates.
+        if (link && link->Control()) {
+            link->Control()->MouseEnter(point.x, point.y);
+            if (!self.Alive()) return;
+        }
+    }
+    if (hotLink_ && hotLink_->Control()) hotLink_->Control()->MouseMove(shift, point.x, point.y);
+}
+
+void TCustomdxBarControl::MouseEnter(TShiftState shift, const TPoint& point, TdxBarItemControl* control) {
+    TcxObjectLife self(this);
+    manager_->BeginMouseTracking(this);
+    if (!self.Alive()) return;
+    TrackHotLink(control ? control->ItemLink() : nullptr, point, shift);
+    if (self.Alive()) SetMouseOverState(1);
+}
+
+void TCustomdxBarControl::DoMouseLeave() {
+    lastCursorPos_ = InvalidPoint;
+    if (manager_->IsMouseTracking(this) && !LocksMouseLeave()) {
+        manager_->EndMouseTracking(this);
+        MouseLeave();
+    }
+}
+
+void TCustomdxBarControl::MouseLeave() {
+    TcxObjectLife self(this);
+    SetMouseOverState(0);
+    TrackHotLink(nullptr, InvalidPoint, 0);
+    if (!self.Alive()) return;
+    if (GetMarkDrawState() == 1) SetMarkState(0);
+    TdxBarItemControl* selected = GetSelectedControl();
+    if (pressedControl_ || !selected || selected->IsDroppedDownPart() || IsCustomizing()) return;
+    SelectItemControlByMouse(nullptr);
+}
+
+void TCustomdxBarControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+    TcxObjectLife self(this);
+    TCustomControl::MouseDown(button, shift, x, y);
+    if (!self.Alive()) return;
+    const TPoint point{x, y};
+    TdxBarItemControl* control = ItemControlAtPoint(point);
+    if ((IsInvalidPoint(lastCursorPos_) || manager_->MouseTrackingBar() != this) && !IsCustomizing()) {
+        MouseEnter(shift, point, control);
+        if (!self.Alive()) return;
+        control = ItemControlAtPoint(point);
+    }
+    if ((shift & ssDouble) && control && control == GetSelectedControl() && control->HandlesDblClick()) {
+        ItemControlDblClick(control);
+        return;
+    }
+    const TRect client = ClientRect();
+    DoMouseDown(button, shift & ~static_cast<TShiftState>(ssDouble), PtInRect(&client, point) != 0, control, point);
+}
+
+void TCustomdxBarControl::DoMouseDown(TMouseButton button, TShiftState shift, bool inClient,
+                                      TdxBarItemControl* control, const TPoint& point) {
+    if (IsCustomizing() && control && !control->IsOwnManagerControl()) return;
+    TcxObjectLife self(this);
+    if (!IsMouseAway(false) && control) {
+        const TPoint p = ControlPoint(control, point);
+        control->MouseDown(button, shift, p.x, p.y);
+        if (!self.Alive()) return;
+    }
+    if (button == mbLeft)
+        LeftButtonDown(shift, point, inClient, control);
+    else if (button == mbRight)
+        RightButtonDown(shift, point, inClient, control);
+}
+
+void TCustomdxBarControl::LeftButtonDown(TShiftState /*shift*/, const TPoint& /*point*/, bool /*inClient*/,
+                                         TdxBarItemControl* control) {
+    if (!IsCustomizing()) PressItemControl(control);
+}
+
+void TCustomdxBarControl::RightButtonDown(TShiftState /*shift*/, const TPoint& /*point*/, bool /*inClient*/,
+                                          TdxBarItemControl* control) {
+    if (control != GetSelectedControl()) LeaveFocusedMode();
+}
+
+void TCustomdxBarControl::ItemControlDblClick(TdxBarItemControl* control) { control->DblClick(); }
+
+void TCustomdxBarControl::PressItemControl(TdxBarItemControl* control) {
+    if (!control || !control->IsEnabled() || !control->CanHotTrack()) return;
+    TcxObjectLife self(this);
+    SelectItemControl(control);
+    if (!self.Alive()) return;
+    if (GetSelectedControl() == control && control->IsButtonLike()) MakeItemControlFullyVisible(control);
+    control->ControlClick(true, 0);
+}
+
+void TCustomdxBarControl::MouseMove(TShiftState shift, int x, int y) {
+    TcxObjectLife self(this);
+    TCustomControl::MouseMove(shift, x, y);
+    if (!self.Alive() || IsDestroying()) return;
+    const TPoint point{x, y};
+    if (IsInvalidPoint(lastCursorPos_) && !IsMouseAway(true)) {
+        MouseEnter(shift, point, ItemControlAtPoint(point));
+        if (!self.Alive()) return;
+    }
+    DoMouseMove(shift, point, ItemControlAtPoint(point));
+}
+
+void TCustomdxBarControl::DoMouseMove(TShiftState shift, const TPoint& point, TdxBarItemControl* control) {
+    if (IsMouseAway(true)) return;
+    TcxObjectLife self(this);
+    TrackHotLink(control ? control->ItemLink() : nullptr, point, shift);
+    if (!self.Alive()) return;
+    if (control && !control->CanSelectByMouse()) control = nullptr;
+    if (CanHotTrackAt(point, control) && !pressedControl_ && (control || !ChildBarControl()))
+        SelectItemControlByMouse(control);
+}
+
+void TCustomdxBarControl::MouseMoved(TShiftState /*shift*/, int /*x*/, int /*y*/) {
+    if (IsMouseAway(true) && IsMouseAway(false)) DoMouseLeave();
+    if (!IsMouseAway(true)) {
+        POINT cursor{};
+        GetCursorPos(&cursor);
+        lastCursorPos_ = TPoint{cursor.x, cursor.y};
+    }
+}
+
+void TCustomdxBarControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+    TcxObjectLife self(this);
+    TCustomControl::MouseUp(button, shift, x, y);
+    if (!self.Alive()) return;
+    const TPoint point{x, y};
+    const TRect client = ClientRect();
+    DoMouseUp(button, shift, PtInRect(&client, point) != 0, ItemControlAtPoint(point), point);
+}
+
+void TCustomdxBarControl::DoMouseUp(TMouseButton button, TShiftState shift, bool /*inClient*/,
+                                    TdxBarItemControl* control, const TPoint& point) {
+    if (!IsMouseAway(false) && control) {
+        const TPoint p = ControlPoint(control, point);
+        control->MouseUp(button, shift, p.x, p.y);
+    }
+}
+
+void TCustomdxBarControl::LButtonUp(const TPoint& point) {
+    TdxBarItemControl* pressed = pressedControl_;
+    if (pressed) ReleaseCapture();
+    TcxObjectLife self(this);
+    const TRect client = ClientRect();
+    TdxBarItemControl* control = ItemControlAtPoint(point);
+    if (PtInRect(&client, point) && activated_ && !IsCustomizing() && control && control->CanHotTrack()) {
+        if (control->IsEnabled() && control == GetSelectedControl()) {
+            control->ExecuteAction(true);
+        } else if (!control->IsEnabled() && control != GetSelectedControl() && GetBarKind() == dxBarKindToolbar) {
+            TdxBarItemControl* selected = GetSelectedControl();
+            if (!(selected && selected->HasSplitDropDown() && selected->IsDroppedDownPart()))
+                CloseUp(dxBarCloseUpWithoutChoice);
+        }
+    }
+    if (pressed && self.Alive()) CloseUp(dxBarCloseUpWithoutChoice);
+}
+
+bool TCustomdxBarControl::ContextMenuOnPress(bool onPress) {
+    const bool bit8 = (GetBehaviorOptions() & 256) != 0;
+    const bool p = (!bit8 && !IsPopupLevel()) || IsCustomizing();
+    return onPress ? p : bit8 && !p;
+}
+
+void TCustomdxBarControl::AdjustHintPos(TPoint& pos, int hintHeight) {
+    const int y = pos.y + ScaleToScreenDPI(20);
+    const TRect workArea = GetMonitorWorkArea(pos);
+    if (y + hintHeight > workArea.bottom) {
+        POINT origin{0, 0};
+        if (HandleAllocated()) ::ClientToScreen(Handle(), &origin);
+        pos.y = origin.y - hintHeight;
+    } else {
+        pos.y = y;
+    }
+}
