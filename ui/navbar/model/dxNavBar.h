@@ -51,6 +51,7 @@ class TdxNavBarPainter;
 class TdxNavBarGroupViewInfo;
 class TdxNavBarViewInfo;
 class TdxThemeChangedNotificator;
+class TCustomIniFile;
 
 // The view lays a group out: height (its height below the caption) may be
 // changed.
@@ -435,6 +436,16 @@ public:
     virtual void QueryActiveGroupChange(TdxNavBarGroup* newGroup, bool& allowChange);
     // The scroll bar takes the look of the current view.
     virtual void SyncScrollBarLook();
+    // The arrangement in an INI-structured store (dxNavBarIniLayout.cpp):
+    // the "Layout" section and the numbered Style n, Item n and Group n
+    // sections; withStyles adds the style repository and the custom-style
+    // links. WriteLayout first erases every section whose name holds
+    // "Layout", "Group", "Item" or "Style", whatever wrote it. ReadLayout
+    // reads each value with the current one as its default, so a missing
+    // key changes nothing; a style index outside the repository raises the
+    // list's index error, with what was read before kept.
+    virtual void ReadLayout(TCustomIniFile* iniFile, bool withStyles);
+    virtual void WriteLayout(TCustomIniFile* iniFile, bool withStyles);
     // A new painter of the class registered for EffectiveViewID, made for
     // this bar. Raises EdxException "Cannot find view with ID = %d." (with
     // ViewReal) when no view is registered at all.

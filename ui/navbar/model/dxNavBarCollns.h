@@ -201,6 +201,9 @@ protected:
     virtual void ActionChange(TObject* sender, bool checkDefaults);
 
 private:
+    // Reading a layout applies the item's action again.
+    friend class TdxCustomNavBar;
+
     // The action changed (sender: the action): all its values.
     void ActionLinkChanged(TObject* sender);
 
