@@ -3,7 +3,7 @@
 // the bar, a group and items) written into an in-memory store and read
 // back into a fresh bar; the keys each section holds, in their order;
 // hand-edited and damaged stores; images in styles.
-#include "tests/navbar_core/navbartest.h"
+#include "tests/navbar_store/storetest.h"
 
 #include "ui/foundation/graphics/dxGDIPlusClasses.h"
 #include "ui/navbar/model/dxNavBarCollns.h"
@@ -19,13 +19,11 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace navbar_store_layout {
 
-const bool started = navbartest::AddUnitsAndProgramViews();
+using storetest::Narrow;
 
 using Strings = std::vector<std::wstring>;
-
-std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
 
 Strings Keys(TCustomIniFile* ini, const std::wstring& section) {
     TObjectPtr<TStringList> list(new TStringList);
@@ -634,4 +632,4 @@ TEST_F(LayoutTest, DamagedImagesAreSkippedAndTheRestOfTheStoreIsRead) {
     }
 }
 
-}  // namespace
+}  // namespace navbar_store_layout

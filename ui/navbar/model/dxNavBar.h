@@ -470,6 +470,13 @@ public:
     // The base (the bar's own action), then the actions of every item that
     // a link of a group shows.
     void InitiateAction() override;
+    // In design mode every group, item and style item whose name begins
+    // with the bar's old name takes the new name in its place; a name the
+    // class library refuses (EComponentError) leaves that member as it was.
+    void SetName(const std::wstring& newName) override;
+    // In design mode a press goes to the bar by the base's rule, or on a
+    // group's or link's design mark, or on a shown scroll button.
+    bool GetDesignHitTest(int x, int y, TShiftState shift) override;
     // The view chosen again (UpdateView), then a recalculation.
     void LookAndFeelChanged(TcxLookAndFeel* sender, TcxLookAndFeelValues changedValues) override;
     // lcRecalculate when the view info's RecalculateOnResize answers True,
@@ -692,11 +699,13 @@ private:
     TcxObjectLink* hintControl_ = nullptr;
 };
 
-// The unit's start: the program's cursor resources "dxNavBarDragCursor",
+// The unit's start: TdxNavBar registered with the class library's class
+// registry (for stored forms); the program's cursor resources "dxNavBarDragCursor",
 // "dxNavBarDragCopyCursor" and "dxNavBarLinksCursor" loaded into the screen's
 // cursor slots dxNavBarDragCursor, dxNavBarDragCopyCursor and
 // dxNavBarLinksCursor (a program without one keeps the arrow in its slot).
-// Its end empties the slots and destroys the three cursors.
+// Its end takes the class out of the registry, empties the slots and
+// destroys the three cursors.
 void StartNavBarUnit();
 void FinishNavBarUnit();
 

@@ -30,6 +30,12 @@ void TdxNavBarCustomItem::SetName(const std::wstring& newName) {
     if (captionFollows) SetCaption(newName);
 }
 
+void TdxNavBarGroup::SetName(const std::wstring& newName) {
+    const std::wstring oldName = Name();
+    TdxNavBarCustomItem::SetName(newName);
+    if (HasState(csDesigning) && control_ && oldName != newName) RenamePrefixed(control_, oldName, newName);
+}
+
 TdxCustomNavBar* TdxNavBarCustomItem::NavBar() const {
     return Collection() ? dynamic_cast<TdxCustomNavBar*>(Collection()->ParentComponent()) : nullptr;
 }
@@ -755,4 +761,20 @@ void TdxNavBarGroupControl::Paint() {
     }
     if (!groupViewInfo) return TCustomPanel::Paint();
     painter->DrawGroupControl(Canvas(), ClientRect(), groupViewInfo);
+}
+
+// ---------------------------------------------------------------------------
+// The unit
+// ---------------------------------------------------------------------------
+
+void StartNavBarCollnsUnit() {
+    RegisterClasses({TdxNavBarItemLink::StaticClass(), TdxNavBarItemLinks::StaticClass(),
+                     TdxNavBarGroupControl::StaticClass(), TdxNavBarGroup::StaticClass(),
+                     TdxNavBarItem::StaticClass()});
+}
+
+void FinishNavBarCollnsUnit() {
+    UnRegisterClasses({TdxNavBarItem::StaticClass(), TdxNavBarGroup::StaticClass(),
+                       TdxNavBarGroupControl::StaticClass(), TdxNavBarItemLinks::StaticClass(),
+                       TdxNavBarItemLink::StaticClass()});
 }

@@ -356,6 +356,10 @@ public:
 
     // The groups of the bar parent (a navigation bar), or nullptr.
     TcxComponentCollection* GetCollectionFromParent(TComponent* parent) override;
+    // The base's renaming; in design mode the group's control follows when
+    // its name begins with the group's old name (that beginning replaced; a
+    // name the class library refuses leaves the control as it was).
+    void SetName(const std::wstring& newName) override;
 
     // Links -----------------------------------------------------------------------
     TdxNavBarItemLinks* Links() const { return links_.get(); }
@@ -692,3 +696,9 @@ private:
     int placementLock_ = 0;
     bool useStyle_ = false;
 };
+
+// The unit's start registers the link, link collection, group control,
+// group and item classes with the class library's class registry, so that
+// stored forms holding them can be read; its end takes them out again.
+void StartNavBarCollnsUnit();
+void FinishNavBarCollnsUnit();
