@@ -80,6 +80,15 @@ using TdxNavBarCalcLinkHintRectEvent =
 class TdxCustomNavBar : public TcxControl {
     AE_CLASS(TdxCustomNavBar, TcxControl)
 public:
+    // The stored form (dxNavBarStoredForm.cpp): the properties, the extra
+    // integer "OriginalWidth" (written while the pane is collapsed), and the
+    // children in the order groups, items, style items, group controls,
+    // each when the root being written owns it. SetChildOrder puts a group,
+    // item or style item at its place among its kind.
+    void DefinePublishedProperties(TFiler& filer) override;
+    void DefineProperties(TFiler& filer) override;
+    void GetChildren(const TGetChildProc& proc, TComponent* root) override;
+    void SetChildOrder(TComponent* child, int order) override;
     // In this order: the base (TabStop := False afterwards); View := 0 and
     // ViewReal from it; the arrow keys in WM_GETDLGCODE; the two 300 ms
     // timers, disabled; Cursors and the custom-draw events; OptionsStyle

@@ -476,6 +476,9 @@ void TdxNavBarGroup::UpdateActions() {
 
 void TdxNavBarGroup::Loaded() {
     TdxNavBarCustomItem::Loaded();
+    // A stored link whose item did not come with the form links nothing.
+    for (int i = LinkCount() - 1; i >= 0; --i)
+        if (!Link(i)->Item()) RemoveLink(i);
     if (!control_) {
         optionsGroupControl_->useControl_ = false;
         optionsGroupControl_->showControl_ = false;
