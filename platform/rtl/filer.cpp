@@ -287,6 +287,7 @@ void TReader::ReadComponentReference(const std::function<void(TComponent*)>& set
         return;
     }
     std::wstring name = ReadIdent();
+    if (name.empty()) return;
     if (fixups_) {
         fixups_->push_back(Fixup{std::move(name), set});
         return;
@@ -589,7 +590,7 @@ void TWriter::WriteCollection(TCollection* collection) {
 }
 
 void TWriter::WriteComponentReference(TComponent* component) {
-    if (component)
+    if (component && !component->Name().empty())
         WriteIdent(component->Name());
     else
         WriteValue(vaNil);

@@ -120,7 +120,8 @@ public:
     // up once the whole form has been read, before any Loaded, so that a
     // component may name one stored after it; otherwise at once. set gets
     // the root's component of that name, else the global one
-    // (FindGlobalComponent); a name that names none leaves set uncalled.
+    // (FindGlobalComponent); an empty name, or one that names none, leaves
+    // set uncalled.
     void ReadComponentReference(const std::function<void(TComponent*)>& set);
     // Skips one value of any type.
     void SkipValue();
@@ -192,7 +193,8 @@ public:
     void WriteSetNames(const std::vector<std::wstring>& members);
     void WriteBinary(const void* data, std::int32_t count);
     void WriteCollection(TCollection* collection);
-    // A reference to component: its name, or vaNil for nullptr.
+    // A reference to component: its name, or vaNil for nullptr or a
+    // component without a name (which no reference can find).
     void WriteComponentReference(TComponent* component);
     // A short string; more than 255 characters raises EWriteError.
     void WriteStr(const std::wstring& value);

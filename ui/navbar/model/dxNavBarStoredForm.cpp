@@ -412,8 +412,10 @@ void TdxCustomNavBar::DefinePublishedProperties(TFiler& filer) {
     // default styles the stored ones then change.
     DefineInteger(filer, L"View", view_, view_ == viewReal_, [this](int v) { SetView(v); });
     DefineInteger(filer, L"ViewReal", viewReal_, view_ != viewReal_, [this](int v) { SetViewReal(v); });
-    const int activeGroupIndex = IsWriting(filer) ? GetActiveGroupIndex() : -1;
-    DefineInteger(filer, L"ActiveGroupIndex", activeGroupIndex, true, [this](int v) { SetActiveGroupIndex(v); });
+    // Asked only when written: reading the active group may store one.
+    filer.DefineProperty(
+        L"ActiveGroupIndex", [this](TReader& r) { SetActiveGroupIndex(r.ReadInteger()); },
+        [this](TWriter& w) { w.WriteInteger(GetActiveGroupIndex()); }, true);
     filer.DefineObjectProperty(L"Cursors", Cursors());
     filer.DefineObjectProperty(L"LookAndFeel", LookAndFeel());
     filer.DefineObjectProperty(L"LookAndFeelSchemes", LookAndFeelSchemes());
