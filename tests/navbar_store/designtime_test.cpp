@@ -7,6 +7,7 @@
 
 #include "ui/navbar/model/dxNavBarCollns.h"
 #include "ui/navbar/model/dxNavBarViewInfo.h"
+#include "ui/navbar/views/dxNavBarBaseViews.h"
 
 #include "platform/controls/forms.h"
 #include "platform/rtl/classes.h"
@@ -158,6 +159,36 @@ TEST_F(DesignTimeTest, TheDesignHitTestTakesPressesOnTheDesignMarks) {
         };
         for (const TPointCase& p : points)
             EXPECT_EQ(bar->GetDesignHitTest(p.Point.x, p.Point.y, 0), designing && p.Designing) << p.Name;
+    }
+}
+
+TEST_F(DesignTimeTest, TheDesignHitTestTakesPressesOnAShownScrollButton) {
+    // The base view's own painter, whose view has scroll buttons.
+    const navbartest::TViewSwap swap(0, TdxNavBarBasePainter::StaticClass());
+    TdxNavBar* bar = MakeNavBar();
+    bar->SetBounds(0, 0, 200, 140);
+    TdxNavBarGroup* group = bar->Groups()->Add();
+    group->SetCaption(L"A");
+    for (int i = 0; i < 12; ++i) {
+        TdxNavBarItem* item = bar->Items()->Add();
+        item->SetCaption(L"A" + std::to_wstring(i));
+        group->CreateLink(item);
+    }
+    bar->Groups()->Add()->SetCaption(L"B");
+    bar->SetActiveGroup(group);
+    for (bool designing : {false, true}) {
+        SCOPED_TRACE(designing ? "designing" : "running");
+        if (designing) bar->SetComponentState(csDesigning);
+        bar->RequestLayout(lcRebuild);
+        TdxNavBarViewInfo* viewInfo = bar->ViewInfo();
+        ASSERT_TRUE(viewInfo->IsBottomScrollButtonVisible());
+        ASSERT_FALSE(viewInfo->IsTopScrollButtonVisible());
+        const TRect button = viewInfo->BottomScrollButtonRect;
+        const TPoint middle{(button.left + button.right) / 2, (button.top + button.bottom) / 2};
+        // The buttons take the press whatever the state (the test is asked
+        // only in design mode); beside the button a link's body does not.
+        EXPECT_TRUE(bar->GetDesignHitTest(middle.x, middle.y, 0));
+        EXPECT_FALSE(bar->GetDesignHitTest(button.left - 40, middle.y, 0));
     }
 }
 

@@ -61,10 +61,10 @@ protected:
     }
 
     // NavBar1: groups Files (a group control, OriginalHeight 93), Edit
-    // (links to Tool0, Tool2, Tool4; the second selected) and View (a
-    // group control, OriginalHeight 60; links to Tool9, Tool1); items Tool0
-    // to Tool9; style items Red (background of the bar, style of Tool2) and
-    // Wide (header of Edit); View active.
+    // (links to Tool0, Tool2, Tool4; the second selected, the third on top)
+    // and View (a group control, OriginalHeight 60; links to Tool9, Tool1);
+    // items Tool0 to Tool9; style items Red (background of the bar, style
+    // of Tool2) and Wide (header of Edit); View active.
     TdxNavBar* MakeDesigned() {
         designed = MakeForm();
         designed->SetName(L"Designed");
@@ -87,6 +87,7 @@ protected:
         for (int index : {0, 2, 4}) Group(bar, 1)->CreateLink(bar->Items()->Items(index));
         for (int index : {9, 1}) Group(bar, 2)->CreateLink(bar->Items()->Items(index));
         Group(bar, 1)->SetSelectedLinkIndex(1);
+        Group(bar, 1)->SetTopVisibleLinkIndex(2);
         Group(bar, 1)->SetExpanded(false);
         TdxNavBarStyleItem* red = bar->OptionsStyle()->CustomStyleRepository()->Add();
         red->SetName(L"Red");
@@ -182,9 +183,11 @@ TEST_F(StoredFormTest, ABarReadIntoAFreshFormHasTheStructureItWasWrittenWith) {
     EXPECT_EQ(Group(bar, 1)->Control(), nullptr);
     EXPECT_FALSE(Group(bar, 1)->UseControl());
 
-    // The indexes held while loading took effect in Loaded.
+    // The indexes held while loading took effect in Loaded; the top link
+    // (read before the links) was taken unclamped.
     EXPECT_EQ(bar->GetActiveGroupIndex(), 2);
     EXPECT_EQ(Group(bar, 1)->SelectedLinkIndex(), 1);
+    EXPECT_EQ(Group(bar, 1)->TopVisibleLinkIndex(), 2);
     EXPECT_FALSE(bar->HasState(csLoading));
 }
 
@@ -211,7 +214,7 @@ TEST_F(StoredFormTest, OnlyWhatDiffersFromADefaultIsWritten) {
         {"Style.HAlignment", true},
         {"Style.AssignedValues", true},
         {"SelectedLinkIndex", true},
-        {"TopVisibleLinkIndex", false},
+        {"TopVisibleLinkIndex", true},
         {"LargeImageIndex", false},
         {"GroupIndex", true},
         {"OriginalHeight", true},
