@@ -333,6 +333,21 @@ TEST_F(StoredFormTest, AGroupControlScaledWhileBeingReadKeepsOrScalesItsOriginal
     }
 }
 
+TEST_F(StoredFormTest, ALinkWhoseItemDidNotComeWithTheFormIsDropped) {
+    MakeDesigned();
+    // Edit's third link names Tool4; the first "Tool4" in the stream (its
+    // length before it) is that reference, the item itself comes later.
+    TdxNavBar* bar = Read(Write([](std::string& b) {
+        const std::size_t at = b.find("\x05Tool4");
+        ASSERT_NE(at, std::string::npos);
+        ASSERT_LT(at, b.find("\x0dTdxNavBarItem"));
+        b.replace(at + 1, 5, "Nope4");
+    }));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(LinkNames(Group(bar, 1)), (std::vector<std::wstring>{L"Tool0", L"Tool2"}));
+    EXPECT_EQ(bar->Items()->Count(), 10);
+}
+
 TEST_F(StoredFormTest, ChildOrderPutsEachKindAtItsPlace) {
     TdxNavBar* bar = MakeDesigned();
     // Groups count from 0, items after the 3 groups, style items after the
