@@ -281,6 +281,22 @@ void TReader::ReadCollection(TCollection* collection) {
     ReadListEnd();
 }
 
+void TReader::ReadComponentReference(const std::function<void(TComponent*)>& set) {
+    if (NextValue() == vaNil) {
+        ReadValue();
+        return;
+    }
+    std::wstring name = ReadIdent();
+    if (name.empty()) return;
+    if (fixups_) {
+        fixups_->push_back(Fixup{std::move(name), set});
+        return;
+    }
+    TComponent* found = root_ ? root_->FindComponent(name) : nullptr;
+    if (!found) found = FindGlobalComponent(name);
+    if (found) set(found);
+}
+
 TPersistent* TReader::FindObjectProperty(TPersistent* instance, const std::wstring& name) {
     Lookup lookup{name, true, nullptr, false};
     Lookup* saved = lookup_;
@@ -426,9 +442,20 @@ TComponent* TReader::ReadRootComponent(TComponent* root) {
     owner_ = root;
     parent_ = root;
     root->state_ |= csReading;
+    std::vector<Fixup> fixups;
     {
-        const TScopeGuard read([&] { root->state_ &= ~csReading; });
+        fixups_ = &fixups;
+        const TScopeGuard read([&] {
+            root->state_ &= ~csReading;
+            fixups_ = nullptr;
+        });
         root->ReadState(*this);
+    }
+    // The references, now that every component they may name exists.
+    for (const Fixup& fixup : fixups) {
+        TComponent* found = root->FindComponent(fixup.name);
+        if (!found) found = FindGlobalComponent(fixup.name);
+        if (found) fixup.set(found);
     }
     loading.Finish();
     made.release();
@@ -560,6 +587,13 @@ void TWriter::WriteCollection(TCollection* collection) {
     }
     prefix_ = savedPrefix;
     WriteListEnd();
+}
+
+void TWriter::WriteComponentReference(TComponent* component) {
+    if (component && !component->Name().empty())
+        WriteIdent(component->Name());
+    else
+        WriteValue(vaNil);
 }
 
 void TWriter::WriteStr(const std::wstring& value) {

@@ -115,6 +115,14 @@ public:
     std::string ReadBinary();
     // Clears the collection and reads its stored items into new items.
     void ReadCollection(TCollection* collection);
+    // A reference to another component, stored as its name (vaNil: none).
+    // While a stored form is read (ReadRootComponent) the name is looked
+    // up once the whole form has been read, before any Loaded, so that a
+    // component may name one stored after it; otherwise at once. set gets
+    // the root's component of that name, else the global one
+    // (FindGlobalComponent); an empty name, or one that names none, leaves
+    // set uncalled.
+    void ReadComponentReference(const std::function<void(TComponent*)>& set);
     // Skips one value of any type.
     void SkipValue();
     // A short string (length byte, then characters): names of classes,
@@ -153,6 +161,12 @@ private:
     TComponent* parent_ = nullptr;
     TComponent* owner_ = nullptr;
     Lookup* lookup_ = nullptr;
+    struct Fixup {
+        std::wstring name;
+        std::function<void(TComponent*)> set;
+    };
+    // References waiting for the end of a stored form; nullptr outside one.
+    std::vector<Fixup>* fixups_ = nullptr;
 };
 
 // Writes stored values, in the smallest form that holds them: integers as
@@ -179,6 +193,9 @@ public:
     void WriteSetNames(const std::vector<std::wstring>& members);
     void WriteBinary(const void* data, std::int32_t count);
     void WriteCollection(TCollection* collection);
+    // A reference to component: its name, or vaNil for nullptr or a
+    // component without a name (which no reference can find).
+    void WriteComponentReference(TComponent* component);
     // A short string; more than 255 characters raises EWriteError.
     void WriteStr(const std::wstring& value);
     void WriteSignature();

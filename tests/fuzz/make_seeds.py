@@ -226,7 +226,12 @@ def stored_seeds():
             b'TPF0' + stored_component('TFuzzThing', 'Thing3', [], [child, stored_component('TFuzzChild', 'C2', [])]),
             b'TPF0' + stored_component('TFuzzThing', 'Thing4', [
                 ('Shape', ('shStar',)), ('Sides', SetMembers(['sdLeft', 'sdBottom'])), ('OldStyle', ('fsGone',))]),
-            b'TPF0' + stored_component('TFuzzThing', 'Thing5', [('Shape', ('SHROUND',)), ('Sides', SetMembers([]))])]
+            b'TPF0' + stored_component('TFuzzThing', 'Thing5', [('Shape', ('SHROUND',)), ('Sides', SetMembers([]))]),
+            # Children naming each other (one stored after it) and nothing.
+            b'TPF0' + stored_component('TFuzzThing', 'Thing6', [], [
+                stored_component('TFuzzChild', 'C1', [('Partner', ('C2',))]),
+                stored_component('TFuzzChild', 'C2', [('Partner', ('C1',)), ('Weight', 2)]),
+                stored_component('TFuzzChild', 'C3', [('Partner', ('Nobody',))])])]
 
 
 def wave_format_buffer(tag=1, channels=2, rate=44100, block=4, bits=16, extra=b''):

@@ -2,7 +2,8 @@
 // component with a property of each stored kind (integers, texts, idents,
 // booleans, enumerations and sets by name, lists, binary data, an owned
 // object, a collection, an obsolete identifier read and dropped) and children
-// of two registered classes. Checks: a stream the reader refuses raises the
+// of two registered classes, which may name each other (references resolved
+// once the whole stream is read). Checks: a stream the reader refuses raises the
 // library's exception, never another fault; a stream it accepts, written
 // again and read into a fresh root, writes the very same bytes.
 #include <cstdint>
@@ -123,10 +124,14 @@ class TFuzzChild : public TComponent {
 public:
     explicit TFuzzChild(TComponent* owner) : TComponent(owner) {}
     int weight = 0;
+    TComponent* partner = nullptr;
     void DefinePublishedProperties(TFiler& f) override {
         f.DefineProperty(
             L"Weight", [this](TReader& r) { weight = r.ReadInteger(); },
             [this](TWriter& w) { w.WriteInteger(weight); }, weight != 0);
+        f.DefineProperty(
+            L"Partner", [this](TReader& r) { r.ReadComponentReference([this](TComponent* c) { partner = c; }); },
+            [this](TWriter& w) { w.WriteComponentReference(partner); }, partner != nullptr);
     }
 };
 

@@ -558,4 +558,84 @@ TEST_F(StoredProperties, CorruptStreamsRaiseClearErrors) {
               L"Class TNope not found");
 }
 
+// A child that names another child of the root, which may be stored after
+// it; Loaded tells whether the reference had arrived by then.
+class TPartnerHolder : public TComponent {
+    AE_CLASS(TPartnerHolder, TComponent)
+public:
+    explicit TPartnerHolder(TComponent* owner) : TComponent(owner) {}
+    TComponent* partner = nullptr;
+    int sets = 0;
+    bool partnerAtLoaded = false;
+    void DefinePublishedProperties(TFiler& f) override {
+        f.DefineProperty(
+            L"Partner",
+            [this](TReader& r) {
+                r.ReadComponentReference([this](TComponent* c) {
+                    partner = c;
+                    ++sets;
+                });
+            },
+            [this](TWriter& w) { w.WriteComponentReference(partner); }, true);
+    }
+
+protected:
+    void Loaded() override {
+        TComponent::Loaded();
+        partnerAtLoaded = partner != nullptr;
+    }
+};
+
+TEST_F(StoredProperties, AReferenceToAComponentStoredLaterIsResolvedBeforeLoaded) {
+    RegisterClasses({TPartnerHolder::StaticClass()});
+    struct TCase {
+        const char* Name;
+        const wchar_t* Partner;  // the name written; nullptr: none (nil)
+        const wchar_t* Expected;  // the partner's name after reading; nullptr: none
+    };
+    const std::vector<TCase> cases{
+        {"a child stored after the holder", L"Later", L"Later"},
+        {"the child stored before it", L"Earlier", L"Earlier"},
+        {"a name nothing has", L"Nobody", nullptr},
+        {"none", nullptr, nullptr},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TMemoryStream stream;
+        {
+            TStoredThing source(nullptr);
+            source.SetName(L"Thing1");
+            (new TStoredChild(&source))->SetName(L"Earlier");
+            auto* holder = new TPartnerHolder(&source);
+            holder->SetName(L"Holder");
+            (new TStoredChild(&source))->SetName(L"Later");
+            if (c.Partner) {
+                // A component of that name while writing; "Nobody" is
+                // not stored.
+                TComponent* partner = source.FindComponent(c.Partner);
+                if (!partner) (partner = new TComponent(nullptr))->SetName(c.Partner);
+                holder->partner = partner;
+                stream.WriteComponent(&source);
+                if (!partner->Owner()) partner->Free();
+            } else {
+                stream.WriteComponent(&source);
+            }
+        }
+        stream.SetPosition(0);
+        TStoredThing copy(nullptr);
+        stream.ReadComponent(&copy);
+        auto* holder = dynamic_cast<TPartnerHolder*>(copy.FindComponent(L"Holder"));
+        ASSERT_NE(holder, nullptr);
+        if (c.Expected) {
+            EXPECT_EQ(holder->partner, copy.FindComponent(c.Expected));
+            EXPECT_EQ(holder->sets, 1);
+            EXPECT_TRUE(holder->partnerAtLoaded);
+        } else {
+            EXPECT_EQ(holder->partner, nullptr);
+            EXPECT_EQ(holder->sets, 0);
+        }
+    }
+    UnRegisterClasses({TPartnerHolder::StaticClass()});
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include "ui/navbar/core/dxNavBarConsts.h"
 #include "ui/navbar/core/dxNavBarViewsFactory.h"
 #include "ui/navbar/model/dxNavBar.h"
+#include "ui/navbar/model/dxNavBarCollns.h"
 #include "ui/navbar/model/dxNavBarStyles.h"
 #include "ui/navbar/views/dxNavBarBaseViews.h"
 #include "ui/navbar/views/dxNavBarExplorerViews.h"
@@ -20,6 +21,7 @@ TStartupList& NavBarUnits() {
         {"dxNavBarConsts", StartNavBarConstsUnit, FinishNavBarConstsUnit},
         {"dxNavBarViewsFactory", StartNavBarViewsFactoryUnit, FinishNavBarViewsFactoryUnit},
         {"dxNavBarStyles", StartNavBarStylesUnit, FinishNavBarStylesUnit},
+        {"dxNavBarCollns", StartNavBarCollnsUnit, FinishNavBarCollnsUnit},
         {"dxNavBar", StartNavBarUnit, FinishNavBarUnit},
         {"dxNavBarBaseViews", StartNavBarBaseViewsUnit, FinishNavBarBaseViewsUnit},
         {"dxNavBarOfficeViews", StartNavBarOfficeViewsUnit, FinishNavBarOfficeViewsUnit},

@@ -546,6 +546,25 @@ void TdxCustomNavBar::InitiateAction() {
     Groups()->UpdateActions();
 }
 
+void TdxCustomNavBar::SetName(const std::wstring& newName) {
+    const std::wstring oldName = Name();
+    TcxControl::SetName(newName);
+    if (!HasState(csDesigning) || oldName == newName) return;
+    for (TdxNavBarComponentCollection* collection :
+         {static_cast<TdxNavBarComponentCollection*>(Groups()), static_cast<TdxNavBarComponentCollection*>(Items()),
+          static_cast<TdxNavBarComponentCollection*>(OptionsStyle()->CustomStyleRepository())})
+        for (int i = 0; i < collection->Count(); ++i) RenamePrefixed(collection->Items(i), oldName, newName);
+}
+
+bool TdxCustomNavBar::GetDesignHitTest(int x, int y, TShiftState shift) {
+    if (TcxControl::GetDesignHitTest(x, y, shift)) return true;
+    TdxNavBarViewInfo* viewInfo = ViewInfo();
+    const TPoint p{x, y};
+    return viewInfo && (viewInfo->IsPtGroupDesignRect(p) || viewInfo->IsPtItemDesignRect(p) ||
+                        (viewInfo->IsTopScrollButtonVisible() && viewInfo->IsPtTopScrollButton(p)) ||
+                        (viewInfo->IsBottomScrollButtonVisible() && viewInfo->IsPtBottomScrollButton(p)));
+}
+
 // ---------------------------------------------------------------------------
 // Navigation-pane collapsing
 // ---------------------------------------------------------------------------
@@ -1099,6 +1118,7 @@ bool g_navBarCursorsLoaded = false;
 }  // namespace
 
 void StartNavBarUnit() {
+    RegisterClasses({TdxNavBar::StaticClass()});
     if (g_navBarCursorsLoaded) return;
     const HINSTANCE instance = MainInstance();
     for (std::size_t i = 0; i < NavBarCursorResources.size(); ++i) {
@@ -1110,6 +1130,7 @@ void StartNavBarUnit() {
 }
 
 void FinishNavBarUnit() {
+    UnRegisterClasses({TdxNavBar::StaticClass()});
     if (!g_navBarCursorsLoaded) return;
     for (std::size_t i = 0; i < NavBarCursorResources.size(); ++i) {
         Screen->SetCursors(NavBarCursorResources[i].Slot, nullptr);

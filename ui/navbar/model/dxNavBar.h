@@ -52,6 +52,7 @@ class TdxNavBarPainter;
 class TdxNavBarGroupViewInfo;
 class TdxNavBarViewInfo;
 class TdxThemeChangedNotificator;
+class TCustomIniFile;
 
 // The view lays a group out: height (its height below the caption) may be
 // changed.
@@ -85,6 +86,15 @@ using TdxNavBarCalcNavigationPaneHintRectEvent =
 class TdxCustomNavBar : public TcxControl {
     AE_CLASS(TdxCustomNavBar, TcxControl)
 public:
+    // The stored form (dxNavBarStoredForm.cpp): the properties, the extra
+    // integer "OriginalWidth" (written while the pane is collapsed), and the
+    // children in the order groups, items, style items, group controls,
+    // each when the root being written owns it. SetChildOrder puts a group,
+    // item or style item at its place among its kind.
+    void DefinePublishedProperties(TFiler& filer) override;
+    void DefineProperties(TFiler& filer) override;
+    void GetChildren(const TGetChildProc& proc, TComponent* root) override;
+    void SetChildOrder(TComponent* child, int order) override;
     // In this order: the base (TabStop := False afterwards); View := 0 and
     // ViewReal from it; the arrow keys in WM_GETDLGCODE; the two 300 ms
     // timers, disabled; Cursors and the custom-draw events; OptionsStyle
@@ -442,6 +452,16 @@ public:
     virtual void QueryActiveGroupChange(TdxNavBarGroup* newGroup, bool& allowChange);
     // The scroll bar takes the look of the current view.
     virtual void SyncScrollBarLook();
+    // The arrangement in an INI-structured store (dxNavBarIniLayout.cpp):
+    // the "Layout" section and the numbered Style n, Item n and Group n
+    // sections; withStyles adds the style repository and the custom-style
+    // links. WriteLayout first erases every section whose name holds
+    // "Layout", "Group", "Item" or "Style", whatever wrote it. ReadLayout
+    // reads each value with the current one as its default, so a missing
+    // key changes nothing; a style index outside the repository raises the
+    // list's index error, with what was read before kept.
+    virtual void ReadLayout(TCustomIniFile* iniFile, bool withStyles);
+    virtual void WriteLayout(TCustomIniFile* iniFile, bool withStyles);
     // A new painter of the class registered for EffectiveViewID, made for
     // this bar. Raises EdxException "Cannot find view with ID = %d." (with
     // ViewReal) when no view is registered at all.
@@ -466,6 +486,13 @@ public:
     // The base (the bar's own action), then the actions of every item that
     // a link of a group shows.
     void InitiateAction() override;
+    // In design mode every group, item and style item whose name begins
+    // with the bar's old name takes the new name in its place; a name the
+    // class library refuses (EComponentError) leaves that member as it was.
+    void SetName(const std::wstring& newName) override;
+    // In design mode a press goes to the bar by the base's rule, or on a
+    // group's or link's design mark, or on a shown scroll button.
+    bool GetDesignHitTest(int x, int y, TShiftState shift) override;
     // The view chosen again (UpdateView), then a recalculation.
     void LookAndFeelChanged(TcxLookAndFeel* sender, TcxLookAndFeelValues changedValues) override;
     // lcRecalculate when the view info's RecalculateOnResize answers True,
@@ -688,11 +715,13 @@ private:
     TcxObjectLink* hintControl_ = nullptr;
 };
 
-// The unit's start: the program's cursor resources "dxNavBarDragCursor",
+// The unit's start: TdxNavBar registered with the class library's class
+// registry (for stored forms); the program's cursor resources "dxNavBarDragCursor",
 // "dxNavBarDragCopyCursor" and "dxNavBarLinksCursor" loaded into the screen's
 // cursor slots dxNavBarDragCursor, dxNavBarDragCopyCursor and
 // dxNavBarLinksCursor (a program without one keeps the arrow in its slot).
-// Its end empties the slots and destroys the three cursors.
+// Its end takes the class out of the registry, empties the slots and
+// destroys the three cursors.
 void StartNavBarUnit();
 void FinishNavBarUnit();
 

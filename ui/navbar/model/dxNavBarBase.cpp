@@ -2,6 +2,8 @@
 
 #include "ui/navbar/model/dxNavBar.h"
 
+#include "platform/rtl/sysutils.h"
+
 #include <algorithm>
 
 TPersistent* TdxNavBarPersistent::GetOwner() { return navBar_; }
@@ -36,4 +38,14 @@ TdxNavBarComponentCollectionItem* TdxNavBarComponentCollection::FindByName(const
 
 void TdxNavBarComponentCollection::UpdateActions() {
     for (int i = 0; i < Count(); ++i) Items(i)->UpdateActions();
+}
+
+void RenamePrefixed(TComponent* component, const std::wstring& oldPrefix, const std::wstring& newPrefix) {
+    const std::wstring& name = component->Name();
+    if (oldPrefix.empty() || name.compare(0, oldPrefix.size(), oldPrefix) != 0) return;
+    try {
+        component->SetName(newPrefix + name.substr(oldPrefix.size()));
+    } catch (const EComponentError&) {
+        // The member keeps its name; the others are renamed still.
+    }
 }

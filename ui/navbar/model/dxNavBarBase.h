@@ -90,3 +90,9 @@ public:
 protected:
     std::wstring GetItemClassPrefix() override { return L"TdxNavBar"; }
 };
+
+// Design-time renaming of what is named after another component: when
+// component's name begins with oldPrefix (not empty), that beginning is
+// replaced by newPrefix. A name the class library refuses (EComponentError:
+// taken, or not an identifier) leaves the component as it was.
+void RenamePrefixed(TComponent* component, const std::wstring& oldPrefix, const std::wstring& newPrefix);

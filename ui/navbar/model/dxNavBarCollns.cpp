@@ -30,6 +30,12 @@ void TdxNavBarCustomItem::SetName(const std::wstring& newName) {
     if (captionFollows) SetCaption(newName);
 }
 
+void TdxNavBarGroup::SetName(const std::wstring& newName) {
+    const std::wstring oldName = Name();
+    TdxNavBarCustomItem::SetName(newName);
+    if (HasState(csDesigning) && control_ && oldName != newName) RenamePrefixed(control_, oldName, newName);
+}
+
 TdxCustomNavBar* TdxNavBarCustomItem::NavBar() const {
     return Collection() ? dynamic_cast<TdxCustomNavBar*>(Collection()->ParentComponent()) : nullptr;
 }
@@ -470,6 +476,9 @@ void TdxNavBarGroup::UpdateActions() {
 
 void TdxNavBarGroup::Loaded() {
     TdxNavBarCustomItem::Loaded();
+    // A stored link whose item did not come with the form links nothing.
+    for (int i = LinkCount() - 1; i >= 0; --i)
+        if (!Link(i)->Item()) RemoveLink(i);
     if (!control_) {
         optionsGroupControl_->useControl_ = false;
         optionsGroupControl_->showControl_ = false;
@@ -755,4 +764,20 @@ void TdxNavBarGroupControl::Paint() {
     }
     if (!groupViewInfo) return TCustomPanel::Paint();
     painter->DrawGroupControl(Canvas(), ClientRect(), groupViewInfo);
+}
+
+// ---------------------------------------------------------------------------
+// The unit
+// ---------------------------------------------------------------------------
+
+void StartNavBarCollnsUnit() {
+    RegisterClasses({TdxNavBarItemLink::StaticClass(), TdxNavBarItemLinks::StaticClass(),
+                     TdxNavBarGroupControl::StaticClass(), TdxNavBarGroup::StaticClass(),
+                     TdxNavBarItem::StaticClass()});
+}
+
+void FinishNavBarCollnsUnit() {
+    UnRegisterClasses({TdxNavBarItem::StaticClass(), TdxNavBarGroup::StaticClass(),
+                       TdxNavBarGroupControl::StaticClass(), TdxNavBarItemLinks::StaticClass(),
+                       TdxNavBarItemLink::StaticClass()});
 }

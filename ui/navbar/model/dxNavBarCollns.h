@@ -52,6 +52,8 @@ class TdxNavBarItemLink;
 class TdxNavBarCustomItem : public TdxNavBarComponentCollectionItem {
     AE_CLASS(TdxNavBarCustomItem, TdxNavBarComponentCollectionItem)
 public:
+    // Its stored properties (dxNavBarStoredForm.cpp).
+    void DefinePublishedProperties(TFiler& filer) override;
     using TdxNavBarComponentCollectionItem::TdxNavBarComponentCollectionItem;
 
     // From a group or item: LargeImageIndex, SmallImageIndex and Visible
@@ -140,6 +142,8 @@ private:
 class TdxNavBarItem : public TdxNavBarCustomItem {
     AE_CLASS(TdxNavBarItem, TdxNavBarCustomItem)
 public:
+    // Its stored properties (dxNavBarStoredForm.cpp).
+    void DefinePublishedProperties(TFiler& filer) override;
     explicit TdxNavBarItem(TComponent* owner);
     // The action link goes (the action forgets the item).
     ~TdxNavBarItem() override;
@@ -201,6 +205,9 @@ protected:
     virtual void ActionChange(TObject* sender, bool checkDefaults);
 
 private:
+    // Reading a layout applies the item's action again.
+    friend class TdxCustomNavBar;
+
     // The action changed (sender: the action): all its values.
     void ActionLinkChanged(TObject* sender);
 
@@ -233,6 +240,8 @@ private:
 class TdxNavBarItemLink : public TCollectionItem {
     AE_CLASS(TdxNavBarItemLink, TCollectionItem)
 public:
+    // Its stored properties (dxNavBarStoredForm.cpp).
+    void DefinePublishedProperties(TFiler& filer) override;
     // Joins collection; its group hears of it (TdxNavBarGroups::LinkNotify).
     explicit TdxNavBarItemLink(TCollection* collection);
     // Its accessible object released, deselected, then its item dropped
@@ -281,6 +290,8 @@ private:
 class TdxNavBarGroupControlOptions : public TcxOwnedPersistent {
     AE_CLASS(TdxNavBarGroupControlOptions, TcxOwnedPersistent)
 public:
+    // Its stored properties (dxNavBarStoredForm.cpp).
+    void DefinePublishedProperties(TFiler& filer) override;
     explicit TdxNavBarGroupControlOptions(TdxNavBarGroup* group);
 
     TdxNavBarGroup* Group() const;
@@ -306,6 +317,7 @@ protected:
 
 private:
     friend class TdxNavBarGroup;
+    friend class TdxNavBarGroupControl;  // a control read for a group sets UseControl
     bool allowControlResizing_ = false;
     bool useControl_ = false;
     bool showControl_ = false;
@@ -315,6 +327,8 @@ private:
 class TdxNavBarGroupExpansionOptions : public TcxOwnedPersistent {
     AE_CLASS(TdxNavBarGroupExpansionOptions, TcxOwnedPersistent)
 public:
+    // Its stored properties (dxNavBarStoredForm.cpp).
+    void DefinePublishedProperties(TFiler& filer) override;
     explicit TdxNavBarGroupExpansionOptions(TdxNavBarGroup* group);
 
     TdxNavBarGroup* Group() const;
@@ -346,6 +360,11 @@ private:
 class TdxNavBarGroup : public TdxNavBarCustomItem {
     AE_CLASS(TdxNavBarGroup, TdxNavBarCustomItem)
 public:
+    // Its stored properties, and its links as the extra property "Links",
+    // always written: a collection whose entries name their items
+    // (dxNavBarStoredForm.cpp).
+    void DefinePublishedProperties(TFiler& filer) override;
+    void DefineProperties(TFiler& filer) override;
     explicit TdxNavBarGroup(TComponent* owner);
     // Its accessible objects released first; its links go (without telling
     // the bar one by one).
@@ -353,6 +372,10 @@ public:
 
     // The groups of the bar parent (a navigation bar), or nullptr.
     TcxComponentCollection* GetCollectionFromParent(TComponent* parent) override;
+    // The base's renaming; in design mode the group's control follows when
+    // its name begins with the group's old name (that beginning replaced; a
+    // name the class library refuses leaves the control as it was).
+    void SetName(const std::wstring& newName) override;
 
     // Links -----------------------------------------------------------------------
     TdxNavBarItemLinks* Links() const { return links_.get(); }
@@ -619,6 +642,15 @@ protected:
 class TdxNavBarGroupControl : public TCustomPanel {
     AE_CLASS(TdxNavBarGroupControl, TCustomPanel)
 public:
+    // UseStyle, and the extra integers "GroupIndex" (with a group) and
+    // "OriginalHeight" (dxNavBarStoredForm.cpp).
+    void DefinePublishedProperties(TFiler& filer) override;
+    void DefineProperties(TFiler& filer) override;
+    // The base; then the group its stored index names becomes its group.
+    // Raises EdxException "Invalid the TdxNavBarGroupControl parent or
+    // group." when it is read into anything but a navigation bar, the
+    // index names no group, or that group has another control.
+    void ReadState(TReader& reader) override;
     // The panel without bevels, clBtnFace, not shown in a form designer,
     // double buffered, without the parent's background; its cursor saved.
     explicit TdxNavBarGroupControl(TComponent* owner);
@@ -689,3 +721,9 @@ private:
     int placementLock_ = 0;
     bool useStyle_ = false;
 };
+
+// The unit's start registers the link, link collection, group control,
+// group and item classes with the class library's class registry, so that
+// stored forms holding them can be read; its end takes them out again.
+void StartNavBarCollnsUnit();
+void FinishNavBarCollnsUnit();

@@ -37,6 +37,8 @@ class TdxNavBarViewInfo;
 class TdxNavBarCommonViewOptions : public TdxNavBarPersistent {
     AE_CLASS(TdxNavBarCommonViewOptions, TdxNavBarPersistent)
 public:
+    // Its stored properties (dxNavBarStoredForm.cpp).
+    void DefinePublishedProperties(TFiler& filer) override;
     using TdxNavBarPersistent::TdxNavBarPersistent;
     void Assign(TPersistent* source) override;
 
@@ -51,6 +53,8 @@ private:
 class TdxNavBarExplorerBarViewOptions : public TdxNavBarPersistent {
     AE_CLASS(TdxNavBarExplorerBarViewOptions, TdxNavBarPersistent)
 public:
+    // Its stored properties (dxNavBarStoredForm.cpp).
+    void DefinePublishedProperties(TFiler& filer) override;
     using TdxNavBarPersistent::TdxNavBarPersistent;
     void Assign(TPersistent* source) override;
 
@@ -69,6 +73,8 @@ private:
 class TdxNavBarNavigationPaneViewOptions : public TdxNavBarPersistent {
     AE_CLASS(TdxNavBarNavigationPaneViewOptions, TdxNavBarPersistent)
 public:
+    // Its stored properties (dxNavBarStoredForm.cpp).
+    void DefinePublishedProperties(TFiler& filer) override;
     using TdxNavBarPersistent::TdxNavBarPersistent;
     void Assign(TPersistent* source) override;
 
@@ -101,6 +107,8 @@ private:
 class TdxNavBarViewOptions : public TdxNavBarPersistent {
     AE_CLASS(TdxNavBarViewOptions, TdxNavBarPersistent)
 public:
+    // Its stored properties (dxNavBarStoredForm.cpp).
+    void DefinePublishedProperties(TFiler& filer) override;
     explicit TdxNavBarViewOptions(TdxCustomNavBar* navBar);
     // Common, ExplorerBar, NavigationPane, in this order.
     void Assign(TPersistent* source) override;
@@ -137,6 +145,8 @@ inline constexpr TdxNavBarDragDropFlags dxNavBarAllDragDropFlags =
 class TdxNavBarCommonBehaviorOptions : public TdxNavBarPersistent {
     AE_CLASS(TdxNavBarCommonBehaviorOptions, TdxNavBarPersistent)
 public:
+    // Its stored properties (dxNavBarStoredForm.cpp).
+    void DefinePublishedProperties(TFiler& filer) override;
     using TdxNavBarPersistent::TdxNavBarPersistent;
     // AllowSelectLinks (setter), DragDropFlags (plain),
     // EachGroupHasSelectedLink (setter), ShowGroupsHint, ShowLinksHint
@@ -175,6 +185,8 @@ private:
 class TdxNavBarNavigationPaneBehaviorOptions : public TdxNavBarPersistent {
     AE_CLASS(TdxNavBarNavigationPaneBehaviorOptions, TdxNavBarPersistent)
 public:
+    // Its stored properties (dxNavBarStoredForm.cpp).
+    void DefinePublishedProperties(TFiler& filer) override;
     using TdxNavBarPersistent::TdxNavBarPersistent;
     // AdjustWidthByPopup, AllowCustomizing (plain), then Collapsed (setter),
     // then Collapsible (setter), then ShowOverflowPanelHints (plain): a
@@ -230,6 +242,8 @@ public:
 class TdxNavBarBehaviorOptions : public TdxNavBarPersistent {
     AE_CLASS(TdxNavBarBehaviorOptions, TdxNavBarPersistent)
 public:
+    // Its stored properties (dxNavBarStoredForm.cpp).
+    void DefinePublishedProperties(TFiler& filer) override;
     explicit TdxNavBarBehaviorOptions(TdxCustomNavBar* navBar);
     // The three parts.
     void Assign(TPersistent* source) override;
@@ -270,6 +284,8 @@ inline constexpr int dxNavBarImageListKindCount = 6;
 class TdxNavBarImageOptions : public TdxNavBarNexusPersistent {
     AE_CLASS(TdxNavBarImageOptions, TdxNavBarNexusPersistent)
 public:
+    // Its stored properties (dxNavBarStoredForm.cpp).
+    void DefinePublishedProperties(TFiler& filer) override;
     explicit TdxNavBarImageOptions(TPersistent* owner);
 
     // SetImages: nothing when value is the list held; otherwise the old list
@@ -318,6 +334,8 @@ inline constexpr std::array<int, 6> dxNavBarDefaultLookAndFeelSchemes{1, 0, 1, 1
 class TdxNavBarLookAndFeelSchemes : public TdxNavBarPersistent {
     AE_CLASS(TdxNavBarLookAndFeelSchemes, TdxNavBarPersistent)
 public:
+    // Its stored properties (dxNavBarStoredForm.cpp).
+    void DefinePublishedProperties(TFiler& filer) override;
     explicit TdxNavBarLookAndFeelSchemes(TdxCustomNavBar* navBar);
     // The six values copied directly, then Changed once, whether or not any
     // value changed.
@@ -356,6 +374,8 @@ private:
 class TdxNavBarCursors : public TdxNavBarPersistent {
     AE_CLASS(TdxNavBarCursors, TdxNavBarPersistent)
 public:
+    // Its stored properties (dxNavBarStoredForm.cpp).
+    void DefinePublishedProperties(TFiler& filer) override;
     // Cursor := crDefault and DragCursor := dxNavBarDragCursor through the
     // setters; DragCopyCursor dxNavBarDragCopyCursor, HotTrackedGroupCursor
     // crDefault, HotTrackedLinkCursor dxNavBarLinksCursor.

@@ -68,6 +68,8 @@ using TdxNavBarStyleChangeEvent = std::function<void(TObject* sender, TdxNavBarS
 class TdxNavBarBaseStyle : public TcxOwnedPersistent {
     AE_CLASS(TdxNavBarBaseStyle, TcxOwnedPersistent)
 public:
+    // Its stored properties (dxNavBarStoredForm.cpp).
+    void DefinePublishedProperties(TFiler& filer) override;
     explicit TdxNavBarBaseStyle(TPersistent* owner);
 
     // From any style: the two alphas, the two colours and the gradient
@@ -183,6 +185,8 @@ private:
 class TdxNavBarDefaultStyles : public TcxOwnedPersistent {
     AE_CLASS(TdxNavBarDefaultStyles, TcxOwnedPersistent)
 public:
+    // Its stored properties (dxNavBarStoredForm.cpp).
+    void DefinePublishedProperties(TFiler& filer) override;
     // The 20 styles, each with the provider of its index when the owner is
     // a navigation bar (none otherwise).
     explicit TdxNavBarDefaultStyles(TPersistent* owner);
@@ -252,6 +256,10 @@ private:
 class TdxNavBarStyle : public TdxNavBarBaseStyle {
     AE_CLASS(TdxNavBarStyle, TdxNavBarBaseStyle)
 public:
+    // The base style's stored properties, then AssignedValues (when not
+    // empty), which a stored form therefore sets last, in place of the
+    // flags the other values set (dxNavBarStoredForm.cpp).
+    void DefinePublishedProperties(TFiler& filer) override;
     using TdxNavBarBaseStyle::TdxNavBarBaseStyle;
 };
 
@@ -262,6 +270,8 @@ public:
 class TdxNavBarStyleItem : public TdxNavBarComponentCollectionItem {
     AE_CLASS(TdxNavBarStyleItem, TdxNavBarComponentCollectionItem)
 public:
+    // Its stored properties (dxNavBarStoredForm.cpp).
+    void DefinePublishedProperties(TFiler& filer) override;
     explicit TdxNavBarStyleItem(TComponent* owner);
     // The style and the change handlers go before the component's end is
     // told, so the sets that let the item go find no handlers to remove.
@@ -347,6 +357,8 @@ private:
 class TdxNavBarCustomStyles : public TdxNavBarBaseCustomStyles {
     AE_CLASS(TdxNavBarCustomStyles, TdxNavBarBaseCustomStyles)
 public:
+    // Its stored properties (dxNavBarStoredForm.cpp).
+    void DefinePublishedProperties(TFiler& filer) override;
     explicit TdxNavBarCustomStyles(TPersistent* owner) : TdxNavBarBaseCustomStyles(owner, 8) {}
 
     TdxNavBarStyleItem* Background() const { return GetStyle(0); }
@@ -371,6 +383,8 @@ public:
 class TdxNavBarGroupCustomStyles : public TdxNavBarBaseCustomStyles {
     AE_CLASS(TdxNavBarGroupCustomStyles, TdxNavBarBaseCustomStyles)
 public:
+    // Its stored properties (dxNavBarStoredForm.cpp).
+    void DefinePublishedProperties(TFiler& filer) override;
     explicit TdxNavBarGroupCustomStyles(TPersistent* owner) : TdxNavBarBaseCustomStyles(owner, 8) {}
 
     TdxNavBarStyleItem* Background() const { return GetStyle(0); }
@@ -395,6 +409,8 @@ public:
 class TdxNavBarItemCustomStyles : public TdxNavBarBaseCustomStyles {
     AE_CLASS(TdxNavBarItemCustomStyles, TdxNavBarBaseCustomStyles)
 public:
+    // Its stored properties (dxNavBarStoredForm.cpp).
+    void DefinePublishedProperties(TFiler& filer) override;
     explicit TdxNavBarItemCustomStyles(TPersistent* owner) : TdxNavBarBaseCustomStyles(owner, 4) {}
 
     TdxNavBarStyleItem* Item() const { return GetStyle(0); }
@@ -444,6 +460,8 @@ private:
 class TdxNavBarStyleOptions : public TcxOwnedPersistent {
     AE_CLASS(TdxNavBarStyleOptions, TcxOwnedPersistent)
 public:
+    // Its stored properties (dxNavBarStoredForm.cpp).
+    void DefinePublishedProperties(TFiler& filer) override;
     // The repository (its parent component: owner, the bar), the default
     // styles and the custom styles, all owned by owner.
     explicit TdxNavBarStyleOptions(TPersistent* owner);
