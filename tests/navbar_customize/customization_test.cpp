@@ -6,9 +6,11 @@
 #include "tests/navbar_input/inputtest.h"
 
 #include "ui/navbar/model/dxNavBarCollns.h"
+#include "ui/navbar/customize/dxNavBarCustomizeForm.h"
 #include "ui/navbar/model/dxNavBarCustomization.h"
 
 #include "platform/controls/controls.h"
+#include "platform/rtl/scopeguard.h"
 #include "tests/support/handlescheck.h"
 #include "tests/support/testsupport.h"
 
@@ -94,6 +96,11 @@ TEST_F(CustomizationTest, TheLastRegisteredClassIsUsedAndNoneShowsNothing) {
     UnregisterCustomizationFormClass(TOtherCustomizationForm::StaticClass());
     EXPECT_EQ(bar->Customization()->GetFormClass(), TTestCustomizationForm::StaticClass());
     UnregisterCustomizationFormClass(TTestCustomizationForm::StaticClass());
+    EXPECT_EQ(bar->Customization()->GetFormClass(), TdxNavBarCustomizationForm::StaticClass()) << "the unit's";
+
+    // With no class registered nothing shows.
+    UnregisterCustomizationFormClass(TdxNavBarCustomizationForm::StaticClass());
+    const TScopeGuard registerAgain([] { RegisterCustomizationFormClass(TdxNavBarCustomizationForm::StaticClass()); });
     EXPECT_EQ(bar->Customization()->GetFormClass(), nullptr);
     EXPECT_EQ(Show(), nullptr);
     EXPECT_FALSE(bar->Customization()->Visible());

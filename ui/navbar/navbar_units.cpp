@@ -3,6 +3,7 @@
 #include "ui/foundation/foundation_units.h"
 #include "ui/navbar/core/dxNavBarConsts.h"
 #include "ui/navbar/core/dxNavBarViewsFactory.h"
+#include "ui/navbar/customize/dxNavBarCustomizeForm.h"
 #include "ui/navbar/model/dxNavBar.h"
 #include "ui/navbar/model/dxNavBarStyles.h"
 #include "ui/navbar/views/dxNavBarBaseViews.h"
@@ -18,6 +19,7 @@ TStartupList& NavBarUnits() {
         {"dxNavBarViewsFactory", StartNavBarViewsFactoryUnit, FinishNavBarViewsFactoryUnit},
         {"dxNavBarStyles", StartNavBarStylesUnit, FinishNavBarStylesUnit},
         {"dxNavBar", StartNavBarUnit, FinishNavBarUnit},
+        {"dxNavBarCustomizeForm", StartNavBarCustomizeFormUnit, FinishNavBarCustomizeFormUnit},
         {"dxNavBarBaseViews", StartNavBarBaseViewsUnit, FinishNavBarBaseViewsUnit},
         {"dxNavBarOfficeViews", StartNavBarOfficeViewsUnit, FinishNavBarOfficeViewsUnit},
         {"dxNavBarExplorerViews", StartNavBarExplorerViewsUnit, FinishNavBarExplorerViewsUnit},
