@@ -9,12 +9,18 @@
 #include "ui/navbar/model/dxNavBarCollns.h"
 #include "ui/navbar/model/dxNavBarDragObject.h"
 
+#include "ui/foundation/graphics/cxImageList.h"
+
 #include "platform/controls/actnlist.h"
 #include "platform/controls/comctrls.h"
 #include "platform/controls/stdctrls.h"
 #include "platform/controls/testseams.h"
+#include "platform/graphics/systemfacts.h"
+#include "tests/support/dibprobe.h"
 #include "tests/support/handlescheck.h"
 #include "tests/support/testsupport.h"
+
+#include <commctrl.h>
 
 #include <functional>
 #include <string>
@@ -115,6 +121,42 @@ TEST_F(CustomizeFormTest, TextsAndTheSmallestSize) {
     custom->SetBounds(custom->Left(), custom->Top(), 100, 100);
     EXPECT_EQ(custom->Width(), 300);
     EXPECT_EQ(custom->Height(), 350);
+}
+
+// A pixel of an image drawn over red.
+COLORREF PixelOverRed(TcxImageList* list, int index, int x, int y) {
+    testsupport::TDib dib(16, 16);
+    const RECT all{0, 0, 16, 16};
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    FillRect(dib.DC(), &all, red);
+    DeleteObject(red);
+    ImageList_Draw(list->Handle(), index, dib.DC(), 0, 0, ILD_NORMAL);
+    const testsupport::TRgb p = dib.At(x, y);
+    return RGB(p.r, p.g, p.b);
+}
+
+// Flattened on a colour, a list keys its pictures on that colour: the white
+// inside the item's page (image 1, at (6, 3)) is then the window colour
+// (white here) and lets the background through.
+TEST_F(CustomizeFormTest, ThePicturesAreFlattenedOnlyWithoutCommonControls6) {
+    EXPECT_EQ(custom->ilItems->Count(), 3);
+    EXPECT_EQ(custom->ilActions->Count(), 4);
+    EXPECT_EQ(custom->ilToolBar->Count(), 4);
+    ASSERT_EQ(static_cast<COLORREF>(ColorToRGB(clWindow)), RGB(255, 255, 255));
+    EXPECT_EQ(PixelOverRed(custom->ilItems, 1, 0, 0), RGB(255, 0, 0)) << "the magenta key";
+    EXPECT_EQ(PixelOverRed(custom->ilItems, 1, 6, 3), RGB(255, 255, 255));
+
+    bar->Customization()->SetVisible(false);
+    TSystemFactsScope facts;
+    facts.SetComCtlVersion(5, 81);
+    bar->Customization()->SetVisible(true);
+    custom = dynamic_cast<TdxNavBarCustomizationForm*>(bar->Customization()->Form());
+    ASSERT_NE(custom, nullptr);
+    EXPECT_EQ(custom->ilItems->Count(), 3);
+    EXPECT_EQ(custom->ilToolBar->Count(), 4);
+    EXPECT_EQ(PixelOverRed(custom->ilItems, 1, 0, 0), RGB(255, 0, 0));
+    EXPECT_EQ(PixelOverRed(custom->ilItems, 1, 6, 3), RGB(255, 0, 0)) << "keyed on the window colour";
+    EXPECT_EQ(PixelOverRed(custom->ilItems, 1, 3, 3), RGB(128, 128, 128)) << "the frame stays";
 }
 
 TEST_F(CustomizeFormTest, TheTreesHoldEveryGroupWithItsLinksAndEveryItem) {

@@ -14,9 +14,12 @@
 #include "platform/controls/extctrls.h"
 #include "platform/controls/menus.h"
 #include "platform/controls/stdctrls.h"
+#include "platform/graphics/graphics.h"
+#include "platform/graphics/resources.h"
 #include "platform/rtl/scopeguard.h"
 
 #include <functional>
+#include <initializer_list>
 #include <set>
 
 namespace {
@@ -50,6 +53,18 @@ TPanel* MakeIndentPanel(TComponent* owner, TWinControl* parent, const wchar_t* n
     return panel;
 }
 
+// Fills list with the program's bitmaps of those names, magenta taken as
+// transparent; a name the program does not hold is left out.
+void LoadPictures(TcxImageList* list, std::initializer_list<const wchar_t*> names) {
+    const HINSTANCE instance = MainInstance();
+    for (const wchar_t* name : names) {
+        if (!FindResourceW(instance, name, RT_BITMAP)) continue;
+        TBitmap bitmap;
+        bitmap.LoadFromResourceName(instance, name);
+        list->AddMasked(&bitmap, clFuchsia);
+    }
+}
+
 TAction* MakeAction(TActionList* list, const wchar_t* name, int image, std::function<void()> execute) {
     auto* action = new TAction(list->Owner());
     action->SetName(name);
@@ -75,6 +90,10 @@ TdxNavBarCustomizationForm::TdxNavBarCustomizationForm(TComponent* owner) : TdxN
     ilActions->SetName(L"ilActions");
     ilToolBar = new TcxImageList(this);
     ilToolBar->SetName(L"ilToolBar");
+    LoadPictures(ilItems, {L"DXNAVBARCUSTOMIZEGROUP", L"DXNAVBARCUSTOMIZEITEM", L"DXNAVBARCUSTOMIZELINK"});
+    for (TcxImageList* list : {ilActions, ilToolBar})
+        LoadPictures(list, {L"DXNAVBARCUSTOMIZECOLLAPSEALL", L"DXNAVBARCUSTOMIZEEXPANDALL", L"DXNAVBARCUSTOMIZEDELETE",
+                            L"DXNAVBARCUSTOMIZEADDGROUP"});
 
     alMain = new TActionList(this);
     alMain->SetName(L"alMain");
