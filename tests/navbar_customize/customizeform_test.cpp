@@ -4,6 +4,7 @@
 // events, caption editing, the Insert and Delete keys and the actions, what
 // a refresh keeps, and its handles over many showings.
 #include "tests/navbar_input/inputtest.h"
+#include "tests/navbar_input/realdrag.h"
 
 #include "ui/navbar/customize/dxNavBarCustomizeForm.h"
 #include "ui/navbar/model/dxNavBarCollns.h"
@@ -229,6 +230,35 @@ TEST_F(CustomizeFormTest, Drops) {
         EXPECT_EQ(dxNavBarDragObject(), nullptr) << "the drag object is freed";
         EXPECT_EQ(custom->tvGroups->Items()->RootCount(), bar->Groups()->Count()) << "the tree follows";
     }
+}
+
+// By the real pointer, as the user drags: an item onto a group node, then
+// that group's first link onto the item list.
+TEST_F(CustomizeFormTest, ThePointerDragsAnItemOntoAGroupAndALinkBackOntoTheItems) {
+    custom->Show();
+    SetForegroundWindow(custom->Handle());
+    ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == custom->Handle(); }));
+    {
+        inputtest::TRealDrag drag;
+        ASSERT_TRUE(drag.Start(custom->tvItems, PointOf(NodeOf(custom->tvItems, bar->Items()->Items(9)))));
+        ASSERT_NE(dxNavBarDragObject(), nullptr);
+        EXPECT_EQ(dxNavBarDragObject()->SourceItem(), bar->Items()->Items(9));
+        ASSERT_TRUE(drag.MoveTo(custom->tvGroups, PointOf(NodeOf(custom->tvGroups, Group(1)))));
+        testsupport::PumpFor(100);
+        ASSERT_TRUE(drag.Release());
+    }
+    EXPECT_EQ(Shape(), L"A: I0 I1 I2 | B: I3 I4 I9 | C: I5");
+    EXPECT_EQ(dxNavBarDragObject(), nullptr);
+
+    custom->tvGroups->FullExpand();
+    {
+        inputtest::TRealDrag drag;
+        ASSERT_TRUE(drag.Start(custom->tvGroups, PointOf(NodeOf(custom->tvGroups, Group(1)->Link(0)))));
+        ASSERT_TRUE(drag.MoveTo(custom->tvItems, TPoint{20, custom->tvItems->ClientHeight() - 10}));
+        testsupport::PumpFor(100);
+        ASSERT_TRUE(drag.Release());
+    }
+    EXPECT_EQ(Shape(), L"A: I0 I1 I2 | B: I4 I9 | C: I5");
 }
 
 TEST_F(CustomizeFormTest, ALinkDraggedOutOfTheBarOntoTheItemsIsDeleted) {
