@@ -51,6 +51,14 @@ public:
     using TTestCustomizationForm::TTestCustomizationForm;
 };
 
+// A class of its own for the test that moves the window, so that where the
+// metrics store keeps it does not reach the other tests' windows.
+class TMovedCustomizationForm : public TTestCustomizationForm {
+    AE_CLASS(TMovedCustomizationForm, TTestCustomizationForm)
+public:
+    using TTestCustomizationForm::TTestCustomizationForm;
+};
+
 class CustomizationTest : public inputtest::NavBarInputTest {
 protected:
     void SetUp() override {
@@ -67,6 +75,7 @@ protected:
         }
     }
     void TearDown() override {
+        UnregisterCustomizationFormClass(TMovedCustomizationForm::StaticClass());
         UnregisterCustomizationFormClass(TOtherCustomizationForm::StaticClass());
         UnregisterCustomizationFormClass(TTestCustomizationForm::StaticClass());
         inputtest::NavBarInputTest::TearDown();
@@ -142,6 +151,7 @@ TEST_F(CustomizationTest, TheWindowShowsAtTheBarsCornerAsAToolWindowOfTheBar) {
 }
 
 TEST_F(CustomizationTest, ClosingFreesTheWindowWhichReopensWhereItWasLeft) {
+    RegisterCustomizationFormClass(TMovedCustomizationForm::StaticClass());
     TdxNavBarCustomCustomizationForm* form = Show();
     ASSERT_NE(form, nullptr);
     form->SetBounds(40, 50, 320, 380);
