@@ -329,6 +329,15 @@ TEST_F(CustomizeFormTest, KeysAndActions) {
     EXPECT_EQ(bar->Groups()->Count(), 3);
     NodeOf(groups, Group(0))->EndEdit(true);
 
+    // With the focus in the item list, Delete in the groups tree is off.
+    groups->SetSelected(NodeOf(groups, Group(0)));
+    custom->tvItems->SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return custom->tvItems->Focused(); }));
+    custom->UpdateDeleteAction();
+    EXPECT_FALSE(custom->acDelete->Enabled());
+    custom->acDeleteExecute();
+    EXPECT_EQ(bar->Groups()->Count(), 3);
+
     custom->acCollapseAll->Execute();
     EXPECT_FALSE(NodeOf(groups, Group(0))->Expanded());
     custom->acExpandAll->Execute();
