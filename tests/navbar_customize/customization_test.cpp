@@ -10,6 +10,7 @@
 #include "ui/navbar/model/dxNavBarCustomization.h"
 
 #include "platform/controls/controls.h"
+#include "platform/controls/extctrls.h"
 #include "platform/rtl/scopeguard.h"
 #include "tests/support/handlescheck.h"
 #include "tests/support/testsupport.h"
@@ -51,10 +52,17 @@ public:
     using TTestCustomizationForm::TTestCustomizationForm;
 };
 
-// A class of its own for the test that moves the window, so that where the
-// metrics store keeps it does not reach the other tests' windows.
+// Classes of their own for the tests that move the window or put it in a
+// parent, so that where the metrics store keeps it does not reach the other
+// tests' windows.
 class TMovedCustomizationForm : public TTestCustomizationForm {
     AE_CLASS(TMovedCustomizationForm, TTestCustomizationForm)
+public:
+    using TTestCustomizationForm::TTestCustomizationForm;
+};
+
+class TChildCustomizationForm : public TTestCustomizationForm {
+    AE_CLASS(TChildCustomizationForm, TTestCustomizationForm)
 public:
     using TTestCustomizationForm::TTestCustomizationForm;
 };
@@ -148,6 +156,20 @@ TEST_F(CustomizationTest, TheWindowShowsAtTheBarsCornerAsAToolWindowOfTheBar) {
     for (UINT command : {SC_MAXIMIZE, SC_MINIMIZE, SC_RESTORE})
         EXPECT_EQ(GetMenuState(menu, command, MF_BYCOMMAND), static_cast<UINT>(-1)) << command;
     EXPECT_NE(GetMenuState(menu, SC_CLOSE, MF_BYCOMMAND), static_cast<UINT>(-1));
+}
+
+TEST_F(CustomizationTest, AWindowWithAParentIsABorderlessChildOfIt) {
+    auto* host = new TPanel(form);
+    host->SetParent(form);
+    host->SetBounds(210, 0, 180, 300);
+    auto* window = TCustomForm::Make<TChildCustomizationForm>(nullptr);
+    const TScopeGuard freeWindow([window] { TObject::Free(window); });
+    window->SetParent(host);
+    window->SetNavBar(bar);
+    EXPECT_EQ(window->BorderStyle(), bsNone);
+    EXPECT_TRUE(GetWindowLongW(window->Handle(), GWL_STYLE) & WS_CHILD);
+    EXPECT_FALSE(GetWindowLongW(window->Handle(), GWL_STYLE) & WS_POPUP);
+    EXPECT_EQ(GetParent(window->Handle()), host->Handle());
 }
 
 TEST_F(CustomizationTest, ClosingFreesTheWindowWhichReopensWhereItWasLeft) {
