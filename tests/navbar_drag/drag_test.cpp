@@ -9,6 +9,7 @@
 // move: the system reads the modifiers again from the display at each real
 // pointer event.
 #include "tests/navbar_input/inputtest.h"
+#include "tests/navbar_input/realdrag.h"
 #include "tests/navbar_pane/commandpanel.h"
 
 #include "ui/navbar/core/dxNavBarConsts.h"
@@ -25,54 +26,10 @@
 namespace {
 
 using inputtest::Middle;
+using inputtest::Near;
+using inputtest::SetCtrl;
+using inputtest::TRealDrag;
 using testsupport::PumpUntil;
-
-// Ctrl down or up in this thread's key state.
-void SetCtrl(bool down) {
-    BYTE keys[256];
-    GetKeyboardState(keys);
-    keys[VK_CONTROL] = down ? 0x80 : 0;
-    keys[VK_LCONTROL] = down ? 0x80 : 0;
-    SetKeyboardState(keys);
-}
-
-bool Near(const TPoint& a, const TPoint& b) { return std::abs(a.x - b.x) <= 1 && std::abs(a.y - b.y) <= 1; }
-
-// The real pointer and button, let go of after each test.
-class TRealDrag {
-public:
-    ~TRealDrag() {
-        SetCtrl(false);
-        if (button_) testsupport::PressLeftButton(false);
-        CancelDrag();
-    }
-    bool MoveTo(TControl* control, const TPoint& p) {
-        const TPoint s = control->ClientToScreen(p);
-        return testsupport::MovePointerTo(POINT{s.x, s.y});
-    }
-    bool Press(TControl* control, const TPoint& p) {
-        if (!MoveTo(control, p)) return false;
-        button_ = true;
-        return testsupport::PressLeftButton(true);
-    }
-    // A press at p and a move of 8 pixels down; whether a drag began.
-    bool Start(TControl* control, const TPoint& p) {
-        return Press(control, p) && MoveTo(control, TPoint{p.x, p.y + 8}) &&
-               PumpUntil([] { return CurrentDragObject() != nullptr; });
-    }
-    // The pointer over p of the bar and the bar's drag-over seen there.
-    bool Over(TdxCustomNavBar* bar, const TPoint& p) {
-        return MoveTo(bar, p) && PumpUntil([&] { return Near(bar->LastMousePoint(), p); });
-    }
-    // The button released; whether the drag has ended.
-    bool Release() {
-        button_ = false;
-        return testsupport::PressLeftButton(false) && PumpUntil([] { return CurrentDragObject() == nullptr; });
-    }
-
-private:
-    bool button_ = false;
-};
 
 // A bar with groups "A" (active, links A0 to A3) and "B" (links B0, B1).
 class NavBarDragTest : public inputtest::NavBarInputTest {

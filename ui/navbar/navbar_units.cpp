@@ -3,6 +3,7 @@
 #include "ui/foundation/foundation_units.h"
 #include "ui/navbar/core/dxNavBarConsts.h"
 #include "ui/navbar/core/dxNavBarViewsFactory.h"
+#include "ui/navbar/customize/dxNavBarCustomizeForm.h"
 #include "ui/navbar/model/dxNavBar.h"
 #include "ui/navbar/model/dxNavBarCollns.h"
 #include "ui/navbar/model/dxNavBarStyles.h"
@@ -23,6 +24,7 @@ TStartupList& NavBarUnits() {
         {"dxNavBarStyles", StartNavBarStylesUnit, FinishNavBarStylesUnit},
         {"dxNavBarCollns", StartNavBarCollnsUnit, FinishNavBarCollnsUnit},
         {"dxNavBar", StartNavBarUnit, FinishNavBarUnit},
+        {"dxNavBarCustomizeForm", StartNavBarCustomizeFormUnit, FinishNavBarCustomizeFormUnit},
         {"dxNavBarBaseViews", StartNavBarBaseViewsUnit, FinishNavBarBaseViewsUnit},
         {"dxNavBarOfficeViews", StartNavBarOfficeViewsUnit, FinishNavBarOfficeViewsUnit},
         {"dxNavBarVSToolBoxViews", StartNavBarVSToolBoxViewsUnit, FinishNavBarVSToolBoxViewsUnit},

@@ -14,9 +14,13 @@
 //      start after it and end before it;
 //   3. dxNavBarStyles: the style item class registered for stored forms;
 //      its end unregisters it;
-//   4. dxNavBar: the drag, drag-copy and link cursors loaded from the
-//      program's resources into the screen's cursor slots; its end empties
-//      the slots and destroys the cursors;
+//   4. dxNavBar: the customize-form manager may be made (on its first
+//      request); the drag, drag-copy and link cursors loaded from the
+//      program's resources into the screen's cursor slots; its end frees
+//      the manager, after which it answers nullptr, empties the slots and
+//      destroys the cursors;
+//   4a. dxNavBarCustomizeForm: the customization window's class registered
+//      with the customize-form manager; its end unregisters it;
 //   5. dxNavBarBaseViews: views 0 (BaseView) and 1 (FlatView) registered
 //      with the views factory; its end unregisters them;
 //   6. dxNavBarOfficeViews: views 2, 3 and 4 (Office1View, Office2View,

@@ -117,6 +117,11 @@ TdxCustomNavBar::~TdxCustomNavBar() {
     ClearObjectLinks(this);
 }
 
+void TdxCustomNavBar::Notification(TComponent* component, TOperation operation) {
+    TcxControl::Notification(component, operation);
+    if (operation == opRemove && customization_) customization_->FormRemoved(component);
+}
+
 void TdxCustomNavBar::Loaded() {
     TcxControl::Loaded();
     if (loadedActiveGroupIndex_ >= 0 && loadedActiveGroupIndex_ < Groups()->Count())
@@ -454,11 +459,13 @@ void TdxCustomNavBar::GroupsChanged(TcxComponentCollectionItem* item, TcxCollect
         if (dragSourceLink_ && dragSourceLink_->Group() == item) dragSourceLink_ = nullptr;
     }
     TdxNavBarLayoutChange change = item && action == caItemChanged ? lcRecalculate : lcRebuild;
+    if (customization_) customization_->RefreshForm();
     if (NavigationPaneMaxVisibleGroups() != -1) change = lcRebuild;
     RequestLayout(change);
 }
 
 void TdxCustomNavBar::ItemsChanged(TcxComponentCollectionItem* item, TcxCollectionAction action) {
+    if (customization_) customization_->RefreshForm();
     RequestLayout(item && action == caItemChanged ? lcRecalculate : lcRebuild);
 }
 
@@ -1119,6 +1126,7 @@ bool g_navBarCursorsLoaded = false;
 
 void StartNavBarUnit() {
     RegisterClasses({TdxNavBar::StaticClass()});
+    StartNavBarCustomizeFormManager();
     if (g_navBarCursorsLoaded) return;
     const HINSTANCE instance = MainInstance();
     for (std::size_t i = 0; i < NavBarCursorResources.size(); ++i) {
@@ -1131,6 +1139,7 @@ void StartNavBarUnit() {
 
 void FinishNavBarUnit() {
     UnRegisterClasses({TdxNavBar::StaticClass()});
+    FinishNavBarCustomizeFormManager();
     if (!g_navBarCursorsLoaded) return;
     for (std::size_t i = 0; i < NavBarCursorResources.size(); ++i) {
         Screen->SetCursors(NavBarCursorResources[i].Slot, nullptr);

@@ -483,6 +483,8 @@ public:
     // Collapsed option (no events), the scroll bar's look and a
     // recalculation.
     void Loaded() override;
+    // The base; the customization window going is forgotten.
+    void Notification(TComponent* component, TOperation operation) override;
     // The base (the bar's own action), then the actions of every item that
     // a link of a group shows.
     void InitiateAction() override;
