@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <vector>
 
+class TdxNavBarCustomItem;
 class TImageList;
 class TMenuItem;
 class TPopupMenu;
