@@ -8,6 +8,7 @@
 #include "platform/rtl/sysutils.h"
 #include "tests/support/dibprobe.h"
 #include "tests/support/handlescheck.h"
+#include "tests/support/navbarenvironment.h"
 #include "ui/foundation/foundation_units.h"
 #include "ui/foundation/graphics/dxGDIPlusAPI.h"
 #include "ui/navbar/navbar_units.h"
@@ -392,26 +393,14 @@ TEST(PainterHelper, LoadingDrawingAndFreeingLeavesNoHandlesNorGdiPlusObjects) {
 }
 
 TEST(PainterHelper, WithoutGdiPlusNothingIsCreatedAndEveryGetterAnswersNil) {
-    // The units end so that GDI+ is let go, and start again without it.
-    FinishNavBar();
-    FinishFoundation();
-    {
-        TBinderScript script;
-        script.MakeLibraryMissing(L"gdiplus.dll");
-        StartFoundation();
-        StartNavBar();
+    testsupport::WithoutGdiPlus([] {
         ASSERT_FALSE(IsGdiPlusAvailable());
         const int before = TdxNavBarSkinBasedPainterHelper::LoadAttempts();
         auto h = Make<TdxNavBarOffice12PainterHelper>(L"Blue");
         ExpectNoAnswers(*h, "no GDI+");
         EXPECT_EQ(h->SkinInfo(), nullptr);
         EXPECT_EQ(TdxNavBarSkinBasedPainterHelper::LoadAttempts(), before);
-        h.reset();
-        FinishNavBar();
-        FinishFoundation();
-    }
-    StartFoundation();
-    StartNavBar();
+    });
 }
 
 }  // namespace navbarhelpertest
