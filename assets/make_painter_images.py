@@ -14,7 +14,7 @@ the same script writes the same bytes.
 """
 import os
 
-from make_skin_icons import png_bytes
+from skinstream import png_bytes
 
 # Disc colours of the back button's states, top to bottom.
 BACK_COLOURS = [(0x2F, 0x5F, 0xA8), (0x3F, 0x8F, 0xE0), (0x1C, 0x3A, 0x70), (0xA0, 0xA0, 0xA0)]

@@ -12,7 +12,7 @@ same script writes the same bytes.
 """
 import os
 
-from make_skin_icons import png_bytes
+from skinstream import png_bytes
 
 SIZE = 16
 MARGIN = 5

@@ -11,21 +11,10 @@ Run this again after changing it (python3 alone); the same script writes
 the same bytes.
 """
 import os
-import struct
-import zlib
+
+from skinstream import png_bytes
 
 COLOURS = [(0x3B, 0x6E, 0xC4), (0xE0, 0x8A, 0x2C), (0x4C, 0xA8, 0x5A), (0xC4, 0x3B, 0x50)]
-
-
-def png_bytes(width, height, rgba_rows):
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    raw = b"".join(b"\0" + bytes(row) for row in rgba_rows)
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9))
-            + chunk(b"IEND", b""))
 
 
 def icon(size):

@@ -11,7 +11,7 @@ the same script writes the same bytes.
 """
 import os
 
-from make_skin_icons import png_bytes
+from skinstream import png_bytes
 
 # The fill colour of each style's icons.
 STYLE_COLOURS = {

@@ -7,48 +7,21 @@ border) and the resource script naming it under type DXSKINS."""
 import os
 import struct
 import sys
-import zlib
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets"))
+from skinstream import CL_DEFAULT, CL_NONE, borders, colour_property, element, group, image, png_bytes, skin  # noqa: E402
+
 
 def png(width, height, rgba):
-    raw = b"".join(b"\0" + struct.pack(">I", rgba) * width for _ in range(height))
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)) +
-            chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
-
-
-def i32(v):
-    return struct.pack("<i", v)
-
-
-def string(text):
-    data = text.encode("cp1252")
-    return i32(len(data)) + data
-
-
-def image(texture):
-    # margins, layout, states, stretch, texture (no count, no gradient in 1.01)
-    return i32(0) * 4 + b"\0" + struct.pack("<H", 1) + b"\0" + i32(len(texture)) + texture
-
-
-def borders(colors):
-    data = b""
-    for side, color in zip(("Left", "Top", "Right", "Bottom"), colors):
-        data += string("TdxSkinBorder") + string(side) + i32(color) + i32(1)
-    return data
+    """A one-colour picture (rgba 0xRRGGBBAA) at zlib's default level."""
+    return png_bytes(width, height, [struct.pack(">I", rgba) * width] * height, level=-1)
 
 
 def resource_skin():
     """The stored skin stream of the resource."""
-    NONE = 0x1FFFFFFF
-    element = (i32(0x20000000) + b"\xff" + i32(1) + i32(0) * 4 + image(b"") + image(png(6, 4, 0x336699FF)) +
-               borders((0xFF, NONE, NONE, NONE)) + i32(0x20000000) + i32(0) * 2 + i32(0))
-    return (i32(6) + b"dxSkin" + struct.pack("<d", 1.01) + string("ResourceSkin") +
-            i32(1) + string("TdxSkinColor") + string("Accent") + i32(0x332211) +
-            i32(0) +
-            i32(1) + string("Bars") + i32(1) + string("Bar") + element + i32(0))
+    bar = element(image(png(6, 4, 0x336699FF)), borders(((0xFF, 1), (CL_NONE, 1), (CL_NONE, 1), (CL_NONE, 1))),
+                  color=CL_DEFAULT, alpha=0xFF, image_count=1, text_color=CL_DEFAULT)
+    return skin("ResourceSkin", [colour_property("Accent", 0x332211)], [group("Bars", [("Bar", bar)])])
 
 
 def main():

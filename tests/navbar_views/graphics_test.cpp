@@ -12,7 +12,6 @@
 #include "ui/navbar/navbar_units.h"
 
 #include "platform/graphics/systemfacts.h"
-#include "platform/rtl/binder.h"
 
 #include <gtest/gtest.h>
 
@@ -268,14 +267,7 @@ TEST(NavBarBackground, PicturesAndColoursAsATable) {
 }
 
 TEST(NavBarBackground, WithoutGdiPlusTheSoftwareGradientDrawsAndTwoZeroAlphasLeaveThePicture) {
-    // The units end so that GDI+ is let go, and start again without it.
-    FinishNavBar();
-    FinishFoundation();
-    {
-        TBinderScript script;
-        script.MakeLibraryMissing(L"gdiplus.dll");
-        StartFoundation();
-        StartNavBar();
+    testsupport::WithoutGdiPlus([] {
         EXPECT_FALSE(IsGdiPlusAvailable());
         {
             TCanvasOnDib target(30, 20);
@@ -296,11 +288,7 @@ TEST(NavBarBackground, WithoutGdiPlusTheSoftwareGradientDrawsAndTwoZeroAlphasLea
             EXPECT_TRUE(Is(target.At(3, 5), RGB(0, 0, 0))) << "one alpha above 0: the software gradient";
             EXPECT_TRUE(Is(target.At(22, 5), RGB(255, 255, 255)));
         }
-        FinishNavBar();
-        FinishFoundation();
-    }
-    StartFoundation();
-    StartNavBar();
+    });
 }
 
 TEST(NavBarBackground, SoftwareGradientSteps) {

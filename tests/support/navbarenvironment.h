@@ -10,8 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/rtl/binder.h"
 #include "ui/foundation/foundation_units.h"
 #include "ui/navbar/navbar_units.h"
+
+#include <functional>
 
 namespace testsupport {
 
@@ -30,6 +33,25 @@ public:
 inline bool AddNavBarEnvironment() {
     ::testing::AddGlobalTestEnvironment(new NavBarEnvironment);
     return true;
+}
+
+// Runs body with the units started again without GDI+: they end so that
+// GDI+ is let go, start with gdiplus.dll missing, and after body end and
+// start again as before. Whatever body made must be gone when it returns.
+inline void WithoutGdiPlus(const std::function<void()>& body) {
+    FinishNavBar();
+    FinishFoundation();
+    {
+        TBinderScript script;
+        script.MakeLibraryMissing(L"gdiplus.dll");
+        StartFoundation();
+        StartNavBar();
+        body();
+        FinishNavBar();
+        FinishFoundation();
+    }
+    StartFoundation();
+    StartNavBar();
 }
 
 }  // namespace testsupport

@@ -10,6 +10,7 @@
 #include "ui/navbar/views/dxNavBarBaseViews.h"
 #include "ui/navbar/views/dxNavBarExplorerViews.h"
 #include "ui/navbar/views/dxNavBarOffice11Views.h"
+#include "ui/navbar/views/dxNavBarOffice12Views.h"
 #include "ui/navbar/views/dxNavBarOfficeViews.h"
 #include "ui/navbar/views/dxNavBarShellStyle.h"
 #include "ui/navbar/views/dxNavBarVSToolBoxViews.h"
@@ -32,6 +33,7 @@ TStartupList& NavBarUnits() {
         {"dxNavBarOffice11Views", StartNavBarOffice11ViewsUnit, FinishNavBarOffice11ViewsUnit},
         {"dxNavBarShellStyle", StartNavBarShellStyleUnit, FinishNavBarShellStyleUnit},
         {"dxNavBarXPViews", StartNavBarXPViewsUnit, FinishNavBarXPViewsUnit},
+        {"dxNavBarOffice12Views", StartNavBarOffice12ViewsUnit, FinishNavBarOffice12ViewsUnit},
     });
     return units;
 }

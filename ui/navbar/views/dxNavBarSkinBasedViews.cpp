@@ -1,0 +1,262 @@
+#include "ui/navbar/views/dxNavBarSkinBasedViews.h"
+
+#include "platform/graphics/graphics.h"
+#include "platform/rtl/scopeguard.h"
+#include "platform/rtl/streams.h"
+#include "platform/rtl/sysutils.h"
+#include "ui/foundation/graphics/cxCanvas.h"
+#include "ui/navbar/views/dxNavBarGraphics.h"
+
+#include <windows.h>
+
+namespace {
+
+const wchar_t* const NavBarSkinResourceType = L"DXNAVBARSKINS";
+
+int loadAttempts = 0;
+
+}  // namespace
+
+// --- TdxNavBarSkin -----------------------------------------------------------
+
+TdxNavBarSkin::TdxNavBarSkin(const std::wstring& name, bool loadNow, HINSTANCE module) : TdxSkin(name, false, module) {
+    if (loadNow) LoadFromResource(module);
+}
+
+void TdxNavBarSkin::LoadFromResource(HINSTANCE module) {
+    TResourceStream stream(module ? module : GetModuleHandleW(nullptr), SkinName(), NavBarSkinResourceType);
+    LoadFromStream(&stream);
+}
+
+// --- TdxNavBarSkinInfo -------------------------------------------------------
+
+TdxNavBarSkinInfo::TdxNavBarSkinInfo(TdxSkin* skin) : TdxSkinInfo(skin) { Refresh(); }
+
+void TdxNavBarSkinInfo::ResolveAll() {
+    TdxSkinInfo::ResolveAll();
+    ResolveNavBarElements();
+}
+
+void TdxNavBarSkinInfo::ResolveNavBarElements() {
+    DragDropItemTarget = GetElement(GroupNavBar, L"DragDropItemTarget", true);
+    Separator = GetElement(GroupNavBar, L"Separator", true);
+}
+
+// --- TdxNavBarSkinBasedPainterHelper -----------------------------------------
+
+TdxNavBarSkinBasedPainterHelper::TdxNavBarSkinBasedPainterHelper(const std::wstring& skinName)
+    : skinName_(skinName) {}
+
+TdxNavBarSkinBasedPainterHelper::~TdxNavBarSkinBasedPainterHelper() { FreeAndNil(skinInfo_); }
+
+bool TdxNavBarSkinBasedPainterHelper::GetInterface(const TGUID& iid, void*& obj) {
+    if (iid == IdxNavBarSkinNameProvider::IID) {
+        obj = static_cast<IdxNavBarSkinNameProvider*>(this);
+        return true;
+    }
+    return TcxIUnknownObject::GetInterface(iid, obj);
+}
+
+int TdxNavBarSkinBasedPainterHelper::LoadAttempts() { return loadAttempts; }
+
+void TdxNavBarSkinBasedPainterHelper::Changed() {
+    if (OnChanged) OnChanged(this);
+}
+
+void TdxNavBarSkinBasedPainterHelper::GetFullSkinName(std::wstring& name) { GetSkinName(name); }
+
+TClass TdxNavBarSkinBasedPainterHelper::GetSkinInfoClass() { return TdxNavBarSkinInfo::StaticClass(); }
+
+void TdxNavBarSkinBasedPainterHelper::GetSkinName(std::wstring& name) { name = skinName_; }
+
+bool TdxNavBarSkinBasedPainterHelper::GetSkinInfo(TdxNavBarSkinInfo*& skinInfo) {
+    if (!skinInfo_ && !failed_ && IsGdiPlusAvailable()) {
+        std::wstring name;
+        GetFullSkinName(name);
+        ++loadAttempts;
+        // A name that names no stored skin, or a stream the reader rejects,
+        // leaves the views on their fallback drawing; the name is not tried
+        // again until it changes.
+        failed_ = true;
+        try {
+            auto* skin = new TdxNavBarSkin(name, true, GetModuleHandleW(nullptr));
+            TScopeGuard freeSkin([&] { TObject::Free(skin); });
+            skinInfo_ = GetSkinInfoClass()->New<TdxNavBarSkinInfo, TdxSkin*>(skin);
+            freeSkin.Dismiss();
+            failed_ = false;
+        } catch (const Exception&) {
+        }
+    }
+    skinInfo = skinInfo_;
+    return skinInfo_ != nullptr;
+}
+
+bool TdxNavBarSkinBasedPainterHelper::IsSkinAvailable() {
+    TdxNavBarSkinInfo* info;
+    return GetSkinInfo(info);
+}
+
+void TdxNavBarSkinBasedPainterHelper::GetSkinNames(TStrings*) {}
+
+void TdxNavBarSkinBasedPainterHelper::SetSkinName(const std::wstring& name) {
+    if (name == skinName_) return;
+    FreeAndNil(skinInfo_);
+    failed_ = false;
+    skinName_ = name;
+    Changed();
+}
+
+template <class Get>
+auto TdxNavBarSkinBasedPainterHelper::Lookup(Get get) -> decltype(get(std::declval<TdxNavBarSkinInfo&>())) {
+    TdxNavBarSkinInfo* info;
+    if (!GetSkinInfo(info)) return nullptr;
+    return get(*info);
+}
+
+TdxSkinElement* TdxNavBarSkinBasedPainterHelper::NavBarBackground() {
+    return Lookup([](TdxNavBarSkinInfo& i) { return i.NavBarBackground; });
+}
+
+TdxSkinElement* TdxNavBarSkinBasedPainterHelper::NavBarDragDropItemTarget() {
+    return Lookup([](TdxNavBarSkinInfo& i) { return i.DragDropItemTarget; });
+}
+
+TdxSkinElement* TdxNavBarSkinBasedPainterHelper::NavBarGroupHeader() {
+    return Lookup([](TdxNavBarSkinInfo& i) { return i.NavBarGroupHeader; });
+}
+
+TdxSkinElement* TdxNavBarSkinBasedPainterHelper::NavBarGroupClient() {
+    return Lookup([](TdxNavBarSkinInfo& i) { return i.NavBarGroupClient; });
+}
+
+TdxSkinElement* TdxNavBarSkinBasedPainterHelper::NavBarGroupSign(bool expanded) {
+    return Lookup([=](TdxNavBarSkinInfo& i) { return expanded ? i.NavBarGroupCloseButton : i.NavBarGroupOpenButton; });
+}
+
+TdxSkinElement* TdxNavBarSkinBasedPainterHelper::NavBarItem() {
+    return Lookup([](TdxNavBarSkinInfo& i) { return i.NavBarItem; });
+}
+
+TdxSkinElement* TdxNavBarSkinBasedPainterHelper::ScrollBarElement(int kind, int part, int* imageIndex) {
+    TdxSkinScrollInfo* scroll = Lookup([=](TdxNavBarSkinInfo& i) { return i.ScrollInfo(kind, part); });
+    if (imageIndex) *imageIndex = scroll ? scroll->ImageIndex : 0;
+    return scroll ? scroll->Element : nullptr;
+}
+
+TdxSkinElement* TdxNavBarSkinBasedPainterHelper::NavBarSeparator() {
+    return Lookup([](TdxNavBarSkinInfo& i) { return i.Separator; });
+}
+
+TdxSkinIntegerProperty* TdxNavBarSkinBasedPainterHelper::NavPaneCaptionFontSize() {
+    return Lookup([&](TdxNavBarSkinInfo& i) { return i.GetIntProperty(i.NavPaneCaption, L"FontSize"); });
+}
+
+TdxSkinIntegerProperty* TdxNavBarSkinBasedPainterHelper::NavPaneCaptionHeight() {
+    return Lookup([&](TdxNavBarSkinInfo& i) { return i.GetIntProperty(i.NavPaneCaption, L"Height"); });
+}
+
+bool TdxNavBarSkinBasedPainterHelper::NavPaneOverlapGroupButtons() { return true; }
+
+TdxSkinElement* TdxNavBarSkinBasedPainterHelper::NavPaneGroupButton(bool selected) {
+    return Lookup([=](TdxNavBarSkinInfo& i) { return selected ? i.NavPaneGroupButtonSelected : i.NavPaneGroupButton; });
+}
+
+TdxSkinElement* TdxNavBarSkinBasedPainterHelper::NavPaneGroupClient() {
+    return Lookup([](TdxNavBarSkinInfo& i) { return i.NavPaneGroupClient; });
+}
+
+TdxSkinElement* TdxNavBarSkinBasedPainterHelper::NavPaneCaption() {
+    return Lookup([](TdxNavBarSkinInfo& i) { return i.NavPaneCaption; });
+}
+
+TdxSkinElement* TdxNavBarSkinBasedPainterHelper::NavPaneExpandCollapseButton(bool collapseButton) {
+    return Lookup(
+        [=](TdxNavBarSkinInfo& i) { return collapseButton ? i.NavPaneCollapseButton : i.NavPaneExpandButton; });
+}
+
+TdxSkinElement* TdxNavBarSkinBasedPainterHelper::NavPaneItem(bool selected) {
+    return Lookup([=](TdxNavBarSkinInfo& i) { return selected ? i.NavPaneItemSelected : i.NavPaneItem; });
+}
+
+TdxSkinElement* TdxNavBarSkinBasedPainterHelper::NavPaneCollapsedGroupClient() {
+    return Lookup([](TdxNavBarSkinInfo& i) { return i.NavPaneCollapsedGroupClient; });
+}
+
+TdxSkinElement* TdxNavBarSkinBasedPainterHelper::NavPaneOverflowPanel() {
+    return Lookup([](TdxNavBarSkinInfo& i) { return i.NavPaneOverflowPanel; });
+}
+
+TdxSkinElement* TdxNavBarSkinBasedPainterHelper::NavPaneOverflowPanelExpandItem() {
+    return Lookup([](TdxNavBarSkinInfo& i) { return i.NavPaneOverflowPanelExpandItem; });
+}
+
+TdxSkinElement* TdxNavBarSkinBasedPainterHelper::NavPaneOverflowPanelItem() {
+    return Lookup([](TdxNavBarSkinInfo& i) { return i.NavPaneOverflowPanelItem; });
+}
+
+TdxSkinElement* TdxNavBarSkinBasedPainterHelper::NavPanePopupBackground() { return NavBarBackground(); }
+
+TdxSkinElement* TdxNavBarSkinBasedPainterHelper::PopupMenu() {
+    return Lookup([](TdxNavBarSkinInfo& i) { return i.PopupMenu; });
+}
+
+TdxSkinElement* TdxNavBarSkinBasedPainterHelper::PopupMenuLinkSelected() {
+    return Lookup([](TdxNavBarSkinInfo& i) { return i.PopupMenuLinkSelected; });
+}
+
+TdxSkinElement* TdxNavBarSkinBasedPainterHelper::PopupMenuSeparator() {
+    return Lookup([](TdxNavBarSkinInfo& i) { return i.PopupMenuSeparator; });
+}
+
+TdxSkinElement* TdxNavBarSkinBasedPainterHelper::PopupMenuSideStrip() {
+    return Lookup([](TdxNavBarSkinInfo& i) { return i.PopupMenuSideStrip; });
+}
+
+TdxSkinElement* TdxNavBarSkinBasedPainterHelper::NavPaneScrollButton(int index) {
+    return Lookup([=](TdxNavBarSkinInfo& i) { return index == 0 ? i.NavPaneScrollUpButton : i.NavPaneScrollDownButton; });
+}
+
+TdxSkinElement* TdxNavBarSkinBasedPainterHelper::NavPaneSplitter() {
+    return Lookup([](TdxNavBarSkinInfo& i) { return i.NavPaneSplitter; });
+}
+
+TdxSkinElement* TdxNavBarSkinBasedPainterHelper::NavPanePopupSizeGrip() {
+    return Lookup([](TdxNavBarSkinInfo& i) { return i.NavPanePopupSizeGrip; });
+}
+
+// --- Shared drawing routines ---------------------------------------------------
+
+TdxSkinElementState GetSkinElementState(TdxNavBarObjectStates state) {
+    if (HasObjectState(state, sPressed)) return esPressed;
+    if (HasObjectState(state, sHotTracked)) return esHot;
+    if (HasObjectState(state, sDisabled)) return esDisabled;
+    if (HasObjectState(state, sSelected)) return esPressed;
+    return esNormal;
+}
+
+void GetSkinElementContentMargins(TdxSkinElement* element, TRect& r) {
+    r = Rect(0, 0, 0, 0);
+    if (!element) return;
+    r = element->ContentOffset().Rect();
+    if (r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0) {
+        TdxSkinBorders& borders = element->Borders();
+        r = Rect(borders.Left()->Thin(), borders.Top()->Thin(), borders.Right()->Thin(), borders.Bottom()->Thin());
+    }
+}
+
+bool DrawSkinElement(TdxSkinElement* element, TCanvas* canvas, const TRect& r, int imageIndex,
+                     TdxSkinElementState state, bool outsideContent) {
+    if (!element) return false;
+    TcxCanvas cxCanvas(canvas);
+    cxCanvas.PushClipRegion();
+    const TScopeGuard restoreClip([&] { cxCanvas.PopClipRegion(); });
+    cxCanvas.IntersectClipRect(r);
+    TRect target = r;
+    if (outsideContent) {
+        TRect margins;
+        GetSkinElementContentMargins(element, margins);
+        target = Rect(r.left - margins.left, r.top - margins.top, r.right + margins.right, r.bottom + margins.bottom);
+    }
+    element->Draw(cxCanvas.GetHandle(), target, imageIndex, state);
+    return true;
+}

@@ -1,0 +1,159 @@
+// What every skin-based view shares: the navigation bar's skin, read from
+// the program's resources of type "DXNAVBARSKINS"; the skin info that adds
+// the bar's own two elements; the painter helper that loads the skin on the
+// first element request and answers the elements the views draw with; and
+// the routines that map object states and draw an element. A view asks the
+// helper for each element and draws its Office11 fallback when the answer is
+// nil (no GDI+, or no stored skin of that name).
+#pragma once
+
+#include "ui/foundation/core/dxCoreClasses.h"
+#include "ui/foundation/skins/dxSkinInfo.h"
+#include "ui/foundation/skins/dxSkinsCore.h"
+#include "ui/navbar/model/dxNavBarViewInfo.h"
+
+#include <string>
+
+class TCanvas;
+class TStrings;
+
+// A skin whose LoadFromResource reads the resource of type "DXNAVBARSKINS"
+// named by the skin's name (letter case ignored, as resource names are).
+class TdxNavBarSkin : public TdxSkin {
+    AE_CLASS(TdxNavBarSkin, TdxSkin)
+public:
+    // With loadNow the resource is read here, where this class's override is
+    // reached; its errors (no such resource, a bad stream) are raised.
+    TdxNavBarSkin(const std::wstring& name, bool loadNow, HINSTANCE module);
+
+    void LoadFromResource(HINSTANCE module) override;
+};
+
+// The skin info with the "NavBar" group's drop mark and separator; missing
+// ones are placeholders, as every element the info looks up.
+class TdxNavBarSkinInfo : public TdxSkinInfo {
+    AE_CLASS(TdxNavBarSkinInfo, TdxSkinInfo)
+    AE_CONSTRUCTORS(TdxNavBarSkinInfo, TConstructorArgs<TdxSkin*>)
+public:
+    // Takes skin (owned) and resolves with this class's lookups too.
+    explicit TdxNavBarSkinInfo(TdxSkin* skin);
+
+    void ResolveAll() override;
+    virtual void ResolveNavBarElements();
+
+    TdxSkinElement* DragDropItemTarget = nullptr;
+    TdxSkinElement* Separator = nullptr;
+};
+
+// What a painter hands out for its colour scheme: the scheme's name, a new
+// one, and the names there are.
+class IdxNavBarSkinNameProvider : public IInterface {
+public:
+    static constexpr TGUID IID{"{C49F9017-0A09-4C8E-BF28-BA5BE0614580}"};
+    virtual void GetSkinName(std::wstring& name) = 0;
+    virtual void SetSkinName(const std::wstring& name) = 0;
+    virtual void GetSkinNames(TStrings* list) = 0;
+
+protected:
+    ~IdxNavBarSkinNameProvider() = default;
+};
+
+// Loads the named skin on the first element request and answers its
+// elements; every getter answers nil while no skin is loaded. A skin that
+// cannot be loaded is not tried again until the name changes, so a view
+// does not retry at every paint. Handed out as an interface it is never
+// freed by reference counting.
+class TdxNavBarSkinBasedPainterHelper : public TcxIUnknownObject, public IdxNavBarSkinNameProvider {
+    AE_CLASS(TdxNavBarSkinBasedPainterHelper, TcxIUnknownObject)
+    AE_CONSTRUCTORS(TdxNavBarSkinBasedPainterHelper, TConstructorArgs<std::wstring>)
+public:
+    explicit TdxNavBarSkinBasedPainterHelper(const std::wstring& skinName);
+    ~TdxNavBarSkinBasedPainterHelper() override;
+
+    bool QueryInterface(const TGUID& iid, void*& obj) override { return TcxIUnknownObject::QueryInterface(iid, obj); }
+    int _AddRef() override { return -1; }
+    int _Release() override { return -1; }
+    bool GetInterface(const TGUID& iid, void*& obj) override;
+
+    // Called with the helper after the skin name changed.
+    TNotifyEvent OnChanged;
+    const std::wstring& SkinName() const { return skinName_; }
+    // The loaded skin's info, or nil.
+    TdxNavBarSkinInfo* SkinInfo() const { return skinInfo_; }
+
+    virtual void Changed();
+    // The name of the stored skin to load: here the skin name itself.
+    virtual void GetFullSkinName(std::wstring& name);
+    virtual TClass GetSkinInfoClass();
+    void GetSkinName(std::wstring& name) override;
+    // Loads the skin when none is loaded (only with GDI+, and not again
+    // after a failed load of the same name); whether a skin info exists.
+    virtual bool GetSkinInfo(TdxNavBarSkinInfo*& skinInfo);
+    virtual bool IsSkinAvailable();
+    // Adds the names this helper offers to list: none here.
+    void GetSkinNames(TStrings* list) override;
+    // A different name (compared exactly) frees the skin info, is stored and
+    // reported through Changed.
+    void SetSkinName(const std::wstring& name) override;
+
+    // The elements (nil without a skin).
+    virtual TdxSkinElement* NavBarBackground();
+    virtual TdxSkinElement* NavBarDragDropItemTarget();
+    virtual TdxSkinElement* NavBarGroupHeader();
+    virtual TdxSkinElement* NavBarGroupClient();
+    virtual TdxSkinElement* NavBarGroupSign(bool expanded);
+    virtual TdxSkinElement* NavBarItem();
+    // The scroll-bar element of orientation kind (0 vertical, 1 horizontal)
+    // and part (1, 2 the arrows, 3 the thumb, 4, 5 the track); its image
+    // index in imageIndex when given.
+    virtual TdxSkinElement* ScrollBarElement(int kind, int part, int* imageIndex = nullptr);
+    virtual TdxSkinElement* NavBarSeparator();
+    virtual TdxSkinIntegerProperty* NavPaneCaptionFontSize();
+    virtual TdxSkinIntegerProperty* NavPaneCaptionHeight();
+    virtual bool NavPaneOverlapGroupButtons();
+    virtual TdxSkinElement* NavPaneGroupButton(bool selected);
+    virtual TdxSkinElement* NavPaneGroupClient();
+    virtual TdxSkinElement* NavPaneCaption();
+    virtual TdxSkinElement* NavPaneExpandCollapseButton(bool collapseButton);
+    virtual TdxSkinElement* NavPaneItem(bool selected);
+    virtual TdxSkinElement* NavPaneCollapsedGroupClient();
+    virtual TdxSkinElement* NavPaneOverflowPanel();
+    virtual TdxSkinElement* NavPaneOverflowPanelExpandItem();
+    virtual TdxSkinElement* NavPaneOverflowPanelItem();
+    virtual TdxSkinElement* NavPanePopupBackground();
+    virtual TdxSkinElement* PopupMenu();
+    virtual TdxSkinElement* PopupMenuLinkSelected();
+    virtual TdxSkinElement* PopupMenuSeparator();
+    virtual TdxSkinElement* PopupMenuSideStrip();
+    // "ScrollUpButton" for 0, "ScrollDownButton" for 1.
+    virtual TdxSkinElement* NavPaneScrollButton(int index);
+    virtual TdxSkinElement* NavPaneSplitter();
+    virtual TdxSkinElement* NavPanePopupSizeGrip();
+
+    // How many times a skin was created (for tests of when loading happens).
+    static int LoadAttempts();
+
+private:
+    // The info's field through get, or nil without a skin.
+    template <class Get>
+    auto Lookup(Get get) -> decltype(get(std::declval<TdxNavBarSkinInfo&>()));
+
+    std::wstring skinName_;
+    TdxNavBarSkinInfo* skinInfo_ = nullptr;
+    // The full name whose load failed; not tried again until SetSkinName.
+    std::wstring failedName_;
+    bool failed_ = false;
+};
+
+// The element state of a group's, link's or button's states: pressed, else
+// hot, else disabled, else (selected) pressed, else normal.
+TdxSkinElementState GetSkinElementState(TdxNavBarObjectStates state);
+// The element's ContentOffset, or its border widths when that is all
+// zeros; the zero rectangle without an element.
+void GetSkinElementContentMargins(TdxSkinElement* element, TRect& r);
+// Draws element over r, clipped to r (the clip region is restored also when
+// drawing fails); with outsideContent the element is drawn over r grown by
+// its content margins, so that its content covers r and its borders fall
+// outside and are clipped away. False, drawing nothing, without an element.
+bool DrawSkinElement(TdxSkinElement* element, TCanvas* canvas, const TRect& r, int imageIndex = 0,
+                     TdxSkinElementState state = esNormal, bool outsideContent = false);
