@@ -296,7 +296,11 @@ void TdxBarSubMenuControl::ShowWindowAnimated() {
 
 void TdxBarSubMenuControl::DoCloseUp(std::uint8_t reason) {
     if (ParentBarControl()) {
+        // The chain closes through the parents; the window goes as well when
+        // none of them took it down on the way.
+        TcxObjectLife self(this);
         TCustomdxBarControl::DoCloseUp(reason);
+        if (self.Alive()) HideWindow();
         return;
     }
     SetChildBar(nullptr);

@@ -71,6 +71,8 @@ public:
     // The animation the opener asks for (the thread animations); the
     // window decides at showing whether it runs.
     bool ShowAnimation = false;
+    // The sub-item control that opened the menu; nil for other openers.
+    TdxBarItemControl* SubItem = nullptr;
     // Told when the window closes, with the close-up reason.
     std::function<void(TObject* sender, std::uint8_t reason)> OnCloseUp;
     // Told when the window is shown.
