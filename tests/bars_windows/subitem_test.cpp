@@ -178,6 +178,36 @@ TEST(SubItemControl, EnterOnANestedEntryOpensItsMenuBesideTheRowAndSelectsTheFir
     f.fileMenu->CloseUp(dxBarCloseUpWithoutChoice);
 }
 
+TEST(SubItemControl, RunningANestedEntryPromotesItAndTheEntryThatOpenedItsMenuAndClosesTheChain) {
+    NestedFixture f;
+    ASSERT_NE(nullptr, f.fileMenu);
+    int fileReason = -1;
+    f.fileMenu->OnCloseUp = [&](TObject*, std::uint8_t reason) { fileReason = reason; };
+    f.fileMenu->UpdateLayout();
+    // Added last, Export and Two are on top of their recent lists.
+    TdxBarItemLink* recentLink = f.fileMenu->ItemLinks()->GetVisibleItem(0);
+    f.fileMenu->SelectItemControl(f.Row(0));
+    f.Row(0)->ControlClick(false, 0);
+    TdxBarSubMenuControl* nested = f.MenuOf(f.recent);
+    ASSERT_NE(nullptr, nested);
+    nested->UpdateLayout();
+    TdxBarItemLink* one = nested->ItemLinks()->GetVisibleItem(0);
+    ASSERT_EQ(1, one->GetRecentPosition());
+    ASSERT_EQ(1, recentLink->GetRecentPosition());
+    const int oneUses = one->UseCount();
+    const int recentUses = recentLink->UseCount();
+    HWND nestedWnd = nested->Handle();
+    HWND fileWnd = f.fileMenu->Handle();
+    one->Control()->Click(true, 0);
+    EXPECT_EQ(0, one->GetRecentPosition());
+    EXPECT_EQ(0, recentLink->GetRecentPosition());
+    EXPECT_EQ(oneUses + 1, one->UseCount());
+    EXPECT_EQ(recentUses + 1, recentLink->UseCount());
+    EXPECT_FALSE(IsWindow(nestedWnd));
+    EXPECT_FALSE(IsWindow(fileWnd));
+    EXPECT_EQ(dxBarCloseUpExecuted, fileReason);
+}
+
 // Pumps messages until done answers True or five seconds have passed.
 template <class Done>
 bool WaitFor(Done done) {

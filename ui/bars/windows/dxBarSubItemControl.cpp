@@ -15,6 +15,12 @@ TCustomdxBarControl* TCustomdxBarSubItem::CreateSubMenuControl() {
     return menu;
 }
 
+void TdxBarItemLink::BringOpenerToTop(bool incUseCount) {
+    auto* menu = dynamic_cast<TdxBarSubMenuControl*>(GetBarControl());
+    if (!menu || !menu->SubItem) return;
+    if (TdxBarItemLink* opener = menu->SubItem->ItemLink()) opener->GetOriginalItemLink()->BringToTopInRecentList(incUseCount);
+}
+
 TCustomdxBarSubItem* TdxBarSubItemControl::SubItem() const { return dynamic_cast<TCustomdxBarSubItem*>(GetItem()); }
 
 void TdxBarSubItemControl::BeforeDestruction() {
