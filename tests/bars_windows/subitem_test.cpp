@@ -5,6 +5,7 @@
 // opening and closing of nested menus as the selection moves.
 #include "itemfixture.h"
 
+#include "../support/dibprobe.h"
 #include "../support/handlescheck.h"
 
 #include "platform/rtl/scopeguard.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -206,6 +208,52 @@ TEST(SubItemControl, RunningANestedEntryPromotesItAndTheEntryThatOpenedItsMenuAn
     EXPECT_FALSE(IsWindow(nestedWnd));
     EXPECT_FALSE(IsWindow(fileWnd));
     EXPECT_EQ(dxBarCloseUpExecuted, fileReason);
+}
+
+TEST(SubItemControl, ACollapsedMenuShowsItsRecentEntriesAndAnExpandedOneDrawsTheOthersOnTheLightBrush) {
+    SubItemFixture f;
+    f.manager->SetStyle(bmsOffice11);
+    f.manager->SetMenusShowRecentItemsFirst(true);
+    TdxBarSubItem* edit = f.NewSubItem(L"Edit", {L"Cut", L"Copy", L"Paste", L"Delete"});
+    TdxBarItemLinks* links = edit->ItemLinks();
+    links->SetUseRecentItems(true);
+    TdxBarItemLink* paste = links->GetItem(2);
+    TdxBarItemLink* remove = links->GetItem(3);
+    paste->SetUseCount(100);
+    remove->SetUseCount(100);
+    paste->SetRecentPosition(0);
+    remove->SetRecentPosition(1);
+    ASSERT_EQ(2, links->GetRecentItemCount());
+    TTestBar* bar = f.NewOpenerBar(40, 60, {edit});
+    const TScopeGuard collapse([] { dxBarSetMenusExpanded(false); });
+    for (const bool expanded : {false, true}) {
+        SCOPED_TRACE(expanded);
+        dxBarSetMenusExpanded(expanded);
+        f.ControlOf(bar, 0)->DoPress(true);
+        TdxBarSubMenuControl* menu = f.MenuOf(edit);
+        ASSERT_NE(nullptr, menu);
+        ASSERT_EQ(expanded ? 4 : 2, links->GetVisibleItemCount());
+        if (!expanded) {
+            EXPECT_EQ(paste, links->GetVisibleItem(0));
+            EXPECT_EQ(remove, links->GetVisibleItem(1));
+        } else {
+            const COLORREF face = GetSysColor(COLOR_BTNFACE);
+            const COLORREF light = RGB(std::min(GetRValue(face) + 20, 255), std::min(GetGValue(face) + 20, 255),
+                                       std::min(GetBValue(face) + 20, 255));
+            testsupport::TDib dib(menu->Width(), menu->Height());
+            SendMessageW(menu->Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dib.DC()), PRF_CLIENT);
+            for (int i = 0; i < 4; ++i) {
+                SCOPED_TRACE(i);
+                TdxBarItemLink* link = links->GetVisibleItem(i);
+                const bool nonRecent = link != paste && link != remove;
+                EXPECT_EQ(nonRecent, link->Control()->ShownAsNonRecent());
+                const TRect& row = link->ItemRect();
+                const auto pixel = dib.At(row.right - 3, (row.top + row.bottom) / 2);
+                EXPECT_EQ(nonRecent, static_cast<bool>(testsupport::Is(pixel, light)));
+            }
+        }
+        menu->CloseUp(dxBarCloseUpWithoutChoice);
+    }
 }
 
 // Pumps messages until done answers True or five seconds have passed.

@@ -1,6 +1,7 @@
 #include "ui/bars/windows/dxBarSubMenuControl.h"
 
 #include "platform/graphics/gdiholders.h"
+#include "platform/rtl/scopeguard.h"
 #include "ui/bars/core/dxBarDrawing.h"
 #include "ui/bars/core/dxBarRoutines.h"
 #include "ui/bars/model/dxBarItemLinks.h"
@@ -105,6 +106,13 @@ int DrawMenuRandom() {
 
 void dxBarSetMenuRandomSource(TdxBarMenuRandomSource source) { menuRandomSource = source; }
 
+namespace {
+bool menusExpanded = false;
+}  // namespace
+
+bool dxBarMenusExpanded() { return menusExpanded; }
+void dxBarSetMenusExpanded(bool value) { menusExpanded = value; }
+
 // ---------------------------------------------------------------------------
 // View info
 // ---------------------------------------------------------------------------
@@ -164,6 +172,10 @@ void TdxBarSubMenuControl::CreateParams(TCreateParams& params) {
 }
 
 void TdxBarSubMenuControl::CreateWnd() {
+    CreateLightBrush();
+    // Before the controls are made, so that they are made for the rows the
+    // menu shows.
+    UpdateRecentItemCount();
     TCustomdxBarControl::CreateWnd();
     SelectAndActivate(nullptr);
     topIndex_ = -1;
@@ -185,6 +197,88 @@ void TdxBarSubMenuControl::DestroyWnd() {
     if (!self.Alive()) return;
     TCustomdxBarControl::DestroyWnd();
     if (OnCloseUp) OnCloseUp(this, closeUpReason_);
+    if (self.Alive()) FreeLightBrush();
+}
+
+void TdxBarSubMenuControl::UpdateRecentItemCount() {
+    TdxBarItemLinks* links = ItemLinks();
+    if (!links) return;
+    TdxBarManager* manager = GetBarManager();
+    const bool usesRecent = manager->GetEffectiveStyle() != bmsStandard && manager->MenusShowRecentItemsFirst();
+    links->SetRecentItemCount(!usesRecent || dxBarMenusExpanded() ? -1 : links->GetRecentItemCount());
+}
+
+void TdxBarSubMenuControl::RefreshRecentFlags() {
+    TdxBarItemLinks* links = ItemLinks();
+    if (!links) return;
+    TdxBarManager* manager = GetBarManager();
+    const bool expanded = dxBarMenusExpanded() && manager->GetEffectiveStyle() != bmsStandard &&
+                          manager->MenusShowRecentItemsFirst();
+    int recentCount = links->GetRecentItemCount();
+    if (recentCount < 0) recentCount = links->GetFullItemCount();
+    bool previous = false;
+    for (int i = std::max(topIndex_, 0); i < links->GetVisibleItemCount(); ++i) {
+        TdxBarItemLink* link = links->GetVisibleItem(i);
+        TdxBarItemControl* control = link->Control();
+        if (!control) continue;
+        const bool nonRecent = expanded && link->GetRecentPosition() >= recentCount;
+        control->SetShownAsNonRecent(nonRecent);
+        // The first row has no row above it (the detach caption of a
+        // detachable menu comes with the menu's input).
+        control->StartsRecentGroup = expanded && i > std::max(topIndex_, 0) && nonRecent != previous;
+        previous = nonRecent;
+    }
+}
+
+void TdxBarSubMenuControl::CreateLightBrush() {
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    const COLORREF light = RGB(std::min(GetRValue(face) + 20, 255), std::min(GetGValue(face) + 20, 255),
+                               std::min(GetBValue(face) + 20, 255));
+    TdxBarManager* manager = GetBarManager();
+    const bool usesRecent = manager->GetEffectiveStyle() != bmsStandard && manager->MenusShowRecentItemsFirst();
+    HDC screen = GetDC(nullptr);
+    const int bits = GetDeviceCaps(screen, BITSPIXEL) * GetDeviceCaps(screen, PLANES);
+    ReleaseDC(nullptr, screen);
+    if (usesRecent && bits <= 8) {
+        LOGPALETTE palette{};
+        palette.palVersion = 0x300;
+        palette.palNumEntries = 1;
+        palette.palPalEntry[0] = PALETTEENTRY{GetRValue(light), GetGValue(light), GetBValue(light), 0};
+        lightPalette_.Reset(CreatePalette(&palette));
+        lightBrush_.Reset(CreateSolidBrush(PALETTEINDEX(0)));
+    } else {
+        lightBrush_.Reset(CreateSolidBrush(light));
+    }
+}
+
+void TdxBarSubMenuControl::FreeLightBrush() {
+    lightBrush_.Reset();
+    lightPalette_.Reset();
+}
+
+HBRUSH TdxBarSubMenuControl::GetBackgroundBrush() {
+    return rowBrush_ ? rowBrush_ : GetPainter()->SubMenuGetItemBrush(this);
+}
+
+void TdxBarSubMenuControl::DrawItemControl(TdxBarItemControl* control, TcxCanvas* canvas, const TRect& r) {
+    if (IsRectEmpty(&r)) return;
+    HDC dc = canvas->GetHandle();
+    HPALETTE savedPalette = nullptr;
+    const TScopeGuard restore([this, dc, &savedPalette] {
+        rowBrush_ = nullptr;
+        if (savedPalette) SelectPalette(dc, savedPalette, FALSE);
+    });
+    if (control->ShownAsNonRecent() && !GetPainter()->SubMenuDrawsNonRecentPlain() && lightBrush_) {
+        if (lightPalette_) {
+            savedPalette = SelectPalette(dc, lightPalette_.Get(), FALSE);
+            RealizePalette(dc);
+        }
+        rowBrush_ = lightBrush_.Get();
+        // The row is filled here: painters that draw rows on the window's
+        // background do not fill them.
+        FillRect(dc, &r, rowBrush_);
+    }
+    TCustomdxBarControl::DrawItemControl(control, canvas, r);
 }
 
 void TdxBarSubMenuControl::SetTopIndex(int index) {
@@ -215,6 +309,7 @@ unsigned TdxBarSubMenuControl::GetBehaviorOptions() {
 }
 
 TSize TdxBarSubMenuControl::CalcSize() {
+    RefreshRecentFlags();
     TSize size{0, 0};
     if (TdxBarItemLinks* links = ItemLinks()) {
         for (int i = std::max(topIndex_, 0); i < links->GetVisibleItemCount(); ++i) {

@@ -6,6 +6,7 @@
 // Window thread only.
 #pragma once
 
+#include "platform/graphics/gdiholders.h"
 #include "ui/bars/model/dxBarManager.h"
 #include "ui/bars/windows/dxBarControl.h"
 
@@ -39,6 +40,11 @@ void dxBarPlaceSubMenu(const TRect& monitor, TdxBarSubMenuPlacement& p);
 // The animation a show uses: maRandom becomes maUnfold for random100 below
 // 33, maSlide below 66 and maFade above; the others stay.
 TdxBarMenuAnimations dxBarResolveMenuAnimation(TdxBarMenuAnimations animation, int random100);
+
+// The menus show every entry, not only the recent ones (the expand mark of
+// a menu sets it for all menus until the chain closes).
+bool dxBarMenusExpanded();
+void dxBarSetMenusExpanded(bool value);
 
 // The source of the numbers 0..99 that maRandom draws from (nil: the
 // window's own generator).
@@ -92,6 +98,13 @@ public:
     void SetPosition(TSize size, bool& movedX, bool& movedY);
     // The width of the glyph column of the rows.
     int GetIconAreaWidth();
+    // The collection shows all its links when the manager does not use
+    // recent items or the menus are expanded, else its recent ones.
+    void UpdateRecentItemCount();
+    // The background of non-recent rows: the button face lightened by 20 in
+    // each channel (a one-colour palette's entry on screens of 8 bits or
+    // fewer).
+    HBRUSH LightBrush() const { return lightBrush_.Get(); }
 
     // --- TCustomdxBarControl ---
     TBitmap* GetBackgroundBitmap() override;
@@ -123,6 +136,10 @@ public:
     // The menu's border, inside the client area.
     void GetItemsMargins(TRect& r) override;
     bool IsOwnerWindow(HWND wnd) override;
+    HBRUSH GetBackgroundBrush() override;
+    // A non-recent row is drawn on the light brush unless the painter draws
+    // such rows itself.
+    void DrawItemControl(TdxBarItemControl* control, TcxCanvas* canvas, const TRect& r) override;
 
 protected:
     void CreateParams(TCreateParams& params) override;
@@ -134,10 +151,17 @@ private:
     // Shows the window with the chosen animation (fade or plain).
     void ShowWindowAnimated();
     HWND OwnerHandle();
+    // The non-recent and group flags of the shown rows.
+    void RefreshRecentFlags();
+    void CreateLightBrush();
+    void FreeLightBrush();
 
     TdxBarMenuAnimations menuAnimations_ = maNone;
     int topIndex_ = 0;
     bool lockChangeSize_ = false;
     bool hiding_ = false;
     bool destroyingWnd_ = false;
+    TBrushHandle lightBrush_;
+    TPaletteHandle lightPalette_;
+    HBRUSH rowBrush_ = nullptr;
 };
