@@ -256,6 +256,28 @@ TEST(SubItemControl, ACollapsedMenuShowsItsRecentEntriesAndAnExpandedOneDrawsThe
     }
 }
 
+TEST(SubItemControl, AListItemsEntriesStandInItsPlaceWhileTheMenuIsOpen) {
+    SubItemFixture f;
+    TdxBarSubItem* file = f.NewSubItem(L"File", {L"Open"});
+    auto* recentFiles = f.NewItem<TdxBarListItem>(L"Recent files");
+    recentFiles->SetShowNumbers(true);
+    for (const wchar_t* name : {L"a.wav", L"b.wav", L"c.wav"}) recentFiles->Items()->Add(name);
+    TdxBarItemLink* listLink = file->ItemLinks()->AddItem(recentFiles);
+    TTestBar* bar = f.NewOpenerBar(40, 60, {file});
+    f.ControlOf(bar, 0)->DoPress(true);
+    TdxBarSubMenuControl* menu = f.MenuOf(file);
+    ASSERT_NE(nullptr, menu);
+    TdxBarItemLinks* links = file->ItemLinks();
+    std::vector<std::wstring> captions;
+    for (int i = 0; i < links->GetVisibleItemCount(); ++i) captions.push_back(links->GetVisibleItem(i)->Caption());
+    const std::vector<std::wstring> expected = {L"Open", L"&1 a.wav", L"&2 b.wav", L"&3 c.wav"};
+    EXPECT_EQ(expected, captions);
+    EXPECT_EQ(-1, links->IndexOfVisibleItem(listLink));
+    menu->CloseUp(dxBarCloseUpWithoutChoice);
+    ASSERT_EQ(2, links->Count());
+    EXPECT_EQ(listLink, links->GetItem(1));
+}
+
 // Pumps messages until done answers True or five seconds have passed.
 template <class Done>
 bool WaitFor(Done done) {
