@@ -188,7 +188,10 @@ TEST(SubMenuWindow, RowsAndSeparatorsFollowTheLinks) {
     TRect margins{};
     menu->GetItemsMargins(margins);
     EXPECT_EQ(menu->Height() - margins.bottom, links[3]->ItemRect().bottom);
-    EXPECT_EQ(menu->GetPainter()->SubMenuGetSideStripWidth(menu), menu->GetIconAreaWidth());
+    // The glyph column is the icon area the menu measured: a text line for
+    // small entries.
+    EXPECT_EQ(menu->GetPainter()->GetSubMenuItemHeight(menu), menu->GetIconAreaWidth());
+    EXPECT_GT(menu->GetIconAreaWidth(), 0);
     menu->CloseUp(dxBarCloseUpWithoutChoice);
 }
 

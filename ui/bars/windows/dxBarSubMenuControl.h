@@ -127,7 +127,6 @@ public:
     bool IsDropVertical() override { return true; }
     bool IsVertical() override { return true; }
     int GetItemsOrientation() override { return dxBarPaintTypeMenu; }
-    int CalcIconColumnWidth() override { return GetIconAreaWidth(); }
     void UpdateLayout() override;
     void DoCreateControls() override;
     void DoDestroyControls() override;
