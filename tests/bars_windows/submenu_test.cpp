@@ -7,6 +7,7 @@
 
 #include "../support/handlescheck.h"
 
+#include "platform/rtl/scopeguard.h"
 #include "ui/bars/model/dxBarItemLinks.h"
 #include "ui/bars/model/dxBarManager.h"
 #include "ui/bars/windows/dxBarSubMenuControl.h"
@@ -159,6 +160,24 @@ TEST(SubMenuWindow, FadesInAsALayeredWindowAndShowsPlainlyForTheThreadAnimations
     EXPECT_TRUE(IsWindowVisible(plain->Handle()));
     EXPECT_EQ(0, GetWindowLongW(plain->Handle(), GWL_EXSTYLE) & WS_EX_LAYERED);
     plain->CloseUp(dxBarCloseUpWithoutChoice);
+}
+
+int injectedRandom = 0;
+
+TEST(SubMenuWindow, TheRandomAnimationDrawsFromTheInjectedSource) {
+    MenuFixture f;
+    f.manager->SetMenuAnimations(maRandom);
+    dxBarSetMenuRandomSource([] { return injectedRandom; });
+    const TScopeGuard reset([] { dxBarSetMenuRandomSource(nullptr); });
+    for (const auto& [r, expected] : std::vector<std::pair<int, TdxBarMenuAnimations>>{{10, maUnfold}, {50, maSlide}, {80, maFade}}) {
+        SCOPED_TRACE(r);
+        injectedRandom = r;
+        TdxBarSubMenuControl* menu = f.NewMenu(200, 150);
+        menu->ShowWindowNoActivate();
+        EXPECT_EQ(expected, menu->MenuAnimations());
+        EXPECT_TRUE(IsWindowVisible(menu->Handle()));
+        menu->CloseUp(dxBarCloseUpWithoutChoice);
+    }
 }
 
 TEST(SubMenuWindow, RowsAndSeparatorsFollowTheLinks) {
