@@ -8,7 +8,9 @@
 #include "ui/bars/model/dxBarDesignController.h"
 #include "ui/bars/model/dxBarButtons.h"
 #include "ui/bars/model/dxBarManager.h"
+#include "ui/bars/model/dxBarSubItems.h"
 #include "ui/bars/windows/dxBarButtonControls.h"
+#include "ui/bars/windows/dxBarSubItemControl.h"
 
 #include <array>
 
@@ -62,7 +64,6 @@ const std::vector<TdxBarItemRegistration>& dxBarUnitItemRegistrations() {
     //     TdxBarEdit, TdxBarEditControl, listed
     //     TCustomdxBarCombo, TCustomdxBarComboControl, listed
     //     TdxBarCombo, TdxBarComboControl, listed
-    //     TdxBarSubItem, TdxBarSubItemControl, listed
     //     TdxBarListItem, TdxBarContainerItemControl, listed
     //     TdxBarContainerItem, TdxBarContainerItemControl, listed
     //   after TdxBarSeparator:
@@ -73,6 +74,7 @@ const std::vector<TdxBarItemRegistration>& dxBarUnitItemRegistrations() {
     static const std::vector<TdxBarItemRegistration> registrations{
         {&TdxBarButton::StaticClass, &TdxBarButtonControl::StaticClass, true},
         {&TdxBarLargeButton::StaticClass, &TdxBarLargeButtonControl::StaticClass, true},
+        {&TdxBarSubItem::StaticClass, &TdxBarSubItemControl::StaticClass, true},
         {&TdxBarLabel::StaticClass, &TdxBarCustomStaticControl::StaticClass, false},
         {&TdxBarSeparator::StaticClass, &TdxBarSeparatorControl::StaticClass, true},
     };

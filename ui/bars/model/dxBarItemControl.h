@@ -545,6 +545,12 @@ public:
     // layout writes and reads them).
     bool LastInRow = false;
     bool StartsNewRow = false;
+    // A menu row beyond the collection's recent entries while the menu shows
+    // everything, and the first row of a run of such rows or of recent ones
+    // (the menu window writes them before it measures itself).
+    bool ShownAsNonRecent() const { return shownAsNonRecent_; }
+    void SetShownAsNonRecent(bool value) { shownAsNonRecent_ = value; }
+    bool StartsRecentGroup = false;
     // The item has an image for the view size and the view shows the glyph.
     bool HasVisibleGlyph(int viewSize, TdxBarShownParts viewStructure);
     // Whether GetGlyphInfo reports a glyph source for the view size.

@@ -466,6 +466,7 @@ void TdxBarItemLink::MarkUsed(bool incUseCount) {
 void TdxBarItemLink::BringToTopInRecentList(bool incUseCount) {
     if (!item_ || !item_->IsAvailable() || !visible_) return;
     MarkUsed(incUseCount);
+    BringOpenerToTop(incUseCount);
 }
 
 void TdxBarItemLink::ResetUsage() {

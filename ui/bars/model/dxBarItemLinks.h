@@ -168,7 +168,12 @@ public:
     void SetUseCount(int value) { useCount_ = value; }
     void SetRecentPosition(int index);
     void MarkUsed(bool incUseCount);
+    // Marks the link used; in a menu window the entry that opened the menu
+    // is promoted too, and so on up the menus.
     void BringToTopInRecentList(bool incUseCount);
+    // The climb from a menu window to the entry that opened it (the body
+    // lives with the bar windows, ui/bars/windows).
+    void BringOpenerToTop(bool incUseCount);
     void ResetUsage();
     void MoveToRecentEnd();
     void SaveRecentIndex();

@@ -71,8 +71,9 @@ public:
     virtual bool CanAddItemLink(TdxBarItem* item, std::wstring& errorText);
 
     // --- Introduced virtual operations, in slot order ---
-    // The menu window comes with the menu windows; nil until then.
-    virtual TCustomdxBarControl* CreateSubMenuControl() { return nullptr; }
+    // The menu window of the item's links, made on the item's manager (the
+    // body lives with the menu window, ui/bars/windows).
+    virtual TCustomdxBarControl* CreateSubMenuControl();
     virtual void DoPaintBar(TCanvas* canvas, const TRect& rect);
 
     // --- Dynamic operations: the menu's events ---

@@ -604,7 +604,6 @@ void TdxBarPainter::FillComboButtonBackground(TdxBarItemControlDrawParams* /*dra
 int TdxBarPainter::GetDropDownListBorderWidth() { return 0; }
 void TdxBarPainter::DrawDropDownListBorder(HDC /*dc*/, TColor /*color*/, const TRect& /*r*/) {}
 int TdxBarPainter::SubMenuGetDetachCaptionHeight(TdxBarSubMenuControl* /*subMenu*/) { return 0; }
-int TdxBarPainter::SubMenuGetSideStripWidth(TdxBarSubMenuControl* /*subMenu*/) { return 0; }
 int TdxBarPainter::SubMenuGetIconColumnWidth(TdxBarSubMenuControl* /*subMenu*/) { return 0; }
 int TdxBarPainter::GetMultiLineTextInflate(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*r*/) { return 0; }
 void TdxBarPainter::SubMenuCalcSeparatorRect(TdxBarSubMenuControl* /*subMenu*/, TdxBarItemControl* /*control*/, const TRect& /*r0*/, TRect& /*r*/) {}

@@ -8,6 +8,7 @@
 #include "ui/bars/model/dxBarItemControl.h"
 #include "ui/bars/model/dxBarItemLinks.h"
 #include "ui/bars/windows/dxBarControl.h"
+#include "ui/bars/windows/dxBarSubMenuControl.h"
 #include "platform/graphics/gdiholders.h"
 #include "platform/rtl/scopeguard.h"
 #include "ui/bars/core/dxBarDrawing.h"
@@ -26,6 +27,11 @@
 
 // The icon area (glyph column) of a menu: 40 pixels at the window's text
 // scale for large menu items, else the window's text size.
+// The menu's glyph column: the icon area its drawing constants measured.
+int TdxBarPainter::SubMenuGetSideStripWidth(TdxBarSubMenuControl* subMenu) {
+    return subMenu ? subMenu->IconColumnWidth() : 0;
+}
+
 int TdxBarPainter::GetSubMenuItemHeight(TCustomdxBarControl* barControl) {
     TdxBarItemLinks* links = barControl->ItemLinks();
     int size = links && links->GetMenuItemSize() == misLarge ? static_cast<int>(std::lround(barControl->TextScale() * 40))

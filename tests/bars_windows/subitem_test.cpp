@@ -1,0 +1,317 @@
+// The sub-item control: where its menu opens (below a horizontal window's
+// entry, jumping up at the bottom of the monitor; beside a menu row), the
+// click on an open entry by style, OnPopup before the item's click on every
+// opening, a sub-item without a menu, Enter in a menu, and the delayed
+// opening and closing of nested menus as the selection moves.
+#include "itemfixture.h"
+
+#include "../support/dibprobe.h"
+#include "../support/handlescheck.h"
+
+#include "platform/rtl/scopeguard.h"
+#include "ui/bars/model/dxBarItemLinks.h"
+#include "ui/bars/model/dxBarManager.h"
+#include "ui/bars/model/dxBarSubItems.h"
+#include "ui/bars/windows/dxBarSubItemControl.h"
+#include "ui/bars/windows/dxBarSubMenuControl.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace itemcontrol_test {
+
+namespace {
+
+// A sub-item that has no menu window to show.
+class TMenulessSubItem : public TdxBarSubItem {
+    AE_CLASS(TMenulessSubItem, TdxBarSubItem)
+public:
+    explicit TMenulessSubItem(TComponent* owner) : TdxBarSubItem(owner) {}
+    TCustomdxBarControl* CreateSubMenuControl() override { return nullptr; }
+};
+
+struct SubItemFixture : Fixture {
+    SubItemFixture() { form->HandleNeeded(); }
+
+    TdxBarSubItem* NewSubItem(const std::wstring& caption, const std::vector<std::wstring>& entries) {
+        auto* sub = NewItem<TdxBarSubItem>(caption);
+        for (const std::wstring& entry : entries) sub->ItemLinks()->AddItem(NewItem(entry));
+        return sub;
+    }
+    // A horizontal test window at (left, top) showing the sub-items.
+    TTestBar* NewOpenerBar(int left, int top, const std::vector<TdxBarItem*>& items) {
+        TTestBar* bar = NewBar();
+        for (TdxBarItem* item : items) Show(bar, item);
+        bar->SetBounds(left, top, 120, 25 * static_cast<int>(items.size()) + 4);
+        bar->Show();
+        bar->Layout();
+        return bar;
+    }
+    static TdxBarSubMenuControl* MenuOf(TCustomdxBarSubItem* item) {
+        return dynamic_cast<TdxBarSubMenuControl*>(item->ItemLinks()->BarControl());
+    }
+    static TdxBarSubItemControl* ControlOf(TTestBar* bar, int index) {
+        return dynamic_cast<TdxBarSubItemControl*>(bar->ItemLinks()->GetVisibleItem(index)->Control());
+    }
+};
+
+TRect ScreenRect(TCustomdxBarControl* bar, TdxBarItemControl* control) {
+    TRect r{};
+    bar->GetItemScreenRect(control, r);
+    return r;
+}
+
+TEST(SubItemControl, AHorizontalEntrysMenuOpensBelowItOrJumpsUpByItsHeight) {
+    SubItemFixture f;
+    const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    for (const bool nearBottom : {false, true}) {
+        SCOPED_TRACE(nearBottom);
+        TdxBarSubItem* file = f.NewSubItem(L"File", {L"New", L"Open", L"Save"});
+        TTestBar* bar = f.NewOpenerBar(40, nearBottom ? screenHeight - 40 : 60, {file});
+        TdxBarSubItemControl* control = f.ControlOf(bar, 0);
+        ASSERT_NE(nullptr, control);
+        control->DoPress(true);
+        TdxBarSubMenuControl* menu = f.MenuOf(file);
+        ASSERT_NE(nullptr, menu);
+        EXPECT_TRUE(IsWindowVisible(menu->Handle()));
+        const TRect entry = ScreenRect(bar, control);
+        EXPECT_EQ(entry.left, menu->Left());
+        if (nearBottom)
+            EXPECT_EQ(entry.top, menu->Top() + menu->Height());
+        else
+            EXPECT_EQ(entry.bottom, menu->Top());
+        EXPECT_EQ(entry.bottom - entry.top, menu->OwnerHeight);
+        EXPECT_EQ(bar, menu->ParentBarControl());
+        menu->CloseUp(dxBarCloseUpWithoutChoice);
+        EXPECT_EQ(nullptr, f.MenuOf(file));
+        bar->Free();
+    }
+}
+
+TEST(SubItemControl, ClickingAnOpenEntryKeepsItsMenuExceptWithTheStandardStyle) {
+    const std::vector<std::pair<TdxBarManagerStyle, bool>> cases = {{bmsOffice11, true}, {bmsStandard, false}};
+    for (const auto& [style, staysOpen] : cases) {
+        SCOPED_TRACE(static_cast<int>(style));
+        SubItemFixture f;
+        f.manager->SetStyle(style);
+        TdxBarSubItem* file = f.NewSubItem(L"File", {L"New"});
+        TTestBar* bar = f.NewOpenerBar(40, 60, {file});
+        TdxBarSubItemControl* control = f.ControlOf(bar, 0);
+        control->DoPress(true);
+        ASSERT_NE(nullptr, f.MenuOf(file));
+        HWND wnd = f.MenuOf(file)->Handle();
+        control->ControlClick(true, 0);
+        EXPECT_EQ(staysOpen, f.MenuOf(file) != nullptr);
+        EXPECT_EQ(staysOpen, IsWindow(wnd) != FALSE);
+        if (TdxBarSubMenuControl* menu = f.MenuOf(file)) menu->CloseUp(dxBarCloseUpWithoutChoice);
+    }
+}
+
+TEST(SubItemControl, OnPopupRunsBeforeTheClickOnEveryOpeningAndAMenulessItemShowsNothing) {
+    dxBarRegisterItem(TMenulessSubItem::StaticClass(), TdxBarSubItemControl::StaticClass(), false);
+    const TScopeGuard unregister([] { dxBarUnregisterItem(TMenulessSubItem::StaticClass()); });
+    SubItemFixture f;
+    std::vector<std::string> events;
+    TdxBarSubItem* file = f.NewSubItem(L"File", {L"New"});
+    auto* menuless = f.NewItem<TMenulessSubItem>(L"Empty");
+    for (TCustomdxBarSubItem* item : std::vector<TCustomdxBarSubItem*>{file, menuless}) {
+        const std::string name = item == file ? "file" : "menuless";
+        item->OnPopup = [&events, name](TObject*) { events.push_back(name + " popup"); };
+        item->SetOnClick([&events, name](TObject*) { events.push_back(name + " click"); });
+    }
+    TTestBar* bar = f.NewOpenerBar(40, 60, {file, menuless});
+    TdxBarSubItemControl* control = f.ControlOf(bar, 0);
+    for (int i = 0; i < 2; ++i) {
+        control->DoPress(true);
+        ASSERT_NE(nullptr, f.MenuOf(file));
+        f.MenuOf(file)->CloseUp(dxBarCloseUpWithoutChoice);
+    }
+    TdxBarSubItemControl* emptyControl = f.ControlOf(bar, 1);
+    ASSERT_NE(nullptr, emptyControl);
+    bar->SetPressedByMouse(false);
+    emptyControl->DoPress(true);
+    EXPECT_EQ(nullptr, menuless->ItemLinks()->BarControl());
+    EXPECT_EQ(nullptr, bar->ChildBarControl());
+    const std::vector<std::string> expected = {"file popup", "file click", "file popup",
+                                               "file click", "menuless popup", "menuless click"};
+    EXPECT_EQ(expected, events);
+}
+
+// A menu opened from the entry "File", which holds the nested sub-items.
+struct NestedFixture : SubItemFixture {
+    TdxBarSubItem* recent = NewSubItem(L"Recent", {L"One", L"Two"});
+    TdxBarSubItem* export_ = NewSubItem(L"Export", {L"Wave", L"Flac"});
+    TdxBarSubItem* file = NewSubItem(L"File", {});
+    TTestBar* bar = nullptr;
+    TdxBarSubMenuControl* fileMenu = nullptr;
+
+    NestedFixture() {
+        file->ItemLinks()->AddItem(recent);
+        file->ItemLinks()->AddItem(export_);
+        bar = NewOpenerBar(40, 60, {file});
+        ControlOf(bar, 0)->DoPress(true);
+        fileMenu = MenuOf(file);
+    }
+    TdxBarSubItemControl* Row(int index) {
+        return dynamic_cast<TdxBarSubItemControl*>(fileMenu->ItemLinks()->GetVisibleItem(index)->Control());
+    }
+};
+
+TEST(SubItemControl, EnterOnANestedEntryOpensItsMenuBesideTheRowAndSelectsTheFirstEntry) {
+    NestedFixture f;
+    ASSERT_NE(nullptr, f.fileMenu);
+    f.fileMenu->UpdateLayout();
+    TdxBarSubItemControl* row = f.Row(0);
+    ASSERT_NE(nullptr, row);
+    f.fileMenu->SelectItemControl(row);
+    SendMessageW(f.fileMenu->Handle(), WM_KEYDOWN, VK_RETURN, 0);
+    TdxBarSubMenuControl* nested = f.MenuOf(f.recent);
+    ASSERT_NE(nullptr, nested);
+    EXPECT_TRUE(IsWindowVisible(nested->Handle()));
+    const TRect rowR = ScreenRect(f.fileMenu, row);
+    EXPECT_EQ(rowR.right, nested->Left());
+    EXPECT_EQ(rowR.top - f.fileMenu->GetSubMenuOffset(), nested->Top());
+    EXPECT_EQ(rowR.right - rowR.left, nested->OwnerWidth);
+    ASSERT_NE(nullptr, nested->GetSelectedControl());
+    EXPECT_EQ(nested->ItemLinks()->GetVisibleItem(0), nested->GetSelectedControl()->ItemLink());
+    f.fileMenu->CloseUp(dxBarCloseUpWithoutChoice);
+}
+
+TEST(SubItemControl, RunningANestedEntryPromotesItAndTheEntryThatOpenedItsMenuAndClosesTheChain) {
+    NestedFixture f;
+    ASSERT_NE(nullptr, f.fileMenu);
+    int fileReason = -1;
+    f.fileMenu->OnCloseUp = [&](TObject*, std::uint8_t reason) { fileReason = reason; };
+    f.fileMenu->UpdateLayout();
+    // Added last, Export and Two are on top of their recent lists.
+    TdxBarItemLink* recentLink = f.fileMenu->ItemLinks()->GetVisibleItem(0);
+    f.fileMenu->SelectItemControl(f.Row(0));
+    f.Row(0)->ControlClick(false, 0);
+    TdxBarSubMenuControl* nested = f.MenuOf(f.recent);
+    ASSERT_NE(nullptr, nested);
+    nested->UpdateLayout();
+    TdxBarItemLink* one = nested->ItemLinks()->GetVisibleItem(0);
+    ASSERT_EQ(1, one->GetRecentPosition());
+    ASSERT_EQ(1, recentLink->GetRecentPosition());
+    const int oneUses = one->UseCount();
+    const int recentUses = recentLink->UseCount();
+    HWND nestedWnd = nested->Handle();
+    HWND fileWnd = f.fileMenu->Handle();
+    one->Control()->Click(true, 0);
+    EXPECT_EQ(0, one->GetRecentPosition());
+    EXPECT_EQ(0, recentLink->GetRecentPosition());
+    EXPECT_EQ(oneUses + 1, one->UseCount());
+    EXPECT_EQ(recentUses + 1, recentLink->UseCount());
+    EXPECT_FALSE(IsWindow(nestedWnd));
+    EXPECT_FALSE(IsWindow(fileWnd));
+    EXPECT_EQ(dxBarCloseUpExecuted, fileReason);
+}
+
+TEST(SubItemControl, ACollapsedMenuShowsItsRecentEntriesAndAnExpandedOneDrawsTheOthersOnTheLightBrush) {
+    SubItemFixture f;
+    f.manager->SetStyle(bmsOffice11);
+    f.manager->SetMenusShowRecentItemsFirst(true);
+    TdxBarSubItem* edit = f.NewSubItem(L"Edit", {L"Cut", L"Copy", L"Paste", L"Delete"});
+    TdxBarItemLinks* links = edit->ItemLinks();
+    links->SetUseRecentItems(true);
+    TdxBarItemLink* paste = links->GetItem(2);
+    TdxBarItemLink* remove = links->GetItem(3);
+    paste->SetUseCount(100);
+    remove->SetUseCount(100);
+    paste->SetRecentPosition(0);
+    remove->SetRecentPosition(1);
+    ASSERT_EQ(2, links->GetRecentItemCount());
+    TTestBar* bar = f.NewOpenerBar(40, 60, {edit});
+    const TScopeGuard collapse([] { dxBarSetMenusExpanded(false); });
+    for (const bool expanded : {false, true}) {
+        SCOPED_TRACE(expanded);
+        dxBarSetMenusExpanded(expanded);
+        f.ControlOf(bar, 0)->DoPress(true);
+        TdxBarSubMenuControl* menu = f.MenuOf(edit);
+        ASSERT_NE(nullptr, menu);
+        ASSERT_EQ(expanded ? 4 : 2, links->GetVisibleItemCount());
+        if (!expanded) {
+            EXPECT_EQ(paste, links->GetVisibleItem(0));
+            EXPECT_EQ(remove, links->GetVisibleItem(1));
+        } else {
+            const COLORREF face = GetSysColor(COLOR_BTNFACE);
+            const COLORREF light = RGB(std::min(GetRValue(face) + 20, 255), std::min(GetGValue(face) + 20, 255),
+                                       std::min(GetBValue(face) + 20, 255));
+            testsupport::TDib dib(menu->Width(), menu->Height());
+            SendMessageW(menu->Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dib.DC()), PRF_CLIENT);
+            for (int i = 0; i < 4; ++i) {
+                SCOPED_TRACE(i);
+                TdxBarItemLink* link = links->GetVisibleItem(i);
+                const bool nonRecent = link != paste && link != remove;
+                EXPECT_EQ(nonRecent, link->Control()->ShownAsNonRecent());
+                const TRect& row = link->ItemRect();
+                const auto pixel = dib.At(row.right - 3, (row.top + row.bottom) / 2);
+                EXPECT_EQ(nonRecent, static_cast<bool>(testsupport::Is(pixel, light)));
+            }
+        }
+        menu->CloseUp(dxBarCloseUpWithoutChoice);
+    }
+}
+
+TEST(SubItemControl, AListItemsEntriesStandInItsPlaceWhileTheMenuIsOpen) {
+    SubItemFixture f;
+    TdxBarSubItem* file = f.NewSubItem(L"File", {L"Open"});
+    auto* recentFiles = f.NewItem<TdxBarListItem>(L"Recent files");
+    recentFiles->SetShowNumbers(true);
+    for (const wchar_t* name : {L"a.wav", L"b.wav", L"c.wav"}) recentFiles->Items()->Add(name);
+    TdxBarItemLink* listLink = file->ItemLinks()->AddItem(recentFiles);
+    TTestBar* bar = f.NewOpenerBar(40, 60, {file});
+    f.ControlOf(bar, 0)->DoPress(true);
+    TdxBarSubMenuControl* menu = f.MenuOf(file);
+    ASSERT_NE(nullptr, menu);
+    TdxBarItemLinks* links = file->ItemLinks();
+    std::vector<std::wstring> captions;
+    for (int i = 0; i < links->GetVisibleItemCount(); ++i) captions.push_back(links->GetVisibleItem(i)->Caption());
+    const std::vector<std::wstring> expected = {L"Open", L"&1 a.wav", L"&2 b.wav", L"&3 c.wav"};
+    EXPECT_EQ(expected, captions);
+    EXPECT_EQ(-1, links->IndexOfVisibleItem(listLink));
+    menu->CloseUp(dxBarCloseUpWithoutChoice);
+    ASSERT_EQ(2, links->Count());
+    EXPECT_EQ(listLink, links->GetItem(1));
+}
+
+// Pumps messages until done answers True or five seconds have passed.
+template <class Done>
+bool WaitFor(Done done) {
+    const DWORD start = GetTickCount();
+    while (!done()) {
+        if (GetTickCount() - start > 5000) return false;
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    }
+    return true;
+}
+
+TEST(SubItemControl, MovingTheSelectionOpensTheNewMenuAndClosesTheOldOneOnTheirTimers) {
+    NestedFixture f;
+    ASSERT_NE(nullptr, f.fileMenu);
+    f.fileMenu->UpdateLayout();
+    f.fileMenu->SelectItemControlByMouse(f.Row(0));
+    EXPECT_EQ(nullptr, f.MenuOf(f.recent)) << "not while the move is handled";
+    EXPECT_EQ(f.Row(0), TdxBarButtonLikeControl::PendingActivation());
+    ASSERT_TRUE(WaitFor([&] { return f.MenuOf(f.recent) != nullptr; }));
+
+    f.fileMenu->SelectItemControlByMouse(f.Row(1));
+    EXPECT_EQ(nullptr, f.MenuOf(f.export_));
+    EXPECT_NE(nullptr, f.MenuOf(f.recent)) << "the old menu waits for its timer";
+    ASSERT_TRUE(WaitFor([&] { return f.MenuOf(f.export_) != nullptr && f.MenuOf(f.recent) == nullptr; }));
+
+    // A click opens at once.
+    f.fileMenu->SelectItemControl(f.Row(0));
+    f.Row(0)->ControlClick(true, 0);
+    EXPECT_NE(nullptr, f.MenuOf(f.recent));
+    f.fileMenu->CloseUp(dxBarCloseUpWithoutChoice);
+}
+
+}  // namespace
+
+}  // namespace itemcontrol_test

@@ -1,0 +1,255 @@
+// The menu window: its placement against the monitor and its opener, the
+// choice of the random animation, the window's styles and owner, the size of
+// an empty menu, the fade-in seen from inside the window, its rows and
+// separators, and a menu that frees itself with nothing left behind when it
+// closes.
+#include "itemfixture.h"
+
+#include "../support/handlescheck.h"
+
+#include "platform/rtl/scopeguard.h"
+#include "ui/bars/model/dxBarItemLinks.h"
+#include "ui/bars/model/dxBarManager.h"
+#include "ui/bars/windows/dxBarSubMenuControl.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace itemcontrol_test {
+
+namespace {
+
+const TRect Monitor{0, 0, 1024, 768};
+
+struct PlacementCase {
+    const char* name;
+    TdxBarSubMenuPlacement in;
+    TRect expected;  // left, top, right, bottom
+    bool movedX;
+    bool movedY;
+};
+
+TdxBarSubMenuPlacement At(int left, int top, int width, int height, int ownerWidth = 0, int ownerHeight = 0,
+                          bool toRight = true, bool downwards = true) {
+    TdxBarSubMenuPlacement p;
+    p.left = left;
+    p.top = top;
+    p.width = width;
+    p.height = height;
+    p.ownerWidth = ownerWidth;
+    p.ownerHeight = ownerHeight;
+    p.toRight = toRight;
+    p.downwards = downwards;
+    return p;
+}
+
+TEST(SubMenuPlacement, FlipsAroundItsAnchorOrOpenerAndStaysOnTheMonitor) {
+    const std::vector<PlacementCase> cases = {
+        {"fits where it is", At(100, 100, 150, 200), {100, 100, 250, 300}, false, false},
+        {"point near the right edge flips left", At(1000, 100, 150, 200), {850, 100, 1000, 300}, true, false},
+        {"point near the right edge, no room left: pushed inside", At(1000, 100, 1010, 200),
+         {14, 100, 1024, 300}, false, false},
+        {"sub-menu of a row at the right edge opens left of the parent", At(1000, 100, 150, 200, 200),
+         {650, 100, 800, 300}, true, false},
+        {"sub-menu with more room right stays and is pushed inside", At(100, 100, 1000, 200, 90),
+         {24, 100, 1024, 300}, false, false},
+        {"drop-down near the bottom opens above its opener", At(10, 700, 150, 300, 0, 20),
+         {10, 380, 160, 680}, false, true},
+        {"drop-down with more room below becomes shorter", At(10, 100, 150, 800, 0, 20),
+         {10, 100, 160, 768}, false, false},
+        {"menu-bar entry at the bottom: jumps up by the entry's height", At(10, 740, 150, 100, 0, 20),
+         {10, 620, 160, 720}, false, true},
+        {"point near the bottom moves above the point", At(10, 700, 150, 300), {10, 400, 160, 700}, false, true},
+        {"sub-menu row near the bottom: bottom at the monitor's", At(10, 700, 150, 300, 120),
+         {10, 468, 160, 768}, false, false},
+        {"taller than the monitor at a point: cut", At(10, 10, 150, 900), {10, 0, 160, 768}, false, false},
+    };
+    for (const PlacementCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TdxBarSubMenuPlacement p = c.in;
+        dxBarPlaceSubMenu(Monitor, p);
+        EXPECT_EQ(c.expected.left, p.left);
+        EXPECT_EQ(c.expected.top, p.top);
+        EXPECT_EQ(c.expected.right, p.left + p.width);
+        EXPECT_EQ(c.expected.bottom, p.top + p.height);
+        EXPECT_EQ(c.movedX, p.movedX);
+        EXPECT_EQ(c.movedY, p.movedY);
+    }
+}
+
+TEST(SubMenuPlacement, RandomAnimationThresholds) {
+    const std::vector<std::pair<int, TdxBarMenuAnimations>> cases = {
+        {0, maUnfold}, {32, maUnfold}, {33, maSlide}, {65, maSlide}, {66, maFade}, {99, maFade}};
+    for (const auto& [r, expected] : cases) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(expected, dxBarResolveMenuAnimation(maRandom, r));
+    }
+    EXPECT_EQ(maUnfold, dxBarResolveMenuAnimation(maUnfold, 99));
+    EXPECT_EQ(maNone, dxBarResolveMenuAnimation(maNone, 0));
+}
+
+// A manager with an owner form, and menus made on it.
+struct MenuFixture : Fixture {
+    MenuFixture() { form->HandleNeeded(); }
+    TdxBarSubMenuControl* NewMenu(int left, int top) {
+        auto* menu = TCustomdxBarControl::Make<TdxBarSubMenuControl>(manager);
+        auto* links = new TdxBarInternalItemLinks(manager, menu);
+        ownedLinks.emplace_back(links);
+        menu->SetItemLinks(links);
+        menu->SetBounds(left, top, menu->Width(), menu->Height());
+        return menu;
+    }
+};
+
+TEST(SubMenuWindow, StylesOwnerAndTheSizeOfAnEmptyMenu) {
+    MenuFixture f;
+    TdxBarSubMenuControl* menu = f.NewMenu(200, 150);
+    menu->HandleNeeded();
+    HWND wnd = menu->Handle();
+    EXPECT_EQ(0x86000000u, static_cast<DWORD>(GetWindowLongW(wnd, GWL_STYLE)));
+    EXPECT_NE(0, GetWindowLongW(wnd, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    EXPECT_EQ(0x82Bu, static_cast<DWORD>(GetClassLongW(wnd, GCL_STYLE)));
+    EXPECT_EQ(f.form->Handle(), GetWindow(wnd, GW_OWNER));
+    TRect margins{};
+    menu->GetItemsMargins(margins);
+    EXPECT_EQ(100 + margins.left + margins.right, menu->Width());
+    EXPECT_EQ(menu->CalcTextSize() + margins.top + margins.bottom, menu->Height());
+    menu->Free();
+
+    TdxBarSubMenuControl* wide = f.NewMenu(200, 150);
+    wide->MinWidth = 333;
+    wide->HandleNeeded();
+    EXPECT_EQ(333, wide->Width());
+    wide->Free();
+}
+
+// Records the extended style the window has while it paints.
+std::vector<LONG> paintStyles;
+WNDPROC previousProc = nullptr;
+LRESULT CALLBACK RecordingProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_PAINT) paintStyles.push_back(GetWindowLongW(wnd, GWL_EXSTYLE));
+    return CallWindowProcW(previousProc, wnd, msg, wParam, lParam);
+}
+
+TEST(SubMenuWindow, FadesInAsALayeredWindowAndShowsPlainlyForTheThreadAnimations) {
+    MenuFixture f;
+    f.manager->SetMenuAnimations(maFade);
+    TdxBarSubMenuControl* menu = f.NewMenu(200, 150);
+    menu->HandleNeeded();
+    HWND wnd = menu->Handle();
+    const LONG before = GetWindowLongW(wnd, GWL_EXSTYLE);
+    paintStyles.clear();
+    previousProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RecordingProc)));
+    menu->ShowWindowNoActivate();
+    EXPECT_EQ(maFade, menu->MenuAnimations());
+    ASSERT_FALSE(paintStyles.empty());
+    EXPECT_NE(0, paintStyles.front() & WS_EX_LAYERED);
+    EXPECT_EQ(before, GetWindowLongW(wnd, GWL_EXSTYLE));
+    EXPECT_TRUE(IsWindowVisible(wnd));
+    SetWindowLongPtrW(wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previousProc));
+    menu->CloseUp(dxBarCloseUpWithoutChoice);
+
+    f.manager->SetMenuAnimations(maUnfold);
+    TdxBarSubMenuControl* plain = f.NewMenu(200, 150);
+    plain->ShowAnimation = true;
+    plain->ShowWindowNoActivate();
+    EXPECT_EQ(maUnfold, plain->MenuAnimations());
+    EXPECT_TRUE(IsWindowVisible(plain->Handle()));
+    EXPECT_EQ(0, GetWindowLongW(plain->Handle(), GWL_EXSTYLE) & WS_EX_LAYERED);
+    plain->CloseUp(dxBarCloseUpWithoutChoice);
+}
+
+int injectedRandom = 0;
+
+TEST(SubMenuWindow, TheRandomAnimationDrawsFromTheInjectedSource) {
+    MenuFixture f;
+    f.manager->SetMenuAnimations(maRandom);
+    dxBarSetMenuRandomSource([] { return injectedRandom; });
+    const TScopeGuard reset([] { dxBarSetMenuRandomSource(nullptr); });
+    for (const auto& [r, expected] : std::vector<std::pair<int, TdxBarMenuAnimations>>{{10, maUnfold}, {50, maSlide}, {80, maFade}}) {
+        SCOPED_TRACE(r);
+        injectedRandom = r;
+        TdxBarSubMenuControl* menu = f.NewMenu(200, 150);
+        menu->ShowWindowNoActivate();
+        EXPECT_EQ(expected, menu->MenuAnimations());
+        EXPECT_TRUE(IsWindowVisible(menu->Handle()));
+        menu->CloseUp(dxBarCloseUpWithoutChoice);
+    }
+}
+
+TEST(SubMenuWindow, RowsAndSeparatorsFollowTheLinks) {
+    MenuFixture f;
+    TdxBarSubMenuControl* menu = f.NewMenu(100, 100);
+    std::vector<TdxBarItemLink*> links;
+    for (const wchar_t* caption : {L"One", L"Two", L"Three", L"Four"})
+        links.push_back(menu->ItemLinks()->AddItem(f.NewItem(caption)));
+    links[2]->SetBeginGroup(true);
+    links[3]->SetBeginGroup(true);
+    menu->ShowWindowNoActivate();
+    menu->UpdateLayout();
+    TCustomdxBarControlViewInfo* info = menu->BarViewInfo();
+    ASSERT_EQ(2, info->CountSeparators());
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        TRect band{};
+        TdxBarSeparatorKind kind{};
+        info->GetSeparator(i, band, kind);
+        const TRect& row = links[2 + i]->ItemRect();
+        EXPECT_EQ(skHorizontal, kind);
+        EXPECT_EQ(row.top, band.bottom);
+        EXPECT_EQ(menu->GetSeparatorSize(), band.bottom - band.top);
+        EXPECT_GE(band.top, links[1 + i]->ItemRect().bottom);
+    }
+    // The rows fill the menu between its borders.
+    TRect margins{};
+    menu->GetItemsMargins(margins);
+    EXPECT_EQ(menu->Height() - margins.bottom, links[3]->ItemRect().bottom);
+    // The glyph column is the icon area the menu measured: a text line for
+    // small entries.
+    EXPECT_EQ(menu->GetPainter()->GetSubMenuItemHeight(menu), menu->GetIconAreaWidth());
+    EXPECT_GT(menu->GetIconAreaWidth(), 0);
+    menu->CloseUp(dxBarCloseUpWithoutChoice);
+}
+
+int ThreadWindows() {
+    int count = 0;
+    EnumThreadWindows(GetCurrentThreadId(), [](HWND, LPARAM p) -> BOOL {
+        ++*reinterpret_cast<int*>(p);
+        return TRUE;
+    }, reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
+TEST(SubMenuWindow, ClosingFreesTheWindowAndLeavesNothingBehind) {
+    MenuFixture f;
+    int closeReason = -1;
+    TdxBarSubMenuControl* menu = f.NewMenu(100, 100);
+    menu->ItemLinks()->AddItem(f.NewItem(L"Entry"));
+    TdxBarItemLinks* links = menu->ItemLinks();
+    menu->OnCloseUp = [&](TObject*, std::uint8_t reason) { closeReason = reason; };
+    menu->ShowWindowNoActivate();
+    HWND wnd = menu->Handle();
+    ASSERT_TRUE(IsWindow(wnd));
+    EXPECT_EQ(menu, links->BarControl());
+    menu->CloseUp(dxBarCloseUpEscape);
+    EXPECT_FALSE(IsWindow(wnd));
+    EXPECT_EQ(dxBarCloseUpEscape, closeReason);
+    EXPECT_EQ(nullptr, links->BarControl());
+
+    TdxBarItem* item = f.NewItem(L"Entry");
+    const int windowsBefore = ThreadWindows();
+    EXPECT_EQ(0, testsupport::HandlesLeftBy([&] {
+        TdxBarSubMenuControl* m = f.NewMenu(100, 100);
+        m->ItemLinks()->AddItem(item);
+        m->ShowWindowNoActivate();
+        m->CloseUp(dxBarCloseUpWithoutChoice);
+    }));
+    EXPECT_EQ(windowsBefore, ThreadWindows());
+}
+
+}  // namespace
+
+}  // namespace itemcontrol_test

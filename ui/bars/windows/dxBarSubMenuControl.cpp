@@ -1,0 +1,432 @@
+#include "ui/bars/windows/dxBarSubMenuControl.h"
+
+#include "platform/graphics/gdiholders.h"
+#include "platform/rtl/scopeguard.h"
+#include "ui/bars/core/dxBarDrawing.h"
+#include "ui/bars/core/dxBarRoutines.h"
+#include "ui/bars/model/dxBarItemLinks.h"
+#include "ui/bars/painters/dxBarPainter.h"
+#include "ui/foundation/graphics/cxCanvas.h"
+
+#include <algorithm>
+#include <random>
+
+// ---------------------------------------------------------------------------
+// Placement
+// ---------------------------------------------------------------------------
+
+void dxBarPlaceSubMenu(const TRect& monitor, TdxBarSubMenuPlacement& p) {
+    const TRect& m = monitor;
+    p.movedX = false;
+    p.movedY = false;
+    const int w = p.width;
+
+    // Horizontal: flip to the other side of the anchor or of the opener row
+    // where that gives more room; then keep the menu on the monitor.
+    const int l = p.left;
+    if (l + w > m.right) {
+        if (p.ownerWidth > 0) {
+            if (l - p.ownerWidth - m.left > m.right - l) {
+                p.left = l - p.ownerWidth - w;
+                p.movedX = true;
+            }
+        } else if (p.ownerHeight > 0 || l - w < m.left) {
+            p.left = m.right - w;
+        } else {
+            p.left = l - w;
+            p.movedX = true;
+        }
+    }
+    if (p.left < m.left) {
+        if (p.ownerWidth == 0) {
+            p.left = m.left;
+        } else if (!p.toRight && m.right - (p.left + w + p.ownerWidth) > p.left + w - m.left) {
+            p.left = p.left + w + p.ownerWidth;
+            p.movedX = true;
+        }
+    }
+    if (p.left + w > m.right) p.left = m.right - w;
+    if (p.left < m.left) p.left = m.left;
+    if (p.canClipWidth && p.left + p.width > m.right) p.width = m.right - p.left;
+
+    // Vertical: a drop-down opens above its opener where there is more room
+    // there, else it becomes shorter; a menu at a point or beside a row moves
+    // up.
+    const int t = p.top;
+    if (t + p.height > m.bottom) {
+        if (p.ownerHeight > 0) {
+            if (t - p.ownerHeight - m.top > m.bottom - t) {
+                p.top = t - p.ownerHeight - p.height;
+                p.movedY = true;
+            } else {
+                p.height = m.bottom - t;
+            }
+        } else if (p.ownerWidth > 0 || t - p.height < m.top) {
+            p.top = m.bottom - p.height;
+        } else {
+            p.top = t - p.height;
+            p.movedY = true;
+        }
+    }
+    if (p.top < m.top) {
+        if (p.downwards) {
+            if (p.movedY && p.ownerHeight > 0) {
+                p.height -= m.top - p.top;
+                p.top = m.top;
+            } else {
+                p.top = m.top;
+                if (p.top + p.height > m.bottom) p.height = m.bottom - p.top;
+            }
+        } else if (p.ownerHeight > 0 && m.bottom - (p.top + p.height + p.ownerHeight) > p.top + p.height - m.top) {
+            p.top = p.top + p.height + p.ownerHeight;
+            if (p.top + p.height > m.bottom) p.height = m.bottom - p.top;
+            p.movedY = true;
+        }
+    }
+}
+
+TdxBarMenuAnimations dxBarResolveMenuAnimation(TdxBarMenuAnimations animation, int random100) {
+    if (animation != maRandom) return animation;
+    if (random100 < 33) return maUnfold;
+    if (random100 < 66) return maSlide;
+    return maFade;
+}
+
+namespace {
+
+TdxBarMenuRandomSource menuRandomSource = nullptr;
+
+int DrawMenuRandom() {
+    if (menuRandomSource) return menuRandomSource();
+    static std::minstd_rand generator(GetTickCount());
+    return static_cast<int>(generator() % 100);
+}
+
+}  // namespace
+
+void dxBarSetMenuRandomSource(TdxBarMenuRandomSource source) { menuRandomSource = source; }
+
+namespace {
+bool menusExpanded = false;
+}  // namespace
+
+bool dxBarMenusExpanded() { return menusExpanded; }
+void dxBarSetMenusExpanded(bool value) { menusExpanded = value; }
+
+// ---------------------------------------------------------------------------
+// View info
+// ---------------------------------------------------------------------------
+
+void TdxBarSubMenuControlViewInfo::Recalc() {
+    ResetLists();
+    auto* menu = static_cast<TdxBarSubMenuControl*>(BarControl());
+    TdxBarItemLinks* links = menu->ItemLinks();
+    if (!links || links->GetFullItemCount() == 0) return;
+    const TRect& visible = menu->VisibleContentRect();
+    const int top = menu->TopIndex();
+    for (int i = top; i < links->GetVisibleItemCount(); ++i) {
+        TdxBarItemLink* link = links->GetVisibleItem(i);
+        TdxBarItemControl* control = link->Control();
+        if (!control || link->ItemRect().bottom == 0) break;
+        TRect bounds = link->ItemRect();
+        bounds.bottom = std::min(bounds.bottom, visible.bottom);
+        control->ViewInfo()->SetBounds(bounds);
+        AppendControlViewInfo(control->ViewInfo());
+        if (!IsRectEmpty(&bounds) && link->BeginGroup() && i > top && !(top > 0 && i == top + 1)) {
+            // The band above the row, as wide as the row.
+            TRect band = bounds;
+            band.bottom = band.top;
+            band.top -= menu->GetSeparatorSize();
+            AppendSeparator(band, skHorizontal, control);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The window
+// ---------------------------------------------------------------------------
+
+TdxBarSubMenuControl::TdxBarSubMenuControl(TComponent* owner) : TCustomdxBarControl(owner) {
+    SetBounds(Left(), Top(), 0, Height());
+}
+
+TdxBarSubMenuControl::~TdxBarSubMenuControl() = default;
+
+HWND TdxBarSubMenuControl::OwnerHandle() {
+    if (ParentWnd) return ParentWnd;
+    TWinControl* owner = GetBarManager()->GetOwnerControl();
+    return owner && owner->HandleAllocated() ? owner->Handle() : nullptr;
+}
+
+bool TdxBarSubMenuControl::IsOwnerWindow(HWND wnd) {
+    TWinControl* owner = GetBarManager()->GetOwnerControl();
+    return owner && owner->HandleAllocated() && owner->Handle() == wnd;
+}
+
+void TdxBarSubMenuControl::CreateParams(TCreateParams& params) {
+    TCustomdxBarControl::CreateParams(params);
+    params.Style = WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+    params.ExStyle |= WS_EX_TOPMOST;
+    params.WindowClass.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS | CS_OWNDC | CS_SAVEBITS;
+    params.WndParent = OwnerHandle();
+}
+
+void TdxBarSubMenuControl::CreateWnd() {
+    CreateLightBrush();
+    // Before the controls are made, so that they are made for the rows the
+    // menu shows.
+    UpdateRecentItemCount();
+    TCustomdxBarControl::CreateWnd();
+    SelectAndActivate(nullptr);
+    topIndex_ = -1;
+    SetTopIndex(0);
+    bool movedX = false;
+    bool movedY = false;
+    SetPosition(TSize{0, 0}, movedX, movedY);
+    dxBarPlaySound(0);
+}
+
+void TdxBarSubMenuControl::DestroyWnd() {
+    if (!HandleAllocated() || destroyingWnd_) return;
+    destroyingWnd_ = true;
+    const TScopeGuard reset([this] { destroyingWnd_ = false; });
+    TcxObjectLife self(this);
+    if (TCustomdxBarControl* child = ChildBarControl()) child->HideWindow();
+    if (!self.Alive()) return;
+    ChangeActive(false);
+    if (!self.Alive()) return;
+    TCustomdxBarControl::DestroyWnd();
+    if (OnCloseUp) OnCloseUp(this, closeUpReason_);
+    if (self.Alive()) FreeLightBrush();
+}
+
+void TdxBarSubMenuControl::UpdateRecentItemCount() {
+    TdxBarItemLinks* links = ItemLinks();
+    if (!links) return;
+    TdxBarManager* manager = GetBarManager();
+    const bool usesRecent = manager->GetEffectiveStyle() != bmsStandard && manager->MenusShowRecentItemsFirst();
+    links->SetRecentItemCount(!usesRecent || dxBarMenusExpanded() ? -1 : links->GetRecentItemCount());
+}
+
+void TdxBarSubMenuControl::RefreshRecentFlags() {
+    TdxBarItemLinks* links = ItemLinks();
+    if (!links) return;
+    TdxBarManager* manager = GetBarManager();
+    const bool expanded = dxBarMenusExpanded() && manager->GetEffectiveStyle() != bmsStandard &&
+                          manager->MenusShowRecentItemsFirst();
+    int recentCount = links->GetRecentItemCount();
+    if (recentCount < 0) recentCount = links->GetFullItemCount();
+    bool previous = false;
+    for (int i = std::max(topIndex_, 0); i < links->GetVisibleItemCount(); ++i) {
+        TdxBarItemLink* link = links->GetVisibleItem(i);
+        TdxBarItemControl* control = link->Control();
+        if (!control) continue;
+        const bool nonRecent = expanded && link->GetRecentPosition() >= recentCount;
+        control->SetShownAsNonRecent(nonRecent);
+        // The first row has no row above it (the detach caption of a
+        // detachable menu comes with the menu's input).
+        control->StartsRecentGroup = expanded && i > std::max(topIndex_, 0) && nonRecent != previous;
+        previous = nonRecent;
+    }
+}
+
+void TdxBarSubMenuControl::CreateLightBrush() {
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    const COLORREF light = RGB(std::min(GetRValue(face) + 20, 255), std::min(GetGValue(face) + 20, 255),
+                               std::min(GetBValue(face) + 20, 255));
+    TdxBarManager* manager = GetBarManager();
+    const bool usesRecent = manager->GetEffectiveStyle() != bmsStandard && manager->MenusShowRecentItemsFirst();
+    HDC screen = GetDC(nullptr);
+    const int bits = GetDeviceCaps(screen, BITSPIXEL) * GetDeviceCaps(screen, PLANES);
+    ReleaseDC(nullptr, screen);
+    if (usesRecent && bits <= 8) {
+        LOGPALETTE palette{};
+        palette.palVersion = 0x300;
+        palette.palNumEntries = 1;
+        palette.palPalEntry[0] = PALETTEENTRY{GetRValue(light), GetGValue(light), GetBValue(light), 0};
+        lightPalette_.Reset(CreatePalette(&palette));
+        lightBrush_.Reset(CreateSolidBrush(PALETTEINDEX(0)));
+    } else {
+        lightBrush_.Reset(CreateSolidBrush(light));
+    }
+}
+
+void TdxBarSubMenuControl::FreeLightBrush() {
+    lightBrush_.Reset();
+    lightPalette_.Reset();
+}
+
+HBRUSH TdxBarSubMenuControl::GetBackgroundBrush() {
+    return rowBrush_ ? rowBrush_ : GetPainter()->SubMenuGetItemBrush(this);
+}
+
+void TdxBarSubMenuControl::DrawItemControl(TdxBarItemControl* control, TcxCanvas* canvas, const TRect& r) {
+    if (IsRectEmpty(&r)) return;
+    HDC dc = canvas->GetHandle();
+    HPALETTE savedPalette = nullptr;
+    const TScopeGuard restore([this, dc, &savedPalette] {
+        rowBrush_ = nullptr;
+        if (savedPalette) SelectPalette(dc, savedPalette, FALSE);
+    });
+    if (control->ShownAsNonRecent() && !GetPainter()->SubMenuDrawsNonRecentPlain() && lightBrush_) {
+        if (lightPalette_) {
+            savedPalette = SelectPalette(dc, lightPalette_.Get(), FALSE);
+            RealizePalette(dc);
+        }
+        rowBrush_ = lightBrush_.Get();
+        // The row is filled here: painters that draw rows on the window's
+        // background do not fill them.
+        FillRect(dc, &r, rowBrush_);
+    }
+    TCustomdxBarControl::DrawItemControl(control, canvas, r);
+}
+
+void TdxBarSubMenuControl::SetTopIndex(int index) {
+    const int count = ItemLinks() ? ItemLinks()->GetVisibleItemCount() : 0;
+    index = std::max(0, std::min(index, count - 1));
+    if (index == topIndex_) return;
+    topIndex_ = index;
+    if (HandleAllocated()) Invalidate();
+}
+
+int TdxBarSubMenuControl::GetIconAreaWidth() { return GetPainter()->SubMenuGetSideStripWidth(this); }
+
+int TdxBarSubMenuControl::GetSeparatorSize() { return GetPainter()->SubMenuGetSeparatorHeight(); }
+
+TBitmap* TdxBarSubMenuControl::GetBackgroundBitmap() { return nullptr; }
+
+void TdxBarSubMenuControl::AssignFont() {
+    if (TCustomdxBarControl* parent = ParentBarControl())
+        SetFont(parent->Font());
+    else
+        SetFont(GetBarManager()->Font());
+}
+
+void TdxBarSubMenuControl::GetItemsMargins(TRect& r) { GetPainter()->SubMenuGetBorderRect(this, r); }
+
+unsigned TdxBarSubMenuControl::GetBehaviorOptions() {
+    return (TCustomdxBarControl::GetBehaviorOptions() & ~((1u << 6) | (1u << 9))) | (1u << 1) | (1u << 4);
+}
+
+TSize TdxBarSubMenuControl::CalcSize() {
+    RefreshRecentFlags();
+    TSize size{0, 0};
+    if (TdxBarItemLinks* links = ItemLinks()) {
+        for (int i = std::max(topIndex_, 0); i < links->GetVisibleItemCount(); ++i) {
+            TdxBarItemLink* link = links->GetVisibleItem(i);
+            TdxBarItemControl* control = link->Control();
+            if (!control) continue;
+            size.cx = std::max<int>(size.cx, control->GetWidth());
+            size.cy += GetSeparatorSizeBefore(link) + control->GetCalculatedHeight();
+        }
+    }
+    if (size.cx == 0) size.cx = 100;
+    if (size.cy <= 2) size.cy += CalcTextSize();
+    TRect margins{};
+    GetItemsMargins(margins);
+    size.cx += margins.left + margins.right;
+    size.cy += margins.top + margins.bottom;
+    size.cx = std::max<int>(size.cx, MinWidth);
+    return size;
+}
+
+void TdxBarSubMenuControl::SetPosition(TSize size, bool& movedX, bool& movedY) {
+    if (size.cx == 0 && size.cy == 0) size = CalcSize();
+    TdxBarSubMenuPlacement p;
+    p.left = Left();
+    p.top = Top();
+    p.width = size.cx;
+    p.height = size.cy;
+    p.ownerWidth = OwnerWidth;
+    p.ownerHeight = OwnerHeight;
+    p.toRight = OpensToRight;
+    p.downwards = OpensDownwards;
+    MONITORINFO info{};
+    info.cbSize = sizeof(info);
+    GetMonitorInfoW(MonitorFromPoint(POINT{p.left, p.top}, MONITOR_DEFAULTTONEAREST), &info);
+    dxBarPlaceSubMenu(TRect{info.rcMonitor.left, info.rcMonitor.top, info.rcMonitor.right, info.rcMonitor.bottom}, p);
+    movedX = p.movedX;
+    movedY = p.movedY;
+    SetBounds(p.left, p.top, p.width, p.height);
+}
+
+void TdxBarSubMenuControl::UpdateLayout() {
+    TCustomdxBarControl::UpdateLayout();
+    CalcControlsPositions(dxBarPaintTypeMenu, std::max(topIndex_, 0));
+    CalcViewInfo();
+}
+
+void TdxBarSubMenuControl::DoCreateControls() {
+    if (!IsCustomizing()) ExpandContainerItems();
+    TCustomdxBarControl::DoCreateControls();
+}
+
+void TdxBarSubMenuControl::DoDestroyControls() {
+    TCustomdxBarControl::DoDestroyControls();
+    if (!IsCustomizing()) CollapseContainerItems();
+}
+
+void TdxBarSubMenuControl::ShowWindowNoActivate() {
+    if (OnPopup) OnPopup(this);
+    TdxBarManager* manager = GetBarManager();
+    if (TCustomdxBarControl* root = dxBarGetRootBarControl(this)) manager = root->GetBarManager();
+    menuAnimations_ = dxBarResolveMenuAnimation(manager->MenuAnimations(), DrawMenuRandom());
+    // Unfold and slide run on the animation thread, which the window does
+    // not have: those menus show plainly.
+    ShowAnimation = false;
+    ShowWindowAnimated();
+}
+
+void TdxBarSubMenuControl::ShowWindowAnimated() {
+    HandleNeeded();
+    if (menuAnimations_ == maFade && dxBarSetLayeredWindowAttributes()) {
+        dxBarProcessPaintMessages();
+        dxBarFadeInWindow(Handle(), 150);
+        return;
+    }
+    SetWindowPos(Handle(), nullptr, 0, 0, 0, 0,
+                 SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    dxBarProcessPaintMessages();
+}
+
+void TdxBarSubMenuControl::DoCloseUp(std::uint8_t reason) {
+    if (ParentBarControl()) {
+        // The chain closes through the parents; the window goes as well when
+        // none of them took it down on the way.
+        TcxObjectLife self(this);
+        TCustomdxBarControl::DoCloseUp(reason);
+        if (self.Alive()) HideWindow();
+        return;
+    }
+    SetChildBar(nullptr);
+    HideWindow();
+}
+
+void TdxBarSubMenuControl::HideWindow() {
+    if (hiding_ || IsDestroying()) return;
+    hiding_ = true;
+    DestroyWnd();
+    Free();
+}
+
+void TdxBarSubMenuControl::RepaintItemControl(TdxBarItemControl* control) {
+    if (!CanPaintItemControl(control)) return;
+    PaintItemControl(GetCanvas(), control);
+}
+
+void TdxBarSubMenuControl::DrawBackground(HDC dc, const TRect& r, bool /*shiftByClientOffset*/, TColor color,
+                                          HBRUSH brush) {
+    if (brush) {
+        FillRect(dc, &r, brush);
+        return;
+    }
+    TBrushHandle solid(CreateSolidBrush(ColorToRGB(color == clNone ? clMenu : color)));
+    FillRect(dc, &r, solid.Get());
+}
+
+void TdxBarSubMenuControl::Paint() {
+    if (hiding_) return;
+    UpdateLayout();
+    DrawBackground(Canvas()->Handle(), ClientRect(), false, clNone, GetBackgroundBrush());
+    if (ItemLinks() && ItemLinks()->GetVisibleItemCount() > 0) PaintItemControls();
+}

@@ -1,0 +1,166 @@
+// The menu window: a popup that shows one link collection as a vertical
+// list of rows. It opens next to the entry or button that opened it (or at
+// a point), keeps itself on the monitor, shows itself with the manager's
+// menu animation and frees itself when it closes.
+//
+// Window thread only.
+#pragma once
+
+#include "platform/graphics/gdiholders.h"
+#include "ui/bars/model/dxBarManager.h"
+#include "ui/bars/windows/dxBarControl.h"
+
+#include <windows.h>
+
+#include <cstdint>
+
+// Where a menu window goes. In: the anchor (left, top), the size, the
+// extent of the opener the menu must not cover (ownerWidth for a row
+// beside which a sub-menu opens, ownerHeight for an opener the menu drops
+// from; both 0 for a menu opened at a point), the sides the menu prefers
+// and whether its width may be cut. Out: the bounds, and whether the menu
+// flipped to the other side of the anchor.
+struct TdxBarSubMenuPlacement {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    int ownerWidth = 0;
+    int ownerHeight = 0;
+    bool toRight = true;
+    bool downwards = true;
+    bool canClipWidth = false;
+    bool movedX = false;
+    bool movedY = false;
+};
+
+// Places the menu inside monitor (the whole monitor, not its work area).
+void dxBarPlaceSubMenu(const TRect& monitor, TdxBarSubMenuPlacement& p);
+
+// The animation a show uses: maRandom becomes maUnfold for random100 below
+// 33, maSlide below 66 and maFade above; the others stay.
+TdxBarMenuAnimations dxBarResolveMenuAnimation(TdxBarMenuAnimations animation, int random100);
+
+// The menus show every entry, not only the recent ones (the expand mark of
+// a menu sets it for all menus until the chain closes).
+bool dxBarMenusExpanded();
+void dxBarSetMenusExpanded(bool value);
+
+// The source of the numbers 0..99 that maRandom draws from (nil: the
+// window's own generator).
+using TdxBarMenuRandomSource = int (*)();
+void dxBarSetMenuRandomSource(TdxBarMenuRandomSource source);
+
+class TdxBarSubMenuControlViewInfo : public TCustomdxBarControlViewInfo {
+    AE_CLASS(TdxBarSubMenuControlViewInfo, TCustomdxBarControlViewInfo)
+    AE_CONSTRUCTORS(TdxBarSubMenuControlViewInfo, TConstructorArgs<TCustomdxBarControl*>)
+public:
+    using TCustomdxBarControlViewInfo::TCustomdxBarControlViewInfo;
+    // The shown rows, cut at the bottom of the items rectangle, and a
+    // separator above every row after the first that begins a group.
+    void Recalc() override;
+};
+
+class TdxBarSubMenuControl : public TCustomdxBarControl {
+    AE_CLASS(TdxBarSubMenuControl, TCustomdxBarControl)
+public:
+    explicit TdxBarSubMenuControl(TComponent* owner);
+    ~TdxBarSubMenuControl() override;
+
+    // --- What the opener sets before showing the window ---
+    int OwnerWidth = 0;
+    int OwnerHeight = 0;
+    int MinWidth = 0;
+    bool OpensToRight = true;
+    bool OpensDownwards = true;
+    HWND ParentWnd = nullptr;
+    // The animation the opener asks for (the thread animations); the
+    // window decides at showing whether it runs.
+    bool ShowAnimation = false;
+    // The sub-item control that opened the menu; nil for other openers.
+    TdxBarItemControl* SubItem = nullptr;
+    // Told when the window closes, with the close-up reason.
+    std::function<void(TObject* sender, std::uint8_t reason)> OnCloseUp;
+    // Told when the window is shown.
+    TNotifyEvent OnPopup;
+
+    // The animation chosen for the current show.
+    TdxBarMenuAnimations MenuAnimations() const { return menuAnimations_; }
+    int TopIndex() const { return topIndex_; }
+    // Clamped to the shown links; a change repaints the rows.
+    void SetTopIndex(int index);
+
+    // The window's size for its rows (an empty menu is one text line high
+    // and 100 wide), at least MinWidth wide.
+    TSize CalcSize();
+    // Places the window at (Left, Top) with size (empty: CalcSize) against
+    // the monitor nearest to its anchor.
+    void SetPosition(TSize size, bool& movedX, bool& movedY);
+    // The width of the glyph column of the rows.
+    int GetIconAreaWidth();
+    // The collection shows all its links when the manager does not use
+    // recent items or the menus are expanded, else its recent ones.
+    void UpdateRecentItemCount();
+    // The background of non-recent rows: the button face lightened by 20 in
+    // each channel (a one-colour palette's entry on screens of 8 bits or
+    // fewer).
+    HBRUSH LightBrush() const { return lightBrush_.Get(); }
+
+    // --- TCustomdxBarControl ---
+    TBitmap* GetBackgroundBitmap() override;
+    int GetSeparatorSize() override;
+    bool IsMainMenu() override { return false; }
+    bool IsStatusBar() override { return false; }
+    TClass GetViewInfoClass() override { return TdxBarSubMenuControlViewInfo::StaticClass(); }
+    void SetMarkState(int state) override { markDrawState_ = state; }
+    void AssignFont() override;
+    void RepaintItemControl(TdxBarItemControl* control) override;
+    void DrawBackground(HDC dc, const TRect& r, bool shiftByClientOffset, TColor color, HBRUSH brush) override;
+    void HideWindow() override;
+    void ShowWindowNoActivate() override;
+    int GetBarKind() override { return dxBarKindMenu; }
+    bool CanBeActive() override { return true; }
+    bool UsesFlatBrushes() override { return false; }
+    bool IsMenuWindow() override { return true; }
+    bool IsMenuLike() override { return true; }
+    bool HasWindowRegion() override { return true; }
+    bool IsDropVertical() override { return true; }
+    bool IsVertical() override { return true; }
+    int GetItemsOrientation() override { return dxBarPaintTypeMenu; }
+    void UpdateLayout() override;
+    void DoCreateControls() override;
+    void DoDestroyControls() override;
+    void DoCloseUp(std::uint8_t reason) override;
+    unsigned GetBehaviorOptions() override;
+    // The menu's border, inside the client area.
+    void GetItemsMargins(TRect& r) override;
+    bool IsOwnerWindow(HWND wnd) override;
+    HBRUSH GetBackgroundBrush() override;
+    // A non-recent row is drawn on the light brush unless the painter draws
+    // such rows itself.
+    void DrawItemControl(TdxBarItemControl* control, TcxCanvas* canvas, const TRect& r) override;
+
+protected:
+    void CreateParams(TCreateParams& params) override;
+    void CreateWnd() override;
+    void DestroyWnd() override;
+    void Paint() override;
+
+private:
+    // Shows the window with the chosen animation (fade or plain).
+    void ShowWindowAnimated();
+    HWND OwnerHandle();
+    // The non-recent and group flags of the shown rows.
+    void RefreshRecentFlags();
+    void CreateLightBrush();
+    void FreeLightBrush();
+
+    TdxBarMenuAnimations menuAnimations_ = maNone;
+    int topIndex_ = 0;
+    bool lockChangeSize_ = false;
+    bool hiding_ = false;
+    bool destroyingWnd_ = false;
+    TBrushHandle lightBrush_;
+    TPaletteHandle lightPalette_;
+    HBRUSH rowBrush_ = nullptr;
+};
