@@ -13,6 +13,7 @@
 #include "ui/foundation/graphics/dxOffice11.h"
 
 #include "tests/support/handlescheck.h"
+#include "tests/support/realinput.h"
 
 #include <deque>
 #include <functional>
@@ -471,6 +472,49 @@ TEST_F(PopupTest, ExpandingOrCollapsingByCodeClosesTheOpenPopupFirst) {
     ASSERT_TRUE(OpenAndRun(bar));
     EXPECT_FALSE(openWhenExpanded);
     EXPECT_FALSE(PopupOpen(bar));
+}
+
+TEST_F(PopupTest, AClickOutsideClosesThePopupAndThePaneIgnoresThatPress) {
+    TdxNavBar* bar = MakeCollapsed(alLeft);
+    int reopenings = 0;
+    bool down = false, up = false;
+    WhileOpen(bar, [&] {
+        // Another opening would be the click reaching the collapse bar;
+        // it is counted and closed again.
+        Popup(bar)->OnAfterShow = [&](TObject*) {
+            ++reopenings;
+            stepper.Add([bar] { return PopupOpen(bar); }, [bar] { Popup(bar)->ClosePopup(); });
+        };
+        const TPoint p = bar->ClientToScreen(CollapseBarPoint(bar));
+        ASSERT_TRUE(testsupport::MovePointerTo(POINT{p.x, p.y}));
+        down = testsupport::PressLeftButton(true);
+        up = testsupport::PressLeftButton(false);
+    });
+    ASSERT_TRUE(OpenAndRun(bar));
+    ASSERT_TRUE(down && up);
+    ASSERT_TRUE(PumpUntil([] { return GetQueueStatus(QS_ALLINPUT) == 0; }));
+    EXPECT_FALSE(PopupOpen(bar));
+    EXPECT_EQ(reopenings, 0) << "the closing press does not click the collapse bar";
+    EXPECT_TRUE(Controller(bar)->PressedPart() == NoPart);
+    // The next press is the pane's again.
+    ran = false;
+    WhileOpen(bar, [&] { Press(VK_ESCAPE); });
+    EXPECT_TRUE(OpenAndRun(bar));
+}
+
+TEST_F(PopupTest, EnterOrSpaceOnTheMarkedCollapseBarOpensThePopup) {
+    TdxNavBar* bar = MakeCollapsed(alLeft);
+    bar->SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return bar->Focused(); }));
+    for (WPARAM key : {WPARAM{VK_RETURN}, WPARAM{VK_SPACE}}) {
+        SCOPED_TRACE(key);
+        ran = false;
+        bar->SetFocusedObject(Pane(bar)->GetPartAccessibilityHelper(CollapseBarPart));
+        WhileOpen(bar, [&] { Press(VK_ESCAPE); });
+        Press(key);
+        EXPECT_TRUE(ran) << "the popup opened";
+        EXPECT_FALSE(PopupOpen(bar));
+    }
 }
 
 TEST_F(PopupTest, WindowsAndGraphicsHandlesAreTheSameAfterThirtyOpenings) {

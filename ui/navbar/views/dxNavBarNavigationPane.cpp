@@ -393,6 +393,17 @@ TRect TdxNavBarItemPanelCollapseBarAccessibilityHelper::GetBounds() {
     return panel->IsOwnerObjectLive() ? panel->ViewInfo()->CollapseBarRect : TRect{};
 }
 
+bool TdxNavBarItemPanelCollapseBarAccessibilityHelper::IsActivationKey(WORD key) {
+    return TdxNavBarCustomAccessibilityHelper::IsActivationKey(key) || IsEnterOrSpace(key);
+}
+
+void TdxNavBarItemPanelCollapseBarAccessibilityHelper::Activate(WORD key) {
+    TdxNavBarCustomAccessibilityHelper::Activate(key);
+    if (!IsLive()) return;
+    if (TdxNavBarNavigationPaneController* controller = PaneControllerOf(OwnerObjectControl()))
+        controller->DropDownPopup();
+}
+
 void GetNavPaneButtonColors(bool active, bool hot, TColor& color1, TColor& color2) {
     if (active && hot) {
         color1 = Office11NavPaneButtonActiveHotColor1();
@@ -1478,11 +1489,14 @@ HCURSOR TdxNavBarNavigationPaneController::GetCursor() {
 
 TdxNavBarNavigationPaneController::TdxNavBarNavigationPaneController(TdxCustomNavBar* navBar)
     : TdxNavBarNavigationBarController(navBar) {
-    navBar->ClosePopupProc = [this] { ClosePopup(); };
+    // Through the bar, so that a controller made for another view before
+    // this one goes does not lose the registration to this one's end.
+    navBar->ClosePopupProc = [navBar] {
+        if (TdxNavBarNavigationPaneController* controller = PaneControllerOf(navBar)) controller->ClosePopup();
+    };
 }
 
 TdxNavBarNavigationPaneController::~TdxNavBarNavigationPaneController() {
-    NavBar()->ClosePopupProc = nullptr;
     if (popupControl_) popupControl_->Free();
 }
 

@@ -231,6 +231,9 @@ public:
     bool IsInitialFocusTarget() override { return true; }
     TRect GetBounds() override;
     bool HasNavigableChildren() override { return false; }
+    // Enter and Space open the collapsed pane's popup.
+    bool IsActivationKey(WORD key) override;
+    void Activate(WORD key) override;
 };
 
 // ---------------------------------------------------------------------------
@@ -753,7 +756,7 @@ class TdxNavBarNavigationPaneController : public TdxNavBarNavigationBarControlle
 public:
     // Registers the closing of the popup with the bar.
     explicit TdxNavBarNavigationPaneController(TdxCustomNavBar* navBar);
-    // Unregisters it; the popup goes.
+    // The popup goes.
     ~TdxNavBarNavigationPaneController() override;
 
     // (0, -1) while the customize menu is open, (5, -1) while the popup is
