@@ -235,6 +235,56 @@ TEST_F(PopupTest, NothingOpensWithoutAnActiveGroup) {
     EXPECT_TRUE(Controller(bar)->DroppedDownPart() == NoPart);
 }
 
+TEST_F(PopupTest, AGroupControlMovesIntoThePopupAndBackWithItsShowControl) {
+    for (bool show : {true, false}) {
+        SCOPED_TRACE(show);
+        TdxNavBar* bar = MakeCollapsed(alLeft);
+        TdxNavBarGroup* group = groups[1];
+        group->SetUseControl(true);
+        TdxNavBarGroupControl* control = group->Control();
+        ASSERT_NE(control, nullptr);
+        control->SetOriginalHeight(120);
+        group->SetShowControl(show);
+        // A view-16 bar inside, as the command panel's groups have.
+        auto* inside = new TdxNavBar(form);
+        inside->SetParent(control);
+        inside->SetAlign(alClient);
+        inside->SetView(16);
+        bar->SetActiveGroup(group);
+        bar->Update();
+        TWinControl* parentInPopup = nullptr;
+        bool shownInPopup = !show;
+        int height = 0, maxHeight = 0;
+        WhileOpen(bar, [&] {
+            TdxNavBarPopupControl* popup = Popup(bar);
+            parentInPopup = control->Parent();
+            shownInPopup = IsWindowVisible(control->Handle()) != 0;
+            height = popup->Height();
+            maxHeight = popup->ViewInfo()->GetMaxHeight();
+            Press(VK_ESCAPE);
+        });
+        ASSERT_TRUE(OpenAndRun(bar));
+        EXPECT_EQ(parentInPopup, Popup(bar)->InnerControl());
+        EXPECT_EQ(shownInPopup, show) << "shown inside the popup as in the pane";
+        if (show)
+            EXPECT_EQ(height, maxHeight) << "a group showing its control takes the full height";
+        else
+            EXPECT_LT(height, maxHeight) << "a group showing its link";
+        EXPECT_EQ(control->Parent(), bar) << "back on the pane";
+        EXPECT_EQ(control->Group(), group);
+        EXPECT_EQ(group->Control(), control);
+        EXPECT_TRUE(group->UseControl());
+        EXPECT_EQ(group->ShowControl(), show);
+        EXPECT_EQ(inside->Parent(), control);
+        EXPECT_TRUE(inside->HandleAllocated());
+        TdxNavBarGroup* innerGroup = Popup(bar)->InnerControl()->ActiveGroup();
+        EXPECT_EQ(innerGroup->Control(), nullptr) << "the popup's group lets it go";
+        EXPECT_FALSE(innerGroup->UseControl());
+        bar->Free();
+        groups.clear();
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Pixels
 // ---------------------------------------------------------------------------

@@ -29,6 +29,36 @@ TdxNavBarItemLink* OwnerLinkOf(TdxNavBarItemLink* link) {
 // 1 when the pane expands (and its popup opens) to the left, else 2.
 int ExpandDirectionOf(TdxCustomNavBar* owner) { return PaneViewInfoOf(owner)->GetExpandDirection(); }
 
+// Every windowed control inside control gets its window made anew.
+void RecreateWindowsInside(TWinControl* control) {
+    for (int i = 0; i < control->ControlCount(); ++i) {
+        auto* child = dynamic_cast<TWinControl*>(control->Controls(i));
+        if (!child) continue;
+        if (child->HandleAllocated()) child->RecreateWnd();
+        RecreateWindowsInside(child);
+    }
+}
+
+// Moves the group control of source to target, a group of another bar:
+// hidden, placed on target's bar and shown there as it was in source.
+// Leaving the popup, source lets it go and stops using a control, and the
+// controls inside get new windows on the pane.
+void MoveGroupControl(TdxNavBarGroup* source, TdxNavBarGroup* target, bool leavingPopup) {
+    TdxNavBarGroupControl* control = source->Control();
+    if (!control) return;
+    control->SetGroup(target);
+    control->Hide();
+    control->SetParent(target->NavBar());
+    target->AttachControl(control);
+    target->SetUseControl(true);
+    target->SetShowControl(source->ShowControl());
+    if (!leavingPopup) return;
+    source->DetachControl();
+    control->SetGroup(target);
+    source->SetUseControl(false);
+    RecreateWindowsInside(control);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -236,6 +266,7 @@ void TdxNavBarPopupControl::SyncFromOwner() {
             target->SetCustomStyles(source->CustomStyles());
             target->SetLinksUseSmallImages(source->LinksUseSmallImages());
             target->SetShowAsIconView(source->ShowAsIconView());
+            if (source->UseControl()) MoveGroupControl(source, target, false);
             target->SetSelectedLinkIndex(source->SelectedLinkIndex());
             target->OnSelectedLinkChanged = source->OnSelectedLinkChanged;
             target->OnTopVisibleLinkChanged = source->OnTopVisibleLinkChanged;
@@ -262,6 +293,7 @@ void TdxNavBarPopupControl::WriteBackToOwner() {
     for (int i = 0; i < source->LinkCount(); ++i)
         static_cast<TdxNavBarItemLink*>(source->Link(i)->Data)->SetIndex(i);
     while (target->LinkCount() > source->LinkCount()) target->RemoveLink(target->LinkCount() - 1);
+    if (source->UseControl()) MoveGroupControl(source, target, true);
     target->SetSelectedLinkIndex(source->SelectedLinkIndex());
     target->OnSelectedLinkChanged = source->OnSelectedLinkChanged;
     target->OnTopVisibleLinkChanged = source->OnTopVisibleLinkChanged;
@@ -281,7 +313,14 @@ void TdxNavBarPopupControl::CalculateSize() {
 
 void TdxNavBarPopupControl::CalculatePosition(TPoint& p) { viewInfo_->GetPopupPosition(p); }
 
-void TdxNavBarPopupControl::DoShowed() { TcxCustomPopupWindow::DoShowed(); }
+void TdxNavBarPopupControl::DoShowed() {
+    TcxCustomPopupWindow::DoShowed();
+    TdxNavBarGroup* first = innerControl_->Groups()->Count() > 0 ? innerControl_->Groups()->Items(0) : nullptr;
+    if (!first || !first->UseControl() || !first->ShowControl()) return;
+    // The group control is placed and shown now, and takes the focus.
+    innerControl_->Update();
+    if (TWinControl* control = FindNextControl(nullptr, true, true, false)) SetActiveControl(control);
+}
 
 void TdxNavBarPopupControl::ClosePopup() {
     if (viewInfo_) WriteBackToOwner();
