@@ -153,13 +153,11 @@ TdxNavBarPopupInnerControl* TdxNavBarPopupInnerControlController::Inner() const 
 void TdxNavBarPopupInnerControlController::DoLinkClick(TdxCustomNavBar* navBar, TdxNavBarItemLink* link) {
     TdxNavBarPopupInnerControl* inner = Inner();
     TdxCustomNavBar* owner = inner->GetOwnerNavBar();
-    TdxNavBarItemLink* ownerLink = OwnerLinkOf(link);
     if (link) link->SetSelected(navBar->AllowSelectLinks());
-    // Closing writes the popup's links back; the pane's link outlives that
-    // (only links added in the popup are made there, none is freed), but a
-    // link without a pane link (made in the popup) has none to click.
+    // Closing writes the popup's links back: a link made in the popup then
+    // has its pane link too. The popup's links live until its next opening.
     inner->PopupControl()->ClosePopup();
-    if (ownerLink && ownerLink->Collection()) owner->Controller()->DoLinkClick(owner, ownerLink);
+    if (TdxNavBarItemLink* ownerLink = OwnerLinkOf(link)) owner->Controller()->DoLinkClick(owner, ownerLink);
 }
 
 void TdxNavBarPopupInnerControlController::DoLinkHotTrack(TdxCustomNavBar*, TdxNavBarItemLink* link) {
