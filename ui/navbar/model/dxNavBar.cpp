@@ -607,6 +607,7 @@ void TdxCustomNavBar::UpdateCollapsedState() {
     if (collapse == paneCollapsed_) return;
     paneCollapsed_ = collapse;
     CallNotifyEvent(this, OnCollapseStateChanged);
+    if (ClosePopupProc) ClosePopupProc();
     CallNotifyEvent(this, collapse ? OnNavigationPaneCollapsed : OnNavigationPaneExpanded);
 }
 

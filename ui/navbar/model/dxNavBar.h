@@ -412,6 +412,13 @@ public:
     void SetOriginalWidth(int value) { originalWidth_ = value; }
     // Whether the pane is collapsed now.
     bool PaneCollapsed() const { return paneCollapsed_; }
+    // Run just before the collapse events fire: the pane's controller
+    // registers the closing of its popup here.
+    std::function<void()> ClosePopupProc;
+
+    // The bar a popup's inner bar serves; nullptr for every other bar.
+    virtual TdxCustomNavBar* GetOwnerNavBar() { return nullptr; }
+    bool IsPopupInstance() { return GetOwnerNavBar() != nullptr; }
     // The Collapsed option changed outside loading: when it is now True,
     // OriginalWidth := max(Width, minimum expanded width); then a rebuild.
     void CollapsedOptionChanged();

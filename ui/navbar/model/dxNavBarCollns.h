@@ -660,6 +660,9 @@ public:
 
     // The group showing the panel, or nullptr.
     TdxNavBarGroup* Group() const { return group_; }
+    // Names the group alone (neither group hears of it): the first step of
+    // moving the panel to a group of another bar, before SetParent.
+    void SetGroup(TdxNavBarGroup* value) { group_ = value; }
 
     // The height the group's area gives the panel. A value other than the
     // one held and above 0 is stored and, outside loading, given to the

@@ -5,6 +5,7 @@
 #include "ui/navbar/core/dxNavBarConsts.h"
 #include "ui/navbar/views/dxNavBarGraphics.h"
 #include "ui/navbar/views/dxNavBarOffice11Views.h"
+#include "ui/navbar/views/dxNavBarPopupControl.h"
 
 #include "ui/foundation/core/cxGeometry.h"
 #include "ui/foundation/graphics/cxBitmaps.h"
@@ -19,6 +20,7 @@
 #include "platform/controls/forms.h"
 #include "platform/controls/menus.h"
 #include "platform/graphics/imglist.h"
+#include "platform/rtl/scopeguard.h"
 
 #include <algorithm>
 
@@ -391,6 +393,17 @@ TRect TdxNavBarItemPanelCollapseBarAccessibilityHelper::GetBounds() {
     return panel->IsOwnerObjectLive() ? panel->ViewInfo()->CollapseBarRect : TRect{};
 }
 
+bool TdxNavBarItemPanelCollapseBarAccessibilityHelper::IsActivationKey(WORD key) {
+    return TdxNavBarCustomAccessibilityHelper::IsActivationKey(key) || IsEnterOrSpace(key);
+}
+
+void TdxNavBarItemPanelCollapseBarAccessibilityHelper::Activate(WORD key) {
+    TdxNavBarCustomAccessibilityHelper::Activate(key);
+    if (!IsLive()) return;
+    if (TdxNavBarNavigationPaneController* controller = PaneControllerOf(OwnerObjectControl()))
+        controller->DropDownPopup();
+}
+
 void GetNavPaneButtonColors(bool active, bool hot, TColor& color1, TColor& color2) {
     if (active && hot) {
         color1 = Office11NavPaneButtonActiveHotColor1();
@@ -596,7 +609,12 @@ bool TdxNavBarNavigationPaneViewInfo::IsPtCollapseBar(const TPoint& p) const {
 TdxNavBarItemLink* TdxNavBarNavigationPaneViewInfo::GetLinkAtPos(const TPoint& p) {
     if (!IsCollapsedLayout()) return TdxNavBarOffice3ViewInfo::GetLinkAtPos(p);
     const int index = GetItemPanelItemIndexAtPos(p);
-    return index >= 0 ? itemPanel_->Items(index).Link : nullptr;
+    if (index >= 0) return itemPanel_->Items(index).Link;
+    TdxNavBarNavigationPaneController* controller = PaneControllerOf(NavBar());
+    if (controller && controller->DroppedDownPart() == TdxNavBarHitPart{nppCollapseBar, -1} &&
+        controller->PopupControl() && controller->PopupControl()->InnerControl())
+        return controller->PopupControl()->InnerControl()->LinkAtPoint(p);
+    return nullptr;
 }
 
 TdxNavBarItemLink* TdxNavBarNavigationPaneViewInfo::GetLinkWithAccel(wchar_t key) {
@@ -885,7 +903,10 @@ void TdxNavBarNavigationPaneViewInfo::CalculateSplitterBounds(int& x, int& y) {
     y = SplitterRect.bottom + GetSpaceBetweenGroups();
 }
 
-int TdxNavBarNavigationPaneViewInfo::GetExpandDirection() { return NavBar()->Align() == alRight ? 1 : 2; }
+int TdxNavBarNavigationPaneViewInfo::GetExpandDirection() {
+    TdxCustomNavBar* owner = NavBar()->GetOwnerNavBar();
+    return (owner ? owner : NavBar())->Align() == alRight ? 1 : 2;
+}
 
 int TdxNavBarNavigationPaneViewInfo::GetHeaderHeight() {
     if (!IsHeaderShown()) return 0;
@@ -900,7 +921,7 @@ int TdxNavBarNavigationPaneViewInfo::GetHeaderSignDirection() {
     return directions[(GetExpandDirection() == 1) != collapsed ? 1 : 0];
 }
 
-int TdxNavBarNavigationPaneViewInfo::GetSizeGripSize() { return 0; }
+int TdxNavBarNavigationPaneViewInfo::GetSizeGripSize() { return NavBar()->IsPopupInstance() ? 15 : 0; }
 
 int TdxNavBarNavigationPaneViewInfo::GetSizeGripCorner() { return GetExpandDirection() == 2 ? 3 : 2; }
 
@@ -1466,7 +1487,40 @@ HCURSOR TdxNavBarNavigationPaneController::GetCursor() {
     return Screen->Cursors(NavBar()->HotTrackedGroupCursor());
 }
 
+TdxNavBarNavigationPaneController::TdxNavBarNavigationPaneController(TdxCustomNavBar* navBar)
+    : TdxNavBarNavigationBarController(navBar) {
+    // Through the bar, so that a controller made for another view before
+    // this one goes does not lose the registration to this one's end.
+    navBar->ClosePopupProc = [navBar] {
+        if (TdxNavBarNavigationPaneController* controller = PaneControllerOf(navBar)) controller->ClosePopup();
+    };
+}
+
+TdxNavBarNavigationPaneController::~TdxNavBarNavigationPaneController() {
+    if (popupControl_) popupControl_->Free();
+}
+
+void TdxNavBarNavigationPaneController::ClosePopup() {
+    if (popupControl_ && popupControl_->Visible()) popupControl_->ClosePopup();
+}
+
+void TdxNavBarNavigationPaneController::DropDownPopup() {
+    if (popupControl_ && popupControl_->Visible()) return;
+    SetDroppedDownPart(TdxNavBarHitPart{nppCollapseBar, -1});
+    TdxCustomNavBar* navBar = NavBar();
+    const TcxObjectLife life(this);
+    if (navBar->ActiveGroup()) {
+        if (!popupControl_) popupControl_ = TCustomForm::Make<TdxNavBarPopupControl>(navBar);
+        popupControl_->SetAnchorBounds(navBar->BoundsRect());
+        popupControl_->SetAnchorParent(navBar->Parent());
+        popupControl_->ShowPopup(nullptr);
+    }
+    if (life.Alive()) SetDroppedDownPart(NoPart);
+}
+
 void TdxNavBarNavigationPaneController::MouseDown(TMouseButton button, TShiftState shift, const TPoint& p) {
+    // The press that closed the popup from outside goes no further.
+    if (popupControl_ && popupControl_->ConsumeJustClosed()) return;
     if (shift & ssLeft) {
         const TdxNavBarHitPart part = GetPartAtPos(p);
         SetPressedPart(part);
@@ -1531,6 +1585,7 @@ void TdxNavBarNavigationPaneController::DoPartClick(const TdxNavBarHitPart& part
         case nppItemPanelItem:
             if (TdxNavBarItemLink* link = ItemPanelLink(part)) DoLinkClick(NavBar(), link);
             break;
+        case nppCollapseBar: DropDownPopup(); break;
         default: TdxNavBarNavigationBarController::DoPartClick(part);
     }
 }
@@ -1664,6 +1719,7 @@ TClass TdxNavBarNavigationPanePainter::GetGroupViewInfoClass() {
 }
 
 TClass TdxNavBarNavigationPanePainter::GetControllerClass() {
+    if (NavBar()->IsPopupInstance()) return TdxNavBarPopupInnerControlController::StaticClass();
     return TdxNavBarNavigationPaneController::StaticClass();
 }
 
@@ -1682,6 +1738,47 @@ void TdxNavBarNavigationPanePainter::DrawNavBarControl() {
     DrawOverflowPanel();
     DrawSplitter();
     DrawBorder();
+    if (NavBar()->IsPopupInstance()) DrawSizeGrip(Canvas(), PaneViewInfo()->SizeGripRect);
+}
+
+TClass TdxNavBarNavigationPanePainter::GetPopupControlViewInfoClass() {
+    return TdxNavBarPopupControlViewInfo::StaticClass();
+}
+
+void TdxNavBarNavigationPanePainter::DrawSizeGripMark(TcxCanvas* canvas, const TRect& r) {
+    const int border = PaneViewInfo()->GetBorderWidth();
+    const TRect moved = RectOffset(r, -border, -border);
+    canvas->GetPen()->SetColor(clBlack);
+    for (int k = 1; k <= 3; ++k) {
+        canvas->MoveTo(moved.right - 4 * k, moved.bottom - 1);
+        canvas->LineTo(moved.right, moved.bottom - 1 - 4 * k);
+    }
+}
+
+void TdxNavBarNavigationPanePainter::DrawSizeGrip(TCanvas* canvas, const TRect& r) {
+    if (RectIsEmpty(r)) return;
+    TcxPaintCanvas* paint = cxPaintCanvas();
+    paint->BeginPaintCanvas(canvas);
+    const TScopeGuard endPaint([paint] { paint->EndPaint(); });
+    DrawMirroredToCorner(
+        paint, r, clNone, [this](TcxCanvas* c, const TRect& rect) { DrawSizeGripMark(c, rect); },
+        static_cast<TcxCorner>(PaneViewInfo()->GetSizeGripCorner()));
+}
+
+void TdxNavBarNavigationPanePainter::DrawPopupControl(TCanvas* canvas, TdxNavBarPopupControlViewInfo* viewInfo) {
+    const TRect bounds = viewInfo->Bounds;
+    const HDC dc = canvas->Handle();
+    const TColor border = PaneViewInfo()->BorderColor();
+    FillRectSolid(dc, TRect{bounds.left, bounds.top, bounds.right, bounds.top + 1}, border);
+    FillRectSolid(dc, TRect{bounds.left, bounds.bottom - 1, bounds.right, bounds.bottom}, border);
+    FillRectSolid(dc, TRect{bounds.left, bounds.top, bounds.left + 1, bounds.bottom}, border);
+    FillRectSolid(dc, TRect{bounds.right - 1, bounds.top, bounds.right, bounds.bottom}, border);
+    const TRect inner = viewInfo->InnerRect();
+    const int saved = SaveDC(dc);
+    ExcludeClipRect(dc, inner.left, inner.top, inner.right, inner.bottom);
+    // $EEC6A9: blue 238, green 198, red 169.
+    FillRectSolid(dc, RectInflate(bounds, -1, -1), static_cast<TColor>(0xEEC6A9));
+    RestoreDC(dc, saved);
 }
 
 namespace {

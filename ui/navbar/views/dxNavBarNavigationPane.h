@@ -24,6 +24,9 @@ class TPopupMenu;
 class TdxNavBarNavigationPaneViewInfo;
 class TdxNavBarOverflowPanelViewInfo;
 class TdxNavBarItemPanelViewInfo;
+class TdxNavBarPopupControl;
+class TdxNavBarPopupControlViewInfo;
+class TcxCanvas;
 
 // ---------------------------------------------------------------------------
 // Accessible objects of the pane's own parts
@@ -228,6 +231,9 @@ public:
     bool IsInitialFocusTarget() override { return true; }
     TRect GetBounds() override;
     bool HasNavigableChildren() override { return false; }
+    // Enter and Space open the collapsed pane's popup.
+    bool IsActivationKey(WORD key) override;
+    void Activate(WORD key) override;
 };
 
 // ---------------------------------------------------------------------------
@@ -748,10 +754,23 @@ class TdxNavBarNavigationPaneController : public TdxNavBarNavigationBarControlle
     AE_CLASS(TdxNavBarNavigationPaneController, TdxNavBarNavigationBarController)
     AE_CONSTRUCTORS(TdxNavBarNavigationPaneController, TConstructorArgs<TdxCustomNavBar*>)
 public:
-    using TdxNavBarNavigationBarController::TdxNavBarNavigationBarController;
+    // Registers the closing of the popup with the bar.
+    explicit TdxNavBarNavigationPaneController(TdxCustomNavBar* navBar);
+    // The popup goes.
+    ~TdxNavBarNavigationPaneController() override;
 
-    // (0, -1) while the customize menu is open, else none.
+    // (0, -1) while the customize menu is open, (5, -1) while the popup is
+    // open, else none.
     TdxNavBarHitPart DroppedDownPart() const { return droppedDownPart_; }
+    // The collapsed pane's popup, made on its first opening.
+    TdxNavBarPopupControl* PopupControl() const { return popupControl_; }
+    // Opens the popup beside the collapsed pane with its active group and
+    // returns once it has closed (nothing while it is open, nothing shown
+    // without an active group). The collapse bar draws dropped down
+    // meanwhile.
+    void DropDownPopup();
+    // Closes the popup when it is open.
+    void ClosePopup();
     // The part's draw state from the hot, pressed and dropped-down parts:
     // the active group's icon selected (selected-hot while hot and nothing
     // else is pressed), the dropped-down part dropped down, the pressed
@@ -782,8 +801,9 @@ public:
     // cursor: the splitter sizes vertically (with the group captions, else
     // none), the other parts show HotTrackedGroupCursor.
     HCURSOR GetCursor() override;
-    // With the left button a part at p is pressed (and nothing else);
-    // otherwise the inherited press.
+    // Nothing for the press that closed the popup; with the left button a
+    // part at p is pressed (and nothing else); otherwise the inherited
+    // press.
     void MouseDown(TMouseButton button, TShiftState shift, const TPoint& p) override;
     // The part under the mouse becomes hot; while the splitter is pressed
     // it is dragged, else the inherited hot tracking.
@@ -795,7 +815,7 @@ public:
     // The customize button drops its menu down at its right edge and
     // vertical centre; an icon's group becomes the active group; the header
     // sign collapses or expands the pane; a collapsed pane's item clicks its
-    // link.
+    // link; the collapse bar opens the popup.
     void DoPartClick(const TdxNavBarHitPart& part) override;
     // Over a part of the pane its hint, with
     // ShowNavigationPaneOverflowPanelHints (else none); elsewhere the
@@ -831,6 +851,7 @@ private:
     TdxNavBarItemLink* ItemPanelLink(const TdxNavBarHitPart& part);
 
     TdxNavBarHitPart droppedDownPart_;
+    TdxNavBarPopupControl* popupControl_ = nullptr;
 };
 
 class TdxNavBarNavigationPanePainter : public TdxNavBarOffice3Painter {
@@ -845,8 +866,18 @@ public:
     const TdxNavBarCustomButtonPainter* ButtonPainterClass() override;
 
     // The inherited paint, then the header, the overflow panel, the
-    // splitter and the border.
+    // splitter and the border; a popup's inner bar adds its size grip.
     void DrawNavBarControl() override;
+
+    // The class of a popup's view info: TdxNavBarPopupControlViewInfo.
+    virtual TClass GetPopupControlViewInfoClass();
+    // The grip's three diagonal lines for the bottom-right corner of r.
+    virtual void DrawSizeGripMark(TcxCanvas* canvas, const TRect& r);
+    // The grip mark turned towards GetSizeGripCorner, over what is there.
+    virtual void DrawSizeGrip(TCanvas* canvas, const TRect& r);
+    // A popup: a 1-pixel frame of the border colour around its bounds and
+    // the rest outside the inner area filled with $EEC6A9.
+    virtual void DrawPopupControl(TCanvas* canvas, TdxNavBarPopupControlViewInfo* viewInfo);
     // Nothing for a button (a caption-only info); else inherited.
     void DrawGroupClient(TdxNavBarGroupViewInfo* groupViewInfo) override;
     // The button, the caption unless the pane is collapsed, the image; no
