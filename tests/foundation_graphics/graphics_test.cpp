@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -378,6 +379,38 @@ TEST(Resampling, AnEdgeStaysWhereItIsAndZeroSizesAreLeftAlone) {
     ResampleBitmap(empty.get(), untouched.get(), true);
     ASSERT_TRUE(ReadBitmapPixels(untouched.get(), out, true));
     EXPECT_EQ(out[4], 0xFF0000FFu);
+}
+
+// A large picture's rows are split over threads: the result must be the one
+// a single thread gives, pixel for pixel, enlarged and reduced (a gap or an
+// overlap between two threads' rows shows as a wrong row).
+TEST(Resampling, ALargePictureComesOutTheSameOnOneThreadAndOnMany) {
+    struct TCase {
+        int sw, sh, dw, dh;
+    };
+    const TCase cases[] = {{600, 400, 1500, 1000}, {1200, 800, 500, 300}, {900, 50, 300, 1700}};
+    std::mt19937 random(7);
+    for (const TCase& c : cases) {
+        std::unique_ptr<TBitmap> source = CreateSizedBitmap(c.sw, c.sh, pf32bit);
+        TdxPixels in(static_cast<std::size_t>(c.sw) * static_cast<std::size_t>(c.sh));
+        for (std::uint32_t& pixel : in) pixel = static_cast<std::uint32_t>(random());
+        ASSERT_TRUE(WriteBitmapPixels(source.get(), in, true));
+        TdxPixels results[3];
+        const int limits[] = {1, 3, 0};
+        for (int i = 0; i < 3; ++i) {
+            SetResampleThreadLimit(limits[i]);
+            const std::unique_ptr<TBitmap> dest = CreateSizedBitmap(c.dw, c.dh, pf32bit);
+            ResampleBitmap(source.get(), dest.get(), true);
+            ASSERT_TRUE(ReadBitmapPixels(dest.get(), results[i], true));
+        }
+        SetResampleThreadLimit(0);
+        for (int i = 1; i < 3; ++i) {
+            ASSERT_EQ(results[i].size(), results[0].size());
+            for (std::size_t p = 0; p < results[0].size(); ++p)
+                ASSERT_EQ(results[i][p], results[0][p]) << c.sw << "x" << c.sh << " to " << c.dw << "x" << c.dh
+                                                        << " with thread limit " << limits[i] << ", pixel " << p;
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -94,20 +94,8 @@ bool IsPlain32BitDib(TBitmap* bitmap) { return bitmap->HandleType() == bmDIB && 
 // Where the rows lie in memory. Each scan line asks the system to finish its
 // pending drawing first, a round trip that costs more than copying a small
 // row, so only the first is asked for and the rest are stepped to.
-struct TDibRows {
-    std::uint8_t* top = nullptr;
-    std::ptrdiff_t step = 0;
-    int height = 0;
-    bool topDown = true;
-
-    std::uint32_t* Row(int i) const {
-        const int picture = topDown ? i : height - 1 - i;
-        return reinterpret_cast<std::uint32_t*>(top + step * picture);
-    }
-};
-
-TDibRows DibRows(TBitmap* bitmap, int height, bool topDown) {
-    TDibRows rows;
+TdxDibRows DibRows(TBitmap* bitmap, int height, bool topDown) {
+    TdxDibRows rows;
     rows.top = static_cast<std::uint8_t*>(bitmap->ScanLine(0));
     rows.step = bitmap->ScanLineStep();
     rows.height = height;
@@ -117,12 +105,18 @@ TDibRows DibRows(TBitmap* bitmap, int height, bool topDown) {
 
 }  // namespace
 
+bool GetDibRows(TBitmap* bitmap, bool topDown, TdxDibRows& rows) {
+    if (!IsPlain32BitDib(bitmap) || bitmap->GetWidth() <= 0 || bitmap->GetHeight() <= 0) return false;
+    rows = DibRows(bitmap, bitmap->GetHeight(), topDown);
+    return true;
+}
+
 bool ReadBitmapPixels(TBitmap* bitmap, TdxPixels& pixels, bool topDown) {
     const int width = bitmap->GetWidth(), height = bitmap->GetHeight();
     pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
     if (width == 0 || height == 0) return false;
     if (IsPlain32BitDib(bitmap)) {
-        const TDibRows rows = DibRows(bitmap, height, topDown);
+        const TdxDibRows rows = DibRows(bitmap, height, topDown);
         for (int i = 0; i < height; ++i)
             std::memcpy(pixels.data() + static_cast<std::size_t>(i) * static_cast<std::size_t>(width), rows.Row(i),
                         static_cast<std::size_t>(width) * 4);
@@ -153,7 +147,7 @@ bool WriteBitmapPixels(TBitmap* bitmap, const TdxPixels& pixels, bool topDown) {
     if (width == 0 || height == 0) return false;
     if (pixels.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) return false;
     if (IsPlain32BitDib(bitmap)) {
-        const TDibRows rows = DibRows(bitmap, height, topDown);
+        const TdxDibRows rows = DibRows(bitmap, height, topDown);
         for (int i = 0; i < height; ++i)
             std::memcpy(rows.Row(i), pixels.data() + static_cast<std::size_t>(i) * static_cast<std::size_t>(width),
                         static_cast<std::size_t>(width) * 4);
@@ -171,7 +165,7 @@ bool BitmapHasAlpha(TBitmap* bitmap) {
     if (IsPlain32BitDib(bitmap)) {
         const int width = bitmap->GetWidth(), height = bitmap->GetHeight();
         if (width == 0 || height == 0) return false;
-        const TDibRows rows = DibRows(bitmap, height, true);
+        const TdxDibRows rows = DibRows(bitmap, height, true);
         for (int i = 0; i < height; ++i) {
             const std::uint32_t* row = rows.Row(i);
             if (std::any_of(row, row + width, [](std::uint32_t p) { return (p >> 24) != 0; })) return true;
@@ -186,7 +180,7 @@ bool BitmapHasAlpha(TBitmap* bitmap) {
 bool FillBitmapPixels(TBitmap* bitmap, std::uint32_t value) {
     const int width = bitmap->GetWidth(), height = bitmap->GetHeight();
     if (width == 0 || height == 0 || !IsPlain32BitDib(bitmap)) return false;
-    const TDibRows rows = DibRows(bitmap, height, true);
+    const TdxDibRows rows = DibRows(bitmap, height, true);
     for (int i = 0; i < height; ++i) std::fill_n(rows.Row(i), width, value);
     return true;
 }

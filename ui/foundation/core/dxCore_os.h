@@ -9,6 +9,7 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -53,6 +54,23 @@ bool ReadBitmapPixels(TBitmap* bitmap, TdxPixels& pixels, bool topDown);
 // False, and nothing written, for an empty bitmap or fewer than Width x
 // Height entries.
 bool WriteBitmapPixels(TBitmap* bitmap, const TdxPixels& pixels, bool topDown);
+// Where a 32-bit DIB section's rows lie in memory, to read and write them in
+// place: Row(i) is row i's first pixel, the top row first when topDown.
+struct TdxDibRows {
+    std::uint8_t* top = nullptr;
+    std::ptrdiff_t step = 0;
+    int height = 0;
+    bool topDown = true;
+
+    std::uint32_t* Row(int i) const {
+        const int picture = topDown ? i : height - 1 - i;
+        return reinterpret_cast<std::uint32_t*>(top + step * picture);
+    }
+};
+// The rows of a non-empty 32-bit DIB section (true); false, and rows left
+// alone, for any other bitmap, which ReadBitmapPixels and WriteBitmapPixels
+// convert.
+bool GetDibRows(TBitmap* bitmap, bool topDown, TdxDibRows& rows);
 // Whether the bitmap has 32 bits per pixel and a pixel with a non-zero alpha.
 bool BitmapHasAlpha(TBitmap* bitmap);
 // Sets every pixel of a 32-bit DIB section bitmap to value in place. False,

@@ -3,6 +3,7 @@
 #include "platform/graphics/gdiholders.h"
 #include "platform/graphics/imglist.h"
 #include "platform/rtl/binder.h"
+#include "platform/rtl/bufferpool.h"
 #include "platform/rtl/classes.h"
 #include "platform/rtl/scopeguard.h"
 #include "ui/foundation/graphics/cxBitmaps.h"
@@ -18,6 +19,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstddef>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -149,34 +151,113 @@ std::uint32_t Convolve(const std::vector<TContributor>& list, const std::uint32_
     return channel(b) | channel(g) << 8 | channel(r) << 16 | channel(a) << 24;
 }
 
+// The most threads a resampling uses; 0: one per core.
+std::atomic<int> resampleThreadLimit{0};
+
+// body(first, last) over the rows [0, count), split into contiguous ranges
+// run side by side on up to one thread per core. A small job (fewer than
+// about 2 million kernel taps) stays on the calling thread: starting threads
+// would cost more than it saves.
+template <typename TBody>
+void ForRowRanges(int count, std::size_t tapsPerRow, const TBody& body) {
+    constexpr std::size_t kTapsPerThread = 1u << 21;
+    unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+    if (const int limit = resampleThreadLimit.load(std::memory_order_relaxed); limit > 0)
+        threads = std::min(threads, static_cast<unsigned>(limit));
+    const std::size_t work = static_cast<std::size_t>(count) * std::max<std::size_t>(tapsPerRow, 1);
+    threads = static_cast<unsigned>(std::min<std::size_t>(
+        {threads, static_cast<std::size_t>(count), std::max<std::size_t>(1, work / kTapsPerThread)}));
+    if (threads <= 1) {
+        body(0, count);
+        return;
+    }
+    const auto rangeStart = [count, threads](unsigned i) {
+        return static_cast<int>(static_cast<long long>(count) * i / threads);
+    };
+    std::vector<std::thread> workers;
+    workers.reserve(threads - 1);
+    // Every started thread is joined on every path, also when starting a
+    // later one fails.
+    const TScopeGuard join([&workers] {
+        for (std::thread& worker : workers) worker.join();
+    });
+    for (unsigned i = 1; i < threads; ++i)
+        workers.emplace_back([&body, first = rangeStart(i), last = rangeStart(i + 1)] { body(first, last); });
+    body(0, rangeStart(1));
+}
+
+std::size_t TapCount(const TContributors& contributors) {
+    std::size_t taps = 0;
+    for (const auto& list : contributors) taps += list.size();
+    return taps;
+}
+
+// The pixels of a bitmap, top row first: a 32-bit DIB section's own rows in
+// place, any other bitmap's through a converted copy.
+class TPixelRows {
+public:
+    TPixelRows(TBitmap* bitmap, bool read) : bitmap_(bitmap) {
+        if (GetDibRows(bitmap, true, rows_)) return;
+        copied_ = true;
+        if (read)
+            ok_ = ReadBitmapPixels(bitmap, copy_, true);
+        else
+            copy_.assign(static_cast<std::size_t>(bitmap->Width()) * static_cast<std::size_t>(bitmap->Height()), 0u);
+    }
+    std::uint32_t* Row(int i) {
+        return copied_ ? &copy_[static_cast<std::size_t>(i) * static_cast<std::size_t>(bitmap_->Width())] : rows_.Row(i);
+    }
+    // False when a converted copy could not be read whole.
+    bool Ok() const { return ok_; }
+    // Writes a converted copy back into its bitmap.
+    void Store() {
+        if (copied_) WriteBitmapPixels(bitmap_, copy_, true);
+    }
+
+private:
+    TBitmap* bitmap_;
+    TdxDibRows rows_;
+    TdxPixels copy_;
+    bool copied_ = false;
+    bool ok_ = true;
+};
+
+// Two passes: every source row to the destination's width, then the
+// destination's rows from those. Both work row by row, so that neighbouring
+// pixels read neighbouring memory, with a large picture's rows split over
+// threads. The pixels are read and written in place where the bitmaps are
+// 32-bit DIB sections, and the rows between the passes are a pooled buffer:
+// under a heap that maps large blocks freshly, faulting in new pages costs
+// more than the arithmetic.
 void LanczosResample(TBitmap* source, TBitmap* dest) {
     const int sw = source->Width(), sh = source->Height();
     const int dw = dest->Width(), dh = dest->Height();
-    TdxPixels in;
-    if (!ReadBitmapPixels(source, in, true)) return;
-
-    // Pass 1: every source row to the destination's width.
-    TdxPixels between(static_cast<std::size_t>(dw) * static_cast<std::size_t>(sh));
+    const auto width = static_cast<std::size_t>(dw);
+    TPixelRows in(source, true);
+    if (!in.Ok()) return;
+    std::vector<std::uint32_t, bufferpool::Allocator<std::uint32_t>> between(width * static_cast<std::size_t>(sh));
     {
         const TContributors columns = MakeContributors(dw, sw);
-        for (int y = 0; y < sh; ++y) {
-            const std::uint32_t* row = &in[static_cast<std::size_t>(y) * static_cast<std::size_t>(sw)];
-            for (int x = 0; x < dw; ++x)
-                between[static_cast<std::size_t>(y) * static_cast<std::size_t>(dw) + static_cast<std::size_t>(x)] =
-                    Convolve(columns[static_cast<std::size_t>(x)], row, 1);
-        }
+        ForRowRanges(sh, TapCount(columns), [&](int first, int last) {
+            for (int y = first; y < last; ++y) {
+                const std::uint32_t* row = in.Row(y);
+                std::uint32_t* target = &between[static_cast<std::size_t>(y) * width];
+                for (std::size_t x = 0; x < width; ++x) target[x] = Convolve(columns[x], row, 1);
+            }
+        });
     }
-    // Pass 2: every destination column to the destination's height.
-    TdxPixels out(static_cast<std::size_t>(dw) * static_cast<std::size_t>(dh));
+    TPixelRows out(dest, false);
     {
         const TContributors rows = MakeContributors(dh, sh);
-        for (int x = 0; x < dw; ++x)
-            for (int y = 0; y < dh; ++y)
-                out[static_cast<std::size_t>(y) * static_cast<std::size_t>(dw) + static_cast<std::size_t>(x)] =
-                    Convolve(rows[static_cast<std::size_t>(y)], &between[static_cast<std::size_t>(x)],
-                             static_cast<std::size_t>(dw));
+        ForRowRanges(dh, TapCount(rows) * width / static_cast<std::size_t>(dh), [&](int first, int last) {
+            for (int y = first; y < last; ++y) {
+                const auto& list = rows[static_cast<std::size_t>(y)];
+                std::uint32_t* target = out.Row(y);
+                for (std::size_t x = 0; x < width; ++x) target[x] = Convolve(list, &between[x], width);
+            }
+        });
     }
-    WriteBitmapPixels(dest, out, true);
+    out.Store();
 }
 
 // The blend of the software path without a system call.
@@ -373,6 +454,8 @@ void StretchBitmap(TBitmap* dest, TBitmap* source) {
     StretchBlt(dest->Canvas()->Handle(), 0, 0, dest->Width(), dest->Height(), source->Canvas()->Handle(), 0, 0,
                source->Width(), source->Height(), SRCCOPY);
 }
+
+void SetResampleThreadLimit(int limit) { resampleThreadLimit.store(std::max(0, limit), std::memory_order_relaxed); }
 
 void ResampleBitmap(TBitmap* source, TBitmap* dest, bool forceLanczos) {
     if (source->Width() <= 0 || source->Height() <= 0 || dest->Width() <= 0 || dest->Height() <= 0) return;

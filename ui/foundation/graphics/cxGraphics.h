@@ -113,6 +113,9 @@ void StretchBitmap(TBitmap* dest, TBitmap* source);
 // stretch on NT, else (or with forceLanczos) a Lanczos-3 resampler whose
 // edge pixels repeat mirrored. Nothing when either has a zero side.
 void ResampleBitmap(TBitmap* source, TBitmap* dest, bool forceLanczos);
+// The most threads the Lanczos resampler splits a large picture's rows over
+// (0, the default: one per core). The result does not depend on it.
+void SetResampleThreadLimit(int limit);
 bool RectsSameSize(const TRect& a, const TRect& b);
 // Copies the bitmap from srcPoint into destRect with rop, realizing the
 // bitmap's palette on a palette device.
