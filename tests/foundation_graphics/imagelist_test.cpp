@@ -231,6 +231,46 @@ TEST(TcxImageListDrawing, GetImageGivesTheStoredPicture) {
     EXPECT_FALSE(list.InfoCollection()->Items(0)->ImageInfo()->Image()->HandleAllocated());
 }
 
+// The glyph drawing asks whether a stored picture has alpha with the copy;
+// the answer must be the picture's own, also after it changed.
+TEST(TcxImageListDrawing, GetImageKnowingAlphaAnswersForTheCopiedPicture) {
+    TcxImageList list(nullptr, 16, 16);
+    ASSERT_EQ(list.Add(Picture(16, 16, 0x80400000u).get(), nullptr), 0);  // alpha 128
+    ASSERT_EQ(list.Add(Picture(16, 16, 0x00112233u).get(), nullptr), 1);  // no alpha anywhere
+    auto oneAlphaPixel = Picture(16, 16, 0x00112233u);
+    TdxPixels pixels = PixelsOf(oneAlphaPixel.get());
+    pixels[255] = 0x01000000u;
+    oneAlphaPixel->SetPixels(pixels);
+    ASSERT_EQ(list.Add(oneAlphaPixel.get(), nullptr), 2);
+    const struct {
+        int index;
+        bool alpha;
+    } cases[] = {{0, true}, {1, false}, {2, true}};
+    for (const auto& c : cases) {
+        TcxBitmap32 image(16, 16);
+        bool alpha = !c.alpha;
+        ASSERT_TRUE(list.GetImageKnowingAlpha(c.index, &image, alpha)) << c.index;
+        EXPECT_EQ(alpha, c.alpha) << c.index;
+        EXPECT_EQ(alpha, image.HasAlphaValues()) << c.index;
+    }
+    // The picture without alpha replaced by one with alpha, and back.
+    TcxImageInfo* info = list.InfoCollection()->Items(1)->ImageInfo();
+    for (const bool withAlpha : {true, false}) {
+        info->SetImage(Picture(16, 16, withAlpha ? 0xFF00FF00u : 0x0000FF00u).get());
+        info->ReleaseHandles();
+        TcxBitmap32 image(16, 16);
+        bool alpha = !withAlpha;
+        ASSERT_TRUE(list.GetImageKnowingAlpha(1, &image, alpha));
+        EXPECT_EQ(alpha, withAlpha);
+    }
+    // Out of range: nothing known, nothing written.
+    TcxBitmap32 untouched(2, 2);
+    bool alpha = true;
+    EXPECT_FALSE(list.GetImageKnowingAlpha(3, &untouched, alpha));
+    EXPECT_TRUE(alpha);
+    EXPECT_EQ(untouched.Width(), 2);
+}
+
 // The list copies a stored picture from pixels it kept when the picture let
 // its handles go; each way of changing the picture afterwards must show.
 TEST(TcxImageListDrawing, GetImageShowsEveryLaterChangeOfTheStoredPicture) {

@@ -544,11 +544,12 @@ void DrawGlyphOrImage(HDC dc, const TRect& imageRect, const TRect& destRect, boo
         image->CopyBitmap(glyph);
         hasAlpha = glyph->PixelFormat() == pf32bit && BitmapHasAlpha(glyph);
     } else {
-        if (pictures)
-            pictures->GetImage(imageIndex, image, nullptr);
-        else
-            QueryImageBitmaps(imageList->Handle(), imageIndex, nullptr, image);
-        hasAlpha = imageList->ImageBitsPerPixel() == 32 && image->HasAlphaValues();
+        // A stored picture copied from the list's kept pixels comes with the
+        // answer whether it has alpha; any other is read back to find out.
+        bool alphaValues = false;
+        const bool alphaKnown = pictures && pictures->GetImageKnowingAlpha(imageIndex, image, alphaValues);
+        if (!pictures) QueryImageBitmaps(imageList->Handle(), imageIndex, nullptr, image);
+        hasAlpha = imageList->ImageBitsPerPixel() == 32 && (alphaKnown ? alphaValues : image->HasAlphaValues());
     }
     if (!hasAlpha) image->MakeOpaque();
 

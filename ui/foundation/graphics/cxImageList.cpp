@@ -54,6 +54,7 @@ void TcxImageInfo::Assign(TPersistent* source) {
 void TcxImageInfo::ReleaseHandles() {
     if (!image_->Empty() && image_->HandleAllocated()) {
         const bool keep = image_->PixelFormat() == pf32bit && ReadBitmapPixels(image_.get(), pixels_, true);
+        pixelsHaveAlpha_ = keep && std::any_of(pixels_.begin(), pixels_.end(), [](std::uint32_t p) { return (p >> 24) != 0; });
         image_->Dormant();
         pixelsTakenAt_ = keep ? image_->DormantCount() : 0;
         if (!keep) TdxPixels().swap(pixels_);
@@ -328,21 +329,30 @@ bool TcxImageList::HasStoredImage(int index) {
     return ReadsStoredPicture(info->Image());
 }
 
+namespace {
+
+// Writes a stored picture into image: from the pixels the list kept where it
+// can (true), else by drawing the picture (false).
+bool WriteStoredImage(TcxImageInfo* info, TBitmap* image) {
+    TcxBitmap* stored = info->Image();
+    // A TcxBitmap32 keeps its 32 bits; other bitmaps take the stored format.
+    if (!dynamic_cast<TcxBitmap32*>(image)) image->SetPixelFormat(stored->PixelFormat());
+    image->SetSize(stored->Width(), stored->Height());
+    const TdxPixels* pixels = info->DormantPixels();
+    if (pixels && image->PixelFormat() == pf32bit && WriteBitmapPixels(image, *pixels, true)) return true;
+    DrawBitmapToDC(image->Canvas()->Handle(), stored, Rect(0, 0, stored->Width(), stored->Height()), Point(0, 0),
+                   SRCCOPY);
+    return false;
+}
+
+}  // namespace
+
 void TcxImageList::GetImage(int index, TBitmap* image, TBitmap* mask) {
     if (index < 0 || index >= Count() || index >= infoCollection_->Count()) return;
     TcxImageInfo* info = infoCollection_->Items(index)->ImageInfo();
     const TScopeGuard release([info] { info->ReleaseHandles(); });
-    TcxBitmap* stored = info->Image();
-    if (ReadsStoredPicture(stored)) {
-        if (image) {
-            // A TcxBitmap32 keeps its 32 bits; other bitmaps take the stored format.
-            if (!dynamic_cast<TcxBitmap32*>(image)) image->SetPixelFormat(stored->PixelFormat());
-            image->SetSize(stored->Width(), stored->Height());
-            const TdxPixels* pixels = info->DormantPixels();
-            if (!pixels || image->PixelFormat() != pf32bit || !WriteBitmapPixels(image, *pixels, true))
-                DrawBitmapToDC(image->Canvas()->Handle(), stored, Rect(0, 0, stored->Width(), stored->Height()),
-                               Point(0, 0), SRCCOPY);
-        }
+    if (ReadsStoredPicture(info->Image())) {
+        if (image) WriteStoredImage(info, image);
         if (mask) {
             if (!info->Mask()->Empty()) {
                 mask->Assign(info->Mask());
@@ -354,6 +364,19 @@ void TcxImageList::GetImage(int index, TBitmap* image, TBitmap* mask) {
     } else {
         QueryImageBitmaps(Handle(), index, mask, image);
     }
+}
+
+bool TcxImageList::GetImageKnowingAlpha(int index, TBitmap* image, bool& hasAlphaValues) {
+    if (index < 0 || index >= Count() || index >= infoCollection_->Count()) return false;
+    TcxImageInfo* info = infoCollection_->Items(index)->ImageInfo();
+    const TScopeGuard release([info] { info->ReleaseHandles(); });
+    if (!ReadsStoredPicture(info->Image())) {
+        QueryImageBitmaps(Handle(), index, nullptr, image);
+        return false;
+    }
+    if (!WriteStoredImage(info, image)) return false;
+    hasAlphaValues = info->DormantPixelsHaveAlpha();
+    return true;
 }
 
 void TcxImageList::SynchronizeImageInfo() {

@@ -41,10 +41,14 @@ public:
     // went dormant another way since (or is not 32-bit). Copying these costs
     // no GDI handle.
     const TdxPixels* DormantPixels() const;
+    // Whether any of DormantPixels has a non-zero alpha (while they are
+    // valid), found once when they were taken.
+    bool DormantPixelsHaveAlpha() const { return pixelsHaveAlpha_; }
 
 private:
     std::unique_ptr<TcxBitmap> image_;
     TdxPixels pixels_;
+    bool pixelsHaveAlpha_ = false;
     std::uint64_t pixelsTakenAt_ = 0;  // the image's DormantCount when pixels_ was read, 0 for none
     std::unique_ptr<TcxBitmap> mask_;
     std::unique_ptr<TcxBitmap> derivedMask_;
@@ -125,6 +129,11 @@ public:
     // The stored pictures of image index (32-bit ones), else the system
     // list's. Nothing for an index out of range.
     void GetImage(int index, TBitmap* image, TBitmap* mask);
+    // GetImage's image alone. True when it was copied from the pixels the
+    // list keeps, with hasAlphaValues telling whether any of them has alpha,
+    // so that a caller need not read the image back to find out; false
+    // (hasAlphaValues left alone) when the caller must look.
+    bool GetImageKnowingAlpha(int index, TBitmap* image, bool& hasAlphaValues);
     // Whether GetImage writes image index whole from its stored picture,
     // without the system list.
     bool HasStoredImage(int index);
