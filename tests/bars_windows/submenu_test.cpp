@@ -5,6 +5,7 @@
 // closes.
 #include "itemfixture.h"
 
+#include "../support/dibprobe.h"
 #include "../support/handlescheck.h"
 
 #include "platform/rtl/scopeguard.h"
@@ -114,8 +115,10 @@ TEST(SubMenuWindow, StylesOwnerAndTheSizeOfAnEmptyMenu) {
     EXPECT_EQ(f.form->Handle(), GetWindow(wnd, GW_OWNER));
     TRect margins{};
     menu->GetItemsMargins(margins);
-    EXPECT_EQ(100 + margins.left + margins.right, menu->Width());
-    EXPECT_EQ(menu->CalcTextSize() + margins.top + margins.bottom, menu->Height());
+    TRect border{};
+    menu->GetBorderSizes(true, border);
+    EXPECT_EQ(100 + margins.left + margins.right + border.left + border.right, menu->Width());
+    EXPECT_EQ(menu->CalcTextSize() + margins.top + margins.bottom + border.top + border.bottom, menu->Height());
     menu->Free();
 
     TdxBarSubMenuControl* wide = f.NewMenu(200, 150);
@@ -123,6 +126,53 @@ TEST(SubMenuWindow, StylesOwnerAndTheSizeOfAnEmptyMenu) {
     wide->HandleNeeded();
     EXPECT_EQ(333, wide->Width());
     wide->Free();
+}
+
+TEST(SubMenuWindow, TheBorderIsOutsideTheClientAreaAndPaintedThere) {
+    MenuFixture f;
+    TdxBarSubMenuControl* menu = f.NewMenu(200, 150);
+    menu->ShowWindowNoActivate();
+    HWND wnd = menu->Handle();
+    const int b = menu->GetPainter()->SubMenuGetContentMargin();
+    ASSERT_GT(b, 0);
+    TRect border{};
+    menu->GetBorderSizes(true, border);
+    EXPECT_TRUE(testsupport::SameRect(TRect{b, b, b, b}, border));
+    RECT window{};
+    GetWindowRect(wnd, &window);
+    RECT client{};
+    GetClientRect(wnd, &client);
+    POINT origin{0, 0};
+    ClientToScreen(wnd, &origin);
+    EXPECT_EQ(window.left + b, origin.x);
+    EXPECT_EQ(window.top + b, origin.y);
+    const int w = window.right - window.left;
+    const int h = window.bottom - window.top;
+    EXPECT_EQ(w - 2 * b, client.right);
+    EXPECT_EQ(h - 2 * b, client.bottom);
+    EXPECT_TRUE(testsupport::SameRect(TRect{window.left + b, window.top + b, window.right - b, window.bottom - b},
+                                      menu->GetTrackingRect()));
+
+    // The whole window printed on red: the border's top row and left column
+    // in the button face, its bottom and right edges raised, and inside it
+    // the raised inner edge of the client frame.
+    testsupport::TDib dib(w, h);
+    TBrushHandle red(CreateSolidBrush(RGB(255, 0, 0)));
+    const RECT all{0, 0, w, h};
+    FillRect(dib.DC(), &all, red.Get());
+    SendMessageW(wnd, WM_PRINT, reinterpret_cast<WPARAM>(dib.DC()), PRF_NONCLIENT | PRF_CLIENT);
+    struct Probe {
+        int x, y, color;
+    };
+    const std::vector<Probe> probes = {
+        {0, 0, COLOR_BTNFACE},         {0, h - 2, COLOR_BTNFACE},         {w - 2, 0, COLOR_BTNFACE},
+        {w - 1, h / 2, COLOR_3DDKSHADOW}, {w / 2, h - 1, COLOR_3DDKSHADOW}, {w - 1, h - 1, COLOR_3DDKSHADOW},
+        {b, b, COLOR_BTNHIGHLIGHT},    {b, h / 2, COLOR_BTNHIGHLIGHT},    {w / 2, b, COLOR_BTNHIGHLIGHT},
+        {w - b - 1, h / 2, COLOR_BTNSHADOW}, {w / 2, h - b - 1, COLOR_BTNSHADOW},
+    };
+    for (const Probe& p : probes)
+        EXPECT_TRUE(testsupport::Is(dib.At(p.x, p.y), GetSysColor(p.color))) << "at " << p.x << ", " << p.y;
+    menu->CloseUp(dxBarCloseUpWithoutChoice);
 }
 
 // Records the extended style the window has while it paints.
@@ -206,7 +256,7 @@ TEST(SubMenuWindow, RowsAndSeparatorsFollowTheLinks) {
     // The rows fill the menu between its borders.
     TRect margins{};
     menu->GetItemsMargins(margins);
-    EXPECT_EQ(menu->Height() - margins.bottom, links[3]->ItemRect().bottom);
+    EXPECT_EQ(menu->ClientRect().bottom - margins.bottom, links[3]->ItemRect().bottom);
     // The glyph column is the icon area the menu measured: a text line for
     // small entries.
     EXPECT_EQ(menu->GetPainter()->GetSubMenuItemHeight(menu), menu->GetIconAreaWidth());

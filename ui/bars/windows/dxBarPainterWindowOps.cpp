@@ -32,6 +32,27 @@ int TdxBarPainter::SubMenuGetSideStripWidth(TdxBarSubMenuControl* subMenu) {
     return subMenu ? subMenu->IconColumnWidth() : 0;
 }
 
+// The menu window's border: its top row and left column in the button
+// face, the bottom and right edges raised.
+void TdxBarPainter::SubMenuDrawNonClientArea(TdxBarSubMenuControl* /*subMenu*/, HDC dc, const TRect& r) {
+    HBRUSH face = GetSysColorBrush(COLOR_BTNFACE);
+    const RECT left{r.left, r.top, r.left + 1, r.bottom - 1};
+    FillRect(dc, &left, face);
+    const RECT top{r.left + 1, r.top, r.right - 1, r.top + 1};
+    FillRect(dc, &top, face);
+    RECT edge = r;
+    DrawEdge(dc, &edge, BDR_RAISEDOUTER, BF_BOTTOM | BF_RIGHT);
+}
+
+// The frame between the border and the rows: a raised inner edge, and
+// inside it a frame in the menu's brush.
+void TdxBarPainter::SubMenuDrawBorder(TdxBarSubMenuControl* /*subMenu*/, HDC dc, const TRect& r, HBRUSH brush) {
+    RECT frame = r;
+    DrawEdge(dc, &frame, BDR_RAISEDINNER, BF_RECT);
+    InflateRect(&frame, -1, -1);
+    if (brush) FrameRect(dc, &frame, brush);
+}
+
 int TdxBarPainter::GetSubMenuItemHeight(TCustomdxBarControl* barControl) {
     TdxBarItemLinks* links = barControl->ItemLinks();
     int size = links && links->GetMenuItemSize() == misLarge ? static_cast<int>(std::lround(barControl->TextScale() * 40))

@@ -304,6 +304,45 @@ void TdxBarSubMenuControl::AssignFont() {
 
 void TdxBarSubMenuControl::GetItemsMargins(TRect& r) { GetPainter()->SubMenuGetBorderRect(this, r); }
 
+void TdxBarSubMenuControl::GetBorderSizes(bool /*withCaption*/, TRect& r) {
+    const int b = GetPainter()->SubMenuGetContentMargin();
+    r = TRect{b, b, b, b};
+}
+
+void TdxBarSubMenuControl::DrawBorder(HDC dc, const TRect& r) { GetPainter()->SubMenuDrawNonClientArea(this, dc, r); }
+
+TRect TdxBarSubMenuControl::GetTrackingRect() {
+    TRect r = BoundsRect();
+    TRect border{};
+    GetBorderSizes(false, border);
+    r.left += border.left;
+    r.top += border.top;
+    r.right -= border.right;
+    r.bottom -= border.bottom;
+    return r;
+}
+
+void TdxBarSubMenuControl::PaintNonClient(HDC dc) {
+    if (!dc) return;
+    DrawBorder(dc, GetWindowRectAtOrigin());
+}
+
+void TdxBarSubMenuControl::WndProc(TMessage& message) {
+    if (message.Msg == WM_NCCALCSIZE) {
+        // Both forms of the message carry the new window rectangle first.
+        auto* r = reinterpret_cast<RECT*>(message.LParam);
+        TRect border{};
+        GetBorderSizes(true, border);
+        r->left += border.left;
+        r->top += border.top;
+        r->right -= border.right;
+        r->bottom -= border.bottom;
+        message.Result = 0;
+        return;
+    }
+    TCustomdxBarControl::WndProc(message);
+}
+
 unsigned TdxBarSubMenuControl::GetBehaviorOptions() {
     return (TCustomdxBarControl::GetBehaviorOptions() & ~((1u << 6) | (1u << 9))) | (1u << 1) | (1u << 4);
 }
@@ -324,8 +363,10 @@ TSize TdxBarSubMenuControl::CalcSize() {
     if (size.cy <= 2) size.cy += CalcTextSize();
     TRect margins{};
     GetItemsMargins(margins);
-    size.cx += margins.left + margins.right;
-    size.cy += margins.top + margins.bottom;
+    TRect border{};
+    GetBorderSizes(true, border);
+    size.cx += margins.left + margins.right + border.left + border.right;
+    size.cy += margins.top + margins.bottom + border.top + border.bottom;
     size.cx = std::max<int>(size.cx, MinWidth);
     return size;
 }
@@ -427,6 +468,9 @@ void TdxBarSubMenuControl::DrawBackground(HDC dc, const TRect& r, bool /*shiftBy
 void TdxBarSubMenuControl::Paint() {
     if (hiding_) return;
     UpdateLayout();
-    DrawBackground(Canvas()->Handle(), ClientRect(), false, clNone, GetBackgroundBrush());
+    HDC dc = Canvas()->Handle();
+    DrawBackground(dc, ClientRect(), false, clNone, GetBackgroundBrush());
+    // The frame between the border and the rows.
+    GetPainter()->SubMenuDrawBorder(this, dc, ClientRect(), GetBackgroundBrush());
     if (ItemLinks() && ItemLinks()->GetVisibleItemCount() > 0) PaintItemControls();
 }

@@ -132,8 +132,16 @@ public:
     void DoDestroyControls() override;
     void DoCloseUp(std::uint8_t reason) override;
     unsigned GetBehaviorOptions() override;
-    // The menu's border, inside the client area.
+    // The band between the window's border and its rows, inside the client
+    // area.
     void GetItemsMargins(TRect& r) override;
+    // The window's own border, outside the client area: the painter's inner
+    // border width on every side.
+    void GetBorderSizes(bool withCaption, TRect& r);
+    // Draws the window's border on r of a DC over the whole window.
+    void DrawBorder(HDC dc, const TRect& r);
+    // The window bounds less its border.
+    TRect GetTrackingRect() override;
     bool IsOwnerWindow(HWND wnd) override;
     HBRUSH GetBackgroundBrush() override;
     // A non-recent row is drawn on the light brush unless the painter draws
@@ -141,6 +149,8 @@ public:
     void DrawItemControl(TdxBarItemControl* control, TcxCanvas* canvas, const TRect& r) override;
 
 protected:
+    void WndProc(TMessage& message) override;
+    void PaintNonClient(HDC dc) override;
     void CreateParams(TCreateParams& params) override;
     void CreateWnd() override;
     void DestroyWnd() override;
