@@ -175,6 +175,35 @@ TEST(SubMenuWindow, TheBorderIsOutsideTheClientAreaAndPaintedThere) {
     menu->CloseUp(dxBarCloseUpWithoutChoice);
 }
 
+TEST(SubMenuWindow, TheManagersMenuBackgroundIsTiledFromTheClientOrigin) {
+    MenuFixture f;
+    TdxBarSubMenuControl* plain = f.NewMenu(200, 150);
+    EXPECT_FALSE(plain->HasCustomBackground());
+    plain->Free();
+
+    const COLORREF tile[2][2] = {{RGB(200, 0, 0), RGB(0, 160, 0)}, {RGB(0, 0, 220), RGB(230, 230, 0)}};
+    TBitmap picture(2, 2, pf32bit);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x) picture.Canvas()->SetPixels(x, y, static_cast<TColor>(tile[y][x]));
+    f.manager->Backgrounds()->SetSubMenu(&picture);
+    TdxBarSubMenuControl* menu = f.NewMenu(200, 150);
+    EXPECT_TRUE(menu->HasCustomBackground());
+    menu->ShowWindowNoActivate();
+    HWND wnd = menu->Handle();
+    const int b = menu->GetPainter()->SubMenuGetContentMargin();
+    testsupport::TDib dib(menu->Width(), menu->Height());
+    SendMessageW(wnd, WM_PRINT, reinterpret_cast<WPARAM>(dib.DC()), PRF_NONCLIENT | PRF_CLIENT);
+    // Inside the client frame (two rings), every pixel shows the tile of its
+    // client position.
+    const TRect client = menu->ClientRect();
+    for (const POINT p : {POINT{2, 2}, POINT{3, 2}, POINT{2, 3}, POINT{5, 4}, POINT{client.right / 2, client.bottom / 2},
+                          POINT{client.right - 3, client.bottom - 3}})
+        EXPECT_TRUE(testsupport::Is(dib.At(p.x + b, p.y + b), tile[p.y % 2][p.x % 2])) << "at " << p.x << ", " << p.y;
+    menu->CloseUp(dxBarCloseUpWithoutChoice);
+    TBitmap none;
+    f.manager->Backgrounds()->SetSubMenu(&none);
+}
+
 // Records the extended style the window has while it paints.
 std::vector<LONG> paintStyles;
 WNDPROC previousProc = nullptr;

@@ -607,7 +607,6 @@ int TdxBarPainter::SubMenuGetDetachCaptionHeight(TdxBarSubMenuControl* /*subMenu
 int TdxBarPainter::SubMenuGetIconColumnWidth(TdxBarSubMenuControl* /*subMenu*/) { return 0; }
 int TdxBarPainter::GetMultiLineTextInflate(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*r*/) { return 0; }
 void TdxBarPainter::SubMenuCalcSeparatorRect(TdxBarSubMenuControl* /*subMenu*/, TdxBarItemControl* /*control*/, const TRect& /*r0*/, TRect& /*r*/) {}
-void TdxBarPainter::SubMenuFillBackground(TdxBarSubMenuControl* /*subMenu*/, TcxCanvas* /*canvas*/, const TRect& /*r*/, HBRUSH /*brush*/, TColor /*color*/) {}
 void TdxBarPainter::SubMenuDrawDetachCaption(TdxBarSubMenuControl* /*subMenu*/, HDC /*dc*/, const TRect& /*r*/) {}
 void TdxBarPainter::SubMenuPaintSeparator(TdxBarSubMenuControl* /*subMenu*/, TdxBarItemControl* /*control*/, TcxCanvas* /*canvas*/, const TRect& /*r*/) {}
 void TdxBarPainter::SubMenuFillRestOfBackground(TdxBarSubMenuControl* /*subMenu*/, TcxCanvas* /*canvas*/, const TRect& /*r*/, const TRect& /*itemR*/) {}

@@ -32,6 +32,14 @@ int TdxBarPainter::SubMenuGetSideStripWidth(TdxBarSubMenuControl* subMenu) {
     return subMenu ? subMenu->IconColumnWidth() : 0;
 }
 
+// A menu's background: its background picture tiled from the client origin,
+// else the brush or colour (no colour: the menu colour).
+void TdxBarPainter::SubMenuFillBackground(TdxBarSubMenuControl* subMenu, TcxCanvas* canvas, const TRect& r,
+                                          HBRUSH brush, TColor color) {
+    dxBarPaintBackground(canvas->GetHandle(), r, r, brush, color == clNone ? clMenu : color,
+                         subMenu ? subMenu->GetBackgroundBitmap() : nullptr);
+}
+
 // The menu window's border: its top row and left column in the button
 // face, the bottom and right edges raised.
 void TdxBarPainter::SubMenuDrawNonClientArea(TdxBarSubMenuControl* /*subMenu*/, HDC dc, const TRect& r) {

@@ -293,7 +293,12 @@ int TdxBarSubMenuControl::GetIconAreaWidth() { return GetPainter()->SubMenuGetSi
 
 int TdxBarSubMenuControl::GetSeparatorSize() { return GetPainter()->SubMenuGetSeparatorHeight(); }
 
-TBitmap* TdxBarSubMenuControl::GetBackgroundBitmap() { return nullptr; }
+TBitmap* TdxBarSubMenuControl::GetBackgroundBitmap() { return GetBarManager()->Backgrounds()->SubMenu(); }
+
+bool TdxBarSubMenuControl::HasCustomBackground() {
+    TBitmap* picture = GetBackgroundBitmap();
+    return picture && !picture->GetEmpty();
+}
 
 void TdxBarSubMenuControl::AssignFont() {
     if (TCustomdxBarControl* parent = ParentBarControl())
@@ -457,12 +462,11 @@ void TdxBarSubMenuControl::RepaintItemControl(TdxBarItemControl* control) {
 
 void TdxBarSubMenuControl::DrawBackground(HDC dc, const TRect& r, bool /*shiftByClientOffset*/, TColor color,
                                           HBRUSH brush) {
-    if (brush) {
-        FillRect(dc, &r, brush);
-        return;
-    }
-    TBrushHandle solid(CreateSolidBrush(ColorToRGB(color == clNone ? clMenu : color)));
-    FillRect(dc, &r, solid.Get());
+    TcxPaintCanvas canvas;
+    canvas.BeginPaintDC(dc);
+    const TScopeGuard end([&canvas] { canvas.EndPaint(); });
+    canvas.IntersectClipRect(r);
+    GetPainter()->SubMenuFillBackground(this, &canvas, r, brush, color);
 }
 
 void TdxBarSubMenuControl::Paint() {

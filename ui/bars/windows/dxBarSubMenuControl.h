@@ -107,7 +107,10 @@ public:
     HBRUSH LightBrush() const { return lightBrush_.Get(); }
 
     // --- TCustomdxBarControl ---
+    // The manager's menu background picture.
     TBitmap* GetBackgroundBitmap() override;
+    // A menu with a background picture draws through a buffer.
+    bool HasCustomBackground() override;
     int GetSeparatorSize() override;
     bool IsMainMenu() override { return false; }
     bool IsStatusBar() override { return false; }
