@@ -204,6 +204,56 @@ TEST(SubMenuWindow, TheManagersMenuBackgroundIsTiledFromTheClientOrigin) {
     f.manager->Backgrounds()->SetSubMenu(&none);
 }
 
+// A painter that draws its own menu background: magenta, recording whether
+// it drew off screen.
+class TOwnBackgroundPainter : public TdxBarPainter {
+    AE_CLASS(TOwnBackgroundPainter, TdxBarPainter)
+public:
+    bool DrawsOwnBackground() override { return true; }
+    void SubMenuFillBackground(TdxBarSubMenuControl*, TcxCanvas* canvas, const TRect& r, HBRUSH, TColor) override {
+        memoryFills += GetObjectType(canvas->GetHandle()) == OBJ_MEMDC;
+        TBrushHandle magenta(CreateSolidBrush(RGB(255, 0, 255)));
+        FillRect(canvas->GetHandle(), &r, magenta.Get());
+    }
+    int memoryFills = 0;
+};
+
+TEST(SubMenuWindow, ARowOfAPainterWithItsOwnBackgroundIsRepaintedOffScreen) {
+    MenuFixture f;
+    TdxBarSubMenuControl* menu = f.NewMenu(200, 150);
+    TObjectPtr<TOwnBackgroundPainter> painter(new TOwnBackgroundPainter());
+    menu->SetOwnPainter(painter.get());
+    menu->ItemLinks()->AddItem(f.NewItem(L"One"));
+    TdxBarItemLink* second = menu->ItemLinks()->AddItem(f.NewItem(L"Two"));
+    second->SetBeginGroup(true);
+    menu->ShowWindowNoActivate();
+    HWND wnd = menu->Handle();
+    const TRect row = second->ItemRect();
+    const int separator = menu->GetSeparatorSize();
+    ASSERT_GT(separator, 2);
+    // The band on screen is spoilt first; the repaint puts the painter's
+    // background back above the row and the row over it, in one copy.
+    TRect band = row;
+    band.top -= separator;
+    {
+        TWindowDC dc(wnd);
+        FillRect(dc.Get(), &band, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    }
+    painter->memoryFills = 0;
+    menu->RepaintItemControl(second->Control());
+    EXPECT_GT(painter->memoryFills, 0);
+    testsupport::TDib dib(band.right, band.bottom);
+    {
+        TWindowDC dc(wnd);
+        BitBlt(dib.DC(), 0, 0, band.right, band.bottom, dc.Get(), 0, 0, SRCCOPY);
+    }
+    const int midX = (row.left + row.right) / 2;
+    EXPECT_TRUE(testsupport::Is(dib.At(midX, band.top + 1), RGB(255, 0, 255)));
+    EXPECT_FALSE(testsupport::Is(dib.At(row.right - 3, (row.top + row.bottom) / 2), RGB(0, 0, 0)));
+    menu->SetOwnPainter(nullptr);
+    menu->CloseUp(dxBarCloseUpWithoutChoice);
+}
+
 // Records the extended style the window has while it paints.
 std::vector<LONG> paintStyles;
 WNDPROC previousProc = nullptr;

@@ -457,7 +457,41 @@ void TdxBarSubMenuControl::HideWindow() {
 
 void TdxBarSubMenuControl::RepaintItemControl(TdxBarItemControl* control) {
     if (!CanPaintItemControl(control)) return;
-    PaintItemControl(GetCanvas(), control);
+    if (!GetPainter()->DrawsOwnBackground()) {
+        PaintItemControl(GetCanvas(), control);
+        return;
+    }
+    // A painter that draws its own background gets the row and the band
+    // above it drawn off screen on that background first, so the row never
+    // shows a half-drawn state; an in-place editor's area is left to the
+    // editor's window.
+    TRect band = control->GetItemRect();
+    if (TdxBarItemLink* link = control->ItemLink()) band.top -= GetSeparatorSizeBefore(link);
+    const TRect client = ClientRect();
+    IntersectRect(&band, &band, &client);
+    if (IsRectEmpty(&band)) return;
+    HDC dc = GetCanvas()->GetHandle();
+    TMemoryDC memory(CreateCompatibleDC(dc));
+    TBitmapHandle bitmap(CreateCompatibleBitmap(dc, client.right, client.bottom));
+    {
+        const TSelectObject select(memory.Get(), bitmap.Get());
+        DrawBackground(memory.Get(), band, false, clNone, GetBackgroundBrush());
+        {
+            TcxPaintCanvas canvas;
+            canvas.BeginPaintDC(memory.Get());
+            const TScopeGuard end([&canvas] { canvas.EndPaint(); });
+            PaintItemControl(&canvas, control);
+        }
+        const int saved = SaveDC(dc);
+        const TScopeGuard restore([dc, saved] { RestoreDC(dc, saved); });
+        if (control->IsWindowed()) {
+            TRect edit{};
+            control->GetEditRect(edit);
+            ExcludeClipRect(dc, edit.left, edit.top, edit.right, edit.bottom);
+        }
+        BitBlt(dc, band.left, band.top, band.right - band.left, band.bottom - band.top, memory.Get(), band.left,
+               band.top, SRCCOPY);
+    }
 }
 
 void TdxBarSubMenuControl::DrawBackground(HDC dc, const TRect& r, bool /*shiftByClientOffset*/, TColor color,
