@@ -254,6 +254,78 @@ TEST(SubMenuWindow, ARowOfAPainterWithItsOwnBackgroundIsRepaintedOffScreen) {
     menu->CloseUp(dxBarCloseUpWithoutChoice);
 }
 
+TEST(SubMenuWindow, PopupAlignmentMovesTheAnchorByTheMeasuredWidth) {
+    MenuFixture f;
+    for (const auto& [alignment, name] : std::vector<std::pair<TPopupAlignment, const char*>>{
+             {paLeft, "left"}, {paRight, "right"}, {paCenter, "centre"}}) {
+        SCOPED_TRACE(name);
+        TdxBarSubMenuControl* menu = f.NewMenu(500, 300);
+        menu->PopupAlignment = alignment;
+        menu->HandleNeeded();
+        const int w = menu->Width();
+        ASSERT_GT(w, 100);
+        const int expected = alignment == paLeft ? 500 : alignment == paRight ? 500 - w : 500 - w / 2;
+        EXPECT_EQ(expected, menu->Left());
+        EXPECT_EQ(300, menu->Top());
+        menu->Free();
+    }
+}
+
+// A menu that asks for another size once it is placed.
+class TCorrectingMenu : public TdxBarSubMenuControl {
+    AE_CLASS(TCorrectingMenu, TdxBarSubMenuControl)
+public:
+    using TdxBarSubMenuControl::TdxBarSubMenuControl;
+    bool GetCorrectedSize(TSize& size) override {
+        ++asked;
+        size = corrected;
+        return true;
+    }
+    TSize corrected{};
+    int asked = 0;
+};
+
+TEST(SubMenuWindow, TheSecondPlacementPassTakesTheCorrectedSizeAndCombinesTheMoves) {
+    MenuFixture f;
+    MONITORINFO info{};
+    info.cbSize = sizeof(info);
+    GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &info);
+    const int right = info.rcMonitor.right;
+    const int anchor = right - 50;
+    struct Case {
+        const char* name;
+        int correctedWidth;
+        bool movedX;
+    };
+    // The first pass flips the menu to the left of the anchor. A narrower
+    // size fits where it landed; a wider one flips again, which undoes the
+    // first move.
+    for (const Case& c : std::vector<Case>{{"narrower: stays", 40, true}, {"wider: flips again", 300, false}}) {
+        SCOPED_TRACE(c.name);
+        auto* menu = TCustomdxBarControl::Make<TCorrectingMenu>(f.manager);
+        auto* links = new TdxBarInternalItemLinks(f.manager, menu);
+        f.ownedLinks.emplace_back(links);
+        menu->SetItemLinks(links);
+        menu->HandleNeeded();
+        const int w = menu->CalcSize().cx;
+        ASSERT_GT(w, 50);
+        menu->corrected = TSize{c.correctedWidth, 60};
+        menu->asked = 0;
+        menu->SetBounds(anchor, 100, menu->Width(), menu->Height());
+        bool movedX = false;
+        bool movedY = true;
+        menu->SetPosition(TSize{0, 0}, movedX, movedY);
+        EXPECT_EQ(1, menu->asked) << "the second pass does not ask again";
+        EXPECT_EQ(c.movedX, movedX);
+        EXPECT_FALSE(movedY);
+        EXPECT_EQ(c.correctedWidth, menu->Width());
+        EXPECT_EQ(60, menu->Height());
+        const int firstLeft = anchor - w;
+        EXPECT_EQ(c.correctedWidth <= right - firstLeft ? firstLeft : firstLeft - c.correctedWidth, menu->Left());
+        menu->Free();
+    }
+}
+
 // Records the extended style the window has while it paints.
 std::vector<LONG> paintStyles;
 WNDPROC previousProc = nullptr;

@@ -377,9 +377,16 @@ TSize TdxBarSubMenuControl::CalcSize() {
 }
 
 void TdxBarSubMenuControl::SetPosition(TSize size, bool& movedX, bool& movedY) {
-    if (size.cx == 0 && size.cy == 0) size = CalcSize();
+    int left = Left();
+    if (size.cx == 0 && size.cy == 0) {
+        size = CalcSize();
+        if (PopupAlignment == paRight)
+            left -= size.cx;
+        else if (PopupAlignment == paCenter)
+            left -= size.cx / 2;
+    }
     TdxBarSubMenuPlacement p;
-    p.left = Left();
+    p.left = left;
     p.top = Top();
     p.width = size.cx;
     p.height = size.cy;
@@ -394,6 +401,16 @@ void TdxBarSubMenuControl::SetPosition(TSize size, bool& movedX, bool& movedY) {
     movedX = p.movedX;
     movedY = p.movedY;
     SetBounds(p.left, p.top, p.width, p.height);
+    if (lockChangeSize_) return;
+    TSize corrected{p.width, p.height};
+    if (!GetCorrectedSize(corrected)) return;
+    lockChangeSize_ = true;
+    const TScopeGuard unlock([this] { lockChangeSize_ = false; });
+    bool againX = false;
+    bool againY = false;
+    SetPosition(corrected, againX, againY);
+    movedX = movedX != againX;
+    movedY = movedY != againY;
 }
 
 void TdxBarSubMenuControl::UpdateLayout() {

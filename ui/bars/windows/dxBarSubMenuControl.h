@@ -6,6 +6,7 @@
 // Window thread only.
 #pragma once
 
+#include "platform/controls/menus.h"
 #include "platform/graphics/gdiholders.h"
 #include "ui/bars/model/dxBarManager.h"
 #include "ui/bars/windows/dxBarControl.h"
@@ -73,6 +74,9 @@ public:
     int MinWidth = 0;
     bool OpensToRight = true;
     bool OpensDownwards = true;
+    // How the anchor (Left) relates to the menu when the menu measures
+    // itself: its left edge, its right edge or its middle.
+    TPopupAlignment PopupAlignment = paLeft;
     HWND ParentWnd = nullptr;
     // The animation the opener asks for (the thread animations); the
     // window decides at showing whether it runs.
@@ -93,9 +97,14 @@ public:
     // The window's size for its rows (an empty menu is one text line high
     // and 100 wide), at least MinWidth wide.
     TSize CalcSize();
-    // Places the window at (Left, Top) with size (empty: CalcSize) against
-    // the monitor nearest to its anchor.
+    // Places the window at (Left, Top) with size (empty: CalcSize, and the
+    // anchor moved by PopupAlignment) against the monitor nearest to its
+    // anchor. When GetCorrectedSize then asks for another size, the window
+    // is placed once more with it; a flag moved by both passes is moved
+    // back (the moves are combined by exclusive or).
     void SetPosition(TSize size, bool& movedX, bool& movedY);
+    // Another size for the placed window (true), or none (false).
+    virtual bool GetCorrectedSize(TSize& /*size*/) { return false; }
     // The width of the glyph column of the rows.
     int GetIconAreaWidth();
     // The collection shows all its links when the manager does not use
