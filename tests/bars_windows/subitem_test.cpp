@@ -91,6 +91,44 @@ TEST(SubItemControl, AHorizontalEntrysMenuOpensBelowItOrJumpsUpByItsHeight) {
     }
 }
 
+TEST(SubItemControl, ADetachableSubItemsMenuHasItsCaptionBandInTheBorder) {
+    for (const bool detachable : {false, true}) {
+        SCOPED_TRACE(detachable);
+        SubItemFixture f;
+        TdxBarSubItem* file = f.NewSubItem(L"File", {L"New", L"Open"});
+        file->SetDetachable(detachable);
+        TTestBar* bar = f.NewOpenerBar(40, 60, {file});
+        f.ControlOf(bar, 0)->DoPress(true);
+        TdxBarSubMenuControl* menu = f.MenuOf(file);
+        ASSERT_NE(nullptr, menu);
+        EXPECT_EQ(detachable, menu->IsDetachable());
+        const int text = menu->GetDetachCaptionTextHeight();
+        EXPECT_EQ(1, text % 2) << "odd";
+        EXPECT_EQ(text + 3, menu->GetDetachCaptionHeight());
+        const int b = menu->GetPainter()->SubMenuGetContentMargin();
+        TRect border{};
+        menu->GetBorderSizes(true, border);
+        EXPECT_EQ(b + (detachable ? text + 3 : 0), border.top);
+        menu->GetBorderSizes(false, border);
+        EXPECT_EQ(b, border.top);
+        HWND wnd = menu->Handle();
+        RECT window{};
+        GetWindowRect(wnd, &window);
+        POINT origin{0, 0};
+        ClientToScreen(wnd, &origin);
+        EXPECT_EQ(window.top + b + (detachable ? text + 3 : 0), origin.y);
+        if (detachable) {
+            const TRect caption = menu->GetDetachCaptionRect();
+            testsupport::TDib dib(window.right - window.left, window.bottom - window.top);
+            SendMessageW(wnd, WM_PRINT, reinterpret_cast<WPARAM>(dib.DC()), PRF_NONCLIENT | PRF_CLIENT);
+            EXPECT_TRUE(testsupport::Is(dib.At((caption.left + caption.right) / 2, (caption.top + caption.bottom) / 2),
+                                        GetSysColor(COLOR_INACTIVECAPTION)));
+        }
+        menu->CloseUp(dxBarCloseUpWithoutChoice);
+        bar->Free();
+    }
+}
+
 TEST(SubItemControl, ClickingAnOpenEntryKeepsItsMenuExceptWithTheStandardStyle) {
     const std::vector<std::pair<TdxBarManagerStyle, bool>> cases = {{bmsOffice11, true}, {bmsStandard, false}};
     for (const auto& [style, staysOpen] : cases) {

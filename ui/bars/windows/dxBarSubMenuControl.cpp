@@ -5,10 +5,12 @@
 #include "ui/bars/core/dxBarDrawing.h"
 #include "ui/bars/core/dxBarRoutines.h"
 #include "ui/bars/model/dxBarItemLinks.h"
+#include "ui/bars/model/dxBarSubItems.h"
 #include "ui/bars/painters/dxBarPainter.h"
 #include "ui/foundation/graphics/cxCanvas.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <random>
 
 // ---------------------------------------------------------------------------
@@ -309,9 +311,30 @@ void TdxBarSubMenuControl::AssignFont() {
 
 void TdxBarSubMenuControl::GetItemsMargins(TRect& r) { GetPainter()->SubMenuGetBorderRect(this, r); }
 
-void TdxBarSubMenuControl::GetBorderSizes(bool /*withCaption*/, TRect& r) {
+void TdxBarSubMenuControl::GetBorderSizes(bool withCaption, TRect& r) {
     const int b = GetPainter()->SubMenuGetContentMargin();
     r = TRect{b, b, b, b};
+    if (withCaption && IsDetachable()) r.top += GetDetachCaptionHeight();
+}
+
+bool TdxBarSubMenuControl::IsDetachable() {
+    if (!(GetBehaviorOptions() & 1u) || !SubItem) return false;
+    auto* item = dynamic_cast<TCustomdxBarSubItem*>(SubItem->GetItem());
+    return item && item->Detachable();
+}
+
+int TdxBarSubMenuControl::GetDetachCaptionHeight() { return GetPainter()->SubMenuGetDetachCaptionHeight(this); }
+
+int TdxBarSubMenuControl::GetDetachCaptionTextHeight() {
+    const int h = std::abs(Font()->Height()) / 2;
+    return h % 2 == 0 ? h + 1 : h;
+}
+
+TRect TdxBarSubMenuControl::GetDetachCaptionRect() {
+    TRect r = GetWindowRectAtOrigin();
+    GetPainter()->SubMenuAdjustClientRect(this, r);
+    r.bottom = r.top + GetDetachCaptionTextHeight();
+    return r;
 }
 
 void TdxBarSubMenuControl::DrawBorder(HDC dc, const TRect& r) { GetPainter()->SubMenuDrawNonClientArea(this, dc, r); }

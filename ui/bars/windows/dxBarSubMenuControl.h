@@ -148,8 +148,18 @@ public:
     // area.
     void GetItemsMargins(TRect& r) override;
     // The window's own border, outside the client area: the painter's inner
-    // border width on every side.
+    // border width on every side, and with the caption the detach caption's
+    // height on top of a detachable menu.
     void GetBorderSizes(bool withCaption, TRect& r);
+    // The menu can be torn off: it was opened by a detachable sub-item (and
+    // the behaviour options allow it). Its border then holds the detach
+    // caption above the rows.
+    bool IsDetachable();
+    int GetDetachCaptionHeight();
+    // Half the font's height, made odd.
+    int GetDetachCaptionTextHeight();
+    // The caption's place in window coordinates.
+    TRect GetDetachCaptionRect();
     // Draws the window's border on r of a DC over the whole window.
     void DrawBorder(HDC dc, const TRect& r);
     // The window bounds less its border.
