@@ -129,6 +129,46 @@ TEST(SubItemControl, ADetachableSubItemsMenuHasItsCaptionBandInTheBorder) {
     }
 }
 
+TEST(SubItemControl, TheSideBarTakesTheBarSizeLeftOfTheRowsAndIsPaintedByTheSubItem) {
+    for (const int barSize : {0, 24}) {
+        SCOPED_TRACE(barSize);
+        SubItemFixture f;
+        TdxBarSubItem* file = f.NewSubItem(L"File", {L"New", L"Open"});
+        file->SetBarSize(barSize);
+        std::vector<TRect> painted;
+        file->OnPaintBar = [&](TObject* sender, TCanvas* canvas, const TRect& r) {
+            EXPECT_EQ(file, sender);
+            EXPECT_NE(nullptr, canvas);
+            painted.push_back(r);
+        };
+        TTestBar* bar = f.NewOpenerBar(40, 60, {file});
+        f.ControlOf(bar, 0)->DoPress(true);
+        TdxBarSubMenuControl* menu = f.MenuOf(file);
+        ASSERT_NE(nullptr, menu);
+        EXPECT_EQ(file, menu->GetSubMenuOwner());
+        EXPECT_EQ(barSize, menu->GetSideBarWidth());
+        TRect border{};
+        menu->GetPainter()->SubMenuGetBorderRect(menu, border);
+        TRect margins{};
+        menu->GetItemsMargins(margins);
+        EXPECT_EQ(border.left + barSize, margins.left);
+        EXPECT_EQ(margins.left, file->ItemLinks()->GetVisibleItem(0)->ItemRect().left);
+        const TRect strip = menu->GetSideBarRect();
+        EXPECT_TRUE(testsupport::SameRect(
+            TRect{border.left, margins.top, border.left + barSize, menu->ClientRect().bottom - margins.bottom}, strip));
+        painted.clear();
+        RedrawWindow(menu->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        if (barSize == 0) {
+            EXPECT_TRUE(painted.empty());
+        } else {
+            ASSERT_EQ(1u, painted.size());
+            EXPECT_TRUE(testsupport::SameRect(strip, painted[0]));
+        }
+        menu->CloseUp(dxBarCloseUpWithoutChoice);
+        bar->Free();
+    }
+}
+
 TEST(SubItemControl, ClickingAnOpenEntryKeepsItsMenuExceptWithTheStandardStyle) {
     const std::vector<std::pair<TdxBarManagerStyle, bool>> cases = {{bmsOffice11, true}, {bmsStandard, false}};
     for (const auto& [style, staysOpen] : cases) {

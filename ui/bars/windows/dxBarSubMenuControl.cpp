@@ -309,7 +309,27 @@ void TdxBarSubMenuControl::AssignFont() {
         SetFont(GetBarManager()->Font());
 }
 
-void TdxBarSubMenuControl::GetItemsMargins(TRect& r) { GetPainter()->SubMenuGetBorderRect(this, r); }
+void TdxBarSubMenuControl::GetItemsMargins(TRect& r) {
+    GetPainter()->SubMenuGetBorderRect(this, r);
+    r.left += GetSideBarWidth();
+}
+
+TCustomdxBarSubItem* TdxBarSubMenuControl::GetSubMenuOwner() {
+    TdxBarItemLinks* links = ItemLinks();
+    return links ? dynamic_cast<TCustomdxBarSubItem*>(links->GetOwnerObject()) : nullptr;
+}
+
+int TdxBarSubMenuControl::GetSideBarWidth() {
+    TCustomdxBarSubItem* owner = GetSubMenuOwner();
+    return owner ? owner->BarSize() : 0;
+}
+
+TRect TdxBarSubMenuControl::GetSideBarRect() {
+    TRect margins{};
+    GetItemsMargins(margins);
+    const TRect client = ClientRect();
+    return TRect{margins.left - GetSideBarWidth(), margins.top, margins.left, client.bottom - margins.bottom};
+}
 
 void TdxBarSubMenuControl::GetBorderSizes(bool withCaption, TRect& r) {
     const int b = GetPainter()->SubMenuGetContentMargin();
@@ -551,4 +571,11 @@ void TdxBarSubMenuControl::Paint() {
     // The frame between the border and the rows.
     GetPainter()->SubMenuDrawBorder(this, dc, ClientRect(), GetBackgroundBrush());
     if (ItemLinks() && ItemLinks()->GetVisibleItemCount() > 0) PaintItemControls();
+    // The side bar is the sub-item's to paint.
+    if (TCustomdxBarSubItem* owner = GetSubMenuOwner(); owner && GetSideBarWidth() > 0) {
+        const int saved = SaveDC(dc);
+        const TScopeGuard restore([dc, saved] { RestoreDC(dc, saved); });
+        SelectClipRgn(dc, nullptr);
+        owner->DoPaintBar(Canvas(), GetSideBarRect());
+    }
 }

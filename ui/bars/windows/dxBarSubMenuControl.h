@@ -52,6 +52,8 @@ void dxBarSetMenusExpanded(bool value);
 using TdxBarMenuRandomSource = int (*)();
 void dxBarSetMenuRandomSource(TdxBarMenuRandomSource source);
 
+class TCustomdxBarSubItem;
+
 class TdxBarSubMenuControlViewInfo : public TCustomdxBarControlViewInfo {
     AE_CLASS(TdxBarSubMenuControlViewInfo, TCustomdxBarControlViewInfo)
     AE_CONSTRUCTORS(TdxBarSubMenuControlViewInfo, TConstructorArgs<TCustomdxBarControl*>)
@@ -145,7 +147,7 @@ public:
     void DoCloseUp(std::uint8_t reason) override;
     unsigned GetBehaviorOptions() override;
     // The band between the window's border and its rows, inside the client
-    // area.
+    // area, with the side bar on the left.
     void GetItemsMargins(TRect& r) override;
     // The window's own border, outside the client area: the painter's inner
     // border width on every side, and with the caption the detach caption's
@@ -158,6 +160,11 @@ public:
     int GetDetachCaptionHeight();
     // Half the font's height, made odd.
     int GetDetachCaptionTextHeight();
+    // The sub-item whose menu this is (nil for other menus), its side bar's
+    // width (its BarSize) and the bar's strip left of the rows.
+    TCustomdxBarSubItem* GetSubMenuOwner();
+    int GetSideBarWidth();
+    TRect GetSideBarRect();
     // The caption's place in window coordinates.
     TRect GetDetachCaptionRect();
     // Draws the window's border on r of a DC over the whole window.
