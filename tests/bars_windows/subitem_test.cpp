@@ -252,6 +252,10 @@ TEST(SubItemControl, EnterOnANestedEntryOpensItsMenuBesideTheRowAndSelectsTheFir
     const TRect rowR = ScreenRect(f.fileMenu, row);
     EXPECT_EQ(rowR.right, nested->Left());
     EXPECT_EQ(rowR.top - f.fileMenu->GetSubMenuOffset(), nested->Top());
+    // Raised by the menu's border and margin, so its first row lines up
+    // with the row that opened it.
+    EXPECT_EQ(f.fileMenu->GetPainter()->SubMenuGetBorderExtra(), f.fileMenu->GetSubMenuOffset());
+    EXPECT_EQ(rowR.top, nested->ClientToScreen(TPoint{0, nested->ItemLinks()->GetVisibleItem(0)->ItemRect().top}).y);
     EXPECT_EQ(rowR.right - rowR.left, nested->OwnerWidth);
     ASSERT_NE(nullptr, nested->GetSelectedControl());
     EXPECT_EQ(nested->ItemLinks()->GetVisibleItem(0), nested->GetSelectedControl()->ItemLink());

@@ -293,6 +293,8 @@ void TdxBarSubMenuControl::SetTopIndex(int index) {
 
 int TdxBarSubMenuControl::GetIconAreaWidth() { return GetPainter()->SubMenuGetSideStripWidth(this); }
 
+int TdxBarSubMenuControl::GetSubMenuOffset() { return GetPainter()->SubMenuGetBorderExtra(); }
+
 int TdxBarSubMenuControl::GetSeparatorSize() { return GetPainter()->SubMenuGetSeparatorHeight(); }
 
 TBitmap* TdxBarSubMenuControl::GetBackgroundBitmap() { return GetBarManager()->Backgrounds()->SubMenu(); }

@@ -118,6 +118,9 @@ public:
     HBRUSH LightBrush() const { return lightBrush_.Get(); }
 
     // --- TCustomdxBarControl ---
+    // A sub-menu opened from a row is raised by the border and margin, so
+    // that its first row lines up with that row.
+    int GetSubMenuOffset() override;
     // The manager's menu background picture.
     TBitmap* GetBackgroundBitmap() override;
     // A menu with a background picture draws through a buffer.
