@@ -91,6 +91,84 @@ TEST(SubItemControl, AHorizontalEntrysMenuOpensBelowItOrJumpsUpByItsHeight) {
     }
 }
 
+TEST(SubItemControl, ADetachableSubItemsMenuHasItsCaptionBandInTheBorder) {
+    for (const bool detachable : {false, true}) {
+        SCOPED_TRACE(detachable);
+        SubItemFixture f;
+        TdxBarSubItem* file = f.NewSubItem(L"File", {L"New", L"Open"});
+        file->SetDetachable(detachable);
+        TTestBar* bar = f.NewOpenerBar(40, 60, {file});
+        f.ControlOf(bar, 0)->DoPress(true);
+        TdxBarSubMenuControl* menu = f.MenuOf(file);
+        ASSERT_NE(nullptr, menu);
+        EXPECT_EQ(detachable, menu->IsDetachable());
+        const int text = menu->GetDetachCaptionTextHeight();
+        EXPECT_EQ(1, text % 2) << "odd";
+        EXPECT_EQ(text + 3, menu->GetDetachCaptionHeight());
+        const int b = menu->GetPainter()->SubMenuGetContentMargin();
+        TRect border{};
+        menu->GetBorderSizes(true, border);
+        EXPECT_EQ(b + (detachable ? text + 3 : 0), border.top);
+        menu->GetBorderSizes(false, border);
+        EXPECT_EQ(b, border.top);
+        HWND wnd = menu->Handle();
+        RECT window{};
+        GetWindowRect(wnd, &window);
+        POINT origin{0, 0};
+        ClientToScreen(wnd, &origin);
+        EXPECT_EQ(window.top + b + (detachable ? text + 3 : 0), origin.y);
+        if (detachable) {
+            const TRect caption = menu->GetDetachCaptionRect();
+            testsupport::TDib dib(window.right - window.left, window.bottom - window.top);
+            SendMessageW(wnd, WM_PRINT, reinterpret_cast<WPARAM>(dib.DC()), PRF_NONCLIENT | PRF_CLIENT);
+            EXPECT_TRUE(testsupport::Is(dib.At((caption.left + caption.right) / 2, (caption.top + caption.bottom) / 2),
+                                        GetSysColor(COLOR_INACTIVECAPTION)));
+        }
+        menu->CloseUp(dxBarCloseUpWithoutChoice);
+        bar->Free();
+    }
+}
+
+TEST(SubItemControl, TheSideBarTakesTheBarSizeLeftOfTheRowsAndIsPaintedByTheSubItem) {
+    for (const int barSize : {0, 24}) {
+        SCOPED_TRACE(barSize);
+        SubItemFixture f;
+        TdxBarSubItem* file = f.NewSubItem(L"File", {L"New", L"Open"});
+        file->SetBarSize(barSize);
+        std::vector<TRect> painted;
+        file->OnPaintBar = [&](TObject* sender, TCanvas* canvas, const TRect& r) {
+            EXPECT_EQ(file, sender);
+            EXPECT_NE(nullptr, canvas);
+            painted.push_back(r);
+        };
+        TTestBar* bar = f.NewOpenerBar(40, 60, {file});
+        f.ControlOf(bar, 0)->DoPress(true);
+        TdxBarSubMenuControl* menu = f.MenuOf(file);
+        ASSERT_NE(nullptr, menu);
+        EXPECT_EQ(file, menu->GetSubMenuOwner());
+        EXPECT_EQ(barSize, menu->GetSideBarWidth());
+        TRect border{};
+        menu->GetPainter()->SubMenuGetBorderRect(menu, border);
+        TRect margins{};
+        menu->GetItemsMargins(margins);
+        EXPECT_EQ(border.left + barSize, margins.left);
+        EXPECT_EQ(margins.left, file->ItemLinks()->GetVisibleItem(0)->ItemRect().left);
+        const TRect strip = menu->GetSideBarRect();
+        EXPECT_TRUE(testsupport::SameRect(
+            TRect{border.left, margins.top, border.left + barSize, menu->ClientRect().bottom - margins.bottom}, strip));
+        painted.clear();
+        RedrawWindow(menu->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        if (barSize == 0) {
+            EXPECT_TRUE(painted.empty());
+        } else {
+            ASSERT_EQ(1u, painted.size());
+            EXPECT_TRUE(testsupport::SameRect(strip, painted[0]));
+        }
+        menu->CloseUp(dxBarCloseUpWithoutChoice);
+        bar->Free();
+    }
+}
+
 TEST(SubItemControl, ClickingAnOpenEntryKeepsItsMenuExceptWithTheStandardStyle) {
     const std::vector<std::pair<TdxBarManagerStyle, bool>> cases = {{bmsOffice11, true}, {bmsStandard, false}};
     for (const auto& [style, staysOpen] : cases) {
@@ -174,6 +252,10 @@ TEST(SubItemControl, EnterOnANestedEntryOpensItsMenuBesideTheRowAndSelectsTheFir
     const TRect rowR = ScreenRect(f.fileMenu, row);
     EXPECT_EQ(rowR.right, nested->Left());
     EXPECT_EQ(rowR.top - f.fileMenu->GetSubMenuOffset(), nested->Top());
+    // Raised by the menu's border and margin, so its first row lines up
+    // with the row that opened it.
+    EXPECT_EQ(f.fileMenu->GetPainter()->SubMenuGetBorderExtra(), f.fileMenu->GetSubMenuOffset());
+    EXPECT_EQ(rowR.top, nested->ClientToScreen(TPoint{0, nested->ItemLinks()->GetVisibleItem(0)->ItemRect().top}).y);
     EXPECT_EQ(rowR.right - rowR.left, nested->OwnerWidth);
     ASSERT_NE(nullptr, nested->GetSelectedControl());
     EXPECT_EQ(nested->ItemLinks()->GetVisibleItem(0), nested->GetSelectedControl()->ItemLink());

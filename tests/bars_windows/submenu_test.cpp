@@ -5,6 +5,7 @@
 // closes.
 #include "itemfixture.h"
 
+#include "../support/dibprobe.h"
 #include "../support/handlescheck.h"
 
 #include "platform/rtl/scopeguard.h"
@@ -114,8 +115,10 @@ TEST(SubMenuWindow, StylesOwnerAndTheSizeOfAnEmptyMenu) {
     EXPECT_EQ(f.form->Handle(), GetWindow(wnd, GW_OWNER));
     TRect margins{};
     menu->GetItemsMargins(margins);
-    EXPECT_EQ(100 + margins.left + margins.right, menu->Width());
-    EXPECT_EQ(menu->CalcTextSize() + margins.top + margins.bottom, menu->Height());
+    TRect border{};
+    menu->GetBorderSizes(true, border);
+    EXPECT_EQ(100 + margins.left + margins.right + border.left + border.right, menu->Width());
+    EXPECT_EQ(menu->CalcTextSize() + margins.top + margins.bottom + border.top + border.bottom, menu->Height());
     menu->Free();
 
     TdxBarSubMenuControl* wide = f.NewMenu(200, 150);
@@ -123,6 +126,204 @@ TEST(SubMenuWindow, StylesOwnerAndTheSizeOfAnEmptyMenu) {
     wide->HandleNeeded();
     EXPECT_EQ(333, wide->Width());
     wide->Free();
+}
+
+TEST(SubMenuWindow, TheBorderIsOutsideTheClientAreaAndPaintedThere) {
+    MenuFixture f;
+    TdxBarSubMenuControl* menu = f.NewMenu(200, 150);
+    menu->ShowWindowNoActivate();
+    HWND wnd = menu->Handle();
+    const int b = menu->GetPainter()->SubMenuGetContentMargin();
+    ASSERT_GT(b, 0);
+    TRect border{};
+    menu->GetBorderSizes(true, border);
+    EXPECT_TRUE(testsupport::SameRect(TRect{b, b, b, b}, border));
+    RECT window{};
+    GetWindowRect(wnd, &window);
+    RECT client{};
+    GetClientRect(wnd, &client);
+    POINT origin{0, 0};
+    ClientToScreen(wnd, &origin);
+    EXPECT_EQ(window.left + b, origin.x);
+    EXPECT_EQ(window.top + b, origin.y);
+    const int w = window.right - window.left;
+    const int h = window.bottom - window.top;
+    EXPECT_EQ(w - 2 * b, client.right);
+    EXPECT_EQ(h - 2 * b, client.bottom);
+    EXPECT_TRUE(testsupport::SameRect(TRect{window.left + b, window.top + b, window.right - b, window.bottom - b},
+                                      menu->GetTrackingRect()));
+
+    // The whole window printed on red: the border's top row and left column
+    // in the button face, its bottom and right edges raised, and inside it
+    // the raised inner edge of the client frame.
+    testsupport::TDib dib(w, h);
+    TBrushHandle red(CreateSolidBrush(RGB(255, 0, 0)));
+    const RECT all{0, 0, w, h};
+    FillRect(dib.DC(), &all, red.Get());
+    SendMessageW(wnd, WM_PRINT, reinterpret_cast<WPARAM>(dib.DC()), PRF_NONCLIENT | PRF_CLIENT);
+    struct Probe {
+        int x, y, color;
+    };
+    const std::vector<Probe> probes = {
+        {0, 0, COLOR_BTNFACE},         {0, h - 2, COLOR_BTNFACE},         {w - 2, 0, COLOR_BTNFACE},
+        {w - 1, h / 2, COLOR_3DDKSHADOW}, {w / 2, h - 1, COLOR_3DDKSHADOW}, {w - 1, h - 1, COLOR_3DDKSHADOW},
+        {b, b, COLOR_BTNHIGHLIGHT},    {b, h / 2, COLOR_BTNHIGHLIGHT},    {w / 2, b, COLOR_BTNHIGHLIGHT},
+        {w - b - 1, h / 2, COLOR_BTNSHADOW}, {w / 2, h - b - 1, COLOR_BTNSHADOW},
+    };
+    for (const Probe& p : probes)
+        EXPECT_TRUE(testsupport::Is(dib.At(p.x, p.y), GetSysColor(p.color))) << "at " << p.x << ", " << p.y;
+    menu->CloseUp(dxBarCloseUpWithoutChoice);
+}
+
+TEST(SubMenuWindow, TheManagersMenuBackgroundIsTiledFromTheClientOrigin) {
+    MenuFixture f;
+    TdxBarSubMenuControl* plain = f.NewMenu(200, 150);
+    EXPECT_FALSE(plain->HasCustomBackground());
+    plain->Free();
+
+    const COLORREF tile[2][2] = {{RGB(200, 0, 0), RGB(0, 160, 0)}, {RGB(0, 0, 220), RGB(230, 230, 0)}};
+    TBitmap picture(2, 2, pf32bit);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x) picture.Canvas()->SetPixels(x, y, static_cast<TColor>(tile[y][x]));
+    f.manager->Backgrounds()->SetSubMenu(&picture);
+    TdxBarSubMenuControl* menu = f.NewMenu(200, 150);
+    EXPECT_TRUE(menu->HasCustomBackground());
+    menu->ShowWindowNoActivate();
+    HWND wnd = menu->Handle();
+    const int b = menu->GetPainter()->SubMenuGetContentMargin();
+    testsupport::TDib dib(menu->Width(), menu->Height());
+    SendMessageW(wnd, WM_PRINT, reinterpret_cast<WPARAM>(dib.DC()), PRF_NONCLIENT | PRF_CLIENT);
+    // Inside the client frame (two rings), every pixel shows the tile of its
+    // client position.
+    const TRect client = menu->ClientRect();
+    for (const POINT p : {POINT{2, 2}, POINT{3, 2}, POINT{2, 3}, POINT{5, 4}, POINT{client.right / 2, client.bottom / 2},
+                          POINT{client.right - 3, client.bottom - 3}})
+        EXPECT_TRUE(testsupport::Is(dib.At(p.x + b, p.y + b), tile[p.y % 2][p.x % 2])) << "at " << p.x << ", " << p.y;
+    menu->CloseUp(dxBarCloseUpWithoutChoice);
+    TBitmap none;
+    f.manager->Backgrounds()->SetSubMenu(&none);
+}
+
+// A painter that draws its own menu background: magenta, recording whether
+// it drew off screen.
+class TOwnBackgroundPainter : public TdxBarPainter {
+    AE_CLASS(TOwnBackgroundPainter, TdxBarPainter)
+public:
+    bool DrawsOwnBackground() override { return true; }
+    void SubMenuFillBackground(TdxBarSubMenuControl*, TcxCanvas* canvas, const TRect& r, HBRUSH, TColor) override {
+        memoryFills += GetObjectType(canvas->GetHandle()) == OBJ_MEMDC;
+        TBrushHandle magenta(CreateSolidBrush(RGB(255, 0, 255)));
+        FillRect(canvas->GetHandle(), &r, magenta.Get());
+    }
+    int memoryFills = 0;
+};
+
+TEST(SubMenuWindow, ARowOfAPainterWithItsOwnBackgroundIsRepaintedOffScreen) {
+    MenuFixture f;
+    TdxBarSubMenuControl* menu = f.NewMenu(200, 150);
+    TObjectPtr<TOwnBackgroundPainter> painter(new TOwnBackgroundPainter());
+    menu->SetOwnPainter(painter.get());
+    menu->ItemLinks()->AddItem(f.NewItem(L"One"));
+    TdxBarItemLink* second = menu->ItemLinks()->AddItem(f.NewItem(L"Two"));
+    second->SetBeginGroup(true);
+    menu->ShowWindowNoActivate();
+    HWND wnd = menu->Handle();
+    const TRect row = second->ItemRect();
+    const int separator = menu->GetSeparatorSize();
+    ASSERT_GT(separator, 2);
+    // The band on screen is spoilt first; the repaint puts the painter's
+    // background back above the row and the row over it, in one copy.
+    TRect band = row;
+    band.top -= separator;
+    {
+        TWindowDC dc(wnd);
+        FillRect(dc.Get(), &band, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    }
+    painter->memoryFills = 0;
+    menu->RepaintItemControl(second->Control());
+    EXPECT_GT(painter->memoryFills, 0);
+    testsupport::TDib dib(band.right, band.bottom);
+    {
+        TWindowDC dc(wnd);
+        BitBlt(dib.DC(), 0, 0, band.right, band.bottom, dc.Get(), 0, 0, SRCCOPY);
+    }
+    const int midX = (row.left + row.right) / 2;
+    EXPECT_TRUE(testsupport::Is(dib.At(midX, band.top + 1), RGB(255, 0, 255)));
+    EXPECT_FALSE(testsupport::Is(dib.At(row.right - 3, (row.top + row.bottom) / 2), RGB(0, 0, 0)));
+    menu->SetOwnPainter(nullptr);
+    menu->CloseUp(dxBarCloseUpWithoutChoice);
+}
+
+TEST(SubMenuWindow, PopupAlignmentMovesTheAnchorByTheMeasuredWidth) {
+    MenuFixture f;
+    for (const auto& [alignment, name] : std::vector<std::pair<TPopupAlignment, const char*>>{
+             {paLeft, "left"}, {paRight, "right"}, {paCenter, "centre"}}) {
+        SCOPED_TRACE(name);
+        TdxBarSubMenuControl* menu = f.NewMenu(500, 300);
+        menu->PopupAlignment = alignment;
+        menu->HandleNeeded();
+        const int w = menu->Width();
+        ASSERT_GT(w, 100);
+        const int expected = alignment == paLeft ? 500 : alignment == paRight ? 500 - w : 500 - w / 2;
+        EXPECT_EQ(expected, menu->Left());
+        EXPECT_EQ(300, menu->Top());
+        menu->Free();
+    }
+}
+
+// A menu that asks for another size once it is placed.
+class TCorrectingMenu : public TdxBarSubMenuControl {
+    AE_CLASS(TCorrectingMenu, TdxBarSubMenuControl)
+public:
+    using TdxBarSubMenuControl::TdxBarSubMenuControl;
+    bool GetCorrectedSize(TSize& size) override {
+        ++asked;
+        size = corrected;
+        return true;
+    }
+    TSize corrected{};
+    int asked = 0;
+};
+
+TEST(SubMenuWindow, TheSecondPlacementPassTakesTheCorrectedSizeAndCombinesTheMoves) {
+    MenuFixture f;
+    MONITORINFO info{};
+    info.cbSize = sizeof(info);
+    GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &info);
+    const int right = info.rcMonitor.right;
+    const int anchor = right - 50;
+    struct Case {
+        const char* name;
+        int correctedWidth;
+        bool movedX;
+    };
+    // The first pass flips the menu to the left of the anchor. A narrower
+    // size fits where it landed; a wider one flips again, which undoes the
+    // first move.
+    for (const Case& c : std::vector<Case>{{"narrower: stays", 40, true}, {"wider: flips again", 300, false}}) {
+        SCOPED_TRACE(c.name);
+        auto* menu = TCustomdxBarControl::Make<TCorrectingMenu>(f.manager);
+        auto* links = new TdxBarInternalItemLinks(f.manager, menu);
+        f.ownedLinks.emplace_back(links);
+        menu->SetItemLinks(links);
+        menu->HandleNeeded();
+        const int w = menu->CalcSize().cx;
+        ASSERT_GT(w, 50);
+        menu->corrected = TSize{c.correctedWidth, 60};
+        menu->asked = 0;
+        menu->SetBounds(anchor, 100, menu->Width(), menu->Height());
+        bool movedX = false;
+        bool movedY = true;
+        menu->SetPosition(TSize{0, 0}, movedX, movedY);
+        EXPECT_EQ(1, menu->asked) << "the second pass does not ask again";
+        EXPECT_EQ(c.movedX, movedX);
+        EXPECT_FALSE(movedY);
+        EXPECT_EQ(c.correctedWidth, menu->Width());
+        EXPECT_EQ(60, menu->Height());
+        const int firstLeft = anchor - w;
+        EXPECT_EQ(c.correctedWidth <= right - firstLeft ? firstLeft : firstLeft - c.correctedWidth, menu->Left());
+        menu->Free();
+    }
 }
 
 // Records the extended style the window has while it paints.
@@ -206,7 +407,7 @@ TEST(SubMenuWindow, RowsAndSeparatorsFollowTheLinks) {
     // The rows fill the menu between its borders.
     TRect margins{};
     menu->GetItemsMargins(margins);
-    EXPECT_EQ(menu->Height() - margins.bottom, links[3]->ItemRect().bottom);
+    EXPECT_EQ(menu->ClientRect().bottom - margins.bottom, links[3]->ItemRect().bottom);
     // The glyph column is the icon area the menu measured: a text line for
     // small entries.
     EXPECT_EQ(menu->GetPainter()->GetSubMenuItemHeight(menu), menu->GetIconAreaWidth());

@@ -603,14 +603,13 @@ void TdxBarPainter::DrawComboDropDownButton(TdxBarItemControlDrawParams* /*drawP
 void TdxBarPainter::FillComboButtonBackground(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*r*/, HBRUSH /*brush*/) {}
 int TdxBarPainter::GetDropDownListBorderWidth() { return 0; }
 void TdxBarPainter::DrawDropDownListBorder(HDC /*dc*/, TColor /*color*/, const TRect& /*r*/) {}
-int TdxBarPainter::SubMenuGetDetachCaptionHeight(TdxBarSubMenuControl* /*subMenu*/) { return 0; }
 int TdxBarPainter::SubMenuGetIconColumnWidth(TdxBarSubMenuControl* /*subMenu*/) { return 0; }
 int TdxBarPainter::GetMultiLineTextInflate(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*r*/) { return 0; }
 void TdxBarPainter::SubMenuCalcSeparatorRect(TdxBarSubMenuControl* /*subMenu*/, TdxBarItemControl* /*control*/, const TRect& /*r0*/, TRect& /*r*/) {}
-void TdxBarPainter::SubMenuFillBackground(TdxBarSubMenuControl* /*subMenu*/, TcxCanvas* /*canvas*/, const TRect& /*r*/, HBRUSH /*brush*/, TColor /*color*/) {}
-void TdxBarPainter::SubMenuDrawNonClientArea(TdxBarSubMenuControl* /*subMenu*/, HDC /*dc*/, const TRect& /*r*/) {}
-void TdxBarPainter::SubMenuDrawBorder(TdxBarSubMenuControl* /*subMenu*/, HDC /*dc*/, const TRect& /*r*/, HBRUSH /*brush*/) {}
-void TdxBarPainter::SubMenuDrawDetachCaption(TdxBarSubMenuControl* /*subMenu*/, HDC /*dc*/, const TRect& /*r*/) {}
+// The detach caption of a menu the pointer is not over.
+void TdxBarPainter::SubMenuDrawDetachCaption(TdxBarSubMenuControl* /*subMenu*/, HDC dc, const TRect& r) {
+    FillRect(dc, &r, GetSysColorBrush(COLOR_INACTIVECAPTION));
+}
 void TdxBarPainter::SubMenuPaintSeparator(TdxBarSubMenuControl* /*subMenu*/, TdxBarItemControl* /*control*/, TcxCanvas* /*canvas*/, const TRect& /*r*/) {}
 void TdxBarPainter::SubMenuFillRestOfBackground(TdxBarSubMenuControl* /*subMenu*/, TcxCanvas* /*canvas*/, const TRect& /*r*/, const TRect& /*itemR*/) {}
 TColor TdxBarPainter::GetEditTextColorFor(bool /*enabled*/) { return clDefault; }

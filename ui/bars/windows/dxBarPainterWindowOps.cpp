@@ -32,6 +32,51 @@ int TdxBarPainter::SubMenuGetSideStripWidth(TdxBarSubMenuControl* subMenu) {
     return subMenu ? subMenu->IconColumnWidth() : 0;
 }
 
+// A menu's background: its background picture tiled from the client origin,
+// else the brush or colour (no colour: the menu colour).
+void TdxBarPainter::SubMenuFillBackground(TdxBarSubMenuControl* subMenu, TcxCanvas* canvas, const TRect& r,
+                                          HBRUSH brush, TColor color) {
+    dxBarPaintBackground(canvas->GetHandle(), r, r, brush, color == clNone ? clMenu : color,
+                         subMenu ? subMenu->GetBackgroundBitmap() : nullptr);
+}
+
+// The detach caption band: the caption text height and its margins.
+int TdxBarPainter::SubMenuGetDetachCaptionHeight(TdxBarSubMenuControl* subMenu) {
+    return subMenu->GetDetachCaptionTextHeight() + 3;
+}
+
+// The menu window's border: its top row and left column in the button
+// face, the bottom and right edges raised; a detachable menu's caption
+// band below the top edge, framed, with the caption in it.
+void TdxBarPainter::SubMenuDrawNonClientArea(TdxBarSubMenuControl* subMenu, HDC dc, const TRect& r) {
+    HBRUSH face = GetSysColorBrush(COLOR_BTNFACE);
+    const RECT left{r.left, r.top, r.left + 1, r.bottom - 1};
+    FillRect(dc, &left, face);
+    const RECT top{r.left + 1, r.top, r.right - 1, r.top + 1};
+    FillRect(dc, &top, face);
+    RECT edge = r;
+    DrawEdge(dc, &edge, BDR_RAISEDOUTER, BF_BOTTOM | BF_RIGHT);
+    if (!subMenu || !subMenu->IsDetachable()) return;
+    RECT band = r;
+    InflateRect(&band, -1, -1);
+    DrawEdge(dc, &band, BDR_RAISEDINNER, BF_TOP | BF_LEFT | BF_RIGHT);
+    InflateRect(&band, -1, -1);
+    band.bottom = band.top + subMenu->GetDetachCaptionHeight() - 1;
+    FrameRect(dc, &band, face);
+    SubMenuDrawDetachCaption(subMenu, dc, subMenu->GetDetachCaptionRect());
+}
+
+// The frame between the border and the rows: a raised inner edge (joined
+// to the caption band above on a detachable menu), and inside it a frame
+// in the menu's brush.
+void TdxBarPainter::SubMenuDrawBorder(TdxBarSubMenuControl* subMenu, HDC dc, const TRect& r, HBRUSH brush) {
+    RECT frame = r;
+    if (subMenu && subMenu->IsDetachable()) frame.top -= 2;
+    DrawEdge(dc, &frame, BDR_RAISEDINNER, BF_RECT);
+    InflateRect(&frame, -1, -1);
+    if (brush) FrameRect(dc, &frame, brush);
+}
+
 int TdxBarPainter::GetSubMenuItemHeight(TCustomdxBarControl* barControl) {
     TdxBarItemLinks* links = barControl->ItemLinks();
     int size = links && links->GetMenuItemSize() == misLarge ? static_cast<int>(std::lround(barControl->TextScale() * 40))

@@ -5,10 +5,12 @@
 #include "ui/bars/core/dxBarDrawing.h"
 #include "ui/bars/core/dxBarRoutines.h"
 #include "ui/bars/model/dxBarItemLinks.h"
+#include "ui/bars/model/dxBarSubItems.h"
 #include "ui/bars/painters/dxBarPainter.h"
 #include "ui/foundation/graphics/cxCanvas.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <random>
 
 // ---------------------------------------------------------------------------
@@ -291,9 +293,16 @@ void TdxBarSubMenuControl::SetTopIndex(int index) {
 
 int TdxBarSubMenuControl::GetIconAreaWidth() { return GetPainter()->SubMenuGetSideStripWidth(this); }
 
+int TdxBarSubMenuControl::GetSubMenuOffset() { return GetPainter()->SubMenuGetBorderExtra(); }
+
 int TdxBarSubMenuControl::GetSeparatorSize() { return GetPainter()->SubMenuGetSeparatorHeight(); }
 
-TBitmap* TdxBarSubMenuControl::GetBackgroundBitmap() { return nullptr; }
+TBitmap* TdxBarSubMenuControl::GetBackgroundBitmap() { return GetBarManager()->Backgrounds()->SubMenu(); }
+
+bool TdxBarSubMenuControl::HasCustomBackground() {
+    TBitmap* picture = GetBackgroundBitmap();
+    return picture && !picture->GetEmpty();
+}
 
 void TdxBarSubMenuControl::AssignFont() {
     if (TCustomdxBarControl* parent = ParentBarControl())
@@ -302,7 +311,87 @@ void TdxBarSubMenuControl::AssignFont() {
         SetFont(GetBarManager()->Font());
 }
 
-void TdxBarSubMenuControl::GetItemsMargins(TRect& r) { GetPainter()->SubMenuGetBorderRect(this, r); }
+void TdxBarSubMenuControl::GetItemsMargins(TRect& r) {
+    GetPainter()->SubMenuGetBorderRect(this, r);
+    r.left += GetSideBarWidth();
+}
+
+TCustomdxBarSubItem* TdxBarSubMenuControl::GetSubMenuOwner() {
+    TdxBarItemLinks* links = ItemLinks();
+    return links ? dynamic_cast<TCustomdxBarSubItem*>(links->GetOwnerObject()) : nullptr;
+}
+
+int TdxBarSubMenuControl::GetSideBarWidth() {
+    TCustomdxBarSubItem* owner = GetSubMenuOwner();
+    return owner ? owner->BarSize() : 0;
+}
+
+TRect TdxBarSubMenuControl::GetSideBarRect() {
+    TRect margins{};
+    GetItemsMargins(margins);
+    const TRect client = ClientRect();
+    return TRect{margins.left - GetSideBarWidth(), margins.top, margins.left, client.bottom - margins.bottom};
+}
+
+void TdxBarSubMenuControl::GetBorderSizes(bool withCaption, TRect& r) {
+    const int b = GetPainter()->SubMenuGetContentMargin();
+    r = TRect{b, b, b, b};
+    if (withCaption && IsDetachable()) r.top += GetDetachCaptionHeight();
+}
+
+bool TdxBarSubMenuControl::IsDetachable() {
+    if (!(GetBehaviorOptions() & 1u) || !SubItem) return false;
+    auto* item = dynamic_cast<TCustomdxBarSubItem*>(SubItem->GetItem());
+    return item && item->Detachable();
+}
+
+int TdxBarSubMenuControl::GetDetachCaptionHeight() { return GetPainter()->SubMenuGetDetachCaptionHeight(this); }
+
+int TdxBarSubMenuControl::GetDetachCaptionTextHeight() {
+    const int h = std::abs(Font()->Height()) / 2;
+    return h % 2 == 0 ? h + 1 : h;
+}
+
+TRect TdxBarSubMenuControl::GetDetachCaptionRect() {
+    TRect r = GetWindowRectAtOrigin();
+    GetPainter()->SubMenuAdjustClientRect(this, r);
+    r.bottom = r.top + GetDetachCaptionTextHeight();
+    return r;
+}
+
+void TdxBarSubMenuControl::DrawBorder(HDC dc, const TRect& r) { GetPainter()->SubMenuDrawNonClientArea(this, dc, r); }
+
+TRect TdxBarSubMenuControl::GetTrackingRect() {
+    TRect r = BoundsRect();
+    TRect border{};
+    GetBorderSizes(false, border);
+    r.left += border.left;
+    r.top += border.top;
+    r.right -= border.right;
+    r.bottom -= border.bottom;
+    return r;
+}
+
+void TdxBarSubMenuControl::PaintNonClient(HDC dc) {
+    if (!dc) return;
+    DrawBorder(dc, GetWindowRectAtOrigin());
+}
+
+void TdxBarSubMenuControl::WndProc(TMessage& message) {
+    if (message.Msg == WM_NCCALCSIZE) {
+        // Both forms of the message carry the new window rectangle first.
+        auto* r = reinterpret_cast<RECT*>(message.LParam);
+        TRect border{};
+        GetBorderSizes(true, border);
+        r->left += border.left;
+        r->top += border.top;
+        r->right -= border.right;
+        r->bottom -= border.bottom;
+        message.Result = 0;
+        return;
+    }
+    TCustomdxBarControl::WndProc(message);
+}
 
 unsigned TdxBarSubMenuControl::GetBehaviorOptions() {
     return (TCustomdxBarControl::GetBehaviorOptions() & ~((1u << 6) | (1u << 9))) | (1u << 1) | (1u << 4);
@@ -324,16 +413,25 @@ TSize TdxBarSubMenuControl::CalcSize() {
     if (size.cy <= 2) size.cy += CalcTextSize();
     TRect margins{};
     GetItemsMargins(margins);
-    size.cx += margins.left + margins.right;
-    size.cy += margins.top + margins.bottom;
+    TRect border{};
+    GetBorderSizes(true, border);
+    size.cx += margins.left + margins.right + border.left + border.right;
+    size.cy += margins.top + margins.bottom + border.top + border.bottom;
     size.cx = std::max<int>(size.cx, MinWidth);
     return size;
 }
 
 void TdxBarSubMenuControl::SetPosition(TSize size, bool& movedX, bool& movedY) {
-    if (size.cx == 0 && size.cy == 0) size = CalcSize();
+    int left = Left();
+    if (size.cx == 0 && size.cy == 0) {
+        size = CalcSize();
+        if (PopupAlignment == paRight)
+            left -= size.cx;
+        else if (PopupAlignment == paCenter)
+            left -= size.cx / 2;
+    }
     TdxBarSubMenuPlacement p;
-    p.left = Left();
+    p.left = left;
     p.top = Top();
     p.width = size.cx;
     p.height = size.cy;
@@ -348,6 +446,16 @@ void TdxBarSubMenuControl::SetPosition(TSize size, bool& movedX, bool& movedY) {
     movedX = p.movedX;
     movedY = p.movedY;
     SetBounds(p.left, p.top, p.width, p.height);
+    if (lockChangeSize_) return;
+    TSize corrected{p.width, p.height};
+    if (!GetCorrectedSize(corrected)) return;
+    lockChangeSize_ = true;
+    const TScopeGuard unlock([this] { lockChangeSize_ = false; });
+    bool againX = false;
+    bool againY = false;
+    SetPosition(corrected, againX, againY);
+    movedX = movedX != againX;
+    movedY = movedY != againY;
 }
 
 void TdxBarSubMenuControl::UpdateLayout() {
@@ -411,22 +519,65 @@ void TdxBarSubMenuControl::HideWindow() {
 
 void TdxBarSubMenuControl::RepaintItemControl(TdxBarItemControl* control) {
     if (!CanPaintItemControl(control)) return;
-    PaintItemControl(GetCanvas(), control);
+    if (!GetPainter()->DrawsOwnBackground()) {
+        PaintItemControl(GetCanvas(), control);
+        return;
+    }
+    // A painter that draws its own background gets the row and the band
+    // above it drawn off screen on that background first, so the row never
+    // shows a half-drawn state; an in-place editor's area is left to the
+    // editor's window.
+    TRect band = control->GetItemRect();
+    if (TdxBarItemLink* link = control->ItemLink()) band.top -= GetSeparatorSizeBefore(link);
+    const TRect client = ClientRect();
+    IntersectRect(&band, &band, &client);
+    if (IsRectEmpty(&band)) return;
+    HDC dc = GetCanvas()->GetHandle();
+    TMemoryDC memory(CreateCompatibleDC(dc));
+    TBitmapHandle bitmap(CreateCompatibleBitmap(dc, client.right, client.bottom));
+    {
+        const TSelectObject select(memory.Get(), bitmap.Get());
+        DrawBackground(memory.Get(), band, false, clNone, GetBackgroundBrush());
+        {
+            TcxPaintCanvas canvas;
+            canvas.BeginPaintDC(memory.Get());
+            const TScopeGuard end([&canvas] { canvas.EndPaint(); });
+            PaintItemControl(&canvas, control);
+        }
+        const int saved = SaveDC(dc);
+        const TScopeGuard restore([dc, saved] { RestoreDC(dc, saved); });
+        if (control->IsWindowed()) {
+            TRect edit{};
+            control->GetEditRect(edit);
+            ExcludeClipRect(dc, edit.left, edit.top, edit.right, edit.bottom);
+        }
+        BitBlt(dc, band.left, band.top, band.right - band.left, band.bottom - band.top, memory.Get(), band.left,
+               band.top, SRCCOPY);
+    }
 }
 
 void TdxBarSubMenuControl::DrawBackground(HDC dc, const TRect& r, bool /*shiftByClientOffset*/, TColor color,
                                           HBRUSH brush) {
-    if (brush) {
-        FillRect(dc, &r, brush);
-        return;
-    }
-    TBrushHandle solid(CreateSolidBrush(ColorToRGB(color == clNone ? clMenu : color)));
-    FillRect(dc, &r, solid.Get());
+    TcxPaintCanvas canvas;
+    canvas.BeginPaintDC(dc);
+    const TScopeGuard end([&canvas] { canvas.EndPaint(); });
+    canvas.IntersectClipRect(r);
+    GetPainter()->SubMenuFillBackground(this, &canvas, r, brush, color);
 }
 
 void TdxBarSubMenuControl::Paint() {
     if (hiding_) return;
     UpdateLayout();
-    DrawBackground(Canvas()->Handle(), ClientRect(), false, clNone, GetBackgroundBrush());
+    HDC dc = Canvas()->Handle();
+    DrawBackground(dc, ClientRect(), false, clNone, GetBackgroundBrush());
+    // The frame between the border and the rows.
+    GetPainter()->SubMenuDrawBorder(this, dc, ClientRect(), GetBackgroundBrush());
     if (ItemLinks() && ItemLinks()->GetVisibleItemCount() > 0) PaintItemControls();
+    // The side bar is the sub-item's to paint.
+    if (TCustomdxBarSubItem* owner = GetSubMenuOwner(); owner && GetSideBarWidth() > 0) {
+        const int saved = SaveDC(dc);
+        const TScopeGuard restore([dc, saved] { RestoreDC(dc, saved); });
+        SelectClipRgn(dc, nullptr);
+        owner->DoPaintBar(Canvas(), GetSideBarRect());
+    }
 }

@@ -6,6 +6,7 @@
 // Window thread only.
 #pragma once
 
+#include "platform/controls/menus.h"
 #include "platform/graphics/gdiholders.h"
 #include "ui/bars/model/dxBarManager.h"
 #include "ui/bars/windows/dxBarControl.h"
@@ -51,6 +52,8 @@ void dxBarSetMenusExpanded(bool value);
 using TdxBarMenuRandomSource = int (*)();
 void dxBarSetMenuRandomSource(TdxBarMenuRandomSource source);
 
+class TCustomdxBarSubItem;
+
 class TdxBarSubMenuControlViewInfo : public TCustomdxBarControlViewInfo {
     AE_CLASS(TdxBarSubMenuControlViewInfo, TCustomdxBarControlViewInfo)
     AE_CONSTRUCTORS(TdxBarSubMenuControlViewInfo, TConstructorArgs<TCustomdxBarControl*>)
@@ -73,6 +76,9 @@ public:
     int MinWidth = 0;
     bool OpensToRight = true;
     bool OpensDownwards = true;
+    // How the anchor (Left) relates to the menu when the menu measures
+    // itself: its left edge, its right edge or its middle.
+    TPopupAlignment PopupAlignment = paLeft;
     HWND ParentWnd = nullptr;
     // The animation the opener asks for (the thread animations); the
     // window decides at showing whether it runs.
@@ -93,9 +99,14 @@ public:
     // The window's size for its rows (an empty menu is one text line high
     // and 100 wide), at least MinWidth wide.
     TSize CalcSize();
-    // Places the window at (Left, Top) with size (empty: CalcSize) against
-    // the monitor nearest to its anchor.
+    // Places the window at (Left, Top) with size (empty: CalcSize, and the
+    // anchor moved by PopupAlignment) against the monitor nearest to its
+    // anchor. When GetCorrectedSize then asks for another size, the window
+    // is placed once more with it; a flag moved by both passes is moved
+    // back (the moves are combined by exclusive or).
     void SetPosition(TSize size, bool& movedX, bool& movedY);
+    // Another size for the placed window (true), or none (false).
+    virtual bool GetCorrectedSize(TSize& /*size*/) { return false; }
     // The width of the glyph column of the rows.
     int GetIconAreaWidth();
     // The collection shows all its links when the manager does not use
@@ -107,7 +118,13 @@ public:
     HBRUSH LightBrush() const { return lightBrush_.Get(); }
 
     // --- TCustomdxBarControl ---
+    // A sub-menu opened from a row is raised by the border and margin, so
+    // that its first row lines up with that row.
+    int GetSubMenuOffset() override;
+    // The manager's menu background picture.
     TBitmap* GetBackgroundBitmap() override;
+    // A menu with a background picture draws through a buffer.
+    bool HasCustomBackground() override;
     int GetSeparatorSize() override;
     bool IsMainMenu() override { return false; }
     bool IsStatusBar() override { return false; }
@@ -132,8 +149,31 @@ public:
     void DoDestroyControls() override;
     void DoCloseUp(std::uint8_t reason) override;
     unsigned GetBehaviorOptions() override;
-    // The menu's border, inside the client area.
+    // The band between the window's border and its rows, inside the client
+    // area, with the side bar on the left.
     void GetItemsMargins(TRect& r) override;
+    // The window's own border, outside the client area: the painter's inner
+    // border width on every side, and with the caption the detach caption's
+    // height on top of a detachable menu.
+    void GetBorderSizes(bool withCaption, TRect& r);
+    // The menu can be torn off: it was opened by a detachable sub-item (and
+    // the behaviour options allow it). Its border then holds the detach
+    // caption above the rows.
+    bool IsDetachable();
+    int GetDetachCaptionHeight();
+    // Half the font's height, made odd.
+    int GetDetachCaptionTextHeight();
+    // The sub-item whose menu this is (nil for other menus), its side bar's
+    // width (its BarSize) and the bar's strip left of the rows.
+    TCustomdxBarSubItem* GetSubMenuOwner();
+    int GetSideBarWidth();
+    TRect GetSideBarRect();
+    // The caption's place in window coordinates.
+    TRect GetDetachCaptionRect();
+    // Draws the window's border on r of a DC over the whole window.
+    void DrawBorder(HDC dc, const TRect& r);
+    // The window bounds less its border.
+    TRect GetTrackingRect() override;
     bool IsOwnerWindow(HWND wnd) override;
     HBRUSH GetBackgroundBrush() override;
     // A non-recent row is drawn on the light brush unless the painter draws
@@ -141,6 +181,8 @@ public:
     void DrawItemControl(TdxBarItemControl* control, TcxCanvas* canvas, const TRect& r) override;
 
 protected:
+    void WndProc(TMessage& message) override;
+    void PaintNonClient(HDC dc) override;
     void CreateParams(TCreateParams& params) override;
     void CreateWnd() override;
     void DestroyWnd() override;
