@@ -553,22 +553,27 @@ TClass TdxNavBarItemPanelViewInfo::GetAccessibilityHelperClass() {
 TdxNavBarNavigationPaneViewInfo::TdxNavBarNavigationPaneViewInfo(TdxNavBarPainter* painter)
     : TdxNavBarOffice3ViewInfo(painter) {
     TdxCustomNavBar* navBar = NavBar();
-    overflowPanel_.reset(
-        GetOverflowPanelViewInfoClass()->New<TdxNavBarOverflowPanelViewInfo, TdxNavBarNavigationPaneViewInfo*>(this));
     itemPanel_.reset(new TdxNavBarItemPanelViewInfo(this));
     imageList_ = new TImageList(navBar);
     popupMenu_ = new TPopupMenu(navBar);
     activeGroupCaptionPanelHelper_ =
         MakeAttachedHelper(GetActiveGroupCaptionPanelAccessibilityHelperClass(), this, navBar);
     headerSignHelper_ = MakeAttachedHelper(GetHeaderSignAccessibilityHelperClass(), this, navBar);
-    navBar->RootAccessibleObject()->AttachChild(overflowPanel_->AccessibilityHelper());
+}
+
+void TdxNavBarNavigationPaneViewInfo::AfterConstruction() {
+    // Made here, where a derived view's overflow panel class is reached.
+    overflowPanel_.reset(
+        GetOverflowPanelViewInfoClass()->New<TdxNavBarOverflowPanelViewInfo, TdxNavBarNavigationPaneViewInfo*>(this));
+    NavBar()->RootAccessibleObject()->AttachChild(overflowPanel_->AccessibilityHelper());
+    TdxNavBarOffice3ViewInfo::AfterConstruction();
 }
 
 TdxNavBarNavigationPaneViewInfo::~TdxNavBarNavigationPaneViewInfo() {
     TdxCustomNavBar* navBar = NavBar();
     DetachAndRelease(activeGroupCaptionPanelHelper_, navBar);
     DetachAndRelease(headerSignHelper_, navBar);
-    if (!navBar->HasState(csDestroying))
+    if (overflowPanel_ && !navBar->HasState(csDestroying))
         navBar->RootAccessibleObject()->DetachChild(overflowPanel_->AccessibilityHelper());
     TObject::Free(popupMenu_);
     TObject::Free(imageList_);
