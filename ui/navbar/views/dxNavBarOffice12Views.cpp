@@ -1,6 +1,7 @@
 #include "ui/navbar/views/dxNavBarOffice12Views.h"
 
 #include "platform/rtl/stringlist.h"
+#include "ui/navbar/core/dxNavBarViewsFactory.h"
 
 std::wstring& Office12DefaultColorScheme() {
     static std::wstring scheme;
@@ -21,6 +22,28 @@ void TdxNavBarOffice12PainterHelper::SetSkinName(const std::wstring& name) {
     Office12DefaultColorScheme() = name;
 }
 
-void StartNavBarOffice12ViewsUnit() { Office12DefaultColorScheme() = L"Blue"; }
+void TdxNavBarOffice12NavPanePainter::Assign(TPersistent* source) {
+    if (source && source->ClassType() == ClassType()) {
+        std::wstring name;
+        static_cast<TdxNavBarOffice12NavPanePainter*>(source)->GetColorSchemeName(name);
+        SetColorSchemeName(name);
+    } else {
+        TdxNavBarSkinBasedNavPanePainter::Assign(source);
+    }
+}
 
-void FinishNavBarOffice12ViewsUnit() { Office12DefaultColorScheme().clear(); }
+TClass TdxNavBarOffice12NavPanePainter::GetPainterHelperClass() {
+    return TdxNavBarOffice12PainterHelper::StaticClass();
+}
+
+void TdxNavBarOffice12NavPanePainter::GetDefaultSkinName(std::wstring& name) { name = Office12DefaultColorScheme(); }
+
+void StartNavBarOffice12ViewsUnit() {
+    Office12DefaultColorScheme() = L"Blue";
+    RegisterView(17, L"Office12NavigationPaneView", TdxNavBarOffice12NavPanePainter::StaticClass());
+}
+
+void FinishNavBarOffice12ViewsUnit() {
+    UnregisterView(17);
+    Office12DefaultColorScheme().clear();
+}

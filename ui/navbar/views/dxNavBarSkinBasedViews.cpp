@@ -9,6 +9,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 namespace {
 
 const wchar_t* const NavBarSkinResourceType = L"DXNAVBARSKINS";
@@ -259,4 +261,221 @@ bool DrawSkinElement(TdxSkinElement* element, TCanvas* canvas, const TRect& r, i
     }
     element->Draw(cxCanvas.GetHandle(), target, imageIndex, state);
     return true;
+}
+
+// --- The skin-based navigation pane ------------------------------------------
+
+TdxNavBarSkinBasedPainterHelper* NavPanePainterHelper(TdxNavBarPainter* painter) {
+    auto* skinBased = dynamic_cast<TdxNavBarSkinBasedNavPanePainter*>(painter);
+    return skinBased ? skinBased->PainterHelper() : nullptr;
+}
+
+namespace {
+
+// The helper of the pane a part of the pane belongs to.
+TdxNavBarSkinBasedPainterHelper* HelperOf(TdxNavBarViewInfo* viewInfo) {
+    return viewInfo ? NavPanePainterHelper(viewInfo->Painter()) : nullptr;
+}
+
+bool SkinAvailable(TdxNavBarSkinBasedPainterHelper* helper) { return helper && helper->IsSkinAvailable(); }
+
+// The content offset of element as a rectangle of four widths.
+TRect ContentOffsetOf(TdxSkinElement* element) {
+    const TcxRect& offset = element->ContentOffset();
+    return TRect{offset.Left(), offset.Top(), offset.Right(), offset.Bottom()};
+}
+
+}  // namespace
+
+// View info --------------------------------------------------------------------
+
+TdxNavBarSkinBasedPainterHelper* TdxNavBarSkinBasedNavPaneViewInfo::GetPainterHelper() {
+    return NavPanePainterHelper(Painter());
+}
+
+void TdxNavBarSkinBasedNavPaneViewInfo::GetGroupBorderOffsets(TRect& r) {
+    TdxNavBarNavigationPaneViewInfo::GetGroupBorderOffsets(r);
+    r.left += GetBorderWidth();
+    r.right += GetBorderWidth();
+}
+
+void TdxNavBarSkinBasedNavPaneViewInfo::GetGroupEdges(TPoint& p) {
+    if (SkinAvailable(GetPainterHelper()))
+        p = TPoint{0, 0};
+    else
+        TdxNavBarNavigationPaneViewInfo::GetGroupEdges(p);
+}
+
+TColor TdxNavBarSkinBasedNavPaneViewInfo::BorderColor() {
+    TdxNavBarSkinBasedPainterHelper* helper = GetPainterHelper();
+    if (TdxSkinElement* element = helper ? helper->NavBarBackground() : nullptr)
+        return element->Borders().Left()->Color();
+    return TdxNavBarNavigationPaneViewInfo::BorderColor();
+}
+
+TColor TdxNavBarSkinBasedNavPaneViewInfo::HeaderFontColor() {
+    TdxNavBarSkinBasedPainterHelper* helper = GetPainterHelper();
+    if (TdxSkinElement* element = helper ? helper->NavPaneCaption() : nullptr) return element->TextColor();
+    return TdxNavBarNavigationPaneViewInfo::HeaderFontColor();
+}
+
+void TdxNavBarSkinBasedNavPaneViewInfo::AssignDefaultNavigationPaneHeaderStyle() {
+    TdxNavBarNavigationPaneViewInfo::AssignDefaultNavigationPaneHeaderStyle();
+    TdxNavBarSkinBasedPainterHelper* helper = GetPainterHelper();
+    if (TdxSkinIntegerProperty* size = helper ? helper->NavPaneCaptionFontSize() : nullptr)
+        DefaultStyles()->NavigationPaneHeader()->Font()->SetSize(size->Value());
+}
+
+int TdxNavBarSkinBasedNavPaneViewInfo::GetHeaderTextIndent() {
+    return SkinAvailable(GetPainterHelper()) ? 8 : TdxNavBarNavigationPaneViewInfo::GetHeaderTextIndent();
+}
+
+TClass TdxNavBarSkinBasedNavPaneViewInfo::GetOverflowPanelViewInfoClass() {
+    return TdxNavBarSkinBasedOverflowPanelViewInfo::StaticClass();
+}
+
+int TdxNavBarSkinBasedNavPaneViewInfo::GetHeaderHeight() {
+    const int height = TdxNavBarNavigationPaneViewInfo::GetHeaderHeight();
+    if (height == 0) return 0;
+    TdxNavBarSkinBasedPainterHelper* helper = GetPainterHelper();
+    TdxSkinIntegerProperty* skinHeight = helper ? helper->NavPaneCaptionHeight() : nullptr;
+    return skinHeight ? std::max(height, skinHeight->Value()) : height;
+}
+
+int TdxNavBarSkinBasedNavPaneViewInfo::GetSplitterHeight() {
+    const int height = TdxNavBarNavigationPaneViewInfo::GetSplitterHeight();
+    return height != 0 && SkinAvailable(GetPainterHelper()) ? 8 : height;
+}
+
+TColor TdxNavBarSkinBasedNavPaneViewInfo::GetCollapseBarFontColor() {
+    TdxNavBarSkinBasedPainterHelper* helper = GetPainterHelper();
+    if (TdxSkinElement* element = helper ? helper->NavPaneCollapsedGroupClient() : nullptr)
+        return element->TextColor();
+    return TdxNavBarNavigationPaneViewInfo::GetCollapseBarFontColor();
+}
+
+// Group and link view infos ------------------------------------------------------
+
+TColor TdxNavBarSkinBasedNavPaneGroupViewInfo::CaptionFontColor() {
+    TdxNavBarSkinBasedPainterHelper* helper = HelperOf(ViewInfo());
+    if (!helper) return TdxNavBarNavigationPaneGroupViewInfo::CaptionFontColor();
+    TdxSkinElement* element = helper->NavPaneGroupButton(IsHighlighted());
+    if (!element || element->TextColor() == clDefault) element = helper->NavPaneGroupButton(false);
+    return element ? element->TextColor() : TdxNavBarNavigationPaneGroupViewInfo::CaptionFontColor();
+}
+
+TColor TdxNavBarSkinBasedNavPaneLinkViewInfo::FontColor() {
+    TdxNavBarSkinBasedPainterHelper* helper = HelperOf(GroupViewInfo() ? GroupViewInfo()->ViewInfo() : nullptr);
+    if (helper && Item() && Item()->Enabled()) {
+        const TdxNavBarObjectStates state = GetState();
+        if (TdxSkinElement* element =
+                helper->NavPaneItem(HasObjectState(state, sPressed) || HasObjectState(state, sSelected)))
+            return element->TextColor();
+    }
+    return TdxNavBarLinkViewInfo::FontColor();
+}
+
+TRect TdxNavBarSkinBasedNavPaneLinkViewInfo::GetSelectionRect() {
+    return TRect{Rect.left + 2, Rect.top, Rect.right - 2, Rect.bottom};
+}
+
+// Overflow panel and popup -------------------------------------------------------
+
+void TdxNavBarSkinBasedOverflowPanelViewInfo::GetPadding(TRect& r) {
+    TdxNavBarSkinBasedPainterHelper* helper = HelperOf(ViewInfo());
+    if (TdxSkinElement* element = helper ? helper->NavPaneOverflowPanel() : nullptr)
+        r = ContentOffsetOf(element);
+    else
+        TdxNavBarOverflowPanelViewInfo::GetPadding(r);
+}
+
+int TdxNavBarSkinBasedOverflowPanelViewInfo::GetSignWidth() {
+    const int width = TdxNavBarOverflowPanelViewInfo::GetSignWidth();
+    if (width == 0) return 0;
+    TdxNavBarSkinBasedPainterHelper* helper = HelperOf(ViewInfo());
+    TdxSkinElement* element = helper ? helper->NavPaneOverflowPanelExpandItem() : nullptr;
+    return element ? static_cast<int>(element->GetImageFrameSize().cx) : width;
+}
+
+void TdxNavBarSkinBasedPopupControlViewInfo::GetBorderWidths(TRect& r) {
+    TdxNavBarSkinBasedPainterHelper* helper = HelperOf(ViewInfo());
+    if (TdxSkinElement* element = helper ? helper->NavPanePopupBackground() : nullptr)
+        r = ContentOffsetOf(element);
+    else
+        TdxNavBarPopupControlViewInfo::GetBorderWidths(r);
+}
+
+// Painter ----------------------------------------------------------------------------
+
+TdxNavBarSkinBasedNavPanePainter::~TdxNavBarSkinBasedNavPanePainter() {
+    if (painterHelper_) painterHelper_->OnChanged = nullptr;
+    FreeAndNil(painterHelper_);
+}
+
+void TdxNavBarSkinBasedNavPanePainter::AfterConstruction() {
+    // The helper first: the view info made by the inherited step asks it
+    // for the skin's sizes and colours.
+    painterHelper_ = CreatePainterHelper();
+    painterHelper_->OnChanged = [this](TObject* sender) { SkinChanged(sender); };
+    TdxNavBarNavigationPanePainter::AfterConstruction();
+}
+
+bool TdxNavBarSkinBasedNavPanePainter::GetInterface(const TGUID& iid, void*& obj) {
+    if (iid == IdxNavBarSkinNameProvider::IID) {
+        IdxNavBarSkinNameProvider* provider = nullptr;
+        if (!GetSkinNameProvider(provider)) return false;
+        obj = provider;
+        return true;
+    }
+    return TdxNavBarNavigationPanePainter::GetInterface(iid, obj);
+}
+
+TClass TdxNavBarSkinBasedNavPanePainter::GetViewInfoClass() { return TdxNavBarSkinBasedNavPaneViewInfo::StaticClass(); }
+
+TClass TdxNavBarSkinBasedNavPanePainter::GetGroupViewInfoClass() {
+    return TdxNavBarSkinBasedNavPaneGroupViewInfo::StaticClass();
+}
+
+TClass TdxNavBarSkinBasedNavPanePainter::GetLinkViewInfoClass() {
+    return TdxNavBarSkinBasedNavPaneLinkViewInfo::StaticClass();
+}
+
+TClass TdxNavBarSkinBasedNavPanePainter::GetPopupControlViewInfoClass() {
+    return TdxNavBarSkinBasedPopupControlViewInfo::StaticClass();
+}
+
+TdxNavBarSkinBasedPainterHelper* TdxNavBarSkinBasedNavPanePainter::CreatePainterHelper() {
+    std::wstring name;
+    GetDefaultSkinName(name);
+    return GetPainterHelperClass()->New<TdxNavBarSkinBasedPainterHelper, std::wstring>(name);
+}
+
+TClass TdxNavBarSkinBasedNavPanePainter::GetPainterHelperClass() {
+    return TdxNavBarSkinBasedPainterHelper::StaticClass();
+}
+
+void TdxNavBarSkinBasedNavPanePainter::SkinChanged(TObject*) { NavBar()->RequestLayout(lcRebuild); }
+
+bool TdxNavBarSkinBasedNavPanePainter::GetSkinNameProvider(IdxNavBarSkinNameProvider*& provider) {
+    provider = painterHelper_;
+    return provider != nullptr;
+}
+
+void TdxNavBarSkinBasedNavPanePainter::GetDefaultSkinName(std::wstring& name) { name.clear(); }
+
+void TdxNavBarSkinBasedNavPanePainter::GetColorSchemeName(std::wstring& name) {
+    if (painterHelper_)
+        painterHelper_->GetSkinName(name);
+    else
+        name.clear();
+}
+
+bool TdxNavBarSkinBasedNavPanePainter::IsSkinAvailable() { return painterHelper_ && painterHelper_->IsSkinAvailable(); }
+
+void TdxNavBarSkinBasedNavPanePainter::SetColorSchemeName(const std::wstring& name) {
+    if (painterHelper_) painterHelper_->SetSkinName(name);
+}
+
+bool TdxNavBarSkinBasedNavPanePainter::IsExpanded() {
+    return !NavBar()->OptionsBehavior()->NavigationPane()->Collapsed();
 }
