@@ -479,3 +479,109 @@ void TdxNavBarSkinBasedNavPanePainter::SetColorSchemeName(const std::wstring& na
 bool TdxNavBarSkinBasedNavPanePainter::IsExpanded() {
     return !NavBar()->OptionsBehavior()->NavigationPane()->Collapsed();
 }
+
+TdxSkinElementState NavPanePartElementState(int partState) {
+    static constexpr TdxSkinElementState states[] = {esNormal,  esHot,     esPressed,
+                                                     esChecked, esHotCheck, esDroppedDown};
+    return partState >= 0 && partState < 6 ? states[partState] : esNormal;
+}
+
+void TdxNavBarSkinBasedNavPanePainter::DrawGroupCaptionButton(TdxNavBarGroupViewInfo* g) {
+    TdxSkinElement* element = painterHelper_->NavPaneGroupButton(HasObjectState(g->GetState(), sActive));
+    TRect r = g->CaptionRect;
+    if (painterHelper_->NavPaneOverlapGroupButtons()) r.top -= 1;
+    if (!DrawSkinElement(element, Canvas(), r, 0, GetSkinElementState(g->GetState())))
+        TdxNavBarNavigationPanePainter::DrawGroupCaptionButton(g);
+}
+
+void TdxNavBarSkinBasedNavPanePainter::DrawLinkSelection(TdxNavBarLinkViewInfo* l) {
+    const TdxNavBarObjectStates state = l->GetState();
+    TdxSkinElement* element = painterHelper_->NavPaneItem(HasObjectState(state, sPressed) || HasObjectState(state, sSelected));
+    if (!DrawSkinElement(element, Canvas(), l->GetSelectionRect(), 0, GetSkinElementState(state)))
+        TdxNavBarNavigationPanePainter::DrawLinkSelection(l);
+}
+
+void TdxNavBarSkinBasedNavPanePainter::DrawSeparator(TdxNavBarLinkViewInfo* l) {
+    if (!DrawSkinElement(painterHelper_->NavBarSeparator(), Canvas(), l->Rect))
+        TdxNavBarNavigationPanePainter::DrawSeparator(l);
+}
+
+void TdxNavBarSkinBasedNavPanePainter::DrawBottomScrollButton() {
+    TdxNavBarViewInfo* v = ViewInfo();
+    const TRect r = v->BottomScrollButtonRect;
+    if (!DrawSkinElement(painterHelper_->NavPaneScrollButton(1), Canvas(), r, 0,
+                         GetSkinElementState(v->GetBottomScrollButtonState())))
+        return TdxNavBarNavigationPanePainter::DrawBottomScrollButton();
+    cxCanvas()->ExcludeClipRect(r);
+}
+
+void TdxNavBarSkinBasedNavPanePainter::DrawTopScrollButton() {
+    TdxNavBarViewInfo* v = ViewInfo();
+    const TRect r = v->TopScrollButtonRect;
+    if (!DrawSkinElement(painterHelper_->NavPaneScrollButton(0), Canvas(), r, 0,
+                         GetSkinElementState(v->GetTopScrollButtonState())))
+        return TdxNavBarNavigationPanePainter::DrawTopScrollButton();
+    cxCanvas()->ExcludeClipRect(r);
+}
+
+void TdxNavBarSkinBasedNavPanePainter::DrawDropTargetLinkMark(TdxNavBarGroupViewInfo* g, TdxNavBarLinkViewInfo* prev,
+                                                              TdxNavBarLinkViewInfo* next) {
+    TdxSkinElement* element = painterHelper_->NavBarDragDropItemTarget();
+    const int height = element ? static_cast<int>(element->GetImageFrameSize().cy) : 0;
+    TRect r{};
+    if (prev)
+        r = TRect{prev->Rect.left, prev->Rect.bottom - height, prev->Rect.right, prev->Rect.bottom};
+    else if (next)
+        r = TRect{next->Rect.left, next->Rect.top, next->Rect.right, next->Rect.top + height};
+    if ((!prev && !next) || !DrawSkinElement(element, Canvas(), r))
+        TdxNavBarNavigationPanePainter::DrawDropTargetLinkMark(g, prev, next);
+}
+
+void TdxNavBarSkinBasedNavPanePainter::DoDrawSplitter() {
+    if (!DrawSkinElement(painterHelper_->NavPaneSplitter(), Canvas(), PaneViewInfo()->SplitterRect,
+                         IsExpanded() ? 1 : 0))
+        TdxNavBarNavigationPanePainter::DoDrawSplitter();
+}
+
+void TdxNavBarSkinBasedNavPanePainter::DrawItemPanelElementBackground(const TRect& r, int state) {
+    if (!DrawSkinElement(painterHelper_->NavPaneCollapsedGroupClient(), Canvas(), r, 0,
+                         NavPanePartElementState(state)))
+        TdxNavBarNavigationPanePainter::DrawItemPanelElementBackground(r, state);
+}
+
+void TdxNavBarSkinBasedNavPanePainter::DrawHeaderBackground() {
+    if (!DrawSkinElement(painterHelper_->NavPaneCaption(), Canvas(), PaneViewInfo()->HeaderRect))
+        TdxNavBarNavigationPanePainter::DrawHeaderBackground();
+}
+
+void TdxNavBarSkinBasedNavPanePainter::DrawHeaderSign() {
+    TdxSkinElement* element =
+        painterHelper_->NavPaneExpandCollapseButton(PaneViewInfo()->GetHeaderSignDirection() == 1);
+    if (!DrawSkinElement(element, Canvas(), PaneViewInfo()->HeaderSignRect, 0,
+                         NavPanePartElementState(GetPartState(nppHeaderSign, -1))))
+        TdxNavBarNavigationPanePainter::DrawHeaderSign();
+}
+
+void TdxNavBarSkinBasedNavPanePainter::DrawOverflowPanelBackground() {
+    if (!DrawSkinElement(painterHelper_->NavPaneOverflowPanel(), Canvas(),
+                         PaneViewInfo()->OverflowPanelViewInfo()->PanelRect))
+        TdxNavBarNavigationPanePainter::DrawOverflowPanelBackground();
+}
+
+void TdxNavBarSkinBasedNavPanePainter::DrawOverflowPanelSign() {
+    if (!DrawSkinElement(painterHelper_->NavPaneOverflowPanelExpandItem(), Canvas(),
+                         PaneViewInfo()->OverflowPanelViewInfo()->SignRect, 0,
+                         NavPanePartElementState(GetPartState(nppCustomizeButton, -1))))
+        TdxNavBarNavigationPanePainter::DrawOverflowPanelSign();
+}
+
+void TdxNavBarSkinBasedNavPanePainter::DrawPopupControl(TCanvas* canvas, TdxNavBarPopupControlViewInfo* viewInfo) {
+    TdxSkinElement* element = painterHelper_->NavPanePopupBackground();
+    if (!element) return TdxNavBarNavigationPanePainter::DrawPopupControl(canvas, viewInfo);
+    const HDC dc = canvas->Handle();
+    const int saved = SaveDC(dc);
+    const TScopeGuard restore([&] { RestoreDC(dc, saved); });
+    const TRect inner = viewInfo->InnerRect();
+    ExcludeClipRect(dc, inner.left, inner.top, inner.right, inner.bottom);
+    DrawSkinElement(element, canvas, viewInfo->Bounds);
+}

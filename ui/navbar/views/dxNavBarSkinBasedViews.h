@@ -285,9 +285,38 @@ public:
     // The pane is not collapsed.
     virtual bool IsExpanded();
 
+    // The drawing from the skin; each draws the navigation pane's own when
+    // its element is missing.
+    // The group button element over the caption grown upward by 1 pixel.
+    void DrawGroupCaptionButton(TdxNavBarGroupViewInfo* groupViewInfo) override;
+    void DrawLinkSelection(TdxNavBarLinkViewInfo* linkViewInfo) override;
+    void DrawSeparator(TdxNavBarLinkViewInfo* linkViewInfo) override;
+    // The button is then taken out of the clip region, as the inherited
+    // drawing does.
+    void DrawBottomScrollButton() override;
+    void DrawTopScrollButton() override;
+    // The drop element one image frame high on prev's bottom edge, else on
+    // next's top edge.
+    void DrawDropTargetLinkMark(TdxNavBarGroupViewInfo* groupViewInfo, TdxNavBarLinkViewInfo* prev,
+                                TdxNavBarLinkViewInfo* next) override;
+    // Image 1 while expanded, 0 while collapsed.
+    void DoDrawSplitter() override;
+    void DrawItemPanelElementBackground(const TRect& r, int state) override;
+    void DrawHeaderBackground() override;
+    void DrawHeaderSign() override;
+    void DrawOverflowPanelBackground() override;
+    void DrawOverflowPanelSign() override;
+    // The popup background element over the popup's bounds, its inner area
+    // left alone.
+    void DrawPopupControl(TCanvas* canvas, TdxNavBarPopupControlViewInfo* viewInfo) override;
+
 private:
     TdxNavBarSkinBasedPainterHelper* painterHelper_ = nullptr;
 };
+
+// The element state of a draw state of the pane's parts (0 to 5): normal,
+// hot, pressed, checked, hot-checked, dropped down.
+TdxSkinElementState NavPanePartElementState(int partState);
 
 // The helper of a skin-based pane's painter, or nil for any other painter.
 TdxNavBarSkinBasedPainterHelper* NavPanePainterHelper(TdxNavBarPainter* painter);
