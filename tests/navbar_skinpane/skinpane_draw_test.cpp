@@ -3,40 +3,22 @@
 // same image, state and rectangle; where the element is opaque the two must
 // agree, so a wrong element, image or state shows. Text and images drawn
 // over an element are kept out of the compared area.
-#include "tests/navbar_pane/panetest.h"
+#include "tests/navbar_skinpane/skinpanetest.h"
 
 #include "platform/graphics/graphics.h"
-#include "ui/navbar/views/dxNavBarGraphics.h"
-#include "ui/navbar/views/dxNavBarOffice12Views.h"
-#include "ui/navbar/views/dxNavBarSkinBasedViews.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 namespace skinpanedrawtest {
 
+using skinpanetest::SkinPaneFixture;
 using testsupport::TDib;
 
-#define SKIP_WITHOUT_GDIPLUS() \
-    if (!IsGdiPlusAvailable()) GTEST_SKIP() << "GDI+ is not available"
-
-class SkinPaneDrawTest : public panetest::PaneTest {
+class SkinPaneDrawTest : public SkinPaneFixture {
 protected:
-    TdxNavBar* MakeSkinPane() {
-        TdxNavBar* bar = MakeNavBar(17, 400);
-        bar->OptionsView()->NavigationPane()->SetShowHeader(true);
-        bar->OptionsView()->NavigationPane()->SetShowOverflowPanel(true);
-        bar->OptionsBehavior()->NavigationPane()->SetCollapsible(true);
-        for (int i = 0; i < 5; ++i) {
-            TdxNavBarGroup* group = AddGroup(bar, L"Group " + std::to_wstring(i));
-            AddLink(bar, group, L"Link " + std::to_wstring(i));
-        }
-        bar->Update();
-        return bar;
-    }
-    static TdxNavBarSkinBasedPainterHelper* Helper(TdxNavBar* bar) { return NavPanePainterHelper(bar->Painter()); }
-
     // The render with element drawn over r on a copy of it.
     static std::unique_ptr<TDib> Reference(const TDib& render, TdxSkinElement* element, const TRect& r,
                                            int image = 0, TdxSkinElementState state = esNormal) {

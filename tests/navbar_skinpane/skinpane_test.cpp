@@ -1,11 +1,8 @@
 // View 17 laid out and coloured from the "Blue" skin, the same bar without a
 // skin for its scheme, the colour schemes and the view's registration.
-#include "tests/navbar_pane/panetest.h"
+#include "tests/navbar_skinpane/skinpanetest.h"
 
 #include "ui/navbar/core/dxNavBarViewsFactory.h"
-#include "ui/navbar/views/dxNavBarGraphics.h"
-#include "ui/navbar/views/dxNavBarOffice12Views.h"
-#include "ui/navbar/views/dxNavBarSkinBasedViews.h"
 
 #include "platform/rtl/scopeguard.h"
 
@@ -15,27 +12,8 @@
 
 namespace skinpanetest {
 
-#define SKIP_WITHOUT_GDIPLUS() \
-    if (!IsGdiPlusAvailable()) GTEST_SKIP() << "GDI+ is not available"
-
-class SkinPaneTest : public panetest::PaneTest {
+class SkinPaneTest : public SkinPaneFixture {
 protected:
-    // Five groups with a link each, header and overflow panel shown, the
-    // second group's link selected.
-    TdxNavBar* MakeSkinPane(int view) {
-        TdxNavBar* bar = MakeNavBar(view, 400);
-        bar->OptionsView()->NavigationPane()->SetShowHeader(true);
-        bar->OptionsView()->NavigationPane()->SetShowOverflowPanel(true);
-        for (int i = 0; i < 5; ++i) {
-            TdxNavBarGroup* group = AddGroup(bar, L"Group " + std::to_wstring(i));
-            AddLink(bar, group, L"Link " + std::to_wstring(i));
-        }
-        bar->Update();
-        return bar;
-    }
-    static TdxNavBarOffice12NavPanePainter* Painter(TdxNavBar* bar) {
-        return dynamic_cast<TdxNavBarOffice12NavPanePainter*>(bar->Painter());
-    }
     static TdxSkinElement* Element(TdxNavBar* bar, const wchar_t* group, const wchar_t* name) {
         return Painter(bar)->PainterHelper()->SkinInfo()->Skin()->GroupByName(group)->ElementByName(name);
     }
@@ -48,11 +26,6 @@ protected:
         TPoint p{};
         Pane(bar)->GetGroupEdges(p);
         return p;
-    }
-    void TearDown() override {
-        // A scheme set by a test is the default of the painters that follow.
-        Office12DefaultColorScheme() = L"Blue";
-        panetest::PaneTest::TearDown();
     }
 };
 

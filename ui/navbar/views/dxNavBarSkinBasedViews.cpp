@@ -506,22 +506,22 @@ void TdxNavBarSkinBasedNavPanePainter::DrawSeparator(TdxNavBarLinkViewInfo* l) {
         TdxNavBarNavigationPanePainter::DrawSeparator(l);
 }
 
-void TdxNavBarSkinBasedNavPanePainter::DrawBottomScrollButton() {
+bool TdxNavBarSkinBasedNavPanePainter::DrawSkinScrollButton(bool top) {
     TdxNavBarViewInfo* v = ViewInfo();
-    const TRect r = v->BottomScrollButtonRect;
-    if (!DrawSkinElement(painterHelper_->NavPaneScrollButton(1), Canvas(), r, 0,
-                         GetSkinElementState(v->GetBottomScrollButtonState())))
-        return TdxNavBarNavigationPanePainter::DrawBottomScrollButton();
+    const TRect r = top ? v->TopScrollButtonRect : v->BottomScrollButtonRect;
+    const TdxNavBarObjectStates state = top ? v->GetTopScrollButtonState() : v->GetBottomScrollButtonState();
+    if (!DrawSkinElement(painterHelper_->NavPaneScrollButton(top ? 0 : 1), Canvas(), r, 0, GetSkinElementState(state)))
+        return false;
     cxCanvas()->ExcludeClipRect(r);
+    return true;
+}
+
+void TdxNavBarSkinBasedNavPanePainter::DrawBottomScrollButton() {
+    if (!DrawSkinScrollButton(false)) TdxNavBarNavigationPanePainter::DrawBottomScrollButton();
 }
 
 void TdxNavBarSkinBasedNavPanePainter::DrawTopScrollButton() {
-    TdxNavBarViewInfo* v = ViewInfo();
-    const TRect r = v->TopScrollButtonRect;
-    if (!DrawSkinElement(painterHelper_->NavPaneScrollButton(0), Canvas(), r, 0,
-                         GetSkinElementState(v->GetTopScrollButtonState())))
-        return TdxNavBarNavigationPanePainter::DrawTopScrollButton();
-    cxCanvas()->ExcludeClipRect(r);
+    if (!DrawSkinScrollButton(true)) TdxNavBarNavigationPanePainter::DrawTopScrollButton();
 }
 
 void TdxNavBarSkinBasedNavPanePainter::DrawDropTargetLinkMark(TdxNavBarGroupViewInfo* g, TdxNavBarLinkViewInfo* prev,

@@ -311,6 +311,10 @@ public:
     void DrawPopupControl(TCanvas* canvas, TdxNavBarPopupControlViewInfo* viewInfo) override;
 
 private:
+    // A scroll button's element over its rectangle, which then leaves the
+    // clip region; False without the element.
+    bool DrawSkinScrollButton(bool top);
+
     TdxNavBarSkinBasedPainterHelper* painterHelper_ = nullptr;
 };
 
