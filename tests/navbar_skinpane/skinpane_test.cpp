@@ -2,18 +2,32 @@
 // skin for its scheme, the colour schemes and the view's registration.
 #include "tests/navbar_skinpane/skinpanetest.h"
 
+#include "tests/navbar_skins/helperanswers.h"
+
 #include "ui/navbar/core/dxNavBarViewsFactory.h"
 
+#include "ui/foundation/graphics/dxOffice11.h"
+#include "ui/foundation/graphics/dxThemeManager.h"
+
+#include "platform/rtl/classes.h"
 #include "platform/rtl/scopeguard.h"
+#include "platform/rtl/streams.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace skinpanetest {
 
 class SkinPaneTest : public SkinPaneFixture {
 protected:
+    // A shown form for the bars, as the fixture makes one.
+    void ShowForm() {
+        form = TCustomForm::Make<TForm>(nullptr);
+        form->SetBounds(100, 100, 400, 500);
+        form->Show();
+    }
     static TdxSkinElement* Element(TdxNavBar* bar, const wchar_t* group, const wchar_t* name) {
         return Painter(bar)->PainterHelper()->SkinInfo()->Skin()->GroupByName(group)->ElementByName(name);
     }
@@ -110,31 +124,81 @@ TEST_F(SkinPaneTest, ASelectedButtonWithDefaultTextTakesTheNormalButtonsColour) 
     EXPECT_EQ(active->CaptionFontColor(), Element(bar, L"NavPane", L"GroupButton")->TextColor());
 }
 
-// A scheme without a stored skin: the navigation pane's own values, except
-// the border offsets, which do not ask for the skin.
-TEST_F(SkinPaneTest, WithoutASkinThePaneFallsBackToItsOwnLayout) {
-    TdxNavBar* office11 = MakeSkinPane(13);
-    Office12DefaultColorScheme() = L"Green";
-    TdxNavBar* bar = MakeSkinPane(17);
-    ASSERT_EQ(Painter(bar)->ColorSchemeName(), L"Green");
-    EXPECT_FALSE(Painter(bar)->IsSkinAvailable());
-    EXPECT_EQ(Painter(bar)->PainterHelper()->NavPaneCaption(), nullptr);
-    TdxNavBarNavigationPaneViewInfo* pane = Pane(bar);
-    const TRect inherited = Offsets(office11);
-    EXPECT_EQ(inputtest::Text(Offsets(bar)),
-              inputtest::Text(TRect{inherited.left + 1, inherited.top, inherited.right + 1, inherited.bottom}));
-    EXPECT_EQ(Edges(bar).x, 1);
-    EXPECT_EQ(Edges(bar).y, 0);
-    EXPECT_EQ(pane->GetSplitterHeight(), 7);
-    EXPECT_EQ(pane->GetHeaderTextIndent(), 4);
-    EXPECT_EQ(pane->GetHeaderHeight(), Pane(office11)->GetHeaderHeight());
-    EXPECT_EQ(pane->BorderColor(), Pane(office11)->BorderColor());
-    EXPECT_EQ(pane->HeaderFontColor(), Pane(office11)->HeaderFontColor());
-    TRect padding{}, padding11{};
-    pane->OverflowPanelViewInfo()->GetPadding(padding);
-    Pane(office11)->OverflowPanelViewInfo()->GetPadding(padding11);
-    EXPECT_EQ(inputtest::Text(padding), inputtest::Text(padding11));
-    EXPECT_EQ(pane->OverflowPanelViewInfo()->GetSignWidth(), Pane(office11)->OverflowPanelViewInfo()->GetSignWidth());
+// Without a skin (GDI+ made unavailable, or the scheme "Green", which has no
+// stored skin) every element getter answers nil and the pane has the
+// navigation pane's own layout and drawing, except the border offsets,
+// which do not ask for the skin.
+TEST_F(SkinPaneTest, WithoutASkinThePaneIsTheNavigationPanesOwn) {
+    const auto check = [&] {
+        TdxNavBar* office11 = MakeSkinPane(13);
+        TdxNavBar* bar = MakeSkinPane(17);
+        EXPECT_FALSE(Painter(bar)->IsSkinAvailable());
+        navbarskinstest::ExpectNoAnswers(*Helper(bar), "no skin");
+        TdxNavBarNavigationPaneViewInfo* pane = Pane(bar);
+        const TRect inherited = Offsets(office11);
+        EXPECT_EQ(inputtest::Text(Offsets(bar)),
+                  inputtest::Text(TRect{inherited.left + 1, inherited.top, inherited.right + 1, inherited.bottom}));
+        EXPECT_EQ(Edges(bar).x, 1);
+        EXPECT_EQ(Edges(bar).y, 0);
+        EXPECT_EQ(pane->GetSplitterHeight(), 7);
+        EXPECT_EQ(pane->GetHeaderTextIndent(), 4);
+        EXPECT_EQ(pane->GetHeaderHeight(), Pane(office11)->GetHeaderHeight());
+        EXPECT_EQ(pane->BorderColor(), Pane(office11)->BorderColor());
+        EXPECT_EQ(pane->HeaderFontColor(), Pane(office11)->HeaderFontColor());
+        TRect padding{}, padding11{};
+        pane->OverflowPanelViewInfo()->GetPadding(padding);
+        Pane(office11)->OverflowPanelViewInfo()->GetPadding(padding11);
+        EXPECT_EQ(inputtest::Text(padding), inputtest::Text(padding11));
+        EXPECT_EQ(pane->OverflowPanelViewInfo()->GetSignWidth(),
+                  Pane(office11)->OverflowPanelViewInfo()->GetSignWidth());
+
+        // The navigation pane's own drawing.
+        auto dib = Render(bar);
+        const TRect header = pane->HeaderRect;
+        ExpectGradient(*dib, pane->HeaderSignRect.left - 3, header.top + 1, header.bottom,
+                       Office11NavPaneHeaderColor1(), Office11NavPaneHeaderColor2(), "header");
+        for (int i = pane->FirstButtonIndex(); i < pane->GroupCount(); ++i) {
+            TdxNavBarGroupViewInfo* button = pane->Groups(i);
+            const bool active = button->Group() == bar->ActiveGroup();
+            const TRect r = button->CaptionRect;
+            ExpectGradient(*dib, r.right - 4, r.top + 1, r.bottom,
+                           active ? Office11NavPaneButtonActiveColor1() : Office11NavPaneButtonColor1(),
+                           active ? Office11NavPaneButtonActiveColor2() : Office11NavPaneButtonColor2(),
+                           active ? "active button" : "button");
+        }
+        // The splitter and the overflow panel, full width, as view 13 draws
+        // them.
+        auto dib11 = Render(office11);
+        const std::pair<TRect, TRect> areas[] = {
+            {pane->SplitterRect, Pane(office11)->SplitterRect},
+            {pane->OverflowPanelViewInfo()->PanelRect, Pane(office11)->OverflowPanelViewInfo()->PanelRect}};
+        for (const auto& [r, r11] : areas) {
+            ASSERT_EQ(inputtest::Text(r), inputtest::Text(r11));
+            int differ = 0;
+            for (int y = r.top; y < r.bottom; ++y)
+                for (int x = r.left; x < r.right; ++x) differ += !testsupport::Near(dib->At(x, y), dib11->At(x, y), 0);
+            EXPECT_EQ(differ, 0) << inputtest::Text(r);
+        }
+    };
+    {
+        SCOPED_TRACE("the scheme \"Green\"");
+        Office12DefaultColorScheme() = L"Green";
+        check();
+        Office12DefaultColorScheme() = L"Blue";
+    }
+    // The units end and start again around the case without GDI+; the form
+    // goes first and comes back after.
+    TObject::Free(form);
+    form = nullptr;
+    testsupport::WithoutGdiPlus([&] {
+        SCOPED_TRACE("without GDI+");
+        ASSERT_FALSE(IsGdiPlusAvailable());
+        ShowForm();
+        check();
+        TObject::Free(form);
+        form = nullptr;
+    });
+    ShowForm();
 }
 
 // View 17's view info counting its rebuilds, and its painter, registered
@@ -215,6 +279,58 @@ TEST_F(SkinPaneTest, View17IsRegisteredWithTheOffice12Unit) {
     std::wstring name;
     provider->GetSkinName(name);
     EXPECT_EQ(name, L"Blue");
+}
+
+// A form whose stored form holds its controls.
+class TStoredForm : public TForm {
+    AE_CLASS(TStoredForm, TForm)
+public:
+    explicit TStoredForm(TComponent* owner) : TForm(owner) {}
+    void GetChildren(const TGetChildProc& proc, TComponent* root) override {
+        for (int i = 0; i < ControlCount(); ++i)
+            if (Controls(i)->Owner() == root) proc(Controls(i));
+    }
+};
+
+TEST_F(SkinPaneTest, TheColourSchemeIsStoredWithTheViewStyle) {
+    RegisterClasses({TStoredForm::StaticClass()});
+    TObjectPtr<TStoredForm> designed(TCustomForm::Make<TStoredForm>(nullptr));
+    designed->SetName(L"Designed");
+    auto* bar = new TdxNavBar(designed.get());
+    bar->SetName(L"NavBar1");
+    bar->SetParent(designed.get());
+    bar->SetView(17);
+    Painter(bar)->SetColorSchemeName(L"Silver");
+    Office12DefaultColorScheme() = L"Blue";
+    TMemoryStream stream;
+    stream.WriteComponent(designed.get());
+
+    TObjectPtr<TStoredForm> read(TCustomForm::Make<TStoredForm>(nullptr));
+    stream.SetPosition(0);
+    stream.ReadComponent(read.get());
+    auto* readBar = dynamic_cast<TdxNavBar*>(read->FindComponent(L"NavBar1"));
+    ASSERT_NE(readBar, nullptr);
+    EXPECT_EQ(readBar->View(), 17);
+    ASSERT_NE(Painter(readBar), nullptr);
+    EXPECT_EQ(Painter(readBar)->ColorSchemeName(), L"Silver");
+}
+
+// View -1 with the native look-and-feel shows view 17, whose scroll bar
+// keeps the look-and-feel it had.
+TEST_F(SkinPaneTest, TheNativeLookAndFeelShowsView17AndLeavesTheScrollBarsLook) {
+    if (!AreThemesUsable()) GTEST_SKIP() << "no visual styles on this display";
+    TdxNavBar* bar = MakeNavBar(13);
+    TcxLookAndFeel* look = bar->ScrollBar()->GetLookAndFeel();
+    ASSERT_EQ(look->GetKind(), lfOffice11);
+    ASSERT_FALSE(look->GetNativeStyle());
+    bar->LookAndFeel()->SetNativeStyle(true);
+    ASSERT_EQ(bar->ViewReal(), 13);
+    bar->SetView(-1);
+    EXPECT_EQ(bar->ViewReal(), 17);
+    EXPECT_NE(Painter(bar), nullptr);
+    EXPECT_EQ(look->GetKind(), lfOffice11);
+    EXPECT_FALSE(look->GetNativeStyle());
+    EXPECT_EQ(look->GetSkinName(), L"");
 }
 
 }  // namespace skinpanetest

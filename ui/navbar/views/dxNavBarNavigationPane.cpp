@@ -1945,18 +1945,24 @@ void TdxNavBarNavigationPanePainter::DrawOverflowPanelSign() {
 
 void TdxNavBarNavigationPanePainter::DrawOverflowPanelItems() {
     TdxNavBarOverflowPanelViewInfo* panel = PaneViewInfo()->OverflowPanelViewInfo();
-    TCustomImageList* images = panel->Images();
-    TBitmap* fallback = NavBar()->NavigationPaneOverflowPanelUseSmallImages() ? NavPaneDefaultSmallBitmap()
-                                                                                : NavPaneDefaultLargeBitmap();
     for (int i = 0; i < panel->VisibleItemCount; ++i) {
         const TdxNavBarOverflowPanelViewInfoItem& item = panel->Items(i);
         DrawPartStateBackground(Canvas(), item.ItemRect, GetPartState(nppOverflowIcon, i));
-        const int index = panel->ImageIndexOf(item.Group);
-        if (images && index >= 0 && index < images->Count())
-            ImagePainterClass()->DrawImage(Canvas(), images, index, item.ImageRect, true);
-        else if (fallback)
-            Canvas()->Draw(item.ImageRect.left, item.ImageRect.top, fallback);
+        DrawOverflowPanelItemImage(item);
     }
+}
+
+void TdxNavBarNavigationPanePainter::DrawOverflowPanelItemImage(const TdxNavBarOverflowPanelViewInfoItem& item) {
+    TdxNavBarOverflowPanelViewInfo* panel = PaneViewInfo()->OverflowPanelViewInfo();
+    TCustomImageList* images = panel->Images();
+    const int index = panel->ImageIndexOf(item.Group);
+    if (images && index >= 0 && index < images->Count()) {
+        ImagePainterClass()->DrawImage(Canvas(), images, index, item.ImageRect, true);
+        return;
+    }
+    TBitmap* fallback = NavBar()->NavigationPaneOverflowPanelUseSmallImages() ? NavPaneDefaultSmallBitmap()
+                                                                                : NavPaneDefaultLargeBitmap();
+    if (fallback) Canvas()->Draw(item.ImageRect.left, item.ImageRect.top, fallback);
 }
 
 void TdxNavBarNavigationPanePainter::DrawSplitter() {

@@ -964,6 +964,9 @@ public:
 
 protected:
     TdxNavBarNavigationPaneViewInfo* PaneViewInfo() const;
+    // The icon's group image in its image rectangle, or the default bitmap
+    // when the overflow images lack it.
+    void DrawOverflowPanelItemImage(const TdxNavBarOverflowPanelViewInfoItem& item);
 
 private:
     // A caption written upwards, centred in r, in the collapse bar's colour.

@@ -1,5 +1,6 @@
 #include "ui/navbar/views/dxNavBarOffice12Views.h"
 
+#include "platform/rtl/filer.h"
 #include "platform/rtl/stringlist.h"
 #include "ui/navbar/core/dxNavBarViewsFactory.h"
 
@@ -30,6 +31,18 @@ void TdxNavBarOffice12NavPanePainter::Assign(TPersistent* source) {
     } else {
         TdxNavBarSkinBasedNavPanePainter::Assign(source);
     }
+}
+
+void TdxNavBarOffice12NavPanePainter::DefinePublishedProperties(TFiler& filer) {
+    TdxNavBarSkinBasedNavPanePainter::DefinePublishedProperties(filer);
+    DefineColorSchemeName(filer, ColorSchemeName(), [this](const std::wstring& name) { SetColorSchemeName(name); });
+}
+
+void DefineColorSchemeName(TFiler& filer, const std::wstring& name,
+                           const std::function<void(const std::wstring&)>& set) {
+    filer.DefineProperty(
+        L"ColorSchemeName", [set](TReader& reader) { set(reader.ReadString()); },
+        [name](TWriter& writer) { writer.WriteString(name); }, !name.empty());
 }
 
 TClass TdxNavBarOffice12NavPanePainter::GetPainterHelperClass() {

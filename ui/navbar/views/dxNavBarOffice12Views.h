@@ -4,7 +4,10 @@
 
 #include "ui/navbar/views/dxNavBarSkinBasedViews.h"
 
+class TFiler;
+
 #include <array>
+#include <functional>
 #include <string>
 
 // The schemes, in the order they are offered.
@@ -38,6 +41,8 @@ public:
 
     // From a painter of this class its scheme; else the framework's.
     void Assign(TPersistent* source) override;
+    // ColorSchemeName, stored with the bar's ViewStyle.
+    void DefinePublishedProperties(TFiler& filer) override;
 
     std::wstring ColorSchemeName() {
         std::wstring name;
@@ -49,6 +54,11 @@ public:
     // Office12DefaultColorScheme.
     void GetDefaultSkinName(std::wstring& name) override;
 };
+
+// The stored property "ColorSchemeName" of an Office12 painter: name,
+// written when it is not empty, and set when read.
+void DefineColorSchemeName(TFiler& filer, const std::wstring& name,
+                           const std::function<void(const std::wstring&)>& set);
 
 // Sets the default scheme to "Blue", then registers view 17.
 void StartNavBarOffice12ViewsUnit();

@@ -4,7 +4,10 @@
 #include "platform/rtl/scopeguard.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/sysutils.h"
+#include "ui/foundation/core/cxGeometry.h"
+#include "ui/foundation/graphics/cxBitmaps.h"
 #include "ui/foundation/graphics/cxCanvas.h"
+#include "ui/foundation/graphics/cxGraphics.h"
 #include "ui/navbar/views/dxNavBarGraphics.h"
 
 #include <windows.h>
@@ -584,4 +587,62 @@ void TdxNavBarSkinBasedNavPanePainter::DrawPopupControl(TCanvas* canvas, TdxNavB
     const TRect inner = viewInfo->InnerRect();
     ExcludeClipRect(dc, inner.left, inner.top, inner.right, inner.bottom);
     DrawSkinElement(element, canvas, viewInfo->Bounds);
+}
+
+void TdxNavBarSkinBasedNavPanePainter::DrawOverflowPanelItems() {
+    TdxSkinElement* element = painterHelper_->NavPaneOverflowPanelItem();
+    if (!element) return TdxNavBarNavigationPanePainter::DrawOverflowPanelItems();
+    TdxNavBarOverflowPanelViewInfo* panel = PaneViewInfo()->OverflowPanelViewInfo();
+    for (int i = 0; i < panel->VisibleItemCount; ++i) {
+        const TdxNavBarOverflowPanelViewInfoItem& item = panel->Items(i);
+        TdxSkinElementState state = NavPanePartElementState(GetPartState(nppOverflowIcon, i));
+        // The active group's icon shows by its image, not by a checked state.
+        if (state == esChecked)
+            state = esNormal;
+        else if (state == esHotCheck)
+            state = esHot;
+        element->Draw(Canvas()->Handle(), item.ItemRect, item.Group == NavBar()->ActiveGroup() ? 1 : 0, state);
+        DrawOverflowPanelItemImage(item);
+    }
+}
+
+void TdxNavBarSkinBasedNavPanePainter::DrawCustomizeMenuItem(TCanvas* canvas, const TRect& r,
+                                                             TCustomImageList* imageList, int imageIndex,
+                                                             const std::wstring& caption, unsigned state) {
+    TdxSkinElement* menu = painterHelper_->PopupMenu();
+    TdxSkinElement* selection = painterHelper_->PopupMenuLinkSelected();
+    TdxSkinElement* separator = painterHelper_->PopupMenuSeparator();
+    TdxSkinElement* sideStrip = painterHelper_->PopupMenuSideStrip();
+    if (!menu || !selection || !separator || !sideStrip)
+        return TdxNavBarNavigationPanePainter::DrawCustomizeMenuItem(canvas, r, imageList, imageIndex, caption, state);
+    const int width = RectWidth(r);
+    const int height = RectHeight(r);
+    if (width <= 0 || height <= 0) return;
+    TdxNavBarOverflowPanelViewInfo* panel = PaneViewInfo()->OverflowPanelViewInfo();
+    const int margin = panel->GetMenuImageMargin();
+    // The image column.
+    const int column = PaneViewInfo()->GetSmallImageWidth() + 2 * margin;
+    TcxBitmap32 bitmap(width, height);
+    TCanvas* target = bitmap.Canvas();
+    target->SetFont(canvas->Font());
+    const TRect b{0, 0, width, height};
+    // The menu's face without its frame.
+    TdxSkinBorders& borders = menu->Borders();
+    DrawSkinElement(menu, target,
+                    TRect{-borders.Left()->Thin(), -borders.Top()->Thin(), width + borders.Right()->Thin(),
+                          height + borders.Bottom()->Thin()});
+    DrawSkinElement(sideStrip, target, TRect{0, 0, column + 2, height});
+    if (caption == L"-") {
+        DrawSkinElement(separator, target, TRect{column + 4, height / 2, width, height / 2 + 1});
+    } else {
+        const bool disabled = (state & cmisDisabled) != 0;
+        if (state & cmisSelected) DrawSkinElement(selection, target, b);
+        if (state & cmisChecked) DrawSkinElement(selection, target, TRect{0, 0, column, height});
+        const TRect image = RectInflate(TRect{0, 0, column, height}, -margin, -margin);
+        if (imageList && imageIndex >= 0 && imageIndex < imageList->Count())
+            imageList->Draw(target, image.left, image.top, imageIndex, !disabled);
+        cxDrawCanvasText(target, caption, TRect{column + panel->GetMenuTextIndent(), 0, width, height},
+                         disabled ? clGrayText : clMenuText, DT_VCENTER | DT_SINGLELINE);
+    }
+    BitBlt(canvas->Handle(), r.left, r.top, width, height, target->Handle(), 0, 0, SRCCOPY);
 }

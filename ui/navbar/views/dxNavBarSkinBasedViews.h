@@ -306,9 +306,19 @@ public:
     void DrawHeaderSign() override;
     void DrawOverflowPanelBackground() override;
     void DrawOverflowPanelSign() override;
+    // Each icon on the overflow item element (image 1 for the active
+    // group's, checked drawn as normal and hot-checked as hot), then its
+    // image.
+    void DrawOverflowPanelItems() override;
     // The popup background element over the popup's bounds, its inner area
     // left alone.
     void DrawPopupControl(TCanvas* canvas, TdxNavBarPopupControlViewInfo* viewInfo) override;
+    // With all four menu elements of the skin: the entry drawn off-screen on
+    // the menu face and its side strip, a separator as a line, else the
+    // selected and checked backgrounds, the image and the caption; then
+    // copied to r.
+    void DrawCustomizeMenuItem(TCanvas* canvas, const TRect& r, TCustomImageList* imageList, int imageIndex,
+                               const std::wstring& caption, unsigned state) override;
 
 private:
     // A scroll button's element over its rectangle, which then leaves the
