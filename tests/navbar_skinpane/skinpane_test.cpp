@@ -41,6 +41,19 @@ protected:
         Pane(bar)->GetGroupEdges(p);
         return p;
     }
+    // The group border offsets of view 13's pane widened by 1 on each side,
+    // and the group edges (edge, 0), header text indent and splitter height
+    // given.
+    static void ExpectLayout(TdxNavBar* bar, TdxNavBar* office11, int edge, int indent, int splitter) {
+        const TRect inherited = Offsets(office11);
+        EXPECT_EQ(inputtest::Text(Offsets(bar)),
+                  inputtest::Text(TRect{inherited.left + 1, inherited.top, inherited.right + 1, inherited.bottom}));
+        EXPECT_EQ(Edges(bar).x, edge);
+        EXPECT_EQ(Edges(bar).y, 0);
+        EXPECT_EQ(Pane(bar)->GetHeaderTextIndent(), indent);
+        EXPECT_EQ(Pane(bar)->GetSplitterHeight(), splitter);
+        EXPECT_EQ(RectHeight(Pane(bar)->SplitterRect), splitter);
+    }
 };
 
 TEST_F(SkinPaneTest, LayoutComesFromTheBlueSkin) {
@@ -51,14 +64,7 @@ TEST_F(SkinPaneTest, LayoutComesFromTheBlueSkin) {
     ASSERT_TRUE(Painter(bar)->IsSkinAvailable());
     TdxNavBarNavigationPaneViewInfo* pane = Pane(bar);
 
-    const TRect inherited = Offsets(office11);
-    EXPECT_EQ(inputtest::Text(Offsets(bar)),
-              inputtest::Text(TRect{inherited.left + 1, inherited.top, inherited.right + 1, inherited.bottom}));
-    EXPECT_EQ(Edges(bar).x, 0);
-    EXPECT_EQ(Edges(bar).y, 0);
-    EXPECT_EQ(pane->GetHeaderTextIndent(), 8);
-    EXPECT_EQ(pane->GetSplitterHeight(), 8);
-    EXPECT_EQ(pane->SplitterRect.bottom - pane->SplitterRect.top, 8);
+    ExpectLayout(bar, office11, 0, 8, 8);
 
     TdxSkinElement* caption = Element(bar, L"NavPane", L"Caption");
     auto* height = static_cast<TdxSkinIntegerProperty*>(caption->PropertyByName(L"Height"));
@@ -135,13 +141,7 @@ TEST_F(SkinPaneTest, WithoutASkinThePaneIsTheNavigationPanesOwn) {
         EXPECT_FALSE(Painter(bar)->IsSkinAvailable());
         navbarskinstest::ExpectNoAnswers(*Helper(bar), "no skin");
         TdxNavBarNavigationPaneViewInfo* pane = Pane(bar);
-        const TRect inherited = Offsets(office11);
-        EXPECT_EQ(inputtest::Text(Offsets(bar)),
-                  inputtest::Text(TRect{inherited.left + 1, inherited.top, inherited.right + 1, inherited.bottom}));
-        EXPECT_EQ(Edges(bar).x, 1);
-        EXPECT_EQ(Edges(bar).y, 0);
-        EXPECT_EQ(pane->GetSplitterHeight(), 7);
-        EXPECT_EQ(pane->GetHeaderTextIndent(), 4);
+        ExpectLayout(bar, office11, 1, 4, 7);
         EXPECT_EQ(pane->GetHeaderHeight(), Pane(office11)->GetHeaderHeight());
         EXPECT_EQ(pane->BorderColor(), Pane(office11)->BorderColor());
         EXPECT_EQ(pane->HeaderFontColor(), Pane(office11)->HeaderFontColor());
