@@ -8,6 +8,7 @@
 #include "platform/rtl/sysutils.h"
 #include "tests/support/dibprobe.h"
 #include "tests/support/handlescheck.h"
+#include "tests/navbar_skins/helperanswers.h"
 #include "tests/support/navbarenvironment.h"
 #include "ui/foundation/foundation_units.h"
 #include "ui/foundation/graphics/dxGDIPlusAPI.h"
@@ -27,6 +28,8 @@
 #include <vector>
 
 namespace navbarhelpertest {
+
+using navbarskinstest::ExpectNoAnswers;
 
 using testsupport::Is;
 using testsupport::TDib;
@@ -183,41 +186,6 @@ TEST(PainterHelper, Office12DefaultSchemeIsBlueWhileTheUnitRunsAndClearedAfter) 
     EXPECT_EQ(Office12DefaultColorScheme(), L"");
     StartNavBarOffice12ViewsUnit();
     EXPECT_EQ(Office12DefaultColorScheme(), L"Blue");
-}
-
-// Every getter of a helper, as (name, whether it answered something).
-std::vector<std::pair<std::string, bool>> Answers(TdxNavBarSkinBasedPainterHelper& h) {
-    return {{"background", h.NavBarBackground() != nullptr},
-            {"drop target", h.NavBarDragDropItemTarget() != nullptr},
-            {"header", h.NavBarGroupHeader() != nullptr},
-            {"client", h.NavBarGroupClient() != nullptr},
-            {"sign", h.NavBarGroupSign(true) != nullptr},
-            {"item", h.NavBarItem() != nullptr},
-            {"scroll", h.ScrollBarElement(0, 1) != nullptr},
-            {"separator", h.NavBarSeparator() != nullptr},
-            {"font size", h.NavPaneCaptionFontSize() != nullptr},
-            {"height", h.NavPaneCaptionHeight() != nullptr},
-            {"group button", h.NavPaneGroupButton(false) != nullptr},
-            {"pane client", h.NavPaneGroupClient() != nullptr},
-            {"caption", h.NavPaneCaption() != nullptr},
-            {"expand", h.NavPaneExpandCollapseButton(false) != nullptr},
-            {"pane item", h.NavPaneItem(true) != nullptr},
-            {"collapsed", h.NavPaneCollapsedGroupClient() != nullptr},
-            {"overflow", h.NavPaneOverflowPanel() != nullptr},
-            {"overflow expand", h.NavPaneOverflowPanelExpandItem() != nullptr},
-            {"overflow item", h.NavPaneOverflowPanelItem() != nullptr},
-            {"popup", h.NavPanePopupBackground() != nullptr},
-            {"menu", h.PopupMenu() != nullptr},
-            {"menu link", h.PopupMenuLinkSelected() != nullptr},
-            {"menu separator", h.PopupMenuSeparator() != nullptr},
-            {"side strip", h.PopupMenuSideStrip() != nullptr},
-            {"scroll button", h.NavPaneScrollButton(1) != nullptr},
-            {"splitter", h.NavPaneSplitter() != nullptr},
-            {"grip", h.NavPanePopupSizeGrip() != nullptr}};
-}
-
-void ExpectNoAnswers(TdxNavBarSkinBasedPainterHelper& h, const char* why) {
-    for (const auto& [what, answered] : Answers(h)) EXPECT_FALSE(answered) << what << ": " << why;
 }
 
 TEST(PainterHelper, ASchemeWithoutStoredSkinAnswersNilAndIsTriedOnceUntilTheNameChanges) {

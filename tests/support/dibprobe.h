@@ -69,6 +69,8 @@ public:
     TDib& operator=(const TDib&) = delete;
 
     HDC DC() const { return dc_; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
     int Stride() const { return (width_ * bitCount_ / 8 + 3) & ~3; }
     TRgb At(int x, int y) const {
         GdiFlush();

@@ -412,6 +412,9 @@ void TdxCustomNavBar::DefinePublishedProperties(TFiler& filer) {
     // default styles the stored ones then change.
     DefineInteger(filer, L"View", view_, view_ == viewReal_, [this](int v) { SetView(v); });
     DefineInteger(filer, L"ViewReal", viewReal_, view_ != viewReal_, [this](int v) { SetViewReal(v); });
+    // The painter's own stored properties (a view's colour scheme), read
+    // into the painter the view just installed.
+    filer.DefineObjectProperty(L"ViewStyle", Painter());
     // Asked only when written: reading the active group may store one.
     filer.DefineProperty(
         L"ActiveGroupIndex", [this](TReader& r) { SetActiveGroupIndex(r.ReadInteger()); },

@@ -553,22 +553,27 @@ TClass TdxNavBarItemPanelViewInfo::GetAccessibilityHelperClass() {
 TdxNavBarNavigationPaneViewInfo::TdxNavBarNavigationPaneViewInfo(TdxNavBarPainter* painter)
     : TdxNavBarOffice3ViewInfo(painter) {
     TdxCustomNavBar* navBar = NavBar();
-    overflowPanel_.reset(
-        GetOverflowPanelViewInfoClass()->New<TdxNavBarOverflowPanelViewInfo, TdxNavBarNavigationPaneViewInfo*>(this));
     itemPanel_.reset(new TdxNavBarItemPanelViewInfo(this));
     imageList_ = new TImageList(navBar);
     popupMenu_ = new TPopupMenu(navBar);
     activeGroupCaptionPanelHelper_ =
         MakeAttachedHelper(GetActiveGroupCaptionPanelAccessibilityHelperClass(), this, navBar);
     headerSignHelper_ = MakeAttachedHelper(GetHeaderSignAccessibilityHelperClass(), this, navBar);
-    navBar->RootAccessibleObject()->AttachChild(overflowPanel_->AccessibilityHelper());
+}
+
+void TdxNavBarNavigationPaneViewInfo::AfterConstruction() {
+    // Made here, where a derived view's overflow panel class is reached.
+    overflowPanel_.reset(
+        GetOverflowPanelViewInfoClass()->New<TdxNavBarOverflowPanelViewInfo, TdxNavBarNavigationPaneViewInfo*>(this));
+    NavBar()->RootAccessibleObject()->AttachChild(overflowPanel_->AccessibilityHelper());
+    TdxNavBarOffice3ViewInfo::AfterConstruction();
 }
 
 TdxNavBarNavigationPaneViewInfo::~TdxNavBarNavigationPaneViewInfo() {
     TdxCustomNavBar* navBar = NavBar();
     DetachAndRelease(activeGroupCaptionPanelHelper_, navBar);
     DetachAndRelease(headerSignHelper_, navBar);
-    if (!navBar->HasState(csDestroying))
+    if (overflowPanel_ && !navBar->HasState(csDestroying))
         navBar->RootAccessibleObject()->DetachChild(overflowPanel_->AccessibilityHelper());
     TObject::Free(popupMenu_);
     TObject::Free(imageList_);
@@ -1940,18 +1945,24 @@ void TdxNavBarNavigationPanePainter::DrawOverflowPanelSign() {
 
 void TdxNavBarNavigationPanePainter::DrawOverflowPanelItems() {
     TdxNavBarOverflowPanelViewInfo* panel = PaneViewInfo()->OverflowPanelViewInfo();
-    TCustomImageList* images = panel->Images();
-    TBitmap* fallback = NavBar()->NavigationPaneOverflowPanelUseSmallImages() ? NavPaneDefaultSmallBitmap()
-                                                                                : NavPaneDefaultLargeBitmap();
     for (int i = 0; i < panel->VisibleItemCount; ++i) {
         const TdxNavBarOverflowPanelViewInfoItem& item = panel->Items(i);
         DrawPartStateBackground(Canvas(), item.ItemRect, GetPartState(nppOverflowIcon, i));
-        const int index = panel->ImageIndexOf(item.Group);
-        if (images && index >= 0 && index < images->Count())
-            ImagePainterClass()->DrawImage(Canvas(), images, index, item.ImageRect, true);
-        else if (fallback)
-            Canvas()->Draw(item.ImageRect.left, item.ImageRect.top, fallback);
+        DrawOverflowPanelItemImage(item);
     }
+}
+
+void TdxNavBarNavigationPanePainter::DrawOverflowPanelItemImage(const TdxNavBarOverflowPanelViewInfoItem& item) {
+    TdxNavBarOverflowPanelViewInfo* panel = PaneViewInfo()->OverflowPanelViewInfo();
+    TCustomImageList* images = panel->Images();
+    const int index = panel->ImageIndexOf(item.Group);
+    if (images && index >= 0 && index < images->Count()) {
+        ImagePainterClass()->DrawImage(Canvas(), images, index, item.ImageRect, true);
+        return;
+    }
+    TBitmap* fallback = NavBar()->NavigationPaneOverflowPanelUseSmallImages() ? NavPaneDefaultSmallBitmap()
+                                                                                : NavPaneDefaultLargeBitmap();
+    if (fallback) Canvas()->Draw(item.ImageRect.left, item.ImageRect.top, fallback);
 }
 
 void TdxNavBarNavigationPanePainter::DrawSplitter() {

@@ -412,15 +412,19 @@ class TdxNavBarNavigationPaneViewInfo : public TdxNavBarOffice3ViewInfo {
     AE_CLASS(TdxNavBarNavigationPaneViewInfo, TdxNavBarOffice3ViewInfo)
     AE_CONSTRUCTORS(TdxNavBarNavigationPaneViewInfo, TConstructorArgs<TdxNavBarPainter*>)
 public:
-    // The overflow panel and item panel view infos, the customize menu's
-    // image list and popup menu (owned here, made with the bar as owner);
-    // then the accessible objects of the active group's caption panel, the
-    // header sign and the overflow panel attached under the bar's root
-    // (the item panel's has been attached by its view info).
+    // The item panel view info, the customize menu's image list and popup
+    // menu (owned here, made with the bar as owner); then the accessible
+    // objects of the active group's caption panel and the header sign
+    // attached under the bar's root (the item panel's has been attached by
+    // its view info).
     explicit TdxNavBarNavigationPaneViewInfo(TdxNavBarPainter* painter);
     // The three objects detached (unless the bar is being destroyed) and
     // released; the menu, the image list and the two sub view infos freed.
     ~TdxNavBarNavigationPaneViewInfo() override;
+    // The overflow panel view info (of GetOverflowPanelViewInfoClass, which
+    // a derived view's override answers only here, after construction) with
+    // its accessible object attached last; then inherited.
+    void AfterConstruction() override;
 
     TRect SizeGripRect{};
     TRect HeaderRect{};
@@ -960,6 +964,9 @@ public:
 
 protected:
     TdxNavBarNavigationPaneViewInfo* PaneViewInfo() const;
+    // The icon's group image in its image rectangle, or the default bitmap
+    // when the overflow images lack it.
+    void DrawOverflowPanelItemImage(const TdxNavBarOverflowPanelViewInfoItem& item);
 
 private:
     // A caption written upwards, centred in r, in the collapse bar's colour.

@@ -4,7 +4,10 @@
 
 #include "ui/navbar/views/dxNavBarSkinBasedViews.h"
 
+class TFiler;
+
 #include <array>
+#include <functional>
 #include <string>
 
 // The schemes, in the order they are offered.
@@ -28,5 +31,36 @@ public:
     void SetSkinName(const std::wstring& name) override;
 };
 
+// View 17: the skin-based navigation pane in the scheme's skin. The scheme
+// is the painter's ColorSchemeName, written and read with the view.
+class TdxNavBarOffice12NavPanePainter : public TdxNavBarSkinBasedNavPanePainter {
+    AE_CLASS(TdxNavBarOffice12NavPanePainter, TdxNavBarSkinBasedNavPanePainter)
+    AE_CONSTRUCTORS(TdxNavBarOffice12NavPanePainter, TConstructorArgs<TdxCustomNavBar*>)
+public:
+    using TdxNavBarSkinBasedNavPanePainter::TdxNavBarSkinBasedNavPanePainter;
+
+    // From a painter of this class its scheme; else the framework's.
+    void Assign(TPersistent* source) override;
+    // ColorSchemeName, stored with the bar's ViewStyle.
+    void DefinePublishedProperties(TFiler& filer) override;
+
+    std::wstring ColorSchemeName() {
+        std::wstring name;
+        GetColorSchemeName(name);
+        return name;
+    }
+
+    TClass GetPainterHelperClass() override;
+    // Office12DefaultColorScheme.
+    void GetDefaultSkinName(std::wstring& name) override;
+};
+
+// The stored property "ColorSchemeName" of an Office12 painter: name,
+// written when it is not empty, and set when read.
+void DefineColorSchemeName(TFiler& filer, const std::wstring& name,
+                           const std::function<void(const std::wstring&)>& set);
+
+// Sets the default scheme to "Blue", then registers view 17.
 void StartNavBarOffice12ViewsUnit();
+// Unregisters view 17, then clears the default scheme.
 void FinishNavBarOffice12ViewsUnit();

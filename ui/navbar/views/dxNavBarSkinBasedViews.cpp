@@ -4,10 +4,15 @@
 #include "platform/rtl/scopeguard.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/sysutils.h"
+#include "ui/foundation/core/cxGeometry.h"
+#include "ui/foundation/graphics/cxBitmaps.h"
 #include "ui/foundation/graphics/cxCanvas.h"
+#include "ui/foundation/graphics/cxGraphics.h"
 #include "ui/navbar/views/dxNavBarGraphics.h"
 
 #include <windows.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -259,4 +264,385 @@ bool DrawSkinElement(TdxSkinElement* element, TCanvas* canvas, const TRect& r, i
     }
     element->Draw(cxCanvas.GetHandle(), target, imageIndex, state);
     return true;
+}
+
+// --- The skin-based navigation pane ------------------------------------------
+
+TdxNavBarSkinBasedPainterHelper* NavPanePainterHelper(TdxNavBarPainter* painter) {
+    auto* skinBased = dynamic_cast<TdxNavBarSkinBasedNavPanePainter*>(painter);
+    return skinBased ? skinBased->PainterHelper() : nullptr;
+}
+
+namespace {
+
+// The helper of the pane a part of the pane belongs to.
+TdxNavBarSkinBasedPainterHelper* HelperOf(TdxNavBarViewInfo* viewInfo) {
+    return viewInfo ? NavPanePainterHelper(viewInfo->Painter()) : nullptr;
+}
+
+bool SkinAvailable(TdxNavBarSkinBasedPainterHelper* helper) { return helper && helper->IsSkinAvailable(); }
+
+// The content offset of element as a rectangle of four widths.
+TRect ContentOffsetOf(TdxSkinElement* element) {
+    const TcxRect& offset = element->ContentOffset();
+    return TRect{offset.Left(), offset.Top(), offset.Right(), offset.Bottom()};
+}
+
+}  // namespace
+
+// View info --------------------------------------------------------------------
+
+TdxNavBarSkinBasedPainterHelper* TdxNavBarSkinBasedNavPaneViewInfo::GetPainterHelper() {
+    return NavPanePainterHelper(Painter());
+}
+
+void TdxNavBarSkinBasedNavPaneViewInfo::GetGroupBorderOffsets(TRect& r) {
+    TdxNavBarNavigationPaneViewInfo::GetGroupBorderOffsets(r);
+    r.left += GetBorderWidth();
+    r.right += GetBorderWidth();
+}
+
+void TdxNavBarSkinBasedNavPaneViewInfo::GetGroupEdges(TPoint& p) {
+    if (SkinAvailable(GetPainterHelper()))
+        p = TPoint{0, 0};
+    else
+        TdxNavBarNavigationPaneViewInfo::GetGroupEdges(p);
+}
+
+TColor TdxNavBarSkinBasedNavPaneViewInfo::BorderColor() {
+    TdxNavBarSkinBasedPainterHelper* helper = GetPainterHelper();
+    if (TdxSkinElement* element = helper ? helper->NavBarBackground() : nullptr)
+        return element->Borders().Left()->Color();
+    return TdxNavBarNavigationPaneViewInfo::BorderColor();
+}
+
+TColor TdxNavBarSkinBasedNavPaneViewInfo::HeaderFontColor() {
+    TdxNavBarSkinBasedPainterHelper* helper = GetPainterHelper();
+    if (TdxSkinElement* element = helper ? helper->NavPaneCaption() : nullptr) return element->TextColor();
+    return TdxNavBarNavigationPaneViewInfo::HeaderFontColor();
+}
+
+void TdxNavBarSkinBasedNavPaneViewInfo::AssignDefaultNavigationPaneHeaderStyle() {
+    TdxNavBarNavigationPaneViewInfo::AssignDefaultNavigationPaneHeaderStyle();
+    TdxNavBarSkinBasedPainterHelper* helper = GetPainterHelper();
+    if (TdxSkinIntegerProperty* size = helper ? helper->NavPaneCaptionFontSize() : nullptr)
+        DefaultStyles()->NavigationPaneHeader()->Font()->SetSize(size->Value());
+}
+
+int TdxNavBarSkinBasedNavPaneViewInfo::GetHeaderTextIndent() {
+    return SkinAvailable(GetPainterHelper()) ? 8 : TdxNavBarNavigationPaneViewInfo::GetHeaderTextIndent();
+}
+
+TClass TdxNavBarSkinBasedNavPaneViewInfo::GetOverflowPanelViewInfoClass() {
+    return TdxNavBarSkinBasedOverflowPanelViewInfo::StaticClass();
+}
+
+int TdxNavBarSkinBasedNavPaneViewInfo::GetHeaderHeight() {
+    const int height = TdxNavBarNavigationPaneViewInfo::GetHeaderHeight();
+    if (height == 0) return 0;
+    TdxNavBarSkinBasedPainterHelper* helper = GetPainterHelper();
+    TdxSkinIntegerProperty* skinHeight = helper ? helper->NavPaneCaptionHeight() : nullptr;
+    return skinHeight ? std::max(height, skinHeight->Value()) : height;
+}
+
+int TdxNavBarSkinBasedNavPaneViewInfo::GetSplitterHeight() {
+    const int height = TdxNavBarNavigationPaneViewInfo::GetSplitterHeight();
+    return height != 0 && SkinAvailable(GetPainterHelper()) ? 8 : height;
+}
+
+TColor TdxNavBarSkinBasedNavPaneViewInfo::GetCollapseBarFontColor() {
+    TdxNavBarSkinBasedPainterHelper* helper = GetPainterHelper();
+    if (TdxSkinElement* element = helper ? helper->NavPaneCollapsedGroupClient() : nullptr)
+        return element->TextColor();
+    return TdxNavBarNavigationPaneViewInfo::GetCollapseBarFontColor();
+}
+
+// Group and link view infos ------------------------------------------------------
+
+TColor TdxNavBarSkinBasedNavPaneGroupViewInfo::CaptionFontColor() {
+    TdxNavBarSkinBasedPainterHelper* helper = HelperOf(ViewInfo());
+    if (!helper) return TdxNavBarNavigationPaneGroupViewInfo::CaptionFontColor();
+    TdxSkinElement* element = helper->NavPaneGroupButton(IsHighlighted());
+    if (!element || element->TextColor() == clDefault) element = helper->NavPaneGroupButton(false);
+    return element ? element->TextColor() : TdxNavBarNavigationPaneGroupViewInfo::CaptionFontColor();
+}
+
+TColor TdxNavBarSkinBasedNavPaneLinkViewInfo::FontColor() {
+    TdxNavBarSkinBasedPainterHelper* helper = HelperOf(GroupViewInfo() ? GroupViewInfo()->ViewInfo() : nullptr);
+    if (helper && Item() && Item()->Enabled()) {
+        const TdxNavBarObjectStates state = GetState();
+        if (TdxSkinElement* element =
+                helper->NavPaneItem(HasObjectState(state, sPressed) || HasObjectState(state, sSelected)))
+            return element->TextColor();
+    }
+    return TdxNavBarLinkViewInfo::FontColor();
+}
+
+TRect TdxNavBarSkinBasedNavPaneLinkViewInfo::GetSelectionRect() {
+    return TRect{Rect.left + 2, Rect.top, Rect.right - 2, Rect.bottom};
+}
+
+// Overflow panel and popup -------------------------------------------------------
+
+void TdxNavBarSkinBasedOverflowPanelViewInfo::GetPadding(TRect& r) {
+    TdxNavBarSkinBasedPainterHelper* helper = HelperOf(ViewInfo());
+    if (TdxSkinElement* element = helper ? helper->NavPaneOverflowPanel() : nullptr)
+        r = ContentOffsetOf(element);
+    else
+        TdxNavBarOverflowPanelViewInfo::GetPadding(r);
+}
+
+int TdxNavBarSkinBasedOverflowPanelViewInfo::GetSignWidth() {
+    const int width = TdxNavBarOverflowPanelViewInfo::GetSignWidth();
+    if (width == 0) return 0;
+    TdxNavBarSkinBasedPainterHelper* helper = HelperOf(ViewInfo());
+    TdxSkinElement* element = helper ? helper->NavPaneOverflowPanelExpandItem() : nullptr;
+    return element ? static_cast<int>(element->GetImageFrameSize().cx) : width;
+}
+
+void TdxNavBarSkinBasedPopupControlViewInfo::GetBorderWidths(TRect& r) {
+    TdxNavBarSkinBasedPainterHelper* helper = HelperOf(ViewInfo());
+    if (TdxSkinElement* element = helper ? helper->NavPanePopupBackground() : nullptr)
+        r = ContentOffsetOf(element);
+    else
+        TdxNavBarPopupControlViewInfo::GetBorderWidths(r);
+}
+
+// Painter ----------------------------------------------------------------------------
+
+TdxNavBarSkinBasedNavPanePainter::~TdxNavBarSkinBasedNavPanePainter() {
+    if (painterHelper_) painterHelper_->OnChanged = nullptr;
+    FreeAndNil(painterHelper_);
+}
+
+void TdxNavBarSkinBasedNavPanePainter::AfterConstruction() {
+    // The helper first: the view info made by the inherited step asks it
+    // for the skin's sizes and colours.
+    painterHelper_ = CreatePainterHelper();
+    painterHelper_->OnChanged = [this](TObject* sender) { SkinChanged(sender); };
+    TdxNavBarNavigationPanePainter::AfterConstruction();
+}
+
+bool TdxNavBarSkinBasedNavPanePainter::GetInterface(const TGUID& iid, void*& obj) {
+    if (iid == IdxNavBarSkinNameProvider::IID) {
+        IdxNavBarSkinNameProvider* provider = nullptr;
+        if (!GetSkinNameProvider(provider)) return false;
+        obj = provider;
+        return true;
+    }
+    return TdxNavBarNavigationPanePainter::GetInterface(iid, obj);
+}
+
+TClass TdxNavBarSkinBasedNavPanePainter::GetViewInfoClass() { return TdxNavBarSkinBasedNavPaneViewInfo::StaticClass(); }
+
+TClass TdxNavBarSkinBasedNavPanePainter::GetGroupViewInfoClass() {
+    return TdxNavBarSkinBasedNavPaneGroupViewInfo::StaticClass();
+}
+
+TClass TdxNavBarSkinBasedNavPanePainter::GetLinkViewInfoClass() {
+    return TdxNavBarSkinBasedNavPaneLinkViewInfo::StaticClass();
+}
+
+TClass TdxNavBarSkinBasedNavPanePainter::GetPopupControlViewInfoClass() {
+    return TdxNavBarSkinBasedPopupControlViewInfo::StaticClass();
+}
+
+TdxNavBarSkinBasedPainterHelper* TdxNavBarSkinBasedNavPanePainter::CreatePainterHelper() {
+    std::wstring name;
+    GetDefaultSkinName(name);
+    return GetPainterHelperClass()->New<TdxNavBarSkinBasedPainterHelper, std::wstring>(name);
+}
+
+TClass TdxNavBarSkinBasedNavPanePainter::GetPainterHelperClass() {
+    return TdxNavBarSkinBasedPainterHelper::StaticClass();
+}
+
+void TdxNavBarSkinBasedNavPanePainter::SkinChanged(TObject*) { NavBar()->RequestLayout(lcRebuild); }
+
+bool TdxNavBarSkinBasedNavPanePainter::GetSkinNameProvider(IdxNavBarSkinNameProvider*& provider) {
+    provider = painterHelper_;
+    return provider != nullptr;
+}
+
+void TdxNavBarSkinBasedNavPanePainter::GetDefaultSkinName(std::wstring& name) { name.clear(); }
+
+void TdxNavBarSkinBasedNavPanePainter::GetColorSchemeName(std::wstring& name) {
+    if (painterHelper_)
+        painterHelper_->GetSkinName(name);
+    else
+        name.clear();
+}
+
+bool TdxNavBarSkinBasedNavPanePainter::IsSkinAvailable() { return painterHelper_ && painterHelper_->IsSkinAvailable(); }
+
+void TdxNavBarSkinBasedNavPanePainter::SetColorSchemeName(const std::wstring& name) {
+    if (painterHelper_) painterHelper_->SetSkinName(name);
+}
+
+bool TdxNavBarSkinBasedNavPanePainter::IsExpanded() {
+    return !NavBar()->OptionsBehavior()->NavigationPane()->Collapsed();
+}
+
+TdxSkinElementState NavPanePartElementState(int partState) {
+    static constexpr TdxSkinElementState states[] = {esNormal,  esHot,     esPressed,
+                                                     esChecked, esHotCheck, esDroppedDown};
+    return partState >= 0 && partState < 6 ? states[partState] : esNormal;
+}
+
+void TdxNavBarSkinBasedNavPanePainter::DrawGroupCaptionButton(TdxNavBarGroupViewInfo* g) {
+    TdxSkinElement* element = painterHelper_->NavPaneGroupButton(HasObjectState(g->GetState(), sActive));
+    TRect r = g->CaptionRect;
+    if (painterHelper_->NavPaneOverlapGroupButtons()) r.top -= 1;
+    if (!DrawSkinElement(element, Canvas(), r, 0, GetSkinElementState(g->GetState())))
+        TdxNavBarNavigationPanePainter::DrawGroupCaptionButton(g);
+}
+
+void TdxNavBarSkinBasedNavPanePainter::DrawLinkSelection(TdxNavBarLinkViewInfo* l) {
+    const TdxNavBarObjectStates state = l->GetState();
+    TdxSkinElement* element = painterHelper_->NavPaneItem(HasObjectState(state, sPressed) || HasObjectState(state, sSelected));
+    if (!DrawSkinElement(element, Canvas(), l->GetSelectionRect(), 0, GetSkinElementState(state)))
+        TdxNavBarNavigationPanePainter::DrawLinkSelection(l);
+}
+
+void TdxNavBarSkinBasedNavPanePainter::DrawSeparator(TdxNavBarLinkViewInfo* l) {
+    if (!DrawSkinElement(painterHelper_->NavBarSeparator(), Canvas(), l->Rect))
+        TdxNavBarNavigationPanePainter::DrawSeparator(l);
+}
+
+bool TdxNavBarSkinBasedNavPanePainter::DrawSkinScrollButton(bool top) {
+    TdxNavBarViewInfo* v = ViewInfo();
+    const TRect r = top ? v->TopScrollButtonRect : v->BottomScrollButtonRect;
+    const TdxNavBarObjectStates state = top ? v->GetTopScrollButtonState() : v->GetBottomScrollButtonState();
+    if (!DrawSkinElement(painterHelper_->NavPaneScrollButton(top ? 0 : 1), Canvas(), r, 0, GetSkinElementState(state)))
+        return false;
+    cxCanvas()->ExcludeClipRect(r);
+    return true;
+}
+
+void TdxNavBarSkinBasedNavPanePainter::DrawBottomScrollButton() {
+    if (!DrawSkinScrollButton(false)) TdxNavBarNavigationPanePainter::DrawBottomScrollButton();
+}
+
+void TdxNavBarSkinBasedNavPanePainter::DrawTopScrollButton() {
+    if (!DrawSkinScrollButton(true)) TdxNavBarNavigationPanePainter::DrawTopScrollButton();
+}
+
+void TdxNavBarSkinBasedNavPanePainter::DrawDropTargetLinkMark(TdxNavBarGroupViewInfo* g, TdxNavBarLinkViewInfo* prev,
+                                                              TdxNavBarLinkViewInfo* next) {
+    TdxSkinElement* element = painterHelper_->NavBarDragDropItemTarget();
+    const int height = element ? static_cast<int>(element->GetImageFrameSize().cy) : 0;
+    TRect r{};
+    if (prev)
+        r = TRect{prev->Rect.left, prev->Rect.bottom - height, prev->Rect.right, prev->Rect.bottom};
+    else if (next)
+        r = TRect{next->Rect.left, next->Rect.top, next->Rect.right, next->Rect.top + height};
+    if ((!prev && !next) || !DrawSkinElement(element, Canvas(), r))
+        TdxNavBarNavigationPanePainter::DrawDropTargetLinkMark(g, prev, next);
+}
+
+void TdxNavBarSkinBasedNavPanePainter::DoDrawSplitter() {
+    if (!DrawSkinElement(painterHelper_->NavPaneSplitter(), Canvas(), PaneViewInfo()->SplitterRect,
+                         IsExpanded() ? 1 : 0))
+        TdxNavBarNavigationPanePainter::DoDrawSplitter();
+}
+
+void TdxNavBarSkinBasedNavPanePainter::DrawItemPanelElementBackground(const TRect& r, int state) {
+    if (!DrawSkinElement(painterHelper_->NavPaneCollapsedGroupClient(), Canvas(), r, 0,
+                         NavPanePartElementState(state)))
+        TdxNavBarNavigationPanePainter::DrawItemPanelElementBackground(r, state);
+}
+
+void TdxNavBarSkinBasedNavPanePainter::DrawHeaderBackground() {
+    if (!DrawSkinElement(painterHelper_->NavPaneCaption(), Canvas(), PaneViewInfo()->HeaderRect))
+        TdxNavBarNavigationPanePainter::DrawHeaderBackground();
+}
+
+void TdxNavBarSkinBasedNavPanePainter::DrawHeaderSign() {
+    TdxSkinElement* element =
+        painterHelper_->NavPaneExpandCollapseButton(PaneViewInfo()->GetHeaderSignDirection() == 1);
+    if (!DrawSkinElement(element, Canvas(), PaneViewInfo()->HeaderSignRect, 0,
+                         NavPanePartElementState(GetPartState(nppHeaderSign, -1))))
+        TdxNavBarNavigationPanePainter::DrawHeaderSign();
+}
+
+void TdxNavBarSkinBasedNavPanePainter::DrawOverflowPanelBackground() {
+    if (!DrawSkinElement(painterHelper_->NavPaneOverflowPanel(), Canvas(),
+                         PaneViewInfo()->OverflowPanelViewInfo()->PanelRect))
+        TdxNavBarNavigationPanePainter::DrawOverflowPanelBackground();
+}
+
+void TdxNavBarSkinBasedNavPanePainter::DrawOverflowPanelSign() {
+    if (!DrawSkinElement(painterHelper_->NavPaneOverflowPanelExpandItem(), Canvas(),
+                         PaneViewInfo()->OverflowPanelViewInfo()->SignRect, 0,
+                         NavPanePartElementState(GetPartState(nppCustomizeButton, -1))))
+        TdxNavBarNavigationPanePainter::DrawOverflowPanelSign();
+}
+
+void TdxNavBarSkinBasedNavPanePainter::DrawPopupControl(TCanvas* canvas, TdxNavBarPopupControlViewInfo* viewInfo) {
+    TdxSkinElement* element = painterHelper_->NavPanePopupBackground();
+    if (!element) return TdxNavBarNavigationPanePainter::DrawPopupControl(canvas, viewInfo);
+    const HDC dc = canvas->Handle();
+    const int saved = SaveDC(dc);
+    const TScopeGuard restore([&] { RestoreDC(dc, saved); });
+    const TRect inner = viewInfo->InnerRect();
+    ExcludeClipRect(dc, inner.left, inner.top, inner.right, inner.bottom);
+    DrawSkinElement(element, canvas, viewInfo->Bounds);
+}
+
+void TdxNavBarSkinBasedNavPanePainter::DrawOverflowPanelItems() {
+    TdxSkinElement* element = painterHelper_->NavPaneOverflowPanelItem();
+    if (!element) return TdxNavBarNavigationPanePainter::DrawOverflowPanelItems();
+    TdxNavBarOverflowPanelViewInfo* panel = PaneViewInfo()->OverflowPanelViewInfo();
+    for (int i = 0; i < panel->VisibleItemCount; ++i) {
+        const TdxNavBarOverflowPanelViewInfoItem& item = panel->Items(i);
+        TdxSkinElementState state = NavPanePartElementState(GetPartState(nppOverflowIcon, i));
+        // The active group's icon shows by its image, not by a checked state.
+        if (state == esChecked)
+            state = esNormal;
+        else if (state == esHotCheck)
+            state = esHot;
+        element->Draw(Canvas()->Handle(), item.ItemRect, item.Group == NavBar()->ActiveGroup() ? 1 : 0, state);
+        DrawOverflowPanelItemImage(item);
+    }
+}
+
+void TdxNavBarSkinBasedNavPanePainter::DrawCustomizeMenuItem(TCanvas* canvas, const TRect& r,
+                                                             TCustomImageList* imageList, int imageIndex,
+                                                             const std::wstring& caption, unsigned state) {
+    TdxSkinElement* menu = painterHelper_->PopupMenu();
+    TdxSkinElement* selection = painterHelper_->PopupMenuLinkSelected();
+    TdxSkinElement* separator = painterHelper_->PopupMenuSeparator();
+    TdxSkinElement* sideStrip = painterHelper_->PopupMenuSideStrip();
+    if (!menu || !selection || !separator || !sideStrip)
+        return TdxNavBarNavigationPanePainter::DrawCustomizeMenuItem(canvas, r, imageList, imageIndex, caption, state);
+    const int width = RectWidth(r);
+    const int height = RectHeight(r);
+    if (width <= 0 || height <= 0) return;
+    TdxNavBarOverflowPanelViewInfo* panel = PaneViewInfo()->OverflowPanelViewInfo();
+    const int margin = panel->GetMenuImageMargin();
+    // The image column.
+    const int column = PaneViewInfo()->GetSmallImageWidth() + 2 * margin;
+    TcxBitmap32 bitmap(width, height);
+    TCanvas* target = bitmap.Canvas();
+    target->SetFont(canvas->Font());
+    const TRect b{0, 0, width, height};
+    // The menu's face without its frame.
+    TdxSkinBorders& borders = menu->Borders();
+    DrawSkinElement(menu, target,
+                    TRect{-borders.Left()->Thin(), -borders.Top()->Thin(), width + borders.Right()->Thin(),
+                          height + borders.Bottom()->Thin()});
+    DrawSkinElement(sideStrip, target, TRect{0, 0, column + 2, height});
+    if (caption == L"-") {
+        DrawSkinElement(separator, target, TRect{column + 4, height / 2, width, height / 2 + 1});
+    } else {
+        const bool disabled = (state & cmisDisabled) != 0;
+        if (state & cmisSelected) DrawSkinElement(selection, target, b);
+        if (state & cmisChecked) DrawSkinElement(selection, target, TRect{0, 0, column, height});
+        const TRect image = RectInflate(TRect{0, 0, column, height}, -margin, -margin);
+        if (imageList && imageIndex >= 0 && imageIndex < imageList->Count())
+            imageList->Draw(target, image.left, image.top, imageIndex, !disabled);
+        cxDrawCanvasText(target, caption, TRect{column + panel->GetMenuTextIndent(), 0, width, height},
+                         disabled ? clGrayText : clMenuText, DT_VCENTER | DT_SINGLELINE);
+    }
+    BitBlt(canvas->Handle(), r.left, r.top, width, height, target->Handle(), 0, 0, SRCCOPY);
 }

@@ -11,6 +11,8 @@
 #include "ui/foundation/skins/dxSkinInfo.h"
 #include "ui/foundation/skins/dxSkinsCore.h"
 #include "ui/navbar/model/dxNavBarViewInfo.h"
+#include "ui/navbar/views/dxNavBarNavigationPane.h"
+#include "ui/navbar/views/dxNavBarPopupControl.h"
 
 #include <string>
 
@@ -157,3 +159,178 @@ void GetSkinElementContentMargins(TdxSkinElement* element, TRect& r);
 // outside and are clipped away. False, drawing nothing, without an element.
 bool DrawSkinElement(TdxSkinElement* element, TCanvas* canvas, const TRect& r, int imageIndex = 0,
                      TdxSkinElementState state = esNormal, bool outsideContent = false);
+
+// ---------------------------------------------------------------------------
+// The skin-based navigation pane
+// ---------------------------------------------------------------------------
+
+class TdxNavBarSkinBasedNavPanePainter;
+
+// The pane's layout and colours from the skin; each value falls back to the
+// navigation pane's own when its element or property is missing.
+class TdxNavBarSkinBasedNavPaneViewInfo : public TdxNavBarNavigationPaneViewInfo {
+    AE_CLASS(TdxNavBarSkinBasedNavPaneViewInfo, TdxNavBarNavigationPaneViewInfo)
+    AE_CONSTRUCTORS(TdxNavBarSkinBasedNavPaneViewInfo, TConstructorArgs<TdxNavBarPainter*>)
+public:
+    using TdxNavBarNavigationPaneViewInfo::TdxNavBarNavigationPaneViewInfo;
+
+    // Inherited, widened on the left and right by the border width (with
+    // or without a skin).
+    void GetGroupBorderOffsets(TRect& r) override;
+    // (0, 0) while the skin is available.
+    void GetGroupEdges(TPoint& p) override;
+    // The left border colour of the bar's background element.
+    TColor BorderColor() override;
+    // The caption element's text colour.
+    TColor HeaderFontColor() override;
+    // Inherited, then the font size of the caption element's "FontSize".
+    void AssignDefaultNavigationPaneHeaderStyle() override;
+    // 8 while the skin is available.
+    int GetHeaderTextIndent() override;
+    TClass GetOverflowPanelViewInfoClass() override;
+    // 0 without a header; else at least the caption element's "Height".
+    int GetHeaderHeight() override;
+    // 8 while the skin is available and there is a splitter.
+    int GetSplitterHeight() override;
+    // The collapsed group client element's text colour.
+    TColor GetCollapseBarFontColor() override;
+
+    // The painter's helper, or nil when the painter is not skin-based.
+    virtual TdxNavBarSkinBasedPainterHelper* GetPainterHelper();
+};
+
+class TdxNavBarSkinBasedNavPaneGroupViewInfo : public TdxNavBarNavigationPaneGroupViewInfo {
+    AE_CLASS(TdxNavBarSkinBasedNavPaneGroupViewInfo, TdxNavBarNavigationPaneGroupViewInfo)
+    AE_CONSTRUCTORS(TdxNavBarSkinBasedNavPaneGroupViewInfo,
+                    TConstructorArgs<TdxNavBarViewInfo*, TdxNavBarGroup*, bool, bool>)
+public:
+    using TdxNavBarNavigationPaneGroupViewInfo::TdxNavBarNavigationPaneGroupViewInfo;
+
+    // The text colour of the group button element (selected while the
+    // group is highlighted); the unselected button's when the selected
+    // one's text colour is clDefault.
+    TColor CaptionFontColor() override;
+};
+
+class TdxNavBarSkinBasedNavPaneLinkViewInfo : public TdxNavBarLinkViewInfo {
+    AE_CLASS(TdxNavBarSkinBasedNavPaneLinkViewInfo, TdxNavBarLinkViewInfo)
+    AE_CONSTRUCTORS(TdxNavBarSkinBasedNavPaneLinkViewInfo,
+                    TConstructorArgs<TdxNavBarGroupViewInfo*, TdxNavBarItemLink*, bool, bool>)
+public:
+    using TdxNavBarLinkViewInfo::TdxNavBarLinkViewInfo;
+
+    // The item element's text colour (selected while pressed or selected),
+    // for an enabled item only.
+    TColor FontColor() override;
+    // The link's Rect narrowed by 2 on the left and the right.
+    TRect GetSelectionRect() override;
+};
+
+class TdxNavBarSkinBasedOverflowPanelViewInfo : public TdxNavBarOverflowPanelViewInfo {
+    AE_CLASS(TdxNavBarSkinBasedOverflowPanelViewInfo, TdxNavBarOverflowPanelViewInfo)
+    AE_CONSTRUCTORS(TdxNavBarSkinBasedOverflowPanelViewInfo, TConstructorArgs<TdxNavBarNavigationPaneViewInfo*>)
+public:
+    using TdxNavBarOverflowPanelViewInfo::TdxNavBarOverflowPanelViewInfo;
+
+    // The panel element's content offset.
+    void GetPadding(TRect& r) override;
+    // 0 without a sign; else one frame of the expand item element's image.
+    int GetSignWidth() override;
+};
+
+class TdxNavBarSkinBasedPopupControlViewInfo : public TdxNavBarPopupControlViewInfo {
+    AE_CLASS(TdxNavBarSkinBasedPopupControlViewInfo, TdxNavBarPopupControlViewInfo)
+    AE_CONSTRUCTORS(TdxNavBarSkinBasedPopupControlViewInfo, TConstructorArgs<TdxNavBarNavigationPaneViewInfo*>)
+public:
+    using TdxNavBarPopupControlViewInfo::TdxNavBarPopupControlViewInfo;
+
+    // The popup background element's content offset.
+    void GetBorderWidths(TRect& r) override;
+};
+
+// The navigation pane drawn from a skin. It owns a painter helper for its
+// whole life and hands out the helper's skin-name interface; a new skin
+// name rebuilds the bar's layout.
+class TdxNavBarSkinBasedNavPanePainter : public TdxNavBarNavigationPanePainter {
+    AE_CLASS(TdxNavBarSkinBasedNavPanePainter, TdxNavBarNavigationPanePainter)
+    AE_CONSTRUCTORS(TdxNavBarSkinBasedNavPanePainter, TConstructorArgs<TdxCustomNavBar*>)
+public:
+    using TdxNavBarNavigationPanePainter::TdxNavBarNavigationPanePainter;
+    // The helper's OnChanged is cleared before the helper is freed.
+    ~TdxNavBarSkinBasedNavPanePainter() override;
+    // Makes the helper (the derived classes' factories are reached here,
+    // not in the constructor), then the inherited view info and controller.
+    void AfterConstruction() override;
+    // The skin-name provider comes from the helper.
+    bool GetInterface(const TGUID& iid, void*& obj) override;
+
+    TdxNavBarSkinBasedPainterHelper* PainterHelper() const { return painterHelper_; }
+
+    TClass GetViewInfoClass() override;
+    TClass GetGroupViewInfoClass() override;
+    TClass GetLinkViewInfoClass() override;
+    TClass GetPopupControlViewInfoClass() override;
+
+    // Virtual operations, in order ---------------------------------------------
+    virtual TdxNavBarSkinBasedPainterHelper* CreatePainterHelper();
+    virtual TClass GetPainterHelperClass();
+    // The bar's layout is rebuilt.
+    virtual void SkinChanged(TObject* sender);
+    virtual bool GetSkinNameProvider(IdxNavBarSkinNameProvider*& provider);
+    // Empty here.
+    virtual void GetDefaultSkinName(std::wstring& name);
+    virtual void GetColorSchemeName(std::wstring& name);
+    virtual bool IsSkinAvailable();
+    virtual void SetColorSchemeName(const std::wstring& name);
+    // The pane is not collapsed.
+    virtual bool IsExpanded();
+
+    // The drawing from the skin; each draws the navigation pane's own when
+    // its element is missing.
+    // The group button element over the caption grown upward by 1 pixel.
+    void DrawGroupCaptionButton(TdxNavBarGroupViewInfo* groupViewInfo) override;
+    void DrawLinkSelection(TdxNavBarLinkViewInfo* linkViewInfo) override;
+    void DrawSeparator(TdxNavBarLinkViewInfo* linkViewInfo) override;
+    // The button is then taken out of the clip region, as the inherited
+    // drawing does.
+    void DrawBottomScrollButton() override;
+    void DrawTopScrollButton() override;
+    // The drop element one image frame high on prev's bottom edge, else on
+    // next's top edge.
+    void DrawDropTargetLinkMark(TdxNavBarGroupViewInfo* groupViewInfo, TdxNavBarLinkViewInfo* prev,
+                                TdxNavBarLinkViewInfo* next) override;
+    // Image 1 while expanded, 0 while collapsed.
+    void DoDrawSplitter() override;
+    void DrawItemPanelElementBackground(const TRect& r, int state) override;
+    void DrawHeaderBackground() override;
+    void DrawHeaderSign() override;
+    void DrawOverflowPanelBackground() override;
+    void DrawOverflowPanelSign() override;
+    // Each icon on the overflow item element (image 1 for the active
+    // group's, checked drawn as normal and hot-checked as hot), then its
+    // image.
+    void DrawOverflowPanelItems() override;
+    // The popup background element over the popup's bounds, its inner area
+    // left alone.
+    void DrawPopupControl(TCanvas* canvas, TdxNavBarPopupControlViewInfo* viewInfo) override;
+    // With all four menu elements of the skin: the entry drawn off-screen on
+    // the menu face and its side strip, a separator as a line, else the
+    // selected and checked backgrounds, the image and the caption; then
+    // copied to r.
+    void DrawCustomizeMenuItem(TCanvas* canvas, const TRect& r, TCustomImageList* imageList, int imageIndex,
+                               const std::wstring& caption, unsigned state) override;
+
+private:
+    // A scroll button's element over its rectangle, which then leaves the
+    // clip region; False without the element.
+    bool DrawSkinScrollButton(bool top);
+
+    TdxNavBarSkinBasedPainterHelper* painterHelper_ = nullptr;
+};
+
+// The element state of a draw state of the pane's parts (0 to 5): normal,
+// hot, pressed, checked, hot-checked, dropped down.
+TdxSkinElementState NavPanePartElementState(int partState);
+
+// The helper of a skin-based pane's painter, or nil for any other painter.
+TdxNavBarSkinBasedPainterHelper* NavPanePainterHelper(TdxNavBarPainter* painter);

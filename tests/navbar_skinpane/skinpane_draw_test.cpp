@@ -1,0 +1,474 @@
+// View 17's drawing against references: the render of the bar is copied and
+// the element the pane should have drawn is drawn over the copy with the
+// same image, state and rectangle; where the element is opaque the two must
+// agree, so a wrong element, image or state shows. Text and images drawn
+// over an element are kept out of the compared area.
+#include "tests/navbar_skinpane/skinpanetest.h"
+
+#include "tests/navbar_input/realdrag.h"
+#include "tests/support/handlescheck.h"
+
+#include "platform/graphics/graphics.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace skinpanedrawtest {
+
+using inputtest::Middle;
+using skinpanetest::ForcedStateView;
+using skinpanetest::SkinPaneFixture;
+using skinpanetest::TElementSwap;
+using skinpanetest::TForcedStatePainter;
+using skinpanetest::TFrameElement;
+using testsupport::TDib;
+
+class SkinPaneDrawTest : public SkinPaneFixture {
+protected:
+    // The render with element drawn over r on a copy of it.
+    static std::unique_ptr<TDib> Reference(const TDib& render, TdxSkinElement* element, const TRect& r,
+                                           int image = 0, TdxSkinElementState state = esNormal) {
+        auto dib = std::make_unique<TDib>(render.Width(), render.Height());
+        BitBlt(dib->DC(), 0, 0, render.Width(), render.Height(), render.DC(), 0, 0, SRCCOPY);
+        TCanvas canvas;
+        canvas.SetHandle(dib->DC());
+        EXPECT_TRUE(DrawSkinElement(element, &canvas, r, image, state));
+        canvas.SetHandle(nullptr);
+        return dib;
+    }
+    // The pixels of area that differ between the two, at most a few named.
+    static ::testing::AssertionResult Same(const TDib& actual, const TDib& expected, const TRect& area) {
+        int differ = 0;
+        std::string first;
+        for (int y = area.top; y < area.bottom; ++y)
+            for (int x = area.left; x < area.right; ++x)
+                if (!testsupport::Near(actual.At(x, y), expected.At(x, y), 0)) {
+                    if (++differ == 1) first = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+                }
+        if (differ == 0) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << differ << " pixels differ, first at " << first;
+    }
+};
+
+// The splitter element over the splitter rectangle; its image, told apart
+// by an element whose two images differ (the stored skins' are alike).
+TEST_F(SkinPaneDrawTest, TheSplitterShowsImage1ExpandedAndImage0Collapsed) {
+    SKIP_WITHOUT_GDIPLUS();
+    TdxNavBar* bar = MakeSkinPane();
+    ASSERT_NE(Helper(bar)->NavPaneSplitter(), nullptr);
+    const TRect splitter = Pane(bar)->SplitterRect;
+    ASSERT_FALSE(RectIsEmpty(splitter));
+    auto render = Render(bar);
+    EXPECT_TRUE(Same(*render, *Reference(*render, Helper(bar)->NavPaneSplitter(), splitter, 1),
+                     RectInflate(splitter, -1, -1)));
+
+    TFrameElement frames(2, {esNormal});
+    TElementSwap swap(Info(bar)->NavPaneSplitter, frames.Get());
+    for (const bool collapsed : {false, true}) {
+        SetCollapsed(bar, collapsed);
+        auto dib = Render(bar);
+        const TRect r = Pane(bar)->SplitterRect;
+        ASSERT_FALSE(RectIsEmpty(r)) << collapsed;
+        const TPoint p = inputtest::Middle(r);
+        EXPECT_EQ(frames.FrameAt(dib->At(p.x, p.y)), TFrameElement::Name(collapsed ? 0 : 1, esNormal))
+            << (collapsed ? "collapsed" : "expanded");
+    }
+}
+
+TEST_F(SkinPaneDrawTest, GroupButtonsIncludingTheRowAboveTheirCaptions) {
+    SKIP_WITHOUT_GDIPLUS();
+    TdxNavBar* bar = MakeSkinPane();
+    auto render = Render(bar);
+    TdxNavBarNavigationPaneViewInfo* pane = Pane(bar);
+    int checked = 0;
+    for (int i = pane->FirstButtonIndex(); i < pane->GroupCount(); ++i) {
+        TdxNavBarGroupViewInfo* button = pane->Groups(i);
+        const bool active = button->Group() == bar->ActiveGroup();
+        TRect r = button->CaptionRect;
+        r.top -= 1;
+        // A strip at the right end, clear of the caption and image, and of
+        // the element's edge columns; its first row is the one above the
+        // caption, which the button covers (above the first button the
+        // splitter, drawn after the buttons, covers it in turn).
+        const bool first = i == pane->FirstButtonIndex();
+        const TRect strip{r.right - 6, first ? r.top + 1 : r.top, r.right - 2, r.bottom - 1};
+        auto reference =
+            Reference(*render, Helper(bar)->NavPaneGroupButton(active), r, 0, GetSkinElementState(button->GetState()));
+        EXPECT_TRUE(Same(*render, *reference, strip)) << "button " << i << (active ? " (active)" : "");
+        EXPECT_FALSE(Same(*render, *Reference(*render, Helper(bar)->NavPaneGroupButton(!active), r), strip))
+            << "button " << i << " is not drawn as the other kind";
+        ++checked;
+    }
+    EXPECT_GE(checked, 2);
+}
+
+TEST_F(SkinPaneDrawTest, HeaderAndOverflowPanelBackgrounds) {
+    SKIP_WITHOUT_GDIPLUS();
+    TdxNavBar* bar = MakeSkinPane();
+    auto render = Render(bar);
+    TdxNavBarNavigationPaneViewInfo* pane = Pane(bar);
+    const TRect header = pane->HeaderRect;
+    // Between the end of the header's text and its sign.
+    const TRect headerStrip{pane->HeaderSignRect.left - 6, header.top + 1, pane->HeaderSignRect.left - 2,
+                            header.bottom - 1};
+    EXPECT_TRUE(Same(*render, *Reference(*render, Helper(bar)->NavPaneCaption(), header), headerStrip));
+    TdxNavBarOverflowPanelViewInfo* panel = pane->OverflowPanelViewInfo();
+    const TRect sign = panel->SignRect;
+    ASSERT_FALSE(RectIsEmpty(sign));
+    // The panel left of its icons (there are none with five groups shown as
+    // buttons at this height) and the sign in its normal state.
+    const TRect panelStrip{panel->PanelRect.left + 2, panel->PanelRect.top + 1, panel->PanelRect.left + 6,
+                           panel->PanelRect.bottom - 1};
+    EXPECT_TRUE(Same(*render, *Reference(*render, Helper(bar)->NavPaneOverflowPanel(), panel->PanelRect), panelStrip));
+    EXPECT_TRUE(Same(*render, *Reference(*render, Helper(bar)->NavPaneOverflowPanelExpandItem(), sign),
+                     RectInflate(sign, -1, -1)));
+}
+
+// The selected link on the selected item element, 2 pixels in from the
+// link's left and right; an unselected link on the item element.
+TEST_F(SkinPaneDrawTest, ASelectedLinkOnTheSelectedItemElementNarrowedBy2) {
+    SKIP_WITHOUT_GDIPLUS();
+    TdxNavBar* bar = MakeSkinPane();
+    bar->OptionsBehavior()->Common()->SetAllowSelectLinks(true);
+    TdxNavBarGroup* active = bar->ActiveGroup();
+    ASSERT_NE(active, nullptr);
+    AddLink(bar, active, L"Other");
+    active->SetSelectedLinkIndex(0);
+    TFrameElement selected(1, {esNormal, esHot, esPressed});
+    TFrameElement item(1, {esNormal, esHot, esPressed}, 1);
+    TElementSwap swapSelected(Info(bar)->NavPaneItemSelected, selected.Get());
+    TElementSwap swapItem(Info(bar)->NavPaneItem, item.Get());
+    auto dib = Render(bar);
+    const TRect r = bar->ViewInfo()->GetLinkViewInfoByLink(active->Link(0))->Rect;
+    const int y = r.top + 2;
+    EXPECT_EQ(selected.FrameAt(dib->At(r.right - 4, y)), TFrameElement::Name(0, esPressed));
+    EXPECT_EQ(selected.FrameAt(dib->At(r.left + 4, y)), TFrameElement::Name(0, esPressed));
+    EXPECT_EQ(selected.FrameAt(dib->At(r.right - 1, y)), "none") << "2 pixels off the right";
+    EXPECT_EQ(selected.FrameAt(dib->At(r.left + 1, y)), "none") << "2 pixels off the left";
+    // The other link on the unselected item element, in its normal state.
+    const TRect other = bar->ViewInfo()->GetLinkViewInfoByLink(active->Link(1))->Rect;
+    EXPECT_EQ(item.FrameAt(dib->At(other.right - 4, other.top + 2)), TFrameElement::Name(0, esNormal));
+}
+
+// The collapsed pane's items on the collapsed group client element, draw
+// states 0 to 5 as normal, hot, pressed, checked, hot-checked, dropped down.
+TEST_F(SkinPaneDrawTest, ACollapsedPanesItemsInStates0To5) {
+    SKIP_WITHOUT_GDIPLUS();
+    TdxNavBar* bar = MakeForcedStatePane();
+    SetCollapsed(bar, true);
+    const TdxSkinElementState expected[] = {esNormal, esHot, esPressed, esChecked, esHotCheck, esDroppedDown};
+    TFrameElement client(1, std::vector<TdxSkinElementState>(std::begin(expected), std::end(expected)));
+    TElementSwap swap(Info(bar)->NavPaneCollapsedGroupClient, client.Get());
+    TForcedStatePainter::Kind = nppItemPanelItem;
+    for (int state = 0; state < 6; ++state) {
+        TForcedStatePainter::State = state;
+        auto dib = Render(bar);
+        TdxNavBarItemPanelViewInfo* panel = Pane(bar)->ItemPanelViewInfo();
+        ASSERT_GT(panel->ItemCount(), 0);
+        const TRect r = panel->Items(0).Bounds;
+        EXPECT_EQ(client.FrameAt(dib->At(r.left + 2, r.top + 2)), TFrameElement::Name(0, expected[state]))
+            << "state " << state;
+    }
+}
+
+// The header sign on the collapse button element (the expand button's when
+// the sign points the other way) in the sign's part states.
+TEST_F(SkinPaneDrawTest, TheHeaderSignInItsPartStates) {
+    SKIP_WITHOUT_GDIPLUS();
+    TdxNavBar* bar = MakeForcedStatePane();
+    TFrameElement collapse(1, {esNormal, esHot, esPressed});
+    TFrameElement expand(1, {esNormal, esHot, esPressed}, 1);
+    TElementSwap swapCollapse(Info(bar)->NavPaneCollapseButton, collapse.Get());
+    TElementSwap swapExpand(Info(bar)->NavPaneExpandButton, expand.Get());
+    TForcedStatePainter::Kind = nppHeaderSign;
+    const TdxSkinElementState expected[] = {esNormal, esHot, esPressed};
+    for (int state = 0; state < 3; ++state) {
+        TForcedStatePainter::State = state;
+        auto dib = Render(bar);
+        const TPoint p = Middle(Pane(bar)->HeaderSignRect);
+        const TFrameElement& shown = Pane(bar)->GetHeaderSignDirection() == 1 ? collapse : expand;
+        EXPECT_EQ(shown.FrameAt(dib->At(p.x, p.y)), TFrameElement::Name(0, expected[state])) << "state " << state;
+    }
+}
+
+// Both scroll buttons of a group with more links than fit, each on its
+// element, the bottom one hot under the mouse.
+TEST_F(SkinPaneDrawTest, TheScrollButtons) {
+    SKIP_WITHOUT_GDIPLUS();
+    TdxNavBar* bar = MakeSkinPane();
+    TdxNavBarGroup* active = bar->ActiveGroup();
+    for (int i = 0; i < 30; ++i) AddLink(bar, active, L"More " + std::to_wstring(i));
+    active->SetTopVisibleLinkIndex(2);
+    bar->Update();
+    TFrameElement up(1, {esNormal, esHot, esPressed});
+    TFrameElement down(1, {esNormal, esHot, esPressed}, 1);
+    TElementSwap swapUp(Info(bar)->NavPaneScrollUpButton, up.Get());
+    TElementSwap swapDown(Info(bar)->NavPaneScrollDownButton, down.Get());
+    auto dib = Render(bar);
+    const TRect top = bar->ViewInfo()->TopScrollButtonRect;
+    const TRect bottom = bar->ViewInfo()->BottomScrollButtonRect;
+    ASSERT_FALSE(RectIsEmpty(top));
+    ASSERT_FALSE(RectIsEmpty(bottom));
+    EXPECT_EQ(up.FrameAt(dib->At(Middle(top).x, Middle(top).y)), TFrameElement::Name(0, esNormal));
+    EXPECT_EQ(down.FrameAt(dib->At(Middle(bottom).x, Middle(bottom).y)), TFrameElement::Name(0, esNormal));
+    MoveTo(bar, Middle(bottom));
+    dib = Render(bar);
+    EXPECT_EQ(down.FrameAt(dib->At(Middle(bottom).x, Middle(bottom).y)), TFrameElement::Name(0, esHot));
+}
+
+// Two groups in the overflow panel, one of them active: its icon shows
+// image 1 in every mouse state, the other image 0; checked is drawn as
+// normal and hot-checked as hot; the group's image is drawn on top.
+TEST_F(SkinPaneDrawTest, OverflowIconsAndTheActiveGroupsImage1) {
+    SKIP_WITHOUT_GDIPLUS();
+    TdxNavBar* bar = MakeForcedStatePane();
+    bar->OptionsView()->NavigationPane()->SetMaxVisibleGroups(3);
+    bar->SetActiveGroupIndex(3);
+    bar->Update();
+    TFrameElement icons(2, {esNormal, esHot, esPressed});
+    TElementSwap swap(Info(bar)->NavPaneOverflowPanelItem, icons.Get());
+    TForcedStatePainter::Kind = nppOverflowIcon;
+    const struct {
+        int State;
+        TdxSkinElementState Expected;
+    } cases[] = {{0, esNormal}, {1, esHot}, {2, esPressed}, {3, esNormal}, {4, esHot}};
+    for (const auto& c : cases) {
+        TForcedStatePainter::State = c.State;
+        auto dib = Render(bar);
+        TdxNavBarOverflowPanelViewInfo* panel = Pane(bar)->OverflowPanelViewInfo();
+        ASSERT_EQ(panel->VisibleItemCount, 2);
+        int active = 0;
+        for (int i = 0; i < panel->VisibleItemCount; ++i) {
+            const TdxNavBarOverflowPanelViewInfoItem& item = panel->Items(i);
+            const int image = item.Group == bar->ActiveGroup() ? 1 : 0;
+            active += image;
+            EXPECT_EQ(icons.FrameAt(dib->At(item.ItemRect.left + 2, item.ItemRect.top + 2)),
+                      TFrameElement::Name(image, c.Expected))
+                << "state " << c.State << ", icon " << i;
+            int covered = 0;
+            for (int y = item.ImageRect.top; y < item.ImageRect.bottom; ++y)
+                for (int x = item.ImageRect.left; x < item.ImageRect.right; ++x)
+                    covered += icons.FrameAt(dib->At(x, y)) == "none";
+            EXPECT_GT(covered, 0) << "the image over icon " << i;
+        }
+        EXPECT_EQ(active, 1);
+    }
+}
+
+// The popup's frame: the popup background element over the popup's bounds,
+// its inner area left alone (for the inner bar), in the popup window and
+// drawn alone on a white bitmap.
+TEST_F(SkinPaneDrawTest, ThePopupsFrameAroundItsInnerBar) {
+    SKIP_WITHOUT_GDIPLUS();
+    TdxNavBar* bar = MakeSkinPane();
+    bar->SetAlign(alLeft);
+    SetCollapsed(bar, true);
+    std::unique_ptr<TDib> window, alone;
+    TRect bounds{}, inner{};
+    ASSERT_TRUE(WithPopup(bar, [&](TdxNavBarPopupControl* popup) {
+        popup->Update();
+        window = std::make_unique<TDib>(popup->Width(), popup->Height());
+        popup->PaintTo(window->DC(), 0, 0);
+        alone = std::make_unique<TDib>(popup->Width(), popup->Height());
+        TCanvas canvas;
+        canvas.SetHandle(alone->DC());
+        static_cast<TdxNavBarNavigationPanePainter*>(bar->Painter())->DrawPopupControl(&canvas, popup->ViewInfo());
+        canvas.SetHandle(nullptr);
+        bounds = popup->ViewInfo()->Bounds;
+        inner = popup->ViewInfo()->InnerRect();
+        Press(VK_ESCAPE);
+    }));
+    ASSERT_TRUE(window && alone);
+    ASSERT_FALSE(RectIsEmpty(inner));
+    const int w = window->Width();
+    const int h = window->Height();
+    const TRect sides[] = {TRect{0, 0, w, inner.top}, TRect{0, inner.bottom, w, h},
+                           TRect{0, inner.top, inner.left, inner.bottom}, TRect{inner.right, inner.top, w, inner.bottom}};
+    TdxSkinElement* background = Helper(bar)->NavPanePopupBackground();
+    for (const TDib* dib : {window.get(), alone.get()}) {
+        auto reference = Reference(*dib, background, bounds);
+        for (const TRect& side : sides) EXPECT_TRUE(Same(*dib, *reference, side)) << inputtest::Text(side);
+    }
+    int touched = 0;
+    for (int y = inner.top; y < inner.bottom; ++y)
+        for (int x = inner.left; x < inner.right; ++x) touched += !testsupport::Is(alone->At(x, y), RGB(255, 255, 255));
+    EXPECT_EQ(touched, 0) << "the inner area is left to the inner bar";
+}
+
+// A link dragged by the real pointer over the upper half of the group's
+// first link: the drop mark, one frame of the drop target element high, at
+// that link's top.
+TEST_F(SkinPaneDrawTest, ADropMarkDuringALinkDragAboveTheNextLink) {
+    SKIP_WITHOUT_GDIPLUS();
+    TdxNavBar* bar = MakeSkinPane();
+    TdxNavBarGroup* active = bar->ActiveGroup();
+    for (int i = 1; i < 4; ++i) AddLink(bar, active, L"More " + std::to_wstring(i));
+    bar->Update();
+    TdxSkinElement* mark = Helper(bar)->NavBarDragDropItemTarget();
+    ASSERT_NE(mark, nullptr);
+    const int h = mark->GetImageFrameSize().cy;
+    ASSERT_GT(h, 0);
+    const TRect first = bar->ViewInfo()->GetLinkViewInfoByLink(active->Link(0))->Rect;
+    const TRect r{first.left, first.top, first.right, first.top + h};
+    {
+        auto before = Render(bar);
+        EXPECT_FALSE(Same(*before, *Reference(*before, mark, r), r)) << "no mark before the drag";
+    }
+    inputtest::TRealDrag drag;
+    ASSERT_TRUE(drag.Start(bar, LinkPoint(bar, active->Link(3))));
+    ASSERT_TRUE(drag.Over(bar, TPoint{Middle(first).x, first.top + 2}));
+    auto dib = Render(bar);
+    EXPECT_TRUE(Same(*dib, *Reference(*dib, mark, r), r));
+    ASSERT_TRUE(drag.Release());
+    EXPECT_EQ(active->Link(0)->Item()->Caption(), L"More 3") << "the link dropped there";
+}
+
+// Windows, graphics handles and GDI+ objects are the same after a pane was
+// made, collapsed, popped up, painted and freed 20 times.
+TEST_F(SkinPaneDrawTest, HandlesAreTheSameAfterTwentyPanes) {
+    SKIP_WITHOUT_GDIPLUS();
+    const auto round = [&] {
+        TdxNavBar* bar = MakeSkinPane();
+        bar->SetAlign(alLeft);
+        SetCollapsed(bar, true);
+        EXPECT_TRUE(WithPopup(bar, [&](TdxNavBarPopupControl* popup) {
+            popup->Update();
+            TDib dib(popup->Width(), popup->Height());
+            popup->PaintTo(dib.DC(), 0, 0);
+            Press(VK_ESCAPE);
+        }));
+        SetCollapsed(bar, false);
+        Render(bar);
+        TObject::Free(bar);
+    };
+    round();
+    const int windows = testsupport::CountThreadWindows();
+    const int handles = testsupport::LiveHandles();
+    const int gdiPlus = TdxGpBase::LiveCount();
+    for (int i = 0; i < 20; ++i) round();
+    EXPECT_EQ(testsupport::CountThreadWindows(), windows);
+    EXPECT_EQ(testsupport::LiveHandles(), handles);
+    EXPECT_EQ(TdxGpBase::LiveCount(), gdiPlus);
+}
+
+// ---------------------------------------------------------------------------
+// The customize menu
+// ---------------------------------------------------------------------------
+
+class SkinPaneMenuTest : public SkinPaneDrawTest {
+protected:
+    static constexpr int Width = 200;
+    // A 16 x 16 red image.
+    TImageList* RedImages() {
+        auto* images = new TImageList(form, 16, 16);
+        TBitmap bitmap(16, 16, pf24bit);
+        bitmap.Canvas()->Brush()->SetColor(clRed);
+        bitmap.Canvas()->FillRect(TRect{0, 0, 16, 16});
+        images->Add(&bitmap, nullptr);
+        return images;
+    }
+    // The entry drawn by bar's painter at (0, 0) of a bitmap of its size.
+    static std::unique_ptr<TDib> DrawEntry(TdxNavBar* bar, int height, TCustomImageList* images, int index,
+                                           const std::wstring& caption, unsigned state) {
+        auto dib = std::make_unique<TDib>(Width, height);
+        TCanvas canvas;
+        canvas.SetHandle(dib->DC());
+        static_cast<TdxNavBarNavigationPanePainter*>(bar->Painter())
+            ->DrawCustomizeMenuItem(&canvas, TRect{0, 0, Width, height}, images, index, caption, state);
+        canvas.SetHandle(nullptr);
+        return dib;
+    }
+    // The entry's background from the bar elements: the menu face (its
+    // frame outside), the side strip, and the separator line or the
+    // selected and checked backgrounds.
+    static std::unique_ptr<TDib> EntryReference(TdxNavBar* bar, int height, int column, bool separator,
+                                                unsigned state) {
+        TdxNavBarSkinBasedPainterHelper* helper = Helper(bar);
+        auto dib = std::make_unique<TDib>(Width, height);
+        TCanvas canvas;
+        canvas.SetHandle(dib->DC());
+        TdxSkinBorders& borders = helper->PopupMenu()->Borders();
+        DrawSkinElement(helper->PopupMenu(), &canvas,
+                        TRect{-borders.Left()->Thin(), -borders.Top()->Thin(), Width + borders.Right()->Thin(),
+                              height + borders.Bottom()->Thin()});
+        DrawSkinElement(helper->PopupMenuSideStrip(), &canvas, TRect{0, 0, column + 2, height});
+        if (separator) {
+            DrawSkinElement(helper->PopupMenuSeparator(), &canvas,
+                            TRect{column + 4, height / 2, Width, height / 2 + 1});
+        } else {
+            if (state & cmisSelected) DrawSkinElement(helper->PopupMenuLinkSelected(), &canvas, TRect{0, 0, Width, height});
+            if (state & cmisChecked) DrawSkinElement(helper->PopupMenuLinkSelected(), &canvas, TRect{0, 0, column, height});
+        }
+        canvas.SetHandle(nullptr);
+        return dib;
+    }
+    static int Count(const TDib& dib, const TRect& area, TColor color) {
+        int count = 0;
+        for (int y = area.top; y < area.bottom; ++y)
+            for (int x = area.left; x < area.right; ++x) count += testsupport::Is(dib.At(x, y), panetest::Rgb(color));
+        return count;
+    }
+};
+
+TEST_F(SkinPaneMenuTest, EntriesAreDrawnFromTheFourBarElements) {
+    SKIP_WITHOUT_GDIPLUS();
+    TdxNavBar* bar = MakeSkinPane();
+    TImageList* images = RedImages();
+    const int margin = Pane(bar)->OverflowPanelViewInfo()->GetMenuImageMargin();
+    const int column = Pane(bar)->GetSmallImageWidth() + 2 * margin;
+    const int height = 2 * margin + 16;
+    const int textLeft = column + Pane(bar)->OverflowPanelViewInfo()->GetMenuTextIndent();
+    const struct {
+        const char* What;
+        std::wstring Caption;
+        int Image;
+        unsigned State;
+    } cases[] = {
+        {"item", L"&Open", -1, 0},
+        {"selected", L"&Open", -1, cmisSelected},
+        {"checked with an image", L"&Open", 0, cmisChecked},
+        {"disabled", L"&Open", 0, cmisDisabled},
+        {"separator", L"-", -1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        const bool separator = c.Caption == L"-";
+        auto actual = DrawEntry(bar, height, images, c.Image, c.Caption, c.State);
+        auto expected = EntryReference(bar, height, column, separator, c.State);
+        if (separator) {
+            EXPECT_TRUE(Same(*actual, *expected, TRect{0, 0, Width, height}));
+            continue;
+        }
+        // The background around the image and beside the caption.
+        EXPECT_TRUE(Same(*actual, *expected, TRect{0, 0, column + 2, margin}));
+        EXPECT_TRUE(Same(*actual, *expected, TRect{0, height - margin, column + 2, height}));
+        EXPECT_TRUE(Same(*actual, *expected, TRect{column, 0, textLeft, height}));
+        EXPECT_TRUE(Same(*actual, *expected, TRect{Width - 40, 0, Width, height}));
+        // The image at the image column's inner corner, grey when disabled.
+        const bool red = testsupport::Is(actual->At(margin + 8, margin + 8), RGB(255, 0, 0));
+        EXPECT_EQ(red, c.Image == 0 && !(c.State & cmisDisabled));
+        // The caption's colour.
+        const TRect text{textLeft, 0, Width - 40, height};
+        EXPECT_GT(Count(*actual, text, c.State & cmisDisabled ? clGrayText : clMenuText), 0);
+        EXPECT_EQ(Count(*actual, text, c.State & cmisDisabled ? clMenuText : clGrayText), 0);
+    }
+}
+
+// Without a side strip in the skin the navigation pane's own entry is drawn.
+TEST_F(SkinPaneMenuTest, WithoutASideStripTheOffice11EntryIsDrawn) {
+    SKIP_WITHOUT_GDIPLUS();
+    TdxNavBar* bar = MakeSkinPane();
+    TdxNavBar* office11 = MakeSkinPane(13);
+    TImageList* images = RedImages();
+    TElementSwap swap(Info(bar)->PopupMenuSideStrip, nullptr);
+    const int height = 2 * Pane(bar)->OverflowPanelViewInfo()->GetMenuImageMargin() + 16;
+    for (const unsigned state : {0u, unsigned{cmisSelected | cmisChecked}}) {
+        auto actual = DrawEntry(bar, height, images, 0, L"&Open", state);
+        auto expected = DrawEntry(office11, height, images, 0, L"&Open", state);
+        EXPECT_TRUE(Same(*actual, *expected, TRect{0, 0, Width, height})) << state;
+    }
+}
+
+}  // namespace skinpanedrawtest
