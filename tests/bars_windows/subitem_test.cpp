@@ -417,9 +417,11 @@ TEST(SubItemControl, ACollapsedMenuShowsItsRecentEntriesAndAnExpandedOneDrawsThe
     ASSERT_EQ(2, links->GetRecentItemCount());
     TTestBar* bar = f.NewOpenerBar(40, 60, {edit});
     const TScopeGuard collapse([] { dxBarSetMenusExpanded(false); });
-    for (const bool expanded : {false, true}) {
-        SCOPED_TRACE(expanded);
+    for (const auto& [expanded, detachable] :
+         std::vector<std::pair<bool, bool>>{{false, false}, {true, false}, {true, true}}) {
+        SCOPED_TRACE(testing::Message() << "expanded " << expanded << ", detachable " << detachable);
         dxBarSetMenusExpanded(expanded);
+        edit->SetDetachable(detachable);
         f.ControlOf(bar, 0)->DoPress(true);
         TdxBarSubMenuControl* menu = f.MenuOf(edit);
         ASSERT_NE(nullptr, menu);
@@ -438,6 +440,10 @@ TEST(SubItemControl, ACollapsedMenuShowsItsRecentEntriesAndAnExpandedOneDrawsThe
                 TdxBarItemLink* link = links->GetVisibleItem(i);
                 const bool nonRecent = link != paste && link != remove;
                 EXPECT_EQ(nonRecent, link->Control()->ShownAsNonRecent());
+                // A run of recent or non-recent rows starts where the kind
+                // changes; above the first row only a detach caption, which
+                // counts as recent, stands.
+                EXPECT_EQ(i == 0 ? detachable : i == 2, link->Control()->StartsRecentGroup);
                 const TRect& row = link->ItemRect();
                 const auto pixel = dib.At(row.right - 3, (row.top + row.bottom) / 2);
                 EXPECT_EQ(nonRecent, static_cast<bool>(testsupport::Is(pixel, light)));
