@@ -177,10 +177,21 @@ TEST(SubMenuWindow, TheBorderIsOutsideTheClientAreaAndPaintedThere) {
     menu->CloseUp(dxBarCloseUpWithoutChoice);
 }
 
+// A painter that draws whole bars itself.
+class TWholeBarPainter : public TdxBarPainter {
+    AE_CLASS(TWholeBarPainter, TdxBarPainter)
+public:
+    bool BarPaintsNonClientArea() override { return true; }
+};
+
 TEST(SubMenuWindow, TheManagersMenuBackgroundIsTiledFromTheClientOrigin) {
     MenuFixture f;
     TdxBarSubMenuControl* plain = f.NewMenu(200, 150);
     EXPECT_FALSE(plain->HasCustomBackground());
+    TObjectPtr<TWholeBarPainter> whole(new TWholeBarPainter());
+    plain->SetOwnPainter(whole.get());
+    EXPECT_TRUE(plain->HasCustomBackground()) << "a painter that draws whole bars";
+    plain->SetOwnPainter(nullptr);
     plain->Free();
 
     const COLORREF tile[2][2] = {{RGB(200, 0, 0), RGB(0, 160, 0)}, {RGB(0, 0, 220), RGB(230, 230, 0)}};

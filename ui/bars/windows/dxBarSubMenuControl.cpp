@@ -369,7 +369,7 @@ TBitmap* TdxBarSubMenuControl::GetBackgroundBitmap() { return GetBarManager()->B
 
 bool TdxBarSubMenuControl::HasCustomBackground() {
     TBitmap* picture = GetBackgroundBitmap();
-    return picture && !picture->GetEmpty();
+    return (picture && !picture->GetEmpty()) || GetPainter()->BarPaintsNonClientArea();
 }
 
 void TdxBarSubMenuControl::AssignFont() {

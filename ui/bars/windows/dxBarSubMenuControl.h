@@ -136,7 +136,8 @@ public:
     int GetSubMenuOffset() override;
     // The manager's menu background picture.
     TBitmap* GetBackgroundBitmap() override;
-    // A menu with a background picture draws through a buffer.
+    // A menu with a background picture, or whose painter draws whole bars,
+    // draws through a buffer.
     bool HasCustomBackground() override;
     int GetSeparatorSize() override;
     // A row that begins a group has the separator band above it, except the
