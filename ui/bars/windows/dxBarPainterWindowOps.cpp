@@ -270,7 +270,8 @@ void TdxBarPainter::SubMenuDrawMoreButtonArrows(TdxBarSubMenuControl* subMenu, H
 // Drawn off screen in the menu's coordinates and copied at once; r is then
 // kept out of the menu canvas's clip.
 void TdxBarPainter::SubMenuDrawMoreButton(TdxBarSubMenuControl* subMenu, const TRect& r, bool selected) {
-    if (IsRectEmpty(&r)) return;
+    // Without a window the menu's canvas would be the screen's.
+    if (IsRectEmpty(&r) || !subMenu->HandleAllocated()) return;
     TcxCanvas* canvas = subMenu->GetCanvas();
     HDC dc = canvas->GetHandle();
     const int width = r.right - r.left;
