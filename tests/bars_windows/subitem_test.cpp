@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,114 @@ TEST(SubItemControl, TheSideBarTakesTheBarSizeLeftOfTheRowsAndIsPaintedByTheSubI
     }
 }
 
+TEST(SubItemControl, TheCaptionShowsWhenAskedOrInAMenuAndTheGlyphWhenThereIsOneOrNoCaption) {
+    SubItemFixture f;
+    const auto glyph = Square(16);
+    struct Case {
+        const char* name;
+        bool menu;
+        bool showCaption;
+        bool withGlyph;
+        TdxBarShownParts expected;
+    };
+    const std::vector<Case> cases = {
+        {"toolbar, caption", false, true, false, dxBarShownCaption},
+        {"toolbar, caption and glyph", false, true, true, dxBarShownCaption | dxBarShownGlyph},
+        {"toolbar, no caption: the glyph place", false, false, false, dxBarShownGlyph},
+        {"toolbar, no caption, glyph", false, false, true, dxBarShownGlyph},
+        {"menu: the caption always", true, false, false, dxBarShownCaption},
+        {"menu with a glyph", true, false, true, dxBarShownCaption | dxBarShownGlyph},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TTestBar* bar = f.NewBar(c.menu);
+        TdxBarSubItem* sub = f.NewSubItem(L"File", {L"New"});
+        sub->SetShowCaption(c.showCaption);
+        if (c.withGlyph) sub->SetGlyph(glyph.get());
+        TdxBarItemControl* control = f.Show(bar, sub, ivlDefault);
+        EXPECT_EQ(c.expected, control->GetCaptionStructure());
+        // In a menu the caption is indented by half the font's height.
+        EXPECT_EQ(std::abs(bar->Font()->Height()) / 2, control->GetCaptionOffsetInMenu());
+        bar->Free();
+    }
+}
+
+TEST(SubItemControl, ADoubleClickIsHandledExceptWhileDesigning) {
+    SubItemFixture f;
+    TTestBar* bar = f.NewBar(true);
+    TdxBarItemControl* control = f.Show(bar, f.NewSubItem(L"File", {L"New"}));
+    EXPECT_TRUE(control->HandlesDblClick());
+    f.manager->SetComponentState(csDesigning);
+    EXPECT_FALSE(control->HandlesDblClick());
+    f.manager->ClearComponentState(csDesigning);
+    bar->Free();
+}
+
+// A painter with a flat look that may draw open sub-items hot.
+class TFlatLookPainter : public TdxBarPainter {
+    AE_CLASS(TFlatLookPainter, TdxBarPainter)
+public:
+    bool IsFlatButtonLook() override { return true; }
+    bool DrawsOpenSubItemHot(TdxBarItemControl*) override { return hot; }
+    int SelectedCaptionMode(TdxBarItemControl*) override { return mode; }
+    bool hot = false;
+    int mode = 0;
+};
+
+TEST(SubItemControl, FlatAndSelectedCaptionsFollowThePainter) {
+    if (GetSysColor(COLOR_BTNFACE) == RGB(255, 255, 255)) GTEST_SKIP() << "a white button face has rules of its own";
+    SubItemFixture f;
+    TTestBar* bar = f.NewBar(true);
+    auto* control = dynamic_cast<TdxBarSubItemControl*>(f.Show(bar, f.NewSubItem(L"File", {L"New"})));
+    ASSERT_NE(nullptr, control);
+    // The base painter's look is not flat.
+    EXPECT_FALSE(control->UsesFlatCaption());
+    TObjectPtr<TFlatLookPainter> painter(new TFlatLookPainter());
+    bar->SetOwnPainter(painter.get());
+    EXPECT_TRUE(control->UsesFlatCaption());
+    // A selected caption only while the control is drawn selected.
+    EXPECT_FALSE(control->CalcDrawSelected());
+    painter->hot = true;
+    EXPECT_FALSE(control->UsesSelectedCaption());
+    bar->SelectItemControl(control);
+    ASSERT_TRUE(control->CalcDrawSelected());
+    struct Case {
+        bool hot;
+        int mode;
+        bool expected;
+    };
+    for (const Case& c : std::vector<Case>{{true, 0, true}, {false, 0, false}, {false, 1, true}}) {
+        SCOPED_TRACE(testing::Message() << "hot " << c.hot << ", mode " << c.mode);
+        painter->hot = c.hot;
+        painter->mode = c.mode;
+        EXPECT_EQ(c.expected, control->UsesSelectedCaption());
+    }
+    bar->SelectItemControl(nullptr);
+    bar->SetOwnPainter(nullptr);
+    bar->Free();
+}
+
+TEST(SubItemControl, AMenuOpenedFromAnActiveEntryIsOwnedByTheEntrysWindow) {
+    SubItemFixture f;
+    TdxBarSubItem* file = f.NewSubItem(L"File", {L"New"});
+    // Without an active entry: on the item's manager, owned by its form.
+    auto* loose = dynamic_cast<TdxBarSubMenuControl*>(file->CreateSubMenuControl());
+    ASSERT_NE(nullptr, loose);
+    EXPECT_EQ(f.manager, loose->GetBarManager());
+    EXPECT_EQ(nullptr, loose->ParentWnd);
+    loose->Free();
+
+    TTestBar* bar = f.NewOpenerBar(40, 60, {file});
+    f.ControlOf(bar, 0)->DoPress(true);
+    TdxBarSubMenuControl* menu = f.MenuOf(file);
+    ASSERT_NE(nullptr, menu);
+    EXPECT_EQ(f.manager, menu->GetBarManager());
+    EXPECT_EQ(bar->Handle(), menu->ParentWnd);
+    EXPECT_EQ(bar->Handle(), GetWindow(menu->Handle(), GW_OWNER));
+    menu->CloseUp(dxBarCloseUpWithoutChoice);
+    bar->Free();
+}
+
 TEST(SubItemControl, ClickingAnOpenEntryKeepsItsMenuExceptWithTheStandardStyle) {
     const std::vector<std::pair<TdxBarManagerStyle, bool>> cases = {{bmsOffice11, true}, {bmsStandard, false}};
     for (const auto& [style, staysOpen] : cases) {
@@ -308,9 +417,11 @@ TEST(SubItemControl, ACollapsedMenuShowsItsRecentEntriesAndAnExpandedOneDrawsThe
     ASSERT_EQ(2, links->GetRecentItemCount());
     TTestBar* bar = f.NewOpenerBar(40, 60, {edit});
     const TScopeGuard collapse([] { dxBarSetMenusExpanded(false); });
-    for (const bool expanded : {false, true}) {
-        SCOPED_TRACE(expanded);
+    for (const auto& [expanded, detachable] :
+         std::vector<std::pair<bool, bool>>{{false, false}, {true, false}, {true, true}}) {
+        SCOPED_TRACE(testing::Message() << "expanded " << expanded << ", detachable " << detachable);
         dxBarSetMenusExpanded(expanded);
+        edit->SetDetachable(detachable);
         f.ControlOf(bar, 0)->DoPress(true);
         TdxBarSubMenuControl* menu = f.MenuOf(edit);
         ASSERT_NE(nullptr, menu);
@@ -329,6 +440,10 @@ TEST(SubItemControl, ACollapsedMenuShowsItsRecentEntriesAndAnExpandedOneDrawsThe
                 TdxBarItemLink* link = links->GetVisibleItem(i);
                 const bool nonRecent = link != paste && link != remove;
                 EXPECT_EQ(nonRecent, link->Control()->ShownAsNonRecent());
+                // A run of recent or non-recent rows starts where the kind
+                // changes; above the first row only a detach caption, which
+                // counts as recent, stands.
+                EXPECT_EQ(i == 0 ? detachable : i == 2, link->Control()->StartsRecentGroup);
                 const TRect& row = link->ItemRect();
                 const auto pixel = dib.At(row.right - 3, (row.top + row.bottom) / 2);
                 EXPECT_EQ(nonRecent, static_cast<bool>(testsupport::Is(pixel, light)));

@@ -9,6 +9,7 @@
 #include "../support/handlescheck.h"
 
 #include "platform/rtl/scopeguard.h"
+#include "platform/rtl/sysutils.h"
 #include "ui/bars/model/dxBarItemLinks.h"
 #include "ui/bars/model/dxBarManager.h"
 #include "ui/bars/windows/dxBarSubMenuControl.h"
@@ -94,8 +95,9 @@ TEST(SubMenuPlacement, RandomAnimationThresholds) {
 // A manager with an owner form, and menus made on it.
 struct MenuFixture : Fixture {
     MenuFixture() { form->HandleNeeded(); }
-    TdxBarSubMenuControl* NewMenu(int left, int top) {
-        auto* menu = TCustomdxBarControl::Make<TdxBarSubMenuControl>(manager);
+    template <class T = TdxBarSubMenuControl>
+    T* NewMenu(int left, int top) {
+        auto* menu = TCustomdxBarControl::Make<T>(manager);
         auto* links = new TdxBarInternalItemLinks(manager, menu);
         ownedLinks.emplace_back(links);
         menu->SetItemLinks(links);
@@ -175,10 +177,21 @@ TEST(SubMenuWindow, TheBorderIsOutsideTheClientAreaAndPaintedThere) {
     menu->CloseUp(dxBarCloseUpWithoutChoice);
 }
 
+// A painter that draws whole bars itself.
+class TWholeBarPainter : public TdxBarPainter {
+    AE_CLASS(TWholeBarPainter, TdxBarPainter)
+public:
+    bool BarPaintsNonClientArea() override { return true; }
+};
+
 TEST(SubMenuWindow, TheManagersMenuBackgroundIsTiledFromTheClientOrigin) {
     MenuFixture f;
     TdxBarSubMenuControl* plain = f.NewMenu(200, 150);
     EXPECT_FALSE(plain->HasCustomBackground());
+    TObjectPtr<TWholeBarPainter> whole(new TWholeBarPainter());
+    plain->SetOwnPainter(whole.get());
+    EXPECT_TRUE(plain->HasCustomBackground()) << "a painter that draws whole bars";
+    plain->SetOwnPainter(nullptr);
     plain->Free();
 
     const COLORREF tile[2][2] = {{RGB(200, 0, 0), RGB(0, 160, 0)}, {RGB(0, 0, 220), RGB(230, 230, 0)}};
@@ -302,10 +315,7 @@ TEST(SubMenuWindow, TheSecondPlacementPassTakesTheCorrectedSizeAndCombinesTheMov
     // first move.
     for (const Case& c : std::vector<Case>{{"narrower: stays", 40, true}, {"wider: flips again", 300, false}}) {
         SCOPED_TRACE(c.name);
-        auto* menu = TCustomdxBarControl::Make<TCorrectingMenu>(f.manager);
-        auto* links = new TdxBarInternalItemLinks(f.manager, menu);
-        f.ownedLinks.emplace_back(links);
-        menu->SetItemLinks(links);
+        auto* menu = f.NewMenu<TCorrectingMenu>(0, 0);
         menu->HandleNeeded();
         const int w = menu->CalcSize().cx;
         ASSERT_GT(w, 50);
@@ -413,6 +423,367 @@ TEST(SubMenuWindow, RowsAndSeparatorsFollowTheLinks) {
     EXPECT_EQ(menu->GetPainter()->GetSubMenuItemHeight(menu), menu->GetIconAreaWidth());
     EXPECT_GT(menu->GetIconAreaWidth(), 0);
     menu->CloseUp(dxBarCloseUpWithoutChoice);
+}
+
+// A menu that shows its expand mark's size (the mark itself comes with the
+// recent-use input).
+class TMetricsMenu : public TdxBarSubMenuControl {
+    AE_CLASS(TMetricsMenu, TdxBarSubMenuControl)
+public:
+    using TdxBarSubMenuControl::TdxBarSubMenuControl;
+    int MarkExtent() const { return markExtent_; }
+};
+
+// The text height and digit height of font, measured apart from the window.
+struct FontMeasure {
+    int textHeight = 0;
+    int digitHeight = 0;
+};
+FontMeasure Measure(TFont* font) {
+    FontMeasure m;
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, font->Handle());
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SIZE digit{};
+    GetTextExtentPoint32W(dc, L"0", 1, &digit);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    m.textHeight = metrics.tmHeight;
+    m.digitHeight = digit.cy;
+    return m;
+}
+
+// A painter whose menu text is a fixed height.
+class TFixedTextPainter : public TdxBarPainter {
+    AE_CLASS(TFixedTextPainter, TdxBarPainter)
+public:
+    int SubMenuGetTextHeight(TcxCanvas*) override { return 31; }
+};
+
+TEST(SubMenuWindow, MetricsFollowTheFontAndThePainter) {
+    MenuFixture f;
+    auto* menu = f.NewMenu<TMetricsMenu>(100, 100);
+    menu->HandleNeeded();
+    TdxBarPainter* painter = menu->GetPainter();
+    for (const int size : {8, 20}) {
+        SCOPED_TRACE(size);
+        // A new font reaches the window's canvas and its measurements.
+        menu->Font()->SetSize(size);
+        const FontMeasure m = Measure(menu->Font());
+        EXPECT_EQ(m.textHeight + 6, menu->TextHeight());
+        EXPECT_EQ(menu->TextHeight() / 4 * 3 + 1, menu->MarkExtent());
+        int arrowHeight = m.digitHeight + 1;
+        if (painter->CalcMenuArrowSize(arrowHeight) % 2 != 0) arrowHeight = 2 * painter->CalcMenuArrowSize(arrowHeight) + 4;
+        EXPECT_EQ(arrowHeight, menu->MenuArrowHeight());
+        EXPECT_EQ(0, menu->GetScrollArrowSize() % 2) << "even arrows";
+        EXPECT_EQ(painter->CalcMenuArrowSize(arrowHeight), menu->GetScrollArrowSize());
+    }
+    // The text height is the painter's menu text height.
+    TObjectPtr<TFixedTextPainter> fixed(new TFixedTextPainter());
+    menu->SetOwnPainter(fixed.get());
+    menu->Perform(CM_FONTCHANGED);
+    EXPECT_EQ(31, menu->TextHeight());
+    EXPECT_EQ(31 / 4 * 3 + 1, menu->MarkExtent());
+    menu->SetOwnPainter(nullptr);
+    menu->Free();
+}
+
+TEST(SubMenuWindow, LargeRowsAreTwiceOrTwoAndAHalfTextLinesHigh) {
+    MenuFixture f;
+    struct Case {
+        const char* name;
+        TdxBarMenuItemSize size;
+        bool descriptions;
+        double factor;
+    };
+    for (const Case& c : std::vector<Case>{{"normal", misNormal, false, 1.0},
+                                           {"normal with descriptions", misNormal, true, 1.0},
+                                           {"large", misLarge, false, 2.0},
+                                           {"large with descriptions", misLarge, true, 2.5}}) {
+        SCOPED_TRACE(c.name);
+        TdxBarSubMenuControl* menu = f.NewMenu(100, 100);
+        menu->ItemLinks()->ItemOptions()->SetSize(c.size);
+        menu->ItemLinks()->ItemOptions()->SetShowDescriptions(c.descriptions);
+        TdxBarItemLink* link = menu->ItemLinks()->AddItem(f.NewItem(L"Entry"));
+        menu->ShowWindowNoActivate();
+        menu->UpdateLayout();
+        const int text = menu->TextHeight();
+        ASSERT_GT(text, 0);
+        EXPECT_EQ(static_cast<int>(Round(text * c.factor)), menu->GetControlTextSize(link->Control()));
+        EXPECT_EQ(menu->GetControlTextSize(link->Control()), link->ItemRect().bottom - link->ItemRect().top);
+        menu->CloseUp(dxBarCloseUpWithoutChoice);
+    }
+}
+
+// A bar window with an edit font of its own.
+class TEditFontBar : public TTestBar {
+    AE_CLASS(TEditFontBar, TTestBar)
+public:
+    using TTestBar::TTestBar;
+    TFont* GetEditFont() override { return &editFont; }
+    TFont editFont;
+};
+
+TEST(SubMenuWindow, TheEditFontIsTheParentBarsElseTheManagers) {
+    MenuFixture f;
+    TdxBarSubMenuControl* alone = f.NewMenu(100, 100);
+    EXPECT_EQ(f.manager->EditFont(), alone->GetEditFont());
+    alone->Free();
+
+    auto* parent = TCustomdxBarControl::Make<TEditFontBar>(f.manager);
+    TdxBarSubMenuControl* menu = f.NewMenu(100, 100);
+    parent->SetChildBar(menu);
+    EXPECT_EQ(&parent->editFont, menu->GetEditFont());
+    menu->Free();
+    parent->Free();
+}
+
+// The window's client area printed into a bitmap of the window's size.
+void PrintMenu(TdxBarSubMenuControl* menu, const testsupport::TDib& dib) {
+    SendMessageW(menu->Handle(), WM_PRINT, reinterpret_cast<WPARAM>(dib.DC()), PRF_NONCLIENT | PRF_CLIENT);
+}
+
+TEST(SubMenuPainting, AGroupsSeparatorIsAnEtchedLineInTheMiddleOfItsBand) {
+    MenuFixture f;
+    TdxBarSubMenuControl* menu = f.NewMenu(100, 100);
+    menu->ItemLinks()->AddItem(f.NewItem(L"One"));
+    TdxBarItemLink* second = menu->ItemLinks()->AddItem(f.NewItem(L"Two"));
+    second->SetBeginGroup(true);
+    menu->ShowWindowNoActivate();
+    menu->UpdateLayout();
+    ASSERT_EQ(1, menu->BarViewInfo()->CountSeparators());
+    TRect band{};
+    TdxBarSeparatorKind kind{};
+    menu->BarViewInfo()->GetSeparator(0, band, kind);
+    ASSERT_EQ(10, band.bottom - band.top);
+    testsupport::TDib dib(menu->Width(), menu->Height());
+    PrintMenu(menu, dib);
+    const TPoint offset = menu->GetClientOffsetInWindow();
+    const int x = (band.left + band.right) / 2 + offset.x;
+    const int y = band.top + offset.y;
+    struct Probe {
+        int dy, color;
+    };
+    // Four rows of the row background, the two rows of the etched line,
+    // four rows of background again.
+    for (const Probe& p : std::vector<Probe>{{0, COLOR_BTNFACE},
+                                             {3, COLOR_BTNFACE},
+                                             {4, COLOR_BTNSHADOW},
+                                             {5, COLOR_BTNHIGHLIGHT},
+                                             {6, COLOR_BTNFACE},
+                                             {9, COLOR_BTNFACE}})
+        EXPECT_TRUE(testsupport::Is(dib.At(x, y + p.dy), GetSysColor(p.color))) << "row " << p.dy;
+    menu->CloseUp(dxBarCloseUpWithoutChoice);
+}
+
+// Paints into a bitmap through a canvas as a window's paint would.
+struct CanvasOn {
+    explicit CanvasOn(const testsupport::TDib& dib) { canvas.BeginPaintDC(dib.DC()); }
+    ~CanvasOn() { canvas.EndPaint(); }
+    TcxPaintCanvas canvas;
+};
+
+TEST(SubMenuPainting, ScrollButtonsKeepTheirArrowsOutOfTheClipAndFillTheRest) {
+    MenuFixture f;
+    TdxBarSubMenuControl* menu = f.NewMenu(100, 100);
+    for (const wchar_t* caption : {L"One", L"Two", L"Three"}) menu->ItemLinks()->AddItem(f.NewItem(caption));
+    menu->ShowWindowNoActivate();
+    menu->UpdateLayout();
+    TdxBarPainter* painter = menu->GetPainter();
+    const TRect content = menu->ContentRect();
+    EXPECT_EQ(menu->TextHeight(), painter->SubMenuGetScrollButtonHeight(menu));
+    for (const bool bottom : {false, true}) {
+        SCOPED_TRACE(bottom);
+        TRect button{};
+        painter->SubMenuGetScrollButtonRect(menu, bottom, button);
+        EXPECT_EQ(content.left, button.left);
+        EXPECT_EQ(content.right, button.right);
+        EXPECT_EQ(menu->TextHeight(), button.bottom - button.top);
+        EXPECT_EQ(bottom ? content.bottom : content.top, bottom ? button.bottom : button.top);
+
+        testsupport::TDib dib(menu->ClientWidth(), menu->ClientHeight());
+        CanvasOn on(dib);
+        painter->SubMenuDrawScrollButton(menu, &on.canvas, bottom);
+        // The button's background is the menu brush; the arrow in the text
+        // colour sits in its middle, its tip on the middle column.
+        const int midX = (button.left + button.right - 1) / 2;
+        int arrowPixels = 0;
+        int tipY = bottom ? -1 : button.bottom;
+        for (int y = button.top; y < button.bottom; ++y)
+            for (int x = button.left; x < button.right; ++x) {
+                const bool text = testsupport::Is(dib.At(x, y), GetSysColor(COLOR_BTNTEXT));
+                if (!text) {
+                    EXPECT_TRUE(testsupport::Is(dib.At(x, y), GetSysColor(COLOR_BTNFACE))) << x << ", " << y;
+                    continue;
+                }
+                ++arrowPixels;
+                if (x == midX) tipY = bottom ? std::max(tipY, y) : std::min(tipY, y);
+            }
+        const int size = painter->GetScrollArrowSize(menu->TextHeight());
+        ASSERT_GT(size, 1);
+        EXPECT_GE(arrowPixels, size * size / 2);
+        for (int y = button.top; y < button.bottom; ++y)
+            if (bottom ? y > tipY : y < tipY) {
+                for (int x = button.left; x < button.right; ++x)
+                    EXPECT_FALSE(testsupport::Is(dib.At(x, y), GetSysColor(COLOR_BTNTEXT))) << "beyond the tip";
+            }
+        // What is drawn afterwards leaves the arrow alone.
+        TBrushHandle red(CreateSolidBrush(RGB(255, 0, 0)));
+        FillRect(dib.DC(), &button, red.Get());
+        int kept = 0;
+        for (int y = button.top; y < button.bottom; ++y)
+            for (int x = button.left; x < button.right; ++x) kept += testsupport::Is(dib.At(x, y), GetSysColor(COLOR_BTNTEXT));
+        EXPECT_EQ(arrowPixels, kept);
+    }
+    menu->CloseUp(dxBarCloseUpWithoutChoice);
+}
+
+TEST(SubMenuPainting, TheMoreButtonShowsTwoPairsOfChevronsAndARaisedFaceWhenSelected) {
+    MenuFixture f;
+    TdxBarSubMenuControl* menu = f.NewMenu(100, 100);
+    for (const wchar_t* caption : {L"One", L"Two", L"Three"}) menu->ItemLinks()->AddItem(f.NewItem(caption));
+    menu->ShowWindowNoActivate();
+    menu->UpdateLayout();
+    HWND wnd = menu->Handle();
+    TdxBarPainter* painter = menu->GetPainter();
+    const TRect content = menu->ContentRect();
+    const TRect r{content.left, content.bottom - menu->TextHeight(), content.right, content.bottom};
+    const int n = menu->GetScrollArrowSize();
+    ASSERT_GE(n, 2);
+    const int x = (r.left + r.right - n) / 2;  // the rounded-up half of left + right - n - 1
+    const int y = r.top + (menu->TextHeight() - 2 * n) / 2;
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    const COLORREF light = RGB(std::min(GetRValue(face) + 20, 255), std::min(GetGValue(face) + 20, 255),
+                               std::min(GetBValue(face) + 20, 255));
+    for (const bool selected : {false, true}) {
+        SCOPED_TRACE(selected);
+        // Each paint starts with the whole window in the clip.
+        SelectClipRgn(menu->GetCanvas()->GetHandle(), nullptr);
+        painter->SubMenuDrawMoreButton(menu, r, selected);
+        testsupport::TDib dib(menu->ClientWidth(), menu->ClientHeight());
+        {
+            HDC dc = GetDC(wnd);
+            BitBlt(dib.DC(), 0, 0, menu->ClientWidth(), menu->ClientHeight(), dc, 0, 0, SRCCOPY);
+            ReleaseDC(wnd, dc);
+        }
+        const COLORREF text = GetSysColor(COLOR_BTNTEXT);
+        // Each stroke is a V: its two ends and its bottom are drawn, the
+        // middle above the bottom is not.
+        for (const int top : {y, y + n}) {
+            EXPECT_TRUE(testsupport::Is(dib.At(x, top), text));
+            EXPECT_TRUE(testsupport::Is(dib.At(x + n / 2, top + n / 2), text));
+            EXPECT_TRUE(testsupport::Is(dib.At(x + n, top), text));
+            EXPECT_FALSE(testsupport::Is(dib.At(x + n / 2, top), text));
+        }
+        const COLORREF background = selected ? light : face;
+        EXPECT_TRUE(testsupport::Is(dib.At(r.left + 3, r.top + 2), background));
+        if (selected) {
+            EXPECT_TRUE(testsupport::Is(dib.At(r.left, r.top + 3), GetSysColor(COLOR_BTNHIGHLIGHT)));
+            EXPECT_TRUE(testsupport::Is(dib.At(r.right - 1, r.top + 3), GetSysColor(COLOR_BTNSHADOW)));
+        }
+    }
+    menu->CloseUp(dxBarCloseUpWithoutChoice);
+}
+
+TEST(SubMenuPainting, TheRestOfTheBackgroundLeavesTheRowOut) {
+    MenuFixture f;
+    TdxBarSubMenuControl* menu = f.NewMenu(100, 100);
+    menu->HandleNeeded();
+    testsupport::TDib dib(40, 40);
+    const RECT all{0, 0, 40, 40};
+    FillRect(dib.DC(), &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    {
+        CanvasOn on(dib);
+        menu->GetPainter()->SubMenuFillRestOfBackground(menu, &on.canvas, TRect{0, 0, 40, 40}, TRect{10, 10, 20, 20});
+    }
+    EXPECT_TRUE(testsupport::Is(dib.At(5, 5), GetSysColor(COLOR_BTNFACE)));
+    EXPECT_TRUE(testsupport::Is(dib.At(25, 15), GetSysColor(COLOR_BTNFACE)));
+    EXPECT_TRUE(testsupport::Is(dib.At(15, 15), RGB(0, 0, 0)));
+    menu->Free();
+}
+
+TEST(SubMenuPainting, TheEdgeAgainstTheOpenerIsFilledWithTheToolbarFace) {
+    MenuFixture f;
+    TdxBarSubMenuControl* menu = f.NewMenu(200, 150);
+    menu->HandleNeeded();
+    ASSERT_EQ(200, menu->Left());
+    ASSERT_EQ(150, menu->Top());
+    LOGBRUSH faceBrush{};
+    GetObjectW(f.manager->FlatToolbarsBrush(), sizeof(faceBrush), &faceBrush);
+    struct Case {
+        const char* name;
+        TRect opener;
+        bool touches;
+    };
+    for (const Case& c : std::vector<Case>{{"above, touching", {220, 130, 260, 150}, true},
+                                           {"above, a pixel apart", {220, 130, 260, 149}, false}}) {
+        SCOPED_TRACE(c.name);
+        menu->SetOpener(f.form.get(), c.opener);
+        testsupport::TDib dib(menu->Width(), 4);
+        TBrushHandle red(CreateSolidBrush(RGB(255, 0, 0)));
+        const RECT all{0, 0, menu->Width(), 4};
+        FillRect(dib.DC(), &all, red.Get());
+        menu->GetPainter()->DrawOwnerJoinEdge(menu, dib.DC());
+        // The top row under the opener, without the opener's end pixels.
+        for (int x = 19; x <= 60; ++x) {
+            const bool inside = c.touches && x >= 21 && x < 59;
+            EXPECT_TRUE(testsupport::Is(dib.At(x, 0), inside ? faceBrush.lbColor : RGB(255, 0, 0))) << "x " << x;
+        }
+        EXPECT_TRUE(testsupport::Is(dib.At(40, 1), RGB(255, 0, 0)));
+    }
+    menu->Free();
+}
+
+// A menu that counts its rebuilds.
+class TCountingMenu : public TdxBarSubMenuControl {
+    AE_CLASS(TCountingMenu, TdxBarSubMenuControl)
+public:
+    using TdxBarSubMenuControl::TdxBarSubMenuControl;
+    void DoRebuild(bool full) override {
+        ++rebuilds;
+        TdxBarSubMenuControl::DoRebuild(full);
+    }
+    int rebuilds = 0;
+};
+
+TEST(SubMenuWindow, TheOutermostLockedMenuIsRebuiltWhenTheManagersUpdateEnds) {
+    MenuFixture f;
+    auto make = [&f] {
+        auto* menu = f.NewMenu<TCountingMenu>(100, 100);
+        menu->HandleNeeded();
+        return menu;
+    };
+    TCountingMenu* outer = make();
+    TCountingMenu* inner = make();
+    outer->SetChildBar(inner);
+    TCountingMenu* other = make();
+    EXPECT_FALSE(inner->IsLocked());
+    EXPECT_EQ(nullptr, f.manager->ChangedSubMenu());
+
+    f.manager->BeginUpdate();
+    EXPECT_TRUE(inner->IsLocked());
+    EXPECT_EQ(inner, f.manager->ChangedSubMenu());
+    EXPECT_TRUE(outer->IsLocked());
+    EXPECT_EQ(outer, f.manager->ChangedSubMenu()) << "the menu that opened the held one takes over";
+    EXPECT_TRUE(inner->IsLocked());
+    EXPECT_TRUE(other->IsLocked());
+    EXPECT_EQ(outer, f.manager->ChangedSubMenu()) << "neither a nested nor an unrelated menu takes it back";
+    outer->rebuilds = inner->rebuilds = other->rebuilds = 0;
+    f.manager->EndUpdate();
+    EXPECT_EQ(nullptr, f.manager->ChangedSubMenu());
+    EXPECT_EQ(1, outer->rebuilds);
+    EXPECT_EQ(0, inner->rebuilds);
+    EXPECT_EQ(0, other->rebuilds);
+
+    // A held menu that goes is forgotten.
+    f.manager->BeginUpdate();
+    EXPECT_TRUE(other->IsLocked());
+    EXPECT_EQ(other, f.manager->ChangedSubMenu());
+    other->Free();
+    EXPECT_EQ(nullptr, f.manager->ChangedSubMenu());
+    f.manager->EndUpdate();
+    outer->Free();
 }
 
 int ThreadWindows() {

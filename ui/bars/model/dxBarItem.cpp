@@ -175,6 +175,12 @@ TdxBarItemLink* TdxBarItem::GetLinks(int index) const {
     return index >= 0 && index < GetLinkCount() ? links_[index] : nullptr;
 }
 
+TdxBarItemLink* TdxBarItem::GetActiveLink() const {
+    for (TdxBarItemLink* link : links_)
+        if (link->Control() && link->Control()->ActiveState()) return link;
+    return nullptr;
+}
+
 // ---------------------------------------------------------------------------
 // TdxBarItem: streaming
 // ---------------------------------------------------------------------------

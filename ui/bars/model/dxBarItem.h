@@ -164,6 +164,9 @@ public:
     int GetLinkCount() const { return static_cast<int>(links_.size()); }
     // nil for an index out of range.
     TdxBarItemLink* GetLinks(int index) const;
+    // The first link whose control exists and is active (its menu open, its
+    // editor focused); nil when none.
+    TdxBarItemLink* GetActiveLink() const;
     bool IsLoading() const { return HasState(csLoading); }
     bool IsDesigning() const { return HasState(csDesigning); }
     bool IsDestroying() const { return HasState(csDestroying); }

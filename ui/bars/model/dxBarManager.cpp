@@ -590,9 +590,9 @@ void TdxBarManager::EndUpdate(bool /*refreshChangedOnly*/, bool redraw) {
     if (lockUpdate_ == 0) return;
     if (--lockUpdate_ > 0 || IsDestroying()) return;
     if (redraw) SetRedraw(true);
-    // Refresh: the sub-menu waiting for its layout, the changed bar windows
-    // and the dock sites' rows join as those windows exist; the dock sites
-    // repaint their frames.
+    RelayoutChangedSubMenu();
+    // Refresh: the changed bar windows and the dock sites' rows join as
+    // those windows exist; the dock sites repaint their frames.
     for (int i = 0; i < dockControls_.Count(); ++i) {
         TWinControl* dockControl = DockControlAt(i);
         if (dockControl->Visible() && dockControl->HandleAllocated()) {

@@ -435,6 +435,11 @@ public:
     bool CanAddItems() const { return !(HasState(csDesigning) && HasState(csInline)); }
     // False while no drag state exists.
     bool IsDragging() const { return false; }
+    // The menu window that found itself locked while it changed, laid out
+    // again when the update ends (RelayoutChangedSubMenu); nil when none.
+    TCustomdxBarControl* ChangedSubMenu() const { return changedSubMenu_; }
+    void SetChangedSubMenu(TCustomdxBarControl* menu) { changedSubMenu_ = menu; }
+    void RelayoutChangedSubMenu();
 
     // --- Selection and mouse tracking of the bar windows ---
     // The item control selected in a bar window of this manager.
@@ -660,6 +665,7 @@ private:
     int designerModifiedLock_ = 0;
     bool designerModifiedPending_ = false;
     int lockUpdate_ = 0;
+    TCustomdxBarControl* changedSubMenu_ = nullptr;
     int readStateCount_ = 0;
     int mostRecentlyUsedUseCount_ = 0;
     std::wstring hintShortCut_;

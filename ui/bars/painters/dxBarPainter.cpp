@@ -531,15 +531,6 @@ void TdxBarPainter::AdjustCaptionTextStart(TdxBarControl* /*barControl*/, int& /
 void TdxBarPainter::DrawEllipsisDot(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*r*/) {}
 void TdxBarPainter::DrawEllipsisDots(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*r*/) {}
 void TdxBarPainter::DrawComboArrow(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*r*/, int /*size*/, TColor /*color*/) {}
-void TdxBarPainter::DrawScrollArrow(TdxBarSubMenuControl* /*subMenu*/, TcxCanvas* /*canvas*/, const TRect& /*r*/, TColor /*color*/, int /*direction*/) {}
-void TdxBarPainter::SubMenuDrawScrollButton(TdxBarSubMenuControl* /*subMenu*/, TcxCanvas* /*canvas*/, bool /*bottom*/) {}
-void TdxBarPainter::SubMenuFillScrollButtonByItem(TdxBarSubMenuControl* /*subMenu*/, TcxCanvas* /*canvas*/, bool /*bottom*/) {}
-void TdxBarPainter::SubMenuDrawRecentBoundary(TdxBarSubMenuControl* /*subMenu*/, TcxCanvas* /*canvas*/, bool /*bottom*/) {}
-void TdxBarPainter::SubMenuGetScrollButtonRect(TdxBarSubMenuControl* /*subMenu*/, bool /*bottom*/, TRect& /*r*/) {}
-int TdxBarPainter::SubMenuGetScrollButtonHeight(TdxBarSubMenuControl* /*subMenu*/) { return 0; }
-void TdxBarPainter::SubMenuDrawMoreButtonArrows(TdxBarSubMenuControl* /*subMenu*/, HDC /*dc*/, const TRect& /*r*/, bool /*selected*/) {}
-void TdxBarPainter::SubMenuDrawMoreButton(TdxBarSubMenuControl* /*subMenu*/, const TRect& /*r*/, bool /*selected*/) {}
-void TdxBarPainter::SubMenuDrawMoreButtonFace(TdxBarSubMenuControl* /*subMenu*/, HDC /*dc*/, const TRect& /*r*/) {}
 void TdxBarPainter::CalcEditTextRect(TdxBarItemControl* /*control*/, TRect& /*r*/) {}
 void TdxBarPainter::DrawSpinArrow(TdxBarItemControlDrawParams* /*drawParams*/, TPoint& /*pos*/, int /*index*/) {}
 TColor TdxBarPainter::GetDropDownGripColor(HDC /*dc*/, bool /*flag*/) { return clDefault; }
@@ -582,7 +573,6 @@ bool TdxBarPainter::BarHasShadow(TCustomdxBarControl* /*barControl*/) { return f
 bool TdxBarPainter::BarShadowJoinsOwner(TCustomdxBarControl* /*barControl*/) { return false; }
 void TdxBarPainter::BarFillDockedBackground(TdxBarControl* /*barControl*/, HDC /*dc*/, const TRect& /*r*/, const TRect& /*originR*/, HBRUSH /*brush*/, TColor /*color*/) {}
 void TdxBarPainter::BarFillFloatingBackground(TdxBarControl* /*barControl*/, HDC /*dc*/, const TRect& /*r*/, const TRect& /*originR*/, HBRUSH /*brush*/, TColor /*color*/) {}
-void TdxBarPainter::DrawOwnerJoinEdge(TdxBarControl* /*barControl*/, HDC /*dc*/) {}
 void TdxBarPainter::BarDrawBackground(TdxBarControl* /*barControl*/, HDC /*dc*/, const TRect& /*r*/, const TRect& /*originR*/, HBRUSH /*brush*/, TColor /*color*/) {}
 void TdxBarPainter::BarDrawEtchedEdge(TdxBarControl* /*barControl*/, HDC /*dc*/, const TRect& /*r*/, HBRUSH /*brush*/, bool /*horizontal*/) {}
 void TdxBarPainter::DrawCaptionButtonFace(TdxBarControl* /*barControl*/, HDC /*dc*/, const TRect& /*r*/, int /*state*/) {}
@@ -603,15 +593,11 @@ void TdxBarPainter::DrawComboDropDownButton(TdxBarItemControlDrawParams* /*drawP
 void TdxBarPainter::FillComboButtonBackground(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*r*/, HBRUSH /*brush*/) {}
 int TdxBarPainter::GetDropDownListBorderWidth() { return 0; }
 void TdxBarPainter::DrawDropDownListBorder(HDC /*dc*/, TColor /*color*/, const TRect& /*r*/) {}
-int TdxBarPainter::SubMenuGetIconColumnWidth(TdxBarSubMenuControl* /*subMenu*/) { return 0; }
 int TdxBarPainter::GetMultiLineTextInflate(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*r*/) { return 0; }
-void TdxBarPainter::SubMenuCalcSeparatorRect(TdxBarSubMenuControl* /*subMenu*/, TdxBarItemControl* /*control*/, const TRect& /*r0*/, TRect& /*r*/) {}
 // The detach caption of a menu the pointer is not over.
 void TdxBarPainter::SubMenuDrawDetachCaption(TdxBarSubMenuControl* /*subMenu*/, HDC dc, const TRect& r) {
     FillRect(dc, &r, GetSysColorBrush(COLOR_INACTIVECAPTION));
 }
-void TdxBarPainter::SubMenuPaintSeparator(TdxBarSubMenuControl* /*subMenu*/, TdxBarItemControl* /*control*/, TcxCanvas* /*canvas*/, const TRect& /*r*/) {}
-void TdxBarPainter::SubMenuFillRestOfBackground(TdxBarSubMenuControl* /*subMenu*/, TcxCanvas* /*canvas*/, const TRect& /*r*/, const TRect& /*itemR*/) {}
 TColor TdxBarPainter::GetEditTextColorFor(bool /*enabled*/) { return clDefault; }
 void TdxBarPainter::GetEditMargins(TRect& /*r*/) {}
 TColor TdxBarPainter::GetEditDefaultColor() { return clDefault; }

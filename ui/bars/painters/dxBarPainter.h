@@ -206,7 +206,7 @@ public:
     virtual int GetDockRowExtra();  // 120
     virtual void BarFillDockedBackground(TdxBarControl* barControl, HDC dc, const TRect& r, const TRect& originR, HBRUSH brush, TColor color);  // 121
     virtual void BarFillFloatingBackground(TdxBarControl* barControl, HDC dc, const TRect& r, const TRect& originR, HBRUSH brush, TColor color);  // 122
-    virtual void DrawOwnerJoinEdge(TdxBarControl* barControl, HDC dc);  // 123
+    virtual void DrawOwnerJoinEdge(TCustomdxBarControl* barControl, HDC dc);  // 123
     virtual HBRUSH GetToolbarBrush();  // 124
     virtual HBRUSH GetBarWindowBrush(TdxBarControl* barControl);  // 125
     virtual HBRUSH GetMenuBrush();  // 126

@@ -15,6 +15,8 @@
 #include "ui/bars/core/dxBarRoutines.h"
 #include "ui/foundation/graphics/cxBitmaps.h"
 #include "ui/foundation/graphics/cxCanvas.h"
+#include "ui/foundation/graphics/dxOffice11.h"
+#include "ui/foundation/painters/cxLookAndFeelPainters.h"
 
 #include <algorithm>
 
@@ -32,12 +34,13 @@ int TdxBarPainter::SubMenuGetSideStripWidth(TdxBarSubMenuControl* subMenu) {
     return subMenu ? subMenu->IconColumnWidth() : 0;
 }
 
-// A menu's background: its background picture tiled from the client origin,
-// else the brush or colour (no colour: the menu colour).
+// A menu's background: its background picture tiled from the client origin
+// (so that any part drawn alone lines up with the rest), else the brush or
+// colour (no colour: the menu colour).
 void TdxBarPainter::SubMenuFillBackground(TdxBarSubMenuControl* subMenu, TcxCanvas* canvas, const TRect& r,
                                           HBRUSH brush, TColor color) {
-    dxBarPaintBackground(canvas->GetHandle(), r, r, brush, color == clNone ? clMenu : color,
-                         subMenu ? subMenu->GetBackgroundBitmap() : nullptr);
+    dxBarPaintBackground(canvas->GetHandle(), r, subMenu ? subMenu->ClientRect() : r, brush,
+                         color == clNone ? clMenu : color, subMenu ? subMenu->GetBackgroundBitmap() : nullptr);
 }
 
 // The detach caption band: the caption text height and its margins.
@@ -75,6 +78,236 @@ void TdxBarPainter::SubMenuDrawBorder(TdxBarSubMenuControl* subMenu, HDC dc, con
     DrawEdge(dc, &frame, BDR_RAISEDINNER, BF_RECT);
     InflateRect(&frame, -1, -1);
     if (brush) FrameRect(dc, &frame, brush);
+}
+
+// The glyph column's right edge: the side bar and the icon area.
+int TdxBarPainter::SubMenuGetIconColumnWidth(TdxBarSubMenuControl* subMenu) {
+    int width = (subMenu ? subMenu->GetSideBarWidth() : 0) + SubMenuGetSideStripWidth(subMenu);
+    AdjustMenuItemHeight(width);
+    return width;
+}
+
+namespace {
+
+// The separator above a row whose control is selected and pressed (the
+// group start of an open entry) joins the row's pressed look.
+bool IsPressedGroupStart(TdxBarItemControl* control) {
+    return control && control->IsSelected() && control->PressedState();
+}
+
+// The row a scroll button lies over: the row at the top index for the top
+// button, the last laid-out row for the bottom one; nil when there is none.
+TdxBarItemControl* RowAtScrollButton(TdxBarSubMenuControl* subMenu, bool bottom) {
+    TdxBarItemLinks* links = subMenu->ItemLinks();
+    const int top = std::max(subMenu->TopIndex(), 0);
+    if (!links || top >= links->GetVisibleItemCount()) return nullptr;
+    if (!bottom) return links->GetVisibleItem(top)->Control();
+    TdxBarItemControl* last = nullptr;
+    for (int i = top; i < links->GetVisibleItemCount(); ++i) {
+        TdxBarItemLink* link = links->GetVisibleItem(i);
+        if (link->ItemRect().bottom == 0) break;
+        last = link->Control();
+    }
+    return last;
+}
+
+// The height of a normal row of the menu.
+int NormalRowHeight(TdxBarPainter* painter, TdxBarSubMenuControl* subMenu) {
+    int height = subMenu->TextHeight();
+    painter->AdjustMenuItemHeight(height);
+    return height;
+}
+
+}  // namespace
+
+// The band of the menu's separator height ending at the row's top.
+void TdxBarPainter::SubMenuCalcSeparatorRect(TdxBarSubMenuControl* subMenu, TdxBarItemControl* control,
+                                             const TRect& r0, TRect& r) {
+    r = r0;
+    if (IsPressedGroupStart(control)) --r.top;
+    r.bottom = r.top;
+    r.top -= subMenu ? subMenu->GetSeparatorSize() : SubMenuGetSeparatorHeight();
+}
+
+// The band in the row's background (a pressed group start's in the
+// selected brush), then the etched line in its middle.
+void TdxBarPainter::SubMenuPaintSeparator(TdxBarSubMenuControl* subMenu, TdxBarItemControl* control,
+                                          TcxCanvas* canvas, const TRect& r) {
+    if (!control) return;
+    TCustomdxBarControl* bar = control->BarWindow();
+    HBRUSH brush = nullptr;
+    int shift = 0;
+    if (IsPressedGroupStart(control)) {
+        brush = bar->GetSelectedBrush();
+    } else {
+        brush = bar->GetBackgroundBrush();
+        if (control->IsSelected() && !(subMenu && subMenu->GetSideBarWidth() > 0)) shift = 1;
+    }
+    FillItemBackground(control, canvas->GetHandle(), TRect{r.left - shift, r.top, r.right + 2 * shift, r.bottom},
+                       brush, false);
+    TRect line = r;
+    InflateRect(&line, -SubMenuGetSeparatorIndent(), -4);
+    DrawMenuSeparatorLine(canvas, line);
+}
+
+void TdxBarPainter::SubMenuFillRestOfBackground(TdxBarSubMenuControl* subMenu, TcxCanvas* canvas, const TRect& r,
+                                                const TRect& itemR) {
+    canvas->ExcludeClipRect(itemR);
+    SubMenuFillBackground(subMenu, canvas, r, subMenu ? subMenu->GetMenuBrush() : SubMenuGetItemBrush(subMenu),
+                          clNone);
+}
+
+// A scroll button is as high as a normal row of the menu.
+int TdxBarPainter::SubMenuGetScrollButtonHeight(TdxBarSubMenuControl* subMenu) {
+    return NormalRowHeight(this, subMenu);
+}
+
+void TdxBarPainter::SubMenuGetScrollButtonRect(TdxBarSubMenuControl* subMenu, bool bottom, TRect& r) {
+    r = subMenu->ContentRect();
+    const int height = SubMenuGetScrollButtonHeight(subMenu);
+    if (bottom)
+        r.top = r.bottom - height;
+    else
+        r.bottom = r.top + height;
+}
+
+// The look-and-feel triangle for r, made symmetric on the pixel grid, filled
+// through a clip of its own shape and then kept out of the canvas clip.
+void TdxBarPainter::DrawScrollArrow(TdxBarSubMenuControl* subMenu, TcxCanvas* canvas, const TRect& r, TColor color,
+                                    int direction) {
+    int size = GetScrollArrowSize(NormalRowHeight(this, subMenu));
+    if (size <= 0 || direction < adUp || direction > adRight) return;
+    TcxArrowPoints points{};
+    const auto arrowDirection = static_cast<TcxArrowDirection>(direction);
+    GetLookAndFeelPainter()->ComputeArrowPoints(r, points, arrowDirection, false, size);
+    if (arrowDirection == adDown) {
+        ++points[1].y;
+        if ((r.bottom - r.top + size) % 2 != 0)
+            for (TPoint& point : points) --point.y;
+    } else if (arrowDirection == adRight) {
+        ++points[1].x;
+        if ((r.right - r.left + size) % 2 != 0)
+            for (TPoint& point : points) --point.x;
+    }
+    const POINT polygon[3] = {{points[0].x, points[0].y}, {points[1].x, points[1].y}, {points[2].x, points[2].y}};
+    TcxRegion shape(CreatePolygonRgn(polygon, 3, WINDING));
+    TRect bounds{points[0].x, points[0].y, points[0].x + 1, points[0].y + 1};
+    for (const TPoint& point : points) {
+        bounds.left = std::min(bounds.left, point.x);
+        bounds.top = std::min(bounds.top, point.y);
+        bounds.right = std::max(bounds.right, point.x + 1);
+        bounds.bottom = std::max(bounds.bottom, point.y + 1);
+    }
+    canvas->PushClipRegion();
+    {
+        const TScopeGuard restore([canvas] { canvas->PopClipRegion(); });
+        canvas->SetClipRegion(shape, rcmIntersect);
+        FillArrowShape(canvas, bounds, color);
+    }
+    canvas->SetClipRegion(shape, rcmSubtract);
+}
+
+// The arrow first, kept out of the clip, then the button's background.
+void TdxBarPainter::SubMenuDrawScrollButton(TdxBarSubMenuControl* subMenu, TcxCanvas* canvas, bool bottom) {
+    TRect r{};
+    SubMenuGetScrollButtonRect(subMenu, bottom, r);
+    DrawScrollArrow(subMenu, canvas, r, clBtnText, bottom ? adDown : adUp);
+    SubMenuDrawBeforeItems(subMenu, canvas, false);
+    SubMenuDrawRecentBoundary(subMenu, canvas, bottom);
+    if (!SubMenuScrollButtonsFilled()) {
+        SubMenuFillScrollButtonByItem(subMenu, canvas, bottom);
+        return;
+    }
+    if (TdxBarItemControl* first = RowAtScrollButton(subMenu, false))
+        FillItemBackground(first, canvas->GetHandle(), r, SubMenuGetItemBrush(subMenu), false);
+    else
+        subMenu->DrawBackground(canvas->GetHandle(), r, false, clNone, SubMenuGetItemBrush(subMenu));
+}
+
+// A button drawn over a row fills that row.
+void TdxBarPainter::SubMenuFillScrollButtonByItem(TdxBarSubMenuControl* subMenu, TcxCanvas* canvas, bool bottom) {
+    TdxBarItemControl* control = RowAtScrollButton(subMenu, bottom);
+    if (!control) return;
+    TRect itemR{};
+    subMenu->GetItemRect(control, itemR);
+    FillItemBackground(control, canvas->GetHandle(), itemR, SubMenuGetItemBrush(subMenu), false);
+}
+
+// Where the row under the bottom button begins a run of recent or
+// non-recent rows, a line one pixel wider than the row on each side at its
+// top: light above a recent row, dark above a non-recent one.
+void TdxBarPainter::SubMenuDrawRecentBoundary(TdxBarSubMenuControl* subMenu, TcxCanvas* canvas, bool bottom) {
+    if (!bottom) return;
+    TdxBarItemControl* control = RowAtScrollButton(subMenu, true);
+    if (!control || !control->StartsRecentGroup) return;
+    TRect itemR{};
+    subMenu->GetItemRect(control, itemR);
+    const TRect line{itemR.left - 1, itemR.top, itemR.right + 1, itemR.top + 1};
+    FillRect(canvas->GetHandle(), &line,
+             GetSysColorBrush(control->ShownAsNonRecent() ? COLOR_BTNSHADOW : COLOR_BTNHIGHLIGHT));
+    canvas->ExcludeClipRect(line);
+}
+
+// Two stacked pairs of chevrons pointing down, centred in r.
+void TdxBarPainter::SubMenuDrawMoreButtonArrows(TdxBarSubMenuControl* subMenu, HDC dc, const TRect& r,
+                                               bool selected) {
+    const int n = subMenu->GetScrollArrowSize();
+    if (n <= 0) return;
+    const TColor color = IsWhiteButtonFace() && IsFlatButtonLook() && selected ? clBtnFace : clBtnText;
+    const TPenHandle pen(CreatePen(PS_SOLID, 1, ColorToRGB(color)));
+    const TSelectObject selectPen(dc, pen.Get());
+    const int sum = r.left + r.right - n - 1;
+    const int x = sum >= 0 ? (sum + 1) / 2 : sum / 2;
+    const int y = r.top + (NormalRowHeight(this, subMenu) - 2 * n) / 2;
+    for (int i = 0; i < n; ++i) {
+        const int yi = i < n / 2 ? y + i : y + i + n / 2;
+        MoveToEx(dc, x, yi, nullptr);
+        LineTo(dc, x + n / 2, yi + n / 2);
+        LineTo(dc, x + n + 1, yi - 1);
+    }
+}
+
+// Drawn off screen in the menu's coordinates and copied at once; r is then
+// kept out of the menu canvas's clip.
+void TdxBarPainter::SubMenuDrawMoreButton(TdxBarSubMenuControl* subMenu, const TRect& r, bool selected) {
+    // Without a window the menu's canvas would be the screen's.
+    if (IsRectEmpty(&r) || !subMenu->HandleAllocated()) return;
+    TcxCanvas* canvas = subMenu->GetCanvas();
+    HDC dc = canvas->GetHandle();
+    const int width = r.right - r.left;
+    const int height = r.bottom - r.top;
+    TMemoryDC memory(CreateCompatibleDC(dc));
+    TBitmapHandle bitmap(CreateCompatibleBitmap(dc, width, height));
+    {
+        const TSelectObject select(memory.Get(), bitmap.Get());
+        SetWindowOrgEx(memory.Get(), r.left, r.top, nullptr);
+        subMenu->DrawBackground(memory.Get(), r, false, clNone, subMenu->GetMenuBrush());
+        if (selected) SubMenuDrawMoreButtonFace(subMenu, memory.Get(), r);
+        SubMenuDrawMoreButtonArrows(subMenu, memory.Get(), r, selected);
+        BitBlt(dc, r.left, r.top, width, height, memory.Get(), r.left, r.top, SRCCOPY);
+    }
+    canvas->ExcludeClipRect(r);
+}
+
+// A raised frame on the light brush of non-recent rows.
+void TdxBarPainter::SubMenuDrawMoreButtonFace(TdxBarSubMenuControl* subMenu, HDC dc, const TRect& r) {
+    RECT edge = r;
+    DrawEdge(dc, &edge, BDR_RAISEDINNER, BF_RECT);
+    TRect inner = r;
+    InflateRect(&inner, -1, -1);
+    const HPALETTE previous = subMenu->SelectLightPalette(dc);
+    const TScopeGuard restore([subMenu, dc, previous] { subMenu->RestorePalette(dc, previous); });
+    FillRect(dc, &inner, subMenu->LightBrush());
+}
+
+// The line of the window's border that lies against the element it opened
+// from, in the manager's toolbar face.
+void TdxBarPainter::DrawOwnerJoinEdge(TCustomdxBarControl* barControl, HDC dc) {
+    if (!barControl) return;
+    TRect edge{};
+    barControl->GetOwnerEdgeRect(false, edge);
+    if (IsRectEmpty(&edge)) return;
+    FillRect(dc, &edge, GetManagerBarBrush(barControl->GetBarManager()));
 }
 
 int TdxBarPainter::GetSubMenuItemHeight(TCustomdxBarControl* barControl) {

@@ -3,14 +3,21 @@
 #include "ui/bars/model/dxBarItemLinks.h"
 #include "ui/bars/model/dxBarManager.h"
 #include "ui/bars/model/dxBarSubItems.h"
+#include "ui/bars/painters/dxBarPainter.h"
 #include "ui/bars/windows/dxBarSubMenuControl.h"
+#include "ui/foundation/graphics/dxOffice11.h"
 #include "ui/foundation/messages/cxControls.h"
 
-// The menu window of a sub-item's links, made on the item's manager.
+// The menu window of a sub-item's links. Opened from an active link, it is
+// made on that link's manager and owned by the link's bar window; else on
+// the item's manager.
 TCustomdxBarControl* TCustomdxBarSubItem::CreateSubMenuControl() {
-    TdxBarManager* manager = BarManager();
+    TdxBarItemLink* active = GetActiveLink();
+    TdxBarManager* manager = active ? active->GetBarManager() : BarManager();
     if (!manager) return nullptr;
     auto* menu = TCustomdxBarControl::Make<TdxBarSubMenuControl>(manager);
+    if (TCustomdxBarControl* bar = active ? active->GetBarControl() : nullptr; bar && bar->HandleAllocated())
+        menu->ParentWnd = bar->Handle();
     menu->SetItemLinks(ItemLinks());
     return menu;
 }
@@ -42,6 +49,39 @@ bool TdxBarSubItemControl::IsDroppedDownPart() {
 bool TdxBarSubItemControl::HasDropDownPart() { return GetSubMenuControl() != nullptr; }
 
 bool TdxBarSubItemControl::IsInMainMenuBar() { return BarWindow() && BarWindow()->IsMainMenu(); }
+
+bool TdxBarSubItemControl::UsesFlatCaption() {
+    if (!GetPainter()->IsFlatButtonLook()) return false;
+    return !IsWhiteButtonFace() || TdxBarButtonLikeControl::UsesFlatCaption();
+}
+
+bool TdxBarSubItemControl::UsesSelectedCaption() {
+    if (!CalcDrawSelected()) return false;
+    TdxBarPainter* painter = GetPainter();
+    if (painter->IsFlatButtonLook() && IsWhiteButtonFace()) return !IsDroppedDownPart();
+    return painter->DrawsOpenSubItemHot(this) || TdxBarButtonLikeControl::UsesSelectedCaption();
+}
+
+int TdxBarSubItemControl::GetCaptionWidth() {
+    int width = TdxBarButtonLikeControl::GetCaptionWidth();
+    GetPainter()->AdjustCaptionWidth(DrawParams(), width);
+    return width;
+}
+
+int TdxBarSubItemControl::GetCaptionOffsetInMenu() { return GetPainter()->GetSubItemCaptionOffset(this); }
+
+TdxBarShownParts TdxBarSubItemControl::GetCaptionStructure() {
+    TdxBarItem* item = GetItem();
+    TdxBarShownParts parts = 0;
+    if ((item && item->ShowCaption()) || BarWindow()->GetBarKind() == dxBarKindMenu) parts |= dxBarShownCaption;
+    if (HasImage(GetPaintStyle()) || !(parts & dxBarShownCaption)) parts |= dxBarShownGlyph;
+    return parts;
+}
+
+bool TdxBarSubItemControl::HandlesDblClick() {
+    TdxBarManager* manager = GetBarManager();
+    return TdxBarButtonLikeControl::HandlesDblClick() && !(manager && manager->IsDesigning());
+}
 
 bool TdxBarSubItemControl::CanActivate() {
     if (!TdxBarButtonLikeControl::CanActivate()) return false;

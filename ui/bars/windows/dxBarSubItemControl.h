@@ -48,6 +48,22 @@ public:
     void DoDropDown(bool byMouse) override;
     void CloseDropDown(bool closeMenu) override;
     bool HasDropDownPart() override;
+    // Flat colours only with a flat-looking painter, and in a white-face
+    // scheme only where the button-like control uses them.
+    bool UsesFlatCaption() override;
+    // Only while drawn selected: with a flat look in a white-face scheme
+    // while the menu is closed; otherwise when the painter draws open
+    // sub-items hot, else as a button-like control.
+    bool UsesSelectedCaption() override;
+    // The base width, corrected by the painter.
+    int GetCaptionWidth() override;
+    // The painter's indent of a sub-item's caption in a menu.
+    int GetCaptionOffsetInMenu() override;
+    // The caption when the item shows it or in a menu; the glyph when the
+    // control has an image for its view size or no caption is shown.
+    TdxBarShownParts GetCaptionStructure() override;
+    // Not while the manager is designing.
+    bool HandlesDblClick() override;
     bool ClosesSubMenuOnClick() override { return false; }
     bool HasSplitDropDown() override { return true; }
     bool HasSubMenu() override { return true; }

@@ -2,12 +2,14 @@
 
 #include "platform/graphics/gdiholders.h"
 #include "platform/rtl/scopeguard.h"
+#include "platform/rtl/sysutils.h"
 #include "ui/bars/core/dxBarDrawing.h"
 #include "ui/bars/core/dxBarRoutines.h"
 #include "ui/bars/model/dxBarItemLinks.h"
 #include "ui/bars/model/dxBarSubItems.h"
 #include "ui/bars/painters/dxBarPainter.h"
 #include "ui/foundation/graphics/cxCanvas.h"
+#include "ui/foundation/painters/cxLookAndFeelPainters.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -134,11 +136,10 @@ void TdxBarSubMenuControlViewInfo::Recalc() {
         bounds.bottom = std::min(bounds.bottom, visible.bottom);
         control->ViewInfo()->SetBounds(bounds);
         AppendControlViewInfo(control->ViewInfo());
-        if (!IsRectEmpty(&bounds) && link->BeginGroup() && i > top && !(top > 0 && i == top + 1)) {
+        if (!IsRectEmpty(&bounds) && menu->HasSeparatorBefore(link)) {
             // The band above the row, as wide as the row.
-            TRect band = bounds;
-            band.bottom = band.top;
-            band.top -= menu->GetSeparatorSize();
+            TRect band{};
+            menu->GetPainter()->SubMenuCalcSeparatorRect(menu, control, bounds, band);
             AppendSeparator(band, skHorizontal, control);
         }
     }
@@ -152,7 +153,28 @@ TdxBarSubMenuControl::TdxBarSubMenuControl(TComponent* owner) : TCustomdxBarCont
     SetBounds(Left(), Top(), 0, Height());
 }
 
-TdxBarSubMenuControl::~TdxBarSubMenuControl() = default;
+TdxBarSubMenuControl::~TdxBarSubMenuControl() {
+    TdxBarManager* manager = GetBarManager();
+    if (manager && manager->ChangedSubMenu() == this) manager->SetChangedSubMenu(nullptr);
+}
+
+bool TdxBarSubMenuControl::IsLocked() {
+    if (!TCustomdxBarControl::IsLocked()) return false;
+    // The manager lays the outermost locked menu of a chain out again when
+    // its update ends.
+    TdxBarManager* manager = GetBarManager();
+    TCustomdxBarControl* held = manager->ChangedSubMenu();
+    if (!held || IsParentOf(held)) manager->SetChangedSubMenu(this);
+    return true;
+}
+
+void TdxBarManager::RelayoutChangedSubMenu() {
+    TCustomdxBarControl* menu = changedSubMenu_;
+    changedSubMenu_ = nullptr;
+    if (!menu || menu->IsDestroying() || !menu->HandleAllocated()) return;
+    menu->Rebuild();
+    menu->Invalidate();
+}
 
 HWND TdxBarSubMenuControl::OwnerHandle() {
     if (ParentWnd) return ParentWnd;
@@ -218,16 +240,17 @@ void TdxBarSubMenuControl::RefreshRecentFlags() {
                           manager->MenusShowRecentItemsFirst();
     int recentCount = links->GetRecentItemCount();
     if (recentCount < 0) recentCount = links->GetFullItemCount();
-    bool previous = false;
-    for (int i = std::max(topIndex_, 0); i < links->GetVisibleItemCount(); ++i) {
+    // Above the first row stands the detach caption of a detachable menu,
+    // which counts as recent; other menus have nothing above it.
+    bool previous = !IsDetachable();
+    const int top = std::max(topIndex_, 0);
+    for (int i = top; i < links->GetVisibleItemCount(); ++i) {
         TdxBarItemLink* link = links->GetVisibleItem(i);
         TdxBarItemControl* control = link->Control();
         if (!control) continue;
         const bool nonRecent = expanded && link->GetRecentPosition() >= recentCount;
         control->SetShownAsNonRecent(nonRecent);
-        // The first row has no row above it (the detach caption of a
-        // detachable menu comes with the menu's input).
-        control->StartsRecentGroup = expanded && i > std::max(topIndex_, 0) && nonRecent != previous;
+        control->StartsRecentGroup = expanded && nonRecent != previous && (i > top || nonRecent);
         previous = nonRecent;
     }
 }
@@ -262,24 +285,46 @@ HBRUSH TdxBarSubMenuControl::GetBackgroundBrush() {
     return rowBrush_ ? rowBrush_ : GetPainter()->SubMenuGetItemBrush(this);
 }
 
+HPALETTE TdxBarSubMenuControl::SelectLightPalette(HDC dc) {
+    if (!lightPalette_) return nullptr;
+    HPALETTE previous = SelectPalette(dc, lightPalette_.Get(), FALSE);
+    RealizePalette(dc);
+    return previous;
+}
+
+void TdxBarSubMenuControl::RestorePalette(HDC dc, HPALETTE previous) {
+    if (previous) SelectPalette(dc, previous, FALSE);
+}
+
 void TdxBarSubMenuControl::DrawItemControl(TdxBarItemControl* control, TcxCanvas* canvas, const TRect& r) {
     if (IsRectEmpty(&r)) return;
     HDC dc = canvas->GetHandle();
+    TdxBarPainter* painter = GetPainter();
     HPALETTE savedPalette = nullptr;
     const TScopeGuard restore([this, dc, &savedPalette] {
         rowBrush_ = nullptr;
-        if (savedPalette) SelectPalette(dc, savedPalette, FALSE);
+        RestorePalette(dc, savedPalette);
     });
-    if (control->ShownAsNonRecent() && !GetPainter()->SubMenuDrawsNonRecentPlain() && lightBrush_) {
-        if (lightPalette_) {
-            savedPalette = SelectPalette(dc, lightPalette_.Get(), FALSE);
-            RealizePalette(dc);
-        }
+    if (control->ShownAsNonRecent() && !painter->SubMenuDrawsNonRecentPlain() && lightBrush_) {
+        savedPalette = SelectLightPalette(dc);
         rowBrush_ = lightBrush_.Get();
         // The row is filled here: painters that draw rows on the window's
         // background do not fill them.
         FillRect(dc, &r, rowBrush_);
+    } else {
+        HBRUSH brush = GetBackgroundBrush();
+        painter->SubMenuAdjustItemBrush(this, brush);
+        rowBrush_ = brush;
     }
+    int separator = -1;
+    if (BarViewInfo()->FindSeparatorOf(control, separator)) {
+        TRect band{};
+        TdxBarSeparatorKind kind{};
+        BarViewInfo()->GetSeparator(separator, band, kind);
+        painter->SubMenuPaintSeparator(this, control, canvas, band);
+    }
+    const int index = control->ItemLink() && ItemLinks() ? ItemLinks()->IndexOfVisibleItem(control->ItemLink()) : -1;
+    painter->SubMenuDrawItemSelection(this, control, dc, r, index);
     TCustomdxBarControl::DrawItemControl(control, canvas, r);
 }
 
@@ -293,15 +338,38 @@ void TdxBarSubMenuControl::SetTopIndex(int index) {
 
 int TdxBarSubMenuControl::GetIconAreaWidth() { return GetPainter()->SubMenuGetSideStripWidth(this); }
 
+int TdxBarSubMenuControl::GetScrollArrowSize() { return GetPainter()->CalcMenuArrowSize(menuArrowHeight_); }
+
+HBRUSH TdxBarSubMenuControl::GetMenuBrush() { return GetPainter()->SubMenuGetItemBrush(this); }
+
 int TdxBarSubMenuControl::GetSubMenuOffset() { return GetPainter()->SubMenuGetBorderExtra(); }
 
 int TdxBarSubMenuControl::GetSeparatorSize() { return GetPainter()->SubMenuGetSeparatorHeight(); }
+
+bool TdxBarSubMenuControl::HasSeparatorBefore(TdxBarItemLink* link) {
+    if (!link->BeginGroup() || !ItemLinks()) return false;
+    const int index = ItemLinks()->IndexOfVisibleItem(link);
+    const int top = std::max(topIndex_, 0);
+    return index >= 0 && index != top && !(top > 0 && index == top + 1);
+}
+
+int TdxBarSubMenuControl::GetSeparatorSizeBefore(TdxBarItemLink* link) {
+    TdxBarItemControl* control = link->Control();
+    const int boundary = control && control->StartsRecentGroup && GetPainter()->SubMenuReservesRecentBoundary() ? 1 : 0;
+    return boundary + (HasSeparatorBefore(link) ? GetSeparatorSize() : 0);
+}
+
+void TdxBarSubMenuControl::GetItemRegionRect(TdxBarItemControl* control, bool full, TRect& r) {
+    TCustomdxBarControl::GetItemRegionRect(control, full, r);
+    if (control->StartsRecentGroup && GetPainter()->SubMenuReservesRecentBoundary()) --r.top;
+    if (full && control->ItemLink() && HasSeparatorBefore(control->ItemLink())) r.top -= GetSeparatorSize();
+}
 
 TBitmap* TdxBarSubMenuControl::GetBackgroundBitmap() { return GetBarManager()->Backgrounds()->SubMenu(); }
 
 bool TdxBarSubMenuControl::HasCustomBackground() {
     TBitmap* picture = GetBackgroundBitmap();
-    return picture && !picture->GetEmpty();
+    return (picture && !picture->GetEmpty()) || GetPainter()->BarPaintsNonClientArea();
 }
 
 void TdxBarSubMenuControl::AssignFont() {
@@ -309,6 +377,31 @@ void TdxBarSubMenuControl::AssignFont() {
         SetFont(parent->Font());
     else
         SetFont(GetBarManager()->Font());
+}
+
+void TdxBarSubMenuControl::CalcDrawingConsts() {
+    TCustomdxBarControl::CalcDrawingConsts();
+    int markSize = 0;
+    int arrowHeight = 0;
+    GetPainter()->SubMenuCalcArrowSizes(GetCanvas(), TextHeight(), markSize, arrowHeight);
+    ApplyTouchMinSize(markSize);
+    markExtent_ = markSize;
+    menuArrowHeight_ = arrowHeight;
+}
+
+int TdxBarSubMenuControl::CalcTextSize() { return GetPainter()->SubMenuGetTextHeight(GetCanvas()); }
+
+int TdxBarSubMenuControl::GetControlTextSize(TdxBarItemControl* control) {
+    const int size = TCustomdxBarControl::GetControlTextSize(control);
+    if (!control || control->GetMenuItemSize() != misLarge) return size;
+    TdxBarItemLinks* links = control->ItemLink() ? control->ItemLink()->GetItemLinks() : nullptr;
+    if (links && links->GetShowDescriptions()) return static_cast<int>(Round(size * 2.5));
+    return 2 * size;
+}
+
+TFont* TdxBarSubMenuControl::GetEditFont() {
+    if (TCustomdxBarControl* parent = ParentBarControl()) return parent->GetEditFont();
+    return TCustomdxBarControl::GetEditFont();
 }
 
 void TdxBarSubMenuControl::GetItemsMargins(TRect& r) {
@@ -378,6 +471,13 @@ void TdxBarSubMenuControl::PaintNonClient(HDC dc) {
 }
 
 void TdxBarSubMenuControl::WndProc(TMessage& message) {
+    if (message.Msg == CM_FONTCHANGED) {
+        // The canvas measures in the new font, and the metrics follow it.
+        UpdateCanvasFont();
+        if (HandleAllocated()) CalcDrawingConsts();
+        TCustomdxBarControl::WndProc(message);
+        return;
+    }
     if (message.Msg == WM_NCCALCSIZE) {
         // Both forms of the message carry the new window rectangle first.
         auto* r = reinterpret_cast<RECT*>(message.LParam);
@@ -527,8 +627,8 @@ void TdxBarSubMenuControl::RepaintItemControl(TdxBarItemControl* control) {
     // above it drawn off screen on that background first, so the row never
     // shows a half-drawn state; an in-place editor's area is left to the
     // editor's window.
-    TRect band = control->GetItemRect();
-    if (TdxBarItemLink* link = control->ItemLink()) band.top -= GetSeparatorSizeBefore(link);
+    TRect band{};
+    GetItemRegionRect(control, true, band);
     const TRect client = ClientRect();
     IntersectRect(&band, &band, &client);
     if (IsRectEmpty(&band)) return;

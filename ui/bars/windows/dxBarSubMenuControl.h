@@ -109,6 +109,15 @@ public:
     virtual bool GetCorrectedSize(TSize& /*size*/) { return false; }
     // The width of the glyph column of the rows.
     int GetIconAreaWidth();
+    // The height the menu's arrows are measured from (the scroll buttons'
+    // and the expand mark's), from the font's digit height; even arrows
+    // come from it.
+    int MenuArrowHeight() const { return menuArrowHeight_; }
+    // The size of the scroll buttons' arrows and of the expand mark's
+    // chevrons.
+    int GetScrollArrowSize();
+    // The painter's brush of the menu's rows.
+    HBRUSH GetMenuBrush();
     // The collection shows all its links when the manager does not use
     // recent items or the menus are expanded, else its recent ones.
     void UpdateRecentItemCount();
@@ -116,6 +125,10 @@ public:
     // each channel (a one-colour palette's entry on screens of 8 bits or
     // fewer).
     HBRUSH LightBrush() const { return lightBrush_.Get(); }
+    // Selects the light brush's palette into dc (when there is one) and
+    // answers the palette it replaced, which RestorePalette puts back.
+    HPALETTE SelectLightPalette(HDC dc);
+    void RestorePalette(HDC dc, HPALETTE previous);
 
     // --- TCustomdxBarControl ---
     // A sub-menu opened from a row is raised by the border and margin, so
@@ -123,20 +136,42 @@ public:
     int GetSubMenuOffset() override;
     // The manager's menu background picture.
     TBitmap* GetBackgroundBitmap() override;
-    // A menu with a background picture draws through a buffer.
+    // A menu with a background picture, or whose painter draws whole bars,
+    // draws through a buffer.
     bool HasCustomBackground() override;
     int GetSeparatorSize() override;
+    // A row that begins a group has the separator band above it, except the
+    // first shown row (and, in a scrolled menu, the one after it).
+    bool HasSeparatorBefore(TdxBarItemLink* link);
+    // The separator band, and one pixel more above a row that begins a run
+    // of recent or non-recent rows when the painter reserves that line.
+    int GetSeparatorSizeBefore(TdxBarItemLink* link) override;
+    // The row with its boundary line, and with full its separator band.
+    void GetItemRegionRect(TdxBarItemControl* control, bool full, TRect& r) override;
     bool IsMainMenu() override { return false; }
     bool IsStatusBar() override { return false; }
     TClass GetViewInfoClass() override { return TdxBarSubMenuControlViewInfo::StaticClass(); }
     void SetMarkState(int state) override { markDrawState_ = state; }
     void AssignFont() override;
+    // The base constants, then the expand mark's size (at least the touch
+    // size) and the menu's arrow height from the painter.
+    void CalcDrawingConsts() override;
+    // The painter's menu text height.
+    int CalcTextSize() override;
+    // Large rows have twice the text size, or two and a half times it when
+    // the collection shows descriptions.
+    int GetControlTextSize(TdxBarItemControl* control) override;
+    // The parent bar's edit font, else the manager's.
+    TFont* GetEditFont() override;
     void RepaintItemControl(TdxBarItemControl* control) override;
     void DrawBackground(HDC dc, const TRect& r, bool shiftByClientOffset, TColor color, HBRUSH brush) override;
     void HideWindow() override;
     void ShowWindowNoActivate() override;
     int GetBarKind() override { return dxBarKindMenu; }
     bool CanBeActive() override { return true; }
+    // A locked menu becomes the manager's changed sub-menu, unless the
+    // manager holds one that is not opened from this menu.
+    bool IsLocked() override;
     bool UsesFlatBrushes() override { return false; }
     bool IsMenuWindow() override { return true; }
     bool IsMenuLike() override { return true; }
@@ -198,6 +233,7 @@ private:
     void FreeLightBrush();
 
     TdxBarMenuAnimations menuAnimations_ = maNone;
+    int menuArrowHeight_ = 0;
     int topIndex_ = 0;
     bool lockChangeSize_ = false;
     bool hiding_ = false;
