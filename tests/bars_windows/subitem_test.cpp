@@ -310,6 +310,8 @@ TEST(SubItemControl, ACollapsedMenuShowsItsRecentEntriesAndAnExpandedOneDrawsThe
     const TScopeGuard collapse([] { dxBarSetMenusExpanded(false); });
     for (const bool expanded : {false, true}) {
         SCOPED_TRACE(expanded);
+        // The menu bar is active before its menu opens (it starts the chain).
+        bar->ChangeActive(true);
         dxBarSetMenusExpanded(expanded);
         f.ControlOf(bar, 0)->DoPress(true);
         TdxBarSubMenuControl* menu = f.MenuOf(edit);

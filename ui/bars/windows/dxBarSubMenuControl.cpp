@@ -179,7 +179,11 @@ void TdxBarSubMenuControl::CreateWnd() {
     // menu shows.
     UpdateRecentItemCount();
     TCustomdxBarControl::CreateWnd();
+    onShowLeft_ = Left();
+    onShowTop_ = Top();
     SelectAndActivate(nullptr);
+    // A menu that starts a new chain shows its recent entries again.
+    UpdateRecentItemCount();
     topIndex_ = -1;
     SetTopIndex(0);
     bool movedX = false;
@@ -195,10 +199,15 @@ void TdxBarSubMenuControl::DestroyWnd() {
     TcxObjectLife self(this);
     if (TCustomdxBarControl* child = ChildBarControl()) child->HideWindow();
     if (!self.Alive()) return;
-    ChangeActive(false);
-    if (!self.Alive()) return;
+    KillScrollTimer();
+    KillExpandTimer();
+    // A menu made again to show all its rows stays active and open.
+    if (!expandingMenu_) {
+        ChangeActive(false);
+        if (!self.Alive()) return;
+    }
     TCustomdxBarControl::DestroyWnd();
-    if (OnCloseUp) OnCloseUp(this, closeUpReason_);
+    if (OnCloseUp && !expandingMenu_) OnCloseUp(this, closeUpReason_);
     if (self.Alive()) FreeLightBrush();
 }
 
@@ -378,6 +387,7 @@ void TdxBarSubMenuControl::PaintNonClient(HDC dc) {
 }
 
 void TdxBarSubMenuControl::WndProc(TMessage& message) {
+    if (HandleInputMessage(message)) return;
     if (message.Msg == WM_NCCALCSIZE) {
         // Both forms of the message carry the new window rectangle first.
         auto* r = reinterpret_cast<RECT*>(message.LParam);
@@ -411,6 +421,7 @@ TSize TdxBarSubMenuControl::CalcSize() {
     }
     if (size.cx == 0) size.cx = 100;
     if (size.cy <= 2) size.cy += CalcTextSize();
+    size.cy += GetMarkSize();
     TRect margins{};
     GetItemsMargins(margins);
     TRect border{};
@@ -487,6 +498,9 @@ void TdxBarSubMenuControl::ShowWindowNoActivate() {
 
 void TdxBarSubMenuControl::ShowWindowAnimated() {
     HandleNeeded();
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    mousePosOnPopup_ = TPoint{cursor.x, cursor.y};
     if (menuAnimations_ == maFade && dxBarSetLayeredWindowAttributes()) {
         dxBarProcessPaintMessages();
         dxBarFadeInWindow(Handle(), 150);
@@ -572,7 +586,10 @@ void TdxBarSubMenuControl::Paint() {
     DrawBackground(dc, ClientRect(), false, clNone, GetBackgroundBrush());
     // The frame between the border and the rows.
     GetPainter()->SubMenuDrawBorder(this, dc, ClientRect(), GetBackgroundBrush());
-    if (ItemLinks() && ItemLinks()->GetVisibleItemCount() > 0) PaintItemControls();
+    if (ItemLinks() && ItemLinks()->GetVisibleItemCount() > 0) {
+        DrawScrollButtonsAndMark(GetCanvas());
+        PaintItemControls();
+    }
     // The side bar is the sub-item's to paint.
     if (TCustomdxBarSubItem* owner = GetSubMenuOwner(); owner && GetSideBarWidth() > 0) {
         const int saved = SaveDC(dc);
