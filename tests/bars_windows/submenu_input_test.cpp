@@ -365,6 +365,41 @@ TEST(SubMenuMouse, ARightClickRunsARowOfAContextMenuAndOfItsSubMenusButNotOfADro
     }
 }
 
+TEST(SubMenuMouse, TheDetachCaptionCountsAsClientAreaAndIsSelectedUnderTheCursor) {
+    MenuInputFixture f;
+    TdxBarSubItem* file = f.NewSubItem(L"File", {L"New", L"Open"});
+    file->SetDetachable(true);
+    int detaching = 0;
+    file->OnDetaching = [&](TObject*) { ++detaching; };
+    TObjectPtr<TTestBar> bar(f.OpenFromBar(file));
+    TdxBarSubMenuControl* menu = MenuInputFixture::MenuOf(file);
+    ASSERT_NE(nullptr, menu);
+    ASSERT_TRUE(menu->IsDetachable());
+    const TRect window = menu->GetWindowRect();
+    const TPoint middle = Middle(menu->GetDetachCaptionRect());
+    const POINT screen{window.left + middle.x, window.top + middle.y};
+    EXPECT_EQ(HTCLIENT, SendMessageW(menu->Handle(), WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y)));
+    EXPECT_NE(HTCLIENT, SendMessageW(menu->Handle(), WM_NCHITTEST, 0, MAKELPARAM(window.left, window.bottom - 1)))
+        << "the rest of the border is not";
+
+    ASSERT_TRUE(testsupport::MovePointerTo(screen));
+    const TPoint client = menu->ScreenToClient(TPoint{screen.x, screen.y});
+    SendMessageW(menu->Handle(), WM_MOUSEMOVE, 0, ClientPoint(client));
+    EXPECT_TRUE(menu->DetachCaptionSelected());
+    EXPECT_EQ(L"Drag to make this menu float", menu->GetBarHintText());
+    // Without a toolbar to become, a press on the caption tells the item
+    // and leaves the menu open.
+    EXPECT_FALSE(menu->CanDetach());
+    SendMessageW(menu->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, ClientPoint(client));
+    EXPECT_EQ(1, detaching);
+    ASSERT_EQ(menu, MenuInputFixture::MenuOf(file));
+    SendMessageW(menu->Handle(), WM_LBUTTONUP, 0, ClientPoint(client));
+    MenuInputFixture::ParkPointer();
+    SendMessageW(menu->Handle(), WM_MOUSEMOVE, 0, ClientPoint(menu->ScreenToClient(TPoint{5, 5})));
+    EXPECT_FALSE(menu->DetachCaptionSelected());
+    menu->CloseUp(dxBarCloseUpWithoutChoice);
+}
+
 // ---------------------------------------------------------------------------
 // Scrolling
 // ---------------------------------------------------------------------------
