@@ -420,6 +420,8 @@ TEST(SubItemControl, ACollapsedMenuShowsItsRecentEntriesAndAnExpandedOneDrawsThe
     for (const auto& [expanded, detachable] :
          std::vector<std::pair<bool, bool>>{{false, false}, {true, false}, {true, true}}) {
         SCOPED_TRACE(testing::Message() << "expanded " << expanded << ", detachable " << detachable);
+        // The menu bar is active before its menu opens (it starts the chain).
+        bar->ChangeActive(true);
         dxBarSetMenusExpanded(expanded);
         edit->SetDetachable(detachable);
         f.ControlOf(bar, 0)->DoPress(true);

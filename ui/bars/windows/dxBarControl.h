@@ -364,7 +364,7 @@ public:
     // True while customizing or hidden; with checkUnmoved also when the
     // cursor has not moved since the last move inside; otherwise whether the
     // cursor lies outside the window.
-    bool IsMouseAway(bool checkUnmoved);
+    virtual bool IsMouseAway(bool checkUnmoved);
     // Whether a right-button press (onPress) or release opens the
     // customizing menu.
     virtual bool ContextMenuOnPress(bool onPress);
@@ -443,6 +443,8 @@ protected:
     // and leaving); the hot control is told of the move.
     void TrackHotLink(TdxBarItemLink* link, const TPoint& point, TShiftState shift);
     void SetMouseOverState(std::uint8_t value) { mouseOverState_ = value; }
+    // The remembered cursor position ((-1, -1): none since the mouse came).
+    void SetLastCursorPos(const TPoint& point) { lastCursorPos_ = point; }
     // The common part of both selections.
     virtual void DoSelectItemControl(TdxBarItemControl* control);
     // Run at the end of SelectItemControl; nothing here.

@@ -13,6 +13,7 @@
 #include "ui/bars/model/dxBarItem.h"
 #include "ui/bars/model/dxBarItemLinks.h"
 #include "ui/bars/model/dxBarManager.h"
+#include "ui/bars/windows/dxBarSubMenuControl.h"
 #include "ui/foundation/core/cxClasses.h"
 #include "ui/foundation/graphics/cxGraphics.h"
 #include "ui/foundation/messages/cxControls.h"
@@ -168,6 +169,9 @@ void TCustomdxBarControl::ChangeActive(bool value) {
 
 void TCustomdxBarControl::SetIsActive(bool value) {
     if (value) {
+        // A new chain of bar windows starts: its menus show their recent
+        // entries first again (all of them while customizing).
+        if (!dxBarActiveControl) dxBarSetMenusExpanded(IsCustomizing());
         previousActive_ = dxBarActiveControl;
         dxBarActiveControl = this;
         activated_ = true;

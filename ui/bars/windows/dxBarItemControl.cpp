@@ -546,17 +546,26 @@ void TdxBarItemControl::ExecuteAction(bool /*byMouse*/) {
     TcxObjectLife self(this);
     const bool pressedMeanwhile = GetUnclickAfterDoing() && (!ClosesSubMenuOnClick() || ParentStaysOpenOnClick());
     if (pressedMeanwhile) SetPressed(true);
+    // A menu frees itself, with its controls, as it closes: the item is
+    // taken first, and still runs when its link outlived the closing (the
+    // generated links of a list item go with the menu).
+    TdxBarItem* item = CanClick() ? GetItem() : nullptr;
+    TcxObjectLife itemLife(item);
+    TdxBarItemLinks* targetLinks = target->GetItemLinks();
     if (ClosesSubMenuOnClick() && barWindow_) {
         barWindow_->CloseUp(dxBarCloseUpExecuted);
-        if (!self.Alive()) return;
-    }
-    if (CanClick())
-        if (TdxBarItem* item = GetItem()) {
-            TcxObjectLife itemLife(item);
-            item->SetClickItemLink(target);
-            item->DirectClick();
-            if (itemLife.Alive()) item->SetClickItemLink(nullptr);
+        if (!self.Alive()) {
+            if (!item || !itemLife.Alive() || !targetLinks) return;
+            bool targetAlive = false;
+            for (int i = 0; i < targetLinks->Count() && !targetAlive; ++i) targetAlive = targetLinks->GetItem(i) == target;
+            if (!targetAlive) return;
         }
+    }
+    if (item && itemLife.Alive()) {
+        item->SetClickItemLink(target);
+        item->DirectClick();
+        if (itemLife.Alive()) item->SetClickItemLink(nullptr);
+    }
     if (pressedMeanwhile && self.Alive()) SetPressed(false);
 }
 void TdxBarItemControl::ControlUnclick(bool /*byMouse*/, bool& handled) {

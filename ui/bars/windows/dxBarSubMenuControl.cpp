@@ -201,7 +201,11 @@ void TdxBarSubMenuControl::CreateWnd() {
     // menu shows.
     UpdateRecentItemCount();
     TCustomdxBarControl::CreateWnd();
+    onShowLeft_ = Left();
+    onShowTop_ = Top();
     SelectAndActivate(nullptr);
+    // A menu that starts a new chain shows its recent entries again.
+    UpdateRecentItemCount();
     topIndex_ = -1;
     SetTopIndex(0);
     bool movedX = false;
@@ -217,10 +221,15 @@ void TdxBarSubMenuControl::DestroyWnd() {
     TcxObjectLife self(this);
     if (TCustomdxBarControl* child = ChildBarControl()) child->HideWindow();
     if (!self.Alive()) return;
-    ChangeActive(false);
-    if (!self.Alive()) return;
+    KillScrollTimer();
+    KillExpandTimer();
+    // A menu made again to show all its rows stays active and open.
+    if (!expandingMenu_) {
+        ChangeActive(false);
+        if (!self.Alive()) return;
+    }
     TCustomdxBarControl::DestroyWnd();
-    if (OnCloseUp) OnCloseUp(this, closeUpReason_);
+    if (OnCloseUp && !expandingMenu_) OnCloseUp(this, closeUpReason_);
     if (self.Alive()) FreeLightBrush();
 }
 
@@ -471,6 +480,7 @@ void TdxBarSubMenuControl::PaintNonClient(HDC dc) {
 }
 
 void TdxBarSubMenuControl::WndProc(TMessage& message) {
+    if (HandleInputMessage(message)) return;
     if (message.Msg == CM_FONTCHANGED) {
         // The canvas measures in the new font, and the metrics follow it.
         UpdateCanvasFont();
@@ -511,6 +521,7 @@ TSize TdxBarSubMenuControl::CalcSize() {
     }
     if (size.cx == 0) size.cx = 100;
     if (size.cy <= 2) size.cy += CalcTextSize();
+    size.cy += GetMarkSize();
     TRect margins{};
     GetItemsMargins(margins);
     TRect border{};
@@ -587,6 +598,9 @@ void TdxBarSubMenuControl::ShowWindowNoActivate() {
 
 void TdxBarSubMenuControl::ShowWindowAnimated() {
     HandleNeeded();
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    mousePosOnPopup_ = TPoint{cursor.x, cursor.y};
     if (menuAnimations_ == maFade && dxBarSetLayeredWindowAttributes()) {
         dxBarProcessPaintMessages();
         dxBarFadeInWindow(Handle(), 150);
@@ -672,7 +686,10 @@ void TdxBarSubMenuControl::Paint() {
     DrawBackground(dc, ClientRect(), false, clNone, GetBackgroundBrush());
     // The frame between the border and the rows.
     GetPainter()->SubMenuDrawBorder(this, dc, ClientRect(), GetBackgroundBrush());
-    if (ItemLinks() && ItemLinks()->GetVisibleItemCount() > 0) PaintItemControls();
+    if (ItemLinks() && ItemLinks()->GetVisibleItemCount() > 0) {
+        DrawScrollButtonsAndMark(GetCanvas());
+        PaintItemControls();
+    }
     // The side bar is the sub-item's to paint.
     if (TCustomdxBarSubItem* owner = GetSubMenuOwner(); owner && GetSideBarWidth() > 0) {
         const int saved = SaveDC(dc);

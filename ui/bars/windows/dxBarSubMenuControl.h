@@ -151,7 +151,6 @@ public:
     bool IsMainMenu() override { return false; }
     bool IsStatusBar() override { return false; }
     TClass GetViewInfoClass() override { return TdxBarSubMenuControlViewInfo::StaticClass(); }
-    void SetMarkState(int state) override { markDrawState_ = state; }
     void AssignFont() override;
     // The base constants, then the expand mark's size (at least the touch
     // size) and the menu's arrow height from the painter.
@@ -177,7 +176,6 @@ public:
     bool IsMenuLike() override { return true; }
     bool HasWindowRegion() override { return true; }
     bool IsDropVertical() override { return true; }
-    bool IsVertical() override { return true; }
     int GetItemsOrientation() override { return dxBarPaintTypeMenu; }
     void UpdateLayout() override;
     void DoCreateControls() override;
@@ -214,6 +212,107 @@ public:
     // A non-recent row is drawn on the light brush unless the painter draws
     // such rows itself.
     void DrawItemControl(TdxBarItemControl* control, TcxCanvas* canvas, const TRect& r) override;
+
+    // --- Input, scrolling, expansion and detaching (dxBarSubMenuInput.cpp) ---
+    // The window's timers: scrolling, and the expand timer, which selects
+    // the expand mark or expands the menu.
+    static constexpr UINT_PTR ScrollTimerId = 1;
+    static constexpr UINT_PTR SelectMarkTimerId = 2;
+    static constexpr UINT_PTR ExpandTimerId = 3;
+    // The delay of the expand timer started when the menu becomes active
+    // or a row is selected.
+    static constexpr int ExpandInterval = 4000;
+    // A menu opened at a point, or from a row of such a menu: its right
+    // button presses and releases count as left ones.
+    virtual bool IsContextMenu();
+    // A sub-item control opened by the keyboard selects the first row.
+    virtual bool SelectsFirstItemOnKeyboardOpen() { return true; }
+    // 200 ms when the painter gives scroll buttons bands of their own, else
+    // 80 ms.
+    virtual int GetScrollInterval();
+    // The manager shows recent entries first (not with the standard style).
+    bool UsesRecentItems();
+    // Scrolling: the menu is scrolled when rows are hidden above, and can
+    // scroll on when rows are hidden below.
+    bool IsScrolled() const { return topIndex_ > 0; }
+    bool IsScrolling() const { return scrollTimer_ != 0; }
+    bool HasRowsBelow();
+    bool IsMouseOverScrollButton(bool bottom);
+    void ScrollBy(int step);
+    // Kills the scroll timer and lets hot tracking resume at the cursor.
+    void StopScrolling();
+    void KillScrollTimer();
+    // The rows laid out from TopIndex, and the first and last of them that
+    // are not under a scroll button.
+    int GetLaidOutCount();
+    int GetFirstShownIndex();
+    int GetLastShownIndex();
+    // The expand timer: one at a time, selecting the mark (expand False)
+    // or expanding the menu.
+    void StartExpandTimer(int elapse, bool expand);
+    void KillExpandTimer();
+    UINT_PTR ExpandTimer() const { return expandTimer_; }
+    // Shows every row: the window is made again at its anchor with the
+    // rows that were hidden drawn as non-recent. Only while the mark shows.
+    void ExpandMenu();
+    bool IsExpandingMenu() const { return expandingMenu_; }
+    // The detach caption: selected while the cursor is over it; a press on
+    // it tears the menu off as a floating toolbar.
+    bool DetachCaptionSelected() const { return detachCaptionSelected_; }
+    void SetDetachCaptionSelected(bool value);
+    bool IsMouseOverDetachCaption();
+    bool CanDetach();
+    void DetachMenu();
+    // Where the cursor stood when the menu was shown.
+    const TPoint& MousePosOnPopup() const { return mousePosOnPopup_; }
+
+    // Esc closes the menu (a nested one back to its parent), Left returns
+    // to the parent menu or the previous toolbar entry, Right goes on to
+    // the next entry of the toolbar at the root of the chain.
+    void ProcessKeyDown(WORD key, TShiftState shift) override;
+    // An entry that the collapsed menu hides expands the menu first when
+    // its accelerator is shared or its click keeps the menu open.
+    void AcceleratorSelect(TdxBarItemControl* control, bool ambiguous) override;
+    // Also while the cursor still rests where it was when the menu showed.
+    bool IsMouseAway(bool checkUnmoved) override;
+    // The expand mark: shown while the menu hides some of its rows, below
+    // the rows; 0 normal, 1 selected, 2 expanded.
+    bool IsMarkVisible() override;
+    void GetMarkRect(TRect& r) override;
+    void SetMarkState(int state) override;
+    std::wstring GetBarHintText() override;
+    void CalcItemsRect() override;
+    bool CanShowPartialItem(const TRect& r) override;
+    void AdjustVisibleItemsRectTop() override;
+    void AdjustVisibleItemsRectBottom() override;
+
+protected:
+    void DoMouseMove(TShiftState shift, const TPoint& point, TdxBarItemControl* control) override;
+    void MouseLeave() override;
+    void MakeItemControlFullyVisible(TdxBarItemControl* control) override;
+    void DoSelectItemControl(TdxBarItemControl* control) override;
+    void SetIsActive(bool value) override;
+    // The input messages of the window; true when the message was handled.
+    bool HandleInputMessage(TMessage& message);
+    // The scroll buttons that apply and the expand mark.
+    void DrawScrollButtonsAndMark(TcxCanvas* canvas);
+
+private:
+    bool HandleMenuKeyDown(TMessage& message);
+    void HandleLeftButtonDown(TMessage& message);
+    void HandleTimer(UINT_PTR id);
+    bool IsCursorOverMark();
+    // Whether the expand timer runs for an active collapsed menu.
+    bool ExpandsAfterDelay();
+
+    UINT_PTR scrollTimer_ = 0;
+    UINT_PTR expandTimer_ = 0;
+    bool expandingMenu_ = false;
+    bool detachCaptionSelected_ = false;
+    TPoint mousePosOnPopup_{-1, -1};
+    int onShowLeft_ = 0;
+    int onShowTop_ = 0;
+    // --- end of input ---
 
 protected:
     void WndProc(TMessage& message) override;
