@@ -88,7 +88,9 @@ ELEMENTS = [
     ]),
     ("NavBar", [
         E("Background", "back", (8, 8), left="edge", offset=(1, 1, 1, 1)),
-        E("GroupClient", "client", (8, 8), margins=(1, 0, 1, 1)),
+        # The explorer bars' group client: its content offset keeps the
+        # links one pixel in from its sides and bottom.
+        E("GroupClient", "client", (8, 8), margins=(1, 0, 1, 1), offset=(1, 0, 1, 1)),
         E("Item", "item", (10, 20), BUTTON_STATES, margins=FACE, text="text"),
         E("GroupHeader", "face", (10, 24), BUTTON_STATES, margins=FACE, offset=(4, 3, 4, 3), text="text"),
         E("GroupCloseButton", "sign:up", (15, 15), BUTTON_STATES, stretch=2),

@@ -147,9 +147,9 @@ TEST_F(NavBarTest, AfterTheUnitsEndTheFactoryIsGoneAndRegistrationsAreIgnored) {
     StartNavBar();
     ASSERT_NE(dxNavBarViewsFactory(), nullptr);
     // The views went with the old factory: the new one holds only the
-    // views the view units register as they start (0 to 13, 16 and 17), in
+    // views the view units register as they start (0 to 13 and 16 to 19), in
     // the order of their IDs.
-    const std::vector<int> started{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 16, 17};
+    const std::vector<int> started{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 16, 17, 18, 19};
     ASSERT_EQ(dxNavBarViewsFactory()->Count(), static_cast<int>(started.size()))
         << "the views went with the old factory";
     for (int index = 0; index < dxNavBarViewsFactory()->Count(); ++index)

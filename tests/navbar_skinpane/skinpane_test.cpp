@@ -5,6 +5,7 @@
 #include "tests/navbar_skins/helperanswers.h"
 
 #include "ui/navbar/core/dxNavBarViewsFactory.h"
+#include "ui/navbar/views/dxNavBarOffice12ExplorerBar.h"
 
 #include "ui/foundation/graphics/dxOffice11.h"
 #include "ui/foundation/graphics/dxThemeManager.h"
@@ -292,27 +293,39 @@ public:
     }
 };
 
+// Both Office12 views, the navigation pane and the explorer bar, store their
+// painter's scheme.
 TEST_F(SkinPaneTest, TheColourSchemeIsStoredWithTheViewStyle) {
     RegisterClasses({TStoredForm::StaticClass()});
-    TObjectPtr<TStoredForm> designed(TCustomForm::Make<TStoredForm>(nullptr));
-    designed->SetName(L"Designed");
-    auto* bar = new TdxNavBar(designed.get());
-    bar->SetName(L"NavBar1");
-    bar->SetParent(designed.get());
-    bar->SetView(17);
-    Painter(bar)->SetColorSchemeName(L"Silver");
-    Office12DefaultColorScheme() = L"Blue";
-    TMemoryStream stream;
-    stream.WriteComponent(designed.get());
+    const auto explorer = [](TdxNavBar* bar) { return dynamic_cast<TdxNavBarOffice12ExplorerBarPainter*>(bar->Painter()); };
+    for (const int view : {17, 18}) {
+        SCOPED_TRACE(view);
+        const auto scheme = [&](TdxNavBar* bar) {
+            return view == 17 ? Painter(bar)->ColorSchemeName() : explorer(bar)->ColorSchemeName();
+        };
+        TObjectPtr<TStoredForm> designed(TCustomForm::Make<TStoredForm>(nullptr));
+        designed->SetName(L"Designed");
+        auto* bar = new TdxNavBar(designed.get());
+        bar->SetName(L"NavBar1");
+        bar->SetParent(designed.get());
+        bar->SetView(view);
+        if (view == 17)
+            Painter(bar)->SetColorSchemeName(L"Silver");
+        else
+            explorer(bar)->SetColorSchemeName(L"Silver");
+        Office12DefaultColorScheme() = L"Blue";
+        TMemoryStream stream;
+        stream.WriteComponent(designed.get());
 
-    TObjectPtr<TStoredForm> read(TCustomForm::Make<TStoredForm>(nullptr));
-    stream.SetPosition(0);
-    stream.ReadComponent(read.get());
-    auto* readBar = dynamic_cast<TdxNavBar*>(read->FindComponent(L"NavBar1"));
-    ASSERT_NE(readBar, nullptr);
-    EXPECT_EQ(readBar->View(), 17);
-    ASSERT_NE(Painter(readBar), nullptr);
-    EXPECT_EQ(Painter(readBar)->ColorSchemeName(), L"Silver");
+        TObjectPtr<TStoredForm> read(TCustomForm::Make<TStoredForm>(nullptr));
+        stream.SetPosition(0);
+        stream.ReadComponent(read.get());
+        auto* readBar = dynamic_cast<TdxNavBar*>(read->FindComponent(L"NavBar1"));
+        ASSERT_NE(readBar, nullptr);
+        EXPECT_EQ(readBar->View(), view);
+        ASSERT_NE(readBar->Painter(), nullptr);
+        EXPECT_EQ(scheme(readBar), L"Silver");
+    }
 }
 
 // View -1 with the native look-and-feel shows view 17, whose scroll bar

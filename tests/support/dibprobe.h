@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 namespace testsupport {
@@ -81,6 +82,13 @@ public:
         return std::string(static_cast<const char*>(bits_), static_cast<std::size_t>(Stride() * height_));
     }
 
+    // A copy of this DIB's pixels in a DIB of its own.
+    std::unique_ptr<TDib> Copy() const {
+        auto copy = std::make_unique<TDib>(width_, height_, bitCount_);
+        BitBlt(copy->DC(), 0, 0, width_, height_, dc_, 0, 0, SRCCOPY);
+        return copy;
+    }
+
 private:
     int width_, height_, bitCount_;
     HBITMAP bitmap_ = nullptr;
@@ -88,5 +96,18 @@ private:
     HGDIOBJ old_ = nullptr;
     void* bits_ = nullptr;
 };
+
+// Whether the two DIBs agree exactly over area (32-bit pixels); else how
+// many pixels differ and where the first is.
+inline ::testing::AssertionResult SameIn(const TDib& actual, const TDib& expected, const RECT& area) {
+    int differ = 0;
+    std::string first;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+            if (!Near(actual.At(x, y), expected.At(x, y), 0) && ++differ == 1)
+                first = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+    if (differ == 0) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << differ << " pixels differ, first at " << first;
+}
 
 }  // namespace testsupport

@@ -14,6 +14,7 @@
 #include "ui/navbar/views/dxNavBarOfficeViews.h"
 #include "ui/navbar/views/dxNavBarShellStyle.h"
 #include "ui/navbar/views/dxNavBarVSToolBoxViews.h"
+#include "ui/navbar/views/dxNavBarVistaViews.h"
 #include "ui/navbar/views/dxNavBarXPViews.h"
 
 namespace {
@@ -34,6 +35,7 @@ TStartupList& NavBarUnits() {
         {"dxNavBarShellStyle", StartNavBarShellStyleUnit, FinishNavBarShellStyleUnit},
         {"dxNavBarXPViews", StartNavBarXPViewsUnit, FinishNavBarXPViewsUnit},
         {"dxNavBarOffice12Views", StartNavBarOffice12ViewsUnit, FinishNavBarOffice12ViewsUnit},
+        {"dxNavBarVistaViews", StartNavBarVistaViewsUnit, FinishNavBarVistaViewsUnit},
     });
     return units;
 }

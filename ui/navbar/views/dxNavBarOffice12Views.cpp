@@ -3,6 +3,7 @@
 #include "platform/rtl/filer.h"
 #include "platform/rtl/stringlist.h"
 #include "ui/navbar/core/dxNavBarViewsFactory.h"
+#include "ui/navbar/views/dxNavBarOffice12ExplorerBar.h"
 
 std::wstring& Office12DefaultColorScheme() {
     static std::wstring scheme;
@@ -54,9 +55,11 @@ void TdxNavBarOffice12NavPanePainter::GetDefaultSkinName(std::wstring& name) { n
 void StartNavBarOffice12ViewsUnit() {
     Office12DefaultColorScheme() = L"Blue";
     RegisterView(17, L"Office12NavigationPaneView", TdxNavBarOffice12NavPanePainter::StaticClass());
+    RegisterView(18, L"Office12ExplorerBarView", TdxNavBarOffice12ExplorerBarPainter::StaticClass());
 }
 
 void FinishNavBarOffice12ViewsUnit() {
     UnregisterView(17);
+    UnregisterView(18);
     Office12DefaultColorScheme().clear();
 }

@@ -60,7 +60,8 @@ public:
 void DefineColorSchemeName(TFiler& filer, const std::wstring& name,
                            const std::function<void(const std::wstring&)>& set);
 
-// Sets the default scheme to "Blue", then registers view 17.
+// Sets the default scheme to "Blue", then registers views 17 and 18 (the
+// explorer bar of dxNavBarOffice12ExplorerBar.h).
 void StartNavBarOffice12ViewsUnit();
-// Unregisters view 17, then clears the default scheme.
+// Unregisters views 17 and 18, then clears the default scheme.
 void FinishNavBarOffice12ViewsUnit();

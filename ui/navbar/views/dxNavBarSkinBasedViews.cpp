@@ -266,6 +266,15 @@ bool DrawSkinElement(TdxSkinElement* element, TCanvas* canvas, const TRect& r, i
     return true;
 }
 
+bool DrawSkinDropTargetLinkMark(TdxSkinElement* element, TCanvas* canvas, TdxNavBarLinkViewInfo* prev,
+                                TdxNavBarLinkViewInfo* next) {
+    if (!element || (!prev && !next)) return false;
+    const int height = static_cast<int>(element->GetImageFrameSize().cy);
+    const TRect r = prev ? TRect{prev->Rect.left, prev->Rect.bottom - height, prev->Rect.right, prev->Rect.bottom}
+                         : TRect{next->Rect.left, next->Rect.top, next->Rect.right, next->Rect.top + height};
+    return DrawSkinElement(element, canvas, r);
+}
+
 // --- The skin-based navigation pane ------------------------------------------
 
 TdxNavBarSkinBasedPainterHelper* NavPanePainterHelper(TdxNavBarPainter* painter) {
@@ -529,14 +538,7 @@ void TdxNavBarSkinBasedNavPanePainter::DrawTopScrollButton() {
 
 void TdxNavBarSkinBasedNavPanePainter::DrawDropTargetLinkMark(TdxNavBarGroupViewInfo* g, TdxNavBarLinkViewInfo* prev,
                                                               TdxNavBarLinkViewInfo* next) {
-    TdxSkinElement* element = painterHelper_->NavBarDragDropItemTarget();
-    const int height = element ? static_cast<int>(element->GetImageFrameSize().cy) : 0;
-    TRect r{};
-    if (prev)
-        r = TRect{prev->Rect.left, prev->Rect.bottom - height, prev->Rect.right, prev->Rect.bottom};
-    else if (next)
-        r = TRect{next->Rect.left, next->Rect.top, next->Rect.right, next->Rect.top + height};
-    if ((!prev && !next) || !DrawSkinElement(element, Canvas(), r))
+    if (!DrawSkinDropTargetLinkMark(painterHelper_->NavBarDragDropItemTarget(), Canvas(), prev, next))
         TdxNavBarNavigationPanePainter::DrawDropTargetLinkMark(g, prev, next);
 }
 

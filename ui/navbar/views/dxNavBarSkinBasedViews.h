@@ -159,6 +159,11 @@ void GetSkinElementContentMargins(TdxSkinElement* element, TRect& r);
 // outside and are clipped away. False, drawing nothing, without an element.
 bool DrawSkinElement(TdxSkinElement* element, TCanvas* canvas, const TRect& r, int imageIndex = 0,
                      TdxSkinElementState state = esNormal, bool outsideContent = false);
+// The drop-mark element one image frame high on prev's bottom edge, else on
+// next's top edge, across the link's width. False, drawing nothing, without
+// the element or either link.
+bool DrawSkinDropTargetLinkMark(TdxSkinElement* element, TCanvas* canvas, TdxNavBarLinkViewInfo* prev,
+                                TdxNavBarLinkViewInfo* next);
 
 // ---------------------------------------------------------------------------
 // The skin-based navigation pane
