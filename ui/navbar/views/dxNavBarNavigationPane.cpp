@@ -1430,6 +1430,10 @@ TColor TdxNavBarOffice11NavPaneLinkViewInfo::SeparatorColor() { return GroupView
 // Controller
 // ---------------------------------------------------------------------------
 
+bool IsPtInPopupSizeGrip(TdxNavBarViewInfo* viewInfo, const TRect& grip, const TPoint& p) {
+    return RectContainsPoint(grip, p) && !viewInfo->IsPtTopScrollButton(p) && !viewInfo->IsPtBottomScrollButton(p);
+}
+
 namespace {
 
 constexpr TdxNavBarHitPart NoPart{};

@@ -746,6 +746,11 @@ enum TdxNavBarNavigationPanePartState : int {
     nppsDroppedDown = 5,
 };
 
+// Whether p, a point of the bar viewInfo lays out, lies on a popup's size
+// grip (in the bar's client coordinates) and on neither of the bar's scroll
+// buttons: the grip then takes the mouse from what lies under it.
+bool IsPtInPopupSizeGrip(TdxNavBarViewInfo* viewInfo, const TRect& grip, const TPoint& p);
+
 // The mouse on the pane's own parts: the customize button, the overflow
 // icons and the splitter (dragged to show more or fewer buttons); their draw
 // states, cursors and hints; the customize menu. The group buttons and links
