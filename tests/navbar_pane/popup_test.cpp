@@ -551,6 +551,32 @@ TEST_F(PopupTest, LinksReorderedOrDeletedInThePopupAreWrittenBack) {
     EXPECT_EQ(reopened, expected);
 }
 
+TEST_F(PopupTest, ALinkDraggedInThePopupByThePointerKeepsItsNewPlaceInThePane) {
+    TdxNavBar* bar = MakeCollapsed(alLeft);
+    // The first link dropped on the lower half of the third.
+    std::vector<std::wstring> expected = Captions(groups[0]);
+    std::rotate(expected.begin(), expected.begin() + 1, expected.begin() + 3);
+    bool started = false, over = false, released = false;
+    std::vector<std::wstring> inPopup;
+    WhileOpen(bar, [&] {
+        TdxNavBarPopupInnerControl* inner = Popup(bar)->InnerControl();
+        TdxNavBarGroup* group = inner->ActiveGroup();
+        const TRect r = inner->ViewInfo()->GetLinkViewInfoByLink(group->Link(2))->Rect;
+        inputtest::TRealDrag drag;
+        started = drag.Start(inner, LinkPoint(inner, group->Link(0)));
+        over = started && drag.Over(inner, TPoint{inputtest::Middle(r).x, r.bottom - 2});
+        released = drag.Release();
+        inPopup = Captions(group);
+        Press(VK_ESCAPE);
+    });
+    ASSERT_TRUE(OpenAndRun(bar));
+    EXPECT_TRUE(started) << "the drag began";
+    EXPECT_TRUE(over);
+    EXPECT_TRUE(released);
+    EXPECT_EQ(inPopup, expected);
+    EXPECT_EQ(Captions(groups[0]), expected);
+}
+
 TEST_F(PopupTest, ThePanesLinkAtAPointReachesIntoTheOpenPopup) {
     TdxNavBar* bar = MakeCollapsed(alLeft);
     TdxNavBarItemLink* found = nullptr;
@@ -619,6 +645,49 @@ TEST_F(PopupTest, DraggingTheFarEdgeResizesThePopupAndWithAdjustTheWidthToRestor
         EXPECT_EQ(Popup(bar)->PopupWidth(), c.Expected);
         EXPECT_EQ(bar->OriginalWidth(), c.Adjust ? c.Expected : 200);
         EXPECT_EQ(Popup(bar)->SizeFrame(), nullptr) << "the frame goes after the drag";
+        bar->Free();
+        groups.clear();
+    }
+}
+
+TEST_F(PopupTest, TheSizingCursorShowsOnlyOverTheSizingEdgeAndTheGrip) {
+    for (TAlign align : {alLeft, alRight}) {
+        SCOPED_TRACE(std::to_string(align));
+        TdxNavBar* bar = MakeCollapsed(align);
+        std::vector<std::string> wrong;
+        WhileOpen(bar, [&] {
+            TdxNavBarPopupControl* popup = Popup(bar);
+            TdxNavBarPopupInnerControl* inner = popup->InnerControl();
+            const int w = popup->Width();
+            const int h = popup->Height();
+            const bool leftEdge = align == alRight;
+            const TPoint grip = inputtest::Middle(Pane(inner)->SizeGripRect);
+            struct TSpot {
+                const char* Name;
+                TControl* Control;
+                TPoint Point;
+                bool Sizing;
+            };
+            // Each spot after one of the other kind, so that the cursor must
+            // change.
+            const TSpot spots[] = {
+                {"sizing edge", popup, TPoint{leftEdge ? 0 : w - 1, h / 2}, true},
+                {"other edge", popup, TPoint{leftEdge ? w - 1 : 0, h / 2}, false},
+                {"inner edge of the sizing border", popup, TPoint{leftEdge ? 1 : w - 2, h / 3}, true},
+                {"other bottom corner", inner, TPoint{inner->Width() - 1 - grip.x, grip.y}, false},
+                {"grip", inner, grip, true},
+                {"middle", inner, TPoint{inner->Width() / 2, inner->Height() / 2}, false},
+            };
+            inputtest::TRealDrag pointer;
+            for (const TSpot& spot : spots) {
+                const bool shown = Hover(pointer, spot.Control, spot.Point) &&
+                                   (spot.Sizing ? CursorBecomes(crSizeWE) : CursorLeaves(crSizeWE));
+                if (!shown) wrong.push_back(spot.Name);
+            }
+            Press(VK_ESCAPE);
+        });
+        ASSERT_TRUE(OpenAndRun(bar));
+        EXPECT_EQ(wrong, std::vector<std::string>{});
         bar->Free();
         groups.clear();
     }
