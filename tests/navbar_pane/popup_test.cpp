@@ -8,11 +8,13 @@
 
 #include "ui/navbar/model/dxNavBarCollns.h"
 #include "ui/navbar/model/dxNavBarController.h"
+#include "ui/navbar/views/dxNavBarOffice11Views.h"
 #include "ui/navbar/views/dxNavBarPopupControl.h"
 
 #include "ui/foundation/core/cxGeometry.h"
 #include "ui/foundation/graphics/dxOffice11.h"
 
+#include "tests/navbar_input/realdrag.h"
 #include "tests/support/handlescheck.h"
 #include "tests/support/realinput.h"
 
@@ -76,6 +78,35 @@ protected:
             action();
         });
     }
+    // The pane collapsed with "Calendar" active, its group control 120
+    // high and shown or not; with hosted, a view-16 bar fills the control,
+    // as in the command panel: group "A" with two links at its top, group
+    // "B" with one link at its bottom.
+    TdxNavBar* MakeWithGroupControl(TAlign align, bool show = true, bool hosted = true) {
+        TdxNavBar* bar = MakeCollapsed(align);
+        TdxNavBarGroup* group = groups[1];
+        group->SetUseControl(true);
+        control = group->Control();
+        EXPECT_NE(control, nullptr);
+        control->SetOriginalHeight(120);
+        group->SetShowControl(show);
+        inside = nullptr;
+        if (hosted) {
+            inside = new TdxNavBar(form);
+            inside->SetParent(control);
+            inside->SetAlign(alClient);
+            inside->SetView(16);
+            TdxNavBarGroup* a = AddGroup(inside, L"A");
+            AddLink(inside, a, L"A0");
+            AddLink(inside, a, L"A1");
+            TdxNavBarGroup* b = AddGroup(inside, L"B");
+            b->SetAlign(vaBottom);
+            AddLink(inside, b, L"B0");
+        }
+        bar->SetActiveGroup(group);
+        bar->Update();
+        return bar;
+    }
     static std::vector<std::wstring> Captions(TdxNavBarGroup* group) {
         std::vector<std::wstring> result;
         for (int i = 0; i < group->LinkCount(); ++i) result.push_back(group->Link(i)->Item()->Caption());
@@ -84,7 +115,38 @@ protected:
 
     TStepper stepper;
     bool ran = false;
+    TdxNavBarGroupControl* control = nullptr;
+    TdxNavBar* inside = nullptr;
 };
+
+// The thread's cursor, as the window under the real pointer sets it, becomes
+// shape or turns from it.
+bool CursorBecomes(TCursor shape) {
+    return PumpUntil([shape] { return ::GetCursor() == Screen->Cursors(shape); }, 3000);
+}
+bool CursorLeaves(TCursor shape) {
+    return PumpUntil([shape] { return ::GetCursor() != Screen->Cursors(shape); }, 3000);
+}
+
+// Whether the input the system queued for the thread has been read.
+bool InputRead() {
+    return PumpUntil([] { return HIWORD(GetQueueStatus(QS_INPUT)) == 0; });
+}
+
+// The real pointer to p of control, coming from the pixel above: a bar
+// answers for the cursor from the last move it read.
+bool Hover(inputtest::TRealDrag& pointer, TControl* control, const TPoint& p) {
+    return pointer.MoveTo(control, TPoint{p.x, p.y - 1}) && pointer.MoveTo(control, p);
+}
+
+// The black pixels of a render of width x height inside r.
+int BlackIn(const testsupport::TDib& dib, int width, int height, const TRect& r) {
+    int black = 0;
+    for (int y = std::max<int>(r.top, 0); y < std::min<int>(r.bottom, height); ++y)
+        for (int x = std::max<int>(r.left, 0); x < std::min<int>(r.right, width); ++x)
+            black += Is(dib.At(x, y), RGB(0, 0, 0));
+    return black;
+}
 
 // ---------------------------------------------------------------------------
 // Opening
@@ -190,20 +252,9 @@ TEST_F(PopupTest, NothingOpensWithoutAnActiveGroup) {
 TEST_F(PopupTest, AGroupControlMovesIntoThePopupAndBackWithItsShowControl) {
     for (bool show : {true, false}) {
         SCOPED_TRACE(show);
-        TdxNavBar* bar = MakeCollapsed(alLeft);
+        TdxNavBar* bar = MakeWithGroupControl(alLeft, show);
         TdxNavBarGroup* group = groups[1];
-        group->SetUseControl(true);
-        TdxNavBarGroupControl* control = group->Control();
         ASSERT_NE(control, nullptr);
-        control->SetOriginalHeight(120);
-        group->SetShowControl(show);
-        // A view-16 bar inside, as the command panel's groups have.
-        auto* inside = new TdxNavBar(form);
-        inside->SetParent(control);
-        inside->SetAlign(alClient);
-        inside->SetView(16);
-        bar->SetActiveGroup(group);
-        bar->Update();
         TWinControl* parentInPopup = nullptr;
         bool shownInPopup = !show;
         int height = 0, maxHeight = 0;
@@ -232,6 +283,94 @@ TEST_F(PopupTest, AGroupControlMovesIntoThePopupAndBackWithItsShowControl) {
         TdxNavBarGroup* innerGroup = Popup(bar)->InnerControl()->ActiveGroup();
         EXPECT_EQ(innerGroup->Control(), nullptr) << "the popup's group lets it go";
         EXPECT_FALSE(innerGroup->UseControl());
+        bar->Free();
+        groups.clear();
+    }
+}
+
+// The popup's size grip lies over its group control: drawn over the control
+// and over a view-16 bar filling it, it shows the sizing cursor there, and a
+// press on it resizes the popup rather than clicking what lies beneath.
+TEST_F(PopupTest, TheGripOverAGroupControlIsDrawnShowsTheSizingCursorAndResizesThePopup) {
+    for (bool hosted : {true, false}) {
+        SCOPED_TRACE(hosted ? "over a view-16 bar" : "over the bare control");
+        TdxNavBar* bar = MakeWithGroupControl(alLeft, true, hosted);
+        Behavior(bar)->SetAdjustWidthByPopup(true);
+        // The bare control's own cursor, which comes back off the grip.
+        control->SetCursor(crHandPoint);
+        int linkClicks = 0;
+        TdxNavBarGroup* b = nullptr;
+        if (hosted) {
+            inside->OnLinkClick = [&](TObject*, TdxNavBarItemLink*) { ++linkClicks; };
+            b = inside->Groups()->Items(1);
+        }
+        bool inPopup = false, linkUnderGrip = false, sizeCursor = false, gripHot = false, cursorOff = false;
+        bool pressed = false, sizing = false, released = false;
+        TdxCustomNavBar* popupNavBar = nullptr;
+        TdxCustomNavBar* innerControl = nullptr;
+        TRect grip{};
+        int black = 0, widthBefore = 0, widthAfter = 0;
+        WhileOpen(bar, [&] {
+            TdxNavBarPopupControl* popup = Popup(bar);
+            TWinControl* target = hosted ? static_cast<TWinControl*>(inside) : control;
+            inPopup = control->IsInPopup();
+            popupNavBar = control->PopupNavBar();
+            innerControl = popup->InnerControl();
+            grip = control->SizeGripRect(target);
+            if (hosted) inside->Update();
+            testsupport::TDib dib(target->Width(), target->Height());
+            target->PaintTo(dib.DC(), 0, 0);
+            black = BlackIn(dib, target->Width(), target->Height(), grip);
+
+            // Over the bar, a point of the grip where its bottom link lies.
+            TRect onLink = grip;
+            if (hosted)
+                if (TdxNavBarLinkViewInfo* link = inside->ViewInfo()->GetLinkViewInfoByLink(b->Link(0)))
+                    RectIntersect(onLink, grip, link->Rect);
+            const TPoint p = inputtest::Middle(onLink);
+            if (hosted) linkUnderGrip = inside->ViewInfo()->GetLinkAtPos(p) == b->Link(0);
+            inputtest::TRealDrag pointer;
+            sizeCursor = Hover(pointer, target, p) && CursorBecomes(crSizeWE);
+            if (hosted)
+                gripHot = static_cast<TdxNavBarOffice11ExplorerBarController*>(inside->Controller())->SizeGripHot();
+            const TPoint off{p.x - 40, p.y - 40};
+            cursorOff = Hover(pointer, target, off) && (hosted ? CursorLeaves(crSizeWE) : CursorBecomes(crHandPoint));
+
+            widthBefore = popup->Width();
+            pressed = Hover(pointer, target, p) && pointer.Press(target, p);
+            sizing = pressed && PumpUntil([&] { return popup->Sizing(); });
+            if (sizing) {
+                pointer.MoveTo(target, TPoint{p.x + 40, p.y});
+                PumpUntil([&] {
+                    return popup->SizeFrame() && popup->SizeFrame()->Width() == widthBefore + 40;
+                });
+            }
+            // The release read before the clicks are counted.
+            released = pointer.Release() && InputRead() && !popup->Sizing();
+            widthAfter = popup->Width();
+            Press(VK_ESCAPE);
+        });
+        ASSERT_TRUE(OpenAndRun(bar));
+        EXPECT_TRUE(inPopup);
+        EXPECT_EQ(popupNavBar, innerControl) << "the bar on the popup";
+        EXPECT_EQ(grip.right - grip.left, 15);
+        EXPECT_GE(black, 3 * 4) << "the grip's three lines drawn over the control at " << Text(grip);
+        if (hosted) {
+            EXPECT_TRUE(linkUnderGrip) << "a link of the view-16 bar lies under the grip";
+            EXPECT_TRUE(gripHot);
+        }
+        EXPECT_TRUE(sizeCursor) << "crSizeWE over the grip";
+        EXPECT_TRUE(cursorOff) << "off the grip the cursor is the control's again";
+        EXPECT_TRUE(pressed && sizing) << "the press on the grip starts the popup's resize";
+        EXPECT_TRUE(released);
+        EXPECT_EQ(widthAfter, widthBefore + 40);
+        EXPECT_EQ(bar->OriginalWidth(), 200 + 40);
+        if (hosted) {
+            EXPECT_EQ(linkClicks, 0) << "the link under the grip is not clicked";
+            EXPECT_TRUE(b->Expanded());
+        }
+        EXPECT_FALSE(control->IsInPopup()) << "back on the pane";
+        EXPECT_TRUE(RectIsEmpty(control->SizeGripRect(control)));
         bar->Free();
         groups.clear();
     }
@@ -364,6 +503,32 @@ TEST_F(PopupTest, LinksReorderedOrDeletedInThePopupAreWrittenBack) {
     EXPECT_EQ(reopened, expected);
 }
 
+TEST_F(PopupTest, ALinkDraggedInThePopupByThePointerKeepsItsNewPlaceInThePane) {
+    TdxNavBar* bar = MakeCollapsed(alLeft);
+    // The first link dropped on the lower half of the third.
+    std::vector<std::wstring> expected = Captions(groups[0]);
+    std::rotate(expected.begin(), expected.begin() + 1, expected.begin() + 3);
+    bool started = false, over = false, released = false;
+    std::vector<std::wstring> inPopup;
+    WhileOpen(bar, [&] {
+        TdxNavBarPopupInnerControl* inner = Popup(bar)->InnerControl();
+        TdxNavBarGroup* group = inner->ActiveGroup();
+        const TRect r = inner->ViewInfo()->GetLinkViewInfoByLink(group->Link(2))->Rect;
+        inputtest::TRealDrag drag;
+        started = drag.Start(inner, LinkPoint(inner, group->Link(0)));
+        over = started && drag.Over(inner, TPoint{inputtest::Middle(r).x, r.bottom - 2});
+        released = drag.Release();
+        inPopup = Captions(group);
+        Press(VK_ESCAPE);
+    });
+    ASSERT_TRUE(OpenAndRun(bar));
+    EXPECT_TRUE(started) << "the drag began";
+    EXPECT_TRUE(over);
+    EXPECT_TRUE(released);
+    EXPECT_EQ(inPopup, expected);
+    EXPECT_EQ(Captions(groups[0]), expected);
+}
+
 TEST_F(PopupTest, ThePanesLinkAtAPointReachesIntoTheOpenPopup) {
     TdxNavBar* bar = MakeCollapsed(alLeft);
     TdxNavBarItemLink* found = nullptr;
@@ -432,6 +597,49 @@ TEST_F(PopupTest, DraggingTheFarEdgeResizesThePopupAndWithAdjustTheWidthToRestor
         EXPECT_EQ(Popup(bar)->PopupWidth(), c.Expected);
         EXPECT_EQ(bar->OriginalWidth(), c.Adjust ? c.Expected : 200);
         EXPECT_EQ(Popup(bar)->SizeFrame(), nullptr) << "the frame goes after the drag";
+        bar->Free();
+        groups.clear();
+    }
+}
+
+TEST_F(PopupTest, TheSizingCursorShowsOnlyOverTheSizingEdgeAndTheGrip) {
+    for (TAlign align : {alLeft, alRight}) {
+        SCOPED_TRACE(std::to_string(align));
+        TdxNavBar* bar = MakeCollapsed(align);
+        std::vector<std::string> wrong;
+        WhileOpen(bar, [&] {
+            TdxNavBarPopupControl* popup = Popup(bar);
+            TdxNavBarPopupInnerControl* inner = popup->InnerControl();
+            const int w = popup->Width();
+            const int h = popup->Height();
+            const bool leftEdge = align == alRight;
+            const TPoint grip = inputtest::Middle(Pane(inner)->SizeGripRect);
+            struct TSpot {
+                const char* Name;
+                TControl* Control;
+                TPoint Point;
+                bool Sizing;
+            };
+            // Each spot after one of the other kind, so that the cursor must
+            // change.
+            const TSpot spots[] = {
+                {"sizing edge", popup, TPoint{leftEdge ? 0 : w - 1, h / 2}, true},
+                {"other edge", popup, TPoint{leftEdge ? w - 1 : 0, h / 2}, false},
+                {"inner edge of the sizing border", popup, TPoint{leftEdge ? 1 : w - 2, h / 3}, true},
+                {"other bottom corner", inner, TPoint{inner->Width() - 1 - grip.x, grip.y}, false},
+                {"grip", inner, grip, true},
+                {"middle", inner, TPoint{inner->Width() / 2, inner->Height() / 2}, false},
+            };
+            inputtest::TRealDrag pointer;
+            for (const TSpot& spot : spots) {
+                const bool shown = Hover(pointer, spot.Control, spot.Point) &&
+                                   (spot.Sizing ? CursorBecomes(crSizeWE) : CursorLeaves(crSizeWE));
+                if (!shown) wrong.push_back(spot.Name);
+            }
+            Press(VK_ESCAPE);
+        });
+        ASSERT_TRUE(OpenAndRun(bar));
+        EXPECT_EQ(wrong, std::vector<std::string>{});
         bar->Free();
         groups.clear();
     }

@@ -419,6 +419,13 @@ public:
     // The bar a popup's inner bar serves; nullptr for every other bar.
     virtual TdxCustomNavBar* GetOwnerNavBar() { return nullptr; }
     bool IsPopupInstance() { return GetOwnerNavBar() != nullptr; }
+    // What a popup's inner bar offers the controls inside it: the popup's
+    // size grip (the bar's client coordinates), drawn by the bar's painter
+    // at r on canvas, and the popup's resize started by a press at sender's
+    // client point p. Every other bar has no grip and starts nothing.
+    virtual TRect PopupSizeGripRect() { return TRect{}; }
+    virtual void DrawPopupSizeGrip(TCanvas*, const TRect&) {}
+    virtual void StartPopupResize(TControl*, TMouseButton, const TPoint&, TShiftState) {}
     // The Collapsed option changed outside loading: when it is now True,
     // OriginalWidth := max(Width, minimum expanded width); then a rebuild.
     void CollapsedOptionChanged();

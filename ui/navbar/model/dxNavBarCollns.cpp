@@ -6,7 +6,9 @@
 #include "ui/navbar/model/dxNavBarPainter.h"
 #include "ui/navbar/model/dxNavBarViewInfo.h"
 
+#include "ui/foundation/core/cxGeometry.h"
 #include "ui/foundation/core/dxCore.h"
+#include "ui/foundation/messages/cxControls.h"
 
 #include "platform/rtl/scopeguard.h"
 
@@ -750,11 +752,18 @@ void TdxNavBarGroupControl::RequestAlign() {}
 void TdxNavBarGroupControl::Dispatch(TMessage& message) {
     TCustomPanel::Dispatch(message);
     if (message.Msg == CM_VISIBLECHANGED && placementLock_ == 0 && group_) group_->Changed(true);
+    // The grip lies on the panel's edge: the mouse can leave both at once.
+    if (message.Msg == CM_MOUSELEAVE) ShowSizingCursor(false);
 }
 
 void TdxNavBarGroupControl::Paint() {
+    if (!PaintByView()) TCustomPanel::Paint();
+    if (IsInPopup()) DrawSizeGrip(Canvas(), SizeGripRect(this));
+}
+
+bool TdxNavBarGroupControl::PaintByView() {
     TdxCustomNavBar* navBar = useStyle_ && group_ ? group_->NavBar() : nullptr;
-    if (!navBar) return TCustomPanel::Paint();
+    if (!navBar) return false;
     TdxNavBarPainter* painter = navBar->Painter();
     TdxNavBarGroupViewInfo* groupViewInfo = navBar->ViewInfo()->GetGroupViewInfoByGroup(group_);
     if (!groupViewInfo) {
@@ -762,8 +771,57 @@ void TdxNavBarGroupControl::Paint() {
         painter->CheckViewInfo();
         groupViewInfo = navBar->ViewInfo()->GetGroupViewInfoByGroup(group_);
     }
-    if (!groupViewInfo) return TCustomPanel::Paint();
+    if (!groupViewInfo) return false;
     painter->DrawGroupControl(Canvas(), ClientRect(), groupViewInfo);
+    return true;
+}
+
+TdxCustomNavBar* TdxNavBarGroupControl::PopupNavBar() const {
+    if (!dynamic_cast<TdxCustomNavBar*>(Parent())) return nullptr;
+    for (TWinControl* control = Parent(); control; control = control->Parent()) {
+        // Only a popup's inner bar serves another bar.
+        auto* navBar = dynamic_cast<TdxCustomNavBar*>(control);
+        if (navBar && navBar->IsPopupInstance()) return navBar;
+    }
+    return nullptr;
+}
+
+TRect TdxNavBarGroupControl::SizeGripRect(TControl* target) const {
+    TdxCustomNavBar* navBar = PopupNavBar();
+    if (!navBar) return TRect{};
+    const TPoint origin = ControlClientToParent(target, TPoint{0, 0}, navBar);
+    return RectOffset(navBar->PopupSizeGripRect(), -origin.x, -origin.y);
+}
+
+void TdxNavBarGroupControl::DrawSizeGrip(TCanvas* canvas, const TRect& r) const {
+    if (TdxCustomNavBar* navBar = PopupNavBar()) navBar->DrawPopupSizeGrip(canvas, r);
+}
+
+void TdxNavBarGroupControl::StartPopupResize(TControl* sender, TMouseButton button, const TPoint& p,
+                                             TShiftState shift) const {
+    if (TdxCustomNavBar* navBar = PopupNavBar()) navBar->StartPopupResize(sender, button, p, shift);
+}
+
+void TdxNavBarGroupControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+    TCustomPanel::MouseDown(button, shift, x, y);
+    const TPoint p{x, y};
+    if (RectContainsPoint(SizeGripRect(this), p)) StartPopupResize(this, button, p, shift);
+}
+
+void TdxNavBarGroupControl::MouseMove(TShiftState shift, int x, int y) {
+    TCustomPanel::MouseMove(shift, x, y);
+    ShowSizingCursor(RectContainsPoint(SizeGripRect(this), TPoint{x, y}));
+}
+
+void TdxNavBarGroupControl::ShowSizingCursor(bool value) {
+    if (value == sizingCursorShown_) return;
+    sizingCursorShown_ = value;
+    if (value) {
+        savedCursor_ = Cursor();
+        SetCursor(crSizeWE);
+    } else {
+        SetCursor(savedCursor_);
+    }
 }
 
 // ---------------------------------------------------------------------------

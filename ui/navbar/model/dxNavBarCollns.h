@@ -678,6 +678,23 @@ public:
     bool UseStyle() const { return useStyle_; }
     void SetUseStyle(bool value);
 
+    // Inside a collapsed pane's popup ---------------------------------------
+    // Walking up from the panel, the bar that sits directly on the popup
+    // (its inner bar); nullptr when the panel's parent is no bar or the
+    // panel is in no popup.
+    TdxCustomNavBar* PopupNavBar() const;
+    // Whether the panel shows inside a popup.
+    bool IsInPopup() const { return PopupNavBar() != nullptr; }
+    // The popup's size grip in target's client coordinates (target: this
+    // panel or a control inside the popup's bar); empty outside a popup.
+    TRect SizeGripRect(TControl* target) const;
+    // The popup bar's painter draws the grip at r on canvas; nothing
+    // outside a popup.
+    void DrawSizeGrip(TCanvas* canvas, const TRect& r) const;
+    // The popup's resize, started by a press at sender's client point p;
+    // nothing outside a popup.
+    void StartPopupResize(TControl* sender, TMouseButton button, const TPoint& p, TShiftState shift) const;
+
     // Virtual operations, in order ---------------------------------------------
     // The view puts the panel at r and shows it (visible) or hides it;
     // OriginalHeight stays as it was, and the group hears of neither.
@@ -708,17 +725,30 @@ protected:
     // With UseStyle: the bar's painter draws the panel with the group's
     // view info (the bar's view info is made anew first when it holds none
     // for the group); without UseStyle, or while the view has no view info
-    // for the group, the panel's own painting.
+    // for the group, the panel's own painting. Inside a popup the popup's
+    // size grip is drawn over it.
     void Paint() override;
+    // Inside a popup a press on the size grip starts the popup's resize.
+    void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+    // Inside a popup the cursor is crSizeWE over the size grip; the cursor
+    // the panel had comes back once the mouse leaves the grip.
+    void MouseMove(TShiftState shift, int x, int y) override;
 
 private:
     friend class TdxNavBarGroup;
+
+    // The bar's painter drew the panel (UseStyle and a view info for the
+    // group).
+    bool PaintByView();
+    // crSizeWE over a popup's grip, else the cursor the panel had.
+    void ShowSizingCursor(bool value);
 
     TdxNavBarGroup* group_ = nullptr;
     // The group index a stored form names, until the panel is read.
     int loadedGroupIndex_ = -1;
     // The cursor to restore after the size grip of a popup changed it.
     TCursor savedCursor_ = crDefault;
+    bool sizingCursorShown_ = false;
     int originalHeight_ = 0;
     int minHeight_ = 0;
     int placementLock_ = 0;

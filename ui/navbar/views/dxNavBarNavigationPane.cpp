@@ -1197,12 +1197,6 @@ void TdxNavBarNavigationPaneViewInfo::ReleaseColors() { ReleaseNavPaneBitmaps();
 
 TColor TdxNavBarNavigationPaneViewInfo::BorderColor() { return Office11NavPaneBorderColor(); }
 
-bool TdxNavBarNavigationPaneViewInfo::ScrollButtonUsesPaneColors(bool top) {
-    const TdxNavBarStyleResolver style(top ? TopScrollButtonStyleItem() : BottomScrollButtonStyleItem(),
-                                       top ? TopScrollButtonDefaultStyle() : BottomScrollButtonDefaultStyle());
-    return style.BackColor() == clNone || style.BackColor2() == clNone;
-}
-
 TColor TdxNavBarNavigationPaneViewInfo::ScrollButtonColor(bool top, bool second) {
     const TdxNavBarObjectStates state = top ? GetTopScrollButtonState() : GetBottomScrollButtonState();
     TColor color1 = clNone;
@@ -1213,88 +1207,20 @@ TColor TdxNavBarNavigationPaneViewInfo::ScrollButtonColor(bool top, bool second)
     return second ? color2 : color1;
 }
 
-TColor TdxNavBarNavigationPaneViewInfo::TopScrollButtonBackColor() {
-    return ScrollButtonUsesPaneColors(true) ? ScrollButtonColor(true, false)
-                                            : TdxNavBarOffice3ViewInfo::TopScrollButtonBackColor();
-}
-TColor TdxNavBarNavigationPaneViewInfo::TopScrollButtonBackColor2() {
-    return ScrollButtonUsesPaneColors(true) ? ScrollButtonColor(true, true)
-                                            : TdxNavBarOffice3ViewInfo::TopScrollButtonBackColor2();
-}
-std::uint8_t TdxNavBarNavigationPaneViewInfo::TopScrollButtonAlphaBlend() {
-    return ScrollButtonUsesPaneColors(true) ? 255 : TdxNavBarOffice3ViewInfo::TopScrollButtonAlphaBlend();
-}
-std::uint8_t TdxNavBarNavigationPaneViewInfo::TopScrollButtonAlphaBlend2() {
-    return ScrollButtonUsesPaneColors(true) ? 255 : TdxNavBarOffice3ViewInfo::TopScrollButtonAlphaBlend2();
-}
-TdxBarStyleGradientMode TdxNavBarNavigationPaneViewInfo::TopScrollButtonGradientMode() {
-    return ScrollButtonUsesPaneColors(true) ? Vertical : TdxNavBarOffice3ViewInfo::TopScrollButtonGradientMode();
-}
-TColor TdxNavBarNavigationPaneViewInfo::BottomScrollButtonBackColor() {
-    return ScrollButtonUsesPaneColors(false) ? ScrollButtonColor(false, false)
-                                             : TdxNavBarOffice3ViewInfo::BottomScrollButtonBackColor();
-}
-TColor TdxNavBarNavigationPaneViewInfo::BottomScrollButtonBackColor2() {
-    return ScrollButtonUsesPaneColors(false) ? ScrollButtonColor(false, true)
-                                             : TdxNavBarOffice3ViewInfo::BottomScrollButtonBackColor2();
-}
-std::uint8_t TdxNavBarNavigationPaneViewInfo::BottomScrollButtonAlphaBlend() {
-    return ScrollButtonUsesPaneColors(false) ? 255 : TdxNavBarOffice3ViewInfo::BottomScrollButtonAlphaBlend();
-}
-std::uint8_t TdxNavBarNavigationPaneViewInfo::BottomScrollButtonAlphaBlend2() {
-    return ScrollButtonUsesPaneColors(false) ? 255 : TdxNavBarOffice3ViewInfo::BottomScrollButtonAlphaBlend2();
-}
-TdxBarStyleGradientMode TdxNavBarNavigationPaneViewInfo::BottomScrollButtonGradientMode() {
-    return ScrollButtonUsesPaneColors(false) ? Vertical : TdxNavBarOffice3ViewInfo::BottomScrollButtonGradientMode();
-}
+AE_NAVBAR_VIEW_FILL(TdxNavBarNavigationPaneViewInfo, TdxNavBarOffice3ViewInfo, TopScrollButton,
+                    ScrollButtonColor(true, false), ScrollButtonColor(true, true), Vertical)
+AE_NAVBAR_VIEW_FILL(TdxNavBarNavigationPaneViewInfo, TdxNavBarOffice3ViewInfo, BottomScrollButton,
+                    ScrollButtonColor(false, false), ScrollButtonColor(false, true), Vertical)
+AE_NAVBAR_VIEW_FILL(TdxNavBarNavigationPaneViewInfo, TdxNavBarOffice3ViewInfo, Header, Office11NavPaneHeaderColor1(),
+                    Office11NavPaneHeaderColor2(), Vertical)
 
-bool TdxNavBarNavigationPaneViewInfo::HeaderUsesPaneColors() {
-    return TdxNavBarOffice3ViewInfo::HeaderBackColor() == clNone ||
-           TdxNavBarOffice3ViewInfo::HeaderBackColor2() == clNone;
-}
-
-TColor TdxNavBarNavigationPaneViewInfo::HeaderBackColor() {
-    return HeaderUsesPaneColors() ? Office11NavPaneHeaderColor1() : TdxNavBarOffice3ViewInfo::HeaderBackColor();
-}
-TColor TdxNavBarNavigationPaneViewInfo::HeaderBackColor2() {
-    return HeaderUsesPaneColors() ? Office11NavPaneHeaderColor2() : TdxNavBarOffice3ViewInfo::HeaderBackColor2();
-}
-std::uint8_t TdxNavBarNavigationPaneViewInfo::HeaderAlphaBlend() {
-    return HeaderUsesPaneColors() ? 255 : TdxNavBarOffice3ViewInfo::HeaderAlphaBlend();
-}
-std::uint8_t TdxNavBarNavigationPaneViewInfo::HeaderAlphaBlend2() {
-    return HeaderUsesPaneColors() ? 255 : TdxNavBarOffice3ViewInfo::HeaderAlphaBlend2();
-}
-TdxBarStyleGradientMode TdxNavBarNavigationPaneViewInfo::HeaderGradientMode() {
-    return HeaderUsesPaneColors() ? Vertical : TdxNavBarOffice3ViewInfo::HeaderGradientMode();
-}
 TColor TdxNavBarNavigationPaneViewInfo::HeaderFontColor() {
     const TColor color = TdxNavBarOffice3ViewInfo::HeaderFontColor();
     return color == clNone ? Office11NavPaneHeaderTextColor() : color;
 }
 
-bool TdxNavBarNavigationPaneViewInfo::OverflowPanelUsesPaneColors() {
-    return TdxNavBarOffice3ViewInfo::OverflowPanelBackColor() == clNone ||
-           TdxNavBarOffice3ViewInfo::OverflowPanelBackColor2() == clNone;
-}
-
-TColor TdxNavBarNavigationPaneViewInfo::OverflowPanelBackColor() {
-    return OverflowPanelUsesPaneColors() ? Office11NavPaneButtonColor1()
-                                         : TdxNavBarOffice3ViewInfo::OverflowPanelBackColor();
-}
-TColor TdxNavBarNavigationPaneViewInfo::OverflowPanelBackColor2() {
-    return OverflowPanelUsesPaneColors() ? Office11NavPaneButtonColor2()
-                                         : TdxNavBarOffice3ViewInfo::OverflowPanelBackColor2();
-}
-std::uint8_t TdxNavBarNavigationPaneViewInfo::OverflowPanelAlphaBlend() {
-    return OverflowPanelUsesPaneColors() ? 255 : TdxNavBarOffice3ViewInfo::OverflowPanelAlphaBlend();
-}
-std::uint8_t TdxNavBarNavigationPaneViewInfo::OverflowPanelAlphaBlend2() {
-    return OverflowPanelUsesPaneColors() ? 255 : TdxNavBarOffice3ViewInfo::OverflowPanelAlphaBlend2();
-}
-TdxBarStyleGradientMode TdxNavBarNavigationPaneViewInfo::OverflowPanelGradientMode() {
-    return OverflowPanelUsesPaneColors() ? Vertical : TdxNavBarOffice3ViewInfo::OverflowPanelGradientMode();
-}
+AE_NAVBAR_VIEW_FILL(TdxNavBarNavigationPaneViewInfo, TdxNavBarOffice3ViewInfo, OverflowPanel,
+                    Office11NavPaneButtonColor1(), Office11NavPaneButtonColor2(), Vertical)
 
 TColor TdxNavBarNavigationPaneViewInfo::SplitterBackColor() {
     return Office11Scheme() != 0 ? TdxNavBarOffice3ViewInfo::SplitterBackColor() : Office11NavPaneSplitterColor1();
@@ -1392,40 +1318,16 @@ int TdxNavBarNavigationPaneGroupViewInfo::GetImageIndent() {
     return (viewInfo->GetCollapsedWidth() - (edges.x + GetImageWidth())) / 2;
 }
 
-bool TdxNavBarNavigationPaneGroupViewInfo::UsesPaneColors() {
-    return TdxNavBarGroupViewInfo::CaptionBackColor() == clNone ||
-           TdxNavBarGroupViewInfo::CaptionBackColor2() == clNone;
-}
-
-TColor TdxNavBarNavigationPaneGroupViewInfo::CaptionBackColor() {
-    if (!UsesPaneColors()) return TdxNavBarGroupViewInfo::CaptionBackColor();
+TColor TdxNavBarNavigationPaneGroupViewInfo::PaneColor(bool second) {
     const TdxNavBarObjectStates state = GetState();
     TColor color1 = clNone;
     TColor color2 = clNone;
     GetNavPaneButtonColors(HasObjectState(state, sActive), HasObjectState(state, sHotTracked), color1, color2);
-    return color1;
+    return second ? color2 : color1;
 }
 
-TColor TdxNavBarNavigationPaneGroupViewInfo::CaptionBackColor2() {
-    if (!UsesPaneColors()) return TdxNavBarGroupViewInfo::CaptionBackColor2();
-    const TdxNavBarObjectStates state = GetState();
-    TColor color1 = clNone;
-    TColor color2 = clNone;
-    GetNavPaneButtonColors(HasObjectState(state, sActive), HasObjectState(state, sHotTracked), color1, color2);
-    return color2;
-}
-
-std::uint8_t TdxNavBarNavigationPaneGroupViewInfo::CaptionAlphaBlend() {
-    return UsesPaneColors() ? 255 : TdxNavBarGroupViewInfo::CaptionAlphaBlend();
-}
-
-std::uint8_t TdxNavBarNavigationPaneGroupViewInfo::CaptionAlphaBlend2() {
-    return UsesPaneColors() ? 255 : TdxNavBarGroupViewInfo::CaptionAlphaBlend2();
-}
-
-TdxBarStyleGradientMode TdxNavBarNavigationPaneGroupViewInfo::CaptionGradientMode() {
-    return UsesPaneColors() ? Vertical : TdxNavBarGroupViewInfo::CaptionGradientMode();
-}
+AE_NAVBAR_VIEW_FILL(TdxNavBarNavigationPaneGroupViewInfo, TdxNavBarGroupViewInfo, Caption, PaneColor(false),
+                    PaneColor(true), Vertical)
 
 TColor TdxNavBarNavigationPaneGroupViewInfo::CaptionBorderColor() { return Office11NavPaneBorderColor(); }
 
@@ -1434,6 +1336,10 @@ TColor TdxNavBarOffice11NavPaneLinkViewInfo::SeparatorColor() { return GroupView
 // ---------------------------------------------------------------------------
 // Controller
 // ---------------------------------------------------------------------------
+
+bool IsPtInPopupSizeGrip(TdxNavBarViewInfo* viewInfo, const TRect& grip, const TPoint& p) {
+    return RectContainsPoint(grip, p) && !viewInfo->IsPtTopScrollButton(p) && !viewInfo->IsPtBottomScrollButton(p);
+}
 
 namespace {
 

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "ui/navbar/model/dxNavBarAccessibility.h"
+#include "ui/navbar/views/dxNavBarExplorerViews.h"
 #include "ui/navbar/views/dxNavBarOfficeViews.h"
 
 #include <algorithm>
@@ -585,32 +586,16 @@ public:
     // The scroll buttons, where their style leaves a back colour clNone: the
     // active pair while pressed, the hot pair while hot, else the button
     // pair; opaque, vertical.
-    TColor TopScrollButtonBackColor() override;
-    TColor TopScrollButtonBackColor2() override;
-    std::uint8_t TopScrollButtonAlphaBlend() override;
-    std::uint8_t TopScrollButtonAlphaBlend2() override;
-    TdxBarStyleGradientMode TopScrollButtonGradientMode() override;
-    TColor BottomScrollButtonBackColor() override;
-    TColor BottomScrollButtonBackColor2() override;
-    std::uint8_t BottomScrollButtonAlphaBlend() override;
-    std::uint8_t BottomScrollButtonAlphaBlend2() override;
-    TdxBarStyleGradientMode BottomScrollButtonGradientMode() override;
+    AE_NAVBAR_VIEW_FILL_OVERRIDES(TopScrollButton)
+    AE_NAVBAR_VIEW_FILL_OVERRIDES(BottomScrollButton)
     // The header, where its style leaves a back colour clNone: the header
     // pair, opaque, vertical; its text colour the header text colour where
     // the style's is clNone.
-    TColor HeaderBackColor() override;
-    TColor HeaderBackColor2() override;
-    std::uint8_t HeaderAlphaBlend() override;
-    std::uint8_t HeaderAlphaBlend2() override;
-    TdxBarStyleGradientMode HeaderGradientMode() override;
+    AE_NAVBAR_VIEW_FILL_OVERRIDES(Header)
     TColor HeaderFontColor() override;
     // The overflow panel, where a back colour is clNone: the button pair,
     // opaque, vertical.
-    TColor OverflowPanelBackColor() override;
-    TColor OverflowPanelBackColor2() override;
-    std::uint8_t OverflowPanelAlphaBlend() override;
-    std::uint8_t OverflowPanelAlphaBlend2() override;
-    TdxBarStyleGradientMode OverflowPanelGradientMode() override;
+    AE_NAVBAR_VIEW_FILL_OVERRIDES(OverflowPanel)
     // The splitter: the header's values with an Office11 colour scheme,
     // else the splitter pair, vertical.
     TColor SplitterBackColor() override;
@@ -656,11 +641,8 @@ private:
                            TNotifyEvent onClick);
     // The menu's image for a group: its small image, else the default one.
     int MenuImageIndexOf(TdxNavBarGroup* group);
-    // A scroll button's back colours, alphas and gradient mode.
-    bool ScrollButtonUsesPaneColors(bool top);
+    // A scroll button's first or second back colour by its state.
     TColor ScrollButtonColor(bool top, bool second);
-    bool HeaderUsesPaneColors();
-    bool OverflowPanelUsesPaneColors();
 
     TObjectPtr<TdxNavBarOverflowPanelViewInfo> overflowPanel_;
     TObjectPtr<TdxNavBarItemPanelViewInfo> itemPanel_;
@@ -695,16 +677,13 @@ public:
     int GetImageIndent() override;
     // Where the caption style leaves a back colour clNone, the button pair
     // of the state (GetNavPaneButtonColors), opaque, vertical.
-    TColor CaptionBackColor() override;
-    TColor CaptionBackColor2() override;
-    std::uint8_t CaptionAlphaBlend() override;
-    std::uint8_t CaptionAlphaBlend2() override;
-    TdxBarStyleGradientMode CaptionGradientMode() override;
+    AE_NAVBAR_VIEW_FILL_OVERRIDES(Caption)
     // Office11NavPaneBorderColor.
     TColor CaptionBorderColor() override;
 
 private:
-    bool UsesPaneColors();
+    // The button pair of the group's state, first or second.
+    TColor PaneColor(bool second);
 };
 
 class TdxNavBarOffice11NavPaneGroupViewInfo : public TdxNavBarNavigationPaneGroupViewInfo {
@@ -749,6 +728,11 @@ enum TdxNavBarNavigationPanePartState : int {
     nppsSelectedHot = 4,
     nppsDroppedDown = 5,
 };
+
+// Whether p, a point of the bar viewInfo lays out, lies on a popup's size
+// grip (in the bar's client coordinates) and on neither of the bar's scroll
+// buttons: the grip then takes the mouse from what lies under it.
+bool IsPtInPopupSizeGrip(TdxNavBarViewInfo* viewInfo, const TRect& grip, const TPoint& p);
 
 // The mouse on the pane's own parts: the customize button, the overflow
 // icons and the splitter (dragged to show more or fewer buttons); their draw

@@ -2,6 +2,7 @@
 
 #include "ui/navbar/core/dxNavBarViewsFactory.h"
 #include "ui/navbar/model/dxNavBar.h"
+#include "ui/navbar/model/dxNavBarCollns.h"
 #include "ui/navbar/views/dxNavBarGraphics.h"
 #include "ui/navbar/views/dxNavBarNavigationPane.h"
 
@@ -164,6 +165,41 @@ TColor TdxNavBarOffice11LinkViewInfo::FontColor() {
 }
 
 // ---------------------------------------------------------------------------
+// Inside a collapsed pane's popup
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// The group control inside a popup that hosts navBar, or nullptr.
+TdxNavBarGroupControl* PopupGroupControlOf(TdxCustomNavBar* navBar) {
+    auto* control = dynamic_cast<TdxNavBarGroupControl*>(navBar->Parent());
+    return control && control->IsInPopup() ? control : nullptr;
+}
+
+}  // namespace
+
+void TdxNavBarOffice11ExplorerBarController::MouseMove(TShiftState shift) {
+    TdxCustomNavBar* navBar = NavBar();
+    TdxNavBarGroupControl* control = PopupGroupControlOf(navBar);
+    sizeGripHot_ =
+        control && IsPtInPopupSizeGrip(GetViewInfo(), control->SizeGripRect(navBar), navBar->LastMousePoint());
+    if (!sizeGripHot_) TdxNavBarExplorerBarController::MouseMove(shift);
+}
+
+HCURSOR TdxNavBarOffice11ExplorerBarController::GetCursor() {
+    if (sizeGripHot_) return Screen->Cursors(crSizeWE);
+    return TdxNavBarExplorerBarController::GetCursor();
+}
+
+void TdxNavBarOffice11ExplorerBarController::MouseDown(TMouseButton button, TShiftState shift, const TPoint& p) {
+    TdxNavBarGroupControl* control = sizeGripHot_ ? PopupGroupControlOf(NavBar()) : nullptr;
+    if (control)
+        control->StartPopupResize(NavBar(), button, p, shift);
+    else
+        TdxNavBarExplorerBarController::MouseDown(button, shift, p);
+}
+
+// ---------------------------------------------------------------------------
 // Painters
 // ---------------------------------------------------------------------------
 
@@ -206,6 +242,12 @@ void TdxNavBarOffice11ExplorerBarPainter::DrawGroupControlSplitter(TdxNavBarGrou
     if (!bitmap) return;
     const TRect box = RectCenterBox(r, bitmap->Width(), bitmap->Height());
     if (box.left > r.left) Canvas()->Draw(box.left, box.top, bitmap);
+}
+
+void TdxNavBarOffice11ExplorerBarPainter::DrawNavBarControl() {
+    TdxNavBarExplorerBarPainter::DrawNavBarControl();
+    if (TdxNavBarGroupControl* control = PopupGroupControlOf(NavBar()))
+        control->DrawSizeGrip(Canvas(), control->SizeGripRect(NavBar()));
 }
 
 // ---------------------------------------------------------------------------

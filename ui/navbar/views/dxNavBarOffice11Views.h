@@ -83,11 +83,26 @@ private:
     TColor PaneColor(bool second);
 };
 
+// A bar in a group control inside a collapsed pane's popup takes the mouse
+// over the popup's size grip: crSizeWE there, and a press starts the popup's
+// resize instead of reaching a group or link. Elsewhere, and in every other
+// bar, the explorer bar's mouse.
 class TdxNavBarOffice11ExplorerBarController : public TdxNavBarExplorerBarController {
     AE_CLASS(TdxNavBarOffice11ExplorerBarController, TdxNavBarExplorerBarController)
     AE_CONSTRUCTORS(TdxNavBarOffice11ExplorerBarController, TConstructorArgs<TdxCustomNavBar*>)
 public:
     using TdxNavBarExplorerBarController::TdxNavBarExplorerBarController;
+
+    // The grip is hot while the mouse is on it (and on no scroll button);
+    // the inherited hover runs only while it is not.
+    void MouseMove(TShiftState shift) override;
+    HCURSOR GetCursor() override;
+    void MouseDown(TMouseButton button, TShiftState shift, const TPoint& p) override;
+
+    bool SizeGripHot() const { return sizeGripHot_; }
+
+private:
+    bool sizeGripHot_ = false;
 };
 
 class TdxNavBarOffice11ExplorerBarPainter : public TdxNavBarExplorerBarPainter {
@@ -104,6 +119,8 @@ public:
     // the splitter bitmap centred on it (where it starts right of the
     // splitter's left edge).
     void DrawGroupControlSplitter(TdxNavBarGroupViewInfo* groupViewInfo) override;
+    // Inside a popup's group control, the popup's size grip over the bar.
+    void DrawNavBarControl() override;
 };
 
 // The task pane's layout: groups 10 pixels in from the sides and 4 from

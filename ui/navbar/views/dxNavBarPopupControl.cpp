@@ -142,6 +142,17 @@ TdxNavBarItemLink* TdxNavBarPopupInnerControl::LinkAtPoint(const TPoint& p) {
     return OwnerLinkOf(ViewInfo()->GetLinkAtPos(own));
 }
 
+TRect TdxNavBarPopupInnerControl::PopupSizeGripRect() { return PaneViewInfoOf(this)->SizeGripRect; }
+
+void TdxNavBarPopupInnerControl::DrawPopupSizeGrip(TCanvas* canvas, const TRect& r) {
+    PanePainterOf(this)->DrawSizeGrip(canvas, r);
+}
+
+void TdxNavBarPopupInnerControl::StartPopupResize(TControl* sender, TMouseButton button, const TPoint& p,
+                                                  TShiftState shift) {
+    popupControl_->StartResize(sender, button, p, shift);
+}
+
 // ---------------------------------------------------------------------------
 // The inner bar's controller
 // ---------------------------------------------------------------------------
@@ -173,8 +184,7 @@ void TdxNavBarPopupInnerControlController::DoLinkPress(TdxCustomNavBar*, TdxNavB
 void TdxNavBarPopupInnerControlController::MouseMove(TShiftState shift) {
     const TPoint p = NavBar()->LastMousePoint();
     TdxNavBarNavigationPaneViewInfo* pane = PaneViewInfo();
-    sizeGripHot_ = RectContainsPoint(pane->SizeGripRect, p) && !pane->IsPtTopScrollButton(p) &&
-                   !pane->IsPtBottomScrollButton(p);
+    sizeGripHot_ = IsPtInPopupSizeGrip(pane, pane->SizeGripRect, p);
     if (!sizeGripHot_) TdxNavBarNavigationPaneController::MouseMove(shift);
 }
 
@@ -185,7 +195,7 @@ HCURSOR TdxNavBarPopupInnerControlController::GetCursor() {
 
 void TdxNavBarPopupInnerControlController::MouseDown(TMouseButton button, TShiftState shift, const TPoint& p) {
     if (sizeGripHot_)
-        Inner()->PopupControl()->StartResize(NavBar(), button, p, shift);
+        Inner()->StartPopupResize(NavBar(), button, p, shift);
     else
         TdxNavBarNavigationPaneController::MouseDown(button, shift, p);
 }

@@ -58,6 +58,11 @@ public:
 
     TdxCustomNavBar* GetOwnerNavBar() override { return ownerNavBar_; }
     TdxNavBarPopupControl* PopupControl() const { return popupControl_; }
+    // The size grip of the bar's view info, its painter's grip, and the
+    // popup's StartResize.
+    TRect PopupSizeGripRect() override;
+    void DrawPopupSizeGrip(TCanvas* canvas, const TRect& r) override;
+    void StartPopupResize(TControl* sender, TMouseButton button, const TPoint& p, TShiftState shift) override;
     // The pane's link shown at p (the pane's client coordinates), or
     // nullptr.
     TdxNavBarItemLink* LinkAtPoint(const TPoint& p);
