@@ -3,9 +3,9 @@
 // (dmNormal) into a 1000 x 600 32-bit DIB section; the raw reference copies
 // the background into a memory DC, blends the image onto it with AlphaBlend
 // and copies the result back, which is the work done per glyph. Prints the
-// best of five runs of each and their ratio (goal at most 1.3), and, for
-// information, ImageList_DrawEx (ILD_TRANSPARENT) of the same image: one
-// system blit that composes nothing off screen.
+// best of nine runs of each, the two run in turn, and their ratio (goal at
+// most 1.3), and, for information, ImageList_DrawEx (ILD_TRANSPARENT) of the
+// same image: one system blit that composes nothing off screen.
 #include "bench/drawbench.h"
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/imglist.h"
@@ -85,7 +85,8 @@ int main() {
             }
         };
 
-        const double g = BestOf5(glyphs), r = BestOf5(raw), s = BestOf5(system);
+        const auto [g, r] = drawbench::BestOfPaired(glyphs, raw);
+        const double s = BestOf5(system);
         DeleteObject(SelectObject(scratchDC, oldScratch));
         DeleteDC(scratchDC);
         DeleteObject(SelectObject(imageDC, oldImage));

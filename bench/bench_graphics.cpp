@@ -9,7 +9,8 @@
 // green) of a meter's 7 x 246 and of a 1000 x 600 rectangle, and a meter's
 // whole paint at 52 %, each beside msimg32's GradientFill of the same
 // rectangle and colours (for the paint: the filled part's gradient and the
-// empty part's black fill). Goal: at most 1.5 x GradientFill for the fills.
+// empty part's black fill). Goal: at most 1.5 x GradientFill for the fills,
+// each timed as the best of nine runs, run in turn with GradientFill's.
 #include "bench/drawbench.h"
 #include "imaging/RzPrgres.h"
 #include "imaging/gradientfill.h"
@@ -119,12 +120,13 @@ int main() {
         int repeats;
     } fills[] = {{"meter 7 x 246", Rect(0, 0, 7, 246), 2000}, {"1000 x 600", Rect(0, 0, 1000, 600), 20}};
     for (const FillCase& f : fills) {
-        const double ours = BestOf5([&] {
-            for (int i = 0; i < f.repeats; ++i) BlendFill(canvas, f.rect, gdHorizontalEnd, top, bottom, 1);
-        });
-        const double system = BestOf5([&] {
-            for (int i = 0; i < f.repeats; ++i) gradientFill(f.rect, top, bottom);
-        });
+        const auto [ours, system] = drawbench::BestOfPaired(
+            [&] {
+                for (int i = 0; i < f.repeats; ++i) BlendFill(canvas, f.rect, gdHorizontalEnd, top, bottom, 1);
+            },
+            [&] {
+                for (int i = 0; i < f.repeats; ++i) gradientFill(f.rect, top, bottom);
+            });
         const double ratio = ours / system;
         std::printf("graphics: gradient fill %s x %d: BlendFill %.2f ms, GradientFill %.2f ms, ratio %.3f "
                     "(goal at most 1.5: %s)\n",

@@ -1,5 +1,6 @@
 // Shared pieces of the drawing benchmarks: the short texts they draw and the
-// best of five timed runs of a piece of GDI work.
+// best of several timed runs of a piece of GDI work, alone or paired with
+// its reference.
 #pragma once
 
 #include <windows.h>
@@ -8,6 +9,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace drawbench {
@@ -19,15 +21,30 @@ inline std::vector<std::wstring> Texts() {
     return texts;
 }
 
-// The shortest of five runs of work, in milliseconds, GDI's batch flushed.
+// One run of work, in milliseconds, GDI's batch flushed.
+inline double TimeOnce(const std::function<void()>& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    GdiFlush();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The shortest of five runs of work, in milliseconds.
 inline double BestOf5(const std::function<void()>& work) {
     double best = 1e30;
-    for (int run = 0; run < 5; ++run) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        GdiFlush();
-        best = std::min(best,
-                        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    for (int run = 0; run < 5; ++run) best = std::min(best, TimeOnce(work));
+    return best;
+}
+
+// The shortest of rounds runs of each of two pieces of work, run in turn
+// (a, b, a, b, ...), so that a change in the machine's load while they are
+// timed reaches both alike; in milliseconds, GDI's batch flushed.
+inline std::pair<double, double> BestOfPaired(const std::function<void()>& a, const std::function<void()>& b,
+                                              int rounds = 9) {
+    std::pair<double, double> best{1e30, 1e30};
+    for (int round = 0; round < rounds; ++round) {
+        best.first = std::min(best.first, TimeOnce(a));
+        best.second = std::min(best.second, TimeOnce(b));
     }
     return best;
 }
