@@ -7,6 +7,7 @@
 #include "itemfixture.h"
 
 #include "../support/barsenvironment.h"
+#include "../support/dibprobe.h"
 #include "../support/handlescheck.h"
 #include "../support/realinput.h"
 
@@ -19,6 +20,7 @@
 #include "ui/bars/windows/dxBarSubItemControl.h"
 #include "ui/bars/windows/dxBarSubMenuControl.h"
 #include "ui/foundation/core/cxClasses.h"
+#include "ui/foundation/painters/cxLookAndFeelPainters.h"
 
 #include <gtest/gtest.h>
 
@@ -34,33 +36,6 @@ static const bool barsStarted = testsupport::AddBarsEnvironment();
 namespace itemcontrol_test {
 
 namespace {
-
-// A menu whose expand mark has a size (the painter's metrics give none yet).
-class TMarkMenu : public TdxBarInternalSubMenuControl {
-    AE_CLASS(TMarkMenu, TdxBarInternalSubMenuControl)
-public:
-    using TdxBarInternalSubMenuControl::TdxBarInternalSubMenuControl;
-    void CalcDrawingConsts() override {
-        TdxBarInternalSubMenuControl::CalcDrawingConsts();
-        markExtent_ = 14;
-    }
-};
-
-// A painter whose menu scroll buttons are 12-pixel bands at the top and the
-// bottom of the rows.
-class TScrollButtonsPainter : public TdxBarPainter {
-    AE_CLASS(TScrollButtonsPainter, TdxBarPainter)
-public:
-    static constexpr int ButtonHeight = 12;
-    int SubMenuGetScrollButtonHeight(TdxBarSubMenuControl*) override { return ButtonHeight; }
-    void SubMenuGetScrollButtonRect(TdxBarSubMenuControl* menu, bool bottom, TRect& r) override {
-        r = menu->ContentRect();
-        if (bottom)
-            r.top = r.bottom - ButtonHeight;
-        else
-            r.bottom = r.top + ButtonHeight;
-    }
-};
 
 // The Ctrl key held in the thread's key state while the object lives.
 class TCtrlHeld {
@@ -79,6 +54,23 @@ public:
 private:
     BYTE saved_[256];
 };
+
+// The whole window printed into a bitmap of its size.
+std::unique_ptr<testsupport::TDib> Print(TdxBarSubMenuControl* menu) {
+    auto dib = std::make_unique<testsupport::TDib>(menu->Width(), menu->Height());
+    SendMessageW(menu->Handle(), WM_PRINT, reinterpret_cast<WPARAM>(dib->DC()), PRF_NONCLIENT | PRF_CLIENT);
+    return dib;
+}
+
+// The pixels of r (client coordinates of menu) in the button text colour.
+int TextPixels(TdxBarSubMenuControl* menu, const testsupport::TDib& dib, const TRect& r) {
+    const TPoint offset = menu->GetClientOffsetInWindow();
+    int count = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
+            count += testsupport::Is(dib.At(x + offset.x, y + offset.y), GetSysColor(COLOR_BTNTEXT)) ? 1 : 0;
+    return count;
+}
 
 TPoint Middle(const TRect& r) { return TPoint{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
 LPARAM ClientPoint(const TPoint& p) { return MAKELPARAM(p.x, p.y); }
@@ -382,10 +374,28 @@ TEST(SubMenuMouse, TheDetachCaptionCountsAsClientAreaAndIsSelectedUnderTheCursor
     EXPECT_NE(HTCLIENT, SendMessageW(menu->Handle(), WM_NCHITTEST, 0, MAKELPARAM(window.left, window.bottom - 1)))
         << "the rest of the border is not";
 
+    // The caption is drawn in the inactive caption colour, and in the active
+    // one while it is selected: at once in the window, and in every later
+    // drawing of the border.
+    const auto printedCaption = [&] {
+        const auto dib = Print(menu);
+        return dib->At(middle.x, middle.y);
+    };
+    ASSERT_FALSE(menu->DetachCaptionSelected());
+    EXPECT_TRUE(testsupport::Is(printedCaption(), GetSysColor(COLOR_INACTIVECAPTION)));
+    ASSERT_NE(GetSysColor(COLOR_INACTIVECAPTION), GetSysColor(COLOR_ACTIVECAPTION));
+
     ASSERT_TRUE(testsupport::MovePointerTo(screen));
     const TPoint client = menu->ScreenToClient(TPoint{screen.x, screen.y});
     SendMessageW(menu->Handle(), WM_MOUSEMOVE, 0, ClientPoint(client));
     EXPECT_TRUE(menu->DetachCaptionSelected());
+    const auto shownCaption = [&] {
+        HDC dc = GetWindowDC(menu->Handle());
+        const TScopeGuard release([&] { ReleaseDC(menu->Handle(), dc); });
+        return GetPixel(dc, middle.x, middle.y);
+    };
+    EXPECT_EQ(GetSysColor(COLOR_ACTIVECAPTION), shownCaption());
+    EXPECT_TRUE(testsupport::Is(printedCaption(), GetSysColor(COLOR_ACTIVECAPTION)));
     EXPECT_EQ(L"Drag to make this menu float", menu->GetBarHintText());
     // Without a toolbar to become, a press on the caption tells the item
     // and leaves the menu open.
@@ -397,6 +407,8 @@ TEST(SubMenuMouse, TheDetachCaptionCountsAsClientAreaAndIsSelectedUnderTheCursor
     MenuInputFixture::ParkPointer();
     SendMessageW(menu->Handle(), WM_MOUSEMOVE, 0, ClientPoint(menu->ScreenToClient(TPoint{5, 5})));
     EXPECT_FALSE(menu->DetachCaptionSelected());
+    EXPECT_EQ(GetSysColor(COLOR_INACTIVECAPTION), shownCaption());
+    EXPECT_TRUE(testsupport::Is(printedCaption(), GetSysColor(COLOR_INACTIVECAPTION)));
     menu->CloseUp(dxBarCloseUpWithoutChoice);
 }
 
@@ -404,22 +416,25 @@ TEST(SubMenuMouse, TheDetachCaptionCountsAsClientAreaAndIsSelectedUnderTheCursor
 // Scrolling
 // ---------------------------------------------------------------------------
 
-// A menu of `rows` entries, taller than the monitor, opened near its top.
-TdxBarSubMenuControl* OpenTallMenu(MenuInputFixture& f, TdxBarPainter* painter, int rows) {
+// A menu of `rows` entries, taller than the monitor, opened near its top,
+// drawn by the base painter (scroll buttons on bands of their own, as high
+// as a row); the first `recent` rows are its recent ones (0: all shown).
+TdxBarSubMenuControl* OpenTallMenu(MenuInputFixture& f, TdxBarPainter* painter, int rows, int recent = 0) {
     auto* menu = TCustomdxBarControl::Make<TdxBarInternalSubMenuControl>(f.manager);
     for (int i = 0; i < rows; ++i) menu->ItemLinks()->AddItem(f.Entry(L"Row " + std::to_wstring(i)));
+    if (recent > 0) MenuInputFixture::Collapse(menu->ItemLinks(), recent);
     menu->SetOwnPainter(painter);
     menu->SetBounds(200, 10, menu->Width(), menu->Height());
     menu->ShowWindowNoActivate();
+    menu->UpdateLayout();
     return menu;
 }
 
 TEST(SubMenuScrolling, TheCursorRestingOnTheBottomButtonScrollsARowPerTickUntilTheLastRowShows) {
     MenuInputFixture f;
-    TObjectPtr<TScrollButtonsPainter> painter(new TScrollButtonsPainter());
+    TObjectPtr<TdxBarPainter> painter(new TdxBarPainter());
     const int rows = 90;
     TdxBarSubMenuControl* menu = OpenTallMenu(f, painter.get(), rows);
-    menu->UpdateLayout();
     EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), menu->Height()) << "cut to the monitor";
     ASSERT_TRUE(menu->HasRowsBelow());
     EXPECT_FALSE(menu->IsScrolled());
@@ -455,7 +470,7 @@ TEST(SubMenuScrolling, TheCursorRestingOnTheBottomButtonScrollsARowPerTickUntilT
 
 TEST(SubMenuScrolling, SelectingARowByKeyScrollsItIntoView) {
     MenuInputFixture f;
-    TObjectPtr<TScrollButtonsPainter> painter(new TScrollButtonsPainter());
+    TObjectPtr<TdxBarPainter> painter(new TdxBarPainter());
     const int rows = 90;
     TdxBarSubMenuControl* menu = OpenTallMenu(f, painter.get(), rows);
     SendMessageW(menu->Handle(), WM_KEYDOWN, VK_END, 0);
@@ -468,14 +483,73 @@ TEST(SubMenuScrolling, SelectingARowByKeyScrollsItIntoView) {
     menu->CloseUp(dxBarCloseUpWithoutChoice);
 }
 
+TEST(SubMenuScrolling, AScrolledMenuKeepsTheTopButtonsBandAboveItsRows) {
+    MenuInputFixture f;
+    TObjectPtr<TdxBarPainter> painter(new TdxBarPainter());
+    TdxBarSubMenuControl* menu = OpenTallMenu(f, painter.get(), 5);
+    ASSERT_FALSE(menu->HasRowsBelow()) << "five rows fit";
+    ASSERT_TRUE(painter->SubMenuScrollButtonsFilled());
+    const TSize whole = menu->CalcSize();
+    const TRect& first = menu->ItemLinks()->GetVisibleItem(0)->ItemRect();
+    const int firstHeight = first.bottom - first.top;
+    menu->SetTopIndex(1);
+    const TSize scrolled = menu->CalcSize();
+    EXPECT_EQ(whole.cx, scrolled.cx);
+    EXPECT_EQ(whole.cy - firstHeight + painter->SubMenuGetScrollButtonHeight(menu), scrolled.cy);
+    menu->CloseUp(dxBarCloseUpWithoutChoice);
+}
+
+TEST(SubMenuScrolling, TheBasePainterDrawsBothScrollButtonsAndTheExpandMarkOfATallCollapsedMenu) {
+    MenuInputFixture f;
+    TObjectPtr<TdxBarPainter> painter(new TdxBarPainter());
+    TdxBarSubMenuControl* menu = OpenTallMenu(f, painter.get(), 90, 80);
+    ASSERT_TRUE(menu->IsMarkVisible());
+    ASSERT_TRUE(menu->HasRowsBelow());
+    menu->ScrollBy(3);
+    ASSERT_TRUE(menu->IsScrolled());
+    ASSERT_TRUE(menu->HasRowsBelow());
+    TRect top{};
+    TRect bottom{};
+    painter->SubMenuGetScrollButtonRect(menu, false, top);
+    painter->SubMenuGetScrollButtonRect(menu, true, bottom);
+    // The buttons lie on bands of their own: the shown rows begin below the
+    // top one and end above the bottom one, so what shows in them is theirs.
+    EXPECT_GE(menu->ItemLinks()->GetVisibleItem(3)->ItemRect().top, top.bottom);
+    EXPECT_LE(menu->VisibleContentRect().bottom, bottom.top);
+    TRect mark{};
+    menu->GetMarkRect(mark);
+    EXPECT_LE(bottom.bottom, mark.top) << "the mark lies below the bottom button";
+
+    const auto dib = Print(menu);
+    const int size = painter->GetScrollArrowSize(menu->TextHeight());
+    ASSERT_GT(size, 1);
+    for (const TRect& button : {top, bottom}) EXPECT_GE(TextPixels(menu, *dib, button), size * size / 2);
+    // Two chevrons in the mark, each a V in the text colour.
+    const int n = menu->GetScrollArrowSize();
+    ASSERT_GE(n, 2);
+    const TPoint offset = menu->GetClientOffsetInWindow();
+    const int x = (mark.left + mark.right - n) / 2 + offset.x;
+    const int y = mark.top + (menu->TextHeight() - 2 * n) / 2 + offset.y;
+    for (const int row : {y, y + n}) {
+        EXPECT_TRUE(testsupport::Is(dib->At(x, row), GetSysColor(COLOR_BTNTEXT)));
+        EXPECT_TRUE(testsupport::Is(dib->At(x + n / 2, row + n / 2), GetSysColor(COLOR_BTNTEXT)));
+        EXPECT_FALSE(testsupport::Is(dib->At(x + n / 2, row), GetSysColor(COLOR_BTNTEXT)));
+    }
+
+    // Scrolled back to the top, the first row takes the top button's band.
+    menu->ScrollBy(-3);
+    ASSERT_FALSE(menu->IsScrolled());
+    EXPECT_EQ(top.top, menu->ItemLinks()->GetVisibleItem(0)->ItemRect().top);
+    menu->CloseUp(dxBarCloseUpWithoutChoice);
+}
+
 // ---------------------------------------------------------------------------
 // The expand mark
 // ---------------------------------------------------------------------------
 
-// An internal menu with a sized mark, its links collapsed to their first
-// two of four.
-TMarkMenu* OpenCollapsedMarkMenu(MenuInputFixture& f, int left, int top) {
-    auto* menu = TCustomdxBarControl::Make<TMarkMenu>(f.manager);
+// An internal menu, its links collapsed to their first two of four.
+TdxBarSubMenuControl* OpenCollapsedMarkMenu(MenuInputFixture& f, int left, int top) {
+    auto* menu = TCustomdxBarControl::Make<TdxBarInternalSubMenuControl>(f.manager);
     for (const wchar_t* caption : {L"Cut", L"Copy", L"Paste", L"Delete"}) menu->ItemLinks()->AddItem(f.Entry(caption));
     MenuInputFixture::Collapse(menu->ItemLinks(), 2);
     menu->SetBounds(left, top, menu->Width(), menu->Height());
@@ -487,7 +561,7 @@ TMarkMenu* OpenCollapsedMarkMenu(MenuInputFixture& f, int left, int top) {
 TEST(SubMenuExpandMark, ALeftOpenMenuExpandsWhenItsTimerFires) {
     MenuInputFixture f;
     ASSERT_TRUE(f.manager->ShowFullMenusAfterDelay());
-    TMarkMenu* menu = OpenCollapsedMarkMenu(f, 200, 150);
+    TdxBarSubMenuControl* menu = OpenCollapsedMarkMenu(f, 200, 150);
     TdxBarItemLinks* links = menu->ItemLinks();
     ASSERT_EQ(2, links->GetVisibleItemCount());
     ASSERT_NE(0u, menu->ExpandTimer());
@@ -502,11 +576,20 @@ TEST(SubMenuExpandMark, ALeftOpenMenuExpandsWhenItsTimerFires) {
 TEST(SubMenuExpandMark, TheMarkUnderTheMouseShowsItsHintAndAClickOnItExpands) {
     MenuInputFixture f;
     f.manager->SetShowFullMenusAfterDelay(false);
-    TMarkMenu* menu = OpenCollapsedMarkMenu(f, 200, 150);
+    TdxBarSubMenuControl* menu = OpenCollapsedMarkMenu(f, 200, 150);
     EXPECT_EQ(0u, menu->ExpandTimer());
+    // The mark is as high as the painter's menu arrows are wide (at least
+    // the touch size), and the window grew by it.
+    int markSize = 0;
+    int arrowHeight = 0;
+    menu->GetPainter()->SubMenuCalcArrowSizes(menu->GetCanvas(), menu->TextHeight(), markSize, arrowHeight);
+    ApplyTouchMinSize(markSize);
+    ASSERT_GT(markSize, 0);
+    EXPECT_EQ(markSize, menu->GetMarkSize());
     TRect mark{};
     menu->GetMarkRect(mark);
-    ASSERT_EQ(14, mark.bottom - mark.top);
+    ASSERT_EQ(markSize, mark.bottom - mark.top);
+    EXPECT_EQ(mark.top, menu->ContentRect().bottom) << "the rows end where the mark begins";
     const TRect& lastRow = menu->ItemLinks()->GetVisibleItem(1)->ItemRect();
     EXPECT_LE(lastRow.bottom, mark.top) << "the mark lies below the rows";
     const TPoint p = Middle(mark);
@@ -527,7 +610,7 @@ TEST(SubMenuExpandMark, TheMarkUnderTheMouseShowsItsHintAndAClickOnItExpands) {
 TEST(SubMenuExpandMark, WithoutRecentItemsTheMarkNeverChangesState) {
     MenuInputFixture f;
     f.manager->SetMenusShowRecentItemsFirst(false);
-    TMarkMenu* menu = OpenCollapsedMarkMenu(f, 200, 150);
+    TdxBarSubMenuControl* menu = OpenCollapsedMarkMenu(f, 200, 150);
     EXPECT_EQ(4, menu->ItemLinks()->GetVisibleItemCount());
     EXPECT_FALSE(menu->IsMarkVisible());
     EXPECT_EQ(0u, menu->ExpandTimer());
@@ -537,6 +620,34 @@ TEST(SubMenuExpandMark, WithoutRecentItemsTheMarkNeverChangesState) {
     }
     EXPECT_EQ(0u, menu->ExpandTimer());
     menu->CloseUp(dxBarCloseUpWithoutChoice);
+}
+
+// ---------------------------------------------------------------------------
+// Focus
+// ---------------------------------------------------------------------------
+
+TEST(SubMenuFocus, TheFocusGoesToTheOpenersWindowWhenItGaveOne) {
+    MenuInputFixture f;
+    f.form->SetBounds(10, 10, 200, 120);
+    f.form->Show();
+    HWND other = CreateWindowExW(0, L"STATIC", L"opener", WS_POPUP | WS_VISIBLE, 300, 10, 80, 40, nullptr, nullptr,
+                                 GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(nullptr, other);
+    const TScopeGuard destroy([other] { DestroyWindow(other); });
+    for (const bool withParentWnd : {false, true}) {
+        SCOPED_TRACE(withParentWnd);
+        TdxBarSubItem* file = f.NewSubItem(L"File", {L"New"});
+        file->ItemLinks()->CreateBarControl();
+        TdxBarSubMenuControl* menu = MenuInputFixture::MenuOf(file);
+        ASSERT_NE(nullptr, menu);
+        if (withParentWnd) menu->ParentWnd = other;
+        menu->SetBounds(200, 150, menu->Width(), menu->Height());
+        menu->ShowWindowNoActivate();
+        SetFocus(nullptr);
+        menu->PassFocus();
+        EXPECT_EQ(withParentWnd ? other : f.form->Handle(), GetFocus());
+        menu->CloseUp(dxBarCloseUpWithoutChoice);
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -594,11 +705,11 @@ TEST(InternalMenus, AnswerNotCustomizingOnAPopupLevelAndFreeTheirLinksWithThemse
 
 TEST(SubMenuInput, MenusOpenedScrolledExpandedAndClosedLeaveNoWindowsOrGdiObjects) {
     MenuInputFixture f;
-    TObjectPtr<TScrollButtonsPainter> painter(new TScrollButtonsPainter());
+    TObjectPtr<TdxBarPainter> painter(new TdxBarPainter());
     std::vector<TdxBarItem*> items;
     for (int i = 0; i < 70; ++i) items.push_back(f.Entry(L"Row " + std::to_wstring(i)));
     const auto cycle = [&] {
-        auto* menu = TCustomdxBarControl::Make<TMarkMenu>(f.manager);
+        auto* menu = TCustomdxBarControl::Make<TdxBarInternalSubMenuControl>(f.manager);
         for (TdxBarItem* item : items) menu->ItemLinks()->AddItem(item);
         MenuInputFixture::Collapse(menu->ItemLinks(), 60);
         menu->SetOwnPainter(painter.get());

@@ -594,10 +594,6 @@ void TdxBarPainter::FillComboButtonBackground(TdxBarItemControlDrawParams* /*dra
 int TdxBarPainter::GetDropDownListBorderWidth() { return 0; }
 void TdxBarPainter::DrawDropDownListBorder(HDC /*dc*/, TColor /*color*/, const TRect& /*r*/) {}
 int TdxBarPainter::GetMultiLineTextInflate(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*r*/) { return 0; }
-// The detach caption of a menu the pointer is not over.
-void TdxBarPainter::SubMenuDrawDetachCaption(TdxBarSubMenuControl* /*subMenu*/, HDC dc, const TRect& r) {
-    FillRect(dc, &r, GetSysColorBrush(COLOR_INACTIVECAPTION));
-}
 TColor TdxBarPainter::GetEditTextColorFor(bool /*enabled*/) { return clDefault; }
 void TdxBarPainter::GetEditMargins(TRect& /*r*/) {}
 TColor TdxBarPainter::GetEditDefaultColor() { return clDefault; }

@@ -69,6 +69,13 @@ void TdxBarPainter::SubMenuDrawNonClientArea(TdxBarSubMenuControl* subMenu, HDC 
     SubMenuDrawDetachCaption(subMenu, dc, subMenu->GetDetachCaptionRect());
 }
 
+// The detach caption in the caption colours: active while the pointer is
+// over it (the caption is selected), inactive otherwise.
+void TdxBarPainter::SubMenuDrawDetachCaption(TdxBarSubMenuControl* subMenu, HDC dc, const TRect& r) {
+    const bool hot = subMenu && subMenu->DetachCaptionSelected();
+    FillRect(dc, &r, GetSysColorBrush(hot ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
+}
+
 // The frame between the border and the rows: a raised inner edge (joined
 // to the caption band above on a detachable menu), and inside it a frame
 // in the menu's brush.

@@ -182,6 +182,13 @@ HWND TdxBarSubMenuControl::OwnerHandle() {
     return owner && owner->HandleAllocated() ? owner->Handle() : nullptr;
 }
 
+void TdxBarSubMenuControl::PassFocus() {
+    if (ParentWnd)
+        ::SetFocus(ParentWnd);
+    else
+        TCustomdxBarControl::PassFocus();
+}
+
 bool TdxBarSubMenuControl::IsOwnerWindow(HWND wnd) {
     TWinControl* owner = GetBarManager()->GetOwnerControl();
     return owner && owner->HandleAllocated() && owner->Handle() == wnd;
@@ -519,6 +526,10 @@ TSize TdxBarSubMenuControl::CalcSize() {
             size.cy += GetSeparatorSizeBefore(link) + control->GetCalculatedHeight();
         }
     }
+    // A scrolled menu whose scroll buttons lie on bands of their own keeps
+    // the top button's band above its rows.
+    if (topIndex_ > 0 && GetPainter()->SubMenuScrollButtonsFilled())
+        size.cy += GetPainter()->SubMenuGetScrollButtonHeight(this);
     if (size.cx == 0) size.cx = 100;
     if (size.cy <= 2) size.cy += CalcTextSize();
     size.cy += GetMarkSize();

@@ -208,6 +208,8 @@ public:
     // The window bounds less its border.
     TRect GetTrackingRect() override;
     bool IsOwnerWindow(HWND wnd) override;
+    // The focus goes to ParentWnd when the opener set one.
+    void PassFocus() override;
     HBRUSH GetBackgroundBrush() override;
     // A non-recent row is drawn on the light brush unless the painter draws
     // such rows itself.
