@@ -12,7 +12,7 @@
 
 #include "platform/rtl/classes.h"
 #include "platform/rtl/scopeguard.h"
-#include "platform/rtl/streams.h"
+#include "tests/support/storedform.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +20,10 @@
 #include <utility>
 
 namespace skinpanetest {
+
+using testsupport::ReadStored;
+using testsupport::TStoredForm;
+using testsupport::WriteStored;
 
 class SkinPaneTest : public SkinPaneFixture {
 protected:
@@ -282,17 +286,6 @@ TEST_F(SkinPaneTest, View17IsRegisteredWithTheOffice12Unit) {
     EXPECT_EQ(name, L"Blue");
 }
 
-// A form whose stored form holds its controls.
-class TStoredForm : public TForm {
-    AE_CLASS(TStoredForm, TForm)
-public:
-    explicit TStoredForm(TComponent* owner) : TForm(owner) {}
-    void GetChildren(const TGetChildProc& proc, TComponent* root) override {
-        for (int i = 0; i < ControlCount(); ++i)
-            if (Controls(i)->Owner() == root) proc(Controls(i));
-    }
-};
-
 // Both Office12 views, the navigation pane and the explorer bar, store their
 // painter's scheme.
 TEST_F(SkinPaneTest, TheColourSchemeIsStoredWithTheViewStyle) {
@@ -314,12 +307,10 @@ TEST_F(SkinPaneTest, TheColourSchemeIsStoredWithTheViewStyle) {
         else
             explorer(bar)->SetColorSchemeName(L"Silver");
         Office12DefaultColorScheme() = L"Blue";
-        TMemoryStream stream;
-        stream.WriteComponent(designed.get());
+        const std::string bytes = WriteStored(designed.get());
 
         TObjectPtr<TStoredForm> read(TCustomForm::Make<TStoredForm>(nullptr));
-        stream.SetPosition(0);
-        stream.ReadComponent(read.get());
+        ReadStored(bytes, read.get());
         auto* readBar = dynamic_cast<TdxNavBar*>(read->FindComponent(L"NavBar1"));
         ASSERT_NE(readBar, nullptr);
         EXPECT_EQ(readBar->View(), view);
