@@ -12,6 +12,7 @@
 
 #include "platform/rtl/classes.h"
 #include "platform/rtl/scopeguard.h"
+#include "tests/support/navbarviews.h"
 #include "tests/support/storedform.h"
 
 #include <gtest/gtest.h>
@@ -271,12 +272,8 @@ TEST_F(SkinPaneTest, AssignCopiesTheSchemeOnlyFromAnotherView17Painter) {
 }
 
 TEST_F(SkinPaneTest, View17IsRegisteredWithTheOffice12Unit) {
-    TdxNavBarViewsFactory* factory = dxNavBarViewsFactory();
-    ASSERT_NE(factory, nullptr);
-    const int index = factory->IndexOfID(17);
-    ASSERT_NE(index, -1);
-    EXPECT_EQ(factory->Names(index), L"Office12NavigationPaneView");
-    EXPECT_EQ(factory->PainterClasses(index), TdxNavBarOffice12NavPanePainter::StaticClass());
+    ASSERT_TRUE(testsupport::ViewRegisteredAs(17, L"Office12NavigationPaneView",
+                                              TdxNavBarOffice12NavPanePainter::StaticClass()));
     EXPECT_EQ(Office12DefaultColorScheme(), L"Blue");
     TdxNavBar* bar = MakeSkinPane(17);
     IdxNavBarSkinNameProvider* provider = nullptr;
