@@ -3,24 +3,18 @@
 #include "tests/barsext_statusbar/statusbartest.h"
 
 #include "platform/controls/extctrls.h"
-#include "platform/rtl/filer.h"
 #include "platform/rtl/scopeguard.h"
-#include "platform/rtl/streams.h"
+#include "tests/support/storedform.h"
+
+#include <string>
 
 namespace {
 
 using namespace sbtest;
 
-// A form whose stored form holds its bars.
-class TStoredForm : public TForm {
-    AE_CLASS(TStoredForm, TForm)
-public:
-    explicit TStoredForm(TComponent* owner) : TForm(owner) {}
-    void GetChildren(const TGetChildProc& proc, TComponent* root) override {
-        for (int i = 0; i < ControlCount(); ++i)
-            if (Controls(i)->Owner() == root) proc(Controls(i));
-    }
-};
+using testsupport::ReadStored;
+using testsupport::TStoredForm;
+using testsupport::WriteStored;
 
 TStoredForm* MakeStoredForm() {
     Application->Initialize();
@@ -69,7 +63,7 @@ void FillBar(TdxStatusBar* bar) {
 
 TEST(StatusBarStoredFormTest, EveryStyleReadsBackAsWritten) {
     RegisterClasses({TdxStatusBar::StaticClass(), TPanel::StaticClass(), TStoredForm::StaticClass()});
-    TMemoryStream stream;
+    std::string bytes;
     {
         TStoredForm* form = MakeStoredForm();
         const TScopeGuard freeForm([form] { form->Free(); });
@@ -78,18 +72,16 @@ TEST(StatusBarStoredFormTest, EveryStyleReadsBackAsWritten) {
         bar->SetName(L"Bar");
         bar->SetParent(form);
         FillBar(bar);
-        stream.WriteComponent(form);
+        bytes = WriteStored(form);
     }
     // The class name comes before the style's properties.
-    const std::string bytes(static_cast<const char*>(stream.Memory()), static_cast<std::size_t>(stream.Size()));
     const std::size_t className = bytes.find("PanelStyleClassName");
     ASSERT_NE(className, std::string::npos);
     EXPECT_LT(className, bytes.find("PanelStyle.Alignment"));
 
-    stream.SetPosition(0);
     TStoredForm* form = MakeStoredForm();
     const TScopeGuard freeForm([form] { form->Free(); });
-    stream.ReadComponent(form);
+    ReadStored(bytes, form);
     auto* bar = dynamic_cast<TdxStatusBar*>(form->FindComponent(L"Bar"));
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->Parent(), form);

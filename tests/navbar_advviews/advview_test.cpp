@@ -14,6 +14,7 @@
 #include "tests/navbar_advviews/advtest.h"
 #include "tests/navbar_views/viewstest.h"
 #include "tests/support/dibprobe.h"
+#include "tests/support/navbarviews.h"
 
 #include <string>
 #include <vector>
@@ -47,11 +48,8 @@ protected:
 };
 
 TEST_F(AdvViewTest, StartUpRegistersViewTenWithItsClasses) {
-    TdxNavBarViewsFactory* factory = dxNavBarViewsFactory();
-    const int index = factory->IndexOfID(10);
-    ASSERT_GE(index, 0);
-    EXPECT_EQ(factory->Names(index), L"AdvExplorerBarView");
-    EXPECT_EQ(factory->PainterClasses(index), TdxNavBarAdvExplorerBarPainter::StaticClass());
+    ASSERT_TRUE(
+        testsupport::ViewRegisteredAs(10, L"AdvExplorerBarView", TdxNavBarAdvExplorerBarPainter::StaticClass()));
     TdxNavBar* bar = MakeNavBar(10);
     TdxNavBarGroup* group = AddGroup(bar);
     AddLink(bar, group);

@@ -19,6 +19,7 @@
 #include "tests/navbar_advviews/advtest.h"
 #include "tests/navbar_views/viewstest.h"
 #include "tests/support/dibprobe.h"
+#include "tests/support/navbarviews.h"
 
 #include <algorithm>
 #include <iterator>
@@ -100,11 +101,7 @@ TEST(ViewUnits, TheFactoryListsTheViewsInIDOrderAndEachShutdownRemovesItsOwn) {
         u.Start();
         EXPECT_EQ(RegisteredIDs(), all) << u.Name;
     }
-    TdxNavBarViewsFactory* factory = dxNavBarViewsFactory();
-    const int index = factory->IndexOfID(12);
-    ASSERT_GE(index, 0);
-    EXPECT_EQ(factory->Names(index), L"Office11TaskPaneView");
-    EXPECT_EQ(factory->PainterClasses(index), TdxNavBarOffice11Painter::StaticClass());
+    ASSERT_TRUE(testsupport::ViewRegisteredAs(12, L"Office11TaskPaneView", TdxNavBarOffice11Painter::StaticClass()));
 }
 
 TEST_F(TaskPaneTest, ClassesAndLayout) {

@@ -13,6 +13,7 @@
 #include "platform/controls/messages.h"
 #include "tests/navbar_views/viewstest.h"
 #include "tests/support/dibprobe.h"
+#include "tests/support/navbarviews.h"
 
 #include <memory>
 #include <string>
@@ -45,11 +46,7 @@ protected:
 };
 
 TEST_F(ToolBoxTest, StartUpRegistersViewFiveWithItsClasses) {
-    TdxNavBarViewsFactory* factory = dxNavBarViewsFactory();
-    const int index = factory->IndexOfID(5);
-    ASSERT_GE(index, 0);
-    EXPECT_EQ(factory->Names(index), L"VSToolBoxView");
-    EXPECT_EQ(factory->PainterClasses(index), TdxNavBarVSToolBoxPainter::StaticClass());
+    ASSERT_TRUE(testsupport::ViewRegisteredAs(5, L"VSToolBoxView", TdxNavBarVSToolBoxPainter::StaticClass()));
     TdxNavBar* bar = MakeToolBox();
     EXPECT_EQ(bar->ViewInfo()->ClassType(), TdxNavBarVSToolBoxViewInfo::StaticClass());
     ASSERT_GT(Info(bar, 0)->LinkCount(), 0);

@@ -13,6 +13,7 @@
 #include "platform/controls/controls.h"
 #include "tests/support/dibprobe.h"
 #include "tests/support/handlescheck.h"
+#include "tests/support/navbarviews.h"
 
 #include <memory>
 #include <string>
@@ -65,10 +66,7 @@ TEST_F(ExplorerTest, StartUpRegistersViewsEightAndNineAndShutdownRemovesThem) {
                            {9, L"UltraFlatExplorerBarView", TdxNavBarUltraFlatExplorerBarPainter::StaticClass()}};
     TdxNavBarViewsFactory* factory = dxNavBarViewsFactory();
     for (const TCase& c : cases) {
-        const int index = factory->IndexOfID(c.ID);
-        ASSERT_GE(index, 0) << c.ID;
-        EXPECT_EQ(factory->Names(index), c.Name);
-        EXPECT_EQ(factory->PainterClasses(index), c.Painter);
+        ASSERT_TRUE(testsupport::ViewRegisteredAs(c.ID, c.Name, c.Painter));
         TdxNavBar* bar = MakeNavBar(c.ID);
         AddGroup(bar);
         EXPECT_EQ(bar->ViewInfo()->ClassType(), TdxNavBarExplorerBarViewInfo::StaticClass()) << c.ID;

@@ -56,24 +56,6 @@ private:
     std::vector<const TComponent*> ended_;
 };
 
-BOOL CALLBACK CountWindow(HWND, LPARAM count) {
-    ++*reinterpret_cast<int*>(count);
-    return TRUE;
-}
-
-BOOL CALLBACK CountWindowAndChildren(HWND window, LPARAM count) {
-    CountWindow(window, count);
-    EnumChildWindows(window, CountWindow, count);
-    return TRUE;
-}
-
-// The windows of this thread: the top-level ones and all their children.
-int ThreadWindowCount() {
-    int count = 0;
-    EnumThreadWindows(GetCurrentThreadId(), CountWindowAndChildren, reinterpret_cast<LPARAM>(&count));
-    return count;
-}
-
 // A shown form; bars of three groups on it, each with its window. The bars'
 // view leaves the panels where they are, so that the panel's own rules
 // show (the placement by the layout is tested with the layout).
@@ -515,10 +497,10 @@ TEST_F(GroupControlTest, BarsWithGroupControlsLeaveNoWindowOrHandleBehind) {
         navBar->Free();
     };
     makeAndFree();
-    const int windows = ThreadWindowCount();
+    const int windows = testsupport::CountThreadWindows();
     const int handles = testsupport::LiveHandles();
     for (int i = 0; i < 100; ++i) makeAndFree();
-    EXPECT_EQ(ThreadWindowCount(), windows);
+    EXPECT_EQ(testsupport::CountThreadWindows(), windows);
     EXPECT_EQ(testsupport::LiveHandles(), handles);
     EXPECT_EQ(form->ComponentCount(), 0);
 }

@@ -50,12 +50,6 @@ protected:
         bar->Update();
         return bar;
     }
-    static TdxNavBarNavigationPaneBehaviorOptions* Behavior(TdxNavBar* bar) {
-        return bar->OptionsBehavior()->NavigationPane();
-    }
-    static TdxNavBarNavigationPaneController* Controller(TdxNavBar* bar) {
-        return static_cast<TdxNavBarNavigationPaneController*>(bar->Controller());
-    }
     static TdxNavBarItemPanelViewInfo* ItemPanel(TdxNavBar* bar) { return Pane(bar)->ItemPanelViewInfo(); }
     static std::vector<TdxNavBarItemLink*> PanelLinks(TdxNavBar* bar) {
         std::vector<TdxNavBarItemLink*> result;

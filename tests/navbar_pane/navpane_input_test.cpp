@@ -34,9 +34,6 @@ constexpr TdxNavBarHitPart CustomizeButton{nppCustomizeButton, -1};
 
 class NavPaneInputTest : public panetest::NavPaneTest {
 protected:
-    static TdxNavBarNavigationPaneController* Controller(TdxNavBar* bar) {
-        return static_cast<TdxNavBarNavigationPaneController*>(bar->Controller());
-    }
     static TdxNavBarNavigationPanePainter* Painter(TdxNavBar* bar) {
         return static_cast<TdxNavBarNavigationPanePainter*>(bar->Painter());
     }

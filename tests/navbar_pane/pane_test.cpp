@@ -26,6 +26,7 @@
 #include "platform/graphics/imglist.h"
 #include "tests/support/dibprobe.h"
 #include "tests/support/handlescheck.h"
+#include "tests/support/navbarviews.h"
 
 #include <algorithm>
 #include <memory>
@@ -87,10 +88,7 @@ TEST_F(PaneTest, StartUpRegistersViewsSixteenAndThirteenWithTheirClasses) {
     };
     TdxNavBarViewsFactory* factory = dxNavBarViewsFactory();
     for (const TCase& c : cases) {
-        const int index = factory->IndexOfID(c.ID);
-        ASSERT_GE(index, 0) << c.ID;
-        EXPECT_EQ(factory->Names(index), c.Name);
-        EXPECT_EQ(factory->PainterClasses(index), c.Painter);
+        ASSERT_TRUE(testsupport::ViewRegisteredAs(c.ID, c.Name, c.Painter));
         TdxNavBar* bar = MakeNavBar(c.ID);
         AddLink(bar, AddGroup(bar));
         bar->Update();

@@ -70,6 +70,12 @@ protected:
         return bar;
     }
     static TdxNavBarNavigationPaneViewOptions* Options(TdxNavBar* bar) { return bar->OptionsView()->NavigationPane(); }
+    static TdxNavBarNavigationPaneBehaviorOptions* Behavior(TdxNavBar* bar) {
+        return bar->OptionsBehavior()->NavigationPane();
+    }
+    static TdxNavBarNavigationPaneController* Controller(TdxNavBar* bar) {
+        return static_cast<TdxNavBarNavigationPaneController*>(bar->Controller());
+    }
     // The groups shown as buttons and as overflow icons, in order.
     static std::vector<TdxNavBarGroup*> Buttons(TdxNavBar* bar) {
         std::vector<TdxNavBarGroup*> result;

@@ -48,12 +48,6 @@ protected:
         bar->Update();
         return bar;
     }
-    static TdxNavBarNavigationPaneBehaviorOptions* Behavior(TdxNavBar* bar) {
-        return bar->OptionsBehavior()->NavigationPane();
-    }
-    static TdxNavBarNavigationPaneController* Controller(TdxNavBar* bar) {
-        return static_cast<TdxNavBarNavigationPaneController*>(bar->Controller());
-    }
     static TdxNavBarPopupControl* Popup(TdxNavBar* bar) { return Controller(bar)->PopupControl(); }
     static bool PopupOpen(TdxNavBar* bar) { return Popup(bar) && Popup(bar)->Visible() && Popup(bar)->IsOpen(); }
     static TPoint CollapseBarPoint(TdxNavBar* bar) {

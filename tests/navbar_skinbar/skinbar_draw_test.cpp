@@ -49,7 +49,7 @@ TEST_F(SkinBarDrawTest, View18DrawsTheGroupClientsOverTheItems) {
         const TRect items = Info(bar, group)->ItemsRect;
         ASSERT_FALSE(RectIsEmpty(items)) << group->GetIndex();
         const TRect strip{items.right - 6, items.top, items.right, std::min<LONG>(items.bottom, bar->ClientHeight())};
-        EXPECT_TRUE(SameIn(*render, *Reference(*render, client, items), strip)) << group->GetIndex();
+        EXPECT_TRUE(SameIn(*render, *SkinElementReference(*render, client, items), strip)) << group->GetIndex();
     }
 }
 
@@ -84,8 +84,10 @@ TEST_F(SkinBarDrawTest, View18DrawsTheCaptionsFromTheHeaderElementTheFirstOutsid
             const bool first = group == inbox;
             EXPECT_EQ(Office12(bar)->IsCaptionOutsideContent(g), first);
             const TRect strip = CaptionStrip(g);
-            EXPECT_TRUE(SameIn(*render, *Reference(*render, header, g->CaptionRect, 0, s.expected, first), strip));
-            EXPECT_FALSE(SameIn(*render, *Reference(*render, header, g->CaptionRect, 0, s.expected, !first), strip))
+            EXPECT_TRUE(
+                SameIn(*render, *SkinElementReference(*render, header, g->CaptionRect, 0, s.expected, first), strip));
+            EXPECT_FALSE(
+                SameIn(*render, *SkinElementReference(*render, header, g->CaptionRect, 0, s.expected, !first), strip))
                 << "told apart from the other way of drawing it";
             if (s.pressed) Up(bar, EmptyPoint(bar));
             MoveTo(bar, EmptyPoint(bar));
@@ -107,10 +109,12 @@ TEST_F(SkinBarDrawTest, View18DrawsTheSignsOfExpandedAndCollapsedGroupsAndNoneWi
         TdxNavBarGroupViewInfo* g = Info(bar, c.group);
         ASSERT_FALSE(RectIsEmpty(g->SignRect));
         const TdxSkinElementState state = GetSkinElementState(g->GetState());
-        EXPECT_TRUE(SameIn(*render, *Reference(*render, h->NavBarGroupSign(c.expanded), g->SignRect, 0, state),
+        EXPECT_TRUE(SameIn(*render,
+                           *SkinElementReference(*render, h->NavBarGroupSign(c.expanded), g->SignRect, 0, state),
                            g->SignRect))
             << (c.expanded ? "expanded" : "collapsed");
-        EXPECT_FALSE(SameIn(*render, *Reference(*render, h->NavBarGroupSign(!c.expanded), g->SignRect, 0, state),
+        EXPECT_FALSE(SameIn(*render,
+                            *SkinElementReference(*render, h->NavBarGroupSign(!c.expanded), g->SignRect, 0, state),
                             g->SignRect))
             << (c.expanded ? "not the open sign" : "not the close sign");
     }
@@ -118,7 +122,7 @@ TEST_F(SkinBarDrawTest, View18DrawsTheSignsOfExpandedAndCollapsedGroupsAndNoneWi
     TdxNavBarGroupViewInfo* n = Info(bar, notes);
     const TRect sign = Info(bar, inbox)->SignRect;
     const TRect where{sign.left, n->CaptionRect.top, sign.right, n->CaptionRect.bottom};
-    EXPECT_TRUE(SameIn(*render, *Reference(*render, h->NavBarGroupHeader(), n->CaptionRect), where));
+    EXPECT_TRUE(SameIn(*render, *SkinElementReference(*render, h->NavBarGroupHeader(), n->CaptionRect), where));
 }
 
 TEST_F(SkinBarDrawTest, View18DrawsTheGroupControlSplitterFromThePanesSplitterElement) {
@@ -130,8 +134,8 @@ TEST_F(SkinBarDrawTest, View18DrawsTheGroupControlSplitterFromThePanesSplitterEl
     // Its corner pixels are half clear and blend twice on the reference:
     // the end columns are left out.
     const TRect inner{splitter.left + 1, splitter.top, splitter.right - 1, splitter.bottom};
-    EXPECT_TRUE(
-        SameIn(*render, *Reference(*render, Helper(bar)->NavPaneSplitter(), splitter, 0, esNormal, true), inner));
+    EXPECT_TRUE(SameIn(
+        *render, *SkinElementReference(*render, Helper(bar)->NavPaneSplitter(), splitter, 0, esNormal, true), inner));
 }
 
 TEST_F(SkinBarDrawTest, View18ShowsNoSelectionFrameOnASelectedLink) {
@@ -163,13 +167,13 @@ TEST_F(SkinBarDrawTest, View19WithThemesDrawsTheVistaBackgroundCaptionsAndSelect
     ASSERT_LT(last + 4, bar->ClientHeight()) << "room under the groups";
     const TRect client = bar->ClientRect();
     const TRect below{client.left, last + 2, client.right, client.bottom};
-    EXPECT_TRUE(SameIn(*render, *Reference(*render, h->NavBarBackground(), client), below));
+    EXPECT_TRUE(SameIn(*render, *SkinElementReference(*render, h->NavBarBackground(), client), below));
 
     for (TdxNavBarGroup* group : {inbox, archive}) {
         TdxNavBarGroupViewInfo* g = Info(bar, group);
         EXPECT_TRUE(SameIn(*render,
-                           *Reference(*render, h->NavBarGroupHeader(), g->CaptionRect, 0,
-                                      GetSkinElementState(g->GetState())),
+                           *SkinElementReference(*render, h->NavBarGroupHeader(), g->CaptionRect, 0,
+                                                 GetSkinElementState(g->GetState())),
                            CaptionStrip(g)));
     }
 
@@ -178,7 +182,7 @@ TEST_F(SkinBarDrawTest, View19WithThemesDrawsTheVistaBackgroundCaptionsAndSelect
     // Its right end, clear of the short caption, without the last column
     // (half-clear corners blend twice on the reference).
     const TRect right{s.right - 8, s.top, s.right - 1, s.bottom};
-    EXPECT_TRUE(SameIn(*render, *Reference(*render, h->NavBarItem(), s, 0, esPressed), right));
+    EXPECT_TRUE(SameIn(*render, *SkinElementReference(*render, h->NavBarItem(), s, 0, esPressed), right));
 }
 
 // A link dragged by the real pointer to the lower half of link 3: view 18

@@ -14,6 +14,7 @@
 #include "platform/rtl/scopeguard.h"
 #include "tests/support/handlescheck.h"
 #include "tests/support/navbarenvironment.h"
+#include "tests/support/navbarviews.h"
 
 #include <gtest/gtest.h>
 
@@ -441,9 +442,8 @@ TEST_F(SkinBarTest, TheUnitsRegisterViews17To19InIdOrderAndTheirEndsRemoveThem) 
     const int first = factory->IndexOfID(17);
     ASSERT_NE(first, -1);
     for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(testsupport::ViewRegisteredAs(views[i].id, views[i].name, views[i].painter));
         EXPECT_EQ(factory->IndexOfID(views[i].id), first + i) << views[i].id;
-        EXPECT_EQ(factory->Names(first + i), views[i].name);
-        EXPECT_EQ(factory->PainterClasses(first + i), views[i].painter);
     }
     EXPECT_EQ(Office12DefaultColorScheme(), L"Blue");
 

@@ -1,12 +1,12 @@
 // What the tests of the skin-based explorer bars (views 18 and 19) share: a
 // bar on a shown form with four groups and twenty links, taller than its
-// client so that the scroll bar shows; its helper, renders and reference
-// drawings of skin elements; the default colour scheme put back after each
-// test.
+// client so that the scroll bar shows; its helper and renders; the default
+// colour scheme put back after each test.
 #pragma once
 
 #include "tests/navbar_input/inputtest.h"
 #include "tests/support/dibprobe.h"
+#include "tests/support/navbarviews.h"
 
 #include "ui/navbar/model/dxNavBarScrollBar.h"
 #include "ui/navbar/views/dxNavBarGraphics.h"
@@ -25,6 +25,7 @@
 
 namespace skinbartest {
 
+using testsupport::SkinElementReference;
 using testsupport::TDib;
 
 class SkinBarFixture : public inputtest::NavBarInputTest {
@@ -90,16 +91,6 @@ protected:
         bar->Update();
         auto dib = std::make_unique<TDib>(bar->Width(), bar->Height());
         bar->PaintTo(dib->DC(), 0, 0);
-        return dib;
-    }
-    // A copy of render with element drawn over r as the views draw it.
-    static std::unique_ptr<TDib> Reference(const TDib& render, TdxSkinElement* element, const TRect& r, int image = 0,
-                                           TdxSkinElementState state = esNormal, bool outsideContent = false) {
-        auto dib = render.Copy();
-        TCanvas canvas;
-        canvas.SetHandle(dib->DC());
-        EXPECT_TRUE(DrawSkinElement(element, &canvas, r, image, state, outsideContent));
-        canvas.SetHandle(nullptr);
         return dib;
     }
 

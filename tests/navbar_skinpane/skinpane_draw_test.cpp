@@ -7,6 +7,7 @@
 
 #include "tests/navbar_input/realdrag.h"
 #include "tests/support/handlescheck.h"
+#include "tests/support/navbarviews.h"
 
 #include "platform/graphics/graphics.h"
 
@@ -23,34 +24,11 @@ using skinpanetest::SkinPaneFixture;
 using skinpanetest::TElementSwap;
 using skinpanetest::TForcedStatePainter;
 using skinpanetest::TFrameElement;
+using testsupport::SameIn;
+using testsupport::SkinElementReference;
 using testsupport::TDib;
 
-class SkinPaneDrawTest : public SkinPaneFixture {
-protected:
-    // The render with element drawn over r on a copy of it.
-    static std::unique_ptr<TDib> Reference(const TDib& render, TdxSkinElement* element, const TRect& r,
-                                           int image = 0, TdxSkinElementState state = esNormal) {
-        auto dib = std::make_unique<TDib>(render.Width(), render.Height());
-        BitBlt(dib->DC(), 0, 0, render.Width(), render.Height(), render.DC(), 0, 0, SRCCOPY);
-        TCanvas canvas;
-        canvas.SetHandle(dib->DC());
-        EXPECT_TRUE(DrawSkinElement(element, &canvas, r, image, state));
-        canvas.SetHandle(nullptr);
-        return dib;
-    }
-    // The pixels of area that differ between the two, at most a few named.
-    static ::testing::AssertionResult Same(const TDib& actual, const TDib& expected, const TRect& area) {
-        int differ = 0;
-        std::string first;
-        for (int y = area.top; y < area.bottom; ++y)
-            for (int x = area.left; x < area.right; ++x)
-                if (!testsupport::Near(actual.At(x, y), expected.At(x, y), 0)) {
-                    if (++differ == 1) first = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
-                }
-        if (differ == 0) return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << differ << " pixels differ, first at " << first;
-    }
-};
+class SkinPaneDrawTest : public SkinPaneFixture {};
 
 // The splitter element over the splitter rectangle; its image, told apart
 // by an element whose two images differ (the stored skins' are alike).
@@ -61,8 +39,8 @@ TEST_F(SkinPaneDrawTest, TheSplitterShowsImage1ExpandedAndImage0Collapsed) {
     const TRect splitter = Pane(bar)->SplitterRect;
     ASSERT_FALSE(RectIsEmpty(splitter));
     auto render = Render(bar);
-    EXPECT_TRUE(Same(*render, *Reference(*render, Helper(bar)->NavPaneSplitter(), splitter, 1),
-                     RectInflate(splitter, -1, -1)));
+    EXPECT_TRUE(SameIn(*render, *SkinElementReference(*render, Helper(bar)->NavPaneSplitter(), splitter, 1),
+                       RectInflate(splitter, -1, -1)));
 
     TFrameElement frames(2, {esNormal});
     TElementSwap swap(Info(bar)->NavPaneSplitter, frames.Get());
@@ -94,10 +72,11 @@ TEST_F(SkinPaneDrawTest, GroupButtonsIncludingTheRowAboveTheirCaptions) {
         // splitter, drawn after the buttons, covers it in turn).
         const bool first = i == pane->FirstButtonIndex();
         const TRect strip{r.right - 6, first ? r.top + 1 : r.top, r.right - 2, r.bottom - 1};
-        auto reference =
-            Reference(*render, Helper(bar)->NavPaneGroupButton(active), r, 0, GetSkinElementState(button->GetState()));
-        EXPECT_TRUE(Same(*render, *reference, strip)) << "button " << i << (active ? " (active)" : "");
-        EXPECT_FALSE(Same(*render, *Reference(*render, Helper(bar)->NavPaneGroupButton(!active), r), strip))
+        auto reference = SkinElementReference(*render, Helper(bar)->NavPaneGroupButton(active), r, 0,
+                                              GetSkinElementState(button->GetState()));
+        EXPECT_TRUE(SameIn(*render, *reference, strip)) << "button " << i << (active ? " (active)" : "");
+        EXPECT_FALSE(
+            SameIn(*render, *SkinElementReference(*render, Helper(bar)->NavPaneGroupButton(!active), r), strip))
             << "button " << i << " is not drawn as the other kind";
         ++checked;
     }
@@ -113,7 +92,7 @@ TEST_F(SkinPaneDrawTest, HeaderAndOverflowPanelBackgrounds) {
     // Between the end of the header's text and its sign.
     const TRect headerStrip{pane->HeaderSignRect.left - 6, header.top + 1, pane->HeaderSignRect.left - 2,
                             header.bottom - 1};
-    EXPECT_TRUE(Same(*render, *Reference(*render, Helper(bar)->NavPaneCaption(), header), headerStrip));
+    EXPECT_TRUE(SameIn(*render, *SkinElementReference(*render, Helper(bar)->NavPaneCaption(), header), headerStrip));
     TdxNavBarOverflowPanelViewInfo* panel = pane->OverflowPanelViewInfo();
     const TRect sign = panel->SignRect;
     ASSERT_FALSE(RectIsEmpty(sign));
@@ -121,9 +100,10 @@ TEST_F(SkinPaneDrawTest, HeaderAndOverflowPanelBackgrounds) {
     // buttons at this height) and the sign in its normal state.
     const TRect panelStrip{panel->PanelRect.left + 2, panel->PanelRect.top + 1, panel->PanelRect.left + 6,
                            panel->PanelRect.bottom - 1};
-    EXPECT_TRUE(Same(*render, *Reference(*render, Helper(bar)->NavPaneOverflowPanel(), panel->PanelRect), panelStrip));
-    EXPECT_TRUE(Same(*render, *Reference(*render, Helper(bar)->NavPaneOverflowPanelExpandItem(), sign),
-                     RectInflate(sign, -1, -1)));
+    EXPECT_TRUE(SameIn(*render, *SkinElementReference(*render, Helper(bar)->NavPaneOverflowPanel(), panel->PanelRect),
+                       panelStrip));
+    EXPECT_TRUE(SameIn(*render, *SkinElementReference(*render, Helper(bar)->NavPaneOverflowPanelExpandItem(), sign),
+                       RectInflate(sign, -1, -1)));
 }
 
 // The selected link on the selected item element, 2 pixels in from the
@@ -288,8 +268,8 @@ TEST_F(SkinPaneDrawTest, ThePopupsFrameAroundItsInnerBar) {
                            TRect{0, inner.top, inner.left, inner.bottom}, TRect{inner.right, inner.top, w, inner.bottom}};
     TdxSkinElement* background = Helper(bar)->NavPanePopupBackground();
     for (const TDib* dib : {window.get(), alone.get()}) {
-        auto reference = Reference(*dib, background, bounds);
-        for (const TRect& side : sides) EXPECT_TRUE(Same(*dib, *reference, side)) << inputtest::Text(side);
+        auto reference = SkinElementReference(*dib, background, bounds);
+        for (const TRect& side : sides) EXPECT_TRUE(SameIn(*dib, *reference, side)) << inputtest::Text(side);
     }
     int touched = 0;
     for (int y = inner.top; y < inner.bottom; ++y)
@@ -314,13 +294,13 @@ TEST_F(SkinPaneDrawTest, ADropMarkDuringALinkDragAboveTheNextLink) {
     const TRect r{first.left, first.top, first.right, first.top + h};
     {
         auto before = Render(bar);
-        EXPECT_FALSE(Same(*before, *Reference(*before, mark, r), r)) << "no mark before the drag";
+        EXPECT_FALSE(SameIn(*before, *SkinElementReference(*before, mark, r), r)) << "no mark before the drag";
     }
     inputtest::TRealDrag drag;
     ASSERT_TRUE(drag.Start(bar, LinkPoint(bar, active->Link(3))));
     ASSERT_TRUE(drag.Over(bar, TPoint{Middle(first).x, first.top + 2}));
     auto dib = Render(bar);
-    EXPECT_TRUE(Same(*dib, *Reference(*dib, mark, r), r));
+    EXPECT_TRUE(SameIn(*dib, *SkinElementReference(*dib, mark, r), r));
     ASSERT_TRUE(drag.Release());
     EXPECT_EQ(active->Link(0)->Item()->Caption(), L"More 3") << "the link dropped there";
 }
@@ -438,14 +418,14 @@ TEST_F(SkinPaneMenuTest, EntriesAreDrawnFromTheFourBarElements) {
         auto actual = DrawEntry(bar, height, images, c.Image, c.Caption, c.State);
         auto expected = EntryReference(bar, height, column, separator, c.State);
         if (separator) {
-            EXPECT_TRUE(Same(*actual, *expected, TRect{0, 0, Width, height}));
+            EXPECT_TRUE(SameIn(*actual, *expected, TRect{0, 0, Width, height}));
             continue;
         }
         // The background around the image and beside the caption.
-        EXPECT_TRUE(Same(*actual, *expected, TRect{0, 0, column + 2, margin}));
-        EXPECT_TRUE(Same(*actual, *expected, TRect{0, height - margin, column + 2, height}));
-        EXPECT_TRUE(Same(*actual, *expected, TRect{column, 0, textLeft, height}));
-        EXPECT_TRUE(Same(*actual, *expected, TRect{Width - 40, 0, Width, height}));
+        EXPECT_TRUE(SameIn(*actual, *expected, TRect{0, 0, column + 2, margin}));
+        EXPECT_TRUE(SameIn(*actual, *expected, TRect{0, height - margin, column + 2, height}));
+        EXPECT_TRUE(SameIn(*actual, *expected, TRect{column, 0, textLeft, height}));
+        EXPECT_TRUE(SameIn(*actual, *expected, TRect{Width - 40, 0, Width, height}));
         // The image at the image column's inner corner, grey when disabled.
         const bool red = testsupport::Is(actual->At(margin + 8, margin + 8), RGB(255, 0, 0));
         EXPECT_EQ(red, c.Image == 0 && !(c.State & cmisDisabled));
@@ -467,7 +447,7 @@ TEST_F(SkinPaneMenuTest, WithoutASideStripTheOffice11EntryIsDrawn) {
     for (const unsigned state : {0u, unsigned{cmisSelected | cmisChecked}}) {
         auto actual = DrawEntry(bar, height, images, 0, L"&Open", state);
         auto expected = DrawEntry(office11, height, images, 0, L"&Open", state);
-        EXPECT_TRUE(Same(*actual, *expected, TRect{0, 0, Width, height})) << state;
+        EXPECT_TRUE(SameIn(*actual, *expected, TRect{0, 0, Width, height})) << state;
     }
 }
 

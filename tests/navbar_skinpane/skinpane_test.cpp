@@ -12,7 +12,8 @@
 
 #include "platform/rtl/classes.h"
 #include "platform/rtl/scopeguard.h"
-#include "platform/rtl/streams.h"
+#include "tests/support/navbarviews.h"
+#include "tests/support/storedform.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,10 @@
 #include <utility>
 
 namespace skinpanetest {
+
+using testsupport::ReadStored;
+using testsupport::TStoredForm;
+using testsupport::WriteStored;
 
 class SkinPaneTest : public SkinPaneFixture {
 protected:
@@ -267,12 +272,8 @@ TEST_F(SkinPaneTest, AssignCopiesTheSchemeOnlyFromAnotherView17Painter) {
 }
 
 TEST_F(SkinPaneTest, View17IsRegisteredWithTheOffice12Unit) {
-    TdxNavBarViewsFactory* factory = dxNavBarViewsFactory();
-    ASSERT_NE(factory, nullptr);
-    const int index = factory->IndexOfID(17);
-    ASSERT_NE(index, -1);
-    EXPECT_EQ(factory->Names(index), L"Office12NavigationPaneView");
-    EXPECT_EQ(factory->PainterClasses(index), TdxNavBarOffice12NavPanePainter::StaticClass());
+    ASSERT_TRUE(testsupport::ViewRegisteredAs(17, L"Office12NavigationPaneView",
+                                              TdxNavBarOffice12NavPanePainter::StaticClass()));
     EXPECT_EQ(Office12DefaultColorScheme(), L"Blue");
     TdxNavBar* bar = MakeSkinPane(17);
     IdxNavBarSkinNameProvider* provider = nullptr;
@@ -281,17 +282,6 @@ TEST_F(SkinPaneTest, View17IsRegisteredWithTheOffice12Unit) {
     provider->GetSkinName(name);
     EXPECT_EQ(name, L"Blue");
 }
-
-// A form whose stored form holds its controls.
-class TStoredForm : public TForm {
-    AE_CLASS(TStoredForm, TForm)
-public:
-    explicit TStoredForm(TComponent* owner) : TForm(owner) {}
-    void GetChildren(const TGetChildProc& proc, TComponent* root) override {
-        for (int i = 0; i < ControlCount(); ++i)
-            if (Controls(i)->Owner() == root) proc(Controls(i));
-    }
-};
 
 // Both Office12 views, the navigation pane and the explorer bar, store their
 // painter's scheme.
@@ -314,12 +304,10 @@ TEST_F(SkinPaneTest, TheColourSchemeIsStoredWithTheViewStyle) {
         else
             explorer(bar)->SetColorSchemeName(L"Silver");
         Office12DefaultColorScheme() = L"Blue";
-        TMemoryStream stream;
-        stream.WriteComponent(designed.get());
+        const std::string bytes = WriteStored(designed.get());
 
         TObjectPtr<TStoredForm> read(TCustomForm::Make<TStoredForm>(nullptr));
-        stream.SetPosition(0);
-        stream.ReadComponent(read.get());
+        ReadStored(bytes, read.get());
         auto* readBar = dynamic_cast<TdxNavBar*>(read->FindComponent(L"NavBar1"));
         ASSERT_NE(readBar, nullptr);
         EXPECT_EQ(readBar->View(), view);

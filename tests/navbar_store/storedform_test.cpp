@@ -12,8 +12,7 @@
 
 #include "platform/controls/forms.h"
 #include "platform/rtl/classes.h"
-#include "platform/rtl/filer.h"
-#include "platform/rtl/streams.h"
+#include "tests/support/storedform.h"
 #include "tests/support/testsupport.h"
 
 #include <functional>
@@ -24,24 +23,9 @@ namespace navbar_store_storedform {
 
 using storetest::Narrow;
 
-// A form whose stored form holds its controls; a hook runs first in its
-// Loaded, while the components read with it are still loading.
-class TStoredForm : public TForm {
-    AE_CLASS(TStoredForm, TForm)
-public:
-    explicit TStoredForm(TComponent* owner) : TForm(owner) {}
-    void GetChildren(const TGetChildProc& proc, TComponent* root) override {
-        for (int i = 0; i < ControlCount(); ++i)
-            if (Controls(i)->Owner() == root) proc(Controls(i));
-    }
-    std::function<void(TStoredForm*)> OnLoaded;
-
-protected:
-    void Loaded() override {
-        TForm::Loaded();
-        if (OnLoaded) OnLoaded(this);
-    }
-};
+using testsupport::ReadStored;
+using testsupport::TStoredForm;
+using testsupport::WriteStored;
 
 class StoredFormTest : public ::testing::Test {
 protected:
@@ -104,9 +88,7 @@ protected:
 
     // The designed form written; with change, the bytes changed first.
     std::string Write(const std::function<void(std::string&)>& change = nullptr) {
-        TMemoryStream stream;
-        stream.WriteComponent(designed);
-        std::string bytes(static_cast<const char*>(stream.Memory()), static_cast<std::size_t>(stream.Size()));
+        std::string bytes = WriteStored(designed);
         if (change) change(bytes);
         return bytes;
     }
@@ -115,10 +97,7 @@ protected:
     TdxNavBar* Read(const std::string& bytes, const std::function<void(TStoredForm*)>& onLoaded = nullptr) {
         read = MakeForm();
         read->OnLoaded = onLoaded;
-        TMemoryStream stream;
-        stream.WriteBuffer(bytes.data(), static_cast<int>(bytes.size()));
-        stream.SetPosition(0);
-        stream.ReadComponent(read);
+        ReadStored(bytes, read);
         return dynamic_cast<TdxNavBar*>(read->FindComponent(L"NavBar1"));
     }
 

@@ -18,6 +18,7 @@
 #include "platform/graphics/imglist.h"
 #include "platform/graphics/systemfacts.h"
 #include "tests/support/handlescheck.h"
+#include "tests/support/navbarviews.h"
 
 #include <gtest/gtest.h>
 
@@ -97,7 +98,6 @@ TEST_F(ViewsTest, StartUpRegistersTheFiveSideBarViews) {
         TClass Painter;
         TClass ViewInfo;
     };
-    TdxNavBarViewsFactory* factory = dxNavBarViewsFactory();
     for (const TCase& c : {TCase{0, L"BaseView", TdxNavBarBasePainter::StaticClass(),
                                  TdxNavBarBaseViewInfo::StaticClass()},
                            TCase{1, L"FlatView", TdxNavBarFlatPainter::StaticClass(),
@@ -108,10 +108,7 @@ TEST_F(ViewsTest, StartUpRegistersTheFiveSideBarViews) {
                                  TdxNavBarOffice1ViewInfo::StaticClass()},
                            TCase{4, L"Office3View", TdxNavBarOffice3Painter::StaticClass(),
                                  TdxNavBarOffice3ViewInfo::StaticClass()}}) {
-        const int index = factory->IndexOfID(c.ID);
-        ASSERT_GE(index, 0) << c.ID;
-        EXPECT_EQ(factory->Names(index), c.Name);
-        EXPECT_EQ(factory->PainterClasses(index), c.Painter) << c.ID;
+        ASSERT_TRUE(testsupport::ViewRegisteredAs(c.ID, c.Name, c.Painter));
         TdxNavBar* bar = MakeNavBar(c.ID);
         EXPECT_EQ(bar->ViewInfo()->ClassType(), c.ViewInfo) << c.ID;
         EXPECT_EQ(bar->Painter()->GetViewFamily(), 2) << c.ID;

@@ -23,6 +23,7 @@
 #include "platform/graphics/systemfacts.h"
 #include "tests/support/dibprobe.h"
 #include "tests/support/handlescheck.h"
+#include "tests/support/navbarviews.h"
 #include "tests/support/themerecorder.h"
 
 #include <cstring>
@@ -140,10 +141,7 @@ TEST_F(XPViewsTest, StartUpRegistersTheThreeViewsAndShutdownRemovesThem) {
     };
     TdxNavBarViewsFactory* factory = dxNavBarViewsFactory();
     for (const TCase& c : cases) {
-        const int index = factory->IndexOfID(c.ID);
-        ASSERT_GE(index, 0) << c.ID;
-        EXPECT_EQ(factory->Names(index), c.Name);
-        EXPECT_EQ(factory->PainterClasses(index), c.Painter);
+        ASSERT_TRUE(testsupport::ViewRegisteredAs(c.ID, c.Name, c.Painter));
         TdxNavBar* bar = MakeNavBar(c.ID);
         AddGroup(bar);
         bar->RequestLayout(lcRebuild);
