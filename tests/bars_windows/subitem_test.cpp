@@ -7,6 +7,7 @@
 
 #include "../support/dibprobe.h"
 #include "../support/handlescheck.h"
+#include "../support/realinput.h"
 
 #include "platform/rtl/scopeguard.h"
 #include "ui/bars/model/dxBarItemLinks.h"
@@ -477,19 +478,6 @@ TEST(SubItemControl, AListItemsEntriesStandInItsPlaceWhileTheMenuIsOpen) {
     EXPECT_EQ(listLink, links->GetItem(1));
 }
 
-// Pumps messages until done answers True or five seconds have passed.
-template <class Done>
-bool WaitFor(Done done) {
-    const DWORD start = GetTickCount();
-    while (!done()) {
-        if (GetTickCount() - start > 5000) return false;
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-    }
-    return true;
-}
-
 TEST(SubItemControl, MovingTheSelectionOpensTheNewMenuAndClosesTheOldOneOnTheirTimers) {
     NestedFixture f;
     ASSERT_NE(nullptr, f.fileMenu);
@@ -497,18 +485,153 @@ TEST(SubItemControl, MovingTheSelectionOpensTheNewMenuAndClosesTheOldOneOnTheirT
     f.fileMenu->SelectItemControlByMouse(f.Row(0));
     EXPECT_EQ(nullptr, f.MenuOf(f.recent)) << "not while the move is handled";
     EXPECT_EQ(f.Row(0), TdxBarButtonLikeControl::PendingActivation());
-    ASSERT_TRUE(WaitFor([&] { return f.MenuOf(f.recent) != nullptr; }));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return f.MenuOf(f.recent) != nullptr; }, 5000));
 
     f.fileMenu->SelectItemControlByMouse(f.Row(1));
     EXPECT_EQ(nullptr, f.MenuOf(f.export_));
     EXPECT_NE(nullptr, f.MenuOf(f.recent)) << "the old menu waits for its timer";
-    ASSERT_TRUE(WaitFor([&] { return f.MenuOf(f.export_) != nullptr && f.MenuOf(f.recent) == nullptr; }));
+    ASSERT_TRUE(
+        testsupport::PumpUntil([&] { return f.MenuOf(f.export_) != nullptr && f.MenuOf(f.recent) == nullptr; }, 5000));
 
     // A click opens at once.
     f.fileMenu->SelectItemControl(f.Row(0));
     f.Row(0)->ControlClick(true, 0);
     EXPECT_NE(nullptr, f.MenuOf(f.recent));
     f.fileMenu->CloseUp(dxBarCloseUpWithoutChoice);
+}
+
+
+// The File menu's state just before or just after its window handled a
+// pointer message.
+struct TMenuState {
+    UINT msg = 0;
+    bool handled = false;
+    TdxBarItemControl* selected = nullptr;
+    bool recentOpen = false;
+    bool exportOpen = false;
+    TdxBarButtonLikeControl* pending = nullptr;
+};
+
+// Records, by subclassing the File menu's window, its state around every
+// mouse message it handles.
+class TMenuRecorder {
+public:
+    explicit TMenuRecorder(NestedFixture& f) : f_(f), wnd_(f.fileMenu->Handle()) {
+        current_ = this;
+        previous_ = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(wnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Proc)));
+    }
+    ~TMenuRecorder() {
+        if (IsWindow(wnd_)) SetWindowLongPtrW(wnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous_));
+        current_ = nullptr;
+    }
+    TMenuRecorder(const TMenuRecorder&) = delete;
+    TMenuRecorder& operator=(const TMenuRecorder&) = delete;
+
+    std::vector<TMenuState> states;
+
+    // The first state recorded for msg, before or after it was handled,
+    // that satisfies match; null if there is none.
+    template <class Match>
+    const TMenuState* First(UINT msg, bool handled, Match match) const {
+        for (const TMenuState& state : states)
+            if (state.msg == msg && state.handled == handled && match(state)) return &state;
+        return nullptr;
+    }
+
+private:
+    static LRESULT CALLBACK Proc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+        TMenuRecorder* self = current_;
+        const bool mouse = msg == WM_MOUSEMOVE || msg == WM_LBUTTONDOWN || msg == WM_LBUTTONUP;
+        if (mouse) self->Record(msg, false);
+        const LRESULT result = CallWindowProcW(self->previous_, wnd, msg, wParam, lParam);
+        if (mouse) self->Record(msg, true);
+        return result;
+    }
+    void Record(UINT msg, bool handled) {
+        TMenuState state{msg, handled};
+        if (TdxBarSubMenuControl* menu = f_.MenuOf(f_.file)) state.selected = menu->GetSelectedControl();
+        state.recentOpen = f_.MenuOf(f_.recent) != nullptr;
+        state.exportOpen = f_.MenuOf(f_.export_) != nullptr;
+        state.pending = TdxBarButtonLikeControl::PendingActivation();
+        states.push_back(state);
+    }
+
+    static inline TMenuRecorder* current_ = nullptr;
+    NestedFixture& f_;
+    HWND wnd_;
+    WNDPROC previous_ = nullptr;
+};
+
+// The middle of a row of the menu, on the screen.
+POINT MiddleOf(TdxBarSubMenuControl* menu, TdxBarItemControl* row) {
+    const TRect r = ScreenRect(menu, row);
+    return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+// The opened menu of the sub-item, shown on the screen; null while it is not.
+HWND ShownMenu(TCustomdxBarSubItem* item) {
+    TdxBarSubMenuControl* menu = SubItemFixture::MenuOf(item);
+    return menu && menu->HandleAllocated() && IsWindowVisible(menu->Handle()) ? menu->Handle() : nullptr;
+}
+
+TEST(SubItemControl, TheRealPointerOpensAnEntrysMenuOnTheTimerClosesTheOldOneOnItsTimerAndAClickOpensAtOnce) {
+    // Parked where no window of the test lies, so opening the menu below
+    // the pointer selects nothing.
+    const POINT corner{GetSystemMetrics(SM_CXSCREEN) - 3, GetSystemMetrics(SM_CYSCREEN) - 3};
+    ASSERT_TRUE(testsupport::MovePointerTo(corner));
+    NestedFixture f;
+    ASSERT_NE(nullptr, f.fileMenu);
+    f.fileMenu->UpdateLayout();
+    const TScopeGuard close([&] {
+        if (TdxBarSubMenuControl* menu = f.MenuOf(f.file)) menu->CloseUp(dxBarCloseUpWithoutChoice);
+    });
+    ASSERT_NE(nullptr, f.Row(0));
+    ASSERT_NE(nullptr, f.Row(1));
+    ASSERT_EQ(nullptr, f.fileMenu->GetSelectedControl());
+    ASSERT_EQ(nullptr, f.MenuOf(f.recent));
+    ASSERT_EQ(nullptr, f.MenuOf(f.export_));
+    ASSERT_EQ(nullptr, TdxBarButtonLikeControl::PendingActivation());
+    TMenuRecorder recorder(f);
+
+    // Onto Recent: the move only schedules its menu.
+    ASSERT_TRUE(testsupport::MovePointerTo(MiddleOf(f.fileMenu, f.Row(0))));
+    const TMenuState* onRecent =
+        recorder.First(WM_MOUSEMOVE, true, [&](const TMenuState& s) { return s.selected == f.Row(0); });
+    ASSERT_NE(nullptr, onRecent) << "the move selects the row under the pointer";
+    EXPECT_FALSE(onRecent->recentOpen) << "not while the move is handled";
+    EXPECT_EQ(f.Row(0), onRecent->pending);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return ShownMenu(f.recent) != nullptr; }, 5000));
+    const HWND recentWnd = ShownMenu(f.recent);
+
+    // On to Export: its menu waits for the activation timer, Recent's for
+    // the deactivation timer.
+    recorder.states.clear();
+    ASSERT_TRUE(testsupport::MovePointerTo(MiddleOf(f.fileMenu, f.Row(1))));
+    const TMenuState* onExport =
+        recorder.First(WM_MOUSEMOVE, true, [&](const TMenuState& s) { return s.selected == f.Row(1); });
+    ASSERT_NE(nullptr, onExport) << "the move selects the row under the pointer";
+    EXPECT_FALSE(onExport->exportOpen) << "not while the move is handled";
+    EXPECT_TRUE(onExport->recentOpen) << "the old menu waits for its timer";
+    EXPECT_EQ(f.Row(1), onExport->pending);
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return ShownMenu(f.export_) != nullptr; }, 5000));
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return !IsWindow(recentWnd) && f.MenuOf(f.recent) == nullptr; }, 5000));
+    ASSERT_EQ(nullptr, f.MenuOf(f.recent));
+
+    // A click on Recent opens its menu at once. The move and the click are
+    // queued together, so they are handled before any timer's message.
+    recorder.states.clear();
+    INPUT inputs[] = {testsupport::PointerMoveInput(MiddleOf(f.fileMenu, f.Row(0))),
+                      testsupport::LeftButtonInput(true), testsupport::LeftButtonInput(false)};
+    ASSERT_EQ(3u, SendInput(3, inputs, sizeof(INPUT)));
+    ASSERT_TRUE(testsupport::PumpUntil(
+        [&] { return recorder.First(WM_LBUTTONUP, true, [](const TMenuState&) { return true; }) != nullptr; }, 5000));
+    const TMenuState* down = recorder.First(WM_LBUTTONDOWN, false, [](const TMenuState&) { return true; });
+    ASSERT_NE(nullptr, down);
+    EXPECT_EQ(f.Row(0), down->selected);
+    EXPECT_FALSE(down->recentOpen) << "the click, not the timer, opens the menu";
+    const TMenuState* up = recorder.First(WM_LBUTTONUP, true, [](const TMenuState&) { return true; });
+    EXPECT_TRUE(up->recentOpen);
+    EXPECT_NE(nullptr, ShownMenu(f.recent));
 }
 
 }  // namespace
