@@ -14,7 +14,8 @@
 #include "ui/bars/core/dxBarStrs.h"
 #include "ui/bars/model/dxBarItemLinks.h"
 #include "ui/bars/model/dxBarManager.h"
-#include "ui/bars/windows/dxBarPopupMenu.h"
+#include "ui/bars/model/dxBarPopupMenu.h"
+#include "ui/bars/windows/dxBarButtonControls.h"
 #include "ui/bars/windows/dxBarSubMenuControl.h"
 #include "ui/foundation/core/cxClasses.h"
 #include "ui/foundation/core/dxCore.h"
@@ -369,6 +370,98 @@ TEST(PopupMenuComponent, BarSizeFontAndShortCuts) {
     EXPECT_TRUE(f.popup->IsShortCut(withAlt));
     EXPECT_EQ(1, f.clicks) << "the entry that takes the shortcut runs";
     EXPECT_FALSE(f.popup->IsShortCut(withoutAlt));
+}
+
+namespace {
+
+// A split drop-down button on a horizontal window at (40, 60) whose menu is
+// the fixture's popup menu.
+struct DropDownFixture : PopupFixture {
+    DropDownFixture() {
+        bar = NewBar(false);
+        button = NewItem<TdxBarButton>(L"Effects");
+        button->SetButtonStyle(bsDropDown);
+        button->SetDropDownMenu(popup);
+        control = dynamic_cast<TdxBarButtonControl*>(Show(bar, button));
+        bar->SetBounds(40, 60, 200, 29);
+        bar->Layout();
+        control->UpdateCalculations();
+    }
+    ~DropDownFixture() { bar->Free(); }
+    TTestBar* bar = nullptr;
+    TdxBarButton* button = nullptr;
+    TdxBarButtonControl* control = nullptr;
+};
+
+}  // namespace
+
+TEST(PopupDropDown, TheButtonOpensItsMenuBelowItselfWithoutALoopAndLearnsWhenItCloses) {
+    DropDownFixture f;
+    ASSERT_NE(nullptr, f.control);
+    f.control->DoDropDown(true);
+    TdxBarSubMenuControl* menu = f.popup->GetSubMenuControl();
+    ASSERT_NE(nullptr, menu) << "the menu is open after the call returned";
+    EXPECT_TRUE(f.control->MenuOpen);
+    EXPECT_EQ(f.control->GetSubMenuControl(), menu);
+    EXPECT_EQ(f.control, menu->SubItem);
+    TRect r{};
+    f.bar->GetItemScreenRect(f.control, r);
+    EXPECT_EQ(r.left, menu->Left());
+    EXPECT_EQ(r.bottom, menu->Top());
+    EXPECT_EQ(nullptr, f.popup->OwnerItemControl()) << "the owner is the call's only";
+    EXPECT_TRUE(f.popup->UseOwnMessageLoop());
+    SendMessageW(menu->Handle(), WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_EQ(nullptr, f.popup->GetSubMenuControl());
+    EXPECT_FALSE(f.control->MenuOpen);
+}
+
+TEST(PopupDropDown, WithTheDropDownDisabledOrWithoutAMenuNothingOpens) {
+    DropDownFixture f;
+    f.button->SetDropDownEnabled(false);
+    f.control->DoDropDown(true);
+    EXPECT_EQ(nullptr, f.popup->GetSubMenuControl());
+    EXPECT_FALSE(f.control->MenuOpen);
+    f.button->SetDropDownEnabled(true);
+    f.button->SetDropDownMenu(nullptr);
+    f.control->DoDropDown(true);
+    EXPECT_EQ(nullptr, f.popup->GetSubMenuControl());
+    EXPECT_EQ(nullptr, f.control->GetSubMenuControl());
+}
+
+TEST(PopupDropDown, MenusThatLeadBackToThemselvesAreRefused) {
+    PopupFixture f;
+    const std::wstring recursive = L"You cannot create recursive menus";
+    auto* inMenu = f.NewItem<TdxBarButton>(L"Echo");
+    f.popup->ItemLinks()->AddItem(inMenu);
+    std::wstring message;
+    try {
+        inMenu->SetDropDownMenu(f.popup);
+    } catch (const EdxException& e) {
+        message = e.Message();
+    }
+    EXPECT_EQ(recursive, message) << "a button of the menu as the menu's opener";
+    EXPECT_EQ(nullptr, inMenu->DropDownMenu());
+
+    auto* opener = f.NewItem<TdxBarButton>(L"Effects");
+    opener->SetDropDownMenu(f.popup);
+    auto* sub = f.NewItem<TdxBarSubItem>(L"More");
+    sub->ItemLinks()->AddItem(opener);
+    message.clear();
+    try {
+        f.popup->ItemLinks()->AddItem(sub);
+    } catch (const EdxException& e) {
+        message = e.Message();
+    }
+    EXPECT_EQ(recursive, message) << "a sub-item whose links lead back to the menu";
+    EXPECT_EQ(4, f.popup->ItemLinks()->Count());
+
+    std::wstring error;
+    EXPECT_FALSE(f.popup->CanContainItem(opener, error));
+    EXPECT_EQ(recursive, error);
+
+    f.popup->Free();
+    f.popup = nullptr;
+    EXPECT_EQ(nullptr, opener->DropDownMenu()) << "a freed menu leaves the button";
 }
 
 }  // namespace itemcontrol_test

@@ -1,7 +1,8 @@
 // Popup menu components: non-visual components that own a link collection
 // and show it, on request, in a menu window at a screen point. Popup runs a
 // modal loop until the menu closes, so the caller learns which entry ran
-// (its click runs inside the loop).
+// (its click runs inside the loop). The bodies that deal with the menu
+// window live with it (ui/bars/windows/dxBarPopupMenu.cpp).
 //
 // Window thread only.
 #pragma once
