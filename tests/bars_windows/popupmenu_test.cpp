@@ -9,6 +9,7 @@
 
 #include "../support/barsenvironment.h"
 #include "../support/handlescheck.h"
+#include "../support/realinput.h"
 
 #include "platform/rtl/scopeguard.h"
 #include "ui/bars/core/dxBarStrs.h"
@@ -377,8 +378,8 @@ namespace {
 // A split drop-down button on a horizontal window at (40, 60) whose menu is
 // the fixture's popup menu.
 struct DropDownFixture : PopupFixture {
-    DropDownFixture() {
-        bar = NewBar(false);
+    explicit DropDownFixture(bool menuWindow = false) {
+        bar = NewBar(menuWindow);
         button = NewItem<TdxBarButton>(L"Effects");
         button->SetButtonStyle(bsDropDown);
         button->SetDropDownMenu(popup);
@@ -413,6 +414,52 @@ TEST(PopupDropDown, TheButtonOpensItsMenuBelowItselfWithoutALoopAndLearnsWhenItC
     SendMessageW(menu->Handle(), WM_KEYDOWN, VK_ESCAPE, 0);
     EXPECT_EQ(nullptr, f.popup->GetSubMenuControl());
     EXPECT_FALSE(f.control->MenuOpen);
+}
+
+// Down on a horizontal window opens the menu below the button, Right on a
+// window of the menu kind opens it too.
+TEST(PopupDropDown, TheDropDownKeyOpensTheMenu) {
+    for (const bool inMenu : {false, true}) {
+        SCOPED_TRACE(inMenu ? "Right in a menu" : "Down on a horizontal window");
+        DropDownFixture f(inMenu);
+        WORD key = inMenu ? VK_RIGHT : VK_DOWN;
+        f.control->KeyDown(key, 0);
+        TdxBarSubMenuControl* menu = f.popup->GetSubMenuControl();
+        ASSERT_NE(nullptr, menu);
+        if (!inMenu) {
+            TRect r{};
+            f.bar->GetItemScreenRect(f.control, r);
+            EXPECT_EQ(r.left, menu->Left());
+            EXPECT_EQ(r.bottom, menu->Top());
+        }
+        EXPECT_TRUE(f.control->MenuOpen);
+        menu->CloseUp(dxBarCloseUpEscape);
+        EXPECT_FALSE(f.control->MenuOpen);
+    }
+}
+
+// A drop-down menu is no context menu: the right button under the real
+// pointer runs none of its rows.
+TEST(PopupDropDown, ARightClickInTheDropDownMenuRunsNothing) {
+    DropDownFixture f;
+    f.control->DoDropDown(true);
+    TdxBarSubMenuControl* menu = f.popup->GetSubMenuControl();
+    ASSERT_NE(nullptr, menu);
+    menu->UpdateLayout();
+    TdxBarItemLink* target = menu->ItemLinks()->GetVisibleItem(0);
+    const TRect& row = target->ItemRect();
+    const TPoint p{(row.left + row.right) / 2, (row.top + row.bottom) / 2};
+    const TPoint screen = menu->ClientToScreen(p);
+    ASSERT_TRUE(testsupport::MovePointerTo(POINT{screen.x, screen.y}));
+    SendMessageW(menu->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return menu->GetSelectedControl() == target->Control(); }, 5000));
+    TcxObjectLife alive(menu);
+    SendMessageW(menu->Handle(), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(p.x, p.y));
+    if (alive.Alive()) SendMessageW(menu->Handle(), WM_RBUTTONUP, 0, MAKELPARAM(p.x, p.y));
+    EXPECT_EQ(0, f.clicks);
+    EXPECT_TRUE(alive.Alive()) << "the menu stays open";
+    if (alive.Alive()) menu->CloseUp(dxBarCloseUpWithoutChoice);
+    ASSERT_TRUE(testsupport::MovePointerTo(POINT{GetSystemMetrics(SM_CXSCREEN) - 3, GetSystemMetrics(SM_CYSCREEN) - 3}));
 }
 
 TEST(PopupDropDown, WithTheDropDownDisabledOrWithoutAMenuNothingOpens) {
