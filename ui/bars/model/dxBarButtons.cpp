@@ -1,11 +1,16 @@
 #include "ui/bars/model/dxBarButtons.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/rtl/filer.h"
 #include "platform/rtl/inifiles.h"
 #include "platform/rtl/scopeguard.h"
 #include "ui/bars/core/dxBarStrs.h"
 #include "ui/bars/model/dxBarItemControl.h"
 #include "ui/bars/model/dxBarManager.h"
+#include "ui/bars/model/dxBarPopupMenu.h"
+#include "ui/foundation/core/dxCore.h"
 
 // ---------------------------------------------------------------------------
 // TdxBarButton
@@ -82,12 +87,45 @@ void TdxBarButton::SetDown(bool value) {
 
 bool TdxBarButton::IsDownStored() { return !ActionLink() || !ActionLink()->IsCheckedLinked(); }
 
-bool TdxBarButton::CanAddItemLink(TdxBarItem* item, std::wstring& errorText) {
-    // The drop-down menu joins with the popup menus; without one nothing
-    // may be placed.
-    (void)item;
-    errorText.clear();
+namespace {
+
+// Whether links hold target, directly or through the links of their items.
+bool LinksLeadTo(TdxBarItemLinks* links, TdxBarItem* target, std::vector<TdxBarItemLinks*>& seen) {
+    if (!links || std::find(seen.begin(), seen.end(), links) != seen.end()) return false;
+    seen.push_back(links);
+    for (int i = 0; i < links->Count(); ++i) {
+        TdxBarItem* item = links->GetItem(i)->Item();
+        if (!item) continue;
+        if (item == target) return true;
+        if (LinksLeadTo(dynamic_cast<TdxBarItemLinks*>(item->GetItemLinks()), target, seen)) return true;
+    }
     return false;
+}
+
+}  // namespace
+
+bool TdxBarButton::CanAddItemLink(TdxBarItem* item, std::wstring& errorText) {
+    errorText.clear();
+    if (!dropDownMenu_) return false;
+    return dropDownMenu_->CanContainItem(item, errorText);
+}
+
+void TdxBarButton::SetDropDownMenu(TdxBarCustomPopupMenu* value) {
+    if (dropDownMenu_ == value) return;
+    if (value) {
+        std::vector<TdxBarItemLinks*> seen;
+        if (LinksLeadTo(value->ItemLinks(), this, seen)) throw EdxException(GetResString(dxSBAR_RECURSIVEMENUS));
+    }
+    if (dropDownMenu_) dropDownMenu_->RemoveFreeNotification(this);
+    dropDownMenu_ = value;
+    if (dropDownMenu_) dropDownMenu_->FreeNotification(this);
+}
+
+TPersistent* TdxBarButton::GetItemLinks() { return dropDownMenu_ ? dropDownMenu_->ItemLinks() : nullptr; }
+
+void TdxBarButton::Notification(TComponent* component, TOperation operation) {
+    TdxBarButtonLikeItem::Notification(component, operation);
+    if (operation == opRemove && component == dropDownMenu_) dropDownMenu_ = nullptr;
 }
 
 void TdxBarButton::GetNewItemCaption(std::wstring& text) { text = GetResString(dxSBAR_NEWBUTTONCAPTION); }

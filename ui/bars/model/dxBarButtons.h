@@ -16,6 +16,9 @@
 #include <cstdint>
 #include <string>
 
+class TdxBarCustomPopupMenu;
+class TdxBarItemControl;
+
 enum TdxBarButtonStyle : std::uint8_t { bsDefault, bsChecked, bsDropDown, bsCheckedDropDown };
 enum TdxBarGlyphLayout : std::uint8_t { glLeft, glRight, glTop, glBottom };
 
@@ -74,6 +77,11 @@ public:
     void SetDown(bool value);
     bool DropDownEnabled() const { return dropDownEnabled_; }
     void SetDropDownEnabled(bool value);
+    // The menu a drop-down button opens. A menu whose links already lead
+    // back to this button raises EdxException "You cannot create recursive
+    // menus" and leaves the property unchanged; a freed menu becomes nil.
+    TdxBarCustomPopupMenu* DropDownMenu() const { return dropDownMenu_; }
+    void SetDropDownMenu(TdxBarCustomPopupMenu* value);
     int GroupIndex() const { return groupIndex_; }
     // 0 unless the style is a checked one; raises the button.
     void SetGroupIndex(int value);
@@ -89,8 +97,16 @@ public:
     // Whether item may be placed into the button's drop-down menu; False
     // while the button has none.
     virtual bool CanAddItemLink(TdxBarItem* item, std::wstring& errorText);
+    // Opens the drop-down menu for control at the screen point (x, y): to
+    // the side of the control in a menu or a vertical toolbar, else below
+    // it. Nothing without a menu. The body lives with the menu window
+    // (ui/bars/windows/dxBarPopupMenu.cpp).
+    virtual void DropDown(TdxBarItemControl* control, int x, int y, bool byMouse);
 
     // --- TdxBarItem ---
+    // The drop-down menu's links; nil without a menu.
+    TPersistent* GetItemLinks() override;
+    void Notification(TComponent* component, TOperation operation) override;
     bool HasButtonBehavior() override { return true; }
     // "New Button".
     void GetNewItemCaption(std::wstring& text) override;
@@ -115,6 +131,7 @@ private:
     bool closeSubMenuOnClick_ = true;
     bool down_ = false;
     bool dropDownEnabled_ = true;
+    TdxBarCustomPopupMenu* dropDownMenu_ = nullptr;
     int groupIndex_ = 0;
     bool lowered_ = false;
 };

@@ -358,6 +358,8 @@ public:
     ~TdxBarItemLinks() override;
 
     TdxBarManager* BarManager() const { return manager_; }
+    // The links stay; their items are the new manager's to keep in step.
+    void SetBarManager(TdxBarManager* value) { manager_ = value; }
     IdxBarLinksOwner* LinksOwner() const { return linksOwner_; }
     TCustomdxBarControl* BarControl() const { return barControl_; }
     TPersistent* GetOwner() override;

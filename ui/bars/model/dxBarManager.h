@@ -311,6 +311,9 @@ public:
 
     // --- Owned objects ---
     TdxBars* Bars() const { return bars_.get(); }
+    // The popup menus on the manager, in the order they joined; the list
+    // frees them with the manager and forgets a menu freed before.
+    TComponentList* PopupMenus() const { return popupMenus_.get(); }
     TdxBarComponentList* ItemList() const { return items_.get(); }
     TdxBarComponentList* GroupList() const { return groups_.get(); }
 

@@ -1,5 +1,7 @@
 #include "ui/bars/windows/dxBarButtonControls.h"
 
+#include "ui/bars/model/dxBarPopupMenu.h"
+
 #include "ui/bars/model/dxBarButtons.h"
 #include "ui/bars/model/dxBarItem.h"
 #include "ui/bars/model/dxBarItemLinks.h"
@@ -299,6 +301,32 @@ bool TdxBarButtonControl::UsesSelectedCaption() {
     if (!(pressed || down || selected)) return false;
     const bool whiteFace = ColorToRGB(clBtnFace) == RGB(255, 255, 255);
     return (whiteFace && !MenuOpen) || painter->SelectedCaptionMode(this) != 0;
+}
+
+TCustomdxBarControl* TdxBarButtonControl::GetSubMenuControl() {
+    TdxBarButton* button = Button();
+    TdxBarCustomPopupMenu* menu = button ? button->DropDownMenu() : nullptr;
+    return menu ? menu->ItemLinks()->BarControl() : nullptr;
+}
+
+void TdxBarButtonControl::DoDropDown(bool byMouse) {
+    TdxBarButton* button = Button();
+    if (MenuOpen || !IsEnabled() || !button || !button->DropDownEnabled() || !button->DropDownMenu()) return;
+    MenuOpen = true;
+    TCustomdxBarControl* bar = BarWindow();
+    Repaint();
+    TRect r{};
+    bar->GetControlRect(this, r);
+    TPoint point{r.left, r.bottom};
+    if (bar->IsMenuWindow())
+        point = TPoint{r.right, r.top - bar->GetSubMenuOffset()};
+    else if (bar->IsVertical())
+        point = TPoint{r.right, r.top};
+    POINT p{point.x, point.y};
+    ClientToScreen(bar->Handle(), &p);
+    TcxObjectLife self(this);
+    button->DropDown(this, p.x, p.y, byMouse);
+    if (self.Alive() && GetPainter()->RepaintsOnMouseLeave()) Repaint();
 }
 
 void TdxBarButtonControl::CloseDropDown(bool closeMenu) {

@@ -95,6 +95,12 @@ public:
     bool MenuOpen = false;
 
     void DoPress(bool byMouse) override;
+    // The drop-down menu's open window; nil without a menu.
+    TCustomdxBarControl* GetSubMenuControl() override;
+    // Opens the drop-down menu beside or below the control; nothing when it
+    // is open already, the control is disabled, the drop-down is disabled
+    // or the button has no menu.
+    void DoDropDown(bool byMouse) override;
     bool UsesFlatCaption() override;
     bool UsesSelectedCaption() override;
     void CloseDropDown(bool closeMenu) override;

@@ -1,0 +1,514 @@
+// Popup menu components: the modal loop of Popup (it returns after the
+// chosen entry ran, ignores a second Popup, drops WM_COMMAND, posts back a
+// message fetched after the menu closed and passes WM_QUIT on), the owner
+// values of PopupWithOwner and PopupAligned on every path, the manager
+// lookup, the side bar's size, the own font and shortcuts. The modal menus
+// are driven by thread timers and by a second thread, waited for with
+// generous bounds.
+#include "itemfixture.h"
+
+#include "../support/barsenvironment.h"
+#include "../support/handlescheck.h"
+#include "../support/realinput.h"
+
+#include "platform/rtl/scopeguard.h"
+#include "ui/bars/core/dxBarStrs.h"
+#include "ui/bars/model/dxBarItemLinks.h"
+#include "ui/bars/model/dxBarManager.h"
+#include "ui/bars/model/dxBarPopupMenu.h"
+#include "ui/bars/windows/dxBarButtonControls.h"
+#include "ui/bars/windows/dxBarSubMenuControl.h"
+#include "ui/foundation/core/cxClasses.h"
+#include "ui/foundation/core/dxCore.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+static const bool barsStarted = testsupport::AddBarsEnvironment();
+
+namespace itemcontrol_test {
+
+namespace {
+
+// What the thread timer runs: the step while the menu is open, and a bound
+// after which the menu is closed so that a failing test does not hang.
+std::function<void()> g_onTick;
+
+void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+    if (g_onTick) g_onTick();
+}
+
+constexpr DWORD GenerousBoundMs = 10000;
+
+// A thread timer running step every 10 ms while the object lives.
+class TTicker {
+public:
+    explicit TTicker(std::function<void()> step) {
+        g_onTick = std::move(step);
+        id_ = SetTimer(nullptr, 0, 10, Tick);
+    }
+    ~TTicker() {
+        KillTimer(nullptr, id_);
+        g_onTick = nullptr;
+    }
+    TTicker(const TTicker&) = delete;
+    TTicker& operator=(const TTicker&) = delete;
+
+private:
+    UINT_PTR id_ = 0;
+};
+
+// A plain window that counts what reaches it.
+class TCountingWindow {
+public:
+    TCountingWindow() {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = Proc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"PopupTestCounter";
+        RegisterClassW(&wc);
+        wnd_ = CreateWindowW(L"PopupTestCounter", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, wc.hInstance, nullptr);
+        SetWindowLongPtrW(wnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    }
+    ~TCountingWindow() { DestroyWindow(wnd_); }
+    TCountingWindow(const TCountingWindow&) = delete;
+    TCountingWindow& operator=(const TCountingWindow&) = delete;
+
+    HWND Handle() const { return wnd_; }
+    int appMessages = 0;
+    int commands = 0;
+    // Run for WM_APP + 2.
+    std::function<void()> onRun;
+
+private:
+    static LRESULT CALLBACK Proc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+        auto* self = reinterpret_cast<TCountingWindow*>(GetWindowLongPtrW(wnd, GWLP_USERDATA));
+        if (self && msg == WM_APP + 1) ++self->appMessages;
+        if (self && msg == WM_COMMAND) ++self->commands;
+        if (self && msg == WM_APP + 2 && self->onRun) self->onRun();
+        return DefWindowProcW(wnd, msg, wParam, lParam);
+    }
+    HWND wnd_ = nullptr;
+};
+
+void PumpPending() {
+    MSG msg{};
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+struct PopupFixture : Fixture {
+    PopupFixture() {
+        form->HandleNeeded();
+        manager->SetMenuAnimations(maNone);
+        manager->SetStyle(bmsOffice11);
+        popup = new TdxBarPopupMenu(form.get());
+        for (const wchar_t* caption : {L"&Cut", L"C&opy", L"&Paste"}) {
+            TPlainItem* item = NewItem(caption);
+            item->SetOnClick([this, caption](TObject*) {
+                ++clicks;
+                clicked = caption;
+                clickedWhileVisible = popup->PopupMenuVisible();
+            });
+            popup->ItemLinks()->AddItem(item);
+        }
+        popup->OnPopup = [this](TObject*) { ++popups; };
+        popup->OnCloseUp = [this](TObject*) { ++closeUps; };
+    }
+
+    // Sends key to the open menu's window.
+    void Key(WORD key) {
+        if (TdxBarSubMenuControl* menu = popup->GetSubMenuControl())
+            if (menu->HandleAllocated()) SendMessageW(menu->Handle(), WM_KEYDOWN, key, 0);
+    }
+    // Popup at a point with a ticker that runs step while the menu shows and
+    // closes the menu after the bound.
+    void PopupDriven(const std::function<void()>& step) {
+        const DWORD start = GetTickCount();
+        TTicker ticker([&] {
+            TdxBarSubMenuControl* menu = popup->GetSubMenuControl();
+            if (!menu || !popup->PopupMenuVisible()) return;
+            if (GetTickCount() - start > GenerousBoundMs) {
+                timedOut = true;
+                menu->CloseUp(dxBarCloseUpEscape);
+                return;
+            }
+            step();
+        });
+        popup->Popup(200, 150);
+    }
+
+    TdxBarPopupMenu* popup = nullptr;
+    int clicks = 0;
+    std::wstring clicked;
+    bool clickedWhileVisible = true;
+    int popups = 0;
+    int closeUps = 0;
+    bool timedOut = false;
+};
+
+}  // namespace
+
+TEST(PopupMenuLoop, PopupReturnsAfterTheMenuClosedAndTheChosenEntryRan) {
+    PopupFixture f;
+    EXPECT_EQ(1, f.manager->PopupMenus()->IndexOf(f.popup) + 1) << "the menu is on its manager's list";
+    f.PopupDriven([&] { f.Key('O'); });
+    EXPECT_FALSE(f.timedOut);
+    EXPECT_EQ(1, f.clicks);
+    EXPECT_EQ(L"C&opy", f.clicked);
+    EXPECT_FALSE(f.popup->PopupMenuVisible());
+    EXPECT_EQ(nullptr, f.popup->GetSubMenuControl()) << "the window went with the close";
+    EXPECT_EQ(1, f.popups);
+    EXPECT_EQ(1, f.closeUps);
+}
+
+TEST(PopupMenuLoop, ASecondPopupWhileTheMenuIsOpenDoesNothing) {
+    PopupFixture f;
+    TdxBarSubMenuControl* first = nullptr;
+    bool secondReturned = false;
+    f.PopupDriven([&] {
+        if (!first) {
+            first = f.popup->GetSubMenuControl();
+            f.popup->Popup(10, 10);
+            secondReturned = true;
+            EXPECT_EQ(first, f.popup->GetSubMenuControl());
+            EXPECT_TRUE(f.popup->PopupMenuVisible());
+            return;
+        }
+        f.Key(VK_ESCAPE);
+    });
+    EXPECT_FALSE(f.timedOut);
+    EXPECT_TRUE(secondReturned);
+    EXPECT_EQ(1, f.popups);
+    EXPECT_EQ(0, f.clicks);
+}
+
+TEST(PopupMenuLoop, WhileOpenMessagesAreDispatchedButWmCommandIsDropped) {
+    PopupFixture f;
+    TCountingWindow target;
+    PostMessageW(target.Handle(), WM_COMMAND, 1, 0);
+    PostMessageW(target.Handle(), WM_APP + 1, 0, 0);
+    int appSeenInLoop = -1;
+    f.PopupDriven([&] {
+        appSeenInLoop = target.appMessages;
+        f.Key(VK_ESCAPE);
+    });
+    PumpPending();
+    EXPECT_FALSE(f.timedOut);
+    EXPECT_EQ(1, appSeenInLoop) << "an ordinary message reaches its window inside the loop";
+    EXPECT_EQ(0, target.commands);
+    EXPECT_EQ(1, target.appMessages);
+}
+
+TEST(PopupMenuLoop, AMessageFetchedAfterTheMenuClosedIsPostedBackAndArrivesOnce) {
+    PopupFixture f;
+    TCountingWindow target;
+    std::atomic<bool> looping{false};
+    std::atomic<bool> done{false};
+    // Tells the other thread that the loop runs: it fires only from the
+    // loop's dispatch.
+    std::optional<TTicker> ticker;
+    ticker.emplace([&] {
+        if (f.popup->PopupMenuVisible()) looping = true;
+    });
+    target.onRun = [&] {
+        ticker.reset();
+        if (TdxBarSubMenuControl* menu = f.popup->GetSubMenuControl()) menu->CloseUp(dxBarCloseUpEscape);
+        // What the close itself posted is handled here, so that the next
+        // message the loop fetches is the one posted below.
+        PumpPending();
+    };
+    // The close is sent from another thread, so it runs inside the loop's
+    // GetMessage (as a click seen by the mouse hook does); the message
+    // posted after it is then fetched by the loop with the menu closed.
+    std::thread closer([&] {
+        const DWORD start = GetTickCount();
+        while (!looping && GetTickCount() - start < GenerousBoundMs) Sleep(5);
+        SendMessageW(target.Handle(), WM_APP + 2, 0, 0);
+        PostMessageW(target.Handle(), WM_APP + 1, 0, 0);
+        done = true;
+    });
+    const TScopeGuard join([&] { closer.join(); });
+    f.popup->Popup(200, 150);
+    EXPECT_TRUE(looping);
+    EXPECT_EQ(0, target.appMessages) << "the loop does not dispatch the message itself";
+    const DWORD start = GetTickCount();
+    while ((!done || target.appMessages == 0) && GetTickCount() - start < GenerousBoundMs) {
+        PumpPending();
+        Sleep(5);
+    }
+    PumpPending();
+    EXPECT_EQ(1, target.appMessages);
+}
+
+TEST(PopupMenuLoop, WmQuitEndsTheLoopAndIsPostedAgain) {
+    PopupFixture f;
+    PostQuitMessage(7);
+    f.popup->Popup(200, 150);
+    MSG msg{};
+    const bool quitQueued = PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != 0;
+    EXPECT_TRUE(quitQueued);
+    if (quitQueued) {
+        EXPECT_EQ(7u, msg.wParam);
+    }
+    EXPECT_NE(nullptr, f.popup->GetSubMenuControl()) << "the loop ended, the menu still shows";
+    if (TdxBarSubMenuControl* menu = f.popup->GetSubMenuControl()) menu->CloseUp(dxBarCloseUpEscape);
+    EXPECT_FALSE(f.popup->PopupMenuVisible());
+}
+
+TEST(PopupMenuLoop, AHundredPopupsLeaveNoWindowsOrHandlesBehind) {
+    PopupFixture f;
+    auto cycle = [&] { f.PopupDriven([&] { f.Key(VK_ESCAPE); }); };
+    cycle();
+    const int windowsBefore = testsupport::CountThreadWindows();
+    EXPECT_EQ(0, testsupport::HandlesLeftBy(cycle));
+    EXPECT_EQ(windowsBefore, testsupport::CountThreadWindows());
+    EXPECT_FALSE(f.timedOut);
+    EXPECT_EQ(102, f.closeUps);
+}
+
+// The owner values of a call are gone afterwards, also when the menu raises
+// while it is shown.
+TEST(PopupMenuOwner, PopupWithOwnerAndPopupAlignedLeaveNoOwnerBehind) {
+    struct Case {
+        const char* name;
+        bool raises;
+        bool aligned;
+    };
+    for (const Case& c : {Case{"with owner", false, false}, Case{"with owner, raising", true, false},
+                          Case{"aligned", false, true}, Case{"aligned, raising", true, true}}) {
+        SCOPED_TRACE(c.name);
+        PopupFixture f;
+        f.popup->SetPopupAlignment(paRight);
+        int seenOwnerHeight = -1;
+        bool seenBounds = false;
+        f.popup->OnPopup = [&](TObject*) {
+            seenOwnerHeight = f.popup->OwnerHeight();
+            seenBounds = f.popup->HasOwnerBounds();
+            if (c.raises) throw std::runtime_error("popup failed");
+        };
+        const TRect owner{100, 100, 180, 124};
+        TTicker ticker([&] {
+            if (f.popup->PopupMenuVisible()) f.Key(VK_ESCAPE);
+        });
+        bool raised = false;
+        try {
+            if (c.aligned)
+                f.popup->PopupAligned(100, 124, owner, paCenter);
+            else
+                f.popup->PopupWithOwner(100, 124, 80, 24, false, &owner, true, f.form.get());
+        } catch (const std::runtime_error&) {
+            raised = true;
+        }
+        EXPECT_EQ(c.raises, raised);
+        EXPECT_EQ(24, seenOwnerHeight);
+        EXPECT_TRUE(seenBounds);
+        EXPECT_EQ(nullptr, f.popup->GetSubMenuControl()) << "a failed show closes the window";
+        EXPECT_EQ(nullptr, f.popup->OwnerControl());
+        EXPECT_FALSE(f.popup->HasOwnerBounds());
+        EXPECT_EQ(0, f.popup->OwnerWidth());
+        EXPECT_EQ(0, f.popup->OwnerHeight());
+        EXPECT_TRUE(f.popup->ShowAnimation());
+        EXPECT_TRUE(f.popup->UseOwnMessageLoop());
+        EXPECT_EQ(paRight, f.popup->PopupAlignment());
+    }
+}
+
+TEST(PopupMenuComponent, CreatingAPopupMenuWithoutAnyManagerRaises) {
+    ASSERT_EQ(0, dxBarManagerList()->Count()) << "no manager may live before this case";
+    std::wstring message;
+    try {
+        TObjectPtr<TdxBarPopupMenu> popup(new TdxBarPopupMenu(nullptr));
+    } catch (const EdxException& e) {
+        message = e.Message();
+    }
+    EXPECT_EQ(L"There are no TdxBarManagers available", message);
+}
+
+TEST(PopupMenuComponent, FindsTheManagerOfItsOwnerAndMovesBetweenManagers) {
+    PopupFixture f;
+    TObjectPtr<TForm> otherForm{TCustomForm::Make<TForm>(nullptr)};
+    auto* other = new TdxBarManager(otherForm.get());
+    TObjectPtr<TdxBarPopupMenu> onOther(new TdxBarPopupMenu(other));
+    EXPECT_EQ(other, onOther->BarManager());
+    auto* onForm = new TdxBarPopupMenu(otherForm.get());
+    EXPECT_EQ(other, onForm->BarManager()) << "the manager whose owner is the menu's owner";
+    onOther->SetBarManager(f.manager);
+    EXPECT_EQ(f.manager, onOther->ItemLinks()->BarManager());
+    EXPECT_EQ(-1, other->PopupMenus()->IndexOf(onOther.get()));
+    EXPECT_LE(0, f.manager->PopupMenus()->IndexOf(onOther.get()));
+    onOther.reset();
+    EXPECT_EQ(1, f.manager->PopupMenus()->Count()) << "a freed menu leaves the list";
+}
+
+TEST(PopupMenuComponent, BarSizeFontAndShortCuts) {
+    PopupFixture f;
+    f.popup->SetBarSize(-1);
+    EXPECT_EQ(0, f.popup->BarSize());
+    f.popup->SetBarSize(24);
+    EXPECT_EQ(24, f.popup->BarSize());
+
+    EXPECT_FALSE(f.popup->UseOwnFont());
+    f.popup->Font()->SetSize(f.manager->Font()->Size() + 6);
+    EXPECT_TRUE(f.popup->UseOwnFont()) << "changing the font switches the own font on";
+    EXPECT_EQ(f.popup->Font()->Size(), f.popup->EditFont()->Size());
+    f.popup->SetUseOwnFont(false);
+    EXPECT_FALSE(f.popup->UseOwnFont()) << "copying the manager's font back does not switch it on again";
+    EXPECT_EQ(f.manager->Font()->Size(), f.popup->Font()->Size());
+
+    f.popup->ItemLinks()->GetItem(0)->Item()->SetShortCut(static_cast<TShortCut>('K' + 0x8000));
+    TMessage withAlt{WM_SYSKEYDOWN, 'K', LPARAM(1) << 29, 0};
+    TMessage withoutAlt{WM_KEYDOWN, 'K', 0, 0};
+    EXPECT_EQ(static_cast<TShortCut>('K' + 0x8000), TdxBarCustomPopupMenuComponent::ShortCutOfKeyMessage(withAlt));
+    EXPECT_TRUE(f.popup->IsShortCut(withAlt));
+    EXPECT_EQ(1, f.clicks) << "the entry that takes the shortcut runs";
+    EXPECT_FALSE(f.popup->IsShortCut(withoutAlt));
+}
+
+namespace {
+
+// A split drop-down button on a horizontal window at (40, 60) whose menu is
+// the fixture's popup menu.
+struct DropDownFixture : PopupFixture {
+    explicit DropDownFixture(bool menuWindow = false) {
+        bar = NewBar(menuWindow);
+        button = NewItem<TdxBarButton>(L"Effects");
+        button->SetButtonStyle(bsDropDown);
+        button->SetDropDownMenu(popup);
+        control = dynamic_cast<TdxBarButtonControl*>(Show(bar, button));
+        bar->SetBounds(40, 60, 200, 29);
+        bar->Layout();
+        control->UpdateCalculations();
+    }
+    ~DropDownFixture() { bar->Free(); }
+    TTestBar* bar = nullptr;
+    TdxBarButton* button = nullptr;
+    TdxBarButtonControl* control = nullptr;
+};
+
+}  // namespace
+
+TEST(PopupDropDown, TheButtonOpensItsMenuBelowItselfWithoutALoopAndLearnsWhenItCloses) {
+    DropDownFixture f;
+    ASSERT_NE(nullptr, f.control);
+    f.control->DoDropDown(true);
+    TdxBarSubMenuControl* menu = f.popup->GetSubMenuControl();
+    ASSERT_NE(nullptr, menu) << "the menu is open after the call returned";
+    EXPECT_TRUE(f.control->MenuOpen);
+    EXPECT_EQ(f.control->GetSubMenuControl(), menu);
+    EXPECT_EQ(f.control, menu->SubItem);
+    TRect r{};
+    f.bar->GetItemScreenRect(f.control, r);
+    EXPECT_EQ(r.left, menu->Left());
+    EXPECT_EQ(r.bottom, menu->Top());
+    EXPECT_EQ(nullptr, f.popup->OwnerItemControl()) << "the owner is the call's only";
+    EXPECT_TRUE(f.popup->UseOwnMessageLoop());
+    SendMessageW(menu->Handle(), WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_EQ(nullptr, f.popup->GetSubMenuControl());
+    EXPECT_FALSE(f.control->MenuOpen);
+}
+
+// Down on a horizontal window opens the menu below the button, Right on a
+// window of the menu kind opens it too.
+TEST(PopupDropDown, TheDropDownKeyOpensTheMenu) {
+    for (const bool inMenu : {false, true}) {
+        SCOPED_TRACE(inMenu ? "Right in a menu" : "Down on a horizontal window");
+        DropDownFixture f(inMenu);
+        WORD key = inMenu ? VK_RIGHT : VK_DOWN;
+        f.control->KeyDown(key, 0);
+        TdxBarSubMenuControl* menu = f.popup->GetSubMenuControl();
+        ASSERT_NE(nullptr, menu);
+        if (!inMenu) {
+            TRect r{};
+            f.bar->GetItemScreenRect(f.control, r);
+            EXPECT_EQ(r.left, menu->Left());
+            EXPECT_EQ(r.bottom, menu->Top());
+        }
+        EXPECT_TRUE(f.control->MenuOpen);
+        menu->CloseUp(dxBarCloseUpEscape);
+        EXPECT_FALSE(f.control->MenuOpen);
+    }
+}
+
+// A drop-down menu is no context menu: the right button under the real
+// pointer runs none of its rows.
+TEST(PopupDropDown, ARightClickInTheDropDownMenuRunsNothing) {
+    DropDownFixture f;
+    f.control->DoDropDown(true);
+    TdxBarSubMenuControl* menu = f.popup->GetSubMenuControl();
+    ASSERT_NE(nullptr, menu);
+    menu->UpdateLayout();
+    TdxBarItemLink* target = menu->ItemLinks()->GetVisibleItem(0);
+    const TRect& row = target->ItemRect();
+    const TPoint p{(row.left + row.right) / 2, (row.top + row.bottom) / 2};
+    const TPoint screen = menu->ClientToScreen(p);
+    ASSERT_TRUE(testsupport::MovePointerTo(POINT{screen.x, screen.y}));
+    SendMessageW(menu->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return menu->GetSelectedControl() == target->Control(); }, 5000));
+    TcxObjectLife alive(menu);
+    SendMessageW(menu->Handle(), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(p.x, p.y));
+    if (alive.Alive()) SendMessageW(menu->Handle(), WM_RBUTTONUP, 0, MAKELPARAM(p.x, p.y));
+    EXPECT_EQ(0, f.clicks);
+    EXPECT_TRUE(alive.Alive()) << "the menu stays open";
+    if (alive.Alive()) menu->CloseUp(dxBarCloseUpWithoutChoice);
+    ASSERT_TRUE(testsupport::MovePointerTo(POINT{GetSystemMetrics(SM_CXSCREEN) - 3, GetSystemMetrics(SM_CYSCREEN) - 3}));
+}
+
+TEST(PopupDropDown, WithTheDropDownDisabledOrWithoutAMenuNothingOpens) {
+    DropDownFixture f;
+    f.button->SetDropDownEnabled(false);
+    f.control->DoDropDown(true);
+    EXPECT_EQ(nullptr, f.popup->GetSubMenuControl());
+    EXPECT_FALSE(f.control->MenuOpen);
+    f.button->SetDropDownEnabled(true);
+    f.button->SetDropDownMenu(nullptr);
+    f.control->DoDropDown(true);
+    EXPECT_EQ(nullptr, f.popup->GetSubMenuControl());
+    EXPECT_EQ(nullptr, f.control->GetSubMenuControl());
+}
+
+TEST(PopupDropDown, MenusThatLeadBackToThemselvesAreRefused) {
+    PopupFixture f;
+    const std::wstring recursive = L"You cannot create recursive menus";
+    auto* inMenu = f.NewItem<TdxBarButton>(L"Echo");
+    f.popup->ItemLinks()->AddItem(inMenu);
+    std::wstring message;
+    try {
+        inMenu->SetDropDownMenu(f.popup);
+    } catch (const EdxException& e) {
+        message = e.Message();
+    }
+    EXPECT_EQ(recursive, message) << "a button of the menu as the menu's opener";
+    EXPECT_EQ(nullptr, inMenu->DropDownMenu());
+
+    auto* opener = f.NewItem<TdxBarButton>(L"Effects");
+    opener->SetDropDownMenu(f.popup);
+    auto* sub = f.NewItem<TdxBarSubItem>(L"More");
+    sub->ItemLinks()->AddItem(opener);
+    message.clear();
+    try {
+        f.popup->ItemLinks()->AddItem(sub);
+    } catch (const EdxException& e) {
+        message = e.Message();
+    }
+    EXPECT_EQ(recursive, message) << "a sub-item whose links lead back to the menu";
+    EXPECT_EQ(4, f.popup->ItemLinks()->Count());
+
+    std::wstring error;
+    EXPECT_FALSE(f.popup->CanContainItem(opener, error));
+    EXPECT_EQ(recursive, error);
+
+    f.popup->Free();
+    f.popup = nullptr;
+    EXPECT_EQ(nullptr, opener->DropDownMenu()) << "a freed menu leaves the button";
+}
+
+}  // namespace itemcontrol_test
