@@ -10,6 +10,7 @@
 #include "ui/bars/model/dxBarManager.h"
 #include "ui/bars/model/dxBarSubItems.h"
 #include "ui/bars/windows/dxBarButtonControls.h"
+#include "ui/bars/windows/dxBarContainerItemControl.h"
 #include "ui/bars/windows/dxBarSubItemControl.h"
 
 #include <array>
@@ -64,8 +65,8 @@ const std::vector<TdxBarItemRegistration>& dxBarUnitItemRegistrations() {
     //     TdxBarEdit, TdxBarEditControl, listed
     //     TCustomdxBarCombo, TCustomdxBarComboControl, listed
     //     TdxBarCombo, TdxBarComboControl, listed
-    //     TdxBarListItem, TdxBarContainerItemControl, listed
-    //     TdxBarContainerItem, TdxBarContainerItemControl, listed
+    //   (the list and container items, between the combos and the
+    //   sub-item, are in place)
     //   after TdxBarSeparator:
     //     TdxBarQuickCustExtButton, TdxBarQuickCustExtButtonControl, not listed
     //     TdxBarQuickCustItem, TdxBarQuickCustItemControl, not listed
@@ -74,6 +75,8 @@ const std::vector<TdxBarItemRegistration>& dxBarUnitItemRegistrations() {
     static const std::vector<TdxBarItemRegistration> registrations{
         {&TdxBarButton::StaticClass, &TdxBarButtonControl::StaticClass, true},
         {&TdxBarLargeButton::StaticClass, &TdxBarLargeButtonControl::StaticClass, true},
+        {&TdxBarListItem::StaticClass, &TdxBarContainerItemControl::StaticClass, true},
+        {&TdxBarContainerItem::StaticClass, &TdxBarContainerItemControl::StaticClass, true},
         {&TdxBarSubItem::StaticClass, &TdxBarSubItemControl::StaticClass, true},
         {&TdxBarLabel::StaticClass, &TdxBarCustomStaticControl::StaticClass, false},
         {&TdxBarSeparator::StaticClass, &TdxBarSeparatorControl::StaticClass, true},

@@ -733,19 +733,25 @@ void TdxBarItemLink::Assign(TPersistent* source) {
         TcxInterfacedCollectionItem::Assign(source);
         return;
     }
+    AssignFrom(other, true);
+}
+
+void TdxBarItemLink::AssignFrom(TdxBarItemLink* other, bool withItem) {
     data_ = other->data_;
     userCaption_ = other->userCaption_;
     AssignUserGlyph(other->userGlyph_.get());
     userPaintStyle_ = other->userPaintStyle_;
     userWidth_ = other->userWidth_;
-    TdxBarItem* item = other->item_;
-    TdxBarManager* manager = GetBarManager();
-    TdxBarItemLinks* links = GetItemLinks();
-    auto* ownerComponent = links ? dynamic_cast<TComponent*>(links->GetOwnerObject()) : nullptr;
-    const bool updating = (manager && manager->HasState(csUpdating)) ||
-                          (ownerComponent && ownerComponent->HasState(csUpdating));
-    if (item && updating && manager) item = manager->GetItemByName(item->Name());
-    SetItem(item);
+    if (withItem) {
+        TdxBarItem* item = other->item_;
+        TdxBarManager* manager = GetBarManager();
+        TdxBarItemLinks* links = GetItemLinks();
+        auto* ownerComponent = links ? dynamic_cast<TComponent*>(links->GetOwnerObject()) : nullptr;
+        const bool updating = (manager && manager->HasState(csUpdating)) ||
+                              (ownerComponent && ownerComponent->HasState(csUpdating));
+        if (item && updating && manager) item = manager->GetItemByName(item->Name());
+        SetItem(item);
+    }
     SetUserDefine(other->userDefine_);
     SetBeginGroup(other->BeginGroup());
     SetButtonGroup(other->buttonGroup_);

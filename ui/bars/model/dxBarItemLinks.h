@@ -214,6 +214,9 @@ public:
     void ResolveLoadedItem();
 
     void Assign(TPersistent* source) override;
+    // What Assign copies but the item: a generated link takes another
+    // link's settings and an item of its own.
+    void AssignSettings(TdxBarItemLink* other) { AssignFrom(other, false); }
 
     // --- Introduced virtual operations, in slot order ---
     // Puts the link into another collection, or into none with nil.
@@ -250,6 +253,7 @@ protected:
     void SetControl(TdxBarItemControl* control);
 
 private:
+    void AssignFrom(TdxBarItemLink* other, bool withItem);
     friend class TdxBarItemLinks;
     friend class TdxBarItem;
     // Tells the collection that this link (or with allItems every link)
@@ -362,6 +366,9 @@ public:
     void SetBarManager(TdxBarManager* value) { manager_ = value; }
     IdxBarLinksOwner* LinksOwner() const { return linksOwner_; }
     TCustomdxBarControl* BarControl() const { return barControl_; }
+    // A window made for the links by someone other than their owner; the
+    // window forgets itself here when it goes.
+    void SetBarControl(TCustomdxBarControl* value) { barControl_ = value; }
     TPersistent* GetOwner() override;
 
     // --- Links in collection order ---

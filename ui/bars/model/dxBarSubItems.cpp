@@ -153,7 +153,9 @@ TdxBarItemLink* TCustomdxBarContainerItem::AddListedLink(TdxBarItemLinks* links,
     TdxBarItemLink* original = linkData ? linkData->ItemLink : nullptr;
     link->SetCopiedFrom(original);
     link->SetIndex(index < 0 || index > links->Count() - 1 ? links->Count() - 1 : index);
-    if (original) link->Assign(original);
+    // The settings only: the original link's item is the container itself,
+    // which the container's own links may not hold even for a moment.
+    if (original) link->AssignSettings(original);
     link->SetItem(item);
     if (linkData) linkData->AddLink(link);
     return link;

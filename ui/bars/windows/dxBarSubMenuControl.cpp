@@ -236,8 +236,12 @@ void TdxBarSubMenuControl::DestroyWnd() {
         if (!self.Alive()) return;
     }
     TCustomdxBarControl::DestroyWnd();
-    if (OnCloseUp && !expandingMenu_) OnCloseUp(this, closeUpReason_);
+    if (!expandingMenu_) NotifyCloseUp();
     if (self.Alive()) FreeLightBrush();
+}
+
+void TdxBarSubMenuControl::NotifyCloseUp() {
+    if (OnCloseUp) OnCloseUp(this, closeUpReason_);
 }
 
 void TdxBarSubMenuControl::UpdateRecentItemCount() {

@@ -232,6 +232,9 @@ public:
     // 200 ms when the painter gives scroll buttons bands of their own, else
     // 80 ms.
     virtual int GetScrollInterval();
+    // The window closed (not when it is only made again to show all its
+    // rows): OnCloseUp with the close-up reason.
+    virtual void NotifyCloseUp();
     // The manager shows recent entries first (not with the standard style).
     bool UsesRecentItems();
     // Scrolling: the menu is scrolled when rows are hidden above, and can
