@@ -2,7 +2,8 @@
 // item shows its caption plainly and opens a menu window of its own holding
 // the links the item generates, which go again when the menu closes; in a
 // menu the caption stands in parentheses when the item opens its content as
-// a sub-menu; while the manager customizes no menu opens.
+// a sub-menu, as a real menu shows the list's one row while customizing;
+// while the manager customizes no menu opens.
 #include "itemfixture.h"
 
 #include "platform/rtl/scopeguard.h"
@@ -165,6 +166,34 @@ TEST(ContainerItemControl, WhileCustomizingItOpensNoWindowAndHasNoSubMenu) {
         EXPECT_EQ(0, list->OpenFillCount());
     }
     EXPECT_TRUE(control->HasSubMenu());
+    bar->Free();
+}
+
+TEST(ContainerItemControl, InARealMenuWhileCustomizingTheListStaysOneRowInParenthesesThatOpensNothing) {
+    ContainerFixture f;
+    auto* file = f.NewItem<TdxBarSubItem>(L"File");
+    file->ItemLinks()->AddItem(f.NewItem(L"Open"));
+    TdxBarListItem* list = f.NewList(L"Recent", {L"a.wav", L"b.wav"});
+    TdxBarItemLink* listLink = file->ItemLinks()->AddItem(list);
+    TTestBar* bar = nullptr;
+    f.ShowOn(bar, false, file);
+    auto* opener = dynamic_cast<TdxBarSubItemControl*>(bar->ItemLinks()->GetVisibleItem(0)->Control());
+    ASSERT_NE(nullptr, opener);
+    f.manager->SetCustomizing(true);
+    const TScopeGuard stop([&] { f.manager->SetCustomizing(false); });
+    opener->DropDown(false);
+    auto* menu = dynamic_cast<TdxBarSubMenuControl*>(file->ItemLinks()->BarControl());
+    ASSERT_NE(nullptr, menu);
+    ASSERT_TRUE(menu->IsCustomizing());
+    EXPECT_EQ((std::vector<std::wstring>{L"Open", L"Recent"}), f.VisibleCaptions(file->ItemLinks()))
+        << "the list is not expanded while customizing";
+    auto* control = dynamic_cast<TdxBarContainerItemControl*>(listLink->Control());
+    ASSERT_NE(nullptr, control);
+    EXPECT_EQ(L"(Recent)", control->GetCaption());
+    EXPECT_FALSE(control->HasSubMenu());
+    control->DropDown(false);
+    EXPECT_EQ(nullptr, list->ItemLinks()->BarControl());
+    menu->CloseUp(dxBarCloseUpWithoutChoice);
     bar->Free();
 }
 
