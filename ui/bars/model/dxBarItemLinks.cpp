@@ -12,6 +12,7 @@
 #include "ui/bars/model/dxBarItemControl.h"
 #include "ui/bars/model/dxBarManager.h"
 #include "ui/bars/model/dxBars.h"
+#include "ui/foundation/core/cxClasses.h"
 #include "ui/foundation/core/dxCore.h"
 
 #include <windows.h>
@@ -125,6 +126,8 @@ TdxBarItemLink::TdxBarItemLink(TCollection* collection) : TcxInterfacedCollectio
 }
 
 TdxBarItemLink::~TdxBarItemLink() {
+    // Code that runs a click through the link holds it weakly.
+    ClearObjectLinks(this);
     TdxBarItemLinks* links = GetItemLinks();
     TdxBarManager* manager = links ? links->BarManager() : nullptr;
     if (manager && !manager->IsDestroying() && manager->OnItemLinkDelete) manager->OnItemLinkDelete(manager, this);
