@@ -439,7 +439,7 @@ std::uint64_t pictureClock = 0;
 // a picture is not kept.
 bool AtlasPicture(const TcxImageInfo* info, int width, int height, HDC& dc, TRect& cell) {
     const TdxPixels* pixels = info->DormantPixels();
-    if (!pixels || width <= 0 || height <= 0 || width * height > kAtlasPixelsEach ||
+    if (!pixels || width <= 0 || height <= 0 || std::int64_t(width) * height > kAtlasPixelsEach ||
         pixels->size() < std::size_t(width) * std::size_t(height))
         return false;
     TPictureAtlas* atlas = nullptr;
