@@ -982,24 +982,12 @@ void TdxBarManager::DoShowToolbarsPopup(TPersistent* popupItemLinks) {
 }
 
 // ---------------------------------------------------------------------------
-// Registration in the manager list
-// ---------------------------------------------------------------------------
-
-void dxBarRegisterManager(TdxBarManager* manager) {
-    TdxBarManagerList* list = dxBarManagerList();
-    if (!list || list->IndexOf(manager) >= 0) return;
-    list->Add(manager);
-    if (dxBarManagerAddedProc) dxBarManagerAddedProc(manager);
-}
-
-void dxBarUnregisterManager(TdxBarManager* manager) {
-    if (TdxBarManagerList* list = dxBarManagerList()) list->Extract(manager);
-    if (dxBarManagerRemovedProc) dxBarManagerRemovedProc(manager);
-}
-
-// ---------------------------------------------------------------------------
 // TdxBarManagerList
 // ---------------------------------------------------------------------------
+
+// The hooks go with the last listed manager; a list freed while managers
+// are still listed takes them along.
+TdxBarManagerList::~TdxBarManagerList() { dxBarReleaseHooks(); }
 
 TdxBarManager* TdxBarManagerList::GetCustomizingManager() const {
     for (int i = 0; i < Count(); ++i)

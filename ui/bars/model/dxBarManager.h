@@ -497,6 +497,11 @@ public:
     void GetSelectedObjects(TdxObjectList* list);
 
     // --- Introduced virtual and dynamic operations ---
+    // A message of the owner window (or of a window the manager lives in,
+    // for the broadcast messages), handed on by the call-window-procedure
+    // hook before the window gets it. Nothing here yet: the manager's
+    // reaction to its owner's messages comes with its activation handling.
+    virtual void HandleOwnerMessage(HWND /*wnd*/, UINT /*msg*/, WPARAM /*wParam*/, LPARAM /*lParam*/) {}
     virtual void DoClickItem(TComponent* item);
     virtual bool DoBarReset(TPersistent* bar, bool& showConfirmation);
     virtual void DoBarAfterReset(TPersistent* bar);
@@ -686,6 +691,8 @@ class TdxBarManagerList : public TdxObjectList {
     AE_CLASS(TdxBarManagerList, TdxObjectList)
 public:
     TdxBarManagerList() = default;
+    // Releases the hooks (dxBarReleaseHooks).
+    ~TdxBarManagerList() override;
 
     // The manager at index; nil outside 0..Count-1.
     TdxBarManager* GetManager(int index) const { return static_cast<TdxBarManager*>(GetItem(index)); }
@@ -707,9 +714,13 @@ void dxBarCreateManagerList();
 void dxBarFreeManagerList();
 
 // The manager joins the list (once) and leaves it; the manager-added and
-// manager-removed routines are called when set.
+// manager-removed routines are called when set. The first manager to join
+// subscribes the bars' keyboard, mouse and call-window-procedure hooks
+// (input/dxBarHooks.h) to the hook controller; when the last one leaves they
+// are released (dxBarReleaseHooks: call-window-procedure, mouse, keyboard).
 void dxBarRegisterManager(TdxBarManager* manager);
 void dxBarUnregisterManager(TdxBarManager* manager);
+void dxBarReleaseHooks();
 
 // Called with the manager as it joins (leaves) the list, when set; nothing
 // in the program sets them.
