@@ -47,6 +47,7 @@ class TCustomdxBarControl;
 enum TdxBarItemMergeKind : std::uint8_t;
 class TdxBars;
 class TdxBarManagerList;
+class TdxBarPopupMenuLinks;
 
 // ---------------------------------------------------------------------------
 // Styles, options and the designer link
@@ -172,9 +173,9 @@ using TdxBarMergeItemLinkEvent =
 // the update locking that keeps a batch of changes to one repaint. It is
 // listed in the manager list from construction to destruction.
 //
-// Owned objects of later stages stay nil until their classes exist
-// (popup-menu links, the drag state, the MDI state helper, the default
-// painter); every step that walks one skips it while it is nil.
+// Owned objects of later stages stay nil until their classes exist (the
+// drag state, the MDI state helper, the default painter); every step that
+// walks one skips it while it is nil.
 class TdxBarManager : public TcxCustomComponent,
                       public IdxSystemInfoListener,
                       public IdxBarHintSource,
@@ -314,6 +315,9 @@ public:
     // The popup menus on the manager, in the order they joined; the list
     // frees them with the manager and forgets a menu freed before.
     TComponentList* PopupMenus() const { return popupMenus_.get(); }
+    // The links of popup menus to ordinary controls (their context menus).
+    TdxBarPopupMenuLinks* PopupMenuLinks() const { return popupMenuLinks_.get(); }
+    void SetPopupMenuLinks(TdxBarPopupMenuLinks* value);
     TdxBarComponentList* ItemList() const { return items_.get(); }
     TdxBarComponentList* GroupList() const { return groups_.get(); }
 
@@ -565,6 +569,8 @@ public:
 
 protected:
     void Loaded() override;
+    // A removed control or popup menu leaves every popup-menu link.
+    void Notification(TComponent* component, TOperation operation) override;
 
     // Set while the manager's Customize dialog is open.
     bool customizing_ = false;
@@ -610,6 +616,7 @@ private:
     TObjectPtr<TdxBarManagerCategories> categories_;
     TList dockControls_;
     TObjectPtr<TComponentList> popupMenus_;
+    TObjectPtr<TdxBarPopupMenuLinks> popupMenuLinks_;
     TObjectPtr<TdxBars> bars_;
     TFontHandle captionFont_;
     TObjectPtr<TFont> editFont_;
