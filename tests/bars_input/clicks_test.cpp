@@ -89,6 +89,49 @@ TEST(BarMouseHook, APressOnAnotherControlClosesTheOpenMenuAndStillReachesTheCont
     EXPECT_EQ(f.clicks, (std::vector<int>{0, 0}));
 }
 
+TEST(BarMouseHook, APressOnTheFormClosesTheMenuAndOneOnTheControlItWasOpenedFromKeepsItOpen) {
+    struct TCase {
+        const char* Name;
+        bool OnOpener;
+    };
+    for (const TCase& c : {TCase{"the form's own client area", false}, TCase{"the control it was opened from", true}}) {
+        SCOPED_TRACE(c.Name);
+        ClickFixture f;
+        ASSERT_TRUE(f.Activate());
+        POINT formPoint{380, 250};
+        ::ClientToScreen(f.form->Handle(), &formPoint);
+        const POINT pressAt = c.OnOpener ? CentreOf(f.other) : formPoint;
+        ASSERT_EQ(WindowFromPoint(pressAt), c.OnOpener ? f.other->Handle() : f.form->Handle());
+        bool sent = false, openAfterPress = false;
+        DWORD sentAt = 0;
+        const DWORD start = GetTickCount();
+        TTicker ticker([&] {
+            TdxBarSubMenuControl* menu = f.popup->GetSubMenuControl();
+            if (!menu || !f.popup->PopupMenuVisible()) return;
+            if (!sent) {
+                sent = true;
+                sentAt = GetTickCount();
+                QueueClickAt(pressAt);
+            } else if ((GetTickCount() - sentAt > 300 && GetAsyncKeyState(VK_LBUTTON) >= 0) ||
+                       GetTickCount() - start > GenerousBoundMs) {
+                openAfterPress = true;
+                menu->CloseUp(dxBarCloseUpWithoutChoice);
+            }
+        });
+        RECT opener{};
+        ::GetWindowRect(f.other->Handle(), &opener);
+        const TRect bounds{opener.left, opener.top, opener.right, opener.bottom};
+        POINT p{20, 180};
+        ::ClientToScreen(f.form->Handle(), &p);
+        f.popup->PopupWithOwner(p.x, p.y, 0, 0, false, &bounds, true, f.other);
+        EXPECT_TRUE(sent);
+        EXPECT_EQ(openAfterPress, c.OnOpener);
+        if (c.OnOpener) {
+            EXPECT_TRUE(PumpApplicationUntil([&] { return f.other->leftPresses == 1; }));
+        }
+    }
+}
+
 TEST(BarMouseHook, APressOutsideAnOpenChainOfTwoMenusClosesBoth) {
     ClickFixture f;
     auto* subItem = new TdxBarSubItem(f.form.get());

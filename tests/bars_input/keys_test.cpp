@@ -10,6 +10,7 @@
 
 #include "ui/bars/core/dxBarRoutines.h"
 #include "ui/bars/input/dxBarHooks.h"
+#include "ui/bars/model/dxBarPopupMenuLinks.h"
 
 namespace hooks_test {
 
@@ -125,6 +126,37 @@ TEST(BarKeyboardHook, ShortcutsOfAFormInsideAnotherWorkFromBothTheOwnManagersFir
         EXPECT_EQ(outerClicks, c.OuterClicks);
         EXPECT_EQ(innerClicks, c.InnerClicks);
         EXPECT_EQ(c.Focus->target->KeyDowns(c.Key), 0);
+    }
+}
+
+TEST(BarKeyboardHook, ThePopupMenusLinkedToTheFocusedControlAreSearchedFirst) {
+    FormFixture f;
+    // Both menus take Ctrl+L; the one joined first would win a search in
+    // the manager's list of popup menus.
+    std::vector<int> otherClicks, targetClicks;
+    TdxBarPopupMenu* otherPopup = f.NewPopup({L"Other"}, otherClicks);
+    TdxBarPopupMenu* targetPopup = f.NewPopup({L"Target"}, targetClicks);
+    f.ItemOf(otherPopup, 0)->SetShortCut(ShortCut('L', ssCtrl));
+    f.ItemOf(targetPopup, 0)->SetShortCut(ShortCut('L', ssCtrl));
+    TdxBarPopupMenuLink* otherLink = f.manager->PopupMenuLinks()->Add();
+    otherLink->SetControl(f.other);
+    otherLink->SetPopupMenu(otherPopup);
+    TdxBarPopupMenuLink* targetLink = f.manager->PopupMenuLinks()->Add();
+    targetLink->SetControl(f.target);
+    targetLink->SetPopupMenu(targetPopup);
+
+    struct TCase {
+        const char* Name;
+        TRecordingControl* Focus;
+        int OtherClicks, TargetClicks;
+    };
+    for (const TCase& c : {TCase{"focus on the target", f.target, 0, 1}, TCase{"focus on the other", f.other, 1, 0}}) {
+        SCOPED_TRACE(c.Name);
+        otherClicks[0] = targetClicks[0] = 0;
+        ASSERT_TRUE(f.Activate(c.Focus));
+        ASSERT_TRUE(f.Press({VK_CONTROL, 'L'}, c.Focus));
+        EXPECT_EQ(otherClicks[0], c.OtherClicks);
+        EXPECT_EQ(targetClicks[0], c.TargetClicks);
     }
 }
 

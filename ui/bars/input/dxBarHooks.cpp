@@ -8,6 +8,7 @@
 #include "ui/bars/model/dxBarItemLinks.h"
 #include "ui/bars/model/dxBarManager.h"
 #include "ui/bars/model/dxBarPopupMenu.h"
+#include "ui/bars/model/dxBarPopupMenuLinks.h"
 #include "ui/bars/model/dxBars.h"
 #include "ui/bars/windows/dxBarControl.h"
 #include "ui/bars/windows/dxBarSubItemControl.h"
@@ -564,8 +565,13 @@ TdxBarManager* dxBarFindManagerForKeyboard(bool askKeyTipContainer) {
 
 bool dxBarExecuteShortCut(TdxBarManager* manager, TShortCut shortCut) {
     if (!manager || shortCut == 0) return false;
-    // The popup-menu links of the manager that owns the focused control are
-    // searched first, with those links.
+    // First the popup-menu links of the focused control, in the manager
+    // that owns it.
+    if (TWinControl* focused = dxBarControlAtOrAboveWindow(GetFocus()))
+        if (TdxBarManager* focusManager = dxBarManagerOfComponent(focused))
+            if (TdxBarPopupMenuLinks* links = focusManager->PopupMenuLinks();
+                links && links->ExecuteShortCut(focused, shortCut))
+                return true;
     bool executed = false;
     TWinControl* owner = manager->GetOwnerControl();
     if (owner && owner->HandleAllocated())

@@ -24,6 +24,7 @@
 #pragma once
 
 #include "platform/rtl/classes.h"
+#include "platform/rtl/shortcuts.h"
 
 #include <windows.h>
 
@@ -52,7 +53,9 @@ bool dxBarMenuKeyPending();
 // of the windows.
 TdxBarManager* dxBarFindManagerForKeyboard(bool askKeyTipContainer);
 // Runs the first item of the bars and popup menus that executes shortCut:
-// from manager's owner window up through child-style windows, each window's
+// first the popup menus linked to the focused control (the popup-menu links
+// of the manager that owns it); then from manager's owner window up through
+// child-style windows, each window's
 // manager tries its main-menu bar, its other visible bars with a window and
 // its popup menus; then the other managers of manager's form in list order.
 // Whether an item executed it.
