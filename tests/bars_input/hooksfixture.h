@@ -49,13 +49,21 @@ protected:
     void WndProc(TMessage& message) override {
         switch (message.Msg) {
         case WM_KEYDOWN:
-        case WM_SYSKEYDOWN:
             keyDowns.push_back(static_cast<WORD>(message.WParam));
             break;
         case WM_KEYUP:
-        case WM_SYSKEYUP:
             keyUps.push_back(static_cast<WORD>(message.WParam));
             break;
+        // The system keys are not passed on: Alt with a letter, or released
+        // on its own, would put the form into the system menu's mode.
+        case WM_SYSKEYDOWN:
+            keyDowns.push_back(static_cast<WORD>(message.WParam));
+            return;
+        case WM_SYSKEYUP:
+            keyUps.push_back(static_cast<WORD>(message.WParam));
+            return;
+        case WM_SYSCHAR:
+            return;
         case WM_CHAR:
             ++chars;
             break;
