@@ -6,6 +6,7 @@
 #pragma once
 
 #include "../support/realinput.h"
+#include "../support/ticker.h"
 #include "../support/testsupport.h"
 
 #include "platform/controls/actnlist.h"
@@ -95,31 +96,7 @@ private:
     }
 };
 
-// Runs step on a thread timer every 10 ms while the object lives (inside a
-// popup menu's own message loop too).
-class TTicker {
-public:
-    explicit TTicker(std::function<void()> step) {
-        OnTick() = std::move(step);
-        id_ = SetTimer(nullptr, 0, 10, Tick);
-    }
-    ~TTicker() {
-        KillTimer(nullptr, id_);
-        OnTick() = nullptr;
-    }
-    TTicker(const TTicker&) = delete;
-    TTicker& operator=(const TTicker&) = delete;
-
-private:
-    static std::function<void()>& OnTick() {
-        static std::function<void()> step;
-        return step;
-    }
-    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
-        if (OnTick()) OnTick()();
-    }
-    UINT_PTR id_ = 0;
-};
+using testsupport::TTicker;
 
 // One key going down or up through the system's input queue.
 inline void SendKey(WORD key, bool down) {

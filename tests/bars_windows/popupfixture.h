@@ -5,6 +5,7 @@
 #pragma once
 
 #include "itemfixture.h"
+#include "../support/ticker.h"
 
 #include "ui/bars/model/dxBarManager.h"
 #include "ui/bars/model/dxBarPopupMenu.h"
@@ -17,33 +18,9 @@
 
 namespace itemcontrol_test {
 
-// What the thread timer runs: the step while the menu is open, and a bound
-// after which the menu is closed so that a failing test does not hang.
-inline std::function<void()> g_onTick;
-
-inline void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
-    if (g_onTick) g_onTick();
-}
-
 inline constexpr DWORD GenerousBoundMs = 10000;
 
-// A thread timer running step every 10 ms while the object lives.
-class TTicker {
-public:
-    explicit TTicker(std::function<void()> step) {
-        g_onTick = std::move(step);
-        id_ = SetTimer(nullptr, 0, 10, Tick);
-    }
-    ~TTicker() {
-        KillTimer(nullptr, id_);
-        g_onTick = nullptr;
-    }
-    TTicker(const TTicker&) = delete;
-    TTicker& operator=(const TTicker&) = delete;
-
-private:
-    UINT_PTR id_ = 0;
-};
+using testsupport::TTicker;
 
 struct PopupFixture : Fixture {
     PopupFixture() {
