@@ -20,6 +20,7 @@
 #include "ui/bars/windows/dxBarSubMenuControl.h"
 #include "ui/foundation/core/cxClasses.h"
 #include "ui/foundation/core/dxCore.h"
+#include "ui/foundation/messages/cxControls.h"
 
 #include <gtest/gtest.h>
 
@@ -293,6 +294,59 @@ TEST(PopupMenuComponent, BarSizeFontAndShortCuts) {
     EXPECT_TRUE(f.popup->IsShortCut(withAlt));
     EXPECT_EQ(1, f.clicks) << "the entry that takes the shortcut runs";
     EXPECT_FALSE(f.popup->IsShortCut(withoutAlt));
+}
+
+namespace {
+
+// A form designer that counts the changes it hears of.
+class TCountingDesigner : public IcxRootDesigner {
+public:
+    bool QueryInterface(const TGUID&, void*&) override { return false; }
+    int _AddRef() override { return -1; }
+    int _Release() override { return -1; }
+    void Modified() override { ++modifications; }
+    int modifications = 0;
+};
+
+}  // namespace
+
+// A designed popup menu's links report their changes to the form's
+// designer; what they change while they finish loading is part of the
+// loaded design, and a menu that is not designed reports nothing.
+TEST(PopupMenuComponent, TheLinksOfADesignedMenuTellTheFormsDesignerButNotWhileLoading) {
+    Fixture registration;
+    TObjectPtr<TForm> form{TCustomForm::Make<TForm>(nullptr)};
+    TCountingDesigner designer;
+    SetRootDesigner(form.get(), &designer);
+    const TScopeGuard clearDesigner([&] { SetRootDesigner(form.get(), nullptr); });
+    TdxBarPopupMenu* designed = nullptr;
+    TdxBarPopupMenu* plain = nullptr;
+    TdxBarItemLink* hidden = nullptr;
+    TdxBarButton* item = nullptr;
+    {
+        TLoadingBracket bracket(form.get());
+        new TdxBarManager(form.get());
+        designed = new TdxBarPopupMenu(form.get());
+        designed->SetComponentState(csDesigning);
+        plain = new TdxBarPopupMenu(form.get());
+        item = new TdxBarButton(form.get());
+        item->SetCaption(L"Cut");
+        hidden = designed->ItemLinks()->AddItem(item);
+        // Read as hidden: the link takes it as it finishes loading.
+        hidden->SetVisible(false);
+        bracket.Finish();
+    }
+    EXPECT_FALSE(hidden->Visible());
+    EXPECT_EQ(0, designer.modifications);
+
+    designed->ItemLinks()->AddItem(item);
+    EXPECT_GT(designer.modifications, 0) << "a change of the design";
+    const int told = designer.modifications;
+    plain->ItemLinks()->AddItem(item);
+    EXPECT_EQ(told, designer.modifications) << "a menu that is not designed";
+    designed->SetComponentState(csUpdating);
+    designed->ItemLinks()->AddItem(item);
+    EXPECT_EQ(told, designer.modifications) << "a menu that is updating";
 }
 
 namespace {
