@@ -6,6 +6,8 @@
 
 #include "itemfixture.h"
 
+#include "../support/realinput.h"
+
 #include "ui/bars/model/dxBarManager.h"
 #include "ui/bars/model/dxBarPopupMenu.h"
 #include "ui/bars/windows/dxBarSubMenuControl.h"
@@ -44,6 +46,13 @@ public:
 private:
     UINT_PTR id_ = 0;
 };
+
+// The real pointer to the screen's bottom-right corner, away from the
+// test's windows.
+inline bool MovePointerAway() {
+    return testsupport::MovePointerTo(
+        POINT{GetSystemMetrics(SM_CXSCREEN) - 3, GetSystemMetrics(SM_CYSCREEN) - 3});
+}
 
 struct PopupFixture : Fixture {
     PopupFixture() {

@@ -435,7 +435,7 @@ TEST(PopupDropDown, ARightClickInTheDropDownMenuRunsNothing) {
     EXPECT_EQ(0, f.clicks);
     EXPECT_TRUE(alive.Alive()) << "the menu stays open";
     if (alive.Alive()) menu->CloseUp(dxBarCloseUpWithoutChoice);
-    ASSERT_TRUE(testsupport::MovePointerTo(POINT{GetSystemMetrics(SM_CXSCREEN) - 3, GetSystemMetrics(SM_CYSCREEN) - 3}));
+    ASSERT_TRUE(MovePointerAway());
 }
 
 TEST(PopupDropDown, WithTheDropDownDisabledOrWithoutAMenuNothingOpens) {
@@ -462,10 +462,6 @@ void ClickAt(TCustomdxBarControl* bar, TPoint p) {
     ASSERT_TRUE(testsupport::PressLeftButton(true));
     ASSERT_TRUE(testsupport::PressLeftButton(false));
     testsupport::PumpFor(50);
-}
-
-void PointerAway() {
-    testsupport::MovePointerTo(POINT{GetSystemMetrics(SM_CXSCREEN) - 3, GetSystemMetrics(SM_CYSCREEN) - 3});
 }
 
 }  // namespace
@@ -506,7 +502,7 @@ TEST(PopupDropDown, TheArrowPartOpensTheMenuAndTheMainPartClicks) {
         EXPECT_EQ(nullptr, f.popup->GetSubMenuControl()) << "and opens nothing";
         EXPECT_EQ(0, f.clicks);
     }
-    PointerAway();
+    MovePointerAway();
 }
 
 // In a real menu window the arrow part of a row opens the drop-down menu
@@ -553,7 +549,7 @@ TEST(PopupDropDown, InAMenuWindowTheDropDownOpensBesideTheRow) {
     EXPECT_EQ(1, buttonClicks);
     EXPECT_EQ(nullptr, f.popup->GetSubMenuControl());
     if (TdxBarSubMenuControl* still = outer->GetSubMenuControl()) still->CloseUp(dxBarCloseUpEscape);
-    PointerAway();
+    MovePointerAway();
 }
 
 TEST(PopupDropDown, MenusThatLeadBackToThemselvesAreRefused) {
