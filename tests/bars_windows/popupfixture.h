@@ -7,6 +7,8 @@
 #include "itemfixture.h"
 #include "../support/ticker.h"
 
+#include "../support/realinput.h"
+
 #include "ui/bars/model/dxBarManager.h"
 #include "ui/bars/model/dxBarPopupMenu.h"
 #include "ui/bars/windows/dxBarSubMenuControl.h"
@@ -21,6 +23,13 @@ namespace itemcontrol_test {
 inline constexpr DWORD GenerousBoundMs = 10000;
 
 using testsupport::TTicker;
+
+// The real pointer to the screen's bottom-right corner, away from the
+// test's windows.
+inline bool MovePointerAway() {
+    return testsupport::MovePointerTo(
+        POINT{GetSystemMetrics(SM_CXSCREEN) - 3, GetSystemMetrics(SM_CYSCREEN) - 3});
+}
 
 struct PopupFixture : Fixture {
     PopupFixture() {

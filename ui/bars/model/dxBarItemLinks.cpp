@@ -11,6 +11,7 @@
 #include "ui/bars/model/dxBarCategories.h"
 #include "ui/bars/model/dxBarItemControl.h"
 #include "ui/bars/model/dxBarManager.h"
+#include "ui/bars/model/dxBarPopupMenu.h"
 #include "ui/bars/model/dxBars.h"
 #include "ui/foundation/core/cxClasses.h"
 #include "ui/foundation/core/dxCore.h"
@@ -1503,7 +1504,11 @@ void TdxBarItemLinks::CompactRecentItems() {
 
 // A popup-menu owner tells its own designer as popup menus exist.
 void TdxBarItemLinks::Modified() {
-    if (manager_) manager_->DesignerModified();
+    // A popup component's links are designed with the component itself.
+    if (auto* popup = linksOwner_ ? dynamic_cast<TdxBarCustomPopupComponent*>(linksOwner_->GetInstance()) : nullptr)
+        NotifyBarDesignerModified(popup);
+    else if (manager_)
+        manager_->DesignerModified();
 }
 
 void TdxBarItemLinks::Update(TCollectionItem* item) {
