@@ -7,6 +7,7 @@
 #include "../support/barsenvironment.h"
 
 #include "platform/controls/forms.h"
+#include "platform/rtl/scopeguard.h"
 #include "platform/rtl/stringlist.h"
 #include "ui/bars/core/dxBarDropDownGeometry.h"
 #include "ui/bars/core/dxBarItemRegistry.h"
@@ -208,6 +209,41 @@ TEST(EditItem, EditsHaveTwoStyleSlotsAndAreRegisteredWithoutAControlYet) {
         EXPECT_EQ(dxBarItemList()->FindControlClass(itemClass), nullptr) << itemClass->ClassName();
     }
     EXPECT_FALSE(edit->CanClick());
+}
+
+TEST(ComboDropDown, TheApplicationsWindowIsPlacedShownWithoutActivationAndHiddenAgain) {
+    FormWithManager f;
+    auto* combo = f.New<TCustomdxBarCombo>();
+    std::vector<std::wstring> events;
+    combo->OnDropDown = [&](TObject*) { events.push_back(L"drop"); };
+    combo->OnCloseUp = [&](TObject*) { events.push_back(L"close"); };
+
+    // Without a window only OnDropDown fires.
+    EXPECT_EQ(combo->GetDropDownWindow(), nullptr);
+    combo->DropDown(10, 10);
+    EXPECT_EQ(events, std::vector<std::wstring>{L"drop"});
+
+    const HWND popup = CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"", WS_POPUP, 0, 0, 50, 40, nullptr, nullptr,
+                                       nullptr, nullptr);
+    ASSERT_NE(popup, nullptr);
+    const TScopeGuard destroy([popup] { DestroyWindow(popup); });
+    combo->OnGetDropDownWindow = [popup](TObject*) { return popup; };
+    const HWND active = GetActiveWindow();
+    combo->DropDown(30, 20);
+    RECT r{};
+    GetWindowRect(popup, &r);
+    EXPECT_EQ(r.left, 30);
+    EXPECT_EQ(r.top, 20);
+    EXPECT_EQ(r.right - r.left, 50) << "the window keeps its size";
+    EXPECT_TRUE(IsWindowVisible(popup));
+    EXPECT_EQ(GetActiveWindow(), active);
+    combo->CloseUp();
+    EXPECT_FALSE(IsWindowVisible(popup));
+    EXPECT_EQ(events, (std::vector<std::wstring>{L"drop", L"drop", L"close"}));
+
+    // A list combo without a bar window to drop into has no list window yet.
+    TdxBarCombo* list = f.NewCombo({L"a"});
+    EXPECT_EQ(list->GetDropDownWindow(), nullptr);
 }
 
 // (beside, position) -> where a 100 x 80 drop-down of a 60 x 20 link opens

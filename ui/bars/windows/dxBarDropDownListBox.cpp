@@ -150,7 +150,8 @@ int TdxBarCustomCombo::GetDropDownWidth() {
 
 HWND TdxBarCustomCombo::GetDropDownWindow() {
     if (OnGetDropDownWindow) return OnGetDropDownWindow(this);
-    return listBox_->Handle();
+    // The list's window exists while it has a bar window to belong to.
+    return listBox_->Parent() || listBox_->HandleAllocated() ? listBox_->Handle() : nullptr;
 }
 
 void TdxBarCustomCombo::InitDropDownWindow() {
