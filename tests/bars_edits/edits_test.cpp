@@ -11,6 +11,7 @@
 #include "platform/rtl/stringlist.h"
 #include "ui/bars/core/dxBarDropDownGeometry.h"
 #include "ui/bars/core/dxBarItemRegistry.h"
+#include "ui/bars/model/dxBarButtons.h"
 #include "ui/bars/model/dxBarManager.h"
 
 #include <gtest/gtest.h>
@@ -209,6 +210,9 @@ TEST(EditItem, EditsHaveTwoStyleSlotsAndAreRegisteredWithoutAControlYet) {
         EXPECT_EQ(dxBarItemList()->FindControlClass(itemClass), nullptr) << itemClass->ClassName();
     }
     EXPECT_FALSE(edit->CanClick());
+    // On a rotated toolbar an edit is shown as a button.
+    EXPECT_EQ(edit->GetItemControlClass(true), dxBarItemList()->FindControlClass(TdxBarButton::StaticClass()));
+    EXPECT_NE(edit->GetItemControlClass(true), nullptr);
 }
 
 TEST(ComboDropDown, TheApplicationsWindowIsPlacedShownWithoutActivationAndHiddenAgain) {

@@ -4,6 +4,8 @@
 #include "platform/rtl/scopeguard.h"
 #include "platform/rtl/stringlist.h"
 #include "platform/rtl/sysutils.h"
+#include "ui/bars/core/dxBarItemRegistry.h"
+#include "ui/bars/model/dxBarButtons.h"
 #include "ui/bars/model/dxBarItemControl.h"
 #include "ui/bars/model/dxBarItemLinks.h"
 
@@ -69,6 +71,12 @@ void TdxBarWindowItem::SetCurrentText(const std::wstring& value) {
         return;
     }
     if (IdxBarEditControl* editControl = ActiveEditControl()) editControl->SetEditorText(value);
+}
+
+TClass TdxBarWindowItem::GetItemControlClass(bool rotated) {
+    if (!rotated) return TdxBarItem::GetItemControlClass(rotated);
+    TdxBarItemList* list = dxBarItemList();
+    return list ? list->FindControlClass(TdxBarButton::StaticClass()) : nullptr;
 }
 
 TdxBarItemLink* TdxBarWindowItem::GetFocusedItemLink() {

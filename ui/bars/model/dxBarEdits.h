@@ -111,6 +111,9 @@ public:
     // --- TdxBarItem ---
     // A window item is edited, not clicked.
     bool CanClick() override { return false; }
+    // On a rotated toolbar a window item shows as a button (the button
+    // item's control class).
+    TClass GetItemControlClass(bool rotated = false) override;
     void DefinePublishedProperties(TFiler& filer) override;
 
 protected:

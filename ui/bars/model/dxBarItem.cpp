@@ -539,7 +539,7 @@ bool TdxBarItem::CanBePlacedOn(int /*parentKind*/, std::wstring& errorText) {
     return true;
 }
 
-TClass TdxBarItem::GetItemControlClass() {
+TClass TdxBarItem::GetItemControlClass(bool /*rotated*/) {
     TdxBarItemList* list = dxBarItemList();
     return list ? list->FindControlClass(ClassType()) : nullptr;
 }

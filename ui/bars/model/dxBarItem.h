@@ -235,7 +235,9 @@ public:
     virtual void DrawCustomizingBackground(TCanvas* canvas, const TRect& rect);
     virtual int GetActualImageIndex() { return GetImageIndex(); }
     virtual void SetActualImageIndex(int value) { SetImageIndex(value); }
-    virtual TClass GetItemControlClass();
+    // The control class registered for the item's class; rotated: the link
+    // stands on a toolbar whose text is rotated.
+    virtual TClass GetItemControlClass(bool rotated = false);
     virtual bool HostsControl() { return false; }
     virtual TPersistent* GetItemLinks() { return nullptr; }
     virtual int GetDefaultPaintStyle() { return 1; }
