@@ -240,7 +240,10 @@ std::uint32_t TThread::WaitFor() {
 
 void TThread::EndThread() {
     if (!handle_) return;
-    if (!finished_ && GetCurrentThreadId() != threadID_) {
+    // Waited for even when Execute has finished: the worker still runs
+    // DoTerminate and then reads the object, so it may not be freed under
+    // it. A thread that has exited is waited for at once.
+    if (GetCurrentThreadId() != threadID_) {
         freeOnTerminate_ = false;
         Terminate();
         Resume();

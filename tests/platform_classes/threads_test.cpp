@@ -159,6 +159,31 @@ TEST(Threads, FreeTerminatesARunningThreadAndWaits) {
     EXPECT_FALSE(ran);
 }
 
+// A thread whose end is slow: its DoTerminate still runs on the worker
+// after Finished has turned true.
+class TSlowEnd : public TWorker {
+public:
+    explicit TSlowEnd(std::atomic<bool>* ended) : TWorker(false, [](TWorker&) {}), ended_(ended) {}
+
+protected:
+    void DoTerminate() override {
+        Sleep(300);
+        *ended_ = true;
+    }
+
+private:
+    std::atomic<bool>* ended_;
+};
+
+TEST(Threads, FreeAfterExecuteFinishedWaitsForTheEndOfTheWorker) {
+    std::atomic<bool> ended{false};
+    auto* thread = TThread::Make<TSlowEnd>(&ended);
+    ASSERT_TRUE(PumpUntil([&] { return thread->Finished(); }));
+    thread->Free();
+    // Freed only once the worker was done with the object.
+    EXPECT_TRUE(ended);
+}
+
 TEST(Threads, CheckSynchronizeBelongsToTheMainThread) {
     std::wstring error;
     auto* worker = TThread::Make<TWorker>(false, [&](TWorker&) {
