@@ -3,7 +3,7 @@
 // frame observer), a menu left to finish on its own, a key press and a
 // close during the animation, a hundred menus closed while they animate,
 // and the random choice between the thread and fading.
-#include "../bars_windows/itemfixture.h"
+#include "menufixture.h"
 #include "../support/barsenvironment.h"
 #include "../support/handlescheck.h"
 #include "../support/testsupport.h"
@@ -23,26 +23,10 @@ static const bool barsStarted = testsupport::AddBarsEnvironment();
 
 namespace bars_animation_test {
 
-using namespace itemcontrol_test;
-
 std::string Show(const TRect& r) {
     return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
            std::to_string(r.bottom) + ")";
 }
-
-// A menu whose client area has the size the test gives it.
-class TSizedMenu : public TdxBarSubMenuControl {
-    AE_CLASS(TSizedMenu, TdxBarSubMenuControl)
-public:
-    explicit TSizedMenu(TComponent* owner) : TdxBarSubMenuControl(owner) {}
-    TSize Client{0, 0};
-    bool GetCorrectedSize(TSize& size) override {
-        TRect border{};
-        GetBorderSizes(true, border);
-        size = TSize{Client.cx + border.left + border.right, Client.cy + border.top + border.bottom};
-        return true;
-    }
-};
 
 // The frames the worker threads draw. With a hold frame, the worker waits
 // at that frame until it is told to end (at most 10 s), so that the test
@@ -86,28 +70,6 @@ private:
 bool WaitForNoThreads(int count) {
     return testsupport::PumpUntil([count] { return TdxBarAnimationThread::LiveCount() == count; });
 }
-
-struct AnimationFixture : Fixture {
-    AnimationFixture() { form->HandleNeeded(); }
-    // A menu with one row, of client size client at (left, top), shown
-    // with the animation.
-    TSizedMenu* Open(TdxBarMenuAnimations animation, TSize client, bool toRight = true, bool downwards = true,
-                     int left = 300, int top = 200) {
-        manager->SetMenuAnimations(animation);
-        auto* menu = TCustomdxBarControl::Make<TSizedMenu>(manager);
-        auto* links = new TdxBarInternalItemLinks(manager, menu);
-        ownedLinks.emplace_back(links);
-        menu->SetItemLinks(links);
-        links->AddItem(NewItem(L"Row"));
-        menu->Client = client;
-        menu->OpensToRight = toRight;
-        menu->OpensDownwards = downwards;
-        menu->SetBounds(left, top, menu->Width(), menu->Height());
-        menu->ShowAnimation = true;
-        menu->ShowWindowNoActivate();
-        return menu;
-    }
-};
 
 TRect ScreenBounds(HWND wnd) {
     RECT r{};
