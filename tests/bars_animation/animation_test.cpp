@@ -199,25 +199,39 @@ TEST(MenuAnimation, AMenuWiderThanHighUnfoldsFromAStripAndBothSidesGrowBy8) {
 // Stopping
 // ---------------------------------------------------------------------------
 
-TEST(MenuAnimation, AKeyPressShowsTheWholeMenuAtOnce) {
+TEST(MenuAnimation, AKeyPressOrALeftPressShowsTheWholeMenuAtOnce) {
+    struct Case {
+        const char* name;
+        UINT msg;
+        WPARAM wParam;
+        LPARAM lParam;
+    };
+    const Case cases[] = {
+        {"key", WM_KEYDOWN, VK_SHIFT, 0},
+        {"left press", WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2)},
+    };
     AnimationFixture f;
     const int threads = TdxBarAnimationThread::LiveCount();
     FrameLog log(2);
-    TSizedMenu* menu = f.Open(maSlide, {140, 170});
-    const TScopeGuard close([menu] { menu->CloseUp(dxBarCloseUpWithoutChoice); });
-    ASSERT_TRUE(log.WaitForHold());
-    EXPECT_TRUE(menu->IsAnimating());
-    EXPECT_EQ(threads + 1, TdxBarAnimationThread::LiveCount());
-    SendMessageW(menu->Handle(), WM_KEYDOWN, VK_SHIFT, 0);
-    // Stopped and freed at once, at the final bounds.
-    EXPECT_EQ(threads, TdxBarAnimationThread::LiveCount());
-    EXPECT_FALSE(menu->IsAnimating());
-    EXPECT_FALSE(menu->ShowAnimation);
-    EXPECT_EQ(2u, log.Frames().size());
-    const TSize client = ClientSize(menu->Handle());
-    EXPECT_EQ(140, client.cx);
-    EXPECT_EQ(170, client.cy);
-    EXPECT_TRUE(IsWindowVisible(menu->Handle()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.Clear();
+        TSizedMenu* menu = f.Open(maSlide, {140, 170});
+        const TScopeGuard close([menu] { menu->CloseUp(dxBarCloseUpWithoutChoice); });
+        ASSERT_TRUE(log.WaitForHold());
+        EXPECT_TRUE(menu->IsAnimating());
+        EXPECT_EQ(threads + 1, TdxBarAnimationThread::LiveCount());
+        SendMessageW(menu->Handle(), c.msg, c.wParam, c.lParam);
+        // Stopped and freed at once, at the final bounds.
+        EXPECT_EQ(threads, TdxBarAnimationThread::LiveCount());
+        EXPECT_FALSE(menu->IsAnimating());
+        EXPECT_FALSE(menu->ShowAnimation);
+        EXPECT_EQ(2u, log.Frames().size());
+        const TSize client = ClientSize(menu->Handle());
+        EXPECT_EQ(140, client.cx);
+        EXPECT_EQ(170, client.cy);
+        EXPECT_TRUE(IsWindowVisible(menu->Handle()));
+    }
 }
 
 std::vector<WINDOWPOS> positions;
