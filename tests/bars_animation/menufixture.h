@@ -1,11 +1,18 @@
 // The menus of the animation and shadow tests: menus of a given client
-// size on a manager with an owner form.
+// size on a manager with an owner form, and the log of the frames their
+// animation threads draw.
 #pragma once
 
 #include "../bars_windows/itemfixture.h"
+#include "../support/testsupport.h"
 
 #include "ui/bars/model/dxBarItemLinks.h"
+#include "ui/bars/windows/dxBarAnimationThread.h"
 #include "ui/bars/windows/dxBarSubMenuControl.h"
+
+#include <atomic>
+#include <mutex>
+#include <vector>
 
 namespace bars_animation_test {
 
@@ -55,6 +62,45 @@ struct AnimationFixture : Fixture {
         menu->SetBounds(left, top, menu->Width(), menu->Height());
         return menu;
     }
+};
+
+// The frames the worker threads draw. With a hold frame, the worker waits
+// at that frame until it is told to end (at most 10 s), so that the test
+// acts while the animation surely runs.
+class FrameLog {
+public:
+    explicit FrameLog(int holdAt = 0) : holdAt_(holdAt) {
+        dxBarSetAnimationFrameObserver([this](const TdxBarAnimationFrame& frame) {
+            {
+                std::lock_guard guard(lock_);
+                frames_.push_back(frame);
+            }
+            if (frame.Index != holdAt_) return;
+            held_ = true;
+            const ULONGLONG end = GetTickCount64() + 10000;
+            while (!frame.Thread->Terminated() && GetTickCount64() < end) Sleep(1);
+        });
+    }
+    ~FrameLog() { dxBarSetAnimationFrameObserver(nullptr); }
+    std::vector<TdxBarAnimationFrame> Frames() {
+        std::lock_guard guard(lock_);
+        return frames_;
+    }
+    void Clear() {
+        std::lock_guard guard(lock_);
+        frames_.clear();
+        held_ = false;
+    }
+    // Pumps messages until the worker waits at the hold frame.
+    bool WaitForHold() {
+        return testsupport::PumpUntil([this] { return held_.load(); });
+    }
+
+private:
+    int holdAt_;
+    std::mutex lock_;
+    std::vector<TdxBarAnimationFrame> frames_;
+    std::atomic<bool> held_{false};
 };
 
 }  // namespace bars_animation_test

@@ -235,14 +235,7 @@ TEST(BarShadow, AnAnimatingMenuCastsItsShadowOnlyOnceItIsThrough) {
     ShadowFixture f;
     DropShadows on(true);
     const int threads = TdxBarAnimationThread::LiveCount();
-    std::atomic<bool> held{false};
-    dxBarSetAnimationFrameObserver([&held](const TdxBarAnimationFrame& frame) {
-        if (frame.Index != 1) return;
-        held = true;
-        const ULONGLONG end = GetTickCount64() + 10000;
-        while (!frame.Thread->Terminated() && GetTickCount64() < end) Sleep(1);
-    });
-    const TScopeGuard unobserve([] { dxBarSetAnimationFrameObserver(nullptr); });
+    FrameLog log(1);
     f.manager->SetMenuAnimations(maSlide);
     TSizedMenu* menu = f.NewMenu(300, 200);
     menu->Client = TSize{120, 170};
@@ -250,7 +243,7 @@ TEST(BarShadow, AnAnimatingMenuCastsItsShadowOnlyOnceItIsThrough) {
     menu->ShowAnimation = true;
     menu->ShowWindowNoActivate();
     const TScopeGuard close([menu] { menu->HideWindow(); });
-    ASSERT_TRUE(testsupport::PumpUntil([&held] { return held.load(); }));
+    ASSERT_TRUE(log.WaitForHold());
     EXPECT_FALSE(menu->ShadowWindow()->Visible());
     SendMessageW(menu->Handle(), WM_KEYDOWN, VK_SHIFT, 0);
     EXPECT_EQ(threads, TdxBarAnimationThread::LiveCount());
