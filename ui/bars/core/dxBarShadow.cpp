@@ -42,10 +42,3 @@ TRect dxBarOwnerEdgeRect(const TRect& opener, const TRect& window, bool edgeHori
     if (forParent) OffsetRect(&r, window.left, window.top);
     return r;
 }
-
-void TdxBarShadow::SetBounds(const TRect& ownerBounds, const TRect& barBounds) {
-    horizontal_ = IsRectEmpty(&ownerBounds) || ownerBounds.bottom == barBounds.top ||
-                  ownerBounds.top == barBounds.bottom;
-    ownerBounds_ = ownerBounds;
-    barBounds_ = barBounds;
-}

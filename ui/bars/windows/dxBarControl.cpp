@@ -106,6 +106,8 @@ void TCustomdxBarControl::CreateWnd() {
 }
 
 void TCustomdxBarControl::DestroyWindowHandle() {
+    // The shadow windows are owned by this window: they go first.
+    if (shadowWindow_) shadowWindow_->SetVisible(false);
     if (HandleAllocated()) ReleaseWindowResources();
     DestroyControls();
     TCustomControl::DestroyWindowHandle();

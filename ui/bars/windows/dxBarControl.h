@@ -19,10 +19,10 @@
 #include "platform/graphics/graphics.h"
 #include "ui/bars/core/dxBarHintClients.h"
 #include "ui/bars/core/dxBarRoutines.h"
-#include "ui/bars/core/dxBarShadow.h"
 #include "ui/bars/core/dxBarViewInfo.h"
 #include "ui/bars/model/dxBarItemControl.h"
 #include "ui/bars/model/dxBars.h"
+#include "ui/bars/windows/dxBarShadowWindows.h"
 #include "ui/foundation/hints/cxHints.h"
 #include "ui/foundation/messages/cxControls.h"
 

@@ -8,6 +8,7 @@
 #include "ui/bars/model/dxBarItemLinks.h"
 #include "ui/bars/model/dxBarSubItems.h"
 #include "ui/bars/painters/dxBarPainter.h"
+#include "ui/bars/windows/dxBarAnimationThread.h"
 #include "ui/foundation/graphics/cxCanvas.h"
 #include "ui/foundation/painters/cxLookAndFeelPainters.h"
 
@@ -218,13 +219,51 @@ void TdxBarSubMenuControl::CreateWnd() {
     bool movedX = false;
     bool movedY = false;
     SetPosition(TSize{0, 0}, movedX, movedY);
+    if (ShowAnimation) StartAnimation(movedX, movedY);
     dxBarPlaySound(0);
 }
+
+void TdxBarSubMenuControl::StartAnimation(bool movedX, bool movedY) {
+    const TRect client = ClientRect();
+    TdxBarAnimationParams params =
+        dxBarCalcAnimationParams(menuAnimations_, client.right - client.left, client.bottom - client.top);
+    params.AnimationMenu = this;
+    // The menu grows away from its opener: towards the side it opens to,
+    // or the other way when the placement flipped it.
+    params.LeftDirection = OpensToRight == movedX;
+    params.TopDirection = OpensDownwards == movedY;
+    params.RealLeft = Left();
+    params.RealTop = Top();
+    params.BorderWidth = Width() - params.RealClientWidth;
+    params.BorderHeight = Height() - params.RealClientHeight;
+    auto* thread = new TdxBarAnimationThread(params);
+    thread->AfterConstruction();
+    animationThread_ = thread;
+    // The frames are drawn straight into the window.
+    UpdateDoubleBuffered();
+    thread->Resume();
+}
+
+void TdxBarSubMenuControl::StopAnimation(bool finish) {
+    TdxBarAnimationThread* thread = animationThread_;
+    if (!thread) return;
+    animationThread_ = nullptr;
+    TdxBarAnimationThread::Stop(thread, finish);
+}
+
+bool TdxBarSubMenuControl::IsAnimating() const { return animationThread_ && !animationThread_->Finished(); }
+
+bool TdxBarSubMenuControl::IsShadowVisible() {
+    return !ShowAnimation && HandleAllocated() && IsWindowVisible(Handle()) && HasShadow();
+}
+
+bool TdxBarSubMenuControl::NeedsDoubleBuffer() { return !IsAnimating() && TCustomdxBarControl::NeedsDoubleBuffer(); }
 
 void TdxBarSubMenuControl::DestroyWnd() {
     if (!HandleAllocated() || destroyingWnd_) return;
     destroyingWnd_ = true;
     const TScopeGuard reset([this] { destroyingWnd_ = false; });
+    StopAnimation(false);
     TcxObjectLife self(this);
     if (TCustomdxBarControl* child = ChildBarControl()) child->HideWindow();
     if (!self.Alive()) return;
@@ -494,6 +533,16 @@ void TdxBarSubMenuControl::PaintNonClient(HDC dc) {
 }
 
 void TdxBarSubMenuControl::WndProc(TMessage& message) {
+    if (message.Msg == WM_DXBAR_ANIMATIONDONE) {
+        // The thread has drawn its last frame and given the menu its final
+        // bounds; it is freed once it is through.
+        if (animationThread_ && reinterpret_cast<LPARAM>(animationThread_) == message.LParam) {
+            TdxBarAnimationThread* thread = animationThread_;
+            animationThread_ = nullptr;
+            TdxBarAnimationThread::Release(thread);
+        }
+        return;
+    }
     if (HandleInputMessage(message)) return;
     if (message.Msg == CM_FONTCHANGED) {
         // The canvas measures in the new font, and the metrics follow it.
@@ -608,14 +657,17 @@ void TdxBarSubMenuControl::ShowWindowNoActivate() {
     TdxBarManager* manager = GetBarManager();
     if (TCustomdxBarControl* root = dxBarGetRootBarControl(this)) manager = root->GetBarManager();
     menuAnimations_ = dxBarResolveMenuAnimation(manager->MenuAnimations(), DrawMenuRandom());
-    // Unfold and slide run on the animation thread, which the window does
-    // not have: those menus show plainly.
-    ShowAnimation = false;
+    // Unfold and slide run on the animation thread when the opener asked
+    // for an animation and the menu has rows; never while customizing.
+    ShowAnimation = ShowAnimation && menuAnimations_ != maNone && menuAnimations_ != maFade && ItemLinks() &&
+                    ItemLinks()->GetFullItemCount() > 0 && !GetBarManager()->IsCustomizing();
     ShowWindowAnimated();
 }
 
 void TdxBarSubMenuControl::ShowWindowAnimated() {
     HandleNeeded();
+    // A window made before this show starts no thread.
+    if (!animationThread_) ShowAnimation = false;
     POINT cursor{};
     GetCursorPos(&cursor);
     mousePosOnPopup_ = TPoint{cursor.x, cursor.y};
@@ -624,8 +676,9 @@ void TdxBarSubMenuControl::ShowWindowAnimated() {
         dxBarFadeInWindow(Handle(), 150);
         return;
     }
+    // The animation thread shows the window itself.
     SetWindowPos(Handle(), nullptr, 0, 0, 0, 0,
-                 SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+                 SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | (animationThread_ ? 0 : SWP_SHOWWINDOW));
     dxBarProcessPaintMessages();
 }
 
@@ -700,7 +753,8 @@ void TdxBarSubMenuControl::DrawBackground(HDC dc, const TRect& r, bool /*shiftBy
 }
 
 void TdxBarSubMenuControl::Paint() {
-    if (hiding_) return;
+    // The animation draws the window itself.
+    if (hiding_ || IsAnimating()) return;
     UpdateLayout();
     HDC dc = Canvas()->Handle();
     DrawBackground(dc, ClientRect(), false, clNone, GetBackgroundBrush());

@@ -53,6 +53,7 @@ using TdxBarMenuRandomSource = int (*)();
 void dxBarSetMenuRandomSource(TdxBarMenuRandomSource source);
 
 class TCustomdxBarSubItem;
+class TdxBarAnimationThread;
 
 class TdxBarSubMenuControlViewInfo : public TCustomdxBarControlViewInfo {
     AE_CLASS(TdxBarSubMenuControlViewInfo, TCustomdxBarControlViewInfo)
@@ -92,6 +93,14 @@ public:
 
     // The animation chosen for the current show.
     TdxBarMenuAnimations MenuAnimations() const { return menuAnimations_; }
+    // Ends a running unfold or slide; with finish the menu jumps to its
+    // final bounds and picture (keys and the mouse), without it the window
+    // is left as it is (it is being destroyed).
+    void StopAnimation(bool finish);
+    // The animation thread still draws frames.
+    bool IsAnimating() const;
+    // The whole client area painted into dc: the animation's picture.
+    void PaintAnimationPicture(HDC dc) { PaintWindow(dc); }
     int TopIndex() const { return topIndex_; }
     // Clamped to the shown links; a change repaints the rows.
     void SetTopIndex(int index);
@@ -174,6 +183,9 @@ public:
     bool UsesFlatBrushes() override { return false; }
     bool IsMenuWindow() override { return true; }
     bool IsMenuLike() override { return true; }
+    // Not while the animation draws the window (nor before it is through).
+    bool IsShadowVisible() override;
+    bool NeedsDoubleBuffer() override;
     bool HasWindowRegion() override { return true; }
     bool IsDropVertical() override { return true; }
     int GetItemsOrientation() override { return dxBarPaintTypeMenu; }
@@ -329,8 +341,11 @@ protected:
     void Paint() override;
 
 private:
-    // Shows the window with the chosen animation (fade or plain).
+    // Shows the window with the chosen animation (fade or plain; unfold
+    // and slide are shown by their thread).
     void ShowWindowAnimated();
+    // Starts the unfold or slide thread for the placed window.
+    void StartAnimation(bool movedX, bool movedY);
     HWND OwnerHandle();
     // The non-recent and group flags of the shown rows.
     void RefreshRecentFlags();
@@ -338,6 +353,7 @@ private:
     void FreeLightBrush();
 
     TdxBarMenuAnimations menuAnimations_ = maNone;
+    TdxBarAnimationThread* animationThread_ = nullptr;
     int menuArrowHeight_ = 0;
     int topIndex_ = 0;
     bool lockChangeSize_ = false;

@@ -315,6 +315,8 @@ void TdxBarSubMenuControl::ExpandMenu() {
 // ---------------------------------------------------------------------------
 
 bool TdxBarSubMenuControl::HandleMenuKeyDown(TMessage& message) {
+    // A key shows the whole menu at once.
+    StopAnimation(true);
     const WORD key = static_cast<WORD>(message.WParam);
     if ((key != VK_DOWN && key != VK_TAB) || !IsMarkVisible()) return false;
     const TShiftState shift = KeyDataToShiftState(message.LParam);
@@ -391,6 +393,14 @@ void TdxBarSubMenuControl::AcceleratorSelect(TdxBarItemControl* control, bool am
 
 void TdxBarSubMenuControl::DoMouseMove(TShiftState shift, const TPoint& point, TdxBarItemControl* control) {
     TcxObjectLife self(this);
+    // A real move over the menu shows the whole menu at once; a cursor
+    // that counts as away leaves the animation running.
+    if (IsMouseAway(true)) {
+        if (IsAnimating()) return;
+    } else {
+        StopAnimation(true);
+        if (!self.Alive()) return;
+    }
     TCustomdxBarControl* parent = ParentBarControl();
     if (parent && SubItem && SubItem->BarWindow() == parent && IsCursorOverWindow()) {
         // The entry that opened the menu stays selected in its window.
@@ -440,6 +450,8 @@ void TdxBarSubMenuControl::HandleLeftButtonDown(TMessage& message) {
     TcxObjectLife self(this);
     TCustomdxBarControl::WndProc(message);
     if (skipped || !self.Alive() || !HandleAllocated()) return;
+    StopAnimation(true);
+    if (!self.Alive()) return;
     if (IsDetachable() && IsMouseOverDetachCaption()) {
         DetachMenu();
         return;

@@ -1,0 +1,293 @@
+// The shadow windows of bar windows, with the system drop-shadow setting
+// forced on through the system facts (a default Wine prefix has it off): 2
+// pixels without layered windows and 4 with them, part 0 only for a menu
+// opened at a point, the joined shadow round a toolbar element and the menu
+// below it, no join for a menu wider than the element to the right, a move
+// that only moves part 0, no shadow while the menu animates or with the
+// setting off, and nothing left behind by a hundred shadowed menus. The
+// shadows are checked by their windows' rectangles and regions, not by the
+// Z order (Wine keeps an owned popup above its owner).
+#include "menufixture.h"
+
+#include "../support/barsenvironment.h"
+#include "../support/handlescheck.h"
+#include "../support/testsupport.h"
+
+#include "platform/graphics/systemfacts.h"
+#include "platform/rtl/binder.h"
+#include "platform/rtl/scopeguard.h"
+#include "ui/bars/windows/dxBarAnimationThread.h"
+#include "ui/bars/windows/dxBarShadowWindows.h"
+#include "ui/foundation/messages/cxMessageWindows.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace bars_animation_test {
+
+namespace {
+
+// Forces the drop-shadow setting (and a true-colour screen) while it lives.
+class DropShadows {
+public:
+    explicit DropShadows(bool on) {
+        facts_.emplace();
+        const BOOL value = on ? TRUE : FALSE;
+        const auto* p = reinterpret_cast<const unsigned char*>(&value);
+        facts_->SetSystemParameter(SPI_GETDROPSHADOW, std::vector<unsigned char>(p, p + sizeof value));
+        facts_->SetScreenBitsPerPixel(32);
+        dxSystemInfo()->RefreshParameter(SPI_SETDROPSHADOW);
+    }
+    ~DropShadows() {
+        facts_.reset();
+        dxSystemInfo()->RefreshParameter(SPI_SETDROPSHADOW);
+    }
+
+private:
+    std::optional<TSystemFactsScope> facts_;
+};
+
+// A painter that gives windows a shadow joined to their opener.
+class TShadowPainter : public TdxBarPainter {
+    AE_CLASS(TShadowPainter, TdxBarPainter)
+public:
+    bool BarHasShadow(TCustomdxBarControl* /*barControl*/) override { return true; }
+    bool BarShadowJoinsOwner(TCustomdxBarControl* /*barControl*/) override { return true; }
+};
+
+TRect WindowBounds(TWinControl* control) {
+    RECT r{};
+    GetWindowRect(control->Handle(), &r);
+    return TRect{r.left, r.top, r.right, r.bottom};
+}
+
+// Whether the shadow window part covers the screen point (x, y).
+bool Covers(TdxBarShadowPart* part, int x, int y) {
+    if (!part || !part->HandleAllocated() || !IsWindowVisible(part->Handle())) return false;
+    const TRect bounds = WindowBounds(part);
+    TRegionHandle region(CreateRectRgn(0, 0, 0, 0));
+    if (GetWindowRgn(part->Handle(), region.Get()) == ERROR) {
+        const POINT p{x, y};
+        return PtInRect(&bounds, p) != 0;
+    }
+    return PtInRegion(region.Get(), x - bounds.left, y - bounds.top) != 0;
+}
+
+struct ShadowFixture : AnimationFixture {
+    TShadowPainter painter;
+    // A plainly shown menu of the given screen bounds, opened from opener
+    // (nil: at a point) on the opener rectangle.
+    TSizedMenu* ShowMenu(const TRect& bounds, TCustomdxBarControl* opener = nullptr, const TRect& openerRect = {}) {
+        manager->SetMenuAnimations(maNone);
+        TSizedMenu* menu = NewMenu(bounds.left, bounds.top);
+        menu->Window = TSize{bounds.right - bounds.left, bounds.bottom - bounds.top};
+        menu->SetOwnPainter(&painter);
+        if (opener) {
+            menu->SetParentBar(opener);
+            menu->SetOpener(opener, openerRect);
+        }
+        menu->ShowWindowNoActivate();
+        return menu;
+    }
+    // A toolbar (the test bar) at bounds, hidden.
+    TTestBar* NewToolbar(const TRect& bounds) {
+        TTestBar* bar = NewBar();
+        bar->SetOwnPainter(&painter);
+        bar->SetBounds(bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top);
+        return bar;
+    }
+};
+
+// ---------------------------------------------------------------------------
+// Width and parts
+// ---------------------------------------------------------------------------
+
+TEST(BarShadow, TwoPixelsWithoutLayeredWindowsAndFourWithThemAndPartZeroOnlyForAContextMenu) {
+    ShadowFixture f;
+    DropShadows on(true);
+    for (const bool layered : {false, true}) {
+        SCOPED_TRACE(layered ? "layered" : "opaque");
+        std::optional<TBinderScript> script;
+        if (!layered) {
+            script.emplace();
+            script->MakeMissing(L"user32.dll", "UpdateLayeredWindow");
+        }
+        const int d = layered ? 4 : 2;
+        const TRect r{300, 200, 420, 300};
+        TSizedMenu* menu = f.ShowMenu(r);
+        const TScopeGuard close([menu] { menu->HideWindow(); });
+        TdxBarShadow* shadow = menu->ShadowWindow();
+        ASSERT_TRUE(shadow->Visible());
+        EXPECT_EQ(d, shadow->GetShadowSize());
+        TdxBarShadowPart* part = shadow->Part(0);
+        ASSERT_NE(nullptr, part);
+        EXPECT_EQ(nullptr, shadow->Part(1));
+        EXPECT_EQ(layered, part->Transparent());
+        const TRect bounds = WindowBounds(part);
+        const TRect expected{r.left + d, r.top + d, r.right + d, r.bottom + d};
+        EXPECT_TRUE(EqualRect(&bounds, &expected));
+        const int midY = (r.top + r.bottom) / 2;
+        const int midX = (r.left + r.right) / 2;
+        // The rim right of and below the menu, d pixels wide.
+        EXPECT_TRUE(Covers(part, r.right, midY));
+        EXPECT_TRUE(Covers(part, r.right + d - 1, midY));
+        EXPECT_FALSE(Covers(part, r.right - 1, midY));
+        EXPECT_TRUE(Covers(part, midX, r.bottom + d - 1));
+        EXPECT_FALSE(Covers(part, midX, r.bottom - 1));
+        // Not beside the top d rows: the shadow starts d pixels down.
+        EXPECT_FALSE(Covers(part, r.right, r.top + d - 1));
+        EXPECT_TRUE(Covers(part, r.right, r.top + d));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Joined round a toolbar element
+// ---------------------------------------------------------------------------
+
+TEST(BarShadow, AMenuBelowAToolbarButtonCastsOneShadowRoundBoth) {
+    ShadowFixture f;
+    DropShadows on(true);
+    TTestBar* toolbar = f.NewToolbar({90, 40, 420, 72});
+    const TRect button{100, 50, 300, 72};
+    const TRect r{100, 72, 250, 200};  // its right edge within the button's
+    TSizedMenu* menu = f.ShowMenu(r, toolbar, button);
+    const TScopeGuard close([menu] { menu->HideWindow(); });
+    TdxBarShadow* shadow = menu->ShadowWindow();
+    const int d = shadow->GetShadowSize();
+    ASSERT_TRUE(EqualRect(&shadow->OwnerBounds(), &button));
+    TdxBarShadowPart* menuPart = shadow->Part(0);
+    TdxBarShadowPart* buttonPart = shadow->Part(1);
+    ASSERT_NE(nullptr, menuPart);
+    ASSERT_NE(nullptr, buttonPart);
+    // The menu's right strip reaches up to the button's bottom edge.
+    EXPECT_TRUE(Covers(menuPart, r.right, r.top));
+    EXPECT_TRUE(Covers(menuPart, r.right + d - 1, r.top + 1));
+    EXPECT_TRUE(Covers(menuPart, r.right, (r.top + r.bottom) / 2));
+    EXPECT_TRUE(Covers(menuPart, (r.left + r.right) / 2, r.bottom + d - 1));
+    EXPECT_FALSE(Covers(menuPart, r.right - 1, r.top + 1));
+    // The button's shadow leaves out the menu and runs on right of it.
+    EXPECT_FALSE(Covers(buttonPart, r.left + d + 1, button.bottom));
+    EXPECT_FALSE(Covers(buttonPart, r.right - 1, button.bottom + d - 1));
+    EXPECT_TRUE(Covers(buttonPart, r.right + 5, button.bottom));
+    EXPECT_TRUE(Covers(buttonPart, button.right, button.top + d));
+    EXPECT_FALSE(Covers(buttonPart, button.right - 1, button.top + d));
+    // Together: the line right below the button's bottom edge is shaded
+    // from the menu's right edge on, with no gap at the corner.
+    for (int x = r.right; x < button.right + d; ++x)
+        EXPECT_TRUE(Covers(menuPart, x, button.bottom) || Covers(buttonPart, x, button.bottom)) << x;
+}
+
+TEST(BarShadow, AMenuWiderThanItsButtonToTheRightIsNotJoined) {
+    ShadowFixture f;
+    DropShadows on(true);
+    TTestBar* toolbar = f.NewToolbar({90, 40, 420, 72});
+    const TRect button{100, 50, 200, 72};
+    const TRect r{100, 72, 300, 200};
+    TSizedMenu* menu = f.ShowMenu(r, toolbar, button);
+    const TScopeGuard close([menu] { menu->HideWindow(); });
+    TdxBarShadow* shadow = menu->ShadowWindow();
+    const int d = shadow->GetShadowSize();
+    TdxBarShadowPart* menuPart = shadow->Part(0);
+    TdxBarShadowPart* buttonPart = shadow->Part(1);
+    ASSERT_NE(nullptr, menuPart);
+    ASSERT_NE(nullptr, buttonPart);
+    // Each casts a plain shadow.
+    EXPECT_FALSE(Covers(menuPart, r.right, r.top + d - 1));
+    EXPECT_TRUE(Covers(menuPart, r.right, r.top + d));
+    EXPECT_TRUE(Covers(buttonPart, button.left + d + 1, button.bottom));
+    EXPECT_TRUE(Covers(buttonPart, button.right, button.top + d));
+}
+
+// ---------------------------------------------------------------------------
+// Moves, animation, the setting
+// ---------------------------------------------------------------------------
+
+TEST(BarShadow, MovingAFloatingBarKeepsItsShadowWindowsAndMovesPartZero) {
+    ShadowFixture f;
+    DropShadows on(true);
+    TObjectPtr<TTestBar> bar(f.NewToolbar({300, 200, 420, 260}));
+    bar->Show();
+    TdxBarShadow* shadow = bar->ShadowWindow();
+    ASSERT_TRUE(shadow->Visible());
+    TdxBarShadowPart* part = shadow->Part(0);
+    ASSERT_NE(nullptr, part);
+    const HWND wnd = part->Handle();
+    const int d = shadow->GetShadowSize();
+    bar->SetBounds(350, 240, 120, 60);
+    EXPECT_EQ(part, shadow->Part(0));
+    EXPECT_EQ(wnd, part->Handle());
+    const TRect moved = WindowBounds(part);
+    const TRect expected{350 + d, 240 + d, 470 + d, 300 + d};
+    EXPECT_TRUE(EqualRect(&moved, &expected));
+    // A new size builds the shadow again.
+    bar->SetBounds(350, 240, 150, 60);
+    ASSERT_NE(nullptr, shadow->Part(0));
+    const TRect resized = WindowBounds(shadow->Part(0));
+    EXPECT_EQ(150, resized.right - resized.left);
+    bar->Hide();
+    EXPECT_FALSE(shadow->Visible());
+}
+
+TEST(BarShadow, AnAnimatingMenuCastsItsShadowOnlyOnceItIsThrough) {
+    ShadowFixture f;
+    DropShadows on(true);
+    const int threads = TdxBarAnimationThread::LiveCount();
+    FrameLog log(1);
+    f.manager->SetMenuAnimations(maSlide);
+    TSizedMenu* menu = f.NewMenu(300, 200);
+    menu->Client = TSize{120, 170};
+    menu->SetOwnPainter(&f.painter);
+    menu->ShowAnimation = true;
+    menu->ShowWindowNoActivate();
+    const TScopeGuard close([menu] { menu->HideWindow(); });
+    ASSERT_TRUE(log.WaitForHold());
+    EXPECT_FALSE(menu->ShadowWindow()->Visible());
+    SendMessageW(menu->Handle(), WM_KEYDOWN, VK_SHIFT, 0);
+    EXPECT_EQ(threads, TdxBarAnimationThread::LiveCount());
+    EXPECT_TRUE(menu->ShadowWindow()->Visible());
+    ASSERT_NE(nullptr, menu->ShadowWindow()->Part(0));
+    const TRect part = WindowBounds(menu->ShadowWindow()->Part(0));
+    const TRect bounds = WindowBounds(menu);
+    const int d = menu->ShadowWindow()->GetShadowSize();
+    EXPECT_EQ(bounds.left + d, part.left);
+    EXPECT_EQ(bounds.bottom + d, part.bottom);
+}
+
+TEST(BarShadow, WithTheSettingOffNoBarWindowHasAShadow) {
+    ShadowFixture f;
+    DropShadows off(false);
+    TSizedMenu* menu = f.ShowMenu({300, 200, 420, 300});
+    const TScopeGuard close([menu] { menu->HideWindow(); });
+    EXPECT_FALSE(menu->ShadowWindow()->Visible());
+    EXPECT_EQ(nullptr, menu->ShadowWindow()->Part(0));
+    TObjectPtr<TTestBar> bar(f.NewToolbar({300, 320, 420, 360}));
+    bar->Show();
+    EXPECT_FALSE(bar->ShadowWindow()->Visible());
+    EXPECT_EQ(nullptr, bar->ShadowWindow()->Part(0));
+}
+
+TEST(BarShadow, AHundredShadowedMenusLeaveNoWindowRegionOrGdiObjectBehind) {
+    ShadowFixture f;
+    DropShadows on(true);
+    TTestBar* toolbar = f.NewToolbar({90, 40, 420, 72});
+    auto openAndClose = [&] {
+        TSizedMenu* menu = f.ShowMenu({100, 72, 250, 200}, toolbar, TRect{100, 50, 300, 72});
+        ASSERT_NE(nullptr, menu->ShadowWindow()->Part(1));
+        menu->HideWindow();
+    };
+    openAndClose();
+    const int windows = testsupport::CountThreadWindows();
+    const int handles = testsupport::LiveHandles();
+    const int regions = LiveHandleCount(THandleKind::Region);
+    for (int i = 0; i < 100 && !HasFatalFailure(); ++i) openAndClose();
+    EXPECT_EQ(windows, testsupport::CountThreadWindows());
+    EXPECT_EQ(handles, testsupport::LiveHandles());
+    EXPECT_EQ(regions, LiveHandleCount(THandleKind::Region));
+}
+
+}  // namespace
+
+}  // namespace bars_animation_test
