@@ -255,8 +255,9 @@ TShortCut dxBarShortCutFromKey(BYTE key, LPARAM keyData) {
     return shortCut;
 }
 
-std::wstring dxBarShortCutToHintText(TShortCut shortCut) {
-    const std::wstring text = ShortCutToText(shortCut);
+std::wstring dxBarShortCutToHintText(TShortCut shortCut) { return dxBarShortCutTextToHintText(ShortCutToText(shortCut)); }
+
+std::wstring dxBarShortCutTextToHintText(const std::wstring& text) {
     return text.empty() ? text : L" (" + text + L")";
 }
 

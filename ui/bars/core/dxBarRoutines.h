@@ -201,6 +201,9 @@ bool dxBarIsFocusInside(HWND wnd);
 TShortCut dxBarShortCutFromKey(BYTE key, LPARAM keyData);
 // The shortcut's text as a hint shows it: " (Ctrl+O)"; empty without text.
 std::wstring dxBarShortCutToHintText(TShortCut shortCut);
+// The same for a shortcut already written as text: " (" + text + ")", empty
+// for an empty text.
+std::wstring dxBarShortCutTextToHintText(const std::wstring& text);
 // Scans caption for "&": without deleteMarks the character after a mark is
 // skipped, with it each mark is deleted. The answer is the 1-based position
 // of the character that follows the last single mark ("&&" is a literal

@@ -17,6 +17,7 @@
 #include "platform/graphics/gdiholders.h"
 #include "platform/graphics/imglist.h"
 #include "platform/rtl/inifiles.h"
+#include "ui/bars/core/dxBarHintClients.h"
 #include "ui/bars/core/dxBarObjectList.h"
 #include "ui/bars/core/dxBarRoutines.h"
 #include "ui/bars/model/dxBarCategories.h"
@@ -482,6 +483,41 @@ public:
     void DoMergeItemLink(TdxBarItemLinks* dstItemLinks, TdxBarItemLinks* srcItemLinks, TdxBarItemLink* srcItemLink,
                          TdxBarItemMergeKind& mergeKind, int& mergeIndex);
 
+    // --- Hints ---
+    // One hint window serves every manager of the process. A request to
+    // show waits the show pause (at once while a hint is up or within
+    // 400 ms of one hidden by moving on), then asks hintObject (through
+    // IdxBarHintClient) for its texts, or shows text when that is not empty;
+    // the hint hides after the hide pause or at the next request with
+    // nothing to show. Requests to show are ignored while customizing or
+    // with ShowHint off; hiding always goes through. hintObject is not
+    // owned: an object that goes while it is the hint object tells the
+    // manager (ForgetHintObject).
+    void ShowHintFor(bool show, const std::wstring& text, TObject* hintObject);
+    void HideHint() { ShowHintFor(false, std::wstring(), nullptr); }
+    // The hint object lets a custom hint window show its hint and
+    // UseBarHintWindow is off.
+    bool UseCustomHintWindow() const { return hintSupportsCustom_ && !useBarHintWindow_; }
+    // The application's hint window class for a custom hint window,
+    // otherwise the bar hint window.
+    TClass GetHintWindowClass() const;
+    // Makes the shared hint window of GetHintWindowClass when it is missing
+    // or of another class (the old one freed); nothing once the bar unit's
+    // end has begun. Manager registration calls it outside design time.
+    void EnsureHintWindow();
+    // The show and hide pauses: 1000 and 10000 ms with a custom hint window,
+    // otherwise the bar hint window's (more for a screen tip).
+    int GetShowHintPause();
+    int GetHideHintPause();
+    // The hint interface of the current hint object; nil when it has none.
+    IdxBarHintClient* GetHintSource() const;
+    TObject* HintObject() const { return hintObject_; }
+    // object goes: when it is the hint object, there is none from now on.
+    void ForgetHintObject(TObject* object);
+    // The show pause ended: the hint is asked for and displayed, or hidden
+    // when there is nothing to display.
+    void DoShowHint();
+
     // --- The designer link (each does nothing without a designer) ---
     IdxBarDesigner* Designer() const { return designer_; }
     void SetDesigner(IdxBarDesigner* value) { designer_ = value; }
@@ -583,6 +619,10 @@ private:
     enum TFlatColor { fcBorder, fcFace, fcPressed, fcPressedSelected, fcLightHighlight, FlatColorCount };
 
     static TComponent* CheckedOwner(TComponent* owner);
+    // The steps of ShowHintFor: a request, and the display of a hint's
+    // texts at the cursor, which starts the hide pause.
+    void RequestHint(bool show, const std::wstring& text, TObject* hintObject);
+    void DisplayHint(const std::wstring& text, const std::wstring& shortCut);
     // The registered dock control at index.
     TWinControl* DockControlAt(int index) const;
     void CreateBrushes();
@@ -672,6 +712,8 @@ private:
     int readStateCount_ = 0;
     int mostRecentlyUsedUseCount_ = 0;
     std::wstring hintShortCut_;
+    TObject* hintObject_ = nullptr;
+    bool hintSupportsCustom_ = false;
     IdxBarDesigner* designer_ = nullptr;
     TdxBar* mainMenuBar_ = nullptr;
     std::vector<std::wstring> newItemNames_;
@@ -710,6 +752,12 @@ void dxBarFreeManagerList();
 // manager-removed routines are called when set.
 void dxBarRegisterManager(TdxBarManager* manager);
 void dxBarUnregisterManager(TdxBarManager* manager);
+
+// The shared hint window of the managers (nil while there is none) and its
+// end, with the hint timers: when the last manager leaves the list and at
+// the bar unit's end.
+THintWindow* dxBarHintWindow();
+void dxBarFreeHintWindow();
 
 // Called with the manager as it joins (leaves) the list, when set; nothing
 // in the program sets them.
