@@ -5,7 +5,7 @@
 // lookup, the side bar's size, the own font and shortcuts. The modal menus
 // are driven by thread timers and by a second thread, waited for with
 // generous bounds.
-#include "itemfixture.h"
+#include "popupfixture.h"
 
 #include "../support/barsenvironment.h"
 #include "../support/handlescheck.h"
@@ -35,34 +35,6 @@ static const bool barsStarted = testsupport::AddBarsEnvironment();
 namespace itemcontrol_test {
 
 namespace {
-
-// What the thread timer runs: the step while the menu is open, and a bound
-// after which the menu is closed so that a failing test does not hang.
-std::function<void()> g_onTick;
-
-void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
-    if (g_onTick) g_onTick();
-}
-
-constexpr DWORD GenerousBoundMs = 10000;
-
-// A thread timer running step every 10 ms while the object lives.
-class TTicker {
-public:
-    explicit TTicker(std::function<void()> step) {
-        g_onTick = std::move(step);
-        id_ = SetTimer(nullptr, 0, 10, Tick);
-    }
-    ~TTicker() {
-        KillTimer(nullptr, id_);
-        g_onTick = nullptr;
-    }
-    TTicker(const TTicker&) = delete;
-    TTicker& operator=(const TTicker&) = delete;
-
-private:
-    UINT_PTR id_ = 0;
-};
 
 // A plain window that counts what reaches it.
 class TCountingWindow {
@@ -104,56 +76,6 @@ void PumpPending() {
         DispatchMessageW(&msg);
     }
 }
-
-struct PopupFixture : Fixture {
-    PopupFixture() {
-        form->HandleNeeded();
-        manager->SetMenuAnimations(maNone);
-        manager->SetStyle(bmsOffice11);
-        popup = new TdxBarPopupMenu(form.get());
-        for (const wchar_t* caption : {L"&Cut", L"C&opy", L"&Paste"}) {
-            TPlainItem* item = NewItem(caption);
-            item->SetOnClick([this, caption](TObject*) {
-                ++clicks;
-                clicked = caption;
-                clickedWhileVisible = popup->PopupMenuVisible();
-            });
-            popup->ItemLinks()->AddItem(item);
-        }
-        popup->OnPopup = [this](TObject*) { ++popups; };
-        popup->OnCloseUp = [this](TObject*) { ++closeUps; };
-    }
-
-    // Sends key to the open menu's window.
-    void Key(WORD key) {
-        if (TdxBarSubMenuControl* menu = popup->GetSubMenuControl())
-            if (menu->HandleAllocated()) SendMessageW(menu->Handle(), WM_KEYDOWN, key, 0);
-    }
-    // Popup at a point with a ticker that runs step while the menu shows and
-    // closes the menu after the bound.
-    void PopupDriven(const std::function<void()>& step) {
-        const DWORD start = GetTickCount();
-        TTicker ticker([&] {
-            TdxBarSubMenuControl* menu = popup->GetSubMenuControl();
-            if (!menu || !popup->PopupMenuVisible()) return;
-            if (GetTickCount() - start > GenerousBoundMs) {
-                timedOut = true;
-                menu->CloseUp(dxBarCloseUpEscape);
-                return;
-            }
-            step();
-        });
-        popup->Popup(200, 150);
-    }
-
-    TdxBarPopupMenu* popup = nullptr;
-    int clicks = 0;
-    std::wstring clicked;
-    bool clickedWhileVisible = true;
-    int popups = 0;
-    int closeUps = 0;
-    bool timedOut = false;
-};
 
 }  // namespace
 

@@ -201,6 +201,54 @@ TEST(WindowProcController, ControlAndItsWindowHaveSeparateChains) {
     EXPECT_TRUE(target.IsInitial());
 }
 
+// A control freed on its own tells its watchers as its component part ends;
+// a watcher that removes its hook then leaves the dead control alone, and
+// the chain goes.
+TEST(WindowProcController, AHookRemovedFromTheControlsFreeNotificationUndoesTheChain) {
+    class TWatcher : public TComponent {
+    public:
+        TWatcher() : TComponent(nullptr) {}
+        void Notification(TComponent* component, TOperation operation) override {
+            TComponent::Notification(component, operation);
+            if (operation == opRemove && component == watched) {
+                cxWindowProcController()->RemoveWindowProc(hook);
+                ++removals;
+            }
+        }
+        TComponent* watched = nullptr;
+        TcxWindowProcLinkedObject* hook = nullptr;
+        int removals = 0;
+    };
+    // State of the control's own procedure, counted while it lives: a
+    // procedure put back into a dead control would live on there.
+    static int liveStates = 0;
+    struct TState {
+        TState() { ++liveStates; }
+        TState(const TState&) { ++liveStates; }
+        ~TState() { --liveStates; }
+    };
+    liveStates = 0;
+    TWatcher watcher;
+    for (int round = 0; round < 3; ++round) {
+        TForm* form = TCustomForm::Make<TForm>(nullptr);
+        form->SetWindowProc([inherited = form->WindowProc(), state = TState()](TMessage& message) {
+            inherited(message);
+        });
+        form->HandleNeeded();
+        watcher.watched = form;
+        watcher.hook = cxWindowProcController()->AddControlWindowProc(form, [&watcher](TMessage& message) {
+            watcher.hook->CallPrevWindowProc(message);
+        });
+        form->FreeNotification(&watcher);
+        EXPECT_EQ(cxWindowProcController()->ChainCount(), 1);
+        form->Free();
+        EXPECT_EQ(watcher.removals, round + 1);
+        EXPECT_EQ(watcher.hook, nullptr);
+        EXPECT_EQ(cxWindowProcController()->ChainCount(), 0);
+    }
+    EXPECT_EQ(liveStates, 0);
+}
+
 TEST(WindowProcController, NullTargetsAndNullHooks) {
     TcxWindowProcController* controller = cxWindowProcController();
     EXPECT_EQ(controller->AddControlWindowProc(nullptr, [](TMessage&) {}), nullptr);

@@ -1,6 +1,7 @@
 // Real input for tests that need it to pass through the system's input
-// queue (hooks, captures, the key state): the pointer and the left button
-// through SendInput, each waiting until the system reports the new state.
+// queue (hooks, captures, the key state): the pointer and the left and right
+// buttons through SendInput, each waiting until the system reports the new
+// state.
 #pragma once
 
 #include "tests/support/testsupport.h"
@@ -51,11 +52,14 @@ inline bool MovePointerTo(POINT p) {
     }
 }
 
-// The left button down or up; whether the system's key state says so.
-inline bool PressLeftButton(bool down) {
+// The left or the right button (VK_LBUTTON, VK_RBUTTON) down or up;
+// whether the system's key state says so.
+inline bool PressButton(int button, bool down) {
     INPUT input = LeftButtonInput(down);
+    if (button == VK_RBUTTON) input.mi.dwFlags = down ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_RIGHTUP;
     SendInput(1, &input, sizeof(input));
-    return PumpUntil([&] { return (GetAsyncKeyState(VK_LBUTTON) < 0) == down; }, 3000);
+    return PumpUntil([&] { return (GetAsyncKeyState(button) < 0) == down; }, 3000);
 }
+inline bool PressLeftButton(bool down) { return PressButton(VK_LBUTTON, down); }
 
 }  // namespace testsupport

@@ -22,6 +22,7 @@ bool dxBarFinalizing = false;
 TCustomdxBarControl* dxBarActiveControl = nullptr;
 bool dxBarApplicationActive = true;
 bool dxBarLosingActivation = false;
+bool dxBarCaptionButtonCaptured = false;
 TdxBarGetKeyTipContainerHook dxBarGetKeyTipContainerHook = nullptr;
 int dxBarScreenBitsPerPixel = 0;
 

@@ -78,6 +78,9 @@ extern bool dxBarApplicationActive;
 // A window of this process was deactivated in favour of another process's
 // window (set by the same hook, cleared by WM_ACTIVATEAPP).
 extern bool dxBarLosingActivation;
+// Set by a toolbar window while the mouse holds one of its caption buttons:
+// the keyboard hook swallows every key meanwhile.
+extern bool dxBarCaptionButtonCaptured;
 // Supplies the key-tip container of a window before the managers are asked;
 // nothing in the program sets it.
 using TdxBarGetKeyTipContainerHook = void (*)(HWND wnd, IdxBarAccessibilityHelper*& helper);

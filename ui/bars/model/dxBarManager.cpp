@@ -8,6 +8,7 @@
 #include "ui/bars/core/dxBarStrs.h"
 #include "ui/bars/model/dxBarItem.h"
 #include "ui/bars/model/dxBarItemLinks.h"
+#include "ui/bars/model/dxBarPopupMenuLinks.h"
 #include "ui/bars/model/dxBars.h"
 #include "ui/foundation/core/dxCore.h"
 #include "ui/foundation/graphics/cxGraphics.h"
@@ -187,6 +188,7 @@ TdxBarManager::TdxBarManager(TComponent* owner) : TcxCustomComponent(CheckedOwne
     themeNotificator_->OnThemeChanged = [this] { StyleChanged(); };
 
     SetMostRecentItemsPercents(95);
+    popupMenuLinks_.reset(new TdxBarPopupMenuLinks(this));
     SetUseSystemFont(true);
 
     CreateBrushes();
@@ -236,7 +238,16 @@ TdxBarManager::~TdxBarManager() {
     mdiSystemMenuItems_.reset();
     items_.reset();
     categories_.reset();
+    // The links let go of their controls' window procedures.
+    popupMenuLinks_.reset();
     backgrounds_.reset();
+}
+
+void TdxBarManager::SetPopupMenuLinks(TdxBarPopupMenuLinks* value) { popupMenuLinks_->Assign(value); }
+
+void TdxBarManager::Notification(TComponent* component, TOperation operation) {
+    TcxCustomComponent::Notification(component, operation);
+    if (operation == opRemove && popupMenuLinks_) popupMenuLinks_->RemoveComponent(component);
 }
 
 bool TdxBarManager::QueryInterface(const TGUID& iid, void*& obj) { return GetInterface(iid, obj); }
@@ -998,24 +1009,12 @@ void TdxBarManager::DoShowToolbarsPopup(TPersistent* popupItemLinks) {
 }
 
 // ---------------------------------------------------------------------------
-// Registration in the manager list
-// ---------------------------------------------------------------------------
-
-void dxBarRegisterManager(TdxBarManager* manager) {
-    TdxBarManagerList* list = dxBarManagerList();
-    if (!list || list->IndexOf(manager) >= 0) return;
-    list->Add(manager);
-    if (dxBarManagerAddedProc) dxBarManagerAddedProc(manager);
-}
-
-void dxBarUnregisterManager(TdxBarManager* manager) {
-    if (TdxBarManagerList* list = dxBarManagerList()) list->Extract(manager);
-    if (dxBarManagerRemovedProc) dxBarManagerRemovedProc(manager);
-}
-
-// ---------------------------------------------------------------------------
 // TdxBarManagerList
 // ---------------------------------------------------------------------------
+
+// The hooks go with the last listed manager; a list freed while managers
+// are still listed takes them along.
+TdxBarManagerList::~TdxBarManagerList() { dxBarReleaseHooks(); }
 
 TdxBarManager* TdxBarManagerList::GetCustomizingManager() const {
     for (int i = 0; i < Count(); ++i)

@@ -48,6 +48,7 @@ class TCustomdxBarControl;
 enum TdxBarItemMergeKind : std::uint8_t;
 class TdxBars;
 class TdxBarManagerList;
+class TdxBarPopupMenuLinks;
 
 // ---------------------------------------------------------------------------
 // Styles, options and the designer link
@@ -173,9 +174,9 @@ using TdxBarMergeItemLinkEvent =
 // the update locking that keeps a batch of changes to one repaint. It is
 // listed in the manager list from construction to destruction.
 //
-// Owned objects of later stages stay nil until their classes exist
-// (popup-menu links, the drag state, the MDI state helper, the default
-// painter); every step that walks one skips it while it is nil.
+// Owned objects of later stages stay nil until their classes exist (the
+// drag state, the MDI state helper, the default painter); every step that
+// walks one skips it while it is nil.
 class TdxBarManager : public TcxCustomComponent,
                       public IdxSystemInfoListener,
                       public IdxBarHintSource,
@@ -315,6 +316,9 @@ public:
     // The popup menus on the manager, in the order they joined; the list
     // frees them with the manager and forgets a menu freed before.
     TComponentList* PopupMenus() const { return popupMenus_.get(); }
+    // The links of popup menus to ordinary controls (their context menus).
+    TdxBarPopupMenuLinks* PopupMenuLinks() const { return popupMenuLinks_.get(); }
+    void SetPopupMenuLinks(TdxBarPopupMenuLinks* value);
     TdxBarComponentList* ItemList() const { return items_.get(); }
     TdxBarComponentList* GroupList() const { return groups_.get(); }
 
@@ -503,7 +507,7 @@ public:
     TClass GetHintWindowClass() const;
     // Makes the shared hint window of GetHintWindowClass when it is missing
     // or of another class (the old one freed); nothing once the bar unit's
-    // end has begun. Manager registration calls it outside design time.
+    // end has begun. Every request to show a hint runs it.
     void EnsureHintWindow();
     // The show and hide pauses: 1000 and 10000 ms with a custom hint window,
     // otherwise the bar hint window's (more for a screen tip).
@@ -533,6 +537,11 @@ public:
     void GetSelectedObjects(TdxObjectList* list);
 
     // --- Introduced virtual and dynamic operations ---
+    // A message of the owner window (or of a window the manager lives in,
+    // for the broadcast messages), handed on by the call-window-procedure
+    // hook before the window gets it. Nothing here yet: the manager's
+    // reaction to its owner's messages comes with its activation handling.
+    virtual void HandleOwnerMessage(HWND /*wnd*/, UINT /*msg*/, WPARAM /*wParam*/, LPARAM /*lParam*/) {}
     virtual void DoClickItem(TComponent* item);
     virtual bool DoBarReset(TPersistent* bar, bool& showConfirmation);
     virtual void DoBarAfterReset(TPersistent* bar);
@@ -596,6 +605,8 @@ public:
 
 protected:
     void Loaded() override;
+    // A removed control or popup menu leaves every popup-menu link.
+    void Notification(TComponent* component, TOperation operation) override;
 
     // Set while the manager's Customize dialog is open.
     bool customizing_ = false;
@@ -645,6 +656,7 @@ private:
     TObjectPtr<TdxBarManagerCategories> categories_;
     TList dockControls_;
     TObjectPtr<TComponentList> popupMenus_;
+    TObjectPtr<TdxBarPopupMenuLinks> popupMenuLinks_;
     TObjectPtr<TdxBars> bars_;
     TFontHandle captionFont_;
     TObjectPtr<TFont> editFont_;
@@ -728,6 +740,8 @@ class TdxBarManagerList : public TdxObjectList {
     AE_CLASS(TdxBarManagerList, TdxObjectList)
 public:
     TdxBarManagerList() = default;
+    // Releases the hooks (dxBarReleaseHooks).
+    ~TdxBarManagerList() override;
 
     // The manager at index; nil outside 0..Count-1.
     TdxBarManager* GetManager(int index) const { return static_cast<TdxBarManager*>(GetItem(index)); }
@@ -749,13 +763,18 @@ void dxBarCreateManagerList();
 void dxBarFreeManagerList();
 
 // The manager joins the list (once) and leaves it; the manager-added and
-// manager-removed routines are called when set.
+// manager-removed routines are called when set. The first manager to join
+// subscribes the bars' keyboard, mouse and call-window-procedure hooks
+// (input/dxBarHooks.h) to the hook controller; when the last one leaves they
+// are released (dxBarReleaseHooks: call-window-procedure, mouse, keyboard)
+// and the shared hint window is freed (the first hint request makes it).
 void dxBarRegisterManager(TdxBarManager* manager);
 void dxBarUnregisterManager(TdxBarManager* manager);
+void dxBarReleaseHooks();
 
 // The shared hint window of the managers (nil while there is none) and its
-// end, with the hint timers: when the last manager leaves the list and at
-// the bar unit's end.
+// end, with the hint timers: when the hooks are released and, for what is
+// left, at the bar unit's end.
 THintWindow* dxBarHintWindow();
 void dxBarFreeHintWindow();
 

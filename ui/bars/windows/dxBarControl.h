@@ -398,6 +398,15 @@ public:
     // Whether a message for another window may pass while this chain is
     // active: not while the selected control refuses it.
     virtual bool AllowsMessage(TdxBarManager* manager, HWND wnd);
+    // The mouse hook saw a press (msg) on wnd, the window this window was
+    // opened from (IsOwnerWindow), while this chain is active: the press
+    // leaves the chain open and goes on to wnd. Nothing in the base.
+    virtual void HookedMouseDown(HWND /*wnd*/, UINT /*msg*/, const MOUSEHOOKSTRUCT& /*hookData*/) {}
+    // Whether the window, while it is the active bar window, takes the key
+    // (with the shift state) from the keyboard hook: it then gets it as
+    // WM_KEYDOWN or WM_KEYUP and the key reaches nothing else. The base
+    // takes every key: the keyboard belongs to the open chain.
+    virtual bool WantsKey(WORD /*key*/, TShiftState /*shift*/) { return true; }
     // An in-place editor of control ended: with behaviour option 2 the
     // control is selected again, else the window closes as on Esc.
     virtual void AfterEditorClosed(TdxBarItemControl* control);

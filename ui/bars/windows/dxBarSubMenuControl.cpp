@@ -190,8 +190,8 @@ void TdxBarSubMenuControl::PassFocus() {
 }
 
 bool TdxBarSubMenuControl::IsOwnerWindow(HWND wnd) {
-    TWinControl* owner = GetBarManager()->GetOwnerControl();
-    return owner && owner->HandleAllocated() && owner->Handle() == wnd;
+    TWinControl* opener = GetOpenerControl();
+    return wnd && opener && opener->HandleAllocated() && opener->Handle() == wnd;
 }
 
 void TdxBarSubMenuControl::CreateParams(TCreateParams& params) {
@@ -642,8 +642,10 @@ void TdxBarSubMenuControl::DoCloseUp(std::uint8_t reason) {
 void TdxBarSubMenuControl::HideWindow() {
     if (hiding_ || IsDestroying()) return;
     hiding_ = true;
+    // A close-up handler that raises must not leave the window object
+    // behind: its links would go on naming it and never show a menu again.
+    const TScopeGuard free([this] { Free(); });
     DestroyWnd();
-    Free();
 }
 
 void TdxBarSubMenuControl::RepaintItemControl(TdxBarItemControl* control) {

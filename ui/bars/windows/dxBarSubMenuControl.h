@@ -207,6 +207,7 @@ public:
     void DrawBorder(HDC dc, const TRect& r);
     // The window bounds less its border.
     TRect GetTrackingRect() override;
+    // Whether wnd is the window of the control the menu was opened from.
     bool IsOwnerWindow(HWND wnd) override;
     // The focus goes to ParentWnd when the opener set one.
     void PassFocus() override;

@@ -24,7 +24,13 @@ void TcxVCLSubclassingHelper::Subclass(TWndMethod method) {
     control_->SetWindowProc(std::move(method));
 }
 
-void TcxVCLSubclassingHelper::Unsubclass() { control_->SetWindowProc(defaultWindowProc_); }
+void TcxVCLSubclassingHelper::Unsubclass() {
+    // A control freed on its own tells its watchers from its component
+    // destructor: the object is a mere component by then, and the procedure
+    // ended with its control part.
+    if (!dynamic_cast<TControl*>(component_)) return;
+    control_->SetWindowProc(defaultWindowProc_);
+}
 
 TcxWin32SubclassingHelper::~TcxWin32SubclassingHelper() { Unsubclass(); }
 

@@ -7,8 +7,10 @@
 // calling it swallows the message), and the oldest element holds the
 // target's initial procedure. Hooks come and go in any order; the initial
 // procedure is back when the last one goes. Nothing watches the target's
-// end: owners remove their hooks before the control or window goes. Window
-// thread only.
+// end: owners remove their hooks before the control or window goes, or, for
+// a control, at the latest from its free notification (the control's own
+// procedure has ended with its control part then and is not put back).
+// Window thread only.
 #pragma once
 
 #include "ui/foundation/core/cxClasses.h"
@@ -55,9 +57,11 @@ protected:
 class TcxVCLSubclassingHelper : public TcxSubclassingHelper {
     AE_CLASS(TcxVCLSubclassingHelper, TcxSubclassingHelper)
 public:
-    explicit TcxVCLSubclassingHelper(TControl* control) : control_(control) {}
+    explicit TcxVCLSubclassingHelper(TControl* control) : control_(control), component_(control) {}
 
     TcxWindowProcLinkedObject* CreateLinkedObject() override;
+    // Nothing once the control part has ended (from the control's free
+    // notification, which its component part sends as it ends).
     void Unsubclass() override;
     void Subclass(TWndMethod method) override;
 
@@ -65,6 +69,9 @@ public:
 
 private:
     TControl* control_;
+    // The same object as a component: still itself while its component
+    // part ends, when it no longer is a control.
+    TComponent* component_;
 };
 
 // Through the window's GWLP_WNDPROC: a window procedure made from the

@@ -1,0 +1,589 @@
+#include "ui/bars/input/dxBarHooks.h"
+
+#include "platform/controls/forms.h"
+#include "platform/rtl/scopeguard.h"
+#include "ui/bars/core/dxBarRoutines.h"
+#include "ui/bars/model/dxBarDesignController.h"
+#include "ui/bars/model/dxBarItem.h"
+#include "ui/bars/model/dxBarItemLinks.h"
+#include "ui/bars/model/dxBarManager.h"
+#include "ui/bars/model/dxBarPopupMenu.h"
+#include "ui/bars/model/dxBarPopupMenuLinks.h"
+#include "ui/bars/model/dxBars.h"
+#include "ui/bars/windows/dxBarControl.h"
+#include "ui/bars/windows/dxBarSubItemControl.h"
+#include "ui/foundation/core/cxClasses.h"
+#include "ui/foundation/messages/cxControls.h"
+#include "ui/foundation/messages/dxHooks.h"
+
+#include <vector>
+
+namespace {
+
+// The keyboard state kept between calls of the keyboard hook.
+bool g_hasEatenKey = false;
+WORD g_eatenKey = 0;
+bool g_menuKeyPending = false;
+// Set while the mouse hook closes bar windows for a press outside them:
+// a press that the closing itself causes is not handled again.
+bool g_handlingOutsideClick = false;
+
+constexpr LRESULT Swallowed = 1;
+
+// ---------------------------------------------------------------------------
+// Small helpers
+// ---------------------------------------------------------------------------
+
+// The key data of a keyboard hook: bit 31 clear while the key goes down,
+// bit 30 set when it was down before, bit 29 set with Alt held.
+bool IsKeyGoingDown(LPARAM keyData) { return (static_cast<DWORD>(keyData) & 0x80000000u) == 0; }
+bool WasKeyDown(LPARAM keyData) { return (static_cast<DWORD>(keyData) & 0x40000000u) != 0; }
+bool IsAltContext(LPARAM keyData) { return (static_cast<DWORD>(keyData) & 0x20000000u) != 0; }
+
+// Swallows the key; a key-down is remembered, so that its key-up is
+// swallowed too.
+void SwallowKey(WORD key, LPARAM keyData, LRESULT& result) {
+    if (IsKeyGoingDown(keyData)) {
+        g_hasEatenKey = true;
+        g_eatenKey = key;
+    }
+    result = Swallowed;
+}
+
+// The active bar window exists, has a window and that window is enabled.
+bool CurrentBarControlUsable() {
+    TCustomdxBarControl* bar = dxBarActiveControl;
+    return bar && bar->HandleAllocated() && IsWindowReallyEnabled(bar->Handle());
+}
+
+bool IsItemDragging() {
+    const TdxBarDesignController* controller = dxBarDesignController();
+    return controller && (controller->States & 1) != 0;
+}
+
+// The windows from wnd up through the parents of child-style windows.
+template <class Visit>
+void ForWindowAndChildStyleParents(HWND wnd, Visit visit) {
+    for (HWND w = wnd; w; w = IsChildStyleWindow(w) ? GetParent(w) : nullptr)
+        if (visit(w)) return;
+}
+
+// The managers of manager's form after manager, in list order, going round
+// once (each manager at most once, manager itself not).
+std::vector<TdxBarManager*> OtherManagersOnForm(TdxBarManager* manager) {
+    std::vector<TdxBarManager*> managers;
+    TdxBarManagerList* list = dxBarManagerList();
+    if (!list) return managers;
+    TdxBarManager* next = list->GetNextManagerOnForm(manager, true);
+    for (int i = 0; i < list->Count() && next != manager; ++i) {
+        for (TdxBarManager* seen : managers)
+            if (seen == next) return managers;
+        managers.push_back(next);
+        next = list->GetNextManagerOnForm(next, true);
+    }
+    return managers;
+}
+
+bool IsRegistered(TdxBarManager* manager) {
+    TdxBarManagerList* list = dxBarManagerList();
+    return list && list->IndexOf(manager) >= 0;
+}
+
+// ---------------------------------------------------------------------------
+// Shortcuts and accelerators
+// ---------------------------------------------------------------------------
+
+// One manager's part of the shortcut search: its main-menu bar, its other
+// bars that show a window, then its popup menus.
+bool ManagerExecutesShortCut(TdxBarManager* manager, TShortCut shortCut) {
+    TdxBar* mainMenu = manager->GetMainMenuBar();
+    if (mainMenu && mainMenu->ItemLinks() && mainMenu->ItemLinks()->IsShortCut(shortCut)) return true;
+    // A bar waiting in the restore list of its manager (its window was
+    // destroyed with another window) joins these with that list.
+    std::vector<TdxBarItemLinks*> barLinks;
+    for (int i = 0; i < manager->Bars()->Count(); ++i) {
+        TdxBar* bar = manager->Bars()->Items(i);
+        TCustomdxBarControl* window = bar->Control();
+        if (bar != mainMenu && bar->Visible() && bar->ItemLinks() && window && window->HandleAllocated() &&
+            IsWindowVisible(window->Handle()))
+            barLinks.push_back(bar->ItemLinks());
+    }
+    for (TdxBarItemLinks* links : barLinks)
+        if (links->IsShortCut(shortCut)) return true;
+    // An item's click may add or free popup menus: they are asked as they
+    // stood.
+    std::vector<TdxBarCustomPopupMenuComponent*> menus;
+    for (int i = 0; i < manager->PopupMenus()->Count(); ++i)
+        if (auto* menu = dynamic_cast<TdxBarCustomPopupMenuComponent*>(manager->PopupMenus()->Items(i)))
+            menus.push_back(menu);
+    for (TdxBarCustomPopupMenuComponent* menu : menus)
+        if (menu->ItemLinks()->IsShortCut(shortCut)) return true;
+    return false;
+}
+
+// One manager's part of the accelerator search: the main menu's links
+// while it shows a window, then the other visible bars.
+TdxBarItemLink* ManagerLinkByAccelerator(TdxBarManager* manager, WORD key, TShiftState shift) {
+    TdxBar* mainMenu = manager->GetMainMenuBar();
+    if (mainMenu && mainMenu->ItemLinks() && manager->GetMainMenuControl())
+        if (TdxBarItemLink* link = mainMenu->ItemLinks()->FindLinkByAccelerator(key, shift, nullptr)) return link;
+    for (int i = 0; i < manager->Bars()->Count(); ++i) {
+        TdxBar* bar = manager->Bars()->Items(i);
+        if (bar == mainMenu || !bar->Visible() || !bar->ItemLinks()) continue;
+        if (TdxBarItemLink* link = bar->ItemLinks()->FindLinkByAccelerator(key, shift, nullptr)) return link;
+    }
+    return nullptr;
+}
+
+// The first link whose caption's accelerator is key (shift without Alt):
+// from manager's owner window up through child-style windows, then the
+// other managers of its form.
+TdxBarItemLink* FindLinkByAccelerator(TdxBarManager* manager, WORD key, TShiftState shift) {
+    TdxBarItemLink* found = nullptr;
+    TWinControl* owner = manager->GetOwnerControl();
+    if (owner && owner->HandleAllocated())
+        ForWindowAndChildStyleParents(owner->Handle(), [&](HWND w) {
+            if (TdxBarManager* windowManager = dxBarManagerOfWindow(w))
+                found = ManagerLinkByAccelerator(windowManager, key, shift);
+            return found != nullptr;
+        });
+    if (found) return found;
+    for (TdxBarManager* other : OtherManagersOnForm(manager))
+        if ((found = ManagerLinkByAccelerator(other, key, shift))) return found;
+    return nullptr;
+}
+
+// The shortcut step of a key-down: a shortcut of the bars runs its item;
+// otherwise, with Alt held, a caption accelerator selects its item control
+// (and clicks it when no other link of its list has the same accelerator).
+void ShortCutStep(TdxBarManager* manager, WORD key, LPARAM keyData, LRESULT& result) {
+    if (dxBarExecuteShortCut(manager, dxBarShortCutFromKey(static_cast<BYTE>(key), keyData))) {
+        SwallowKey(key, keyData, result);
+        return;
+    }
+    if (!IsAltContext(keyData)) return;
+    const TShiftState shift = KeyboardStateToShiftState() & ~static_cast<TShiftState>(ssAlt);
+    TdxBarItemLink* link = FindLinkByAccelerator(manager, key, shift);
+    if (!link || !link->Item() || !link->Item()->GetEnabled()) return;
+    TdxBarItemControl* control = link->Control();
+    TCustomdxBarControl* bar = control ? control->BarWindow() : nullptr;
+    if (!bar) return;
+    SwallowKey(key, keyData, result);
+    TdxBarItemLinks* links = link->GetItemLinks();
+    TdxBarItemLink* next = links ? links->FindLinkByAccelerator(key, shift, link) : link;
+    TcxObjectLife barLife(bar);
+    if (bar->GetSelectedControl() != control || next != link) {
+        bar->SelectAndActivateControl(control);
+        if (!barLife.Alive()) return;
+    }
+    if (next != link || bar->GetSelectedControl() != control) return;
+    if (dynamic_cast<TdxBarSubItemControl*>(control)) bar->SetPressedByMouse(true);
+    control->Click(false, 0);
+}
+
+// ---------------------------------------------------------------------------
+// The keyboard hook
+// ---------------------------------------------------------------------------
+
+// The keys the bars take before anything else; whether the key was handled
+// (result says whether it was swallowed).
+bool DispatchKey(WORD key, LPARAM keyData, LRESULT& result) {
+    const bool down = IsKeyGoingDown(keyData);
+    if (g_hasEatenKey && key == g_eatenKey && !down) {
+        g_hasEatenKey = false;
+        result = Swallowed;
+        return true;
+    }
+    if (IsItemDragging()) return false;
+    // The keys of the keyboard-navigation controller's current mode, and
+    // the printable keys and Alt+Space that end its key-tip waiting, join
+    // here with that controller.
+    if (CurrentBarControlUsable() && !dxBarActiveControl->IsCustomizing()) {
+        TCustomdxBarControl* bar = dxBarActiveControl;
+        TdxBarItemControl* selected = bar->GetSelectedControl();
+        // An in-place editor with the focus gets its keys itself.
+        if (selected && selected->IsWindowed() && IsChild(bar->Handle(), GetFocus())) return false;
+        if (!bar->WantsKey(key, KeyDataToShiftState(keyData))) return false;
+        SwallowKey(key, keyData, result);
+        SendMessageW(bar->Handle(), down ? WM_KEYDOWN : WM_KEYUP, key, keyData);
+        // A key-down that closed the last bar window keeps its key-up
+        // swallowed; otherwise the key-up goes to the bar window as well.
+        if (dxBarActiveControl || GetAsyncKeyState(key) >= 0) g_hasEatenKey = false;
+        return true;
+    }
+    // A key-tip target of the navigation controller takes the key here,
+    // with that controller.
+    switch (key) {
+    case VK_MENU:
+        // Alt closes the quick-customization popup here, with that popup.
+        return false;
+    case VK_ESCAPE: {
+        TCustomdxBarControl* bar = dxBarActiveControl;
+        if (bar && bar->HandleAllocated() && GetCapture() == bar->Handle()) {
+            ReleaseCapture();
+            SwallowKey(key, keyData, result);
+            return true;
+        }
+        // Esc cancels a pending customizing operation of the design
+        // controller here, with customizing mode.
+        return false;
+    }
+    default:
+        // Delete (Ctrl+Delete without asking) deletes the customizing
+        // selection here, with customizing mode.
+        return false;
+    }
+}
+
+// Alt and F10 start keyboard navigation; any other key-down goes to the
+// shortcut step.
+void MenuKeyStep(WORD key, LPARAM keyData, LRESULT& result) {
+    TdxBarManager* manager = dxBarFindManagerForKeyboard(key == VK_F10 || key == VK_MENU);
+    if (!manager) return;
+    const TShiftState shift = KeyboardStateToShiftState();
+    const bool f10ForMenu = key == VK_F10 && shift == 0 && manager->UseF10ForMenu();
+    if (IsKeyGoingDown(keyData)) {
+        const bool menuKey = (key == VK_MENU && !(shift & ssCtrl)) || f10ForMenu;
+        if (menuKey && !(g_hasEatenKey && g_eatenKey == key)) {
+            if (WasKeyDown(keyData)) return;
+            manager->HideHint();
+            // The key tips of the key-tip container are prepared here, with
+            // the navigation controller.
+            g_menuKeyPending = true;
+        } else {
+            ShortCutStep(manager, key, keyData, result);
+        }
+        return;
+    }
+    if (!WasKeyDown(keyData)) return;
+    if ((key == VK_MENU && g_menuKeyPending) || f10ForMenu) {
+        g_menuKeyPending = false;
+        // The navigation controller enters keyboard navigation of the
+        // key-tip container (the main menu) here, with that controller.
+        result = Swallowed;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The mouse hook
+// ---------------------------------------------------------------------------
+
+bool IsButtonUpToSwallow(UINT msg) {
+    return msg == WM_RBUTTONUP || msg == WM_NCRBUTTONUP || msg == WM_MBUTTONUP || msg == WM_NCMBUTTONUP;
+}
+
+// Whether wnd lies in the chain of bar windows of the active bar window:
+// a window of the chain (or of its children) is inside; the window a menu
+// was opened from is inside too, and the press on it is passed on to the
+// active bar window.
+bool IsInsideActiveChain(TCustomdxBarControl* active, HWND wnd, bool& passOn) {
+    passOn = false;
+    if ((!active->HandleAllocated() || !IsWindowEnabled(active->Handle())) && !active->GetBarManager()->IsCustomizing())
+        return true;
+    TCustomdxBarControl* root = dxBarGetRootBarControl(active);
+    for (TCustomdxBarControl* bar = active; bar; bar = bar->ParentBarControl()) {
+        if (bar->IsOwnWindow(wnd)) return true;
+        if (bar->IsOwnerWindow(wnd)) {
+            passOn = true;
+            return true;
+        }
+        if (bar == root) break;
+    }
+    return false;
+}
+
+// Whether a release over wnd concerns an item control: the bar window that
+// owns wnd has a selected control. (An open combo of the active bar window
+// that holds the capture joins this with the combo items.)
+bool ItemControlConcerned(HWND wnd) {
+    auto* bar = dynamic_cast<TCustomdxBarControl*>(dxBarControlAtOrAboveWindow(wnd));
+    return bar && bar->GetSelectedControl();
+}
+
+// A press outside the active chain of bar windows closes it (and the chain
+// that becomes active then, and so on); a right or middle release outside
+// it is swallowed.
+void HandleOutsideClick(UINT msg, const MOUSEHOOKSTRUCT& info, LRESULT& result) {
+    if (g_handlingOutsideClick || !dxBarActiveControl) return;
+    g_handlingOutsideClick = true;
+    const TScopeGuard done([] { g_handlingOutsideClick = false; });
+    bool passOn = false;
+    if (IsButtonUpToSwallow(msg)) {
+        if (!ItemControlConcerned(info.hwnd) && !IsInsideActiveChain(dxBarActiveControl, info.hwnd, passOn))
+            result = Swallowed;
+        return;
+    }
+    if (IsItemDragging() || !dxBarIsButtonDownMessage(msg)) return;
+    for (TCustomdxBarControl* active = dxBarActiveControl; active;) {
+        if (IsInsideActiveChain(active, info.hwnd, passOn)) {
+            if (passOn) active->HookedMouseDown(info.hwnd, msg, info);
+            return;
+        }
+        active->CloseUp(dxBarCloseUpWithoutChoice);
+        if (info.hwnd && !IsWindowVisible(info.hwnd)) result = Swallowed;
+        TCustomdxBarControl* now = dxBarActiveControl;
+        if (now == active) return;
+        active = now;
+    }
+}
+
+// The mouse keys down now, as a mouse message carries them.
+WPARAM MouseKeyFlagsNow() {
+    WPARAM flags = 0;
+    if (GetAsyncKeyState(VK_CONTROL) < 0) flags |= MK_CONTROL;
+    if (GetAsyncKeyState(VK_LBUTTON) < 0) flags |= MK_LBUTTON;
+    if (GetAsyncKeyState(VK_MBUTTON) < 0) flags |= MK_MBUTTON;
+    if (GetAsyncKeyState(VK_RBUTTON) < 0) flags |= MK_RBUTTON;
+    if (GetAsyncKeyState(VK_SHIFT) < 0) flags |= MK_SHIFT;
+    return flags;
+}
+
+// A move over a child window of a bar window (an in-place editor) is a move
+// over the bar window as well.
+void ForwardMoveOverChild(const MOUSEHOOKSTRUCT& info) {
+    if (!info.hwnd || !IsChildStyleWindow(info.hwnd)) return;
+    TCustomdxBarControl* bar = nullptr;
+    ForWindowAndChildStyleParents(GetParent(info.hwnd), [&](HWND w) {
+        bar = dynamic_cast<TCustomdxBarControl*>(FindControl(w));
+        return bar != nullptr;
+    });
+    if (!bar || !bar->HandleAllocated()) return;
+    POINT p = info.pt;
+    ::ScreenToClient(bar->Handle(), &p);
+    bar->Perform(WM_MOUSEMOVE, MouseKeyFlagsNow(), MAKELPARAM(p.x, p.y));
+}
+
+// ---------------------------------------------------------------------------
+// The call-window-procedure hook
+// ---------------------------------------------------------------------------
+
+bool IsBroadcastMessage(UINT msg) {
+    switch (msg) {
+    case WM_ACTIVATE:
+    case WM_SYSCOLORCHANGE:
+    case WM_ACTIVATEAPP:
+    case WM_CHILDACTIVATE:
+    case WM_WINDOWPOSCHANGING:
+    case WM_WINDOWPOSCHANGED:
+    case WM_SYSCOMMAND:
+    case WM_MDIACTIVATE:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The window whose manager hears of msg for wnd: wnd itself, except that a
+// help request while a bar window is active goes to the active manager's
+// form when that manager does not live in wnd's form.
+HWND RoutingTarget(HWND wnd, UINT msg) {
+    if (msg != WM_HELP || !dxBarActiveControl) return wnd;
+    TdxBarManager* active = dxBarActiveControl->GetBarManager();
+    TCustomForm* form = dxBarFormOfControl(dxBarControlAtOrAboveWindow(wnd), bfkAny);
+    if (form && form->HandleAllocated() && dxBarManagerLivesIn(active, form->Handle())) return wnd;
+    TCustomForm* activeForm = dxBarFormOfManager(active, bfkAny);
+    return activeForm && activeForm->HandleAllocated() ? activeForm->Handle() : wnd;
+}
+
+void RouteMessage(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_ACTIVATE) {
+        // Activation passing between a window and its own parent means
+        // nothing to the bars.
+        const auto other = reinterpret_cast<HWND>(lParam);
+        if (other && (GetParent(wnd) == other || GetParent(other) == wnd) && !dxBarIsForeignWindow(wnd) &&
+            !dxBarIsForeignWindow(other))
+            return;
+    }
+    const HWND target = RoutingTarget(wnd, msg);
+    TdxBarManager* manager = dxBarManagerOfWindow(target);
+    if (!manager && msg == WM_ACTIVATE)
+        if (HWND parent = GetParent(target); parent && IsWindowVisible(parent)) manager = dxBarManagerOfWindow(parent);
+    if (manager) manager->HandleOwnerMessage(target, msg, wParam, lParam);
+    if (!IsBroadcastMessage(msg)) return;
+    TdxBarManagerList* list = dxBarManagerList();
+    if (!list) return;
+    // A handler may free managers: the others are taken as they stood and
+    // each is asked only while it is still registered.
+    std::vector<TdxBarManager*> others;
+    for (int i = 0; i < list->Count(); ++i) {
+        TdxBarManager* other = list->GetManager(i);
+        TWinControl* owner = other->GetOwnerControl();
+        if (owner && owner->HandleAllocated() && owner->Handle() != target && dxBarManagerLivesIn(other, target) &&
+            dxBarFormOfManager(other, bfkMain))
+            others.push_back(other);
+    }
+    for (TdxBarManager* other : others)
+        if (IsRegistered(other)) other->HandleOwnerMessage(target, msg, wParam, lParam);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Registration
+// ---------------------------------------------------------------------------
+
+void dxBarRegisterManager(TdxBarManager* manager) {
+    TdxBarManagerList* list = dxBarManagerList();
+    if (!list || list->IndexOf(manager) >= 0) return;
+    if (list->Count() == 0) {
+        SubscribeHook(hkKeyboard, dxBarKeyboardHook);
+        SubscribeHook(hkMouse, dxBarMouseHook);
+        SubscribeHook(hkCallWndProc, dxBarCallWndProcHook);
+    }
+    list->Add(manager);
+    if (dxBarManagerAddedProc) dxBarManagerAddedProc(manager);
+    // The shared hint window is made by the first request for a hint
+    // (TdxBarManager::EnsureHintWindow), not here: a hint window belongs to
+    // the application's window, which making one would create, and a
+    // manager's construction leaves the application as it finds it.
+}
+
+void dxBarUnregisterManager(TdxBarManager* manager) {
+    if (TdxBarManagerList* list = dxBarManagerList()) {
+        list->Extract(manager);
+        if (list->Count() == 0) dxBarReleaseHooks();
+    }
+    if (dxBarManagerRemovedProc) dxBarManagerRemovedProc(manager);
+}
+
+void dxBarReleaseHooks() {
+    UnsubscribeHook(dxBarCallWndProcHook);
+    UnsubscribeHook(dxBarMouseHook);
+    UnsubscribeHook(dxBarKeyboardHook);
+    dxBarFreeHintWindow();
+}
+
+// ---------------------------------------------------------------------------
+// The hook procedures
+// ---------------------------------------------------------------------------
+
+void dxBarKeyboardHook(int code, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    // A key closes the design controller's quick-customization popup here,
+    // with that popup, and goes on.
+    if (code == HC_NOREMOVE) return;
+    const WORD key = static_cast<WORD>(wParam);
+    if (dxBarCaptionButtonCaptured) {
+        SwallowKey(key, lParam, result);
+        return;
+    }
+    if (code < 0 || key == VK_PROCESSKEY) return;
+    if (DispatchKey(key, lParam, result)) return;
+    if (!GetCapture()) MenuKeyStep(key, lParam, result);
+}
+
+void dxBarMouseHook(int code, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    const auto msg = static_cast<UINT>(wParam);
+    if (code == HC_ACTION && dxBarIsButtonDownMessage(msg)) {
+        // The navigation controller's mode is reset here, with that
+        // controller.
+        g_menuKeyPending = false;
+    }
+    const auto* info = reinterpret_cast<const MOUSEHOOKSTRUCT*>(lParam);
+    if (code < 0 || !info) return;
+    if (info->hwnd && GetCapture() == info->hwnd && msg != WM_RBUTTONUP) return;
+    // The customizing redirections of the Customize dialog (to the owner
+    // window of a manager in a child-style window, and to the bar window
+    // under the cursor with its cursor) come here, with that dialog.
+    HandleOutsideClick(msg, *info, result);
+    // The quick-customization popup closes on a press outside it, and a
+    // press ends keyboard navigation, here, with that popup and the
+    // navigation controller.
+    if (msg == WM_MOUSEMOVE) ForwardMoveOverChild(*info);
+}
+
+void dxBarCallWndProcHook(int code, WPARAM /*wParam*/, LPARAM lParam, LRESULT& /*result*/) {
+    if (code < 0 || !lParam) return;
+    const auto& record = *reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (record.message == WM_ACTIVATE && LOWORD(record.wParam) == WA_INACTIVE) {
+        const auto other = reinterpret_cast<HWND>(record.lParam);
+        if (other && dxBarIsForeignWindow(other)) dxBarLosingActivation = true;
+    } else if (record.message == WM_ACTIVATEAPP) {
+        dxBarLosingActivation = false;
+        dxBarApplicationActive = record.wParam != 0;
+        // The design controller takes its last selected item again here,
+        // with customizing mode.
+    }
+    RouteMessage(record.hwnd, record.message, record.wParam, record.lParam);
+    // The Customize dialog follows an MDI main form, and the main form's
+    // manager updates its MDI state when an MDI child is activated or
+    // destroyed, here, with the dialog and the MDI state.
+}
+
+// ---------------------------------------------------------------------------
+// Keyboard state and searches
+// ---------------------------------------------------------------------------
+
+bool dxBarHasEatenKey() { return g_hasEatenKey; }
+WORD dxBarEatenKey() { return g_eatenKey; }
+bool dxBarMenuKeyPending() { return g_menuKeyPending; }
+
+namespace {
+
+TdxBarManager* ManagerAtOrAbove(HWND wnd, bool askKeyTipContainer) {
+    TdxBarManager* manager = nullptr;
+    // The managers of key-tip containers come with the bars' accessibility
+    // helpers: until then no window has a container.
+    if (askKeyTipContainer) return nullptr;
+    ForWindowAndChildStyleParents(wnd, [&](HWND w) {
+        manager = dxBarManagerOfWindow(w);
+        return manager != nullptr;
+    });
+    return manager;
+}
+
+TdxBarManager* FormWindowManager(TWinControl* form, bool askKeyTipContainer) {
+    return form && form->HandleAllocated() ? ManagerAtOrAbove(form->Handle(), askKeyTipContainer) : nullptr;
+}
+
+}  // namespace
+
+TdxBarManager* dxBarFindManagerForKeyboard(bool askKeyTipContainer) {
+    TdxBarManager* manager = ManagerAtOrAbove(GetFocus(), askKeyTipContainer);
+    if (!manager) manager = FormWindowManager(dxBarCurrentActiveForm(), askKeyTipContainer);
+    if (!manager) {
+        TCustomForm* mainForm = Application->MainForm();
+        if (mainForm && mainForm->HandleAllocated() && IsWindowReallyEnabled(mainForm->Handle()))
+            if (TdxBarManager* main = FormWindowManager(mainForm, askKeyTipContainer);
+                main && main->AllowCallFromAnotherForm())
+                manager = main;
+    }
+    if (!manager && !askKeyTipContainer) {
+        const HWND active = GetActiveWindow();
+        TWinControl* control = active && IsWindowReallyEnabled(active) ? FindControl(active) : nullptr;
+        auto* form = dynamic_cast<TCustomForm*>(control);
+        if (form && dxBarFormMappingProc) form = dxBarFormMappingProc(form);
+        if (form)
+            if (TdxBarManagerList* list = dxBarManagerList())
+                for (int i = 0; i < list->Count() && !manager; ++i)
+                    if (dxBarFormOfManager(list->GetManager(i), bfkMain) == form) manager = list->GetManager(i);
+    }
+    if (!manager || manager->IsCustomizing()) return nullptr;
+    // A manager whose toolbar has the keyboard focus keeps the keys to that
+    // toolbar: that check joins here with the toolbar windows.
+    TWinControl* owner = manager->GetOwnerControl();
+    if (!owner || !owner->HandleAllocated() || !IsWindowReallyEnabled(owner->Handle())) return nullptr;
+    return manager;
+}
+
+bool dxBarExecuteShortCut(TdxBarManager* manager, TShortCut shortCut) {
+    if (!manager || shortCut == 0) return false;
+    // First the popup-menu links of the focused control, in the manager
+    // that owns it.
+    if (TWinControl* focused = dxBarControlAtOrAboveWindow(GetFocus()))
+        if (TdxBarManager* focusManager = dxBarManagerOfComponent(focused))
+            if (TdxBarPopupMenuLinks* links = focusManager->PopupMenuLinks();
+                links && links->ExecuteShortCut(focused, shortCut))
+                return true;
+    bool executed = false;
+    TWinControl* owner = manager->GetOwnerControl();
+    if (owner && owner->HandleAllocated())
+        ForWindowAndChildStyleParents(owner->Handle(), [&](HWND w) {
+            if (TdxBarManager* windowManager = dxBarManagerOfWindow(w))
+                executed = ManagerExecutesShortCut(windowManager, shortCut);
+            return executed;
+        });
+    if (executed) return true;
+    for (TdxBarManager* other : OtherManagersOnForm(manager))
+        if (IsRegistered(other) && ManagerExecutesShortCut(other, shortCut)) return true;
+    return false;
+}
