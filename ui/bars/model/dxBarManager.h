@@ -48,6 +48,7 @@ class TCustomdxBarControl;
 enum TdxBarItemMergeKind : std::uint8_t;
 class TdxBars;
 class TdxBarManagerList;
+class TdxBarDockControl;
 class TdxBarPopupMenuLinks;
 
 // ---------------------------------------------------------------------------
@@ -487,6 +488,35 @@ public:
     void DoMergeItemLink(TdxBarItemLinks* dstItemLinks, TdxBarItemLinks* srcItemLinks, TdxBarItemLink* srcItemLink,
                          TdxBarItemMergeKind& mergeKind, int& mergeIndex);
 
+    // --- The owner form's activation ---
+    // Whether the owner form counts as active (false at first).
+    bool IsMainFormActive() const { return mainFormActive_; }
+    // Stores active when it changes (always with force) and updates the
+    // floating bars for it; wnd is the window taking the activation.
+    void SetMainFormActive(bool active, bool force, HWND wnd);
+    // While the form becomes inactive, the active bar window closes when
+    // wnd takes the focus away from it. (Floating toolbars are shown and
+    // hidden here once they exist.) Only with a form, and never while it
+    // runs already.
+    void UpdateFloatingBars(bool active, bool force, HWND wnd);
+    // Posts WM_MOUSEMOVE to the bar window under the cursor (only when it is
+    // barControl, when that is given) after making it forget the last
+    // cursor position, so that it finds its hot control again.
+    void PostMouseMove(TCustomdxBarControl* barControl = nullptr);
+
+    // --- Bars to restore ---
+    // Bars that were visible when their windows went with a window handle
+    // being recreated wait in this list until the owner's WM_CREATE shows
+    // them again; the list exists only while bars wait.
+    void BeginRestoringBars();
+    // Once per bar.
+    void AddBarToRestore(TdxBar* bar);
+    void RemoveBarFromRestore(TdxBar* bar);
+    bool IsRestoringBars() const { return restoreList_ != nullptr; }
+    // From the last bar to the first: shown again when it is docked on
+    // dockControl, or (dockControl nil) when it has no dock site.
+    void RestoreBars(TdxBarDockControl* dockControl);
+
     // --- Hints ---
     // One hint window serves every manager of the process. A request to
     // show waits the show pause (at once while a hint is up or within
@@ -539,9 +569,20 @@ public:
     // --- Introduced virtual and dynamic operations ---
     // A message of the owner window (or of a window the manager lives in,
     // for the broadcast messages), handed on by the call-window-procedure
-    // hook before the window gets it. Nothing here yet: the manager's
-    // reaction to its owner's messages comes with its activation handling.
-    virtual void HandleOwnerMessage(HWND /*wnd*/, UINT /*msg*/, WPARAM /*wParam*/, LPARAM /*lParam*/) {}
+    // hook before the window gets it (ui/bars/windows/dxBarOwnerMessages.cpp):
+    //  - while the owner is being destroyed, only WM_DESTROY counts: outside
+    //    design time it stores the layout (registry, then INI file, as
+    //    configured); a store that fails is reported through the
+    //    application's exception handler and the destruction goes on;
+    //  - activation (WM_ACTIVATE, WM_ACTIVATEAPP, WM_CHILDACTIVATE,
+    //    WM_MDIACTIVATE, the form shown or hidden) keeps IsMainFormActive
+    //    and closes open menus when the application is left;
+    //  - WM_SYSCOLORCHANGE refreshes the colours, WM_CREATE shows the bars
+    //    waiting in the restore list, WM_CANCELMODE closes the active bar
+    //    window (not while a popup window is open) and WM_HELP asks for the
+    //    help of the item under the cursor or selected in a menu.
+    // Nothing before Bars exists.
+    virtual void HandleOwnerMessage(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam);
     virtual void DoClickItem(TComponent* item);
     virtual bool DoBarReset(TPersistent* bar, bool& showConfirmation);
     virtual void DoBarAfterReset(TPersistent* bar);
@@ -634,6 +675,14 @@ private:
     // texts at the cursor, which starts the hide pause.
     void RequestHint(bool show, const std::wstring& text, TObject* hintObject);
     void DisplayHint(const std::wstring& text, const std::wstring& shortCut);
+    // The steps of HandleOwnerMessage.
+    void HandleBroadcastMessage(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    void HandleDirectMessage(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    void StoreLayoutOnDestroy();
+    void ActivationStep(WORD state, HWND otherWnd);
+    void ApplicationActivationStep(bool active);
+    void HelpRequest(const HELPINFO& info);
+    void HelpStep(TdxBarItemControl* itemControl, TCustomdxBarControl* barControl);
     // The registered dock control at index.
     TWinControl* DockControlAt(int index) const;
     void CreateBrushes();
@@ -726,6 +775,8 @@ private:
     std::wstring hintShortCut_;
     TObject* hintObject_ = nullptr;
     bool hintSupportsCustom_ = false;
+    bool mainFormActive_ = false;
+    TObjectPtr<TList> restoreList_;
     IdxBarDesigner* designer_ = nullptr;
     TdxBar* mainMenuBar_ = nullptr;
     std::vector<std::wstring> newItemNames_;

@@ -137,6 +137,8 @@ public:
     const TRect& ContentRect() const { return contentRect_; }
     const TRect& VisibleContentRect() const { return visibleContentRect_; }
     const TPoint& LastCursorPos() const { return lastCursorPos_; }
+    // The next mouse move counts as the mouse's entry again.
+    void ForgetLastCursorPos() { lastCursorPos_ = TPoint{-1, -1}; }
 
     // --- Canvas ---
     // The window's own canvas once it has a handle; without one a screen
