@@ -36,21 +36,8 @@ static const bool barsStarted = testsupport::AddBarsEnvironment();
 namespace owner_messages_test {
 
 using itemcontrol_test::Fixture;
-
-// A control that never lets its chain close.
-class TRefusingControl : public TdxBarItemControl {
-    AE_CLASS(TRefusingControl, TdxBarItemControl)
-    AE_CONSTRUCTORS(TRefusingControl, TConstructorArgs<TdxBarItemLink*>)
-public:
-    explicit TRefusingControl(TdxBarItemLink* link) : TdxBarItemControl(link) {}
-    bool CanCloseBarChain() override { return false; }
-};
-
-class TRefusingItem : public TdxBarButton {
-    AE_CLASS(TRefusingItem, TdxBarButton)
-public:
-    explicit TRefusingItem(TComponent* owner) : TdxBarButton(owner) {}
-};
+using itemcontrol_test::TRefusingControl;
+using itemcontrol_test::TRefusingItem;
 
 // A toolbar-like window with a menu opened from it, both active, the menu's
 // first control selected.

@@ -256,6 +256,20 @@ TShortCut dxBarShortCutFromKey(BYTE key, LPARAM keyData) {
     return shortCut;
 }
 
+bool dxBarIsBroadcastMessage(UINT msg) {
+    switch (msg) {
+        case WM_ACTIVATE:
+        case WM_SYSCOLORCHANGE:
+        case WM_ACTIVATEAPP:
+        case WM_CHILDACTIVATE:
+        case WM_WINDOWPOSCHANGING:
+        case WM_WINDOWPOSCHANGED:
+        case WM_SYSCOMMAND:
+        case WM_MDIACTIVATE: return true;
+        default: return false;
+    }
+}
+
 std::wstring dxBarShortCutToHintText(TShortCut shortCut) { return dxBarShortCutTextToHintText(ShortCutToText(shortCut)); }
 
 std::wstring dxBarShortCutTextToHintText(const std::wstring& text) {

@@ -202,6 +202,11 @@ bool dxBarIsFocusInside(HWND wnd);
 // and scCtrl as those keys are down now (GetKeyState) and scAlt when bit 29
 // of keyData (the context code) is set.
 TShortCut dxBarShortCutFromKey(BYTE key, LPARAM keyData);
+// Whether an owner window's message goes to every manager that lives in the
+// window as well (WM_ACTIVATE, WM_SYSCOLORCHANGE, WM_ACTIVATEAPP,
+// WM_CHILDACTIVATE, WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_SYSCOMMAND,
+// WM_MDIACTIVATE).
+bool dxBarIsBroadcastMessage(UINT msg);
 // The shortcut's text as a hint shows it: " (Ctrl+O)"; empty without text.
 std::wstring dxBarShortCutToHintText(TShortCut shortCut);
 // The same for a shortcut already written as text: " (" + text + ")", empty

@@ -357,22 +357,6 @@ void ForwardMoveOverChild(const MOUSEHOOKSTRUCT& info) {
 // The call-window-procedure hook
 // ---------------------------------------------------------------------------
 
-bool IsBroadcastMessage(UINT msg) {
-    switch (msg) {
-    case WM_ACTIVATE:
-    case WM_SYSCOLORCHANGE:
-    case WM_ACTIVATEAPP:
-    case WM_CHILDACTIVATE:
-    case WM_WINDOWPOSCHANGING:
-    case WM_WINDOWPOSCHANGED:
-    case WM_SYSCOMMAND:
-    case WM_MDIACTIVATE:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // The window whose manager hears of msg for wnd: wnd itself, except that a
 // help request while a bar window is active goes to the active manager's
 // form when that manager does not live in wnd's form.
@@ -399,7 +383,7 @@ void RouteMessage(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (!manager && msg == WM_ACTIVATE)
         if (HWND parent = GetParent(target); parent && IsWindowVisible(parent)) manager = dxBarManagerOfWindow(parent);
     if (manager) manager->HandleOwnerMessage(target, msg, wParam, lParam);
-    if (!IsBroadcastMessage(msg)) return;
+    if (!dxBarIsBroadcastMessage(msg)) return;
     TdxBarManagerList* list = dxBarManagerList();
     if (!list) return;
     // A handler may free managers: the others are taken as they stood and

@@ -64,17 +64,10 @@ void TdxBarManager::HandleOwnerMessage(HWND wnd, UINT msg, WPARAM wParam, LPARAM
         return;
     }
     if (!bars_) return;
-    switch (msg) {
-        case WM_ACTIVATE:
-        case WM_SYSCOLORCHANGE:
-        case WM_ACTIVATEAPP:
-        case WM_CHILDACTIVATE:
-        case WM_WINDOWPOSCHANGING:
-        case WM_WINDOWPOSCHANGED:
-        case WM_SYSCOMMAND:
-        case WM_MDIACTIVATE: HandleBroadcastMessage(wnd, msg, wParam, lParam); break;
-        default: HandleDirectMessage(wnd, msg, wParam, lParam); break;
-    }
+    if (dxBarIsBroadcastMessage(msg))
+        HandleBroadcastMessage(wnd, msg, wParam, lParam);
+    else
+        HandleDirectMessage(wnd, msg, wParam, lParam);
 }
 
 void TdxBarManager::StoreLayoutOnDestroy() {
