@@ -44,9 +44,10 @@ struct ClickFixture : FormFixture {
     }
     ~ClickFixture() override { Application->OnException = previousOnException; }
 
-    // Shows the popup below the controls and runs step on every tick while
-    // it is open; the menu closes after the bound whatever happens.
-    void PopupDriven(const std::function<void(TdxBarSubMenuControl* menu)>& step) {
+    // Shows the popup below the controls (opened from opener when given)
+    // and runs step on every tick while it is open; the menu closes after
+    // the bound whatever happens.
+    void PopupDriven(const std::function<void(TdxBarSubMenuControl* menu)>& step, TWinControl* opener = nullptr) {
         const DWORD start = GetTickCount();
         TTicker ticker([&] {
             TdxBarSubMenuControl* menu = popup->GetSubMenuControl();
@@ -60,7 +61,24 @@ struct ClickFixture : FormFixture {
         });
         POINT p{20, 180};
         ::ClientToScreen(form->Handle(), &p);
-        popup->Popup(p.x, p.y);
+        if (!opener) {
+            popup->Popup(p.x, p.y);
+            return;
+        }
+        RECT r{};
+        ::GetWindowRect(opener->Handle(), &r);
+        const TRect bounds{r.left, r.top, r.right, r.bottom};
+        popup->PopupWithOwner(p.x, p.y, 0, 0, false, &bounds, true, opener);
+    }
+
+    // The popup open, and a press on the other control queued once.
+    void PopupAndPressOnOther() {
+        bool sent = false;
+        PopupDriven([&](TdxBarSubMenuControl*) {
+            if (sent) return;
+            sent = true;
+            QueueClickAt(CentreOf(other));
+        });
     }
 
     std::vector<int> clicks;
@@ -75,12 +93,7 @@ struct ClickFixture : FormFixture {
 TEST(BarMouseHook, APressOnAnotherControlClosesTheOpenMenuAndStillReachesTheControl) {
     ClickFixture f;
     ASSERT_TRUE(f.Activate());
-    bool sent = false;
-    f.PopupDriven([&](TdxBarSubMenuControl*) {
-        if (sent) return;
-        sent = true;
-        QueueClickAt(CentreOf(f.other));
-    });
+    f.PopupAndPressOnOther();
     EXPECT_FALSE(f.timedOut);
     EXPECT_FALSE(f.popup->PopupMenuVisible());
     EXPECT_EQ(f.popup->GetSubMenuControl(), nullptr);
@@ -104,26 +117,20 @@ TEST(BarMouseHook, APressOnTheFormClosesTheMenuAndOneOnTheControlItWasOpenedFrom
         ASSERT_EQ(WindowFromPoint(pressAt), c.OnOpener ? f.other->Handle() : f.form->Handle());
         bool sent = false, openAfterPress = false;
         DWORD sentAt = 0;
-        const DWORD start = GetTickCount();
-        TTicker ticker([&] {
-            TdxBarSubMenuControl* menu = f.popup->GetSubMenuControl();
-            if (!menu || !f.popup->PopupMenuVisible()) return;
-            if (!sent) {
-                sent = true;
-                sentAt = GetTickCount();
-                QueueClickAt(pressAt);
-            } else if ((GetTickCount() - sentAt > 300 && GetAsyncKeyState(VK_LBUTTON) >= 0) ||
-                       GetTickCount() - start > GenerousBoundMs) {
-                openAfterPress = true;
-                menu->CloseUp(dxBarCloseUpWithoutChoice);
-            }
-        });
-        RECT opener{};
-        ::GetWindowRect(f.other->Handle(), &opener);
-        const TRect bounds{opener.left, opener.top, opener.right, opener.bottom};
-        POINT p{20, 180};
-        ::ClientToScreen(f.form->Handle(), &p);
-        f.popup->PopupWithOwner(p.x, p.y, 0, 0, false, &bounds, true, f.other);
+        f.PopupDriven(
+            [&](TdxBarSubMenuControl* menu) {
+                if (!sent) {
+                    sent = true;
+                    sentAt = GetTickCount();
+                    QueueClickAt(pressAt);
+                } else if (GetTickCount() - sentAt > 300 && GetAsyncKeyState(VK_LBUTTON) >= 0) {
+                    // The press has had its time to arrive (and be read).
+                    openAfterPress = true;
+                    menu->CloseUp(dxBarCloseUpWithoutChoice);
+                }
+            },
+            f.other);
+        EXPECT_FALSE(f.timedOut);
         EXPECT_TRUE(sent);
         EXPECT_EQ(openAfterPress, c.OnOpener);
         if (c.OnOpener) {
@@ -203,12 +210,7 @@ TEST(BarMouseHook, ACloseUpHandlerThatRaisesReachesTheApplicationAndThePressStil
     ClickFixture f;
     f.popup->OnCloseUp = [](TObject*) { throw EdxException(L"close-up failed"); };
     ASSERT_TRUE(f.Activate());
-    bool sent = false;
-    f.PopupDriven([&](TdxBarSubMenuControl*) {
-        if (sent) return;
-        sent = true;
-        QueueClickAt(CentreOf(f.other));
-    });
+    f.PopupAndPressOnOther();
     EXPECT_FALSE(f.timedOut);
     EXPECT_FALSE(f.popup->PopupMenuVisible());
     EXPECT_TRUE(PumpApplicationUntil([&] { return f.other->leftPresses == 1; }));

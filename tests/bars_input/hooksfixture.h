@@ -6,6 +6,7 @@
 #pragma once
 
 #include "../support/realinput.h"
+#include "../support/ticker.h"
 #include "../support/testsupport.h"
 
 #include "platform/controls/actnlist.h"
@@ -49,13 +50,21 @@ protected:
     void WndProc(TMessage& message) override {
         switch (message.Msg) {
         case WM_KEYDOWN:
-        case WM_SYSKEYDOWN:
             keyDowns.push_back(static_cast<WORD>(message.WParam));
             break;
         case WM_KEYUP:
-        case WM_SYSKEYUP:
             keyUps.push_back(static_cast<WORD>(message.WParam));
             break;
+        // The system keys are not passed on: Alt with a letter, or released
+        // on its own, would put the form into the system menu's mode.
+        case WM_SYSKEYDOWN:
+            keyDowns.push_back(static_cast<WORD>(message.WParam));
+            return;
+        case WM_SYSKEYUP:
+            keyUps.push_back(static_cast<WORD>(message.WParam));
+            return;
+        case WM_SYSCHAR:
+            return;
         case WM_CHAR:
             ++chars;
             break;
@@ -87,31 +96,7 @@ private:
     }
 };
 
-// Runs step on a thread timer every 10 ms while the object lives (inside a
-// popup menu's own message loop too).
-class TTicker {
-public:
-    explicit TTicker(std::function<void()> step) {
-        OnTick() = std::move(step);
-        id_ = SetTimer(nullptr, 0, 10, Tick);
-    }
-    ~TTicker() {
-        KillTimer(nullptr, id_);
-        OnTick() = nullptr;
-    }
-    TTicker(const TTicker&) = delete;
-    TTicker& operator=(const TTicker&) = delete;
-
-private:
-    static std::function<void()>& OnTick() {
-        static std::function<void()> step;
-        return step;
-    }
-    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
-        if (OnTick()) OnTick()();
-    }
-    UINT_PTR id_ = 0;
-};
+using testsupport::TTicker;
 
 // One key going down or up through the system's input queue.
 inline void SendKey(WORD key, bool down) {

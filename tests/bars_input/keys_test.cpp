@@ -160,6 +160,23 @@ TEST(BarKeyboardHook, ThePopupMenusLinkedToTheFocusedControlAreSearchedFirst) {
     }
 }
 
+TEST(BarKeyboardHook, AltWithAKeyThatNoBarTakesPassesOn) {
+    FormFixture f;
+    std::vector<int> clicks;
+    TdxBarPopupMenu* popup = f.NewPopup({L"&Quit"}, clicks);
+    f.ItemOf(popup, 0)->SetShortCut(ShortCut('W', ssAlt));
+    ASSERT_TRUE(f.Activate());
+    // A popup menu's item accelerator is no shortcut: the key passes.
+    ASSERT_TRUE(f.Press({VK_MENU, 'Q'}));
+    EXPECT_EQ(f.target->KeyDowns('Q'), 1);
+    EXPECT_EQ(clicks[0], 0);
+    EXPECT_FALSE(dxBarHasEatenKey());
+    // Its Alt shortcut runs it.
+    ASSERT_TRUE(f.Press({VK_MENU, 'W'}));
+    EXPECT_EQ(f.target->KeyDowns('W'), 0);
+    EXPECT_EQ(clicks[0], 1);
+}
+
 TEST(BarKeyboardHook, EveryKeyIsSwallowedWhileACaptionButtonHoldsTheMouse) {
     FormFixture f;
     ASSERT_TRUE(f.Activate());

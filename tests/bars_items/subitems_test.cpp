@@ -237,6 +237,25 @@ TEST(ListItem, EntryItemsAreInternalAndFreedWhenTheListClearsThem) {
     EXPECT_EQ(f.form->ComponentCount(), formComponents);
 }
 
+TEST(ListItem, ItsLinkJoinsTheMenuWhenItsEntriesArriveAndLeavesItWhenTheyGo) {
+    FormWithManager f;
+    TdxBarListItem* list = f.NewList({});
+    auto menu = f.NewMenu();
+    TdxBarItemLink* link = menu->AddItem(list);
+    const auto shown = [&] {
+        for (int i = 0; i < menu->GetVisibleItemCount(); ++i)
+            if (menu->GetVisibleItem(i) == link) return true;
+        return false;
+    };
+    EXPECT_FALSE(shown()) << "an empty list has nothing to show";
+    list->Items()->Add(L"a.wav");
+    EXPECT_TRUE(shown()) << "entries added after the link was placed";
+    list->Items()->Add(L"b.wav");
+    EXPECT_TRUE(shown());
+    list->Items()->Clear();
+    EXPECT_FALSE(shown());
+}
+
 TEST(ListItem, ManyFillsAndClearsLeaveNothingBehind) {
     FormWithManager f;
     std::vector<std::wstring> entries;

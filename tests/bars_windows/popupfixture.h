@@ -5,6 +5,9 @@
 #pragma once
 
 #include "itemfixture.h"
+#include "../support/ticker.h"
+
+#include "../support/realinput.h"
 
 #include "ui/bars/model/dxBarManager.h"
 #include "ui/bars/model/dxBarPopupMenu.h"
@@ -17,33 +20,16 @@
 
 namespace itemcontrol_test {
 
-// What the thread timer runs: the step while the menu is open, and a bound
-// after which the menu is closed so that a failing test does not hang.
-inline std::function<void()> g_onTick;
-
-inline void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
-    if (g_onTick) g_onTick();
-}
-
 inline constexpr DWORD GenerousBoundMs = 10000;
 
-// A thread timer running step every 10 ms while the object lives.
-class TTicker {
-public:
-    explicit TTicker(std::function<void()> step) {
-        g_onTick = std::move(step);
-        id_ = SetTimer(nullptr, 0, 10, Tick);
-    }
-    ~TTicker() {
-        KillTimer(nullptr, id_);
-        g_onTick = nullptr;
-    }
-    TTicker(const TTicker&) = delete;
-    TTicker& operator=(const TTicker&) = delete;
+using testsupport::TTicker;
 
-private:
-    UINT_PTR id_ = 0;
-};
+// The real pointer to the screen's bottom-right corner, away from the
+// test's windows.
+inline bool MovePointerAway() {
+    return testsupport::MovePointerTo(
+        POINT{GetSystemMetrics(SM_CXSCREEN) - 3, GetSystemMetrics(SM_CYSCREEN) - 3});
+}
 
 struct PopupFixture : Fixture {
     PopupFixture() {

@@ -20,6 +20,7 @@
 #include "ui/bars/windows/dxBarSubMenuControl.h"
 #include "ui/foundation/core/cxClasses.h"
 #include "ui/foundation/core/dxCore.h"
+#include "ui/foundation/messages/cxControls.h"
 
 #include <gtest/gtest.h>
 
@@ -297,6 +298,59 @@ TEST(PopupMenuComponent, BarSizeFontAndShortCuts) {
 
 namespace {
 
+// A form designer that counts the changes it hears of.
+class TCountingDesigner : public IcxRootDesigner {
+public:
+    bool QueryInterface(const TGUID&, void*&) override { return false; }
+    int _AddRef() override { return -1; }
+    int _Release() override { return -1; }
+    void Modified() override { ++modifications; }
+    int modifications = 0;
+};
+
+}  // namespace
+
+// A designed popup menu's links report their changes to the form's
+// designer; what they change while they finish loading is part of the
+// loaded design, and a menu that is not designed reports nothing.
+TEST(PopupMenuComponent, TheLinksOfADesignedMenuTellTheFormsDesignerButNotWhileLoading) {
+    Fixture registration;
+    TObjectPtr<TForm> form{TCustomForm::Make<TForm>(nullptr)};
+    TCountingDesigner designer;
+    SetRootDesigner(form.get(), &designer);
+    const TScopeGuard clearDesigner([&] { SetRootDesigner(form.get(), nullptr); });
+    TdxBarPopupMenu* designed = nullptr;
+    TdxBarPopupMenu* plain = nullptr;
+    TdxBarItemLink* hidden = nullptr;
+    TdxBarButton* item = nullptr;
+    {
+        TLoadingBracket bracket(form.get());
+        new TdxBarManager(form.get());
+        designed = new TdxBarPopupMenu(form.get());
+        designed->SetComponentState(csDesigning);
+        plain = new TdxBarPopupMenu(form.get());
+        item = new TdxBarButton(form.get());
+        item->SetCaption(L"Cut");
+        hidden = designed->ItemLinks()->AddItem(item);
+        // Read as hidden: the link takes it as it finishes loading.
+        hidden->SetVisible(false);
+        bracket.Finish();
+    }
+    EXPECT_FALSE(hidden->Visible());
+    EXPECT_EQ(0, designer.modifications);
+
+    designed->ItemLinks()->AddItem(item);
+    EXPECT_GT(designer.modifications, 0) << "a change of the design";
+    const int told = designer.modifications;
+    plain->ItemLinks()->AddItem(item);
+    EXPECT_EQ(told, designer.modifications) << "a menu that is not designed";
+    designed->SetComponentState(csUpdating);
+    designed->ItemLinks()->AddItem(item);
+    EXPECT_EQ(told, designer.modifications) << "a menu that is updating";
+}
+
+namespace {
+
 // A split drop-down button on a horizontal window at (40, 60) whose menu is
 // the fixture's popup menu.
 struct DropDownFixture : PopupFixture {
@@ -381,7 +435,7 @@ TEST(PopupDropDown, ARightClickInTheDropDownMenuRunsNothing) {
     EXPECT_EQ(0, f.clicks);
     EXPECT_TRUE(alive.Alive()) << "the menu stays open";
     if (alive.Alive()) menu->CloseUp(dxBarCloseUpWithoutChoice);
-    ASSERT_TRUE(testsupport::MovePointerTo(POINT{GetSystemMetrics(SM_CXSCREEN) - 3, GetSystemMetrics(SM_CYSCREEN) - 3}));
+    ASSERT_TRUE(MovePointerAway());
 }
 
 TEST(PopupDropDown, WithTheDropDownDisabledOrWithoutAMenuNothingOpens) {
@@ -395,6 +449,107 @@ TEST(PopupDropDown, WithTheDropDownDisabledOrWithoutAMenuNothingOpens) {
     f.control->DoDropDown(true);
     EXPECT_EQ(nullptr, f.popup->GetSubMenuControl());
     EXPECT_EQ(nullptr, f.control->GetSubMenuControl());
+}
+
+namespace {
+
+TPoint Centre(const TRect& r) { return TPoint{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+
+// A press and release of the real left button at the client point p of bar.
+void ClickAt(TCustomdxBarControl* bar, TPoint p) {
+    const TPoint screen = bar->ClientToScreen(p);
+    ASSERT_TRUE(testsupport::MovePointerTo(POINT{screen.x, screen.y}));
+    ASSERT_TRUE(testsupport::PressLeftButton(true));
+    ASSERT_TRUE(testsupport::PressLeftButton(false));
+    testsupport::PumpFor(50);
+}
+
+}  // namespace
+
+// The real pointer on the parts of a split drop-down button: the arrow part
+// opens the menu below the button and runs nothing, the main part clicks;
+// with DropDownEnabled off the arrow part opens nothing and the main part
+// still clicks.
+TEST(PopupDropDown, TheArrowPartOpensTheMenuAndTheMainPartClicks) {
+    for (bool dropDownEnabled : {true, false}) {
+        SCOPED_TRACE(dropDownEnabled ? "drop-down enabled" : "drop-down disabled");
+        DropDownFixture f;
+        f.button->SetDropDownEnabled(dropDownEnabled);
+        int buttonClicks = 0;
+        f.button->SetOnClick([&](TObject*) { ++buttonClicks; });
+        f.bar->ShowWindowNoActivate();
+        f.bar->PressesAsToolbar = true;
+        ASSERT_EQ(2u, f.control->PartRects().size());
+        const TRect main = f.control->PartRects()[0];
+        const TRect arrow = f.control->PartRects()[1];
+        ASSERT_LT(main.right, arrow.right) << "the arrow part is at the right";
+
+        ClickAt(f.bar, Centre(arrow));
+        TdxBarSubMenuControl* menu = f.popup->GetSubMenuControl();
+        EXPECT_EQ(dropDownEnabled, menu != nullptr);
+        EXPECT_EQ(0, buttonClicks) << "the arrow part runs no click";
+        if (menu) {
+            TRect r{};
+            f.bar->GetItemScreenRect(f.control, r);
+            EXPECT_EQ(r.left, menu->Left());
+            EXPECT_EQ(r.bottom, menu->Top());
+            SendMessageW(menu->Handle(), WM_KEYDOWN, VK_ESCAPE, 0);
+            EXPECT_EQ(nullptr, f.popup->GetSubMenuControl());
+        }
+
+        ClickAt(f.bar, Centre(main));
+        EXPECT_EQ(1, buttonClicks) << "the main part clicks";
+        EXPECT_EQ(nullptr, f.popup->GetSubMenuControl()) << "and opens nothing";
+        EXPECT_EQ(0, f.clicks);
+    }
+    MovePointerAway();
+}
+
+// In a real menu window the arrow part of a row opens the drop-down menu
+// beside the row, at its right edge, raised by the menu's top offset;
+// Escape there closes the drop-down alone, and the main part clicks.
+TEST(PopupDropDown, InAMenuWindowTheDropDownOpensBesideTheRow) {
+    PopupFixture f;
+    auto* outer = new TdxBarPopupMenu(f.form.get());
+    auto* button = f.NewItem<TdxBarButton>(L"Effects");
+    button->SetButtonStyle(bsDropDown);
+    button->SetDropDownMenu(f.popup);
+    int buttonClicks = 0;
+    button->SetOnClick([&](TObject*) { ++buttonClicks; });
+    outer->ItemLinks()->AddItem(f.NewItem(L"Undo"));
+    outer->ItemLinks()->AddItem(button);
+    // Shown without a loop of its own, so that the real pointer can work in
+    // it.
+    outer->PopupWithOwner(200, 150, 0, 0, false, nullptr, false, nullptr);
+    TdxBarSubMenuControl* menu = outer->GetSubMenuControl();
+    ASSERT_NE(nullptr, menu);
+    menu->UpdateLayout();
+    auto* control = dynamic_cast<TdxBarButtonControl*>(outer->ItemLinks()->GetItem(1)->Control());
+    ASSERT_NE(nullptr, control);
+    ASSERT_EQ(2u, control->PartRects().size());
+    const TRect arrow = control->PartRects()[1];
+
+    ClickAt(menu, Centre(arrow));
+    TdxBarSubMenuControl* dropped = f.popup->GetSubMenuControl();
+    ASSERT_NE(nullptr, dropped);
+    EXPECT_EQ(0, buttonClicks);
+    TRect row{};
+    menu->GetControlRect(control, row);
+    const TPoint expected = menu->ClientToScreen(TPoint{row.right, row.top - menu->GetSubMenuOffset()});
+    EXPECT_EQ(expected.x, dropped->Left());
+    EXPECT_EQ(expected.y, dropped->Top());
+    // Escape closes the drop-down alone; the menu it opened from stays.
+    SendMessageW(dropped->Handle(), WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_EQ(nullptr, f.popup->GetSubMenuControl());
+    ASSERT_EQ(menu, outer->GetSubMenuControl());
+    EXPECT_FALSE(control->MenuOpen);
+
+    // The main part of the row runs the button's click.
+    ClickAt(menu, Centre(control->PartRects()[0]));
+    EXPECT_EQ(1, buttonClicks);
+    EXPECT_EQ(nullptr, f.popup->GetSubMenuControl());
+    if (TdxBarSubMenuControl* still = outer->GetSubMenuControl()) still->CloseUp(dxBarCloseUpEscape);
+    MovePointerAway();
 }
 
 TEST(PopupDropDown, MenusThatLeadBackToThemselvesAreRefused) {

@@ -84,10 +84,6 @@ struct LinkFixture : PopupFixture {
     TPoint menuAt{-1000, -1000};
 };
 
-void MovePointerAway() {
-    testsupport::MovePointerTo(POINT{GetSystemMetrics(SM_CXSCREEN) - 3, GetSystemMetrics(SM_CYSCREEN) - 3});
-}
-
 }  // namespace
 
 TEST(PopupMenuLinks, TheManagerOwnsTheLinksAndALinkHooksItsControl) {

@@ -478,6 +478,26 @@ TEST(SubItemControl, AListItemsEntriesStandInItsPlaceWhileTheMenuIsOpen) {
     EXPECT_EQ(listLink, links->GetItem(1));
 }
 
+TEST(SubItemControl, ChoosingAnEntryOfAListExpandedInAMenuRunsTheListWithThatEntry) {
+    SubItemFixture f;
+    TdxBarSubItem* file = f.NewSubItem(L"File", {L"Open"});
+    auto* recentFiles = f.NewItem<TdxBarListItem>(L"Recent files");
+    for (const wchar_t* name : {L"a.wav", L"b.wav", L"c.wav"}) recentFiles->Items()->Add(name);
+    file->ItemLinks()->AddItem(recentFiles);
+    std::vector<int> chosen;
+    recentFiles->SetOnClick([&](TObject*) { chosen.push_back(recentFiles->ItemIndex()); });
+    TTestBar* bar = f.NewOpenerBar(40, 60, {file});
+    f.ControlOf(bar, 0)->DoPress(true);
+    TdxBarSubMenuControl* menu = f.MenuOf(file);
+    ASSERT_NE(nullptr, menu);
+    // The entry's row goes with the menu as the choice closes it; the list
+    // runs all the same.
+    SendMessageW(menu->Handle(), WM_KEYDOWN, '2', 0);
+    EXPECT_EQ(nullptr, f.MenuOf(file));
+    EXPECT_EQ(std::vector<int>{1}, chosen);
+    bar->Free();
+}
+
 TEST(SubItemControl, MovingTheSelectionOpensTheNewMenuAndClosesTheOldOneOnTheirTimers) {
     NestedFixture f;
     ASSERT_NE(nullptr, f.fileMenu);

@@ -92,6 +92,16 @@ public:
         TCustomdxBarControl::DoDestroyControls();
         if (MenuLike) CollapseContainerItems();
     }
+    // A press on an enabled control activates the window and puts it in
+    // pressed mode, as a toolbar's press does.
+    bool PressesAsToolbar = false;
+    void PressItemControl(TdxBarItemControl* control) override {
+        if (PressesAsToolbar && control && control->IsEnabled() && control->CanHotTrack()) {
+            if (!IsActivated()) SelectAndActivateControl(control);
+            if (IsActivated() && !control->IsWindowed()) SetPressedByMouse(true);
+        }
+        TCustomdxBarControl::PressItemControl(control);
+    }
     void DropHandle() { DestroyHandle(); }
     // The vertical list, then the controls, then the background around them.
     void Layout() {

@@ -271,38 +271,40 @@ TEST(TcxImageListDrawing, GetImageKnowingAlphaAnswersForTheCopiedPicture) {
     EXPECT_EQ(untouched.Width(), 2);
 }
 
+// The ways of changing a stored picture after the list kept its pixels.
+struct TPictureChange {
+    const char* how;
+    void (*change)(TcxImageInfo* info, TBitmap* replacement);
+};
+const TPictureChange kPictureChanges[] = {
+    {"assigned", [](TcxImageInfo* info, TBitmap* r) { info->SetImage(r); }},
+    {"drawn on its canvas, then dormant",
+     [](TcxImageInfo* info, TBitmap* r) {
+         BitBlt(info->Image()->Canvas()->Handle(), 0, 0, 16, 16, r->Canvas()->Handle(), 0, 0, SRCCOPY);
+         info->Image()->Dormant();
+     }},
+    {"rows written in place, left awake",
+     [](TcxImageInfo* info, TBitmap* r) {
+         for (int y = 0; y < 16; ++y) std::memcpy(info->Image()->ScanLine(y), r->ScanLine(y), 64);
+     }},
+    {"read from a stream",
+     [](TcxImageInfo* info, TBitmap* r) {
+         TMemoryStream stream;
+         r->SaveToStream(&stream);
+         stream.SetPosition(0);
+         info->Image()->LoadFromStream(&stream);
+     }},
+    {"released again after a change",
+     [](TcxImageInfo* info, TBitmap* r) {
+         info->SetImage(r);
+         info->ReleaseHandles();
+     }},
+};
+
 // The list copies a stored picture from pixels it kept when the picture let
 // its handles go; each way of changing the picture afterwards must show.
 TEST(TcxImageListDrawing, GetImageShowsEveryLaterChangeOfTheStoredPicture) {
-    struct Case {
-        const char* how;
-        void (*change)(TcxImageInfo* info, TBitmap* replacement);
-    };
-    const Case cases[] = {
-        {"assigned", [](TcxImageInfo* info, TBitmap* r) { info->SetImage(r); }},
-        {"drawn on its canvas, then dormant",
-         [](TcxImageInfo* info, TBitmap* r) {
-             BitBlt(info->Image()->Canvas()->Handle(), 0, 0, 16, 16, r->Canvas()->Handle(), 0, 0, SRCCOPY);
-             info->Image()->Dormant();
-         }},
-        {"rows written in place, left awake",
-         [](TcxImageInfo* info, TBitmap* r) {
-             for (int y = 0; y < 16; ++y) std::memcpy(info->Image()->ScanLine(y), r->ScanLine(y), 64);
-         }},
-        {"read from a stream",
-         [](TcxImageInfo* info, TBitmap* r) {
-             TMemoryStream stream;
-             r->SaveToStream(&stream);
-             stream.SetPosition(0);
-             info->Image()->LoadFromStream(&stream);
-         }},
-        {"released again after a change",
-         [](TcxImageInfo* info, TBitmap* r) {
-             info->SetImage(r);
-             info->ReleaseHandles();
-         }},
-    };
-    for (const Case& c : cases) {
+    for (const TPictureChange& c : kPictureChanges) {
         TcxImageList list(nullptr, 16, 16);
         auto first = Pattern(1), second = Pattern(2);
         ASSERT_EQ(list.Add(first.get(), nullptr), 0);
@@ -316,6 +318,202 @@ TEST(TcxImageListDrawing, GetImageShowsEveryLaterChangeOfTheStoredPicture) {
         list.GetImage(0, &plain, nullptr);
         EXPECT_EQ(PixelsOf(&plain), PixelsOf(second.get())) << c.how;
     }
+}
+
+// A size x size premultiplied picture whose alphas run through 0 to 255
+// and whose pixels differ from those of other seeds.
+std::unique_ptr<TcxBitmap32> AlphaPattern(int size, std::uint32_t seed) {
+    TdxPixels pixels(std::size_t(size) * size);
+    for (std::uint32_t i = 0; i < pixels.size(); ++i) {
+        const std::uint32_t a = (i * 7 + seed * 13) % 256;
+        const std::uint32_t r = (seed * 31 + i) % 256 * a / 255, g = (seed * 17 + i * 3) % 256 * a / 255,
+                            b = (i * 5) % 256 * a / 255;
+        pixels[i] = a << 24 | r << 16 | g << 8 | b;
+    }
+    auto bitmap = std::make_unique<TcxBitmap32>(size, size);
+    bitmap->SetPixels(pixels);
+    return bitmap;
+}
+
+// A target whose background differs from pixel to pixel, so that a picture
+// blended at a wrong place or from wrong pixels shows.
+class TGlyphTarget {
+public:
+    TGlyphTarget() : bitmap_(100, 80) {
+        for (std::uint32_t i = 0; i < background_.size(); ++i)
+            background_[i] = 0xFF000000 | (i * 0x00010307 & 0xFFFFFF);
+        bitmap_.SetPixels(background_);
+        backgroundTopDown_ = PixelsOf(&bitmap_);
+    }
+    // What the list draws of image index into rect (DrawImage's centring,
+    // stretched when asked).
+    TdxPixels ByList(TcxImageList& list, int index, const TRect& rect, bool stretch = false) {
+        bitmap_.SetPixels(background_);
+        list.Draw(bitmap_.Canvas(), rect, index, stretch);
+        return PixelsOf(&bitmap_);
+    }
+    // What the glyph drawing makes of picture in the same place.
+    TdxPixels ByGlyph(TBitmap* picture, const TRect& rect, bool stretch = false) {
+        bitmap_.SetPixels(background_);
+        const int w = picture->Width(), h = picture->Height();
+        const TRect imageRect = stretch ? rect
+                                        : Bounds(rect.left + (rect.right - rect.left - w) / 2,
+                                                 rect.top + (rect.bottom - rect.top - h) / 2, w, h);
+        DrawGlyphOrImage(bitmap_.Canvas()->Handle(), imageRect, rect, false, clNone, nullptr, false, dmNormal, -1,
+                         nullptr, picture);
+        return PixelsOf(&bitmap_);
+    }
+    // The background with picture's pixels, opaque, in place of size x size
+    // at rect's top-left.
+    TdxPixels Opaque(TBitmap* picture, const TRect& rect) {
+        TdxPixels expected = backgroundTopDown_, pixels = PixelsOf(picture);
+        for (int y = 0; y < picture->Height(); ++y)
+            for (int x = 0; x < picture->Width(); ++x)
+                expected[std::size_t(rect.top + y) * 100 + rect.left + x] =
+                    0xFF000000 | pixels[std::size_t(y) * picture->Width() + x];
+        return expected;
+    }
+
+private:
+    TcxBitmap32 bitmap_;
+    TdxPixels background_ = TdxPixels(8000);  // as SetPixels takes them
+    TdxPixels backgroundTopDown_;
+};
+
+// The place of the first pixel where two drawings differ, or "same".
+std::string FirstDifference(const TdxPixels& a, const TdxPixels& b) {
+    if (a.size() != b.size()) return "sizes differ";
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i])
+            return "pixel " + std::to_string(i % 100) + ", " + std::to_string(i / 100) + ": " + std::to_string(a[i]) +
+                   " against " + std::to_string(b[i]);
+    return "same";
+}
+
+// Pictures with alpha drawn as they are come from a cache of recently drawn
+// pictures: every draw must still be the glyph drawing's of the picture,
+// the first and the repeated, with more pictures of one size than the cache
+// keeps and more sizes than it has room for, in every placement.
+TEST(TcxImageListDrawing, PicturesDrawnAgainAreTheGlyphDrawingsOfThem) {
+    struct TList {
+        int size, count;
+        std::unique_ptr<TcxImageList> list;
+        std::vector<std::unique_ptr<TcxBitmap32>> pictures;
+    };
+    std::vector<TList> lists;
+    for (const auto& [size, count] : {std::pair{16, 70}, {20, 3}, {24, 3}, {32, 3}, {48, 3}}) {
+        TList l{size, count, std::make_unique<TcxImageList>(nullptr, size, size), {}};
+        for (int i = 0; i < count; ++i) {
+            l.pictures.push_back(AlphaPattern(size, std::uint32_t(size * 100 + i)));
+            ASSERT_EQ(l.list->Add(l.pictures.back().get(), nullptr), i);
+        }
+        lists.push_back(std::move(l));
+    }
+    TGlyphTarget target;
+    for (int round = 0; round < 2; ++round)
+        for (int i = 0; i < 70; ++i)
+            for (TList& l : lists) {
+                if (i >= l.count) continue;
+                const int s = l.size;
+                const struct {
+                    const char* where;
+                    TRect rect;
+                    bool stretch;
+                } places[] = {
+                    {"its own size", Bounds(3 + i % 7, 2, s, s), false},
+                    {"centred in a larger rect", Bounds(1, 5, s + 9, s + 4), false},
+                    {"partly off the target", Bounds(-5, -3, s, s), false},
+                    {"stretched", Bounds(2, 2, s + s / 2, s + 3), true},
+                };
+                for (const auto& p : places) {
+                    TcxBitmap32* picture = l.pictures[std::size_t(i)].get();
+                    EXPECT_EQ(FirstDifference(target.ByList(*l.list, i, p.rect, p.stretch),
+                                              target.ByGlyph(picture, p.rect, p.stretch)),
+                              "same")
+                        << "round " << round << ", size " << s << ", image " << i << ", " << p.where;
+                }
+            }
+}
+
+// A picture drawn once and changed afterwards is drawn as it is now, in
+// every way it can change, including into one without alpha or of another
+// format (then opaque), and a list that goes does not lend its pictures to
+// the next one made.
+TEST(TcxImageListDrawing, DrawingShowsEveryLaterChangeOfTheStoredPicture) {
+    TGlyphTarget target;
+    const TRect at = Bounds(4, 6, 16, 16);
+    for (const TPictureChange& c : kPictureChanges) {
+        TcxImageList list(nullptr, 16, 16);
+        auto first = AlphaPattern(16, 1), second = AlphaPattern(16, 2);
+        ASSERT_EQ(list.Add(first.get(), nullptr), 0);
+        ASSERT_EQ(target.ByList(list, 0, at), target.ByGlyph(first.get(), at)) << c.how;
+        c.change(list.InfoCollection()->Items(0)->ImageInfo(), second.get());
+        EXPECT_EQ(FirstDifference(target.ByList(list, 0, at), target.ByGlyph(second.get(), at)), "same") << c.how;
+    }
+    const struct {
+        const char* what;
+        std::unique_ptr<TcxBitmap32> picture;
+        TPixelFormat format;
+    } opaque[] = {
+        {"32 bits without alpha", Picture(16, 16, 0x00336699), pf32bit},
+        {"24 bits", Picture(16, 16, 0x00336699), pf24bit},
+    };
+    for (const auto& o : opaque) {
+        TcxImageList list(nullptr, 16, 16);
+        auto first = AlphaPattern(16, 3);
+        ASSERT_EQ(list.Add(first.get(), nullptr), 0);
+        target.ByList(list, 0, at);
+        TBitmap replacement;
+        replacement.Assign(o.picture.get());
+        replacement.SetPixelFormat(o.format);
+        TcxImageInfo* info = list.InfoCollection()->Items(0)->ImageInfo();
+        info->SetImage(&replacement);
+        list.RebuildFromImageInfo();  // the system list's mask too
+        EXPECT_EQ(FirstDifference(target.ByList(list, 0, at), target.Opaque(o.picture.get(), at)), "same") << o.what;
+    }
+    for (std::uint32_t seed = 10; seed < 14; ++seed) {
+        auto list = std::make_unique<TcxImageList>(nullptr, 16, 16);
+        auto picture = AlphaPattern(16, seed);
+        ASSERT_EQ(list->Add(picture.get(), nullptr), 0);
+        EXPECT_EQ(FirstDifference(target.ByList(*list, 0, at), target.ByGlyph(picture.get(), at)), "same")
+            << "list " << seed;
+    }
+}
+
+// The cache holds a fixed number of GDI objects, whatever the number of
+// lists, pictures and sizes drawn, and they go with the glyph drawing's
+// scratch bitmaps.
+TEST(TcxImageListDrawing, PictureCacheHoldsAFixedNumberOfHandlesFreedWithTheScratchBitmaps) {
+    std::vector<std::unique_ptr<TcxImageList>> lists;
+    std::vector<std::unique_ptr<TcxBitmap32>> pictures;
+    for (int size = 8; size <= 40; size += 4) {
+        lists.push_back(std::make_unique<TcxImageList>(nullptr, size, size));
+        for (int i = 0; i < 80; ++i) {
+            pictures.push_back(AlphaPattern(size, std::uint32_t(i)));
+            lists.back()->Add(pictures.back().get(), nullptr);
+        }
+    }
+    TcxBitmap32 target(64, 64);
+    (void)target.Canvas()->Handle();  // the target's own DC counts before
+    auto draw = [&](std::size_t lastList) {
+        for (int i = 0; i < 80; ++i)
+            for (std::size_t l = 0; l <= lastList; ++l)
+                lists[l]->Draw(target.Canvas(), Rect(0, 0, lists[l]->Width(), lists[l]->Height()), i);
+    };
+    FreeGlyphBitmaps();
+    const int before = testsupport::LiveHandles();
+    draw(3);  // four sizes
+    const int cached = testsupport::LiveHandles();
+    EXPECT_GT(cached, before);
+    draw(lists.size() - 1);  // every size, each with more pictures than a size keeps
+    draw(lists.size() - 1);
+    EXPECT_EQ(testsupport::LiveHandles(), cached);
+    FreeGlyphBitmaps();
+    EXPECT_EQ(testsupport::LiveHandles(), before);
+    draw(0);  // made again when next needed
+    EXPECT_EQ(FirstDifference(TGlyphTarget().ByList(*lists[0], 5, Rect(0, 0, 8, 8)),
+                              TGlyphTarget().ByGlyph(pictures[5].get(), Rect(0, 0, 8, 8))),
+              "same");
 }
 
 TEST(TcxImageListDrawing, FlattenDrawsEveryImageOverOpaqueColour) {

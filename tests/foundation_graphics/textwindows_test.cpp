@@ -155,6 +155,14 @@ TEST(TextShortening, TextIsShortenedWithAnEllipsisWithinTheWidth) {
     }
     // A text that fits comes back as it was.
     EXPECT_EQ(ShortenTextWithEllipsis(nullptr, &font, L"short", 500), L"short");
+    // Ampersands are measured and kept; a path loses folders in its middle.
+    const std::wstring ampersands = L"C:\\Rock & Roll\\another folder\\yet another folder\\Salt & Pepper.wav";
+    for (HDC dc : {HDC(nullptr), c.dib.DC()}) {
+        const std::wstring path = ShortenTextWithEllipsis(dc, &font, ampersands, 250, 1);
+        EXPECT_EQ(path.find(L"C:\\Rock & Roll"), 0u) << testing::PrintToString(path);
+        EXPECT_NE(path.find(L"...\\Salt & Pepper.wav"), std::wstring::npos) << testing::PrintToString(path);
+        EXPECT_LE(c.canvas.GetTextWidth(path), 250);
+    }
     // The longest text, and one whose ellipsis is longer than the text.
     const std::wstring longest(5000, L'w');
     const std::wstring cut = ShortenTextWithEllipsis(nullptr, &font, longest, 200);

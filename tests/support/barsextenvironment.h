@@ -1,12 +1,14 @@
 // The extended bar items' units around a test program's tests, as the
 // program runs them: the control library's foundation first
-// (StartFoundation), then StartBarsExt; after the last test FinishBarsExt,
-// then FinishFoundation. A test program of the library adds it with
+// (StartFoundation), then the bar manager's (StartBars), then StartBarsExt;
+// after the last test FinishBarsExt, FinishBars, then FinishFoundation. A
+// test program of the library adds it with
 //   static const bool barsExtStarted = testsupport::AddBarsExtEnvironment();
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include "ui/bars/bars_units.h"
 #include "ui/barsext/barsext_units.h"
 #include "ui/foundation/foundation_units.h"
 
@@ -16,10 +18,12 @@ class BarsExtEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
         StartFoundation();
+        StartBars();
         StartBarsExt();
     }
     void TearDown() override {
         FinishBarsExt();
+        FinishBars();
         FinishFoundation();
     }
 };

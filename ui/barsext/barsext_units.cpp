@@ -1,5 +1,6 @@
 #include "ui/barsext/barsext_units.h"
 
+#include "ui/barsext/items/dxBarExtItems.h"
 #include "ui/barsext/statusbar/dxStatusBar.h"
 #include "ui/foundation/foundation_units.h"
 
@@ -8,6 +9,7 @@ namespace {
 TStartupList& BarsExtUnits() {
     static TStartupList units({
         {"dxStatusBar", StartStatusBarUnit, FinishStatusBarUnit},
+        {"dxBarExtItems", StartBarExtItemsUnit, FinishBarExtItemsUnit},
     });
     return units;
 }

@@ -11,7 +11,9 @@
 #include "ui/bars/model/dxBarCategories.h"
 #include "ui/bars/model/dxBarItemControl.h"
 #include "ui/bars/model/dxBarManager.h"
+#include "ui/bars/model/dxBarPopupMenu.h"
 #include "ui/bars/model/dxBars.h"
+#include "ui/foundation/core/cxClasses.h"
 #include "ui/foundation/core/dxCore.h"
 
 #include <windows.h>
@@ -125,6 +127,8 @@ TdxBarItemLink::TdxBarItemLink(TCollection* collection) : TcxInterfacedCollectio
 }
 
 TdxBarItemLink::~TdxBarItemLink() {
+    // Code that runs a click through the link holds it weakly.
+    ClearObjectLinks(this);
     TdxBarItemLinks* links = GetItemLinks();
     TdxBarManager* manager = links ? links->BarManager() : nullptr;
     if (manager && !manager->IsDestroying() && manager->OnItemLinkDelete) manager->OnItemLinkDelete(manager, this);
@@ -1500,7 +1504,11 @@ void TdxBarItemLinks::CompactRecentItems() {
 
 // A popup-menu owner tells its own designer as popup menus exist.
 void TdxBarItemLinks::Modified() {
-    if (manager_) manager_->DesignerModified();
+    // A popup component's links are designed with the component itself.
+    if (auto* popup = linksOwner_ ? dynamic_cast<TdxBarCustomPopupComponent*>(linksOwner_->GetInstance()) : nullptr)
+        NotifyBarDesignerModified(popup);
+    else if (manager_)
+        manager_->DesignerModified();
 }
 
 void TdxBarItemLinks::Update(TCollectionItem* item) {

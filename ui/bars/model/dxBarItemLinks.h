@@ -459,6 +459,9 @@ public:
     void ApplyLoadedUsage(bool restoreVisible);
     void CompactRecentItems();
 
+    // Reports a change of the design: a popup component's links to the
+    // component's designer (NotifyBarDesignerModified), others to the
+    // manager (DesignerModified).
     void Modified();
     void UpdateItemActionLinks();
     void FreeBarControl();

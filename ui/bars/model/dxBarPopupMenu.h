@@ -56,6 +56,7 @@ public:
     // The menu window that shows the links, made on the manager.
     virtual TCustomdxBarControl* CreateSubMenuControl();
 
+    // The links finish loading inside the bar design controller's lock.
     void Loaded() override;
 
 protected:
@@ -82,6 +83,12 @@ protected:
     TLinksOwner linksOwner_{this};
     TObjectPtr<TdxBarItemLinks> itemLinks_;
 };
+
+// Tells the designer of the component's form that the design changed: only
+// for a component being designed that is not loading, being destroyed or
+// updating, and not while the bar design controller holds its lock. The
+// links of a popup component report their changes so.
+void NotifyBarDesignerModified(TComponent* component);
 
 // ---------------------------------------------------------------------------
 // TdxBarCustomPopupMenuComponent

@@ -128,6 +128,18 @@ void TdxBarContainerLinkData::ClearLinks() {
     }
 }
 
+namespace {
+
+// Whether the link's collection counts the link among those the user has.
+bool IsListedAsAvailable(TdxBarItemLink* link) {
+    TdxBarItemLinks* links = link->GetItemLinks();
+    for (int i = 0; i < links->GetAvailableItemCount(); ++i)
+        if (links->GetAvailableItem(i) == link) return true;
+    return false;
+}
+
+}  // namespace
+
 // ---------------------------------------------------------------------------
 // TCustomdxBarContainerItem
 // ---------------------------------------------------------------------------
@@ -184,6 +196,14 @@ void TCustomdxBarContainerItem::ItemsChanged() {
         });
         for (int i = 0; i < GetLinkCount(); ++i)
             if (TdxBarItemLink* link = GetLinks(i); link->Control()) link->RecreateControl();
+        // The data decides whether the item is there at all: a list filled
+        // after its link was placed (a recent-files list loaded from its
+        // file) joins its menu, one emptied leaves it.
+        const bool available = IsAvailable();
+        std::vector<TdxBarItemLink*> links;
+        for (int i = 0; i < GetLinkCount(); ++i) links.push_back(GetLinks(i));
+        for (TdxBarItemLink* link : links)
+            if (link->GetItemLinks() && IsListedAsAvailable(link) != available) link->VisibleChanged();
     }
     NotifyChangeListeners();
 }

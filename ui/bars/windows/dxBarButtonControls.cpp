@@ -78,8 +78,13 @@ bool TdxBarButtonLikeControl::UsesSelectedCaption() { return GetPainter()->Selec
 
 void TdxBarButtonLikeControl::CloseDropDown(bool closeMenu) {
     StopPending();
-    if (closeMenu)
-        if (TCustomdxBarControl* menu = GetSubMenuControl()) menu->CloseUp(dxBarCloseUpWithoutChoice);
+    if (TCustomdxBarControl* menu = closeMenu ? GetSubMenuControl() : nullptr) {
+        // Only the menu goes, with the menus it opened: closing it up would
+        // close the window holding this control too.
+        TcxObjectLife self(this);
+        menu->HideWindow();
+        if (!self.Alive()) return;
+    }
     Repaint();
 }
 

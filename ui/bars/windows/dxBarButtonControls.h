@@ -32,7 +32,8 @@ public:
     virtual bool UsesFlatCaption();
     virtual bool UsesSelectedCaption();
     // Stops what is pending for the control, closes its open drop-down
-    // menu window when closeMenu, and repaints.
+    // menu window (with the menus it opened, not the window holding the
+    // control) when closeMenu, and repaints.
     virtual void CloseDropDown(bool closeMenu);
     // Opens the drop-down: the button's and the sub-item's own; nothing here.
     virtual void DoDropDown(bool /*byMouse*/) {}
@@ -115,6 +116,8 @@ public:
     TdxBarShownParts GetViewLevelStructure() override;
     bool ClosesSubMenuOnClick() override;
     bool HasSplitDropDown() override;
+    // The drop-down menu's window exists.
+    bool HasDropDownPart() override { return GetSubMenuControl() != nullptr; }
     bool IsDroppedDownPart() override;
     int GetHeight() override;
     int GetWidth() override;

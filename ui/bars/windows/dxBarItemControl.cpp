@@ -588,19 +588,16 @@ void TdxBarItemControl::ExecuteAction(bool /*byMouse*/) {
     const bool pressedMeanwhile = GetUnclickAfterDoing() && (!ClosesSubMenuOnClick() || ParentStaysOpenOnClick());
     if (pressedMeanwhile) SetPressed(true);
     // A menu frees itself, with its controls, as it closes: the item is
-    // taken first, and still runs when its link outlived the closing (the
-    // generated links of a list item go with the menu).
+    // taken first, and still runs when it and the link it runs through
+    // outlived the closing (the generated links of a list item go with the
+    // menu; their original, the list's own link, which stood outside its
+    // collection while the list was expanded in the menu, returns to it).
     TdxBarItem* item = CanClick() ? GetItem() : nullptr;
     TcxObjectLife itemLife(item);
-    TdxBarItemLinks* targetLinks = target->GetItemLinks();
+    TcxObjectLife targetLife(target);
     if (ClosesSubMenuOnClick() && barWindow_) {
         barWindow_->CloseUp(dxBarCloseUpExecuted);
-        if (!self.Alive()) {
-            if (!item || !itemLife.Alive() || !targetLinks) return;
-            bool targetAlive = false;
-            for (int i = 0; i < targetLinks->Count() && !targetAlive; ++i) targetAlive = targetLinks->GetItem(i) == target;
-            if (!targetAlive) return;
-        }
+        if (!self.Alive() && (!item || !itemLife.Alive() || !targetLife.Alive())) return;
     }
     if (item && itemLife.Alive()) {
         item->SetClickItemLink(target);

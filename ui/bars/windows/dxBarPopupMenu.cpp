@@ -6,6 +6,7 @@
 #include "platform/rtl/scopeguard.h"
 #include "ui/bars/core/dxBarRoutines.h"
 #include "ui/bars/core/dxBarStrs.h"
+#include "ui/bars/model/dxBarDesignController.h"
 #include "ui/bars/model/dxBarItem.h"
 #include "ui/bars/model/dxBarItemControl.h"
 #include "ui/bars/model/dxBarManager.h"
@@ -81,7 +82,20 @@ TCustomdxBarControl* TdxBarCustomPopupComponent::CreateSubMenuControl() {
 
 void TdxBarCustomPopupComponent::Loaded() {
     TdxBarComponent::Loaded();
+    // What the links change as they finish loading is part of the loaded
+    // design, no change for the designer.
+    TdxBarDesignController* controller = dxBarDesignController();
+    if (controller) controller->LockDesignerModified();
+    const TScopeGuard unlock([controller] {
+        if (controller) controller->UnlockDesignerModified();
+    });
     itemLinks_->Loaded();
+}
+
+void NotifyBarDesignerModified(TComponent* component) {
+    if (!component || !component->HasState(csDesigning) || component->HasState(csLoading | csDestroying | csUpdating))
+        return;
+    if (TdxBarDesignController* controller = dxBarDesignController()) controller->DesignerModified(component);
 }
 
 // ---------------------------------------------------------------------------

@@ -202,14 +202,10 @@ void TdxBarSubItemControl::CalcSubMenuPosition(TPoint& point, int& horizontalExt
 }
 
 void TdxBarSubItemControl::CloseDropDown(bool closeMenu) {
-    TCustomdxBarControl* menu = GetSubMenuControl();
+    const bool closing = closeMenu && GetSubMenuControl();
     TcxObjectLife self(this);
-    TdxBarButtonLikeControl::CloseDropDown(false);
-    if (!self.Alive() || !closeMenu || !menu) return;
-    // Only the menu goes, with the menus it opened: closing it up would
-    // close the window holding this control too.
-    menu->HideWindow();
-    if (!self.Alive()) return;
+    TdxBarButtonLikeControl::CloseDropDown(closeMenu);
+    if (!self.Alive() || !closing) return;
     if (TCustomdxBarSubItem* item = SubItem()) item->DoCloseUp();
 }
 

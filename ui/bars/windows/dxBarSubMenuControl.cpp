@@ -404,6 +404,9 @@ void TdxBarSubMenuControl::CalcDrawingConsts() {
     int markSize = 0;
     int arrowHeight = 0;
     GetPainter()->SubMenuCalcArrowSizes(GetCanvas(), TextHeight(), markSize, arrowHeight);
+    // The width of the menu's arrows: the drop-down part of a split button
+    // row has it, so that the arrow part can be clicked.
+    arrowWidth_ = markSize;
     ApplyTouchMinSize(markSize);
     markExtent_ = markSize;
     menuArrowHeight_ = arrowHeight;

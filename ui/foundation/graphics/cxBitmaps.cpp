@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <commctrl.h>
 
@@ -410,6 +411,72 @@ TcxAlphaBitmap* ScratchBitmap(int slot, int width, int height, bool clear = true
     return bitmap.get();
 }
 
+// Pictures of image lists drawn lately, kept in a few 32-bit DIB sections,
+// one per picture size with the pictures stacked in cells, so that drawing
+// one again blends it from where it already is instead of copying its
+// pixels each time. A cell is keyed by the serial of the pixels it was
+// copied from, which no later copy, of any list, ever has again: a picture
+// that changes, or a list that goes and another that comes at its address,
+// finds no cell. The sections are the cache's only handles, however many
+// lists and pictures there are; they are freed with the scratch bitmaps.
+struct TPictureAtlas {
+    TSize size{0, 0};
+    std::unique_ptr<TcxBitmap32> bitmap;
+    std::vector<std::uint64_t> serials;  // per cell; 0 for none
+    std::vector<std::uint64_t> used;     // per cell, the clock when last drawn
+    std::uint64_t lastUse = 0;
+};
+constexpr int kPictureAtlases = 4;
+constexpr int kAtlasBytes = 256 * 1024;
+constexpr int kAtlasCells = 64;
+// Larger pictures, copied seldom and costly to keep, are not kept.
+constexpr int kAtlasPixelsEach = kAtlasBytes / 4 / 16;
+TPictureAtlas pictureAtlases[kPictureAtlases];
+std::uint64_t pictureClock = 0;
+
+// Where the picture of info's kept pixels (width x height) lies in a cell
+// of its size's atlas, copied there unless it already was; false when such
+// a picture is not kept.
+bool AtlasPicture(const TcxImageInfo* info, int width, int height, HDC& dc, TRect& cell) {
+    const TdxPixels* pixels = info->DormantPixels();
+    if (!pixels || width <= 0 || height <= 0 || std::int64_t(width) * height > kAtlasPixelsEach ||
+        pixels->size() < std::size_t(width) * std::size_t(height))
+        return false;
+    TPictureAtlas* atlas = nullptr;
+    for (TPictureAtlas& a : pictureAtlases)
+        if (a.bitmap && a.size.cx == width && a.size.cy == height) atlas = &a;
+    if (!atlas) {
+        // The size drawn longest ago gives its section up.
+        atlas = std::min_element(std::begin(pictureAtlases), std::end(pictureAtlases),
+                                 [](const TPictureAtlas& a, const TPictureAtlas& b) { return a.lastUse < b.lastUse; });
+        const int cells = std::min(kAtlasCells, kAtlasBytes / 4 / (width * height));
+        atlas->bitmap.reset();
+        atlas->bitmap = std::make_unique<TcxBitmap32>(width, height * cells);
+        atlas->size = {width, height};
+        atlas->serials.assign(std::size_t(cells), 0);
+        atlas->used.assign(std::size_t(cells), 0);
+    }
+    atlas->lastUse = ++pictureClock;
+    const std::uint64_t serial = info->DormantPixelsSerial();
+    auto at = std::find(atlas->serials.begin(), atlas->serials.end(), serial);
+    if (at == atlas->serials.end()) {
+        // The cell drawn longest ago (or never) takes the picture.
+        const auto oldest = std::min_element(atlas->used.begin(), atlas->used.end()) - atlas->used.begin();
+        TdxDibRows rows;
+        if (!GetDibRows(atlas->bitmap.get(), true, rows)) return false;
+        for (int y = 0; y < height; ++y)
+            std::memcpy(rows.Row(int(oldest) * height + y), pixels->data() + std::size_t(y) * std::size_t(width),
+                        std::size_t(width) * 4);
+        at = atlas->serials.begin() + oldest;
+        *at = serial;
+    }
+    const auto index = at - atlas->serials.begin();
+    atlas->used[std::size_t(index)] = pictureClock;
+    dc = atlas->bitmap->Canvas()->Handle();
+    cell = Bounds(0, int(index) * height, width, height);
+    return true;
+}
+
 constexpr DWORD kAndNotSource = 0x00220326;        // destination AND NOT source
 constexpr DWORD kAndBrushAndNotSource = 0x00200F09;  // destination AND brush AND NOT source
 
@@ -534,10 +601,26 @@ void DrawGlyphOrImage(HDC dc, const TRect& imageRect, const TRect& destRect, boo
     TRect at = imageRect;
     OffsetRect(&at, -destRect.left, -destRect.top);
 
-    // 1. The image at its natural size. A stored picture is written over
-    // the whole scratch bitmap, which then needs no clearing first.
     const TSize size = GetGlyphOrImageSize(glyph, imageList, imageIndex);
     auto* pictures = hasGlyph ? nullptr : dynamic_cast<TcxImageList*>(imageList);
+
+    // A picture with alpha that the list keeps, drawn as it is at its own
+    // size, is blended straight from the picture cache.
+    if (pictures && drawMode == dmNormal) {
+        const TcxImageInfo* info = pictures->KeptPictureInfo(imageIndex);
+        HDC pictureDC = nullptr;
+        TRect cell{};
+        if (info && info->DormantPixelsHaveAlpha() && info->Image()->Width() == at.right - at.left &&
+            info->Image()->Height() == at.bottom - at.top && imageList->ImageBitsPerPixel() == 32 &&
+            AtlasPicture(info, info->Image()->Width(), info->Image()->Height(), pictureDC, cell)) {
+            cxAlphaBlend(draw->Canvas()->Handle(), pictureDC, at, cell, 255, smooth);
+            DrawBitmapToDC(dc, draw, destRect, Point(0, 0), SRCCOPY);
+            return;
+        }
+    }
+
+    // 1. The image at its natural size. A stored picture is written over
+    // the whole scratch bitmap, which then needs no clearing first.
     TcxAlphaBitmap* image = ScratchBitmap(1, size.cx, size.cy, !(pictures && pictures->HasStoredImage(imageIndex)));
     bool hasAlpha = false;
     if (hasGlyph) {
@@ -622,5 +705,6 @@ void DrawGlyphCentered(TCanvas* canvas, const TRect& rect, TBitmap* glyph, TcxIm
 
 void FreeGlyphBitmaps() {
     for (auto& bitmap : glyphScratch) bitmap.reset();
+    for (TPictureAtlas& atlas : pictureAtlases) atlas = TPictureAtlas();
     queryDC.Reset();
 }

@@ -223,7 +223,8 @@ void DrawImageInRect(TCanvas* canvas, const TRect& rect, TBitmap* glyph, TCustom
 // in rect (DrawImageInRect with fmNormal); nothing for an empty glyph.
 void DrawGlyphCentered(TCanvas* canvas, const TRect& rect, TBitmap* glyph, TcxImageDrawMode drawMode = dmNormal,
                        int imageIndex = -1, TCustomImageList* imageList = nullptr);
-// Frees the scratch bitmaps of the glyph drawing (graphics unit end).
+// Frees the scratch bitmaps of the glyph drawing and its cache of image-list
+// pictures (graphics unit end).
 void FreeGlyphBitmaps();
 
 // Sizes the bitmap, forgets its extra transparent colours and clears it.

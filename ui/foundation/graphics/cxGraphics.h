@@ -236,7 +236,8 @@ void WrapTextToLines(const std::wstring& text, TCanvas* canvas, const TRect& rec
 // text shortened with an ellipsis at the end (ellipsisKind 0) or in the path
 // (1) to fit maxWidth, drawn in font (when given) on dc (the shared screen
 // canvas when dc is null). Empty for an empty text or maxWidth <= 0. At most
-// the first 4095 characters are considered.
+// the first 4095 characters are considered. An "&" is a character like any
+// other (no accelerator mark): it is measured and kept.
 std::wstring ShortenTextWithEllipsis(HDC dc, TFont* font, const std::wstring& text, int maxWidth,
                                      int ellipsisKind = 0);
 // Whether a day name in charset (DEFAULT_CHARSET: the system's) is shown by

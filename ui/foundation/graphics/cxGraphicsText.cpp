@@ -224,7 +224,9 @@ std::wstring ShortenTextWithEllipsis(HDC dc, TFont* font, const std::wstring& te
     const std::size_t length = std::min(text.size(), EllipsisTextLimit);
     std::vector<wchar_t> buffer(length + EllipsisGrowth + 1, L'\0');
     std::copy_n(text.begin(), length, buffer.begin());
-    const UINT format = DT_CALCRECT | DT_SINGLELINE | DT_MODIFYSTRING |
+    // The text is measured as it stands: with prefix processing an "&"
+    // would take no width and leave the shortened text altogether.
+    const UINT format = DT_CALCRECT | DT_SINGLELINE | DT_MODIFYSTRING | DT_NOPREFIX |
                         (ellipsisKind == 0 ? UINT(DT_END_ELLIPSIS) : UINT(DT_PATH_ELLIPSIS));
     RECT r{0, 0, maxWidth, 32};
     if (dc) {

@@ -7,9 +7,13 @@
 #include "ui/foundation/core/dxCore.h"
 
 #include <algorithm>
+#include <atomic>
 #include <vector>
 
 namespace {
+
+// The last serial given to a copy of an image's pixels.
+std::atomic<std::uint64_t> lastPixelsSerial{0};
 
 // The bitmap's handle for a call that selects it itself.
 HBITMAP ListHandleOf(TBitmap* bitmap) {
@@ -57,6 +61,7 @@ void TcxImageInfo::ReleaseHandles() {
         pixelsHaveAlpha_ = keep && std::any_of(pixels_.begin(), pixels_.end(), [](std::uint32_t p) { return (p >> 24) != 0; });
         image_->Dormant();
         pixelsTakenAt_ = keep ? image_->DormantCount() : 0;
+        pixelsSerial_ = keep ? ++lastPixelsSerial : 0;
         if (!keep) TdxPixels().swap(pixels_);
     }
     if (!mask_->Empty()) mask_->Dormant();
@@ -327,6 +332,15 @@ bool TcxImageList::HasStoredImage(int index) {
     TcxImageInfo* info = infoCollection_->Items(index)->ImageInfo();
     const TScopeGuard release([info] { info->ReleaseHandles(); });
     return ReadsStoredPicture(info->Image());
+}
+
+TcxImageInfo* TcxImageList::KeptPictureInfo(int index) {
+    if (index < 0 || index >= Count() || index >= infoCollection_->Count()) return nullptr;
+    TcxImageInfo* info = infoCollection_->Items(index)->ImageInfo();
+    // A picture woken since it was kept goes dormant again, with its pixels
+    // as they are now.
+    info->ReleaseHandles();
+    return info->DormantPixels() ? info : nullptr;
 }
 
 namespace {

@@ -44,11 +44,16 @@ public:
     // Whether any of DormantPixels has a non-zero alpha (while they are
     // valid), found once when they were taken.
     bool DormantPixelsHaveAlpha() const { return pixelsHaveAlpha_; }
+    // Names DormantPixels (while they are valid) among every copy of pixels
+    // any image info of the process ever took: never 0 and never given
+    // twice, so it can key a cache of what was drawn from them.
+    std::uint64_t DormantPixelsSerial() const { return pixelsSerial_; }
 
 private:
     std::unique_ptr<TcxBitmap> image_;
     TdxPixels pixels_;
     bool pixelsHaveAlpha_ = false;
+    std::uint64_t pixelsSerial_ = 0;
     std::uint64_t pixelsTakenAt_ = 0;  // the image's DormantCount when pixels_ was read, 0 for none
     std::unique_ptr<TcxBitmap> mask_;
     std::unique_ptr<TcxBitmap> derivedMask_;
@@ -137,6 +142,11 @@ public:
     // Whether GetImage writes image index whole from its stored picture,
     // without the system list.
     bool HasStoredImage(int index);
+    // The entry of image index when GetImage would copy its picture from
+    // the pixels the list keeps (TcxImageInfo::DormantPixels, valid on
+    // return), else nullptr: for drawing the picture as it is without a
+    // copy of it.
+    TcxImageInfo* KeptPictureInfo(int index);
 
     // Image index into rect: centred unless stretch (a rect of the list's
     // size never stretches); greyed when not enabled.
