@@ -7,6 +7,7 @@
 #include "ui/bars/core/dxBarRoutines.h"
 #include "ui/bars/model/dxBarDesignController.h"
 #include "ui/bars/model/dxBarButtons.h"
+#include "ui/bars/model/dxBarEdits.h"
 #include "ui/bars/model/dxBarManager.h"
 #include "ui/bars/model/dxBarSubItems.h"
 #include "ui/bars/windows/dxBarButtonControls.h"
@@ -51,6 +52,8 @@ void FreeBarCursors() {
     }
 }
 
+TClass NoControlClass() { return nullptr; }
+
 void RegisterBarItemClasses() {
     for (const TdxBarItemRegistration& registration : dxBarUnitItemRegistrations())
         dxBarRegisterItem(registration.ItemClass(), registration.ControlClass(), registration.Listed);
@@ -61,12 +64,6 @@ void RegisterBarItemClasses() {
 const std::vector<TdxBarItemRegistration>& dxBarUnitItemRegistrations() {
     // The remaining rows join here, at their places, when their item and
     // control classes are written:
-    //   after TdxBarLargeButton:
-    //     TdxBarEdit, TdxBarEditControl, listed
-    //     TCustomdxBarCombo, TCustomdxBarComboControl, listed
-    //     TdxBarCombo, TdxBarComboControl, listed
-    //   (the list and container items, between the combos and the
-    //   sub-item, are in place)
     //   after TdxBarSeparator:
     //     TdxBarQuickCustExtButton, TdxBarQuickCustExtButtonControl, not listed
     //     TdxBarQuickCustItem, TdxBarQuickCustItemControl, not listed
@@ -75,6 +72,12 @@ const std::vector<TdxBarItemRegistration>& dxBarUnitItemRegistrations() {
     static const std::vector<TdxBarItemRegistration> registrations{
         {&TdxBarButton::StaticClass, &TdxBarButtonControl::StaticClass, true},
         {&TdxBarLargeButton::StaticClass, &TdxBarLargeButtonControl::StaticClass, true},
+        // The edit and combo items show no control until their control
+        // classes exist (TdxBarEditControl, TCustomdxBarComboControl,
+        // TdxBarComboControl).
+        {&TdxBarEdit::StaticClass, &NoControlClass, true},
+        {&TCustomdxBarCombo::StaticClass, &NoControlClass, true},
+        {&TdxBarCombo::StaticClass, &NoControlClass, true},
         {&TdxBarListItem::StaticClass, &TdxBarContainerItemControl::StaticClass, true},
         {&TdxBarContainerItem::StaticClass, &TdxBarContainerItemControl::StaticClass, true},
         {&TdxBarSubItem::StaticClass, &TdxBarSubItemControl::StaticClass, true},

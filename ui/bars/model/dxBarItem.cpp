@@ -123,9 +123,9 @@ void TdxBarItemActionLink::SetOnExecute(const TNotifyEvent& value) {
 // TdxBarItem: construction and destruction
 // ---------------------------------------------------------------------------
 
-TdxBarItem::TdxBarItem(TComponent* owner) : TdxBarComponent(owner) {
+TdxBarItem::TdxBarItem(TComponent* owner, int styleSlots) : TdxBarComponent(owner) {
     SetBarManager(ManagerForOwner(owner));
-    stylesData_.reset(new TdxBarItemStylesData(this, 1));
+    stylesData_.reset(new TdxBarItemStylesData(this, styleSlots));
     stylesData_->OnStylesChanged = [this](TdxBarItemStylesChange kind) { StyleChanged(kind == scFontChanged); };
     glyph_.reset(new TBitmap());
     glyph_->OnChange = [this](TObject*) { GlyphChanged(); };
@@ -515,9 +515,9 @@ TdxScreenTip* TdxBarItem::GetActualScreenTip() {
     return tip;
 }
 
-void TdxBarItem::GetStyleValues(TStyleValues& values) const {
+void TdxBarItem::GetStyleValues(TStyleValues& values, int slot) const {
     values = TStyleValues();
-    TcxStyle* style = Style();
+    TcxStyle* style = GetStyle(slot);
     if (!style) return;
     const TcxStyleValues assigned = style->AssignedValues();
     if (assigned & svBitmap) values.Bitmap = style->Bitmap();
@@ -539,7 +539,7 @@ bool TdxBarItem::CanBePlacedOn(int /*parentKind*/, std::wstring& errorText) {
     return true;
 }
 
-TClass TdxBarItem::GetItemControlClass() {
+TClass TdxBarItem::GetItemControlClass(bool /*rotated*/) {
     TdxBarItemList* list = dxBarItemList();
     return list ? list->FindControlClass(ClassType()) : nullptr;
 }

@@ -89,7 +89,7 @@ public:
     // owner control is owner, else the first listed manager, else none. The
     // item joins the manager's item list as the last step of its
     // construction.
-    explicit TdxBarItem(TComponent* owner);
+    explicit TdxBarItem(TComponent* owner) : TdxBarItem(owner, 1) {}
     ~TdxBarItem() override;
 
     void BeforeDestruction() override;
@@ -177,16 +177,16 @@ public:
     void SetIndexInManager(int index);
     TcxStyle* GetStyle(int index) const { return stylesData_->GetStyle(index); }
     void SetStyle(int index, TcxStyle* value) { stylesData_->SetStyle(index, value); }
-    // Bitmap, Color, Font and TextColor of the style of index 0: nil, the
-    // default colour, nil, the default colour, except the values the style
-    // assigns.
+    // Bitmap, Color, Font and TextColor of the style of a slot (0: Style):
+    // nil, the default colour, nil, the default colour, except the values the
+    // style assigns.
     struct TStyleValues {
         TBitmap* Bitmap = nullptr;
         TColor Color = clDefault;
         TFont* Font = nullptr;
         TColor TextColor = clDefault;
     };
-    void GetStyleValues(TStyleValues& values) const;
+    void GetStyleValues(TStyleValues& values, int slot = 0) const;
     bool HasImage() { return HasImageInList(GetImages(), GetImageIndex()); }
     static bool HasImageInList(TCustomImageList* imageList, int index);
     // ScreenTip, passed through OnGetScreenTip when it is assigned.
@@ -235,7 +235,9 @@ public:
     virtual void DrawCustomizingBackground(TCanvas* canvas, const TRect& rect);
     virtual int GetActualImageIndex() { return GetImageIndex(); }
     virtual void SetActualImageIndex(int value) { SetImageIndex(value); }
-    virtual TClass GetItemControlClass();
+    // The control class registered for the item's class; rotated: the link
+    // stands on a toolbar whose text is rotated.
+    virtual TClass GetItemControlClass(bool rotated = false);
     virtual bool HostsControl() { return false; }
     virtual TPersistent* GetItemLinks() { return nullptr; }
     virtual int GetDefaultPaintStyle() { return 1; }
@@ -307,6 +309,8 @@ public:
     TdxBarItemActionLink* ActionLink() const { return actionLink_.get(); }
 
 protected:
+    // An item with styleSlots style slots (GetDefaultPaintStyle of its class).
+    TdxBarItem(TComponent* owner, int styleSlots);
     void Loaded() override;
     // The change listeners, unless loading (the structure flag off).
     void Changed();

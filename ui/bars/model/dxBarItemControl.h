@@ -148,13 +148,28 @@ class TdxBarEditLikeControlDrawParams : public TdxBarItemControlDrawParams {
     AE_CONSTRUCTORS(TdxBarEditLikeControlDrawParams, TConstructorArgs<TdxBarItemControl*>)
 public:
     using TdxBarItemControlDrawParams::TdxBarItemControlDrawParams;
+    // The control's editor window has the focus.
+    bool EditorFocused = false;
+    // The control's own second state (no control of this library sets it):
+    // the edit frame then spans the whole item and keeps its enabled look.
+    bool ReservedHook = false;
+    // Where the caption stands: 0 between the glyph and the edit part, 1 at
+    // the right of the edit part (the link's ViewLayout; 0 in menus).
+    std::uint8_t ViewLayout = 0;
 };
+
+// The frame of a static control.
+enum TdxBarStaticBorderStyle : std::uint8_t { sbsNone, sbsLowered, sbsRaised, sbsEtched, sbsBump };
 
 class TdxBarStaticLikeControlDrawParams : public TdxBarItemControlDrawParams {
     AE_CLASS(TdxBarStaticLikeControlDrawParams, TdxBarItemControlDrawParams)
     AE_CONSTRUCTORS(TdxBarStaticLikeControlDrawParams, TConstructorArgs<TdxBarItemControl*>)
 public:
     using TdxBarItemControlDrawParams::TdxBarItemControlDrawParams;
+    TdxBarStaticBorderStyle BorderStyle = sbsNone;
+    // The frame's width on each side (the painter's GetStaticBorderWidths).
+    TRect BorderWidths{};
+    TAlignment Alignment = taLeftJustify;
 };
 
 class TdxBarSeparatorControlDrawParams : public TdxBarStaticLikeControlDrawParams {
@@ -171,6 +186,10 @@ class TdxBarColorComboControlDrawParams : public TdxBarEditLikeControlDrawParams
     AE_CONSTRUCTORS(TdxBarColorComboControlDrawParams, TConstructorArgs<TdxBarItemControl*>)
 public:
     using TdxBarEditLikeControlDrawParams::TdxBarEditLikeControlDrawParams;
+    // The ellipsis (custom-colour) button is pressed.
+    bool ButtonPressed = false;
+    // The item asks for the ellipsis button.
+    bool ShowsEllipsisButton = true;
 };
 
 class TdxBarSpinEditDrawParams : public TdxBarEditLikeControlDrawParams {
@@ -178,6 +197,11 @@ class TdxBarSpinEditDrawParams : public TdxBarEditLikeControlDrawParams {
     AE_CONSTRUCTORS(TdxBarSpinEditDrawParams, TConstructorArgs<TdxBarItemControl*>)
 public:
     using TdxBarEditLikeControlDrawParams::TdxBarEditLikeControlDrawParams;
+    // The part of the spin button being pressed (3 up, 4 down), -1 for none.
+    int PressedButton = -1;
+    // The arrows' size (the painter's CalcSpinArrowSize).
+    int ArrowWidth = 0;
+    int ArrowHeight = 0;
 };
 
 class TdxBarProgressControlDrawParams : public TdxBarStaticLikeControlDrawParams {
@@ -185,6 +209,11 @@ class TdxBarProgressControlDrawParams : public TdxBarStaticLikeControlDrawParams
     AE_CONSTRUCTORS(TdxBarProgressControlDrawParams, TConstructorArgs<TdxBarItemControl*>)
 public:
     using TdxBarStaticLikeControlDrawParams::TdxBarStaticLikeControlDrawParams;
+    int Min = 0;
+    int Max = 100;
+    int Position = 0;
+    // One solid bar; else segments with gaps.
+    bool Smooth = false;
 };
 
 class TdxBarInPlaceSubItemControlDrawParams : public TdxBarButtonLikeControlDrawParams {

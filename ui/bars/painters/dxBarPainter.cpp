@@ -526,15 +526,6 @@ bool TdxBarPainter::UsesFlatCaptionColors(TdxBarItemControlDrawParams* /*drawPar
 void TdxBarPainter::DrawMarkChevrons(TdxBarControl* /*barControl*/, HDC /*dc*/, const TRect& /*r*/, int /*position*/) {}
 void TdxBarPainter::DrawMark(TdxBarControl* /*barControl*/, HDC /*dc*/, const TRect& /*r*/) {}
 void TdxBarPainter::AdjustCaptionTextStart(TdxBarControl* /*barControl*/, int& /*x*/, TRect& /*r*/) {}
-void TdxBarPainter::DrawEllipsisDot(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*r*/) {}
-void TdxBarPainter::DrawEllipsisDots(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*r*/) {}
-void TdxBarPainter::DrawComboArrow(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*r*/, int /*size*/, TColor /*color*/) {}
-void TdxBarPainter::CalcEditTextRect(TdxBarItemControl* /*control*/, TRect& /*r*/) {}
-void TdxBarPainter::DrawSpinArrow(TdxBarItemControlDrawParams* /*drawParams*/, TPoint& /*pos*/, int /*index*/) {}
-TColor TdxBarPainter::GetDropDownGripColor(HDC /*dc*/, bool /*flag*/) { return clDefault; }
-void TdxBarPainter::DrawCenteredButtonText(HDC /*dc*/, const TRect& /*r*/, int /*shift*/, const std::wstring& /*text*/, bool /*opaque*/) {}
-void TdxBarPainter::DrawWideSizeGrip(HDC /*dc*/, const TRect& /*r*/) {}
-void TdxBarPainter::CalcContainerParts(TdxBarItemControlDrawParams* /*drawParams*/, TRect* /*parts*/, const TRect& /*r*/) {}
 // The button part ends where the arrow part of a drop-down button begins,
 // its arrow width from the right edge.
 void TdxBarPainter::CalcSplitButtonParts(TdxBarItemControlDrawParams* drawParams, TRect* parts, const TRect& r) {
@@ -545,14 +536,9 @@ void TdxBarPainter::CalcSplitButtonParts(TdxBarItemControlDrawParams* drawParams
     parts[1].left = std::max(r.left, r.right - (buttonParams ? buttonParams->ArrowWidth : 0));
     parts[0].right = parts[1].left;
 }
-void TdxBarPainter::CalcColorComboParts(TdxBarItemControlDrawParams* /*drawParams*/, TRect* /*parts*/, const TRect* /*areaParts*/) {}
-void TdxBarPainter::CalcComboParts(TdxBarItemControlDrawParams* /*drawParams*/, TRect* /*parts*/, const TRect* /*areaParts*/) {}
-void TdxBarPainter::CalcEditParts(TdxBarItemControlDrawParams* /*drawParams*/, TRect* /*parts*/, const TRect* /*areaParts*/) {}
-void TdxBarPainter::CalcSpinEditParts(TdxBarItemControlDrawParams* /*drawParams*/, TRect* /*parts*/, const TRect* /*areaParts*/) {}
 int TdxBarPainter::GetGlyphAreaExtra() { return 0; }
 void TdxBarPainter::CalcBarNonClientSize(TdxBar* /*bar*/, TdxBarDockingStyle /*dockingStyle*/, bool /*withSizeGrip*/, TRect& /*r*/) {}
 void TdxBarPainter::BeforeDrawMenuItem(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*r*/) {}
-void TdxBarPainter::DrawEditButtonFace(TdxBarItemControl* /*control*/, HDC /*dc*/, const TRect& /*r*/, bool /*enabled*/, bool /*selected*/, bool /*pressed*/) {}
 int TdxBarPainter::GetDownGlyphShift() { return 0; }
 int TdxBarPainter::GetHotGlyphShift() { return 0; }
 bool TdxBarPainter::DrawsGlyphBackground() { return false; }
@@ -583,135 +569,7 @@ void TdxBarPainter::GetMarkRect(TdxBarControl* /*barControl*/, TRect& /*r*/) {}
 void TdxBarPainter::BarInvalidateMark(TdxBarControl* /*barControl*/) {}
 void TdxBarPainter::AdjustMenuItemHeight(int& /*value*/) {}
 void TdxBarPainter::AdjustMenuItemWidth(int& /*value*/) {}
-TColor TdxBarPainter::GetComboArrowColor(TdxBarItemControlDrawParams* /*drawParams*/) { return clDefault; }
-HBRUSH TdxBarPainter::GetComboButtonBrush(TdxBarItemControlDrawParams* /*drawParams*/) { return nullptr; }
-int TdxBarPainter::GetEditLeftIndent(TdxBarControl* /*barControl*/, int /*parts*/) { return 0; }
-void TdxBarPainter::GetComboEditOffsets(int /*paintType*/, TRect& /*r*/) {}
-void TdxBarPainter::DrawComboDropDownButton(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*r*/) {}
-void TdxBarPainter::FillComboButtonBackground(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*r*/, HBRUSH /*brush*/) {}
-int TdxBarPainter::GetDropDownListBorderWidth() { return 0; }
-void TdxBarPainter::DrawDropDownListBorder(HDC /*dc*/, TColor /*color*/, const TRect& /*r*/) {}
 int TdxBarPainter::GetMultiLineTextInflate(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*r*/) { return 0; }
-TColor TdxBarPainter::GetEditTextColorFor(bool /*enabled*/) { return clDefault; }
-void TdxBarPainter::GetEditMargins(TRect& /*r*/) {}
-TColor TdxBarPainter::GetEditDefaultColor() { return clDefault; }
-void TdxBarPainter::FillWindowItemBackground(TdxBarItemControl* /*control*/, TcxCanvas* /*canvas*/, const TRect& /*r*/, HBRUSH /*brush*/, TColor /*color*/) {}
-void TdxBarPainter::DrawEditSeparatorEdge(TdxBarControl* /*barControl*/, TcxCanvas* /*canvas*/, const TRect& /*r*/, HBRUSH /*brush*/, bool /*horizontal*/) {}
-void TdxBarPainter::EditHookUnused() {}
-TColor TdxBarPainter::GetEditButtonTextColor() { return clDefault; }
-int TdxBarPainter::GetContainerButtonWidth() { return 0; }
-int TdxBarPainter::GetEditFrameWidth() { return 0; }
-void TdxBarPainter::DrawEditValue(TdxBarItemControl* /*control*/, TdxBarItem* /*windowItem*/, TcxCanvas* /*canvas*/, const TRect& /*r*/, TdxBarItemLink* /*link*/) {}
-TColor TdxBarPainter::GetEditWindowColor(TdxBarItemControl* /*control*/) { return clDefault; }
-TColor TdxBarPainter::GetEditDisabledColor(TdxBarItemControl* /*control*/) { return clDefault; }
-TColor TdxBarPainter::GetEditBackgroundColor(TdxBarItemControlDrawParams* /*drawParams*/) { return clDefault; }
-TColor TdxBarPainter::GetEditTextColor() { return clDefault; }
-TColor TdxBarPainter::GetEditGrayTextColor() { return clDefault; }
-TColor TdxBarPainter::GetEditFontColor(TdxBarItemControl* /*editControl*/) { return clDefault; }
-void TdxBarPainter::GetEditColors(TdxBarItemControl* /*editControl*/, TColor& /*textColor*/, TColor& /*backColor*/) {}
-bool TdxBarPainter::EditShowsFrameInMenu() { return false; }
-bool TdxBarPainter::EditHasBorderInToolbar() { return false; }
-bool TdxBarPainter::IsEditDrawnSelected(TdxBarItemControlDrawParams* /*drawParams*/) { return false; }
-bool TdxBarPainter::EditUsesThemedFrame() { return false; }
-int TdxBarPainter::EditButtonStyleFor(int /*kind*/) { return 0; }
-void TdxBarPainter::EditHookUnusedPaint() {}
-void TdxBarPainter::FillEditCaptionArea(TdxBarItemControlDrawParams* /*drawParams*/, HBRUSH /*brush*/, const TRect& /*r*/) {}
-void TdxBarPainter::EditHookUnusedCaption() {}
-void TdxBarPainter::DrawDropDownListItem(TdxBarItem* /*item*/, TcxCanvas* /*canvas*/, int /*interior*/, int /*state*/, const TRect& /*r*/, int /*index*/) {}
-void TdxBarPainter::DrawEditControl(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*r*/) {}
-void TdxBarPainter::DrawEditBackground(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*r*/) {}
-void TdxBarPainter::DrawEditFrame(TdxBarItemControlDrawParams* /*drawParams*/, TRect& /*r*/) {}
-void TdxBarPainter::DrawEditCaption(TdxBarItemControlDrawParams* /*drawParams*/) {}
-void TdxBarPainter::DrawEditFocusFrame(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*r*/) {}
-void TdxBarPainter::DrawEditGlyph(TdxBarItemControlDrawParams* /*drawParams*/) {}
-bool TdxBarPainter::EditCaptionFilled(TdxBarItemControlDrawParams* /*drawParams*/) { return false; }
-bool TdxBarPainter::EditCaptionDrawnSelected(TdxBarItemControlDrawParams* /*drawParams*/) { return false; }
-void TdxBarPainter::DrawEditText(TdxBarItemControl* /*editControl*/, TcxCanvas* /*canvas*/, const TRect& /*r*/) {}
-bool TdxBarPainter::EditShowsGlyph(TdxBarItemControlDrawParams* /*drawParams*/) { return false; }
-void TdxBarPainter::GetEditCaptionPartRect(TdxBarItemControlDrawParams* /*drawParams*/, int /*part*/, TRect& /*r*/) {}
-int TdxBarPainter::GetEditCaptionSpacing(TdxBarItemControlDrawParams* /*drawParams*/, int /*part*/) { return 0; }
-int TdxBarPainter::GetEditCaptionSpacingInMenu() { return 0; }
-int TdxBarPainter::GetEditCaptionSpacingInToolbar() { return 0; }
-int TdxBarPainter::GetEditCaptionRightIndent() { return 0; }
-void TdxBarPainter::GetEditCaptionMenuMargins(int /*paintType*/, TRect& /*r*/) {}
-HBRUSH TdxBarPainter::GetEditCaptionBrush(TdxBarItemControl* /*control*/) { return nullptr; }
-int TdxBarPainter::GetEditGlyphOffset(TdxBarItemControl* /*control*/) { return 0; }
-void TdxBarPainter::SelectEditText(TdxBarItemControl* /*editControl*/, HWND /*editWnd*/, bool /*notify*/) {}
-void TdxBarPainter::EditHookUnusedSize() {}
-bool TdxBarPainter::ColorComboAdjoinsEllipsis() { return false; }
-bool TdxBarPainter::ColorComboHasEllipsisPart(TdxBarItemControlDrawParams* /*drawParams*/) { return false; }
-void TdxBarPainter::AdjustColorComboEditRect(TdxBarItemControlDrawParams* /*drawParams*/, TRect& /*r*/) {}
-int TdxBarPainter::GetEllipsisLift(int /*size*/) { return 0; }
-void TdxBarPainter::CalcEllipsisButtonRect(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*r*/, TRect& /*buttonR*/) {}
-int TdxBarPainter::CalcEllipsisButtonWidth(int /*paintType*/, const TRect& /*r*/) { return 0; }
-void TdxBarPainter::GetEllipsisButtonMargins(int /*paintType*/, TRect& /*r*/) {}
-void TdxBarPainter::DrawEllipsisButton(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*r*/) {}
-void TdxBarPainter::EraseEllipsisButtonFrame(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*r*/) {}
-void TdxBarPainter::CalcPopupClientRect(NCCALCSIZE_PARAMS& /*ncParams*/, TRect& /*gripRect*/, TRect& /*closeButtonRect*/, int& /*corner*/, TdxBarItemControl* /*combo*/, bool /*allowResizing*/) {}
-void TdxBarPainter::DrawPopupNonClientArea(HDC /*dc*/, bool /*allowResizing*/, int /*closeButtonState*/, bool /*tracking*/, const TRect& /*closeButtonRect*/, const TRect& /*gripRect*/, int /*corner*/) {}
-int TdxBarPainter::GetPopupNonClientHeight() { return 0; }
-bool TdxBarPainter::DateNavigatorHasFlatButtons() { return false; }
-void TdxBarPainter::DrawDateNavigatorButton(TdxBarItemControl* /*combo*/, HDC /*dc*/, const TRect& /*r*/, const std::wstring& /*text*/, bool /*pressed*/) {}
-TColor TdxBarPainter::GetDateNavigatorBackgroundColor() { return clDefault; }
-void TdxBarPainter::CalcSpinArrowPos(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*buttonR*/, int /*index*/, TPoint& /*pos*/) {}
-void TdxBarPainter::AdjustSpinEditRect(TdxBarItemControlDrawParams* /*drawParams*/, TRect& /*r*/) {}
-void TdxBarPainter::CalcSpinArrowSize(int /*height*/, int& /*width*/, int& /*arrowHeight*/) {}
-void TdxBarPainter::CalcSpinButtonRect(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*r*/, int /*which*/, TRect& /*buttonR*/) {}
-void TdxBarPainter::GetSpinButtonMargins(int /*paintType*/, TRect& /*r*/) {}
-int TdxBarPainter::CalcSpinButtonWidth(int /*paintType*/, const TRect& /*r*/) { return 0; }
-int TdxBarPainter::SpinButtonStateFor(TdxBarItemControlDrawParams* /*drawParams*/, int /*index*/) { return 0; }
-void TdxBarPainter::DrawSpinButton(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*buttonR*/, int /*index*/) {}
-void TdxBarPainter::DrawSpinButtonsBackground(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*r*/) {}
-TColor TdxBarPainter::GetProgressBarColor() { return clDefault; }
-bool TdxBarPainter::ProgressDrawsThemed() { return false; }
-int TdxBarPainter::GetProgressBarMinHeight(TdxBarItemControl* /*control*/) { return 0; }
-int TdxBarPainter::GetProgressBarBorder(TdxBarItemControlDrawParams* /*drawParams*/) { return 0; }
-void TdxBarPainter::DrawProgressBar(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*r*/, TColor /*color*/) {}
-void TdxBarPainter::FillProgressBarBackground(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*r*/) {}
-void TdxBarPainter::DrawProgressBarSegments(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*r*/, HBRUSH /*brush*/) {}
-void TdxBarPainter::FillProgressBarRect(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*r*/, HBRUSH /*brush*/) {}
-void TdxBarPainter::FillProgressSegment(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*r*/, HBRUSH /*brush*/) {}
-int TdxBarPainter::GetContainerExtraWidth() { return 0; }
-HBRUSH TdxBarPainter::GetInPlaceSubItemArrowBrush() { return nullptr; }
-int TdxBarPainter::GetInPlaceSubItemTextSize(TdxBarItemControlDrawParams* /*drawParams*/) { return 0; }
-int TdxBarPainter::GetInPlaceSubItemCaptionShift() { return 0; }
-bool TdxBarPainter::IsInPlaceSubItemCaptionSelected(TdxBarItemControlDrawParams* /*drawParams*/) { return false; }
-bool TdxBarPainter::InPlaceSubItemArrowPlain() { return false; }
-void TdxBarPainter::DrawInPlaceSubItemArrow(TdxBarItemControlDrawParams* /*drawParams*/, int /*direction*/, const TRect& /*r*/) {}
-void TdxBarPainter::DrawInPlaceSubItemBackground(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*r*/) {}
-void TdxBarPainter::DrawInPlaceSubItem(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*r*/) {}
-void TdxBarPainter::DrawStaticBackground(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*r*/) {}
-void TdxBarPainter::DrawStaticBorder(TdxBarItemControlDrawParams* /*drawParams*/, TRect& /*r*/) {}
-void TdxBarPainter::DrawStaticContent(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*r*/) {}
-void TdxBarPainter::DrawStaticControl(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*r*/) {}
-bool TdxBarPainter::IsStaticDrawnSelected(TdxBarItemControlDrawParams* /*drawParams*/) { return false; }
-void TdxBarPainter::GetStaticBorderWidths(TdxBarControl* /*barControl*/, int /*style*/, TRect& /*r*/) {}
 void TdxBarPainter::GetSeparatorCaptionIndent(TdxBarItemControlDrawParams* /*drawParams*/, int /*part*/, TRect& r) {
     r = TRect{6, 0, 0, 0};
 }
-void TdxBarPainter::FillWithContentColor(HDC /*dc*/, const TRect& /*r*/) {}
-void TdxBarPainter::DrawLookAndFeelSizeGrip(HDC /*dc*/, int /*flag*/) {}
-void TdxBarPainter::DrawSizeGripRight(HDC /*dc*/, const TRect& /*r*/) {}
-void TdxBarPainter::FillWithFaceColor(HDC /*dc*/, const TRect& /*r*/) {}
-void TdxBarPainter::DrawWideSizeGripBelow(HDC /*dc*/, const TRect& /*r*/) {}
-void TdxBarPainter::FillWithShadowColor(HDC /*dc*/, const TRect& /*r*/) {}
-void TdxBarPainter::DrawLookAndFeelButtonText(HDC /*dc*/, const TRect& /*r*/) {}
-void TdxBarPainter::DrawLookAndFeelArrowButton(HDC /*dc*/, const TRect& /*r*/, int /*kind*/) {}
-void TdxBarPainter::DrawLookAndFeelScrollBackground(HDC /*dc*/, const TRect& /*r*/) {}
-void TdxBarPainter::DrawLookAndFeelScrollPart(HDC /*dc*/, const TRect& /*r*/, int /*part*/, int /*state*/) {}
-void TdxBarPainter::DrawSizeGripRightLow(HDC /*dc*/, const TRect& /*r*/) {}
-void TdxBarPainter::FillWithFaceColorAlt(HDC /*dc*/, const TRect& /*r*/) {}
-void TdxBarPainter::DrawWideSizeGripAbove(HDC /*dc*/, const TRect& /*r*/) {}
-int TdxBarPainter::GetLookAndFeelOffset() { return 0; }
-void TdxBarPainter::GetLookAndFeelMargins(TRect& /*r*/) {}
-TColor TdxBarPainter::GetLookAndFeelTextColor() { return clDefault; }
-void TdxBarPainter::ClearLookAndFeelName(std::wstring& /*s*/) {}
-int TdxBarPainter::GetLookAndFeelBorderWidth() { return 0; }
-TColor TdxBarPainter::GetLookAndFeelColorFor(int /*kind*/, int /*state*/) { return clDefault; }
-int TdxBarPainter::CalcButtonHeightForFont(int /*glyphSize*/, TFont* /*font*/) { return 0; }
-void TdxBarPainter::GetLookAndFeelTextColors(TdxBarItemControl* /*control*/, bool /*enabled*/, bool /*selected*/, bool /*flat*/, TColor& /*color1*/, TColor& /*color2*/) {}
-TColor TdxBarPainter::GetScreenTipTitleColor() { return clDefault; }
-TColor TdxBarPainter::GetScreenTipDescriptionColor() { return clDefault; }
-TColor TdxBarPainter::GetScreenTipSeparatorColor() { return clDefault; }
-void TdxBarPainter::GetScreenTipBackground(TcxCanvas* /*canvas*/, const TRect& /*r*/) {}
-void TdxBarPainter::GetScreenTipBorder(TcxCanvas* /*canvas*/, const TRect& /*r*/, int /*state*/) {}

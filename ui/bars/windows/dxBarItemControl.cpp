@@ -33,7 +33,7 @@ void TdxBarItemLink::CreateControl() {
     if (control_ || !item_) return;
     TCustomdxBarControl* bar = GetBarControl();
     if (!bar || bar->IsDestroying()) return;
-    TClass controlClass = item_->GetItemControlClass();
+    TClass controlClass = item_->GetItemControlClass(bar->IsTextRotated());
     if (!controlClass) return;
     SetControl(controlClass->New<TdxBarItemControl, TdxBarItemLink*>(this));
 }
