@@ -421,24 +421,6 @@ TEST(BarInput, AClickWhoseHandlerFreesTheWindowEndsQuietlyAndLeavesNothingBehind
 
 namespace itemcontrol_test {
 
-namespace {
-
-// A control whose chain may not close, and that lets no message pass.
-class TRefusingControl : public TdxBarItemControl {
-    AE_CLASS(TRefusingControl, TdxBarItemControl)
-    AE_CONSTRUCTORS(TRefusingControl, TConstructorArgs<TdxBarItemLink*>)
-public:
-    explicit TRefusingControl(TdxBarItemLink* link) : TdxBarItemControl(link) {}
-    bool CanCloseBarChain() override { return false; }
-};
-
-class TRefusingItem : public TdxBarButton {
-    AE_CLASS(TRefusingItem, TdxBarButton)
-public:
-    explicit TRefusingItem(TComponent* owner) : TdxBarButton(owner) {}
-};
-
-}  // namespace
 
 TEST(BarInput, ASelectedControlThatRefusesKeepsTheChainOpenAndStopsMessagesForOtherWindows) {
     dxBarRegisterItem(TRefusingItem::StaticClass(), TRefusingControl::StaticClass(), false);

@@ -61,6 +61,21 @@ public:
     explicit THalfPartItem(TComponent* owner) : TdxBarButton(owner) {}
 };
 
+// A control whose chain may not close, and that lets no message pass.
+class TRefusingControl : public TdxBarItemControl {
+    AE_CLASS(TRefusingControl, TdxBarItemControl)
+    AE_CONSTRUCTORS(TRefusingControl, TConstructorArgs<TdxBarItemLink*>)
+public:
+    explicit TRefusingControl(TdxBarItemLink* link) : TdxBarItemControl(link) {}
+    bool CanCloseBarChain() override { return false; }
+};
+
+class TRefusingItem : public TdxBarButton {
+    AE_CLASS(TRefusingItem, TdxBarButton)
+public:
+    explicit TRefusingItem(TComponent* owner) : TdxBarButton(owner) {}
+};
+
 // A bitmap of size x size in one colour.
 inline std::unique_ptr<TBitmap> Square(int size, TColor colour = clRed) {
     auto bitmap = std::make_unique<TBitmap>();

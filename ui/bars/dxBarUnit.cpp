@@ -123,6 +123,8 @@ void FinishBarUnit() {
     dxBarFreeDesignController();
     // The shared flat painter is freed here once it exists.
     dxBarDeleteHalftoneBrush();
+    // The managers' hint window and its timers, when a manager left them.
+    dxBarFreeHintWindow();
     dxBarFreeManagerList();
     FreeBarCursors();
     if (InitProc() == dxBarInitProcHook) SetInitProc(g_previousInitProc);

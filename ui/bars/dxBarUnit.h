@@ -33,7 +33,8 @@
 //      class registrations with it), the design controller with its internal
 //      items and the shared flat painter (waiting for its class) freed;
 //   3. the pattern brush deleted;
-//   4. the manager list freed;
+//   4. the managers' shared hint window with its timers freed, when it is
+//      left, and the manager list freed;
 //   5. what is left let go: the cursors (their slots back to the arrow), the
 //      start-up procedure given back when the unit's hook is still the one
 //      installed, and SetLayeredWindowAttributes.

@@ -10,7 +10,7 @@
 #include <string>
 
 class TControl;
-class TdxBarHintViewInfo;  // the layout of a bar hint
+class TdxBarCustomHintViewInfo;  // the layout of a bar hint or screen tip
 
 // The hint of the object under the mouse.
 class IdxBarHintClient : public IInterface {
@@ -25,7 +25,7 @@ public:
     virtual TPoint GetHintPosition(const TPoint& cursorPos, int hintHeight) = 0;
     // A new layout of the hint window for the texts (the caller owns it);
     // nil when the painter makes none.
-    virtual TdxBarHintViewInfo* CreateHintViewInfo(const std::wstring& hint, const std::wstring& shortCut) = 0;
+    virtual TdxBarCustomHintViewInfo* CreateHintViewInfo(const std::wstring& hint, const std::wstring& shortCut) = 0;
 
 protected:
     ~IdxBarHintClient() = default;

@@ -256,8 +256,23 @@ TShortCut dxBarShortCutFromKey(BYTE key, LPARAM keyData) {
     return shortCut;
 }
 
-std::wstring dxBarShortCutToHintText(TShortCut shortCut) {
-    const std::wstring text = ShortCutToText(shortCut);
+bool dxBarIsBroadcastMessage(UINT msg) {
+    switch (msg) {
+        case WM_ACTIVATE:
+        case WM_SYSCOLORCHANGE:
+        case WM_ACTIVATEAPP:
+        case WM_CHILDACTIVATE:
+        case WM_WINDOWPOSCHANGING:
+        case WM_WINDOWPOSCHANGED:
+        case WM_SYSCOMMAND:
+        case WM_MDIACTIVATE: return true;
+        default: return false;
+    }
+}
+
+std::wstring dxBarShortCutToHintText(TShortCut shortCut) { return dxBarShortCutTextToHintText(ShortCutToText(shortCut)); }
+
+std::wstring dxBarShortCutTextToHintText(const std::wstring& text) {
     return text.empty() ? text : L" (" + text + L")";
 }
 

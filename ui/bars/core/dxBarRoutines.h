@@ -202,8 +202,16 @@ bool dxBarIsFocusInside(HWND wnd);
 // and scCtrl as those keys are down now (GetKeyState) and scAlt when bit 29
 // of keyData (the context code) is set.
 TShortCut dxBarShortCutFromKey(BYTE key, LPARAM keyData);
+// Whether an owner window's message goes to every manager that lives in the
+// window as well (WM_ACTIVATE, WM_SYSCOLORCHANGE, WM_ACTIVATEAPP,
+// WM_CHILDACTIVATE, WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_SYSCOMMAND,
+// WM_MDIACTIVATE).
+bool dxBarIsBroadcastMessage(UINT msg);
 // The shortcut's text as a hint shows it: " (Ctrl+O)"; empty without text.
 std::wstring dxBarShortCutToHintText(TShortCut shortCut);
+// The same for a shortcut already written as text: " (" + text + ")", empty
+// for an empty text.
+std::wstring dxBarShortCutTextToHintText(const std::wstring& text);
 // Scans caption for "&": without deleteMarks the character after a mark is
 // skipped, with it each mark is deleted. The answer is the 1-based position
 // of the character that follows the last single mark ("&&" is a literal

@@ -246,9 +246,9 @@ void MenuKeyStep(WORD key, LPARAM keyData, LRESULT& result) {
         const bool menuKey = (key == VK_MENU && !(shift & ssCtrl)) || f10ForMenu;
         if (menuKey && !(g_hasEatenKey && g_eatenKey == key)) {
             if (WasKeyDown(keyData)) return;
-            // The hint hides here, with the manager's hints; the key tips of
-            // the key-tip container are prepared here, with the navigation
-            // controller.
+            manager->HideHint();
+            // The key tips of the key-tip container are prepared here, with
+            // the navigation controller.
             g_menuKeyPending = true;
         } else {
             ShortCutStep(manager, key, keyData, result);
@@ -357,22 +357,6 @@ void ForwardMoveOverChild(const MOUSEHOOKSTRUCT& info) {
 // The call-window-procedure hook
 // ---------------------------------------------------------------------------
 
-bool IsBroadcastMessage(UINT msg) {
-    switch (msg) {
-    case WM_ACTIVATE:
-    case WM_SYSCOLORCHANGE:
-    case WM_ACTIVATEAPP:
-    case WM_CHILDACTIVATE:
-    case WM_WINDOWPOSCHANGING:
-    case WM_WINDOWPOSCHANGED:
-    case WM_SYSCOMMAND:
-    case WM_MDIACTIVATE:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // The window whose manager hears of msg for wnd: wnd itself, except that a
 // help request while a bar window is active goes to the active manager's
 // form when that manager does not live in wnd's form.
@@ -399,7 +383,7 @@ void RouteMessage(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (!manager && msg == WM_ACTIVATE)
         if (HWND parent = GetParent(target); parent && IsWindowVisible(parent)) manager = dxBarManagerOfWindow(parent);
     if (manager) manager->HandleOwnerMessage(target, msg, wParam, lParam);
-    if (!IsBroadcastMessage(msg)) return;
+    if (!dxBarIsBroadcastMessage(msg)) return;
     TdxBarManagerList* list = dxBarManagerList();
     if (!list) return;
     // A handler may free managers: the others are taken as they stood and
@@ -432,8 +416,10 @@ void dxBarRegisterManager(TdxBarManager* manager) {
     }
     list->Add(manager);
     if (dxBarManagerAddedProc) dxBarManagerAddedProc(manager);
-    // The shared hint window of the manager's class is made sure of here,
-    // outside design time, with the manager's hints.
+    // The shared hint window is made by the first request for a hint
+    // (TdxBarManager::EnsureHintWindow), not here: a hint window belongs to
+    // the application's window, which making one would create, and a
+    // manager's construction leaves the application as it finds it.
 }
 
 void dxBarUnregisterManager(TdxBarManager* manager) {
@@ -448,7 +434,7 @@ void dxBarReleaseHooks() {
     UnsubscribeHook(dxBarCallWndProcHook);
     UnsubscribeHook(dxBarMouseHook);
     UnsubscribeHook(dxBarKeyboardHook);
-    // The shared hint window is freed here, with the manager's hints.
+    dxBarFreeHintWindow();
 }
 
 // ---------------------------------------------------------------------------

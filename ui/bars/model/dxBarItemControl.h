@@ -30,10 +30,12 @@
 #include "platform/graphics/imglist.h"
 #include "platform/rtl/classes.h"
 #include "platform/rtl/shortcuts.h"
+#include "ui/bars/core/dxBarHintClients.h"
 #include "ui/bars/core/dxBarRoutines.h"
 #include "ui/bars/core/dxBarViewInfo.h"
 #include "ui/foundation/controls/dxFading.h"
 #include "ui/foundation/core/dxCoreClasses.h"
+#include "ui/foundation/hints/dxScreenTip.h"
 
 #include <windows.h>
 
@@ -45,7 +47,7 @@
 class TcxAlphaBitmap;
 class TcxCanvas;
 class TCustomdxBarControl;
-class TdxBarHintViewInfo;
+class TdxBarCustomHintViewInfo;
 class TdxBarItem;
 class TdxBarItemControl;
 class TdxBarItemLink;
@@ -349,7 +351,11 @@ struct TdxBarKeyTipData {
 // TdxBarItemControl
 // ---------------------------------------------------------------------------
 
-class TdxBarItemControl : public TcxIUnknownObject, public IdxFadingObject {
+class TdxBarItemControl : public TcxIUnknownObject,
+                          public IdxFadingObject,
+                          public IdxBarHintClient,
+                          public IdxBarCustomHintSupport,
+                          public IdxBarHintSource {
     AE_CLASS(TdxBarItemControl, TcxIUnknownObject)
     AE_CONSTRUCTORS(TdxBarItemControl, TConstructorArgs<TdxBarItemLink*>)
 public:
@@ -372,13 +378,28 @@ public:
     bool IsFadingPossible() override { return CanFade(); }
     void RepaintFadeFrame() override { RepaintForFading(); }
     void GetFadeImages(TBitmap*& normal, TBitmap*& hot) override { GetFadingImages(normal, hot); }
+    // IdxBarHintClient: GetHintInfo with the shortcut as " (text)",
+    // IsEnabled, CalcHintPosition and CreateHintViewInfo (below).
+    bool GetHintText(bool& flag, std::wstring& text, std::wstring& shortCut) override;
+    bool IsHintEnabled() override { return IsEnabled(); }
+    TPoint GetHintPosition(const TPoint& cursorPos, int hintHeight) override {
+        return CalcHintPosition(cursorPos, hintHeight);
+    }
+    // IdxBarCustomHintSupport: the bar window, and IsHintAllowed.
+    TControl* GetHintControl() override;
+    bool SupportsCustomHint() override { return IsHintAllowed(); }
+    // IdxBarHintSource: the item's action and screen tip (after its
+    // OnGetScreenTip), and the shortcut as " (text)".
+    TBasicAction* GetAction() override;
+    TdxScreenTip* GetScreenTip() override;
+    void GetShortCut(std::wstring& text) override;
 
     // --- Virtual operations, in the order of their table ---
     virtual bool CanFade();  // 1
     virtual void RepaintForFading();  // 2
     virtual void GetFadingImages(TBitmap*& normal, TBitmap*& hot);  // 3
     virtual bool GetHintInfo(bool& actionRefused, std::wstring& hint, std::wstring& shortCut);  // 4
-    virtual TdxBarHintViewInfo* CreateHintViewInfo(const std::wstring& hint, const std::wstring& shortCut);  // 5
+    virtual TdxBarCustomHintViewInfo* CreateHintViewInfo(const std::wstring& hint, const std::wstring& shortCut) override;  // 5
     virtual bool IsEnabled();  // 6
     virtual TPoint CalcHintPosition(const TPoint& cursorPos, int hintHeight);  // 7
     virtual bool IsHintAllowed();  // 8

@@ -210,6 +210,7 @@ TdxBarManager::TdxBarManager(TComponent* owner) : TcxCustomComponent(CheckedOwne
 
 TdxBarManager::~TdxBarManager() {
     Destroying();
+    HideHint();
     if (listening_)
         if (TdxSystemInfo* info = dxSystemInfo()) info->DetachListener(static_cast<IdxSystemInfoListener*>(this));
     dxBarUnregisterManager(this);
@@ -899,11 +900,26 @@ int TdxBarManager::GetVisibleCategoryIndex(int n) const {
 // TdxBarManager: hints
 // ---------------------------------------------------------------------------
 
-// The hint object of the item under the mouse joins with the bars' hints;
-// until then there is none to forward to.
-TBasicAction* TdxBarManager::GetAction() { return nullptr; }
-TdxScreenTip* TdxBarManager::GetScreenTip() { return nullptr; }
+// The action and screen tip come from the hint object when it offers them.
+// The rest of the hint machinery lives with the hint window
+// (ui/bars/windows/dxBarHints.cpp).
+TBasicAction* TdxBarManager::GetAction() {
+    IdxBarHintSource* source = Supports<IdxBarHintSource>(hintObject_);
+    return source ? source->GetAction() : nullptr;
+}
+
+TdxScreenTip* TdxBarManager::GetScreenTip() {
+    IdxBarHintSource* source = Supports<IdxBarHintSource>(hintObject_);
+    return source ? source->GetScreenTip() : nullptr;
+}
+
 void TdxBarManager::GetShortCut(std::wstring& text) { text = hintShortCut_; }
+
+IdxBarHintClient* TdxBarManager::GetHintSource() const { return Supports<IdxBarHintClient>(hintObject_); }
+
+void TdxBarManager::ForgetHintObject(TObject* object) {
+    if (object && hintObject_ == object) hintObject_ = nullptr;
+}
 
 // ---------------------------------------------------------------------------
 // TdxBarManager: the designer link

@@ -17,6 +17,7 @@
 #include "platform/graphics/gdiholders.h"
 #include "platform/graphics/imglist.h"
 #include "platform/rtl/inifiles.h"
+#include "ui/bars/core/dxBarHintClients.h"
 #include "ui/bars/core/dxBarObjectList.h"
 #include "ui/bars/core/dxBarRoutines.h"
 #include "ui/bars/model/dxBarCategories.h"
@@ -47,6 +48,7 @@ class TCustomdxBarControl;
 enum TdxBarItemMergeKind : std::uint8_t;
 class TdxBars;
 class TdxBarManagerList;
+class TdxBarDockControl;
 class TdxBarPopupMenuLinks;
 
 // ---------------------------------------------------------------------------
@@ -486,6 +488,70 @@ public:
     void DoMergeItemLink(TdxBarItemLinks* dstItemLinks, TdxBarItemLinks* srcItemLinks, TdxBarItemLink* srcItemLink,
                          TdxBarItemMergeKind& mergeKind, int& mergeIndex);
 
+    // --- The owner form's activation ---
+    // Whether the owner form counts as active (false at first).
+    bool IsMainFormActive() const { return mainFormActive_; }
+    // Stores active when it changes (always with force) and updates the
+    // floating bars for it; wnd is the window taking the activation.
+    void SetMainFormActive(bool active, bool force, HWND wnd);
+    // While the form becomes inactive, the active bar window closes when
+    // wnd takes the focus away from it. (Floating toolbars are shown and
+    // hidden here once they exist.) Only with a form, and never while it
+    // runs already.
+    void UpdateFloatingBars(bool active, bool force, HWND wnd);
+    // Posts WM_MOUSEMOVE to the bar window under the cursor (only when it is
+    // barControl, when that is given) after making it forget the last
+    // cursor position, so that it finds its hot control again.
+    void PostMouseMove(TCustomdxBarControl* barControl = nullptr);
+
+    // --- Bars to restore ---
+    // Bars that were visible when their windows went with a window handle
+    // being recreated wait in this list until the owner's WM_CREATE shows
+    // them again; the list exists only while bars wait.
+    void BeginRestoringBars();
+    // Once per bar.
+    void AddBarToRestore(TdxBar* bar);
+    void RemoveBarFromRestore(TdxBar* bar);
+    bool IsRestoringBars() const { return restoreList_ != nullptr; }
+    // From the last bar to the first: shown again when it is docked on
+    // dockControl, or (dockControl nil) when it has no dock site.
+    void RestoreBars(TdxBarDockControl* dockControl);
+
+    // --- Hints ---
+    // One hint window serves every manager of the process. A request to
+    // show waits the show pause (at once while a hint is up or within
+    // 400 ms of one hidden by moving on), then asks hintObject (through
+    // IdxBarHintClient) for its texts, or shows text when that is not empty;
+    // the hint hides after the hide pause or at the next request with
+    // nothing to show. Requests to show are ignored while customizing or
+    // with ShowHint off; hiding always goes through. hintObject is not
+    // owned: an object that goes while it is the hint object tells the
+    // manager (ForgetHintObject).
+    void ShowHintFor(bool show, const std::wstring& text, TObject* hintObject);
+    void HideHint() { ShowHintFor(false, std::wstring(), nullptr); }
+    // The hint object lets a custom hint window show its hint and
+    // UseBarHintWindow is off.
+    bool UseCustomHintWindow() const { return hintSupportsCustom_ && !useBarHintWindow_; }
+    // The application's hint window class for a custom hint window,
+    // otherwise the bar hint window.
+    TClass GetHintWindowClass() const;
+    // Makes the shared hint window of GetHintWindowClass when it is missing
+    // or of another class (the old one freed); nothing once the bar unit's
+    // end has begun. Every request to show a hint runs it.
+    void EnsureHintWindow();
+    // The show and hide pauses: 1000 and 10000 ms with a custom hint window,
+    // otherwise the bar hint window's (more for a screen tip).
+    int GetShowHintPause();
+    int GetHideHintPause();
+    // The hint interface of the current hint object; nil when it has none.
+    IdxBarHintClient* GetHintSource() const;
+    TObject* HintObject() const { return hintObject_; }
+    // object goes: when it is the hint object, there is none from now on.
+    void ForgetHintObject(TObject* object);
+    // The show pause ended: the hint is asked for and displayed, or hidden
+    // when there is nothing to display.
+    void DoShowHint();
+
     // --- The designer link (each does nothing without a designer) ---
     IdxBarDesigner* Designer() const { return designer_; }
     void SetDesigner(IdxBarDesigner* value) { designer_ = value; }
@@ -503,9 +569,20 @@ public:
     // --- Introduced virtual and dynamic operations ---
     // A message of the owner window (or of a window the manager lives in,
     // for the broadcast messages), handed on by the call-window-procedure
-    // hook before the window gets it. Nothing here yet: the manager's
-    // reaction to its owner's messages comes with its activation handling.
-    virtual void HandleOwnerMessage(HWND /*wnd*/, UINT /*msg*/, WPARAM /*wParam*/, LPARAM /*lParam*/) {}
+    // hook before the window gets it (ui/bars/windows/dxBarOwnerMessages.cpp):
+    //  - while the owner is being destroyed, only WM_DESTROY counts: outside
+    //    design time it stores the layout (registry, then INI file, as
+    //    configured); a store that fails is reported through the
+    //    application's exception handler and the destruction goes on;
+    //  - activation (WM_ACTIVATE, WM_ACTIVATEAPP, WM_CHILDACTIVATE,
+    //    WM_MDIACTIVATE, the form shown or hidden) keeps IsMainFormActive
+    //    and closes open menus when the application is left;
+    //  - WM_SYSCOLORCHANGE refreshes the colours, WM_CREATE shows the bars
+    //    waiting in the restore list, WM_CANCELMODE closes the active bar
+    //    window (not while a popup window is open) and WM_HELP asks for the
+    //    help of the item under the cursor or selected in a menu.
+    // Nothing before Bars exists.
+    virtual void HandleOwnerMessage(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam);
     virtual void DoClickItem(TComponent* item);
     virtual bool DoBarReset(TPersistent* bar, bool& showConfirmation);
     virtual void DoBarAfterReset(TPersistent* bar);
@@ -594,6 +671,18 @@ private:
     enum TFlatColor { fcBorder, fcFace, fcPressed, fcPressedSelected, fcLightHighlight, FlatColorCount };
 
     static TComponent* CheckedOwner(TComponent* owner);
+    // The steps of ShowHintFor: a request, and the display of a hint's
+    // texts at the cursor, which starts the hide pause.
+    void RequestHint(bool show, const std::wstring& text, TObject* hintObject);
+    void DisplayHint(const std::wstring& text, const std::wstring& shortCut);
+    // The steps of HandleOwnerMessage.
+    void HandleBroadcastMessage(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    void HandleDirectMessage(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    void StoreLayoutOnDestroy();
+    void ActivationStep(WORD state, HWND otherWnd);
+    void ApplicationActivationStep(bool active);
+    void HelpRequest(const HELPINFO& info);
+    void HelpStep(TdxBarItemControl* itemControl, TCustomdxBarControl* barControl);
     // The registered dock control at index.
     TWinControl* DockControlAt(int index) const;
     void CreateBrushes();
@@ -684,6 +773,10 @@ private:
     int readStateCount_ = 0;
     int mostRecentlyUsedUseCount_ = 0;
     std::wstring hintShortCut_;
+    TObject* hintObject_ = nullptr;
+    bool hintSupportsCustom_ = false;
+    bool mainFormActive_ = false;
+    TObjectPtr<TList> restoreList_;
     IdxBarDesigner* designer_ = nullptr;
     TdxBar* mainMenuBar_ = nullptr;
     std::vector<std::wstring> newItemNames_;
@@ -724,10 +817,17 @@ void dxBarFreeManagerList();
 // manager-removed routines are called when set. The first manager to join
 // subscribes the bars' keyboard, mouse and call-window-procedure hooks
 // (input/dxBarHooks.h) to the hook controller; when the last one leaves they
-// are released (dxBarReleaseHooks: call-window-procedure, mouse, keyboard).
+// are released (dxBarReleaseHooks: call-window-procedure, mouse, keyboard)
+// and the shared hint window is freed (the first hint request makes it).
 void dxBarRegisterManager(TdxBarManager* manager);
 void dxBarUnregisterManager(TdxBarManager* manager);
 void dxBarReleaseHooks();
+
+// The shared hint window of the managers (nil while there is none) and its
+// end, with the hint timers: when the hooks are released and, for what is
+// left, at the bar unit's end.
+THintWindow* dxBarHintWindow();
+void dxBarFreeHintWindow();
 
 // Called with the manager as it joins (leaves) the list, when set; nothing
 // in the program sets them.

@@ -35,6 +35,7 @@ TdxBar::~TdxBar() {
         subItem->Notification(this, opRemove);
     }
     if (barManager_ && barManager_->mainMenuBar_ == this) barManager_->mainMenuBar_ = nullptr;
+    if (barManager_) barManager_->RemoveBarFromRestore(this);
     itemLinks_.reset();
     glyph_.reset();
     backgroundBitmap_.reset();

@@ -523,8 +523,6 @@ void TdxBarPainter::DrawButtonGlyphFrame(TdxBarItemControl* /*control*/, HDC /*d
 void TdxBarPainter::DrawSelectionFrame(HDC /*dc*/, const TRect& /*r*/) {}
 bool TdxBarPainter::DrawsOpenSubItemHot(TdxBarItemControl* /*control*/) { return false; }
 bool TdxBarPainter::UsesFlatCaptionColors(TdxBarItemControlDrawParams* /*drawParams*/) { return false; }
-void TdxBarPainter::CalcHintPosition(TCustomdxBarControl* /*barControl*/, const TRect& /*itemR*/, TPoint /*pos0*/, int /*flags*/, TPoint& /*pos*/) {}
-TdxBarHintViewInfo* TdxBarPainter::CreateHintViewInfo(TdxBarManager* /*manager*/, const std::wstring& /*hint*/, TdxScreenTip* /*screenTip*/, const std::wstring& /*shortCut*/) { return nullptr; }
 void TdxBarPainter::DrawMarkChevrons(TdxBarControl* /*barControl*/, HDC /*dc*/, const TRect& /*r*/, int /*position*/) {}
 void TdxBarPainter::DrawMark(TdxBarControl* /*barControl*/, HDC /*dc*/, const TRect& /*r*/) {}
 void TdxBarPainter::AdjustCaptionTextStart(TdxBarControl* /*barControl*/, int& /*x*/, TRect& /*r*/) {}

@@ -55,7 +55,7 @@ class TdxBarItem;                   // an item
 class TdxBarItemLink;               // an item's place on a bar
 class TdxBarItemControl;            // an item's control on a bar window
 class TdxBarItemControlDrawParams;  // what an item control is drawn with
-class TdxBarHintViewInfo;           // the layout of a bar hint
+class TdxBarCustomHintViewInfo;     // the layout of a bar hint or screen tip
 enum TdxBarGlyphLayout : std::uint8_t;  // where an item's glyph lies to its caption
 
 // The fading interface of a painter: a painter that answers it fades its
@@ -107,8 +107,12 @@ public:
     virtual bool SupportsFading();  // 21
     virtual bool DrawsOpenSubItemHot(TdxBarItemControl* control);  // 22
     virtual bool UsesFlatCaptionColors(TdxBarItemControlDrawParams* drawParams);  // 23
-    virtual void CalcHintPosition(TCustomdxBarControl* barControl, const TRect& itemR, TPoint pos0, int flags, TPoint& pos);  // 24
-    virtual TdxBarHintViewInfo* CreateHintViewInfo(TdxBarManager* manager, const std::wstring& hint, TdxScreenTip* screenTip, const std::wstring& shortCut);  // 25
+    // pos0 (the cursor) moved by the bar window's hint-position step for a
+    // hint hintHeight high shown for the element at itemR (client).
+    virtual void CalcHintPosition(TCustomdxBarControl* barControl, const TRect& itemR, TPoint pos0, int hintHeight, TPoint& pos);  // 24
+    // A plain hint at the cursor for the manager, or with screenTip that
+    // tip's layout; the caller owns it.
+    virtual TdxBarCustomHintViewInfo* CreateHintViewInfo(TdxBarManager* manager, const std::wstring& hint, TdxScreenTip* screenTip, const std::wstring& shortCut);  // 25
     virtual bool IsHintAllowed();  // 26
     virtual int MarkChevronShift(TdxBarControl* barControl, const TRect& r);  // 27
     virtual TColor GetFloatingCaptionColor(TdxBarControl* barControl, bool active);  // 28

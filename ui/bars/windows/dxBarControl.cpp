@@ -62,7 +62,11 @@ void TCustomdxBarControl::BeforeDestruction() {
     manager_->EndMouseTracking(this);
     NotifyDestroying();
     if (TdxBarItemControl* selected = manager_->SelectedItemControl())
-        if (selected->BarWindow() == this) manager_->SetSelectedItemControl(nullptr);
+        if (selected->BarWindow() == this) {
+            manager_->SetSelectedItemControl(nullptr);
+            manager_->HideHint();
+        }
+    manager_->ForgetHintObject(this);
     DestroyControls();
     if (HandleAllocated()) DestroyHandle();
     if (links_) links_->FreeBarControl();
@@ -757,18 +761,31 @@ bool TCustomdxBarControl::GetHintText(bool& flag, std::wstring& text, std::wstri
     return GetHintTexts(text, shortCut);
 }
 
-TPoint TCustomdxBarControl::GetHintPosition(const TPoint& cursorPos, int /*hintHeight*/) {
+TPoint TCustomdxBarControl::GetHintPosition(const TPoint& cursorPos, int hintHeight) {
     TRect mark{};
     GetMarkRect(mark);
-    const TPoint origin = ClientToScreen(TPoint{0, 0});
-    OffsetRect(&mark, origin.x, origin.y);
+    return CalcHintPositionFor(mark, cursorPos, hintHeight);
+}
+
+TdxBarCustomHintViewInfo* TCustomdxBarControl::CreateHintViewInfo(const std::wstring& hint,
+                                                                  const std::wstring& shortCut) {
+    return CreateHintViewInfoFor(hint, nullptr, shortCut);
+}
+
+TdxBarCustomHintViewInfo* TCustomdxBarControl::CreateHintViewInfoFor(const std::wstring& hint,
+                                                                     TdxScreenTip* screenTip,
+                                                                     const std::wstring& shortCut) {
+    return GetPainter()->CreateHintViewInfo(manager_, hint, screenTip, shortCut);
+}
+
+TPoint TCustomdxBarControl::CalcHintPositionFor(const TRect& itemRect, const TPoint& cursorPos, int hintHeight) {
     TPoint position{};
-    GetPainter()->CalcHintPosition(this, mark, cursorPos, 0, position);
+    GetPainter()->CalcHintPosition(this, itemRect, cursorPos, hintHeight, position);
     return position;
 }
 
-TdxBarHintViewInfo* TCustomdxBarControl::CreateHintViewInfo(const std::wstring& hint, const std::wstring& shortCut) {
-    return GetPainter()->CreateHintViewInfo(manager_, hint, nullptr, shortCut);
+void TCustomdxBarControl::UpdateHint(bool show, const std::wstring& text, TObject* source) {
+    manager_->ShowHintFor(show, text, source);
 }
 
 bool TCustomdxBarControl::SupportsCustomHint() { return GetPainter()->IsHintAllowed(); }

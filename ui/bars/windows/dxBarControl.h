@@ -137,6 +137,8 @@ public:
     const TRect& ContentRect() const { return contentRect_; }
     const TRect& VisibleContentRect() const { return visibleContentRect_; }
     const TPoint& LastCursorPos() const { return lastCursorPos_; }
+    // The next mouse move counts as the mouse's entry again.
+    void ForgetLastCursorPos() { lastCursorPos_ = TPoint{-1, -1}; }
 
     // --- Canvas ---
     // The window's own canvas once it has a handle; without one a screen
@@ -372,6 +374,17 @@ public:
     // below pos, or above the window where it would pass the bottom of the
     // work area.
     virtual void AdjustHintPos(TPoint& pos, int hintHeight);
+    // The hint of something in the window: the painter's view info for the
+    // texts (a screen tip's when screenTip is set; the caller owns it), and
+    // the top-left point of a hint hintHeight high for the element at
+    // itemRect (client coordinates) with the cursor at cursorPos.
+    TdxBarCustomHintViewInfo* CreateHintViewInfoFor(const std::wstring& hint, TdxScreenTip* screenTip,
+                                                    const std::wstring& shortCut);
+    TPoint CalcHintPositionFor(const TRect& itemRect, const TPoint& cursorPos, int hintHeight);
+    // The manager's hint for source (ShowHintFor), and the window's own hint
+    // (its mark's).
+    void UpdateHint(bool show, const std::wstring& text, TObject* source);
+    void ShowMarkHint() { UpdateHint(true, std::wstring(), this); }
     // The ignored next left press, double click and release.
     bool SkipMouseClick = false;
 
@@ -410,7 +423,7 @@ public:
     bool GetHintText(bool& flag, std::wstring& text, std::wstring& shortCut) override;
     bool IsHintEnabled() override { return true; }
     TPoint GetHintPosition(const TPoint& cursorPos, int hintHeight) override;
-    TdxBarHintViewInfo* CreateHintViewInfo(const std::wstring& hint, const std::wstring& shortCut) override;
+    TdxBarCustomHintViewInfo* CreateHintViewInfo(const std::wstring& hint, const std::wstring& shortCut) override;
     // IdxBarCustomHintSupport
     TControl* GetHintControl() override { return nullptr; }
     bool SupportsCustomHint() override;

@@ -135,6 +135,13 @@ void TCustomdxBarControl::DoSelectItemControl(TdxBarItemControl* control) {
     if (old && HasItemControl(old)) RepaintItemControl(old);
     if (control) RepaintItemControl(control);
     if (!control) SetCursor(crDefault);
+    // The hint follows the selection (off a control, the hint goes with the
+    // quick-show period running).
+    if (control || IsMenuWindow() || GetMarkDrawState() == 0) {
+        TcxObjectLife self(this);
+        UpdateHint(true, std::wstring(), control);
+        if (!self.Alive()) return;
+    }
     std::wstring hint;
     if (control && (control->IsEnabled() || manager_->ShowHintForDisabledItems()))
         hint = GetLongHint(control->GetHint());
@@ -161,6 +168,7 @@ bool TCustomdxBarControl::CanBeActive() {
 }
 
 void TCustomdxBarControl::ChangeActive(bool value) {
+    manager_->HideHint();
     if (value != activated_ && CanBeActive())
         SetIsActive(value);
     else if (!value && IsCustomizing())
@@ -519,6 +527,7 @@ void TCustomdxBarControl::PressItemControl(TdxBarItemControl* control) {
     TcxObjectLife self(this);
     SelectItemControl(control);
     if (!self.Alive()) return;
+    manager_->HideHint();
     if (GetSelectedControl() == control && control->IsButtonLike()) MakeItemControlFullyVisible(control);
     control->ControlClick(true, 0);
 }

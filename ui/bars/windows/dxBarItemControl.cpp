@@ -275,6 +275,7 @@ void TdxBarItemControl::BeforeDestruction() {
     if (TdxBarManager* manager = GetBarManager())
         if (manager->SelectedItemControl() == this) manager->SetSelectedItemControl(nullptr);
     if (barWindow_ && ownerLink_) barWindow_->ForgetLink(ownerLink_);
+    if (TdxBarManager* manager = GetBarManager()) manager->ForgetHintObject(this);
     styleBrush_.Reset();
     ClearObjectLinks(this);
     FreeAndNil(viewInfo_);
@@ -289,8 +290,44 @@ bool TdxBarItemControl::GetInterface(const TGUID& iid, void*& obj) {
         obj = static_cast<IdxFadingObject*>(this);
         return true;
     }
+    if (iid == IdxBarHintClient::IID) {
+        obj = static_cast<IdxBarHintClient*>(this);
+        return true;
+    }
+    if (iid == IdxBarCustomHintSupport::IID) {
+        obj = static_cast<IdxBarCustomHintSupport*>(this);
+        return true;
+    }
+    if (iid == IdxBarHintSource::IID) {
+        obj = static_cast<IdxBarHintSource*>(this);
+        return true;
+    }
     return TcxIUnknownObject::GetInterface(iid, obj);
 }
+
+// ---------------------------------------------------------------------------
+// TdxBarItemControl: the hint interfaces
+// ---------------------------------------------------------------------------
+
+bool TdxBarItemControl::GetHintText(bool& flag, std::wstring& text, std::wstring& shortCut) {
+    const bool result = GetHintInfo(flag, text, shortCut);
+    shortCut = dxBarShortCutTextToHintText(shortCut);
+    return result;
+}
+
+TControl* TdxBarItemControl::GetHintControl() { return barWindow_; }
+
+TBasicAction* TdxBarItemControl::GetAction() {
+    TdxBarItem* item = GetItem();
+    return item ? item->Action() : nullptr;
+}
+
+TdxScreenTip* TdxBarItemControl::GetScreenTip() {
+    TdxBarItem* item = GetItem();
+    return item ? item->GetActualScreenTip() : nullptr;
+}
+
+void TdxBarItemControl::GetShortCut(std::wstring& text) { text = dxBarShortCutToHintText(GetShortCut()); }
 
 TdxBarItem* TdxBarItemControl::GetItem() const { return ownerLink_ ? ownerLink_->Item() : nullptr; }
 TdxBarManager* TdxBarItemControl::GetBarManager() const { return ownerLink_ ? ownerLink_->GetBarManager() : nullptr; }
@@ -433,9 +470,12 @@ bool TdxBarItemControl::GetHintInfo(bool& actionRefused, std::wstring& hint, std
     actionRefused = false;
     hint.clear();
     shortCut.clear();
-    // Only the selected control of a window that shows hints has one.
+    // Only the selected control of a window that shows hints (a toolbar:
+    // menus show none) has one.
     TdxBarManager* manager = GetBarManager();
-    if (!manager || !manager->ShowHint() || !barWindow_ || barWindow_->GetSelectedControl() != this) return false;
+    if (!manager || !manager->ShowHint() || !barWindow_ || barWindow_->GetBarKind() != dxBarKindToolbar ||
+        barWindow_->GetSelectedControl() != this)
+        return false;
     GetHintAndShortCut(hint, shortCut);
     TdxBarItem* item = GetItem();
     if (auto* action = dynamic_cast<TCustomAction*>(item ? item->Action() : nullptr))
@@ -446,8 +486,9 @@ bool TdxBarItemControl::GetHintInfo(bool& actionRefused, std::wstring& hint, std
     return !hint.empty();
 }
 
-TdxBarHintViewInfo* TdxBarItemControl::CreateHintViewInfo(const std::wstring& hint, const std::wstring& shortCut) {
-    return barWindow_->CreateHintViewInfo(hint, shortCut);
+TdxBarCustomHintViewInfo* TdxBarItemControl::CreateHintViewInfo(const std::wstring& hint, const std::wstring& shortCut) {
+    TdxBarItem* item = GetItem();
+    return barWindow_->CreateHintViewInfoFor(hint, item ? item->GetActualScreenTip() : nullptr, shortCut);
 }
 
 bool TdxBarItemControl::IsEnabled() {
@@ -456,7 +497,7 @@ bool TdxBarItemControl::IsEnabled() {
 }
 
 TPoint TdxBarItemControl::CalcHintPosition(const TPoint& cursorPos, int hintHeight) {
-    return barWindow_->GetHintPosition(cursorPos, hintHeight);
+    return barWindow_->CalcHintPositionFor(GetItemRect(), cursorPos, hintHeight);
 }
 
 bool TdxBarItemControl::IsHintAllowed() { return barWindow_->SupportsCustomHint(); }

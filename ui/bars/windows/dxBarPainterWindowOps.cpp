@@ -8,6 +8,7 @@
 #include "ui/bars/model/dxBarItemControl.h"
 #include "ui/bars/model/dxBarItemLinks.h"
 #include "ui/bars/windows/dxBarControl.h"
+#include "ui/bars/windows/dxBarHintWindow.h"
 #include "ui/bars/windows/dxBarSubMenuControl.h"
 #include "platform/graphics/gdiholders.h"
 #include "platform/rtl/scopeguard.h"
@@ -840,4 +841,22 @@ void TdxBarPainter::DrawSeparator(TdxBarItemControlDrawParams* drawParams, const
     else
         BarDrawEtchedEdge(nullptr, canvas->GetHandle(), r, control->GetBkBrush(),
                           drawParams->LayoutKind == dxBarPaintTypeToolbar);
+}
+
+// ---------------------------------------------------------------------------
+// Hints
+// ---------------------------------------------------------------------------
+
+// The window's step places the hint below the cursor (or above the window);
+// it needs no more of the element than that.
+void TdxBarPainter::CalcHintPosition(TCustomdxBarControl* barControl, const TRect& /*itemR*/, TPoint pos0,
+                                     int hintHeight, TPoint& pos) {
+    pos = pos0;
+    barControl->AdjustHintPos(pos, hintHeight);
+}
+
+TdxBarCustomHintViewInfo* TdxBarPainter::CreateHintViewInfo(TdxBarManager* manager, const std::wstring& hint,
+                                                           TdxScreenTip* screenTip, const std::wstring& shortCut) {
+    if (screenTip) return new TdxBarScreenTipViewInfo(manager, screenTip, hint, shortCut);
+    return new TdxBarHintViewInfo(manager, GetCursorPosOrInvalid(), shortCut, hint);
 }

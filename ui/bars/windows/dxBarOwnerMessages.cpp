@@ -1,0 +1,312 @@
+// The bar manager follows its owner form: the messages the
+// call-window-procedure hook hands on (HandleOwnerMessage), the form's
+// activation, the bars waiting for a recreated window, the help requests
+// and the layout stored as the form goes (declared in
+// ui/bars/model/dxBarManager.h).
+//
+// Floating toolbars (shown and hidden with the form's activation, kept in
+// the work area on a display change) join these steps once their windows
+// exist; so do the Customize dialog's steps, the key tips and the
+// quick-customization popup.
+#include "ui/bars/model/dxBarManager.h"
+
+#include "platform/controls/forms.h"
+#include "platform/rtl/scopeguard.h"
+#include "platform/rtl/sysutils.h"
+#include "ui/bars/core/dxBarRoutines.h"
+#include "ui/bars/model/dxBarItem.h"
+#include "ui/bars/model/dxBarItemControl.h"
+#include "ui/bars/model/dxBars.h"
+#include "ui/bars/windows/dxBarControl.h"
+#include "ui/bars/windows/dxBarSubMenuControl.h"
+#include "ui/foundation/messages/cxControls.h"
+#include "ui/foundation/popups/cxPopupWindow.h"
+
+namespace {
+
+// Whether any popup window of the library (a container's drop-down) is
+// open: cancel mode then belongs to it, not to the bars.
+bool IsPopupWindowOpen() {
+    for (int i = 0; i < Screen->FormCount(); ++i) {
+        auto* popup = dynamic_cast<TcxPopupWindow*>(Screen->Forms(i));
+        if (popup && popup->HandleAllocated() && IsWindowVisible(popup->Handle())) return true;
+    }
+    return false;
+}
+
+// The active bar window when it belongs to manager; nil otherwise.
+TCustomdxBarControl* ActiveBarOf(TdxBarManager* manager) {
+    TCustomdxBarControl* active = dxBarActiveControl;
+    return active && active->GetBarManager() == manager ? active : nullptr;
+}
+
+// Whether the window taking the activation (or the focus) leaves the bar
+// window's chain: it is no window of the chain and its selected control
+// does not claim it (its own drop-down), and the chain may close.
+bool LosesActivationTo(TCustomdxBarControl* bar, HWND wnd) {
+    TdxBarItemControl* selected = bar->GetSelectedControl();
+    if (wnd && (bar->IsOwnWindow(wnd) || (selected && selected->IsChildWindow(wnd)))) return false;
+    return bar->CanCloseChain();
+}
+
+HWND FormHandle(TCustomForm* form) { return form && form->HandleAllocated() ? form->Handle() : nullptr; }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// The handler
+// ---------------------------------------------------------------------------
+
+void TdxBarManager::HandleOwnerMessage(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    TWinControl* owner = GetOwnerControl();
+    if (owner && owner->HasState(csDestroying)) {
+        if (msg == WM_DESTROY && !IsDesigning()) StoreLayoutOnDestroy();
+        return;
+    }
+    if (!bars_) return;
+    if (dxBarIsBroadcastMessage(msg))
+        HandleBroadcastMessage(wnd, msg, wParam, lParam);
+    else
+        HandleDirectMessage(wnd, msg, wParam, lParam);
+}
+
+void TdxBarManager::StoreLayoutOnDestroy() {
+    // The window is going whatever happens: a store that fails is reported
+    // as any error inside a window procedure is, and the other store and
+    // the destruction go on.
+    const auto store = [this](void (TdxBarManager::*save)(const std::wstring&), const std::wstring& name) {
+        try {
+            (this->*save)(name);
+        } catch (...) {
+            Application->HandleException(this);
+        }
+    };
+    if (storeInRegistry_) store(&TdxBarManager::SaveToRegistry, registryPath_);
+    if (storeInIniFile_) store(&TdxBarManager::SaveToIniFile, iniFileName_);
+}
+
+void TdxBarManager::HandleBroadcastMessage(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+        case WM_ACTIVATE: ActivationStep(LOWORD(wParam), reinterpret_cast<HWND>(lParam)); break;
+        case WM_SYSCOLORCHANGE:
+            dxBarReadScreenDepth();
+            dxBarCreateHalftoneBrush();
+            SysColorChanged();
+            break;
+        case WM_ACTIVATEAPP: ApplicationActivationStep(wParam != 0); break;
+        case WM_CHILDACTIVATE: SetMainFormActive(true, false, nullptr); break;
+        case WM_WINDOWPOSCHANGING:
+            if (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_HIDEWINDOW) SetMainFormActive(false, true, nullptr);
+            break;
+        case WM_WINDOWPOSCHANGED:
+            if (!OwnerIsMDIChild() && (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_SHOWWINDOW))
+                SetMainFormActive(true, true, nullptr);
+            break;
+        case WM_SYSCOMMAND:
+            if ((wParam & 0xFFF0) == SC_CLOSE && IsDesigning()) HideAll();
+            break;
+        case WM_MDIACTIVATE: SetMainFormActive(reinterpret_cast<HWND>(lParam) == wnd, false, nullptr); break;
+        default: break;
+    }
+}
+
+void TdxBarManager::HandleDirectMessage(HWND /*wnd*/, UINT msg, WPARAM /*wParam*/, LPARAM lParam) {
+    switch (msg) {
+        case WM_CREATE: {
+            // The bars that went with the window come back with it, while
+            // the form does not align its controls.
+            TCustomForm* form = dxBarFormOfManager(this, bfkAny);
+            if (!restoreList_ || !form) break;
+            form->DisableAlign();
+            state_ |= sRestoringBars;
+            const TScopeGuard done([this, form] {
+                if (restoreList_ && restoreList_->Count() == 0) restoreList_.reset();
+                state_ &= ~sRestoringBars;
+                form->EnableAlign();
+            });
+            for (int i = 0; i < dockControls_.Count(); ++i)
+                if (TWinControl* dock = DockControlAt(i); CanAllocateControlHandle(dock)) dock->HandleNeeded();
+            RestoreBars(nullptr);
+            break;
+        }
+        case WM_CANCELMODE: {
+            // Key-tip waiting stops here, with the keyboard navigation.
+            const bool wasSet = (state_ & sCancelMode) != 0;
+            state_ |= sCancelMode;
+            const TScopeGuard restore([this, wasSet] {
+                if (!wasSet) state_ &= ~sCancelMode;
+            });
+            if (!IsPopupWindowOpen())
+                if (TCustomdxBarControl* active = ActiveBarOf(this); active && active->CanCloseChain()) HideAll();
+            break;
+        }
+        case WM_HELP:
+            if (!IsDesigning() && lParam) {
+                const auto* info = reinterpret_cast<const HELPINFO*>(lParam);
+                if (info->iContextType == HELPINFO_WINDOW) HelpRequest(*info);
+            }
+            break;
+        default: break;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Activation
+// ---------------------------------------------------------------------------
+
+void TdxBarManager::SetMainFormActive(bool active, bool force, HWND wnd) {
+    if (!force && mainFormActive_ == active) return;
+    mainFormActive_ = active;
+    UpdateFloatingBars(active, force, wnd);
+}
+
+// force matters to the floating toolbars only.
+void TdxBarManager::UpdateFloatingBars(bool active, bool /*force*/, HWND wnd) {
+    TCustomForm* form = dxBarFormOfManager(this, bfkMain);
+    if (!form || (state_ & sUpdatingFloatingBars)) return;
+    state_ |= sUpdatingFloatingBars;
+    const TScopeGuard done([this] { state_ &= ~sUpdatingFloatingBars; });
+    if (active) return;
+    if (wnd && GetParent(wnd) == FormHandle(form)) return;
+    if (TCustomdxBarControl* bar = dxBarActiveControl; bar && LosesActivationTo(bar, wnd))
+        bar->CloseUp(dxBarCloseUpWithoutChoice);
+    // Keyboard navigation stops here, and the quick-customization popup
+    // closes, with their classes.
+}
+
+void TdxBarManager::ActivationStep(WORD state, HWND otherWnd) {
+    state_ |= sActivating;
+    const TScopeGuard done([this] { state_ &= ~sActivating; });
+    TCustomForm* mainForm = dxBarFormOfManager(this, bfkMain);
+    TCustomForm* form = dxBarFormOfManager(this, bfkMainOrMDIChild);
+    if (!mainForm || !form) return;
+    // Only the manager of the main form or of its active MDI child.
+    if (form != mainForm && FormHandle(form) != dxBarActiveMDIChildOf(FormHandle(mainForm))) return;
+    // The activation moving to a bar window of the same form changes
+    // nothing; nor does one that the open window's selected control claims.
+    if (auto* bar = dynamic_cast<TCustomdxBarControl*>(FindControl(otherWnd)))
+        if (dxBarFormOfManager(bar->GetBarManager(), bfkMain) == mainForm) return;
+    if (TCustomdxBarControl* active = dxBarActiveControl)
+        if (TdxBarItemControl* selected = active->GetSelectedControl(); selected && otherWnd && selected->IsChildWindow(otherWnd))
+            return;
+    const HWND mainWnd = FormHandle(mainForm);
+    // A modal window of the form takes the activation from a form it
+    // disables: the form still counts as active.
+    const bool active = state != WA_INACTIVE || (otherWnd && otherWnd == mainWnd) ||
+                        (mainFormActive_ && mainWnd && !IsWindowEnabled(mainWnd) && !IsDesigning());
+    SetMainFormActive(active, false, otherWnd);
+    // The Customize dialog follows the activation here, with the dialog.
+    if (state == WA_INACTIVE && otherWnd != mainWnd)
+        if (TCustomdxBarControl* tracking = mouseTrackingBar_) tracking->DoMouseLeave();
+}
+
+void TdxBarManager::ApplicationActivationStep(bool active) {
+    if (state_ & sCancelMode) return;
+    TCustomForm* mainForm = dxBarFormOfManager(this, bfkMain);
+    const HWND mainWnd = FormHandle(mainForm);
+    if (!active) {
+        if (mainFormActive_ && mainWnd && !IsWindowEnabled(mainWnd)) state_ |= sReactivatePending;
+        SetMainFormActive(false, false, nullptr);
+        HideAll();
+        if (selectedItemControl_)
+            if (TCustomdxBarControl* bar = selectedItemControl_->BarWindow(); bar && bar->HandleAllocated())
+                SendMessageW(bar->Handle(), WM_MOUSELEAVE, 0, 0);
+    } else if (state_ & sReactivatePending) {
+        SetMainFormActive(true, false, nullptr);
+        state_ &= ~sReactivatePending;
+    }
+}
+
+void TdxBarManager::PostMouseMove(TCustomdxBarControl* barControl) {
+    POINT cursor{};
+    if (!GetCursorPos(&cursor)) return;
+    auto* bar = dynamic_cast<TCustomdxBarControl*>(FindControl(WindowFromPoint(cursor)));
+    if (!bar || (barControl && bar != barControl) || !bar->HandleAllocated()) return;
+    bar->ForgetLastCursorPos();
+    ScreenToClient(bar->Handle(), &cursor);
+    PostMessageW(bar->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(cursor.x, cursor.y));
+}
+
+// ---------------------------------------------------------------------------
+// Bars to restore
+// ---------------------------------------------------------------------------
+
+void TdxBarManager::BeginRestoringBars() {
+    if (!restoreList_) restoreList_.reset(new TList());
+}
+
+void TdxBarManager::AddBarToRestore(TdxBar* bar) {
+    if (restoreList_ && restoreList_->IndexOf(bar) < 0) restoreList_->Add(bar);
+}
+
+void TdxBarManager::RemoveBarFromRestore(TdxBar* bar) {
+    if (restoreList_) restoreList_->Remove(bar);
+}
+
+void TdxBarManager::RestoreBars(TdxBarDockControl* dockControl) {
+    if (!restoreList_) return;
+    // A bar shown leaves the list; showing it may take others out as well.
+    for (int i = restoreList_->Count() - 1; i >= 0; --i) {
+        if (i >= restoreList_->Count()) continue;
+        auto* bar = static_cast<TdxBar*>(restoreList_->Items(i));
+        TdxBarDockControl* site = bar->GetRealDockControl();
+        // The handle test of a bar's own dock site joins with the dock
+        // sites; until then only bars without one come back with the form.
+        if (dockControl ? site == dockControl : site == nullptr) {
+            restoreList_->Remove(bar);
+            bar->SetVisible(true);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Help
+// ---------------------------------------------------------------------------
+
+void TdxBarManager::HelpRequest(const HELPINFO& info) {
+    if (TCustomdxBarControl* active = dxBarActiveControl) {
+        if (TdxBarItemControl* selected = active->GetSelectedControl()) {
+            HelpStep(selected, active);
+            return;
+        }
+        // The nearest menu up the chain opened by an item with a help
+        // context.
+        for (TCustomdxBarControl* bar = active; bar; bar = TCustomdxBarControl::GetChainParent(bar)) {
+            auto* menu = dynamic_cast<TdxBarSubMenuControl*>(bar);
+            TdxBarItemControl* opener = menu ? menu->SubItem : nullptr;
+            TdxBarItem* item = opener ? opener->GetItem() : nullptr;
+            if (item && item->HelpContext() != 0) {
+                HelpStep(opener, opener->BarWindow());
+                return;
+            }
+        }
+        return;
+    }
+    auto* bar = dynamic_cast<TCustomdxBarControl*>(FindControl(static_cast<HWND>(info.hItemHandle)));
+    if (!bar || !bar->HandleAllocated()) return;
+    POINT p = info.MousePos;
+    ScreenToClient(bar->Handle(), &p);
+    HelpStep(bar->ItemControlAtPoint(TPoint{p.x, p.y}), bar);
+}
+
+void TdxBarManager::HelpStep(TdxBarItemControl* itemControl, TCustomdxBarControl* barControl) {
+    TdxBarItem* item = itemControl ? itemControl->GetItem() : nullptr;
+    const bool itemContext = item && item->HelpContext() != 0;
+    const int context = itemContext ? item->HelpContext() : (barControl ? barControl->HelpContext() : 0);
+    // The point under the item, while its window is still there.
+    POINT below{};
+    if (itemContext && barControl && barControl->HandleAllocated()) {
+        const TRect r = itemControl->GetItemRect();
+        below = POINT{(r.left + r.right) / 2, r.bottom};
+        ClientToScreen(barControl->Handle(), &below);
+    }
+    HideAll();
+    if (context == 0) return;
+    TCustomForm* form = dxBarFormOfManager(this, bfkAny);
+    if (form && (form->BorderIcons() & biHelp)) {
+        if (itemContext) Application->HelpCommand(HELP_SETPOPUP_POS, MAKELONG(below.x, below.y));
+        Application->HelpCommand(HELP_CONTEXTPOPUP, static_cast<ULONG_PTR>(context));
+    } else {
+        Application->HelpContext(context);
+    }
+}
