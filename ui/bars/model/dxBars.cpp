@@ -35,6 +35,7 @@ TdxBar::~TdxBar() {
         subItem->Notification(this, opRemove);
     }
     if (barManager_ && barManager_->mainMenuBar_ == this) barManager_->mainMenuBar_ = nullptr;
+    ReleaseWindowAndRow();
     itemLinks_.reset();
     glyph_.reset();
     backgroundBitmap_.reset();
@@ -149,8 +150,13 @@ void TdxBar::SetDockControl(TdxBarDockControl* value) {
         return;
     }
     if (dockControl_ == value) return;
+    // The window moves to the new site: it is hidden and shown around the
+    // change.
+    const bool reshow = Control() && visible_ && !changingDockingStyle_;
+    if (reshow) FreeControl();
     dockControl_ = value;
     MarkChanged();
+    if (reshow) ShowControl();
     if (!changingDockingStyle_ && barManager_) barManager_->DoBarDockingStyleChange(this);
 }
 
@@ -164,6 +170,7 @@ void TdxBar::SetDockedLeft(int value) {
     value = std::max(value, 0);
     if (dockedLeft_ == value) return;
     dockedLeft_ = value;
+    Reposition();
     MarkChanged();
 }
 
@@ -171,6 +178,7 @@ void TdxBar::SetDockedTop(int value) {
     value = std::max(value, 0);
     if (dockedTop_ == value) return;
     dockedTop_ = value;
+    Reposition();
     MarkChanged();
 }
 
@@ -180,6 +188,8 @@ void TdxBar::SetDockingStyle(TdxBarDockingStyle value) {
         return;
     }
     if (dockingStyle_ == value) return;
+    const bool reshow = Control() && visible_ && !changingDockingStyle_;
+    if (reshow) FreeControl();
     dockingStyle_ = value;
     if (!changingDockingStyle_) {
         changingDockingStyle_ = true;
@@ -187,6 +197,7 @@ void TdxBar::SetDockingStyle(TdxBarDockingStyle value) {
         SetDockControl(nullptr);
     }
     MarkChanged();
+    if (reshow) ShowControl();
     if (!changingDockingStyle_ && barManager_) barManager_->DoBarDockingStyleChange(this);
 }
 
@@ -256,15 +267,6 @@ void TdxBar::SetNotDocking(TdxBarDockingStyles value) {
     MarkChanged();
 }
 
-// The bar moves into the dock row of that index (rows added as needed) as
-// dock rows exist.
-void TdxBar::SetRow(int value) {
-    value = std::max(value, 0);
-    if (row_ == value) return;
-    row_ = value;
-    MarkChanged();
-}
-
 void TdxBar::SetShowMark(bool value) {
     if (showMark_ == value) return;
     showMark_ = value;
@@ -321,6 +323,10 @@ void TdxBar::SetVisible(bool value) {
     if (visible_ == value) return;
     internallyHidden_ = false;
     visible_ = value;
+    if (value)
+        ShowControl();
+    else
+        FreeControl();
     MarkChanged();
     // A listener may leave as it is told.
     const std::vector<IdxBarListener*> listeners = listeners_;
@@ -390,7 +396,7 @@ TClass TdxBar::GetControlClass() { return GetClass(L"TdxBarControl"); }
 void TdxBar::CaptionButtonsChanged() {}
 
 void TdxBar::SetDockingStyleAndControl(TdxBarDockingStyle style, TdxBarDockControl* dockControl) {
-    // The manager's standard dock sites count as none as they exist.
+    // A standard site is never a TdxBarDockControl: it arrives here as nil.
     if (style == dockingStyle_ || (dockControl && dockControl != dockControl_))
         SetDockControl(dockControl);
     else
@@ -449,10 +455,10 @@ void TdxBar::Assign(TPersistent* source) {
 // TdxBars
 // ---------------------------------------------------------------------------
 
-// The four standard dock sites, one per docking style, are made here with
-// the dock sites.
 TdxBars::TdxBars(TdxBarManager* manager)
-    : TcxComponentCollection(manager, TdxBar::StaticClass()), barManager_(manager) {}
+    : TcxComponentCollection(manager, TdxBar::StaticClass()), barManager_(manager) {
+    CreateDockControls();
+}
 
 void TdxBars::SetItemName(TcxComponentCollectionItem* item) {
     item->SetName(barManager_->GetUniqueBarName(barManager_->Name() + L"Bar"));
