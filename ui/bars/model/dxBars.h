@@ -365,6 +365,8 @@ public:
     // --- Dock sites (ui/bars/windows/dxBarDocking.cpp) ---
     // The standard site of a docking style; nil for dsNone or once it went.
     TdxDockControl* GetDockControl(TdxBarDockingStyle style) const { return dockControls_[style]; }
+    // The number of rows of a bar's real dock site; 0 without one.
+    int DockRowCount(TdxBar* bar) const;
     // A standard site that goes leaves its slot.
     void ForgetDockControl(TdxDockControl* dockControl);
     // Inserts a toolbar window into dockControl (the standard site of style

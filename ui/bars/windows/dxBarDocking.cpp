@@ -29,6 +29,11 @@ TdxBars::~TdxBars() {
     }
 }
 
+int TdxBars::DockRowCount(TdxBar* bar) const {
+    TdxDockControl* site = bar ? bar->GetRealDockControl() : nullptr;
+    return site ? site->GetRowCount() : 0;
+}
+
 void TdxBars::ForgetDockControl(TdxDockControl* dockControl) {
     for (TdxDockControl*& slot : dockControls_)
         if (slot == dockControl) slot = nullptr;

@@ -247,6 +247,11 @@ TdxBarItemControl* TdxBarControl::ControlOf(TdxBarItemLink* link) {
     return link->Control();
 }
 
+TSize TdxBarControl::ControlSize(TdxBarItemLink* link) {
+    TdxBarItemControl* control = ControlOf(link);
+    return control ? TSize{control->GetCalculatedWidth(), control->GetCalculatedHeight()} : TSize{};
+}
+
 // ---------------------------------------------------------------------------
 // TdxBarControl: rebuilding, bounds and position
 // ---------------------------------------------------------------------------
@@ -490,7 +495,7 @@ int TdxBarControl::GetMinWidth(TdxBarDockingStyle style) {
     } else {
         {
             const TRecentCountScope oneRecent(links, 1);
-            width = links->GetVisibleItemCount() > 0 ? ControlOf(links->GetVisibleItem(0))->GetCalculatedWidth()
+            width = links->GetVisibleItemCount() > 0 ? ControlSize(links->GetVisibleItem(0)).cx
                                                      : GetLargestControlSize(true, true);
         }
         if (HasMDIButtonsArea()) width += GetMDIButtonsWidth();
@@ -512,7 +517,7 @@ int TdxBarControl::GetMinHeight(TdxBarDockingStyle style) {
     } else {
         {
             const TRecentCountScope oneRecent(links, 1);
-            height = links->GetVisibleItemCount() > 0 ? ControlOf(links->GetVisibleItem(0))->GetCalculatedHeight()
+            height = links->GetVisibleItemCount() > 0 ? ControlSize(links->GetVisibleItem(0)).cy
                                                       : GetLargestControlSize(false, true);
         }
         if (HasMDIButtonsArea()) height += GetMDIButtonsHeight();
@@ -532,7 +537,7 @@ int TdxBarControl::GetMaxWidth(TdxBarDockingStyle style) {
         const TRecentCountScope all(links, -1);
         for (int i = 0; i < links->GetVisibleItemCount(); ++i) {
             TdxBarItemLink* link = links->GetVisibleItem(i);
-            width += GetSeparatorSizeBefore(link) + ControlOf(link)->GetCalculatedWidth();
+            width += GetSeparatorSizeBefore(link) + ControlSize(link).cx;
         }
         if (HasMDIButtonsArea()) width += GetMDIButtonsWidth();
         if (IsDockedHorizontally()) width += GetMarkSize();
@@ -553,7 +558,7 @@ int TdxBarControl::GetMaxHeight(TdxBarDockingStyle style) {
         const TRecentCountScope all(links, -1);
         for (int i = 0; i < links->GetVisibleItemCount(); ++i) {
             TdxBarItemLink* link = links->GetVisibleItem(i);
-            height += GetSeparatorSizeBefore(link) + ControlOf(link)->GetCalculatedHeight();
+            height += GetSeparatorSizeBefore(link) + ControlSize(link).cy;
         }
         if (HasMDIButtonsArea()) height += GetMDIButtonsHeight();
         if (IsVertical() && IsDocked()) height += GetMarkSize();
@@ -573,9 +578,8 @@ void TdxBarControl::MeasureLine(int limit, bool vertical, TSize& size, bool& tru
     TdxBarItemLinks* links = ItemLinks();
     for (int i = 0; links && i < links->GetVisibleItemCount(); ++i) {
         TdxBarItemLink* link = links->GetVisibleItem(i);
-        TdxBarItemControl* control = ControlOf(link);
         const int sep = link->BeginGroup() ? GetSeparatorSize() : 0;
-        TReverseSize item{TSize{control->GetCalculatedWidth(), control->GetCalculatedHeight()}, vertical};
+        TReverseSize item{ControlSize(link), vertical};
         if (line.X() + sep + item.X() > limit && i > 0) {
             truncated = true;
             break;
@@ -716,6 +720,10 @@ void TdxBarControl::CalcMultiLineSize(TdxBarDockingStyle style, int length, TSiz
     for (int i = 0; i < count;) {
         TdxBarItemLink* link = links->GetVisibleItem(i);
         TdxBarItemControl* control = ControlOf(link);
+        if (!control) {
+            ++i;
+            continue;
+        }
         int sep = 0;
         if (link->BeginGroup() && rowLength > 0) {
             sep = GetSeparatorSize();
@@ -723,7 +731,7 @@ void TdxBarControl::CalcMultiLineSize(TdxBarDockingStyle style, int length, TSiz
             groupRowLength = rowLength;
             groupRowThick = rowThick;
         }
-        TReverseSize item{TSize{control->GetCalculatedWidth(), control->GetCalculatedHeight()}, vertical};
+        TReverseSize item{ControlSize(link), vertical};
         if ((rowLength > 0 && rowLength + sep + item.X() > limit) || retry || (sep > 0 && !canBreak)) {
             control->StartsNewRow = true;
             canBreak = false;

@@ -196,6 +196,8 @@ private:
     int GetControlAlign(TdxBarItemControl* control);
     // One shown link's control, made when it has none.
     TdxBarItemControl* ControlOf(TdxBarItemLink* link);
+    // Its control's size in the bar; empty when it has no control.
+    TSize ControlSize(TdxBarItemLink* link);
     // The row of item rectangles from rowFirst to rowLast, centred across
     // the row of thickness rowThick.
     void FinishRow(int rowFirst, int rowLast, int rowThick, bool vertical);
