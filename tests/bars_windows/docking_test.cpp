@@ -323,16 +323,15 @@ TEST(DockedToolbars, ARightAlignedControlEndsTheRowAndHidesEveryControlAfterIt) 
     EXPECT_TRUE(Window(bar)->Truncated);
 }
 
-// Fails so far: the group stays on the first row (under investigation).
-TEST(DockedToolbars, DISABLED_AMultiLineToolbarMovesAGroupThatDoesNotFitToTheNextRowAsAWhole) {
+TEST(DockedToolbars, AMultiLineToolbarMovesAGroupThatDoesNotFitToTheNextRowAsAWhole) {
     Fixture f;
     TdxBar* bar = f.NewBar({100, 100, 100, 100}, 0);
     bar->SetMultiLine(true);
     bar->SetWholeRow(true);
     bar->ItemLinks()->GetItem(2)->SetBeginGroup(true);
-    bar->SetVisible(true);
     // 100 + 100 + separator + 100 fits in 340 less the mark, the fourth not:
     // the group of the third and fourth goes down together.
+    bar->SetVisible(true);
     f.SetSiteWidth(340);
     TdxBarItemLinks* links = bar->ItemLinks();
     EXPECT_EQ(links->GetItem(1)->ItemRect().top, 0);

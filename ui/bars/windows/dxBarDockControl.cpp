@@ -667,19 +667,25 @@ void TdxDockControl::CalcRowLayout(int rowIndex, int length) {
 void TdxDockControl::UpdateSize() {
     const int size = GetDockSize();
     TWinControl* parent = Parent();
-    if (parent) parent->DisableAlign();
-    {
+    // The window's own bounds: while the parent sizes the site, the
+    // control's fields may not have caught up yet.
+    TRect bounds = BoundsRect();
+    if (HandleAllocated() && parent && parent->HandleAllocated()) {
+        ::GetWindowRect(Handle(), &bounds);
+        MapWindowPoints(HWND_DESKTOP, parent->Handle(), reinterpret_cast<POINT*>(&bounds), 2);
+    }
+    const int width = bounds.right - bounds.left;
+    const int height = bounds.bottom - bounds.top;
+    if ((IsVertical() ? width : height) != size) {
+        if (parent) parent->DisableAlign();
         const TScopeGuard enable([parent] {
             if (parent) parent->EnableAlign();
         });
         // A far-edge site keeps its far edge where it is.
-        if (IsVertical()) {
-            if (GetDockingStyle() == dsRight) SetBounds(Left() - size + Width(), Top(), size, Height());
-            else SetBounds(Left(), Top(), size, Height());
-        } else {
-            if (GetDockingStyle() == dsBottom) SetBounds(Left(), Top() - size + Height(), Width(), size);
-            else SetBounds(Left(), Top(), Width(), size);
-        }
+        if (IsVertical())
+            SetBounds(GetDockingStyle() == dsRight ? bounds.right - size : bounds.left, bounds.top, size, height);
+        else
+            SetBounds(bounds.left, GetDockingStyle() == dsBottom ? bounds.bottom - size : bounds.top, width, size);
     }
     const bool changed = lastDockSize_ != size;
     lastDockSize_ = size;
