@@ -7,6 +7,7 @@
 
 #include "../support/barsenvironment.h"
 #include "../support/dibprobe.h"
+#include "../support/handlescheck.h"
 #include "platform/controls/actnlist.h"
 #include "platform/controls/forms.h"
 #include "ui/bars/core/dxBarItemRegistry.h"
@@ -14,6 +15,7 @@
 #include "ui/bars/model/dxBarItemLinks.h"
 #include "ui/bars/model/dxBarManager.h"
 #include "ui/bars/model/dxBars.h"
+#include "ui/foundation/popups/cxCustomPopupWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -448,6 +450,109 @@ TEST(DockedToolbars, NoPositionIsWrittenWhileTheManagerIsDestroyed) {
     f.manager->Destroying();
     Window(bar)->SetBounds(100, 0, 60, 22);
     EXPECT_EQ(bar->DockedLeft(), 25);
+}
+
+TEST(DockSites, ASiteInsideAPopupWindowAnswersTheDefaultAndLeavesTheFormWhereItIs) {
+    Fixture f;
+    f.form->Show();
+    auto* popup = TCustomForm::Make<TcxCustomPopupWindow>(f.form.get());
+    popup->SetRunsModalLoop(false);
+    popup->SetAnchorParent(f.form.get());
+    popup->SetAnchorBounds(TRect{10, 10, 60, 30});
+    popup->SetBounds(0, 0, 200, 100);
+    popup->ShowPopup(nullptr);
+    auto* site = new TdxDockControl(popup);
+    site->SetAlign(alTop);
+    site->SetParent(popup);
+    site->SetBarManager(f.manager);
+    // The popup stands above the form, and stays there.
+    auto above = [&] {
+        for (HWND w = GetWindow(f.form->Handle(), GW_HWNDPREV); w; w = GetWindow(w, GW_HWNDPREV))
+            if (w == popup->Handle()) return true;
+        return false;
+    };
+    ASSERT_TRUE(above());
+    const LRESULT answer = SendMessageW(site->Handle(), WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(popup->Handle()),
+                                        MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN));
+    EXPECT_NE(answer, MA_NOACTIVATE);
+    EXPECT_TRUE(above());
+    TObject::Free(popup);
+    EXPECT_EQ(f.manager->GetDockControlCount(), 4) << "the freed site left the manager";
+}
+
+TEST(DockSites, TheFormsIdleActionUpdateReachesTheTopSiteOncePerPass) {
+    Fixture f;
+    f.form->Show();
+    // An action of no list: only an action client updates it, so its
+    // updates count the top site's InitiateAction calls.
+    auto* action = new TAction(f.form.get());
+    int updates = 0;
+    action->OnUpdate = [&](TObject*) {
+        ++updates;
+        action->SetEnabled(false);
+    };
+    TdxBar* bar = f.NewBar({40}, 0);
+    TdxBarItem* item = bar->ItemLinks()->GetItem(0)->Item();
+    item->SetAction(action);
+    bar->SetVisible(true);
+    updates = 0;
+    Application->RunIdle();
+    EXPECT_EQ(updates, 1);
+    EXPECT_FALSE(item->Enabled());
+    Application->RunIdle();
+    EXPECT_EQ(updates, 2);
+}
+
+TEST(DockedToolbars, DockingReLayingOutAndFreeingToolbarsLeavesNoWindowOrGdiObjectBehind) {
+    Fixture f;
+    std::vector<TSizedItem*> items;
+    for (int width : {40, 60, 80}) items.push_back(f.NewItem(width));
+    int cycle = 0;
+    auto dockAndFree = [&] {
+        std::vector<TdxBar*> bars;
+        f.manager->BeginUpdate();
+        for (int i = 0; i < 4; ++i) {
+            TdxBar* bar = f.manager->Bars()->AddBar();
+            for (TSizedItem* item : items) bar->ItemLinks()->AddItem(item);
+            bar->SetDockingStyle(i == 3 ? dsLeft : dsTop);
+            bar->SetRow(i % 2);
+            bar->SetVisible(true);
+            bars.push_back(bar);
+        }
+        f.manager->EndUpdate();
+        f.SetSiteWidth(++cycle % 2 ? 300 : 900);
+        for (TdxBar* bar : bars) TObject::Free(bar);
+    };
+    dockAndFree();
+    const int windows = testsupport::CountThreadWindows();
+    EXPECT_EQ(testsupport::HandlesLeftBy(dockAndFree, 100), 0);
+    EXPECT_EQ(testsupport::CountThreadWindows(), windows);
+    EXPECT_EQ(f.top->GetRowCount(), 0) << "rows left empty went with their bars";
+}
+
+// The bars' windows go with the form's; that they come back with the new
+// window is the restore list's part (the owner-window messages).
+TEST(DockedToolbars, RecreatingTheFormsWindowStoresNoLayout) {
+    MainWindow f;
+    f.SetSiteWidth(956);
+    f.form->Show();
+    struct Place {
+        int left, top;
+        bool oneOnRow;
+    };
+    std::vector<Place> before;
+    for (TdxBar* bar : {f.menu, f.file, f.effect, f.transport})
+        before.push_back({bar->DockedLeft(), bar->DockedTop(), bar->OneOnRow()});
+    f.form->RecreateWnd();
+    ASSERT_TRUE(f.form->HandleAllocated());
+    int i = 0;
+    for (TdxBar* bar : {f.menu, f.file, f.effect, f.transport}) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(bar->DockedLeft(), before[i].left);
+        EXPECT_EQ(bar->DockedTop(), before[i].top);
+        EXPECT_EQ(bar->OneOnRow(), before[i].oneOnRow);
+        ++i;
+    }
 }
 
 }  // namespace docking_test
