@@ -423,23 +423,33 @@ TEST(DockSites, AClickOnASiteNeverActivatesIt) {
     EXPECT_EQ(answer, MA_NOACTIVATE);
 }
 
+// A shown bar with one button bound to an action that counts its updates
+// and disables itself in them.
+struct ActionBar {
+    explicit ActionBar(Fixture& f, TActionList* list) {
+        action = new TAction(list ? static_cast<TComponent*>(list) : f.form.get());
+        if (list) action->SetActionList(list);
+        action->OnUpdate = [this](TObject*) {
+            ++updates;
+            action->SetEnabled(false);
+        };
+        TdxBar* bar = f.NewBar({40}, 0);
+        item = bar->ItemLinks()->GetItem(0)->Item();
+        item->SetAction(action);
+        bar->SetVisible(true);
+        updates = 0;
+    }
+    TAction* action = nullptr;
+    TdxBarItem* item = nullptr;
+    int updates = 0;
+};
+
 TEST(DockSites, InitiateActionUpdatesTheActionsOfTheVisibleBarsItems) {
     Fixture f;
-    auto* list = new TActionList(f.form.get());
-    auto* action = new TAction(list);
-    action->SetActionList(list);
-    int updates = 0;
-    action->OnUpdate = [&](TObject*) {
-        ++updates;
-        action->SetEnabled(false);
-    };
-    TdxBar* bar = f.NewBar({40}, 0);
-    TdxBarItem* item = bar->ItemLinks()->GetItem(0)->Item();
-    item->SetAction(action);
-    bar->SetVisible(true);
+    ActionBar a(f, new TActionList(f.form.get()));
     f.top->InitiateAction();
-    EXPECT_GE(updates, 1);
-    EXPECT_FALSE(item->Enabled());
+    EXPECT_EQ(a.updates, 1);
+    EXPECT_FALSE(a.item->Enabled());
 }
 
 TEST(DockedToolbars, NoPositionIsWrittenWhileTheManagerIsDestroyed) {
@@ -485,22 +495,12 @@ TEST(DockSites, TheFormsIdleActionUpdateReachesTheTopSiteOncePerPass) {
     f.form->Show();
     // An action of no list: only an action client updates it, so its
     // updates count the top site's InitiateAction calls.
-    auto* action = new TAction(f.form.get());
-    int updates = 0;
-    action->OnUpdate = [&](TObject*) {
-        ++updates;
-        action->SetEnabled(false);
-    };
-    TdxBar* bar = f.NewBar({40}, 0);
-    TdxBarItem* item = bar->ItemLinks()->GetItem(0)->Item();
-    item->SetAction(action);
-    bar->SetVisible(true);
-    updates = 0;
+    ActionBar a(f, nullptr);
     Application->RunIdle();
-    EXPECT_EQ(updates, 1);
-    EXPECT_FALSE(item->Enabled());
+    EXPECT_EQ(a.updates, 1);
+    EXPECT_FALSE(a.item->Enabled());
     Application->RunIdle();
-    EXPECT_EQ(updates, 2);
+    EXPECT_EQ(a.updates, 2);
 }
 
 TEST(DockedToolbars, DockingReLayingOutAndFreeingToolbarsLeavesNoWindowOrGdiObjectBehind) {

@@ -23,9 +23,9 @@ TdxBar::TdxBar(TComponent* owner) : TcxComponentCollectionItem(owner) {
     backgroundBitmap_.reset(new TBitmap());
 }
 
-// The bar has already left its collection (BeforeDestruction); the merge
-// data, the bar window, the dock row, the caption buttons and the links go
-// first as they exist.
+// The bar has already left its collection (BeforeDestruction); its window
+// and dock row go before the links; the merge data and the caption buttons
+// join as they exist.
 TdxBar::~TdxBar() {
     if (OnDestroy) OnDestroy(this);
     if (barManager_ && !barManager_->IsDestroying() && barManager_->OnBarDelete) barManager_->OnBarDelete(barManager_, this);
@@ -142,8 +142,8 @@ void TdxBar::SetColor(TColor value) {
     MarkChanged();
 }
 
-// A dock control of another manager is refused, and the bar takes the dock
-// control's docking style, as dock controls exist.
+// A visible bar's window moves to the new site. Refusing a placed site of
+// another manager and taking its docking style join with the placed sites.
 void TdxBar::SetDockControl(TdxBarDockControl* value) {
     if (ManagerLoading()) {
         loadedDockControl_ = value;
@@ -311,8 +311,8 @@ void TdxBar::SetUseRestSpace(bool value) {
     MarkChanged();
 }
 
-// Hiding a hidden bar takes it out of the manager's list of bars to
-// restore, and the links make and free the window, as those exist.
+// A docked bar's window is made and shown, or freed. Taking a hidden bar
+// out of the manager's list of bars to restore joins with that list.
 void TdxBar::SetVisible(bool value) {
     if (!barManager_ || (value && barManager_->IsDestroying())) return;
     if (barManager_->IsLoading()) {

@@ -4,10 +4,11 @@
 // manager's collection of them.
 //
 // The descriptions outlive their windows and are what the layout store
-// reads and writes. The bar window, the dock sites with their rows, the item
-// links, caption buttons and merge data join as their classes exist; until
-// then the setters store their values and mark the bar changed, and the
-// queries answer as for a bar without a window.
+// reads and writes. A visible docked bar has a toolbar window in a row of
+// its dock site (the bodies that need the windows and sites are in
+// ui/bars/windows/dxBarDocking.cpp); floating windows, caption buttons and
+// merge data join as their classes exist, and until then those setters
+// store their values and mark the bar changed.
 //
 // Window thread only.
 #pragma once

@@ -481,96 +481,69 @@ int TdxBarControl::GetLargestControlSize(bool width, bool docked) {
     return size;
 }
 
-int TdxBarControl::GetMinWidth(TdxBarDockingStyle style) {
+// The minimum and maximum sizes are mirror images: width for a toolbar
+// docked at the top or bottom is what height is for one docked at the left
+// or right. alongWidth picks the width.
+int TdxBarControl::GetMinLength(TdxBarDockingStyle style, bool alongWidth) {
     TdxBarItemLinks* links = ItemLinks();
-    int width = 0;
-    if (IsVerticalStyle(style) || CanWrapItems() || !links) {
-        width = GetLargestControlSize(true, style != dsNone);
-        if (HasMDIButtonsArea()) width = std::max(width, GetMDIButtonsWidth());
-        if (style == dsNone) {
+    // The style whose rows run along the measured extent.
+    const bool rowsAlong = alongWidth ? IsHorizontalStyle(style) : IsVerticalStyle(style);
+    auto sizeOf = [alongWidth](const TSize& s) { return static_cast<int>(alongWidth ? s.cx : s.cy); };
+    const int mdi = HasMDIButtonsArea() ? (alongWidth ? GetMDIButtonsWidth() : GetMDIButtonsHeight()) : 0;
+    int length = 0;
+    if (!rowsAlong || CanWrapItems() || !links) {
+        length = std::max(GetLargestControlSize(alongWidth, style != dsNone), mdi);
+        if (style == dsNone && alongWidth) {
             TSize button{};
             GetPainter()->GetCaptionButtonSize(button);
-            width = std::max(width, std::max<int>(GetMarkSize() + (HasCloseButton() ? button.cx : 0), 51));
+            length = std::max<int>(length, std::max<int>(GetMarkSize() + (HasCloseButton() ? button.cx : 0), 51));
         }
     } else {
         {
             const TRecentCountScope oneRecent(links, 1);
-            width = links->GetVisibleItemCount() > 0 ? ControlSize(links->GetVisibleItem(0)).cx
-                                                     : GetLargestControlSize(true, true);
+            length = links->GetVisibleItemCount() > 0 ? sizeOf(ControlSize(links->GetVisibleItem(0)))
+                                                      : GetLargestControlSize(alongWidth, true);
         }
-        if (HasMDIButtonsArea()) width += GetMDIButtonsWidth();
+        length += mdi;
     }
     TRect margins{};
     GetItemsMargins(margins);
-    width += margins.left + margins.right;
-    if (IsDockedHorizontally()) width += GetMarkSize();
-    ApplyTouchMinSize(width);
-    return width;
+    length += alongWidth ? margins.left + margins.right : margins.top + margins.bottom;
+    // The mark takes room along the rows of a docked window.
+    if (alongWidth ? IsDockedHorizontally() : IsVertical() && IsDocked()) length += GetMarkSize();
+    ApplyTouchMinSize(length);
+    return length;
 }
 
-int TdxBarControl::GetMinHeight(TdxBarDockingStyle style) {
+int TdxBarControl::GetMaxLength(TdxBarDockingStyle style, bool alongWidth) {
     TdxBarItemLinks* links = ItemLinks();
-    int height = 0;
-    if (IsHorizontalStyle(style) || CanWrapItems() || !links) {
-        height = GetLargestControlSize(false, style != dsNone);
-        if (HasMDIButtonsArea()) height = std::max(height, GetMDIButtonsHeight());
-    } else {
-        {
-            const TRecentCountScope oneRecent(links, 1);
-            height = links->GetVisibleItemCount() > 0 ? ControlSize(links->GetVisibleItem(0)).cy
-                                                      : GetLargestControlSize(false, true);
-        }
-        if (HasMDIButtonsArea()) height += GetMDIButtonsHeight();
-    }
-    TRect margins{};
-    GetItemsMargins(margins);
-    height += margins.top + margins.bottom;
-    if (IsVertical() && IsDocked()) height += GetMarkSize();
-    ApplyTouchMinSize(height);
-    return height;
-}
-
-int TdxBarControl::GetMaxWidth(TdxBarDockingStyle style) {
-    TdxBarItemLinks* links = ItemLinks();
-    int width = 0;
-    if ((IsHorizontalStyle(style) || CanWrapItems()) && links) {
+    const bool rowsAlong = alongWidth ? IsHorizontalStyle(style) : IsVerticalStyle(style);
+    const int mdi = HasMDIButtonsArea() ? (alongWidth ? GetMDIButtonsWidth() : GetMDIButtonsHeight()) : 0;
+    int length = 0;
+    if ((rowsAlong || CanWrapItems()) && links) {
         const TRecentCountScope all(links, -1);
         for (int i = 0; i < links->GetVisibleItemCount(); ++i) {
             TdxBarItemLink* link = links->GetVisibleItem(i);
-            width += GetSeparatorSizeBefore(link) + ControlSize(link).cx;
+            const TSize size = ControlSize(link);
+            length += GetSeparatorSizeBefore(link) + (alongWidth ? size.cx : size.cy);
         }
-        if (HasMDIButtonsArea()) width += GetMDIButtonsWidth();
-        if (IsDockedHorizontally()) width += GetMarkSize();
+        length += mdi;
+        if (alongWidth ? IsDockedHorizontally() : IsVertical() && IsDocked()) length += GetMarkSize();
     } else {
-        width = std::max(GetLargestControlSize(true, false), HasMDIButtonsArea() ? GetMDIButtonsWidth() : 0);
+        length = std::max(GetLargestControlSize(alongWidth, false), mdi);
     }
     TRect margins{};
     GetItemsMargins(margins);
-    width = std::max<int>(width + margins.left + margins.right, GetMinWidth(style));
-    ApplyTouchMinSize(width);
-    return width;
+    length += alongWidth ? margins.left + margins.right : margins.top + margins.bottom;
+    length = std::max(length, GetMinLength(style, alongWidth));
+    ApplyTouchMinSize(length);
+    return length;
 }
 
-int TdxBarControl::GetMaxHeight(TdxBarDockingStyle style) {
-    TdxBarItemLinks* links = ItemLinks();
-    int height = 0;
-    if ((IsVerticalStyle(style) || CanWrapItems()) && links) {
-        const TRecentCountScope all(links, -1);
-        for (int i = 0; i < links->GetVisibleItemCount(); ++i) {
-            TdxBarItemLink* link = links->GetVisibleItem(i);
-            height += GetSeparatorSizeBefore(link) + ControlSize(link).cy;
-        }
-        if (HasMDIButtonsArea()) height += GetMDIButtonsHeight();
-        if (IsVertical() && IsDocked()) height += GetMarkSize();
-    } else {
-        height = std::max(GetLargestControlSize(false, false), HasMDIButtonsArea() ? GetMDIButtonsHeight() : 0);
-    }
-    TRect margins{};
-    GetItemsMargins(margins);
-    height = std::max<int>(height + margins.top + margins.bottom, GetMinHeight(style));
-    ApplyTouchMinSize(height);
-    return height;
-}
+int TdxBarControl::GetMinWidth(TdxBarDockingStyle style) { return GetMinLength(style, true); }
+int TdxBarControl::GetMinHeight(TdxBarDockingStyle style) { return GetMinLength(style, false); }
+int TdxBarControl::GetMaxWidth(TdxBarDockingStyle style) { return GetMaxLength(style, true); }
+int TdxBarControl::GetMaxHeight(TdxBarDockingStyle style) { return GetMaxLength(style, false); }
 
 void TdxBarControl::MeasureLine(int limit, bool vertical, TSize& size, bool& truncated) {
     TReverseSize line{TSize{}, vertical};

@@ -204,6 +204,10 @@ private:
     // The widest (or tallest) control of the full list; with none, the
     // glyph-size answer for a docked toolbar.
     int GetLargestControlSize(bool width, bool docked);
+    // The minimum and maximum extents along the width (alongWidth) or the
+    // height, for a docking style.
+    int GetMinLength(TdxBarDockingStyle style, bool alongWidth);
+    int GetMaxLength(TdxBarDockingStyle style, bool alongWidth);
     // The single-line size for length along the line (vertical: a toolbar
     // docked at the left or right).
     void CalcSingleLineSize(TdxBarDockingStyle style, int length, bool vertical, TSize& size);
