@@ -246,6 +246,11 @@ TEST(DockedToolbars, TheMainWindowsTopSiteHoldsItsFourBarsInThreeRows) {
     EXPECT_TRUE(SameRect(Window(f.transport)->BoundsRect(), TRect{697, 44, 697 + 200 + MarkSize, 66}));
     EXPECT_EQ(f.top->GetRowsSize(), 66);
     EXPECT_EQ(f.transport->DockedLeft(), 697);
+    // A new stored place moves the window there.
+    f.transport->SetDockedLeft(500);
+    EXPECT_EQ(Window(f.transport)->Left(), 500);
+    EXPECT_EQ(f.transport->Row(), 2);
+    f.transport->SetDockedLeft(697);
 
     // Narrower: Transport ends at the row end ...
     f.SetSiteWidth(800);
@@ -528,6 +533,24 @@ TEST(DockedToolbars, DockingReLayingOutAndFreeingToolbarsLeavesNoWindowOrGdiObje
     EXPECT_EQ(testsupport::HandlesLeftBy(dockAndFree, 100), 0);
     EXPECT_EQ(testsupport::CountThreadWindows(), windows);
     EXPECT_EQ(f.top->GetRowCount(), 0) << "rows left empty went with their bars";
+}
+
+TEST(DockedToolbars, ABarDockedAtTheLeftStacksItsControlsDownwards) {
+    Fixture f;
+    TdxBar* bar = f.NewBar({40, 60}, 0);
+    bar->SetVisible(true);
+    bar->SetDockingStyle(dsLeft);
+    TdxDockControl* left = f.manager->Bars()->GetDockControl(dsLeft);
+    TdxBarControl* window = Window(bar);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(GetParent(window->Handle()), left->Handle());
+    EXPECT_EQ(f.top->GetRowsSize(), 0);
+    // Each control is 22 along the column; the column is as wide as the
+    // widest control.
+    EXPECT_EQ(window->Height(), 22 + 22 + MarkSize);
+    EXPECT_EQ(window->Width(), 60);
+    EXPECT_EQ(left->Width(), 60);
+    EXPECT_TRUE(SameRect(bar->ItemLinks()->GetItem(1)->ItemRect(), TRect{0, 22, 60, 44}));
 }
 
 // The bars' windows go with the form's; that they come back with the new
