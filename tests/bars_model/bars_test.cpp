@@ -59,13 +59,14 @@ TEST(Bars, AddToolbarMakesAMainMenuOrAShownTopToolbar) {
     EXPECT_TRUE(menu->Visible());
     EXPECT_TRUE(menu->WholeRow());
     EXPECT_EQ(f.manager->GetMainMenuBar(), menu);
-    EXPECT_EQ(f.manager->GetMainMenuControl(), nullptr) << "no window shows the bar";
+    ASSERT_NE(f.manager->GetMainMenuControl(), nullptr) << "a docked window shows the bar";
 
     TdxBar* bar = f.manager->AddToolbar(false, false);
     EXPECT_FALSE(bar->IsMainMenu());
     EXPECT_EQ(bar->DockingStyle(), dsTop);
     EXPECT_TRUE(bar->Visible());
-    EXPECT_FALSE(bar->OneOnRow());
+    EXPECT_EQ(bar->Row(), 1) << "a new last row";
+    EXPECT_TRUE(bar->OneOnRow()) << "its window, alone in its row, writes its place back";
     EXPECT_EQ(f.manager->GetMainMenuBar(), menu);
 }
 

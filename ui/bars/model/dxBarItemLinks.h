@@ -118,6 +118,9 @@ public:
     // Unless the collection is in a batch of rectangle updates the control
     // recomputes its parts.
     void SetItemRect(const TRect& rect);
+    // The thickness of the toolbar row the link was placed in.
+    int RowHeight() const { return rowHeight_; }
+    void SetRowHeight(int value) { rowHeight_ = value; }
 
     // --- Published properties ---
     // The effective group start: the first shown link never starts a group,
@@ -274,6 +277,7 @@ private:
     int imageIndex_ = -1;
     TdxBarItem* item_ = nullptr;
     TRect itemRect_{};
+    int rowHeight_ = 0;
     std::wstring loadedItemName_;
     int loadedRecentIndex_ = -1;
     int loadedUseCount_ = 0;

@@ -732,8 +732,8 @@ TdxBar* TdxBarManager::AddToolbar(bool isMainMenu, bool /*askName*/) {
         bar->SetIsMainMenu(true);
         bar->SetVisible(true);
     } else {
-        // A new last row of its dock site; while the bar has none, row 0.
-        bar->SetRow(0);
+        // A new last row of its dock site.
+        bar->SetRow(bars_->DockRowCount(bar));
         bar->SetOneOnRow(true);
         bar->SetVisible(true);
         bar->SetOneOnRow(false);

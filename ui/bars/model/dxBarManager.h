@@ -285,7 +285,8 @@ public:
     // A change runs the style change.
     void SetStyle(TdxBarManagerStyle value);
     bool SunkenBorder() const { return sunkenBorder_; }
-    void SetSunkenBorder(bool value) { sunkenBorder_ = value; }
+    // The dock sites recalculate their frames.
+    void SetSunkenBorder(bool value);
     bool UseBarHintWindow() const { return useBarHintWindow_; }
     void SetUseBarHintWindow(bool value) { useBarHintWindow_ = value; }
     bool UseF10ForMenu() const { return useF10ForMenu_; }
@@ -394,6 +395,16 @@ public:
     TdxBar* GetMainMenuBar() const { return mainMenuBar_; }
     // The main-menu bar's window; nil without one.
     TCustomdxBarControl* GetMainMenuControl() const;
+
+    // --- Dock sites (bodies with the dock sites, ui/bars/windows/dxBarDocking.cpp) ---
+    // A dock site records itself once.
+    void AddDockControl(TWinControl* dockControl);
+    // The site leaves: bars whose DockControl or DockedDockControl it is
+    // lose it, bars docked in it are hidden, a standard site leaves its
+    // slot in the bars collection, and the site takes its parent's colour.
+    void RemoveDockControl(TWinControl* dockControl);
+    int GetDockControlCount() const { return dockControls_.Count(); }
+    TWinControl* GetDockControls(int index) const { return DockControlAt(index); }
 
     // --- Categories ---
     // ivNever for an invalid index; ivAlways for a category without data.

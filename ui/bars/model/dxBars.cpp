@@ -23,9 +23,9 @@ TdxBar::TdxBar(TComponent* owner) : TcxComponentCollectionItem(owner) {
     backgroundBitmap_.reset(new TBitmap());
 }
 
-// The bar has already left its collection (BeforeDestruction); the merge
-// data, the bar window, the dock row, the caption buttons and the links go
-// first as they exist.
+// The bar has already left its collection (BeforeDestruction); its window
+// and dock row go before the links; the merge data and the caption buttons
+// join as they exist.
 TdxBar::~TdxBar() {
     if (OnDestroy) OnDestroy(this);
     if (barManager_ && !barManager_->IsDestroying() && barManager_->OnBarDelete) barManager_->OnBarDelete(barManager_, this);
@@ -35,6 +35,7 @@ TdxBar::~TdxBar() {
         subItem->Notification(this, opRemove);
     }
     if (barManager_ && barManager_->mainMenuBar_ == this) barManager_->mainMenuBar_ = nullptr;
+    ReleaseWindowAndRow();
     if (barManager_) barManager_->RemoveBarFromRestore(this);
     itemLinks_.reset();
     glyph_.reset();
@@ -142,16 +143,21 @@ void TdxBar::SetColor(TColor value) {
     MarkChanged();
 }
 
-// A dock control of another manager is refused, and the bar takes the dock
-// control's docking style, as dock controls exist.
+// A visible bar's window moves to the new site. Refusing a placed site of
+// another manager and taking its docking style join with the placed sites.
 void TdxBar::SetDockControl(TdxBarDockControl* value) {
     if (ManagerLoading()) {
         loadedDockControl_ = value;
         return;
     }
     if (dockControl_ == value) return;
+    // The window moves to the new site: it is hidden and shown around the
+    // change.
+    const bool reshow = Control() && visible_ && !changingDockingStyle_;
+    if (reshow) FreeControl();
     dockControl_ = value;
     MarkChanged();
+    if (reshow) ShowControl();
     if (!changingDockingStyle_ && barManager_) barManager_->DoBarDockingStyleChange(this);
 }
 
@@ -165,6 +171,7 @@ void TdxBar::SetDockedLeft(int value) {
     value = std::max(value, 0);
     if (dockedLeft_ == value) return;
     dockedLeft_ = value;
+    Reposition();
     MarkChanged();
 }
 
@@ -172,6 +179,7 @@ void TdxBar::SetDockedTop(int value) {
     value = std::max(value, 0);
     if (dockedTop_ == value) return;
     dockedTop_ = value;
+    Reposition();
     MarkChanged();
 }
 
@@ -181,6 +189,8 @@ void TdxBar::SetDockingStyle(TdxBarDockingStyle value) {
         return;
     }
     if (dockingStyle_ == value) return;
+    const bool reshow = Control() && visible_ && !changingDockingStyle_;
+    if (reshow) FreeControl();
     dockingStyle_ = value;
     if (!changingDockingStyle_) {
         changingDockingStyle_ = true;
@@ -188,6 +198,7 @@ void TdxBar::SetDockingStyle(TdxBarDockingStyle value) {
         SetDockControl(nullptr);
     }
     MarkChanged();
+    if (reshow) ShowControl();
     if (!changingDockingStyle_ && barManager_) barManager_->DoBarDockingStyleChange(this);
 }
 
@@ -257,15 +268,6 @@ void TdxBar::SetNotDocking(TdxBarDockingStyles value) {
     MarkChanged();
 }
 
-// The bar moves into the dock row of that index (rows added as needed) as
-// dock rows exist.
-void TdxBar::SetRow(int value) {
-    value = std::max(value, 0);
-    if (row_ == value) return;
-    row_ = value;
-    MarkChanged();
-}
-
 void TdxBar::SetShowMark(bool value) {
     if (showMark_ == value) return;
     showMark_ = value;
@@ -310,8 +312,8 @@ void TdxBar::SetUseRestSpace(bool value) {
     MarkChanged();
 }
 
-// Hiding a hidden bar takes it out of the manager's list of bars to
-// restore, and the links make and free the window, as those exist.
+// A docked bar's window is made and shown, or freed. Taking a hidden bar
+// out of the manager's list of bars to restore joins with that list.
 void TdxBar::SetVisible(bool value) {
     if (!barManager_ || (value && barManager_->IsDestroying())) return;
     if (barManager_->IsLoading()) {
@@ -322,6 +324,10 @@ void TdxBar::SetVisible(bool value) {
     if (visible_ == value) return;
     internallyHidden_ = false;
     visible_ = value;
+    if (value)
+        ShowControl();
+    else
+        FreeControl();
     MarkChanged();
     // A listener may leave as it is told.
     const std::vector<IdxBarListener*> listeners = listeners_;
@@ -391,7 +397,7 @@ TClass TdxBar::GetControlClass() { return GetClass(L"TdxBarControl"); }
 void TdxBar::CaptionButtonsChanged() {}
 
 void TdxBar::SetDockingStyleAndControl(TdxBarDockingStyle style, TdxBarDockControl* dockControl) {
-    // The manager's standard dock sites count as none as they exist.
+    // A standard site is never a TdxBarDockControl: it arrives here as nil.
     if (style == dockingStyle_ || (dockControl && dockControl != dockControl_))
         SetDockControl(dockControl);
     else
@@ -450,10 +456,10 @@ void TdxBar::Assign(TPersistent* source) {
 // TdxBars
 // ---------------------------------------------------------------------------
 
-// The four standard dock sites, one per docking style, are made here with
-// the dock sites.
 TdxBars::TdxBars(TdxBarManager* manager)
-    : TcxComponentCollection(manager, TdxBar::StaticClass()), barManager_(manager) {}
+    : TcxComponentCollection(manager, TdxBar::StaticClass()), barManager_(manager) {
+    CreateDockControls();
+}
 
 void TdxBars::SetItemName(TcxComponentCollectionItem* item) {
     item->SetName(barManager_->GetUniqueBarName(barManager_->Name() + L"Bar"));

@@ -4,10 +4,11 @@
 // manager's collection of them.
 //
 // The descriptions outlive their windows and are what the layout store
-// reads and writes. The bar window, the dock sites with their rows, the item
-// links, caption buttons and merge data join as their classes exist; until
-// then the setters store their values and mark the bar changed, and the
-// queries answer as for a bar without a window.
+// reads and writes. A visible docked bar has a toolbar window in a row of
+// its dock site (the bodies that need the windows and sites are in
+// ui/bars/windows/dxBarDocking.cpp); floating windows, caption buttons and
+// merge data join as their classes exist, and until then those setters
+// store their values and mark the bar changed.
 //
 // Window thread only.
 #pragma once
@@ -21,8 +22,11 @@
 #include <string>
 #include <vector>
 
+class TdxBarControl;
 class TdxBarDockControl;
 class TdxBars;
+class TdxDockControl;
+class TdxDockRow;
 class TCustomIniFile;
 
 enum TdxBarBorderStyle { bbsNone, bbsSingle };
@@ -57,8 +61,8 @@ public:
     // IdxBarLinksOwner: the toolbar kind of placement (0) is asked of the
     // item.
     bool CanContainItem(TdxBarItem* item, std::wstring& errorText) override;
-    // The bar windows make the window, as they exist.
-    TCustomdxBarControl* CreateBarControl() override { return nullptr; }
+    // A new toolbar window for the bar (ui/bars/windows/dxBarDocking.cpp).
+    TCustomdxBarControl* CreateBarControl() override;
     TCustomImageList* GetImages() override { return images_; }
     TObject* GetInstance() override { return this; }
     TdxBarItemLinks* GetItemLinks() override { return itemLinks_.get(); }
@@ -138,10 +142,19 @@ public:
     void SetOneOnRow(bool value) { oneOnRow_ = value; }
     bool RotateWhenVertical() const { return rotateWhenVertical_; }
     void SetRotateWhenVertical(bool value) { rotateWhenVertical_ = value; }
-    // The stored row while the bar is in no dock row.
-    int Row() const { return row_; }
-    // Negative values become 0.
+    // The index of the bar's dock row in its site; the stored row while the
+    // bar is in none.
+    int Row() const;
+    // Negative values become 0. With a dock site the bar moves into the row
+    // of that index: a value beyond the last row adds one row at the end
+    // (while the manager is update-locked or applies its loaded state, rows
+    // until the index exists) and the site realigns.
     void SetRow(int value);
+    // The dock row the bar belongs to; nil while in none.
+    TdxDockRow* DockRow() const { return dockRow_; }
+    // Leaves the present row (which goes when left empty) and joins row.
+    void SetDockRow(TdxDockRow* row);
+    void LeaveDockRow(bool freeWhenEmpty);
     bool ShowMark() const { return showMark_; }
     void SetShowMark(bool value);
     bool SizeGrip() const { return sizeGrip_; }
@@ -212,7 +225,7 @@ public:
 
     // --- Queries ---
     // The bar window; nil while the bar is not on screen.
-    TCustomdxBarControl* Control() const { return nullptr; }
+    TCustomdxBarControl* Control() const { return itemLinks_ ? itemLinks_->BarControl() : nullptr; }
     // AllowClose and not the main menu.
     bool CanClose() const { return allowClose_ && !isMainMenu_; }
     // Neither the bar's nor the manager's NotDocking holds every style.
@@ -227,7 +240,7 @@ public:
     TdxBar* GetNextBar() const;
     // DockControl, or the manager's standard dock site of DockingStyle (nil
     // while floating or while the manager has no dock sites).
-    TdxBarDockControl* GetRealDockControl() const { return dockControl_; }
+    TdxDockControl* GetRealDockControl() const;
     // The real dock control's painter, or the manager's default painter.
     TdxBarPainter* GetPainter() const;
 
@@ -257,6 +270,16 @@ private:
     // A standard dock control counts as none; then DockControl or
     // DockingStyle as Assign needs.
     void SetDockingStyleAndControl(TdxBarDockingStyle style, TdxBarDockControl* dockControl);
+    // The window of a visible docked bar: made when missing and docked in
+    // its real dock site at (DockedLeft, DockedTop), shown without
+    // activation. Floating windows join with the floating toolbars.
+    void ShowControl();
+    // The window is told, then freed.
+    void FreeControl();
+    // A visible bar's window takes its stored place again.
+    void Reposition();
+    // The window and the dock row go with the bar.
+    void ReleaseWindowAndRow();
 
     TdxBarManager* barManager_ = nullptr;
     TObjectPtr<TdxBarItemLinks> itemLinks_;
@@ -311,6 +334,7 @@ private:
     bool internalFontChange_ = false;
     bool changingDockingStyle_ = false;
     TObjectPtr<TFont> editFont_;
+    TdxDockRow* dockRow_ = nullptr;
     std::vector<TComponent*> freeNotifies_;
     std::vector<IdxBarListener*> listeners_;
 };
@@ -332,15 +356,43 @@ public:
     static constexpr int DockingZoneSize = 23;
 
     explicit TdxBars(TdxBarManager* manager);
+    // Frees the standard dock sites that still exist.
+    ~TdxBars() override;
 
     TdxBarManager* BarManager() const { return barManager_; }
     TdxBar* Items(int index) const { return static_cast<TdxBar*>(GetItem(index)); }
     TdxBar* AddBar() { return static_cast<TdxBar*>(Add()); }
+
+    // --- Dock sites (ui/bars/windows/dxBarDocking.cpp) ---
+    // The standard site of a docking style; nil for dsNone or once it went.
+    TdxDockControl* GetDockControl(TdxBarDockingStyle style) const { return dockControls_[style]; }
+    // The number of rows of a bar's real dock site; 0 without one.
+    int DockRowCount(TdxBar* bar) const;
+    // A standard site that goes leaves its slot.
+    void ForgetDockControl(TdxDockControl* dockControl);
+    // Inserts a toolbar window into dockControl (the standard site of style
+    // when nil) at a screen point.
+    void DockBar(TdxBarDockingStyle style, TdxDockControl* dockControl, TdxBarControl* barControl, TPoint point);
+    // Removes a toolbar window from its site's rows.
+    void UndockBar(TdxBarDockingStyle style, TdxDockControl* dockControl, TdxBarControl* barControl);
+    // Every bar window rebuilds.
+    void RebuildControls();
+    // The drag of a bar window: whether one runs, the window, and the point
+    // added to the cursor to get the window's reference point.
+    bool Moving() const { return movingBarControl_ != nullptr; }
+    TdxBarControl* MovingBarControl() const { return movingBarControl_; }
+    TPoint DragOffset() const { return dragOffset_; }
 
 protected:
     void SetItemName(TcxComponentCollectionItem* item) override;
     void Update(TcxComponentCollectionItem* item, TcxCollectionAction action) override;
 
 private:
+    // The four standard sites, parented to the manager's form.
+    void CreateDockControls();
+
     TdxBarManager* barManager_;
+    TdxDockControl* dockControls_[dsBottom + 1] = {};
+    TdxBarControl* movingBarControl_ = nullptr;
+    TPoint dragOffset_{};
 };

@@ -138,7 +138,7 @@ void TdxBarPainter::BarFillThemedBackground(TCustomdxBarControl* /*control*/, HD
     dxBarPaintBackground(dc, r, originR, brush, color, nullptr);
 }
 
-void TdxBarPainter::DockFillBackground(TdxBarDockControl* /*dockControl*/, HDC dc, const TRect& r,
+void TdxBarPainter::DockFillBackground(TdxDockControl* /*dockControl*/, HDC dc, const TRect& r,
                                        const TRect& originR, const TRect& /*themeR*/, HBRUSH brush, TColor color) {
     dxBarPaintBackground(dc, r, originR, brush, color, nullptr);
 }

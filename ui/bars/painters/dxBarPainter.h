@@ -49,7 +49,7 @@ class TdxScreenTip;
 class TCustomdxBarControl;          // the base window of toolbars and menus
 class TdxBarControl;                // a toolbar's window, docked or floating
 class TdxBarSubMenuControl;         // a menu window
-class TdxBarDockControl;            // a dock site
+class TdxDockControl;               // a dock site
 class TdxBar;                       // a toolbar
 class TdxBarItem;                   // an item
 class TdxBarItemLink;               // an item's place on a bar
@@ -201,7 +201,7 @@ public:
     virtual int GetDropDownArrowWidth(TdxBarManager* manager);  // 111
     virtual int GetLargeButtonArrowHeight(TdxBarManager* manager);  // 112
     virtual int SubMenuGetSeparatorIndent();  // 113
-    virtual void DockFillBackground(TdxBarDockControl* dockControl, HDC dc, const TRect& r, const TRect& originR, const TRect& themeR, HBRUSH brush, TColor color);  // 114
+    virtual void DockFillBackground(TdxDockControl* dockControl, HDC dc, const TRect& r, const TRect& originR, const TRect& themeR, HBRUSH brush, TColor color);  // 114
     virtual bool UsesThemedBackground();  // 115
     virtual bool BarUsesNativeColors(TCustomdxBarControl* barControl);  // 116
     virtual bool BarHasShadow(TCustomdxBarControl* barControl);  // 117
