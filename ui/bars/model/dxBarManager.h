@@ -49,6 +49,7 @@ enum TdxBarItemMergeKind : std::uint8_t;
 class TdxBars;
 class TdxBarManagerList;
 class TdxBarDockControl;
+class TdxDockControl;
 class TdxBarPopupMenuLinks;
 
 // ---------------------------------------------------------------------------
@@ -526,7 +527,7 @@ public:
     bool IsRestoringBars() const { return restoreList_ != nullptr; }
     // From the last bar to the first: shown again when it is docked on
     // dockControl, or (dockControl nil) when it has no dock site.
-    void RestoreBars(TdxBarDockControl* dockControl);
+    void RestoreBars(TdxDockControl* dockControl);
 
     // --- Hints ---
     // One hint window serves every manager of the process. A request to

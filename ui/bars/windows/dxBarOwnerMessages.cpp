@@ -18,6 +18,7 @@
 #include "ui/bars/model/dxBarItemControl.h"
 #include "ui/bars/model/dxBars.h"
 #include "ui/bars/windows/dxBarControl.h"
+#include "ui/bars/windows/dxBarDockControl.h"
 #include "ui/bars/windows/dxBarSubMenuControl.h"
 #include "ui/foundation/messages/cxControls.h"
 #include "ui/foundation/popups/cxPopupWindow.h"
@@ -243,16 +244,16 @@ void TdxBarManager::RemoveBarFromRestore(TdxBar* bar) {
     if (restoreList_) restoreList_->Remove(bar);
 }
 
-void TdxBarManager::RestoreBars(TdxBarDockControl* dockControl) {
+void TdxBarManager::RestoreBars(TdxDockControl* dockControl) {
     if (!restoreList_) return;
     // A bar shown leaves the list; showing it may take others out as well.
     for (int i = restoreList_->Count() - 1; i >= 0; --i) {
         if (i >= restoreList_->Count()) continue;
         auto* bar = static_cast<TdxBar*>(restoreList_->Items(i));
-        TdxBarDockControl* site = bar->GetRealDockControl();
-        // The handle test of a bar's own dock site joins with the dock
-        // sites; until then only bars without one come back with the form.
-        if (dockControl ? site == dockControl : site == nullptr) {
+        // With no site named, a bar comes back once its own site (if any)
+        // has its window again.
+        TdxDockControl* site = bar->GetRealDockControl();
+        if (dockControl ? site == dockControl : (site == nullptr || site->HandleAllocated())) {
             restoreList_->Remove(bar);
             bar->SetVisible(true);
         }
