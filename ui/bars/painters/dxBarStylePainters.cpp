@@ -290,9 +290,6 @@ void TdxBarOffice11Painter::DrawDropDownListBorder(HDC dc, TColor /*color*/, con
 }
 
 bool TdxBarOffice11Painter::SubMenuShowsNonRecentBand(TdxBarItemControlDrawParams* /*drawParams*/) { return true; }
-int TdxBarOffice11Painter::SubMenuGetDetachCaptionHeight(TdxBarSubMenuControl* subMenu) {
-    return TdxBarPainter::SubMenuGetDetachCaptionHeight(subMenu) - 3 + 5;
-}
 void TdxBarOffice11Painter::SubMenuAdjustClientRect(TdxBarSubMenuControl* /*subMenu*/, TRect& r) {
     InflateRect(&r, -2, -4);
 }

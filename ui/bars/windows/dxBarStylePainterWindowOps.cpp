@@ -75,6 +75,12 @@ bool IsSplitLike(TdxBarItemControl* control) {
 
 bool IsMenuWindow(TCustomdxBarControl* bar) { return dynamic_cast<TdxBarSubMenuControl*>(bar) != nullptr; }
 
+// The menu shows a background picture of its manager.
+bool HasPicture(TdxBarSubMenuControl* subMenu) {
+    TBitmap* picture = subMenu ? subMenu->GetBackgroundBitmap() : nullptr;
+    return picture && !picture->Empty();
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -200,6 +206,15 @@ void TdxBarFlatPainter::SubMenuDrawDetachCaption(TdxBarSubMenuControl* subMenu, 
     const int left = r.left + (r.right - r.left - gripWidth) / 2;
     HBRUSH lines = GetSysColorBrush(hot ? COLOR_BTNTEXT : COLOR_BTNSHADOW);
     for (int y = r.top + 1; y < r.bottom - 1; y += 2) FillWith(dc, TRect{left, y, left + gripWidth, y + 1}, lines);
+}
+
+int TdxBarFlatPainter::SubMenuGetDetachCaptionHeight(TdxBarSubMenuControl* subMenu) {
+    return TdxBarPainter::SubMenuGetDetachCaptionHeight(subMenu) + 1;
+}
+
+// The detach caption's height and five pixels.
+int TdxBarOffice11Painter::SubMenuGetDetachCaptionHeight(TdxBarSubMenuControl* subMenu) {
+    return subMenu->GetDetachCaptionTextHeight() + 5;
 }
 
 // A selected edit in a menu shows its glyph one pixel further in.
@@ -347,7 +362,7 @@ bool TdxBarOffice11Painter::BarHasShadow(TCustomdxBarControl* barControl) {
 // a background picture as the base painter draws it.
 void TdxBarOffice11Painter::SubMenuFillBackground(TdxBarSubMenuControl* subMenu, TcxCanvas* canvas, const TRect& r,
                                                   HBRUSH brush, TColor color) {
-    if (!subMenu || subMenu->GetBackgroundBitmap()) {
+    if (!subMenu || HasPicture(subMenu)) {
         TdxBarPainter::SubMenuFillBackground(subMenu, canvas, r, brush, color);
         return;
     }
@@ -380,7 +395,7 @@ void TdxBarOffice11Painter::SubMenuDrawNonClientArea(TdxBarSubMenuControl* subMe
 // column in the light background colour that joins the icon column.
 void TdxBarOffice11Painter::SubMenuDrawBorder(TdxBarSubMenuControl* subMenu, HDC dc, const TRect& r,
                                               HBRUSH /*brush*/) {
-    if (!subMenu || subMenu->GetBackgroundBitmap() || subMenu->GetSideBarWidth() > 0) {
+    if (!subMenu || HasPicture(subMenu) || subMenu->GetSideBarWidth() > 0) {
         FrameRectSolid(dc, r, Office11MenuColor());
         return;
     }
