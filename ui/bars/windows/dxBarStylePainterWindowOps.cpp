@@ -81,6 +81,24 @@ bool HasPicture(TdxBarSubMenuControl* subMenu) {
     return picture && !picture->Empty();
 }
 
+// Inside the ring of a menu row r: the two-pixel strip right of the icon
+// rectangle and the icon column's gaps above and below it in gapBrush, the
+// text area in the selected brush or the control's own.
+void FillMenuRowInside(TdxBarPainter* painter, TdxBarItemControl* control, HDC dc, const TRect& r,
+                       const TRect& icon, HBRUSH gapBrush, bool selected, bool solid) {
+    TRect row = Inset(r, 1, 1);
+    painter->FillItemBackground(control, dc, TRect{icon.right, icon.top, icon.right + 2, icon.bottom}, gapBrush,
+                                solid);
+    if (row.top < icon.top)
+        painter->FillItemBackground(control, dc, TRect{row.left, row.top, icon.right + 2, icon.top}, gapBrush, solid);
+    if (row.bottom > icon.bottom)
+        painter->FillItemBackground(control, dc, TRect{row.left, icon.bottom, icon.right + 2, row.bottom}, gapBrush,
+                                    solid);
+    row.left = icon.right + 2;
+    TCustomdxBarControl* bar = control->BarWindow();
+    painter->FillItemBackground(control, dc, row, selected ? bar->GetSelectedBrush() : control->GetBkBrush(), solid);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -133,15 +151,8 @@ void TdxBarFlatPainter::BeforeDrawMenuItem(TdxBarItemControlDrawParams* drawPara
         FillItemBackground(control, dc, TRect{split, row.bottom - 1, row.right, row.bottom}, restBrush, solid);
         FillItemBackground(control, dc, TRect{row.right - 1, row.top, row.right, row.bottom}, restBrush, solid);
     }
-    row = Inset(row, 1, 1);
-    HBRUSH gapBrush = selected ? bar->GetSelectedBrush() : FlatBackgroundBrush();
-    FillItemBackground(control, dc, TRect{icon.right, icon.top, icon.right + 2, icon.bottom}, gapBrush, solid);
-    if (row.top < icon.top)
-        FillItemBackground(control, dc, TRect{row.left, row.top, icon.right + 2, icon.top}, gapBrush, solid);
-    if (row.bottom > icon.bottom)
-        FillItemBackground(control, dc, TRect{row.left, icon.bottom, icon.right + 2, row.bottom}, gapBrush, solid);
-    row.left = icon.right + 2;
-    FillItemBackground(control, dc, row, selected ? bar->GetSelectedBrush() : control->GetBkBrush(), solid);
+    FillMenuRowInside(this, control, dc, r, icon, selected ? bar->GetSelectedBrush() : FlatBackgroundBrush(),
+                      selected, solid);
 }
 
 HBRUSH TdxBarFlatPainter::GetGlyphBrush(TdxBarItemControl* control, TdxBarItemControlDrawParams* drawParams) {
@@ -342,15 +353,8 @@ void TdxBarOffice11Painter::BeforeDrawMenuItem(TdxBarItemControlDrawParams* draw
         Office11DrawSelectionFrame(dc, row);
     else
         FrameItemBackground(control, dc, row, bar->GetBackgroundBrush(), solid);
-    row = Inset(row, 1, 1);
-    HBRUSH gapBrush = selected ? bar->GetSelectedBrush() : bar->GetBackgroundBrush();
-    FillItemBackground(control, dc, TRect{icon.right, icon.top, icon.right + 2, icon.bottom}, gapBrush, solid);
-    if (row.top < icon.top)
-        FillItemBackground(control, dc, TRect{row.left, row.top, icon.right + 2, icon.top}, gapBrush, solid);
-    if (row.bottom > icon.bottom)
-        FillItemBackground(control, dc, TRect{row.left, icon.bottom, icon.right + 2, row.bottom}, gapBrush, solid);
-    row.left = icon.right + 2;
-    FillItemBackground(control, dc, row, selected ? bar->GetSelectedBrush() : control->GetBkBrush(), solid);
+    FillMenuRowInside(this, control, dc, r, icon,
+                      selected ? bar->GetSelectedBrush() : bar->GetBackgroundBrush(), selected, solid);
 }
 
 // Menus cast a shadow; toolbars, docked or floating, do not.
