@@ -252,7 +252,11 @@ TEST(Manager, ChoosesTheStyleAndPainterItPaintsWith) {
         EXPECT_EQ(m.GetEffectiveStyle(), c.effective);
         EXPECT_EQ(m.GetPaintStyle(), c.paint);
         EXPECT_EQ(m.GetPainterClassName(), c.painter);
-        EXPECT_EQ(m.GetPainterClass(), nullptr) << "no painter class is registered yet";
+        // Of the style painters only the flat and the Office11 painter are
+        // registered yet; the others stand in for the base painter.
+        const std::wstring registered = c.paint == bpsFlat || c.paint == bpsOffice11 ? c.painter : L"";
+        const TClass painterClass = m.GetPainterClass();
+        EXPECT_EQ(painterClass ? painterClass->ClassName() : std::wstring(), registered);
         EXPECT_EQ(m.SupportsRecentItems(), c.effective != bmsStandard);
     }
 }

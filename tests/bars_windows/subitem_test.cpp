@@ -437,6 +437,11 @@ TEST(SubItemControl, ACollapsedMenuShowsItsRecentEntriesAndAnExpandedOneDrawsThe
             const COLORREF light = RGB(std::min(GetRValue(face) + 20, 255), std::min(GetGValue(face) + 20, 255),
                                        std::min(GetBValue(face) + 20, 255));
             testsupport::TDib dib(menu->Width(), menu->Height());
+            // The base painter's light brush of non-recent rows (the Office11
+            // painter draws non-recent rows itself).
+            TdxBarPainter basePainter;
+            menu->SetOwnPainter(&basePainter);
+            const TScopeGuard ownPainter([menu] { menu->SetOwnPainter(nullptr); });
             SendMessageW(menu->Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dib.DC()), PRF_CLIENT);
             for (int i = 0; i < 4; ++i) {
                 SCOPED_TRACE(i);

@@ -359,6 +359,9 @@ TEST(SubMenuMouse, ARightClickRunsARowOfAContextMenuAndOfItsSubMenusButNotOfADro
 
 TEST(SubMenuMouse, TheDetachCaptionCountsAsClientAreaAndIsSelectedUnderTheCursor) {
     MenuInputFixture f;
+    // The base painter's caption colours: a style with no painter class of
+    // its own yet (the Office11 painter draws the caption in its palette).
+    f.manager->SetStyle(bmsStandard);
     TdxBarSubItem* file = f.NewSubItem(L"File", {L"New", L"Open"});
     file->SetDetachable(true);
     int detaching = 0;

@@ -3,6 +3,7 @@
 #include "ui/bars/core/dxBarStrs.h"
 #include "ui/bars/core/dxBarTiming.h"
 #include "ui/bars/dxBarUnit.h"
+#include "ui/bars/painters/dxBarFlatPainter.h"
 #include "ui/bars/painters/dxBarPainter.h"
 #include "ui/foundation/foundation_units.h"
 
@@ -14,6 +15,7 @@ TStartupList& BarUnits() {
         {"dxBarTiming", StartBarTimingUnit, FinishBarTimingUnit},
         {"dxBar", StartBarUnit, FinishBarUnit},
         {"dxBarPainter", RegisterBarPainters, UnregisterBarPainters},
+        {"dxBarFlatPainter", RegisterStyleBarPainters, UnregisterStyleBarPainters},
     });
     return units;
 }
