@@ -1,6 +1,7 @@
 #include "ui/bars/windows/dxBarEditControls.h"
 
 #include "platform/controls/messages.h"
+#include "ui/bars/core/dxBarRoutines.h"
 #include "ui/bars/model/dxBarItemLinks.h"
 #include "ui/bars/model/dxBarManager.h"
 #include "ui/bars/painters/dxBarPainter.h"
@@ -16,19 +17,6 @@ namespace {
 
 bool KeyIsDown(int vk) { return (GetKeyState(vk) & 0x8000) != 0; }
 
-TShiftState CurrentShift() {
-    TShiftState shift = 0;
-    if (KeyIsDown(VK_SHIFT)) shift |= ssShift;
-    if (KeyIsDown(VK_CONTROL)) shift |= ssCtrl;
-    if (KeyIsDown(VK_MENU)) shift |= ssAlt;
-    return shift;
-}
-
-// Drops the character message a key left in the editor's queue.
-void RemoveQueuedChar(HWND wnd) {
-    MSG msg;
-    PeekMessageW(&msg, wnd, WM_CHAR, WM_CHAR, PM_REMOVE);
-}
 
 }  // namespace
 
@@ -223,7 +211,7 @@ void TdxBarWinControl::ProcessEditKey(WORD& key, TShiftState shift) {
     case VK_TAB:
         StoreText();
         if (visible && bar) {
-            RemoveQueuedChar(wnd);
+            dxBarRemoveQueuedChar(wnd);
             WORD navigation = (shift & ssShift) != 0 ? VK_UP : VK_DOWN;
             bar->SelectItemControl(nullptr);
             bar->ProcessNavigationKey(navigation, TShiftState{0});
@@ -236,7 +224,7 @@ void TdxBarWinControl::ProcessEditKey(WORD& key, TShiftState shift) {
         if (visible && bar) {
             TcxObjectLife barLife(bar);
             bar->SelectItemControl(nullptr);
-            RemoveQueuedChar(wnd);
+            dxBarRemoveQueuedChar(wnd);
             if (barLife.Alive()) bar->CloseUp(dxBarCloseUpExecuted);
         }
         key = 0;
@@ -246,7 +234,7 @@ void TdxBarWinControl::ProcessEditKey(WORD& key, TShiftState shift) {
         if (bar) {
             TcxObjectLife barLife(bar);
             bar->SelectItemControl(nullptr);
-            if (wnd) RemoveQueuedChar(wnd);
+            if (wnd) dxBarRemoveQueuedChar(wnd);
             if (barLife.Alive()) bar->AfterEditorClosed(this);
         }
         key = 0;
@@ -297,7 +285,7 @@ void TdxBarWinControl::WndProc(TMessage& message) {
             windowProc_->CallPrevWindowProc(message);
             passOn = false;
             if (!IsChildWindow(to) && !(BarWindow()->HandleAllocated() && to == BarWindow()->Handle())) {
-                RemoveQueuedChar(GetWindowHandle());
+                dxBarRemoveQueuedChar(GetWindowHandle());
                 BarWindow()->CloseUp(dxBarCloseUpWithoutChoice);
             }
         }
@@ -309,7 +297,7 @@ void TdxBarWinControl::WndProc(TMessage& message) {
     case WM_KEYUP:
     case WM_SYSKEYUP: {
         WORD key = static_cast<WORD>(message.WParam);
-        const TShiftState shift = CurrentShift();
+        const TShiftState shift = KeyboardStateToShiftState();
         if (message.Msg == WM_KEYDOWN || message.Msg == WM_SYSKEYDOWN)
             KeyDown(key, shift);
         else
@@ -325,12 +313,10 @@ void TdxBarWinControl::WndProc(TMessage& message) {
         break;
     }
     case WM_RBUTTONDOWN: {
-        HWND wnd = GetWindowHandle();
         const TPoint p = EditPointToParent(TPoint{GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam)});
-        MouseDown(mbRight, CurrentShift(), p.x, p.y);
+        MouseDown(mbRight, KeyboardStateToShiftState(), p.x, p.y);
         if (life.Alive() && BarWindow() && BarWindow()->HandleAllocated())
             SendMessageW(BarWindow()->Handle(), WM_RBUTTONDOWN, message.WParam, MAKELPARAM(p.x, p.y));
-        (void)wnd;
         break;
     }
     default:
