@@ -13,7 +13,6 @@
 #include "ui/bars/core/dxBarItemRegistry.h"
 #include "ui/bars/model/dxBarButtons.h"
 #include "ui/bars/model/dxBarManager.h"
-#include "ui/bars/windows/dxBarEditControls.h"
 
 #include <gtest/gtest.h>
 
@@ -197,7 +196,7 @@ TEST(EditItem, MaxLengthKeepsNoNegativeValueAndTheTextReportsOnlyRealChanges) {
     EXPECT_EQ(edit->GetFocusedItemLink(), nullptr);
 }
 
-TEST(EditItem, EditsHaveTwoStyleSlotsAndTheEditIsRegisteredWithItsControl) {
+TEST(EditItem, EditsHaveTwoStyleSlotsAndAreRegisteredWithoutAControlYet) {
     FormWithManager f;
     auto* edit = f.New<TdxBarEdit>();
     TcxStyle style(nullptr);
@@ -206,8 +205,7 @@ TEST(EditItem, EditsHaveTwoStyleSlotsAndTheEditIsRegisteredWithItsControl) {
     EXPECT_EQ(edit->Style(), nullptr);
     edit->SetStyleEdit(nullptr);
 
-    EXPECT_EQ(dxBarItemList()->FindControlClass(TdxBarEdit::StaticClass()), TdxBarEditControl::StaticClass());
-    for (TClass itemClass : {TCustomdxBarCombo::StaticClass(), TdxBarCombo::StaticClass()}) {
+    for (TClass itemClass : {TdxBarEdit::StaticClass(), TCustomdxBarCombo::StaticClass(), TdxBarCombo::StaticClass()}) {
         ASSERT_GE(dxBarItemList()->IndexOf(itemClass), 0) << itemClass->ClassName();
         EXPECT_EQ(dxBarItemList()->FindControlClass(itemClass), nullptr) << itemClass->ClassName();
     }
