@@ -208,7 +208,11 @@ bool DispatchKey(WORD key, LPARAM keyData, LRESULT& result) {
         SendMessageW(bar->Handle(), down ? WM_KEYDOWN : WM_KEYUP, key, keyData);
         // A key-down that closed the last bar window keeps its key-up
         // swallowed; otherwise the key-up goes to the bar window as well.
-        if (dxBarActiveControl || GetAsyncKeyState(key) >= 0) g_hasEatenKey = false;
+        // The key counts as held until its key-up comes through this hook:
+        // the asynchronous key state can lag behind the queued input (or
+        // run ahead of it), and a key-up let through here would reach the
+        // focused control without its key-down.
+        if (dxBarActiveControl || !down) g_hasEatenKey = false;
         return true;
     }
     // A key-tip target of the navigation controller takes the key here,
