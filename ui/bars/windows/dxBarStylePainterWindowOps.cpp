@@ -12,6 +12,7 @@
 #include "ui/bars/windows/dxBarControl.h"
 #include "ui/bars/windows/dxBarSubItemControl.h"
 #include "ui/bars/windows/dxBarSubMenuControl.h"
+#include "ui/foundation/core/cxGeometry.h"
 #include "ui/foundation/graphics/cxCanvas.h"
 #include "ui/foundation/graphics/dxOffice11.h"
 
@@ -25,12 +26,6 @@ void FrameWith(HDC dc, const TRect& r, HBRUSH brush) {
 void FillWith(HDC dc, const TRect& r, HBRUSH brush) {
     const RECT rect = r;
     FillRect(dc, &rect, brush);
-}
-
-TRect Inset(const TRect& r, int dx, int dy) {
-    TRect inner = r;
-    InflateRect(&inner, -dx, -dy);
-    return inner;
 }
 
 // The glyph states the painters read from an item control's draw
@@ -86,7 +81,7 @@ bool HasPicture(TdxBarSubMenuControl* subMenu) {
 // text area in the selected brush or the control's own.
 void FillMenuRowInside(TdxBarPainter* painter, TdxBarItemControl* control, HDC dc, const TRect& r,
                        const TRect& icon, HBRUSH gapBrush, bool selected, bool solid) {
-    TRect row = Inset(r, 1, 1);
+    TRect row = RectInflate(r, -1, -1);
     painter->FillItemBackground(control, dc, TRect{icon.right, icon.top, icon.right + 2, icon.bottom}, gapBrush,
                                 solid);
     if (row.top < icon.top)
@@ -122,7 +117,7 @@ void TdxBarFlatPainter::DrawButtonGlyphFrame(TdxBarItemControl* control, HDC dc,
 // the menu's selected brush.
 void TdxBarFlatPainter::SubMenuDrawMoreButtonFace(TdxBarSubMenuControl* subMenu, HDC dc, const TRect& r) {
     DrawSelectionFrame(dc, r);
-    FillWith(dc, Inset(r, 1, 1), subMenu->GetSelectedBrush());
+    FillWith(dc, RectInflate(r, -1, -1), subMenu->GetSelectedBrush());
 }
 
 // The menu row: the ring around it, the strip right of the icon column and
@@ -185,7 +180,7 @@ void TdxBarFlatPainter::SubMenuDrawNonClientArea(TdxBarSubMenuControl* subMenu, 
     FrameWith(dc, r, FlatBorderBrush());
     DrawOwnerJoinEdge(subMenu, dc);
     if (!subMenu || !subMenu->IsDetachable()) return;
-    const TRect inner = Inset(r, 1, 1);
+    const TRect inner = RectInflate(r, -1, -1);
     const int captionHeight = subMenu->GetDetachCaptionHeight();
     HBRUSH window = GetSysColorBrush(COLOR_WINDOW);
     FillWith(dc, TRect{inner.left, inner.top, inner.right, inner.top + 1}, window);
@@ -209,7 +204,7 @@ void TdxBarFlatPainter::SubMenuDrawDetachCaption(TdxBarSubMenuControl* subMenu, 
     HBRUSH brush = FlatBackgroundBrush();
     if (hot) {
         DrawSelectionFrame(dc, r);
-        fill = Inset(r, 1, 1);
+        fill = RectInflate(r, -1, -1);
         brush = subMenu->GetSelectedBrush();
     }
     FillWith(dc, fill, brush);
@@ -249,7 +244,7 @@ HBRUSH TdxBarFlatPainter::GetMenuIconColumnBrush(TdxBarItemControl* /*control*/)
 void TdxBarFlatPainter::DrawDroppedDownButton(TCustomdxBarControl* bar, HDC dc, TCustomdxBarControl* popup,
                                               const TRect& r) {
     DrawDroppedDownFrame(bar, dc, popup, nullptr, r);
-    FillWith(dc, Inset(r, 1, 1), GetManagerBarBrush(bar ? bar->GetBarManager() : nullptr));
+    FillWith(dc, RectInflate(r, -1, -1), GetManagerBarBrush(bar ? bar->GetBarManager() : nullptr));
 }
 
 // The frame stays open where the popup touches the control: the joint (the
@@ -387,7 +382,7 @@ void TdxBarOffice11Painter::SubMenuDrawNonClientArea(TdxBarSubMenuControl* subMe
     FrameRectSolid(dc, r, Office11MenuBorderColor());
     DrawOwnerJoinEdge(subMenu, dc);
     if (!subMenu || !subMenu->IsDetachable()) return;
-    TRect band = Inset(r, 1, 1);
+    TRect band = RectInflate(r, -1, -1);
     band.bottom = band.top + subMenu->GetDetachCaptionHeight() + 5;
     FrameRectSolid(dc, band, Office11MenuColor());
     FillRectSolid(dc, TRect{band.left, band.top, band.right, band.top + 2}, Office11MenuColor());
@@ -414,11 +409,11 @@ void TdxBarOffice11Painter::SubMenuDrawDetachCaption(TdxBarSubMenuControl* subMe
     TRect dots = r;
     if (hot) {
         Office11DrawSelectionFrame(dc, r);
-        FillRectSolid(dc, Inset(r, 1, 1), Office11SelectedColor());
-        dots = Inset(r, (r.right - r.left) / 4, 1);
+        FillRectSolid(dc, RectInflate(r, -1, -1), Office11SelectedColor());
+        dots = RectInflate(r, -((r.right - r.left) / 4), -1);
     } else {
         FillRectSolid(dc, r, Office11DetachCaptionColor());
-        dots = Inset(r, (r.right - r.left + 2) / 4, 2);
+        dots = RectInflate(r, -((r.right - r.left + 2) / 4), -2);
     }
     DrawGripDots(subMenu, dc, false, dots);
 }
