@@ -252,11 +252,9 @@ TEST(Manager, ChoosesTheStyleAndPainterItPaintsWith) {
         EXPECT_EQ(m.GetEffectiveStyle(), c.effective);
         EXPECT_EQ(m.GetPaintStyle(), c.paint);
         EXPECT_EQ(m.GetPainterClassName(), c.painter);
-        // Of the style painters only the flat and the Office11 painter are
-        // registered yet; the others stand in for the base painter.
-        const std::wstring registered = c.paint == bpsFlat || c.paint == bpsOffice11 ? c.painter : L"";
+        // Every style's painter class is registered.
         const TClass painterClass = m.GetPainterClass();
-        EXPECT_EQ(painterClass ? painterClass->ClassName() : std::wstring(), registered);
+        EXPECT_EQ(painterClass ? painterClass->ClassName() : std::wstring(), c.painter);
         EXPECT_EQ(m.SupportsRecentItems(), c.effective != bmsStandard);
     }
 }

@@ -132,7 +132,7 @@ TEST(BarPainter, TheManagerMakesANewPainterWhenTheBarBackgroundChanges) {
     auto* manager = new TdxBarManager(form.get());
     TdxBarPainter* first = manager->DefaultPainter();
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->ClassType(), TdxBarPainter::StaticClass()) << "no style painter is registered yet";
+    EXPECT_EQ(first->ClassType()->ClassName(), manager->GetPainterClassName()) << "the painter of the default style";
     TObjectPtr<TBitmap> picture(new TBitmap);
     picture->SetWidth(4);
     picture->SetHeight(4);

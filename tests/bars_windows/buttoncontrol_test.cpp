@@ -15,6 +15,7 @@
 #include "ui/bars/painters/dxBarPainter.h"
 #include "ui/bars/windows/dxBarButtonControls.h"
 #include "ui/foundation/controls/dxFading.h"
+#include "ui/foundation/graphics/cxBitmaps.h"
 #include "ui/foundation/graphics/dxGDIPlusAPI.h"
 
 #include <gtest/gtest.h>
@@ -491,12 +492,12 @@ TEST(ButtonControls, TheDropDownKeysOpenADropDownButtonUpAndDownOnAToolbarRightI
 
 namespace {
 
-// A painter that fades, counting the fades whose images it is given.
+// A painter that fades, counting the image pairs made for it (each pair
+// asks once whether its images are to be made opaque).
 class TFadingPainter : public TdxBarPainter, public IdxBarFadingPainter {
     AE_CLASS(TFadingPainter, TdxBarPainter)
 public:
     int imagePairs = 0;
-    TSize imageSize{};
     bool QueryInterface(const TGUID& iid, void*& obj) override { return GetInterface(iid, obj); }
     int _AddRef() override { return -1; }
     int _Release() override { return -1; }
@@ -507,11 +508,12 @@ public:
         }
         return TdxBarPainter::GetInterface(iid, obj);
     }
-    void AdjustFadingImages(TdxBarItemControl* /*control*/, TBitmap* normal, TBitmap* hot) override {
+    bool UsesOpaqueFadeImages() override {
         ++imagePairs;
-        EXPECT_EQ(normal->Width(), hot->Width());
-        imageSize = TSize{normal->Width(), normal->Height()};
+        return true;
     }
+    void DrawMarkState(TdxBarControl* /*barControl*/, HDC /*dc*/, int /*state*/, const TRect& /*r*/) override {}
+    void DrawButtonState(TdxBarItemControlDrawParams* /*drawParams*/) override {}
 };
 
 }  // namespace
@@ -546,8 +548,22 @@ TEST(ButtonControls, EnteringAControlFadesItInAndLeavingItFadesItOutOnlyWithAPai
             ASSERT_NE(in, nullptr);
             EXPECT_EQ(in->FrameCount(), TdxFadingOptions::DefaultFadeInFrameCount);
             EXPECT_EQ(painter->imagePairs, 1);
-            EXPECT_EQ(painter->imageSize.cx, r.right - r.left);
-            EXPECT_EQ(painter->imageSize.cy, r.bottom - r.top);
+            // The images are the control's size and opaque.
+            TBitmap* normal = nullptr;
+            TBitmap* hot = nullptr;
+            control->GetFadingImages(normal, hot);
+            const std::unique_ptr<TBitmap> keepNormal(normal), keepHot(hot);
+            ASSERT_TRUE(normal && hot);
+            EXPECT_EQ(normal->Width(), r.right - r.left);
+            EXPECT_EQ(hot->Height(), r.bottom - r.top);
+            for (TBitmap* image : {normal, hot}) {
+                auto* image32 = dynamic_cast<TcxBitmap32*>(image);
+                ASSERT_NE(image32, nullptr);
+                TdxPixels pixels;
+                ASSERT_TRUE(image32->GetPixels(pixels));
+                EXPECT_TRUE(std::all_of(pixels.begin(), pixels.end(), [](std::uint32_t p) { return (p >> 24) == 255; }));
+            }
+            painter->imagePairs = 1;
         } else {
             EXPECT_EQ(in, nullptr);
         }

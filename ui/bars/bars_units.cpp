@@ -5,6 +5,7 @@
 #include "ui/bars/dxBarUnit.h"
 #include "ui/bars/painters/dxBarFlatPainter.h"
 #include "ui/bars/painters/dxBarPainter.h"
+#include "ui/bars/painters/dxBarStandardPainter.h"
 #include "ui/foundation/foundation_units.h"
 
 namespace {
@@ -16,6 +17,7 @@ TStartupList& BarUnits() {
         {"dxBar", StartBarUnit, FinishBarUnit},
         {"dxBarPainter", RegisterBarPainters, UnregisterBarPainters},
         {"dxBarFlatPainter", RegisterStyleBarPainters, UnregisterStyleBarPainters},
+        {"dxBarStandardPainter", RegisterClassicBarPainters, UnregisterClassicBarPainters},
     });
     return units;
 }

@@ -539,8 +539,8 @@ void TdxBarPainter::CalcSplitButtonParts(TdxBarItemControlDrawParams* drawParams
 int TdxBarPainter::GetGlyphAreaExtra() { return 0; }
 void TdxBarPainter::CalcBarNonClientSize(TdxBar* /*bar*/, TdxBarDockingStyle /*dockingStyle*/, bool /*withSizeGrip*/, TRect& /*r*/) {}
 void TdxBarPainter::BeforeDrawMenuItem(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*r*/) {}
-int TdxBarPainter::GetDownGlyphShift() { return 0; }
-int TdxBarPainter::GetHotGlyphShift() { return 0; }
+int TdxBarPainter::GetDownGlyphShift(TdxBarItemControl* /*control*/) { return 0; }
+int TdxBarPainter::GetHotGlyphShift(TdxBarItemControl* /*control*/, bool /*down*/) { return 0; }
 bool TdxBarPainter::DrawsGlyphBackground() { return false; }
 bool TdxBarPainter::IsFlatButtonLook() { return false; }
 int TdxBarPainter::SelectedCaptionMode(TdxBarItemControl* /*control*/) { return 0; }

@@ -59,12 +59,18 @@ class TdxBarCustomHintViewInfo;     // the layout of a bar hint or screen tip
 enum TdxBarGlyphLayout : std::uint8_t;  // where an item's glyph lies to its caption
 
 // The fading interface of a painter: a painter that answers it fades its
-// bars and item controls (SupportsFading), and may rework the two images of
-// a control's fade (its normal and its hot look) before the fade runs.
+// bars' marks and MDI buttons and its item controls between their normal
+// and hot looks (SupportsFading).
 class IdxBarFadingPainter : public IInterface {
 public:
     static constexpr TGUID IID{"{B97FA518-6C2E-4219-9430-19546EF91A1F}"};
-    virtual void AdjustFadingImages(TdxBarItemControl* control, TBitmap* normal, TBitmap* hot) = 0;
+    // Both fade images are made opaque after they are drawn.
+    virtual bool UsesOpaqueFadeImages() = 0;
+    // The toolbar's mark in r, state 0 normal or 1 hot.
+    virtual void DrawMarkState(TdxBarControl* barControl, HDC dc, int state, const TRect& r) = 0;
+    // The button look of the control its draw parameters describe, without
+    // glyph or caption, into their canvas.
+    virtual void DrawButtonState(TdxBarItemControlDrawParams* drawParams) = 0;
 
 protected:
     ~IdxBarFadingPainter() = default;
@@ -180,8 +186,10 @@ public:
     virtual void DrawEditButtonFace(TdxBarItemControl* control, HDC dc, const TRect& r, bool enabled, bool selected, bool pressed);  // 90
     virtual void GetEditTextPadding(TRect& r);  // 91
     virtual HBRUSH GetGlyphBrush(TdxBarItemControl* control, TdxBarItemControlDrawParams* drawParams);  // 92
-    virtual int GetDownGlyphShift();  // 93
-    virtual int GetHotGlyphShift();  // 94
+    virtual int GetDownGlyphShift(TdxBarItemControl* control);  // 93
+    // How far the image of a hot control moves; down: the control is also
+    // down (and moved by GetDownGlyphShift already).
+    virtual int GetHotGlyphShift(TdxBarItemControl* control, bool down);  // 94
     virtual bool DrawsGlyphBackground();  // 95
     virtual bool IsFlatButtonLook();  // 96
     virtual bool IsFlatTextLook();  // 97
@@ -407,7 +415,8 @@ public:
     virtual int GetProgressBarMinHeight(TdxBarItemControl* control);  // 317
     virtual int GetProgressBarBorder(TdxBarItemControlDrawParams* drawParams);  // 318
     virtual void DrawProgressBar(TdxBarItemControlDrawParams* drawParams, const TRect& r, TColor color);  // 319
-    virtual void FillProgressBarBackground(TdxBarItemControlDrawParams* drawParams, const TRect& r);  // 320
+    // r becomes the rectangle the bar is drawn in.
+    virtual void FillProgressBarBackground(TdxBarItemControlDrawParams* drawParams, TRect& r);  // 320
     virtual void DrawProgressBarSegments(TdxBarItemControlDrawParams* drawParams, const TRect& r, HBRUSH brush);  // 321
     virtual void FillProgressBarRect(TdxBarItemControlDrawParams* drawParams, const TRect& r, HBRUSH brush);  // 322
     virtual void FillProgressSegment(TdxBarItemControlDrawParams* drawParams, const TRect& r, HBRUSH brush);  // 323

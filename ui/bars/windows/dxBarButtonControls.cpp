@@ -152,11 +152,12 @@ void TdxBarButtonLikeControl::GetFadingImages(TBitmap*& normal, TBitmap*& hot) {
         Draw(itemR, params->LayoutKind);
         return image.release();
     };
-    std::unique_ptr<TBitmap> normalImage(draw(false));
-    std::unique_ptr<TBitmap> hotImage(draw(true));
-    void* fading = nullptr;
-    if (GetPainter()->GetInterface(IdxBarFadingPainter::IID, fading))
-        static_cast<IdxBarFadingPainter*>(fading)->AdjustFadingImages(this, normalImage.get(), hotImage.get());
+    std::unique_ptr<TcxBitmap32> normalImage(draw(false));
+    std::unique_ptr<TcxBitmap32> hotImage(draw(true));
+    if (auto* fading = Supports<IdxBarFadingPainter>(static_cast<TObject*>(GetPainter())); fading && fading->UsesOpaqueFadeImages()) {
+        normalImage->MakeOpaque();
+        hotImage->MakeOpaque();
+    }
     normal = normalImage.release();
     hot = hotImage.release();
 }

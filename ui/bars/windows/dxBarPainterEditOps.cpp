@@ -688,7 +688,8 @@ int TdxBarPainter::GetProgressBarBorder(TdxBarItemControlDrawParams* /*drawParam
 // The filled part runs from the start edge in proportion to Position
 // between Min and Max, kept inside r. With Max <= Min there is no range:
 // only the background is drawn.
-void TdxBarPainter::DrawProgressBar(TdxBarItemControlDrawParams* drawParams, const TRect& r, TColor color) {
+void TdxBarPainter::DrawProgressBar(TdxBarItemControlDrawParams* drawParams, const TRect& bounds, TColor color) {
+    TRect r = bounds;
     FillProgressBarBackground(drawParams, r);
     auto* progress = dynamic_cast<TdxBarProgressControlDrawParams*>(drawParams);
     if (!progress || progress->Max <= progress->Min) return;
@@ -707,7 +708,7 @@ void TdxBarPainter::DrawProgressBar(TdxBarItemControlDrawParams* drawParams, con
         DrawProgressBarSegments(drawParams, part, brush.Get());
 }
 
-void TdxBarPainter::FillProgressBarBackground(TdxBarItemControlDrawParams* drawParams, const TRect& r) {
+void TdxBarPainter::FillProgressBarBackground(TdxBarItemControlDrawParams* drawParams, TRect& r) {
     FillItemBackground(drawParams->OwnerControl, DrawDC(drawParams), r, BarBrush(drawParams), false);
 }
 

@@ -483,8 +483,9 @@ void TdxBarPainter::DrawGlyphArea(TdxBarItemControl* control, HDC dc, const TRec
         imageR.right = imageR.left + size.cx;
         imageR.bottom = imageR.top + size.cy;
         const auto* buttonParams = dynamic_cast<TdxBarButtonLikeControlDrawParams*>(drawParams);
-        if (buttonParams && buttonParams->DownLook) OffsetRect(&imageR, GetDownGlyphShift(), GetDownGlyphShift());
-        if (drawParams->SelectedLook) OffsetRect(&imageR, GetHotGlyphShift(), GetHotGlyphShift());
+        const bool down = buttonParams && buttonParams->DownLook;
+        if (down) OffsetRect(&imageR, GetDownGlyphShift(control), GetDownGlyphShift(control));
+        if (drawParams->SelectedLook) OffsetRect(&imageR, GetHotGlyphShift(control, down), GetHotGlyphShift(control, down));
     }
     control->ViewInfo()->SetImageBounds(imageR);
     if (!hasGlyph) {
