@@ -15,7 +15,6 @@
 #include "ui/bars/painters/dxBarPainter.h"
 #include "ui/bars/windows/dxBarButtonControls.h"
 #include "ui/foundation/controls/dxFading.h"
-#include "ui/foundation/graphics/cxBitmaps.h"
 #include "ui/foundation/graphics/dxGDIPlusAPI.h"
 
 #include <gtest/gtest.h>
@@ -556,13 +555,8 @@ TEST(ButtonControls, EnteringAControlFadesItInAndLeavingItFadesItOutOnlyWithAPai
             ASSERT_TRUE(normal && hot);
             EXPECT_EQ(normal->Width(), r.right - r.left);
             EXPECT_EQ(hot->Height(), r.bottom - r.top);
-            for (TBitmap* image : {normal, hot}) {
-                auto* image32 = dynamic_cast<TcxBitmap32*>(image);
-                ASSERT_NE(image32, nullptr);
-                TdxPixels pixels;
-                ASSERT_TRUE(image32->GetPixels(pixels));
-                EXPECT_TRUE(std::all_of(pixels.begin(), pixels.end(), [](std::uint32_t p) { return (p >> 24) == 255; }));
-            }
+            EXPECT_TRUE(IsOpaque32(normal));
+            EXPECT_TRUE(IsOpaque32(hot));
             painter->imagePairs = 1;
         } else {
             EXPECT_EQ(in, nullptr);

@@ -99,35 +99,16 @@ public:
     explicit TEditLikeItem(TComponent* owner) : TdxBarButton(owner) {}
 };
 
-// Items of a toolbar 40 wide and 22 high.
-class TSizedItem : public TdxBarButton {
-    AE_CLASS(TSizedItem, TdxBarButton)
-public:
-    explicit TSizedItem(TComponent* owner) : TdxBarButton(owner) {}
-};
-
-class TSizedControl : public TdxBarItemControl {
-    AE_CLASS(TSizedControl, TdxBarItemControl)
-    AE_CONSTRUCTORS(TSizedControl, TConstructorArgs<TdxBarItemLink*>)
-public:
-    explicit TSizedControl(TdxBarItemLink* link) : TdxBarItemControl(link) {}
-    int GetHeight() override { return 22; }
-    int GetWidth() override { return 40; }
-    int GetMinWidth() override { return 10; }
-};
-
 struct ClassicFixture : Fixture {
     explicit ClassicFixture(TdxBarManagerStyle style) {
         dxBarRegisterItem(TMenuBarButton::StaticClass(), TMenuBarControl::StaticClass(), false);
         dxBarRegisterItem(TEditLikeItem::StaticClass(), TEditLikeControl::StaticClass(), false);
-        dxBarRegisterItem(TSizedItem::StaticClass(), TSizedControl::StaticClass(), false);
         form->SetBounds(0, 0, 800, 400);
         form->HandleNeeded();
         manager->SetMenuAnimations(maNone);
         manager->SetStyle(style);
     }
     ~ClassicFixture() {
-        dxBarUnregisterItem(TSizedItem::StaticClass());
         dxBarUnregisterItem(TEditLikeItem::StaticClass());
         dxBarUnregisterItem(TMenuBarButton::StaticClass());
         TMenuBarControl::onMainMenuBar = false;
@@ -136,7 +117,7 @@ struct ClassicFixture : Fixture {
     // A docked toolbar of one button in row of the site of style.
     TdxBarControl* DockedBar(TdxBarDockingStyle style, int row, TdxBarBorderStyle border = bbsSingle) {
         TdxBar* bar = manager->Bars()->AddBar();
-        bar->ItemLinks()->AddItem(NewItem<TSizedItem>(L"Open"));
+        bar->ItemLinks()->AddItem(NewItem<TdxBarButton>(L"Open"));
         bar->SetBorderStyle(border);
         bar->SetDockingStyle(style);
         bar->SetRow(row);
@@ -606,13 +587,8 @@ TEST(ClassicPainters, TheXPPainterFadesButtonsInAndOutWithOpaqueImagesAndTheOffi
             TBitmap* hot = nullptr;
             control->GetFadingImages(normal, hot);
             const std::unique_ptr<TBitmap> keepNormal(normal), keepHot(hot);
-            for (TBitmap* image : {normal, hot}) {
-                auto* image32 = dynamic_cast<TcxBitmap32*>(image);
-                ASSERT_NE(image32, nullptr);
-                TdxPixels pixels;
-                ASSERT_TRUE(image32->GetPixels(pixels));
-                EXPECT_TRUE(std::all_of(pixels.begin(), pixels.end(), [](std::uint32_t p) { return (p >> 24) == 255; }));
-            }
+            EXPECT_TRUE(IsOpaque32(normal));
+            EXPECT_TRUE(IsOpaque32(hot));
         }
         dxFader()->DropAll();
     }

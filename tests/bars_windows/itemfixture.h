@@ -10,8 +10,10 @@
 #include "ui/bars/core/dxBarItemRegistry.h"
 #include "ui/bars/model/dxBarButtons.h"
 #include "ui/bars/painters/dxBarPainter.h"
+#include "ui/foundation/graphics/cxBitmaps.h"
 #include "ui/foundation/graphics/cxCanvas.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -115,6 +117,17 @@ class TTallerMenuPainter : public TdxBarPainter {
 public:
     void AdjustMenuItemHeight(int& value) override { value += 2; }
 };
+
+// A 32-bit bitmap whose every pixel is opaque (a fade image made opaque).
+inline ::testing::AssertionResult IsOpaque32(TBitmap* image) {
+    auto* image32 = dynamic_cast<TcxBitmap32*>(image);
+    if (!image32) return ::testing::AssertionFailure() << "not a 32-bit bitmap";
+    TdxPixels pixels;
+    if (!image32->GetPixels(pixels)) return ::testing::AssertionFailure() << "no pixels";
+    const auto clear = std::count_if(pixels.begin(), pixels.end(), [](std::uint32_t p) { return (p >> 24) != 255; });
+    if (clear == 0) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << clear << " pixels are not opaque";
+}
 
 // Paints control into r of the bitmap through the shared paint canvas.
 inline void PaintInto(TdxBarItemControl* control, const testsupport::TDib& dib, const TRect& r, int paintType) {
