@@ -17,6 +17,7 @@
 #include "ui/bars/model/dxBars.h"
 #include "ui/bars/windows/dxBarControl.h"
 #include "ui/bars/windows/dxBarDockControl.h"
+#include "ui/bars/windows/dxBarGlyphStates.h"
 #include "ui/bars/windows/dxBarSubMenuControl.h"
 #include "ui/bars/windows/dxBarToolbarControl.h"
 #include "ui/foundation/core/cxGeometry.h"
@@ -61,36 +62,26 @@ bool ClassicMainFormActive() {
     return form && form->Active();
 }
 
-// The glyph states of an item control as its draw parameters give them.
-struct TClassicGlyphStates {
-    bool DroppedDown = false;
-    bool Pressed = false;
-    bool Down = false;
-    bool Selected = false;
-    bool NoImage = false;
-    bool Menu = false;
-    bool Split = false;
-    bool Enabled = true;
-};
-
-TClassicGlyphStates ClassicStatesOf(TdxBarItemControl* control, TdxBarItemControlDrawParams* drawParams) {
-    const auto* button = dynamic_cast<TdxBarButtonLikeControlDrawParams*>(drawParams);
-    TClassicGlyphStates s;
-    s.DroppedDown = drawParams->DropDownOpen;
-    s.Pressed = drawParams->PressedLook;
-    s.Down = button && button->DownLook;
-    s.Selected = drawParams->SelectedLook;
-    s.NoImage = !control->HasVisibleGlyph(drawParams->GlyphScale(), drawParams->ShownParts);
-    s.Menu = drawParams->LayoutKind == dxBarPaintTypeMenu;
-    s.Split = button && button->DropDownPartShown;
-    s.Enabled = drawParams->EnabledLook;
-    return s;
-}
-
 // The glyph box holds the image with a pixel to spare on every side.
 bool ClassicNeedsBorder(const TRect& glyphR, const TRect& imageR) {
     return glyphR.right - glyphR.left >= imageR.right - imageR.left + 2 &&
            glyphR.bottom - glyphR.top >= imageR.bottom - imageR.top + 2;
+}
+
+// A glyph frame in the glyph's states, with a border.
+TdxBarXPPainter::TGlyphFrame ClassicFrameOf(const TdxBarGlyphStates& s, int paintType, HBRUSH brush) {
+    TdxBarXPPainter::TGlyphFrame frame;
+    frame.Split = s.split;
+    frame.DroppedDown = s.popupOpen;
+    frame.Pressed = s.pressed;
+    frame.Down = s.down;
+    frame.Selected = s.selected;
+    frame.NoImage = s.noImage;
+    frame.PaintType = paintType;
+    frame.NeedsBorder = true;
+    frame.Brush = brush;
+    frame.Enabled = s.enabled;
+    return frame;
 }
 
 // The menu row of a button-like control: the column right of the icon and
@@ -104,10 +95,11 @@ void ClassicMenuRowFill(TdxBarPainter* painter, TdxBarItemControlDrawParams* dra
     HDC dc = ClassicDC(drawParams);
     TRect icon{};
     painter->GetMenuItemGlyphRect(r, bar->IconColumnWidth(), icon);
-    const TClassicGlyphStates s = ClassicStatesOf(control, drawParams);
-    const bool solid = s.Selected || control->ShownAsNonRecent();
+    const TdxBarGlyphStates s = dxBarGlyphStatesOf(control, drawParams);
+    const bool solid = s.selected || control->ShownAsNonRecent();
     if (!rowBrush) rowBrush = control->GetBkBrush();
-    const HBRUSH iconBrush = s.NoImage && s.Selected && !s.Down ? bar->GetSelectedBrush() : rowBrush;
+    const bool shownGlyph = control->HasVisibleGlyph(drawParams->GlyphScale(), drawParams->ShownParts);
+    const HBRUSH iconBrush = !shownGlyph && s.selected && !s.down ? bar->GetSelectedBrush() : rowBrush;
     painter->FillItemBackground(control, dc, TRect{icon.right, icon.top, icon.right + 1, icon.bottom}, iconBrush,
                                 solid);
     if (r.top < icon.top)
@@ -117,7 +109,7 @@ void ClassicMenuRowFill(TdxBarPainter* painter, TdxBarItemControlDrawParams* dra
                                     solid);
     TRect text = r;
     text.left = icon.right + 1;
-    painter->FillItemBackground(control, dc, text, s.Selected ? bar->GetSelectedBrush() : rowBrush, solid);
+    painter->FillItemBackground(control, dc, text, s.selected ? bar->GetSelectedBrush() : rowBrush, solid);
 }
 
 TdxBar* ClassicBarOf(TdxBarControl* barControl) { return barControl ? barControl->Bar() : nullptr; }
@@ -144,21 +136,21 @@ TRect ClassicGripRect(TdxBarControl* barControl, const TRect& r, int offset, int
 void TdxBarStandardPainter::DrawButtonGlyphFrame(TdxBarItemControl* control, HDC dc, const TRect& r1,
                                                  const TRect& r2, const TRect& r,
                                                  TdxBarItemControlDrawParams* drawParams) {
-    const TClassicGlyphStates s = ClassicStatesOf(control, drawParams);
-    if (s.Down || (s.Selected && !(s.Menu && s.NoImage))) {
-        const bool sunken = s.Down || s.Pressed || (s.DroppedDown && !s.Split);
+    const TdxBarGlyphStates s = dxBarGlyphStatesOf(control, drawParams);
+    if (s.down || (s.selected && !(s.menu && s.noImage))) {
+        const bool sunken = s.down || s.pressed || (s.popupOpen && !s.split);
         ClassicEdge(dc, r, sunken ? BDR_SUNKENOUTER : BDR_RAISEDINNER);
     } else if (ClassicNeedsBorder(r1, r2)) {
-        const bool solid = s.Down || s.Selected || s.Pressed || control->ShownAsNonRecent() || control->StyleBrush();
+        const bool solid = s.down || s.selected || s.pressed || control->ShownAsNonRecent() || control->StyleBrush();
         FrameItemBackground(control, dc, r, GetGlyphBrush(control, drawParams), solid);
     }
 }
 
 HBRUSH TdxBarStandardPainter::GetGlyphBrush(TdxBarItemControl* control, TdxBarItemControlDrawParams* drawParams) {
-    const TClassicGlyphStates s = ClassicStatesOf(control, drawParams);
+    const TdxBarGlyphStates s = dxBarGlyphStatesOf(control, drawParams);
     TCustomdxBarControl* bar = control->BarWindow();
-    if (s.Down && s.Enabled) return s.Selected ? bar->GetDownedSelectedBrush() : bar->GetDownedBrush();
-    if (s.Selected && s.Menu && s.NoImage) return bar->GetSelectedBrush();
+    if (s.down && s.enabled) return s.selected ? bar->GetDownedSelectedBrush() : bar->GetDownedBrush();
+    if (s.selected && s.menu && s.noImage) return bar->GetSelectedBrush();
     return control->GetBkBrush();
 }
 
@@ -432,24 +424,15 @@ void TdxBarXPPainter::DrawGlyphFrameIn(TdxBarItemControl* control, HDC dc, const
 
 void TdxBarXPPainter::DrawButtonGlyphFrame(TdxBarItemControl* control, HDC dc, const TRect& r1, const TRect& r2,
                                            const TRect& r, TdxBarItemControlDrawParams* drawParams) {
-    const TClassicGlyphStates s = ClassicStatesOf(control, drawParams);
-    TGlyphFrame frame;
-    frame.Split = s.Split;
-    frame.DroppedDown = s.DroppedDown;
-    frame.Pressed = s.Pressed;
-    frame.Down = s.Down;
-    frame.Selected = s.Selected;
-    frame.NoImage = s.NoImage;
-    frame.PaintType = drawParams->LayoutKind;
+    const TdxBarGlyphStates s = dxBarGlyphStatesOf(control, drawParams);
+    TGlyphFrame frame = ClassicFrameOf(s, drawParams->LayoutKind, GetGlyphBrush(control, drawParams));
     frame.NeedsBorder = ClassicNeedsBorder(r1, r2);
-    frame.Brush = GetGlyphBrush(control, drawParams);
-    frame.Enabled = s.Enabled;
     DrawGlyphFrameIn(control, dc, r, frame);
 }
 
 HBRUSH TdxBarXPPainter::GetGlyphBrush(TdxBarItemControl* control, TdxBarItemControlDrawParams* drawParams) {
-    const TClassicGlyphStates s = ClassicStatesOf(control, drawParams);
-    if (s.Selected && s.Menu && s.NoImage && !s.Down) return control->BarWindow()->GetSelectedBrush();
+    const TdxBarGlyphStates s = dxBarGlyphStatesOf(control, drawParams);
+    if (s.selected && s.menu && s.noImage && !s.down) return control->BarWindow()->GetSelectedBrush();
     return control->GetBkBrush();
 }
 
@@ -478,24 +461,15 @@ void TdxBarXPPainter::DrawMarkBackground(TdxBarControl* barControl, HDC dc, cons
 void TdxBarXPPainter::DrawButtonState(TdxBarItemControlDrawParams* drawParams) {
     TdxBarItemControl* control = drawParams->OwnerControl;
     const auto* button = dynamic_cast<TdxBarButtonLikeControlDrawParams*>(drawParams);
-    const TClassicGlyphStates s = ClassicStatesOf(control, drawParams);
+    const TdxBarGlyphStates s = dxBarGlyphStatesOf(control, drawParams);
     const TRect itemR = control->GetItemRect();
     TRect r = itemR;
-    if (s.Split) r.right -= button->ArrowWidth;
-    TGlyphFrame frame;
-    frame.Split = s.Split;
-    frame.DroppedDown = s.DroppedDown;
-    frame.Pressed = s.Pressed;
-    frame.Down = s.Down;
-    frame.Selected = s.Selected;
+    if (s.split) r.right -= button->ArrowWidth;
+    TGlyphFrame frame = ClassicFrameOf(s, drawParams->LayoutKind, control->GetBkBrush());
     frame.NoImage = true;
-    frame.PaintType = drawParams->LayoutKind;
-    frame.NeedsBorder = true;
-    frame.Brush = control->GetBkBrush();
-    frame.Enabled = s.Enabled;
     DrawGlyphFrameIn(control, ClassicDC(drawParams), r, frame);
     if (!drawParams->HasDropDownStyle || (button && button->NoArrow)) return;
-    if (s.Split)
+    if (s.split)
         DrawSplitArrowPart(drawParams, itemR);
     else
         DrawButtonDropDownArrow(drawParams, itemR);
@@ -730,14 +704,13 @@ HBRUSH TdxBarXPPainter::GetEditCaptionBrush(TdxBarItemControl* control) {
 
 // A toolbar button's frame without an image, then the dots.
 void TdxBarXPPainter::DrawEllipsisButton(TdxBarItemControlDrawParams* drawParams, const TRect& r) {
-    TGlyphFrame frame;
-    frame.Pressed = drawParams->PressedLook;
-    frame.Selected = drawParams->SelectedLook;
+    TdxBarGlyphStates s;
+    s.pressed = drawParams->PressedLook;
+    s.selected = drawParams->SelectedLook;
+    s.enabled = drawParams->EnabledLook;
+    TGlyphFrame frame =
+        ClassicFrameOf(s, dxBarPaintTypeToolbar, drawParams->OwnerControl->BarWindow()->GetBackgroundBrush());
     frame.NoImage = true;
-    frame.PaintType = dxBarPaintTypeToolbar;
-    frame.NeedsBorder = true;
-    frame.Brush = drawParams->OwnerControl->BarWindow()->GetBackgroundBrush();
-    frame.Enabled = drawParams->EnabledLook;
     DrawGlyphFrameIn(drawParams->OwnerControl, ClassicDC(drawParams), r, frame);
     DrawEllipsisDots(drawParams, r);
 }

@@ -10,6 +10,7 @@
 #include "ui/bars/model/dxBarItemControl.h"
 #include "ui/bars/windows/dxBarButtonControls.h"
 #include "ui/bars/windows/dxBarControl.h"
+#include "ui/bars/windows/dxBarGlyphStates.h"
 #include "ui/bars/windows/dxBarSubItemControl.h"
 #include "ui/bars/windows/dxBarSubMenuControl.h"
 #include "ui/foundation/core/cxGeometry.h"
@@ -26,31 +27,6 @@ void FrameWith(HDC dc, const TRect& r, HBRUSH brush) {
 void FillWith(HDC dc, const TRect& r, HBRUSH brush) {
     const RECT rect = r;
     FillRect(dc, &rect, brush);
-}
-
-// The glyph states the painters read from an item control's draw
-// parameters.
-struct TGlyphStates {
-    bool popupOpen = false;
-    bool pressed = false;
-    bool down = false;
-    bool selected = false;
-    bool noImage = false;
-    bool staticGlyph = false;
-    bool menu = false;
-};
-
-TGlyphStates GlyphStatesOf(TdxBarItemControl* control, TdxBarItemControlDrawParams* drawParams) {
-    TGlyphStates s;
-    const auto* button = dynamic_cast<TdxBarButtonLikeControlDrawParams*>(drawParams);
-    s.popupOpen = drawParams->DropDownOpen;
-    s.pressed = drawParams->PressedLook;
-    s.down = button && button->DownLook;
-    s.selected = drawParams->SelectedLook;
-    s.noImage = !control->HasImage(drawParams->GlyphScale());
-    s.staticGlyph = dynamic_cast<TdxBarCustomStaticControl*>(control) != nullptr;
-    s.menu = drawParams->LayoutKind == dxBarPaintTypeMenu;
-    return s;
 }
 
 // The open drop-down window of a button-like control; nil when none.
@@ -102,7 +78,7 @@ void FillMenuRowInside(TdxBarPainter* painter, TdxBarItemControl* control, HDC d
 
 void TdxBarFlatPainter::DrawButtonGlyphFrame(TdxBarItemControl* control, HDC dc, const TRect& r1, const TRect& r2,
                                              const TRect& r, TdxBarItemControlDrawParams* drawParams) {
-    const TGlyphStates s = GlyphStatesOf(control, drawParams);
+    const TdxBarGlyphStates s = dxBarGlyphStatesOf(control, drawParams);
     if (s.popupOpen) {
         DrawDroppedDownFrame(control->BarWindow(), dc, OpenPopupOf(control), control, r);
     } else if (s.down || (s.selected && !s.menu)) {
@@ -151,7 +127,7 @@ void TdxBarFlatPainter::BeforeDrawMenuItem(TdxBarItemControlDrawParams* drawPara
 }
 
 HBRUSH TdxBarFlatPainter::GetGlyphBrush(TdxBarItemControl* control, TdxBarItemControlDrawParams* drawParams) {
-    const TGlyphStates s = GlyphStatesOf(control, drawParams);
+    const TdxBarGlyphStates s = dxBarGlyphStatesOf(control, drawParams);
     TCustomdxBarControl* bar = control->BarWindow();
     if (s.popupOpen) return s.down ? bar->GetDownedSelectedBrush() : GetManagerBarBrush(bar->GetBarManager());
     if (s.selected) return s.down || s.pressed ? bar->GetDownedSelectedBrush() : bar->GetSelectedBrush();
@@ -281,7 +257,7 @@ void TdxBarFlatPainter::FillDropDownJoint(TCustomdxBarControl* bar, HDC dc, TdxB
 void TdxBarOffice11Painter::DrawButtonGlyphFrame(TdxBarItemControl* control, HDC dc, const TRect& r1,
                                                  const TRect& r2, const TRect& r,
                                                  TdxBarItemControlDrawParams* drawParams) {
-    const TGlyphStates s = GlyphStatesOf(control, drawParams);
+    const TdxBarGlyphStates s = dxBarGlyphStatesOf(control, drawParams);
     TCustomdxBarControl* bar = control->BarWindow();
     HBRUSH brush = GetGlyphBrush(control, drawParams);
     if ((s.menu && s.selected && s.noImage && !s.down) || control->StyleBrush()) {
