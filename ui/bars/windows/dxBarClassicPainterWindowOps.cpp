@@ -33,15 +33,8 @@
 
 namespace {
 
-void ClassicFrame(HDC dc, const TRect& r, HBRUSH brush) {
-    const RECT rect = r;
-    FrameRect(dc, &rect, brush);
-}
-
-void ClassicFill(HDC dc, const TRect& r, HBRUSH brush) {
-    const RECT rect = r;
-    FillRect(dc, &rect, brush);
-}
+void ClassicFrame(HDC dc, const TRect& r, HBRUSH brush) { FrameRect(dc, &r, brush); }
+void ClassicFill(HDC dc, const TRect& r, HBRUSH brush) { FillRect(dc, &r, brush); }
 
 void ClassicEdge(HDC dc, const TRect& r, UINT edge, UINT flags = BF_RECT) {
     RECT rect = r;
