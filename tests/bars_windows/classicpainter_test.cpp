@@ -434,7 +434,6 @@ TEST(ClassicPainters, RecentGroupsAreMarkedByLinesAndNonRecentRowsAreFramedByThe
         EXPECT_EQ(!Is(dib.At(row.left - 1, 30), red), c.band);
         EXPECT_EQ(!Is(dib.At(row.right + 1, 30), red), c.band);
     }
-    menu->Free();
 }
 
 // The enabled check mark of the standard painter swaps black and white on
@@ -629,6 +628,32 @@ TEST(ClassicPainters, TheButtonStateOfAFadeIsTheThemedButtonInTheControlsState) 
     }
 }
 
+// The mark of the fades: a ToolBar button in the mark's state plus one over
+// the bar's background; a bar without border keeps two pixels free across.
+TEST(ClassicPainters, TheXPMarkIsAThemedButtonInsetAcrossABorderlessBar) {
+    if (!ThemesHere()) GTEST_SKIP() << "no visual styles here";
+    ClassicFixture f(bmsXP);
+    TdxBarControl* bordered = f.DockedBar(dsTop, 0);
+    TdxBarControl* borderless = f.DockedBar(dsTop, 1, bbsNone);
+    ASSERT_TRUE(bordered && borderless);
+    auto* fading = Supports<IdxBarFadingPainter>(static_cast<TObject*>(f.Painter()));
+    ASSERT_NE(fading, nullptr);
+    const TRect r{40, 0, 51, 26};
+    TDib dib(60, 30);
+    for (const int state : {0, 1}) {
+        for (TdxBarControl* bar : {bordered, borderless}) {
+            testsupport::TThemeRecorder recorder;
+            fading->DrawMarkState(bar, dib.DC(), state, r);
+            ASSERT_EQ(recorder.Draws().size(), 1u);
+            const testsupport::TThemeCall draw = recorder.Draws()[0];
+            EXPECT_EQ(draw.Part, TP_BUTTON);
+            EXPECT_EQ(draw.State, state + 1);
+            const RECT expected = bar == borderless ? RECT{40, 2, 51, 24} : RECT{40, 0, 51, 26};
+            EXPECT_TRUE(testsupport::SameRect(draw.Rect, expected));
+        }
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Handles
 // ---------------------------------------------------------------------------
@@ -644,6 +669,16 @@ TEST(ClassicPainters, DrawingInEachStyleAHundredTimesLeavesNoHandleBehind) {
         bar->Layout();
         TdxBarPainter* painter = f.Painter();
         TdxDockControl* site = f.manager->Bars()->GetDockControl(dsTop);
+        auto* menu = TCustomdxBarControl::Make<TdxBarSubMenuControl>(f.manager);
+        auto* links = new TdxBarInternalItemLinks(f.manager, menu);
+        f.ownedLinks.emplace_back(links);
+        for (const wchar_t* caption : {L"Cut", L"Copy", L"Paste"}) links->AddItem(f.NewItem(caption));
+        menu->SetItemLinks(links);
+        menu->SetBounds(200, 150, menu->Width(), menu->Height());
+        menu->ShowWindowNoActivate();
+        RECT window{};
+        GetWindowRect(menu->Handle(), &window);
+        TDib menuDib(window.right - window.left, window.bottom - window.top);
         TDib dib(300, 60);
         const int left = testsupport::HandlesLeftBy([&] {
             painter->BarDrawDockedBorder(docked, dib.DC(), TRect{0, 0, 60, 26}, nullptr);
@@ -656,6 +691,7 @@ TEST(ClassicPainters, DrawingInEachStyleAHundredTimesLeavesNoHandleBehind) {
             const TRect client = site->ClientRect();
             if (!IsRectEmpty(&client)) painter->DockFillBackground(site, dib.DC(), client, client, client, nullptr, clBtnFace);
             PaintInto(control, dib, control->GetItemRect(), dxBarPaintTypeToolbar);
+            SendMessageW(menu->Handle(), WM_PRINT, reinterpret_cast<WPARAM>(menuDib.DC()), PRF_NONCLIENT | PRF_CLIENT);
         });
         EXPECT_EQ(left, 0);
     }
