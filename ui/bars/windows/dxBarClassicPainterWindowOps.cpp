@@ -143,7 +143,7 @@ HBRUSH TdxBarStandardPainter::GetGlyphBrush(TdxBarItemControl* control, TdxBarIt
     const TdxBarGlyphStates s = dxBarGlyphStatesOf(control, drawParams);
     TCustomdxBarControl* bar = control->BarWindow();
     if (s.down && s.enabled) return s.selected ? bar->GetDownedSelectedBrush() : bar->GetDownedBrush();
-    if (s.selected && s.menu && s.noImage) return bar->GetSelectedBrush();
+    if (s.selected && s.menu && s.noImage && !s.down) return bar->GetSelectedBrush();
     return control->GetBkBrush();
 }
 
