@@ -542,6 +542,60 @@ TEST(ClassicPainters, WithTheHookFlagSetAnEditInAMenuGetsThePlainBackgroundFrame
     }
 }
 
+// The split button's arrow part and the combo's button as themed parts,
+// their states as a table of the draw parameters.
+TEST(ClassicPainters, XPArrowPartsAndComboButtonsTakeTheirThemedStatesFromTheDrawParameters) {
+    if (!ThemesHere()) GTEST_SKIP() << "no visual styles here";
+    ClassicFixture f(bmsXP);
+    TObjectPtr<TTestBar> bar(f.NewBar(false));
+    TdxBarItemControl* control = f.Show(bar.get(), f.NewItem<TMenuBarButton>(L"Open"));
+    bar->Layout();
+    TdxBarXPPainter xp;
+    const struct {
+        const char* what;
+        bool enabled, usable, droppedDown, pressed, down, selected;
+        int paintType;
+        int arrowPart, arrowState, comboState;
+    } cases[] = {
+        {"normal", true, true, false, false, false, false, dxBarPaintTypeToolbar, TP_SPLITBUTTONDROPDOWN, 1, 1},
+        {"hot", true, true, false, false, false, true, dxBarPaintTypeToolbar, TP_SPLITBUTTONDROPDOWN, 2, 2},
+        {"pressed on a toolbar", true, true, false, true, false, true, dxBarPaintTypeToolbar, TP_SPLITBUTTONDROPDOWN, 3, 2},
+        {"dropped down", true, true, true, false, false, true, dxBarPaintTypeToolbar, TP_SPLITBUTTONDROPDOWN, 3, 3},
+        {"down on a toolbar", true, true, false, false, true, false, dxBarPaintTypeToolbar, TP_SPLITBUTTONDROPDOWN, 5, 1},
+        {"down in a menu", true, true, false, false, true, false, dxBarPaintTypeMenu, TP_BUTTON, 1, 1},
+        {"pressed in a menu", true, true, false, true, false, true, dxBarPaintTypeMenu, TP_BUTTON, 2, 2},
+        {"drop-down not usable", true, false, false, false, false, true, dxBarPaintTypeToolbar, TP_SPLITBUTTONDROPDOWN, 4, 2},
+        {"disabled", false, true, true, false, false, true, dxBarPaintTypeToolbar, TP_SPLITBUTTONDROPDOWN, 4, 4},
+    };
+    TDib dib(60, 30);
+    const TRect r{20, 0, 32, 22};
+    for (const auto& c : cases) {
+        control->CalcDrawParams(true);
+        auto* params = static_cast<TdxBarButtonLikeControlDrawParams*>(control->DrawParams());
+        params->EnabledLook = c.enabled;
+        params->DropDownUsable = c.usable;
+        params->DropDownOpen = c.droppedDown;
+        params->PressedLook = c.pressed;
+        params->DownLook = c.down;
+        params->SelectedLook = c.selected;
+        params->LayoutKind = c.paintType;
+        TcxPaintCanvas* canvas = cxPaintCanvas();
+        canvas->BeginPaintDC(dib.DC());
+        params->DrawCanvas = canvas;
+        testsupport::TThemeRecorder recorder;
+        xp.DrawButtonArrowFrame(params, r, bar->GetBackgroundBrush());
+        xp.DrawComboDropDownButton(params, r);
+        canvas->EndPaint();
+        params->DrawCanvas = bar->GetCanvas();
+        const std::vector<testsupport::TThemeCall> draws = recorder.Draws();
+        ASSERT_EQ(draws.size(), 2u) << c.what;
+        EXPECT_EQ(draws[0].Part, c.arrowPart) << c.what;
+        EXPECT_EQ(draws[0].State, c.arrowState) << c.what;
+        EXPECT_EQ(draws[1].Part, CP_DROPDOWNBUTTON) << c.what;
+        EXPECT_EQ(draws[1].State, c.comboState) << c.what;
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Fading
 // ---------------------------------------------------------------------------

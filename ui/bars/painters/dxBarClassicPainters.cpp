@@ -257,7 +257,9 @@ TColor TdxBarXPPainter::GetEditWindowColor(TdxBarItemControl* /*control*/) {
 TColor TdxBarXPPainter::GetEditDisabledColor(TdxBarItemControl* /*control*/) {
     return dxBarThemedEditFill(OpenCachedTheme(totEdit), dxBarThemedEditDisabled);
 }
-TColor TdxBarXPPainter::GetEditTextColor() { return dxBarThemedEditText(OpenCachedTheme(totEdit), dxBarThemedEditNormal); }
+TColor TdxBarXPPainter::GetEditTextColor() {
+    return dxBarThemedEditText(OpenCachedTheme(totEdit), dxBarThemedEditNormal);
+}
 TColor TdxBarXPPainter::GetEditGrayTextColor() {
     return dxBarThemedEditText(OpenCachedTheme(totEdit), dxBarThemedEditDisabled);
 }

@@ -41,7 +41,9 @@ void ClassicEdge(HDC dc, const TRect& r, UINT edge, UINT flags = BF_RECT) {
     DrawEdge(dc, &rect, edge, flags);
 }
 
-void ClassicPixel(HDC dc, int x, int y, int sysColor) { ClassicFill(dc, TRect{x, y, x + 1, y + 1}, GetSysColorBrush(sysColor)); }
+void ClassicPixel(HDC dc, int x, int y, int sysColor) {
+    ClassicFill(dc, TRect{x, y, x + 1, y + 1}, GetSysColorBrush(sysColor));
+}
 
 HDC ClassicDC(TdxBarItemControlDrawParams* drawParams) { return drawParams->DrawCanvas->GetHandle(); }
 
@@ -265,7 +267,8 @@ void TdxBarStandardPainter::BarDrawCaptionButtons(TdxBarControl* barControl, HDC
 
 void TdxBarStandardPainter::DrawFloatingCloseButtonState(TdxBarControl* barControl, HDC dc, const TRect& r,
                                                          int state) {
-    const TBrushHandle frame(CreateSolidBrush(ColorToRGB(GetFloatingCaptionColor(barControl, ClassicMainFormActive()))));
+    const TColor caption = GetFloatingCaptionColor(barControl, ClassicMainFormActive());
+    const TBrushHandle frame(CreateSolidBrush(ColorToRGB(caption)));
     ClassicFrame(dc, r, frame.Get());
     RECT button = RectInflate(r, -1, -1);
     DrawFrameControl(dc, &button, DFC_CAPTION, DFCS_CAPTIONCLOSE | (state == 2 ? DFCS_PUSHED : 0));
@@ -744,7 +747,7 @@ void TdxBarXPPainter::FillProgressBarBackground(TdxBarItemControlDrawParams* dra
 
 void TdxBarXPPainter::DrawProgressBarSegments(TdxBarItemControlDrawParams* drawParams, const TRect& r,
                                               HBRUSH /*brush*/) {
-    ClassicThemed(totProgress, ClassicDC(drawParams), drawParams->LayoutKind == dxBarPaintTypeRotated ? PP_CHUNKVERT : PP_CHUNK,
-               0, r);
+    const int part = drawParams->LayoutKind == dxBarPaintTypeRotated ? PP_CHUNKVERT : PP_CHUNK;
+    ClassicThemed(totProgress, ClassicDC(drawParams), part, 0, r);
 }
 

@@ -485,7 +485,8 @@ void TdxBarPainter::DrawGlyphArea(TdxBarItemControl* control, HDC dc, const TRec
         const auto* buttonParams = dynamic_cast<TdxBarButtonLikeControlDrawParams*>(drawParams);
         const bool down = buttonParams && buttonParams->DownLook;
         if (down) OffsetRect(&imageR, GetDownGlyphShift(control), GetDownGlyphShift(control));
-        if (drawParams->SelectedLook) OffsetRect(&imageR, GetHotGlyphShift(control, down), GetHotGlyphShift(control, down));
+        const int hotShift = drawParams->SelectedLook ? GetHotGlyphShift(control, down) : 0;
+        OffsetRect(&imageR, hotShift, hotShift);
     }
     control->ViewInfo()->SetImageBounds(imageR);
     if (!hasGlyph) {
