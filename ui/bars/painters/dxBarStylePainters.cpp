@@ -158,9 +158,12 @@ HBRUSH TdxBarFlatPainter::SubMenuGetItemBrush(TdxBarSubMenuControl* /*subMenu*/)
     return GetSysColorBrush(COLOR_WINDOW);
 }
 void TdxBarFlatPainter::GetEditBorderOffsets(int /*paintType*/, TRect& r) { r = TRect{1, 1, 1, 1}; }
-int TdxBarFlatPainter::GetEditCaptionSpacingInToolbar() { return 6; }
+int TdxBarFlatPainter::GetEditCaptionSpacingInToolbar(TdxBarItemControlDrawParams* /*drawParams*/) { return 6; }
 int TdxBarFlatPainter::GetEditCaptionRightIndent() { return 5; }
-void TdxBarFlatPainter::GetEditCaptionMenuMargins(int /*paintType*/, TRect& r) { r = TRect{7, 0, 0, 0}; }
+void TdxBarFlatPainter::GetEditCaptionMenuMargins(int /*paintType*/, TRect& r,
+                                                  TdxBarItemControlDrawParams* /*drawParams*/) {
+    r = TRect{7, 0, 0, 0};
+}
 bool TdxBarFlatPainter::DateNavigatorHasFlatButtons() { return true; }
 bool TdxBarFlatPainter::ProgressDrawsThemed() { return true; }
 int TdxBarFlatPainter::GetContainerExtraWidth() { return 9; }
