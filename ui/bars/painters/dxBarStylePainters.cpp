@@ -7,6 +7,8 @@
 #include "platform/graphics/colors.h"
 #include "platform/graphics/gdiholders.h"
 #include "ui/bars/core/dxBarDrawing.h"
+#include "ui/bars/model/dxBarItemControl.h"
+#include "ui/bars/model/dxBars.h"
 #include "ui/foundation/graphics/cxCanvas.h"
 #include "ui/foundation/graphics/dxOffice11.h"
 #include "ui/foundation/painters/cxLookAndFeelPaintersManager.h"
