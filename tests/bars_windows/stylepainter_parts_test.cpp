@@ -478,8 +478,28 @@ TEST(StylePainterParts, FlatCheckMarkByStateAndScale) {
 
 // Flat menu rows: a non-recent row is painted with plain brushes (solid)
 // even when not selected; a recent row's ring goes through the window's
-// own background.
+// own background. Office11 draws non-recent rows itself: their ring stays
+// on the window's background, where its icon column is darker.
 TEST(StylePainterParts, FlatNonRecentMenuRowIsSolid) {
+    {
+        PartsFixture f(bmsOffice11);
+        TObjectPtr<TPictureBar> bar(TCustomdxBarControl::Make<TPictureBar>(f.manager));
+        bar->MenuLike = true;
+        auto* links = new TdxBarInternalItemLinks(f.manager, bar.get());
+        f.ownedLinks.emplace_back(links);
+        bar->SetItemLinks(links);
+        bar->SetBounds(0, 0, 200, 300);
+        bar->HandleNeeded();
+        TdxBarItemControl* control = f.Show(bar.get(), f.NewItem<TStyleButton>(L"Old"));
+        control->SetShownAsNonRecent(true);
+        control->DrawParams()->SelectedLook = false;
+        TDib dib(120, 22);
+        FillDib(dib, kPaper);
+        DrawOn(dib, control->DrawParams(), [&](TcxCanvas*) {
+            f.Painter()->BeforeDrawMenuItem(control->DrawParams(), TRect{0, 0, 120, 22});
+        });
+        EXPECT_TRUE(Is(dib.At(0, 11), kMarker)) << "Office11";
+    }
     PartsFixture f(bmsFlat);
     TObjectPtr<TPictureBar> bar(TCustomdxBarControl::Make<TPictureBar>(f.manager));
     bar->MenuLike = true;

@@ -457,7 +457,9 @@ void TdxBarOffice11Painter::BeforeDrawMenuItem(TdxBarItemControlDrawParams* draw
     TRect icon{};
     GetMenuItemGlyphRect(r, bar->IconColumnWidth(), icon);
     const bool selected = drawParams->SelectedLook;
-    const bool solid = selected || control->ShownAsNonRecent();
+    // A non-recent row stays on the menu's background, whose icon column
+    // this painter draws darker beside such rows (it draws them itself).
+    const bool solid = selected || (control->ShownAsNonRecent() && !SubMenuDrawsNonRecentPlain());
     TRect row = r;
     if (selected)
         Office11DrawSelectionFrame(dc, row);
