@@ -269,6 +269,28 @@ TEST(BarShadow, WithTheSettingOffNoBarWindowHasAShadow) {
     EXPECT_EQ(nullptr, bar->ShadowWindow()->Part(0));
 }
 
+// The style painters' answers on real windows: Office11 gives menus a
+// shadow and floating toolbars none; the flat style both.
+TEST(BarShadow, Office11ShadowsMenusOnlyAndFlatEveryWindowThatIsNotDocked) {
+    for (const TdxBarManagerStyle style : {bmsOffice11, bmsFlat}) {
+        SCOPED_TRACE(style);
+        ShadowFixture f;
+        DropShadows on(true);
+        f.manager->SetStyle(style);
+        f.manager->SetMenuAnimations(maNone);
+        TSizedMenu* menu = f.NewMenu(300, 200);
+        menu->Window = TSize{120, 100};
+        menu->ShowWindowNoActivate();
+        const TScopeGuard close([menu] { menu->HideWindow(); });
+        EXPECT_TRUE(menu->ShadowWindow()->Visible());
+        TObjectPtr<TTestBar> bar(f.NewBar());
+        bar->SetBounds(300, 340, 120, 40);
+        bar->Show();
+        EXPECT_EQ(style == bmsFlat, bar->ShadowWindow()->Visible()) << "a floating toolbar";
+        bar->Hide();
+    }
+}
+
 TEST(BarShadow, AHundredShadowedMenusLeaveNoWindowRegionOrGdiObjectBehind) {
     ShadowFixture f;
     DropShadows on(true);

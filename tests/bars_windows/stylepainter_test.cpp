@@ -5,7 +5,7 @@
 // bitmap), the flat detach caption's grip, the shadow answers and the GDI
 // objects left after painting menus in both styles. Every expected colour
 // is read from the palette or the manager at run time.
-#include "itemfixture.h"
+#include "stylefixture.h"
 
 #include "../support/barsenvironment.h"
 #include "../support/dibprobe.h"
@@ -30,74 +30,6 @@
 static const bool barsStarted = testsupport::AddBarsEnvironment();
 
 namespace itemcontrol_test {
-
-namespace {
-
-using testsupport::Is;
-using testsupport::TDib;
-
-COLORREF BrushColor(HBRUSH brush) {
-    LOGBRUSH lb{};
-    GetObjectW(brush, sizeof(lb), &lb);
-    return lb.lbColor;
-}
-
-COLORREF Rgb(TColor color) { return ColorToRGB(color); }
-
-void FillDib(const TDib& dib, COLORREF color) {
-    const TBrushHandle brush(CreateSolidBrush(color));
-    const RECT all{0, 0, dib.Width(), dib.Height()};
-    FillRect(dib.DC(), &all, brush.Get());
-}
-
-// A button control drawn by the painter, selected when the test says so.
-class TStyleButtonControl : public TdxBarButtonLikeControl {
-    AE_CLASS(TStyleButtonControl, TdxBarButtonLikeControl)
-    AE_CONSTRUCTORS(TStyleButtonControl, TConstructorArgs<TdxBarItemLink*>)
-public:
-    explicit TStyleButtonControl(TdxBarItemLink* link) : TdxBarButtonLikeControl(link) {}
-    TClass GetDrawParamsClass() override { return TdxBarButtonLikeControlDrawParams::StaticClass(); }
-};
-
-class TStyleButton : public TdxBarButton {
-    AE_CLASS(TStyleButton, TdxBarButton)
-public:
-    explicit TStyleButton(TComponent* owner) : TdxBarButton(owner) {}
-};
-
-struct StyleFixture : Fixture {
-    explicit StyleFixture(TdxBarManagerStyle style) {
-        dxBarRegisterItem(TStyleButton::StaticClass(), TStyleButtonControl::StaticClass(), false);
-        form->HandleNeeded();
-        manager->SetMenuAnimations(maNone);
-        manager->SetStyle(style);
-    }
-    ~StyleFixture() { dxBarUnregisterItem(TStyleButton::StaticClass()); }
-    TdxBarPainter* Painter() const { return manager->DefaultPainter(); }
-    // A menu window with three rows, shown without activation.
-    TdxBarSubMenuControl* NewMenu() {
-        auto* menu = TCustomdxBarControl::Make<TdxBarSubMenuControl>(manager);
-        auto* links = new TdxBarInternalItemLinks(manager, menu);
-        ownedLinks.emplace_back(links);
-        for (const wchar_t* caption : {L"Cut", L"Copy", L"Paste"}) links->AddItem(NewItem(caption));
-        menu->SetItemLinks(links);
-        menu->SetBounds(200, 150, menu->Width(), menu->Height());
-        menu->ShowWindowNoActivate();
-        return menu;
-    }
-};
-
-// The whole menu window printed into a DIB of its size.
-std::unique_ptr<TDib> PrintMenu(TdxBarSubMenuControl* menu) {
-    RECT window{};
-    GetWindowRect(menu->Handle(), &window);
-    auto dib = std::make_unique<TDib>(window.right - window.left, window.bottom - window.top);
-    FillDib(*dib, RGB(255, 0, 0));
-    SendMessageW(menu->Handle(), WM_PRINT, reinterpret_cast<WPARAM>(dib->DC()), PRF_NONCLIENT | PRF_CLIENT);
-    return dib;
-}
-
-}  // namespace
 
 TEST(StylePainters, TheManagerMakesThePainterOfItsStyleAndTheFlatPainterServesWithoutOne) {
     StyleFixture f(bmsFlat);
@@ -127,7 +59,7 @@ TEST(StylePainters, MeasuresAndDecisionsReadThroughTheirSlots) {
     o->GetDockedBorderRect(nullptr, dsTop, docked);
     o->GetFloatingBorderRect(nullptr, floating);
     fl->GetEditBorderOffsets(0, flatEdit);
-    fl->GetEditCaptionMenuMargins(1, captionMargins);
+    fl->GetEditCaptionMenuMargins(1, captionMargins, nullptr);
     TdxBarItemControlDrawParams menuParams(nullptr), toolbarParams(nullptr);
     menuParams.LayoutKind = dxBarPaintTypeMenu;
     toolbarParams.LayoutKind = dxBarPaintTypeToolbar;
@@ -163,7 +95,7 @@ TEST(StylePainters, MeasuresAndDecisionsReadThroughTheirSlots) {
         {"Flat 223 reference text size", fl->GetMenuMinItemHeight(), 20},
         {"Flat 228 menu content inset", flatContent.left, 2},
         {"Flat 271 edit border offsets", flatEdit.left + flatEdit.top + flatEdit.right + flatEdit.bottom, 4},
-        {"Flat 284 edit toolbar caption width", fl->GetEditCaptionSpacingInToolbar(), 6},
+        {"Flat 284 edit toolbar caption width", fl->GetEditCaptionSpacingInToolbar(nullptr), 6},
         {"Flat 285 edit caption spacing", fl->GetEditCaptionRightIndent(), 5},
         {"Flat 286 edit caption offsets", captionMargins.left, 7},
         {"Flat 303 flat date navigator", fl->DateNavigatorHasFlatButtons(), 1},

@@ -579,6 +579,12 @@ public:
     // The background brush made from the item style's colour (static items
     // only; nil without one), else the bar window's.
     HBRUSH StyleBrush() const { return styleBrush_.Get(); }
+    // Puts brush in place of the style brush and hands the old one back: a
+    // painter's background for one drawing step.
+    TBrushHandle ExchangeStyleBrush(TBrushHandle brush) {
+        std::swap(styleBrush_, brush);
+        return brush;
+    }
     HBRUSH GetBkBrush() const;
     // The item's style (slot 0) assigns a font.
     bool HasStyleFont() const;

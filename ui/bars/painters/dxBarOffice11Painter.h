@@ -34,10 +34,15 @@ public:
     TColor GetFloatingCaptionColor(TdxBarControl* barControl, bool active) override;  // 28
     TColor GetFloatingCaptionTextColor(TdxBarControl* barControl) override;  // 29
     TColor GetCaptionGlyphColor(TdxBarControl* barControl, int state) override;  // 30
+    void DrawMarkBackground(TdxBarControl* barControl, HDC dc, const TRect& r, int state,
+                            HBRUSH brush) override;  // 34
+    void DrawMark(TdxBarControl* barControl, HDC dc, const TRect& r) override;  // 35
     void SubMenuDrawMoreButtonArrows(TdxBarSubMenuControl* subMenu, HDC dc, const TRect& r,
                                      bool selected) override;  // 55
     TcxCustomLookAndFeelPainter* GetLookAndFeelPainter() override;  // 62
     void BeforeDrawMenuItem(TdxBarItemControlDrawParams* drawParams, const TRect& r) override;  // 87
+    void DrawEditButtonFace(TdxBarItemControl* control, HDC dc, const TRect& r, bool enabled, bool selected,
+                            bool pressed) override;  // 90
     bool DrawsGlyphBackground() override;  // 95
     bool UsesHotGlyph() override;  // 100
     bool DropDownButtonStaysDown() override;  // 102
@@ -45,8 +50,15 @@ public:
     int GetFrameWidth() override;  // 106
     int GetFrameHeight() override;  // 107
     int GetDragEdgeSizeDefault(TdxBarControl* barControl) override;  // 108
+    void DockFillBackground(TdxDockControl* dockControl, HDC dc, const TRect& r, const TRect& originR,
+                            const TRect& themeR, HBRUSH brush, TColor color) override;  // 114
     bool BarHasShadow(TCustomdxBarControl* barControl) override;  // 117
     HBRUSH GetManagerBarBrush(TdxBarManager* manager) override;  // 119
+    void BarFillDockedBackground(TdxBarControl* barControl, HDC dc, const TRect& r, const TRect& originR,
+                                 HBRUSH brush, TColor color) override;  // 121
+    void BarFillFloatingBackground(TdxBarControl* barControl, HDC dc, const TRect& r, const TRect& originR,
+                                   HBRUSH brush, TColor color) override;  // 122
+    void DrawOwnerJoinEdge(TCustomdxBarControl* barControl, HDC dc) override;  // 123
     HBRUSH GetToolbarBrush() override;  // 124
     HBRUSH GetMenuBrush() override;  // 126
     HBRUSH GetSelectedMenuBrush() override;  // 127
@@ -55,7 +67,22 @@ public:
     void GetFloatingBorderRect(TdxBar* bar, TRect& r) override;  // 137
     int GetFloatingBorderWidth() override;  // 138
     void GetDockedBorderRect(TdxBar* bar, TdxBarDockingStyle dockingStyle, TRect& r) override;  // 139
+    void BarDrawEtchedEdge(TdxBarControl* barControl, HDC dc, const TRect& r, HBRUSH brush,
+                           bool horizontal) override;  // 146
+    void DrawCaptionButtonFace(TdxBarControl* barControl, HDC dc, const TRect& r, int state) override;  // 147
+    void BarDrawDockedBorder(TdxBarControl* barControl, HDC dc, const TRect& r, HBRUSH brush) override;  // 149
+    void BarFrameFloatingWindow(TdxBarControl* barControl, HDC dc, const TRect& r, const TRect& clientR,
+                                HBRUSH brush) override;  // 150
+    void BarDrawFloatingCaption(TdxBarControl* barControl, HDC dc, const TRect& captionR, const TRect& r2,
+                                HBRUSH brush) override;  // 151
+    void BarInvalidateMarkOnChange(TdxBarControl* barControl, int part) override;  // 158
+    void BarInvalidateMark(TdxBarControl* barControl) override;  // 160
     HBRUSH GetQuickControlBrush(TCustomdxBarControl* quickControl) override;  // 170
+    HBRUSH GetButtonBrush(TdxBarItemControlDrawParams* drawParams) override;  // 176
+    TColor GetComboArrowColor(TdxBarItemControlDrawParams* drawParams) override;  // 199
+    HBRUSH GetComboButtonBrush(TdxBarItemControlDrawParams* drawParams) override;  // 200
+    void FillComboButtonBackground(TdxBarItemControlDrawParams* drawParams, const TRect& r,
+                                   HBRUSH brush) override;  // 204
     void DrawDropDownListBorder(HDC dc, TColor color, const TRect& r) override;  // 206
     bool SubMenuShowsNonRecentBand(TdxBarItemControlDrawParams* drawParams) override;  // 207
     int SubMenuGetDetachCaptionHeight(TdxBarSubMenuControl* subMenu) override;  // 217
@@ -69,9 +96,19 @@ public:
     TColor GetEditDisabledColor(TdxBarItemControl* control) override;  // 255
     TColor GetEditGrayTextColor() override;  // 258
     int EditButtonStyleFor(int kind) override;  // 265
+    void FillEditCaptionArea(TdxBarItemControlDrawParams* drawParams, HBRUSH brush, const TRect& r) override;  // 267
+    void DrawEditFrame(TdxBarItemControlDrawParams* drawParams, TRect& r) override;  // 273
+    bool EditCaptionFilled(TdxBarItemControlDrawParams* drawParams) override;  // 277
+    bool EditCaptionDrawnSelected(TdxBarItemControlDrawParams* drawParams) override;  // 278
     bool EditShowsGlyph(TdxBarItemControlDrawParams* drawParams) override;  // 280
+    int GetEditCaptionSpacingInToolbar(TdxBarItemControlDrawParams* drawParams) override;  // 284
+    void GetEditCaptionMenuMargins(int paintType, TRect& r, TdxBarItemControlDrawParams* drawParams) override;  // 286
+    void DrawDateNavigatorButton(TdxBarItemControl* combo, HDC dc, const TRect& r, const std::wstring& text,
+                                 bool pressed) override;  // 304
     TColor GetDateNavigatorBackgroundColor() override;  // 305
+    int GetProgressBarBorder(TdxBarItemControlDrawParams* drawParams) override;  // 318
     HBRUSH GetInPlaceSubItemArrowBrush() override;  // 325
+    void DrawSeparatorBackground(TdxBarItemControlDrawParams* drawParams, const TRect& r) override;  // 343
 
     void FrameSplitArrow(TdxBarItemControl* control, HDC dc, bool down, bool selected, int paintType, HBRUSH brush,
                          const TRect& r) override;  // 372

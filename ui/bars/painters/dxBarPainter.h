@@ -378,10 +378,11 @@ public:
     virtual bool EditShowsGlyph(TdxBarItemControlDrawParams* drawParams);  // 280
     virtual void GetEditCaptionPartRect(TdxBarItemControlDrawParams* drawParams, int part, TRect& r);  // 281
     virtual int GetEditCaptionSpacing(TdxBarItemControlDrawParams* drawParams, int part);  // 282
-    virtual int GetEditCaptionSpacingInMenu();  // 283
-    virtual int GetEditCaptionSpacingInToolbar();  // 284
+    // drawParams: the edit being drawn (styles measure from its menu and glyph).
+    virtual int GetEditCaptionSpacingInMenu(TdxBarItemControlDrawParams* drawParams);  // 283
+    virtual int GetEditCaptionSpacingInToolbar(TdxBarItemControlDrawParams* drawParams);  // 284
     virtual int GetEditCaptionRightIndent();  // 285
-    virtual void GetEditCaptionMenuMargins(int paintType, TRect& r);  // 286
+    virtual void GetEditCaptionMenuMargins(int paintType, TRect& r, TdxBarItemControlDrawParams* drawParams);  // 286
     virtual HBRUSH GetEditCaptionBrush(TdxBarItemControl* control);  // 287
     virtual int GetEditGlyphOffset(TdxBarItemControl* control);  // 288
     virtual void SelectEditText(TdxBarItemControl* editControl, HWND editWnd, bool notify);  // 289
@@ -425,7 +426,7 @@ public:
     virtual int GetInPlaceSubItemTextSize(TdxBarItemControlDrawParams* drawParams);  // 326
     virtual int GetInPlaceSubItemCaptionShift();  // 327
     virtual bool IsInPlaceSubItemCaptionSelected(TdxBarItemControlDrawParams* drawParams);  // 328
-    virtual bool InPlaceSubItemArrowPlain();  // 329
+    virtual bool InPlaceSubItemArrowPlain(TdxBarItemControlDrawParams* drawParams);  // 329
     virtual void DrawInPlaceSubItemArrow(TdxBarItemControlDrawParams* drawParams, int direction, const TRect& r);  // 330
     virtual void DrawInPlaceSubItemBackground(TdxBarItemControlDrawParams* drawParams, const TRect& r);  // 331
     virtual void DrawInPlaceSubItem(TdxBarItemControlDrawParams* drawParams, const TRect& r);  // 332

@@ -7,6 +7,8 @@
 #include "platform/graphics/colors.h"
 #include "platform/graphics/gdiholders.h"
 #include "ui/bars/core/dxBarDrawing.h"
+#include "ui/bars/model/dxBarItemControl.h"
+#include "ui/bars/model/dxBars.h"
 #include "ui/foundation/graphics/cxCanvas.h"
 #include "ui/foundation/graphics/dxOffice11.h"
 #include "ui/foundation/painters/cxLookAndFeelPaintersManager.h"
@@ -158,9 +160,12 @@ HBRUSH TdxBarFlatPainter::SubMenuGetItemBrush(TdxBarSubMenuControl* /*subMenu*/)
     return GetSysColorBrush(COLOR_WINDOW);
 }
 void TdxBarFlatPainter::GetEditBorderOffsets(int /*paintType*/, TRect& r) { r = TRect{1, 1, 1, 1}; }
-int TdxBarFlatPainter::GetEditCaptionSpacingInToolbar() { return 6; }
+int TdxBarFlatPainter::GetEditCaptionSpacingInToolbar(TdxBarItemControlDrawParams* /*drawParams*/) { return 6; }
 int TdxBarFlatPainter::GetEditCaptionRightIndent() { return 5; }
-void TdxBarFlatPainter::GetEditCaptionMenuMargins(int /*paintType*/, TRect& r) { r = TRect{7, 0, 0, 0}; }
+void TdxBarFlatPainter::GetEditCaptionMenuMargins(int /*paintType*/, TRect& r,
+                                                  TdxBarItemControlDrawParams* /*drawParams*/) {
+    r = TRect{7, 0, 0, 0};
+}
 bool TdxBarFlatPainter::DateNavigatorHasFlatButtons() { return true; }
 bool TdxBarFlatPainter::ProgressDrawsThemed() { return true; }
 int TdxBarFlatPainter::GetContainerExtraWidth() { return 9; }

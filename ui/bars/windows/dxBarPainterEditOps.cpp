@@ -15,6 +15,7 @@
 #include "ui/bars/model/dxBarEdits.h"
 #include "ui/bars/model/dxBarItemControl.h"
 #include "ui/bars/windows/dxBarControl.h"
+#include "ui/bars/windows/dxBarPainterSupport.h"
 #include "ui/foundation/graphics/cxCanvas.h"
 #include "ui/foundation/graphics/dxOffice11.h"
 #include "ui/foundation/painters/cxLookAndFeelPainters.h"
@@ -33,13 +34,11 @@ void Deflate(TRect& r, const TRect& by) {
 int Width(const TRect& r) { return r.right - r.left; }
 int Height(const TRect& r) { return r.bottom - r.top; }
 
-HDC DrawDC(TdxBarItemControlDrawParams* drawParams) { return drawParams->DrawCanvas->GetHandle(); }
-
-TCustomdxBarControl* BarOf(TdxBarItemControlDrawParams* drawParams) { return drawParams->OwnerControl->BarWindow(); }
+using dxbar_painting::BarOf;
+using dxbar_painting::DrawDC;
+using dxbar_painting::InMenu;
 
 HBRUSH BarBrush(TdxBarItemControlDrawParams* drawParams) { return BarOf(drawParams)->GetBackgroundBrush(); }
-
-bool InMenu(TdxBarItemControlDrawParams* drawParams) { return drawParams->LayoutKind == dxBarPaintTypeMenu; }
 
 // The control's part, empty when it has fewer parts.
 TRect PartOf(TdxBarItemControl* control, int index) {
@@ -247,7 +246,7 @@ void TdxBarPainter::GetEditCaptionPartRect(TdxBarItemControlDrawParams* drawPara
         return;
     }
     if (InMenu(drawParams)) {
-        GetEditCaptionMenuMargins(drawParams->LayoutKind, r);
+        GetEditCaptionMenuMargins(drawParams->LayoutKind, r, drawParams);
         return;
     }
     // The indents that centre the glyph in the glyph width.
@@ -258,14 +257,15 @@ void TdxBarPainter::GetEditCaptionPartRect(TdxBarItemControlDrawParams* drawPara
 }
 
 int TdxBarPainter::GetEditCaptionSpacing(TdxBarItemControlDrawParams* drawParams, int /*part*/) {
-    if (!(drawParams->ShownParts & dxBarShownGlyph)) return GetEditCaptionSpacingInToolbar();
-    return InMenu(drawParams) ? GetEditCaptionSpacingInMenu() : 0;
+    if (!(drawParams->ShownParts & dxBarShownGlyph)) return GetEditCaptionSpacingInToolbar(drawParams);
+    return InMenu(drawParams) ? GetEditCaptionSpacingInMenu(drawParams) : 0;
 }
 
-int TdxBarPainter::GetEditCaptionSpacingInMenu() { return 2; }
-int TdxBarPainter::GetEditCaptionSpacingInToolbar() { return 2; }
+int TdxBarPainter::GetEditCaptionSpacingInMenu(TdxBarItemControlDrawParams* /*drawParams*/) { return 2; }
+int TdxBarPainter::GetEditCaptionSpacingInToolbar(TdxBarItemControlDrawParams* /*drawParams*/) { return 2; }
 int TdxBarPainter::GetEditCaptionRightIndent() { return 4; }
-void TdxBarPainter::GetEditCaptionMenuMargins(int /*paintType*/, TRect& r) { r = TRect{4, 0, 0, 0}; }
+void TdxBarPainter::GetEditCaptionMenuMargins(int /*paintType*/, TRect& r,
+                                              TdxBarItemControlDrawParams* /*drawParams*/) { r = TRect{4, 0, 0, 0}; }
 HBRUSH TdxBarPainter::GetEditCaptionBrush(TdxBarItemControl* control) {
     return control->BarWindow()->GetBackgroundBrush();
 }
@@ -384,15 +384,8 @@ void TdxBarPainter::DrawDropDownListBorder(HDC dc, TColor color, const TRect& r)
 
 void TdxBarPainter::DrawDropDownListItem(TdxBarItem* item, TcxCanvas* canvas, int /*interior*/, int /*state*/,
                                          const TRect& r, int index) {
-    std::wstring text;
-    if (auto* combo = dynamic_cast<TdxBarCustomCombo*>(item)) {
-        if (index < 0)
-            text = combo->GetText();
-        else if (index < combo->Items()->Count())
-            text = combo->Items()->Strings(index);
-    }
     canvas->FillRect(r);
-    canvas->NativeCanvas()->TextOut(r.left + 2, r.top, text);
+    canvas->NativeCanvas()->TextOut(r.left + 2, r.top, dxbar_painting::DropDownListItemText(item, index));
 }
 
 void TdxBarPainter::CalcContainerParts(TdxBarItemControlDrawParams* /*drawParams*/, TRect* parts, const TRect& r) {
@@ -588,16 +581,11 @@ void TdxBarPainter::DrawSpinArrow(TdxBarItemControlDrawParams* drawParams, TPoin
     const int w = spinParams ? spinParams->ArrowWidth : 0;
     if (w <= 0) return;
     HDC dc = DrawDC(drawParams);
-    const int tipY = index == 3 ? -(w / 2) : w / 2;
-    auto arrow = [&](int x, int y, TColor colour) {
-        const POINT points[3] = {{x, y}, {x + w - 1, y}, {x + w / 2, y + tipY}};
-        dxBarFillPolygon(dc, points, 2, colour, colour);
-    };
     if (!drawParams->EnabledLook) {
-        arrow(pos.x + 1, pos.y + 1, clBtnHighlight);
-        arrow(pos.x, pos.y, clBtnShadow);
+        dxbar_painting::DrawSpinArrowFigure(dc, pos.x + 1, pos.y + 1, w, index == 3, clBtnHighlight);
+        dxbar_painting::DrawSpinArrowFigure(dc, pos.x, pos.y, w, index == 3, clBtnShadow);
     } else {
-        arrow(pos.x, pos.y, clBtnText);
+        dxbar_painting::DrawSpinArrowFigure(dc, pos.x, pos.y, w, index == 3, clBtnText);
     }
 }
 
@@ -859,7 +847,7 @@ void TdxBarPainter::DrawInPlaceSubItemArrow(TdxBarItemControlDrawParams* drawPar
     arrowR.left = r.right - bar->ArrowWidth();
     if (direction != 1) arrowR.left += bar->ArrowHeight();
     DrawMenuArrow(DrawDC(drawParams), arrowR, direction, bar->ArrowHeight(), IsFlatButtonLook(),
-                  drawParams->EnabledLook, InPlaceSubItemArrowPlain(), GetArrowColor(drawParams));
+                  drawParams->EnabledLook, InPlaceSubItemArrowPlain(drawParams), GetArrowColor(drawParams));
 }
 
 HBRUSH TdxBarPainter::GetInPlaceSubItemArrowBrush() { return GetSysColorBrush(COLOR_BTNSHADOW); }
@@ -870,7 +858,7 @@ int TdxBarPainter::GetInPlaceSubItemCaptionShift() { return 5; }
 bool TdxBarPainter::IsInPlaceSubItemCaptionSelected(TdxBarItemControlDrawParams* drawParams) {
     return drawParams->SelectedLook;
 }
-bool TdxBarPainter::InPlaceSubItemArrowPlain() { return true; }
+bool TdxBarPainter::InPlaceSubItemArrowPlain(TdxBarItemControlDrawParams* /*drawParams*/) { return true; }
 
 // ---------------------------------------------------------------------------
 // Requests handed to the look-and-feel painter (no control of this library

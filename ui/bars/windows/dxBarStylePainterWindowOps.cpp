@@ -8,26 +8,23 @@
 #include "ui/bars/core/dxBarDrawing.h"
 #include "ui/bars/model/dxBarButtons.h"
 #include "ui/bars/model/dxBarItemControl.h"
+#include "ui/bars/model/dxBarItemLinks.h"
 #include "ui/bars/windows/dxBarButtonControls.h"
 #include "ui/bars/windows/dxBarControl.h"
 #include "ui/bars/windows/dxBarGlyphStates.h"
+#include "ui/bars/windows/dxBarPainterSupport.h"
 #include "ui/bars/windows/dxBarSubItemControl.h"
 #include "ui/bars/windows/dxBarSubMenuControl.h"
 #include "ui/foundation/core/cxGeometry.h"
 #include "ui/foundation/graphics/cxCanvas.h"
 #include "ui/foundation/graphics/dxOffice11.h"
 
+#include <algorithm>
+
+using dxbar_painting::FillWith;
+using dxbar_painting::FrameWith;
+
 namespace {
-
-void FrameWith(HDC dc, const TRect& r, HBRUSH brush) {
-    const RECT rect = r;
-    FrameRect(dc, &rect, brush);
-}
-
-void FillWith(HDC dc, const TRect& r, HBRUSH brush) {
-    const RECT rect = r;
-    FillRect(dc, &rect, brush);
-}
 
 // The open drop-down window of a button-like control; nil when none.
 TCustomdxBarControl* OpenPopupOf(TdxBarItemControl* control) {
@@ -68,6 +65,22 @@ void FillMenuRowInside(TdxBarPainter* painter, TdxBarItemControl* control, HDC d
     row.left = icon.right + 2;
     TCustomdxBarControl* bar = control->BarWindow();
     painter->FillItemBackground(control, dc, row, selected ? bar->GetSelectedBrush() : control->GetBkBrush(), solid);
+}
+
+// The icon column beside the rows beyond the recent ones, in the darker
+// non-recent gradient.
+void FillNonRecentIconColumn(TdxBarSubMenuControl* subMenu, HDC dc, int column) {
+    TdxBarItemLinks* links = subMenu->ItemLinks();
+    if (!links) return;
+    for (int i = 0; i < links->GetVisibleItemCount(); ++i) {
+        TdxBarItemControl* control = links->GetVisibleItem(i)->Control();
+        if (!control || !control->ShownAsNonRecent()) continue;
+        TRect row{};
+        subMenu->GetItemRect(control, row);
+        if (IsRectEmpty(&row)) continue;
+        FillSplitGradientRect(dc, TRect{0, row.top, column, row.bottom}, Office11IconColumnNonRecentLight(),
+                              Office11IconColumnNonRecentDark(), true);
+    }
 }
 
 }  // namespace
@@ -250,6 +263,108 @@ void TdxBarFlatPainter::FillDropDownJoint(TCustomdxBarControl* bar, HDC dc, TdxB
     FillWith(dc, joint, GetManagerBarBrush(bar ? bar->GetBarManager() : nullptr));
 }
 
+// The check mark: a polyline drawn 2 * scale times, one row lower each
+// time; black, white on a white face (or a black face with coloured text),
+// button shadow and one row lower for a disabled control.
+void TdxBarFlatPainter::PaintCheckMark(TdxBarItemControl* control, HDC dc, int x, int y, int scale) {
+    const bool enabled = !control || control->IsEnabled();
+    TColor color = clBlack;
+    if (!enabled)
+        color = clBtnShadow;
+    else if (IsWhiteButtonFace() || IsBlackFaceNotWhiteText())
+        color = clWhite;
+    const TPenHandle pen(CreatePen(PS_SOLID, 1, ColorToRGB(color)));
+    const TSelectObject select(dc, pen.Get());
+    const int s = scale;
+    const int first = enabled ? 0 : 1;
+    for (int i = first; i < first + 2 * s; ++i) {
+        const POINT points[3] = {{x + s, y + 2 * s + i}, {x + 3 * s, y + 4 * s + i}, {x + 8 * s, y - s + i}};
+        Polyline(dc, points, 3);
+    }
+}
+
+// A sub-item on the main menu bar keeps its caption 8 pixels in.
+int TdxBarFlatPainter::GetSubItemCaptionOffset(TdxBarItemControl* control) {
+    return control->IsInMainMenuBar() ? 8 : TdxBarPainter::GetSubItemCaptionOffset(control);
+}
+
+// A control showing a drop-down starts its text 3 pixels past the icon
+// column; others at 0.
+int TdxBarFlatPainter::GetTextAreaOffset(TdxBarItemControl* control) {
+    TdxBarItemControlDrawParams* params = control->DrawParams();
+    return params && params->HasDropDownStyle ? control->BarWindow()->IconColumnWidth() + 3 : 0;
+}
+
+HBRUSH TdxBarFlatPainter::GetQuickControlBrush(TCustomdxBarControl* /*quickControl*/) {
+    return GetSysColorBrush(COLOR_WINDOW);
+}
+
+// The check box of a quick-customization row: square at the left; an
+// unchecked box gets a ring in the bar's background. The box is inset by
+// one, inside the ring (or the frame of a checked box).
+void TdxBarFlatPainter::CalcQuickCustCheckRect(TdxBarItemControl* control, HDC dc, TRect& checkR, TRect& contentR,
+                                               bool selected) {
+    TdxBarPainter::CalcQuickCustCheckRect(control, dc, checkR, contentR, selected);
+    if (!selected) FrameItemBackground(control, dc, checkR, control->BarWindow()->GetBackgroundBrush(), false);
+    InflateRect(&checkR, -1, -1);
+}
+
+// A checked box: the selection frame round it and a two-pixel strip right
+// of the frame in the bar's selected brush.
+void TdxBarFlatPainter::DrawQuickCustCheck(TdxBarItemControl* control, HDC dc, const TRect& /*r*/,
+                                           const TRect& checkR, bool selected) {
+    if (!selected) return;
+    const TRect frame = RectInflate(checkR, 1, 1);
+    DrawSelectionFrame(dc, frame);
+    FillWith(dc, TRect{frame.right, frame.top, frame.right + 2, frame.bottom}, control->BarWindow()->GetSelectedBrush());
+}
+
+// The arrow figure follows the row less its frame; an odd figure makes the
+// row 2 * size + 4 high.
+void TdxBarFlatPainter::SubMenuCalcArrowSizes(TcxCanvas* canvas, int textSize, int& width, int& height) {
+    TdxBarPainter::SubMenuCalcArrowSizes(canvas, textSize, width, height);
+    const int size = CalcMenuArrowSize(height - 2);
+    if (size % 2 != 0) height = 2 * size + 4;
+}
+
+// The text inside the row's one-pixel ring.
+void TdxBarFlatPainter::CalcMenuItemCaptionRect(TdxBarItemControlDrawParams* drawParams, const TRect& r,
+                                                TRect& textR) {
+    TdxBarPainter::CalcMenuItemCaptionRect(drawParams, TRect{r.left, r.top + 1, r.right - 1, r.bottom - 1}, textR);
+}
+
+int TdxBarFlatPainter::GetMenuItemTextOffset(TdxBarItemControlDrawParams* drawParams) {
+    return TdxBarPainter::GetMenuItemTextOffset(drawParams) + 6;
+}
+
+// The separator band ends at the row's top, the menu's separator size high.
+void TdxBarFlatPainter::SubMenuCalcSeparatorRect(TdxBarSubMenuControl* subMenu, TdxBarItemControl* /*control*/,
+                                                 const TRect& r0, TRect& r) {
+    r = r0;
+    r.bottom = r0.top;
+    r.top = r.bottom - (subMenu ? subMenu->GetSeparatorSize() : SubMenuGetSeparatorHeight());
+}
+
+// The separator band of a row that starts a group: the icon column in the
+// flat background, the rest in the menu's background (the menu brush over
+// the first non-recent row, unless the painter draws such rows itself),
+// then a line across its middle from past the icon column.
+void TdxBarFlatPainter::SubMenuPaintSeparator(TdxBarSubMenuControl* subMenu, TdxBarItemControl* control,
+                                              TcxCanvas* canvas, const TRect& r) {
+    if (!control) return;
+    TCustomdxBarControl* bar = control->BarWindow();
+    const bool ownRows = SubMenuDrawsNonRecentPlain();
+    const bool firstNonRecent = control->ShownAsNonRecent() && control->StartsRecentGroup;
+    HBRUSH textBrush = firstNonRecent && !ownRows ? SubMenuGetItemBrush(subMenu) : bar->GetBackgroundBrush();
+    const bool solid = !ownRows && control->ShownAsNonRecent() && !control->StartsRecentGroup;
+    HDC dc = canvas->GetHandle();
+    const int column = std::min(r.left + bar->IconColumnWidth(), r.right);
+    FillItemBackground(control, dc, TRect{r.left, r.top, column, r.bottom}, FlatBackgroundBrush(), solid);
+    FillItemBackground(control, dc, TRect{column, r.top, r.right, r.bottom}, textBrush, solid);
+    const int middle = (r.top + r.bottom) / 2;
+    DrawMenuSeparatorLine(canvas, TRect{column + SubMenuGetSeparatorIndent(), middle, r.right + 1, middle + 1});
+}
+
 // ---------------------------------------------------------------------------
 // The Office11 painter
 // ---------------------------------------------------------------------------
@@ -318,7 +433,9 @@ void TdxBarOffice11Painter::BeforeDrawMenuItem(TdxBarItemControlDrawParams* draw
     TRect icon{};
     GetMenuItemGlyphRect(r, bar->IconColumnWidth(), icon);
     const bool selected = drawParams->SelectedLook;
-    const bool solid = selected || control->ShownAsNonRecent();
+    // A non-recent row stays on the menu's background, whose icon column
+    // this painter draws darker beside such rows (it draws them itself).
+    const bool solid = selected || (control->ShownAsNonRecent() && !SubMenuDrawsNonRecentPlain());
     TRect row = r;
     if (selected)
         Office11DrawSelectionFrame(dc, row);
@@ -349,7 +466,17 @@ void TdxBarOffice11Painter::SubMenuFillBackground(TdxBarSubMenuControl* subMenu,
     const int column = SubMenuGetIconColumnWidth(subMenu);
     FillSplitGradientRect(dc, TRect{0, client.top, column, client.bottom}, Office11BackgroundLight(),
                           Office11BackgroundDark(), true);
-    FillWith(dc, TRect{column, client.top, std::max(client.right, r.right), client.bottom}, Office11Brush(5));
+    FillNonRecentIconColumn(subMenu, dc, column);
+    int rest = column;
+    if (subMenu->IsQuickPopup()) {
+        // The quick-customization popup's check column continues the icon
+        // column in its end colour.
+        int width = subMenu->TextHeight();
+        AdjustMenuItemHeight(width);
+        FillRectSolid(dc, TRect{column, client.top, column + width, client.bottom}, Office11BackgroundDark());
+        rest += width;
+    }
+    FillWith(dc, TRect{rest, client.top, std::max(client.right, r.right), client.bottom}, Office11Brush(5));
 }
 
 // A frame in the menu border colour, open (in the menu colour) towards the

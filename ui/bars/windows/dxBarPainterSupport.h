@@ -1,0 +1,57 @@
+// Small drawing steps that the bar painters' window-reading operations
+// share (the base painter's and the style painters'): frames and fills with
+// a brush, the draw parameters' DC, bar window and paint type, the spin
+// arrow's figure and the text of a drop-down list's entry. Internal to the
+// painters' files in this folder.
+#pragma once
+
+#include "platform/graphics/graphics.h"
+#include "platform/rtl/stringlist.h"
+#include "ui/bars/core/dxBarDrawing.h"
+#include "ui/bars/model/dxBarEdits.h"
+#include "ui/bars/model/dxBarItemControl.h"
+#include "ui/bars/windows/dxBarControl.h"
+#include "ui/foundation/graphics/cxCanvas.h"
+
+#include <windows.h>
+
+#include <string>
+
+namespace dxbar_painting {
+
+inline void FrameWith(HDC dc, const TRect& r, HBRUSH brush) {
+    const RECT rect = r;
+    FrameRect(dc, &rect, brush);
+}
+
+inline void FillWith(HDC dc, const TRect& r, HBRUSH brush) {
+    const RECT rect = r;
+    FillRect(dc, &rect, brush);
+}
+
+inline HDC DrawDC(TdxBarItemControlDrawParams* drawParams) { return drawParams->DrawCanvas->GetHandle(); }
+
+inline TCustomdxBarControl* BarOf(TdxBarItemControlDrawParams* drawParams) {
+    return drawParams->OwnerControl->BarWindow();
+}
+
+inline bool InMenu(TdxBarItemControlDrawParams* drawParams) { return drawParams->LayoutKind == dxBarPaintTypeMenu; }
+
+// The spin button's arrow: a filled triangle with its base from (x, y) to
+// (x + width - 1, y) and its apex width / 2 above (up) or below it.
+inline void DrawSpinArrowFigure(HDC dc, int x, int y, int width, bool up, TColor color) {
+    const int tipY = up ? -(width / 2) : width / 2;
+    const POINT points[3] = {{x, y}, {x + width - 1, y}, {x + width / 2, y + tipY}};
+    dxBarFillPolygon(dc, points, 2, color, color);
+}
+
+// The text of a drop-down list's entry index of item (a list combo): the
+// combo's own text for -1.
+inline std::wstring DropDownListItemText(TdxBarItem* item, int index) {
+    auto* combo = dynamic_cast<TdxBarCustomCombo*>(item);
+    if (!combo) return {};
+    if (index < 0) return combo->GetText();
+    return index < combo->Items()->Count() ? combo->Items()->Strings(index) : std::wstring();
+}
+
+}  // namespace dxbar_painting
