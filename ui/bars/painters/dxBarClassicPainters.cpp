@@ -264,9 +264,11 @@ TColor TdxBarXPPainter::GetEditGrayTextColor() {
     return dxBarThemedEditText(OpenCachedTheme(totEdit), dxBarThemedEditDisabled);
 }
 void TdxBarXPPainter::GetEditBorderOffsets(int /*paintType*/, TRect& r) { r = Metrics().EditBorderOffsets; }
-int TdxBarXPPainter::GetEditCaptionSpacingInToolbar() { return 6; }
+int TdxBarXPPainter::GetEditCaptionSpacingInToolbar(TdxBarItemControlDrawParams* /*drawParams*/) { return 6; }
 int TdxBarXPPainter::GetEditCaptionRightIndent() { return 5; }
-void TdxBarXPPainter::GetEditCaptionMenuMargins(int /*paintType*/, TRect& r) { r = TRect{5, 0, 0, 0}; }
+void TdxBarXPPainter::GetEditCaptionMenuMargins(int /*paintType*/, TRect& r, TdxBarItemControlDrawParams* /*drawParams*/) {
+    r = TRect{5, 0, 0, 0};
+}
 int TdxBarXPPainter::GetEllipsisLift(int size) { return 2 * size; }
 void TdxBarXPPainter::GetEllipsisButtonMargins(int /*paintType*/, TRect& r) { r = TRect{1, 1, 1, 1}; }
 

@@ -97,9 +97,9 @@ public:
     void GetEditBorderOffsets(int paintType, TRect& r) override;  // 271
     void DrawEditFrame(TdxBarItemControlDrawParams* drawParams, TRect& r) override;  // 273
     bool EditCaptionDrawnSelected(TdxBarItemControlDrawParams* drawParams) override;  // 278
-    int GetEditCaptionSpacingInToolbar() override;  // 284
+    int GetEditCaptionSpacingInToolbar(TdxBarItemControlDrawParams* drawParams) override;  // 284
     int GetEditCaptionRightIndent() override;  // 285
-    void GetEditCaptionMenuMargins(int paintType, TRect& r) override;  // 286
+    void GetEditCaptionMenuMargins(int paintType, TRect& r, TdxBarItemControlDrawParams* drawParams) override;  // 286
     HBRUSH GetEditCaptionBrush(TdxBarItemControl* control) override;  // 287
     int GetEllipsisLift(int size) override;  // 294
     void GetEllipsisButtonMargins(int paintType, TRect& r) override;  // 297
