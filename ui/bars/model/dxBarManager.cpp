@@ -528,16 +528,6 @@ void TdxBarManager::SysColorChanged() {
     RefreshDockColors();
 }
 
-// Every dock control updates its colour, background and borders and every
-// bar window its colours, as those windows exist.
-void TdxBarManager::RefreshDockColors() {
-    for (int i = 0; i < dockControls_.Count(); ++i) {
-        TWinControl* dockControl = DockControlAt(i);
-        if (dockControl->HandleAllocated())
-            RedrawWindow(dockControl->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE);
-    }
-}
-
 void TdxBarManager::FontChanged() {
     if (!internalFontChange_) useSystemFont_ = false;
     if (scaled_) {

@@ -60,11 +60,16 @@ enum TdxBarGlyphLayout : std::uint8_t;  // where an item's glyph lies to its cap
 
 // The fading interface of a painter: a painter that answers it fades its
 // bars and item controls (SupportsFading), and may rework the two images of
-// a control's fade (its normal and its hot look) before the fade runs.
+// a control's fade (its normal and its hot look) before the fade runs. A
+// toolbar's mark and MDI buttons take their fade images from it as well:
+// opaque ones when UsesOpaqueFadeImages, the mark drawn by DrawMarkState
+// (state 0 normal, 1 hot).
 class IdxBarFadingPainter : public IInterface {
 public:
     static constexpr TGUID IID{"{B97FA518-6C2E-4219-9430-19546EF91A1F}"};
     virtual void AdjustFadingImages(TdxBarItemControl* control, TBitmap* normal, TBitmap* hot) = 0;
+    virtual bool UsesOpaqueFadeImages() { return false; }
+    virtual void DrawMarkState(TdxBarControl* /*barControl*/, HDC /*dc*/, int /*state*/, const TRect& /*r*/) {}
 
 protected:
     ~IdxBarFadingPainter() = default;
