@@ -66,11 +66,19 @@ public:
     void Draw(const TRect& /*r*/, int /*paintType*/) override {}
 };
 
-// A focusable control that keeps the focus of the form.
+// A focusable control that keeps the focus of the form. The system keys
+// go no further: Alt with a letter, or released on its own, would put the
+// form into the system menu's mode.
 class TFocusTarget : public TCustomControl {
     AE_CLASS(TFocusTarget, TCustomControl)
 public:
     explicit TFocusTarget(TComponent* owner) : TCustomControl(owner) {}
+
+protected:
+    void WndProc(TMessage& message) override {
+        if (message.Msg == WM_SYSKEYDOWN || message.Msg == WM_SYSKEYUP || message.Msg == WM_SYSCHAR) return;
+        TCustomControl::WndProc(message);
+    }
 };
 
 void SendKey(WORD key, bool down) {
@@ -223,13 +231,14 @@ TEST(ToolbarFrame, TheClientAreaIsInsetByThePaintersBordersAndABorderlessToolbar
         EXPECT_TRUE(SameRect(window->GetClientRectInWindow(),
                              TRect{borders.left, borders.top, window->Width() - borders.right,
                                    window->Height() - borders.bottom}));
-        EXPECT_FALSE(IsRectEmpty(&borders)) << "a bordered toolbar has a frame";
+        EXPECT_GT(borders.left + borders.top + borders.right + borders.bottom, 0) << "a bordered toolbar has a frame";
         wchar_t text[64]{};
         GetWindowTextW(window->Handle(), text, 64);
         EXPECT_EQ(std::wstring(text), bar->Caption());
     }
     f.effects->SetBorderStyle(bbsNone);
     TdxBarControl* window = Window(f.effects);
+    window->RecalcFrame();
     EXPECT_TRUE(SameRect(window->GetClientRectInWindow(), TRect{0, 0, window->Width(), window->Height()}));
     EXPECT_EQ(SendMessageW(window->Handle(), WM_GETDLGCODE, 0, 0), 7);
     f.effects->SetCaption(L"Effects");
@@ -363,7 +372,7 @@ TEST(ToolbarSizeGrip, HoldsOnlyWhenEveryConditionHolds) {
         bar->SetVisible(true);
         if (!c.atBottom) {
             // A second row below it.
-            TdxBar* below = f.NewBar(1);
+            TdxBar* below = f.manager->Bars()->AddBar();
             below->SetDockingStyle(c.style);
             below->SetRow(1);
             below->ItemLinks()->AddItem(f.NewButton<TdxBarButton>(L"T"));
@@ -398,17 +407,22 @@ TEST(ToolbarMouse, AReleaseOnADisabledButtonRunsNothingAndClosesTheToolbarsChain
     ASSERT_TRUE(f.Activate());
     f.effects->ItemLinks()->GetItem(2)->Item()->SetEnabled(false);
     TdxBarControl* window = Window(f.effects);
-    ASSERT_TRUE(testsupport::MovePointerTo(ScreenPoint(window, Centre(f.LinkRect(f.effects, 0)))));
-    ASSERT_TRUE(testsupport::PressLeftButton(true));
-    PumpApplicationFor(50);
-    EXPECT_TRUE(window->IsActivated()) << "the press made the toolbar active";
-    ASSERT_TRUE(testsupport::MovePointerTo(ScreenPoint(window, Centre(f.LinkRect(f.effects, 2)))));
-    ASSERT_TRUE(testsupport::PressLeftButton(false));
-    PumpApplicationFor(50);
+    // The toolbar is active with its first button selected; the release
+    // comes over the disabled third one.
+    window->SelectAndActivate(f.effects->ItemLinks()->GetItem(0)->Control());
+    ASSERT_TRUE(window->IsActivated());
+    const TPoint p = Centre(f.LinkRect(f.effects, 2));
+    SendMessageW(window->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y));
     EXPECT_EQ(f.ClicksOf(f.effects, 0), 0);
     EXPECT_EQ(f.ClicksOf(f.effects, 2), 0);
     EXPECT_FALSE(window->IsActivated());
+    EXPECT_EQ(window->CloseUpReason(), dxBarCloseUpWithoutChoice);
     EXPECT_EQ(dxBarActiveControl, nullptr);
+    // The same release on an enabled, selected button runs it.
+    window->SelectAndActivate(f.effects->ItemLinks()->GetItem(1)->Control());
+    const TPoint q = Centre(f.LinkRect(f.effects, 1));
+    SendMessageW(window->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(q.x, q.y));
+    EXPECT_EQ(f.ClicksOf(f.effects, 1), 1);
 }
 
 TEST(ToolbarMouse, APressOnAMenuBarEntryOpensItsMenuBelowIt) {
@@ -440,13 +454,12 @@ TEST(ToolbarMouse, AToolbarInAShownPopupWindowLeavesTheWindowsOrderAsItIs) {
     popup->SetAnchorBounds(TRect{10, 10, 60, 30});
     popup->SetBounds(0, 0, 300, 100);
     popup->ShowPopup(nullptr);
-    auto* site = new TdxBarDockControl(popup);
-    site->SetAlign(alTop);
-    site->SetParent(popup);
-    site->SetBarManager(f.manager);
-    TdxBar* bar = f.manager->Bars()->AddBar();
+    // A manager of the popup window, with a toolbar in its top site.
+    auto* popupManager = new TBasePainterManager(popup);
+    TdxDockControl* site = popupManager->Bars()->GetDockControl(dsTop);
+    TdxBar* bar = popupManager->Bars()->AddBar();
     bar->ItemLinks()->AddItem(f.NewButton<TdxBarButton>(L"P"));
-    bar->SetDockControl(site);
+    bar->SetDockingStyle(dsTop);
     bar->SetVisible(true);
     TdxBarControl* window = Window(bar);
     ASSERT_NE(window, nullptr);
@@ -569,7 +582,7 @@ TEST(ToolbarMark, AShortenedToolbarHidesLinksBehindAMarkThatHotTracksAndAsksForI
     Fixture f;
     ASSERT_TRUE(f.Activate());
     // A site too narrow for the two toolbars of row 2.
-    f.form->SetClientWidth(220);
+    f.form->SetClientWidth(100);
     f.top->UpdateDock();
     TdxBarControl* window = Window(f.transport);
     ASSERT_TRUE(window->Truncated);

@@ -36,6 +36,27 @@ bool IsHorizontalStyle(TdxBarDockingStyle style) { return style == dsTop || styl
 }  // namespace
 
 // ---------------------------------------------------------------------------
+// The links that fit the window
+// ---------------------------------------------------------------------------
+
+// A menu's shown links all count; a toolbar's count up to the first whose
+// rectangle is empty or cut by the client area, so that the keyboard walks
+// only what can be seen.
+int TdxBarItemLinks::GetFittingCount() const {
+    if (const_cast<TdxBarItemLinks*>(this)->IsMenuLinks()) return GetVisibleItemCount();
+    TCustomdxBarControl* window = BarControl();
+    if (!window) return 0;
+    const TRect client = window->ClientRect();
+    int count = 0;
+    for (; count < GetVisibleItemCount(); ++count) {
+        const TRect r = GetVisibleItem(count)->ItemRect();
+        TRect inside{};
+        if (IsRectEmpty(&r) || !IntersectRect(&inside, &r, &client) || !EqualRect(&inside, &r)) break;
+    }
+    return count;
+}
+
+// ---------------------------------------------------------------------------
 // TdxBarControl: creation and the window
 // ---------------------------------------------------------------------------
 
