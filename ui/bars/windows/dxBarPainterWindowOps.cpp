@@ -785,6 +785,10 @@ void TdxBarPainter::DrawButtonControl(TdxBarItemControlDrawParams* drawParams, c
         DrawMenuButtonRow(drawParams, itemR);
         return;
     }
+    // The button's own rectangle gets the bar's background first: the bar
+    // window keeps its fill off its controls, and a button without a glyph
+    // area would otherwise show whatever the window held there.
+    FillItemBackground(drawParams->OwnerControl, dc, itemR, GetButtonBrush(drawParams), false);
     TRect contentR = itemR;
     if (buttonParams) {
         contentR.left += buttonParams->ContentMargins.left;

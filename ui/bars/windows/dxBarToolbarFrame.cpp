@@ -446,6 +446,8 @@ bool TdxBarControl::HasCustomBackground() {
 }
 
 void TdxBarControl::DrawBackground(HDC dc, const TRect& r, bool shiftByClientOffset, TColor color, HBRUSH brush) {
+    // Neither brush nor colour: the toolbar's own background.
+    if (!brush && color == clNone) brush = GetBackgroundBrush();
     TRect origin = r;
     if (shiftByClientOffset) {
         TPoint offset{};
