@@ -429,7 +429,6 @@ private:
     HDC ncBitmapDC_ = nullptr;
     HGDIOBJ ncOldBitmap_ = nullptr;
     HRGN ncClipRegion_ = nullptr;
-    HDC ncWindowDC_ = nullptr;
     // The manager's focused bar window before this one took the keyboard.
     TcxObjectLink* previousFocusedBar_ = nullptr;
     std::unique_ptr<TdxBarControlMarkFadingHelper> markFadingHelper_;
