@@ -613,6 +613,50 @@ TEST(ToolbarMark, AShortenedToolbarHidesLinksBehindAMarkThatHotTracksAndAsksForI
     EXPECT_EQ(Window(f.transport)->GetMarkSize(), 0);
 }
 
+// A painter that fades, recording the mark states it is asked to draw.
+class TFadingPainter : public TdxBarPainter, public IdxBarFadingPainter {
+    AE_CLASS(TFadingPainter, TdxBarPainter)
+public:
+    std::vector<int> markStates;
+    bool QueryInterface(const TGUID& iid, void*& obj) override { return GetInterface(iid, obj); }
+    int _AddRef() override { return -1; }
+    int _Release() override { return -1; }
+    bool GetInterface(const TGUID& iid, void*& obj) override {
+        if (iid == IdxBarFadingPainter::IID) {
+            obj = static_cast<IdxBarFadingPainter*>(this);
+            return true;
+        }
+        return TdxBarPainter::GetInterface(iid, obj);
+    }
+    void AdjustFadingImages(TdxBarItemControl*, TBitmap*, TBitmap*) override {}
+    void DrawMarkState(TdxBarControl*, HDC, int state, const TRect&) override { markStates.push_back(state); }
+};
+
+TEST(ToolbarMark, TheMarksFadeImagesComeOnlyFromAPainterThatFades) {
+    Fixture f;
+    TdxBarControl* window = Window(f.effects);
+    ASSERT_TRUE(window->IsMarkVisible());
+    TBitmap* normal = nullptr;
+    TBitmap* hot = nullptr;
+    window->MarkFadingHelper()->GetFadeImages(normal, hot);
+    EXPECT_EQ(normal, nullptr) << "the base painter offers no fading";
+    EXPECT_EQ(hot, nullptr);
+    EXPECT_FALSE(window->MarkFadingHelper()->IsFadingPossible());
+    TFadingPainter painter;
+    window->SetOwnPainter(&painter);
+    window->MarkFadingHelper()->GetFadeImages(normal, hot);
+    ASSERT_NE(normal, nullptr);
+    ASSERT_NE(hot, nullptr);
+    TRect mark{};
+    window->GetMarkRect(mark);
+    EXPECT_EQ(normal->Width(), mark.right - mark.left);
+    EXPECT_EQ(hot->Height(), mark.bottom - mark.top);
+    EXPECT_EQ(painter.markStates, (std::vector<int>{0, 1}));
+    delete normal;
+    delete hot;
+    window->SetOwnPainter(nullptr);
+}
+
 // ---------------------------------------------------------------------------
 // Windows and GDI objects, and the picture
 // ---------------------------------------------------------------------------
