@@ -44,7 +44,16 @@ class TBasePainterManager : public TdxBarManager {
     AE_CLASS(TBasePainterManager, TdxBarManager)
 public:
     explicit TBasePainterManager(TComponent* owner) : TdxBarManager(owner) {}
-    TClass GetPainterClass() const override { return TdxBarPainter::StaticClass(); }
+    TClass GetPainterClass() const override { return painterClass ? painterClass : TdxBarPainter::StaticClass(); }
+    TClass painterClass = nullptr;
+};
+
+// A painter whose docked toolbars have a wider frame.
+class TWideFramePainter : public TdxBarPainter {
+    AE_CLASS(TWideFramePainter, TdxBarPainter)
+public:
+    TWideFramePainter() = default;
+    void GetDockedBorderRect(TdxBar* /*bar*/, TdxBarDockingStyle /*style*/, TRect& r) override { r = TRect{5, 4, 3, 6}; }
 };
 
 // A label: shown, never hot-tracked or pressed.
@@ -246,6 +255,19 @@ TEST(ToolbarFrame, TheClientAreaIsInsetByThePaintersBordersAndABorderlessToolbar
     wchar_t text[64]{};
     GetWindowTextW(window->Handle(), text, 64);
     EXPECT_EQ(std::wstring(text), L"Effects");
+}
+
+TEST(ToolbarFrame, ANewPainterGivesTheToolbarsItsFrame) {
+    Fixture f;
+    f.manager->painterClass = TWideFramePainter::StaticClass();
+    f.manager->StyleChanged();
+    TdxBarControl* window = Window(f.effects);
+    EXPECT_TRUE(SameRect(window->GetClientRectInWindow(),
+                         TRect{5, 4, window->Width() - 3, window->Height() - 6}));
+    f.manager->painterClass = nullptr;
+    f.manager->StyleChanged();
+    EXPECT_TRUE(SameRect(window->GetClientRectInWindow(),
+                         TRect{2, 2, window->Width() - 2, window->Height() - 2}));
 }
 
 TEST(ToolbarFrame, TheBaseFrameShowsTheDockBackgroundAndSeparatorsAreEtched) {

@@ -472,8 +472,8 @@ void TdxBarManager::StyleChanged() {
     state_ |= sPainterUpdate;
     const TScopeGuard done([this] { state_ &= ~sPainterUpdate; });
     CreatePainter();
-    // The bar windows' recalculation and the Customize dialog's refresh join
-    // as those classes exist.
+    // The Customize dialog's refresh joins as that dialog exists.
+    UpdateBarWindowsStyle();
     RefreshDockColors();
 }
 

@@ -711,6 +711,9 @@ private:
     TWinControl* DockControlAt(int index) const;
     void CreateBrushes();
     void RefreshDockColors();
+    // Every toolbar window takes the new painter's measures and frame
+    // (ui/bars/windows/dxBarDocking.cpp).
+    void UpdateBarWindowsStyle();
     void FontChanged();
     void SystemFontChanged();
     void LargeIconsChanged();

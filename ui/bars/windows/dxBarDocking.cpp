@@ -97,6 +97,12 @@ void TdxBarManager::RefreshDockColors() {
             window->RepaintWithFrame();
 }
 
+void TdxBarManager::UpdateBarWindowsStyle() {
+    for (int i = 0; bars_ && i < bars_->Count(); ++i)
+        if (TdxBarControl* window = dxBarToolbarWindow(bars_->Items(i)); window && window->HandleAllocated())
+            window->UpdateStyle();
+}
+
 void TdxBarManager::SetSunkenBorder(bool value) {
     if (sunkenBorder_ == value) return;
     sunkenBorder_ = value;

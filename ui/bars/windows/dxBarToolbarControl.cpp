@@ -146,6 +146,22 @@ void TdxBarControl::WndProc(TMessage& message) {
         case WM_NCCALCSIZE:
             HandleNcCalcSize(message);
             return;
+        case CM_FONTCHANGED:
+            UpdateCanvasFont();
+            if (HandleAllocated()) {
+                CalcDrawingConsts();
+                if (!IsInternallyLocked()) {
+                    TcxObjectLife self(this);
+                    SelectItemControlByMouse(nullptr);
+                    if (!self.Alive()) return;
+                    Rebuild();
+                }
+            }
+            break;
+        case CM_ENABLEDCHANGED:
+            TdxBarDockedControl::WndProc(message);
+            if (!IsInternallyLocked()) Rebuild();
+            return;
         case WM_NCHITTEST:
             HandleNcHitTest(message);
             return;
@@ -314,6 +330,25 @@ void TdxBarControl::DoRebuild(bool full) {
         SendMessageW(Handle(), WM_NCPAINT, 1, 0);
     else if (HasCustomBackground())
         SendMessageW(Handle(), WM_NCPAINT, 0, 0);
+}
+
+void TdxBarControl::Repaint() {
+    if (GetBarManager()->IsUpdateLocked()) {
+        if (Bar()) Bar()->SetChangedMark(true);
+        return;
+    }
+    TdxBarDockedControl::Repaint();
+}
+
+void TdxBarControl::UpdateStyle() {
+    CalcDrawingConsts();
+    if (IsDocked()) {
+        RecalcFrame();
+    } else if (TdxBar* bar = Bar()) {
+        // A floating window is made again.
+        bar->SetVisible(false);
+        bar->SetVisible(true);
+    }
 }
 
 void TdxBarControl::ApplyNewBounds() {

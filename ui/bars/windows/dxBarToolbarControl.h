@@ -243,6 +243,12 @@ public:
     void SaveBarPosition();
     // SWP_FRAMECHANGED, then Rebuild.
     void RecalcFrame();
+    // The painter changed: the drawing constants and the frame again (a
+    // floating window is made again).
+    void UpdateStyle();
+    // While the manager's update lock holds, the bar is marked changed and
+    // repaints when the lock ends.
+    void Repaint() override;
     // SWP_FRAMECHANGED only.
     void UpdateFrame();
     static TSize OrientSize(int a, int b, bool vertical) { return vertical ? TSize{b, a} : TSize{a, b}; }
