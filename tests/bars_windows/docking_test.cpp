@@ -70,9 +70,12 @@ struct Fixture {
         item->ItemWidth = width;
         return item;
     }
-    // A docked bar with one button per width, in row, not yet shown.
+    // A docked bar with one button per width, in row, not yet shown. It has
+    // no frame, so that its lengths are the sums of its controls' (the
+    // frame is the toolbar test's).
     TdxBar* NewBar(const std::vector<int>& widths, int row, int dockedLeft = 0) {
         TdxBar* bar = manager->Bars()->AddBar();
+        bar->SetBorderStyle(bbsNone);
         for (int width : widths) bar->ItemLinks()->AddItem(NewItem(width));
         bar->SetDockingStyle(dsTop);
         bar->SetRow(row);
@@ -413,6 +416,7 @@ TEST(DockSites, AFarEdgeSiteThatGrowsKeepsItsFarEdge) {
     f.form->SetClientHeight(300);
     TdxDockControl* bottom = f.manager->Bars()->GetDockControl(dsBottom);
     TdxBar* bar = f.manager->Bars()->AddBar();
+    bar->SetBorderStyle(bbsNone);
     bar->ItemLinks()->AddItem(f.NewItem(40));
     bar->SetDockingStyle(dsBottom);
     bar->SetVisible(true);
@@ -553,9 +557,9 @@ TEST(DockedToolbars, ABarDockedAtTheLeftStacksItsControlsDownwards) {
     EXPECT_TRUE(SameRect(bar->ItemLinks()->GetItem(1)->ItemRect(), TRect{0, 22, 60, 44}));
 }
 
-// The bars' windows go with the form's; that they come back with the new
-// window is the restore list's part (the owner-window messages).
-TEST(DockedToolbars, RecreatingTheFormsWindowStoresNoLayout) {
+// The bars' windows go with the form's and come back with the new window,
+// in their places.
+TEST(DockedToolbars, RecreatingTheFormsWindowStoresNoLayoutAndBringsTheToolbarsBack) {
     MainWindow f;
     f.SetSiteWidth(956);
     f.form->Show();
@@ -574,8 +578,51 @@ TEST(DockedToolbars, RecreatingTheFormsWindowStoresNoLayout) {
         EXPECT_EQ(bar->DockedLeft(), before[i].left);
         EXPECT_EQ(bar->DockedTop(), before[i].top);
         EXPECT_EQ(bar->OneOnRow(), before[i].oneOnRow);
+        EXPECT_TRUE(bar->Visible());
+        TdxBarControl* window = Window(bar);
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(window->HandleAllocated());
+        EXPECT_TRUE(IsWindowVisible(window->Handle()));
+        EXPECT_EQ(GetParent(window->Handle()), f.top->Handle());
+        EXPECT_EQ(window->Left(), before[i].left);
+        EXPECT_EQ(window->Top(), before[i].top);
         ++i;
     }
+    EXPECT_EQ(f.top->GetRowCount(), 3);
+    EXPECT_FALSE(f.manager->IsRestoringBars());
+}
+
+// A drop in the empty end of a row goes after the row's last control, a
+// drop on a control before or after it by its half.
+TEST(DockedToolbars, ADropPositionIsFoundByTheControlOrTheRowUnderThePoint) {
+    Fixture f;
+    TdxBar* bar = f.NewBar({40, 40}, 0);
+    bar->SetVisible(true);
+    TdxBarControl* window = Window(bar);
+    TdxBarItemLink* link = nullptr;
+    bool before = false;
+    ASSERT_TRUE(window->GetDropPosition(TPoint{45, 10}, link, before));
+    EXPECT_EQ(link, bar->ItemLinks()->GetItem(1));
+    EXPECT_TRUE(before);
+    ASSERT_TRUE(window->GetDropPosition(TPoint{75, 10}, link, before));
+    EXPECT_EQ(link, bar->ItemLinks()->GetItem(1));
+    EXPECT_FALSE(before);
+    // The mark's room at the end of the row is no control.
+    ASSERT_TRUE(window->GetDropPosition(TPoint{window->ClientWidth() - 2, 10}, link, before));
+    EXPECT_EQ(link, bar->ItemLinks()->GetItem(1));
+    EXPECT_FALSE(before);
+    EXPECT_FALSE(window->GetDropPosition(TPoint{window->ClientWidth() + 5, 10}, link, before));
+}
+
+// Refreshing the dock colours gives each site the manager's dock colour.
+TEST(DockSites, RefreshingTheDockColoursGivesEverySiteTheManagersColour) {
+    Fixture f;
+    f.manager->SetAutoDockColor(false);
+    f.manager->SetDockColor(clRed);
+    for (TdxBarDockingStyle style : {dsLeft, dsTop, dsRight, dsBottom})
+        EXPECT_EQ(f.manager->Bars()->GetDockControl(style)->Color(), clRed);
+    f.manager->SetAutoDockColor(true);
+    EXPECT_TRUE(f.top->ParentColor());
 }
 
 }  // namespace docking_test

@@ -55,6 +55,21 @@ public:
     TNotifyEvent QuickPopupPrevDestroy;
     IdxBarSelectableItem* CurrentSelection = nullptr;
 
+    // A toolbar asks for its quick-customization popup at point (the
+    // top-left corner of its mark on the screen). The popup itself comes
+    // with quick customization; until then the request is only recorded
+    // here, and QuickPopup stays nil.
+    struct TQuickCustomizationRequest {
+        TCustomdxBarControl* Toolbar = nullptr;
+        TPoint Point{};
+    };
+    void ShowQuickCustomization(TCustomdxBarControl* toolbar, const TPoint& point) {
+        LastQuickCustomizationRequest = TQuickCustomizationRequest{toolbar, point};
+        ++QuickCustomizationRequestCount;
+    }
+    TQuickCustomizationRequest LastQuickCustomizationRequest;
+    int QuickCustomizationRequestCount = 0;
+
     // Appends item to list (MenuItems when nil) and takes it out of its
     // manager's item list.
     void AddInternalItem(TdxBarItem* item, TComponentList* list = nullptr);

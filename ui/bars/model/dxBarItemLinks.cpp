@@ -1201,10 +1201,8 @@ void TdxBarItemLinks::ClearItemRects() {
 
 // A toolbar counts the leading links that fit its window's client area; the
 // window's layout gives those rectangles, so without a window none fits.
-int TdxBarItemLinks::GetFittingCount() const {
-    if (const_cast<TdxBarItemLinks*>(this)->IsMenuLinks()) return GetVisibleItemCount();
-    return 0;
-}
+// GetFittingCount needs the toolbar window's client area: it is defined
+// with the toolbar window (ui/bars/windows/dxBarToolbarControl.cpp).
 
 TdxBarItemLink* TdxBarItemLinks::FirstSelectableLink() const {
     const int count = GetFittingCount();

@@ -472,8 +472,8 @@ void TdxBarManager::StyleChanged() {
     state_ |= sPainterUpdate;
     const TScopeGuard done([this] { state_ &= ~sPainterUpdate; });
     CreatePainter();
-    // The bar windows' recalculation and the Customize dialog's refresh join
-    // as those classes exist.
+    // The Customize dialog's refresh joins as that dialog exists.
+    UpdateBarWindowsStyle();
     RefreshDockColors();
 }
 
@@ -526,16 +526,6 @@ void TdxBarManager::SysColorChanged() {
     CreateBrushes();
     Office11RefreshColors();
     RefreshDockColors();
-}
-
-// Every dock control updates its colour, background and borders and every
-// bar window its colours, as those windows exist.
-void TdxBarManager::RefreshDockColors() {
-    for (int i = 0; i < dockControls_.Count(); ++i) {
-        TWinControl* dockControl = DockControlAt(i);
-        if (dockControl->HandleAllocated())
-            RedrawWindow(dockControl->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE);
-    }
 }
 
 void TdxBarManager::FontChanged() {

@@ -472,6 +472,9 @@ public:
     // Raised while a bar window moves its selection from one control to
     // another.
     int SelectionChangeLockCount = 0;
+    // The toolbar window that took the keyboard last (its SelectAndActivate);
+    // nil when none. A toolbar window that goes clears it.
+    TCustomdxBarControl* FocusedBarControl = nullptr;
     // The one bar window that is told when the mouse leaves it: starting
     // ends the previous window's tracking.
     TCustomdxBarControl* MouseTrackingBar() const { return mouseTrackingBar_; }
@@ -526,8 +529,17 @@ public:
     void RemoveBarFromRestore(TdxBar* bar);
     bool IsRestoringBars() const { return restoreList_ != nullptr; }
     // From the last bar to the first: shown again when it is docked on
-    // dockControl, or (dockControl nil) when it has no dock site.
+    // dockControl, or (dockControl nil) when it has no dock site. Bars
+    // waiting to be hidden (HideBarLater) are hidden first.
     void RestoreBars(TdxDockControl* dockControl);
+    // True while the bars of the restore list get their windows again.
+    bool IsCreatingBarWindows() const { return (state_ & sRestoringBars) != 0; }
+    // A bar whose window was destroyed from outside is hidden (Visible
+    // False, which frees the window object) once the destruction is over:
+    // by the next RestoreBars or, when none comes, a moment later.
+    void HideBarLater(TdxBar* bar);
+    // Hides the bars waiting for it whose windows have no handle any more.
+    void HideDestroyedBars();
 
     // --- Hints ---
     // One hint window serves every manager of the process. A request to
@@ -699,6 +711,9 @@ private:
     TWinControl* DockControlAt(int index) const;
     void CreateBrushes();
     void RefreshDockColors();
+    // Every toolbar window takes the new painter's measures and frame
+    // (ui/bars/windows/dxBarDocking.cpp).
+    void UpdateBarWindowsStyle();
     void FontChanged();
     void SystemFontChanged();
     void LargeIconsChanged();
@@ -789,6 +804,8 @@ private:
     bool hintSupportsCustom_ = false;
     bool mainFormActive_ = false;
     TObjectPtr<TList> restoreList_;
+    std::vector<TdxBar*> barsToHide_;
+    TObjectPtr<TComponent> hideTimer_;
     IdxBarDesigner* designer_ = nullptr;
     TdxBar* mainMenuBar_ = nullptr;
     std::vector<std::wstring> newItemNames_;

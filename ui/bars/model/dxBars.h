@@ -234,6 +234,12 @@ public:
     // At design time, or a closable bar not from the design; and the
     // designer agrees.
     bool CanDelete();
+    // The size-grip condition: BorderStyle bbsNone, docked at the bottom,
+    // WholeRow, SizeGrip, the owner window not maximized and (with a
+    // window) the window's bottom edge on its parent's client bottom, up
+    // through the parents to the top window or an MDI child form
+    // (ui/bars/windows/dxBarDocking.cpp).
+    bool HasSizeGrip() const;
     // Whether a window shows the bar floating.
     bool IsFloating() const { return Control() && dockingStyle_ == dsNone; }
     // The next bar of the collection, wrapping to the first.

@@ -518,13 +518,10 @@ void TdxBarPainter::DrawSeparatorLine(TcxCanvas* canvas, const TRect& r) { DrawM
 // controls: neutral until those classes exist.
 // ---------------------------------------------------------------------------
 
-void TdxBarPainter::BarFillClientArea(TdxBarControl* /*barControl*/) {}
 void TdxBarPainter::DrawButtonGlyphFrame(TdxBarItemControl* /*control*/, HDC /*dc*/, const TRect& /*r1*/, const TRect& /*r2*/, const TRect& /*r*/, TdxBarItemControlDrawParams* /*drawParams*/) {}
 void TdxBarPainter::DrawSelectionFrame(HDC /*dc*/, const TRect& /*r*/) {}
 bool TdxBarPainter::DrawsOpenSubItemHot(TdxBarItemControl* /*control*/) { return false; }
 bool TdxBarPainter::UsesFlatCaptionColors(TdxBarItemControlDrawParams* /*drawParams*/) { return false; }
-void TdxBarPainter::DrawMarkChevrons(TdxBarControl* /*barControl*/, HDC /*dc*/, const TRect& /*r*/, int /*position*/) {}
-void TdxBarPainter::DrawMark(TdxBarControl* /*barControl*/, HDC /*dc*/, const TRect& /*r*/) {}
 void TdxBarPainter::AdjustCaptionTextStart(TdxBarControl* /*barControl*/, int& /*x*/, TRect& /*r*/) {}
 // The button part ends where the arrow part of a drop-down button begins,
 // its arrow width from the right edge.
@@ -537,7 +534,6 @@ void TdxBarPainter::CalcSplitButtonParts(TdxBarItemControlDrawParams* drawParams
     parts[0].right = parts[1].left;
 }
 int TdxBarPainter::GetGlyphAreaExtra() { return 0; }
-void TdxBarPainter::CalcBarNonClientSize(TdxBar* /*bar*/, TdxBarDockingStyle /*dockingStyle*/, bool /*withSizeGrip*/, TRect& /*r*/) {}
 void TdxBarPainter::BeforeDrawMenuItem(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*r*/) {}
 int TdxBarPainter::GetDownGlyphShift(TdxBarItemControl* /*control*/) { return 0; }
 int TdxBarPainter::GetHotGlyphShift(TdxBarItemControl* /*control*/, bool /*down*/) { return 0; }
@@ -555,18 +551,8 @@ int TdxBarPainter::GetDropDownArrowWidth(TdxBarManager* manager) {
 int TdxBarPainter::GetLargeButtonArrowHeight(TdxBarManager* manager) { return manager->LargeButtonArrowWidth(); }
 bool TdxBarPainter::BarHasShadow(TCustomdxBarControl* /*barControl*/) { return false; }
 bool TdxBarPainter::BarShadowJoinsOwner(TCustomdxBarControl* /*barControl*/) { return false; }
-void TdxBarPainter::BarFillDockedBackground(TdxBarControl* /*barControl*/, HDC /*dc*/, const TRect& /*r*/, const TRect& /*originR*/, HBRUSH /*brush*/, TColor /*color*/) {}
-void TdxBarPainter::BarFillFloatingBackground(TdxBarControl* /*barControl*/, HDC /*dc*/, const TRect& /*r*/, const TRect& /*originR*/, HBRUSH /*brush*/, TColor /*color*/) {}
-void TdxBarPainter::BarDrawBackground(TdxBarControl* /*barControl*/, HDC /*dc*/, const TRect& /*r*/, const TRect& /*originR*/, HBRUSH /*brush*/, TColor /*color*/) {}
-void TdxBarPainter::BarDrawEtchedEdge(TdxBarControl* /*barControl*/, HDC /*dc*/, const TRect& /*r*/, HBRUSH /*brush*/, bool /*horizontal*/) {}
 void TdxBarPainter::DrawCaptionButtonFace(TdxBarControl* /*barControl*/, HDC /*dc*/, const TRect& /*r*/, int /*state*/) {}
 void TdxBarPainter::BarDrawFloatingCaption(TdxBarControl* /*barControl*/, HDC /*dc*/, const TRect& /*captionR*/, const TRect& /*r2*/, HBRUSH /*brush*/) {}
-void TdxBarPainter::BarDrawMark(TdxBarControl* /*barControl*/, TcxCanvas* /*canvas*/, const TRect& /*r*/, int /*state*/) {}
-void TdxBarPainter::BarDrawSizeGrip(TdxBarControl* /*barControl*/, HDC /*dc*/, const TRect& /*r*/, HBRUSH /*brush*/) {}
-void TdxBarPainter::BarFillTopIndent(TdxBarControl* /*barControl*/, HDC /*dc*/, const TRect& /*r*/, HBRUSH /*brush*/) {}
-void TdxBarPainter::BarInvalidateMarkOnChange(TdxBarControl* /*barControl*/, int /*part*/) {}
-void TdxBarPainter::GetMarkRect(TdxBarControl* /*barControl*/, TRect& /*r*/) {}
-void TdxBarPainter::BarInvalidateMark(TdxBarControl* /*barControl*/) {}
 void TdxBarPainter::AdjustMenuItemHeight(int& /*value*/) {}
 void TdxBarPainter::AdjustMenuItemWidth(int& /*value*/) {}
 int TdxBarPainter::GetMultiLineTextInflate(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*r*/) { return 0; }

@@ -332,6 +332,15 @@ TdxBarItemControl* TCustomdxBarControl::ItemControlAtPoint(const TPoint& point) 
     return nullptr;
 }
 
+bool TCustomdxBarControl::GetDropPosition(const TPoint& point, TdxBarItemLink*& link, bool& before) {
+    TdxBarItemControl* control = ItemControlAtPoint(point);
+    if (!control || !control->ItemLink()) return false;
+    const TRect r = control->GetItemRect();
+    link = control->ItemLink();
+    before = IsVertical() || IsMenuWindow() ? point.y < (r.top + r.bottom) / 2 : point.x < (r.left + r.right) / 2;
+    return true;
+}
+
 TdxBarItemControl* TCustomdxBarControl::GetControlUnderCursor() {
     POINT cursor{};
     GetCursorPos(&cursor);

@@ -299,6 +299,19 @@ public:
     virtual bool IsVertical() { return false; }
     virtual bool IsTextRotated() { return false; }
     virtual int GetBarKind() = 0;
+    // Where a link dragged to point (client coordinates) would go: the link
+    // of the control there, before it when the point lies in its first
+    // half along the row; false when no control lies there.
+    virtual bool GetDropPosition(const TPoint& point, TdxBarItemLink*& link, bool& before);
+    // The next toolbar window for Ctrl+Tab: walking from the toolbar at the
+    // root of this chain through the bars of its manager, then of the next
+    // managers of the process (skipping managers without bars, round the
+    // list), the first visible, enabled toolbar window with a selectable
+    // link; nil when the walk comes back to the start
+    // (ui/bars/windows/dxBarToolbarInput.cpp).
+    virtual TCustomdxBarControl* FindNextBarControl(bool goForward);
+    // Moves the keyboard to the next toolbar's first selectable link.
+    void FocusNextToolbar(bool goForward);
     virtual bool GetHintTexts(std::wstring& hint, std::wstring& shortCut);
 
     // --- Selection ---

@@ -303,7 +303,10 @@ void TCustomdxBarControl::ProcessNavigationKey(WORD& key, TShiftState shift) {
     bool clickWindowed = false;
     bool clickAlways = false;
     if (move == VK_TAB) {
-        if (shift & ssCtrl) return;  // the walk to the next toolbar belongs to the toolbar windows
+        if (shift & ssCtrl) {
+            FocusNextToolbar((shift & ssShift) == 0);
+            return;
+        }
         move = (shift & ssShift) ? VK_LEFT : VK_RIGHT;
         clickWindowed = true;
         clickAlways = (shift & ssShift) != 0;

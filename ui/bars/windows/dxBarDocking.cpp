@@ -80,6 +80,29 @@ void TdxBarManager::RemoveDockControl(TWinControl* dockControl) {
     dockControl->SetParentColor(true);
 }
 
+// Every dock site takes its colour again and repaints its background and
+// border; every toolbar window repaints its frame and client area.
+void TdxBarManager::RefreshDockColors() {
+    for (int i = 0; i < dockControls_.Count(); ++i) {
+        TWinControl* dockControl = DockControlAt(i);
+        if (auto* site = dynamic_cast<TdxDockControl*>(dockControl)) {
+            site->UpdateColor();
+            site->ClearBackgroundCache();
+        }
+        if (dockControl->HandleAllocated())
+            RedrawWindow(dockControl->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE);
+    }
+    for (int i = 0; bars_ && i < bars_->Count(); ++i)
+        if (TdxBarControl* window = dxBarToolbarWindow(bars_->Items(i)); window && window->HandleAllocated())
+            window->RepaintWithFrame();
+}
+
+void TdxBarManager::UpdateBarWindowsStyle() {
+    for (int i = 0; bars_ && i < bars_->Count(); ++i)
+        if (TdxBarControl* window = dxBarToolbarWindow(bars_->Items(i)); window && window->HandleAllocated())
+            window->UpdateStyle();
+}
+
 void TdxBarManager::SetSunkenBorder(bool value) {
     if (sunkenBorder_ == value) return;
     sunkenBorder_ = value;

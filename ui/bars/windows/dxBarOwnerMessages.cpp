@@ -21,7 +21,10 @@
 #include "ui/bars/windows/dxBarDockControl.h"
 #include "ui/bars/windows/dxBarSubMenuControl.h"
 #include "ui/foundation/messages/cxControls.h"
+#include "ui/foundation/messages/cxTimers.h"
 #include "ui/foundation/popups/cxPopupWindow.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -242,9 +245,50 @@ void TdxBarManager::AddBarToRestore(TdxBar* bar) {
 
 void TdxBarManager::RemoveBarFromRestore(TdxBar* bar) {
     if (restoreList_) restoreList_->Remove(bar);
+    std::erase(barsToHide_, bar);
+}
+
+void TdxBarManager::HideBarLater(TdxBar* bar) {
+    if (!bar || std::find(barsToHide_.begin(), barsToHide_.end(), bar) != barsToHide_.end()) return;
+    barsToHide_.push_back(bar);
+    if (!hideTimer_) {
+        auto* timer = new TcxTimer(nullptr);
+        hideTimer_.reset(timer);
+        timer->SetEnabled(false);
+        timer->SetInterval(1);
+        timer->SetOnTimer([this](TObject*) {
+            static_cast<TcxTimer*>(hideTimer_.get())->SetEnabled(false);
+            HideDestroyedBars();
+        });
+    }
+    static_cast<TcxTimer*>(hideTimer_.get())->SetEnabled(true);
+}
+
+void TdxBarManager::HideDestroyedBars() {
+    // Hiding runs user code (the visibility event): the list is taken first.
+    std::vector<TdxBar*> bars;
+    bars.swap(barsToHide_);
+    // The bars keep their stored place: a row losing its windows one by one
+    // would tell the last bar left in it that it stands alone.
+    std::vector<bool> oneOnRow;
+    for (TdxBar* bar : bars) oneOnRow.push_back(bar->OneOnRow());
+    // A bar freed by an earlier bar's visibility event is no longer listed.
+    const auto listed = [this](TdxBar* bar) {
+        for (int i = 0; bars_ && i < bars_->Count(); ++i)
+            if (bars_->Items(i) == bar) return true;
+        return false;
+    };
+    for (TdxBar* bar : bars) {
+        if (!listed(bar)) continue;
+        TCustomdxBarControl* window = bar->Control();
+        if (bar->Visible() && window && !window->HandleAllocated()) bar->SetVisible(false);
+    }
+    for (std::size_t i = 0; i < bars.size(); ++i)
+        if (listed(bars[i])) bars[i]->SetOneOnRow(oneOnRow[i]);
 }
 
 void TdxBarManager::RestoreBars(TdxDockControl* dockControl) {
+    HideDestroyedBars();
     if (!restoreList_) return;
     // A bar shown leaves the list; showing it may take others out as well.
     for (int i = restoreList_->Count() - 1; i >= 0; --i) {

@@ -10,6 +10,8 @@
 #include "ui/bars/windows/dxBarControl.h"
 #include "ui/bars/windows/dxBarHintWindow.h"
 #include "ui/bars/windows/dxBarSubMenuControl.h"
+#include "ui/bars/windows/dxBarDockControl.h"
+#include "ui/bars/windows/dxBarToolbarControl.h"
 #include "platform/graphics/gdiholders.h"
 #include "platform/rtl/scopeguard.h"
 #include "ui/bars/core/dxBarDrawing.h"
@@ -785,6 +787,10 @@ void TdxBarPainter::DrawButtonControl(TdxBarItemControlDrawParams* drawParams, c
         DrawMenuButtonRow(drawParams, itemR);
         return;
     }
+    // The button's own rectangle gets the bar's background first: the bar
+    // window keeps its fill off its controls, and a button without a glyph
+    // area would otherwise show whatever the window held there.
+    FillItemBackground(drawParams->OwnerControl, dc, itemR, GetButtonBrush(drawParams), false);
     TRect contentR = itemR;
     if (buttonParams) {
         contentR.left += buttonParams->ContentMargins.left;
@@ -861,4 +867,250 @@ TdxBarCustomHintViewInfo* TdxBarPainter::CreateHintViewInfo(TdxBarManager* manag
                                                            TdxScreenTip* screenTip, const std::wstring& shortCut) {
     if (screenTip) return new TdxBarScreenTipViewInfo(manager, screenTip, hint, shortCut);
     return new TdxBarHintViewInfo(manager, GetCursorPosOrInvalid(), shortCut, hint);
+}
+
+// ---------------------------------------------------------------------------
+// Toolbar windows
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// The rule of a status-bar-like toolbar: no border, docked at the bottom,
+// across the whole row.
+bool IsStatusBarLike(TdxBar* bar) {
+    return bar && bar->BorderStyle() == bbsNone && bar->DockingStyle() == dsBottom && bar->WholeRow();
+}
+
+// Fills r of dc with brush through the toolbar's own fill (its background
+// picture, colour or dock background); plainly without a toolbar.
+void FillThroughBar(TdxBarControl* barControl, HDC dc, const TRect& r, HBRUSH brush, bool shiftByClientOffset) {
+    if (barControl)
+        barControl->DrawBackground(dc, r, shiftByClientOffset, clNone, brush);
+    else if (brush)
+        FillRect(dc, &r, brush);
+}
+
+}  // namespace
+
+void TdxBarPainter::CalcBarNonClientSize(TdxBar* bar, TdxBarDockingStyle dockingStyle, bool withSizeGrip, TRect& r) {
+    auto* window = bar ? dxBarToolbarWindow(bar) : nullptr;
+    if (dockingStyle == dsNone) {
+        r = TRect{GetFrameWidth(), GetFrameHeight(), GetFrameWidth(), GetFrameHeight()};
+        if (!window || window->AllowsCloseButton()) {
+            r.left += GetFloatingSideBorder();
+            r.right += GetFloatingSideBorder();
+            r.top += GetFloatingCaptionHeight(window) + GetFloatingTopBorder();
+            r.bottom += GetFloatingBottomBorder();
+        }
+        return;
+    }
+    if (bar && bar->BorderStyle() != bbsNone) {
+        GetDockedBorderRect(bar, dockingStyle, r);
+        const int dragEdge = window && window->CanDock() ? GetDragEdgeSizeFor(window) : GetDragEdgeSizeDefault(window);
+        if (dockingStyle == dsTop || dockingStyle == dsBottom)
+            r.left += dragEdge;
+        else
+            r.top += dragEdge;
+        return;
+    }
+    r = TRect{};
+    if (IsStatusBarLike(bar)) {
+        r.top += GetSizeGripIndent();
+        TRect margins{};
+        GetSizeGripMargins(margins);
+        r.left += margins.left;
+        r.top += margins.top;
+        r.right += margins.right;
+        r.bottom += margins.bottom;
+    }
+    if (withSizeGrip && bar) {
+        TSize grip{};
+        GetSizeGripSize(bar->BarManager(), grip);
+        r.right += grip.cx;
+    }
+}
+
+void TdxBarPainter::BarFillClientArea(TdxBarControl* barControl) {
+    barControl->DrawBackground(barControl->GetCanvas()->GetHandle(), barControl->ClientRect(), true, clNone,
+                               barControl->GetBackgroundBrush());
+}
+
+void TdxBarPainter::BarDrawBackground(TdxBarControl* barControl, HDC dc, const TRect& r, const TRect& originR,
+                                      HBRUSH brush, TColor color) {
+    TdxBar* bar = barControl->Bar();
+    TdxBarManager* manager = barControl->GetBarManager();
+    if (TBitmap* picture = barControl->GetBackgroundBitmap(); picture && !picture->Empty()) {
+        dxBarPaintBackground(dc, r, originR, brush, color, picture);
+        return;
+    }
+    if (IsStatusBarLike(bar) && barControl->HasSizeGrip() && manager->Backgrounds()->Bar()->Empty()) {
+        const TRect whole{0, 0, barControl->Width(), barControl->Height()};
+        BarFillThemedBackground(barControl, dc, r, originR, whole, brush, color);
+        return;
+    }
+    if (bar && bar->Color() != clDefault) {
+        dxBarPaintBackground(dc, r, originR, nullptr, bar->Color(), nullptr);
+        return;
+    }
+    if (barControl->IsDocked())
+        BarFillDockedBackground(barControl, dc, r, originR, brush, color);
+    else
+        BarFillFloatingBackground(barControl, dc, r, originR, brush, color);
+}
+
+// The site's background runs on under the toolbar: the origin rectangle
+// (window coordinates) moved to where the window lies in the site.
+void TdxBarPainter::BarFillDockedBackground(TdxBarControl* barControl, HDC dc, const TRect& r, const TRect& originR,
+                                            HBRUSH brush, TColor color) {
+    TdxDockControl* site = barControl->DockControl();
+    if (!barControl->IsDocked() || !site) return;
+    TRect siteRect = originR;
+    OffsetRect(&siteRect, barControl->Left(), barControl->Top());
+    site->FillBackground(dc, r, color, brush, siteRect);
+}
+
+void TdxBarPainter::BarFillFloatingBackground(TdxBarControl* barControl, HDC dc, const TRect& r, const TRect& originR,
+                                              HBRUSH brush, TColor color) {
+    TBitmap* picture = barControl->GetBarManager()->Backgrounds()->Bar();
+    dxBarPaintBackground(dc, r, originR, brush, color, picture && !picture->Empty() ? picture : nullptr);
+}
+
+void TdxBarPainter::BarDrawEtchedEdge(TdxBarControl* barControl, HDC dc, const TRect& r, HBRUSH brush,
+                                      bool horizontal) {
+    const int m = GetEtchedStripMargin();
+    TRect line = r;
+    if (horizontal) {
+        FillThroughBar(barControl, dc, TRect{r.left, r.top, r.right, r.top + m}, brush, true);
+        FillThroughBar(barControl, dc, TRect{r.left, r.bottom - m, r.right, r.bottom}, brush, true);
+        InflateRect(&line, 0, -m);
+        DrawEdge(dc, &line, EDGE_ETCHED, BF_TOP);
+    } else {
+        FillThroughBar(barControl, dc, TRect{r.left, r.top, r.left + m, r.bottom}, brush, true);
+        FillThroughBar(barControl, dc, TRect{r.right - m, r.top, r.right, r.bottom}, brush, true);
+        InflateRect(&line, -m, 0);
+        DrawEdge(dc, &line, EDGE_ETCHED, BF_LEFT);
+    }
+}
+
+void TdxBarPainter::GetMarkRect(TdxBarControl* barControl, TRect& r) {
+    const int size = barControl->GetMarkSize();
+    r = barControl->ClientRect();
+    switch (barControl->DockingStyle()) {
+    case dsLeft:
+    case dsRight:
+        r.top = r.bottom - size;
+        break;
+    case dsTop:
+    case dsBottom:
+        r.left = r.right - size;
+        break;
+    default: {
+        TRect caption{};
+        barControl->GetCaptionRect(caption);
+        r = caption;
+        r.left = r.right - (caption.bottom - caption.top);
+        if (barControl->HasCloseButton()) {
+            TRect close{};
+            barControl->GetCloseButtonRect(close);
+            OffsetRect(&r, -(close.right - close.left) - 1, 0);
+        }
+        r.left = std::max(r.left, caption.left);
+        break;
+    }
+    }
+}
+
+void TdxBarPainter::BarInvalidateMarkOnChange(TdxBarControl* barControl, int /*part*/) {
+    if (!barControl->HandleAllocated()) return;
+    TRect r{};
+    GetMarkRect(barControl, r);
+    InvalidateRect(barControl->Handle(), &r, FALSE);
+}
+
+void TdxBarPainter::BarInvalidateMark(TdxBarControl* barControl) {
+    if (!barControl->HandleAllocated()) return;
+    if (barControl->IsDocked()) {
+        TRect r{};
+        GetMarkRect(barControl, r);
+        InvalidateRect(barControl->Handle(), &r, FALSE);
+    } else {
+        SendMessageW(barControl->Handle(), WM_NCPAINT, 1, 0);
+    }
+}
+
+void TdxBarPainter::BarDrawMark(TdxBarControl* barControl, TcxCanvas* canvas, const TRect& r, int state) {
+    if (barControl->MarkFadingHelper()->PaintFadeFrame(canvas->GetHandle(), r)) return;
+    // The base mark background draws nothing: the toolbar's own background
+    // goes under the mark first, so that nothing of an earlier picture stays.
+    const HBRUSH brush = barControl->GetBackgroundBrush();
+    FillThroughBar(barControl, canvas->GetHandle(), r, brush, true);
+    DrawMarkBackground(barControl, canvas->GetHandle(), r, state, brush);
+    DrawMark(barControl, canvas->GetHandle(), r);
+}
+
+void TdxBarPainter::DrawMark(TdxBarControl* barControl, HDC dc, const TRect& r) {
+    const bool horizontal = barControl->IsDockedHorizontally();
+    TRect mark = r;
+    if (horizontal) {
+        mark.left += (r.right - r.left - 11) / 2;
+        mark.right = mark.left + 11;
+    } else {
+        mark.top += (r.bottom - r.top - 11) / 2;
+        mark.bottom = mark.top + 11;
+    }
+    if (BarShowsMarkArrow()) {
+        const TColor color = static_cast<TColor>(GetSysColor(GetMarkArrowColorIndex(barControl)));
+        POINT points[3];
+        if (horizontal) {
+            const int x = mark.left + 3;
+            const int y = mark.bottom - 7 + MarkChevronShift(barControl, mark);
+            points[0] = {x, y};
+            points[1] = {x + 4, y};
+            points[2] = {x + 2, y + 2};
+        } else {
+            const int x = mark.left + 5;
+            const int y = mark.top + 3;
+            points[0] = {x, y};
+            points[1] = {x, y + 4};
+            points[2] = {x + 2, y + 2};
+        }
+        dxBarFillPolygon(dc, points, 2, color, color);
+    }
+    if (barControl->Truncated) {
+        DrawMarkChevrons(barControl, dc, mark, (horizontal ? mark.left : mark.top) + 2);
+        DrawMarkChevrons(barControl, dc, mark, (horizontal ? mark.left : mark.top) + 6);
+    }
+}
+
+void TdxBarPainter::DrawMarkChevrons(TdxBarControl* barControl, HDC dc, const TRect& r, int position) {
+    const TPenHandle pen(CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNTEXT)));
+    const HGDIOBJ old = SelectObject(dc, pen.Get());
+    const TScopeGuard restore([dc, old] { SelectObject(dc, old); });
+    const int x = position;
+    for (int shift = 0; shift < 2; ++shift) {
+        if (barControl->IsDockedHorizontally()) {
+            const int y0 = 4 - MarkChevronShift(barControl, r) + r.top;
+            const POINT line[3] = {{x + shift, y0}, {x + shift + 2, y0 + 2}, {x + shift - 1, y0 + 5}};
+            Polyline(dc, line, 3);
+        } else {
+            const int w = barControl->ClientWidth();
+            const POINT line[3] = {{w - 8, x + shift}, {w - 6, x + shift + 2}, {w - 3, x + shift - 1}};
+            Polyline(dc, line, 3);
+        }
+    }
+}
+
+void TdxBarPainter::BarFillTopIndent(TdxBarControl* barControl, HDC dc, const TRect& r, HBRUSH brush) {
+    FillThroughBar(barControl, dc, TRect{r.left, r.top, r.right, r.top + GetSizeGripIndent()}, brush, false);
+}
+
+void TdxBarPainter::BarDrawSizeGrip(TdxBarControl* barControl, HDC dc, const TRect& r, HBRUSH brush) {
+    TRect margins{};
+    GetSizeGripMargins(margins);
+    TSize grip{};
+    GetSizeGripSize(barControl->GetBarManager(), grip);
+    TRect strip{r.left + margins.left, r.top + margins.top, r.right - margins.right, r.bottom - margins.bottom};
+    strip.left = strip.right - grip.cx;
+    FillThroughBar(barControl, dc, strip, brush, false);
+    DrawSizeGripGlyph(barControl, dc, TRect{strip.left, strip.bottom - grip.cy, strip.right, strip.bottom}, brush);
 }

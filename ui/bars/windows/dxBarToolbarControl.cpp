@@ -3,12 +3,15 @@
 #include "platform/controls/forms.h"
 #include "platform/rtl/scopeguard.h"
 #include "ui/bars/core/dxBarDrawing.h"
+#include "ui/bars/model/dxBarDesignController.h"
 #include "ui/bars/model/dxBarItem.h"
 #include "ui/bars/model/dxBarItemLinks.h"
 #include "ui/bars/model/dxBarManager.h"
 #include "ui/bars/painters/dxBarPainter.h"
 #include "ui/bars/windows/dxBarDockControl.h"
 #include "ui/foundation/painters/cxLookAndFeelPainters.h"
+
+#include <windowsx.h>
 
 #include <algorithm>
 
@@ -33,12 +36,24 @@ bool IsHorizontalStyle(TdxBarDockingStyle style) { return style == dsTop || styl
 }  // namespace
 
 // ---------------------------------------------------------------------------
-// TdxBarDockedControl
+// The links that fit the window
 // ---------------------------------------------------------------------------
 
-void TdxBarDockedControl::SetBar(TdxBar* bar) {
-    bar_ = bar;
-    SetItemLinks(bar ? bar->ItemLinks() : nullptr);
+// A menu's shown links all count; a toolbar's count up to the first whose
+// rectangle is empty or cut by the client area, so that the keyboard walks
+// only what can be seen.
+int TdxBarItemLinks::GetFittingCount() const {
+    if (const_cast<TdxBarItemLinks*>(this)->IsMenuLinks()) return GetVisibleItemCount();
+    TCustomdxBarControl* window = BarControl();
+    if (!window) return 0;
+    const TRect client = window->ClientRect();
+    int count = 0;
+    for (; count < GetVisibleItemCount(); ++count) {
+        const TRect r = GetVisibleItem(count)->ItemRect();
+        TRect inside{};
+        if (IsRectEmpty(&r) || !IntersectRect(&inside, &r, &client) || !EqualRect(&inside, &r)) break;
+    }
+    return count;
 }
 
 // ---------------------------------------------------------------------------
@@ -50,7 +65,16 @@ void TdxBarControl::SetBar(TdxBar* bar) {
     if (bar) SetDockingStyle(bar->DockingStyle());
 }
 
+TdxBarControl::TdxBarControl(TComponent* owner)
+    : TdxBarDockedControl(owner), markFadingHelper_(std::make_unique<TdxBarControlMarkFadingHelper>(this)) {
+    for (int i = 0; i < 3; ++i)
+        mdiButtonFadingHelpers_[i] = std::make_unique<TdxBarControlMDIButtonFadingHelper>(this, i);
+}
+
+TdxBarControl::~TdxBarControl() { RemoveObjectLink(previousFocusedBar_); }
+
 void TdxBarControl::BeforeDestruction() {
+    if (GetBarManager()->FocusedBarControl == this) GetBarManager()->FocusedBarControl = nullptr;
     // The window leaves its site's rows whatever happens to the manager, so
     // that no column outlives its window.
     if (TdxDockControl* site = dockControl_) {
@@ -88,43 +112,81 @@ void TdxBarControl::HideWindow() {
     if (TdxBarItemControl* selected = GetSelectedControl()) selected->BarVisibilityChanged(false);
 }
 
+void TdxBarControl::HandleDestroy(TMessage& message) {
+    // While the site's windows go, the bars keep their stored place.
+    TdxDockControl* site = IsDocked() ? dockControl_ : nullptr;
+    const bool wasDestroying = site && site->BarHandleDestroying();
+    if (site) site->SetBarHandleDestroying(true);
+    const TScopeGuard restore([site, wasDestroying] {
+        if (site) site->SetBarHandleDestroying(wasDestroying);
+    });
+    TdxBarDockedControl::WndProc(message);
+    // A window destroyed from outside (with its site or form) hides its bar
+    // once the destruction is over, and its bar comes back with the new
+    // window when the restore list runs.
+    TdxBar* bar = Bar();
+    TdxBarManager* manager = GetBarManager();
+    if (!IsInternallyLocked() && !IsPopupLevel() && !IsDestroying() && bar && bar->Visible() &&
+        !manager->IsDestroying()) {
+        manager->AddBarToRestore(bar);
+        manager->HideBarLater(bar);
+    }
+}
+
 void TdxBarControl::WndProc(TMessage& message) {
     switch (message.Msg) {
-        case WM_DESTROY: {
-            // While the site's windows go, the bars keep their stored place.
-            TdxDockControl* site = IsDocked() ? dockControl_ : nullptr;
-            const bool wasDestroying = site && site->BarHandleDestroying();
-            if (site) site->SetBarHandleDestroying(true);
-            const TScopeGuard restore([site, wasDestroying] {
-                if (site) site->SetBarHandleDestroying(wasDestroying);
-            });
-            TdxBarDockedControl::WndProc(message);
-            // A window destroyed from outside (with its site or form) is
-            // recorded so that its bar comes back with the new window.
-            TdxBar* bar = Bar();
-            if (!IsInternallyLocked() && !IsPopupLevel() && !IsDestroying() && bar && bar->Visible() &&
-                !GetBarManager()->IsDestroying())
-                GetBarManager()->AddBarToRestore(bar);
+        case WM_DESTROY:
+            HandleDestroy(message);
             return;
-        }
         case WM_SIZE:
             if (IsDestroying()) return;
             TdxBarDockedControl::WndProc(message);
             CalcViewInfo();
             return;
+        case WM_NCCALCSIZE:
+            HandleNcCalcSize(message);
+            return;
+        case CM_FONTCHANGED:
+            UpdateCanvasFont();
+            if (HandleAllocated()) {
+                CalcDrawingConsts();
+                if (!IsInternallyLocked()) {
+                    TcxObjectLife self(this);
+                    SelectItemControlByMouse(nullptr);
+                    if (!self.Alive()) return;
+                    Rebuild();
+                }
+            }
+            break;
+        case CM_ENABLEDCHANGED:
+            TdxBarDockedControl::WndProc(message);
+            if (!IsInternallyLocked()) Rebuild();
+            return;
+        case WM_NCHITTEST:
+            HandleNcHitTest(message);
+            return;
+        case WM_GETDLGCODE:
+            message.Result = DLGC_WANTARROWS | DLGC_WANTTAB | DLGC_WANTALLKEYS;
+            return;
+        case WM_SETFOCUS:
+            // A toolbar never takes the focus.
+            return;
+        case WM_GETOBJECT:
+            message.Result = DefWindowProcW(Handle(), message.Msg, message.WParam, message.LParam);
+            return;
+        case WM_LBUTTONDBLCLK:
+            // Docking and floating by a double click on the grip join with
+            // floating toolbars; a double click on the mark toggles it.
+            if (hitTest_ == htDrag) return;
+            if (!SkipMouseClick) {
+                TcxObjectLife self(this);
+                ToggleMark(TPoint{GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam)});
+                if (!self.Alive()) return;
+            }
+            break;
         default: break;
     }
     TdxBarDockedControl::WndProc(message);
-}
-
-void TdxBarControl::Paint() {
-    PaintItemControls();
-    DrawBackground(Canvas()->Handle(), ClientRect(), false, clNone, nullptr);
-}
-
-void TdxBarControl::DrawBackground(HDC dc, const TRect& r, bool /*shiftByClientOffset*/, TColor color, HBRUSH brush) {
-    if (!brush && color == clNone) brush = GetPainter()->GetBarWindowBrush(this);
-    dxBarPaintBackground(dc, r, r, brush, color, nullptr);
 }
 
 void TdxBarControl::RepaintItemControl(TdxBarItemControl* control) {
@@ -260,7 +322,33 @@ void TdxBarControl::DoRebuild(bool full) {
     TdxBarDockedControl::DoRebuild(full);
     if (IsDocked() && dockControl_) dockControl_->UpdateDock();
     CalcViewInfo();
-    if (HandleAllocated() && IsWindowVisible(Handle())) Invalidate();
+    if (!HandleAllocated() || !IsWindowVisible(Handle())) return;
+    Invalidate();
+    TdxBarManagerList* list = dxBarManagerList();
+    TdxBarManager* customizing = list ? list->GetCustomizingManager() : nullptr;
+    if (customizing && customizing != GetBarManager())
+        SendMessageW(Handle(), WM_NCPAINT, 1, 0);
+    else if (HasCustomBackground())
+        SendMessageW(Handle(), WM_NCPAINT, 0, 0);
+}
+
+void TdxBarControl::Repaint() {
+    if (GetBarManager()->IsUpdateLocked()) {
+        if (Bar()) Bar()->SetChangedMark(true);
+        return;
+    }
+    TdxBarDockedControl::Repaint();
+}
+
+void TdxBarControl::UpdateStyle() {
+    CalcDrawingConsts();
+    if (IsDocked()) {
+        RecalcFrame();
+    } else if (TdxBar* bar = Bar()) {
+        // A floating window is made again.
+        bar->SetVisible(false);
+        bar->SetVisible(true);
+    }
 }
 
 void TdxBarControl::ApplyNewBounds() {
@@ -291,6 +379,13 @@ void TdxBarControl::SetDockingStyle(TdxBarDockingStyle style) {
 void TdxBarControl::WindowPosChanged(const WINDOWPOS& windowPos) {
     TdxBarDockedControl::WindowPosChanged(windowPos);
     if (Bar() && !IsInternallyLocked()) SaveBarPosition();
+    const bool moved = !(windowPos.flags & SWP_NOMOVE);
+    const bool sized = !(windowPos.flags & SWP_NOSIZE);
+    // An open quick popup follows the mark as the window moves; that joins
+    // with the popup's class.
+    // A status-bar-like toolbar that moved onto or off its parent's bottom
+    // gains or loses its size grip.
+    if (moved && !sized && Bar() && Bar()->HasSizeGrip() != hasSizeGrip_) RecalcFrame();
 }
 
 void TdxBarControl::SaveBarPosition() {
@@ -304,7 +399,7 @@ void TdxBarControl::SaveBarPosition() {
         manager->LockDesignerModified(false, true);
     });
     if (IsDocked()) {
-        if (!dockControl_ || dockControl_->BarHandleDestroying()) return;
+        if (!dockControl_ || dockControl_->BarHandleDestroying() || manager->IsCreatingBarWindows()) return;
         bar->SetDockedDockingStyle(DockingStyle());
         bar->SetDockedDockControl(dockControl_->IsStandardDock() ? nullptr
                                                                  : dynamic_cast<TdxBarDockControl*>(dockControl_));
@@ -444,6 +539,35 @@ void TdxBarControl::GetItemRect(TdxBarItemControl* control, TRect& r) {
         r.top -= (rowHeight - (r.bottom - r.top)) / 2;
         r.bottom = r.top + rowHeight;
     }
+}
+
+bool TdxBarControl::GetDropPosition(const TPoint& point, TdxBarItemLink*& link, bool& before) {
+    if (TdxBarDockedControl::GetDropPosition(point, link, before)) return true;
+    TdxBarItemLinks* links = ItemLinks();
+    const TRect client = ClientRect();
+    const POINT p{point.x, point.y};
+    if (!links || !PtInRect(&client, p)) return false;
+    const bool vertical = IsVertical();
+    // The row under the point, found by the control that ends it.
+    for (int i = 0; i < links->GetVisibleItemCount(); ++i) {
+        TdxBarItemControl* control = links->GetVisibleItem(i)->Control();
+        if (!control || !control->LastInRow) continue;
+        const TRect r = links->GetVisibleItem(i)->ItemRect();
+        if (vertical ? point.x < r.left || point.x >= r.right : point.y < r.top || point.y >= r.bottom) continue;
+        int target = i;
+        before = vertical ? point.y < r.top : point.x < r.left;
+        const int align = GetControlAlign(control);
+        if (before && align != iaCenter && align != iaRight) {
+            while (target > 0) {
+                TdxBarItemControl* previous = links->GetVisibleItem(target - 1)->Control();
+                if (previous && previous->LastInRow) break;
+                --target;
+            }
+        }
+        link = links->GetVisibleItem(target);
+        return true;
+    }
+    return false;
 }
 
 HRGN TdxBarControl::CreateItemControlRegion(TdxBarItemControl* control) {

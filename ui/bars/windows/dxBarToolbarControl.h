@@ -1,24 +1,38 @@
 // The window of one toolbar (the main menu is one too). TdxBarDockedControl
-// is the toolbar base window: it knows its bar and keeps the internal lock
-// that marks the window as placed by the program rather than dragged by the
-// user. TdxBarControl is the toolbar itself: a row of item controls docked
-// in a dock site (or, once floating toolbars exist, in a small window of its
-// own). It lays its controls out in one line (the most recently used links
-// first, the rest hidden behind its mark) or in several rows that wrap by
-// groups, computes its minimum, maximum and preferred sizes for every
-// docking edge, and writes its position back into the bar.
+// is the toolbar base window: it knows its bar, the window that had the
+// focus before the toolbar took the keyboard, the last non-client hit test,
+// and keeps the internal lock that marks the window as placed by the
+// program rather than dragged by the user. TdxBarControl is the toolbar
+// itself: a row of item controls docked in a dock site (or, once floating
+// toolbars exist, in a small window of its own). It lays its controls out in
+// one line (the most recently used links first, the rest hidden behind its
+// mark) or in several rows that wrap by groups, computes its minimum,
+// maximum and preferred sizes for every docking edge, and writes its
+// position back into the bar.
 //
-// Its frame, mark, painting and input, the floating window and dragging
-// join in their own steps; until then a toolbar window has no frame and is
-// drawn by the base window.
+// On screen a docked toolbar has a frame from its painter (its border and
+// drag grip, or a size grip for a status-bar-like toolbar), paints its
+// controls, separators and mark, hot-tracks and presses its controls,
+// answers the keys of the bars' keyboard hook and Ctrl+Tab, and never takes
+// the focus or the activation. The mark at its end asks the design
+// controller for the quick-customization popup.
+//
+// The floating window, dragging, caption buttons and the close button join
+// in their own steps.
 //
 // Window thread only.
 #pragma once
 
 #include "ui/bars/windows/dxBarControl.h"
+#include "ui/foundation/controls/dxFading.h"
 
 #include <windows.h>
 
+#include <array>
+#include <memory>
+
+class TcxObjectLink;
+class TdxBarControl;
 class TdxDockCol;
 class TdxDockControl;
 
@@ -38,9 +52,20 @@ struct TReverseSize {
 class TdxBarDockedControl : public TCustomdxBarControl {
     AE_CLASS(TdxBarDockedControl, TCustomdxBarControl)
 public:
+    // What the last WM_NCHITTEST found: 0 nothing special, 1 client (a
+    // control, the mark), 2 the drag grip, empty space or an inert control,
+    // 10 to 15 the edges of a floating toolbar, 17 the size grip, 20 the
+    // close button.
+    static constexpr int htNone = 0;
+    static constexpr int htClient = 1;
+    static constexpr int htDrag = 2;
+    static constexpr int htSizeGrip = 17;
+    static constexpr int htCloseButton = 20;
+
     explicit TdxBarDockedControl(TComponent* owner) : TCustomdxBarControl(owner) {}
 
     TdxBar* Bar() const { return bar_; }
+    TdxBar* GetBar() const { return bar_; }
     // The window shows bar's links.
     virtual void SetBar(TdxBar* bar);
 
@@ -49,9 +74,77 @@ public:
     void EndInternal() { --internalLock_; }
     bool IsInternallyLocked() const { return internalLock_ > 0; }
 
+    int HitTest() const { return hitTest_; }
+    // The window that had the focus when the toolbar became active.
+    HWND FocusBeforeActivation() const { return focusBeforeActivation_; }
+
+    // --- Caption buttons, in their table order ---
+    // A press in the non-client area closes open menus first, unless the
+    // window lies in a popup window.
+    virtual bool ClosesMenusOnNCClick();
+    // The index of the caption button at point (window coordinates); -1
+    // when there is none.
+    virtual int GetCaptionButtonAtPos(const TPoint& point);
+    virtual bool HasCaptionButtons();
+    virtual void BeforeCaptionButtonClick() {}
+    virtual void CaptionButtonClick(int index);
+    // The hot and pressed looks of the caption buttons follow point.
+    virtual void UpdateCaptionButtons(const TPoint& point, bool pressed, int index);
+    virtual void CaptionButtonsLayoutChanged() {}
+
+protected:
+    void WndProc(TMessage& message) override;
+    void Resize() override;
+
+    int hitTest_ = htNone;
+    HWND focusBeforeActivation_ = nullptr;
+
 private:
     TdxBar* bar_ = nullptr;
     int internalLock_ = 0;
+};
+
+// ---------------------------------------------------------------------------
+// Fading helpers
+// ---------------------------------------------------------------------------
+
+// The fade of a toolbar's mark between its normal and hot looks. It gives
+// images only while the painter offers the fading interface.
+class TdxBarControlMarkFadingHelper : public TdxFadingObjectHelper {
+    AE_CLASS(TdxBarControlMarkFadingHelper, TdxFadingObjectHelper)
+public:
+    explicit TdxBarControlMarkFadingHelper(TdxBarControl* owner) : owner_(owner) {}
+    TdxBarControl* Owner() const { return owner_; }
+
+    // The toolbar can fade, shows its mark and its popup is not open.
+    bool IsFadingPossible() override;
+    void RepaintFadeFrame() override;
+    void GetFadeImages(TBitmap*& normal, TBitmap*& hot) override;
+
+private:
+    TdxBarControl* owner_;
+};
+
+// The fade of one MDI button (0 minimize, 1 restore, 2 close) of a main
+// menu bar.
+class TdxBarControlMDIButtonFadingHelper : public TdxFadingObjectHelper {
+    AE_CLASS(TdxBarControlMDIButtonFadingHelper, TdxFadingObjectHelper)
+public:
+    TdxBarControlMDIButtonFadingHelper(TdxBarControl* owner, int button) : owner_(owner), button_(button) {}
+    TdxBarControl* Owner() const { return owner_; }
+    int Button() const { return button_; }
+
+    // The toolbar can fade and has an MDI button area.
+    bool IsFadingPossible() override;
+    void RepaintFadeFrame() override;
+    void GetFadeImages(TBitmap*& normal, TBitmap*& hot) override;
+    // Nothing unless IsFadingPossible.
+    void StartFadeIn();
+    void StartFadeOut();
+
+private:
+    TdxBarControl* owner_;
+    int button_;
 };
 
 // ---------------------------------------------------------------------------
@@ -77,7 +170,9 @@ public:
 class TdxBarControl : public TdxBarDockedControl {
     AE_CLASS(TdxBarControl, TdxBarDockedControl)
 public:
-    explicit TdxBarControl(TComponent* owner) : TdxBarDockedControl(owner) {}
+    // Makes the fading helpers of the mark and of the three MDI buttons.
+    explicit TdxBarControl(TComponent* owner);
+    ~TdxBarControl() override;
     // Leaves the dock site's rows first.
     void BeforeDestruction() override;
 
@@ -148,6 +243,12 @@ public:
     void SaveBarPosition();
     // SWP_FRAMECHANGED, then Rebuild.
     void RecalcFrame();
+    // The painter changed: the drawing constants and the frame again (a
+    // floating window is made again).
+    void UpdateStyle();
+    // While the manager's update lock holds, the bar is marked changed and
+    // repaints when the lock ends.
+    void Repaint() override;
     // SWP_FRAMECHANGED only.
     void UpdateFrame();
     static TSize OrientSize(int a, int b, bool vertical) { return vertical ? TSize{b, a} : TSize{a, b}; }
@@ -180,15 +281,114 @@ public:
     bool IsMainMenu() override;
     bool IsStatusBar() override;
     bool IsMarkVisible() override;
-    void SetMarkState(int state) override { markDrawState_ = state; }
     void RepaintItemControl(TdxBarItemControl* control) override;
+    // r of dc (client coordinates, or window coordinates without
+    // shiftByClientOffset) with the toolbar's background.
     void DrawBackground(HDC dc, const TRect& r, bool shiftByClientOffset, TColor color, HBRUSH brush) override;
+    HBRUSH GetBackgroundBrush() override;
+    bool HasBackgroundImage() override;
+    bool HasCustomBackground() override;
+    // Where a dragged link would go: the base answer, else the row under
+    // the point (after its last control, or before the centred or
+    // right-aligned control the point lies before).
+    bool GetDropPosition(const TPoint& point, TdxBarItemLink*& link, bool& before) override;
+
+    // --- Frame (client coordinates unless said otherwise) ---
+    // The size grip shows: decided at each WM_NCCALCSIZE from the bar.
+    bool HasSizeGrip() const { return hasSizeGrip_; }
+    // The drag grip: the area left of (above, docked at a side) the client
+    // area of a docked toolbar with a border; empty otherwise.
+    virtual void GetGripRect(TRect& r);
+    // Right of the client area at its bottom, the painter's grip size.
+    void GetSizeGripRect(TRect& r);
+    void GetCaptionRect(TRect& r);
+    // Empty unless HasCloseButton.
+    void GetCloseButtonRect(TRect& r);
+    void GetCloseButtonRectInWindow(TRect& r);
+    void GetMarkRect(TRect& r) override;
+    TRect GetMarkScreenRect();
+    TRect GetMarkRectInWindow();
+    void GetClientOffset(TPoint& point) override;
+    // Docked: the window's bounds cut to the site's client area.
+    TRect GetTrackingRect() override;
+    bool PaintsNonClient() override;
+    // Off-screen while another manager customizes, so that the hatch
+    // covers the frame without flicker.
+    HDC BeginNCPaint(HRGN region) override;
+    void EndNCPaint(HDC dc) override;
+    void PaintNonClient(HDC dc) override;
+    virtual void DrawNonClientParts(HDC dc);
+    // The window text := the caption, and the frame repaints.
+    virtual void UpdateCaption();
+    int CloseButtonState() const { return closeButtonState_; }
+    void SetCloseButtonState(int state);
+
+    // --- MDI buttons of a main menu bar ---
+    void GetMDIButtonRect(int index, TRect& r);
+    // Each button of set (bit n: button n), unless its fade paints a frame;
+    // exclude takes each out of the canvas clip region.
+    void DrawMDIButtons(unsigned set, bool exclude);
+
+    // --- Mark ---
+    // 1 while the mark is the keyboard navigation's selection, else
+    // MarkDrawState.
+    int GetMarkDrawState() override;
+    // 0 normal, 1 hot, 2 pressed: pressing asks the design controller for
+    // the quick-customization popup.
+    void SetMarkState(int state) override;
+    // A press or double click on the mark opens or closes its popup.
+    void ToggleMark(const TPoint& point);
+    bool HasCaptionMark();
+    void InvalidateMark();
+    // "More Buttons", the hint of the mark.
+    virtual std::wstring GetMarkCaption();
+    std::wstring GetBarHintText() override { return GetMarkCaption(); }
+    virtual bool AllowsQuickCustomizing();
+    bool AllowsCustomizing() override;
+    TdxBarControlMarkFadingHelper* MarkFadingHelper() const { return markFadingHelper_.get(); }
+    TdxBarControlMDIButtonFadingHelper* MDIButtonFadingHelper(int index) const {
+        return mdiButtonFadingHelpers_.at(index).get();
+    }
+
+    // --- Painting ---
+    virtual void PaintBar();
+    virtual void DrawBarBackground();
+    void DrawSeparators();
+    virtual void DrawSeparator(const TRect& r, bool horizontal);
+    void DrawMark();
+
+    // --- Activation and the keyboard ---
+    virtual bool ResetsFocusedBar() { return true; }
+    // The dock site's form when docked, else the manager's owner form:
+    // brought up when the toolbar becomes active.
+    TCustomForm* GetActivationForm();
+    void SelectAndActivate(TdxBarItemControl* control) override;
+    void DeselectAndDeactivate() override;
+    void SelectItemControl(TdxBarItemControl* control) override;
+    // Escape closes the chain (reason 3); Enter clicks.
+    void ProcessKeyDown(WORD key, TShiftState shift) override;
+    bool IsMouseAway(bool checkUnmoved) override;
+
+    // --- TdxBarDockedControl ---
+    int GetCaptionButtonAtPos(const TPoint& point) override;
+    void CaptionButtonClick(int index) override;
+    void UpdateCaptionButtons(const TPoint& point, bool pressed, int index) override;
 
 protected:
     void CreateParams(TCreateParams& params) override;
     void CreateWnd() override;
     void WndProc(TMessage& message) override;
     void Paint() override;
+
+    void DoMouseDown(TMouseButton button, TShiftState shift, bool inClient, TdxBarItemControl* control,
+                     const TPoint& point) override;
+    void DoMouseMove(TShiftState shift, const TPoint& point, TdxBarItemControl* control) override;
+    void MouseLeave() override;
+    // An active toolbar keeps its selection over empty space.
+    bool CanHotTrackAt(const TPoint& point, TdxBarItemControl* control) override;
+    void PressItemControl(TdxBarItemControl* control) override;
+    void SetIsActive(bool value) override;
+    void DoCloseUp(std::uint8_t reason) override;
 
 private:
     // The alignment a control follows in this toolbar: its item's when the
@@ -212,11 +412,33 @@ private:
     // docked at the left or right).
     void CalcSingleLineSize(TdxBarDockingStyle style, int length, bool vertical, TSize& size);
 
+    // The steps of the window procedure.
+    void HandleNcCalcSize(TMessage& message);
+    void HandleNcHitTest(TMessage& message);
+    void HandleDestroy(TMessage& message);
+    // Whether a control at a point takes a press: it exists and can be
+    // hot-tracked (any control while customizing).
+    bool ControlCounts(TdxBarItemControl* control);
+    bool IsPointOnMDIButton(const TPoint& point);
+    bool IsPointInMark(const TPoint& point);
+    void DrawMDIButton(int index, bool hot, bool pressed);
+
     TdxDockControl* dockControl_ = nullptr;
     int mdiButtonWidth_ = 0;
     int mdiButtonHeight_ = 0;
     bool moving_ = false;
     bool savingPosition_ = false;
+    bool hasSizeGrip_ = false;
+    int closeButtonState_ = 0;
+    // While another manager customizes, the frame is drawn off screen.
+    HBITMAP ncBitmap_ = nullptr;
+    HDC ncBitmapDC_ = nullptr;
+    HGDIOBJ ncOldBitmap_ = nullptr;
+    HRGN ncClipRegion_ = nullptr;
+    // The manager's focused bar window before this one took the keyboard.
+    TcxObjectLink* previousFocusedBar_ = nullptr;
+    std::unique_ptr<TdxBarControlMarkFadingHelper> markFadingHelper_;
+    std::array<std::unique_ptr<TdxBarControlMDIButtonFadingHelper>, 3> mdiButtonFadingHelpers_;
 };
 
 // The toolbar window of bar; nil when it has none.
