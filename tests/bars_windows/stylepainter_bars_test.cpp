@@ -100,6 +100,10 @@ TEST(StylePainterBars, Office11DockedToolbarRoundedEndsAndGradient) {
     BarsFixture f(bmsOffice11);
     TdxBarControl* window = f.NewToolbar();
     ASSERT_NE(nullptr, window);
+    // Without a mark the shadow line runs down the trailing end (a shown
+    // mark forms the end instead).
+    window->Bar()->SetShowMark(false);
+    ASSERT_FALSE(window->IsMarkVisible());
     const int w = window->Width(), h = window->Height();
     ASSERT_GT(w, 20);
     ASSERT_GT(h, 10);
