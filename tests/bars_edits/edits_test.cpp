@@ -13,6 +13,7 @@
 #include "ui/bars/core/dxBarItemRegistry.h"
 #include "ui/bars/model/dxBarButtons.h"
 #include "ui/bars/model/dxBarManager.h"
+#include "ui/bars/windows/dxBarEditControls.h"
 
 #include <gtest/gtest.h>
 
@@ -196,7 +197,7 @@ TEST(EditItem, MaxLengthKeepsNoNegativeValueAndTheTextReportsOnlyRealChanges) {
     EXPECT_EQ(edit->GetFocusedItemLink(), nullptr);
 }
 
-TEST(EditItem, EditsHaveTwoStyleSlotsAndAreRegisteredWithoutAControlYet) {
+TEST(EditItem, EditsHaveTwoStyleSlotsAndTheEditIsRegisteredWithItsControl) {
     FormWithManager f;
     auto* edit = f.New<TdxBarEdit>();
     TcxStyle style(nullptr);
@@ -205,7 +206,8 @@ TEST(EditItem, EditsHaveTwoStyleSlotsAndAreRegisteredWithoutAControlYet) {
     EXPECT_EQ(edit->Style(), nullptr);
     edit->SetStyleEdit(nullptr);
 
-    for (TClass itemClass : {TdxBarEdit::StaticClass(), TCustomdxBarCombo::StaticClass(), TdxBarCombo::StaticClass()}) {
+    EXPECT_EQ(dxBarItemList()->FindControlClass(TdxBarEdit::StaticClass()), TdxBarEditControl::StaticClass());
+    for (TClass itemClass : {TCustomdxBarCombo::StaticClass(), TdxBarCombo::StaticClass()}) {
         ASSERT_GE(dxBarItemList()->IndexOf(itemClass), 0) << itemClass->ClassName();
         EXPECT_EQ(dxBarItemList()->FindControlClass(itemClass), nullptr) << itemClass->ClassName();
     }

@@ -12,6 +12,7 @@
 #include "ui/bars/model/dxBarSubItems.h"
 #include "ui/bars/windows/dxBarButtonControls.h"
 #include "ui/bars/windows/dxBarContainerItemControl.h"
+#include "ui/bars/windows/dxBarEditControls.h"
 #include "ui/bars/windows/dxBarSubItemControl.h"
 
 #include <array>
@@ -72,10 +73,9 @@ const std::vector<TdxBarItemRegistration>& dxBarUnitItemRegistrations() {
     static const std::vector<TdxBarItemRegistration> registrations{
         {&TdxBarButton::StaticClass, &TdxBarButtonControl::StaticClass, true},
         {&TdxBarLargeButton::StaticClass, &TdxBarLargeButtonControl::StaticClass, true},
-        // The edit and combo items show no control until their control
-        // classes exist (TdxBarEditControl, TCustomdxBarComboControl,
-        // TdxBarComboControl).
-        {&TdxBarEdit::StaticClass, &NoControlClass, true},
+        {&TdxBarEdit::StaticClass, &TdxBarEditControl::StaticClass, true},
+        // The combo items show no control until their control classes exist
+        // (TCustomdxBarComboControl, TdxBarComboControl).
         {&TCustomdxBarCombo::StaticClass, &NoControlClass, true},
         {&TdxBarCombo::StaticClass, &NoControlClass, true},
         {&TdxBarListItem::StaticClass, &TdxBarContainerItemControl::StaticClass, true},
