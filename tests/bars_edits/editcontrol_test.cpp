@@ -132,11 +132,20 @@ EditRun RunEdit(MenuWithEdit& f, const std::function<void()>& keys,
             run.focusedByClick = true;
             run.drawnSelected = control->CalcDrawSelected();
             state = 2;
-            keys();
+            return false;
+        case 2:
+        case 3:
+            // The click moved the activation to the menu; Wine hears of
+            // that from the display only while the thread waits for
+            // messages, and keys sent through SendInput do not pass the
+            // display. Keys sent at once would overtake that news, and the
+            // form's late focus-out would then cancel the menu's mode.
+            // Between two ticks the thread has waited.
+            if (++state == 4) keys();
             return false;
         default:
-            if (state == 3 || !keysDone(control)) return true;
-            state = 3;
+            if (state == 5 || !keysDone(control)) return true;
+            state = 5;
             run.focusAfterKeys = GetFocus();
             if (control->GetWindowHandle()) run.editorText = control->GetEditorText();
             // A menu still open after the keys (Esc reselects the edit) closes.
