@@ -197,7 +197,7 @@ TEST(EditItem, MaxLengthKeepsNoNegativeValueAndTheTextReportsOnlyRealChanges) {
     EXPECT_EQ(edit->GetFocusedItemLink(), nullptr);
 }
 
-TEST(EditItem, EditsHaveTwoStyleSlotsAndTheEditIsRegisteredWithItsControl) {
+TEST(EditItem, EditsHaveTwoStyleSlotsAndAreRegisteredWithTheirControls) {
     FormWithManager f;
     auto* edit = f.New<TdxBarEdit>();
     TcxStyle style(nullptr);
@@ -206,10 +206,14 @@ TEST(EditItem, EditsHaveTwoStyleSlotsAndTheEditIsRegisteredWithItsControl) {
     EXPECT_EQ(edit->Style(), nullptr);
     edit->SetStyleEdit(nullptr);
 
-    EXPECT_EQ(dxBarItemList()->FindControlClass(TdxBarEdit::StaticClass()), TdxBarEditControl::StaticClass());
-    for (TClass itemClass : {TCustomdxBarCombo::StaticClass(), TdxBarCombo::StaticClass()}) {
+    const std::pair<TClass, TClass> registered[] = {
+        {TdxBarEdit::StaticClass(), TdxBarEditControl::StaticClass()},
+        {TCustomdxBarCombo::StaticClass(), TCustomdxBarComboControl::StaticClass()},
+        {TdxBarCombo::StaticClass(), TdxBarComboControl::StaticClass()},
+    };
+    for (const auto& [itemClass, controlClass] : registered) {
         ASSERT_GE(dxBarItemList()->IndexOf(itemClass), 0) << itemClass->ClassName();
-        EXPECT_EQ(dxBarItemList()->FindControlClass(itemClass), nullptr) << itemClass->ClassName();
+        EXPECT_EQ(dxBarItemList()->FindControlClass(itemClass), controlClass) << itemClass->ClassName();
     }
     EXPECT_FALSE(edit->CanClick());
     // On a rotated toolbar an edit is shown as a button.

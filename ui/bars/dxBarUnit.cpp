@@ -53,8 +53,6 @@ void FreeBarCursors() {
     }
 }
 
-TClass NoControlClass() { return nullptr; }
-
 void RegisterBarItemClasses() {
     for (const TdxBarItemRegistration& registration : dxBarUnitItemRegistrations())
         dxBarRegisterItem(registration.ItemClass(), registration.ControlClass(), registration.Listed);
@@ -74,10 +72,8 @@ const std::vector<TdxBarItemRegistration>& dxBarUnitItemRegistrations() {
         {&TdxBarButton::StaticClass, &TdxBarButtonControl::StaticClass, true},
         {&TdxBarLargeButton::StaticClass, &TdxBarLargeButtonControl::StaticClass, true},
         {&TdxBarEdit::StaticClass, &TdxBarEditControl::StaticClass, true},
-        // The combo items show no control until their control classes exist
-        // (TCustomdxBarComboControl, TdxBarComboControl).
-        {&TCustomdxBarCombo::StaticClass, &NoControlClass, true},
-        {&TdxBarCombo::StaticClass, &NoControlClass, true},
+        {&TCustomdxBarCombo::StaticClass, &TCustomdxBarComboControl::StaticClass, true},
+        {&TdxBarCombo::StaticClass, &TdxBarComboControl::StaticClass, true},
         {&TdxBarListItem::StaticClass, &TdxBarContainerItemControl::StaticClass, true},
         {&TdxBarContainerItem::StaticClass, &TdxBarContainerItemControl::StaticClass, true},
         {&TdxBarSubItem::StaticClass, &TdxBarSubItemControl::StaticClass, true},

@@ -35,6 +35,7 @@
 
 class TcxCanvas;
 class TcxScreenCanvas;
+class TdxBarCustomEditControl;
 class TdxBarContainerLinkData;
 class TdxBarItemLink;
 class TdxBarItemLinks;
@@ -300,6 +301,14 @@ public:
     virtual bool IsTextRotated() { return false; }
     virtual int GetBarKind() = 0;
     virtual bool GetHintTexts(std::wstring& hint, std::wstring& shortCut);
+    // Whether an in-place editor whose colours the window handed out is
+    // asked to draw itself again (WM_DXBAR_EDITREFRESH, once); no in the
+    // base.
+    virtual bool RefreshesEditOnColor() { return false; }
+
+    // The in-place edit control of the window whose edit window is wnd; nil
+    // when none.
+    TdxBarCustomEditControl* FindEditControl(HWND wnd);
 
     // --- Selection ---
     // The selected control: the control of the selected link (FocusedLink);
@@ -438,6 +447,10 @@ protected:
     void AdjustSize() override {}
 
     void ReleaseWindowResources();
+    // WM_CTLCOLOREDIT and WM_CTLCOLORSTATIC of an in-place edit window: the
+    // painter's edit colours on its DC and its control's background brush;
+    // false when the window is no editor of this window's.
+    bool EditColors(TMessage& message);
     // The mouse (class library handlers and their steps); points are client
     // coordinates, control the item control there (nil when none).
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;

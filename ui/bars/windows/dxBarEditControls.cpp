@@ -167,7 +167,18 @@ void TdxBarWinControl::ControlClick(bool byMouse, int /*part*/) {
 
 void TdxBarWinControl::ControlUnclick(bool byMouse, bool& handled) {
     if (byMouse && editorFocused_) {
+        // The control stays focused; a release away from the editor is the
+        // editor's (a combo's button takes it there).
         handled = true;
+        HWND wnd = GetWindowHandle();
+        if (!wnd || !BarWindow() || !BarWindow()->HandleAllocated()) return;
+        POINT screen;
+        GetCursorPos(&screen);
+        const TPoint p = BarWindow()->ScreenToClient(TPoint{screen.x, screen.y});
+        const TRect editor = GetEditorRect();
+        if (PtInRect(&editor, p)) return;
+        const TPoint e = ParentPointToEdit(p);
+        SendMessageW(wnd, WM_LBUTTONUP, 0, MAKELPARAM(e.x, e.y));
         return;
     }
     TdxBarItemControl::ControlUnclick(byMouse, handled);
@@ -184,11 +195,13 @@ bool TdxBarWinControl::IsChildWindow(HWND wnd) {
 }
 
 void TdxBarWinControl::BarKeyDown(WORD& key, TShiftState shift) {
-    ++barKeyDepth_;
     if (key == VK_MENU) {
+        // A held Alt repeats without counting again.
+        if (barKeyDepth_ == 0) barKeyDepth_ = 1;
         key = 0;
         return;
     }
+    ++barKeyDepth_;
     if (key == VK_F10) {
         barKeyDepth_ = 0;
         if (BarWindow()) BarWindow()->CloseUp(dxBarCloseUpWithoutChoice);
@@ -197,7 +210,9 @@ void TdxBarWinControl::BarKeyDown(WORD& key, TShiftState shift) {
 }
 
 void TdxBarWinControl::BarKeyUp(WORD& key, TShiftState shift) {
-    if (key == VK_MENU && barKeyDepth_ > 0 && !(shift & ssShift) != 0 && !(shift & ssCtrl) != 0) {
+    // Alt released with no other bar key since it went down (Alt+Down in a
+    // combo does not start the menu mode).
+    if (key == VK_MENU && barKeyDepth_ == 1 && !(shift & (ssShift | ssCtrl))) {
         barKeyDepth_ = 0;
         if (BarWindow()) BarWindow()->CloseUp(dxBarCloseUpWithoutChoice);
     }
@@ -212,9 +227,10 @@ void TdxBarWinControl::ProcessEditKey(WORD& key, TShiftState shift) {
         StoreText();
         if (visible && bar) {
             dxBarRemoveQueuedChar(wnd);
-            WORD navigation = (shift & ssShift) != 0 ? VK_UP : VK_DOWN;
-            bar->SelectItemControl(nullptr);
-            bar->ProcessNavigationKey(navigation, TShiftState{0});
+            // The bar window moves its selection on as for Tab and focuses
+            // the next editor it reaches.
+            WORD navigation = VK_TAB;
+            bar->ProcessNavigationKey(navigation, shift & ssShift);
         }
         key = 0;
         break;
@@ -312,6 +328,14 @@ void TdxBarWinControl::WndProc(TMessage& message) {
         else message.WParam = ch;
         break;
     }
+    case WM_COMMAND:
+        // The edit window's own change notification, sent back to it by the
+        // bar window; the text being loaded is no change of the user's.
+        if (HIWORD(message.WParam) == EN_CHANGE && !loadingText_ && item) item->DoCurChange();
+        break;
+    case WM_DXBAR_EDITREFRESH:
+        bufferedPaintPending_ = false;
+        break;
     case WM_RBUTTONDOWN: {
         const TPoint p = EditPointToParent(TPoint{GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam)});
         MouseDown(mbRight, KeyboardStateToShiftState(), p.x, p.y);
@@ -625,4 +649,225 @@ void TdxBarEditControl::WndProc(TMessage& message) {
         SetFocused(false);
     }
     TdxBarCustomEditControl::WndProc(message);
+}
+
+// ---------------------------------------------------------------------------
+// TCustomdxBarComboControl
+// ---------------------------------------------------------------------------
+
+namespace {
+
+constexpr int ComboButtonPart = 3;
+
+bool IsKeyMessage(UINT msg) {
+    return msg == WM_KEYDOWN || msg == WM_KEYUP || msg == WM_SYSKEYDOWN || msg == WM_SYSKEYUP || msg == WM_CHAR;
+}
+
+}  // namespace
+
+TCustomdxBarCombo* TCustomdxBarComboControl::Combo() const { return dynamic_cast<TCustomdxBarCombo*>(GetItem()); }
+
+void TCustomdxBarComboControl::BeforeDestruction() {
+    SetDroppedDown(false);
+    TdxBarEditControl::BeforeDestruction();
+}
+
+void TCustomdxBarComboControl::GetDropDownPoint(TPoint& p) {
+    const TRect r = GetItemRect();
+    if (DrawParams()->LayoutKind == dxBarPaintTypeToolbar)
+        p = TPoint{areaRects_[0].left, r.bottom};
+    else
+        p = TPoint{r.right, r.top};
+    if (BarWindow()) p = BarWindow()->ClientToScreen(p);
+}
+
+void TCustomdxBarComboControl::SetDroppedDown(bool value) {
+    TCustomdxBarCombo* combo = Combo();
+    if (listOpen_ == value || !combo || combo->ReadOnly()) return;
+    listOpen_ = value;
+    CalcDrawParams(true);
+    if (BarWindow()) BarWindow()->RepaintItemControl(this);
+    if (value) {
+        TPoint p{};
+        GetDropDownPoint(p);
+        combo->DropDown(p.x, p.y);
+    } else {
+        combo->CloseUp();
+    }
+}
+
+void TCustomdxBarComboControl::CalcDrawParams(bool full) {
+    TdxBarEditControl::CalcDrawParams(full);
+    DrawParams()->DropDownOpen = listOpen_;
+}
+
+void TCustomdxBarComboControl::CalcParts() {
+    TdxBarEditControl::CalcParts();
+    std::vector<TRect> parts(PartRects());
+    GetPainter()->CalcComboParts(DrawParams(), parts.data(), areaRects_);
+    SetPartRect(0, parts[0]);
+    SetPartRect(ComboButtonPart, parts[ComboButtonPart]);
+}
+
+bool TCustomdxBarComboControl::IsEditHidden() {
+    TCustomdxBarCombo* combo = Combo();
+    return !(IsEnabled() && Focused() && combo && combo->ShowEditor());
+}
+
+void TCustomdxBarComboControl::ControlInactivate(bool immediately) {
+    SetDroppedDown(false);
+    TdxBarEditControl::ControlInactivate(immediately);
+}
+
+void TCustomdxBarComboControl::EnabledChanged() {
+    SetDroppedDown(false);
+    TdxBarEditControl::EnabledChanged();
+}
+
+void TCustomdxBarComboControl::AdjustEditRect(TRect& r) {
+    TRect offsets{};
+    GetPainter()->GetComboEditOffsets(DrawParams()->LayoutKind, offsets);
+    r.right = PartRects()[ComboButtonPart].right + offsets.right;
+}
+
+void TCustomdxBarComboControl::DrawEditParts() {
+    GetPainter()->DrawComboDropDownButton(DrawParams(), PartRects()[ComboButtonPart]);
+    TdxBarEditControl::DrawEditParts();
+}
+
+bool TCustomdxBarComboControl::IsChildWindow(HWND wnd) {
+    if (TdxBarEditControl::IsChildWindow(wnd)) return true;
+    TCustomdxBarCombo* combo = Combo();
+    HWND dropDown = listOpen_ && combo ? combo->GetDropDownWindow() : nullptr;
+    return dropDown && (wnd == dropDown || IsChild(dropDown, wnd));
+}
+
+bool TCustomdxBarComboControl::IsListKey(WORD key, TShiftState shift) {
+    return (key == VK_UP || key == VK_DOWN) && (shift & ssAlt) != 0;
+}
+
+bool TCustomdxBarComboControl::IsBarKey(WORD key, TShiftState shift) {
+    return TdxBarEditControl::IsBarKey(key, shift) || IsListKey(key, shift);
+}
+
+bool TCustomdxBarComboControl::IsBarSysKey(WORD key, TShiftState shift) {
+    return TdxBarEditControl::IsBarSysKey(key, shift) || IsListKey(key, shift);
+}
+
+void TCustomdxBarComboControl::BarKeyDown(WORD& key, TShiftState shift) {
+    TdxBarEditControl::BarKeyDown(key, shift);
+    if (!IsListKey(key, shift)) return;
+    key = 0;
+    SetDroppedDown(!listOpen_);
+}
+
+void TCustomdxBarComboControl::BarKeyUp(WORD& key, TShiftState shift) {
+    if (IsListKey(key, shift)) {
+        key = 0;
+        return;
+    }
+    TdxBarEditControl::BarKeyUp(key, shift);
+}
+
+void TCustomdxBarComboControl::WndProc(TMessage& message) {
+    TCustomdxBarCombo* combo = Combo();
+    if (IsKeyMessage(message.Msg) && combo) {
+        const WORD key = static_cast<WORD>(message.WParam);
+        if (message.Msg == WM_KEYDOWN && key == VK_F4) {
+            SetDroppedDown(!listOpen_);
+            return;
+        }
+        // Keys the drop-down takes while it is open (the list's Up, Down,
+        // Page Up and Page Down) are the drop-down window's.
+        HWND dropDown = listOpen_ ? combo->GetDropDownWindow() : nullptr;
+        if (dropDown && message.Msg != WM_CHAR && combo->IsDropDownKey(key, KeyboardStateToShiftState())) {
+            message.Result = SendMessageW(dropDown, message.Msg, message.WParam, message.LParam);
+            return;
+        }
+    }
+    TcxObjectLife life(this);
+    TdxBarEditControl::WndProc(message);
+    if (!life.Alive() || IsEditHidden() || !combo) return;
+    const bool press = message.Msg == WM_LBUTTONDOWN || message.Msg == WM_LBUTTONDBLCLK;
+    if (press) openAtPress_ = listOpen_;
+    if (!press && message.Msg != WM_LBUTTONUP) return;
+    const bool onButton = HotPart() == ComboButtonPart || (!combo->ShowEditor() && HotPart() == 0);
+    if (onButton && ((!openAtPress_ && press) || (openAtPress_ && message.Msg == WM_LBUTTONUP)))
+        SetDroppedDown(!listOpen_);
+}
+
+// ---------------------------------------------------------------------------
+// TdxBarComboControl
+// ---------------------------------------------------------------------------
+
+TdxBarCustomCombo* TdxBarComboControl::ListCombo() const { return dynamic_cast<TdxBarCustomCombo*>(GetItem()); }
+
+void TdxBarComboControl::SetLocalItemIndex(int index) {
+    editEntryIndex_ = index;
+    LoadText();
+    TCustomdxBarCombo* combo = Combo();
+    if (combo && !combo->ShowEditor() && BarWindow()) BarWindow()->RepaintItemControl(this);
+}
+
+void TdxBarComboControl::LoadText() {
+    TdxBarCustomCombo* combo = ListCombo();
+    if (!combo) return;
+    if (editEntryIndex_ < 0 || editEntryIndex_ >= combo->Items()->Count())
+        SetWindowText(combo->GetText());
+    else
+        SetWindowText(combo->Items()->Strings(editEntryIndex_));
+}
+
+void TdxBarComboControl::SetFocused(bool value) {
+    if (value && !Focused()) {
+        // Taking the item's entry is loading, not the user's change.
+        loadingText_ = true;
+        const TScopeGuard loaded([this] { loadingText_ = false; });
+        if (TdxBarCustomCombo* combo = ListCombo()) editEntryIndex_ = combo->ItemIndex();
+    }
+    TCustomdxBarComboControl::SetFocused(value);
+}
+
+void TdxBarComboControl::StepEntry(int delta) {
+    TdxBarCustomCombo* combo = ListCombo();
+    if (!combo) return;
+    const int next = editEntryIndex_ + delta;
+    if (next < 0 || next >= combo->Items()->Count()) return;
+    SetLocalItemIndex(next);
+}
+
+void TdxBarComboControl::WndProc(TMessage& message) {
+    TdxBarCustomCombo* combo = ListCombo();
+    if (!combo || combo->ReadOnly()) {
+        TCustomdxBarComboControl::WndProc(message);
+        return;
+    }
+    const WORD key = static_cast<WORD>(message.WParam);
+    switch (message.Msg) {
+    case WM_KEYDOWN:
+        if ((key == VK_UP || key == VK_DOWN) && !ListOpen() && KeyboardStateToShiftState() == 0) {
+            StepEntry(key == VK_UP ? -1 : 1);
+            return;
+        }
+        if ((key == VK_RETURN || key == VK_TAB) && editEntryIndex_ >= 0 &&
+            editEntryIndex_ < combo->Items()->Count() && combo->Items()->Strings(editEntryIndex_) == GetWindowText()) {
+            TcxObjectLife life(this);
+            combo->SetItemIndex(editEntryIndex_);
+            if (!life.Alive() || IsEditHidden()) return;
+        }
+        break;
+    case WM_MOUSEWHEEL: {
+        const short delta = static_cast<short>(HIWORD(message.WParam));
+        if (ListOpen()) {
+            if (HWND list = combo->GetDropDownWindow())
+                SendMessageW(list, WM_VSCROLL, delta < 0 ? SB_LINEDOWN : SB_LINEUP, 0);
+        } else {
+            StepEntry(delta < 0 ? 1 : -1);
+        }
+        return;
+    }
+    default:
+        break;
+    }
+    TCustomdxBarComboControl::WndProc(message);
 }

@@ -7,7 +7,9 @@
 // back to the window that had it, routes its keys (Tab, Enter, Esc, Alt,
 // F10) and stores its text into the item. TdxBarCustomEditControl lays out
 // the caption, glyph and edit areas; TdxBarEditControl owns an "EDIT"
-// window.
+// window; TCustomdxBarComboControl adds the drop-down button and opens the
+// combo item's drop-down window (F4, Alt+Up, Alt+Down, the button);
+// TdxBarComboControl keeps the entry of a list combo shown while editing.
 //
 // Window thread only.
 #pragma once
@@ -59,6 +61,10 @@ public:
 
     bool Focused() const { return editorFocused_; }
     bool LoadingText() const { return loadingText_; }
+    // Set by a bar window that wants the editor drawn again once it has
+    // handed out the editor's colours (it posts WM_DXBAR_EDITREFRESH).
+    bool BufferedPaintPending() const { return bufferedPaintPending_; }
+    void SetBufferedPaintPending(bool value) { bufferedPaintPending_ = value; }
     TRect GetEditorRect();
     void SetEditorRect(const TRect& r);
     TPoint EditPointToParent(const TPoint& p);
@@ -99,6 +105,8 @@ protected:
 private:
     TcxWindowProcLinkedObject* windowProc_ = nullptr;
     bool editorFocused_ = false;
+    bool bufferedPaintPending_ = false;
+    // Bar keys pressed in the editor since Alt went down (1: Alt alone).
     int barKeyDepth_ = 0;
     TRect editorRect_{};
     HWND previousFocus_ = nullptr;
@@ -180,3 +188,78 @@ public:
 private:
     TWindowHandle editWnd_;
 };
+
+class TCustomdxBarComboControl : public TdxBarEditControl {
+    AE_CLASS(TCustomdxBarComboControl, TdxBarEditControl)
+    AE_CONSTRUCTORS(TCustomdxBarComboControl, TConstructorArgs<TdxBarItemLink*>)
+public:
+    explicit TCustomdxBarComboControl(TdxBarItemLink* link) : TdxBarEditControl(link) {}
+    // Closes the drop-down first.
+    void BeforeDestruction() override;
+
+    // --- Introduced virtual operations, in slot order ---
+    // Where the drop-down opens (screen): below the edit area's left edge on
+    // a horizontal toolbar, at the control's top-right corner in a menu or
+    // on a vertical toolbar.
+    virtual void GetDropDownPoint(TPoint& p);
+    // Opens or closes the item's drop-down; nothing when unchanged or when
+    // the item is read-only.
+    void SetDroppedDown(bool value) override;
+
+    bool ListOpen() const { return listOpen_; }
+    TCustomdxBarCombo* Combo() const;
+
+    // --- TdxBarItemControl and the edit controls ---
+    bool IsDroppedDownPart() override { return listOpen_; }
+    bool IsDroppedDown() override { return listOpen_; }
+    void CalcDrawParams(bool full) override;
+    void CalcParts() override;
+    bool IsEditHidden() override;
+    void ControlInactivate(bool immediately) override;
+    void EnabledChanged() override;
+    void AdjustEditRect(TRect& r) override;
+    void DrawEditParts() override;
+    int GetPartCount() override { return TdxBarEditControl::GetPartCount() + 1; }
+    bool IsChildWindow(HWND wnd) override;
+    bool IsBarKey(WORD key, TShiftState shift) override;
+    bool IsBarSysKey(WORD key, TShiftState shift) override;
+    void BarKeyDown(WORD& key, TShiftState shift) override;
+    void BarKeyUp(WORD& key, TShiftState shift) override;
+    void WndProc(TMessage& message) override;
+
+private:
+    // Alt+Up or Alt+Down.
+    static bool IsListKey(WORD key, TShiftState shift);
+
+    bool listOpen_ = false;
+    bool openAtPress_ = false;
+};
+
+class TdxBarComboControl : public TCustomdxBarComboControl {
+    AE_CLASS(TdxBarComboControl, TCustomdxBarComboControl)
+    AE_CONSTRUCTORS(TdxBarComboControl, TConstructorArgs<TdxBarItemLink*>)
+public:
+    explicit TdxBarComboControl(TdxBarItemLink* link) : TCustomdxBarComboControl(link) {}
+
+    TdxBarCustomCombo* ListCombo() const;
+
+    // --- The edit controls ---
+    int GetLocalItemIndex() override { return editEntryIndex_; }
+    // Stores the entry shown while editing and loads its text.
+    void SetLocalItemIndex(int index) override;
+    // The local entry's text; the item's Text when it lies outside the
+    // entries.
+    void LoadText() override;
+    void SetFocused(bool value) override;
+    void WndProc(TMessage& message) override;
+
+private:
+    // Steps the local entry by delta; nothing past the ends.
+    void StepEntry(int delta);
+
+    int editEntryIndex_ = -1;
+};
+
+// The message a bar window posts to an in-place edit window whose colours it
+// handed out while the window wants it drawn again.
+inline constexpr UINT WM_DXBAR_EDITREFRESH = WM_APP + 0x81;
