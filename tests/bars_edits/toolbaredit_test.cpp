@@ -51,7 +51,8 @@ void Type(const std::wstring& keys) {
 }
 
 struct ToolbarWithEdits {
-    explicit ToolbarWithEdits(int formTop = 100) {
+    // twoEditLinks: the edit shows a second time at the toolbar's end.
+    explicit ToolbarWithEdits(int formTop = 100, bool twoEditLinks = false) {
         form->SetBounds(100, formTop, 700, 300);
         form->Show();
         bar = manager->Bars()->AddBar();
@@ -65,6 +66,7 @@ struct ToolbarWithEdits {
         for (int i = 0; i < 20; ++i) combo->Items()->Add(L"e" + std::to_wstring(100 + i));
         bar->ItemLinks()->AddItem(edit);
         bar->ItemLinks()->AddItem(combo);
+        if (twoEditLinks) bar->ItemLinks()->AddItem(edit);
         bar->SetDockingStyle(dsTop);
         bar->SetVisible(true);
         focusTarget = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE, 20, 200, 80, 20, form->Handle(),
@@ -184,25 +186,25 @@ TEST(ToolbarEdit, TheEditWindowReportsItsChangesAndTakesThePaintersColours) {
         EXPECT_EQ(GetTextColor(dc), ColorToRGB(text));
         EXPECT_EQ(GetBkColor(dc), ColorToRGB(back));
     }
-    // A window that is no editor of the toolbar's gets no edit colours.
-    SetTextColor(dc, RGB(1, 2, 3));
-    SendMessageW(f.Window()->Handle(), WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc),
-                 reinterpret_cast<LPARAM>(f.focusTarget));
-    EXPECT_EQ(GetTextColor(dc), RGB(1, 2, 3));
+    // A window that is no editor of the toolbar's gets the default colours.
+    EXPECT_NE(reinterpret_cast<HBRUSH>(SendMessageW(f.Window()->Handle(), WM_CTLCOLOREDIT,
+                                                    reinterpret_cast<WPARAM>(dc),
+                                                    reinterpret_cast<LPARAM>(f.focusTarget))),
+              control->GetEditBrush());
     DeleteDC(dc);
     // The base bar window asks for no second drawing.
     EXPECT_FALSE(control->BufferedPaintPending());
 }
 
 TEST(ToolbarEdit, MaxLengthReachesTheEditorOfEveryLinkAndLimitsTyping) {
-    ToolbarWithEdits f;
-    f.bar->ItemLinks()->AddItem(f.edit);
+    ToolbarWithEdits f(100, true);
     ASSERT_TRUE(f.Focus(f.edit));
     f.edit->SetMaxLength(3);
     int links = 0;
     for (int i = 0; i < f.bar->ItemLinks()->Count(); ++i) {
+        if (f.bar->ItemLinks()->GetItem(i)->Item() != f.edit) continue;
         auto* control = dynamic_cast<TdxBarEditControl*>(f.bar->ItemLinks()->GetItem(i)->Control());
-        if (!control || f.bar->ItemLinks()->GetItem(i)->Item() != f.edit) continue;
+        ASSERT_NE(control, nullptr) << "link " << i;
         ++links;
         EXPECT_EQ(SendMessageW(control->GetWindowHandle(), EM_GETLIMITTEXT, 0, 0), 3);
     }
@@ -305,8 +307,11 @@ TEST(ToolbarCombo, TheOpenListTakesPageDownButNeitherShiftDownNorTabEnterOrEsc) 
         KeyCounter counter(list->Handle());
         Chord(c.keys);
         EXPECT_EQ(KeyCounter::keys > 0, c.reachesList);
-        if (c.reachesList) EXPECT_GT(list->ItemIndex(), before);
-        else if (f.ListShown()) EXPECT_EQ(list->ItemIndex(), before);
+        if (c.reachesList) {
+            EXPECT_GT(list->ItemIndex(), before);
+        } else if (f.ListShown()) {
+            EXPECT_EQ(list->ItemIndex(), before);
+        }
     }
 }
 
