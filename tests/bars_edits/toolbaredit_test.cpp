@@ -213,9 +213,58 @@ TEST(ToolbarEdit, MaxLengthReachesTheEditorOfEveryLinkAndLimitsTyping) {
     EXPECT_EQ(f.Control(f.edit)->GetEditorText(), L"abc");
 }
 
+// Presses (and, with release, lets go) the left button over part of the
+// control with the real pointer.
+bool PressOnPart(TdxBarItemControl* control, int part, bool release) {
+    const TRect r = control->PartRects()[static_cast<std::size_t>(part)];
+    const TPoint p = control->BarWindow()->ClientToScreen(TPoint{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+    if (!testsupport::MovePointerTo(POINT{p.x, p.y}) || !testsupport::PressLeftButton(true)) return false;
+    if (release && !testsupport::PressLeftButton(false)) return false;
+    testsupport::PumpFor(30);
+    return true;
+}
+
+TEST(ToolbarEdit, AClickOnTheCaptionFocusesTheEditorWithTheCaretAtItsNearestPoint) {
+    ToolbarWithEdits f;
+    TdxBarEditControl* control = f.Control(f.edit);
+    ASSERT_NE(control, nullptr);
+    // The caption lies left of the editor: its nearest point is the start.
+    ASSERT_LT(control->PartRects()[2].right, control->PartRects()[0].right);
+    ASSERT_TRUE(PressOnPart(control, 2, true));
+    ASSERT_EQ(GetFocus(), control->GetWindowHandle());
+    DWORD start = 1;
+    DWORD end = 1;
+    SendMessageW(control->GetWindowHandle(), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                 reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, 0u);
+    EXPECT_EQ(end, 0u);
+    f.Window()->SelectItemControl(nullptr);
+}
+
 // ---------------------------------------------------------------------------
 // Combos
 // ---------------------------------------------------------------------------
+
+TEST(ToolbarCombo, PressingTheButtonOpensTheListAndAReleaseOutsideItClosesNothing) {
+    ToolbarWithEdits f;
+    TdxBarComboControl* control = f.ComboControl();
+    ASSERT_NE(control, nullptr);
+    ASSERT_TRUE(PressOnPart(control, 3, false));
+    EXPECT_TRUE(control->ListOpen());
+    ASSERT_TRUE(f.ListShown());
+    EXPECT_EQ(GetCapture(), f.combo->ListBox()->Handle());
+    // Released over the form, away from the list.
+    RECT list;
+    GetWindowRect(f.combo->ListBox()->Handle(), &list);
+    ASSERT_TRUE(testsupport::MovePointerTo(POINT{list.right + 40, list.top + 10}));
+    ASSERT_TRUE(testsupport::PressLeftButton(false));
+    testsupport::PumpFor(30);
+    EXPECT_TRUE(control->ListOpen());
+    EXPECT_TRUE(f.ListShown());
+    EXPECT_EQ(GetCapture(), nullptr);
+    f.Window()->SelectItemControl(nullptr);
+    EXPECT_FALSE(f.ListShown());
+}
 
 TEST(ToolbarCombo, F4AndAltDownToggleTheListAndAReadOnlyComboOpensNothing) {
     const struct {

@@ -1,6 +1,7 @@
 #include "ui/bars/windows/dxBarEditControls.h"
 
 #include "platform/controls/messages.h"
+#include "platform/rtl/scopeguard.h"
 #include "ui/bars/core/dxBarRoutines.h"
 #include "ui/bars/model/dxBarItemLinks.h"
 #include "ui/bars/model/dxBarManager.h"
@@ -60,6 +61,9 @@ void TdxBarWinControl::CheckMouseOver(bool byMouse) {
     WPARAM keys = MK_LBUTTON;
     if (KeyIsDown(VK_SHIFT)) keys |= MK_SHIFT;
     if (KeyIsDown(VK_CONTROL)) keys |= MK_CONTROL;
+    // This press is meant for the editor, although it lies outside it.
+    forwardingPress_ = true;
+    const TScopeGuard forwarded([this] { forwardingPress_ = false; });
     SendMessageW(wnd, WM_LBUTTONDOWN, keys, MAKELPARAM(e.x, e.y));
 }
 
@@ -345,7 +349,7 @@ void TdxBarWinControl::WndProc(TMessage& message) {
     }
     default:
         if ((message.Msg >= WM_LBUTTONDOWN && message.Msg <= WM_MBUTTONDBLCLK) || message.Msg == WM_MOUSEWHEEL) {
-            if (GetCapture() != GetWindowHandle()) {
+            if (GetCapture() != GetWindowHandle() && !forwardingPress_) {
                 const TPoint p = EditPointToParent(TPoint{GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam)});
                 const TRect editor = GetEditorRect();
                 const TRect control = GetItemRect();

@@ -106,6 +106,8 @@ private:
     TcxWindowProcLinkedObject* windowProc_ = nullptr;
     bool editorFocused_ = false;
     bool bufferedPaintPending_ = false;
+    // CheckMouseOver is handing the editor a press from outside it.
+    bool forwardingPress_ = false;
     // Bar keys pressed in the editor since Alt went down (1: Alt alone).
     int barKeyDepth_ = 0;
     TRect editorRect_{};
