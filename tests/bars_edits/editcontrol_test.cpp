@@ -7,7 +7,7 @@
 
 #include "../support/barsenvironment.h"
 #include "../support/realinput.h"
-#include "../support/ticker.h"
+#include "../support/menudriver.h"
 
 #include "platform/controls/forms.h"
 #include "ui/bars/model/dxBarItemLinks.h"
@@ -63,19 +63,8 @@ struct MenuWithEdit {
     // The menu shows; step runs on a timer until it returns true, then the
     // menu is left to close by itself (closed by force after the bound).
     void PopupDriven(const std::function<bool(int& state)>& step) {
-        const DWORD start = GetTickCount();
         int state = 0;
-        testsupport::TTicker ticker([&] {
-            TdxBarSubMenuControl* menu = popup->GetSubMenuControl();
-            if (!menu || !popup->PopupMenuVisible()) return;
-            if (GetTickCount() - start > GenerousBoundMs) {
-                timedOut = true;
-                menu->CloseUp(dxBarCloseUpEscape);
-                return;
-            }
-            step(state);
-        });
-        popup->Popup(200, 150);
+        if (testsupport::DriveShownMenu(popup, 200, 150, [&] { step(state); }, GenerousBoundMs)) timedOut = true;
     }
     // Clicks the middle of the control's edit part with the real pointer.
     bool ClickEditPart() {
