@@ -176,6 +176,29 @@ TEST(EditInMenu, EscKeepsTheTextAndGivesTheFocusBack) {
     EXPECT_EQ(run.focusAfterKeys, run.focusBefore);
 }
 
+TEST(EditInMenu, TabStoresTheTextAndFocusesTheNextEditor) {
+    MenuWithEdit f;
+    auto* second = new TdxBarEdit(f.form.get());
+    second->SetCategory(0);
+    second->SetCaption(L"&Other:");
+    TdxBarItemLink* secondLink = f.popup->ItemLinks()->AddItem(second);
+    bool secondFocused = false;
+    const EditRun run = RunEdit(f, [] {
+        for (WORD vk : {WORD('N'), WORD('E'), WORD('W')}) TypeKey(vk);
+        TypeKey(VK_TAB);
+    }, [&](TdxBarEditControl*) {
+        auto* next = dynamic_cast<TdxBarEditControl*>(secondLink->Control());
+        secondFocused = next && next->Focused() && GetFocus() == next->GetWindowHandle();
+        return secondFocused;
+    });
+    EXPECT_TRUE(run.focusedByClick);
+    EXPECT_FALSE(f.timedOut);
+    EXPECT_TRUE(secondFocused);
+    EXPECT_EQ(f.edit->Text(), L"new");
+    // The Tab reached neither editor as a character.
+    EXPECT_EQ(second->Text(), L"");
+}
+
 TEST(EditInMenu, MaxLengthLimitsTheEditorAndALongTextReadsBackCutTo255) {
     MenuWithEdit f;
     f.edit->SetMaxLength(5);

@@ -1,5 +1,6 @@
 // Edit and combo items on a docked toolbar under a real display: typing,
-// Enter, Esc and a click elsewhere against the item's text and the focus;
+// Enter, Esc and a click elsewhere against the item's text and the focus; a
+// click on the caption placing the caret;
 // MaxLength reaching every link's editor; a combo's list opened and closed
 // by F4 and Alt+Down (never for a read-only combo), the entry stepped by Up
 // and Down, the keys that do and do not reach the open list; the editor's
