@@ -242,6 +242,35 @@ TEST(ToolbarEdit, AClickOnTheCaptionFocusesTheEditorWithTheCaretAtItsNearestPoin
     f.Window()->SelectItemControl(nullptr);
 }
 
+TEST(ToolbarEdit, ResizingTheEditPartKeepsItsMinimumAndAnAcceptedWidthBecomesTheLinks) {
+    const struct {
+        int dx;  // the pointer moves by dx from the grip
+        bool accept;
+        int expectedUserWidth;  // -1: as far as the pointer went
+    } cases[] = {
+        {30, true, -1}, {30, false, 0}, {-1000, true, 20},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "dx " << c.dx << ", accept " << c.accept);
+        ToolbarWithEdits f;
+        TdxBarEditControl* control = f.Control(f.edit);
+        ASSERT_NE(control, nullptr);
+        const TRect r = control->GetItemRect();
+        const int editWidth = control->GetEditWidth();
+        const TPoint grip{r.right - 2, (r.top + r.bottom) / 2};
+        ASSERT_TRUE(control->IsResizePoint(grip));
+        EXPECT_FALSE(control->IsResizePoint(TPoint{(r.left + r.right) / 2, grip.y}));
+        control->BeginResize(grip);
+        control->ResizeTo(TPoint{grip.x + c.dx, grip.y});
+        control->EndResize(c.accept);
+        TdxBarItemLink* link = control->ItemLink();
+        // The control's right edge goes to the pointer; the caption keeps
+        // its width.
+        const int followed = grip.x + c.dx - r.left - (r.right - r.left - editWidth);
+        EXPECT_EQ(link->UserWidth(), c.expectedUserWidth < 0 ? followed : c.expectedUserWidth);
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Combos
 // ---------------------------------------------------------------------------

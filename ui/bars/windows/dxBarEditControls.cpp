@@ -534,6 +534,66 @@ int TdxBarCustomEditControl::GetMinWidth() {
     return GetGlyphAreaWidth() + GetCaptionWidth() + GetMinEditWidth();
 }
 
+namespace {
+
+constexpr int ResizeZone = 7;
+constexpr int SizingFrameWidth = 2;
+
+}  // namespace
+
+bool TdxBarCustomEditControl::IsResizePoint(const TPoint& point) {
+    const TRect r = GetItemRect();
+    return PtInRect(&r, point) && (point.x >= r.right - ResizeZone || point.x < r.left + ResizeZone);
+}
+
+void TdxBarCustomEditControl::BeginResize(const TPoint& point) {
+    const TRect r = GetItemRect();
+    sizingRightEdge_ = point.x >= r.right - ResizeZone;
+    sizingWidth_ = r.right - r.left;
+    if (BarWindow()) BarWindow()->RepaintItemControl(this);
+    DrawSizingFrame();
+}
+
+void TdxBarCustomEditControl::ResizeTo(const TPoint& point) {
+    const TRect r = GetItemRect();
+    const int width = std::max<int>(sizingRightEdge_ ? point.x - r.left : r.right - point.x, GetMinWidth());
+    if (width == sizingWidth_) return;
+    DrawSizingFrame();
+    sizingWidth_ = width;
+    DrawSizingFrame();
+}
+
+void TdxBarCustomEditControl::EndResize(bool accept) {
+    DrawSizingFrame();
+    const TRect r = GetItemRect();
+    TRect editArea{};
+    GetEditAreaRect(editArea);
+    const int editWidth = sizingWidth_ - (editArea.left - r.left);
+    if (accept && editWidth != GetEditWidth())
+        ItemLink()->SetUserWidth(editWidth);
+    else if (BarWindow())
+        BarWindow()->RepaintItemControl(this);
+}
+
+void TdxBarCustomEditControl::DrawSizingFrame() {
+    if (!BarWindow() || !BarWindow()->HandleAllocated()) return;
+    TRect r{};
+    BarWindow()->GetItemScreenRect(this, r);
+    if (sizingRightEdge_)
+        r.right = r.left + sizingWidth_;
+    else
+        r.left = r.right - sizingWidth_;
+    HDC dc = GetDC(nullptr);
+    const int w = r.right - r.left;
+    const int h = r.bottom - r.top;
+    PatBlt(dc, r.left, r.top, w, SizingFrameWidth, DSTINVERT);
+    PatBlt(dc, r.left, r.bottom - SizingFrameWidth, w, SizingFrameWidth, DSTINVERT);
+    PatBlt(dc, r.left, r.top + SizingFrameWidth, SizingFrameWidth, h - 2 * SizingFrameWidth, DSTINVERT);
+    PatBlt(dc, r.right - SizingFrameWidth, r.top + SizingFrameWidth, SizingFrameWidth, h - 2 * SizingFrameWidth,
+           DSTINVERT);
+    ReleaseDC(nullptr, dc);
+}
+
 void TdxBarCustomEditControl::ParentChanged() {
     TdxBarWinControl::ParentChanged();
     UpdateColors();

@@ -147,12 +147,24 @@ public:
     void GetCaptionIndent(int part, TRect& r) override;
     int GetMinWidth() override;
     void ParentChanged() override;
+    // Resizing the edit part in customizing mode: from within 7 pixels of
+    // the control's left or right edge; the width stays at least the
+    // minimum, and an accepted new edit width becomes the link's own.
+    bool IsResizePoint(const TPoint& point) override;
+    void BeginResize(const TPoint& point) override;
+    void ResizeTo(const TPoint& point) override;
+    void EndResize(bool accept) override;
 
 protected:
     TRect areaRects_[3]{};
 
 private:
+    // Inverts the sizing frame on the screen (twice erases it).
+    void DrawSizingFrame();
+
     TBrushHandle editBrush_;
+    bool sizingRightEdge_ = false;
+    int sizingWidth_ = 0;
 };
 
 class TdxBarEditControl : public TdxBarCustomEditControl {
