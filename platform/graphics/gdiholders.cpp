@@ -15,7 +15,7 @@ const wchar_t* HandleKindName(THandleKind kind) {
     static constexpr const wchar_t* names[] = {L"Pen",      L"Brush",    L"Font",      L"Bitmap",
                                                L"Palette",  L"Region",   L"MemoryDC",  L"WindowDC",
                                                L"Icon",     L"Cursor",   L"ImageList", L"EnhMetafile",
-                                               L"Event",    L"WaveOut", L"WaveIn",    L"Theme"};
+                                               L"Event",    L"WaveOut", L"WaveIn",    L"Theme",  L"Window"};
     static_assert(std::size(names) == static_cast<size_t>(THandleKind::Count));
     return names[static_cast<size_t>(kind)];
 }

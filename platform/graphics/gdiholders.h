@@ -30,6 +30,7 @@ enum class THandleKind {
     WaveOut,      // waveOutOpen, ended with waveOutClose (its holder is the engine's)
     WaveIn,       // waveInOpen, ended with waveInClose (its holder is the engine's)
     Theme,        // OpenThemeData, ended with CloseThemeData (its holder is the theme services')
+    Window,       // CreateWindowEx of a bare child window, ended with DestroyWindow
     Count
 };
 
@@ -49,6 +50,9 @@ struct DeleteMemoryDC {
 };
 struct DestroyIconHandle {
     void operator()(HICON h) const { DestroyIcon(h); }
+};
+struct DestroyWindowHandle {
+    void operator()(HWND h) const { ::DestroyWindow(h); }
 };
 struct DestroyCursorHandle {
     void operator()(HCURSOR h) const { DestroyCursor(h); }
@@ -114,6 +118,7 @@ using TMemoryDC = THandleHolder<HDC, THandleKind::MemoryDC, ae_detail::DeleteMem
 using TIconHandle = THandleHolder<HICON, THandleKind::Icon, ae_detail::DestroyIconHandle>;
 using TCursorHandle = THandleHolder<HCURSOR, THandleKind::Cursor, ae_detail::DestroyCursorHandle>;
 using TImageListHandle = THandleHolder<HIMAGELIST, THandleKind::ImageList, ae_detail::DestroyImageListHandle>;
+using TWindowHandle = THandleHolder<HWND, THandleKind::Window, ae_detail::DestroyWindowHandle>;
 using TEnhMetafileHandle =
     THandleHolder<HENHMETAFILE, THandleKind::EnhMetafile, ae_detail::DeleteEnhMetafileHandle>;
 

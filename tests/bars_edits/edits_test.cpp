@@ -13,6 +13,7 @@
 #include "ui/bars/core/dxBarItemRegistry.h"
 #include "ui/bars/model/dxBarButtons.h"
 #include "ui/bars/model/dxBarManager.h"
+#include "ui/bars/windows/dxBarEditControls.h"
 
 #include <gtest/gtest.h>
 
@@ -196,7 +197,7 @@ TEST(EditItem, MaxLengthKeepsNoNegativeValueAndTheTextReportsOnlyRealChanges) {
     EXPECT_EQ(edit->GetFocusedItemLink(), nullptr);
 }
 
-TEST(EditItem, EditsHaveTwoStyleSlotsAndAreRegisteredWithoutAControlYet) {
+TEST(EditItem, EditsHaveTwoStyleSlotsAndAreRegisteredWithTheirControls) {
     FormWithManager f;
     auto* edit = f.New<TdxBarEdit>();
     TcxStyle style(nullptr);
@@ -205,9 +206,14 @@ TEST(EditItem, EditsHaveTwoStyleSlotsAndAreRegisteredWithoutAControlYet) {
     EXPECT_EQ(edit->Style(), nullptr);
     edit->SetStyleEdit(nullptr);
 
-    for (TClass itemClass : {TdxBarEdit::StaticClass(), TCustomdxBarCombo::StaticClass(), TdxBarCombo::StaticClass()}) {
+    const std::pair<TClass, TClass> registered[] = {
+        {TdxBarEdit::StaticClass(), TdxBarEditControl::StaticClass()},
+        {TCustomdxBarCombo::StaticClass(), TCustomdxBarComboControl::StaticClass()},
+        {TdxBarCombo::StaticClass(), TdxBarComboControl::StaticClass()},
+    };
+    for (const auto& [itemClass, controlClass] : registered) {
         ASSERT_GE(dxBarItemList()->IndexOf(itemClass), 0) << itemClass->ClassName();
-        EXPECT_EQ(dxBarItemList()->FindControlClass(itemClass), nullptr) << itemClass->ClassName();
+        EXPECT_EQ(dxBarItemList()->FindControlClass(itemClass), controlClass) << itemClass->ClassName();
     }
     EXPECT_FALSE(edit->CanClick());
     // On a rotated toolbar an edit is shown as a button.

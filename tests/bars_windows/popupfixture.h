@@ -5,6 +5,7 @@
 #pragma once
 
 #include "itemfixture.h"
+#include "../support/menudriver.h"
 #include "../support/ticker.h"
 
 #include "../support/realinput.h"
@@ -58,18 +59,7 @@ struct PopupFixture : Fixture {
     // Popup at a point with a ticker that runs step while the menu shows and
     // closes the menu after the bound.
     void PopupDriven(const std::function<void()>& step) {
-        const DWORD start = GetTickCount();
-        TTicker ticker([&] {
-            TdxBarSubMenuControl* menu = popup->GetSubMenuControl();
-            if (!menu || !popup->PopupMenuVisible()) return;
-            if (GetTickCount() - start > GenerousBoundMs) {
-                timedOut = true;
-                menu->CloseUp(dxBarCloseUpEscape);
-                return;
-            }
-            step();
-        });
-        popup->Popup(200, 150);
+        if (testsupport::DriveShownMenu(popup, 200, 150, step, GenerousBoundMs)) timedOut = true;
     }
 
     TdxBarPopupMenu* popup = nullptr;

@@ -12,6 +12,7 @@
 #include "ui/bars/model/dxBarSubItems.h"
 #include "ui/bars/windows/dxBarButtonControls.h"
 #include "ui/bars/windows/dxBarContainerItemControl.h"
+#include "ui/bars/windows/dxBarEditControls.h"
 #include "ui/bars/windows/dxBarSubItemControl.h"
 
 #include <array>
@@ -52,8 +53,6 @@ void FreeBarCursors() {
     }
 }
 
-TClass NoControlClass() { return nullptr; }
-
 void RegisterBarItemClasses() {
     for (const TdxBarItemRegistration& registration : dxBarUnitItemRegistrations())
         dxBarRegisterItem(registration.ItemClass(), registration.ControlClass(), registration.Listed);
@@ -72,12 +71,9 @@ const std::vector<TdxBarItemRegistration>& dxBarUnitItemRegistrations() {
     static const std::vector<TdxBarItemRegistration> registrations{
         {&TdxBarButton::StaticClass, &TdxBarButtonControl::StaticClass, true},
         {&TdxBarLargeButton::StaticClass, &TdxBarLargeButtonControl::StaticClass, true},
-        // The edit and combo items show no control until their control
-        // classes exist (TdxBarEditControl, TCustomdxBarComboControl,
-        // TdxBarComboControl).
-        {&TdxBarEdit::StaticClass, &NoControlClass, true},
-        {&TCustomdxBarCombo::StaticClass, &NoControlClass, true},
-        {&TdxBarCombo::StaticClass, &NoControlClass, true},
+        {&TdxBarEdit::StaticClass, &TdxBarEditControl::StaticClass, true},
+        {&TCustomdxBarCombo::StaticClass, &TCustomdxBarComboControl::StaticClass, true},
+        {&TdxBarCombo::StaticClass, &TdxBarComboControl::StaticClass, true},
         {&TdxBarListItem::StaticClass, &TdxBarContainerItemControl::StaticClass, true},
         {&TdxBarContainerItem::StaticClass, &TdxBarContainerItemControl::StaticClass, true},
         {&TdxBarSubItem::StaticClass, &TdxBarSubItemControl::StaticClass, true},

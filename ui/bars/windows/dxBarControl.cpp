@@ -8,6 +8,7 @@
 #include "ui/bars/model/dxBarManager.h"
 #include "ui/bars/model/dxBarSubItems.h"
 #include "ui/bars/painters/dxBarPainter.h"
+#include "ui/bars/windows/dxBarEditControls.h"
 #include "ui/foundation/controls/dxFading.h"
 #include "ui/foundation/core/cxClasses.h"
 #include "ui/foundation/graphics/cxBitmaps.h"
@@ -602,6 +603,18 @@ void TCustomdxBarControl::WndProc(TMessage& message) {
     case WM_KEYDOWN:
         HandleKeyDown(message);
         return;
+    case WM_COMMAND:
+        // The edit window of an in-place editor hears its own change
+        // notification.
+        TCustomControl::WndProc(message);
+        if (message.Result == 0 && HIWORD(message.WParam) == EN_CHANGE && message.LParam)
+            message.Result = SendMessageW(reinterpret_cast<HWND>(message.LParam), WM_COMMAND, message.WParam,
+                                          message.LParam);
+        return;
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC:
+        if (EditColors(message)) return;
+        break;
     case WM_MOUSEMOVE: {
         TcxObjectLife self(this);
         TCustomControl::WndProc(message);
@@ -683,6 +696,33 @@ void TCustomdxBarControl::WndProc(TMessage& message) {
         break;
     }
     TCustomControl::WndProc(message);
+}
+
+TdxBarCustomEditControl* TCustomdxBarControl::FindEditControl(HWND wnd) {
+    if (!links_ || !wnd) return nullptr;
+    for (int i = 0; i < links_->Count(); ++i) {
+        auto* control = dynamic_cast<TdxBarCustomEditControl*>(links_->GetItem(i)->Control());
+        if (control && control->BarWindow() == this && control->GetWindowHandle() == wnd) return control;
+    }
+    return nullptr;
+}
+
+bool TCustomdxBarControl::EditColors(TMessage& message) {
+    HWND wnd = reinterpret_cast<HWND>(message.LParam);
+    TdxBarCustomEditControl* control = FindEditControl(wnd);
+    if (!control) return false;
+    TColor textColor = clDefault;
+    TColor backColor = clDefault;
+    control->GetPainter()->GetEditColors(control, textColor, backColor);
+    HDC dc = reinterpret_cast<HDC>(message.WParam);
+    SetBkColor(dc, ColorToRGB(backColor));
+    SetTextColor(dc, ColorToRGB(textColor));
+    message.Result = reinterpret_cast<LRESULT>(control->GetEditBrush());
+    if (RefreshesEditOnColor() && !control->BufferedPaintPending()) {
+        control->SetBufferedPaintPending(true);
+        PostMessageW(wnd, WM_DXBAR_EDITREFRESH, 0, 0);
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------------------

@@ -35,6 +35,7 @@
 
 class TcxCanvas;
 class TcxScreenCanvas;
+class TdxBarCustomEditControl;
 class TdxBarContainerLinkData;
 class TdxBarItemLink;
 class TdxBarItemLinks;
@@ -313,6 +314,14 @@ public:
     // Moves the keyboard to the next toolbar's first selectable link.
     void FocusNextToolbar(bool goForward);
     virtual bool GetHintTexts(std::wstring& hint, std::wstring& shortCut);
+    // Whether an in-place editor whose colours the window handed out is
+    // asked to draw itself again (WM_DXBAR_EDITREFRESH, once); no in the
+    // base.
+    virtual bool RefreshesEditOnColor() { return false; }
+
+    // The in-place edit control of the window whose edit window is wnd; nil
+    // when none.
+    TdxBarCustomEditControl* FindEditControl(HWND wnd);
 
     // --- Selection ---
     // The selected control: the control of the selected link (FocusedLink);
@@ -451,6 +460,10 @@ protected:
     void AdjustSize() override {}
 
     void ReleaseWindowResources();
+    // WM_CTLCOLOREDIT and WM_CTLCOLORSTATIC of an in-place edit window: the
+    // painter's edit colours on its DC and its control's background brush;
+    // false when the window is no editor of this window's.
+    bool EditColors(TMessage& message);
     // The mouse (class library handlers and their steps); points are client
     // coordinates, control the item control there (nil when none).
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;

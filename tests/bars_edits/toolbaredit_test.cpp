@@ -1,0 +1,466 @@
+// Edit and combo items on a docked toolbar under a real display: typing,
+// Enter, Esc and a click elsewhere against the item's text and the focus; a
+// click on the caption placing the caret;
+// MaxLength reaching every link's editor; a combo's list opened and closed
+// by F4 and Alt+Down (never for a read-only combo), the entry stepped by Up
+// and Down, the keys that do and do not reach the open list; the editor's
+// colours from the painter; the list's size and where it opens; and the
+// windows, GDI objects and subclassed window procedures left after 100
+// rounds. Keys and clicks go through SendInput once an editor has the focus.
+#include "ui/bars/windows/dxBarEditControls.h"
+
+#include "../support/handlescheck.h"
+#include "../support/realinput.h"
+
+#include "platform/controls/forms.h"
+#include "platform/rtl/stringlist.h"
+#include "ui/bars/model/dxBarItemLinks.h"
+#include "ui/bars/model/dxBarManager.h"
+#include "ui/bars/model/dxBars.h"
+#include "ui/bars/painters/dxBarPainter.h"
+#include "ui/bars/windows/dxBarDropDownListBox.h"
+#include "ui/bars/windows/dxBarToolbarControl.h"
+#include "ui/foundation/messages/cxWindowProcs.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+
+// The bar units are started around the whole program (edits_test.cpp).
+
+namespace toolbaredit_test {
+
+void SendKey(WORD vk, bool down) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = vk;
+    input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
+    SendInput(1, &input, sizeof(INPUT));
+}
+
+// Presses the keys together (the first ones held as modifiers) and lets go
+// in reverse order; returns once the thread has handled them.
+void Chord(std::initializer_list<WORD> keys) {
+    for (WORD vk : keys) SendKey(vk, true);
+    for (auto it = std::rbegin(keys); it != std::rend(keys); ++it) SendKey(*it, false);
+    testsupport::PumpUntil([] { return GetQueueStatus(QS_KEY) == 0; }, 3000);
+    testsupport::PumpFor(30);
+}
+void Type(const std::wstring& keys) {
+    for (wchar_t vk : keys) Chord({static_cast<WORD>(vk)});
+}
+
+struct ToolbarWithEdits {
+    // twoEditLinks: the edit shows a second time at the toolbar's end.
+    explicit ToolbarWithEdits(int formTop = 100, bool twoEditLinks = false) {
+        form->SetBounds(100, formTop, 700, 300);
+        form->Show();
+        bar = manager->Bars()->AddBar();
+        edit = New<TdxBarEdit>();
+        edit->SetCaption(L"Name");
+        edit->SetShowCaption(true);
+        edit->SetText(L"old");
+        combo = New<TdxBarCombo>();
+        combo->SetCaption(L"List");
+        combo->SetShowCaption(true);
+        for (int i = 0; i < 20; ++i) combo->Items()->Add(L"e" + std::to_wstring(100 + i));
+        bar->ItemLinks()->AddItem(edit);
+        bar->ItemLinks()->AddItem(combo);
+        if (twoEditLinks) bar->ItemLinks()->AddItem(edit);
+        bar->SetDockingStyle(dsTop);
+        bar->SetVisible(true);
+        focusTarget = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE, 20, 200, 80, 20, form->Handle(),
+                                      nullptr, nullptr, nullptr);
+        SetForegroundWindow(form->Handle());
+        ::SetFocus(focusTarget);
+        testsupport::PumpFor(30);
+    }
+    ~ToolbarWithEdits() { DestroyWindow(focusTarget); }
+
+    template <class T>
+    T* New() {
+        auto* item = new T(form.get());
+        item->SetCategory(0);
+        return item;
+    }
+    TCustomdxBarControl* Window() { return dxBarToolbarWindow(bar); }
+    template <class T = TdxBarEditControl>
+    T* Control(TdxBarItem* item) {
+        for (int i = 0; i < bar->ItemLinks()->Count(); ++i)
+            if (bar->ItemLinks()->GetItem(i)->Item() == item)
+                return dynamic_cast<T*>(bar->ItemLinks()->GetItem(i)->Control());
+        return nullptr;
+    }
+    TdxBarComboControl* ComboControl() { return Control<TdxBarComboControl>(combo); }
+    // Focuses the item's editor as a press on it does: the toolbar selects
+    // and activates the control, which is clicked.
+    bool Focus(TdxBarItem* item) {
+        TdxBarEditControl* control = Control(item);
+        if (!control || !Window()) return false;
+        Window()->SelectAndActivateControl(control);
+        control->Click(false, 0);
+        return testsupport::PumpUntil([&] { return GetFocus() && GetFocus() == control->GetWindowHandle(); }, 3000);
+    }
+    bool ListShown() {
+        HWND list = combo->ListBox()->HandleAllocated() ? combo->ListBox()->Handle() : nullptr;
+        return list && IsWindowVisible(list);
+    }
+
+    TObjectPtr<TForm> form{TCustomForm::Make<TForm>(nullptr)};
+    TdxBarManager* manager = new TdxBarManager(form.get());
+    TdxBar* bar = nullptr;
+    TdxBarEdit* edit = nullptr;
+    TdxBarCombo* combo = nullptr;
+    HWND focusTarget = nullptr;
+};
+
+// ---------------------------------------------------------------------------
+// Editing
+// ---------------------------------------------------------------------------
+
+TEST(ToolbarEdit, EnterStoresEscDropsAndAClickElsewhereStoresOnlyWithAlwaysSaveText) {
+    enum Leave { ByEnter, ByEsc, ByClickElsewhere };
+    const struct {
+        Leave leave;
+        bool alwaysSave;
+        const wchar_t* expected;
+    } cases[] = {
+        {ByEnter, false, L"new"},
+        {ByEsc, true, L"old"},
+        {ByClickElsewhere, false, L"old"},
+        {ByClickElsewhere, true, L"new"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "way out " << c.leave << ", AlwaysSaveText " << c.alwaysSave);
+        ToolbarWithEdits f;
+        f.manager->SetAlwaysSaveText(c.alwaysSave);
+        ASSERT_TRUE(f.Focus(f.edit));
+        TdxBarEditControl* control = f.Control(f.edit);
+        EXPECT_TRUE(control->Focused());
+        // The focused edit draws its selection frame (the bar window's
+        // option 2 is set).
+        EXPECT_TRUE(control->CalcDrawSelected());
+        Type(L"NEW");
+        EXPECT_EQ(control->GetEditorText(), L"new");
+        if (c.leave == ByEnter) {
+            Chord({VK_RETURN});
+        } else if (c.leave == ByEsc) {
+            Chord({VK_ESCAPE});
+        } else {
+            RECT r;
+            GetWindowRect(f.focusTarget, &r);
+            ASSERT_TRUE(testsupport::MovePointerTo(POINT{r.left + 10, r.top + 5}));
+            testsupport::PressLeftButton(true);
+            testsupport::PressLeftButton(false);
+            testsupport::PumpFor(30);
+        }
+        EXPECT_FALSE(control->Focused());
+        EXPECT_FALSE(IsWindowVisible(control->GetWindowHandle()));
+        EXPECT_EQ(f.edit->Text(), c.expected);
+        // The focus is back where it was before the editor took it.
+        EXPECT_EQ(GetFocus(), f.focusTarget);
+    }
+}
+
+TEST(ToolbarEdit, TheEditWindowReportsItsChangesAndTakesThePaintersColours) {
+    ToolbarWithEdits f;
+    int changes = 0;
+    f.edit->OnCurChange = [&](TObject*) { ++changes; };
+    ASSERT_TRUE(f.Focus(f.edit));
+    // Loading the text on focusing is no change of the user's.
+    EXPECT_EQ(changes, 0);
+    Type(L"AB");
+    EXPECT_EQ(changes, 2);
+
+    TdxBarEditControl* control = f.Control(f.edit);
+    TColor text = clDefault;
+    TColor back = clDefault;
+    control->GetPainter()->GetEditColors(control, text, back);
+    HDC dc = CreateCompatibleDC(nullptr);
+    SetTextColor(dc, RGB(1, 2, 3));
+    SetBkColor(dc, RGB(4, 5, 6));
+    for (UINT msg : {WM_CTLCOLOREDIT, WM_CTLCOLORSTATIC}) {
+        const LRESULT brush = SendMessageW(f.Window()->Handle(), msg, reinterpret_cast<WPARAM>(dc),
+                                           reinterpret_cast<LPARAM>(control->GetWindowHandle()));
+        EXPECT_EQ(reinterpret_cast<HBRUSH>(brush), control->GetEditBrush());
+        EXPECT_EQ(GetTextColor(dc), ColorToRGB(text));
+        EXPECT_EQ(GetBkColor(dc), ColorToRGB(back));
+    }
+    // A window that is no editor of the toolbar's gets the default colours.
+    EXPECT_NE(reinterpret_cast<HBRUSH>(SendMessageW(f.Window()->Handle(), WM_CTLCOLOREDIT,
+                                                    reinterpret_cast<WPARAM>(dc),
+                                                    reinterpret_cast<LPARAM>(f.focusTarget))),
+              control->GetEditBrush());
+    DeleteDC(dc);
+    // The base bar window asks for no second drawing.
+    EXPECT_FALSE(control->BufferedPaintPending());
+}
+
+TEST(ToolbarEdit, MaxLengthReachesTheEditorOfEveryLinkAndLimitsTyping) {
+    ToolbarWithEdits f(100, true);
+    ASSERT_TRUE(f.Focus(f.edit));
+    f.edit->SetMaxLength(3);
+    int links = 0;
+    for (int i = 0; i < f.bar->ItemLinks()->Count(); ++i) {
+        if (f.bar->ItemLinks()->GetItem(i)->Item() != f.edit) continue;
+        auto* control = dynamic_cast<TdxBarEditControl*>(f.bar->ItemLinks()->GetItem(i)->Control());
+        ASSERT_NE(control, nullptr) << "link " << i;
+        ++links;
+        EXPECT_EQ(SendMessageW(control->GetWindowHandle(), EM_GETLIMITTEXT, 0, 0), 3);
+    }
+    EXPECT_EQ(links, 2);
+    Type(L"ABCDE");
+    EXPECT_EQ(f.Control(f.edit)->GetEditorText(), L"abc");
+}
+
+// Presses (and, with release, lets go) the left button over part of the
+// control with the real pointer.
+bool PressOnPart(TdxBarItemControl* control, int part, bool release) {
+    const TRect r = control->PartRects()[static_cast<std::size_t>(part)];
+    const TPoint p = control->BarWindow()->ClientToScreen(TPoint{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+    if (!testsupport::MovePointerTo(POINT{p.x, p.y}) || !testsupport::PressLeftButton(true)) return false;
+    if (release && !testsupport::PressLeftButton(false)) return false;
+    testsupport::PumpFor(30);
+    return true;
+}
+
+TEST(ToolbarEdit, AClickOnTheCaptionFocusesTheEditorWithTheCaretAtItsNearestPoint) {
+    ToolbarWithEdits f;
+    TdxBarEditControl* control = f.Control(f.edit);
+    ASSERT_NE(control, nullptr);
+    // The caption lies left of the editor: its nearest point is the start.
+    ASSERT_LT(control->PartRects()[2].right, control->PartRects()[0].right);
+    ASSERT_TRUE(PressOnPart(control, 2, true));
+    ASSERT_EQ(GetFocus(), control->GetWindowHandle());
+    DWORD start = 1;
+    DWORD end = 1;
+    SendMessageW(control->GetWindowHandle(), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                 reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, 0u);
+    EXPECT_EQ(end, 0u);
+    f.Window()->SelectItemControl(nullptr);
+}
+
+TEST(ToolbarEdit, ResizingTheEditPartKeepsItsMinimumAndAnAcceptedWidthBecomesTheLinks) {
+    const struct {
+        int dx;  // the pointer moves by dx from the grip
+        bool accept;
+        int expectedUserWidth;  // -1: as far as the pointer went
+    } cases[] = {
+        {30, true, -1}, {30, false, 0}, {-1000, true, 20},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "dx " << c.dx << ", accept " << c.accept);
+        ToolbarWithEdits f;
+        TdxBarEditControl* control = f.Control(f.edit);
+        ASSERT_NE(control, nullptr);
+        const TRect r = control->GetItemRect();
+        const int editWidth = control->GetEditWidth();
+        const TPoint grip{r.right - 2, (r.top + r.bottom) / 2};
+        ASSERT_TRUE(control->IsResizePoint(grip));
+        EXPECT_FALSE(control->IsResizePoint(TPoint{(r.left + r.right) / 2, grip.y}));
+        control->BeginResize(grip);
+        control->ResizeTo(TPoint{grip.x + c.dx, grip.y});
+        control->EndResize(c.accept);
+        TdxBarItemLink* link = control->ItemLink();
+        // The control's right edge goes to the pointer; the caption keeps
+        // its width.
+        const int followed = grip.x + c.dx - r.left - (r.right - r.left - editWidth);
+        EXPECT_EQ(link->UserWidth(), c.expectedUserWidth < 0 ? followed : c.expectedUserWidth);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Combos
+// ---------------------------------------------------------------------------
+
+TEST(ToolbarCombo, PressingTheButtonOpensTheListAndAReleaseOutsideItClosesNothing) {
+    ToolbarWithEdits f;
+    TdxBarComboControl* control = f.ComboControl();
+    ASSERT_NE(control, nullptr);
+    ASSERT_TRUE(PressOnPart(control, 3, false));
+    EXPECT_TRUE(control->ListOpen());
+    ASSERT_TRUE(f.ListShown());
+    EXPECT_EQ(GetCapture(), f.combo->ListBox()->Handle());
+    // Released over the form, away from the list.
+    RECT list;
+    GetWindowRect(f.combo->ListBox()->Handle(), &list);
+    ASSERT_TRUE(testsupport::MovePointerTo(POINT{list.right + 40, list.top + 10}));
+    ASSERT_TRUE(testsupport::PressLeftButton(false));
+    testsupport::PumpFor(30);
+    EXPECT_TRUE(control->ListOpen());
+    EXPECT_TRUE(f.ListShown());
+    EXPECT_EQ(GetCapture(), nullptr);
+    f.Window()->SelectItemControl(nullptr);
+    EXPECT_FALSE(f.ListShown());
+}
+
+TEST(ToolbarCombo, F4AndAltDownToggleTheListAndAReadOnlyComboOpensNothing) {
+    const struct {
+        std::initializer_list<WORD> keys;
+        bool readOnly;
+    } cases[] = {
+        {{VK_F4}, false},
+        {{VK_MENU, VK_DOWN}, false},
+        {{VK_MENU, VK_UP}, false},
+        {{VK_F4}, true},
+        {{VK_MENU, VK_DOWN}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "first key " << *c.keys.begin() << ", read-only " << c.readOnly);
+        ToolbarWithEdits f;
+        f.combo->SetReadOnly(c.readOnly);
+        ASSERT_TRUE(f.Focus(f.combo));
+        Chord(c.keys);
+        EXPECT_EQ(f.ComboControl()->ListOpen(), !c.readOnly);
+        EXPECT_EQ(f.ListShown(), !c.readOnly);
+        Chord(c.keys);
+        EXPECT_FALSE(f.ComboControl()->ListOpen());
+        EXPECT_FALSE(f.ListShown());
+        // Alt released after Alt+Down leaves the toolbar and the editor as
+        // they were.
+        EXPECT_TRUE(f.ComboControl()->Focused());
+    }
+}
+
+TEST(ToolbarCombo, WithTheListClosedUpAndDownStepTheEntryAndStopAtTheEnds) {
+    const struct {
+        int itemIndex;
+        WORD key;
+        int expected;
+    } cases[] = {
+        {0, VK_UP, 0}, {19, VK_DOWN, 19}, {5, VK_DOWN, 6}, {5, VK_UP, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "entry " << c.itemIndex << ", key " << c.key);
+        ToolbarWithEdits f;
+        f.combo->SetItemIndex(c.itemIndex);
+        ASSERT_TRUE(f.Focus(f.combo));
+        EXPECT_EQ(f.ComboControl()->GetLocalItemIndex(), c.itemIndex);
+        Chord({c.key});
+        EXPECT_EQ(f.ComboControl()->GetLocalItemIndex(), c.expected);
+        EXPECT_EQ(f.ComboControl()->GetEditorText(), f.combo->Items()->Strings(c.expected));
+        EXPECT_FALSE(f.ComboControl()->ListOpen());
+        // The item's entry changes only when the text is stored.
+        EXPECT_EQ(f.combo->ItemIndex(), c.itemIndex);
+    }
+}
+
+// Counts the key messages that reach one window.
+struct KeyCounter {
+    static inline HWND target = nullptr;
+    static inline int keys = 0;
+    static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam) {
+        const auto* message = reinterpret_cast<const CWPSTRUCT*>(lParam);
+        if (code == HC_ACTION && message->hwnd == target && message->message >= WM_KEYFIRST &&
+            message->message <= WM_KEYLAST)
+            ++keys;
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+    explicit KeyCounter(HWND window) {
+        target = window;
+        keys = 0;
+        hook = SetWindowsHookExW(WH_CALLWNDPROC, Hook, nullptr, GetCurrentThreadId());
+    }
+    ~KeyCounter() { UnhookWindowsHookEx(hook); }
+    HHOOK hook;
+};
+
+TEST(ToolbarCombo, TheOpenListTakesPageDownButNeitherShiftDownNorTabEnterOrEsc) {
+    const struct {
+        std::initializer_list<WORD> keys;
+        bool reachesList;
+    } cases[] = {
+        {{VK_NEXT}, true}, {{VK_SHIFT, VK_DOWN}, false}, {{VK_TAB}, false}, {{VK_RETURN}, false}, {{VK_ESCAPE}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "last key " << *std::rbegin(c.keys));
+        ToolbarWithEdits f;
+        f.combo->SetItemIndex(0);
+        ASSERT_TRUE(f.Focus(f.combo));
+        Chord({VK_F4});
+        ASSERT_TRUE(f.ListShown());
+        TdxBarDropDownListBox* list = f.combo->ListBox();
+        const int before = list->ItemIndex();
+        KeyCounter counter(list->Handle());
+        Chord(c.keys);
+        EXPECT_EQ(KeyCounter::keys > 0, c.reachesList);
+        if (c.reachesList) {
+            EXPECT_GT(list->ItemIndex(), before);
+        } else if (f.ListShown()) {
+            EXPECT_EQ(list->ItemIndex(), before);
+        }
+    }
+}
+
+TEST(ToolbarCombo, EightOfTwentyEntriesDropDownWithAScrollBarCountedInTheWidth) {
+    ToolbarWithEdits f;
+    ASSERT_TRUE(f.Focus(f.combo));
+    f.ComboControl()->SetDroppedDown(true);
+    ASSERT_TRUE(f.ListShown());
+    TdxBarDropDownListBox* list = f.combo->ListBox();
+    RECT window;
+    GetWindowRect(list->Handle(), &window);
+    const int border = f.ComboControl()->GetPainter()->GetDropDownListBorderWidth();
+    int rowHeight = 0;
+    f.combo->MeasureItemHeight(0, rowHeight);
+    EXPECT_EQ(window.bottom - window.top, 8 * rowHeight + 2 * border);
+    EXPECT_TRUE(GetWindowLongW(list->Handle(), GWL_STYLE) & WS_VSCROLL);
+    // The rows keep the width of the edit part (less 4) or of the widest
+    // entry; the scroll bar comes on top.
+    const TRect edit = f.ComboControl()->PartRects()[0];
+    int widest = 0;
+    for (int i = 0; i < 20; ++i) {
+        int width = 0;
+        f.combo->MeasureItemWidth(i, width);
+        widest = std::max(widest, width);
+    }
+    const int scrollBar = GetSystemMetrics(SM_CXVSCROLL);
+    const int rows = std::max<int>(edit.right - edit.left - 4 - scrollBar, widest);
+    EXPECT_EQ(window.right - window.left, rows + 4 + scrollBar);
+}
+
+TEST(ToolbarCombo, AListWithNoRoomBelowOpensAboveTheControl) {
+    RECT work;
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    // The toolbar ends some 60 pixels above the work area's bottom.
+    ToolbarWithEdits f(work.bottom - 120);
+    ASSERT_TRUE(f.Focus(f.combo));
+    f.ComboControl()->SetDroppedDown(true);
+    ASSERT_TRUE(f.ListShown());
+    RECT list;
+    GetWindowRect(f.combo->ListBox()->Handle(), &list);
+    TRect control{};
+    f.Window()->GetItemScreenRect(f.ComboControl(), control);
+    ASSERT_GT(list.bottom - list.top, work.bottom - control.bottom);
+    EXPECT_EQ(list.bottom, control.top);
+}
+
+// ---------------------------------------------------------------------------
+// Resources
+// ---------------------------------------------------------------------------
+
+TEST(ToolbarEdit, HundredRoundsOfEditingAndDroppingDownLeaveNoWindowHandleOrSubclassing) {
+    ToolbarWithEdits f;
+    const auto round = [&] {
+        f.Focus(f.edit);
+        SendMessageW(f.Control(f.edit)->GetWindowHandle(), WM_CHAR, L'x', 0);
+        f.Window()->SelectItemControl(nullptr);
+        f.Focus(f.combo);
+        f.ComboControl()->SetDroppedDown(true);
+        f.ComboControl()->SetDroppedDown(false);
+        f.Window()->SelectItemControl(nullptr);
+    };
+    round();
+    const int windows = testsupport::CountThreadWindows();
+    const int handles = testsupport::LiveHandles();
+    const int chains = cxWindowProcController()->ChainCount();
+    for (int i = 0; i < 100; ++i) round();
+    EXPECT_EQ(testsupport::CountThreadWindows(), windows);
+    EXPECT_EQ(testsupport::LiveHandles(), handles);
+    EXPECT_EQ(cxWindowProcController()->ChainCount(), chains);
+    EXPECT_EQ(GetFocus(), f.focusTarget);
+}
+
+}  // namespace toolbaredit_test
