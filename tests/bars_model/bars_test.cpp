@@ -323,7 +323,12 @@ TEST(Bars, AddedWhileLoadingOnlyRecordTheirDockingAndVisibility) {
         bracket.Finish();
     }
     EXPECT_TRUE(events.added.empty()) << "no OnBarAdd inside the loading bracket";
-    EXPECT_TRUE(events.visibilityChanged.empty());
+    EXPECT_EQ(bar->DockingStyle(), dsBottom) << "Loaded gives the bar its loaded docking style";
+    EXPECT_TRUE(bar->Visible()) << "and its loaded visibility";
+    EXPECT_TRUE(bar->Predefined());
+    EXPECT_EQ(manager->SavedState()->ReadInteger(manager->GetBaseSectionName() + L"Bar0", L"DockingStyle", -1),
+              dsBottom)
+        << "the designed layout is kept with the loaded place";
     manager->AddToolbar(false, false);
     EXPECT_EQ(events.added.size(), 1u);
 }
