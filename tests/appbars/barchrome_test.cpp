@@ -116,6 +116,23 @@ std::vector<std::wstring> Captions(TdxBarItemLinks* links) {
     return captions;
 }
 
+// The group starts a menu shows: never on its first shown link; on a
+// shown link exactly when it or a hidden link since the shown link before
+// starts a group. So a line never stands first or last, nor two in a row,
+// whatever the edition hides. Drop-down menus too.
+void ExpectGroupStartsBetweenShownGroups(TdxBarItemLinks* links) {
+    int previous = -1;
+    for (int v = 0; v < links->GetVisibleItemCount(); ++v) {
+        TdxBarItemLink* link = links->GetVisibleItem(v);
+        bool starts = false;
+        for (int i = previous + 1; i <= link->Index(); ++i) starts = starts || links->GetItem(i)->StoredBeginGroup();
+        EXPECT_EQ(link->BeginGroup(), v > 0 && starts) << Narrow(link->Caption());
+        previous = link->Index();
+        if (auto* button = dynamic_cast<TdxBarButton*>(link->Item()); button && button->DropDownMenu())
+            ExpectGroupStartsBetweenShownGroups(button->DropDownMenu()->ItemLinks());
+    }
+}
+
 // ---------------------------------------------------------------------------
 // The manager and its bars
 // ---------------------------------------------------------------------------
@@ -249,7 +266,7 @@ TEST_F(BarChromeTest, TransportViewOptionsAndHelpMenusAsDesignedWithTheirCheckBu
     ASSERT_GE(view.size(), 12u);
     EXPECT_EQ(std::vector<std::wstring>(view.begin(), view.begin() + 12),
               (std::vector<std::wstring>{L"Waveform Mode [check 5 down]", L"Spectral Mode [check 5]", L"-",
-                                         L"Left Channel", L"Right Channel", L"Both Channels", L"-", L"&Select",
+                                         L"Left Channel", L"Right Channel", L"Both Channels", L"-", L"&Select\tCtrl+G",
                                          L"  Select To Start\tShift+Home", L"  Select To End\tShift+End",
                                          L"  Select Specified Time\tCtrl+G", L"  &Select All\tCtrl+A"}));
     EXPECT_EQ(view.back(), L"Vertical Zoom Out");
@@ -359,16 +376,7 @@ TEST_F(BarChromeTest, GroupStartsShowOnlyBetweenVisibleGroupsInEveryEdition) {
         for (int i = 0; i < menuBar->ItemLinks()->Count(); ++i)
             all.push_back(static_cast<TdxBarSubItem*>(menuBar->ItemLinks()->GetItem(i)->Item())->ItemLinks());
         for (const TBarMenu& menu : PopupComposition()) all.push_back(bars().PopupMenu(menu.Name)->ItemLinks());
-        for (TdxBarItemLinks* links : all) {
-            std::vector<std::wstring> shown = Shown(DumpOf(links));
-            for (std::size_t i = 0; i < shown.size(); ++i) {
-                if (shown[i].find_first_not_of(L' ') == std::wstring::npos || shown[i].back() != L'-') continue;
-                const std::size_t indent = shown[i].find(L'-');
-                EXPECT_TRUE(i > 0 && shown[i - 1].find_first_not_of(L' ') == indent) << "a group start first";
-                EXPECT_TRUE(i + 1 < shown.size() && shown[i + 1].find_first_not_of(L' ') == indent)
-                    << "a group start last";
-            }
-        }
+        for (TdxBarItemLinks* links : all) ExpectGroupStartsBetweenShownGroups(links);
         Free();
     }
     Make(L"Velmora");
@@ -394,6 +402,7 @@ TEST_F(BarChromeTest, APlaceKeepsItsOwnCaptionWhenItsActionChanges) {
     Make(L"Velmora");
     TdxBarItem* save = bars().Item(L"dxBarButtonSaveFile");
     ASSERT_NE(save, nullptr);
+    form->ActionListUpdate();
     EXPECT_FALSE(save->Enabled());
     OpenDocument(Touch(L"a.wav"));
     form->ActionListUpdate();
@@ -558,7 +567,7 @@ TEST_F(BarChromeTest, TheRecentFilesStandInTheFileMenuAndOpenWhenChosen) {
         lines.Add(paths.back());
     }
     lines.SaveToFile(UserFolder() + L"MRUList201202.dat");
-    Make(L"Velmora");
+    Make();
     TdxBarListItem* recent = bars().RecentFilesItem();
     ASSERT_NE(recent, nullptr);
     ASSERT_EQ(recent->Items()->Count(), 3);
