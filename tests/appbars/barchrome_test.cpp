@@ -694,9 +694,8 @@ TEST_F(BarChromeTest, ADamagedStoreStillOpensTheWindowWithItsDesignedBars) {
     struct Damage {
         const wchar_t* section;
         const wchar_t* key;
-    } damages[] = {{L"", L"BarCount"},          {L"Bar1", L"ItemLinkCount"}, {L"Bar2", L"DockedLeft"},
-                   {L"Bar0", L"Row"},           {L"Items", L"ItemCount"},
-                   {L"Bar3", L"Visible"}};
+    } damages[] = {{L"", L"BarCount"}, {L"Bar2", L"DockedLeft"}, {L"Bar0", L"Row"},
+                   {L"Items", L"ItemCount"}, {L"Bar3", L"Visible"}};
     for (const Damage& damage : damages) {
         SCOPED_TRACE(Narrow(std::wstring(damage.section) + L" " + damage.key));
         DeleteStore();
@@ -718,6 +717,19 @@ TEST_F(BarChromeTest, ADamagedStoreStillOpensTheWindowWithItsDesignedBars) {
         EXPECT_EQ(Captions(bars().Bar(L"MainMenu")->ItemLinks()).front(), L"&File");
         Free();
     }
+    // A link count that is no number reads no links (the store's rule for
+    // a hostile count), but the bar stays, shown in its place.
+    DeleteStore();
+    Make(L"Velmora");
+    Free();
+    const BYTE bytes[] = {1, 2, 3};
+    ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, (std::wstring(kStoreKey) + L"\\Bar1").c_str(), L"ItemLinkCount",
+                              REG_BINARY, bytes, sizeof bytes),
+              ERROR_SUCCESS);
+    Make(L"Velmora");
+    ASSERT_NE(bars().Bar(L"File"), nullptr);
+    EXPECT_TRUE(bars().Bar(L"File")->Visible());
+    EXPECT_EQ(bars().Bar(L"File")->Row(), 1);
 }
 
 }  // namespace

@@ -1439,12 +1439,9 @@ void TdxBarItemLinks::ReadFromIni(TCustomIniFile* iniFile, const std::wstring& b
                 if (TdxBarItem* before = GetItem(i - 1)->Item()) link->predecessorName_ = before->Name();
             kept.insert(kept.begin(), link);
         }
-        // A hand-edited count reads no further than the last stored link; a
-        // count that cannot be read (missing, or of another type) reads the
-        // links that are stored.
-        const int present = dxBarHighestStoredIndex(iniFile, base, SItemLink, registry) + 1;
-        const int stored = iniFile->ReadInteger(base, SItemLinkCount, -1);
-        const int count = stored < 0 ? present : std::min(stored, present);
+        // A hand-edited count reads no further than the last stored link.
+        const int stored = iniFile->ReadInteger(base, SItemLinkCount, 0);
+        const int count = stored <= 0 ? 0 : std::min(stored, dxBarHighestStoredIndex(iniFile, base, SItemLink, registry) + 1);
         for (int n = count - 1; n >= 0; --n) Insert(0)->ReadFromIni(iniFile, base, registry, n);
         for (TdxBarItemLink* link : kept) {
             if (link->predecessorName_.empty()) {
