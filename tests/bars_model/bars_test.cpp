@@ -331,6 +331,7 @@ TEST(Bars, AddedWhileLoadingOnlyRecordTheirDockingAndVisibility) {
         bracket.Finish();
     }
     EXPECT_TRUE(events.added.empty()) << "no OnBarAdd inside the loading bracket";
+    EXPECT_EQ(events.visibilityChanged.size(), 3u) << "each bar shown once, by Loaded";
     EXPECT_EQ(bar->DockingStyle(), dsBottom) << "Loaded gives the bar its loaded docking style";
     EXPECT_TRUE(bar->Visible()) << "and its loaded visibility";
     EXPECT_TRUE(bar->Predefined());
