@@ -107,22 +107,55 @@ void LoadPngResource(TPNGObject* png, const std::wstring& name) {
     }
 }
 
-TInterimChrome::TInterimChrome(TChromeHost host) : host_(std::move(host)) {
+// --- Recent files ---------------------------------------------------------------
+
+void TRecentFiles::SetFiles(const std::vector<std::wstring>& files) {
+    files_ = files;
+    Changed();
+}
+
+void TRecentFiles::Add(const std::wstring& file) {
+    auto it = std::find_if(files_.begin(), files_.end(), [&](const std::wstring& s) { return AnsiSameText(s, file); });
+    if (it != files_.end()) {
+        std::wstring existing = *it;
+        files_.erase(it);
+        files_.insert(files_.begin(), existing);
+    } else {
+        files_.insert(files_.begin(), file);
+        if (capacity_ > 0)
+            while (static_cast<int>(files_.size()) > capacity_) files_.pop_back();
+    }
+    Changed();
+}
+
+void TRecentFiles::Remove(const std::wstring& file) {
+    auto it = std::find_if(files_.begin(), files_.end(), [&](const std::wstring& s) { return AnsiSameText(s, file); });
+    if (it == files_.end()) return;
+    files_.erase(it);
+    Changed();
+}
+
+// --- The interim chrome -----------------------------------------------------------
+
+TInterimChrome::TInterimChrome(TChromeHost host, bool nativeMenus) : host_(std::move(host)) {
     TCustomForm* form = host_.Form;
 
     // The menu bar.
-    mainMenu_ = new TMainMenu(form);
-    mainMenu_->SetName(L"MainMenu");
-    for (const TBarMenu& menu : MainMenuComposition()) {
-        auto* top = new TMenuItem(form);
-        top->SetCaption(menu.Name);
-        mainMenu_->Items()->Add(top);
-        BuildEntries(top, menu.Entries, 0);
-        // Opening the menu updates its entries' actions first, then this.
-        top->OnClick = [top](TObject*) { TidySeparators(top); };
+    if (nativeMenus) {
+        mainMenu_ = new TMainMenu(form);
+        mainMenu_->SetName(L"MainMenu");
+        for (const TBarMenu& menu : MainMenuComposition()) {
+            auto* top = new TMenuItem(form);
+            top->SetCaption(menu.Name);
+            mainMenu_->Items()->Add(top);
+            BuildEntries(top, menu.Entries, 0);
+            // Opening the menu updates its entries' actions first, then this.
+            top->OnClick = [top](TObject*) { TidySeparators(top); };
+        }
+        form->SetMenu(mainMenu_);
+        TidyMenus();
+        recent_.OnChange = [this] { RebuildRecentFiles(); };
     }
-    form->SetMenu(mainMenu_);
-    TidyMenus();
 
     // Toolbar items keep their state as data, and so do the buttons of the
     // command table (the companion tools', the buttons with handlers).
@@ -302,7 +335,7 @@ void TInterimChrome::SyncItem(const std::wstring& item) {
 }
 
 void TInterimChrome::TidyMenus() {
-    TidySeparators(mainMenu_->Items());
+    if (mainMenu_) TidySeparators(mainMenu_->Items());
     for (const auto& [name, popup] : popups_) TidySeparators(popup->Items());
 }
 
@@ -354,10 +387,10 @@ TPopupMenu* TInterimChrome::PopupMenuOf(const std::wstring& name) {
 }
 
 void TInterimChrome::Popup(const std::wstring& menu, int x, int y) {
-    lastPopup_ = menu;
+    const bool show = RecordPopup(menu, x, y);
     TPopupMenu* popup = PopupMenuOf(menu);
     if (popup) UpdateAndTidy(popup->Items());
-    if (popup && showPopups_) {
+    if (popup && show) {
         ReleaseCapture();
         popup->Popup(x, y);
     }
@@ -371,48 +404,21 @@ void TInterimChrome::PopupFromCursorPos(const std::wstring& menu) {
 
 // --- Recent files -------------------------------------------------------------
 
-void TInterimChrome::SetRecentFiles(const std::vector<std::wstring>& files) {
-    recent_ = files;
-    RebuildRecentFiles();
-}
-
-void TInterimChrome::AddRecentFile(const std::wstring& file) {
-    auto it = std::find_if(recent_.begin(), recent_.end(),
-                           [&](const std::wstring& s) { return AnsiSameText(s, file); });
-    if (it != recent_.end()) {
-        std::wstring existing = *it;
-        recent_.erase(it);
-        recent_.insert(recent_.begin(), existing);
-    } else {
-        recent_.insert(recent_.begin(), file);
-        if (capacity_ > 0)
-            while (static_cast<int>(recent_.size()) > capacity_) recent_.pop_back();
-    }
-    RebuildRecentFiles();
-}
-
-void TInterimChrome::RemoveRecentFile(const std::wstring& file) {
-    auto it = std::find_if(recent_.begin(), recent_.end(),
-                           [&](const std::wstring& s) { return AnsiSameText(s, file); });
-    if (it == recent_.end()) return;
-    recent_.erase(it);
-    RebuildRecentFiles();
-}
-
 void TInterimChrome::RebuildRecentFiles() {
     // The entries after each anchor are kept and reused (a click may be
     // running in one of them while the list changes); the surplus hides.
+    const std::vector<std::wstring>& files = recent_.Files();
     for (std::size_t h = 0; h < recentHosts_.size(); ++h) {
         TMenuItem* anchor = recentHosts_[h];
         TMenuItem* parent = anchor->Parent();
         if (!parent) continue;
         std::vector<TMenuItem*>& entries = recentEntries_[h];
-        while (entries.size() < recent_.size()) {
+        while (entries.size() < files.size()) {
             auto* entry = new TMenuItem(host_.Form);
             const std::size_t index = entries.size();
             entry->OnClick = [this, index](TObject*) {
-                if (index < recent_.size() && OnRecentFileClick) {
-                    std::wstring file = recent_[index];
+                if (index < recent_.Files().size() && OnRecentFileClick) {
+                    std::wstring file = recent_.Files()[index];
                     OnRecentFileClick(file);
                 }
             };
@@ -420,9 +426,9 @@ void TInterimChrome::RebuildRecentFiles() {
             entries.push_back(entry);
         }
         for (std::size_t i = 0; i < entries.size(); ++i) {
-            const bool used = i < recent_.size();
+            const bool used = i < files.size();
             entries[i]->SetVisible(used);
-            entries[i]->SetCaption(used ? L"&" + std::to_wstring(i + 1) + L" " + recent_[i] : L"");
+            entries[i]->SetCaption(used ? L"&" + std::to_wstring(i + 1) + L" " + files[i] : L"");
         }
     }
     TidyMenus();

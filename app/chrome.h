@@ -8,6 +8,8 @@
 // that tests can read it.
 #pragma once
 
+#include <windows.h>
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -36,6 +38,34 @@ class TWinControl;
 // png; a missing or damaged resource leaves png empty (a button then shows
 // no glyph).
 void LoadPngResource(TPNGObject* png, const std::wstring& name);
+
+// The recent-files list of the main window (dxBarMRUFiles): full paths,
+// newest first, compared without regard to case, at most Capacity entries
+// after an addition (0: no limit). Every chrome keeps its list in one and
+// shows it wherever its recent-files entry stands; OnChange follows every
+// change.
+class TRecentFiles {
+public:
+    const std::vector<std::wstring>& Files() const { return files_; }
+    // Replaces the list as it stands (a loaded file may hold more entries
+    // than the capacity; they stay until the next addition).
+    void SetFiles(const std::vector<std::wstring>& files);
+    // An entry already there moves to the top; otherwise the text goes on
+    // top and the list is trimmed to the capacity.
+    void Add(const std::wstring& file);
+    // Deletes the entry; nothing when there is none.
+    void Remove(const std::wstring& file);
+    int Capacity() const { return capacity_; }
+    void SetCapacity(int count) { capacity_ = count; }
+    std::function<void()> OnChange;
+
+private:
+    void Changed() {
+        if (OnChange) OnChange();
+    }
+    std::vector<std::wstring> files_;
+    int capacity_ = 5;
+};
 
 class IMainChrome {
 public:
@@ -139,7 +169,7 @@ struct TChromeHost {
 // items' state.
 class TInterimChrome : public IMainChrome {
 public:
-    explicit TInterimChrome(TChromeHost host);
+    explicit TInterimChrome(TChromeHost host) : TInterimChrome(std::move(host), true) {}
     ~TInterimChrome() override;
 
     void SetButtonDown(const std::wstring& item, bool down) override;
@@ -152,12 +182,12 @@ public:
     void Popup(const std::wstring& menu, int x, int y) override;
     void PopupFromCursorPos(const std::wstring& menu) override;
 
-    std::vector<std::wstring> RecentFiles() const override { return recent_; }
-    void SetRecentFiles(const std::vector<std::wstring>& files) override;
-    void AddRecentFile(const std::wstring& file) override;
-    void RemoveRecentFile(const std::wstring& file) override;
-    int RecentFilesCapacity() const override { return capacity_; }
-    void SetRecentFilesCapacity(int count) override { capacity_ = count; }
+    std::vector<std::wstring> RecentFiles() const override { return recent_.Files(); }
+    void SetRecentFiles(const std::vector<std::wstring>& files) override { recent_.SetFiles(files); }
+    void AddRecentFile(const std::wstring& file) override { recent_.Add(file); }
+    void RemoveRecentFile(const std::wstring& file) override { recent_.Remove(file); }
+    int RecentFilesCapacity() const override { return recent_.Capacity(); }
+    void SetRecentFilesCapacity(int count) override { recent_.SetCapacity(count); }
 
     void SetPanelText(int bar, int panel, const std::wstring& text) override;
     std::wstring PanelText(int bar, int panel) const override;
@@ -205,6 +235,7 @@ public:
     TPngImageList* ZoomImages() const { return zoomImages_; }
     // The last popup shown: its name and screen point.
     const std::wstring& LastPopup() const { return lastPopup_; }
+    POINT LastPopupPoint() const { return lastPopupPoint_; }
     int LayoutLoads() const { return layoutLoads_; }
     int LayoutSaves() const { return layoutSaves_; }
     // Whether popups are only recorded (tests) or shown (the program).
@@ -221,6 +252,19 @@ public:
     // click goes through the bar.
     static const wchar_t* const EditFavoritesCaption;
     bool ClickEditFavorites();
+
+protected:
+    // With nativeMenus false no menu bar or popup menu is made: a chrome
+    // that shows the menus itself builds on the rest.
+    TInterimChrome(TChromeHost host, bool nativeMenus);
+    const TChromeHost& Host() const { return host_; }
+    TRecentFiles& RecentFilesModel() { return recent_; }
+    // Records the popup and its point; true when it is to be shown.
+    bool RecordPopup(const std::wstring& menu, int x, int y) {
+        lastPopup_ = menu;
+        lastPopupPoint_ = POINT{x, y};
+        return showPopups_;
+    }
 
 private:
     struct ItemState {
@@ -248,9 +292,9 @@ private:
     std::multimap<std::wstring, TMenuItem*> itemEntries_;
     std::vector<TMenuItem*> recentHosts_;
     std::vector<std::vector<TMenuItem*>> recentEntries_;
-    std::vector<std::wstring> recent_;
-    int capacity_ = 5;
+    TRecentFiles recent_;
     std::wstring lastPopup_;
+    POINT lastPopupPoint_{};
     int layoutLoads_ = 0, layoutSaves_ = 0;
     bool showPopups_ = true;
 };

@@ -236,6 +236,9 @@ void TMainForm::SetupEditorDisplay() {
     else RunCommand(L"ActionBarOntheRight");
     bool show = ReadSettingBool(L"System", L"ShowCommandBar", true);
     Act(L"ActionShowCommandBar")->SetChecked(show);
+    // Its button shows the panel's state too (it was put down before, from
+    // the settings block's default).
+    chrome_->SetButtonDown(L"dxBarButtonShowCommandBar", show);
     chrome_->SetCommandPanelVisible(show);
 }
 

@@ -2,48 +2,48 @@
 
 namespace {
 
-// An entry that shows its command's caption, or a caption of its own; S:
-// with a separator before it.
-TBarEntry E(const wchar_t* command, const wchar_t* caption = L"", bool sep = false) {
+// An entry that shows its command's caption, or a caption of its own;
+// LineEntry: with a separator before it.
+TBarEntry Entry(const wchar_t* command, const wchar_t* caption = L"", bool sep = false) {
     return TBarEntry{caption, command, sep, L"", L""};
 }
-TBarEntry S(const wchar_t* command, const wchar_t* caption = L"") { return E(command, caption, true); }
+TBarEntry LineEntry(const wchar_t* command, const wchar_t* caption = L"") { return Entry(command, caption, true); }
 // An entry whose arrow opens the popup dropDown.
-TBarEntry Drop(const wchar_t* command, const wchar_t* dropDown, const wchar_t* caption = L"", bool sep = false) {
+TBarEntry DropEntry(const wchar_t* command, const wchar_t* dropDown, const wchar_t* caption = L"", bool sep = false) {
     return TBarEntry{caption, command, sep, dropDown, L""};
 }
 
 // The 28 effect entries, with separators where the Effect toolbar has them.
 std::vector<TBarEntry> EffectEntries(bool toolbarSeparators) {
     std::vector<TBarEntry> e = {
-        E(L"ActionEcho", L"Ech&o"),
-        E(L"dxBarButtonVibratoClick"),
-        E(L"ActionAmplify", L"&Amplify"),
-        E(L"ActionCrossFade", L"Fade"),
-        E(L"ActionFadeIn"),
-        E(L"ActionFadeOut"),
-        E(L"ActionDynamicRangeCompressor", L"Co&mpressor"),
-        E(L"ActionEnvelope", L"En&velope"),
-        E(L"ActionNormalize", L"&Normalize"),
-        E(L"ActionChorus", L"Chorus"),
-        E(L"ActionFlanger", L"Flanger"),
-        E(L"ActionPhaser", L"Phaser"),
-        E(L"ActionReverb", L"&Reverb"),
-        E(L"ActionSpeedChange", L"S&peed Change"),
-        E(L"ActionPitchChange", L"&Pitch Change"),
-        E(L"dxBarButtonNotchFilterClick"),
-        E(L"dxBarButtonBandPassClick"),
-        E(L"dxBarButtonLowPassClick"),
-        E(L"ActionHighPass", L"&High Pass"),
-        E(L"dxBarButtonLowShelfClick"),
-        E(L"dxBarButtonHighShelfClick"),
-        E(L"dxBarButtonPeakEQClick"),
-        E(L"ActionMixStereo", L"&Mix Stereo"),
-        E(L"dxBarButtonInvertClick"),
-        E(L"ActionReverse"),
-        E(L"ActionNoiseReduction", L"&Noise Reduction"),
-        E(L"dxBarButtonCassetteNoiseReductionClick"),
-        E(L"dxBarButtonVoiceBreathNoiseReductionClick"),
+        Entry(L"ActionEcho", L"Ech&o"),
+        Entry(L"dxBarButtonVibratoClick"),
+        Entry(L"ActionAmplify", L"&Amplify"),
+        Entry(L"ActionCrossFade", L"Fade"),
+        Entry(L"ActionFadeIn"),
+        Entry(L"ActionFadeOut"),
+        Entry(L"ActionDynamicRangeCompressor", L"Co&mpressor"),
+        Entry(L"ActionEnvelope", L"En&velope"),
+        Entry(L"ActionNormalize", L"&Normalize"),
+        Entry(L"ActionChorus", L"Chorus"),
+        Entry(L"ActionFlanger", L"Flanger"),
+        Entry(L"ActionPhaser", L"Phaser"),
+        Entry(L"ActionReverb", L"&Reverb"),
+        Entry(L"ActionSpeedChange", L"S&peed Change"),
+        Entry(L"ActionPitchChange", L"&Pitch Change"),
+        Entry(L"dxBarButtonNotchFilterClick"),
+        Entry(L"dxBarButtonBandPassClick"),
+        Entry(L"dxBarButtonLowPassClick"),
+        Entry(L"ActionHighPass", L"&High Pass"),
+        Entry(L"dxBarButtonLowShelfClick"),
+        Entry(L"dxBarButtonHighShelfClick"),
+        Entry(L"dxBarButtonPeakEQClick"),
+        Entry(L"ActionMixStereo", L"&Mix Stereo"),
+        Entry(L"dxBarButtonInvertClick"),
+        Entry(L"ActionReverse"),
+        Entry(L"ActionNoiseReduction", L"&Noise Reduction"),
+        Entry(L"dxBarButtonCassetteNoiseReductionClick"),
+        Entry(L"dxBarButtonVoiceBreathNoiseReductionClick"),
     };
     if (toolbarSeparators)
         for (TBarEntry& entry : e)
@@ -54,122 +54,138 @@ std::vector<TBarEntry> EffectEntries(bool toolbarSeparators) {
     return e;
 }
 
+// Names the items of the entries that carry their own state (the check
+// buttons the window sets down, the drop-down buttons, which are items of
+// their own beside their commands' plain entries). The Effect menu's
+// drop-down in the context menu runs nothing: an item apart from the
+// File toolbar's "&Effect".
+void NameItems(std::vector<TBarMenu>& menus) {
+    static const std::pair<const wchar_t*, const wchar_t*> byCommand[] = {
+        {L"dxBarButtonQuickBarClick", L"dxBarButtonQuickBar"},
+        {L"dxBarButtonHorizontalScaleClick", L"dxBarButtonHorizontalScale"},
+        {L"dxBarButtonVerticalScaleClick", L"dxBarButtonVerticalScale"},
+        {L"ActionShowCommandBar", L"dxBarButtonShowCommandBar"},
+        {L"ActionBarOntheLeft", L"dxBarButtonBarOntheLeft"},
+        {L"ActionBarOntheRight", L"dxBarButtonBarOntheRight"},
+        {L"ActionHorizontalFormatVisible", L"dxBarButtonHorizontalFormatVisible"},
+        {L"ActionVerticalFormatVisiable", L"dxBarButtonVerticalFormatVisiable"},
+    };
+    static const std::pair<const wchar_t*, const wchar_t*> byDropDown[] = {
+        {L"dxRibbonPopupMenuInsertFile", L"dxBarButtonInsertFile"},
+        {L"dxRibbonPopupMenuInsertSilence", L"dxBarButtonInsertSilence"},
+    };
+    for (TBarMenu& menu : menus)
+        for (TBarEntry& e : menu.Entries) {
+            if (!e.Item.empty()) continue;
+            for (auto [command, item] : byCommand)
+                if (e.Command == command) e.Item = item;
+            for (auto [dropDown, item] : byDropDown)
+                if (e.DropDown == dropDown) e.Item = item;
+            if (e.DropDown == L"dxRibbonPopupMenuEffect" && e.Command.empty()) e.Item = L"dxBarButtonEffectMenu";
+        }
+}
+
 std::vector<TBarMenu> MakeMainMenu() {
     std::vector<TBarMenu> m;
     m.push_back({L"&File",
-                 {E(L"ActionNewFile"), E(L"ActionRecord", L"New &Record"), S(L"ActionOpenFile"),
-                  E(L"ActionLoadCD", L"&Load CD"), S(L"ActionSaveFile"), E(L"ActionSaveAs", L"Save File &As"),
-                  E(L"ActionSaveSelect"), S(L"ActionBurnCD"), E(L"ActionEraseDisc"),
-                  S(L"ActionConvertSampleRate", L"&Resample"), E(L"ActionEditID3", L"Edit ID3 Tags"),
-                  S(L"dxBarMRUFiles", L"List of Recently Used Files"), S(L"ActionCloseFile"), E(L"ActionExit")}});
+                 {Entry(L"ActionNewFile"), Entry(L"ActionRecord", L"New &Record"), LineEntry(L"ActionOpenFile"),
+                  Entry(L"ActionLoadCD", L"&Load CD"), LineEntry(L"ActionSaveFile"), Entry(L"ActionSaveAs", L"Save File &As"),
+                  Entry(L"ActionSaveSelect"), LineEntry(L"ActionBurnCD"), Entry(L"ActionEraseDisc"),
+                  LineEntry(L"ActionConvertSampleRate", L"&Resample"), Entry(L"ActionEditID3", L"Edit ID3 Tags"),
+                  LineEntry(L"dxBarMRUFiles", L"List of Recently Used Files"), LineEntry(L"ActionCloseFile"), Entry(L"ActionExit")}});
     m.push_back({L"&Edit",
-                 {E(L"ActionUndo"), E(L"ActionRedo"), S(L"ActionCut"), E(L"ActionCopy"), S(L"ActionSelectAll"),
-                  E(L"ActionSelectToStart"), E(L"ActionSelectToEnd"), E(L"ActionSelectSpecifiedTime"),
-                  S(L"ActionDelete"), E(L"ActionTrim", L"&Crop"), E(L"ActionMixFile", L"&Mix File"),
-                  E(L"ActionRepeatLoop", L"&Repeat"), S(L"ActionPasteMix", L"Paste Mi&x"), E(L"ActionCopyToNew"),
-                  S(L"ActionTrimStart"), E(L"ActionTrimEnd"), S(L"ActionSilenceSelect", L"Silence S&el"),
-                  Drop(L"ActionInsertFileCurrent", L"dxRibbonPopupMenuInsertFile", L"Insert &File", true),
-                  Drop(L"ActionInsertSilenceCurrent", L"dxRibbonPopupMenuInsertSilence", L"Insert Silen&ce")}});
+                 {Entry(L"ActionUndo"), Entry(L"ActionRedo"), LineEntry(L"ActionCut"), Entry(L"ActionCopy"), LineEntry(L"ActionSelectAll"),
+                  Entry(L"ActionSelectToStart"), Entry(L"ActionSelectToEnd"), Entry(L"ActionSelectSpecifiedTime"),
+                  LineEntry(L"ActionDelete"), Entry(L"ActionTrim", L"&Crop"), Entry(L"ActionMixFile", L"&Mix File"),
+                  Entry(L"ActionRepeatLoop", L"&Repeat"), LineEntry(L"ActionPasteMix", L"Paste Mi&x"), Entry(L"ActionCopyToNew"),
+                  LineEntry(L"ActionTrimStart"), Entry(L"ActionTrimEnd"), LineEntry(L"ActionSilenceSelect", L"Silence S&el"),
+                  DropEntry(L"ActionInsertFileCurrent", L"dxRibbonPopupMenuInsertFile", L"Insert &File", true),
+                  DropEntry(L"ActionInsertSilenceCurrent", L"dxRibbonPopupMenuInsertSilence", L"Insert Silen&ce")}});
     m.push_back({L"&Effect", EffectEntries(false)});
     m.push_back({L"&Transport",
-                 {E(L"ActionRecord", L"New &Record"), S(L"ActionStop"), E(L"ActionPlay"), E(L"ActionPause"),
-                  E(L"ActionPlayToEnd"), E(L"ActionLoopPlay"), S(L"ActionStart"), E(L"ActionRewind"),
-                  E(L"ActionForword"), E(L"ActionEnd")}});
-    TBarEntry select = Drop(L"ActionSelectSpecifiedTime", L"dxRibbonPopupMenuSelect", L"&Select", true);
+                 {Entry(L"ActionRecord", L"New &Record"), LineEntry(L"ActionStop"), Entry(L"ActionPlay"), Entry(L"ActionPause"),
+                  Entry(L"ActionPlayToEnd"), Entry(L"ActionLoopPlay"), LineEntry(L"ActionStart"), Entry(L"ActionRewind"),
+                  Entry(L"ActionForword"), Entry(L"ActionEnd")}});
+    TBarEntry select = DropEntry(L"ActionSelectSpecifiedTime", L"dxRibbonPopupMenuSelect", L"&Select", true);
     select.Item = L"dxBarButtonSelect";
     m.push_back({L"&View",
-                 {E(L"ActionWaveformMode"), E(L"ActionSpectralMode"), S(L"dxBarButtonLeftChannelClick"),
-                  E(L"dxBarButtonRightChannelClick"), E(L"dxBarButtonBothChannelsClick"), select, S(L"ActionZoomIn"),
-                  E(L"ActionZoomOut"), S(L"ActionZoomFull"), E(L"ActionZoomToSelection"), S(L"ActionZoomToLeft"),
-                  E(L"ActionZoomToRight"), S(L"ActionVerticalZoomIn"), E(L"ActionVerticalZoomOut")}});
+                 {Entry(L"ActionWaveformMode"), Entry(L"ActionSpectralMode"), LineEntry(L"dxBarButtonLeftChannelClick"),
+                  Entry(L"dxBarButtonRightChannelClick"), Entry(L"dxBarButtonBothChannelsClick"), select, LineEntry(L"ActionZoomIn"),
+                  Entry(L"ActionZoomOut"), LineEntry(L"ActionZoomFull"), Entry(L"ActionZoomToSelection"), LineEntry(L"ActionZoomToLeft"),
+                  Entry(L"ActionZoomToRight"), LineEntry(L"ActionVerticalZoomIn"), Entry(L"ActionVerticalZoomOut")}});
     m.push_back({L"&Noise Reduction",
-                 {E(L"ActionNoiseReduction", L"&Noise Reduction"), S(L"dxBarButtonCassetteNoiseReductionClick"),
-                  E(L"dxBarButtonVoiceBreathNoiseReductionClick")}});
-    m.push_back({L"&Analyze", {E(L"ActionFrequencyAnalysis")}});
+                 {Entry(L"ActionNoiseReduction", L"&Noise Reduction"), LineEntry(L"dxBarButtonCassetteNoiseReductionClick"),
+                  Entry(L"dxBarButtonVoiceBreathNoiseReductionClick")}});
+    m.push_back({L"&Analyze", {Entry(L"ActionFrequencyAnalysis")}});
     m.push_back({L"&Bookmark",
-                 {E(L"ActionSetBookmark"), E(L"ActionOpenBookmarkList"), S(L"ActionAddRegion"),
-                  E(L"ActionOpenRegionList")}});
+                 {Entry(L"ActionSetBookmark"), Entry(L"ActionOpenBookmarkList"), LineEntry(L"ActionAddRegion"),
+                  Entry(L"ActionOpenRegionList")}});
     m.push_back({L"&Tools",
-                 {E(L"ActionBatch"), S(L"ActionTextToSpeech"), S(L"ActionMergeFiles"), E(L"ActionWmaInformation"),
-                  S(L"ActionRipCD"), S(L"ActionBurnCD"), E(L"ActionEraseDisc")}});
+                 {Entry(L"ActionBatch"), LineEntry(L"ActionTextToSpeech"), LineEntry(L"ActionMergeFiles"), Entry(L"ActionWmaInformation"),
+                  LineEntry(L"ActionRipCD"), LineEntry(L"ActionBurnCD"), Entry(L"ActionEraseDisc")}});
     m.push_back({L"&Options",
-                 {E(L"ActionOptions"), E(L"ActionWindowsMixer"),
-                  Drop(L"dxBarButtonQuickBarClick", L"dxRibbonPopupMenuLeftBar", L"", true),
-                  Drop(L"dxBarButtonHorizontalScaleClick", L"dxRibbonPopupMenuHS", L"", true),
-                  Drop(L"dxBarButtonVerticalScaleClick", L"dxRibbonPopupMenuVS"), S(L"ActionWelcomeWindow"),
-                  E(L"dxBarButtonKeyboardClick")}});
-    std::vector<TBarEntry> help = {E(L"ActionHelp"), E(L"ActionProductPage"), S(L"ActionAbout")};
+                 {Entry(L"ActionOptions"), Entry(L"ActionWindowsMixer"),
+                  DropEntry(L"dxBarButtonQuickBarClick", L"dxRibbonPopupMenuLeftBar", L"", true),
+                  DropEntry(L"dxBarButtonHorizontalScaleClick", L"dxRibbonPopupMenuHS", L"", true),
+                  DropEntry(L"dxBarButtonVerticalScaleClick", L"dxRibbonPopupMenuVS"), LineEntry(L"ActionWelcomeWindow"),
+                  Entry(L"dxBarButtonKeyboardClick")}});
+    std::vector<TBarEntry> help = {Entry(L"ActionHelp"), Entry(L"ActionProductPage"), LineEntry(L"ActionAbout")};
     for (int i = 1; i <= 6; ++i)
-        help.push_back(E((L"dxBarButtonFAQ" + std::to_wstring(i) + L"Click").c_str(), L"", i == 1));
+        help.push_back(Entry((L"dxBarButtonFAQ" + std::to_wstring(i) + L"Click").c_str(), L"", i == 1));
     m.push_back({L"&Help", help});
-    // Entries whose bar buttons carry their own state.
-    for (TBarMenu& menu : m)
-        for (TBarEntry& e : menu.Entries) {
-            if (e.Command == L"dxBarButtonQuickBarClick") e.Item = L"dxBarButtonQuickBar";
-            if (e.Command == L"dxBarButtonHorizontalScaleClick") e.Item = L"dxBarButtonHorizontalScale";
-            if (e.Command == L"dxBarButtonVerticalScaleClick") e.Item = L"dxBarButtonVerticalScale";
-        }
+    NameItems(m);
     return m;
 }
 
 std::vector<TBarMenu> MakeToolbars() {
     std::vector<TBarMenu> t;
-    TBarEntry effect = Drop(L"dxBarButtonEffectClick", L"dxRibbonPopupMenuEffect", L"", true);
+    TBarEntry effect = DropEntry(L"dxBarButtonEffectClick", L"dxRibbonPopupMenuEffect", L"", true);
     effect.Item = L"dxBarButtonEffect";
     t.push_back({L"File",
-                 {E(L"ActionNewFile", L"New"), E(L"ActionRecord"), E(L"ActionOpenFile", L"Open"),
-                  E(L"ActionSaveFile", L"Save"), E(L"ActionSaveAs", L"Save As"), S(L"ActionUndo", L"Undo"),
-                  E(L"ActionRedo"), E(L"ActionCut", L"Cut"), E(L"ActionCopy", L"Copy"), E(L"ActionPasteMix", L"Paste"),
-                  E(L"ActionCopyToNew", L"P.New"), E(L"ActionMixFile", L"Mix"), E(L"ActionDelete", L"Del"),
-                  E(L"ActionTrim", L"Trim"), effect, S(L"ActionSelectToStart", L"Sel St"),
-                  E(L"ActionSelectToEnd", L"Sel Ed"), E(L"ActionSelectSpecifiedTime", L"Sel"),
-                  S(L"ActionAddRegion", L"Cues"), E(L"dxBarButtonKeyboardClick", L"Key")}});
+                 {Entry(L"ActionNewFile", L"New"), Entry(L"ActionRecord"), Entry(L"ActionOpenFile", L"Open"),
+                  Entry(L"ActionSaveFile", L"Save"), Entry(L"ActionSaveAs", L"Save As"), LineEntry(L"ActionUndo", L"Undo"),
+                  Entry(L"ActionRedo"), Entry(L"ActionCut", L"Cut"), Entry(L"ActionCopy", L"Copy"), Entry(L"ActionPasteMix", L"Paste"),
+                  Entry(L"ActionCopyToNew", L"P.New"), Entry(L"ActionMixFile", L"Mix"), Entry(L"ActionDelete", L"Del"),
+                  Entry(L"ActionTrim", L"Trim"), effect, LineEntry(L"ActionSelectToStart", L"Sel St"),
+                  Entry(L"ActionSelectToEnd", L"Sel Ed"), Entry(L"ActionSelectSpecifiedTime", L"Sel"),
+                  LineEntry(L"ActionAddRegion", L"Cues"), Entry(L"dxBarButtonKeyboardClick", L"Key")}});
     t.push_back({L"Effect", EffectEntries(true)});
     t.push_back({L"Transport",
-                 {E(L"ActionPlay"), E(L"ActionPause"), E(L"ActionStop"), E(L"ActionPlayToEnd"), E(L"ActionLoopPlay")}});
+                 {Entry(L"ActionPlay"), Entry(L"ActionPause"), Entry(L"ActionStop"), Entry(L"ActionPlayToEnd"), Entry(L"ActionLoopPlay")}});
     return t;
 }
 
 std::vector<TBarMenu> MakePopups() {
     std::vector<TBarMenu> p;
     // The effect menu's drop-down runs nothing of its own here.
-    TBarEntry effect = Drop(L"", L"dxRibbonPopupMenuEffect", L"&Effect", true);
+    TBarEntry effect = DropEntry(L"", L"dxRibbonPopupMenuEffect", L"&Effect", true);
     p.push_back({L"PopupMenu",
-                 {E(L"ActionUndo"), S(L"ActionCut"), E(L"ActionCopy"), E(L"ActionPaste"), E(L"ActionDelete"),
-                  S(L"ActionSelectToStart"), E(L"ActionSelectToEnd"), E(L"ActionSelectSpecifiedTime"),
-                  E(L"ActionSelectAll"), S(L"ActionTrim", L"&Crop"), E(L"ActionTrimStart"), E(L"ActionTrimEnd"),
-                  S(L"ActionSilenceSelect", L"Silence S&el"), E(L"ActionSaveSelect"),
-                  Drop(L"ActionInsertSilenceCurrent", L"dxRibbonPopupMenuInsertSilence", L"Insert Silen&ce", true),
-                  Drop(L"ActionInsertFileCurrent", L"dxRibbonPopupMenuInsertFile", L"Insert &File"), effect,
-                  S(L"ActionSetBookmark"), E(L"ActionAddRegion")}});
+                 {Entry(L"ActionUndo"), LineEntry(L"ActionCut"), Entry(L"ActionCopy"), Entry(L"ActionPaste"), Entry(L"ActionDelete"),
+                  LineEntry(L"ActionSelectToStart"), Entry(L"ActionSelectToEnd"), Entry(L"ActionSelectSpecifiedTime"),
+                  Entry(L"ActionSelectAll"), LineEntry(L"ActionTrim", L"&Crop"), Entry(L"ActionTrimStart"), Entry(L"ActionTrimEnd"),
+                  LineEntry(L"ActionSilenceSelect", L"Silence S&el"), Entry(L"ActionSaveSelect"),
+                  DropEntry(L"ActionInsertSilenceCurrent", L"dxRibbonPopupMenuInsertSilence", L"Insert Silen&ce", true),
+                  DropEntry(L"ActionInsertFileCurrent", L"dxRibbonPopupMenuInsertFile", L"Insert &File"), effect,
+                  LineEntry(L"ActionSetBookmark"), Entry(L"ActionAddRegion")}});
     p.push_back({L"dxRibbonPopupMenuSelect",
-                 {E(L"ActionSelectToStart"), E(L"ActionSelectToEnd"), E(L"ActionSelectSpecifiedTime"),
-                  E(L"ActionSelectAll")}});
+                 {Entry(L"ActionSelectToStart"), Entry(L"ActionSelectToEnd"), Entry(L"ActionSelectSpecifiedTime"),
+                  Entry(L"ActionSelectAll")}});
     p.push_back({L"dxRibbonPopupMenuEffect", EffectEntries(false)});
     p.push_back({L"dxRibbonPopupMenuInsertSilence",
-                 {E(L"ActionInsertSilenceBegin", L"Begin"), E(L"ActionInsertSilenceCurrent", L"Current"),
-                  E(L"ActionInsertSilenceEnd", L"End")}});
+                 {Entry(L"ActionInsertSilenceBegin", L"Begin"), Entry(L"ActionInsertSilenceCurrent", L"Current"),
+                  Entry(L"ActionInsertSilenceEnd", L"End")}});
     p.push_back({L"dxRibbonPopupMenuInsertFile",
-                 {E(L"ActionInsertFileBegin", L"Begin"), E(L"ActionInsertFileCurrent", L"Current"),
-                  E(L"ActionInsertFileEnd", L"End")}});
+                 {Entry(L"ActionInsertFileBegin", L"Begin"), Entry(L"ActionInsertFileCurrent", L"Current"),
+                  Entry(L"ActionInsertFileEnd", L"End")}});
     p.push_back({L"dxRibbonPopupMenuLeftBar",
-                 {E(L"ActionShowCommandBar"), S(L"ActionBarOntheLeft"), E(L"ActionBarOntheRight")}});
+                 {Entry(L"ActionShowCommandBar"), LineEntry(L"ActionBarOntheLeft"), Entry(L"ActionBarOntheRight")}});
     p.push_back({L"dxRibbonPopupMenuHS",
-                 {E(L"ActionHorizontalFormatDecimcal"), E(L"ActionHorizontalFormatSample"),
-                  S(L"ActionHorizontalFormatVisible")}});
+                 {Entry(L"ActionHorizontalFormatDecimcal"), Entry(L"ActionHorizontalFormatSample"),
+                  LineEntry(L"ActionHorizontalFormatVisible")}});
     p.push_back({L"dxRibbonPopupMenuVS",
-                 {E(L"ActionVerticalFormatSample"), E(L"ActionVerticalFormatNormalized"),
-                  E(L"ActionVerticalFormatDecibel"), S(L"ActionVerticalFormatVisiable")}});
-    // The check buttons of the command-panel and axis menus keep their own
-    // down state beside their actions.
-    for (TBarMenu& menu : p)
-        for (TBarEntry& e : menu.Entries) {
-            if (e.Command == L"ActionShowCommandBar") e.Item = L"dxBarButtonShowCommandBar";
-            if (e.Command == L"ActionBarOntheLeft") e.Item = L"dxBarButtonBarOntheLeft";
-            if (e.Command == L"ActionBarOntheRight") e.Item = L"dxBarButtonBarOntheRight";
-            if (e.Command == L"ActionHorizontalFormatVisible") e.Item = L"dxBarButtonHorizontalFormatVisible";
-            if (e.Command == L"ActionVerticalFormatVisiable") e.Item = L"dxBarButtonVerticalFormatVisiable";
-        }
+                 {Entry(L"ActionVerticalFormatSample"), Entry(L"ActionVerticalFormatNormalized"),
+                  Entry(L"ActionVerticalFormatDecibel"), LineEntry(L"ActionVerticalFormatVisiable")}});
+    NameItems(p);
     return p;
 }
 

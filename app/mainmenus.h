@@ -1,7 +1,7 @@
 // The main window's menus, toolbars and popup menus as placement data:
 // which entries each holds, in order, with their separators and the command
-// each runs. The interim chrome builds native menus from it now; the bar
-// manager will build its bars from the same data later. What a command is
+// each runs. The interim chrome builds native menus from it, the bar chrome
+// (app/barchrome.h) the bar manager's bars, items and links. What a command is
 // (caption, keys, handler, state) is the command table's
 // (app/maincommands.h).
 //
@@ -21,6 +21,7 @@ struct TBarEntry {
     bool SeparatorBefore = false;
     std::wstring DropDown;      // the popup menu opened by the entry's arrow, or empty
     std::wstring Item;          // the bar item's own name when it carries state (down, visible)
+                                // or is a drop-down button
 };
 
 struct TBarMenu {

@@ -1,4 +1,4 @@
-"""The 24-bit BMP files the asset scripts draw."""
+"""The BMP files the asset scripts draw."""
 import struct
 
 
@@ -16,6 +16,20 @@ def bmp_bytes(pixels):
         data += line
     header = struct.pack("<2sIHHI", b"BM", 14 + 40 + len(data), 0, 0, 14 + 40)
     info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(data), 2835, 2835, 0, 0)
+    return bytes(header + info + data)
+
+
+def bmp32_bytes(pixels):
+    """pixels: rows top to bottom of (r, g, b, a); a 32-bit BMP file with
+    the alpha channel in its fourth byte."""
+    height = len(pixels)
+    width = len(pixels[0])
+    data = bytearray()
+    for row in reversed(pixels):
+        for r, g, b, a in row:
+            data += bytes((b, g, r, a))
+    header = struct.pack("<2sIHHI", b"BM", 14 + 40 + len(data), 0, 0, 14 + 40)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 32, 0, len(data), 2835, 2835, 0, 0)
     return bytes(header + info + data)
 
 

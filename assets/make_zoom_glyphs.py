@@ -11,24 +11,12 @@ into the resources (painters.rc, type BITMAP). Run this again after changing
 it (python3 alone); the same script writes the same bytes.
 """
 import os
-import struct
+
+from bmpfile import bmp32_bytes
 
 SIZE = 12
 INK = (0, 0, 0, 255)
 CLEAR = (0, 0, 0, 0)
-
-
-def bmp32_bytes(pixels):
-    """pixels: rows top to bottom of (r, g, b, a); a 32-bit BMP file."""
-    height = len(pixels)
-    width = len(pixels[0])
-    data = bytearray()
-    for row in reversed(pixels):
-        for r, g, b, a in row:
-            data += bytes((b, g, r, a))
-    header = struct.pack("<2sIHHI", b"BM", 14 + 40 + len(data), 0, 0, 14 + 40)
-    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 32, 0, len(data), 2835, 2835, 0, 0)
-    return bytes(header + info + data)
 
 
 def glyph(plus):

@@ -13,9 +13,20 @@
 #include "platform/rtl/fileutils.h"
 #include "platform/rtl/sysutils.h"
 #include "tests/support/navbarenvironment.h"
+#include "ui/bars/bars_units.h"
 
-// The command panel's navigation bars need their units, as in the program.
+// The command panel's navigation bars need their units, as in the program,
+// and the bar chrome the bar manager's (started on the library's units).
 static const bool navBarStarted = testsupport::AddNavBarEnvironment();
+
+namespace {
+class BarUnitsEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { StartBars(); }
+    void TearDown() override { FinishBars(); }
+};
+const bool barsStarted = (::testing::AddGlobalTestEnvironment(new BarUnitsEnvironment), true);
+}  // namespace
 
 void DeleteTree(const std::wstring& folder) {
     if (folder.empty() || !DirectoryExists(folder)) return;
@@ -76,7 +87,11 @@ TMainForm* MainWindowTest::Make(const std::wstring& newTitle, std::vector<std::w
     };
     parts.MakeChrome = [this](TChromeHost host) -> std::unique_ptr<IMainChrome> {
         if (zoomPictureName) host.ZoomPictureName = zoomPictureName;
-        auto chrome = std::make_unique<TInterimChrome>(std::move(host));
+        std::unique_ptr<TInterimChrome> chrome;
+        if (barChrome)
+            chrome = std::make_unique<TBarChrome>(std::move(host));
+        else
+            chrome = std::make_unique<TInterimChrome>(std::move(host));
         chrome->SetShowPopups(false);
         return chrome;
     };

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/barchrome.h"
 #include "app/chrome.h"
 #include "app/maincommands.h"
 #include "app/mainform.h"
@@ -95,6 +96,8 @@ protected:
     std::wstring UserFolder() const;
     std::wstring SettingsFile() const { return UserFolder() + L"system201202.dat"; }
     TInterimChrome& chrome() const { return static_cast<TInterimChrome&>(form->Chrome()); }
+    // The chrome as the bar chrome (barChrome set).
+    TBarChrome& bars() const { return static_cast<TBarChrome&>(form->Chrome()); }
     // A scratch folder of the test's own with trailing backslash.
     std::wstring Scratch() const { return scratch_; }
     // Makes a file of a few bytes in the scratch folder; its path.
@@ -108,6 +111,9 @@ protected:
     // Runs an action by name, as a menu click would.
     void Run(const std::wstring& action);
 
+    // Makes the window with the menus and toolbars on the bar manager
+    // (TBarChrome) instead of the interim chrome's native menus.
+    bool barChrome = false;
     // Makes the window with the real editor (TAudioEditor2) instead of the fake
     // (and the real buffer effects and player instead of theirs).
     bool realEditor = false;

@@ -316,6 +316,14 @@ TEST(Bars, AddedWhileLoadingOnlyRecordTheirDockingAndVisibility) {
         bar = manager->Bars()->AddBar();
         bar->SetDockingStyle(dsBottom);
         bar->SetVisible(true);
+        // Two bars of the top site designed in rows 2 and 0, the one of
+        // row 2 first.
+        for (int row : {2, 0}) {
+            TdxBar* top = manager->Bars()->AddBar();
+            top->SetDockingStyle(dsTop);
+            top->SetRow(row);
+            top->SetVisible(true);
+        }
         EXPECT_EQ(bar->DockingStyle(), dsNone);
         EXPECT_EQ(bar->LoadedDockingStyle(), dsBottom);
         EXPECT_FALSE(bar->Visible());
@@ -323,7 +331,15 @@ TEST(Bars, AddedWhileLoadingOnlyRecordTheirDockingAndVisibility) {
         bracket.Finish();
     }
     EXPECT_TRUE(events.added.empty()) << "no OnBarAdd inside the loading bracket";
-    EXPECT_TRUE(events.visibilityChanged.empty());
+    EXPECT_EQ(events.visibilityChanged.size(), 3u) << "each bar shown once, by Loaded";
+    EXPECT_EQ(bar->DockingStyle(), dsBottom) << "Loaded gives the bar its loaded docking style";
+    EXPECT_TRUE(bar->Visible()) << "and its loaded visibility";
+    EXPECT_TRUE(bar->Predefined());
+    EXPECT_EQ(manager->Bars()->Items(1)->Row(), 2) << "each bar in its designed row";
+    EXPECT_EQ(manager->Bars()->Items(2)->Row(), 0);
+    EXPECT_EQ(manager->SavedState()->ReadInteger(manager->GetBaseSectionName() + L"Bar0", L"DockingStyle", -1),
+              dsBottom)
+        << "the designed layout is kept with the loaded place";
     manager->AddToolbar(false, false);
     EXPECT_EQ(events.added.size(), 1u);
 }

@@ -305,6 +305,20 @@ void TdxBarManager::Loaded() {
                 SetCategoryItemsVisible(i, data->loadedItemsVisible);
         for (int i = 0; i < bars_->Count(); ++i) bars_->Items(i)->SetPredefined(true);
     }
+    // Each bar takes the place and visibility it was given while loading:
+    // its dock control, else its docking style, then its visibility.
+    {
+        state_ |= sApplyingLoadedState;
+        const TScopeGuard applied([this] { state_ &= ~sApplyingLoadedState; });
+        for (int i = 0; i < bars_->Count(); ++i) {
+            TdxBar* bar = bars_->Items(i);
+            if (bar->loadedDockControl_)
+                bar->SetDockControl(bar->loadedDockControl_);
+            else if (!bar->DockControl())
+                bar->SetDockingStyle(bar->loadedDockingStyle_);
+            bar->SetVisible(bar->loadedVisible_);
+        }
+    }
     // The designed layout is kept before the user's layout replaces it.
     SaveDesignedState();
     if (!IsDesigning()) {

@@ -569,7 +569,8 @@ void TdxBar::ReadFromIni(TCustomIniFile* iniFile, const std::wstring& baseSectio
         if (dockControl_) SetDockControl(nullptr);
         SetDockingStyle(StoredDockingStyle(iniFile, section, L"DockingStyle", dockingStyle_));
         SetRow(iniFile->ReadInteger(section, L"Row", row_));
-        SetVisible(iniFile->ReadBool(section, L"Visible", false));
+        // A visibility that cannot be read leaves the bar shown.
+        SetVisible(iniFile->ReadBool(section, L"Visible", true));
     } catch (const Exception&) {
         // A damaged section never hides the bar from the user.
         SetVisible(true);

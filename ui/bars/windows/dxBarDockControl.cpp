@@ -414,7 +414,9 @@ void TdxDockControl::DockBar(TdxBarControl* barControl, TPoint point, bool updat
     if (!barManager_) return;
     TdxBar* bar = barControl->Bar();
     const bool placed = barControl->IsInternallyLocked();
-    const bool loading = barManager_->IsLoading();
+    // The manager's Loaded places its bars in their stored rows: those rows
+    // are made as for a stored form being read.
+    const bool loading = barManager_->IsLoading() || barManager_->IsFinishingLoad();
     int index = 0;
     bool newRow = false;
     if (placed) {

@@ -1,0 +1,359 @@
+#include "app/barchrome.h"
+
+#include <algorithm>
+#include <cwchar>
+#include <map>
+
+#include "app/maincommands.h"
+#include "app/mainmenus.h"
+
+#include "platform/controls/actnlist.h"
+#include "platform/controls/forms.h"
+#include "platform/graphics/graphics.h"
+#include "platform/graphics/imglist.h"
+#include "platform/graphics/resources.h"
+#include "platform/rtl/stringlist.h"
+#include "platform/rtl/sysutils.h"
+#include "ui/bars/model/dxBarButtons.h"
+#include "ui/bars/model/dxBarItemLinks.h"
+#include "ui/bars/model/dxBarManager.h"
+#include "ui/bars/model/dxBarPopupMenu.h"
+#include "ui/bars/model/dxBarSubItems.h"
+#include "ui/bars/model/dxBars.h"
+#include "ui/foundation/painters/cxLookAndFeels.h"
+
+namespace {
+
+// The categories, as the items are sorted into them.
+enum TCategory { catFile, catEditing, catEffect, catTransport, catView, catTools, catOptions, catBookmark, catHelp,
+                 catMenu, catToolbar };
+
+// The category of the items that first stand in a menu of the menu bar.
+int MenuCategory(const std::wstring& menu) {
+    static const std::map<std::wstring, int> categories = {
+        {L"&File", catFile},           {L"&Edit", catEditing},      {L"&Effect", catEffect},
+        {L"&Noise Reduction", catEffect}, {L"&Transport", catTransport}, {L"&View", catView},
+        {L"&Analyze", catTools},       {L"&Tools", catTools},       {L"&Options", catOptions},
+        {L"&Bookmark", catBookmark},   {L"&Help", catHelp}};
+    auto it = categories.find(menu);
+    return it == categories.end() ? catToolbar : it->second;
+}
+
+// The name part of a command: "ActionOpenFile" and "dxBarButtonVibratoClick"
+// give "OpenFile" and "Vibrato".
+std::wstring CommandStem(const std::wstring& command) {
+    std::wstring stem = command;
+    for (const wchar_t* prefix : {L"Action", L"dxBarButton"})
+        if (stem.rfind(prefix, 0) == 0) stem.erase(0, std::wcslen(prefix));
+    if (stem.size() > 5 && stem.compare(stem.size() - 5, 5, L"Click") == 0) stem.erase(stem.size() - 5);
+    return stem;
+}
+
+// The name of an entry's item: its own when the composition gives one, the
+// command table's for a button with a click handler or a companion tool,
+// else made from the command. Places of one command share the item.
+std::wstring ItemName(const TBarEntry& entry) {
+    if (!entry.Item.empty()) return entry.Item;
+    if (entry.Command == L"dxBarMRUFiles") return entry.Command;
+    const TMainCommand* command = FindMainCommand(entry.Command);
+    if (command && command->Item && (command->Kind == TCommandKind::Button || command->Program))
+        return command->Item;
+    return L"dxBarButton" + CommandStem(entry.Command);
+}
+
+// The caption an entry shows: its own, else its command's.
+std::wstring EntryCaption(const TBarEntry& entry) {
+    if (!entry.Caption.empty()) return entry.Caption;
+    const TMainCommand* command = FindMainCommand(entry.Command);
+    return command ? command->Caption : L"";
+}
+
+const TBarMenu& ToolbarNamed(const std::wstring& name) {
+    for (const TBarMenu& bar : ToolbarComposition())
+        if (bar.Name == name) return bar;
+    throw Exception(L"The main window has no toolbar \"" + name + L"\".");
+}
+
+// The glyph resources of a command: "BARGLYPH16_" or "BARGLYPH32_" and the
+// command's name (assets/make_bar_glyphs.py).
+std::wstring GlyphResource(int size, const std::wstring& command) {
+    return L"BARGLYPH" + std::to_wstring(size) + L"_" + command;
+}
+
+// Reads a 32-bit bitmap resource with its alpha channel; false when the
+// program has none of that name.
+bool LoadGlyph(TBitmap* bitmap, const std::wstring& name) {
+    if (!FindResourceW(MainInstance(), name.c_str(), RT_BITMAP)) return false;
+    try {
+        bitmap->LoadFromResourceName(MainInstance(), name);
+    } catch (const Exception&) {
+        return false;
+    }
+    return bitmap->Width() > 0;
+}
+
+TImageList* NewImageList(TComponent* owner, const wchar_t* name, int size) {
+    auto* list = new TImageList(owner);
+    list->SetName(name);
+    list->SetColorDepth(cd32Bit);
+    list->SetSize(size, size);
+    list->SetMasked(false);
+    return list;
+}
+
+}  // namespace
+
+const wchar_t* const TBarChrome::RegistryPath = L"\\Software\\vi20120118\\";
+
+const std::vector<std::wstring>& TBarChrome::CategoryNames() {
+    static const std::vector<std::wstring> names = {L"File", L"Editing", L"Effect",   L"Transport",
+                                                    L"View", L"Tools",   L"Options",  L"Bookmark",
+                                                    L"Help", L"Menu",    L"Toolbar"};
+    return names;
+}
+
+const std::vector<TBarChrome::TCheckButton>& TBarChrome::CheckButtons() {
+    // The view mode, the time axis, the amplitude axis and the command
+    // panel's side are groups of their own; the three toggles stand alone.
+    // The settings file's defaults are designed down.
+    static const std::vector<TCheckButton> buttons = {
+        {L"ActionWaveformMode", 5, true},
+        {L"ActionSpectralMode", 5, false},
+        {L"ActionHorizontalFormatDecimcal", 7, true},
+        {L"ActionHorizontalFormatSample", 7, false},
+        {L"ActionVerticalFormatSample", 8, false},
+        {L"ActionVerticalFormatNormalized", 8, false},
+        {L"ActionVerticalFormatDecibel", 8, true},
+        {L"ActionBarOntheLeft", 9, false},
+        {L"ActionBarOntheRight", 9, false},
+        {L"ActionShowCommandBar", 0, false},
+        {L"ActionHorizontalFormatVisible", 0, false},
+        {L"ActionVerticalFormatVisiable", 0, false},
+    };
+    return buttons;
+}
+
+TBarChrome::TBarChrome(TChromeHost host) : TInterimChrome(std::move(host), false) {
+    TCustomForm* form = Host().Form;
+
+    manager_ = new TdxBarManager(form);
+    manager_->SetName(L"dxBarManager");
+    manager_->SetStyle(bmsOffice11);
+    manager_->LookAndFeel()->SetKind(lfOffice11);
+    manager_->SetMenuAnimations(maFade);
+    manager_->SetShowShortCutInHint(true);
+    manager_->SetUseSystemFont(false);
+    {
+        TFont font;
+        font.SetName(L"Tahoma");
+        font.SetSize(8);
+        manager_->SetFont(&font);
+    }
+    manager_->SetStoreInRegistry(true);
+    manager_->SetRegistryPath(RegistryPath);
+    manager_->Categories()->Clear();
+    for (const std::wstring& name : CategoryNames()) manager_->Categories()->Add(name);
+
+    small_ = NewImageList(form, L"ImageList16", 16);
+    large_ = NewImageList(form, L"ImageList32", 32);
+    LoadGlyphs();
+    manager_->ImageOptions()->SetImageList(TdxBarImageOptions::ilImages, small_);
+    manager_->ImageOptions()->SetImageList(TdxBarImageOptions::ilLarge, large_);
+
+    // The popup menus first: the drop-down buttons name them.
+    for (const TBarMenu& menu : PopupComposition()) {
+        auto* popup = new TdxBarPopupMenu(form);
+        popup->SetName(menu.Name);
+        popup->SetUseRecentItems(menu.Name == L"dxRibbonPopupMenuEffect");
+        popups_[menu.Name] = popup;
+    }
+
+    // The menu bar: its menus are sub-items, and each item takes the
+    // category of the menu it first stands in.
+    TdxBar* menuBar = manager_->Bars()->AddBar();
+    menuBar->SetCaption(L"MainMenu");
+    menuBar->SetIsMainMenu(true);
+    menuBar->SetDockingStyle(dsTop);
+    menuBar->SetRow(0);
+    menuBar->SetAllowClose(false);
+    menuBar->SetAllowCustomizing(false);
+    menuBar->SetVisible(true);
+    for (const TBarMenu& menu : MainMenuComposition()) {
+        auto* sub = new TdxBarSubItem(form);
+        std::wstring stem = menu.Name;
+        std::erase_if(stem, [](wchar_t c) { return c == L'&' || c == L' '; });
+        sub->SetName(L"dxBarSubItem" + stem);
+        sub->SetCaption(menu.Name);
+        sub->SetCategory(catMenu);
+        items_[sub->Name()] = sub;
+        menuBar->ItemLinks()->AddItem(sub);
+        AddLinks(sub->ItemLinks(), menu.Entries, MenuCategory(menu.Name));
+    }
+
+    // The toolbars: "File" of large buttons in row 1, "Effect" and
+    // "Transport" side by side in row 2.
+    struct TPlace {
+        const wchar_t* Name;
+        int Row;
+        int Left;
+    };
+    for (const TPlace& place : {TPlace{L"File", 1, 0}, TPlace{L"Effect", 2, 0}, TPlace{L"Transport", 2, 697}}) {
+        TdxBar* bar = manager_->Bars()->AddBar();
+        bar->SetCaption(place.Name);
+        bar->SetDockingStyle(dsTop);
+        bar->SetRow(place.Row);
+        bar->SetDockedLeft(place.Left);
+        bar->SetVisible(true);
+        AddLinks(bar->ItemLinks(), ToolbarNamed(place.Name).Entries, catToolbar);
+    }
+
+    for (const TBarMenu& menu : PopupComposition()) AddLinks(popups_[menu.Name]->ItemLinks(), menu.Entries, catToolbar);
+
+    RecentFilesModel().OnChange = [this] { ShowRecentFiles(); };
+}
+
+TBarChrome::~TBarChrome() { RecentFilesModel().OnChange = nullptr; }
+
+void TBarChrome::LoadGlyphs() {
+    // One glyph per command of the toolbars, at the same index in both
+    // lists; a command the program has no glyph for shows none.
+    for (const TBarMenu& bar : ToolbarComposition())
+        for (const TBarEntry& entry : bar.Entries) {
+            if (entry.Command.empty() || glyphs_.count(entry.Command)) continue;
+            TBitmap small, large;
+            if (!LoadGlyph(&small, GlyphResource(16, entry.Command)) ||
+                !LoadGlyph(&large, GlyphResource(32, entry.Command)))
+                continue;
+            const int index = small_->Add(&small, nullptr);
+            large_->Add(&large, nullptr);
+            glyphs_[entry.Command] = index;
+        }
+}
+
+TdxBarItem* TBarChrome::ItemOf(const TBarEntry& entry, int category) {
+    const std::wstring name = ItemName(entry);
+    if (TdxBarItem* item = Item(name)) return item;
+    TCustomForm* form = Host().Form;
+
+    if (entry.Command == L"dxBarMRUFiles") {
+        recentItem_ = new TdxBarListItem(form);
+        recentItem_->SetName(name);
+        recentItem_->SetCaption(entry.Caption);
+        recentItem_->SetCategory(category);
+        recentItem_->SetOnClick([this](TObject*) {
+            const int index = recentItem_->ItemIndex();
+            if (index < 0 || index >= recentItem_->Items()->Count() || !OnRecentFileClick) return;
+            const std::wstring file = recentItem_->Items()->Strings(index);
+            OnRecentFileClick(file);
+        });
+        items_[name] = recentItem_;
+        ShowRecentFiles();
+        return recentItem_;
+    }
+
+    // The items on the File toolbar are large buttons (in menus too).
+    bool large = false;
+    for (const TBarEntry& e : ToolbarNamed(L"File").Entries) large = large || ItemName(e) == name;
+    TdxBarButton* button = large ? new TdxBarLargeButton(form) : new TdxBarButton(form);
+    button->SetName(name);
+    button->SetCategory(category);
+    if (!entry.DropDown.empty()) {
+        button->SetButtonStyle(bsDropDown);
+        button->SetDropDownMenu(PopupMenu(entry.DropDown));
+    }
+    const auto check = std::find_if(CheckButtons().begin(), CheckButtons().end(),
+                                    [&](const TCheckButton& c) { return c.Command == entry.Command; });
+    if (check != CheckButtons().end()) {
+        button->SetButtonStyle(bsChecked);
+        button->SetGroupIndex(check->GroupIndex);
+    }
+
+    const auto glyph = glyphs_.find(entry.Command);
+    const int image = glyph == glyphs_.end() ? -1 : glyph->second;
+    TBasicAction* action = Host().FindAction ? Host().FindAction(entry.Command) : nullptr;
+    if (auto* custom = dynamic_cast<TCustomAction*>(action)) {
+        // The item takes the action's values at every change of the
+        // action, its image too.
+        if (image >= 0 && custom->ImageIndex() < 0) custom->SetImageIndex(image);
+        button->SetAction(action);
+    } else {
+        button->SetCaption(EntryCaption(entry));
+        button->SetActualImageIndex(image);
+        std::function<void()> handler;
+        if (Host().FindHandler && !entry.Command.empty()) handler = Host().FindHandler(entry.Command);
+        if (handler) button->SetOnClick([handler](TObject*) { handler(); });
+    }
+    if (check != CheckButtons().end() && check->Down) button->SetDown(true);
+    items_[name] = button;
+    return button;
+}
+
+void TBarChrome::AddLinks(TdxBarItemLinks* links, const std::vector<TBarEntry>& entries, int category) {
+    for (const TBarEntry& entry : entries) {
+        TdxBarItem* item = ItemOf(entry, category);
+        TdxBarItemLink* link = links->AddItem(item);
+        link->SetBeginGroup(entry.SeparatorBefore);
+        // A place whose caption is not its item's shows its own, which the
+        // item's caption changes (its action's) leave alone.
+        const std::wstring caption = EntryCaption(entry);
+        if (!caption.empty() && caption != item->Caption()) link->SetUserCaption(caption);
+    }
+}
+
+// --- Bar items ----------------------------------------------------------------
+
+TdxBar* TBarChrome::Bar(const std::wstring& caption) const { return manager_->FindBarByCaption(caption); }
+
+TdxBarPopupMenu* TBarChrome::PopupMenu(const std::wstring& name) const {
+    auto it = popups_.find(name);
+    return it == popups_.end() ? nullptr : it->second;
+}
+
+TdxBarItem* TBarChrome::Item(const std::wstring& name) const {
+    auto it = items_.find(name);
+    return it == items_.end() ? nullptr : it->second;
+}
+
+void TBarChrome::SetButtonDown(const std::wstring& item, bool down) {
+    if (auto* button = dynamic_cast<TdxBarButton*>(Item(item))) button->SetDown(down);
+}
+
+bool TBarChrome::ButtonDown(const std::wstring& item) const {
+    auto* button = dynamic_cast<TdxBarButton*>(Item(item));
+    return button && button->Down();
+}
+
+void TBarChrome::SetItemEnabled(const std::wstring& item, bool enabled) {
+    if (TdxBarItem* i = Item(item)) i->SetEnabled(enabled);
+}
+
+bool TBarChrome::ItemEnabled(const std::wstring& item) const {
+    TdxBarItem* i = Item(item);
+    return !i || i->Enabled();
+}
+
+void TBarChrome::SetItemVisible(const std::wstring& item, bool visible) {
+    if (TdxBarItem* i = Item(item)) i->SetVisible(visible ? ivAlways : ivNever);
+}
+
+bool TBarChrome::ItemVisible(const std::wstring& item) const {
+    TdxBarItem* i = Item(item);
+    return !i || i->Visible() != ivNever;
+}
+
+// --- Popups -------------------------------------------------------------------
+
+void TBarChrome::Popup(const std::wstring& menu, int x, int y) {
+    TdxBarPopupMenu* popup = PopupMenu(menu);
+    if (!popup) return;
+    if (RecordPopup(menu, x, y)) popup->Popup(x, y);
+}
+
+// --- Recent files -------------------------------------------------------------
+
+void TBarChrome::ShowRecentFiles() {
+    if (!recentItem_) return;
+    TStringList lines;
+    for (const std::wstring& file : RecentFiles()) lines.Add(file);
+    recentItem_->SetItems(&lines);
+}

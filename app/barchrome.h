@@ -1,0 +1,93 @@
+// The main window's chrome with its menus and toolbars on the bar manager:
+// the menu bar "MainMenu", the toolbars "File", "Effect" and "Transport",
+// the eight popup menus and the recent-files entry are bars, items and
+// links of one TdxBarManager, built from the window's compositions
+// (app/mainmenus.h) and bound to its commands (app/maincommands.h). The
+// status bars, the command panel, the zoom buttons and the level meters
+// stay the interim chrome's.
+//
+// The manager is made inside the window's loading bracket: its Loaded (at
+// the end of the bracket) keeps the designed layout and then reads the
+// user's layout from the registry; the owner window's WM_DESTROY writes it
+// back. LoadBarLayout and SaveBarLayout therefore do nothing here.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/chrome.h"
+
+class TdxBar;
+class TdxBarButton;
+class TdxBarItem;
+class TdxBarItemLinks;
+class TdxBarListItem;
+class TdxBarManager;
+class TdxBarPopupMenu;
+class TdxBarSubItem;
+class TImageList;
+
+class TBarChrome : public TInterimChrome {
+public:
+    explicit TBarChrome(TChromeHost host);
+    ~TBarChrome() override;
+
+    // --- IMainChrome: the bar half ---
+    void SetButtonDown(const std::wstring& item, bool down) override;
+    bool ButtonDown(const std::wstring& item) const override;
+    void SetItemEnabled(const std::wstring& item, bool enabled) override;
+    bool ItemEnabled(const std::wstring& item) const override;
+    void SetItemVisible(const std::wstring& item, bool visible) override;
+    bool ItemVisible(const std::wstring& item) const override;
+    // Records the popup (LastPopup, LastPopupPoint) and, unless popups are
+    // only recorded, shows the bar popup menu there. A name that is no
+    // popup menu does nothing.
+    void Popup(const std::wstring& menu, int x, int y) override;
+    // The manager reads its store as the window finishes loading and
+    // writes it as the window is destroyed.
+    void LoadBarLayout() override {}
+    void SaveBarLayout() override {}
+
+    // --- For tests ---
+    TdxBarManager* Manager() const { return manager_; }
+    // nil when the manager has no bar of that caption.
+    TdxBar* Bar(const std::wstring& caption) const;
+    // The popup menu component of that name; nil when there is none.
+    TdxBarPopupMenu* PopupMenu(const std::wstring& name) const;
+    // The item of that name; nil when there is none.
+    TdxBarItem* Item(const std::wstring& name) const;
+    TdxBarListItem* RecentFilesItem() const { return recentItem_; }
+    TImageList* SmallImages() const { return small_; }
+    TImageList* LargeImages() const { return large_; }
+
+    // The registry key of the bar layout, under the current user.
+    static const wchar_t* const RegistryPath;
+    // The categories of the items, in order.
+    static const std::vector<std::wstring>& CategoryNames();
+    // The bar button group of each check-button command (0: none), and
+    // whether it is designed down.
+    struct TCheckButton {
+        const wchar_t* Command;
+        int GroupIndex;
+        bool Down;
+    };
+    static const std::vector<TCheckButton>& CheckButtons();
+
+private:
+    // The item of an entry, made on its first place with the category of
+    // that place.
+    TdxBarItem* ItemOf(const TBarEntry& entry, int category);
+    void AddLinks(TdxBarItemLinks* links, const std::vector<TBarEntry>& entries, int category);
+    void LoadGlyphs();
+    void ShowRecentFiles();
+
+    TdxBarManager* manager_ = nullptr;
+    TImageList* small_ = nullptr;
+    TImageList* large_ = nullptr;
+    std::map<std::wstring, TdxBarPopupMenu*> popups_;
+    std::map<std::wstring, TdxBarItem*> items_;
+    // The glyph of each toolbar command: its index in both image lists.
+    std::map<std::wstring, int> glyphs_;
+    TdxBarListItem* recentItem_ = nullptr;
+};
