@@ -163,6 +163,34 @@ TEST(ToolbarEdit, EnterStoresEscDropsAndAClickElsewhereStoresOnlyWithAlwaysSaveT
     }
 }
 
+TEST(ToolbarEdit, TabAndShiftTabStoreTheTextAndFocusTheNeighbouringEditor) {
+    // The toolbar holds edit, combo, edit. Tab moves on from the first edit
+    // to the combo, Shift+Tab back from the last edit to the combo; the text
+    // typed into the editor left behind is stored either way.
+    for (bool backwards : {false, true}) {
+        SCOPED_TRACE(backwards ? "Shift+Tab from the last edit" : "Tab from the first edit");
+        ToolbarWithEdits f(100, true);
+        TdxBarItemLink* fromLink = f.bar->ItemLinks()->GetItem(backwards ? 2 : 0);
+        auto* from = dynamic_cast<TdxBarEditControl*>(fromLink->Control());
+        ASSERT_NE(from, nullptr);
+        f.Window()->SelectAndActivateControl(from);
+        from->Click(false, 0);
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return GetFocus() == from->GetWindowHandle(); }, 3000));
+        Type(L"NEW");
+        EXPECT_EQ(from->GetEditorText(), L"new");
+        if (backwards) Chord({VK_SHIFT, VK_TAB});
+        else Chord({VK_TAB});
+        TdxBarComboControl* next = f.ComboControl();
+        ASSERT_NE(next, nullptr);
+        EXPECT_TRUE(testsupport::PumpUntil([&] { return GetFocus() == next->GetWindowHandle(); }, 3000));
+        EXPECT_TRUE(next->Focused());
+        EXPECT_FALSE(from->Focused());
+        EXPECT_EQ(f.edit->Text(), L"new");
+        // The Tab reached the combo's editor as no character.
+        EXPECT_EQ(next->GetEditorText().find(L'\t'), std::wstring::npos);
+    }
+}
+
 TEST(ToolbarEdit, TheEditWindowReportsItsChangesAndTakesThePaintersColours) {
     ToolbarWithEdits f;
     int changes = 0;
