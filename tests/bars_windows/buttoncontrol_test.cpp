@@ -2,6 +2,7 @@
 // large button's measuring, the split drop-down button's parts, and a
 // click's effect by item kind, part and handler (a checked button toggles
 // once per click and once per shortcut).
+#include "fadingpainter.h"
 #include "itemfixture.h"
 #include "../support/barsenvironment.h"
 #include "../support/handlescheck.h"
@@ -488,34 +489,6 @@ TEST(ButtonControls, TheDropDownKeysOpenADropDownButtonUpAndDownOnAToolbarRightI
 // ---------------------------------------------------------------------------
 // Fading
 // ---------------------------------------------------------------------------
-
-namespace {
-
-// A painter that fades, counting the image pairs made for it (each pair
-// asks once whether its images are to be made opaque).
-class TFadingPainter : public TdxBarPainter, public IdxBarFadingPainter {
-    AE_CLASS(TFadingPainter, TdxBarPainter)
-public:
-    int imagePairs = 0;
-    bool QueryInterface(const TGUID& iid, void*& obj) override { return GetInterface(iid, obj); }
-    int _AddRef() override { return -1; }
-    int _Release() override { return -1; }
-    bool GetInterface(const TGUID& iid, void*& obj) override {
-        if (iid == IdxBarFadingPainter::IID) {
-            obj = static_cast<IdxBarFadingPainter*>(this);
-            return true;
-        }
-        return TdxBarPainter::GetInterface(iid, obj);
-    }
-    bool UsesOpaqueFadeImages() override {
-        ++imagePairs;
-        return true;
-    }
-    void DrawMarkState(TdxBarControl* /*barControl*/, HDC /*dc*/, int /*state*/, const TRect& /*r*/) override {}
-    void DrawButtonState(TdxBarItemControlDrawParams* /*drawParams*/) override {}
-};
-
-}  // namespace
 
 TEST(ButtonControls, EnteringAControlFadesItInAndLeavingItFadesItOutOnlyWithAPainterThatFades) {
     if (!GdiPlusAvailable()) GTEST_SKIP() << "GDI+ is not available";

@@ -85,20 +85,6 @@ public:
     explicit TMenuBarButton(TComponent* owner) : TdxBarButton(owner) {}
 };
 
-class TEditLikeControl : public TdxBarItemControl {
-    AE_CLASS(TEditLikeControl, TdxBarItemControl)
-    AE_CONSTRUCTORS(TEditLikeControl, TConstructorArgs<TdxBarItemLink*>)
-public:
-    explicit TEditLikeControl(TdxBarItemLink* link) : TdxBarItemControl(link) {}
-    TClass GetDrawParamsClass() override { return TdxBarEditLikeControlDrawParams::StaticClass(); }
-};
-
-class TEditLikeItem : public TdxBarButton {
-    AE_CLASS(TEditLikeItem, TdxBarButton)
-public:
-    explicit TEditLikeItem(TComponent* owner) : TdxBarButton(owner) {}
-};
-
 struct ClassicFixture : Fixture {
     explicit ClassicFixture(TdxBarManagerStyle style) {
         dxBarRegisterItem(TMenuBarButton::StaticClass(), TMenuBarControl::StaticClass(), false);

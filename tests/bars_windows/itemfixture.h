@@ -105,6 +105,22 @@ public:
     TClass GetDrawParamsClass() override { return TdxBarButtonLikeControlDrawParams::StaticClass(); }
 };
 
+// A control whose draw parameters are those of the edit-like kinds, and
+// its item.
+class TEditLikeControl : public TdxBarItemControl {
+    AE_CLASS(TEditLikeControl, TdxBarItemControl)
+    AE_CONSTRUCTORS(TEditLikeControl, TConstructorArgs<TdxBarItemLink*>)
+public:
+    explicit TEditLikeControl(TdxBarItemLink* link) : TdxBarItemControl(link) {}
+    TClass GetDrawParamsClass() override { return TdxBarEditLikeControlDrawParams::StaticClass(); }
+};
+
+class TEditLikeItem : public TdxBarButton {
+    AE_CLASS(TEditLikeItem, TdxBarButton)
+public:
+    explicit TEditLikeItem(TComponent* owner) : TdxBarButton(owner) {}
+};
+
 class TLargeItem : public TdxBarLargeButton {
     AE_CLASS(TLargeItem, TdxBarLargeButton)
 public:

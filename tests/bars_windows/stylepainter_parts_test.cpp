@@ -24,13 +24,6 @@ namespace itemcontrol_test {
 namespace {
 
 // Controls whose draw parameters are those of the window-like kinds.
-class TEditLikeControl : public TdxBarItemControl {
-    AE_CLASS(TEditLikeControl, TdxBarItemControl)
-    AE_CONSTRUCTORS(TEditLikeControl, TConstructorArgs<TdxBarItemLink*>)
-public:
-    explicit TEditLikeControl(TdxBarItemLink* link) : TdxBarItemControl(link) {}
-    TClass GetDrawParamsClass() override { return TdxBarEditLikeControlDrawParams::StaticClass(); }
-};
 class TSpinLikeControl : public TdxBarItemControl {
     AE_CLASS(TSpinLikeControl, TdxBarItemControl)
     AE_CONSTRUCTORS(TSpinLikeControl, TConstructorArgs<TdxBarItemLink*>)
@@ -44,11 +37,6 @@ class TSeparatorLikeControl : public TdxBarItemControl {
 public:
     explicit TSeparatorLikeControl(TdxBarItemLink* link) : TdxBarItemControl(link) {}
     TClass GetDrawParamsClass() override { return TdxBarSeparatorControlDrawParams::StaticClass(); }
-};
-class TEditLikeItem : public TdxBarButton {
-    AE_CLASS(TEditLikeItem, TdxBarButton)
-public:
-    explicit TEditLikeItem(TComponent* owner) : TdxBarButton(owner) {}
 };
 class TSpinLikeItem : public TdxBarButton {
     AE_CLASS(TSpinLikeItem, TdxBarButton)

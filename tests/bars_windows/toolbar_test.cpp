@@ -8,6 +8,8 @@
 #include "ui/bars/windows/dxBarDockControl.h"
 #include "ui/bars/windows/dxBarToolbarControl.h"
 
+#include "fadingpainter.h"
+
 #include "../support/barsenvironment.h"
 #include "../support/dibprobe.h"
 #include "../support/handlescheck.h"
@@ -635,26 +637,6 @@ TEST(ToolbarMark, AShortenedToolbarHidesLinksBehindAMarkThatHotTracksAndAsksForI
     EXPECT_EQ(Window(f.transport)->GetMarkSize(), 0);
 }
 
-// A painter that fades, recording the mark states it is asked to draw.
-class TFadingPainter : public TdxBarPainter, public IdxBarFadingPainter {
-    AE_CLASS(TFadingPainter, TdxBarPainter)
-public:
-    std::vector<int> markStates;
-    bool QueryInterface(const TGUID& iid, void*& obj) override { return GetInterface(iid, obj); }
-    int _AddRef() override { return -1; }
-    int _Release() override { return -1; }
-    bool GetInterface(const TGUID& iid, void*& obj) override {
-        if (iid == IdxBarFadingPainter::IID) {
-            obj = static_cast<IdxBarFadingPainter*>(this);
-            return true;
-        }
-        return TdxBarPainter::GetInterface(iid, obj);
-    }
-    bool UsesOpaqueFadeImages() override { return false; }
-    void DrawButtonState(TdxBarItemControlDrawParams*) override {}
-    void DrawMarkState(TdxBarControl*, HDC, int state, const TRect&) override { markStates.push_back(state); }
-};
-
 TEST(ToolbarMark, TheMarksFadeImagesComeOnlyFromAPainterThatFades) {
     Fixture f;
     TdxBarControl* window = Window(f.effects);
@@ -665,7 +647,8 @@ TEST(ToolbarMark, TheMarksFadeImagesComeOnlyFromAPainterThatFades) {
     EXPECT_EQ(normal, nullptr) << "the base painter offers no fading";
     EXPECT_EQ(hot, nullptr);
     EXPECT_FALSE(window->MarkFadingHelper()->IsFadingPossible());
-    TFadingPainter painter;
+    itemcontrol_test::TFadingPainter painter;
+    painter.opaqueImages = false;
     window->SetOwnPainter(&painter);
     window->MarkFadingHelper()->GetFadeImages(normal, hot);
     ASSERT_NE(normal, nullptr);
