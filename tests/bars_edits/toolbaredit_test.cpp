@@ -191,6 +191,38 @@ TEST(ToolbarEdit, TabAndShiftTabStoreTheTextAndFocusTheNeighbouringEditor) {
     }
 }
 
+TEST(ToolbarEdit, AnotherManagersMessagesPassOnlyWhileItsFormAndNotOursIsActive) {
+    ToolbarWithEdits f;
+    TObjectPtr<TForm> otherForm{TCustomForm::Make<TForm>(nullptr)};
+    otherForm->SetBounds(300, 150, 300, 200);
+    auto* otherManager = new TdxBarManager(otherForm.get());
+    otherForm->Show();
+    TObjectPtr<TForm> thirdForm{TCustomForm::Make<TForm>(nullptr)};
+    thirdForm->SetBounds(400, 200, 200, 150);
+    thirdForm->Show();
+    TdxBarEditControl* control = f.Control(f.edit);
+    ASSERT_NE(control, nullptr);
+    enum Active { Ours, Other, Third };
+    const struct {
+        Active active;
+        bool ownAllowed;
+        bool otherAllowed;
+    } cases[] = {
+        {Ours, true, false},
+        {Other, true, true},
+        {Third, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "active form " << c.active);
+        HWND target = c.active == Ours ? f.form->Handle() : c.active == Other ? otherForm->Handle() : thirdForm->Handle();
+        SetForegroundWindow(target);
+        SetActiveWindow(target);
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return GetActiveWindow() == target; }, 3000));
+        EXPECT_EQ(control->AllowsBarMessage(f.manager), c.ownAllowed);
+        EXPECT_EQ(control->AllowsBarMessage(otherManager), c.otherAllowed);
+    }
+}
+
 TEST(ToolbarEdit, TheEditWindowReportsItsChangesAndTakesThePaintersColours) {
     ToolbarWithEdits f;
     int changes = 0;

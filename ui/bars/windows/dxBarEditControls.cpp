@@ -154,6 +154,26 @@ void TdxBarWinControl::RestoreFocus() {
 
 bool TdxBarWinControl::CanClick() { return BarWindow() && BarWindow()->IsTextRotated(); }
 
+namespace {
+
+// Whether the form the manager belongs to is this thread's active window.
+bool IsManagersFormActive(TdxBarManager* manager) {
+    TWinControl* owner = manager ? manager->GetOwnerControl() : nullptr;
+    TCustomForm* form = owner ? GetParentForm(owner) : nullptr;
+    return form && form->HandleAllocated() && form->Handle() == GetActiveWindow();
+}
+
+}  // namespace
+
+bool TdxBarWinControl::AllowsBarMessage(TdxBarManager* manager) {
+    if (!TdxBarItemControl::AllowsBarMessage(manager)) return false;
+    TdxBarManager* own = GetBarManager();
+    if (manager == own) return true;
+    // Another manager's messages pass only while its form, and not ours, is
+    // the active one, and not while the editor is being focused.
+    return !loadingText_ && IsManagersFormActive(manager) && !IsManagersFormActive(own);
+}
+
 bool TdxBarWinControl::CanSelect() {
     TdxBarItem* item = GetItem();
     return TdxBarItemControl::CanSelect() && (!item || item->CanSelect(ItemLink()));

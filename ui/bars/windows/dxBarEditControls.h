@@ -73,6 +73,7 @@ public:
     // --- TdxBarItemControl ---
     bool IsWindowed() override { return true; }
     bool CanClick() override;
+    bool AllowsBarMessage(TdxBarManager* manager) override;
     bool CanSelect() override;
     void ControlInactivate(bool immediately) override;
     void ControlClick(bool byMouse, int part) override;
