@@ -407,6 +407,30 @@ TEST(ToolbarCombo, WithTheListClosedUpAndDownStepTheEntryAndStopAtTheEnds) {
     }
 }
 
+// Typing into a combo keeps the typed text; only the entry it stands for
+// follows (the first entry sharing the longest beginning with it, none
+// when no entry shares one).
+TEST(ToolbarCombo, TypedTextStaysInTheEditorAndTheEntryFollowsIt) {
+    const struct {
+        const wchar_t* keys;
+        const wchar_t* text;
+        int entry;
+    } cases[] = {
+        {L"X", L"x", -1},
+        {L"E11", L"e11", 10},
+        {L"E1X", L"e1x", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "typed " << testing::PrintToString(std::wstring(c.keys)));
+        ToolbarWithEdits f;
+        ASSERT_TRUE(f.Focus(f.combo));
+        Type(c.keys);
+        EXPECT_EQ(f.ComboControl()->GetEditorText(), c.text);
+        EXPECT_EQ(f.ComboControl()->GetLocalItemIndex(), c.entry);
+        EXPECT_FALSE(f.ComboControl()->ListOpen());
+    }
+}
+
 // Counts the key messages that reach one window.
 struct KeyCounter {
     static inline HWND target = nullptr;

@@ -51,7 +51,11 @@ public:
     virtual void SetDroppedDown(bool value) = 0;
     // A list combo control's entry while editing; -1 for other controls.
     virtual int GetLocalItemIndex() = 0;
+    // Makes index the entry shown and loads its text into the editor.
     virtual void SetLocalItemIndex(int index) = 0;
+    // Records index as the entry the typed text stands for, leaving the
+    // editor's text as the user typed it.
+    virtual void MatchLocalItemIndex(int index) = 0;
 
 protected:
     ~IdxBarEditControl() = default;

@@ -197,7 +197,9 @@ void TdxBarCustomCombo::SyncListWithText() {
     int index = editControl->GetLocalItemIndex();
     if (index < 0 || index >= items_->Count() || items_->Strings(index) != text) {
         index = FindItemByPrefix(text);
-        editControl->SetLocalItemIndex(index);
+        // Only the index follows the text: loading the entry's text here
+        // would overwrite what the user is typing.
+        editControl->MatchLocalItemIndex(index);
     }
     if (!editControl->IsDroppedDown() || !listBox_->HandleAllocated()) return;
     if (index >= 0 && index < items_->Count() && AnsiCompareText(items_->Strings(index), text) == 0) {

@@ -94,6 +94,7 @@ public:
     void SetDroppedDown(bool /*value*/) override {}
     int GetLocalItemIndex() override { return -1; }
     void SetLocalItemIndex(int /*index*/) override {}
+    void MatchLocalItemIndex(int /*index*/) override {}
 
 protected:
     TdxBarWindowItem* WindowItem() const;
@@ -262,6 +263,7 @@ public:
     int GetLocalItemIndex() override { return editEntryIndex_; }
     // Stores the entry shown while editing and loads its text.
     void SetLocalItemIndex(int index) override;
+    void MatchLocalItemIndex(int index) override { editEntryIndex_ = index; }
     // The local entry's text; the item's Text when it lies outside the
     // entries.
     void LoadText() override;
