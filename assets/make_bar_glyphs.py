@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Draws the glyphs of the main window's toolbar commands into
 assets/barglyphs/, a 16 x 16 and a 32 x 32 picture of each, 32 bits per
-pixel with an alpha channel, and writes assets/barglyphs.rc, which names
-them BARGLYPH16_<command> and BARGLYPH32_<command> (type BITMAP). The bar
+pixel with an alpha channel (numbered files), and writes
+assets/barglyphs.rc, which names them BARGLYPH16_<command> and
+BARGLYPH32_<command> (type BITMAP). The bar
 chrome (app/barchrome.cpp) loads them by the command's name into its two
 image lists.
 
@@ -196,9 +197,16 @@ def main():
         "// The glyphs of the main window's toolbar commands, 16 and 32 pixels,",
         "// drawn by make_bar_glyphs.py (committed, like the pictures beside it).",
     ]
-    for name in sorted(list(GLYPHS) + SIGNS):
+    # The folder holds only this script's output: pictures of commands that
+    # were dropped or renumbered go.
+    for stale in os.listdir(out):
+        if stale.endswith(".bmp"):
+            os.remove(os.path.join(out, stale))
+    # The files are numbered in the order of the commands' names; the
+    # resource script ties each number to its command.
+    for number, name in enumerate(sorted(list(GLYPHS) + SIGNS)):
         for size in (16, 32):
-            file = "%s_%d.bmp" % (name, size)
+            file = "glyph%02d_%d.bmp" % (number, size)
             with open(os.path.join(out, file), "wb") as f:
                 f.write(bmp32_bytes(glyph(name, size)))
             lines.append('BARGLYPH%d_%s BITMAP "barglyphs/%s"' % (size, name, file))
