@@ -18,6 +18,7 @@
 #include "ui/bars/windows/dxBarControl.h"
 #include "ui/bars/windows/dxBarDockControl.h"
 #include "ui/bars/windows/dxBarGlyphStates.h"
+#include "ui/bars/windows/dxBarPainterSupport.h"
 #include "ui/bars/windows/dxBarSubMenuControl.h"
 #include "ui/bars/windows/dxBarToolbarControl.h"
 #include "ui/foundation/core/cxGeometry.h"
@@ -31,10 +32,11 @@
 #include <algorithm>
 #include <initializer_list>
 
-namespace {
+using dxbar_painting::DrawDC;
+using dxbar_painting::FillWith;
+using dxbar_painting::FrameWith;
 
-void ClassicFrame(HDC dc, const TRect& r, HBRUSH brush) { FrameRect(dc, &r, brush); }
-void ClassicFill(HDC dc, const TRect& r, HBRUSH brush) { FillRect(dc, &r, brush); }
+namespace {
 
 void ClassicEdge(HDC dc, const TRect& r, UINT edge, UINT flags = BF_RECT) {
     RECT rect = r;
@@ -42,10 +44,8 @@ void ClassicEdge(HDC dc, const TRect& r, UINT edge, UINT flags = BF_RECT) {
 }
 
 void ClassicPixel(HDC dc, int x, int y, int sysColor) {
-    ClassicFill(dc, TRect{x, y, x + 1, y + 1}, GetSysColorBrush(sysColor));
+    FillWith(dc, TRect{x, y, x + 1, y + 1}, GetSysColorBrush(sysColor));
 }
-
-HDC ClassicDC(TdxBarItemControlDrawParams* drawParams) { return drawParams->DrawCanvas->GetHandle(); }
 
 // A part of a visual-styles class; nothing without the class's theme.
 void ClassicThemed(TdxThemedObjectType type, HDC dc, int part, int state, const TRect& r) {
@@ -87,7 +87,7 @@ void ClassicMenuRowFill(TdxBarPainter* painter, TdxBarItemControlDrawParams* dra
                          HBRUSH rowBrush) {
     TdxBarItemControl* control = drawParams->OwnerControl;
     TCustomdxBarControl* bar = control->BarWindow();
-    HDC dc = ClassicDC(drawParams);
+    HDC dc = DrawDC(drawParams);
     TRect icon{};
     painter->GetMenuItemGlyphRect(r, bar->IconColumnWidth(), icon);
     const TdxBarGlyphStates s = dxBarGlyphStatesOf(control, drawParams);
@@ -95,16 +95,8 @@ void ClassicMenuRowFill(TdxBarPainter* painter, TdxBarItemControlDrawParams* dra
     if (!rowBrush) rowBrush = control->GetBkBrush();
     const bool shownGlyph = control->HasVisibleGlyph(drawParams->GlyphScale(), drawParams->ShownParts);
     const HBRUSH iconBrush = !shownGlyph && s.selected && !s.down ? bar->GetSelectedBrush() : rowBrush;
-    painter->FillItemBackground(control, dc, TRect{icon.right, icon.top, icon.right + 1, icon.bottom}, iconBrush,
-                                solid);
-    if (r.top < icon.top)
-        painter->FillItemBackground(control, dc, TRect{icon.left, r.top, icon.right + 1, icon.top}, iconBrush, solid);
-    if (r.bottom > icon.bottom)
-        painter->FillItemBackground(control, dc, TRect{icon.left, icon.bottom, icon.right + 1, r.bottom}, iconBrush,
-                                    solid);
-    TRect text = r;
-    text.left = icon.right + 1;
-    painter->FillItemBackground(control, dc, text, s.selected ? bar->GetSelectedBrush() : rowBrush, solid);
+    dxbar_painting::FillMenuRowAroundIcon(painter, control, dc, r, icon, icon.left, 1, iconBrush,
+                                          s.selected ? bar->GetSelectedBrush() : rowBrush, solid);
 }
 
 TdxBar* ClassicBarOf(TdxBarControl* barControl) { return barControl ? barControl->Bar() : nullptr; }
@@ -156,7 +148,7 @@ void TdxBarStandardPainter::BeforeDrawMenuItem(TdxBarItemControlDrawParams* draw
 // An embossed image: the shape in button highlight one pixel down and to
 // the right, the shadow over it in place.
 void TdxBarStandardPainter::FillDisabledArrowArea(TdxBarItemControl* control, HDC dc, const TRect& r) {
-    ClassicFill(dc, RectOffset(r, 1, 1), GetSysColorBrush(COLOR_BTNHIGHLIGHT));
+    FillWith(dc, RectOffset(r, 1, 1), GetSysColorBrush(COLOR_BTNHIGHLIGHT));
     TdxBarPainter::FillDisabledArrowArea(control, dc, r);
 }
 
@@ -166,14 +158,14 @@ void TdxBarStandardPainter::DrawEditButtonFace(TdxBarItemControl* control, HDC d
     if (selected)
         ClassicEdge(dc, r, pressed ? BDR_SUNKENOUTER : BDR_RAISEDINNER);
     else
-        ClassicFrame(dc, r, background);
-    ClassicFill(dc, RectInflate(r, -1, -1), background);
+        FrameWith(dc, r, background);
+    FillWith(dc, RectInflate(r, -1, -1), background);
 }
 
 void TdxBarStandardPainter::DrawButtonArrowFrame(TdxBarItemControlDrawParams* drawParams, const TRect& r,
                                                  HBRUSH brush) {
     TdxBarPainter::DrawButtonArrowFrame(drawParams, r, brush);
-    HDC dc = ClassicDC(drawParams);
+    HDC dc = DrawDC(drawParams);
     if (drawParams->SelectedLook)
         ClassicEdge(dc, r, drawParams->DropDownOpen ? BDR_SUNKENOUTER : BDR_RAISEDINNER);
     else if (drawParams->LayoutKind == dxBarPaintTypeMenu)
@@ -185,7 +177,7 @@ void TdxBarStandardPainter::DrawButtonArrowFrame(TdxBarItemControlDrawParams* dr
 // brush as the frame.
 void TdxBarStandardPainter::FillComboButtonBackground(TdxBarItemControlDrawParams* drawParams, const TRect& r,
                                                       HBRUSH brush) {
-    HDC dc = ClassicDC(drawParams);
+    HDC dc = DrawDC(drawParams);
     TCustomdxBarControl* bar = drawParams->OwnerControl->BarWindow();
     const TBrushHandle editBrush(CreateSolidBrush(ColorToRGB(GetEditBackgroundColor(drawParams))));
     HBRUSH frame = bar->GetBackgroundBrush();
@@ -193,10 +185,10 @@ void TdxBarStandardPainter::FillComboButtonBackground(TdxBarItemControlDrawParam
         ClassicEdge(dc, r, drawParams->DropDownOpen ? BDR_SUNKENOUTER : BDR_RAISEDINNER);
     } else {
         if (drawParams->EnabledLook) frame = editBrush.Get();
-        ClassicFrame(dc, r, frame);
+        FrameWith(dc, r, frame);
     }
-    ClassicFill(dc, TRect{r.left - 1, r.top, r.left, r.bottom}, frame);
-    ClassicFill(dc, RectInflate(r, -1, -1), brush);
+    FillWith(dc, TRect{r.left - 1, r.top, r.left, r.bottom}, frame);
+    FillWith(dc, RectInflate(r, -1, -1), brush);
 }
 
 void TdxBarStandardPainter::DrawMarkBackground(TdxBarControl* barControl, HDC dc, const TRect& r, int /*state*/,
@@ -245,7 +237,7 @@ void TdxBarStandardPainter::BarDrawDockedBorder(TdxBarControl* barControl, HDC d
             ClassicPixel(dc, grip.right - 1, grip.top, COLOR_BTNHIGHLIGHT);
         else
             ClassicPixel(dc, grip.left, grip.bottom - 1, COLOR_BTNHIGHLIGHT);
-        ClassicFill(dc, RectInflate(grip, -1, -1), GetSysColorBrush(COLOR_BTNFACE));
+        FillWith(dc, RectInflate(grip, -1, -1), GetSysColorBrush(COLOR_BTNFACE));
         ExcludeClipRect(dc, grip.left, grip.top, grip.right, grip.bottom);
         grip = vertical ? RectOffset(grip, 0, size) : RectOffset(grip, size, 0);
     }
@@ -255,8 +247,8 @@ void TdxBarStandardPainter::BarFrameFloatingWindow(TdxBarControl* /*barControl*/
                                                    const TRect& /*clientR*/, HBRUSH /*brush*/) {
     ClassicEdge(dc, r, EDGE_RAISED);
     const HBRUSH face = GetSysColorBrush(COLOR_BTNFACE);
-    ClassicFrame(dc, RectInflate(r, -2, -2), face);
-    ClassicFrame(dc, RectInflate(r, -3, -3), face);
+    FrameWith(dc, RectInflate(r, -2, -2), face);
+    FrameWith(dc, RectInflate(r, -3, -3), face);
 }
 
 // The floating toolbar's window keeps no close-button state yet; its
@@ -269,7 +261,7 @@ void TdxBarStandardPainter::DrawFloatingCloseButtonState(TdxBarControl* barContr
                                                          int state) {
     const TColor caption = GetFloatingCaptionColor(barControl, ClassicMainFormActive());
     const TBrushHandle frame(CreateSolidBrush(ColorToRGB(caption)));
-    ClassicFrame(dc, r, frame.Get());
+    FrameWith(dc, r, frame.Get());
     RECT button = RectInflate(r, -1, -1);
     DrawFrameControl(dc, &button, DFC_CAPTION, DFCS_CAPTIONCLOSE | (state == 2 ? DFCS_PUSHED : 0));
 }
@@ -337,21 +329,21 @@ void TdxBarStandardPainter::SubMenuDrawItemSelection(TdxBarSubMenuControl* subMe
             subMenu->BarViewInfo()->GetSeparator(separator, separatorR, kind);
             top = separatorR.top;
         }
-        ClassicFill(dc, TRect{r.left - s, top - 1, r.right + 1, top},
+        FillWith(dc, TRect{r.left - s, top - 1, r.right + 1, top},
                  GetSysColorBrush(nonRecent ? COLOR_BTNSHADOW : COLOR_BTNHIGHLIGHT));
     }
     if (!nonRecent) return;
     const HBRUSH band = subMenu->GetMenuBrush();
     if (index == 0 && !subMenu->IsDetachable()) {
-        ClassicFill(dc, TRect{r.left - s, r.top - 1, r.right + 2, r.top}, band);
+        FillWith(dc, TRect{r.left - s, r.top - 1, r.right + 2, r.top}, band);
         ClassicPixel(dc, r.right + 1, r.top - 2, COLOR_BTNHIGHLIGHT);
     }
-    ClassicFill(dc, TRect{r.left - s, r.top, r.left, r.bottom}, band);
-    ClassicFill(dc, TRect{r.right, r.top, r.right + 2, r.bottom}, band);
+    FillWith(dc, TRect{r.left - s, r.top, r.left, r.bottom}, band);
+    FillWith(dc, TRect{r.right, r.top, r.right + 2, r.bottom}, band);
     TdxBarItemLinks* links = subMenu->ItemLinks();
     if (links && index + 1 == links->GetVisibleItemCount()) {
         const int height = subMenu->ClientHeight();
-        ClassicFill(dc, TRect{r.left - s, r.bottom, r.right + 2, height}, band);
+        FillWith(dc, TRect{r.left - s, r.bottom, r.right + 2, height}, band);
         if (s == 1) ClassicPixel(dc, r.left - 2, height - 1, COLOR_BTNHIGHLIGHT);
     }
 }
@@ -373,7 +365,7 @@ void TdxBarEnhancedPainter::DrawMarkBackground(TdxBarControl* barControl, HDC dc
     else if (state == 2)
         ClassicEdge(dc, r, BDR_SUNKENOUTER);
     else
-        ClassicFrame(dc, r, brush);
+        FrameWith(dc, r, brush);
     barControl->DrawBackground(dc, RectInflate(r, -1, -1), true, clNone, brush);
 }
 
@@ -385,7 +377,7 @@ void TdxBarEnhancedPainter::BarDrawDockedBorder(TdxBarControl* barControl, HDC d
     TRect grip = ClassicGripRect(barControl, RectInflate(r, -2, -2), GetBarBorderExtra(), GetBarBorderSize());
     grip = barControl->IsVertical() ? RectInflate(grip, -1, 0) : RectInflate(grip, 0, -1);
     ClassicEdge(dc, grip, BDR_RAISEDINNER);
-    ClassicFill(dc, RectInflate(grip, -1, -1), GetSysColorBrush(COLOR_BTNFACE));
+    FillWith(dc, RectInflate(grip, -1, -1), GetSysColorBrush(COLOR_BTNFACE));
     ExcludeClipRect(dc, grip.left, grip.top, grip.right, grip.bottom);
 }
 
@@ -397,13 +389,13 @@ void TdxBarXPPainter::DrawGlyphFrameIn(TdxBarItemControl* control, HDC dc, const
     const bool menu = frame.PaintType == dxBarPaintTypeMenu;
     if ((menu && (frame.Selected || control->ShownAsNonRecent()) && frame.NoImage && !frame.Down) ||
         control->StyleBrush()) {
-        ClassicFill(dc, r, frame.Brush);
+        FillWith(dc, r, frame.Brush);
         return;
     }
     FillItemBackground(control, dc, r, frame.Brush, false);
     if (DrawsOpenSubItemHot(control) && !menu &&
         (frame.Pressed || frame.Selected || frame.Down || frame.DroppedDown)) {
-        ClassicFill(dc, r, GetSysColorBrush(COLOR_HIGHLIGHT));
+        FillWith(dc, r, GetSysColorBrush(COLOR_HIGHLIGHT));
         return;
     }
     int state = 1;
@@ -463,7 +455,7 @@ void TdxBarXPPainter::DrawButtonState(TdxBarItemControlDrawParams* drawParams) {
     if (s.split) r.right -= button->ArrowWidth;
     TGlyphFrame frame = ClassicFrameOf(s, drawParams->LayoutKind, control->GetBkBrush());
     frame.NoImage = true;
-    DrawGlyphFrameIn(control, ClassicDC(drawParams), r, frame);
+    DrawGlyphFrameIn(control, DrawDC(drawParams), r, frame);
     if (!drawParams->HasDropDownStyle || (button && button->NoArrow)) return;
     if (s.split)
         DrawSplitArrowPart(drawParams, itemR);
@@ -486,7 +478,7 @@ void TdxBarXPPainter::DrawEllipsisDot(TdxBarItemControlDrawParams* drawParams, c
         TdxBarPainter::DrawEllipsisDot(drawParams, r);
         return;
     }
-    ClassicFill(ClassicDC(drawParams), r, GetSysColorBrush(COLOR_BTNTEXT));
+    FillWith(DrawDC(drawParams), r, GetSysColorBrush(COLOR_BTNTEXT));
 }
 
 // The rebar background of the site, kept in the site's cache with the
@@ -504,7 +496,7 @@ void TdxBarXPPainter::DockFillBackground(TdxDockControl* dockControl, HDC dc, co
         cache->SetSize(themeR.right - themeR.left, themeR.bottom - themeR.top);
         HDC cacheDC = cache->Canvas()->Handle();
         const TRect all{0, 0, cache->Width(), cache->Height()};
-        ClassicFill(cacheDC, all, GetSysColorBrush(COLOR_BTNFACE));
+        FillWith(cacheDC, all, GetSysColorBrush(COLOR_BTNFACE));
         ClassicThemed(totRebar, cacheDC, 0, 1, all);
         const TdxBarDockingStyle style = dockControl->GetDockingStyle();
         const bool horizontal = dockControl->IsHorizontal();
@@ -525,12 +517,12 @@ void TdxBarXPPainter::DockFillBackground(TdxDockControl* dockControl, HDC dc, co
             if (!(first && (style == dsTop || style == dsLeft))) {
                 const TRect light = horizontal ? TRect{rowR.left, rowR.top, rowR.right, rowR.top + 1}
                                                : TRect{rowR.left, rowR.top, rowR.left + 1, rowR.bottom};
-                ClassicFill(cacheDC, light, GetSysColorBrush(COLOR_BTNHIGHLIGHT));
+                FillWith(cacheDC, light, GetSysColorBrush(COLOR_BTNHIGHLIGHT));
             }
             if (!(last && (style == dsTop || style == dsBottom || style == dsRight))) {
                 const TRect dark = horizontal ? TRect{rowR.left, rowR.bottom - 1, rowR.right, rowR.bottom}
                                               : TRect{rowR.right - 1, rowR.top, rowR.right, rowR.bottom};
-                ClassicFill(cacheDC, dark, GetSysColorBrush(COLOR_BTNSHADOW));
+                FillWith(cacheDC, dark, GetSysColorBrush(COLOR_BTNSHADOW));
             }
         }
     }
@@ -545,7 +537,7 @@ HBRUSH TdxBarXPPainter::GetBarWindowBrush(TdxBarControl* barControl) {
 }
 
 void TdxBarXPPainter::FillFloatingCaption(TdxBarControl* /*barControl*/, HDC dc, const TRect& r, HBRUSH /*brush*/) {
-    ClassicFill(dc, r, GetSysColorBrush(ClassicMainFormActive() ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
+    FillWith(dc, r, GetSysColorBrush(ClassicMainFormActive() ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
 }
 
 void TdxBarXPPainter::BarDrawEtchedEdge(TdxBarControl* barControl, HDC dc, const TRect& r, HBRUSH brush,
@@ -596,7 +588,7 @@ void TdxBarXPPainter::DrawButtonArrowFrame(TdxBarItemControlDrawParams* drawPara
         state = 5;
     else if (drawParams->SelectedLook)
         state = 2;
-    ClassicThemed(totToolBar, ClassicDC(drawParams), menu ? TP_BUTTON : TP_SPLITBUTTONDROPDOWN, state, r);
+    ClassicThemed(totToolBar, DrawDC(drawParams), menu ? TP_BUTTON : TP_SPLITBUTTONDROPDOWN, state, r);
 }
 
 void TdxBarXPPainter::DrawComboDropDownButton(TdxBarItemControlDrawParams* drawParams, const TRect& r) {
@@ -607,7 +599,7 @@ void TdxBarXPPainter::DrawComboDropDownButton(TdxBarItemControlDrawParams* drawP
         state = 3;
     else if (drawParams->SelectedLook)
         state = 2;
-    HDC dc = ClassicDC(drawParams);
+    HDC dc = DrawDC(drawParams);
     HTHEME theme = OpenCachedTheme(totComboBox);
     if (!theme) return;
     if (dxUxTheme::IsThemeBackgroundPartiallyTransparent(theme, CP_DROPDOWNBUTTON, state))
@@ -634,16 +626,16 @@ void TdxBarXPPainter::SubMenuCalcSeparatorRect(TdxBarSubMenuControl* subMenu, Td
 // A frame in button shadow; a detachable menu's caption band framed in the
 // menu's brush, with its caption.
 void TdxBarXPPainter::SubMenuDrawNonClientArea(TdxBarSubMenuControl* subMenu, HDC dc, const TRect& r) {
-    ClassicFrame(dc, r, GetSysColorBrush(COLOR_BTNSHADOW));
+    FrameWith(dc, r, GetSysColorBrush(COLOR_BTNSHADOW));
     if (!subMenu || !subMenu->IsDetachable()) return;
     const TRect inner = RectInflate(r, -1, -1);
-    ClassicFrame(dc, TRect{inner.left, inner.top, inner.right, inner.top + subMenu->GetDetachCaptionHeight() + 1},
+    FrameWith(dc, TRect{inner.left, inner.top, inner.right, inner.top + subMenu->GetDetachCaptionHeight() + 1},
               subMenu->GetMenuBrush());
     SubMenuDrawDetachCaption(subMenu, dc, subMenu->GetDetachCaptionRect());
 }
 
 void TdxBarXPPainter::SubMenuDrawBorder(TdxBarSubMenuControl* subMenu, HDC dc, const TRect& r, HBRUSH /*brush*/) {
-    ClassicFrame(dc, r, subMenu ? subMenu->GetMenuBrush() : SubMenuGetItemBrush(subMenu));
+    FrameWith(dc, r, subMenu ? subMenu->GetMenuBrush() : SubMenuGetItemBrush(subMenu));
 }
 
 void TdxBarXPPainter::SubMenuPaintSeparator(TdxBarSubMenuControl* subMenu, TdxBarItemControl* control,
@@ -662,7 +654,7 @@ void TdxBarXPPainter::DrawMenuSeparatorLine(TcxCanvas* canvas, const TRect& r) {
 // the plain background instead.
 void TdxBarXPPainter::DrawEditFrame(TdxBarItemControlDrawParams* drawParams, TRect& r) {
     TdxBarItemControl* control = drawParams->OwnerControl;
-    HDC dc = ClassicDC(drawParams);
+    HDC dc = DrawDC(drawParams);
     const bool enabled = drawParams->EnabledLook;
     const int state = enabled ? dxBarThemedEditNormal : dxBarThemedEditDisabled;
     const TRect bounds = r;
@@ -707,35 +699,35 @@ void TdxBarXPPainter::DrawEllipsisButton(TdxBarItemControlDrawParams* drawParams
     TGlyphFrame frame =
         ClassicFrameOf(s, dxBarPaintTypeToolbar, drawParams->OwnerControl->BarWindow()->GetBackgroundBrush());
     frame.NoImage = true;
-    DrawGlyphFrameIn(drawParams->OwnerControl, ClassicDC(drawParams), r, frame);
+    DrawGlyphFrameIn(drawParams->OwnerControl, DrawDC(drawParams), r, frame);
     DrawEllipsisDots(drawParams, r);
 }
 
 void TdxBarXPPainter::EraseEllipsisButtonFrame(TdxBarItemControlDrawParams* drawParams, const TRect& r) {
     TdxBarItemControl* control = drawParams->OwnerControl;
-    FrameItemBackground(control, ClassicDC(drawParams), r, control->BarWindow()->GetBackgroundBrush(), false);
+    FrameItemBackground(control, DrawDC(drawParams), r, control->BarWindow()->GetBackgroundBrush(), false);
 }
 
 // Always hot, pressed while held.
 void TdxBarXPPainter::DrawDateNavigatorButton(TdxBarItemControl* /*combo*/, HDC dc, const TRect& r,
                                               const std::wstring& text, bool pressed) {
-    ClassicFill(dc, r, GetSysColorBrush(COLOR_WINDOW));
+    FillWith(dc, r, GetSysColorBrush(COLOR_WINDOW));
     ClassicThemed(totToolBar, dc, TP_BUTTON, pressed ? 3 : 2, r);
     DrawCenteredButtonText(dc, r, pressed ? 1 : 0, text, false);
 }
 
 void TdxBarXPPainter::DrawSpinButton(TdxBarItemControlDrawParams* drawParams, const TRect& buttonR, int index) {
     TdxBarItemControl* control = drawParams->OwnerControl;
-    FillItemBackground(control, ClassicDC(drawParams), buttonR, control->BarWindow()->GetBackgroundBrush(), false);
+    FillItemBackground(control, DrawDC(drawParams), buttonR, control->BarWindow()->GetBackgroundBrush(), false);
     const int state = std::max(1, SpinButtonStateFor(drawParams, index));
-    ClassicThemed(totSpin, ClassicDC(drawParams), index == 3 ? SPNP_UP : SPNP_DOWN, state, buttonR);
+    ClassicThemed(totSpin, DrawDC(drawParams), index == 3 ? SPNP_UP : SPNP_DOWN, state, buttonR);
 }
 
 void TdxBarXPPainter::FillProgressBarBackground(TdxBarItemControlDrawParams* drawParams, TRect& r) {
     const int part = drawParams->LayoutKind == dxBarPaintTypeRotated ? PP_BARVERT : PP_BAR;
     HTHEME theme = OpenCachedTheme(totProgress);
     TdxBarItemControl* control = drawParams->OwnerControl;
-    HDC dc = ClassicDC(drawParams);
+    HDC dc = DrawDC(drawParams);
     if (!theme || dxUxTheme::IsThemeBackgroundPartiallyTransparent(theme, part, 0))
         FillItemBackground(control, dc, r, control->BarWindow()->GetBackgroundBrush(), false);
     if (!theme) return;
@@ -748,6 +740,6 @@ void TdxBarXPPainter::FillProgressBarBackground(TdxBarItemControlDrawParams* dra
 void TdxBarXPPainter::DrawProgressBarSegments(TdxBarItemControlDrawParams* drawParams, const TRect& r,
                                               HBRUSH /*brush*/) {
     const int part = drawParams->LayoutKind == dxBarPaintTypeRotated ? PP_CHUNKVERT : PP_CHUNK;
-    ClassicThemed(totProgress, ClassicDC(drawParams), part, 0, r);
+    ClassicThemed(totProgress, DrawDC(drawParams), part, 0, r);
 }
 

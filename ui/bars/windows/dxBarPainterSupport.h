@@ -1,8 +1,8 @@
 // Small drawing steps that the bar painters' window-reading operations
 // share (the base painter's and the style painters'): frames and fills with
 // a brush, the draw parameters' DC, bar window and paint type, the spin
-// arrow's figure and the text of a drop-down list's entry. Internal to the
-// painters' files in this folder.
+// arrow's figure, the text of a drop-down list's entry and the fill of a
+// menu row around its icon. Internal to the painters' files in this folder.
 #pragma once
 
 #include "platform/graphics/graphics.h"
@@ -10,6 +10,7 @@
 #include "ui/bars/core/dxBarDrawing.h"
 #include "ui/bars/model/dxBarEdits.h"
 #include "ui/bars/model/dxBarItemControl.h"
+#include "ui/bars/painters/dxBarPainter.h"
 #include "ui/bars/windows/dxBarControl.h"
 #include "ui/foundation/graphics/cxCanvas.h"
 
@@ -52,6 +53,23 @@ inline std::wstring DropDownListItemText(TdxBarItem* item, int index) {
     if (!combo) return {};
     if (index < 0) return combo->GetText();
     return index < combo->Items()->Count() ? combo->Items()->Strings(index) : std::wstring();
+}
+
+// A menu row around its icon: a strip `strip` pixels wide right of the icon
+// and the icon column's gaps above and below the icon (from gapLeft) in
+// gapBrush, then the rest of row right of the strip in textBrush.
+inline void FillMenuRowAroundIcon(TdxBarPainter* painter, TdxBarItemControl* control, HDC dc, const TRect& row,
+                                  const TRect& icon, int gapLeft, int strip, HBRUSH gapBrush, HBRUSH textBrush,
+                                  bool solid) {
+    const int stripRight = icon.right + strip;
+    painter->FillItemBackground(control, dc, TRect{icon.right, icon.top, stripRight, icon.bottom}, gapBrush, solid);
+    if (row.top < icon.top)
+        painter->FillItemBackground(control, dc, TRect{gapLeft, row.top, stripRight, icon.top}, gapBrush, solid);
+    if (row.bottom > icon.bottom)
+        painter->FillItemBackground(control, dc, TRect{gapLeft, icon.bottom, stripRight, row.bottom}, gapBrush, solid);
+    TRect text = row;
+    text.left = stripRight;
+    painter->FillItemBackground(control, dc, text, textBrush, solid);
 }
 
 }  // namespace dxbar_painting

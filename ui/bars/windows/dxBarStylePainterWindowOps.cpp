@@ -54,17 +54,10 @@ bool HasPicture(TdxBarSubMenuControl* subMenu) {
 // text area in the selected brush or the control's own.
 void FillMenuRowInside(TdxBarPainter* painter, TdxBarItemControl* control, HDC dc, const TRect& r,
                        const TRect& icon, HBRUSH gapBrush, bool selected, bool solid) {
-    TRect row = RectInflate(r, -1, -1);
-    painter->FillItemBackground(control, dc, TRect{icon.right, icon.top, icon.right + 2, icon.bottom}, gapBrush,
-                                solid);
-    if (row.top < icon.top)
-        painter->FillItemBackground(control, dc, TRect{row.left, row.top, icon.right + 2, icon.top}, gapBrush, solid);
-    if (row.bottom > icon.bottom)
-        painter->FillItemBackground(control, dc, TRect{row.left, icon.bottom, icon.right + 2, row.bottom}, gapBrush,
-                                    solid);
-    row.left = icon.right + 2;
+    const TRect row = RectInflate(r, -1, -1);
     TCustomdxBarControl* bar = control->BarWindow();
-    painter->FillItemBackground(control, dc, row, selected ? bar->GetSelectedBrush() : control->GetBkBrush(), solid);
+    dxbar_painting::FillMenuRowAroundIcon(painter, control, dc, row, icon, row.left, 2, gapBrush,
+                                          selected ? bar->GetSelectedBrush() : control->GetBkBrush(), solid);
 }
 
 // The icon column beside the rows beyond the recent ones, in the darker
