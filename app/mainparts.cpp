@@ -1,8 +1,10 @@
 // The parts of the program's main window: the real editor and its MP3
-// settings object, the interim chrome, the progress window, the frequency
+// settings object, the bar chrome, the progress window, the frequency
 // analysis window with the spectrum control and the dialogs
 // the commands open.
 #include "app/mainform.h"
+
+#include "app/barchrome.h"
 
 #include "appmodel/globals.h"
 #include "audioops/freanalysis.h"
@@ -21,7 +23,7 @@ TMainFormParts TMainFormParts::Program() {
     };
     parts.MakeLameEnc = [] { return new TAudioEditor2LameEnc(); };
     parts.MakeChrome = [](TChromeHost host) -> std::unique_ptr<IMainChrome> {
-        return std::make_unique<TInterimChrome>(std::move(host));
+        return std::make_unique<TBarChrome>(std::move(host));
     };
     parts.MakeProgressWindow = MakeMainProgressWindow;
     parts.MakeFreAnalysisForm = [](TComponent* owner) {

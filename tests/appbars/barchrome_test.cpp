@@ -30,36 +30,11 @@
 
 namespace {
 
-// The store's key as the registry functions name it.
-const wchar_t kStoreKey[] = L"Software\\vi20120118";
-
-void DeleteStore() {
-    RegDeleteTreeW(HKEY_CURRENT_USER, kStoreKey);
-    RegDeleteKeyW(HKEY_CURRENT_USER, kStoreKey);
-}
-
 // Every test starts from a deleted store, unless it tests persistence, and
-// leaves none behind.
+// leaves none behind (the fixture sees to it).
 class BarChromeTest : public MainWindowTest {
 protected:
-    void SetUp() override {
-        MainWindowTest::SetUp();
-        barChrome = true;
-        DeleteStore();
-    }
-    void TearDown() override {
-        MainWindowTest::TearDown();
-        DeleteStore();
-    }
     TdxBarButton* Button(const std::wstring& name) const { return dynamic_cast<TdxBarButton*>(bars().Item(name)); }
-    TdxBarItemLinks* MenuLinks(const std::wstring& caption) const {
-        TdxBar* menuBar = bars().Bar(L"MainMenu");
-        for (int i = 0; i < menuBar->ItemLinks()->Count(); ++i)
-            if (auto* sub = dynamic_cast<TdxBarSubItem*>(menuBar->ItemLinks()->GetItem(i)->Item());
-                sub && sub->Caption() == caption)
-                return sub->ItemLinks();
-        return nullptr;
-    }
 };
 
 std::string Narrow(const std::wstring& text) { return UTF8Encode(text); }
@@ -616,8 +591,12 @@ TEST_F(BarChromeTest, TheContextMenuAndTheSelectMenuPopUpAtTheCursor) {
     EXPECT_EQ(chrome().LastPopupPoint().y, cursor.y);
     chrome().OnPanelClick(1, 0);
     EXPECT_EQ(chrome().LastPopup(), L"PopupMenu") << "not a position panel";
-    chrome().OnPanelClick(2, 1);
-    EXPECT_EQ(chrome().LastPopup(), L"dxRibbonPopupMenuSelect");
+    // Each of the four position panels pops the selection menu up.
+    for (auto [bar, panel] : {std::pair{1, 2}, {1, 3}, {2, 1}, {2, 2}}) {
+        chrome().Popup(L"PopupMenu", 0, 0);
+        chrome().OnPanelClick(bar, panel);
+        EXPECT_EQ(chrome().LastPopup(), L"dxRibbonPopupMenuSelect") << bar << "," << panel;
+    }
     // A name that is no popup menu shows nothing.
     chrome().Popup(L"NoSuchMenu", 1, 2);
     EXPECT_EQ(chrome().LastPopup(), L"dxRibbonPopupMenuSelect");
@@ -698,10 +677,10 @@ TEST_F(BarChromeTest, ADamagedStoreStillOpensTheWindowWithItsDesignedBars) {
                    {L"Items", L"ItemCount"}, {L"Bar3", L"Visible"}};
     for (const Damage& damage : damages) {
         SCOPED_TRACE(Narrow(std::wstring(damage.section) + L" " + damage.key));
-        DeleteStore();
+        DeleteBarStore();
         Make(L"Velmora");
         Free();
-        std::wstring key = kStoreKey;
+        std::wstring key = kBarStoreKey;
         if (*damage.section) key += std::wstring(L"\\") + damage.section;
         const BYTE bytes[] = {1, 2, 3};
         ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, key.c_str(), damage.key, REG_BINARY, bytes, sizeof bytes),
@@ -719,11 +698,11 @@ TEST_F(BarChromeTest, ADamagedStoreStillOpensTheWindowWithItsDesignedBars) {
     }
     // A link count that is no number reads no links (the store's rule for
     // a hostile count), but the bar stays, shown in its place.
-    DeleteStore();
+    DeleteBarStore();
     Make(L"Velmora");
     Free();
     const BYTE bytes[] = {1, 2, 3};
-    ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, (std::wstring(kStoreKey) + L"\\Bar1").c_str(), L"ItemLinkCount",
+    ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, (std::wstring(kBarStoreKey) + L"\\Bar1").c_str(), L"ItemLinkCount",
                               REG_BINARY, bytes, sizeof bytes),
               ERROR_SUCCESS);
     Make(L"Velmora");

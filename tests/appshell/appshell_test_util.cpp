@@ -14,6 +14,9 @@
 #include "platform/rtl/sysutils.h"
 #include "tests/support/navbarenvironment.h"
 #include "ui/bars/bars_units.h"
+#include "ui/bars/model/dxBarItemLinks.h"
+#include "ui/bars/model/dxBarSubItems.h"
+#include "ui/bars/model/dxBars.h"
 
 // The command panel's navigation bars need their units, as in the program,
 // and the bar chrome the bar manager's (started on the library's units).
@@ -41,8 +44,16 @@ void DeleteTree(const std::wstring& folder) {
     SHFileOperationW(&op);
 }
 
+void DeleteBarStore() {
+    RegDeleteTreeW(HKEY_CURRENT_USER, kBarStoreKey);
+    RegDeleteKeyW(HKEY_CURRENT_USER, kBarStoreKey);
+}
+
 void MainWindowTest::SetUp() {
     Application->Initialize();
+    // Every window starts from its designed bars, unless a test writes the
+    // store itself.
+    DeleteBarStore();
     const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
     title = UTF8Decode(std::string("Shell ") + info->test_suite_name() + " " + info->name());
     scratch_ = IncludeTrailingBackslash(ShellFolderPath(L"AppData")) + L"appshell-scratch\\" + title + L"\\";
@@ -58,6 +69,22 @@ void MainWindowTest::TearDown() {
     Free();
     DeleteTree(scratch_);
     DeleteTree(UserFolder());
+    DeleteBarStore();
+}
+
+TdxBarItemLinks* MainWindowTest::MenuLinks(const std::wstring& caption) const {
+    TdxBar* menuBar = bars().Bar(L"MainMenu");
+    for (int i = 0; i < menuBar->ItemLinks()->Count(); ++i)
+        if (auto* sub = dynamic_cast<TdxBarSubItem*>(menuBar->ItemLinks()->GetItem(i)->Item());
+            sub && sub->Caption() == caption)
+            return sub->ItemLinks();
+    return nullptr;
+}
+
+TdxBarItemLink* MainWindowTest::LinkOf(TdxBarItemLinks* links, const std::wstring& caption) {
+    for (int i = 0; links && i < links->Count(); ++i)
+        if (links->GetItem(i)->Caption() == caption) return links->GetItem(i);
+    return nullptr;
 }
 
 std::wstring MainWindowTest::UserFolder() const {

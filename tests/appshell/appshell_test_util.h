@@ -19,6 +19,16 @@
 #include "engine/fake/fakeaudio.h"
 #include "platform/controls/testseams.h"
 
+class TdxBarItemLink;
+class TdxBarItemLinks;
+
+// The bar layout's store: the window's designed registry key under
+// HKEY_CURRENT_USER, as the registry functions name it. The programs that
+// make the window share the key: they take its lock.
+inline constexpr wchar_t kBarStoreKey[] = L"Software\\vi20120118";
+// Deletes that key with everything under it.
+void DeleteBarStore();
+
 // Records what the main window does with the progress window.
 class RecordingProgress : public IProgressWindow {
 public:
@@ -98,6 +108,10 @@ protected:
     TInterimChrome& chrome() const { return static_cast<TInterimChrome&>(form->Chrome()); }
     // The chrome as the bar chrome (barChrome set).
     TBarChrome& bars() const { return static_cast<TBarChrome&>(form->Chrome()); }
+    // The links of the menu bar's sub-item of that caption ("&File"), or null.
+    TdxBarItemLinks* MenuLinks(const std::wstring& caption) const;
+    // The link of that caption among links, or null.
+    static TdxBarItemLink* LinkOf(TdxBarItemLinks* links, const std::wstring& caption);
     // A scratch folder of the test's own with trailing backslash.
     std::wstring Scratch() const { return scratch_; }
     // Makes a file of a few bytes in the scratch folder; its path.
@@ -112,8 +126,9 @@ protected:
     void Run(const std::wstring& action);
 
     // Makes the window with the menus and toolbars on the bar manager
-    // (TBarChrome) instead of the interim chrome's native menus.
-    bool barChrome = false;
+    // (TBarChrome, as the program does); false: the interim chrome's
+    // native menus.
+    bool barChrome = true;
     // Makes the window with the real editor (TAudioEditor2) instead of the fake
     // (and the real buffer effects and player instead of theirs).
     bool realEditor = false;

@@ -6,8 +6,9 @@
 #include "appmodel/funcs.h"
 #include "appmodel/globals.h"
 #include "platform/rtl/fileutils.h"
-#include "platform/controls/menus.h"
 #include "platform/rtl/sysutils.h"
+#include "ui/bars/model/dxBarItem.h"
+#include "ui/bars/model/dxBarItemLinks.h"
 
 namespace {
 
@@ -404,13 +405,10 @@ TEST_F(DocumentTest, AnEngineFailureInAMenuCommandReachesTheDefaultHandler) {
     std::wstring path = Touch(L"bad.wav");
     script.AnswerFileDialog(Chosen(path));
     log.Fail(L"IAudioEditor2.OpenFile", L"cannot open \"bad.wav\": no audio");
-    TMenuItem* file = chrome().MainMenu()->Items()->Items(0);
-    TMenuItem* open = nullptr;
-    for (int i = 0; i < file->Count(); ++i)
-        if (file->Items(i)->Caption() == L"&Open") open = file->Items(i);
+    TdxBarItemLink* open = LinkOf(MenuLinks(L"&File"), L"&Open");
     ASSERT_NE(open, nullptr);
-    // The menu's command, as a click sends it to the window.
-    SendMessageW(form->Handle(), WM_COMMAND, MAKEWPARAM(open->Command(), 0), 0);
+    // The menu's command, as the menu's click runs it.
+    open->Item()->ClickIfAllowed();
     ASSERT_EQ(script.MessageBoxes().size(), 1u);
     EXPECT_EQ(script.MessageBoxes()[0].Text, L"cannot open \"bad.wav\": no audio.");
     EXPECT_EQ(script.MessageBoxes()[0].Caption, title);

@@ -8,8 +8,9 @@
 
 #include "appmodel/globals.h"
 #include "audioops/effectform.h"
-#include "platform/controls/menus.h"
 #include "platform/controls/stdctrls.h"
+#include "ui/bars/model/dxBarItemLinks.h"
+#include "ui/bars/model/dxBarPopupMenu.h"
 
 SampleArray EnvelopeFactors(SampleArray curve);                      // app/maineffects.cpp
 void EqualizerArrays(SampleArray& gains, SampleArray& frequencies);  // app/mainpreview.cpp
@@ -244,7 +245,7 @@ TEST_F(EffectCommandsTest, PreviewStillPlayingStopsWhenTheDialogClosesBeforeTheE
 TEST_F(EffectCommandsTest, TheEffectDropDownPopsItsMenuWhoseEntriesRunTheCommands) {
     ASSERT_TRUE(form->RunHandler(L"dxBarButtonEffectClick"));
     EXPECT_EQ(chrome().LastPopup(), L"dxRibbonPopupMenuEffect");
-    TMenuItem* items = chrome().PopupMenuOf(L"dxRibbonPopupMenuEffect")->Items();
+    TdxBarItemLinks* links = bars().PopupMenu(L"dxRibbonPopupMenuEffect")->ItemLinks();
     effectAnswer = [](TForm&) { return true; };
     const std::vector<std::pair<std::wstring, std::wstring>> cases = {
         {L"&Amplify", L"IAudioEditor2Transform.ApplyAmplify"},
@@ -254,12 +255,10 @@ TEST_F(EffectCommandsTest, TheEffectDropDownPopsItsMenuWhoseEntriesRunTheCommand
     };
     for (const auto& [caption, call] : cases) {
         SCOPED_TRACE(UTF8Encode(caption));
-        TMenuItem* item = nullptr;
-        for (int i = 0; i < items->Count(); ++i)
-            if (items->Items(i)->Caption() == caption) item = items->Items(i);
-        ASSERT_NE(item, nullptr);
+        TdxBarItemLink* link = LinkOf(links, caption);
+        ASSERT_NE(link, nullptr);
         log.Clear();
-        item->Click();
+        link->Item()->ClickIfAllowed();
         ASSERT_EQ(TransformCalls().size(), 1u);
         EXPECT_EQ(TransformCalls()[0].rfind(call + L"(", 0), 0u) << UTF8Encode(TransformCalls()[0]);
     }
