@@ -23,8 +23,8 @@ class TdxBarItemLink;
 class TdxBarItemLinks;
 
 // The bar layout's store: the window's designed registry key under
-// HKEY_CURRENT_USER, as the registry functions name it. The programs that
-// make the window share the key: they take its lock.
+// HKEY_CURRENT_USER, as the registry functions name it. Each test program
+// runs in a Wine prefix of its own, so no other running program shares it.
 inline constexpr wchar_t kBarStoreKey[] = L"Software\\vi20120118";
 // Deletes that key with everything under it.
 void DeleteBarStore();
