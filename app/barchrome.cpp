@@ -133,7 +133,7 @@ const std::vector<TBarChrome::TCheckButton>& TBarChrome::CheckButtons() {
     return buttons;
 }
 
-TBarChrome::TBarChrome(TChromeHost host) : TInterimChrome(std::move(host), false) {
+TBarChrome::TBarChrome(TChromeHost host) : TInterimChrome(std::move(host)) {
     TCustomForm* form = Host().Form;
 
     manager_ = new TdxBarManager(form);

@@ -9,7 +9,7 @@
 // The manager is made inside the window's loading bracket: its Loaded (at
 // the end of the bracket) keeps the designed layout and then reads the
 // user's layout from the registry; the owner window's WM_DESTROY writes it
-// back. LoadBarLayout and SaveBarLayout therefore do nothing here.
+// back.
 #pragma once
 
 #include <map>
@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/chrome.h"
+#include "app/mainmenus.h"
 
 class TdxBar;
 class TdxBarButton;
@@ -44,10 +45,6 @@ public:
     // only recorded, shows the bar popup menu there. A name that is no
     // popup menu does nothing.
     void Popup(const std::wstring& menu, int x, int y) override;
-    // The manager reads its store as the window finishes loading and
-    // writes it as the window is destroyed.
-    void LoadBarLayout() override {}
-    void SaveBarLayout() override {}
 
     // --- For tests ---
     TdxBarManager* Manager() const { return manager_; }

@@ -14,31 +14,12 @@
 #include "platform/controls/extctrls.h"
 #include "platform/controls/forms.h"
 #include "platform/graphics/gdiholders.h"
-#include "platform/controls/menus.h"
 #include "platform/graphics/resources.h"
 #include "platform/rtl/scopeguard.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/sysutils.h"
 
 namespace {
-
-// A menu entry shows the caption of its place in the menu, not its action's,
-// and otherwise follows the action (enabled, checked, visible, shortcut).
-class TEntryMenuItem : public TMenuItem {
-public:
-    TEntryMenuItem(TComponent* owner, std::wstring caption) : TMenuItem(owner), entryCaption_(std::move(caption)) {
-        SetCaption(entryCaption_);
-    }
-
-protected:
-    void ActionChange(TObject* sender, bool checkDefaults) override {
-        TMenuItem::ActionChange(sender, checkDefaults);
-        SetCaption(entryCaption_);
-    }
-
-private:
-    std::wstring entryCaption_;
-};
 
 // A zoom button shows its picture without a caption, also after a change
 // of its action, which puts the action's caption into its clients.
@@ -52,41 +33,6 @@ protected:
         SetCaption(L"");
     }
 };
-
-// A separator shows only between two groups that each have a visible
-// entry: never first, never last, never next to another separator, whatever
-// entries the edition or the actions hide. Of the separators between two
-// such groups the last one shows. Sub-menus are tidied too.
-void TidySeparators(TMenuItem* parent) {
-    TMenuItem* pending = nullptr;  // a separator waiting for a visible entry
-    bool seen = false;             // a visible entry above
-    for (int i = 0; i < parent->Count(); ++i) {
-        TMenuItem* m = parent->Items(i);
-        if (m->IsLine()) {
-            if (pending) pending->SetVisible(false);
-            pending = seen ? m : nullptr;
-            if (!seen) m->SetVisible(false);
-            continue;
-        }
-        if (m->Count() > 0) TidySeparators(m);
-        if (!m->Visible()) continue;
-        if (pending) pending->SetVisible(true);
-        pending = nullptr;
-        seen = true;
-    }
-    if (pending) pending->SetVisible(false);
-}
-
-// Brings every entry's action state up to date (as opening the menu does),
-// then tidies the separators.
-void UpdateAndTidy(TMenuItem* parent) {
-    for (int i = 0; i < parent->Count(); ++i) {
-        TMenuItem* m = parent->Items(i);
-        m->InitiateAction();
-        if (m->Count() > 0) UpdateAndTidy(m);
-    }
-    TidySeparators(parent);
-}
 
 constexpr int kStatusWidths1[] = {100, 100, 140, 140, 300};
 constexpr int kStatusWidths2[] = {204, 140, 140, 400};
@@ -137,33 +83,8 @@ void TRecentFiles::Remove(const std::wstring& file) {
 
 // --- The interim chrome -----------------------------------------------------------
 
-TInterimChrome::TInterimChrome(TChromeHost host, bool nativeMenus) : host_(std::move(host)) {
+TInterimChrome::TInterimChrome(TChromeHost host) : host_(std::move(host)) {
     TCustomForm* form = host_.Form;
-
-    // The menu bar.
-    if (nativeMenus) {
-        mainMenu_ = new TMainMenu(form);
-        mainMenu_->SetName(L"MainMenu");
-        for (const TBarMenu& menu : MainMenuComposition()) {
-            auto* top = new TMenuItem(form);
-            top->SetCaption(menu.Name);
-            mainMenu_->Items()->Add(top);
-            BuildEntries(top, menu.Entries, 0);
-            // Opening the menu updates its entries' actions first, then this.
-            top->OnClick = [top](TObject*) { TidySeparators(top); };
-        }
-        form->SetMenu(mainMenu_);
-        TidyMenus();
-        recent_.OnChange = [this] { RebuildRecentFiles(); };
-    }
-
-    // Toolbar items keep their state as data, and so do the buttons of the
-    // command table (the companion tools', the buttons with handlers).
-    for (const TBarMenu& bar : ToolbarComposition())
-        for (const TBarEntry& e : bar.Entries)
-            if (!e.Item.empty()) items_.emplace(e.Item, ItemState{});
-    for (const TMainCommand& c : MainCommands())
-        if (c.Item) items_.emplace(c.Item, ItemState{});
 
     // Status bars: dxStatusBar2 at the very bottom, dxStatusBar1 above it.
     status2_ = new TStatusBar(form);
@@ -263,175 +184,12 @@ TInterimChrome::TInterimChrome(TChromeHost host, bool nativeMenus) : host_(std::
 
 TInterimChrome::~TInterimChrome() = default;
 
-void TInterimChrome::BuildEntries(TMenuItem* parent, const std::vector<TBarEntry>& entries, int depth) {
-    TCustomForm* form = host_.Form;
-    for (const TBarEntry& e : entries) {
-        if (e.SeparatorBefore && parent->Count() > 0) {
-            auto* line = new TMenuItem(form);
-            line->SetCaption(L"-");
-            parent->Add(line);
-        }
-        if (e.Command == L"dxBarMRUFiles") {
-            // The recent files stand in place of this entry.
-            auto* anchor = new TMenuItem(form);
-            anchor->SetCaption(e.Caption);
-            anchor->SetVisible(false);
-            anchor->SetName(L"dxBarMRUFiles");
-            parent->Add(anchor);
-            recentHosts_.push_back(anchor);
-            recentEntries_.emplace_back();
-            continue;
-        }
-        // An entry without a caption of its own shows its command's.
-        const std::wstring caption = e.Caption.empty() ? MainCommand(e.Command).Caption : e.Caption;
-        auto* item = new TEntryMenuItem(form, caption);
-        TBasicAction* action = host_.FindAction ? host_.FindAction(e.Command) : nullptr;
-        std::function<void()> handler;
-        if (!action && host_.FindHandler && !e.Command.empty()) handler = host_.FindHandler(e.Command);
-        if (!e.DropDown.empty() && depth < 2) {
-            // A drop-down entry becomes a sub-menu; its main part (when it
-            // runs something) is the sub-menu's first entry.
-            parent->Add(item);
-            if (action || handler) {
-                auto* main = new TEntryMenuItem(form, caption);
-                if (action) main->SetAction(action);
-                else main->OnClick = [handler](TObject*) { handler(); };
-                item->Add(main);
-                auto* line = new TMenuItem(form);
-                line->SetCaption(L"-");
-                item->Add(line);
-            }
-            if (const TBarMenu* drop = FindPopupComposition(e.DropDown)) BuildEntries(item, drop->Entries, depth + 1);
-        } else {
-            if (action) item->SetAction(action);
-            else if (handler) item->OnClick = [handler](TObject*) { handler(); };
-            parent->Add(item);
-        }
-        if (!e.Item.empty()) {
-            items_.emplace(e.Item, ItemState{});
-            itemEntries_.emplace(e.Item, item);
-            SyncItem(e.Item);
-        }
-    }
-}
-
-// --- Bar items --------------------------------------------------------------
-
-void TInterimChrome::SyncItem(const std::wstring& item) {
-    auto it = items_.find(item);
-    if (it == items_.end()) return;
-    auto range = itemEntries_.equal_range(item);
-    for (auto e = range.first; e != range.second; ++e) {
-        TMenuItem* m = e->second;
-        // Entries bound to an action follow the action; the item's own
-        // state shows on handler entries and check buttons.
-        if (!m->Action()) {
-            m->SetEnabled(it->second.enabled);
-            m->SetVisible(it->second.visible);
-        }
-        if (it->second.down != m->Checked() && !m->Action()) m->SetChecked(it->second.down);
-    }
-    TidyMenus();
-}
-
-void TInterimChrome::TidyMenus() {
-    if (mainMenu_) TidySeparators(mainMenu_->Items());
-    for (const auto& [name, popup] : popups_) TidySeparators(popup->Items());
-}
-
-void TInterimChrome::SetButtonDown(const std::wstring& item, bool down) {
-    items_[item].down = down;
-    // Within a group, pressing one releases the other.
-    if (down && item == L"dxBarButtonBarOntheLeft") items_[L"dxBarButtonBarOntheRight"].down = false;
-    if (down && item == L"dxBarButtonBarOntheRight") items_[L"dxBarButtonBarOntheLeft"].down = false;
-    SyncItem(item);
-}
-
-bool TInterimChrome::ButtonDown(const std::wstring& item) const {
-    auto it = items_.find(item);
-    return it != items_.end() && it->second.down;
-}
-
-void TInterimChrome::SetItemEnabled(const std::wstring& item, bool enabled) {
-    items_[item].enabled = enabled;
-    SyncItem(item);
-}
-
-bool TInterimChrome::ItemEnabled(const std::wstring& item) const {
-    auto it = items_.find(item);
-    return it == items_.end() || it->second.enabled;
-}
-
-void TInterimChrome::SetItemVisible(const std::wstring& item, bool visible) {
-    items_[item].visible = visible;
-    SyncItem(item);
-}
-
-bool TInterimChrome::ItemVisible(const std::wstring& item) const {
-    auto it = items_.find(item);
-    return it == items_.end() || it->second.visible;
-}
-
 // --- Popups -------------------------------------------------------------------
-
-TPopupMenu* TInterimChrome::PopupMenuOf(const std::wstring& name) {
-    auto it = popups_.find(name);
-    if (it != popups_.end()) return it->second;
-    const TBarMenu* composition = FindPopupComposition(name);
-    if (!composition) return nullptr;
-    auto* popup = new TPopupMenu(host_.Form);
-    BuildEntries(popup->Items(), composition->Entries, 1);
-    popups_[name] = popup;
-    TidySeparators(popup->Items());
-    return popup;
-}
-
-void TInterimChrome::Popup(const std::wstring& menu, int x, int y) {
-    const bool show = RecordPopup(menu, x, y);
-    TPopupMenu* popup = PopupMenuOf(menu);
-    if (popup) UpdateAndTidy(popup->Items());
-    if (popup && show) {
-        ReleaseCapture();
-        popup->Popup(x, y);
-    }
-}
 
 void TInterimChrome::PopupFromCursorPos(const std::wstring& menu) {
     POINT p{};
     GetCursorPos(&p);
     Popup(menu, p.x, p.y);
-}
-
-// --- Recent files -------------------------------------------------------------
-
-void TInterimChrome::RebuildRecentFiles() {
-    // The entries after each anchor are kept and reused (a click may be
-    // running in one of them while the list changes); the surplus hides.
-    const std::vector<std::wstring>& files = recent_.Files();
-    for (std::size_t h = 0; h < recentHosts_.size(); ++h) {
-        TMenuItem* anchor = recentHosts_[h];
-        TMenuItem* parent = anchor->Parent();
-        if (!parent) continue;
-        std::vector<TMenuItem*>& entries = recentEntries_[h];
-        while (entries.size() < files.size()) {
-            auto* entry = new TMenuItem(host_.Form);
-            const std::size_t index = entries.size();
-            entry->OnClick = [this, index](TObject*) {
-                if (index < recent_.Files().size() && OnRecentFileClick) {
-                    std::wstring file = recent_.Files()[index];
-                    OnRecentFileClick(file);
-                }
-            };
-            parent->Insert(parent->IndexOf(anchor) + 1 + static_cast<int>(index), entry);
-            entries.push_back(entry);
-        }
-        for (std::size_t i = 0; i < entries.size(); ++i) {
-            const bool used = i < files.size();
-            entries[i]->SetVisible(used);
-            entries[i]->SetCaption(used ? L"&" + std::to_wstring(i + 1) + L" " + files[i] : L"");
-        }
-    }
-    TidyMenus();
 }
 
 // --- Status bars --------------------------------------------------------------

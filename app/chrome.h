@@ -2,30 +2,25 @@
 // command panel, the level meters and the zoom buttons. The main window
 // reaches all of them only through IMainChrome, the services it needs of
 // the bar manager, the status bar, the navigation bar and the small
-// controls. TInterimChrome implements it over native menus, plain status
-// bars, progress bars and buttons and the command panel's navigation bars,
-// and keeps the state it cannot draw (toolbar buttons, the bar layout) so
-// that tests can read it.
+// controls. TInterimChrome builds the parts that are not bars (plain status
+// bars, the level meters, the zoom buttons and the command panel's
+// navigation bars); the bar chrome (app/barchrome.h) adds the menus,
+// toolbars and popup menus on the bar manager.
 #pragma once
 
 #include <windows.h>
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "appmodel/favoritesfile.h"
 #include "app/commandpanel.h"
-#include "app/mainmenus.h"
 
 class TBasicAction;
 class TCustomForm;
-class TMainMenu;
-class TMenuItem;
 class TPanel;
-class TPopupMenu;
 class TPNGObject;
 class TPngImageList;
 class TPngSpeedButton;
@@ -140,10 +135,6 @@ public:
     // Level meters 0 left, 1 right; 100 or more draws full.
     virtual void SetMeterPercent(int meter, int percent) = 0;
     virtual int MeterPercent(int meter) const = 0;
-
-    // --- Bar layout store ---
-    virtual void LoadBarLayout() = 0;
-    virtual void SaveBarLayout() = 0;
 };
 
 // What the chrome needs of the main window to build itself.
@@ -160,26 +151,15 @@ struct TChromeHost {
     std::function<std::wstring(int item)> ZoomPictureName;
 };
 
-// The chrome of today: native menus for the menu bar and the popups (a
-// drop-down entry becomes a sub-menu whose first entry runs the main part),
-// two status bars, the two level meters (gradient progress bars on black),
-// four PNG speed buttons with
-// the PNG image list of their pictures, and the command panel's navigation
-// bars (TMainCommandPanel). Toolbars are kept as data with their
-// items' state.
+// The parts of the chrome that are not bars: two status bars, the two
+// level meters (gradient progress bars on black), four PNG speed buttons
+// with the PNG image list of their pictures, the command panel's navigation
+// bars (TMainCommandPanel) and the recent-files list. The bar items and the
+// popup menus are left to the chrome that derives from it.
 class TInterimChrome : public IMainChrome {
 public:
-    explicit TInterimChrome(TChromeHost host) : TInterimChrome(std::move(host), true) {}
     ~TInterimChrome() override;
 
-    void SetButtonDown(const std::wstring& item, bool down) override;
-    bool ButtonDown(const std::wstring& item) const override;
-    void SetItemEnabled(const std::wstring& item, bool enabled) override;
-    bool ItemEnabled(const std::wstring& item) const override;
-    void SetItemVisible(const std::wstring& item, bool visible) override;
-    bool ItemVisible(const std::wstring& item) const override;
-
-    void Popup(const std::wstring& menu, int x, int y) override;
     void PopupFromCursorPos(const std::wstring& menu) override;
 
     std::vector<std::wstring> RecentFiles() const override { return recent_.Files(); }
@@ -218,13 +198,7 @@ public:
     void SetMeterPercent(int meter, int percent) override;
     int MeterPercent(int meter) const override;
 
-    void LoadBarLayout() override { layoutLoads_++; }
-    void SaveBarLayout() override { layoutSaves_++; }
-
     // --- For tests and the main window ---
-    TMainMenu* MainMenu() const { return mainMenu_; }
-    // The native popup menu of that name (built on first use).
-    TPopupMenu* PopupMenuOf(const std::wstring& name);
     TStatusBar* StatusBar(int bar) const { return bar == 1 ? status1_ : status2_; }
     TMainCommandPanel& CommandPanel() const { return *panel_; }
     TPngSpeedButton* ZoomButton(int button) const { return zoom_[button]; }
@@ -236,8 +210,6 @@ public:
     // The last popup shown: its name and screen point.
     const std::wstring& LastPopup() const { return lastPopup_; }
     POINT LastPopupPoint() const { return lastPopupPoint_; }
-    int LayoutLoads() const { return layoutLoads_; }
-    int LayoutSaves() const { return layoutSaves_; }
     // Whether popups are only recorded (tests) or shown (the program).
     void SetShowPopups(bool show) { showPopups_ = show; }
     // A click on the Favorites group's link at position, through the bar:
@@ -254,9 +226,7 @@ public:
     bool ClickEditFavorites();
 
 protected:
-    // With nativeMenus false no menu bar or popup menu is made: a chrome
-    // that shows the menus itself builds on the rest.
-    TInterimChrome(TChromeHost host, bool nativeMenus);
+    explicit TInterimChrome(TChromeHost host);
     const TChromeHost& Host() const { return host_; }
     TRecentFiles& RecentFilesModel() { return recent_; }
     // Records the popup and its point; true when it is to be shown.
@@ -267,18 +237,7 @@ protected:
     }
 
 private:
-    struct ItemState {
-        bool enabled = true, visible = true, down = false;
-    };
-    void BuildEntries(TMenuItem* parent, const std::vector<TBarEntry>& entries, int depth);
-    void RebuildRecentFiles();
-    void SyncItem(const std::wstring& item);
-    // Shows each menu's separators only between groups with visible entries.
-    void TidyMenus();
-
     TChromeHost host_;
-    TMainMenu* mainMenu_ = nullptr;
-    std::map<std::wstring, TPopupMenu*> popups_;
     TStatusBar* status1_ = nullptr;
     TStatusBar* status2_ = nullptr;
     std::unique_ptr<TMainCommandPanel> panel_;
@@ -287,14 +246,8 @@ private:
     TPngSpeedButton* zoom_[4] = {nullptr, nullptr, nullptr, nullptr};
     int zoomImage_[4] = {-1, -1, -1, -1};
 
-    std::map<std::wstring, ItemState> items_;
-    // Menu entries that carry a bar item's state, by item name.
-    std::multimap<std::wstring, TMenuItem*> itemEntries_;
-    std::vector<TMenuItem*> recentHosts_;
-    std::vector<std::vector<TMenuItem*>> recentEntries_;
     TRecentFiles recent_;
     std::wstring lastPopup_;
     POINT lastPopupPoint_{};
-    int layoutLoads_ = 0, layoutSaves_ = 0;
     bool showPopups_ = true;
 };

@@ -50,9 +50,6 @@ TMainForm::TMainForm(TComponent* owner, TMainFormParts parts) : TForm(owner), pa
     OnShow = [this](TObject*) { timerAfterShow_->SetEnabled(true); };
     OnCloseQuery = [this](TObject*, bool& canClose) { canClose = FormCloseQuery(); };
     OnClose = [this](TObject*, TCloseAction&) { FormClose(); };
-    OnDestroy = [this](TObject*) {
-        if (chrome_) chrome_->SaveBarLayout();
-    };
 }
 
 TMainForm::~TMainForm() {

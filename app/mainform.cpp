@@ -173,7 +173,6 @@ void TMainForm::FormCreate() {
     editor_->OnEndOperation = [this] { AudioEditorEndOperation(); };
     editor_->OnDblClick = [this] { RunCommand(L"ActionSelectAll"); };
     BindEditorEvents();
-    chrome_->LoadBarLayout();
 }
 
 void TMainForm::SetupEditorDisplay() {

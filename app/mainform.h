@@ -7,7 +7,7 @@
 // What the window is made of is handed in (TMainFormParts): the editor (the
 // real TAudioEditor2, or a recording fake with a plain control in its
 // place), its MP3 settings object, the chrome (menus, bars, status bars;
-// TInterimChrome by default), the progress window, and the dialogs the
+// the bar chrome TBarChrome by default), the progress window, and the dialogs the
 // commands open. The dialogs are functions so that a test scripts their
 // answers and the dialogs' own windows are wired in one place.
 #pragma once

@@ -114,11 +114,7 @@ TMainForm* MainWindowTest::Make(const std::wstring& newTitle, std::vector<std::w
     };
     parts.MakeChrome = [this](TChromeHost host) -> std::unique_ptr<IMainChrome> {
         if (zoomPictureName) host.ZoomPictureName = zoomPictureName;
-        std::unique_ptr<TInterimChrome> chrome;
-        if (barChrome)
-            chrome = std::make_unique<TBarChrome>(std::move(host));
-        else
-            chrome = std::make_unique<TInterimChrome>(std::move(host));
+        auto chrome = std::make_unique<TBarChrome>(std::move(host));
         chrome->SetShowPopups(false);
         return chrome;
     };

@@ -105,9 +105,9 @@ protected:
     // The test's user data folder (AppData + title + "\").
     std::wstring UserFolder() const;
     std::wstring SettingsFile() const { return UserFolder() + L"system201202.dat"; }
-    TInterimChrome& chrome() const { return static_cast<TInterimChrome&>(form->Chrome()); }
-    // The chrome as the bar chrome (barChrome set).
-    TBarChrome& bars() const { return static_cast<TBarChrome&>(form->Chrome()); }
+    TBarChrome& chrome() const { return static_cast<TBarChrome&>(form->Chrome()); }
+    // The same, where a test reads the bars.
+    TBarChrome& bars() const { return chrome(); }
     // The links of the menu bar's sub-item of that caption ("&File"), or null.
     TdxBarItemLinks* MenuLinks(const std::wstring& caption) const;
     // The link of that caption among links, or null.
@@ -125,10 +125,6 @@ protected:
     // Runs an action by name, as a menu click would.
     void Run(const std::wstring& action);
 
-    // Makes the window with the menus and toolbars on the bar manager
-    // (TBarChrome, as the program does); false: the interim chrome's
-    // native menus.
-    bool barChrome = true;
     // Makes the window with the real editor (TAudioEditor2) instead of the fake
     // (and the real buffer effects and player instead of theirs).
     bool realEditor = false;

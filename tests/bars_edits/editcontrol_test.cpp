@@ -26,17 +26,7 @@ namespace editcontrol_test {
 
 constexpr DWORD GenerousBoundMs = 10000;
 
-bool SendKey(WORD vk, bool down) {
-    INPUT input{};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = vk;
-    input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
-    return SendInput(1, &input, sizeof(INPUT)) == 1;
-}
-void TypeKey(WORD vk) {
-    SendKey(vk, true);
-    SendKey(vk, false);
-}
+void TypeKey(WORD vk) { testsupport::PressKeys({vk}); }
 
 struct MenuWithEdit {
     MenuWithEdit() {

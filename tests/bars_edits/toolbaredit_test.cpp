@@ -31,19 +31,10 @@
 
 namespace toolbaredit_test {
 
-void SendKey(WORD vk, bool down) {
-    INPUT input{};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = vk;
-    input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
-    SendInput(1, &input, sizeof(INPUT));
-}
-
 // Presses the keys together (the first ones held as modifiers) and lets go
 // in reverse order; returns once the thread has handled them.
-void Chord(std::initializer_list<WORD> keys) {
-    for (WORD vk : keys) SendKey(vk, true);
-    for (auto it = std::rbegin(keys); it != std::rend(keys); ++it) SendKey(*it, false);
+void Chord(const std::vector<WORD>& keys) {
+    testsupport::PressKeys(keys);
     testsupport::PumpUntil([] { return GetQueueStatus(QS_KEY) == 0; }, 3000);
     testsupport::PumpFor(30);
 }

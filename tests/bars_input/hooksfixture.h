@@ -98,14 +98,7 @@ private:
 
 using testsupport::TTicker;
 
-// One key going down or up through the system's input queue.
-inline void SendKey(WORD key, bool down) {
-    INPUT input{};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = key;
-    input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
-    SendInput(1, &input, sizeof(input));
-}
+using testsupport::SendKey;
 
 // Dispatches the thread's messages the way the application does (key
 // messages go through the forms' shortcuts and action lists) until done or
@@ -158,8 +151,7 @@ struct FormFixture {
     bool Press(const std::vector<WORD>& keys, TRecordingControl* control = nullptr) {
         TRecordingControl* c = control ? control : target;
         const int sentinels = c->KeyUps(VK_F9);
-        for (WORD key : keys) SendKey(key, true);
-        for (auto it = keys.rbegin(); it != keys.rend(); ++it) SendKey(*it, false);
+        testsupport::PressKeys(keys);
         SendKey(VK_F9, true);
         SendKey(VK_F9, false);
         return PumpApplicationUntil([&] { return c->KeyUps(VK_F9) > sentinels; });

@@ -1,7 +1,7 @@
 // Real input for tests that need it to pass through the system's input
 // queue (hooks, captures, the key state): the pointer and the left and right
 // buttons through SendInput, each waiting until the system reports the new
-// state.
+// state, and keys.
 #pragma once
 
 #include "tests/support/testsupport.h"
@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <cstdlib>
+#include <vector>
 
 namespace testsupport {
 
@@ -61,5 +62,21 @@ inline bool PressButton(int button, bool down) {
     return PumpUntil([&] { return (GetAsyncKeyState(button) < 0) == down; }, 3000);
 }
 inline bool PressLeftButton(bool down) { return PressButton(VK_LBUTTON, down); }
+
+// One key going down or up through the system's input queue.
+inline void SendKey(WORD key, bool down) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
+    SendInput(1, &input, sizeof(input));
+}
+
+// The keys pressed in order (the first ones held as modifiers, as in
+// {VK_CONTROL, 'O'}), then released in reverse order.
+inline void PressKeys(const std::vector<WORD>& keys) {
+    for (WORD key : keys) SendKey(key, true);
+    for (auto it = keys.rbegin(); it != keys.rend(); ++it) SendKey(*it, false);
+}
 
 }  // namespace testsupport
