@@ -596,9 +596,11 @@ void TdxBarItem::RepaintControls() {
     ForEachLinkControl(0, [](TdxBarItemControl* control) { control->Repaint(); });
 }
 
+void TdxBarItem::RepaintParentBars(int /*kinds*/) {}
+
 // Each bar window once: rebuilding one recreates the controls of its links
 // only, so the others' windows are looked up again before each rebuild.
-void TdxBarItem::RepaintParentBars(int kinds) {
+void TdxBarItem::RebuildParentBars(int kinds) {
     std::vector<const void*> windows;
     ForEachLinkControl(0, [&](TdxBarItemControl* control) {
         const void* window = control->BarWindow();

@@ -56,6 +56,8 @@ public:
     bool CanClick() override { return allowClick_; }
     bool CanSelect(TdxBarItemLink* link) override;
     bool IsStaticItem() override { return true; }
+    // The bars showing the item are laid out again (RebuildParentBars).
+    void RepaintParentBars(int kinds) override { RebuildParentBars(kinds); }
     void WidthChanged() override;
     void DefinePublishedProperties(TFiler& filer) override;
 
