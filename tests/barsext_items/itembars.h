@@ -27,6 +27,22 @@
 
 namespace barsext_test {
 
+// The sub-item's menu, opened as a press on its control (the opener) opens
+// it, and laid out; nil when it did not open.
+inline TdxBarSubMenuControl* OpenSubMenu(TdxBarItemControl* opener, TdxBarSubItem* sub) {
+    auto* control = dynamic_cast<TdxBarSubItemControl*>(opener);
+    if (!control) return nullptr;
+    control->DoPress(true);
+    auto* menu = dynamic_cast<TdxBarSubMenuControl*>(sub->ItemLinks()->BarControl());
+    if (menu) menu->UpdateLayout();
+    return menu;
+}
+
+inline void CloseSubMenu(TdxBarSubItem* sub) {
+    if (auto* menu = dynamic_cast<TdxBarSubMenuControl*>(sub->ItemLinks()->BarControl()))
+        menu->CloseUp(dxBarCloseUpWithoutChoice);
+}
+
 struct ItemBars {
     explicit ItemBars(TdxBarManagerStyle style = bmsOffice11) {
         form->SetBounds(100, 100, 760, 300);
@@ -91,18 +107,9 @@ struct ItemBars {
         return link ? dynamic_cast<T*>(link->Control()) : nullptr;
     }
 
-    // The "More" menu, opened as a press on its toolbar entry opens it.
-    TdxBarSubMenuControl* OpenMenu() {
-        auto* opener = OnToolbar<TdxBarSubItemControl>(more);
-        if (!opener) return nullptr;
-        opener->DoPress(true);
-        TdxBarSubMenuControl* menu = Menu();
-        if (menu) menu->UpdateLayout();
-        return menu;
-    }
-    void CloseMenu() {
-        if (TdxBarSubMenuControl* menu = Menu()) menu->CloseUp(dxBarCloseUpWithoutChoice);
-    }
+    // The "More" menu, opened from its toolbar entry.
+    TdxBarSubMenuControl* OpenMenu() { return OpenSubMenu(OnToolbar(more), more); }
+    void CloseMenu() { CloseSubMenu(more); }
 
     // The bar window's client area as it paints itself now.
     static std::unique_ptr<testsupport::TDib> Render(TCustomdxBarControl* window) {
