@@ -27,6 +27,15 @@
 
 namespace barsext_test {
 
+// A new item of the form's, in the first category, with its caption.
+template <class T>
+T* NewCaptionedItem(TComponent* owner, const std::wstring& caption) {
+    auto* item = new T(owner);
+    item->SetCategory(0);
+    item->SetCaption(caption);
+    return item;
+}
+
 // The sub-item's menu, opened as a press on its control (the opener) opens
 // it, and laid out; nil when it did not open.
 inline TdxBarSubMenuControl* OpenSubMenu(TdxBarItemControl* opener, TdxBarSubItem* sub) {
@@ -73,10 +82,7 @@ struct ItemBars {
 
     template <class T>
     T* New(const std::wstring& caption) {
-        auto* item = new T(form.get());
-        item->SetCategory(0);
-        item->SetCaption(caption);
-        return item;
+        return NewCaptionedItem<T>(form.get(), caption);
     }
 
     TdxBarControl* Toolbar() { return dxBarToolbarWindow(bar); }

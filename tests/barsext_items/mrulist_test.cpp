@@ -82,10 +82,7 @@ struct MenuFixture {
 
     template <class T>
     T* NewItem(const std::wstring& caption) {
-        auto* item = new T(form.get());
-        item->SetCategory(0);
-        item->SetCaption(caption);
-        return item;
+        return barsext_test::NewCaptionedItem<T>(form.get(), caption);
     }
     void SetEntries(const Texts& entries) {
         recent->Items()->Clear();
