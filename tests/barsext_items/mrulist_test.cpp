@@ -9,6 +9,7 @@
 // unit with the container item control; and the windows and GDI objects the
 // menu leaves behind.
 #include "../bars_windows/testbar.h"
+#include "itembars.h"
 #include "../support/barsextenvironment.h"
 #include "../support/handlescheck.h"
 
@@ -81,10 +82,7 @@ struct MenuFixture {
 
     template <class T>
     T* NewItem(const std::wstring& caption) {
-        auto* item = new T(form.get());
-        item->SetCategory(0);
-        item->SetCaption(caption);
-        return item;
+        return barsext_test::NewCaptionedItem<T>(form.get(), caption);
     }
     void SetEntries(const Texts& entries) {
         recent->Items()->Clear();
@@ -92,17 +90,8 @@ struct MenuFixture {
     }
     TdxBarSubMenuControl* Menu() const { return dynamic_cast<TdxBarSubMenuControl*>(file->ItemLinks()->BarControl()); }
     // The File menu, opened by a press on its entry.
-    TdxBarSubMenuControl* Open() {
-        auto* opener = dynamic_cast<TdxBarSubItemControl*>(barLinks->GetVisibleItem(0)->Control());
-        if (!opener) return nullptr;
-        opener->DoPress(true);
-        TdxBarSubMenuControl* menu = Menu();
-        if (menu) menu->UpdateLayout();
-        return menu;
-    }
-    void Close() {
-        if (TdxBarSubMenuControl* menu = Menu()) menu->CloseUp(dxBarCloseUpWithoutChoice);
-    }
+    TdxBarSubMenuControl* Open() { return barsext_test::OpenSubMenu(barLinks->GetVisibleItem(0)->Control(), file); }
+    void Close() { barsext_test::CloseSubMenu(file); }
     // The File menu's rows as they stand.
     Texts Captions() const {
         Texts captions;

@@ -598,6 +598,24 @@ void TdxBarItem::RepaintControls() {
 
 void TdxBarItem::RepaintParentBars(int /*kinds*/) {}
 
+// Each bar window once: rebuilding one recreates the controls of its links
+// only, so the others' windows are looked up again before each rebuild.
+void TdxBarItem::RebuildParentBars(int kinds) {
+    std::vector<const void*> windows;
+    ForEachLinkControl(0, [&](TdxBarItemControl* control) {
+        const void* window = control->BarWindow();
+        if (control->ParentBarRebuildable(kinds) && std::find(windows.begin(), windows.end(), window) == windows.end())
+            windows.push_back(window);
+    });
+    for (const void* window : windows) {
+        TdxBarItemControl* found = nullptr;
+        ForEachLinkControl(0, [&](TdxBarItemControl* control) {
+            if (!found && control->BarWindow() == window) found = control;
+        });
+        if (found) found->RebuildParentBar();
+    }
+}
+
 // The controls' own font and brush set-up joins with the item controls.
 void TdxBarItem::StyleChanged(bool full) {
     if (IsDestroying()) return;

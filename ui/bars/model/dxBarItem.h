@@ -254,6 +254,8 @@ public:
     virtual void UpdateControlsState();
     virtual void RepaintControls();
     virtual void UpdateActionLink();
+    // Nothing here: the items whose measured size follows their own
+    // properties lay their bars out again through RebuildParentBars.
     virtual void RepaintParentBars(int kinds);
     virtual bool HasHotImage() { return false; }
     virtual bool HasImageIndex() { return GetImageIndex() >= 0 || largeImageIndex_ >= 0; }
@@ -306,6 +308,12 @@ public:
 
     // Frees the links, the last first.
     void ClearLinks();
+    // Every bar window of a kind in kinds (bit 1 << its kind: toolbar 1,
+    // quick-customizing popup 2, menu 4) that shows a link of the item with
+    // a control is laid out again and makes its controls anew; a window
+    // whose selected control is the item's stays as it is while it is the
+    // active bar window.
+    void RebuildParentBars(int kinds);
     TdxBarItemActionLink* ActionLink() const { return actionLink_.get(); }
 
 protected:

@@ -611,6 +611,13 @@ public:
     bool HasVisibleGlyph(int viewSize, TdxBarShownParts viewStructure);
     // Whether GetGlyphInfo reports a glyph source for the view size.
     bool HasImage(int viewSize);
+    // Whether the bar window's kind is among kinds (bit 1 << GetBarKind)
+    // and the window may be laid out again now: not while this control is
+    // the selected control of the active bar window.
+    bool ParentBarRebuildable(int kinds);
+    // The bar window lays out and recreates all its controls (this one
+    // included).
+    void RebuildParentBar();
     // CalcDrawParams (false), then CalcParts.
     void UpdateCalculations();
     // The width and height the bar window lays the control out with.

@@ -433,7 +433,10 @@ public:
     virtual void DrawStaticBackground(TdxBarItemControlDrawParams* drawParams, const TRect& r);  // 333
     virtual void DrawStaticBorder(TdxBarItemControlDrawParams* drawParams, TRect& r);  // 334
     virtual void DrawStaticContent(TdxBarItemControlDrawParams* drawParams, const TRect& r);  // 335
-    virtual void DrawStaticControl(TdxBarItemControlDrawParams* drawParams, const TRect& r);  // 336
+    // indents: the empty space kept before (Left) and after (Right) the
+    // content inside the frame.
+    virtual void DrawStaticControl(TdxBarItemControlDrawParams* drawParams, const TRect& r,
+                                   const TRect& indents = TRect{});  // 336
     virtual bool IsStaticDrawnSelected(TdxBarItemControlDrawParams* drawParams);  // 337
     virtual void GetStaticBorderWidths(TdxBarControl* barControl, int style, TRect& r);  // 338
     virtual void GetSeparatorCaptionIndent(TdxBarItemControlDrawParams* drawParams, int part, TRect& r);  // 339

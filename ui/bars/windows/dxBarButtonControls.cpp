@@ -561,7 +561,9 @@ bool TdxBarCustomStaticControl::CanSelect() {
     return BarWindow()->IsCustomizing() && TdxBarItemControl::CanSelect();
 }
 
-void TdxBarCustomStaticControl::Draw(const TRect& r, int /*paintType*/) { GetPainter()->DrawStaticContent(DrawParams(), r); }
+void TdxBarCustomStaticControl::Draw(const TRect& r, int /*paintType*/) { DrawContent(r); }
+
+void TdxBarCustomStaticControl::DrawContent(const TRect& r) { GetPainter()->DrawStaticContent(DrawParams(), r); }
 
 TdxBarShownParts TdxBarCustomStaticControl::GetCaptionStructure() {
     TdxBarItem* item = GetItem();

@@ -171,6 +171,10 @@ public:
     void Draw(const TRect& r, int paintType) override;
     TdxBarShownParts GetCaptionStructure() override;
     TClass GetDrawParamsClass() override { return TdxBarStaticLikeControlDrawParams::StaticClass(); }
+
+    // What stands inside the frame, in r: the painter's caption and glyph
+    // here; the painter's DrawStaticControl calls it after the frame.
+    virtual void DrawContent(const TRect& r);
 };
 
 class TdxBarSeparatorControl : public TdxBarCustomStaticControl {

@@ -507,6 +507,15 @@ void TdxBarItemControl::RebuildBar() {
     if (barWindow_) barWindow_->RebuildBar(false);
 }
 void TdxBarItemControl::CaptionChanged() { RebuildBar(); }
+
+bool TdxBarItemControl::ParentBarRebuildable(int kinds) {
+    if (!barWindow_ || (kinds & (1 << barWindow_->GetBarKind())) == 0) return false;
+    return !(barWindow_->GetSelectedControl() == this && dxBarActiveControl == barWindow_);
+}
+
+void TdxBarItemControl::RebuildParentBar() {
+    if (barWindow_) barWindow_->Rebuild();
+}
 void TdxBarItemControl::EnabledChanged() {
     // A control that became disabled is no longer its window's selection.
     if (barWindow_ && !IsEnabled() && barWindow_->GetSelectedControl() == this) {

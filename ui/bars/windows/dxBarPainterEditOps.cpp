@@ -14,6 +14,7 @@
 #include "ui/bars/core/dxBarDropDownGeometry.h"
 #include "ui/bars/model/dxBarEdits.h"
 #include "ui/bars/model/dxBarItemControl.h"
+#include "ui/bars/windows/dxBarButtonControls.h"
 #include "ui/bars/windows/dxBarControl.h"
 #include "ui/bars/windows/dxBarPainterSupport.h"
 #include "ui/foundation/graphics/cxCanvas.h"
@@ -726,10 +727,15 @@ void TdxBarPainter::FillProgressSegment(TdxBarItemControlDrawParams* drawParams,
 // Static controls and separator captions
 // ---------------------------------------------------------------------------
 
-void TdxBarPainter::DrawStaticControl(TdxBarItemControlDrawParams* drawParams, const TRect& r) {
+// The frame, the indents and whatever the content leaves free show the bar's
+// background; the content is the static control's own (a progress control
+// adds its bar), the painter's caption and glyph for any other control.
+void TdxBarPainter::DrawStaticControl(TdxBarItemControlDrawParams* drawParams, const TRect& r, const TRect& indents) {
     auto* staticParams = dynamic_cast<TdxBarStaticLikeControlDrawParams*>(drawParams);
     TRect content = r;
     if (staticParams) Deflate(content, staticParams->BorderWidths);
+    content.left += indents.left;
+    content.right -= indents.right;
     TcxCanvas* canvas = drawParams->DrawCanvas;
     {
         canvas->PushClipRegion();
@@ -739,7 +745,12 @@ void TdxBarPainter::DrawStaticControl(TdxBarItemControlDrawParams* drawParams, c
     }
     TRect inner = r;
     DrawStaticBorder(drawParams, inner);
-    DrawStaticContent(drawParams, inner);
+    inner.left += indents.left;
+    inner.right -= indents.right;
+    if (auto* control = dynamic_cast<TdxBarCustomStaticControl*>(drawParams->OwnerControl))
+        control->DrawContent(inner);
+    else
+        DrawStaticContent(drawParams, inner);
 }
 
 void TdxBarPainter::DrawStaticBorder(TdxBarItemControlDrawParams* drawParams, TRect& r) {

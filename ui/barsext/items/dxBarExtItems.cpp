@@ -2,6 +2,8 @@
 
 #include "platform/rtl/filer.h"
 #include "platform/rtl/scopeguard.h"
+#include "ui/barsext/items/dxBarSpinEdit.h"
+#include "ui/barsext/items/dxBarStaticItems.h"
 #include "ui/bars/core/dxBarItemRegistry.h"
 #include "ui/bars/model/dxBarItemLinks.h"
 #include "ui/bars/model/dxBarManager.h"
@@ -120,19 +122,21 @@ void TdxBarMRUListItem::DefinePublishedProperties(TFiler& filer) {
 const std::vector<TdxBarItemRegistration>& dxBarExtItemRegistrations() {
     // The other extended items join here, at their places, when their item
     // and control classes are written (all listed):
-    //   TdxBarStatic, TdxBarStaticControl
+    //   (the static item, in place)
     //   TdxBarColorCombo, TdxBarColorComboControl
     //   TdxBarFontNameCombo, TdxBarComboControl
     //   TdxBarDateCombo, TdxBarDateComboControl
     //   TdxBarTreeViewCombo, TdxBarTreeViewComboControl
     //   TdxBarImageCombo, TdxBarImageComboControl
     //   TdxBarToolbarsListItem, TdxBarToolbarsListItemControl
-    //   TdxBarSpinEdit, TdxBarSpinEditControl
+    //   (the spin edit, in place)
     //   TdxBarControlContainerItem, TdxBarControlContainerControl
-    //   TdxBarProgressItem, TdxBarProgressControl
-    //   (the recent-files list, in place)
+    //   (the progress item and the recent-files list, in place)
     //   TdxBarInPlaceSubItem, TdxBarInPlaceSubItemControl
     static const std::vector<TdxBarItemRegistration> registrations{
+        {&TdxBarStatic::StaticClass, &TdxBarStaticControl::StaticClass, true},
+        {&TdxBarSpinEdit::StaticClass, &TdxBarSpinEditControl::StaticClass, true},
+        {&TdxBarProgressItem::StaticClass, &TdxBarProgressControl::StaticClass, true},
         {&TdxBarMRUListItem::StaticClass, &TdxBarContainerItemControl::StaticClass, true},
     };
     return registrations;

@@ -1,6 +1,7 @@
 // The extended bar items: the recent-files list (TdxBarMRUListItem), and the
-// unit's start and end, which register every extended item class with the
-// item-control class that shows its links.
+// unit's start and end, which register every extended item class (the static
+// and progress items of dxBarStaticItems.h, the spin edit of dxBarSpinEdit.h
+// and this list) with the item-control class that shows its links.
 //
 // TdxBarMRUListItem is a list item (TdxBarListItem) whose entries are the
 // most recently used texts (file paths), newest first: adding a text that
