@@ -6,6 +6,8 @@
 #include "ui/bars/model/dxBarItemLinks.h"
 #include "ui/bars/model/dxBarManager.h"
 #include "ui/bars/windows/dxBarContainerItemControl.h"
+#include "ui/bars/windows/dxBarEditControls.h"
+#include "ui/barsext/items/dxBarExtCombos.h"
 #include "ui/foundation/core/cxClasses.h"
 #include "ui/foundation/graphics/cxGraphics.h"
 
@@ -121,11 +123,10 @@ const std::vector<TdxBarItemRegistration>& dxBarExtItemRegistrations() {
     // The other extended items join here, at their places, when their item
     // and control classes are written (all listed):
     //   TdxBarStatic, TdxBarStaticControl
-    //   TdxBarColorCombo, TdxBarColorComboControl
-    //   TdxBarFontNameCombo, TdxBarComboControl
+    //   (the colour and font-name combos, in place)
     //   TdxBarDateCombo, TdxBarDateComboControl
     //   TdxBarTreeViewCombo, TdxBarTreeViewComboControl
-    //   TdxBarImageCombo, TdxBarImageComboControl
+    //   (the image combo, in place)
     //   TdxBarToolbarsListItem, TdxBarToolbarsListItemControl
     //   TdxBarSpinEdit, TdxBarSpinEditControl
     //   TdxBarControlContainerItem, TdxBarControlContainerControl
@@ -133,6 +134,9 @@ const std::vector<TdxBarItemRegistration>& dxBarExtItemRegistrations() {
     //   (the recent-files list, in place)
     //   TdxBarInPlaceSubItem, TdxBarInPlaceSubItemControl
     static const std::vector<TdxBarItemRegistration> registrations{
+        {&TdxBarColorCombo::StaticClass, &TdxBarColorComboControl::StaticClass, true},
+        {&TdxBarFontNameCombo::StaticClass, &TdxBarComboControl::StaticClass, true},
+        {&TdxBarImageCombo::StaticClass, &TdxBarImageComboControl::StaticClass, true},
         {&TdxBarMRUListItem::StaticClass, &TdxBarContainerItemControl::StaticClass, true},
     };
     return registrations;
@@ -140,7 +144,7 @@ const std::vector<TdxBarItemRegistration>& dxBarExtItemRegistrations() {
 
 void StartBarExtItemsUnit() {
     if (g_extItemsStartCount++ > 0) return;
-    // The font-name combo's two glyphs are loaded here with that combo.
+    LoadBarExtComboGlyphs();
     for (const TdxBarItemRegistration& registration : dxBarExtItemRegistrations())
         dxBarRegisterItem(registration.ItemClass(), registration.ControlClass(), registration.Listed);
 }
@@ -149,6 +153,5 @@ void FinishBarExtItemsUnit() {
     if (g_extItemsStartCount == 0 || --g_extItemsStartCount > 0) return;
     for (const TdxBarItemRegistration& registration : dxBarExtItemRegistrations())
         dxBarUnregisterItem(registration.ItemClass());
-    // The shared font and colour dialogs of the combos and the font-name
-    // combo's glyphs are freed here with those items.
+    FreeBarExtComboShared();
 }
