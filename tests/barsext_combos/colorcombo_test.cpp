@@ -7,12 +7,14 @@
 #include "combofixture.h"
 
 #include "../support/barsextenvironment.h"
+#include "../support/menudriver.h"
 #include "../support/storedform.h"
 
 #include "platform/controls/dialogs.h"
 #include "platform/controls/testseams.h"
 #include "platform/rtl/stringlist.h"
 #include "ui/bars/core/dxBarStrs.h"
+#include "ui/bars/model/dxBarPopupMenu.h"
 #include "ui/bars/painters/dxBarPainter.h"
 
 #include <gtest/gtest.h>
@@ -419,6 +421,53 @@ TEST(ColorComboButton, OnAToolbarTheButtonOpensTheDialogWithTheShownColourPresse
     f.combo->DirectClick();
     ASSERT_EQ(script.ColorDialogs().size(), 2u);
     EXPECT_EQ(script.ColorDialogs()[1].Color, clYellow);
+}
+
+// In a popup menu the button closes the menu before the dialog opens, and
+// the control is not left pressed.
+TEST(ColorComboButton, InAMenuTheButtonClosesTheMenuBeforeTheDialogOpens) {
+    TObjectPtr<TForm> form{TCustomForm::Make<TForm>(nullptr)};
+    form->SetBounds(500, 400, 200, 100);
+    form->Show();
+    auto* manager = new TdxBarManager(form.get());
+    manager->SetStyle(bmsOffice11);
+    manager->SetMenuAnimations(maNone);
+    auto* popup = new TdxBarPopupMenu(form.get());
+    auto* combo = new TdxBarColorCombo(form.get());
+    combo->SetCategory(0);
+    combo->SetShowCustomColorButton(true);
+    combo->SetColor(clNavy);
+    TdxBarItemLink* link = popup->ItemLinks()->AddItem(combo);
+    bool menuShownDuringClick = true;
+    bool pressedDuringClick = true;
+    manager->OnClickItem = [&](TdxBarManager*, TComponent*) {
+        menuShownDuringClick = popup->PopupMenuVisible();
+        auto* control = dynamic_cast<TdxBarColorComboControl*>(link->Control());
+        pressedDuringClick = control && control->PressedState();
+    };
+    TDialogScript script;
+    script.AnswerColorDialog(true, clOlive);
+    bool pressed = false;
+    const bool timedOut = testsupport::DriveShownMenu(popup, 200, 150, [&] {
+        auto* control = dynamic_cast<TdxBarColorComboControl*>(link->Control());
+        if (pressed || !control || !control->BarWindow()) return;
+        pressed = true;
+        control->BarWindow()->SelectItemControl(control);
+        control->Click(false, 0);
+        control->UpdateCalculations();
+        const TRect button = control->PartRects()[TdxBarColorComboControl::ColorButtonPart];
+        const TPoint p = control->ParentPointToEdit(
+            TPoint{(button.left + button.right) / 2, (button.top + button.bottom) / 2});
+        SendMessageW(control->GetWindowHandle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+    });
+    EXPECT_FALSE(timedOut);
+    ASSERT_TRUE(pressed);
+    ASSERT_EQ(script.ColorDialogs().size(), 1u);
+    EXPECT_EQ(script.ColorDialogs()[0].Color, clNavy);
+    EXPECT_FALSE(menuShownDuringClick);
+    EXPECT_FALSE(pressedDuringClick);
+    EXPECT_EQ(combo->Color(), clOlive);
+    EXPECT_FALSE(popup->PopupMenuVisible());
 }
 
 }  // namespace colorcombo_test
