@@ -223,10 +223,7 @@ void TdxBarColorCombo::DrawItem(TdxBarPainter* painter, int index, TOwnerDrawSta
     const int textHeight = canvas->GetTextHeight(text.empty() ? std::wstring(L"0") : text);
     native->TextOut(textR.left + 1, textR.top + (textR.bottom - textR.top - textHeight) / 2, text);
     canvas->SetBrushColor(listColor);
-    if (state & odFocused) {
-        RECT focus = rect;
-        ::DrawFocusRect(canvas->GetHandle(), &focus);
-    }
+    dxBarDrawEntryFocus(canvas, state, rect);
 }
 
 void TdxBarColorCombo::MeasureItemHeight(int index, int& height) {
@@ -245,9 +242,8 @@ void TdxBarColorCombo::MeasureItemWidth(int index, int& width) {
 void TdxBarColorCombo::Click() {
     const bool exchange = hasExchangeColor_;
     hasExchangeColor_ = false;
+    if (!dxBarExtComboClickMayChoose(this, [this] { TdxBarCustomCombo::Click(); })) return;
     const TcxObjectLife alive(this);
-    TdxBarCustomCombo::Click();
-    if (!alive.Alive() || OnClick() || ReadOnly()) return;
     TColorDialog* dialog = dxBarMakeSharedColorDialog();
     dialog->SetColor(exchange ? exchangeColor_ : color_);
     if (dialog->Execute() && alive.Alive()) SetColor(dialog->Color());

@@ -3,6 +3,7 @@
 #include "platform/controls/dialogs.h"
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/resources.h"
+#include "ui/foundation/graphics/cxCanvas.h"
 
 #include <memory>
 
@@ -52,4 +53,10 @@ void FreeBarExtComboShared() {
     g_colorDialog.reset();
     g_nonTrueTypeGlyph.reset();
     g_trueTypeGlyph.reset();
+}
+
+void dxBarDrawEntryFocus(TcxCanvas* canvas, TOwnerDrawState state, const TRect& rect) {
+    if (!(state & odFocused)) return;
+    RECT focus = rect;
+    ::DrawFocusRect(canvas->GetHandle(), &focus);
 }

@@ -24,6 +24,7 @@
 
 #include "ui/bars/model/dxBarEdits.h"
 #include "ui/bars/windows/dxBarEditControls.h"
+#include "ui/foundation/core/cxClasses.h"
 #include "ui/foundation/core/dxCore.h"
 
 #include <string>
@@ -56,6 +57,18 @@ void LoadBarExtComboGlyphs();
 // Frees the shared font dialog, the shared colour dialog and the two marks,
 // each only when it exists, and sets them back to nil.
 void FreeBarExtComboShared();
+
+// What the combos' entry drawing and clicks share: the focus rectangle over
+// a focused entry; and the item's click (inherited) followed by whether the
+// combo's own chooser may open (the combo survived, has no OnClick handler
+// and is not ReadOnly).
+void dxBarDrawEntryFocus(TcxCanvas* canvas, TOwnerDrawState state, const TRect& rect);
+template <class Click>
+bool dxBarExtComboClickMayChoose(TdxBarCustomCombo* combo, Click inheritedClick) {
+    const TcxObjectLife alive(combo);
+    inheritedClick();
+    return alive.Alive() && !combo->OnClick() && !combo->ReadOnly();
+}
 
 // ---------------------------------------------------------------------------
 // TdxBarColorCombo

@@ -96,10 +96,7 @@ void TdxBarFontNameCombo::DrawItem(TdxBarPainter* painter, int index, TOwnerDraw
                    TdxBarGlyphState{}, false, true);
     const std::wstring& text = Items()->Strings(index);
     canvas->NativeCanvas()->TextOut(glyphR.right + 2, rect.top + (height - canvas->GetTextHeight(L"0")) / 2, text);
-    if (state & odFocused) {
-        RECT focus = rect;
-        ::DrawFocusRect(canvas->GetHandle(), &focus);
-    }
+    dxBarDrawEntryFocus(canvas, state, rect);
 }
 
 void TdxBarFontNameCombo::MeasureItemWidth(int index, int& width) {
@@ -120,9 +117,8 @@ void TdxBarFontNameCombo::SetText(const std::wstring& value) {
 }
 
 void TdxBarFontNameCombo::Click() {
+    if (!dxBarExtComboClickMayChoose(this, [this] { TdxBarCustomCombo::Click(); })) return;
     const TcxObjectLife alive(this);
-    TdxBarCustomCombo::Click();
-    if (!alive.Alive() || OnClick() || ReadOnly()) return;
     TFontDialog* dialog = dxBarMakeSharedFontDialog();
     dialog->Font()->SetName(GetText());
     if (dialog->Execute() && alive.Alive()) SetText(dialog->Font()->Name());

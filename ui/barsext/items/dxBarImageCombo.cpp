@@ -101,10 +101,7 @@ void TdxBarImageCombo::DrawItem(TdxBarPainter* painter, int index, TOwnerDrawSta
         canvas->NativeCanvas()->TextOut(imageR.right + 2, rect.top + (rect.bottom - rect.top - textHeight) / 2,
                                         text);
     }
-    if (state & odFocused) {
-        RECT focus = rect;
-        ::DrawFocusRect(canvas->GetHandle(), &focus);
-    }
+    dxBarDrawEntryFocus(canvas, state, rect);
 }
 
 void TdxBarImageCombo::MeasureItemHeight(int index, int& height) {
@@ -119,10 +116,7 @@ void TdxBarImageCombo::MeasureItemWidth(int index, int& width) {
 }
 
 void TdxBarImageCombo::Click() {
-    const TcxObjectLife alive(this);
-    TdxBarCustomCombo::Click();
-    if (!alive.Alive() || OnClick() || ReadOnly()) return;
-    ShowSelectDialog();
+    if (dxBarExtComboClickMayChoose(this, [this] { TdxBarCustomCombo::Click(); })) ShowSelectDialog();
 }
 
 void TdxBarImageCombo::ShowSelectDialog() {
