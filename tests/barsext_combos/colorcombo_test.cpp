@@ -397,30 +397,62 @@ TEST(ColorComboButton, TheButtonShowsItsDotsWhereTheControlWithoutItShowsNone) {
     EXPECT_LT(dotsIn(control), 3);
 }
 
+// Enter pressed in the editor while the keyboard state holds Ctrl down.
+void CtrlEnter(TdxBarColorComboControl* control) {
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    const BYTE ctrl = keys[VK_CONTROL];
+    keys[VK_CONTROL] = 0x80;
+    SetKeyboardState(keys);
+    SendMessageW(control->GetWindowHandle(), WM_KEYDOWN, VK_RETURN, 0);
+    keys[VK_CONTROL] = ctrl;
+    SetKeyboardState(keys);
+}
+
 TEST(ColorComboButton, OnAToolbarTheButtonOpensTheDialogWithTheShownColourPressedUntilItCloses) {
+    const struct {
+        const char* name;
+        std::function<void(ToolbarColorCombo&)> trigger;
+    } cases[] = {
+        {"a press on the button", [](ToolbarColorCombo& f) { f.PressButton(); }},
+        {"Ctrl+Enter in the editor", [](ToolbarColorCombo& f) { CtrlEnter(f.Control()); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ToolbarColorCombo f;
+        f.combo->SetShowCustomColorButton(true);
+        TdxBarColorComboControl* control = f.Control();
+        ASSERT_TRUE(f.Focus(control));
+        control->UpdateCalculations();
+        // The entry being shown while editing is Blue; the item's colour is
+        // Red.
+        control->SetLocalItemIndex(12);
+        bool pressedDuringClick = false;
+        f.manager->OnClickItem = [&](TdxBarManager*, TComponent*) { pressedDuringClick = control->PressedState(); };
+        TDialogScript script;
+        script.AnswerColorDialog(true, clYellow);
+        c.trigger(f);
+        ASSERT_EQ(script.ColorDialogs().size(), 1u);
+        EXPECT_EQ(script.ColorDialogs()[0].Color, clBlue);
+        EXPECT_TRUE(pressedDuringClick);
+        ASSERT_EQ(f.Control(), control);
+        EXPECT_FALSE(control->PressedState());
+        EXPECT_EQ(f.combo->Color(), clYellow);
+
+        // The next click of the item itself opens with Color again.
+        f.combo->DirectClick();
+        ASSERT_EQ(script.ColorDialogs().size(), 2u);
+        EXPECT_EQ(script.ColorDialogs()[1].Color, clYellow);
+    }
+}
+
+TEST(ColorComboButton, EnterWithoutCtrlOpensNoDialog) {
     ToolbarColorCombo f;
     f.combo->SetShowCustomColorButton(true);
-    TdxBarColorComboControl* control = f.Control();
-    ASSERT_TRUE(f.Focus(control));
-    control->UpdateCalculations();
-    // The entry being shown while editing is Blue; the item's colour is Red.
-    control->SetLocalItemIndex(12);
-    bool pressedDuringClick = false;
-    f.manager->OnClickItem = [&](TdxBarManager*, TComponent*) { pressedDuringClick = control->PressedState(); };
+    ASSERT_TRUE(f.Focus(f.Control()));
     TDialogScript script;
-    script.AnswerColorDialog(true, clYellow);
-    f.PressButton();
-    ASSERT_EQ(script.ColorDialogs().size(), 1u);
-    EXPECT_EQ(script.ColorDialogs()[0].Color, clBlue);
-    EXPECT_TRUE(pressedDuringClick);
-    ASSERT_EQ(f.Control(), control);
-    EXPECT_FALSE(control->PressedState());
-    EXPECT_EQ(f.combo->Color(), clYellow);
-
-    // The next click of the item itself opens with Color again.
-    f.combo->DirectClick();
-    ASSERT_EQ(script.ColorDialogs().size(), 2u);
-    EXPECT_EQ(script.ColorDialogs()[1].Color, clYellow);
+    SendMessageW(f.Control()->GetWindowHandle(), WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_TRUE(script.ColorDialogs().empty());
 }
 
 // In a popup menu the button closes the menu before the dialog opens, and

@@ -37,7 +37,9 @@ TdxBarImageCombo::TdxBarImageCombo(TComponent* owner)
 }
 
 TdxBarImageCombo::~TdxBarImageCombo() {
-    SetImageListRef(nullptr, images_, nullptr, this);
+    // The list lets go of the link, which tells nobody any more.
+    imagesChangeLink_->OnChange = nullptr;
+    SetImageListRef(nullptr, images_, imagesChangeLink_, this);
     delete imagesChangeLink_;
 }
 
