@@ -15,6 +15,7 @@
 #include "platform/rtl/streams.h"
 #include "platform/rtl/stringlist.h"
 #include "ui/bars/core/dxBarItemRegistry.h"
+#include "ui/bars/windows/dxBarDropDownListBox.h"
 #include "ui/barsext/items/dxBarExtItems.h"
 
 #include <gtest/gtest.h>
@@ -532,21 +533,29 @@ TEST(ExtComboResources, FiftyRoundsOfTheThreeCombosLeaveNoWindowOrGdiObject) {
         image->Items()->Add(L"one");
         image->SetImageIndex(0, 1);
         image->SetImages(images.get());
-        for (TdxBarItem* item : std::initializer_list<TdxBarItem*>{color, font, image}) {
-            TdxBarItemLink* link = f.Add(item);
-            auto* control = dynamic_cast<TdxBarComboControl*>(link->Control());
+        const std::initializer_list<TdxBarItem*> items{color, font, image};
+        for (TdxBarItem* item : items) f.bar->ItemLinks()->AddItem(item);
+        f.bar->SetVisible(true);
+        testsupport::PumpFor(20);
+        int opened = 0;
+        for (TdxBarItem* item : items) {
+            auto* control = dynamic_cast<TdxBarComboControl*>(item->GetLinks(0)->Control());
             if (!control || !f.Focus(control)) continue;
             control->SetDroppedDown(true);
+            auto* combo = dynamic_cast<TdxBarCustomCombo*>(item);
+            if (control->ListOpen() && IsWindowVisible(combo->ListBox()->Handle())) ++opened;
+            UpdateWindow(combo->ListBox()->Handle());
             UpdateWindow(f.Window()->Handle());
             control->SetDroppedDown(false);
             f.Window()->SelectItemControl(nullptr);
         }
         UpdateWindow(f.Window()->Handle());
+        return opened;
     };
-    round();
+    ASSERT_EQ(round(), 3);
     const int windows = testsupport::CountThreadWindows();
     const int handles = testsupport::LiveHandles();
-    for (int i = 0; i < 50; ++i) round();
+    for (int i = 0; i < 50; ++i) ASSERT_EQ(round(), 3);
     EXPECT_EQ(testsupport::CountThreadWindows(), windows);
     EXPECT_EQ(testsupport::LiveHandles(), handles);
 }
