@@ -12,6 +12,7 @@
 
 #include "platform/controls/dialogs.h"
 #include "platform/controls/testseams.h"
+#include "platform/rtl/streams.h"
 #include "platform/rtl/stringlist.h"
 #include "ui/bars/core/dxBarStrs.h"
 #include "ui/bars/model/dxBarPopupMenu.h"
@@ -147,6 +148,37 @@ TEST(ColorCombo, TextsAreStoredOnlyWhenAssignedAndTheDropDownCountOnlyWhenNotIts
     EXPECT_NE(stored().find("CustomColorText"), std::string::npos);
     f.combo->SetDropDownCount(9);
     EXPECT_NE(stored().find("DropDownCount"), std::string::npos);
+}
+
+TEST(ColorCombo, TheStoredFormBringsBackTheColourAndItsEntry) {
+    const struct {
+        const char* name;
+        bool showAutoColor;
+        TColor autoColor;
+        TColor color;
+        int itemIndex;
+    } cases[] = {
+        {"a table colour after the automatic entry", true, clWindowText, clRed, 10},
+        {"the automatic colour", true, clRed, clRed, 0},
+        {"a colour of no entry", false, clWindowText, 0x123456, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Counted source;
+        source.combo->SetName(L"ColorCombo1");
+        source.combo->SetShowAutoColor(c.showAutoColor);
+        source.combo->SetAutoColor(c.autoColor);
+        source.combo->SetColor(c.color);
+        TMemoryStream stream;
+        stream.WriteComponent(source.combo);
+        Counted target;
+        stream.SetPosition(0);
+        stream.ReadComponent(target.combo);
+        EXPECT_EQ(target.combo->Color(), c.color);
+        EXPECT_EQ(target.combo->ItemIndex(), c.itemIndex);
+        EXPECT_EQ(target.combo->ShowAutoColor(), c.showAutoColor);
+        EXPECT_EQ(target.combo->DropDownCount(), c.showAutoColor ? 17 : 16);
+    }
 }
 
 // The repository's texts changed under the combo (as a translation would):
