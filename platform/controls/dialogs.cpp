@@ -139,6 +139,71 @@ bool TOpenDialog::DoExecute(HWND owner, bool save) {
 }
 
 // ---------------------------------------------------------------------------
+// Colour and font dialogs
+// ---------------------------------------------------------------------------
+
+TColorDialog::TColorDialog(TComponent* owner) : TCommonDialog(owner) { customColors_.fill(clWhite); }
+
+bool TColorDialog::Execute(HWND owner) {
+    if (!owner) owner = GetActiveWindow();
+    if (TDialogScript* script = TDialogScript::Current()) {
+        TColorDialogRecord record;
+        record.Color = color_;
+        return script->TakeColorDialog(record, color_);
+    }
+    COLORREF custom[CustomColorCount];
+    for (int i = 0; i < CustomColorCount; ++i) custom[i] = ColorToRGB(customColors_[static_cast<std::size_t>(i)]);
+    CHOOSECOLORW cc{};
+    cc.lStructSize = sizeof(cc);
+    cc.hwndOwner = owner;
+    cc.rgbResult = ColorToRGB(color_);
+    cc.lpCustColors = custom;
+    cc.Flags = CC_RGBINIT | CC_ANYCOLOR;
+    if (OnShow) OnShow(this);
+    const BOOL ok = ChooseColorW(&cc);
+    if (OnClose) OnClose(this);
+    if (!ok) return false;
+    color_ = cc.rgbResult;
+    for (int i = 0; i < CustomColorCount; ++i) customColors_[static_cast<std::size_t>(i)] = custom[i];
+    return true;
+}
+
+TFontDialog::TFontDialog(TComponent* owner) : TCommonDialog(owner), font_(std::make_unique<TFont>()) {}
+
+bool TFontDialog::Execute(HWND owner) {
+    if (!owner) owner = GetActiveWindow();
+    if (TDialogScript* script = TDialogScript::Current()) {
+        TFontDialogRecord record;
+        record.FontName = font_->Name();
+        std::wstring name = font_->Name();
+        if (!script->TakeFontDialog(std::move(record), name)) return false;
+        font_->SetName(name);
+        return true;
+    }
+    LOGFONTW logFont{};
+    GetObjectW(font_->Handle(), sizeof(logFont), &logFont);
+    CHOOSEFONTW cf{};
+    cf.lStructSize = sizeof(cf);
+    cf.hwndOwner = owner;
+    cf.lpLogFont = &logFont;
+    cf.Flags = CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT;
+    if (OnShow) OnShow(this);
+    const BOOL ok = ChooseFontW(&cf);
+    if (OnClose) OnClose(this);
+    if (!ok) return false;
+    font_->SetName(logFont.lfFaceName);
+    font_->SetHeight(logFont.lfHeight);
+    font_->SetCharset(logFont.lfCharSet);
+    TFontStyles style = 0;
+    if (logFont.lfWeight >= FW_BOLD) style |= fsBold;
+    if (logFont.lfItalic) style |= fsItalic;
+    if (logFont.lfUnderline) style |= fsUnderline;
+    if (logFont.lfStrikeOut) style |= fsStrikeOut;
+    font_->SetStyle(style);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
 // Folders
 // ---------------------------------------------------------------------------
 

@@ -1,17 +1,19 @@
-// Common dialogs and message boxes: the open and save dialogs, the shell's
-// folder picker and the system's message box, each returning what the user
-// answered.
+// Common dialogs and message boxes: the open and save dialogs, the colour
+// and font dialogs, the shell's folder picker and the system's message box,
+// each returning what the user answered.
 //
 // While a test scripts them (TDialogScript, platform/controls/testseams.h) none of
 // them shows anything: each records what it would have shown and returns
 // the next scripted answer.
 #pragma once
 
+#include "platform/graphics/graphics.h"
 #include "platform/rtl/classes.h"
 #include "platform/rtl/stringlist.h"
 
 #include <windows.h>
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -104,6 +106,50 @@ class TSaveDialog : public TOpenDialog {
 public:
     explicit TSaveDialog(TComponent* owner) : TOpenDialog(owner) {}
     bool Execute(HWND owner = nullptr) override;
+};
+
+// ---------------------------------------------------------------------------
+// Colour and font dialogs
+// ---------------------------------------------------------------------------
+
+// The system's colour dialog: it opens with Color (system colours shown as
+// their RGB values) and the sixteen custom colours; when the user confirms
+// it, Color is the chosen colour and CustomColors what the user left there.
+class TColorDialog : public TCommonDialog {
+    AE_CLASS(TColorDialog, TCommonDialog)
+public:
+    static constexpr int CustomColorCount = 16;
+
+    explicit TColorDialog(TComponent* owner);
+
+    TColor Color() const { return color_; }
+    void SetColor(TColor value) { color_ = value; }
+    // The custom colours, white at first.
+    const std::array<TColor, CustomColorCount>& CustomColors() const { return customColors_; }
+    void SetCustomColor(int index, TColor value) { customColors_.at(static_cast<std::size_t>(index)) = value; }
+
+    bool Execute(HWND owner = nullptr) override;
+
+private:
+    TColor color_ = clBlack;
+    std::array<TColor, CustomColorCount> customColors_{};
+};
+
+// The system's font dialog (screen fonts): it opens with Font's face, size
+// and style; when the user confirms it, Font takes the chosen face, height,
+// style and character set.
+class TFontDialog : public TCommonDialog {
+    AE_CLASS(TFontDialog, TCommonDialog)
+public:
+    explicit TFontDialog(TComponent* owner);
+
+    TFont* Font() const { return font_.get(); }
+    void SetFont(TFont* value) { font_->Assign(value); }
+
+    bool Execute(HWND owner = nullptr) override;
+
+private:
+    std::unique_ptr<TFont> font_;
 };
 
 // ---------------------------------------------------------------------------

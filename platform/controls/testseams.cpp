@@ -61,13 +61,33 @@ TFileDialogAnswer TDialogScript::TakeFileDialog(TFileDialogRecord record) {
     return answer;
 }
 
-bool TDialogScript::TakeFolder(TFolderDialogRecord record, std::wstring& folder) {
-    folderDialogs_.push_back(std::move(record));
-    if (folderAnswers_.empty()) return false;
-    auto [ok, chosen] = folderAnswers_.front();
-    folderAnswers_.pop_front();
-    if (ok) folder = chosen;
+namespace {
+
+// The next of answers, recorded with record; a question without one is
+// cancelled.
+template <class Record, class Value>
+bool TakeAnswer(std::vector<Record>& records, Record record, std::deque<std::pair<bool, Value>>& answers,
+                Value& value) {
+    records.push_back(std::move(record));
+    if (answers.empty()) return false;
+    auto [ok, answer] = answers.front();
+    answers.pop_front();
+    if (ok) value = answer;
     return ok;
+}
+
+}  // namespace
+
+bool TDialogScript::TakeFolder(TFolderDialogRecord record, std::wstring& folder) {
+    return TakeAnswer(folderDialogs_, std::move(record), folderAnswers_, folder);
+}
+
+bool TDialogScript::TakeColorDialog(TColorDialogRecord record, TColor& color) {
+    return TakeAnswer(colorDialogs_, std::move(record), colorAnswers_, color);
+}
+
+bool TDialogScript::TakeFontDialog(TFontDialogRecord record, std::wstring& fontName) {
+    return TakeAnswer(fontDialogs_, std::move(record), fontAnswers_, fontName);
 }
 
 TShellScript::TShellScript() : outer_(g_shellScript) { g_shellScript = this; }

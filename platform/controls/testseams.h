@@ -53,6 +53,16 @@ struct TFileDialogAnswer {
     int FilterIndex = 0;
 };
 
+// What the colour dialog would have shown: the colour it opened with.
+struct TColorDialogRecord {
+    TColor Color = 0;
+};
+
+// What the font dialog would have shown: the face it opened with.
+struct TFontDialogRecord {
+    std::wstring FontName;
+};
+
 // What the folder picker would have shown.
 struct TFolderDialogRecord {
     std::wstring Title, Folder, Root;
@@ -73,10 +83,16 @@ public:
     void AnswerMessageBox(int answer) { messageAnswers_.push_back(answer); }
     void AnswerFileDialog(TFileDialogAnswer answer) { fileAnswers_.push_back(std::move(answer)); }
     void AnswerFolder(bool ok, const std::wstring& folder = L"") { folderAnswers_.push_back({ok, folder}); }
+    // The colour dialog confirmed with color, or cancelled.
+    void AnswerColorDialog(bool ok, TColor color = 0) { colorAnswers_.push_back({ok, color}); }
+    // The font dialog confirmed with the face fontName, or cancelled.
+    void AnswerFontDialog(bool ok, const std::wstring& fontName = L"") { fontAnswers_.push_back({ok, fontName}); }
 
     const std::vector<TMessageBoxRecord>& MessageBoxes() const { return messageBoxes_; }
     const std::vector<TFileDialogRecord>& FileDialogs() const { return fileDialogs_; }
     const std::vector<TFolderDialogRecord>& FolderDialogs() const { return folderDialogs_; }
+    const std::vector<TColorDialogRecord>& ColorDialogs() const { return colorDialogs_; }
+    const std::vector<TFontDialogRecord>& FontDialogs() const { return fontDialogs_; }
 
     // The script in force, or nullptr (always in the program).
     static TDialogScript* Current();
@@ -85,14 +101,21 @@ public:
     int TakeMessageBox(TMessageBoxRecord record);
     TFileDialogAnswer TakeFileDialog(TFileDialogRecord record);
     bool TakeFolder(TFolderDialogRecord record, std::wstring& folder);
+    // True (and color or fontName set) when the answer confirmed the dialog.
+    bool TakeColorDialog(TColorDialogRecord record, TColor& color);
+    bool TakeFontDialog(TFontDialogRecord record, std::wstring& fontName);
 
 private:
     std::deque<int> messageAnswers_;
     std::deque<TFileDialogAnswer> fileAnswers_;
     std::deque<std::pair<bool, std::wstring>> folderAnswers_;
+    std::deque<std::pair<bool, TColor>> colorAnswers_;
+    std::deque<std::pair<bool, std::wstring>> fontAnswers_;
     std::vector<TMessageBoxRecord> messageBoxes_;
     std::vector<TFileDialogRecord> fileDialogs_;
     std::vector<TFolderDialogRecord> folderDialogs_;
+    std::vector<TColorDialogRecord> colorDialogs_;
+    std::vector<TFontDialogRecord> fontDialogs_;
     TDialogScript* outer_;
 };
 

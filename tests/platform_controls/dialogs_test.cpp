@@ -138,6 +138,38 @@ TEST_F(DialogsTest, FolderPickerIsScripted) {
     EXPECT_EQ(script.FolderDialogs()[1].Flags, 65u);
 }
 
+TEST_F(DialogsTest, ColorDialogTakesTheScriptedColourAndAnUnscriptedOneCancels) {
+    TDialogScript script;
+    TColorDialog dialog(nullptr);
+    dialog.SetColor(clRed);
+    script.AnswerColorDialog(true, 0x123456);
+    EXPECT_TRUE(dialog.Execute());
+    EXPECT_EQ(dialog.Color(), 0x123456u);
+    script.AnswerColorDialog(false);
+    EXPECT_FALSE(dialog.Execute());
+    EXPECT_FALSE(dialog.Execute());  // nothing scripted: Cancel
+    EXPECT_EQ(dialog.Color(), 0x123456u);
+    ASSERT_EQ(script.ColorDialogs().size(), 3u);
+    EXPECT_EQ(script.ColorDialogs()[0].Color, clRed);
+    EXPECT_EQ(script.ColorDialogs()[2].Color, 0x123456u);
+}
+
+TEST_F(DialogsTest, FontDialogTakesTheScriptedFaceAndAnUnscriptedOneCancels) {
+    TDialogScript script;
+    TFontDialog dialog(nullptr);
+    dialog.Font()->SetName(L"Arial");
+    dialog.Font()->SetSize(12);
+    script.AnswerFontDialog(true, L"Courier New");
+    EXPECT_TRUE(dialog.Execute());
+    EXPECT_EQ(dialog.Font()->Name(), L"Courier New");
+    EXPECT_EQ(dialog.Font()->Size(), 12);
+    EXPECT_FALSE(dialog.Execute());  // nothing scripted: Cancel
+    EXPECT_EQ(dialog.Font()->Name(), L"Courier New");
+    ASSERT_EQ(script.FontDialogs().size(), 2u);
+    EXPECT_EQ(script.FontDialogs()[0].FontName, L"Arial");
+    EXPECT_EQ(script.FontDialogs()[1].FontName, L"Courier New");
+}
+
 // The system's open dialog, shown for real and closed by a key from inside
 // its loop: the dialog code works beneath the seam.
 // EnumThreadWindows callback: stores the first visible dialog window in the

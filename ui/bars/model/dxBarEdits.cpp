@@ -196,7 +196,7 @@ void TCustomdxBarCombo::DefinePublishedProperties(TFiler& filer) {
     TdxBarEdit::DefinePublishedProperties(filer);
     filer.DefineProperty(
         L"ShowEditor", [this](TReader& r) { SetShowEditor(r.ReadBoolean()); },
-        [this](TWriter& w) { w.WriteBoolean(ShowEditor()); }, !ShowEditor());
+        [this](TWriter& w) { w.WriteBoolean(ShowEditor()); }, IsShowEditorStored());
 }
 
 // ---------------------------------------------------------------------------
@@ -290,7 +290,7 @@ void TdxBarCustomCombo::DefinePublishedProperties(TFiler& filer) {
     TCustomdxBarCombo::DefinePublishedProperties(filer);
     filer.DefineProperty(
         L"DropDownCount", [this](TReader& r) { SetDropDownCount(static_cast<int>(r.ReadInteger())); },
-        [this](TWriter& w) { w.WriteInteger(dropDownCount_); }, dropDownCount_ != 8);
+        [this](TWriter& w) { w.WriteInteger(dropDownCount_); }, IsDropDownCountStored());
     filer.DefineProperty(
         L"DropDownWidth", [this](TReader& r) { SetDropDownWidth(static_cast<int>(r.ReadInteger())); },
         [this](TWriter& w) { w.WriteInteger(dropDownWidth_); }, dropDownWidth_ != 0);

@@ -238,6 +238,11 @@ public:
 
     void DefinePublishedProperties(TFiler& filer) override;
 
+protected:
+    // Whether ShowEditor is stored: when it is False, the value descendants
+    // without an editor by default do not store.
+    virtual bool IsShowEditorStored() { return !ShowEditor(); }
+
 private:
     bool emptyWindow_ = false;
 };
@@ -320,6 +325,9 @@ public:
     void DefinePublishedProperties(TFiler& filer) override;
 
 protected:
+    // Whether DropDownCount is stored: when it differs from 8, the default
+    // that descendants may change.
+    virtual bool IsDropDownCountStored() { return dropDownCount_ != 8; }
     // Aligns the active link's control's local entry with its editor text
     // and, while the list is open, the list's selection with it.
     void SyncListWithText();

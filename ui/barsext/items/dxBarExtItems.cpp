@@ -8,6 +8,8 @@
 #include "ui/bars/model/dxBarItemLinks.h"
 #include "ui/bars/model/dxBarManager.h"
 #include "ui/bars/windows/dxBarContainerItemControl.h"
+#include "ui/bars/windows/dxBarEditControls.h"
+#include "ui/barsext/items/dxBarExtCombos.h"
 #include "ui/foundation/core/cxClasses.h"
 #include "ui/foundation/graphics/cxGraphics.h"
 
@@ -122,12 +124,10 @@ void TdxBarMRUListItem::DefinePublishedProperties(TFiler& filer) {
 const std::vector<TdxBarItemRegistration>& dxBarExtItemRegistrations() {
     // The other extended items join here, at their places, when their item
     // and control classes are written (all listed):
-    //   (the static item, in place)
-    //   TdxBarColorCombo, TdxBarColorComboControl
-    //   TdxBarFontNameCombo, TdxBarComboControl
+    //   (the static item, the colour and font-name combos, in place)
     //   TdxBarDateCombo, TdxBarDateComboControl
     //   TdxBarTreeViewCombo, TdxBarTreeViewComboControl
-    //   TdxBarImageCombo, TdxBarImageComboControl
+    //   (the image combo, in place)
     //   TdxBarToolbarsListItem, TdxBarToolbarsListItemControl
     //   (the spin edit, in place)
     //   TdxBarControlContainerItem, TdxBarControlContainerControl
@@ -135,6 +135,9 @@ const std::vector<TdxBarItemRegistration>& dxBarExtItemRegistrations() {
     //   TdxBarInPlaceSubItem, TdxBarInPlaceSubItemControl
     static const std::vector<TdxBarItemRegistration> registrations{
         {&TdxBarStatic::StaticClass, &TdxBarStaticControl::StaticClass, true},
+        {&TdxBarColorCombo::StaticClass, &TdxBarColorComboControl::StaticClass, true},
+        {&TdxBarFontNameCombo::StaticClass, &TdxBarComboControl::StaticClass, true},
+        {&TdxBarImageCombo::StaticClass, &TdxBarImageComboControl::StaticClass, true},
         {&TdxBarSpinEdit::StaticClass, &TdxBarSpinEditControl::StaticClass, true},
         {&TdxBarProgressItem::StaticClass, &TdxBarProgressControl::StaticClass, true},
         {&TdxBarMRUListItem::StaticClass, &TdxBarContainerItemControl::StaticClass, true},
@@ -144,7 +147,7 @@ const std::vector<TdxBarItemRegistration>& dxBarExtItemRegistrations() {
 
 void StartBarExtItemsUnit() {
     if (g_extItemsStartCount++ > 0) return;
-    // The font-name combo's two glyphs are loaded here with that combo.
+    LoadBarExtComboGlyphs();
     for (const TdxBarItemRegistration& registration : dxBarExtItemRegistrations())
         dxBarRegisterItem(registration.ItemClass(), registration.ControlClass(), registration.Listed);
 }
@@ -153,6 +156,5 @@ void FinishBarExtItemsUnit() {
     if (g_extItemsStartCount == 0 || --g_extItemsStartCount > 0) return;
     for (const TdxBarItemRegistration& registration : dxBarExtItemRegistrations())
         dxBarUnregisterItem(registration.ItemClass());
-    // The shared font and colour dialogs of the combos and the font-name
-    // combo's glyphs are freed here with those items.
+    FreeBarExtComboShared();
 }

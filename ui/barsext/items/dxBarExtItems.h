@@ -72,6 +72,9 @@ private:
 const std::vector<TdxBarItemRegistration>& dxBarExtItemRegistrations();
 
 // The unit's start and end (ui/barsext/barsext_units.h). Both act once: a
-// second start before an end, or an end without a start, only counts.
+// second start before an end, or an end without a start, only counts. The
+// start loads the font-name combo's font-type marks before it registers the
+// classes; the end, after unregistering them, frees the combos' shared
+// dialogs and the marks (dxBarExtCombos.h).
 void StartBarExtItemsUnit();
 void FinishBarExtItemsUnit();
