@@ -124,6 +124,22 @@ TEST(PlacedDockSite, APlacedSiteOfAnotherManagerIsRefused) {
     EXPECT_EQ(f.transport->DockedDockControl(), f.site);
 }
 
+TEST(PlacedDockSite, ASiteInsideAToolbarsWindowNeverTakesThatToolbar) {
+    SiteFixture f;
+    TdxBarControl* window = Window(f.effects);
+    ASSERT_NE(window, nullptr);
+    auto* inner = new TdxBarDockControl(nullptr);
+    inner->SetBarManager(f.manager);
+    inner->SetParentWindow(window->Handle());
+    inner->HandleNeeded();
+    EXPECT_FALSE(inner->CanDocking(f.effects)) << "the site lies in the effects toolbar's window";
+    EXPECT_TRUE(inner->CanDocking(f.transport));
+    EXPECT_TRUE(f.site->CanDocking(f.effects));
+    inner->SetAllowDocking(false);
+    EXPECT_FALSE(inner->CanDocking(f.transport));
+    TObject::Free(inner);
+}
+
 // ---------------------------------------------------------------------------
 // Colour and border
 // ---------------------------------------------------------------------------
