@@ -406,6 +406,16 @@ public:
     void RemoveDockControl(TWinControl* dockControl);
     int GetDockControlCount() const { return dockControls_.Count(); }
     TWinControl* GetDockControls(int index) const { return DockControlAt(index); }
+    // The placed site a stored path names: "Form.Name" a component of the
+    // form found by FindGlobalComponent, a plain name one of the owner's
+    // components; nil when it names no TdxBarDockControl
+    // (ui/bars/windows/dxBarPlacedDockControl.cpp).
+    TdxBarDockControl* FindDockControl(const std::wstring& path) const;
+    // The path stored for dockControl: its name, prefixed, when its owner
+    // is not the manager's owner, by the names of its owners up to and
+    // including its form, each followed by "."; empty for nil or an unnamed
+    // site.
+    std::wstring GetDockControlPath(TdxBarDockControl* dockControl) const;
 
     // --- Categories ---
     // ivNever for an invalid index; ivAlways for a category without data.

@@ -12,9 +12,10 @@
 // TdxBar: construction and destruction
 // ---------------------------------------------------------------------------
 
-// The item links are made as the bar joins a manager, and the caption
-// buttons and the merge data with the bar, as those classes exist.
+// The item links are made as the bar joins a manager, and the merge data
+// with the bar, as that class exists.
 TdxBar::TdxBar(TComponent* owner) : TcxComponentCollectionItem(owner) {
+    captionButtons_.reset(new TdxBarCaptionButtons(this));
     font_.reset(new TFont());
     font_->OnChange = [this](TObject*) { FontChanged(); };
     editFont_.reset(new TFont());
@@ -24,8 +25,8 @@ TdxBar::TdxBar(TComponent* owner) : TcxComponentCollectionItem(owner) {
 }
 
 // The bar has already left its collection (BeforeDestruction); its window
-// and dock row go before the links; the merge data and the caption buttons
-// join as they exist.
+// and dock row go before the caption buttons and the links; the merge data
+// joins as it exists.
 TdxBar::~TdxBar() {
     if (OnDestroy) OnDestroy(this);
     if (barManager_ && !barManager_->IsDestroying() && barManager_->OnBarDelete) barManager_->OnBarDelete(barManager_, this);
@@ -37,6 +38,7 @@ TdxBar::~TdxBar() {
     if (barManager_ && barManager_->mainMenuBar_ == this) barManager_->mainMenuBar_ = nullptr;
     ReleaseWindowAndRow();
     if (barManager_) barManager_->RemoveBarFromRestore(this);
+    captionButtons_.reset();
     itemLinks_.reset();
     glyph_.reset();
     backgroundBitmap_.reset();
@@ -140,30 +142,6 @@ void TdxBar::SetCaption(const std::wstring& value) {
 void TdxBar::SetColor(TColor value) {
     if (color_ == value) return;
     color_ = value;
-    MarkChanged();
-}
-
-// A visible bar's window moves to the new site. Refusing a placed site of
-// another manager and taking its docking style join with the placed sites.
-void TdxBar::SetDockControl(TdxBarDockControl* value) {
-    if (ManagerLoading()) {
-        loadedDockControl_ = value;
-        return;
-    }
-    if (dockControl_ == value) return;
-    // The window moves to the new site: it is hidden and shown around the
-    // change.
-    const bool reshow = Control() && visible_ && !changingDockingStyle_;
-    if (reshow) FreeControl();
-    dockControl_ = value;
-    MarkChanged();
-    if (reshow) ShowControl();
-    if (!changingDockingStyle_ && barManager_) barManager_->DoBarDockingStyleChange(this);
-}
-
-void TdxBar::SetDockedDockControl(TdxBarDockControl* value) {
-    if (dockedDockControl_ == value) return;
-    dockedDockControl_ = value;
     MarkChanged();
 }
 
@@ -393,9 +371,6 @@ TdxBarPainter* TdxBar::GetPainter() const { return barManager_ ? barManager_->De
 // A dock control may ask for another window class as dock controls exist.
 TClass TdxBar::GetControlClass() { return GetClass(L"TdxBarControl"); }
 
-// The bar window lays its caption buttons out again as it exists.
-void TdxBar::CaptionButtonsChanged() {}
-
 void TdxBar::SetDockingStyleAndControl(TdxBarDockingStyle style, TdxBarDockControl* dockControl) {
     // A standard site is never a TdxBarDockControl: it arrives here as nil.
     if (style == dockingStyle_ || (dockControl && dockControl != dockControl_))
@@ -532,8 +507,12 @@ std::wstring TdxBar::SectionName(const std::wstring& baseSection, int index) {
 void TdxBar::WriteToIni(TCustomIniFile* iniFile, const std::wstring& baseSection, int index, bool registry) {
     const std::wstring section = SectionName(baseSection, index);
     iniFile->WriteString(section, L"Caption", caption_);
-    // Dock controls of the form come with the bar windows; until then a bar
-    // stores no dock-control path and reads one as naming none.
+    if (barManager_) {
+        if (const std::wstring path = barManager_->GetDockControlPath(dockControl_); !path.empty())
+            iniFile->WriteString(section, L"DockControl", path);
+        if (const std::wstring path = barManager_->GetDockControlPath(dockedDockControl_); !path.empty())
+            iniFile->WriteString(section, L"DockedDockControl", path);
+    }
     iniFile->WriteInteger(section, L"DockedDockingStyle", dockedDockingStyle_);
     iniFile->WriteInteger(section, L"DockedLeft", dockedLeft_);
     iniFile->WriteInteger(section, L"DockedTop", dockedTop_);
@@ -556,7 +535,8 @@ void TdxBar::ReadFromIni(TCustomIniFile* iniFile, const std::wstring& baseSectio
     try {
         SetVisible(false);
         SetCaption(iniFile->ReadString(section, L"Caption", caption_));
-        SetDockedDockControl(nullptr);
+        SetDockedDockControl(barManager_ ? barManager_->FindDockControl(iniFile->ReadString(section, L"DockedDockControl", L""))
+                                         : nullptr);
         // Stored as it stands, without the setter's side effects.
         dockedDockingStyle_ = StoredDockingStyle(iniFile, section, L"DockedDockingStyle", dockedDockingStyle_);
         SetDockedLeft(iniFile->ReadInteger(section, L"DockedLeft", dockedLeft_));
@@ -566,7 +546,7 @@ void TdxBar::ReadFromIni(TCustomIniFile* iniFile, const std::wstring& baseSectio
         SetFloatTop(iniFile->ReadInteger(section, L"FloatTop", floatTop_));
         SetFloatClientWidth(iniFile->ReadInteger(section, L"FloatClientWidth", floatClientWidth_));
         SetFloatClientHeight(iniFile->ReadInteger(section, L"FloatClientHeight", floatClientHeight_));
-        if (dockControl_) SetDockControl(nullptr);
+        ReadStoredDockControl(iniFile->ReadString(section, L"DockControl", L""));
         SetDockingStyle(StoredDockingStyle(iniFile, section, L"DockingStyle", dockingStyle_));
         SetRow(iniFile->ReadInteger(section, L"Row", row_));
         // A visibility that cannot be read leaves the bar shown.

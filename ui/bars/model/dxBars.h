@@ -6,8 +6,7 @@
 // The descriptions outlive their windows and are what the layout store
 // reads and writes. A visible docked bar has a toolbar window in a row of
 // its dock site (the bodies that need the windows and sites are in
-// ui/bars/windows/dxBarDocking.cpp); floating windows, caption buttons and
-// merge data join as their classes exist, and until then those setters
+// ui/bars/windows/dxBarDocking.cpp); floating windows and merge data join as their classes exist, and until then those setters
 // store their values and mark the bar changed.
 //
 // Window thread only.
@@ -15,6 +14,7 @@
 
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/imglist.h"
+#include "ui/bars/model/dxBarCaptionButtons.h"
 #include "ui/bars/model/dxBarItemLinks.h"
 #include "ui/bars/model/dxBarManager.h"
 #include "ui/foundation/core/cxClasses.h"
@@ -84,12 +84,20 @@ public:
     // Ignored when another bar of the manager has the caption (exact
     // compare).
     void SetCaption(const std::wstring& value);
+    // The buttons of the bar's caption; a change repaints the window's
+    // frame.
+    TdxBarCaptionButtons* CaptionButtons() const { return captionButtons_.get(); }
+    void SetCaptionButtons(TdxBarCaptionButtons* value) { captionButtons_->Assign(value); }
     TColor Color() const { return color_; }
     void SetColor(TColor value);
     TdxBarDockControl* DockControl() const { return dockControl_; }
-    // While the manager loads only the loaded dock control is recorded.
+    // A placed site of another manager is refused; while the manager loads
+    // only the loaded dock control is recorded. The bar takes the site's
+    // docking style, and its window moves there
+    // (ui/bars/windows/dxBarPlacedDockControl.cpp).
     void SetDockControl(TdxBarDockControl* value);
     TdxBarDockControl* DockedDockControl() const { return dockedDockControl_; }
+    // A placed site of another manager is refused.
     void SetDockedDockControl(TdxBarDockControl* value);
     TdxBarDockingStyle DockedDockingStyle() const { return dockedDockingStyle_; }
     void SetDockedDockingStyle(TdxBarDockingStyle value) { dockedDockingStyle_ = value; }
@@ -268,6 +276,7 @@ public:
 
 private:
     friend class TdxBarManager;
+    friend class TdxBarDockControl;
     bool ManagerLoading() const;
     void MarkChanged() { changed_ = true; }
     void FontChanged();
@@ -282,6 +291,10 @@ private:
     void ShowControl();
     // The window is told, then freed.
     void FreeControl();
+    // The bar moves to the placed site path names; a path that names none
+    // takes the bar off its placed site when that site follows the stored
+    // layout (ui/bars/windows/dxBarPlacedDockControl.cpp).
+    void ReadStoredDockControl(const std::wstring& path);
     // A visible bar's window takes its stored place again.
     void Reposition();
     // The window and the dock row go with the bar.
@@ -297,6 +310,7 @@ private:
     bool allowReset_ = true;
     TdxBarBorderStyle borderStyle_ = bbsSingle;
     std::wstring caption_;
+    TObjectPtr<TdxBarCaptionButtons> captionButtons_;
     TColor color_ = clDefault;
     TdxBarDockControl* dockControl_ = nullptr;
     TdxBarDockControl* dockedDockControl_ = nullptr;

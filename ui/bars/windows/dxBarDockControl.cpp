@@ -697,6 +697,11 @@ void TdxDockControl::UpdateSize() {
     TCustomdxBarControl* root = dxBarGetRootBarControl(active);
     if (!root || root->GetBarKind() != dxBarKindToolbar) return;
     if (active->HandleAllocated() && GetCapture() == active->Handle()) return;
+    // A placed site closes only a toolbar that is itself on a placed site.
+    if (dynamic_cast<TdxBarDockControl*>(this))
+        if (auto* toolbar = dynamic_cast<TdxBarControl*>(root);
+            toolbar && !dynamic_cast<TdxBarDockControl*>(toolbar->DockControl()))
+            return;
     if (root->GetBarManager() == barManager_ || !dxBarFormOfControl(this, bfkAny)) active->CloseUp(dxBarCloseUpWithoutChoice);
 }
 

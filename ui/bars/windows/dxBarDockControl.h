@@ -246,11 +246,74 @@ private:
     bool updatingDock_ = false;
 };
 
-// A site placed on a form; its docking style follows its alignment.
+// The alignments of a placed site, with the ordinals of TAlign.
+enum TdxBarDockAlign { dalNone, dalTop, dalBottom, dalLeft, dalRight };
+
+// A site placed on a form (ui/bars/windows/dxBarPlacedDockControl.cpp): its
+// docking style follows its alignment (none and top dock at the top). It
+// takes the manager's dock colour and sunken border unless it has its own,
+// shrinks to nothing while it holds no rows, and shows again the bars that
+// went with its window when the window is made again.
 class TdxBarDockControl : public TdxDockControl {
     AE_CLASS(TdxBarDockControl, TdxDockControl)
 public:
-    using TdxDockControl::TdxDockControl;
+    // Aligned at the top.
+    explicit TdxBarDockControl(TComponent* owner);
+    // Takes its minimum size.
+    void AfterConstruction() override;
+
+    // --- Published properties ---
+    TdxBarDockAlign Align() const { return static_cast<TdxBarDockAlign>(TdxDockControl::Align()); }
+    // Every docked toolbar window takes the new docking style and is
+    // rebuilt, inside the manager's update lock.
+    void SetAlign(TdxBarDockAlign value);
+    bool AllowZeroSizeInDesignTime() const { return allowZeroSizeInDesignTime_; }
+    void SetAllowZeroSizeInDesignTime(bool value);
+    // A colour set outside loading becomes the site's own (UseOwnColor).
+    void SetColor(TColor value);
+    void SetParentColor(bool value);
+    bool UseOwnColor() const { return useOwnColor_; }
+    // False takes the manager's dock colour again.
+    void SetUseOwnColor(bool value);
+    bool SunkenBorder() { return GetSunkenBorder(); }
+    // A value other than the present one becomes the site's own.
+    void SetSunkenBorder(bool value);
+    bool UseOwnSunkenBorder() const { return useOwnSunkenBorder_; }
+    // True keeps the present look as the site's own; False goes back to the
+    // manager's.
+    void SetUseOwnSunkenBorder(bool value);
+
+    // --- Virtual operations ---
+    // The bar's window is not a parent or owner of the site (a site inside
+    // a floating toolbar never takes that toolbar).
+    bool CanDocking(TdxBar* bar) override;
+    // Nothing while the site has its own colour.
+    void UpdateColor() override;
+    // While loading, the present client size across the rows; else the
+    // rows' size, at least GetMinSize.
+    int GetRowsSize() override;
+    bool GetSunkenBorder() override;
+    void BarManagerChanged() override;
+    // A stored layout that names no site takes the bar off this one.
+    virtual bool FollowsStoredLayout() { return true; }
+    // 3 in the designer unless AllowZeroSizeInDesignTime, else 0.
+    virtual int GetMinSize();
+
+    bool IsLoadingState();
+    // Height (horizontal) or Width (vertical) := GetMinSize.
+    void ApplyMinSize();
+
+protected:
+    void CreateParams(TCreateParams& params) override;
+    void WndProc(TMessage& message) override;
+    // The designer's dotted outline.
+    void Paint() override;
+
+private:
+    bool allowZeroSizeInDesignTime_ = false;
+    bool sunkenBorder_ = false;
+    bool useOwnColor_ = false;
+    bool useOwnSunkenBorder_ = false;
 };
 
 // The docking style of a control alignment.

@@ -302,6 +302,9 @@ void TdxBarManager::RestoreBars(TdxDockControl* dockControl) {
             bar->SetVisible(true);
         }
     }
+    // A site's own window brought its bars back: with none left waiting,
+    // the list goes (the owner's WM_CREATE frees it itself).
+    if (dockControl && restoreList_ && restoreList_->Count() == 0) restoreList_.reset();
 }
 
 // ---------------------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include "ui/bars/windows/dxBarButtonControls.h"
 #include "ui/bars/windows/dxBarControl.h"
 #include "ui/bars/windows/dxBarPainterSupport.h"
+#include "ui/foundation/core/cxGeometry.h"
 #include "ui/foundation/graphics/cxCanvas.h"
 #include "ui/foundation/graphics/dxOffice11.h"
 #include "ui/foundation/painters/cxLookAndFeelPainters.h"
@@ -31,9 +32,6 @@ void Deflate(TRect& r, const TRect& by) {
     r.right -= by.right;
     r.bottom -= by.bottom;
 }
-
-int Width(const TRect& r) { return r.right - r.left; }
-int Height(const TRect& r) { return r.bottom - r.top; }
 
 using dxbar_painting::BarOf;
 using dxbar_painting::DrawDC;
@@ -68,7 +66,7 @@ TdxBarEditLikeControlDrawParams* EditParams(TdxBarItemControlDrawParams* drawPar
 TRect RightButtonRect(const TRect& r, int buttonWidth, const TRect& margins) {
     TRect button = r;
     button.left = r.right - buttonWidth - margins.left - margins.right;
-    if (2 * Width(button) >= Width(r)) return TRect{r.right, r.top, r.right, r.bottom};
+    if (2 * RectWidth(button) >= RectWidth(r)) return TRect{r.right, r.top, r.right, r.bottom};
     Deflate(button, margins);
     return button;
 }
@@ -358,7 +356,7 @@ int TdxBarPainter::GetEditLeftIndent(TdxBarControl* /*barControl*/, int /*parts*
 void TdxBarPainter::DrawComboDropDownButton(TdxBarItemControlDrawParams* drawParams, const TRect& r) {
     const HBRUSH brush = GetComboButtonBrush(drawParams);
     FillComboButtonBackground(drawParams, r, brush);
-    int size = Width(r) / 4;
+    int size = RectWidth(r) / 4;
     if (size % 2 == 0) ++size;
     DrawComboArrow(drawParams, r, size, GetComboArrowColor(drawParams));
 }
@@ -439,7 +437,7 @@ void TdxBarPainter::GetEllipsisButtonMargins(int /*paintType*/, TRect& r) { r = 
 int TdxBarPainter::CalcEllipsisButtonWidth(int paintType, const TRect& r) {
     TRect margins{};
     GetEllipsisButtonMargins(paintType, margins);
-    return (Height(r) - 4) / 7 * 7 - margins.left - margins.right + 4;
+    return (RectHeight(r) - 4) / 7 * 7 - margins.left - margins.right + 4;
 }
 
 void TdxBarPainter::CalcEllipsisButtonRect(TdxBarItemControlDrawParams* drawParams, const TRect& r, TRect& buttonR) {
@@ -482,9 +480,9 @@ void TdxBarPainter::DrawEllipsisDot(TdxBarItemControlDrawParams* drawParams, con
 }
 
 void TdxBarPainter::DrawEllipsisDots(TdxBarItemControlDrawParams* drawParams, const TRect& r) {
-    const int size = Width(r) / 7;
+    const int size = RectWidth(r) / 7;
     TRect dot{r.left, r.bottom - size, r.left + size, r.bottom};
-    OffsetRect(&dot, (Width(r) - 5 * size) / 2, -GetEllipsisLift(size));
+    OffsetRect(&dot, (RectWidth(r) - 5 * size) / 2, -GetEllipsisLift(size));
     auto* colorParams = dynamic_cast<TdxBarColorComboControlDrawParams*>(drawParams);
     ShiftPressedRect(colorParams ? colorParams->ButtonPressed : drawParams->PressedLook, dot);
     for (int i = 0; i < 3; ++i) {
@@ -521,7 +519,7 @@ void TdxBarPainter::GetSpinButtonMargins(int /*paintType*/, TRect& r) { r = TRec
 int TdxBarPainter::CalcSpinButtonWidth(int paintType, const TRect& r) {
     int arrowWidth = 0;
     int arrowHeight = 0;
-    CalcSpinArrowSize(Height(r), arrowWidth, arrowHeight);
+    CalcSpinArrowSize(RectHeight(r), arrowWidth, arrowHeight);
     TRect margins{};
     GetSpinButtonMargins(paintType, margins);
     return arrowWidth + 2 * (arrowHeight + 2) - margins.left - margins.right;
@@ -686,9 +684,9 @@ void TdxBarPainter::DrawProgressBar(TdxBarItemControlDrawParams* drawParams, con
     const int range = progress->Max - progress->Min;
     TRect part = r;
     if (drawParams->LayoutKind == dxBarPaintTypeRotated)
-        part.bottom = part.top + MulDiv(Height(r), done, range);
+        part.bottom = part.top + MulDiv(RectHeight(r), done, range);
     else
-        part.right = part.left + MulDiv(Width(r), done, range);
+        part.right = part.left + MulDiv(RectWidth(r), done, range);
     if (IsRectEmpty(&part)) return;
     const TBrushHandle brush(CreateSolidBrush(ColorToRGB(color)));
     if (progress->Smooth)
@@ -704,7 +702,7 @@ void TdxBarPainter::FillProgressBarBackground(TdxBarItemControlDrawParams* drawP
 // Segments two thirds of the bar's thickness long with 2-pixel gaps.
 void TdxBarPainter::DrawProgressBarSegments(TdxBarItemControlDrawParams* drawParams, const TRect& r, HBRUSH brush) {
     const bool vertical = drawParams->LayoutKind == dxBarPaintTypeRotated;
-    const int length = MulDiv(vertical ? Width(r) : Height(r), 2, 3);
+    const int length = MulDiv(vertical ? RectWidth(r) : RectHeight(r), 2, 3);
     const int last = vertical ? r.bottom : r.right;
     int start = vertical ? r.top : r.left;
     while (start < last) {
@@ -913,18 +911,18 @@ void TdxBarPainter::DrawLookAndFeelSizeGrip(HDC dc, int /*flag*/) {
 
 void TdxBarPainter::DrawSizeGripRight(HDC dc, const TRect& r) {
     TRect grip{r.left, r.top + 3, r.right - 1, r.bottom - 2};
-    grip.left = grip.right - Height(grip);
+    grip.left = grip.right - RectHeight(grip);
     dxBarDrawSizeGrip(dc, grip);
 }
 
 void TdxBarPainter::DrawSizeGripRightLow(HDC dc, const TRect& r) {
     TRect grip{r.left, r.top + 1, r.right - 3, r.bottom - 2};
-    grip.left = grip.right - Height(grip);
+    grip.left = grip.right - RectHeight(grip);
     dxBarDrawSizeGrip(dc, grip);
 }
 
 void TdxBarPainter::DrawWideSizeGrip(HDC dc, const TRect& r) {
-    const int width = Height(r) * 18 / 7;
+    const int width = RectHeight(r) * 18 / 7;
     TRect grip = r;
     grip.left = (r.left + r.right - width) / 2;
     grip.right = grip.left + width;

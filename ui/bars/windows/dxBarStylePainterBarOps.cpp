@@ -31,9 +31,6 @@ namespace {
 // The palette's brushes by their slots (dxOffice11.h).
 constexpr int BrushMenu = 5;
 
-int Width(const TRect& r) { return r.right - r.left; }
-int Height(const TRect& r) { return r.bottom - r.top; }
-
 // Coordinates along a bar (a) and across it (c): x and y for a horizontal
 // bar, exchanged for a vertical one.
 struct TBarAxes {
@@ -203,8 +200,8 @@ void TdxBarFlatPainter::BarDrawCaptionButtons(TdxBarControl* barControl, HDC dc,
     constexpr int state = 0;  // the floating caption's close button keeps no hot state yet
     DrawCaptionButtonFace(barControl, dc, r, state);
     TRect f{r.left + 3, r.top + 4, r.right - 3, r.bottom - 4};
-    if (Width(f) % 2 != 0) --f.right;
-    f.bottom = f.top + Width(f);
+    if (RectWidth(f) % 2 != 0) --f.right;
+    f.bottom = f.top + RectWidth(f);
     const TPenHandle pen(CreatePen(PS_SOLID, 1, ColorToRGB(GetCaptionGlyphColor(barControl, state))));
     const TSelectObject select(dc, pen.Get());
     const auto line = [dc](int x0, int y0, int x1, int y1) {
@@ -281,8 +278,8 @@ void TdxBarFlatPainter::DrawMenuBarWindowButton(TdxBarControl* barControl, int b
     if (IsRectEmpty(&inside)) return;
     static const UINT kinds[] = {DFCS_CAPTIONMIN, DFCS_CAPTIONRESTORE, DFCS_CAPTIONCLOSE};
     TBitmap figure;
-    figure.SetSize(Width(inside), Height(inside));
-    RECT whole{-1, -1, Width(inside) + 1, Height(inside) + 1};
+    figure.SetSize(RectWidth(inside), RectHeight(inside));
+    RECT whole{-1, -1, RectWidth(inside) + 1, RectHeight(inside) + 1};
     DrawFrameControl(figure.Canvas()->Handle(), &whole, DFC_CAPTION,
                      kinds[std::clamp(button, 0, 2)] | DFCS_FLAT | (state == 1 ? DFCS_INACTIVE : 0));
     switch (state) {
@@ -375,13 +372,13 @@ void TdxBarOffice11Painter::DockFillBackground(TdxDockControl* dockControl, HDC 
     TBitmap* cache = dockControl ? dockControl->BackgroundCache() : nullptr;
     if (!cache) return;
     if (cache->Empty()) {
-        cache->SetSize(Width(themeR), Height(themeR));
+        cache->SetSize(RectWidth(themeR), RectHeight(themeR));
         TColor first = Office11DockColor1(), last = Office11DockColor2();
         if (dockControl->Align() == alLeft) last = first;
         if (dockControl->Align() == alRight) first = last;
-        FillLinearGradient(cache->Canvas()->Handle(), TRect{0, 0, Width(themeR), Height(themeR)}, first, last, true);
+        FillLinearGradient(cache->Canvas()->Handle(), TRect{0, 0, RectWidth(themeR), RectHeight(themeR)}, first, last, true);
     }
-    BitBlt(dc, r.left, r.top, Width(r), Height(r), cache->Canvas()->Handle(), originR.left, originR.top, SRCCOPY);
+    BitBlt(dc, r.left, r.top, RectWidth(r), RectHeight(r), cache->Canvas()->Handle(), originR.left, originR.top, SRCCOPY);
 }
 
 // A bordered docked toolbar: the bar's rectangle (originR) inset by one

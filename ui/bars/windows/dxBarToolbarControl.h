@@ -83,23 +83,35 @@ public:
     // window lies in a popup window.
     virtual bool ClosesMenusOnNCClick();
     // The index of the caption button at point (window coordinates); -1
-    // when there is none.
+    // when there is none. The bar's own buttons count from 0
+    // (ui/bars/windows/dxBarCaptionButtons.cpp).
     virtual int GetCaptionButtonAtPos(const TPoint& point);
     virtual bool HasCaptionButtons();
     virtual void BeforeCaptionButtonClick() {}
+    // BeforeCaptionButtonClick, then the click of the button at index.
     virtual void CaptionButtonClick(int index);
-    // The hot and pressed looks of the caption buttons follow point.
+    // The hot and pressed looks of the caption buttons follow point (window
+    // coordinates) while the button at index is held (pressed) or the mouse
+    // moves.
     virtual void UpdateCaptionButtons(const TPoint& point, bool pressed, int index);
     virtual void CaptionButtonsLayoutChanged() {}
 
 protected:
     void WndProc(TMessage& message) override;
     void Resize() override;
+    // The caption buttons lose their hot look.
+    void MouseLeave() override;
+    TPoint ScreenToWindow(const TPoint& screen);
 
     int hitTest_ = htNone;
     HWND focusBeforeActivation_ = nullptr;
 
 private:
+    // Holds the mouse on the caption button at index, pressed at point
+    // (window coordinates), until the release; a release over the same
+    // button clicks it.
+    void CaptionButtonPressLoop(int index, const TPoint& point);
+
     TdxBar* bar_ = nullptr;
     int internalLock_ = 0;
 };

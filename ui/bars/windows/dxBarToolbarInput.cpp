@@ -31,13 +31,6 @@ void TdxBarDockedControl::SetBar(TdxBar* bar) {
 
 bool TdxBarDockedControl::ClosesMenusOnNCClick() { return dxBarGetParentPopupWindow(this, false) == nullptr; }
 
-// The bar declares no caption buttons of its own yet; the toolbar adds its
-// close button.
-int TdxBarDockedControl::GetCaptionButtonAtPos(const TPoint& /*point*/) { return -1; }
-bool TdxBarDockedControl::HasCaptionButtons() { return false; }
-void TdxBarDockedControl::CaptionButtonClick(int /*index*/) {}
-void TdxBarDockedControl::UpdateCaptionButtons(const TPoint& /*point*/, bool /*pressed*/, int /*index*/) {}
-
 void TdxBarDockedControl::Resize() {
     TCustomdxBarControl::Resize();
     if (HasCaptionButtons()) CaptionButtonsLayoutChanged();
@@ -51,11 +44,13 @@ void TdxBarDockedControl::WndProc(TMessage& message) {
             if (active && active != this && active->IsMenuWindow()) active->GetBarManager()->HideAll();
         }
         if (!self.Alive()) return;
-        // A press on a caption button runs the button's press loop, which
-        // joins with the caption buttons of floating toolbars.
-        const TRect window = GetWindowRect();
-        const TPoint p{GET_X_LPARAM(message.LParam) - window.left, GET_Y_LPARAM(message.LParam) - window.top};
-        if (GetCaptionButtonAtPos(p) >= 0) return;
+        // A press on a caption button (the bar's own, or the toolbar's
+        // close button) holds the mouse until the release.
+        const TPoint p = ScreenToWindow(TPoint{GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam)});
+        if (const int index = GetCaptionButtonAtPos(p); index != -1 && Bar() && !IsDestroying()) {
+            CaptionButtonPressLoop(index, p);
+            return;
+        }
     }
     TCustomdxBarControl::WndProc(message);
 }
@@ -142,6 +137,11 @@ void TdxBarControl::DoMouseDown(TMouseButton button, TShiftState shift, bool inC
 void TdxBarControl::DoMouseMove(TShiftState shift, const TPoint& point, TdxBarItemControl* control) {
     TcxObjectLife self(this);
     bool leftMark = false;
+    if (!IsMouseAway(true) && HasCaptionButtons()) {
+        const TRect client = GetClientRectInWindow();
+        UpdateCaptionButtons(TPoint{point.x + client.left, point.y + client.top}, false, -1);
+        if (!self.Alive()) return;
+    }
     if (!IsMouseAway(true) && !dxBarActiveControl) {
         if (GetPainter()->BarShowsMarkArrow() && IsMarkVisible() && markDrawState_ != 2) {
             if (IsPointInMark(point))
