@@ -9,6 +9,8 @@
 
 #include "ui/bars/windows/dxBarDockControl.h"
 #include "ui/bars/windows/dxBarToolbarControl.h"
+#include "ui/bars/windows/dxBarSubItemControl.h"
+#include "ui/bars/windows/dxBarSubMenuControl.h"
 
 #include "../support/barsenvironment.h"
 #include "../support/handlescheck.h"
@@ -19,6 +21,7 @@
 #include "ui/bars/model/dxBarButtons.h"
 #include "ui/bars/model/dxBarItemLinks.h"
 #include "ui/bars/model/dxBarManager.h"
+#include "ui/bars/model/dxBarSubItems.h"
 #include "ui/bars/painters/dxBarOffice11Painter.h"
 #include "ui/bars/painters/dxBarPainter.h"
 #include "ui/foundation/messages/cxControls.h"
@@ -120,9 +123,9 @@ POINT CaptionPoint(TdxBarControl* window) {
 // every tick of a thread timer the next step runs until it answers true.
 // A drag still running after the steps (or 5 s) is ended with a release,
 // and the answer is false.
-bool Drag(TdxBarControl* window, POINT press, const std::vector<std::function<bool()>>& steps) {
+bool Drag(HWND window, POINT press, const std::vector<std::function<bool()>>& steps) {
     SetCursorPos(press.x, press.y);
-    SendMessageW(window->Handle(), WM_NCHITTEST, 0, MAKELPARAM(press.x, press.y));
+    SendMessageW(window, WM_NCHITTEST, 0, MAKELPARAM(press.x, press.y));
     std::size_t next = 0;
     int ticks = 0;
     bool overran = false;
@@ -139,9 +142,12 @@ bool Drag(TdxBarControl* window, POINT press, const std::vector<std::function<bo
         }
     });
     POINT client = press;
-    ScreenToClient(window->Handle(), &client);
-    SendMessageW(window->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(client.x, client.y));
+    ScreenToClient(window, &client);
+    SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(client.x, client.y));
     return !overran;
+}
+bool Drag(TdxBarControl* window, POINT press, const std::vector<std::function<bool()>>& steps) {
+    return Drag(window->Handle(), press, steps);
 }
 
 // Steps of a drag.
@@ -159,6 +165,21 @@ std::function<bool()> Post(UINT msg, WPARAM wParam = 0) {
     };
 }
 std::function<bool()> Until(std::function<bool()> done) { return done; }
+// Real Ctrl down or up through SendInput, sent again every few ticks until
+// the system's key state says so (under Wine a pointer event makes the
+// system read the modifiers from the display again, which never saw Ctrl).
+std::function<bool()> Ctrl(bool down) {
+    return [down, ticks = 0]() mutable {
+        if (ticks++ % 5 == 0) {
+            INPUT input{};
+            input.type = INPUT_KEYBOARD;
+            input.ki.wVk = VK_CONTROL;
+            input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
+            SendInput(1, &input, sizeof(input));
+        }
+        return IsCtrlPressed() == down;
+    };
+}
 std::function<bool()> Check(std::function<void()> check) {
     return [check] {
         check();
@@ -480,6 +501,99 @@ TEST(FloatingDrag, TheApplicationWindowHoldsTheMouseWhenItIsVisible) {
     EXPECT_TRUE(ended);
     EXPECT_EQ(during, app);
     EXPECT_EQ(GetCapture(), nullptr);
+}
+
+TEST(FloatingDrag, CtrlKeepsTheToolbarFloatingOverAZoneAndReleasingItDocksWithoutAMove) {
+    Fixture f;
+    f.manager->SetWaitForDockingTime(600000);
+    const TPoint overTop = f.top->ClientToScreen(TPoint{200, f.top->ClientHeight() - 4});
+    TdxDockControl* found = f.top;
+    TdxBarDockingStyle zoneWithCtrl = dsTop;
+    bool floatingWithCtrl = false;
+    const bool ended = Drag(
+        Window(f.floating), CaptionPoint(Window(f.floating)),
+        {MoveTo(POINT{overTop.x, overTop.y}), MoveTo(POINT{overTop.x + 3, overTop.y}), Ctrl(true),
+         Check([&] {
+             // Over the zone with Ctrl: no zone, and the bar floats even
+             // with the shortest wait.
+             zoneWithCtrl = f.manager->Bars()->FindDockZone(f.floating, TPoint{overTop.x + 3, overTop.y}, found);
+             floatingWithCtrl = !Window(f.floating)->IsDocked();
+             f.manager->SetWaitForDockingTime(1);
+         }),
+         Ctrl(false),
+         Until([&] { return Window(f.floating)->IsDocked(); }), Post(WM_LBUTTONUP)});
+    if (IsCtrlPressed()) Ctrl(false)();
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(zoneWithCtrl, dsNone);
+    EXPECT_EQ(found, nullptr);
+    EXPECT_TRUE(floatingWithCtrl);
+    EXPECT_TRUE(Window(f.floating)->IsDocked());
+}
+
+// The menu bar gets a detachable sub-item whose detaching bar is a hidden
+// toolbar; answers its menu, opened from the menu bar.
+struct DetachFixture : Fixture {
+    DetachFixture() {
+        tools = new TdxBarSubItem(form.get());
+        tools->SetCaption(L"Tools");
+        for (const wchar_t* caption : {L"Trim", L"Fade"}) {
+            auto* button = new TdxBarButton(form.get());
+            button->SetCaption(caption);
+            tools->ItemLinks()->AddItem(button);
+        }
+        toolsBar = NewBar(L"Tools bar", dsNone, 0, 2);
+        tools->SetDetachable(true);
+        tools->SetDetachingBar(toolsBar->GetIndex());
+        menu->ItemLinks()->AddItem(tools);
+        Window(menu)->Rebuild();
+    }
+    TdxBarSubMenuControl* Menu() { return dynamic_cast<TdxBarSubMenuControl*>(tools->ItemLinks()->BarControl()); }
+    TdxBarSubMenuControl* Open() {
+        TdxBarControl* bar = Window(menu);
+        bar->ChangeActive(true);
+        TdxBarItemLink* link = menu->ItemLinks()->GetItem(menu->ItemLinks()->Count() - 1);
+        auto* control = dynamic_cast<TdxBarSubItemControl*>(link->Control());
+        if (!control) return nullptr;
+        bar->SelectItemControl(control);
+        control->DoPress(true);
+        if (TdxBarSubMenuControl* opened = Menu()) opened->UpdateLayout();
+        return Menu();
+    }
+    TdxBarSubItem* tools = nullptr;
+    TdxBar* toolsBar = nullptr;
+};
+
+TEST(FloatingMenuDetach, TheDetachedMenuFloatsAsItsBarAndComesBackInTheMarginOrOnEscape) {
+    enum End { Release, BackIntoMargin, Escape };
+    for (End end : {Release, BackIntoMargin, Escape}) {
+        DetachFixture f;
+        TdxBarSubMenuControl* menu = f.Open();
+        ASSERT_NE(menu, nullptr) << end;
+        const TRect window = menu->GetWindowRect();
+        const TRect caption = menu->GetDetachCaptionRect();
+        const POINT press{window.left + (caption.left + caption.right) / 2, window.top + (caption.top + caption.bottom) / 2};
+        const POINT out{press.x + 120, press.y + 90};
+        const int captionHeight = f.manager->DefaultPainter()->GetFloatingCaptionHeight(nullptr);
+        TPoint floatedAt{-1, -1};
+        bool shownFloating = false;
+        std::vector<std::function<bool()>> steps{
+            MoveTo(out), Check([&] {
+                floatedAt = TPoint{f.toolsBar->FloatLeft(), f.toolsBar->FloatTop()};
+                shownFloating = f.toolsBar->Visible() && Window(f.toolsBar) && !Window(f.toolsBar)->IsDocked();
+            })};
+        if (end == Release) steps.push_back(Post(WM_LBUTTONUP));
+        if (end == BackIntoMargin) steps.push_back(MoveTo(POINT{press.x + 3, press.y + 3}));
+        if (end == Escape) steps.push_back(Post(WM_KEYDOWN, VK_ESCAPE));
+        const bool ended = Drag(menu->Handle(), press, steps);
+        EXPECT_TRUE(ended) << end;
+        EXPECT_TRUE(shownFloating) << end;
+        EXPECT_EQ(floatedAt.x, out.x - 100) << end;
+        EXPECT_EQ(floatedAt.y, out.y - captionHeight / 2) << end;
+        EXPECT_EQ(GetCapture(), nullptr) << end;
+        EXPECT_EQ(f.toolsBar->Visible(), end == Release) << end;
+        EXPECT_EQ(f.Menu() != nullptr, end != Release) << end << ": the menu comes back";
+        if (TCustomdxBarControl* active = dxBarActiveControl) active->CloseUp(dxBarCloseUpWithoutChoice);
+    }
 }
 
 // ---------------------------------------------------------------------------
