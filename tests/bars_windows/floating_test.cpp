@@ -613,19 +613,54 @@ TEST(FloatingOwner, FloatingToolbarsHideWhileTheApplicationIsInactiveOnlyWhenAsk
     }
 }
 
-TEST(FloatingOwner, ADisplayChangeMovesAFloatingToolbarBackIntoTheWorkArea) {
+TEST(FloatingOwner, ADisplayOrWorkAreaChangeMovesAFloatingToolbarBackIntoTheWorkArea) {
+    struct Case {
+        const char* what;
+        std::function<void(Fixture&)> change;
+    } cases[] = {
+        {"display change",
+         [](Fixture& f) { SendMessageW(f.form->Handle(), WM_DISPLAYCHANGE, 32, MAKELPARAM(1600, 1000)); }},
+        {"work-area change", [](Fixture& f) { f.manager->Changed(SPI_SETWORKAREA); }},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        TdxBarControl* window = Window(f.floating);
+        const TRect area = GetMonitorWorkArea(TPoint{400, 300});
+        // Partly beyond the bottom right: the rescue of a window that left
+        // every work area does not apply, the change does.
+        SetWindowPos(window->Handle(), nullptr, area.right - 20, area.bottom - 10, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        c.change(f);
+        const TRect r = ScreenRect(window);
+        EXPECT_EQ(r.right, area.right) << c.what;
+        EXPECT_EQ(r.bottom, area.bottom) << c.what;
+        EXPECT_EQ(f.floating->FloatLeft(), r.left) << c.what;
+    }
+}
+
+TEST(FloatingLook, AFloatingWindowTakesTheBarsTransparencyAndADockedOneStaysOpaque) {
+    Fixture f;
+    f.floating->SetAlphaBlendValue(128);
+    f.file->SetAlphaBlendValue(128);
+    const HWND floating = Window(f.floating)->Handle();
+    ASSERT_TRUE(GetWindowLongPtrW(floating, GWL_EXSTYLE) & WS_EX_LAYERED);
+    BYTE alpha = 0;
+    DWORD flags = 0;
+    ASSERT_TRUE(GetLayeredWindowAttributes(floating, nullptr, &alpha, &flags));
+    EXPECT_EQ(alpha, 128);
+    EXPECT_FALSE(GetWindowLongPtrW(Window(f.file)->Handle(), GWL_EXSTYLE) & WS_EX_LAYERED);
+    f.floating->SetAlphaBlendValue(255);
+    EXPECT_FALSE(GetWindowLongPtrW(floating, GWL_EXSTYLE) & WS_EX_LAYERED);
+}
+
+TEST(FloatingLook, TheHotMarkOfAFloatingCaptionTurnsBackOnceTheCursorHasLeftIt) {
     Fixture f;
     TdxBarControl* window = Window(f.floating);
-    const TRect area = GetMonitorWorkArea(TPoint{400, 300});
-    // Partly beyond the bottom right: the rescue of a window that left every
-    // work area does not apply, the display change does.
-    SetWindowPos(window->Handle(), nullptr, area.right - 20, area.bottom - 10, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    SendMessageW(f.form->Handle(), WM_DISPLAYCHANGE, 32, MAKELPARAM(area.right, area.bottom));
-    const TRect r = ScreenRect(window);
-    EXPECT_EQ(r.right, area.right);
-    EXPECT_EQ(r.bottom, area.bottom);
-    EXPECT_EQ(f.floating->FloatLeft(), r.left);
+    ASSERT_TRUE(window->IsMarkVisible());
+    SetCursorPos(5, 5);
+    window->SetMarkState(1);
+    EXPECT_EQ(window->GetMarkDrawState(), 1);
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return window->GetMarkDrawState() == 0; }, 5000));
 }
 
 // ---------------------------------------------------------------------------

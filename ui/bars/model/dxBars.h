@@ -175,7 +175,9 @@ public:
     TBitmap* BackgroundBitmap() const { return backgroundBitmap_.get(); }
     void SetBackgroundBitmap(TBitmap* value) { backgroundBitmap_->Assign(value); }
     std::uint8_t AlphaBlendValue() const { return alphaBlendValue_; }
-    void SetAlphaBlendValue(std::uint8_t value) { alphaBlendValue_ = value; }
+    // A floating window takes the new transparency at once
+    // (ui/bars/windows/dxBarFloating.cpp).
+    void SetAlphaBlendValue(std::uint8_t value);
 
     // --- Further state ---
     // The values read from a stored form, which the manager's Loaded gives

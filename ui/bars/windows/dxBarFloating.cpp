@@ -58,6 +58,13 @@ int TdxBar::GetBorderHeight(TdxBarDockingStyle style) const {
     return r.top + r.bottom;
 }
 
+void TdxBar::SetAlphaBlendValue(std::uint8_t value) {
+    if (alphaBlendValue_ == value) return;
+    alphaBlendValue_ = value;
+    if (TdxBarControl* window = dxBarToolbarWindow(this)) window->UpdateWindowEffects();
+    MarkChanged();
+}
+
 void TdxBar::ShowFloatingControl() {
     if (!Control()) itemLinks_->CreateBarControl();
     TdxBarControl* window = dxBarToolbarWindow(this);

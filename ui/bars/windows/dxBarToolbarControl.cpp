@@ -9,6 +9,7 @@
 #include "ui/bars/model/dxBarManager.h"
 #include "ui/bars/painters/dxBarPainter.h"
 #include "ui/bars/windows/dxBarDockControl.h"
+#include "ui/foundation/messages/cxControls.h"
 #include "ui/foundation/painters/cxLookAndFeelPainters.h"
 
 #include <windowsx.h>
@@ -186,6 +187,12 @@ void TdxBarControl::WndProc(TMessage& message) {
             return;
         case WM_WINDOWPOSCHANGING:
             HandleWindowPosChanging(message);
+            return;
+        case WM_MOUSEACTIVATE:
+            TdxBarDockedControl::WndProc(message);
+            // A floating toolbar comes to the front without taking the
+            // activation.
+            if (!IsDocked() && !IsActivated()) SetWindowZOrder(Handle(), HWND_TOP, false);
             return;
         case WM_TIMER:
             if (message.WParam == MarkHintTimerId) {
