@@ -290,6 +290,20 @@ TEST(FloatingSizes, AWindowOutsideEveryWorkAreaComesBackUnderTheCursor) {
 TEST(FloatingHitTest, EdgesCaptionCloseButtonAndClientAnswerAsATable) {
     Fixture f;
     TdxBarControl* window = Window(f.floating);
+    // Four buttons wide: two rows, the second with empty space after its
+    // two buttons.
+    const TRect one = ScreenRect(window);
+    const TRect first = f.floating->ItemLinks()->GetItem(0)->ItemRect();
+    const RECT four = Sizing(window, WMSZ_RIGHT,
+                             RECT{one.left, one.top, one.left + f.floating->GetBorderWidth(dsNone) +
+                                                         4 * (first.right - first.left) + (first.right - first.left) / 2,
+                                  one.bottom});
+    SetWindowPos(window->Handle(), nullptr, four.left, four.top, four.right - four.left, four.bottom - four.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    const TRect last = f.floating->ItemLinks()->GetItem(5)->ItemRect();
+    ASSERT_GT(last.top, first.top);
+    ASSERT_LT(last.right + 10, window->ClientWidth());
+    const TPoint empty = window->ClientToScreen(TPoint{(last.right + window->ClientWidth()) / 2, (last.top + last.bottom) / 2});
     const TRect w = ScreenRect(window);
     const int fw = window->GetPainter()->GetFrameWidth();
     const int fh = window->GetPainter()->GetFrameHeight();
@@ -315,6 +329,7 @@ TEST(FloatingHitTest, EdgesCaptionCloseButtonAndClientAnswerAsATable) {
         {"caption", caption, HTCLIENT, 2},
         {"close button", {closeCentre.x, closeCentre.y}, HTCLIENT, 20},
         {"a button", {onButton.x, onButton.y}, HTCLIENT, 0},
+        {"empty client space", {empty.x, empty.y}, HTCLIENT, 2},
     };
     for (const Case& c : cases) {
         const LRESULT answer = SendMessageW(window->Handle(), WM_NCHITTEST, 0, MAKELPARAM(c.p.x, c.p.y));
