@@ -44,6 +44,8 @@ public:
 
     // Bit 0: a drag of items runs.
     std::uint8_t States = 0;
+    // The state bit of a drag under way (a bar or a detaching menu).
+    static constexpr std::uint8_t Dragging = 1;
     // The menus of customizing mode and the selection; they are kept by the
     // customizing code.
     TdxBarCustomizingPopup* Popup = nullptr;

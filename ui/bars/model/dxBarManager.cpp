@@ -576,8 +576,9 @@ void TdxBarManager::Changed(int parameter) {
     TWinControl* owner = GetOwnerControl();
     if (!owner || owner->HasState(csDestroying) || !bars_) return;
     // SPI_SETNONCLIENTMETRICS; the work-area change (SPI_SETWORKAREA) moves
-    // floating bars into the work area, as those windows exist.
+    // floating bars into the work area.
     if (parameter == SPI_SETNONCLIENTMETRICS) SystemFontChanged();
+    if (parameter == SPI_SETWORKAREA) FitFloatingBarsIntoWorkArea();
 }
 
 void TdxBarManager::LargeIconsChanged() {

@@ -50,6 +50,8 @@ class TdxBars;
 class TdxBarManagerList;
 class TdxBarDockControl;
 class TdxDockControl;
+class TdxBarControl;
+class TdxDockControl;
 class TdxBarPopupMenuLinks;
 
 // ---------------------------------------------------------------------------
@@ -161,6 +163,9 @@ protected:
 class TdxBarManager;
 class TdxBarPainter;
 using TdxBarEvent = std::function<void(TdxBarManager* sender, TPersistent* bar)>;
+// Whether a bar may take a docking style (dsNone: float) in a dock site.
+using TdxBarCanDockingEvent =
+    std::function<void(TdxBar* sender, TdxBarDockingStyle style, TdxDockControl* dockControl, bool& canDocking)>;
 using TdxBarResetEvent =
     std::function<void(TdxBarManager* sender, TPersistent* bar, bool& handled, bool& showConfirmation)>;
 using TdxBarShowPopupEvent = std::function<void(TdxBarManager* sender, TPersistent* popupItemLinks)>;
@@ -308,6 +313,7 @@ public:
     TdxBarResetEvent OnBarReset;
     TdxBarShowPopupEvent OnShowCustomizingPopup, OnShowToolbarsPopup;
     TdxBarClickItemEvent OnClickItem;
+    TdxBarCanDockingEvent OnDocking;
     // Links made (not while loading), changed (not while loading) and freed
     // (not while the manager is destroyed).
     TdxBarItemLinkEvent OnItemLinkAdd, OnItemLinkChange, OnItemLinkDelete;
@@ -524,6 +530,20 @@ public:
     // hidden here once they exist.) Only with a form, and never while it
     // runs already.
     void UpdateFloatingBars(bool active, bool force, HWND wnd);
+    // Every floating bar moves into the work area of the monitor at the
+    // owner's centre (ui/bars/windows/dxBarFloating.cpp).
+    void FitFloatingBarsIntoWorkArea();
+    // Runs step for the window of every visible floating bar that has a
+    // window handle.
+    void ForEachFloatingWindow(const std::function<void(TdxBarControl*)>& step);
+    // The window that holds the mouse while a bar or an item is dragged:
+    // the application window when it is visible, else the owner window
+    // (ui/bars/windows/dxBarDragging.cpp).
+    HWND GetCaptureWindow();
+    // Whether bar may take style in dockControl: neither the bar nor the
+    // manager refuses the style, the site agrees, and OnDocking may change
+    // the answer.
+    virtual bool CanDocking(TdxBar* bar, TdxBarDockingStyle style, TdxDockControl* dockControl);
     // Posts WM_MOUSEMOVE to the bar window under the cursor (only when it is
     // barControl, when that is given) after making it forget the last
     // cursor position, so that it finds its hot control again.

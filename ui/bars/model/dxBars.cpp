@@ -183,24 +183,28 @@ void TdxBar::SetDockingStyle(TdxBarDockingStyle value) {
 void TdxBar::SetFloatLeft(int value) {
     if (floatLeft_ == value) return;
     floatLeft_ = value;
+    Reposition();
     MarkChanged();
 }
 
 void TdxBar::SetFloatTop(int value) {
     if (floatTop_ == value) return;
     floatTop_ = value;
+    Reposition();
     MarkChanged();
 }
 
 void TdxBar::SetFloatClientWidth(int value) {
     if (floatClientWidth_ == value) return;
     floatClientWidth_ = value;
+    Reposition();
     MarkChanged();
 }
 
 void TdxBar::SetFloatClientHeight(int value) {
     if (floatClientHeight_ == value) return;
     floatClientHeight_ = value;
+    Reposition();
     MarkChanged();
 }
 

@@ -183,7 +183,9 @@ public:
     TBitmap* BackgroundBitmap() const { return backgroundBitmap_.get(); }
     void SetBackgroundBitmap(TBitmap* value) { backgroundBitmap_->Assign(value); }
     std::uint8_t AlphaBlendValue() const { return alphaBlendValue_; }
-    void SetAlphaBlendValue(std::uint8_t value) { alphaBlendValue_ = value; }
+    // A floating window takes the new transparency at once
+    // (ui/bars/windows/dxBarFloating.cpp).
+    void SetAlphaBlendValue(std::uint8_t value);
 
     // --- Further state ---
     // The values read from a stored form, which the manager's Loaded gives
@@ -250,6 +252,17 @@ public:
     bool HasSizeGrip() const;
     // Whether a window shows the bar floating.
     bool IsFloating() const { return Control() && dockingStyle_ == dsNone; }
+    // The painter's frame of the bar in a docking style: left + right and
+    // top + bottom (ui/bars/windows/dxBarFloating.cpp).
+    int GetBorderWidth(TdxBarDockingStyle style) const;
+    int GetBorderHeight(TdxBarDockingStyle style) const;
+    // The bar's window was docked or floated by a drag: the bar takes its
+    // style and site (a standard site counts as none) without making the
+    // window again.
+    void TakeWindowDocking(TdxBarDockingStyle style, TdxDockControl* dockControl);
+    // Hides the bar, gives it style and dock site, and shows it again; a
+    // bar that was never docked goes into a new last row of the site.
+    void Redock(TdxBarDockingStyle style, TdxDockControl* dockControl);
     // The next bar of the collection, wrapping to the first.
     TdxBar* GetNextBar() const;
     // DockControl, or the manager's standard dock site of DockingStyle (nil
@@ -289,6 +302,11 @@ private:
     // its real dock site at (DockedLeft, DockedTop), shown without
     // activation. Floating windows join with the floating toolbars.
     void ShowControl();
+    // The floating window at (FloatLeft, FloatTop) with the floating size,
+    // shown while the owner is visible and the form active (or floating
+    // bars stay while inactive, or customizing).
+    void ShowFloatingControl();
+    void PlaceFloatingWindow(TdxBarControl* window);
     // The window is told, then freed.
     void FreeControl();
     // The bar moves to the placed site path names; a path that names none
@@ -402,6 +420,28 @@ public:
     bool Moving() const { return movingBarControl_ != nullptr; }
     TdxBarControl* MovingBarControl() const { return movingBarControl_; }
     TPoint DragOffset() const { return dragOffset_; }
+    // The toolbar window sets itself while it is dragged (nil at the end).
+    void SetMovingBarControl(TdxBarControl* barControl) { movingBarControl_ = barControl; }
+    // The docking style the dragged window had when the drag began.
+    TdxBarDockingStyle MovingStartStyle() const { return movingStartStyle_; }
+
+    // --- Dragging (ui/bars/windows/dxBarDragging.cpp) ---
+    // The dock zone at a screen point: the styles are tried left, right,
+    // top, bottom, each at the point and then (while dragging) at the point
+    // less the drag offset; the first registered site of the style that is
+    // visible and enabled, agrees to take the bar and whose zone holds the
+    // point answers. dsNone (no site) when none, and while a drag runs with
+    // Ctrl held.
+    TdxBarDockingStyle FindDockZone(TdxBar* bar, TPoint point, TdxDockControl*& dockControl);
+    // Puts a bar window where a dragged point says: docked in the zone
+    // there, or floating. A floating window waits WaitForDockingTime over a
+    // zone before it docks.
+    void MoveBarTo(TdxBarControl* barControl, TPoint point);
+    // The modal drag of a bar window, until the button is released, Escape
+    // is pressed or the capture is lost.
+    void MoveBar(TdxBarControl* barControl);
+    // Set while the docking timer moves the bar into its zone.
+    bool IsDocking() const { return docking_; }
 
 protected:
     void SetItemName(TcxComponentCollectionItem* item) override;
@@ -413,6 +453,14 @@ private:
 
     TdxBarManager* barManager_;
     TdxDockControl* dockControls_[dsBottom + 1] = {};
+    // The one-shot wait over a dock zone.
+    void StartDockingTimer();
+    void StopDockingTimer();
+    void DockingTimerFired();
+
     TdxBarControl* movingBarControl_ = nullptr;
     TPoint dragOffset_{};
+    TdxBarDockingStyle movingStartStyle_ = dsNone;
+    bool docking_ = false;
+    TObjectPtr<TComponent> dockingTimer_;
 };

@@ -1,7 +1,7 @@
 // The parts of the toolbar descriptions (TdxBar, TdxBars) and of the
 // manager that need the dock sites and the toolbar windows: the four
 // standard sites, the dock rows of the bars, and showing a docked bar's
-// window.
+// window (a floating one with the floating toolbars).
 
 #include "platform/rtl/scopeguard.h"
 #include "ui/bars/model/dxBarManager.h"
@@ -180,7 +180,11 @@ TdxBarControl* dxBarToolbarWindow(TdxBar* bar) {
 }
 
 void TdxBar::ShowControl() {
-    if (!barManager_ || !itemLinks_ || !visible_ || dockingStyle_ == dsNone) return;
+    if (!barManager_ || !itemLinks_ || !visible_) return;
+    if (dockingStyle_ == dsNone) {
+        ShowFloatingControl();
+        return;
+    }
     TdxDockControl* site = GetRealDockControl();
     if (!site) return;
     if (!Control()) itemLinks_->CreateBarControl();
@@ -212,6 +216,8 @@ void TdxBar::Reposition() {
     if (window->IsDocked()) {
         if (TdxDockControl* site = window->DockControl()) site->UndockBar(window, nullptr, false);
         ShowControl();
+    } else if (window->HandleAllocated()) {
+        PlaceFloatingWindow(window);
     }
 }
 

@@ -20,6 +20,7 @@
 #include "ui/bars/windows/dxBarControl.h"
 #include "ui/bars/windows/dxBarDockControl.h"
 #include "ui/bars/windows/dxBarSubMenuControl.h"
+#include "ui/bars/windows/dxBarToolbarControl.h"
 #include "ui/foundation/messages/cxControls.h"
 #include "ui/foundation/messages/cxTimers.h"
 #include "ui/foundation/popups/cxPopupWindow.h"
@@ -133,6 +134,7 @@ void TdxBarManager::HandleDirectMessage(HWND /*wnd*/, UINT msg, WPARAM /*wParam*
             RestoreBars(nullptr);
             break;
         }
+        case WM_DISPLAYCHANGE: FitFloatingBarsIntoWorkArea(); break;
         case WM_CANCELMODE: {
             // Key-tip waiting stops here, with the keyboard navigation.
             const bool wasSet = (state_ & sCancelMode) != 0;
@@ -164,18 +166,38 @@ void TdxBarManager::SetMainFormActive(bool active, bool force, HWND wnd) {
     UpdateFloatingBars(active, force, wnd);
 }
 
-// force matters to the floating toolbars only.
-void TdxBarManager::UpdateFloatingBars(bool active, bool /*force*/, HWND wnd) {
+// Floating toolbars show while the form is active and, with
+// HideFloatingBarsWhenInactive, hide while it is not; an open bar window
+// closes when the window taking the activation takes the focus from it.
+void TdxBarManager::UpdateFloatingBars(bool active, bool force, HWND wnd) {
     TCustomForm* form = dxBarFormOfManager(this, bfkMain);
     if (!form || (state_ & sUpdatingFloatingBars)) return;
     state_ |= sUpdatingFloatingBars;
     const TScopeGuard done([this] { state_ &= ~sUpdatingFloatingBars; });
-    if (active) return;
+    const bool hides = hideFloatingBarsWhenInactive_ || force;
+    if (!hides) ForEachFloatingWindow([](TdxBarControl* window) { window->RepaintWithFrame(); });
+    if (active) {
+        if (IsOwnerVisible() || OwnerIsMDIChild())
+            ForEachFloatingWindow([](TdxBarControl* window) { ShowWindow(window->Handle(), SW_SHOWNA); });
+        return;
+    }
     if (wnd && GetParent(wnd) == FormHandle(form)) return;
     if (TCustomdxBarControl* bar = dxBarActiveControl; bar && LosesActivationTo(bar, wnd))
         bar->CloseUp(dxBarCloseUpWithoutChoice);
     // Keyboard navigation stops here, and the quick-customization popup
     // closes, with their classes.
+    if (!hides) return;
+    // A window of this program that is not a form (a hint, a popup) leaves
+    // the bars where they are.
+    DWORD process = 0;
+    if (wnd) GetWindowThreadProcessId(wnd, &process);
+    if (wnd && process == GetCurrentProcessId() && wnd != Application->Handle() &&
+        !dynamic_cast<TCustomForm*>(FindControl(wnd)))
+        return;
+    ForEachFloatingWindow([](TdxBarControl* window) {
+        if (IsWindowVisible(window->Handle())) window->HideWindow();
+    });
+    if (!force) SendMessageW(FormHandle(form), WM_NCACTIVATE, FALSE, 0);
 }
 
 void TdxBarManager::ActivationStep(WORD state, HWND otherWnd) {

@@ -51,9 +51,6 @@ constexpr int MenuExpandDelay = 1000;
 // the menu becomes a floating toolbar.
 constexpr int DetachMargin = 15;
 
-// The design controller's state bit of a drag under way.
-constexpr std::uint8_t DesignDragging = 1;
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -585,7 +582,7 @@ void TdxBarSubMenuControl::DetachMenu() {
 
     TcxObjectLife openerBarLife(openerBar);
     TdxBarDesignController* design = dxBarDesignController();
-    if (design) design->States |= DesignDragging;
+    if (design) design->States |= TdxBarDesignController::Dragging;
     bool floating = false;
     bool accepted = false;
     const TScopeGuard finish([&] {
@@ -596,7 +593,7 @@ void TdxBarSubMenuControl::DetachMenu() {
             else
                 bar->SetVisible(false);
         }
-        if (TdxBarDesignController* d = dxBarDesignController()) d->States &= static_cast<std::uint8_t>(~DesignDragging);
+        if (TdxBarDesignController* d = dxBarDesignController()) d->States &= static_cast<std::uint8_t>(~TdxBarDesignController::Dragging);
     });
     SetCapture(captureWnd);
     const auto reopen = [&] {

@@ -9,6 +9,7 @@
 #include "ui/bars/model/dxBarManager.h"
 #include "ui/bars/painters/dxBarPainter.h"
 #include "ui/bars/windows/dxBarDockControl.h"
+#include "ui/foundation/messages/cxControls.h"
 #include "ui/foundation/painters/cxLookAndFeelPainters.h"
 
 #include <windowsx.h>
@@ -113,6 +114,10 @@ void TdxBarControl::HideWindow() {
 }
 
 void TdxBarControl::HandleDestroy(TMessage& message) {
+    if (markHintTimer_) {
+        KillTimer(Handle(), MarkHintTimerId);
+        markHintTimer_ = 0;
+    }
     // While the site's windows go, the bars keep their stored place.
     TdxDockControl* site = IsDocked() ? dockControl_ : nullptr;
     const bool wasDestroying = site && site->BarHandleDestroying();
@@ -174,10 +179,34 @@ void TdxBarControl::WndProc(TMessage& message) {
         case WM_GETOBJECT:
             message.Result = DefWindowProcW(Handle(), message.Msg, message.WParam, message.LParam);
             return;
+        case WM_SIZING:
+            HandleSizing(message);
+            return;
+        case WM_GETMINMAXINFO:
+            HandleGetMinMaxInfo(message);
+            return;
+        case WM_WINDOWPOSCHANGING:
+            HandleWindowPosChanging(message);
+            return;
+        case WM_MOUSEACTIVATE:
+            TdxBarDockedControl::WndProc(message);
+            // A floating toolbar comes to the front without taking the
+            // activation.
+            if (!IsDocked() && !IsActivated()) SetWindowZOrder(Handle(), HWND_TOP, false);
+            return;
+        case WM_TIMER:
+            if (message.WParam == MarkHintTimerId) {
+                HandleMarkHintTimer();
+                return;
+            }
+            break;
         case WM_LBUTTONDBLCLK:
-            // Docking and floating by a double click on the grip join with
-            // floating toolbars; a double click on the mark toggles it.
-            if (hitTest_ == htDrag) return;
+            // A double click on the caption, the grip or empty space floats
+            // or docks the toolbar; one on the mark toggles it.
+            if (hitTest_ == htDrag) {
+                ToggleDocking();
+                return;
+            }
             if (!SkipMouseClick) {
                 TcxObjectLife self(this);
                 ToggleMark(TPoint{GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam)});

@@ -17,8 +17,10 @@
 // the focus or the activation. The mark at its end asks the design
 // controller for the quick-customization popup.
 //
-// The floating window, dragging, caption buttons and the close button join
-// in their own steps.
+// A floating toolbar is a popup window owned by the manager's owner, with
+// a caption and a close button, sized by its edges; a press on its caption
+// or empty space (or on a docked toolbar's grip) drags it, and a double
+// click there floats or docks it.
 //
 // Window thread only.
 #pragma once
@@ -213,6 +215,39 @@ public:
     // The mark's extent, whether or not the mark is shown now.
     int MarkExtent() const { return markExtent_; }
     bool Moving() const { return moving_; }
+
+    // --- Floating and dragging (ui/bars/windows/dxBarFloating.cpp) ---
+    // Where the cursor held the window when a drag began: (offset from the
+    // window's left, window width) and (offset from its top, height).
+    struct TGrab {
+        int Offset = 0;
+        int Extent = 0;
+    };
+    TGrab GrabX, GrabY;
+    // The drag begins (the windowed controls give up their editors, the
+    // window becomes the bars collection's moving window) or ends (the
+    // editors come back and the position is saved).
+    void SetMoving(bool value);
+    // The window takes a docking style and dock site: it is made again for
+    // the new state (while dragging, within the drag).
+    void ChangeDocking(TdxBarDockingStyle style, TdxDockControl* dockControl);
+    // The bar's AlphaBlendValue while floating or dragged, else opaque.
+    void UpdateWindowEffects() override;
+    // The window size for a docking style, as a drag shows it.
+    void GetDockedSize(TdxBarDockingStyle style, TSize& size);
+    // Where the cursor holds the window in a docking style: the grab point
+    // of the drag's start in its own style, else the grab ratios applied to
+    // that style's size.
+    void GetGrabPoint(TdxBarDockingStyle style, TPoint& point);
+    // A double click on the caption or grip: a docked bar floats, a
+    // floating bar goes back to where it was docked (the top site in a new
+    // last row when it never was), unless the manager refuses.
+    void ToggleDocking();
+    // The 50 ms timer that returns the hot mark of a floating caption to
+    // normal once the cursor has left it.
+    void StartMarkHintTimer();
+    void StopMarkHintTimer();
+    static constexpr UINT_PTR MarkHintTimerId = 1;
 
     // --- Sizes (client sizes, for a docking style; dsNone: floating) ---
     virtual int GetMinWidth(TdxBarDockingStyle style);
@@ -428,6 +463,16 @@ private:
     void HandleNcCalcSize(TMessage& message);
     void HandleNcHitTest(TMessage& message);
     void HandleDestroy(TMessage& message);
+    // Floating only: edges snap to the controls' layout, corners do not
+    // size, the caption stays reachable.
+    void HandleSizing(TMessage& message);
+    void HandleGetMinMaxInfo(TMessage& message);
+    // Floating only: a window outside every work area comes back onto the
+    // work area of the monitor under the cursor.
+    void HandleWindowPosChanging(TMessage& message);
+    // The floating branch of WM_NCHITTEST, with the inherited answer.
+    void FloatingHitTest(TMessage& message, LRESULT inherited, const TPoint& client);
+    void HandleMarkHintTimer();
     // Whether a control at a point takes a press: it exists and can be
     // hot-tracked (any control while customizing).
     bool ControlCounts(TdxBarItemControl* control);
@@ -439,6 +484,7 @@ private:
     int mdiButtonWidth_ = 0;
     int mdiButtonHeight_ = 0;
     bool moving_ = false;
+    UINT_PTR markHintTimer_ = 0;
     bool savingPosition_ = false;
     bool hasSizeGrip_ = false;
     int closeButtonState_ = 0;

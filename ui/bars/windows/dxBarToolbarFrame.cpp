@@ -179,8 +179,7 @@ void TdxBarControl::HandleNcHitTest(TMessage& message) {
     hitTest_ = htNone;
     const TPoint p = ScreenToClient(TPoint{GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam)});
     if (!IsDocked()) {
-        // The floating frame and caption join with floating toolbars.
-        hitTest_ = inherited == HTCLIENT && !ControlCounts(ItemControlAtPoint(p)) ? htDrag : htNone;
+        FloatingHitTest(message, inherited, p);
         return;
     }
     TdxBarItemControl* control = inherited == HTCLIENT ? ItemControlAtPoint(p) : nullptr;
@@ -402,6 +401,7 @@ void TdxBarControl::SetMarkState(int state) {
     if (IsCustomizing() || state == markDrawState_) return;
     const int old = markDrawState_;
     markDrawState_ = state;
+    StopMarkHintTimer();
     if (state == 2) {
         // The popup places itself against the whole mark; it is asked for
         // at the mark's top-left corner.
@@ -410,8 +410,10 @@ void TdxBarControl::SetMarkState(int state) {
             controller->ShowQuickCustomization(this, TPoint{mark.left, mark.top});
     } else {
         // Leaving 2 frees the open quick popup, which comes with its class.
-        if (state == 1)
+        if (state == 1) {
+            if (!IsDocked()) StartMarkHintTimer();
             ShowMarkHint();
+        }
         else if (!GetSelectedControl())
             GetBarManager()->HideHint();
     }

@@ -119,12 +119,25 @@ bool TdxBarControl::CanHotTrackAt(const TPoint& /*point*/, TdxBarItemControl* co
 void TdxBarControl::DoMouseDown(TMouseButton button, TShiftState shift, bool inClient, TdxBarItemControl* control,
                                 const TPoint& point) {
     TcxObjectLife self(this);
+    TdxBarManager* manager = GetBarManager();
+    if (button == mbLeft && !manager->HideFloatingBarsWhenInactive() && !IsDocked() && !IsPopupLevel())
+        if (TWinControl* owner = manager->GetOwnerControl(); owner && owner->HandleAllocated())
+            SetForegroundWindow(GetAncestor(owner->Handle(), GA_ROOT));
     if (button == mbRight) ReleaseCapture();
     TdxBarDockedControl::DoMouseDown(button, shift, inClient, control, point);
     if (!self.Alive() || button != mbLeft) return;
-    // A press on the drag grip, empty space or an inert control drags the
-    // toolbar once dragging exists; until then it does nothing.
-    if (hitTest_ == htDrag) return;
+    // A press on the drag grip, the caption, empty space or an inert
+    // control drags the toolbar; the cursor keeps its place in the window.
+    if (hitTest_ == htDrag) {
+        if (!manager->Bars()) return;
+        const TRect window = GetWindowRect();
+        POINT cursor{};
+        GetCursorPos(&cursor);
+        GrabX = TGrab{cursor.x - window.left, window.right - window.left};
+        GrabY = TGrab{cursor.y - window.top, window.bottom - window.top};
+        manager->Bars()->MoveBar(this);
+        return;
+    }
     ToggleMark(point);
     if (!self.Alive()) return;
     if (!IsCustomizing() && !inClient) {
