@@ -10,23 +10,34 @@
 #include "engine/playback/audioplayer.h"
 #include "engine/effects/audiotransform.h"
 #include "platform/controls/extctrls.h"
+#include "platform/graphics/gdiholders.h"
 #include "platform/rtl/fileutils.h"
 #include "platform/rtl/sysutils.h"
 #include "tests/support/navbarenvironment.h"
 #include "ui/bars/bars_units.h"
+#include "ui/barsext/barsext_units.h"
 #include "ui/bars/model/dxBarItemLinks.h"
 #include "ui/bars/model/dxBarSubItems.h"
 #include "ui/bars/model/dxBars.h"
+#include "ui/barsext/statusbar/dxStatusBar.h"
+#include "ui/barsext/statusbar/dxStatusBarPainters.h"
 
 // The command panel's navigation bars need their units, as in the program,
-// and the bar chrome the bar manager's (started on the library's units).
+// and the bar chrome the bar manager's and the extended bars' (started on
+// the library's units).
 static const bool navBarStarted = testsupport::AddNavBarEnvironment();
 
 namespace {
 class BarUnitsEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override { StartBars(); }
-    void TearDown() override { FinishBars(); }
+    void SetUp() override {
+        StartBars();
+        StartBarsExt();
+    }
+    void TearDown() override {
+        FinishBarsExt();
+        FinishBars();
+    }
 };
 const bool barsStarted = (::testing::AddGlobalTestEnvironment(new BarUnitsEnvironment), true);
 }  // namespace
@@ -85,6 +96,30 @@ TdxBarItemLink* MainWindowTest::LinkOf(TdxBarItemLinks* links, const std::wstrin
     for (int i = 0; links && i < links->Count(); ++i)
         if (links->GetItem(i)->Caption() == caption) return links->GetItem(i);
     return nullptr;
+}
+
+TRect MainWindowTest::PanelTextRoom(int bar, int panel) const {
+    TdxStatusBar* sb = chrome().StatusBar(bar);
+    TdxStatusBarPanelViewInfo* info = sb->ViewInfo()->PanelViewInfo(panel);
+    TdxStatusBarPainterClass painter = sb->Painter();
+    const TRect border = painter->GetPanelBorderWidths(painter->GetPanelBevel(info->Panel()));
+    TRect room = info->Bounds();
+    room.left += border.left + 2;
+    room.top += border.top;
+    room.right -= border.right + 2;
+    room.bottom -= border.bottom;
+    const TRect grip = sb->ViewInfo()->GetSizeGripClipRect();
+    if (!IsRectEmpty(&grip) && room.right > grip.left) room.right = grip.left;
+    return room;
+}
+
+int MainWindowTest::PanelTextWidth(int bar, int panel, const std::wstring& text) const {
+    TdxStatusBarPanel* p = chrome().StatusBar(bar)->Panels()->GetItem(panel);
+    TWindowDC dc(nullptr);
+    TSelectObject font(dc.Get(), p->PanelStyle()->Font()->Handle());
+    SIZE size{};
+    GetTextExtentPoint32W(dc.Get(), text.c_str(), static_cast<int>(text.size()), &size);
+    return size.cx;
 }
 
 std::wstring MainWindowTest::UserFolder() const {
