@@ -8,6 +8,7 @@
 #include "engine/editor/audioeditor.h"
 #include "engine/editor/audiovisualization.h"
 #include "engine/playback/audioplayer.h"
+#include "imaging/pngimage_graphic.h"
 #include "engine/effects/audiotransform.h"
 #include "platform/controls/extctrls.h"
 #include "platform/graphics/gdiholders.h"
@@ -120,6 +121,27 @@ int MainWindowTest::PanelTextWidth(int bar, int panel, const std::wstring& text)
     SIZE size{};
     GetTextExtentPoint32W(dc.Get(), text.c_str(), static_cast<int>(text.size()), &size);
     return size.cx;
+}
+
+TWindowCapture MainWindowTest::CaptureForReview(const std::wstring& fileName) const {
+    TWindowCapture shot = CaptureWindow(form->Handle());
+    TPNGObject png;
+    png.Assign(shot.Bitmap.get());
+    png.SaveToFile(ExtractFilePath(Application->ExeName()) + fileName);
+    return shot;
+}
+
+TColor MainWindowTest::PixelOf(const TWindowCapture& shot, TControl* control, int x, int y) const {
+    RECT window{};
+    GetWindowRect(form->Handle(), &window);
+    const TPoint s = control->ClientToScreen(TPoint{x, y});
+    return shot.Pixel(s.x - window.left, s.y - window.top);
+}
+
+int MainWindowTest::ChannelDistance(TColor a, TColor b) {
+    const COLORREF x = static_cast<COLORREF>(ColorToRGB(a)), y = static_cast<COLORREF>(ColorToRGB(b));
+    return std::abs(GetRValue(x) - GetRValue(y)) + std::abs(GetGValue(x) - GetGValue(y)) +
+           std::abs(GetBValue(x) - GetBValue(y));
 }
 
 std::wstring MainWindowTest::UserFolder() const {

@@ -119,6 +119,14 @@ protected:
     TRect PanelTextRoom(int bar, int panel) const;
     // The width of text in the font the panel draws it with.
     int PanelTextWidth(int bar, int panel, const std::wstring& text) const;
+    // The window as it shows now (CaptureWindow), saved as a PNG of that
+    // name beside the test program for review.
+    TWindowCapture CaptureForReview(const std::wstring& fileName) const;
+    // The colour at the control's client point (x, y) in a capture of the
+    // window.
+    TColor PixelOf(const TWindowCapture& shot, TControl* control, int x, int y) const;
+    // How far apart two colours are: the sum of their channels' differences.
+    static int ChannelDistance(TColor a, TColor b);
     // A scratch folder of the test's own with trailing backslash.
     std::wstring Scratch() const { return scratch_; }
     // Makes a file of a few bytes in the scratch folder; its path.

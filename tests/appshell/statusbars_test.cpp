@@ -12,14 +12,12 @@
 #include <vector>
 
 #include "appmodel/funcs.h"
-#include "imaging/PngSpeedButton.h"
-#include "imaging/pngimage_graphic.h"
 #include "platform/controls/forms.h"
-#include "platform/graphics/systemfacts.h"
 #include "platform/rtl/scopeguard.h"
 #include "platform/rtl/sysutils.h"
 #include "tests/support/dibprobe.h"
 #include "tests/support/realinput.h"
+#include "tests/support/syscolourchange.h"
 #include "tests/support/testaudio.h"
 #include "tests/support/testsupport.h"
 #include "ui/bars/model/dxBarItemLinks.h"
@@ -312,18 +310,12 @@ TEST_F(StatusBarsTest, APressOnTheGripSizesTheWindowAndMaximizedThereIsNoGrip) {
     EXPECT_EQ(PanelTextRoom(2, 3).right, last.right - 1 - 2);
 }
 
-// The colours are set through the system-facts seam, never in the system,
-// which the programs running beside this one would see.
 TEST_F(StatusBarsTest, TheWindowsSystemColourChangeReachesTheBars) {
     Make();
     ASSERT_NO_FATAL_FAILURE(ShowActive());
     const TColor before = Office11BackgroundLight();
     {
-        const TScopeGuard restore([] { Office11RefreshColors(); });
-        TSystemFactsScope facts;
-        facts.SetSystemColor(COLOR_BTNFACE, RGB(200, 180, 160));
-        facts.SetSystemColor(COLOR_WINDOW, RGB(230, 250, 240));
-        SendMessageW(form->Handle(), WM_SYSCOLORCHANGE, 0, 0);
+        const testsupport::TSystemColourChange change(form->Handle());
         const TColor after = Office11BackgroundLight();
         ASSERT_NE(ColorToRGB(after), ColorToRGB(before));
         for (int bar = 1; bar <= 2; ++bar) {
@@ -338,12 +330,6 @@ TEST_F(StatusBarsTest, TheWindowsSystemColourChangeReachesTheBars) {
 // Picture
 // ---------------------------------------------------------------------------
 
-int ChannelDistance(TColor a, TColor b) {
-    const COLORREF x = static_cast<COLORREF>(ColorToRGB(a)), y = static_cast<COLORREF>(ColorToRGB(b));
-    return std::abs(GetRValue(x) - GetRValue(y)) + std::abs(GetGValue(x) - GetGValue(y)) +
-           std::abs(GetBValue(x) - GetBValue(y));
-}
-
 // The window with a document open, saved as a PNG beside the test program
 // for review and probed: the gradient's light colour along the top of both
 // bars, the panel frame at the left edge of "Modified", the grip's dots in
@@ -356,18 +342,8 @@ TEST_F(StatusBarsTest, APictureOfTheWindowShowsBothBars) {
     ASSERT_NO_FATAL_FAILURE(ShowActive());
     for (int bar = 1; bar <= 2; ++bar) Bar(bar)->Update();
 
-    const TWindowCapture shot = CaptureWindow(form->Handle());
-    {
-        TPNGObject png;
-        png.Assign(shot.Bitmap.get());
-        png.SaveToFile(ExtractFilePath(Application->ExeName()) + L"appshell_status_test-mainwindow.png");
-    }
-    RECT window{};
-    GetWindowRect(form->Handle(), &window);
-    const auto pixelOf = [&](int bar, int x, int y) {
-        const TPoint s = Bar(bar)->ClientToScreen(TPoint{x, y});
-        return shot.Pixel(s.x - window.left, s.y - window.top);
-    };
+    const TWindowCapture shot = CaptureForReview(L"appshell_status_test-mainwindow.png");
+    const auto pixelOf = [&](int bar, int x, int y) { return PixelOf(shot, Bar(bar), x, y); };
 
     for (int bar = 1; bar <= 2; ++bar) {
         const int w = Bar(bar)->ClientWidth();
