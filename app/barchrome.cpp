@@ -9,9 +9,11 @@
 
 #include "platform/controls/actnlist.h"
 #include "platform/controls/forms.h"
+#include "platform/graphics/gdiholders.h"
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/imglist.h"
 #include "platform/graphics/resources.h"
+#include "platform/rtl/scopeguard.h"
 #include "platform/rtl/stringlist.h"
 #include "platform/rtl/sysutils.h"
 #include "ui/bars/model/dxBarButtons.h"
@@ -20,6 +22,8 @@
 #include "ui/bars/model/dxBarPopupMenu.h"
 #include "ui/bars/model/dxBarSubItems.h"
 #include "ui/bars/model/dxBars.h"
+#include "ui/barsext/statusbar/dxStatusBar.h"
+#include "ui/barsext/statusbar/dxStatusBarPainters.h"
 #include "ui/foundation/painters/cxLookAndFeels.h"
 
 namespace {
@@ -91,6 +95,20 @@ bool LoadGlyph(TBitmap* bitmap, const std::wstring& name) {
     }
     return bitmap->Width() > 0;
 }
+
+// The designed panels of the two status bars: caption and width; the last
+// panel of each bar (width 0) keeps its defaults and takes the rest.
+struct TDesignedPanel {
+    const wchar_t* Text;
+    int Width;
+};
+const std::vector<TDesignedPanel> kStatusPanels1 = {
+    {L"Channel", 100}, {L"Length", 100}, {L"View Start", 140}, {L"View End", 140}, {L"", 0}};
+const std::vector<TDesignedPanel> kStatusPanels2 = {
+    {L"Modified", 204}, {L"Select Start", 140}, {L"Select End", 140}, {L"Format Description", 0}};
+
+// A text panel draws its text this far in from either side of its inside.
+constexpr int kPanelTextInset = 2;
 
 TImageList* NewImageList(TComponent* owner, const wchar_t* name, int size) {
     auto* list = new TImageList(owner);
@@ -210,6 +228,49 @@ TBarChrome::TBarChrome(TChromeHost host) : TInterimChrome(std::move(host)) {
     for (const TBarMenu& menu : PopupComposition()) AddLinks(popups_[menu.Name]->ItemLinks(), menu.Entries, catToolbar);
 
     RecentFilesModel().OnChange = [this] { ShowRecentFiles(); };
+
+    BuildStatusBars();
+}
+
+void TBarChrome::BuildStatusBars() {
+    TCustomForm* form = Host().Form;
+    // dxStatusBar2 is made first and placed below everything, so that it
+    // takes the window's bottom edge (and its corner, with the grip) and
+    // dxStatusBar1 stands above it.
+    const auto make = [&](const wchar_t* name, const std::vector<TDesignedPanel>& panels, int bar) {
+        auto* sb = new TdxStatusBar(form);
+        sb->SetName(name);
+        sb->SetAlign(alBottom);
+        sb->SetHeight(22);
+        sb->SetPaintStyle(stpsOffice11);
+        sb->LookAndFeel()->SetKind(lfOffice11);
+        sb->Font()->SetName(L"Tahoma");
+        sb->Font()->SetHeight(-11);
+        for (std::size_t i = 0; i < panels.size(); ++i) {
+            TdxStatusBarPanel* panel = sb->Panels()->Add();
+            // Made while the window loads, a panel gets its style as a
+            // stored design gives it: by class.
+            panel->SetPanelStyleClass(TdxStatusBarTextPanelStyle::StaticClass());
+            panel->SetText(panels[i].Text);
+            if (panels[i].Width > 0) {
+                panel->PanelStyle()->SetAlignment(taCenter);
+                panel->SetWidth(panels[i].Width);
+                panel->SetMinWidth(panels[i].Width);
+            }
+            const int index = static_cast<int>(i);
+            panel->OnClick = [this, bar, index](TObject*) {
+                if (OnPanelClick) OnPanelClick(bar, index);
+            };
+            panel->OnDblClick = [this, bar, index](TObject*) {
+                if (OnPanelDblClick) OnPanelDblClick(bar, index);
+            };
+        }
+        sb->SetParent(form);
+        return sb;
+    };
+    status2_ = make(L"dxStatusBar2", kStatusPanels2, 2);
+    status1_ = make(L"dxStatusBar1", kStatusPanels1, 1);
+    status2_->SetTop(form->ClientHeight());
 }
 
 TBarChrome::~TBarChrome() { RecentFilesModel().OnChange = nullptr; }
@@ -347,6 +408,62 @@ void TBarChrome::Popup(const std::wstring& menu, int x, int y) {
     TdxBarPopupMenu* popup = PopupMenu(menu);
     if (!popup) return;
     if (RecordPopup(menu, x, y)) popup->Popup(x, y);
+}
+
+// --- Status bars --------------------------------------------------------------
+
+TdxStatusBar* TBarChrome::StatusBar(int bar) const {
+    return bar == 1 ? status1_ : bar == 2 ? status2_ : nullptr;
+}
+
+namespace {
+
+TdxStatusBarPanel* PanelOf(TdxStatusBar* bar, int panel) {
+    if (!bar || panel < 0 || panel >= bar->Panels()->Count()) return nullptr;
+    return bar->Panels()->GetItem(panel);
+}
+
+}  // namespace
+
+void TBarChrome::SetPanelText(int bar, int panel, const std::wstring& text) {
+    if (TdxStatusBarPanel* p = PanelOf(StatusBar(bar), panel)) p->SetText(text);
+}
+
+std::wstring TBarChrome::PanelText(int bar, int panel) const {
+    TdxStatusBarPanel* p = PanelOf(StatusBar(bar), panel);
+    return p ? p->Text() : std::wstring();
+}
+
+void TBarChrome::FitPanel(int bar, int panel, const std::vector<std::wstring>& texts) {
+    TdxStatusBar* sb = StatusBar(bar);
+    TdxStatusBarPanel* p = PanelOf(sb, panel);
+    if (!p) return;
+    // Measured in the font the panel draws its text with.
+    TFont* font = p->PanelStyle() ? p->PanelStyle()->Font() : sb->Font();
+    int widest = 0;
+    {
+        TWindowDC dc(nullptr);
+        TSelectObject select(dc.Get(), font->Handle());
+        for (const std::wstring& text : texts) {
+            SIZE size{};
+            GetTextExtentPoint32W(dc.Get(), text.c_str(), static_cast<int>(text.size()), &size);
+            widest = std::max(widest, static_cast<int>(size.cx));
+        }
+    }
+    // The panel's inside is its laid-out width (Width plus what the bar adds
+    // for the bevel) less the border the painter draws; the text keeps its
+    // inset on both sides. The grip's share of the last panel is no room for
+    // text and is left out.
+    TdxStatusBarPainterClass painter = sb->Painter();
+    const TRect border = painter->GetPanelBorderWidths(painter->GetPanelBevel(p));
+    int bevelShare = 0;
+    p->AdjustWidth(bevelShare);
+    if (p->IsLastShown() && sb->IsSizeGripVisible()) bevelShare -= painter->GetSizeGripAreaSize().cx;
+    const int width = widest + 2 * kPanelTextInset + border.left + border.right - bevelShare;
+    sb->Panels()->BeginUpdate();
+    const TScopeGuard endUpdate([sb] { sb->Panels()->EndUpdate(); });
+    p->SetMinWidth(width);
+    p->SetWidth(width);
 }
 
 // --- Recent files -------------------------------------------------------------

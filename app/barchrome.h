@@ -3,13 +3,14 @@
 // the eight popup menus and the recent-files entry are bars, items and
 // links of one TdxBarManager, built from the window's compositions
 // (app/mainmenus.h) and bound to its commands (app/maincommands.h). The
-// status bars, the command panel, the zoom buttons and the level meters
-// stay the interim chrome's.
+// two status bars are TdxStatusBars in the Office11 look. The command
+// panel, the zoom buttons and the level meters stay the interim chrome's.
 //
 // The manager is made inside the window's loading bracket: its Loaded (at
 // the end of the bracket) keeps the designed layout and then reads the
 // user's layout from the registry; the owner window's WM_DESTROY writes it
-// back.
+// back. The status bars are made in the same bracket, so their Loaded lays
+// them out.
 #pragma once
 
 #include <map>
@@ -27,6 +28,7 @@ class TdxBarListItem;
 class TdxBarManager;
 class TdxBarPopupMenu;
 class TdxBarSubItem;
+class TdxStatusBar;
 class TImageList;
 
 class TBarChrome : public TInterimChrome {
@@ -46,6 +48,16 @@ public:
     // popup menu does nothing.
     void Popup(const std::wstring& menu, int x, int y) override;
 
+    // --- IMainChrome: the status bars ---
+    // Panel texts through the panels of the bar (a bar or panel it does not
+    // have: nothing, and an empty text).
+    void SetPanelText(int bar, int panel, const std::wstring& text) override;
+    std::wstring PanelText(int bar, int panel) const override;
+    // Width and MinWidth together become what the widest text needs in the
+    // panel's font: its text margins and its border under the bar's
+    // painter, less what the bar adds to a panel for its bevel.
+    void FitPanel(int bar, int panel, const std::vector<std::wstring>& texts) override;
+
     // --- For tests ---
     TdxBarManager* Manager() const { return manager_; }
     // nil when the manager has no bar of that caption.
@@ -57,6 +69,8 @@ public:
     TdxBarListItem* RecentFilesItem() const { return recentItem_; }
     TImageList* SmallImages() const { return small_; }
     TImageList* LargeImages() const { return large_; }
+    // dxStatusBar1 (bar 1) or dxStatusBar2 (bar 2); nil for another number.
+    TdxStatusBar* StatusBar(int bar) const;
 
     // The registry key of the bar layout, under the current user.
     static const wchar_t* const RegistryPath;
@@ -78,6 +92,9 @@ private:
     void AddLinks(TdxBarItemLinks* links, const std::vector<TBarEntry>& entries, int category);
     void LoadGlyphs();
     void ShowRecentFiles();
+    // The two bars with their designed panels; every panel's click and
+    // double click reach OnPanelClick and OnPanelDblClick.
+    void BuildStatusBars();
 
     TdxBarManager* manager_ = nullptr;
     TImageList* small_ = nullptr;
@@ -87,4 +104,6 @@ private:
     // The glyph of each toolbar command: its index in both image lists.
     std::map<std::wstring, int> glyphs_;
     TdxBarListItem* recentItem_ = nullptr;
+    TdxStatusBar* status1_ = nullptr;
+    TdxStatusBar* status2_ = nullptr;
 };

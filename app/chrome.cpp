@@ -10,10 +10,8 @@
 #include "ui/navbar/model/dxNavBar.h"
 #include "ui/navbar/model/dxNavBarCollns.h"
 #include "platform/controls/buttons.h"
-#include "platform/controls/comctrls.h"
 #include "platform/controls/extctrls.h"
 #include "platform/controls/forms.h"
-#include "platform/graphics/gdiholders.h"
 #include "platform/graphics/resources.h"
 #include "platform/rtl/scopeguard.h"
 #include "platform/rtl/streams.h"
@@ -34,8 +32,6 @@ protected:
     }
 };
 
-constexpr int kStatusWidths1[] = {100, 100, 140, 140, 300};
-constexpr int kStatusWidths2[] = {204, 140, 140, 400};
 
 }  // namespace
 
@@ -85,42 +81,6 @@ void TRecentFiles::Remove(const std::wstring& file) {
 
 TInterimChrome::TInterimChrome(TChromeHost host) : host_(std::move(host)) {
     TCustomForm* form = host_.Form;
-
-    // Status bars: dxStatusBar2 at the very bottom, dxStatusBar1 above it.
-    status2_ = new TStatusBar(form);
-    status2_->SetName(L"dxStatusBar2");
-    status2_->SetAlign(alBottom);
-    status2_->SetHeight(22);
-    status2_->SetParent(form);
-    for (int w : kStatusWidths2) status2_->Panels()->Add()->SetWidth(w);
-    status1_ = new TStatusBar(form);
-    status1_->SetName(L"dxStatusBar1");
-    status1_->SetSizeGrip(false);
-    status1_->SetAlign(alBottom);
-    status1_->SetHeight(22);
-    status1_->SetParent(form);
-    for (int w : kStatusWidths1) status1_->Panels()->Add()->SetWidth(w);
-    status2_->SetTop(form->ClientHeight());  // below status bar 1
-    for (int bar = 1; bar <= 2; ++bar) {
-        TStatusBar* sb = StatusBar(bar);
-        auto panelAt = [sb](int x) {
-            int right = 0;
-            for (int i = 0; i < sb->Panels()->Count(); ++i) {
-                right += sb->Panels()->Items(i)->Width();
-                if (x < right) return i;
-            }
-            return sb->Panels()->Count() - 1;
-        };
-        sb->OnMouseUp = [this, bar, panelAt](TObject*, TMouseButton button, TShiftState, int x, int) {
-            if (button == mbLeft && OnPanelClick) OnPanelClick(bar, panelAt(x));
-        };
-        sb->OnDblClick = [this, bar, sb, panelAt](TObject*) {
-            POINT p;
-            GetCursorPos(&p);
-            ScreenToClient(sb->Handle(), &p);
-            if (OnPanelDblClick) OnPanelDblClick(bar, panelAt(p.x));
-        };
-    }
 
     // The command panel.
     TMainCommandPanel::THost panelHost;
@@ -190,40 +150,6 @@ void TInterimChrome::PopupFromCursorPos(const std::wstring& menu) {
     POINT p{};
     GetCursorPos(&p);
     Popup(menu, p.x, p.y);
-}
-
-// --- Status bars --------------------------------------------------------------
-
-void TInterimChrome::SetPanelText(int bar, int panel, const std::wstring& text) {
-    TStatusBar* sb = StatusBar(bar);
-    if (!sb || panel < 0 || panel >= sb->Panels()->Count()) return;
-    if (sb->Panels()->Items(panel)->Text() != text) sb->Panels()->Items(panel)->SetText(text);
-}
-
-void TInterimChrome::FitPanel(int bar, int panel, const std::vector<std::wstring>& texts) {
-    TStatusBar* sb = StatusBar(bar);
-    if (!sb || panel < 0 || panel >= sb->Panels()->Count()) return;
-    // Measured with the font the bar draws with.
-    const HWND window = sb->Handle();
-    TWindowDC dc(window);
-    const auto font = reinterpret_cast<HGDIOBJ>(SendMessageW(window, WM_GETFONT, 0, 0));
-    TSelectObject select(dc.Get(), font ? font : GetStockObject(DEFAULT_GUI_FONT));
-    int widest = 0;
-    for (const std::wstring& text : texts) {
-        SIZE size{};
-        GetTextExtentPoint32W(dc.Get(), text.c_str(), static_cast<int>(text.size()), &size);
-        widest = std::max(widest, static_cast<int>(size.cx));
-    }
-    // Around the text: the part's edges, its text inset and the gap to the
-    // next part.
-    constexpr int kPadding = 12;
-    sb->Panels()->Items(panel)->SetWidth(widest + kPadding);
-}
-
-std::wstring TInterimChrome::PanelText(int bar, int panel) const {
-    TStatusBar* sb = StatusBar(bar);
-    if (!sb || panel < 0 || panel >= sb->Panels()->Count()) return L"";
-    return sb->Panels()->Items(panel)->Text();
 }
 
 // --- Command panel ------------------------------------------------------------

@@ -2,10 +2,10 @@
 // command panel, the level meters and the zoom buttons. The main window
 // reaches all of them only through IMainChrome, the services it needs of
 // the bar manager, the status bar, the navigation bar and the small
-// controls. TInterimChrome builds the parts that are not bars (plain status
-// bars, the level meters, the zoom buttons and the command panel's
-// navigation bars); the bar chrome (app/barchrome.h) adds the menus,
-// toolbars and popup menus on the bar manager.
+// controls. TInterimChrome builds the parts that are not bars (the level
+// meters, the zoom buttons and the command panel's navigation bars); the
+// bar chrome (app/barchrome.h) adds the menus, toolbars and popup menus on
+// the bar manager and the two status bars.
 #pragma once
 
 #include <windows.h>
@@ -25,7 +25,6 @@ class TPNGObject;
 class TPngImageList;
 class TPngSpeedButton;
 class TRzProgressBar;
-class TStatusBar;
 class TWinControl;
 
 
@@ -151,7 +150,7 @@ struct TChromeHost {
     std::function<std::wstring(int item)> ZoomPictureName;
 };
 
-// The parts of the chrome that are not bars: two status bars, the two
+// The parts of the chrome that are not bars: the two
 // level meters (gradient progress bars on black), four PNG speed buttons
 // with the PNG image list of their pictures, the command panel's navigation
 // bars (TMainCommandPanel) and the recent-files list. The bar items and the
@@ -168,10 +167,6 @@ public:
     void RemoveRecentFile(const std::wstring& file) override { recent_.Remove(file); }
     int RecentFilesCapacity() const override { return recent_.Capacity(); }
     void SetRecentFilesCapacity(int count) override { recent_.SetCapacity(count); }
-
-    void SetPanelText(int bar, int panel, const std::wstring& text) override;
-    std::wstring PanelText(int bar, int panel) const override;
-    void FitPanel(int bar, int panel, const std::vector<std::wstring>& texts) override;
 
     void SetCommandPanelVisible(bool visible) override;
     bool CommandPanelVisible() const override;
@@ -199,7 +194,6 @@ public:
     int MeterPercent(int meter) const override;
 
     // --- For tests and the main window ---
-    TStatusBar* StatusBar(int bar) const { return bar == 1 ? status1_ : status2_; }
     TMainCommandPanel& CommandPanel() const { return *panel_; }
     TPngSpeedButton* ZoomButton(int button) const { return zoom_[button]; }
     // Level meter 0 (LeftBar) or 1 (RightBar).
@@ -238,8 +232,6 @@ protected:
 
 private:
     TChromeHost host_;
-    TStatusBar* status1_ = nullptr;
-    TStatusBar* status2_ = nullptr;
     std::unique_ptr<TMainCommandPanel> panel_;
     TRzProgressBar* meters_[2] = {nullptr, nullptr};
     TPngImageList* zoomImages_ = nullptr;

@@ -8,25 +8,37 @@
 #include "engine/editor/audioeditor.h"
 #include "engine/editor/audiovisualization.h"
 #include "engine/playback/audioplayer.h"
+#include "imaging/pngimage_graphic.h"
 #include "engine/effects/audiotransform.h"
 #include "platform/controls/extctrls.h"
+#include "platform/graphics/gdiholders.h"
 #include "platform/rtl/fileutils.h"
 #include "platform/rtl/sysutils.h"
 #include "tests/support/navbarenvironment.h"
 #include "ui/bars/bars_units.h"
+#include "ui/barsext/barsext_units.h"
 #include "ui/bars/model/dxBarItemLinks.h"
 #include "ui/bars/model/dxBarSubItems.h"
 #include "ui/bars/model/dxBars.h"
+#include "ui/barsext/statusbar/dxStatusBar.h"
+#include "ui/barsext/statusbar/dxStatusBarPainters.h"
 
 // The command panel's navigation bars need their units, as in the program,
-// and the bar chrome the bar manager's (started on the library's units).
+// and the bar chrome the bar manager's and the extended bars' (started on
+// the library's units).
 static const bool navBarStarted = testsupport::AddNavBarEnvironment();
 
 namespace {
 class BarUnitsEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override { StartBars(); }
-    void TearDown() override { FinishBars(); }
+    void SetUp() override {
+        StartBars();
+        StartBarsExt();
+    }
+    void TearDown() override {
+        FinishBarsExt();
+        FinishBars();
+    }
 };
 const bool barsStarted = (::testing::AddGlobalTestEnvironment(new BarUnitsEnvironment), true);
 }  // namespace
@@ -85,6 +97,51 @@ TdxBarItemLink* MainWindowTest::LinkOf(TdxBarItemLinks* links, const std::wstrin
     for (int i = 0; links && i < links->Count(); ++i)
         if (links->GetItem(i)->Caption() == caption) return links->GetItem(i);
     return nullptr;
+}
+
+TRect MainWindowTest::PanelTextRoom(int bar, int panel) const {
+    TdxStatusBar* sb = chrome().StatusBar(bar);
+    TdxStatusBarPanelViewInfo* info = sb->ViewInfo()->PanelViewInfo(panel);
+    TdxStatusBarPainterClass painter = sb->Painter();
+    const TRect border = painter->GetPanelBorderWidths(painter->GetPanelBevel(info->Panel()));
+    TRect room = info->Bounds();
+    room.left += border.left + 2;
+    room.top += border.top;
+    room.right -= border.right + 2;
+    room.bottom -= border.bottom;
+    const TRect grip = sb->ViewInfo()->GetSizeGripClipRect();
+    if (!IsRectEmpty(&grip) && room.right > grip.left) room.right = grip.left;
+    return room;
+}
+
+int MainWindowTest::PanelTextWidth(int bar, int panel, const std::wstring& text) const {
+    TdxStatusBarPanel* p = chrome().StatusBar(bar)->Panels()->GetItem(panel);
+    TWindowDC dc(nullptr);
+    TSelectObject font(dc.Get(), p->PanelStyle()->Font()->Handle());
+    SIZE size{};
+    GetTextExtentPoint32W(dc.Get(), text.c_str(), static_cast<int>(text.size()), &size);
+    return size.cx;
+}
+
+TWindowCapture MainWindowTest::CaptureForReview(const std::wstring& fileName) const {
+    TWindowCapture shot = CaptureWindow(form->Handle());
+    TPNGObject png;
+    png.Assign(shot.Bitmap.get());
+    png.SaveToFile(ExtractFilePath(Application->ExeName()) + fileName);
+    return shot;
+}
+
+TColor MainWindowTest::PixelOf(const TWindowCapture& shot, TControl* control, int x, int y) const {
+    RECT window{};
+    GetWindowRect(form->Handle(), &window);
+    const TPoint s = control->ClientToScreen(TPoint{x, y});
+    return shot.Pixel(s.x - window.left, s.y - window.top);
+}
+
+int MainWindowTest::ChannelDistance(TColor a, TColor b) {
+    const COLORREF x = static_cast<COLORREF>(ColorToRGB(a)), y = static_cast<COLORREF>(ColorToRGB(b));
+    return std::abs(GetRValue(x) - GetRValue(y)) + std::abs(GetGValue(x) - GetGValue(y)) +
+           std::abs(GetBValue(x) - GetBValue(y));
 }
 
 std::wstring MainWindowTest::UserFolder() const {

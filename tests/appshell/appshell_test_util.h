@@ -1,5 +1,5 @@
 // The main window under test: made with the recording fake of the editor (a
-// plain panel in its place), the interim chrome with popups recorded instead
+// plain panel in its place), the bar chrome with popups recorded instead
 // of shown, a progress window that records, and scripted dialogs. Each test
 // runs under its own application title, so its user data folder (AppData +
 // title) is its own and starts empty.
@@ -112,6 +112,21 @@ protected:
     TdxBarItemLinks* MenuLinks(const std::wstring& caption) const;
     // The link of that caption among links, or null.
     static TdxBarItemLink* LinkOf(TdxBarItemLinks* links, const std::wstring& caption);
+    // The room a status panel (bar 1 or 2, panel by index) gives its text as
+    // laid out: its rectangle inside the painter's border, less the text's
+    // inset of 2 on either side and, under the size grip, the grip's clip
+    // area; in the bar's client coordinates.
+    TRect PanelTextRoom(int bar, int panel) const;
+    // The width of text in the font the panel draws it with.
+    int PanelTextWidth(int bar, int panel, const std::wstring& text) const;
+    // The window as it shows now (CaptureWindow), saved as a PNG of that
+    // name beside the test program for review.
+    TWindowCapture CaptureForReview(const std::wstring& fileName) const;
+    // The colour at the control's client point (x, y) in a capture of the
+    // window.
+    TColor PixelOf(const TWindowCapture& shot, TControl* control, int x, int y) const;
+    // How far apart two colours are: the sum of their channels' differences.
+    static int ChannelDistance(TColor a, TColor b);
     // A scratch folder of the test's own with trailing backslash.
     std::wstring Scratch() const { return scratch_; }
     // Makes a file of a few bytes in the scratch folder; its path.

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "app/commandpanel.h"
-#include "imaging/pngimage_graphic.h"
 #include "platform/controls/forms.h"
 #include "platform/rtl/inifiles.h"
 #include "platform/rtl/sysutils.h"
@@ -32,12 +31,6 @@ namespace {
 using testsupport::PumpUntil;
 
 TPoint Middle(const TRect& r) { return TPoint{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
-
-int ChannelDistance(TColor a, TColor b) {
-    const COLORREF x = static_cast<COLORREF>(ColorToRGB(a)), y = static_cast<COLORREF>(ColorToRGB(b));
-    return std::abs(GetRValue(x) - GetRValue(y)) + std::abs(GetGValue(x) - GetGValue(y)) +
-           std::abs(GetBValue(x) - GetBValue(y));
-}
 
 class CommandPanelInputTest : public MainWindowTest {
 protected:
@@ -219,18 +212,8 @@ TEST_F(CommandPanelInputTest, AScreenshotShowsThePaneInItsColours) {
     quick()->Update();
     edit->Update();
 
-    const TWindowCapture shot = CaptureWindow(form->Handle());
-    {
-        TPNGObject png;
-        png.Assign(shot.Bitmap.get());
-        png.SaveToFile(ExtractFilePath(Application->ExeName()) + L"appshell_panel_test-mainwindow.png");
-    }
-    RECT window{};
-    GetWindowRect(form->Handle(), &window);
-    const auto pixelOf = [&](TControl* control, int x, int y) {
-        const TPoint s = control->ClientToScreen(TPoint{x, y});
-        return shot.Pixel(s.x - window.left, s.y - window.top);
-    };
+    const TWindowCapture shot = CaptureForReview(L"appshell_panel_test-mainwindow.png");
+    const auto pixelOf = [&](TControl* control, int x, int y) { return PixelOf(shot, control, x, y); };
     const auto is = [](TColor actual, TColor expected, int tolerance) {
         return ChannelDistance(actual, expected) <= tolerance;
     };

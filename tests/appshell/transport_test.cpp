@@ -10,8 +10,6 @@
 #include "imaging/RzPrgres.h"
 #include "platform/controls/extctrls.h"
 #include "platform/controls/testseams.h"
-#include "platform/controls/comctrls.h"
-#include "platform/graphics/gdiholders.h"
 #include "platform/controls/stdctrls.h"
 #include "platform/rtl/sysutils.h"
 
@@ -363,19 +361,9 @@ TEST_F(TransportTest, StatusPanelsShowTheirLongestTextsWhole) {
     for (const Case& c : cases) {
         SCOPED_TRACE(UTF8Encode(c.text));
         chrome().SetPanelText(c.bar, c.panel, c.text);
-        const HWND bar = chrome().StatusBar(c.bar)->Handle();
-        // The text's width in the font the bar draws with.
-        SIZE size{};
-        {
-            TWindowDC dc(bar);
-            TSelectObject font(dc.Get(), reinterpret_cast<HGDIOBJ>(SendMessageW(bar, WM_GETFONT, 0, 0)));
-            GetTextExtentPoint32W(dc.Get(), c.text.c_str(), static_cast<int>(c.text.size()), &size);
-        }
-        // The part's room for text: its rectangle less its two edges and the
-        // text's inset of 3.
-        RECT part{};
-        ASSERT_TRUE(SendMessageW(bar, SB_GETRECT, static_cast<WPARAM>(c.panel), reinterpret_cast<LPARAM>(&part)));
-        EXPECT_LE(size.cx, part.right - part.left - 5) << "panel " << c.bar << "." << c.panel;
+        const TRect room = PanelTextRoom(c.bar, c.panel);
+        EXPECT_LE(PanelTextWidth(c.bar, c.panel, c.text), room.right - room.left)
+            << "panel " << c.bar << "." << c.panel;
     }
 }
 

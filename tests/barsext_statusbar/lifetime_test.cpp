@@ -5,16 +5,14 @@
 #include "ui/foundation/graphics/dxOffice11.h"
 
 #include "platform/controls/extctrls.h"
-#include "platform/graphics/systemfacts.h"
 #include "platform/rtl/scopeguard.h"
 #include "tests/support/handlescheck.h"
+#include "tests/support/syscolourchange.h"
 
 namespace {
 
 using namespace sbtest;
 
-// The colours are set through the system-facts seam, never changed in the
-// system, which the test programs running beside this one would see.
 TEST(StatusBarLifetimeTest, SystemColourChangeRefreshesTheOffice11Colours) {
     TGripForm* form = MakeForm();
     const TScopeGuard freeForm([form] { form->Free(); });
@@ -22,12 +20,8 @@ TEST(StatusBarLifetimeTest, SystemColourChangeRefreshesTheOffice11Colours) {
     bars.Lower->Update();
     const TColor before = Office11BackgroundLight();
     {
-        // The colours of the system come back when the test ends.
-        const TScopeGuard restore([] { Office11RefreshColors(); });
-        TSystemFactsScope facts;
-        facts.SetSystemColor(COLOR_BTNFACE, RGB(200, 180, 160));
-        facts.SetSystemColor(COLOR_WINDOW, RGB(230, 250, 240));
-        SendMessageW(form->Handle(), WM_SYSCOLORCHANGE, 0, 0);
+        // The colours of the system come back when the scope ends.
+        const testsupport::TSystemColourChange change(form->Handle());
         const TColor after = Office11BackgroundLight();
         EXPECT_NE(Rgb(after), Rgb(before));
         RECT update{};
