@@ -1,5 +1,6 @@
 // What the main window's bars show on the screen: the menu bar's entries
-// carry no drop-down arrow and their captions, drawn, stay inside them.
+// carry no drop-down arrow and their captions, drawn, stay inside them; the
+// File toolbar's large buttons show their glyphs.
 #include "tests/appshell/appshell_test_util.h"
 #include "tests/support/testsupport.h"
 
@@ -47,6 +48,19 @@ TEST_F(BarLookTest, MenuBarEntriesShowNoDropDownArrow) {
     }
 }
 
+// Whether the captured bar window shows ink at the client point (x, y) of
+// link's bar: a colour far from the background, read on the same row at the
+// link's left edge, which the item's margin keeps free.
+bool InkAt(const TWindowCapture& shot, const RECT& window, TdxBarItemLink* link, int x, int y) {
+    const auto pixel = [&](int px) {
+        const TPoint s = link->GetBarControl()->ClientToScreen(TPoint{px, y});
+        return ColorToRGB(shot.Pixel(s.x - window.left, s.y - window.top));
+    };
+    const TColor a = pixel(x), b = pixel(link->ItemRect().left);
+    return std::abs(GetRValue(a) - GetRValue(b)) + std::abs(GetGValue(a) - GetGValue(b)) +
+               std::abs(GetBValue(a) - GetBValue(b)) > 150;
+}
+
 // A menu-bar entry's caption, as the capture shows it, has ink inside the
 // entry and none in its last two columns: the caption is drawn in the font
 // it was measured with (it used to come out in the DC's own, larger font,
@@ -64,17 +78,7 @@ TEST_F(BarLookTest, MenuBarCaptionsStayInsideTheirEntries) {
     for (int i = 0; i < links->Count(); ++i) {
         TdxBarItemLink* link = links->GetItem(i);
         const TRect r = link->ItemRect();
-        const auto pixel = [&](int x, int y) {
-            const TPoint s = link->GetBarControl()->ClientToScreen(TPoint{x, y});
-            return ColorToRGB(shot.Pixel(s.x - window.left, s.y - window.top));
-        };
-        // Ink: far from the entry's background, read on the same row at
-        // the entry's left edge, which the caption's margin keeps free.
-        const auto ink = [&](int x, int y) {
-            const TColor a = pixel(x, y), b = pixel(r.left, y);
-            return std::abs(GetRValue(a) - GetRValue(b)) + std::abs(GetGValue(a) - GetGValue(b)) +
-                       std::abs(GetBValue(a) - GetBValue(b)) > 150;
-        };
+        const auto ink = [&](int x, int y) { return InkAt(shot, window, link, x, y); };
         int inked = 0, atEdge = 0;
         for (int y = r.top; y < r.bottom; ++y) {
             for (int x = r.left; x < r.right; ++x) inked += ink(x, y);
@@ -84,6 +88,34 @@ TEST_F(BarLookTest, MenuBarCaptionsStayInsideTheirEntries) {
         EXPECT_GT(inked, 10) << caption << ": no caption drawn";
         EXPECT_EQ(atEdge, 0) << caption << ": the caption runs to the entry's edge";
     }
+}
+
+// Every large button of the File toolbar shows its glyph: ink over a good
+// part of the glyph's place (the glyph frame used to lay the background over
+// the glyph just drawn, which left only the captions).
+TEST_F(BarLookTest, TheFileToolbarsLargeButtonsShowTheirGlyphs) {
+    MakeShown();
+    TdxBar* fileBar = bars().Bar(L"File");
+    ASSERT_NE(fileBar, nullptr);
+    TdxBarItemLinks* links = fileBar->ItemLinks();
+    ASSERT_GT(links->Count(), 0);
+    const HWND barWindow = links->GetItem(0)->GetBarControl()->Handle();
+    const TWindowCapture shot = CaptureWindow(barWindow);
+    RECT window{};
+    GetWindowRect(barWindow, &window);
+    int checked = 0;
+    for (int i = 0; i < links->GetVisibleItemCount(); ++i) {
+        TdxBarItemLink* link = links->GetVisibleItem(i);
+        const TRect image = link->Control()->ViewInfo()->ImageBounds();
+        if (IsRectEmpty(&image)) continue;
+        int inked = 0;
+        for (int y = image.top; y < image.bottom; ++y)
+            for (int x = image.left; x < image.right; ++x) inked += InkAt(shot, window, link, x, y);
+        const int area = (image.right - image.left) * (image.bottom - image.top);
+        EXPECT_GT(inked * 5, area) << UTF8Encode(link->Caption()) << ": " << inked << " of " << area;
+        ++checked;
+    }
+    EXPECT_GT(checked, 10);
 }
 
 }  // namespace
