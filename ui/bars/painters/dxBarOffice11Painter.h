@@ -21,6 +21,8 @@ public:
 
     void DrawButtonGlyphFrame(TdxBarItemControl* control, HDC dc, const TRect& r1, const TRect& r2, const TRect& r,
                               TdxBarItemControlDrawParams* drawParams) override;  // 7
+    // The frame lays the glyph area's gradient or background.
+    bool GlyphFrameFillsGlyphArea() override { return true; }
     void DrawDropDownArrow(HDC dc, const TRect& r, int direction, bool enabled, bool selected, bool flat,
                            TColor color) override;  // 10
     void DrawMenuArrow(HDC dc, const TRect& r, int direction, int size, bool selected, bool enabled, bool flat,

@@ -71,6 +71,7 @@ void TdxBarPainter::SubMenuHookUnused() {}
 void TdxBarPainter::BarHookUnusedDraw() {}
 bool TdxBarPainter::IsHintAllowed() { return true; }
 bool TdxBarPainter::DrawsOwnBackground() { return false; }
+bool TdxBarPainter::GlyphFrameFillsGlyphArea() { return false; }
 
 // ---------------------------------------------------------------------------
 // Bar window non-client metrics

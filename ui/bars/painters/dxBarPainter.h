@@ -494,6 +494,10 @@ public:
     // its background bitmap, the dock site has a custom background). Not in
     // the operations' table order; false in the base painter.
     virtual bool DrawsOwnBackground();
+    // DrawButtonGlyphFrame fills the glyph area (not only its edge), so
+    // DrawGlyph draws the frame first and the glyph over it. Not in the
+    // operations' table order; false in the base painter.
+    virtual bool GlyphFrameFillsGlyphArea();
 };
 
 // Registers the painter classes by name, for the managers' choice of

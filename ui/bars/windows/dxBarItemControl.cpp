@@ -446,6 +446,10 @@ void TdxBarItemControl::Paint(TcxCanvas* canvas, const TRect& r, int paintType) 
     // While a fade runs its frame is the control's look.
     TdxFader* fader = barWindow_->AllowsItemFading() ? GetFader() : nullptr;
     if (fader && fader->PaintFadeFrame(this, canvas->GetHandle(), r)) return;
+    // The painter draws on the canvas's DC directly: the canvas's font must
+    // be in it, or the captions come out in the DC's own font, which is not
+    // the one they were measured with.
+    canvas->NativeCanvas()->SelectObjects();
     Draw(r, paintType);
 }
 

@@ -516,11 +516,14 @@ void TdxBarPainter::DrawGlyph(TdxBarItemControl* control, HDC dc, const TRect& g
         glyphR.right - glyphR.left >= inner.cx + 2 && glyphR.bottom - glyphR.top >= inner.cy + 2;
     HBRUSH brush = GetGlyphBrush(control, drawParams);
     const bool themed = UsesThemedBackground();
-    if (themed) DrawButtonGlyphFrame(control, dc, glyphR, imageR, glyphR, drawParams);
+    // A frame that fills the glyph area goes under the glyph, which then
+    // lays no brush of its own over the frame's background.
+    const bool frameFirst = themed || (!checkBox && GlyphFrameFillsGlyphArea());
+    if (frameFirst) DrawButtonGlyphFrame(control, dc, glyphR, imageR, glyphR, drawParams);
     TRect area = glyphR;
     if (needBorder) InflateRect(&area, -1, -1);
     const bool shadow = DrawsGlyphShadow(control);
-    if (!themed && (checkBox || shadow))
+    if (!frameFirst && (checkBox || shadow))
         FillItemBackground(control, dc, area, brush,
                            IsGlyphDrawnSelected(control, down, drawParams->SelectedLook, drawParams->PressedLook, menu));
     if (checkBox) {
@@ -534,11 +537,12 @@ void TdxBarPainter::DrawGlyph(TdxBarItemControl* control, HDC dc, const TRect& g
         state.NoDarken = !UsesHotGlyph();
         state.NoShadow = !DrawsGlyphBackground();
         const TdxBarImageOptions* options = manager ? manager->ImageOptions() : nullptr;
-        dxBarDrawItemGlyph(control, dc, shadow ? nullptr : brush, area, imageR, glyph, images, imageIndex,
+        dxBarDrawItemGlyph(control, dc, shadow || (frameFirst && !themed) ? nullptr : brush, area, imageR, glyph,
+                           images, imageIndex,
                            options ? options->ImageListBkColor() : clNone, state,
                            options && options->SmoothGlyphs(), options && options->UseLeftBottomPixelAsTransparent());
     }
-    if (!themed) DrawButtonGlyphFrame(control, dc, glyphR, imageR, glyphR, drawParams);
+    if (!frameFirst) DrawButtonGlyphFrame(control, dc, glyphR, imageR, glyphR, drawParams);
 }
 
 void TdxBarPainter::DrawControlGlyph(TdxBarItemControlDrawParams* drawParams, HDC dc, const TRect& glyphR,

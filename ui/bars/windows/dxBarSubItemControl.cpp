@@ -96,6 +96,9 @@ void TdxBarSubItemControl::CalcDrawParams(bool full) {
     if (full) params->PressedLook = open && HotPart() != -1 && (GetKeyState(VK_LBUTTON) & 0x8000) != 0;
     params->OpenLook = open;
     params->DropDownOpen = open;
+    // A menu bar's entries show their caption alone: the arrow belongs to
+    // sub-items on toolbars and in menus.
+    params->NoArrow = IsInMainMenuBar();
 }
 
 void TdxBarSubItemControl::ControlActivate(bool immediately, bool byMouse) {
