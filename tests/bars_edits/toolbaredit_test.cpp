@@ -4,7 +4,8 @@
 // MaxLength reaching every link's editor; a combo's list opened and closed
 // by F4 and Alt+Down (never for a read-only combo), the entry stepped by Up
 // and Down, the keys that do and do not reach the open list; the editor's
-// colours from the painter; the list's size and where it opens; and the
+// colours from the painter; the list's size and where it opens; the editor
+// after the toolbar floated and docked again; and the
 // windows, GDI objects and subclassed window procedures left after 100
 // rounds. Keys and clicks go through SendInput once an editor has the focus.
 #include "ui/bars/windows/dxBarEditControls.h"
@@ -510,6 +511,74 @@ TEST(ToolbarCombo, AListWithNoRoomBelowOpensAboveTheControl) {
     f.Window()->GetItemScreenRect(f.ComboControl(), control);
     ASSERT_GT(list.bottom - list.top, work.bottom - control.bottom);
     EXPECT_EQ(list.bottom, control.top);
+}
+
+// ---------------------------------------------------------------------------
+// Floating and docking again
+// ---------------------------------------------------------------------------
+
+// The toolbar's window is given up and made anew when it floats and when it
+// docks again, whether a drag changes its docking or a double click
+// toggles it; the edit's editor goes and comes with the window, edits as
+// before in each place, and no subclassed window procedure is left on a
+// window that is gone.
+TEST(ToolbarEdit, FloatingAndDockingTheToolbarAgainKeepsItsEditorWorking) {
+    enum How { ByDrag, ByDoubleClick };
+    for (const How how : {ByDrag, ByDoubleClick}) {
+        SCOPED_TRACE(how == ByDrag ? "by a drag" : "by a double click");
+        ToolbarWithEdits f;
+        f.manager->SetHideFloatingBarsWhenInactive(false);
+        const int chains = cxWindowProcController()->ChainCount();
+        // The form's windows (the application's own window may be made
+        // on the way, so the thread's windows are not counted).
+        const auto formWindows = [&] {
+            int count = 0;
+            EnumChildWindows(
+                f.form->Handle(),
+                [](HWND, LPARAM data) -> BOOL {
+                    ++*reinterpret_cast<int*>(data);
+                    return TRUE;
+                },
+                reinterpret_cast<LPARAM>(&count));
+            return count;
+        };
+        const int windows = formWindows();
+        const HWND firstEditor = f.Control(f.edit)->GetWindowHandle();
+        ASSERT_NE(firstEditor, nullptr);
+        const auto move = [&](bool floating) {
+            auto* window = static_cast<TdxBarControl*>(f.Window());
+            ASSERT_NE(window, nullptr);
+            if (how == ByDoubleClick)
+                window->ToggleDocking();
+            else
+                window->ChangeDocking(floating ? dsNone : dsTop,
+                                      floating ? nullptr : f.manager->Bars()->GetDockControl(dsTop));
+            testsupport::PumpFor(30);
+            ASSERT_NE(f.Window(), nullptr);
+            EXPECT_EQ(static_cast<TdxBarControl*>(f.Window())->IsDocked(), !floating);
+        };
+        // Types keys into the edit's editor and stores them with Enter.
+        const auto edit = [&](const std::wstring& keys, const std::wstring& expected) {
+            ASSERT_TRUE(f.Focus(f.edit));
+            TdxBarEditControl* control = f.Control(f.edit);
+            ASSERT_NE(control, nullptr);
+            EXPECT_EQ(GetParent(control->GetWindowHandle()), f.Window()->Handle());
+            Type(keys);
+            EXPECT_EQ(control->GetEditorText(), expected);
+            Chord({VK_RETURN});
+            EXPECT_FALSE(control->Focused());
+            EXPECT_EQ(f.edit->Text(), expected);
+            EXPECT_EQ(GetFocus(), f.focusTarget);
+        };
+        move(true);
+        EXPECT_TRUE(IsWindowVisible(f.Window()->Handle()));
+        edit(L"AB", L"ab");
+        move(false);
+        edit(L"CD", L"cd");
+        EXPECT_EQ(cxWindowProcController()->ChainCount(), chains);
+        EXPECT_EQ(formWindows(), windows);
+        EXPECT_FALSE(IsWindow(firstEditor));
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -18,6 +18,7 @@
 #include "ui/bars/model/dxBarItemLinks.h"
 #include "ui/bars/model/dxBarManager.h"
 #include "ui/bars/model/dxBars.h"
+#include "ui/bars/painters/dxBarFlatPainter.h"
 #include "ui/bars/painters/dxBarOffice11Painter.h"
 #include "ui/bars/painters/dxBarStandardPainter.h"
 #include "ui/bars/painters/dxBarXPPainter.h"
@@ -107,6 +108,16 @@ struct ClassicFixture : Fixture {
         bar->SetBorderStyle(border);
         bar->SetDockingStyle(style);
         bar->SetRow(row);
+        bar->SetVisible(true);
+        return dxBarToolbarWindow(bar);
+    }
+    // A floating toolbar of one button.
+    TdxBarControl* FloatingBar() {
+        TdxBar* bar = manager->Bars()->AddBar();
+        bar->ItemLinks()->AddItem(NewItem<TdxBarButton>(L"Open"));
+        bar->SetDockingStyle(dsNone);
+        bar->SetFloatLeft(300);
+        bar->SetFloatTop(200);
         bar->SetVisible(true);
         return dxBarToolbarWindow(bar);
     }
@@ -313,6 +324,93 @@ TEST(ClassicPainters, TheDockedBorderHasARaisedEdgeAndTwoGripsOrOneGripWithTheEn
         RestoreDC(dib.DC(), saved);
         EXPECT_TRUE(Is(dib.At(c.x, c.y), c.expected)) << c.painter->ClassName() << ": " << c.what;
     }
+}
+
+// The close button of a floating toolbar follows the window's close-button
+// state: the system button pushed only while pressed with the standard and
+// enhanced painters, the themed states normal, hot and pushed with XP.
+TEST(ClassicPainters, TheFloatingCloseButtonIsDrawnInTheWindowsCloseButtonState) {
+    ClassicFixture f(bmsStandard);
+    TdxBarControl* bar = f.FloatingBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_FALSE(bar->IsDocked());
+    TdxBarStandardPainter standard;
+    TdxBarEnhancedPainter enhanced;
+    const TRect r{0, 0, 18, 16};
+    const RECT inner{1, 1, 17, 15};
+    // The system's close button alone, in the inner rectangle.
+    const auto reference = [&](bool pushed) {
+        auto dib = std::make_unique<TDib>(r.right, r.bottom);
+        FillDib(*dib, RGB(255, 0, 0));
+        RECT button = inner;
+        DrawFrameControl(dib->DC(), &button, DFC_CAPTION, DFCS_CAPTIONCLOSE | (pushed ? DFCS_PUSHED : 0));
+        return dib;
+    };
+    const auto sameInside = [&](const TDib& a, const TDib& b) {
+        for (int y = inner.top; y < inner.bottom; ++y)
+            for (int x = inner.left; x < inner.right; ++x)
+                if (!testsupport::Near(a.At(x, y), b.At(x, y), 0)) return false;
+        return true;
+    };
+    const auto normal = reference(false), pushed = reference(true);
+    ASSERT_FALSE(sameInside(*normal, *pushed)) << "the pushed system button must look different here";
+    for (TdxBarPainter* painter : {static_cast<TdxBarPainter*>(&standard), static_cast<TdxBarPainter*>(&enhanced)}) {
+        for (const int state : {0, 1, 2}) {
+            bar->SetCloseButtonState(state);
+            TDib dib(r.right, r.bottom);
+            FillDib(dib, RGB(255, 0, 0));
+            painter->BarDrawCaptionButtons(bar, dib.DC(), r);
+            EXPECT_TRUE(sameInside(dib, state == 2 ? *pushed : *normal))
+                << painter->ClassName() << ", state " << state;
+        }
+    }
+    if (!ThemesHere()) return;
+    TdxBarXPPainter xp;
+    for (const int state : {0, 1, 2}) {
+        bar->SetCloseButtonState(state);
+        TDib dib(r.right, r.bottom);
+        testsupport::TThemeRecorder recorder;
+        xp.BarDrawCaptionButtons(bar, dib.DC(), r);
+        const std::vector<testsupport::TThemeCall> draws = recorder.Draws();
+        ASSERT_EQ(draws.size(), 1u) << "state " << state;
+        EXPECT_EQ(draws[0].Part, WP_SMALLCLOSEBUTTON) << "state " << state;
+        EXPECT_EQ(draws[0].State, state + 1) << "state " << state;
+    }
+    bar->SetCloseButtonState(0);
+}
+
+// The XP painter frames a floating toolbar as the flat painter does: a line
+// in the flat border colour, one in button highlight, then the window's
+// brush up to the client area.
+TEST(ClassicPainters, TheXPFloatingFrameIsTheFlatBorderThenHighlightThenBrush) {
+    ClassicFixture f(bmsXP);
+    TdxBarControl* bar = f.FloatingBar();
+    ASSERT_NE(bar, nullptr);
+    TdxBarXPPainter xp;
+    LOGBRUSH border{};
+    ASSERT_NE(GetObjectW(TdxBarFlatPainter::FlatBorderBrush(), sizeof border, &border), 0);
+    const COLORREF green = RGB(0, 255, 0), red = RGB(255, 0, 0);
+    const TBrushHandle brush(CreateSolidBrush(red));
+    TDib dib(40, 30);
+    FillDib(dib, green);
+    xp.BarFrameFloatingWindow(bar, dib.DC(), TRect{0, 0, 40, 30}, TRect{4, 4, 36, 26}, brush.Get());
+    const struct {
+        int x, y;
+        COLORREF expected;
+        const char* what;
+    } cases[] = {
+        {0, 15, border.lbColor, "outer line, left"},
+        {39, 15, border.lbColor, "outer line, right"},
+        {20, 0, border.lbColor, "outer line, top"},
+        {1, 15, Sys(COLOR_BTNHIGHLIGHT), "highlight line, left"},
+        {20, 28, Sys(COLOR_BTNHIGHLIGHT), "highlight line, bottom"},
+        {2, 15, red, "brush inside the highlight"},
+        {3, 15, red, "brush up to the client"},
+        {37, 15, red, "brush on the right"},
+        {4, 15, green, "the client is left alone"},
+        {20, 15, green, "the client's middle is left alone"},
+    };
+    for (const auto& c : cases) EXPECT_TRUE(Is(dib.At(c.x, c.y), c.expected)) << c.what;
 }
 
 // The XP dock site: rows edged by the rules of the leading bar and of the

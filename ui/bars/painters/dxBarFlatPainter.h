@@ -160,6 +160,9 @@ public:
     static HBRUSH FlatPressedBrush();
     static HBRUSH FlatPressedSelectedBrush();
     static HBRUSH FlatSelectedBrush();
+    // The floating window's frame: a line in the flat border brush, one in
+    // button highlight, then lines in brush inwards to the client area.
+    static void DrawFloatingFrame(HDC dc, const TRect& r, const TRect& clientR, HBRUSH brush);
 };
 
 // A flat painter for drawing where no manager gives one (made on first use,

@@ -67,7 +67,6 @@ public:
     // The close button of a floating toolbar in a close-button state (0
     // normal, 1 hot, 2 pressed): a frame in the floating caption colour and
     // the system's caption close button inside it, pushed while pressed.
-    void DrawFloatingCloseButtonState(TdxBarControl* barControl, HDC dc, const TRect& r, int state);
     // One embossed check mark of the given scale (1 or 2) at (x, y); the
     // enabled mark swaps black and white on a black button face.
     static void DrawEmbossedCheck(HDC dc, int x, int y, int scale, bool enabled);

@@ -67,6 +67,8 @@ public:
                            bool horizontal) override;  // 146
     void BarDrawCaptionButtons(TdxBarControl* barControl, HDC dc, const TRect& r) override;  // 148
     void BarDrawDockedBorder(TdxBarControl* barControl, HDC dc, const TRect& r, HBRUSH brush) override;  // 149
+    void BarFrameFloatingWindow(TdxBarControl* barControl, HDC dc, const TRect& r, const TRect& clientR,
+                                HBRUSH brush) override;  // 150
     void DrawMenuBarWindowButton(TdxBarControl* barControl, int button, int state, HDC dc,
                                  const TRect& r) override;  // 154
     bool QuickCustUsesFlatCheck() override;  // 173

@@ -3,6 +3,7 @@
 // with the painters in ui/bars/painters/, defined here beside the window
 // classes they ask.
 #include "ui/bars/painters/dxBarStandardPainter.h"
+#include "ui/bars/painters/dxBarFlatPainter.h"
 #include "ui/bars/painters/dxBarXPPainter.h"
 
 #include "platform/controls/forms.h"
@@ -251,19 +252,15 @@ void TdxBarStandardPainter::BarFrameFloatingWindow(TdxBarControl* /*barControl*/
     FrameWith(dc, RectInflate(r, -3, -3), face);
 }
 
-// The floating toolbar's window keeps no close-button state yet; its
-// button is drawn in the normal state.
+// A frame in the floating caption's colour around the system's close
+// button, pushed while the button is pressed (state 2).
 void TdxBarStandardPainter::BarDrawCaptionButtons(TdxBarControl* barControl, HDC dc, const TRect& r) {
-    DrawFloatingCloseButtonState(barControl, dc, r, 0);
-}
-
-void TdxBarStandardPainter::DrawFloatingCloseButtonState(TdxBarControl* barControl, HDC dc, const TRect& r,
-                                                         int state) {
     const TColor caption = GetFloatingCaptionColor(barControl, ClassicMainFormActive());
     const TBrushHandle frame(CreateSolidBrush(ColorToRGB(caption)));
     FrameWith(dc, r, frame.Get());
     RECT button = RectInflate(r, -1, -1);
-    DrawFrameControl(dc, &button, DFC_CAPTION, DFCS_CAPTIONCLOSE | (state == 2 ? DFCS_PUSHED : 0));
+    DrawFrameControl(dc, &button, DFC_CAPTION,
+                     DFCS_CAPTIONCLOSE | (barControl->CloseButtonState() == 2 ? DFCS_PUSHED : 0));
 }
 
 // The system's caption buttons; a flat close button (the manager's
@@ -546,10 +543,15 @@ void TdxBarXPPainter::BarDrawEtchedEdge(TdxBarControl* barControl, HDC dc, const
     ClassicThemed(totToolBar, dc, barControl->IsVertical() ? TP_SEPARATORVERT : TP_SEPARATOR, 1, r);
 }
 
-// The floating toolbar's window keeps no close-button state yet; its
-// button is drawn in the normal state.
-void TdxBarXPPainter::BarDrawCaptionButtons(TdxBarControl* /*barControl*/, HDC dc, const TRect& r) {
-    ClassicThemed(totWindow, dc, WP_SMALLCLOSEBUTTON, 1, r);
+// The themed small close button; the window's close-button states normal,
+// hot and pressed (0, 1, 2) are the theme's states 1, 2 and 3.
+void TdxBarXPPainter::BarDrawCaptionButtons(TdxBarControl* barControl, HDC dc, const TRect& r) {
+    ClassicThemed(totWindow, dc, WP_SMALLCLOSEBUTTON, std::clamp(barControl->CloseButtonState(), 0, 2) + 1, r);
+}
+
+void TdxBarXPPainter::BarFrameFloatingWindow(TdxBarControl* /*barControl*/, HDC dc, const TRect& r,
+                                             const TRect& clientR, HBRUSH brush) {
+    TdxBarFlatPainter::DrawFloatingFrame(dc, r, clientR, brush);
 }
 
 // No frame: the rebar gripper at the leading end of a bar that can dock.

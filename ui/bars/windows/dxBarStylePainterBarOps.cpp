@@ -240,10 +240,12 @@ void TdxBarFlatPainter::BarDrawDockedBorder(TdxBarControl* barControl, HDC dc, c
     }
 }
 
-// A frame in the flat border brush, one in button highlight, then frames in
-// brush inwards to the client area.
 void TdxBarFlatPainter::BarFrameFloatingWindow(TdxBarControl* /*barControl*/, HDC dc, const TRect& r,
                                                const TRect& clientR, HBRUSH brush) {
+    DrawFloatingFrame(dc, r, clientR, brush);
+}
+
+void TdxBarFlatPainter::DrawFloatingFrame(HDC dc, const TRect& r, const TRect& clientR, HBRUSH brush) {
     TRect frame = r;
     FrameWith(dc, frame, FlatBorderBrush());
     frame = RectInflate(frame, -1, -1);
