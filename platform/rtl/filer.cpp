@@ -3,6 +3,8 @@
 #include "platform/rtl/scopeguard.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -31,6 +33,91 @@ constexpr char kSignature[4] = {'T', 'P', 'F', '0'};
 
 bool IsAscii(const std::wstring& text) {
     return std::all_of(text.begin(), text.end(), [](wchar_t c) { return c < 0x80; });
+}
+
+// The 10-byte float: a 64-bit significand with its integer bit explicit
+// (little-endian), then 15 bits of exponent (bias 16383) and the sign bit.
+constexpr int kExtendedSize = 10;
+constexpr int kExtendedBias = 16383;
+constexpr int kDoubleBias = 1023;
+
+// The double nearest to a 10-byte float (ties to even). The significand is
+// taken at its face value whatever its integer bit says, so the encodings
+// the arithmetic units no longer make (unnormals, pseudo-denormals) read as
+// the numbers they spell. False for a finite value that lies beyond the
+// largest double or that would round to zero.
+bool ExtendedToDouble(const std::uint8_t (&b)[kExtendedSize], double& out) {
+    std::uint64_t significand = 0;
+    for (int i = 7; i >= 0; --i) significand = (significand << 8) | b[i];
+    const int exponent = (b[8] | (b[9] << 8)) & 0x7FFF;
+    const bool negative = (b[9] & 0x80) != 0;
+    if (exponent == 0x7FFF) {
+        // Infinities have no fraction bits; everything else there is NaN.
+        out = (significand << 1) == 0 ? std::numeric_limits<double>::infinity()
+                                      : std::numeric_limits<double>::quiet_NaN();
+        if (negative) out = -out;
+        return true;
+    }
+    if (significand == 0) {
+        out = negative ? -0.0 : 0.0;
+        return true;
+    }
+    // value = significand * 2^scale (exponent 0 scales as exponent 1).
+    const int scale = std::max(exponent, 1) - kExtendedBias - 63;
+    const int top = 63 - std::countl_zero(significand);  // highest set bit
+    const int magnitude = top + scale;                    // value in [2^magnitude, 2^(magnitude+1))
+    // Significant bits a double keeps at that magnitude: 53, fewer among
+    // the denormals (whose last bit is 2^-1074).
+    const int keep = std::min(53, magnitude + kDoubleBias + 52);
+    const int drop = top + 1 - keep;
+    std::uint64_t kept = significand;
+    int shift = 0;
+    if (drop > 64) {
+        kept = 0;  // below half the smallest denormal
+    } else if (drop > 0) {
+        const std::uint64_t rest = drop == 64 ? significand : significand & ((std::uint64_t{1} << drop) - 1);
+        const std::uint64_t half = std::uint64_t{1} << (drop - 1);
+        kept = drop == 64 ? 0 : significand >> drop;
+        if (rest > half || (rest == half && (kept & 1))) ++kept;
+        shift = drop;
+    }
+    if (kept == 0) return false;
+    // kept has at most 53 bits, so both steps are exact unless the result
+    // overflows.
+    const double value = std::ldexp(static_cast<double>(kept), scale + shift);
+    if (std::isinf(value)) return false;
+    out = negative ? -value : value;
+    return true;
+}
+
+// The 10-byte float holding value exactly. Every NaN is stored as the one
+// quiet NaN (sign clear), so what was read from any NaN writes alike.
+void DoubleToExtended(double value, std::uint8_t (&b)[kExtendedSize]) {
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    int exponent = 0;
+    std::uint64_t significand = 0;
+    bool negative = (bits >> 63) != 0;
+    const int stored = static_cast<int>((bits >> 52) & 0x7FF);
+    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+    if (std::isnan(value)) {
+        exponent = 0x7FFF;
+        significand = std::uint64_t{3} << 62;
+        negative = false;
+    } else if (stored == 0x7FF) {
+        exponent = 0x7FFF;
+        significand = std::uint64_t{1} << 63;
+    } else if (stored != 0) {
+        exponent = stored - kDoubleBias + kExtendedBias;
+        significand = (std::uint64_t{1} << 63) | (fraction << 11);
+    } else if (fraction != 0) {
+        // A denormal: normalised, as the wider exponent holds it.
+        const int top = 63 - std::countl_zero(fraction);
+        exponent = top - 1074 + kExtendedBias;
+        significand = fraction << (63 - top);
+    }
+    for (int i = 0; i < 8; ++i) b[i] = static_cast<std::uint8_t>(significand >> (8 * i));
+    b[8] = static_cast<std::uint8_t>(exponent);
+    b[9] = static_cast<std::uint8_t>((exponent >> 8) | (negative ? 0x80 : 0));
 }
 
 }  // namespace
@@ -101,9 +188,11 @@ int TReader::ReadInteger() {
     return static_cast<int>(v);
 }
 
-std::int64_t TReader::ReadInt64() {
+std::int64_t TReader::ReadInt64() { return ReadIntegerOf(ReadValue()); }
+
+std::int64_t TReader::ReadIntegerOf(TValueType type) {
     std::uint8_t b[8] = {};
-    switch (ReadValue()) {
+    switch (type) {
     case vaInt8: ReadBytes(b, 1); return static_cast<std::int8_t>(b[0]);
     case vaInt16: ReadBytes(b, 2); return static_cast<std::int16_t>(b[0] | (b[1] << 8));
     case vaInt32:
@@ -117,6 +206,27 @@ std::int64_t TReader::ReadInt64() {
         return static_cast<std::int64_t>(v);
     }
     default: throw EReadError(SInvalidPropertyValue);
+    }
+}
+
+double TReader::ReadFloat() {
+    const TValueType type = ReadValue();
+    switch (type) {
+    case vaExtended: {
+        std::uint8_t b[kExtendedSize];
+        ReadBytes(b, kExtendedSize);
+        double value;
+        if (!ExtendedToDouble(b, value)) throw EReadError(SInvalidPropertyValue);
+        return value;
+    }
+    case vaDouble: {
+        std::uint8_t b[8];
+        ReadBytes(b, 8);
+        std::uint64_t bits = 0;
+        for (int i = 7; i >= 0; --i) bits = (bits << 8) | b[i];
+        return std::bit_cast<double>(bits);
+    }
+    default: return static_cast<double>(ReadIntegerOf(type));
     }
 }
 
@@ -501,6 +611,14 @@ void TWriter::WriteInteger(std::int64_t value) {
     auto bits = static_cast<std::uint64_t>(value);
     for (int i = 0; i < size; ++i) b[1 + i] = static_cast<std::uint8_t>(bits >> (8 * i));
     WriteBytes(b, 1 + size);
+}
+
+void TWriter::WriteFloat(double value) {
+    std::uint8_t b[1 + kExtendedSize] = {vaExtended};
+    std::uint8_t extended[kExtendedSize];
+    DoubleToExtended(value, extended);
+    std::memcpy(b + 1, extended, kExtendedSize);
+    WriteBytes(b, sizeof b);
 }
 
 void TWriter::WriteBoolean(bool value) { WriteValue(value ? vaTrue : vaFalse); }

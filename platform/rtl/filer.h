@@ -100,6 +100,11 @@ public:
     void ReadListEnd() { CheckValue(vaNull); }
     int ReadInteger();
     std::int64_t ReadInt64();
+    // A decimal value: vaExtended, vaDouble or any integer. A 10-byte value
+    // is rounded to the nearest double (exact where a double holds it); one
+    // beyond a double's range, or so small it would read as 0, raises
+    // EReadError "Invalid property value".
+    double ReadFloat();
     bool ReadBoolean();
     std::wstring ReadString();
     std::wstring ReadIdent();
@@ -155,6 +160,8 @@ private:
     void ReadBytes(void* buffer, std::int64_t count);
     void SkipBytes(std::int64_t count);
     std::int32_t ReadLength();
+    // The integer after a type tag already read; any other tag raises.
+    std::int64_t ReadIntegerOf(TValueType type);
     TComponent* ReadComponent();
     TPersistent* FindObjectProperty(TPersistent* instance, const std::wstring& name);
 
@@ -182,6 +189,9 @@ public:
     void WriteListBegin() { WriteValue(vaList); }
     void WriteListEnd() { WriteValue(vaNull); }
     void WriteInteger(std::int64_t value);
+    // A decimal value, always as vaExtended (which holds every double
+    // exactly); every NaN is stored as the one quiet NaN.
+    void WriteFloat(double value);
     void WriteBoolean(bool value);
     void WriteString(const std::wstring& value);
     void WriteIdent(const std::wstring& value);

@@ -4,15 +4,20 @@
 // read-only item ignoring keys and wheel); the wheel; holding a button, with
 // the timers driven by their messages: one step at the press, none at the
 // delay timer, one per repeat, paused off the button, stopped by the release
-// or a capture change, and a handler that frees the link during the press.
+// or a capture change, and a handler that frees the link during the press;
+// the stored numbers read back on another form, and stored infinities or NaN
+// refused.
 #include "itembars.h"
 
+#include "platform/rtl/filer.h"
+#include "platform/rtl/streams.h"
 #include "platform/rtl/sysutils.h"
 #include "ui/foundation/core/cxClasses.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -159,6 +164,98 @@ TEST(SpinEdit, IncrementIsStoredAtLeastOneStepOfItsType) {
         f.spin->SetIncrement(c.set);
         EXPECT_EQ(c.stored, f.spin->Increment());
     }
+}
+
+// Stored numbers: each of the four is written when it differs from its
+// default and reads back into an item on another form, whatever the type,
+// bounds (negative ones too, which the reader sets one at a time) and prefix.
+TEST(SpinEdit, TheNumbersSurviveAStoredRoundTripAndOnlyChangedOnesAreWritten) {
+    struct Case {
+        const char* name;
+        std::function<void(TdxBarSpinEdit*)> set;
+        bool increment, maxValue, minValue, value;  // which are stored
+    };
+    const std::vector<Case> cases{
+        {"defaults", [](TdxBarSpinEdit*) {}, false, false, false, false},
+        {"float steps, bounds and value",
+         [](TdxBarSpinEdit* s) {
+             s->SetValueType(svtFloat);
+             s->SetIncrement(0.25);
+             s->SetMaxValue(7.75);
+             s->SetMinValue(-2.5);
+             s->SetValue(3.125);
+         },
+         true, true, true, true},
+        {"integer bounds 10 to 20",
+         [](TdxBarSpinEdit* s) {
+             s->SetIncrement(3);
+             s->SetMaxValue(20);
+             s->SetMinValue(10);
+             s->SetValue(15);
+         },
+         true, true, true, true},
+        {"negative bounds",
+         [](TdxBarSpinEdit* s) {
+             s->SetMinValue(-20);
+             s->SetMaxValue(-10);
+             s->SetValue(-12);
+         },
+         false, true, true, true},
+        {"a float value behind a prefix",
+         [](TdxBarSpinEdit* s) {
+             s->SetValueType(svtFloat);
+             s->SetPrefix(L"x ");
+             s->SetPrefixPlace(ppStart);
+             s->SetValue(-0.5);
+         },
+         false, false, false, true},
+        {"only an upper bound, value at 0", [](TdxBarSpinEdit* s) { s->SetMaxValue(1e300); }, false, true, false,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TMemoryStream stream;
+        ItemBars source;
+        c.set(source.spin);
+        stream.WriteComponent(source.spin);
+        const std::string bytes(static_cast<const char*>(stream.Memory()), static_cast<std::size_t>(stream.Size()));
+        EXPECT_EQ(c.increment, bytes.find("\x09Increment") != std::string::npos);
+        EXPECT_EQ(c.maxValue, bytes.find("\x08MaxValue") != std::string::npos);
+        EXPECT_EQ(c.minValue, bytes.find("\x08MinValue") != std::string::npos);
+        EXPECT_EQ(c.value, bytes.find("\x05Value") != std::string::npos);
+
+        ItemBars copy;
+        stream.SetPosition(0);
+        stream.ReadComponent(copy.spin);
+        EXPECT_EQ(source.spin->ValueType(), copy.spin->ValueType());
+        EXPECT_EQ(source.spin->Increment(), copy.spin->Increment());
+        EXPECT_EQ(source.spin->MaxValue(), copy.spin->MaxValue());
+        EXPECT_EQ(source.spin->MinValue(), copy.spin->MinValue());
+        EXPECT_EQ(source.spin->Value(), copy.spin->Value());
+        EXPECT_EQ(source.spin->Text(), copy.spin->Text());
+    }
+}
+
+// A stored number the item cannot hold is refused as the reader refuses a
+// value of the wrong type, and leaves the number as it was.
+TEST(SpinEdit, AStoredInfinityOrNaNIsAnInvalidValue) {
+    ItemBars f;
+    f.spin->SetMaxValue(50);
+    for (const wchar_t* name : {L"Increment", L"MaxValue", L"MinValue", L"Value"})
+        for (double bad : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                           std::numeric_limits<double>::quiet_NaN()}) {
+            SCOPED_TRACE(testing::Message() << name << " " << bad);
+            EXPECT_EQ(L"Invalid property value", testsupport::MessageOf<EReadError>([&] {
+                          SetPublishedValue(f.spin, name, [bad](TWriter& w) { w.WriteFloat(bad); });
+                      }));
+            EXPECT_EQ(1, f.spin->Increment());
+            EXPECT_EQ(50, f.spin->MaxValue());
+            EXPECT_EQ(0, f.spin->MinValue());
+            EXPECT_EQ(0, f.spin->Value());
+        }
+    EXPECT_TRUE(SetPublishedValue(f.spin, L"MaxValue", [](TWriter& w) { w.WriteInteger(30); }))
+        << "an integer is a number too";
+    EXPECT_EQ(30, f.spin->MaxValue());
 }
 
 TEST(SpinEdit, AnEditedTextThatIsNoNumberReadsAsTheMinimum) {

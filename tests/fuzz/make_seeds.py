@@ -177,8 +177,29 @@ class SetMembers(list):
     """The member names of a stored set."""
 
 
+class Raw(bytes):
+    """A stored value given as its bytes, tag and all."""
+
+
+def extended(v):
+    """A float as the 10-byte value the writer stores (NaN as the quiet NaN)."""
+    if math.isnan(v):
+        return b'\x05' + struct.pack('<QH', 3 << 62, 0x7FFF)
+    sign = 0x8000 if math.copysign(1, v) < 0 else 0
+    if math.isinf(v):
+        return b'\x05' + struct.pack('<QH', 1 << 63, 0x7FFF | sign)
+    if v == 0:
+        return b'\x05' + struct.pack('<QH', 0, sign)
+    m, e = math.frexp(abs(v))  # abs(v) = m * 2**e, 0.5 <= m < 1
+    return b'\x05' + struct.pack('<QH', int(m * 2 ** 64), (e - 1 + 16383) | sign)
+
+
 def stored_value(v):
     """One stored value, in the smallest form the writer uses."""
+    if isinstance(v, Raw):
+        return bytes(v)
+    if isinstance(v, float):
+        return extended(v)
     if isinstance(v, SetMembers):
         return b'\x0b' + b''.join(pstr(m) for m in v) + b'\x00'
     if isinstance(v, bool):
@@ -231,7 +252,20 @@ def stored_seeds():
             b'TPF0' + stored_component('TFuzzThing', 'Thing6', [], [
                 stored_component('TFuzzChild', 'C1', [('Partner', ('C2',))]),
                 stored_component('TFuzzChild', 'C2', [('Partner', ('C1',)), ('Weight', 2)]),
-                stored_component('TFuzzChild', 'C3', [('Partner', ('Nobody',))])])]
+                stored_component('TFuzzChild', 'C3', [('Partner', ('Nobody',))])]),
+            # Decimals: 10-byte values (a denormal, an infinity, NaN), an
+            # 8-byte one, integers of each size, and 10-byte values a double
+            # cannot hold (too large, too small).
+            b'TPF0' + stored_component('TFuzzThing', 'Thing7', [('Ratio', -0.5)]),
+            b'TPF0' + stored_component('TFuzzThing', 'Thing8', [('Ratio', 5e-324), ('Number', 1)]),
+            b'TPF0' + stored_component('TFuzzThing', 'Thing9', [('Ratio', float('-inf'))]),
+            b'TPF0' + stored_component('TFuzzThing', 'Thing10', [('Ratio', float('nan'))]),
+            b'TPF0' + stored_component('TFuzzThing', 'Thing11', [('Ratio', Raw(b'\x15' + struct.pack('<d', 1e300)))]),
+            b'TPF0' + stored_component('TFuzzThing', 'Thing12', [('Ratio', 7), ('Ratio', 300), ('Ratio', 2 ** 40)]),
+            b'TPF0' + stored_component('TFuzzThing', 'Thing13', [
+                ('Ratio', Raw(b'\x05' + struct.pack('<QH', (1 << 64) - 1, 16383 + 1023)))]),
+            b'TPF0' + stored_component('TFuzzThing', 'Thing14', [
+                ('Ratio', Raw(b'\x05' + struct.pack('<QH', 1 << 63, 16383 - 1080)))])]
 
 
 def wave_format_buffer(tag=1, channels=2, rate=44100, block=4, bits=16, extra=b''):

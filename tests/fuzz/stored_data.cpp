@@ -1,5 +1,5 @@
 // The class library's stored-data reader over fuzzed streams: a root
-// component with a property of each stored kind (integers, texts, idents,
+// component with a property of each stored kind (integers, decimals, texts, idents,
 // booleans, enumerations and sets by name, lists, binary data, an owned
 // object, a collection, an obsolete identifier read and dropped) and children
 // of two registered classes, which may name each other (references resolved
@@ -56,6 +56,7 @@ class TFuzzThing : public TComponent {
 public:
     explicit TFuzzThing(TComponent* owner) : TComponent(owner), items(this, TFuzzItem::StaticClass()) {}
     std::int64_t number = 0;
+    double ratio = 0;
     std::wstring text, style;
     bool on = false;
     int shape = 0;
@@ -69,6 +70,9 @@ public:
         f.DefineProperty(
             L"Number", [this](TReader& r) { number = r.ReadInt64(); },
             [this](TWriter& w) { w.WriteInteger(number); }, number != 0);
+        f.DefineProperty(
+            L"Ratio", [this](TReader& r) { ratio = r.ReadFloat(); }, [this](TWriter& w) { w.WriteFloat(ratio); },
+            ratio != 0);
         f.DefineProperty(
             L"Text", [this](TReader& r) { text = r.ReadString(); },
             [this](TWriter& w) { w.WriteString(text); }, !text.empty());

@@ -1,6 +1,8 @@
 // Memory, file and resource streams, the IStream adapter, and the stored
 // property format: a round trip of every value type, the exact bytes of a
-// small stored component, and streams that are cut short or corrupted.
+// small stored component, and streams that are cut short or corrupted; the
+// decimal values: every double through the 10-byte form, integers and 8-byte
+// floats read as decimals, rounding, and values a double cannot hold.
 #include "platform/rtl/streamadapter.h"
 #include "platform/rtl/filer.h"
 #include "platform/rtl/streams.h"
@@ -11,7 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -556,6 +562,130 @@ TEST_F(StoredProperties, CorruptStreamsRaiseClearErrors) {
                   read(head + std::string("\0", 1) + "\x05" "TNope" "\x01" "X" + std::string("\0\0\0", 3));
               }),
               L"Class TNope not found");
+}
+
+// A 10-byte float value as stored: the tag, the significand, then the sign
+// and exponent.
+std::string ExtendedBytes(bool negative, int exponent, std::uint64_t significand) {
+    std::string bytes(1, static_cast<char>(vaExtended));
+    for (int i = 0; i < 8; ++i) bytes += static_cast<char>(significand >> (8 * i));
+    bytes += static_cast<char>(exponent & 0xFF);
+    bytes += static_cast<char>(((exponent >> 8) & 0x7F) | (negative ? 0x80 : 0));
+    return bytes;
+}
+
+double ReadFloatFrom(const std::string& bytes) {
+    TMemoryStream stream;
+    stream.WriteBuffer(bytes.data(), static_cast<int>(bytes.size()));
+    stream.SetPosition(0);
+    return TReader(&stream).ReadFloat();
+}
+
+std::uint64_t BitsOf(double value) { return std::bit_cast<std::uint64_t>(value); }
+
+constexpr std::uint64_t kIntegerBit = std::uint64_t{1} << 63;
+
+TEST(StoredFloats, EveryDoubleSurvivesARoundTripInTenBytes) {
+    using limits = std::numeric_limits<double>;
+    const double values[] = {0.0,           -0.0,          -0.5,           1.0,           3.141592653589793,
+                             1e300,         -1e-300,       limits::max(),  limits::lowest(), limits::min(),
+                             limits::denorm_min(), -limits::denorm_min(), limits::min() - limits::denorm_min(),
+                             1.0 / 3,       limits::infinity(), -limits::infinity()};
+    for (double value : values) {
+        TMemoryStream stream;
+        TWriter(&stream).WriteFloat(value);
+        EXPECT_EQ(stream.Size(), 11) << value;
+        EXPECT_EQ(static_cast<std::uint8_t>(Bytes(stream)[0]), vaExtended) << value;
+        EXPECT_EQ(BitsOf(ReadFloatFrom(Bytes(stream))), BitsOf(value)) << value;
+    }
+
+    // NaNs of any sign and payload are stored as the one quiet NaN.
+    const std::string quietNaN = ExtendedBytes(false, 0x7FFF, std::uint64_t{3} << 62);
+    for (double nan : {limits::quiet_NaN(), -limits::quiet_NaN(), std::bit_cast<double>(0x7FF0000000000123ULL)}) {
+        TMemoryStream stream;
+        TWriter(&stream).WriteFloat(nan);
+        EXPECT_EQ(Bytes(stream), quietNaN);
+        EXPECT_TRUE(std::isnan(ReadFloatFrom(Bytes(stream))));
+    }
+
+    // The exact bytes of a few values, as a 10-byte float spells them.
+    struct {
+        double value;
+        std::string bytes;
+    } exact[] = {
+        {0.0, ExtendedBytes(false, 0, 0)},
+        {1.0, ExtendedBytes(false, 16383, kIntegerBit)},
+        {-0.5, ExtendedBytes(true, 16382, kIntegerBit)},
+        {2.5, ExtendedBytes(false, 16384, kIntegerBit | (kIntegerBit >> 2))},
+        {limits::denorm_min(), ExtendedBytes(false, 16383 - 1074, kIntegerBit)},
+        {-limits::infinity(), ExtendedBytes(true, 0x7FFF, kIntegerBit)},
+    };
+    for (auto& c : exact) {
+        TMemoryStream stream;
+        TWriter(&stream).WriteFloat(c.value);
+        EXPECT_EQ(Bytes(stream), c.bytes) << c.value;
+    }
+}
+
+TEST(StoredFloats, IntegersAndEightByteFloatsReadAsDecimals) {
+    for (std::int64_t value : {std::int64_t{0}, std::int64_t{-7}, std::int64_t{1000}, std::int64_t{-70000},
+                               std::int64_t{1} << 40}) {
+        TMemoryStream stream;
+        TWriter(&stream).WriteInteger(value);
+        EXPECT_EQ(ReadFloatFrom(Bytes(stream)), static_cast<double>(value)) << "integer tag " << int(Bytes(stream)[0]);
+    }
+    std::string eight(1, static_cast<char>(vaDouble));
+    for (int i = 0; i < 8; ++i) eight += static_cast<char>(BitsOf(-2.25) >> (8 * i));
+    EXPECT_EQ(ReadFloatFrom(eight), -2.25);
+}
+
+TEST(StoredFloats, TenByteValuesRoundToTheNearestDouble) {
+    using limits = std::numeric_limits<double>;
+    const std::uint64_t allOnes = ~std::uint64_t{0};
+    struct {
+        const char* name;
+        std::string bytes;
+        double expected;
+    } cases[] = {
+        {"one and half a last place: ties to even", ExtendedBytes(false, 16383, kIntegerBit | (1ULL << 10)), 1.0},
+        {"just above the tie", ExtendedBytes(false, 16383, kIntegerBit | (1ULL << 10) | 1), 1.0 + limits::epsilon()},
+        {"three halves of a last place: ties up to even",
+         ExtendedBytes(false, 16383, kIntegerBit | (3ULL << 10)), 1.0 + 2 * limits::epsilon()},
+        {"an unnormal reads as the number it spells", ExtendedBytes(false, 16383, kIntegerBit >> 1), 0.5},
+        {"one and a half of the smallest denormal", ExtendedBytes(false, 16383 - 1074, 3ULL << 62),
+         2 * limits::denorm_min()},
+        {"just above half the smallest denormal", ExtendedBytes(true, 16383 - 1075, kIntegerBit | 1),
+         -limits::denorm_min()},
+        {"a denormal's bits below its last place", ExtendedBytes(false, 16383 - 1040, allOnes),
+         std::ldexp(1.0, -1039)},
+        {"a pseudo-infinity", ExtendedBytes(false, 0x7FFF, 0), limits::infinity()},
+    };
+    for (auto& c : cases) EXPECT_EQ(BitsOf(ReadFloatFrom(c.bytes)), BitsOf(c.expected)) << c.name;
+}
+
+TEST(StoredFloats, DamagedOrUnfittingValuesRaise) {
+    struct {
+        const char* name;
+        std::string bytes;
+        std::wstring message;
+    } cases[] = {
+        {"a text", std::string("\x06\x01" "5"), L"Invalid property value"},
+        {"a 4-byte float", std::string("\x0F\0\0\x80\x3F", 5), L"Invalid property value"},
+        {"a currency", std::string("\x10") + std::string(8, '\0'), L"Invalid property value"},
+        {"a Boolean", std::string("\x09"), L"Invalid property value"},
+        {"the largest 10-byte float", ExtendedBytes(false, 0x7FFE, ~std::uint64_t{0}), L"Invalid property value"},
+        {"two to the 1024th", ExtendedBytes(true, 16383 + 1024, kIntegerBit), L"Invalid property value"},
+        {"rounding up past the largest double", ExtendedBytes(false, 16383 + 1023, ~std::uint64_t{0}),
+         L"Invalid property value"},
+        {"exactly half the smallest denormal", ExtendedBytes(false, 16383 - 1075, kIntegerBit),
+         L"Invalid property value"},
+        {"a 10-byte denormal", ExtendedBytes(false, 0, 12345), L"Invalid property value"},
+        {"a pseudo-denormal", ExtendedBytes(false, 0, kIntegerBit), L"Invalid property value"},
+        {"10 bytes cut short", ExtendedBytes(false, 16383, kIntegerBit).substr(0, 9), L"Stream read error"},
+        {"8 bytes cut short", std::string("\x15\0\0\0", 4), L"Stream read error"},
+        {"no value at all", std::string(), L"Stream read error"},
+    };
+    for (auto& c : cases) EXPECT_EQ(MessageOf<EReadError>([&] { ReadFloatFrom(c.bytes); }), c.message) << c.name;
 }
 
 // A child that names another child of the root, which may be stored after

@@ -186,17 +186,46 @@ void TdxBarSpinEdit::KeyPress(wchar_t& key) {
     if (!editing && !digit && !minus && !separator) key = 0;
 }
 
+namespace {
+
+// A stored number of the spin edit; infinities and NaN are no numbers it
+// can hold (its bounds and steps compare and add them).
+double ReadNumber(TReader& reader) {
+    const double value = reader.ReadFloat();
+    if (!std::isfinite(value)) throw EReadError(SInvalidPropertyValue);
+    return value;
+}
+
+}  // namespace
+
+// The value type comes before the numbers, whose setters truncate them in
+// integer mode, and Value comes last, checked against the bounds read
+// before it (Text, stored by the edit item, does not convert while the
+// prefix or the float type is still unread).
 void TdxBarSpinEdit::DefinePublishedProperties(TFiler& filer) {
     TdxBarEdit::DefinePublishedProperties(filer);
+    filer.DefineProperty(
+        L"ValueType", [this](TReader& r) { SetValueType(static_cast<TdxBarSpinEditValueType>(r.ReadInteger() & 1)); },
+        [this](TWriter& w) { w.WriteInteger(valueType_); }, valueType_ != svtInteger);
+    filer.DefineProperty(
+        L"Increment", [this](TReader& r) { SetIncrement(ReadNumber(r)); },
+        [this](TWriter& w) { w.WriteFloat(increment_); }, increment_ != 1);
+    filer.DefineProperty(
+        L"MaxValue", [this](TReader& r) { SetMaxValue(ReadNumber(r)); },
+        [this](TWriter& w) { w.WriteFloat(maxValue_); }, maxValue_ != 0);
+    filer.DefineProperty(
+        L"MinValue", [this](TReader& r) { SetMinValue(ReadNumber(r)); },
+        [this](TWriter& w) { w.WriteFloat(minValue_); }, minValue_ != 0);
     filer.DefineProperty(
         L"Prefix", [this](TReader& r) { SetPrefix(r.ReadString()); }, [this](TWriter& w) { w.WriteString(prefix_); },
         true);
     filer.DefineProperty(
         L"PrefixPlace", [this](TReader& r) { SetPrefixPlace(static_cast<TdxBarSpinEditPrefixPlace>(r.ReadInteger() & 1)); },
         [this](TWriter& w) { w.WriteInteger(prefixPlace_); }, prefixPlace_ != ppEnd);
+    const double value = Value();
     filer.DefineProperty(
-        L"ValueType", [this](TReader& r) { SetValueType(static_cast<TdxBarSpinEditValueType>(r.ReadInteger() & 1)); },
-        [this](TWriter& w) { w.WriteInteger(valueType_); }, valueType_ != svtInteger);
+        L"Value", [this](TReader& r) { SetValue(ReadNumber(r)); }, [value](TWriter& w) { w.WriteFloat(value); },
+        value != 0);
 }
 
 // ---------------------------------------------------------------------------

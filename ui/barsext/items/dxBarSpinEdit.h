@@ -11,8 +11,7 @@
 // painter's spin operations. The repeat timer runs on the editor window,
 // which holds the mouse capture while a button is held.
 //
-// Floating-point values are kept as double; the stored form keeps the texts
-// (Prefix, Text) and the kinds (PrefixPlace, ValueType).
+// Floating-point values are kept as double and stored as decimals.
 //
 // Window thread only.
 #pragma once
