@@ -19,6 +19,7 @@
 #include "platform/controls/forms.h"
 #include "platform/rtl/sysutils.h"
 #include "ui/bars/model/dxBarButtons.h"
+#include "ui/bars/model/dxBarCaptionButtons.h"
 #include "ui/bars/model/dxBarItemLinks.h"
 #include "ui/bars/model/dxBarManager.h"
 #include "ui/bars/model/dxBarSubItems.h"
@@ -347,6 +348,104 @@ TEST(FloatingHitTest, EdgesCaptionCloseButtonAndClientAnswerAsATable) {
     const TPoint centre = window->ClientToScreen(TPoint{(close.left + close.right) / 2, (close.top + close.bottom) / 2});
     EXPECT_EQ(SendMessageW(window->Handle(), WM_NCHITTEST, 0, MAKELPARAM(centre.x, centre.y)), HTCLOSE);
     EXPECT_EQ(window->HitTest(), 1);
+}
+
+// ---------------------------------------------------------------------------
+// Presses on the caption's buttons
+// ---------------------------------------------------------------------------
+
+// The screen centre of a rectangle in window coordinates of window.
+POINT WindowPointOnScreen(TdxBarControl* window, const TRect& r) {
+    const TRect w = ScreenRect(window);
+    return POINT{w.left + (r.left + r.right) / 2, w.top + (r.top + r.bottom) / 2};
+}
+
+// A press on the close button holds the mouse; only a release over it hides
+// the bar and tells the manager's OnBarClose, and no press here drags.
+TEST(FloatingCaptionPress, AReleaseOverTheCloseButtonHidesTheBarAndFiresOnBarClose) {
+    struct Case {
+        const char* what;
+        bool leave, comeBack;
+        bool closes;
+    } cases[] = {
+        {"released on it", false, false, true},
+        {"moved off and released", true, false, false},
+        {"moved off, back and released", true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f;
+        std::vector<TPersistent*> closed;
+        f.manager->OnBarClose = [&](TdxBarManager*, TPersistent* bar) { closed.push_back(bar); };
+        TdxBarControl* window = Window(f.floating);
+        ASSERT_NE(window, nullptr);
+        TRect close{};
+        window->GetCloseButtonRectInWindow(close);
+        ASSERT_FALSE(IsRectEmpty(&close));
+        const POINT onClose = WindowPointOnScreen(window, close);
+        const TRect before = ScreenRect(window);
+        std::vector<std::function<bool()>> steps;
+        if (c.leave) steps.push_back(MoveTo(CaptionPoint(window)));
+        if (c.comeBack) steps.push_back(MoveTo(onClose));
+        steps.push_back(Post(WM_LBUTTONUP));
+        ASSERT_TRUE(Drag(window, onClose, steps));
+        EXPECT_EQ(GetCapture(), nullptr);
+        EXPECT_EQ(f.floating->Visible(), !c.closes);
+        EXPECT_EQ(closed, c.closes ? std::vector<TPersistent*>{f.floating} : std::vector<TPersistent*>{});
+        if (!c.closes) {
+            ASSERT_EQ(Window(f.floating), window);
+            EXPECT_EQ(window->CloseButtonState(), 0);
+            const TRect after = ScreenRect(window);
+            EXPECT_TRUE(EqualRect(&after, &before)) << "the press dragged the toolbar";
+            EXPECT_EQ(f.floating->DockingStyle(), dsNone);
+        }
+    }
+}
+
+// A button of the bar's own in the floating caption answers the hit test
+// for itself, so a press on it runs the button instead of a drag; a
+// disabled one is not there and the caption drags as before.
+TEST(FloatingCaptionPress, TheBarsOwnCaptionButtonTakesThePressInsteadOfADrag) {
+    struct Case {
+        const char* what;
+        bool enabled;
+        int hitTest;
+        int clicks;
+    } cases[] = {
+        {"enabled button", true, 0, 1},
+        {"disabled button", false, 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f;
+        TdxBarControl* window = Window(f.floating);
+        ASSERT_NE(window, nullptr);
+        // The button stands on the caption's left end, clear of the mark
+        // and the close button.
+        TRect caption{};
+        window->GetCaptionRect(caption);
+        const TPoint origin = window->ClientToScreen(TPoint{0, 0});
+        const TRect w = ScreenRect(window);
+        const int dx = origin.x - w.left;
+        const int dy = origin.y - w.top;
+        const TRect rect{caption.left + dx + 2, caption.top + dy, caption.left + dx + 18, caption.bottom + dy};
+        int clicks = 0;
+        TdxBarCaptionButton* button = f.floating->CaptionButtons()->Add();
+        button->SetRect(rect);
+        button->SetOnClick([&](TObject*) { ++clicks; });
+        button->SetEnabled(c.enabled);
+        const POINT on = WindowPointOnScreen(window, rect);
+        EXPECT_EQ(SendMessageW(window->Handle(), WM_NCHITTEST, 0, MAKELPARAM(on.x, on.y)), HTCLIENT);
+        EXPECT_EQ(window->HitTest(), c.hitTest);
+        // Press and release where it was: a click, or an empty drag.
+        ASSERT_TRUE(Drag(window, on, {Post(WM_LBUTTONUP)}));
+        EXPECT_EQ(clicks, c.clicks);
+        EXPECT_EQ(GetCapture(), nullptr);
+        EXPECT_EQ(f.floating->DockingStyle(), dsNone);
+        EXPECT_TRUE(f.floating->Visible());
+        // Not pressed any more: hot while the pointer stays on it.
+        EXPECT_EQ(button->State(), c.enabled ? 2u : 1u);
+    }
 }
 
 // ---------------------------------------------------------------------------

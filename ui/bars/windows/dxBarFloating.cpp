@@ -346,6 +346,12 @@ void TdxBarControl::FloatingHitTest(TMessage& message, LRESULT inherited, const 
             }
             return;
         }
+        // The bar's own caption buttons take their press as the close
+        // button does, through the caption-button loop, instead of a drag.
+        if (TdxBarDockedControl::GetCaptionButtonAtPos(TPoint{x, y}) >= 0) {
+            hitTest_ = htNone;
+            return;
+        }
         hitTest_ = htDrag;
         return;
     }
