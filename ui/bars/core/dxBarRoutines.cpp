@@ -256,6 +256,12 @@ TShortCut dxBarShortCutFromKey(BYTE key, LPARAM keyData) {
     return shortCut;
 }
 
+bool dxBarGetLoopMessage(MSG& msg) {
+    const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+    if (got == 0) PostQuitMessage(static_cast<int>(msg.wParam));
+    return got > 0;
+}
+
 bool dxBarIsBroadcastMessage(UINT msg) {
     switch (msg) {
         case WM_ACTIVATE:

@@ -207,6 +207,12 @@ TShortCut dxBarShortCutFromKey(BYTE key, LPARAM keyData);
 // WM_CHILDACTIVATE, WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_SYSCOMMAND,
 // WM_MDIACTIVATE).
 bool dxBarIsBroadcastMessage(UINT msg);
+
+// The next message of the thread for a modal loop of the bars (a drag, a
+// press held on a button, a menu's own loop); false when the loop is to
+// end: on an error, or on WM_QUIT, which is posted again for the loop
+// outside.
+bool dxBarGetLoopMessage(MSG& msg);
 // The shortcut's text as a hint shows it: " (Ctrl+O)"; empty without text.
 std::wstring dxBarShortCutToHintText(TShortCut shortCut);
 // The same for a shortcut already written as text: " (" + text + ")", empty

@@ -107,12 +107,7 @@ void TdxBarDockedControl::CaptionButtonPressLoop(int index, const TPoint& point)
         });
         MSG msg{};
         while (self.Alive() && GetCapture() == wnd) {
-            const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
-            if (got == -1) break;
-            if (got == 0) {
-                PostQuitMessage(static_cast<int>(msg.wParam));
-                break;
-            }
+            if (!dxBarGetLoopMessage(msg)) break;
             if (msg.hwnd == wnd && msg.message == WM_MOUSEMOVE) {
                 last = ScreenToWindow(TPoint{msg.pt.x, msg.pt.y});
                 UpdateCaptionButtons(last, true, index);

@@ -6,6 +6,7 @@
 
 #include "platform/controls/forms.h"
 #include "platform/rtl/scopeguard.h"
+#include "ui/bars/core/dxBarRoutines.h"
 #include "ui/bars/model/dxBarDesignController.h"
 #include "ui/bars/model/dxBarManager.h"
 #include "ui/bars/model/dxBars.h"
@@ -194,11 +195,7 @@ void TdxBars::MoveBar(TdxBarControl* barControl) {
     TPoint last = start;
     MSG msg;
     while (life.Alive() && GetCapture() == capture) {
-        const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
-        if (got <= 0) {
-            if (got == 0) PostQuitMessage(static_cast<int>(msg.wParam));
-            break;
-        }
+        if (!dxBarGetLoopMessage(msg)) break;
         if (msg.message == WM_KEYDOWN || msg.message == WM_KEYUP || msg.message == WM_SYSKEYDOWN ||
             msg.message == WM_SYSKEYUP) {
             // Ctrl keeps the bar floating: pressing or releasing it weighs

@@ -234,12 +234,7 @@ void TdxBarCustomPopupMenu::RunMessageLoop() {
     TcxObjectLife self(this);
     while (self.Alive() && popupMenuVisible_) {
         MSG msg{};
-        const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
-        if (got == -1) break;
-        if (msg.message == WM_QUIT) {
-            PostQuitMessage(static_cast<int>(msg.wParam));
-            break;
-        }
+        if (!dxBarGetLoopMessage(msg)) break;
         if (!self.Alive() || !popupMenuVisible_) {
             // The message that closed the menu (or came after it) belongs
             // to whoever waits outside the loop.

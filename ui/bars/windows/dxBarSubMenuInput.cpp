@@ -9,6 +9,7 @@
 #include "ui/bars/windows/dxBarSubMenuControl.h"
 
 #include "platform/rtl/scopeguard.h"
+#include "ui/bars/core/dxBarRoutines.h"
 #include "ui/bars/core/dxBarStrs.h"
 #include "ui/bars/model/dxBarDesignController.h"
 #include "ui/bars/model/dxBarItemLinks.h"
@@ -603,11 +604,7 @@ void TdxBarSubMenuControl::DetachMenu() {
     bool left = false;
     MSG msg;
     while (GetCapture() == captureWnd) {
-        const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
-        if (got <= 0) {
-            if (got == 0) PostQuitMessage(static_cast<int>(msg.wParam));
-            break;
-        }
+        if (!dxBarGetLoopMessage(msg)) break;
         if (msg.message == WM_KEYDOWN || msg.message == WM_KEYUP || msg.message == WM_SYSKEYDOWN ||
             msg.message == WM_SYSKEYUP) {
             if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) {
