@@ -22,6 +22,7 @@
 #include "ui/bars/model/dxBarPopupMenu.h"
 #include "ui/bars/model/dxBarSubItems.h"
 #include "ui/bars/model/dxBars.h"
+#include "ui/barsext/items/dxBarExtItems.h"
 #include "ui/barsext/statusbar/dxStatusBar.h"
 #include "ui/barsext/statusbar/dxStatusBarPainters.h"
 #include "ui/foundation/painters/cxLookAndFeels.h"
@@ -227,8 +228,6 @@ TBarChrome::TBarChrome(TChromeHost host) : TInterimChrome(std::move(host)) {
 
     for (const TBarMenu& menu : PopupComposition()) AddLinks(popups_[menu.Name]->ItemLinks(), menu.Entries, catToolbar);
 
-    RecentFilesModel().OnChange = [this] { ShowRecentFiles(); };
-
     BuildStatusBars();
 }
 
@@ -273,7 +272,7 @@ void TBarChrome::BuildStatusBars() {
     status2_->SetTop(form->ClientHeight());
 }
 
-TBarChrome::~TBarChrome() { RecentFilesModel().OnChange = nullptr; }
+TBarChrome::~TBarChrome() = default;
 
 void TBarChrome::LoadGlyphs() {
     // One glyph per command of the toolbars, at the same index in both
@@ -297,10 +296,11 @@ TdxBarItem* TBarChrome::ItemOf(const TBarEntry& entry, int category) {
     TCustomForm* form = Host().Form;
 
     if (entry.Command == L"dxBarMRUFiles") {
-        recentItem_ = new TdxBarListItem(form);
+        recentItem_ = new TdxBarMRUListItem(form);
         recentItem_->SetName(name);
         recentItem_->SetCaption(entry.Caption);
         recentItem_->SetCategory(category);
+        recentItem_->SetShowNumbers(true);
         recentItem_->SetOnClick([this](TObject*) {
             const int index = recentItem_->ItemIndex();
             if (index < 0 || index >= recentItem_->Items()->Count() || !OnRecentFileClick) return;
@@ -308,7 +308,6 @@ TdxBarItem* TBarChrome::ItemOf(const TBarEntry& entry, int category) {
             OnRecentFileClick(file);
         });
         items_[name] = recentItem_;
-        ShowRecentFiles();
         return recentItem_;
     }
 
@@ -468,9 +467,31 @@ void TBarChrome::FitPanel(int bar, int panel, const std::vector<std::wstring>& t
 
 // --- Recent files -------------------------------------------------------------
 
-void TBarChrome::ShowRecentFiles() {
+std::vector<std::wstring> TBarChrome::RecentFiles() const {
+    std::vector<std::wstring> files;
+    if (!recentItem_) return files;
+    TStrings* items = recentItem_->Items();
+    for (int i = 0; i < items->Count(); ++i) files.push_back(items->Strings(i));
+    return files;
+}
+
+void TBarChrome::SetRecentFiles(const std::vector<std::wstring>& files) {
     if (!recentItem_) return;
     TStringList lines;
-    for (const std::wstring& file : RecentFiles()) lines.Add(file);
+    for (const std::wstring& file : files) lines.Add(file);
     recentItem_->SetItems(&lines);
+}
+
+void TBarChrome::AddRecentFile(const std::wstring& file) {
+    if (recentItem_) recentItem_->AddItem(file, nullptr);
+}
+
+void TBarChrome::RemoveRecentFile(const std::wstring& file) {
+    if (recentItem_) recentItem_->RemoveItem(file, nullptr);
+}
+
+int TBarChrome::RecentFilesCapacity() const { return recentItem_ ? recentItem_->MaxItemCount() : 0; }
+
+void TBarChrome::SetRecentFilesCapacity(int count) {
+    if (recentItem_) recentItem_->SetMaxItemCount(count);
 }

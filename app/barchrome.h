@@ -1,6 +1,6 @@
 // The main window's chrome with its menus and toolbars on the bar manager:
 // the menu bar "MainMenu", the toolbars "File", "Effect" and "Transport",
-// the eight popup menus and the recent-files entry are bars, items and
+// the eight popup menus and the recent-files item are bars, items and
 // links of one TdxBarManager, built from the window's compositions
 // (app/mainmenus.h) and bound to its commands (app/maincommands.h). The
 // two status bars are TdxStatusBars in the Office11 look. The command
@@ -24,7 +24,7 @@ class TdxBar;
 class TdxBarButton;
 class TdxBarItem;
 class TdxBarItemLinks;
-class TdxBarListItem;
+class TdxBarMRUListItem;
 class TdxBarManager;
 class TdxBarPopupMenu;
 class TdxBarSubItem;
@@ -58,6 +58,16 @@ public:
     // painter, less what the bar adds to a panel for its bevel.
     void FitPanel(int bar, int panel, const std::vector<std::wstring>& texts) override;
 
+    // --- IMainChrome: the recent files, kept as the Items of the File
+    // menu's recent-files item (dxBarMRUFiles) and changed through its
+    // AddItem and RemoveItem with no object ---
+    std::vector<std::wstring> RecentFiles() const override;
+    void SetRecentFiles(const std::vector<std::wstring>& files) override;
+    void AddRecentFile(const std::wstring& file) override;
+    void RemoveRecentFile(const std::wstring& file) override;
+    int RecentFilesCapacity() const override;
+    void SetRecentFilesCapacity(int count) override;
+
     // --- For tests ---
     TdxBarManager* Manager() const { return manager_; }
     // nil when the manager has no bar of that caption.
@@ -66,7 +76,7 @@ public:
     TdxBarPopupMenu* PopupMenu(const std::wstring& name) const;
     // The item of that name; nil when there is none.
     TdxBarItem* Item(const std::wstring& name) const;
-    TdxBarListItem* RecentFilesItem() const { return recentItem_; }
+    TdxBarMRUListItem* RecentFilesItem() const { return recentItem_; }
     TImageList* SmallImages() const { return small_; }
     TImageList* LargeImages() const { return large_; }
     // dxStatusBar1 (bar 1) or dxStatusBar2 (bar 2); nil for another number.
@@ -91,7 +101,6 @@ private:
     TdxBarItem* ItemOf(const TBarEntry& entry, int category);
     void AddLinks(TdxBarItemLinks* links, const std::vector<TBarEntry>& entries, int category);
     void LoadGlyphs();
-    void ShowRecentFiles();
     // The two bars with their designed panels; every panel's click and
     // double click reach OnPanelClick and OnPanelDblClick.
     void BuildStatusBars();
@@ -103,7 +112,7 @@ private:
     std::map<std::wstring, TdxBarItem*> items_;
     // The glyph of each toolbar command: its index in both image lists.
     std::map<std::wstring, int> glyphs_;
-    TdxBarListItem* recentItem_ = nullptr;
+    TdxBarMRUListItem* recentItem_ = nullptr;
     TdxStatusBar* status1_ = nullptr;
     TdxStatusBar* status2_ = nullptr;
 };

@@ -49,34 +49,6 @@ void LoadPngResource(TPNGObject* png, const std::wstring& name) {
     }
 }
 
-// --- Recent files ---------------------------------------------------------------
-
-void TRecentFiles::SetFiles(const std::vector<std::wstring>& files) {
-    files_ = files;
-    Changed();
-}
-
-void TRecentFiles::Add(const std::wstring& file) {
-    auto it = std::find_if(files_.begin(), files_.end(), [&](const std::wstring& s) { return AnsiSameText(s, file); });
-    if (it != files_.end()) {
-        std::wstring existing = *it;
-        files_.erase(it);
-        files_.insert(files_.begin(), existing);
-    } else {
-        files_.insert(files_.begin(), file);
-        if (capacity_ > 0)
-            while (static_cast<int>(files_.size()) > capacity_) files_.pop_back();
-    }
-    Changed();
-}
-
-void TRecentFiles::Remove(const std::wstring& file) {
-    auto it = std::find_if(files_.begin(), files_.end(), [&](const std::wstring& s) { return AnsiSameText(s, file); });
-    if (it == files_.end()) return;
-    files_.erase(it);
-    Changed();
-}
-
 // --- The interim chrome -----------------------------------------------------------
 
 TInterimChrome::TInterimChrome(TChromeHost host) : host_(std::move(host)) {

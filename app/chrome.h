@@ -33,34 +33,6 @@ class TWinControl;
 // no glyph).
 void LoadPngResource(TPNGObject* png, const std::wstring& name);
 
-// The recent-files list of the main window (dxBarMRUFiles): full paths,
-// newest first, compared without regard to case, at most Capacity entries
-// after an addition (0: no limit). Every chrome keeps its list in one and
-// shows it wherever its recent-files entry stands; OnChange follows every
-// change.
-class TRecentFiles {
-public:
-    const std::vector<std::wstring>& Files() const { return files_; }
-    // Replaces the list as it stands (a loaded file may hold more entries
-    // than the capacity; they stay until the next addition).
-    void SetFiles(const std::vector<std::wstring>& files);
-    // An entry already there moves to the top; otherwise the text goes on
-    // top and the list is trimmed to the capacity.
-    void Add(const std::wstring& file);
-    // Deletes the entry; nothing when there is none.
-    void Remove(const std::wstring& file);
-    int Capacity() const { return capacity_; }
-    void SetCapacity(int count) { capacity_ = count; }
-    std::function<void()> OnChange;
-
-private:
-    void Changed() {
-        if (OnChange) OnChange();
-    }
-    std::vector<std::wstring> files_;
-    int capacity_ = 5;
-};
-
 class IMainChrome {
 public:
     virtual ~IMainChrome() = default;
@@ -78,7 +50,7 @@ public:
     virtual void Popup(const std::wstring& menu, int x, int y) = 0;
     virtual void PopupFromCursorPos(const std::wstring& menu) = 0;
 
-    // --- Recent files (dxBarMRUFiles) ---
+    // --- Recent files (dxBarMRUFiles): full paths, newest first ---
     virtual std::vector<std::wstring> RecentFiles() const = 0;
     // Replaces the list as it stands (a loaded file may hold more entries
     // than the capacity; they stay until the next addition).
@@ -86,8 +58,12 @@ public:
     // An entry already there (case ignored) moves to the top; otherwise the
     // text goes on top and the list is trimmed to the capacity.
     virtual void AddRecentFile(const std::wstring& file) = 0;
-    // Deletes the entry (case ignored); nothing when there is none.
+    // Deletes the entry (case ignored); nothing when there is none. An
+    // empty text names no path: it deletes the first entry carrying no
+    // object, which is every entry, so a caller holding a path that may be
+    // empty checks it first.
     virtual void RemoveRecentFile(const std::wstring& file) = 0;
+    // At most this many entries after an addition; 0: no limit.
     virtual int RecentFilesCapacity() const = 0;
     virtual void SetRecentFilesCapacity(int count) = 0;
     std::function<void(const std::wstring& file)> OnRecentFileClick;
@@ -153,20 +129,14 @@ struct TChromeHost {
 // The parts of the chrome that are not bars: the two
 // level meters (gradient progress bars on black), four PNG speed buttons
 // with the PNG image list of their pictures, the command panel's navigation
-// bars (TMainCommandPanel) and the recent-files list. The bar items and the
-// popup menus are left to the chrome that derives from it.
+// bars (TMainCommandPanel). The bar items (the recent-files item among
+// them), the popup menus and the status bars are left to the chrome that
+// derives from it.
 class TInterimChrome : public IMainChrome {
 public:
     ~TInterimChrome() override;
 
     void PopupFromCursorPos(const std::wstring& menu) override;
-
-    std::vector<std::wstring> RecentFiles() const override { return recent_.Files(); }
-    void SetRecentFiles(const std::vector<std::wstring>& files) override { recent_.SetFiles(files); }
-    void AddRecentFile(const std::wstring& file) override { recent_.Add(file); }
-    void RemoveRecentFile(const std::wstring& file) override { recent_.Remove(file); }
-    int RecentFilesCapacity() const override { return recent_.Capacity(); }
-    void SetRecentFilesCapacity(int count) override { recent_.SetCapacity(count); }
 
     void SetCommandPanelVisible(bool visible) override;
     bool CommandPanelVisible() const override;
@@ -222,7 +192,6 @@ public:
 protected:
     explicit TInterimChrome(TChromeHost host);
     const TChromeHost& Host() const { return host_; }
-    TRecentFiles& RecentFilesModel() { return recent_; }
     // Records the popup and its point; true when it is to be shown.
     bool RecordPopup(const std::wstring& menu, int x, int y) {
         lastPopup_ = menu;
@@ -238,7 +207,6 @@ private:
     TPngSpeedButton* zoom_[4] = {nullptr, nullptr, nullptr, nullptr};
     int zoomImage_[4] = {-1, -1, -1, -1};
 
-    TRecentFiles recent_;
     std::wstring lastPopup_;
     POINT lastPopupPoint_{};
     bool showPopups_ = true;

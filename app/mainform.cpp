@@ -116,8 +116,12 @@ void TMainForm::FormCreate() {
     if (FileExists(mru)) {
         TStringList lines;
         lines.LoadFromFile(mru);
+        // An empty line (the file may be edited by hand) names no file; as
+        // an entry it would be chosen as "" and take the newest real entry
+        // with it when removed.
         std::vector<std::wstring> files;
-        for (int i = 0; i < lines.Count(); ++i) files.push_back(lines[i]);
+        for (int i = 0; i < lines.Count(); ++i)
+            if (!lines[i].empty()) files.push_back(lines[i]);
         chrome_->SetRecentFiles(files);
     }
     LoadShortcutsAndFavorites();
@@ -516,7 +520,9 @@ void TMainForm::RecentFileClick(const std::wstring& file) {
         return;
     }
     Application->MessageBox(file + L" was not found.", Application->Title(), MB_OK | MB_ICONERROR);
-    chrome_->RemoveRecentFile(file);
+    // An empty path (the welcome dialog's label for an empty line of the
+    // file) names no entry: removing "" would delete the newest entry.
+    if (!file.empty()) chrome_->RemoveRecentFile(file);
 }
 
 void TMainForm::ActionNewFileExecute() {

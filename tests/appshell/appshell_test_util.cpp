@@ -144,6 +144,13 @@ int MainWindowTest::ChannelDistance(TColor a, TColor b) {
            std::abs(GetBValue(x) - GetBValue(y));
 }
 
+std::vector<std::wstring> MainWindowTest::RecentItems() const {
+    std::vector<std::wstring> files;
+    TStrings* items = bars().RecentFilesItem()->Items();
+    for (int i = 0; i < items->Count(); ++i) files.push_back(items->Strings(i));
+    return files;
+}
+
 std::wstring MainWindowTest::UserFolder() const {
     return IncludeTrailingBackslash(IncludeTrailingBackslash(ShellFolderPath(L"AppData")) + title);
 }

@@ -18,6 +18,7 @@
 #include "app/mainform.h"
 #include "engine/fake/fakeaudio.h"
 #include "platform/controls/testseams.h"
+#include "ui/barsext/items/dxBarExtItems.h"
 
 class TdxBarItemLink;
 class TdxBarItemLinks;
@@ -108,6 +109,9 @@ protected:
     TBarChrome& chrome() const { return static_cast<TBarChrome&>(form->Chrome()); }
     // The same, where a test reads the bars.
     TBarChrome& bars() const { return chrome(); }
+    // The recent files as the File menu's recent-files item holds them (its
+    // Items), newest first.
+    std::vector<std::wstring> RecentItems() const;
     // The links of the menu bar's sub-item of that caption ("&File"), or null.
     TdxBarItemLinks* MenuLinks(const std::wstring& caption) const;
     // The link of that caption among links, or null.

@@ -215,7 +215,7 @@ TEST_F(DialogsWiringTest, ClearingTheRecentFilesInOptionsOrWelcomeClearsTheWindo
         SCOPED_TRACE(dialogKind == 0 ? "Options" : "Welcome");
         OpenDocument(Touch(L"one.wav"));
         OpenDocument(Touch(L"two.wav"));
-        ASSERT_EQ(chrome().RecentFiles().size(), 2u);
+        ASSERT_EQ(RecentItems().size(), 2u);
         TDialogScript script;
         if (dialogKind == 0) {
             script.AnswerMessageBox(IDYES);
@@ -225,7 +225,7 @@ TEST_F(DialogsWiringTest, ClearingTheRecentFilesInOptionsOrWelcomeClearsTheWindo
             Answer<TWelcomeStartForm>([](TWelcomeStartForm* dialog) { dialog->labClear->Click(); }, mrCancel);
             form->ShowWelcome();
         }
-        EXPECT_TRUE(chrome().RecentFiles().empty());
+        EXPECT_TRUE(RecentItems().empty());
         EXPECT_EQ(shown, dialogKind + 1);
         EXPECT_EQ(script.MessageBoxes().size(), dialogKind == 0 ? 1u : 0u);
         TStringList file;

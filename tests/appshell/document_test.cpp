@@ -78,7 +78,7 @@ TEST_F(DocumentTest, ANewDocumentGetsDefaultTagsAndIsNotARecentFile) {
     EXPECT_EQ(chrome().PanelText(2, 0), L"Original");
     EXPECT_EQ(chrome().PanelText(1, 0), L"Stereo");
     EXPECT_EQ(chrome().PanelText(2, 3), L"Original: PCM 16 bit, 44100 Hz, Stereo Current: Stereo,44,100 Hz");
-    EXPECT_TRUE(chrome().RecentFiles().empty());
+    EXPECT_TRUE(RecentItems().empty());
 }
 
 TEST_F(DocumentTest, OpenSetsNameFolderCaptionAndRecentFiles) {
@@ -94,7 +94,7 @@ TEST_F(DocumentTest, OpenSetsNameFolderCaptionAndRecentFiles) {
     EXPECT_EQ(form->FFileName, path);
     EXPECT_EQ(TGlobalVars::LastOpenDir, Scratch());
     EXPECT_EQ(form->Caption(), path + L" - [ PCM 16 bit, 44100 Hz, Stereo ] - " + title);
-    EXPECT_EQ(chrome().RecentFiles(), std::vector<std::wstring>{path});
+    EXPECT_EQ(RecentItems(), std::vector<std::wstring>{path});
 }
 
 TEST_F(DocumentTest, ARefusedFileLeavesNameFolderAndRecentFilesAlone) {
@@ -104,7 +104,7 @@ TEST_F(DocumentTest, ARefusedFileLeavesNameFolderAndRecentFilesAlone) {
     EXPECT_THROW(form->OpenAudioFile(Scratch() + L"sub\\bad.wav"), EAudioError);
     EXPECT_EQ(form->FFileName, Scratch() + L"good.wav");
     EXPECT_EQ(TGlobalVars::LastOpenDir, before);
-    EXPECT_EQ(chrome().RecentFiles().size(), 1u);
+    EXPECT_EQ(RecentItems().size(), 1u);
 }
 
 TEST_F(DocumentTest, SaveWritesEachFormatWithItsCodeAfterItsDialog) {
@@ -141,7 +141,7 @@ TEST_F(DocumentTest, SaveWritesEachFormatWithItsCodeAfterItsDialog) {
         EXPECT_EQ(form->FFileName, target);
         EXPECT_EQ(form->EditorTag(), 11);
         EXPECT_EQ(form->Caption(), target + L" - " + title);
-        EXPECT_EQ(chrome().RecentFiles().front(), target);
+        EXPECT_EQ(RecentItems().front(), target);
     }
     // Save on a ".wav" document writes without asking for a name.
     TDialogScript script;
@@ -217,7 +217,7 @@ TEST_F(DocumentTest, SavingTheSelectionKeepsTheDocumentsNameAndState) {
         EXPECT_EQ(LastCall(L"IAudioEditor2.SaveFile"), L"IAudioEditor2.SaveFile(\"" + part + L"\", true, 6)");
         EXPECT_EQ(form->FFileName, original);
         EXPECT_EQ(form->EditorTag(), 10);
-        EXPECT_EQ(chrome().RecentFiles().front(), part);
+        EXPECT_EQ(RecentItems().front(), part);
     }
 }
 
@@ -294,14 +294,14 @@ TEST_F(DocumentTest, RecentFilesMoveToTopIgnoreCaseAndTrimToFive) {
     std::vector<std::wstring> files;
     for (int i = 1; i <= 6; ++i) files.push_back(Touch(L"f" + std::to_wstring(i) + L".wav"));
     for (int i = 0; i < 5; ++i) OpenDocument(files[static_cast<std::size_t>(i)]);
-    EXPECT_EQ(chrome().RecentFiles().front(), files[4]);
+    EXPECT_EQ(RecentItems().front(), files[4]);
     OpenDocument(UpperCase(files[1]));
-    EXPECT_EQ(chrome().RecentFiles().size(), 5u);
-    EXPECT_TRUE(AnsiSameText(chrome().RecentFiles().front(), files[1]));
+    EXPECT_EQ(RecentItems().size(), 5u);
+    EXPECT_TRUE(AnsiSameText(RecentItems().front(), files[1]));
     OpenDocument(files[5]);
-    ASSERT_EQ(chrome().RecentFiles().size(), 5u);
-    EXPECT_EQ(chrome().RecentFiles().front(), files[5]);
-    std::vector<std::wstring> recent = chrome().RecentFiles();
+    ASSERT_EQ(RecentItems().size(), 5u);
+    EXPECT_EQ(RecentItems().front(), files[5]);
+    std::vector<std::wstring> recent = RecentItems();
     EXPECT_TRUE(std::find(recent.begin(), recent.end(), files[0]) == recent.end());
 
     // A recent file that has gone: a message and the entry goes.
@@ -312,11 +312,11 @@ TEST_F(DocumentTest, RecentFilesMoveToTopIgnoreCaseAndTrimToFive) {
     ASSERT_EQ(script.MessageBoxes().size(), 1u);
     EXPECT_EQ(script.MessageBoxes()[0].Text, gone + L" was not found.");
     EXPECT_EQ(script.MessageBoxes()[0].Icon(), static_cast<UINT>(MB_ICONERROR));
-    EXPECT_EQ(chrome().RecentFiles().size(), 4u);
+    EXPECT_EQ(RecentItems().size(), 4u);
 
     // The menu shows the entries under the File menu.
     form->ClearRecentFiles();
-    EXPECT_TRUE(chrome().RecentFiles().empty());
+    EXPECT_TRUE(RecentItems().empty());
     EXPECT_TRUE(FileExists(UserFolder() + L"MRUList201202.dat"));
 }
 
@@ -387,7 +387,7 @@ TEST_F(DocumentTest, TheWelcomeDialogsChoiceRunsItsCommand) {
     Run(L"ActionWelcomeWindow");
     ASSERT_EQ(script.MessageBoxes().size(), 1u);
     EXPECT_EQ(script.MessageBoxes()[0].Text, Scratch() + L"gone.wav was not found.");
-    EXPECT_TRUE(chrome().RecentFiles().empty());
+    EXPECT_TRUE(RecentItems().empty());
     // An existing one opens; Cancel does nothing.
     dialogs.welcomeFile = Touch(L"here.wav");
     ScriptDocument(10);
@@ -415,7 +415,7 @@ TEST_F(DocumentTest, AnEngineFailureInAMenuCommandReachesTheDefaultHandler) {
     EXPECT_EQ(script.MessageBoxes()[0].Icon(), static_cast<UINT>(MB_ICONERROR));
     EXPECT_FALSE(form->FFileOpened);
     EXPECT_TRUE(form->FFileName.empty());
-    EXPECT_TRUE(chrome().RecentFiles().empty());
+    EXPECT_TRUE(RecentItems().empty());
 }
 
 TEST_F(DocumentTest, LoadAudioCDWithoutADriveSaysSo) {

@@ -59,7 +59,7 @@ TEST_F(EndToEndTest, OpenAWavSaveAsMp3AndOggWithTagsAndReopenEach) {
         EXPECT_EQ(editor.GetFileInfo().GetTitle(), L"Tone");
         EXPECT_EQ(editor.GetFileInfo().GetArtist(), L"Generator");
         EXPECT_EQ(editor.GetFileInfo().GetYear(), 2021);
-        EXPECT_EQ(chrome().RecentFiles().front(), Scratch() + name);
+        EXPECT_EQ(RecentItems().front(), Scratch() + name);
     }
 }
 

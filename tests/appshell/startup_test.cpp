@@ -350,9 +350,9 @@ TEST_F(StartupTest, TheRecentFilesFileIsReadAtStartAndWrittenAtExit) {
     lines.SaveToFile(UserFolder() + L"MRUList201202.dat");
     Make();
     // All seven show until the next addition trims the list to five.
-    EXPECT_EQ(chrome().RecentFiles().size(), 7u);
+    EXPECT_EQ(RecentItems().size(), 7u);
     chrome().AddRecentFile(L"C:\\music\\new.wav");
-    EXPECT_EQ(chrome().RecentFiles().size(), 5u);
+    EXPECT_EQ(RecentItems().size(), 5u);
     form->FormClose();
     TStringList back;
     back.LoadFromFile(UserFolder() + L"MRUList201202.dat");
