@@ -557,7 +557,10 @@ TEST_F(BarChromeTest, TheRecentFilesStandInTheFileMenuAndOpenWhenChosen) {
         data.ItemLink = file->GetItem(at);
         recent->FillSubMenuLinks(file, &data, at + 1);
         ASSERT_EQ(data.LinkCount(), 3);
-        for (int i = 0; i < 3; ++i) EXPECT_EQ(data.Links(i)->Caption(), L"&" + std::to_wstring(i + 1) + L" " + paths[i]);
+        // The scratch paths are long: the entries show them as the item
+        // shortens them.
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(data.Links(i)->Caption(), L"&" + std::to_wstring(i + 1) + L" " + recent->GetDisplayText(paths[i]));
         // Choosing the second opens it, which makes it the first.
         log.AnswerAlways(L"IAudioEditor2Position.GetLength", std::int64_t{100});
         data.Links(1)->Item()->DirectClick();
