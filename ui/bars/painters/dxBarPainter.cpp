@@ -66,7 +66,7 @@ void TdxBarPainter::AssignManagerLookAndFeel(TdxBarManager* manager, TcxLookAndF
 }
 
 bool TdxBarPainter::IsStandardLook() { return false; }
-void TdxBarPainter::BarHookUnused() {}
+bool TdxBarPainter::BarHookUnused() { return false; }
 void TdxBarPainter::SubMenuHookUnused() {}
 void TdxBarPainter::BarHookUnusedDraw() {}
 bool TdxBarPainter::IsHintAllowed() { return true; }

@@ -175,8 +175,9 @@ void TdxBarStandardPainter::DrawButtonArrowFrame(TdxBarItemControlDrawParams* dr
 
 // The button of a combo: edged while hot, framed in the edit's colour (the
 // bar's when disabled) otherwise, with the column left of it in the same
-// brush as the frame.
-void TdxBarStandardPainter::FillComboButtonBackground(TdxBarItemControlDrawParams* drawParams, const TRect& r,
+// brush as the frame. An open drop-down moves r by one pixel right and down,
+// so that the arrow drawn in it looks pushed.
+void TdxBarStandardPainter::FillComboButtonBackground(TdxBarItemControlDrawParams* drawParams, TRect& r,
                                                       HBRUSH brush) {
     HDC dc = DrawDC(drawParams);
     TCustomdxBarControl* bar = drawParams->OwnerControl->BarWindow();
@@ -190,6 +191,7 @@ void TdxBarStandardPainter::FillComboButtonBackground(TdxBarItemControlDrawParam
     }
     FillWith(dc, TRect{r.left - 1, r.top, r.left, r.bottom}, frame);
     FillWith(dc, RectInflate(r, -1, -1), brush);
+    if (drawParams->DropDownOpen) OffsetRect(&r, 1, 1);
 }
 
 void TdxBarStandardPainter::DrawMarkBackground(TdxBarControl* barControl, HDC dc, const TRect& r, int /*state*/,
