@@ -361,6 +361,71 @@ TEST(BarShadow, Office11ShadowsMenusOnlyAndFlatEveryWindowThatIsNotDocked) {
     }
 }
 
+// A real floating toolbar of the manager: the flat style shadows it and
+// the drag's moves only move part 0, a new size builds the shadow again,
+// and docked it has none; the Office11 style never shadows it.
+TEST(BarShadow, ARealFloatingToolbarCastsAFlatShadowThatFollowsItsMoves) {
+    for (const TdxBarManagerStyle style : {bmsFlat, bmsOffice11}) {
+        SCOPED_TRACE(style);
+        ShadowFixture f;
+        DropShadows on(true);
+        f.manager->SetStyle(style);
+        // Floating toolbars show with their form.
+        f.form->SetBounds(0, 0, 600, 400);
+        f.form->Show();
+        TdxBar* bar = f.manager->Bars()->AddBar();
+        bar->ItemLinks()->AddItem(f.NewItem<TdxBarButton>(L"Open"));
+        bar->SetDockingStyle(dsNone);
+        bar->SetFloatLeft(200);
+        bar->SetFloatTop(150);
+        bar->SetVisible(true);
+        TdxBarControl* toolbar = dxBarToolbarWindow(bar);
+        ASSERT_NE(nullptr, toolbar);
+        ASSERT_TRUE(IsWindowVisible(toolbar->Handle()));
+        TdxBarShadow* shadow = toolbar->ShadowWindow();
+        if (style == bmsOffice11) {
+            EXPECT_FALSE(shadow->Visible());
+            EXPECT_EQ(nullptr, shadow->Part(0));
+            continue;
+        }
+        ASSERT_TRUE(shadow->Visible());
+        TdxBarShadowPart* part = shadow->Part(0);
+        ASSERT_NE(nullptr, part);
+        EXPECT_EQ(nullptr, shadow->Part(1));
+        const int d = shadow->GetShadowSize();
+        const HWND partWnd = part->Handle();
+        // Moved as the drag moves it: same window, d down and right of the
+        // toolbar, the rim right of it.
+        TRect bounds = WindowBounds(toolbar);
+        SetWindowPos(toolbar->Handle(), nullptr, bounds.left + 40, bounds.top + 30, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        bounds = WindowBounds(toolbar);
+        EXPECT_EQ(part, shadow->Part(0));
+        EXPECT_EQ(partWnd, part->Handle());
+        const TRect moved = WindowBounds(part);
+        EXPECT_EQ(bounds.left + d, moved.left);
+        EXPECT_EQ(bounds.top + d, moved.top);
+        EXPECT_EQ(bounds.right + d, moved.right);
+        EXPECT_EQ(bounds.bottom + d, moved.bottom);
+        const int midY = (bounds.top + bounds.bottom) / 2;
+        EXPECT_TRUE(Covers(part, bounds.right, midY));
+        EXPECT_FALSE(Covers(part, bounds.right - 1, midY));
+        // A new size builds the shadow again at the new size.
+        SetWindowPos(toolbar->Handle(), nullptr, bounds.left, bounds.top, bounds.right - bounds.left + 30,
+                     bounds.bottom - bounds.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        ASSERT_NE(nullptr, shadow->Part(0));
+        const TRect resized = WindowBounds(shadow->Part(0));
+        EXPECT_EQ(WindowBounds(toolbar).right + d, resized.right);
+        // Docked, the toolbar's window casts none.
+        bar->SetDockingStyle(dsTop);
+        TdxBarControl* docked = dxBarToolbarWindow(bar);
+        ASSERT_NE(nullptr, docked);
+        ASSERT_TRUE(docked->IsDocked());
+        EXPECT_FALSE(docked->ShadowWindow()->Visible());
+        EXPECT_EQ(nullptr, docked->ShadowWindow()->Part(0));
+    }
+}
+
 TEST(BarShadow, AHundredShadowedMenusLeaveNoWindowRegionOrGdiObjectBehind) {
     ShadowFixture f;
     DropShadows on(true);
