@@ -713,6 +713,65 @@ TEST(ClassicPainters, TheStandardComboArrowIsPushedWhileTheDropDownIsOpen) {
     }
 }
 
+// The XP painter's status-style bars: the background is the Status class
+// background drawn once into the window's cache at its client size and
+// copied from there; the size grip is the Status gripper, at its measured
+// size.
+TEST(ClassicPainters, TheXPPainterDrawsStatusBackgroundsAndSizeGripsWithTheStatusClass) {
+    if (!ThemesHere()) GTEST_SKIP() << "no visual styles here";
+    ClassicFixture f(bmsXP);
+    TdxBarPainter* xp = f.Painter();
+    ASSERT_EQ(xp->ClassType(), TdxBarXPPainter::StaticClass());
+    const SIZE gripper = TrueSize(L"Status", SP_GRIPPER, 0);
+    TSize grip{};
+    xp->GetSizeGripSize(f.manager, grip);
+    EXPECT_EQ(grip.cx, gripper.cx);
+    EXPECT_EQ(grip.cy, gripper.cy);
+    RecordProperty("StatusGripperSize", std::to_string(gripper.cx) + "x" + std::to_string(gripper.cy));
+
+    TObjectPtr<TTestBar> bar(f.NewBar(false));
+    {
+        TDib dib(40, 40);
+        testsupport::TThemeRecorder recorder;
+        xp->DrawSizeGripGlyph(bar.get(), dib.DC(), TRect{10, 10, 30, 30}, bar->GetBackgroundBrush());
+        const std::vector<testsupport::TThemeCall> draws = recorder.Draws();
+        ASSERT_EQ(draws.size(), 1u);
+        EXPECT_EQ(draws[0].Part, SP_GRIPPER);
+        EXPECT_EQ(draws[0].State, 0);
+    }
+
+    const TRect client = bar->ClientRect();
+    ASSERT_GT(RectWidth(client), 60);
+    ASSERT_GT(RectHeight(client), 40);
+    // The Status background over the whole client area, as the reference.
+    TDib reference(RectWidth(client), RectHeight(client));
+    if (HTHEME theme = dxUxTheme::OpenThemeData(nullptr, L"Status")) {
+        const RECT all{0, 0, RectWidth(client), RectHeight(client)};
+        dxUxTheme::DrawThemeBackground(theme, reference.DC(), 0, 0, &all, nullptr);
+        dxUxTheme::CloseThemeData(theme);
+    }
+    const TRect r{10, 10, 60, 40};
+    const TRect whole{0, 0, bar->Width(), bar->Height()};
+    for (const bool first : {true, false}) {
+        SCOPED_TRACE(first ? "first fill" : "second fill");
+        TDib dib(RectWidth(client), RectHeight(client));
+        FillDib(dib, RGB(255, 0, 255));
+        testsupport::TThemeRecorder recorder;
+        xp->BarFillThemedBackground(bar.get(), dib.DC(), r, r, whole, nullptr, clNone);
+        const std::vector<testsupport::TThemeCall> draws = recorder.Draws();
+        ASSERT_EQ(draws.size(), first ? 1u : 0u) << "drawn once, then copied from the cache";
+        if (first) {
+            EXPECT_EQ(draws[0].Part, 0);
+            EXPECT_EQ(draws[0].State, 0);
+            EXPECT_EQ(draws[0].Rect.right - draws[0].Rect.left, RectWidth(client));
+            EXPECT_EQ(draws[0].Rect.bottom - draws[0].Rect.top, RectHeight(client));
+        }
+        for (const TPoint& p : {TPoint{r.left, r.top}, TPoint{r.right - 1, r.bottom - 1}, TPoint{30, 25}})
+            EXPECT_TRUE(testsupport::Near(dib.At(p.x, p.y), reference.At(p.x, p.y), 0)) << p.x << "," << p.y;
+        EXPECT_TRUE(Is(dib.At(r.right, r.bottom), RGB(255, 0, 255))) << "only r is filled";
+    }
+}
+
 // The split button's arrow part and the combo's button as themed parts,
 // their states as a table of the draw parameters.
 TEST(ClassicPainters, XPArrowPartsAndComboButtonsTakeTheirThemedStatesFromTheDrawParameters) {

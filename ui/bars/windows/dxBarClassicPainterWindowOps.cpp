@@ -551,6 +551,21 @@ void TdxBarXPPainter::BarDrawCaptionButtons(TdxBarControl* barControl, HDC dc, c
     ClassicThemed(totWindow, dc, WP_SMALLCLOSEBUTTON, std::clamp(barControl->CloseButtonState(), 0, 2) + 1, r);
 }
 
+void TdxBarXPPainter::DrawThemedBarBackground(TCustomdxBarControl* control, HDC dc, const TRect& r) {
+    TBitmap* cache = control->BackgroundCache();
+    if (!cache) return;
+    const TRect client = control->ClientRect();
+    if (cache->Empty()) {
+        cache->SetSize(client.right - client.left, client.bottom - client.top);
+        ClassicThemed(totStatus, cache->Canvas()->Handle(), 0, 0, TRect{0, 0, cache->Width(), cache->Height()});
+    }
+    BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, cache->Canvas()->Handle(), r.left, r.top, SRCCOPY);
+}
+
+TSize TdxBarXPPainter::GetThemedSizeGripSize() { return Metrics().StatusGripperSize; }
+
+void TdxBarXPPainter::DrawThemedSizeGrip(HDC dc, const TRect& r) { ClassicThemed(totStatus, dc, SP_GRIPPER, 0, r); }
+
 void TdxBarXPPainter::BarFrameFloatingWindow(TdxBarControl* /*barControl*/, HDC dc, const TRect& r,
                                              const TRect& clientR, HBRUSH brush) {
     TdxBarFlatPainter::DrawFloatingFrame(dc, r, clientR, brush);
