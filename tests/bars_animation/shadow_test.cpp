@@ -95,6 +95,16 @@ struct ShadowFixture : AnimationFixture {
         menu->ShowWindowNoActivate();
         return menu;
     }
+    // A floating toolbar of the manager, of one button, at (left, top).
+    TdxBarControl* FloatingToolbar(int left, int top) {
+        TdxBar* bar = manager->Bars()->AddBar();
+        bar->ItemLinks()->AddItem(NewItem<TdxBarButton>(L"Open"));
+        bar->SetDockingStyle(dsNone);
+        bar->SetFloatLeft(left);
+        bar->SetFloatTop(top);
+        bar->SetVisible(true);
+        return dxBarToolbarWindow(bar);
+    }
     // A toolbar (the test bar) at bounds, hidden.
     TTestBar* NewToolbar(const TRect& bounds) {
         TTestBar* bar = NewBar();
@@ -209,13 +219,7 @@ TEST(BarShadow, AMenuFromThePressedMarkShadowsTheMarksOutline) {
         ShadowFixture f;
         DropShadows on(true);
         TMarkPainter markPainter;
-        TdxBar* bar = f.manager->Bars()->AddBar();
-        bar->ItemLinks()->AddItem(f.NewItem<TdxBarButton>(L"Open"));
-        bar->SetDockingStyle(dsNone);
-        bar->SetFloatLeft(150);
-        bar->SetFloatTop(40);
-        bar->SetVisible(true);
-        TdxBarControl* toolbar = dxBarToolbarWindow(bar);
+        TdxBarControl* toolbar = f.FloatingToolbar(150, 40);
         ASSERT_NE(nullptr, toolbar);
         toolbar->SetOwnPainter(&markPainter);
         toolbar->SetMarkState(markState);
@@ -373,14 +377,9 @@ TEST(BarShadow, ARealFloatingToolbarCastsAFlatShadowThatFollowsItsMoves) {
         // Floating toolbars show with their form.
         f.form->SetBounds(0, 0, 600, 400);
         f.form->Show();
-        TdxBar* bar = f.manager->Bars()->AddBar();
-        bar->ItemLinks()->AddItem(f.NewItem<TdxBarButton>(L"Open"));
-        bar->SetDockingStyle(dsNone);
-        bar->SetFloatLeft(200);
-        bar->SetFloatTop(150);
-        bar->SetVisible(true);
-        TdxBarControl* toolbar = dxBarToolbarWindow(bar);
+        TdxBarControl* toolbar = f.FloatingToolbar(200, 150);
         ASSERT_NE(nullptr, toolbar);
+        TdxBar* bar = toolbar->Bar();
         ASSERT_TRUE(IsWindowVisible(toolbar->Handle()));
         TdxBarShadow* shadow = toolbar->ShadowWindow();
         if (style == bmsOffice11) {
