@@ -10,7 +10,9 @@
 
 #include "platform/rtl/scopeguard.h"
 #include "ui/bars/model/dxBarItemLinks.h"
+#include "ui/bars/model/dxBarSubItems.h"
 #include "ui/bars/windows/dxBarAnimationThread.h"
+#include "ui/bars/windows/dxBarSubItemControl.h"
 #include "ui/bars/windows/dxBarSubMenuControl.h"
 
 #include <gtest/gtest.h>
@@ -245,6 +247,74 @@ TEST(MenuAnimation, AHundredMenusClosedDuringTheirAnimationLeaveNothingBehind) {
     EXPECT_EQ(threads, TdxBarAnimationThread::LiveCount());
     EXPECT_EQ(windows, testsupport::CountThreadWindows());
     EXPECT_EQ(handles, testsupport::LiveHandles());
+}
+
+// ---------------------------------------------------------------------------
+// Sub-item menus
+// ---------------------------------------------------------------------------
+
+// A sub-item's menu takes the control's animate flag: opened after the
+// mouse selected or pressed the entry it slides, opened by the keyboard it
+// shows at once, even when an earlier hover left the flag set. The menu
+// takes the flag and clears it.
+TEST(MenuAnimation, ASubItemsMenuAnimatesWhenTheMouseOpensItAndNotFromTheKeyboard) {
+    enum class TOpen { Hover, Press, Keyboard };
+    const struct {
+        const char* what;
+        TOpen open;
+        bool animated;
+    } cases[] = {
+        {"the mouse selects the entry", TOpen::Hover, true},
+        {"a press on the entry", TOpen::Press, true},
+        {"the keyboard after a hover left the flag", TOpen::Keyboard, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        AnimationFixture f;
+        f.manager->SetMenuAnimations(maSlide);
+        auto* file = f.NewItem<TdxBarSubItem>(L"File");
+        for (const wchar_t* entry : {L"New", L"Open", L"Save"}) file->ItemLinks()->AddItem(f.NewItem(entry));
+        // A menu-like window: the mouse resting on an entry opens its menu.
+        TObjectPtr<TTestBar> bar(f.NewBar(true));
+        auto* control = dynamic_cast<TdxBarSubItemControl*>(f.Show(bar.get(), file));
+        ASSERT_NE(nullptr, control);
+        bar->SetBounds(200, 100, 120, 30);
+        bar->Show();
+        bar->Layout();
+        const int threads = TdxBarAnimationThread::LiveCount();
+        FrameLog log(1);
+        switch (c.open) {
+            case TOpen::Hover:
+                bar->SelectItemControlByMouse(control);
+                break;
+            case TOpen::Press: {
+                TRect r{};
+                bar->GetItemRect(control, r);
+                SendMessageW(bar->Handle(), WM_LBUTTONDOWN, MK_LBUTTON,
+                             MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+                break;
+            }
+            case TOpen::Keyboard:
+                control->AnimateNextDropDown = true;
+                bar->SelectItemControl(control);
+                control->ControlActivate(true, false);
+                break;
+        }
+        ASSERT_TRUE(testsupport::PumpUntil([file] { return file->ItemLinks()->BarControl() != nullptr; }));
+        auto* menu = dynamic_cast<TdxBarSubMenuControl*>(file->ItemLinks()->BarControl());
+        ASSERT_NE(nullptr, menu);
+        if (c.animated) {
+            EXPECT_TRUE(log.WaitForHold());
+            EXPECT_EQ(threads + 1, TdxBarAnimationThread::LiveCount());
+        } else {
+            EXPECT_TRUE(log.Frames().empty());
+            EXPECT_EQ(threads, TdxBarAnimationThread::LiveCount());
+            EXPECT_TRUE(IsWindowVisible(menu->Handle()));
+        }
+        EXPECT_FALSE(control->AnimateNextDropDown) << "the menu took the flag";
+        menu->CloseUp(dxBarCloseUpWithoutChoice);
+        EXPECT_TRUE(WaitForNoThreads(threads));
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -16,8 +16,11 @@
 #include "platform/graphics/systemfacts.h"
 #include "platform/rtl/binder.h"
 #include "platform/rtl/scopeguard.h"
+#include "ui/bars/model/dxBarButtons.h"
+#include "ui/bars/model/dxBars.h"
 #include "ui/bars/windows/dxBarAnimationThread.h"
 #include "ui/bars/windows/dxBarShadowWindows.h"
+#include "ui/bars/windows/dxBarToolbarControl.h"
 #include "ui/foundation/messages/cxMessageWindows.h"
 
 #include <gtest/gtest.h>
@@ -91,6 +94,16 @@ struct ShadowFixture : AnimationFixture {
         }
         menu->ShowWindowNoActivate();
         return menu;
+    }
+    // A floating toolbar of the manager, of one button, at (left, top).
+    TdxBarControl* FloatingToolbar(int left, int top) {
+        TdxBar* bar = manager->Bars()->AddBar();
+        bar->ItemLinks()->AddItem(NewItem<TdxBarButton>(L"Open"));
+        bar->SetDockingStyle(dsNone);
+        bar->SetFloatLeft(left);
+        bar->SetFloatTop(top);
+        bar->SetVisible(true);
+        return dxBarToolbarWindow(bar);
     }
     // A toolbar (the test bar) at bounds, hidden.
     TTestBar* NewToolbar(const TRect& bounds) {
@@ -178,6 +191,67 @@ TEST(BarShadow, AMenuBelowAToolbarButtonCastsOneShadowRoundBoth) {
     // from the menu's right edge on, with no gap at the corner.
     for (int x = r.right; x < button.right + d; ++x)
         EXPECT_TRUE(Covers(menuPart, x, button.bottom) || Covers(buttonPart, x, button.bottom)) << x;
+}
+
+// A toolbar painter whose hot mark leaves the toolbar's background round
+// an inner rectangle of its own colour; it records the mark states it is
+// asked to draw.
+class TMarkPainter : public TShadowPainter {
+    AE_CLASS(TMarkPainter, TShadowPainter)
+public:
+    static constexpr TRect Inner{2, 3, 15, 20};  // of a 16 x 22 mark
+    std::vector<int> States;
+    void DrawMarkBackground(TdxBarControl* /*barControl*/, HDC dc, const TRect& r, int state, HBRUSH brush) override {
+        States.push_back(state);
+        FillRect(dc, &r, brush);
+        const TBrushHandle red(CreateSolidBrush(RGB(255, 0, 0)));
+        RECT inner{r.left + Inner.left, r.top + Inner.top, r.left + Inner.right, r.top + Inner.bottom};
+        FillRect(dc, &inner, red.Get());
+    }
+};
+
+// A menu hanging from a toolbar's pressed mark shadows the mark's own
+// outline (where its hot look differs from the toolbar's background); from
+// any other element of the toolbar it shadows the element's rectangle.
+TEST(BarShadow, AMenuFromThePressedMarkShadowsTheMarksOutline) {
+    for (const int markState : {2, 0}) {
+        SCOPED_TRACE(markState);
+        ShadowFixture f;
+        DropShadows on(true);
+        TMarkPainter markPainter;
+        TdxBarControl* toolbar = f.FloatingToolbar(150, 40);
+        ASSERT_NE(nullptr, toolbar);
+        toolbar->SetOwnPainter(&markPainter);
+        toolbar->SetMarkState(markState);
+        const TScopeGuard unpress([toolbar] { toolbar->SetMarkState(0); });
+        const TRect mark{300, 100, 316, 122};
+        const TRect r{300, 122, 420, 220};  // wider than the mark: not joined
+        TSizedMenu* menu = f.ShowMenu(r, toolbar, mark);
+        const TScopeGuard close([menu] { menu->HideWindow(); });
+        TdxBarShadow* shadow = menu->ShadowWindow();
+        const int d = shadow->GetShadowSize();
+        TdxBarShadowPart* markPart = shadow->Part(1);
+        ASSERT_NE(nullptr, markPart);
+        const bool pressed = markState == 2;
+        EXPECT_EQ(pressed, !markPainter.States.empty());
+        for (const int state : markPainter.States) EXPECT_EQ(1, state) << "the hot look gives the outline";
+        EXPECT_EQ(markState, toolbar->GetMarkDrawState()) << "the toolbar's own state is left alone";
+        // The shadow's right rim: beside the inner rectangle when pressed,
+        // beside the whole mark otherwise.
+        const TRect shape = pressed ? TRect{mark.left + TMarkPainter::Inner.left, mark.top + TMarkPainter::Inner.top,
+                                            mark.left + TMarkPainter::Inner.right, mark.top + TMarkPainter::Inner.bottom}
+                                    : mark;
+        const int midY = (shape.top + shape.bottom) / 2 + d;
+        EXPECT_TRUE(Covers(markPart, shape.right, midY));
+        EXPECT_TRUE(Covers(markPart, shape.right + d - 1, midY));
+        EXPECT_FALSE(Covers(markPart, shape.right + d, midY));
+        EXPECT_FALSE(Covers(markPart, shape.right - 1, midY));
+        // Its bottom rim, left of the menu's top edge.
+        if (pressed) {
+            EXPECT_TRUE(Covers(markPart, shape.left + d + 1, shape.bottom));
+            EXPECT_FALSE(Covers(markPart, shape.left + d + 1, shape.bottom - 1));
+        }
+    }
 }
 
 TEST(BarShadow, AMenuWiderThanItsButtonToTheRightIsNotJoined) {
@@ -288,6 +362,66 @@ TEST(BarShadow, Office11ShadowsMenusOnlyAndFlatEveryWindowThatIsNotDocked) {
         bar->Show();
         EXPECT_EQ(style == bmsFlat, bar->ShadowWindow()->Visible()) << "a floating toolbar";
         bar->Hide();
+    }
+}
+
+// A real floating toolbar of the manager: the flat style shadows it and
+// the drag's moves only move part 0, a new size builds the shadow again,
+// and docked it has none; the Office11 style never shadows it.
+TEST(BarShadow, ARealFloatingToolbarCastsAFlatShadowThatFollowsItsMoves) {
+    for (const TdxBarManagerStyle style : {bmsFlat, bmsOffice11}) {
+        SCOPED_TRACE(style);
+        ShadowFixture f;
+        DropShadows on(true);
+        f.manager->SetStyle(style);
+        // Floating toolbars show with their form.
+        f.form->SetBounds(0, 0, 600, 400);
+        f.form->Show();
+        TdxBarControl* toolbar = f.FloatingToolbar(200, 150);
+        ASSERT_NE(nullptr, toolbar);
+        TdxBar* bar = toolbar->Bar();
+        ASSERT_TRUE(IsWindowVisible(toolbar->Handle()));
+        TdxBarShadow* shadow = toolbar->ShadowWindow();
+        if (style == bmsOffice11) {
+            EXPECT_FALSE(shadow->Visible());
+            EXPECT_EQ(nullptr, shadow->Part(0));
+            continue;
+        }
+        ASSERT_TRUE(shadow->Visible());
+        TdxBarShadowPart* part = shadow->Part(0);
+        ASSERT_NE(nullptr, part);
+        EXPECT_EQ(nullptr, shadow->Part(1));
+        const int d = shadow->GetShadowSize();
+        const HWND partWnd = part->Handle();
+        // Moved as the drag moves it: same window, d down and right of the
+        // toolbar, the rim right of it.
+        TRect bounds = WindowBounds(toolbar);
+        SetWindowPos(toolbar->Handle(), nullptr, bounds.left + 40, bounds.top + 30, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        bounds = WindowBounds(toolbar);
+        EXPECT_EQ(part, shadow->Part(0));
+        EXPECT_EQ(partWnd, part->Handle());
+        const TRect moved = WindowBounds(part);
+        EXPECT_EQ(bounds.left + d, moved.left);
+        EXPECT_EQ(bounds.top + d, moved.top);
+        EXPECT_EQ(bounds.right + d, moved.right);
+        EXPECT_EQ(bounds.bottom + d, moved.bottom);
+        const int midY = (bounds.top + bounds.bottom) / 2;
+        EXPECT_TRUE(Covers(part, bounds.right, midY));
+        EXPECT_FALSE(Covers(part, bounds.right - 1, midY));
+        // A new size builds the shadow again at the new size.
+        SetWindowPos(toolbar->Handle(), nullptr, bounds.left, bounds.top, bounds.right - bounds.left + 30,
+                     bounds.bottom - bounds.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        ASSERT_NE(nullptr, shadow->Part(0));
+        const TRect resized = WindowBounds(shadow->Part(0));
+        EXPECT_EQ(WindowBounds(toolbar).right + d, resized.right);
+        // Docked, the toolbar's window casts none.
+        bar->SetDockingStyle(dsTop);
+        TdxBarControl* docked = dxBarToolbarWindow(bar);
+        ASSERT_NE(nullptr, docked);
+        ASSERT_TRUE(docked->IsDocked());
+        EXPECT_FALSE(docked->ShadowWindow()->Visible());
+        EXPECT_EQ(nullptr, docked->ShadowWindow()->Part(0));
     }
 }
 

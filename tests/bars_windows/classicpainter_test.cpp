@@ -30,6 +30,7 @@
 #include "ui/foundation/controls/dxFading.h"
 #include "ui/foundation/graphics/cxBitmaps.h"
 #include "ui/foundation/graphics/dxGDIPlusAPI.h"
+#include "ui/foundation/graphics/dxOffice11.h"
 #include "ui/foundation/graphics/dxThemeManager.h"
 #include "ui/foundation/graphics/dxUxTheme.h"
 
@@ -179,6 +180,7 @@ TEST(ClassicPainters, MeasuresAndAnswersReadThroughTheirOperations) {
          }},
         {"low mark", 0, 0, [](TdxBarPainter& p) { return p.MarkChevronShift(nullptr, TRect{0, 0, 11, 12}); }},
         {"own background", 0, 0, [](TdxBarPainter& p) { return int(p.DrawsOwnBackground()); }},
+        {"thick floating border", 1, 1, [](TdxBarPainter& p) { return int(p.BarHookUnused()); }},
         {"edit text padding top, bottom", 2, 2,
          [](TdxBarPainter& p) {
              int top = -1, bottom = -1;
@@ -190,6 +192,7 @@ TEST(ClassicPainters, MeasuresAndAnswersReadThroughTheirOperations) {
         EXPECT_EQ(c.read(standard), c.standard) << "standard: " << c.what;
         EXPECT_EQ(c.read(enhanced), c.enhanced) << "enhanced: " << c.what;
     }
+    EXPECT_FALSE(TdxBarFlatPainter().BarHookUnused()) << "only the classic look has the thick floating border";
     EXPECT_EQ(standard.GetLookAndFeelPainter()->StyleId(), lfsFlat);
     EXPECT_EQ(enhanced.GetLookAndFeelPainter()->StyleId(), lfsFlat);
 }
@@ -375,6 +378,42 @@ TEST(ClassicPainters, TheFloatingCloseButtonIsDrawnInTheWindowsCloseButtonState)
         ASSERT_EQ(draws.size(), 1u) << "state " << state;
         EXPECT_EQ(draws[0].Part, WP_SMALLCLOSEBUTTON) << "state " << state;
         EXPECT_EQ(draws[0].State, state + 1) << "state " << state;
+    }
+    bar->SetCloseButtonState(0);
+}
+
+// The flat and Office11 close button of a floating toolbar follows the
+// window's close-button state too: the cross turns from the caption text
+// colour to button text once hot or pressed, and the Office11 face is the
+// caption colour, then the hot and the pressed colour in a selection frame.
+TEST(ClassicPainters, TheFlatAndOffice11CloseButtonFollowTheWindowsCloseButtonState) {
+    ClassicFixture f(bmsFlat);
+    TdxBarControl* bar = f.FloatingBar();
+    ASSERT_NE(bar, nullptr);
+    // Wine's caption text is black like button text: the caption text is
+    // made white so that the two cross colours differ.
+    TSystemFactsScope facts;
+    facts.SetSystemColor(COLOR_CAPTIONTEXT, RGB(255, 255, 255));
+    ASSERT_NE(ColorToRGB(clCaptionText), ColorToRGB(clBtnText));
+    TdxBarFlatPainter flat;
+    TdxBarOffice11Painter office11;
+    // The button inset by 3 and 4 is 10 wide: the cross starts at (3, 4).
+    const TRect r{0, 0, 16, 20};
+    const TPoint cross{3, 4}, face{2, 2};
+    const COLORREF paper = RGB(255, 0, 255);
+    const COLORREF office11Faces[3] = {ColorToRGB(office11.GetFloatingCaptionColor(bar, true)),
+                                       ColorToRGB(Office11HotColor1()), ColorToRGB(Office11HotColor2())};
+    for (const int state : {0, 1, 2}) {
+        bar->SetCloseButtonState(state);
+        const COLORREF glyph = ColorToRGB(state == 0 ? clCaptionText : clBtnText);
+        for (TdxBarPainter* painter : {static_cast<TdxBarPainter*>(&flat), static_cast<TdxBarPainter*>(&office11)}) {
+            TDib dib(r.right, r.bottom);
+            FillDib(dib, paper);
+            painter->BarDrawCaptionButtons(bar, dib.DC(), r);
+            EXPECT_TRUE(Is(dib.At(cross.x, cross.y), glyph)) << painter->ClassName() << ", state " << state;
+            const COLORREF expectedFace = painter == &flat ? paper : office11Faces[state];
+            EXPECT_TRUE(Is(dib.At(face.x, face.y), expectedFace)) << painter->ClassName() << ", state " << state;
+        }
     }
     bar->SetCloseButtonState(0);
 }
@@ -623,6 +662,113 @@ TEST(ClassicPainters, WithTheHookFlagSetAnEditInAMenuGetsThePlainBackgroundFrame
         const bool themed = std::any_of(draws.begin(), draws.end(), [](const auto& d) { return d.Part == EP_EDITTEXT; });
         EXPECT_EQ(themed, c.themed) << "paint type " << c.paintType << " hook " << c.hook;
         EXPECT_LT(r.right - r.left, 100) << "the text part lies inside the frame";
+    }
+}
+
+// The standard combo button draws its arrow pushed, one pixel right and down,
+// while the drop-down is open, whether hot or not.
+TEST(ClassicPainters, TheStandardComboArrowIsPushedWhileTheDropDownIsOpen) {
+    ClassicFixture f(bmsStandard);
+    TObjectPtr<TTestBar> bar(f.NewBar(false));
+    TdxBarItemControl* control = f.Show(bar.get(), f.NewItem<TEditLikeItem>(L"Find"));
+    bar->Layout();
+    TdxBarStandardPainter standard;
+    const TRect r{2, 2, 19, 22};
+    const COLORREF arrow = Sys(COLOR_BTNTEXT);
+    // The bounding box of the arrow's pixels.
+    const auto arrowBox = [&](bool selected, bool open) {
+        control->CalcDrawParams(true);
+        TdxBarItemControlDrawParams* params = control->DrawParams();
+        params->EnabledLook = true;
+        params->SelectedLook = selected;
+        params->DropDownOpen = open;
+        params->LayoutKind = dxBarPaintTypeToolbar;
+        TDib dib(24, 24);
+        FillDib(dib, RGB(255, 0, 255));
+        TcxPaintCanvas* canvas = cxPaintCanvas();
+        canvas->BeginPaintDC(dib.DC());
+        params->DrawCanvas = canvas;
+        standard.DrawComboDropDownButton(params, r);
+        canvas->EndPaint();
+        params->DrawCanvas = bar->GetCanvas();
+        TRect box{1000, 1000, -1, -1};
+        for (int y = r.top + 1; y < r.bottom - 1; ++y)
+            for (int x = r.left + 1; x < r.right - 1; ++x)
+                if (Is(dib.At(x, y), arrow)) {
+                    box.left = std::min<int>(box.left, x);
+                    box.top = std::min<int>(box.top, y);
+                    box.right = std::max<int>(box.right, x + 1);
+                    box.bottom = std::max<int>(box.bottom, y + 1);
+                }
+        return box;
+    };
+    for (const bool selected : {true, false}) {
+        const TRect closed = arrowBox(selected, false);
+        const TRect open = arrowBox(selected, true);
+        ASSERT_LT(closed.left, closed.right) << "an arrow is drawn, selected " << selected;
+        EXPECT_EQ(open.left, closed.left + 1) << "selected " << selected;
+        EXPECT_EQ(open.top, closed.top + 1) << "selected " << selected;
+        EXPECT_EQ(RectWidth(open), RectWidth(closed)) << "selected " << selected;
+        EXPECT_EQ(RectHeight(open), RectHeight(closed)) << "selected " << selected;
+    }
+}
+
+// The XP painter's status-style bars: the background is the Status class
+// background drawn once into the window's cache at its client size and
+// copied from there; the size grip is the Status gripper, at its measured
+// size.
+TEST(ClassicPainters, TheXPPainterDrawsStatusBackgroundsAndSizeGripsWithTheStatusClass) {
+    if (!ThemesHere()) GTEST_SKIP() << "no visual styles here";
+    ClassicFixture f(bmsXP);
+    TdxBarPainter* xp = f.Painter();
+    ASSERT_EQ(xp->ClassType(), TdxBarXPPainter::StaticClass());
+    const SIZE gripper = TrueSize(L"Status", SP_GRIPPER, 0);
+    TSize grip{};
+    xp->GetSizeGripSize(f.manager, grip);
+    EXPECT_EQ(grip.cx, gripper.cx);
+    EXPECT_EQ(grip.cy, gripper.cy);
+    RecordProperty("StatusGripperSize", std::to_string(gripper.cx) + "x" + std::to_string(gripper.cy));
+
+    TObjectPtr<TTestBar> bar(f.NewBar(false));
+    {
+        TDib dib(40, 40);
+        testsupport::TThemeRecorder recorder;
+        xp->DrawSizeGripGlyph(bar.get(), dib.DC(), TRect{10, 10, 30, 30}, bar->GetBackgroundBrush());
+        const std::vector<testsupport::TThemeCall> draws = recorder.Draws();
+        ASSERT_EQ(draws.size(), 1u);
+        EXPECT_EQ(draws[0].Part, SP_GRIPPER);
+        EXPECT_EQ(draws[0].State, 0);
+    }
+
+    const TRect client = bar->ClientRect();
+    ASSERT_GT(RectWidth(client), 60);
+    ASSERT_GT(RectHeight(client), 40);
+    // The Status background over the whole client area, as the reference.
+    TDib reference(RectWidth(client), RectHeight(client));
+    if (HTHEME theme = dxUxTheme::OpenThemeData(nullptr, L"Status")) {
+        const RECT all{0, 0, RectWidth(client), RectHeight(client)};
+        dxUxTheme::DrawThemeBackground(theme, reference.DC(), 0, 0, &all, nullptr);
+        dxUxTheme::CloseThemeData(theme);
+    }
+    const TRect r{10, 10, 60, 40};
+    const TRect whole{0, 0, bar->Width(), bar->Height()};
+    for (const bool first : {true, false}) {
+        SCOPED_TRACE(first ? "first fill" : "second fill");
+        TDib dib(RectWidth(client), RectHeight(client));
+        FillDib(dib, RGB(255, 0, 255));
+        testsupport::TThemeRecorder recorder;
+        xp->BarFillThemedBackground(bar.get(), dib.DC(), r, r, whole, nullptr, clNone);
+        const std::vector<testsupport::TThemeCall> draws = recorder.Draws();
+        ASSERT_EQ(draws.size(), first ? 1u : 0u) << "drawn once, then copied from the cache";
+        if (first) {
+            EXPECT_EQ(draws[0].Part, 0);
+            EXPECT_EQ(draws[0].State, 0);
+            EXPECT_EQ(draws[0].Rect.right - draws[0].Rect.left, RectWidth(client));
+            EXPECT_EQ(draws[0].Rect.bottom - draws[0].Rect.top, RectHeight(client));
+        }
+        for (const TPoint& p : {TPoint{r.left, r.top}, TPoint{r.right - 1, r.bottom - 1}, TPoint{30, 25}})
+            EXPECT_TRUE(testsupport::Near(dib.At(p.x, p.y), reference.At(p.x, p.y), 0)) << p.x << "," << p.y;
+        EXPECT_TRUE(Is(dib.At(r.right, r.bottom), RGB(255, 0, 255))) << "only r is filled";
     }
 }
 

@@ -300,7 +300,10 @@ TEST(StylePainterParts, ComboButtonSelectedAndPlain) {
             TDib dib(24, 24);
             FillDib(dib, kPaper);
             HBRUSH brush = painter->GetComboButtonBrush(p);
-            DrawOn(dib, p, [&](TcxCanvas*) { painter->FillComboButtonBackground(p, r, brush); });
+            DrawOn(dib, p, [&](TcxCanvas*) {
+                TRect button = r;
+                painter->FillComboButtonBackground(p, button, brush);
+            });
             EXPECT_TRUE(Is(dib.At(r.left - 1, 10), o11 ? Rgb(Office11CheckedFrameColor()) : GetSysColor(COLOR_HIGHLIGHT)));
             if (o11) {
                 EXPECT_TRUE(testsupport::Near(dib.At(8, r.top), testsupport::RgbOf(Rgb(Office11HotColor1())), 8));
@@ -315,7 +318,10 @@ TEST(StylePainterParts, ComboButtonSelectedAndPlain) {
             TDib dib(24, 24);
             FillDib(dib, kPaper);
             HBRUSH brush = painter->GetComboButtonBrush(p);
-            DrawOn(dib, p, [&](TcxCanvas*) { painter->FillComboButtonBackground(p, r, brush); });
+            DrawOn(dib, p, [&](TcxCanvas*) {
+                TRect button = r;
+                painter->FillComboButtonBackground(p, button, brush);
+            });
             const COLORREF frame = BrushColor(menuBar->GetBackgroundBrush());
             EXPECT_TRUE(Is(dib.At(r.left, 10), frame));
             EXPECT_TRUE(Is(dib.At(r.left - 1, 10), frame)) << "the column towards the edit";
@@ -635,7 +641,8 @@ TEST(StylePainterParts, DrawingEveryPartLeavesNoGdiObjects) {
                 DrawOn(dib, edit, [&](TcxCanvas*) {
                     TRect frame = r;
                     painter->DrawEditFrame(edit, frame);
-                    painter->FillComboButtonBackground(edit, r, painter->GetComboButtonBrush(edit));
+                    TRect button = r;
+                    painter->FillComboButtonBackground(edit, button, painter->GetComboButtonBrush(edit));
                     painter->FillEditCaptionArea(edit, toolbar->GetBackgroundBrush(), r);
                 });
                 DrawOn(dib, spin, [&](TcxCanvas*) { painter->DrawSpinButton(spin, TRect{0, 0, 16, 10}, 3); });

@@ -100,6 +100,7 @@ int TdxBarStandardPainter::GetFloatingTopBorder() { return 2; }
 int TdxBarStandardPainter::GetFloatingBottomBorder() { return 1; }
 // The system tracks the press of the floating close button.
 bool TdxBarStandardPainter::BarCaptionHitTestsAsClient() { return true; }
+bool TdxBarStandardPainter::BarHookUnused() { return true; }
 bool TdxBarStandardPainter::SubMenuReservesRecentBoundary() { return true; }
 int TdxBarStandardPainter::SubMenuGetBorderWidth() { return 2; }
 bool TdxBarStandardPainter::ProgressDrawsThemed() { return true; }

@@ -87,7 +87,7 @@ public:
     void DrawButtonArrowFrame(TdxBarItemControlDrawParams* drawParams, const TRect& r, HBRUSH brush) override;  // 196
     TColor GetComboArrowColor(TdxBarItemControlDrawParams* drawParams) override;    // 199
     HBRUSH GetComboButtonBrush(TdxBarItemControlDrawParams* drawParams) override;   // 200
-    void FillComboButtonBackground(TdxBarItemControlDrawParams* drawParams, const TRect& r,
+    void FillComboButtonBackground(TdxBarItemControlDrawParams* drawParams, TRect& r,
                                    HBRUSH brush) override;  // 204
     int SubMenuGetCaptionBorder() override;                                          // 209
     int SubMenuGetSeparatorHeight() override;                                        // 211

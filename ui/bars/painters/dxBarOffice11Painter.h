@@ -83,7 +83,7 @@ public:
     HBRUSH GetButtonBrush(TdxBarItemControlDrawParams* drawParams) override;  // 176
     TColor GetComboArrowColor(TdxBarItemControlDrawParams* drawParams) override;  // 199
     HBRUSH GetComboButtonBrush(TdxBarItemControlDrawParams* drawParams) override;  // 200
-    void FillComboButtonBackground(TdxBarItemControlDrawParams* drawParams, const TRect& r,
+    void FillComboButtonBackground(TdxBarItemControlDrawParams* drawParams, TRect& r,
                                    HBRUSH brush) override;  // 204
     void DrawDropDownListBorder(HDC dc, TColor color, const TRect& r) override;  // 206
     bool SubMenuShowsNonRecentBand(TdxBarItemControlDrawParams* drawParams) override;  // 207

@@ -7,6 +7,7 @@
 #include "ui/bars/model/dxBarButtons.h"
 #include "ui/bars/model/dxBarComponents.h"
 #include "ui/bars/model/dxBarItemControl.h"
+#include "ui/bars/painters/dxBarXPPainter.h"
 #include "ui/foundation/graphics/cxCanvas.h"
 #include "ui/foundation/graphics/dxOffice11.h"
 #include "ui/foundation/graphics/dxThemeManager.h"
@@ -66,7 +67,7 @@ void TdxBarPainter::AssignManagerLookAndFeel(TdxBarManager* manager, TcxLookAndF
 }
 
 bool TdxBarPainter::IsStandardLook() { return false; }
-void TdxBarPainter::BarHookUnused() {}
+bool TdxBarPainter::BarHookUnused() { return false; }
 void TdxBarPainter::SubMenuHookUnused() {}
 void TdxBarPainter::BarHookUnusedDraw() {}
 bool TdxBarPainter::IsHintAllowed() { return true; }
@@ -128,13 +129,11 @@ bool TdxBarPainter::BarUsesNativeColors(TCustomdxBarControl* /*barControl*/) { r
 // Bar window background and brushes
 // ---------------------------------------------------------------------------
 
-void TdxBarPainter::BarFillThemedBackground(TCustomdxBarControl* /*control*/, HDC dc, const TRect& r,
-                                            const TRect& originR, const TRect& themeR, HBRUSH brush, TColor color) {
-    if (UsesThemedBackground() && AreThemesUsable()) {
-        if (const HTHEME theme = OpenCachedTheme(totRebar)) {
-            dxUxTheme::DrawThemeBackground(theme, dc, 0, 0, &themeR, &r);
-            return;
-        }
+void TdxBarPainter::BarFillThemedBackground(TCustomdxBarControl* control, HDC dc, const TRect& r,
+                                            const TRect& originR, const TRect& /*themeR*/, HBRUSH brush, TColor color) {
+    if (control && UsesThemedBackground() && AreThemesUsable()) {
+        TdxBarXPPainter::DrawThemedBarBackground(control, dc, r);
+        return;
     }
     dxBarPaintBackground(dc, r, originR, brush, color, nullptr);
 }
@@ -213,10 +212,8 @@ void TdxBarPainter::DrawMenuBarWindowButton(TdxBarControl* /*barControl*/, int /
 
 void TdxBarPainter::DrawSizeGripGlyph(TCustomdxBarControl* /*control*/, HDC dc, const TRect& r, HBRUSH /*brush*/) {
     if (UsesThemedBackground() && AreThemesUsable()) {
-        if (const HTHEME theme = OpenCachedTheme(totScrollBar)) {
-            dxUxTheme::DrawThemeBackground(theme, dc, SBP_SIZEBOX, SZB_RIGHTALIGN, &r, nullptr);
-            return;
-        }
+        TdxBarXPPainter::DrawThemedSizeGrip(dc, r);
+        return;
     }
     dxBarDrawSizeGrip(dc, r);
 }
@@ -226,7 +223,7 @@ int TdxBarPainter::GetSizeGripIndent() { return 2; }
 
 void TdxBarPainter::GetSizeGripSize(TdxBarManager* /*manager*/, TSize& size) {
     if (UsesThemedBackground() && AreThemesUsable()) {
-        size = dxBarThemedGripExtent();
+        size = TdxBarXPPainter::GetThemedSizeGripSize();
         return;
     }
     size.cx = GetSystemMetrics(SM_CXHSCROLL);

@@ -259,7 +259,10 @@ public:
     virtual int GetFloatingTopBorder();  // 161
     virtual int GetFloatingBottomBorder();  // 162
     virtual bool BarCaptionHitTestsAsClient();  // 163
-    virtual void BarHookUnused();  // 164
+    // Whether the painter gives floating toolbars the thick border of the
+    // classic look. An answer for descendants; the library's windows do not
+    // ask it.
+    virtual bool BarHookUnused();  // 164
     virtual int GetMarkSize(TdxBarControl* barControl);  // 165
     virtual void BarFillThemedBackground(TCustomdxBarControl* control, HDC dc, const TRect& r, const TRect& originR, const TRect& themeR, HBRUSH brush, TColor color);  // 166
     virtual void GetSizeGripMargins(TRect& r);  // 167
@@ -299,7 +302,7 @@ public:
     virtual int GetEditLeftIndent(TdxBarControl* barControl, int parts);  // 201
     virtual void GetComboEditOffsets(int paintType, TRect& r);  // 202
     virtual void DrawComboDropDownButton(TdxBarItemControlDrawParams* drawParams, const TRect& r);  // 203
-    virtual void FillComboButtonBackground(TdxBarItemControlDrawParams* drawParams, const TRect& r, HBRUSH brush);  // 204
+    virtual void FillComboButtonBackground(TdxBarItemControlDrawParams* drawParams, TRect& r, HBRUSH brush);  // 204
     virtual int GetDropDownListBorderWidth();  // 205
     virtual void DrawDropDownListBorder(HDC dc, TColor color, const TRect& r);  // 206
     virtual bool SubMenuShowsNonRecentBand(TdxBarItemControlDrawParams* drawParams);  // 207

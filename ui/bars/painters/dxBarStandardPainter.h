@@ -53,8 +53,9 @@ public:
     int GetFloatingTopBorder() override;  // 161
     int GetFloatingBottomBorder() override;  // 162
     bool BarCaptionHitTestsAsClient() override;  // 163
+    bool BarHookUnused() override;  // 164
     void DrawButtonArrowFrame(TdxBarItemControlDrawParams* drawParams, const TRect& r, HBRUSH brush) override;  // 196
-    void FillComboButtonBackground(TdxBarItemControlDrawParams* drawParams, const TRect& r,
+    void FillComboButtonBackground(TdxBarItemControlDrawParams* drawParams, TRect& r,
                                    HBRUSH brush) override;  // 204
     void DrawDropDownListBorder(HDC dc, TColor color, const TRect& r) override;  // 206
     bool SubMenuReservesRecentBoundary() override;  // 208

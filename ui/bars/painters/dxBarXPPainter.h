@@ -121,6 +121,16 @@ public:
 
     bool DrawsOwnBackground() override;
 
+    // What the base painter draws with when the painter has a themed
+    // background and visual styles are usable: a status-style bar's
+    // background (the Status class background drawn once into the window's
+    // background cache at its client size, r copied from there), the size
+    // grip's size (the measured Status gripper) and the size grip itself
+    // (the Status gripper over r).
+    static void DrawThemedBarBackground(TCustomdxBarControl* control, HDC dc, const TRect& r);
+    static TSize GetThemedSizeGripSize();
+    static void DrawThemedSizeGrip(HDC dc, const TRect& r);
+
     // The states a glyph frame is drawn in.
     struct TGlyphFrame {
         bool Split = false;        // a split button's button part

@@ -38,6 +38,11 @@ public:
     // Opens the drop-down: the button's and the sub-item's own; nothing here.
     virtual void DoDropDown(bool /*byMouse*/) {}
 
+    // The next menu the control opens is shown with the manager's menu
+    // animation: set when the mouse selects or presses the control, cleared
+    // when the keyboard selects a sub-item and once a menu took it.
+    bool AnimateNextDropDown = false;
+
     // The controls waiting to be activated and to be inactivated (one of
     // each in the process); nil when none.
     static TdxBarButtonLikeControl* PendingActivation();

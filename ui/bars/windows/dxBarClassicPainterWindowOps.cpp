@@ -175,8 +175,9 @@ void TdxBarStandardPainter::DrawButtonArrowFrame(TdxBarItemControlDrawParams* dr
 
 // The button of a combo: edged while hot, framed in the edit's colour (the
 // bar's when disabled) otherwise, with the column left of it in the same
-// brush as the frame.
-void TdxBarStandardPainter::FillComboButtonBackground(TdxBarItemControlDrawParams* drawParams, const TRect& r,
+// brush as the frame. An open drop-down moves r by one pixel right and down,
+// so that the arrow drawn in it looks pushed.
+void TdxBarStandardPainter::FillComboButtonBackground(TdxBarItemControlDrawParams* drawParams, TRect& r,
                                                       HBRUSH brush) {
     HDC dc = DrawDC(drawParams);
     TCustomdxBarControl* bar = drawParams->OwnerControl->BarWindow();
@@ -190,6 +191,7 @@ void TdxBarStandardPainter::FillComboButtonBackground(TdxBarItemControlDrawParam
     }
     FillWith(dc, TRect{r.left - 1, r.top, r.left, r.bottom}, frame);
     FillWith(dc, RectInflate(r, -1, -1), brush);
+    if (drawParams->DropDownOpen) OffsetRect(&r, 1, 1);
 }
 
 void TdxBarStandardPainter::DrawMarkBackground(TdxBarControl* barControl, HDC dc, const TRect& r, int /*state*/,
@@ -548,6 +550,21 @@ void TdxBarXPPainter::BarDrawEtchedEdge(TdxBarControl* barControl, HDC dc, const
 void TdxBarXPPainter::BarDrawCaptionButtons(TdxBarControl* barControl, HDC dc, const TRect& r) {
     ClassicThemed(totWindow, dc, WP_SMALLCLOSEBUTTON, std::clamp(barControl->CloseButtonState(), 0, 2) + 1, r);
 }
+
+void TdxBarXPPainter::DrawThemedBarBackground(TCustomdxBarControl* control, HDC dc, const TRect& r) {
+    TBitmap* cache = control->BackgroundCache();
+    if (!cache) return;
+    const TRect client = control->ClientRect();
+    if (cache->Empty()) {
+        cache->SetSize(client.right - client.left, client.bottom - client.top);
+        ClassicThemed(totStatus, cache->Canvas()->Handle(), 0, 0, TRect{0, 0, cache->Width(), cache->Height()});
+    }
+    BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, cache->Canvas()->Handle(), r.left, r.top, SRCCOPY);
+}
+
+TSize TdxBarXPPainter::GetThemedSizeGripSize() { return Metrics().StatusGripperSize; }
+
+void TdxBarXPPainter::DrawThemedSizeGrip(HDC dc, const TRect& r) { ClassicThemed(totStatus, dc, SP_GRIPPER, 0, r); }
 
 void TdxBarXPPainter::BarFrameFloatingWindow(TdxBarControl* /*barControl*/, HDC dc, const TRect& r,
                                              const TRect& clientR, HBRUSH brush) {

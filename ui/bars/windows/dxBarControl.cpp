@@ -733,7 +733,11 @@ bool TCustomdxBarControl::HasShadow() {
     return TdxCustomShadowWindow::IsSystemDropShadowOn() && GetPainter()->BarHasShadow(this);
 }
 
-bool TCustomdxBarControl::IsShadowVisible() { return HasShadow() && Visible(); }
+// The window's own visibility: floating toolbars are shown and hidden with
+// ShowWindow, which leaves the control's Visible flag alone.
+bool TCustomdxBarControl::IsShadowVisible() {
+    return HasShadow() && HandleAllocated() && IsWindowVisible(Handle());
+}
 
 void TCustomdxBarControl::WindowPosChanged(const WINDOWPOS& windowPos) {
     if ((windowPos.flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE)) UpdateShadowBounds();

@@ -118,6 +118,9 @@ public:
     bool HasStateFlag(TStateFlag flag) const { return (stateFlags_ & flag) != 0; }
     TCustomdxBarControlViewInfo* BarViewInfo() const { return barViewInfo_; }
     TdxBarShadow* ShadowWindow() const { return shadowWindow_; }
+    // The picture a painter with a native background draws once and copies
+    // from; emptied whenever the window moves or changes size.
+    TBitmap* BackgroundCache() const { return backgroundCache_; }
     void SetOwnPainter(TdxBarPainter* painter) { ownPainter_ = painter; }
     void SetOpener(TWinControl* control, const TRect& screenRect) {
         openerControl_ = control;

@@ -13,6 +13,8 @@
 #include "ui/bars/model/dxBarItem.h"
 #include "ui/bars/model/dxBarItemLinks.h"
 #include "ui/bars/model/dxBarManager.h"
+#include "ui/bars/windows/dxBarButtonControls.h"
+#include "ui/bars/windows/dxBarSubItemControl.h"
 #include "ui/bars/windows/dxBarSubMenuControl.h"
 #include "ui/foundation/core/cxClasses.h"
 #include "ui/foundation/graphics/cxGraphics.h"
@@ -99,6 +101,8 @@ void TCustomdxBarControl::SelectItemControl(TdxBarItemControl* control) {
         old->ControlInactivate(true);
         if (!self.Alive()) return;
     }
+    // A sub-item chosen by the keyboard opens its menu without animation.
+    if (auto* subItem = dynamic_cast<TdxBarSubItemControl*>(control)) subItem->AnimateNextDropDown = false;
     if (control) control->SetMouseSelected(false);
     DoSelectItemControl(control);
     SelectedControlChanged(control);
@@ -117,7 +121,9 @@ void TCustomdxBarControl::SelectItemControlByMouse(TdxBarItemControl* control) {
         if (control) control->SetMouseSelected(true);
         DoSelectItemControl(control);
     }
-    if (self.Alive() && control && GetSelectedControl() == control) control->ControlActivate(false, true);
+    if (!self.Alive() || !control || GetSelectedControl() != control) return;
+    if (auto* buttonLike = dynamic_cast<TdxBarButtonLikeControl*>(control)) buttonLike->AnimateNextDropDown = true;
+    control->ControlActivate(false, true);
 }
 
 void TCustomdxBarControl::DoSelectItemControl(TdxBarItemControl* control) {
@@ -531,8 +537,16 @@ void TCustomdxBarControl::PressItemControl(TdxBarItemControl* control) {
     SelectItemControl(control);
     if (!self.Alive()) return;
     manager_->HideHint();
-    if (GetSelectedControl() == control && control->IsButtonLike()) MakeItemControlFullyVisible(control);
+    auto* buttonLike = dynamic_cast<TdxBarButtonLikeControl*>(GetSelectedControl());
+    if (buttonLike && buttonLike == control) {
+        buttonLike->AnimateNextDropDown = true;
+        MakeItemControlFullyVisible(control);
+    }
     control->ControlClick(true, 0);
+    // A button's own drop-down took the flag or did not open: it is not
+    // kept for a later one.
+    if (!self.Alive() || !HasItemControl(control)) return;
+    if (auto* button = dynamic_cast<TdxBarButtonControl*>(GetSelectedControl())) button->AnimateNextDropDown = false;
 }
 
 void TCustomdxBarControl::MouseMove(TShiftState shift, int x, int y) {

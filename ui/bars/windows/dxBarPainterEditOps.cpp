@@ -355,15 +355,17 @@ int TdxBarPainter::GetEditLeftIndent(TdxBarControl* /*barControl*/, int /*parts*
 
 void TdxBarPainter::DrawComboDropDownButton(TdxBarItemControlDrawParams* drawParams, const TRect& r) {
     const HBRUSH brush = GetComboButtonBrush(drawParams);
-    FillComboButtonBackground(drawParams, r, brush);
-    int size = RectWidth(r) / 4;
+    // The frame may move the arrow's rectangle (a pushed look).
+    TRect arrow = r;
+    FillComboButtonBackground(drawParams, arrow, brush);
+    int size = RectWidth(arrow) / 4;
     if (size % 2 == 0) ++size;
-    DrawComboArrow(drawParams, r, size, GetComboArrowColor(drawParams));
+    DrawComboArrow(drawParams, arrow, size, GetComboArrowColor(drawParams));
 }
 
 HBRUSH TdxBarPainter::GetComboButtonBrush(TdxBarItemControlDrawParams* drawParams) { return GetButtonBrush(drawParams); }
 TColor TdxBarPainter::GetComboArrowColor(TdxBarItemControlDrawParams* /*drawParams*/) { return clBtnText; }
-void TdxBarPainter::FillComboButtonBackground(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*r*/,
+void TdxBarPainter::FillComboButtonBackground(TdxBarItemControlDrawParams* /*drawParams*/, TRect& /*r*/,
                                               HBRUSH /*brush*/) {}
 
 void TdxBarPainter::DrawComboArrow(TdxBarItemControlDrawParams* drawParams, const TRect& r, int size, TColor color) {

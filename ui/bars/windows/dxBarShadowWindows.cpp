@@ -1,7 +1,13 @@
 #include "ui/bars/windows/dxBarShadowWindows.h"
 
 #include "platform/graphics/gdiholders.h"
+#include "ui/bars/painters/dxBarPainter.h"
 #include "ui/bars/windows/dxBarControl.h"
+#include "ui/bars/windows/dxBarToolbarControl.h"
+#include "ui/foundation/graphics/cxBitmaps.h"
+#include "ui/foundation/graphics/cxGraphics.h"
+
+#include <memory>
 
 // ---------------------------------------------------------------------------
 // TdxBarShadowPart
@@ -28,6 +34,22 @@ TRegionHandle CopyRegion(HRGN source) {
 }
 
 void Subtract(HRGN target, HRGN what) { CombineRgn(target, target, what, RGN_DIFF); }
+
+// The shape of a toolbar's pressed mark at the origin, size big: the pixels
+// where the mark's hot background differs from the toolbar's plain
+// background. The mark's state is handed to the painter, so the toolbar's
+// own state (pressed, with its popup open) stays as it is.
+HRGN CreatePressedMarkShape(TdxBarControl* toolbar, const TSize& size) {
+    const TRect bounds{0, 0, size.cx, size.cy};
+    const auto mark = std::make_unique<TcxBitmap32>(bounds, true);
+    const auto plain = std::make_unique<TcxBitmap32>(bounds, true);
+    const HBRUSH brush = toolbar->GetBackgroundBrush();
+    toolbar->GetPainter()->DrawMarkBackground(toolbar, mark->Canvas()->Handle(), bounds, 1, brush);
+    toolbar->DrawBackground(plain->Canvas()->Handle(), bounds, false, clNone, brush);
+    BitBlt(mark->Canvas()->Handle(), 0, 0, size.cx, size.cy, plain->Canvas()->Handle(), 0, 0, SRCINVERT);
+    if (HRGN shape = CreateRegionFromBitmap(mark.get(), clBlack)) return shape;
+    return CreateRectRgn(0, 0, 0, 0);
+}
 
 }  // namespace
 
@@ -95,9 +117,14 @@ void TdxBarShadow::Build() {
     TRect r0 = barBounds_;
     TCustomdxBarControl* parent = owner_->ParentBarControl();
     if (!IsRectEmpty(&ownerBounds_) && parent && parent->GetBarKind() == dxBarKindToolbar) {
-        // The element's shape and shadow at the origin.
+        // The element's shape and shadow at the origin: a pressed mark's
+        // own outline, any other element's rectangle.
         TRect r1 = ownerBounds_;
-        TRegionHandle elementShape(CreateRectRgn(0, 0, r1.right - r1.left, r1.bottom - r1.top));
+        auto* toolbar = dynamic_cast<TdxBarControl*>(parent);
+        TRegionHandle elementShape(
+            toolbar && toolbar->GetMarkDrawState() == 2
+                ? CreatePressedMarkShape(toolbar, TSize{r1.right - r1.left, r1.bottom - r1.top})
+                : CreateRectRgn(0, 0, r1.right - r1.left, r1.bottom - r1.top));
         TRegionHandle elementShadow = CopyRegion(elementShape.Get());
 
         // A is the one above or left of the other, B the other one.

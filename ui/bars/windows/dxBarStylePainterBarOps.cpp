@@ -194,10 +194,11 @@ void TdxBarFlatPainter::BarDrawEtchedEdge(TdxBarControl* barControl, HDC dc, con
         FillThroughBar(barControl, dc, TRect{band.left + 1, band.top, band.right, band.bottom}, brush);
 }
 
-// The close button's face, then a cross two pixels thick in the caption
-// glyph colour: the button inset by 3 and 4, made square on an even width.
+// The close button's face in the window's close-button state (0 normal, 1
+// hot, 2 pressed), then a cross two pixels thick in the caption glyph colour
+// of that state: the button inset by 3 and 4, made square on an even width.
 void TdxBarFlatPainter::BarDrawCaptionButtons(TdxBarControl* barControl, HDC dc, const TRect& r) {
-    constexpr int state = 0;  // the floating caption's close button keeps no hot state yet
+    const int state = barControl->CloseButtonState();
     DrawCaptionButtonFace(barControl, dc, r, state);
     TRect f{r.left + 3, r.top + 4, r.right - 3, r.bottom - 4};
     if (RectWidth(f) % 2 != 0) --f.right;

@@ -118,7 +118,7 @@ HBRUSH TdxBarFlatPainter::GetComboButtonBrush(TdxBarItemControlDrawParams* drawP
 // Selected: the selection frame one pixel outside the button; otherwise a
 // frame in the edit's brush (the bar's when disabled) that also covers the
 // column between the edit and the button. The inside in brush.
-void TdxBarFlatPainter::FillComboButtonBackground(TdxBarItemControlDrawParams* drawParams, const TRect& r,
+void TdxBarFlatPainter::FillComboButtonBackground(TdxBarItemControlDrawParams* drawParams, TRect& r,
                                                   HBRUSH brush) {
     HDC dc = DrawDC(drawParams);
     if (drawParams->SelectedLook) {
@@ -260,7 +260,7 @@ HBRUSH TdxBarOffice11Painter::GetComboButtonBrush(TdxBarItemControlDrawParams* d
 // item gradient (an open drop-down counts as pressed). Otherwise the frame
 // and the column towards the edit in the edit's brush (the given one when
 // disabled), the inside in the edit colour in a menu, else in brush.
-void TdxBarOffice11Painter::FillComboButtonBackground(TdxBarItemControlDrawParams* drawParams, const TRect& r,
+void TdxBarOffice11Painter::FillComboButtonBackground(TdxBarItemControlDrawParams* drawParams, TRect& r,
                                                       HBRUSH brush) {
     HDC dc = DrawDC(drawParams);
     if (drawParams->SelectedLook) {

@@ -178,6 +178,8 @@ void TdxBarSubItemControl::DropDown(bool /*byMouse*/) {
     bar->SetChildBar(menu);
     menu->UpdateDoubleBuffered();
     if (!bar->IsMenuWindow()) Repaint();
+    menu->ShowAnimation = AnimateNextDropDown;
+    AnimateNextDropDown = false;
     TcxObjectLife self(this);
     menu->ShowWindowNoActivate();
     if (self.Alive() && GetPainter()->RepaintsOnMouseLeave()) Repaint();
