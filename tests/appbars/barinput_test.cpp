@@ -75,6 +75,20 @@ protected:
         });
         return menu && menu->HandleAllocated() && IsWindowVisible(menu->Handle()) ? menu : nullptr;
     }
+    // The window made active with a document open, and the Effect menu
+    // opened by a click on the arrow of the File toolbar's "&Effect" (the
+    // button's right end; the main part is the rest); nil when no menu
+    // opened.
+    TdxBarSubMenuControl* OpenEffectMenuByItsArrow() {
+        MakeActive();
+        OpenDocument(Touch(L"a.wav"));
+        form->ActionListUpdate();
+        TdxBarItemLink* effect = Link(L"File", L"&Effect");
+        if (!effect) return nullptr;
+        const TRect r = effect->ItemRect();
+        if (!ClickAt(effect, TPoint{r.right - 4, (r.top + r.bottom) / 2})) return nullptr;
+        return ShownMenuOf(bars().Bar(L"File"));
+    }
 };
 
 TEST_F(BarInputTest, AClickOnTheFileToolbarsOpenRunsTheOpenCommandOnceAndOnADisabledButtonNothing) {
@@ -136,16 +150,10 @@ TEST_F(BarInputTest, AltAndTheAcceleratorOpenTheFileMenuBelowItsEntry) {
 }
 
 TEST_F(BarInputTest, TheEffectButtonsArrowOpensItsMenuBelowAndItsMainPartAtTheCursor) {
-    MakeActive();
-    OpenDocument(Touch(L"a.wav"));
-    form->ActionListUpdate();
-    TdxBarItemLink* effect = Link(L"File", L"&Effect");
-    ASSERT_NE(effect, nullptr);
-    const TRect r = effect->ItemRect();
-    // The arrow is the button's right end, the main part the rest.
-    ASSERT_TRUE(ClickAt(effect, TPoint{r.right - 4, (r.top + r.bottom) / 2}));
-    TdxBarSubMenuControl* menu = ShownMenuOf(bars().Bar(L"File"));
+    TdxBarSubMenuControl* menu = OpenEffectMenuByItsArrow();
     ASSERT_NE(menu, nullptr) << "the arrow opened no menu";
+    TdxBarItemLink* effect = Link(L"File", L"&Effect");
+    const TRect r = effect->ItemRect();
     EXPECT_EQ(menu->ItemLinks(), bars().PopupMenu(L"dxRibbonPopupMenuEffect")->ItemLinks());
     EXPECT_NEAR(menu->GetWindowRect().top, ScreenPoint(effect, TPoint{r.left, r.bottom}).y, 1);
     EXPECT_TRUE(chrome().LastPopup().empty()) << "the arrow does not run the button's handler";
@@ -362,14 +370,7 @@ TEST_F(BarInputTest, TheEffectMenuOpensCollapsedToTheEntriesTheStoredUseCountsMa
                 }
             }
         }
-        MakeActive();
-        OpenDocument(Touch(L"a.wav"));
-        form->ActionListUpdate();
-        TdxBarItemLink* effect = Link(L"File", L"&Effect");
-        ASSERT_NE(effect, nullptr);
-        const TRect r = effect->ItemRect();
-        ASSERT_TRUE(ClickAt(effect, TPoint{r.right - 4, (r.top + r.bottom) / 2}));
-        TdxBarSubMenuControl* menu = ShownMenuOf(bars().Bar(L"File"));
+        TdxBarSubMenuControl* menu = OpenEffectMenuByItsArrow();
         ASSERT_NE(menu, nullptr) << "the arrow opened no menu";
         TdxBarItemLinks* links = menu->ItemLinks();
         ASSERT_EQ(links, bars().PopupMenu(L"dxRibbonPopupMenuEffect")->ItemLinks());
