@@ -311,10 +311,19 @@ TdxBarItem* TBarChrome::ItemOf(const TBarEntry& entry, int category) {
         return recentItem_;
     }
 
-    // The items on the File toolbar are large buttons (in menus too).
-    bool large = false;
-    for (const TBarEntry& e : ToolbarNamed(L"File").Entries) large = large || ItemName(e) == name;
+    // The items on the File toolbar are large buttons (in menus too). Their
+    // glyphs show in grey until the pointer is over them, except those of
+    // the toolbar's first group (the file commands), which keep their
+    // colours.
+    bool large = false, firstGroup = true, coloured = false;
+    for (const TBarEntry& e : ToolbarNamed(L"File").Entries) {
+        firstGroup = firstGroup && !e.SeparatorBefore;
+        if (ItemName(e) != name) continue;
+        large = true;
+        coloured = firstGroup;
+    }
     TdxBarButton* button = large ? new TdxBarLargeButton(form) : new TdxBarButton(form);
+    if (coloured) static_cast<TdxBarLargeButton*>(button)->SetAutoGrayScale(false);
     button->SetName(name);
     button->SetCategory(category);
     if (!entry.DropDown.empty()) {

@@ -215,28 +215,43 @@ TColor TWindowCapture::Pixel(int x, int y) const {
     return MakeColor(static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8), static_cast<std::uint8_t>(p));
 }
 
-TWindowCapture CaptureWindow(HWND window) {
+namespace {
+
+// A capture of window's size, not yet drawn.
+TWindowCapture NewCapture(HWND window, TCaptureMethod method) {
     RECT r;
     GetWindowRect(window, &r);
     TWindowCapture capture;
+    capture.Method = method;
     capture.Bitmap = std::make_unique<TBitmap>(r.right - r.left, r.bottom - r.top, pf32bit);
-    HDC dc = capture.Bitmap->Canvas()->Handle();
+    return capture;
+}
+
+}  // namespace
+
+TWindowCapture CaptureScreenOf(HWND window) {
+    TWindowCapture capture = NewCapture(window, TCaptureMethod::Screen);
+    RECT r;
+    GetWindowRect(window, &r);
+    RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    // What the windows drew reaches the screen when the thread waits
+    // (Wine copies its windows' surfaces out then).
+    GdiFlush();
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
+    TWindowDC screen(nullptr);
+    BitBlt(capture.Bitmap->Canvas()->Handle(), 0, 0, r.right - r.left, r.bottom - r.top, screen.Get(), r.left, r.top,
+           SRCCOPY | CAPTUREBLT);
+    GdiFlush();
+    return capture;
+}
+
+TWindowCapture CaptureWindow(HWND window) {
     TWinControl* control = FindControl(window);
     bool paintsItself = dynamic_cast<TCustomControl*>(control) || dynamic_cast<TCustomForm*>(control);
-    if (paintsItself) {
-        capture.Method = TCaptureMethod::Print;
-        SendMessageW(window, WM_PRINT, reinterpret_cast<WPARAM>(dc),
-                     PRF_NONCLIENT | PRF_CLIENT | PRF_CHILDREN | PRF_ERASEBKGND);
-    } else {
-        capture.Method = TCaptureMethod::Screen;
-        RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-        // What the windows drew reaches the screen when the thread waits
-        // (Wine copies its windows' surfaces out then).
-        GdiFlush();
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
-        TWindowDC screen(nullptr);
-        BitBlt(dc, 0, 0, r.right - r.left, r.bottom - r.top, screen.Get(), r.left, r.top, SRCCOPY | CAPTUREBLT);
-    }
+    if (!paintsItself) return CaptureScreenOf(window);
+    TWindowCapture capture = NewCapture(window, TCaptureMethod::Print);
+    SendMessageW(window, WM_PRINT, reinterpret_cast<WPARAM>(capture.Bitmap->Canvas()->Handle()),
+                 PRF_NONCLIENT | PRF_CLIENT | PRF_CHILDREN | PRF_ERASEBKGND);
     GdiFlush();
     return capture;
 }

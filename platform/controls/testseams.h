@@ -189,6 +189,10 @@ struct TWindowCapture {
 // library's own (forms and custom controls) are printed; every other window
 // (the system's controls) is copied from the screen.
 TWindowCapture CaptureWindow(HWND window);
+// Window's whole area as the screen shows it, with every window that stands
+// over it (child windows the printing leaves out, popups); the window must
+// be shown and not covered by other programs.
+TWindowCapture CaptureScreenOf(HWND window);
 // The same for a control's window (a windowless control's area of its
 // parent).
 TWindowCapture CaptureControl(TControl* control);

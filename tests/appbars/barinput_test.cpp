@@ -1,12 +1,21 @@
 // The main window's bars under real input: clicks on the toolbars through
 // the system's input queue (so through the bars' hooks and captures) and the
-// keys of the commands, with the window in front as a user has it.
+// keys of the commands, with the window in front as a user has it; the hint
+// of a button the pointer rests on, and the Effect menu collapsed to its
+// recent entries by the stored use counts until a click on its expand mark.
 #include "tests/appshell/appshell_test_util.h"
 
 #include <windows.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/controls/actnlist.h"
 #include "platform/controls/forms.h"
 #include "platform/controls/testseams.h"
+#include "platform/rtl/registry.h"
+#include "platform/rtl/scopeguard.h"
 #include "platform/rtl/sysutils.h"
 #include "tests/support/realinput.h"
 #include "tests/support/ticker.h"
@@ -16,6 +25,7 @@
 #include "ui/bars/model/dxBars.h"
 #include "ui/bars/windows/dxBarControl.h"
 #include "ui/bars/windows/dxBarDockControl.h"
+#include "ui/bars/windows/dxBarHintWindow.h"
 #include "ui/bars/windows/dxBarSubMenuControl.h"
 #include "ui/bars/windows/dxBarToolbarControl.h"
 
@@ -64,6 +74,20 @@ protected:
             return menu && menu->HandleAllocated() && IsWindowVisible(menu->Handle());
         });
         return menu && menu->HandleAllocated() && IsWindowVisible(menu->Handle()) ? menu : nullptr;
+    }
+    // The window made active with a document open, and the Effect menu
+    // opened by a click on the arrow of the File toolbar's "&Effect" (the
+    // button's right end; the main part is the rest); nil when no menu
+    // opened.
+    TdxBarSubMenuControl* OpenEffectMenuByItsArrow() {
+        MakeActive();
+        OpenDocument(Touch(L"a.wav"));
+        form->ActionListUpdate();
+        TdxBarItemLink* effect = Link(L"File", L"&Effect");
+        if (!effect) return nullptr;
+        const TRect r = effect->ItemRect();
+        if (!ClickAt(effect, TPoint{r.right - 4, (r.top + r.bottom) / 2})) return nullptr;
+        return ShownMenuOf(bars().Bar(L"File"));
     }
 };
 
@@ -126,16 +150,10 @@ TEST_F(BarInputTest, AltAndTheAcceleratorOpenTheFileMenuBelowItsEntry) {
 }
 
 TEST_F(BarInputTest, TheEffectButtonsArrowOpensItsMenuBelowAndItsMainPartAtTheCursor) {
-    MakeActive();
-    OpenDocument(Touch(L"a.wav"));
-    form->ActionListUpdate();
-    TdxBarItemLink* effect = Link(L"File", L"&Effect");
-    ASSERT_NE(effect, nullptr);
-    const TRect r = effect->ItemRect();
-    // The arrow is the button's right end, the main part the rest.
-    ASSERT_TRUE(ClickAt(effect, TPoint{r.right - 4, (r.top + r.bottom) / 2}));
-    TdxBarSubMenuControl* menu = ShownMenuOf(bars().Bar(L"File"));
+    TdxBarSubMenuControl* menu = OpenEffectMenuByItsArrow();
     ASSERT_NE(menu, nullptr) << "the arrow opened no menu";
+    TdxBarItemLink* effect = Link(L"File", L"&Effect");
+    const TRect r = effect->ItemRect();
     EXPECT_EQ(menu->ItemLinks(), bars().PopupMenu(L"dxRibbonPopupMenuEffect")->ItemLinks());
     EXPECT_NEAR(menu->GetWindowRect().top, ScreenPoint(effect, TPoint{r.left, r.bottom}).y, 1);
     EXPECT_TRUE(chrome().LastPopup().empty()) << "the arrow does not run the button's handler";
@@ -273,6 +291,110 @@ TEST_F(BarInputTest, TheTransportToolbarDraggedOffFloatsKeepsItsPlaceOverARestar
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->IsDocked());
     EXPECT_TRUE(IsWindowVisible(window->Handle()));
+}
+
+// The window's commands come without hint texts, so the test gives the
+// command of the File toolbar's "Open" one. With the pointer resting on the
+// button the bar hint window shows it with the shortcut, and asks for the
+// manager's font: Tahoma of 8 points, 11 pixels high. (The face is checked
+// as asked for: a system without Tahoma draws it in a face of its own.)
+TEST_F(BarInputTest, ThePointerRestingOnOpenShowsItsHintWithTheShortcutInTahoma) {
+    MakeActive();
+    form->FindAction(L"ActionOpenFile")->SetHint(L"Open");
+    TdxBarItemLink* open = Link(L"File", L"Open");
+    ASSERT_NE(open, nullptr);
+    ASSERT_EQ(open->Item()->Hint(), L"Open");
+    const auto hintShown = [] {
+        THintWindow* window = dxBarHintWindow();
+        return window && window->HandleAllocated() && IsWindowVisible(window->Handle());
+    };
+    const TScopeGuard hide([&] {
+        bars().Manager()->HideHint();
+        testsupport::PumpFor(50);
+    });
+    ASSERT_TRUE(testsupport::MovePointerTo(ScreenPoint(open, Centre(open->ItemRect()))));
+    ASSERT_TRUE(PumpUntil(hintShown)) << "no hint came";
+    testsupport::PumpFor(50);
+    auto* window = dynamic_cast<TdxBarHintWindow*>(dxBarHintWindow());
+    ASSERT_NE(window, nullptr);
+    auto* viewInfo = dynamic_cast<TdxBarHintViewInfo*>(window->ViewInfo());
+    ASSERT_NE(viewInfo, nullptr) << "the hint is no plain bar hint";
+    EXPECT_EQ(viewInfo->Helper()->HintText(), L"Open (Ctrl+O)");
+    // The font the window measured and painted the hint with. The
+    // system's status font, which the hint would take without the
+    // manager's, is another face.
+    LOGFONTW asked{};
+    ASSERT_NE(GetObjectW(window->Canvas()->Font()->Handle(), sizeof asked, &asked), 0);
+    EXPECT_STREQ(asked.lfFaceName, L"Tahoma");
+    EXPECT_EQ(asked.lfHeight, -11);
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0));
+    EXPECT_STRNE(metrics.lfStatusFont.lfFaceName, L"Tahoma");
+}
+
+// The Effect menu shows its recent entries first: with use counts in the
+// stored layout of the "&Effect" buttons' drop-down links that put three
+// effects 10 uses above the others, it opens collapsed to those three with
+// the expand mark below them, and a click on the mark shows all 28. With no
+// stored layout every entry counts as recent and the menu opens complete.
+TEST_F(BarInputTest, TheEffectMenuOpensCollapsedToTheEntriesTheStoredUseCountsMakeRecent) {
+    const TScopeGuard collapseAgain([] { dxBarSetMenusExpanded(false); });
+    // In menu order, which the collapsed menu keeps.
+    const std::vector<std::wstring> recent = {L"&Amplify", L"&Normalize", L"&Reverb"};
+    const std::wstring base = L"\\" + std::wstring(kBarStoreKey) + L"\\";
+    for (const bool stored : {true, false}) {
+        SCOPED_TRACE(stored ? "use counts stored" : "no stored layout");
+        DeleteBarStore();
+        if (stored) {
+            // The layout as the program writes it, with the use counts
+            // changed; each drop-down button of the menu keeps a copy.
+            Make(L"Velmora");
+            std::vector<std::wstring> captions;
+            TdxBarItemLinks* links = bars().PopupMenu(L"dxRibbonPopupMenuEffect")->ItemLinks();
+            for (int i = 0; i < links->Count(); ++i) captions.push_back(links->GetItem(i)->Caption());
+            Free();
+            TRegistryIniFile store(base);
+            for (const wchar_t* button : {L"dxBarButtonEffect", L"dxBarButtonEffectMenu"}) {
+                const std::wstring section = base + L"Button_" + button;
+                ASSERT_EQ(store.ReadInteger(section, L"ItemLinkCount", 0), 28) << UTF8Encode(button);
+                int next = static_cast<int>(recent.size());
+                for (int i = 0; i < 28; ++i) {
+                    const std::wstring link = section + L"\\ItemLink" + std::to_wstring(i);
+                    ASSERT_EQ(store.ReadInteger(link, L"UseCount", 0), 20) << "the designed count";
+                    const auto at = std::find(recent.begin(), recent.end(), captions[i]);
+                    const bool isRecent = at != recent.end();
+                    store.WriteInteger(link, L"UseCount", isRecent ? 30 : 20);
+                    // The last of them used most recently.
+                    store.WriteInteger(link, L"RecentIndex", isRecent ? static_cast<int>(recent.end() - at) - 1 : next++);
+                }
+            }
+        }
+        TdxBarSubMenuControl* menu = OpenEffectMenuByItsArrow();
+        ASSERT_NE(menu, nullptr) << "the arrow opened no menu";
+        TdxBarItemLinks* links = menu->ItemLinks();
+        ASSERT_EQ(links, bars().PopupMenu(L"dxRibbonPopupMenuEffect")->ItemLinks());
+        if (stored) {
+            std::vector<std::wstring> shown;
+            for (int i = 0; i < links->GetVisibleItemCount(); ++i) shown.push_back(links->GetVisibleItem(i)->Caption());
+            EXPECT_EQ(shown, recent);
+            ASSERT_TRUE(menu->IsMarkVisible());
+            TRect mark{};
+            menu->GetMarkRect(mark);
+            const TPoint p = menu->ClientToScreen(Centre(mark));
+            ASSERT_TRUE(testsupport::MovePointerTo(POINT{p.x, p.y}));
+            ASSERT_TRUE(testsupport::PressLeftButton(true) && testsupport::PressLeftButton(false));
+            EXPECT_TRUE(PumpUntil([&] { return links->GetVisibleItemCount() == 28; })) << "the mark did not expand the menu";
+            menu = ShownMenuOf(bars().Bar(L"File"));
+            ASSERT_NE(menu, nullptr) << "the menu closed";
+        }
+        EXPECT_EQ(links->GetVisibleItemCount(), 28);
+        EXPECT_FALSE(menu->IsMarkVisible());
+        menu->CloseUp(dxBarCloseUpWithoutChoice);
+        testsupport::PumpFor(50);
+        dxBarSetMenusExpanded(false);
+        Free();
+    }
 }
 
 }  // namespace

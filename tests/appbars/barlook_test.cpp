@@ -1,12 +1,18 @@
 // What the main window's bars show on the screen: the menu bar's entries
 // carry no drop-down arrow and their captions, drawn, stay inside them; the
-// File toolbar's large buttons show their glyphs.
+// File toolbar's large buttons show their glyphs, in colour for the file
+// commands and in grey for the others until the pointer is over them; and
+// a picture of the whole window with a document open (saved beside the test
+// program for review) shows the Office11 look at places the bar windows
+// give, the open File menu in its frame, and no menu shadow.
 #include "tests/appshell/appshell_test_util.h"
 #include "tests/support/testsupport.h"
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <iostream>
 
 #include "platform/controls/forms.h"
 #include "platform/controls/testseams.h"
@@ -15,6 +21,13 @@
 #include "ui/bars/model/dxBarItemControl.h"
 #include "ui/bars/model/dxBarItemLinks.h"
 #include "ui/bars/model/dxBars.h"
+#include "ui/bars/windows/dxBarDockControl.h"
+#include "ui/bars/windows/dxBarShadowWindows.h"
+#include "ui/bars/windows/dxBarSubItemControl.h"
+#include "ui/bars/windows/dxBarSubMenuControl.h"
+#include "ui/bars/windows/dxBarToolbarControl.h"
+#include "ui/foundation/graphics/dxOffice11.h"
+#include "ui/foundation/graphics/dxThemeManager.h"
 
 namespace {
 
@@ -116,6 +129,216 @@ TEST_F(BarLookTest, TheFileToolbarsLargeButtonsShowTheirGlyphs) {
         ++checked;
     }
     EXPECT_GT(checked, 10);
+}
+
+
+// How far a colour is from grey: its largest channel less its smallest.
+int Chroma(TColor c) {
+    const COLORREF rgb = static_cast<COLORREF>(ColorToRGB(c));
+    const int r = GetRValue(rgb), g = GetGValue(rgb), b = GetBValue(rgb);
+    return std::max({r, g, b}) - std::min({r, g, b});
+}
+
+// The pixels of link's glyph, in a capture of its bar window, that show
+// colour rather than grey.
+int ColouredGlyphPixels(const TWindowCapture& shot, const RECT& window, TdxBarItemLink* link) {
+    const TRect image = link->Control()->ViewInfo()->ImageBounds();
+    int coloured = 0;
+    for (int y = image.top; y < image.bottom; ++y)
+        for (int x = image.left; x < image.right; ++x) {
+            const TPoint s = link->GetBarControl()->ClientToScreen(TPoint{x, y});
+            coloured += Chroma(shot.Pixel(s.x - window.left, s.y - window.top)) > 40;
+        }
+    return coloured;
+}
+
+// The large buttons of the file commands (the File toolbar's first group)
+// show their glyphs in colour; the others show theirs in grey until the
+// pointer rests on them.
+TEST_F(BarLookTest, TheFileCommandsShowTheirGlyphsInColourTheOthersInGreyUntilThePointerIsOverThem) {
+    MakeShown();
+    OpenDocument(Touch(L"a.wav"));
+    ScriptDocument(44100, 1000, 3000);  // a selection: the editing commands are enabled
+    form->ActionListUpdate();
+    SetForegroundWindow(form->Handle());
+    ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == form->Handle(); }));
+    // The pointer away from the toolbar, over the editor.
+    const TPoint away = form->EditorControl()->ClientToScreen(
+        TPoint{form->EditorControl()->Width() / 2, form->EditorControl()->Height() / 2});
+    ASSERT_TRUE(testsupport::MovePointerTo(POINT{away.x, away.y}));
+    testsupport::PumpFor(100);
+    TdxBarItemLinks* links = bars().Bar(L"File")->ItemLinks();
+    const HWND barWindow = links->GetItem(0)->GetBarControl()->Handle();
+    RECT window{};
+    GetWindowRect(barWindow, &window);
+    const TWindowCapture shot = CaptureWindow(barWindow);
+    const std::vector<std::wstring> inColour = {L"New", L"&Record", L"Open", L"Save", L"Save As"};
+    int checked = 0;
+    for (int i = 0; i < links->GetVisibleItemCount(); ++i) {
+        TdxBarItemLink* link = links->GetVisibleItem(i);
+        // A disabled glyph has a look of its own.
+        if (!link->Item()->Enabled()) continue;
+        const TRect image = link->Control()->ViewInfo()->ImageBounds();
+        ASSERT_FALSE(IsRectEmpty(&image)) << UTF8Encode(link->Caption());
+        const int area = (image.right - image.left) * (image.bottom - image.top);
+        const int coloured = ColouredGlyphPixels(shot, window, link);
+        if (std::find(inColour.begin(), inColour.end(), link->Caption()) != inColour.end()) {
+            EXPECT_GT(coloured * 4, area) << UTF8Encode(link->Caption()) << ": grey";
+        } else {
+            EXPECT_EQ(coloured, 0) << UTF8Encode(link->Caption()) << ": in colour";
+        }
+        ++checked;
+    }
+    EXPECT_GE(checked, 15);
+
+    // Resting on "Cut" shows its glyph in colour.
+    TdxBarItemLink* cut = LinkOf(links, L"Cut");
+    ASSERT_NE(cut, nullptr);
+    ASSERT_TRUE(cut->Item()->Enabled());
+    const TRect r = cut->ItemRect();
+    const TPoint centre = cut->GetBarControl()->ClientToScreen(TPoint{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+    ASSERT_TRUE(testsupport::MovePointerTo(POINT{centre.x, centre.y}));
+    ASSERT_TRUE(PumpUntil([&] { return cut->Control() && cut->Control()->IsDrawnSelected(); }))
+        << "the pointer over the button does not select it";
+    testsupport::PumpFor(50);
+    const TRect image = cut->Control()->ViewInfo()->ImageBounds();
+    const int area = (image.right - image.left) * (image.bottom - image.top);
+    EXPECT_GT(ColouredGlyphPixels(CaptureWindow(barWindow), window, cut) * 4, area);
+    ASSERT_TRUE(testsupport::MovePointerTo(POINT{away.x, away.y}));
+}
+
+// A toolbar's window on the screen.
+TRect ScreenBoundsOf(TdxBar* bar) {
+    RECT r{};
+    GetWindowRect(dxBarToolbarWindow(bar)->Handle(), &r);
+    return TRect{r.left, r.top, r.right, r.bottom};
+}
+
+// The window with a document open, captured and saved for review, and
+// probed at places its bar windows give: the top dock site's gradient, each
+// toolbar's own, captions drawn in every menu-bar entry and under every
+// File-toolbar glyph, the Transport toolbar right of the Effect toolbar in
+// their row; then the File menu opened in its frame. The default user
+// preferences have flat menus and no drop shadows: no menu casts one.
+TEST_F(BarLookTest, APictureOfTheWindowWithADocumentShowsTheBarsInTheirLook) {
+    MakeShown();
+    // Wide enough for the whole File toolbar.
+    form->SetBounds(0, 0, 1500, 600);
+    OpenDocument(Touch(L"a.wav"));
+    form->ActionListUpdate();
+    testsupport::PumpFor(100);
+
+    DWORD mask[2]{};
+    DWORD size = sizeof mask;
+    ASSERT_EQ(RegGetValueW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", L"UserPreferencesMask", RRF_RT_REG_BINARY,
+                           nullptr, mask, &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(mask[0], 0x80020030u);
+    BOOL flatMenus = FALSE, dropShadows = TRUE;
+    SystemParametersInfoW(SPI_GETFLATMENU, 0, &flatMenus, 0);
+    SystemParametersInfoW(SPI_GETDROPSHADOW, 0, &dropShadows, 0);
+    EXPECT_TRUE(flatMenus);
+    EXPECT_FALSE(dropShadows);
+    // Without visual styles the look takes the system's colours.
+    std::cout << "visual styles usable: " << AreThemesUsable() << "; colour scheme "
+              << static_cast<int>(Office11Scheme()) << std::hex << "; dock " << ColorToRGB(Office11DockColor1())
+              << " to " << ColorToRGB(Office11DockColor2()) << ", toolbar " << ColorToRGB(Office11BackgroundLight())
+              << " to " << ColorToRGB(Office11BackgroundDark()) << ", menu border "
+              << ColorToRGB(Office11MenuBorderColor()) << std::dec << "\n";
+    if (!AreThemesUsable()) {
+        EXPECT_EQ(Office11Scheme(), 0);
+    }
+
+    const TWindowCapture shot = CaptureForReview(L"appbars_window.png", true);
+    RECT window{};
+    GetWindowRect(form->Handle(), &window);
+    const auto pixel = [&](int x, int y) { return shot.Pixel(x - window.left, y - window.top); };
+    const auto expectColour = [&](int x, int y, TColor expected, const char* what) {
+        EXPECT_LE(ChannelDistance(pixel(x, y), expected), 6)
+            << what << " at (" << x << ", " << y << "): " << std::hex << ColorToRGB(pixel(x, y)) << " for "
+            << ColorToRGB(expected);
+    };
+
+    TdxBar* menuBar = bars().Bar(L"MainMenu");
+    TdxBar* file = bars().Bar(L"File");
+    TdxBar* effect = bars().Bar(L"Effect");
+    TdxBar* transport = bars().Bar(L"Transport");
+    ASSERT_TRUE(menuBar && file && effect && transport);
+
+    // The dock site's gradient runs from DockColor1 at its left end to
+    // DockColor2 at its right: the File toolbar's rounded top-left corner
+    // and the dock right of the Transport toolbar show it.
+    RECT dock{};
+    GetWindowRect(file->GetRealDockControl()->Handle(), &dock);
+    const TRect fileBounds = ScreenBoundsOf(file);
+    const TRect effectBounds = ScreenBoundsOf(effect), transportBounds = ScreenBoundsOf(transport);
+    ASSERT_EQ(fileBounds.left, dock.left);
+    ASSERT_LT(transportBounds.right, dock.right - 1) << "the Transport toolbar fills its row";
+    expectColour(dock.left, fileBounds.top, Office11DockColor1(), "the dock's left end");
+    expectColour(dock.right - 1, (transportBounds.top + transportBounds.bottom) / 2, Office11DockColor2(),
+                 "the dock's right end");
+
+    // Each toolbar's gradient starts one pixel below its top edge.
+    for (TdxBar* bar : {file, effect, transport}) {
+        const TRect b = ScreenBoundsOf(bar);
+        expectColour((b.left + b.right) / 2, b.top + 1, Office11BackgroundLight(), UTF8Encode(bar->Caption()).c_str());
+    }
+
+    // The Transport toolbar stands in the Effect toolbar's row, below the
+    // File toolbar, right of the Effect toolbar.
+    EXPECT_EQ(transport->Row(), effect->Row());
+    EXPECT_EQ(transportBounds.top, effectBounds.top);
+    EXPECT_GE(effectBounds.top, fileBounds.bottom);
+    EXPECT_GE(transportBounds.left, effectBounds.right);
+
+    // Captions: ink in every menu-bar entry and below every File-toolbar
+    // glyph.
+    const auto inkIn = [&](TdxBarItemLink* link, const TRect& r) {
+        int inked = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) inked += InkAt(shot, window, link, x, y);
+        return inked;
+    };
+    TdxBarItemLinks* menus = menuBar->ItemLinks();
+    ASSERT_EQ(menus->Count(), 11);
+    for (int i = 0; i < menus->Count(); ++i)
+        EXPECT_GT(inkIn(menus->GetItem(i), menus->GetItem(i)->ItemRect()), 10) << UTF8Encode(menus->GetItem(i)->Caption());
+    TdxBarItemLinks* buttons = file->ItemLinks();
+    ASSERT_EQ(buttons->GetVisibleItemCount(), 20);
+    for (int i = 0; i < buttons->GetVisibleItemCount(); ++i) {
+        TdxBarItemLink* link = buttons->GetVisibleItem(i);
+        TRect caption = link->ItemRect();
+        caption.top = link->Control()->ViewInfo()->ImageBounds().bottom;
+        EXPECT_GT(inkIn(link, caption), 10) << UTF8Encode(link->Caption());
+    }
+
+    // The File menu open: framed in the menu border colour on every side
+    // but the one it opened from, and nothing darkens the window beside or
+    // below it.
+    auto* entry = dynamic_cast<TdxBarSubItemControl*>(menus->GetItem(0)->Control());
+    ASSERT_NE(entry, nullptr);
+    entry->DropDown(false);
+    TdxBarSubMenuControl* menu = nullptr;
+    ASSERT_TRUE(PumpUntil([&] {
+        menu = dynamic_cast<TdxBarSubMenuControl*>(dxBarToolbarWindow(menuBar)->ChildBarControl());
+        return menu && menu->HandleAllocated() && IsWindowVisible(menu->Handle());
+    })) << "the File menu did not open";
+    testsupport::PumpFor(300);  // past its fade
+    const TWindowCapture open = CaptureForReview(L"appbars_window_filemenu.png", true);
+    RECT shown{};
+    GetWindowRect(menu->Handle(), &shown);
+    const auto openPixel = [&](int x, int y) { return open.Pixel(x - window.left, y - window.top); };
+    const int middleX = (shown.left + shown.right) / 2, middleY = (shown.top + shown.bottom) / 2;
+    for (const POINT p : {POINT{shown.left, middleY}, POINT{shown.right - 1, middleY}, POINT{middleX, shown.bottom - 1}})
+        EXPECT_LE(ChannelDistance(openPixel(p.x, p.y), Office11MenuBorderColor()), 6)
+            << "the frame at (" << p.x << ", " << p.y << ")";
+    EXPECT_FALSE(menu->ShadowWindow() && menu->ShadowWindow()->Visible());
+    for (const POINT p : {POINT{shown.right + 1, middleY}, POINT{middleX, shown.bottom + 1}}) {
+        ASSERT_TRUE(p.x < window.right && p.y < window.bottom);
+        EXPECT_LE(ChannelDistance(openPixel(p.x, p.y), pixel(p.x, p.y)), 6) << "a shadow at (" << p.x << ", " << p.y << ")";
+    }
+    menu->CloseUp(dxBarCloseUpWithoutChoice);
+    testsupport::PumpFor(50);
 }
 
 }  // namespace

@@ -123,8 +123,8 @@ int MainWindowTest::PanelTextWidth(int bar, int panel, const std::wstring& text)
     return size.cx;
 }
 
-TWindowCapture MainWindowTest::CaptureForReview(const std::wstring& fileName) const {
-    TWindowCapture shot = CaptureWindow(form->Handle());
+TWindowCapture MainWindowTest::CaptureForReview(const std::wstring& fileName, bool fromScreen) const {
+    TWindowCapture shot = fromScreen ? CaptureScreenOf(form->Handle()) : CaptureWindow(form->Handle());
     TPNGObject png;
     png.Assign(shot.Bitmap.get());
     png.SaveToFile(ExtractFilePath(Application->ExeName()) + fileName);

@@ -124,8 +124,10 @@ protected:
     // The width of text in the font the panel draws it with.
     int PanelTextWidth(int bar, int panel, const std::wstring& text) const;
     // The window as it shows now (CaptureWindow), saved as a PNG of that
-    // name beside the test program for review.
-    TWindowCapture CaptureForReview(const std::wstring& fileName) const;
+    // name beside the test program for review; with fromScreen, the
+    // window's area of the screen (CaptureScreenOf: with the bars' windows
+    // and an open menu).
+    TWindowCapture CaptureForReview(const std::wstring& fileName, bool fromScreen = false) const;
     // The colour at the control's client point (x, y) in a capture of the
     // window.
     TColor PixelOf(const TWindowCapture& shot, TControl* control, int x, int y) const;

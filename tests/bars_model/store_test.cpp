@@ -4,6 +4,7 @@
 #include "ui/bars/model/dxBarButtons.h"
 #include "ui/bars/model/dxBarItemLinks.h"
 #include "ui/bars/model/dxBarManager.h"
+#include "ui/bars/model/dxBarPopupMenu.h"
 #include "ui/bars/model/dxBarSubItems.h"
 #include "ui/bars/model/dxBars.h"
 
@@ -628,6 +629,65 @@ TEST_F(RegistryStore, LoadingKeepsTheDesignedLayoutThenAppliesTheStoreEvenADamag
     EXPECT_EQ(manager->Bars()->Items(0)->Caption(), L"User tools");
     EXPECT_EQ(LinkNames(manager->Bars()->Items(1)), (std::vector<std::wstring>{L"Four", L"Five"}));
     EXPECT_EQ(manager->Bars()->Items(1)->Row(), 6) << "the readable values of the damaged section";
+}
+
+// A popup menu made after its manager, both in one loading bracket: the
+// manager reads the store in its Loaded, before the menu's Loaded finishes
+// the menu's links. The use counts of the menu's links (stored in the list
+// of the drop-down button that shows it) still come back, and the menu
+// collapses as it did.
+TEST_F(RegistryStore, APopupMenuMadeAfterItsManagerKeepsTheStoredUseCounts) {
+    // Each link added went to the top of the recent list: Four, Three, Two,
+    // One. The first two used more often.
+    const std::vector<int> counts = {20, 20, 30, 30};
+    // The popup menu of the buttons One..Four, and the button Opener that
+    // drops it down; the buttons made when the form has none.
+    const auto build = [](TForm* form, TdxBarManager* manager) {
+        manager->SetStyle(bmsFlat);  // the standard style ranks no recent use
+        for (const wchar_t* name : {L"One", L"Two", L"Three", L"Four"}) {
+            if (manager->GetItemByName(name)) continue;
+            auto* button = new TdxBarButton(form);
+            button->SetName(name);
+            button->SetCategory(0);
+        }
+        auto* popup = new TdxBarPopupMenu(form);
+        popup->SetName(L"Menu1");
+        popup->SetUseRecentItems(true);
+        for (const wchar_t* name : {L"One", L"Two", L"Three", L"Four"})
+            popup->ItemLinks()->AddItem(manager->GetItemByName(name));
+        auto* opener = new TdxBarButton(form);
+        opener->SetName(L"Opener");
+        opener->SetCategory(0);
+        opener->SetButtonStyle(bsDropDown);
+        opener->SetDropDownMenu(popup);
+        return popup;
+    };
+    int collapsed = 0;
+    {
+        StoreForm source(false);
+        TdxBarPopupMenu* popup = build(source.form.get(), source.manager);
+        for (std::size_t i = 0; i < counts.size(); ++i)
+            popup->ItemLinks()->GetItem(static_cast<int>(i))->SetUseCount(counts[i]);
+        collapsed = popup->ItemLinks()->GetRecentItemCount();
+        ASSERT_EQ(collapsed, 2) << "the menu collapses to Four and Three";
+        source.manager->SaveToRegistry(path_);
+    }
+    TObjectPtr<TForm> form{TCustomForm::Make<TForm>(nullptr)};
+    TdxBarPopupMenu* popup = nullptr;
+    {
+        TLoadingBracket bracket(form.get());
+        form->SetName(L"Form1");
+        auto* manager = new TdxBarManager(form.get());
+        manager->SetName(L"BarManager1");
+        manager->SetStoreInRegistry(true);
+        manager->SetRegistryPath(path_);
+        popup = build(form.get(), manager);
+        bracket.Finish();
+    }
+    std::vector<int> loaded;
+    for (int i = 0; i < popup->ItemLinks()->Count(); ++i) loaded.push_back(popup->ItemLinks()->GetItem(i)->UseCount());
+    EXPECT_EQ(loaded, counts);
+    EXPECT_EQ(popup->ItemLinks()->GetRecentItemCount(), collapsed);
 }
 
 }  // namespace bars_store_test

@@ -1484,10 +1484,15 @@ void TdxBarItemLinks::ApplyLoadedUsage(bool restoreVisible) {
     std::stable_sort(placed.begin(), placed.end(), [](TdxBarItemLink* a, TdxBarItemLink* b) {
         return a->loadedRecentIndex_ < b->loadedRecentIndex_;
     });
+    // While the owner is still loading, its Loaded resets the usage and
+    // applies the loaded usage once more: the loaded values stay for that.
+    // (A manager made before the owner reads the stored layout in its own
+    // Loaded, before the owner's; the stored usage would be lost.)
+    const bool ownerLoading = OwnerIsLoading();
     for (TdxBarItemLink* link : placed) {
         link->useCount_ = link->loadedUseCount_;
         link->SetRecentPosition(link->loadedRecentIndex_);
-        link->loadedRecentIndex_ = -1;
+        if (!ownerLoading) link->loadedRecentIndex_ = -1;
     }
 }
 
