@@ -93,7 +93,7 @@ void dxBarMakeKeyTipsDistinct(std::vector<TdxBarKeyTipData*>& list) {
             for (std::size_t j = 0; j < count; ++j) {
                 if (list[j]->KeyTip == tip)
                     group.push_back(list[j]);
-                else if (list[j]->KeyTip.compare(0, tip.size(), tip) == 0)
+                else if (!tip.empty() && list[j]->KeyTip.compare(0, tip.size(), tip) == 0)
                     prefixOfAnother = true;
             }
             if (group.size() < 2 && !prefixOfAnother) continue;

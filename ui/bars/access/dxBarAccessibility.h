@@ -87,7 +87,7 @@ struct TdxBarKeyTipInfo {
 // passes over the list until one changes nothing; at each index the entries
 // with the same text (case-sensitive) get the numbers 1..n appended, padded
 // with zeros to the width of n, and a lone text that begins another entry's
-// gets "1".
+// gets "1" (an empty text begins none).
 void dxBarMakeKeyTipsDistinct(std::vector<TdxBarKeyTipData*>& list);
 
 // ---------------------------------------------------------------------------
