@@ -125,8 +125,18 @@ int TdxBarAccessibilityHelper::WindowState(HWND wnd) {
     return wnd && IsWindowVisible(wnd) ? 0 : STATE_SYSTEM_INVISIBLE;
 }
 
-TRect TdxBarAccessibilityHelper::BoundsWhileVisible(int state, const TRect& r) {
-    return (state & STATE_SYSTEM_INVISIBLE) ? TRect{} : r;
+TRect TdxBarAccessibilityHelper::VisibleWindowRect(int state, HWND wnd) {
+    if (state & STATE_SYSTEM_INVISIBLE) return TRect{};
+    RECT r;
+    GetWindowRect(wnd, &r);
+    return TRect{r.left, r.top, r.right, r.bottom};
+}
+
+int TdxBarAccessibilityHelper::FindChildIndex(TcxAccessibilityHelper* child) {
+    const int count = ChildHelperCount();
+    for (int i = 0; i < count; ++i)
+        if (ChildHelper(i) == child) return i;
+    return -1;
 }
 
 bool TdxBarAccessibilityHelper::DoSupportsKeyTips(IdxBarKeyTipWindowsManager*& manager) {
@@ -381,10 +391,7 @@ TcxAccessibilityHelper* TdxDockControlAccessibilityHelper::ChildHelper(int index
 }
 
 int TdxDockControlAccessibilityHelper::IndexOfChildHelper(TcxAccessibilityHelper* child) {
-    const int count = ChildHelperCount();
-    for (int i = 0; i < count; ++i)
-        if (ChildHelper(i) == child) return i;
-    return -1;
+    return FindChildIndex(child);
 }
 
 HWND TdxDockControlAccessibilityHelper::OwnerWindow() {
@@ -394,11 +401,7 @@ HWND TdxDockControlAccessibilityHelper::OwnerWindow() {
 int TdxDockControlAccessibilityHelper::ElementState(int) { return WindowState(OwnerWindow()); }
 
 TRect TdxDockControlAccessibilityHelper::ElementScreenRect(int) {
-    const int state = ElementState(0);
-    if (state & STATE_SYSTEM_INVISIBLE) return TRect{};
-    RECT r;
-    GetWindowRect(OwnerWindow(), &r);
-    return TRect{r.left, r.top, r.right, r.bottom};
+    return VisibleWindowRect(ElementState(0), OwnerWindow());
 }
 
 TdxBarManager* TdxDockControlAccessibilityHelper::DoGetBarManager() { return DockControl()->BarManager(); }
@@ -434,10 +437,7 @@ HWND TCustomdxBarControlAccessibilityHelper::OwnerWindow() {
 int TCustomdxBarControlAccessibilityHelper::ElementState(int) { return WindowState(OwnerWindow()); }
 
 TRect TCustomdxBarControlAccessibilityHelper::ElementScreenRect(int) {
-    if (ElementState(0) & STATE_SYSTEM_INVISIBLE) return TRect{};
-    RECT r;
-    GetWindowRect(OwnerWindow(), &r);
-    return TRect{r.left, r.top, r.right, r.bottom};
+    return VisibleWindowRect(ElementState(0), OwnerWindow());
 }
 
 TdxBarManager* TCustomdxBarControlAccessibilityHelper::DoGetBarManager() { return BarControl()->GetBarManager(); }
@@ -754,10 +754,7 @@ TcxAccessibilityHelper* TdxBarCaptionButtonsAccessibilityHelper::ChildHelper(int
 }
 
 int TdxBarCaptionButtonsAccessibilityHelper::IndexOfChildHelper(TcxAccessibilityHelper* child) {
-    const int count = ChildHelperCount();
-    for (int i = 0; i < count; ++i)
-        if (ChildHelper(i) == child) return i;
-    return -1;
+    return FindChildIndex(child);
 }
 
 TcxAccessibilityHelper* TdxBarCaptionButtonsAccessibilityHelper::ParentHelper() {

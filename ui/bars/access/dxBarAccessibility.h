@@ -217,8 +217,11 @@ protected:
     // STATE_SYSTEM_INVISIBLE when the owner is gone or wnd is not a visible
     // window, else 0.
     static int WindowState(HWND wnd);
-    // r while state is visible, else empty.
-    static TRect BoundsWhileVisible(int state, const TRect& r);
+    // The window rectangle of wnd on the screen while state is visible,
+    // else empty.
+    static TRect VisibleWindowRect(int state, HWND wnd);
+    // The position of child among ChildHelper's answers, -1 when absent.
+    int FindChildIndex(TcxAccessibilityHelper* child);
 };
 
 // ---------------------------------------------------------------------------
