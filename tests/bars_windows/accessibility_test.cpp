@@ -388,6 +388,9 @@ struct AccessFixture : Fixture {
         for (TdxBar* bar : bottomBars) bar->SetVisible(true);
         manager->EndUpdate();
         bottom = manager->Bars()->GetDockControl(dsBottom);
+        // No bar of the program lays caption buttons out: they get their
+        // rectangles (window coordinates) from here.
+        for (int i = 0; i < 2; ++i) floating->CaptionButtons()->Items(i)->SetRect(TRect{10 + 20 * i, 2, 26 + 20 * i, 14});
         PumpApplicationFor(50);
     }
 
@@ -442,14 +445,14 @@ TEST(BarAccessibilityTree, AFloatingToolbarEnumeratesItsCaptionButtonsRightToLef
         EXPECT_EQ(Of(button->IAccessibilityHelper()), buttons->ChildHelper(i)) << i;
         EXPECT_EQ(i, buttons->IndexOfChildHelper(buttons->ChildHelper(i)));
         EXPECT_EQ(buttons, buttons->ChildBarHelper(i)->ParentHelper());
-        // Visible buttons report their rectangles on the screen.
-        if (!IsRectEmpty(reinterpret_cast<const RECT*>(&button->Rect()))) {
-            RECT w;
-            GetWindowRect(window->Handle(), &w);
-            const TRect screen = buttons->ChildHelper(i)->ElementScreenRect(0);
-            EXPECT_EQ(button->Rect().left + w.left, screen.left);
-            EXPECT_EQ(button->Rect().top + w.top, screen.top);
-        }
+        // Their rectangles on the screen, from the window's.
+        RECT w;
+        GetWindowRect(window->Handle(), &w);
+        const TRect screen = buttons->ChildHelper(i)->ElementScreenRect(0);
+        EXPECT_EQ(Edges(TRect{button->Rect().left + w.left, button->Rect().top + w.top, button->Rect().right + w.left,
+                              button->Rect().bottom + w.top}),
+                  Edges(screen));
+        EXPECT_EQ(0, buttons->ChildHelper(i)->ElementState(0));
     }
     for (int i = 0; i < 3; ++i) {
         TdxBarAccessibilityHelper* control = AccessFixture::HelperOf(f.floating, i);
@@ -583,6 +586,78 @@ TEST(BarAccessibilityKeys, DownOnTheLastShownRowOfACollapsedMenuExpandsItAndSele
     EXPECT_EQ(links->GetVisibleItem(3)->Control(), menu->GetSelectedControl());
     menu->CloseUp(dxBarCloseUpWithoutChoice);
     dxBarSetMenusExpanded(false);
+}
+
+TEST(BarAccessibilityKeys, CaptionButtonsTakeEnterSpaceAndEscapeAndClickByKeyTip) {
+    AccessFixture f;
+    std::vector<int> clicks(2, 0);
+    for (int i = 0; i < 2; ++i) f.floating->CaptionButtons()->Items(i)->SetOnClick([&clicks, i](TObject*) { ++clicks[i]; });
+    f.floating->CaptionButtons()->Items(0)->SetKeyTip(L"CL");
+    TdxBarAccessibilityHelper* buttons = Of(f.floating->CaptionButtons()->IAccessibilityHelper());
+    TdxBarAccessibilityHelper* first = buttons->ChildBarHelper(1);  // right to left: the first button is child 1
+    ASSERT_EQ(Of(f.floating->CaptionButtons()->Items(0)->IAccessibilityHelper()), first);
+    ASSERT_TRUE(first->IsVisible()) << "a floating toolbar shows its caption buttons";
+    EXPECT_TRUE(first->IsSelectable());
+    TRecordingController controller;
+    struct Case {
+        WORD key;
+        bool handled;
+        int clicks;
+    };
+    for (const Case& c : std::vector<Case>{{VK_RETURN, true, 1}, {VK_SPACE, true, 1}, {VK_ESCAPE, true, 0},
+                                           {VK_LEFT, false, 0}, {'A', false, 0}}) {
+        SCOPED_TRACE(c.key);
+        clicks.assign(2, 0);
+        first->Select(false);
+        EXPECT_EQ(c.handled, first->IsNavigationKeyFor(c.key));
+        WORD key = c.key;
+        EXPECT_EQ(c.handled, first->ProcessNavigationKey(key, 0));
+        EXPECT_EQ(c.clicks, clicks[0]);
+        EXPECT_EQ(0, clicks[1]);
+        EXPECT_EQ(c.handled ? nullptr : first->AsBarHelper(), controller.selected) << "a handled key unselects";
+    }
+
+    // The key tip: the assigned one, centred over the button, enabled as the
+    // button is; typing it ends keyboard mode and clicks the button.
+    clicks.assign(2, 0);
+    std::unique_ptr<TdxBarKeyTipData> data{first->CreateKeyTipData()};
+    EXPECT_EQ(L"CL", data->KeyTip);
+    const TRect r = first->ElementScreenRect(0);
+    EXPECT_EQ((r.left + r.right) / 2, data->BasePoint.x);
+    EXPECT_EQ(2, data->HorzAlign);
+    EXPECT_TRUE(data->Visible);
+    EXPECT_TRUE(data->Enabled);
+    data->OnExecute(nullptr);
+    EXPECT_EQ(1, controller.endedKeyboardMode);
+    EXPECT_EQ(1, clicks[0]);
+    f.floating->CaptionButtons()->Items(0)->SetEnabled(false);
+    data.reset(first->CreateKeyTipData());
+    EXPECT_FALSE(data->Enabled);
+}
+
+TEST(BarAccessibilityKeys, AButtonsKeyTipClicksItWithUnclickAfterDoingClearedMeanwhile) {
+    Fixture f;
+    TRecordingController controller;
+    TdxBarItemLink* link = f.effects->ItemLinks()->GetItem(1);
+    link->Item()->SetUnclickAfterDoing(true);
+    int unclickSeenByClick = -1;
+    int clickCount = 0;
+    link->Item()->SetOnClick([&](TObject* sender) {
+        ++clickCount;
+        unclickSeenByClick = static_cast<TdxBarItem*>(sender)->UnclickAfterDoing() ? 1 : 0;
+    });
+    TdxBarAccessibilityHelper* control = Of(link->Control()->IAccessibilityHelper());
+    std::unique_ptr<TdxBarKeyTipData> data{control->CreateKeyTipData()};
+    EXPECT_TRUE(data->Visible);
+    EXPECT_TRUE(data->Enabled);
+    const TRect r = control->ElementScreenRect(0);
+    EXPECT_EQ((r.left + r.right) / 2, data->BasePoint.x) << "the bar window places its children's key tips";
+    EXPECT_EQ((r.top + r.bottom) / 2, data->BasePoint.y);
+    data->OnExecute(nullptr);
+    EXPECT_LE(1, controller.endedKeyboardMode);
+    EXPECT_EQ(0, unclickSeenByClick) << "the click by key tip runs with UnclickAfterDoing cleared";
+    EXPECT_TRUE(link->Item()->UnclickAfterDoing()) << "and restored afterwards";
+    EXPECT_EQ(1, clickCount);
 }
 
 TEST(BarAccessibilityLifetime, DestroyingTheSelectedObjectsParentClearsTheSelection) {
