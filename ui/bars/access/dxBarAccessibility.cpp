@@ -532,20 +532,11 @@ TcxAccessibilityHelper* TdxBarControlAccessibilityHelper::ParentHelper() {
     return BarHelperOf(Toolbar()->DockControl()->IAccessibilityHelper());
 }
 
-WORD TdxBarControlAccessibilityHelper::TurnArrowKey(WORD key) {
-    switch (key) {
-    case VK_LEFT: return VK_UP;
-    case VK_UP: return VK_LEFT;
-    case VK_RIGHT: return VK_DOWN;
-    case VK_DOWN: return VK_RIGHT;
-    default: return key;
-    }
-}
-
 bool TdxBarControlAccessibilityHelper::DoProcessNavigationKey(WORD& key, TShiftState shift) {
     if (TCustomdxBarControlAccessibilityHelper::DoProcessNavigationKey(key, shift)) return true;
     // The window's own key handling turns the arrows of a vertical toolbar
-    // (TurnArrowKey) itself, so the key goes to it as it came.
+    // (Left and Up, Right and Down swap) itself, so the key goes to it as it
+    // came and comes back turned.
     Toolbar()->ProcessNavigationKey(key, shift);
     return true;
 }

@@ -309,10 +309,6 @@ public:
                                                  TcxAccessibilityNavigationDirection direction) override;
     // Raises EdxException with an empty message.
     virtual void RaiseUnsupported();
-
-    // The arrow key a vertical toolbar turns key into (key itself when not
-    // an arrow).
-    static WORD TurnArrowKey(WORD key);
 };
 
 // A menu window.
