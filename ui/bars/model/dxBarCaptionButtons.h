@@ -15,6 +15,7 @@
 
 #include "platform/graphics/graphics.h"
 #include "platform/rtl/classes.h"
+#include "ui/bars/core/dxBarAccessibilityIntf.h"
 #include "ui/bars/core/dxBarHintClients.h"
 #include "ui/foundation/core/cxClasses.h"
 
@@ -39,6 +40,13 @@ enum : std::uint32_t {
 class TdxBarCaptionButton : public TcxInterfacedCollectionItem, public IdxBarHintClient {
     AE_CLASS(TdxBarCaptionButton, TcxInterfacedCollectionItem)
 public:
+    // --- Accessibility: the helper, made on the first request from
+    // GetAccessibilityHelperClass and released with this object (the
+    // classes' bodies are in ui/bars/access) ---
+    IdxBarAccessibilityHelper* IAccessibilityHelper() {
+        return accessibilityHelper_.Get(GetAccessibilityHelperClass(), this);
+    }
+    virtual TClass GetAccessibilityHelperClass();
     explicit TdxBarCaptionButton(TCollection* collection);
     ~TdxBarCaptionButton() override;
 
@@ -101,6 +109,7 @@ public:
     TdxBarCustomHintViewInfo* CreateHintViewInfo(const std::wstring& hint, const std::wstring& shortCut) override;
 
 private:
+    TdxBarAccessibilityHelperHolder accessibilityHelper_;
     void ScreenTipFreed(TObject* sender);
 
     bool enabled_ = true;
@@ -119,6 +128,13 @@ private:
 class TdxBarCaptionButtons : public TcxOwnedInterfacedCollection {
     AE_CLASS(TdxBarCaptionButtons, TcxOwnedInterfacedCollection)
 public:
+    // --- Accessibility: the helper, made on the first request from
+    // GetAccessibilityHelperClass and released with this object (the
+    // classes' bodies are in ui/bars/access) ---
+    IdxBarAccessibilityHelper* IAccessibilityHelper() {
+        return accessibilityHelper_.Get(GetAccessibilityHelperClass(), this);
+    }
+    virtual TClass GetAccessibilityHelperClass();
     // bar may be nil (a collection of no bar: no toolbar window, no change
     // reports).
     explicit TdxBarCaptionButtons(TdxBar* bar);
@@ -151,5 +167,6 @@ protected:
     void Update(TCollectionItem* item) override;
 
 private:
+    TdxBarAccessibilityHelperHolder accessibilityHelper_;
     TdxBar* bar_;
 };

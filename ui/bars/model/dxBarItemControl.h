@@ -30,6 +30,7 @@
 #include "platform/graphics/imglist.h"
 #include "platform/rtl/classes.h"
 #include "platform/rtl/shortcuts.h"
+#include "ui/bars/core/dxBarAccessibilityIntf.h"
 #include "ui/bars/core/dxBarHintClients.h"
 #include "ui/bars/core/dxBarRoutines.h"
 #include "ui/bars/core/dxBarViewInfo.h"
@@ -345,6 +346,9 @@ struct TdxBarKeyTipData {
     std::uint8_t VertAlign = 0;
     std::uint8_t Flags = 0;
     HWND Window = nullptr;
+    bool Visible = false;
+    bool Enabled = false;
+    TNotifyEvent OnExecute;  // what typing the key tip runs
 };
 
 // ---------------------------------------------------------------------------
@@ -359,6 +363,12 @@ class TdxBarItemControl : public TcxIUnknownObject,
     AE_CLASS(TdxBarItemControl, TcxIUnknownObject)
     AE_CONSTRUCTORS(TdxBarItemControl, TConstructorArgs<TdxBarItemLink*>)
 public:
+    // --- Accessibility: the helper, made on the first request from
+    // GetAccessibilityHelperClass and released with this object (the
+    // classes' bodies are in ui/bars/access) ---
+    IdxBarAccessibilityHelper* IAccessibilityHelper() {
+        return accessibilityHelper_.Get(GetAccessibilityHelperClass(), this);
+    }
     // The virtual constructor: the link, its bar window, the draw
     // parameters, the cached image and the view info (at the level the
     // window gives new controls, ivlDefault), hot part -1, the full draw
@@ -648,6 +658,7 @@ protected:
     bool IsFadingAllowed();
 
 private:
+    TdxBarAccessibilityHelperHolder accessibilityHelper_;
     class TStyleFontScope;
     // Whether the large image list applies for the view size (view size 2,
     // or large icons on a toolbar drawn from the large list), and the small

@@ -19,6 +19,7 @@
 #include "platform/graphics/imglist.h"
 #include "platform/rtl/classes.h"
 #include "platform/rtl/shortcuts.h"
+#include "ui/bars/core/dxBarAccessibilityIntf.h"
 #include "ui/bars/core/dxBarSelection.h"
 #include "ui/bars/model/dxBarItem.h"
 #include "ui/foundation/core/cxClasses.h"
@@ -85,6 +86,13 @@ protected:
 class TdxBarItemLink : public TcxInterfacedCollectionItem, public IdxBarSelectableItem {
     AE_CLASS(TdxBarItemLink, TcxInterfacedCollectionItem)
 public:
+    // --- Accessibility: the helper, made on the first request from
+    // GetAccessibilityHelperClass and released with this object (the
+    // classes' bodies are in ui/bars/access) ---
+    IdxBarAccessibilityHelper* IAccessibilityHelper() {
+        return accessibilityHelper_.Get(GetAccessibilityHelperClass(), this);
+    }
+    virtual TClass GetAccessibilityHelperClass();
     explicit TdxBarItemLink(TCollection* collection);
     ~TdxBarItemLink() override;
 
@@ -256,6 +264,7 @@ protected:
     void SetControl(TdxBarItemControl* control);
 
 private:
+    TdxBarAccessibilityHelperHolder accessibilityHelper_;
     void AssignFrom(TdxBarItemLink* other, bool withItem);
     friend class TdxBarItemLinks;
     friend class TdxBarItem;

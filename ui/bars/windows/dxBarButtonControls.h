@@ -17,6 +17,7 @@ class TdxBarButtonLikeControl : public TdxBarItemControl {
     AE_CLASS(TdxBarButtonLikeControl, TdxBarItemControl)
     AE_CONSTRUCTORS(TdxBarButtonLikeControl, TConstructorArgs<TdxBarItemLink*>)
 public:
+    TClass GetAccessibilityHelperClass() override;  // its accessibility helper (ui/bars/access)
     explicit TdxBarButtonLikeControl(TdxBarItemLink* link) : TdxBarItemControl(link) {}
 
     // The width of the drop-down arrow: a menu's arrow width in a menu, the
@@ -86,6 +87,7 @@ class TdxBarButtonControl : public TdxBarButtonLikeControl {
     AE_CLASS(TdxBarButtonControl, TdxBarButtonLikeControl)
     AE_CONSTRUCTORS(TdxBarButtonControl, TConstructorArgs<TdxBarItemLink*>)
 public:
+    TClass GetAccessibilityHelperClass() override;  // its accessibility helper (ui/bars/access)
     explicit TdxBarButtonControl(TdxBarItemLink* link) : TdxBarButtonLikeControl(link) {}
 
     // 0 no drop-down; 1 the whole button opens its menu (touch mode, small

@@ -17,6 +17,7 @@
 
 #include "platform/controls/controls.h"
 #include "platform/graphics/graphics.h"
+#include "ui/bars/core/dxBarAccessibilityIntf.h"
 #include "ui/bars/core/dxBarHintClients.h"
 #include "ui/bars/core/dxBarRoutines.h"
 #include "ui/bars/core/dxBarViewInfo.h"
@@ -65,6 +66,13 @@ class TCustomdxBarControl : public TCustomControl,
                             public IcxHintContainerSource {
     AE_CLASS(TCustomdxBarControl, TCustomControl)
 public:
+    // --- Accessibility: the helper, made on the first request from
+    // GetAccessibilityHelperClass and released with this object (the
+    // classes' bodies are in ui/bars/access) ---
+    IdxBarAccessibilityHelper* IAccessibilityHelper() {
+        return accessibilityHelper_.Get(GetAccessibilityHelperClass(), this);
+    }
+    virtual TClass GetAccessibilityHelperClass();
     // The state flags, one bit each.
     enum TStateFlag : std::uint16_t {
         sfCreatingControls = 1u << 0,
@@ -519,6 +527,7 @@ protected:
     int markDrawState_ = 0;
 
 private:
+    TdxBarAccessibilityHelperHolder accessibilityHelper_;
     // One container link expanded in place: the item, its link and the
     // link's index in the collection, with the links it generated.
     struct TExpandedContainer;

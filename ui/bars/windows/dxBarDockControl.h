@@ -21,6 +21,7 @@
 // Window thread only.
 #pragma once
 
+#include "ui/bars/core/dxBarAccessibilityIntf.h"
 #include "platform/controls/controls.h"
 #include "platform/graphics/graphics.h"
 #include "ui/bars/model/dxBarManager.h"
@@ -112,6 +113,13 @@ private:
 class TdxDockControl : public TCustomControl {
     AE_CLASS(TdxDockControl, TCustomControl)
 public:
+    // --- Accessibility: the helper, made on the first request from
+    // GetAccessibilityHelperClass and released with this object (the
+    // classes' bodies are in ui/bars/access) ---
+    IdxBarAccessibilityHelper* IAccessibilityHelper() {
+        return accessibilityHelper_.Get(GetAccessibilityHelperClass(), this);
+    }
+    virtual TClass GetAccessibilityHelperClass();
     explicit TdxDockControl(TComponent* owner);
     // A standard site of manager's bars collection: aligned to the edge of
     // style on parent (the manager's form), without owner. The top site is
@@ -225,6 +233,7 @@ protected:
     void RequestAlign() override;
 
 private:
+    TdxBarAccessibilityHelperHolder accessibilityHelper_;
     // Whether a column of the row other than barControl's holds a WholeRow
     // bar.
     bool RowHoldsWholeRowBar(TdxDockRow* row, TdxBarControl* barControl);

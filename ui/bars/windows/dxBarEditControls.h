@@ -27,6 +27,7 @@ struct TMessage;
 class TdxBarWinControl : public TdxBarItemControl, public IdxBarEditControl {
     AE_CLASS(TdxBarWinControl, TdxBarItemControl)
 public:
+    TClass GetAccessibilityHelperClass() override;  // its accessibility helper (ui/bars/access)
     explicit TdxBarWinControl(TdxBarItemLink* link) : TdxBarItemControl(link) {}
     ~TdxBarWinControl() override;
 

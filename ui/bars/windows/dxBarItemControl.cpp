@@ -631,7 +631,6 @@ bool TdxBarItemControl::IsSelected() {
     return barWindow_ && barWindow_->GetSelectedControl() == this && (IsEnabled() || !mouseSelected_);
 }
 bool TdxBarItemControl::WantsKey(WORD /*key*/) { return false; }
-TClass TdxBarItemControl::GetAccessibilityHelperClass() { return nullptr; }
 
 TdxBarItemViewLevels TdxBarItemControl::GetPossibleViewLevels() {
     return HasImage(0) ? static_cast<TdxBarItemViewLevels>(ViewLevelBit(ivlSmallIconWithText) | ViewLevelBit(ivlSmallIcon))

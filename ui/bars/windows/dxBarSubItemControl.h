@@ -15,6 +15,7 @@ class TdxBarSubItemControl : public TdxBarButtonLikeControl {
     AE_CLASS(TdxBarSubItemControl, TdxBarButtonLikeControl)
     AE_CONSTRUCTORS(TdxBarSubItemControl, TConstructorArgs<TdxBarItemLink*>)
 public:
+    TClass GetAccessibilityHelperClass() override;  // its accessibility helper (ui/bars/access)
     explicit TdxBarSubItemControl(TdxBarItemLink* link) : TdxBarButtonLikeControl(link) {}
 
     // --- Introduced virtual operations, in slot order ---

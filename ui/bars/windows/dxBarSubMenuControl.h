@@ -68,6 +68,7 @@ public:
 class TdxBarSubMenuControl : public TCustomdxBarControl {
     AE_CLASS(TdxBarSubMenuControl, TCustomdxBarControl)
 public:
+    TClass GetAccessibilityHelperClass() override;  // its accessibility helper (ui/bars/access)
     explicit TdxBarSubMenuControl(TComponent* owner);
     ~TdxBarSubMenuControl() override;
 

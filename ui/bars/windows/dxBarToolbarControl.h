@@ -184,6 +184,13 @@ public:
 class TdxBarControl : public TdxBarDockedControl {
     AE_CLASS(TdxBarControl, TdxBarDockedControl)
 public:
+    // The toolbar's helper, and its mark's (made on the first request,
+    // released with the window).
+    TClass GetAccessibilityHelperClass() override;
+    IdxBarAccessibilityHelper* MarkIAccessibilityHelper() {
+        return markAccessibilityHelper_.Get(GetMarkAccessibilityHelperClass(), this);
+    }
+    virtual TClass GetMarkAccessibilityHelperClass();
     // Makes the fading helpers of the mark and of the three MDI buttons.
     explicit TdxBarControl(TComponent* owner);
     ~TdxBarControl() override;
@@ -438,6 +445,7 @@ protected:
     void DoCloseUp(std::uint8_t reason) override;
 
 private:
+    TdxBarAccessibilityHelperHolder markAccessibilityHelper_;
     // The alignment a control follows in this toolbar: its item's when the
     // window honours alignment, else iaLeft.
     int GetControlAlign(TdxBarItemControl* control);

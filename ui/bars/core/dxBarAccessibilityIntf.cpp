@@ -1,0 +1,23 @@
+#include "ui/bars/core/dxBarAccessibilityIntf.h"
+
+#include "ui/foundation/core/dxCore.h"
+
+void dxBarReleaseAccessibilityHelper(IdxBarAccessibilityHelper*& helper) {
+    if (!helper) return;
+    IdxBarAccessibilityHelper* released = helper;
+    helper = nullptr;
+    released->OwnerDestroyed();
+    released->Release();
+}
+
+IdxBarAccessibilityHelper* TdxBarAccessibilityHelperHolder::Get(TClass helperClass, TObject* owner) {
+    if (helper_) return helper_;
+    TcxAccessibilityHelper* made = helperClass->New<TcxAccessibilityHelper, TObject*>(owner);
+    void* result = nullptr;
+    if (FAILED(made->QueryInterface(IID_IdxBarAccessibilityHelper, &result))) {
+        made->Free();
+        throw EdxException(L"");
+    }
+    helper_ = static_cast<IdxBarAccessibilityHelper*>(result);
+    return helper_;
+}
