@@ -13,6 +13,9 @@
 
 class TdxBarInternalItemLinks;
 
+// A popup window asks itself to go once the message that closed it is over.
+inline constexpr UINT WM_DXBAR_HIDEPOPUP = WM_APP + 220;
+
 class TdxBarInternalSubMenuControl : public TdxBarSubMenuControl {
     AE_CLASS(TdxBarInternalSubMenuControl, TdxBarSubMenuControl)
 public:
@@ -22,9 +25,17 @@ public:
 
     bool IsCustomizing() override { return false; }
     bool IsPopupLevel() override { return true; }
+    // The window hides at once and goes (with its links) once the message
+    // that closed it is over: a click on an entry still runs through the
+    // entry's link after the menu closed.
+    void HideWindow() override;
+
+protected:
+    void WndProc(TMessage& message) override;
 
 private:
     TdxBarInternalItemLinks* ownLinks_ = nullptr;
+    bool freePosted_ = false;
 };
 
 // The customizing popup: it never unfolds or slides (it may fade).

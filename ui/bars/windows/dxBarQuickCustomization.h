@@ -18,6 +18,7 @@
 #include "ui/bars/model/dxBarButtons.h"
 #include "ui/bars/model/dxBarSubItems.h"
 #include "ui/bars/windows/dxBarButtonControls.h"
+#include "ui/bars/windows/dxBarInternalMenus.h"
 #include "ui/bars/windows/dxBarSubMenuControl.h"
 #include "ui/bars/windows/dxBarToolbarControl.h"
 
@@ -26,10 +27,6 @@
 
 class TcxTimer;
 class TComponentList;
-
-// The popup asks itself to go once the message that closed it is over
-// (an entry's click still runs through the popup's links meanwhile).
-inline constexpr UINT WM_DXBAR_HIDEPOPUP = WM_APP + 220;
 
 // ---------------------------------------------------------------------------
 // TdxBarPopupControl
