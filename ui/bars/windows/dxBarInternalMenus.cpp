@@ -13,7 +13,7 @@ TdxBarInternalSubMenuControl::~TdxBarInternalSubMenuControl() { TObject::Free(ow
 
 void TdxBarInternalSubMenuControl::HideWindow() {
     if (freePosted_) return;
-    if (!IsDestroying() && HandleAllocated()) {
+    if (CloseUpReason() == dxBarCloseUpExecuted && !IsDestroying() && HandleAllocated()) {
         SetWindowPos(Handle(), nullptr, 0, 0, 0, 0,
                      SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE);
         if (PostMessageW(Handle(), WM_DXBAR_HIDEPOPUP, 0, 0)) {

@@ -25,9 +25,10 @@ public:
 
     bool IsCustomizing() override { return false; }
     bool IsPopupLevel() override { return true; }
-    // The window hides at once and goes (with its links) once the message
-    // that closed it is over: a click on an entry still runs through the
-    // entry's link after the menu closed.
+    // Closed by an entry's click, the window hides at once and goes (with
+    // its links) once the message that closed it is over: the click still
+    // runs through the entry's link after the menu closed. Otherwise it
+    // goes at once.
     void HideWindow() override;
 
 protected:
