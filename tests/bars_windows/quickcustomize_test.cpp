@@ -95,14 +95,7 @@ struct QuickForm {
         return bar;
     }
 
-    ::testing::AssertionResult Activate() {
-        const HWND wnd = form->Handle();
-        SetForegroundWindow(wnd);
-        ::SetFocus(target->Handle());
-        if (!testsupport::PumpUntil([&] { return GetForegroundWindow() == wnd && GetFocus() == target->Handle(); }))
-            return ::testing::AssertionFailure() << "the form did not come to the front with the focus";
-        return ::testing::AssertionSuccess();
-    }
+    ::testing::AssertionResult Activate() { return ActivateForm(form.get(), target); }
 
     int HiddenLinks(TdxBar* bar) {
         int hidden = 0;

@@ -88,6 +88,16 @@ inline void PumpApplicationFor(unsigned ms) {
 
 inline TdxBarControl* Window(TdxBar* bar) { return dxBarToolbarWindow(bar); }
 
+// form in front with the focus in target.
+inline ::testing::AssertionResult ActivateForm(TForm* form, TWinControl* target) {
+    const HWND wnd = form->Handle();
+    SetForegroundWindow(wnd);
+    ::SetFocus(target->Handle());
+    if (!testsupport::PumpUntil([&] { return GetForegroundWindow() == wnd && GetFocus() == target->Handle(); }))
+        return ::testing::AssertionFailure() << "the form did not come to the front with the focus";
+    return ::testing::AssertionSuccess();
+}
+
 inline POINT ScreenPoint(TdxBarControl* window, const TPoint& client) {
     const TPoint p = window->ClientToScreen(client);
     return POINT{p.x, p.y};
@@ -167,14 +177,7 @@ struct Fixture {
     int ClicksOf(TdxBar* bar, int link) { return clicks[bar->ItemLinks()->GetItem(link)->Item()->Tag()]; }
 
     // The form in front with the focus in the target control.
-    ::testing::AssertionResult Activate() {
-        const HWND wnd = form->Handle();
-        SetForegroundWindow(wnd);
-        ::SetFocus(target->Handle());
-        if (!testsupport::PumpUntil([&] { return GetForegroundWindow() == wnd && GetFocus() == target->Handle(); }))
-            return ::testing::AssertionFailure() << "the form did not come to the front with the focus";
-        return ::testing::AssertionSuccess();
-    }
+    ::testing::AssertionResult Activate() { return ActivateForm(form.get(), target); }
     // A real click of the left button at the client point of a toolbar.
     ::testing::AssertionResult ClickAt(TdxBarControl* window, const TPoint& client) {
         if (!testsupport::MovePointerTo(ScreenPoint(window, client)))
