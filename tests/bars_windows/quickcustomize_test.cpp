@@ -108,11 +108,17 @@ struct QuickForm {
     // The form narrowed until exactly count links of Tools stand behind
     // its mark.
     ::testing::AssertionResult ShortenTools(int count) {
-        for (int width = 600; width > 60; width -= 2) {
+        const auto hiddenAt = [&](int width) {
             form->SetClientWidth(width);
             top->UpdateDock();
-            if (HiddenLinks(tools) == count) return ::testing::AssertionSuccess();
-        }
+            return HiddenLinks(tools);
+        };
+        // Narrowed in long steps until enough hide, then widened pixel by
+        // pixel until no more than count do.
+        int width = 600;
+        while (width > 60 && hiddenAt(width) < count) width -= 20;
+        while (width < 600 && hiddenAt(width) > count) ++width;
+        if (HiddenLinks(tools) == count) return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << "no width hides exactly " << count << " links";
     }
 
