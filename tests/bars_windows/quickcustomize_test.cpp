@@ -535,4 +535,21 @@ TEST(QuickCustomization, AHundredPopupsLeaveNoWindowsHandlesOrInternalItems) {
     EXPECT_EQ(f.Popup(), nullptr);
 }
 
+TEST(QuickCustomization, APictureOfThePopupAndItsMenuIsSavedForReview) {
+    QuickForm f;
+    ASSERT_TRUE(f.Activate());
+    ASSERT_TRUE(f.ShortenTools(2));
+    TdxBarQuickControl* popup = f.ClickMark();
+    ASSERT_NE(popup, nullptr);
+    TdxBarSubMenuControl* menu = f.OpenCustomizeMenu(popup);
+    ASSERT_NE(menu, nullptr);
+    PumpApplicationFor(100);
+    TRect bounds = ScreenRect(f.form->Handle());
+    for (HWND wnd : {popup->Handle(), menu->Handle()}) {
+        const TRect r = ScreenRect(wnd);
+        UnionRect(&bounds, &bounds, &r);
+    }
+    EXPECT_TRUE(SaveScreenPicture(bounds, L"bars_quickcustomize_test-popup.bmp"));
+}
+
 }  // namespace quickcustomize_test

@@ -550,17 +550,7 @@ TEST(ToolbarLife, APictureOfTheFormIsSavedForReview) {
     f.top->UpdateDock();
     RedrawWindow(f.form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
     PumpApplicationFor(100);
-    const TRect bounds = f.form->BoundsRect();
-    TBitmap picture;
-    picture.SetPixelFormat(pf24bit);
-    picture.SetSize(bounds.right - bounds.left, bounds.bottom - bounds.top);
-    HDC screen = GetDC(nullptr);
-    BitBlt(picture.Canvas()->Handle(), 0, 0, picture.Width(), picture.Height(), screen, bounds.left, bounds.top,
-           SRCCOPY);
-    ReleaseDC(nullptr, screen);
-    const std::wstring path = ExtractFilePath(Application->ExeName()) + L"bars_toolbars_test-form.bmp";
-    picture.SaveToFile(path);
-    EXPECT_TRUE(FileExists(path));
+    EXPECT_TRUE(SaveScreenPicture(f.form->BoundsRect(), L"bars_toolbars_test-form.bmp"));
 }
 
 // ---------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "../support/barsenvironment.h"
 #include "../support/realinput.h"
 #include "platform/controls/forms.h"
+#include "platform/rtl/fileutils.h"
 #include "platform/rtl/sysutils.h"
 #include "ui/bars/core/dxBarItemRegistry.h"
 #include "ui/bars/model/dxBarButtons.h"
@@ -87,6 +88,21 @@ inline void PumpApplicationFor(unsigned ms) {
 }
 
 inline TdxBarControl* Window(TdxBar* bar) { return dxBarToolbarWindow(bar); }
+
+// The screen's pixels in bounds saved as a picture beside the program, for
+// review; whether the file was written.
+inline bool SaveScreenPicture(const TRect& bounds, const std::wstring& name) {
+    TBitmap picture;
+    picture.SetPixelFormat(pf24bit);
+    picture.SetSize(bounds.right - bounds.left, bounds.bottom - bounds.top);
+    HDC screen = GetDC(nullptr);
+    BitBlt(picture.Canvas()->Handle(), 0, 0, picture.Width(), picture.Height(), screen, bounds.left, bounds.top,
+           SRCCOPY);
+    ReleaseDC(nullptr, screen);
+    const std::wstring path = ExtractFilePath(Application->ExeName()) + name;
+    picture.SaveToFile(path);
+    return FileExists(path);
+}
 
 // form in front with the focus in target.
 inline ::testing::AssertionResult ActivateForm(TForm* form, TWinControl* target) {
