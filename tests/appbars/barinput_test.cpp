@@ -19,6 +19,7 @@
 #include "platform/rtl/sysutils.h"
 #include "tests/support/realinput.h"
 #include "tests/support/ticker.h"
+#include "ui/bars/model/dxBarDesignController.h"
 #include "ui/bars/model/dxBarItemLinks.h"
 #include "ui/bars/model/dxBarManager.h"
 #include "ui/bars/model/dxBarPopupMenu.h"
@@ -26,6 +27,8 @@
 #include "ui/bars/windows/dxBarControl.h"
 #include "ui/bars/windows/dxBarDockControl.h"
 #include "ui/bars/windows/dxBarHintWindow.h"
+#include "ui/bars/windows/dxBarInternalMenus.h"
+#include "ui/bars/windows/dxBarQuickCustomization.h"
 #include "ui/bars/windows/dxBarSubMenuControl.h"
 #include "ui/bars/windows/dxBarToolbarControl.h"
 
@@ -63,6 +66,40 @@ protected:
             return ::testing::AssertionFailure() << "the button did not go down and up";
         testsupport::PumpFor(50);
         return ::testing::AssertionSuccess();
+    }
+    // A real click of button at the client point of a bar window.
+    static ::testing::AssertionResult ClickIn(TCustomdxBarControl* window, const TPoint& client,
+                                              int button = VK_LBUTTON) {
+        const TPoint p = window->ClientToScreen(client);
+        if (!testsupport::MovePointerTo(POINT{p.x, p.y})) return ::testing::AssertionFailure() << "the pointer did not move";
+        if (!testsupport::PressButton(button, true) || !testsupport::PressButton(button, false))
+            return ::testing::AssertionFailure() << "the button did not go down and up";
+        testsupport::PumpFor(50);
+        return ::testing::AssertionSuccess();
+    }
+    static ::testing::AssertionResult ClickEntry(TCustomdxBarControl* window, TdxBarItemLink* link) {
+        if (!link || !link->Control()) return ::testing::AssertionFailure() << "the entry has no control";
+        TRect r{};
+        window->GetControlRect(link->Control(), r);
+        return ClickIn(window, Centre(r));
+    }
+    // The list of toolbars a right click on window shows, once it is on the
+    // screen; nil when none shows.
+    static TdxBarToolbarsPopup* RightClickForToolbars(TCustomdxBarControl* window, const TPoint& client) {
+        if (!ClickIn(window, client, VK_RBUTTON)) return nullptr;
+        TdxBarToolbarsPopup* popup = nullptr;
+        PumpUntil([&] {
+            EnumThreadWindows(
+                GetCurrentThreadId(),
+                [](HWND wnd, LPARAM data) -> BOOL {
+                    if (auto* menu = dynamic_cast<TdxBarToolbarsPopup*>(FindControl(wnd)); menu && IsWindowVisible(wnd))
+                        *reinterpret_cast<TdxBarToolbarsPopup**>(data) = menu;
+                    return TRUE;
+                },
+                reinterpret_cast<LPARAM>(&popup));
+            return popup != nullptr;
+        });
+        return popup;
     }
     // The menu a toolbar shows for one of its entries, once it is on the
     // screen; nil when none shows.
@@ -394,6 +431,56 @@ TEST_F(BarInputTest, TheEffectMenuOpensCollapsedToTheEntriesTheStoredUseCountsMa
         testsupport::PumpFor(50);
         dxBarSetMenusExpanded(false);
         Free();
+    }
+}
+
+TEST_F(BarInputTest, RedoHiddenThroughTheFileToolbarsMarkStaysHiddenOverARestartAndTheToolbarsMenuTogglesTransport) {
+    MakeActive();
+    TdxBarControl* file = dxBarToolbarWindow(bars().Bar(L"File"));
+    ASSERT_NE(file, nullptr);
+    ASSERT_TRUE(file->IsMarkVisible());
+    TRect mark{};
+    file->GetMarkRect(mark);
+    ASSERT_TRUE(ClickIn(file, Centre(mark)));
+    TdxBarDesignController* controller = dxBarDesignController();
+    ASSERT_TRUE(PumpUntil([&] { return controller->QuickPopup != nullptr; })) << "the mark opens its popup";
+    TdxBarPopupControl* popup = controller->QuickPopup;
+    TdxBarItemLink* access = nullptr;
+    for (int i = 0; i < popup->ItemLinks()->Count(); ++i)
+        if (dynamic_cast<TdxBarQuickAccessItem*>(popup->ItemLinks()->GetItem(i)->Item()))
+            access = popup->ItemLinks()->GetItem(i);
+    ASSERT_NE(access, nullptr);
+    ASSERT_TRUE(ClickEntry(popup, access));
+    TdxBarItemLinks* entries = static_cast<TdxBarQuickAccessItem*>(access->Item())->ItemLinks();
+    ASSERT_TRUE(PumpUntil([&] { return entries->BarControl() != nullptr; })) << "Add or Remove Buttons opens its menu";
+    TdxBarItemLink* redo = Link(L"File", L"Redo");
+    TdxBarItemLink* entry = nullptr;
+    for (int i = 0; i < entries->Count(); ++i)
+        if (entries->GetItem(i)->Data() == redo) entry = entries->GetItem(i);
+    ASSERT_NE(entry, nullptr);
+    ASSERT_TRUE(ClickEntry(entries->BarControl(), entry));
+    EXPECT_FALSE(redo->Visible());
+    EXPECT_EQ(redo->GetVisibleIndex(), -1) << "the toolbar no longer shows Redo";
+    controller->QuickPopup->HidePopup();
+
+    Free();
+    MakeActive();
+    EXPECT_FALSE(Link(L"File", L"Redo")->Visible()) << "the restart showed Redo again";
+    EXPECT_TRUE(Link(L"File", L"Undo")->Visible());
+
+    // The list of toolbars of a right click hides Transport and shows it
+    // again.
+    TdxBar* transport = bars().Bar(L"Transport");
+    for (const bool visible : {false, true}) {
+        SCOPED_TRACE(visible ? "shown" : "hidden");
+        file = dxBarToolbarWindow(bars().Bar(L"File"));
+        TdxBarToolbarsPopup* list = RightClickForToolbars(file, Centre(Link(L"File", L"Undo")->ItemRect()));
+        ASSERT_NE(list, nullptr) << "a right click shows the list of toolbars";
+        TdxBarItemLink* item = LinkOf(list->ItemLinks(), L"Transport");
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(static_cast<TdxBarButton*>(item->Item())->Down(), !visible);
+        ASSERT_TRUE(ClickEntry(list, item));
+        EXPECT_EQ(transport->Visible(), visible);
     }
 }
 

@@ -11,6 +11,8 @@
 #include "fadingpainter.h"
 #include "toolbarfixture.h"
 
+#include "ui/bars/windows/dxBarQuickCustomization.h"
+
 #include "../support/barsenvironment.h"
 #include "../support/dibprobe.h"
 #include "../support/handlescheck.h"
@@ -447,7 +449,7 @@ TEST(ToolbarKeys, TheWalkGoesOnToTheNextManagerWithBarsAndFindsNothingWithoutAno
 // Mark
 // ---------------------------------------------------------------------------
 
-TEST(ToolbarMark, AShortenedToolbarHidesLinksBehindAMarkThatHotTracksAndAsksForItsPopup) {
+TEST(ToolbarMark, AShortenedToolbarHidesLinksBehindAMarkThatHotTracksAndOpensItsPopup) {
     Fixture f;
     ASSERT_TRUE(f.Activate());
     // A site too narrow for the two toolbars of row 2.
@@ -465,16 +467,12 @@ TEST(ToolbarMark, AShortenedToolbarHidesLinksBehindAMarkThatHotTracksAndAsksForI
     ASSERT_TRUE(testsupport::MovePointerTo(ScreenPoint(window, Centre(mark))));
     ASSERT_TRUE(PumpApplicationUntil([&] { return window->GetMarkDrawState() == 1; }));
     TdxBarDesignController* controller = dxBarDesignController();
-    const int requests = controller->QuickCustomizationRequestCount;
     ASSERT_TRUE(testsupport::PressLeftButton(true));
     ASSERT_TRUE(testsupport::PressLeftButton(false));
-    ASSERT_TRUE(PumpApplicationUntil([&] { return controller->QuickCustomizationRequestCount > requests; }));
+    ASSERT_TRUE(PumpApplicationUntil([&] { return controller->QuickPopup != nullptr; }));
     PumpApplicationFor(50);
-    EXPECT_EQ(controller->QuickCustomizationRequestCount, requests + 1);
-    EXPECT_EQ(controller->LastQuickCustomizationRequest.Toolbar, window);
-    const TRect screenMark = window->GetMarkScreenRect();
-    EXPECT_EQ(controller->LastQuickCustomizationRequest.Point.x, screenMark.left);
-    EXPECT_EQ(controller->LastQuickCustomizationRequest.Point.y, screenMark.top);
+    EXPECT_EQ(window->QuickPopup(), controller->QuickPopup);
+    EXPECT_EQ(controller->QuickPopup->ParentBarControl(), window) << "the popup belongs to the toolbar";
     EXPECT_EQ(window->GetMarkDrawState(), 2);
     // Without ShowMark there is none.
     f.transport->SetShowMark(false);
@@ -552,17 +550,7 @@ TEST(ToolbarLife, APictureOfTheFormIsSavedForReview) {
     f.top->UpdateDock();
     RedrawWindow(f.form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
     PumpApplicationFor(100);
-    const TRect bounds = f.form->BoundsRect();
-    TBitmap picture;
-    picture.SetPixelFormat(pf24bit);
-    picture.SetSize(bounds.right - bounds.left, bounds.bottom - bounds.top);
-    HDC screen = GetDC(nullptr);
-    BitBlt(picture.Canvas()->Handle(), 0, 0, picture.Width(), picture.Height(), screen, bounds.left, bounds.top,
-           SRCCOPY);
-    ReleaseDC(nullptr, screen);
-    const std::wstring path = ExtractFilePath(Application->ExeName()) + L"bars_toolbars_test-form.bmp";
-    picture.SaveToFile(path);
-    EXPECT_TRUE(FileExists(path));
+    EXPECT_TRUE(SaveScreenPicture(f.form->BoundsRect(), L"bars_toolbars_test-form.bmp"));
 }
 
 // ---------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "../support/barsenvironment.h"
 #include "../support/realinput.h"
 #include "platform/controls/forms.h"
+#include "platform/rtl/fileutils.h"
 #include "platform/rtl/sysutils.h"
 #include "ui/bars/core/dxBarItemRegistry.h"
 #include "ui/bars/model/dxBarButtons.h"
@@ -87,6 +88,31 @@ inline void PumpApplicationFor(unsigned ms) {
 }
 
 inline TdxBarControl* Window(TdxBar* bar) { return dxBarToolbarWindow(bar); }
+
+// The screen's pixels in bounds saved as a picture beside the program, for
+// review; whether the file was written.
+inline bool SaveScreenPicture(const TRect& bounds, const std::wstring& name) {
+    TBitmap picture;
+    picture.SetPixelFormat(pf24bit);
+    picture.SetSize(bounds.right - bounds.left, bounds.bottom - bounds.top);
+    HDC screen = GetDC(nullptr);
+    BitBlt(picture.Canvas()->Handle(), 0, 0, picture.Width(), picture.Height(), screen, bounds.left, bounds.top,
+           SRCCOPY);
+    ReleaseDC(nullptr, screen);
+    const std::wstring path = ExtractFilePath(Application->ExeName()) + name;
+    picture.SaveToFile(path);
+    return FileExists(path);
+}
+
+// form in front with the focus in target.
+inline ::testing::AssertionResult ActivateForm(TForm* form, TWinControl* target) {
+    const HWND wnd = form->Handle();
+    SetForegroundWindow(wnd);
+    ::SetFocus(target->Handle());
+    if (!testsupport::PumpUntil([&] { return GetForegroundWindow() == wnd && GetFocus() == target->Handle(); }))
+        return ::testing::AssertionFailure() << "the form did not come to the front with the focus";
+    return ::testing::AssertionSuccess();
+}
 
 inline POINT ScreenPoint(TdxBarControl* window, const TPoint& client) {
     const TPoint p = window->ClientToScreen(client);
@@ -167,14 +193,7 @@ struct Fixture {
     int ClicksOf(TdxBar* bar, int link) { return clicks[bar->ItemLinks()->GetItem(link)->Item()->Tag()]; }
 
     // The form in front with the focus in the target control.
-    ::testing::AssertionResult Activate() {
-        const HWND wnd = form->Handle();
-        SetForegroundWindow(wnd);
-        ::SetFocus(target->Handle());
-        if (!testsupport::PumpUntil([&] { return GetForegroundWindow() == wnd && GetFocus() == target->Handle(); }))
-            return ::testing::AssertionFailure() << "the form did not come to the front with the focus";
-        return ::testing::AssertionSuccess();
-    }
+    ::testing::AssertionResult Activate() { return ActivateForm(form.get(), target); }
     // A real click of the left button at the client point of a toolbar.
     ::testing::AssertionResult ClickAt(TdxBarControl* window, const TPoint& client) {
         if (!testsupport::MovePointerTo(ScreenPoint(window, client)))

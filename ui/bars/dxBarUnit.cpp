@@ -13,6 +13,7 @@
 #include "ui/bars/windows/dxBarButtonControls.h"
 #include "ui/bars/windows/dxBarContainerItemControl.h"
 #include "ui/bars/windows/dxBarEditControls.h"
+#include "ui/bars/windows/dxBarQuickCustomization.h"
 #include "ui/bars/windows/dxBarSubItemControl.h"
 
 #include <array>
@@ -61,12 +62,9 @@ void RegisterBarItemClasses() {
 }  // namespace
 
 const std::vector<TdxBarItemRegistration>& dxBarUnitItemRegistrations() {
-    // The remaining rows join here, at their places, when their item and
+    // The remaining row joins here, at its place, when its item and
     // control classes are written:
-    //   after TdxBarSeparator:
-    //     TdxBarQuickCustExtButton, TdxBarQuickCustExtButtonControl, not listed
-    //     TdxBarQuickCustItem, TdxBarQuickCustItemControl, not listed
-    //     TdxBarQuickAccessItem, TdxBarSubItemControl, not listed
+    //   after TdxBarQuickAccessItem:
     //     TSystemMenuSubItem, TSystemMenuSubItemControl, not listed
     static const std::vector<TdxBarItemRegistration> registrations{
         {&TdxBarButton::StaticClass, &TdxBarButtonControl::StaticClass, true},
@@ -79,6 +77,9 @@ const std::vector<TdxBarItemRegistration>& dxBarUnitItemRegistrations() {
         {&TdxBarSubItem::StaticClass, &TdxBarSubItemControl::StaticClass, true},
         {&TdxBarLabel::StaticClass, &TdxBarCustomStaticControl::StaticClass, false},
         {&TdxBarSeparator::StaticClass, &TdxBarSeparatorControl::StaticClass, true},
+        {&TdxBarQuickCustExtButton::StaticClass, &TdxBarQuickCustExtButtonControl::StaticClass, false},
+        {&TdxBarQuickCustItem::StaticClass, &TdxBarQuickCustItemControl::StaticClass, false},
+        {&TdxBarQuickAccessItem::StaticClass, &TdxBarSubItemControl::StaticClass, false},
     };
     return registrations;
 }

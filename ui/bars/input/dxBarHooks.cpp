@@ -11,6 +11,7 @@
 #include "ui/bars/model/dxBarPopupMenuLinks.h"
 #include "ui/bars/model/dxBars.h"
 #include "ui/bars/windows/dxBarControl.h"
+#include "ui/bars/windows/dxBarQuickCustomization.h"
 #include "ui/bars/windows/dxBarSubItemControl.h"
 #include "ui/foundation/core/cxClasses.h"
 #include "ui/foundation/messages/cxControls.h"
@@ -218,9 +219,17 @@ bool DispatchKey(WORD key, LPARAM keyData, LRESULT& result) {
     // A key-tip target of the navigation controller takes the key here,
     // with that controller.
     switch (key) {
-    case VK_MENU:
-        // Alt closes the quick-customization popup here, with that popup.
-        return false;
+    case VK_MENU: {
+        // Alt closes the quick-customization popup while no bar window is
+        // active.
+        TdxBarDesignController* controller = dxBarDesignController();
+        TdxBarPopupControl* popup = controller ? controller->QuickPopup : nullptr;
+        if (dxBarActiveControl || !popup) return false;
+        SwallowKey(key, keyData, result);
+        popup->HidePopup();
+        if (GetKeyState(VK_MENU) >= 0) g_hasEatenKey = false;
+        return true;
+    }
     case VK_ESCAPE: {
         TCustomdxBarControl* bar = dxBarActiveControl;
         if (bar && bar->HandleAllocated() && GetCapture() == bar->Handle()) {
@@ -307,6 +316,25 @@ bool ItemControlConcerned(HWND wnd) {
 // A press outside the active chain of bar windows closes it (and the chain
 // that becomes active then, and so on); a right or middle release outside
 // it is swallowed.
+bool IsWindowOf(TCustomdxBarControl* bar, HWND wnd) {
+    return bar && bar->HandleAllocated() && wnd && (wnd == bar->Handle() || IsChild(bar->Handle(), wnd));
+}
+
+// The quick-customization popup, while it is not the active bar window,
+// closes on a press outside it and the menus it opened; a left press on its
+// toolbar is left to the toolbar (its mark toggles the popup).
+void CloseQuickPopupOnPress(UINT msg, const MOUSEHOOKSTRUCT& info) {
+    if (!dxBarIsButtonDownMessage(msg)) return;
+    TdxBarDesignController* controller = dxBarDesignController();
+    TdxBarPopupControl* popup = controller ? controller->QuickPopup : nullptr;
+    if (!popup || dxBarActiveControl == popup || !popup->IsTransient()) return;
+    for (TCustomdxBarControl* bar = popup; bar; bar = bar->ChildBarControl())
+        if (IsWindowOf(bar, info.hwnd)) return;
+    const bool right = msg == WM_RBUTTONDOWN || msg == WM_NCRBUTTONDOWN;
+    if (!right && IsWindowOf(popup->ParentBarControl(), info.hwnd)) return;
+    popup->HidePopup();
+}
+
 void HandleOutsideClick(UINT msg, const MOUSEHOOKSTRUCT& info, LRESULT& result) {
     if (g_handlingOutsideClick || !dxBarActiveControl) return;
     g_handlingOutsideClick = true;
@@ -473,9 +501,9 @@ void dxBarMouseHook(int code, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     // window of a manager in a child-style window, and to the bar window
     // under the cursor with its cursor) come here, with that dialog.
     HandleOutsideClick(msg, *info, result);
-    // The quick-customization popup closes on a press outside it, and a
-    // press ends keyboard navigation, here, with that popup and the
-    // navigation controller.
+    CloseQuickPopupOnPress(msg, *info);
+    // A press ends keyboard navigation here, with the navigation
+    // controller.
     if (msg == WM_MOUSEMOVE) ForwardMoveOverChild(*info);
 }
 

@@ -18,13 +18,16 @@
 #include "ui/foundation/messages/cxMessageWindows.h"
 
 #include <cstdint>
+#include <string>
 
 class TCustomdxBarControl;
 class TdxBarCustomizingPopup;
 class TdxBarItem;
 class TdxBarItemLink;
 class TdxBarItemLinks;
+class TdxBar;
 class TdxBarManager;
+class TdxBarPainter;
 class TdxBarPopupControl;
 
 class TdxBarDesignController : public TcxDesignController {
@@ -57,20 +60,37 @@ public:
     TNotifyEvent QuickPopupPrevDestroy;
     IdxBarSelectableItem* CurrentSelection = nullptr;
 
-    // A toolbar asks for its quick-customization popup at point (the
-    // top-left corner of its mark on the screen). The popup itself comes
-    // with quick customization; until then the request is only recorded
-    // here, and QuickPopup stays nil.
-    struct TQuickCustomizationRequest {
-        TCustomdxBarControl* Toolbar = nullptr;
-        TPoint Point{};
-    };
-    void ShowQuickCustomization(TCustomdxBarControl* toolbar, const TPoint& point) {
-        LastQuickCustomizationRequest = TQuickCustomizationRequest{toolbar, point};
-        ++QuickCustomizationRequestCount;
-    }
-    TQuickCustomizationRequest LastQuickCustomizationRequest;
-    int QuickCustomizationRequestCount = 0;
+    // --- The menus of quick customization (their bodies live with the bar
+    // windows, ui/bars/windows/dxBarQuickCustomization.cpp) ---
+    // A link with a new internal item of itemClass in links: caption,
+    // onClick, Tag := bar, the link's data and group start.
+    TdxBarItemLink* AddPopupEntry(TdxBarItemLinks* links, TClass itemClass, bool beginGroup, TObject* bar,
+                                  TNotifyEvent onClick, const std::wstring& caption, TObject* data = nullptr);
+    // Empties links, then one checked entry per toolbar of PopupManager
+    // that can be closed, is not hidden and is not merged into another bar
+    // (checked while visible; a click shows or hides it), then the
+    // customize entry.
+    void BuildToolbarsPopup(TdxBarItemLinks* links);
+    // "&Customize..." when PopupManager allows customizing: enabled while
+    // the manager is not customizing already.
+    void AddCustomizeEntry(TdxBarItemLinks* links, TClass itemClass, bool beginGroup);
+    // The sender's manager goes into customizing mode.
+    void CustomizeEntryClick(TObject* sender);
+    // The toolbar in the sender's Tag is shown or hidden.
+    void ToolbarEntryClick(TObject* sender);
+    // The list of manager's toolbars at the cursor (after the manager's
+    // OnShowToolbarsPopup); nothing when it is empty.
+    void ShowToolbarsPopup(TdxBarManager* manager, TdxBarPainter* painter);
+    // The more-buttons popup of toolbar (a toolbar window), asked for at
+    // point, the top-left corner of its mark on the screen. The popup
+    // places itself against the whole mark.
+    void ShowQuickCustomization(TCustomdxBarControl* toolbar, const TPoint& point);
+    void AttachQuickPopup(TdxBarPopupControl* popup, TdxBarPainter* painter, const TPoint& point);
+    // The quick popup's destroy notification.
+    void QuickPopupDestroyed(TObject* sender);
+    // A hidden toolbar of manager without quick customizing, for the
+    // popups' own links.
+    TdxBar* AddHiddenBar(TdxBarManager* manager);
 
     // Appends item to list (MenuItems when nil) and takes it out of its
     // manager's item list.

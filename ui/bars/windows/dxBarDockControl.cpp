@@ -5,6 +5,7 @@
 #include "ui/bars/core/dxBarDrawing.h"
 #include "ui/bars/core/dxBarRoutines.h"
 #include "ui/bars/model/dxBarComponents.h"
+#include "ui/bars/model/dxBarDesignController.h"
 #include "ui/bars/painters/dxBarPainter.h"
 #include "ui/bars/windows/dxBarToolbarControl.h"
 #include "ui/foundation/messages/cxControls.h"
@@ -818,6 +819,11 @@ void TdxDockControl::HandleWindowPosChanged(TMessage& message) {
     if (HasCustomBackground()) RefreshBars();
 }
 
+void TdxDockControl::ShowToolbarsPopup() {
+    if (TdxBarDesignController* controller = dxBarDesignController())
+        controller->ShowToolbarsPopup(barManager_, GetPainter());
+}
+
 void TdxDockControl::WndProc(TMessage& message) {
     switch (message.Msg) {
         case WM_NCCALCSIZE: HandleNcCalcSize(message); return;
@@ -842,6 +848,11 @@ void TdxDockControl::WndProc(TMessage& message) {
         }
         case WM_GETOBJECT:
             message.Result = DefWindowProcW(Handle(), message.Msg, message.WParam, message.LParam);
+            return;
+        case WM_RBUTTONDOWN:
+            // A right click on the site's empty part lists the toolbars.
+            TCustomControl::WndProc(message);
+            if (barManager_ && !barManager_->IsCustomizing()) ShowToolbarsPopup();
             return;
         case WM_DESTROY:
             // The bars whose windows go with the site come back with it.

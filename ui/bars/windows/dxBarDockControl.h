@@ -206,6 +206,8 @@ public:
     virtual bool GetSunkenBorder();
     virtual bool UsesBarRow() { return true; }
     virtual void UpdateSize();
+    // The list of the manager's toolbars at the cursor, drawn by GetPainter.
+    virtual void ShowToolbarsPopup();
     virtual TClass GetBarControlClass();
     virtual TdxBarDockingStyle GetDockingStyle();
     virtual TdxBarPainter* GetPainter();

@@ -13,6 +13,9 @@
 
 class TdxBarInternalItemLinks;
 
+// A popup window asks itself to go once the message that closed it is over.
+inline constexpr UINT WM_DXBAR_HIDEPOPUP = WM_APP + 220;
+
 class TdxBarInternalSubMenuControl : public TdxBarSubMenuControl {
     AE_CLASS(TdxBarInternalSubMenuControl, TdxBarSubMenuControl)
 public:
@@ -22,9 +25,18 @@ public:
 
     bool IsCustomizing() override { return false; }
     bool IsPopupLevel() override { return true; }
+    // Closed by an entry's click, the window hides at once and goes (with
+    // its links) once the message that closed it is over: the click still
+    // runs through the entry's link after the menu closed. Otherwise it
+    // goes at once.
+    void HideWindow() override;
+
+protected:
+    void WndProc(TMessage& message) override;
 
 private:
     TdxBarInternalItemLinks* ownLinks_ = nullptr;
+    bool freePosted_ = false;
 };
 
 // The customizing popup: it never unfolds or slides (it may fade).

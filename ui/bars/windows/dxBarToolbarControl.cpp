@@ -1,5 +1,7 @@
 #include "ui/bars/windows/dxBarToolbarControl.h"
 
+#include "ui/bars/windows/dxBarQuickCustomization.h"
+
 #include "platform/controls/forms.h"
 #include "platform/rtl/scopeguard.h"
 #include "ui/bars/core/dxBarDrawing.h"
@@ -410,8 +412,8 @@ void TdxBarControl::WindowPosChanged(const WINDOWPOS& windowPos) {
     if (Bar() && !IsInternallyLocked()) SaveBarPosition();
     const bool moved = !(windowPos.flags & SWP_NOMOVE);
     const bool sized = !(windowPos.flags & SWP_NOSIZE);
-    // An open quick popup follows the mark as the window moves; that joins
-    // with the popup's class.
+    // An open quick popup follows the mark as the window moves.
+    if (moved && quickPopup_) quickPopup_->OwnerMoved();
     // A status-bar-like toolbar that moved onto or off its parent's bottom
     // gains or loses its size grip.
     if (moved && !sized && Bar() && Bar()->HasSizeGrip() != hasSizeGrip_) RecalcFrame();

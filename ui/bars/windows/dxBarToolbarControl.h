@@ -35,6 +35,7 @@
 
 class TcxObjectLink;
 class TdxBarControl;
+class TdxBarPopupControl;
 class TdxDockCol;
 class TdxDockControl;
 
@@ -400,6 +401,20 @@ public:
     virtual bool AllowsQuickCustomizing();
     bool AllowsCustomizing() override;
     TdxBarControlMarkFadingHelper* MarkFadingHelper() const { return markFadingHelper_.get(); }
+    // --- Quick customization (ui/bars/windows/dxBarQuickCustomization.cpp) ---
+    // The mark's popup while it is open.
+    TdxBarPopupControl* QuickPopup() const { return quickPopup_; }
+    // The popup goes: the mark is no longer pressed.
+    void QuickPopupGone(TdxBarPopupControl* popup);
+    // Copies of the links that are not shown or did not fit, then (when
+    // quick customizing is allowed) "&Add or Remove Buttons".
+    virtual void PopulateMarkPopup(TdxBarPopupControl* popup);
+    void AddCustomizeButton(TdxBarPopupControl* popup);
+    // One check entry per available link of this manager, then "&Reset
+    // Toolbar" and "&Customize..." as the manager and the bar allow.
+    void PopulateCustomizeMenu(TdxBarItemLinks* links);
+    // Outside customizing: the list of toolbars at the cursor.
+    virtual void ShowCustomizePopup(TdxBarItemControl* control);
     TdxBarControlMDIButtonFadingHelper* MDIButtonFadingHelper(int index) const {
         return mdiButtonFadingHelpers_.at(index).get();
     }
@@ -441,6 +456,8 @@ protected:
     // An active toolbar keeps its selection over empty space.
     bool CanHotTrackAt(const TPoint& point, TdxBarItemControl* control) override;
     void PressItemControl(TdxBarItemControl* control) override;
+    // Outside customizing a right click shows the list of toolbars.
+    void RightButtonDown(TShiftState shift, const TPoint& point, bool inClient, TdxBarItemControl* control) override;
     void SetIsActive(bool value) override;
     void DoCloseUp(std::uint8_t reason) override;
 
@@ -503,6 +520,7 @@ private:
     HRGN ncClipRegion_ = nullptr;
     // The manager's focused bar window before this one took the keyboard.
     TcxObjectLink* previousFocusedBar_ = nullptr;
+    TdxBarPopupControl* quickPopup_ = nullptr;
     std::unique_ptr<TdxBarControlMarkFadingHelper> markFadingHelper_;
     std::array<std::unique_ptr<TdxBarControlMDIButtonFadingHelper>, 3> mdiButtonFadingHelpers_;
 };

@@ -15,6 +15,7 @@
 #include "ui/bars/model/dxBarManager.h"
 #include "ui/bars/painters/dxBarPainter.h"
 #include "ui/bars/windows/dxBarDockControl.h"
+#include "ui/bars/windows/dxBarQuickCustomization.h"
 #include "ui/foundation/graphics/cxBitmaps.h"
 #include "ui/foundation/core/cxGeometry.h"
 #include "ui/foundation/graphics/cxCanvas.h"
@@ -406,10 +407,20 @@ void TdxBarControl::SetMarkState(int state) {
         // The popup places itself against the whole mark; it is asked for
         // at the mark's top-left corner.
         const TRect mark = GetMarkScreenRect();
-        if (TdxBarDesignController* controller = dxBarDesignController())
+        TcxObjectLife self(this);
+        if (TdxBarDesignController* controller = dxBarDesignController()) {
             controller->ShowQuickCustomization(this, TPoint{mark.left, mark.top});
+            if (!self.Alive()) return;
+            quickPopup_ = controller->QuickPopup;
+        }
     } else {
-        // Leaving 2 frees the open quick popup, which comes with its class.
+        // Leaving 2 frees the open quick popup first.
+        if (TdxBarPopupControl* popup = quickPopup_) {
+            quickPopup_ = nullptr;
+            TcxObjectLife self(this);
+            popup->Free();
+            if (!self.Alive()) return;
+        }
         if (state == 1) {
             if (!IsDocked()) StartMarkHintTimer();
             ShowMarkHint();
