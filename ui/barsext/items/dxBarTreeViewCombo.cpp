@@ -121,6 +121,9 @@ void TdxBarTreeView::CreateWnd() {
     TCustomTreeView::CreateWnd();
     if (!isDropDown_) return;
     ::SetParent(Handle(), nullptr);
+    // Made as a child, the window takes its place above the others only
+    // now that it stands alone.
+    SetWindowPos(Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     // The system tree draws its selection as focused from now on, while
     // the focus stays with the editor.
     CallWindowProcW(DefWndProc(), Handle(), WM_SETFOCUS, 0, 0);
