@@ -8,6 +8,7 @@
 
 #include "../support/barsextenvironment.h"
 #include "../support/handlescheck.h"
+#include "../support/menudriver.h"
 #include "../support/realinput.h"
 
 #include "platform/rtl/streams.h"
@@ -451,6 +452,37 @@ TEST(TreeViewComboChoosing, ByClickDoubleClickAndEnterAsChooseByDblClickSays) {
             EXPECT_EQ(f.link->UseCount(), uses);
         }
     }
+}
+
+TEST(TreeViewComboChoosing, InAPopupMenuEnterChoosesAndClosesTheMenu) {
+    TTreeComboForm f;
+    auto* popup = new TdxBarPopupMenu(f.form.get());
+    TdxBarItemLink* link = popup->ItemLinks()->AddItem(f.combo);
+    f.combo->SetText(L"alpha");
+    bool opened = false, sentEnter = false;
+    HWND dropDown = nullptr;
+    const bool timedOut = testsupport::DriveShownMenu(popup, 200, 150, [&] {
+        auto* control = dynamic_cast<TdxBarTreeViewComboControl*>(link->Control());
+        if (sentEnter || !control || !control->BarWindow()) return;
+        if (!opened) {
+            control->BarWindow()->SelectItemControl(control);
+            control->Click(false, 0);
+            control->SetDroppedDown(true);
+            opened = control->ListOpen();
+            dropDown = f.TreeWindow();
+            return;
+        }
+        sentEnter = true;
+        f.Tree()->SetSelected(f.gamma);
+        SendMessageW(GetFocus(), WM_KEYDOWN, VK_RETURN, 0);
+    });
+    EXPECT_FALSE(timedOut);
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(sentEnter);
+    EXPECT_FALSE(popup->PopupMenuVisible());
+    EXPECT_FALSE(IsWindowVisible(dropDown));
+    EXPECT_EQ(f.combo->Text(), L"gamma");
+    EXPECT_EQ(f.combo->SelectedNode(), f.gamma);
 }
 
 TEST(TreeViewComboChoosing, ARefusedNodeKeepsTheDropDownOpenAndTheText) {
