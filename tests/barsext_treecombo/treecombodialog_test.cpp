@@ -21,19 +21,9 @@
 
 namespace treecombodialog_test {
 
+using combotest::BoundsOf;
+using combotest::ButtonOf;
 using treecombotest::TTreeComboForm;
-
-TButton* ButtonOf(TForm* form, const std::wstring& caption) {
-    for (int i = 0; i < form->ControlCount(); ++i)
-        if (auto* button = dynamic_cast<TButton*>(form->Controls(i)); button && button->Caption() == caption)
-            return button;
-    return nullptr;
-}
-
-TRect BoundsOf(TControl* control) {
-    return TRect{control->Left(), control->Top(), control->Left() + control->Width(),
-                 control->Top() + control->Height()};
-}
 
 void Press(TForm* form, const wchar_t* caption) {
     if (TButton* button = ButtonOf(form, caption)) SendMessageW(button->Handle(), BM_CLICK, 0, 0);

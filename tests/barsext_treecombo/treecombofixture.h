@@ -8,7 +8,6 @@
 #include "../barsext_combos/combofixture.h"
 
 #include "platform/controls/comctrls.h"
-#include "platform/graphics/imglist.h"
 #include "ui/barsext/items/dxBarTreeViewCombo.h"
 
 #include <windows.h>
@@ -17,20 +16,7 @@
 
 namespace treecombotest {
 
-// An image list of size x size pictures, one per colour.
-inline std::unique_ptr<TImageList> SolidImages(int size, std::initializer_list<COLORREF> colours) {
-    auto images = std::make_unique<TImageList>(nullptr);
-    images->SetSize(size, size);
-    for (COLORREF c : colours) {
-        TBitmap picture;
-        picture.SetWidth(size);
-        picture.SetHeight(size);
-        picture.Canvas()->Brush()->SetColor(c);
-        picture.Canvas()->FillRect(TRect{0, 0, size, size});
-        images->Add(&picture, nullptr);
-    }
-    return images;
-}
+using combotest::SolidImages;
 
 inline constexpr COLORREF Red = RGB(255, 0, 0);
 inline constexpr COLORREF Green = RGB(0, 255, 0);

@@ -217,47 +217,48 @@ void TdxBarTreeView::CalcNonClient(TMessage& message) {
 }
 
 void TdxBarTreeView::WndProc(TMessage& message) {
-    if (!isDropDown_) {
-        switch (message.Msg) {
-            case WM_LBUTTONDOWN:
-                mouseDownHitTest_ = GetHitTestInfoAt(MousePos(message.LParam).x, MousePos(message.LParam).y);
-                break;
-            case WM_GETMINMAXINFO:
-                TCustomTreeView::WndProc(message);
-                reinterpret_cast<MINMAXINFO*>(message.LParam)->ptMinTrackSize =
-                    POINT{dxBarTreeViewComboMinDropDownSize, dxBarTreeViewComboMinDropDownSize};
-                return;
-            default: break;
-        }
-        TCustomTreeView::WndProc(message);
-        return;
-    }
     switch (message.Msg) {
-        case WM_NCCALCSIZE: CalcNonClient(message); break;
+        case WM_LBUTTONDOWN:
+            mouseDownHitTest_ = GetHitTestInfoAt(MousePos(message.LParam).x, MousePos(message.LParam).y);
+            break;
+        case WM_GETMINMAXINFO:
+            TCustomTreeView::WndProc(message);
+            reinterpret_cast<MINMAXINFO*>(message.LParam)->ptMinTrackSize =
+                POINT{dxBarTreeViewComboMinDropDownSize, dxBarTreeViewComboMinDropDownSize};
+            return;
+        default: break;
+    }
+    if (!isDropDown_ || !DropDownWndProc(message)) TCustomTreeView::WndProc(message);
+}
+
+bool TdxBarTreeView::DropDownWndProc(TMessage& message) {
+    switch (message.Msg) {
+        case WM_NCCALCSIZE:
+            CalcNonClient(message);
+            return false;
         case WM_NCPAINT: {
             TCustomTreeView::WndProc(message);
             TdxBarPainter* painter = GetPainter();
-            if (!painter || !combo_ || !HandleAllocated()) return;
+            if (!painter || !combo_ || !HandleAllocated()) return true;
             const TPoint origin = WindowOrigin(Handle());
             const TWindowDC dc(Handle(), TWindowDCArea::Whole);
             painter->DrawPopupNonClientArea(dc.Get(), combo_->AllowResizing(), mouseAboveCloseButton_ ? 1 : 0,
                                             closeButtonIsTracking_, Offset(closeButtonRect_, origin.x, origin.y),
                                             Offset(gripRect_, origin.x, origin.y), corner_);
-            return;
+            return true;
         }
         case WM_NCHITTEST: {
             TCustomTreeView::WndProc(message);
             const TPoint p = MousePos(message.LParam);
             const TPoint origin = WindowOrigin(Handle());
             const TRect grip = Offset(gripRect_, origin.x, origin.y);
-            const POINT point{p.x, p.y};
-            if (PtInRect(&grip, point)) {
+            if (PtInRect(&grip, POINT{p.x, p.y})) {
                 message.Result = CornerHitTestCode(corner_);
-                return;
+                return true;
             }
             SetMouseAboveCloseButton(IsCloseButtonAt(p));
             if (mouseAboveCloseButton_) message.Result = HTBORDER;
-            return;
+            return true;
         }
         case WM_NCLBUTTONDOWN:
             TCustomTreeView::WndProc(message);
@@ -266,44 +267,32 @@ void TdxBarTreeView::WndProc(TMessage& message) {
                 SetCapture(Handle());
                 RepaintNonClient();
             }
-            return;
+            return true;
         case WM_MOUSEMOVE:
             // While the button is tracked the mouse is captured and no hit
             // test runs: the hovering follows the mouse here.
-            if (closeButtonIsTracking_) {
-                SetMouseAboveCloseButton(IsCloseButtonAt(ClientToScreen(MousePos(message.LParam))));
-                return;
-            }
-            break;
-        case WM_LBUTTONDOWN:
-            mouseDownHitTest_ = GetHitTestInfoAt(MousePos(message.LParam).x, MousePos(message.LParam).y);
-            break;
+            if (!closeButtonIsTracking_) return false;
+            SetMouseAboveCloseButton(IsCloseButtonAt(ClientToScreen(MousePos(message.LParam))));
+            return true;
         case WM_LBUTTONUP: {
-            if (!closeButtonIsTracking_) break;
-            const TPoint at = ClientToScreen(MousePos(message.LParam));
-            const bool above = IsCloseButtonAt(at);
+            if (!closeButtonIsTracking_) return false;
+            const bool above = IsCloseButtonAt(ClientToScreen(MousePos(message.LParam)));
             closeButtonIsTracking_ = false;
             ReleaseCapture();
             if (above && combo_ && combo_->BarManager())
                 combo_->BarManager()->HideAll();
             else
                 RepaintNonClient();
-            return;
+            return true;
         }
         case WM_CAPTURECHANGED:
         case WM_NCMOUSELEAVE:
         case CM_MOUSELEAVE:
             TCustomTreeView::WndProc(message);
             EndCloseButtonTracking();
-            return;
-        case WM_GETMINMAXINFO:
-            TCustomTreeView::WndProc(message);
-            reinterpret_cast<MINMAXINFO*>(message.LParam)->ptMinTrackSize =
-                POINT{dxBarTreeViewComboMinDropDownSize, dxBarTreeViewComboMinDropDownSize};
-            return;
-        default: break;
+            return true;
+        default: return false;
     }
-    TCustomTreeView::WndProc(message);
 }
 
 void TdxBarTreeView::Dispatch(TMessage& message) {

@@ -104,6 +104,8 @@ private:
     void SetMouseAboveCloseButton(bool value);
     void EndCloseButtonTracking();
     void CalcNonClient(TMessage& message);
+    // The drop-down's own messages; whether message was handled.
+    bool DropDownWndProc(TMessage& message);
     bool HitsItem(const TPoint& clientPoint) const;
 
     TdxBarTreeViewCombo* combo_;
