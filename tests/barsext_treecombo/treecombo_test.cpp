@@ -290,6 +290,54 @@ TEST(TreeViewComboDropDown, AboveALinkAtTheBottomOfTheScreenTheGripIsAtTheTop) {
     EXPECT_EQ(HitTest(tree, Centre(CloseButtonOnScreen(f.Tree()))), HTBORDER);
 }
 
+// The grip is dragged with the messages a press on it, moves and a release
+// bring.
+TEST(TreeViewComboDropDown, DraggingTheGripSizesItButNotBelowAHundredSquare) {
+    const struct {
+        const char* name;
+        bool allowResizing;
+        int dx, dy;
+        int width, height;  // 0: the size the drag makes
+    } cases[] = {
+        {"larger", true, 40, 30, 0, 0},
+        {"far smaller", true, -400, -400, 100, 100},
+        {"not resizable", false, 40, 30, 260, 220},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TTreeComboForm f;
+        f.combo->SetDropDownWidth(260);
+        f.combo->SetDropDownHeight(220);
+        f.combo->SetAllowResizing(c.allowResizing);
+        ASSERT_TRUE(f.Open());
+        const HWND tree = f.TreeWindow();
+        RECT before{};
+        GetWindowRect(tree, &before);
+        // Without resizing there is no grip: the press is on the corner.
+        const POINT from = c.allowResizing ? Centre(GripOnScreen(f.Tree())) : POINT{before.right - 2, before.bottom - 2};
+        SendMessageW(tree, WM_NCLBUTTONDOWN, HitTest(tree, from), MAKELPARAM(from.x, from.y));
+        for (const POINT step : {POINT{from.x + c.dx / 2, from.y + c.dy / 2}, POINT{from.x + c.dx, from.y + c.dy}}) {
+            POINT client = step;
+            ScreenToClient(tree, &client);
+            SendMessageW(tree, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(client.x, client.y));
+        }
+        POINT end{from.x + c.dx, from.y + c.dy};
+        ScreenToClient(tree, &end);
+        SendMessageW(tree, WM_LBUTTONUP, 0, MAKELPARAM(end.x, end.y));
+        EXPECT_NE(GetCapture(), tree);
+        RECT after{};
+        GetWindowRect(tree, &after);
+        const int width = c.width ? c.width : before.right - before.left + c.dx;
+        const int height = c.height ? c.height : before.bottom - before.top + c.dy;
+        EXPECT_EQ(after.right - after.left, width);
+        EXPECT_EQ(after.bottom - after.top, height);
+        EXPECT_EQ(after.left, before.left);
+        EXPECT_EQ(after.top, before.top);
+        EXPECT_EQ(f.combo->DropDownWidth(), width);
+        EXPECT_EQ(f.combo->DropDownHeight(), height);
+    }
+}
+
 // A count of the non-client paints a window gets.
 class TNcPaintCounter {
 public:

@@ -197,6 +197,38 @@ void TdxBarTreeView::EndCloseButtonTracking() {
     RepaintNonClient();
 }
 
+// The system sizes only windows with a sizing frame; the drop-down has its
+// grip instead, so a drag on the grip sizes it here: the grip's corner
+// follows the mouse, the opposite corner stays, and neither side goes below
+// the minimum.
+void TdxBarTreeView::BeginGripSizing(const TPoint& screenPoint) {
+    if (!HandleAllocated()) return;
+    RECT bounds{};
+    ::GetWindowRect(Handle(), &bounds);
+    gripSizingStart_ = screenPoint;
+    gripSizingBounds_ = bounds;
+    gripSizing_ = true;
+    SetCapture(Handle());
+}
+
+void TdxBarTreeView::SizeByGrip(const TPoint& screenPoint) {
+    const int dx = screenPoint.x - gripSizingStart_.x;
+    const int dy = screenPoint.y - gripSizingStart_.y;
+    TRect r = gripSizingBounds_;
+    const bool leftCorner = corner_ == 0 || corner_ == 2;
+    const bool topCorner = corner_ == 0 || corner_ == 1;
+    if (leftCorner)
+        r.left = std::min(r.left + dx, r.right - dxBarTreeViewComboMinDropDownSize);
+    else
+        r.right = std::max(r.right + dx, r.left + dxBarTreeViewComboMinDropDownSize);
+    if (topCorner)
+        r.top = std::min(r.top + dy, r.bottom - dxBarTreeViewComboMinDropDownSize);
+    else
+        r.bottom = std::max(r.bottom + dy, r.top + dxBarTreeViewComboMinDropDownSize);
+    SetWindowPos(Handle(), nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void TdxBarTreeView::CalcNonClient(TMessage& message) {
     TdxBarPainter* painter = GetPainter();
     if (!painter || !combo_) return;
@@ -261,6 +293,10 @@ bool TdxBarTreeView::DropDownWndProc(TMessage& message) {
             return true;
         }
         case WM_NCLBUTTONDOWN:
+            if (combo_ && combo_->AllowResizing() && static_cast<int>(message.WParam) == CornerHitTestCode(corner_)) {
+                BeginGripSizing(MousePos(message.LParam));
+                return true;
+            }
             TCustomTreeView::WndProc(message);
             if (mouseAboveCloseButton_ && HandleAllocated()) {
                 closeButtonIsTracking_ = true;
@@ -269,12 +305,21 @@ bool TdxBarTreeView::DropDownWndProc(TMessage& message) {
             }
             return true;
         case WM_MOUSEMOVE:
+            if (gripSizing_) {
+                SizeByGrip(ClientToScreen(MousePos(message.LParam)));
+                return true;
+            }
             // While the button is tracked the mouse is captured and no hit
             // test runs: the hovering follows the mouse here.
             if (!closeButtonIsTracking_) return false;
             SetMouseAboveCloseButton(IsCloseButtonAt(ClientToScreen(MousePos(message.LParam))));
             return true;
         case WM_LBUTTONUP: {
+            if (gripSizing_) {
+                gripSizing_ = false;
+                ReleaseCapture();
+                return true;
+            }
             if (!closeButtonIsTracking_) return false;
             const bool above = IsCloseButtonAt(ClientToScreen(MousePos(message.LParam)));
             closeButtonIsTracking_ = false;
@@ -286,6 +331,10 @@ bool TdxBarTreeView::DropDownWndProc(TMessage& message) {
             return true;
         }
         case WM_CAPTURECHANGED:
+            gripSizing_ = false;
+            TCustomTreeView::WndProc(message);
+            EndCloseButtonTracking();
+            return true;
         case WM_NCMOUSELEAVE:
         case CM_MOUSELEAVE:
             TCustomTreeView::WndProc(message);

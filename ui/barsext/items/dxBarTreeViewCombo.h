@@ -104,6 +104,8 @@ private:
     void SetMouseAboveCloseButton(bool value);
     void EndCloseButtonTracking();
     void CalcNonClient(TMessage& message);
+    void BeginGripSizing(const TPoint& screenPoint);
+    void SizeByGrip(const TPoint& screenPoint);
     // The drop-down's own messages; whether message was handled.
     bool DropDownWndProc(TMessage& message);
     bool HitsItem(const TPoint& clientPoint) const;
@@ -115,6 +117,9 @@ private:
     int corner_ = 3;
     bool mouseAboveCloseButton_ = false;
     bool closeButtonIsTracking_ = false;
+    bool gripSizing_ = false;
+    TPoint gripSizingStart_{};
+    TRect gripSizingBounds_{};
     THitTests mouseDownHitTest_ = 0;
 };
 
