@@ -1,6 +1,6 @@
 // The tree-view combo's "Select item" dialog, driven by calls posted to its
 // modal loop: the copy of the tree, the layout from the font, OK and
-// Cancel, resizing, the size carried over to the drop-down, the dialog
+// Cancel, Enter in the tree, resizing, the size carried over to the drop-down, the dialog
 // border without resizing, a size the form cannot reach; and the client
 // size adjustment that gives up on a window whose client never matches.
 #include "treecombofixture.h"
@@ -158,20 +158,18 @@ TEST(TreeViewComboDialog, OkSetsTheChosenNodesTextAndTheResizedTreeSizesTheDropD
     EXPECT_EQ(testsupport::CountThreadWindows(), windows);
 }
 
-TEST(TreeViewComboDialog, ADoubleClickChoosesAndClosesWithOk) {
+TEST(TreeViewComboDialog, EnterInTheTreeChoosesItsNodeAndClosesWithOk) {
     TTreeComboForm f;
     f.combo->SetText(L"alpha");
-    const TDialogRun run = RunDialog(f.combo, [](TForm*, TdxBarTreeView* tree) {
-        TTreeNode* gamma = tree->FindNode(L"gamma");
-        tree->SetSelected(gamma);
-        // The tree chooses what it selected, as a double click on it does.
-        const TRect label = gamma->DisplayRect(true);
-        POINT screen{(label.left + label.right) / 2, (label.top + label.bottom) / 2};
-        ClientToScreen(tree->Handle(), &screen);
-        SetCursorPos(screen.x, screen.y);
+    bool stillShown = true;
+    const TDialogRun run = RunDialog(f.combo, [&](TForm* form, TdxBarTreeView* tree) {
+        tree->SetSelected(tree->FindNode(L"gamma"));
         SendMessageW(tree->Handle(), WM_KEYDOWN, VK_RETURN, 0);
+        stillShown = form->ModalResult() == mrNone;
+        if (stillShown) Press(form, L"Cancel");
     });
     ASSERT_TRUE(run.shown);
+    EXPECT_FALSE(stillShown);
     EXPECT_EQ(f.combo->Text(), L"gamma");
 }
 
