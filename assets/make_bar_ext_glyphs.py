@@ -6,10 +6,11 @@ names as transparent:
   DXBARCOLORCOMBO.bmp       16 x 16  four colour squares over a drop-down bar
   DXBARFONTNAMECOMBO.bmp    16 x 16  a letter "A" over a drop-down bar
   DXBARIMAGECOMBO.bmp       16 x 16  a small landscape over a drop-down bar
+  DXBARTREEVIEWCOMBO.bmp    16 x 16  a small tree of three nodes over a drop-down bar
   DXBARTRUETYPEFONT.bmp     12 x 12  the double "T" mark of TrueType faces
   DXBARNONTRUETYPEFONT.bmp  12 x 12  the mark of other faces (a small grid)
 
-The items load the first three as their glyphs; the font-name combo draws
+The items load the first four as their glyphs; the font-name combo draws
 the two marks before each face. The files are committed; the build only
 compiles them into the resources (barextglyphs.rc, type BITMAP). Run this
 again after changing it (python3 alone); the same script writes the same
@@ -99,6 +100,21 @@ def image_combo():
     return p
 
 
+def tree_view_combo():
+    p = blank(16)
+    # The lines: down from the root, across to its two children.
+    for y in range(3, 9):
+        p[y][3] = GREY
+    for x in range(4, 7):
+        p[5][x] = GREY
+        p[8][x] = GREY
+    for left, top in ((1, 0), (7, 4), (7, 7)):
+        frame(p, left, top, left + 4, top + 3, BLACK)
+        fill(p, left + 1, top + 1, left + 3, top + 2, WHITE)
+    combo_bar(p)
+    return p
+
+
 TRUETYPE = [
     "#######.....",
     "#..#..#.....",
@@ -140,6 +156,7 @@ GLYPHS = {
     "DXBARCOLORCOMBO": color_combo,
     "DXBARFONTNAMECOMBO": font_name_combo,
     "DXBARIMAGECOMBO": image_combo,
+    "DXBARTREEVIEWCOMBO": tree_view_combo,
     "DXBARTRUETYPEFONT": lambda: mark(TRUETYPE, GREY),
     "DXBARNONTRUETYPEFONT": lambda: mark(NON_TRUETYPE, BLACK),
 }

@@ -1,14 +1,17 @@
 // What the combo tests share: a form with an Office11 bar manager whose
 // docked toolbar holds links of the three combos, a canvas over a 32-bit DIB
 // that the combos' entries are drawn on (a combo whose list canvas is that
-// canvas), and the calls that focus a link's control as a press does.
+// canvas), the calls that focus a link's control as a press does, image
+// lists of solid pictures and the buttons of a dialog form.
 #pragma once
 
 #include "../support/dibprobe.h"
 #include "../support/testsupport.h"
 
 #include "platform/controls/forms.h"
+#include "platform/controls/stdctrls.h"
 #include "platform/graphics/graphics.h"
+#include "platform/graphics/imglist.h"
 #include "ui/bars/model/dxBarItemLinks.h"
 #include "ui/bars/model/dxBarManager.h"
 #include "ui/bars/model/dxBars.h"
@@ -19,6 +22,8 @@
 
 #include <windows.h>
 
+#include <initializer_list>
+#include <memory>
 #include <string>
 
 namespace combotest {
@@ -107,5 +112,35 @@ struct TToolbarForm {
     TdxBarManager* manager = new TdxBarManager(form.get());
     TdxBar* bar = nullptr;
 };
+
+// An image list of size x size pictures, one of each colour (solid red,
+// green and blue without colours).
+inline std::unique_ptr<TImageList> SolidImages(int size, std::initializer_list<COLORREF> colours = {
+                                                             RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255)}) {
+    auto images = std::make_unique<TImageList>(nullptr);
+    images->SetSize(size, size);
+    for (COLORREF c : colours) {
+        TBitmap picture;
+        picture.SetWidth(size);
+        picture.SetHeight(size);
+        picture.Canvas()->Brush()->SetColor(c);
+        picture.Canvas()->FillRect(TRect{0, 0, size, size});
+        images->Add(&picture, nullptr);
+    }
+    return images;
+}
+
+// The form's button of that caption; nil when none.
+inline TButton* ButtonOf(TForm* form, const std::wstring& caption) {
+    for (int i = 0; i < form->ControlCount(); ++i)
+        if (auto* button = dynamic_cast<TButton*>(form->Controls(i)); button && button->Caption() == caption)
+            return button;
+    return nullptr;
+}
+
+inline TRect BoundsOf(TControl* control) {
+    return TRect{control->Left(), control->Top(), control->Left() + control->Width(),
+                 control->Top() + control->Height()};
+}
 
 }  // namespace combotest

@@ -34,6 +34,9 @@
 
 namespace fontimagecombo_test {
 
+using combotest::BoundsOf;
+using combotest::ButtonOf;
+using combotest::SolidImages;
 using combotest::TDibCanvas;
 using combotest::TProbe;
 using testsupport::Is;
@@ -181,21 +184,6 @@ TEST(FontNameCombo, AClickOpensTheFontDialogWithTheTextAndTakesTheChosenFace) {
 // ---------------------------------------------------------------------------
 // The image combo
 // ---------------------------------------------------------------------------
-
-// An image list of size x size pictures in solid red, green and blue.
-std::unique_ptr<TImageList> SolidImages(int size) {
-    auto images = std::make_unique<TImageList>(nullptr);
-    images->SetSize(size, size);
-    for (COLORREF c : {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255)}) {
-        TBitmap picture;
-        picture.SetWidth(size);
-        picture.SetHeight(size);
-        picture.Canvas()->Brush()->SetColor(c);
-        picture.Canvas()->FillRect(TRect{0, 0, size, size});
-        images->Add(&picture, nullptr);
-    }
-    return images;
-}
 
 struct ImageCombo {
     ImageCombo() {
@@ -373,17 +361,6 @@ struct SelectDialogRun {
     std::wstring caption, okCaption, cancelCaption;
 };
 
-TButton* ButtonOf(TForm* form, const std::wstring& caption) {
-    for (int i = 0; i < form->ControlCount(); ++i)
-        if (auto* button = dynamic_cast<TButton*>(form->Controls(i)); button && button->Caption() == caption)
-            return button;
-    return nullptr;
-}
-
-TRect BoundsOf(TControl* control) {
-    return TRect{control->Left(), control->Top(), control->Left() + control->Width(), control->Top() + control->Height()};
-}
-
 SelectDialogRun RunSelectDialog(TdxBarImageCombo* combo, const std::function<void(TForm*, TListBox*)>& answer) {
     SelectDialogRun run;
     PostCall([&] {
@@ -485,7 +462,8 @@ TEST(ExtComboUnit, RegistersTheCombosWithTheirControlsAndLoadsTheMarks) {
     EXPECT_EQ(list->FindControlClass(TdxBarImageCombo::StaticClass()), TdxBarImageComboControl::StaticClass());
     const int color = list->IndexOf(TdxBarColorCombo::StaticClass());
     EXPECT_EQ(list->IndexOf(TdxBarFontNameCombo::StaticClass()), color + 1);
-    EXPECT_EQ(list->IndexOf(TdxBarImageCombo::StaticClass()), color + 2);
+    // The tree-view combo stands between the font-name and image combos.
+    EXPECT_EQ(list->IndexOf(TdxBarImageCombo::StaticClass()), color + 3);
     ASSERT_NE(dxBarTrueTypeGlyph(), nullptr);
     ASSERT_NE(dxBarNonTrueTypeGlyph(), nullptr);
     EXPECT_EQ(dxBarTrueTypeGlyph()->Width(), 12);

@@ -607,7 +607,7 @@ void TdxBarPainter::CalcPopupClientRect(NCCALCSIZE_PARAMS& ncParams, TRect& grip
     TRect panel{};
     GetLookAndFeelPainter()->LayoutPopupPanel(client, panel, gripRect, closeButtonRect,
                                               static_cast<TcxCorner>(corner & 3), TRect{1, 1, 1, 1}, TRect{},
-                                              GetPopupNonClientHeight(), false, true);
+                                              GetPopupNonClientHeight(), true, true);
     ncParams.rgrc[0] = client;
 }
 

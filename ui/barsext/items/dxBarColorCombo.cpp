@@ -12,8 +12,6 @@
 #include "ui/foundation/core/cxClasses.h"
 #include "ui/foundation/graphics/cxCanvas.h"
 
-#include <windowsx.h>
-
 #include <array>
 
 namespace {
@@ -348,7 +346,7 @@ void TdxBarColorComboControl::CustomColorButtonClick() {
 void TdxBarColorComboControl::WndProc(TMessage& message) {
     bool onButton = false;
     if (message.Msg == WM_LBUTTONDOWN && static_cast<int>(PartRects().size()) > ColorButtonPart) {
-        const TPoint p = EditPointToParent(TPoint{GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam)});
+        const TPoint p = EditPointToParent(MousePos(message.LParam));
         const TRect button = PartRects()[ColorButtonPart];
         onButton = !IsRectEmpty(&button) && PtInRect(&button, p);
     } else if (message.Msg == WM_KEYDOWN && message.WParam == VK_RETURN) {

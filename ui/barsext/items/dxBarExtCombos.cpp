@@ -1,8 +1,12 @@
 #include "ui/barsext/items/dxBarExtCombos.h"
 
 #include "platform/controls/dialogs.h"
+#include "platform/controls/forms.h"
+#include "platform/controls/stdctrls.h"
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/resources.h"
+#include "ui/bars/core/dxBarStrs.h"
+#include "ui/bars/model/dxBarManager.h"
 #include "ui/foundation/graphics/cxCanvas.h"
 
 #include <memory>
@@ -59,4 +63,33 @@ void dxBarDrawEntryFocus(TcxCanvas* canvas, TOwnerDrawState state, const TRect& 
     if (!(state & odFocused)) return;
     RECT focus = rect;
     ::DrawFocusRect(canvas->GetHandle(), &focus);
+}
+
+TForm* dxBarMakeSelectDialogForm(TdxBarManager* manager, TFormBorderStyle borderStyle,
+                                 TdxBarSelectDialogMetrics& metrics) {
+    TObjectPtr<TForm> form{TCustomForm::Make<TForm>(nullptr)};
+    form->SetBorderStyle(borderStyle);
+    if (manager) form->Font()->Assign(manager->Font());
+    form->SetPosition(poScreenCenter);
+    form->Canvas()->SetFont(form->Font());
+    metrics.ButtonWidth = 12 * form->Canvas()->TextWidth(L"0");
+    metrics.ButtonHeight = MulDiv(form->Canvas()->TextHeight(L"0"), 5, 3);
+    metrics.Gap = metrics.ButtonHeight / 4;
+    return form.release();
+}
+
+void dxBarAddSelectDialogButtons(TForm* form, int left, const TdxBarSelectDialogMetrics& metrics, TButton*& ok,
+                                 TButton*& cancel) {
+    ok = new TButton(form);
+    ok->SetParent(form);
+    ok->SetCaption(GetResString(dxSBAR_DIALOGOK));
+    ok->SetDefault(true);
+    ok->SetModalResult(mrOk);
+    ok->SetBounds(left, metrics.Gap, metrics.ButtonWidth, metrics.ButtonHeight);
+    cancel = new TButton(form);
+    cancel->SetParent(form);
+    cancel->SetCaption(GetResString(dxSBAR_DIALOGCANCEL));
+    cancel->SetCancel(true);
+    cancel->SetModalResult(mrCancel);
+    cancel->SetBounds(left, 2 * metrics.Gap + metrics.ButtonHeight, metrics.ButtonWidth, metrics.ButtonHeight);
 }

@@ -30,6 +30,7 @@
 #include <string>
 
 class TBitmap;
+class TButton;
 class TChangeLink;
 class TColorDialog;
 class TCustomImageList;
@@ -64,11 +65,27 @@ void FreeBarExtComboShared();
 // and is not ReadOnly).
 void dxBarDrawEntryFocus(TcxCanvas* canvas, TOwnerDrawState state, const TRect& rect);
 template <class Click>
-bool dxBarExtComboClickMayChoose(TdxBarCustomCombo* combo, Click inheritedClick) {
+bool dxBarExtComboClickMayChoose(TCustomdxBarCombo* combo, Click inheritedClick) {
     const TcxObjectLife alive(combo);
     inheritedClick();
     return alive.Alive() && !combo->OnClick() && !combo->ReadOnly();
 }
+
+// The "Select item" dialogs of the image and tree-view combos: a form with
+// the manager's font (when there is a manager) centred on the screen, and
+// its measures taken from that font: buttons 12 widths of "0" wide and 5/3
+// of its height high, a gap of a quarter button height.
+struct TdxBarSelectDialogMetrics {
+    int ButtonWidth = 0;
+    int ButtonHeight = 0;
+    int Gap = 0;
+};
+TForm* dxBarMakeSelectDialogForm(TdxBarManager* manager, TFormBorderStyle borderStyle,
+                                 TdxBarSelectDialogMetrics& metrics);
+// "OK" (default, result OK) at (left, gap) and "Cancel" (cancel, result
+// Cancel) a gap below it.
+void dxBarAddSelectDialogButtons(TForm* form, int left, const TdxBarSelectDialogMetrics& metrics, TButton*& ok,
+                                 TButton*& cancel);
 
 // ---------------------------------------------------------------------------
 // TdxBarColorCombo

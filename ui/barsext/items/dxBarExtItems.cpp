@@ -10,6 +10,7 @@
 #include "ui/bars/windows/dxBarContainerItemControl.h"
 #include "ui/bars/windows/dxBarEditControls.h"
 #include "ui/barsext/items/dxBarExtCombos.h"
+#include "ui/barsext/items/dxBarTreeViewCombo.h"
 #include "ui/foundation/core/cxClasses.h"
 #include "ui/foundation/graphics/cxGraphics.h"
 
@@ -126,8 +127,7 @@ const std::vector<TdxBarItemRegistration>& dxBarExtItemRegistrations() {
     // and control classes are written (all listed):
     //   (the static item, the colour and font-name combos, in place)
     //   TdxBarDateCombo, TdxBarDateComboControl
-    //   TdxBarTreeViewCombo, TdxBarTreeViewComboControl
-    //   (the image combo, in place)
+    //   (the tree-view and image combos, in place)
     //   TdxBarToolbarsListItem, TdxBarToolbarsListItemControl
     //   (the spin edit, in place)
     //   TdxBarControlContainerItem, TdxBarControlContainerControl
@@ -137,6 +137,7 @@ const std::vector<TdxBarItemRegistration>& dxBarExtItemRegistrations() {
         {&TdxBarStatic::StaticClass, &TdxBarStaticControl::StaticClass, true},
         {&TdxBarColorCombo::StaticClass, &TdxBarColorComboControl::StaticClass, true},
         {&TdxBarFontNameCombo::StaticClass, &TdxBarComboControl::StaticClass, true},
+        {&TdxBarTreeViewCombo::StaticClass, &TdxBarTreeViewComboControl::StaticClass, true},
         {&TdxBarImageCombo::StaticClass, &TdxBarImageComboControl::StaticClass, true},
         {&TdxBarSpinEdit::StaticClass, &TdxBarSpinEditControl::StaticClass, true},
         {&TdxBarProgressItem::StaticClass, &TdxBarProgressControl::StaticClass, true},

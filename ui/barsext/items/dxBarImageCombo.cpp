@@ -122,17 +122,11 @@ void TdxBarImageCombo::Click() {
 }
 
 void TdxBarImageCombo::ShowSelectDialog() {
-    TObjectPtr<TForm> form{TCustomForm::Make<TForm>(nullptr)};
-    form->SetBorderStyle(bsDialog);
-    form->SetCaption(GetResString(dxSBAR_IMAGEDIALOGCAPTION));
-    if (BarManager()) form->Font()->Assign(BarManager()->Font());
-    form->SetPosition(poScreenCenter);
-    form->Canvas()->SetFont(form->Font());
-    const int unitWidth = form->Canvas()->TextWidth(L"0");
-    const int unitHeight = form->Canvas()->TextHeight(L"0");
-    const int buttonWidth = 12 * unitWidth;
-    const int buttonHeight = MulDiv(unitHeight, 5, 3);
-    const int gap = buttonHeight / 4;
+    TdxBarSelectDialogMetrics metrics;
+    TObjectPtr<TForm> form{dxBarMakeSelectDialogForm(BarManager(), bsDialog, metrics)};
+    const int buttonWidth = metrics.ButtonWidth;
+    const int buttonHeight = metrics.ButtonHeight;
+    const int gap = metrics.Gap;
 
     auto* list = new TListBox(form.get());
     list->SetParent(form.get());
@@ -169,18 +163,10 @@ void TdxBarImageCombo::ShowSelectDialog() {
     form->SetClientHeight(listHeight + 2 * gap);
     const int buttonLeft = form->ClientWidth() - gap - buttonWidth;
 
-    auto* ok = new TButton(form.get());
-    ok->SetParent(form.get());
-    ok->SetCaption(GetResString(dxSBAR_DIALOGOK));
-    ok->SetDefault(true);
-    ok->SetModalResult(mrOk);
-    ok->SetBounds(buttonLeft, gap, buttonWidth, buttonHeight);
-    auto* cancel = new TButton(form.get());
-    cancel->SetParent(form.get());
-    cancel->SetCaption(GetResString(dxSBAR_DIALOGCANCEL));
-    cancel->SetCancel(true);
-    cancel->SetModalResult(mrCancel);
-    cancel->SetBounds(buttonLeft, gap + buttonHeight + gap, buttonWidth, buttonHeight);
+    TButton* ok = nullptr;
+    TButton* cancel = nullptr;
+    dxBarAddSelectDialogButtons(form.get(), buttonLeft, metrics, ok, cancel);
+    form->SetCaption(GetResString(dxSBAR_IMAGEDIALOGCAPTION));
 
     list->SetItemIndex(ItemIndex());
     const TcxObjectLife alive(this);
