@@ -200,6 +200,15 @@ void TdxBarControl::WndProc(TMessage& message) {
                 return;
             }
             break;
+        case WM_DXBAR_RAISEFLOATING:
+            // Through the topmost band, so that the window system restacks
+            // the window even where it still counts it above its owner
+            // while the display already shows the owner over it.
+            if (!IsDocked() && IsWindowVisible(Handle())) {
+                SetWindowZOrder(Handle(), HWND_TOPMOST, false);
+                SetWindowZOrder(Handle(), HWND_NOTOPMOST, false);
+            }
+            return;
         case WM_LBUTTONDBLCLK:
             // A double click on the caption, the grip or empty space floats
             // or docks the toolbar; one on the mark toggles it.
