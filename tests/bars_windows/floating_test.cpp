@@ -552,18 +552,21 @@ TEST(FloatingDoubleClick, ARealDoubleClickOnTheCaptionDocksTheBarWhateverActivat
 // click: the toolbar follows the pointer and stays floating.
 TEST(FloatingDrag, ARealPressAndDragOnTheCaptionMovesTheFloatingToolbar) {
     Fixture f;
+    // Over the middle of the form, away from every dock zone; should the
+    // path cross one, the bar does not wait there long enough to dock.
+    f.manager->SetWaitForDockingTime(600000);
     TdxBarControl* window = Window(f.floating);
     const POINT from = CaptionPoint(window);
     ASSERT_TRUE(testsupport::StaysOnTopAt(window->Handle(), from));
     const TRect before = ScreenRect(window);
-    const POINT to{from.x + 90, from.y + 120};
+    const POINT to{from.x + 90, from.y + 30};
     ASSERT_TRUE(testsupport::DragWithRealInput(from, to));
     ASSERT_NE(Window(f.floating), nullptr);
     EXPECT_FALSE(Window(f.floating)->IsDocked());
     EXPECT_EQ(f.floating->DockingStyle(), dsNone);
     const TRect after = ScreenRect(Window(f.floating));
     EXPECT_EQ(after.left - before.left, 90);
-    EXPECT_EQ(after.top - before.top, 120);
+    EXPECT_EQ(after.top - before.top, 30);
     EXPECT_EQ(f.floating->FloatLeft(), after.left);
     EXPECT_EQ(f.floating->FloatTop(), after.top);
 }

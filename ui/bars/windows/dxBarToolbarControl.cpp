@@ -204,9 +204,12 @@ void TdxBarControl::WndProc(TMessage& message) {
             // Through the topmost band, so that the window system restacks
             // the window even where it still counts it above its owner
             // while the display already shows the owner over it.
+            // Under a topmost owner the window stays in the topmost band.
             if (!IsDocked() && IsWindowVisible(Handle())) {
+                const HWND owner = GetWindow(Handle(), GW_OWNER);
                 SetWindowZOrder(Handle(), HWND_TOPMOST, false);
-                SetWindowZOrder(Handle(), HWND_NOTOPMOST, false);
+                if (!owner || !(GetWindowLongW(owner, GWL_EXSTYLE) & WS_EX_TOPMOST))
+                    SetWindowZOrder(Handle(), HWND_NOTOPMOST, false);
             }
             return;
         case WM_LBUTTONDBLCLK:
