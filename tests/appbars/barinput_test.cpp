@@ -18,7 +18,6 @@
 #include "platform/rtl/scopeguard.h"
 #include "platform/rtl/sysutils.h"
 #include "tests/support/realinput.h"
-#include "tests/support/ticker.h"
 #include "ui/bars/model/dxBarDesignController.h"
 #include "ui/bars/model/dxBarItemLinks.h"
 #include "ui/bars/model/dxBarManager.h"
@@ -226,58 +225,6 @@ TRect ScreenRectOf(TdxBar* bar) {
     return TRect{r.left, r.top, r.right, r.bottom};
 }
 
-// The left button pressed at `from` and the pointer taken to `to` and
-// released there, all through the system's input queue. The press runs the
-// toolbar's drag loop until the release, so the moves and the release are
-// sent from a thread timer while it runs; false when the steps did not all
-// happen (the button is released in any case).
-bool DragWithRealInput(POINT from, POINT to) {
-    if (!testsupport::MovePointerTo(from)) return false;
-    int step = 0;
-    int ticks = 0;
-    const auto at = [](POINT p) {
-        POINT now{};
-        GetCursorPos(&now);
-        return std::abs(now.x - p.x) <= 1 && std::abs(now.y - p.y) <= 1;
-    };
-    testsupport::TTicker ticker([&] {
-        ++ticks;
-        // Half way first, so the loop sees the pointer leave the dock
-        // before it lands.
-        const POINT half{(from.x + to.x) / 2, (from.y + to.y) / 2};
-        const POINT target = step == 0 ? half : to;
-        if (step < 2) {
-            if (at(target)) {
-                ++step;
-            } else if (ticks % 10 == 1) {
-                INPUT input = testsupport::PointerMoveInput(target);
-                SendInput(1, &input, sizeof(input));
-            }
-        } else if (step == 2) {
-            INPUT input = testsupport::LeftButtonInput(false);
-            SendInput(1, &input, sizeof(input));
-            ++step;
-        }
-    });
-    INPUT down = testsupport::LeftButtonInput(true);
-    SendInput(1, &down, sizeof(down));
-    const bool done = PumpUntil([&] { return step == 3 && GetAsyncKeyState(VK_LBUTTON) >= 0 && !GetCapture(); });
-    if (!done) {
-        INPUT up = testsupport::LeftButtonInput(false);
-        SendInput(1, &up, sizeof(up));
-        testsupport::PumpFor(100);
-    }
-    return done;
-}
-
-// A double click at the screen point p of window as the window gets it:
-// the hit test at p, then the double click itself.
-void DoubleClickAt(TdxBarControl* window, POINT p) {
-    SendMessageW(window->Handle(), WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y));
-    const TPoint client = window->ScreenToClient(TPoint{p.x, p.y});
-    SendMessageW(window->Handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(client.x, client.y));
-}
-
 // The Transport toolbar pulled off the dock by its grip floats where it
 // was dropped, keeps that place in the stored layout over a restart, and a
 // double click on its caption docks it again in its row and place.
@@ -299,7 +246,7 @@ TEST_F(BarInputTest, TheTransportToolbarDraggedOffFloatsKeepsItsPlaceOverARestar
     // Dropped over the middle of the editor, far from every dock site.
     const TPoint drop = form->EditorControl()->ClientToScreen(
         TPoint{form->EditorControl()->Width() / 2, form->EditorControl()->Height() / 2});
-    ASSERT_TRUE(DragWithRealInput(grip, POINT{drop.x, drop.y}));
+    ASSERT_TRUE(testsupport::DragWithRealInput(grip, POINT{drop.x, drop.y}));
     ASSERT_EQ(transport->DockingStyle(), dsNone) << "the toolbar did not float";
     const TRect floating = ScreenRectOf(transport);
     EXPECT_TRUE(PtInRect(&floating, POINT{drop.x, drop.y})) << "it floats away from the drop point";
@@ -315,12 +262,15 @@ TEST_F(BarInputTest, TheTransportToolbarDraggedOffFloatsKeepsItsPlaceOverARestar
     EXPECT_EQ(ScreenRectOf(transport).left, floating.left);
     EXPECT_EQ(ScreenRectOf(transport).top, floating.top);
 
-    // A double click on its caption sends it home.
+    // A real double click on its caption sends it home: the floating
+    // window stays above the main window once that is active again.
     window = dxBarToolbarWindow(transport);
     TRect caption{};
     window->GetCaptionRect(caption);
     const TPoint onCaption = window->ClientToScreen(TPoint{caption.left + 8, (caption.top + caption.bottom) / 2});
-    DoubleClickAt(window, POINT{onCaption.x, onCaption.y});
+    ASSERT_TRUE(testsupport::StaysOnTopAt(window->Handle(), POINT{onCaption.x, onCaption.y}))
+        << "the floating toolbar is behind the main window";
+    ASSERT_TRUE(testsupport::DoubleClickWithRealInput(POINT{onCaption.x, onCaption.y}));
     EXPECT_TRUE(PumpUntil([&] { return transport->DockingStyle() == dsTop; })) << "the toolbar did not dock";
     EXPECT_EQ(transport->Row(), row);
     EXPECT_EQ(transport->DockedLeft(), left);

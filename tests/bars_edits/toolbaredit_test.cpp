@@ -215,6 +215,45 @@ TEST(ToolbarEdit, AnotherManagersMessagesPassOnlyWhileItsFormAndNotOursIsActive)
     }
 }
 
+// The call-window-procedure hook asks the active chain before a manager
+// hears an activation message: another manager whose form is not the
+// active one cannot close our editor's chain, our own manager still can.
+TEST(ToolbarEdit, AnotherManagersFormActivationLeavesTheFocusedEditorOpenAndOursClosesIt) {
+    const struct {
+        const char* name;
+        bool ourForm;
+        bool staysFocused;
+    } cases[] = {
+        {"another manager's form, ours active", false, true},
+        {"our own form", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ToolbarWithEdits f;
+        TObjectPtr<TForm> otherForm{TCustomForm::Make<TForm>(nullptr)};
+        otherForm->SetBounds(300, 450, 300, 200);
+        new TdxBarManager(otherForm.get());
+        otherForm->Show();
+        SetForegroundWindow(f.form->Handle());
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return GetActiveWindow() == f.form->Handle(); }, 3000));
+        // Late messages of the activation changes land first.
+        testsupport::PumpFor(200);
+        ASSERT_TRUE(f.Focus(f.edit));
+        TdxBarEditControl* control = f.Control(f.edit);
+        testsupport::PumpFor(100);
+        ASSERT_TRUE(control->Focused());
+        // The form is told, as an MDI child would be, that it became active
+        // and then inactive (a form's own activation handling would move the
+        // focus itself): on the second its manager closes the active chain.
+        const HWND target = c.ourForm ? f.form->Handle() : otherForm->Handle();
+        SendMessageW(target, WM_MDIACTIVATE, 0, reinterpret_cast<LPARAM>(target));
+        SendMessageW(target, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(target), 0);
+        testsupport::PumpFor(30);
+        EXPECT_EQ(control->Focused(), c.staysFocused);
+        EXPECT_EQ(GetFocus() == control->GetWindowHandle(), c.staysFocused);
+    }
+}
+
 TEST(ToolbarEdit, TheEditWindowReportsItsChangesAndTakesThePaintersColours) {
     ToolbarWithEdits f;
     int changes = 0;

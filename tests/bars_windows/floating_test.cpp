@@ -14,6 +14,7 @@
 
 #include "../support/barsenvironment.h"
 #include "../support/handlescheck.h"
+#include "../support/realinput.h"
 #include "../support/testsupport.h"
 #include "../support/ticker.h"
 #include "platform/controls/forms.h"
@@ -496,6 +497,78 @@ TEST(FloatingDoubleClick, ARefusedDockingChangesNothing) {
     DoubleClickAt(window, CaptionPoint(window));
     EXPECT_EQ(Window(f.floating), window);
     EXPECT_EQ(f.floating->DockingStyle(), dsNone);
+}
+
+// Real input, through the system's queue: the floating toolbar must be the
+// window under the pointer (above its owner form, whatever took the focus
+// before), and the system then turns the second press on its caption into
+// a double click although the first one ran the drag loop.
+TEST(FloatingDoubleClick, ARealDoubleClickOnTheCaptionDocksTheBarWhateverActivatedTheFormBefore) {
+    struct Case {
+        const char* name;
+        std::function<void(Fixture&)> before;
+    };
+    const std::vector<Case> cases = {
+        {"the form just shown and activated", [](Fixture&) {}},
+        {"the form activated again after another form",
+         [](Fixture& f) {
+             TObjectPtr<TForm> other{TCustomForm::Make<TForm>(nullptr)};
+             other->SetBounds(760, 80, 300, 200);
+             other->Show();
+             SetForegroundWindow(other->Handle());
+             ASSERT_TRUE(testsupport::PumpUntil([&] { return GetForegroundWindow() == other->Handle(); }, 3000));
+             SetForegroundWindow(f.form->Handle());
+             ASSERT_TRUE(testsupport::PumpUntil([&] { return GetForegroundWindow() == f.form->Handle(); }, 3000));
+         }},
+        {"the focus moved into a control of the form",
+         [](Fixture& f) {
+             const HWND edit = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE, 20, 300, 120, 22,
+                                               f.form->Handle(), nullptr, GetModuleHandleW(nullptr), nullptr);
+             SetFocus(edit);
+             ASSERT_TRUE(testsupport::PumpUntil([&] { return GetFocus() == edit; }, 3000));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        c.before(f);
+        if (HasFatalFailure()) return;
+        const int rows = f.top->GetRowCount();
+        TdxBarControl* window = Window(f.floating);
+        const POINT caption = CaptionPoint(window);
+        const bool onTop = testsupport::StaysOnTopAt(window->Handle(), caption);
+        EXPECT_TRUE(onTop) << "the toolbar is behind its form";
+        if (!onTop) continue;
+        ASSERT_TRUE(testsupport::DoubleClickWithRealInput(caption));
+        EXPECT_TRUE(testsupport::PumpUntil([&] { return f.floating->DockingStyle() == dsTop; }, 3000));
+        ASSERT_NE(Window(f.floating), nullptr);
+        EXPECT_TRUE(Window(f.floating)->IsDocked());
+        EXPECT_EQ(f.floating->Row(), rows);
+        EXPECT_EQ(GetCapture(), nullptr);
+    }
+}
+
+// A press on the caption followed by a move is a drag, not half a double
+// click: the toolbar follows the pointer and stays floating.
+TEST(FloatingDrag, ARealPressAndDragOnTheCaptionMovesTheFloatingToolbar) {
+    Fixture f;
+    // Over the middle of the form, away from every dock zone; should the
+    // path cross one, the bar does not wait there long enough to dock.
+    f.manager->SetWaitForDockingTime(600000);
+    TdxBarControl* window = Window(f.floating);
+    const POINT from = CaptionPoint(window);
+    ASSERT_TRUE(testsupport::StaysOnTopAt(window->Handle(), from));
+    const TRect before = ScreenRect(window);
+    const POINT to{from.x + 90, from.y + 30};
+    ASSERT_TRUE(testsupport::DragWithRealInput(from, to));
+    ASSERT_NE(Window(f.floating), nullptr);
+    EXPECT_FALSE(Window(f.floating)->IsDocked());
+    EXPECT_EQ(f.floating->DockingStyle(), dsNone);
+    const TRect after = ScreenRect(Window(f.floating));
+    EXPECT_EQ(after.left - before.left, 90);
+    EXPECT_EQ(after.top - before.top, 30);
+    EXPECT_EQ(f.floating->FloatLeft(), after.left);
+    EXPECT_EQ(f.floating->FloatTop(), after.top);
 }
 
 // ---------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "tests/support/testsupport.h"
+#include "tests/support/ticker.h"
 
 #include <windows.h>
 
@@ -77,6 +78,75 @@ inline void SendKey(WORD key, bool down) {
 inline void PressKeys(const std::vector<WORD>& keys) {
     for (WORD key : keys) SendKey(key, true);
     for (auto it = keys.rbegin(); it != keys.rend(); ++it) SendKey(*it, false);
+}
+
+// The left button pressed at `from` and the pointer taken to `to` and
+// released there, all through the system's input queue. A press that
+// starts a modal loop (a toolbar's drag) keeps this thread inside the loop
+// until the release, so the moves and the release are sent from a thread
+// timer while it runs; the pointer goes half way first, so the loop sees it
+// leave before it lands. False when the steps did not all happen (the
+// button is released in any case).
+inline bool DragWithRealInput(POINT from, POINT to) {
+    if (!MovePointerTo(from)) return false;
+    int step = 0;
+    int ticks = 0;
+    const auto at = [](POINT p) {
+        POINT now{};
+        GetCursorPos(&now);
+        return std::abs(now.x - p.x) <= 1 && std::abs(now.y - p.y) <= 1;
+    };
+    TTicker ticker([&] {
+        ++ticks;
+        const POINT half{(from.x + to.x) / 2, (from.y + to.y) / 2};
+        const POINT target = step == 0 ? half : to;
+        if (step < 2) {
+            if (at(target)) {
+                ++step;
+            } else if (ticks % 10 == 1) {
+                INPUT input = PointerMoveInput(target);
+                SendInput(1, &input, sizeof(input));
+            }
+        } else if (step == 2) {
+            INPUT input = LeftButtonInput(false);
+            SendInput(1, &input, sizeof(input));
+            ++step;
+        }
+    });
+    INPUT down = LeftButtonInput(true);
+    SendInput(1, &down, sizeof(down));
+    const bool done = PumpUntil([&] { return step == 3 && GetAsyncKeyState(VK_LBUTTON) >= 0 && !GetCapture(); });
+    if (!done) {
+        INPUT up = LeftButtonInput(false);
+        SendInput(1, &up, sizeof(up));
+        PumpFor(100);
+    }
+    return done;
+}
+
+// A double click of the left button at the screen point p: the pointer
+// there, then two presses and releases in one batch, so that they come
+// well within the double-click time. Whether the pointer got there and the
+// button is up again with no capture left.
+inline bool DoubleClickWithRealInput(POINT p) {
+    if (!MovePointerTo(p)) return false;
+    INPUT clicks[4] = {LeftButtonInput(true), LeftButtonInput(false), LeftButtonInput(true), LeftButtonInput(false)};
+    SendInput(4, clicks, sizeof(INPUT));
+    return PumpUntil([] { return GetAsyncKeyState(VK_LBUTTON) >= 0 && !GetCapture(); }, 3000);
+}
+
+// Whether the top-level window under the screen point p becomes `window`
+// and stays so for a moment (the window order can follow the display a
+// little late), within 3 s.
+inline bool StaysOnTopAt(HWND window, POINT p) {
+    const auto onTop = [&] { return GetAncestor(WindowFromPoint(p), GA_ROOT) == window; };
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < 3000) {
+        if (!PumpUntil(onTop, 3000 - (GetTickCount() - start))) return false;
+        PumpFor(200);
+        if (onTop()) return true;
+    }
+    return false;
 }
 
 }  // namespace testsupport

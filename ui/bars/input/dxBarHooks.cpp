@@ -401,6 +401,27 @@ HWND RoutingTarget(HWND wnd, UINT msg) {
     return activeForm && activeForm->HandleAllocated() ? activeForm->Handle() : wnd;
 }
 
+// The activation messages, on which a manager closes the active bar
+// window's chain.
+bool IsActivationMessage(UINT msg) {
+    switch (msg) {
+        case WM_ACTIVATE:
+        case WM_ACTIVATEAPP:
+        case WM_CHILDACTIVATE:
+        case WM_MDIACTIVATE:
+        case WM_CANCELMODE: return true;
+        default: return false;
+    }
+}
+
+// Whether manager hears an activation message for wnd: while a bar window
+// is active its chain decides (an in-place editor with the focus keeps its
+// chain open against another manager whose form is not the active one).
+bool ChainLetsPass(TdxBarManager* manager, HWND wnd, UINT msg) {
+    TCustomdxBarControl* active = dxBarActiveControl;
+    return !active || !IsActivationMessage(msg) || active->AllowsMessage(manager, wnd);
+}
+
 void RouteMessage(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_ACTIVATE) {
         // Activation passing between a window and its own parent means
@@ -414,7 +435,7 @@ void RouteMessage(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     TdxBarManager* manager = dxBarManagerOfWindow(target);
     if (!manager && msg == WM_ACTIVATE)
         if (HWND parent = GetParent(target); parent && IsWindowVisible(parent)) manager = dxBarManagerOfWindow(parent);
-    if (manager) manager->HandleOwnerMessage(target, msg, wParam, lParam);
+    if (manager && ChainLetsPass(manager, target, msg)) manager->HandleOwnerMessage(target, msg, wParam, lParam);
     if (!dxBarIsBroadcastMessage(msg)) return;
     TdxBarManagerList* list = dxBarManagerList();
     if (!list) return;
@@ -429,7 +450,7 @@ void RouteMessage(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             others.push_back(other);
     }
     for (TdxBarManager* other : others)
-        if (IsRegistered(other)) other->HandleOwnerMessage(target, msg, wParam, lParam);
+        if (IsRegistered(other) && ChainLetsPass(other, target, msg)) other->HandleOwnerMessage(target, msg, wParam, lParam);
 }
 
 }  // namespace

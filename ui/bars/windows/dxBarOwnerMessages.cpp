@@ -221,6 +221,15 @@ void TdxBarManager::ActivationStep(WORD state, HWND otherWnd) {
     const bool active = state != WA_INACTIVE || (otherWnd && otherWnd == mainWnd) ||
                         (mainFormActive_ && mainWnd && !IsWindowEnabled(mainWnd) && !IsDesigning());
     SetMainFormActive(active, false, otherWnd);
+    // A floating toolbar belongs above the form that owns it, but under
+    // Wine the form taking the focus is raised on the display over the
+    // windows it owns, and the window order follows the display a little
+    // later: the floating toolbars are raised again once the activation is
+    // done, or they end up hidden behind the form and deaf to the mouse.
+    if (state != WA_INACTIVE)
+        ForEachFloatingWindow([](TdxBarControl* window) {
+            if (IsWindowVisible(window->Handle())) PostMessageW(window->Handle(), WM_DXBAR_RAISEFLOATING, 0, 0);
+        });
     // The Customize dialog follows the activation here, with the dialog.
     if (state == WA_INACTIVE && otherWnd != mainWnd)
         if (TCustomdxBarControl* tracking = mouseTrackingBar_) tracking->DoMouseLeave();

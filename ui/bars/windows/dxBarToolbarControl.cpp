@@ -202,6 +202,18 @@ void TdxBarControl::WndProc(TMessage& message) {
                 return;
             }
             break;
+        case WM_DXBAR_RAISEFLOATING:
+            // Through the topmost band, so that the window system restacks
+            // the window even where it still counts it above its owner
+            // while the display already shows the owner over it.
+            // Under a topmost owner the window stays in the topmost band.
+            if (!IsDocked() && IsWindowVisible(Handle())) {
+                const HWND owner = GetWindow(Handle(), GW_OWNER);
+                SetWindowZOrder(Handle(), HWND_TOPMOST, false);
+                if (!owner || !(GetWindowLongW(owner, GWL_EXSTYLE) & WS_EX_TOPMOST))
+                    SetWindowZOrder(Handle(), HWND_NOTOPMOST, false);
+            }
+            return;
         case WM_LBUTTONDBLCLK:
             // A double click on the caption, the grip or empty space floats
             // or docks the toolbar; one on the mark toggles it.

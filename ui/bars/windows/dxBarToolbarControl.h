@@ -36,6 +36,10 @@
 class TcxObjectLink;
 class TdxBarControl;
 class TdxBarPopupControl;
+
+// A floating toolbar window asks itself to come back above its owner
+// (posted once the owner's activation has run its course).
+inline constexpr UINT WM_DXBAR_RAISEFLOATING = WM_APP + 212;
 class TdxDockCol;
 class TdxDockControl;
 
