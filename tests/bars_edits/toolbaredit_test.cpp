@@ -1,6 +1,7 @@
 // Edit and combo items on a docked toolbar under a real display: typing,
 // Enter, Esc and a click elsewhere against the item's text and the focus; a
-// click on the caption placing the caret;
+// click on the caption placing the caret; the frame round the edit box
+// dragging the toolbar;
 // MaxLength reaching every link's editor; a combo's list opened and closed
 // by F4 and Alt+Down (never for a read-only combo), the entry stepped by Up
 // and Down, the keys that do and do not reach the open list; the editor's
@@ -331,6 +332,55 @@ TEST(ToolbarEdit, AClickOnTheCaptionFocusesTheEditorWithTheCaretAtItsNearestPoin
     EXPECT_EQ(start, 0u);
     EXPECT_EQ(end, 0u);
     f.Window()->SelectItemControl(nullptr);
+}
+
+// On a toolbar the frame round the edit box belongs to the toolbar: the
+// pointer over it makes the toolbar's hit test answer a drag, and a press and
+// release there leaves the editor unfocused and the toolbar where it was;
+// over the edit box and over the caption the control takes the press.
+TEST(ToolbarEdit, TheFrameRoundTheEditBoxDragsTheToolbarWhileTheBoxAndCaptionTakeThePress) {
+    ToolbarWithEdits f;
+    TdxBarEditControl* control = f.Control(f.edit);
+    ASSERT_NE(control, nullptr);
+    auto* window = dynamic_cast<TdxBarControl*>(f.Window());
+    ASSERT_NE(window, nullptr);
+    const TRect box = control->PartRects()[0];
+    const TRect caption = control->PartRects()[2];
+    const int row = (box.top + box.bottom) / 2;
+    struct Case {
+        const char* where;
+        TPoint point;
+        bool drags;
+    };
+    const Case cases[] = {
+        {"the frame above the box", TPoint{(box.left + box.right) / 2, box.top - 1}, true},
+        {"the frame left of the box", TPoint{box.left - 1, row}, true},
+        {"the edit box", TPoint{(box.left + box.right) / 2, row}, false},
+        {"the caption", TPoint{(caption.left + caption.right) / 2, row}, false},
+    };
+    const TRect item = control->GetItemRect();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        // A drag lays the toolbar out again, which makes its controls anew.
+        control = f.Control(f.edit);
+        ASSERT_NE(control, nullptr);
+        const POINT inItem{c.point.x, c.point.y};
+        ASSERT_TRUE(PtInRect(&item, inItem)) << "the point lies outside the control";
+        const TPoint screen = window->ClientToScreen(c.point);
+        // Arrive from outside the toolbar, as a user's pointer does.
+        const TPoint away = window->ClientToScreen(TPoint{item.left, item.bottom + 60});
+        ASSERT_TRUE(testsupport::MovePointerTo(POINT{away.x, away.y}));
+        ASSERT_TRUE(testsupport::MovePointerTo(POINT{screen.x, screen.y}));
+        testsupport::PumpFor(30);
+        EXPECT_EQ(window->HitTest() == TdxBarControl::htDrag, c.drags);
+        ASSERT_TRUE(testsupport::PressLeftButton(true) && testsupport::PressLeftButton(false));
+        testsupport::PumpFor(60);
+        EXPECT_EQ(GetFocus() == control->GetWindowHandle(), !c.drags);
+        EXPECT_EQ(f.bar->DockingStyle(), dsTop);
+        f.Window()->SelectItemControl(nullptr);
+        ::SetFocus(f.focusTarget);
+        testsupport::PumpFor(30);
+    }
 }
 
 TEST(ToolbarEdit, ResizingTheEditPartKeepsItsMinimumAndAnAcceptedWidthBecomesTheLinks) {

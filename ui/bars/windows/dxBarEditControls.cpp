@@ -495,6 +495,13 @@ void TdxBarCustomEditControl::CalcParts() {
     for (int i = 0; i < 3; ++i) SetPartRect(i, parts[static_cast<std::size_t>(i)]);
 }
 
+bool TdxBarCustomEditControl::CanHotTrack() {
+    if (!TdxBarWinControl::CanHotTrack()) return false;
+    TCustomdxBarControl* window = BarWindow();
+    if (!window || window->GetBarKind() != dxBarKindToolbar || window->IsCustomizing()) return true;
+    return HotPart() != 100;
+}
+
 bool TdxBarCustomEditControl::CalcDrawSelected() {
     return TdxBarWinControl::CalcDrawSelected() && BarWindow() && !BarWindow()->IsCustomizing() &&
            (BarWindow()->GetBehaviorOptions() & 2) != 0;

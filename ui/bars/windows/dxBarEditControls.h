@@ -141,6 +141,10 @@ public:
     TdxBarShownParts GetCaptionStructure() override;
     TClass GetDrawParamsClass() override;
     int GetPartCount() override { return TdxBarWinControl::GetPartCount() + 2; }
+    // On a toolbar outside customizing the frame round the edit box (the
+    // control's rectangle in none of its parts) is the toolbar's: a press
+    // there drags the toolbar as one on empty space does.
+    bool CanHotTrack() override;
     TdxBarItemViewLevels GetPossibleViewLevels() override;
     int GetCaptionWidth() override;
     int GetEditWidth() override;
