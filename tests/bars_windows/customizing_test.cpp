@@ -241,14 +241,37 @@ TEST(Selection, TheSelectedLinkIsACurrentLinkOfThisManagerWithAControl) {
     f.controller->SetCurrentSelection(nullptr);
 }
 
-TEST(Selection, TheSelectionFrameFollowsTheCurrentSelectionAtRunTime) {
+// The window-text frame's corner pixel of link's control, painted now.
+bool FramePainted(TdxBarItemLink* link) {
+    TCustomdxBarControl* window = link->Control()->BarWindow();
+    RedrawWindow(window->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    const TRect r = link->Control()->GetItemRect();
+    HDC dc = GetDC(window->Handle());
+    const COLORREF corner = GetPixel(dc, r.left, r.top);
+    ReleaseDC(window->Handle(), dc);
+    return corner == GetSysColor(COLOR_WINDOWTEXT);
+}
+
+TEST(Selection, AtRunTimeOnlyTheLinkSelectedLastIsFramed) {
     CustomizingFixture f;
     ASSERT_TRUE(f.ActivateKeys());
+    // One item on two bars: selecting a link selects the item, so both
+    // links report themselves selected.
     TdxBarItemLink* link = f.Link(f.effects, 0);
+    TdxBar* bar = f.NewBar(3);
+    TdxBarItemLink* twin = bar->ItemLinks()->AddItem(link->Item());
+    bar->SetVisible(true);
     TdxBarItemLink* other = f.Link(f.effects, 1);
+    PumpApplicationFor(100);
+    for (TdxBarItemLink* shown : {link, twin, other}) ASSERT_NE(shown->Control(), nullptr);
     f.controller->Select(link, 0);
+    ASSERT_TRUE(twin->IsSelected());
     EXPECT_TRUE(f.controller->NeedsSelectionFrame(link));
+    EXPECT_FALSE(f.controller->NeedsSelectionFrame(twin));
     EXPECT_FALSE(f.controller->NeedsSelectionFrame(other));
+    EXPECT_TRUE(FramePainted(link));
+    EXPECT_FALSE(FramePainted(twin));
+    EXPECT_FALSE(FramePainted(other));
     EXPECT_TRUE(f.controller->HasSingleSelection(f.manager));
     f.designer.Add(other);
     EXPECT_FALSE(f.controller->HasSingleSelection(f.manager));
