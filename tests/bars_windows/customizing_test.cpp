@@ -278,6 +278,73 @@ TEST(Selection, AtRunTimeOnlyTheLinkSelectedLastIsFramed) {
 }
 
 // ---------------------------------------------------------------------------
+// Presses in customizing mode
+// ---------------------------------------------------------------------------
+
+TEST(CustomizingPresses, TheSelectionOperationFollowsTheButtonShiftAndSelection) {
+    CustomizingFixture f;
+    ASSERT_TRUE(f.ActivateKeys());
+    TdxBarItemLink* link = f.Link(f.effects, 0);
+    TdxBarItemLink* twice = f.Link(f.transport, 0);
+    f.large->ItemLinks()->AddItem(twice->Item());  // an item with two links: a complex selection
+    struct Case {
+        const char* name;
+        TMouseButton button;
+        TShiftState shift;
+        TdxBarItemLink* selected;  // selected beforehand (nil: nothing)
+        IdxBarSelectableItem* item;
+        int operation;
+    };
+    const Case cases[] = {
+        {"no item", mbLeft, 0, nullptr, nullptr, 2},
+        {"left press", mbLeft, 0, nullptr, link, 2},
+        {"shift adds", mbLeft, ssShift, nullptr, link, 0},
+        {"shift removes a selected one", mbLeft, ssShift, link, link, 1},
+        {"shift with ctrl replaces", mbLeft, ssShift | ssCtrl, link, link, 2},
+        {"ctrl replaces", mbLeft, ssCtrl, link, link, 2},
+        {"right press on an unselected one replaces", mbRight, 0, nullptr, link, 2},
+        {"right press on a selected one keeps it", mbRight, 0, link, link, 0},
+        {"right press in a complex selection replaces", mbRight, 0, twice, twice, 2},
+        {"middle button replaces", mbMiddle, ssShift, link, link, 2},
+    };
+    for (const Case& c : cases) {
+        f.designer.Clear();
+        if (c.selected) f.designer.Add(c.selected->Item());
+        EXPECT_EQ(TCustomdxBarControl::GetSelectionOperation(c.button, c.shift, c.item), c.operation) << c.name;
+    }
+}
+
+TEST(CustomizingPresses, ALeftOrRightPressSelectsTheLinkOnlyWhileCustomizing) {
+    CustomizingFixture f;
+    ASSERT_TRUE(f.ActivateKeys());
+    TdxBarControl* window = Window(f.effects);
+    TdxBarItemLink* first = f.Link(f.effects, 0);
+    TdxBarItemLink* second = f.Link(f.effects, 1);
+    const auto pressAt = [&](TdxBarItemLink* link, int button) {
+        if (!testsupport::MovePointerTo(ScreenPoint(window, Centre(link->Control()->GetItemRect())))) return false;
+        const bool pressed = testsupport::PressButton(button, true) && testsupport::PressButton(button, false);
+        PumpApplicationFor(100);
+        return pressed;
+    };
+    ASSERT_TRUE(pressAt(first, VK_LBUTTON));
+    EXPECT_EQ(f.controller->CurrentSelection, static_cast<IdxBarSelectableItem*>(first));
+    EXPECT_EQ(f.designer.Selected(), std::vector<TObject*>{first->Item()});
+    EXPECT_EQ(f.clicks[first->Item()->Tag()], 0) << "no click while customizing";
+
+    ASSERT_TRUE(pressAt(second, VK_RBUTTON));
+    EXPECT_EQ(f.controller->CurrentSelection, static_cast<IdxBarSelectableItem*>(second));
+    EXPECT_EQ(f.designer.Selected(), std::vector<TObject*>{second->Item()}) << "replaced";
+
+    f.manager->SetCustomizing(false);
+    f.controller->SetCurrentSelection(nullptr);
+    const int changes = f.designer.changes;
+    ASSERT_TRUE(pressAt(first, VK_LBUTTON));
+    EXPECT_EQ(f.controller->CurrentSelection, nullptr);
+    EXPECT_EQ(f.designer.changes, changes);
+    EXPECT_EQ(f.clicks[first->Item()->Tag()], 1) << "outside customizing the press clicks";
+}
+
+// ---------------------------------------------------------------------------
 // Delete and Esc
 // ---------------------------------------------------------------------------
 
