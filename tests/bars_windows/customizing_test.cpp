@@ -168,6 +168,19 @@ TEST(Selection, SelectMakesTheCurrentSelectionAndRemovingRevalidatesIt) {
     EXPECT_EQ(f.controller->CurrentSelection, nullptr);
 }
 
+TEST(Selection, LosingTheApplicationsActivationDropsTheSelection) {
+    CustomizingFixture f;
+    ASSERT_TRUE(f.ActivateKeys());
+    TdxBarItemLink* link = f.Link(f.effects, 0);
+    f.controller->Select(link, 0);
+    SendMessageW(f.form->Handle(), WM_ACTIVATEAPP, TRUE, 0);
+    EXPECT_EQ(f.controller->CurrentSelection, static_cast<IdxBarSelectableItem*>(link)) << "still active";
+    SendMessageW(f.form->Handle(), WM_ACTIVATEAPP, FALSE, 0);
+    EXPECT_EQ(f.controller->CurrentSelection, nullptr);
+    EXPECT_TRUE(link->IsSelected()) << "the designer keeps its selection";
+    SendMessageW(f.form->Handle(), WM_ACTIVATEAPP, TRUE, 0);
+}
+
 TEST(Selection, SelectPersistentUsesTheSelectableInterfaceOrElseTheDesigner) {
     CustomizingFixture f;
     ASSERT_TRUE(f.ActivateKeys());

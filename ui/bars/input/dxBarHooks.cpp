@@ -524,8 +524,9 @@ void dxBarCallWndProcHook(int code, WPARAM /*wParam*/, LPARAM lParam, LRESULT& /
     } else if (record.message == WM_ACTIVATEAPP) {
         dxBarLosingActivation = false;
         dxBarApplicationActive = record.wParam != 0;
-        // The design controller takes its last selected item again here,
-        // with customizing mode.
+        // A selection made before the application lost the activation is
+        // dropped.
+        if (TdxBarDesignController* controller = dxBarExistingDesignController()) controller->RevalidateSelection();
     }
     RouteMessage(record.hwnd, record.message, record.wParam, record.lParam);
     // The Customize dialog follows an MDI main form, and the main form's
