@@ -186,6 +186,18 @@ void ShortCutStep(TdxBarManager* manager, WORD key, LPARAM keyData, LRESULT& res
 // The keyboard hook
 // ---------------------------------------------------------------------------
 
+// Esc and Delete (Ctrl+Delete deleting the items too, without asking) act
+// on the customizing selection; whether the design controller handled the
+// key (swallowed then).
+bool ControllerTakesKey(WORD key, LRESULT& result, LPARAM keyData) {
+    TdxBarDesignController* controller = dxBarDesignController();
+    if (!controller) return false;
+    const bool handled = key == VK_ESCAPE ? controller->HandleEscape()
+                                          : controller->DeleteSelected(GetKeyState(VK_CONTROL) < 0, true);
+    if (handled) SwallowKey(key, keyData, result);
+    return handled;
+}
+
 // The keys the bars take before anything else; whether the key was handled
 // (result says whether it was swallowed).
 bool DispatchKey(WORD key, LPARAM keyData, LRESULT& result) {
@@ -237,14 +249,10 @@ bool DispatchKey(WORD key, LPARAM keyData, LRESULT& result) {
             SwallowKey(key, keyData, result);
             return true;
         }
-        // Esc cancels a pending customizing operation of the design
-        // controller here, with customizing mode.
-        return false;
+        return down && ControllerTakesKey(key, result, keyData);
     }
-    default:
-        // Delete (Ctrl+Delete without asking) deletes the customizing
-        // selection here, with customizing mode.
-        return false;
+    case VK_DELETE: return down && ControllerTakesKey(key, result, keyData);
+    default: return false;
     }
 }
 
@@ -537,8 +545,9 @@ void dxBarCallWndProcHook(int code, WPARAM /*wParam*/, LPARAM lParam, LRESULT& /
     } else if (record.message == WM_ACTIVATEAPP) {
         dxBarLosingActivation = false;
         dxBarApplicationActive = record.wParam != 0;
-        // The design controller takes its last selected item again here,
-        // with customizing mode.
+        // A selection made before the application lost the activation is
+        // dropped.
+        if (TdxBarDesignController* controller = dxBarExistingDesignController()) controller->RevalidateSelection();
     }
     RouteMessage(record.hwnd, record.message, record.wParam, record.lParam);
     // The Customize dialog follows an MDI main form, and the main form's

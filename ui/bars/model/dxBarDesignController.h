@@ -92,6 +92,45 @@ public:
     // popups' own links.
     TdxBar* AddHiddenBar(TdxBarManager* manager);
 
+    // --- The selection (held by the manager's designer) ---
+    // item selects itself with operation; 1 (remove) then revalidates the
+    // current selection, 0 and 2 make item the current selection.
+    void Select(IdxBarSelectableItem* item, int operation);
+    // Select with the object's selectable interface; an object without one
+    // is selected by the manager's designer.
+    void SelectPersistent(TPersistent* object, int operation, TdxBarManager* manager = nullptr);
+    // Repaints the old and the new selection and watches the new one's end
+    // when it is a component.
+    void SetCurrentSelection(IdxBarSelectableItem* item);
+    // Drops the current selection when it no longer reports itself selected
+    // or the application lost the focus.
+    void RevalidateSelection();
+    // Drops the current selection when it is item (item is going).
+    void ForgetSelection(IdxBarSelectableItem* item);
+    bool IsCurrentSelection(IdxBarSelectableItem* item) const { return item && item == CurrentSelection; }
+    bool IsPopupShown() const { return Popup != nullptr; }
+    bool IsLinkPopupShown() const { return Popup && PopupLink; }
+    bool IsPopupFor(IdxBarSelectableItem* item) const;
+    // manager's designer selection, selectable objects only.
+    void GetSelectables(TdxBarManager* manager, TdxObjectList* list);
+    bool HasSingleSelection(TdxBarManager* manager);
+    bool HasMultiObjectSelection(TdxBarManager* manager);
+    // Whether a bar window paints the selection frame of item's link.
+    bool NeedsSelectionFrame(IdxBarSelectableItem* item);
+    // PopupManager := the manager of the current selection, or the first
+    // manager whose designer has a selectable object selected; nil.
+    void FindSelectionManager();
+    // A manager exists and, for keys, its owner control holds the focus.
+    bool CanHandleKeys(TdxBarManager* manager, bool fromKeyboard);
+    // Deletes the selection of the customized manager (run time: the
+    // selected link, at once, reported not handled); whether handled.
+    // Without deleteItems an item with several links asks first.
+    bool DeleteSelected(bool deleteItems, bool fromKeyboard);
+    bool CanDeleteSelected();
+    // Esc: the last selected object moves the selection on; whether it did.
+    bool HandleEscape();
+    void NotifyDesignerModified();
+
     // Appends item to list (MenuItems when nil) and takes it out of its
     // manager's item list.
     void AddInternalItem(TdxBarItem* item, TComponentList* list = nullptr);
@@ -102,13 +141,21 @@ public:
     void FreeLinkItems(TdxBarItemLinks* links);
 
 private:
+    void ComponentFreed(TObject* sender);
+    // The deletable objects of the selection (in selection order).
+    void GetDeletables(TdxBarManager* manager, bool deleteItems, TdxObjectList* list);
+
     TObjectPtr<TcxRegisteredClassList> helperClasses_;
     TObjectPtr<TList> editorClasses_;
     TObjectPtr<TcxFreeNotificator> freeNotifier_;
     TObjectPtr<TComponentList> menuItems_;
+    // The component of CurrentSelection whose end FreeNotifier watches.
+    TComponent* selectionComponent_ = nullptr;
 };
 
 // Made on the first call; nil once the bar unit's end has begun.
 TdxBarDesignController* dxBarDesignController();
+// The controller when it has been made; never makes it.
+TdxBarDesignController* dxBarExistingDesignController();
 // For the bar unit's end: frees the controller and its internal items.
 void dxBarFreeDesignController();

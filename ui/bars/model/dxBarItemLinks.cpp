@@ -9,6 +9,7 @@
 #include "platform/rtl/sysutils.h"
 #include "ui/bars/core/dxBarStrs.h"
 #include "ui/bars/model/dxBarCategories.h"
+#include "ui/bars/model/dxBarDesignController.h"
 #include "ui/bars/model/dxBarItemControl.h"
 #include "ui/bars/model/dxBarManager.h"
 #include "ui/bars/model/dxBarPopupMenu.h"
@@ -129,6 +130,7 @@ TdxBarItemLink::TdxBarItemLink(TCollection* collection) : TcxInterfacedCollectio
 TdxBarItemLink::~TdxBarItemLink() {
     // Code that runs a click through the link holds it weakly.
     ClearObjectLinks(this);
+    if (TdxBarDesignController* controller = dxBarExistingDesignController()) controller->ForgetSelection(this);
     TdxBarItemLinks* links = GetItemLinks();
     TdxBarManager* manager = links ? links->BarManager() : nullptr;
     if (manager && !manager->IsDestroying() && manager->OnItemLinkDelete) manager->OnItemLinkDelete(manager, this);
@@ -840,7 +842,13 @@ void TdxBarItemLink::ApplySelection(int operation) {
 
 bool TdxBarItemLink::EscapeSelection() {
     TdxBarManager* manager = GetBarManager();
-    if (TPersistent* owner = SelectableOwner(); owner && manager) manager->ChangeSelection(owner, 2);
+    if (manager) manager->SelectItemControl(nullptr);
+    TPersistent* owner = SelectableOwner();
+    if (!owner || !manager) return true;
+    if (TdxBarDesignController* controller = dxBarDesignController())
+        controller->SelectPersistent(owner, 2, manager);
+    else
+        manager->ChangeSelection(owner, 2);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/rtl/sysutils.h"
 #include "ui/bars/core/dxBarRoutines.h"
 #include "ui/bars/core/dxBarStrs.h"
+#include "ui/bars/model/dxBarDesignController.h"
 #include "ui/bars/model/dxBarItem.h"
 #include "ui/bars/model/dxBarItemLinks.h"
 #include "ui/bars/model/dxBarPopupMenuLinks.h"
@@ -963,6 +964,12 @@ void TdxBarManager::GetSelectedObjects(TdxObjectList* list) {
     designer_->FillSelection(list);
     for (int i = list->Count() - 1; i >= 0; --i)
         if (SelectionStateOf(static_cast<TObject*>(list->Items(i))) != 1) list->Delete(i);
+}
+
+TdxBarItemLink* TdxBarManager::GetSelectedLink() const {
+    TdxBarDesignController* controller = dxBarExistingDesignController();
+    auto* link = dynamic_cast<TdxBarItemLink*>(controller ? dxBarSelectionInstance(controller->CurrentSelection) : nullptr);
+    return link && link->GetBarManager() == this && link->Control() ? link : nullptr;
 }
 
 // ---------------------------------------------------------------------------

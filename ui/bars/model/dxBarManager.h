@@ -619,6 +619,9 @@ public:
     void MakeUniqueName(const std::wstring& base, std::wstring& name);
     // The selection without the objects whose state is not 1.
     void GetSelectedObjects(TdxObjectList* list);
+    // The design controller's current selection when it is a link of this
+    // manager with an item control; nil.
+    TdxBarItemLink* GetSelectedLink() const;
 
     // --- Introduced virtual and dynamic operations ---
     // A message of the owner window (or of a window the manager lives in,

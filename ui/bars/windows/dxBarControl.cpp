@@ -4,6 +4,7 @@
 #include "platform/graphics/gdiholders.h"
 #include "platform/rtl/scopeguard.h"
 #include "platform/rtl/sysutils.h"
+#include "ui/bars/model/dxBarDesignController.h"
 #include "ui/bars/model/dxBarItemLinks.h"
 #include "ui/bars/model/dxBarManager.h"
 #include "ui/bars/model/dxBarSubItems.h"
@@ -534,6 +535,10 @@ void TCustomdxBarControl::DrawItemControl(TdxBarItemControl* control, TcxCanvas*
 void TCustomdxBarControl::DrawDesignSelection(HDC dc, TdxBarItemControl* control, const TRect& r) {
     TdxBarItemLink* link = control->ItemLink();
     if (!link || !link->IsSelected()) return;
+    // At run time only the link selected last is framed, not every link of
+    // a selected item.
+    TdxBarDesignController* controller = dxBarDesignController();
+    if (controller && !controller->NeedsSelectionFrame(link)) return;
     // The designer's selection: a frame in the window-text colour.
     TRect frame = r;
     FrameRect(dc, &frame, GetSysColorBrush(COLOR_WINDOWTEXT));

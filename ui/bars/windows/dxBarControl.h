@@ -20,6 +20,7 @@
 #include "ui/bars/core/dxBarAccessibilityIntf.h"
 #include "ui/bars/core/dxBarHintClients.h"
 #include "ui/bars/core/dxBarRoutines.h"
+#include "ui/bars/core/dxBarSelection.h"
 #include "ui/bars/core/dxBarViewInfo.h"
 #include "ui/bars/model/dxBarItemControl.h"
 #include "ui/bars/model/dxBars.h"
@@ -363,6 +364,10 @@ public:
     TdxBarItemControl* PressedControl() const { return pressedControl_; }
     void ChangeActive(bool value);
     void SelectAndActivateControl(TdxBarItemControl* control) { SelectAndActivate(control); }
+    // 0 adds to the selection, 1 removes, 2 replaces: Shift (without Ctrl)
+    // with the left button toggles item; a right press on a selected item
+    // keeps a simple selection; everything else replaces it.
+    static int GetSelectionOperation(TMouseButton button, TShiftState shift, IdxBarSelectableItem* item);
     // The window is the active one: it selects nothing and gives up the
     // keyboard mode.
     void LeaveFocusedMode();
@@ -483,6 +488,9 @@ protected:
     virtual void MouseMoved(TShiftState shift, int x, int y);
     virtual void DoMouseDown(TMouseButton button, TShiftState shift, bool inClient, TdxBarItemControl* control,
                              const TPoint& point);
+    // While customizing: a press selects the control (or, on free space,
+    // the window's design object) in the design controller's selection.
+    virtual void DesignSelect(TdxBarItemControl* control, TMouseButton button, TShiftState shift);
     virtual void LeftButtonDown(TShiftState shift, const TPoint& point, bool inClient, TdxBarItemControl* control);
     virtual void RightButtonDown(TShiftState shift, const TPoint& point, bool inClient, TdxBarItemControl* control);
     virtual void DoMouseMove(TShiftState shift, const TPoint& point, TdxBarItemControl* control);

@@ -10,6 +10,7 @@
 #include "platform/controls/forms.h"
 #include "platform/rtl/scopeguard.h"
 #include "ui/bars/core/dxBarRoutines.h"
+#include "ui/bars/model/dxBarDesignController.h"
 #include "ui/bars/model/dxBarItem.h"
 #include "ui/bars/model/dxBarItemLinks.h"
 #include "ui/bars/model/dxBarManager.h"
@@ -513,10 +514,41 @@ void TCustomdxBarControl::DoMouseDown(TMouseButton button, TShiftState shift, bo
         control->MouseDown(button, shift, p.x, p.y);
         if (!self.Alive()) return;
     }
+    if (IsCustomizing()) {
+        DesignSelect(control, button, shift);
+        if (!self.Alive()) return;
+    }
     if (button == mbLeft)
         LeftButtonDown(shift, point, inClient, control);
     else if (button == mbRight)
         RightButtonDown(shift, point, inClient, control);
+}
+
+void TCustomdxBarControl::DesignSelect(TdxBarItemControl* control, TMouseButton button, TShiftState shift) {
+    IdxBarSelectableItem* item = nullptr;
+    if (control) {
+        if (button == mbRight)
+            SelectItemControl(control);
+        else if (control->IsOwnManagerControl())
+            SelectItemControlByMouse(control);
+        item = control->ItemLink();
+    } else {
+        item = dxBarSelectionInterface(GetDesignObject());
+    }
+    TdxBarDesignController* controller = dxBarDesignController();
+    if (!controller || !item) return;
+    controller->Select(item, GetSelectionOperation(button, button == mbRight ? 0 : shift, item));
+}
+
+int TCustomdxBarControl::GetSelectionOperation(TMouseButton button, TShiftState shift, IdxBarSelectableItem* item) {
+    if (!item) return 2;
+    if (button == mbRight) {
+        TdxBarDesignController* controller = dxBarDesignController();
+        const bool complex = controller && controller->HasMultiObjectSelection(item->OwnerManager());
+        return item->IsSelected() && !complex ? 0 : 2;
+    }
+    if (button == mbLeft && (shift & ssShift) && !(shift & ssCtrl)) return item->IsSelected() ? 1 : 0;
+    return 2;
 }
 
 void TCustomdxBarControl::LeftButtonDown(TShiftState /*shift*/, const TPoint& /*point*/, bool /*inClient*/,
