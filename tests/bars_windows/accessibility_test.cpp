@@ -38,8 +38,8 @@ namespace {
 // the selected object when the forgotten one was its parent.
 class TRecordingController : public IdxBarNavigationController {
 public:
-    TRecordingController() { dxBarSetNavigationController(this); }
-    ~TRecordingController() { dxBarSetNavigationController(nullptr); }
+    TRecordingController() : previous_(dxBarNavigationController()) { dxBarSetNavigationController(this); }
+    ~TRecordingController() { dxBarSetNavigationController(previous_); }
 
     IdxBarAccessibilityHelper* selected = nullptr;
     IdxBarAccessibilityHelper* parent = nullptr;
@@ -65,6 +65,9 @@ public:
     bool Forgot(IdxBarAccessibilityHelper* object) const {
         return std::find(forgotten.begin(), forgotten.end(), object) != forgotten.end();
     }
+
+private:
+    IdxBarNavigationController* previous_;
 };
 
 // ---------------------------------------------------------------------------

@@ -536,8 +536,10 @@ bool TdxBarControlAccessibilityHelper::DoProcessNavigationKey(WORD& key, TShiftS
     if (TCustomdxBarControlAccessibilityHelper::DoProcessNavigationKey(key, shift)) return true;
     // The window's own key handling turns the arrows of a vertical toolbar
     // (Left and Up, Right and Down swap) itself, so the key goes to it as it
-    // came and comes back turned.
-    Toolbar()->ProcessNavigationKey(key, shift);
+    // came and comes back turned. A key it does not move with goes on to the
+    // selected control (Down opens a sub-item's menu), else to the window's
+    // other keys, as in the window's own key-down.
+    Toolbar()->HandleKey(key, shift);
     return true;
 }
 

@@ -27,6 +27,11 @@ class IdxBarKeyTipWindowsManager : public IUnknown {
 public:
     virtual void STDMETHODCALLTYPE BeginUpdate() = 0;
     virtual void STDMETHODCALLTYPE EndUpdate() = 0;
+    // A window showing text (upper case) at basePoint, placed by the
+    // alignment values; nil when none could be made.
+    virtual HWND STDMETHODCALLTYPE CreateKeyTipWindow(const wchar_t* text, TPoint basePoint, BYTE horzAlign,
+                                                      BYTE vertAlign, BYTE flags) = 0;
+    virtual void STDMETHODCALLTYPE DestroyKeyTipWindow(HWND wnd) = 0;
 
 protected:
     ~IdxBarKeyTipWindowsManager() = default;

@@ -396,7 +396,11 @@ void TCustomdxBarControl::HandleKeyDown(TMessage& message) {
     TCustomControl::WndProc(message);
     if (!self.Alive() || !dxBarActiveControl) return;
     WORD key = static_cast<WORD>(message.WParam);
-    const TShiftState shift = KeyDataToShiftState(message.LParam);
+    HandleKey(key, KeyDataToShiftState(message.LParam));
+}
+
+void TCustomdxBarControl::HandleKey(WORD& key, TShiftState shift) {
+    TcxObjectLife self(this);
     ProcessNavigationKey(key, shift);
     if (!self.Alive() || !dxBarActiveControl) return;
     if (!SendKeyToSelectedControl(key, shift)) ProcessKeyDown(key, shift);
