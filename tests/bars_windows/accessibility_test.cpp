@@ -62,6 +62,11 @@ public:
     }
     void ShowKeyTips(IdxBarAccessibilityHelper*, const std::wstring&) override {}
     void EndKeyboardMode() override { ++endedKeyboardMode; }
+    bool IsKeyTipsPending() const override { return false; }
+    bool KeyTipsShown() const override { return false; }
+    bool IsNavigatingBarWindow(TCustomdxBarControl*) override { return false; }
+    void LeaveNavigationMode() override {}
+    void StopKeyTipsWaiting(bool) override {}
     bool Forgot(IdxBarAccessibilityHelper* object) const {
         return std::find(forgotten.begin(), forgotten.end(), object) != forgotten.end();
     }

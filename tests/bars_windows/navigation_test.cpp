@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 static const bool barsStarted = testsupport::AddBarsEnvironment();
@@ -191,6 +192,7 @@ TEST(NavigationKeys, RightRightDownOpensTheThirdMenuAndEscBacksOutStepByStep) {
     EXPECT_EQ(dxBarActiveControl, nullptr);
     EXPECT_EQ(f.MenuWindow()->GetSelectedControl(), nullptr);
     EXPECT_EQ(Controller()->GetSelectedObject(), nullptr);
+    EXPECT_FALSE(Controller()->IsNavigationMode());
 }
 
 TEST(NavigationKeys, LeftAndRightInAnOpenMenuOpenTheNeighbouringMenus) {
@@ -396,13 +398,17 @@ private:
     std::vector<std::unique_ptr<TKeyTipObject>> children_;
 };
 
-// The controller's key-tip state cleared before and after each test.
+// A key-tip root with the test's windows manager, executions logged; the
+// controller's key-tip state cleared before and after.
 struct KeyTipsFixture {
     KeyTipsFixture() { Controller()->EndKeyboardMode(); }
     ~KeyTipsFixture() {
         Controller()->EndKeyboardMode();
         Controller()->SetSelection(nullptr, nullptr);
     }
+    std::vector<std::wstring> log;
+    TTestKeyTipWindows windows;
+    TKeyTipObject root{L"", &log, &windows};
 };
 
 TEST(NavigationKeyTips, TypedKeysExecuteNarrowOrMatchNothingInListOrder) {
@@ -426,10 +432,8 @@ TEST(NavigationKeyTips, TypedKeysExecuteNarrowOrMatchNothingInListOrder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        KeyTipsFixture clean;
-        std::vector<std::wstring> log;
-        TTestKeyTipWindows windows;
-        TKeyTipObject root(L"", &log, &windows);
+        KeyTipsFixture k;
+        auto [log, windows, root] = std::tie(k.log, k.windows, k.root);
         for (const std::wstring& tip : c.tips) root.Add(tip);
         TdxBarNavigationController* controller = Controller();
         controller->ShowKeyTips(root.AsBarHelper(), L"");
@@ -450,10 +454,8 @@ TEST(NavigationKeyTips, TypedKeysExecuteNarrowOrMatchNothingInListOrder) {
 }
 
 TEST(NavigationKeyTips, AKeyThatIsNoKeyTipKeyHidesTheKeyTips) {
-    KeyTipsFixture clean;
-    std::vector<std::wstring> log;
-    TTestKeyTipWindows windows;
-    TKeyTipObject root(L"", &log, &windows);
+    KeyTipsFixture k;
+    auto [log, windows, root] = std::tie(k.log, k.windows, k.root);
     root.Add(L"A");
     TdxBarNavigationController* controller = Controller();
     controller->ShowKeyTips(root.AsBarHelper(), L"");
@@ -519,10 +521,8 @@ TEST(NavigationKeyTips, WaitingRejectsANilRootAndASecondRoot) {
 }
 
 TEST(NavigationKeyTips, WaitingShowsTheKeyTipsWhenTheTimerFiresWithTheMenuKeyStillPending) {
-    KeyTipsFixture clean;
-    std::vector<std::wstring> log;
-    TTestKeyTipWindows windows;
-    TKeyTipObject root(L"", &log, &windows);
+    KeyTipsFixture k;
+    auto [log, windows, root] = std::tie(k.log, k.windows, k.root);
     root.Add(L"A");
     TdxBarNavigationController* controller = Controller();
     for (bool pending : {true, false}) {
@@ -540,10 +540,8 @@ TEST(NavigationKeyTips, WaitingShowsTheKeyTipsWhenTheTimerFiresWithTheMenuKeySti
 }
 
 TEST(NavigationKeyTips, WhileWaitingAKeyTipKeyExecutesOrNarrowsAtOnce) {
-    KeyTipsFixture clean;
-    std::vector<std::wstring> log;
-    TTestKeyTipWindows windows;
-    TKeyTipObject root(L"", &log, &windows);
+    KeyTipsFixture k;
+    auto [log, windows, root] = std::tie(k.log, k.windows, k.root);
     root.Add(L"FX");
     root.Add(L"G");
     TdxBarNavigationController* controller = Controller();
@@ -569,10 +567,8 @@ TEST(NavigationKeyTips, AnObjectWhoseOwnerGoesIsForgotten) {
     enum class Gone { Selected, Parent, Container, WaitingRoot };
     for (Gone gone : {Gone::Selected, Gone::Parent, Gone::Container, Gone::WaitingRoot}) {
         SCOPED_TRACE(static_cast<int>(gone));
-        KeyTipsFixture clean;
-        std::vector<std::wstring> log;
-        TTestKeyTipWindows windows;
-        TKeyTipObject root(L"", &log, &windows);
+        KeyTipsFixture k;
+        auto [log, windows, root] = std::tie(k.log, k.windows, k.root);
         TKeyTipObject* first = root.Add(L"A");
         root.Add(L"B");
         TdxBarNavigationController* controller = Controller();
@@ -593,6 +589,32 @@ TEST(NavigationKeyTips, AnObjectWhoseOwnerGoesIsForgotten) {
             EXPECT_TRUE(log.empty());
         }
     }
+}
+
+// Enter clicks the selected entry of a menu; key tips still shown end
+// first.
+TEST(NavigationKeyTips, EnterInAMenuHidesTheKeyTipsShownBeforeItClicks) {
+    NavigationForm f;
+    KeyTipsFixture k;
+    k.root.Add(L"A");
+    ASSERT_TRUE(f.Activate());
+    PressKeys({VK_MENU});
+    ASSERT_TRUE(PumpUntil([&] { return f.MenuWindow()->IsActivated(); }));
+    Type({VK_DOWN});
+    ASSERT_TRUE(PumpUntil([&] { return f.OpenMenu() && f.OpenMenu()->GetSelectedControl(); }));
+    Controller()->ShowKeyTips(k.root.AsBarHelper(), L"");
+    ASSERT_EQ(k.windows.windows.size(), 1u);
+    const int newEntry = f.file->ItemLinks()->GetItem(0)->Item()->Tag();
+    bool keyTipsAtClick = true;
+    f.file->ItemLinks()->GetItem(0)->Item()->SetOnClick([&](TObject*) {
+        keyTipsAtClick = Controller()->KeyTipsShown();
+        ++f.clicks[newEntry];
+    });
+    Type({VK_RETURN});
+    ASSERT_TRUE(PumpUntil([&] { return f.clicks[newEntry] == 1; }));
+    EXPECT_FALSE(keyTipsAtClick);
+    EXPECT_TRUE(k.windows.windows.empty());
+    EXPECT_TRUE(k.log.empty());
 }
 
 // The menu bar of the form as the key-tip root of its window, with key tips

@@ -36,10 +36,10 @@ public:
     // or at once when waiting stops with show. A nil root, or another root
     // while waiting, raises EdxException with an empty message.
     void StartKeyTipsWaiting(IdxBarAccessibilityHelper* root);
-    void StopKeyTipsWaiting(bool show);
+    void StopKeyTipsWaiting(bool show) override;
     void KeyTipsTimerFired(TObject* sender);
-    bool IsKeyTipsPending() const { return waitingRoot_ != nullptr; }
-    bool KeyTipsShown() const { return keyTipContainer_ != nullptr; }
+    bool IsKeyTipsPending() const override { return waitingRoot_ != nullptr; }
+    bool KeyTipsShown() const override { return keyTipContainer_ != nullptr; }
     // The waiting period in milliseconds.
     static constexpr std::uint32_t KeyTipsWaitingTime = 500;
 
@@ -47,9 +47,9 @@ public:
     // root's selection root is selected (without focus) and navigation mode
     // starts; nothing when root has none.
     void EnterNavigationMode(IdxBarAccessibilityHelper* root);
-    void LeaveNavigationMode() { navigationMode_ = false; }
+    void LeaveNavigationMode() override { navigationMode_ = false; }
     bool IsNavigationMode() const { return navigationMode_; }
-    bool IsNavigatingBarWindow(TCustomdxBarControl* bar);
+    bool IsNavigatingBarWindow(TCustomdxBarControl* bar) override;
     // The active bar window when it is usable and not customizing; without
     // one, the quick-customization popup; else nil.
     TCustomdxBarControl* GetNavigatingBarWindow();
