@@ -6,6 +6,7 @@
 // narrowing, executing and escaping a level.
 #include "ui/bars/access/dxBarNavigationController.h"
 
+#include "helpertree.h"
 #include "toolbarfixture.h"
 
 #include "../support/barsenvironment.h"
@@ -345,25 +346,15 @@ public:
 
 // An object with a key tip that records its execution in log; a container
 // (with a windows manager) shows its children's key tips.
-class TKeyTipObject : public TdxBarAccessibilityHelper {
+class TKeyTipObject : public THelperTree<TKeyTipObject> {
 public:
-    TKeyTipObject(std::wstring tip, std::vector<std::wstring>* log, TTestKeyTipWindows* windows = nullptr,
-                  TKeyTipObject* parent = nullptr)
-        : TdxBarAccessibilityHelper(nullptr), tip_(std::move(tip)), log_(log), windows_(windows), parent_(parent) {}
+    TKeyTipObject(std::wstring tip, std::vector<std::wstring>* log, TTestKeyTipWindows* windows = nullptr)
+        : tip_(std::move(tip)), log_(log), windows_(windows) {}
 
     TKeyTipObject* Add(std::wstring tip, TTestKeyTipWindows* windows = nullptr) {
-        children_.push_back(std::make_unique<TKeyTipObject>(std::move(tip), log_, windows, this));
-        return children_.back().get();
+        return AddChild(std::make_unique<TKeyTipObject>(std::move(tip), log_, windows));
     }
 
-    TcxAccessibilityHelper* ChildHelper(int index) override { return children_.at(index).get(); }
-    int ChildHelperCount() override { return static_cast<int>(children_.size()); }
-    int IndexOfChildHelper(TcxAccessibilityHelper* child) override {
-        for (std::size_t i = 0; i < children_.size(); ++i)
-            if (children_[i].get() == child) return static_cast<int>(i);
-        return -1;
-    }
-    TcxAccessibilityHelper* ParentHelper() override { return parent_; }
     int ElementState(int) override { return 0; }
     TRect ElementScreenRect(int) override {
         const int i = parent_ ? parent_->IndexOfChildHelper(this) : 0;
@@ -394,8 +385,6 @@ private:
     std::wstring tip_;
     std::vector<std::wstring>* log_;
     TTestKeyTipWindows* windows_;
-    TKeyTipObject* parent_;
-    std::vector<std::unique_ptr<TKeyTipObject>> children_;
 };
 
 // A key-tip root with the test's windows manager, executions logged; the
