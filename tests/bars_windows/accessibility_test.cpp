@@ -5,6 +5,7 @@
 // navigation controller that records the selection.
 #include "ui/bars/access/dxBarAccessibility.h"
 
+#include "helpertree.h"
 #include "toolbarfixture.h"
 
 #include "../support/barsenvironment.h"
@@ -38,8 +39,8 @@ namespace {
 // the selected object when the forgotten one was its parent.
 class TRecordingController : public IdxBarNavigationController {
 public:
-    TRecordingController() { dxBarSetNavigationController(this); }
-    ~TRecordingController() { dxBarSetNavigationController(nullptr); }
+    TRecordingController() : previous_(dxBarNavigationController()) { dxBarSetNavigationController(this); }
+    ~TRecordingController() { dxBarSetNavigationController(previous_); }
 
     IdxBarAccessibilityHelper* selected = nullptr;
     IdxBarAccessibilityHelper* parent = nullptr;
@@ -62,9 +63,17 @@ public:
     }
     void ShowKeyTips(IdxBarAccessibilityHelper*, const std::wstring&) override {}
     void EndKeyboardMode() override { ++endedKeyboardMode; }
+    bool IsKeyTipsPending() const override { return false; }
+    bool KeyTipsShown() const override { return false; }
+    bool IsNavigatingBarWindow(TCustomdxBarControl*) override { return false; }
+    void LeaveNavigationMode() override {}
+    void StopKeyTipsWaiting(bool) override {}
     bool Forgot(IdxBarAccessibilityHelper* object) const {
         return std::find(forgotten.begin(), forgotten.end(), object) != forgotten.end();
     }
+
+private:
+    IdxBarNavigationController* previous_;
 };
 
 // ---------------------------------------------------------------------------
@@ -73,29 +82,18 @@ public:
 
 // An object with a fixed screen rectangle, its own visibility and
 // selectability, an assigned key tip and children it owns.
-class TFakeHelper : public TdxBarAccessibilityHelper {
+class TFakeHelper : public THelperTree<TFakeHelper> {
 public:
     explicit TFakeHelper(const TRect& r, bool selectable = true, std::wstring keyTip = L"")
-        : TdxBarAccessibilityHelper(nullptr), rect(r), selectable_(selectable), keyTip_(std::move(keyTip)) {}
+        : rect(r), selectable_(selectable), keyTip_(std::move(keyTip)) {}
 
     TFakeHelper* Add(const TRect& r, bool selectable = true, std::wstring keyTip = L"") {
-        children_.push_back(std::make_unique<TFakeHelper>(r, selectable, std::move(keyTip)));
-        children_.back()->parent_ = this;
-        return children_.back().get();
+        return AddChild(std::make_unique<TFakeHelper>(r, selectable, std::move(keyTip)));
     }
-    TFakeHelper* Child(int index) { return children_.at(index).get(); }
 
     TRect rect;
     bool visible = true;
 
-    TcxAccessibilityHelper* ChildHelper(int index) override { return children_.at(index).get(); }
-    int ChildHelperCount() override { return static_cast<int>(children_.size()); }
-    int IndexOfChildHelper(TcxAccessibilityHelper* child) override {
-        for (std::size_t i = 0; i < children_.size(); ++i)
-            if (children_[i].get() == child) return static_cast<int>(i);
-        return -1;
-    }
-    TcxAccessibilityHelper* ParentHelper() override { return parent_; }
     int ElementState(int) override {
         const bool shown = visible && (!parent_ || parent_->IsVisible());
         return shown ? 0 : STATE_SYSTEM_INVISIBLE;
@@ -107,8 +105,6 @@ public:
 private:
     bool selectable_;
     std::wstring keyTip_;
-    TFakeHelper* parent_ = nullptr;
-    std::vector<std::unique_ptr<TFakeHelper>> children_;
 };
 
 std::vector<std::wstring> TextsOf(const std::vector<TdxBarKeyTipData*>& list) {

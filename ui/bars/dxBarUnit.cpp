@@ -3,6 +3,7 @@
 #include "platform/controls/forms.h"
 #include "platform/graphics/gdiholders.h"
 #include "platform/graphics/resources.h"
+#include "ui/bars/access/dxBarNavigationController.h"
 #include "ui/bars/core/dxBarItemRegistry.h"
 #include "ui/bars/core/dxBarRoutines.h"
 #include "ui/bars/model/dxBarDesignController.h"
@@ -99,7 +100,7 @@ void StartBarUnit() {
     dxBarReadScreenDepth();
     dxBarCreateHalftoneBrush();
     dxBarCreateControlList();
-    // The keyboard-navigation controller is made here with its class.
+    dxBarCreateNavigationController();
     RegisterBarItemClasses();
     // The editors and design helpers are registered with the design
     // controller here with their classes.
@@ -113,8 +114,7 @@ void StartBarUnit() {
 void FinishBarUnit() {
     if (g_barUnitStartCount == 0 || --g_barUnitStartCount > 0) return;
     dxBarFinalizing = true;
-    // The keyboard-navigation controller is freed first, here, once it
-    // exists.
+    dxBarFreeNavigationController();
     dxBarFreeControlList();
     dxBarFreeItemList();
     dxBarFreeDesignController();

@@ -13,7 +13,7 @@
 //   5. the screen's colour depth read (dxBarScreenBitsPerPixel);
 //   6. the pattern brush built (dxBarHalftoneBrush);
 //   7. the list of live bar windows made (dxBarControls);
-//   8. the keyboard-navigation controller made: a step that waits for it;
+//   8. the keyboard-navigation controller made (dxBarGetNavigationController);
 //   9. the manager's item classes registered with their item controls
 //      (dxBarUnitItemRegistrations, in that order);
 //  10. the customize-mode editors and the bar windows' design helpers
@@ -28,7 +28,7 @@
 // The end, in order:
 //   1. the shutting-down flag set: from now on the item-class registry is not
 //      made again and the pattern brush not rebuilt;
-//   2. the keyboard-navigation controller (waiting with step 8 above), the
+//   2. the keyboard-navigation controller, the
 //      list of live bar windows, the item-class registry (its records and
 //      class registrations with it), the design controller with its internal
 //      items and the shared flat painter (waiting for its class) freed;

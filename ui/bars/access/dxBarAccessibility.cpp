@@ -20,8 +20,6 @@
 
 namespace {
 
-IdxBarNavigationController* navigationController = nullptr;
-
 [[noreturn]] void RaiseEmpty() { throw EdxException(L""); }
 
 TRect OffsetRect(TRect r, const TPoint& by) {
@@ -41,8 +39,8 @@ TPoint ScreenOrigin(TWinControl* control) { return control->ClientToScreen(TPoin
 // one is installed, else directly.
 void MoveSelection(bool byTab, TdxBarAccessibilityHelper* newObject, TdxBarAccessibilityHelper* oldObject) {
     if (!newObject) return;
-    if (navigationController) {
-        navigationController->ChangeSelection(byTab, newObject->AsBarHelper(),
+    if (dxBarNavigationController()) {
+        dxBarNavigationController()->ChangeSelection(byTab, newObject->AsBarHelper(),
                                               oldObject ? oldObject->AsBarHelper() : nullptr);
         return;
     }
@@ -51,7 +49,7 @@ void MoveSelection(bool byTab, TdxBarAccessibilityHelper* newObject, TdxBarAcces
 }
 
 void EndKeyboardMode() {
-    if (navigationController) navigationController->EndKeyboardMode();
+    if (dxBarNavigationController()) dxBarNavigationController()->EndKeyboardMode();
 }
 
 TdxBarAccessibilityHelper* HelperOfControl(TdxBarItemControl* control) {
@@ -60,8 +58,6 @@ TdxBarAccessibilityHelper* HelperOfControl(TdxBarItemControl* control) {
 
 }  // namespace
 
-IdxBarNavigationController* dxBarNavigationController() { return navigationController; }
-void dxBarSetNavigationController(IdxBarNavigationController* controller) { navigationController = controller; }
 
 // ---------------------------------------------------------------------------
 // Key tips made distinct
@@ -118,7 +114,7 @@ HRESULT TdxBarAccessibilityHelper::QueryInterface(REFIID iid, void** object) {
 
 void TdxBarAccessibilityHelper::DetachFromOwner() {
     TcxAccessibilityHelper::DetachFromOwner();
-    if (navigationController) navigationController->ForgetObject(this);
+    if (dxBarNavigationController()) dxBarNavigationController()->ForgetObject(this);
 }
 
 int TdxBarAccessibilityHelper::WindowState(HWND wnd) {
@@ -189,8 +185,8 @@ TdxBarAccessibilityHelper* TdxBarAccessibilityHelper::DoNavigateFrom(TcxAccessib
     std::vector<IdxBarKeyTipTarget*> candidates;
     CollectCandidates(DoGetRootNavigationObject(), this, own, direction, candidates);
     IdxBarKeyTipTarget* source = this;
-    if (navigationController)
-        if (TdxBarAccessibilityHelper* navigated = BarHelperOf(navigationController->GetSelectedObject()))
+    if (dxBarNavigationController())
+        if (TdxBarAccessibilityHelper* navigated = BarHelperOf(dxBarNavigationController()->GetSelectedObject()))
             source = navigated;
     return static_cast<TdxBarAccessibilityHelper*>(dxBarGetNearestKeyTipTarget(source, candidates, direction, true));
 }
@@ -216,13 +212,13 @@ void TdxBarAccessibilityHelper::GetNextSelectableObject(TShiftState shift, IdxBa
 }
 
 void TdxBarAccessibilityHelper::DoSelect(bool) {
-    if (!navigationController) return;
+    if (!dxBarNavigationController()) return;
     TdxBarAccessibilityHelper* parent = ParentBarHelper();
-    navigationController->SetSelection(this, parent ? parent->AsBarHelper() : nullptr);
+    dxBarNavigationController()->SetSelection(this, parent ? parent->AsBarHelper() : nullptr);
 }
 
 void TdxBarAccessibilityHelper::DoUnselect(TdxBarAccessibilityHelper*) {
-    if (navigationController) navigationController->SetSelection(nullptr, nullptr);
+    if (dxBarNavigationController()) dxBarNavigationController()->SetSelection(nullptr, nullptr);
 }
 
 std::wstring TdxBarAccessibilityHelper::GetKeyTip() {
@@ -286,12 +282,12 @@ TdxBarAccessibilityHelper* TdxBarAccessibilityHelper::FindKeyTipContainer() {
 }
 
 void TdxBarAccessibilityHelper::KeyTipsEscape() {
-    if (!navigationController) return;
+    if (!dxBarNavigationController()) return;
     if (TdxBarAccessibilityHelper* container = FindKeyTipContainer()) {
-        navigationController->ShowKeyTips(container->AsBarHelper(), L"");
-        navigationController->ChangeSelection(true, AsBarHelper(), navigationController->GetSelectedObject());
+        dxBarNavigationController()->ShowKeyTips(container->AsBarHelper(), L"");
+        dxBarNavigationController()->ChangeSelection(true, AsBarHelper(), dxBarNavigationController()->GetSelectedObject());
     } else {
-        navigationController->EndKeyboardMode();
+        dxBarNavigationController()->EndKeyboardMode();
     }
 }
 
@@ -342,8 +338,8 @@ TdxBarAccessibilityHelper* TdxBarAccessibilityHelper::GetDefaultSelectableObject
 }
 
 bool TdxBarAccessibilityHelper::DoIsCurrentSelection() {
-    if (!navigationController) return false;
-    IdxBarAccessibilityHelper* navigated = navigationController->GetSelectedObject();
+    if (!dxBarNavigationController()) return false;
+    IdxBarAccessibilityHelper* navigated = dxBarNavigationController()->GetSelectedObject();
     return navigated && BarHelperOf(navigated) == this;
 }
 
@@ -536,8 +532,10 @@ bool TdxBarControlAccessibilityHelper::DoProcessNavigationKey(WORD& key, TShiftS
     if (TCustomdxBarControlAccessibilityHelper::DoProcessNavigationKey(key, shift)) return true;
     // The window's own key handling turns the arrows of a vertical toolbar
     // (Left and Up, Right and Down swap) itself, so the key goes to it as it
-    // came and comes back turned.
-    Toolbar()->ProcessNavigationKey(key, shift);
+    // came and comes back turned. A key it does not move with goes on to the
+    // selected control (Down opens a sub-item's menu), else to the window's
+    // other keys, as in the window's own key-down.
+    Toolbar()->HandleKey(key, shift);
     return true;
 }
 
@@ -1087,13 +1085,13 @@ void TdxBarButtonLikeControlAccessibilityHelper::NotifySelected() {
 }
 
 void TdxBarButtonLikeControlAccessibilityHelper::NotifyUnselected() {
-    if (navigationController)
-        navigationController->ChangeSelection(true, AsBarHelper(), navigationController->GetSelectedObject());
+    if (dxBarNavigationController())
+        dxBarNavigationController()->ChangeSelection(true, AsBarHelper(), dxBarNavigationController()->GetSelectedObject());
     if (!IsOwnerObjectLive() || !DropDownByKeyboard()) return;
-    if (navigationController)
+    if (dxBarNavigationController())
         if (TCustomdxBarControl* menu = dxBarActiveControl)
             if (TdxBarAccessibilityHelper* helper = HelperOfBar(menu))
-                navigationController->ShowKeyTips(helper->AsBarHelper(), L"");
+                dxBarNavigationController()->ShowKeyTips(helper->AsBarHelper(), L"");
 }
 
 bool TdxBarButtonControlAccessibilityHelper::IsOnScrollingBar() {
@@ -1115,5 +1113,5 @@ bool TdxBarSubItemControlAccessibilityHelper::DropDownByKeyboard() {
 
 void TdxBarWinControlAccessibilityHelper::ExecuteKeyTip(TObject*) {
     EndKeyboardMode();
-    MoveSelection(true, this, navigationController ? BarHelperOf(navigationController->GetSelectedObject()) : nullptr);
+    MoveSelection(true, this, dxBarNavigationController() ? BarHelperOf(dxBarNavigationController()->GetSelectedObject()) : nullptr);
 }

@@ -12,7 +12,8 @@
 // foundation helper's defaults.
 //
 // The selection is kept by the navigation controller
-// (IdxBarNavigationController below); while none is installed, selecting
+// (IdxBarNavigationController of core/dxBarAccessibilityIntf.h); while none
+// is installed, selecting
 // changes nothing and the helpers answer as if nothing were selected.
 // Window thread only.
 #pragma once
@@ -32,39 +33,6 @@ class TdxBarItem;
 class TdxBarItemLink;
 class TdxBarSubMenuControl;
 class TdxDockControl;
-
-// ---------------------------------------------------------------------------
-// The navigation controller as the helpers reach it
-// ---------------------------------------------------------------------------
-
-// The operations of the keyboard navigation controller that the helpers
-// call. Objects are passed without added references.
-class IdxBarNavigationController {
-public:
-    // The object keyboard navigation works from: the selected item control
-    // of the bar window navigated in when it has one, else the selected
-    // object; nil when there is none.
-    virtual IdxBarAccessibilityHelper* GetSelectedObject() = 0;
-    // The selected object and its parent (both nil: nothing is selected).
-    virtual void SetSelection(IdxBarAccessibilityHelper* object, IdxBarAccessibilityHelper* parent) = 0;
-    // object is going: it is no longer selected, nor is the selected object
-    // when object was its parent, and key tips shown for it close.
-    virtual void ForgetObject(IdxBarAccessibilityHelper* object) = 0;
-    // oldObject unselected in favour of newObject, then newObject selected
-    // (byTab passed on as its Select's focus flag).
-    virtual void ChangeSelection(bool byTab, IdxBarAccessibilityHelper* newObject,
-                                 IdxBarAccessibilityHelper* oldObject) = 0;
-    // Shows the key tips of container, with typed as the text typed so far.
-    virtual void ShowKeyTips(IdxBarAccessibilityHelper* container, const std::wstring& typed) = 0;
-    virtual void EndKeyboardMode() = 0;
-
-protected:
-    ~IdxBarNavigationController() = default;
-};
-
-// The installed controller (nil when none is).
-IdxBarNavigationController* dxBarNavigationController();
-void dxBarSetNavigationController(IdxBarNavigationController* controller);
 
 // ---------------------------------------------------------------------------
 // Key tips

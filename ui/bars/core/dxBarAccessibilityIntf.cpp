@@ -2,6 +2,15 @@
 
 #include "ui/foundation/core/dxCore.h"
 
+namespace {
+
+IdxBarNavigationController* navigationController = nullptr;
+
+}  // namespace
+
+IdxBarNavigationController* dxBarNavigationController() { return navigationController; }
+void dxBarSetNavigationController(IdxBarNavigationController* controller) { navigationController = controller; }
+
 void dxBarReleaseAccessibilityHelper(IdxBarAccessibilityHelper*& helper) {
     if (!helper) return;
     IdxBarAccessibilityHelper* released = helper;

@@ -18,6 +18,9 @@
 #include "platform/rtl/shortcuts.h"
 #include "ui/foundation/controls/cxAccessibility.h"
 
+#include <string>
+
+class TCustomdxBarControl;
 class TdxBarAccessibilityHelper;
 class TdxBarManager;
 
@@ -27,6 +30,11 @@ class IdxBarKeyTipWindowsManager : public IUnknown {
 public:
     virtual void STDMETHODCALLTYPE BeginUpdate() = 0;
     virtual void STDMETHODCALLTYPE EndUpdate() = 0;
+    // A window showing text (upper case) at basePoint, placed by the
+    // alignment values; nil when none could be made.
+    virtual HWND STDMETHODCALLTYPE CreateKeyTipWindow(const wchar_t* text, TPoint basePoint, BYTE horzAlign,
+                                                      BYTE vertAlign, BYTE flags) = 0;
+    virtual void STDMETHODCALLTYPE DestroyKeyTipWindow(HWND wnd) = 0;
 
 protected:
     ~IdxBarKeyTipWindowsManager() = default;
@@ -84,3 +92,46 @@ public:
 private:
     IdxBarAccessibilityHelper* helper_ = nullptr;
 };
+
+// ---------------------------------------------------------------------------
+// The navigation controller as the helpers and the bar windows reach it
+// ---------------------------------------------------------------------------
+
+// The operations of the keyboard navigation controller
+// (access/dxBarNavigationController.h) that the helpers and the bar
+// windows call. Objects are passed without added references.
+class IdxBarNavigationController {
+public:
+    // The object keyboard navigation works from: the selected item control
+    // of the bar window navigated in when it has one, else the selected
+    // object; nil when there is none.
+    virtual IdxBarAccessibilityHelper* GetSelectedObject() = 0;
+    // The selected object and its parent (both nil: nothing is selected).
+    virtual void SetSelection(IdxBarAccessibilityHelper* object, IdxBarAccessibilityHelper* parent) = 0;
+    // object is going: it is no longer selected, nor is the selected object
+    // when object was its parent, and key tips shown for it close.
+    virtual void ForgetObject(IdxBarAccessibilityHelper* object) = 0;
+    // oldObject unselected in favour of newObject, then newObject selected
+    // (byTab passed on as its Select's focus flag).
+    virtual void ChangeSelection(bool byTab, IdxBarAccessibilityHelper* newObject,
+                                 IdxBarAccessibilityHelper* oldObject) = 0;
+    // Shows the key tips of container, with typed as the text typed so far.
+    virtual void ShowKeyTips(IdxBarAccessibilityHelper* container, const std::wstring& typed) = 0;
+    virtual void EndKeyboardMode() = 0;
+    // Key tips wait to be shown, or are shown.
+    virtual bool IsKeyTipsPending() const = 0;
+    virtual bool KeyTipsShown() const = 0;
+    // Navigation mode is on and bar is the bar window it works in.
+    virtual bool IsNavigatingBarWindow(TCustomdxBarControl* bar) = 0;
+    // Navigation mode ends (the bar windows closed their chain).
+    virtual void LeaveNavigationMode() = 0;
+    // The key-tip waiting stops without showing them.
+    virtual void StopKeyTipsWaiting(bool show) = 0;
+
+protected:
+    ~IdxBarNavigationController() = default;
+};
+
+// The installed controller (nil when none is).
+IdxBarNavigationController* dxBarNavigationController();
+void dxBarSetNavigationController(IdxBarNavigationController* controller);

@@ -7,6 +7,7 @@
 #include "ui/bars/model/dxBarItem.h"
 #include "ui/bars/model/dxBarItemLinks.h"
 #include "ui/bars/model/dxBarManager.h"
+#include "ui/bars/access/dxBarNavigationController.h"
 #include "ui/bars/model/dxBarPopupMenu.h"
 #include "ui/bars/model/dxBarPopupMenuLinks.h"
 #include "ui/bars/model/dxBars.h"
@@ -24,7 +25,6 @@ namespace {
 // The keyboard state kept between calls of the keyboard hook.
 bool g_hasEatenKey = false;
 WORD g_eatenKey = 0;
-bool g_menuKeyPending = false;
 // Set while the mouse hook closes bar windows for a press outside them:
 // a press that the closing itself causes is not handled again.
 bool g_handlingOutsideClick = false;
@@ -208,9 +208,19 @@ bool DispatchKey(WORD key, LPARAM keyData, LRESULT& result) {
         return true;
     }
     if (IsItemDragging()) return false;
-    // The keys of the keyboard-navigation controller's current mode, and
-    // the printable keys and Alt+Space that end its key-tip waiting, join
-    // here with that controller.
+    // The keys of the navigation controller's current mode go to it.
+    TdxBarNavigationController* navigation = dxBarGetNavigationController();
+    const TShiftState shift = KeyboardStateToShiftState();
+    if (navigation && navigation->WantsKey(key, shift)) {
+        SwallowKey(key, keyData, result);
+        if (down) navigation->HandleKey(key, shift);
+        return true;
+    }
+    // Alt+Space and printable keys end keyboard navigation while key tips
+    // wait or show, and go on.
+    if (navigation && (navigation->IsKeyTipsPending() || navigation->KeyTipsShown()) &&
+        ((key == VK_SPACE && shift == ssAlt) || dxBarIsPrintableKey(key)))
+        navigation->EndKeyboardMode();
     if (CurrentBarControlUsable() && !dxBarActiveControl->IsCustomizing()) {
         TCustomdxBarControl* bar = dxBarActiveControl;
         TdxBarItemControl* selected = bar->GetSelectedControl();
@@ -256,11 +266,17 @@ bool DispatchKey(WORD key, LPARAM keyData, LRESULT& result) {
     }
 }
 
-// Alt and F10 start keyboard navigation; any other key-down goes to the
-// shortcut step.
+// Alt and F10 start keyboard navigation of the key-tip container (the main
+// menu bar); any other key-down goes to the shortcut step.
 void MenuKeyStep(WORD key, LPARAM keyData, LRESULT& result) {
-    TdxBarManager* manager = dxBarFindManagerForKeyboard(key == VK_F10 || key == VK_MENU);
+    const bool menuKeyCandidate = key == VK_F10 || key == VK_MENU;
+    TdxBarManager* manager = dxBarFindManagerForKeyboard(menuKeyCandidate);
     if (!manager) return;
+    TdxBarNavigationController* navigation = dxBarGetNavigationController();
+    IdxBarAccessibilityHelper* container =
+        menuKeyCandidate ? dxBarGetKeyTipContainer(manager->GetOwnerControl()->Handle()) : nullptr;
+    IdxBarKeyTipWindowsManager* windows = nullptr;
+    const bool keyTips = container && container->SupportsKeyTips(windows);
     const TShiftState shift = KeyboardStateToShiftState();
     const bool f10ForMenu = key == VK_F10 && shift == 0 && manager->UseF10ForMenu();
     if (IsKeyGoingDown(keyData)) {
@@ -268,20 +284,23 @@ void MenuKeyStep(WORD key, LPARAM keyData, LRESULT& result) {
         if (menuKey && !(g_hasEatenKey && g_eatenKey == key)) {
             if (WasKeyDown(keyData)) return;
             manager->HideHint();
-            // The key tips of the key-tip container are prepared here, with
-            // the navigation controller.
-            g_menuKeyPending = true;
+            dxBarSetMenuKeyPending(true);
+            if (navigation && keyTips) navigation->StartKeyTipsWaiting(container);
         } else {
+            if (navigation) navigation->StopKeyTipsWaiting(false);
             ShortCutStep(manager, key, keyData, result);
         }
         return;
     }
     if (!WasKeyDown(keyData)) return;
-    if ((key == VK_MENU && g_menuKeyPending) || f10ForMenu) {
-        g_menuKeyPending = false;
-        // The navigation controller enters keyboard navigation of the
-        // key-tip container (the main menu) here, with that controller.
+    if ((key == VK_MENU && dxBarMenuKeyPending()) || f10ForMenu) {
+        dxBarSetMenuKeyPending(false);
         result = Swallowed;
+        if (!navigation) return;
+        navigation->EnterNavigationMode(container);
+        if (keyTips) navigation->StopKeyTipsWaiting(true);
+    } else if (navigation) {
+        navigation->StopKeyTipsWaiting(false);
     }
 }
 
@@ -519,9 +538,9 @@ void dxBarKeyboardHook(int code, WPARAM wParam, LPARAM lParam, LRESULT& result) 
 void dxBarMouseHook(int code, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     const auto msg = static_cast<UINT>(wParam);
     if (code == HC_ACTION && dxBarIsButtonDownMessage(msg)) {
-        // The navigation controller's mode is reset here, with that
-        // controller.
-        g_menuKeyPending = false;
+        if (TdxBarNavigationController* navigation = dxBarGetNavigationController())
+            navigation->LeaveNavigationMode();
+        dxBarSetMenuKeyPending(false);
     }
     const auto* info = reinterpret_cast<const MOUSEHOOKSTRUCT*>(lParam);
     if (code < 0 || !info) return;
@@ -531,8 +550,6 @@ void dxBarMouseHook(int code, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     // under the cursor with its cursor) come here, with that dialog.
     HandleOutsideClick(msg, *info, result);
     CloseQuickPopupOnPress(msg, *info);
-    // A press ends keyboard navigation here, with the navigation
-    // controller.
     if (msg == WM_MOUSEMOVE) ForwardMoveOverChild(*info);
 }
 
@@ -561,17 +578,18 @@ void dxBarCallWndProcHook(int code, WPARAM /*wParam*/, LPARAM lParam, LRESULT& /
 
 bool dxBarHasEatenKey() { return g_hasEatenKey; }
 WORD dxBarEatenKey() { return g_eatenKey; }
-bool dxBarMenuKeyPending() { return g_menuKeyPending; }
 
 namespace {
 
 TdxBarManager* ManagerAtOrAbove(HWND wnd, bool askKeyTipContainer) {
     TdxBarManager* manager = nullptr;
-    // The managers of key-tip containers come with the bars' accessibility
-    // helpers: until then no window has a container.
-    if (askKeyTipContainer) return nullptr;
     ForWindowAndChildStyleParents(wnd, [&](HWND w) {
-        manager = dxBarManagerOfWindow(w);
+        if (askKeyTipContainer) {
+            IdxBarAccessibilityHelper* container = dxBarGetKeyTipContainer(w);
+            manager = container ? container->GetBarManager() : nullptr;
+        } else {
+            manager = dxBarManagerOfWindow(w);
+        }
         return manager != nullptr;
     });
     return manager;

@@ -39,9 +39,9 @@ void dxBarCallWndProcHook(int code, WPARAM wParam, LPARAM lParam, LRESULT& resul
 // A key-down the keyboard hook swallowed: its key-up is swallowed as well.
 bool dxBarHasEatenKey();
 WORD dxBarEatenKey();
-// Alt went down alone: its release starts keyboard navigation of the main
-// menu. A mouse press clears it.
-bool dxBarMenuKeyPending();
+// The menu-key flag (Alt went down alone, its release starts keyboard
+// navigation of the main menu; a mouse press clears it) is
+// dxBarMenuKeyPending of access/dxBarNavigationController.h.
 
 // The manager the keys of the focus window go to: the manager owning the
 // focus window or the nearest child-style window above it; else the

@@ -381,6 +381,9 @@ public:
     virtual void ProcessNavigationKey(WORD& key, TShiftState shift);
     // Enter clicks the selected control.
     virtual void ProcessKeyDown(WORD key, TShiftState shift);
+    // A key-down as the window handles it: ProcessNavigationKey, then the
+    // selected control when it wants the key, else ProcessKeyDown.
+    void HandleKey(WORD& key, TShiftState shift);
     // The link after after (its collection's accelerator search, Alt
     // ignored) whose caption's accelerator is key.
     virtual TdxBarItemLink* FindLinkByAccelerator(WORD key, TShiftState shift, TdxBarItemLink* after);

@@ -110,6 +110,12 @@ void TCustomdxBarControl::SelectItemControl(TdxBarItemControl* control) {
 }
 
 void TCustomdxBarControl::SelectItemControlByMouse(TdxBarItemControl* control) {
+    // A window navigated from the keyboard may keep its selection from the
+    // mouse.
+    if (GetBehaviorOptions() & 64)
+        if (IdxBarNavigationController* navigation = dxBarNavigationController();
+            navigation && navigation->IsNavigatingBarWindow(this))
+            return;
     TdxBarItemControl* old = GetSelectedControl();
     if (control == old) return;
     TcxObjectLife self(this);
@@ -156,7 +162,12 @@ void TCustomdxBarControl::DoSelectItemControl(TdxBarItemControl* control) {
 }
 
 void TCustomdxBarControl::ClickSelectedControl() {
-    if (TdxBarItemControl* control = GetSelectedControl()) control->Click(false, 0);
+    TdxBarItemControl* control = GetSelectedControl();
+    if (!control) return;
+    if (IdxBarNavigationController* navigation = dxBarNavigationController();
+        navigation && (navigation->IsKeyTipsPending() || navigation->KeyTipsShown()))
+        navigation->EndKeyboardMode();
+    control->Click(false, 0);
 }
 
 bool TCustomdxBarControl::SendKeyToSelectedControl(WORD& key, TShiftState shift) {
@@ -206,6 +217,9 @@ void TCustomdxBarControl::SetIsActive(bool value) {
         dxBarActiveControl = dxBarIsBarControlAlive(previous) && previous->IsActivated() ? previous : nullptr;
     }
     previousActive_ = nullptr;
+    // The last active bar window closing ends keyboard navigation.
+    if (!dxBarActiveControl)
+        if (IdxBarNavigationController* navigation = dxBarNavigationController()) navigation->LeaveNavigationMode();
 }
 
 void TCustomdxBarControl::SelectAndActivate(TdxBarItemControl* control) {
@@ -397,7 +411,11 @@ void TCustomdxBarControl::HandleKeyDown(TMessage& message) {
     TCustomControl::WndProc(message);
     if (!self.Alive() || !dxBarActiveControl) return;
     WORD key = static_cast<WORD>(message.WParam);
-    const TShiftState shift = KeyDataToShiftState(message.LParam);
+    HandleKey(key, KeyDataToShiftState(message.LParam));
+}
+
+void TCustomdxBarControl::HandleKey(WORD& key, TShiftState shift) {
+    TcxObjectLife self(this);
     ProcessNavigationKey(key, shift);
     if (!self.Alive() || !dxBarActiveControl) return;
     if (!SendKeyToSelectedControl(key, shift)) ProcessKeyDown(key, shift);

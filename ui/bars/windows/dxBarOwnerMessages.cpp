@@ -136,7 +136,8 @@ void TdxBarManager::HandleDirectMessage(HWND /*wnd*/, UINT msg, WPARAM /*wParam*
         }
         case WM_DISPLAYCHANGE: FitFloatingBarsIntoWorkArea(); break;
         case WM_CANCELMODE: {
-            // Key-tip waiting stops here, with the keyboard navigation.
+            if (IdxBarNavigationController* navigation = dxBarNavigationController())
+                navigation->StopKeyTipsWaiting(false);
             const bool wasSet = (state_ & sCancelMode) != 0;
             state_ |= sCancelMode;
             const TScopeGuard restore([this, wasSet] {
