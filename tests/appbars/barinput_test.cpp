@@ -218,13 +218,6 @@ TEST_F(BarInputTest, ARightClickOnTheEditorOpensTheContextMenuAtTheCursor) {
     EXPECT_NEAR(chrome().LastPopupPoint().y, centre.y, 1);
 }
 
-// A toolbar's window on the screen.
-TRect ScreenRectOf(TdxBar* bar) {
-    RECT r{};
-    GetWindowRect(dxBarToolbarWindow(bar)->Handle(), &r);
-    return TRect{r.left, r.top, r.right, r.bottom};
-}
-
 // The Transport toolbar pulled off the dock by its grip floats where it
 // was dropped, keeps that place in the stored layout over a restart, and a
 // double click on its caption docks it again in its row and place.
@@ -238,7 +231,7 @@ TEST_F(BarInputTest, TheTransportToolbarDraggedOffFloatsKeepsItsPlaceOverARestar
     TdxBarControl* window = dxBarToolbarWindow(transport);
     ASSERT_NE(window, nullptr);
     // The grip: the window's non-client strip before its client area.
-    const TRect docked = ScreenRectOf(transport);
+    const TRect docked = ToolbarScreenRect(transport);
     const TPoint clientOrigin = window->ClientToScreen(TPoint{0, 0});
     const POINT grip{(docked.left + clientOrigin.x) / 2, (docked.top + docked.bottom) / 2};
     SendMessageW(window->Handle(), WM_NCHITTEST, 0, MAKELPARAM(grip.x, grip.y));
@@ -248,7 +241,7 @@ TEST_F(BarInputTest, TheTransportToolbarDraggedOffFloatsKeepsItsPlaceOverARestar
         TPoint{form->EditorControl()->Width() / 2, form->EditorControl()->Height() / 2});
     ASSERT_TRUE(testsupport::DragWithRealInput(grip, POINT{drop.x, drop.y}));
     ASSERT_EQ(transport->DockingStyle(), dsNone) << "the toolbar did not float";
-    const TRect floating = ScreenRectOf(transport);
+    const TRect floating = ToolbarScreenRect(transport);
     EXPECT_TRUE(PtInRect(&floating, POINT{drop.x, drop.y})) << "it floats away from the drop point";
     EXPECT_EQ(transport->FloatLeft(), floating.left);
     EXPECT_EQ(transport->FloatTop(), floating.top);
@@ -259,8 +252,8 @@ TEST_F(BarInputTest, TheTransportToolbarDraggedOffFloatsKeepsItsPlaceOverARestar
     transport = bars().Bar(L"Transport");
     ASSERT_NE(transport, nullptr);
     ASSERT_EQ(transport->DockingStyle(), dsNone) << "the restart docked it";
-    EXPECT_EQ(ScreenRectOf(transport).left, floating.left);
-    EXPECT_EQ(ScreenRectOf(transport).top, floating.top);
+    EXPECT_EQ(ToolbarScreenRect(transport).left, floating.left);
+    EXPECT_EQ(ToolbarScreenRect(transport).top, floating.top);
 
     // A real double click on its caption sends it home: the floating
     // window stays above the main window once that is active again.

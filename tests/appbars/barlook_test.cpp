@@ -207,13 +207,6 @@ TEST_F(BarLookTest, TheFileCommandsShowTheirGlyphsInColourTheOthersInGreyUntilTh
     ASSERT_TRUE(testsupport::MovePointerTo(POINT{away.x, away.y}));
 }
 
-// A toolbar's window on the screen.
-TRect ScreenBoundsOf(TdxBar* bar) {
-    RECT r{};
-    GetWindowRect(dxBarToolbarWindow(bar)->Handle(), &r);
-    return TRect{r.left, r.top, r.right, r.bottom};
-}
-
 // The window with a document open, captured and saved for review, and
 // probed at places its bar windows give: the top dock site's gradient, each
 // toolbar's own, captions drawn in every menu-bar entry and under every
@@ -270,8 +263,8 @@ TEST_F(BarLookTest, APictureOfTheWindowWithADocumentShowsTheBarsInTheirLook) {
     // and the dock right of the Transport toolbar show it.
     RECT dock{};
     GetWindowRect(file->GetRealDockControl()->Handle(), &dock);
-    const TRect fileBounds = ScreenBoundsOf(file);
-    const TRect effectBounds = ScreenBoundsOf(effect), transportBounds = ScreenBoundsOf(transport);
+    const TRect fileBounds = ToolbarScreenRect(file);
+    const TRect effectBounds = ToolbarScreenRect(effect), transportBounds = ToolbarScreenRect(transport);
     ASSERT_EQ(fileBounds.left, dock.left);
     ASSERT_LT(transportBounds.right, dock.right - 1) << "the Transport toolbar fills its row";
     expectColour(dock.left, fileBounds.top, Office11DockColor1(), "the dock's left end");
@@ -280,7 +273,7 @@ TEST_F(BarLookTest, APictureOfTheWindowWithADocumentShowsTheBarsInTheirLook) {
 
     // Each toolbar's gradient starts one pixel below its top edge.
     for (TdxBar* bar : {file, effect, transport}) {
-        const TRect b = ScreenBoundsOf(bar);
+        const TRect b = ToolbarScreenRect(bar);
         expectColour((b.left + b.right) / 2, b.top + 1, Office11BackgroundLight(), UTF8Encode(bar->Caption()).c_str());
     }
 

@@ -20,6 +20,7 @@
 #include "ui/bars/model/dxBarItemLinks.h"
 #include "ui/bars/model/dxBarSubItems.h"
 #include "ui/bars/model/dxBars.h"
+#include "ui/bars/windows/dxBarToolbarControl.h"
 #include "ui/barsext/statusbar/dxStatusBar.h"
 #include "ui/barsext/statusbar/dxStatusBarPainters.h"
 
@@ -97,6 +98,12 @@ TdxBarItemLink* MainWindowTest::LinkOf(TdxBarItemLinks* links, const std::wstrin
     for (int i = 0; links && i < links->Count(); ++i)
         if (links->GetItem(i)->Caption() == caption) return links->GetItem(i);
     return nullptr;
+}
+
+TRect MainWindowTest::ToolbarScreenRect(TdxBar* bar) {
+    RECT r{};
+    GetWindowRect(dxBarToolbarWindow(bar)->Handle(), &r);
+    return TRect{r.left, r.top, r.right, r.bottom};
 }
 
 TRect MainWindowTest::PanelTextRoom(int bar, int panel) const {

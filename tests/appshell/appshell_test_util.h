@@ -20,6 +20,7 @@
 #include "platform/controls/testseams.h"
 #include "ui/barsext/items/dxBarExtItems.h"
 
+class TdxBar;
 class TdxBarItemLink;
 class TdxBarItemLinks;
 
@@ -116,6 +117,8 @@ protected:
     TdxBarItemLinks* MenuLinks(const std::wstring& caption) const;
     // The link of that caption among links, or null.
     static TdxBarItemLink* LinkOf(TdxBarItemLinks* links, const std::wstring& caption);
+    // The toolbar's window on the screen (docked or floating).
+    static TRect ToolbarScreenRect(TdxBar* bar);
     // The room a status panel (bar 1 or 2, panel by index) gives its text as
     // laid out: its rectangle inside the painter's border, less the text's
     // inset of 2 on either side and, under the size grip, the grip's clip
