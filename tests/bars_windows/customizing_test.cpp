@@ -2,7 +2,7 @@
 // selection over a test designer (selecting, replacing, revalidating, the
 // end of a selected object), the manager's selected link, and Delete and Esc
 // on the selection at run time (real keys) and with the designing state.
-#include "toolbarfixture.h"
+#include "customizingfixture.h"
 
 #include "../support/barsenvironment.h"
 #include "../support/realinput.h"
@@ -23,111 +23,9 @@
 namespace customizing_test {
 
 using namespace toolbar_fixture;
+using namespace customizing_fixture;
 
 static const bool barsStarted = testsupport::AddBarsEnvironment();
-
-// The designer a test attaches to the manager: a selection of weakly held
-// objects. Operations 0 and 2 make the object the only one selected; 1
-// removes it; Add builds a selection of several objects.
-class TTestDesigner : public IdxBarDesigner {
-public:
-    ~TTestDesigner() { Clear(); }
-    bool QueryInterface(const TGUID& /*iid*/, void*& obj) override {
-        obj = nullptr;
-        return false;
-    }
-    int _AddRef() override { return -1; }
-    int _Release() override { return -1; }
-
-    bool MayDeleteComponent(TComponent* /*component*/) override { return true; }
-    void FillSelection(TdxObjectList* list) override {
-        for (TcxObjectLink* link : selection_)
-            if (link->Target) list->Add(link->Target);
-    }
-    int SelectionStateOf(TObject* object) override { return object && IndexOf(object) >= 0 ? 1 : 0; }
-    void ChangeSelection(TObject* object, int mode) override {
-        ++changes;
-        if (mode == 1) {
-            const int index = IndexOf(object);
-            if (index >= 0) {
-                RemoveObjectLink(selection_[index]);
-                selection_.erase(selection_.begin() + index);
-            }
-            return;
-        }
-        Clear();
-        Add(object);
-    }
-    void ReplaceSelection(int /*mode*/) override {}
-    void OpenEventHandler(TComponent* /*item*/) override {}
-    void MakeUniqueName(const std::wstring& base, std::wstring& name) override { name = base + L"1"; }
-
-    void Add(TObject* object) {
-        if (object && IndexOf(object) < 0) selection_.push_back(AddObjectLink(object));
-    }
-    void Clear() {
-        for (TcxObjectLink* link : selection_) RemoveObjectLink(link);
-        selection_.clear();
-    }
-    std::vector<TObject*> Selected() {
-        std::vector<TObject*> result;
-        for (TcxObjectLink* link : selection_)
-            if (link->Target) result.push_back(link->Target);
-        return result;
-    }
-    int changes = 0;
-
-private:
-    int IndexOf(TObject* object) {
-        for (size_t i = 0; i < selection_.size(); ++i)
-            if (selection_[i]->Target == object) return static_cast<int>(i);
-        return -1;
-    }
-    std::vector<TcxObjectLink*> selection_;
-};
-
-// A focus target that counts the Delete and Esc key-downs it receives.
-class TKeyCounter : public TFocusTarget {
-    AE_CLASS(TKeyCounter, TFocusTarget)
-public:
-    explicit TKeyCounter(TComponent* owner) : TFocusTarget(owner) {}
-    int deletes = 0;
-    int escapes = 0;
-
-protected:
-    void WndProc(TMessage& message) override {
-        if (message.Msg == WM_KEYDOWN && message.WParam == VK_DELETE) ++deletes;
-        if (message.Msg == WM_KEYDOWN && message.WParam == VK_ESCAPE) ++escapes;
-        TFocusTarget::WndProc(message);
-    }
-};
-
-// The toolbar form in customizing mode with a test designer; the form's
-// focus is in a key counter.
-struct CustomizingFixture : Fixture {
-    CustomizingFixture() {
-        keys->SetParent(form.get());
-        keys->SetBounds(140, 200, 100, 60);
-        manager->SetDesigner(&designer);
-        manager->SetCustomizing(true);
-    }
-    ~CustomizingFixture() {
-        if (TdxBarDesignController* controller = dxBarDesignController()) controller->SetCurrentSelection(nullptr);
-        manager->SetCustomizing(false);
-        manager->SetDesigner(nullptr);
-    }
-    ::testing::AssertionResult ActivateKeys() { return ActivateForm(form.get(), keys); }
-    TdxBarItemLink* Link(TdxBar* bar, int index) { return bar->ItemLinks()->GetItem(index); }
-    // A real key press with the bars' hooks in the way.
-    void Press(WORD key) {
-        testsupport::PressKeys({key});
-        PumpApplicationFor(150);
-    }
-
-    TTestDesigner designer;
-    TKeyCounter* keys = new TKeyCounter(form.get());
-    TdxBarDesignController* controller = dxBarDesignController();
-};
 
 // ---------------------------------------------------------------------------
 // The selection

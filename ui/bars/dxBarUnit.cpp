@@ -14,6 +14,7 @@
 #include "ui/bars/windows/dxBarButtonControls.h"
 #include "ui/bars/windows/dxBarContainerItemControl.h"
 #include "ui/bars/windows/dxBarEditControls.h"
+#include "ui/bars/windows/dxBarLinkMenu.h"
 #include "ui/bars/windows/dxBarQuickCustomization.h"
 #include "ui/bars/windows/dxBarSubItemControl.h"
 
@@ -102,8 +103,7 @@ void StartBarUnit() {
     dxBarCreateControlList();
     dxBarCreateNavigationController();
     RegisterBarItemClasses();
-    // The editors and design helpers are registered with the design
-    // controller here with their classes.
+    dxBarRegisterLinkMenuClasses();
     LoadBarCursors();
     // Remembered first: the hook runs at once when the application is
     // initialised already.

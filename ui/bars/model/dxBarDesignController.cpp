@@ -1,10 +1,14 @@
 #include "ui/bars/model/dxBarDesignController.h"
 
+#include "platform/rtl/scopeguard.h"
 #include "ui/bars/core/dxBarRoutines.h"
+#include "ui/bars/core/dxBarStrs.h"
+#include "ui/bars/model/dxBarCategories.h"
 #include "ui/bars/model/dxBarItem.h"
 #include "ui/bars/model/dxBarItemLinks.h"
 #include "ui/bars/model/dxBarManager.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -49,6 +53,44 @@ void TdxBarDesignController::FreeLinkItems(TdxBarItemLinks* links) {
         else
             link->Free();
     }
+}
+
+// ---------------------------------------------------------------------------
+// The registries and the items the link menu adds
+// ---------------------------------------------------------------------------
+
+void TdxBarDesignController::RegisterDesignHelper(TClass barControlClass, TClass helperClass) {
+    if (barControlClass && helperClass) helperClasses_->Register(barControlClass, helperClass);
+}
+
+void TdxBarDesignController::RegisterEditor(TClass editorClass) {
+    if (editorClass && editorClasses_->IndexOf(const_cast<TMetaClass*>(editorClass)) < 0)
+        editorClasses_->Add(const_cast<TMetaClass*>(editorClass));
+}
+
+TdxBarItemLink* TdxBarDesignController::CreateItemAtPopupLink(TClass itemClass) {
+    TdxBarManager* manager = PopupManager;
+    TdxBarItemLinks* links = PopupLinks;
+    if (!manager || !links || !itemClass || !itemClass->InheritsFrom(TdxBarItem::StaticClass()) ||
+        !itemClass->CanCreateComponent())
+        return nullptr;
+    TdxBarComponentList* items = manager->ItemList();
+    items->BeginUpdate();
+    links->BeginUpdate();
+    const TScopeGuard endUpdate([items, links] {
+        links->EndUpdate();
+        items->EndUpdate();
+    });
+    auto* item = static_cast<TdxBarItem*>(itemClass->CreateComponent(manager->Owner()));
+    const int category = manager->Categories()->IndexOf(GetResString(dxSBAR_DEFAULTCATEGORYNAME));
+    item->SetCategory(std::max(category, 0));
+    item->SetName(manager->GetUniqueItemName(itemClass));
+    std::wstring caption;
+    item->GetNewItemCaption(caption);
+    item->SetCaption(caption);
+    TdxBarItemLink* link = links->AddItem(item);
+    if (link && PopupLink && PopupLink->GetItemLinks() == links) link->SetIndex(PopupLink->Index() + 1);
+    return link;
 }
 
 // ---------------------------------------------------------------------------
@@ -173,6 +215,7 @@ void TdxBarDesignController::RevalidateSelection() {
 }
 
 void TdxBarDesignController::ForgetSelection(IdxBarSelectableItem* item) {
+    if (item && PopupLink && dxBarSelectionInstance(item) == static_cast<TPersistent*>(PopupLink)) PopupLink = nullptr;
     if (!item || item != CurrentSelection) return;
     CurrentSelection = nullptr;
     if (selectionComponent_) freeNotifier_->RemoveSender(selectionComponent_);

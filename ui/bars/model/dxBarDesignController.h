@@ -18,6 +18,7 @@
 #include "ui/foundation/messages/cxMessageWindows.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class TCustomdxBarControl;
@@ -105,7 +106,8 @@ public:
     // Drops the current selection when it no longer reports itself selected
     // or the application lost the focus.
     void RevalidateSelection();
-    // Drops the current selection when it is item (item is going).
+    // Drops the current selection when it is item (item is going); a
+    // going link is no longer the popup's link either.
     void ForgetSelection(IdxBarSelectableItem* item);
     bool IsCurrentSelection(IdxBarSelectableItem* item) const { return item && item == CurrentSelection; }
     bool IsPopupShown() const { return Popup != nullptr; }
@@ -130,6 +132,57 @@ public:
     // Esc: the last selected object moves the selection on; whether it did.
     bool HandleEscape();
     void NotifyDesignerModified();
+
+    // --- The registries of customizing mode ---
+    // The design helper (a TCustomdxBarControlDesignHelper class) that
+    // shapes the link menu of barControlClass and its descendants.
+    void RegisterDesignHelper(TClass barControlClass, TClass helperClass);
+    // A customize-mode editor (a TdxBarControlEditor class) whose entry
+    // adds new items at design time; kept in registration order.
+    void RegisterEditor(TClass editorClass);
+    // The helper class registered for PopupBarControl's class; nil.
+    TClass GetPopupDesignHelper();
+    // A link with a new item of itemClass (owned by PopupManager's owner,
+    // in the "Default" category, named and captioned as new items are)
+    // right after PopupLink in PopupLinks; nil without them.
+    TdxBarItemLink* CreateItemAtPopupLink(TClass itemClass);
+
+    // --- The customizing popup (the bodies live with the bar windows,
+    // ui/bars/windows/dxBarLinkMenu.cpp) ---
+    // Fills the links of a popup being built; fillData is handed through.
+    using TPopupFillProc = std::function<void(TObject* fillData, TdxBarItemLinks* links)>;
+    // Builds a customizing popup for link of barControl and shows it at
+    // the cursor; a popup that fill leaves empty is freed unshown.
+    void ShowPopup(TdxBarManager* manager, TdxBarPainter* painter, TdxBarItemLink* link,
+                   TCustomdxBarControl* barControl, const TPopupFillProc& fill, TObject* fillData);
+    // The link menu of link, a link of barControl's links.
+    void ShowLinkPopup(TCustomdxBarControl* barControl, TdxBarItemLink* link);
+    // The popup's close-up and destroy handlers.
+    void PopupClosed(TObject* sender);
+    void PopupDestroyed(TObject* sender);
+    // While the name edit of the link menu has the focus the popup and the
+    // chain of bar windows of its link stay above other windows.
+    void SetPopupTopmost(bool topmost);
+    // The entries of the link menu: the editors' entries at design time,
+    // then one group of entries per customizing action the selection and
+    // the bar window's helper allow.
+    void FillLinkPopup(TdxBarItemLinks* links);
+    // An action entry's click: the high word of its Tag is the action, the
+    // low byte the value.
+    void PopupEntryClick(TObject* sender);
+    // Every selected object copies PopupLink's setting of action.
+    void ApplyToSelection(int action);
+    // 0-4 toggle that level of PopupLink, 5 sets all five, 6-10 sets the
+    // level value - 6 alone.
+    void ApplyViewLevels(int value);
+    // 0-2 set PopupLink's ButtonGroup; 3 groups and 4 ungroups the
+    // selected links of PopupLinks.
+    void ApplyButtonGroup(int value);
+    // The name edit's accepted text: blank is refused with a message;
+    // otherwise the item's caption (design time) or the link's own caption.
+    void NameEditAccept(TObject* edit);
+    // The down states of the view-level entries in links.
+    void RefreshViewLevelEntries(TdxBarItemLinks* links);
 
     // Appends item to list (MenuItems when nil) and takes it out of its
     // manager's item list.

@@ -6,6 +6,7 @@
 #include "platform/rtl/sysutils.h"
 #include "ui/bars/core/dxBarStrs.h"
 #include "ui/bars/model/dxBarButtons.h"
+#include "ui/bars/model/dxBarDesignController.h"
 #include "ui/bars/model/dxBarItemControl.h"
 #include "ui/bars/model/dxBarItemLinks.h"
 #include "ui/bars/model/dxBarManager.h"
@@ -731,8 +732,15 @@ void TdxBarItem::FreeSelected(IdxBarSelectableItem*& reference, bool destroying)
         ClearLinks();
 }
 
-// The link operations join with the links.
-void TdxBarItem::ExecuteSelectionAction(int /*action*/) {}
+// An item selected for its only link passes the action to that link, unless
+// the link is the one being customized itself.
+void TdxBarItem::ExecuteSelectionAction(int action) {
+    if (GetLinkCount() != 1) return;
+    TdxBarItemLink* link = GetLinks(0);
+    TdxBarDesignController* controller = dxBarExistingDesignController();
+    if (controller && controller->CurrentSelection == static_cast<IdxBarSelectableItem*>(link)) return;
+    link->ExecuteSelectionAction(action);
+}
 
 void TdxBarItem::GetSelectionOwners(TdxObjectList* list) {
     if (list && BarManager()) list->AddUnique(BarManager()->GetOwnerControl());
@@ -743,9 +751,12 @@ void TdxBarItem::NextSelectable(IdxBarSelectableItem*& item) { item = nullptr; }
 TPersistent* TdxBarItem::SelectableOwner() { return nullptr; }
 
 TdxBarCustomizingActions TdxBarItem::AllowedActions() {
-    // In the designer an item link being customized allows more; the design
-    // controller that knows it joins with customizing.
-    return IsDesigning() ? TdxBarComponent::AllowedActions() : dxBarItemRunTimeActions;
+    // In the designer an item link being customized (its menu is shown)
+    // allows more.
+    if (!IsDesigning()) return dxBarItemRunTimeActions;
+    TdxBarDesignController* controller = dxBarExistingDesignController();
+    return controller && controller->IsLinkPopupShown() ? dxBarItemDesignLinkActions
+                                                        : TdxBarComponent::AllowedActions();
 }
 
 bool TdxBarItem::IsSelected() { return TdxBarComponent::IsSelected(); }

@@ -797,6 +797,12 @@ void TdxBarItemLink::ExecuteSelectionActionFrom(int action, TdxBarItemLink* sour
     }
 }
 
+void TdxBarItemLink::ExecuteSelectionAction(int action) {
+    TdxBarDesignController* controller = dxBarExistingDesignController();
+    TdxBarItemLink* source = controller ? controller->PopupLink : nullptr;
+    if (source && source != this) ExecuteSelectionActionFrom(action, source);
+}
+
 void TdxBarItemLink::GetSelectionOwners(TdxObjectList* list) {
     if (!list) return;
     TdxBarItemLinks* links = GetItemLinks();

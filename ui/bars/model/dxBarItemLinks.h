@@ -244,7 +244,7 @@ public:
     void ExecuteSelectionActionFrom(int action, TdxBarItemLink* source);
     // The design controller's customizing link is the source; nothing
     // while there is none.
-    void ExecuteSelectionAction(int /*action*/) override {}
+    void ExecuteSelectionAction(int action) override;
     TdxBarManager* OwnerManager() override { return GetBarManager(); }
     TPersistent* AsObject() override { return this; }
     void GetSelectionOwners(TdxObjectList* list) override;

@@ -411,6 +411,12 @@ public:
     // Whether a right-button press (onPress) or release opens the
     // customizing menu.
     virtual bool ContextMenuOnPress(bool onPress);
+    // Adds this window's own entries to a customizing popup for one of its
+    // links; the base adds none.
+    virtual void FillCustomizingPopup(TdxBarItemLinks* links);
+    // The customizing popup of a right click: the link menu of the
+    // design-selected control (or, at design time, of the window).
+    virtual void ShowCustomizePopup(TdxBarItemControl* control);
     // Where the hint of the window goes: 20 pixels (at the screen's DPI)
     // below pos, or above the window where it would pass the bottom of the
     // work area.

@@ -576,7 +576,9 @@ void TCustomdxBarControl::LeftButtonDown(TShiftState /*shift*/, const TPoint& /*
 
 void TCustomdxBarControl::RightButtonDown(TShiftState /*shift*/, const TPoint& /*point*/, bool /*inClient*/,
                                           TdxBarItemControl* control) {
+    TcxObjectLife self(this);
     if (control != GetSelectedControl()) LeaveFocusedMode();
+    if (self.Alive() && ContextMenuOnPress(true)) ShowCustomizePopup(control);
 }
 
 void TCustomdxBarControl::ItemControlDblClick(TdxBarItemControl* control) { control->DblClick(); }
@@ -641,10 +643,12 @@ void TCustomdxBarControl::MouseUp(TMouseButton button, TShiftState shift, int x,
 
 void TCustomdxBarControl::DoMouseUp(TMouseButton button, TShiftState shift, bool /*inClient*/,
                                     TdxBarItemControl* control, const TPoint& point) {
+    TcxObjectLife self(this);
     if (!IsMouseAway(false) && control) {
         const TPoint p = ControlPoint(control, point);
         control->MouseUp(button, shift, p.x, p.y);
     }
+    if (self.Alive() && button == mbRight && ContextMenuOnPress(false)) ShowCustomizePopup(control);
 }
 
 void TCustomdxBarControl::LButtonUp(const TPoint& point) {

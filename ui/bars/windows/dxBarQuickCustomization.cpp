@@ -392,17 +392,13 @@ void TdxBarControl::PopulateCustomizeMenu(TdxBarItemLinks* links) {
     controller->AddCustomizeEntry(links, TdxBarQuickCustExtButton::StaticClass(), !reset);
 }
 
-void TdxBarControl::ShowCustomizePopup(TdxBarItemControl* /*control*/) {
-    if (IsCustomizing()) return;
+void TdxBarControl::ShowCustomizePopup(TdxBarItemControl* control) {
+    if (IsCustomizing()) {
+        TdxBarDockedControl::ShowCustomizePopup(control);
+        return;
+    }
     if (TdxBarDesignController* controller = dxBarDesignController())
         controller->ShowToolbarsPopup(GetBarManager(), GetPainter());
-}
-
-void TdxBarControl::RightButtonDown(TShiftState shift, const TPoint& point, bool inClient,
-                                    TdxBarItemControl* control) {
-    TcxObjectLife self(this);
-    TdxBarDockedControl::RightButtonDown(shift, point, inClient, control);
-    if (self.Alive() && !IsCustomizing() && ContextMenuOnPress(true)) ShowCustomizePopup(control);
 }
 
 // ---------------------------------------------------------------------------

@@ -241,6 +241,11 @@ public:
     // A menu opened at a point, or from a row of such a menu: its right
     // button presses and releases count as left ones.
     virtual bool IsContextMenu();
+    // While customizing: the link menu, or for an empty menu the selection
+    // of its opener. Outside customizing a popup of this menu's own
+    // entries for the link, which the menu asks its parent bar for.
+    void ShowCustomizePopup(TdxBarItemControl* control) override;
+    void FillCustomizingPopup(TdxBarItemLinks* links) override;
     // A sub-item control opened by the keyboard selects the first row.
     virtual bool SelectsFirstItemOnKeyboardOpen() { return true; }
     // 200 ms when the painter gives scroll buttons bands of their own, else

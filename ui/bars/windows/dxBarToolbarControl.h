@@ -418,7 +418,7 @@ public:
     // Toolbar" and "&Customize..." as the manager and the bar allow.
     void PopulateCustomizeMenu(TdxBarItemLinks* links);
     // Outside customizing: the list of toolbars at the cursor.
-    virtual void ShowCustomizePopup(TdxBarItemControl* control);
+    void ShowCustomizePopup(TdxBarItemControl* control) override;
     TdxBarControlMDIButtonFadingHelper* MDIButtonFadingHelper(int index) const {
         return mdiButtonFadingHelpers_.at(index).get();
     }
@@ -460,8 +460,6 @@ protected:
     // An active toolbar keeps its selection over empty space.
     bool CanHotTrackAt(const TPoint& point, TdxBarItemControl* control) override;
     void PressItemControl(TdxBarItemControl* control) override;
-    // Outside customizing a right click shows the list of toolbars.
-    void RightButtonDown(TShiftState shift, const TPoint& point, bool inClient, TdxBarItemControl* control) override;
     void SetIsActive(bool value) override;
     void DoCloseUp(std::uint8_t reason) override;
 
