@@ -249,6 +249,46 @@ TEST(LinkMenu, TheNameEditRenamesTheLinkAndRefusesABlankName) {
     EXPECT_EQ(link->Item()->Caption(), itemCaption);
 }
 
+// A change made through the menu spreads to the other selected objects: an
+// item selected for its only link passes it to that link; an item with two
+// links and the link being customized itself take nothing more.
+TEST(LinkMenu, EntriesApplyTheirChangeToTheWholeSelection) {
+    LinkMenuFixture f;
+    ASSERT_TRUE(f.ActivateKeys());
+    TdxBarItemLink* link = f.Link(f.effects, 1);
+    TdxBarItemLink* companion = f.Link(f.transport, 1);
+    TdxBarItemLink* twice = f.Link(f.transport, 2);
+    f.large->ItemLinks()->AddItem(twice->Item());
+    f.ShowMenu(link);
+    for (TdxBarItemLink* selected : {companion, twice}) f.designer.Add(selected->Item());
+
+    f.controller->PopupEntryClick(f.Entry(L"Begin a &Group"));
+    EXPECT_TRUE(link->BeginGroup());
+    EXPECT_TRUE(companion->BeginGroup()) << "copied from the popup link";
+    EXPECT_FALSE(twice->BeginGroup()) << "an item with two links takes nothing";
+
+    for (TdxBarItemLink* each : {link, companion, twice}) each->SetUserCaption(L"Own");
+    f.controller->PopupEntryClick(f.Entry(L"&Reset"));
+    EXPECT_EQ(link->UserDefine(), 0);
+    EXPECT_EQ(companion->UserDefine(), 0);
+    EXPECT_NE(twice->UserDefine(), 0);
+
+    // At design time the name edit renames the item, and the selected
+    // companion's item with it.
+    f.manager->SetComponentState(csDesigning);
+    link->Item()->SetComponentState(csDesigning);
+    f.ShowMenu(link);
+    f.designer.Add(companion->Item());
+    auto* edit = dynamic_cast<TdxBarEdit*>(f.Entry(L"&Caption:"));
+    ASSERT_NE(edit, nullptr);
+    edit->SetText(L"Designed");
+    EXPECT_EQ(link->Item()->Caption(), L"Designed");
+    EXPECT_EQ(link->UserDefine(), 0) << "the item, not the link";
+    EXPECT_EQ(companion->Item()->Caption(), L"Designed");
+    link->Item()->ClearComponentState(csDesigning);
+    f.manager->ClearComponentState(csDesigning);
+}
+
 // ---------------------------------------------------------------------------
 // View levels and button groups
 // ---------------------------------------------------------------------------
