@@ -185,6 +185,21 @@ TEST(LinkMenu, BeginAGroupIsDisabledOnTheFirstLinkOfAToolbar) {
     }
 }
 
+TEST(LinkMenu, DeleteAtRunTimeRemovesTheLinkAndKeepsItsItem) {
+    LinkMenuFixture f;
+    ASSERT_TRUE(f.ActivateKeys());
+    TdxBarItemLink* link = f.Link(f.effects, 1);
+    TdxBarItem* item = link->Item();
+    f.ShowMenu(link);
+    const TDialogScript script;
+    f.controller->PopupEntryClick(f.Entry(L"&Delete"));
+    EXPECT_EQ(f.effects->ItemLinks()->Count(), 2);
+    EXPECT_EQ(item->GetLinkCount(), 0);
+    EXPECT_EQ(f.controller->PopupLink, nullptr) << "the gone link is forgotten";
+    EXPECT_EQ(f.controller->CurrentSelection, nullptr);
+    EXPECT_TRUE(script.MessageBoxes().empty());
+}
+
 TEST(LinkMenu, ResetDropsTheLinksUserSettings) {
     LinkMenuFixture f;
     ASSERT_TRUE(f.ActivateKeys());
