@@ -1,0 +1,2 @@
+// The date combo: placeholder replaced below.
+#include "datefixture.h"
