@@ -442,7 +442,7 @@ TEST(DateNavigatorPainting, TheDropDownsSelectionFollowsThePaintersFlatAnswer) {
     const struct {
         TdxBarManagerStyle style;
         bool flat;
-    } cases[] = {{bmsStandard, false}, {bmsFlat, true}, {bmsOffice11, false}};
+    } cases[] = {{bmsStandard, false}, {bmsFlat, true}, {bmsOffice11, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.style));
         TDateComboForm f;
@@ -452,6 +452,8 @@ TEST(DateNavigatorPainting, TheDropDownsSelectionFollowsThePaintersFlatAnswer) {
         f.combo->SetDate(day);
         ASSERT_TRUE(f.Open());
         TdxBarDateNavigator* n = f.Popup();
+        ASSERT_NE(n->GetPainter(), nullptr);
+        EXPECT_EQ(n->GetPainter()->DateNavigatorHasFlatButtons(), c.flat);
         EXPECT_EQ(n->IsFlat(), c.flat);
         const TPainted p(n);
         const TColor expected = c.flat ? f.manager->GetLightHighlightColor() : clBtnFace;

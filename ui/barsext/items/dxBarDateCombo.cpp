@@ -309,12 +309,13 @@ void TdxBarDateCombo::DefinePublishedProperties(TFiler& filer) {
             if (value >= bdsToday && value <= bdsCustom) SetDateOnStart(static_cast<TdxBarDateOnStart>(value));
         },
         [this](TWriter& w) { w.WriteInteger(dateOnStart_); }, dateOnStart_ != bdsToday);
-    filer.DefineProperty(
-        L"MinDate", [this](TReader& r) { SetMinDate(r.ReadFloat()); },
-        [this](TWriter& w) { w.WriteFloat(minDate_); }, minDate_ != 0);
+    // MaxDate first: MinDate read while MaxDate is still 0 would be 0.
     filer.DefineProperty(
         L"MaxDate", [this](TReader& r) { SetMaxDate(r.ReadFloat()); },
         [this](TWriter& w) { w.WriteFloat(maxDate_); }, maxDate_ != 0);
+    filer.DefineProperty(
+        L"MinDate", [this](TReader& r) { SetMinDate(r.ReadFloat()); },
+        [this](TWriter& w) { w.WriteFloat(minDate_); }, minDate_ != 0);
     const auto boolean = [&filer](const wchar_t* name, bool value, const std::function<void(bool)>& set) {
         filer.DefineProperty(
             name, [set](TReader& r) { set(r.ReadBoolean()); }, [value](TWriter& w) { w.WriteBoolean(value); },

@@ -710,8 +710,10 @@ void TdxBarDateNavigator::PaintDays(TcxCanvas* canvas) {
             }
             const bool selected = selStart != NullDate && date >= selStart && date <= selEnd;
             canvas->FillRect(cell, selected ? selectedColor : Color());
+            // The highlight's own text colour where the highlight colour
+            // fills the cell; the button face takes the window text.
             TColor text = clWindowText;
-            if (selected && !flat)
+            if (selected && selectedColor == clHighlight)
                 text = clHighlightText;
             else if (!selected && (date < firstDate_ || date > last))
                 text = clGrayText;
