@@ -8,6 +8,7 @@
 
 #include "../foundation_dates/formatfixture.h"
 #include "../support/handlescheck.h"
+#include "../support/menudriver.h"
 
 #include "platform/controls/forms.h"
 #include "platform/controls/stdctrls.h"
@@ -340,6 +341,39 @@ TEST(DateComboDropDown, AClickedDayClosesEverythingSetsTheDateAndMarksTheLinkUse
     EXPECT_EQ(f.combo->GetDate(), day);
     EXPECT_EQ(f.combo->GetActiveLink(), nullptr);
     EXPECT_GT(f.link->UseCount(), used);
+}
+
+TEST(DateComboDropDown, InAPopupMenuAClickedDayClosesTheMenu) {
+    TDateComboForm f;
+    auto* popup = new TdxBarPopupMenu(f.form.get());
+    TdxBarItemLink* link = popup->ItemLinks()->AddItem(f.combo);
+    f.combo->SetDate(Today());
+    bool opened = false, clicked = false, parentIsMenu = false;
+    TDateTime day = 0;
+    const bool timedOut = testsupport::DriveShownMenu(popup, 200, 150, [&] {
+        auto* control = dynamic_cast<TdxBarDateComboControl*>(link->Control());
+        if (clicked || !control || !control->BarWindow()) return;
+        if (!opened) {
+            control->BarWindow()->SelectItemControl(control);
+            control->Click(false, 0);
+            control->SetDroppedDown(true);
+            opened = control->ListOpen() && f.Popup()->HandleAllocated() && IsWindowVisible(f.Popup()->Handle());
+            parentIsMenu = f.Popup()->Parent() == control->BarWindow();
+            return;
+        }
+        clicked = true;
+        TdxBarDateNavigator* n = f.Popup();
+        day = n->FirstDate() + 8;
+        Press(n, CellOf(n, day));
+        Release(n, CellOf(n, day));
+    });
+    EXPECT_FALSE(timedOut);
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(parentIsMenu);
+    EXPECT_TRUE(clicked);
+    EXPECT_FALSE(popup->PopupMenuVisible());
+    EXPECT_EQ(f.combo->GetDate(), day);
+    EXPECT_FALSE(f.Popup()->HandleAllocated());
 }
 
 TEST(DateComboDropDown, ClearChoosesTheEmptyDateAlsoWithLimits) {

@@ -115,6 +115,16 @@ TEST(DateNavigatorGrid, ItsSizeFollowsTheFontsMeasures) {
     const int points = n->Font()->Size();
     EXPECT_EQ(n->ButtonsHeight(), MulDiv(points, 5, 2));
     EXPECT_EQ(n->ButtonsRegionHeight(), points * 3 / 4 + n->ButtonsHeight() + points / 2);
+    // A border: the window is made again with one pixel around the client
+    // area.
+    const HWND before = n->Handle();
+    const int clientWidth = n->ClientWidth();
+    n->SetStyle(dxBarCalendarSunken);
+    EXPECT_NE(n->Handle(), before);
+    EXPECT_FALSE(GetWindowLongPtrW(n->Handle(), GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
+    EXPECT_EQ(n->ClientWidth(), clientWidth);
+    EXPECT_EQ(n->Width() - n->ClientWidth(), 2);
+    n->SetStyle(dxBarCalendarNoBorder);
     // A larger font, larger cells.
     const int colWidth = n->ColWidth();
     n->Font()->SetSize(points * 2);
@@ -249,10 +259,18 @@ TEST(DateNavigatorMouse, ACancelWithoutAPressKeepsTheSelection) {
     SendMessageW(n->Handle(), WM_CANCELMODE, 0, 0);
     EXPECT_EQ(n->GetSelectionStart(), first + 20);
     EXPECT_EQ(changes, 0);
-    // During a drag the cancel ends it as a release outside.
+    // During a drag the cancel ends it as a release outside, and so does
+    // the capture taken by another window.
     Press(n, CellOf(n, first + 9));
     SendMessageW(n->Handle(), WM_CANCELMODE, 0, 0);
     EXPECT_EQ(n->GetSelectionStart(), first + 20);
+    Press(n, CellOf(n, first + 9));
+    ASSERT_EQ(GetCapture(), n->Handle());
+    MoveTo(n, CellOf(n, first + 11));
+    EXPECT_EQ(n->GetSelectionStart(), first + 11);
+    SetCapture(f.form->Handle());
+    EXPECT_EQ(n->GetSelectionStart(), first + 20);
+    ReleaseCapture();
     EXPECT_EQ(changes, 0);
 }
 
