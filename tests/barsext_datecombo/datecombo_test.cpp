@@ -638,12 +638,7 @@ TEST(DateComboResources, FiftyRoundsLeaveNoWindowOrGdiObject) {
         testsupport::PumpFor(5);
         return !f.IsOpen() && f.combo->GetDate() == day && n->Timer() == 0 && !n->ListBox();
     };
-    ASSERT_TRUE(round());
-    const int windows = testsupport::CountThreadWindows();
-    const int handles = testsupport::LiveHandles();
-    for (int i = 0; i < 50; ++i) ASSERT_TRUE(round()) << i;
-    EXPECT_EQ(testsupport::CountThreadWindows(), windows);
-    EXPECT_EQ(testsupport::LiveHandles(), handles);
+    EXPECT_TRUE(testsupport::RoundsLeaveNoWindowOrHandle(round));
 }
 
 }  // namespace datecombo_test

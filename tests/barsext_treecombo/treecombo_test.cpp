@@ -686,12 +686,7 @@ TEST(TreeViewComboResources, FiftyRoundsLeaveNoWindowOrGdiObject) {
         Act(f, TAction::Enter, f.gamma);
         return f.combo->Text() == L"gamma" && !f.IsOpen();
     };
-    ASSERT_TRUE(round());
-    const int windows = testsupport::CountThreadWindows();
-    const int handles = testsupport::LiveHandles();
-    for (int i = 0; i < 50; ++i) ASSERT_TRUE(round()) << i;
-    EXPECT_EQ(testsupport::CountThreadWindows(), windows);
-    EXPECT_EQ(testsupport::LiveHandles(), handles);
+    EXPECT_TRUE(testsupport::RoundsLeaveNoWindowOrHandle(round));
 }
 
 }  // namespace treecombo_test
