@@ -8,6 +8,7 @@
 #include "../support/dibprobe.h"
 #include "../support/realinput.h"
 
+#include "platform/rtl/scopeguard.h"
 #include "ui/bars/model/dxBarManager.h"
 #include "ui/bars/painters/dxBarPainter.h"
 
@@ -279,6 +280,11 @@ TEST(DateNavigatorMouse, HoldingTheRightArrowStepsAtOnceAndOnEachTickWhileOverIt
     TdxBarDateNavigator* n = f.navigator;
     const TDateTime first = n->FirstDate();
     const TPoint arrow = Centre(n->GetRightArrowRect());
+    // The pointer goes back where it was: the programs that run after this
+    // one on the display find it there.
+    POINT before{};
+    GetCursorPos(&before);
+    const TScopeGuard putBack([before] { testsupport::MovePointerTo(before); });
     ASSERT_TRUE(testsupport::MovePointerTo(POINT{n->ClientToScreen(arrow).x, n->ClientToScreen(arrow).y}));
     Press(n, arrow);
     EXPECT_EQ(n->FirstDate(), dxBarShiftMonth(first, 1));
