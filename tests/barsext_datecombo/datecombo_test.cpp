@@ -280,6 +280,34 @@ TEST(DateComboStored, TextIsStoredOnlyForACustomDateAndTodayIsTheDayOfReading) {
     }
 }
 
+// A combo whose stored form keeps any text it is given as it stands.
+class TStoresAnyText : public TdxBarDateCombo {
+public:
+    explicit TStoresAnyText(TComponent* owner) : TdxBarDateCombo(owner) {}
+    void SetStoredText(const std::wstring& text) { TCustomdxBarCombo::SetText(text); }
+
+protected:
+    bool IsTextStored() override { return true; }
+};
+
+TEST(DateComboStored, AStoredTodayComboShowsTodayWhateverTextWasStored) {
+    TDateComboForm f;
+    auto* source = f.New<TStoresAnyText>();
+    source->SetName(L"DateCombo2");
+    source->SetDateOnStart(bdsToday);
+    source->SetStoredText(SystemDateText(Day(2001, 2, 3)));
+    TMemoryStream stream;
+    stream.WriteComponent(source);
+    const std::string bytes(static_cast<const char*>(stream.Memory()), static_cast<std::size_t>(stream.Size()));
+    ASSERT_NE(bytes.find("Text"), std::string::npos);
+    ASSERT_EQ(bytes.find("DateOnStart"), std::string::npos);
+    TDateComboForm target;
+    stream.SetPosition(0);
+    stream.ReadComponent(target.combo);
+    EXPECT_EQ(target.combo->DateOnStart(), bdsToday);
+    EXPECT_EQ(target.combo->GetDate(), Today());
+}
+
 TEST(DateComboStored, LimitsReadBackWithoutMakingTheDateCustom) {
     TDateComboForm source;
     source.combo->SetName(L"DateCombo1");

@@ -132,7 +132,9 @@ void TdxBarDateCombo::SetDate(TDateTime date) { SetText(DateToText(CheckDate(dat
 
 void TdxBarDateCombo::SetText(const std::wstring& value) {
     const std::wstring text = DateToText(CheckDate(TextToDate(value)));
-    if (!internalUpdate_) dateOnStart_ = bdsCustom;
+    // A stored form says itself which date it starts with: its Text makes
+    // no custom date of it.
+    if (!internalUpdate_ && !IsLoading()) dateOnStart_ = bdsCustom;
     TCustomdxBarCombo::SetText(text);
 }
 

@@ -72,7 +72,8 @@ public:
     TDateTime GetDate();
     void SetDate(TDateTime date);
     // The text is normalised to the date it stands for (inside the limits);
-    // set from outside, it makes DateOnStart bdsCustom.
+    // set from outside (not while a stored form is read), it makes
+    // DateOnStart bdsCustom.
     void SetText(const std::wstring& value) override;
     // Today, the empty date or the stored text formatted again.
     void ApplyDateOnStart();
