@@ -7,10 +7,11 @@ names as transparent:
   DXBARFONTNAMECOMBO.bmp    16 x 16  a letter "A" over a drop-down bar
   DXBARIMAGECOMBO.bmp       16 x 16  a small landscape over a drop-down bar
   DXBARTREEVIEWCOMBO.bmp    16 x 16  a small tree of three nodes over a drop-down bar
+  DXBARDATECOMBO.bmp        16 x 16  a calendar page over a drop-down bar
   DXBARTRUETYPEFONT.bmp     12 x 12  the double "T" mark of TrueType faces
   DXBARNONTRUETYPEFONT.bmp  12 x 12  the mark of other faces (a small grid)
 
-The items load the first four as their glyphs; the font-name combo draws
+The items load the first five as their glyphs; the font-name combo draws
 the two marks before each face. The files are committed; the build only
 compiles them into the resources (barextglyphs.rc, type BITMAP). Run this
 again after changing it (python3 alone); the same script writes the same
@@ -115,6 +116,22 @@ def tree_view_combo():
     return p
 
 
+def date_combo():
+    p = blank(16)
+    # A calendar page: a red band with two rings, then a grid of days.
+    fill(p, 2, 1, 14, 10, WHITE)
+    frame(p, 2, 1, 14, 10, BLACK)
+    fill(p, 3, 2, 13, 4, (192, 0, 0))
+    p[0][5] = BLACK
+    p[0][10] = BLACK
+    for y in (5, 7):
+        for x in range(4, 13, 2):
+            p[y][x] = GREY
+    p[7][8] = (192, 0, 0)
+    combo_bar(p)
+    return p
+
+
 TRUETYPE = [
     "#######.....",
     "#..#..#.....",
@@ -157,6 +174,7 @@ GLYPHS = {
     "DXBARFONTNAMECOMBO": font_name_combo,
     "DXBARIMAGECOMBO": image_combo,
     "DXBARTREEVIEWCOMBO": tree_view_combo,
+    "DXBARDATECOMBO": date_combo,
     "DXBARTRUETYPEFONT": lambda: mark(TRUETYPE, GREY),
     "DXBARNONTRUETYPEFONT": lambda: mark(NON_TRUETYPE, BLACK),
 }

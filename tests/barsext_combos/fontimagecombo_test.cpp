@@ -462,8 +462,9 @@ TEST(ExtComboUnit, RegistersTheCombosWithTheirControlsAndLoadsTheMarks) {
     EXPECT_EQ(list->FindControlClass(TdxBarImageCombo::StaticClass()), TdxBarImageComboControl::StaticClass());
     const int color = list->IndexOf(TdxBarColorCombo::StaticClass());
     EXPECT_EQ(list->IndexOf(TdxBarFontNameCombo::StaticClass()), color + 1);
-    // The tree-view combo stands between the font-name and image combos.
-    EXPECT_EQ(list->IndexOf(TdxBarImageCombo::StaticClass()), color + 3);
+    // The date and tree-view combos stand between the font-name and image
+    // combos.
+    EXPECT_EQ(list->IndexOf(TdxBarImageCombo::StaticClass()), color + 4);
     ASSERT_NE(dxBarTrueTypeGlyph(), nullptr);
     ASSERT_NE(dxBarNonTrueTypeGlyph(), nullptr);
     EXPECT_EQ(dxBarTrueTypeGlyph()->Width(), 12);

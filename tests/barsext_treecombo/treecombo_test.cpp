@@ -14,6 +14,7 @@
 #include "platform/rtl/streams.h"
 #include "ui/bars/core/dxBarDropDownGeometry.h"
 #include "ui/bars/core/dxBarItemRegistry.h"
+#include "ui/barsext/items/dxBarDateCombo.h"
 #include "ui/barsext/items/dxBarExtCombos.h"
 
 #include <gtest/gtest.h>
@@ -667,13 +668,14 @@ TEST(TreeViewComboControl, FocusingSelectsTheNodeOfTheTextInTheTree) {
 // The unit and resources
 // ---------------------------------------------------------------------------
 
-TEST(TreeViewComboUnit, IsRegisteredWithItsControlBetweenTheFontNameAndImageCombos) {
+TEST(TreeViewComboUnit, IsRegisteredWithItsControlBetweenTheDateAndImageCombos) {
     TdxBarItemList* list = dxBarItemList();
     EXPECT_EQ(list->FindControlClass(TdxBarTreeViewCombo::StaticClass()),
               TdxBarTreeViewComboControl::StaticClass());
     const int tree = list->IndexOf(TdxBarTreeViewCombo::StaticClass());
     ASSERT_GE(tree, 0);
-    EXPECT_EQ(list->IndexOf(TdxBarFontNameCombo::StaticClass()), tree - 1);
+    EXPECT_EQ(list->IndexOf(TdxBarDateCombo::StaticClass()), tree - 1);
+    EXPECT_EQ(list->IndexOf(TdxBarFontNameCombo::StaticClass()), tree - 2);
     EXPECT_EQ(list->IndexOf(TdxBarImageCombo::StaticClass()), tree + 1);
 }
 
@@ -684,12 +686,7 @@ TEST(TreeViewComboResources, FiftyRoundsLeaveNoWindowOrGdiObject) {
         Act(f, TAction::Enter, f.gamma);
         return f.combo->Text() == L"gamma" && !f.IsOpen();
     };
-    ASSERT_TRUE(round());
-    const int windows = testsupport::CountThreadWindows();
-    const int handles = testsupport::LiveHandles();
-    for (int i = 0; i < 50; ++i) ASSERT_TRUE(round()) << i;
-    EXPECT_EQ(testsupport::CountThreadWindows(), windows);
-    EXPECT_EQ(testsupport::LiveHandles(), handles);
+    EXPECT_TRUE(testsupport::RoundsLeaveNoWindowOrHandle(round));
 }
 
 }  // namespace treecombo_test

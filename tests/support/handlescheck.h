@@ -67,6 +67,21 @@ inline int CountThreadWindows() {
     return count;
 }
 
+// Runs round once (it may make what later rounds share), then times more:
+// success when every round answered true and the thread's windows and the
+// live handles are as many as after the first round.
+inline ::testing::AssertionResult RoundsLeaveNoWindowOrHandle(const std::function<bool()>& round, int times = 50) {
+    if (!round()) return ::testing::AssertionFailure() << "the first round failed";
+    const int windows = CountThreadWindows();
+    const int handles = LiveHandles();
+    for (int i = 0; i < times; ++i)
+        if (!round()) return ::testing::AssertionFailure() << "round " << i << " failed";
+    const int windowsLeft = CountThreadWindows() - windows;
+    const int handlesLeft = LiveHandles() - handles;
+    if (windowsLeft == 0 && handlesLeft == 0) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << windowsLeft << " windows and " << handlesLeft << " handles left";
+}
+
 class HandlesLeftCheck : public ::testing::EmptyTestEventListener {
 public:
     explicit HandlesLeftCheck(std::initializer_list<std::pair<THandleKind, const char*>> kinds) : kinds_(kinds) {}

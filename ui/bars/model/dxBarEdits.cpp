@@ -88,7 +88,7 @@ void TdxBarWindowItem::DefinePublishedProperties(TFiler& filer) {
     TdxBarItem::DefinePublishedProperties(filer);
     filer.DefineProperty(
         L"Text", [this](TReader& r) { SetText(r.ReadString()); }, [this](TWriter& w) { w.WriteString(text_); },
-        !text_.empty());
+        IsTextStored());
 }
 
 // ---------------------------------------------------------------------------

@@ -122,6 +122,8 @@ public:
 
 protected:
     TdxBarWindowItem(TComponent* owner, int styleSlots) : TdxBarItem(owner, styleSlots) {}
+    // Whether the stored form keeps Text: whenever it is not empty here.
+    virtual bool IsTextStored() { return !text_.empty(); }
     // The control of the active link as an edit control; nil when none.
     IdxBarEditControl* ActiveEditControl();
 

@@ -9,6 +9,7 @@
 #include "ui/bars/model/dxBarManager.h"
 #include "ui/bars/windows/dxBarContainerItemControl.h"
 #include "ui/bars/windows/dxBarEditControls.h"
+#include "ui/barsext/items/dxBarDateCombo.h"
 #include "ui/barsext/items/dxBarExtCombos.h"
 #include "ui/barsext/items/dxBarTreeViewCombo.h"
 #include "ui/foundation/core/cxClasses.h"
@@ -125,9 +126,8 @@ void TdxBarMRUListItem::DefinePublishedProperties(TFiler& filer) {
 const std::vector<TdxBarItemRegistration>& dxBarExtItemRegistrations() {
     // The other extended items join here, at their places, when their item
     // and control classes are written (all listed):
-    //   (the static item, the colour and font-name combos, in place)
-    //   TdxBarDateCombo, TdxBarDateComboControl
-    //   (the tree-view and image combos, in place)
+    //   (the static item, the colour, font-name, date, tree-view and image
+    //   combos, in place)
     //   TdxBarToolbarsListItem, TdxBarToolbarsListItemControl
     //   (the spin edit, in place)
     //   TdxBarControlContainerItem, TdxBarControlContainerControl
@@ -137,6 +137,7 @@ const std::vector<TdxBarItemRegistration>& dxBarExtItemRegistrations() {
         {&TdxBarStatic::StaticClass, &TdxBarStaticControl::StaticClass, true},
         {&TdxBarColorCombo::StaticClass, &TdxBarColorComboControl::StaticClass, true},
         {&TdxBarFontNameCombo::StaticClass, &TdxBarComboControl::StaticClass, true},
+        {&TdxBarDateCombo::StaticClass, &TdxBarDateComboControl::StaticClass, true},
         {&TdxBarTreeViewCombo::StaticClass, &TdxBarTreeViewComboControl::StaticClass, true},
         {&TdxBarImageCombo::StaticClass, &TdxBarImageComboControl::StaticClass, true},
         {&TdxBarSpinEdit::StaticClass, &TdxBarSpinEditControl::StaticClass, true},
