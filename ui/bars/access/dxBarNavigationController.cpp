@@ -1,5 +1,6 @@
 #include "ui/bars/access/dxBarNavigationController.h"
 
+#include "platform/rtl/scopeguard.h"
 #include "ui/bars/core/dxBarRoutines.h"
 #include "ui/bars/model/dxBarDesignController.h"
 #include "ui/bars/model/dxBarManager.h"
