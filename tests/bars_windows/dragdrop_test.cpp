@@ -317,22 +317,30 @@ TEST(DragAndDrop, ATargetWindowDestroyedDuringTheDragLeavesNoTarget) {
     EXPECT_EQ(f.Layout(f.transport), "x y z");
 }
 
-TEST(DragAndDrop, TheQuickPopupGoesWhenAnotherLinkIsDragged) {
-    DragFixture f;
-    ASSERT_TRUE(f.Activate());
-    TdxBarDesignController* controller = dxBarDesignController();
-    ASSERT_NE(controller, nullptr);
-    controller->ShowQuickCustomization(Window(f.transport), TPoint{});
-    ASSERT_NE(controller->QuickPopup, nullptr);
-    const POINT start = f.At(f.effects, 0, 0.5);
-    SetCursorPos(start.x, start.y);
-    bool goneDuringTheDrag = false;
-    TScript script({f.MoveTo([&] { return f.OffEveryBar(); }),
-                    [&] { return goneDuringTheDrag = controller->QuickPopup == nullptr; },
-                    f.Post(WM_KEYDOWN, VK_ESCAPE)});
-    f.manager->DragItem(f.Link(f.effects, 0)->Item(), f.Link(f.effects, 0));
-    EXPECT_TRUE(script.gaveUp.empty());
-    EXPECT_TRUE(goneDuringTheDrag);
+TEST(DragAndDrop, TheQuickPopupGoesWhenALinkOtherThanItsOwnIsDragged) {
+    for (const bool ownLink : {false, true}) {
+        DragFixture f;
+        ASSERT_TRUE(f.Activate());
+        TdxBarDesignController* controller = dxBarDesignController();
+        ASSERT_NE(controller, nullptr);
+        controller->ShowQuickCustomization(Window(f.transport), TPoint{});
+        TdxBarPopupControl* popup = controller->QuickPopup;
+        ASSERT_NE(popup, nullptr);
+        ASSERT_GT(popup->ItemLinks()->GetVisibleItemCount(), 0);
+        TdxBarItemLink* link = ownLink ? popup->ItemLinks()->GetVisibleItem(0) : f.Link(f.effects, 0);
+        const TRect r = link->ItemRect();
+        const TPoint start = link->GetBarControl()->ClientToScreen(Centre(r));
+        SetCursorPos(start.x, start.y);
+        bool shownAfterTheTimer = false;
+        const ULONGLONG until = GetTickCount64() + 400;
+        TScript script({f.MoveTo([&] { return f.OffEveryBar(); }), [&] { return GetTickCount64() >= until; },
+                        f.Note([&] { shownAfterTheTimer = controller->QuickPopup == popup; }),
+                        f.Post(WM_KEYDOWN, VK_ESCAPE)});
+        f.manager->DragItem(link->Item(), link);
+        EXPECT_TRUE(script.gaveUp.empty()) << ownLink;
+        EXPECT_EQ(shownAfterTheTimer, ownLink) << ownLink;
+        if (controller->QuickPopup) controller->QuickPopup->HidePopup();
+    }
 }
 
 // ---------------------------------------------------------------------------
