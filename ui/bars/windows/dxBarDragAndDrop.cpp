@@ -186,7 +186,6 @@ void TdxBarDragInfo::MouseMoved() {
         else if (targetLink_ && targetLink_->Control() && link_ && (targetLink_ == link_ || IsNoMove()))
             kind = dkRegroup;
         SetDropKind(kind);
-        updatePending_ = true;
     }
 }
 
