@@ -174,6 +174,16 @@ TEST(DragAndDrop, EachPathEndsInItsLayoutWithItsCursor) {
             return p;
         };
     };
+    const auto groupAtB = [](DragFixture& f) { f.Link(f.effects, 1)->SetBeginGroup(true); };
+    // A point in the group gap in front of b: near its start or its end.
+    const auto gapBeforeB = [](bool nearStart) {
+        return [nearStart](DragFixture& f) {
+            const TRect r = f.LinkRect(f.effects, 1);
+            const int gap = Window(f.effects)->GetSeparatorSize();
+            const int x = nearStart ? r.left - gap + 1 : r.left - 1;
+            return ScreenPoint(Window(f.effects), TPoint{x, (r.top + r.bottom) / 2});
+        };
+    };
     const Case cases[] = {
         {"off every bar the link goes and passes its group start on",
          [](DragFixture& f) { f.Link(f.effects, 1)->SetBeginGroup(true); }, 1,
@@ -186,6 +196,12 @@ TEST(DragAndDrop, EachPathEndsInItsLayoutWithItsCursor) {
          [](DragFixture& f) { return f.At(f.effects, 2, 0.8); }, release, "b c a", "x y z", crdxBarDrag},
         {"the first half of another toolbar's link inserts before it", none, 0,
          [](DragFixture& f) { return f.At(f.transport, 1, 0.2); }, release, "b c", "x a y z", crdxBarDrag},
+        {"the second half of a group gap takes the group start", groupAtB, 2, gapBeforeB(false), release,
+         "a |c b", "x y z", crdxBarDrag},
+        {"the first half of a group gap ends the group before it", groupAtB, 2, gapBeforeB(true), release,
+         "a c |b", "x y z", crdxBarDrag},
+        {"the first half of a link that begins a group takes the group start", groupAtB, 2,
+         [](DragFixture& f) { return f.At(f.effects, 1, 0.2); }, release, "a |c b", "x y z", crdxBarDrag},
         {"Esc cancels", none, 0, [](DragFixture& f) { return f.At(f.transport, 1, 0.2); }, escape, "a b c",
          "x y z", crdxBarDrag},
         {"an item without a link released off every bar changes nothing", none, -1,
