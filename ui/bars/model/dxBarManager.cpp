@@ -217,6 +217,7 @@ TdxBarManager::~TdxBarManager() {
     dxBarUnregisterManager(this);
     themeNotificator_.reset();
     SetCustomizing(false);
+    FreeDragInfo();
     bars_->Clear();
     savedState_.reset();
     imageOptions_.reset();

@@ -48,6 +48,7 @@ class TCustomdxBarControl;
 enum TdxBarItemMergeKind : std::uint8_t;
 class TdxBars;
 class TdxBarManagerList;
+class TdxBarDragInfo;
 class TdxBarDockControl;
 class TdxDockControl;
 class TdxBarControl;
@@ -470,8 +471,20 @@ public:
     TdxBarManager* GetParentManager() const;
     // False for an inline frame being designed.
     bool CanAddItems() const { return !(HasState(csDesigning) && HasState(csInline)); }
-    // False while no drag state exists.
-    bool IsDragging() const { return false; }
+    // Whether an item or a link is being dragged in customizing mode.
+    bool IsDragging() const;
+    // One drag of item (and of link, when a link is dragged) to the bars in
+    // customizing mode: a modal loop until the release, Esc or the loss of
+    // the capture (ui/bars/windows/dxBarDragAndDrop.cpp).
+    void DragItem(TdxBarItem* item, TdxBarItemLink* link);
+    // The drag of this manager; made on first use, freed with the manager.
+    TdxBarDragInfo* DragInfo();
+    // What a press in customizing mode would drag once the pointer moves
+    // far enough.
+    TdxBarItem* DraggingItem() const { return draggingItem_; }
+    TdxBarItemLink* DraggingLink() const { return draggingLink_; }
+    void SetDraggingItem(TdxBarItem* item) { draggingItem_ = item; }
+    void SetDraggingLink(TdxBarItemLink* link) { draggingLink_ = link; }
     // The menu window that found itself locked while it changed, laid out
     // again when the update ends (RelayoutChangedSubMenu); nil when none.
     TCustomdxBarControl* ChangedSubMenu() const { return changedSubMenu_; }
@@ -712,6 +725,11 @@ protected:
 private:
     friend class TdxBarManagerList;
     friend class TdxBar;
+
+    void FreeDragInfo();
+    TdxBarDragInfo* dragInfo_ = nullptr;
+    TdxBarItem* draggingItem_ = nullptr;
+    TdxBarItemLink* draggingLink_ = nullptr;
 
     // The internal state bits.
     enum TState : std::uint16_t {

@@ -645,6 +645,7 @@ void TCustomdxBarControl::WndProc(TMessage& message) {
     case WM_CAPTURECHANGED:
         TCustomControl::WndProc(message);
         pressedControl_ = nullptr;
+        dragPending_ = false;
         return;
     case WM_NCACTIVATE:
         // A bar window always draws itself active, and keeps its owner

@@ -316,6 +316,31 @@ public:
     // of the control there, before it when the point lies in its first
     // half along the row; false when no control lies there.
     virtual bool GetDropPosition(const TPoint& point, TdxBarItemLink*& link, bool& before);
+    // --- Dragging links in customizing mode (ui/bars/windows/dxBarDragAndDrop.cpp) ---
+    // Whether links may be dropped here: none in the base.
+    virtual bool CanCustomizeHere() { return false; }
+    // What lies under point (client coordinates) for a drop: the shown link
+    // whose area holds it (nil when none), whether it lies in the group gap
+    // in front of that link, whether it is nearer the start of that area
+    // (or gap) than its end, and whether the window lays its links out
+    // vertically.
+    virtual void HitTestForDrop(const TPoint& point, TdxBarItemLink*& link, bool& inGroupGap, bool& atStart,
+                                bool& vertical);
+    // The drag is over point (client coordinates); mayDrop false refuses
+    // the drop there for now. Nothing in the base.
+    virtual void DragOver(const TPoint& /*point*/, bool& /*mayDrop*/) {}
+    // A left press at point in customizing mode: a design-selected control
+    // of this manager waits, with the mouse captured, for the pointer to
+    // leave the system's drag rectangle.
+    virtual void StartDragDetect(const TPoint& point, bool wasDesignSelected);
+    // The pointer at point (client coordinates) left the drag rectangle of
+    // a waiting press: the drag of its link runs (a modal loop); whether it
+    // did.
+    bool IsDragStarted(const TPoint& point);
+    bool DragPending() const { return dragPending_; }
+    // The control of this window that customizing has selected: the
+    // selected control while it is the manager's; nil otherwise.
+    TdxBarItemControl* GetDesignSelectedControl();
     // The next toolbar window for Ctrl+Tab: walking from the toolbar at the
     // root of this chain through the bars of its manager, then of the next
     // managers of the process (skipping managers without bars, round the
@@ -578,6 +603,11 @@ private:
     TCustomdxBarControl* previousActive_ = nullptr;
     bool activated_ = false;
     bool pressedByMouse_ = false;
+    // A customizing press waits for a drag from dragStartPoint_ of the
+    // control dragControl_.
+    bool dragPending_ = false;
+    TPoint dragStartPoint_{};
+    TdxBarItemControl* dragControl_ = nullptr;
     // The window as the manager's mouse tracking sees it.
     class TTrackingCaller : public IcxMouseTrackingCaller2 {
     public:

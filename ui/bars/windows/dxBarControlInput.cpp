@@ -569,9 +569,12 @@ int TCustomdxBarControl::GetSelectionOperation(TMouseButton button, TShiftState 
     return 2;
 }
 
-void TCustomdxBarControl::LeftButtonDown(TShiftState /*shift*/, const TPoint& /*point*/, bool /*inClient*/,
+void TCustomdxBarControl::LeftButtonDown(TShiftState /*shift*/, const TPoint& point, bool /*inClient*/,
                                          TdxBarItemControl* control) {
-    if (!IsCustomizing()) PressItemControl(control);
+    if (!IsCustomizing())
+        PressItemControl(control);
+    else
+        StartDragDetect(point, control && control == GetDesignSelectedControl());
 }
 
 void TCustomdxBarControl::RightButtonDown(TShiftState /*shift*/, const TPoint& /*point*/, bool /*inClient*/,
@@ -606,6 +609,7 @@ void TCustomdxBarControl::MouseMove(TShiftState shift, int x, int y) {
     TCustomControl::MouseMove(shift, x, y);
     if (!self.Alive() || IsDestroying()) return;
     const TPoint point{x, y};
+    if (IsDragStarted(point)) return;
     if (IsInvalidPoint(lastCursorPos_) && !IsMouseAway(true)) {
         MouseEnter(shift, point, ItemControlAtPoint(point));
         if (!self.Alive()) return;
@@ -652,6 +656,12 @@ void TCustomdxBarControl::DoMouseUp(TMouseButton button, TShiftState shift, bool
 }
 
 void TCustomdxBarControl::LButtonUp(const TPoint& point) {
+    if (dragPending_) {
+        // A customizing press released before the drag began.
+        dragPending_ = false;
+        ReleaseCapture();
+        return;
+    }
     TdxBarItemControl* pressed = pressedControl_;
     if (pressed) ReleaseCapture();
     TcxObjectLife self(this);

@@ -70,7 +70,10 @@ void TdxBarPopupControl::Setup(TdxBarControl* owner, TdxBar* bar) {
     hideTimer_ = new TcxTimer(this);
     hideTimer_->SetEnabled(false);
     hideTimer_->SetInterval(200);
-    hideTimer_->SetOnTimer([this](TObject*) { hideTimer_->SetEnabled(false); });
+    hideTimer_->SetOnTimer([this](TObject*) {
+        hideTimer_->SetEnabled(false);
+        if (HidesForDrag()) HidePopup();
+    });
 }
 
 void TdxBarPopupControl::StartHidingTimer() {

@@ -71,6 +71,9 @@ public:
     // hook) and on Alt while no bar window is active (the keyboard hook).
     virtual bool IsTransient() { return false; }
     void StartHidingTimer();
+    // While an item is dragged in customizing mode, whether the popup goes
+    // when its hide timer fires: the dragged link is not one of its own.
+    bool HidesForDrag();
     // The owner toolbar's window rectangle on the screen.
     void GetOwnerScreenRect(TRect& r);
     TdxBarControl* GetOwnerToolbar();

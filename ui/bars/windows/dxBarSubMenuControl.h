@@ -183,6 +183,11 @@ public:
     bool IsLocked() override;
     bool UsesFlatBrushes() override { return false; }
     bool IsMenuWindow() override { return true; }
+    // A menu takes drops unless its sub-item refuses customizing; a drag
+    // over it moves its selection (opening sub-menus, scrolling) and no drop
+    // is taken while it scrolls (ui/bars/windows/dxBarDragAndDrop.cpp).
+    bool CanCustomizeHere() override;
+    void DragOver(const TPoint& point, bool& mayDrop) override;
     bool IsMenuLike() override { return true; }
     // Not while the animation draws the window (nor before it is through).
     bool IsShadowVisible() override;

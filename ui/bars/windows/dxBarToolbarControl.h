@@ -103,6 +103,10 @@ public:
     virtual void UpdateCaptionButtons(const TPoint& point, bool pressed, int index);
     virtual void CaptionButtonsLayoutChanged() {}
 
+    // Whether the selected control's width is being dragged in customizing
+    // mode (an edit's edge).
+    bool IsResizingItem() const { return resizingControl_ != nullptr; }
+
 protected:
     void WndProc(TMessage& message) override;
     void Resize() override;
@@ -119,8 +123,17 @@ private:
     // button clicks it.
     void CaptionButtonPressLoop(int index, const TPoint& point);
 
+    // Customizing mode: a press on the resize zone of the selected control
+    // drags its width until the release (accepted) or the loss of the
+    // capture (dropped); whether the press started it.
+    bool StartItemResizing(const TPoint& point);
+    void EndItemResizing(bool accept);
+    // The selected control when point lies in its resize zone.
+    TdxBarItemControl* ResizableControlAt(const TPoint& point);
+
     TdxBar* bar_ = nullptr;
     int internalLock_ = 0;
+    TdxBarItemControl* resizingControl_ = nullptr;
 };
 
 // ---------------------------------------------------------------------------
@@ -351,6 +364,11 @@ public:
     // the point (after its last control, or before the centred or
     // right-aligned control the point lies before).
     bool GetDropPosition(const TPoint& point, TdxBarItemLink*& link, bool& before) override;
+    // A toolbar whose bar allows customizing takes drops; a point off every
+    // link counts for the nearest control's link.
+    bool CanCustomizeHere() override;
+    void HitTestForDrop(const TPoint& point, TdxBarItemLink*& link, bool& inGroupGap, bool& atStart,
+                        bool& vertical) override;
 
     // --- Frame (client coordinates unless said otherwise) ---
     // The size grip shows: decided at each WM_NCCALCSIZE from the bar.

@@ -36,7 +36,63 @@ void TdxBarDockedControl::Resize() {
     if (HasCaptionButtons()) CaptionButtonsLayoutChanged();
 }
 
+TdxBarItemControl* TdxBarDockedControl::ResizableControlAt(const TPoint& point) {
+    if (!IsCustomizing()) return nullptr;
+    TdxBarItemControl* control = GetDesignSelectedControl();
+    return control && control->IsResizePoint(point) ? control : nullptr;
+}
+
+bool TdxBarDockedControl::StartItemResizing(const TPoint& point) {
+    TdxBarItemControl* control = ResizableControlAt(point);
+    if (!control) return false;
+    resizingControl_ = control;
+    control->BeginResize(point);
+    SetCapture(Handle());
+    return true;
+}
+
+void TdxBarDockedControl::EndItemResizing(bool accept) {
+    TdxBarItemControl* control = resizingControl_;
+    resizingControl_ = nullptr;
+    if (control && HasItemControl(control)) control->EndResize(accept);
+}
+
 void TdxBarDockedControl::WndProc(TMessage& message) {
+    const TPoint mouse{GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam)};
+    switch (message.Msg) {
+        case WM_LBUTTONDOWN:
+            if (!resizingControl_ && StartItemResizing(mouse)) return;
+            break;
+        case WM_MOUSEMOVE:
+            if (resizingControl_) {
+                if (HasItemControl(resizingControl_)) resizingControl_->ResizeTo(mouse);
+                return;
+            }
+            break;
+        case WM_LBUTTONUP:
+            if (resizingControl_) {
+                TcxObjectLife self(this);
+                EndItemResizing(true);
+                if (self.Alive() && GetCapture() == Handle()) ReleaseCapture();
+                return;
+            }
+            break;
+        case WM_CAPTURECHANGED:
+            if (resizingControl_) EndItemResizing(false);
+            break;
+        case WM_SETCURSOR:
+            if (LOWORD(message.LParam) == HTCLIENT && Screen) {
+                POINT cursor{};
+                GetCursorPos(&cursor);
+                if (resizingControl_ || ResizableControlAt(ScreenToClient(TPoint{cursor.x, cursor.y}))) {
+                    ::SetCursor(Screen->Cursors(crdxBarEditSizing));
+                    message.Result = 1;
+                    return;
+                }
+            }
+            break;
+        default: break;
+    }
     if (message.Msg == WM_NCLBUTTONDOWN) {
         TcxObjectLife self(this);
         if (ClosesMenusOnNCClick()) {
