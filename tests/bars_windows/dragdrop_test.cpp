@@ -359,6 +359,69 @@ TEST(DragAndDrop, TheQuickPopupGoesWhenALinkOtherThanItsOwnIsDragged) {
     }
 }
 
+// An entry of a menu opened from the menu bar can be selected and dragged
+// out while customizing: the press on it keeps its menu open.
+TEST(DragAndDrop, AnEntryOfAnOpenMenuIsSelectedByAPressAndDraggedOntoAToolbar) {
+    DragFixture f;
+    ASSERT_TRUE(f.Activate());
+    TdxBarItemLinks* entries = f.file->ItemLinks();
+    ASSERT_TRUE(f.ClickAt(Window(f.menu), Centre(f.LinkRect(f.menu, 0))));
+    TdxBarItemLink* open = entries->GetItem(1);
+    ASSERT_TRUE(PumpUntil([&] { return open->Control() && open->Control()->BarWindow(); }, 2000))
+        << "the File menu opened";
+    TCustomdxBarControl* menuWindow = open->Control()->BarWindow();
+    const TRect r = open->ItemRect();
+    const TPoint c = menuWindow->ClientToScreen(Centre(r));
+    const POINT press{c.x, c.y};
+
+    ASSERT_TRUE(testsupport::MovePointerTo(press));
+    ASSERT_TRUE(testsupport::PressLeftButton(true));
+    PumpApplicationFor(50);
+    ASSERT_TRUE(dxBarIsBarControlAlive(menuWindow)) << "the press kept the menu";
+    EXPECT_TRUE(IsWindowVisible(menuWindow->Handle()));
+    EXPECT_EQ(f.manager->GetSelectedLink(), open);
+    EXPECT_TRUE(menuWindow->DragPending());
+
+    bool dragged = false;
+    {
+        TScript script({[&] {
+                            if (!f.manager->IsDragging()) return false;
+                            dragged = f.manager->DragInfo()->Link() == open;
+                            return true;
+                        },
+                        f.MoveTo([&] { return f.At(f.transport, 0, 0.2); }),
+                        f.MoveTo([&] { return f.At(f.transport, 0, 0.25); }), f.Post(WM_LBUTTONUP)},
+                       200);
+        ASSERT_TRUE(testsupport::MovePointerTo(POINT{press.x + 20, press.y + 20}));
+        PumpUntil([&] { return script.Done(); }, 3000);
+    }
+    testsupport::PressLeftButton(false);
+    PumpApplicationFor(50);
+    EXPECT_TRUE(dragged);
+    EXPECT_EQ(f.Layout(f.transport), "? x y z") << "the entry went to the front of the toolbar";
+    EXPECT_EQ(entries->Count(), 1) << "and left its menu";
+}
+
+TEST(DragAndDrop, APressOnAToolbarAfterAnEntryOfAnOpenMenuClosesTheMenu) {
+    DragFixture f;
+    ASSERT_TRUE(f.Activate());
+    ASSERT_TRUE(f.ClickAt(Window(f.menu), Centre(f.LinkRect(f.menu, 0))));
+    TdxBarItemLink* open = f.file->ItemLinks()->GetItem(1);
+    ASSERT_TRUE(PumpUntil([&] { return open->Control() && open->Control()->BarWindow(); }, 2000));
+    TCustomdxBarControl* menuWindow = open->Control()->BarWindow();
+    const TPoint c = menuWindow->ClientToScreen(Centre(open->ItemRect()));
+    ASSERT_TRUE(testsupport::MovePointerTo(POINT{c.x, c.y}));
+    ASSERT_TRUE(testsupport::PressLeftButton(true) && testsupport::PressLeftButton(false));
+    PumpApplicationFor(50);
+    ASSERT_EQ(f.manager->GetSelectedLink(), open);
+
+    ASSERT_TRUE(f.ClickAt(Window(f.effects), Centre(f.LinkRect(f.effects, 1))));
+    EXPECT_EQ(f.manager->GetSelectedLink(), f.Link(f.effects, 1));
+    EXPECT_FALSE(dxBarIsBarControlAlive(menuWindow) && IsWindowVisible(menuWindow->Handle()))
+        << "the File menu closed";
+    EXPECT_EQ(f.file->ItemLinks()->Count(), 2);
+}
+
 // ---------------------------------------------------------------------------
 // The press that starts a drag
 // ---------------------------------------------------------------------------

@@ -30,7 +30,11 @@ void TdxBarManager::SelectItemControl(TdxBarItemControl* control) {
     if (IsCustomizing() && selectedItemControl_ &&
         (!control || control->BarWindow() != selectedItemControl_->BarWindow())) {
         TdxBarItemControl* old = selectedItemControl_;
-        if (TCustomdxBarControl* bar = old->BarWindow()) bar->SelectItemControlByMouse(nullptr);
+        // A selection moving into a menu that the old selection opened keeps
+        // that menu open: deselecting the opener would close the menu under
+        // the press, and its entries could never be selected or dragged.
+        TCustomdxBarControl* bar = old->BarWindow();
+        if (bar && !(control && bar->IsParentOf(control->BarWindow()))) bar->SelectItemControlByMouse(nullptr);
     }
     selectedItemControl_ = control;
 }
