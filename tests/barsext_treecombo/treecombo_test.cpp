@@ -446,15 +446,22 @@ void Act(TTreeComboForm& f, TAction action, TTreeNode* node) {
             PostMessageW(tree, WM_LBUTTONUP, 0, at);
             SendMessageW(tree, WM_LBUTTONDOWN, MK_LBUTTON, at);
             break;
-        case TAction::DoubleClick:
-            // The tree hit-tests the pointer for a double click.
+        case TAction::DoubleClick: {
+            // The tree hit-tests the pointer for a double click. The pointer
+            // goes back afterwards: left over the drop-down's corner it would
+            // stand on the close button of every later drop-down.
+            POINT before{};
+            GetCursorPos(&before);
             ASSERT_TRUE(testsupport::MovePointerTo(screen));
             PostMessageW(tree, WM_LBUTTONUP, 0, at);
             SendMessageW(tree, WM_LBUTTONDOWN, MK_LBUTTON, at);
             testsupport::PumpFor(10);
             PostMessageW(tree, WM_LBUTTONUP, 0, at);
             SendMessageW(tree, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+            testsupport::PumpFor(20);
+            ASSERT_TRUE(testsupport::MovePointerTo(before));
             break;
+        }
         case TAction::Enter:
             f.Tree()->SetSelected(node);
             SendMessageW(GetFocus(), WM_KEYDOWN, VK_RETURN, 0);
