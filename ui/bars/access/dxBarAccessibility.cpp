@@ -626,9 +626,30 @@ void TdxBarSubMenuControlAccessibilityHelper::NavigateHorizontally(bool left) {
             return;
         }
     }
-    // Out of the menu: the window's own handling opens the neighbouring
-    // top-level menu or goes back to the parent.
-    SubMenu()->ProcessKeyDown(left ? VK_LEFT : VK_RIGHT, 0);
+    // Out of the menu. Left in a sub-menu goes back to the menu it opened
+    // from.
+    TdxBarSubMenuControl* menu = SubMenu();
+    TCustomdxBarControl* parent = menu->ParentBarControl();
+    if (left && parent && parent->IsMenuWindow()) {
+        if (TdxBarItemControl* opener = parent->GetSelectedControl()) opener->ControlInactivate(true);
+        return;
+    }
+    // Otherwise the bar at the root of the chain (the menu bar) moves to its
+    // neighbouring entry, which opens that entry's menu; a vertical bar has
+    // no neighbour to the left, and the menu closes as for Esc instead.
+    TCustomdxBarControl* root = dxBarGetRootBarControl(menu);
+    if (!root || root == menu || root->IsMenuWindow() || !root->HandleAllocated() || root->IsCustomizing()) return;
+    if (left && root->IsVertical()) {
+        if (menu->HandleAllocated()) SendMessageW(menu->Handle(), WM_KEYDOWN, VK_ESCAPE, 0);
+        return;
+    }
+    IdxBarNavigationController* navigation = dxBarNavigationController();
+    TdxBarAccessibilityHelper* rootHelper = HelperOfBar(root);
+    // Without a selected entry on the root bar the controller would take
+    // the selection in this menu as the key's target.
+    TdxBarAccessibilityHelper* entry = HelperOfControl(root->GetSelectedControl());
+    if (navigation && rootHelper && entry)
+        navigation->HandleKey(left ? VK_LEFT : VK_RIGHT, 0, rootHelper->AsBarHelper(), entry->AsBarHelper());
 }
 
 bool TdxBarSubMenuControlAccessibilityHelper::DoProcessNavigationKey(WORD& key, TShiftState shift) {
