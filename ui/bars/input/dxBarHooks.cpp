@@ -304,6 +304,19 @@ void MenuKeyStep(WORD key, LPARAM keyData, LRESULT& result) {
     }
 }
 
+// A window control's lone Alt release, passed on once the control closed
+// its bar chain: marked as the menu key's release, it runs the menu-key
+// step as a release seen by the hook does.
+bool PassedMenuKeyRelease() {
+    if (GetCapture()) return false;
+    constexpr LPARAM release = static_cast<LPARAM>(0xC0000001u);  // up, was down, once
+    LRESULT result = 0;
+    dxBarSetMenuKeyPending(true);
+    MenuKeyStep(VK_MENU, release, result);
+    dxBarSetMenuKeyPending(false);
+    return result != 0;
+}
+
 // ---------------------------------------------------------------------------
 // The mouse hook
 // ---------------------------------------------------------------------------
@@ -493,6 +506,7 @@ void dxBarRegisterManager(TdxBarManager* manager) {
         SubscribeHook(hkKeyboard, dxBarKeyboardHook);
         SubscribeHook(hkMouse, dxBarMouseHook);
         SubscribeHook(hkCallWndProc, dxBarCallWndProcHook);
+        dxBarMenuKeyReleaseProc = PassedMenuKeyRelease;
     }
     list->Add(manager);
     if (dxBarManagerAddedProc) dxBarManagerAddedProc(manager);
@@ -511,6 +525,7 @@ void dxBarUnregisterManager(TdxBarManager* manager) {
 }
 
 void dxBarReleaseHooks() {
+    dxBarMenuKeyReleaseProc = nullptr;
     UnsubscribeHook(dxBarCallWndProcHook);
     UnsubscribeHook(dxBarMouseHook);
     UnsubscribeHook(dxBarKeyboardHook);
@@ -622,8 +637,11 @@ TdxBarManager* dxBarFindManagerForKeyboard(bool askKeyTipContainer) {
                     if (dxBarFormOfManager(list->GetManager(i), bfkMain) == form) manager = list->GetManager(i);
     }
     if (!manager || manager->IsCustomizing()) return nullptr;
-    // A manager whose toolbar has the keyboard focus keeps the keys to that
-    // toolbar: that check joins here with the toolbar windows.
+    // While a toolbar of the form holds the keyboard (an in-place editor on
+    // it has the focus) the keys are that toolbar's.
+    if (manager->FocusedBarControl) return nullptr;
+    for (TdxBarManager* other : OtherManagersOnForm(manager))
+        if (other->FocusedBarControl) return nullptr;
     TWinControl* owner = manager->GetOwnerControl();
     if (!owner || !owner->HandleAllocated() || !IsWindowReallyEnabled(owner->Handle())) return nullptr;
     return manager;
