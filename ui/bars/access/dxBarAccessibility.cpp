@@ -1,5 +1,7 @@
 #include "ui/bars/access/dxBarAccessibility.h"
 
+#include "ui/bars/access/dxBarNavigationController.h"
+
 #include "ui/bars/core/dxBarRoutines.h"
 #include "ui/bars/model/dxBarButtons.h"
 #include "ui/bars/model/dxBarCaptionButtons.h"
@@ -534,7 +536,11 @@ bool TdxBarControlAccessibilityHelper::DoProcessNavigationKey(WORD& key, TShiftS
     // (Left and Up, Right and Down swap) itself, so the key goes to it as it
     // came and comes back turned. A key it does not move with goes on to the
     // selected control (Down opens a sub-item's menu), else to the window's
-    // other keys, as in the window's own key-down.
+    // other keys, as in the window's own key-down. With no control selected
+    // the window has nothing to move from: the arrows and Tab are left to
+    // the navigation controller, which selects the first object in their
+    // direction (a popup opened by the mouse is entered so).
+    if (!Toolbar()->GetSelectedControl() && TdxBarNavigationController::IsArrowOrTabKey(key)) return false;
     Toolbar()->HandleKey(key, shift);
     return true;
 }

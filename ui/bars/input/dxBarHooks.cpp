@@ -304,6 +304,37 @@ void MenuKeyStep(WORD key, LPARAM keyData, LRESULT& result) {
     }
 }
 
+// A key going down closes the design controller's quick-customization
+// popup, and goes on, unless the popup works with it: a key of the
+// navigation controller (which moves in the popup while no bar window is
+// active), any key while a bar window is active (the popup's own menu has
+// the keyboard then), a modifier held for a key to come, and Alt, which the
+// key-dispatch step takes to close the popup. A key held since before the
+// popup opened (the Enter or Space that opened it) repeats without closing it.
+void CloseQuickPopupOnKey(WORD key, LPARAM keyData) {
+    if (!IsKeyGoingDown(keyData) || WasKeyDown(keyData) || dxBarActiveControl) return;
+    TdxBarDesignController* controller = dxBarDesignController();
+    TdxBarPopupControl* popup = controller ? controller->QuickPopup : nullptr;
+    if (!popup) return;
+    switch (key) {
+    case VK_MENU:
+    case VK_SHIFT:
+    case VK_CONTROL:
+    case VK_LSHIFT:
+    case VK_RSHIFT:
+    case VK_LCONTROL:
+    case VK_RCONTROL:
+    case VK_LMENU:
+    case VK_RMENU:
+        return;
+    default:
+        break;
+    }
+    TdxBarNavigationController* navigation = dxBarGetNavigationController();
+    if (navigation && navigation->WantsKey(key, KeyboardStateToShiftState())) return;
+    popup->HidePopup();
+}
+
 // A window control's lone Alt release, passed on once the control closed
 // its bar chain: marked as the menu key's release, it runs the menu-key
 // step as a release seen by the hook does.
@@ -537,10 +568,9 @@ void dxBarReleaseHooks() {
 // ---------------------------------------------------------------------------
 
 void dxBarKeyboardHook(int code, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-    // A key closes the design controller's quick-customization popup here,
-    // with that popup, and goes on.
     if (code == HC_NOREMOVE) return;
     const WORD key = static_cast<WORD>(wParam);
+    if (code >= 0) CloseQuickPopupOnKey(key, lParam);
     if (dxBarCaptionButtonCaptured) {
         SwallowKey(key, lParam, result);
         return;
