@@ -7,6 +7,7 @@
 #include "ui/bars/access/dxBarNavigationController.h"
 
 #include "keytipwindows.h"
+#include "navigationsupport.h"
 #include "toolbarfixture.h"
 
 #include "../support/realinput.h"
@@ -20,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,13 +34,8 @@ using namespace toolbar_fixture;
 using testsupport::PressKeys;
 using testsupport::SendKey;
 
-TdxBarNavigationController* Controller() { return dxBarGetNavigationController(); }
+using namespace navigation_support;
 
-TdxBarAccessibilityHelper* Of(IdxBarAccessibilityHelper* object) {
-    return TdxBarAccessibilityHelper::BarHelperOf(object);
-}
-
-bool PumpUntil(const std::function<bool()>& done) { return PumpApplicationUntil(done, 3000); }
 
 // Shows the key tips a real toolbar's helper collects for its controls,
 // through the test's windows manager (no bar of the program supplies one).
@@ -94,6 +92,18 @@ struct ItemsForm : Fixture {
 
     TdxBarSubItem* mix = nullptr;
     TdxBarEdit* gain = nullptr;
+    TTestKeyTipWindows windows;
+    std::unique_ptr<TToolbarKeyTips> tips;
+
+    // The form in front and the key tips of the toolbar of small buttons
+    // shown.
+    ::testing::AssertionResult ShowEffectsKeyTips() {
+        if (::testing::AssertionResult active = Activate(); !active) return active;
+        tips = std::make_unique<TToolbarKeyTips>(Effects(), &windows);
+        Controller()->ShowKeyTips(tips->AsBarHelper(), L"");
+        if (!Controller()->KeyTipsShown()) return ::testing::AssertionFailure() << "no key tips show";
+        return ::testing::AssertionSuccess();
+    }
 
     TdxBarControl* Effects() { return Window(effects); }
     TdxBarItemControl* Control(TdxBarItem* item) {
@@ -145,11 +155,8 @@ TEST(NavigationMark, EnterOrSpaceOnTheSelectedMarkOpensItsPopup) {
 
 TEST(NavigationToolbarKeyTips, ASubItemsKeyTipDropsItsMenuDownAndItsEntriesKeyTipsFollow) {
     ItemsForm f;
-    ASSERT_TRUE(f.Activate());
-    TTestKeyTipWindows windows;
-    TToolbarKeyTips tips(f.Effects(), &windows);
-    Controller()->ShowKeyTips(tips.AsBarHelper(), L"");
-    ASSERT_TRUE(Controller()->KeyTipsShown());
+    ASSERT_TRUE(f.ShowEffectsKeyTips());
+    TTestKeyTipWindows& windows = f.windows;
     const std::vector<std::wstring> shown = windows.Texts();
     ASSERT_NE(std::find(shown.begin(), shown.end(), L"M"), shown.end());
 
@@ -173,18 +180,13 @@ TEST(NavigationToolbarKeyTips, ASubItemsKeyTipDropsItsMenuDownAndItsEntriesKeyTi
 
 TEST(NavigationToolbarKeyTips, AnEditsKeyTipSelectsItAndFocusesItsEditor) {
     ItemsForm f;
-    ASSERT_TRUE(f.Activate());
-    TTestKeyTipWindows windows;
-    TToolbarKeyTips tips(f.Effects(), &windows);
-    Controller()->ShowKeyTips(tips.AsBarHelper(), L"");
-    ASSERT_TRUE(Controller()->KeyTipsShown());
-
+    ASSERT_TRUE(f.ShowEffectsKeyTips());
     PressKeys({'G'});
     auto* edit = dynamic_cast<TdxBarWinControl*>(f.Control(f.gain));
     ASSERT_NE(edit, nullptr);
     ASSERT_TRUE(PumpUntil([&] { return edit->GetWindowHandle() && GetFocus() == edit->GetWindowHandle(); }));
     EXPECT_FALSE(Controller()->KeyTipsShown());
-    EXPECT_TRUE(windows.windows.empty());
+    EXPECT_TRUE(f.windows.windows.empty());
     EXPECT_EQ(f.Effects()->GetSelectedControl(), edit);
     EXPECT_TRUE(f.Effects()->IsActivated());
     // Typed keys go into the editor, not to the key tips.

@@ -8,6 +8,7 @@
 
 #include "helpertree.h"
 #include "keytipwindows.h"
+#include "navigationsupport.h"
 #include "toolbarfixture.h"
 
 #include "../support/barsenvironment.h"
@@ -34,11 +35,7 @@ using namespace toolbar_fixture;
 using testsupport::PressKeys;
 using testsupport::SendKey;
 
-TdxBarNavigationController* Controller() { return dxBarGetNavigationController(); }
-
-TdxBarAccessibilityHelper* Of(IdxBarAccessibilityHelper* object) {
-    return TdxBarAccessibilityHelper::BarHelperOf(object);
-}
+using namespace navigation_support;
 
 // ---------------------------------------------------------------------------
 // The form: the toolbar form with a third menu and a control that counts the
@@ -86,7 +83,6 @@ struct NavigationForm : Fixture {
     }
 };
 
-bool PumpUntil(const std::function<bool()>& done) { return PumpApplicationUntil(done, 3000); }
 
 // The keys pressed one after another, each with the messages pumped.
 void Type(const std::vector<WORD>& keys) {

@@ -39,9 +39,7 @@ TEST(QuickCustomizationKeys, KeysThePopupWorksWithKeepItOpenOthersCloseItAndGoOn
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QuickForm f;
-        ASSERT_TRUE(f.Activate());
-        ASSERT_TRUE(f.ShortenTools(2));
-        ASSERT_NE(f.ClickMark(), nullptr);
+        ASSERT_NE(f.OpenShortenedPopup(), nullptr);
         ASSERT_EQ(dxBarActiveControl, nullptr) << "no bar window is active";
         f.target->keyDowns.clear();
         testsupport::PressKeys(c.keys);
@@ -59,9 +57,7 @@ TEST(QuickCustomizationKeys, KeysThePopupWorksWithKeepItOpenOthersCloseItAndGoOn
 // activates it; Right moves on along the entries.
 TEST(QuickCustomizationKeys, TheArrowsSelectTheEntriesOfThePopup) {
     QuickForm f;
-    ASSERT_TRUE(f.Activate());
-    ASSERT_TRUE(f.ShortenTools(2));
-    TdxBarQuickControl* popup = f.ClickMark();
+    TdxBarQuickControl* popup = f.OpenShortenedPopup();
     ASSERT_NE(popup, nullptr);
     testsupport::PressKeys({VK_DOWN});
     ASSERT_TRUE(PumpApplicationUntil([&] { return f.Popup() && popup->GetSelectedControl() != nullptr; }));
@@ -75,9 +71,7 @@ TEST(QuickCustomizationKeys, TheArrowsSelectTheEntriesOfThePopup) {
 
 TEST(QuickCustomizationKeys, ThePopupHidesWhenItsBarWindowIsDeactivated) {
     QuickForm f;
-    ASSERT_TRUE(f.Activate());
-    ASSERT_TRUE(f.ShortenTools(2));
-    TdxBarQuickControl* popup = f.ClickMark();
+    TdxBarQuickControl* popup = f.OpenShortenedPopup();
     ASSERT_NE(popup, nullptr);
     testsupport::PressKeys({VK_DOWN});
     ASSERT_TRUE(PumpApplicationUntil([&] { return f.Popup() && popup->IsActivated(); }));

@@ -144,6 +144,12 @@ struct QuickForm {
         return ClickScreen(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
     }
 
+    // The form in front, Tools shortened so that two links stand behind its
+    // mark, and its popup opened by a click on the mark.
+    TdxBarQuickControl* OpenShortenedPopup() {
+        if (!Activate() || !ShortenTools(2)) return nullptr;
+        return ClickMark();
+    }
     TdxBarQuickControl* Popup() {
         TdxBarDesignController* controller = dxBarDesignController();
         return controller ? dynamic_cast<TdxBarQuickControl*>(controller->QuickPopup) : nullptr;
