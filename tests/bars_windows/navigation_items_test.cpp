@@ -76,6 +76,8 @@ struct ItemsForm : Fixture {
         gain->SetCaption(L"&Gain");
         gain->SetShowCaption(true);
         effects->ItemLinks()->AddItem(gain);
+        recent = NewSubItem(L"&Recent", {L"&One", L"&Two"});
+        file->ItemLinks()->AddItem(recent);
         manager->EndUpdate();
         manager->StyleChanged();
         PumpApplicationUntil([&] { return Control(mix) != nullptr && Control(gain) != nullptr; });
@@ -92,6 +94,7 @@ struct ItemsForm : Fixture {
 
     TdxBarSubItem* mix = nullptr;
     TdxBarEdit* gain = nullptr;
+    TdxBarSubItem* recent = nullptr;  // the last entry of "&File"
     TTestKeyTipWindows windows;
     std::unique_ptr<TToolbarKeyTips> tips;
 
@@ -195,6 +198,37 @@ TEST(NavigationToolbarKeyTips, AnEditsKeyTipSelectsItAndFocusesItsEditor) {
     wchar_t text[16] = {};
     GetWindowTextW(edit->GetWindowHandle(), text, 16);
     EXPECT_EQ(std::wstring(text), L"7");
+}
+
+// ---------------------------------------------------------------------------
+// Left and Right in a menu opened from a menu
+// ---------------------------------------------------------------------------
+
+// The menu bar window's open menu, and the menu open from that one (nil
+// when none shows).
+TdxBarSubMenuControl* Shown(TCustomdxBarControl* parent) {
+    auto* open = parent ? dynamic_cast<TdxBarSubMenuControl*>(parent->ChildBarControl()) : nullptr;
+    return open && open->HandleAllocated() && IsWindowVisible(open->Handle()) ? open : nullptr;
+}
+
+TEST(NavigationNestedMenus, RightOnASubMenuEntryOpensItsMenuAndLeftGoesBackToTheParentMenu) {
+    ItemsForm f;
+    ASSERT_TRUE(f.Activate());
+    PressKeys({VK_MENU});
+    ASSERT_TRUE(PumpUntil([&] { return Window(f.menu)->IsActivated(); }));
+    PressKeys({VK_DOWN});
+    ASSERT_TRUE(PumpUntil([&] { return Shown(Window(f.menu)) && Shown(Window(f.menu))->GetSelectedControl(); }));
+    TdxBarSubMenuControl* fileMenu = Shown(Window(f.menu));
+    PressKeys({VK_UP});  // round to the last entry, "&Recent"
+    ASSERT_TRUE(PumpUntil([&] { return fileMenu->FocusedLink() == f.file->ItemLinks()->GetItem(2); }));
+    PressKeys({VK_RIGHT});
+    ASSERT_TRUE(PumpUntil([&] { return Shown(fileMenu) != nullptr; })) << "the entry's menu opened";
+    EXPECT_EQ(Shown(fileMenu)->ItemLinks(), f.recent->ItemLinks());
+    EXPECT_EQ(Shown(Window(f.menu)), fileMenu) << "still in the \"&File\" menu";
+    PressKeys({VK_LEFT});
+    ASSERT_TRUE(PumpUntil([&] { return Shown(fileMenu) == nullptr; }));
+    EXPECT_EQ(Shown(Window(f.menu)), fileMenu) << "back in the \"&File\" menu";
+    EXPECT_EQ(fileMenu->FocusedLink(), f.file->ItemLinks()->GetItem(2));
 }
 
 // ---------------------------------------------------------------------------

@@ -682,6 +682,9 @@ bool TdxBarSubMenuControlAccessibilityHelper::DoProcessNavigationKey(WORD& key, 
     }
     const bool byTab = key == VK_TAB;
     if (byTab) key = (shift & ssShift) ? VK_UP : VK_DOWN;
+    // A selected entry that takes the key itself (Right on an entry with a
+    // menu of its own opens that menu) comes before moving.
+    if (SubMenu()->SendKeyToSelectedControl(key, shift)) return true;
     if (key == VK_LEFT || key == VK_RIGHT)
         NavigateHorizontally(key == VK_LEFT);
     else if (key == VK_UP || key == VK_DOWN)
