@@ -61,6 +61,7 @@ public:
         if (oldObject) oldObject->Unselect(newObject);
         newObject->Select(byTab);
     }
+    void HandleKey(WORD, TShiftState, IdxBarAccessibilityHelper*, IdxBarAccessibilityHelper*) override {}
     void ShowKeyTips(IdxBarAccessibilityHelper*, const std::wstring&) override {}
     void EndKeyboardMode() override { ++endedKeyboardMode; }
     bool IsKeyTipsPending() const override { return false; }

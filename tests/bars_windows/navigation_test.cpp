@@ -7,6 +7,8 @@
 #include "ui/bars/access/dxBarNavigationController.h"
 
 #include "helpertree.h"
+#include "keytipwindows.h"
+#include "navigationsupport.h"
 #include "toolbarfixture.h"
 
 #include "../support/barsenvironment.h"
@@ -33,11 +35,7 @@ using namespace toolbar_fixture;
 using testsupport::PressKeys;
 using testsupport::SendKey;
 
-TdxBarNavigationController* Controller() { return dxBarGetNavigationController(); }
-
-TdxBarAccessibilityHelper* Of(IdxBarAccessibilityHelper* object) {
-    return TdxBarAccessibilityHelper::BarHelperOf(object);
-}
+using namespace navigation_support;
 
 // ---------------------------------------------------------------------------
 // The form: the toolbar form with a third menu and a control that counts the
@@ -85,7 +83,6 @@ struct NavigationForm : Fixture {
     }
 };
 
-bool PumpUntil(const std::function<bool()>& done) { return PumpApplicationUntil(done, 3000); }
 
 // The keys pressed one after another, each with the messages pumped.
 void Type(const std::vector<WORD>& keys) {
@@ -309,40 +306,6 @@ TEST(NavigationKeys, AHundredRoundsWithMenusOpenedAndClosedLeaveNoWindowBehind) 
 // ---------------------------------------------------------------------------
 // Key tips on hand-made containers
 // ---------------------------------------------------------------------------
-
-// Makes a small window for each key tip at its base point and counts them.
-class TTestKeyTipWindows : public IdxBarKeyTipWindowsManager {
-public:
-    std::vector<HWND> windows;
-    int updates = 0;
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
-    ULONG STDMETHODCALLTYPE AddRef() override { return 1; }
-    ULONG STDMETHODCALLTYPE Release() override { return 1; }
-    void STDMETHODCALLTYPE BeginUpdate() override { ++updates; }
-    void STDMETHODCALLTYPE EndUpdate() override { --updates; }
-    HWND STDMETHODCALLTYPE CreateKeyTipWindow(const wchar_t* text, TPoint base, BYTE, BYTE, BYTE) override {
-        // Shown without taking the activation, which would close the bars.
-        HWND wnd = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, L"STATIC", text, WS_POPUP, base.x, base.y,
-                                   20, 16, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-        ShowWindow(wnd, SW_SHOWNOACTIVATE);
-        windows.push_back(wnd);
-        return wnd;
-    }
-    void STDMETHODCALLTYPE DestroyKeyTipWindow(HWND wnd) override {
-        DestroyWindow(wnd);
-        windows.erase(std::remove(windows.begin(), windows.end(), wnd), windows.end());
-    }
-    std::vector<std::wstring> Texts() const {
-        std::vector<std::wstring> texts;
-        for (HWND wnd : windows) {
-            wchar_t text[16] = {};
-            GetWindowTextW(wnd, text, 16);
-            texts.push_back(text);
-        }
-        return texts;
-    }
-};
 
 // An object with a key tip that records its execution in log; a container
 // (with a windows manager) shows its children's key tips.

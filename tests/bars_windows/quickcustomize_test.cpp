@@ -8,6 +8,7 @@
 // the windows, handles and internal items a hundred rounds leave.
 #include "ui/bars/windows/dxBarQuickCustomization.h"
 
+#include "quickform.h"
 #include "toolbarfixture.h"
 
 #include "../support/barsenvironment.h"
@@ -38,140 +39,7 @@ namespace quickcustomize_test {
 using namespace toolbar_fixture;
 using testsupport::SameRect;
 
-// A designed form (built in a loading bracket, so its bars are predefined
-// and the manager keeps their designed state for a reset): "Tools" with six
-// named buttons in row 0 of the top site, "Extra" with one button in row 1,
-// "Spare" not visible and "Secret" hidden from the lists.
-struct QuickForm {
-    QuickForm() {
-        {
-            TLoadingBracket bracket(form.get());
-            manager = new TBasePainterManager(form.get());
-            manager->painterClass = TdxBarOffice11Painter::StaticClass();
-            tools = NewBar(L"Tools", 0, 6);
-            extra = NewBar(L"Extra", 1, 1);
-            spare = NewBar(L"Spare", 2, 1);
-            secret = NewBar(L"Secret", 3, 1);
-            spare->SetVisible(false);
-            secret->SetHidden(true);
-            bracket.Finish();
-        }
-        form->SetBounds(60, 60, 600, 300);
-        target->SetParent(form.get());
-        target->SetBounds(20, 200, 100, 60);
-        manager->SetMenuAnimations(maNone);
-        manager->StyleChanged();
-        top = manager->Bars()->GetDockControl(dsTop);
-        form->Show();
-    }
-    ~QuickForm() {
-        if (TdxBarDesignController* controller = dxBarDesignController())
-            if (controller->QuickPopup) controller->QuickPopup->HidePopup();
-        form.reset();
-    }
-
-    TObjectPtr<TForm> form{TCustomForm::Make<TForm>(nullptr)};
-    TFocusTarget* target = new TFocusTarget(form.get());
-    TBasePainterManager* manager = nullptr;
-    TdxBar* tools = nullptr;
-    TdxBar* extra = nullptr;
-    TdxBar* spare = nullptr;
-    TdxBar* secret = nullptr;
-    TdxDockControl* top = nullptr;
-    int nextItem = 0;
-
-    TdxBar* NewBar(const std::wstring& caption, int row, int buttons) {
-        TdxBar* bar = manager->Bars()->AddBar();
-        bar->SetCaption(caption);
-        bar->SetDockingStyle(dsTop);
-        bar->SetRow(row);
-        for (int i = 0; i < buttons; ++i) {
-            auto* item = new TdxBarButton(form.get());
-            item->SetName(L"Button" + IntToStr(nextItem));
-            item->SetCaption(L"B" + IntToStr(nextItem++));
-            bar->ItemLinks()->AddItem(item);
-        }
-        bar->SetVisible(true);
-        return bar;
-    }
-
-    ::testing::AssertionResult Activate() { return ActivateForm(form.get(), target); }
-
-    int HiddenLinks(TdxBar* bar) {
-        int hidden = 0;
-        for (int i = 0; i < bar->ItemLinks()->Count(); ++i) {
-            TdxBarItemLink* link = bar->ItemLinks()->GetItem(i);
-            hidden += link->GetVisibleIndex() == -1 || IsRectEmpty(&link->ItemRect()) ? 1 : 0;
-        }
-        return hidden;
-    }
-    // The form narrowed until exactly count links of Tools stand behind
-    // its mark.
-    ::testing::AssertionResult ShortenTools(int count) {
-        const auto hiddenAt = [&](int width) {
-            form->SetClientWidth(width);
-            top->UpdateDock();
-            return HiddenLinks(tools);
-        };
-        // Narrowed in long steps until enough hide, then widened pixel by
-        // pixel until no more than count do.
-        int width = 600;
-        while (width > 60 && hiddenAt(width) < count) width -= 20;
-        while (width < 600 && hiddenAt(width) > count) ++width;
-        if (HiddenLinks(tools) == count) return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "no width hides exactly " << count << " links";
-    }
-
-    // A real click of the button at a screen point.
-    ::testing::AssertionResult ClickScreen(POINT p, int button = VK_LBUTTON) {
-        if (!testsupport::MovePointerTo(p)) return ::testing::AssertionFailure() << "the pointer did not move";
-        if (!testsupport::PressButton(button, true) || !testsupport::PressButton(button, false))
-            return ::testing::AssertionFailure() << "the button did not go down and up";
-        PumpApplicationFor(50);
-        return ::testing::AssertionSuccess();
-    }
-    ::testing::AssertionResult ClickClient(TCustomdxBarControl* window, const TPoint& client, int button = VK_LBUTTON) {
-        const TPoint p = window->ClientToScreen(client);
-        return ClickScreen(POINT{p.x, p.y}, button);
-    }
-    ::testing::AssertionResult ClickControl(TCustomdxBarControl* window, TdxBarItemControl* control) {
-        if (!control) return ::testing::AssertionFailure() << "the entry has no control";
-        TRect r{};
-        window->GetItemScreenRect(control, r);
-        return ClickScreen(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
-    }
-
-    TdxBarQuickControl* Popup() {
-        TdxBarDesignController* controller = dxBarDesignController();
-        return controller ? dynamic_cast<TdxBarQuickControl*>(controller->QuickPopup) : nullptr;
-    }
-    // A real click on Tools' mark opens its popup.
-    TdxBarQuickControl* ClickMark() {
-        TdxBarControl* window = Window(tools);
-        TRect mark{};
-        window->GetMarkRect(mark);
-        if (!ClickClient(window, Centre(mark))) return nullptr;
-        PumpApplicationUntil([&] { return Popup() != nullptr; });
-        return Popup();
-    }
-    TdxBarQuickAccessItem* AccessItem(TdxBarPopupControl* popup) {
-        TdxBarItemLinks* links = popup->ItemLinks();
-        for (int i = 0; i < links->Count(); ++i)
-            if (auto* item = dynamic_cast<TdxBarQuickAccessItem*>(links->GetItem(i)->Item())) return item;
-        return nullptr;
-    }
-    // A real click on "&Add or Remove Buttons" opens its menu.
-    TdxBarSubMenuControl* OpenCustomizeMenu(TdxBarPopupControl* popup) {
-        TdxBarQuickAccessItem* item = AccessItem(popup);
-        if (!item) return nullptr;
-        TdxBarItemLink* link = nullptr;
-        for (int i = 0; i < popup->ItemLinks()->Count(); ++i)
-            if (popup->ItemLinks()->GetItem(i)->Item() == item) link = popup->ItemLinks()->GetItem(i);
-        if (!link || !ClickControl(popup, link->Control())) return nullptr;
-        PumpApplicationUntil([&] { return item->ItemLinks()->BarControl() != nullptr; });
-        return dynamic_cast<TdxBarSubMenuControl*>(item->ItemLinks()->BarControl());
-    }
-};
+using quick_fixture::QuickForm;
 
 // What a menu shows, one string per link: a check entry as "[x] caption"
 // or "[ ] caption" (for the toolbar link it stands for), a command entry

@@ -1,5 +1,7 @@
 #include "ui/bars/access/dxBarAccessibility.h"
 
+#include "ui/bars/access/dxBarNavigationController.h"
+
 #include "ui/bars/core/dxBarRoutines.h"
 #include "ui/bars/model/dxBarButtons.h"
 #include "ui/bars/model/dxBarCaptionButtons.h"
@@ -534,7 +536,11 @@ bool TdxBarControlAccessibilityHelper::DoProcessNavigationKey(WORD& key, TShiftS
     // (Left and Up, Right and Down swap) itself, so the key goes to it as it
     // came and comes back turned. A key it does not move with goes on to the
     // selected control (Down opens a sub-item's menu), else to the window's
-    // other keys, as in the window's own key-down.
+    // other keys, as in the window's own key-down. With no control selected
+    // the window has nothing to move from: the arrows and Tab are left to
+    // the navigation controller, which selects the first object in their
+    // direction (a popup opened by the mouse is entered so).
+    if (!Toolbar()->GetSelectedControl() && TdxBarNavigationController::IsArrowOrTabKey(key)) return false;
     Toolbar()->HandleKey(key, shift);
     return true;
 }
@@ -626,9 +632,30 @@ void TdxBarSubMenuControlAccessibilityHelper::NavigateHorizontally(bool left) {
             return;
         }
     }
-    // Out of the menu: the window's own handling opens the neighbouring
-    // top-level menu or goes back to the parent.
-    SubMenu()->ProcessKeyDown(left ? VK_LEFT : VK_RIGHT, 0);
+    // Out of the menu. Left in a sub-menu goes back to the menu it opened
+    // from.
+    TdxBarSubMenuControl* menu = SubMenu();
+    TCustomdxBarControl* parent = menu->ParentBarControl();
+    if (left && parent && parent->IsMenuWindow()) {
+        if (TdxBarItemControl* opener = parent->GetSelectedControl()) opener->ControlInactivate(true);
+        return;
+    }
+    // Otherwise the bar at the root of the chain (the menu bar) moves to its
+    // neighbouring entry, which opens that entry's menu; a vertical bar has
+    // no neighbour to the left, and the menu closes as for Esc instead.
+    TCustomdxBarControl* root = dxBarGetRootBarControl(menu);
+    if (!root || root == menu || root->IsMenuWindow() || !root->HandleAllocated() || root->IsCustomizing()) return;
+    if (left && root->IsVertical()) {
+        if (menu->HandleAllocated()) SendMessageW(menu->Handle(), WM_KEYDOWN, VK_ESCAPE, 0);
+        return;
+    }
+    IdxBarNavigationController* navigation = dxBarNavigationController();
+    TdxBarAccessibilityHelper* rootHelper = HelperOfBar(root);
+    // Without a selected entry on the root bar the controller would take
+    // the selection in this menu as the key's target.
+    TdxBarAccessibilityHelper* entry = HelperOfControl(root->GetSelectedControl());
+    if (navigation && rootHelper && entry)
+        navigation->HandleKey(left ? VK_LEFT : VK_RIGHT, 0, rootHelper->AsBarHelper(), entry->AsBarHelper());
 }
 
 bool TdxBarSubMenuControlAccessibilityHelper::DoProcessNavigationKey(WORD& key, TShiftState shift) {
@@ -655,6 +682,9 @@ bool TdxBarSubMenuControlAccessibilityHelper::DoProcessNavigationKey(WORD& key, 
     }
     const bool byTab = key == VK_TAB;
     if (byTab) key = (shift & ssShift) ? VK_UP : VK_DOWN;
+    // A selected entry that takes the key itself (Right on an entry with a
+    // menu of its own opens that menu) comes before moving.
+    if (SubMenu()->SendKeyToSelectedControl(key, shift)) return true;
     if (key == VK_LEFT || key == VK_RIGHT)
         NavigateHorizontally(key == VK_LEFT);
     else if (key == VK_UP || key == VK_DOWN)

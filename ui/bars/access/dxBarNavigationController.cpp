@@ -260,8 +260,11 @@ std::wstring TdxBarNavigationController::KeyToText(WORD key) {
 
 void TdxBarNavigationController::HandleKey(WORD key, TShiftState shift, IdxBarAccessibilityHelper* parent,
                                            IdxBarAccessibilityHelper* selected) {
+    // A menu passes Left and Right on to its menu bar from inside a key
+    // being handled: the flag is restored, not cleared, at the end.
+    const bool wasHandling = handling_;
     handling_ = true;
-    const TScopeGuard done([this] { handling_ = false; });
+    const TScopeGuard done([this, wasHandling] { handling_ = wasHandling; });
     DropStaleSelection();
     if (IsKeyTipsPending()) {
         menuKeyPending = false;

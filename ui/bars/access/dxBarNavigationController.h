@@ -60,10 +60,6 @@ public:
     // selection parent lets through, or a key-tip key while key tips wait or
     // show.
     bool WantsKey(WORD key, TShiftState shift);
-    // One key-down of the current mode; parent and selected default to the
-    // current selection parent and selected object when nil.
-    void HandleKey(WORD key, TShiftState shift, IdxBarAccessibilityHelper* parent = nullptr,
-                   IdxBarAccessibilityHelper* selected = nullptr);
     // Whether key (typed after the text so far) matches a key tip: partial
     // when some enabled key tip starts with the text, handler set when the
     // first such key tip is the text exactly. Esc is a key-tip key while key
@@ -96,6 +92,8 @@ public:
     void ForgetObject(IdxBarAccessibilityHelper* object) override;
     void ChangeSelection(bool byTab, IdxBarAccessibilityHelper* newObject,
                          IdxBarAccessibilityHelper* oldObject) override;
+    void HandleKey(WORD key, TShiftState shift, IdxBarAccessibilityHelper* parent = nullptr,
+                   IdxBarAccessibilityHelper* selected = nullptr) override;
     void ShowKeyTips(IdxBarAccessibilityHelper* container, const std::wstring& typed) override;
     void EndKeyboardMode() override;
 

@@ -115,6 +115,10 @@ public:
     // (byTab passed on as its Select's focus flag).
     virtual void ChangeSelection(bool byTab, IdxBarAccessibilityHelper* newObject,
                                  IdxBarAccessibilityHelper* oldObject) = 0;
+    // One key-down of the current mode; parent and selected default to the
+    // current selection parent and selected object when nil.
+    virtual void HandleKey(WORD key, TShiftState shift, IdxBarAccessibilityHelper* parent = nullptr,
+                           IdxBarAccessibilityHelper* selected = nullptr) = 0;
     // Shows the key tips of container, with typed as the text typed so far.
     virtual void ShowKeyTips(IdxBarAccessibilityHelper* container, const std::wstring& typed) = 0;
     virtual void EndKeyboardMode() = 0;

@@ -24,6 +24,7 @@ bool dxBarApplicationActive = true;
 bool dxBarLosingActivation = false;
 bool dxBarCaptionButtonCaptured = false;
 TdxBarGetKeyTipContainerHook dxBarGetKeyTipContainerHook = nullptr;
+TdxBarMenuKeyReleaseProc dxBarMenuKeyReleaseProc = nullptr;
 int dxBarScreenBitsPerPixel = 0;
 
 namespace {

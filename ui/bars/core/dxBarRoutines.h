@@ -85,6 +85,13 @@ extern bool dxBarCaptionButtonCaptured;
 // nothing in the program sets it.
 using TdxBarGetKeyTipContainerHook = void (*)(HWND wnd, IdxBarAccessibilityHelper*& helper);
 extern TdxBarGetKeyTipContainerHook dxBarGetKeyTipContainerHook;
+// The keyboard hook's menu-key step for a release of Alt that a window
+// control saw alone and passes on: while the control's editor held the
+// keyboard the hook let that Alt go by, and the control has closed its bar
+// chain since. Whether the release started keyboard navigation (then the
+// control keeps it from the window). Set while the hooks are subscribed.
+using TdxBarMenuKeyReleaseProc = bool (*)();
+extern TdxBarMenuKeyReleaseProc dxBarMenuKeyReleaseProc;
 
 // Highlighted glyphs may be drawn dark.
 inline constexpr bool dxBarDarkGlyphsEnabled = true;

@@ -304,6 +304,50 @@ void MenuKeyStep(WORD key, LPARAM keyData, LRESULT& result) {
     }
 }
 
+// A key going down closes the design controller's quick-customization
+// popup, and goes on, unless the popup works with it: a key of the
+// navigation controller (which moves in the popup while no bar window is
+// active), any key while a bar window is active (the popup's own menu has
+// the keyboard then), a modifier held for a key to come, and Alt, which the
+// key-dispatch step takes to close the popup. A key held since before the
+// popup opened (the Enter or Space that opened it) repeats without closing it.
+void CloseQuickPopupOnKey(WORD key, LPARAM keyData) {
+    if (!IsKeyGoingDown(keyData) || WasKeyDown(keyData) || dxBarActiveControl) return;
+    TdxBarDesignController* controller = dxBarDesignController();
+    TdxBarPopupControl* popup = controller ? controller->QuickPopup : nullptr;
+    if (!popup) return;
+    switch (key) {
+    case VK_MENU:
+    case VK_SHIFT:
+    case VK_CONTROL:
+    case VK_LSHIFT:
+    case VK_RSHIFT:
+    case VK_LCONTROL:
+    case VK_RCONTROL:
+    case VK_LMENU:
+    case VK_RMENU:
+        return;
+    default:
+        break;
+    }
+    TdxBarNavigationController* navigation = dxBarGetNavigationController();
+    if (navigation && navigation->WantsKey(key, KeyboardStateToShiftState())) return;
+    popup->HidePopup();
+}
+
+// A window control's lone Alt release, passed on once the control closed
+// its bar chain: marked as the menu key's release, it runs the menu-key
+// step as a release seen by the hook does.
+bool PassedMenuKeyRelease() {
+    if (GetCapture()) return false;
+    constexpr LPARAM release = static_cast<LPARAM>(0xC0000001u);  // up, was down, once
+    LRESULT result = 0;
+    dxBarSetMenuKeyPending(true);
+    MenuKeyStep(VK_MENU, release, result);
+    dxBarSetMenuKeyPending(false);
+    return result != 0;
+}
+
 // ---------------------------------------------------------------------------
 // The mouse hook
 // ---------------------------------------------------------------------------
@@ -493,6 +537,7 @@ void dxBarRegisterManager(TdxBarManager* manager) {
         SubscribeHook(hkKeyboard, dxBarKeyboardHook);
         SubscribeHook(hkMouse, dxBarMouseHook);
         SubscribeHook(hkCallWndProc, dxBarCallWndProcHook);
+        dxBarMenuKeyReleaseProc = PassedMenuKeyRelease;
     }
     list->Add(manager);
     if (dxBarManagerAddedProc) dxBarManagerAddedProc(manager);
@@ -511,6 +556,7 @@ void dxBarUnregisterManager(TdxBarManager* manager) {
 }
 
 void dxBarReleaseHooks() {
+    dxBarMenuKeyReleaseProc = nullptr;
     UnsubscribeHook(dxBarCallWndProcHook);
     UnsubscribeHook(dxBarMouseHook);
     UnsubscribeHook(dxBarKeyboardHook);
@@ -522,10 +568,9 @@ void dxBarReleaseHooks() {
 // ---------------------------------------------------------------------------
 
 void dxBarKeyboardHook(int code, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-    // A key closes the design controller's quick-customization popup here,
-    // with that popup, and goes on.
     if (code == HC_NOREMOVE) return;
     const WORD key = static_cast<WORD>(wParam);
+    if (code >= 0) CloseQuickPopupOnKey(key, lParam);
     if (dxBarCaptionButtonCaptured) {
         SwallowKey(key, lParam, result);
         return;
@@ -622,8 +667,11 @@ TdxBarManager* dxBarFindManagerForKeyboard(bool askKeyTipContainer) {
                     if (dxBarFormOfManager(list->GetManager(i), bfkMain) == form) manager = list->GetManager(i);
     }
     if (!manager || manager->IsCustomizing()) return nullptr;
-    // A manager whose toolbar has the keyboard focus keeps the keys to that
-    // toolbar: that check joins here with the toolbar windows.
+    // While a toolbar of the form holds the keyboard (an in-place editor on
+    // it has the focus) the keys are that toolbar's.
+    if (manager->FocusedBarControl) return nullptr;
+    for (TdxBarManager* other : OtherManagersOnForm(manager))
+        if (other->FocusedBarControl) return nullptr;
     TWinControl* owner = manager->GetOwnerControl();
     if (!owner || !owner->HandleAllocated() || !IsWindowReallyEnabled(owner->Handle())) return nullptr;
     return manager;

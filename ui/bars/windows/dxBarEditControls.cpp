@@ -239,6 +239,9 @@ void TdxBarWinControl::BarKeyUp(WORD& key, TShiftState shift) {
     if (key == VK_MENU && barKeyDepth_ == 1 && !(shift & (ssShift | ssCtrl))) {
         barKeyDepth_ = 0;
         if (BarWindow()) BarWindow()->CloseUp(dxBarCloseUpWithoutChoice);
+        // The keyboard hook saw this release while the editor still held
+        // the keyboard: it starts the menu mode now.
+        if (dxBarMenuKeyReleaseProc && dxBarMenuKeyReleaseProc()) key = 0;
     }
 }
 

@@ -125,9 +125,18 @@ void TdxBarPopupControl::FitIntoMonitor(TPoint& point, const TSize& size, const 
 void TdxBarPopupControl::DoCloseUp(std::uint8_t reason) {
     TcxObjectLife self(this);
     TdxBarControl::DoCloseUp(reason);
-    if (!self.Alive() || hidePosted_) return;
-    // The click that closed the chain still runs through the popup's links:
-    // the window hides now and goes once the message is over.
+    // The click that closed the chain still runs through the popup's links.
+    if (self.Alive()) HideAfterMessage();
+}
+
+void TdxBarPopupControl::SetIsActive(bool value) {
+    TcxObjectLife self(this);
+    TdxBarControl::SetIsActive(value);
+    if (!value && self.Alive() && !IsDestroying() && IsTransient()) HideAfterMessage();
+}
+
+void TdxBarPopupControl::HideAfterMessage() {
+    if (hidePosted_) return;
     HideWindow();
     if (HandleAllocated() && PostMessageW(Handle(), WM_DXBAR_HIDEPOPUP, 0, 0)) hidePosted_ = true;
 }

@@ -67,8 +67,9 @@ public:
     // room below.
     virtual void FitIntoMonitor(TPoint& point, const TSize& size, const TRect& ownerRect, const TRect& monitor);
     virtual bool KeepsHotTrackWhilePopup() { return true; }
-    // A transient popup also hides on a press outside it (the bars' mouse
-    // hook) and on Alt while no bar window is active (the keyboard hook).
+    // A transient popup also hides when its window is deactivated, on a
+    // press outside it (the bars' mouse hook) and on a key it does not work
+    // with while no bar window is active (the keyboard hook).
     virtual bool IsTransient() { return false; }
     void StartHidingTimer();
     // While an item is dragged in customizing mode, whether the popup goes
@@ -90,8 +91,13 @@ public:
 
 protected:
     void WndProc(TMessage& message) override;
+    void SetIsActive(bool value) override;
 
 private:
+    // Hidden now and freed once the message being handled is over (a click
+    // or key running through the popup may still use its links).
+    void HideAfterMessage();
+
     std::unique_ptr<TComponentList> popupItems_;
     TcxTimer* hideTimer_ = nullptr;
     TdxBar* popupBar_ = nullptr;
