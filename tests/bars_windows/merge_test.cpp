@@ -477,17 +477,14 @@ struct MDIFixture {
     void Activate(Child& f) {
         ShowWindow(f.form->Handle(), SW_SHOW);
         SendMessageW(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(f.form->Handle()), 0);
-        a.manager->MDIChildChanged();
         PumpApplicationFor(30);
     }
     void Maximize(Child& f) {
         SendMessageW(client, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(f.form->Handle()), 0);
-        a.manager->MDIChildChanged();
         PumpApplicationFor(30);
     }
     void Restore(Child& f) {
         SendMessageW(client, WM_MDIRESTORE, reinterpret_cast<WPARAM>(f.form->Handle()), 0);
-        a.manager->MDIChildChanged();
         PumpApplicationFor(30);
     }
     // The merges (true) or unmerges (false) told so far.
@@ -513,7 +510,7 @@ TEST(MDIState, WithoutAlwaysMergeTheMaximizedStateMerges) {
     ASSERT_NE(f.client, nullptr);
     f.Activate(f.b);
     ASSERT_EQ(dxBarActiveMDIChildWindow(), f.b.form->Handle()) << "the MDI client knows the child form";
-    EXPECT_EQ(f.a.manager->LastActiveMDIChild(), f.b.form->Handle());
+    EXPECT_EQ(f.a.manager->LastActiveMDIChild(), f.b.form->Handle()) << "the hook told the main form's manager";
     EXPECT_FALSE(f.b.menu->IsMerged()) << "not maximized";
     EXPECT_EQ(f.Merges(true), 0);
 
@@ -532,6 +529,21 @@ TEST(MDIState, WithoutAlwaysMergeTheMaximizedStateMerges) {
     EXPECT_EQ(f.SystemMenuItem(), nullptr);
     EXPECT_FALSE(f.a.manager->HasMDISystemMenuItems());
     EXPECT_EQ(f.merges, (std::vector<std::pair<TdxBarManager*, bool>>{{f.b.manager, false}}));
+}
+
+TEST(MDIState, AMaximizedChildThatGoesTakesItsMenuAndEntryAlong) {
+    MDIFixture f;
+    f.Activate(f.b);
+    f.Maximize(f.b);
+    ASSERT_EQ(f.b.menu->MergedWith(), f.a.menu);
+    ASSERT_NE(f.SystemMenuItem(), nullptr);
+    f.merges.clear();
+    f.b.form.reset();
+    PumpApplicationFor(30);
+    EXPECT_FALSE(f.a.menu->IsMerged());
+    EXPECT_EQ(f.a.menu->ItemLinks()->Count(), 2) << "no link of the child's menu stays";
+    EXPECT_EQ(f.SystemMenuItem(), nullptr);
+    EXPECT_FALSE(f.a.manager->HasMDISystemMenuItems());
 }
 
 TEST(MDIState, WithAlwaysMergeActivationMerges) {

@@ -451,13 +451,13 @@ bool ChainLetsPass(TdxBarManager* manager, HWND wnd, UINT msg) {
 
 // A child of the main form's MDI client was activated, deactivated or
 // destroyed: the main form's manager follows.
-void NoteMDIChildChange(HWND wnd) {
+void NoteMDIChildChange(HWND wnd, bool destroying) {
     TCustomForm* mainForm = Application->MainForm();
     if (!mainForm || !mainForm->HandleAllocated()) return;
     const HWND client = FindWindowExW(mainForm->Handle(), nullptr, L"MDICLIENT", nullptr);
     if (!client || GetParent(wnd) != client) return;
     if (TdxBarManager* manager = dxBarManagerOfWindow(mainForm->Handle()); manager && !manager->IsDestroying())
-        manager->MDIChildChanged();
+        manager->MDIChildChanged(destroying ? wnd : nullptr);
 }
 
 void RouteMessage(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -580,7 +580,7 @@ void dxBarCallWndProcHook(int code, WPARAM /*wParam*/, LPARAM lParam, LRESULT& /
     RouteMessage(record.hwnd, record.message, record.wParam, record.lParam);
     // The Customize dialog follows an MDI main form here, with the dialog.
     if (record.message == WM_DESTROY || record.message == WM_CHILDACTIVATE || record.message == WM_MDIACTIVATE)
-        NoteMDIChildChange(record.hwnd);
+        NoteMDIChildChange(record.hwnd, record.message == WM_DESTROY);
 }
 
 // ---------------------------------------------------------------------------

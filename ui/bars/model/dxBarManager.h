@@ -533,7 +533,9 @@ public:
     virtual void DoMerge(TdxBarManager* childManager, TdxBarMergeOperation operation);
     // An MDI child of the main form was activated, deactivated, destroyed,
     // maximized or restored: the merge and the system-menu entry follow.
-    void MDIChildChanged();
+    // destroying is a child whose window is being destroyed: it no longer
+    // counts as the active child, even while the MDI client still names it.
+    void MDIChildChanged(HWND destroying = nullptr);
     // With forCustomizing the bars of the manager release the bars merged
     // into them and remember them, and its own merged bars show again;
     // otherwise the bars release the bars of childManager (all with nil).

@@ -216,8 +216,11 @@ void TdxBarManager::DoMerge(TdxBarManager* childManager, TdxBarMergeOperation op
     if (OnMerge) OnMerge(this, childManager, operation == moMerge);
 }
 
-void TdxBarManager::MDIChildChanged() {
-    const HWND active = dxBarActiveMDIChildWindow();
+void TdxBarManager::MDIChildChanged(HWND destroying) {
+    HWND active = dxBarActiveMDIChildWindow();
+    // The MDI client names a child until its window is gone; when no other
+    // child is activated then, nothing else would end its merge and entry.
+    if (active && active == destroying) active = nullptr;
     const HWND previous = lastActiveMDIChild_;
     const bool wasMaximized = mdiMaximized_;
     mdiMaximized_ = active && IsZoomed(active);
