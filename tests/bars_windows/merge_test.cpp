@@ -7,13 +7,17 @@
 // merges leave behind.
 #include "ui/bars/model/dxBarMerging.h"
 
+#include "fadingpainter.h"
 #include "toolbarfixture.h"
 
 #include "../support/handlescheck.h"
+#include "platform/graphics/systemfacts.h"
 #include "platform/rtl/inifiles.h"
+#include "platform/rtl/scopeguard.h"
 #include "platform/rtl/shortcuts.h"
 #include "ui/bars/model/dxBarDesignController.h"
 #include "ui/bars/model/dxBars.h"
+#include "ui/foundation/controls/dxFading.h"
 #include "ui/bars/windows/dxBarSystemMenuItemControl.h"
 #include "platform/graphics/resources.h"
 
@@ -213,6 +217,49 @@ TEST(Merge, TheLayoutStoreWritesNeitherMergedLinksNorTheMergedState) {
     const std::wstring toolsSection = TdxBar::SectionName(L"Layout.", 1);
     EXPECT_EQ(ini.ReadInteger(menuSection, L"ItemLinkCount", -1), 2) << "only the menu's own links";
     EXPECT_TRUE(ini.ReadBool(toolsSection, L"Visible", false)) << "the visibility from before the merge";
+}
+
+TEST(Merge, AFailingLinkMergeLeavesTheBarMergedAndEndsTheBracket) {
+    ManagedForm a(L"A"), b(L"B");
+    a.manager->OnMergeItemLink = [](TdxBarManager*, TdxBarItemLinks*, TdxBarItemLinks*, TdxBarItemLink*,
+                                    TdxBarItemMergeKind&, int&) { throw Exception(L"refused"); };
+    EXPECT_THROW(a.menu->Merge(b.tools), Exception);
+    EXPECT_EQ(dxBarMergingBar(), nullptr);
+    EXPECT_FALSE(a.manager->IsUpdateLocked());
+    EXPECT_EQ(b.tools->MergedWith(), a.menu) << "registered before the links were merged";
+    a.manager->OnMergeItemLink = nullptr;
+    a.menu->Unmerge();
+    EXPECT_FALSE(a.menu->IsMerged());
+}
+
+TEST(Merge, ReadingAStoredBarReleasesItFromItsHolder) {
+    ManagedForm a(L"A");
+    a.menu->Merge(a.tools);
+    TMemIniFile ini(L"");
+    a.tools->WriteToIni(&ini, L"Layout.", 1, false);
+    ini.WriteBool(TdxBar::SectionName(L"Layout.", 1), L"Visible", true);
+    a.tools->ReadFromIni(&ini, L"Layout.", 1, false, true);
+    EXPECT_EQ(a.tools->MergedWith(), nullptr);
+    EXPECT_FALSE(a.menu->IsMerged());
+    EXPECT_EQ(LinksMadeByMerging(a.menu, a.tools), 0) << "the links the merge made go with it";
+    EXPECT_TRUE(a.tools->Visible()) << "the stored visibility stands";
+}
+
+TEST(Merge, TheToolbarsListLeavesOutMergedBars) {
+    ManagedForm a(L"A");
+    a.menu->Merge(a.extra);
+    TdxBarDesignController* controller = dxBarDesignController();
+    ASSERT_NE(controller, nullptr);
+    controller->PopupManager = a.manager;
+    auto* holder = new TdxBarSubItem(a.form.get());
+    controller->BuildToolbarsPopup(holder->ItemLinks());
+    std::vector<std::wstring> captions;
+    for (int i = 0; i < holder->ItemLinks()->Count(); ++i)
+        if (auto* bar = dynamic_cast<TdxBar*>(reinterpret_cast<TObject*>(holder->ItemLinks()->GetItem(i)->Item()->Tag())))
+            captions.push_back(bar->Caption());
+    EXPECT_EQ(captions, (std::vector<std::wstring>{L"A Tools"}));
+    controller->FreeLinkItems(holder->ItemLinks());
+    controller->PopupManager = nullptr;
 }
 
 TEST(Merge, ABarThatGoesLeavesItsHolderAndGivesItsMergedBarsBack) {
@@ -697,6 +744,40 @@ TEST(MenuBarButtons, TheCloseMDIButtonLiesTwoPixelsFurtherThanRestore) {
     EXPECT_EQ(restore.left, minimize.right);
     EXPECT_EQ(close.left, restore.right + 2);
     EXPECT_EQ(close.top, restore.top);
+}
+
+TEST(MenuBarButtons, HotTrackingTheMDIButtonsFadesThem) {
+    TSystemFactsScope facts;
+    facts.SetSystemParameter(SPI_GETMENUANIMATION, {1, 0, 0, 0});
+    facts.SetScreenBitsPerPixel(32);
+    MDIFixture m;
+    m.a.menu->SetVisible(true);
+    m.Activate(m.b);
+    m.Maximize(m.b);
+    TdxBarControl* window = Window(m.a.menu);
+    ASSERT_NE(window, nullptr);
+    itemcontrol_test::TFadingPainter painter;
+    window->SetOwnPainter(&painter);
+    const TScopeGuard ownPainter([window] { window->SetOwnPainter(nullptr); });
+    SetForegroundWindow(m.a.form->Handle());
+    ASSERT_TRUE(PumpApplicationUntil([&] { return GetForegroundWindow() == m.a.form->Handle(); }));
+    ASSERT_TRUE(window->ShowsMDIButtons());
+    ASSERT_TRUE(window->MDIButtonFadingHelper(0)->IsFadingPossible());
+    TRect minimize{}, restore{};
+    window->GetMDIButtonRect(0, minimize);
+    window->GetMDIButtonRect(1, restore);
+    TdxFader* fader = FaderInstance();
+    ASSERT_NE(fader, nullptr);
+    // Each fade makes one pair of images from the painter.
+    ASSERT_EQ(painter.imagePairs, 0);
+    ASSERT_TRUE(testsupport::MovePointerTo(ScreenPoint(window, Centre(minimize))));
+    ASSERT_TRUE(PumpApplicationUntil([&] { return window->MDIButtonDrawState(0) == 2; }));
+    EXPECT_EQ(painter.imagePairs, 1) << "the hot button fades in";
+    ASSERT_TRUE(testsupport::MovePointerTo(ScreenPoint(window, Centre(restore))));
+    ASSERT_TRUE(PumpApplicationUntil([&] { return window->MDIButtonDrawState(1) == 2; }));
+    EXPECT_EQ(window->MDIButtonDrawState(0), 0);
+    EXPECT_GE(painter.imagePairs, 2) << "the new hot button fades in (the old one fades out)";
+    fader->DropAll();
 }
 
 // ---------------------------------------------------------------------------
