@@ -746,6 +746,56 @@ TEST(MenuBarButtons, TheCloseMDIButtonLiesTwoPixelsFurtherThanRestore) {
     EXPECT_EQ(close.top, restore.top);
 }
 
+TEST(MenuBarButtons, InAWrappingMenuBarTheButtonsTakeTheBandOrTheLastRow) {
+    MDIFixture m;
+    m.a.menu->SetVisible(true);
+    m.Activate(m.b);
+    m.Maximize(m.b);
+    TdxBarControl* window = Window(m.a.menu);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->CanWrapItems());
+    bool sawBand = false, sawLastRow = false;
+    for (int links = 3; links <= 24 && !(sawBand && sawLastRow); ++links) {
+        SCOPED_TRACE(links);
+        while (m.a.menu->ItemLinks()->Count() < links) {
+            auto* button = new TdxBarButton(m.a.form.get());
+            button->SetCaption(L"Entry " + IntToStr(links));
+            m.a.menu->ItemLinks()->AddItem(button);
+        }
+        m.a.manager->BeginUpdate();
+        m.a.manager->EndUpdate();
+        window->Rebuild();
+        PumpApplicationFor(10);
+        ASSERT_TRUE(window->ShowsMDIButtons());
+        TdxBarItemLinks* all = m.a.menu->ItemLinks();
+        const int across = window->ClientHeight();
+        TRect close{};
+        window->GetMDIButtonRect(2, close);
+        const int t = close.bottom - close.top;
+        // The last row: from the last link back to the one after a link
+        // that ends a row.
+        bool bandFree = true;
+        int lastRowTop = across;
+        for (int i = all->GetVisibleItemCount() - 1; i >= 0; --i) {
+            TdxBarItemLink* link = all->GetVisibleItem(i);
+            if (i < all->GetVisibleItemCount() - 1 && link->Control() && link->Control()->LastInRow) break;
+            bandFree = bandFree && link->ItemRect().bottom <= across - t;
+            lastRowTop = std::min<int>(lastRowTop, link->ItemRect().top);
+        }
+        if (bandFree) {
+            sawBand = true;
+            EXPECT_EQ(close.bottom, across) << "in the band at the bottom edge";
+        } else {
+            sawLastRow = true;
+            const int rowHeight = all->GetVisibleItem(all->GetVisibleItemCount() - 1)->RowHeight();
+            EXPECT_EQ(close.top, across - (rowHeight - t) / 2 - t) << "centred in the last row";
+            EXPECT_GE(close.top, lastRowTop);
+        }
+    }
+    EXPECT_TRUE(sawBand);
+    EXPECT_TRUE(sawLastRow);
+}
+
 TEST(MenuBarButtons, HotTrackingTheMDIButtonsFadesThem) {
     TSystemFactsScope facts;
     facts.SetSystemParameter(SPI_GETMENUANIMATION, {1, 0, 0, 0});
