@@ -534,6 +534,13 @@ struct MDIFixture {
         SendMessageW(client, WM_MDIRESTORE, reinterpret_cast<WPARAM>(f.form->Handle()), 0);
         PumpApplicationFor(30);
     }
+    // The main menu shown over a maximized child B; its window.
+    TdxBarControl* ShowMaximizedChild() {
+        a.menu->SetVisible(true);
+        Activate(b);
+        Maximize(b);
+        return Window(a.menu);
+    }
     // The merges (true) or unmerges (false) told so far.
     int Merges(bool add) const {
         int n = 0;
@@ -731,10 +738,7 @@ TEST(MenuBarButtons, TheCloseButtonFiresOnlyForAReleaseInsideIt) {
 
 TEST(MenuBarButtons, TheCloseMDIButtonLiesTwoPixelsFurtherThanRestore) {
     MDIFixture m;
-    m.a.menu->SetVisible(true);
-    m.Activate(m.b);
-    m.Maximize(m.b);
-    TdxBarControl* window = Window(m.a.menu);
+    TdxBarControl* window = m.ShowMaximizedChild();
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(window->ShowsMDIButtons());
     TRect minimize{}, restore{}, close{};
@@ -748,10 +752,7 @@ TEST(MenuBarButtons, TheCloseMDIButtonLiesTwoPixelsFurtherThanRestore) {
 
 TEST(MenuBarButtons, InAWrappingMenuBarTheButtonsTakeTheBandOrTheLastRow) {
     MDIFixture m;
-    m.a.menu->SetVisible(true);
-    m.Activate(m.b);
-    m.Maximize(m.b);
-    TdxBarControl* window = Window(m.a.menu);
+    TdxBarControl* window = m.ShowMaximizedChild();
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(window->CanWrapItems());
     bool sawBand = false, sawLastRow = false;
@@ -801,10 +802,7 @@ TEST(MenuBarButtons, HotTrackingTheMDIButtonsFadesThem) {
     facts.SetSystemParameter(SPI_GETMENUANIMATION, {1, 0, 0, 0});
     facts.SetScreenBitsPerPixel(32);
     MDIFixture m;
-    m.a.menu->SetVisible(true);
-    m.Activate(m.b);
-    m.Maximize(m.b);
-    TdxBarControl* window = Window(m.a.menu);
+    TdxBarControl* window = m.ShowMaximizedChild();
     ASSERT_NE(window, nullptr);
     itemcontrol_test::TFadingPainter painter;
     window->SetOwnPainter(&painter);
@@ -840,18 +838,6 @@ int CountLinks(std::initializer_list<TdxBar*> bars) {
     return n;
 }
 
-int CountThreadWindows() {
-    int n = 0;
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND, LPARAM count) -> BOOL {
-            ++*reinterpret_cast<int*>(count);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&n));
-    return n;
-}
-
 TEST(Merge, AHundredMergesLeaveNoWindowsHandlesOrLinks) {
     ManagedForm a(L"A"), b(L"B");
     a.form->Show();
@@ -863,12 +849,12 @@ TEST(Merge, AHundredMergesLeaveNoWindowsHandlesOrLinks) {
     };
     cycle();
     PumpApplicationFor(20);
-    const int windows = CountThreadWindows();
+    const int windows = testsupport::CountThreadWindows();
     const int handles = testsupport::LiveHandles();
     const int links = CountLinks({a.menu, b.tools, b.extra});
     for (int i = 0; i < 100; ++i) cycle();
     PumpApplicationFor(20);
-    EXPECT_EQ(CountThreadWindows(), windows);
+    EXPECT_EQ(testsupport::CountThreadWindows(), windows);
     EXPECT_EQ(testsupport::LiveHandles(), handles);
     EXPECT_EQ(CountLinks({a.menu, b.tools, b.extra}), links);
 }
