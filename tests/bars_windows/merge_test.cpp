@@ -474,12 +474,16 @@ protected:
     // The MDI client learns of the activation through the child's own
     // default handling.
     void WndProc(TMessage& message) override {
+        if (message.Msg == WM_SYSCOMMAND) commands.push_back(message.WParam & 0xFFF0);
         if (message.Msg == WM_CHILDACTIVATE || message.Msg == WM_SYSCOMMAND) {
             message.Result = DefMDIChildProcW(Handle(), message.Msg, message.WParam, message.LParam);
             return;
         }
         TForm::WndProc(message);
     }
+
+public:
+    std::vector<WPARAM> commands;
 
 private:
     HWND client_;
@@ -750,6 +754,34 @@ TEST(MenuBarButtons, TheCloseMDIButtonLiesTwoPixelsFurtherThanRestore) {
     EXPECT_EQ(close.top, restore.top);
 }
 
+TEST(MenuBarButtons, AClickOnRestoreSendsTheCommandToTheActiveChild) {
+    MDIFixture m;
+    TdxBarControl* window = m.ShowMaximizedChild();
+    ASSERT_NE(window, nullptr);
+    auto* child = static_cast<TMDIChildTestForm*>(m.b.form.get());
+    SetForegroundWindow(m.a.form->Handle());
+    ASSERT_TRUE(PumpApplicationUntil([&] { return GetForegroundWindow() == m.a.form->Handle(); }));
+    TRect minimize{}, restore{};
+    window->GetMDIButtonRect(0, minimize);
+    window->GetMDIButtonRect(1, restore);
+
+    // A press on minimize released over restore sends nothing.
+    ASSERT_TRUE(testsupport::MovePointerTo(ScreenPoint(window, Centre(minimize))));
+    ASSERT_TRUE(testsupport::PressLeftButton(true));
+    PumpApplicationFor(30);
+    ASSERT_TRUE(testsupport::MovePointerTo(ScreenPoint(window, Centre(restore))));
+    ASSERT_TRUE(testsupport::PressLeftButton(false));
+    PumpApplicationFor(30);
+    EXPECT_TRUE(child->commands.empty());
+
+    ASSERT_TRUE(testsupport::PressLeftButton(true));
+    ASSERT_TRUE(testsupport::PressLeftButton(false));
+    PumpApplicationFor(50);
+    EXPECT_EQ(child->commands, (std::vector<WPARAM>{SC_RESTORE}));
+    EXPECT_FALSE(IsZoomed(child->Handle()));
+    EXPECT_FALSE(m.b.menu->IsMerged()) << "the restore reached the main form's manager";
+}
+
 TEST(MenuBarButtons, InAWrappingMenuBarTheButtonsTakeTheBandOrTheLastRow) {
     MDIFixture m;
     TdxBarControl* window = m.ShowMaximizedChild();
@@ -816,8 +848,11 @@ TEST(MenuBarButtons, HotTrackingTheMDIButtonsFadesThem) {
     window->GetMDIButtonRect(1, restore);
     TdxFader* fader = FaderInstance();
     ASSERT_NE(fader, nullptr);
-    // Each fade makes one pair of images from the painter.
-    ASSERT_EQ(painter.imagePairs, 0);
+    // Each fade makes one pair of images from the painter; the pointer
+    // starts away from the buttons.
+    ASSERT_TRUE(testsupport::MovePointerTo(ScreenPoint(window, TPoint{2, window->ClientHeight() + 40})));
+    PumpApplicationFor(30);
+    painter.imagePairs = 0;
     ASSERT_TRUE(testsupport::MovePointerTo(ScreenPoint(window, Centre(minimize))));
     ASSERT_TRUE(PumpApplicationUntil([&] { return window->MDIButtonDrawState(0) == 2; }));
     EXPECT_EQ(painter.imagePairs, 1) << "the hot button fades in";
