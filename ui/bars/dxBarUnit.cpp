@@ -10,6 +10,7 @@
 #include "ui/bars/model/dxBarButtons.h"
 #include "ui/bars/model/dxBarEdits.h"
 #include "ui/bars/model/dxBarManager.h"
+#include "ui/bars/model/dxBarMerging.h"
 #include "ui/bars/model/dxBarSubItems.h"
 #include "ui/bars/windows/dxBarButtonControls.h"
 #include "ui/bars/windows/dxBarContainerItemControl.h"
@@ -17,6 +18,7 @@
 #include "ui/bars/windows/dxBarLinkMenu.h"
 #include "ui/bars/windows/dxBarQuickCustomization.h"
 #include "ui/bars/windows/dxBarSubItemControl.h"
+#include "ui/bars/windows/dxBarSystemMenuItemControl.h"
 
 #include <array>
 
@@ -64,10 +66,6 @@ void RegisterBarItemClasses() {
 }  // namespace
 
 const std::vector<TdxBarItemRegistration>& dxBarUnitItemRegistrations() {
-    // The remaining row joins here, at its place, when its item and
-    // control classes are written:
-    //   after TdxBarQuickAccessItem:
-    //     TSystemMenuSubItem, TSystemMenuSubItemControl, not listed
     static const std::vector<TdxBarItemRegistration> registrations{
         {&TdxBarButton::StaticClass, &TdxBarButtonControl::StaticClass, true},
         {&TdxBarLargeButton::StaticClass, &TdxBarLargeButtonControl::StaticClass, true},
@@ -82,6 +80,7 @@ const std::vector<TdxBarItemRegistration>& dxBarUnitItemRegistrations() {
         {&TdxBarQuickCustExtButton::StaticClass, &TdxBarQuickCustExtButtonControl::StaticClass, false},
         {&TdxBarQuickCustItem::StaticClass, &TdxBarQuickCustItemControl::StaticClass, false},
         {&TdxBarQuickAccessItem::StaticClass, &TdxBarSubItemControl::StaticClass, false},
+        {&TSystemMenuSubItem::StaticClass, &TSystemMenuSubItemControl::StaticClass, false},
     };
     return registrations;
 }

@@ -493,6 +493,17 @@ bool ChainLetsPass(TdxBarManager* manager, HWND wnd, UINT msg) {
     return !active || !IsActivationMessage(msg) || active->AllowsMessage(manager, wnd);
 }
 
+// A child of the main form's MDI client was activated, deactivated or
+// destroyed: the main form's manager follows.
+void NoteMDIChildChange(HWND wnd, bool destroying) {
+    TCustomForm* mainForm = Application->MainForm();
+    if (!mainForm || !mainForm->HandleAllocated()) return;
+    const HWND client = FindWindowExW(mainForm->Handle(), nullptr, L"MDICLIENT", nullptr);
+    if (!client || GetParent(wnd) != client) return;
+    if (TdxBarManager* manager = dxBarManagerOfWindow(mainForm->Handle()); manager && !manager->IsDestroying())
+        manager->MDIChildChanged(destroying ? wnd : nullptr);
+}
+
 void RouteMessage(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_ACTIVATE) {
         // Activation passing between a window and its own parent means
@@ -612,9 +623,9 @@ void dxBarCallWndProcHook(int code, WPARAM /*wParam*/, LPARAM lParam, LRESULT& /
         if (TdxBarDesignController* controller = dxBarExistingDesignController()) controller->RevalidateSelection();
     }
     RouteMessage(record.hwnd, record.message, record.wParam, record.lParam);
-    // The Customize dialog follows an MDI main form, and the main form's
-    // manager updates its MDI state when an MDI child is activated or
-    // destroyed, here, with the dialog and the MDI state.
+    // The Customize dialog follows an MDI main form here, with the dialog.
+    if (record.message == WM_DESTROY || record.message == WM_CHILDACTIVATE || record.message == WM_MDIACTIVATE)
+        NoteMDIChildChange(record.hwnd, record.message == WM_DESTROY);
 }
 
 // ---------------------------------------------------------------------------

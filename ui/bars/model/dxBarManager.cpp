@@ -9,6 +9,7 @@
 #include "ui/bars/model/dxBarDesignController.h"
 #include "ui/bars/model/dxBarItem.h"
 #include "ui/bars/model/dxBarItemLinks.h"
+#include "ui/bars/model/dxBarMerging.h"
 #include "ui/bars/model/dxBarPopupMenuLinks.h"
 #include "ui/bars/model/dxBars.h"
 #include "ui/foundation/core/dxCore.h"
@@ -172,6 +173,7 @@ TdxBarManager::TdxBarManager(TComponent* owner) : TcxCustomComponent(CheckedOwne
     SetStyle(bmsEnhanced);
 
     mdiSystemMenuItems_.reset(new TComponentList(true));
+    mdiStateHelper_.reset(new TdxBarManagerMDIStateHelper(this));
     items_.reset(new TdxBarComponentList());
     categories_.reset(new TdxBarManagerCategories(this));
     popupMenus_.reset(new TComponentList(true));
@@ -238,6 +240,7 @@ TdxBarManager::~TdxBarManager() {
     bars_.reset();
     dockControls_.Clear();
     mdiSystemMenuItems_.reset();
+    mdiStateHelper_.reset();
     items_.reset();
     categories_.reset();
     // The links let go of their controls' window procedures.

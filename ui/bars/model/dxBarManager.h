@@ -46,6 +46,8 @@ class TdxBarItemLinks;
 class TdxBarItemControl;
 class TCustomdxBarControl;
 enum TdxBarItemMergeKind : std::uint8_t;
+enum TdxBarMergeOperation : std::uint8_t;
+class TdxBarManagerMDIStateHelper;
 class TdxBars;
 class TdxBarManagerList;
 class TdxBarDragInfo;
@@ -175,6 +177,7 @@ using TdxBarItemLinkEvent = std::function<void(TdxBarManager* sender, TdxBarItem
 using TdxBarMergeItemLinkEvent =
     std::function<void(TdxBarManager* sender, TdxBarItemLinks* dstItemLinks, TdxBarItemLinks* srcItemLinks,
                        TdxBarItemLink* srcItemLink, TdxBarItemMergeKind& mergeKind, int& mergeIndex)>;
+using TdxBarMergeEvent = std::function<void(TdxBarManager* sender, TdxBarManager* childBarManager, bool addItems)>;
 
 // The non-visual component a form places once for its menus and toolbars:
 // it owns the form's bars, items, categories and groups, the fonts, colours
@@ -320,6 +323,9 @@ public:
     TdxBarItemLinkEvent OnItemLinkAdd, OnItemLinkChange, OnItemLinkDelete;
     // May change where and how each link of a merge goes.
     TdxBarMergeItemLinkEvent OnMergeItemLink;
+    // OnMenuMerge takes over merging the main menus of an MDI child's
+    // manager; OnMerge is told after each merge or unmerge of them.
+    TdxBarMergeEvent OnMenuMerge, OnMerge;
 
     // --- Owned objects ---
     TdxBars* Bars() const { return bars_.get(); }
@@ -531,6 +537,36 @@ public:
     void DoItemLinkChange(TdxBarItemLink* link);
     void DoMergeItemLink(TdxBarItemLinks* dstItemLinks, TdxBarItemLinks* srcItemLinks, TdxBarItemLink* srcItemLink,
                          TdxBarItemMergeKind& mergeKind, int& mergeIndex);
+
+    // --- Merging and the MDI state (ui/bars/model/dxBarMerging.cpp) ---
+    // Merges (unmerges) the main menu of childManager into (from) this
+    // manager's main menu; nothing unless both have one.
+    void MergeMenus(TdxBarManager* childManager, TdxBarMergeOperation operation);
+    // Fires OnMerge.
+    virtual void DoMerge(TdxBarManager* childManager, TdxBarMergeOperation operation);
+    // An MDI child of the main form was activated, deactivated, destroyed,
+    // maximized or restored: the merge and the system-menu entry follow.
+    // destroying is a child whose window is being destroyed: it no longer
+    // counts as the active child, even while the MDI client still names it.
+    void MDIChildChanged(HWND destroying = nullptr);
+    // With forCustomizing the bars of the manager release the bars merged
+    // into them and remember them, and its own merged bars show again;
+    // otherwise the bars release the bars of childManager (all with nil).
+    void UnmergeForCustomizing(TdxBarManager* childManager, bool forCustomizing);
+    // The remembered bars are merged again.
+    void RemergeAfterCustomizing();
+    // A system-menu entry of childWindow at the front of the main menu;
+    // nothing when the window has no system menu.
+    void AddMDISystemMenuItem(HWND childWindow);
+    void ClearMDISystemMenuItems();
+    bool HasMDISystemMenuItems() const { return mdiSystemMenuItems_ && mdiSystemMenuItems_->Count() > 0; }
+    TComponentList* MDISystemMenuItems() const { return mdiSystemMenuItems_.get(); }
+    // WM_SYSCOMMAND to the active MDI child: 0 minimize, 1 restore, 2 close.
+    void ExecuteMDISystemCommand(int index);
+    // The active MDI child was maximized at the last change.
+    bool IsMDIMaximized() const { return mdiMaximized_; }
+    HWND LastActiveMDIChild() const { return lastActiveMDIChild_; }
+    TdxBarManagerMDIStateHelper* MDIStateHelper() const { return mdiStateHelper_.get(); }
 
     // --- The owner form's activation ---
     // Whether the owner form counts as active (false at first).
@@ -769,6 +805,9 @@ private:
     void SystemFontChanged();
     void LargeIconsChanged();
     void SetRedraw(bool redraw);
+    // Asks the main menu's window to rebuild its controls, when it has a
+    // window (ui/bars/windows/dxBarSystemMenuItemControl.cpp).
+    void PostMainMenuRebuild();
     // Replaces the painter with a new one of GetPainterClass (the painters'
     // code makes it: this code knows painters only by name).
     void CreatePainter();
@@ -779,6 +818,9 @@ private:
     TObjectPtr<TObject> painter_;
     TObjectPtr<TcxLookAndFeel> lookAndFeel_;
     TObjectPtr<TComponentList> mdiSystemMenuItems_;
+    TObjectPtr<TdxBarManagerMDIStateHelper> mdiStateHelper_;
+    bool mdiMaximized_ = false;
+    HWND lastActiveMDIChild_ = nullptr;
     TObjectPtr<TdxBarComponentList> items_;
     TObjectPtr<TdxBarManagerCategories> categories_;
     TList dockControls_;

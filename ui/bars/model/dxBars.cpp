@@ -5,6 +5,7 @@
 #include "platform/rtl/sysutils.h"
 #include "ui/bars/core/dxBarRoutines.h"
 #include "ui/bars/core/dxBarStrs.h"
+#include "ui/bars/model/dxBarMerging.h"
 
 #include <algorithm>
 
@@ -12,9 +13,10 @@
 // TdxBar: construction and destruction
 // ---------------------------------------------------------------------------
 
-// The item links are made as the bar joins a manager, and the merge data
-// with the bar, as that class exists.
+// The item links are made as the bar joins a manager, the merge data with
+// the bar.
 TdxBar::TdxBar(TComponent* owner) : TcxComponentCollectionItem(owner) {
+    mergeData_.reset(new TdxBarMergeData());
     captionButtons_.reset(new TdxBarCaptionButtons(this));
     font_.reset(new TFont());
     font_->OnChange = [this](TObject*) { FontChanged(); };
@@ -25,11 +27,12 @@ TdxBar::TdxBar(TComponent* owner) : TcxComponentCollectionItem(owner) {
 }
 
 // The bar has already left its collection (BeforeDestruction); its window
-// and dock row go before the caption buttons and the links; the merge data
-// joins as it exists.
+// and dock row go before the caption buttons and the links. A merged bar
+// leaves its holder, and the bars merged into it go back, first.
 TdxBar::~TdxBar() {
     if (OnDestroy) OnDestroy(this);
     if (barManager_ && !barManager_->IsDestroying() && barManager_->OnBarDelete) barManager_->OnBarDelete(barManager_, this);
+    ReleaseMerging();
     while (!freeNotifies_.empty()) {
         TComponent* subItem = freeNotifies_.back();
         freeNotifies_.pop_back();
@@ -527,7 +530,7 @@ void TdxBar::WriteToIni(TCustomIniFile* iniFile, const std::wstring& baseSection
     iniFile->WriteInteger(section, L"FloatTop", floatTop_);
     iniFile->WriteBool(section, L"OneOnRow", oneOnRow_);
     iniFile->WriteInteger(section, L"Row", row_);
-    iniFile->WriteBool(section, L"Visible", visible_);
+    iniFile->WriteBool(section, L"Visible", StoredVisible());
     itemLinks_->WriteToIni(iniFile, section, registry);
 }
 
@@ -555,6 +558,9 @@ void TdxBar::ReadFromIni(TCustomIniFile* iniFile, const std::wstring& baseSectio
         SetRow(iniFile->ReadInteger(section, L"Row", row_));
         // A visibility that cannot be read leaves the bar shown.
         SetVisible(iniFile->ReadBool(section, L"Visible", true));
+        // The stored state replaces a merge: the bar leaves its holder
+        // (with the links the merge made there) and keeps what it read.
+        if (TdxBar* holder = MergedWith()) holder->Unmerge(this, false);
     } catch (const Exception&) {
         // A damaged section never hides the bar from the user.
         SetVisible(true);

@@ -6,8 +6,8 @@
 // The descriptions outlive their windows and are what the layout store
 // reads and writes. A visible docked bar has a toolbar window in a row of
 // its dock site (the bodies that need the windows and sites are in
-// ui/bars/windows/dxBarDocking.cpp); floating windows and merge data join as their classes exist, and until then those setters
-// store their values and mark the bar changed.
+// ui/bars/windows/dxBarDocking.cpp); merging lives in
+// ui/bars/model/dxBarMerging.cpp.
 //
 // Window thread only.
 #pragma once
@@ -24,6 +24,7 @@
 
 class TdxBarControl;
 class TdxBarDockControl;
+class TdxBarMergeData;
 class TdxBars;
 class TdxDockControl;
 class TdxDockRow;
@@ -271,6 +272,31 @@ public:
     // The real dock control's painter, or the manager's default painter.
     TdxBarPainter* GetPainter() const;
 
+    // --- Merging (ui/bars/model/dxBarMerging.cpp) ---
+    TdxBarMergeData* MergeData() const { return mergeData_.get(); }
+    // Merged into another bar, or holding merged bars.
+    bool IsMerged() const;
+    // The bar this bar is merged into; nil when none.
+    TdxBar* MergedWith() const;
+    // Takes in bar's links and caption buttons and hides bar; a bar merged
+    // elsewhere moves here. EdxException, before anything changes, when
+    // this bar is merged itself, bar is this bar or nil, bar is merged here
+    // already or bar holds merged bars.
+    void Merge(TdxBar* bar, bool saveVisibility = true);
+    // Gives bar (all merged bars, last first, with nil) back and, with
+    // restoreVisibility, its visibility from before the merge. A bar
+    // merged nowhere is ignored; EdxException for this bar itself or a bar
+    // merged into another.
+    void Unmerge(TdxBar* bar = nullptr, bool restoreVisibility = true);
+    // Unmerges, last first, every merged bar of manager (every bar with nil).
+    void UnmergeBarsOfManager(TdxBarManager* manager, bool restoreVisibility);
+    // The merged bars are remembered for RemergeSavedBars.
+    void SaveMergedBars();
+    void RemergeSavedBars();
+    // Visible := value; an owner that is an MDI child form keeps its
+    // bounds meanwhile.
+    void SetVisibleKeepingMDIPosition(bool value);
+
     // --- Introduced virtual operations, in slot order ---
     // The class of the bar window: the registered "TdxBarControl" (nil until
     // registered).
@@ -317,9 +343,20 @@ private:
     void Reposition();
     // The window and the dock row go with the bar.
     void ReleaseWindowAndRow();
+    // Leaves the holder and gives the merged bars back (the bar goes).
+    void ReleaseMerging();
+    // The Visible the layout store keeps: from before the merge while the
+    // bar is merged into another, and True while the bar only waits to be
+    // shown again in the restore list.
+    bool StoredVisible() const;
+    // Records bar as merged into this bar, without touching any link.
+    void AttachMergedBar(TdxBar* bar);
+    // Takes bar out of the merged bars.
+    void DetachMergedBar(TdxBar* bar);
 
     TdxBarManager* barManager_ = nullptr;
     TObjectPtr<TdxBarItemLinks> itemLinks_;
+    TObjectPtr<TdxBarMergeData> mergeData_;
 
     // Published fields
     bool allowClose_ = true;

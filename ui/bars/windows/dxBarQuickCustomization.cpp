@@ -439,9 +439,8 @@ void TdxBarDesignController::BuildToolbarsPopup(TdxBarItemLinks* links) {
     TdxBars* bars = manager->Bars();
     for (int i = 0; bars && i < bars->Count(); ++i) {
         TdxBar* bar = bars->Items(i);
-        // Merged bars are not listed once merging exists; until then no bar
-        // is merged.
-        if (!bar->CanClose() || bar->Hidden()) continue;
+        // A bar merged into another is not listed.
+        if (!bar->CanClose() || bar->Hidden() || bar->MergedWith()) continue;
         TdxBarItemLink* link = AddPopupEntry(links, TdxBarButton::StaticClass(), false, bar,
                                              [this](TObject* sender) { ToolbarEntryClick(sender); }, bar->Caption());
         if (auto* button = dynamic_cast<TdxBarButton*>(link ? link->Item() : nullptr)) {

@@ -182,6 +182,14 @@ void TdxBarControl::WndProc(TMessage& message) {
         case WM_SETFOCUS:
             // A toolbar never takes the focus.
             return;
+        case WM_CANCELMODE:
+            if (mdiPress_.Pressed || mdiPress_.Hot) {
+                ReleaseCapture();
+                mdiPress_.Pressed = false;
+                mdiPress_.Hot = false;
+                RedrawMDIButtons();
+            }
+            break;
         case WM_GETOBJECT:
             message.Result = DefWindowProcW(Handle(), message.Msg, message.WParam, message.LParam);
             return;

@@ -298,7 +298,9 @@ public:
     virtual bool CanWrapItems();
     virtual bool AllowsCloseButton() { return true; }
     virtual bool HasCloseButton();
-    virtual bool ShowsMDIButtons() { return false; }
+    // A main menu bar while the manager's active MDI child is maximized and
+    // has a system menu.
+    virtual bool ShowsMDIButtons();
     bool HasMDIButtonsArea();
     void GetMDIButtonsSize(TSize& size);
     int GetMDIButtonsWidth();
@@ -405,6 +407,15 @@ public:
     // Each button of set (bit n: button n), unless its fade paints a frame;
     // exclude takes each out of the canvas clip region.
     void DrawMDIButtons(unsigned set, bool exclude);
+    // All shown buttons, without exclusion.
+    void RedrawMDIButtons();
+    // Minimize and close follow the active child's system menu (the
+    // command present without any of flags); restore, and close shown
+    // alone, are always enabled.
+    bool IsMDIButtonEnabled(int index, UINT flags);
+    // The state the painter gets for a button: 1 disabled, else 0 normal,
+    // 2 hot, 3 pressed with the cursor off it, 4 pressed under the cursor.
+    int MDIButtonDrawState(int index);
 
     // --- Mark ---
     // 1 while the mark is the keyboard navigation's selection, else
@@ -475,6 +486,9 @@ protected:
                      const TPoint& point) override;
     void DoMouseMove(TShiftState shift, const TPoint& point, TdxBarItemControl* control) override;
     void MouseLeave() override;
+    // A release ends a press on an MDI button: the command of the button
+    // under the release, or the close-button event.
+    void LButtonUp(const TPoint& point) override;
     // An active toolbar keeps its selection over empty space.
     bool CanHotTrackAt(const TPoint& point, TdxBarItemControl* control) override;
     void PressItemControl(TdxBarItemControl* control) override;
@@ -526,6 +540,18 @@ private:
     void DrawMDIButton(int index, bool hot, bool pressed);
 
     TdxDockControl* dockControl_ = nullptr;
+    // The press on an MDI button, shared by every toolbar window of the
+    // process: only one can be pressed at a time.
+    struct TMDIPress {
+        bool Pressed = false;
+        bool Hot = false;
+        int PressedIndex = 0;
+        int HotIndex = 0;
+    };
+    static TMDIPress mdiPress_;
+    // The MDI button under point (client coordinates) among the shown ones
+    // enabled for flags; -1 when none.
+    int MDIButtonAt(const TPoint& point, UINT flags);
     int mdiButtonWidth_ = 0;
     int mdiButtonHeight_ = 0;
     bool moving_ = false;

@@ -321,6 +321,52 @@ void TdxBarControl::SetCloseButtonState(int state) {
 // MDI buttons of a main menu bar
 // ---------------------------------------------------------------------------
 
+TdxBarControl::TMDIPress TdxBarControl::mdiPress_;
+
+bool TdxBarControl::ShowsMDIButtons() {
+    if (!IsMainMenu() || !GetBarManager()->IsMDIMaximized()) return false;
+    const HWND child = dxBarActiveMDIChildWindow();
+    return child && GetSystemMenu(child, FALSE);
+}
+
+bool TdxBarControl::IsMDIButtonEnabled(int index, UINT flags) {
+    if (index == 1 || (index == 2 && !ShowsMDIButtons())) return true;
+    static constexpr UINT commands[3] = {SC_MINIMIZE, SC_RESTORE, SC_CLOSE};
+    const HWND child = dxBarActiveMDIChildWindow();
+    const HMENU menu = child ? GetSystemMenu(child, FALSE) : nullptr;
+    if (!menu) return false;
+    const UINT state = GetMenuState(menu, commands[index], MF_BYCOMMAND);
+    return state != static_cast<UINT>(-1) && !(state & flags);
+}
+
+int TdxBarControl::MDIButtonAt(const TPoint& point, UINT flags) {
+    const POINT p{point.x, point.y};
+    for (int index = ShowsMDIButtons() ? 0 : 2; index <= 2; ++index) {
+        if (!IsMDIButtonEnabled(index, flags)) continue;
+        TRect r{};
+        GetMDIButtonRect(index, r);
+        if (PtInRect(&r, p)) return index;
+    }
+    return -1;
+}
+
+namespace {
+
+int MDIButtonState(bool enabled, bool hot, bool pressed) {
+    if (!enabled) return 1;
+    if (pressed) return hot ? 4 : 3;
+    return hot ? 2 : 0;
+}
+
+}  // namespace
+
+int TdxBarControl::MDIButtonDrawState(int index) {
+    return MDIButtonState(IsMDIButtonEnabled(index, MF_GRAYED), mdiPress_.Hot && mdiPress_.HotIndex == index,
+                          mdiPress_.Pressed && mdiPress_.PressedIndex == index);
+}
+
+void TdxBarControl::RedrawMDIButtons() { DrawMDIButtons(ShowsMDIButtons() ? 7u : 4u, false); }
+
 void TdxBarControl::GetMDIButtonRect(int index, TRect& r) {
     const bool vertical = IsVertical();
     int along = vertical ? ClientHeight() : ClientWidth();
@@ -363,8 +409,8 @@ bool TdxBarControl::IsPointOnMDIButton(const TPoint& point) {
 void TdxBarControl::DrawMDIButton(int index, bool hot, bool pressed) {
     TRect r{};
     GetMDIButtonRect(index, r);
-    const int state = !hot && !pressed ? 0 : (hot && !pressed ? 2 : (pressed && !hot ? 3 : 4));
-    GetPainter()->DrawMenuBarWindowButton(this, index, state, GetCanvas()->GetHandle(), r);
+    GetPainter()->DrawMenuBarWindowButton(this, index, MDIButtonState(IsMDIButtonEnabled(index, MF_GRAYED), hot, pressed),
+                                          GetCanvas()->GetHandle(), r);
 }
 
 void TdxBarControl::DrawMDIButtons(unsigned set, bool exclude) {
@@ -373,7 +419,8 @@ void TdxBarControl::DrawMDIButtons(unsigned set, bool exclude) {
         TRect r{};
         GetMDIButtonRect(index, r);
         if (!mdiButtonFadingHelpers_[index]->PaintFadeFrame(GetCanvas()->GetHandle(), r))
-            DrawMDIButton(index, false, false);
+            DrawMDIButton(index, mdiPress_.Hot && index == mdiPress_.HotIndex,
+                          mdiPress_.Pressed && index == mdiPress_.PressedIndex);
         if (exclude) GetCanvas()->ExcludeClipRect(r);
     }
 }

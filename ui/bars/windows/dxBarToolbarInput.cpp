@@ -182,6 +182,18 @@ void TdxBarControl::DoMouseDown(TMouseButton button, TShiftState shift, bool inC
     if (button == mbRight) ReleaseCapture();
     TdxBarDockedControl::DoMouseDown(button, shift, inClient, control, point);
     if (!self.Alive() || button != mbLeft) return;
+    // A press on an enabled MDI button holds the mouse until the release.
+    if (HasMDIButtonsArea() && !IsCustomizing()) {
+        POINT cursor{};
+        GetCursorPos(&cursor);
+        ::ScreenToClient(Handle(), &cursor);
+        if (const int index = MDIButtonAt(TPoint{cursor.x, cursor.y}, MF_GRAYED | MF_DISABLED); index >= 0) {
+            mdiPress_ = TMDIPress{true, true, index, index};
+            DrawMDIButtons(1u << index, false);
+            SetCapture(Handle());
+            return;
+        }
+    }
     // A press on the drag grip, the caption, empty space or an inert
     // control drags the toolbar; the cursor keeps its place in the window.
     if (hitTest_ == htDrag) {
@@ -205,6 +217,29 @@ void TdxBarControl::DoMouseDown(TMouseButton button, TShiftState shift, bool inC
 
 void TdxBarControl::DoMouseMove(TShiftState shift, const TPoint& point, TdxBarItemControl* control) {
     TcxObjectLife self(this);
+    if (mdiPress_.Pressed) {
+        TRect r{};
+        GetMDIButtonRect(mdiPress_.PressedIndex, r);
+        const POINT p{point.x, point.y};
+        const bool over = PtInRect(&r, p) != 0;
+        if (over != mdiPress_.Hot) {
+            mdiPress_.Hot = over;
+            DrawMDIButtons(1u << mdiPress_.PressedIndex, false);
+        }
+        return;
+    }
+    if (HasMDIButtonsArea()) {
+        const bool wasHot = mdiPress_.Hot;
+        const int oldIndex = mdiPress_.HotIndex;
+        const int index = MDIButtonAt(point, MF_GRAYED);
+        mdiPress_.Hot = index >= 0;
+        if (index >= 0) mdiPress_.HotIndex = index;
+        if (wasHot != mdiPress_.Hot || oldIndex != mdiPress_.HotIndex) {
+            if (wasHot) MDIButtonFadingHelper(oldIndex)->StartFadeOut();
+            if (mdiPress_.Hot) MDIButtonFadingHelper(mdiPress_.HotIndex)->StartFadeIn();
+            DrawMDIButtons((1u << oldIndex) | (1u << mdiPress_.HotIndex), false);
+        }
+    }
     bool leftMark = false;
     if (!IsMouseAway(true) && HasCaptionButtons()) {
         const TRect client = GetClientRectInWindow();
@@ -236,9 +271,35 @@ void TdxBarControl::MouseLeave() {
     if (!self.Alive()) return;
     if (!IsActivated()) {
         SetCloseButtonState(0);
+        if (HasMDIButtonsArea()) {
+            mdiPress_.Hot = false;
+            RedrawMDIButtons();
+        }
     } else if (TdxBarItemControl* selected = GetSelectedControl(); selected && selected->IsButtonLike()) {
         selected->Repaint();
     }
+}
+
+void TdxBarControl::LButtonUp(const TPoint& point) {
+    if (HasMDIButtonsArea() && mdiPress_.Pressed) {
+        const int pressed = mdiPress_.PressedIndex;
+        ReleaseCapture();
+        mdiPress_.Pressed = false;
+        mdiPress_.Hot = false;
+        RedrawMDIButtons();
+        TcxObjectLife self(this);
+        TdxBarManager* manager = GetBarManager();
+        TRect r{};
+        GetMDIButtonRect(pressed, r);
+        const POINT p{point.x, point.y};
+        if (ShowsMDIButtons()) {
+            if (MDIButtonAt(point, 0) == pressed) manager->ExecuteMDISystemCommand(pressed);
+        } else if (PtInRect(&r, p)) {
+            manager->DoCloseButtonClick();
+        }
+        if (!self.Alive()) return;
+    }
+    TdxBarDockedControl::LButtonUp(point);
 }
 
 // ---------------------------------------------------------------------------
