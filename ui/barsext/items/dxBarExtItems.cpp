@@ -10,6 +10,8 @@
 #include "ui/bars/windows/dxBarContainerItemControl.h"
 #include "ui/bars/windows/dxBarEditControls.h"
 #include "ui/barsext/items/dxBarExtCombos.h"
+#include "ui/barsext/items/dxBarControlContainer.h"
+#include "ui/barsext/items/dxBarInPlaceSubItem.h"
 #include "ui/barsext/items/dxBarTreeViewCombo.h"
 #include "ui/foundation/core/cxClasses.h"
 #include "ui/foundation/graphics/cxGraphics.h"
@@ -128,20 +130,20 @@ const std::vector<TdxBarItemRegistration>& dxBarExtItemRegistrations() {
     //   (the static item, the colour and font-name combos, in place)
     //   TdxBarDateCombo, TdxBarDateComboControl
     //   (the tree-view and image combos, in place)
-    //   TdxBarToolbarsListItem, TdxBarToolbarsListItemControl
     //   (the spin edit, in place)
-    //   TdxBarControlContainerItem, TdxBarControlContainerControl
     //   (the progress item and the recent-files list, in place)
-    //   TdxBarInPlaceSubItem, TdxBarInPlaceSubItemControl
     static const std::vector<TdxBarItemRegistration> registrations{
         {&TdxBarStatic::StaticClass, &TdxBarStaticControl::StaticClass, true},
         {&TdxBarColorCombo::StaticClass, &TdxBarColorComboControl::StaticClass, true},
         {&TdxBarFontNameCombo::StaticClass, &TdxBarComboControl::StaticClass, true},
         {&TdxBarTreeViewCombo::StaticClass, &TdxBarTreeViewComboControl::StaticClass, true},
         {&TdxBarImageCombo::StaticClass, &TdxBarImageComboControl::StaticClass, true},
+        {&TdxBarToolbarsListItem::StaticClass, &TdxBarToolbarsListItemControl::StaticClass, true},
         {&TdxBarSpinEdit::StaticClass, &TdxBarSpinEditControl::StaticClass, true},
+        {&TdxBarControlContainerItem::StaticClass, &TdxBarControlContainerControl::StaticClass, true},
         {&TdxBarProgressItem::StaticClass, &TdxBarProgressControl::StaticClass, true},
         {&TdxBarMRUListItem::StaticClass, &TdxBarContainerItemControl::StaticClass, true},
+        {&TdxBarInPlaceSubItem::StaticClass, &TdxBarInPlaceSubItemControl::StaticClass, true},
     };
     return registrations;
 }
