@@ -167,10 +167,13 @@ void TPlaceForm::WndProc(TMessage& message) {
         TPoint prevOrg{};
         dxBarBeginDrawParentBackground(this, bar, dc, offset, prevOrg, r);
         const TScopeGuard restoreOrigin([dc, prevOrg] { dxBarEndDrawParentBackground(dc, prevOrg); });
-        TcxPaintCanvas* canvas = cxPaintCanvas();
-        canvas->BeginPaintDC(dc);
-        const TScopeGuard endPaint([canvas] { canvas->EndPaint(); });
-        BarItemControl->GetPainter()->FillItemRectBackground(BarItemControl, canvas, r, brush.Get());
+        // A canvas on the DC as it is: the background is filled, nothing
+        // is drawn in the DC's font or pen.
+        TCanvas native;
+        native.SetHandle(dc);
+        const TScopeGuard release([&native] { native.SetHandle(nullptr); });
+        TcxCanvas canvas(&native);
+        BarItemControl->GetPainter()->FillItemRectBackground(BarItemControl, &canvas, r, brush.Get());
     } else {
         FillRect(dc, &r, brush.Get());
     }
@@ -182,11 +185,25 @@ void TPlaceForm::WndProc(TMessage& message) {
 // ---------------------------------------------------------------------------
 
 TdxBarControlContainerControl::~TdxBarControlContainerControl() {
-    if (TdxBarControlContainerItem* item = ContainerItem()) {
-        item->HideControl(this);
-        // The form must not paint for a control that is gone.
-        if (item->Place() && item->Place()->BarItemControl == this) item->Place()->BarItemControl = nullptr;
-    }
+    TdxBarControlContainerItem* item = ContainerItem();
+    if (!item) return;
+    item->HideControl(this);
+    if (!item->Place() || item->Place()->BarItemControl != this) return;
+    // The form must not paint for a control that is gone; the other links
+    // (a toolbar's, while this was a menu's) take the control back as they
+    // paint.
+    item->Place()->BarItemControl = nullptr;
+    for (int i = 0; i < item->GetLinkCount(); ++i)
+        if (TdxBarItemControl* other = item->GetLinks(i)->Control(); other && other != this) other->Repaint();
+}
+
+bool TdxBarControlContainerControl::HeldByOpenMenu() {
+    TdxBarControlContainerItem* item = ContainerItem();
+    TPlaceForm* form = item ? item->Place() : nullptr;
+    TdxBarControlContainerControl* holder = form ? form->BarItemControl : nullptr;
+    if (!holder || holder == this || !form->Visible() || !holder->BarWindow() || holder->BarWindow() == BarWindow())
+        return false;
+    return holder->BarWindow()->GetBarKind() == dxBarKindMenu && BarWindow()->GetBarKind() != dxBarKindMenu;
 }
 
 TdxBarControlContainerItem* TdxBarControlContainerControl::ContainerItem() const {
@@ -313,9 +330,12 @@ void TdxBarControlContainerControl::Draw(const TRect& r, int paintType) {
     }
     TdxBarControlContainerItem* item = ContainerItem();
     TdxBarManager* manager = GetBarManager();
-    if (item && item->Control() && !(manager && manager->IsDesigning()))
-        PlaceAndInvalidate();
-    else
+    if (item && item->Control() && !(manager && manager->IsDesigning())) {
+        if (HeldByOpenMenu())
+            GetPainter()->FillItemRectBackground(this, GetCanvas(), r, GetBkBrush());
+        else
+            PlaceAndInvalidate();
+    } else
         DrawPlaceholder(r, paintType);
 }
 

@@ -157,6 +157,10 @@ protected:
 
 private:
     bool InQuickPopup();
+    // The place form stands in an open menu for another link of the item
+    // while this control is not in a menu: a toolbar's paint leaves the
+    // control there rather than pull it back and forth with the menu.
+    bool HeldByOpenMenu();
     void DrawPopupEntry(const TRect& r);
     void DrawPlaceholder(const TRect& r, int paintType);
     // The text of the placeholder and the width it asks for.
