@@ -6,6 +6,7 @@
 // the number of rebuilds of that window.
 #pragma once
 
+#include "../barsext_items/itembars.h"
 #include "../support/dibprobe.h"
 #include "../support/testsupport.h"
 
@@ -139,9 +140,7 @@ struct TContainerForm {
 
     // The bar window's client area as it paints itself now.
     static std::unique_ptr<testsupport::TDib> Render(TCustomdxBarControl* window) {
-        auto dib = std::make_unique<testsupport::TDib>(window->ClientWidth(), window->ClientHeight());
-        SendMessageW(window->Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dib->DC()), PRF_CLIENT);
-        return dib;
+        return barsext_test::ItemBars::Render(window);
     }
 
     TObjectPtr<TForm> form{TCustomForm::Make<TForm>(nullptr)};
