@@ -10,6 +10,8 @@
 
 #include "platform/controls/comctrls.h"
 #include "platform/rtl/scopeguard.h"
+#include "ui/bars/model/dxBarDesignController.h"
+#include "ui/bars/windows/dxBarQuickCustomization.h"
 #include "ui/barsext/items/dxBarControlContainer.h"
 #include "ui/barsext/items/dxBarExtCombos.h"
 #include "ui/barsext/items/dxBarExtItems.h"
@@ -257,6 +259,50 @@ TEST(ControlContainer, WhileDesigningALinkWithAControlShowsThePlaceInTheControls
 }
 
 // ---------------------------------------------------------------------------
+// The quick-customization popup
+// ---------------------------------------------------------------------------
+
+TEST(ControlContainer, InTheQuickCustomizationPopupTheItemIsAnOrdinaryClickableEntry) {
+    THolderForm f;
+    const TScopeGuard closePopup([] {
+        if (TdxBarDesignController* controller = dxBarExistingDesignController())
+            if (controller->QuickPopup) controller->QuickPopup->HidePopup();
+    });
+    f.holder->SetControl(f.track);
+    f.holder->SetCaption(L"Volume");
+    TdxBarItemLink* link = f.AddToToolbar(f.holder);
+    for (const wchar_t* caption : {L"One", L"Two", L"Three", L"Four"}) f.AddToToolbar(f.New<TdxBarButton>(caption));
+    // Narrowed until the container no longer fits.
+    const auto hidden = [link] { return link->GetVisibleIndex() == -1 || IsRectEmpty(&link->ItemRect()); };
+    for (int width = 700; width > 60 && !hidden(); width -= 20) {
+        f.form->SetClientWidth(width);
+        f.manager->Bars()->GetDockControl(dsTop)->UpdateDock();
+        f.Settle();
+    }
+    ASSERT_TRUE(hidden());
+    f.Toolbar()->SetMarkState(2);
+    TdxBarDesignController* controller = dxBarExistingDesignController();
+    ASSERT_TRUE(controller && controller->QuickPopup);
+    TdxBarPopupControl* popup = controller->QuickPopup;
+    TdxBarItemLink* entry = LinkOf(popup->ItemLinks(), f.holder);
+    ASSERT_NE(nullptr, entry);
+    testsupport::PumpFor(30);
+    auto* control = dynamic_cast<TdxBarControlContainerControl*>(entry->Control());
+    ASSERT_NE(nullptr, control);
+    EXPECT_EQ(dxBarKindQuickPopup, popup->GetBarKind());
+    EXPECT_TRUE(control->CanSelect());
+    EXPECT_TRUE(f.holder->CanSelect(entry));
+    EXPECT_TRUE(control->CanClick());
+    EXPECT_FALSE(control->CanPlaceControl());
+    EXPECT_NE(popup->Handle(), f.holder->Place()->ParentWindow()) << "the popup shows no control";
+    EXPECT_EQ(control->GetCaptionHeight() + popup->Font()->Size(), control->GetWidth());
+    int clicks = 0;
+    f.holder->SetOnClick([&clicks](TObject*) { ++clicks; });
+    control->Click(true, 0);
+    EXPECT_EQ(1, clicks);
+}
+
+// ---------------------------------------------------------------------------
 // Lifetimes
 // ---------------------------------------------------------------------------
 
@@ -388,3 +434,4 @@ TEST(ExtendedItems, TheThreeClassesAreRegisteredAtTheirPlacesUntilTheUnitsEnd) {
 }
 
 }  // namespace
+
