@@ -222,6 +222,10 @@ class TdxBarInPlaceSubItemControlDrawParams : public TdxBarButtonLikeControlDraw
     AE_CONSTRUCTORS(TdxBarInPlaceSubItemControlDrawParams, TConstructorArgs<TdxBarItemControl*>)
 public:
     using TdxBarButtonLikeControlDrawParams::TdxBarButtonLikeControlDrawParams;
+    // The item's links are shown below the row (the arrow points down).
+    bool Expanded = false;
+    // In a menu, the menu's text size, kept free at the row's right.
+    int TextSize = 0;
 };
 
 // ---------------------------------------------------------------------------

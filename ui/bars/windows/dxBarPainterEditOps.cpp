@@ -836,7 +836,9 @@ void TdxBarPainter::DrawInPlaceSubItem(TdxBarItemControlDrawParams* drawParams, 
     textR.left += GetInPlaceSubItemCaptionShift();
     DrawText(drawParams->OwnerControl, DrawDC(drawParams), drawParams->CaptionText, textR, 0, true,
              IsInPlaceSubItemCaptionSelected(drawParams), false, false, IsFlatTextLook(), DT_SINGLELINE);
-    if (drawParams->EnabledLook) DrawInPlaceSubItemArrow(drawParams, drawParams->DropDownOpen ? 1 : 0, r);
+    auto* inPlaceParams = dynamic_cast<TdxBarInPlaceSubItemControlDrawParams*>(drawParams);
+    const bool expanded = inPlaceParams ? inPlaceParams->Expanded : drawParams->DropDownOpen;
+    if (drawParams->EnabledLook) DrawInPlaceSubItemArrow(drawParams, expanded ? 1 : 0, r);
 }
 
 void TdxBarPainter::DrawInPlaceSubItemBackground(TdxBarItemControlDrawParams* drawParams, const TRect& r) {

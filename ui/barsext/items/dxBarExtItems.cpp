@@ -11,6 +11,8 @@
 #include "ui/bars/windows/dxBarEditControls.h"
 #include "ui/barsext/items/dxBarDateCombo.h"
 #include "ui/barsext/items/dxBarExtCombos.h"
+#include "ui/barsext/items/dxBarControlContainer.h"
+#include "ui/barsext/items/dxBarInPlaceSubItem.h"
 #include "ui/barsext/items/dxBarTreeViewCombo.h"
 #include "ui/foundation/core/cxClasses.h"
 #include "ui/foundation/graphics/cxGraphics.h"
@@ -124,15 +126,8 @@ void TdxBarMRUListItem::DefinePublishedProperties(TFiler& filer) {
 // ---------------------------------------------------------------------------
 
 const std::vector<TdxBarItemRegistration>& dxBarExtItemRegistrations() {
-    // The other extended items join here, at their places, when their item
-    // and control classes are written (all listed):
-    //   (the static item, the colour, font-name, date, tree-view and image
-    //   combos, in place)
-    //   TdxBarToolbarsListItem, TdxBarToolbarsListItemControl
-    //   (the spin edit, in place)
-    //   TdxBarControlContainerItem, TdxBarControlContainerControl
-    //   (the progress item and the recent-files list, in place)
-    //   TdxBarInPlaceSubItem, TdxBarInPlaceSubItemControl
+    // Every extended item with its control, in the order the customize
+    // dialog lists them.
     static const std::vector<TdxBarItemRegistration> registrations{
         {&TdxBarStatic::StaticClass, &TdxBarStaticControl::StaticClass, true},
         {&TdxBarColorCombo::StaticClass, &TdxBarColorComboControl::StaticClass, true},
@@ -140,9 +135,12 @@ const std::vector<TdxBarItemRegistration>& dxBarExtItemRegistrations() {
         {&TdxBarDateCombo::StaticClass, &TdxBarDateComboControl::StaticClass, true},
         {&TdxBarTreeViewCombo::StaticClass, &TdxBarTreeViewComboControl::StaticClass, true},
         {&TdxBarImageCombo::StaticClass, &TdxBarImageComboControl::StaticClass, true},
+        {&TdxBarToolbarsListItem::StaticClass, &TdxBarToolbarsListItemControl::StaticClass, true},
         {&TdxBarSpinEdit::StaticClass, &TdxBarSpinEditControl::StaticClass, true},
+        {&TdxBarControlContainerItem::StaticClass, &TdxBarControlContainerControl::StaticClass, true},
         {&TdxBarProgressItem::StaticClass, &TdxBarProgressControl::StaticClass, true},
         {&TdxBarMRUListItem::StaticClass, &TdxBarContainerItemControl::StaticClass, true},
+        {&TdxBarInPlaceSubItem::StaticClass, &TdxBarInPlaceSubItemControl::StaticClass, true},
     };
     return registrations;
 }
