@@ -16,7 +16,9 @@
 #include "platform/rtl/streams.h"
 #include "ui/bars/core/dxBarItemRegistry.h"
 #include "ui/bars/windows/dxBarEditControls.h"
+#include "ui/barsext/items/dxBarControlContainer.h"
 #include "ui/barsext/items/dxBarExtCombos.h"
+#include "ui/barsext/items/dxBarInPlaceSubItem.h"
 #include "ui/barsext/items/dxBarExtItems.h"
 #include "ui/barsext/items/dxBarSpinEdit.h"
 #include "ui/barsext/items/dxBarStaticItems.h"
@@ -600,11 +602,14 @@ TEST(DateComboDialog, WithoutButtonsNoTodayOrClearAndAReadOnlyComboOpensNothing)
 // ---------------------------------------------------------------------------
 
 TEST(DateComboUnit, RegistersTheTableInItsOrderListedAndTheEndRemovesEveryRow) {
-    // The table's order, of the rows whose classes exist.
+    // The whole table, in its order.
     const std::vector<TClass> order = {
-        TdxBarStatic::StaticClass(),       TdxBarColorCombo::StaticClass(),    TdxBarFontNameCombo::StaticClass(),
-        TdxBarDateCombo::StaticClass(),    TdxBarTreeViewCombo::StaticClass(), TdxBarImageCombo::StaticClass(),
-        TdxBarSpinEdit::StaticClass(),     TdxBarProgressItem::StaticClass(),  TdxBarMRUListItem::StaticClass(),
+        TdxBarStatic::StaticClass(),               TdxBarColorCombo::StaticClass(),
+        TdxBarFontNameCombo::StaticClass(),        TdxBarDateCombo::StaticClass(),
+        TdxBarTreeViewCombo::StaticClass(),        TdxBarImageCombo::StaticClass(),
+        TdxBarToolbarsListItem::StaticClass(),     TdxBarSpinEdit::StaticClass(),
+        TdxBarControlContainerItem::StaticClass(), TdxBarProgressItem::StaticClass(),
+        TdxBarMRUListItem::StaticClass(),          TdxBarInPlaceSubItem::StaticClass(),
     };
     const auto& table = dxBarExtItemRegistrations();
     ASSERT_EQ(table.size(), order.size());
