@@ -1535,9 +1535,8 @@ void TdxBarItemLinks::Update(TCollectionItem* item) {
     if (!noModifiedNotification_) Modified();
     if (item) {
         if (item != linkInConstruction_ && manager_) manager_->DoItemLinkChange(static_cast<TdxBarItemLink*>(item));
-    } else {
-        RebuildBarControl();
-        if (OnChange) OnChange(this);
+    } else if (OnChange) {
+        OnChange(this);
     }
 }
 

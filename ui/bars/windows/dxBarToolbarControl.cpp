@@ -38,10 +38,6 @@ bool IsHorizontalStyle(TdxBarDockingStyle style) { return style == dsTop || styl
 
 }  // namespace
 
-void TdxBarItemLinks::RebuildBarControl() {
-    if (barControl_ && barControl_->Enabled()) barControl_->Rebuild();
-}
-
 // ---------------------------------------------------------------------------
 // The links that fit the window
 // ---------------------------------------------------------------------------
