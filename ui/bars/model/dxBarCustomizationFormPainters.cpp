@@ -501,9 +501,16 @@ void TdxBarCustomizationFormXPPainter::DrawEditInterior(TCanvas* canvas, const T
 // ---------------------------------------------------------------------------
 
 TdxBarCustomizationFormPainterClass dxBarCustomizationFormPainterFor(TdxBarManager* manager) {
-    const std::wstring name = manager ? manager->GetPainterClassName() : std::wstring();
-    if (name == L"TdxBarFlatPainter") return TdxBarCustomizationFormFlatPainter::Class();
-    if (name == L"TdxBarOffice11Painter") return TdxBarCustomizationFormOffice11Painter::Class();
-    if (name == L"TdxBarXPPainter") return TdxBarCustomizationFormXPPainter::Class();
+    // By the manager's painter class or the class it derives from; Office11
+    // before flat, which it derives from.
+    auto derivesFrom = [](TClass painter, const wchar_t* name) {
+        for (TClass c = painter; c; c = c->ClassParent())
+            if (c->ClassName() == name) return true;
+        return false;
+    };
+    const TClass painter = manager ? manager->GetPainterClass() : nullptr;
+    if (derivesFrom(painter, L"TdxBarOffice11Painter")) return TdxBarCustomizationFormOffice11Painter::Class();
+    if (derivesFrom(painter, L"TdxBarFlatPainter")) return TdxBarCustomizationFormFlatPainter::Class();
+    if (derivesFrom(painter, L"TdxBarXPPainter")) return TdxBarCustomizationFormXPPainter::Class();
     return TdxBarCustomizationFormStandardPainter::Class();
 }
