@@ -8,6 +8,7 @@
 #include "../support/realinput.h"
 #include "platform/controls/testseams.h"
 #include "platform/rtl/classes.h"
+#include "ui/bars/customize/dxBarCustomCustomizationForm.h"
 #include "ui/bars/model/dxBarButtons.h"
 #include "ui/bars/model/dxBarDesignController.h"
 #include "ui/bars/model/dxBarItemLinks.h"
@@ -102,9 +103,18 @@ protected:
     }
 };
 
+// Customizing mode without the Customize dialog (whose forms would be
+// disabled and whose controller would replace the test designer) while it
+// lives.
+struct NoCustomizeDialog {
+    NoCustomizeDialog() { dxBarSetCustomizingFormClass(nullptr); }
+    ~NoCustomizeDialog() { dxBarSetCustomizingFormClass(saved); }
+    TdxBarCustomizingFormClass saved = dxBarCustomizingFormClass();
+};
+
 // The toolbar form in customizing mode with a test designer; the form's
 // focus is in a key counter.
-struct CustomizingFixture : Fixture {
+struct CustomizingFixture : NoCustomizeDialog, Fixture {
     CustomizingFixture() {
         keys->SetParent(form.get());
         keys->SetBounds(140, 200, 100, 60);
