@@ -6,7 +6,7 @@
 // rounds leave.
 #include "ui/bars/customize/dxBarCustForm.h"
 
-#include "toolbarfixture.h"
+#include "designedform.h"
 
 #include "../support/barsenvironment.h"
 #include "../support/handlescheck.h"
@@ -39,48 +39,8 @@ namespace customizeform_test {
 
 using namespace toolbar_fixture;
 
-// A designed form (its bars predefined, so the manager can reset them):
-// "Tools" and "Extra" docked at the top, "Spare" not visible and "Secret"
-// hidden from the lists; the manager draws in the Office11 style.
-struct DesignedForm {
-    DesignedForm() {
-        {
-            TLoadingBracket bracket(form.get());
-            manager = new TBasePainterManager(form.get());
-            manager->painterClass = TdxBarOffice11Painter::StaticClass();
-            tools = NewBar(L"Tools", 0);
-            extra = NewBar(L"Extra", 1);
-            spare = NewBar(L"Spare", 2);
-            secret = NewBar(L"Secret", 3);
-            spare->SetVisible(false);
-            secret->SetHidden(true);
-            bracket.Finish();
-        }
-        form->SetBounds(60, 60, 600, 300);
-        target->SetParent(form.get());
-        target->SetBounds(20, 200, 100, 60);
-        manager->SetMenuAnimations(maNone);
-        manager->StyleChanged();
-        form->Show();
-    }
-    ~DesignedForm() {
-        manager->SetCustomizing(false);
-        form.reset();
-    }
-
-    TdxBar* NewBar(const std::wstring& caption, int row) {
-        TdxBar* bar = manager->Bars()->AddBar();
-        bar->SetCaption(caption);
-        bar->SetDockingStyle(dsTop);
-        bar->SetRow(row);
-        auto* item = new TdxBarButton(form.get());
-        item->SetName(L"Button" + IntToStr(row));
-        item->SetCaption(L"B" + IntToStr(row));
-        bar->ItemLinks()->AddItem(item);
-        bar->SetVisible(true);
-        return bar;
-    }
-
+// The designed form (designedform.h) with the dialog's helpers.
+struct CustomizeForm : DesignedForm {
     TdxBarCustomizationForm* Open() {
         manager->SetCustomizing(true);
         PumpApplicationFor(20);
@@ -99,14 +59,6 @@ struct DesignedForm {
         dialog->lbBarsList->SetItemIndex(index);
         dialog->BarListHelper()->SelectionToDesigner();
     }
-
-    TObjectPtr<TForm> form{TCustomForm::Make<TForm>(nullptr)};
-    TFocusTarget* target = new TFocusTarget(form.get());
-    TBasePainterManager* manager = nullptr;
-    TdxBar* tools = nullptr;
-    TdxBar* extra = nullptr;
-    TdxBar* spare = nullptr;
-    TdxBar* secret = nullptr;
 };
 
 // The name dialog open in a modal loop, or nil.
@@ -149,8 +101,8 @@ std::function<bool(TdxBarNameEd*)> Type(const std::wstring& name, bool ok = true
 // ---------------------------------------------------------------------------
 
 TEST(Opening, CustomizeOpensTheDialogOnceAndDisablesEveryManagersFormUntilClose) {
-    DesignedForm f;
-    DesignedForm second;
+    CustomizeForm f;
+    CustomizeForm second;
     TdxBarCustomizationForm* dialog = nullptr;
     int shown = 0, hidden = 0;
     f.manager->OnShowCustomizingForm = [&](TObject*) { ++shown; };
@@ -189,7 +141,7 @@ TEST(Opening, CustomizeOpensTheDialogOnceAndDisablesEveryManagersFormUntilClose)
 }
 
 TEST(Opening, LeavingCustomizingClosesTheDialogAndADoubleClickOnAnEmptyDockSiteOpensIt) {
-    DesignedForm f;
+    CustomizeForm f;
     TdxDockControl* bottom = f.manager->Bars()->GetDockControl(dsBottom);
     ASSERT_NE(bottom, nullptr);
     SendMessageW(bottom->Handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(2, 2));
@@ -203,7 +155,7 @@ TEST(Opening, LeavingCustomizingClosesTheDialogAndADoubleClickOnAnEmptyDockSiteO
 }
 
 TEST(Opening, TheSelectionBeforeOpeningComesBackAfterClosing) {
-    DesignedForm f;
+    CustomizeForm f;
     TdxBarCustomizationForm* dialog = f.Open();
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(f.manager->IsSelectedObject(f.tools)) << "the first toolbar starts selected";
@@ -225,7 +177,7 @@ TEST(Opening, TheSelectionBeforeOpeningComesBackAfterClosing) {
 // ---------------------------------------------------------------------------
 
 TEST(Window, StylesAndVerticalOnlySizing) {
-    DesignedForm f;
+    CustomizeForm f;
     TdxBarCustomizationForm* dialog = f.Open();
     ASSERT_NE(dialog, nullptr);
     const HWND wnd = dialog->Handle();
@@ -259,7 +211,7 @@ TEST(Window, StylesAndVerticalOnlySizing) {
 }
 
 TEST(Window, AtRunTimeOnlyTheToolbarsCommandsAndOptionsPagesHaveTabs) {
-    DesignedForm f;
+    CustomizeForm f;
     TdxBarCustomizationForm* dialog = f.Open();
     ASSERT_NE(dialog, nullptr);
     std::vector<std::wstring> tabs;
@@ -277,7 +229,7 @@ TEST(Window, AtRunTimeOnlyTheToolbarsCommandsAndOptionsPagesHaveTabs) {
 // ---------------------------------------------------------------------------
 
 TEST(ToolbarList, ListsTheToolbarsThatAreNotHiddenWithTheirVisibilityAndSingleSelection) {
-    DesignedForm f;
+    CustomizeForm f;
     TdxBarCustomizationForm* dialog = f.Open();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(f.Listed(dialog), (std::vector<std::wstring>{L"Tools", L"Extra", L"Spare"}));
@@ -292,7 +244,7 @@ TEST(ToolbarList, ListsTheToolbarsThatAreNotHiddenWithTheirVisibilityAndSingleSe
 }
 
 TEST(ToolbarList, ARealClickOnACheckBoxHidesItsToolbarAndOneOnTheCaptionOnlySelects) {
-    DesignedForm f;
+    CustomizeForm f;
     TdxBarCustomizationForm* dialog = f.Open();
     ASSERT_NE(dialog, nullptr);
     SetForegroundWindow(dialog->Handle());
@@ -317,7 +269,7 @@ TEST(ToolbarList, ARealClickOnACheckBoxHidesItsToolbarAndOneOnTheCaptionOnlySele
 }
 
 TEST(ToolbarCommands, EnabledByTheSelectedToolbarsKind) {
-    DesignedForm f;
+    CustomizeForm f;
     f.manager->SetAllowReset(true);
     TdxBarCustomizationForm* dialog = f.Open();
     ASSERT_NE(dialog, nullptr);
@@ -334,7 +286,7 @@ TEST(ToolbarCommands, EnabledByTheSelectedToolbarsKind) {
 }
 
 TEST(ToolbarCommands, NewRenameAndDeleteAToolbarOfTheUsersOwn) {
-    DesignedForm f;
+    CustomizeForm f;
     TdxBarCustomizationForm* dialog = f.Open();
     ASSERT_NE(dialog, nullptr);
     TDialogScript script;
@@ -389,7 +341,7 @@ TEST(ToolbarCommands, NewRenameAndDeleteAToolbarOfTheUsersOwn) {
 }
 
 TEST(ToolbarCommands, CancelledNameDialogAddsNothing) {
-    DesignedForm f;
+    CustomizeForm f;
     TdxBarCustomizationForm* dialog = f.Open();
     ASSERT_NE(dialog, nullptr);
     const int count = f.manager->Bars()->Count();
@@ -399,7 +351,7 @@ TEST(ToolbarCommands, CancelledNameDialogAddsNothing) {
 }
 
 TEST(ToolbarCommands, WithTheDesigningStateTheListIsMultiSelectAndDeletesSeveralAtOnce) {
-    DesignedForm f;
+    CustomizeForm f;
     f.manager->SetComponentState(csDesigning);
     f.manager->SetCustomizing(true);
     auto* dialog = dynamic_cast<TdxBarCustomizationForm*>(dxBarCustomizingForm());
@@ -444,7 +396,7 @@ TEST(NameDialog, CaptionsByKindAndMode) {
         EXPECT_EQ(dialog->LName->Caption(), c.label);
     }
     // OK returns the edited text; the category kind takes duplicates.
-    DesignedForm f;
+    CustomizeForm f;
     std::wstring name = L"Tools";
     AnswerNameDialog({Type(L"Tools")}, nullptr);
     EXPECT_TRUE(dxBarEditName(name, nkCategory, 0, f.manager, nullptr));
@@ -456,7 +408,7 @@ TEST(NameDialog, CaptionsByKindAndMode) {
 // ---------------------------------------------------------------------------
 
 TEST(Painters, ChosenByTheManagersPainterWithTheirDropDownWidths) {
-    DesignedForm f;
+    CustomizeForm f;
     TdxBarCustomizationForm* dialog = f.Open();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->GetPainterClass(), TdxBarCustomizationFormOffice11Painter::Class());
@@ -491,7 +443,7 @@ struct EntryCanvas {
 };
 
 TEST(Painters, ADropDownButtonEntryHasAThirteenPixelArrowAreaWithItsSplitPart) {
-    DesignedForm f;
+    CustomizeForm f;
     TdxBarCustomizationFormPainterClass painter = TdxBarCustomizationFormPainter::Class();
     auto* dropDown = new TdxBarButton(f.form.get());
     dropDown->SetButtonStyle(bsDropDown);
@@ -520,7 +472,7 @@ TEST(Painters, ADropDownButtonEntryHasAThirteenPixelArrowAreaWithItsSplitPart) {
 }
 
 TEST(Painters, ASelectedEntryWithAGlyphKeepsItsGlyphSquareInTheButtonFace) {
-    DesignedForm f;
+    CustomizeForm f;
     TdxBarCustomizationFormPainterClass painter = TdxBarCustomizationFormPainter::Class();
     auto* withGlyph = new TdxBarButton(f.form.get());
     TBitmap glyph;
@@ -549,7 +501,7 @@ TEST(Painters, ASelectedEntryWithAGlyphKeepsItsGlyphSquareInTheButtonFace) {
 // ---------------------------------------------------------------------------
 
 TEST(Leaks, AHundredOpeningsAndClosingsLeaveNoWindowsOrHandles) {
-    DesignedForm f;
+    CustomizeForm f;
     auto cycle = [&] {
         f.manager->SetCustomizing(true);
         PumpApplicationFor(1);
