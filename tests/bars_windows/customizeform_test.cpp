@@ -21,7 +21,10 @@
 #include "ui/bars/model/dxBarButtons.h"
 #include "ui/bars/model/dxBarCustomizationFormPainters.h"
 #include "ui/bars/model/dxBarDesignController.h"
+#include "ui/bars/model/dxBarEdits.h"
+#include "ui/bars/model/dxBarItemLinks.h"
 #include "ui/bars/model/dxBarManager.h"
+#include "ui/bars/model/dxBarPopupMenu.h"
 #include "ui/bars/model/dxBars.h"
 #include "ui/bars/painters/dxBarOffice11Painter.h"
 #include "ui/bars/painters/dxBarXPPainter.h"
@@ -74,10 +77,13 @@ TdxBarNameEd* OpenNameDialog() {
 void AnswerNameDialog(std::vector<std::function<bool(TdxBarNameEd*)>> steps, std::vector<std::wstring>* captions) {
     auto step = std::make_shared<size_t>(0);
     auto run = std::make_shared<std::function<void()>>();
-    *run = [steps, captions, step, run] {
+    // Waits for the dialog a few seconds at most (then gives up, so that no
+    // runner outlives its test).
+    auto deadline = std::make_shared<DWORD>(GetTickCount() + 5000);
+    *run = [steps, captions, step, run, deadline] {
         TdxBarNameEd* dialog = OpenNameDialog();
         if (!dialog || !dialog->Modal()) {
-            PostCall(*run);
+            if (static_cast<int>(GetTickCount() - *deadline) < 0) PostCall(*run);
             return;
         }
         if (captions) captions->push_back(dialog->Caption());
@@ -222,6 +228,49 @@ TEST(Window, AtRunTimeOnlyTheToolbarsCommandsAndOptionsPagesHaveTabs) {
     EXPECT_EQ(dialog->Caption(), L"Customize");
     EXPECT_EQ(dialog->BClose->Caption(), L"Close");
     EXPECT_FALSE(dialog->BHelp->Visible()) << "no help button by default";
+}
+
+TEST(Window, TheDialogsOwnManagerHoldsTheCategoryAndCommandItemsAndStoresOnlyOnDestroy) {
+    CustomizeForm f;
+    TdxBarCustomizationForm* dialog = f.Open();
+    ASSERT_NE(dialog, nullptr);
+    TdxBarManager* own = dialog->BarManager1;
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->Categories()->Count(), 2);
+    EXPECT_EQ(own->Categories()->Strings(0), L"Categories");
+    EXPECT_EQ(own->Categories()->Strings(1), L"Commands");
+    // The menus: captions in order, group starts before Visible and Delete,
+    // before Move Up and SubMenu Editor.
+    auto entries = [](TdxBarPopupMenu* menu) {
+        std::vector<std::wstring> result;
+        for (int i = 0; i < menu->ItemLinks()->Count(); ++i) {
+            TdxBarItemLink* link = menu->ItemLinks()->GetItem(i);
+            result.push_back((link->BeginGroup() ? L"|" : L"") + link->Item()->Caption());
+        }
+        return result;
+    };
+    EXPECT_EQ(entries(dialog->CategoriesPopupMenu),
+              (std::vector<std::wstring>{L"Add...", L"Insert...", L"Rename...", L"|Visible", L"Items Visible:",
+                                         L"|Delete"}));
+    EXPECT_EQ(entries(dialog->CommandsPopupMenu), (std::vector<std::wstring>{L"Add...", L"Delete", L"Clear",
+                                                                             L"|Move Up", L"Move Down",
+                                                                             L"|SubMenu Editor..."}));
+    EXPECT_EQ(dialog->CategoriesItemsVisible->Items()->Count(), 3);
+    // The dialog's layout is not moved by the own manager's dock sites.
+    EXPECT_EQ(dialog->PageControl->Top(), 0);
+    EXPECT_EQ(dialog->PageControl->Height() + dialog->Panel1->Height(), dialog->ClientHeight());
+
+    // WM_DESTROY stores the own manager's layout when a store is set.
+    wchar_t folder[MAX_PATH];
+    GetTempPathW(MAX_PATH, folder);
+    const std::wstring ini = std::wstring(folder) + L"customizeform_test_own.ini";
+    DeleteFileW(ini.c_str());
+    own->SetIniFileName(ini);
+    own->SetStoreInIniFile(true);
+    dialog->Close();
+    ASSERT_TRUE(PumpApplicationUntil([] { return dxBarCustomizingForm() == nullptr; }));
+    EXPECT_NE(GetFileAttributesW(ini.c_str()), INVALID_FILE_ATTRIBUTES) << "stored as the dialog's window went";
+    DeleteFileW(ini.c_str());
 }
 
 // ---------------------------------------------------------------------------

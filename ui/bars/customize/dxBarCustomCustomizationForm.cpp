@@ -6,7 +6,10 @@
 #include "ui/bars/core/dxBarStrs.h"
 #include "ui/bars/customize/dxBarCustForm.h"
 #include "ui/bars/customize/dxBarNameEd.h"
+#include "ui/bars/model/dxBarButtons.h"
 #include "ui/bars/model/dxBarDesignController.h"
+#include "ui/bars/model/dxBarEdits.h"
+#include "ui/bars/model/dxBarPopupMenu.h"
 #include "ui/bars/model/dxBarItem.h"
 #include "ui/bars/model/dxBars.h"
 #include "ui/bars/windows/dxBarControl.h"
@@ -374,6 +377,62 @@ TdxBarCustomCustomizationForm::TdxBarCustomCustomizationForm(TdxBarManager* barM
     aDeleteToolBar = makeAction(L"aDeleteToolBar", [this] { aDeleteToolBarExecute(); });
     aResetToolBar = makeAction(L"aResetToolBar", [this] { aResetToolBarExecute(); });
     OnClose = [](TObject*, TCloseAction& action) { action = caFree; };
+    MakeOwnManager();
+}
+
+void TdxBarCustomCustomizationForm::MakeOwnManager() {
+    BarManager1 = new TdxBarManager(this);
+    BarManager1->SetName(L"BarManager1");
+    BarManager1->Categories()->Clear();
+    BarManager1->Categories()->Add(L"Categories");
+    BarManager1->Categories()->Add(L"Commands");
+    // The items go without the shortcuts their menus show (Ins, Del,
+    // Ctrl+Up, Ctrl+Down): as item shortcuts the bars' keyboard hook would
+    // take Ins and Del from the dialog's lists, whose own keys they are.
+    auto makeButton = [this](const wchar_t* name, int category) {
+        auto* button = new TdxBarButton(this);
+        button->SetName(name);
+        button->SetCategory(category);
+        return button;
+    };
+    CategoriesAdd = makeButton(L"CategoriesAdd", 0);
+    CategoriesInsert = makeButton(L"CategoriesInsert", 0);
+    CategoriesRename = makeButton(L"CategoriesRename", 0);
+    CategoriesVisible = makeButton(L"CategoriesVisible", 0);
+    CategoriesVisible->SetButtonStyle(bsChecked);
+    CategoriesItemsVisible = new TdxBarCombo(this);
+    CategoriesItemsVisible->SetName(L"CategoriesItemsVisible");
+    CategoriesItemsVisible->SetCategory(0);
+    CategoriesItemsVisible->SetCaption(L"Items Visible:");
+    CategoriesItemsVisible->SetWidth(100);
+    for (const wchar_t* text : {L"Never", L"InCustomizing", L"Always"}) CategoriesItemsVisible->Items()->Add(text);
+    CategoriesDelete = makeButton(L"CategoriesDelete", 0);
+    CommandsAdd = makeButton(L"CommandsAdd", 1);
+    CommandsDelete = makeButton(L"CommandsDelete", 1);
+    CommandsClear = makeButton(L"CommandsClear", 1);
+    CommandsMoveUp = makeButton(L"CommandsMoveUp", 1);
+    CommandsMoveDown = makeButton(L"CommandsMoveDown", 1);
+    CommandsSubMenuEditor = makeButton(L"CommandsSubMenuEditor", 1);
+    auto makeMenu = [this](const wchar_t* name, std::initializer_list<TdxBarItem*> items,
+                           std::initializer_list<TdxBarItem*> groupStarts) {
+        auto* menu = new TdxBarPopupMenu(this);
+        menu->SetName(name);
+        menu->SetBarManager(BarManager1);
+        for (TdxBarItem* item : items) {
+            TdxBarItemLink* link = menu->ItemLinks()->AddItem(item);
+            for (TdxBarItem* start : groupStarts)
+                if (start == item) link->SetBeginGroup(true);
+        }
+        return menu;
+    };
+    CategoriesPopupMenu = makeMenu(L"CategoriesPopupMenu",
+                                   {CategoriesAdd, CategoriesInsert, CategoriesRename, CategoriesVisible,
+                                    CategoriesItemsVisible, CategoriesDelete},
+                                   {CategoriesVisible, CategoriesDelete});
+    CommandsPopupMenu = makeMenu(L"CommandsPopupMenu",
+                                 {CommandsAdd, CommandsDelete, CommandsClear, CommandsMoveUp, CommandsMoveDown,
+                                  CommandsSubMenuEditor},
+                                 {CommandsMoveUp, CommandsSubMenuEditor});
 }
 
 TdxBarCustomCustomizationForm::~TdxBarCustomCustomizationForm() {
@@ -400,6 +459,16 @@ void TdxBarCustomCustomizationForm::Setup() {
     aRenameToolBar->SetCaption(GetResString(dxSBAR_TRENAME));
     aDeleteToolBar->SetCaption(GetResString(dxSBAR_TDELETE));
     aResetToolBar->SetCaption(GetResString(dxSBAR_TRESET));
+    const std::pair<TdxBarItem*, const TResStringRec*> itemTexts[] = {
+        {CategoriesAdd, &dxSBAR_ADDEX},       {CategoriesInsert, &dxSBAR_INSERTEX},
+        {CategoriesRename, &dxSBAR_RENAMEEX}, {CategoriesVisible, &dxSBAR_VISIBLE},
+        {CategoriesDelete, &dxSBAR_DELETE},   {CommandsAdd, &dxSBAR_ADDEX},
+        {CommandsDelete, &dxSBAR_DELETE},     {CommandsClear, &dxSBAR_CLEAR},
+        {CommandsMoveUp, &dxSBAR_MOVEUP},     {CommandsMoveDown, &dxSBAR_MOVEDOWN},
+        {CommandsSubMenuEditor, &dxSBAR_SUBMENUEDITOR},
+    };
+    for (const auto& [item, text] : itemTexts) item->SetCaption(GetResString(*text));
+    BarManager1->Font()->Assign(barManager_->Font());
     // At run time the dialog's controller is the manager's designer.
     if (!barManager_->IsDesigning()) {
         controller_ = std::make_unique<TdxBarRunTimeSelectionController>();
@@ -570,6 +639,8 @@ void TdxBarCustomCustomizationForm::RefreshLists() {
 void TdxBarCustomCustomizationForm::UpdateLook() {
     UpdateOptions();
     RefreshLists();
+    BarManager1->SetStyle(barManager_->Style());
+    BarManager1->LookAndFeel()->Assign(barManager_->LookAndFeel());
     if (barList_) {
         barList_->ListControl()->SetColor(clWindow);
         barList_->ListControl()->Font()->SetColor(clWindowText);

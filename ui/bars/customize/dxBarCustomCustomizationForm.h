@@ -20,7 +20,10 @@
 class TAction;
 class TActionList;
 class TdxBar;
+class TdxBarButton;
+class TdxBarCombo;
 class TdxBarCustomCustomizationForm;
+class TdxBarPopupMenu;
 
 // The lists' private messages.
 // wParam the object (0: rebuild the whole list), lParam its index.
@@ -178,6 +181,24 @@ public:
     TAction* aDeleteToolBar = nullptr;
     TAction* aResetToolBar = nullptr;
 
+    // The dialog's own manager with the category and command items and
+    // their popup menus.
+    TdxBarManager* BarManager1 = nullptr;
+    TdxBarButton* CategoriesAdd = nullptr;
+    TdxBarButton* CategoriesInsert = nullptr;
+    TdxBarButton* CategoriesRename = nullptr;
+    TdxBarButton* CategoriesVisible = nullptr;
+    TdxBarCombo* CategoriesItemsVisible = nullptr;
+    TdxBarButton* CategoriesDelete = nullptr;
+    TdxBarButton* CommandsAdd = nullptr;
+    TdxBarButton* CommandsDelete = nullptr;
+    TdxBarButton* CommandsClear = nullptr;
+    TdxBarButton* CommandsMoveUp = nullptr;
+    TdxBarButton* CommandsMoveDown = nullptr;
+    TdxBarButton* CommandsSubMenuEditor = nullptr;
+    TdxBarPopupMenu* CategoriesPopupMenu = nullptr;
+    TdxBarPopupMenu* CommandsPopupMenu = nullptr;
+
     // Posts a refresh of list to the dialog.
     void PostRefresh(TListBox* list);
     // The list whose own click is being handed to the designer.
@@ -195,6 +216,7 @@ protected:
     TActionList* alCustomize = nullptr;
 
 private:
+    void MakeOwnManager();
     void BarsChanged(TObject* sender, TcxComponentCollectionItem* item, TcxCollectionAction action);
     void EnableListedForms();
 
