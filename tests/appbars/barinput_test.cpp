@@ -18,6 +18,7 @@
 #include "platform/rtl/scopeguard.h"
 #include "platform/rtl/sysutils.h"
 #include "tests/support/realinput.h"
+#include "ui/bars/customize/dxBarCustForm.h"
 #include "ui/bars/model/dxBarDesignController.h"
 #include "ui/bars/model/dxBarItemLinks.h"
 #include "ui/bars/model/dxBarManager.h"
@@ -425,6 +426,38 @@ TEST_F(BarInputTest, RedoHiddenThroughTheFileToolbarsMarkStaysHiddenOverARestart
         ASSERT_TRUE(ClickEntry(list, item));
         EXPECT_EQ(transport->Visible(), visible);
     }
+}
+
+// "&Customize..." of the list of toolbars opens the Customize dialog over
+// the main window (the window disabled meanwhile); Transport hidden by its
+// check box there stays hidden after Close and over a restart.
+TEST_F(BarInputTest, CustomizeFromTheToolbarsMenuOpensTheDialogAndATransportHiddenThereStaysHiddenOverARestart) {
+    MakeActive();
+    TdxBarControl* file = dxBarToolbarWindow(bars().Bar(L"File"));
+    ASSERT_NE(file, nullptr);
+    TdxBarToolbarsPopup* list = RightClickForToolbars(file, Centre(Link(L"File", L"Undo")->ItemRect()));
+    ASSERT_NE(list, nullptr);
+    TdxBarItemLink* customize = LinkOf(list->ItemLinks(), L"&Customize...");
+    ASSERT_NE(customize, nullptr);
+    ASSERT_TRUE(ClickEntry(list, customize));
+    ASSERT_TRUE(PumpUntil([] { return dxBarCustomizingForm() != nullptr; })) << "the dialog opens";
+    auto* dialog = dynamic_cast<TdxBarCustomizationForm*>(dxBarCustomizingForm());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(GetWindow(dialog->Handle(), GW_OWNER), form->Handle()) << "over the main window";
+    EXPECT_FALSE(IsWindowEnabled(form->Handle()));
+    TdxBar* transport = bars().Bar(L"Transport");
+    const int index = dialog->lbBarsList->Items()->IndexOfObject(transport);
+    ASSERT_GE(index, 0) << "Transport is listed";
+    dialog->BarListHelper()->ToggleBarVisible(index);
+    EXPECT_FALSE(transport->Visible());
+    dialog->BClose->Click();
+    ASSERT_TRUE(PumpUntil([] { return dxBarCustomizingForm() == nullptr; })) << "Close closes it";
+    EXPECT_TRUE(IsWindowEnabled(form->Handle()));
+
+    Free();
+    MakeActive();
+    EXPECT_FALSE(bars().Bar(L"Transport")->Visible()) << "the restart showed Transport again";
+    bars().Bar(L"Transport")->SetVisible(true);
 }
 
 }  // namespace

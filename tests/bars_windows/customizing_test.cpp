@@ -8,6 +8,7 @@
 #include "../support/realinput.h"
 #include "platform/controls/testseams.h"
 #include "platform/rtl/classes.h"
+#include "ui/bars/customize/dxBarCustomCustomizationForm.h"
 #include "ui/bars/model/dxBarButtons.h"
 #include "ui/bars/model/dxBarDesignController.h"
 #include "ui/bars/model/dxBarItemLinks.h"

@@ -7,6 +7,7 @@
 
 #include "../support/realinput.h"
 #include "platform/rtl/classes.h"
+#include "ui/bars/customize/dxBarCustomCustomizationForm.h"
 #include "ui/bars/model/dxBarDesignController.h"
 #include "ui/bars/model/dxBarItemLinks.h"
 #include "ui/bars/model/dxBarManager.h"
@@ -99,7 +100,16 @@ protected:
 
 // The toolbar form in customizing mode with a test designer; the form's
 // focus is in a key counter.
-struct CustomizingFixture : Fixture {
+// Customizing mode without the Customize dialog (whose forms would be
+// disabled and whose controller would replace the test designer) while it
+// lives.
+struct NoCustomizeDialog {
+    NoCustomizeDialog() { dxBarSetCustomizingFormClass(nullptr); }
+    ~NoCustomizeDialog() { dxBarSetCustomizingFormClass(saved); }
+    TdxBarCustomizingFormClass saved = dxBarCustomizingFormClass();
+};
+
+struct CustomizingFixture : NoCustomizeDialog, Fixture {
     CustomizingFixture() {
         keys->SetParent(form.get());
         keys->SetBounds(140, 200, 100, 60);

@@ -10,6 +10,7 @@
 // steps of a script run on a timer (timer messages come only once the queue
 // is empty, so each step sees the previous step's messages handled), move
 // the pointer with SetCursorPos and post the mouse and key messages.
+#include "customizingfixture.h"
 #include "toolbarfixture.h"
 
 #include "../support/barsenvironment.h"
@@ -88,7 +89,7 @@ HCURSOR CursorOf(int index) { return Screen->Cursors(index); }
 
 // The toolbar form in customizing mode; the links of the two small toolbars
 // are named a, b, c (effects) and x, y, z (transport) for the layouts.
-struct DragFixture : Fixture {
+struct DragFixture : customizing_fixture::NoCustomizeDialog, Fixture {
     DragFixture() {
         manager->SetCustomizing(true);
         const char* names[] = {"a", "b", "c", "x", "y", "z"};

@@ -2,6 +2,7 @@
 
 #include "ui/bars/core/dxBarStrs.h"
 #include "ui/bars/core/dxBarTiming.h"
+#include "ui/bars/customize/dxBarCustomCustomizationForm.h"
 #include "ui/bars/dxBarUnit.h"
 #include "ui/bars/painters/dxBarFlatPainter.h"
 #include "ui/bars/painters/dxBarPainter.h"
@@ -18,6 +19,7 @@ TStartupList& BarUnits() {
         {"dxBarPainter", RegisterBarPainters, UnregisterBarPainters},
         {"dxBarFlatPainter", RegisterStyleBarPainters, UnregisterStyleBarPainters},
         {"dxBarStandardPainter", RegisterClassicBarPainters, UnregisterClassicBarPainters},
+        {"dxBarCustForm", StartBarCustomizingFormUnit, FinishBarCustomizingFormUnit},
     });
     return units;
 }

@@ -1,4 +1,5 @@
 #include "ui/bars/access/dxBarNavigationController.h"
+#include "platform/rtl/scopeguard.h"
 
 #include "platform/rtl/scopeguard.h"
 #include "ui/bars/core/dxBarRoutines.h"

@@ -1,4 +1,5 @@
 #include "ui/bars/model/dxBarEdits.h"
+#include "ui/bars/model/dxBarCustomizationFormPainters.h"
 
 #include "platform/rtl/filer.h"
 #include "platform/rtl/scopeguard.h"
@@ -100,6 +101,11 @@ TdxCustomBarEdit::TdxCustomBarEdit(TComponent* owner) : TdxBarWindowItem(owner, 
 void TdxCustomBarEdit::ReadState(TReader& reader) {
     Glyph()->Assign(nullptr);
     TdxBarWindowItem::ReadState(reader);
+}
+
+void TdxCustomBarEdit::DrawCustomizingImage(TCanvas* canvas, const TRect& rect, bool selected,
+                                            const TdxBarCustomizationFormPainter* painter) {
+    if (painter) painter->DrawEdit(canvas, rect, dynamic_cast<TCustomdxBarCombo*>(this) != nullptr, selected, this);
 }
 
 bool TdxCustomBarEdit::CanSelect(TdxBarItemLink* link) {

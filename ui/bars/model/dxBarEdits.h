@@ -150,6 +150,9 @@ public:
     // No glyph survives from construction into a stored form's values.
     void ReadState(TReader& reader) override;
     int GetDefaultPaintStyle() override { return 2; }
+    // An edit entry (a combo's with its drop-down button).
+    void DrawCustomizingImage(TCanvas* canvas, const TRect& rect, bool selected,
+                              const TdxBarCustomizationFormPainter* painter) override;
     // On a toolbar the edit must show its caption for its accelerator.
     bool CanSelect(TdxBarItemLink* link) override;
     void DefinePublishedProperties(TFiler& filer) override;

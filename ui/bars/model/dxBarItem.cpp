@@ -1,4 +1,5 @@
 #include "ui/bars/model/dxBarItem.h"
+#include "ui/bars/model/dxBarCustomizationFormPainters.h"
 
 #include "platform/controls/forms.h"
 #include "platform/rtl/filer.h"
@@ -632,7 +633,10 @@ void TdxBarItem::StyleChanged(bool full) {
         RepaintControls();
 }
 
-void TdxBarItem::DrawCustomizingImage(TCanvas* /*canvas*/, const TRect& /*rect*/, bool /*selected*/) {}
+void TdxBarItem::DrawCustomizingImage(TCanvas* canvas, const TRect& rect, bool selected,
+                                      const TdxBarCustomizationFormPainter* painter) {
+    if (painter) painter->DrawButton(canvas, rect, selected, dxBarRemoveAccelChars(Caption()), this);
+}
 
 void TdxBarItem::DrawCustomizingBackground(TCanvas* canvas, const TRect& rect) {
     canvas->Brush()->SetColor(clWindow);

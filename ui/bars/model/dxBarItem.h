@@ -28,6 +28,7 @@ class TdxBarItem;
 class TCustomIniFile;
 class TdxBarItemControl;
 class TdxBarItemLink;
+class TdxBarCustomizationFormPainter;
 class TdxBarManager;
 
 enum TdxBarItemAlign : std::uint8_t { iaLeft, iaCenter, iaRight, iaClient };
@@ -231,7 +232,10 @@ public:
     virtual bool CanBePlacedOn(int parentKind, std::wstring& errorText);
     virtual bool HasButtonBehavior() { return false; }
     virtual bool CanClick() { return true; }
-    virtual void DrawCustomizingImage(TCanvas* canvas, const TRect& rect, bool selected);
+    // The command entry of the Customize dialog, drawn by painter: the
+    // caption without accelerator marks as a button entry.
+    virtual void DrawCustomizingImage(TCanvas* canvas, const TRect& rect, bool selected,
+                                      const TdxBarCustomizationFormPainter* painter);
     virtual void DrawCustomizingBackground(TCanvas* canvas, const TRect& rect);
     virtual int GetActualImageIndex() { return GetImageIndex(); }
     virtual void SetActualImageIndex(int value) { SetImageIndex(value); }

@@ -700,6 +700,10 @@ void TdxBarManager::MoveItem(int fromIndex, int toIndex) {
     DesignerModified();
 }
 
+TdxBarShowCustomizingFormProc dxBarShowCustomizingFormProc = nullptr;
+TdxBarEditNameProc dxBarEditNameProc = nullptr;
+TdxBarCustomizingFormWindowProc dxBarCustomizingFormWindowProc = nullptr;
+
 void TdxBarManager::SetCustomizing(bool value) {
     if (customizing_ == value) return;
     if (value)
@@ -707,6 +711,7 @@ void TdxBarManager::SetCustomizing(bool value) {
     // Open bar windows close first and the links refresh their item
     // controls for the mode as those windows and links exist.
     customizing_ = value;
+    if (dxBarShowCustomizingFormProc) dxBarShowCustomizingFormProc(this, value);
 }
 
 TComponent* TdxBarManager::GetContainer() {
@@ -717,9 +722,9 @@ TComponent* TdxBarManager::GetContainer() {
 // TdxBarManager: bars
 // ---------------------------------------------------------------------------
 
-TdxBar* TdxBarManager::AddToolbar(bool isMainMenu, bool /*askName*/) {
-    // The name dialog asks for (and may cancel) the caption once it exists.
-    const std::wstring caption = GetUniqueBarCaption(GetResString(dxSBAR_TOOLBARNEWNAME));
+TdxBar* TdxBarManager::AddToolbar(bool isMainMenu, bool askName) {
+    std::wstring caption = GetUniqueBarCaption(GetResString(dxSBAR_TOOLBARNEWNAME));
+    if (askName && dxBarEditNameProc && !dxBarEditNameProc(caption, 0, 0, this, nullptr)) return nullptr;
     BeginUpdate();
     const TScopeGuard endUpdate([this] { EndUpdate(); });
     bars_->BeginUpdate();
@@ -748,8 +753,14 @@ TdxBar* TdxBarManager::AddToolbar(bool isMainMenu, bool /*askName*/) {
         bar->SetVisible(true);
         bar->SetOneOnRow(false);
     }
-    // The design controller selects the new bar as customizing mode exists.
+    if (TdxBarDesignController* controller = dxBarDesignController()) controller->SelectPersistent(bar, 2, this);
     return bar;
+}
+
+void TdxBarManager::RenameToolBar(TdxBar* bar) {
+    if (!bar || !dxBarEditNameProc) return;
+    std::wstring caption = bar->Caption();
+    if (dxBarEditNameProc(caption, 0, 1, this, bar)) bar->SetCaption(caption);
 }
 
 std::wstring TdxBarManager::GetUniqueBarCaption(const std::wstring& base) const {

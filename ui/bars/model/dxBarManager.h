@@ -396,7 +396,11 @@ public:
     // bar on a new last row; both shown. askName asks for the caption once
     // the name dialog exists (until then the bar is added without asking);
     // nil when the user cancels.
+    // With askName the name dialog may change the caption or cancel (then
+    // nothing is added: nil).
     TdxBar* AddToolbar(bool isMainMenu = false, bool askName = false);
+    // The name dialog for bar's caption; OK sets it.
+    void RenameToolBar(TdxBar* bar);
     // base followed by 1, 2, ... until no bar has that caption (exact).
     std::wstring GetUniqueBarCaption(const std::wstring& base) const;
     // The same over the names of the bars and of the owner's components
@@ -956,6 +960,17 @@ void dxBarFreeHintWindow();
 using TdxBarManagerNotifyProc = void (*)(TdxBarManager* manager);
 extern TdxBarManagerNotifyProc dxBarManagerAddedProc;
 extern TdxBarManagerNotifyProc dxBarManagerRemovedProc;
+// The Customize dialog's unit (ui/bars/customize) from its start on: opens
+// the dialog as a manager enters customizing and frees it as the manager
+// leaves; asks for a toolbar's name (kind 0; mode 0 add, 1 rename), true
+// with name changed on OK. Nil before that unit starts.
+using TdxBarShowCustomizingFormProc = void (*)(TdxBarManager* manager, bool show);
+extern TdxBarShowCustomizingFormProc dxBarShowCustomizingFormProc;
+using TdxBarEditNameProc = bool (*)(std::wstring& name, int kind, int mode, TdxBarManager* manager, TdxBar* bar);
+extern TdxBarEditNameProc dxBarEditNameProc;
+// The open Customize dialog's window; nil without one.
+using TdxBarCustomizingFormWindowProc = HWND (*)();
+extern TdxBarCustomizingFormWindowProc dxBarCustomizingFormWindowProc;
 // Replaces the form the keyboard routing found for the active window, when
 // set; nothing in the program sets it.
 using TdxBarFormMappingProc = TCustomForm* (*)(TCustomForm* form);

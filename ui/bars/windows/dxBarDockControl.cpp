@@ -849,6 +849,12 @@ void TdxDockControl::WndProc(TMessage& message) {
         case WM_GETOBJECT:
             message.Result = DefWindowProcW(Handle(), message.Msg, message.WParam, message.LParam);
             return;
+        case WM_LBUTTONDBLCLK:
+            // A double click on the site's empty part opens the Customize
+            // dialog; no double-click event.
+            if (CanCustomize()) barManager_->SetCustomizing(true);
+            message.Result = 0;
+            return;
         case WM_RBUTTONDOWN:
             // A right click on the site's empty part lists the toolbars.
             TCustomControl::WndProc(message);

@@ -31,6 +31,14 @@ namespace {
 
 // Whether any popup window of the library (a container's drop-down) is
 // open: cancel mode then belongs to it, not to the bars.
+// The Customize dialog (ui/bars/customize), known by its class name since
+// the windows stand below it: its own manager hears only WM_DESTROY.
+bool IsCustomizeDialog(TWinControl* control) {
+    for (TClass c = control->ClassType(); c; c = c->ClassParent())
+        if (c->ClassName() == L"TdxBarCustomCustomizationForm") return true;
+    return false;
+}
+
 bool IsPopupWindowOpen() {
     for (int i = 0; i < Screen->FormCount(); ++i) {
         auto* popup = dynamic_cast<TcxPopupWindow*>(Screen->Forms(i));
@@ -64,7 +72,7 @@ HWND FormHandle(TCustomForm* form) { return form && form->HandleAllocated() ? fo
 
 void TdxBarManager::HandleOwnerMessage(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     TWinControl* owner = GetOwnerControl();
-    if (owner && owner->HasState(csDestroying)) {
+    if (owner && (owner->HasState(csDestroying) || IsCustomizeDialog(owner))) {
         if (msg == WM_DESTROY && !IsDesigning()) StoreLayoutOnDestroy();
         return;
     }

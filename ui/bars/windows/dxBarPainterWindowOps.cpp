@@ -46,10 +46,10 @@ void TdxBarPainter::SubMenuFillBackground(TdxBarSubMenuControl* subMenu, TcxCanv
                          color == clNone ? clMenu : color, subMenu ? subMenu->GetBackgroundBitmap() : nullptr);
 }
 
-// The detach caption band: the caption text height and its margins (the
-// margins alone without a menu, which the XP painter asks for).
+// The detach caption band: the caption text height and its margins (only
+// the margins without a menu window).
 int TdxBarPainter::SubMenuGetDetachCaptionHeight(TdxBarSubMenuControl* subMenu) {
-    return (subMenu ? subMenu->GetDetachCaptionTextHeight() : 0) + 3;
+    return subMenu ? subMenu->GetDetachCaptionTextHeight() + 3 : 3;
 }
 
 // The menu window's border: its top row and left column in the button

@@ -1,0 +1,779 @@
+#include "ui/bars/customize/dxBarCustomCustomizationForm.h"
+
+#include "platform/controls/actnlist.h"
+#include "platform/rtl/scopeguard.h"
+#include "ui/bars/core/dxBarRoutines.h"
+#include "ui/bars/core/dxBarStrs.h"
+#include "ui/bars/customize/dxBarCustForm.h"
+#include "ui/bars/customize/dxBarNameEd.h"
+#include "ui/bars/model/dxBarButtons.h"
+#include "ui/bars/model/dxBarDesignController.h"
+#include "ui/bars/model/dxBarEdits.h"
+#include "ui/bars/model/dxBarPopupMenu.h"
+#include "ui/bars/model/dxBarItem.h"
+#include "ui/bars/model/dxBars.h"
+#include "ui/bars/windows/dxBarControl.h"
+#include "ui/foundation/popups/cxCustomPopupWindow.h"
+
+#include <windowsx.h>
+
+#include <algorithm>
+
+namespace {
+
+TdxBarCustomCustomizationForm* customizingForm = nullptr;
+TdxBarCustomizingFormClass customizingFormClass = nullptr;
+// Set while the dialog is being freed with the manager leaving customizing,
+// so that neither step starts the other again.
+bool closingCustomizingForm = false;
+
+TComponent* AsComponent(TObject* object) { return dynamic_cast<TComponent*>(object); }
+
+// Every bar window of the other managers is laid out and drawn again, frame
+// included.
+void RepaintOtherManagersBars(TdxBarManager* manager) {
+    TdxBarManagerList* list = dxBarManagerList();
+    if (!list) return;
+    for (int i = 0; i < list->Count(); ++i) {
+        TdxBarManager* other = list->GetManager(i);
+        if (other == manager || !other->Bars()) continue;
+        for (int j = 0; j < other->Bars()->Count(); ++j) {
+            TCustomdxBarControl* control = other->Bars()->Items(j)->Control();
+            if (control && control->HandleAllocated() && IsWindowVisible(control->Handle()))
+                RedrawWindow(control->Handle(), nullptr, nullptr,
+                             RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+        }
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Run-time selection controller
+// ---------------------------------------------------------------------------
+
+TdxBarRunTimeSelectionController::TdxBarRunTimeSelectionController()
+    : components_(std::make_unique<TcxComponentList>()) {
+    components_->OnItemNotify = [this](TObject*, TComponent* component, TListNotification) {
+        ItemNotify(component);
+    };
+}
+
+TdxBarRunTimeSelectionController::~TdxBarRunTimeSelectionController() {
+    components_->OnItemNotify = nullptr;
+    components_->Clear();
+}
+
+bool TdxBarRunTimeSelectionController::QueryInterface(const TGUID& iid, void*& obj) {
+    obj = iid == IdxBarDesigner::IID ? static_cast<IdxBarDesigner*>(this) : nullptr;
+    return obj != nullptr;
+}
+
+void TdxBarRunTimeSelectionController::FillSelection(TdxObjectList* list) {
+    for (int i = 0; i < components_->Count(); ++i) list->Add(components_->Items(i));
+}
+
+bool TdxBarRunTimeSelectionController::HoldsComponent(TComponent* component) const {
+    return component && components_->IndexOf(component) >= 0;
+}
+
+int TdxBarRunTimeSelectionController::SelectionStateOf(TObject* object) {
+    return HoldsComponent(AsComponent(object)) ? 1 : 0;
+}
+
+void TdxBarRunTimeSelectionController::ChangeSelection(TObject* object, int mode) {
+    if (mode == 0 || mode == 2) Select(AsComponent(object));
+}
+
+void TdxBarRunTimeSelectionController::Select(TComponent* component) {
+    if (!component || HoldsComponent(component)) return;
+    // A toolbar replaces the selected toolbars, anything else the selected
+    // items.
+    const bool isBar = dynamic_cast<TdxBar*>(component) != nullptr;
+    for (int i = components_->Count() - 1; i >= 0; --i) {
+        TComponent* selected = components_->Items(i);
+        if (isBar ? dynamic_cast<TdxBar*>(selected) != nullptr : dynamic_cast<TdxBarItem*>(selected) != nullptr)
+            components_->Delete(i);
+    }
+    components_->Add(component);
+}
+
+void TdxBarRunTimeSelectionController::SetSelection(const std::vector<TObject*>& list) {
+    components_->BeginUpdate();
+    const TScopeGuard endUpdate([this] { components_->EndUpdate(); });
+    components_->Clear();
+    for (TObject* object : list) Select(AsComponent(object));
+}
+
+void TdxBarRunTimeSelectionController::ItemNotify(TComponent* component) {
+    if (IdxBarSelectableItem* selectable = dxBarSelectionInterface(component)) selectable->SelectionChanged();
+    if (OnSelectionUpdate) OnSelectionUpdate(nullptr, component);
+}
+
+// ---------------------------------------------------------------------------
+// List helpers
+// ---------------------------------------------------------------------------
+
+TdxBarCustomizationFormListBoxHelper::TdxBarCustomizationFormListBoxHelper(TdxBarCustomCustomizationForm* owner,
+                                                                           TListBox* list)
+    : owner_(owner), list_(list), oldProc_(list->WindowProc()) {
+    list_->SetWindowProc([this](TMessage& message) { WndProc(message); });
+}
+
+TdxBarCustomizationFormListBoxHelper::~TdxBarCustomizationFormListBoxHelper() { list_->SetWindowProc(oldProc_); }
+
+TdxBarManager* TdxBarCustomizationFormListBoxHelper::Manager() const { return owner_->BarManager(); }
+
+TdxBarCustomizationFormPainterClass TdxBarCustomizationFormListBoxHelper::GetPainterClass() const {
+    return owner_->GetPainterClass();
+}
+
+void TdxBarCustomizationFormListBoxHelper::Refresh(TObject* object, int action) {
+    if (!Manager() || Manager()->HasState(csDestroying)) return;
+    const int top = list_->TopIndex();
+    if (action == caItemChanged && object) {
+        const int index = list_->Items()->IndexOfObject(object);
+        if (index >= 0) {
+            list_->Perform(DXM_REFILLLIST, reinterpret_cast<WPARAM>(object), index);
+            list_->Perform(DXM_UPDATEACTIONS, 0, 0);
+        }
+    } else {
+        list_->Items()->BeginUpdate();
+        const TScopeGuard endUpdate([this] { list_->Items()->EndUpdate(); });
+        list_->Perform(DXM_REFILLLIST, 0, 0);
+        list_->Perform(DXM_SYNCSELECTION, 0, 0);
+    }
+    if (top < list_->Items()->Count()) list_->SetTopIndex(top);
+}
+
+std::vector<TObject*> TdxBarCustomizationFormListBoxHelper::SelectedObjects() {
+    std::vector<TObject*> result;
+    for (int i = 0; i < list_->Items()->Count(); ++i)
+        if (list_->MultiSelect() ? list_->Selected(i) : i == list_->ItemIndex())
+            result.push_back(list_->Items()->Objects(i));
+    return result;
+}
+
+void TdxBarCustomizationFormListBoxHelper::SelectionToDesigner() {
+    TdxBarManager* manager = Manager();
+    owner_->SetSynchronizingList(list_);
+    const TScopeGuard done([this] { owner_->SetSynchronizingList(nullptr); });
+    const std::vector<TObject*> selected = SelectedObjects();
+    if (TdxBarRunTimeSelectionController* controller = owner_->SelectionController()) {
+        controller->SetSelection(selected);
+    } else if (selected.empty()) {
+        manager->ChangeSelection(manager, 2);
+    } else {
+        for (TObject* object : selected) manager->ChangeSelection(object, 0);
+    }
+    UpdateActions();
+}
+
+void TdxBarCustomizationFormListBoxHelper::SyncSelection() {
+    TdxBarManager* manager = Manager();
+    int last = -1;
+    for (int i = 0; i < list_->Items()->Count(); ++i) {
+        const bool selected = manager->IsSelectedObject(list_->Items()->Objects(i));
+        if (selected) last = i;
+        if (list_->MultiSelect()) list_->SetSelected(i, selected);
+    }
+    if (!list_->MultiSelect()) list_->SetItemIndex(last);
+    UpdateActions();
+}
+
+void TdxBarCustomizationFormListBoxHelper::DeleteSelected() {
+    TdxBarManager* manager = Manager();
+    const int count = list_->Items()->Count();
+    const int current = std::max(list_->ItemIndex(), 0);
+    auto isSelected = [this](int i) { return list_->MultiSelect() ? list_->Selected(i) : i == list_->ItemIndex(); };
+    // The entry to select afterwards: the first unselected one after the
+    // current entry, else the nearest unselected one before it.
+    TObject* next = nullptr;
+    for (int i = current + 1; i < count && !next; ++i)
+        if (!isSelected(i)) next = list_->Items()->Objects(i);
+    for (int i = current - 1; i >= 0 && !next; --i)
+        if (!isSelected(i)) next = list_->Items()->Objects(i);
+    std::vector<TObject*> selected = SelectedObjects();
+    const TScopeGuard modified([manager] { manager->DesignerModified(); });
+    {
+        list_->Items()->BeginUpdate();
+        const TScopeGuard endUpdate([this] { list_->Items()->EndUpdate(); });
+        for (auto it = selected.rbegin(); it != selected.rend(); ++it) delete *it;
+    }
+    const int index = next ? list_->Items()->IndexOfObject(next) : -1;
+    if (list_->MultiSelect())
+        for (int i = 0; i < list_->Items()->Count(); ++i) list_->SetSelected(i, i == index);
+    else
+        list_->SetItemIndex(index);
+    SelectionToDesigner();
+}
+
+void TdxBarCustomizationFormListBoxHelper::UpdateEntry(TObject* /*object*/, int index) {
+    const RECT r = list_->ItemRect(index);
+    InvalidateRect(list_->Handle(), &r, FALSE);
+}
+
+void TdxBarCustomizationFormListBoxHelper::WndProc(TMessage& message) {
+    switch (message.Msg) {
+        case DXM_REFILLLIST:
+            if (message.WParam == 0) {
+                list_->Items()->Clear();
+                Fill();
+            } else {
+                UpdateEntry(reinterpret_cast<TObject*>(message.WParam), static_cast<int>(message.LParam));
+            }
+            return;
+        case DXM_SYNCSELECTION:
+            if (owner_->SynchronizingList() != list_) SyncSelection();
+            return;
+        case DXM_UPDATEACTIONS:
+            UpdateActions();
+            return;
+        default:
+            break;
+    }
+    oldProc_(message);
+}
+
+// ---------------------------------------------------------------------------
+// Toolbar list
+// ---------------------------------------------------------------------------
+
+TdxBarCustomizationFormBarListHelper::TdxBarCustomizationFormBarListHelper(TdxBarCustomCustomizationForm* owner,
+                                                                           TListBox* list)
+    : TdxBarCustomizationFormListBoxHelper(owner, list) {
+    list->SetStyle(lbOwnerDrawFixed);
+    list->SetMultiSelect(Manager()->IsDesigning());
+    list->Canvas()->Font()->Assign(owner->Font());
+    list->SetItemHeight(std::abs(owner->Font()->Height()) + 2);
+    list->OnDrawItem = [this](TWinControl*, int index, TRect rect, TOwnerDrawState state) {
+        DrawItem(index, rect, state);
+    };
+    list->OnClick = [this](TObject*) { SelectionToDesigner(); };
+}
+
+TdxBar* TdxBarCustomizationFormBarListHelper::Bar(int index) {
+    if (index < 0 || index >= ListControl()->Items()->Count()) return nullptr;
+    return static_cast<TdxBar*>(ListControl()->Items()->Objects(index));
+}
+
+void TdxBarCustomizationFormBarListHelper::Fill() {
+    TdxBars* bars = Manager()->Bars();
+    const bool designing = Manager()->IsDesigning();
+    for (int i = 0; i < bars->Count(); ++i) {
+        TdxBar* bar = bars->Items(i);
+        if (designing || !bar->Hidden()) ListControl()->Items()->AddObject(bar->Caption(), bar);
+    }
+}
+
+void TdxBarCustomizationFormBarListHelper::UpdateEntry(TObject* object, int index) {
+    // The selection of the entry stays as it is.
+    const bool selected = ListControl()->MultiSelect() ? ListControl()->Selected(index) : ListControl()->ItemIndex() == index;
+    ListControl()->Items()->SetStrings(index, static_cast<TdxBar*>(object)->Caption());
+    if (ListControl()->MultiSelect())
+        ListControl()->SetSelected(index, selected);
+    else if (selected)
+        ListControl()->SetItemIndex(index);
+    TdxBarCustomizationFormListBoxHelper::UpdateEntry(object, index);
+}
+
+void TdxBarCustomizationFormBarListHelper::UpdateActions() { Owner()->UpdateToolbarActions(); }
+
+void TdxBarCustomizationFormBarListHelper::ToggleBarVisible(int index) {
+    TdxBar* bar = Bar(index);
+    if (!bar) return;
+    if (bar->CanClose()) {
+        bar->SetVisible(!bar->Visible());
+        const RECT r = ListControl()->ItemRect(index);
+        InvalidateRect(ListControl()->Handle(), &r, FALSE);
+    } else {
+        MessageBeep(0);
+    }
+}
+
+void TdxBarCustomizationFormBarListHelper::DrawItem(int index, TRect rect, TOwnerDrawState state) {
+    TdxBar* bar = Bar(index);
+    if (!bar) return;
+    TCanvas* canvas = ListControl()->Canvas();
+    canvas->FillRect(rect);
+    const int height = rect.bottom - rect.top;
+    const bool rightToLeft = ListControl()->UseRightToLeftReading();
+    const TRect box = rightToLeft ? Rect(rect.right - height, rect.top, rect.right, rect.bottom)
+                                  : Rect(rect.left, rect.top, rect.left + height, rect.bottom);
+    GetPainterClass()->DrawBarCheckBox(canvas, box, bar->CanClose(), bar->Visible());
+    TRect text = rect;
+    if (rightToLeft)
+        text.right = box.left - 2;
+    else
+        text.left = box.right + 2;
+    SetBkMode(canvas->Handle(), TRANSPARENT);
+    DrawTextW(canvas->Handle(), bar->Caption().c_str(), -1, &text,
+              DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | (rightToLeft ? DT_RIGHT | DT_RTLREADING : 0));
+    if (state & odFocused) {
+        RECT focus = rect;
+        DrawFocusRect(canvas->Handle(), &focus);
+    }
+}
+
+void TdxBarCustomizationFormBarListHelper::WndProc(TMessage& message) {
+    TListBox* list = ListControl();
+    switch (message.Msg) {
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK: {
+            const TPoint point{GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam)};
+            const int index = list->ItemAtPos(point, true);
+            CallOldProc(message);
+            if (index < 0) return;
+            const TRect r = list->ItemRect(index);
+            const int height = r.bottom - r.top;
+            const bool onBox = list->UseRightToLeftReading() ? point.x >= r.right - height : point.x < r.left + height;
+            if (onBox == (message.Msg == WM_LBUTTONDOWN)) ToggleBarVisible(index);
+            return;
+        }
+        case WM_KEYDOWN:
+            if (message.WParam == VK_SPACE) {
+                ToggleBarVisible(list->ItemIndex());
+                return;
+            }
+            if (message.WParam == VK_INSERT) {
+                Owner()->aNewToolBar->Execute();
+                return;
+            }
+            if (message.WParam == VK_DELETE) {
+                Owner()->aDeleteToolBar->Execute();
+                return;
+            }
+            break;
+        case WM_CHAR:
+            if (message.WParam == L' ') return;
+            break;
+        default:
+            break;
+    }
+    TdxBarCustomizationFormListBoxHelper::WndProc(message);
+}
+
+// ---------------------------------------------------------------------------
+// The dialog's base
+// ---------------------------------------------------------------------------
+
+TdxBarCustomCustomizationForm::TdxBarCustomCustomizationForm(TdxBarManager* barManager)
+    : TForm(nullptr), barManager_(barManager), savedSelection_(std::make_unique<TcxComponentList>()),
+      disabledWindows_(std::make_unique<TList>()) {
+    SetBorderIcons(biSystemMenu);
+    SetPosition(poScreenCenter);
+    alCustomize = new TActionList(this);
+    alCustomize->SetName(L"alCustomize");
+    auto makeAction = [this](const wchar_t* name, std::function<void()> execute) {
+        auto* action = new TAction(this);
+        action->SetName(name);
+        action->SetActionList(alCustomize);
+        action->SetCategory(L"ToolBars");
+        action->OnExecute = [execute = std::move(execute)](TObject*) { execute(); };
+        return action;
+    };
+    aNewToolBar = makeAction(L"aNewToolBar", [this] { aNewToolBarExecute(); });
+    aRenameToolBar = makeAction(L"aRenameToolBar", [this] { aRenameToolBarExecute(); });
+    aDeleteToolBar = makeAction(L"aDeleteToolBar", [this] { aDeleteToolBarExecute(); });
+    aResetToolBar = makeAction(L"aResetToolBar", [this] { aResetToolBarExecute(); });
+    OnClose = [](TObject*, TCloseAction& action) { action = caFree; };
+    MakeOwnManager();
+}
+
+void TdxBarCustomCustomizationForm::MakeOwnManager() {
+    BarManager1 = new TdxBarManager(this);
+    BarManager1->SetName(L"BarManager1");
+    BarManager1->Categories()->Clear();
+    BarManager1->Categories()->Add(L"Categories");
+    BarManager1->Categories()->Add(L"Commands");
+    // The items go without the shortcuts their menus show (Ins, Del,
+    // Ctrl+Up, Ctrl+Down): as item shortcuts the bars' keyboard hook would
+    // take Ins and Del from the dialog's lists, whose own keys they are.
+    auto makeButton = [this](const wchar_t* name, int category) {
+        auto* button = new TdxBarButton(this);
+        button->SetName(name);
+        button->SetCategory(category);
+        return button;
+    };
+    CategoriesAdd = makeButton(L"CategoriesAdd", 0);
+    CategoriesInsert = makeButton(L"CategoriesInsert", 0);
+    CategoriesRename = makeButton(L"CategoriesRename", 0);
+    CategoriesVisible = makeButton(L"CategoriesVisible", 0);
+    CategoriesVisible->SetButtonStyle(bsChecked);
+    CategoriesItemsVisible = new TdxBarCombo(this);
+    CategoriesItemsVisible->SetName(L"CategoriesItemsVisible");
+    CategoriesItemsVisible->SetCategory(0);
+    CategoriesItemsVisible->SetCaption(L"Items Visible:");
+    CategoriesItemsVisible->SetWidth(100);
+    for (const wchar_t* text : {L"Never", L"InCustomizing", L"Always"}) CategoriesItemsVisible->Items()->Add(text);
+    CategoriesDelete = makeButton(L"CategoriesDelete", 0);
+    CommandsAdd = makeButton(L"CommandsAdd", 1);
+    CommandsDelete = makeButton(L"CommandsDelete", 1);
+    CommandsClear = makeButton(L"CommandsClear", 1);
+    CommandsMoveUp = makeButton(L"CommandsMoveUp", 1);
+    CommandsMoveDown = makeButton(L"CommandsMoveDown", 1);
+    CommandsSubMenuEditor = makeButton(L"CommandsSubMenuEditor", 1);
+    auto makeMenu = [this](const wchar_t* name, std::initializer_list<TdxBarItem*> items,
+                           std::initializer_list<TdxBarItem*> groupStarts) {
+        auto* menu = new TdxBarPopupMenu(this);
+        menu->SetName(name);
+        menu->SetBarManager(BarManager1);
+        for (TdxBarItem* item : items) {
+            TdxBarItemLink* link = menu->ItemLinks()->AddItem(item);
+            for (TdxBarItem* start : groupStarts)
+                if (start == item) link->SetBeginGroup(true);
+        }
+        return menu;
+    };
+    CategoriesPopupMenu = makeMenu(L"CategoriesPopupMenu",
+                                   {CategoriesAdd, CategoriesInsert, CategoriesRename, CategoriesVisible,
+                                    CategoriesItemsVisible, CategoriesDelete},
+                                   {CategoriesVisible, CategoriesDelete});
+    CommandsPopupMenu = makeMenu(L"CommandsPopupMenu",
+                                 {CommandsAdd, CommandsDelete, CommandsClear, CommandsMoveUp, CommandsMoveDown,
+                                  CommandsSubMenuEditor},
+                                 {CommandsMoveUp, CommandsSubMenuEditor});
+}
+
+TdxBarCustomCustomizationForm::~TdxBarCustomCustomizationForm() {
+    if (customizingForm == this) customizingForm = nullptr;
+    EnableListedForms();
+    RestoreEvents();
+    barList_.reset();
+    if (controller_ && barManager_->Designer() == controller_.get()) barManager_->SetDesigner(previousDesigner_);
+}
+
+void TdxBarCustomCustomizationForm::Setup() {
+    barList_ = std::make_unique<TdxBarCustomizationFormBarListHelper>(this, GetBarsListBox());
+    dxBarAssignManagerFont(this, barManager_);
+    // The designer's selection as it was, given back when the dialog goes.
+    TdxObjectList selection;
+    barManager_->GetSelectedObjects(&selection);
+    for (int i = 0; i < selection.Count(); ++i)
+        if (TComponent* component = AsComponent(static_cast<TObject*>(selection.Items(i))))
+            savedSelection_->Add(component);
+    designHeight_ = Height();
+    Constraints()->SetMinHeight(designHeight_);
+    SetCaption(GetResString(dxSBAR_CAPTION));
+    aNewToolBar->SetCaption(GetResString(dxSBAR_TNEW));
+    aRenameToolBar->SetCaption(GetResString(dxSBAR_TRENAME));
+    aDeleteToolBar->SetCaption(GetResString(dxSBAR_TDELETE));
+    aResetToolBar->SetCaption(GetResString(dxSBAR_TRESET));
+    const std::pair<TdxBarItem*, const TResStringRec*> itemTexts[] = {
+        {CategoriesAdd, &dxSBAR_ADDEX},       {CategoriesInsert, &dxSBAR_INSERTEX},
+        {CategoriesRename, &dxSBAR_RENAMEEX}, {CategoriesVisible, &dxSBAR_VISIBLE},
+        {CategoriesDelete, &dxSBAR_DELETE},   {CommandsAdd, &dxSBAR_ADDEX},
+        {CommandsDelete, &dxSBAR_DELETE},     {CommandsClear, &dxSBAR_CLEAR},
+        {CommandsMoveUp, &dxSBAR_MOVEUP},     {CommandsMoveDown, &dxSBAR_MOVEDOWN},
+        {CommandsSubMenuEditor, &dxSBAR_SUBMENUEDITOR},
+    };
+    for (const auto& [item, text] : itemTexts) item->SetCaption(GetResString(*text));
+    BarManager1->Font()->Assign(barManager_->Font());
+    // At run time the dialog's controller is the manager's designer.
+    if (!barManager_->IsDesigning()) {
+        controller_ = std::make_unique<TdxBarRunTimeSelectionController>();
+        controller_->OnSelectionUpdate = [this](TObject* sender, TComponent* component) {
+            SelectionChanged(sender, component);
+        };
+        previousDesigner_ = barManager_->Designer();
+        barManager_->SetDesigner(controller_.get());
+        if (barManager_->Bars()->Count() > 0) barManager_->ChangeSelection(barManager_->Bars()->Items(0), 2);
+    }
+    savedBarsChanged_ = barManager_->Bars()->OnItemsChanged;
+    barManager_->Bars()->OnItemsChanged = [this](TObject* sender, TcxComponentCollectionItem* item,
+                                                 TcxCollectionAction action) { BarsChanged(sender, item, action); };
+    hooked_ = true;
+    InitControls();
+    UpdateLook();
+}
+
+void TdxBarCustomCustomizationForm::BarsChanged(TObject* sender, TcxComponentCollectionItem* item,
+                                                TcxCollectionAction action) {
+    if (savedBarsChanged_) savedBarsChanged_(sender, item, action);
+    if (barList_) barList_->Refresh(item, action);
+}
+
+void TdxBarCustomCustomizationForm::RestoreEvents() {
+    if (!hooked_) return;
+    hooked_ = false;
+    barManager_->Bars()->OnItemsChanged = savedBarsChanged_;
+}
+
+void TdxBarCustomCustomizationForm::CreateParams(TCreateParams& params) {
+    TForm::CreateParams(params);
+    params.Style = WS_POPUP | WS_CLIPSIBLINGS | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
+    params.ExStyle = WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE;
+    params.WindowClass.style = CS_SAVEBITS | CS_OWNDC;
+    if (TWinControl* owner = barManager_->GetOwnerControl()) params.WndParent = owner->Handle();
+}
+
+void TdxBarCustomCustomizationForm::Dispatch(TMessage& message) {
+    switch (message.Msg) {
+        case WM_NCHITTEST:
+            TForm::Dispatch(message);
+            // Sized only vertically.
+            switch (message.Result) {
+                case HTLEFT:
+                case HTRIGHT: message.Result = HTCLIENT; break;
+                case HTTOPLEFT:
+                case HTTOPRIGHT: message.Result = HTTOP; break;
+                case HTBOTTOMLEFT:
+                case HTBOTTOMRIGHT: message.Result = HTBOTTOM; break;
+                default: break;
+            }
+            return;
+        case WM_ACTIVATE: {
+            TForm::Dispatch(message);
+            // The manager's form keeps its caption active.
+            if (HasState(csDestroying) || barManager_->IsLoading()) return;
+            TCustomForm* form = dxBarFormOfManager(barManager_, bfkMain);
+            if (form && form->HandleAllocated() && form->Handle() != reinterpret_cast<HWND>(message.LParam))
+                SendMessageW(form->Handle(), WM_ACTIVATE, message.WParam, message.LParam);
+            return;
+        }
+        case WM_MOUSEWHEEL: {
+            const POINT point{GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam)};
+            HWND under = WindowFromPoint(point);
+            TWinControl* control = FindControl(under);
+            if (dynamic_cast<TCustomListBox*>(control) && control != ActiveControl()) {
+                UINT lines = 3;
+                SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+                const bool up = GET_WHEEL_DELTA_WPARAM(message.WParam) > 0;
+                for (UINT i = 0; i < lines; ++i)
+                    SendMessageW(under, WM_VSCROLL, up ? SB_LINEUP : SB_LINEDOWN, 0);
+                message.Result = 0;
+                return;
+            }
+            break;
+        }
+        case DXM_REFRESHLIST: {
+            MSG queued;
+            while (PeekMessageW(&queued, Handle(), DXM_REFRESHLIST, DXM_REFRESHLIST, PM_REMOVE)) {}
+            if (barList_ && reinterpret_cast<TListBox*>(message.WParam) == barList_->ListControl()) barList_->Refresh();
+            return;
+        }
+        default:
+            break;
+    }
+    TForm::Dispatch(message);
+}
+
+void TdxBarCustomCustomizationForm::PostRefresh(TListBox* list) {
+    if (HandleAllocated()) PostMessageW(Handle(), DXM_REFRESHLIST, reinterpret_cast<WPARAM>(list), 0);
+}
+
+void TdxBarCustomCustomizationForm::DoShow() {
+    TForm::DoShow();
+    // The forms of every live manager go disabled, the customized manager's
+    // included, and the floating toolbars of the others.
+    TdxBarManagerList* list = dxBarManagerList();
+    for (int i = 0; list && i < list->Count(); ++i) {
+        TdxBarManager* manager = list->GetManager(i);
+        TCustomForm* form = dxBarFormOfManager(manager, bfkMain);
+        if (!form || form == this || !form->HandleAllocated()) continue;
+        DisableAndListWindow(disabledWindows_.get(), form->Handle());
+        if (manager == barManager_ || !manager->Bars()) continue;
+        for (int j = 0; j < manager->Bars()->Count(); ++j) {
+            TdxBar* bar = manager->Bars()->Items(j);
+            TCustomdxBarControl* control = bar->Control();
+            if (bar->DockingStyle() == dsNone && control && control->HandleAllocated())
+                DisableAndListWindow(disabledWindows_.get(), control->Handle());
+        }
+    }
+}
+
+void TdxBarCustomCustomizationForm::DoHide() {
+    EnableListedForms();
+    TForm::DoHide();
+}
+
+void TdxBarCustomCustomizationForm::EnableListedForms() {
+    if (disabledWindows_) EnableListedWindows(disabledWindows_.get());
+}
+
+void TdxBarCustomCustomizationForm::DoDestroy() {
+    TForm::DoDestroy();
+    if (customizingForm == this) customizingForm = nullptr;
+    RestoreEvents();
+    EnableListedForms();
+    if (!closingCustomizingForm) {
+        closingCustomizingForm = true;
+        const TScopeGuard closed([] { closingCustomizingForm = false; });
+        barManager_->SetCustomizing(false);
+    }
+    // The selection the designer had when the dialog opened comes back.
+    if (controller_) {
+        std::vector<TObject*> saved;
+        for (int i = 0; i < savedSelection_->Count(); ++i) saved.push_back(savedSelection_->Items(i));
+        controller_->SetSelection(saved);
+    } else {
+        for (int i = 0; i < savedSelection_->Count(); ++i) barManager_->ChangeSelection(savedSelection_->Items(i), 0);
+    }
+    savedSelection_->Clear();
+}
+
+void TdxBarCustomCustomizationForm::DoHelp() {
+    if (barManager_->IsDesigning()) return;
+    barManager_->DoHelpButtonClick();
+    if (barManager_->HelpContext() != 0 && Application) Application->HelpContext(barManager_->HelpContext());
+}
+
+TColor TdxBarCustomCustomizationForm::GetCommandListColor() {
+    return barManager_->GetEffectiveStyle() == bmsFlat ? clWindow : clBtnFace;
+}
+
+TdxBar* TdxBarCustomCustomizationForm::GetBar() {
+    if (!barList_) return nullptr;
+    const std::vector<TObject*> selected = barList_->SelectedObjects();
+    return selected.size() == 1 ? static_cast<TdxBar*>(selected.front()) : nullptr;
+}
+
+TdxBarCustomizationFormPainterClass TdxBarCustomCustomizationForm::GetPainterClass() {
+    return dxBarCustomizationFormPainterFor(barManager_);
+}
+
+void TdxBarCustomCustomizationForm::RefreshLists() {
+    if (barList_) barList_->Refresh();
+}
+
+void TdxBarCustomCustomizationForm::UpdateLook() {
+    UpdateOptions();
+    RefreshLists();
+    BarManager1->SetStyle(barManager_->Style());
+    BarManager1->LookAndFeel()->Assign(barManager_->LookAndFeel());
+    if (barList_) {
+        barList_->ListControl()->SetColor(clWindow);
+        barList_->ListControl()->Font()->SetColor(clWindowText);
+    }
+}
+
+void TdxBarCustomCustomizationForm::SelectionChanged(TObject* /*sender*/, TComponent* /*component*/) {
+    if (HasState(csDestroying) || !barList_) return;
+    if (synchronizingList_ != barList_->ListControl()) barList_->ListControl()->Perform(DXM_SYNCSELECTION, 0, 0);
+}
+
+// --- Toolbar commands ---
+
+void TdxBarCustomCustomizationForm::UpdateToolbarActions() {
+    TdxBar* bar = GetBar();
+    const bool designing = barManager_->IsDesigning();
+    aRenameToolBar->SetEnabled(bar && (designing || !bar->Predefined()));
+    aResetToolBar->SetEnabled(bar && bar->CanReset());
+    aNewToolBar->SetEnabled(barManager_->CanAddItems());
+    const std::vector<TObject*> selected = barList_ ? barList_->SelectedObjects() : std::vector<TObject*>();
+    aDeleteToolBar->SetEnabled(!selected.empty() && std::all_of(selected.begin(), selected.end(), [](TObject* o) {
+                                   return static_cast<TdxBar*>(o)->CanDelete();
+                               }));
+}
+
+void TdxBarCustomCustomizationForm::aNewToolBarExecute() { barManager_->AddToolbar(false, true); }
+
+void TdxBarCustomCustomizationForm::aRenameToolBarExecute() {
+    TdxBar* bar = GetBar();
+    if (!bar) return;
+    barManager_->RenameToolBar(bar);
+    // A caption is no change of the toolbar collection: the entry follows
+    // here.
+    if (barList_) barList_->Refresh(bar, caItemChanged);
+}
+
+void TdxBarCustomCustomizationForm::aDeleteToolBarExecute() {
+    if (!barList_ || !aDeleteToolBar->Enabled()) return;
+    const std::vector<TObject*> selected = barList_->SelectedObjects();
+    if (selected.empty()) return;
+    const std::wstring text =
+        selected.size() == 1
+            ? Format(GetResString(dxSBAR_WANTTODELETETOOLBAR), {static_cast<TdxBar*>(selected.front())->Caption()})
+            : GetResString(dxSBAR_WANTTODELETETOOLBARS);
+    if (dxBarShowMessage(text, MB_OKCANCEL | MB_ICONQUESTION) == IDOK) barList_->DeleteSelected();
+    BringToFront();
+}
+
+void TdxBarCustomCustomizationForm::aResetToolBarExecute() {
+    if (TdxBar* bar = GetBar()) bar->Reset(true);
+    BringToFront();
+}
+
+// ---------------------------------------------------------------------------
+// Unit routines
+// ---------------------------------------------------------------------------
+
+TdxBarCustomCustomizationForm* dxBarCustomizingForm() { return customizingForm; }
+
+bool dxBarCustomizingFormExists() { return customizingForm != nullptr; }
+
+TdxBarCustomizingFormClass dxBarCustomizingFormClass() { return customizingFormClass; }
+
+void dxBarSetCustomizingFormClass(TdxBarCustomizingFormClass value) { customizingFormClass = value; }
+
+void dxBarShowCustomizingForm(TdxBarManager* manager, bool show) {
+    if (show) {
+        if (customizingForm || !customizingFormClass) return;
+        // The manager's merged bars are taken apart here for the time of
+        // customizing, once merging exists.
+        if (manager->OnShowCustomizingForm) manager->OnShowCustomizingForm(manager);
+        RepaintOtherManagersBars(manager);
+        customizingForm = customizingFormClass(manager);
+        customizingForm->Show();
+    } else {
+        if (!closingCustomizingForm && customizingForm) {
+            closingCustomizingForm = true;
+            const TScopeGuard closed([] { closingCustomizingForm = false; });
+            customizingForm->Free();
+        }
+        if (manager->OnHideCustomizingForm) manager->OnHideCustomizingForm(manager);
+        RepaintOtherManagersBars(manager);
+        // ... and merged again here.
+    }
+}
+
+void dxBarAssignManagerFont(TCustomForm* form, TdxBarManager* manager) {
+    form->Font()->SetName(manager->Font()->Name());
+    form->Font()->SetCharset(manager->Font()->Charset());
+}
+
+void dxBarUpdateCustomizingFormLook() {
+    if (customizingForm) customizingForm->UpdateLook();
+}
+
+void dxBarUpdateCustomizingFormHelpButton() {
+    if (customizingForm) customizingForm->UpdateHelpButton();
+}
+
+void dxBarUpdateCustomizingFormOptions() {
+    if (customizingForm) customizingForm->UpdateOptions();
+}
+
+namespace {
+
+bool EditName(std::wstring& name, int kind, int mode, TdxBarManager* manager, TdxBar* bar) {
+    return dxBarEditName(name, kind, mode, manager, bar);
+}
+
+HWND CustomizingFormWindow() {
+    return customizingForm && customizingForm->HandleAllocated() ? customizingForm->Handle() : nullptr;
+}
+
+TdxBarCustomCustomizationForm* MakeCustomizationForm(TdxBarManager* manager) {
+    auto* form = TCustomForm::Make<TdxBarCustomizationForm>(manager);
+    form->Setup();
+    return form;
+}
+
+}  // namespace
+
+void StartBarCustomizingFormUnit() {
+    customizingFormClass = MakeCustomizationForm;
+    dxBarShowCustomizingFormProc = dxBarShowCustomizingForm;
+    dxBarEditNameProc = EditName;
+    dxBarCustomizingFormWindowProc = CustomizingFormWindow;
+}
+
+void FinishBarCustomizingFormUnit() {
+    if (customizingForm) customizingForm->Free();
+    customizingForm = nullptr;
+    dxBarCustomizingFormWindowProc = nullptr;
+    dxBarShowCustomizingFormProc = nullptr;
+    dxBarEditNameProc = nullptr;
+    customizingFormClass = nullptr;
+}
