@@ -15,6 +15,7 @@
 #include "platform/rtl/inifiles.h"
 #include "platform/rtl/scopeguard.h"
 #include "platform/rtl/shortcuts.h"
+#include "ui/bars/customize/dxBarCustomCustomizationForm.h"
 #include "ui/bars/model/dxBarDesignController.h"
 #include "ui/bars/model/dxBars.h"
 #include "ui/foundation/controls/dxFading.h"
@@ -280,19 +281,23 @@ TEST(Merge, ABarThatGoesLeavesItsHolderAndGivesItsMergedBarsBack) {
 // Customizing
 // ---------------------------------------------------------------------------
 
+// Opening the Customize dialog releases the merged bars of the manager's
+// bars; closing it merges them again.
 TEST(Merge, CustomizingReleasesTheMergedBarsAndMergesThemAgain) {
     ManagedForm a(L"A"), b(L"B");
     a.extra->SetVisible(true);
     a.menu->Merge(b.menu);
     a.menu->Merge(a.extra);
-    a.manager->UnmergeForCustomizing(nullptr, true);
+    a.manager->SetCustomizing(true);
+    ASSERT_NE(dxBarCustomizingForm(), nullptr) << "the Customize dialog opened";
     EXPECT_FALSE(a.menu->IsMerged());
     EXPECT_EQ(a.menu->ItemLinks()->Count(), 2);
     EXPECT_TRUE(a.extra->Visible()) << "the manager's own bar shows for customizing";
     EXPECT_FALSE(b.menu->Visible()) << "another manager's bar stays hidden";
     EXPECT_EQ(a.menu->MergeData()->GetSavedMergedBarCount(), 2);
 
-    a.manager->RemergeAfterCustomizing();
+    a.manager->SetCustomizing(false);
+    ASSERT_EQ(dxBarCustomizingForm(), nullptr) << "the Customize dialog closed";
     EXPECT_EQ(b.menu->MergedWith(), a.menu);
     EXPECT_EQ(a.extra->MergedWith(), a.menu);
     EXPECT_FALSE(a.extra->Visible());

@@ -709,8 +709,9 @@ void dxBarSetCustomizingFormClass(TdxBarCustomizingFormClass value) { customizin
 void dxBarShowCustomizingForm(TdxBarManager* manager, bool show) {
     if (show) {
         if (customizingForm || !customizingFormClass) return;
-        // The manager's merged bars are taken apart here for the time of
-        // customizing, once merging exists.
+        // The bars merged into the manager's bars are released for the time
+        // of customizing, so that the user arranges each bar's own links.
+        manager->UnmergeForCustomizing(nullptr, true);
         if (manager->OnShowCustomizingForm) manager->OnShowCustomizingForm(manager);
         RepaintOtherManagersBars(manager);
         customizingForm = customizingFormClass(manager);
@@ -723,7 +724,7 @@ void dxBarShowCustomizingForm(TdxBarManager* manager, bool show) {
         }
         if (manager->OnHideCustomizingForm) manager->OnHideCustomizingForm(manager);
         RepaintOtherManagersBars(manager);
-        // ... and merged again here.
+        manager->RemergeAfterCustomizing();
     }
 }
 
