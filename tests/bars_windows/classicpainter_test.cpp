@@ -384,8 +384,10 @@ TEST(ClassicPainters, TheFloatingCloseButtonIsDrawnInTheWindowsCloseButtonState)
 
 // The flat and Office11 close button of a floating toolbar follows the
 // window's close-button state too: the cross turns from the caption text
-// colour to button text once hot or pressed, and the Office11 face is the
-// caption colour, then the hot and the pressed colour in a selection frame.
+// colour to button text once hot or pressed; the face is the caption
+// colour, then (in a selection frame) the window's selected and
+// pressed-selected brushes for the flat painter and the hot and the pressed
+// colour for the Office11 painter.
 TEST(ClassicPainters, TheFlatAndOffice11CloseButtonFollowTheWindowsCloseButtonState) {
     ClassicFixture f(bmsFlat);
     TdxBarControl* bar = f.FloatingBar();
@@ -403,6 +405,15 @@ TEST(ClassicPainters, TheFlatAndOffice11CloseButtonFollowTheWindowsCloseButtonSt
     const COLORREF paper = RGB(255, 0, 255);
     const COLORREF office11Faces[3] = {ColorToRGB(office11.GetFloatingCaptionColor(bar, true)),
                                        ColorToRGB(Office11HotColor1()), ColorToRGB(Office11HotColor2())};
+    // The flat face is the base one: the caption colour, then the window's
+    // selected and pressed-selected brushes inside the selection frame.
+    const auto brushColor = [](HBRUSH brush) {
+        LOGBRUSH info{};
+        GetObjectW(brush, sizeof(info), &info);
+        return info.lbColor;
+    };
+    const COLORREF flatFaces[3] = {ColorToRGB(flat.GetFloatingCaptionColor(bar, f.manager->IsMainFormActive())),
+                                   brushColor(bar->GetSelectedBrush()), brushColor(bar->GetDownedSelectedBrush())};
     for (const int state : {0, 1, 2}) {
         bar->SetCloseButtonState(state);
         const COLORREF glyph = ColorToRGB(state == 0 ? clCaptionText : clBtnText);
@@ -411,7 +422,7 @@ TEST(ClassicPainters, TheFlatAndOffice11CloseButtonFollowTheWindowsCloseButtonSt
             FillDib(dib, paper);
             painter->BarDrawCaptionButtons(bar, dib.DC(), r);
             EXPECT_TRUE(Is(dib.At(cross.x, cross.y), glyph)) << painter->ClassName() << ", state " << state;
-            const COLORREF expectedFace = painter == &flat ? paper : office11Faces[state];
+            const COLORREF expectedFace = painter == &flat ? flatFaces[state] : office11Faces[state];
             EXPECT_TRUE(Is(dib.At(face.x, face.y), expectedFace)) << painter->ClassName() << ", state " << state;
         }
     }

@@ -78,11 +78,13 @@ TColor DockColourAt(TdxBarControl* window, int x) {
 }
 
 // The bounding box of the pixels that differ from paper.
-TRect InkBox(const TDib& dib) {
+// The box around the pixels that inked answers True for.
+template <class Inked>
+TRect InkBox(const TDib& dib, Inked inked) {
     TRect box{dib.Width(), dib.Height(), -1, -1};
     for (int y = 0; y < dib.Height(); ++y)
         for (int x = 0; x < dib.Width(); ++x)
-            if (!Is(dib.At(x, y), kSheet)) {
+            if (inked(dib.At(x, y))) {
                 box.left = std::min<LONG>(box.left, x);
                 box.top = std::min<LONG>(box.top, y);
                 box.right = std::max<LONG>(box.right, x + 1);
@@ -233,8 +235,9 @@ TEST(StylePainterBars, FlatDockedBorderGripStripesStartWithButtonShadow) {
     EXPECT_TRUE(Is(dib.At(x + 3, top), kSheet));
 }
 
-// Flat: the close button's cross is square; an odd-width button draws the
-// cross of the button one pixel narrower.
+// Flat: the close button's cross (in the caption glyph colour, over the
+// button's face) is square; an odd-width button draws the cross of the
+// button one pixel narrower.
 TEST(StylePainterBars, FlatCloseCrossOfAnOddWidthButtonIsOnePixelNarrowerAndSquare) {
     BarsFixture f(bmsFlat);
     TdxBarControl* window = f.NewToolbar();
@@ -242,7 +245,8 @@ TEST(StylePainterBars, FlatCloseCrossOfAnOddWidthButtonIsOnePixelNarrowerAndSqua
         TDib dib(20, 16);
         FillDib(dib, kSheet);
         f.Painter()->BarDrawCaptionButtons(window, dib.DC(), TRect{0, 0, width, 16});
-        return InkBox(dib);
+        const COLORREF glyph = ColorToRGB(f.Painter()->GetCaptionGlyphColor(window, window->CloseButtonState()));
+        return InkBox(dib, [glyph](testsupport::TRgb p) { return bool(Is(p, glyph)); });
     };
     const TRect odd = cross(15), even = cross(14);
     ASSERT_GT(odd.right, odd.left);

@@ -520,7 +520,6 @@ void TdxBarPainter::DrawButtonGlyphFrame(TdxBarItemControl* /*control*/, HDC /*d
 void TdxBarPainter::DrawSelectionFrame(HDC /*dc*/, const TRect& /*r*/) {}
 bool TdxBarPainter::DrawsOpenSubItemHot(TdxBarItemControl* /*control*/) { return false; }
 bool TdxBarPainter::UsesFlatCaptionColors(TdxBarItemControlDrawParams* /*drawParams*/) { return false; }
-void TdxBarPainter::AdjustCaptionTextStart(TdxBarControl* /*barControl*/, int& /*x*/, TRect& /*r*/) {}
 // The button part ends where the arrow part of a drop-down button begins,
 // its arrow width from the right edge.
 void TdxBarPainter::CalcSplitButtonParts(TdxBarItemControlDrawParams* drawParams, TRect* parts, const TRect& r) {
@@ -549,8 +548,6 @@ int TdxBarPainter::GetDropDownArrowWidth(TdxBarManager* manager) {
 int TdxBarPainter::GetLargeButtonArrowHeight(TdxBarManager* manager) { return manager->LargeButtonArrowWidth(); }
 bool TdxBarPainter::BarHasShadow(TCustomdxBarControl* /*barControl*/) { return false; }
 bool TdxBarPainter::BarShadowJoinsOwner(TCustomdxBarControl* /*barControl*/) { return false; }
-void TdxBarPainter::DrawCaptionButtonFace(TdxBarControl* /*barControl*/, HDC /*dc*/, const TRect& /*r*/, int /*state*/) {}
-void TdxBarPainter::BarDrawFloatingCaption(TdxBarControl* /*barControl*/, HDC /*dc*/, const TRect& /*captionR*/, const TRect& /*r2*/, HBRUSH /*brush*/) {}
 void TdxBarPainter::AdjustMenuItemHeight(int& /*value*/) {}
 void TdxBarPainter::AdjustMenuItemWidth(int& /*value*/) {}
 int TdxBarPainter::GetMultiLineTextInflate(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*r*/) { return 0; }

@@ -295,13 +295,14 @@ void TdxBarStandardPainter::DrawMenuBarWindowButton(TdxBarControl* barControl, i
     ClassicEdge(dc, r, state == 4 ? BDR_SUNKENOUTER : BDR_RAISEDINNER);
 }
 
-// A floating bar's mark is the start of its caption, 13 pixels wide.
+// A floating bar's mark is the start of its caption, 13 pixels wide (in
+// client coordinates, as every mark rectangle).
 void TdxBarStandardPainter::GetMarkRect(TdxBarControl* barControl, TRect& r) {
     if (barControl->IsDocked()) {
         TdxBarPainter::GetMarkRect(barControl, r);
         return;
     }
-    GetFloatingCaptionRect(barControl, barControl->GetWindowRectAtOrigin(), r);
+    barControl->GetCaptionRect(r);
     r.right = r.left + 13;
 }
 

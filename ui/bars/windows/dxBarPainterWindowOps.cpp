@@ -16,6 +16,7 @@
 #include "platform/rtl/scopeguard.h"
 #include "ui/bars/core/dxBarDrawing.h"
 #include "ui/bars/core/dxBarRoutines.h"
+#include "ui/foundation/core/cxGeometry.h"
 #include "ui/foundation/graphics/cxBitmaps.h"
 #include "ui/foundation/graphics/cxCanvas.h"
 #include "ui/foundation/graphics/dxOffice11.h"
@@ -1103,6 +1104,72 @@ void TdxBarPainter::DrawMarkChevrons(TdxBarControl* barControl, HDC dc, const TR
             Polyline(dc, line, 3);
         }
     }
+}
+
+// The caption text begins three pixels after the caption's drop-down button.
+void TdxBarPainter::AdjustCaptionTextStart(TdxBarControl* barControl, int& x, TRect& /*r*/) {
+    x = barControl->GetMarkRectInWindow().right + 3;
+}
+
+// Normal: the caption colour; hot: the bar's selected brush, pressed: its
+// pressed-selected brush, each inside the selection frame.
+void TdxBarPainter::DrawCaptionButtonFace(TdxBarControl* barControl, HDC dc, const TRect& r, int state) {
+    if (state == 0) {
+        const TdxBarManager* manager = barControl->GetBarManager();
+        FillRectSolid(dc, r, GetFloatingCaptionColor(barControl, manager && manager->IsMainFormActive()));
+        return;
+    }
+    DrawSelectionFrame(dc, r);
+    const TRect inside = RectInflate(r, -1, -1);
+    HBRUSH brush = state == 1 ? barControl->GetSelectedBrush() : barControl->GetDownedSelectedBrush();
+    if (brush && !IsRectEmpty(&inside)) FillRect(dc, &inside, brush);
+}
+
+// The row under the caption in the window's brush; the close button; the
+// caption text after the drop-down button when there is one, opaque in the
+// caption colour unless the painter filled the caption itself; then the
+// drop-down button. r2 is for the descendants.
+void TdxBarPainter::BarDrawFloatingCaption(TdxBarControl* barControl, HDC dc, const TRect& captionR,
+                                           const TRect& /*r2*/, HBRUSH brush) {
+    if (brush) {
+        const RECT below{captionR.left, captionR.bottom, captionR.right, captionR.bottom + 1};
+        FillRect(dc, &below, brush);
+    }
+    const bool filled = BarFillsFloatingCaption();
+    if (filled) FillFloatingCaption(barControl, dc, captionR, brush);
+    TRect textR = captionR;
+    if (barControl->HasCloseButton()) {
+        textR.right -= GetSmallCaptionHeight();
+        TRect buttons{};
+        barControl->GetCloseButtonRectInWindow(buttons);
+        BarDrawCaptionButtons(barControl, dc, buttons);
+    }
+    const bool dropDown = barControl->HasCaptionMark();
+    int x = textR.left + 2;
+    if (dropDown) AdjustCaptionTextStart(barControl, x, textR);
+    textR.left = x;
+    if (textR.right > textR.left) {
+        TdxBarManager* manager = barControl->GetBarManager();
+        const TColor back =
+            GetFloatingCaptionColor(barControl, manager && manager->IsMainFormActive());
+        const std::wstring text = barControl->GetCaption();
+        const TSelectObject font(dc, manager ? manager->CaptionFont() : nullptr);
+        const int oldMode = SetBkMode(dc, filled ? TRANSPARENT : OPAQUE);
+        const COLORREF oldText = SetTextColor(dc, ColorToRGB(GetFloatingCaptionTextColor(barControl)));
+        const COLORREF oldBack = SetBkColor(dc, ColorToRGB(back));
+        const TScopeGuard restore([dc, oldMode, oldText, oldBack] {
+            SetBkMode(dc, oldMode);
+            SetTextColor(dc, oldText);
+            SetBkColor(dc, oldBack);
+        });
+        TEXTMETRICW metrics{};
+        GetTextMetricsW(dc, &metrics);
+        const int y = textR.top + (RectHeight(textR) - metrics.tmHeight) / 2;
+        const RECT clip = textR;
+        ExtTextOutW(dc, x, y, filled ? ETO_CLIPPED : ETO_OPAQUE | ETO_CLIPPED, &clip, text.c_str(),
+                    static_cast<UINT>(text.size()), nullptr);
+    }
+    if (dropDown) BarDrawCaptionDropDown(barControl, dc, barControl->GetMarkRectInWindow());
 }
 
 void TdxBarPainter::BarFillTopIndent(TdxBarControl* barControl, HDC dc, const TRect& r, HBRUSH brush) {
