@@ -73,26 +73,38 @@ TdxBarNameEd* OpenNameDialog() {
 
 // Answers the next name dialog: each step sees it (its caption, its OK
 // button) and may type a name; true presses OK, false Cancel. Steps run in
-// turn while the dialog stays open.
-void AnswerNameDialog(std::vector<std::function<bool(TdxBarNameEd*)>> steps, std::vector<std::wstring>* captions) {
-    auto step = std::make_shared<size_t>(0);
-    auto run = std::make_shared<std::function<void()>>();
-    // Waits for the dialog a few seconds at most (then gives up, so that no
-    // runner outlives its test).
-    auto deadline = std::make_shared<DWORD>(GetTickCount() + 5000);
-    *run = [steps, captions, step, run, deadline] {
-        TdxBarNameEd* dialog = OpenNameDialog();
-        if (!dialog || !dialog->Modal()) {
-            if (static_cast<int>(GetTickCount() - *deadline) < 0) PostCall(*run);
-            return;
-        }
-        if (captions) captions->push_back(dialog->Caption());
-        const bool ok = steps[*step](dialog);
-        ++*step;
+// turn while the dialog stays open. A thread timer looks for the dialog,
+// since a timer comes through every modal loop, also one a real key opened
+// (a chain of posted calls was seen to stop there under Wine). It gives up
+// after a few seconds, so that no answerer outlives its test.
+struct NameDialogAnswerer {
+    std::vector<std::function<bool(TdxBarNameEd*)>> steps;
+    std::vector<std::wstring>* captions = nullptr;
+    size_t step = 0;
+    DWORD deadline = 0;
+    UINT_PTR timer = 0;
+};
+NameDialogAnswerer g_answerer;
+
+void CALLBACK AnswerNameDialogStep(HWND, UINT, UINT_PTR, DWORD) {
+    NameDialogAnswerer& a = g_answerer;
+    TdxBarNameEd* dialog = OpenNameDialog();
+    if (dialog && dialog->Modal() && dialog->ModalResult() == mrNone && a.step < a.steps.size()) {
+        if (a.captions) a.captions->push_back(dialog->Caption());
+        const bool ok = a.steps[a.step](dialog);
+        ++a.step;
         dialog->SetModalResult(ok ? mrOk : mrCancel);
-        if (*step < steps.size()) PostCall(*run);
-    };
-    PostCall(*run);
+    }
+    if (a.step >= a.steps.size() || static_cast<int>(GetTickCount() - a.deadline) >= 0) {
+        KillTimer(nullptr, a.timer);
+        a.timer = 0;
+    }
+}
+
+void AnswerNameDialog(std::vector<std::function<bool(TdxBarNameEd*)>> steps, std::vector<std::wstring>* captions) {
+    if (g_answerer.timer) KillTimer(nullptr, g_answerer.timer);
+    g_answerer = NameDialogAnswerer{std::move(steps), captions, 0, GetTickCount() + 5000, 0};
+    g_answerer.timer = SetTimer(nullptr, 0, 20, AnswerNameDialogStep);
 }
 
 std::function<bool(TdxBarNameEd*)> Type(const std::wstring& name, bool ok = true) {
@@ -315,6 +327,48 @@ TEST(ToolbarList, ARealClickOnACheckBoxHidesItsToolbarAndOneOnTheCaptionOnlySele
     ASSERT_TRUE(click(caption));
     PumpApplicationFor(50);
     EXPECT_FALSE(f.extra->Visible()) << "a single click on the caption does not toggle";
+}
+
+// Real keys in the focused toolbar list: Space toggles the selected
+// toolbar's check box, Ins opens the name dialog for a new toolbar, Del asks
+// before deleting a toolbar of the user's own (Cancel keeps it).
+TEST(ToolbarList, RealSpaceInsAndDelKeysToggleAddAndDeleteToolbars) {
+    CustomizeForm f;
+    TdxBarCustomizationForm* dialog = f.Open();
+    ASSERT_NE(dialog, nullptr);
+    SetForegroundWindow(dialog->Handle());
+    dialog->lbBarsList->SetFocus();
+    ASSERT_TRUE(PumpApplicationUntil([&] { return GetFocus() == dialog->lbBarsList->Handle(); }));
+    f.SelectEntry(dialog, f.extra);
+
+    testsupport::PressKeys({VK_SPACE});
+    EXPECT_TRUE(PumpApplicationUntil([&] { return !f.extra->Visible(); }));
+    testsupport::PressKeys({VK_SPACE});
+    EXPECT_TRUE(PumpApplicationUntil([&] { return f.extra->Visible(); }));
+
+    std::vector<std::wstring> captions;
+    AnswerNameDialog({Type(L"Keyed")}, &captions);
+    testsupport::PressKeys({VK_INSERT});
+    ASSERT_TRUE(PumpApplicationUntil([&] { return f.manager->FindBarByCaption(L"Keyed") != nullptr; }));
+    EXPECT_EQ(captions, (std::vector<std::wstring>{L"Add Toolbar"}));
+    TdxBar* keyed = f.manager->FindBarByCaption(L"Keyed");
+    EXPECT_EQ(dialog->GetBar(), keyed) << "the new toolbar is selected";
+    EXPECT_EQ(f.Listed(dialog).back(), L"Keyed");
+
+    TDialogScript script;
+    script.AnswerMessageBox(IDCANCEL);
+    SetForegroundWindow(dialog->Handle());
+    dialog->lbBarsList->SetFocus();
+    ASSERT_TRUE(PumpApplicationUntil([&] { return GetFocus() == dialog->lbBarsList->Handle(); }));
+    testsupport::PressKeys({VK_DELETE});
+    ASSERT_TRUE(PumpApplicationUntil([&] { return script.MessageBoxes().size() == 1; }));
+    EXPECT_EQ(script.MessageBoxes()[0].Text, L"Are you sure you want to delete the 'Keyed' toolbar?");
+    EXPECT_EQ(f.manager->FindBarByCaption(L"Keyed"), keyed);
+    script.AnswerMessageBox(IDOK);
+    testsupport::PressKeys({VK_DELETE});
+    EXPECT_TRUE(PumpApplicationUntil([&] { return f.manager->FindBarByCaption(L"Keyed") == nullptr; }));
+    EXPECT_EQ(script.MessageBoxes().size(), 2u);
+    EXPECT_EQ(f.Listed(dialog), (std::vector<std::wstring>{L"Tools", L"Extra", L"Spare"}));
 }
 
 TEST(ToolbarCommands, EnabledByTheSelectedToolbarsKind) {
