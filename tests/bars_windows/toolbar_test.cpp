@@ -510,6 +510,26 @@ TEST(ToolbarMark, TheMarksFadeImagesComeOnlyFromAPainterThatFades) {
 // Windows and GDI objects, and the picture
 // ---------------------------------------------------------------------------
 
+// A shown toolbar follows changes of its links made outside any update of
+// the manager: a link added gets its control and place at once, a move
+// moves the controls.
+TEST(ToolbarLife, AShownToolbarRebuildsWhenItsLinksChangeOutsideAnUpdate) {
+    Fixture f;
+    TdxBarItemLinks* links = f.effects->ItemLinks();
+    TdxBarItemLink* added = links->AddItem(f.file->ItemLinks()->GetItem(0)->Item());
+    PumpApplicationFor(20);
+    ASSERT_NE(added->Control(), nullptr) << "the added link has its control";
+    const TRect last = f.LinkRect(f.effects, 2);
+    EXPECT_GE(added->ItemRect().left, last.right) << "and stands after the last button";
+
+    TdxBarItemLink* first = links->GetItem(0);
+    const TRect before = first->ItemRect();
+    links->Move(0, 3);
+    PumpApplicationFor(20);
+    EXPECT_EQ(links->GetItem(3), first);
+    EXPECT_GT(first->ItemRect().left, before.left) << "the moved link's control moved to the end";
+}
+
 TEST(ToolbarLife, BuildingClickingAndFreeingToolbarsLeavesNoWindowOrGdiObjectBehind) {
     Fixture f;
     for (TdxBar* bar : {f.menu, f.large, f.effects, f.transport}) bar->SetVisible(false);

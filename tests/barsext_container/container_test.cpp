@@ -385,9 +385,10 @@ TEST(ControlContainer, MakingPlacingAndFreeingFiftyContainersLeavesNoWindow) {
     EXPECT_EQ(0, windows);
 }
 
-// Off until the bar window's background fill stops keeping one brush holder
-// for each place form it fills (a toolbar's DrawBackground into the form's
-// erase DC; the form's erase without that fill leaves nothing).
+// Off until freeing a container item stops leaving one brush holder behind:
+// counted step by step, the brush stays from the item's Free (opening and
+// closing the menu take and give back one each; the place form's erase
+// leaves nothing).
 TEST(ControlContainer, DISABLED_MakingPlacingAndFreeingFiftyContainersLeavesNoHandle) {
     THolderForm f;
     int windows = 0;

@@ -1535,8 +1535,9 @@ void TdxBarItemLinks::Update(TCollectionItem* item) {
     if (!noModifiedNotification_) Modified();
     if (item) {
         if (item != linkInConstruction_ && manager_) manager_->DoItemLinkChange(static_cast<TdxBarItemLink*>(item));
-    } else if (OnChange) {
-        OnChange(this);
+    } else {
+        RebuildBarControl();
+        if (OnChange) OnChange(this);
     }
 }
 

@@ -497,6 +497,9 @@ public:
 protected:
     void Update(TCollectionItem* item) override;
     void Notify(TCollectionItem* item, TCollectionNotification action) override;
+    // The window showing the links, when there is one and it is enabled,
+    // rebuilds its controls (defined with the bar windows).
+    void RebuildBarControl();
 
     TCustomdxBarControl* barControl_ = nullptr;
 

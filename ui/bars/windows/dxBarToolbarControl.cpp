@@ -38,6 +38,15 @@ bool IsHorizontalStyle(TdxBarDockingStyle style) { return style == dsTop || styl
 
 }  // namespace
 
+// Only a window made for its links' owner follows them: a link still being
+// made has none of its own fields yet, a window showing other links (or none
+// yet) has nothing of these to lay out, and links without an owner are a
+// window's own working list, which that window fills and lays out itself.
+void TdxBarItemLinks::RebuildBarControl() {
+    if (linkInConstruction_ || !linksOwner_ || !barControl_ || barControl_->ItemLinks() != this) return;
+    if (barControl_->Enabled()) barControl_->Rebuild();
+}
+
 // ---------------------------------------------------------------------------
 // The links that fit the window
 // ---------------------------------------------------------------------------
