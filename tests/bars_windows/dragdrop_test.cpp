@@ -427,6 +427,51 @@ TEST(DragAndDrop, APressOnAToolbarAfterAnEntryOfAnOpenMenuClosesTheMenu) {
 // The press that starts a drag
 // ---------------------------------------------------------------------------
 
+// A menu that closes while one of its own entries is dragged leaves its
+// window, hidden, to the drag until the drag ends; any other menu's window
+// ends with the menu.
+TEST(DragAndDrop, AMenuClosingDuringTheDragOfItsOwnEntryLeavesItsWindowUntilTheDragEnds) {
+    struct Case {
+        const char* name;
+        bool ownEntry;  // else a toolbar link is dragged
+        bool kept;
+    };
+    const Case cases[] = {{"its own entry", true, true}, {"a toolbar link", false, false}};
+    for (const Case& c : cases) {
+        DragFixture f;
+        ASSERT_TRUE(f.Activate()) << c.name;
+        ASSERT_TRUE(f.ClickAt(Window(f.menu), Centre(f.LinkRect(f.menu, 0)))) << c.name;
+        TdxBarItemLink* entry = f.file->ItemLinks()->GetItem(1);
+        ASSERT_TRUE(PumpUntil([&] { return entry->Control() && entry->Control()->BarWindow(); }, 2000)) << c.name;
+        TCustomdxBarControl* menuWindow = entry->Control()->BarWindow();
+        const HWND wnd = menuWindow->Handle();
+        TdxBarItemLink* dragged = c.ownEntry ? entry : f.Link(f.effects, 0);
+        const TPoint start = dragged->GetBarControl()->ClientToScreen(Centre(dragged->ItemRect()));
+        SetCursorPos(start.x, start.y);
+
+        bool menuGone = false, windowAlive = false, windowVisible = true;
+        HWND detached = nullptr;
+        TScript script({f.MoveTo([&] { return f.OffEveryBar(); }), f.Note([&] { f.manager->HideAll(); }),
+                        f.Note([&] {
+                            menuGone = !dxBarIsBarControlAlive(menuWindow);
+                            windowAlive = IsWindow(wnd);
+                            windowVisible = IsWindowVisible(wnd);
+                            detached = f.manager->DragInfo()->DetachedMenuWindow();
+                        }),
+                        f.Post(WM_KEYDOWN, VK_ESCAPE)});
+        f.manager->DragItem(dragged->Item(), dragged);
+        ASSERT_TRUE(script.Done()) << c.name;
+        EXPECT_TRUE(script.gaveUp.empty()) << c.name;
+        EXPECT_TRUE(menuGone) << c.name << ": the menu closed during the drag";
+        EXPECT_EQ(windowAlive, c.kept) << c.name;
+        EXPECT_FALSE(windowVisible) << c.name;
+        EXPECT_EQ(detached, c.kept ? wnd : nullptr) << c.name;
+        EXPECT_FALSE(IsWindow(wnd)) << c.name << ": the window ends with the drag";
+        EXPECT_EQ(f.manager->DragInfo()->DetachedMenuWindow(), nullptr) << c.name;
+        EXPECT_EQ(f.file->ItemLinks()->Count(), 2) << c.name << ": Esc dropped nothing";
+    }
+}
+
 TEST(DragThreshold, OnlyAPointerLeavingTheSystemsDragRectangleStartsTheDrag) {
     const int w = GetSystemMetrics(SM_CXDRAG);
     const int h = GetSystemMetrics(SM_CYDRAG);

@@ -508,6 +508,9 @@ protected:
     void CreateWnd() override;
     void DestroyWindowHandle() override;
     void AdjustSize() override {}
+    // What goes before the window: the shadow, the window resources of the
+    // item controls and the controls themselves.
+    void PrepareWindowEnd();
 
     void ReleaseWindowResources();
     // WM_CTLCOLOREDIT and WM_CTLCOLORSTATIC of an in-place edit window: the
