@@ -574,6 +574,25 @@ TEST(EditResizing, TheSizingCursorShowsOnlyOverTheSevenPixelEdges) {
     }
 }
 
+// Only a press that leaves the selection as it was resizes: the first press
+// on the edge of an edit selects it and waits for a drag of its link.
+TEST(EditResizing, APressOnTheEdgeResizesOnlyAnEditSelectedBeforeThePress) {
+    for (const bool selectedBefore : {true, false}) {
+        ResizeFixture f;
+        ASSERT_TRUE(f.Activate()) << selectedBefore;
+        if (!selectedBefore) f.window->SelectItemControl(f.Link(f.effects, 0)->Control());
+        const int x = f.Rect().right - 2;
+        f.Send(WM_LBUTTONDOWN, x);
+        EXPECT_EQ(f.window->IsResizingItem(), selectedBefore) << selectedBefore;
+        EXPECT_EQ(f.window->DragPending(), !selectedBefore) << selectedBefore;
+        EXPECT_EQ(f.manager->SelectedItemControl(), f.link->Control()) << selectedBefore;
+        EXPECT_EQ(GetCapture(), f.window->Handle()) << selectedBefore;
+        f.Send(WM_LBUTTONUP, x);
+        EXPECT_EQ(GetCapture(), nullptr) << selectedBefore;
+        EXPECT_FALSE(f.window->IsResizingItem()) << selectedBefore;
+    }
+}
+
 TEST(EditResizing, TheReleaseSetsTheUserWidthDownToTheMinimumAndALostCaptureNothing) {
     struct Case {
         const char* name;
