@@ -2,6 +2,7 @@
 // real pointer input, a press on a toolbar button still selects it and
 // brings the dialog to the front, the toolbar still sets its own cursor,
 // and neither happens while some other window is the active one.
+#include "customizingfixture.h"
 #include "toolbarfixture.h"
 
 #include "../support/barsenvironment.h"
@@ -26,12 +27,7 @@ using namespace toolbar_fixture;
 // covers no bar) and an edit at the end of the effects toolbar.
 struct DialogFixture : Fixture {
     DialogFixture() {
-        edit = new TdxBarEdit(form.get());
-        edit->SetCaption(L"Edit");
-        edit->SetWidth(100);
-        manager->BeginUpdate();
-        effects->ItemLinks()->AddItem(edit);
-        manager->EndUpdate();
+        edit = customizing_fixture::AddEdit(*this, effects);
         manager->SetCustomizing(true);
         PumpApplicationFor(50);
         if (TCustomForm* dialog = dxBarCustomizingForm()) dialog->SetBounds(800, 60, dialog->Width(), dialog->Height());

@@ -529,12 +529,7 @@ TEST(DragThreshold, OnlyAPointerLeavingTheSystemsDragRectangleStartsTheDrag) {
 
 struct ResizeFixture : DragFixture {
     ResizeFixture() {
-        edit = new TdxBarEdit(form.get());
-        edit->SetCaption(L"Edit");
-        edit->SetWidth(100);
-        manager->BeginUpdate();
-        effects->ItemLinks()->AddItem(edit);
-        manager->EndUpdate();
+        edit = customizing_fixture::AddEdit(*this, effects);
         PumpApplicationFor(50);
         link = effects->ItemLinks()->GetItem(3);
         window = Window(effects);
