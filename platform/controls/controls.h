@@ -715,6 +715,10 @@ protected:
     virtual void DestroyWnd();
     virtual void CreateWindowHandle(const TCreateParams& params);
     virtual void DestroyWindowHandle();
+    // Lets the window go without ending it: the control has no window from
+    // now on, and the window, left as it is, answers with the default
+    // procedure. The caller ends it (DestroyWindow). Nil without a window.
+    HWND ReleaseWindowHandle();
     // The window's default (or previous) procedure.
     WNDPROC DefWndProc() const { return defWndProc_; }
 

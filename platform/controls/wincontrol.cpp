@@ -249,6 +249,14 @@ void TWinControl::DestroyWindowHandle() {
     if (handle_ == window) HandleNcDestroy();
 }
 
+HWND TWinControl::ReleaseWindowHandle() {
+    const HWND window = handle_;
+    if (!window) return nullptr;
+    ae_detail::FreeDeviceContexts(window);
+    HandleNcDestroy();
+    return window;
+}
+
 void TWinControl::HandleNcDestroy() {
     if (handle_) RemovePropW(handle_, MAKEINTATOM(ae_detail::ControlAtom()));
     handle_ = nullptr;

@@ -9,6 +9,7 @@
 #include "platform/rtl/classes.h"
 #include "ui/bars/customize/dxBarCustomCustomizationForm.h"
 #include "ui/bars/model/dxBarDesignController.h"
+#include "ui/bars/model/dxBarEdits.h"
 #include "ui/bars/model/dxBarItemLinks.h"
 #include "ui/bars/model/dxBarManager.h"
 #include "ui/foundation/core/cxClasses.h"
@@ -97,6 +98,18 @@ protected:
         TFocusTarget::WndProc(message);
     }
 };
+
+// An edit 100 pixels wide added at the end of bar's links (inside an update
+// of the manager, so that the shown toolbar gets its control).
+inline TdxBarEdit* AddEdit(Fixture& f, TdxBar* bar) {
+    auto* edit = new TdxBarEdit(f.form.get());
+    edit->SetCaption(L"Edit");
+    edit->SetWidth(100);
+    f.manager->BeginUpdate();
+    bar->ItemLinks()->AddItem(edit);
+    f.manager->EndUpdate();
+    return edit;
+}
 
 // The toolbar form in customizing mode with a test designer; the form's
 // focus is in a key counter.

@@ -427,6 +427,51 @@ TEST(DragAndDrop, APressOnAToolbarAfterAnEntryOfAnOpenMenuClosesTheMenu) {
 // The press that starts a drag
 // ---------------------------------------------------------------------------
 
+// A menu that closes while one of its own entries is dragged leaves its
+// window, hidden, to the drag until the drag ends; any other menu's window
+// ends with the menu.
+TEST(DragAndDrop, AMenuClosingDuringTheDragOfItsOwnEntryLeavesItsWindowUntilTheDragEnds) {
+    struct Case {
+        const char* name;
+        bool ownEntry;  // else a toolbar link is dragged
+        bool kept;
+    };
+    const Case cases[] = {{"its own entry", true, true}, {"a toolbar link", false, false}};
+    for (const Case& c : cases) {
+        DragFixture f;
+        ASSERT_TRUE(f.Activate()) << c.name;
+        ASSERT_TRUE(f.ClickAt(Window(f.menu), Centre(f.LinkRect(f.menu, 0)))) << c.name;
+        TdxBarItemLink* entry = f.file->ItemLinks()->GetItem(1);
+        ASSERT_TRUE(PumpUntil([&] { return entry->Control() && entry->Control()->BarWindow(); }, 2000)) << c.name;
+        TCustomdxBarControl* menuWindow = entry->Control()->BarWindow();
+        const HWND wnd = menuWindow->Handle();
+        TdxBarItemLink* dragged = c.ownEntry ? entry : f.Link(f.effects, 0);
+        const TPoint start = dragged->GetBarControl()->ClientToScreen(Centre(dragged->ItemRect()));
+        SetCursorPos(start.x, start.y);
+
+        bool menuGone = false, windowAlive = false, windowVisible = true;
+        HWND detached = nullptr;
+        TScript script({f.MoveTo([&] { return f.OffEveryBar(); }), f.Note([&] { f.manager->HideAll(); }),
+                        f.Note([&] {
+                            menuGone = !dxBarIsBarControlAlive(menuWindow);
+                            windowAlive = IsWindow(wnd);
+                            windowVisible = IsWindowVisible(wnd);
+                            detached = f.manager->DragInfo()->DetachedMenuWindow();
+                        }),
+                        f.Post(WM_KEYDOWN, VK_ESCAPE)});
+        f.manager->DragItem(dragged->Item(), dragged);
+        ASSERT_TRUE(script.Done()) << c.name;
+        EXPECT_TRUE(script.gaveUp.empty()) << c.name;
+        EXPECT_TRUE(menuGone) << c.name << ": the menu closed during the drag";
+        EXPECT_EQ(windowAlive, c.kept) << c.name;
+        EXPECT_FALSE(windowVisible) << c.name;
+        EXPECT_EQ(detached, c.kept ? wnd : nullptr) << c.name;
+        EXPECT_FALSE(IsWindow(wnd)) << c.name << ": the window ends with the drag";
+        EXPECT_EQ(f.manager->DragInfo()->DetachedMenuWindow(), nullptr) << c.name;
+        EXPECT_EQ(f.file->ItemLinks()->Count(), 2) << c.name << ": Esc dropped nothing";
+    }
+}
+
 TEST(DragThreshold, OnlyAPointerLeavingTheSystemsDragRectangleStartsTheDrag) {
     const int w = GetSystemMetrics(SM_CXDRAG);
     const int h = GetSystemMetrics(SM_CYDRAG);
@@ -484,12 +529,7 @@ TEST(DragThreshold, OnlyAPointerLeavingTheSystemsDragRectangleStartsTheDrag) {
 
 struct ResizeFixture : DragFixture {
     ResizeFixture() {
-        edit = new TdxBarEdit(form.get());
-        edit->SetCaption(L"Edit");
-        edit->SetWidth(100);
-        manager->BeginUpdate();
-        effects->ItemLinks()->AddItem(edit);
-        manager->EndUpdate();
+        edit = customizing_fixture::AddEdit(*this, effects);
         PumpApplicationFor(50);
         link = effects->ItemLinks()->GetItem(3);
         window = Window(effects);
@@ -526,6 +566,25 @@ TEST(EditResizing, TheSizingCursorShowsOnlyOverTheSevenPixelEdges) {
         SendMessageW(f.window->Handle(), WM_SETCURSOR, reinterpret_cast<WPARAM>(f.window->Handle()),
                      MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
         EXPECT_EQ(GetCursor() == CursorOf(crdxBarEditSizing), c.sizing) << c.x - r.left;
+    }
+}
+
+// Only a press that leaves the selection as it was resizes: the first press
+// on the edge of an edit selects it and waits for a drag of its link.
+TEST(EditResizing, APressOnTheEdgeResizesOnlyAnEditSelectedBeforeThePress) {
+    for (const bool selectedBefore : {true, false}) {
+        ResizeFixture f;
+        ASSERT_TRUE(f.Activate()) << selectedBefore;
+        if (!selectedBefore) f.window->SelectItemControl(f.Link(f.effects, 0)->Control());
+        const int x = f.Rect().right - 2;
+        f.Send(WM_LBUTTONDOWN, x);
+        EXPECT_EQ(f.window->IsResizingItem(), selectedBefore) << selectedBefore;
+        EXPECT_EQ(f.window->DragPending(), !selectedBefore) << selectedBefore;
+        EXPECT_EQ(f.manager->SelectedItemControl(), f.link->Control()) << selectedBefore;
+        EXPECT_EQ(GetCapture(), f.window->Handle()) << selectedBefore;
+        f.Send(WM_LBUTTONUP, x);
+        EXPECT_EQ(GetCapture(), nullptr) << selectedBefore;
+        EXPECT_FALSE(f.window->IsResizingItem()) << selectedBefore;
     }
 }
 

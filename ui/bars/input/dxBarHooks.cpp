@@ -457,6 +457,102 @@ void ForwardMoveOverChild(const MOUSEHOOKSTRUCT& info) {
 }
 
 // ---------------------------------------------------------------------------
+// Mouse input while the Customize dialog is open
+// ---------------------------------------------------------------------------
+
+// The client mouse messages and their non-client counterparts lie this far
+// apart (WM_MOUSEMOVE and WM_NCMOUSEMOVE, up to the middle button's double
+// click).
+constexpr UINT ClientToNonClientOffset = WM_MOUSEMOVE - WM_NCMOUSEMOVE;
+
+bool IsClientMouseMessage(UINT msg) { return msg >= WM_MOUSEMOVE && msg <= WM_MBUTTONDBLCLK; }
+bool IsNonClientMouseMessage(UINT msg) { return msg >= WM_NCMOUSEMOVE && msg <= WM_NCMBUTTONDBLCLK; }
+
+HWND CustomizeDialogWindow() { return dxBarCustomizingFormWindowProc ? dxBarCustomizingFormWindowProc() : nullptr; }
+
+// The manager the open Customize dialog works on; nil without the dialog.
+TdxBarManager* ManagerOfCustomizeDialog() {
+    if (!CustomizeDialogWindow()) return nullptr;
+    TdxBarManagerList* list = dxBarManagerList();
+    return list ? list->GetCustomizingManager() : nullptr;
+}
+
+HWND OwnerWindowOf(TdxBarManager* manager) {
+    TWinControl* owner = manager->GetOwnerControl();
+    return owner && owner->HandleAllocated() ? owner->Handle() : nullptr;
+}
+
+// The deepest visible window at the screen point p, from wnd down through
+// its child windows, disabled ones included (the system stops at a disabled
+// window; the user still points at what lies in it).
+HWND DeepestWindowAt(HWND wnd, POINT p) {
+    for (;;) {
+        POINT c = p;
+        ::ScreenToClient(wnd, &c);
+        HWND child = ChildWindowFromPointEx(wnd, c, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
+        if (!child || child == wnd) return wnd;
+        wnd = child;
+    }
+}
+
+// A manager in a child-style window whose form the Customize dialog
+// disabled: the mouse over that window is reported to an enabled ancestor,
+// as a client message. It is taken as the mouse over the owner window with
+// the hit-test code of a disabled window, for the bar window search below.
+void RedirectToChildStyleOwner(UINT& msg, MOUSEHOOKSTRUCT& info) {
+    TdxBarManager* manager = ManagerOfCustomizeDialog();
+    if (!manager || !info.hwnd) return;
+    const HWND owner = OwnerWindowOf(manager);
+    if (!owner || !IsChildStyleWindow(owner)) return;
+    const HWND under = DeepestWindowAt(info.hwnd, info.pt);
+    if (under != owner && !IsChild(owner, under)) return;
+    if (IsClientMouseMessage(msg)) msg -= ClientToNonClientOffset;
+    info.hwnd = owner;
+    info.wHitTestCode = HTERROR;
+}
+
+// The mouse over a window the Customize dialog disabled (hit-test code
+// HTERROR) while the dialog, or the customized form, is the active window:
+// the bar window of the customized manager under the cursor takes over the
+// message and sets its cursor. Answers that bar window, nil when none does.
+TCustomdxBarControl* RedirectToBarUnderCursor(UINT msg, MOUSEHOOKSTRUCT& info) {
+    if (!info.hwnd || static_cast<int>(info.wHitTestCode) != HTERROR || dxBarIsForeignWindow(info.hwnd)) return nullptr;
+    TdxBarManager* manager = ManagerOfCustomizeDialog();
+    if (!manager) return nullptr;
+    const HWND active = GetActiveWindow();
+    const HWND owner = OwnerWindowOf(manager);
+    if (!active || (active != CustomizeDialogWindow() && active != owner && !(owner && IsChild(active, owner))))
+        return nullptr;
+    const HWND under = DeepestWindowAt(info.hwnd, info.pt);
+    TList* bars = dxBarControls();
+    for (int i = 0; bars && i < bars->Count(); ++i) {
+        auto* bar = static_cast<TCustomdxBarControl*>(bars->Items(i));
+        if (bar->GetBarManager() != manager || !bar->HandleAllocated() || !IsWindowVisible(bar->Handle())) continue;
+        if (under != bar->Handle() && !IsChild(bar->Handle(), under)) continue;
+        const HWND wnd = bar->Handle();
+        info.hwnd = wnd;
+        info.wHitTestCode = static_cast<UINT>(SendMessageW(wnd, WM_NCHITTEST, 0, MAKELPARAM(info.pt.x, info.pt.y)));
+        const UINT clientMsg = IsNonClientMouseMessage(msg) ? msg + ClientToNonClientOffset : msg;
+        SendMessageW(wnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(wnd),
+                     MAKELPARAM(static_cast<WORD>(info.wHitTestCode), static_cast<WORD>(clientMsg)));
+        return bar;
+    }
+    return nullptr;
+}
+
+// Hands a redirected message to its bar window as a client message; a
+// press brings the Customize dialog to the front.
+void SendRedirectedMessage(TCustomdxBarControl* bar, UINT msg, const MOUSEHOOKSTRUCT& info) {
+    if (IsNonClientMouseMessage(msg)) msg += ClientToNonClientOffset;
+    if (msg != WM_MOUSEMOVE)
+        if (HWND dialog = CustomizeDialogWindow()) SetForegroundWindow(dialog);
+    if (!bar->HandleAllocated()) return;
+    POINT p = info.pt;
+    ::ScreenToClient(bar->Handle(), &p);
+    SendMessageW(bar->Handle(), msg, MouseKeyFlagsNow(), MAKELPARAM(p.x, p.y));
+}
+
+// ---------------------------------------------------------------------------
 // The call-window-procedure hook
 // ---------------------------------------------------------------------------
 
@@ -592,21 +688,32 @@ void dxBarKeyboardHook(int code, WPARAM wParam, LPARAM lParam, LRESULT& result) 
 }
 
 void dxBarMouseHook(int code, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-    const auto msg = static_cast<UINT>(wParam);
+    auto msg = static_cast<UINT>(wParam);
     if (code == HC_ACTION && dxBarIsButtonDownMessage(msg)) {
         if (TdxBarNavigationController* navigation = dxBarGetNavigationController())
             navigation->LeaveNavigationMode();
         dxBarSetMenuKeyPending(false);
     }
-    const auto* info = reinterpret_cast<const MOUSEHOOKSTRUCT*>(lParam);
-    if (code < 0 || !info) return;
-    if (info->hwnd && GetCapture() == info->hwnd && msg != WM_RBUTTONUP) return;
-    // The customizing redirections of the Customize dialog (to the owner
-    // window of a manager in a child-style window, and to the bar window
-    // under the cursor with its cursor) come here, with that dialog.
-    HandleOutsideClick(msg, *info, result);
-    CloseQuickPopupOnPress(msg, *info);
-    if (msg == WM_MOUSEMOVE) ForwardMoveOverChild(*info);
+    const auto* record = reinterpret_cast<const MOUSEHOOKSTRUCT*>(lParam);
+    if (code < 0 || !record) return;
+    if (record->hwnd && GetCapture() == record->hwnd && msg != WM_RBUTTONUP) return;
+    // The rest works on a copy that the Customize dialog's redirections may
+    // change: its forms are disabled, and the bar windows on them still take
+    // the mouse.
+    MOUSEHOOKSTRUCT info = *record;
+    RedirectToChildStyleOwner(msg, info);
+    TCustomdxBarControl* redirectedTo = RedirectToBarUnderCursor(msg, info);
+    // The bar window may go while the outside click closes menus.
+    TcxObjectLink* redirected = redirectedTo ? AddObjectLink(redirectedTo) : nullptr;
+    const TScopeGuard forget([&] { RemoveObjectLink(redirected); });
+    HandleOutsideClick(msg, info, result);
+    CloseQuickPopupOnPress(msg, info);
+    if (redirected) {
+        if (auto* bar = static_cast<TCustomdxBarControl*>(redirected->Target)) SendRedirectedMessage(bar, msg, info);
+        result = Swallowed;
+        return;
+    }
+    if (msg == WM_MOUSEMOVE) ForwardMoveOverChild(info);
 }
 
 void dxBarCallWndProcHook(int code, WPARAM /*wParam*/, LPARAM lParam, LRESULT& /*result*/) {

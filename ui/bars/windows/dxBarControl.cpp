@@ -112,11 +112,15 @@ void TCustomdxBarControl::CreateWnd() {
 }
 
 void TCustomdxBarControl::DestroyWindowHandle() {
+    PrepareWindowEnd();
+    TCustomControl::DestroyWindowHandle();
+}
+
+void TCustomdxBarControl::PrepareWindowEnd() {
     // The shadow windows are owned by this window: they go first.
     if (shadowWindow_) shadowWindow_->SetVisible(false);
     if (HandleAllocated()) ReleaseWindowResources();
     DestroyControls();
-    TCustomControl::DestroyWindowHandle();
 }
 
 void TCustomdxBarControl::ReleaseWindowResources() {

@@ -508,6 +508,9 @@ protected:
     void CreateWnd() override;
     void DestroyWindowHandle() override;
     void AdjustSize() override {}
+    // What goes before the window: the shadow, the window resources of the
+    // item controls and the controls themselves.
+    void PrepareWindowEnd();
 
     void ReleaseWindowResources();
     // WM_CTLCOLOREDIT and WM_CTLCOLORSTATIC of an in-place edit window: the
@@ -525,8 +528,12 @@ protected:
     // While customizing: a press selects the control (or, on free space,
     // the window's design object) in the design controller's selection.
     virtual void DesignSelect(TdxBarItemControl* control, TMouseButton button, TShiftState shift);
-    virtual void LeftButtonDown(TShiftState shift, const TPoint& point, bool inClient, TdxBarItemControl* control);
-    virtual void RightButtonDown(TShiftState shift, const TPoint& point, bool inClient, TdxBarItemControl* control);
+    // designSelectedBefore: the design-selected control before the press
+    // changed anything.
+    virtual void LeftButtonDown(TShiftState shift, const TPoint& point, bool inClient,
+                                TdxBarItemControl* designSelectedBefore, TdxBarItemControl* control);
+    virtual void RightButtonDown(TShiftState shift, const TPoint& point, bool inClient,
+                                 TdxBarItemControl* designSelectedBefore, TdxBarItemControl* control);
     virtual void DoMouseMove(TShiftState shift, const TPoint& point, TdxBarItemControl* control);
     virtual void DoMouseUp(TMouseButton button, TShiftState shift, bool inClient, TdxBarItemControl* control,
                            const TPoint& point);

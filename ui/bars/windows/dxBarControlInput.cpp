@@ -536,14 +536,15 @@ void TCustomdxBarControl::DoMouseDown(TMouseButton button, TShiftState shift, bo
         control->MouseDown(button, shift, p.x, p.y);
         if (!self.Alive()) return;
     }
+    TdxBarItemControl* designSelectedBefore = GetDesignSelectedControl();
     if (IsCustomizing()) {
         DesignSelect(control, button, shift);
         if (!self.Alive()) return;
     }
     if (button == mbLeft)
-        LeftButtonDown(shift, point, inClient, control);
+        LeftButtonDown(shift, point, inClient, designSelectedBefore, control);
     else if (button == mbRight)
-        RightButtonDown(shift, point, inClient, control);
+        RightButtonDown(shift, point, inClient, designSelectedBefore, control);
 }
 
 void TCustomdxBarControl::DesignSelect(TdxBarItemControl* control, TMouseButton button, TShiftState shift) {
@@ -574,15 +575,15 @@ int TCustomdxBarControl::GetSelectionOperation(TMouseButton button, TShiftState 
 }
 
 void TCustomdxBarControl::LeftButtonDown(TShiftState /*shift*/, const TPoint& point, bool /*inClient*/,
-                                         TdxBarItemControl* control) {
+                                         TdxBarItemControl* designSelectedBefore, TdxBarItemControl* control) {
     if (!IsCustomizing())
         PressItemControl(control);
     else
-        StartDragDetect(point, control && control == GetDesignSelectedControl());
+        StartDragDetect(point, designSelectedBefore == GetDesignSelectedControl());
 }
 
 void TCustomdxBarControl::RightButtonDown(TShiftState /*shift*/, const TPoint& /*point*/, bool /*inClient*/,
-                                          TdxBarItemControl* control) {
+                                          TdxBarItemControl* /*designSelectedBefore*/, TdxBarItemControl* control) {
     TcxObjectLife self(this);
     if (control != GetSelectedControl()) LeaveFocusedMode();
     if (self.Alive() && ContextMenuOnPress(true)) ShowCustomizePopup(control);

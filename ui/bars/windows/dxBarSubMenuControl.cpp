@@ -9,6 +9,7 @@
 #include "ui/bars/model/dxBarSubItems.h"
 #include "ui/bars/painters/dxBarPainter.h"
 #include "ui/bars/windows/dxBarAnimationThread.h"
+#include "ui/bars/windows/dxBarDragAndDrop.h"
 #include "ui/foundation/graphics/cxCanvas.h"
 #include "ui/foundation/painters/cxLookAndFeelPainters.h"
 
@@ -277,6 +278,19 @@ void TdxBarSubMenuControl::DestroyWnd() {
     TCustomdxBarControl::DestroyWnd();
     if (!expandingMenu_) NotifyCloseUp();
     if (self.Alive()) FreeLightBrush();
+}
+
+void TdxBarSubMenuControl::DestroyWindowHandle() {
+    TdxBarManager* manager = GetBarManager();
+    TdxBarDragInfo* drag = HandleAllocated() && manager && manager->IsDragging() ? manager->DragInfo() : nullptr;
+    TdxBarItemLinks* links = ItemLinks();
+    if (!drag || drag->DetachedMenuWindow() || !drag->Link() || !links || links->IndexOfLink(drag->Link()) < 0) {
+        TCustomdxBarControl::DestroyWindowHandle();
+        return;
+    }
+    PrepareWindowEnd();
+    ::ShowWindow(Handle(), SW_HIDE);
+    drag->SetDetachedMenuWindow(ReleaseWindowHandle());
 }
 
 void TdxBarSubMenuControl::NotifyCloseUp() {

@@ -349,6 +349,9 @@ protected:
     void CreateParams(TCreateParams& params) override;
     void CreateWnd() override;
     void DestroyWnd() override;
+    // While a drag of one of its links runs, the window is handed to the
+    // drag (hidden) instead of ended; the drag ends it with itself.
+    void DestroyWindowHandle() override;
     void Paint() override;
 
 private:

@@ -110,6 +110,9 @@ public:
 protected:
     void WndProc(TMessage& message) override;
     void Resize() override;
+    // A customizing press on the resize zone of the control it selected
+    // starts resizing that control instead of waiting for a drag.
+    void StartDragDetect(const TPoint& point, bool wasDesignSelected) override;
     // The caption buttons lose their hot look.
     void MouseLeave() override;
     TPoint ScreenToWindow(const TPoint& screen);

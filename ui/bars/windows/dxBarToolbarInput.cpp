@@ -51,6 +51,11 @@ bool TdxBarDockedControl::StartItemResizing(const TPoint& point) {
     return true;
 }
 
+void TdxBarDockedControl::StartDragDetect(const TPoint& point, bool wasDesignSelected) {
+    if (wasDesignSelected && !resizingControl_ && StartItemResizing(point)) return;
+    TCustomdxBarControl::StartDragDetect(point, wasDesignSelected);
+}
+
 void TdxBarDockedControl::EndItemResizing(bool accept) {
     TdxBarItemControl* control = resizingControl_;
     resizingControl_ = nullptr;
@@ -60,9 +65,6 @@ void TdxBarDockedControl::EndItemResizing(bool accept) {
 void TdxBarDockedControl::WndProc(TMessage& message) {
     const TPoint mouse{GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam)};
     switch (message.Msg) {
-        case WM_LBUTTONDOWN:
-            if (!resizingControl_ && StartItemResizing(mouse)) return;
-            break;
         case WM_MOUSEMOVE:
             if (resizingControl_) {
                 if (HasItemControl(resizingControl_)) resizingControl_->ResizeTo(mouse);
