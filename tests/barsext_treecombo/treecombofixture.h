@@ -6,6 +6,7 @@
 #pragma once
 
 #include "../barsext_combos/combofixture.h"
+#include "../support/realinput.h"
 
 #include "platform/controls/comctrls.h"
 #include "ui/barsext/items/dxBarTreeViewCombo.h"
@@ -63,8 +64,15 @@ struct TTreeComboForm : combotest::TToolbarForm {
     HWND TreeWindow() const { return Tree()->Handle(); }
     // Focuses the link's control and opens its drop-down; whether the tree
     // shows.
+    // The pointer waits in the screen's far corner, away from where the
+    // drop-down opens: one left over its close button by an earlier test
+    // (of this program or another on the same display) would be hovering
+    // it already.
     bool Open() {
         if (!Focus(Control())) return false;
+        if (!testsupport::MovePointerTo(
+                POINT{GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1}))
+            return false;
         Control()->SetDroppedDown(true);
         testsupport::PumpFor(20);
         return Control()->ListOpen() && IsWindowVisible(TreeWindow());
