@@ -354,8 +354,11 @@ TEST(ControlContainer, FreeingTheItemUnhooksTheControl) {
 }
 
 // Fifty containers with their controls made, placed on the toolbar and in
-// the File menu, and freed.
-void FiftyContainerRounds(THolderForm& f, int& windowsLeft, int& handlesLeft) {
+// the File menu, and freed straight after the menu closed. The item's links
+// used to go before the place form let go of the toolbar's control: the form
+// then erased through that freed control, and each round left a brush.
+TEST(ControlContainer, MakingPlacingAndFreeingFiftyContainersLeavesNoWindowOrHandle) {
+    THolderForm f;
     f.file->ItemLinks()->AddItem(f.holder);
     const auto round = [&f] {
         auto* track = new TTrackBar(f.form.get());
@@ -365,36 +368,23 @@ void FiftyContainerRounds(THolderForm& f, int& windowsLeft, int& handlesLeft) {
         f.file->ItemLinks()->AddItem(holder);
         f.Toolbar()->Rebuild();
         f.Settle();
-        f.OpenMenu();
+        const auto placedOn = [&](TCustomdxBarControl* window) {
+            return window && testsupport::PumpUntil(
+                                 [&] {
+                                     return track->Parent() == holder->Place() &&
+                                            holder->Place()->ParentWindow() == window->Handle();
+                                 },
+                                 3000);
+        };
+        bool placed = placedOn(f.Toolbar());
+        placed = placedOn(f.OpenMenu()) && placed;
         f.CloseMenu();
         TObject::Free(holder);
         TObject::Free(track);
         f.Settle();
+        return placed;
     };
-    round();
-    const int windows = testsupport::CountThreadWindows();
-    handlesLeft = testsupport::HandlesLeftBy(round, 50);
-    windowsLeft = testsupport::CountThreadWindows() - windows;
-}
-
-TEST(ControlContainer, MakingPlacingAndFreeingFiftyContainersLeavesNoWindow) {
-    THolderForm f;
-    int windows = 0;
-    int handles = 0;
-    FiftyContainerRounds(f, windows, handles);
-    EXPECT_EQ(0, windows);
-}
-
-// Off until freeing a container item stops leaving one brush holder behind:
-// counted step by step, the brush stays from the item's Free (opening and
-// closing the menu take and give back one each; the place form's erase
-// leaves nothing).
-TEST(ControlContainer, DISABLED_MakingPlacingAndFreeingFiftyContainersLeavesNoHandle) {
-    THolderForm f;
-    int windows = 0;
-    int handles = 0;
-    FiftyContainerRounds(f, windows, handles);
-    EXPECT_EQ(0, handles);
+    EXPECT_TRUE(testsupport::RoundsLeaveNoWindowOrHandle(round, 50));
 }
 
 // ---------------------------------------------------------------------------

@@ -41,10 +41,24 @@ TColor BrushColor(HBRUSH brush, TColor fallback) {
 TdxBarControlContainerItem::TdxBarControlContainerItem(TComponent* owner)
     : TdxBarItem(owner), place_(TCustomForm::Make<TPlaceForm>(nullptr)) {}
 
-TdxBarControlContainerItem::~TdxBarControlContainerItem() {
+TdxBarControlContainerItem::~TdxBarControlContainerItem() { ReleaseControlAndPlace(); }
+
+// The item's links, and their controls with them, go in the inherited step.
+// A control freed then no longer reaches its item through its link, so it
+// could not take itself out of the place form; the form would then erase
+// through a freed control. The control and the form go first, while every
+// control still knows the item.
+void TdxBarControlContainerItem::BeforeDestruction() {
+    ReleaseControlAndPlace();
+    TdxBarItem::BeforeDestruction();
+}
+
+void TdxBarControlContainerItem::ReleaseControlAndPlace() {
     SetControl(nullptr);
-    TObject::Free(place_);
+    TPlaceForm* place = place_;
+    if (place) place->BarItemControl = nullptr;
     place_ = nullptr;
+    TObject::Free(place);
 }
 
 void TdxBarControlContainerItem::SetControl(TControl* value) {

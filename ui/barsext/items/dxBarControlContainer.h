@@ -41,8 +41,10 @@ class TdxBarControlContainerItem : public TdxBarItem {
 public:
     // With its place form, hidden and borderless.
     explicit TdxBarControlContainerItem(TComponent* owner);
-    // Gives the control back (SetControl (nil)), then frees the place form.
+    // Gives the control back (SetControl (nil)), then frees the place form;
+    // both before the links go.
     ~TdxBarControlContainerItem() override;
+    void BeforeDestruction() override;
 
     TControl* Control() const { return control_; }
     // Nothing for the current control. Raises EdxException with
@@ -87,6 +89,8 @@ protected:
     virtual void ControlWndProc(TMessage& message);
 
 private:
+    void ReleaseControlAndPlace();
+
     TControl* control_ = nullptr;
     bool controlRecreating_ = false;
     TPlaceForm* place_ = nullptr;
