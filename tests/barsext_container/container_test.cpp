@@ -229,6 +229,57 @@ TEST(ControlContainer, WithoutAControlTheLinkShowsAHatchedPlaceholderSizedFromTh
               control->GetItemRect().right - control->GetItemRect().left);
 }
 
+// The box around the pixels of r that are neither hatch nor background: the
+// placeholder's text.
+TRect TextBox(const testsupport::TDib& dib, const TRect& r, COLORREF hatch, COLORREF ground) {
+    TRect box{r.right, r.bottom, r.left, r.top};
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
+            if (!testsupport::Is(dib.At(x, y), hatch) && !testsupport::Is(dib.At(x, y), ground)) {
+                box.left = std::min<int>(box.left, x);
+                box.top = std::min<int>(box.top, y);
+                box.right = std::max<int>(box.right, x + 1);
+                box.bottom = std::max<int>(box.bottom, y + 1);
+            }
+    return box;
+}
+
+// On a toolbar docked at a side the link stands on end: the name runs down
+// it, centred like the horizontal one.
+TEST(ControlContainer, ThePlaceholdersTextFollowsTheToolbarsOrientation) {
+    struct Case {
+        TdxBarDockingStyle dock;
+        bool vertical;
+    };
+    for (const Case c : {Case{dsTop, false}, Case{dsLeft, true}}) {
+        SCOPED_TRACE(c.vertical ? "vertical" : "horizontal");
+        THolderForm f;
+        f.holder->SetName(L"HolderOfTheSlider");
+        f.bar->SetDockingStyle(c.dock);
+        TdxBarItemLink* link = f.AddToToolbar(f.holder);
+        ASSERT_EQ(c.vertical, f.Toolbar()->IsTextRotated());
+        TdxBarControlContainerControl* control = f.OnBar(link);
+        ASSERT_NE(nullptr, control);
+        const TRect r = control->GetItemRect();
+        const int length = control->GetTextWidth(L"HolderOfTheSlider") + f.Toolbar()->GetCanvas()->GetFont()->Size();
+        EXPECT_EQ(length, c.vertical ? r.bottom - r.top : r.right - r.left);
+        auto dib = TContainerForm::Render(f.Toolbar());
+        LOGBRUSH background{};
+        ASSERT_TRUE(QueryLogBrush(f.Toolbar()->GetBackgroundBrush(), background));
+        const TRect inside{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
+        const TRect text = TextBox(*dib, inside, GetSysColor(COLOR_BTNSHADOW),
+                                   ColorToRGB(static_cast<TColor>(background.lbColor)));
+        ASSERT_LT(text.left, text.right) << "no text drawn";
+        const int along = c.vertical ? text.bottom - text.top : text.right - text.left;
+        const int across = c.vertical ? text.right - text.left : text.bottom - text.top;
+        EXPECT_GT(along, 3 * across) << "the text runs along the link";
+        EXPECT_GT(along, length / 2);
+        // Centred both ways (within the glyphs' own uneven margins).
+        EXPECT_NEAR((r.left + r.right) / 2, (text.left + text.right) / 2, 3);
+        EXPECT_NEAR((r.top + r.bottom) / 2, (text.top + text.bottom) / 2, 3);
+    }
+}
+
 TEST(ControlContainer, WhileDesigningALinkWithAControlShowsThePlaceInTheControlsSize) {
     THolderForm f;
     f.manager->SetComponentState(csDesigning);

@@ -308,11 +308,14 @@ void TdxBarControlContainerControl::BarWindowDestroying() {
     item->Place()->SetParentWindow(nullptr);
 }
 
+// The sizes are the link's on the screen. A hosted control keeps its own;
+// a placeholder on a toolbar whose text runs down the bar stands on end, its
+// length (the text) downwards.
 int TdxBarControlContainerControl::GetHeight() {
     TdxBarControlContainerItem* item = ContainerItem();
     if (item && item->Control() && !InQuickPopup()) return item->Control()->Height();
     if (BarWindow()->GetBarKind() == dxBarKindMenu) return GetTextSize();
-    return std::max(GetTextSize(), static_cast<int>(DrawParams()->GlyphAreaSize.cy));
+    return IsRotated() ? PlaceholderLength() : PlaceholderThickness();
 }
 
 int TdxBarControlContainerControl::GetWidth() {
@@ -325,9 +328,17 @@ int TdxBarControlContainerControl::GetWidth() {
         if (HasImage(DrawParams()->GlyphScale())) return caption + DrawParams()->GlyphAreaSize.cx + 4;
         return caption + bar->Font()->Size();
     }
-    const int text = GetTextWidth(PlaceholderText());
-    if (bar->GetBarKind() == dxBarKindMenu) return text + 2 * bar->TextHeight() + GetPainter()->GetContainerExtraWidth() + 6;
-    return text + GetCanvas()->GetFont()->Size();
+    if (bar->GetBarKind() == dxBarKindMenu)
+        return GetTextWidth(PlaceholderText()) + 2 * bar->TextHeight() + GetPainter()->GetContainerExtraWidth() + 6;
+    return IsRotated() ? PlaceholderThickness() : PlaceholderLength();
+}
+
+int TdxBarControlContainerControl::PlaceholderLength() {
+    return GetTextWidth(PlaceholderText()) + GetCanvas()->GetFont()->Size();
+}
+
+int TdxBarControlContainerControl::PlaceholderThickness() {
+    return std::max(GetTextSize(), static_cast<int>(DrawParams()->GlyphAreaSize.cy));
 }
 
 std::wstring TdxBarControlContainerControl::PlaceholderText() {
@@ -390,6 +401,8 @@ void TdxBarControlContainerControl::DrawPlaceholder(const TRect& r, int paintTyp
         SetBkColor(dc, savedColor);
         SetBkMode(dc, savedMode);
     }
+    // Centred both ways by the painter. Text running down the bar is placed
+    // by the painter alone: a DT_VCENTER would move it down once more.
     painter->DrawText(this, dc, PlaceholderText(), r, 1, true, false, paintType == dxBarPaintTypeRotated, true,
-                      painter->IsFlatTextLook(), DT_SINGLELINE | DT_VCENTER);
+                      painter->IsFlatTextLook(), DT_SINGLELINE);
 }

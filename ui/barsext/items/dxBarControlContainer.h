@@ -169,6 +169,10 @@ private:
     void DrawPlaceholder(const TRect& r, int paintType);
     // The text of the placeholder and the width it asks for.
     std::wstring PlaceholderText();
+    // A toolbar's placeholder along its text (the text and a margin) and
+    // across it.
+    int PlaceholderLength();
+    int PlaceholderThickness();
 
     bool inPlaceControl_ = false;
     bool placedControl_ = false;
