@@ -7,6 +7,7 @@
 
 #include "../support/barsextenvironment.h"
 #include "../support/handlescheck.h"
+#include "../support/storedform.h"
 
 #include "platform/controls/comctrls.h"
 #include "platform/rtl/scopeguard.h"
@@ -436,6 +437,100 @@ TEST(ControlContainer, MakingPlacingAndFreeingFiftyContainersLeavesNoWindowOrHan
         return placed;
     };
     EXPECT_TRUE(testsupport::RoundsLeaveNoWindowOrHandle(round, 50));
+}
+
+// ---------------------------------------------------------------------------
+// The stored control
+// ---------------------------------------------------------------------------
+
+// A form whose stored form holds the components it owns other than its bar
+// manager, in the order they were made.
+class TStoredHolderForm : public TForm {
+    AE_CLASS(TStoredHolderForm, TForm)
+public:
+    explicit TStoredHolderForm(TComponent* owner) : TForm(owner) {}
+    void GetChildren(const TGetChildProc& proc, TComponent* root) override {
+        for (int i = 0; i < ComponentCount(); ++i)
+            if (!dynamic_cast<TdxBarManager*>(Components(i)) && Components(i)->Owner() == root) proc(Components(i));
+    }
+};
+
+struct TStoredHolder {
+    TStoredHolder() { new TdxBarManager(form.get()); }
+    TdxBarControlContainerItem* AddHolder() {
+        auto* item = new TdxBarControlContainerItem(form.get());
+        item->SetName(L"Holder");
+        return item;
+    }
+    TTrackBar* AddSlider() {
+        auto* track = new TTrackBar(form.get());
+        track->SetName(L"Slider");
+        return track;
+    }
+    TObjectPtr<TStoredHolderForm> form{TCustomForm::Make<TStoredHolderForm>(nullptr)};
+};
+
+TEST(ControlContainer, TheStoredControlIsFoundWhereverItStandsInTheStoredForm) {
+    RegisterClasses({TdxBarControlContainerItem::StaticClass(), TTrackBar::StaticClass()});
+    enum TStored { ControlAfterItem, ControlFirst, ItemAlone };
+    for (const TStored stored : {ControlAfterItem, ControlFirst, ItemAlone}) {
+        SCOPED_TRACE(stored == ControlAfterItem ? "control after the item"
+                     : stored == ControlFirst   ? "control first"
+                                                : "the item alone");
+        std::string bytes;
+        {
+            TStoredHolder source;
+            TTrackBar* track = stored == ControlFirst ? source.AddSlider() : nullptr;
+            TdxBarControlContainerItem* item = source.AddHolder();
+            if (!track) track = source.AddSlider();
+            item->SetControl(track);
+            bytes = testsupport::WriteStored(stored == ItemAlone ? static_cast<TComponent*>(item) : source.form.get());
+        }
+        TStoredHolder target;
+        if (stored == ItemAlone) {
+            target.AddHolder();
+            target.AddSlider();
+            testsupport::ReadStored(bytes, target.form->FindComponent(L"Holder"));
+        } else {
+            testsupport::ReadStored(bytes, target.form.get());
+        }
+        auto* item = dynamic_cast<TdxBarControlContainerItem*>(target.form->FindComponent(L"Holder"));
+        auto* track = dynamic_cast<TTrackBar*>(target.form->FindComponent(L"Slider"));
+        ASSERT_NE(nullptr, item);
+        ASSERT_NE(nullptr, track);
+        EXPECT_EQ(track, item->Control());
+        EXPECT_FALSE(item->IsLoading());
+        // Hosted for real: its end reaches the item.
+        TObject::Free(track);
+        EXPECT_EQ(nullptr, item->Control());
+    }
+}
+
+TEST(ControlContainer, AStoredNameSetsOnlyAControlOfTheOwner) {
+    struct Case {
+        const wchar_t* name;  // nullptr: a stored nil
+        bool hostsSlider;
+    };
+    const Case cases[] = {{L"Slider", true}, {L"Other", false}, {L"Holder", false}, {L"Nobody", false},
+                          {nullptr, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name ? c.name : L"nil");
+        TStoredHolder f;
+        TdxBarControlContainerItem* item = f.AddHolder();
+        TTrackBar* slider = f.AddSlider();
+        auto* other = new TTrackBar(f.form.get());
+        other->SetName(L"Other");
+        item->SetControl(other);
+        ASSERT_TRUE(SetPublishedValue(item, L"Control", [&c](TWriter& w) {
+            if (c.name)
+                w.WriteIdent(c.name);
+            else
+                w.WriteValue(vaNil);
+        }));
+        // A name of no control leaves the control as it was.
+        TControl* expected = c.hostsSlider ? static_cast<TControl*>(slider) : c.name ? other : nullptr;
+        EXPECT_EQ(expected, item->Control());
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -17,6 +17,8 @@
 #include "ui/foundation/messages/cxWindowProcs.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 const wchar_t* const dxBarControlContainerSameControlText =
     L"You cannot assign the same control to more than one TdxBarControlContainerItem";
@@ -123,15 +125,40 @@ void TdxBarControlContainerItem::SetName(const std::wstring& newName) {
 
 void TdxBarControlContainerItem::DefinePublishedProperties(TFiler& filer) {
     TdxBarItem::DefinePublishedProperties(filer);
-    // The control is stored by name and found among the owner's components.
+    // The control is stored by name. The control may be stored after the
+    // item, so the name is looked up among the owner's components once
+    // everything read with the item is there (Loaded).
     filer.DefineProperty(
         L"Control",
         [this](TReader& r) {
-            const std::wstring name = r.ReadIdent();
-            TComponent* owner = Owner();
-            SetControl(dynamic_cast<TControl*>(owner ? owner->FindComponent(name) : nullptr));
+            if (r.NextValue() == vaNil) {
+                r.ReadValue();
+                storedControlName_ = std::wstring();
+            } else {
+                storedControlName_ = r.ReadIdent();
+            }
+            if (!IsLoading()) ResolveStoredControl();
         },
-        [this](TWriter& w) { w.WriteIdent(control_->Name()); }, control_ != nullptr && !control_->Name().empty());
+        [this](TWriter& w) { w.WriteComponentReference(control_); }, control_ != nullptr && !control_->Name().empty());
+}
+
+void TdxBarControlContainerItem::Loaded() {
+    ResolveStoredControl();
+    TdxBarItem::Loaded();
+}
+
+// A stored name that names no control of the owner leaves the item as it
+// was; an empty one (nil) leaves it without a control.
+void TdxBarControlContainerItem::ResolveStoredControl() {
+    std::optional<std::wstring> name = std::move(storedControlName_);
+    storedControlName_.reset();
+    if (!name) return;
+    if (name->empty()) {
+        SetControl(nullptr);
+        return;
+    }
+    TComponent* owner = Owner();
+    if (auto* control = dynamic_cast<TControl*>(owner ? owner->FindComponent(*name) : nullptr)) SetControl(control);
 }
 
 bool TdxBarControlContainerItem::IsPlaceVisible() const { return place_ && place_->Visible(); }

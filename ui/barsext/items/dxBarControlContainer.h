@@ -25,6 +25,9 @@
 
 #include <windows.h>
 
+#include <optional>
+#include <string>
+
 class TcxWindowProcLinkedObject;
 class TdxBarControlContainerControl;
 class TPlaceForm;
@@ -81,6 +84,7 @@ public:
     // again (not while loading).
     void SetName(const std::wstring& newName) override;
     void DefinePublishedProperties(TFiler& filer) override;
+    void Loaded() override;
 
 protected:
     // The control's messages, through the hook: a change of its size lays
@@ -90,12 +94,17 @@ protected:
 
 private:
     void ReleaseControlAndPlace();
+    // The control named by the stored data read last, once the owner's
+    // components are all there.
+    void ResolveStoredControl();
 
     TControl* control_ = nullptr;
     bool controlRecreating_ = false;
     TPlaceForm* place_ = nullptr;
     TSize prevControlSize_{};
     TcxWindowProcLinkedObject* windowProcHook_ = nullptr;
+    // The stored name waiting for Loaded; empty for a stored nil.
+    std::optional<std::wstring> storedControlName_;
 };
 
 // The borderless form a container item puts its control in; a child window
