@@ -215,14 +215,22 @@ TdxBarSubMenuControl* Shown(TCustomdxBarControl* parent) {
     return open && open->HandleAllocated() && IsWindowVisible(open->Handle()) ? open : nullptr;
 }
 
+// The form in front, and Alt then Down: the "&File" menu open with its
+// first entry selected (nil when it did not open so).
+TdxBarSubMenuControl* OpenFileMenuByKeys(ItemsForm& f) {
+    if (!f.Activate()) return nullptr;
+    PressKeys({VK_MENU});
+    if (!PumpUntil([&] { return Window(f.menu)->IsActivated(); })) return nullptr;
+    PressKeys({VK_DOWN});
+    if (!PumpUntil([&] { return Shown(Window(f.menu)) && Shown(Window(f.menu))->GetSelectedControl(); }))
+        return nullptr;
+    return Shown(Window(f.menu));
+}
+
 TEST(NavigationNestedMenus, RightOnASubMenuEntryOpensItsMenuAndLeftGoesBackToTheParentMenu) {
     ItemsForm f;
-    ASSERT_TRUE(f.Activate());
-    PressKeys({VK_MENU});
-    ASSERT_TRUE(PumpUntil([&] { return Window(f.menu)->IsActivated(); }));
-    PressKeys({VK_DOWN});
-    ASSERT_TRUE(PumpUntil([&] { return Shown(Window(f.menu)) && Shown(Window(f.menu))->GetSelectedControl(); }));
-    TdxBarSubMenuControl* fileMenu = Shown(Window(f.menu));
+    TdxBarSubMenuControl* fileMenu = OpenFileMenuByKeys(f);
+    ASSERT_NE(fileMenu, nullptr);
     PressKeys({VK_UP});  // round to the last entry, "&Recent"
     ASSERT_TRUE(PumpUntil([&] { return fileMenu->FocusedLink() == f.file->ItemLinks()->GetItem(2); }));
     PressKeys({VK_RIGHT});
@@ -312,16 +320,16 @@ TEST(NavigationKeyAnswers, AToolbarTakesItsMovesAndHandsBackWhatItHasNoMoveFor) 
     TdxBarControl* toolbar = f.Effects();
     toolbar->SelectAndActivate(toolbar->ItemLinks()->GetVisibleItem(1)->Control());
     ExpectKeyAnswers(toolbar, {
-                                  {"Left", VK_LEFT, 0, 1, true, 0, 0},
-                                  {"Right", VK_RIGHT, 0, 1, true, 2, 2},
-                                  {"Home", VK_HOME, 0, 2, true, 0, 0},
-                                  {"Tab", VK_TAB, 0, 1, true, 2, 2},
-                                  {"Shift+Tab", VK_TAB, ssShift, 1, true, 0, 0},
-                                  {"Up: no row above", VK_UP, 0, 1, false, 1, 1},
-                                  {"Down: no row below", VK_DOWN, 0, 1, false, 1, 1},
-                                  {"F2", VK_F2, 0, 1, false, 1, 1},
-                                  {"a character no caption has", 'Q', 0, 1, false, 1, 1},
-                              });
+        {"Left", VK_LEFT, 0, 1, true, 0, 0},
+        {"Right", VK_RIGHT, 0, 1, true, 2, 2},
+        {"Home", VK_HOME, 0, 2, true, 0, 0},
+        {"Tab", VK_TAB, 0, 1, true, 2, 2},
+        {"Shift+Tab", VK_TAB, ssShift, 1, true, 0, 0},
+        {"Up: no row above", VK_UP, 0, 1, false, 1, 1},
+        {"Down: no row below", VK_DOWN, 0, 1, false, 1, 1},
+        {"F2", VK_F2, 0, 1, false, 1, 1},
+        {"a character no caption has", 'Q', 0, 1, false, 1, 1},
+    });
     // An entry with a menu takes Down itself and opens its menu.
     toolbar->SelectItemControl(f.Control(f.mix));
     WORD key = VK_DOWN;
@@ -333,19 +341,16 @@ TEST(NavigationKeyAnswers, AToolbarTakesItsMovesAndHandsBackWhatItHasNoMoveFor) 
 // A menu takes every key that reaches it.
 TEST(NavigationKeyAnswers, AMenuTakesEveryKey) {
     ItemsForm f;
-    ASSERT_TRUE(f.Activate());
-    PressKeys({VK_MENU});
-    ASSERT_TRUE(PumpUntil([&] { return Window(f.menu)->IsActivated(); }));
-    PressKeys({VK_DOWN});
-    ASSERT_TRUE(PumpUntil([&] { return Shown(Window(f.menu)) && Shown(Window(f.menu))->GetSelectedControl(); }));
-    ExpectKeyAnswers(Shown(Window(f.menu)), {
-                                                {"Down", VK_DOWN, 0, 0, true, 1, 1},
-                                                {"Up round to the last entry", VK_UP, 0, 0, true, 2, 2},
-                                                {"Tab", VK_TAB, 0, 0, true, 1, 1},
-                                                {"Shift+Tab", VK_TAB, ssShift, 1, true, 0, 0},
-                                                {"F2", VK_F2, 0, 1, true, 1, 1},
-                                                {"a character no entry has", 'Q', 0, 1, true, 1, 1},
-                                            });
+    TdxBarSubMenuControl* fileMenu = OpenFileMenuByKeys(f);
+    ASSERT_NE(fileMenu, nullptr);
+    ExpectKeyAnswers(fileMenu, {
+        {"Down", VK_DOWN, 0, 0, true, 1, 1},
+        {"Up round to the last entry", VK_UP, 0, 0, true, 2, 2},
+        {"Tab", VK_TAB, 0, 0, true, 1, 1},
+        {"Shift+Tab", VK_TAB, ssShift, 1, true, 0, 0},
+        {"F2", VK_F2, 0, 1, true, 1, 1},
+        {"a character no entry has", 'Q', 0, 1, true, 1, 1},
+    });
 }
 
 // The more-buttons popup with "B0" to "B5" in its first row, "X0" to "X2"
@@ -361,15 +366,15 @@ TEST(NavigationKeyAnswers, TheMoreButtonsPopupHandsUpAndDownBackAndTheController
     PressKeys({VK_DOWN});
     ASSERT_TRUE(PumpUntil([&] { return f.Popup() && popup->GetSelectedControl() != nullptr; }));
     ExpectKeyAnswers(popup, {
-                                {"Left", VK_LEFT, 0, 1, true, 0, 0},
-                                {"Right on to the second row", VK_RIGHT, 0, 5, true, 6, 6},
-                                {"Tab", VK_TAB, 0, 8, true, 9, 9},
-                                {"Down to the second row", VK_DOWN, 0, 1, false, 1, 7},
-                                {"Up to the first row", VK_UP, 0, 8, false, 8, 2},
-                                {"Down to the last row", VK_DOWN, 0, 7, false, 7, 9},
-                                {"Up in the first row stays", VK_UP, 0, 1, false, 1, 1},
-                                {"F2", VK_F2, 0, 1, false, 1, 1},
-                            });
+        {"Left", VK_LEFT, 0, 1, true, 0, 0},
+        {"Right on to the second row", VK_RIGHT, 0, 5, true, 6, 6},
+        {"Tab", VK_TAB, 0, 8, true, 9, 9},
+        {"Down to the second row", VK_DOWN, 0, 1, false, 1, 7},
+        {"Up to the first row", VK_UP, 0, 8, false, 8, 2},
+        {"Down to the last row", VK_DOWN, 0, 7, false, 7, 9},
+        {"Up in the first row stays", VK_UP, 0, 1, false, 1, 1},
+        {"F2", VK_F2, 0, 1, false, 1, 1},
+    });
 }
 
 }  // namespace navigation_items_test

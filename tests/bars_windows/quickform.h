@@ -98,9 +98,10 @@ struct QuickForm : DesignedForm {
     // The popup's entry with the caption, nil when it shows none.
     static TdxBarItemControl* Entry(TdxBarPopupControl* popup, const std::wstring& caption) {
         TdxBarItemLinks* links = popup->ItemLinks();
-        for (int i = 0; i < links->GetVisibleItemCount(); ++i)
-            if (TdxBarItemControl* control = links->GetVisibleItem(i)->Control(); control && control->GetCaption() == caption)
-                return control;
+        for (int i = 0; i < links->GetVisibleItemCount(); ++i) {
+            TdxBarItemControl* control = links->GetVisibleItem(i)->Control();
+            if (control && control->GetCaption() == caption) return control;
+        }
         return nullptr;
     }
     TdxBarQuickControl* Popup() {
