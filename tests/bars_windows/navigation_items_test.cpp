@@ -3,11 +3,13 @@
 // Space on the selected mark open its popup; key tips of a real toolbar
 // (shown by a container with the test's windows manager) drop a sub-item's
 // menu down and focus an edit; and a lone Alt in a focused edit enters
-// navigation on the menu bar.
+// navigation on the menu bar; and which keys a toolbar, a menu and the
+// more-buttons popup take, and which they hand back to the controller.
 #include "ui/bars/access/dxBarNavigationController.h"
 
 #include "keytipwindows.h"
 #include "navigationsupport.h"
+#include "quickform.h"
 #include "toolbarfixture.h"
 
 #include "../support/realinput.h"
@@ -35,6 +37,8 @@ using testsupport::PressKeys;
 using testsupport::SendKey;
 
 using namespace navigation_support;
+// Not the loop seam's of the same name, which the popup's form brings in.
+using navigation_support::PumpUntil;
 
 
 // Shows the key tips a real toolbar's helper collects for its controls,
@@ -211,14 +215,22 @@ TdxBarSubMenuControl* Shown(TCustomdxBarControl* parent) {
     return open && open->HandleAllocated() && IsWindowVisible(open->Handle()) ? open : nullptr;
 }
 
+// The form in front, and Alt then Down: the "&File" menu open with its
+// first entry selected (nil when it did not open so).
+TdxBarSubMenuControl* OpenFileMenuByKeys(ItemsForm& f) {
+    if (!f.Activate()) return nullptr;
+    PressKeys({VK_MENU});
+    if (!PumpUntil([&] { return Window(f.menu)->IsActivated(); })) return nullptr;
+    PressKeys({VK_DOWN});
+    if (!PumpUntil([&] { return Shown(Window(f.menu)) && Shown(Window(f.menu))->GetSelectedControl(); }))
+        return nullptr;
+    return Shown(Window(f.menu));
+}
+
 TEST(NavigationNestedMenus, RightOnASubMenuEntryOpensItsMenuAndLeftGoesBackToTheParentMenu) {
     ItemsForm f;
-    ASSERT_TRUE(f.Activate());
-    PressKeys({VK_MENU});
-    ASSERT_TRUE(PumpUntil([&] { return Window(f.menu)->IsActivated(); }));
-    PressKeys({VK_DOWN});
-    ASSERT_TRUE(PumpUntil([&] { return Shown(Window(f.menu)) && Shown(Window(f.menu))->GetSelectedControl(); }));
-    TdxBarSubMenuControl* fileMenu = Shown(Window(f.menu));
+    TdxBarSubMenuControl* fileMenu = OpenFileMenuByKeys(f);
+    ASSERT_NE(fileMenu, nullptr);
     PressKeys({VK_UP});  // round to the last entry, "&Recent"
     ASSERT_TRUE(PumpUntil([&] { return fileMenu->FocusedLink() == f.file->ItemLinks()->GetItem(2); }));
     PressKeys({VK_RIGHT});
@@ -251,6 +263,118 @@ TEST(NavigationEditAlt, ALoneAltInAFocusedEditEntersNavigationOnTheMenuBar) {
     EXPECT_EQ(Window(f.menu)->GetSelectedControl(), f.menu->ItemLinks()->GetItem(0)->Control());
     EXPECT_NE(GetFocus(), edit->GetWindowHandle()) << "the editor closed";
     EXPECT_FALSE(f.Effects()->IsActivated());
+}
+
+// ---------------------------------------------------------------------------
+// The keys a bar window takes, and those it hands back
+// ---------------------------------------------------------------------------
+
+// A key pressed with the entry at index from of a bar window selected:
+// whether the entry's helper takes it (false: handed back to the
+// navigation controller), the entry selected afterwards, and the entry
+// selected when the key goes through the controller instead, which for an
+// arrow handed back searches in the arrow's direction.
+struct KeyCase {
+    const char* name;
+    WORD key;
+    TShiftState shift;
+    int from;
+    bool taken;
+    int afterHelper;
+    int afterController;
+};
+
+int SelectedIndex(TCustomdxBarControl* window) {
+    TdxBarItemLink* link = window->FocusedLink();
+    return link ? window->ItemLinks()->IndexOfVisibleItem(link) : -1;
+}
+
+// Each case from the same selection of the active window twice: asking the
+// selected entry's helper as the controller does, and through the
+// controller.
+void ExpectKeyAnswers(TCustomdxBarControl* window, const std::vector<KeyCase>& cases) {
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool throughController : {false, true}) {
+            TdxBarItemControl* from = window->ItemLinks()->GetVisibleItem(c.from)->Control();
+            window->SelectItemControl(from);
+            ASSERT_EQ(window->GetSelectedControl(), from);
+            ASSERT_EQ(dxBarActiveControl, window);
+            if (throughController) {
+                Controller()->HandleKey(c.key, c.shift);
+                EXPECT_EQ(SelectedIndex(window), c.afterController) << "through the controller";
+                continue;
+            }
+            WORD key = c.key;
+            EXPECT_EQ(Of(from->IAccessibilityHelper())->ProcessNavigationKey(key, c.shift), c.taken);
+            EXPECT_EQ(SelectedIndex(window), c.afterHelper);
+        }
+    }
+}
+
+// The toolbar of small buttons: three buttons, "&Mix" and "&Gain" in one
+// row.
+TEST(NavigationKeyAnswers, AToolbarTakesItsMovesAndHandsBackWhatItHasNoMoveFor) {
+    ItemsForm f;
+    ASSERT_TRUE(f.Activate());
+    TdxBarControl* toolbar = f.Effects();
+    toolbar->SelectAndActivate(toolbar->ItemLinks()->GetVisibleItem(1)->Control());
+    ExpectKeyAnswers(toolbar, {
+        {"Left", VK_LEFT, 0, 1, true, 0, 0},
+        {"Right", VK_RIGHT, 0, 1, true, 2, 2},
+        {"Home", VK_HOME, 0, 2, true, 0, 0},
+        {"Tab", VK_TAB, 0, 1, true, 2, 2},
+        {"Shift+Tab", VK_TAB, ssShift, 1, true, 0, 0},
+        {"Up: no row above", VK_UP, 0, 1, false, 1, 1},
+        {"Down: no row below", VK_DOWN, 0, 1, false, 1, 1},
+        {"F2", VK_F2, 0, 1, false, 1, 1},
+        {"a character no caption has", 'Q', 0, 1, false, 1, 1},
+    });
+    // An entry with a menu takes Down itself and opens its menu.
+    toolbar->SelectItemControl(f.Control(f.mix));
+    WORD key = VK_DOWN;
+    EXPECT_TRUE(Of(f.Control(f.mix)->IAccessibilityHelper())->ProcessNavigationKey(key, 0));
+    EXPECT_TRUE(PumpUntil([&] { return f.OpenMenu() != nullptr; }));
+}
+
+// The "&File" menu: "&New", "&Open" and "&Recent" (with a menu of its own).
+// A menu takes every key that reaches it.
+TEST(NavigationKeyAnswers, AMenuTakesEveryKey) {
+    ItemsForm f;
+    TdxBarSubMenuControl* fileMenu = OpenFileMenuByKeys(f);
+    ASSERT_NE(fileMenu, nullptr);
+    ExpectKeyAnswers(fileMenu, {
+        {"Down", VK_DOWN, 0, 0, true, 1, 1},
+        {"Up round to the last entry", VK_UP, 0, 0, true, 2, 2},
+        {"Tab", VK_TAB, 0, 0, true, 1, 1},
+        {"Shift+Tab", VK_TAB, ssShift, 1, true, 0, 0},
+        {"F2", VK_F2, 0, 1, true, 1, 1},
+        {"a character no entry has", 'Q', 0, 1, true, 1, 1},
+    });
+}
+
+// The more-buttons popup with "B0" to "B5" in its first row, "X0" to "X2"
+// in the second and "&Add or Remove Buttons" in the last (entries 0 to 9):
+// it moves along its entries itself and hands Up and Down back; the
+// controller then finds the nearest entry in the next row and does not wrap
+// round at the top.
+TEST(NavigationKeyAnswers, TheMoreButtonsPopupHandsUpAndDownBackAndTheControllerMovesBetweenItsRows) {
+    quick_fixture::QuickForm f;
+    TdxBarQuickControl* popup = f.OpenPopupWithRows();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(popup->ItemLinks()->GetVisibleItemCount(), 10);
+    PressKeys({VK_DOWN});
+    ASSERT_TRUE(PumpUntil([&] { return f.Popup() && popup->GetSelectedControl() != nullptr; }));
+    ExpectKeyAnswers(popup, {
+        {"Left", VK_LEFT, 0, 1, true, 0, 0},
+        {"Right on to the second row", VK_RIGHT, 0, 5, true, 6, 6},
+        {"Tab", VK_TAB, 0, 8, true, 9, 9},
+        {"Down to the second row", VK_DOWN, 0, 1, false, 1, 7},
+        {"Up to the first row", VK_UP, 0, 8, false, 8, 2},
+        {"Down to the last row", VK_DOWN, 0, 7, false, 7, 9},
+        {"Up in the first row stays", VK_UP, 0, 1, false, 1, 1},
+        {"F2", VK_F2, 0, 1, false, 1, 1},
+    });
 }
 
 }  // namespace navigation_items_test

@@ -69,6 +69,63 @@ TEST(QuickCustomizationKeys, TheArrowsSelectTheEntriesOfThePopup) {
     EXPECT_EQ(popup->GetSelectedControl(), popup->ItemLinks()->GetVisibleItem(1)->Control());
 }
 
+// Up and Down between the rows of a popup with an entry selected: the
+// buttons take neither, so the navigation controller searches in the key's
+// direction: the nearest entry in the next row, however short that row is.
+// The rows do not wrap round; the entry with a menu takes Up and Down itself
+// and opens its menu.
+TEST(QuickCustomizationKeys, UpAndDownMoveBetweenTheRowsOfThePopup) {
+    const std::wstring access = L"&Add or Remove Buttons";
+    struct Case {
+        const char* name;
+        std::wstring from;
+        WORD key;
+        std::wstring to;  // empty: the entry's menu opens
+    };
+    const std::vector<Case> cases = {
+        {"Down to the entry below", L"B1", VK_DOWN, L"X1"},
+        {"Up to the entry above", L"X2", VK_UP, L"B2"},
+        {"Up in the first row stays", L"B1", VK_UP, L"B1"},
+        {"Down past the end of the short row: its nearest entry", L"B5", VK_DOWN, L"X2"},
+        {"Down from the second row", L"X0", VK_DOWN, access},
+        {"Down on the entry with a menu opens it", access, VK_DOWN, L""},
+        {"Up on the entry with a menu opens it", access, VK_UP, L""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QuickForm f;
+        TdxBarQuickControl* popup = f.OpenPopupWithRows();
+        ASSERT_NE(popup, nullptr);
+        // Down enters the popup at its first entry; the test then moves the
+        // selection to the case's entry.
+        testsupport::PressKeys({VK_DOWN});
+        ASSERT_TRUE(PumpApplicationUntil([&] { return f.Popup() && popup->GetSelectedControl() != nullptr; }));
+        TdxBarItemControl* from = QuickForm::Entry(popup, c.from);
+        ASSERT_NE(from, nullptr);
+        popup->SelectItemControl(from);
+        ASSERT_EQ(popup->GetSelectedControl(), from);
+        ASSERT_EQ(dxBarActiveControl, popup);
+
+        testsupport::PressKeys({c.key});
+        if (c.to.empty()) {
+            TdxBarQuickAccessItem* item = f.AccessItem(popup);
+            ASSERT_NE(item, nullptr);
+            EXPECT_TRUE(PumpApplicationUntil([&] { return item->ItemLinks()->BarControl() != nullptr; }));
+            EXPECT_EQ(popup->GetSelectedControl(), from);
+            continue;
+        }
+        TdxBarItemControl* to = QuickForm::Entry(popup, c.to);
+        ASSERT_NE(to, nullptr);
+        if (to == from)
+            PumpApplicationFor(150);
+        else
+            PumpApplicationUntil([&] { return f.Popup() != popup || popup->GetSelectedControl() != from; });
+        ASSERT_EQ(f.Popup(), popup) << "the popup stays open";
+        EXPECT_EQ(popup->GetSelectedControl(), to);
+        EXPECT_EQ(dxBarActiveControl, popup);
+    }
+}
+
 TEST(QuickCustomizationKeys, ThePopupHidesWhenItsBarWindowIsDeactivated) {
     QuickForm f;
     TdxBarQuickControl* popup = f.OpenShortenedPopup();

@@ -82,6 +82,28 @@ struct QuickForm : DesignedForm {
         if (!Activate() || !ShortenTools(2)) return nullptr;
         return ClickMark();
     }
+    // Tools given ten more buttons ("X0" to "X9") and shortened until nine
+    // links stand behind its mark, and its popup opened by a click on the
+    // mark: "B0" to "B5" in its first row, "X0" to "X2" in the second, and
+    // "&Add or Remove Buttons" alone in the last.
+    TdxBarQuickControl* OpenPopupWithRows() {
+        for (int i = 0; i < 10; ++i) {
+            auto* item = new TdxBarButton(form.get());
+            item->SetCaption(L"X" + IntToStr(i));
+            tools->ItemLinks()->AddItem(item);
+        }
+        if (!Activate() || !ShortenTools(9)) return nullptr;
+        return ClickMark();
+    }
+    // The popup's entry with the caption, nil when it shows none.
+    static TdxBarItemControl* Entry(TdxBarPopupControl* popup, const std::wstring& caption) {
+        TdxBarItemLinks* links = popup->ItemLinks();
+        for (int i = 0; i < links->GetVisibleItemCount(); ++i) {
+            TdxBarItemControl* control = links->GetVisibleItem(i)->Control();
+            if (control && control->GetCaption() == caption) return control;
+        }
+        return nullptr;
+    }
     TdxBarQuickControl* Popup() {
         TdxBarDesignController* controller = dxBarDesignController();
         return controller ? dynamic_cast<TdxBarQuickControl*>(controller->QuickPopup) : nullptr;

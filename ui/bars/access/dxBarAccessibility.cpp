@@ -536,13 +536,14 @@ bool TdxBarControlAccessibilityHelper::DoProcessNavigationKey(WORD& key, TShiftS
     // (Left and Up, Right and Down swap) itself, so the key goes to it as it
     // came and comes back turned. A key it does not move with goes on to the
     // selected control (Down opens a sub-item's menu), else to the window's
-    // other keys, as in the window's own key-down. With no control selected
-    // the window has nothing to move from: the arrows and Tab are left to
-    // the navigation controller, which selects the first object in their
-    // direction (a popup opened by the mouse is entered so).
+    // other keys, as in the window's own key-down. A key none of them takes
+    // (Up and Down between the rows of a wrapped toolbar or popup) goes back
+    // to the navigation controller, which searches in its direction. With
+    // no control selected the window has nothing to move from: the arrows
+    // and Tab are left to the controller at once, which selects the first
+    // object in their direction (a popup opened by the mouse is entered so).
     if (!Toolbar()->GetSelectedControl() && TdxBarNavigationController::IsArrowOrTabKey(key)) return false;
-    Toolbar()->HandleKey(key, shift);
-    return true;
+    return Toolbar()->HandleKey(key, shift);
 }
 
 void TdxBarControlAccessibilityHelper::DoSelect(bool setFocus) {

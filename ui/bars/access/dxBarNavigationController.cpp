@@ -311,9 +311,10 @@ void TdxBarNavigationController::HandleKey(WORD key, TShiftState shift, IdxBarAc
                 next = found->AsBarHelper();
     } else if (key == VK_TAB) {
         selected->GetNextSelectableObject(shift, next);
-    } else {
+    } else if (key >= VK_LEFT && key <= VK_DOWN) {
         selected->NavigateFrom(KeyToDirection(key, shift), next);
     }
+    // Any other key the selected object left alone moves nothing.
     ChangeSelection(key == VK_TAB, next, selected);
 }
 

@@ -402,13 +402,17 @@ public:
 
     // --- Keyboard ---
     // Moves the selection, closes the chain or selects by accelerator;
-    // key becomes 0 where a closing key is consumed.
-    virtual void ProcessNavigationKey(WORD& key, TShiftState shift);
-    // Enter clicks the selected control.
-    virtual void ProcessKeyDown(WORD key, TShiftState shift);
+    // key becomes 0 where a closing key is consumed. Whether the window
+    // took the key: a key it has no move or command for (Up and Down
+    // along a horizontal row, a character no caption has as accelerator)
+    // is left to its caller.
+    virtual bool ProcessNavigationKey(WORD& key, TShiftState shift);
+    // Enter clicks the selected control; whether the key did something.
+    virtual bool ProcessKeyDown(WORD key, TShiftState shift);
     // A key-down as the window handles it: ProcessNavigationKey, then the
-    // selected control when it wants the key, else ProcessKeyDown.
-    void HandleKey(WORD& key, TShiftState shift);
+    // selected control when it wants the key, else ProcessKeyDown. Whether
+    // any of them took the key.
+    bool HandleKey(WORD& key, TShiftState shift);
     // The link after after (its collection's accelerator search, Alt
     // ignored) whose caption's accelerator is key.
     virtual TdxBarItemLink* FindLinkByAccelerator(WORD key, TShiftState shift, TdxBarItemLink* after);

@@ -312,7 +312,7 @@ WORD TurnedArrow(WORD key) {
 
 }  // namespace
 
-void TCustomdxBarControl::ProcessNavigationKey(WORD& key, TShiftState shift) {
+bool TCustomdxBarControl::ProcessNavigationKey(WORD& key, TShiftState shift) {
     if (IsVertical()) key = TurnedArrow(key);
     WORD move = key;
     if (IsMenuWindow()) {
@@ -330,22 +330,22 @@ void TCustomdxBarControl::ProcessNavigationKey(WORD& key, TShiftState shift) {
     if (move == VK_TAB) {
         if (shift & ssCtrl) {
             FocusNextToolbar((shift & ssShift) == 0);
-            return;
+            return true;
         }
         move = (shift & ssShift) ? VK_LEFT : VK_RIGHT;
         clickWindowed = true;
         clickAlways = (shift & ssShift) != 0;
     }
     if (key == VK_F10) {
-        if (!manager_->UseF10ForMenu()) return;
+        if (!manager_->UseF10ForMenu()) return false;
         key = VK_MENU;
     }
     if (key == VK_MENU) {
         key = 0;
         CloseUp(dxBarCloseUpWithoutChoice);
-        return;
+        return true;
     }
-    if (!links_) return;
+    if (!links_) return false;
     TdxBarItemLink* target = nullptr;
     switch (move) {
     case VK_LEFT:
@@ -363,25 +363,31 @@ void TCustomdxBarControl::ProcessNavigationKey(WORD& key, TShiftState shift) {
     case VK_UP:
     case VK_DOWN:
     case 0:
-        return;
+        return false;
     default:
-        if (!dxBarIsPrintableKey(key)) return;
+        if (!dxBarIsPrintableKey(key)) return false;
         {
             bool ambiguous = false;
             TdxBarItemLink* found = FindEnabledLinkByAccelerator(key, shift, ambiguous, selectedLink);
-            if (found && found->Control()) AcceleratorSelect(found->Control(), ambiguous);
+            if (!found || !found->Control()) return false;
+            AcceleratorSelect(found->Control(), ambiguous);
         }
-        return;
+        return true;
     }
+    TdxBarItemControl* targetControl = target ? target->Control() : nullptr;
     TcxObjectLife self(this);
-    if (target && target->Control()) SelectItemControl(target->Control());
-    if (!self.Alive() || !clickWindowed) return;
+    if (targetControl) SelectItemControl(targetControl);
+    if (!self.Alive() || !clickWindowed) return targetControl != nullptr;
     TdxBarItemControl* now = GetSelectedControl();
-    if (now && now->IsWindowed() && (target || clickAlways)) now->Click(false, 0);
+    const bool click = now && now->IsWindowed() && (targetControl || clickAlways);
+    if (click) now->Click(false, 0);
+    return targetControl || click;
 }
 
-void TCustomdxBarControl::ProcessKeyDown(WORD key, TShiftState /*shift*/) {
-    if (key == VK_RETURN) ClickSelectedControl();
+bool TCustomdxBarControl::ProcessKeyDown(WORD key, TShiftState /*shift*/) {
+    if (key != VK_RETURN || !GetSelectedControl()) return false;
+    ClickSelectedControl();
+    return true;
 }
 
 TdxBarItemLink* TCustomdxBarControl::FindLinkByAccelerator(WORD key, TShiftState shift, TdxBarItemLink* after) {
@@ -418,11 +424,12 @@ void TCustomdxBarControl::HandleKeyDown(TMessage& message) {
     HandleKey(key, KeyDataToShiftState(message.LParam));
 }
 
-void TCustomdxBarControl::HandleKey(WORD& key, TShiftState shift) {
+bool TCustomdxBarControl::HandleKey(WORD& key, TShiftState shift) {
     TcxObjectLife self(this);
-    ProcessNavigationKey(key, shift);
-    if (!self.Alive() || !dxBarActiveControl) return;
-    if (!SendKeyToSelectedControl(key, shift)) ProcessKeyDown(key, shift);
+    const bool moved = ProcessNavigationKey(key, shift);
+    if (!self.Alive() || !dxBarActiveControl) return moved;
+    if (SendKeyToSelectedControl(key, shift)) return true;
+    return ProcessKeyDown(key, shift) || moved;
 }
 
 // ---------------------------------------------------------------------------

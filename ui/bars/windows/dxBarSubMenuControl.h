@@ -298,7 +298,7 @@ public:
     // Esc closes the menu (a nested one back to its parent), Left returns
     // to the parent menu or the previous toolbar entry, Right goes on to
     // the next entry of the toolbar at the root of the chain.
-    void ProcessKeyDown(WORD key, TShiftState shift) override;
+    bool ProcessKeyDown(WORD key, TShiftState shift) override;
     // An entry that the collapsed menu hides expands the menu first when
     // its accelerator is shared or its click keeps the menu open.
     void AcceleratorSelect(TdxBarItemControl* control, bool ambiguous) override;

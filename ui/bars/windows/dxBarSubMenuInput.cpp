@@ -332,14 +332,14 @@ bool TdxBarSubMenuControl::HandleMenuKeyDown(TMessage& message) {
     return true;
 }
 
-void TdxBarSubMenuControl::ProcessKeyDown(WORD key, TShiftState shift) {
+bool TdxBarSubMenuControl::ProcessKeyDown(WORD key, TShiftState shift) {
     TCustomdxBarControl* parent = ParentBarControl();
     TdxBarItemControl* opener = parent ? parent->GetSelectedControl() : nullptr;
     switch (key) {
     case VK_ESCAPE:
         if (!opener) {
             HideOnEscape();
-            return;
+            return true;
         }
         {
             closeUpReason_ = dxBarCloseUpEscape;
@@ -347,26 +347,34 @@ void TdxBarSubMenuControl::ProcessKeyDown(WORD key, TShiftState shift) {
             opener->ControlInactivate(true);
             if (parentLife.Alive()) parent->SetPressedByMouse(false);
         }
-        return;
+        return true;
     case VK_LEFT:
         if (!opener) break;
         if (parent->IsMenuWindow()) {
             opener->ControlInactivate(true);
-        } else if (TCustomdxBarControl* root = dxBarGetRootBarControl(this); root && root->IsVertical()) {
+            return true;
+        }
+        if (TCustomdxBarControl* root = dxBarGetRootBarControl(this); root && root->IsVertical()) {
             SendMessageW(Handle(), WM_KEYDOWN, VK_ESCAPE, 0);
+            return true;
         } else if (root && root->HandleAllocated()) {
             SendMessageW(root->Handle(), WM_KEYDOWN, VK_LEFT, 0);
+            return true;
         }
-        return;
+        return false;
     case VK_RIGHT:
+        // Right never moves inside the menu; only the toolbar at the root of
+        // the chain has a next entry for it.
         if (TCustomdxBarControl* root = dxBarGetRootBarControl(this);
-            root && root != this && !root->IsMenuWindow() && root->HandleAllocated())
+            root && root != this && !root->IsMenuWindow() && root->HandleAllocated()) {
             SendMessageW(root->Handle(), WM_KEYDOWN, VK_RIGHT, 0);
-        return;
+            return true;
+        }
+        return false;
     default:
         break;
     }
-    TCustomdxBarControl::ProcessKeyDown(key, shift);
+    return TCustomdxBarControl::ProcessKeyDown(key, shift);
 }
 
 void TdxBarSubMenuControl::AcceleratorSelect(TdxBarItemControl* control, bool ambiguous) {

@@ -471,7 +471,7 @@ public:
     void DeselectAndDeactivate() override;
     void SelectItemControl(TdxBarItemControl* control) override;
     // Escape closes the chain (reason 3); Enter clicks.
-    void ProcessKeyDown(WORD key, TShiftState shift) override;
+    bool ProcessKeyDown(WORD key, TShiftState shift) override;
     bool IsMouseAway(bool checkUnmoved) override;
 
     // --- TdxBarDockedControl ---

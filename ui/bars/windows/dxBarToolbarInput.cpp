@@ -425,12 +425,12 @@ void TdxBarControl::SelectItemControl(TdxBarItemControl* control) {
         now->ControlActivate(true, false);
 }
 
-void TdxBarControl::ProcessKeyDown(WORD key, TShiftState shift) {
+bool TdxBarControl::ProcessKeyDown(WORD key, TShiftState shift) {
     if (key == VK_ESCAPE) {
         CloseUpOnEscape();
-        return;
+        return true;
     }
-    TdxBarDockedControl::ProcessKeyDown(key, shift);
+    return TdxBarDockedControl::ProcessKeyDown(key, shift);
 }
 
 // ---------------------------------------------------------------------------
