@@ -956,6 +956,7 @@ TdxBarItemLinks::TdxBarItemLinks(TdxBarManager* manager, IdxBarLinksOwner* links
 
 // The bar windows free the window they made for the links.
 TdxBarItemLinks::~TdxBarItemLinks() {
+    FreeShowingBarControl();
     FreeBarControl();
     BeginUpdate();
     while (Count() > 0) GetItem(Count() - 1)->Free();
