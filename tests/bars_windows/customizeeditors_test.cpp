@@ -7,6 +7,7 @@
 #include "ui/bars/customize/dxBarSubMenuEditor.h"
 
 #include "designedform.h"
+#include "timerscript.h"
 
 #include "platform/controls/forms.h"
 #include "platform/controls/messages.h"
@@ -21,6 +22,7 @@
 #include "ui/bars/model/dxBarSubItems.h"
 #include "ui/bars/model/dxBars.h"
 #include "ui/bars/windows/dxBarControl.h"
+#include "ui/bars/windows/dxBarDragAndDrop.h"
 #include "ui/bars/windows/dxBarSubMenuControl.h"
 #include "ui/foundation/core/cxClasses.h"
 
@@ -254,6 +256,83 @@ TEST(SubMenuEditor, ShownInsideTheWorkArea) {
     EXPECT_EQ(r.top, info.rcWork.top);
 }
 
+TEST(SubMenuEditor, HiddenAndShownWithTheForm) {
+    DesigningForm f;
+    dxBarShowSubMenuEditor(f.open->ItemLinks());
+    PumpApplicationFor(20);
+    TdxBarSubMenuEditor* editor = dxBarSubMenuEditor();
+    ASSERT_NE(editor, nullptr);
+    f.form->Hide();
+    PumpApplicationFor(20);
+    EXPECT_FALSE(IsWindowVisible(editor->Handle()));
+    f.form->Show();
+    PumpApplicationFor(20);
+    EXPECT_TRUE(IsWindowVisible(editor->Handle()));
+    EXPECT_EQ(dxBarSubMenuEditor(), editor);
+}
+
+// A drag passing over the editor's caption opens the edited menu for an
+// item the menu may take, which can then be dropped into it; the sub-item
+// itself may not go into its own menu, and the menu stays closed.
+TEST(SubMenuEditor, ADragOverTheEditorOpensTheMenuForAnItemItTakes) {
+    const struct {
+        const char* name;
+        bool ownSubItem;
+        bool opens;
+    } cases[] = {{"a toolbar's button", false, true}, {"the sub-item itself", true, false}};
+    for (const auto& c : cases) {
+        DesigningForm f;
+        TdxBarItemLinks* links = f.open->ItemLinks();
+        dxBarShowSubMenuEditor(links);
+        PumpApplicationFor(20);
+        TdxBarSubMenuEditor* editor = dxBarSubMenuEditor();
+        ASSERT_NE(editor, nullptr) << c.name;
+        editor->CloseMenuWindow();
+        ASSERT_EQ(links->BarControl(), nullptr) << c.name;
+        TdxBarItem* item = c.ownSubItem ? f.open : f.tools->ItemLinks()->GetItem(0)->Item();
+        const int count = links->Count();
+        const TRect e = WindowRect(editor->Handle());
+        const POINT overEditor{(e.left + e.right) / 2, (e.top + e.bottom) / 2};
+        const POINT start = ScreenPoint(Window(f.tools), Centre(f.tools->ItemLinks()->GetItem(0)->ItemRect()));
+        SetCursorPos(start.x, start.y);
+        auto moveTo = [&f](std::function<POINT()> where) -> TScript::Step {
+            return [&f, where] {
+                const POINT p = where();
+                SetCursorPos(p.x, p.y);
+                PostMessageW(f.manager->DragInfo()->CaptureWindow(), WM_MOUSEMOVE, 0, 0);
+                return true;
+            };
+        };
+        bool opened = false;
+        TScript script({moveTo([&] { return overEditor; }),
+                        [&] {
+                            opened = links->BarControl() != nullptr;
+                            return true;
+                        },
+                        moveTo([&] {
+                            TCustomdxBarControl* menu = links->BarControl();
+                            if (!menu) return overEditor;
+                            const TRect r = links->GetItem(0)->ItemRect();
+                            const TPoint p = menu->ClientToScreen(TPoint{(r.left + r.right) / 2, r.top + 2});
+                            return POINT{p.x, p.y};
+                        }),
+                        [&] {
+                            PostMessageW(f.manager->DragInfo()->CaptureWindow(), WM_LBUTTONUP, 0, 0);
+                            return true;
+                        }});
+        f.manager->DragItem(item, nullptr);
+        PumpApplicationFor(20);
+        EXPECT_TRUE(script.Done() && script.gaveUp.empty()) << c.name;
+        EXPECT_EQ(opened, c.opens) << c.name;
+        if (c.opens) {
+            ASSERT_EQ(links->Count(), count + 1) << c.name << ": dropped into the menu";
+            EXPECT_EQ(links->GetItem(0)->Item(), item) << c.name << ": before the first entry";
+        } else {
+            EXPECT_EQ(links->Count(), count) << c.name;
+        }
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Add-item dialog
 // ---------------------------------------------------------------------------
@@ -265,39 +344,24 @@ TdxBarItemAddEditor* OpenAddItemDialog() {
     return nullptr;
 }
 
-// Answers the next add-item dialog from a thread timer (it comes through
-// the modal loop; posted calls were seen to stop there under Wine): each
-// step runs once while the dialog is open and waiting; the last step's
-// dialog is cancelled when it is still open afterwards. Gives up after a
-// few seconds.
-struct AddItemAnswerer {
-    std::vector<std::function<void(TdxBarItemAddEditor*)>> steps;
-    size_t step = 0;
-    DWORD deadline = 0;
-    UINT_PTR timer = 0;
-};
-AddItemAnswerer g_answerer;
-
-void CALLBACK AnswerAddItemStep(HWND, UINT, UINT_PTR, DWORD) {
-    AddItemAnswerer& a = g_answerer;
-    TdxBarItemAddEditor* dialog = OpenAddItemDialog();
-    if (dialog && dialog->Modal() && dialog->ModalResult() == mrNone) {
-        if (a.step < a.steps.size())
-            a.steps[a.step++](dialog);
-        else
-            dialog->SetModalResult(mrCancel);
-    }
-    if (!dialog && a.step >= a.steps.size()) a.deadline = GetTickCount();
-    if (static_cast<int>(GetTickCount() - a.deadline) >= 0) {
-        KillTimer(nullptr, a.timer);
-        a.timer = 0;
-    }
+// A script step for the add-item dialog: waits for it to be open and
+// waiting in its modal loop, then runs step on it.
+TScript::Step OnAddItemDialog(std::function<void(TdxBarItemAddEditor*)> step) {
+    return [step] {
+        TdxBarItemAddEditor* dialog = OpenAddItemDialog();
+        if (!dialog || !dialog->Modal() || dialog->ModalResult() != mrNone) return false;
+        step(dialog);
+        return true;
+    };
 }
 
-void AnswerAddItem(std::vector<std::function<void(TdxBarItemAddEditor*)>> steps) {
-    if (g_answerer.timer) KillTimer(nullptr, g_answerer.timer);
-    g_answerer = AddItemAnswerer{std::move(steps), 0, GetTickCount() + 5000, 0};
-    g_answerer.timer = SetTimer(nullptr, 0, 20, AnswerAddItemStep);
+// The last step of a script: cancels the dialog when it is still open.
+TScript::Step CancelAddItemDialog() {
+    return [] {
+        if (TdxBarItemAddEditor* dialog = OpenAddItemDialog(); dialog && dialog->ModalResult() == mrNone)
+            dialog->SetModalResult(mrCancel);
+        return true;
+    };
 }
 
 std::vector<std::wstring> Lines(TComboBox* combo) {
@@ -350,7 +414,8 @@ TEST(AddItem, TheCategoryAskedForIsSelectedAndOneOutOfRangeSelectsTheFirst) {
     } cases[] = {{1, 1}, {2, 2}, {-1, 0}, {3, 0}};
     for (const auto& c : cases) {
         int selected = -2;
-        AnswerAddItem({[&](TdxBarItemAddEditor* dialog) { selected = dialog->ComboBox2->ItemIndex(); }});
+        TScript script({OnAddItemDialog([&](TdxBarItemAddEditor* dialog) { selected = dialog->ComboBox2->ItemIndex(); }),
+                        CancelAddItemDialog()});
         EXPECT_EQ(dxBarAddItem(f.manager, c.asked), nullptr) << "cancelled";
         EXPECT_EQ(selected, c.selected) << c.asked;
     }
@@ -359,13 +424,14 @@ TEST(AddItem, TheCategoryAskedForIsSelectedAndOneOutOfRangeSelectsTheFirst) {
 TEST(AddItem, OkCreatesTheItemWithItsNameCategoryAndCaption) {
     DesigningForm f;
     const int items = f.manager->ItemList()->Count();
-    AnswerAddItem({[](TdxBarItemAddEditor* dialog) {
-        dialog->ComboBox1->SetItemIndex(dialog->ComboBox1->Items()->IndexOf(L"TdxBarSubItem"));
-        dialog->ComboBox1Change();
-        dialog->ComboBox2->SetItemIndex(2);
-        dialog->Edit2->SetText(L"Recent files");
-        dialog->BOk->Click();
-    }});
+    TScript script({OnAddItemDialog([](TdxBarItemAddEditor* dialog) {
+                        dialog->ComboBox1->SetItemIndex(dialog->ComboBox1->Items()->IndexOf(L"TdxBarSubItem"));
+                        dialog->ComboBox1Change();
+                        dialog->ComboBox2->SetItemIndex(2);
+                        dialog->Edit2->SetText(L"Recent files");
+                        dialog->BOk->Click();
+                    }),
+                    CancelAddItemDialog()});
     TdxBarItem* item = dxBarAddItem(f.manager, 1);
     ASSERT_NE(item, nullptr);
     EXPECT_TRUE(dynamic_cast<TdxBarSubItem*>(item)) << item->ClassName();
@@ -386,14 +452,15 @@ TEST(AddItem, ANameTheItemRefusesKeepsTheDialogOpenWithAFreshProposal) {
         const int components = f.form->ComponentCount();
         bool stayed = false;
         std::wstring proposal;
-        AnswerAddItem({[&](TdxBarItemAddEditor* dialog) {
-                           dialog->Edit1->SetText(c.name);
-                           dialog->BOk->Click();
-                       },
-                       [&](TdxBarItemAddEditor* dialog) {
-                           stayed = true;
-                           proposal = dialog->Edit1->Text();
-                       }});
+        TScript script({OnAddItemDialog([&](TdxBarItemAddEditor* dialog) {
+                            dialog->Edit1->SetText(c.name);
+                            dialog->BOk->Click();
+                        }),
+                        OnAddItemDialog([&](TdxBarItemAddEditor* dialog) {
+                            stayed = true;
+                            proposal = dialog->Edit1->Text();
+                        }),
+                        CancelAddItemDialog()});
         TdxBarItem* item = dxBarAddItem(f.manager, 0);
         EXPECT_EQ(item, nullptr) << c.name;
         EXPECT_TRUE(stayed) << c.name << ": the dialog stayed open";
