@@ -1,14 +1,16 @@
 // The design-time editors the Customize dialog opens, on the designed
 // toolbar form with the designing state set: the submenu editor (one at a
 // time, its menu window kept under it, its size held, closed with its
-// links' owner and with the dialog) and the add-item dialog (kinds,
-// categories, proposed names, the new item, names it refuses).
+// links' owner and with the dialog, a drag over it, rounds that leave
+// nothing) and the add-item dialog (kinds, categories, proposed names, the
+// new item, names it refuses).
 #include "ui/bars/customize/dxBarItemAddEditor.h"
 #include "ui/bars/customize/dxBarSubMenuEditor.h"
 
 #include "designedform.h"
 #include "timerscript.h"
 
+#include "../support/handlescheck.h"
 #include "platform/controls/forms.h"
 #include "platform/controls/messages.h"
 #include "platform/controls/stdctrls.h"
@@ -50,6 +52,14 @@ struct DesigningForm : DesignedForm {
     ~DesigningForm() {
         manager->SetCustomizing(false);
         manager->ClearComponentState(csDesigning);
+    }
+
+    // Opens the submenu editor for links the way the Customize dialog's
+    // command does; the open editor.
+    TdxBarSubMenuEditor* OpenEditor(TdxBarItemLinks* links) {
+        dxBarShowSubMenuEditor(links);
+        PumpApplicationFor(20);
+        return dxBarSubMenuEditor();
     }
 
     TdxBarSubItem* NewSubItem(const std::wstring& name, int entries) {
@@ -95,13 +105,11 @@ void ExpectMenuUnderEditor(TdxBarSubMenuEditor* editor, TdxBarItemLinks* links) 
 
 TEST(SubMenuEditor, OpensCustomizingOnTheCommandsPageWithTheMenuUnderTheEditor) {
     DesigningForm f;
-    dxBarShowSubMenuEditor(f.open->ItemLinks());
-    PumpApplicationFor(20);
+    TdxBarSubMenuEditor* editor = f.OpenEditor(f.open->ItemLinks());
     auto* dialog = dynamic_cast<TdxBarCustomizationForm*>(dxBarCustomizingForm());
     ASSERT_NE(dialog, nullptr) << "customizing started with the dialog";
     EXPECT_TRUE(f.manager->IsCustomizing());
     EXPECT_EQ(dialog->PageControl->ActivePage(), dialog->tsItems);
-    TdxBarSubMenuEditor* editor = dxBarSubMenuEditor();
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->Caption(), L"Varnholt SubMenu Editor");
     EXPECT_EQ(editor->ItemLinks(), f.open->ItemLinks());
@@ -120,14 +128,10 @@ TEST(SubMenuEditor, OpensCustomizingOnTheCommandsPageWithTheMenuUnderTheEditor) 
 
 TEST(SubMenuEditor, OpenedAgainTheEditorTakesTheNewLinksAndTheOldMenuCloses) {
     DesigningForm f;
-    dxBarShowSubMenuEditor(f.open->ItemLinks());
-    PumpApplicationFor(20);
-    TdxBarSubMenuEditor* editor = dxBarSubMenuEditor();
+    TdxBarSubMenuEditor* editor = f.OpenEditor(f.open->ItemLinks());
     ASSERT_NE(editor, nullptr);
     const int forms = Screen->FormCount();
-    dxBarShowSubMenuEditor(f.recent->ItemLinks());
-    PumpApplicationFor(20);
-    EXPECT_EQ(dxBarSubMenuEditor(), editor) << "the same editor";
+    EXPECT_EQ(f.OpenEditor(f.recent->ItemLinks()), editor) << "the same editor";
     EXPECT_EQ(Screen->FormCount(), forms) << "no second editor or dialog";
     EXPECT_EQ(editor->ItemLinks(), f.recent->ItemLinks());
     EXPECT_EQ(editor->EditedOwner(), f.recent);
@@ -142,9 +146,7 @@ TEST(SubMenuEditor, OpenedAgainTheEditorTakesTheNewLinksAndTheOldMenuCloses) {
 
 TEST(SubMenuEditor, TheMenuFollowsAMoveOfTheEditor) {
     DesigningForm f;
-    dxBarShowSubMenuEditor(f.open->ItemLinks());
-    PumpApplicationFor(20);
-    TdxBarSubMenuEditor* editor = dxBarSubMenuEditor();
+    TdxBarSubMenuEditor* editor = f.OpenEditor(f.open->ItemLinks());
     ASSERT_NE(editor, nullptr);
     const TPoint moves[] = {{editor->Left() + 40, editor->Top() + 30}, {120, 260}};
     for (const TPoint& to : moves) {
@@ -157,9 +159,7 @@ TEST(SubMenuEditor, TheMenuFollowsAMoveOfTheEditor) {
 
 TEST(SubMenuEditor, ItsHeightAndTheMenusWidthAreHeld) {
     DesigningForm f;
-    dxBarShowSubMenuEditor(f.open->ItemLinks());
-    PumpApplicationFor(20);
-    TdxBarSubMenuEditor* editor = dxBarSubMenuEditor();
+    TdxBarSubMenuEditor* editor = f.OpenEditor(f.open->ItemLinks());
     ASSERT_NE(editor, nullptr);
     MINMAXINFO info{};
     info.ptMinTrackSize = {1, 1};
@@ -174,9 +174,7 @@ TEST(SubMenuEditor, ItsHeightAndTheMenusWidthAreHeld) {
 
 TEST(SubMenuEditor, ClosingTheEditorClosesItsMenuAndActivationOpensItAgain) {
     DesigningForm f;
-    dxBarShowSubMenuEditor(f.open->ItemLinks());
-    PumpApplicationFor(20);
-    TdxBarSubMenuEditor* editor = dxBarSubMenuEditor();
+    TdxBarSubMenuEditor* editor = f.OpenEditor(f.open->ItemLinks());
     ASSERT_NE(editor, nullptr);
     // The menu closed alone comes back with the editor's activation (a drag
     // over the editor asks for it the same way).
@@ -194,9 +192,7 @@ TEST(SubMenuEditor, ClosingTheEditorClosesItsMenuAndActivationOpensItAgain) {
 
 TEST(SubMenuEditor, FreeingTheLinksOwnerClosesTheEditor) {
     DesigningForm f;
-    dxBarShowSubMenuEditor(f.open->ItemLinks());
-    PumpApplicationFor(20);
-    ASSERT_NE(dxBarSubMenuEditor(), nullptr);
+    ASSERT_NE(f.OpenEditor(f.open->ItemLinks()), nullptr);
     TcxObjectLife menu(f.open->ItemLinks()->BarControl());
     f.open->Free();
     f.open = nullptr;
@@ -207,9 +203,7 @@ TEST(SubMenuEditor, FreeingTheLinksOwnerClosesTheEditor) {
 
 TEST(SubMenuEditor, LeavingCustomizingFreesTheEditorAndItsMenu) {
     DesigningForm f;
-    dxBarShowSubMenuEditor(f.open->ItemLinks());
-    PumpApplicationFor(20);
-    ASSERT_NE(dxBarSubMenuEditor(), nullptr);
+    ASSERT_NE(f.OpenEditor(f.open->ItemLinks()), nullptr);
     TcxObjectLife menu(f.open->ItemLinks()->BarControl());
     dxBarCustomizingForm()->Close();
     PumpApplicationFor(20);
@@ -220,9 +214,8 @@ TEST(SubMenuEditor, LeavingCustomizingFreesTheEditorAndItsMenu) {
 
 TEST(SubMenuEditor, SelectingInAnotherWindowClosesTheMenuSelectingInItKeepsIt) {
     DesigningForm f;
-    dxBarShowSubMenuEditor(f.open->ItemLinks());
-    PumpApplicationFor(20);
     TdxBarItemLinks* links = f.open->ItemLinks();
+    ASSERT_NE(f.OpenEditor(links), nullptr);
     ASSERT_NE(links->BarControl(), nullptr);
     TdxBarItemControl* first = links->GetItem(0)->Control();
     TdxBarItemControl* second = links->GetItem(1)->Control();
@@ -240,9 +233,7 @@ TEST(SubMenuEditor, SelectingInAnotherWindowClosesTheMenuSelectingInItKeepsIt) {
 
 TEST(SubMenuEditor, ShownInsideTheWorkArea) {
     DesigningForm f;
-    dxBarShowSubMenuEditor(f.open->ItemLinks());
-    PumpApplicationFor(20);
-    TdxBarSubMenuEditor* editor = dxBarSubMenuEditor();
+    TdxBarSubMenuEditor* editor = f.OpenEditor(f.open->ItemLinks());
     ASSERT_NE(editor, nullptr);
     editor->Hide();
     editor->SetBounds(-400, -300, editor->Width(), editor->Height());
@@ -258,9 +249,7 @@ TEST(SubMenuEditor, ShownInsideTheWorkArea) {
 
 TEST(SubMenuEditor, HiddenAndShownWithTheForm) {
     DesigningForm f;
-    dxBarShowSubMenuEditor(f.open->ItemLinks());
-    PumpApplicationFor(20);
-    TdxBarSubMenuEditor* editor = dxBarSubMenuEditor();
+    TdxBarSubMenuEditor* editor = f.OpenEditor(f.open->ItemLinks());
     ASSERT_NE(editor, nullptr);
     f.form->Hide();
     PumpApplicationFor(20);
@@ -283,9 +272,7 @@ TEST(SubMenuEditor, ADragOverTheEditorOpensTheMenuForAnItemItTakes) {
     for (const auto& c : cases) {
         DesigningForm f;
         TdxBarItemLinks* links = f.open->ItemLinks();
-        dxBarShowSubMenuEditor(links);
-        PumpApplicationFor(20);
-        TdxBarSubMenuEditor* editor = dxBarSubMenuEditor();
+        TdxBarSubMenuEditor* editor = f.OpenEditor(links);
         ASSERT_NE(editor, nullptr) << c.name;
         editor->CloseMenuWindow();
         ASSERT_EQ(links->BarControl(), nullptr) << c.name;
@@ -468,6 +455,26 @@ TEST(AddItem, ANameTheItemRefusesKeepsTheDialogOpenWithAFreshProposal) {
         EXPECT_EQ(f.manager->ItemList()->Count(), items) << c.name << ": no item left behind";
         EXPECT_EQ(f.form->ComponentCount(), components) << c.name;
     }
+}
+
+// ---------------------------------------------------------------------------
+// Rounds
+// ---------------------------------------------------------------------------
+
+TEST(EditorLeaks, TwentyRoundsOfEditingMenusLeaveNoWindowsOrHandles) {
+    DesigningForm f;
+    // The Customize dialog stays open; the editor comes and goes.
+    auto cycle = [&] {
+        f.OpenEditor(f.open->ItemLinks());
+        if (TdxBarSubMenuEditor* editor = f.OpenEditor(f.recent->ItemLinks())) editor->Close();
+        PumpApplicationUntil([] { return dxBarSubMenuEditor() == nullptr; }, 1000);
+    };
+    cycle();
+    const int windows = testsupport::CountThreadWindows();
+    EXPECT_EQ(testsupport::HandlesLeftBy(cycle, 20), 0);
+    EXPECT_EQ(testsupport::CountThreadWindows(), windows);
+    EXPECT_EQ(f.open->ItemLinks()->BarControl(), nullptr);
+    EXPECT_EQ(f.recent->ItemLinks()->BarControl(), nullptr);
 }
 
 }  // namespace customizeeditors_test
