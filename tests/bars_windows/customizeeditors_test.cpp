@@ -11,6 +11,7 @@
 #include "timerscript.h"
 
 #include "../support/handlescheck.h"
+#include "../support/realinput.h"
 #include "platform/controls/forms.h"
 #include "platform/controls/messages.h"
 #include "platform/controls/stdctrls.h"
@@ -31,9 +32,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace customizeeditors_test {
@@ -245,6 +248,50 @@ TEST(SubMenuEditor, ShownInsideTheWorkArea) {
     const TRect r = WindowRect(editor->Handle());
     EXPECT_EQ(r.left, info.rcWork.left);
     EXPECT_EQ(r.top, info.rcWork.top);
+}
+
+// A press on the editor's frame, sent as the system sends it. The system's
+// own handling tracks the button until it is released: a helper thread
+// posts a move and a release meanwhile, with the pointer parked far from
+// the editor, so that the press leaves the close button and no close is
+// carried out.
+void PressOnFrame(HWND editor, WPARAM hitTest) {
+    POINT away{GetSystemMetrics(SM_CXSCREEN) - 2, GetSystemMetrics(SM_CYSCREEN) - 2};
+    ASSERT_TRUE(testsupport::MovePointerTo(away));
+    ScreenToClient(editor, &away);
+    std::atomic<bool> done{false};
+    std::thread releaser([&] {
+        for (int i = 0; i < 100 && !done; ++i) {
+            PostMessageW(editor, WM_MOUSEMOVE, 0, MAKELPARAM(away.x, away.y));
+            PostMessageW(editor, WM_LBUTTONUP, 0, MAKELPARAM(away.x, away.y));
+            Sleep(20);
+        }
+    });
+    RECT r{};
+    GetWindowRect(editor, &r);
+    SendMessageW(editor, WM_NCLBUTTONDOWN, hitTest, MAKELPARAM(r.right - 8, r.top + 8));
+    done = true;
+    releaser.join();
+    PumpApplicationFor(20);
+}
+
+TEST(SubMenuEditor, APressOnTheCloseButtonClosesTheMenuAnyOtherActivatesTheEditor) {
+    DesigningForm f;
+    TdxBarItemLinks* links = f.open->ItemLinks();
+    TdxBarSubMenuEditor* editor = f.OpenEditor(links);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_NE(links->BarControl(), nullptr);
+    PressOnFrame(editor->Handle(), HTCLOSE);
+    EXPECT_EQ(links->BarControl(), nullptr) << "the press closed the menu";
+    ASSERT_EQ(dxBarSubMenuEditor(), editor) << "released elsewhere: the editor stays";
+    // Another window active, a press on the caption activates the editor,
+    // which opens its menu again.
+    SetActiveWindow(dxBarCustomizingForm()->Handle());
+    PumpApplicationFor(20);
+    ASSERT_NE(GetActiveWindow(), editor->Handle());
+    PressOnFrame(editor->Handle(), HTCAPTION);
+    EXPECT_EQ(GetActiveWindow(), editor->Handle());
+    ExpectMenuUnderEditor(editor, links);
 }
 
 TEST(SubMenuEditor, HiddenAndShownWithTheForm) {
