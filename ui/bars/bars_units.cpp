@@ -3,6 +3,7 @@
 #include "ui/bars/core/dxBarStrs.h"
 #include "ui/bars/core/dxBarTiming.h"
 #include "ui/bars/customize/dxBarCustomCustomizationForm.h"
+#include "ui/bars/customize/dxBarSubMenuEditor.h"
 #include "ui/bars/dxBarUnit.h"
 #include "ui/bars/painters/dxBarFlatPainter.h"
 #include "ui/bars/painters/dxBarPainter.h"
@@ -20,6 +21,7 @@ TStartupList& BarUnits() {
         {"dxBarFlatPainter", RegisterStyleBarPainters, UnregisterStyleBarPainters},
         {"dxBarStandardPainter", RegisterClassicBarPainters, UnregisterClassicBarPainters},
         {"dxBarCustForm", StartBarCustomizingFormUnit, FinishBarCustomizingFormUnit},
+        {"dxBarSubMenuEdit", StartBarSubMenuEditorUnit, FinishBarSubMenuEditorUnit},
     });
     return units;
 }

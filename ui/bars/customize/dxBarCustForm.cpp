@@ -136,6 +136,8 @@ void TdxBarCustomizationForm::InitControls() {
 
 void TdxBarCustomizationForm::SetActivePageIndex(int index) { PageControl->SetActivePageIndex(index); }
 
+void TdxBarCustomizationForm::ShowCommandsPage() { PageControl->SetActivePage(tsItems); }
+
 void TdxBarCustomizationForm::UpdateHelpButton() {
     BHelp->SetGlyph(BarManager()->HelpButtonGlyph());
     BHelp->SetVisible(BarManager()->ShowHelpButton());

@@ -21,6 +21,7 @@ public:
     TListBox* GetBarsListBox() override { return lbBarsList; }
     void InitControls() override;
     void SetActivePageIndex(int index) override;
+    void ShowCommandsPage() override;
     void UpdateHelpButton() override;
 
     TPanel* Panel1 = nullptr;

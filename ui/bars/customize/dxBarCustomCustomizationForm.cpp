@@ -6,6 +6,7 @@
 #include "ui/bars/core/dxBarStrs.h"
 #include "ui/bars/customize/dxBarCustForm.h"
 #include "ui/bars/customize/dxBarNameEd.h"
+#include "ui/bars/customize/dxBarSubMenuEditor.h"
 #include "ui/bars/model/dxBarButtons.h"
 #include "ui/bars/model/dxBarDesignController.h"
 #include "ui/bars/model/dxBarEdits.h"
@@ -722,6 +723,7 @@ void dxBarShowCustomizingForm(TdxBarManager* manager, bool show) {
             const TScopeGuard closed([] { closingCustomizingForm = false; });
             customizingForm->Free();
         }
+        if (TdxBarSubMenuEditor* editor = dxBarSubMenuEditor()) editor->Free();
         if (manager->OnHideCustomizingForm) manager->OnHideCustomizingForm(manager);
         RepaintOtherManagersBars(manager);
         manager->RemergeAfterCustomizing();

@@ -167,6 +167,8 @@ public:
     virtual void UpdateLook();
     virtual void SelectionChanged(TObject* sender, TComponent* component);
     virtual void SetActivePageIndex(int index) = 0;
+    // Brings the page of the categories and their commands to the front.
+    virtual void ShowCommandsPage() {}
     virtual void UpdateHelpButton() = 0;
     virtual void UpdateOptions() {}
 

@@ -954,8 +954,10 @@ TdxBarItemLinks::TdxBarItemLinks(TdxBarManager* manager, IdxBarLinksOwner* links
     itemOptions_.reset(new TdxBarItemOptions(this));
 }
 
-// The bar windows free the window they made for the links.
+// The bar windows free the window they made for the links; one still
+// showing them goes with them here.
 TdxBarItemLinks::~TdxBarItemLinks() {
+    FreeShowingBarControl();
     FreeBarControl();
     BeginUpdate();
     while (Count() > 0) GetItem(Count() - 1)->Free();

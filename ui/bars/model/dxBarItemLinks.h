@@ -500,6 +500,10 @@ protected:
     // The window showing the links, when there is one and it is enabled,
     // rebuilds its controls (defined with the bar windows).
     void RebuildBarControl();
+    // The window still showing these links as they go (a menu that no
+    // opener closes, as the submenu editor's) goes with them, before it is
+    // left naming links that are gone (defined with the bar windows).
+    void FreeShowingBarControl();
 
     TCustomdxBarControl* barControl_ = nullptr;
 

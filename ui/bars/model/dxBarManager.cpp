@@ -703,6 +703,8 @@ void TdxBarManager::MoveItem(int fromIndex, int toIndex) {
 TdxBarShowCustomizingFormProc dxBarShowCustomizingFormProc = nullptr;
 TdxBarEditNameProc dxBarEditNameProc = nullptr;
 TdxBarCustomizingFormWindowProc dxBarCustomizingFormWindowProc = nullptr;
+TdxBarSubMenuEditorWindowProc dxBarSubMenuEditorWindowProc = nullptr;
+TdxBarSubMenuEditorLinksProc dxBarSubMenuEditorLinksProc = nullptr;
 
 void TdxBarManager::SetCustomizing(bool value) {
     if (customizing_ == value) return;

@@ -971,6 +971,13 @@ extern TdxBarEditNameProc dxBarEditNameProc;
 // The open Customize dialog's window; nil without one.
 using TdxBarCustomizingFormWindowProc = HWND (*)();
 extern TdxBarCustomizingFormWindowProc dxBarCustomizingFormWindowProc;
+// The design-time submenu editor's unit (ui/bars/customize) from its start
+// on: the editor's window and the links whose menu it keeps open; nil
+// without an editor.
+using TdxBarSubMenuEditorWindowProc = HWND (*)();
+extern TdxBarSubMenuEditorWindowProc dxBarSubMenuEditorWindowProc;
+using TdxBarSubMenuEditorLinksProc = TdxBarItemLinks* (*)();
+extern TdxBarSubMenuEditorLinksProc dxBarSubMenuEditorLinksProc;
 // Replaces the form the keyboard routing found for the active window, when
 // set; nothing in the program sets it.
 using TdxBarFormMappingProc = TCustomForm* (*)(TCustomForm* form);

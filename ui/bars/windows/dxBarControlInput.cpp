@@ -35,6 +35,13 @@ void TdxBarManager::SelectItemControl(TdxBarItemControl* control) {
         // the press, and its entries could never be selected or dragged.
         TCustomdxBarControl* bar = old->BarWindow();
         if (bar && !(control && bar->IsParentOf(control->BarWindow()))) bar->SelectItemControlByMouse(nullptr);
+        // The menu the submenu editor keeps open, opened by no other bar
+        // window, closes as the selection goes to another window (which
+        // is never it or a menu it opened, so it is not the caller).
+        TdxBarItemLinks* edited = dxBarSubMenuEditorLinksProc ? dxBarSubMenuEditorLinksProc() : nullptr;
+        if (control && bar && edited && edited->BarControl() == bar && !bar->ParentBarControl() &&
+            !bar->IsParentOf(control->BarWindow()))
+            bar->CloseUp(dxBarCloseUpWithoutChoice);
     }
     selectedItemControl_ = control;
 }

@@ -175,6 +175,9 @@ void TdxBarDragInfo::MouseMoved() {
         const TScopeGuard unlock([this] {
             if (--updateLockCount_ == 0 && updatePending_) UpdateFeedback();
         });
+        // Over the submenu editor its menu opens, to take the drop.
+        if (HWND editor = dxBarSubMenuEditorWindowProc ? dxBarSubMenuEditorWindowProc() : nullptr)
+            if (WindowFromPoint(POINT{cursor.x, cursor.y}) == editor) SendMessageW(editor, CM_ACTIVATE, 0, 0);
         UpdateTarget(cursor);
         bool mayDrop = true;
         if (TCustomdxBarControl* bar = TargetBarControl()) bar->DragOver(bar->ScreenToClient(cursor), mayDrop);

@@ -98,6 +98,20 @@ void TdxBarManager::StoreLayoutOnDestroy() {
     if (storeInIniFile_) store(&TdxBarManager::SaveToIniFile, iniFileName_);
 }
 
+namespace {
+
+// While customizing, the submenu editor is shown and hidden with the form.
+void ShowSubMenuEditorWithForm(TdxBarManager* manager, UINT flags) {
+    if (!manager->IsCustomizing() || !dxBarCustomizingFormWindowProc || !dxBarCustomizingFormWindowProc()) return;
+    HWND editor = dxBarSubMenuEditorWindowProc ? dxBarSubMenuEditorWindowProc() : nullptr;
+    if (!editor || !(flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW))) return;
+    SetWindowPos(editor, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE |
+                     ((flags & SWP_SHOWWINDOW) ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
+}
+
+}  // namespace
+
 void TdxBarManager::HandleBroadcastMessage(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
         case WM_ACTIVATE: ActivationStep(LOWORD(wParam), reinterpret_cast<HWND>(lParam)); break;
@@ -112,6 +126,7 @@ void TdxBarManager::HandleBroadcastMessage(HWND wnd, UINT msg, WPARAM wParam, LP
             if (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_HIDEWINDOW) SetMainFormActive(false, true, nullptr);
             break;
         case WM_WINDOWPOSCHANGED:
+            ShowSubMenuEditorWithForm(this, reinterpret_cast<const WINDOWPOS*>(lParam)->flags);
             if (!OwnerIsMDIChild() && (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_SHOWWINDOW))
                 SetMainFormActive(true, true, nullptr);
             break;

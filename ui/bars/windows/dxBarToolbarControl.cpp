@@ -47,6 +47,10 @@ void TdxBarItemLinks::RebuildBarControl() {
     if (barControl_->Enabled()) barControl_->Rebuild();
 }
 
+void TdxBarItemLinks::FreeShowingBarControl() {
+    if (linksOwner_ && barControl_ && barControl_->ItemLinks() == this && !barControl_->IsDestroying()) barControl_->Free();
+}
+
 // ---------------------------------------------------------------------------
 // The links that fit the window
 // ---------------------------------------------------------------------------
