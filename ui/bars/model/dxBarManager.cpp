@@ -703,6 +703,7 @@ void TdxBarManager::MoveItem(int fromIndex, int toIndex) {
 TdxBarShowCustomizingFormProc dxBarShowCustomizingFormProc = nullptr;
 TdxBarEditNameProc dxBarEditNameProc = nullptr;
 TdxBarCustomizingFormWindowProc dxBarCustomizingFormWindowProc = nullptr;
+TdxBarCustomizingFormCategoryListProc dxBarCustomizingFormCategoryListProc = nullptr;
 
 void TdxBarManager::SetCustomizing(bool value) {
     if (customizing_ == value) return;

@@ -38,6 +38,7 @@
 #include <string>
 #include <vector>
 
+class TCustomListBox;
 class TdxBar;
 class TdxBarGroup;
 class TdxBarItem;
@@ -971,6 +972,9 @@ extern TdxBarEditNameProc dxBarEditNameProc;
 // The open Customize dialog's window; nil without one.
 using TdxBarCustomizingFormWindowProc = HWND (*)();
 extern TdxBarCustomizingFormWindowProc dxBarCustomizingFormWindowProc;
+// The open Customize dialog's category list; nil without one.
+using TdxBarCustomizingFormCategoryListProc = TCustomListBox* (*)();
+extern TdxBarCustomizingFormCategoryListProc dxBarCustomizingFormCategoryListProc;
 // Replaces the form the keyboard routing found for the active window, when
 // set; nothing in the program sets it.
 using TdxBarFormMappingProc = TCustomForm* (*)(TCustomForm* form);
