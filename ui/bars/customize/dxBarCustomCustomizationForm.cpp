@@ -504,8 +504,7 @@ TdxBarItem* TdxBarCustomizationFormItemsListHelper::Item(int index) {
 }
 
 bool TdxBarCustomizationFormItemsListHelper::ShouldList(TdxBarItem* item) {
-    const int category = Owner()->SelectedCategory();
-    return category >= 0 && item->Category() == category && item->IsAvailable();
+    return shownCategory_ >= 0 && item->Category() == shownCategory_ && item->IsAvailable();
 }
 
 bool TdxBarCustomizationFormItemsListHelper::ListingChanged(TObject* object) {
@@ -516,6 +515,7 @@ bool TdxBarCustomizationFormItemsListHelper::ListingChanged(TObject* object) {
 
 void TdxBarCustomizationFormItemsListHelper::Fill() {
     const int category = Owner()->SelectedCategory();
+    shownCategory_ = category;
     if (category < 0) return;
     TList items;
     Manager()->GetVisibleItemsByCategory(category, &items);
@@ -1132,7 +1132,9 @@ void TdxBarCustomCustomizationForm::CategoriesDeleteClick() {
     barManager_->ChangeSelection(barManager_, 2);
     const int index = categoryList_->ListControl()->ItemIndex();
     {
-        // The category's commands go with it: one refresh at the end.
+        // The category's commands go with it: one refresh at the end, the
+        // list emptied first so that it holds none of them meanwhile.
+        itemsList_->ListControl()->Items()->Clear();
         barManager_->ItemList()->BeginUpdate();
         const TScopeGuard endUpdate([this] { barManager_->ItemList()->EndUpdate(); });
         categories->Delete(category);
@@ -1177,10 +1179,9 @@ void TdxBarCustomCustomizationForm::CommandsPopupMenuPopup() {
 }
 
 void TdxBarCustomCustomizationForm::aDeleteItemExecute() {
-    if (!itemsList_ || itemsList_->SelectedObjects().empty()) return;
-    barManager_->ItemList()->BeginUpdate();
-    const TScopeGuard endUpdate([this] { barManager_->ItemList()->EndUpdate(); });
-    itemsList_->DeleteSelected();
+    // Each command freed leaves the list at once (the item list is not
+    // locked), so that no entry outlives its command.
+    if (itemsList_ && !itemsList_->SelectedObjects().empty()) itemsList_->DeleteSelected();
 }
 
 void TdxBarCustomCustomizationForm::aClearItemListExecute() {

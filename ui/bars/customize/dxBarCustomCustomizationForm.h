@@ -187,6 +187,9 @@ private:
     void FillBelowEntries(HDC dc);
     bool ShouldList(TdxBarItem* item);
     void SelectEntryAt(const TPoint& point);
+    // The category whose commands are listed (the category list may show
+    // another one while a command is dragged over it).
+    int shownCategory_ = -1;
 };
 
 // The factory of the dialog class to open; nil opens none.
