@@ -594,6 +594,57 @@ TEST(ItemCommands, DroppingACommandOnTheCategoryListMovesItThere) {
     EXPECT_EQ(dialog->SelectedCategory(), 1);
 }
 
+// Real keys while designing: Ctrl+Down and Ctrl+Up move the selected
+// command, Del deletes it; Del in the category list asks about the
+// category.
+TEST(ItemCommands, RealKeysMoveAndDeleteCommandsAndAskAboutTheCategory) {
+    CommandsForm f;
+    TdxBarCustomizationForm* dialog = f.OpenDesigning();
+    ASSERT_NE(dialog, nullptr);
+    CommandsForm::PickCategory(dialog, L"Edit");
+    CommandsForm::PickCommands(dialog, {0});
+    SetForegroundWindow(dialog->Handle());
+    dialog->lbItems->SetFocus();
+    ASSERT_TRUE(PumpApplicationUntil([&] { return GetFocus() == dialog->lbItems->Handle(); }));
+    testsupport::PressKeys({VK_CONTROL, VK_DOWN});
+    EXPECT_TRUE(PumpApplicationUntil(
+        [&] { return f.ItemsOf(2) == std::vector<std::wstring>{L"Copy", L"Cut", L"Never", L"Paste"}; }));
+    EXPECT_TRUE(dialog->lbItems->Selected(1)) << "the moved command stays selected";
+    testsupport::PressKeys({VK_CONTROL, VK_UP});
+    EXPECT_TRUE(PumpApplicationUntil(
+        [&] { return f.ItemsOf(2) == std::vector<std::wstring>{L"Cut", L"Copy", L"Never", L"Paste"}; }));
+    testsupport::PressKeys({VK_DELETE});
+    EXPECT_TRUE(PumpApplicationUntil(
+        [&] { return f.ItemsOf(2) == std::vector<std::wstring>{L"Copy", L"Never", L"Paste"}; }));
+
+    TDialogScript script;
+    script.AnswerMessageBox(IDCANCEL);
+    dialog->lbCategories->SetFocus();
+    ASSERT_TRUE(PumpApplicationUntil([&] { return GetFocus() == dialog->lbCategories->Handle(); }));
+    testsupport::PressKeys({VK_DELETE});
+    ASSERT_TRUE(PumpApplicationUntil([&] { return script.MessageBoxes().size() == 1; }));
+    EXPECT_EQ(script.MessageBoxes()[0].Text, L"Are you sure you want to delete the 'Edit' category?");
+    EXPECT_EQ(f.manager->Categories()->Count(), 3);
+}
+
+// While designing a category dragged in the list moves there, its
+// commands with it.
+TEST(CategoryCommands, DraggingACategoryInTheListReordersTheCategories) {
+    CommandsForm f;
+    TdxBarCustomizationForm* dialog = f.OpenDesigning();
+    ASSERT_NE(dialog, nullptr);
+    CommandsForm::PlaceForDragging(dialog);
+    ASSERT_TRUE(testsupport::DragWithRealInputFromThread(CommandsForm::EntryPoint(dialog->lbCategories, 2),
+                                                         CommandsForm::EntryPoint(dialog->lbCategories, 0)));
+    PumpApplicationFor(50);
+    EXPECT_EQ(f.Entries(dialog->lbCategories), (std::vector<std::wstring>{L"Edit", L"File", L"Effect"}));
+    EXPECT_EQ(f.manager->Categories()->Strings(0), L"Edit");
+    EXPECT_EQ(f.cut->Category(), 0) << "the commands go with their category";
+    EXPECT_EQ(f.echo->Category(), 2);
+    EXPECT_EQ(dialog->lbCategories->ItemIndex(), 0) << "the dragged category stays selected";
+    EXPECT_EQ(dialog->lbCategories->DragMode(), dmManual) << "dragging is over";
+}
+
 // ---------------------------------------------------------------------------
 // Leaks
 // ---------------------------------------------------------------------------
