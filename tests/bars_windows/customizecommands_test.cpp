@@ -221,6 +221,12 @@ TEST(CommandsPage, ListsTheVisibleCategoriesAndTheCommandsOfTheSelectedOne) {
     EXPECT_EQ(f.Entries(dialog->lbItems), (std::vector<std::wstring>{L"Copy all", L"Paste"}));
     f.NewItem(L"Select all", 2, L"");
     EXPECT_EQ(f.Entries(dialog->lbItems), (std::vector<std::wstring>{L"Copy all", L"Paste", L"Select all"}));
+    // A command that is never shown any more leaves; shown again, it is
+    // back in its place.
+    f.paste->SetVisible(ivNever);
+    EXPECT_EQ(f.Entries(dialog->lbItems), (std::vector<std::wstring>{L"Copy all", L"Select all"}));
+    f.paste->SetVisible(ivAlways);
+    EXPECT_EQ(f.Entries(dialog->lbItems), (std::vector<std::wstring>{L"Copy all", L"Paste", L"Select all"}));
 }
 
 TEST(CommandsPage, SelectingACommandShowsItsDescriptionAndSelectsIt) {
