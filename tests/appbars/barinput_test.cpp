@@ -460,4 +460,58 @@ TEST_F(BarInputTest, CustomizeFromTheToolbarsMenuOpensTheDialogAndATransportHidd
     bars().Bar(L"Transport")->SetVisible(true);
 }
 
+// A command dragged with the real pointer from the Commands page of the
+// Customize dialog onto the File toolbar lands there where it was
+// released, and is still there after a restart with the same settings.
+TEST_F(BarInputTest, ACommandDraggedFromTheCommandsPageOntoTheFileToolbarStaysThereOverARestart) {
+    MakeActive();
+    TdxBarManager* manager = bars().Manager();
+    manager->SetCustomizing(true);
+    ASSERT_TRUE(PumpUntil([] { return dxBarCustomizingForm() != nullptr; })) << "the dialog opens";
+    auto* dialog = dynamic_cast<TdxBarCustomizationForm*>(dxBarCustomizingForm());
+    ASSERT_NE(dialog, nullptr);
+    dialog->PageControl->SetActivePage(dialog->tsItems);
+    dialog->SetBounds(dialog->Left(), ToolbarScreenRect(bars().Bar(L"File")).bottom + 120, dialog->Width(),
+                      dialog->Height());
+    SetForegroundWindow(dialog->Handle());
+    // The first listed command of a category that the File toolbar does
+    // not show.
+    TdxBar* file = bars().Bar(L"File");
+    auto onFile = [file](TdxBarItem* item) {
+        for (int i = 0; i < file->ItemLinks()->Count(); ++i)
+            if (file->ItemLinks()->GetItem(i)->Item() == item) return true;
+        return false;
+    };
+    int entry = -1;
+    for (int c = 0; c < dialog->lbCategories->Items()->Count() && entry < 0; ++c) {
+        dialog->lbCategories->SetItemIndex(c);
+        dialog->lbCategories->OnClick(dialog->lbCategories);
+        for (int i = 0; i < dialog->lbItems->Items()->Count() && entry < 0; ++i)
+            if (!onFile(dialog->GetItem(i))) entry = i;
+    }
+    ASSERT_GE(entry, 0) << "a command not on the File toolbar";
+    TdxBarItem* item = dialog->GetItem(entry);
+    const std::wstring name = item->Name();
+    testsupport::PumpFor(100);
+    const TRect r = dialog->lbItems->ItemRect(entry);
+    const TPoint from = dialog->lbItems->ClientToScreen(TPoint{r.left + 30, (r.top + r.bottom) / 2});
+    TdxBarItemLink* first = file->ItemLinks()->GetItem(0);
+    const TRect target = first->ItemRect();
+    const TPoint to = first->GetBarControl()->ClientToScreen(TPoint{target.left + 2, (target.top + target.bottom) / 2});
+    const int count = file->ItemLinks()->Count();
+    ASSERT_TRUE(testsupport::DragWithRealInputFromThread(POINT{from.x, from.y}, POINT{to.x, to.y}));
+    ASSERT_TRUE(PumpUntil([&] { return file->ItemLinks()->Count() == count + 1; })) << "the command was not dropped";
+    EXPECT_EQ(file->ItemLinks()->GetItem(0)->Item(), item) << "before the first button, where it was released";
+    dialog->BClose->Click();
+    ASSERT_TRUE(PumpUntil([] { return dxBarCustomizingForm() == nullptr; }));
+
+    Free();
+    MakeActive();
+    file = bars().Bar(L"File");
+    ASSERT_EQ(file->ItemLinks()->Count(), count + 1) << "the restart lost the dropped command";
+    TdxBarItemLink* kept = file->ItemLinks()->GetItem(0);
+    EXPECT_EQ(kept->Item()->Name(), name);
+    kept->Free();
+}
+
 }  // namespace

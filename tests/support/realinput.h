@@ -9,7 +9,9 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 namespace testsupport {
@@ -116,6 +118,46 @@ inline bool DragWithRealInput(POINT from, POINT to) {
     INPUT down = LeftButtonInput(true);
     SendInput(1, &down, sizeof(down));
     const bool done = PumpUntil([&] { return step == 3 && GetAsyncKeyState(VK_LBUTTON) >= 0 && !GetCapture(); });
+    if (!done) {
+        INPUT up = LeftButtonInput(false);
+        SendInput(1, &up, sizeof(up));
+        PumpFor(100);
+    }
+    return done;
+}
+
+// As DragWithRealInput, but the input after the press comes from a thread
+// of its own: for a press whose handler waits in a loop that runs no
+// timers (DragDetect) before a drag's own loop starts.
+inline bool DragWithRealInputFromThread(POINT from, POINT to) {
+    if (!MovePointerTo(from)) return false;
+    std::atomic<bool> released{false};
+    std::thread mover([&] {
+        const auto moveTo = [](POINT p) {
+            for (int i = 0; i < 150; ++i) {
+                POINT now{};
+                GetCursorPos(&now);
+                if (std::abs(now.x - p.x) <= 1 && std::abs(now.y - p.y) <= 1) return;
+                if (i % 10 == 0) {
+                    INPUT input = PointerMoveInput(p);
+                    SendInput(1, &input, sizeof(input));
+                }
+                Sleep(10);
+            }
+        };
+        INPUT down = LeftButtonInput(true);
+        SendInput(1, &down, sizeof(down));
+        Sleep(100);
+        moveTo(POINT{(from.x + to.x) / 2, (from.y + to.y) / 2});
+        Sleep(80);
+        moveTo(to);
+        Sleep(120);
+        INPUT up = LeftButtonInput(false);
+        SendInput(1, &up, sizeof(up));
+        released = true;
+    });
+    const bool done = PumpUntil([&] { return released && GetAsyncKeyState(VK_LBUTTON) >= 0 && !GetCapture(); }, 10000);
+    mover.join();
     if (!done) {
         INPUT up = LeftButtonInput(false);
         SendInput(1, &up, sizeof(up));

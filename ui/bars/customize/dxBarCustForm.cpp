@@ -101,11 +101,28 @@ TdxBarCustomizationForm::TdxBarCustomizationForm(TdxBarManager* barManager)
     lbCategories = MakeList(this, tsItems, L"lbCategories", Rect(8, 22, 130, 242));
     LabelCategories->SetFocusControl(lbCategories);
     LabelCommands = MakeLabel(this, tsItems, L"LabelCommands", 138, 6);
-    lbItems = MakeList(this, tsItems, L"lbItems", Rect(138, 22, 350, 242));
+    lbItems = MakeList(this, tsItems, L"lbItems", Rect(138, 22, 350, 196));
     lbItems->SetStyle(lbOwnerDrawFixed);
     lbItems->SetItemHeight(22);
     lbItems->SetColor(clBtnFace);
     LabelCommands->SetFocusControl(lbItems);
+    // Below both lists: the description of the selected command under a
+    // header with a rule.
+    lbCategories->SetBounds(8, 22, 122, 174);
+    LabelDescription = MakeLabel(this, tsItems, L"LabelDescription", 8, 204);
+    LabelDescription->SetAnchors(akLeft | akBottom);
+    Bevel1 = new TBevel(this);
+    Bevel1->SetName(L"Bevel1");
+    Bevel1->SetParent(tsItems);
+    Bevel1->SetShape(bsTopLine);
+    Bevel1->SetBounds(80, 211, 270, 2);
+    Bevel1->SetAnchors(akLeft | akRight | akBottom);
+    DescriptionLabel = MakeLabel(this, tsItems, L"DescriptionLabel", 16, 220);
+    DescriptionLabel->SetAutoSize(false);
+    DescriptionLabel->SetWordWrap(true);
+    DescriptionLabel->SetBounds(16, 220, 334, 30);
+    DescriptionLabel->SetAnchors(akLeft | akRight | akBottom);
+    DescriptionLabel->SetCaption(L"");
 
     loading.Finish();
     PageControl->SetActivePage(tsToolbars);
@@ -121,6 +138,10 @@ void TdxBarCustomizationForm::InitControls() {
     LabelToobars->SetCaption(GetResString(dxSBAR_TOOLBARS));
     LabelCategories->SetCaption(GetResString(dxSBAR_CATEGORIES));
     LabelCommands->SetCaption(GetResString(dxSBAR_COMMANDS));
+    LabelDescription->SetCaption(GetResString(dxSBAR_DESCRIPTION));
+    // The rule starts where its header ends.
+    const int ruleLeft = LabelDescription->Left() + LabelDescription->Width();
+    Bevel1->SetBounds(ruleLeft, Bevel1->Top(), lbItems->Left() + lbItems->Width() - ruleLeft, Bevel1->Height());
     BClose->SetCaption(GetResString(dxSBAR_CLOSE));
     // Close as wide as its text and 49 pixels, right-aligned in the strip.
     const int width = Canvas()->TextWidth(dxBarRemoveAccelChars(BClose->Caption())) + 49;
@@ -133,6 +154,8 @@ void TdxBarCustomizationForm::InitControls() {
     TabSheet1->SetTabVisible(false);
     PageControl->SetActivePage(tsToolbars);
 }
+
+void TdxBarCustomizationForm::SetDescription(const std::wstring& text) { DescriptionLabel->SetCaption(text); }
 
 void TdxBarCustomizationForm::SetActivePageIndex(int index) { PageControl->SetActivePageIndex(index); }
 

@@ -6,6 +6,7 @@
 
 #include "ui/bars/customize/dxBarCustomCustomizationForm.h"
 
+class TBevel;
 class TBitBtn;
 class TButton;
 class TLabel;
@@ -19,6 +20,9 @@ public:
     explicit TdxBarCustomizationForm(TdxBarManager* barManager);
 
     TListBox* GetBarsListBox() override { return lbBarsList; }
+    TListBox* GetCategoriesListBox() override { return lbCategories; }
+    TListBox* GetItemsListBox() override { return lbItems; }
+    void SetDescription(const std::wstring& text) override;
     void InitControls() override;
     void SetActivePageIndex(int index) override;
     void ShowCommandsPage() override;
@@ -44,4 +48,7 @@ public:
     TLabel* LabelCommands = nullptr;
     TListBox* lbCategories = nullptr;
     TListBox* lbItems = nullptr;
+    TLabel* LabelDescription = nullptr;
+    TBevel* Bevel1 = nullptr;
+    TLabel* DescriptionLabel = nullptr;
 };

@@ -11,6 +11,7 @@
 #include "ui/bars/model/dxBarDesignController.h"
 #include "ui/bars/model/dxBarEdits.h"
 #include "ui/bars/model/dxBarPopupMenu.h"
+#include "ui/bars/model/dxBarSubItems.h"
 #include "ui/bars/model/dxBarItem.h"
 #include "ui/bars/model/dxBars.h"
 #include "ui/bars/windows/dxBarControl.h"
@@ -29,6 +30,16 @@ TdxBarCustomizingFormClass customizingFormClass = nullptr;
 bool closingCustomizingForm = false;
 
 TComponent* AsComponent(TObject* object) { return dynamic_cast<TComponent*>(object); }
+
+using TListHelpers = std::initializer_list<TdxBarCustomizationFormListBoxHelper*>;
+
+TAction* NewAction(TComponent* owner, TActionList* list, const wchar_t* name, const wchar_t* category) {
+    auto* action = new TAction(owner);
+    action->SetName(name);
+    action->SetActionList(list);
+    action->SetCategory(category);
+    return action;
+}
 
 // Every bar window of the other managers is laid out and drawn again, frame
 // included.
@@ -199,7 +210,7 @@ void TdxBarCustomizationFormListBoxHelper::DeleteSelected() {
     {
         list_->Items()->BeginUpdate();
         const TScopeGuard endUpdate([this] { list_->Items()->EndUpdate(); });
-        for (auto it = selected.rbegin(); it != selected.rend(); ++it) delete *it;
+        for (auto it = selected.rbegin(); it != selected.rend(); ++it) (*it)->Free();
     }
     const int index = next ? list_->Items()->IndexOfObject(next) : -1;
     if (list_->MultiSelect())
@@ -209,7 +220,14 @@ void TdxBarCustomizationFormListBoxHelper::DeleteSelected() {
     SelectionToDesigner();
 }
 
-void TdxBarCustomizationFormListBoxHelper::UpdateEntry(TObject* /*object*/, int index) {
+void TdxBarCustomizationFormListBoxHelper::UpdateEntry(TObject* object, int index) {
+    // The selection of the entry stays as it is.
+    const bool selected = list_->MultiSelect() ? list_->Selected(index) : list_->ItemIndex() == index;
+    list_->Items()->SetStrings(index, EntryText(object));
+    if (list_->MultiSelect())
+        list_->SetSelected(index, selected);
+    else if (selected)
+        list_->SetItemIndex(index);
     const RECT r = list_->ItemRect(index);
     InvalidateRect(list_->Handle(), &r, FALSE);
 }
@@ -267,15 +285,8 @@ void TdxBarCustomizationFormBarListHelper::Fill() {
     }
 }
 
-void TdxBarCustomizationFormBarListHelper::UpdateEntry(TObject* object, int index) {
-    // The selection of the entry stays as it is.
-    const bool selected = ListControl()->MultiSelect() ? ListControl()->Selected(index) : ListControl()->ItemIndex() == index;
-    ListControl()->Items()->SetStrings(index, static_cast<TdxBar*>(object)->Caption());
-    if (ListControl()->MultiSelect())
-        ListControl()->SetSelected(index, selected);
-    else if (selected)
-        ListControl()->SetItemIndex(index);
-    TdxBarCustomizationFormListBoxHelper::UpdateEntry(object, index);
+std::wstring TdxBarCustomizationFormBarListHelper::EntryText(TObject* object) {
+    return static_cast<TdxBar*>(object)->Caption();
 }
 
 void TdxBarCustomizationFormBarListHelper::UpdateActions() { Owner()->UpdateToolbarActions(); }
@@ -355,6 +366,264 @@ void TdxBarCustomizationFormBarListHelper::WndProc(TMessage& message) {
 }
 
 // ---------------------------------------------------------------------------
+// Category list
+// ---------------------------------------------------------------------------
+
+TdxBarCustomizationFormCategoryListHelper::TdxBarCustomizationFormCategoryListHelper(
+    TdxBarCustomCustomizationForm* owner, TListBox* list)
+    : TdxBarCustomizationFormListBoxHelper(owner, list) {
+    list->OnClick = [this](TObject*) { Clicked(); };
+    list->OnDragOver = [this](TObject*, TObject* source, int x, int y, TDragState, bool& accept) {
+        accept = source == ListControl();
+        if (accept) DragOver(x, y, accept);
+    };
+    list->OnEndDrag = [this](TObject*, TObject*, int, int) {
+        DragCategoryIndex = -1;
+        ListControl()->SetDragMode(dmManual);
+    };
+}
+
+int TdxBarCustomizationFormCategoryListHelper::CategoryOf(int index) const {
+    return index >= 0 && index < static_cast<int>(categories_.size()) ? categories_[static_cast<size_t>(index)] : -1;
+}
+
+int TdxBarCustomizationFormCategoryListHelper::SelectedCategory() { return CategoryOf(ListControl()->ItemIndex()); }
+
+void TdxBarCustomizationFormCategoryListHelper::SelectCategory(int category) {
+    const auto it = std::find(categories_.begin(), categories_.end(), category);
+    ListControl()->SetItemIndex(it == categories_.end() ? -1 : static_cast<int>(it - categories_.begin()));
+}
+
+void TdxBarCustomizationFormCategoryListHelper::Fill() {
+    TdxBarManagerCategories* categories = Manager()->Categories();
+    const bool designing = Manager()->IsDesigning();
+    categories_.clear();
+    for (int i = 0; i < categories->Count(); ++i) {
+        if (!designing && !Manager()->GetCategoryVisible(i)) continue;
+        categories_.push_back(i);
+        ListControl()->Items()->Add(categories->Strings(i));
+    }
+    ListControl()->SetItemIndex(categories_.empty() ? -1 : 0);
+    Clicked();
+}
+
+void TdxBarCustomizationFormCategoryListHelper::Clicked() {
+    if (TdxBarCustomizationFormItemsListHelper* items = Owner()->ItemsListHelper()) items->Refresh();
+}
+
+void TdxBarCustomizationFormCategoryListHelper::DragOver(int x, int y, bool& accept) {
+    accept = DragCategoryIndex >= 0;
+    const int index = ListControl()->ItemAtPos(TPoint{x, y}, true);
+    if (!accept || index < 0 || index == DragCategoryIndex) return;
+    // At design time every category is listed: entry and category indexes
+    // are the same.
+    Manager()->Categories()->Move(DragCategoryIndex, index);
+    ListControl()->Items()->Move(DragCategoryIndex, index);
+    ListControl()->SetItemIndex(index);
+    DragCategoryIndex = index;
+}
+
+void TdxBarCustomizationFormCategoryListHelper::WndProc(TMessage& message) {
+    TListBox* list = ListControl();
+    const bool designing = Manager()->IsDesigning();
+    switch (message.Msg) {
+        case DXM_SYNCSELECTION:
+            // Categories are no objects of the designer: the list keeps its
+            // own selection.
+            return;
+        case WM_RBUTTONDOWN: {
+            const TPoint point{GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam)};
+            CallOldProc(message);
+            if (list->CanFocus()) list->SetFocus();
+            const int index = list->ItemAtPos(point, true);
+            if (index >= 0 && index != list->ItemIndex()) {
+                list->SetItemIndex(index);
+                Clicked();
+            }
+            if (designing) {
+                const TPoint screen = list->ClientToScreen(point);
+                Owner()->CategoriesPopupMenu->Popup(screen.x, screen.y);
+            }
+            return;
+        }
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+            if (designing) {
+                const int index = list->ItemAtPos(TPoint{GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam)}, true);
+                if (index >= 0) {
+                    // The press picks the entry and starts to drag it.
+                    if (index != list->ItemIndex()) {
+                        list->SetItemIndex(index);
+                        Clicked();
+                    }
+                    DragCategoryIndex = index;
+                    list->SetDragMode(dmAutomatic);
+                }
+            }
+            break;
+        case WM_KEYDOWN:
+            if (designing && !(GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0)) {
+                if (message.WParam == VK_INSERT) {
+                    Owner()->CategoriesInsertClick();
+                    return;
+                }
+                if (message.WParam == VK_DELETE) {
+                    Owner()->CategoriesDeleteClick();
+                    return;
+                }
+            }
+            break;
+        default:
+            break;
+    }
+    TdxBarCustomizationFormListBoxHelper::WndProc(message);
+}
+
+// ---------------------------------------------------------------------------
+// Command list
+// ---------------------------------------------------------------------------
+
+TdxBarCustomizationFormItemsListHelper::TdxBarCustomizationFormItemsListHelper(TdxBarCustomCustomizationForm* owner,
+                                                                               TListBox* list)
+    : TdxBarCustomizationFormListBoxHelper(owner, list) {
+    list->SetStyle(lbOwnerDrawFixed);
+    list->SetItemHeight(GetPainterClass()->GetItemHeight());
+    list->SetMultiSelect(Manager()->IsDesigning());
+    list->Canvas()->Font()->Assign(owner->Font());
+    list->OnDrawItem = [this](TWinControl*, int index, TRect rect, TOwnerDrawState state) {
+        DrawItem(index, rect, state);
+    };
+    list->OnClick = [this](TObject*) { SelectionToDesigner(); };
+    list->OnDblClick = [this](TObject*) {
+        if (TdxBarItem* item = Owner()->GetItem()) Manager()->OpenEventHandler(item);
+    };
+}
+
+TdxBarItem* TdxBarCustomizationFormItemsListHelper::Item(int index) {
+    if (index < 0 || index >= ListControl()->Items()->Count()) return nullptr;
+    return static_cast<TdxBarItem*>(ListControl()->Items()->Objects(index));
+}
+
+bool TdxBarCustomizationFormItemsListHelper::ShouldList(TdxBarItem* item) {
+    return shownCategory_ >= 0 && item->Category() == shownCategory_ && item->IsAvailable();
+}
+
+bool TdxBarCustomizationFormItemsListHelper::ListingChanged(TObject* object) {
+    auto* item = dynamic_cast<TdxBarItem*>(object);
+    if (!item) return false;
+    return (ListControl()->Items()->IndexOfObject(item) >= 0) != ShouldList(item);
+}
+
+void TdxBarCustomizationFormItemsListHelper::Fill() {
+    const int category = Owner()->SelectedCategory();
+    shownCategory_ = category;
+    if (category < 0) return;
+    TList items;
+    Manager()->GetVisibleItemsByCategory(category, &items);
+    for (int i = 0; i < items.Count(); ++i) {
+        auto* item = static_cast<TdxBarItem*>(static_cast<TObject*>(items.Items(i)));
+        ListControl()->Items()->AddObject(EntryText(item), item);
+    }
+}
+
+std::wstring TdxBarCustomizationFormItemsListHelper::EntryText(TObject* object) {
+    return static_cast<TdxBarItem*>(object)->Caption();
+}
+
+void TdxBarCustomizationFormItemsListHelper::UpdateActions() { Owner()->UpdateItemActions(); }
+
+void TdxBarCustomizationFormItemsListHelper::FillBelowEntries(HDC dc) {
+    TListBox* list = ListControl();
+    const int count = list->Items()->Count();
+    RECT rest{};
+    GetClientRect(list->Handle(), &rest);
+    if (count > 0) rest.top = std::max(rest.top, list->ItemRect(count - 1).bottom);
+    if (rest.top >= rest.bottom) return;
+    HBRUSH brush = CreateSolidBrush(ColorToRGB(GetPainterClass()->GetItemColor(false, Item(count - 1))));
+    FillRect(dc, &rest, brush);
+    DeleteObject(brush);
+}
+
+void TdxBarCustomizationFormItemsListHelper::DrawItem(int index, TRect rect, TOwnerDrawState state) {
+    TdxBarItem* item = Item(index);
+    if (!item) return;
+    TCanvas* canvas = ListControl()->Canvas();
+    TdxBarCustomizationFormPainterClass painter = GetPainterClass();
+    item->DrawCustomizingImage(canvas, rect, (state & odSelected) != 0, painter);
+    if (index == ListControl()->Items()->Count() - 1) FillBelowEntries(canvas->Handle());
+    if (state & odFocused) painter->DrawFocusedItem(canvas, rect, item);
+}
+
+void TdxBarCustomizationFormItemsListHelper::SelectEntryAt(const TPoint& point) {
+    TListBox* list = ListControl();
+    const int index = list->ItemAtPos(point, true);
+    if (index < 0) return;
+    if (list->MultiSelect()) {
+        if (list->Selected(index)) return;
+        for (int i = 0; i < list->Items()->Count(); ++i) list->SetSelected(i, i == index);
+        list->SetItemIndex(index);
+    } else {
+        if (list->ItemIndex() == index) return;
+        list->SetItemIndex(index);
+    }
+    SelectionToDesigner();
+}
+
+void TdxBarCustomizationFormItemsListHelper::WndProc(TMessage& message) {
+    TListBox* list = ListControl();
+    const bool designing = Manager()->IsDesigning();
+    switch (message.Msg) {
+        case WM_ERASEBKGND:
+            // The entries paint themselves; only the rest is erased.
+            FillBelowEntries(reinterpret_cast<HDC>(message.WParam));
+            message.Result = 1;
+            return;
+        case WM_MOUSEACTIVATE: {
+            CallOldProc(message);
+            POINT cursor{};
+            GetCursorPos(&cursor);
+            SelectEntryAt(list->ScreenToClient(TPoint{cursor.x, cursor.y}));
+            return;
+        }
+        case WM_LBUTTONDOWN: {
+            const TPoint point{GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam)};
+            CallOldProc(message);
+            const int index = list->ItemAtPos(point, true);
+            TdxBarItem* item = Item(index);
+            if (!item || !(list->MultiSelect() ? list->Selected(index) : list->ItemIndex() == index)) return;
+            const TPoint screen = list->ClientToScreen(point);
+            if (DragDetect(list->Handle(), POINT{screen.x, screen.y})) Manager()->DragItem(item, nullptr);
+            return;
+        }
+        case WM_RBUTTONDOWN:
+            if (list->CanFocus()) list->SetFocus();
+            SelectEntryAt(TPoint{GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam)});
+            break;
+        case WM_RBUTTONUP:
+            CallOldProc(message);
+            if (designing) Owner()->CommandsPopupMenu->PopupFromCursorPos();
+            return;
+        case WM_KEYDOWN:
+            if (designing) {
+                const bool ctrl = GetKeyState(VK_CONTROL) < 0;
+                TAction* action = nullptr;
+                if (ctrl && message.WParam == VK_UP) action = Owner()->aMoveUpItem;
+                if (ctrl && message.WParam == VK_DOWN) action = Owner()->aMoveDownItem;
+                if (!ctrl && message.WParam == VK_INSERT) action = Owner()->aAddItem;
+                if (!ctrl && message.WParam == VK_DELETE) action = Owner()->aDeleteItem;
+                if (action) {
+                    action->Execute();
+                    return;
+                }
+            }
+            break;
+        default:
+            break;
+    }
+    TdxBarCustomizationFormListBoxHelper::WndProc(message);
+}
+
+// ---------------------------------------------------------------------------
 // The dialog's base
 // ---------------------------------------------------------------------------
 
@@ -366,10 +635,7 @@ TdxBarCustomCustomizationForm::TdxBarCustomCustomizationForm(TdxBarManager* barM
     alCustomize = new TActionList(this);
     alCustomize->SetName(L"alCustomize");
     auto makeAction = [this](const wchar_t* name, std::function<void()> execute) {
-        auto* action = new TAction(this);
-        action->SetName(name);
-        action->SetActionList(alCustomize);
-        action->SetCategory(L"ToolBars");
+        TAction* action = NewAction(this, alCustomize, name, L"ToolBars");
         action->OnExecute = [execute = std::move(execute)](TObject*) { execute(); };
         return action;
     };
@@ -379,6 +645,7 @@ TdxBarCustomCustomizationForm::TdxBarCustomCustomizationForm(TdxBarManager* barM
     aResetToolBar = makeAction(L"aResetToolBar", [this] { aResetToolBarExecute(); });
     OnClose = [](TObject*, TCloseAction& action) { action = caFree; };
     MakeOwnManager();
+    MakeItemCommands();
 }
 
 void TdxBarCustomCustomizationForm::MakeOwnManager() {
@@ -441,11 +708,15 @@ TdxBarCustomCustomizationForm::~TdxBarCustomCustomizationForm() {
     EnableListedForms();
     RestoreEvents();
     barList_.reset();
+    categoryList_.reset();
+    itemsList_.reset();
     if (controller_ && barManager_->Designer() == controller_.get()) barManager_->SetDesigner(previousDesigner_);
 }
 
 void TdxBarCustomCustomizationForm::Setup() {
     barList_ = std::make_unique<TdxBarCustomizationFormBarListHelper>(this, GetBarsListBox());
+    categoryList_ = std::make_unique<TdxBarCustomizationFormCategoryListHelper>(this, GetCategoriesListBox());
+    itemsList_ = std::make_unique<TdxBarCustomizationFormItemsListHelper>(this, GetItemsListBox());
     dxBarAssignManagerFont(this, barManager_);
     // The designer's selection as it was, given back when the dialog goes.
     TdxObjectList selection;
@@ -483,6 +754,7 @@ void TdxBarCustomCustomizationForm::Setup() {
     savedBarsChanged_ = barManager_->Bars()->OnItemsChanged;
     barManager_->Bars()->OnItemsChanged = [this](TObject* sender, TcxComponentCollectionItem* item,
                                                  TcxCollectionAction action) { BarsChanged(sender, item, action); };
+    HookItemCommands();
     hooked_ = true;
     InitControls();
     UpdateLook();
@@ -498,6 +770,7 @@ void TdxBarCustomCustomizationForm::RestoreEvents() {
     if (!hooked_) return;
     hooked_ = false;
     barManager_->Bars()->OnItemsChanged = savedBarsChanged_;
+    barManager_->ItemList()->OnListChanged = savedItemsChanged_;
 }
 
 void TdxBarCustomCustomizationForm::CreateParams(TCreateParams& params) {
@@ -550,7 +823,10 @@ void TdxBarCustomCustomizationForm::Dispatch(TMessage& message) {
         case DXM_REFRESHLIST: {
             MSG queued;
             while (PeekMessageW(&queued, Handle(), DXM_REFRESHLIST, DXM_REFRESHLIST, PM_REMOVE)) {}
-            if (barList_ && reinterpret_cast<TListBox*>(message.WParam) == barList_->ListControl()) barList_->Refresh();
+            auto* list = reinterpret_cast<TListBox*>(message.WParam);
+            for (TdxBarCustomizationFormListBoxHelper* helper :
+                 TListHelpers{barList_.get(), categoryList_.get(), itemsList_.get()})
+                if (helper && helper->ListControl() == list) helper->Refresh();
             return;
         }
         default:
@@ -635,6 +911,8 @@ TdxBarCustomizationFormPainterClass TdxBarCustomCustomizationForm::GetPainterCla
 
 void TdxBarCustomCustomizationForm::RefreshLists() {
     if (barList_) barList_->Refresh();
+    // The category list refreshes the command list with it.
+    if (categoryList_) categoryList_->Refresh();
 }
 
 void TdxBarCustomCustomizationForm::UpdateLook() {
@@ -642,15 +920,19 @@ void TdxBarCustomCustomizationForm::UpdateLook() {
     RefreshLists();
     BarManager1->SetStyle(barManager_->Style());
     BarManager1->LookAndFeel()->Assign(barManager_->LookAndFeel());
-    if (barList_) {
-        barList_->ListControl()->SetColor(clWindow);
-        barList_->ListControl()->Font()->SetColor(clWindowText);
+    for (TdxBarCustomizationFormListBoxHelper* helper : TListHelpers{barList_.get(), categoryList_.get()}) {
+        if (!helper) continue;
+        helper->ListControl()->SetColor(clWindow);
+        helper->ListControl()->Font()->SetColor(clWindowText);
     }
+    if (itemsList_) itemsList_->ListControl()->SetColor(GetCommandListColor());
 }
 
 void TdxBarCustomCustomizationForm::SelectionChanged(TObject* /*sender*/, TComponent* /*component*/) {
     if (HasState(csDestroying) || !barList_) return;
     if (synchronizingList_ != barList_->ListControl()) barList_->ListControl()->Perform(DXM_SYNCSELECTION, 0, 0);
+    if (itemsList_ && synchronizingList_ != itemsList_->ListControl())
+        itemsList_->ListControl()->Perform(DXM_SYNCSELECTION, 0, 0);
 }
 
 // --- Toolbar commands ---
@@ -693,6 +975,262 @@ void TdxBarCustomCustomizationForm::aDeleteToolBarExecute() {
 void TdxBarCustomCustomizationForm::aResetToolBarExecute() {
     if (TdxBar* bar = GetBar()) bar->Reset(true);
     BringToFront();
+}
+
+// --- Categories and commands ---
+
+void TdxBarCustomCustomizationForm::MakeItemCommands() {
+    struct Command {
+        TAction*& action;
+        const wchar_t* name;
+        const wchar_t* caption;
+        int imageIndex;
+        int tag;
+    } commands[] = {
+        {aAddItem, L"aAddItem", L"Add Item", 4, 0},          {aDeleteItem, L"aDeleteItem", L"Delete Item", 5, 0},
+        {aMoveUpItem, L"aMoveUpItem", L"Move Up", 2, -1},    {aMoveDownItem, L"aMoveDownItem", L"Move Down", 3, 1},
+        {aSubMenuEditor, L"aSubMenuEditor", L"SubMenu Editor...", -1, 0},
+        {aClearItemList, L"aClearItemList", L"Clear", -1, 0},
+    };
+    for (Command& c : commands) {
+        c.action = NewAction(this, alCustomize, c.name, L"Items");
+        c.action->SetCaption(c.caption);
+        c.action->SetImageIndex(c.imageIndex);
+        c.action->SetTag(c.tag);
+    }
+    // Add Item and the submenu editor open the design-time dialogs.
+    aDeleteItem->OnExecute = [this](TObject*) { aDeleteItemExecute(); };
+    aClearItemList->OnExecute = [this](TObject*) { aClearItemListExecute(); };
+    for (TAction* move : {aMoveUpItem, aMoveDownItem})
+        move->OnExecute = [this](TObject* sender) {
+            MoveSelected(static_cast<int>(static_cast<TAction*>(sender)->Tag()));
+        };
+}
+
+void TdxBarCustomCustomizationForm::HookItemCommands() {
+    savedItemsChanged_ = barManager_->ItemList()->OnListChanged;
+    barManager_->ItemList()->OnListChanged = [this](TObject* sender, TComponent* component,
+                                                    TcxCollectionAction action) {
+        if (savedItemsChanged_) savedItemsChanged_(sender, component, action);
+        ItemsChanged(sender, component, action);
+    };
+    CategoriesAdd->SetOnClick([this](TObject*) { CategoriesAddClick(); });
+    CategoriesInsert->SetOnClick([this](TObject*) { CategoriesInsertClick(); });
+    CategoriesRename->SetOnClick([this](TObject*) { CategoriesRenameClick(); });
+    CategoriesVisible->SetOnClick([this](TObject*) { CategoriesVisibleClick(); });
+    CategoriesDelete->SetOnClick([this](TObject*) { CategoriesDeleteClick(); });
+    CategoriesItemsVisible->OnChange = [this](TObject*) { CategoriesItemsVisibleChange(); };
+    CategoriesPopupMenu->OnPopup = [this](TObject*) { CategoriesPopupMenuPopup(); };
+    CommandsPopupMenu->OnPopup = [this](TObject*) { CommandsPopupMenuPopup(); };
+    const std::pair<TdxBarButton*, TAction*> commands[] = {
+        {CommandsAdd, aAddItem},       {CommandsDelete, aDeleteItem},       {CommandsClear, aClearItemList},
+        {CommandsMoveUp, aMoveUpItem}, {CommandsMoveDown, aMoveDownItem}, {CommandsSubMenuEditor, aSubMenuEditor},
+    };
+    for (const auto& [button, action] : commands) button->SetOnClick([action = action](TObject*) { action->Execute(); });
+}
+
+void TdxBarCustomCustomizationForm::ItemsChanged(TObject* /*sender*/, TComponent* component,
+                                                 TcxCollectionAction action) {
+    if (!itemsList_) return;
+    // A command that changed stays an entry of its own unless it now
+    // belongs to another category or stopped (or started) being shown.
+    if (action == caItemChanged && component && !itemsList_->ListingChanged(component))
+        itemsList_->Refresh(component, caItemChanged);
+    else
+        itemsList_->Refresh();
+}
+
+int TdxBarCustomCustomizationForm::SelectedCategory() {
+    return categoryList_ ? categoryList_->SelectedCategory() : -1;
+}
+
+TdxBarItem* TdxBarCustomCustomizationForm::GetItem() {
+    if (!itemsList_) return nullptr;
+    const std::vector<TObject*> selected = itemsList_->SelectedObjects();
+    return selected.size() == 1 ? static_cast<TdxBarItem*>(selected.front()) : nullptr;
+}
+
+TdxBarItem* TdxBarCustomCustomizationForm::GetItem(int index) { return itemsList_ ? itemsList_->Item(index) : nullptr; }
+
+namespace {
+
+bool AllMayBeDeleted(TdxBarManager* manager, const std::vector<TObject*>& objects) {
+    return std::all_of(objects.begin(), objects.end(),
+                       [manager](TObject* object) { return manager->MayDeleteComponent(AsComponent(object)); });
+}
+
+std::vector<TObject*> ListedObjects(TListBox* list) {
+    std::vector<TObject*> result;
+    for (int i = 0; i < list->Items()->Count(); ++i) result.push_back(list->Items()->Objects(i));
+    return result;
+}
+
+// The selected entries' indexes, in order.
+std::vector<int> SelectedIndexes(TListBox* list) {
+    std::vector<int> result;
+    for (int i = 0; i < list->Items()->Count(); ++i)
+        if (list->MultiSelect() ? list->Selected(i) : i == list->ItemIndex()) result.push_back(i);
+    return result;
+}
+
+}  // namespace
+
+bool TdxBarCustomCustomizationForm::CanDeleteCategory() {
+    return barManager_->Categories()->Count() > 1 && SelectedCategory() >= 0 && itemsList_ &&
+           AllMayBeDeleted(barManager_, ListedObjects(itemsList_->ListControl()));
+}
+
+void TdxBarCustomCustomizationForm::UpdateItemActions() {
+    if (!itemsList_ || !aAddItem) return;
+    TListBox* list = itemsList_->ListControl();
+    TdxBarItem* item = GetItem();
+    aSubMenuEditor->SetEnabled(dynamic_cast<TdxBarSubItem*>(item) || dynamic_cast<TdxBarContainerItem*>(item));
+    const std::vector<TObject*> listed = ListedObjects(list);
+    aClearItemList->SetEnabled(!listed.empty() && AllMayBeDeleted(barManager_, listed));
+    aAddItem->SetEnabled(barManager_->CanAddItems());
+    const std::vector<TObject*> selected = itemsList_->SelectedObjects();
+    aDeleteItem->SetEnabled(!selected.empty() && AllMayBeDeleted(barManager_, selected));
+    // The moves are offered unless the selection already is one block at
+    // that end of the list.
+    const std::vector<int> indexes = SelectedIndexes(list);
+    const int count = static_cast<int>(indexes.size());
+    const bool atStart = count > 0 && indexes.back() == count - 1;
+    const bool atEnd = count > 0 && indexes.front() == list->Items()->Count() - count;
+    aMoveUpItem->SetEnabled(count > 0 && !atStart);
+    aMoveDownItem->SetEnabled(count > 0 && !atEnd);
+    SetDescription(item ? item->Description() : std::wstring());
+}
+
+void TdxBarCustomCustomizationForm::EditCategory(int mode) {
+    TdxBarManagerCategories* categories = barManager_->Categories();
+    const int category = SelectedCategory();
+    if (mode != 0 && category < 0) return;
+    std::wstring name = mode == 2 ? categories->Strings(category) : std::wstring();
+    if (!dxBarEditName(name, nkCategory, mode, barManager_, nullptr)) return;
+    int selected = category;
+    switch (mode) {
+        case 0: selected = categories->Add(name); break;
+        case 1: categories->Insert(category, name); break;
+        default: categories->SetStrings(category, name); break;
+    }
+    categoryList_->Refresh();
+    categoryList_->SelectCategory(selected);
+    itemsList_->Refresh();
+}
+
+void TdxBarCustomCustomizationForm::CategoriesAddClick() { EditCategory(0); }
+
+void TdxBarCustomCustomizationForm::CategoriesInsertClick() { EditCategory(1); }
+
+void TdxBarCustomCustomizationForm::CategoriesRenameClick() { EditCategory(2); }
+
+void TdxBarCustomCustomizationForm::CategoriesDeleteClick() {
+    if (!CanDeleteCategory()) return;
+    TdxBarManagerCategories* categories = barManager_->Categories();
+    const int category = SelectedCategory();
+    const std::wstring text = Format(GetResString(dxSBAR_WANTTODELETECATEGORY), {categories->Strings(category)});
+    if (dxBarShowMessage(text, MB_OKCANCEL | MB_ICONQUESTION) != IDOK) return;
+    barManager_->ChangeSelection(barManager_, 2);
+    const int index = categoryList_->ListControl()->ItemIndex();
+    {
+        // The category's commands go with it: one refresh at the end, the
+        // list emptied first so that it holds none of them meanwhile.
+        itemsList_->ListControl()->Items()->Clear();
+        barManager_->ItemList()->BeginUpdate();
+        const TScopeGuard endUpdate([this] { barManager_->ItemList()->EndUpdate(); });
+        categories->Delete(category);
+    }
+    categoryList_->Refresh();
+    TListBox* list = categoryList_->ListControl();
+    list->SetItemIndex(std::min(index, list->Items()->Count() - 1));
+    itemsList_->Refresh();
+}
+
+void TdxBarCustomCustomizationForm::CategoriesVisibleClick() {
+    const int category = SelectedCategory();
+    if (category >= 0) barManager_->SetCategoryVisible(category, CategoriesVisible->Down());
+}
+
+void TdxBarCustomCustomizationForm::CategoriesItemsVisibleChange() {
+    const int category = SelectedCategory();
+    const int value = CategoriesItemsVisible->ItemIndex();
+    if (category >= 0 && value >= ivNever && value <= ivAlways)
+        barManager_->SetCategoryItemsVisible(category, static_cast<TdxBarItemVisible>(value));
+}
+
+void TdxBarCustomCustomizationForm::CategoriesPopupMenuPopup() {
+    const int category = SelectedCategory();
+    const bool selected = category >= 0;
+    CategoriesInsert->SetEnabled(selected);
+    CategoriesRename->SetEnabled(selected);
+    CategoriesVisible->SetEnabled(selected);
+    CategoriesVisible->SetDown(selected && barManager_->GetCategoryVisible(category));
+    CategoriesItemsVisible->SetEnabled(selected);
+    CategoriesItemsVisible->SetItemIndex(selected ? static_cast<int>(barManager_->GetCategoryItemsVisible(category)) : -1);
+    CategoriesDelete->SetEnabled(CanDeleteCategory());
+}
+
+void TdxBarCustomCustomizationForm::CommandsPopupMenuPopup() {
+    UpdateItemActions();
+    const std::pair<TdxBarButton*, TAction*> commands[] = {
+        {CommandsAdd, aAddItem},       {CommandsDelete, aDeleteItem},       {CommandsClear, aClearItemList},
+        {CommandsMoveUp, aMoveUpItem}, {CommandsMoveDown, aMoveDownItem}, {CommandsSubMenuEditor, aSubMenuEditor},
+    };
+    for (const auto& [button, action] : commands) button->SetEnabled(action->Enabled());
+}
+
+void TdxBarCustomCustomizationForm::aDeleteItemExecute() {
+    // Each command freed leaves the list at once (the item list is not
+    // locked), so that no entry outlives its command.
+    if (itemsList_ && !itemsList_->SelectedObjects().empty()) itemsList_->DeleteSelected();
+}
+
+void TdxBarCustomCustomizationForm::aClearItemListExecute() {
+    const int category = SelectedCategory();
+    if (!itemsList_ || category < 0) return;
+    const std::wstring text =
+        Format(GetResString(dxSBAR_WANTTOCLEARCOMMANDS), {barManager_->Categories()->Strings(category)});
+    if (dxBarShowMessage(text, MB_OKCANCEL | MB_ICONQUESTION) != IDOK) return;
+    TListBox* list = itemsList_->ListControl();
+    if (list->MultiSelect())
+        for (int i = 0; i < list->Items()->Count(); ++i) list->SetSelected(i, true);
+    else
+        list->SetItemIndex(list->Items()->Count() - 1);
+    aDeleteItemExecute();
+}
+
+void TdxBarCustomCustomizationForm::MoveSelected(int direction) {
+    if (!itemsList_) return;
+    TListBox* list = itemsList_->ListControl();
+    const std::vector<int> indexes = SelectedIndexes(list);
+    if (indexes.empty()) return;
+    // The new order of the listed commands: the selected ones as one block,
+    // its first entry one place up (or its last one place down).
+    std::vector<TdxBarItem*> listed, block, rest;
+    for (int i = 0; i < list->Items()->Count(); ++i) {
+        TdxBarItem* item = itemsList_->Item(i);
+        listed.push_back(item);
+        (std::find(indexes.begin(), indexes.end(), i) != indexes.end() ? block : rest).push_back(item);
+    }
+    const int count = static_cast<int>(listed.size());
+    const int blockSize = static_cast<int>(block.size());
+    const int start = direction < 0 ? std::max(indexes.front() - 1, 0)
+                                    : std::min(indexes.back() + 1, count - 1) - (blockSize - 1);
+    std::vector<TdxBarItem*> order = rest;
+    order.insert(order.begin() + start, block.begin(), block.end());
+    // The listed commands take the places in the manager's item list that
+    // they held, in their new order; the other items stay where they are.
+    TdxBarComponentList* items = barManager_->ItemList();
+    std::vector<TdxBarItem*> all;
+    size_t next = 0;
+    for (int i = 0; i < items->Count(); ++i) {
+        auto* item = static_cast<TdxBarItem*>(items->Components(i));
+        all.push_back(std::find(listed.begin(), listed.end(), item) != listed.end() ? order[next++] : item);
+    }
+    const TScopeGuard modified([this] { barManager_->DesignerModified(); });
+    items->BeginUpdate();
+    const TScopeGuard endUpdate([items] { items->EndUpdate(); });
+    for (int i = 0; i < static_cast<int>(all.size()); ++i) items->Move(items->IndexOf(all[static_cast<size_t>(i)]), i);
 }
 
 // ---------------------------------------------------------------------------
@@ -757,6 +1295,10 @@ HWND CustomizingFormWindow() {
     return customizingForm && customizingForm->HandleAllocated() ? customizingForm->Handle() : nullptr;
 }
 
+TCustomListBox* CustomizingFormCategoryList() {
+    return customizingForm ? customizingForm->GetCategoriesListBox() : nullptr;
+}
+
 TdxBarCustomCustomizationForm* MakeCustomizationForm(TdxBarManager* manager) {
     auto* form = TCustomForm::Make<TdxBarCustomizationForm>(manager);
     form->Setup();
@@ -770,12 +1312,14 @@ void StartBarCustomizingFormUnit() {
     dxBarShowCustomizingFormProc = dxBarShowCustomizingForm;
     dxBarEditNameProc = EditName;
     dxBarCustomizingFormWindowProc = CustomizingFormWindow;
+    dxBarCustomizingFormCategoryListProc = CustomizingFormCategoryList;
 }
 
 void FinishBarCustomizingFormUnit() {
     if (customizingForm) customizingForm->Free();
     customizingForm = nullptr;
     dxBarCustomizingFormWindowProc = nullptr;
+    dxBarCustomizingFormCategoryListProc = nullptr;
     dxBarShowCustomizingFormProc = nullptr;
     dxBarEditNameProc = nullptr;
     customizingFormClass = nullptr;

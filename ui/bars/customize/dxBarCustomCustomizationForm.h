@@ -21,6 +21,7 @@ class TAction;
 class TActionList;
 class TdxBar;
 class TdxBarButton;
+class TdxBarItem;
 class TdxBarCombo;
 class TdxBarCustomCustomizationForm;
 class TdxBarPopupMenu;
@@ -103,8 +104,10 @@ protected:
     virtual void WndProc(TMessage& message);
     // Fills the list from the manager.
     virtual void Fill() = 0;
-    // Entry index shows object anew.
+    // Entry index shows object anew: its text (EntryText), its selection
+    // kept.
     virtual void UpdateEntry(TObject* object, int index);
+    virtual std::wstring EntryText(TObject* /*object*/) { return std::wstring(); }
     virtual void UpdateActions() = 0;
     void SyncSelection();
     void CallOldProc(TMessage& message) { oldProc_(message); }
@@ -127,11 +130,66 @@ public:
 protected:
     void WndProc(TMessage& message) override;
     void Fill() override;
-    void UpdateEntry(TObject* object, int index) override;
+    std::wstring EntryText(TObject* object) override;
     void UpdateActions() override;
 
 private:
     void DrawItem(int index, TRect rect, TOwnerDrawState state);
+};
+
+// The category list: the manager's categories (at run time the visible
+// ones only), one selected. At design time it has a popup menu, Ins and
+// Del, and its entries are reordered by dragging.
+class TdxBarCustomizationFormCategoryListHelper : public TdxBarCustomizationFormListBoxHelper {
+public:
+    TdxBarCustomizationFormCategoryListHelper(TdxBarCustomCustomizationForm* owner, TListBox* list);
+    // The manager's index of the selected category; -1 when none.
+    int SelectedCategory();
+    // The manager's index of the category of entry index; -1 when none.
+    int CategoryOf(int index) const;
+    // Selects the entry of the manager's category (none when not listed).
+    void SelectCategory(int category);
+    // The entry being dragged to a new place (design time); -1 when none.
+    int DragCategoryIndex = -1;
+
+protected:
+    void WndProc(TMessage& message) override;
+    void Fill() override;
+    void UpdateActions() override {}
+
+private:
+    void Clicked();
+    void DragOver(int x, int y, bool& accept);
+    // Entry i shows the manager's category categories_[i].
+    std::vector<int> categories_;
+};
+
+// The command list: the items of the selected category, each drawing its
+// own entry through the dialog's painter; a drag of an entry takes the
+// command to the bars.
+class TdxBarCustomizationFormItemsListHelper : public TdxBarCustomizationFormListBoxHelper {
+public:
+    TdxBarCustomizationFormItemsListHelper(TdxBarCustomCustomizationForm* owner, TListBox* list);
+    TdxBarItem* Item(int index);
+    // Whether object is an entry now but should not be, or the reverse
+    // (its category or availability changed).
+    bool ListingChanged(TObject* object);
+
+protected:
+    void WndProc(TMessage& message) override;
+    void Fill() override;
+    std::wstring EntryText(TObject* object) override;
+    void UpdateActions() override;
+
+private:
+    void DrawItem(int index, TRect rect, TOwnerDrawState state);
+    // Fills the part of the list below the last entry.
+    void FillBelowEntries(HDC dc);
+    bool ShouldList(TdxBarItem* item);
+    void SelectEntryAt(const TPoint& point);
+    // The category whose commands are listed (the category list may show
+    // another one while a command is dragged over it).
+    int shownCategory_ = -1;
 };
 
 // The factory of the dialog class to open; nil opens none.
@@ -201,6 +259,45 @@ public:
     TdxBarPopupMenu* CategoriesPopupMenu = nullptr;
     TdxBarPopupMenu* CommandsPopupMenu = nullptr;
 
+    // --- Categories and commands ---
+    virtual TListBox* GetCategoriesListBox() = 0;
+    virtual TListBox* GetItemsListBox() = 0;
+    // The manager's item list changed (component nil: anything).
+    virtual void ItemsChanged(TObject* sender, TComponent* component, TcxCollectionAction action);
+    virtual void SetDescription(const std::wstring& /*text*/) {}
+    TdxBarCustomizationFormCategoryListHelper* CategoryListHelper() const { return categoryList_.get(); }
+    TdxBarCustomizationFormItemsListHelper* ItemsListHelper() const { return itemsList_.get(); }
+    // The manager's index of the selected category; -1 when none.
+    int SelectedCategory();
+    // The one selected command; nil for none or several.
+    TdxBarItem* GetItem();
+    // The command of entry index of the command list; nil when none.
+    TdxBarItem* GetItem(int index);
+    // Whether the selected category may be deleted: more than one exists and
+    // every listed command may be deleted.
+    bool CanDeleteCategory();
+    void CategoriesAddClick();
+    void CategoriesInsertClick();
+    void CategoriesRenameClick();
+    void CategoriesDeleteClick();
+    void CategoriesVisibleClick();
+    void CategoriesItemsVisibleChange();
+    void CategoriesPopupMenuPopup();
+    void CommandsPopupMenuPopup();
+    void aDeleteItemExecute();
+    void aClearItemListExecute();
+    // Moves the selected commands one place (direction -1 up, 1 down)
+    // among the listed ones, the block kept together.
+    void MoveSelected(int direction);
+    void UpdateItemActions();
+    // The commands; aAddItem and aSubMenuEditor run the design-time dialogs.
+    TAction* aAddItem = nullptr;
+    TAction* aDeleteItem = nullptr;
+    TAction* aMoveUpItem = nullptr;
+    TAction* aMoveDownItem = nullptr;
+    TAction* aSubMenuEditor = nullptr;
+    TAction* aClearItemList = nullptr;
+
     // Posts a refresh of list to the dialog.
     void PostRefresh(TListBox* list);
     // The list whose own click is being handed to the designer.
@@ -221,6 +318,11 @@ private:
     void MakeOwnManager();
     void BarsChanged(TObject* sender, TcxComponentCollectionItem* item, TcxCollectionAction action);
     void EnableListedForms();
+    void MakeItemCommands();
+    void HookItemCommands();
+    // Runs one of the category name dialog's modes (0 add, 1 insert, 2
+    // rename) on the selected category.
+    void EditCategory(int mode);
 
     TdxBarManager* barManager_;
     std::unique_ptr<TdxBarRunTimeSelectionController> controller_;
@@ -230,6 +332,9 @@ private:
     std::unique_ptr<TdxBarCustomizationFormBarListHelper> barList_;
     std::unique_ptr<TcxComponentList> savedSelection_;
     TcxComponentCollectionChangeEvent savedBarsChanged_;
+    std::unique_ptr<TdxBarCustomizationFormCategoryListHelper> categoryList_;
+    std::unique_ptr<TdxBarCustomizationFormItemsListHelper> itemsList_;
+    TcxComponentListChangeEvent savedItemsChanged_;
     std::unique_ptr<TList> disabledWindows_;
     TListBox* synchronizingList_ = nullptr;
     int designHeight_ = 0;

@@ -705,6 +705,7 @@ TdxBarEditNameProc dxBarEditNameProc = nullptr;
 TdxBarCustomizingFormWindowProc dxBarCustomizingFormWindowProc = nullptr;
 TdxBarSubMenuEditorWindowProc dxBarSubMenuEditorWindowProc = nullptr;
 TdxBarSubMenuEditorLinksProc dxBarSubMenuEditorLinksProc = nullptr;
+TdxBarCustomizingFormCategoryListProc dxBarCustomizingFormCategoryListProc = nullptr;
 
 void TdxBarManager::SetCustomizing(bool value) {
     if (customizing_ == value) return;

@@ -38,6 +38,7 @@
 #include <string>
 #include <vector>
 
+class TCustomListBox;
 class TdxBar;
 class TdxBarGroup;
 class TdxBarItem;
@@ -978,6 +979,9 @@ using TdxBarSubMenuEditorWindowProc = HWND (*)();
 extern TdxBarSubMenuEditorWindowProc dxBarSubMenuEditorWindowProc;
 using TdxBarSubMenuEditorLinksProc = TdxBarItemLinks* (*)();
 extern TdxBarSubMenuEditorLinksProc dxBarSubMenuEditorLinksProc;
+// The open Customize dialog's category list; nil without one.
+using TdxBarCustomizingFormCategoryListProc = TCustomListBox* (*)();
+extern TdxBarCustomizingFormCategoryListProc dxBarCustomizingFormCategoryListProc;
 // Replaces the form the keyboard routing found for the active window, when
 // set; nothing in the program sets it.
 using TdxBarFormMappingProc = TCustomForm* (*)(TCustomForm* form);

@@ -4,6 +4,7 @@
 #include "ui/bars/windows/dxBarDragAndDrop.h"
 
 #include "platform/controls/forms.h"
+#include "platform/controls/stdctrls.h"
 #include "platform/rtl/scopeguard.h"
 #include "ui/bars/core/dxBarRoutines.h"
 #include "ui/bars/model/dxBarDesignController.h"
@@ -168,8 +169,34 @@ void TdxBarDragInfo::Track() {
     }
 }
 
+TCustomListBox* TdxBarDragInfo::CategoryListBox() {
+    if (!item_ || link_ || !manager_->IsDesigning() || !dxBarCustomizingFormCategoryListProc) return nullptr;
+    return dxBarCustomizingFormCategoryListProc();
+}
+
+bool TdxBarDragInfo::MovedOverCategoryList(const TPoint& cursor) {
+    TCustomListBox* list = CategoryListBox();
+    if (!list || !list->HandleAllocated()) return false;
+    // Over the list an entry shows the category a release would move the
+    // item to; anywhere else the list shows the item's own.
+    if (WindowFromPoint(POINT{cursor.x, cursor.y}) == list->Handle()) {
+        const int index = list->ItemAtPos(list->ScreenToClient(cursor), true);
+        if (index >= 0) {
+            if (list->ItemIndex() != index) list->SetItemIndex(index);
+            SetDropKind(dkCategory);
+            return true;
+        }
+        if (list->ItemIndex() != item_->Category()) list->SetItemIndex(item_->Category());
+        SetDropKind(dkRemove);
+        return true;
+    }
+    if (list->ItemIndex() != item_->Category()) list->SetItemIndex(item_->Category());
+    return false;
+}
+
 void TdxBarDragInfo::MouseMoved() {
     const TPoint cursor = CursorPoint();
+    if (MovedOverCategoryList(cursor)) return;
     ++updateLockCount_;
     {
         const TScopeGuard unlock([this] {
@@ -393,6 +420,7 @@ void TdxBarDragInfo::Drop() {
     switch (dropKind_) {
         case dkRemove: DeleteDraggedLink(); break;
         case dkRegroup: ChangeBeginGroup(); break;
+        case dkCategory: ChangeCategory(); break;
         case dkCopy:
         case dkMove:
             SetDropKind(dkNone);
@@ -409,6 +437,12 @@ void TdxBarDragInfo::DeleteDraggedLink() {
     link->PassBeginGroupToNext();
     link->Free();
     manager_->DesignerModified();
+}
+
+void TdxBarDragInfo::ChangeCategory() {
+    TCustomListBox* list = CategoryListBox();
+    const int category = list ? list->ItemIndex() : -1;
+    if (category >= 0 && category != item_->Category()) item_->SetCategory(category);
 }
 
 void TdxBarDragInfo::ChangeBeginGroup() {

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 
+class TCustomListBox;
 class TCustomdxBarControl;
 class TcxObjectLink;
 class TdxBarItem;
@@ -70,6 +71,9 @@ public:
     bool IsCopying();
     // A move to the target would leave the layout as it is.
     bool IsNoMove();
+    // The Customize dialog's category list while an item (no link) is
+    // dragged at design time; nil otherwise.
+    TCustomListBox* CategoryListBox();
 
 private:
     void SetDropKind(TdxBarDropKind value);
@@ -85,6 +89,10 @@ private:
     void Drop();
     void DeleteDraggedLink();
     void ChangeBeginGroup();
+    void ChangeCategory();
+    // The pass of a move over the category list, or of one that left it;
+    // true when the move ends there.
+    bool MovedOverCategoryList(const TPoint& cursor);
     void InsertLink();
     // The shown link next to link in its collection, round the ends.
     static TdxBarItemLink* NeighbourLink(TdxBarItemLink* link, int step);
