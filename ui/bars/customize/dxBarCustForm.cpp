@@ -107,6 +107,7 @@ TdxBarCustomizationForm::TdxBarCustomizationForm(TdxBarManager* barManager)
     lbItems->SetColor(clBtnFace);
     LabelCommands->SetFocusControl(lbItems);
 
+    BuildOptionsPage();
     loading.Finish();
     PageControl->SetActivePage(tsToolbars);
 }
@@ -131,6 +132,7 @@ void TdxBarCustomizationForm::InitControls() {
     tsCommands->SetTabVisible(designing);
     tsGroups->SetTabVisible(designing);
     TabSheet1->SetTabVisible(false);
+    InitOptionsPage();
     PageControl->SetActivePage(tsToolbars);
 }
 

@@ -768,12 +768,16 @@ void StartBarCustomizingFormUnit() {
     dxBarShowCustomizingFormProc = dxBarShowCustomizingForm;
     dxBarEditNameProc = EditName;
     dxBarCustomizingFormWindowProc = CustomizingFormWindow;
+    dxBarUpdateCustomizingFormOptionsProc = dxBarUpdateCustomizingFormOptions;
+    dxBarUpdateCustomizingFormLookProc = dxBarUpdateCustomizingFormLook;
 }
 
 void FinishBarCustomizingFormUnit() {
     if (customizingForm) customizingForm->Free();
     customizingForm = nullptr;
     dxBarCustomizingFormWindowProc = nullptr;
+    dxBarUpdateCustomizingFormOptionsProc = nullptr;
+    dxBarUpdateCustomizingFormLookProc = nullptr;
     dxBarShowCustomizingFormProc = nullptr;
     dxBarEditNameProc = nullptr;
     customizingFormClass = nullptr;

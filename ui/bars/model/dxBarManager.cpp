@@ -491,8 +491,10 @@ void TdxBarManager::StyleChanged() {
     state_ |= sPainterUpdate;
     const TScopeGuard done([this] { state_ &= ~sPainterUpdate; });
     CreatePainter();
-    // The Customize dialog's refresh joins as that dialog exists.
     UpdateBarWindowsStyle();
+    // The dialog's own manager follows this one's style: only the manager
+    // being customized refreshes the dialog.
+    if (customizing_ && dxBarUpdateCustomizingFormLookProc) dxBarUpdateCustomizingFormLookProc();
     RefreshDockColors();
 }
 
@@ -588,8 +590,46 @@ void TdxBarManager::Changed(int parameter) {
 
 void TdxBarManager::LargeIconsChanged() {
     DesignerModified();
-    // The Customize dialog's options and the bar windows follow as they
-    // exist.
+    if (IsLoading() || IsDestroying()) return;
+    OptionsChanged();
+    // The glyphs change size, and with them the item controls and the bars.
+    RebuildBarWindows();
+}
+
+namespace {
+
+// Gives field the value; true when that changed it.
+template <class T>
+bool ChangeValue(T& field, T value) {
+    if (field == value) return false;
+    field = value;
+    return true;
+}
+
+}  // namespace
+
+void TdxBarManager::OptionsChanged() {
+    if (customizing_ && dxBarUpdateCustomizingFormOptionsProc) dxBarUpdateCustomizingFormOptionsProc();
+}
+
+void TdxBarManager::SetMenuAnimations(TdxBarMenuAnimations value) {
+    if (ChangeValue(menuAnimations_, value)) OptionsChanged();
+}
+
+void TdxBarManager::SetMenusShowRecentItemsFirst(bool value) {
+    if (ChangeValue(menusShowRecentItemsFirst_, value)) OptionsChanged();
+}
+
+void TdxBarManager::SetShowFullMenusAfterDelay(bool value) {
+    if (ChangeValue(showFullMenusAfterDelay_, value)) OptionsChanged();
+}
+
+void TdxBarManager::SetShowHint(bool value) {
+    if (ChangeValue(showHint_, value)) OptionsChanged();
+}
+
+void TdxBarManager::SetShowShortCutInHint(bool value) {
+    if (ChangeValue(showShortCutInHint_, value)) OptionsChanged();
 }
 
 // ---------------------------------------------------------------------------
@@ -703,6 +743,8 @@ void TdxBarManager::MoveItem(int fromIndex, int toIndex) {
 TdxBarShowCustomizingFormProc dxBarShowCustomizingFormProc = nullptr;
 TdxBarEditNameProc dxBarEditNameProc = nullptr;
 TdxBarCustomizingFormWindowProc dxBarCustomizingFormWindowProc = nullptr;
+TdxBarUpdateCustomizingFormProc dxBarUpdateCustomizingFormOptionsProc = nullptr;
+TdxBarUpdateCustomizingFormProc dxBarUpdateCustomizingFormLookProc = nullptr;
 
 void TdxBarManager::SetCustomizing(bool value) {
     if (customizing_ == value) return;
