@@ -66,6 +66,77 @@ std::vector<std::wstring> Entries(TComboBox* combo) {
     return result;
 }
 
+// What a real message box of this thread showed, seen from a thread timer
+// (a timer comes through the box's modal loop), and the button it pressed.
+struct RealMessageBoxAnswerer {
+    int answer = 0;
+    bool seen = false;
+    std::wstring text;
+    // The button drawn as the default, which Enter presses.
+    UINT defaultId = 0;
+    std::vector<int> buttons;
+    DWORD deadline = 0;
+    UINT_PTR timer = 0;
+};
+RealMessageBoxAnswerer g_boxAnswerer;
+
+HWND ThreadMessageBox() {
+    HWND found = nullptr;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM data) -> BOOL {
+            wchar_t name[16] = {};
+            GetClassNameW(window, name, 16);
+            if (std::wstring(name) != L"#32770" || !IsWindowVisible(window)) return TRUE;
+            *reinterpret_cast<HWND*>(data) = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+void CALLBACK AnswerRealMessageBoxStep(HWND, UINT, UINT_PTR, DWORD) {
+    RealMessageBoxAnswerer& a = g_boxAnswerer;
+    HWND box = ThreadMessageBox();
+    const bool late = static_cast<int>(GetTickCount() - a.deadline) >= 0;
+    if (!box && !late) return;
+    KillTimer(nullptr, a.timer);
+    a.timer = 0;
+    if (!box) return;
+    a.seen = true;
+    // The longest static text is the question (the other one, if any, is
+    // the icon).
+    EnumChildWindows(
+        box,
+        [](HWND child, LPARAM) -> BOOL {
+            wchar_t name[16] = {};
+            GetClassNameW(child, name, 16);
+            const int length = GetWindowTextLengthW(child);
+            std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+            GetWindowTextW(child, text.data(), length + 1);
+            text.resize(static_cast<size_t>(length));
+            const std::wstring className(name);
+            if (className == L"Static" && text.size() > g_boxAnswerer.text.size()) g_boxAnswerer.text = text;
+            if (className != L"Button") return TRUE;
+            g_boxAnswerer.buttons.push_back(GetDlgCtrlID(child));
+            if ((GetWindowLongW(child, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
+                g_boxAnswerer.defaultId = static_cast<UINT>(GetDlgCtrlID(child));
+            return TRUE;
+        },
+        0);
+    SendMessageW(box, WM_COMMAND, MAKEWPARAM(a.answer, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(box, a.answer)));
+}
+
+// Answers the next message box of this thread with answer.
+void AnswerRealMessageBox(int answer) {
+    if (g_boxAnswerer.timer) KillTimer(nullptr, g_boxAnswerer.timer);
+    g_boxAnswerer = RealMessageBoxAnswerer{};
+    g_boxAnswerer.answer = answer;
+    g_boxAnswerer.deadline = GetTickCount() + 5000;
+    g_boxAnswerer.timer = SetTimer(nullptr, 0, 20, AnswerRealMessageBoxStep);
+}
+
 // ---------------------------------------------------------------------------
 // The panels
 // ---------------------------------------------------------------------------
@@ -406,6 +477,29 @@ TEST(OptionsPage, ResetMyUsageDataAsksAndOnlyYesRestoresTheDesignedRecentUse) {
         EXPECT_EQ(box.Buttons(), static_cast<UINT>(MB_YESNO));
         EXPECT_EQ(box.Icon(), static_cast<UINT>(MB_ICONEXCLAMATION));
         EXPECT_EQ(box.Flags & MB_DEFMASK, static_cast<UINT>(MB_DEFBUTTON2));
+        EXPECT_EQ(link->MostRecentlyUsed(), answer == IDYES ? designed : !designed);
+    }
+}
+
+TEST(OptionsPage, TheRealResetQuestionOffersYesAndNoWithNoAsTheDefault) {
+    const int toolsIndex = 2;
+    for (int answer : {IDNO, IDYES}) {
+        SCOPED_TRACE(answer == IDYES ? "Yes" : "No");
+        OptionsForm f;
+        TdxBarCustomizationForm* dialog = f.Open();
+        ASSERT_NE(dialog, nullptr);
+        TdxBarItemLink* link = f.tools->ItemLinks()->GetItem(toolsIndex);
+        const bool designed = link->MostRecentlyUsed();
+        link->SetMostRecentlyUsed(!designed);
+
+        AnswerRealMessageBox(answer);
+        dialog->BResetUsageData->Click();
+        ASSERT_TRUE(g_boxAnswerer.seen);
+        EXPECT_EQ(g_boxAnswerer.text.substr(0, 48), L"This will delete the record of the commands you'");
+        std::vector<int> buttons = g_boxAnswerer.buttons;
+        std::sort(buttons.begin(), buttons.end());
+        EXPECT_EQ(buttons, (std::vector<int>{IDYES, IDNO}));
+        EXPECT_EQ(g_boxAnswerer.defaultId, static_cast<UINT>(IDNO)) << "Enter answers No";
         EXPECT_EQ(link->MostRecentlyUsed(), answer == IDYES ? designed : !designed);
     }
 }
