@@ -8,6 +8,7 @@
 
 #include "designedform.h"
 
+#include "platform/controls/buttons.h"
 #include "platform/controls/comctrls.h"
 #include "platform/controls/extctrls.h"
 #include "platform/controls/stdctrls.h"
@@ -428,6 +429,20 @@ TEST(OptionsPage, OptionsChangedElsewhereShowInTheOpenPage) {
     f.manager->SetMenuAnimations(maUnfold);
     EXPECT_EQ(dialog->ComboBoxMenuAnimationsEx->ItemIndex(), 2);
     EXPECT_EQ(dialog->ComboBoxMenuAnimations->ItemIndex(), 2);
+}
+
+TEST(OptionsPage, TheHelpButtonFollowsTheManagersHelpButtonSettingsWhileOpen) {
+    OptionsForm f;
+    TdxBarCustomizationForm* dialog = f.Open();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->BHelp->Visible());
+    f.manager->SetShowHelpButton(true);
+    EXPECT_TRUE(dialog->BHelp->Visible());
+    f.manager->HelpButtonGlyph()->SetSize(12, 10);
+    EXPECT_EQ(dialog->BHelp->Glyph()->Width(), 12);
+    EXPECT_EQ(dialog->BHelp->Glyph()->Height(), 10);
+    f.manager->SetShowHelpButton(false);
+    EXPECT_FALSE(dialog->BHelp->Visible());
 }
 
 // ---------------------------------------------------------------------------

@@ -770,6 +770,7 @@ void StartBarCustomizingFormUnit() {
     dxBarCustomizingFormWindowProc = CustomizingFormWindow;
     dxBarUpdateCustomizingFormOptionsProc = dxBarUpdateCustomizingFormOptions;
     dxBarUpdateCustomizingFormLookProc = dxBarUpdateCustomizingFormLook;
+    dxBarUpdateCustomizingFormHelpButtonProc = dxBarUpdateCustomizingFormHelpButton;
 }
 
 void FinishBarCustomizingFormUnit() {
@@ -778,6 +779,7 @@ void FinishBarCustomizingFormUnit() {
     dxBarCustomizingFormWindowProc = nullptr;
     dxBarUpdateCustomizingFormOptionsProc = nullptr;
     dxBarUpdateCustomizingFormLookProc = nullptr;
+    dxBarUpdateCustomizingFormHelpButtonProc = nullptr;
     dxBarShowCustomizingFormProc = nullptr;
     dxBarEditNameProc = nullptr;
     customizingFormClass = nullptr;

@@ -184,9 +184,9 @@ TdxBarManager::TdxBarManager(TComponent* owner) : TcxCustomComponent(CheckedOwne
     font_->OnChange = [this](TObject*) { FontChanged(); };
     groups_.reset(new TdxBarComponentList());
     ownedObjects_.reset(new TComponentList(true));
-    // Its changes refresh the Customize dialog's options once the dialog
-    // exists.
+    // The open Customize dialog shows its changes on its help button.
     helpButtonGlyph_.reset(new TBitmap());
+    helpButtonGlyph_->OnChange = [this](TObject*) { HelpButtonChanged(); };
     themeNotificator_ = std::make_unique<TdxThemeChangedNotificator>();
     themeNotificator_->OnThemeChanged = [this] { StyleChanged(); };
 
@@ -612,6 +612,14 @@ void TdxBarManager::OptionsChanged() {
     if (customizing_ && dxBarUpdateCustomizingFormOptionsProc) dxBarUpdateCustomizingFormOptionsProc();
 }
 
+void TdxBarManager::HelpButtonChanged() {
+    if (customizing_ && dxBarUpdateCustomizingFormHelpButtonProc) dxBarUpdateCustomizingFormHelpButtonProc();
+}
+
+void TdxBarManager::SetShowHelpButton(bool value) {
+    if (ChangeValue(showHelpButton_, value)) HelpButtonChanged();
+}
+
 void TdxBarManager::SetMenuAnimations(TdxBarMenuAnimations value) {
     if (ChangeValue(menuAnimations_, value)) OptionsChanged();
 }
@@ -745,6 +753,7 @@ TdxBarEditNameProc dxBarEditNameProc = nullptr;
 TdxBarCustomizingFormWindowProc dxBarCustomizingFormWindowProc = nullptr;
 TdxBarUpdateCustomizingFormProc dxBarUpdateCustomizingFormOptionsProc = nullptr;
 TdxBarUpdateCustomizingFormProc dxBarUpdateCustomizingFormLookProc = nullptr;
+TdxBarUpdateCustomizingFormProc dxBarUpdateCustomizingFormHelpButtonProc = nullptr;
 
 void TdxBarManager::SetCustomizing(bool value) {
     if (customizing_ == value) return;

@@ -280,7 +280,7 @@ public:
     bool ShowFullMenusAfterDelay() const { return showFullMenusAfterDelay_; }
     void SetShowFullMenusAfterDelay(bool value);
     bool ShowHelpButton() const { return showHelpButton_; }
-    void SetShowHelpButton(bool value) { showHelpButton_ = value; }
+    void SetShowHelpButton(bool value);
     bool ShowHint() const { return showHint_; }
     void SetShowHint(bool value);
     bool ShowHintForDisabledItems() const { return showHintForDisabledItems_; }
@@ -811,6 +811,9 @@ private:
     // An option the Customize dialog shows changed: the open dialog of the
     // manager being customized shows it.
     void OptionsChanged();
+    // The help button's glyph or visibility changed: the same for the
+    // dialog's help button.
+    void HelpButtonChanged();
     void FontChanged();
     void SystemFontChanged();
     void LargeIconsChanged();
@@ -978,11 +981,12 @@ extern TdxBarEditNameProc dxBarEditNameProc;
 using TdxBarCustomizingFormWindowProc = HWND (*)();
 extern TdxBarCustomizingFormWindowProc dxBarCustomizingFormWindowProc;
 // The open Customize dialog shows the manager's options again
-// (...OptionsProc) or takes its new style (...LookProc). Nil before the
-// dialog's unit starts.
+// (...OptionsProc), takes its new style (...LookProc) or shows its help
+// button as set (...HelpButtonProc). Nil before the dialog's unit starts.
 using TdxBarUpdateCustomizingFormProc = void (*)();
 extern TdxBarUpdateCustomizingFormProc dxBarUpdateCustomizingFormOptionsProc;
 extern TdxBarUpdateCustomizingFormProc dxBarUpdateCustomizingFormLookProc;
+extern TdxBarUpdateCustomizingFormProc dxBarUpdateCustomizingFormHelpButtonProc;
 // Replaces the form the keyboard routing found for the active window, when
 // set; nothing in the program sets it.
 using TdxBarFormMappingProc = TCustomForm* (*)(TCustomForm* form);
