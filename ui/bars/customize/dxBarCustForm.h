@@ -6,11 +6,8 @@
 
 #include "ui/bars/customize/dxBarCustomCustomizationForm.h"
 
-class TBevel;
 class TBitBtn;
 class TButton;
-class TCheckBox;
-class TComboBox;
 class TLabel;
 class TPageControl;
 class TPanel;
@@ -67,7 +64,7 @@ public:
     TComboBox* ComboBoxMenuAnimations = nullptr;
     TPanel* EnhancedOptionsPanel = nullptr;
     TLabel* LabelPersonalized = nullptr;
-    TBevel* BevelPersonalized = nullptr;
+    class TBevel* BevelPersonalized = nullptr;
     TCheckBox* CBMenusShowRecentItemsFirst = nullptr;
     TCheckBox* CBShowFullMenusAfterDelay = nullptr;
     TButton* BResetUsageData = nullptr;
