@@ -32,10 +32,9 @@ T* Place(TComponent* owner, TWinControl* parent, const wchar_t* name, int left, 
     return control;
 }
 
+// A borderless panel filling the page.
 TPanel* MakeOptionsPanel(TComponent* owner, TWinControl* parent, const wchar_t* name) {
-    auto* panel = new TPanel(owner);
-    panel->SetName(name);
-    panel->SetParent(parent);
+    auto* panel = Place<TPanel>(owner, parent, name, 0, 0, kPageWidth, 250);
     panel->SetAlign(alClient);
     panel->SetBevelOuter(bvNone);
     panel->SetCaption(L"");
