@@ -124,6 +124,7 @@ TdxBarCustomizationForm::TdxBarCustomizationForm(TdxBarManager* barManager)
     DescriptionLabel->SetAnchors(akLeft | akRight | akBottom);
     DescriptionLabel->SetCaption(L"");
 
+    BuildOptionsPage();
     loading.Finish();
     PageControl->SetActivePage(tsToolbars);
 }
@@ -152,6 +153,7 @@ void TdxBarCustomizationForm::InitControls() {
     tsCommands->SetTabVisible(designing);
     tsGroups->SetTabVisible(designing);
     TabSheet1->SetTabVisible(false);
+    InitOptionsPage();
     PageControl->SetActivePage(tsToolbars);
 }
 

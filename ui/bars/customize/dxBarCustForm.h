@@ -51,4 +51,45 @@ public:
     TLabel* LabelDescription = nullptr;
     TBevel* Bevel1 = nullptr;
     TLabel* DescriptionLabel = nullptr;
+
+    // --- The Options page (dxBarCustFormOptions.cpp): the standard panel for
+    // the standard style, the enhanced panel otherwise; every control shows
+    // the manager's option and writes it straight back. ---
+    void UpdateOptions() override;
+    void CBMenusShowRecentItemsFirstClick(TObject* sender);
+    void CBShowFullMenusAfterDelayClick(TObject* sender);
+    void BResetUsageDataClick(TObject* sender);
+    void CBLargeIconsClick(TObject* sender);
+    void CBHint1Click(TObject* sender);
+    void CBHint1ExClick(TObject* sender);
+    void CBHint2Click(TObject* sender);
+    void ComboBoxMenuAnimationsClick(TObject* sender);
+    TPanel* StandardOptionsPanel = nullptr;
+    TCheckBox* CBLargeIcons = nullptr;
+    TCheckBox* CBHint1 = nullptr;
+    TCheckBox* CBHint2 = nullptr;
+    TLabel* LabelMenuAnimations = nullptr;
+    TComboBox* ComboBoxMenuAnimations = nullptr;
+    TPanel* EnhancedOptionsPanel = nullptr;
+    TLabel* LabelPersonalized = nullptr;
+    TBevel* BevelPersonalized = nullptr;
+    TCheckBox* CBMenusShowRecentItemsFirst = nullptr;
+    TCheckBox* CBShowFullMenusAfterDelay = nullptr;
+    TButton* BResetUsageData = nullptr;
+    TLabel* LabelOther = nullptr;
+    TBevel* BevelOther = nullptr;
+    TCheckBox* CBLargeIconsEx = nullptr;
+    TCheckBox* CBHint1Ex = nullptr;
+    TCheckBox* CBHint2Ex = nullptr;
+    TLabel* Label1 = nullptr;
+    TComboBox* ComboBoxMenuAnimationsEx = nullptr;
+
+private:
+    // Makes the page's controls (from the constructor) and gives them their
+    // texts, sizes and places (from InitControls).
+    void BuildOptionsPage();
+    void InitOptionsPage();
+    // Set while UpdateOptions loads the controls: their change handlers
+    // then write nothing back.
+    bool loadingOptions_ = false;
 };

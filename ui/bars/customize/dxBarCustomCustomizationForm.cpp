@@ -1313,6 +1313,9 @@ void StartBarCustomizingFormUnit() {
     dxBarEditNameProc = EditName;
     dxBarCustomizingFormWindowProc = CustomizingFormWindow;
     dxBarCustomizingFormCategoryListProc = CustomizingFormCategoryList;
+    dxBarUpdateCustomizingFormOptionsProc = dxBarUpdateCustomizingFormOptions;
+    dxBarUpdateCustomizingFormLookProc = dxBarUpdateCustomizingFormLook;
+    dxBarUpdateCustomizingFormHelpButtonProc = dxBarUpdateCustomizingFormHelpButton;
 }
 
 void FinishBarCustomizingFormUnit() {
@@ -1320,6 +1323,9 @@ void FinishBarCustomizingFormUnit() {
     customizingForm = nullptr;
     dxBarCustomizingFormWindowProc = nullptr;
     dxBarCustomizingFormCategoryListProc = nullptr;
+    dxBarUpdateCustomizingFormOptionsProc = nullptr;
+    dxBarUpdateCustomizingFormLookProc = nullptr;
+    dxBarUpdateCustomizingFormHelpButtonProc = nullptr;
     dxBarShowCustomizingFormProc = nullptr;
     dxBarEditNameProc = nullptr;
     customizingFormClass = nullptr;

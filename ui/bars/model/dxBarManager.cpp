@@ -184,9 +184,9 @@ TdxBarManager::TdxBarManager(TComponent* owner) : TcxCustomComponent(CheckedOwne
     font_->OnChange = [this](TObject*) { FontChanged(); };
     groups_.reset(new TdxBarComponentList());
     ownedObjects_.reset(new TComponentList(true));
-    // Its changes refresh the Customize dialog's options once the dialog
-    // exists.
+    // The open Customize dialog shows its changes on its help button.
     helpButtonGlyph_.reset(new TBitmap());
+    helpButtonGlyph_->OnChange = [this](TObject*) { HelpButtonChanged(); };
     themeNotificator_ = std::make_unique<TdxThemeChangedNotificator>();
     themeNotificator_->OnThemeChanged = [this] { StyleChanged(); };
 
@@ -491,8 +491,10 @@ void TdxBarManager::StyleChanged() {
     state_ |= sPainterUpdate;
     const TScopeGuard done([this] { state_ &= ~sPainterUpdate; });
     CreatePainter();
-    // The Customize dialog's refresh joins as that dialog exists.
     UpdateBarWindowsStyle();
+    // The dialog's own manager follows this one's style: only the manager
+    // being customized refreshes the dialog.
+    if (customizing_ && dxBarUpdateCustomizingFormLookProc) dxBarUpdateCustomizingFormLookProc();
     RefreshDockColors();
 }
 
@@ -588,8 +590,54 @@ void TdxBarManager::Changed(int parameter) {
 
 void TdxBarManager::LargeIconsChanged() {
     DesignerModified();
-    // The Customize dialog's options and the bar windows follow as they
-    // exist.
+    if (IsLoading() || IsDestroying()) return;
+    OptionsChanged();
+    // The glyphs change size, and with them the item controls and the bars.
+    RebuildBarWindows();
+}
+
+namespace {
+
+// Gives field the value; true when that changed it.
+template <class T>
+bool ChangeValue(T& field, T value) {
+    if (field == value) return false;
+    field = value;
+    return true;
+}
+
+}  // namespace
+
+void TdxBarManager::OptionsChanged() {
+    if (customizing_ && dxBarUpdateCustomizingFormOptionsProc) dxBarUpdateCustomizingFormOptionsProc();
+}
+
+void TdxBarManager::HelpButtonChanged() {
+    if (customizing_ && dxBarUpdateCustomizingFormHelpButtonProc) dxBarUpdateCustomizingFormHelpButtonProc();
+}
+
+void TdxBarManager::SetShowHelpButton(bool value) {
+    if (ChangeValue(showHelpButton_, value)) HelpButtonChanged();
+}
+
+void TdxBarManager::SetMenuAnimations(TdxBarMenuAnimations value) {
+    if (ChangeValue(menuAnimations_, value)) OptionsChanged();
+}
+
+void TdxBarManager::SetMenusShowRecentItemsFirst(bool value) {
+    if (ChangeValue(menusShowRecentItemsFirst_, value)) OptionsChanged();
+}
+
+void TdxBarManager::SetShowFullMenusAfterDelay(bool value) {
+    if (ChangeValue(showFullMenusAfterDelay_, value)) OptionsChanged();
+}
+
+void TdxBarManager::SetShowHint(bool value) {
+    if (ChangeValue(showHint_, value)) OptionsChanged();
+}
+
+void TdxBarManager::SetShowShortCutInHint(bool value) {
+    if (ChangeValue(showShortCutInHint_, value)) OptionsChanged();
 }
 
 // ---------------------------------------------------------------------------
@@ -706,6 +754,9 @@ TdxBarCustomizingFormWindowProc dxBarCustomizingFormWindowProc = nullptr;
 TdxBarSubMenuEditorWindowProc dxBarSubMenuEditorWindowProc = nullptr;
 TdxBarSubMenuEditorLinksProc dxBarSubMenuEditorLinksProc = nullptr;
 TdxBarCustomizingFormCategoryListProc dxBarCustomizingFormCategoryListProc = nullptr;
+TdxBarUpdateCustomizingFormProc dxBarUpdateCustomizingFormOptionsProc = nullptr;
+TdxBarUpdateCustomizingFormProc dxBarUpdateCustomizingFormLookProc = nullptr;
+TdxBarUpdateCustomizingFormProc dxBarUpdateCustomizingFormHelpButtonProc = nullptr;
 
 void TdxBarManager::SetCustomizing(bool value) {
     if (customizing_ == value) return;

@@ -265,9 +265,9 @@ public:
     TcxLookAndFeel* LookAndFeel() const { return lookAndFeel_.get(); }
     void SetLookAndFeel(TcxLookAndFeel* value) { lookAndFeel_->Assign(value); }
     TdxBarMenuAnimations MenuAnimations() const { return menuAnimations_; }
-    void SetMenuAnimations(TdxBarMenuAnimations value) { menuAnimations_ = value; }
+    void SetMenuAnimations(TdxBarMenuAnimations value);
     bool MenusShowRecentItemsFirst() const { return menusShowRecentItemsFirst_; }
-    void SetMenusShowRecentItemsFirst(bool value) { menusShowRecentItemsFirst_ = value; }
+    void SetMenusShowRecentItemsFirst(bool value);
     int MostRecentItemsPercents() const { return mostRecentItemsPercents_; }
     // Above 100 becomes 100; recomputes MostRecentlyUsedUseCount.
     void SetMostRecentItemsPercents(std::uint8_t value);
@@ -279,15 +279,15 @@ public:
     bool ShowCloseButton() const { return showCloseButton_; }
     void SetShowCloseButton(bool value) { showCloseButton_ = value; }
     bool ShowFullMenusAfterDelay() const { return showFullMenusAfterDelay_; }
-    void SetShowFullMenusAfterDelay(bool value) { showFullMenusAfterDelay_ = value; }
+    void SetShowFullMenusAfterDelay(bool value);
     bool ShowHelpButton() const { return showHelpButton_; }
-    void SetShowHelpButton(bool value) { showHelpButton_ = value; }
+    void SetShowHelpButton(bool value);
     bool ShowHint() const { return showHint_; }
-    void SetShowHint(bool value) { showHint_ = value; }
+    void SetShowHint(bool value);
     bool ShowHintForDisabledItems() const { return showHintForDisabledItems_; }
     void SetShowHintForDisabledItems(bool value) { showHintForDisabledItems_ = value; }
     bool ShowShortCutInHint() const { return showShortCutInHint_; }
-    void SetShowShortCutInHint(bool value) { showShortCutInHint_ = value; }
+    void SetShowShortCutInHint(bool value);
     bool StoreInIniFile() const { return storeInIniFile_; }
     void SetStoreInIniFile(bool value) { storeInIniFile_ = value; }
     bool StoreInRegistry() const { return storeInRegistry_; }
@@ -806,6 +806,15 @@ private:
     // Every toolbar window takes the new painter's measures and frame
     // (ui/bars/windows/dxBarDocking.cpp).
     void UpdateBarWindowsStyle();
+    // Every toolbar window makes its item controls again and takes their
+    // new sizes (ui/bars/windows/dxBarDocking.cpp).
+    void RebuildBarWindows();
+    // An option the Customize dialog shows changed: the open dialog of the
+    // manager being customized shows it.
+    void OptionsChanged();
+    // The help button's glyph or visibility changed: the same for the
+    // dialog's help button.
+    void HelpButtonChanged();
     void FontChanged();
     void SystemFontChanged();
     void LargeIconsChanged();
@@ -982,6 +991,13 @@ extern TdxBarSubMenuEditorLinksProc dxBarSubMenuEditorLinksProc;
 // The open Customize dialog's category list; nil without one.
 using TdxBarCustomizingFormCategoryListProc = TCustomListBox* (*)();
 extern TdxBarCustomizingFormCategoryListProc dxBarCustomizingFormCategoryListProc;
+// The open Customize dialog shows the manager's options again
+// (...OptionsProc), takes its new style (...LookProc) or shows its help
+// button as set (...HelpButtonProc). Nil before the dialog's unit starts.
+using TdxBarUpdateCustomizingFormProc = void (*)();
+extern TdxBarUpdateCustomizingFormProc dxBarUpdateCustomizingFormOptionsProc;
+extern TdxBarUpdateCustomizingFormProc dxBarUpdateCustomizingFormLookProc;
+extern TdxBarUpdateCustomizingFormProc dxBarUpdateCustomizingFormHelpButtonProc;
 // Replaces the form the keyboard routing found for the active window, when
 // set; nothing in the program sets it.
 using TdxBarFormMappingProc = TCustomForm* (*)(TCustomForm* form);

@@ -103,6 +103,12 @@ void TdxBarManager::UpdateBarWindowsStyle() {
             window->UpdateStyle();
 }
 
+void TdxBarManager::RebuildBarWindows() {
+    for (int i = 0; bars_ && i < bars_->Count(); ++i)
+        if (TdxBarControl* window = dxBarToolbarWindow(bars_->Items(i)); window && window->HandleAllocated())
+            window->RebuildBar(true);
+}
+
 void TdxBarManager::SetSunkenBorder(bool value) {
     if (sunkenBorder_ == value) return;
     sunkenBorder_ = value;
