@@ -522,10 +522,6 @@ TEST(ItemCommands, EnabledStatesFollowTheSelection) {
     EXPECT_FALSE(dialog->CommandsDelete->Enabled());
     EXPECT_FALSE(dialog->CommandsMoveUp->Enabled());
     EXPECT_TRUE(dialog->CommandsMoveDown->Enabled());
-    // Add Item and the submenu editor run the design-time dialogs, which
-    // are not wired here.
-    EXPECT_FALSE(dialog->aAddItem->OnExecute);
-    EXPECT_FALSE(dialog->aSubMenuEditor->OnExecute);
 }
 
 TEST(ItemCommands, MovingKeepsTheSelectedCommandsTogetherAmongTheListedOnes) {

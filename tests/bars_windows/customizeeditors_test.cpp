@@ -508,6 +508,49 @@ TEST(AddItem, ANameTheItemRefusesKeepsTheDialogOpenWithAFreshProposal) {
 // Rounds
 // ---------------------------------------------------------------------------
 
+// ---------------------------------------------------------------------------
+// The Customize dialog's commands that open the editors
+// ---------------------------------------------------------------------------
+
+TEST(DialogCommands, AddItemMakesAnItemOfTheSelectedCategoryAndTheSubMenuEditorOpensOnTheSelectedSubItem) {
+    DesigningForm f;
+    f.open->SetCategory(1);
+    f.manager->SetCustomizing(true);
+    PumpApplicationFor(20);
+    auto* dialog = dynamic_cast<TdxBarCustomizationForm*>(dxBarCustomizingForm());
+    ASSERT_NE(dialog, nullptr);
+    dialog->PageControl->SetActivePage(dialog->tsItems);
+    dialog->lbCategories->SetItemIndex(1);
+    dialog->lbCategories->OnClick(dialog->lbCategories);
+    ASSERT_EQ(dialog->lbItems->Items()->Count(), 1);
+
+    int offered = -1;
+    TScript script({OnAddItemDialog([&](TdxBarItemAddEditor* d) {
+                        offered = d->ComboBox2->ItemIndex();
+                        d->Edit2->SetText(L"Paste");
+                        d->BOk->Click();
+                    }),
+                    CancelAddItemDialog()});
+    EXPECT_TRUE(dialog->aAddItem->Execute());
+    EXPECT_TRUE(script.gaveUp.empty());
+    EXPECT_EQ(offered, 1) << "the dialog starts on the selected category";
+    std::vector<std::wstring> listed;
+    for (int i = 0; i < dialog->lbItems->Items()->Count(); ++i) listed.push_back(dialog->lbItems->Items()->Strings(i));
+    EXPECT_NE(std::find(listed.begin(), listed.end(), L"Paste"), listed.end()) << "the new item is listed";
+    ASSERT_EQ(listed.size(), 2u);
+
+    const int openEntry = dialog->lbItems->Items()->IndexOf(L"Open");
+    ASSERT_GE(openEntry, 0);
+    dialog->lbItems->SetItemIndex(openEntry);
+    dialog->lbItems->OnClick(dialog->lbItems);
+    dialog->UpdateItemActions();
+    ASSERT_TRUE(dialog->aSubMenuEditor->Enabled());
+    EXPECT_TRUE(dialog->aSubMenuEditor->Execute());
+    PumpApplicationFor(20);
+    ASSERT_NE(dxBarSubMenuEditor(), nullptr);
+    EXPECT_EQ(dxBarSubMenuEditor()->ItemLinks(), f.open->ItemLinks());
+}
+
 TEST(EditorLeaks, TwentyRoundsOfEditingMenusLeaveNoWindowsOrHandles) {
     DesigningForm f;
     // The Customize dialog stays open; the editor comes and goes.

@@ -5,6 +5,7 @@
 #include "ui/bars/core/dxBarRoutines.h"
 #include "ui/bars/core/dxBarStrs.h"
 #include "ui/bars/customize/dxBarCustForm.h"
+#include "ui/bars/customize/dxBarItemAddEditor.h"
 #include "ui/bars/customize/dxBarNameEd.h"
 #include "ui/bars/customize/dxBarSubMenuEditor.h"
 #include "ui/bars/model/dxBarButtons.h"
@@ -999,6 +1000,8 @@ void TdxBarCustomCustomizationForm::MakeItemCommands() {
         c.action->SetTag(c.tag);
     }
     // Add Item and the submenu editor open the design-time dialogs.
+    aAddItem->OnExecute = [this](TObject*) { aAddItemExecute(); };
+    aSubMenuEditor->OnExecute = [this](TObject*) { aSubMenuEditorExecute(); };
     aDeleteItem->OnExecute = [this](TObject*) { aDeleteItemExecute(); };
     aClearItemList->OnExecute = [this](TObject*) { aClearItemListExecute(); };
     for (TAction* move : {aMoveUpItem, aMoveDownItem})
@@ -1183,6 +1186,26 @@ void TdxBarCustomCustomizationForm::aDeleteItemExecute() {
     // Each command freed leaves the list at once (the item list is not
     // locked), so that no entry outlives its command.
     if (itemsList_ && !itemsList_->SelectedObjects().empty()) itemsList_->DeleteSelected();
+}
+
+// A new item of the selected category, made by the add-item dialog, is
+// selected and listed.
+void TdxBarCustomCustomizationForm::aAddItemExecute() {
+    TdxBarItem* item = nullptr;
+    {
+        TdxBarComponentList* items = barManager_->ItemList();
+        items->BeginUpdate();
+        const TScopeGuard endUpdate([items] { items->EndUpdate(); });
+        item = dxBarAddItem(barManager_, SelectedCategory());
+    }
+    if (!item) return;
+    barManager_->ChangeSelection(item, 2);
+    if (itemsList_) itemsList_->Refresh();
+}
+
+// The selected sub-item's or container's links open in the submenu editor.
+void TdxBarCustomCustomizationForm::aSubMenuEditorExecute() {
+    if (auto* subItem = dynamic_cast<TCustomdxBarSubItem*>(GetItem())) dxBarShowSubMenuEditor(subItem->ItemLinks());
 }
 
 void TdxBarCustomCustomizationForm::aClearItemListExecute() {

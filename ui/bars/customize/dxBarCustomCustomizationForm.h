@@ -284,6 +284,8 @@ public:
     void CategoriesItemsVisibleChange();
     void CategoriesPopupMenuPopup();
     void CommandsPopupMenuPopup();
+    void aAddItemExecute();
+    void aSubMenuEditorExecute();
     void aDeleteItemExecute();
     void aClearItemListExecute();
     // Moves the selected commands one place (direction -1 up, 1 down)
