@@ -10,6 +10,7 @@
 #include "menufixture.h"
 
 #include "../support/barsenvironment.h"
+#include "../support/dropshadows.h"
 #include "../support/handlescheck.h"
 #include "../support/testsupport.h"
 
@@ -33,24 +34,10 @@ namespace bars_animation_test {
 
 namespace {
 
-// Forces the drop-shadow setting (and a true-colour screen) while it lives.
-class DropShadows {
+// The drop-shadow setting with a true-colour screen.
+class DropShadows : public testsupport::TDropShadows {
 public:
-    explicit DropShadows(bool on) {
-        facts_.emplace();
-        const BOOL value = on ? TRUE : FALSE;
-        const auto* p = reinterpret_cast<const unsigned char*>(&value);
-        facts_->SetSystemParameter(SPI_GETDROPSHADOW, std::vector<unsigned char>(p, p + sizeof value));
-        facts_->SetScreenBitsPerPixel(32);
-        dxSystemInfo()->RefreshParameter(SPI_SETDROPSHADOW);
-    }
-    ~DropShadows() {
-        facts_.reset();
-        dxSystemInfo()->RefreshParameter(SPI_SETDROPSHADOW);
-    }
-
-private:
-    std::optional<TSystemFactsScope> facts_;
+    explicit DropShadows(bool on) : testsupport::TDropShadows(on, true) {}
 };
 
 // A painter that gives windows a shadow joined to their opener.
@@ -69,14 +56,7 @@ TRect WindowBounds(TWinControl* control) {
 
 // Whether the shadow window part covers the screen point (x, y).
 bool Covers(TdxBarShadowPart* part, int x, int y) {
-    if (!part || !part->HandleAllocated() || !IsWindowVisible(part->Handle())) return false;
-    const TRect bounds = WindowBounds(part);
-    TRegionHandle region(CreateRectRgn(0, 0, 0, 0));
-    if (GetWindowRgn(part->Handle(), region.Get()) == ERROR) {
-        const POINT p{x, y};
-        return PtInRect(&bounds, p) != 0;
-    }
-    return PtInRegion(region.Get(), x - bounds.left, y - bounds.top) != 0;
+    return part && part->HandleAllocated() && testsupport::ShadowCovers(part->Handle(), x, y);
 }
 
 struct ShadowFixture : AnimationFixture {

@@ -205,6 +205,44 @@ TEST(FloatingCaption, TheEnhancedCaptionStartsItsTextAfterTheDropDownAndDrawsThe
     EXPECT_LT(clientMark.bottom, 0);
 }
 
+// The flat, Office11 and XP captions start their text two pixels further in
+// and end it where the mark begins. The caption rectangle is in window
+// coordinates and the mark's own rectangle in client coordinates, so the
+// text ends at the mark's left edge in the window, not short of it by the
+// client area's offset; the flat and Office11 captions, opaque, show their
+// caption colour right up to the mark.
+TEST(FloatingCaption, TheFlatLikeCaptionsEndTheirTextAtTheMarkInWindowCoordinates) {
+    for (const TdxBarManagerStyle style : {bmsFlat, bmsOffice11, bmsXP}) {
+        SCOPED_TRACE(style);
+        CaptionFixture f(true, true, style);
+        ASSERT_NE(f.window, nullptr);
+        TdxBarPainter* painter = f.window->GetPainter();
+        ASSERT_TRUE(f.window->HasCaptionMark());
+        ASSERT_GT(f.window->GetClientOffsetInWindow().x, 0) << "the client area must be offset here";
+        const TRect caption = f.Caption(*painter);
+        const TRect mark = f.window->GetMarkRectInWindow();
+        ASSERT_GT(mark.left, caption.left + 10);
+        ASSERT_LE(mark.right, caption.right);
+
+        int x = caption.left + 2;
+        TRect r = caption;
+        painter->AdjustCaptionTextStart(f.window, x, r);
+        EXPECT_EQ(x, caption.left + 4);
+        EXPECT_EQ(r.right, mark.left);
+        EXPECT_EQ(r.left, caption.left);
+        EXPECT_EQ(r.top, caption.top);
+        EXPECT_EQ(r.bottom, caption.bottom);
+
+        if (painter->BarFillsFloatingCaption()) continue;  // transparent text on the painter's own fill
+        Paper dib(f.window);
+        const TBrushHandle brush(CreateSolidBrush(green));
+        painter->BarDrawFloatingCaption(f.window, dib.DC(), caption, caption, brush.Get());
+        const COLORREF back = f.CaptionColor(*painter);
+        EXPECT_TRUE(Is(dib.At(mark.left - 1, caption.top), back)) << "the text area reaches the mark";
+        EXPECT_TRUE(Is(dib.At(caption.left + 4, caption.top), back)) << "and starts four pixels in";
+    }
+}
+
 // The base face of a caption button: the caption colour when normal; when
 // hot or pressed the window's selected or pressed-selected brush inside a
 // frame the base leaves alone.

@@ -9,10 +9,16 @@
 // left after drawing them 100 times. Colours are read at run time.
 #include "stylefixture.h"
 
+#include "../support/dropshadows.h"
 #include "../support/handlescheck.h"
 
+#include "platform/rtl/scopeguard.h"
+#include "ui/bars/model/dxBarSubItems.h"
 #include "ui/bars/model/dxBars.h"
+#include "ui/bars/painters/dxBarXPPainter.h"
 #include "ui/bars/windows/dxBarDockControl.h"
+#include "ui/bars/windows/dxBarShadowWindows.h"
+#include "ui/bars/windows/dxBarSubItemControl.h"
 #include "ui/bars/windows/dxBarToolbarControl.h"
 
 #include <gtest/gtest.h>
@@ -423,6 +429,63 @@ TEST(StylePainterBars, DrawingToolbarPartsLeavesNoGdiObjects) {
             }
         });
         EXPECT_EQ(0, left);
+    }
+}
+
+// A menu of the XP or Office11 style opened from a button of a docked
+// toolbar hangs below it and casts one shadow round both: its shadow is
+// given the button's screen rectangle, a second shadow part shades the
+// button, the menu's right strip reaches up to the button's bottom edge (a
+// shadow of its own would start d pixels lower) and the row right under the
+// button is shaded from the menu's right edge on past the button's.
+TEST(StylePainterBars, AnOpenMenuCastsOneShadowJoinedToTheToolbarButtonItOpenedFrom) {
+    for (const TdxBarManagerStyle style : {bmsOffice11, bmsXP}) {
+        SCOPED_TRACE(style);
+        BarsFixture f(style);
+        if (style == bmsXP && f.Painter()->ClassType() != TdxBarXPPainter::StaticClass())
+            GTEST_SKIP() << "no visual styles here: the XP style falls back to the enhanced one";
+        const testsupport::TDropShadows shadows(true);
+        TdxBar* bar = f.manager->Bars()->AddBar();
+        auto* sub = f.NewItem<TdxBarSubItem>(L"A sub-item with a long caption");
+        sub->ItemLinks()->AddItem(f.NewItem(L"Cut"));
+        bar->ItemLinks()->AddItem(sub);
+        bar->SetDockingStyle(dsTop);
+        bar->SetVisible(true);
+        TdxBarControl* window = dxBarToolbarWindow(bar);
+        ASSERT_NE(nullptr, window);
+        auto* control = dynamic_cast<TdxBarSubItemControl*>(bar->ItemLinks()->GetItem(0)->Control());
+        ASSERT_NE(nullptr, control);
+        control->DoPress(true);
+        auto* menu = dynamic_cast<TdxBarSubMenuControl*>(window->ChildBarControl());
+        ASSERT_NE(nullptr, menu) << "the press opens the menu";
+        const TScopeGuard close([menu] { menu->CloseUp(dxBarCloseUpWithoutChoice); });
+        ASSERT_TRUE(menu->HandleAllocated() && IsWindowVisible(menu->Handle()));
+        TRect button{};
+        window->GetItemScreenRect(control, button);
+        const TRect r = menu->GetWindowRect();
+        ASSERT_EQ(button.bottom, r.top) << "the menu hangs below the button";
+        ASSERT_LE(r.right, button.right) << "the button is the wider";
+
+        TdxBarShadow* shadow = menu->ShadowWindow();
+        ASSERT_TRUE(shadow->Visible());
+        EXPECT_TRUE(testsupport::SameRect(shadow->OwnerBounds(), button));
+        TdxBarShadowPart* menuPart = shadow->Part(0);
+        TdxBarShadowPart* buttonPart = shadow->Part(1);
+        ASSERT_NE(nullptr, menuPart);
+        ASSERT_NE(nullptr, buttonPart) << "the button is shaded too";
+        const int d = shadow->GetShadowSize();
+        const auto covers = [](TdxBarShadowPart* part, int x, int y) {
+            return testsupport::ShadowCovers(part->Handle(), x, y);
+        };
+        const int midY = (r.top + r.bottom) / 2;
+        EXPECT_TRUE(covers(menuPart, r.right, r.top + 1)) << "the menu's strip reaches up to the button";
+        EXPECT_TRUE(covers(menuPart, r.right + d - 1, midY));
+        EXPECT_FALSE(covers(menuPart, r.right - 1, midY));
+        EXPECT_TRUE(covers(buttonPart, button.right, button.top + d)) << "the button's own strip";
+        EXPECT_FALSE(covers(buttonPart, button.right - 1, button.top + d));
+        EXPECT_FALSE(covers(buttonPart, r.left + d + 1, button.bottom)) << "no shadow under the menu";
+        for (int x = r.right; x < button.right + d; ++x)
+            EXPECT_TRUE(covers(menuPart, x, button.bottom) || covers(buttonPart, x, button.bottom)) << x;
     }
 }
 

@@ -8,6 +8,7 @@
 #include "stylefixture.h"
 
 #include "../support/barsenvironment.h"
+#include "../support/dropshadows.h"
 #include "../support/dibprobe.h"
 #include "../support/handlescheck.h"
 
@@ -16,11 +17,14 @@
 #include "ui/bars/model/dxBarItemLinks.h"
 #include "ui/bars/model/dxBarManager.h"
 #include "ui/bars/painters/dxBarOffice11Painter.h"
+#include "ui/bars/painters/dxBarStandardPainter.h"
+#include "ui/bars/painters/dxBarXPPainter.h"
 #include "ui/bars/windows/dxBarButtonControls.h"
 #include "ui/bars/windows/dxBarInternalMenus.h"
 #include "ui/bars/windows/dxBarSubMenuControl.h"
 #include "ui/foundation/graphics/cxCanvas.h"
 #include "ui/foundation/graphics/dxOffice11.h"
+#include "ui/foundation/popups/dxShadowWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -332,21 +336,62 @@ TEST(StylePainters, FlatSelectionFrameAndMenuSeparatorLine) {
     EXPECT_TRUE(Is(dib.At(10, 6), RGB(255, 0, 255)));
 }
 
-// Office11: menus cast shadows, toolbars do not; flat: every bar window
-// that is not docked.
-TEST(StylePainters, ShadowsByStyleAndWindow) {
-    for (const TdxBarManagerStyle style : {bmsFlat, bmsOffice11}) {
-        SCOPED_TRACE(style);
-        StyleFixture f(style);
-        TdxBarSubMenuControl* menu = f.NewMenu();
-        TObjectPtr<TTestBar> toolbar(f.NewBar(false));
-        TdxBarPainter* painter = f.Painter();
-        EXPECT_TRUE(painter->BarHasShadow(menu));
-        toolbar->SetDockingStyle(dsTop);
-        EXPECT_FALSE(painter->BarHasShadow(toolbar.get()));
-        toolbar->SetDockingStyle(dsNone);
-        EXPECT_EQ(style == bmsFlat, painter->BarHasShadow(toolbar.get()));
-        menu->CloseUp(dxBarCloseUpWithoutChoice);
+// The two shadow answers of every painter for every kind of window, with
+// the system drop-shadow setting on: a flat-looking painter (flat, XP)
+// shadows every window that is not docked, Office11 only menus, the classic
+// ones none; the shadow joins the opener only for a shadowed window with no
+// parent bar window or a docked one. With the setting off nothing joins,
+// whatever the painter would shadow. Each window asks its own painter, the
+// one under test.
+TEST(StylePainters, ShadowAnswersByPainterAndWindowState) {
+    enum { Floating, Docked, MenuAlone, MenuOfDocked, MenuOfFloating, StateCount };
+    static const char* const stateNames[StateCount] = {"floating toolbar", "docked toolbar", "menu without parent",
+                                                       "menu of a docked toolbar", "menu of a floating toolbar"};
+    TdxBarPainter base;
+    TdxBarStandardPainter standard;
+    TdxBarEnhancedPainter enhanced;
+    TdxBarFlatPainter flat;
+    TdxBarXPPainter xp;
+    TdxBarOffice11Painter office11;
+    // Per state: has a shadow, joins its opener.
+    const struct {
+        const char* name;
+        TdxBarPainter* painter;
+        bool has[StateCount];
+        bool joins[StateCount];
+    } cases[] = {
+        {"base", &base, {false, false, false, false, false}, {false, false, false, false, false}},
+        {"standard", &standard, {false, false, false, false, false}, {false, false, false, false, false}},
+        {"enhanced", &enhanced, {false, false, false, false, false}, {false, false, false, false, false}},
+        {"flat", &flat, {true, false, true, true, true}, {true, false, true, true, false}},
+        {"XP", &xp, {true, false, true, true, true}, {true, false, true, true, false}},
+        {"Office11", &office11, {false, false, true, true, true}, {false, false, true, true, false}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StyleFixture f(bmsFlat);
+        TObjectPtr<TTestBar> floating(f.NewBar(false));
+        TObjectPtr<TTestBar> docked(f.NewBar(false));
+        docked->SetDockingStyle(dsTop);
+        TdxBarSubMenuControl* alone = f.NewMenu();
+        TdxBarSubMenuControl* ofDocked = f.NewMenu();
+        TdxBarSubMenuControl* ofFloating = f.NewMenu();
+        ofDocked->SetParentBar(docked.get());
+        ofFloating->SetParentBar(floating.get());
+        TCustomdxBarControl* const windows[StateCount] = {floating.get(), docked.get(), alone, ofDocked, ofFloating};
+        for (TCustomdxBarControl* window : windows) window->SetOwnPainter(c.painter);
+        for (const bool on : {true, false}) {
+            testsupport::TDropShadows setting(on);
+            ASSERT_EQ(on, TdxCustomShadowWindow::IsSystemDropShadowOn());
+            for (int state = 0; state < StateCount; ++state) {
+                SCOPED_TRACE(stateNames[state]);
+                SCOPED_TRACE(on ? "setting on" : "setting off");
+                EXPECT_EQ(c.has[state], c.painter->BarHasShadow(windows[state]));
+                EXPECT_EQ(on && c.joins[state], c.painter->BarShadowJoinsOwner(windows[state]));
+            }
+        }
+        for (TdxBarSubMenuControl* menu : {ofFloating, ofDocked, alone}) menu->CloseUp(dxBarCloseUpWithoutChoice);
+        for (TCustomdxBarControl* window : windows) window->SetOwnPainter(nullptr);
     }
 }
 

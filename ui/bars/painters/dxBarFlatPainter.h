@@ -58,7 +58,6 @@ public:
     int GetLargeButtonArrowHeight(TdxBarManager* manager) override;                  // 112
     int SubMenuGetSeparatorIndent() override;                                        // 113
     bool BarUsesNativeColors(TCustomdxBarControl* barControl) override;              // 116
-    bool BarHasShadow(TCustomdxBarControl* barControl) override;                     // 117
     HBRUSH GetToolbarBrush() override;                                               // 124
     HBRUSH GetBarWindowBrush(TdxBarControl* barControl) override;                   // 125
     HBRUSH GetMenuBrush() override;                                                  // 126

@@ -546,8 +546,6 @@ int TdxBarPainter::GetDropDownArrowWidth(TdxBarManager* manager) {
     return width % 2 == 0 ? width + 1 : width;
 }
 int TdxBarPainter::GetLargeButtonArrowHeight(TdxBarManager* manager) { return manager->LargeButtonArrowWidth(); }
-bool TdxBarPainter::BarHasShadow(TCustomdxBarControl* /*barControl*/) { return false; }
-bool TdxBarPainter::BarShadowJoinsOwner(TCustomdxBarControl* /*barControl*/) { return false; }
 void TdxBarPainter::AdjustMenuItemHeight(int& /*value*/) {}
 void TdxBarPainter::AdjustMenuItemWidth(int& /*value*/) {}
 int TdxBarPainter::GetMultiLineTextInflate(TdxBarItemControlDrawParams* /*drawParams*/, const TRect& /*r*/) { return 0; }

@@ -465,12 +465,7 @@ void TdxBarXPPainter::DrawButtonState(TdxBarItemControlDrawParams* drawParams) {
 
 // The caption text starts two pixels later and ends at the mark.
 void TdxBarXPPainter::AdjustCaptionTextStart(TdxBarControl* barControl, int& x, TRect& r) {
-    x += 2;
-    TRect mark{};
-    barControl->GetMarkRect(mark);
-    if (IsRectEmpty(&mark)) return;
-    const TPoint offset = barControl->GetClientOffsetInWindow();
-    r.right = mark.left + offset.x;
+    dxbar_painting::CaptionTextBeforeMark(barControl, x, r);
 }
 
 void TdxBarXPPainter::DrawEllipsisDot(TdxBarItemControlDrawParams* drawParams, const TRect& r) {

@@ -12,6 +12,7 @@
 #include "ui/bars/model/dxBarItemControl.h"
 #include "ui/bars/painters/dxBarPainter.h"
 #include "ui/bars/windows/dxBarControl.h"
+#include "ui/bars/windows/dxBarToolbarControl.h"
 #include "ui/foundation/graphics/cxCanvas.h"
 
 #include <windows.h>
@@ -28,6 +29,16 @@ inline void FrameWith(HDC dc, const TRect& r, HBRUSH brush) {
 inline void FillWith(HDC dc, const TRect& r, HBRUSH brush) {
     const RECT rect = r;
     FillRect(dc, &rect, brush);
+}
+
+// The floating caption's text of a painter with the mark at the caption's
+// end: two pixels further in, and ending where the mark begins. The caption
+// is measured in window coordinates, the mark in client coordinates, so the
+// mark is taken in the window's.
+inline void CaptionTextBeforeMark(TdxBarControl* barControl, int& x, TRect& r) {
+    x += 2;
+    const TRect mark = barControl->GetMarkRectInWindow();
+    if (!IsRectEmpty(&mark)) r.right = mark.left;
 }
 
 inline HDC DrawDC(TdxBarItemControlDrawParams* drawParams) { return drawParams->DrawCanvas->GetHandle(); }

@@ -322,6 +322,22 @@ void TdxBarPainter::DrawOwnerJoinEdge(TCustomdxBarControl* barControl, HDC dc) {
     FillRect(dc, &edge, GetManagerBarBrush(barControl->GetBarManager()));
 }
 
+// A flat-looking painter gives every window that is not docked a shadow:
+// menus and floating toolbars.
+bool TdxBarPainter::BarHasShadow(TCustomdxBarControl* barControl) {
+    return barControl && IsFlatButtonState() && barControl->DockingStyle() == dsNone;
+}
+
+// The shadow runs round the element the window opened from only when the
+// window casts one and hangs off a docked toolbar or off no bar window at
+// all; a menu opened from another menu or from a floating toolbar keeps a
+// shadow of its own.
+bool TdxBarPainter::BarShadowJoinsOwner(TCustomdxBarControl* barControl) {
+    if (!barControl || !barControl->HasShadow()) return false;
+    const TCustomdxBarControl* parent = barControl->ParentBarControl();
+    return !parent || parent->DockingStyle() != dsNone;
+}
+
 int TdxBarPainter::GetSubMenuItemHeight(TCustomdxBarControl* barControl) {
     TdxBarItemLinks* links = barControl->ItemLinks();
     int size = links && links->GetMenuItemSize() == misLarge ? static_cast<int>(std::lround(barControl->TextScale() * 40))

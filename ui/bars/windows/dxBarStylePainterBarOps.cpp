@@ -162,10 +162,7 @@ void TdxBarFlatPainter::DrawMarkBackground(TdxBarControl* barControl, HDC dc, co
 
 // The caption text starts 2 pixels further in and ends at the mark button.
 void TdxBarFlatPainter::AdjustCaptionTextStart(TdxBarControl* barControl, int& x, TRect& r) {
-    x += 2;
-    TRect mark{};
-    barControl->GetMarkRect(mark);
-    if (!IsRectEmpty(&mark)) r.right = mark.left;
+    dxbar_painting::CaptionTextBeforeMark(barControl, x, r);
 }
 
 // On a white face the hot mark's figures take the face colour.

@@ -150,12 +150,6 @@ bool TdxBarFlatPainter::IsGlyphDrawnSelected(TdxBarItemControl* control, bool do
     return down || selected || pressed || inherited;
 }
 
-// Every bar window that is not docked casts a shadow: menus and floating
-// toolbars.
-bool TdxBarFlatPainter::BarHasShadow(TCustomdxBarControl* barControl) {
-    return barControl && barControl->DockingStyle() == dsNone;
-}
-
 // A frame in the flat border brush and the gap against the opener; a
 // detachable menu's caption band is framed in the window colour.
 void TdxBarFlatPainter::SubMenuDrawNonClientArea(TdxBarSubMenuControl* subMenu, HDC dc, const TRect& r) {
