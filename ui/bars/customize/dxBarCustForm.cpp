@@ -107,6 +107,7 @@ TdxBarCustomizationForm::TdxBarCustomizationForm(TdxBarManager* barManager)
     lbItems->SetColor(clBtnFace);
     LabelCommands->SetFocusControl(lbItems);
 
+    CreateDesignPages();
     loading.Finish();
     PageControl->SetActivePage(tsToolbars);
 }
@@ -131,7 +132,23 @@ void TdxBarCustomizationForm::InitControls() {
     tsCommands->SetTabVisible(designing);
     tsGroups->SetTabVisible(designing);
     TabSheet1->SetTabVisible(false);
+    InitDesignPages();
     PageControl->SetActivePage(tsToolbars);
+}
+
+void TdxBarCustomizationForm::RefreshLists() {
+    TdxBarCustomCustomizationForm::RefreshLists();
+    RefreshDesignLists();
+}
+
+void TdxBarCustomizationForm::RestoreEvents() {
+    RestoreDesignEvents();
+    TdxBarCustomCustomizationForm::RestoreEvents();
+}
+
+void TdxBarCustomizationForm::SelectionChanged(TObject* sender, TComponent* component) {
+    TdxBarCustomCustomizationForm::SelectionChanged(sender, component);
+    DesignSelectionChanged();
 }
 
 void TdxBarCustomizationForm::SetActivePageIndex(int index) { PageControl->SetActivePageIndex(index); }

@@ -181,7 +181,8 @@ void TdxBarCustomizationFormListBoxHelper::SyncSelection() {
     UpdateActions();
 }
 
-void TdxBarCustomizationFormListBoxHelper::DeleteSelected() {
+void TdxBarCustomizationFormListBoxHelper::DeleteSelected(const std::function<void(TObject*)>& remove,
+                                                          bool toDesigner) {
     TdxBarManager* manager = Manager();
     const int count = list_->Items()->Count();
     const int current = std::max(list_->ItemIndex(), 0);
@@ -198,14 +199,19 @@ void TdxBarCustomizationFormListBoxHelper::DeleteSelected() {
     {
         list_->Items()->BeginUpdate();
         const TScopeGuard endUpdate([this] { list_->Items()->EndUpdate(); });
-        for (auto it = selected.rbegin(); it != selected.rend(); ++it) delete *it;
+        for (auto it = selected.rbegin(); it != selected.rend(); ++it) {
+            if (remove)
+                remove(*it);
+            else
+                delete *it;
+        }
     }
     const int index = next ? list_->Items()->IndexOfObject(next) : -1;
     if (list_->MultiSelect())
         for (int i = 0; i < list_->Items()->Count(); ++i) list_->SetSelected(i, i == index);
     else
         list_->SetItemIndex(index);
-    SelectionToDesigner();
+    if (toDesigner) SelectionToDesigner();
 }
 
 void TdxBarCustomizationFormListBoxHelper::UpdateEntry(TObject* /*object*/, int index) {
