@@ -44,7 +44,8 @@ void TCheckableButton::MenuClosedUp() {
     POINT cursor{};
     GetCursorPos(&cursor);
     const TPoint local = ScreenToClient(TPoint{cursor.x, cursor.y});
-    closedByOwnPress_ = GetAsyncKeyState(VK_LBUTTON) < 0 && local.x >= 0 && local.y >= 0 && local.x < Width() &&
+    // The key state of the message at hand: the press that closes the menu.
+    closedByOwnPress_ = GetKeyState(VK_LBUTTON) < 0 && local.x >= 0 && local.y >= 0 && local.x < Width() &&
                         local.y < Height();
     SetPressed(false);
 }

@@ -141,6 +141,11 @@ void TdxBarCustomizationForm::RefreshLists() {
     RefreshDesignLists();
 }
 
+void TdxBarCustomizationForm::RefreshList(TListBox* list) {
+    TdxBarCustomCustomizationForm::RefreshList(list);
+    RefreshDesignList(list);
+}
+
 void TdxBarCustomizationForm::RestoreEvents() {
     RestoreDesignEvents();
     TdxBarCustomCustomizationForm::RestoreEvents();

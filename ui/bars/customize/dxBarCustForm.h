@@ -35,6 +35,7 @@ public:
     void SetActivePageIndex(int index) override;
     void UpdateHelpButton() override;
     void RefreshLists() override;
+    void RefreshList(TListBox* list) override;
     void RestoreEvents() override;
     void SelectionChanged(TObject* sender, TComponent* component) override;
 
@@ -66,6 +67,7 @@ public:
     void CreateDesignPages();
     void InitDesignPages();
     void RefreshDesignLists();
+    void RefreshDesignList(TListBox* list);
     // The manager's items changed: the all-commands and group-items lists.
     void DesignItemsChanged();
     void DesignSelectionChanged();

@@ -430,6 +430,11 @@ void TdxBarCustomizationForm::RefreshDesignLists() {
     if (groupItemsList_) groupItemsList_->Refresh();
 }
 
+void TdxBarCustomizationForm::RefreshDesignList(TListBox* list) {
+    for (auto* helper : {allCommandsList_.get(), groupsList_.get(), groupItemsList_.get()})
+        if (helper && helper->ListControl() == list) helper->Refresh();
+}
+
 void TdxBarCustomizationForm::DesignItemsChanged() {
     if (HasState(csDestroying)) return;
     if (allCommandsList_) allCommandsList_->Refresh();
@@ -542,6 +547,7 @@ void TdxBarCustomizationForm::aAddGroupExecute() {
         if (!name.empty()) group->SetName(name);
     }
     manager->ChangeSelection(group, 2);
+    if (groupsList_) groupsList_->ListControl()->Perform(DXM_SYNCSELECTION, 0, 0);
     manager->DesignerModified();
 }
 

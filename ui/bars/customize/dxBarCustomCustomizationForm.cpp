@@ -203,7 +203,7 @@ void TdxBarCustomizationFormListBoxHelper::DeleteSelected(const std::function<vo
             if (remove)
                 remove(*it);
             else
-                delete *it;
+                TObject::Free(*it);
         }
     }
     const int index = next ? list_->Items()->IndexOfObject(next) : -1;
@@ -553,15 +553,24 @@ void TdxBarCustomCustomizationForm::Dispatch(TMessage& message) {
             break;
         }
         case DXM_REFRESHLIST: {
+            // Every list asked for in the queue is refreshed once.
+            std::vector<TListBox*> lists{reinterpret_cast<TListBox*>(message.WParam)};
             MSG queued;
-            while (PeekMessageW(&queued, Handle(), DXM_REFRESHLIST, DXM_REFRESHLIST, PM_REMOVE)) {}
-            if (barList_ && reinterpret_cast<TListBox*>(message.WParam) == barList_->ListControl()) barList_->Refresh();
+            while (PeekMessageW(&queued, Handle(), DXM_REFRESHLIST, DXM_REFRESHLIST, PM_REMOVE)) {
+                auto* list = reinterpret_cast<TListBox*>(queued.wParam);
+                if (std::find(lists.begin(), lists.end(), list) == lists.end()) lists.push_back(list);
+            }
+            for (TListBox* list : lists) RefreshList(list);
             return;
         }
         default:
             break;
     }
     TForm::Dispatch(message);
+}
+
+void TdxBarCustomCustomizationForm::RefreshList(TListBox* list) {
+    if (barList_ && list == barList_->ListControl()) barList_->Refresh();
 }
 
 void TdxBarCustomCustomizationForm::PostRefresh(TListBox* list) {

@@ -202,6 +202,8 @@ public:
 
     // Posts a refresh of list to the dialog.
     void PostRefresh(TListBox* list);
+    // The posted refresh of list.
+    virtual void RefreshList(TListBox* list);
     // The list whose own click is being handed to the designer.
     TListBox* SynchronizingList() const { return synchronizingList_; }
     void SetSynchronizingList(TListBox* list) { synchronizingList_ = list; }
