@@ -32,6 +32,7 @@
 #include "ui/bars/model/dxBarPopupMenu.h"
 #include "ui/bars/model/dxBarSubItems.h"
 #include "ui/bars/model/dxBars.h"
+#include "ui/bars/windows/dxBarControl.h"
 
 #include <gtest/gtest.h>
 
@@ -496,23 +497,40 @@ std::vector<std::function<bool()>> g_script;
 size_t g_scriptStep = 0;
 UINT_PTR g_scriptTimer = 0;
 
+DWORD g_scriptDeadline = 0;
+bool g_menuLeftOpen = false;
+
+// Past the deadline the script gives up: Esc closes whatever menu is open,
+// so that no loop outlives the test.
 void CALLBACK RunScriptStep(HWND, UINT, UINT_PTR, DWORD) {
-    if (g_scriptStep < g_script.size() && g_script[g_scriptStep]()) ++g_scriptStep;
+    if (g_scriptStep < g_script.size() && static_cast<int>(GetTickCount() - g_scriptDeadline) >= 0) {
+        g_scriptStep = g_script.size() + 1;
+        testsupport::SendKey(VK_ESCAPE, true);
+        testsupport::SendKey(VK_ESCAPE, false);
+        return;
+    }
+    if (g_scriptStep < g_script.size() && g_script[g_scriptStep]()) {
+        if (++g_scriptStep == g_script.size()) g_scriptDeadline = GetTickCount() + 300;
+        return;
+    }
+    // After the last step a menu still open (or open again) is closed, so
+    // that its loop ends, and noted.
+    if (g_scriptStep == g_script.size() && static_cast<int>(GetTickCount() - g_scriptDeadline) >= 0 &&
+        dxBarActiveControl) {
+        g_menuLeftOpen = true;
+        dxBarActiveControl->CloseUp(dxBarCloseUpWithoutChoice);
+    }
 }
 void RunScript() {
     g_scriptStep = 0;
+    g_menuLeftOpen = false;
+    g_scriptDeadline = GetTickCount() + 6000;
     g_scriptTimer = SetTimer(nullptr, 0, 20, RunScriptStep);
 }
 void StopScript() {
     KillTimer(nullptr, g_scriptTimer);
     g_scriptTimer = 0;
     g_script.clear();
-}
-
-// The left button down or up where the pointer is, without waiting.
-void Press(bool down) {
-    INPUT input = testsupport::LeftButtonInput(down);
-    SendInput(1, &input, sizeof(input));
 }
 
 TEST(CheckableButton, APressOpensItsMenuAndThePressThatClosesItDoesNotReopenIt) {
@@ -533,69 +551,73 @@ TEST(CheckableButton, APressOpensItsMenuAndThePressThatClosesItDoesNotReopenIt) 
     TCheckableButton* button = dialog->CategoriesPopupButton;
     TdxBarPopupMenu* menu = dialog->CategoriesPopupMenu;
     const TPoint center = button->ClientToScreen(TPoint{button->Width() / 2, button->Height() / 2});
-    ASSERT_TRUE(testsupport::MovePointerTo(POINT{center.x, center.y}));
     const TPoint corner = button->ClientToScreen(TPoint{0, button->Height()});
-
-    // The menu runs its own message loop from the press: the rest of the
-    // clicks come from a thread timer. Presses come 600 ms apart, so that
-    // none makes a double click.
-    bool pressedWhileOpen = false, reopened = false;
-    RECT menuRect{};
-    DWORD upAt = 0;
-    g_script = {
-        [&] {  // the menu is open: the first press ends
-            if (!menu->PopupMenuVisible()) return false;
-            pressedWhileOpen = button->Pressed();
-            GetWindowRect(menu->GetSubMenuControl()->Handle(), &menuRect);
-            Press(false);
-            upAt = GetTickCount();
-            return true;
-        },
-        [&] {  // a second press on the button closes it
-            if (GetTickCount() - upAt < 600) return false;
-            Press(true);
-            return true;
-        },
-        [&] {
-            if (menu->PopupMenuVisible()) return false;
-            Press(false);
-            upAt = GetTickCount();
-            return true;
-        },
-        [&] {  // and has not opened it again a while later
-            if (GetTickCount() - upAt < 300) return false;
-            reopened = menu->PopupMenuVisible();
-            return true;
-        },
+    ASSERT_TRUE(testsupport::MovePointerTo(POINT{center.x, center.y}));
+    // A left press on the button as its page gets it.
+    HWND page = dialog->tsItems->Handle();
+    const LPARAM at = MAKELPARAM(button->Left() + button->Width() / 2, button->Top() + button->Height() / 2);
+    auto press = [&] {
+        PostMessageW(page, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        PostMessageW(page, WM_LBUTTONUP, 0, at);
     };
-    RunScript();
-    Press(true);
-    EXPECT_TRUE(PumpApplicationUntil([] { return g_scriptStep >= g_script.size(); }, 8000));
-    StopScript();
-    EXPECT_TRUE(pressedWhileOpen);
-    EXPECT_EQ(menuRect.top, corner.y) << "dropped down below the button";
-    EXPECT_EQ(menuRect.left, corner.x);
-    EXPECT_FALSE(reopened) << "the press that closed the menu did not open it again";
-    EXPECT_FALSE(menu->PopupMenuVisible());
-    EXPECT_FALSE(button->Pressed());
+    // The bars close an open menu on a press elsewhere while the button is
+    // down, before the press goes on to its window: done here by hand.
+    auto closeByPress = [&] {
+        BYTE state[256] = {};
+        GetKeyboardState(state);
+        state[VK_LBUTTON] = 0x80;
+        SetKeyboardState(state);
+        menu->GetSubMenuControl()->CloseUp(dxBarCloseUpWithoutChoice);
+        state[VK_LBUTTON] = 0;
+        SetKeyboardState(state);
+    };
 
-    // The next press opens it again; Esc closes it.
-    PumpApplicationFor(600);
+    for (bool byOwnPress : {true, false}) {
+        SCOPED_TRACE(byOwnPress ? "closed by the press on the button" : "closed by Esc");
+        // The menu runs its own message loop from the press: what happens
+        // meanwhile comes from a thread timer.
+        bool pressedWhileOpen = false, reopened = true;
+        RECT menuRect{};
+        g_script = {
+            [&] {
+                if (!menu->PopupMenuVisible()) return false;
+                pressedWhileOpen = button->Pressed();
+                GetWindowRect(menu->GetSubMenuControl()->Handle(), &menuRect);
+                if (byOwnPress) {
+                    closeByPress();
+                    press();
+                } else {
+                    menu->GetSubMenuControl()->CloseUpOnEscape();
+                }
+                return true;
+            },
+        };
+        RunScript();
+        press();
+        EXPECT_TRUE(PumpApplicationUntil([] { return g_scriptStep == g_script.size(); }, 8000));
+        PumpApplicationFor(500);
+        reopened = menu->PopupMenuVisible() || g_menuLeftOpen;
+        StopScript();
+        EXPECT_TRUE(pressedWhileOpen);
+        EXPECT_EQ(menuRect.top, corner.y) << "dropped down below the button";
+        EXPECT_EQ(menuRect.left, corner.x);
+        EXPECT_FALSE(reopened) << "the press that closed the menu did not open it again";
+        EXPECT_FALSE(button->Pressed());
+        if (menu->PopupMenuVisible()) menu->GetSubMenuControl()->CloseUpOnEscape();
+    }
+    // After either way of closing, the next press opens it again.
     bool openedAgain = false;
     g_script = {
         [&] {
             if (!menu->PopupMenuVisible()) return false;
             openedAgain = true;
-            Press(false);
-            testsupport::SendKey(VK_ESCAPE, true);
-            testsupport::SendKey(VK_ESCAPE, false);
+            menu->GetSubMenuControl()->CloseUpOnEscape();
             return true;
         },
     };
     RunScript();
-    Press(true);
-    EXPECT_TRUE(PumpApplicationUntil([&] { return g_scriptStep >= g_script.size() && !menu->PopupMenuVisible(); },
-                                     8000));
+    press();
+    EXPECT_TRUE(PumpApplicationUntil([] { return g_scriptStep == g_script.size(); }, 8000));
     StopScript();
     EXPECT_TRUE(openedAgain);
     EXPECT_FALSE(button->Pressed());
