@@ -61,20 +61,19 @@ TfrmAddGroupItems::TfrmAddGroupItems(TdxBarGroup* group) : TForm(nullptr), group
     lbGroupItems->SetAnchors(akLeft | akTop | akRight | akBottom);
     lbGroupItems->SetStyle(lbOwnerDrawVariable);
     lbGroupItems->SetMultiSelect(true);
-    btnOk = new TButton(this);
-    btnOk->SetName(L"btnOk");
-    btnOk->SetParent(this);
-    btnOk->SetBounds(clientWidth - 165, clientHeight - 31, 75, 25);
-    btnOk->SetAnchors(akRight | akBottom);
+    auto makeButton = [this, clientWidth, clientHeight](const wchar_t* name, int right, TModalResult result) {
+        auto* button = new TButton(this);
+        button->SetName(name);
+        button->SetParent(this);
+        button->SetBounds(clientWidth - right, clientHeight - 31, 75, 25);
+        button->SetAnchors(akRight | akBottom);
+        button->SetModalResult(result);
+        return button;
+    };
+    btnOk = makeButton(L"btnOk", 165, mrOk);
     btnOk->SetDefault(true);
-    btnOk->SetModalResult(mrOk);
-    btnCancel = new TButton(this);
-    btnCancel->SetName(L"btnCancel");
-    btnCancel->SetParent(this);
-    btnCancel->SetBounds(clientWidth - 80, clientHeight - 31, 75, 25);
-    btnCancel->SetAnchors(akRight | akBottom);
+    btnCancel = makeButton(L"btnCancel", 80, mrCancel);
     btnCancel->SetCancel(true);
-    btnCancel->SetModalResult(mrCancel);
     loading.Finish();
 
     SetCaption(L"Add Group Items");

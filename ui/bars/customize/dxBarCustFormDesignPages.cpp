@@ -19,6 +19,7 @@
 #include "ui/bars/core/dxBarStrs.h"
 #include "ui/bars/customize/dxBarAddGroupItems.h"
 #include "ui/bars/customize/dxBarCheckableButton.h"
+#include "ui/bars/customize/dxBarCustFormControls.h"
 #include "ui/bars/model/dxBarComponents.h"
 #include "ui/bars/model/dxBarItem.h"
 #include "ui/bars/model/dxBarPopupMenu.h"
@@ -74,9 +75,14 @@ std::vector<int> MovedOrder(int count, const std::function<bool(int)>& isSelecte
     return order;
 }
 
-// Puts the objects of a list into order (old indices) by single moves.
-void ApplyOrder(const std::vector<TObject*>& objects, const std::vector<int>& order,
-                const std::function<int(TObject*)>& indexOf, const std::function<void(int, int)>& move) {
+// Moves the objects of the selected entries of list one place in direction
+// (MovedOrder) in the list they stand for, through indexOf and move there.
+void MoveSelectedEntries(TListBox* list, int direction, const std::function<int(TObject*)>& indexOf,
+                         const std::function<void(int, int)>& move) {
+    const int count = list->Items()->Count();
+    std::vector<TObject*> objects;
+    for (int i = 0; i < count; ++i) objects.push_back(list->Items()->Objects(i));
+    const std::vector<int> order = MovedOrder(count, [list](int i) { return list->Selected(i); }, direction);
     for (size_t i = 0; i < order.size(); ++i) {
         const int current = indexOf(objects[order[i]]);
         if (current >= 0 && current != static_cast<int>(i)) move(current, static_cast<int>(i));
@@ -264,15 +270,6 @@ TButton* MakeActionButton(TComponent* owner, TWinControl* parent, TAction* actio
     return button;
 }
 
-TListBox* MakeDesignList(TComponent* owner, TWinControl* parent, const wchar_t* name, const TRect& bounds) {
-    auto* list = new TListBox(owner);
-    list->SetName(name);
-    list->SetParent(parent);
-    list->SetBounds(bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top);
-    list->SetAnchors(akLeft | akTop | akRight | akBottom);
-    return list;
-}
-
 // The selectable helpers below helper, nested as they are, each a node with
 // its owner's class name; the others only pass their children on.
 void AddKeyTipNodes(TTreeNodes* nodes, TTreeNode* parent, TdxBarAccessibilityHelper* helper) {
@@ -326,7 +323,7 @@ void TdxBarCustomizationForm::CreateDesignPages() {
     aMoveDownGroupItem = makeAction(L"aMoveDownGroupItem", 1, [this](int tag) { aMoveGroupItemExecute(tag); });
 
     // All commands: the list over the filter check box.
-    LAllCommands = MakeDesignList(this, tsCommands, L"LAllCommands", Rect(8, 8, 350, 212));
+    LAllCommands = MakeCustomizationList(this, tsCommands, L"LAllCommands", Rect(8, 8, 350, 212));
     CBShowCommandsWithShortCut = new TCheckBox(this);
     CBShowCommandsWithShortCut->SetName(L"CBShowCommandsWithShortCut");
     CBShowCommandsWithShortCut->SetParent(tsCommands);
@@ -336,9 +333,9 @@ void TdxBarCustomizationForm::CreateDesignPages() {
 
     // Groups: the groups at the left, the selected group's members at the
     // right, each with its commands below.
-    lbGroups = MakeDesignList(this, tsGroups, L"lbGroups", Rect(8, 8, 172, 184));
+    lbGroups = MakeCustomizationList(this, tsGroups, L"lbGroups", Rect(8, 8, 172, 184));
     lbGroups->SetAnchors(akLeft | akTop | akBottom);
-    lbGroupItems = MakeDesignList(this, tsGroups, L"lbGroupItems", Rect(186, 8, 350, 184));
+    lbGroupItems = MakeCustomizationList(this, tsGroups, L"lbGroupItems", Rect(186, 8, 350, 184));
     lbGroupItems->SetAnchors(akLeft | akTop | akBottom);
     BAddGroup = MakeActionButton(this, tsGroups, aAddGroup, 8, 190);
     BDeleteGroup = MakeActionButton(this, tsGroups, aDeleteGroup, 92, 190);
@@ -559,17 +556,14 @@ void TdxBarCustomizationForm::aDeleteGroupExecute() {
 void TdxBarCustomizationForm::aMoveGroupExecute(int direction) {
     if (!groupsList_) return;
     TdxBarManager* manager = BarManager();
-    const int count = lbGroups->Items()->Count();
-    std::vector<TObject*> groups;
-    for (int i = 0; i < count; ++i) groups.push_back(lbGroups->Items()->Objects(i));
-    const std::vector<int> order = MovedOrder(count, [this](int i) { return lbGroups->Selected(i); }, direction);
     const std::vector<TObject*> selected = groupsList_->SelectedObjects();
     {
-        manager->GroupList()->BeginUpdate();
-        const TScopeGuard endUpdate([manager] { manager->GroupList()->EndUpdate(); });
-        ApplyOrder(
-            groups, order, [manager](TObject* o) { return manager->GroupList()->IndexOf(static_cast<TComponent*>(o)); },
-            [manager](int from, int to) { static_cast<TdxBarGroup*>(manager->GroupList()->Items(from))->SetIndex(to); });
+        TdxBarComponentList* groups = manager->GroupList();
+        groups->BeginUpdate();
+        const TScopeGuard endUpdate([groups] { groups->EndUpdate(); });
+        MoveSelectedEntries(
+            lbGroups, direction, [groups](TObject* o) { return groups->IndexOf(static_cast<TComponent*>(o)); },
+            [groups](int from, int to) { static_cast<TdxBarGroup*>(groups->Items(from))->SetIndex(to); });
     }
     groupsList_->Refresh();
     // The moved groups stay selected in the list.
@@ -610,14 +604,9 @@ void TdxBarCustomizationForm::aDeleteGroupItemExecute() {
 void TdxBarCustomizationForm::aMoveGroupItemExecute(int direction) {
     TdxBarGroup* group = SelectedGroup();
     if (!group || !groupItemsList_) return;
-    const int count = lbGroupItems->Items()->Count();
-    std::vector<TObject*> members;
-    for (int i = 0; i < count; ++i) members.push_back(lbGroupItems->Items()->Objects(i));
-    const std::vector<int> order =
-        MovedOrder(count, [this](int i) { return lbGroupItems->Selected(i); }, direction);
     static_cast<TGroupItemsListHelper*>(groupItemsList_.get())->TakeSelection();
-    ApplyOrder(
-        members, order, [group](TObject* o) { return group->IndexOf(static_cast<TdxBarComponent*>(o)); },
+    MoveSelectedEntries(
+        lbGroupItems, direction, [group](TObject* o) { return group->IndexOf(static_cast<TdxBarComponent*>(o)); },
         [group](int from, int to) { group->Move(from, to); });
     groupItemsList_->Refresh();
     BarManager()->DesignerModified();
