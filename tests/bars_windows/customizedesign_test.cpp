@@ -12,6 +12,7 @@
 #include "designedform.h"
 
 #include "../support/barsenvironment.h"
+#include "../support/handlescheck.h"
 #include "../support/realinput.h"
 #include "platform/controls/actnlist.h"
 #include "platform/controls/buttons.h"
@@ -719,6 +720,32 @@ TEST(KeyTipsTree, SelectableHelpersNestAsTheTreeDoesUnderTheirOwnersClassNames) 
         f.manager->SetCustomizing(false);
         PumpApplicationFor(20);
     }
+}
+
+// ---------------------------------------------------------------------------
+// Rounds
+// ---------------------------------------------------------------------------
+
+TEST(DesignLeaks, RoundsOfTheDesignPagesLeaveNoWindowsHandlesOrGroups) {
+    DesignForm f;
+    auto cycle = [&] {
+        auto* dialog = f.Open();
+        if (!dialog) return;
+        dialog->PageControl->SetActivePage(dialog->tsCommands);
+        dialog->CBShowCommandsWithShortCut->SetChecked(!dialog->CBShowCommandsWithShortCut->Checked());
+        dialog->PageControl->SetActivePage(dialog->tsGroups);
+        dialog->aAddGroup->Execute();
+        SelectEntries(dialog->lbGroups, {dialog->lbGroups->Items()->Strings(0)});
+        dialog->aDeleteGroup->Execute();
+        PumpApplicationFor(1);
+        dialog->Close();
+        PumpApplicationUntil([] { return dxBarCustomizingForm() == nullptr; }, 1000);
+    };
+    cycle();
+    const int windows = testsupport::CountThreadWindows();
+    EXPECT_EQ(testsupport::HandlesLeftBy(cycle, 25), 0);
+    EXPECT_EQ(testsupport::CountThreadWindows(), windows);
+    EXPECT_EQ(f.manager->GetGroupCount(), 0);
 }
 
 }  // namespace customizedesign_test
