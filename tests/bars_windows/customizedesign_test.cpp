@@ -417,6 +417,35 @@ TEST(Groups, MembersComeFromTheAddGroupItemsDialogAndLeaveWithoutBeingFreed) {
     EXPECT_EQ(f.designer.Selected(), (std::vector<TObject*>{group})) << "the designer keeps the group";
 }
 
+TEST(Groups, AGroupHoldingTheTargetIsRefusedAndWhatJoinedBeforeItIsListed) {
+    DesignForm f;
+    TdxBarGroup* target = f.manager->AddGroup();
+    target->SetName(L"Target");
+    TdxBarGroup* fine = f.manager->AddGroup();
+    fine->SetName(L"Fine");
+    TdxBarGroup* outer = f.manager->AddGroup();
+    outer->SetName(L"Outer");
+    outer->Add(target);
+    TdxBarCustomizationForm* dialog = f.Open();
+    ASSERT_NE(dialog, nullptr);
+    SelectEntries(dialog->lbGroups, {L"Target"});
+    AnswerAddItems([&](TfrmAddGroupItems* d) {
+        SelectEntries(d->lbGroupItems, {L"Fine", L"Outer", L"B0"});
+        return true;
+    });
+    std::wstring message;
+    try {
+        dialog->aAddGroupItemExecute();
+    } catch (const EdxException& e) {
+        message = e.Message();
+    }
+    EXPECT_EQ(message, L"You cannot create recursive groups");
+    EXPECT_EQ(Members(target), std::vector<std::wstring>{L"Fine"}) << "the rest stops at Outer";
+    EXPECT_EQ(Members(outer), std::vector<std::wstring>{L"Target"});
+    EXPECT_EQ(Entries(dialog->lbGroupItems), Members(target));
+    EXPECT_TRUE(dialog->lbGroupItems->Selected(0));
+}
+
 TEST(Groups, TheGroupsChangeEventIsChainedAndGivenBackOnClose) {
     DesignForm f;
     int calls = 0;

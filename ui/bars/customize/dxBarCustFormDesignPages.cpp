@@ -580,16 +580,20 @@ void TdxBarCustomizationForm::aAddGroupItemExecute() {
     std::vector<TdxBarComponent*> chosen;
     if (!dxBarAddGroupItems(group, chosen)) return;
     TdxBarManager* manager = BarManager();
-    {
-        manager->GroupList()->BeginUpdate();
-        const TScopeGuard endUpdate([manager] { manager->GroupList()->EndUpdate(); });
-        for (TdxBarComponent* component : chosen) group->Add(component);
-    }
+    // A group that holds this one refuses to join it (an exception for the
+    // application to report): what joined before it is shown all the same.
     groupItemSelection_->Clear();
-    for (TdxBarComponent* component : chosen) groupItemSelection_->Add(component);
-    if (groupItemsList_) groupItemsList_->Refresh();
-    UpdateGroupActions();
-    manager->DesignerModified();
+    const TScopeGuard show([this, manager] {
+        if (groupItemsList_) groupItemsList_->Refresh();
+        UpdateGroupActions();
+        manager->DesignerModified();
+    });
+    manager->GroupList()->BeginUpdate();
+    const TScopeGuard endUpdate([manager] { manager->GroupList()->EndUpdate(); });
+    for (TdxBarComponent* component : chosen) {
+        group->Add(component);
+        groupItemSelection_->Add(component);
+    }
 }
 
 void TdxBarCustomizationForm::aDeleteGroupItemExecute() {
