@@ -199,6 +199,29 @@ TEST(DesignPages, AtRunTimeThePagesStayHiddenAndEmptyAndThePlaceholdersGo) {
     EXPECT_EQ(dialog->FindComponent(L"CategoriesPopupButtonPlace"), nullptr);
 }
 
+TEST(DesignPages, EveryListPostedForARefreshIsRefreshedOnce) {
+    DesignForm f;
+    f.manager->AddGroup();
+    TdxBarCustomizationForm* dialog = f.Open();
+    ASSERT_NE(dialog, nullptr);
+    int refills = 0;
+    for (TListBox* list : {dialog->LAllCommands, dialog->lbGroups}) {
+        list->Items()->Add(L"stale");
+        auto previous = list->WindowProc();
+        list->SetWindowProc([&refills, previous](TMessage& message) {
+            if (message.Msg == DXM_REFILLLIST && message.WParam == 0) ++refills;
+            previous(message);
+        });
+    }
+    for (TListBox* list : {dialog->LAllCommands, dialog->lbGroups, dialog->LAllCommands, dialog->lbGroups})
+        dialog->PostRefresh(list);
+    PumpApplicationFor(50);
+    EXPECT_EQ(refills, 2);
+    EXPECT_EQ(dialog->LAllCommands->Items()->IndexOf(L"stale"), -1);
+    EXPECT_EQ(dialog->lbGroups->Items()->IndexOf(L"stale"), -1);
+    EXPECT_EQ(dialog->lbGroups->Items()->Count(), 1);
+}
+
 // ---------------------------------------------------------------------------
 // All commands
 // ---------------------------------------------------------------------------
