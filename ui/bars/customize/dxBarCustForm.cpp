@@ -1,4 +1,5 @@
 #include "ui/bars/customize/dxBarCustForm.h"
+#include "ui/bars/customize/dxBarCustFormControls.h"
 
 #include "platform/controls/buttons.h"
 #include "platform/controls/comctrls.h"
@@ -32,15 +33,6 @@ TLabel* MakeLabel(TComponent* owner, TWinControl* parent, const wchar_t* name, i
     label->SetLeft(left);
     label->SetTop(top);
     return label;
-}
-
-TListBox* MakeList(TComponent* owner, TWinControl* parent, const wchar_t* name, const TRect& bounds) {
-    auto* list = new TListBox(owner);
-    list->SetName(name);
-    list->SetParent(parent);
-    list->SetBounds(bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top);
-    list->SetAnchors(akLeft | akTop | akRight | akBottom);
-    return list;
 }
 
 }  // namespace
@@ -83,7 +75,7 @@ TdxBarCustomizationForm::TdxBarCustomizationForm(TdxBarManager* barManager)
 
     // Toolbars: the list at the left, the commands in a column at the right.
     LabelToobars = MakeLabel(this, tsToolbars, L"LabelToobars", 8, 6);
-    lbBarsList = MakeList(this, tsToolbars, L"lbBarsList", Rect(8, 22, 240, 242));
+    lbBarsList = MakeCustomizationList(this, tsToolbars, L"lbBarsList", Rect(8, 22, 240, 242));
     LabelToobars->SetFocusControl(lbBarsList);
     BBarNew = MakeButton(this, tsToolbars, L"BBarNew", 250, 22, 100);
     BBarRename = MakeButton(this, tsToolbars, L"BBarRename", 250, 52, 100);
@@ -98,10 +90,10 @@ TdxBarCustomizationForm::TdxBarCustomizationForm(TdxBarManager* barManager)
     // Commands: categories at the left, the commands of the selected one at
     // the right (filled with the command list's own helper).
     LabelCategories = MakeLabel(this, tsItems, L"LabelCategories", 8, 6);
-    lbCategories = MakeList(this, tsItems, L"lbCategories", Rect(8, 22, 130, 242));
+    lbCategories = MakeCustomizationList(this, tsItems, L"lbCategories", Rect(8, 22, 130, 242));
     LabelCategories->SetFocusControl(lbCategories);
     LabelCommands = MakeLabel(this, tsItems, L"LabelCommands", 138, 6);
-    lbItems = MakeList(this, tsItems, L"lbItems", Rect(138, 22, 350, 196));
+    lbItems = MakeCustomizationList(this, tsItems, L"lbItems", Rect(138, 22, 350, 196));
     lbItems->SetStyle(lbOwnerDrawFixed);
     lbItems->SetItemHeight(22);
     lbItems->SetColor(clBtnFace);
@@ -125,6 +117,7 @@ TdxBarCustomizationForm::TdxBarCustomizationForm(TdxBarManager* barManager)
     DescriptionLabel->SetCaption(L"");
 
     BuildOptionsPage();
+    CreateDesignPages();
     loading.Finish();
     PageControl->SetActivePage(tsToolbars);
 }
@@ -154,10 +147,36 @@ void TdxBarCustomizationForm::InitControls() {
     tsGroups->SetTabVisible(designing);
     TabSheet1->SetTabVisible(false);
     InitOptionsPage();
+    InitDesignPages();
     PageControl->SetActivePage(tsToolbars);
 }
 
 void TdxBarCustomizationForm::SetDescription(const std::wstring& text) { DescriptionLabel->SetCaption(text); }
+
+void TdxBarCustomizationForm::ItemsChanged(TObject* sender, TComponent* component, TcxCollectionAction action) {
+    TdxBarCustomCustomizationForm::ItemsChanged(sender, component, action);
+    DesignItemsChanged();
+}
+
+void TdxBarCustomizationForm::RefreshLists() {
+    TdxBarCustomCustomizationForm::RefreshLists();
+    RefreshDesignLists();
+}
+
+void TdxBarCustomizationForm::RefreshList(TListBox* list) {
+    TdxBarCustomCustomizationForm::RefreshList(list);
+    RefreshDesignList(list);
+}
+
+void TdxBarCustomizationForm::RestoreEvents() {
+    RestoreDesignEvents();
+    TdxBarCustomCustomizationForm::RestoreEvents();
+}
+
+void TdxBarCustomizationForm::SelectionChanged(TObject* sender, TComponent* component) {
+    TdxBarCustomCustomizationForm::SelectionChanged(sender, component);
+    DesignSelectionChanged();
+}
 
 void TdxBarCustomizationForm::SetActivePageIndex(int index) { PageControl->SetActivePageIndex(index); }
 

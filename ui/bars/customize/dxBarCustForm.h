@@ -6,13 +6,25 @@
 
 #include "ui/bars/customize/dxBarCustomCustomizationForm.h"
 
+#include <memory>
+#include <vector>
+
+class TAction;
+class TActionList;
 class TBevel;
 class TBitBtn;
 class TButton;
+class TCheckBox;
+class TCheckableButton;
+class TdxBarComponent;
+class TdxBarComponentList;
+class TdxBarGroup;
 class TLabel;
 class TPageControl;
 class TPanel;
+class TSpeedButton;
 class TTabSheet;
+class TTreeView;
 
 class TdxBarCustomizationForm : public TdxBarCustomCustomizationForm {
     AE_CLASS(TdxBarCustomizationForm, TdxBarCustomCustomizationForm)
@@ -27,6 +39,11 @@ public:
     void SetActivePageIndex(int index) override;
     void ShowCommandsPage() override;
     void UpdateHelpButton() override;
+    void ItemsChanged(TObject* sender, TComponent* component, TcxCollectionAction action) override;
+    void RefreshLists() override;
+    void RefreshList(TListBox* list) override;
+    void RestoreEvents() override;
+    void SelectionChanged(TObject* sender, TComponent* component) override;
 
     TPanel* Panel1 = nullptr;
     TButton* BClose = nullptr;
@@ -84,6 +101,67 @@ public:
     TLabel* Label1 = nullptr;
     TComboBox* ComboBoxMenuAnimationsEx = nullptr;
 
+
+    // --- Design time (dxBarCustFormDesignPages.cpp): the All commands and
+    // Groups pages, the key-tips tree and the Commands page's menu buttons.
+    // Made by the constructor, set up by InitControls; the other overrides
+    // call in here. ---
+    void CreateDesignPages();
+    void InitDesignPages();
+    void RefreshDesignLists();
+    void RefreshDesignList(TListBox* list);
+    // The manager's items changed: the all-commands and group-items lists.
+    void DesignItemsChanged();
+    void DesignSelectionChanged();
+    void RestoreDesignEvents();
+    // Design time: place gives way to a checkable button opening menu (with
+    // place's bounds and the caption "... modify"); run time: place goes.
+    TCheckableButton* ReplacePopupButton(TSpeedButton*& place, TdxBarPopupMenu* menu);
+    // Four columns (name, caption, links, shortcut), separators between.
+    void LAllCommandsDrawItem(int index, TRect rect, TOwnerDrawState state);
+    // The widest text of each column, and the list's horizontal extent
+    // (their sum and 40).
+    void MeasureAllCommands();
+    void FillKeyTips();
+    TdxBarGroup* SelectedGroup();
+    void UpdateGroupActions();
+    void aAddGroupExecute();
+    void aDeleteGroupExecute();
+    void aMoveGroupExecute(int direction);
+    void aAddGroupItemExecute();
+    void aDeleteGroupItemExecute();
+    void aMoveGroupItemExecute(int direction);
+    TdxBarComponentList* GroupItemSelection() const { return groupItemSelection_.get(); }
+    // The measured widths of the all-commands columns (text only).
+    const int* AllCommandsColumns() const { return allCommandsColumns_; }
+
+    TSpeedButton* CategoriesPopupButtonPlace = nullptr;
+    TSpeedButton* CommandsPopupButtonPlace = nullptr;
+    TCheckableButton* CategoriesPopupButton = nullptr;
+    TCheckableButton* CommandsPopupButton = nullptr;
+    TListBox* LAllCommands = nullptr;
+    TCheckBox* CBShowCommandsWithShortCut = nullptr;
+    TListBox* lbGroups = nullptr;
+    TListBox* lbGroupItems = nullptr;
+    TButton* BAddGroup = nullptr;
+    TButton* BDeleteGroup = nullptr;
+    TButton* BMoveUpGroup = nullptr;
+    TButton* BMoveDownGroup = nullptr;
+    TButton* BAddGroupItem = nullptr;
+    TButton* BDeleteGroupItem = nullptr;
+    TButton* BMoveUpGroupItem = nullptr;
+    TButton* BMoveDownGroupItem = nullptr;
+    TTreeView* tvKeyTips = nullptr;
+    TActionList* alGroupCustomize = nullptr;
+    TAction* aAddGroup = nullptr;
+    TAction* aDeleteGroup = nullptr;
+    TAction* aMoveUpGroup = nullptr;
+    TAction* aMoveDownGroup = nullptr;
+    TAction* aAddGroupItem = nullptr;
+    TAction* aDeleteGroupItem = nullptr;
+    TAction* aMoveUpGroupItem = nullptr;
+    TAction* aMoveDownGroupItem = nullptr;
+
 private:
     // Makes the page's controls (from the constructor) and gives them their
     // texts, sizes and places (from InitControls).
@@ -92,4 +170,13 @@ private:
     // Set while UpdateOptions loads the controls: their change handlers
     // then write nothing back.
     bool loadingOptions_ = false;
+
+    std::unique_ptr<TdxBarCustomizationFormListBoxHelper> allCommandsList_;
+    std::unique_ptr<TdxBarCustomizationFormListBoxHelper> groupsList_;
+    std::unique_ptr<TdxBarCustomizationFormListBoxHelper> groupItemsList_;
+    std::shared_ptr<TdxBarComponentList> groupItemSelection_;
+    int allCommandsColumns_[4] = {};
+    bool designHooked_ = false;
+    TcxComponentListChangeEvent savedGroupsChanged_;
+    TdxBarItemLinkEvent savedItemLinkAdd_, savedItemLinkChange_, savedItemLinkDelete_;
 };

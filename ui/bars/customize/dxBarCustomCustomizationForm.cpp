@@ -194,7 +194,8 @@ void TdxBarCustomizationFormListBoxHelper::SyncSelection() {
     UpdateActions();
 }
 
-void TdxBarCustomizationFormListBoxHelper::DeleteSelected() {
+void TdxBarCustomizationFormListBoxHelper::DeleteSelected(const std::function<void(TObject*)>& remove,
+                                                          bool toDesigner) {
     TdxBarManager* manager = Manager();
     const int count = list_->Items()->Count();
     const int current = std::max(list_->ItemIndex(), 0);
@@ -211,14 +212,19 @@ void TdxBarCustomizationFormListBoxHelper::DeleteSelected() {
     {
         list_->Items()->BeginUpdate();
         const TScopeGuard endUpdate([this] { list_->Items()->EndUpdate(); });
-        for (auto it = selected.rbegin(); it != selected.rend(); ++it) (*it)->Free();
+        for (auto it = selected.rbegin(); it != selected.rend(); ++it) {
+            if (remove)
+                remove(*it);
+            else
+                TObject::Free(*it);
+        }
     }
     const int index = next ? list_->Items()->IndexOfObject(next) : -1;
     if (list_->MultiSelect())
         for (int i = 0; i < list_->Items()->Count(); ++i) list_->SetSelected(i, i == index);
     else
         list_->SetItemIndex(index);
-    SelectionToDesigner();
+    if (toDesigner) SelectionToDesigner();
 }
 
 void TdxBarCustomizationFormListBoxHelper::UpdateEntry(TObject* object, int index) {
@@ -822,18 +828,25 @@ void TdxBarCustomCustomizationForm::Dispatch(TMessage& message) {
             break;
         }
         case DXM_REFRESHLIST: {
+            // Every list asked for in the queue is refreshed once.
+            std::vector<TListBox*> lists{reinterpret_cast<TListBox*>(message.WParam)};
             MSG queued;
-            while (PeekMessageW(&queued, Handle(), DXM_REFRESHLIST, DXM_REFRESHLIST, PM_REMOVE)) {}
-            auto* list = reinterpret_cast<TListBox*>(message.WParam);
-            for (TdxBarCustomizationFormListBoxHelper* helper :
-                 TListHelpers{barList_.get(), categoryList_.get(), itemsList_.get()})
-                if (helper && helper->ListControl() == list) helper->Refresh();
+            while (PeekMessageW(&queued, Handle(), DXM_REFRESHLIST, DXM_REFRESHLIST, PM_REMOVE)) {
+                auto* list = reinterpret_cast<TListBox*>(queued.wParam);
+                if (std::find(lists.begin(), lists.end(), list) == lists.end()) lists.push_back(list);
+            }
+            for (TListBox* list : lists) RefreshList(list);
             return;
         }
         default:
             break;
     }
     TForm::Dispatch(message);
+}
+
+void TdxBarCustomCustomizationForm::RefreshList(TListBox* list) {
+    for (TdxBarCustomizationFormListBoxHelper* helper : TListHelpers{barList_.get(), categoryList_.get(), itemsList_.get()})
+        if (helper && helper->ListControl() == list) helper->Refresh();
 }
 
 void TdxBarCustomCustomizationForm::PostRefresh(TListBox* list) {

@@ -96,9 +96,10 @@ public:
     // Hands the list's selection to the designer (nothing selected: the
     // manager itself).
     void SelectionToDesigner();
-    // Frees the selected objects (last first) and selects the next
-    // unselected entry, within an update of the list.
-    void DeleteSelected();
+    // Frees the selected objects (last first), or hands each to remove,
+    // and selects the next unselected entry, within an update of the list;
+    // the designer follows the selection when toDesigner.
+    void DeleteSelected(const std::function<void(TObject*)>& remove = nullptr, bool toDesigner = true);
 
 protected:
     virtual void WndProc(TMessage& message);
@@ -302,6 +303,8 @@ public:
 
     // Posts a refresh of list to the dialog.
     void PostRefresh(TListBox* list);
+    // The posted refresh of list.
+    virtual void RefreshList(TListBox* list);
     // The list whose own click is being handed to the designer.
     TListBox* SynchronizingList() const { return synchronizingList_; }
     void SetSynchronizingList(TListBox* list) { synchronizingList_ = list; }

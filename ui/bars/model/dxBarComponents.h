@@ -166,6 +166,8 @@ public:
     void Add(TdxBarComponent* component);
     int IndexOf(TdxBarComponent* component) const { return items_->IndexOf(component); }
     void Remove(TdxBarComponent* component) { items_->Remove(component); }
+    // The member at curIndex moves to newIndex.
+    void Move(int curIndex, int newIndex) { items_->Move(curIndex, newIndex); }
     // Whether component is a member here or in a member group, at any depth.
     bool Contains(TdxBarComponent* component) const;
     // The position in the manager's group list, and a move there.
