@@ -476,6 +476,67 @@ TEST(PaintCanvas, ThousandsOfLevelsAndStatesLeakNoHandles) {
     EXPECT_EQ(paint.Level(), 0);
 }
 
+// A window painted through the shared paint canvas, as the bars paint theirs:
+// a level on the paint DC, text in the DC's font, a fill with its brush and a
+// line with its pen. Each paint records the handles the canvas drew with.
+struct TPaintedWindow {
+    HWND wnd = nullptr;
+    std::vector<HGDIOBJ> drawnWith;
+
+    static LRESULT CALLBACK Proc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+        if (msg != WM_PAINT) return DefWindowProcW(wnd, msg, wParam, lParam);
+        auto* self = reinterpret_cast<TPaintedWindow*>(GetWindowLongPtrW(wnd, GWLP_USERDATA));
+        PAINTSTRUCT ps{};
+        const HDC dc = BeginPaint(wnd, &ps);
+        TcxPaintCanvas* canvas = cxPaintCanvas();
+        canvas->BeginPaintDC(dc);
+        canvas->DrawText(L"Zq", TRect{0, 0, 40, 20}, tfSingleLine);
+        canvas->FillRect(TRect{0, 20, 40, 30});
+        canvas->MoveTo(0, 35);
+        canvas->LineTo(40, 35);
+        self->drawnWith = {GetCurrentObject(dc, OBJ_FONT), GetCurrentObject(dc, OBJ_BRUSH),
+                           GetCurrentObject(dc, OBJ_PEN)};
+        canvas->EndPaint();
+        EndPaint(wnd, &ps);
+        return 0;
+    }
+
+    TPaintedWindow() {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = Proc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"PaintCanvasProbe";
+        RegisterClassW(&wc);
+        wnd = CreateWindowExW(0, wc.lpszClassName, L"", WS_POPUP | WS_VISIBLE, 0, 0, 60, 50, nullptr, nullptr,
+                              wc.hInstance, nullptr);
+        SetWindowLongPtrW(wnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    }
+    ~TPaintedWindow() { DestroyWindow(wnd); }
+
+    void Paint() { RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW); }
+};
+
+// The font, brush and pen a level makes from the DC's own are the canvas's
+// only while the level lasts: painting a window a hundred times leaves no
+// handle behind, and the copies one paint drew with are deleted by its end.
+TEST(PaintCanvas, PaintingAWindowAHundredTimesLeavesNoAdoptedObjectBehind) {
+    TPaintedWindow w;
+    ASSERT_NE(w.wnd, nullptr);
+    const int handles = testsupport::HandlesLeftBy([&] { w.Paint(); }, 100);
+    EXPECT_EQ(handles, 0);
+    ASSERT_EQ(w.drawnWith.size(), 3u);
+    const char* kinds[] = {"font", "brush", "pen"};
+    for (std::size_t i = 0; i < w.drawnWith.size(); ++i) {
+        SCOPED_TRACE(kinds[i]);
+        ASSERT_NE(w.drawnWith[i], nullptr);
+        // A stock object is the system's and stays; a copy is gone.
+        if (!IsSystemGdiObject(w.drawnWith[i])) {
+            EXPECT_EQ(GetObjectType(w.drawnWith[i]), 0u);
+        }
+    }
+    EXPECT_EQ(cxPaintCanvas()->Level(), 0);
+}
+
 // ---------------------------------------------------------------------------
 // Regions
 // ---------------------------------------------------------------------------
