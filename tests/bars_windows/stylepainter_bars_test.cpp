@@ -214,6 +214,112 @@ TEST(StylePainterBars, Office11DockSitesGradientAndPlain) {
     }
 }
 
+// A painter that draws a toolbar button as its fill and its caption through
+// the large button's caption operation, beside a glyph place of 36 pixels at
+// the button's far end (its right end across a horizontal bar, its bottom
+// along one whose text runs down).
+class TLargeCaptionPainter : public TdxBarPainter {
+    AE_CLASS(TLargeCaptionPainter, TdxBarPainter)
+public:
+    void DrawButtonControl(TdxBarItemControlDrawParams* drawParams, const TRect& r) override {
+        FillItemBackground(drawParams->OwnerControl, drawParams->DrawCanvas->GetHandle(), r,
+                           GetButtonBrush(drawParams), false);
+        DrawLargeButtonCaption(drawParams, r, GlyphPlace(drawParams->LayoutKind == dxBarPaintTypeRotated, r));
+    }
+    static TRect GlyphPlace(bool onEnd, const TRect& r) {
+        return onEnd ? TRect{r.right - 36, r.top, r.right, r.bottom} : TRect{r.left, r.top, r.right, r.top + 36};
+    }
+};
+
+// The box around the pixels of r drawn in exactly colour; empty (left >=
+// right) when there are none.
+TRect InkBox(const TDib& dib, const TRect& r, COLORREF colour) {
+    TRect ink{r.right, r.bottom, r.left, r.top};
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
+            if (Is(dib.At(x, y), colour)) {
+                ink.left = std::min<int>(ink.left, x);
+                ink.top = std::min<int>(ink.top, y);
+                ink.right = std::max<int>(ink.right, x + 1);
+                ink.bottom = std::max<int>(ink.bottom, y + 1);
+            }
+    return ink;
+}
+
+// A large button's caption on a toolbar docked at the top and at the left
+// edge (where the text runs down the bar), drawn by the button drawing and by
+// the large button's caption operation: centred along the button in every
+// case, in the strip beside the glyph. Text on end is placed by the painter
+// once; vertical centring meant for a line across the button would move it
+// down again by about half the button's length.
+TEST(StylePainterBars, ALargeButtonsCaptionIsCentredAlongTheButtonOnATopAndALeftToolbar) {
+    // Red, with a white bottom-left pixel so that red is not taken as the
+    // glyph's transparent colour.
+    const auto glyph = Square(32, clRed);
+    glyph->Canvas()->SetPixels(0, 31, clWhite);
+    TObjectPtr<TLargeCaptionPainter> captionPainter(new TLargeCaptionPainter());
+    const struct {
+        TdxBarManagerStyle style;
+        TdxBarPainter* painter;  // nil: the style's own
+    } paths[] = {{bmsStandard, nullptr}, {bmsFlat, nullptr}, {bmsStandard, captionPainter.get()}};
+    for (const auto& path : paths) {
+        for (const TdxBarDockingStyle dock : {dsTop, dsLeft}) {
+            SCOPED_TRACE(testing::Message() << "style " << path.style << (path.painter ? " caption operation" : "")
+                                            << " dock " << dock);
+            BarsFixture f(path.style);
+            f.form->Show();
+            TdxBar* bar = f.manager->Bars()->AddBar();
+            auto* item = f.NewItem<TdxBarLargeButton>(L"Record");
+            item->SetLargeGlyph(glyph.get());
+            item->SetShowCaption(true);
+            item->SetAutoGrayScale(false);
+            TdxBarItemLink* link = bar->ItemLinks()->AddItem(item);
+            bar->SetDockingStyle(dock);
+            bar->SetVisible(true);
+            TdxBarControl* window = dxBarToolbarWindow(bar);
+            ASSERT_NE(nullptr, window);
+            window->SetOwnPainter(path.painter);
+            const bool onEnd = dock == dsLeft;
+            ASSERT_EQ(onEnd, window->IsTextRotated());
+            TdxBarItemControl* control = link->Control();
+            ASSERT_NE(nullptr, control);
+            ASSERT_EQ(2, control->GetPaintStyle());
+            const TRect r = control->GetItemRect();
+            TDib dib(window->ClientWidth(), window->ClientHeight());
+            SendMessageW(window->Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dib.DC()), PRF_CLIENT);
+            window->SetOwnPainter(nullptr);
+
+            TdxBarPainter* painter = path.painter ? path.painter : f.Painter();
+            const TRect ink =
+                InkBox(dib, r, Rgb(painter->GetEnabledTextColor(control, false, painter->IsFlatTextLook())));
+            ASSERT_LT(ink.left, ink.right) << "no caption drawn";
+            const int along = onEnd ? ink.bottom - ink.top : ink.right - ink.left;
+            const int across = onEnd ? ink.right - ink.left : ink.bottom - ink.top;
+            EXPECT_GT(along, 2 * across) << "the caption runs along the button";
+            if (onEnd)
+                EXPECT_NEAR((r.top + r.bottom) / 2, (ink.top + ink.bottom) / 2, 3);
+            else
+                EXPECT_NEAR((r.left + r.right) / 2, (ink.left + ink.right) / 2, 3);
+            // Beside the glyph: the glyph's red is on the far side of the text.
+            const TRect glyphInk = InkBox(dib, r, RGB(255, 0, 0));
+            if (!path.painter) {
+                ASSERT_LT(glyphInk.left, glyphInk.right) << "no glyph drawn";
+                if (onEnd)
+                    EXPECT_LE(ink.right, glyphInk.left);
+                else
+                    EXPECT_LE(glyphInk.bottom, ink.top);
+            } else {
+                const TRect place = TLargeCaptionPainter::GlyphPlace(onEnd, r);
+                if (onEnd)
+                    EXPECT_LE(ink.right, place.left);
+                else
+                    EXPECT_GE(ink.top, place.bottom);
+            }
+            EXPECT_TRUE(ink.left >= r.left && ink.top >= r.top && ink.right <= r.right && ink.bottom <= r.bottom);
+        }
+    }
+}
+
 // Flat: the docked frame in button face with its inner corners, then the
 // grip's stripes, button shadow at the first row.
 TEST(StylePainterBars, FlatDockedBorderGripStripesStartWithButtonShadow) {

@@ -625,6 +625,10 @@ void TdxBarPainter::DrawText(TdxBarItemControl* control, HDC dc, const std::wstr
     int lineY1 = 0;
     int lineY2 = 0;
     if (vertical) {
+        // Text running down the bar is placed along it here; the system's
+        // vertical centring (meant for a line across the rectangle) would
+        // move it down once more.
+        format &= ~static_cast<UINT>(DT_VCENTER);
         const int accel = dxBarFindAccelCharPos(shown, true);
         SIZE extent{};
         GetTextExtentPoint32W(dc, shown.c_str(), static_cast<int>(shown.size()), &extent);
