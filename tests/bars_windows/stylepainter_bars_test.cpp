@@ -231,19 +231,9 @@ public:
     }
 };
 
-// The box around the pixels of r drawn in exactly colour; empty (left >=
-// right) when there are none.
+// The box around the pixels of r drawn in exactly colour.
 TRect InkBox(const TDib& dib, const TRect& r, COLORREF colour) {
-    TRect ink{r.right, r.bottom, r.left, r.top};
-    for (int y = r.top; y < r.bottom; ++y)
-        for (int x = r.left; x < r.right; ++x)
-            if (Is(dib.At(x, y), colour)) {
-                ink.left = std::min<int>(ink.left, x);
-                ink.top = std::min<int>(ink.top, y);
-                ink.right = std::max<int>(ink.right, x + 1);
-                ink.bottom = std::max<int>(ink.bottom, y + 1);
-            }
-    return ink;
+    return testsupport::BoxWhere(dib, r, [colour](testsupport::TRgb p) { return Is(p, colour); });
 }
 
 // A large button's caption on a toolbar docked at the top and at the left

@@ -233,16 +233,9 @@ TEST(ControlContainer, WithoutAControlTheLinkShowsAHatchedPlaceholderSizedFromTh
 // The box around the pixels of r that are neither hatch nor background: the
 // placeholder's text.
 TRect TextBox(const testsupport::TDib& dib, const TRect& r, COLORREF hatch, COLORREF ground) {
-    TRect box{r.right, r.bottom, r.left, r.top};
-    for (int y = r.top; y < r.bottom; ++y)
-        for (int x = r.left; x < r.right; ++x)
-            if (!testsupport::Is(dib.At(x, y), hatch) && !testsupport::Is(dib.At(x, y), ground)) {
-                box.left = std::min<int>(box.left, x);
-                box.top = std::min<int>(box.top, y);
-                box.right = std::max<int>(box.right, x + 1);
-                box.bottom = std::max<int>(box.bottom, y + 1);
-            }
-    return box;
+    return testsupport::BoxWhere(dib, r, [&](testsupport::TRgb p) {
+        return !testsupport::Is(p, hatch) && !testsupport::Is(p, ground);
+    });
 }
 
 // On a toolbar docked at a side the link stands on end: the name runs down

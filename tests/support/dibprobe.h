@@ -8,8 +8,10 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -108,6 +110,21 @@ inline ::testing::AssertionResult SameIn(const TDib& actual, const TDib& expecte
                 first = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
     if (differ == 0) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << differ << " pixels differ, first at " << first;
+}
+
+// The box around the pixels of area that answer true (the ink of a text, a
+// glyph); empty (left >= right) when none does.
+inline RECT BoxWhere(const TDib& dib, const RECT& area, const std::function<bool(TRgb)>& wanted) {
+    RECT box{area.right, area.bottom, area.left, area.top};
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+            if (wanted(dib.At(x, y))) {
+                box.left = std::min<LONG>(box.left, x);
+                box.top = std::min<LONG>(box.top, y);
+                box.right = std::max<LONG>(box.right, x + 1);
+                box.bottom = std::max<LONG>(box.bottom, y + 1);
+            }
+    return box;
 }
 
 }  // namespace testsupport
