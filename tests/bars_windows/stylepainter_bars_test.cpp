@@ -83,22 +83,6 @@ TColor DockColourAt(TdxBarControl* window, int x) {
                            Office11DockColor2(), true);
 }
 
-// The bounding box of the pixels that differ from paper.
-// The box around the pixels that inked answers True for.
-template <class Inked>
-TRect InkBox(const TDib& dib, Inked inked) {
-    TRect box{dib.Width(), dib.Height(), -1, -1};
-    for (int y = 0; y < dib.Height(); ++y)
-        for (int x = 0; x < dib.Width(); ++x)
-            if (inked(dib.At(x, y))) {
-                box.left = std::min<LONG>(box.left, x);
-                box.top = std::min<LONG>(box.top, y);
-                box.right = std::max<LONG>(box.right, x + 1);
-                box.bottom = std::max<LONG>(box.bottom, y + 1);
-            }
-    return box;
-}
-
 }  // namespace
 
 // A docked bordered toolbar: the gradient across its thickness, the dock
@@ -214,6 +198,8 @@ TEST(StylePainterBars, Office11DockSitesGradientAndPlain) {
     }
 }
 
+namespace {
+
 // A painter that draws a toolbar button as its fill and its caption through
 // the large button's caption operation, beside a glyph place of 36 pixels at
 // the button's far end (its right end across a horizontal bar, its bottom
@@ -233,8 +219,10 @@ public:
 
 // The box around the pixels of r drawn in exactly colour.
 TRect InkBox(const TDib& dib, const TRect& r, COLORREF colour) {
-    return testsupport::BoxWhere(dib, r, [colour](testsupport::TRgb p) { return Is(p, colour); });
+    return testsupport::BoxWhere(dib, r, [colour](testsupport::TRgb p) { return bool(Is(p, colour)); });
 }
+
+}  // namespace
 
 // A large button's caption on a toolbar docked at the top and at the left
 // edge (where the text runs down the bar), drawn by the button drawing and by
@@ -348,7 +336,7 @@ TEST(StylePainterBars, FlatCloseCrossOfAnOddWidthButtonIsOnePixelNarrowerAndSqua
         FillDib(dib, kSheet);
         f.Painter()->BarDrawCaptionButtons(window, dib.DC(), TRect{0, 0, width, 16});
         const COLORREF glyph = ColorToRGB(f.Painter()->GetCaptionGlyphColor(window, window->CloseButtonState()));
-        return InkBox(dib, [glyph](testsupport::TRgb p) { return bool(Is(p, glyph)); });
+        return InkBox(dib, TRect{0, 0, 20, 16}, glyph);
     };
     const TRect odd = cross(15), even = cross(14);
     ASSERT_GT(odd.right, odd.left);
