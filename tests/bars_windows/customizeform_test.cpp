@@ -394,6 +394,42 @@ TEST(ToolbarCommands, NewRenameAndDeleteAToolbarOfTheUsersOwn) {
     EXPECT_EQ(f.Listed(dialog), (std::vector<std::wstring>{L"Tools", L"Extra", L"Spare"}));
 }
 
+// A toolbar renamed elsewhere than by the dialog's own Rename (in code, or
+// by the name dialog through the manager) shows its new caption in the open
+// dialog's list at once, its entry still selected; a caption another
+// toolbar has is refused and the list stays as it was.
+TEST(ToolbarList, ARenameElsewhereShowsInTheOpenDialogsList) {
+    struct Case {
+        const char* name;
+        std::function<void(CustomizeForm&)> rename;
+        std::vector<std::wstring> listed;
+    };
+    const Case cases[] = {
+        {"in code", [](CustomizeForm& f) { f.extra->SetCaption(L"Renamed"); }, {L"Tools", L"Renamed", L"Spare"}},
+        {"by the name dialog through the manager",
+         [](CustomizeForm& f) {
+             AnswerNameDialog({Type(L"Renamed")}, nullptr);
+             f.manager->RenameToolBar(f.extra);
+         },
+         {L"Tools", L"Renamed", L"Spare"}},
+        {"to another toolbar's caption", [](CustomizeForm& f) { f.extra->SetCaption(L"Tools"); },
+         {L"Tools", L"Extra", L"Spare"}},
+    };
+    for (const Case& c : cases) {
+        CustomizeForm f;
+        TdxBarCustomizationForm* dialog = f.Open();
+        ASSERT_NE(dialog, nullptr) << c.name;
+        f.SelectEntry(dialog, f.extra);
+        ASSERT_EQ(f.Listed(dialog), (std::vector<std::wstring>{L"Tools", L"Extra", L"Spare"})) << c.name;
+        c.rename(f);
+        EXPECT_EQ(f.Listed(dialog), c.listed) << c.name;
+        EXPECT_EQ(f.extra->Caption(), c.listed[1]) << c.name;
+        EXPECT_EQ(dialog->GetBar(), f.extra) << c.name << ": the entry stays selected";
+        PumpApplicationFor(20);
+        EXPECT_EQ(f.Listed(dialog), c.listed) << c.name << ": and nothing queued undoes it";
+    }
+}
+
 TEST(ToolbarCommands, CancelledNameDialogAddsNothing) {
     CustomizeForm f;
     TdxBarCustomizationForm* dialog = f.Open();

@@ -252,6 +252,103 @@ TEST(DragAndDrop, CtrlSwitchesToTheCopyCursorAtOnceAndBack) {
     EXPECT_EQ(f.Layout(f.transport), "x a y z");
 }
 
+// A sub-item may not go into its own menu or into a menu it opens: over
+// such a menu there is no mark and the no-drop cursor, Ctrl changes
+// nothing, and the release leaves every link where it was. Another item
+// goes into the same menu.
+TEST(DragAndDrop, ASubItemOverItsOwnMenuOrAMenuBelowItCannotBeDropped) {
+    struct Case {
+        const char* name;
+        bool fromMenuBar;  // the File link is dragged; else the File item from the command list
+        bool nested;       // the target is the menu of a sub-item inside the File menu
+        bool ctrl;         // Ctrl goes down over the target
+        bool other;        // a toolbar link is dragged instead: the contrast
+    };
+    const Case cases[] = {
+        {"the File link into its own menu", true, false, false, false},
+        {"the File item from the command list into its own menu", false, false, false, false},
+        {"the File link into its own menu with Ctrl", true, false, true, false},
+        {"the File link into a menu below its own", true, true, false, false},
+        {"a toolbar link into the File menu goes in", false, false, false, true},
+    };
+    for (const Case& c : cases) {
+        DragFixture f;
+        ASSERT_TRUE(f.Activate()) << c.name;
+        TdxBarSubItem* more = nullptr;
+        if (c.nested) {
+            more = f.NewSubItem(L"&More", {L"&One", L"&Two"});
+            f.manager->BeginUpdate();
+            f.file->ItemLinks()->AddItem(more);
+            f.manager->EndUpdate();
+        }
+        const int fileCount = f.file->ItemLinks()->Count();
+        TdxBarItemLink* fileLink = f.Link(f.menu, 0);
+        TdxBarItemLink* dragged = c.other ? f.Link(f.effects, 0) : c.fromMenuBar ? fileLink : nullptr;
+        TdxBarItem* item = c.other ? dragged->Item() : f.file;
+        const POINT start =
+            c.other ? f.At(f.effects, 0, 0.5) : ScreenPoint(Window(f.menu), Centre(f.LinkRect(f.menu, 0)));
+        SetCursorPos(start.x, start.y);
+
+        // The shown menu window of links and the screen point at (0.5, fy)
+        // of its entry index.
+        const auto openMenu = [](TdxBarItemLinks* links) -> TCustomdxBarControl* {
+            TdxBarItemLink* first = links->GetItem(0);
+            TCustomdxBarControl* bar = first->Control() ? first->Control()->BarWindow() : nullptr;
+            return bar && bar->HandleAllocated() && IsWindowVisible(bar->Handle()) ? bar : nullptr;
+        };
+        const auto entryPoint = [&](TdxBarItemLinks* links, int index, double fy) {
+            TCustomdxBarControl* bar = openMenu(links);
+            const TRect r = links->GetItem(index)->ItemRect();
+            const TPoint p =
+                bar->ClientToScreen(TPoint{(r.left + r.right) / 2, r.top + static_cast<int>((r.bottom - r.top) * fy)});
+            return POINT{p.x, p.y};
+        };
+        TdxBarItemLinks* target = c.nested ? more->ItemLinks() : f.file->ItemLinks();
+        std::vector<TScript::Step> steps{
+            f.MoveTo([&] {
+                POINT p = ScreenPoint(Window(f.menu), Centre(f.LinkRect(f.menu, 0)));
+                p.x += 2;
+                return p;
+            }),
+            [&] { return openMenu(f.file->ItemLinks()) != nullptr; }};
+        if (c.nested) {
+            steps.push_back(f.MoveTo([&] { return entryPoint(f.file->ItemLinks(), fileCount - 1, 0.5); }));
+            steps.push_back([&] { return openMenu(more->ItemLinks()) != nullptr; });
+        }
+        steps.push_back(f.MoveTo([&] { return entryPoint(target, 1, 0.8); }));
+        if (c.ctrl) steps.push_back(f.Post(WM_KEYDOWN, VK_CONTROL));
+        TdxBarDropKind kind = dkNone;
+        bool mark = false, refused = false;
+        HCURSOR seen = nullptr;
+        steps.push_back(f.Note([&] {
+            TdxBarDragInfo* drag = f.manager->DragInfo();
+            kind = drag->DropKind();
+            mark = drag->MarkVisible();
+            refused = drag->TargetRefusesItem();
+            seen = GetCursor();
+        }));
+        if (c.ctrl) steps.push_back(f.Post(WM_KEYUP, VK_CONTROL));
+        steps.push_back(f.Post(WM_LBUTTONUP));
+        TScript script(steps);
+        EXPECT_NO_THROW(f.manager->DragItem(item, dragged)) << c.name;
+        EXPECT_TRUE(script.Done() && script.gaveUp.empty()) << c.name;
+        EXPECT_FALSE(f.manager->IsDragging()) << c.name;
+        EXPECT_EQ(static_cast<int>(kind), c.other ? dkMove : dkRefused) << c.name;
+        EXPECT_EQ(refused, !c.other) << c.name;
+        EXPECT_EQ(mark, c.other) << c.name << ": the insertion mark";
+        EXPECT_EQ(seen, CursorOf(c.other ? crdxBarDrag : crdxBarDragNoDrop)) << c.name;
+        ASSERT_EQ(f.menu->ItemLinks()->Count(), 2) << c.name;
+        EXPECT_EQ(f.Link(f.menu, 0), fileLink) << c.name << ": the File link stayed";
+        EXPECT_EQ(fileLink->Item(), f.file) << c.name;
+        EXPECT_EQ(f.file->ItemLinks()->Count(), fileCount + (c.other ? 1 : 0)) << c.name;
+        if (more) {
+            EXPECT_EQ(more->ItemLinks()->Count(), 2) << c.name;
+        }
+        EXPECT_EQ(f.Layout(f.effects), c.other ? "b c" : "a b c") << c.name;
+        f.manager->HideAll();
+    }
+}
+
 TEST(DragAndDrop, AQuitMessageEndsTheDragAndIsPostedAgain) {
     DragFixture f;
     ASSERT_TRUE(f.Activate());

@@ -969,9 +969,6 @@ void TdxBarCustomCustomizationForm::aRenameToolBarExecute() {
     TdxBar* bar = GetBar();
     if (!bar) return;
     barManager_->RenameToolBar(bar);
-    // A caption is no change of the toolbar collection: the entry follows
-    // here.
-    if (barList_) barList_->Refresh(bar, caItemChanged);
 }
 
 void TdxBarCustomCustomizationForm::aDeleteToolBarExecute() {

@@ -140,6 +140,9 @@ void TdxBar::SetCaption(const std::wstring& value) {
         if (TdxBar* other = barManager_->FindBarByCaption(value); other && other != this) return;
     caption_ = value;
     MarkChanged();
+    // The toolbar collection's listeners (the Customize dialog's toolbar
+    // list among them) show the new caption.
+    Changed(false);
 }
 
 void TdxBar::SetColor(TColor value) {

@@ -40,7 +40,8 @@ bool IsCtrlDown() { return GetAsyncKeyState(VK_CONTROL) < 0; }
 
 int CursorIndexFor(TdxBarDropKind kind, int saved) {
     switch (kind) {
-        case dkRemove: return crdxBarDragNoDrop;
+        case dkRemove:
+        case dkRefused: return crdxBarDragNoDrop;
         case dkCopy: return crdxBarDragCopy;
         case dkRegroup:
         case dkCategory:
@@ -129,6 +130,7 @@ void TdxBarDragInfo::EndDrag() {
     item_ = nullptr;
     link_ = nullptr;
     targetLink_ = nullptr;
+    targetRefusesItem_ = false;
     RemoveObjectLink(targetBarControl_);
     targetBarControl_ = nullptr;
     RemoveObjectLink(markBarControl_);
@@ -209,7 +211,9 @@ void TdxBarDragInfo::MouseMoved() {
         bool mayDrop = true;
         if (TCustomdxBarControl* bar = TargetBarControl()) bar->DragOver(bar->ScreenToClient(cursor), mayDrop);
         TdxBarDropKind kind = dkMove;
-        if (!mayDrop || !HasDropTarget())
+        if (targetRefusesItem_)
+            kind = dkRefused;
+        else if (!mayDrop || !HasDropTarget())
             kind = dkRemove;
         else if (IsCopying())
             kind = dkCopy;
@@ -238,6 +242,11 @@ void TdxBarDragInfo::UpdateTarget(const TPoint& screenPoint) {
     }
     if (found && !found->CanCustomizeHere()) found = nullptr;
     SetTargetBarControl(found);
+    // A sub-item may not go into its own menu or a menu below it; its links
+    // are still hit-tested, so that their submenus open as the pointer
+    // passes, but nothing may be dropped there.
+    TdxBarItemLinks* links = found ? found->ItemLinks() : nullptr;
+    targetRefusesItem_ = links && item_ && !links->CanAddItem(item_);
     TdxBarItemLink* link = nullptr;
     bool inGroupGap = false, atStart = false, vertical = false;
     if (found) found->HitTestForDrop(found->ScreenToClient(screenPoint), link, inGroupGap, atStart, vertical);
@@ -285,6 +294,7 @@ void TdxBarDragInfo::SetDropKind(TdxBarDropKind value) {
 }
 
 bool TdxBarDragInfo::HasDropTarget() {
+    if (targetRefusesItem_) return false;
     if (targetLink_) return targetLink_->Control() != nullptr;
     TCustomdxBarControl* bar = TargetBarControl();
     return bar && bar->ItemLinks() && bar->ItemLinks()->GetVisibleItemCount() == 0;

@@ -30,6 +30,9 @@ enum TdxBarDropKind : std::uint8_t {
     dkCategory = 3,  // over the category list of the Customize dialog
     dkCopy = 4,      // a copy is inserted (Ctrl, or an item from the command list)
     dkMove = 5,      // the dragged link moves
+    dkRefused = 6,   // over a bar whose links may not hold the item (a menu
+                     // dragged into itself): the no-drop cursor, and a
+                     // release changes nothing
 };
 
 class TdxBarDragInfo : public TObject {
@@ -55,6 +58,8 @@ public:
     TCustomdxBarControl* TargetBarControl() const;
     bool TargetAtStart() const { return targetAtStart_; }
     bool TargetInGroupGap() const { return targetInGroupGap_; }
+    // The target window's links may not hold the dragged item.
+    bool TargetRefusesItem() const { return targetRefusesItem_; }
     bool MarkVisible() const { return markVisible_; }
     bool MarkAtStart() const { return markAtStart_; }
     bool MarkAcrossBar() const { return markAcrossBar_; }
@@ -65,7 +70,8 @@ public:
     void SetDetachedMenuWindow(HWND wnd) { detachedMenuWindow_ = wnd; }
     HWND DetachedMenuWindow() const { return detachedMenuWindow_; }
 
-    // A target link with a control, or a target window that shows no link.
+    // A target link with a control, or a target window that shows no link;
+    // never a window whose links refuse the item.
     bool HasDropTarget();
     // Ctrl is down, or an item (no link) is dragged.
     bool IsCopying();
@@ -116,6 +122,7 @@ private:
     bool targetAtStart_ = false;
     bool targetInGroupGap_ = false;
     bool targetVertical_ = false;
+    bool targetRefusesItem_ = false;
     TcxObjectLink* targetBarControl_ = nullptr;
     TdxBarItemLink* targetLink_ = nullptr;
 };
