@@ -372,10 +372,11 @@ TEST(CategoryCommands, DeleteAsksWithTheNameAndTakesTheCommandsWithIt) {
     // The last category goes: the one before it is selected and listed.
     TdxBarItem* tools0 = f.tools->ItemLinks()->GetItem(0)->Item();
     f.designer.selected = {tools0};
+    const std::wstring pasteName = f.paste->Name();
     script.AnswerMessageBox(IDOK);
     dialog->CategoriesDeleteClick();
     EXPECT_EQ(f.Entries(dialog->lbCategories), (std::vector<std::wstring>{L"File", L"Effect"}));
-    EXPECT_EQ(f.manager->GetItemByName(f.paste->Name()), nullptr) << "the category's commands are freed";
+    EXPECT_EQ(f.manager->GetItemByName(pasteName), nullptr) << "the category's commands are freed";
     EXPECT_EQ(dialog->lbCategories->ItemIndex(), 1);
     EXPECT_EQ(f.Entries(dialog->lbItems), (std::vector<std::wstring>{L"Echo"}));
     EXPECT_EQ(f.designer.selected, (std::set<TObject*>{f.manager})) << "the manager is selected instead";
