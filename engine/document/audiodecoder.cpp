@@ -396,13 +396,12 @@ struct AudioFileDecoder::Impl {
     }
 
     // Reads what is needed before FFmpeg reads the file: the start of a
-    // G.726 stream (its first seconds decide its packing) and the last 128
+    // G.726 stream (as much as its packing is decided on) and the last 128
     // bytes, where an MP3 file keeps its ID3v1 tag.
     void ReadEnds() {
         raw = HeaderlessFormatFor(path);
         const bool g726 = raw && raw->codec == AV_CODEC_ID_ADPCM_G726LE;
-        const std::int64_t want =
-            g726 ? std::int64_t{kG726PackingSeconds} * raw->sampleRate * raw->bitsPerSample / 8 : 3;
+        const std::int64_t want = g726 ? static_cast<std::int64_t>(G726PackingPrefixBytes(raw->bitsPerSample)) : 3;
         head.resize(static_cast<std::size_t>(std::min(size, want)));
         bool ok = std::fread(head.data(), 1, head.size(), file) == head.size();
         if (ok && size >= static_cast<std::int64_t>(tail.size())) {

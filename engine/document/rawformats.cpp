@@ -93,12 +93,32 @@ namespace {
 constexpr std::size_t kFrame = 512;
 constexpr int kOrder = 16;
 constexpr int kLags = 8;
-// Frames below -80 dB of full scale (mean square) are left out; a decoding
-// whose every frame is below -60 dB is silence (G.726's idle noise in
-// silence is about -70 dB).
-constexpr double kSilentFrame = 1e-8;
-constexpr double kSilence = 1e-6;
-// A decoding whose predictor gains less than this (dB) is noise: nothing in
+// How many frames of sound a decision weighs: kG726PackingSeconds' worth.
+constexpr std::size_t kDecisionFrames = std::size_t{8000} * kG726PackingSeconds / kFrame;
+// A frame is silent when every sample of it is within this of zero: what
+// the codes of digital silence decode to. At 3, 4 and 5 bits they decode to
+// zeros (one step of the decoder's 14-bit output is allowed for); a 2-bit
+// quantizer has no zero, and its codes of silence decode, in either packing,
+// to an idle pattern within 32/32768.
+float SilentSample(int bitsPerCode) { return (bitsPerCode == 2 ? 48.0f : 4.0f) / 32768.0f; }
+// Of two readings, one louder (mean square over the same frames) than the
+// other by more than this many dB is not audio. Measured on a tone, a sweep,
+// a chord, music, a voice and white noise, each at -5 to -75 dBFS RMS, coded
+// at every rate and decoded both ways, the wrong reading's level against the
+// right one's (dB):
+//   code bits   audio at -5 dBFS   -10 to -25 dBFS   -30 to -75 dBFS
+//   2           -15.3 .. +0.1      -14.8 .. +3.4     -11.2 .. +3.8
+//   4            -4.3 .. 0          -6.3 .. +3.1      -6.6 .. +0.4
+//   3            -1.7 .. -0.1       +2.9 .. +19.4    +20.9 .. +54.0
+//   5            -0.7 .. +0.2       +4.3 .. +19.7    +24.1 .. +66.6
+// Read the other way, 2- and 4-bit codes are the same codes in another order
+// within each byte: the level stays, or drops. 3- and 5-bit codes straddle
+// bytes and are scrambled: they decode to noise near -7 dBFS, however quiet
+// the audio. 20 dB lies above every difference of the even sizes and below
+// every one of the odd sizes where the audio is at -30 dBFS or quieter;
+// louder audio is told by its predictability, as at every size.
+constexpr double kLoudnessMarginDb = 20.0;
+// A reading whose predictor gains less than this (dB) is noise: nothing in
 // it tells the packing.
 constexpr double kMinGainDb = 1.5;
 // How many dB of prediction gain weigh as much as a factor e in the residual
@@ -141,29 +161,34 @@ Coefficients FramePredictor(const float* x, double& energy, double& residual) {
     return a;
 }
 
-// How much a decoding of codes of bitsPerCode bits is like audio (higher is
-// more); nullopt when it is silent or noise. The score is the prediction
-// gain in dB (all frames' energy over all their residual energy) scaled by
+// What one reading shows over a set of frames.
+struct ReadingMeasure {
+    double energy = 0;  // all frames' windowed energy: the level
+    // How much the reading is like audio (higher is more); nullopt for
+    // noise or silence.
+    std::optional<double> score;
+};
+
+// Measures a decoding of codes of bitsPerCode bits over the frames that
+// start at the given offsets. The score is the prediction gain in dB (all
+// frames' energy over all their residual energy) scaled by
 // kGainDbPerPatternFactor. For 2- and 4-bit codes it also counts against
 // the decoding how much its residual's correlations (lags 1 to kLags, each
 // frame's residual scaled to the same power) differ between the places of a
 // code within its byte: the variance across places, summed over the lags,
 // enters as its logarithm. Codes in the right order leave a residual whose
 // correlations are the same at every place.
-std::optional<double> PackingScore(const SampleArray& samples, int bitsPerCode) {
+ReadingMeasure MeasureReading(const SampleArray& samples, const std::vector<std::size_t>& frames, int bitsPerCode) {
     const std::size_t places = bitsPerCode == 2 ? 4 : bitsPerCode == 4 ? 2 : 0;
-    // The Hann window's power: a frame's windowed energy over its mean square.
-    constexpr double kWindowedFrame = 0.375 * kFrame;
-    double energy = 0, residualEnergy = 0, loudest = 0;
+    ReadingMeasure m;
+    double residualEnergy = 0;
     std::vector<double> products(kLags * places), powers(places);
     std::array<double, kFrame> residual{};
-    for (std::size_t at = 0; at + kFrame <= samples.size(); at += kFrame) {
+    for (const std::size_t at : frames) {
         const float* x = samples.data() + at;
         double frameEnergy = 0, frameResidual = 0;
         const Coefficients a = FramePredictor(x, frameEnergy, frameResidual);
-        if (frameEnergy < kSilentFrame * kWindowedFrame) continue;
-        loudest = std::max(loudest, frameEnergy);
-        energy += frameEnergy;
+        m.energy += frameEnergy;
         residualEnergy += frameResidual;
         if (places == 0) continue;
         double power = 0;
@@ -181,11 +206,11 @@ std::optional<double> PackingScore(const SampleArray& samples, int bitsPerCode) 
                 products[(lag - 1) * places + place] += residual[n] * residual[n + lag] / power;
         }
     }
-    if (loudest < kSilence * kWindowedFrame) return std::nullopt;
-    const double gainDb = 10.0 * std::log10(energy / residualEnergy);
-    if (gainDb < kMinGainDb) return std::nullopt;
-    const double score = gainDb / kGainDbPerPatternFactor;
-    if (places == 0) return score;
+    if (m.energy <= 0.0) return m;
+    const double gainDb = 10.0 * std::log10(m.energy / residualEnergy);
+    if (gainDb < kMinGainDb) return m;
+    m.score = gainDb / kGainDbPerPatternFactor;
+    if (places == 0) return m;
     auto correlation = [&](std::size_t lag, std::size_t place) {
         return powers[place] > 0.0 ? products[lag * places + place] / powers[place] : 0.0;
     };
@@ -196,16 +221,58 @@ std::optional<double> PackingScore(const SampleArray& samples, int bitsPerCode) 
         mean /= static_cast<double>(places);
         for (std::size_t p = 0; p < places; ++p) pattern += (correlation(lag, p) - mean) * (correlation(lag, p) - mean);
     }
-    return score - std::log(std::max(pattern, 1e-30));
+    *m.score -= std::log(std::max(pattern, 1e-30));
+    return m;
+}
+
+// The packing the two readings show over the same frames; nullopt when they
+// show none (both noise, or equally like audio).
+std::optional<bool> JudgeReadings(const SampleArray& low, const SampleArray& high, const std::vector<std::size_t>& frames,
+                                  int bitsPerCode) {
+    const ReadingMeasure l = MeasureReading(low, frames, bitsPerCode);
+    const ReadingMeasure h = MeasureReading(high, frames, bitsPerCode);
+    // The far louder reading is not audio, however the quieter one scores:
+    // a quiet reading is audio too.
+    const double margin = std::pow(10.0, kLoudnessMarginDb / 10.0);
+    if (l.energy > h.energy * margin) return true;
+    if (h.energy > l.energy * margin) return false;
+    if (!l.score && !h.score) return std::nullopt;
+    if (!l.score) return true;
+    if (!h.score) return false;
+    if (*h.score == *l.score) return std::nullopt;
+    return *h.score > *l.score;
+}
+
+bool SilentFrame(const SampleArray& samples, std::size_t at, int bitsPerCode) {
+    const float silent = SilentSample(bitsPerCode);
+    for (std::size_t i = at; i < at + kFrame; ++i)
+        if (std::abs(samples[i]) > silent) return false;
+    return true;
 }
 
 }  // namespace
 
+std::size_t G726PackingPrefixBytes(int bitsPerCode) {
+    return std::size_t{8000} * kG726PackingPrefixSeconds * static_cast<std::size_t>(std::max(bitsPerCode, 0)) / 8u;
+}
+
 bool G726HighBitsFirst(const std::uint8_t* data, std::size_t size, int bitsPerCode) {
-    const std::size_t head = std::min<std::size_t>(
-        size, std::size_t{8000} * kG726PackingSeconds * static_cast<std::size_t>(bitsPerCode) / 8u);
-    const std::optional<double> low = PackingScore(DecodeG726(data, head, bitsPerCode, false), bitsPerCode);
-    const std::optional<double> high = PackingScore(DecodeG726(data, head, bitsPerCode, true), bitsPerCode);
-    if (!high) return false;
-    return !low || *high > *low;
+    const std::size_t head = std::min(size, G726PackingPrefixBytes(bitsPerCode));
+    const SampleArray low = DecodeG726(data, head, bitsPerCode, false);
+    const SampleArray high = DecodeG726(data, head, bitsPerCode, true);
+    const std::size_t length = std::min(low.size(), high.size());
+    // Frames of sound, kDecisionFrames at a time; silence in both readings
+    // is passed over.
+    std::vector<std::size_t> frames;
+    frames.reserve(kDecisionFrames);
+    for (std::size_t at = 0; at + kFrame <= length; at += kFrame) {
+        if (SilentFrame(low, at, bitsPerCode) && SilentFrame(high, at, bitsPerCode)) continue;
+        frames.push_back(at);
+        if (frames.size() < kDecisionFrames) continue;
+        if (const std::optional<bool> told = JudgeReadings(low, high, frames, bitsPerCode)) return *told;
+        frames.clear();
+    }
+    if (!frames.empty())
+        if (const std::optional<bool> told = JudgeReadings(low, high, frames, bitsPerCode)) return *told;
+    return false;
 }

@@ -41,19 +41,34 @@ const HeaderlessFormat* HeaderlessFormatFor(const std::wstring& path);
 // decoder cannot be set up.
 SampleArray DecodeG726(const std::uint8_t* data, std::size_t size, int bitsPerCode, bool highBitsFirst);
 
-// The seconds at the start of a G.726 stream that decide its packing.
+// The seconds of sound (silence in both packings left aside) that decide a
+// G.726 stream's packing.
 constexpr int kG726PackingSeconds = 8;
+// The most of a G.726 stream the decision reads: its first minute, however
+// long the stream and however much of it is silence.
+constexpr int kG726PackingPrefixSeconds = 60;
 
-// Whether G.726 codes are packed from the high bits first, judged from the
-// first kG726PackingSeconds of the stream (all of a shorter one), decoded
-// both ways. Each decoding is measured frame by frame with a short linear
-// predictor: audio is predictable, and codes read in the wrong packing decode
-// to something closer to noise. 2- and 4-bit codes read the wrong way are
-// the right codes in another order within each byte, which can still sound
-// like the audio; so for them the measure also looks for what such a
-// decoding shows and audio never does: a predictor's residual whose
-// correlations repeat with the codes' places in the byte. The packing with
-// the better score wins. Where neither decoding is predictable (silence,
-// noise) or the scores are equal, the low bits come first.
+// The bytes of kG726PackingPrefixSeconds of codes of bitsPerCode bits
+// (240000 at 32 kbit/s).
+std::size_t G726PackingPrefixBytes(int bitsPerCode);
+
+// Whether G.726 codes are packed from the high bits first, judged from at
+// most the first G726PackingPrefixBytes of the stream (all of a shorter one)
+// decoded both ways. Frames silent in both decodings are passed over; the
+// rest are weighed kG726PackingSeconds at a time, the first such seconds
+// first, and the first that tell the packing decide:
+// - a decoding louder than the other by more than a margin is not audio
+//   (codes of 3 and 5 bits read the wrong way decode to loud noise, however
+//   quiet the audio), and the quieter one wins;
+// - otherwise each decoding is measured frame by frame with a short linear
+//   predictor: audio is predictable, and codes read in the wrong packing
+//   decode to something closer to noise. 2- and 4-bit codes read the wrong
+//   way are the right codes in another order within each byte, which can
+//   still sound like the audio; so for them the measure also looks for what
+//   such a decoding shows and audio never does: a predictor's residual
+//   whose correlations repeat with the codes' places in the byte. The
+//   packing with the better score wins.
+// Seconds where neither decoding is predictable (noise) or both score the
+// same tell nothing. Where nothing tells, as in a stream that is all
+// silence, the low bits come first.
 bool G726HighBitsFirst(const std::uint8_t* data, std::size_t size, int bitsPerCode);
-

@@ -481,6 +481,137 @@ TEST(HeaderlessFormats, G726PackingIsToldOnEverySignalAtEveryRate) {
     std::cout << "G.726 packing: " << right << " of " << files << " files with audio told right\n";
 }
 
+namespace {
+
+// The level of a signal in dB of full scale (RMS).
+double LevelDb(const SampleArray& samples) {
+    return 20.0 * std::log10(std::max(testaudio::Rms(samples, 1), 1e-10));
+}
+
+SampleArray AtLevel(SampleArray samples, double levelDb) {
+    const double gain = std::pow(10.0, (levelDb - LevelDb(samples)) / 20.0);
+    for (float& v : samples) v = static_cast<float>(v * gain);
+    return samples;
+}
+
+SampleArray Joined(SampleArray first, const SampleArray& second) {
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+struct QuietSignal {
+    std::string name;
+    SampleArray samples;  // 8000 Hz mono
+    bool noise;           // white noise throughout
+};
+
+// Quiet speech and hiss, and speech that starts late: after digital silence
+// or after hiss.
+std::vector<QuietSignal> QuietAndLateSignals() {
+    constexpr std::int64_t kRate = 8000;
+    const SampleArray sentence = SpokenSentence();
+    std::vector<QuietSignal> out;
+    for (int level : {-40, -50, -60, -70}) {
+        out.push_back({"speech at " + std::to_string(level) + " dBFS", AtLevel(sentence, level), false});
+        out.push_back({"noise at " + std::to_string(level) + " dBFS", AtLevel(testaudio::Noise(1, 5 * kRate, 17), level), true});
+    }
+    for (int seconds : {0, 5, 9, 20})
+        out.push_back({std::to_string(seconds) + " s of silence, then speech",
+                       Joined(SampleArray(static_cast<std::size_t>(seconds * kRate), 0.0f), sentence), false});
+    out.push_back({"9 s of hiss at -60 dBFS, then speech", Joined(AtLevel(testaudio::Noise(1, 9 * kRate, 23), -60), sentence),
+                   false});
+    return out;
+}
+
+}  // namespace
+
+// Quiet recordings, and recordings whose sound starts late, coded at 24 and
+// 32 kbit/s and packed either way, open as the same codes decoded in their
+// own packing do: as loud, and as close to their audio. Codes of 3 bits read
+// the wrong way decode to loud noise, tens of dB above a quiet recording.
+// White noise at 32 kbit/s tells no packing (read the wrong way, its codes
+// are the same noise, pair by pair swapped): it opens at its own level.
+TEST(HeaderlessFormats, G726QuietAndLateStartingFilesOpenInTheirPacking) {
+    for (const QuietSignal& s : QuietAndLateSignals()) {
+        for (int bits : {3, 4}) {
+            for (bool highBitsFirst : {false, true}) {
+                SCOPED_TRACE(s.name + ", " + std::to_string(bits * 8) + " kbit/s, " + (highBitsFirst ? "high" : "low") +
+                             " bits first");
+                const auto codes = testformats::EncodeG726(s.samples, bits, highBitsFirst);
+                const SampleArray forced = DecodeG726(codes.data(), codes.size(), bits, highBitsFirst);
+                const SampleArray wrong = DecodeG726(codes.data(), codes.size(), bits, !highBitsFirst);
+                const std::wstring path = testaudio::ScratchFile(bits == 3 ? L"quiet.g723" : L"quiet.g726");
+                testaudio::WriteBytes(path, codes);
+                TAudioEditor2 editor;
+                editor.OpenFile(path, 0);
+                const SampleArray opened = Contents(editor.document());
+                ASSERT_EQ(opened.size(), forced.size());
+                EXPECT_NEAR(LevelDb(opened), LevelDb(forced), 1.0)
+                    << "the other packing decodes at " << LevelDb(wrong) << " dBFS";
+                if (bits == 3 && s.name.find("then speech") == std::string::npos) {
+                    EXPECT_GT(LevelDb(wrong), LevelDb(forced) + 20.0);
+                }
+                if (s.noise && bits == 4) continue;
+                const double own = SignalToNoiseDb(s.samples, forced);
+                EXPECT_NEAR(SignalToNoiseDb(s.samples, opened), own, 1.0);
+                EXPECT_LT(SignalToNoiseDb(s.samples, wrong), own - 3.0);
+            }
+        }
+    }
+}
+
+// The decision reads at most the first G726PackingPrefixBytes of a stream,
+// however long it is and however much of it is silence; where nothing in
+// them tells the packing (silence, the same codes throughout, random bytes),
+// the low bits come first, and such a file opens as its codes decode that
+// way.
+TEST(HeaderlessFormats, G726PackingReadsABoundedStart) {
+    constexpr std::int64_t kRate = 8000;
+    const SampleArray sentence = SpokenSentence();
+    for (int bits : {3, 4}) {
+        SCOPED_TRACE(std::to_string(bits * 8) + " kbit/s");
+        const std::size_t prefix = G726PackingPrefixBytes(bits);
+        ASSERT_EQ(prefix, static_cast<std::size_t>(kRate * kG726PackingPrefixSeconds * bits / 8));
+        // Sound that starts within the first minute decides; sound after it
+        // is never read.
+        for (int seconds : {kG726PackingPrefixSeconds - 2, kG726PackingPrefixSeconds + 1}) {
+            const auto codes = testformats::EncodeG726(
+                Joined(SampleArray(static_cast<std::size_t>(seconds * kRate), 0.0f), sentence), bits, true);
+            EXPECT_EQ(G726HighBitsFirst(codes.data(), codes.size(), bits), seconds < kG726PackingPrefixSeconds)
+                << seconds << " s of silence first";
+        }
+        // Streams of two minutes in which nothing tells.
+        const std::size_t length = prefix * 2;
+        std::vector<std::uint8_t> random(length);
+        std::uint32_t state = 12345;
+        for (auto& b : random) {
+            state = state * 1664525u + 1013904223u;
+            b = static_cast<std::uint8_t>(state >> 24);
+        }
+        const SampleArray quiet(static_cast<std::size_t>(length * 8 / bits), 0.0f);
+        const struct {
+            const char* name;
+            std::vector<std::uint8_t> bytes;
+        } streams[] = {{"zeros", std::vector<std::uint8_t>(length, 0x00)},
+                       {"0xFF", std::vector<std::uint8_t>(length, 0xFF)},
+                       {"random bytes", random},
+                       {"silence, low bits first", testformats::EncodeG726(quiet, bits, false)},
+                       {"silence, high bits first", testformats::EncodeG726(quiet, bits, true)}};
+        for (const auto& stream : streams) {
+            SCOPED_TRACE(stream.name);
+            EXPECT_FALSE(G726HighBitsFirst(stream.bytes.data(), stream.bytes.size(), bits));
+            const std::wstring path = testaudio::ScratchFile(bits == 3 ? L"long.g723" : L"long.g726");
+            testaudio::WriteBytes(path, stream.bytes);
+            TAudioEditor2 editor;
+            editor.OpenFile(path, 0);
+            const SampleArray opened = Contents(editor.document());
+            const SampleArray low = DecodeG726(stream.bytes.data(), stream.bytes.size(), bits, false);
+            ASSERT_EQ(opened.size(), low.size());
+            EXPECT_LT(MaxDifference(opened, low), 1e-6);
+        }
+    }
+}
+
 // Dialogic ADPCM keeps its fixed order: the first sample in the high four
 // bits; codes packed the other way round decode to something else.
 TEST(HeaderlessFormats, VoxTakesTheFirstSampleFromTheHighBits) {

@@ -491,6 +491,9 @@ def audio_decoder_seeds(rnd):
         audio_input('.g721', bytes(rnd.randrange(256) for _ in range(400))),
         audio_input('.g723', bytes(rnd.randrange(256) for _ in range(300))),
         audio_input('.g726', bytes(0x77 for _ in range(200))),
+        # Codes of silence (0xFF at 24 and 32 kbit/s), then sound: the packing
+        # is judged past the silence.
+        audio_input('.g723', bytes([0xFF] * 3000) + bytes(i * 37 % 256 for i in range(300))),
         audio_input('.g726', b''),
     ]
     # An AIFF file under a name that says WAV: the content decides.
