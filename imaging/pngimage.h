@@ -585,7 +585,8 @@ std::uint8_t PngGreyRampLevel(const std::array<std::uint8_t, 256>& gamma, std::u
 // What went wrong in a run of image data.
 enum class PngDataStatus {
     Ok,
-    UnexpectedEnd,  // a chunk of the run announces more than a chunk may hold (2^31 - 1 bytes)
+    UnexpectedEnd,  // a chunk announces more than a chunk may hold (2^31 - 1 bytes), or the
+                    // chunk after a used-up one, not IDAT, more than the file holds
     FileEnded,      // the file ends inside the run: the rows before that point are all there is
     BadCrc,         // a chunk's CRC does not match
     MissingIdat,    // another chunk type interrupts the run before the rows are complete
