@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,8 @@ struct CutCase {
     bool interlaced;
     int percent;
 };
+
+void PrintTo(const CutCase& c, std::ostream* os) { *os << c.name; }
 
 int Channels(std::uint8_t colourType) { return colourType == 2 ? 3 : colourType == 4 ? 2 : colourType == 6 ? 4 : 1; }
 
