@@ -58,11 +58,20 @@ void PngGraphicReader::ReadExactly(void* buffer, std::size_t count) {
 }
 
 void PngGraphicReader::NextChunkHeader() {
+    if (!ReadChunkHeader()) RaiseInvalid(SImageInvalidFormat);
+}
+
+bool PngGraphicReader::ReadChunkHeader() {
     std::uint8_t head[8];
-    ReadExactly(head, 8);
+    if (stream_->Read(head, 8) != 8) {
+        chunkLength_ = 0;
+        std::memset(chunkType_, 0, 4);
+        return false;
+    }
     chunkLength_ = BigEndian32(head);
     std::memcpy(chunkType_, head + 4, 4);
     runningCrc_ = static_cast<std::uint32_t>(crc32(0, chunkType_, 4));
+    return true;
 }
 
 // Chunk types are compared as spelled: the case of each letter is part of
@@ -79,6 +88,31 @@ void PngGraphicReader::LoadChunkData() {
     ReadExactly(crc, 4);
     if (chunkLength_ > 0) runningCrc_ = static_cast<std::uint32_t>(crc32(runningCrc_, chunkData_.data(), chunkLength_));
     if (BigEndian32(crc) != runningCrc_) RaiseInvalid(SImageCRCError);
+}
+
+// The file may end inside a chunk of image data (cut short): the bytes it
+// holds are the chunk's data, unchecked, and nothing follows. No more is
+// allocated than the file holds.
+void PngGraphicReader::LoadDataChunk() {
+    if (std::uint64_t(chunkLength_) + 4 <= stream_->Remaining()) {
+        LoadChunkData();
+        return;
+    }
+    if (chunkLength_ > 0x7FFFFFFFu) RaiseInvalid(SImageInvalidFormat);
+    chunkLength_ = static_cast<std::uint32_t>(std::min<std::uint64_t>(chunkLength_, stream_->Remaining()));
+    chunkData_.resize(chunkLength_);
+    ReadExactly(chunkData_.data(), chunkLength_);
+    fileEnded_ = dataCut_ = true;
+}
+
+// The header of the chunk after one of image data; none (the current chunk
+// is then no chunk) when the file ends there.
+void PngGraphicReader::NextDataChunkHeader() {
+    if (fileEnded_ || !ReadChunkHeader()) {
+        fileEnded_ = true;
+        chunkLength_ = 0;
+        std::memset(chunkType_, 0, 4);
+    }
 }
 
 void PngGraphicReader::SkipChunk() {
@@ -143,14 +177,23 @@ bool PngGraphicReader::ReadProperties(ByteSource& stream) {
     properties_.Interlaced = h[12] != 0;
     properties_.HasAlpha = properties_.Scheme == SchemeGreyAlpha || properties_.Scheme == SchemeRGBA ||
                            properties_.Scheme == SchemeBGRA;
+    // A file cut short inside its image data ends the scan there.
+    bool dataSeen = false;
     for (;;) {
-        NextChunkHeader();
+        if (!ReadChunkHeader()) {
+            if (dataSeen) return true;
+            RaiseInvalid(SImageInvalidFormat);
+        }
         if (ChunkIs("gAMA")) {
             LoadChunkData();
             // A gAMA chunk of another length than 4 is ignored, as if absent.
             if (chunkLength_ == 4)
                 properties_.StoredGamma = static_cast<float>(BigEndian32(chunkData_.data()) / 100000.0);
             return true;
+        }
+        if (ChunkIs("IDAT")) {
+            dataSeen = true;
+            if (chunkLength_ <= 0x7FFFFFFFu && std::uint64_t(chunkLength_) + 4 > stream_->Remaining()) return true;
         }
         SkipChunk();
         if (ChunkIs("IEND")) return true;
@@ -294,6 +337,8 @@ void PngGraphicReader::LoadFromStream(ByteSource& stream, DibImage& image) {
     fillColour_ = clWhite;
     bitCount_ = 0;
     pixelBytes_ = 1;
+    fileEnded_ = false;
+    dataCut_ = false;
     chunkData_.clear();
     colourManager_.SourceFlags = SwapBytes;
 
@@ -331,6 +376,11 @@ void PngGraphicReader::LoadFromStream(ByteSource& stream, DibImage& image) {
             Progress(ProgressStage::Ending, 0, false, L"");
             DecodeImage(image);
             decoded = true;
+            // A file cut short inside its image data is over: its picture is
+            // the rows it holds. One that ends right after its whole image
+            // data lacks its end.
+            if (dataCut_) break;
+            if (fileEnded_) RaiseInvalid(SImageInvalidFormat);
             // The chunk after the image data is handled as any other below.
         } else if (ChunkIs("PLTE")) {
             paletteSeen = true;
@@ -388,8 +438,9 @@ void PngGraphicReader::DecodeImage(DibImage& image) {
     if (!AllocateZeroed(current, rowBytes) || !AllocateZeroed(previous, rowBytes)) OutOfMemoryError();
     if (!image.Allocate(width, height, bitCount_)) OutOfMemoryError();
 
-    // Palette, fill and transparency: keys of the file resolve to the
-    // colours the pixels get.
+    // Palette and transparency: keys of the file resolve to the colours the
+    // pixels get. The pixels start zero, and the rows the image data does
+    // not reach stay so.
     if (bitCount_ <= 8) {
         std::size_t entries = std::min<std::size_t>(resultPalette_.size(), std::size_t(1) << bitCount_);
         image.ColourTable.resize(entries);
@@ -400,36 +451,6 @@ void PngGraphicReader::DecodeImage(DibImage& image) {
     if (background != clNone) fillColour_ = background;
     transparencyColour_ = ResolveKey(transparencyKey_, true);
 
-    // Fill: a palette picture takes the nearest entry to the fill colour.
-    std::uint8_t fr = ColorRed(fillColour_), fg = ColorGreen(fillColour_), fb = ColorBlue(fillColour_);
-    if (bitCount_ <= 8) {
-        std::uint32_t bestIndex = 0, bestDistance = ~0u;
-        for (std::uint32_t i = 0; i < image.ColourTable.size(); ++i) {
-            const RgbQuad& e = image.ColourTable[i];
-            int dr = e.Red - fr, dg = e.Green - fg, db = e.Blue - fb;
-            std::uint32_t distance = std::uint32_t(dr * dr + dg * dg + db * db);
-            if (distance < bestDistance) {
-                bestDistance = distance;
-                bestIndex = i;
-            }
-        }
-        std::uint8_t pattern = 0;
-        for (int bit = 0; bit < 8; bit += bitCount_)
-            pattern = static_cast<std::uint8_t>((pattern << bitCount_) | bestIndex);
-        for (std::uint32_t y = 0; y < height; ++y) std::memset(image.Row(y), pattern, image.Stride());
-    } else {
-        std::size_t pixel = std::size_t(bitCount_ / 8);
-        for (std::uint32_t y = 0; y < height; ++y) {
-            std::uint8_t* row = image.Row(y);
-            for (std::uint32_t x = 0; x < width; ++x) {
-                row[x * pixel] = fb;
-                row[x * pixel + 1] = fg;
-                row[x * pixel + 2] = fr;
-                if (pixel == 4) row[x * pixel + 3] = 0;
-            }
-        }
-    }
-
     const auto unfilter = [&](std::uint32_t n) {
         UnfilterPngRow(current.data(), previous.data(), static_cast<std::uint32_t>(pixelBytes_), n);
     };
@@ -438,7 +459,7 @@ void PngGraphicReader::DecodeImage(DibImage& image) {
         std::uint32_t n = static_cast<std::uint32_t>(rowBytes);
         for (std::uint32_t y = 0; y < height; ++y) {
             // Image data that ends before the picture leaves the rest of the
-            // rows in the fill colour.
+            // rows zero.
             if (!InflateRow(current.data(), n)) break;
             unfilter(n - 1);
             colourManager_.ConvertRow({current.data() + 1}, image.Row(y), width, 0xFF);
@@ -473,8 +494,8 @@ void PngGraphicReader::DecodeImage(DibImage& image) {
     }
     // The rest of the image data is read (and checked), not used.
     while (ChunkIs("IDAT")) {
-        LoadChunkData();
-        NextChunkHeader();
+        LoadDataChunk();
+        NextDataChunkHeader();
     }
 }
 
@@ -485,11 +506,15 @@ bool PngGraphicReader::InflateRow(std::uint8_t* buffer, std::uint32_t count) {
         if (inflater_->UnconsumedInput() == 0) {
             std::uint32_t size = 0;
             while (size == 0) {
-                if (!ChunkIs("IDAT")) return false;
-                LoadChunkData();
+                if (!ChunkIs("IDAT")) {
+                    // The rows want more than a file cut short holds.
+                    if (fileEnded_) dataCut_ = true;
+                    return false;
+                }
+                LoadDataChunk();
                 nextCompressed_ = chunkData_.data();
                 size = chunkLength_;
-                NextChunkHeader();
+                NextDataChunkHeader();
             }
             inflater_->Decode(nextCompressed_, dest, static_cast<std::int32_t>(size),
                               static_cast<std::int32_t>(end - dest));

@@ -92,21 +92,26 @@ public:
     // this reader can hold: no signature, no IHDR first, an IHDR shorter than
     // 13 bytes, a zero size, a side above 65535 pixels (as the first reader
     // refuses), or pixels of more than DibImage::MaxBytes. A
-    // short read raises EInvalidGraphic SImageInvalidFormat.
+    // short read raises EInvalidGraphic SImageInvalidFormat, unless the file
+    // ends inside or after its image data.
     bool ReadProperties(ByteSource& stream);
     // Decodes the PNG at the stream's position into image (which is emptied
     // first). Raises EInvalidGraphic with the messages above, formatted with
     // "PNG"; EGraphicCompression and EColorConversionError come from the
     // decoder and colour manager. Every load starts from a fresh colour
     // manager, so nothing (gamma table, descriptions) carries over from the
-    // previous one.
+    // previous one. Rows the image data does not reach stay zero: a file
+    // cut short inside its image data (or whose data chunks end before the
+    // compressed stream does) loads the rows it holds without an error; one
+    // that ends right after its whole image data is refused, as is a
+    // compressed stream that ends inside a row.
     void LoadFromStream(ByteSource& stream, DibImage& image);
 
     // After a load: the colour of the transparent pixels (from tRNS), or
     // clNone; the bitmap is transparent when it is not clNone.
     TColor TransparencyColour() const { return transparencyColour_; }
-    // After a load: the colour of rows the image data did not reach (from
-    // bKGD; white without one).
+    // After a load: the background colour the file names (bKGD), white
+    // without one. The pixels do not show it.
     TColor FillColour() const { return fillColour_; }
 
     // Called with the load's progress reports.
@@ -125,8 +130,11 @@ private:
     [[noreturn]] void RaiseInvalid(const wchar_t* message);
     void ReadExactly(void* buffer, std::size_t count);
     void NextChunkHeader();
+    bool ReadChunkHeader();
+    void NextDataChunkHeader();
     bool ChunkIs(const char* name) const;
     void LoadChunkData();
+    void LoadDataChunk();
     void SkipChunk();
     std::int32_t PrepareColourSetup(std::uint8_t colorType, std::uint8_t bitDepth);
     KeyValue ReadKey(bool indexedToo);
@@ -143,6 +151,11 @@ private:
     std::uint32_t chunkLength_ = 0;
     std::uint8_t chunkType_[4] = {};
     std::uint32_t runningCrc_ = 0;
+    // The file ends inside the run of image data, or right after it.
+    bool fileEnded_ = false;
+    // The file ends inside a chunk of image data, or where the rows wanted
+    // more of it.
+    bool dataCut_ = false;
     std::int32_t pixelBytes_ = 1;
     std::uint8_t header_[13] = {};
     int bitCount_ = 0;

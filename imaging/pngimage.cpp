@@ -630,24 +630,26 @@ void PngImageCore::LoadFromStream(ByteSource& stream) {
 
     ChunkList.SetEntryCount(10);
     std::uint32_t c = 0;
-    bool dataSeen = false;
+    bool dataSeen = false, fileEnded = false;
     for (;;) {
         ++c;
         if (ChunkList.Count() < c) ChunkList.SetEntryCount(ChunkList.Count() + 10);
 
         // The length and type code, and the data and CRC they announce,
-        // must lie inside the stream.
+        // must lie inside the stream; only image data may be cut short (its
+        // reader allocates nothing by the announced length).
         std::uint8_t head[8];
         if (stream.Read(head, 8) != 8) {
             ChunkList.SetEntryCount(c - 1);
             RaisePngError<EPngUnexpectedEnd>();
         }
         std::uint32_t length = PngBigEndian32(head);
-        if (length > 0x7FFFFFFFu || std::uint64_t(length) + 4 > stream.Remaining()) {
+        std::string typeCode(reinterpret_cast<const char*>(head + 4), 4);
+        const bool cut = std::uint64_t(length) + 4 > stream.Remaining();
+        if (length > 0x7FFFFFFFu || (cut && typeCode != "IDAT")) {
             ChunkList.SetEntryCount(c - 1);
             RaisePngError<EPngUnexpectedEnd>();
         }
-        std::string typeCode(reinterpret_cast<const char*>(head + 4), 4);
 
         if (c == 1 && typeCode != "IHDR") {
             ChunkList.SetEntryCount(0);
@@ -666,6 +668,10 @@ void PngImageCore::LoadFromStream(ByteSource& stream) {
         // another length than 4, which is taken as absent.
         if ((dataSeen && typeCode == "IDAT") || typeCode == "cHRM" || (typeCode == "gAMA" && length != 4)) {
             --c;
+            if (cut) {
+                fileEnded = true;
+                break;
+            }
             stream.Seek(stream.Position() + length + 4);
             continue;
         }
@@ -681,7 +687,16 @@ void PngImageCore::LoadFromStream(ByteSource& stream) {
         const bool more = chunk->ReadPayload(stream, typeCode, length);
         trim.Dismiss();
         if (typeCode == "IDAT") dataSeen = true;
+        // Only the image data stops the load early: the file ends inside it.
+        fileEnded = !more;
         if (!more || typeCode == "IEND") break;
+    }
+    // A file that ends inside its image data gets the end chunk it lacks, so
+    // that the image is whole (it saves as a valid file and takes new
+    // chunks).
+    if (fileEnded) {
+        ChunkList.SetEntryCount(++c);
+        ChunkList.PutEntry(c - 1, CreateChunkForType(this, "IEND"));
     }
     ChunkList.SetEntryCount(c);
     if (!dataSeen) RaisePngError<EPNGNoImageData>();

@@ -477,6 +477,9 @@ public:
     // stream's end (EPngUnexpectedEnd), each CRC, the header (sizes above
     // 65535, zero sizes, unknown methods, colour type and bit depth pairs PNG
     // forbids), palettes, and the memory the pixels need (EPNGOutMemory).
+    // A file that ends inside its image data is no error: the rows it holds
+    // load, the rest stay zero, and the list gets the IEND chunk the file
+    // lacks.
     void LoadFromStream(ByteSource& stream);
     // Writes the signature and every chunk in list order; the image data is
     // filtered with FilterSet, deflated at DeflateLevel and written in IDAT
@@ -582,7 +585,9 @@ std::uint8_t PngGreyRampLevel(const std::array<std::uint8_t, 256>& gamma, std::u
 // What went wrong in a run of image data.
 enum class PngDataStatus {
     Ok,
-    UnexpectedEnd,  // the stream ended inside the run, or a chunk length points past it
+    UnexpectedEnd,  // a chunk announces more than a chunk may hold (2^31 - 1 bytes), or the
+                    // chunk after a used-up one, not IDAT, more than the file holds
+    FileEnded,      // the file ends inside the run: the rows before that point are all there is
     BadCrc,         // a chunk's CRC does not match
     MissingIdat,    // another chunk type interrupts the run before the rows are complete
     ZlibError,      // the compressed data is invalid
@@ -607,7 +612,10 @@ struct PngDataResult {
 // CRC. Rows the data does not reach stay as they are (zero). After the rows
 // the rest of the last chunk is read into its CRC and checked. Decoding ends
 // at the first failure, which is returned; nothing is raised but the
-// stream's own errors.
+// stream's own errors. A file cut short inside the run (inside an IDAT
+// chunk, its CRC, or the header of the IDAT chunk the rows still need) ends
+// the data with FileEnded: the whole rows before the cut are stored, and
+// nothing is allocated for the part of a chunk the file does not hold.
 PngDataResult ReadPngImageData(ByteSource& stream, const std::string& typeCode, std::uint32_t size,
                                const PngRaster& raster, const std::array<std::uint8_t, 256>& gamma,
                                std::uint8_t interlacing);

@@ -170,7 +170,9 @@ void GatherRow(const PngRaster& h, std::uint8_t* raw, std::uint32_t rowBytes, st
 
 // Reads the inflated image data of a run of IDAT chunks, chunk by chunk,
 // never past the current chunk, checking each chunk's CRC. The first failure
-// ends the data and is kept in Result.
+// ends the data and is kept in Result. A chunk may announce more than the
+// file holds (a file cut short): its bytes are read as far as they go, and
+// the end of the file ends the data with FileEnded.
 class IdatReader {
 public:
     IdatReader(ByteSource& stream, const std::string& typeCode, std::uint32_t size)
@@ -207,7 +209,10 @@ public:
             if (z_.avail_in == 0) {
                 auto want = static_cast<std::uint32_t>(std::min<std::uint64_t>(65535, end_ - stream_.Position()));
                 std::size_t got = stream_.Read(input_.data(), want);
-                if (got == 0) break;
+                if (got == 0) {
+                    FailFraming(PngDataStatus::FileEnded);
+                    break;
+                }
                 crc_ = crc32(crc_, input_.data(), static_cast<uInt>(got));
                 z_.next_in = input_.data();
                 z_.avail_in = static_cast<uInt>(got);
@@ -234,7 +239,7 @@ public:
             auto want = static_cast<std::uint32_t>(std::min<std::uint64_t>(65535, end_ - stream_.Position()));
             std::size_t got = stream_.Read(input_.data(), want);
             if (got == 0) {
-                FailFraming(PngDataStatus::UnexpectedEnd);
+                FailFraming(PngDataStatus::FileEnded);
                 return;
             }
             crc_ = crc32(crc_, input_.data(), static_cast<uInt>(got));
@@ -260,7 +265,7 @@ private:
     bool CheckCrc() {
         std::uint8_t crc[4];
         if (stream_.Read(crc, 4) != 4) {
-            FailFraming(PngDataStatus::UnexpectedEnd);
+            FailFraming(PngDataStatus::FileEnded);
             return false;
         }
         if (PngBigEndian32(crc) != static_cast<std::uint32_t>(crc_)) {
@@ -271,20 +276,22 @@ private:
     }
 
     // The current chunk is used up: check its CRC and go on with the next
-    // chunk, which must be IDAT. False when the run cannot go on.
+    // chunk, which must be IDAT; the file may end inside it. False when the
+    // run cannot go on.
     bool NextChunk() {
         if (!CheckCrc()) return false;
         std::uint8_t head[8];
         if (stream_.Read(head, 8) != 8) {
-            FailFraming(PngDataStatus::UnexpectedEnd);
+            FailFraming(PngDataStatus::FileEnded);
             return false;
         }
         std::uint32_t length = PngBigEndian32(head);
-        if (length > 0x7FFFFFFFu || std::uint64_t(length) + 4 > stream_.Remaining()) {
+        const bool data = std::memcmp(head + 4, "IDAT", 4) == 0;
+        if (length > 0x7FFFFFFFu || (!data && std::uint64_t(length) + 4 > stream_.Remaining())) {
             FailFraming(PngDataStatus::UnexpectedEnd);
             return false;
         }
-        if (std::memcmp(head + 4, "IDAT", 4) != 0) {
+        if (!data) {
             FailFraming(PngDataStatus::MissingIdat);
             return false;
         }
@@ -830,6 +837,9 @@ bool TChunkIDAT::ReadPayload(ByteSource& stream, const std::string& typeCode, st
                                                   image.Interlacing);
     switch (result.Status) {
         case PngDataStatus::Ok: return true;
+        // A file cut short inside its image data shows the rows it holds;
+        // nothing follows, so the load ends here.
+        case PngDataStatus::FileEnded: return false;
         case PngDataStatus::UnexpectedEnd: RaisePngError<EPngUnexpectedEnd>();
         case PngDataStatus::BadCrc: RaisePngError<EPngInvalidCRC>();
         case PngDataStatus::MissingIdat: RaisePngError<EPNGMissingMultipleIDAT>();

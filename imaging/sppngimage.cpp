@@ -616,12 +616,14 @@ void SpPngImageCore::LoadFromStream(ByteSource& stream) {
         bool dataSeen = false;
         for (;;) {
             // A chunk whose length, data or CRC the stream does not hold
-            // ends the file there; nothing is allocated for it.
+            // ends the file there; nothing is allocated for it. The image
+            // data is read as far as the file goes: its rows show.
             std::uint8_t head[8];
             if (stream.Read(head, 8) != 8) return;
             const std::uint32_t length = PngBigEndian32(head);
-            if (length > 0x7FFFFFFFu || std::uint64_t(length) + 4 > stream.Remaining()) return;
             const std::string typeCode(reinterpret_cast<const char*>(head + 4), 4);
+            const bool imageData = typeCode == "IDAT" && !dataSeen;
+            if (length > 0x7FFFFFFFu || (!imageData && std::uint64_t(length) + 4 > stream.Remaining())) return;
             // The file must begin with its header and have only one: a
             // second is refused before its bitmap is made.
             if ((ChunkList.Count() == 0) != (typeCode == "IHDR")) {

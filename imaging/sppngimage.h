@@ -10,6 +10,8 @@
 //   wrong signature                      the image stays empty
 //   stream ends at a chunk, or a length
 //     points past its end or above 2^31-1  the chunks read so far stay
+//   stream ends inside the image data    the rows it holds show, the rest
+//                                        stay zero; the load stops
 //   first chunk not IHDR                 the image is emptied
 //   unknown critical chunk               kept raw, like an ancillary one
 //   CRC mismatch                         that chunk stays; the load stops

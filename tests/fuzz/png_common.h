@@ -97,46 +97,24 @@ inline bool GammaInForce(std::string_view png) {
 
 // Whether both readers must make the same pixels of a file they both load:
 // 8-bit grey, RGB, indexed or RGBA samples, and none of the chunks the two
-// treat in their own ways (gamma, transparency, background); a gAMA chunk
-// of another length than 4 is ignored by both. Reader 2 drops the alpha of
-// grey pictures; RGBA keeps it in both.
+// treat in their own ways (gamma, transparency); a gAMA chunk of another
+// length than 4 is ignored by both. Reader 2 drops the alpha of grey
+// pictures; RGBA keeps it in both. The image data need not reach every row
+// (a file cut short, a compressed stream that ends early): the rows it does
+// not reach stay zero in both.
 inline bool ReadersAgreeOn(std::string_view png) {
     if (png.size() < 33) return false;
     const auto* bytes = reinterpret_cast<const unsigned char*>(png.data());
     const std::uint8_t depth = bytes[24], type = bytes[25];
     if (depth != 8 || !(type == 0 || type == 2 || type == 3 || type == 6)) return false;
-    std::string data;
     for (std::size_t at = 8; at + 8 <= png.size();) {
         const std::uint32_t length = BigEndian32(bytes + at);
         const std::string_view code = png.substr(at + 4, 4);
-        if ((code == "gAMA" && length == 4) || code == "tRNS" || code == "bKGD") return false;
+        if ((code == "gAMA" && length == 4) || code == "tRNS") return false;
         if (length > png.size()) break;
-        if (code == "IDAT") data += png.substr(at + 8, length);
         at += 12 + std::size_t(length);
     }
-    // The image data must reach every row: the rows it does not reach stay
-    // zero in the first reader and take the fill colour in the second.
-    const std::uint64_t width = BigEndian32(bytes + 16), height = BigEndian32(bytes + 20);
-    const std::uint64_t channels = type == 2 ? 3 : type == 6 ? 4 : 1;
-    std::uint64_t needed = 0;
-    if (bytes[28] == 0) {
-        needed = height * (1 + width * channels);
-    } else {
-        static const std::uint32_t kPass[7][4] = {{0, 0, 8, 8}, {0, 4, 8, 8}, {4, 0, 8, 4}, {0, 2, 4, 4},
-                                                  {2, 0, 4, 2}, {0, 1, 2, 2}, {1, 0, 2, 1}};
-        for (const auto& p : kPass) {
-            const std::uint64_t rows = height > p[0] ? (height - p[0] + p[2] - 1) / p[2] : 0;
-            const std::uint64_t columns = width > p[1] ? (width - p[1] + p[3] - 1) / p[3] : 0;
-            if (rows && columns) needed += rows * (1 + columns * channels);
-        }
-    }
-    if (needed > (std::uint64_t(1) << 26)) return false;
-    std::string raw(std::size_t(needed), '\0');
-    uLongf rawSize = uLongf(raw.size());
-    uLong dataSize = uLong(data.size());
-    const int result = uncompress2(reinterpret_cast<Bytef*>(raw.data()), &rawSize,
-                                   reinterpret_cast<const Bytef*>(data.data()), &dataSize);
-    return (result == Z_OK || result == Z_BUF_ERROR) && rawSize == needed;
+    return true;
 }
 
 // Puts the CRC of every whole chunk right (the last chunk may be cut short).

@@ -20,7 +20,11 @@ gamma and palette read so far (indexed colours past the PLTE black).
 Reader 2 (the picture-format reader) scales 16-bit samples by 255 div 65535,
 gives grey and grey-with-alpha pictures a grey palette (alpha dropped),
 indexed ones their PLTE colours (2-bit index v at entry 5 x v), RGB 24 and
-RGBA 32 bits; rows the image data does not reach keep the fill colour.
+RGBA 32 bits; rows the image data does not reach stay zero (a bKGD colour
+does not show).
+
+A file cut short inside its image data loads in every reader: the rows the
+bytes it holds decode to, the rest zero.
 
 Usage: make_png_fixtures.py OUTPUT.cpp
        make_png_fixtures.py --files FOLDER   (each fixture as FOLDER/<name>.png,
@@ -264,6 +268,8 @@ class Options:
         self.filter_of = kw.get('filter_of', lambda k: k % 5)
         self.rows = kw.get('rows')                     # the stream holds only this many rows
         self.cut = kw.get('cut')                       # the stream holds only this many bytes
+        self.file_cut = kw.get('file_cut')             # the file ends after this fraction of the compressed bytes
+        self.chunk_size = kw.get('chunk_size')         # IDAT chunks of this many compressed bytes
         self.truncate = kw.get('truncate')             # the compressed bytes end after this fraction
         self.split = kw.get('split')                   # IDAT chunk boundaries in the compressed bytes
         self.idat_type = kw.get('idat_type', b'IDAT')
@@ -311,15 +317,27 @@ def standard(pic, opt):
     if opt.bkgd is not None:
         chunks.append(chunk('bKGD', opt.bkgd))
     chunks += opt.before_idat
-    bounds = [0] + list(opt.split or []) + [len(compressed)]
+    split = opt.split or []
+    if opt.chunk_size is not None:
+        split = list(range(opt.chunk_size, len(compressed), opt.chunk_size))
+    bounds = [0] + list(split) + [len(compressed)]
     pieces = [compressed[a:b] for a, b in zip(bounds, bounds[1:])]
+    data_at = []  # where each piece's data starts in the file
     for i, piece in enumerate(pieces):
         if opt.interrupt is not None and i == 1:
             chunks.append(opt.interrupt)
+        data_at.append(len(SIGNATURE) + sum(len(c) for c in chunks) + 8)
         chunks.append(chunk(opt.idat_type, piece))
     chunks += opt.after_idat
     chunks.append(chunk('IEND'))
     png = SIGNATURE + b''.join(chunks) + opt.tail
+    if opt.file_cut is not None:
+        # The file ends inside the image data, once the fraction of the
+        # compressed bytes is in it.
+        present = int(len(compressed) * opt.file_cut)
+        piece = max(i for i in range(len(pieces)) if bounds[i] <= present)
+        png = png[:data_at[piece] + present - bounds[piece]]
+        available = len(zlib.decompressobj().decompress(compressed[:present]))
 
     # Gamma in force: both readers take a gAMA of exactly 4 bytes and ignore
     # one of another length, as if it were absent.
@@ -345,7 +363,9 @@ def standard(pic, opt):
     mid_row = total != available and stream_complete
 
     # Reader 1.
-    if opt.idat_type != b'IDAT':
+    if opt.file_cut is not None:
+        r1 = reader1_picture(pic, g1_idat, g1_plte, palette_written, opt.trns, rows_done)
+    elif opt.idat_type != b'IDAT':
         r1 = r1_error('EPNGNoImageData')
     elif not stream_complete and not all_rows:
         r1 = r1_error('EPNGMissingMultipleIDAT')
@@ -355,14 +375,16 @@ def standard(pic, opt):
         r1 = reader1_picture(pic, g1_idat, g1_plte, palette_written, opt.trns, rows_done)
 
     # Reader 2: chunk types as spelled, as reader 1 reads them.
-    if opt.idat_type != b'IDAT':
+    if opt.file_cut is not None:
+        r2 = reader2_picture(pic, g2, g2_on_idat, g2_on_plte, palette_written, opt.trns, rows_done)
+    elif opt.idat_type != b'IDAT':
         r2 = r2_error(R2_INVALID)
     elif opt.interrupt is not None:
         r2 = r2_error(R2_CRITICAL)
     elif stream_complete and (mid_row or (all_rows and opt.garbage)):
         r2 = r2_error(R2_EXTRA)
     else:
-        r2 = reader2_picture(pic, g2, g2_on_idat, g2_on_plte, palette_written, opt.trns, opt.bkgd, rows_done)
+        r2 = reader2_picture(pic, g2, g2_on_idat, g2_on_plte, palette_written, opt.trns, rows_done)
     return png, r1, r2
 
 
@@ -431,7 +453,7 @@ def reader1_picture(pic, g_idat, g_plte, palette_written, trns, rows_done):
     return ('picture', pic.w, pic.h, bits, out, kind, key)
 
 
-def reader2_picture(pic, g2, gamma_idat, gamma_plte, palette_written, trns, bkgd, rows_done):
+def reader2_picture(pic, g2, gamma_idat, gamma_plte, palette_written, trns, rows_done):
     ct, d = pic.ct, pic.d
     target = 4 if d == 2 else 8 if d == 16 else d
     if ct == 0:
@@ -478,17 +500,13 @@ def reader2_picture(pic, g2, gamma_idat, gamma_plte, palette_written, trns, bkgd
         colour = tuple(g2[scale(v)] if gamma_idat else scale(v) for v in s[:3])
         return colour + ((scale(s[3]),) if ct == 6 else (255,))
 
-    # Keys of the file resolve through the palette (indices) or, for the
-    # transparent colour of RGB pictures, the gamma of the pixels.
-    def key_index(data, indexed_too):
-        if ct in (0, 4):
-            if len(data) < 2:
-                return None
-            g = (data[0] << 8) | data[1]
-            return g * 15 // 3 if d == 2 else (g * 255 // 65535 if d == 16 else g & 0xFF)
-        if ct == 3 and indexed_too and len(data) >= 1:
-            return data[0] * 5 if d == 2 else data[0]
-        return None
+    # The transparent colour: a grey key resolves through the palette, an
+    # RGB one through the gamma of the pixels.
+    def key_index(data):
+        if len(data) < 2:
+            return None
+        g = (data[0] << 8) | data[1]
+        return g * 15 // 3 if d == 2 else (g * 255 // 65535 if d == 16 else g & 0xFF)
 
     def key_rgb(data):
         if ct not in (2, 6) or len(data) < 6:
@@ -503,35 +521,18 @@ def reader2_picture(pic, g2, gamma_idat, gamma_plte, palette_written, trns, bkgd
             return None
         return rgb(*palette[index])
 
-    fill = 0xFFFFFF
-    if bkgd is not None:
-        resolved = palette_colour(key_index(bkgd, True))
-        components = key_rgb(bkgd)
-        if components is not None:
-            resolved = rgb(*components)
-        if resolved is not None:
-            fill = resolved
     transparent = COLOUR_NONE
     if trns is not None and ct in (0, 2):
         if ct == 0:
-            colour = palette_colour(key_index(trns, False))
+            colour = palette_colour(key_index(trns))
             transparent = COLOUR_NONE if colour is None else colour
         else:
             components = key_rgb(trns)
             if components is not None:
                 transparent = rgb(*(g2[c] if gamma_idat else c for c in components))
 
-    fr, fg, fb = fill & 0xFF, (fill >> 8) & 0xFF, (fill >> 16) & 0xFF
-    if bits <= 8:
-        best, best_distance = 0, None
-        for i, (r, g, b) in enumerate(table):
-            distance = (r - fr) ** 2 + (g - fg) ** 2 + (b - fb) ** 2
-            if best_distance is None or distance < best_distance:
-                best, best_distance = i, distance
-        fill_pixel = colour_of(best) + (255,)
-    else:
-        fill_pixel = (fr, fg, fb, 0 if bits == 32 else 255)
-    out = [[fill_pixel] * pic.w for _ in range(pic.h)]
+    zero = colour_of(0) + (255,) if bits <= 8 else (0, 0, 0, 0 if bits == 32 else 255)
+    out = [[zero] * pic.w for _ in range(pic.h)]
     for (y, xs) in pic.rows()[:rows_done]:
         for x in xs:
             out[y][x] = pixel(pic.pixels[y][x])
@@ -561,15 +562,18 @@ def rows_within(sizes, available):
     return done
 
 
-def read_chunk(png, at):
+def read_chunk(png, at, cut_ok=False):
     """(length, type, data, crc matches) of the chunk at, or None when the
-    file does not hold its length, data and CRC."""
+    file does not hold its length, data and CRC. With cut_ok, an IDAT chunk
+    the file ends in gives the data the file holds (its CRC never matches)."""
     if at + 8 > len(png):
         return None
     length = struct.unpack('>I', png[at:at + 4])[0]
-    if length > 0x7FFFFFFF or at + 12 + length > len(png):
-        return None
     ctype, data = png[at + 4:at + 8], png[at + 8:at + 8 + length]
+    if length > 0x7FFFFFFF:
+        return None
+    if at + 12 + length > len(png):
+        return (length, ctype, data, False) if cut_ok and ctype == b'IDAT' else None
     crc = struct.unpack('>I', png[at + 8 + length:at + 12 + length])[0]
     return length, ctype, data, crc == zlib.crc32(ctype + data) & 0xFFFFFFFF
 
@@ -580,14 +584,15 @@ def idat_run(png, at, header):
     The data is inflated until the rows are complete or the stream ends;
     a used-up chunk is followed by the next, which must be an IDAT chunk
     with a matching CRC before it; invalid compressed data ends the rows,
-    and the load goes on when that chunk's CRC matches."""
+    and the load goes on when that chunk's CRC matches. The file may end
+    inside the run: the rows decoded by then stay, and the load stops."""
     w, h, d, ct, interlace = header
     sizes = row_sizes(w, h, d, ct, interlace)
     needed = sum(sizes)
     inflater = zlib.decompressobj()
     produced = 0
     while True:
-        length, _, data, crc_ok = read_chunk(png, at)
+        length, _, data, crc_ok = read_chunk(png, at, cut_ok=True)
         end = at + 12 + length
         failed = False
         for i in range(len(data)):
@@ -603,7 +608,7 @@ def idat_run(png, at, header):
         # The chunk is used up and more rows are wanted.
         if not crc_ok:
             return False, rows_within(sizes, produced), end
-        following = read_chunk(png, end)
+        following = read_chunk(png, end, cut_ok=True)
         if following is None or following[1] != b'IDAT':
             return False, rows_within(sizes, produced), end
         at = end
@@ -617,7 +622,7 @@ def reader3(png, pic=None):
     at, chunks, data_seen = 8, 0, False
     header, gamma, gamma_at_plte, palette, trns, rows = None, None, None, None, None, 0
     while True:
-        found = read_chunk(png, at)
+        found = read_chunk(png, at, cut_ok=not data_seen)
         if found is None:
             break
         length, ctype, data, crc_ok = found
@@ -863,6 +868,22 @@ def data_ending_early():
     add_standard('garbage_after_stream', Picture(2, 8, 9, 5), garbage=b'\x00' * 40)
 
 
+def files_cut_short():
+    """Files that end inside their image data, at 40, 70 and 95 % of the
+    compressed bytes, in several IDAT chunks; rows of every filter type."""
+    pictures = [
+        ('rgb8', Picture(2, 8, 40, 30), {}),
+        ('grey16_adam7', Picture(0, 16, 33, 27, 1), {}),
+        ('indexed4_bkgd', Picture(3, 4, 41, 25), {'bkgd': bytes([3])}),
+        ('rgba8_adam7', Picture(6, 8, 30, 22, 1), {}),
+        ('grey_alpha8', Picture(4, 8, 35, 20), {'gamma': 100000}),
+    ]
+    for name, pic, kw in pictures:
+        for percent in (40, 70, 95):
+            add_standard('cut_%d_%s' % (percent, name), pic, file_cut=percent / 100, chunk_size=700, level=6,
+                         **kw)
+
+
 def compressed_data_errors():
     pic = Picture(2, 8, 9, 5)
     data, _ = image_data(pic)
@@ -900,7 +921,16 @@ def corrupt_files():
         cuts.append(('after_' + name, offset))
     cuts.append(('inside_length', len(SIGNATURE) + 2))
     cuts.append(('inside_iend_crc', len(whole) - 2))
+    # A file that ends inside its image data (or between its IDAT chunks)
+    # loads the rows the compressed bytes it holds decode to.
+    idat1_at = len(SIGNATURE) + sum(len(c) for c in chunks[:5]) + 8
+    compressed = zlib.compress(image_data(pic)[0], 9)
     for name, at in cuts:
+        if name in ('inside_idat1', 'after_idat1'):
+            present = min(at, idat1_at + len(compressed) // 2) - idat1_at
+            add('truncated_' + name, whole[:at], full1_with_trns(pic, rows_of(pic, compressed[:present])),
+                full2_with_gamma(pic, rows_of(pic, compressed[:present])), pic)
+            continue
         r1 = r1_error('EPNGInvalidFileHeader' if at < 8 else 'EPngUnexpectedEnd')
         add('truncated_' + name, whole[:at], r1, r2_error(R2_INVALID), pic)
 
@@ -925,19 +955,29 @@ def corrupt_files():
         c = bytearray(chunks[index])
         c[0:4] = be32(length)
         return SIGNATURE + b''.join(chunks[:index]) + bytes(c) + b''.join(chunks[index + 1:])
-    add('length_past_end_idat', with_length(6, 10000), r1_error('EPngUnexpectedEnd'), r2_error(R2_INVALID), pic)
+    # The last IDAT chunk's length points past the end of the file, as if
+    # the file were cut short in it: its data runs to the end of the file.
+    # Reader 1 takes the rows and stops; reader 2 finds the bytes after the
+    # compressed stream (the chunk's CRC and IEND) taken for its data.
+    add('length_past_end_idat', with_length(6, 10000), full1_with_trns(pic), r2_error(R2_EXTRA), pic)
     add('length_ffffffff_text', with_length(4, 0xFFFFFFFF), r1_error('EPngUnexpectedEnd'), r2_error(R2_INVALID), pic)
     add('length_80000000_ihdr', with_length(0, 0x80000000), r1_error('EPngUnexpectedEnd'), r2_error(R2_INVALID), pic)
 
 
-def full1_with_trns(pic):
-    _, r1, _ = standard(pic, Options(gamma=45455, trns=bytes([0, 128])))
+def full1_with_trns(pic, rows=None):
+    _, r1, _ = standard(pic, Options(gamma=45455, trns=bytes([0, 128]), rows=rows))
     return r1
 
 
-def full2_with_gamma(pic):
-    _, _, r2 = standard(pic, Options(gamma=45455, trns=bytes([0, 128])))
+def full2_with_gamma(pic, rows=None):
+    _, _, r2 = standard(pic, Options(gamma=45455, trns=bytes([0, 128]), rows=rows))
     return r2
+
+
+def rows_of(pic, compressed):
+    """The rows (in file order) the compressed bytes decode to."""
+    sizes = row_sizes(pic.w, pic.h, pic.d, pic.ct, pic.interlace)
+    return rows_within(sizes, len(zlib.decompressobj().decompress(compressed)))
 
 
 def bad_headers():
@@ -1035,6 +1075,7 @@ def main():
     image_data_runs()
     unusual_chunks()
     data_ending_early()
+    files_cut_short()
     compressed_data_errors()
     corrupt_files()
     bad_headers()

@@ -250,8 +250,8 @@ TEST(PngGraphicPicture, TransparencyAndErrorsOfAReusedPicture) {
     EXPECT_EQ(outcome.message, L"Cannot load image. Invalid or unexpected PNG image format.");
     EXPECT_TRUE(graphic.Empty());
 
-    // A CRC error in the image data: the picture's size stays, in the
-    // background colour where no row was decoded.
+    // A CRC error in the image data: the picture's size stays, zero where
+    // no row was decoded.
     TMemoryStream broken;
     bytes = FixtureBytes("bad_crc_idat");
     broken.WriteBuffer(bytes.data(), static_cast<int>(bytes.size()));
