@@ -504,3 +504,5 @@ int TBarChrome::RecentFilesCapacity() const { return recentItem_ ? recentItem_->
 void TBarChrome::SetRecentFilesCapacity(int count) {
     if (recentItem_) recentItem_->SetMaxItemCount(count);
 }
+
+void TBarChrome::StoreLayout() { manager_->StoreLayout(); }

@@ -8,9 +8,10 @@
 //
 // The manager is made inside the window's loading bracket: its Loaded (at
 // the end of the bracket) keeps the designed layout and then reads the
-// user's layout from the registry; the owner window's WM_DESTROY writes it
-// back. The status bars are made in the same bracket, so their Loaded lays
-// them out.
+// user's layout from the registry; the owner window's WM_DESTROY, as the
+// program's end destroys the window, writes it back (StoreLayout, when the
+// session ends first). The status bars are made in the same bracket, so
+// their Loaded lays them out.
 #pragma once
 
 #include <map>
@@ -67,6 +68,9 @@ public:
     void RemoveRecentFile(const std::wstring& file) override;
     int RecentFilesCapacity() const override;
     void SetRecentFilesCapacity(int count) override;
+
+    // --- IMainChrome: the manager's StoreLayout ---
+    void StoreLayout() override;
 
     // --- For tests ---
     TdxBarManager* Manager() const { return manager_; }

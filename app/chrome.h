@@ -110,6 +110,12 @@ public:
     // Level meters 0 left, 1 right; 100 or more draws full.
     virtual void SetMeterPercent(int meter, int percent) = 0;
     virtual int MeterPercent(int meter) const = 0;
+
+    // --- The end of the program ---
+    // Keeps the bars' layout now, as the window's destruction does, for an
+    // end that never reaches the destruction (the session ending); the
+    // layout is kept once, so the destruction after it keeps nothing more.
+    virtual void StoreLayout() = 0;
 };
 
 // What the chrome needs of the main window to build itself.
@@ -162,6 +168,9 @@ public:
     int ZoomButtonImage(int button) const override;
     void SetMeterPercent(int meter, int percent) override;
     int MeterPercent(int meter) const override;
+
+    // No bars: nothing to keep.
+    void StoreLayout() override {}
 
     // --- For tests and the main window ---
     TMainCommandPanel& CommandPanel() const { return *panel_; }

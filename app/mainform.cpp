@@ -336,12 +336,32 @@ void TMainForm::FormClose() {
     for (const std::wstring& message : failures) Application->ShowException(Exception(message));
 }
 
+void TMainForm::EndSession() {
+    if (sessionEnded_) return;
+    sessionEnded_ = true;
+    TCloseAction action = caHide;
+    DoClose(action);
+    chrome_->StoreLayout();
+    Application->Terminate();
+}
+
 void TMainForm::Dispatch(TMessage& message) {
-    if (message.Msg == WM_DROPFILES) {
-        TBusyCursor busy;
-        DropFiles(TakeDroppedFiles(reinterpret_cast<HDROP>(message.WParam)));
-        message.Result = 0;
-        return;
+    switch (message.Msg) {
+        case WM_DROPFILES: {
+            TBusyCursor busy;
+            DropFiles(TakeDroppedFiles(reinterpret_cast<HDROP>(message.WParam)));
+            message.Result = 0;
+            return;
+        }
+        // The session ends as the close box ends the program: the same
+        // question first (a modified document may be saved, or the end
+        // refused), then, once the session really ends, the close handling.
+        case WM_QUERYENDSESSION: message.Result = CloseQuery() ? TRUE : FALSE; return;
+        case WM_ENDSESSION:
+            if (message.WParam) EndSession();
+            message.Result = 0;
+            return;
+        default: break;
     }
     TForm::Dispatch(message);
 }

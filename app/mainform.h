@@ -218,6 +218,11 @@ public:
     void TimerAfterShowTimer();
     bool FormCloseQuery();
     void FormClose();
+    // The session is ending (WM_ENDSESSION): the process is stopped soon
+    // after the message returns, before the window would be destroyed, so
+    // the window's close handling runs now and the bars keep their layout
+    // now; then the program ends as after File > Exit. Once.
+    void EndSession();
     // The application's message hook: true when the message was handled.
     bool ApplicationMessageFilter(MSG& msg);
     void ShowApplicationHint();
@@ -401,6 +406,7 @@ private:
     int editorTag_ = 0;
     TMessageEvent previousMessageHook_;
     bool hooksInstalled_ = false;
+    bool sessionEnded_ = false;
 
     // --- Effect commands (maineffects.cpp) and the effect preview (mainpreview.cpp) ---
 public:

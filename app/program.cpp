@@ -22,6 +22,14 @@ void ApplyEditionTitleAndIcon() {
     }
 }
 
+void RunMainForm() {
+    Application->Run();
+    // Nothing else frees the forms: the application object lasts as long as
+    // the process. Left to the process's end, the main window would never
+    // be destroyed, and its bars would never store their layout.
+    if (TCustomForm* main = Application->MainForm()) main->Free();
+}
+
 int RunApplication(const std::vector<std::wstring>& parameters, TMainFormParts parts) {
     ApplyEditionTitleAndIcon();
     Application->Initialize();
@@ -39,7 +47,7 @@ int RunApplication(const std::vector<std::wstring>& parameters, TMainFormParts p
     if (!splash->FadeIn(folder + L"splash.png")) splash->Free();
     parts.Parameters = parameters;
     Application->CreateForm<TMainForm>(std::move(parts));
-    Application->Run();
+    RunMainForm();
     FinishNavBar();
     FinishSkin();
     FinishImaging();

@@ -682,9 +682,10 @@ public:
     // for the broadcast messages), handed on by the call-window-procedure
     // hook before the window gets it (ui/bars/windows/dxBarOwnerMessages.cpp):
     //  - while the owner is being destroyed, only WM_DESTROY counts: outside
-    //    design time it stores the layout (registry, then INI file, as
-    //    configured); a store that fails is reported through the
-    //    application's exception handler and the destruction goes on;
+    //    design time it stores the layout (StoreLayout: registry, then INI
+    //    file, as configured; nothing when already stored); a store that
+    //    fails is reported through the application's exception handler and
+    //    the destruction goes on;
     //  - activation (WM_ACTIVATE, WM_ACTIVATEAPP, WM_CHILDACTIVATE,
     //    WM_MDIACTIVATE, the form shown or hidden) keeps IsMainFormActive
     //    and closes open menus when the application is left;
@@ -745,6 +746,16 @@ public:
     void SaveToIniFile(const std::wstring& fileName);
     // Writes the designed layout into SavedState (run time only).
     void SaveDesignedState();
+    // Stores the layout now, as the owner's destruction does (registry, then
+    // INI file, as configured; a store that fails is reported through the
+    // application's exception handler and the next one still runs), unless
+    // it was stored already: the layout is stored once in the manager's
+    // life, so the owner's destruction after this stores nothing. For an
+    // end of the program that the owner's destruction does not reach (the
+    // session ending).
+    void StoreLayout();
+    // Whether the layout was stored (StoreLayout, or the owner's WM_DESTROY).
+    bool LayoutStored() const { return layoutStored_; }
     // The index of the first designed bar of that caption; -1 when none.
     int GetSavedBarIndex(const std::wstring& caption) const;
     // The bar's Reset with its question; nothing for nil.
@@ -794,7 +805,6 @@ private:
     // The steps of HandleOwnerMessage.
     void HandleBroadcastMessage(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam);
     void HandleDirectMessage(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam);
-    void StoreLayoutOnDestroy();
     void ActivationStep(WORD state, HWND otherWnd);
     void ApplicationActivationStep(bool active);
     void HelpRequest(const HELPINFO& info);
@@ -888,6 +898,7 @@ private:
     bool showShortCutInHint_ = false;
     bool storeInIniFile_ = false;
     bool storeInRegistry_ = false;
+    bool layoutStored_ = false;
     TdxBarManagerStyle style_ = bmsEnhanced;
     bool sunkenBorder_ = false;
     bool useBarHintWindow_ = true;

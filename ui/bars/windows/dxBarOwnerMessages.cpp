@@ -73,7 +73,7 @@ HWND FormHandle(TCustomForm* form) { return form && form->HandleAllocated() ? fo
 void TdxBarManager::HandleOwnerMessage(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     TWinControl* owner = GetOwnerControl();
     if (owner && (owner->HasState(csDestroying) || IsCustomizeDialog(owner))) {
-        if (msg == WM_DESTROY && !IsDesigning()) StoreLayoutOnDestroy();
+        if (msg == WM_DESTROY && !IsDesigning()) StoreLayout();
         return;
     }
     if (!bars_) return;
@@ -83,10 +83,15 @@ void TdxBarManager::HandleOwnerMessage(HWND wnd, UINT msg, WPARAM wParam, LPARAM
         HandleDirectMessage(wnd, msg, wParam, lParam);
 }
 
-void TdxBarManager::StoreLayoutOnDestroy() {
-    // The window is going whatever happens: a store that fails is reported
-    // as any error inside a window procedure is, and the other store and
-    // the destruction go on.
+void TdxBarManager::StoreLayout() {
+    // Once in the manager's life: an end of the program that stored the
+    // layout before the window's destruction (the session ending) must not
+    // store it again from the destruction.
+    if (layoutStored_) return;
+    layoutStored_ = true;
+    // The owner (or the program) goes whatever happens: a store that fails
+    // is reported as any error inside a window procedure is, and the other
+    // store and the end go on.
     const auto store = [this](void (TdxBarManager::*save)(const std::wstring&), const std::wstring& name) {
         try {
             (this->*save)(name);
