@@ -69,7 +69,7 @@ void TMainForm::ApplyEdition() {
     for (const TMainCommand& c : MainCommands()) {
         if (!c.Program) continue;
         Act(c.Name)->SetVisible(edition->CompanionTools);
-        chrome_->SetItemVisible(c.Item, edition->CompanionTools);
+        chrome_->SetItemVisible(BarItemName(c), edition->CompanionTools);
     }
     TGlobalVars::HomePageUrl = edition->HomePageUrl;
     TGlobalVars::SupportUrl = edition->SupportUrl;
@@ -674,8 +674,9 @@ void TMainForm::ActionListUpdate() {
     for (const TMainCommand& c : MainCommands()) {
         if (c.Enable == TEnableRule::Keep) continue;
         const bool enabled = holds(c.Enable);
+        // A button has no action: the window sets its item itself.
         if (c.Kind == TCommandKind::Action) Act(c.Name)->SetEnabled(enabled);
-        if (c.Item) chrome_->SetItemEnabled(c.Item, enabled);
+        else chrome_->SetItemEnabled(BarItemName(c), enabled);
     }
 
     // Quick Edit: a group shows while one of its items can be used; an item

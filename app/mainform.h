@@ -149,8 +149,8 @@ struct TMainFormParts {
     std::function<TBookmarkForm*(TComponent* owner, IMarkerListHost& host)> MakeBookmarkForm;
     std::function<TRegionForm*(TComponent* owner, IMarkerListHost& host)> MakeRegionForm;
 
-    // The program's parts: the real editor, the interim chrome, the
-    // progress window and dialogs of today.
+    // The program's parts: the real editor, the bar chrome, the progress
+    // window and the dialogs.
     static TMainFormParts Program();
 };
 
