@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cwchar>
 #include <map>
+#include <type_traits>
 
 #include "app/mainform.h"
 #include "appmodel/effecttable.h"
@@ -15,6 +16,7 @@ namespace {
 using E = TEnableRule;
 using Q = TQuickGroup;
 using B = TMainBar;
+using D = TEditSteps;
 
 // The check buttons: one of a group, or a toggle of its own; kDown: designed
 // down.
@@ -22,24 +24,39 @@ constexpr bool kDown = true;
 constexpr TCheck InGroup(int group, bool down = false) { return {true, group, down}; }
 constexpr TCheck Toggle(bool down = false) { return {true, 0, down}; }
 
+// Runs routine between the steps of the command's row (see TEditSteps): a
+// routine that returns false ends the command there.
+template <class Routine>
+void WithEditSteps(TMainForm& form, const TMainCommand& command, Routine routine) {
+    const TEditSteps steps = command.Edit;
+    if (steps != TEditSteps::None) form.StopPlayback();
+    if constexpr (std::is_void_v<std::invoke_result_t<Routine>>) {
+        routine();
+    } else if (!routine()) {
+        return;
+    }
+    if (steps == TEditSteps::Modify || steps == TEditSteps::ModifyAndPlay) form.SetModified(true);
+    if (steps == TEditSteps::ModifyAndPlay) form.PlayAfterEdit();
+}
+
 // A routine of the window, with fixed arguments.
 template <auto Execute, auto... Args>
-void Call(TMainForm& form, const TMainCommand&) {
-    (form.*Execute)(Args...);
+void Call(TMainForm& form, const TMainCommand& command) {
+    WithEditSteps(form, command, [&form] { return (form.*Execute)(Args...); });
 }
 
 // The same, refused while a long editor operation holds the window disabled:
 // a command that slips in while the editor pumps messages would change the
 // document in the middle of a change.
 template <auto Execute, auto... Args>
-void Guarded(TMainForm& form, const TMainCommand&) {
-    if (form.Enabled()) (form.*Execute)(Args...);
+void Guarded(TMainForm& form, const TMainCommand& command) {
+    if (form.Enabled()) Call<Execute, Args...>(form, command);
 }
 
 // A routine that is told which action runs it (the check groups' choices).
 template <auto Execute, auto... Args>
 void Named(TMainForm& form, const TMainCommand& command) {
-    (form.*Execute)(command.Name, Args...);
+    WithEditSteps(form, command, [&form, &command] { return (form.*Execute)(command.Name, Args...); });
 }
 
 }  // namespace
@@ -65,134 +82,142 @@ const std::vector<TMainCommand>& MainCommands() {
     };
     // A companion tool's program.
     static constexpr TCommandHandler companion = [](TMainForm& f, const TMainCommand& c) {
-        f.CompanionToolExecute(c.Program);
+        WithEditSteps(f, c, [&f, &c] { f.CompanionToolExecute(c.Program); });
     };
     // The actions; the action list and the shortcut file take them in the
     // order of their Stored numbers.
     static const TMainCommand actions[] = {
         {.Name = L"ActionUndo", .Caption = L"&Undo", .Category = L"Editing", .Stored = 0, .Key = L"Ctrl+Z",
-         .Run = Guarded<&TMainForm::ActionUndoExecute>, .Enable = E::CanUndo, .Quick = {Q::Edit, 0},
+         .Run = Guarded<&TMainForm::ActionUndoExecute>, .Edit = D::Stop, .Enable = E::CanUndo, .Quick = {Q::Edit, 0},
          .Glyph = L"ActionUndo",
          .Places = {At(B::EditMenu, 10), LineAt(B::FileToolbar, 60, L"Undo"), At(B::ContextPopup, 10)}},
         {.Name = L"ActionRedo", .Caption = L"Redo", .Category = L"Editing", .Stored = 1,
-         .Run = Guarded<&TMainForm::ActionRedoExecute>, .Enable = E::CanRedo, .Glyph = L"ActionRedo",
+         .Run = Guarded<&TMainForm::ActionRedoExecute>, .Edit = D::Stop, .Enable = E::CanRedo, .Glyph = L"ActionRedo",
          .Places = {At(B::EditMenu, 20), At(B::FileToolbar, 70)}},
         {.Name = L"ActionCut", .Caption = L"Cu&t", .Category = L"Editing", .Stored = 2, .Key = L"Ctrl+X",
-         .Run = Guarded<&TMainForm::ActionCutExecute>, .Enable = E::HasSelection, .Quick = {Q::Edit, 1},
-         .Glyph = L"ActionCut",
+         .Run = Guarded<&TMainForm::ActionCutExecute>, .Edit = D::ModifyAndPlay, .Enable = E::HasSelection,
+         .Quick = {Q::Edit, 1}, .Glyph = L"ActionCut",
          .Places = {LineAt(B::EditMenu, 30), At(B::FileToolbar, 80, L"Cut"), LineAt(B::ContextPopup, 20)}},
         {.Name = L"ActionCopy", .Caption = L"&Copy", .Category = L"Editing", .Stored = 3, .Key = L"Ctrl+C",
-         .Run = Guarded<&TMainForm::ActionCopyExecute>, .Enable = E::HasSelection, .Quick = {Q::Edit, 2},
-         .Glyph = L"ActionCopy",
+         .Run = Guarded<&TMainForm::ActionCopyExecute>, .Edit = D::Stop, .Enable = E::HasSelection,
+         .Quick = {Q::Edit, 2}, .Glyph = L"ActionCopy",
          .Places = {At(B::EditMenu, 40), At(B::FileToolbar, 90, L"Copy"), At(B::ContextPopup, 30)}},
         {.Name = L"ActionCopyToNew", .Caption = L"Copy To &New", .Category = L"Editing", .Stored = 4,
-         .Run = Guarded<&TMainForm::SaveExecute, true, true>, .Enable = E::HasSelection, .Glyph = L"ActionCopyToNew",
-         .Places = {At(B::EditMenu, 140), At(B::FileToolbar, 110, L"P.New")}},
+         .Run = Guarded<&TMainForm::SaveExecute, true, true>, .Edit = D::Stop, .Enable = E::HasSelection,
+         .Glyph = L"ActionCopyToNew", .Places = {At(B::EditMenu, 140), At(B::FileToolbar, 110, L"P.New")}},
         {.Name = L"ActionPaste", .Caption = L"&Paste", .Category = L"Editing", .Stored = 5, .Key = L"Ctrl+V",
-         .Run = Guarded<&TMainForm::ActionPasteExecute>, .Enable = E::Clipboard, .Places = {At(B::ContextPopup, 40)}},
+         .Run = Guarded<&TMainForm::ActionPasteExecute>, .Edit = D::ModifyAndPlay, .Enable = E::Clipboard,
+         .Places = {At(B::ContextPopup, 40)}},
         {.Name = L"ActionDelete", .Caption = L"&Delete", .Category = L"Editing", .Stored = 6, .Key = L"Del",
-         .Run = Guarded<&TMainForm::ActionDeleteExecute>, .Enable = E::HasSelection, .Quick = {Q::Edit, 3},
-         .Glyph = L"ActionDelete",
+         .Run = Guarded<&TMainForm::ActionDeleteExecute>, .Edit = D::ModifyAndPlay, .Enable = E::HasSelection,
+         .Quick = {Q::Edit, 3}, .Glyph = L"ActionDelete",
          .Places = {LineAt(B::EditMenu, 90), At(B::FileToolbar, 130, L"Del"), At(B::ContextPopup, 50)}},
         {.Name = L"ActionSelectAll", .Caption = L"&Select All", .Category = L"Editing", .Stored = 7, .Key = L"Ctrl+A",
          .Run = Guarded<&TMainForm::ActionSelectAllExecute>, .Enable = E::HasAudio,
          .Places = {LineAt(B::EditMenu, 50), At(B::ContextPopup, 90), At(B::SelectPopup, 40)}},
         {.Name = L"ActionSelectToStart", .Caption = L"Select To Start", .Category = L"Editing", .Stored = 8,
-         .Key = L"Shift+Home", .Run = Guarded<&TMainForm::ActionSelectToStartExecute>, .Enable = E::HasAudio,
-         .Glyph = L"ActionSelectToStart", .Places = {
+         .Key = L"Shift+Home", .Run = Guarded<&TMainForm::ActionSelectToStartExecute>, .Edit = D::Stop,
+         .Enable = E::HasAudio, .Glyph = L"ActionSelectToStart", .Places = {
              At(B::EditMenu, 60), LineAt(B::FileToolbar, 160, L"Sel St"), LineAt(B::ContextPopup, 60),
              At(B::SelectPopup, 10)}},
         {.Name = L"ActionSelectToEnd", .Caption = L"Select To End", .Category = L"Editing", .Stored = 9,
-         .Key = L"Shift+End", .Run = Guarded<&TMainForm::ActionSelectToEndExecute>, .Enable = E::HasAudio,
-         .Glyph = L"ActionSelectToEnd", .Places = {
+         .Key = L"Shift+End", .Run = Guarded<&TMainForm::ActionSelectToEndExecute>, .Edit = D::Stop,
+         .Enable = E::HasAudio, .Glyph = L"ActionSelectToEnd", .Places = {
              At(B::EditMenu, 70), At(B::FileToolbar, 170, L"Sel Ed"), At(B::ContextPopup, 70), At(B::SelectPopup, 20)}},
         {.Name = L"ActionSelectSpecifiedTime", .Caption = L"Select Specified Time", .Category = L"Editing",
          .Stored = 10, .Key = L"Ctrl+G", .Run = Guarded<&TMainForm::ActionSelectSpecifiedTimeExecute>,
-         .Enable = E::HasAudio, .Glyph = L"ActionSelectSpecifiedTime", .Places = {
+         .Edit = D::Stop, .Enable = E::HasAudio, .Glyph = L"ActionSelectSpecifiedTime", .Places = {
              At(B::EditMenu, 80), DropDownAt(B::ViewMenu, 60, true, B::SelectPopup, L"&Select", L"dxBarButtonSelect"),
              At(B::FileToolbar, 180, L"Sel"), At(B::ContextPopup, 80), At(B::SelectPopup, 30)}},
         {.Name = L"ActionMixFile", .Caption = L"&Mix File...", .Category = L"Editing", .Stored = 11,
-         .Run = Guarded<&TMainForm::MixInto, true>, .Enable = E::Open, .Quick = {Q::Edit, 4},
-         .Glyph = L"ActionMixFile", .Places = {At(B::EditMenu, 110, L"&Mix File"), At(B::FileToolbar, 120, L"Mix")}},
+         .Run = Guarded<&TMainForm::MixInto, true>, .Edit = D::ModifyAndPlay, .Enable = E::Open,
+         .Quick = {Q::Edit, 4}, .Glyph = L"ActionMixFile",
+         .Places = {At(B::EditMenu, 110, L"&Mix File"), At(B::FileToolbar, 120, L"Mix")}},
         {.Name = L"ActionRepeatLoop", .Caption = L"Repeat &Loop...", .Category = L"Editing", .Stored = 12,
-         .Run = Guarded<&TMainForm::ActionRepeatLoopExecute>, .Enable = E::HasSelection,
+         .Run = Guarded<&TMainForm::ActionRepeatLoopExecute>, .Edit = D::ModifyAndPlay, .Enable = E::HasSelection,
          .Places = {At(B::EditMenu, 120, L"&Repeat")}},
         {.Name = L"ActionNewFile", .Caption = L"&New File", .Category = L"File", .Stored = 13, .Key = L"Ctrl+N",
-         .Run = Call<&TMainForm::ActionNewFileExecute>, .Quick = {Q::Files, 1}, .Glyph = L"ActionNewFile",
-         .Places = {At(B::FileMenu, 10), At(B::FileToolbar, 10, L"New")}},
+         .Run = Call<&TMainForm::ActionNewFileExecute>, .Edit = D::Stop, .Quick = {Q::Files, 1},
+         .Glyph = L"ActionNewFile", .Places = {At(B::FileMenu, 10), At(B::FileToolbar, 10, L"New")}},
         {.Name = L"ActionOpenFile", .Caption = L"&Open", .Category = L"File", .Stored = 14, .Key = L"Ctrl+O",
-         .Run = Call<&TMainForm::ActionOpenFileExecute>, .Quick = {Q::Files, 0}, .Glyph = L"ActionOpenFile",
-         .Places = {LineAt(B::FileMenu, 30), At(B::FileToolbar, 30, L"Open")}},
+         .Run = Call<&TMainForm::ActionOpenFileExecute>, .Edit = D::Stop, .Quick = {Q::Files, 0},
+         .Glyph = L"ActionOpenFile", .Places = {LineAt(B::FileMenu, 30), At(B::FileToolbar, 30, L"Open")}},
         {.Name = L"ActionLoadCD", .Caption = L"&Load Audio CD Track(s)", .Category = L"File", .Stored = 15,
-         .Run = Call<&TMainForm::ActionLoadCDExecute>, .Quick = {Q::Files, 2},
+         .Run = Call<&TMainForm::ActionLoadCDExecute>, .Edit = D::Stop, .Quick = {Q::Files, 2},
          .Places = {At(B::FileMenu, 40, L"&Load CD")}},
         {.Name = L"ActionSaveFile", .Caption = L"&Save File", .Category = L"File", .Stored = 16, .Key = L"Ctrl+S",
-         .Run = Call<&TMainForm::SaveExecute, false, false>, .Enable = E::NamedFile, .Quick = {Q::Files, 3},
-         .Glyph = L"ActionSaveFile", .Places = {LineAt(B::FileMenu, 50), At(B::FileToolbar, 40, L"Save")}},
+         .Run = Call<&TMainForm::SaveExecute, false, false>, .Edit = D::Stop, .Enable = E::NamedFile,
+         .Quick = {Q::Files, 3}, .Glyph = L"ActionSaveFile",
+         .Places = {LineAt(B::FileMenu, 50), At(B::FileToolbar, 40, L"Save")}},
         {.Name = L"ActionSaveAs", .Caption = L"Save File &As...", .Category = L"File", .Stored = 17,
-         .Run = Call<&TMainForm::SaveExecute, true, false>, .Enable = E::HasAudio, .Quick = {Q::Files, 4},
-         .Glyph = L"ActionSaveAs",
+         .Run = Call<&TMainForm::SaveExecute, true, false>, .Edit = D::Stop, .Enable = E::HasAudio,
+         .Quick = {Q::Files, 4}, .Glyph = L"ActionSaveAs",
          .Places = {At(B::FileMenu, 60, L"Save File &As"), At(B::FileToolbar, 50, L"Save As")}},
         {.Name = L"ActionCloseFile", .Caption = L"Close File", .Category = L"File", .Stored = 18,
-         .Run = Call<&TMainForm::ActionCloseFileExecute>, .Enable = E::Open, .Places = {LineAt(B::FileMenu, 130)}},
+         .Run = Call<&TMainForm::ActionCloseFileExecute>, .Edit = D::Stop, .Enable = E::Open,
+         .Places = {LineAt(B::FileMenu, 130)}},
         {.Name = L"ActionConvertSampleRate", .Caption = L"Convert Sample Rate and Channels...", .Category = L"File",
-         .Stored = 19, .Run = Call<&TMainForm::ActionConvertSampleRateExecute>, .Enable = E::Open,
+         .Stored = 19, .Run = Call<&TMainForm::ActionConvertSampleRateExecute>, .Edit = D::Modify, .Enable = E::Open,
          .Places = {LineAt(B::FileMenu, 100, L"&Resample")}},
         {.Name = L"ActionPasteMix", .Caption = L"Paste Mi&x...", .Category = L"Editing", .Stored = 20,
-         .Run = Guarded<&TMainForm::MixInto, false>, .Enable = E::Clipboard, .Glyph = L"ActionPasteMix",
+         .Run = Guarded<&TMainForm::MixInto, false>, .Edit = D::ModifyAndPlay, .Enable = E::Clipboard,
+         .Glyph = L"ActionPasteMix",
          .Places = {LineAt(B::EditMenu, 130, L"Paste Mi&x"), At(B::FileToolbar, 100, L"Paste")}},
         {.Name = L"ActionTrim", .Caption = L"Tri&m", .Category = L"Editing", .Stored = 21, .Key = L"Ctrl+T",
-         .Run = Guarded<&TMainForm::ActionTrimExecute>, .Enable = E::HasSelection, .Quick = {Q::Edit, 5},
-         .Glyph = L"ActionTrim", .Places = {
+         .Run = Guarded<&TMainForm::ActionTrimExecute>, .Edit = D::Modify, .Enable = E::HasSelection,
+         .Quick = {Q::Edit, 5}, .Glyph = L"ActionTrim", .Places = {
              At(B::EditMenu, 100, L"&Crop"), At(B::FileToolbar, 140, L"Trim"), LineAt(B::ContextPopup, 100, L"&Crop")}},
         {.Name = L"ActionEditID3", .Caption = L"Edit ID3 Tags...", .Category = L"File", .Stored = 22,
-         .Run = Call<&TMainForm::ActionEditID3Execute>, .Enable = E::Open,
+         .Run = Call<&TMainForm::ActionEditID3Execute>, .Edit = D::Modify, .Enable = E::Open,
          .Places = {At(B::FileMenu, 110, L"Edit ID3 Tags")}},
         {.Name = L"ActionOptions", .Caption = L"O&ptions", .Category = L"Options", .Stored = 23,
          .Run = Call<&TMainForm::ActionOptionsExecute>, .Places = {At(B::OptionsMenu, 10)}},
         {.Name = L"ActionExit", .Caption = L"E&xit", .Category = L"File", .Stored = 24,
          .Run = Call<&TMainForm::Close>, .Places = {At(B::FileMenu, 140)}},
         {.Name = L"ActionBatch", .Caption = L"Batch Converter", .Category = L"Tools", .Stored = 25,
-         .Run = Call<&TMainForm::ActionBatchExecute>, .Quick = {Q::Tools, 0}, .Places = {At(B::ToolsMenu, 10)}},
+         .Run = Call<&TMainForm::ActionBatchExecute>, .Edit = D::Stop, .Quick = {Q::Tools, 0},
+         .Places = {At(B::ToolsMenu, 10)}},
         {.Name = L"ActionHelp", .Caption = L"&Contents", .Category = L"Help", .Stored = 26, .Key = L"F1",
          .Run = Call<&TMainForm::ActionHelpExecute>, .Places = {At(B::HelpMenu, 10)}},
         {.Name = L"ActionAbout", .Caption = L"Version", .Category = L"Help", .Stored = 27,
          .Run = Call<&TMainForm::ActionAboutExecute>, .Places = {LineAt(B::HelpMenu, 30)}},
         {.Name = L"ActionTrimStart", .Caption = L"Trim St&art", .Category = L"Editing", .Stored = 28,
-         .Key = L"Ctrl+M", .Run = Guarded<&TMainForm::ActionTrimStartExecute>, .Enable = E::HasAudio,
-         .Places = {LineAt(B::EditMenu, 150), At(B::ContextPopup, 110)}},
+         .Key = L"Ctrl+M", .Run = Guarded<&TMainForm::ActionTrimStartExecute>, .Edit = D::Modify,
+         .Enable = E::HasAudio, .Places = {LineAt(B::EditMenu, 150), At(B::ContextPopup, 110)}},
         {.Name = L"ActionTrimEnd", .Caption = L"Trim En&d", .Category = L"Editing", .Stored = 29, .Key = L"Ctrl+E",
-         .Run = Guarded<&TMainForm::ActionTrimEndExecute>, .Enable = E::HasAudio,
+         .Run = Guarded<&TMainForm::ActionTrimEndExecute>, .Edit = D::Modify, .Enable = E::HasAudio,
          .Places = {At(B::EditMenu, 160), At(B::ContextPopup, 120)}},
         {.Name = L"ActionSilenceSelect", .Caption = L"Silence Select Re&gion", .Category = L"Editing", .Stored = 30,
-         .Run = Guarded<&TMainForm::ActionSilenceSelectExecute>, .Enable = E::HasSelection,
+         .Run = Guarded<&TMainForm::ActionSilenceSelectExecute>, .Edit = D::Modify, .Enable = E::HasSelection,
          .Places = {LineAt(B::EditMenu, 170, L"Silence S&el"), LineAt(B::ContextPopup, 130, L"Silence S&el")}},
         {.Name = L"ActionSaveSelect", .Caption = L"Save Select &Region As...", .Category = L"File", .Stored = 31,
-         .Run = Guarded<&TMainForm::SaveExecute, true, true>, .Enable = E::HasSelection,
+         .Run = Guarded<&TMainForm::SaveExecute, true, true>, .Edit = D::Stop, .Enable = E::HasSelection,
          .Places = {At(B::FileMenu, 70), At(B::ContextPopup, 140)}},
         {.Name = L"ActionInsertSilenceBegin", .Caption = L"Insert Silence at Begin", .Category = L"Editing",
-         .Stored = 32, .Run = Guarded<&TMainForm::InsertSilenceAt, 0>, .Enable = E::Open,
+         .Stored = 32, .Run = Guarded<&TMainForm::InsertSilenceAt, 0>, .Edit = D::ModifyAndPlay, .Enable = E::Open,
          .Places = {At(B::InsertSilencePopup, 10, L"Begin")}},
         {.Name = L"ActionInsertSilenceCurrent", .Caption = L"Insert Silence at Current", .Category = L"Editing",
-         .Stored = 33, .Run = Guarded<&TMainForm::InsertSilenceAt, 1>, .Enable = E::Open, .Places = {
+         .Stored = 33, .Run = Guarded<&TMainForm::InsertSilenceAt, 1>, .Edit = D::ModifyAndPlay, .Enable = E::Open,
+         .Places = {
              DropDownAt(B::EditMenu, 190, false, B::InsertSilencePopup, L"Insert Silen&ce",
                         L"dxBarButtonInsertSilence"),
              DropDownAt(B::ContextPopup, 150, true, B::InsertSilencePopup, L"Insert Silen&ce",
                         L"dxBarButtonInsertSilence"),
              At(B::InsertSilencePopup, 20, L"Current")}},
         {.Name = L"ActionInsertSilenceEnd", .Caption = L"Insert Silence at End", .Category = L"Editing", .Stored = 34,
-         .Run = Guarded<&TMainForm::InsertSilenceAt, 2>, .Enable = E::Open,
+         .Run = Guarded<&TMainForm::InsertSilenceAt, 2>, .Edit = D::ModifyAndPlay, .Enable = E::Open,
          .Places = {At(B::InsertSilencePopup, 30, L"End")}},
         {.Name = L"ActionInsertFileBegin", .Caption = L"Insert File at Begin", .Category = L"Editing", .Stored = 35,
-         .Run = Guarded<&TMainForm::InsertFileAt, 0>, .Enable = E::Open,
+         .Run = Guarded<&TMainForm::InsertFileAt, 0>, .Edit = D::ModifyAndPlay, .Enable = E::Open,
          .Places = {At(B::InsertFilePopup, 10, L"Begin")}},
         {.Name = L"ActionInsertFileCurrent", .Caption = L"Insert File at Current", .Category = L"Editing",
-         .Stored = 36, .Run = Guarded<&TMainForm::InsertFileAt, 1>, .Enable = E::Open, .Places = {
+         .Stored = 36, .Run = Guarded<&TMainForm::InsertFileAt, 1>, .Edit = D::ModifyAndPlay, .Enable = E::Open,
+         .Places = {
              DropDownAt(B::EditMenu, 180, true, B::InsertFilePopup, L"Insert &File", L"dxBarButtonInsertFile"),
              DropDownAt(B::ContextPopup, 160, false, B::InsertFilePopup, L"Insert &File", L"dxBarButtonInsertFile"),
              At(B::InsertFilePopup, 20, L"Current")}},
         {.Name = L"ActionInsertFileEnd", .Caption = L"Insert File at End", .Category = L"Editing", .Stored = 37,
-         .Run = Guarded<&TMainForm::InsertFileAt, 2>, .Enable = E::Open,
+         .Run = Guarded<&TMainForm::InsertFileAt, 2>, .Edit = D::ModifyAndPlay, .Enable = E::Open,
          .Places = {At(B::InsertFilePopup, 30, L"End")}},
         {.Name = L"ActionRecord", .Caption = L"&Record", .Category = L"Transport", .Stored = 38, .Key = L"F5",
          .Run = Call<&TMainForm::ActionRecordExecute>, .Glyph = L"ActionRecord", .Places = {
@@ -213,14 +238,17 @@ const std::vector<TMainCommand>& MainCommands() {
          .Run = Guarded<&TMainForm::StopPlayback>, .Enable = E::HasAudio, .Glyph = L"ActionStop",
          .Places = {LineAt(B::TransportMenu, 20), At(B::TransportToolbar, 30)}},
         {.Name = L"ActionStart", .Caption = L"&Go to Start", .Category = L"Transport", .Stored = 44, .Key = L"Home",
-         .Run = Guarded<&TMainForm::ActionStartExecute>, .Enable = E::HasAudio,
+         .Run = Guarded<&TMainForm::ActionStartExecute>, .Edit = D::Stop, .Enable = E::HasAudio,
          .Places = {LineAt(B::TransportMenu, 70)}},
         {.Name = L"ActionRewind", .Caption = L"Re&wind", .Category = L"Transport", .Stored = 45, .Key = L"F7",
-         .Run = Guarded<&TMainForm::ActionRewindExecute>, .Enable = E::HasAudio, .Places = {At(B::TransportMenu, 80)}},
+         .Run = Guarded<&TMainForm::ActionRewindExecute>, .Edit = D::Stop, .Enable = E::HasAudio,
+         .Places = {At(B::TransportMenu, 80)}},
         {.Name = L"ActionForword", .Caption = L"&Fast Forword", .Category = L"Transport", .Stored = 46, .Key = L"F8",
-         .Run = Guarded<&TMainForm::ActionForwordExecute>, .Enable = E::HasAudio, .Places = {At(B::TransportMenu, 90)}},
+         .Run = Guarded<&TMainForm::ActionForwordExecute>, .Edit = D::Stop, .Enable = E::HasAudio,
+         .Places = {At(B::TransportMenu, 90)}},
         {.Name = L"ActionEnd", .Caption = L"Go To &End", .Category = L"Transport", .Stored = 47, .Key = L"End",
-         .Run = Guarded<&TMainForm::ActionEndExecute>, .Enable = E::HasAudio, .Places = {At(B::TransportMenu, 100)}},
+         .Run = Guarded<&TMainForm::ActionEndExecute>, .Edit = D::Stop, .Enable = E::HasAudio,
+         .Places = {At(B::TransportMenu, 100)}},
         {.Name = L"ActionAmplify", .Caption = L"&Amplify...", .Category = L"Effect", .Stored = 48, .Run = effect,
          .Enable = E::HasAudio, .Quick = {Q::Effects, 0}, .Glyph = L"ActionAmplify", .Places = {
              At(B::EffectMenu, 30, L"&Amplify"), LineAt(B::EffectToolbar, 30, L"&Amplify"),
@@ -256,13 +284,13 @@ const std::vector<TMainCommand>& MainCommands() {
          .Enable = E::HasAudio, .Quick = {Q::Effects, 3}, .Glyph = L"ActionFadeOut",
          .Places = {At(B::EffectMenu, 60), At(B::EffectToolbar, 60), At(B::EffectPopup, 60)}},
         {.Name = L"ActionFadeOutAndTrim", .Caption = L"Fade Out and &Trim", .Category = L"Effect", .Stored = 58,
-         .Run = Call<&TMainForm::ActionFadeOutAndTrimExecute>, .Enable = E::HasAudio},
+         .Run = Call<&TMainForm::ActionFadeOutAndTrimExecute>, .Edit = D::Stop, .Enable = E::HasAudio},
         {.Name = L"ActionCrossFade", .Caption = L"CrossFade...", .Category = L"Effect", .Stored = 59, .Run = effect,
          .Enable = E::HasAudio, .Glyph = L"ActionCrossFade", .Places = {
              At(B::EffectMenu, 40, L"Fade"), At(B::EffectToolbar, 40, L"Fade"), At(B::EffectPopup, 40, L"Fade")}},
         {.Name = L"ActionEnvelope", .Caption = L"En&velope...", .Category = L"Effect", .Stored = 60,
-         .Run = Call<&TMainForm::ActionEnvelopeExecute>, .Enable = E::HasAudio, .Glyph = L"ActionEnvelope",
-         .Places = {
+         .Run = Call<&TMainForm::ActionEnvelopeExecute>, .Edit = D::Stop, .Enable = E::HasAudio,
+         .Glyph = L"ActionEnvelope", .Places = {
              At(B::EffectMenu, 80, L"En&velope"), At(B::EffectToolbar, 80, L"En&velope"),
              At(B::EffectPopup, 80, L"En&velope")}},
         {.Name = L"ActionMixStereo", .Caption = L"&Mix Stereo Channels...", .Category = L"Effect", .Stored = 61,
@@ -294,14 +322,15 @@ const std::vector<TMainCommand>& MainCommands() {
              At(B::EffectMenu, 100, L"Chorus"), LineAt(B::EffectToolbar, 100, L"Chorus"),
              At(B::EffectPopup, 100, L"Chorus")}},
         {.Name = L"ActionSetBookmark", .Caption = L"&Set Bookmark", .Category = L"Bookmark", .Stored = 68,
-         .Key = L"Ctrl+B", .Run = Guarded<&TMainForm::AddMarkerAtSelection, false>, .Enable = E::HasAudio,
-         .Quick = {Q::Bookmark, 0}, .Places = {At(B::BookmarkMenu, 10), LineAt(B::ContextPopup, 180)}},
+         .Key = L"Ctrl+B", .Run = Guarded<&TMainForm::AddMarkerAtSelection, false>, .Edit = D::Stop,
+         .Enable = E::HasAudio, .Quick = {Q::Bookmark, 0},
+         .Places = {At(B::BookmarkMenu, 10), LineAt(B::ContextPopup, 180)}},
         {.Name = L"ActionOpenBookmarkList", .Caption = L"&Open Bookmark List", .Category = L"Bookmark", .Stored = 69,
          .Key = L"Shift+Ctrl+B", .Run = Guarded<&TMainForm::ActionOpenBookmarkListExecute>, .Enable = E::HasAudio,
          .Quick = {Q::Bookmark, 1}, .Places = {At(B::BookmarkMenu, 20)}},
         {.Name = L"ActionAddRegion", .Caption = L"&Add Region", .Category = L"Bookmark", .Stored = 70,
-         .Key = L"Ctrl+R", .Run = Guarded<&TMainForm::AddMarkerAtSelection, true>, .Enable = E::HasSelection,
-         .Quick = {Q::Region, 0}, .Glyph = L"ActionAddRegion",
+         .Key = L"Ctrl+R", .Run = Guarded<&TMainForm::AddMarkerAtSelection, true>, .Edit = D::Stop,
+         .Enable = E::HasSelection, .Quick = {Q::Region, 0}, .Glyph = L"ActionAddRegion",
          .Places = {LineAt(B::BookmarkMenu, 30), LineAt(B::FileToolbar, 190, L"Cues"), At(B::ContextPopup, 190)}},
         {.Name = L"ActionOpenRegionList", .Caption = L"&Open Region List", .Category = L"Bookmark", .Stored = 71,
          .Key = L"Shift+Ctrl+R", .Run = Guarded<&TMainForm::ActionOpenRegionListExecute>, .Enable = E::HasSelection,
@@ -371,15 +400,17 @@ const std::vector<TMainCommand>& MainCommands() {
          .Run = Named<&TMainForm::ToggleAxis, false>, .Enable = E::Open, .Check = Toggle(kDown),
          .Places = {LineAt(B::AmplitudeAxisPopup, 40)}},
         {.Name = L"ActionMergeFiles", .Caption = L"Merge Audio Files", .Category = L"Tools", .Stored = 97,
-         .Run = companion, .Quick = {Q::Tools, 1}, .Program = L"mergefiles.exe", .Places = {LineAt(B::ToolsMenu, 30)}},
+         .Run = companion, .Edit = D::Stop, .Quick = {Q::Tools, 1}, .Program = L"mergefiles.exe",
+         .Places = {LineAt(B::ToolsMenu, 30)}},
         {.Name = L"ActionWmaInformation", .Caption = L"WMA File Information", .Category = L"Tools", .Stored = 98,
-         .Run = companion, .Quick = {Q::Tools, 3}, .Program = L"wmainfo.exe", .Places = {At(B::ToolsMenu, 40)}},
+         .Run = companion, .Edit = D::Stop, .Quick = {Q::Tools, 3}, .Program = L"wmainfo.exe",
+         .Places = {At(B::ToolsMenu, 40)}},
         {.Name = L"ActionBurnCD", .Caption = L"Burn Audio CD", .Category = L"Tools", .Stored = 99, .Run = companion,
-         .Program = L"burncd.exe", .Places = {LineAt(B::FileMenu, 80), LineAt(B::ToolsMenu, 60)}},
+         .Edit = D::Stop, .Program = L"burncd.exe", .Places = {LineAt(B::FileMenu, 80), LineAt(B::ToolsMenu, 60)}},
         {.Name = L"ActionRipCD", .Caption = L"Rip Audio CD", .Category = L"Tools", .Stored = 100, .Run = companion,
-         .Program = L"ripcd.exe", .Places = {LineAt(B::ToolsMenu, 50)}},
+         .Edit = D::Stop, .Program = L"ripcd.exe", .Places = {LineAt(B::ToolsMenu, 50)}},
         {.Name = L"ActionEraseDisc", .Caption = L"Erase Disc", .Category = L"Tools", .Stored = 101, .Run = companion,
-         .Program = L"erasedisc.exe", .Places = {At(B::FileMenu, 90), At(B::ToolsMenu, 70)}},
+         .Edit = D::Stop, .Program = L"erasedisc.exe", .Places = {At(B::FileMenu, 90), At(B::ToolsMenu, 70)}},
         {.Name = L"ActionVerticalZoomIn", .Caption = L"Vertical Zoom In", .Category = L"View", .Stored = 102,
          .Run = Guarded<&TMainForm::ActionVerticalZoomInExecute>, .Enable = E::Open,
          .Places = {LineAt(B::ViewMenu, 130)}},

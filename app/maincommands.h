@@ -1,7 +1,8 @@
 // The command table: one row per command of the main window, with all the
 // window knows of it: its name, caption, category, designed shortcut and
 // its section in the shortcut file, the handler it runs and what the window
-// does around it, when the idle update enables it, its check button, its
+// does around it (stop playback, mark the document modified, play after the
+// edit), when the idle update enables it, its check button, its
 // glyph, and its places: the menus, toolbars and popup menus it stands in
 // (app/mainmenus.h builds them from the rows) and its item in the command
 // panel. The window builds its action list, binds the handlers and runs the
@@ -57,6 +58,15 @@ struct TQuickPlace {
 // the companion tools).
 using TCommandHandler = void (*)(TMainForm& form, const TMainCommand& command);
 
+// What the window does around a command's routine, so that the routines
+// need not: Stop stops playback before it; Modify also marks the document
+// modified after it; ModifyAndPlay also plays after the edit when
+// play-after-edit is set. A routine that can be cancelled or refused
+// returns whether it went through, and after false nothing follows it. A
+// guarded command refused while a long editor operation holds the window
+// disabled takes no step either.
+enum class TEditSteps : std::uint8_t { None, Stop, Modify, ModifyAndPlay };
+
 // A check command: its bar button stays down once chosen. The commands of
 // one group (a number above 0, the action's GroupIndex and the button's)
 // raise one another; a command of group 0 is a toggle of its own. Down:
@@ -82,6 +92,7 @@ struct TMainCommand {
     const wchar_t* Key = L"";
     // Nothing for the four actions whose bars the window does not have.
     TCommandHandler Run = nullptr;
+    TEditSteps Edit = TEditSteps::None;
     TEnableRule Enable = TEnableRule::Keep;
     TCheck Check = {};
     TQuickPlace Quick = {};
