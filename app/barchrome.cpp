@@ -44,45 +44,10 @@ int MenuCategory(const std::wstring& menu) {
     return it == categories.end() ? catToolbar : it->second;
 }
 
-// The name part of a command: "ActionOpenFile" and "dxBarButtonVibratoClick"
-// give "OpenFile" and "Vibrato".
-std::wstring CommandStem(const std::wstring& command) {
-    std::wstring stem = command;
-    for (const wchar_t* prefix : {L"Action", L"dxBarButton"})
-        if (stem.rfind(prefix, 0) == 0) stem.erase(0, std::wcslen(prefix));
-    if (stem.size() > 5 && stem.compare(stem.size() - 5, 5, L"Click") == 0) stem.erase(stem.size() - 5);
-    return stem;
-}
-
-// The name of an entry's item: its own when the composition gives one, the
-// command table's for a button with a click handler or a companion tool,
-// else made from the command. Places of one command share the item.
-std::wstring ItemName(const TBarEntry& entry) {
-    if (!entry.Item.empty()) return entry.Item;
-    if (entry.Command == L"dxBarMRUFiles") return entry.Command;
-    const TMainCommand* command = FindMainCommand(entry.Command);
-    if (command && command->Item && (command->Kind == TCommandKind::Button || command->Program))
-        return command->Item;
-    return L"dxBarButton" + CommandStem(entry.Command);
-}
-
-// The caption an entry shows: its own, else its command's.
-std::wstring EntryCaption(const TBarEntry& entry) {
-    if (!entry.Caption.empty()) return entry.Caption;
-    const TMainCommand* command = FindMainCommand(entry.Command);
-    return command ? command->Caption : L"";
-}
-
-const TBarMenu& ToolbarNamed(const std::wstring& name) {
-    for (const TBarMenu& bar : ToolbarComposition())
-        if (bar.Name == name) return bar;
-    throw Exception(L"The main window has no toolbar \"" + name + L"\".");
-}
-
-// The glyph resources of a command: "BARGLYPH16_" or "BARGLYPH32_" and the
-// command's name (assets/make_bar_glyphs.py).
-std::wstring GlyphResource(int size, const std::wstring& command) {
-    return L"BARGLYPH" + std::to_wstring(size) + L"_" + command;
+// The glyph resources of a glyph: "BARGLYPH16_" or "BARGLYPH32_" and the
+// glyph's name (assets/make_bar_glyphs.py).
+std::wstring GlyphResource(int size, const std::wstring& glyph) {
+    return L"BARGLYPH" + std::to_wstring(size) + L"_" + glyph;
 }
 
 // Reads a 32-bit bitmap resource with its alpha channel; false when the
@@ -131,28 +96,8 @@ const std::vector<std::wstring>& TBarChrome::CategoryNames() {
     return names;
 }
 
-const std::vector<TBarChrome::TCheckButton>& TBarChrome::CheckButtons() {
-    // The view mode, the time axis, the amplitude axis and the command
-    // panel's side are groups of their own; the three toggles stand alone.
-    // The settings file's defaults are designed down.
-    static const std::vector<TCheckButton> buttons = {
-        {L"ActionWaveformMode", 5, true},
-        {L"ActionSpectralMode", 5, false},
-        {L"ActionHorizontalFormatDecimcal", 7, true},
-        {L"ActionHorizontalFormatSample", 7, false},
-        {L"ActionVerticalFormatSample", 8, false},
-        {L"ActionVerticalFormatNormalized", 8, false},
-        {L"ActionVerticalFormatDecibel", 8, true},
-        {L"ActionBarOntheLeft", 9, false},
-        {L"ActionBarOntheRight", 9, false},
-        {L"ActionShowCommandBar", 0, false},
-        {L"ActionHorizontalFormatVisible", 0, false},
-        {L"ActionVerticalFormatVisiable", 0, false},
-    };
-    return buttons;
-}
-
-TBarChrome::TBarChrome(TChromeHost host) : TInterimChrome(std::move(host)) {
+TBarChrome::TBarChrome(TChromeHost host)
+    : TPanelMeterZoomChrome(std::move(host)), bars_(ComposeMainBars(Commands())) {
     TCustomForm* form = Host().Form;
 
     manager_ = new TdxBarManager(form);
@@ -180,7 +125,7 @@ TBarChrome::TBarChrome(TChromeHost host) : TInterimChrome(std::move(host)) {
     manager_->ImageOptions()->SetImageList(TdxBarImageOptions::ilLarge, large_);
 
     // The popup menus first: the drop-down buttons name them.
-    for (const TBarMenu& menu : PopupComposition()) {
+    for (const TBarMenu& menu : bars_.Popups) {
         auto* popup = new TdxBarPopupMenu(form);
         popup->SetName(menu.Name);
         popup->SetUseRecentItems(menu.Name == L"dxRibbonPopupMenuEffect");
@@ -197,7 +142,7 @@ TBarChrome::TBarChrome(TChromeHost host) : TInterimChrome(std::move(host)) {
     menuBar->SetAllowClose(false);
     menuBar->SetAllowCustomizing(false);
     menuBar->SetVisible(true);
-    for (const TBarMenu& menu : MainMenuComposition()) {
+    for (const TBarMenu& menu : bars_.Menus) {
         auto* sub = new TdxBarSubItem(form);
         std::wstring stem = menu.Name;
         std::erase_if(stem, [](wchar_t c) { return c == L'&' || c == L' '; });
@@ -223,10 +168,10 @@ TBarChrome::TBarChrome(TChromeHost host) : TInterimChrome(std::move(host)) {
         bar->SetRow(place.Row);
         bar->SetDockedLeft(place.Left);
         bar->SetVisible(true);
-        AddLinks(bar->ItemLinks(), ToolbarNamed(place.Name).Entries, catToolbar);
+        AddLinks(bar->ItemLinks(), Toolbar(place.Name).Entries, catToolbar);
     }
 
-    for (const TBarMenu& menu : PopupComposition()) AddLinks(popups_[menu.Name]->ItemLinks(), menu.Entries, catToolbar);
+    for (const TBarMenu& menu : bars_.Popups) AddLinks(popups_[menu.Name]->ItemLinks(), menu.Entries, catToolbar);
 
     BuildStatusBars();
 }
@@ -275,23 +220,23 @@ void TBarChrome::BuildStatusBars() {
 TBarChrome::~TBarChrome() = default;
 
 void TBarChrome::LoadGlyphs() {
-    // One glyph per command of the toolbars, at the same index in both
-    // lists; a command the program has no glyph for shows none.
-    for (const TBarMenu& bar : ToolbarComposition())
+    // The glyph of each command of the toolbars, in their order, at the same
+    // index in both lists; a glyph the program lacks shows none.
+    for (const TBarMenu& bar : bars_.Toolbars)
         for (const TBarEntry& entry : bar.Entries) {
-            if (entry.Command.empty() || glyphs_.count(entry.Command)) continue;
+            if (entry.Glyph.empty() || glyphs_.count(entry.Glyph)) continue;
             TBitmap small, large;
-            if (!LoadGlyph(&small, GlyphResource(16, entry.Command)) ||
-                !LoadGlyph(&large, GlyphResource(32, entry.Command)))
+            if (!LoadGlyph(&small, GlyphResource(16, entry.Glyph)) ||
+                !LoadGlyph(&large, GlyphResource(32, entry.Glyph)))
                 continue;
             const int index = small_->Add(&small, nullptr);
             large_->Add(&large, nullptr);
-            glyphs_[entry.Command] = index;
+            glyphs_[entry.Glyph] = index;
         }
 }
 
 TdxBarItem* TBarChrome::ItemOf(const TBarEntry& entry, int category) {
-    const std::wstring name = ItemName(entry);
+    const std::wstring& name = entry.Item;
     if (TdxBarItem* item = Item(name)) return item;
     TCustomForm* form = Host().Form;
 
@@ -316,9 +261,9 @@ TdxBarItem* TBarChrome::ItemOf(const TBarEntry& entry, int category) {
     // the toolbar's first group (the file commands), which keep their
     // colours.
     bool large = false, firstGroup = true, coloured = false;
-    for (const TBarEntry& e : ToolbarNamed(L"File").Entries) {
+    for (const TBarEntry& e : Toolbar(L"File").Entries) {
         firstGroup = firstGroup && !e.SeparatorBefore;
-        if (ItemName(e) != name) continue;
+        if (e.Item != name) continue;
         large = true;
         coloured = firstGroup;
     }
@@ -330,14 +275,12 @@ TdxBarItem* TBarChrome::ItemOf(const TBarEntry& entry, int category) {
         button->SetButtonStyle(bsDropDown);
         button->SetDropDownMenu(PopupMenu(entry.DropDown));
     }
-    const auto check = std::find_if(CheckButtons().begin(), CheckButtons().end(),
-                                    [&](const TCheckButton& c) { return c.Command == entry.Command; });
-    if (check != CheckButtons().end()) {
+    if (entry.Checks) {
         button->SetButtonStyle(bsChecked);
-        button->SetGroupIndex(check->GroupIndex);
+        button->SetGroupIndex(entry.CheckGroup);
     }
 
-    const auto glyph = glyphs_.find(entry.Command);
+    const auto glyph = glyphs_.find(entry.Glyph);
     const int image = glyph == glyphs_.end() ? -1 : glyph->second;
     TBasicAction* action = Host().FindAction ? Host().FindAction(entry.Command) : nullptr;
     if (auto* custom = dynamic_cast<TCustomAction*>(action)) {
@@ -346,13 +289,13 @@ TdxBarItem* TBarChrome::ItemOf(const TBarEntry& entry, int category) {
         if (image >= 0 && custom->ImageIndex() < 0) custom->SetImageIndex(image);
         button->SetAction(action);
     } else {
-        button->SetCaption(EntryCaption(entry));
+        button->SetCaption(entry.Caption);
         button->SetActualImageIndex(image);
         std::function<void()> handler;
         if (Host().FindHandler && !entry.Command.empty()) handler = Host().FindHandler(entry.Command);
         if (handler) button->SetOnClick([handler](TObject*) { handler(); });
     }
-    if (check != CheckButtons().end() && check->Down) button->SetDown(true);
+    if (entry.Checks && entry.Down) button->SetDown(true);
     items_[name] = button;
     return button;
 }
@@ -364,12 +307,18 @@ void TBarChrome::AddLinks(TdxBarItemLinks* links, const std::vector<TBarEntry>& 
         link->SetBeginGroup(entry.SeparatorBefore);
         // A place whose caption is not its item's shows its own, which the
         // item's caption changes (its action's) leave alone.
-        const std::wstring caption = EntryCaption(entry);
+        const std::wstring& caption = entry.Caption;
         if (!caption.empty() && caption != item->Caption()) link->SetUserCaption(caption);
     }
 }
 
 // --- Bar items ----------------------------------------------------------------
+
+const TBarMenu& TBarChrome::Toolbar(const std::wstring& name) const {
+    for (const TBarMenu& bar : bars_.Toolbars)
+        if (bar.Name == name) return bar;
+    throw Exception(L"The main window has no toolbar \"" + name + L"\".");
+}
 
 TdxBar* TBarChrome::Bar(const std::wstring& caption) const { return manager_->FindBarByCaption(caption); }
 

@@ -1,10 +1,12 @@
 // The main window's chrome with its menus and toolbars on the bar manager:
 // the menu bar "MainMenu", the toolbars "File", "Effect" and "Transport",
 // the eight popup menus and the recent-files item are bars, items and
-// links of one TdxBarManager, built from the window's compositions
-// (app/mainmenus.h) and bound to its commands (app/maincommands.h). The
+// links of one TdxBarManager, built from the places of the command table's
+// rows (app/mainmenus.h, app/maincommands.h) and bound to the window's
+// commands. The
 // two status bars are TdxStatusBars in the Office11 look. The command
-// panel, the zoom buttons and the level meters stay the interim chrome's.
+// panel, the zoom buttons and the level meters are built by the base
+// class (app/chrome.h).
 //
 // The manager is made inside the window's loading bracket: its Loaded (at
 // the end of the bracket) keeps the designed layout and then reads the
@@ -32,7 +34,7 @@ class TdxBarSubItem;
 class TdxStatusBar;
 class TImageList;
 
-class TBarChrome : public TInterimChrome {
+class TBarChrome : public TPanelMeterZoomChrome {
 public:
     explicit TBarChrome(TChromeHost host);
     ~TBarChrome() override;
@@ -90,16 +92,9 @@ public:
     static const wchar_t* const RegistryPath;
     // The categories of the items, in order.
     static const std::vector<std::wstring>& CategoryNames();
-    // The bar button group of each check-button command (0: none), and
-    // whether it is designed down.
-    struct TCheckButton {
-        const wchar_t* Command;
-        int GroupIndex;
-        bool Down;
-    };
-    static const std::vector<TCheckButton>& CheckButtons();
-
 private:
+    // The toolbar of that name; raises Exception when there is none.
+    const TBarMenu& Toolbar(const std::wstring& name) const;
     // The item of an entry, made on its first place with the category of
     // that place.
     TdxBarItem* ItemOf(const TBarEntry& entry, int category);
@@ -109,12 +104,14 @@ private:
     // double click reach OnPanelClick and OnPanelDblClick.
     void BuildStatusBars();
 
+    const TMainBars bars_;
     TdxBarManager* manager_ = nullptr;
     TImageList* small_ = nullptr;
     TImageList* large_ = nullptr;
     std::map<std::wstring, TdxBarPopupMenu*> popups_;
     std::map<std::wstring, TdxBarItem*> items_;
-    // The glyph of each toolbar command: its index in both image lists.
+    // The glyphs of the toolbars' commands, by name: the index in both image
+    // lists.
     std::map<std::wstring, int> glyphs_;
     TdxBarMRUListItem* recentItem_ = nullptr;
     TdxStatusBar* status1_ = nullptr;

@@ -49,15 +49,16 @@ void LoadPngResource(TPNGObject* png, const std::wstring& name) {
     }
 }
 
-// --- The interim chrome -----------------------------------------------------------
+// --- The command panel, the meters and the zoom buttons ---------------------------
 
-TInterimChrome::TInterimChrome(TChromeHost host) : host_(std::move(host)) {
+TPanelMeterZoomChrome::TPanelMeterZoomChrome(TChromeHost host) : host_(std::move(host)) {
     TCustomForm* form = host_.Form;
 
     // The command panel.
     TMainCommandPanel::THost panelHost;
     panelHost.Form = form;
     panelHost.FindAction = host_.FindAction;
+    panelHost.Commands = Commands();
     if (host_.FindHandler) panelHost.EditFavorites = host_.FindHandler(L"dxNavBarFItemEditFavClick");
     panelHost.FavoriteClick = [this](int position) {
         if (OnFavoriteLinkClick) OnFavoriteLinkClick(position);
@@ -114,11 +115,16 @@ TInterimChrome::TInterimChrome(TChromeHost host) : host_(std::move(host)) {
     }
 }
 
-TInterimChrome::~TInterimChrome() = default;
+TPanelMeterZoomChrome::~TPanelMeterZoomChrome() = default;
+
+std::span<const TMainCommand> TPanelMeterZoomChrome::Commands() const {
+    if (!host_.Commands.empty()) return host_.Commands;
+    return MainCommands();
+}
 
 // --- Popups -------------------------------------------------------------------
 
-void TInterimChrome::PopupFromCursorPos(const std::wstring& menu) {
+void TPanelMeterZoomChrome::PopupFromCursorPos(const std::wstring& menu) {
     POINT p{};
     GetCursorPos(&p);
     Popup(menu, p.x, p.y);
@@ -126,14 +132,14 @@ void TInterimChrome::PopupFromCursorPos(const std::wstring& menu) {
 
 // --- Command panel ------------------------------------------------------------
 
-void TInterimChrome::SetCommandPanelVisible(bool visible) { panel_->SetVisible(visible); }
-bool TInterimChrome::CommandPanelVisible() const { return panel_->Visible(); }
-void TInterimChrome::SetCommandPanelLeft(bool left) { panel_->SetLeft(left); }
-bool TInterimChrome::CommandPanelLeft() const { return panel_->Left(); }
+void TPanelMeterZoomChrome::SetCommandPanelVisible(bool visible) { panel_->SetVisible(visible); }
+bool TPanelMeterZoomChrome::CommandPanelVisible() const { return panel_->Visible(); }
+void TPanelMeterZoomChrome::SetCommandPanelLeft(bool left) { panel_->SetLeft(left); }
+bool TPanelMeterZoomChrome::CommandPanelLeft() const { return panel_->Left(); }
 
 // --- Small controls -----------------------------------------------------------
 
-void TInterimChrome::SetZoomButtonImage(int button, int image) {
+void TPanelMeterZoomChrome::SetZoomButtonImage(int button, int image) {
     if (button < 0 || button > 3) return;
     zoomImage_[button] = image;
     zoom_[button]->SetCaption(L"");
@@ -141,30 +147,30 @@ void TInterimChrome::SetZoomButtonImage(int button, int image) {
     zoom_[button]->SetPngImage(item ? item->PngImage() : nullptr);
 }
 
-int TInterimChrome::ZoomButtonImage(int button) const {
+int TPanelMeterZoomChrome::ZoomButtonImage(int button) const {
     return button < 0 || button > 3 ? -1 : zoomImage_[button];
 }
 
 // The bar draws 100 and more as full, so the percent goes to it as it is;
 // only a value past the 16-bit Percent is held at its limits (never
 // wrapped).
-void TInterimChrome::SetMeterPercent(int meter, int percent) {
+void TPanelMeterZoomChrome::SetMeterPercent(int meter, int percent) {
     if (meter < 0 || meter > 1) return;
     meters_[meter]->SetPercent(static_cast<std::uint16_t>(std::clamp(percent, 0, 65535)));
 }
 
-int TInterimChrome::MeterPercent(int meter) const { return meter < 0 || meter > 1 ? 0 : meters_[meter]->Percent(); }
+int TPanelMeterZoomChrome::MeterPercent(int meter) const { return meter < 0 || meter > 1 ? 0 : meters_[meter]->Percent(); }
 
-const wchar_t* const TInterimChrome::EditFavoritesCaption = MainCommand(L"dxNavBarFItemEditFavClick").Caption;
+const wchar_t* const TPanelMeterZoomChrome::EditFavoritesCaption = MainCommand(L"dxNavBarFItemEditFavClick").Caption;
 
-bool TInterimChrome::ClickEditFavorites() {
+bool TPanelMeterZoomChrome::ClickEditFavorites() {
     if (!host_.FindHandler || !host_.FindHandler(L"dxNavBarFItemEditFavClick")) return false;
     TdxNavBarGroup* group = panel_->Favorites()->Groups()->Items(1);
     panel_->Favorites()->ClickLink(group->Link(0));
     return true;
 }
 
-void TInterimChrome::ClickFavoriteLink(int position) {
+void TPanelMeterZoomChrome::ClickFavoriteLink(int position) {
     TdxNavBarGroup* links = panel_->FavoritesLinks();
     if (position < 0 || position >= links->LinkCount()) return;
     panel_->Favorites()->ClickLink(links->Link(position));

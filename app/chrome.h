@@ -2,16 +2,17 @@
 // command panel, the level meters and the zoom buttons. The main window
 // reaches all of them only through IMainChrome, the services it needs of
 // the bar manager, the status bar, the navigation bar and the small
-// controls. TInterimChrome builds the parts that are not bars (the level
-// meters, the zoom buttons and the command panel's navigation bars); the
-// bar chrome (app/barchrome.h) adds the menus, toolbars and popup menus on
-// the bar manager and the two status bars.
+// controls. TPanelMeterZoomChrome builds the parts that are not bars (the
+// command panel's navigation bars, the level meters and the zoom buttons);
+// the bar chrome (app/barchrome.h) derives from it and adds the menus,
+// toolbars and popup menus on the bar manager and the two status bars.
 #pragma once
 
 #include <windows.h>
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 
 class TBasicAction;
 class TCustomForm;
+struct TMainCommand;
 class TPanel;
 class TPNGObject;
 class TPngImageList;
@@ -130,6 +132,9 @@ struct TChromeHost {
     // The name of the PNG resource (RCDATA) of item 0 .. 7 of the zoom
     // image list; empty: "ZOOM<item>".
     std::function<std::wstring(int item)> ZoomPictureName;
+    // The command table whose places the chrome builds; empty: the main
+    // window's (MainCommands()).
+    std::span<const TMainCommand> Commands;
 };
 
 // The parts of the chrome that are not bars: the two
@@ -138,9 +143,9 @@ struct TChromeHost {
 // bars (TMainCommandPanel). The bar items (the recent-files item among
 // them), the popup menus and the status bars are left to the chrome that
 // derives from it.
-class TInterimChrome : public IMainChrome {
+class TPanelMeterZoomChrome : public IMainChrome {
 public:
-    ~TInterimChrome() override;
+    ~TPanelMeterZoomChrome() override;
 
     void PopupFromCursorPos(const std::wstring& menu) override;
 
@@ -199,8 +204,10 @@ public:
     bool ClickEditFavorites();
 
 protected:
-    explicit TInterimChrome(TChromeHost host);
+    explicit TPanelMeterZoomChrome(TChromeHost host);
     const TChromeHost& Host() const { return host_; }
+    // The host's command table, or the main window's.
+    std::span<const TMainCommand> Commands() const;
     // Records the popup and its point; true when it is to be shown.
     bool RecordPopup(const std::wstring& menu, int x, int y) {
         lastPopup_ = menu;

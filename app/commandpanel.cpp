@@ -78,7 +78,7 @@ TMainCommandPanel::TMainCommandPanel(THost host) : host_(std::move(host)) {
     for (TQuickGroup g : kQuickGroups) {
         TdxNavBarGroup* group = edit_->Groups()->Add();
         group->SetCaption(QuickGroupCaption(g));
-        for (const TMainCommand* c : QuickGroupItems(g)) {
+        for (const TMainCommand* c : QuickGroupItems(host_.Commands, g)) {
             TdxNavBarItem* item = edit_->Items()->Add();
             item->SetName(std::wstring(L"dxNavBarEditItem") + c->Name);
             if (host_.FindAction)

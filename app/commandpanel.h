@@ -9,6 +9,7 @@
 #pragma once
 
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@ class TCustomForm;
 class TdxNavBar;
 class TdxNavBarGroup;
 class TdxNavBarItem;
+struct TMainCommand;
 
 class TMainCommandPanel {
 public:
@@ -29,6 +31,8 @@ public:
         std::function<void()> EditFavorites;
         // A click on the favorite link at position in its group.
         std::function<void(int position)> FavoriteClick;
+        // The command table whose Quick Edit places the panel shows.
+        std::span<const TMainCommand> Commands;
     };
     explicit TMainCommandPanel(THost host);
     TMainCommandPanel(const TMainCommandPanel&) = delete;

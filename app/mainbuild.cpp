@@ -62,15 +62,16 @@ TMainForm::~TMainForm() {
 void TMainForm::BuildActions() {
     actionList_ = new TActionList(this);
     actionList_->SetName(L"ActionList");
-    // The actions in the table's order, which the shortcut file is keyed on.
-    for (const TMainCommand& c : MainCommands()) {
-        if (c.Kind != TCommandKind::Action) continue;
+    // The actions in the order of their Stored numbers, which the shortcut
+    // file is keyed on.
+    for (const TMainCommand* row : StoredActions()) {
+        const TMainCommand& c = *row;
         auto* a = new TAction(this);
         a->SetName(c.Name);
         a->SetCaption(c.Caption);
         a->SetCategory(c.Category);
         a->SetShortCut(TextToShortCut(c.Key));
-        a->SetGroupIndex(c.CheckGroup);
+        a->SetGroupIndex(c.Check.Group);
         a->SetActionList(actionList_);
         actions_[c.Name] = a;
     }

@@ -1,7 +1,9 @@
 #include "app/maincommands.h"
 
 #include <algorithm>
+#include <cwchar>
 #include <map>
+#include <type_traits>
 
 #include "app/mainform.h"
 #include "appmodel/effecttable.h"
@@ -13,25 +15,48 @@ namespace {
 
 using E = TEnableRule;
 using Q = TQuickGroup;
+using B = TMainBar;
+using D = TEditSteps;
+
+// The check buttons: one of a group, or a toggle of its own; kDown: designed
+// down.
+constexpr bool kDown = true;
+constexpr TCheck InGroup(int group, bool down = false) { return {true, group, down}; }
+constexpr TCheck Toggle(bool down = false) { return {true, 0, down}; }
+
+// Runs routine between the steps of the command's row (see TEditSteps): a
+// routine that returns false ends the command there.
+template <class Routine>
+void WithEditSteps(TMainForm& form, const TMainCommand& command, Routine routine) {
+    const TEditSteps steps = command.Edit;
+    if (steps != TEditSteps::None) form.StopPlayback();
+    if constexpr (std::is_void_v<std::invoke_result_t<Routine>>) {
+        routine();
+    } else if (!routine()) {
+        return;
+    }
+    if (steps == TEditSteps::Modify || steps == TEditSteps::ModifyAndPlay) form.SetModified(true);
+    if (steps == TEditSteps::ModifyAndPlay) form.PlayAfterEdit();
+}
 
 // A routine of the window, with fixed arguments.
 template <auto Execute, auto... Args>
-void Call(TMainForm& form, const TMainCommand&) {
-    (form.*Execute)(Args...);
+void Call(TMainForm& form, const TMainCommand& command) {
+    WithEditSteps(form, command, [&form] { return (form.*Execute)(Args...); });
 }
 
 // The same, refused while a long editor operation holds the window disabled:
 // a command that slips in while the editor pumps messages would change the
 // document in the middle of a change.
 template <auto Execute, auto... Args>
-void Guarded(TMainForm& form, const TMainCommand&) {
-    if (form.Enabled()) (form.*Execute)(Args...);
+void Guarded(TMainForm& form, const TMainCommand& command) {
+    if (form.Enabled()) Call<Execute, Args...>(form, command);
 }
 
 // A routine that is told which action runs it (the check groups' choices).
 template <auto Execute, auto... Args>
 void Named(TMainForm& form, const TMainCommand& command) {
-    (form.*Execute)(command.Name, Args...);
+    WithEditSteps(form, command, [&form, &command] { return (form.*Execute)(command.Name, Args...); });
 }
 
 }  // namespace
@@ -57,285 +82,418 @@ const std::vector<TMainCommand>& MainCommands() {
     };
     // A companion tool's program.
     static constexpr TCommandHandler companion = [](TMainForm& f, const TMainCommand& c) {
-        f.CompanionToolExecute(c.Program);
+        WithEditSteps(f, c, [&f, &c] { f.CompanionToolExecute(c.Program); });
     };
-    // The action list, in its order (the shortcut file's sections).
+    // The actions; the action list and the shortcut file take them in the
+    // order of their Stored numbers.
     static const TMainCommand actions[] = {
-        {.Name = L"ActionUndo", .Caption = L"&Undo", .Category = L"Editing", .Key = L"Ctrl+Z",
-         .Run = Guarded<&TMainForm::ActionUndoExecute>, .Enable = E::CanUndo, .Quick = {Q::Edit, 0}},
-        {.Name = L"ActionRedo", .Caption = L"Redo", .Category = L"Editing",
-         .Run = Guarded<&TMainForm::ActionRedoExecute>, .Enable = E::CanRedo},
-        {.Name = L"ActionCut", .Caption = L"Cu&t", .Category = L"Editing", .Key = L"Ctrl+X",
-         .Run = Guarded<&TMainForm::ActionCutExecute>, .Enable = E::HasSelection, .Quick = {Q::Edit, 1}},
-        {.Name = L"ActionCopy", .Caption = L"&Copy", .Category = L"Editing", .Key = L"Ctrl+C",
-         .Run = Guarded<&TMainForm::ActionCopyExecute>, .Enable = E::HasSelection, .Quick = {Q::Edit, 2}},
-        {.Name = L"ActionCopyToNew", .Caption = L"Copy To &New", .Category = L"Editing",
-         .Run = Guarded<&TMainForm::SaveExecute, true, true>, .Enable = E::HasSelection},
-        {.Name = L"ActionPaste", .Caption = L"&Paste", .Category = L"Editing", .Key = L"Ctrl+V",
-         .Run = Guarded<&TMainForm::ActionPasteExecute>, .Enable = E::Clipboard},
-        {.Name = L"ActionDelete", .Caption = L"&Delete", .Category = L"Editing", .Key = L"Del",
-         .Run = Guarded<&TMainForm::ActionDeleteExecute>, .Enable = E::HasSelection, .Quick = {Q::Edit, 3}},
-        {.Name = L"ActionSelectAll", .Caption = L"&Select All", .Category = L"Editing", .Key = L"Ctrl+A",
-         .Run = Guarded<&TMainForm::ActionSelectAllExecute>, .Enable = E::HasAudio},
-        {.Name = L"ActionSelectToStart", .Caption = L"Select To Start", .Category = L"Editing",
-         .Key = L"Shift+Home", .Run = Guarded<&TMainForm::ActionSelectToStartExecute>, .Enable = E::HasAudio},
-        {.Name = L"ActionSelectToEnd", .Caption = L"Select To End", .Category = L"Editing", .Key = L"Shift+End",
-         .Run = Guarded<&TMainForm::ActionSelectToEndExecute>, .Enable = E::HasAudio},
+        {.Name = L"ActionUndo", .Caption = L"&Undo", .Category = L"Editing", .Stored = 0, .Key = L"Ctrl+Z",
+         .Run = Guarded<&TMainForm::ActionUndoExecute>, .Edit = D::Stop, .Enable = E::CanUndo, .Quick = {Q::Edit, 0},
+         .Glyph = L"ActionUndo",
+         .Places = {At(B::EditMenu, 10), LineAt(B::FileToolbar, 60, L"Undo"), At(B::ContextPopup, 10)}},
+        {.Name = L"ActionRedo", .Caption = L"Redo", .Category = L"Editing", .Stored = 1,
+         .Run = Guarded<&TMainForm::ActionRedoExecute>, .Edit = D::Stop, .Enable = E::CanRedo, .Glyph = L"ActionRedo",
+         .Places = {At(B::EditMenu, 20), At(B::FileToolbar, 70)}},
+        {.Name = L"ActionCut", .Caption = L"Cu&t", .Category = L"Editing", .Stored = 2, .Key = L"Ctrl+X",
+         .Run = Guarded<&TMainForm::ActionCutExecute>, .Edit = D::ModifyAndPlay, .Enable = E::HasSelection,
+         .Quick = {Q::Edit, 1}, .Glyph = L"ActionCut",
+         .Places = {LineAt(B::EditMenu, 30), At(B::FileToolbar, 80, L"Cut"), LineAt(B::ContextPopup, 20)}},
+        {.Name = L"ActionCopy", .Caption = L"&Copy", .Category = L"Editing", .Stored = 3, .Key = L"Ctrl+C",
+         .Run = Guarded<&TMainForm::ActionCopyExecute>, .Edit = D::Stop, .Enable = E::HasSelection,
+         .Quick = {Q::Edit, 2}, .Glyph = L"ActionCopy",
+         .Places = {At(B::EditMenu, 40), At(B::FileToolbar, 90, L"Copy"), At(B::ContextPopup, 30)}},
+        {.Name = L"ActionCopyToNew", .Caption = L"Copy To &New", .Category = L"Editing", .Stored = 4,
+         .Run = Guarded<&TMainForm::SaveExecute, true, true>, .Edit = D::Stop, .Enable = E::HasSelection,
+         .Glyph = L"ActionCopyToNew", .Places = {At(B::EditMenu, 140), At(B::FileToolbar, 110, L"P.New")}},
+        {.Name = L"ActionPaste", .Caption = L"&Paste", .Category = L"Editing", .Stored = 5, .Key = L"Ctrl+V",
+         .Run = Guarded<&TMainForm::ActionPasteExecute>, .Edit = D::ModifyAndPlay, .Enable = E::Clipboard,
+         .Places = {At(B::ContextPopup, 40)}},
+        {.Name = L"ActionDelete", .Caption = L"&Delete", .Category = L"Editing", .Stored = 6, .Key = L"Del",
+         .Run = Guarded<&TMainForm::ActionDeleteExecute>, .Edit = D::ModifyAndPlay, .Enable = E::HasSelection,
+         .Quick = {Q::Edit, 3}, .Glyph = L"ActionDelete",
+         .Places = {LineAt(B::EditMenu, 90), At(B::FileToolbar, 130, L"Del"), At(B::ContextPopup, 50)}},
+        {.Name = L"ActionSelectAll", .Caption = L"&Select All", .Category = L"Editing", .Stored = 7, .Key = L"Ctrl+A",
+         .Run = Guarded<&TMainForm::ActionSelectAllExecute>, .Enable = E::HasAudio,
+         .Places = {LineAt(B::EditMenu, 50), At(B::ContextPopup, 90), At(B::SelectPopup, 40)}},
+        {.Name = L"ActionSelectToStart", .Caption = L"Select To Start", .Category = L"Editing", .Stored = 8,
+         .Key = L"Shift+Home", .Run = Guarded<&TMainForm::ActionSelectToStartExecute>, .Edit = D::Stop,
+         .Enable = E::HasAudio, .Glyph = L"ActionSelectToStart", .Places = {
+             At(B::EditMenu, 60), LineAt(B::FileToolbar, 160, L"Sel St"), LineAt(B::ContextPopup, 60),
+             At(B::SelectPopup, 10)}},
+        {.Name = L"ActionSelectToEnd", .Caption = L"Select To End", .Category = L"Editing", .Stored = 9,
+         .Key = L"Shift+End", .Run = Guarded<&TMainForm::ActionSelectToEndExecute>, .Edit = D::Stop,
+         .Enable = E::HasAudio, .Glyph = L"ActionSelectToEnd", .Places = {
+             At(B::EditMenu, 70), At(B::FileToolbar, 170, L"Sel Ed"), At(B::ContextPopup, 70), At(B::SelectPopup, 20)}},
         {.Name = L"ActionSelectSpecifiedTime", .Caption = L"Select Specified Time", .Category = L"Editing",
-         .Key = L"Ctrl+G", .Run = Guarded<&TMainForm::ActionSelectSpecifiedTimeExecute>, .Enable = E::HasAudio,
-         .Item = L"dxBarButtonSelect"},
-        {.Name = L"ActionMixFile", .Caption = L"&Mix File...", .Category = L"Editing",
-         .Run = Guarded<&TMainForm::MixInto, true>, .Enable = E::Open, .Quick = {Q::Edit, 4}},
-        {.Name = L"ActionRepeatLoop", .Caption = L"Repeat &Loop...", .Category = L"Editing",
-         .Run = Guarded<&TMainForm::ActionRepeatLoopExecute>, .Enable = E::HasSelection},
-        {.Name = L"ActionNewFile", .Caption = L"&New File", .Category = L"File", .Key = L"Ctrl+N",
-         .Run = Call<&TMainForm::ActionNewFileExecute>, .Quick = {Q::Files, 1}},
-        {.Name = L"ActionOpenFile", .Caption = L"&Open", .Category = L"File", .Key = L"Ctrl+O",
-         .Run = Call<&TMainForm::ActionOpenFileExecute>, .Quick = {Q::Files, 0}},
-        {.Name = L"ActionLoadCD", .Caption = L"&Load Audio CD Track(s)", .Category = L"File",
-         .Run = Call<&TMainForm::ActionLoadCDExecute>, .Quick = {Q::Files, 2}},
-        {.Name = L"ActionSaveFile", .Caption = L"&Save File", .Category = L"File", .Key = L"Ctrl+S",
-         .Run = Call<&TMainForm::SaveExecute, false, false>, .Enable = E::NamedFile, .Quick = {Q::Files, 3}},
-        {.Name = L"ActionSaveAs", .Caption = L"Save File &As...", .Category = L"File",
-         .Run = Call<&TMainForm::SaveExecute, true, false>, .Enable = E::HasAudio, .Quick = {Q::Files, 4}},
-        {.Name = L"ActionCloseFile", .Caption = L"Close File", .Category = L"File",
-         .Run = Call<&TMainForm::ActionCloseFileExecute>, .Enable = E::Open},
+         .Stored = 10, .Key = L"Ctrl+G", .Run = Guarded<&TMainForm::ActionSelectSpecifiedTimeExecute>,
+         .Edit = D::Stop, .Enable = E::HasAudio, .Glyph = L"ActionSelectSpecifiedTime", .Places = {
+             At(B::EditMenu, 80), DropDownAt(B::ViewMenu, 60, true, B::SelectPopup, L"&Select", L"dxBarButtonSelect"),
+             At(B::FileToolbar, 180, L"Sel"), At(B::ContextPopup, 80), At(B::SelectPopup, 30)}},
+        {.Name = L"ActionMixFile", .Caption = L"&Mix File...", .Category = L"Editing", .Stored = 11,
+         .Run = Guarded<&TMainForm::MixInto, true>, .Edit = D::ModifyAndPlay, .Enable = E::Open,
+         .Quick = {Q::Edit, 4}, .Glyph = L"ActionMixFile",
+         .Places = {At(B::EditMenu, 110, L"&Mix File"), At(B::FileToolbar, 120, L"Mix")}},
+        {.Name = L"ActionRepeatLoop", .Caption = L"Repeat &Loop...", .Category = L"Editing", .Stored = 12,
+         .Run = Guarded<&TMainForm::ActionRepeatLoopExecute>, .Edit = D::ModifyAndPlay, .Enable = E::HasSelection,
+         .Places = {At(B::EditMenu, 120, L"&Repeat")}},
+        {.Name = L"ActionNewFile", .Caption = L"&New File", .Category = L"File", .Stored = 13, .Key = L"Ctrl+N",
+         .Run = Call<&TMainForm::ActionNewFileExecute>, .Edit = D::Stop, .Quick = {Q::Files, 1},
+         .Glyph = L"ActionNewFile", .Places = {At(B::FileMenu, 10), At(B::FileToolbar, 10, L"New")}},
+        {.Name = L"ActionOpenFile", .Caption = L"&Open", .Category = L"File", .Stored = 14, .Key = L"Ctrl+O",
+         .Run = Call<&TMainForm::ActionOpenFileExecute>, .Edit = D::Stop, .Quick = {Q::Files, 0},
+         .Glyph = L"ActionOpenFile", .Places = {LineAt(B::FileMenu, 30), At(B::FileToolbar, 30, L"Open")}},
+        {.Name = L"ActionLoadCD", .Caption = L"&Load Audio CD Track(s)", .Category = L"File", .Stored = 15,
+         .Run = Call<&TMainForm::ActionLoadCDExecute>, .Edit = D::Stop, .Quick = {Q::Files, 2},
+         .Places = {At(B::FileMenu, 40, L"&Load CD")}},
+        {.Name = L"ActionSaveFile", .Caption = L"&Save File", .Category = L"File", .Stored = 16, .Key = L"Ctrl+S",
+         .Run = Call<&TMainForm::SaveExecute, false, false>, .Edit = D::Stop, .Enable = E::NamedFile,
+         .Quick = {Q::Files, 3}, .Glyph = L"ActionSaveFile",
+         .Places = {LineAt(B::FileMenu, 50), At(B::FileToolbar, 40, L"Save")}},
+        {.Name = L"ActionSaveAs", .Caption = L"Save File &As...", .Category = L"File", .Stored = 17,
+         .Run = Call<&TMainForm::SaveExecute, true, false>, .Edit = D::Stop, .Enable = E::HasAudio,
+         .Quick = {Q::Files, 4}, .Glyph = L"ActionSaveAs",
+         .Places = {At(B::FileMenu, 60, L"Save File &As"), At(B::FileToolbar, 50, L"Save As")}},
+        {.Name = L"ActionCloseFile", .Caption = L"Close File", .Category = L"File", .Stored = 18,
+         .Run = Call<&TMainForm::ActionCloseFileExecute>, .Edit = D::Stop, .Enable = E::Open,
+         .Places = {LineAt(B::FileMenu, 130)}},
         {.Name = L"ActionConvertSampleRate", .Caption = L"Convert Sample Rate and Channels...", .Category = L"File",
-         .Run = Call<&TMainForm::ActionConvertSampleRateExecute>, .Enable = E::Open},
-        {.Name = L"ActionPasteMix", .Caption = L"Paste Mi&x...", .Category = L"Editing",
-         .Run = Guarded<&TMainForm::MixInto, false>, .Enable = E::Clipboard},
-        {.Name = L"ActionTrim", .Caption = L"Tri&m", .Category = L"Editing", .Key = L"Ctrl+T",
-         .Run = Guarded<&TMainForm::ActionTrimExecute>, .Enable = E::HasSelection, .Quick = {Q::Edit, 5}},
-        {.Name = L"ActionEditID3", .Caption = L"Edit ID3 Tags...", .Category = L"File",
-         .Run = Call<&TMainForm::ActionEditID3Execute>, .Enable = E::Open},
-        {.Name = L"ActionOptions", .Caption = L"O&ptions", .Category = L"Options",
-         .Run = Call<&TMainForm::ActionOptionsExecute>},
-        {.Name = L"ActionExit", .Caption = L"E&xit", .Category = L"File", .Run = Call<&TMainForm::Close>},
-        {.Name = L"ActionBatch", .Caption = L"Batch Converter", .Category = L"Tools",
-         .Run = Call<&TMainForm::ActionBatchExecute>, .Quick = {Q::Tools, 0}},
-        {.Name = L"ActionHelp", .Caption = L"&Contents", .Category = L"Help", .Key = L"F1",
-         .Run = Call<&TMainForm::ActionHelpExecute>},
-        {.Name = L"ActionAbout", .Caption = L"Version", .Category = L"Help",
-         .Run = Call<&TMainForm::ActionAboutExecute>},
-        {.Name = L"ActionTrimStart", .Caption = L"Trim St&art", .Category = L"Editing", .Key = L"Ctrl+M",
-         .Run = Guarded<&TMainForm::ActionTrimStartExecute>, .Enable = E::HasAudio},
-        {.Name = L"ActionTrimEnd", .Caption = L"Trim En&d", .Category = L"Editing", .Key = L"Ctrl+E",
-         .Run = Guarded<&TMainForm::ActionTrimEndExecute>, .Enable = E::HasAudio},
-        {.Name = L"ActionSilenceSelect", .Caption = L"Silence Select Re&gion", .Category = L"Editing",
-         .Run = Guarded<&TMainForm::ActionSilenceSelectExecute>, .Enable = E::HasSelection},
-        {.Name = L"ActionSaveSelect", .Caption = L"Save Select &Region As...", .Category = L"File",
-         .Run = Guarded<&TMainForm::SaveExecute, true, true>, .Enable = E::HasSelection},
+         .Stored = 19, .Run = Call<&TMainForm::ActionConvertSampleRateExecute>, .Edit = D::Modify, .Enable = E::Open,
+         .Places = {LineAt(B::FileMenu, 100, L"&Resample")}},
+        {.Name = L"ActionPasteMix", .Caption = L"Paste Mi&x...", .Category = L"Editing", .Stored = 20,
+         .Run = Guarded<&TMainForm::MixInto, false>, .Edit = D::ModifyAndPlay, .Enable = E::Clipboard,
+         .Glyph = L"ActionPasteMix",
+         .Places = {LineAt(B::EditMenu, 130, L"Paste Mi&x"), At(B::FileToolbar, 100, L"Paste")}},
+        {.Name = L"ActionTrim", .Caption = L"Tri&m", .Category = L"Editing", .Stored = 21, .Key = L"Ctrl+T",
+         .Run = Guarded<&TMainForm::ActionTrimExecute>, .Edit = D::Modify, .Enable = E::HasSelection,
+         .Quick = {Q::Edit, 5}, .Glyph = L"ActionTrim", .Places = {
+             At(B::EditMenu, 100, L"&Crop"), At(B::FileToolbar, 140, L"Trim"), LineAt(B::ContextPopup, 100, L"&Crop")}},
+        {.Name = L"ActionEditID3", .Caption = L"Edit ID3 Tags...", .Category = L"File", .Stored = 22,
+         .Run = Call<&TMainForm::ActionEditID3Execute>, .Edit = D::Modify, .Enable = E::Open,
+         .Places = {At(B::FileMenu, 110, L"Edit ID3 Tags")}},
+        {.Name = L"ActionOptions", .Caption = L"O&ptions", .Category = L"Options", .Stored = 23,
+         .Run = Call<&TMainForm::ActionOptionsExecute>, .Places = {At(B::OptionsMenu, 10)}},
+        {.Name = L"ActionExit", .Caption = L"E&xit", .Category = L"File", .Stored = 24,
+         .Run = Call<&TMainForm::Close>, .Places = {At(B::FileMenu, 140)}},
+        {.Name = L"ActionBatch", .Caption = L"Batch Converter", .Category = L"Tools", .Stored = 25,
+         .Run = Call<&TMainForm::ActionBatchExecute>, .Edit = D::Stop, .Quick = {Q::Tools, 0},
+         .Places = {At(B::ToolsMenu, 10)}},
+        {.Name = L"ActionHelp", .Caption = L"&Contents", .Category = L"Help", .Stored = 26, .Key = L"F1",
+         .Run = Call<&TMainForm::ActionHelpExecute>, .Places = {At(B::HelpMenu, 10)}},
+        {.Name = L"ActionAbout", .Caption = L"Version", .Category = L"Help", .Stored = 27,
+         .Run = Call<&TMainForm::ActionAboutExecute>, .Places = {LineAt(B::HelpMenu, 30)}},
+        {.Name = L"ActionTrimStart", .Caption = L"Trim St&art", .Category = L"Editing", .Stored = 28,
+         .Key = L"Ctrl+M", .Run = Guarded<&TMainForm::ActionTrimStartExecute>, .Edit = D::Modify,
+         .Enable = E::HasAudio, .Places = {LineAt(B::EditMenu, 150), At(B::ContextPopup, 110)}},
+        {.Name = L"ActionTrimEnd", .Caption = L"Trim En&d", .Category = L"Editing", .Stored = 29, .Key = L"Ctrl+E",
+         .Run = Guarded<&TMainForm::ActionTrimEndExecute>, .Edit = D::Modify, .Enable = E::HasAudio,
+         .Places = {At(B::EditMenu, 160), At(B::ContextPopup, 120)}},
+        {.Name = L"ActionSilenceSelect", .Caption = L"Silence Select Re&gion", .Category = L"Editing", .Stored = 30,
+         .Run = Guarded<&TMainForm::ActionSilenceSelectExecute>, .Edit = D::Modify, .Enable = E::HasSelection,
+         .Places = {LineAt(B::EditMenu, 170, L"Silence S&el"), LineAt(B::ContextPopup, 130, L"Silence S&el")}},
+        {.Name = L"ActionSaveSelect", .Caption = L"Save Select &Region As...", .Category = L"File", .Stored = 31,
+         .Run = Guarded<&TMainForm::SaveExecute, true, true>, .Edit = D::Stop, .Enable = E::HasSelection,
+         .Places = {At(B::FileMenu, 70), At(B::ContextPopup, 140)}},
         {.Name = L"ActionInsertSilenceBegin", .Caption = L"Insert Silence at Begin", .Category = L"Editing",
-         .Run = Guarded<&TMainForm::InsertSilenceAt, 0>, .Enable = E::Open},
+         .Stored = 32, .Run = Guarded<&TMainForm::InsertSilenceAt, 0>, .Edit = D::ModifyAndPlay, .Enable = E::Open,
+         .Places = {At(B::InsertSilencePopup, 10, L"Begin")}},
         {.Name = L"ActionInsertSilenceCurrent", .Caption = L"Insert Silence at Current", .Category = L"Editing",
-         .Run = Guarded<&TMainForm::InsertSilenceAt, 1>, .Enable = E::Open},
-        {.Name = L"ActionInsertSilenceEnd", .Caption = L"Insert Silence at End", .Category = L"Editing",
-         .Run = Guarded<&TMainForm::InsertSilenceAt, 2>, .Enable = E::Open},
-        {.Name = L"ActionInsertFileBegin", .Caption = L"Insert File at Begin", .Category = L"Editing",
-         .Run = Guarded<&TMainForm::InsertFileAt, 0>, .Enable = E::Open},
+         .Stored = 33, .Run = Guarded<&TMainForm::InsertSilenceAt, 1>, .Edit = D::ModifyAndPlay, .Enable = E::Open,
+         .Places = {
+             DropDownAt(B::EditMenu, 190, false, B::InsertSilencePopup, L"Insert Silen&ce",
+                        L"dxBarButtonInsertSilence"),
+             DropDownAt(B::ContextPopup, 150, true, B::InsertSilencePopup, L"Insert Silen&ce",
+                        L"dxBarButtonInsertSilence"),
+             At(B::InsertSilencePopup, 20, L"Current")}},
+        {.Name = L"ActionInsertSilenceEnd", .Caption = L"Insert Silence at End", .Category = L"Editing", .Stored = 34,
+         .Run = Guarded<&TMainForm::InsertSilenceAt, 2>, .Edit = D::ModifyAndPlay, .Enable = E::Open,
+         .Places = {At(B::InsertSilencePopup, 30, L"End")}},
+        {.Name = L"ActionInsertFileBegin", .Caption = L"Insert File at Begin", .Category = L"Editing", .Stored = 35,
+         .Run = Guarded<&TMainForm::InsertFileAt, 0>, .Edit = D::ModifyAndPlay, .Enable = E::Open,
+         .Places = {At(B::InsertFilePopup, 10, L"Begin")}},
         {.Name = L"ActionInsertFileCurrent", .Caption = L"Insert File at Current", .Category = L"Editing",
-         .Run = Guarded<&TMainForm::InsertFileAt, 1>, .Enable = E::Open},
-        {.Name = L"ActionInsertFileEnd", .Caption = L"Insert File at End", .Category = L"Editing",
-         .Run = Guarded<&TMainForm::InsertFileAt, 2>, .Enable = E::Open},
-        {.Name = L"ActionRecord", .Caption = L"&Record", .Category = L"Transport", .Key = L"F5",
-         .Run = Call<&TMainForm::ActionRecordExecute>},
-        {.Name = L"ActionPlay", .Caption = L"&Play", .Category = L"Transport", .Key = L"F9",
-         .Run = Guarded<&TMainForm::ActionPlayExecute>, .Enable = E::HasAudio},
-        {.Name = L"ActionPlayToEnd", .Caption = L"Play To End", .Category = L"Transport",
-         .Run = Guarded<&TMainForm::EditPlayPosition, 2>, .Enable = E::HasAudio},
-        {.Name = L"ActionLoopPlay", .Caption = L"L&oop Play", .Category = L"Transport", .Key = L"Shift+F9",
-         .Run = Guarded<&TMainForm::EditPlayPosition, 3>, .Enable = E::HasSelection},
-        {.Name = L"ActionPause", .Caption = L"&Pause", .Category = L"Transport",
-         .Run = Guarded<&TMainForm::ActionPauseExecute>, .Enable = E::HasAudio},
-        {.Name = L"ActionStop", .Caption = L"&Stop", .Category = L"Transport", .Key = L"Esc",
-         .Run = Guarded<&TMainForm::StopPlayback>, .Enable = E::HasAudio},
-        {.Name = L"ActionStart", .Caption = L"&Go to Start", .Category = L"Transport", .Key = L"Home",
-         .Run = Guarded<&TMainForm::ActionStartExecute>, .Enable = E::HasAudio},
-        {.Name = L"ActionRewind", .Caption = L"Re&wind", .Category = L"Transport", .Key = L"F7",
-         .Run = Guarded<&TMainForm::ActionRewindExecute>, .Enable = E::HasAudio},
-        {.Name = L"ActionForword", .Caption = L"&Fast Forword", .Category = L"Transport", .Key = L"F8",
-         .Run = Guarded<&TMainForm::ActionForwordExecute>, .Enable = E::HasAudio},
-        {.Name = L"ActionEnd", .Caption = L"Go To &End", .Category = L"Transport", .Key = L"End",
-         .Run = Guarded<&TMainForm::ActionEndExecute>, .Enable = E::HasAudio},
-        {.Name = L"ActionAmplify", .Caption = L"&Amplify...", .Category = L"Effect", .Run = effect,
-         .Enable = E::HasAudio, .Quick = {Q::Effects, 0}},
-        {.Name = L"ActionNormalize", .Caption = L"&Normalize...", .Category = L"Effect", .Run = effect,
-         .Enable = E::HasAudio, .Quick = {Q::Effects, 1}},
-        {.Name = L"ActionDynamicRangeCompressor", .Caption = L"Dynamic Range Co&mpressor...",
-         .Category = L"Effect", .Run = effect, .Enable = E::HasAudio},
-        {.Name = L"ActionHighPass", .Caption = L"&High-Pass Filter...", .Category = L"Effect", .Run = effect,
+         .Stored = 36, .Run = Guarded<&TMainForm::InsertFileAt, 1>, .Edit = D::ModifyAndPlay, .Enable = E::Open,
+         .Places = {
+             DropDownAt(B::EditMenu, 180, true, B::InsertFilePopup, L"Insert &File", L"dxBarButtonInsertFile"),
+             DropDownAt(B::ContextPopup, 160, false, B::InsertFilePopup, L"Insert &File", L"dxBarButtonInsertFile"),
+             At(B::InsertFilePopup, 20, L"Current")}},
+        {.Name = L"ActionInsertFileEnd", .Caption = L"Insert File at End", .Category = L"Editing", .Stored = 37,
+         .Run = Guarded<&TMainForm::InsertFileAt, 2>, .Edit = D::ModifyAndPlay, .Enable = E::Open,
+         .Places = {At(B::InsertFilePopup, 30, L"End")}},
+        {.Name = L"ActionRecord", .Caption = L"&Record", .Category = L"Transport", .Stored = 38, .Key = L"F5",
+         .Run = Call<&TMainForm::ActionRecordExecute>, .Glyph = L"ActionRecord", .Places = {
+             At(B::FileMenu, 20, L"New &Record"), At(B::TransportMenu, 10, L"New &Record"), At(B::FileToolbar, 20)}},
+        {.Name = L"ActionPlay", .Caption = L"&Play", .Category = L"Transport", .Stored = 39, .Key = L"F9",
+         .Run = Guarded<&TMainForm::ActionPlayExecute>, .Enable = E::HasAudio, .Glyph = L"ActionPlay",
+         .Places = {At(B::TransportMenu, 30), At(B::TransportToolbar, 10)}},
+        {.Name = L"ActionPlayToEnd", .Caption = L"Play To End", .Category = L"Transport", .Stored = 40,
+         .Run = Guarded<&TMainForm::EditPlayPosition, 2>, .Enable = E::HasAudio, .Glyph = L"ActionPlayToEnd",
+         .Places = {At(B::TransportMenu, 50), At(B::TransportToolbar, 40)}},
+        {.Name = L"ActionLoopPlay", .Caption = L"L&oop Play", .Category = L"Transport", .Stored = 41,
+         .Key = L"Shift+F9", .Run = Guarded<&TMainForm::EditPlayPosition, 3>, .Enable = E::HasSelection,
+         .Glyph = L"ActionLoopPlay", .Places = {At(B::TransportMenu, 60), At(B::TransportToolbar, 50)}},
+        {.Name = L"ActionPause", .Caption = L"&Pause", .Category = L"Transport", .Stored = 42,
+         .Run = Guarded<&TMainForm::ActionPauseExecute>, .Enable = E::HasAudio, .Glyph = L"ActionPause",
+         .Places = {At(B::TransportMenu, 40), At(B::TransportToolbar, 20)}},
+        {.Name = L"ActionStop", .Caption = L"&Stop", .Category = L"Transport", .Stored = 43, .Key = L"Esc",
+         .Run = Guarded<&TMainForm::StopPlayback>, .Enable = E::HasAudio, .Glyph = L"ActionStop",
+         .Places = {LineAt(B::TransportMenu, 20), At(B::TransportToolbar, 30)}},
+        {.Name = L"ActionStart", .Caption = L"&Go to Start", .Category = L"Transport", .Stored = 44, .Key = L"Home",
+         .Run = Guarded<&TMainForm::ActionStartExecute>, .Edit = D::Stop, .Enable = E::HasAudio,
+         .Places = {LineAt(B::TransportMenu, 70)}},
+        {.Name = L"ActionRewind", .Caption = L"Re&wind", .Category = L"Transport", .Stored = 45, .Key = L"F7",
+         .Run = Guarded<&TMainForm::ActionRewindExecute>, .Edit = D::Stop, .Enable = E::HasAudio,
+         .Places = {At(B::TransportMenu, 80)}},
+        {.Name = L"ActionForword", .Caption = L"&Fast Forword", .Category = L"Transport", .Stored = 46, .Key = L"F8",
+         .Run = Guarded<&TMainForm::ActionForwordExecute>, .Edit = D::Stop, .Enable = E::HasAudio,
+         .Places = {At(B::TransportMenu, 90)}},
+        {.Name = L"ActionEnd", .Caption = L"Go To &End", .Category = L"Transport", .Stored = 47, .Key = L"End",
+         .Run = Guarded<&TMainForm::ActionEndExecute>, .Edit = D::Stop, .Enable = E::HasAudio,
+         .Places = {At(B::TransportMenu, 100)}},
+        {.Name = L"ActionAmplify", .Caption = L"&Amplify...", .Category = L"Effect", .Stored = 48, .Run = effect,
+         .Enable = E::HasAudio, .Quick = {Q::Effects, 0}, .Glyph = L"ActionAmplify", .Places = {
+             At(B::EffectMenu, 30, L"&Amplify"), LineAt(B::EffectToolbar, 30, L"&Amplify"),
+             At(B::EffectPopup, 30, L"&Amplify")}},
+        {.Name = L"ActionNormalize", .Caption = L"&Normalize...", .Category = L"Effect", .Stored = 49, .Run = effect,
+         .Enable = E::HasAudio, .Quick = {Q::Effects, 1}, .Glyph = L"ActionNormalize", .Places = {
+             At(B::EffectMenu, 90, L"&Normalize"), At(B::EffectToolbar, 90, L"&Normalize"),
+             At(B::EffectPopup, 90, L"&Normalize")}},
+        {.Name = L"ActionDynamicRangeCompressor", .Caption = L"Dynamic Range Co&mpressor...", .Category = L"Effect",
+         .Stored = 50, .Run = effect, .Enable = E::HasAudio, .Glyph = L"ActionDynamicRangeCompressor", .Places = {
+             At(B::EffectMenu, 70, L"Co&mpressor"), At(B::EffectToolbar, 70, L"Co&mpressor"),
+             At(B::EffectPopup, 70, L"Co&mpressor")}},
+        {.Name = L"ActionHighPass", .Caption = L"&High-Pass Filter...", .Category = L"Effect", .Stored = 51,
+         .Run = effect, .Enable = E::HasAudio, .Glyph = L"ActionHighPass", .Places = {
+             At(B::EffectMenu, 190, L"&High Pass"), At(B::EffectToolbar, 190, L"&High Pass"),
+             At(B::EffectPopup, 190, L"&High Pass")}},
+        {.Name = L"ActionEqualizer", .Caption = L"E&qualizer...", .Category = L"Effect", .Stored = 52, .Run = effect,
          .Enable = E::HasAudio},
-        {.Name = L"ActionEqualizer", .Caption = L"E&qualizer...", .Category = L"Effect", .Run = effect,
-         .Enable = E::HasAudio},
-        {.Name = L"ActionEcho", .Caption = L"Ech&o...", .Category = L"Effect", .Run = effect,
-         .Enable = E::HasAudio},
-        {.Name = L"ActionReverb", .Caption = L"&Reverb...", .Category = L"Effect", .Run = effect,
-         .Enable = E::HasAudio},
-        {.Name = L"ActionReverse", .Caption = L"Re&verse", .Category = L"Effect", .Run = effect,
-         .Enable = E::HasAudio},
-        {.Name = L"ActionFadeIn", .Caption = L"&Fade In", .Category = L"Effect", .Run = effect,
-         .Enable = E::HasAudio, .Quick = {Q::Effects, 2}},
-        {.Name = L"ActionFadeOut", .Caption = L"&Fade Out", .Category = L"Effect", .Run = effect,
-         .Enable = E::HasAudio, .Quick = {Q::Effects, 3}},
-        {.Name = L"ActionFadeOutAndTrim", .Caption = L"Fade Out and &Trim", .Category = L"Effect",
-         .Run = Call<&TMainForm::ActionFadeOutAndTrimExecute>, .Enable = E::HasAudio},
-        {.Name = L"ActionCrossFade", .Caption = L"CrossFade...", .Category = L"Effect", .Run = effect,
-         .Enable = E::HasAudio},
-        {.Name = L"ActionEnvelope", .Caption = L"En&velope...", .Category = L"Effect",
-         .Run = Call<&TMainForm::ActionEnvelopeExecute>, .Enable = E::HasAudio},
-        {.Name = L"ActionMixStereo", .Caption = L"&Mix Stereo Channels...", .Category = L"Effect", .Run = effect,
-         .Enable = E::HasAudio},
-        {.Name = L"ActionNoiseReduction", .Caption = L"&Noise Reduction...", .Category = L"Effect", .Run = effect,
-         .Enable = E::HasAudio, .Quick = {Q::Effects, 4}},
-        {.Name = L"ActionSpeedChange", .Caption = L"S&peed Change...", .Category = L"Effect", .Run = effect,
-         .Enable = E::HasAudio},
-        {.Name = L"ActionPitchChange", .Caption = L"&Pitch Change...", .Category = L"Effect", .Run = effect,
-         .Enable = E::HasAudio},
-        {.Name = L"ActionPhaser", .Caption = L"Phaser...", .Category = L"Effect", .Run = effect,
-         .Enable = E::HasAudio},
-        {.Name = L"ActionFlanger", .Caption = L"Flanger...", .Category = L"Effect", .Run = effect,
-         .Enable = E::HasAudio},
-        {.Name = L"ActionChorus", .Caption = L"Chorus...", .Category = L"Effect", .Run = effect,
-         .Enable = E::HasAudio},
-        {.Name = L"ActionSetBookmark", .Caption = L"&Set Bookmark", .Category = L"Bookmark", .Key = L"Ctrl+B",
-         .Run = Guarded<&TMainForm::AddMarkerAtSelection, false>, .Enable = E::HasAudio,
-         .Quick = {Q::Bookmark, 0}},
-        {.Name = L"ActionOpenBookmarkList", .Caption = L"&Open Bookmark List", .Category = L"Bookmark",
-         .Key = L"Shift+Ctrl+B", .Run = Guarded<&TMainForm::ActionOpenBookmarkListExecute>,
-         .Enable = E::HasAudio, .Quick = {Q::Bookmark, 1}},
-        {.Name = L"ActionAddRegion", .Caption = L"&Add Region", .Category = L"Bookmark", .Key = L"Ctrl+R",
-         .Run = Guarded<&TMainForm::AddMarkerAtSelection, true>, .Enable = E::HasSelection,
-         .Quick = {Q::Region, 0}},
-        {.Name = L"ActionOpenRegionList", .Caption = L"&Open Region List", .Category = L"Bookmark",
-         .Key = L"Shift+Ctrl+R", .Run = Guarded<&TMainForm::ActionOpenRegionListExecute>,
-         .Enable = E::HasSelection, .Quick = {Q::Region, 1}},
+        {.Name = L"ActionEcho", .Caption = L"Ech&o...", .Category = L"Effect", .Stored = 53, .Run = effect,
+         .Enable = E::HasAudio, .Glyph = L"ActionEcho", .Places = {
+             At(B::EffectMenu, 10, L"Ech&o"), At(B::EffectToolbar, 10, L"Ech&o"), At(B::EffectPopup, 10, L"Ech&o")}},
+        {.Name = L"ActionReverb", .Caption = L"&Reverb...", .Category = L"Effect", .Stored = 54, .Run = effect,
+         .Enable = E::HasAudio, .Glyph = L"ActionReverb", .Places = {
+             At(B::EffectMenu, 130, L"&Reverb"), At(B::EffectToolbar, 130, L"&Reverb"),
+             At(B::EffectPopup, 130, L"&Reverb")}},
+        {.Name = L"ActionReverse", .Caption = L"Re&verse", .Category = L"Effect", .Stored = 55, .Run = effect,
+         .Enable = E::HasAudio, .Glyph = L"ActionReverse",
+         .Places = {At(B::EffectMenu, 250), At(B::EffectToolbar, 250), At(B::EffectPopup, 250)}},
+        {.Name = L"ActionFadeIn", .Caption = L"&Fade In", .Category = L"Effect", .Stored = 56, .Run = effect,
+         .Enable = E::HasAudio, .Quick = {Q::Effects, 2}, .Glyph = L"ActionFadeIn",
+         .Places = {At(B::EffectMenu, 50), At(B::EffectToolbar, 50), At(B::EffectPopup, 50)}},
+        {.Name = L"ActionFadeOut", .Caption = L"&Fade Out", .Category = L"Effect", .Stored = 57, .Run = effect,
+         .Enable = E::HasAudio, .Quick = {Q::Effects, 3}, .Glyph = L"ActionFadeOut",
+         .Places = {At(B::EffectMenu, 60), At(B::EffectToolbar, 60), At(B::EffectPopup, 60)}},
+        {.Name = L"ActionFadeOutAndTrim", .Caption = L"Fade Out and &Trim", .Category = L"Effect", .Stored = 58,
+         .Run = Call<&TMainForm::ActionFadeOutAndTrimExecute>, .Edit = D::Stop, .Enable = E::HasAudio},
+        {.Name = L"ActionCrossFade", .Caption = L"CrossFade...", .Category = L"Effect", .Stored = 59, .Run = effect,
+         .Enable = E::HasAudio, .Glyph = L"ActionCrossFade", .Places = {
+             At(B::EffectMenu, 40, L"Fade"), At(B::EffectToolbar, 40, L"Fade"), At(B::EffectPopup, 40, L"Fade")}},
+        {.Name = L"ActionEnvelope", .Caption = L"En&velope...", .Category = L"Effect", .Stored = 60,
+         .Run = Call<&TMainForm::ActionEnvelopeExecute>, .Edit = D::Stop, .Enable = E::HasAudio,
+         .Glyph = L"ActionEnvelope", .Places = {
+             At(B::EffectMenu, 80, L"En&velope"), At(B::EffectToolbar, 80, L"En&velope"),
+             At(B::EffectPopup, 80, L"En&velope")}},
+        {.Name = L"ActionMixStereo", .Caption = L"&Mix Stereo Channels...", .Category = L"Effect", .Stored = 61,
+         .Run = effect, .Enable = E::HasAudio, .Glyph = L"ActionMixStereo", .Places = {
+             At(B::EffectMenu, 230, L"&Mix Stereo"), LineAt(B::EffectToolbar, 230, L"&Mix Stereo"),
+             At(B::EffectPopup, 230, L"&Mix Stereo")}},
+        {.Name = L"ActionNoiseReduction", .Caption = L"&Noise Reduction...", .Category = L"Effect", .Stored = 62,
+         .Run = effect, .Enable = E::HasAudio, .Quick = {Q::Effects, 4}, .Glyph = L"ActionNoiseReduction", .Places = {
+             At(B::EffectMenu, 260, L"&Noise Reduction"), At(B::NoiseReductionMenu, 10, L"&Noise Reduction"),
+             LineAt(B::EffectToolbar, 260, L"&Noise Reduction"), At(B::EffectPopup, 260, L"&Noise Reduction")}},
+        {.Name = L"ActionSpeedChange", .Caption = L"S&peed Change...", .Category = L"Effect", .Stored = 63,
+         .Run = effect, .Enable = E::HasAudio, .Glyph = L"ActionSpeedChange", .Places = {
+             At(B::EffectMenu, 140, L"S&peed Change"), LineAt(B::EffectToolbar, 140, L"S&peed Change"),
+             At(B::EffectPopup, 140, L"S&peed Change")}},
+        {.Name = L"ActionPitchChange", .Caption = L"&Pitch Change...", .Category = L"Effect", .Stored = 64,
+         .Run = effect, .Enable = E::HasAudio, .Glyph = L"ActionPitchChange", .Places = {
+             At(B::EffectMenu, 150, L"&Pitch Change"), At(B::EffectToolbar, 150, L"&Pitch Change"),
+             At(B::EffectPopup, 150, L"&Pitch Change")}},
+        {.Name = L"ActionPhaser", .Caption = L"Phaser...", .Category = L"Effect", .Stored = 65, .Run = effect,
+         .Enable = E::HasAudio, .Glyph = L"ActionPhaser", .Places = {
+             At(B::EffectMenu, 120, L"Phaser"), At(B::EffectToolbar, 120, L"Phaser"),
+             At(B::EffectPopup, 120, L"Phaser")}},
+        {.Name = L"ActionFlanger", .Caption = L"Flanger...", .Category = L"Effect", .Stored = 66, .Run = effect,
+         .Enable = E::HasAudio, .Glyph = L"ActionFlanger", .Places = {
+             At(B::EffectMenu, 110, L"Flanger"), At(B::EffectToolbar, 110, L"Flanger"),
+             At(B::EffectPopup, 110, L"Flanger")}},
+        {.Name = L"ActionChorus", .Caption = L"Chorus...", .Category = L"Effect", .Stored = 67, .Run = effect,
+         .Enable = E::HasAudio, .Glyph = L"ActionChorus", .Places = {
+             At(B::EffectMenu, 100, L"Chorus"), LineAt(B::EffectToolbar, 100, L"Chorus"),
+             At(B::EffectPopup, 100, L"Chorus")}},
+        {.Name = L"ActionSetBookmark", .Caption = L"&Set Bookmark", .Category = L"Bookmark", .Stored = 68,
+         .Key = L"Ctrl+B", .Run = Guarded<&TMainForm::AddMarkerAtSelection, false>, .Edit = D::Stop,
+         .Enable = E::HasAudio, .Quick = {Q::Bookmark, 0},
+         .Places = {At(B::BookmarkMenu, 10), LineAt(B::ContextPopup, 180)}},
+        {.Name = L"ActionOpenBookmarkList", .Caption = L"&Open Bookmark List", .Category = L"Bookmark", .Stored = 69,
+         .Key = L"Shift+Ctrl+B", .Run = Guarded<&TMainForm::ActionOpenBookmarkListExecute>, .Enable = E::HasAudio,
+         .Quick = {Q::Bookmark, 1}, .Places = {At(B::BookmarkMenu, 20)}},
+        {.Name = L"ActionAddRegion", .Caption = L"&Add Region", .Category = L"Bookmark", .Stored = 70,
+         .Key = L"Ctrl+R", .Run = Guarded<&TMainForm::AddMarkerAtSelection, true>, .Edit = D::Stop,
+         .Enable = E::HasSelection, .Quick = {Q::Region, 0}, .Glyph = L"ActionAddRegion",
+         .Places = {LineAt(B::BookmarkMenu, 30), LineAt(B::FileToolbar, 190, L"Cues"), At(B::ContextPopup, 190)}},
+        {.Name = L"ActionOpenRegionList", .Caption = L"&Open Region List", .Category = L"Bookmark", .Stored = 71,
+         .Key = L"Shift+Ctrl+R", .Run = Guarded<&TMainForm::ActionOpenRegionListExecute>, .Enable = E::HasSelection,
+         .Quick = {Q::Region, 1}, .Places = {At(B::BookmarkMenu, 40)}},
         {.Name = L"ActionFrequencyAnalysis", .Caption = L"&Frequency Analysis (FFT)", .Category = L"Tools",
-         .Run = Call<&TMainForm::ActionFrequencyAnalysisExecute>, .Enable = E::HasAudio,
-         .Quick = {Q::Tools, 4}},
-        {.Name = L"ActionTextToSpeech", .Caption = L"Text To &Speech", .Category = L"Tools",
-         .Run = Call<&TMainForm::ActionTextToSpeechExecute>, .Quick = {Q::Tools, 2}},
-        {.Name = L"ActionShowCommandBar", .Caption = L"Show Command Bar", .Category = L"View",
-         .Key = L"Shift+Ctrl+A", .Run = Call<&TMainForm::ActionShowCommandBarExecute>},
-        {.Name = L"ActionBarOntheLeft", .Caption = L"On the Left", .Category = L"View",
-         .Run = Call<&TMainForm::ActionBarOntheLeftExecute>, .CheckGroup = 4},
-        {.Name = L"ActionBarOntheRight", .Caption = L"On the Right", .Category = L"View",
-         .Run = Call<&TMainForm::ActionBarOntheRightExecute>, .CheckGroup = 4},
-        {.Name = L"ActionZoomIn", .Caption = L"&Zoom In", .Category = L"View",
-         .Run = Guarded<&TMainForm::ActionZoomInExecute>, .Enable = E::HasAudio},
-        {.Name = L"ActionZoomOut", .Caption = L"Zoom &Out", .Category = L"View",
-         .Run = Guarded<&TMainForm::ActionZoomOutExecute>, .Enable = E::HasAudio},
-        {.Name = L"ActionZoomToSelection", .Caption = L"Zoom To &Selection", .Category = L"View",
-         .Run = Guarded<&TMainForm::ActionZoomToSelectionExecute>, .Enable = E::HasSelection},
-        {.Name = L"ActionZoomFull", .Caption = L"Zoom &Full", .Category = L"View",
-         .Run = Guarded<&TMainForm::ActionZoomFullExecute>, .Enable = E::HasAudio},
-        {.Name = L"ActionPlayAndPause", .Caption = L"...", .Category = L"Transport", .Key = L"Space",
+         .Stored = 72, .Run = Call<&TMainForm::ActionFrequencyAnalysisExecute>, .Enable = E::HasAudio,
+         .Quick = {Q::Tools, 4}, .Places = {At(B::AnalyzeMenu, 10)}},
+        {.Name = L"ActionTextToSpeech", .Caption = L"Text To &Speech", .Category = L"Tools", .Stored = 73,
+         .Run = Call<&TMainForm::ActionTextToSpeechExecute>, .Quick = {Q::Tools, 2},
+         .Places = {LineAt(B::ToolsMenu, 20)}},
+        {.Name = L"ActionShowCommandBar", .Caption = L"Show Command Bar", .Category = L"View", .Stored = 74,
+         .Key = L"Shift+Ctrl+A", .Run = Call<&TMainForm::ActionShowCommandBarExecute>, .Check = Toggle(kDown),
+         .Places = {At(B::CommandBarPopup, 10)}},
+        {.Name = L"ActionBarOntheLeft", .Caption = L"On the Left", .Category = L"View", .Stored = 75,
+         .Run = Call<&TMainForm::ActionBarOntheLeftExecute>, .Check = InGroup(4),
+         .Places = {LineAt(B::CommandBarPopup, 20)}},
+        {.Name = L"ActionBarOntheRight", .Caption = L"On the Right", .Category = L"View", .Stored = 76,
+         .Run = Call<&TMainForm::ActionBarOntheRightExecute>, .Check = InGroup(4),
+         .Places = {At(B::CommandBarPopup, 30)}},
+        {.Name = L"ActionZoomIn", .Caption = L"&Zoom In", .Category = L"View", .Stored = 77,
+         .Run = Guarded<&TMainForm::ActionZoomInExecute>, .Enable = E::HasAudio, .Places = {LineAt(B::ViewMenu, 70)}},
+        {.Name = L"ActionZoomOut", .Caption = L"Zoom &Out", .Category = L"View", .Stored = 78,
+         .Run = Guarded<&TMainForm::ActionZoomOutExecute>, .Enable = E::HasAudio, .Places = {At(B::ViewMenu, 80)}},
+        {.Name = L"ActionZoomToSelection", .Caption = L"Zoom To &Selection", .Category = L"View", .Stored = 79,
+         .Run = Guarded<&TMainForm::ActionZoomToSelectionExecute>, .Enable = E::HasSelection,
+         .Places = {At(B::ViewMenu, 100)}},
+        {.Name = L"ActionZoomFull", .Caption = L"Zoom &Full", .Category = L"View", .Stored = 80,
+         .Run = Guarded<&TMainForm::ActionZoomFullExecute>, .Enable = E::HasAudio, .Places = {LineAt(B::ViewMenu, 90)}},
+        {.Name = L"ActionPlayAndPause", .Caption = L"...", .Category = L"Transport", .Stored = 81, .Key = L"Space",
          .Run = Guarded<&TMainForm::ActionPlayExecute>, .Enable = E::HasAudio},
-        {.Name = L"ActionProductPage", .Caption = L"Product Page", .Category = L"Help",
-         .Run = [](TMainForm&, const TMainCommand&) { OpenWebPage(TGlobalVars::HomePageUrl); }},
-        {.Name = L"ActionTechnicalSupport", .Caption = L"&Technical Support", .Category = L"Help",
+        {.Name = L"ActionProductPage", .Caption = L"Product Page", .Category = L"Help", .Stored = 82,
+         .Run = [](TMainForm&, const TMainCommand&) { OpenWebPage(TGlobalVars::HomePageUrl); },
+         .Places = {At(B::HelpMenu, 20)}},
+        {.Name = L"ActionTechnicalSupport", .Caption = L"&Technical Support", .Category = L"Help", .Stored = 83,
          .Run = [](TMainForm&, const TMainCommand&) { OpenWebPage(TGlobalVars::SupportUrl); }},
-        {.Name = L"ActionCompanyHomepage", .Caption = L"Company &Homepage", .Category = L"Help",
+        {.Name = L"ActionCompanyHomepage", .Caption = L"Company &Homepage", .Category = L"Help", .Stored = 84,
          .Run = [](TMainForm&, const TMainCommand&) { OpenWebPage(TGlobalVars::CompanyHomeUrl); }},
-        {.Name = L"ActionBottomBar", .Caption = L"Bottom Bar", .Category = L"View"},
-        {.Name = L"ActionStatusBar", .Caption = L"Status Bar", .Category = L"View"},
-        {.Name = L"ActionWelcomeWindow", .Caption = L"Welcome Window", .Category = L"Help",
-         .Run = Call<&TMainForm::ShowWelcome>},
-        {.Name = L"ActionWaveformMode", .Caption = L"Waveform Mode", .Category = L"View",
-         .Run = Named<&TMainForm::ChooseViewMode, false>, .Enable = E::Open, .CheckGroup = 1},
-        {.Name = L"ActionSpectralMode", .Caption = L"Spectral Mode", .Category = L"View",
-         .Run = Named<&TMainForm::ChooseViewMode, true>, .Enable = E::Open, .CheckGroup = 1},
+        {.Name = L"ActionBottomBar", .Caption = L"Bottom Bar", .Category = L"View", .Stored = 85},
+        {.Name = L"ActionStatusBar", .Caption = L"Status Bar", .Category = L"View", .Stored = 86},
+        {.Name = L"ActionWelcomeWindow", .Caption = L"Welcome Window", .Category = L"Help", .Stored = 87,
+         .Run = Call<&TMainForm::ShowWelcome>, .Places = {LineAt(B::OptionsMenu, 60)}},
+        {.Name = L"ActionWaveformMode", .Caption = L"Waveform Mode", .Category = L"View", .Stored = 88,
+         .Run = Named<&TMainForm::ChooseViewMode, false>, .Enable = E::Open, .Check = InGroup(1, kDown),
+         .Places = {At(B::ViewMenu, 10)}},
+        {.Name = L"ActionSpectralMode", .Caption = L"Spectral Mode", .Category = L"View", .Stored = 89,
+         .Run = Named<&TMainForm::ChooseViewMode, true>, .Enable = E::Open, .Check = InGroup(1),
+         .Places = {At(B::ViewMenu, 20)}},
         {.Name = L"ActionHorizontalFormatDecimcal", .Caption = L"Decimcal (m:ss.dddd)", .Category = L"View",
-         .Run = Named<&TMainForm::ChooseAxisFormat, true, 2>, .Enable = E::Open, .CheckGroup = 2},
-        {.Name = L"ActionHorizontalFormatSample", .Caption = L"Sample", .Category = L"View",
-         .Run = Named<&TMainForm::ChooseAxisFormat, true, 1>, .Enable = E::Open, .CheckGroup = 2},
-        {.Name = L"ActionHorizontalFormatVisible", .Caption = L"Visible", .Category = L"View",
-         .Run = Named<&TMainForm::ToggleAxis, true>, .Enable = E::Open},
-        {.Name = L"ActionVerticalFormatSample", .Caption = L"Sample Values", .Category = L"View",
-         .Run = Named<&TMainForm::ChooseAxisFormat, false, 1>, .Enable = E::Open, .CheckGroup = 3},
+         .Stored = 90, .Run = Named<&TMainForm::ChooseAxisFormat, true, 2>, .Enable = E::Open,
+         .Check = InGroup(2, kDown), .Places = {At(B::TimeAxisPopup, 10)}},
+        {.Name = L"ActionHorizontalFormatSample", .Caption = L"Sample", .Category = L"View", .Stored = 91,
+         .Run = Named<&TMainForm::ChooseAxisFormat, true, 1>, .Enable = E::Open, .Check = InGroup(2),
+         .Places = {At(B::TimeAxisPopup, 20)}},
+        {.Name = L"ActionHorizontalFormatVisible", .Caption = L"Visible", .Category = L"View", .Stored = 92,
+         .Run = Named<&TMainForm::ToggleAxis, true>, .Enable = E::Open, .Check = Toggle(kDown),
+         .Places = {LineAt(B::TimeAxisPopup, 30)}},
+        {.Name = L"ActionVerticalFormatSample", .Caption = L"Sample Values", .Category = L"View", .Stored = 93,
+         .Run = Named<&TMainForm::ChooseAxisFormat, false, 1>, .Enable = E::Open, .Check = InGroup(3),
+         .Places = {At(B::AmplitudeAxisPopup, 10)}},
         {.Name = L"ActionVerticalFormatNormalized", .Caption = L"Normalized Values", .Category = L"View",
-         .Run = Named<&TMainForm::ChooseAxisFormat, false, 2>, .Enable = E::Open, .CheckGroup = 3},
-        {.Name = L"ActionVerticalFormatDecibel", .Caption = L"Decibel Values", .Category = L"View",
-         .Run = Named<&TMainForm::ChooseAxisFormat, false, 3>, .Enable = E::Open, .CheckGroup = 3},
-        {.Name = L"ActionVerticalFormatVisiable", .Caption = L"Visiable", .Category = L"View",
-         .Run = Named<&TMainForm::ToggleAxis, false>, .Enable = E::Open},
-        {.Name = L"ActionMergeFiles", .Caption = L"Merge Audio Files", .Category = L"Tools", .Run = companion,
-         .Quick = {Q::Tools, 1}, .Item = L"dxBarButtonMergeFiles", .Program = L"mergefiles.exe"},
-        {.Name = L"ActionWmaInformation", .Caption = L"WMA File Information", .Category = L"Tools",
-         .Run = companion, .Quick = {Q::Tools, 3}, .Item = L"dxBarButtonWmaInformation",
-         .Program = L"wmainfo.exe"},
-        {.Name = L"ActionBurnCD", .Caption = L"Burn Audio CD", .Category = L"Tools", .Run = companion,
-         .Item = L"dxBarButtonBurnCD", .Program = L"burncd.exe"},
-        {.Name = L"ActionRipCD", .Caption = L"Rip Audio CD", .Category = L"Tools", .Run = companion,
-         .Item = L"dxBarButtonRipCD", .Program = L"ripcd.exe"},
-        {.Name = L"ActionEraseDisc", .Caption = L"Erase Disc", .Category = L"Tools", .Run = companion,
-         .Item = L"dxBarButtonEraseDisc", .Program = L"erasedisc.exe"},
-        {.Name = L"ActionVerticalZoomIn", .Caption = L"Vertical Zoom In", .Category = L"View",
-         .Run = Guarded<&TMainForm::ActionVerticalZoomInExecute>, .Enable = E::Open},
-        {.Name = L"ActionVerticalZoomOut", .Caption = L"Vertical Zoom Out", .Category = L"View",
-         .Run = Guarded<&TMainForm::ActionVerticalZoomOutExecute>, .Enable = E::Open},
-        {.Name = L"ActionZoomToRight", .Caption = L"Zoom To Right", .Category = L"View",
-         .Run = Guarded<&TMainForm::ActionZoomToRightExecute>, .Enable = E::HasAudio},
-        {.Name = L"ActionZoomToLeft", .Caption = L"Zoom To Left", .Category = L"View",
-         .Run = Guarded<&TMainForm::ActionZoomToLeftExecute>, .Enable = E::HasAudio},
-        {.Name = L"ActionWindowsMixer", .Caption = L"&Windows Mixer", .Category = L"Options",
-         .Run = [](TMainForm&, const TMainCommand&) { RunWindowsMixer(); }},
-        {.Name = L"ActionTopTransportBar", .Caption = L"Top Transport Bar", .Category = L"View"},
-        {.Name = L"ActionTopZoomBar", .Caption = L"Top Zoom Bar", .Category = L"View"},
+         .Stored = 94, .Run = Named<&TMainForm::ChooseAxisFormat, false, 2>, .Enable = E::Open, .Check = InGroup(3),
+         .Places = {At(B::AmplitudeAxisPopup, 20)}},
+        {.Name = L"ActionVerticalFormatDecibel", .Caption = L"Decibel Values", .Category = L"View", .Stored = 95,
+         .Run = Named<&TMainForm::ChooseAxisFormat, false, 3>, .Enable = E::Open, .Check = InGroup(3, kDown),
+         .Places = {At(B::AmplitudeAxisPopup, 30)}},
+        {.Name = L"ActionVerticalFormatVisiable", .Caption = L"Visiable", .Category = L"View", .Stored = 96,
+         .Run = Named<&TMainForm::ToggleAxis, false>, .Enable = E::Open, .Check = Toggle(kDown),
+         .Places = {LineAt(B::AmplitudeAxisPopup, 40)}},
+        {.Name = L"ActionMergeFiles", .Caption = L"Merge Audio Files", .Category = L"Tools", .Stored = 97,
+         .Run = companion, .Edit = D::Stop, .Quick = {Q::Tools, 1}, .Program = L"mergefiles.exe",
+         .Places = {LineAt(B::ToolsMenu, 30)}},
+        {.Name = L"ActionWmaInformation", .Caption = L"WMA File Information", .Category = L"Tools", .Stored = 98,
+         .Run = companion, .Edit = D::Stop, .Quick = {Q::Tools, 3}, .Program = L"wmainfo.exe",
+         .Places = {At(B::ToolsMenu, 40)}},
+        {.Name = L"ActionBurnCD", .Caption = L"Burn Audio CD", .Category = L"Tools", .Stored = 99, .Run = companion,
+         .Edit = D::Stop, .Program = L"burncd.exe", .Places = {LineAt(B::FileMenu, 80), LineAt(B::ToolsMenu, 60)}},
+        {.Name = L"ActionRipCD", .Caption = L"Rip Audio CD", .Category = L"Tools", .Stored = 100, .Run = companion,
+         .Edit = D::Stop, .Program = L"ripcd.exe", .Places = {LineAt(B::ToolsMenu, 50)}},
+        {.Name = L"ActionEraseDisc", .Caption = L"Erase Disc", .Category = L"Tools", .Stored = 101, .Run = companion,
+         .Edit = D::Stop, .Program = L"erasedisc.exe", .Places = {At(B::FileMenu, 90), At(B::ToolsMenu, 70)}},
+        {.Name = L"ActionVerticalZoomIn", .Caption = L"Vertical Zoom In", .Category = L"View", .Stored = 102,
+         .Run = Guarded<&TMainForm::ActionVerticalZoomInExecute>, .Enable = E::Open,
+         .Places = {LineAt(B::ViewMenu, 130)}},
+        {.Name = L"ActionVerticalZoomOut", .Caption = L"Vertical Zoom Out", .Category = L"View", .Stored = 103,
+         .Run = Guarded<&TMainForm::ActionVerticalZoomOutExecute>, .Enable = E::Open, .Places = {At(B::ViewMenu, 140)}},
+        {.Name = L"ActionZoomToRight", .Caption = L"Zoom To Right", .Category = L"View", .Stored = 104,
+         .Run = Guarded<&TMainForm::ActionZoomToRightExecute>, .Enable = E::HasAudio, .Places = {At(B::ViewMenu, 120)}},
+        {.Name = L"ActionZoomToLeft", .Caption = L"Zoom To Left", .Category = L"View", .Stored = 105,
+         .Run = Guarded<&TMainForm::ActionZoomToLeftExecute>, .Enable = E::HasAudio,
+         .Places = {LineAt(B::ViewMenu, 110)}},
+        {.Name = L"ActionWindowsMixer", .Caption = L"&Windows Mixer", .Category = L"Options", .Stored = 106,
+         .Run = [](TMainForm&, const TMainCommand&) { RunWindowsMixer(); }, .Places = {At(B::OptionsMenu, 20)}},
+        {.Name = L"ActionTopTransportBar", .Caption = L"Top Transport Bar", .Category = L"View", .Stored = 107},
+        {.Name = L"ActionTopZoomBar", .Caption = L"Top Zoom Bar", .Category = L"View", .Stored = 108},
     };
     // The bar buttons with click handlers of their own.
     static const TMainCommand buttons[] = {
         {.Name = L"dxBarButtonVibratoClick", .Caption = L"Vibrato", .Run = effect, .Enable = E::HasAudio,
-         .Item = L"dxBarButtonVibrato"},
+         .Glyph = L"dxBarButtonVibratoClick",
+         .Places = {At(B::EffectMenu, 20), At(B::EffectToolbar, 20), At(B::EffectPopup, 20)}},
         {.Name = L"dxBarButtonNotchFilterClick", .Caption = L"Notch Filter", .Run = effect, .Enable = E::HasAudio,
-         .Item = L"dxBarButtonNotchFilter"},
+         .Glyph = L"dxBarButtonNotchFilterClick",
+         .Places = {At(B::EffectMenu, 160), LineAt(B::EffectToolbar, 160), At(B::EffectPopup, 160)}},
         {.Name = L"dxBarButtonBandPassClick", .Caption = L"Band Pass", .Run = effect, .Enable = E::HasAudio,
-         .Item = L"dxBarButtonBandPass"},
+         .Glyph = L"dxBarButtonBandPassClick",
+         .Places = {At(B::EffectMenu, 170), At(B::EffectToolbar, 170), At(B::EffectPopup, 170)}},
         {.Name = L"dxBarButtonLowPassClick", .Caption = L"Low Pass", .Run = effect, .Enable = E::HasAudio,
-         .Item = L"dxBarButtonLowPass"},
+         .Glyph = L"dxBarButtonLowPassClick",
+         .Places = {At(B::EffectMenu, 180), At(B::EffectToolbar, 180), At(B::EffectPopup, 180)}},
         {.Name = L"dxBarButtonLowShelfClick", .Caption = L"Low Shelf", .Run = effect, .Enable = E::HasAudio,
-         .Item = L"dxBarButtonLowShelf"},
+         .Glyph = L"dxBarButtonLowShelfClick",
+         .Places = {At(B::EffectMenu, 200), At(B::EffectToolbar, 200), At(B::EffectPopup, 200)}},
         {.Name = L"dxBarButtonHighShelfClick", .Caption = L"High Shelf", .Run = effect, .Enable = E::HasAudio,
-         .Item = L"dxBarButtonHighShelf"},
+         .Glyph = L"dxBarButtonHighShelfClick",
+         .Places = {At(B::EffectMenu, 210), At(B::EffectToolbar, 210), At(B::EffectPopup, 210)}},
         {.Name = L"dxBarButtonPeakEQClick", .Caption = L"Peak EQ", .Run = effect, .Enable = E::HasAudio,
-         .Item = L"dxBarButtonPeakEQ"},
+         .Glyph = L"dxBarButtonPeakEQClick",
+         .Places = {At(B::EffectMenu, 220), At(B::EffectToolbar, 220), At(B::EffectPopup, 220)}},
         {.Name = L"dxBarButtonInvertClick", .Caption = L"Invert", .Run = effect, .Enable = E::HasAudio,
-         .Item = L"dxBarButtonInvert"},
+         .Glyph = L"dxBarButtonInvertClick",
+         .Places = {At(B::EffectMenu, 240), At(B::EffectToolbar, 240), At(B::EffectPopup, 240)}},
         {.Name = L"dxBarButtonCassetteNoiseReductionClick", .Caption = L"Cassette Noise Reduction", .Run = effect,
-         .Enable = E::HasAudio, .Item = L"dxBarButtonCassetteNoiseReduction"},
+         .Enable = E::HasAudio, .Glyph = L"dxBarButtonCassetteNoiseReductionClick", .Places = {
+             At(B::EffectMenu, 270), LineAt(B::NoiseReductionMenu, 20), At(B::EffectToolbar, 270),
+             At(B::EffectPopup, 270)}},
         {.Name = L"dxBarButtonVoiceBreathNoiseReductionClick", .Caption = L"Voice Breath Noise Reduction",
-         .Run = effect, .Enable = E::HasAudio, .Item = L"dxBarButtonVoiceBreathNoiseReduction"},
+         .Run = effect, .Enable = E::HasAudio, .Glyph = L"dxBarButtonVoiceBreathNoiseReductionClick",
+         .Places = {At(B::EffectMenu, 280), At(B::NoiseReductionMenu, 30), At(B::EffectToolbar, 280),
+                    At(B::EffectPopup, 280)}},
         {.Name = L"dxBarButtonEffectClick", .Caption = L"&Effect",
          .Run = [](TMainForm& f, const TMainCommand&) { f.Chrome().PopupFromCursorPos(L"dxRibbonPopupMenuEffect"); },
-         .Enable = E::HasAudio, .Item = L"dxBarButtonEffect"},
+         .Enable = E::HasAudio, .Glyph = L"dxBarButtonEffectClick",
+         .Places = {DropDownAt(B::FileToolbar, 150, true, B::EffectPopup)}},
         {.Name = L"dxBarButtonLeftChannelClick", .Caption = L"Left Channel",
-         .Run = Call<&TMainForm::ChannelButton, true, false>, .Enable = E::Open, .Item = L"dxBarButtonLeftChannel"},
+         .Run = Call<&TMainForm::ChannelButton, true, false>, .Enable = E::Open, .Places = {LineAt(B::ViewMenu, 30)}},
         {.Name = L"dxBarButtonRightChannelClick", .Caption = L"Right Channel",
-         .Run = Call<&TMainForm::ChannelButton, false, true>, .Enable = E::Open,
-         .Item = L"dxBarButtonRightChannel"},
+         .Run = Call<&TMainForm::ChannelButton, false, true>, .Enable = E::Open, .Places = {At(B::ViewMenu, 40)}},
         {.Name = L"dxBarButtonBothChannelsClick", .Caption = L"Both Channels",
-         .Run = Call<&TMainForm::ChannelButton, true, true>, .Enable = E::Open, .Item = L"dxBarButtonBothChannels"},
+         .Run = Call<&TMainForm::ChannelButton, true, true>, .Enable = E::Open, .Places = {At(B::ViewMenu, 50)}},
         {.Name = L"dxBarButtonQuickBarClick", .Caption = L"Quick Bar",
-         .Run = [](TMainForm& f, const TMainCommand&) { f.RunCommand(L"ActionShowCommandBar"); }},
+         .Run = [](TMainForm& f, const TMainCommand&) { f.RunCommand(L"ActionShowCommandBar"); },
+         .Places = {DropDownAt(B::OptionsMenu, 30, true, B::CommandBarPopup)}},
         {.Name = L"dxBarButtonHorizontalScaleClick", .Caption = L"Horizontal Scale",
          .Run = [](TMainForm& f, const TMainCommand&) { f.RunCommand(L"ActionHorizontalFormatVisible"); },
-         .Enable = E::Open, .Item = L"dxBarButtonHorizontalScale"},
+         .Enable = E::Open, .Places = {DropDownAt(B::OptionsMenu, 40, true, B::TimeAxisPopup)}},
         {.Name = L"dxBarButtonVerticalScaleClick", .Caption = L"Vertical Scale",
          .Run = [](TMainForm& f, const TMainCommand&) { f.RunCommand(L"ActionVerticalFormatVisiable"); },
-         .Enable = E::Open, .Item = L"dxBarButtonVerticalScale"},
+         .Enable = E::Open, .Places = {DropDownAt(B::OptionsMenu, 50, false, B::AmplitudeAxisPopup)}},
         {.Name = L"dxBarButtonKeyboardClick", .Caption = L"&Keyboard Shortcuts",
-         .Run = Call<&TMainForm::dxBarButtonKeyboardClick>},
+         .Run = Call<&TMainForm::dxBarButtonKeyboardClick>, .Glyph = L"dxBarButtonKeyboardClick",
+         .Places = {At(B::OptionsMenu, 70), At(B::FileToolbar, 200, L"Key")}},
         {.Name = L"dxBarButtonFAQ1Click", .Caption = L"1. Change audio source in Windows 7/8",
-         .Run = Call<&TMainForm::TutorialClick, 1>},
+         .Run = Call<&TMainForm::TutorialClick, 1>, .Places = {LineAt(B::HelpMenu, 40)}},
         {.Name = L"dxBarButtonFAQ2Click", .Caption = L"2. Record Quick Tour",
-         .Run = Call<&TMainForm::TutorialClick, 2>},
+         .Run = Call<&TMainForm::TutorialClick, 2>, .Places = {At(B::HelpMenu, 50)}},
         {.Name = L"dxBarButtonFAQ3Click", .Caption = L"3. Importing Audio Tracks from CDs",
-         .Run = Call<&TMainForm::TutorialClick, 3>},
+         .Run = Call<&TMainForm::TutorialClick, 3>, .Places = {At(B::HelpMenu, 60)}},
         {.Name = L"dxBarButtonFAQ4Click", .Caption = L"4. Basic Audio Editing",
-         .Run = Call<&TMainForm::TutorialClick, 4>},
+         .Run = Call<&TMainForm::TutorialClick, 4>, .Places = {At(B::HelpMenu, 70)}},
         {.Name = L"dxBarButtonFAQ5Click", .Caption = L"5. Connecting Your Stereo Equipment",
-         .Run = Call<&TMainForm::TutorialClick, 5>},
+         .Run = Call<&TMainForm::TutorialClick, 5>, .Places = {At(B::HelpMenu, 80)}},
         {.Name = L"dxBarButtonFAQ6Click", .Caption = L"6. Bookmarks and Regions",
-         .Run = Call<&TMainForm::TutorialClick, 6>},
+         .Run = Call<&TMainForm::TutorialClick, 6>, .Places = {At(B::HelpMenu, 90)}},
         // The command panel's "Edit Favorites..." item.
         {.Name = L"dxNavBarFItemEditFavClick", .Caption = L"Edit Favorites...",
          .Run = Call<&TMainForm::dxNavBarFItemEditFavClick>},
@@ -349,6 +507,14 @@ const std::vector<TMainCommand>& MainCommands() {
         return rows;
     }();
     return table;
+}
+
+std::wstring BarItemName(const TMainCommand& command) {
+    std::wstring stem = command.Name;
+    for (const wchar_t* prefix : {L"Action", L"dxBarButton"})
+        if (stem.starts_with(prefix)) stem.erase(0, std::wcslen(prefix));
+    if (stem.size() > 5 && stem.ends_with(L"Click")) stem.erase(stem.size() - 5);
+    return L"dxBarButton" + stem;
 }
 
 const TMainCommand* FindMainCommand(const std::wstring& name) {
@@ -366,27 +532,45 @@ const TMainCommand& MainCommand(const std::wstring& name) {
     throw Exception(L"The main window has no command \"" + name + L"\".");
 }
 
+std::vector<const TMainCommand*> StoredActions(std::span<const TMainCommand> rows) {
+    std::vector<const TMainCommand*> actions;
+    for (const TMainCommand& c : rows)
+        if (c.Kind == TCommandKind::Action) actions.push_back(&c);
+    std::stable_sort(actions.begin(), actions.end(),
+                     [](const TMainCommand* a, const TMainCommand* b) { return a->Stored < b->Stored; });
+    return actions;
+}
+
+const std::vector<const TMainCommand*>& StoredActions() {
+    static const std::vector<const TMainCommand*> actions = StoredActions(MainCommands());
+    return actions;
+}
+
 std::span<const TMainAction> MainActions() {
     static const std::vector<TMainAction> actions = [] {
         std::vector<TMainAction> list;
-        for (const TMainCommand& c : MainCommands())
-            if (c.Kind == TCommandKind::Action) list.push_back({c.Name, c.Key});
+        for (const TMainCommand* c : StoredActions()) list.push_back({c->Name, c->Key});
         return list;
     }();
     return actions;
+}
+
+std::vector<const TMainCommand*> QuickGroupItems(std::span<const TMainCommand> rows, TQuickGroup group) {
+    std::vector<const TMainCommand*> items;
+    if (group == TQuickGroup::None) return items;
+    for (const TMainCommand& c : rows)
+        if (c.Quick.Group == group) items.push_back(&c);
+    std::stable_sort(items.begin(), items.end(), [](const TMainCommand* a, const TMainCommand* b) {
+        return a->Quick.Position < b->Quick.Position;
+    });
+    return items;
 }
 
 const std::vector<const TMainCommand*>& QuickGroupItems(TQuickGroup group) {
     // Made once: the idle update reads them on every pass.
     static const std::map<TQuickGroup, std::vector<const TMainCommand*>> groups = [] {
         std::map<TQuickGroup, std::vector<const TMainCommand*>> map;
-        for (TQuickGroup g : kQuickGroups) map[g];
-        for (const TMainCommand& c : MainCommands())
-            if (c.Quick.Group != TQuickGroup::None) map[c.Quick.Group].push_back(&c);
-        for (auto& [g, items] : map)
-            std::sort(items.begin(), items.end(), [](const TMainCommand* a, const TMainCommand* b) {
-                return a->Quick.Position < b->Quick.Position;
-            });
+        for (TQuickGroup g : kQuickGroups) map[g] = QuickGroupItems(MainCommands(), g);
         return map;
     }();
     static const std::vector<const TMainCommand*> none;

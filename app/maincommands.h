@@ -1,13 +1,13 @@
 // The command table: one row per command of the main window, with all the
-// window knows of it: its name, caption, category, designed shortcut, the
-// handler it runs, when the idle update enables it, its check group, its
-// place in the Quick Edit panel and the bar item whose state the window sets
-// itself. The window builds its action list (in the table's order of
-// actions, which the shortcut file's sections are keyed on), binds the
-// handlers and runs the idle update from it; the chrome names commands by
-// their row's name and shows a row's caption wherever a menu entry has no
-// caption of its own (app/mainmenus.h). A command is added or changed here
-// and nowhere else.
+// window knows of it: its name, caption, category, designed shortcut and
+// its section in the shortcut file, the handler it runs and what the window
+// does around it (stop playback, mark the document modified, play after the
+// edit), when the idle update enables it, its check button, its
+// glyph, and its places: the menus, toolbars and popup menus it stands in
+// (app/mainmenus.h builds them from the rows) and its item in the command
+// panel. The window builds its action list, binds the handlers and runs the
+// idle update from it; the bar chrome builds its bars, items, check groups
+// and glyphs from it. Adding a command is one row and one handler.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/mainmenus.h"
 #include "appmodel/shortcutsfile.h"
 
 class TMainForm;
@@ -57,6 +58,25 @@ struct TQuickPlace {
 // the companion tools).
 using TCommandHandler = void (*)(TMainForm& form, const TMainCommand& command);
 
+// What the window does around a command's routine, so that the routines
+// need not: Stop stops playback before it; Modify also marks the document
+// modified after it; ModifyAndPlay also plays after the edit when
+// play-after-edit is set. A routine that can be cancelled or refused
+// returns whether it went through, and after false nothing follows it. A
+// guarded command refused while a long editor operation holds the window
+// disabled takes no step either.
+enum class TEditSteps : std::uint8_t { None, Stop, Modify, ModifyAndPlay };
+
+// A check command: its bar button stays down once chosen. The commands of
+// one group (a number above 0, the action's GroupIndex and the button's)
+// raise one another; a command of group 0 is a toggle of its own. Down:
+// the button is designed down (the settings' default).
+struct TCheck {
+    bool Checks = false;
+    int Group = 0;
+    bool Down = false;
+};
+
 struct TMainCommand {
     const wchar_t* Name;
     TCommandKind Kind = TCommandKind::Action;
@@ -64,35 +84,51 @@ struct TMainCommand {
     const wchar_t* Caption;
     // The action's category; empty for a button.
     const wchar_t* Category = L"";
+    // The action's section in the shortcut file (from 0): files already
+    // written are read by it, so an action keeps its number and a new one
+    // takes the next free number, wherever its row stands. -1 for a button.
+    int Stored = -1;
     // The designed shortcut as text ("Ctrl+Z"); empty for none.
     const wchar_t* Key = L"";
     // Nothing for the four actions whose bars the window does not have.
     TCommandHandler Run = nullptr;
+    TEditSteps Edit = TEditSteps::None;
     TEnableRule Enable = TEnableRule::Keep;
-    // Actions of one check group (above 0): checking one unchecks the others.
-    int CheckGroup = 0;
+    TCheck Check = {};
     TQuickPlace Quick = {};
-    // The bar button whose state the window sets itself: a button command's
-    // own button (its enabled state by Enable), the drop-down button that
-    // runs an action (likewise), a companion tool's button (shown or hidden
-    // with the action by the edition). Entries bound to an action follow
-    // the action instead.
-    const wchar_t* Item = nullptr;
     // A companion tool: the program of the program folder the command
     // starts. The edition shows or hides these commands.
     const wchar_t* Program = nullptr;
+    // The glyph of the command's bar item in the program's resources
+    // (BARGLYPH16_<name> and BARGLYPH32_<name>, drawn by
+    // assets/make_bar_glyphs.py); nullptr for none. The bar chrome loads the
+    // glyphs of the toolbars' commands.
+    const wchar_t* Glyph = nullptr;
+    // The menus, toolbars and popup menus the command stands in.
+    std::vector<TCommandPlace> Places = {};
 };
 
-// Every row: first the actions in the order of the action list, then the
-// buttons. The order of the actions is the order of the shortcut file's
-// sections, which files already written rely on: a new action goes last.
+// The command's bar item: "dxBarButton" and its name without "Action",
+// "dxBarButton" and "Click" ("ActionOpenFile" and "dxBarButtonVibratoClick"
+// give "dxBarButtonOpenFile" and "dxBarButtonVibrato"). Every place of the
+// command shows this item, but a drop-down button that names its own.
+std::wstring BarItemName(const TMainCommand& command);
+
+// Every row: the actions, then the buttons.
 const std::vector<TMainCommand>& MainCommands();
 // The row of that name; nullptr when there is none.
 const TMainCommand* FindMainCommand(const std::wstring& name);
 // The row of that name; raises Exception naming it when there is none.
 const TMainCommand& MainCommand(const std::wstring& name);
-// The actions' names and designed shortcuts in the action list's order, as
-// the shortcut file takes them.
+// The actions in the order of their Stored numbers, which is the order of
+// the action list and of the shortcut file's sections: the rows of
+// MainCommands(), or of the rows given.
+std::vector<const TMainCommand*> StoredActions(std::span<const TMainCommand> rows);
+const std::vector<const TMainCommand*>& StoredActions();
+// The actions' names and designed shortcuts in that order, as the shortcut
+// file takes them.
 std::span<const TMainAction> MainActions();
-// The items of a Quick Edit group in their order (none for None).
+// The items of a Quick Edit group in their order (none for None): of the
+// rows of MainCommands(), or of the rows given.
 const std::vector<const TMainCommand*>& QuickGroupItems(TQuickGroup group);
+std::vector<const TMainCommand*> QuickGroupItems(std::span<const TMainCommand> rows, TQuickGroup group);

@@ -1,9 +1,11 @@
 // The main window's edit commands: undo and redo, the clipboard, selection
 // to the start or end and by typed times, mixing the clipboard or a file
 // into the selection, repeating the selection, trimming, silencing,
-// inserting silence or a file, and the channel buttons. Each editing
-// command stops playback first, marks the document modified when it
-// changed it, and plays when play-after-edit is set.
+// inserting silence or a file, and the channel buttons. What an editing
+// command does around its routine (stop playback first, mark the document
+// modified when it changed it, play when play-after-edit is set) is its
+// row's Edit steps in the command table (app/maincommands.cpp); a routine
+// that can be cancelled returns whether it changed the document.
 #include <algorithm>
 #include <memory>
 
@@ -20,17 +22,14 @@ void TMainForm::PlayAfterEdit() {
 }
 
 void TMainForm::ActionUndoExecute() {
-    StopPlayback();
     editor_->Undo();
 }
 
 void TMainForm::ActionRedoExecute() {
-    StopPlayback();
     editor_->Redo();
 }
 
 void TMainForm::ActionCopyExecute() {
-    StopPlayback();
     FClipboardFilled = true;
     FClipboardLength = static_cast<std::int32_t>(editor_->GetPosition().GetSelectionEnd() -
                                                  editor_->GetPosition().GetSelectionStart());
@@ -38,57 +37,40 @@ void TMainForm::ActionCopyExecute() {
 }
 
 void TMainForm::ActionCutExecute() {
-    StopPlayback();
     FClipboardFilled = true;
     FClipboardLength = static_cast<std::int32_t>(editor_->GetPosition().GetSelectionEnd() -
                                                  editor_->GetPosition().GetSelectionStart());
     editor_->Cut();
-    SetModified(true);
-    PlayAfterEdit();
 }
 
 void TMainForm::ActionPasteExecute() {
-    StopPlayback();
     editor_->Paste();
-    SetModified(true);
-    PlayAfterEdit();
 }
 
 void TMainForm::ActionDeleteExecute() {
-    StopPlayback();
     editor_->DeleteSelection();
-    SetModified(true);
-    PlayAfterEdit();
 }
 
 void TMainForm::ActionSelectToStartExecute() {
-    StopPlayback();
     SelectToStart();
 }
 
 void TMainForm::ActionSelectToEndExecute() {
-    StopPlayback();
     SelectToEnd();
 }
 
 void TMainForm::ActionTrimStartExecute() {
-    StopPlayback();
     SelectToStart();
     editor_->DeleteSelection();
-    SetModified(true);
 }
 
 void TMainForm::ActionTrimEndExecute() {
-    StopPlayback();
     SelectToEnd();
     editor_->DeleteSelection();
-    SetModified(true);
 }
 
 void TMainForm::ActionSilenceSelectExecute() {
-    StopPlayback();
     editor_->GetTransform().ApplySilence();
-    SetModified(true);
 }
 
 // Read end, start and cursor first: the selection becomes [0, cursor +
@@ -113,7 +95,6 @@ void TMainForm::SelectToEnd() {
 }
 
 void TMainForm::ActionSelectSpecifiedTimeExecute() {
-    StopPlayback();
     if (!parts_.Dialogs.SelectSpecifiedTime) return;
     IAudioEditor2Position& pos = editor_->GetPosition();
     std::int32_t startMs = ToInt32(pos.SamplesToMs(pos.GetSelectionStart()));
@@ -130,16 +111,15 @@ void TMainForm::ActionSelectSpecifiedTimeExecute() {
 // Mix File (fromFile) and Paste Mix: the other audio is mixed into the
 // selection; unless the selection may grow, a selection shorter than the
 // other audio is first padded with silence to its length.
-void TMainForm::MixInto(bool fromFile) {
-    StopPlayback();
+bool TMainForm::MixInto(bool fromFile) {
     std::wstring file;
     if (fromFile) {
         openDialog_->SetFileName(L"");
         openDialog_->SetInitialDir(TGlobalVars::LastOpenDir);
-        if (!openDialog_->Execute(Handle())) return;
+        if (!openDialog_->Execute(Handle())) return false;
         file = openDialog_->FileName();
     }
-    if (!parts_.Dialogs.PasteMix) return;
+    if (!parts_.Dialogs.PasteMix) return false;
     IAudioEditor2Position& pos = editor_->GetPosition();
     const std::int64_t e = pos.GetSelectionEnd(), s = pos.GetSelectionStart();
     const bool increaseEnabled = pos.GetLength() != 0;
@@ -147,7 +127,7 @@ void TMainForm::MixInto(bool fromFile) {
     std::wstring selectPart = IntToStr(TGlobalVars::SelectePartPercent);
     std::wstring audioInBuffer = IntToStr(TGlobalVars::AudioInBufferPercent);
     bool increase = TGlobalVars::IncreaseSelection;
-    if (!parts_.Dialogs.PasteMix(this, selectPart, audioInBuffer, increase, increaseEnabled)) return;
+    if (!parts_.Dialogs.PasteMix(this, selectPart, audioInBuffer, increase, increaseEnabled)) return false;
     if (fromFile) TGlobalVars::LastOpenDir = ExtractFilePath(file);
     TGlobalVars::SelectePartPercent = StrToInt(selectPart);
     TGlobalVars::AudioInBufferPercent = StrToInt(audioInBuffer);
@@ -173,17 +153,15 @@ void TMainForm::MixInto(bool fromFile) {
     const float otherPercent = static_cast<float>(TGlobalVars::AudioInBufferPercent);
     if (fromFile) editor_->MixFile(selectPercent, file, otherPercent);
     else editor_->PasteMix(selectPercent, otherPercent);
-    SetModified(true);
-    PlayAfterEdit();
+    return true;
 }
 
-void TMainForm::ActionRepeatLoopExecute() {
-    StopPlayback();
+bool TMainForm::ActionRepeatLoopExecute() {
     std::wstring times = L"1";
-    if (!parts_.Dialogs.RepeatLoop || !parts_.Dialogs.RepeatLoop(this, times)) return;
+    if (!parts_.Dialogs.RepeatLoop || !parts_.Dialogs.RepeatLoop(this, times)) return false;
     EnsureSelection();
     const int n = StrToInt(times);
-    if (n <= 0) return;
+    if (n <= 0) return false;
     IAudioEditor2Position& pos = editor_->GetPosition();
     const std::int64_t length = pos.GetSelectionEnd() - pos.GetSelectionStart();
     const SampleArray data = editor_->GetSamples(length);
@@ -194,18 +172,16 @@ void TMainForm::ActionRepeatLoopExecute() {
         editor_->InsertSamples(data);
     }
     editor_->EndCompoundEdit();
-    SetModified(true);
-    PlayAfterEdit();
+    return true;
 }
 
-void TMainForm::ActionTrimExecute() {
-    StopPlayback();
+bool TMainForm::ActionTrimExecute() {
     IAudioEditor2Position& pos = editor_->GetPosition();
     const std::int64_t e = pos.GetSelectionEnd(), s = pos.GetSelectionStart();
     if (e == s) {
         Application->MessageBox(L"You must select an audio part before this operstion.", Application->Title(),
                                 MB_OK | MB_ICONERROR);
-        return;
+        return false;
     }
     // The audio after the selection goes, then the audio before it, as one
     // undo step. Bookmarks and regions on the kept audio move with it (a
@@ -221,29 +197,26 @@ void TMainForm::ActionTrimExecute() {
     editor_->DeleteSelection();
     ActionSelectAllExecute();
     editor_->EndCompoundEdit();
-    SetModified(true);
+    return true;
 }
 
-void TMainForm::InsertSilenceAt(int position) {
-    StopPlayback();
+bool TMainForm::InsertSilenceAt(int position) {
     std::wstring ms = IntToStr(TGlobalVars::InsertSilenceTime);
-    if (!parts_.Dialogs.InsertSilence || !parts_.Dialogs.InsertSilence(this, ms)) return;
+    if (!parts_.Dialogs.InsertSilence || !parts_.Dialogs.InsertSilence(this, ms)) return false;
     TGlobalVars::InsertSilenceTime = StrToInt(ms);
-    if (TGlobalVars::InsertSilenceTime == 0) return;
+    if (TGlobalVars::InsertSilenceTime == 0) return false;
     IAudioEditor2Position& pos = editor_->GetPosition();
     pos.SetSelectionActive(false);
     if (position == 0) pos.SetCursorPosition(0);
     else if (position == 2) pos.SetCursorPosition(pos.GetLength());
     editor_->GetTransform().InsertSilence(TGlobalVars::InsertSilenceTime);
-    SetModified(true);
-    PlayAfterEdit();
+    return true;
 }
 
-void TMainForm::InsertFileAt(int position) {
-    StopPlayback();
+bool TMainForm::InsertFileAt(int position) {
     openDialog_->SetFileName(L"");
     openDialog_->SetInitialDir(TGlobalVars::LastOpenDir);
-    if (!openDialog_->Execute(Handle())) return;
+    if (!openDialog_->Execute(Handle())) return false;
     const std::wstring file = openDialog_->FileName();
     IAudioEditor2Position& pos = editor_->GetPosition();
     pos.SetSelectionActive(false);
@@ -251,8 +224,7 @@ void TMainForm::InsertFileAt(int position) {
     else if (position == 2) pos.SetCursorPosition(pos.GetLength());
     editor_->InsertFile(file);
     TGlobalVars::LastOpenDir = ExtractFilePath(file);
-    SetModified(true);
-    PlayAfterEdit();
+    return true;
 }
 
 void TMainForm::ChannelButton(bool left, bool right) {

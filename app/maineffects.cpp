@@ -59,7 +59,6 @@ void TMainForm::RunEffect(const TEffectRow& row, const TFavorite* favorite) {
 }
 
 void TMainForm::ActionEnvelopeExecute() {
-    StopPlayback();
     EnsureSelection();
     TObjectPtr<TEnvelopeForm> dialog(TCustomForm::Make<TEnvelopeForm>(this, this));
     CenterOnOwner(dialog.get(), this);
@@ -74,7 +73,6 @@ void TMainForm::ActionEnvelopeExecute() {
 }
 
 void TMainForm::ActionFadeOutAndTrimExecute() {
-    StopPlayback();
     EnsureSelection();
     RunCommand(L"ActionFadeOut");
     RunCommand(L"ActionTrimEnd");

@@ -69,7 +69,7 @@ void TMainForm::ApplyEdition() {
     for (const TMainCommand& c : MainCommands()) {
         if (!c.Program) continue;
         Act(c.Name)->SetVisible(edition->CompanionTools);
-        chrome_->SetItemVisible(c.Item, edition->CompanionTools);
+        chrome_->SetItemVisible(BarItemName(c), edition->CompanionTools);
     }
     TGlobalVars::HomePageUrl = edition->HomePageUrl;
     TGlobalVars::SupportUrl = edition->SupportUrl;
@@ -546,7 +546,6 @@ void TMainForm::RecentFileClick(const std::wstring& file) {
 }
 
 void TMainForm::ActionNewFileExecute() {
-    StopPlayback();
     int rate = TGlobalVars::OP_DefSample;
     int channels = TGlobalVars::OP_DefChannel;
     if (TGlobalVars::OP_PromptNewFile) {
@@ -569,19 +568,16 @@ void TMainForm::ActionNewFileExecute() {
 }
 
 void TMainForm::ActionOpenFileExecute() {
-    StopPlayback();
     openDialog_->SetFileName(L"");
     openDialog_->SetInitialDir(TGlobalVars::LastOpenDir);
     if (openDialog_->Execute(Handle())) OpenAudioFile(openDialog_->FileName());
 }
 
 void TMainForm::SaveExecute(bool saveAs, bool selectionOnly) {
-    StopPlayback();
     SaveAudioFile(saveAs, selectionOnly);
 }
 
 void TMainForm::ActionLoadCDExecute() {
-    StopPlayback();
     TBusyCursor busy;
     if (CdDriveCount() == 0) {
         Application->MessageBox(
@@ -599,7 +595,6 @@ void TMainForm::ActionLoadCDExecute() {
 }
 
 void TMainForm::ActionCloseFileExecute() {
-    StopPlayback();
     if (!SavePrompt()) return;
     // The editor reports the emptied document as a position change from
     // inside CloseFile: its handlers (the analysis feed) must see no
@@ -618,21 +613,20 @@ void TMainForm::ActionCloseFileExecute() {
     ClearMarkerLists();
 }
 
-void TMainForm::ActionConvertSampleRateExecute() {
-    StopPlayback();
+bool TMainForm::ActionConvertSampleRateExecute() {
     int rate = editor_->GetFileInfo().GetSampleRate();
     int rateIndex = 3;
     for (int i = 0; i < 10; ++i)
         if (kConvertRates[i] == rate) rateIndex = i;
     int channelIndex = editor_->GetFileInfo().GetChannels() == 1 ? 0 : 1;
-    if (!parts_.Dialogs.ConvertSampleRate || !parts_.Dialogs.ConvertSampleRate(this, rateIndex, channelIndex)) return;
+    if (!parts_.Dialogs.ConvertSampleRate || !parts_.Dialogs.ConvertSampleRate(this, rateIndex, channelIndex))
+        return false;
     int newRate = rateIndex >= 0 && rateIndex <= 9 ? kConvertRates[rateIndex] : 44100;
     editor_->ConvertFormat(newRate, channelIndex == 0 ? 1 : 2);
-    SetModified(true);
+    return true;
 }
 
-void TMainForm::ActionEditID3Execute() {
-    StopPlayback();
+bool TMainForm::ActionEditID3Execute() {
     IAudioEditor2FileInfo& info = editor_->GetFileInfo();
     TTagValues tags;
     for (int i = 0; i <= 147; ++i) tags.Genres.push_back(info.GetGenreName(i));
@@ -642,14 +636,14 @@ void TMainForm::ActionEditID3Execute() {
     tags.Genre = info.GetGenre();
     tags.Year = std::to_wstring(info.GetYear());
     tags.Comment = info.GetComment();
-    if (!parts_.Dialogs.EditTags || !parts_.Dialogs.EditTags(this, tags)) return;
+    if (!parts_.Dialogs.EditTags || !parts_.Dialogs.EditTags(this, tags)) return false;
     // A year that is not a whole number is refused before anything is
     // written.
     int year = 0;
     if (!TryStrToInt(tags.Year, year)) {
         Application->MessageBox(L"'" + tags.Year + L"' is not a valid integer value", Application->Title(),
                                 MB_OK | MB_ICONERROR);
-        return;
+        return false;
     }
     info.SetTitle(tags.Title);
     info.SetArtist(tags.Artist);
@@ -657,7 +651,7 @@ void TMainForm::ActionEditID3Execute() {
     info.SetGenre(tags.Genre);
     info.SetYear(year);
     info.SetComment(tags.Comment);
-    SetModified(true);
+    return true;
 }
 
 void TMainForm::ActionSelectAllExecute() {
@@ -694,8 +688,9 @@ void TMainForm::ActionListUpdate() {
     for (const TMainCommand& c : MainCommands()) {
         if (c.Enable == TEnableRule::Keep) continue;
         const bool enabled = holds(c.Enable);
+        // A button has no action: the window sets its item itself.
         if (c.Kind == TCommandKind::Action) Act(c.Name)->SetEnabled(enabled);
-        if (c.Item) chrome_->SetItemEnabled(c.Item, enabled);
+        else chrome_->SetItemEnabled(BarItemName(c), enabled);
     }
 
     // Quick Edit: a group shows while one of its items can be used; an item
@@ -801,12 +796,10 @@ void TMainForm::TutorialClick(int entry) {
 }
 
 void TMainForm::ActionBatchExecute() {
-    StopPlayback();
     if (parts_.Dialogs.BatchConverter) parts_.Dialogs.BatchConverter(this);
 }
 
 void TMainForm::CompanionToolExecute(const std::wstring& program) {
-    StopPlayback();
     TBusyCursor busy;
     ShellOpen(IncludeTrailingBackslash(ExtractFilePath(Application->ExeName())) + program, L"/start", L"", Handle(),
               SW_SHOW);

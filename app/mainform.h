@@ -149,8 +149,8 @@ struct TMainFormParts {
     std::function<TBookmarkForm*(TComponent* owner, IMarkerListHost& host)> MakeBookmarkForm;
     std::function<TRegionForm*(TComponent* owner, IMarkerListHost& host)> MakeRegionForm;
 
-    // The program's parts: the real editor, the interim chrome, the
-    // progress window and dialogs of today.
+    // The program's parts: the real editor, the bar chrome, the progress
+    // window and the dialogs.
     static TMainFormParts Program();
 };
 
@@ -312,8 +312,10 @@ private:
     // Save File, Save File As, Save Select Region As and Copy To New.
     void SaveExecute(bool saveAs, bool selectionOnly);
     void ActionCloseFileExecute();
-    void ActionConvertSampleRateExecute();
-    void ActionEditID3Execute();
+    // The routines that can be cancelled or refused return whether they
+    // changed the document (the command table's Edit steps follow only then).
+    bool ActionConvertSampleRateExecute();
+    bool ActionEditID3Execute();
     void RecentFileClick(const std::wstring& file);
     // The view commands, each told its action: the display (waveform or
     // spectral), an axis' format (time axis: 1 samples, 2 decimal;
@@ -369,12 +371,12 @@ private:
     void ActionTrimStartExecute();
     void ActionTrimEndExecute();
     void ActionSilenceSelectExecute();
-    void MixInto(bool fromFile);
-    void InsertSilenceAt(int position);
-    void InsertFileAt(int position);
+    bool MixInto(bool fromFile);
+    bool InsertSilenceAt(int position);
+    bool InsertFileAt(int position);
     void ChannelButton(bool left, bool right);
-    void ActionRepeatLoopExecute();
-    void ActionTrimExecute();
+    bool ActionRepeatLoopExecute();
+    bool ActionTrimExecute();
     void ActionSelectSpecifiedTimeExecute();
     // Record, and the steps it shares with Text To Speech (app/mainrecord.cpp).
     void ActionRecordExecute();

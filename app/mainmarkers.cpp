@@ -69,7 +69,6 @@ void TMainForm::ActionOpenRegionListExecute() {
 // document's file name and the times, the marker made current and its row;
 // the list window is shown afterwards whatever the dialog answered.
 void TMainForm::AddMarkerAtSelection(bool region) {
-    StopPlayback();
     IAudioEditor2Position& pos = editor_->GetPosition();
     const std::int64_t start = pos.GetSelectionStart();
     const std::int64_t end = region ? pos.GetSelectionEnd() : start;

@@ -24,14 +24,12 @@ std::int64_t RoundEven(double v) { return static_cast<std::int64_t>(std::nearbyi
 }  // namespace
 
 void TMainForm::ActionStartExecute() {
-    StopPlayback();
     editor_->GetPosition().SetSelectionActive(false);
     editor_->GetPosition().SetCursorPosition(0);
     ScrollToCursor();
 }
 
 void TMainForm::ActionEndExecute() {
-    StopPlayback();
     IAudioEditor2Position& pos = editor_->GetPosition();
     pos.SetSelectionActive(false);
     pos.SetCursorPosition(pos.GetLength());
@@ -39,12 +37,10 @@ void TMainForm::ActionEndExecute() {
 }
 
 void TMainForm::ActionRewindExecute() {
-    StopPlayback();
     RewindStep();
 }
 
 void TMainForm::ActionForwordExecute() {
-    StopPlayback();
     ForwardStep();
 }
 

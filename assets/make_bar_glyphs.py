@@ -2,10 +2,11 @@
 """Draws the glyphs of the main window's toolbar commands into
 assets/barglyphs/, a 16 x 16 and a 32 x 32 picture of each, 32 bits per
 pixel with an alpha channel (numbered files), and writes
-assets/barglyphs.rc, which names them BARGLYPH16_<command> and
-BARGLYPH32_<command> (type BITMAP). The bar
-chrome (app/barchrome.cpp) loads them by the command's name into its two
-image lists.
+assets/barglyphs.rc, which names them BARGLYPH16_<glyph> and
+BARGLYPH32_<glyph> (type BITMAP). A glyph is named after the command it was
+drawn for; the command's row in the command table (app/maincommands.cpp)
+names its glyph, and the bar chrome (app/barchrome.cpp) loads the glyphs of
+the toolbars' commands by those names into its two image lists.
 
 Each glyph is a plain shape on transparent pixels: a rounded tile in the
 colour of its toolbar group with one or two letters in white, or, for the

@@ -39,7 +39,7 @@ protected:
 
 std::string Narrow(const std::wstring& text) { return UTF8Encode(text); }
 
-// A check button's style, group and state: " [check 5 down]".
+// A check button's style, group and state: " [check 1 down]".
 std::wstring CheckText(TdxBarItem* item) {
     auto* button = dynamic_cast<TdxBarButton*>(item);
     if (!button || button->ButtonStyle() != bsChecked) return L"";
@@ -240,7 +240,7 @@ TEST_F(BarChromeTest, TransportViewOptionsAndHelpMenusAsDesignedWithTheirCheckBu
     std::vector<std::wstring> view = DumpOf(MenuLinks(L"&View"));
     ASSERT_GE(view.size(), 12u);
     EXPECT_EQ(std::vector<std::wstring>(view.begin(), view.begin() + 12),
-              (std::vector<std::wstring>{L"Waveform Mode [check 5 down]", L"Spectral Mode [check 5]", L"-",
+              (std::vector<std::wstring>{L"Waveform Mode [check 1 down]", L"Spectral Mode [check 1]", L"-",
                                          L"Left Channel", L"Right Channel", L"Both Channels", L"-", L"&Select\tCtrl+G",
                                          L"  Select To Start\tShift+Home", L"  Select To End\tShift+End",
                                          L"  Select Specified Time\tCtrl+G", L"  &Select All\tCtrl+A"}));
@@ -250,10 +250,10 @@ TEST_F(BarChromeTest, TransportViewOptionsAndHelpMenusAsDesignedWithTheirCheckBu
     EXPECT_EQ(DumpOf(MenuLinks(L"&Options")),
               (std::vector<std::wstring>{
                   L"O&ptions", L"&Windows Mixer", L"-", L"Quick Bar", L"  Show Command Bar\tShift+Ctrl+A [check down]",
-                  L"  -", L"  On the Left [check 9 down]", L"  On the Right [check 9]", L"-", L"Horizontal Scale",
-                  L"  Decimcal (m:ss.dddd) [check 7 down]", L"  Sample [check 7]", L"  -", L"  Visible [check down]",
-                  L"Vertical Scale", L"  Sample Values [check 8]", L"  Normalized Values [check 8]",
-                  L"  Decibel Values [check 8 down]", L"  -", L"  Visiable [check down]", L"-", L"Welcome Window",
+                  L"  -", L"  On the Left [check 4 down]", L"  On the Right [check 4]", L"-", L"Horizontal Scale",
+                  L"  Decimcal (m:ss.dddd) [check 2 down]", L"  Sample [check 2]", L"  -", L"  Visible [check down]",
+                  L"Vertical Scale", L"  Sample Values [check 3]", L"  Normalized Values [check 3]",
+                  L"  Decibel Values [check 3 down]", L"  -", L"  Visiable [check down]", L"-", L"Welcome Window",
                   L"&Keyboard Shortcuts"}));
     EXPECT_EQ(DumpOf(MenuLinks(L"&Help")),
               (std::vector<std::wstring>{L"&Contents\tF1", L"Product Page", L"-", L"Version", L"-",
@@ -361,7 +361,7 @@ TEST_F(BarChromeTest, GroupStartsShowOnlyBetweenVisibleGroupsInEveryEdition) {
     for (const TMainCommand& c : MainCommands()) {
         if (!c.Program) continue;
         form->FindAction(c.Name)->SetVisible(true);
-        chrome().SetItemVisible(c.Item, true);
+        chrome().SetItemVisible(BarItemName(c), true);
     }
     EXPECT_EQ(Shown(DumpOf(MenuLinks(L"&Tools"))),
               (std::vector<std::wstring>{L"Batch Converter", L"-", L"Text To &Speech", L"-", L"Merge Audio Files",
@@ -435,8 +435,8 @@ TEST_F(BarChromeTest, TheCompanionToolsAreShownOrHiddenByTheEdition) {
         Make(edition);
         for (const TMainCommand& c : MainCommands()) {
             if (!c.Program) continue;
-            EXPECT_EQ(bars().Item(c.Item)->Visible(), shown ? ivAlways : ivNever) << Narrow(c.Item);
-            EXPECT_EQ(chrome().ItemVisible(c.Item), shown);
+            EXPECT_EQ(bars().Item(BarItemName(c))->Visible(), shown ? ivAlways : ivNever) << Narrow(c.Name);
+            EXPECT_EQ(chrome().ItemVisible(BarItemName(c)), shown);
         }
         Free();
     }
@@ -454,14 +454,14 @@ TEST_F(BarChromeTest, StartUpSetsTheCheckButtonsFromSettingsThatDifferFromTheDef
     WriteSettingBool(L"System", L"ShowCommandBar", false);
     Make();
     EXPECT_EQ(DumpOf(bars().PopupMenu(L"dxRibbonPopupMenuLeftBar")->ItemLinks()),
-              (std::vector<std::wstring>{L"Show Command Bar\tShift+Ctrl+A [check]", L"-", L"On the Left [check 9]",
-                                         L"On the Right [check 9 down]"}));
+              (std::vector<std::wstring>{L"Show Command Bar\tShift+Ctrl+A [check]", L"-", L"On the Left [check 4]",
+                                         L"On the Right [check 4 down]"}));
     EXPECT_EQ(DumpOf(bars().PopupMenu(L"dxRibbonPopupMenuHS")->ItemLinks()),
-              (std::vector<std::wstring>{L"Decimcal (m:ss.dddd) [check 7]", L"Sample [check 7 down]", L"-",
+              (std::vector<std::wstring>{L"Decimcal (m:ss.dddd) [check 2]", L"Sample [check 2 down]", L"-",
                                          L"Visible [check]"}));
     EXPECT_EQ(DumpOf(bars().PopupMenu(L"dxRibbonPopupMenuVS")->ItemLinks()),
-              (std::vector<std::wstring>{L"Sample Values [check 8]", L"Normalized Values [check 8 down]",
-                                         L"Decibel Values [check 8]", L"-", L"Visiable [check]"}));
+              (std::vector<std::wstring>{L"Sample Values [check 3]", L"Normalized Values [check 3 down]",
+                                         L"Decibel Values [check 3]", L"-", L"Visiable [check]"}));
     EXPECT_FALSE(Button(L"dxBarButtonWaveformMode")->Down());
     EXPECT_TRUE(Button(L"dxBarButtonSpectralMode")->Down());
     EXPECT_FALSE(chrome().ButtonDown(L"dxBarButtonShowCommandBar"));

@@ -219,9 +219,9 @@ TEST_F(NoDocumentCommandTest, EachCommandIsDisabledOrRunsWithoutAnErrorOrADocume
                                 [action] { action->Execute(); }});
         } else {
             // A button shows the state its rule sets on its bar item; one
-            // without an item is always there.
-            const std::wstring item = c.Item ? c.Item : L"";
-            commands.push_back({name, [this, item] { return item.empty() || chrome().ItemEnabled(item); },
+            // that stands in no bar is always there.
+            const std::wstring item = BarItemName(c);
+            commands.push_back({name, [this, item] { return chrome().ItemEnabled(item); },
                                 [this, name] { ASSERT_TRUE(form->RunHandler(name)); }});
         }
     }

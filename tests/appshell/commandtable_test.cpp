@@ -1,9 +1,11 @@
 // The command table against what the window builds from it and what names
 // its commands: every row has its action or handler once the window is
 // built, the action list shows the table's captions, categories, keys and
-// check groups in the table's order (the shortcut file's), every command
-// the menus, toolbars, popups and the effect table name is a row, and the
-// rows hold together (Quick Edit places, items of the rules).
+// check groups in the order of the rows' Stored numbers (the shortcut
+// file's), a shortcut file written by earlier versions reads back to the
+// same commands, every command the menus, toolbars, popups and the effect
+// table name is a row, the rows hold together (Quick Edit places, bar
+// places), and a row added to a fixture table shows in each bar it names.
 #include "tests/appshell/appshell_test_util.h"
 
 #include <algorithm>
@@ -18,6 +20,34 @@
 namespace {
 
 using CommandTableTest = MainWindowTest;
+
+// The shortcut file's sections as every earlier version wrote them: section
+// "Action" + k held the key of the k-th action of this list.
+const wchar_t* const kStoredOrder[] = {
+    L"ActionUndo", L"ActionRedo", L"ActionCut", L"ActionCopy", L"ActionCopyToNew", L"ActionPaste", L"ActionDelete",
+    L"ActionSelectAll", L"ActionSelectToStart", L"ActionSelectToEnd", L"ActionSelectSpecifiedTime",
+    L"ActionMixFile", L"ActionRepeatLoop", L"ActionNewFile", L"ActionOpenFile", L"ActionLoadCD", L"ActionSaveFile",
+    L"ActionSaveAs", L"ActionCloseFile", L"ActionConvertSampleRate", L"ActionPasteMix", L"ActionTrim",
+    L"ActionEditID3", L"ActionOptions", L"ActionExit", L"ActionBatch", L"ActionHelp", L"ActionAbout",
+    L"ActionTrimStart", L"ActionTrimEnd", L"ActionSilenceSelect", L"ActionSaveSelect", L"ActionInsertSilenceBegin",
+    L"ActionInsertSilenceCurrent", L"ActionInsertSilenceEnd", L"ActionInsertFileBegin", L"ActionInsertFileCurrent",
+    L"ActionInsertFileEnd", L"ActionRecord", L"ActionPlay", L"ActionPlayToEnd", L"ActionLoopPlay", L"ActionPause",
+    L"ActionStop", L"ActionStart", L"ActionRewind", L"ActionForword", L"ActionEnd", L"ActionAmplify",
+    L"ActionNormalize", L"ActionDynamicRangeCompressor", L"ActionHighPass", L"ActionEqualizer", L"ActionEcho",
+    L"ActionReverb", L"ActionReverse", L"ActionFadeIn", L"ActionFadeOut", L"ActionFadeOutAndTrim",
+    L"ActionCrossFade", L"ActionEnvelope", L"ActionMixStereo", L"ActionNoiseReduction", L"ActionSpeedChange",
+    L"ActionPitchChange", L"ActionPhaser", L"ActionFlanger", L"ActionChorus", L"ActionSetBookmark",
+    L"ActionOpenBookmarkList", L"ActionAddRegion", L"ActionOpenRegionList", L"ActionFrequencyAnalysis",
+    L"ActionTextToSpeech", L"ActionShowCommandBar", L"ActionBarOntheLeft", L"ActionBarOntheRight", L"ActionZoomIn",
+    L"ActionZoomOut", L"ActionZoomToSelection", L"ActionZoomFull", L"ActionPlayAndPause", L"ActionProductPage",
+    L"ActionTechnicalSupport", L"ActionCompanyHomepage", L"ActionBottomBar", L"ActionStatusBar",
+    L"ActionWelcomeWindow", L"ActionWaveformMode", L"ActionSpectralMode", L"ActionHorizontalFormatDecimcal",
+    L"ActionHorizontalFormatSample", L"ActionHorizontalFormatVisible", L"ActionVerticalFormatSample",
+    L"ActionVerticalFormatNormalized", L"ActionVerticalFormatDecibel", L"ActionVerticalFormatVisiable",
+    L"ActionMergeFiles", L"ActionWmaInformation", L"ActionBurnCD", L"ActionRipCD", L"ActionEraseDisc",
+    L"ActionVerticalZoomIn", L"ActionVerticalZoomOut", L"ActionZoomToRight", L"ActionZoomToLeft",
+    L"ActionWindowsMixer", L"ActionTopTransportBar", L"ActionTopZoomBar",
+};
 
 TEST(MainActionsTest, OrderAndDesignedShortcuts) {
     const auto actions = MainActions();
@@ -109,7 +139,7 @@ TEST_F(CommandTableTest, TheActionListShowsTheTablesCaptionsCategoriesKeysAndGro
         EXPECT_EQ(a->Category(), c.Category);
         // The first run wrote the designed keys, which the window then loaded.
         EXPECT_EQ(a->ShortCut(), TextToShortCut(c.Key));
-        EXPECT_EQ(a->GroupIndex(), c.CheckGroup);
+        EXPECT_EQ(a->GroupIndex(), c.Check.Group);
     }
     // The shortcut file is given the same order.
     const auto designed = MainActions();
@@ -118,6 +148,53 @@ TEST_F(CommandTableTest, TheActionListShowsTheTablesCaptionsCategoriesKeysAndGro
         EXPECT_STREQ(designed[i].Name, rows[i]->Name);
         EXPECT_STREQ(designed[i].DesignedShortCut, rows[i]->Key);
     }
+}
+
+TEST(CommandTableRowsTest, TheStoredNumbersKeepTheSectionsOfEarlierVersions) {
+    // Each action has a number of its own, 0 .. count - 1; a button none.
+    std::set<int> numbers;
+    for (const TMainCommand& c : MainCommands()) {
+        SCOPED_TRACE(UTF8Encode(c.Name));
+        if (c.Kind == TCommandKind::Button) {
+            EXPECT_EQ(c.Stored, -1);
+            continue;
+        }
+        EXPECT_TRUE(numbers.insert(c.Stored).second) << "twice: " << c.Stored;
+    }
+    ASSERT_EQ(numbers.size(), std::size(kStoredOrder));
+    EXPECT_EQ(*numbers.begin(), 0);
+    EXPECT_EQ(*numbers.rbegin(), static_cast<int>(std::size(kStoredOrder)) - 1);
+    const auto actions = MainActions();
+    ASSERT_EQ(actions.size(), std::size(kStoredOrder));
+    for (std::size_t i = 0; i < actions.size(); ++i) EXPECT_STREQ(actions[i].Name, kStoredOrder[i]) << i;
+}
+
+TEST_F(CommandTableTest, AShortcutFileOfEarlierVersionsGivesEachCommandItsKey) {
+    Make();
+    Free();
+    // A key of its own in every section, as an earlier version wrote it.
+    std::vector<std::wstring> texts;
+    for (const wchar_t* modifiers : {L"Ctrl+Alt+", L"Shift+Alt+", L"Shift+Ctrl+Alt+"}) {
+        for (wchar_t letter = L'A'; letter <= L'Z'; ++letter) texts.push_back(modifiers + std::wstring(1, letter));
+        for (int f = 1; f <= 12; ++f) texts.push_back(modifiers + (L"F" + std::to_wstring(f)));
+    }
+    ASSERT_GE(texts.size(), std::size(kStoredOrder));
+    texts.resize(std::size(kStoredOrder));
+    std::set<TShortCut> keys;
+    for (const std::wstring& text : texts) {
+        ASSERT_NE(TextToShortCut(text), 0) << UTF8Encode(text);
+        ASSERT_TRUE(keys.insert(TextToShortCut(text)).second) << UTF8Encode(text);
+    }
+    WriteShortcuts(texts);
+    Make();
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        TAction* action = form->FindAction(kStoredOrder[i]);
+        ASSERT_NE(action, nullptr) << UTF8Encode(kStoredOrder[i]);
+        EXPECT_EQ(ShortCutToText(action->ShortCut()), ShortCutToText(TextToShortCut(texts[i])))
+            << UTF8Encode(kStoredOrder[i]);
+    }
+    // The file is left as it was.
+    EXPECT_EQ(ReadShortcutTexts(static_cast<int>(texts.size())), texts);
 }
 
 // The commands a composition names that are no rows of the table, with
@@ -140,7 +217,7 @@ TEST(CommandTableRowsTest, EveryCommandTheMenusTheShortcutFileAndTheEffectsNameI
     EXPECT_EQ(UnknownCommands(ToolbarComposition()), std::vector<std::string>{});
     EXPECT_EQ(UnknownCommands(PopupComposition()), std::vector<std::string>{});
     // A name the table lacks is found.
-    const std::vector<TBarMenu> misspelt = {{L"&File", {TBarEntry{L"", L"ActionNewFiles", false, L"", L""}}}};
+    const std::vector<TBarMenu> misspelt = {{TMainBar::FileMenu, L"&File", {TBarEntry{.Command = L"ActionNewFiles"}}}};
     EXPECT_EQ(UnknownCommands(misspelt).size(), 1u);
 
     for (const TMainAction& a : MainActions()) {
@@ -164,17 +241,31 @@ TEST(CommandTableRowsTest, RowsHoldTogether) {
             EXPECT_EQ(std::wstring(c.Category), L"");
             EXPECT_EQ(std::wstring(c.Key), L"");
             EXPECT_EQ(c.Quick.Group, TQuickGroup::None);
-            EXPECT_EQ(c.CheckGroup, 0);
+            EXPECT_FALSE(c.Check.Checks);
             if (c.Enable != TEnableRule::Keep) {
-                EXPECT_NE(c.Item, nullptr);
+                EXPECT_FALSE(c.Places.empty()) << "the state its rule sets shows on no item";
             }
         } else {
             EXPECT_NE(std::wstring(c.Category), L"");
         }
         if (c.Program) {
-            EXPECT_NE(c.Item, nullptr) << "the edition hides a companion tool's button";
+            EXPECT_FALSE(c.Places.empty()) << "the edition hides a companion tool's button";
+        }
+        // A check group holds check commands only.
+        if (c.Check.Group) {
+            EXPECT_TRUE(c.Check.Checks);
         }
     }
+    // No two places of a bar share a position, and a command stands in a bar
+    // once.
+    std::map<TMainBar, std::set<int>> positions;
+    std::set<std::pair<TMainBar, std::wstring>> inBar;
+    for (const TMainCommand& c : MainCommands())
+        for (const TCommandPlace& p : c.Places) {
+            EXPECT_NE(p.Bar, TMainBar::None) << UTF8Encode(c.Name);
+            EXPECT_TRUE(positions[p.Bar].insert(p.Position).second) << UTF8Encode(c.Name) << " at " << p.Position;
+            EXPECT_TRUE(inBar.insert({p.Bar, c.Name}).second) << UTF8Encode(c.Name) << " twice in a bar";
+        }
     // Each Quick Edit group's items take the places 0, 1, ... once each.
     std::map<TQuickGroup, std::vector<int>> places;
     for (const TMainCommand& c : MainCommands())
@@ -191,6 +282,88 @@ TEST(CommandTableRowsTest, RowsHoldTogether) {
     for (const TMainCommand* c : QuickGroupItems(TQuickGroup::Files)) files.push_back(c->Name);
     EXPECT_EQ(files, (std::vector<std::wstring>{L"ActionOpenFile", L"ActionNewFile", L"ActionLoadCD",
                                                 L"ActionSaveFile", L"ActionSaveAs"}));
+}
+
+// The commands of a bar's entries, in order.
+std::vector<std::wstring> CommandsOf(const std::vector<TBarMenu>& bars, TMainBar bar) {
+    for (const TBarMenu& m : bars)
+        if (m.Bar == bar) {
+            std::vector<std::wstring> commands;
+            for (const TBarEntry& e : m.Entries) commands.push_back(e.Command);
+            return commands;
+        }
+    ADD_FAILURE() << "no bar " << static_cast<int>(bar);
+    return {};
+}
+
+const TBarEntry* EntryOf(const std::vector<TBarMenu>& bars, TMainBar bar, const std::wstring& command) {
+    for (const TBarMenu& m : bars)
+        if (m.Bar == bar)
+            for (const TBarEntry& e : m.Entries)
+                if (e.Command == command) return &e;
+    return nullptr;
+}
+
+TEST(CommandTableRowsTest, ARowAddedWithNewPlacesShowsThereAndNowhereElse) {
+    using B = TMainBar;
+    // A fixture table of two File commands and a new check command placed
+    // between them in the File menu, first on the File toolbar, last in the
+    // context menu as a drop-down button, and in the panel's Tools group.
+    // The new row stands first in the table and takes the next free Stored
+    // number.
+    const TMainCommand rows[] = {
+        {.Name = L"ActionFresh", .Caption = L"F&resh", .Category = L"View", .Stored = 2,
+         .Check = {.Checks = true, .Group = 7, .Down = true}, .Quick = {TQuickGroup::Tools, 0}, .Glyph = L"Fresh",
+         .Places = {LineAt(B::FileMenu, 15), At(B::FileToolbar, 5, L"Fresh"),
+                    DropDownAt(B::ContextPopup, 300, true, B::SelectPopup, nullptr, L"dxBarButtonFreshMenu")}},
+        {.Name = L"ActionOpen", .Caption = L"&Open", .Category = L"File", .Stored = 0,
+         .Places = {At(B::FileMenu, 10), At(B::FileToolbar, 10, L"Open")}},
+        {.Name = L"ActionClose", .Caption = L"&Close", .Category = L"File", .Stored = 1,
+         .Places = {LineAt(B::FileMenu, 200)}},
+    };
+    const TMainBars bars = ComposeMainBars(rows);
+
+    // In the File menu between its neighbours, the recent files kept in
+    // their place, with the row's caption and a group start.
+    EXPECT_EQ(CommandsOf(bars.Menus, B::FileMenu),
+              (std::vector<std::wstring>{L"ActionOpen", L"ActionFresh", L"dxBarMRUFiles", L"ActionClose"}));
+    const TBarEntry* menu = EntryOf(bars.Menus, B::FileMenu, L"ActionFresh");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->Caption, L"F&resh");
+    EXPECT_TRUE(menu->SeparatorBefore);
+    EXPECT_EQ(menu->Item, L"dxBarButtonFresh");
+    EXPECT_EQ(menu->DropDown, L"");
+    EXPECT_EQ(menu->Glyph, L"Fresh");
+    EXPECT_TRUE(menu->Checks);
+    EXPECT_EQ(menu->CheckGroup, 7);
+    EXPECT_TRUE(menu->Down);
+
+    // First on the File toolbar, with the place's caption.
+    EXPECT_EQ(CommandsOf(bars.Toolbars, B::FileToolbar), (std::vector<std::wstring>{L"ActionFresh", L"ActionOpen"}));
+    EXPECT_EQ(EntryOf(bars.Toolbars, B::FileToolbar, L"ActionFresh")->Caption, L"Fresh");
+    EXPECT_FALSE(EntryOf(bars.Toolbars, B::FileToolbar, L"ActionFresh")->SeparatorBefore);
+
+    // Last in the context menu, after its Effect sub-menu: a drop-down
+    // button of its own opening the Select menu.
+    EXPECT_EQ(CommandsOf(bars.Popups, B::ContextPopup), (std::vector<std::wstring>{L"", L"ActionFresh"}));
+    const TBarEntry* popup = EntryOf(bars.Popups, B::ContextPopup, L"ActionFresh");
+    EXPECT_EQ(popup->DropDown, L"dxRibbonPopupMenuSelect");
+    EXPECT_EQ(popup->Item, L"dxBarButtonFreshMenu");
+    EXPECT_EQ(popup->Caption, L"F&resh");
+
+    // Nowhere else.
+    int places = 0;
+    for (const std::vector<TBarMenu>* list : {&bars.Menus, &bars.Toolbars, &bars.Popups})
+        for (const TBarMenu& m : *list)
+            for (const TBarEntry& e : m.Entries) places += e.Command == L"ActionFresh";
+    EXPECT_EQ(places, 3);
+    EXPECT_EQ(CommandsOf(bars.Menus, B::EditMenu), std::vector<std::wstring>{});
+    EXPECT_EQ(CommandsOf(bars.Toolbars, B::EffectToolbar), std::vector<std::wstring>{});
+
+    // In the panel's Tools group alone; and third in the shortcut file.
+    EXPECT_EQ(QuickGroupItems(rows, TQuickGroup::Tools), std::vector<const TMainCommand*>{&rows[0]});
+    EXPECT_EQ(QuickGroupItems(rows, TQuickGroup::Files), std::vector<const TMainCommand*>{});
+    EXPECT_EQ(StoredActions(rows), (std::vector<const TMainCommand*>{&rows[1], &rows[2], &rows[0]}));
 }
 
 }  // namespace

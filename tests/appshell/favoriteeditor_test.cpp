@@ -898,7 +898,7 @@ TEST_F(FavoriteLauncherTest, OkReloadsTheKeysAndTheLinksAndTheItemStays) {
         WriteShortcuts(keys);
         return true;
     };
-    EXPECT_EQ(std::wstring(TInterimChrome::EditFavoritesCaption), L"Edit Favorites...");
+    EXPECT_EQ(std::wstring(TPanelMeterZoomChrome::EditFavoritesCaption), L"Edit Favorites...");
     ASSERT_TRUE(chrome().ClickEditFavorites());
     EXPECT_EQ(opened, 1);
     const std::vector<TFavoriteLink> links = chrome().FavoriteLinks();

@@ -43,7 +43,7 @@ TEST_F(StartupTest, EachEditionSetsCaptionCompanionToolsAndAddresses) {
         for (const wchar_t* a : kToolActions) EXPECT_EQ(form->FindAction(a)->Visible(), row.tools);
         for (const TMainCommand& c : MainCommands())
             if (c.Program) {
-                EXPECT_EQ(chrome().ItemVisible(c.Item), row.tools);
+                EXPECT_EQ(chrome().ItemVisible(BarItemName(c)), row.tools);
             }
         EXPECT_EQ(TGlobalVars::HomePageUrl.find(L"https://"), 0u);
         EXPECT_NE(TGlobalVars::HomePageUrl.find(L".example.com/"), std::wstring::npos);
