@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "engine/document/sampleblocks.h"
+#include "engine/document/samplememory.h"
 #include "engine/editor/audioeditor.h"
 #include "engine/dsp/filters.h"
 #include "engine/dsp/delays.h"
@@ -84,8 +85,6 @@ double Seconds(const std::function<void()>& work) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-}  // namespace
-
 // Where the time of invert on the whole document goes, each part timed
 // alone (best of 3).
 void Split(TAudioEditor2& editor, const SampleArray& signal) {
@@ -108,8 +107,9 @@ void Split(TAudioEditor2& editor, const SampleArray& signal) {
                 invert->Process(std::span<const float>(signal.data() + at * kChannels, n), out);
             }
         }));
-        // Blocks in memory that no freed block left (the first time), then
-        // in the memory of the blocks just freed.
+        // Blocks in fresh memory (none kept to take), then in the memory of
+        // the blocks just freed.
+        samplememory::Trim();
         for (double* best : {&fresh, &reused}) {
             SampleRope built;
             *best = std::min(*best, Seconds([&] {

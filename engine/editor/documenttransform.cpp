@@ -90,7 +90,7 @@ private:
         }
         // The effect keeps the length here, so the original frames at the
         // output's position are there to merge with.
-        merged_.assign(static_cast<std::size_t>(n * nch), 0.0f);
+        merged_.resize(static_cast<std::size_t>(n * nch));  // every value read next
         original_.Read(merged_.data(), n);
         for (std::int64_t f = 0; f < n; ++f)
             for (int j = 0; j < k; ++j) {
