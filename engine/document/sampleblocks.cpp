@@ -309,9 +309,12 @@ SampleBuffer RopeBuilder::NextBuffer() {
         prefetchTried_ = true;
         const std::int64_t frames = expectedFrames_ - length();
         const std::int64_t blocks = frames / blockFrames_;
-        const int helpers = HelperThreads(4);
+        // Faults scale with threads (under Wine in a virtual machine, seven
+        // threads fault about three times as fast as one), so every core the
+        // process may use besides this one helps.
+        const int helpers = HelperThreads(7);
         if (helpers > 0 && frames * channels_ * static_cast<std::int64_t>(sizeof(float)) > (8 << 20)) {
-            const std::size_t ring = (32u << 20) / (full * sizeof(float) * static_cast<std::size_t>(helpers));
+            const std::size_t ring = (64u << 20) / (full * sizeof(float) * static_cast<std::size_t>(helpers));
             prefetcher_ = std::make_unique<BlockPrefetcher>(full, static_cast<std::size_t>(blocks), helpers, ring);
         }
     }
