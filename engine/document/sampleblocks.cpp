@@ -275,8 +275,10 @@ SampleBuffer BlockPrefetcher::Take() {
         s.next = (s.next + k + 1) % count;
         return buffer;
     }
-    // Nothing ready: the builder makes this one itself. A worker that made
-    // nothing over kStarvedMisses such misses gets no core, and stops.
+    // Nothing ready: the builder makes this one itself, so the workers make
+    // one fewer (none is left over at the end). A worker that made nothing
+    // over kStarvedMisses such misses gets no core, and stops.
+    s.quota.fetch_sub(1, std::memory_order_relaxed);
     for (auto& w : s.workers) {
         const std::size_t made = w->tail.load(std::memory_order_acquire);
         if (made != w->madeAtMiss) {

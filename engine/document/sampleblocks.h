@@ -165,7 +165,8 @@ public:
     // Threads started, and those still making buffers.
     int workers() const;
     int working() const;
-    // A ready buffer, or an empty one when none is ready (never waits).
+    // A ready buffer, or an empty one when none is ready (never waits; the
+    // caller then makes that buffer itself, and it counts against `blocks`).
     SampleBuffer Take();
 
 private:
