@@ -195,6 +195,20 @@ std::int64_t RopeReader::Read(float* out, std::int64_t count) {
     return done;
 }
 
+const float* RopeReader::ReadInPlace(std::int64_t count) {
+    if (next_ >= spans_.size()) return nullptr;
+    const SampleSpan& span = spans_[next_];
+    if (span.block->silent() || count <= 0 || span.frames - inSpan_ < count) return nullptr;
+    const float* values = span.block->frame(span.offset + inSpan_);
+    inSpan_ += count;
+    position_ += count;
+    if (inSpan_ == span.frames) {
+        ++next_;
+        inSpan_ = 0;
+    }
+    return values;
+}
+
 // Each worker fills its own small ring of buffers and the builder takes from
 // the rings in turn. Only atomics are shared: a mutex and condition variable
 // per buffer cost more in thread switches (under Wine, in server calls) than

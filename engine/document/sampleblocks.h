@@ -129,6 +129,10 @@ public:
     // Copies up to count frames into out and returns how many it copied (0 at
     // the end).
     std::int64_t Read(float* out, std::int64_t count);
+    // The next count frames where they lie, when they are all in one block
+    // and not silence: read as by Read, without a copy (valid while the
+    // reader lives). Otherwise nullptr, and nothing is read.
+    const float* ReadInPlace(std::int64_t count);
     std::int64_t position() const { return position_; }
 
 private:
@@ -141,7 +145,7 @@ private:
 
 // Faults in buffers of fresh memory for one builder's blocks on worker
 // threads, ahead of need: the first write to a page of fresh memory costs a
-// page fault (sampleblocks' memory, samplememory.h), and for an hour of audio
+// page fault (engine/document/samplememory.h), and for an hour of audio
 // those faults take longer than decoding it; made on other cores they
 // overlap with the decoding.
 //

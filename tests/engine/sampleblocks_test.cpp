@@ -102,6 +102,37 @@ TEST(SampleRope, ReaderDeliversAnyRangeInPieces) {
     EXPECT_EQ(reader.position(), from + count);
 }
 
+TEST(SampleRope, ReadingInPlaceGivesTheSameFramesOrNothing) {
+    // Two blocks, then silence: pieces inside a block come where they lie,
+    // pieces across a block's end or in silence come as nothing (and the
+    // copying read takes them), and either way the frames are the rope's.
+    std::vector<float> values(static_cast<std::size_t>(2 * kBlockFrames * 2));
+    for (std::size_t i = 0; i < values.size(); ++i) values[i] = static_cast<float>(i) + 0.5f;
+    const SampleRope rope = RopeConcat(RopeOf(values, 2), RopeSilence(2, 3000));
+    values.resize(values.size() + 6000, 0.0f);
+    RopeReader reader(rope, 2);
+    std::vector<float> got, piece(2 * 20000);
+    int inPlace = 0, copied = 0;
+    for (;;) {
+        const std::int64_t want = 20000;
+        if (const float* p = reader.ReadInPlace(want)) {
+            got.insert(got.end(), p, p + want * 2);
+            ++inPlace;
+            continue;
+        }
+        const std::int64_t n = reader.Read(piece.data(), want);
+        if (n == 0) break;
+        got.insert(got.end(), piece.begin(), piece.begin() + n * 2);
+        ++copied;
+    }
+    EXPECT_EQ(got, values);
+    // 32768 frames a block: pieces at 0 and 40000 lie inside a block, those
+    // at 20000 and 60000 cross a block's end or reach the silence.
+    EXPECT_EQ(inPlace, 2);
+    EXPECT_EQ(copied, 2);
+    EXPECT_EQ(reader.position(), RopeLength(rope));
+}
+
 TEST(SampleRope, SilenceCostsNoSampleMemory) {
     const SampleRope silence = RopeSilence(2, 10 * kBlockFrames + 3);
     EXPECT_EQ(RopeLength(silence), 10 * kBlockFrames + 3);
