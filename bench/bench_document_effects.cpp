@@ -1,12 +1,17 @@
 // Times effects applied to a whole 10-minute stereo 44.1 kHz document through
 // the editor (IAudioEditor2Transform: read from the document's blocks, built
 // into new ones, one undo step) beside the same effect on a copy of the same
-// samples held in one array (the effects core alone, as bench_effects times
-// it, plus the copy: the document too keeps the old audio for undo and makes
-// new memory for the result), best of 3 each. The difference is what the
-// document's blocks cost; the goal is that they add at most a quarter to the
-// array's time (or 0.1 s on the cheapest effects), so that the SoX comparison
-// of bench_effects holds for the document.
+// samples held in one array, best of 3 each: the effects core alone on the
+// array as bench_effects times it ("effect s"), and with the copy of the
+// array made inside the timing ("array s": the document too keeps the old
+// audio for undo and needs memory for the result). Goals: the document costs
+// at most three times the effect alone, and adds at most a quarter to the
+// array's time (or 0.1 s on the cheapest effects; invert at most 15 %), so
+// that the SoX comparison of bench_effects holds for the document.
+//
+// Then where the document's time goes for invert: reading the selection
+// from the blocks, the effect on the chunks, building the result into
+// blocks (in fresh memory, and in memory a freed result left), and undo.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -15,9 +20,12 @@
 #include <memory>
 #include <numbers>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "engine/document/sampleblocks.h"
+#include "engine/document/samplememory.h"
 #include "engine/editor/audioeditor.h"
 #include "engine/dsp/filters.h"
 #include "engine/dsp/delays.h"
@@ -33,6 +41,8 @@ const dsp::AudioFormat kFormat{kRate, kChannels};
 
 struct Bench {
     const char* name;
+    // The goal of "added", as a share of the array's time.
+    double maxAdded;
     std::function<void(IAudioEditor2Transform&)> document;
     std::function<std::unique_ptr<dsp::Processor>()> core;
 };
@@ -40,19 +50,19 @@ struct Bench {
 std::vector<Bench> Benches() {
     const dsp::AudioFormat f = kFormat;
     return {
-        {"amplify 200", [](auto& t) { t.ApplyAmplify(200); }, [=] { return dsp::MakeAmplify(f, 200); }},
-        {"invert", [](auto& t) { t.ApplyInvert(); }, [=] { return dsp::MakeInvert(f); }},
-        {"fade in", [](auto& t) { t.ApplyFade(0, 100); }, [=] { return dsp::MakeFade(f, 0, 100); }},
-        {"normalize 100", [](auto& t) { t.ApplyNormalize(100, -1); },
+        {"amplify 200", 0.25, [](auto& t) { t.ApplyAmplify(200); }, [=] { return dsp::MakeAmplify(f, 200); }},
+        {"invert", 0.15, [](auto& t) { t.ApplyInvert(); }, [=] { return dsp::MakeInvert(f); }},
+        {"fade in", 0.25, [](auto& t) { t.ApplyFade(0, 100); }, [=] { return dsp::MakeFade(f, 0, 100); }},
+        {"normalize 100", 0.25, [](auto& t) { t.ApplyNormalize(100, -1); },
          [=] { return dsp::MakeNormalize(f, 100, -1); }},
-        {"reverse", [](auto& t) { t.ApplyReverse(); }, [=] { return dsp::MakeReverse(f); }},
-        {"high-pass 200", [](auto& t) { t.ApplyHighPass(200, 100); },
+        {"reverse", 0.25, [](auto& t) { t.ApplyReverse(); }, [=] { return dsp::MakeReverse(f); }},
+        {"high-pass 200", 0.25, [](auto& t) { t.ApplyHighPass(200, 100); },
          [=] { return dsp::MakeHighPass(f, {200, 100}); }},
-        {"echo 200/70/40", [](auto& t) { t.ApplyEcho(200, 70, 40); },
+        {"echo 200/70/40", 0.25, [](auto& t) { t.ApplyEcho(200, 70, 40); },
          [=] { return dsp::MakeEcho(f, {200, 70, 40}); }},
-        {"compressor -10/50", [](auto& t) { t.ApplyCompressor(-10, 50, 100); },
+        {"compressor -10/50", 0.25, [](auto& t) { t.ApplyCompressor(-10, 50, 100); },
          [=] { return dsp::MakeCompressor(f, {-10, 50, 100}); }},
-        {"speed 200", [](auto& t) { t.ApplySpeedChange(200); }, [=] { return dsp::MakeSpeedChange(f, 200); }},
+        {"speed 200", 0.25, [](auto& t) { t.ApplySpeedChange(200); }, [=] { return dsp::MakeSpeedChange(f, 200); }},
     };
 }
 
@@ -75,6 +85,51 @@ double Seconds(const std::function<void()>& work) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// Where the time of invert on the whole document goes, each part timed
+// alone (best of 3).
+void Split(TAudioEditor2& editor, const SampleArray& signal) {
+    const std::int64_t frames = static_cast<std::int64_t>(signal.size()) / kChannels;
+    const SampleRope rope = editor.document().samples();
+    constexpr std::int64_t kChunk = 65536;
+    double read = 1e30, effect = 1e30, fresh = 1e30, reused = 1e30, undo = 1e30;
+    for (int i = 0; i < 3; ++i) {
+        FloatArray chunk(static_cast<std::size_t>(kChunk * kChannels)), out;
+        read = std::min(read, Seconds([&] {
+            RopeReader reader(rope, kChannels);
+            while (reader.Read(chunk.data(), kChunk)) {
+            }
+        }));
+        auto invert = dsp::MakeInvert(kFormat);
+        effect = std::min(effect, Seconds([&] {
+            for (std::int64_t at = 0; at < frames; at += kChunk) {
+                const std::size_t n = static_cast<std::size_t>(std::min(kChunk, frames - at) * kChannels);
+                out.clear();
+                invert->Process(std::span<const float>(signal.data() + at * kChannels, n), out);
+            }
+        }));
+        // Blocks in fresh memory (none kept to take), then in the memory of
+        // the blocks just freed.
+        samplememory::Trim();
+        for (double* best : {&fresh, &reused}) {
+            SampleRope built;
+            *best = std::min(*best, Seconds([&] {
+                RopeBuilder builder(kChannels, frames);
+                for (std::int64_t at = 0; at < frames; at += kChunk)
+                    builder.Append(signal.data() + at * kChannels, std::min(kChunk, frames - at));
+                built = builder.Finish();
+            }));
+        }
+        auto& pos = editor.GetPosition();
+        pos.SetSelectionActive(true);
+        pos.SetSelectionStart(0);
+        pos.SetSelectionEnd(pos.GetLength());
+        editor.GetTransform().ApplyInvert();
+        undo = std::min(undo, Seconds([&] { editor.Undo(); }));
+    }
+    std::printf("\nwhere invert's time goes: read %.3f s, effect %.3f s, blocks %.3f s (in memory freed before: %.3f s), undo %.4f s\n",
+                read, effect, fresh, reused, undo);
+}
+
 }  // namespace
 
 // With an argument, only the effects whose name contains it run.
@@ -85,12 +140,12 @@ int main(int argc, char** argv) {
     TAudioEditor2 editor;
     editor.NewFile(kRate, kChannels);
     editor.InsertSamples(signal);
-    std::printf("\n%-20s %10s %10s %9s %9s  %s\n", "effect", "document s", "array s", "x real", "added",
-                "goal");
+    std::printf("\n%-20s %10s %9s %9s %9s %9s %8s  %s\n", "effect", "document s", "effect s", "array s",
+                "x real", "x effect", "added", "goal (x effect <= 3, added)");
     int missed = 0;
     for (const Bench& b : Benches()) {
         if (std::string(b.name).find(only) == std::string::npos) continue;
-        double document = 1e30, array = 1e30;
+        double document = 1e30, alone = 1e30, array = 1e30;
         for (int i = 0; i < 3; ++i) {
             auto& pos = editor.GetPosition();
             pos.SetSelectionActive(true);
@@ -99,18 +154,23 @@ int main(int argc, char** argv) {
             document = std::min(document, Seconds([&] { b.document(editor.GetTransform()); }));
             editor.Undo();
             auto effect = b.core();
+            SampleArray copy = signal;
+            alone = std::min(alone, Seconds([&] { effect->ApplyWhole(copy); }));
+            effect = b.core();
             array = std::min(array, Seconds([&] {
                 SampleArray data = signal;
                 effect->ApplyWhole(data);
             }));
         }
         const double added = document - array;
-        const bool met = added <= std::max(0.25 * array, 0.1);
+        const bool met = document <= 3 * alone && added <= std::max(b.maxAdded * array, 0.1);
         missed += !met;
-        std::printf("%-20s %10.2f %10.2f %9.0f %8.0f%%  %s\n", b.name, document, array, kSeconds / document,
-                    100 * added / array, met ? "met" : "NOT MET");
+        std::printf("%-20s %10.3f %9.3f %9.3f %9.0f %9.2f %7.0f%%  %s (%.0f %%)\n", b.name, document, alone, array,
+                    kSeconds / document, document / alone, 100 * added / array, met ? "met" : "NOT MET",
+                    100 * b.maxAdded);
         std::fflush(stdout);
     }
+    if (std::string("invert").find(only) != std::string::npos) Split(editor, signal);
     std::printf("\n%d goal(s) not met.\n", missed);
     return 0;
 }

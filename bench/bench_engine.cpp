@@ -19,6 +19,17 @@
 //                           opens FILE as a document: open_seconds (the
 //                           better of two) and document_bytes (the private
 //                           memory the open document holds)
+//   bench_engine.exe profile FILE
+//                           where the time of opening FILE goes: reading
+//                           the file alone, decoding it (reading and
+//                           converting), decoding it into blocks (adding
+//                           the blocks' memory: allocation, page faults and
+//                           waits for the threads that prepare it), the
+//                           waveform summaries, and the whole open; the
+//                           blocks and the open once in fresh memory and
+//                           once after a document of the same file was
+//                           closed; and, for comparison, allocating and
+//                           touching as much fresh memory on one thread
 #include <windows.h>
 
 #include <algorithm>
@@ -26,11 +37,13 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <numbers>
 #include <string>
 #include <vector>
 
 #include "engine/editor/audioeditor.h"
+#include "engine/editor/waveformsummary.h"
 #include "engine/document/audiodecoder.h"
 #include "engine/document/audioencoders.h"
 #include "engine/document/audiofile.h"
@@ -301,6 +314,56 @@ void OpenOnly(const std::wstring& path) {
     Print("open_seconds", best);
 }
 
+// Where the time of opening a file goes (see the head of this file). Each
+// stage is timed on its own, in this order, in a fresh process.
+void Profile(const std::wstring& path) {
+    double start = Now();
+    {
+        std::FILE* f = _wfopen(path.c_str(), L"rb");
+        if (!f) throw EAudioError(L"cannot read %s", {path});
+        std::vector<char> buffer(1 << 16);
+        while (std::fread(buffer.data(), 1, buffer.size(), f) == buffer.size()) {
+        }
+        std::fclose(f);
+    }
+    Print("profile_read_seconds", Now() - start);
+    start = Now();
+    std::int64_t values = 0;
+    {
+        AudioFileDecoder decoder(path);
+        std::vector<float> piece;
+        while (decoder.Decode(piece)) {
+            values += static_cast<std::int64_t>(piece.size());
+            piece.clear();
+        }
+    }
+    Print("profile_decode_seconds", Now() - start);
+    for (const char* memory : {"fresh", "reused"}) {
+        start = Now();
+        DecodedAudio decoded = DecodeAudioFile(path, nullptr);
+        Print((std::string("profile_blocks_") + memory + "_seconds").c_str(), Now() - start);
+        start = Now();
+        BuildSummaries(decoded.samples);
+        Print((std::string("profile_summaries_") + memory + "_seconds").c_str(), Now() - start);
+    }
+    {
+        TAudioEditor2 editor;
+        start = Now();
+        editor.OpenFile(path, 0);
+        Print("profile_open_reused_seconds", Now() - start);
+    }
+    // Fresh memory alone: as many bytes as the samples, in blocks of 8 MB,
+    // one write per page.
+    constexpr std::size_t kBlockBytes = 8 << 20;
+    std::vector<std::unique_ptr<char[]>> blocks;
+    start = Now();
+    for (std::int64_t bytes = values * 4; bytes > 0; bytes -= kBlockBytes) {
+        blocks.emplace_back(new char[kBlockBytes]);
+        for (std::size_t at = 0; at < kBlockBytes; at += 4096) blocks.back()[at] = 1;
+    }
+    Print("profile_fault_seconds", Now() - start);
+}
+
 int main(int argc, char** argv) {
     try {
         const std::string mode = argc > 1 ? argv[1] : "";
@@ -310,8 +373,9 @@ int main(int argc, char** argv) {
         else if (mode == "stream" && argc > 2) Stream(UTF8Decode(argv[2]));
         else if (mode == "decode" && argc > 2) DecodeOnly(UTF8Decode(argv[2]));
         else if (mode == "open" && argc > 2) OpenOnly(UTF8Decode(argv[2]));
+        else if (mode == "profile" && argc > 2) Profile(UTF8Decode(argv[2]));
         else {
-            std::fprintf(stderr, "usage: bench_engine make|run|edits|stream FILE|decode FILE|open FILE\n");
+            std::fprintf(stderr, "usage: bench_engine make|run|edits|stream FILE|decode FILE|open FILE|profile FILE\n");
             return 2;
         }
         return 0;

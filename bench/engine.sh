@@ -15,11 +15,18 @@
 #          over, 6086 s, made by ffmpeg for the run and removed after it),
 #          opened as a document, beside ffmpeg -i FILE -f f32le -y /dev/null
 #          (best of 2 each)
+#   busy run: the three opens again (bench_engine open FILE, best of 2)
+#          beside ffmpeg (best of 2), on a busy machine: three cores kept
+#          busy by the benchmark's own load, the engine and ffmpeg pinned to
+#          the others (bench/busyload)
+#   where the time goes: bench_engine profile long.wav (reading, converting,
+#          the blocks' memory, summaries), idle and busy
 # Edits (the median of a thousand, each at a random place) on the hour are
 # compared with the same edits on the minute, memory
 # with frames x channels x 4 bytes (32-bit floats). Prints each figure, its
 # reference, the ratio and whether the goal is met.
 source "$(dirname "$0")/../scripts/common.sh"
+source "$(dirname "$0")/busyload"
 [ $# = 1 ] || die "usage: bench/engine.sh BUILD_DIR"
 build=$(cd "$1" && pwd)
 exe=$build/bin/bench_engine.exe
@@ -70,12 +77,27 @@ stream_mpc=$(stream long.mpc)
 decode_mpc=$("$WINE64" "$exe" decode long.mpc | tr -d '\r' | awk '$1 == "decode_seconds" { print $2 }')
 ref_stream_mpc=$(best_of_two ffmpeg -nostdin -i long.mpc -f f32le -y /dev/null)
 step "bench engine: a 2 GiB float WAV (made for the run, removed after it)"
-trap 'rm -f "$data/float.wav"' EXIT
+trap 'busy_stop; rm -f "$data/float.wav"' EXIT
 ffmpeg -nostdin -v error -stream_loop 1 -i long.wav -t 6086 -c:a pcm_f32le -y float.wav \
     || die "bench engine: ffmpeg could not make float.wav"
 open_float=$("$WINE64" "$exe" open float.wav | tr -d '\r' | awk '$1 == "open_seconds" { print $2 }')
 ref_open_float=$(best_of_two ffmpeg -nostdin -i float.wav -f f32le -y /dev/null)
+open_seconds() {  # open_seconds [busy_run] FILE: the engine's open of FILE
+    "$@" | tr -d '\r' | awk '$1 == "open_seconds" { print $2 }'
+}
+busy_start
+step "bench engine: busy ($BUSY_LOAD)"
+busy_open_wav=$(open_seconds busy_run "$WINE64" "$exe" open long.wav)
+busy_ref_open_wav=$(best_of_two busy_run ffmpeg -nostdin -i long.wav -f f32le -y /dev/null)
+busy_open_mp3=$(open_seconds busy_run "$WINE64" "$exe" open long.mp3)
+busy_ref_open_mp3=$(best_of_two busy_run ffmpeg -nostdin -i long.mp3 -f f32le -y /dev/null)
+busy_open_float=$(open_seconds busy_run "$WINE64" "$exe" open float.wav)
+busy_ref_open_float=$(best_of_two busy_run ffmpeg -nostdin -i float.wav -f f32le -y /dev/null)
+busy_run "$WINE64" "$exe" profile long.wav | tr -d '\r' >profile_busy.txt || die "bench engine: the busy profile failed"
+busy_stop
 rm -f float.wav
+step "bench engine: where the time of an open goes (idle)"
+"$WINE64" "$exe" profile long.wav | tr -d '\r' >profile_idle.txt || die "bench engine: the profile failed"
 
 value() { awk -v k="$1" '$1 == k { print $2 }' engine.txt; }
 row() {  # row FIGURE ENGINE REFERENCE GOAL UNIT; no verdict without both figures
@@ -88,9 +110,9 @@ row() {  # row FIGURE ENGINE REFERENCE GOAL UNIT; no verdict without both figure
 }
 
 printf "%-46s %11s %11s %-2s %7s  %s\n" "figure" "engine" "reference" "" "ratio" "goal"
-row "open 60 min MP3 (ref: ffmpeg decoding)" "$(value open_mp3_seconds)" "$ref_open_mp3" 1.3 s
-row "open 60 min 16-bit WAV (ref: ffmpeg decoding)" "$(value open_wav_seconds)" "$ref_open_wav" 1.5 s
-row "open 2 GiB float WAV (ref: ffmpeg decoding)" "$open_float" "$ref_open_float" 1.3 s
+row "open 60 min MP3 (ref: ffmpeg decoding)" "$(value open_mp3_seconds)" "$ref_open_mp3" 1.0 s
+row "open 60 min 16-bit WAV (ref: ffmpeg decoding)" "$(value open_wav_seconds)" "$ref_open_wav" 1.0 s
+row "open 2 GiB float WAV (ref: ffmpeg decoding)" "$open_float" "$ref_open_float" 1.0 s
 row "save 60 min MP3 128k (ref: ffmpeg libmp3lame)" "$(value save_mp3_seconds)" "$ref_save_mp3" 1.2 s
 row "save 60 min OGG q5 (ref: ffmpeg libvorbis)" "$(value save_ogg_seconds)" "$ref_save_ogg" 1.2 s
 row "read 60 min WMA in blocks (ref: ffmpeg decoding)" "$stream_wma" "$ref_stream_wma" 1.3 s
@@ -109,3 +131,20 @@ row "after ten cut-and-undo cycles (ref: before)" \
 # Windows it has 4 GB of address space, of which about 3.5 GB are left for
 # samples next to the program, its heap and the decoders.
 awk '$1 == "document_bytes" { printf "the 32-bit program holds about %.1f hours of stereo 44.1 kHz audio (%.2f GB per hour in 32-bit floats, about 3.5 GB free for samples)\n", 3.5e9 / $2, $2 / 1e9 }' engine.txt
+echo "busy run: $BUSY_LOAD"
+row "busy: open 60 min MP3 (ref: ffmpeg decoding)" "$busy_open_mp3" "$busy_ref_open_mp3" 1.3 s
+row "busy: open 60 min 16-bit WAV (ref: ffmpeg)" "$busy_open_wav" "$busy_ref_open_wav" 1.5 s
+row "busy: open 2 GiB float WAV (ref: ffmpeg)" "$busy_open_float" "$busy_ref_open_float" 1.3 s
+# Where the time of opening the hour of WAV goes, idle and busy: reading the
+# file, converting its samples, the blocks' memory (allocation, page faults
+# and waits for the threads that prepare it; in fresh memory and in the
+# memory a closed document left), summaries, and fresh memory alone on one
+# thread for comparison.
+for run in idle busy; do
+    awk -v run="$run" '{ v[$1] = $2 } END {
+        printf "where an open goes (%s): read %.3f s, convert %.3f s, blocks %.3f s fresh / %.3f s reused, summaries %.3f s, whole open (reused) %.3f s; fresh memory alone on one thread %.3f s\n",
+            run, v["profile_read_seconds"], v["profile_decode_seconds"] - v["profile_read_seconds"],
+            v["profile_blocks_fresh_seconds"] - v["profile_decode_seconds"],
+            v["profile_blocks_reused_seconds"] - v["profile_decode_seconds"],
+            v["profile_summaries_reused_seconds"], v["profile_open_reused_seconds"], v["profile_fault_seconds"] }' "profile_$run.txt"
+done

@@ -1,5 +1,7 @@
 #include "engine/document/sampleblocks.h"
 
+#include "engine/document/workercount.h"
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -86,11 +88,8 @@ void Visit(const RopeNode* node, std::int64_t from, std::int64_t to,
 
 }  // namespace
 
-SampleBlock::SampleBlock(int Channels, std::vector<float> Values, bool Silent)
-    : channels_(Channels),
-      frames_(static_cast<std::int64_t>(Values.size()) / Channels),
-      silent_(Silent),
-      values_(std::move(Values)) {}
+SampleBlock::SampleBlock(int Channels, SampleBuffer Values, std::int64_t Frames, bool Silent)
+    : channels_(Channels), frames_(Frames), silent_(Silent), values_(std::move(Values)) {}
 
 std::shared_ptr<const SampleBlock> SampleBlock::Silence(int Channels) {
     static std::mutex lock;
@@ -98,9 +97,10 @@ std::shared_ptr<const SampleBlock> SampleBlock::Silence(int Channels) {
     std::lock_guard<std::mutex> guard(lock);
     BlockRef& block = blocks.at(static_cast<std::size_t>(Channels));
     if (!block) {
-        block = std::make_shared<const SampleBlock>(
-            Channels, std::vector<float>(static_cast<std::size_t>(kBlockFrames * Channels), 0.0f),
-            true);
+        const std::size_t values = static_cast<std::size_t>(kBlockFrames * Channels);
+        SampleBuffer zeros = samplememory::Take(values);
+        std::fill(zeros.data(), zeros.data() + values, 0.0f);
+        block = std::make_shared<const SampleBlock>(Channels, std::move(zeros), kBlockFrames, true);
     }
     return block;
 }
@@ -195,6 +195,20 @@ std::int64_t RopeReader::Read(float* out, std::int64_t count) {
     return done;
 }
 
+const float* RopeReader::ReadInPlace(std::int64_t count) {
+    if (next_ >= spans_.size()) return nullptr;
+    const SampleSpan& span = spans_[next_];
+    if (span.block->silent() || count <= 0 || span.frames - inSpan_ < count) return nullptr;
+    const float* values = span.block->frame(span.offset + inSpan_);
+    inSpan_ += count;
+    position_ += count;
+    if (inSpan_ == span.frames) {
+        ++next_;
+        inSpan_ = 0;
+    }
+    return values;
+}
+
 // Each worker fills its own small ring of buffers and the builder takes from
 // the rings in turn. Only atomics are shared: a mutex and condition variable
 // per buffer cost more in thread switches (under Wine, in server calls) than
@@ -202,79 +216,93 @@ std::int64_t RopeReader::Read(float* out, std::int64_t count) {
 struct BlockPrefetcher::State {
     static constexpr std::size_t kMaxRing = 8;
     struct Worker {
-        std::array<std::vector<float>, kMaxRing> ring;
+        std::array<SampleBuffer, kMaxRing> ring;
         std::atomic<std::size_t> head{0};  // next to take (the builder's)
         std::atomic<std::size_t> tail{0};  // next to fill (the worker's)
+        std::atomic<bool> stop{false};
+        std::size_t madeAtMiss = 0;        // tail when the builder last missed (the builder's)
+        int starvedMisses = 0;             // misses since it last made one (the builder's)
         std::thread thread;
     };
 
     std::size_t values = 0;
     std::size_t ringSize = kMaxRing;  // buffers each worker keeps ready
-    std::atomic<bool> stop{false};
-    std::atomic<int> running{0};
+    std::atomic<std::ptrdiff_t> quota{0};  // buffers still to make
+    std::atomic<int> working{0};
     std::vector<std::unique_ptr<Worker>> workers;
     std::size_t next = 0;
 
     void Work(Worker& w) {
-        while (!stop.load(std::memory_order_relaxed)) {
+        while (!w.stop.load(std::memory_order_relaxed)) {
             const std::size_t tail = w.tail.load(std::memory_order_relaxed);
             if (tail - w.head.load(std::memory_order_acquire) == ringSize) {
-                std::this_thread::sleep_for(std::chrono::microseconds(200));
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
                 continue;
             }
-            std::vector<float>& slot = w.ring[tail % ringSize];
-            try {
-                slot.assign(values, 0.0f);  // touches every page
-                slot.clear();
-            } catch (...) {
-                break;  // out of memory: the builder allocates (and reports) itself
-            }
+            if (quota.fetch_sub(1, std::memory_order_relaxed) <= 0) break;
+            SampleBuffer buffer = samplememory::TakeFaulted(values);
+            if (!buffer) break;  // out of memory: the builder allocates (and reports) itself
+            w.ring[tail % ringSize] = std::move(buffer);
             w.tail.store(tail + 1, std::memory_order_release);
         }
-        running.fetch_sub(1, std::memory_order_release);
+        working.fetch_sub(1, std::memory_order_release);
     }
 };
 
-BlockPrefetcher::BlockPrefetcher(std::size_t valuesPerBlock, std::size_t aheadBytes)
+BlockPrefetcher::BlockPrefetcher(std::size_t valuesPerBlock, std::size_t blocks, int workers,
+                                 std::size_t ringBlocks)
     : state_(std::make_unique<State>()) {
     state_->values = valuesPerBlock;
-    const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
-    const std::size_t threads = std::min(4u, cores - 1);
-    const std::size_t blocks = aheadBytes / (valuesPerBlock * sizeof(float) * threads);
-    state_->ringSize = std::clamp<std::size_t>(blocks, 1, State::kMaxRing);
-    for (std::size_t i = 0; i < threads; ++i) {
+    state_->ringSize = std::clamp<std::size_t>(ringBlocks, 1, State::kMaxRing);
+    state_->quota.store(static_cast<std::ptrdiff_t>(blocks));
+    for (int i = 0; i < workers; ++i) {
         auto worker = std::make_unique<State::Worker>();
-        state_->running.fetch_add(1);
+        state_->working.fetch_add(1);
         try {
             worker->thread = std::thread([s = state_.get(), w = worker.get()] { s->Work(*w); });
         } catch (...) {
-            state_->running.fetch_sub(1);
-            break;  // fewer (or no) workers: Take falls back to nothing
+            state_->working.fetch_sub(1);
+            break;  // fewer (or no) workers: the builder makes the rest
         }
         state_->workers.push_back(std::move(worker));
     }
 }
 
 BlockPrefetcher::~BlockPrefetcher() {
-    state_->stop.store(true);
+    for (auto& w : state_->workers) w->stop.store(true);
     for (auto& w : state_->workers) w->thread.join();
 }
 
-std::vector<float> BlockPrefetcher::Take() {
+int BlockPrefetcher::workers() const { return static_cast<int>(state_->workers.size()); }
+
+int BlockPrefetcher::working() const { return state_->working.load(std::memory_order_acquire); }
+
+SampleBuffer BlockPrefetcher::Take() {
     State& s = *state_;
-    for (;;) {
-        for (std::size_t k = 0; k < s.workers.size(); ++k) {
-            State::Worker& w = *s.workers[(s.next + k) % s.workers.size()];
-            const std::size_t head = w.head.load(std::memory_order_relaxed);
-            if (w.tail.load(std::memory_order_acquire) == head) continue;
-            std::vector<float> buffer = std::move(w.ring[head % s.ringSize]);
-            w.head.store(head + 1, std::memory_order_release);
-            s.next = (s.next + k + 1) % s.workers.size();
-            return buffer;
-        }
-        if (s.running.load(std::memory_order_acquire) == 0) return {};
-        std::this_thread::yield();
+    const std::size_t count = s.workers.size();
+    for (std::size_t k = 0; k < count; ++k) {
+        State::Worker& w = *s.workers[(s.next + k) % count];
+        const std::size_t head = w.head.load(std::memory_order_relaxed);
+        if (w.tail.load(std::memory_order_acquire) == head) continue;
+        SampleBuffer buffer = std::move(w.ring[head % s.ringSize]);
+        w.head.store(head + 1, std::memory_order_release);
+        s.next = (s.next + k + 1) % count;
+        return buffer;
     }
+    // Nothing ready: the builder makes this one itself, so the workers make
+    // one fewer (none is left over at the end). A worker that made nothing
+    // over kStarvedMisses such misses gets no core, and stops.
+    s.quota.fetch_sub(1, std::memory_order_relaxed);
+    for (auto& w : s.workers) {
+        const std::size_t made = w->tail.load(std::memory_order_acquire);
+        if (made != w->madeAtMiss) {
+            w->madeAtMiss = made;
+            w->starvedMisses = 0;
+        } else if (++w->starvedMisses >= kStarvedMisses) {
+            w->stop.store(true, std::memory_order_relaxed);
+        }
+    }
+    return {};
 }
 
 std::int64_t BlockFramesFor(std::int64_t expectedFrames) {
@@ -284,25 +312,44 @@ std::int64_t BlockFramesFor(std::int64_t expectedFrames) {
 }
 
 RopeBuilder::RopeBuilder(int channels, std::int64_t expectedFrames)
-    : channels_(channels), blockFrames_(BlockFramesFor(expectedFrames)) {
-    // Worth its threads only for documents of more than a few megabytes.
-    if (expectedFrames * channels * static_cast<std::int64_t>(sizeof(float)) > (8 << 20))
-        prefetcher_ = std::make_unique<BlockPrefetcher>(static_cast<std::size_t>(blockFrames_ * channels), 96 << 20);
-}
+    : channels_(channels), blockFrames_(BlockFramesFor(expectedFrames)), expectedFrames_(expectedFrames) {}
 
 RopeBuilder::~RopeBuilder() = default;
+
+SampleBuffer RopeBuilder::NextBuffer() {
+    const std::size_t full = static_cast<std::size_t>(blockFrames_ * channels_);
+    if (SampleBuffer kept = samplememory::TakeKept(full)) return kept;
+    if (!prefetchTried_) {
+        // Worth its threads only for more than a few megabytes of blocks
+        // still to come.
+        prefetchTried_ = true;
+        const std::int64_t frames = expectedFrames_ - length();
+        const std::int64_t blocks = frames / blockFrames_;
+        // Faults scale with threads (under Wine in a virtual machine, seven
+        // threads fault about three times as fast as one), so every core the
+        // process may use besides this one helps.
+        const int helpers = HelperThreads(7);
+        if (helpers > 0 && frames * channels_ * static_cast<std::int64_t>(sizeof(float)) > (8 << 20)) {
+            const std::size_t ring = (64u << 20) / (full * sizeof(float) * static_cast<std::size_t>(helpers));
+            prefetcher_ = std::make_unique<BlockPrefetcher>(full, static_cast<std::size_t>(blocks), helpers, ring);
+        }
+    }
+    if (prefetcher_)
+        if (SampleBuffer ready = prefetcher_->Take()) return ready;
+    return samplememory::Take(full);
+}
 
 void RopeBuilder::Append(const float* values, std::int64_t count) {
     const std::size_t full = static_cast<std::size_t>(blockFrames_ * channels_);
     std::size_t remaining = static_cast<std::size_t>(count * channels_);
     while (remaining > 0) {
-        if (pending_.capacity() < full && prefetcher_) pending_ = prefetcher_->Take();
-        if (pending_.capacity() < full) pending_.reserve(full);
-        const std::size_t n = std::min(remaining, full - pending_.size());
-        pending_.insert(pending_.end(), values, values + n);
+        if (!pending_) pending_ = NextBuffer();
+        const std::size_t n = std::min(remaining, full - pendingValues_);
+        std::memcpy(pending_.data() + pendingValues_, values, n * sizeof(float));
+        pendingValues_ += n;
         values += n;
         remaining -= n;
-        if (pending_.size() == full) FlushPending();
+        if (pendingValues_ == full) FlushPending();
     }
 }
 
@@ -323,20 +370,24 @@ void RopeBuilder::AppendRope(const SampleRope& rope) {
 }
 
 void RopeBuilder::FlushPending() {
-    if (pending_.empty()) return;
-    std::vector<float> values;
-    if (pending_.size() == static_cast<std::size_t>(blockFrames_ * channels_))
-        values.swap(pending_);
-    else
-        values.assign(pending_.begin(), pending_.end());  // exact size for a short block
-    pending_.clear();
-    auto block = std::make_shared<const SampleBlock>(channels_, std::move(values));
+    if (pendingValues_ == 0) return;
+    SampleBuffer values = std::move(pending_);
+    const std::size_t count = std::exchange(pendingValues_, 0);
+    // A block less than half full gets a buffer of its own size, so that a
+    // short edit does not hold a whole block's memory; the large buffer goes
+    // back to the pool.
+    if (count * 2 < values.capacity()) {
+        SampleBuffer exact = samplememory::Take(count);
+        std::memcpy(exact.data(), values.data(), count * sizeof(float));
+        values = std::move(exact);
+    }
+    auto block = std::make_shared<const SampleBlock>(channels_, std::move(values),
+                                                     static_cast<std::int64_t>(count) / channels_);
     rope_ = RopeConcat(rope_, RopeFromSpan({block, 0, block->frames()}));
 }
 
 SampleRope RopeBuilder::Finish() {
     FlushPending();
-    pending_ = std::vector<float>();
     prefetcher_.reset();
     return std::exchange(rope_, nullptr);
 }

@@ -9,8 +9,14 @@
 // with long audio in larger blocks, cutting, pasting and undoing cost the same
 // on a minute and on an hour.
 //
+// A block's samples live in a buffer of the sample memory pool
+// (engine/document/samplememory.h): a freed block's buffer carries the next
+// block of its size, so edits and opens that follow one another write into
+// memory already there instead of faulting in fresh pages.
+//
 // Nothing here includes <windows.h> or raises for bad input: callers check
-// positions first (the functions assert nothing for speed, but clamp).
+// positions first (the functions assert nothing for speed, but clamp). Out of
+// memory raises std::bad_alloc.
 #pragma once
 
 #include <atomic>
@@ -19,6 +25,8 @@
 #include <memory>
 #include <mutex>
 #include <vector>
+
+#include "engine/document/samplememory.h"
 
 // Frames per full block. Blocks made from shorter data hold only that data.
 // Audio known to be long when it is made (a decoded file, a conversion) gets
@@ -36,8 +44,9 @@ struct BlockSummary;  // engine/editor/waveformsummary.h
 // One immutable block of interleaved samples.
 class SampleBlock {
 public:
-    // Takes the samples; Values.size() must be a multiple of Channels.
-    SampleBlock(int Channels, std::vector<float> Values, bool Silent = false);
+    // Takes the buffer, whose first Frames x Channels values are the
+    // samples (the capacity may be larger).
+    SampleBlock(int Channels, SampleBuffer Values, std::int64_t Frames, bool Silent = false);
 
     int channels() const { return channels_; }
     std::int64_t frames() const { return frames_; }
@@ -61,7 +70,7 @@ private:
     int channels_;
     std::int64_t frames_;
     bool silent_;
-    std::vector<float> values_;
+    SampleBuffer values_;
     mutable std::once_flag summaryOnce_;
     mutable std::shared_ptr<const BlockSummary> summary_;
     mutable std::atomic<bool> summaryReady_{false};
@@ -120,6 +129,10 @@ public:
     // Copies up to count frames into out and returns how many it copied (0 at
     // the end).
     std::int64_t Read(float* out, std::int64_t count);
+    // The next count frames where they lie, when they are all in one block
+    // and not silence: read as by Read, without a copy (valid while the
+    // reader lives). Otherwise nullptr, and nothing is read.
+    const float* ReadInPlace(std::int64_t count);
     std::int64_t position() const { return position_; }
 
 private:
@@ -130,20 +143,35 @@ private:
     int channels_;
 };
 
-// Makes zero-filled buffers of one full block ahead of need on worker
-// threads. Touching fresh memory for the first time costs the kernel a page
-// fault per page, and for an hour of audio those faults take longer than
-// decoding it; made ahead on several threads they overlap with the decoding.
+// Faults in buffers of fresh memory for one builder's blocks on worker
+// threads, ahead of need: the first write to a page of fresh memory costs a
+// page fault (engine/document/samplememory.h), and for an hour of audio
+// those faults take longer than decoding it; made on other cores they
+// overlap with the decoding.
+//
+// The builder never waits for a worker: when no buffer is ready it takes
+// memory itself, so workers that lag (a busy machine, cores shared with
+// other programs) never make it slower than working alone. A worker that
+// made no buffer while the builder had to make kStarvedMisses of its own
+// gets no core to run on, and stops: its thread only took time from others.
 class BlockPrefetcher {
 public:
-    // Keeps about `aheadBytes` of buffers of valuesPerBlock floats ready.
-    BlockPrefetcher(std::size_t valuesPerBlock, std::size_t aheadBytes);
+    static constexpr int kStarvedMisses = 4;
+
+    // Makes at most `blocks` buffers of valuesPerBlock floats on `workers`
+    // threads (fewer when threads cannot be had), each keeping up to
+    // ringBlocks ready.
+    BlockPrefetcher(std::size_t valuesPerBlock, std::size_t blocks, int workers, std::size_t ringBlocks);
     ~BlockPrefetcher();
     BlockPrefetcher(const BlockPrefetcher&) = delete;
     BlockPrefetcher& operator=(const BlockPrefetcher&) = delete;
-    // A ready buffer (empty, with the block's capacity already touched), or
-    // an empty vector without capacity when the workers could not make one.
-    std::vector<float> Take();
+
+    // Threads started, and those still making buffers.
+    int workers() const;
+    int working() const;
+    // A ready buffer, or an empty one when none is ready (never waits; the
+    // caller then makes that buffer itself, and it counts against `blocks`).
+    SampleBuffer Take();
 
 private:
     struct State;
@@ -153,8 +181,10 @@ private:
 // Builds a rope from frames appended in order, in full blocks.
 class RopeBuilder {
 public:
-    // expectedFrames chooses the block size (BlockFramesFor) and, when large,
-    // starts a BlockPrefetcher for the blocks.
+    // expectedFrames chooses the block size (BlockFramesFor). Each block's
+    // buffer is a kept one of the sample memory pool; when there is none and
+    // more than a few megabytes are still expected, a BlockPrefetcher
+    // prepares fresh ones on HelperThreads (engine/document/workercount.h).
     explicit RopeBuilder(int channels, std::int64_t expectedFrames = 0);
     ~RopeBuilder();
     int channels() const { return channels_; }
@@ -164,16 +194,21 @@ public:
     void AppendSilence(std::int64_t count);
     // Appends a rope's spans unchanged (shared).
     void AppendRope(const SampleRope& rope);
-    std::int64_t length() const { return RopeLength(rope_) + static_cast<std::int64_t>(pending_.size()) / channels_; }
+    std::int64_t length() const { return RopeLength(rope_) + static_cast<std::int64_t>(pendingValues_) / channels_; }
     // The rope of everything appended; the builder is empty afterwards.
     SampleRope Finish();
 
 private:
+    // The buffer of the next block: kept, prepared ahead, or fresh.
+    SampleBuffer NextBuffer();
     void FlushPending();
 
     int channels_;
     std::int64_t blockFrames_;
-    std::vector<float> pending_;
+    std::int64_t expectedFrames_;
+    SampleBuffer pending_;  // the block being filled
+    std::size_t pendingValues_ = 0;
     SampleRope rope_;
     std::unique_ptr<BlockPrefetcher> prefetcher_;
+    bool prefetchTried_ = false;
 };

@@ -55,15 +55,22 @@ public:
         RopeBuilder builder(nch, resultFrames);
         FloatArray in(static_cast<std::size_t>(kEffectChunkFrames * nch)), sub, out;
         for (std::int64_t done = 0; done < frames_;) {
-            const std::int64_t n = reader.Read(in.data(), std::min(kEffectChunkFrames, frames_ - done));
+            // A chunk inside one block is read where it lies; one across
+            // blocks, or silence, is copied together.
+            std::int64_t n = std::min(kEffectChunkFrames, frames_ - done);
+            const float* samples = reader.ReadInPlace(n);
+            if (!samples) {
+                n = reader.Read(in.data(), n);
+                samples = in.data();
+            }
             if (n == 0) break;
-            std::span<const float> input(in.data(), static_cast<std::size_t>(n * nch));
+            std::span<const float> input(samples, static_cast<std::size_t>(n * nch));
             if (k != nch) {
                 sub.resize(static_cast<std::size_t>(n * k));
                 for (std::int64_t f = 0; f < n; ++f)
                     for (int j = 0; j < k; ++j)
                         sub[static_cast<std::size_t>(f * k + j)] =
-                            in[static_cast<std::size_t>(f * nch + map_.read[static_cast<std::size_t>(j)])];
+                            samples[static_cast<std::size_t>(f * nch + map_.read[static_cast<std::size_t>(j)])];
                 input = sub;
             }
             out.clear();
@@ -90,7 +97,7 @@ private:
         }
         // The effect keeps the length here, so the original frames at the
         // output's position are there to merge with.
-        merged_.assign(static_cast<std::size_t>(n * nch), 0.0f);
+        merged_.resize(static_cast<std::size_t>(n * nch));  // every value read next
         original_.Read(merged_.data(), n);
         for (std::int64_t f = 0; f < n; ++f)
             for (int j = 0; j < k; ++j) {

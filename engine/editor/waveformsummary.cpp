@@ -1,5 +1,7 @@
 #include "engine/editor/waveformsummary.h"
 
+#include "engine/document/workercount.h"
+
 #include <algorithm>
 #include <atomic>
 #include <limits>
@@ -121,14 +123,17 @@ void BuildSummaries(const SampleRope& rope) {
         return true;
     });
     if (blocks.empty()) return;
-    const unsigned workers =
-        std::clamp<unsigned>(std::thread::hardware_concurrency(), 1u, 8u);
+    // The calling thread and up to seven more, one per core the process may
+    // use. Each thread takes the next block when it is done with one, so a
+    // helper that gets little time on a busy machine holds up the end by one
+    // block at most.
+    const unsigned helpers = static_cast<unsigned>(HelperThreads(7));
     std::atomic<std::size_t> next{0};
     auto work = [&] {
         for (std::size_t i = next++; i < blocks.size(); i = next++) blocks[i]->Summary();
     };
     std::vector<std::thread> threads;
-    for (unsigned i = 1; i < workers && i < blocks.size(); ++i) {
+    for (unsigned i = 0; i < helpers && i + 1 < blocks.size(); ++i) {
         try {
             threads.emplace_back(work);
         } catch (const std::system_error&) {

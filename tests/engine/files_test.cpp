@@ -11,7 +11,9 @@
 
 #include <windows.h>
 
+#include "engine/document/samplememory.h"
 #include "engine/editor/audioeditor.h"
+#include "platform/rtl/scopeguard.h"
 #include "tests/support/testaudio.h"
 
 using testaudio::Contents;
@@ -525,6 +527,34 @@ TEST(BrokenFiles, EachGivesAnErrorAndLeavesTheOpenDocumentIntact) {
         EXPECT_TRUE(editor.CanUndo());
         EXPECT_EQ(editor.GetMarkers().GetMarkerCount(), 1);
     }
+}
+
+TEST(OpenWav, OutOfMemoryIsReportedAndKeepsTheOpenDocument) {
+    TAudioEditor2 editor;
+    MakeToneDocument(editor, 0.1);
+    editor.GetMarkers().AddMarker(100, 0, L"kept", L"Bookmark", 0, 0, 0, 0, 0);
+    const SampleArray before = Contents(editor.document());
+    const std::wstring path = testaudio::ScratchFile(L"twenty.wav");
+    const std::int64_t frames = 20LL * kRate;
+    testaudio::WriteWav(path, WavEncoding::S16, kRate, 2, testaudio::Tone(kRate, 2, frames, 440.0));
+    // No kept buffer to fall back on, and fresh memory for a megabyte more
+    // than is in use: the file needs seven.
+    samplememory::Trim();
+    samplememory::SetLimitForTests(samplememory::GetCounts().liveBytes + (1 << 20));
+    {
+        const TScopeGuard unlimited([] { samplememory::SetLimitForTests(0); });
+        try {
+            editor.OpenFile(path, 0);
+            ADD_FAILURE() << "opened";
+        } catch (const EAudioError& e) {
+            EXPECT_EQ(e.Message(), L"cannot open \"" + path + L"\": not enough memory");
+        }
+        EXPECT_EQ(Contents(editor.document()), before);
+        EXPECT_TRUE(editor.CanUndo());
+        EXPECT_EQ(editor.GetMarkers().GetMarkerCount(), 1);
+    }
+    editor.OpenFile(path, 0);
+    EXPECT_EQ(editor.GetPosition().GetLength(), frames);
 }
 
 // Damaged audio inside a recognisable file either opens (what can be decoded)
