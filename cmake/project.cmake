@@ -70,6 +70,67 @@ function(ae_library name)
   ae_speed(${name})
 endfunction()
 
+# ae_wing(library wing SOURCES a.cpp ... [DEPENDS lib ...])
+# One wing of a library of ui/ (ui/<library>/<wing>/) as its own static
+# library, <library>_<wing>. It links what the wing's row of cmake/layers.txt
+# allows it to include, in the row's order (highest first), each folder of
+# ui/ by its library's name (ui/foundation/core is foundation_core,
+# ui/foundation is foundation), then DEPENDS (system libraries). So the table
+# is the one place that says which wing stands on which, for includes and
+# links alike. Its link check, <library>_<wing>_linkcheck, links every object
+# of the wing into a DLL with only what the row allows: a call from the wing
+# to a wing above it (or one beside it) finds no body and fails to link.
+function(ae_wing library wing)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPENDS" ${ARGN})
+  ae_layer_libraries(ui/${library}/${wing} below)
+  ae_library(${library}_${wing} SOURCES ${A_SOURCES} DEPENDS ${below} ${A_DEPENDS})
+  set(check ${library}_${wing}_linkcheck)
+  add_library(${check} SHARED ${CMAKE_SOURCE_DIR}/cmake/linkcheck.cpp)
+  target_link_libraries(${check} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${library}_${wing}>")
+  # Nothing is exported: the DLL is made only to see that the wing links.
+  target_link_options(${check} PRIVATE -Wl,--exclude-all-symbols -s)
+  set_target_properties(${check} PROPERTIES
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/linkcheck
+    ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/linkcheck)
+endfunction()
+
+# ae_wings_library(library SOURCES a.cpp ... WINGS wing ... [DEPENDS lib ...])
+# The library of ui/ over its wings (each made by ae_wing): the code that lies
+# in the folder itself (the start-up list of its units), linked before every
+# wing, highest first, and what the folder's row of cmake/layers.txt allows.
+# Callers link the library by its name and get every wing. Building it links
+# the wings' link checks first.
+function(ae_wings_library library)
+  cmake_parse_arguments(A "" "" "SOURCES;WINGS;DEPENDS" ${ARGN})
+  ae_layer_libraries(ui/${library} below)
+  set(wings)
+  foreach(wing ${A_WINGS})
+    list(PREPEND wings ${library}_${wing})
+  endforeach()
+  ae_library(${library} SOURCES ${A_SOURCES} DEPENDS ${wings} ${below} ${A_DEPENDS})
+  foreach(wing ${A_WINGS})
+    add_dependencies(${library} ${library}_${wing}_linkcheck)
+  endforeach()
+endfunction()
+
+# ae_layer_libraries(folder out): the libraries of the folders that the
+# folder's row of cmake/layers.txt names, in the row's order.
+function(ae_layer_libraries folder out)
+  file(STRINGS ${CMAKE_SOURCE_DIR}/cmake/layers.txt row REGEX "^${folder}:")
+  if(NOT row)
+    message(FATAL_ERROR "cmake/layers.txt has no row for ${folder}")
+  endif()
+  string(REGEX REPLACE "^${folder}:[ \t]*" "" row "${row}")
+  string(REGEX REPLACE "[ \t]+" ";" entries "${row}")
+  set(libraries)
+  foreach(entry ${entries})
+    string(REGEX REPLACE "^ui/" "" entry ${entry})
+    string(REPLACE "/" "_" entry ${entry})
+    list(APPEND libraries ${entry})
+  endforeach()
+  set(${out} ${libraries} PARENT_SCOPE)
+endfunction()
+
 # ae_test(name SOURCES a.cpp ... [DEPENDS lib ...] [PEERS echo udp ...] [CD_PREFIX])
 # One test program of GoogleTest cases, run under Wine by ctest, in a display,
 # sound server and prefix that no other program uses while it runs

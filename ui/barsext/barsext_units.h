@@ -6,7 +6,7 @@
 // program of this library does the same around its tests
 // (tests/support/barsextenvironment.h).
 //
-// The list, in order (each unit that arrives takes its place here):
+// The list, in order:
 //   1. dxStatusBar: the text, container, keyboard-state and state-indicator
 //      panel styles registered, in that order, among the panel-style
 //      classes, and the container control with the class library; its end

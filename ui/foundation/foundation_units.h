@@ -6,7 +6,7 @@
 // FinishFoundation after the codecs have finished. Every test program of the
 // library does the same around its tests.
 //
-// The list, in order (each unit that arrives takes its place here):
+// The list, in order:
 //   1. dxCore: the Windows-version flags;
 //      then dxThreadPool: the processor probe and, on a machine with more
 //      than one processor, the shared sort and list iterator; its end frees

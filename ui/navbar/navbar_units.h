@@ -5,7 +5,7 @@
 // StartFoundation and FinishNavBar before FinishFoundation; every test
 // program of the navigation bar does the same around its tests.
 //
-// The list, in order (each unit that arrives takes its place here):
+// The list, in order:
 //   1. dxNavBarConsts: the product "Ostravane" and its 20 texts registered
 //      with the resource-string repository; its end unregisters them;
 //   2. dxNavBarViewsFactory: the views factory may be made (on its first

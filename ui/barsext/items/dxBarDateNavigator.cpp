@@ -7,6 +7,7 @@
 #include "platform/rtl/sysutils.h"
 #include "ui/bars/core/dxBarStrs.h"
 #include "ui/bars/model/dxBarEdits.h"
+#include "ui/bars/model/dxBarItemControl.h"
 #include "ui/bars/model/dxBarItemLinks.h"
 #include "ui/bars/model/dxBarManager.h"
 #include "ui/bars/painters/dxBarPainter.h"

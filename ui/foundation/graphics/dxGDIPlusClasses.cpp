@@ -19,7 +19,7 @@ const wchar_t* const SdxAllGraphicsExtensions = L"TIF;*.GIF;*.BMP;*.JPG;*.JPEG";
 const wchar_t* const SdxAllGraphicsDescription = L"All graphics";
 
 TdxGPAlphaBlendAttributes* sharedAlphaAttributes = nullptr;
-TdxGPPaintCanvas* sharedPaintCanvas = nullptr;
+TdxGPPaintCanvas* sharedGPPaintCanvas = nullptr;
 bool classesRegistered = false;
 
 using WindowFromDCProc = HWND(WINAPI*)(HDC);
@@ -693,8 +693,8 @@ void TdxGPPaintCanvas::PopState() {
 }
 
 TdxGPPaintCanvas* SharedPaintCanvas() {
-    if (!sharedPaintCanvas) sharedPaintCanvas = new TdxGPPaintCanvas();
-    return sharedPaintCanvas;
+    if (!sharedGPPaintCanvas) sharedGPPaintCanvas = new TdxGPPaintCanvas();
+    return sharedGPPaintCanvas;
 }
 
 TdxGPCustomPaintCanvas* GpBeginPaint(HDC dc, const TRect& rect) {
@@ -923,7 +923,7 @@ void StartGDIPlusClassesUnit() {
 
 void FinishGDIPlusClassesUnit() {
     FreeAndNil(sharedAlphaAttributes);
-    FreeAndNil(sharedPaintCanvas);
+    FreeAndNil(sharedGPPaintCanvas);
     if (classesRegistered) {
         TPicture::UnregisterGraphicClass(TdxSmartImage::StaticClass());
         TPicture::UnregisterGraphicClass(TdxPNGImage::StaticClass());

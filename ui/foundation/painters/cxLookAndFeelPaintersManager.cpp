@@ -110,8 +110,7 @@ void CreateLookAndFeelPaintersManager() {
 void FreeLookAndFeelPaintersManager() { FreeAndNil(manager); }
 
 void RegisterBuiltInPainters() {
-    // Flat, Office11, Standard, UltraFlat and Native register here, in that
-    // order, as their painter classes arrive.
+    // Flat, Office11, Standard, UltraFlat and Native, in that order.
     if (!manager) return;
     manager->Register(new TcxFlatLookAndFeelPainter);
     manager->Register(new TcxOffice11LookAndFeelPainter);

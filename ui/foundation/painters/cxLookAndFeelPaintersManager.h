@@ -66,7 +66,7 @@ void CreateLookAndFeelPaintersManager();
 void FreeLookAndFeelPaintersManager();
 
 // Registers the built-in painters in the order Flat, Office11, Standard,
-// UltraFlat, Native, each once its class exists.
+// UltraFlat, Native.
 void RegisterBuiltInPainters();
 
 // The painters unit's primary palette notifier: on a system-colour change it

@@ -123,6 +123,68 @@ void DrawStandardScrollButtonBorder(TcxCanvas* canvas, const TRect& rect, bool f
 }  // namespace
 
 // ---------------------------------------------------------------------------
+// TcxClassicLookAndFeelPainter
+// ---------------------------------------------------------------------------
+
+// Buttons ------------------------------------------------------------------------
+
+int TcxClassicLookAndFeelPainter::ButtonTextIndent() { return 1; }
+int TcxClassicLookAndFeelPainter::ButtonPressedShift() { return 1; }
+bool TcxClassicLookAndFeelPainter::ButtonsHotTrack() { return false; }
+
+// Headers ------------------------------------------------------------------------
+
+void TcxClassicLookAndFeelPainter::DrawHeaderFrame(TcxCanvas* canvas, const TRect& rect, TcxBorders neighbors,
+                                                   TcxBorders) {
+    DrawClassicHeaderFrame(canvas, rect, neighbors);
+}
+
+void TcxClassicLookAndFeelPainter::DrawSortMark(TcxCanvas* canvas, const TRect& rect, bool ascending) {
+    DrawSortTriangle(canvas, rect, clBtnShadow, clBtnHighlight, ascending);
+}
+
+void TcxClassicLookAndFeelPainter::DrawSummarySortMark(TcxCanvas* canvas, const TRect& rect, bool ascending) {
+    DrawSummarySortTriangle(canvas, rect, clBtnShadow, clBtnHighlight, ascending);
+}
+
+int TcxClassicLookAndFeelPainter::HeaderFrameWidth() { return 1; }
+void TcxClassicLookAndFeelPainter::SortMarkSize(TSize& size) { size = TSize{8, 7}; }
+void TcxClassicLookAndFeelPainter::SummarySortMarkSize(TSize& size) { size = TSize{8, 8}; }
+
+// Footers and filter controls ------------------------------------------------------
+
+int TcxClassicLookAndFeelPainter::FooterFrameWidth() { return 1; }
+int TcxClassicLookAndFeelPainter::FooterCellFrameWidth() { return 1; }
+int TcxClassicLookAndFeelPainter::FooterCellSpacing() { return 1; }
+
+void TcxClassicLookAndFeelPainter::DrawFooterFrame(TcxCanvas* canvas, const TRect& rect) {
+    canvas->DrawEdge(rect, false, false);
+}
+
+void TcxClassicLookAndFeelPainter::DrawFooterCellFrame(TcxCanvas* canvas, const TRect& rect) {
+    canvas->DrawEdge(rect, true, true);
+}
+
+void TcxClassicLookAndFeelPainter::DrawFilterDropButton(TcxCanvas* canvas, const TRect& rect, TcxButtonState state,
+                                                        bool active) {
+    DrawClassicFilterDropButton(this, canvas, rect, state, active);
+}
+
+// Tabs ---------------------------------------------------------------------------
+
+void TcxClassicLookAndFeelPainter::DrawTabFrame(TcxCanvas* canvas, const TRect& rect, TcxBorder side,
+                                                TcxBorders borders, bool vertical) {
+    DrawClassicTabFrame(canvas, rect, side, borders, vertical);
+}
+
+void TcxClassicLookAndFeelPainter::DrawTabAreaFrame(TcxCanvas* canvas, const TRect& rect, TcxBorders borders,
+                                                    bool) {
+    canvas->DrawEdge(rect, false, false, borders);
+}
+
+int TcxClassicLookAndFeelPainter::TabFrameWidth(bool) { return 1; }
+
+// ---------------------------------------------------------------------------
 // TcxFlatLookAndFeelPainter
 // ---------------------------------------------------------------------------
 
@@ -138,8 +200,6 @@ void TcxFlatLookAndFeelPainter::DrawControlFrame(TcxCanvas* canvas, const TRect&
 // Buttons ------------------------------------------------------------------------
 
 int TcxFlatLookAndFeelPainter::ButtonFrameWidth(TcxButtonState state) { return state == cxbsDefault ? 2 : 1; }
-int TcxFlatLookAndFeelPainter::ButtonTextIndent() { return 1; }
-int TcxFlatLookAndFeelPainter::ButtonPressedShift() { return 1; }
 
 void TcxFlatLookAndFeelPainter::DrawButtonFrame(TcxCanvas* canvas, const TRect& rect, TcxButtonState state) {
     if (state == cxbsPressed) {
@@ -164,14 +224,8 @@ void TcxFlatLookAndFeelPainter::DrawExpandBox(TcxCanvas* canvas, const TRect& re
 }
 
 int TcxFlatLookAndFeelPainter::ExpandBoxSize() { return 11; }
-bool TcxFlatLookAndFeelPainter::ButtonsHotTrack() { return false; }
 
 // Headers ------------------------------------------------------------------------
-
-void TcxFlatLookAndFeelPainter::DrawHeaderFrame(TcxCanvas* canvas, const TRect& rect, TcxBorders neighbors,
-                                                TcxBorders) {
-    DrawClassicHeaderFrame(canvas, rect, neighbors);
-}
 
 void TcxFlatLookAndFeelPainter::DrawSectionFrame(TcxCanvas* canvas, const TRect& rect, TcxBorders borders,
                                                  TcxButtonState state) {
@@ -180,50 +234,6 @@ void TcxFlatLookAndFeelPainter::DrawSectionFrame(TcxCanvas* canvas, const TRect&
     else
         DrawRing(canvas, rect, clBtnHighlight, clBtnShadow, borders);
 }
-
-void TcxFlatLookAndFeelPainter::DrawSortMark(TcxCanvas* canvas, const TRect& rect, bool ascending) {
-    DrawSortTriangle(canvas, rect, clBtnShadow, clBtnHighlight, ascending);
-}
-
-void TcxFlatLookAndFeelPainter::DrawSummarySortMark(TcxCanvas* canvas, const TRect& rect, bool ascending) {
-    DrawSummarySortTriangle(canvas, rect, clBtnShadow, clBtnHighlight, ascending);
-}
-
-int TcxFlatLookAndFeelPainter::HeaderFrameWidth() { return 1; }
-void TcxFlatLookAndFeelPainter::SortMarkSize(TSize& size) { size = TSize{8, 7}; }
-void TcxFlatLookAndFeelPainter::SummarySortMarkSize(TSize& size) { size = TSize{8, 8}; }
-
-// Footers and filter controls ------------------------------------------------------
-
-int TcxFlatLookAndFeelPainter::FooterFrameWidth() { return 1; }
-int TcxFlatLookAndFeelPainter::FooterCellFrameWidth() { return 1; }
-int TcxFlatLookAndFeelPainter::FooterCellSpacing() { return 1; }
-
-void TcxFlatLookAndFeelPainter::DrawFooterFrame(TcxCanvas* canvas, const TRect& rect) {
-    canvas->DrawEdge(rect, false, false);
-}
-
-void TcxFlatLookAndFeelPainter::DrawFooterCellFrame(TcxCanvas* canvas, const TRect& rect) {
-    canvas->DrawEdge(rect, true, true);
-}
-
-void TcxFlatLookAndFeelPainter::DrawFilterDropButton(TcxCanvas* canvas, const TRect& rect, TcxButtonState state,
-                                                     bool active) {
-    DrawClassicFilterDropButton(this, canvas, rect, state, active);
-}
-
-// Tabs ---------------------------------------------------------------------------
-
-void TcxFlatLookAndFeelPainter::DrawTabFrame(TcxCanvas* canvas, const TRect& rect, TcxBorder side,
-                                             TcxBorders borders, bool vertical) {
-    DrawClassicTabFrame(canvas, rect, side, borders, vertical);
-}
-
-void TcxFlatLookAndFeelPainter::DrawTabAreaFrame(TcxCanvas* canvas, const TRect& rect, TcxBorders borders, bool) {
-    canvas->DrawEdge(rect, false, false, borders);
-}
-
-int TcxFlatLookAndFeelPainter::TabFrameWidth(bool) { return 1; }
 
 // Scroll bars --------------------------------------------------------------------
 
@@ -315,8 +325,6 @@ void TcxStandardLookAndFeelPainter::DrawControlFrame(TcxCanvas* canvas, const TR
 // Buttons ------------------------------------------------------------------------
 
 int TcxStandardLookAndFeelPainter::ButtonFrameWidth(TcxButtonState state) { return state == cxbsDefault ? 3 : 2; }
-int TcxStandardLookAndFeelPainter::ButtonTextIndent() { return 1; }
-int TcxStandardLookAndFeelPainter::ButtonPressedShift() { return 1; }
 
 void TcxStandardLookAndFeelPainter::DrawButtonFrame(TcxCanvas* canvas, const TRect& rect, TcxButtonState state) {
     TRect r = rect;
@@ -362,14 +370,8 @@ void TcxStandardLookAndFeelPainter::DrawGroupExpandBox(TcxCanvas* canvas, const 
 }
 
 int TcxStandardLookAndFeelPainter::ExpandBoxSize() { return 12; }
-bool TcxStandardLookAndFeelPainter::ButtonsHotTrack() { return false; }
 
 // Headers ------------------------------------------------------------------------
-
-void TcxStandardLookAndFeelPainter::DrawHeaderFrame(TcxCanvas* canvas, const TRect& rect, TcxBorders neighbors,
-                                                    TcxBorders) {
-    DrawClassicHeaderFrame(canvas, rect, neighbors);
-}
 
 void TcxStandardLookAndFeelPainter::DrawSectionFrame(TcxCanvas* canvas, const TRect& rect, TcxBorders borders,
                                                      TcxButtonState state) {
@@ -381,51 +383,7 @@ void TcxStandardLookAndFeelPainter::DrawSectionFrame(TcxCanvas* canvas, const TR
     DrawRing(canvas, Deflated(rect), cl3DLight, clBtnShadow, borders);
 }
 
-void TcxStandardLookAndFeelPainter::DrawSortMark(TcxCanvas* canvas, const TRect& rect, bool ascending) {
-    DrawSortTriangle(canvas, rect, clBtnShadow, clBtnHighlight, ascending);
-}
-
-void TcxStandardLookAndFeelPainter::DrawSummarySortMark(TcxCanvas* canvas, const TRect& rect, bool ascending) {
-    DrawSummarySortTriangle(canvas, rect, clBtnShadow, clBtnHighlight, ascending);
-}
-
-int TcxStandardLookAndFeelPainter::HeaderFrameWidth() { return 1; }
 int TcxStandardLookAndFeelPainter::SectionFrameWidth(TcxButtonState state) { return state == cxbsPressed ? 1 : 2; }
-void TcxStandardLookAndFeelPainter::SortMarkSize(TSize& size) { size = TSize{8, 7}; }
-void TcxStandardLookAndFeelPainter::SummarySortMarkSize(TSize& size) { size = TSize{8, 8}; }
-
-// Footers and filter controls ------------------------------------------------------
-
-int TcxStandardLookAndFeelPainter::FooterFrameWidth() { return 1; }
-int TcxStandardLookAndFeelPainter::FooterCellFrameWidth() { return 1; }
-int TcxStandardLookAndFeelPainter::FooterCellSpacing() { return 1; }
-
-void TcxStandardLookAndFeelPainter::DrawFooterFrame(TcxCanvas* canvas, const TRect& rect) {
-    canvas->DrawEdge(rect, false, false);
-}
-
-void TcxStandardLookAndFeelPainter::DrawFooterCellFrame(TcxCanvas* canvas, const TRect& rect) {
-    canvas->DrawEdge(rect, true, true);
-}
-
-void TcxStandardLookAndFeelPainter::DrawFilterDropButton(TcxCanvas* canvas, const TRect& rect, TcxButtonState state,
-                                                         bool active) {
-    DrawClassicFilterDropButton(this, canvas, rect, state, active);
-}
-
-// Tabs ---------------------------------------------------------------------------
-
-void TcxStandardLookAndFeelPainter::DrawTabFrame(TcxCanvas* canvas, const TRect& rect, TcxBorder side,
-                                                 TcxBorders borders, bool vertical) {
-    DrawClassicTabFrame(canvas, rect, side, borders, vertical);
-}
-
-void TcxStandardLookAndFeelPainter::DrawTabAreaFrame(TcxCanvas* canvas, const TRect& rect, TcxBorders borders,
-                                                     bool) {
-    canvas->DrawEdge(rect, false, false, borders);
-}
-
-int TcxStandardLookAndFeelPainter::TabFrameWidth(bool) { return 1; }
 
 // Scroll bars --------------------------------------------------------------------
 

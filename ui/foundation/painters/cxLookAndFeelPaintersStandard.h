@@ -2,36 +2,23 @@
 // colours. The Flat painter draws single-ring edges, the Standard painter
 // two-ring raised and sunken edges; the native painter derives from the
 // Standard one and falls back to its drawing where a theme cannot be used.
-// Both derive directly from the base painter (the Flat painter is not a
-// Standard painter), hold no state and add no operations of their own.
-// Window thread only.
+// What the two draw alike (headers, sort marks, footers, filter buttons,
+// tabs and the button metrics) is written once, in the classic painter they
+// both derive from (the Flat painter is not a Standard painter). They hold
+// no state and add no operations of their own. Window thread only.
 #pragma once
 
 #include "ui/foundation/painters/cxLookAndFeelPainters.h"
 
-// Kind lfFlat, registered as "Flat", style id 0.
-class TcxFlatLookAndFeelPainter : public TcxCustomLookAndFeelPainter {
+// What the Flat and Standard painters draw alike; registered as neither.
+class TcxClassicLookAndFeelPainter : public TcxCustomLookAndFeelPainter {
 public:
-    std::wstring StyleName() override;
-    int StyleId() override;
-    int FrameWidth() override;
-    int SeparatorWidth() override;
-    // A sunken outer ring.
-    void DrawControlFrame(TcxCanvas* canvas, const TRect& rect) override;
-    int ButtonFrameWidth(TcxButtonState state) override;
     int ButtonTextIndent() override;
     int ButtonPressedShift() override;
-    // A default button gets a black frame around its ring.
-    void DrawButtonFrame(TcxCanvas* canvas, const TRect& rect, TcxButtonState state) override;
-    // A plain button in color with the plus or minus; the box is then taken
-    // out of the clip region.
-    void DrawExpandBox(TcxCanvas* canvas, const TRect& rect, bool expanded, TColor color) override;
-    int ExpandBoxSize() override;
     bool ButtonsHotTrack() override;
     // A raised ring on every side; the pixels where it meets a neighbouring
     // header are blended into the face. borders is not read.
     void DrawHeaderFrame(TcxCanvas* canvas, const TRect& rect, TcxBorders neighbors, TcxBorders borders) override;
-    void DrawSectionFrame(TcxCanvas* canvas, const TRect& rect, TcxBorders borders, TcxButtonState state) override;
     void DrawSortMark(TcxCanvas* canvas, const TRect& rect, bool ascending) override;
     void DrawSummarySortMark(TcxCanvas* canvas, const TRect& rect, bool ascending) override;
     int HeaderFrameWidth() override;
@@ -49,6 +36,25 @@ public:
                       bool vertical) override;
     void DrawTabAreaFrame(TcxCanvas* canvas, const TRect& rect, TcxBorders borders, bool vertical) override;
     int TabFrameWidth(bool vertical) override;
+};
+
+// Kind lfFlat, registered as "Flat", style id 0.
+class TcxFlatLookAndFeelPainter : public TcxClassicLookAndFeelPainter {
+public:
+    std::wstring StyleName() override;
+    int StyleId() override;
+    int FrameWidth() override;
+    int SeparatorWidth() override;
+    // A sunken outer ring.
+    void DrawControlFrame(TcxCanvas* canvas, const TRect& rect) override;
+    int ButtonFrameWidth(TcxButtonState state) override;
+    // A default button gets a black frame around its ring.
+    void DrawButtonFrame(TcxCanvas* canvas, const TRect& rect, TcxButtonState state) override;
+    // A plain button in color with the plus or minus; the box is then taken
+    // out of the clip region.
+    void DrawExpandBox(TcxCanvas* canvas, const TRect& rect, bool expanded, TColor color) override;
+    int ExpandBoxSize() override;
+    void DrawSectionFrame(TcxCanvas* canvas, const TRect& rect, TcxBorders borders, TcxButtonState state) override;
     // Buttons and thumb as plain buttons (hot drawn as normal, a disabled
     // thumb not at all), page areas in the scroll-bar patterns.
     void PaintScrollBarPart(TcxCanvas* canvas, bool horizontal, const TRect& rect, TcxScrollBarPart part,
@@ -72,7 +78,7 @@ public:
 };
 
 // Kind lfStandard, registered as "Standard", style id 1.
-class TcxStandardLookAndFeelPainter : public TcxCustomLookAndFeelPainter {
+class TcxStandardLookAndFeelPainter : public TcxClassicLookAndFeelPainter {
 public:
     std::wstring StyleName() override;
     int StyleId() override;
@@ -81,8 +87,6 @@ public:
     // A sunken outer ring around a sunken inner one.
     void DrawControlFrame(TcxCanvas* canvas, const TRect& rect) override;
     int ButtonFrameWidth(TcxButtonState state) override;
-    int ButtonTextIndent() override;
-    int ButtonPressedShift() override;
     // Two rings; a default button gets a black frame around them, a pressed
     // one a black frame around a flat shadow ring.
     void DrawButtonFrame(TcxCanvas* canvas, const TRect& rect, TcxButtonState state) override;
@@ -93,27 +97,8 @@ public:
     // call), or as the base draws it when none is registered.
     void DrawGroupExpandBox(TcxCanvas* canvas, const TRect& rect, bool expanded, TcxButtonState state) override;
     int ExpandBoxSize() override;
-    bool ButtonsHotTrack() override;
-    // As the Flat painter's.
-    void DrawHeaderFrame(TcxCanvas* canvas, const TRect& rect, TcxBorders neighbors, TcxBorders borders) override;
     void DrawSectionFrame(TcxCanvas* canvas, const TRect& rect, TcxBorders borders, TcxButtonState state) override;
-    void DrawSortMark(TcxCanvas* canvas, const TRect& rect, bool ascending) override;
-    void DrawSummarySortMark(TcxCanvas* canvas, const TRect& rect, bool ascending) override;
-    int HeaderFrameWidth() override;
     int SectionFrameWidth(TcxButtonState state) override;
-    void SortMarkSize(TSize& size) override;
-    void SummarySortMarkSize(TSize& size) override;
-    int FooterFrameWidth() override;
-    int FooterCellFrameWidth() override;
-    int FooterCellSpacing() override;
-    void DrawFooterFrame(TcxCanvas* canvas, const TRect& rect) override;
-    void DrawFooterCellFrame(TcxCanvas* canvas, const TRect& rect) override;
-    void DrawFilterDropButton(TcxCanvas* canvas, const TRect& rect, TcxButtonState state, bool active) override;
-    // As the Flat painter's.
-    void DrawTabFrame(TcxCanvas* canvas, const TRect& rect, TcxBorder side, TcxBorders borders,
-                      bool vertical) override;
-    void DrawTabAreaFrame(TcxCanvas* canvas, const TRect& rect, TcxBorders borders, bool vertical) override;
-    int TabFrameWidth(bool vertical) override;
     // Arrow buttons are the system's scroll-bar frame controls under this
     // painter's border (hot drawn as normal), the thumb a raised button
     // (none when disabled), page areas the scroll-bar patterns. Nothing is

@@ -57,6 +57,12 @@ namespace {
 constexpr std::uint32_t NavBarTimerInterval = 300;
 }  // namespace
 
+// The owner of the bar's persistent objects is the bar. Defined here, where
+// the bar is a complete TPersistent, so that dxNavBarBase.cpp, the bases of
+// the bar's objects, needs no bar: the bases stand outside the knot of the
+// bar and its parts.
+TPersistent* TdxNavBarPersistent::GetOwner() { return NavBar(); }
+
 // ---------------------------------------------------------------------------
 // Life
 // ---------------------------------------------------------------------------

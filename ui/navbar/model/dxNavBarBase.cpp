@@ -1,12 +1,8 @@
 #include "ui/navbar/model/dxNavBarBase.h"
 
-#include "ui/navbar/model/dxNavBar.h"
-
 #include "platform/rtl/sysutils.h"
 
 #include <algorithm>
-
-TPersistent* TdxNavBarPersistent::GetOwner() { return navBar_; }
 
 TdxNavBarNexusPersistent::TdxNavBarNexusPersistent(TPersistent* owner)
     : TcxOwnedPersistent(owner), freeNotificator_(new TcxFreeNotificator(nullptr)) {

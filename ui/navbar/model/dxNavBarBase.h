@@ -29,6 +29,7 @@ public:
     explicit TdxNavBarPersistent(TdxCustomNavBar* navBar) : navBar_(navBar) {}
 
     TdxCustomNavBar* NavBar() const { return navBar_; }
+    // The bar; its body lies in dxNavBar.cpp, where the bar is complete.
     TPersistent* GetOwner() override;
 
 private:

@@ -11,6 +11,7 @@
 #include "ui/navbar/core/dxNavBarConsts.h"
 #include "ui/navbar/model/dxNavBarCollns.h"
 #include "ui/navbar/model/dxNavBarOptions.h"
+#include "ui/navbar/model/dxNavBarPainter.h"
 #include "ui/navbar/model/dxNavBarStyles.h"
 
 #include "ui/foundation/core/dxCore.h"

@@ -53,16 +53,10 @@ TColor TdxNavBarSkinBasedExplorerBarLinkViewInfo::FontColor() {
 
 // --- Painter -----------------------------------------------------------------------
 
-TdxNavBarSkinBasedExplorerBarPainter::~TdxNavBarSkinBasedExplorerBarPainter() {
-    if (painterHelper_) painterHelper_->OnChanged = nullptr;
-    FreeAndNil(painterHelper_);
-}
-
 void TdxNavBarSkinBasedExplorerBarPainter::AfterConstruction() {
     // The helper first: the view info made by the inherited step asks it
     // for the skin's margins and colours.
-    painterHelper_ = CreatePainterHelper();
-    painterHelper_->OnChanged = [this](TObject* sender) { SkinChanged(sender); };
+    painterHelper_.Hold(CreatePainterHelper(), [this](TObject* sender) { SkinChanged(sender); });
     TdxNavBarOffice11ExplorerBarPainter::AfterConstruction();
 }
 
@@ -91,7 +85,7 @@ TClass TdxNavBarSkinBasedExplorerBarPainter::GetLinkViewInfoClass() {
 TdxNavBarSkinBasedPainterHelper* TdxNavBarSkinBasedExplorerBarPainter::CreatePainterHelper() {
     std::wstring name;
     GetDefaultSkinName(name);
-    return GetPainterHelperClass()->New<TdxNavBarSkinBasedPainterHelper, std::wstring>(name);
+    return TdxNavBarSkinPainterHelperHolder::Make(GetPainterHelperClass(), name);
 }
 
 TClass TdxNavBarSkinBasedExplorerBarPainter::GetPainterHelperClass() {
@@ -101,42 +95,38 @@ TClass TdxNavBarSkinBasedExplorerBarPainter::GetPainterHelperClass() {
 void TdxNavBarSkinBasedExplorerBarPainter::SkinChanged(TObject*) { NavBar()->RequestLayout(lcRebuild); }
 
 void TdxNavBarSkinBasedExplorerBarPainter::GetColorSchemeName(std::wstring& name) {
-    if (painterHelper_)
-        painterHelper_->GetSkinName(name);
-    else
-        name.clear();
+    painterHelper_.GetSkinName(name);
 }
 
 bool TdxNavBarSkinBasedExplorerBarPainter::GetSkinNameProvider(IdxNavBarSkinNameProvider*& provider) {
-    provider = painterHelper_;
-    return provider != nullptr;
+    return painterHelper_.GetProvider(provider);
 }
 
 void TdxNavBarSkinBasedExplorerBarPainter::GetDefaultSkinName(std::wstring& name) { name.clear(); }
 
 bool TdxNavBarSkinBasedExplorerBarPainter::IsSkinAvailable() {
-    return painterHelper_ && painterHelper_->IsSkinAvailable();
+    return painterHelper_.IsSkinAvailable();
 }
 
 void TdxNavBarSkinBasedExplorerBarPainter::SetColorSchemeName(const std::wstring& name) {
-    if (painterHelper_) painterHelper_->SetSkinName(name);
+    painterHelper_.SetSkinName(name);
 }
 
 bool TdxNavBarSkinBasedExplorerBarPainter::IsCaptionOutsideContent(TdxNavBarGroupViewInfo*) { return false; }
 
 void TdxNavBarSkinBasedExplorerBarPainter::DrawGroupBorder(TdxNavBarGroupViewInfo* g) {
-    if (!DrawSkinElement(painterHelper_->NavBarGroupClient(), Canvas(), g->ItemsRect))
+    if (!DrawSkinElement(PainterHelper()->NavBarGroupClient(), Canvas(), g->ItemsRect))
         TdxNavBarOffice11ExplorerBarPainter::DrawGroupBorder(g);
 }
 
 void TdxNavBarSkinBasedExplorerBarPainter::DrawGroupCaptionButton(TdxNavBarGroupViewInfo* g) {
-    if (!DrawSkinElement(painterHelper_->NavBarGroupHeader(), Canvas(), g->CaptionRect, 0,
+    if (!DrawSkinElement(PainterHelper()->NavBarGroupHeader(), Canvas(), g->CaptionRect, 0,
                          GetSkinElementState(g->GetState()), IsCaptionOutsideContent(g)))
         TdxNavBarOffice11ExplorerBarPainter::DrawGroupCaptionButton(g);
 }
 
 void TdxNavBarSkinBasedExplorerBarPainter::DrawGroupCaptionSign(TdxNavBarGroupViewInfo* g) {
-    TdxSkinElement* sign = painterHelper_->NavBarGroupSign(HasObjectState(g->GetState(), sExpanded));
+    TdxSkinElement* sign = PainterHelper()->NavBarGroupSign(HasObjectState(g->GetState(), sExpanded));
     if (!sign)
         TdxNavBarOffice11ExplorerBarPainter::DrawGroupCaptionSign(g);
     else if (g->Group()->ShowExpandButton())
@@ -144,19 +134,19 @@ void TdxNavBarSkinBasedExplorerBarPainter::DrawGroupCaptionSign(TdxNavBarGroupVi
 }
 
 void TdxNavBarSkinBasedExplorerBarPainter::DrawSeparator(TdxNavBarLinkViewInfo* l) {
-    if (!DrawSkinElement(painterHelper_->NavBarSeparator(), Canvas(), l->Rect))
+    if (!DrawSkinElement(PainterHelper()->NavBarSeparator(), Canvas(), l->Rect))
         TdxNavBarOffice11ExplorerBarPainter::DrawSeparator(l);
 }
 
 void TdxNavBarSkinBasedExplorerBarPainter::DrawDropTargetLinkMark(TdxNavBarGroupViewInfo* g,
                                                                   TdxNavBarLinkViewInfo* prev,
                                                                   TdxNavBarLinkViewInfo* next) {
-    if (!DrawSkinDropTargetLinkMark(painterHelper_->NavBarDragDropItemTarget(), Canvas(), prev, next))
+    if (!DrawSkinDropTargetLinkMark(PainterHelper()->NavBarDragDropItemTarget(), Canvas(), prev, next))
         TdxNavBarOffice11ExplorerBarPainter::DrawDropTargetLinkMark(g, prev, next);
 }
 
 void TdxNavBarSkinBasedExplorerBarPainter::DrawGroupControlSplitter(TdxNavBarGroupViewInfo* g) {
-    if (!DrawSkinElement(painterHelper_->NavPaneSplitter(), Canvas(),
+    if (!DrawSkinElement(PainterHelper()->NavPaneSplitter(), Canvas(),
                          static_cast<TdxNavBarExplorerBarGroupViewInfo*>(g)->SplitterRect, 0, esNormal, true))
         TdxNavBarOffice11ExplorerBarPainter::DrawGroupControlSplitter(g);
 }

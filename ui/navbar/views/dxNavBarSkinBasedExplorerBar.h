@@ -63,15 +63,13 @@ class TdxNavBarSkinBasedExplorerBarPainter : public TdxNavBarOffice11ExplorerBar
     AE_CONSTRUCTORS(TdxNavBarSkinBasedExplorerBarPainter, TConstructorArgs<TdxCustomNavBar*>)
 public:
     using TdxNavBarOffice11ExplorerBarPainter::TdxNavBarOffice11ExplorerBarPainter;
-    // The helper's OnChanged is cleared before the helper is freed.
-    ~TdxNavBarSkinBasedExplorerBarPainter() override;
     // Makes the helper (the derived classes' factories are reached here,
     // not in the constructor), then the inherited view info and controller.
     void AfterConstruction() override;
     // The skin-name provider comes from the helper.
     bool GetInterface(const TGUID& iid, void*& obj) override;
 
-    TdxNavBarSkinBasedPainterHelper* PainterHelper() const { return painterHelper_; }
+    TdxNavBarSkinBasedPainterHelper* PainterHelper() const { return painterHelper_.Get(); }
 
     TClass GetViewInfoClass() override;
     TClass GetGroupViewInfoClass() override;
@@ -107,5 +105,5 @@ public:
     void DrawGroupControlSplitter(TdxNavBarGroupViewInfo* groupViewInfo) override;
 
 private:
-    TdxNavBarSkinBasedPainterHelper* painterHelper_ = nullptr;
+    TdxNavBarSkinPainterHelperHolder painterHelper_;
 };

@@ -13,6 +13,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -275,6 +276,41 @@ bool DrawSkinDropTargetLinkMark(TdxSkinElement* element, TCanvas* canvas, TdxNav
     return DrawSkinElement(element, canvas, r);
 }
 
+// --- The painters' helper holder ---------------------------------------------
+
+TdxNavBarSkinPainterHelperHolder::~TdxNavBarSkinPainterHelperHolder() {
+    if (helper_) helper_->OnChanged = nullptr;
+    FreeAndNil(helper_);
+}
+
+TdxNavBarSkinBasedPainterHelper* TdxNavBarSkinPainterHelperHolder::Make(TClass helperClass,
+                                                                       const std::wstring& skinName) {
+    return helperClass->New<TdxNavBarSkinBasedPainterHelper, std::wstring>(skinName);
+}
+
+void TdxNavBarSkinPainterHelperHolder::Hold(TdxNavBarSkinBasedPainterHelper* helper, TNotifyEvent onChanged) {
+    helper_ = helper;
+    helper_->OnChanged = std::move(onChanged);
+}
+
+void TdxNavBarSkinPainterHelperHolder::GetSkinName(std::wstring& name) const {
+    if (helper_)
+        helper_->GetSkinName(name);
+    else
+        name.clear();
+}
+
+bool TdxNavBarSkinPainterHelperHolder::IsSkinAvailable() const { return helper_ && helper_->IsSkinAvailable(); }
+
+void TdxNavBarSkinPainterHelperHolder::SetSkinName(const std::wstring& name) {
+    if (helper_) helper_->SetSkinName(name);
+}
+
+bool TdxNavBarSkinPainterHelperHolder::GetProvider(IdxNavBarSkinNameProvider*& provider) const {
+    provider = helper_;
+    return provider != nullptr;
+}
+
 // --- The skin-based navigation pane ------------------------------------------
 
 TdxNavBarSkinBasedPainterHelper* NavPanePainterHelper(TdxNavBarPainter* painter) {
@@ -419,16 +455,10 @@ void TdxNavBarSkinBasedPopupControlViewInfo::GetBorderWidths(TRect& r) {
 
 // Painter ----------------------------------------------------------------------------
 
-TdxNavBarSkinBasedNavPanePainter::~TdxNavBarSkinBasedNavPanePainter() {
-    if (painterHelper_) painterHelper_->OnChanged = nullptr;
-    FreeAndNil(painterHelper_);
-}
-
 void TdxNavBarSkinBasedNavPanePainter::AfterConstruction() {
     // The helper first: the view info made by the inherited step asks it
     // for the skin's sizes and colours.
-    painterHelper_ = CreatePainterHelper();
-    painterHelper_->OnChanged = [this](TObject* sender) { SkinChanged(sender); };
+    painterHelper_.Hold(CreatePainterHelper(), [this](TObject* sender) { SkinChanged(sender); });
     TdxNavBarNavigationPanePainter::AfterConstruction();
 }
 
@@ -459,7 +489,7 @@ TClass TdxNavBarSkinBasedNavPanePainter::GetPopupControlViewInfoClass() {
 TdxNavBarSkinBasedPainterHelper* TdxNavBarSkinBasedNavPanePainter::CreatePainterHelper() {
     std::wstring name;
     GetDefaultSkinName(name);
-    return GetPainterHelperClass()->New<TdxNavBarSkinBasedPainterHelper, std::wstring>(name);
+    return TdxNavBarSkinPainterHelperHolder::Make(GetPainterHelperClass(), name);
 }
 
 TClass TdxNavBarSkinBasedNavPanePainter::GetPainterHelperClass() {
@@ -469,23 +499,19 @@ TClass TdxNavBarSkinBasedNavPanePainter::GetPainterHelperClass() {
 void TdxNavBarSkinBasedNavPanePainter::SkinChanged(TObject*) { NavBar()->RequestLayout(lcRebuild); }
 
 bool TdxNavBarSkinBasedNavPanePainter::GetSkinNameProvider(IdxNavBarSkinNameProvider*& provider) {
-    provider = painterHelper_;
-    return provider != nullptr;
+    return painterHelper_.GetProvider(provider);
 }
 
 void TdxNavBarSkinBasedNavPanePainter::GetDefaultSkinName(std::wstring& name) { name.clear(); }
 
 void TdxNavBarSkinBasedNavPanePainter::GetColorSchemeName(std::wstring& name) {
-    if (painterHelper_)
-        painterHelper_->GetSkinName(name);
-    else
-        name.clear();
+    painterHelper_.GetSkinName(name);
 }
 
-bool TdxNavBarSkinBasedNavPanePainter::IsSkinAvailable() { return painterHelper_ && painterHelper_->IsSkinAvailable(); }
+bool TdxNavBarSkinBasedNavPanePainter::IsSkinAvailable() { return painterHelper_.IsSkinAvailable(); }
 
 void TdxNavBarSkinBasedNavPanePainter::SetColorSchemeName(const std::wstring& name) {
-    if (painterHelper_) painterHelper_->SetSkinName(name);
+    painterHelper_.SetSkinName(name);
 }
 
 bool TdxNavBarSkinBasedNavPanePainter::IsExpanded() {
@@ -499,22 +525,22 @@ TdxSkinElementState NavPanePartElementState(int partState) {
 }
 
 void TdxNavBarSkinBasedNavPanePainter::DrawGroupCaptionButton(TdxNavBarGroupViewInfo* g) {
-    TdxSkinElement* element = painterHelper_->NavPaneGroupButton(HasObjectState(g->GetState(), sActive));
+    TdxSkinElement* element = PainterHelper()->NavPaneGroupButton(HasObjectState(g->GetState(), sActive));
     TRect r = g->CaptionRect;
-    if (painterHelper_->NavPaneOverlapGroupButtons()) r.top -= 1;
+    if (PainterHelper()->NavPaneOverlapGroupButtons()) r.top -= 1;
     if (!DrawSkinElement(element, Canvas(), r, 0, GetSkinElementState(g->GetState())))
         TdxNavBarNavigationPanePainter::DrawGroupCaptionButton(g);
 }
 
 void TdxNavBarSkinBasedNavPanePainter::DrawLinkSelection(TdxNavBarLinkViewInfo* l) {
     const TdxNavBarObjectStates state = l->GetState();
-    TdxSkinElement* element = painterHelper_->NavPaneItem(HasObjectState(state, sPressed) || HasObjectState(state, sSelected));
+    TdxSkinElement* element = PainterHelper()->NavPaneItem(HasObjectState(state, sPressed) || HasObjectState(state, sSelected));
     if (!DrawSkinElement(element, Canvas(), l->GetSelectionRect(), 0, GetSkinElementState(state)))
         TdxNavBarNavigationPanePainter::DrawLinkSelection(l);
 }
 
 void TdxNavBarSkinBasedNavPanePainter::DrawSeparator(TdxNavBarLinkViewInfo* l) {
-    if (!DrawSkinElement(painterHelper_->NavBarSeparator(), Canvas(), l->Rect))
+    if (!DrawSkinElement(PainterHelper()->NavBarSeparator(), Canvas(), l->Rect))
         TdxNavBarNavigationPanePainter::DrawSeparator(l);
 }
 
@@ -522,7 +548,7 @@ bool TdxNavBarSkinBasedNavPanePainter::DrawSkinScrollButton(bool top) {
     TdxNavBarViewInfo* v = ViewInfo();
     const TRect r = top ? v->TopScrollButtonRect : v->BottomScrollButtonRect;
     const TdxNavBarObjectStates state = top ? v->GetTopScrollButtonState() : v->GetBottomScrollButtonState();
-    if (!DrawSkinElement(painterHelper_->NavPaneScrollButton(top ? 0 : 1), Canvas(), r, 0, GetSkinElementState(state)))
+    if (!DrawSkinElement(PainterHelper()->NavPaneScrollButton(top ? 0 : 1), Canvas(), r, 0, GetSkinElementState(state)))
         return false;
     cxCanvas()->ExcludeClipRect(r);
     return true;
@@ -538,50 +564,50 @@ void TdxNavBarSkinBasedNavPanePainter::DrawTopScrollButton() {
 
 void TdxNavBarSkinBasedNavPanePainter::DrawDropTargetLinkMark(TdxNavBarGroupViewInfo* g, TdxNavBarLinkViewInfo* prev,
                                                               TdxNavBarLinkViewInfo* next) {
-    if (!DrawSkinDropTargetLinkMark(painterHelper_->NavBarDragDropItemTarget(), Canvas(), prev, next))
+    if (!DrawSkinDropTargetLinkMark(PainterHelper()->NavBarDragDropItemTarget(), Canvas(), prev, next))
         TdxNavBarNavigationPanePainter::DrawDropTargetLinkMark(g, prev, next);
 }
 
 void TdxNavBarSkinBasedNavPanePainter::DoDrawSplitter() {
-    if (!DrawSkinElement(painterHelper_->NavPaneSplitter(), Canvas(), PaneViewInfo()->SplitterRect,
+    if (!DrawSkinElement(PainterHelper()->NavPaneSplitter(), Canvas(), PaneViewInfo()->SplitterRect,
                          IsExpanded() ? 1 : 0))
         TdxNavBarNavigationPanePainter::DoDrawSplitter();
 }
 
 void TdxNavBarSkinBasedNavPanePainter::DrawItemPanelElementBackground(const TRect& r, int state) {
-    if (!DrawSkinElement(painterHelper_->NavPaneCollapsedGroupClient(), Canvas(), r, 0,
+    if (!DrawSkinElement(PainterHelper()->NavPaneCollapsedGroupClient(), Canvas(), r, 0,
                          NavPanePartElementState(state)))
         TdxNavBarNavigationPanePainter::DrawItemPanelElementBackground(r, state);
 }
 
 void TdxNavBarSkinBasedNavPanePainter::DrawHeaderBackground() {
-    if (!DrawSkinElement(painterHelper_->NavPaneCaption(), Canvas(), PaneViewInfo()->HeaderRect))
+    if (!DrawSkinElement(PainterHelper()->NavPaneCaption(), Canvas(), PaneViewInfo()->HeaderRect))
         TdxNavBarNavigationPanePainter::DrawHeaderBackground();
 }
 
 void TdxNavBarSkinBasedNavPanePainter::DrawHeaderSign() {
     TdxSkinElement* element =
-        painterHelper_->NavPaneExpandCollapseButton(PaneViewInfo()->GetHeaderSignDirection() == 1);
+        PainterHelper()->NavPaneExpandCollapseButton(PaneViewInfo()->GetHeaderSignDirection() == 1);
     if (!DrawSkinElement(element, Canvas(), PaneViewInfo()->HeaderSignRect, 0,
                          NavPanePartElementState(GetPartState(nppHeaderSign, -1))))
         TdxNavBarNavigationPanePainter::DrawHeaderSign();
 }
 
 void TdxNavBarSkinBasedNavPanePainter::DrawOverflowPanelBackground() {
-    if (!DrawSkinElement(painterHelper_->NavPaneOverflowPanel(), Canvas(),
+    if (!DrawSkinElement(PainterHelper()->NavPaneOverflowPanel(), Canvas(),
                          PaneViewInfo()->OverflowPanelViewInfo()->PanelRect))
         TdxNavBarNavigationPanePainter::DrawOverflowPanelBackground();
 }
 
 void TdxNavBarSkinBasedNavPanePainter::DrawOverflowPanelSign() {
-    if (!DrawSkinElement(painterHelper_->NavPaneOverflowPanelExpandItem(), Canvas(),
+    if (!DrawSkinElement(PainterHelper()->NavPaneOverflowPanelExpandItem(), Canvas(),
                          PaneViewInfo()->OverflowPanelViewInfo()->SignRect, 0,
                          NavPanePartElementState(GetPartState(nppCustomizeButton, -1))))
         TdxNavBarNavigationPanePainter::DrawOverflowPanelSign();
 }
 
 void TdxNavBarSkinBasedNavPanePainter::DrawPopupControl(TCanvas* canvas, TdxNavBarPopupControlViewInfo* viewInfo) {
-    TdxSkinElement* element = painterHelper_->NavPanePopupBackground();
+    TdxSkinElement* element = PainterHelper()->NavPanePopupBackground();
     if (!element) return TdxNavBarNavigationPanePainter::DrawPopupControl(canvas, viewInfo);
     const HDC dc = canvas->Handle();
     const int saved = SaveDC(dc);
@@ -592,7 +618,7 @@ void TdxNavBarSkinBasedNavPanePainter::DrawPopupControl(TCanvas* canvas, TdxNavB
 }
 
 void TdxNavBarSkinBasedNavPanePainter::DrawOverflowPanelItems() {
-    TdxSkinElement* element = painterHelper_->NavPaneOverflowPanelItem();
+    TdxSkinElement* element = PainterHelper()->NavPaneOverflowPanelItem();
     if (!element) return TdxNavBarNavigationPanePainter::DrawOverflowPanelItems();
     TdxNavBarOverflowPanelViewInfo* panel = PaneViewInfo()->OverflowPanelViewInfo();
     for (int i = 0; i < panel->VisibleItemCount; ++i) {
@@ -611,10 +637,10 @@ void TdxNavBarSkinBasedNavPanePainter::DrawOverflowPanelItems() {
 void TdxNavBarSkinBasedNavPanePainter::DrawCustomizeMenuItem(TCanvas* canvas, const TRect& r,
                                                              TCustomImageList* imageList, int imageIndex,
                                                              const std::wstring& caption, unsigned state) {
-    TdxSkinElement* menu = painterHelper_->PopupMenu();
-    TdxSkinElement* selection = painterHelper_->PopupMenuLinkSelected();
-    TdxSkinElement* separator = painterHelper_->PopupMenuSeparator();
-    TdxSkinElement* sideStrip = painterHelper_->PopupMenuSideStrip();
+    TdxSkinElement* menu = PainterHelper()->PopupMenu();
+    TdxSkinElement* selection = PainterHelper()->PopupMenuLinkSelected();
+    TdxSkinElement* separator = PainterHelper()->PopupMenuSeparator();
+    TdxSkinElement* sideStrip = PainterHelper()->PopupMenuSideStrip();
     if (!menu || !selection || !separator || !sideStrip)
         return TdxNavBarNavigationPanePainter::DrawCustomizeMenuItem(canvas, r, imageList, imageIndex, caption, state);
     const int width = RectWidth(r);

@@ -147,6 +147,37 @@ private:
     bool failed_ = false;
 };
 
+// The painter helper that a painter drawn from a skin owns for its whole
+// life, held the same way by the navigation pane's painter and the explorer
+// bar's: made before the painter's view info (which asks it for the skin's
+// sizes and colours), its changes passed to the painter, its OnChanged
+// cleared before it is freed.
+class TdxNavBarSkinPainterHelperHolder {
+public:
+    TdxNavBarSkinPainterHelperHolder() = default;
+    TdxNavBarSkinPainterHelperHolder(const TdxNavBarSkinPainterHelperHolder&) = delete;
+    TdxNavBarSkinPainterHelperHolder& operator=(const TdxNavBarSkinPainterHelperHolder&) = delete;
+    ~TdxNavBarSkinPainterHelperHolder();
+
+    // A new helper of helperClass (a TdxNavBarSkinBasedPainterHelper) for
+    // the skin name.
+    static TdxNavBarSkinBasedPainterHelper* Make(TClass helperClass, const std::wstring& skinName);
+    // Takes helper and passes its changes to onChanged.
+    void Hold(TdxNavBarSkinBasedPainterHelper* helper, TNotifyEvent onChanged);
+    TdxNavBarSkinBasedPainterHelper* Get() const { return helper_; }
+
+    // The helper's skin name; empty without a helper.
+    void GetSkinName(std::wstring& name) const;
+    bool IsSkinAvailable() const;
+    // Nothing without a helper.
+    void SetSkinName(const std::wstring& name);
+    // The helper as the skin-name provider; false without a helper.
+    bool GetProvider(IdxNavBarSkinNameProvider*& provider) const;
+
+private:
+    TdxNavBarSkinBasedPainterHelper* helper_ = nullptr;
+};
+
 // The element state of a group's, link's or button's states: pressed, else
 // hot, else disabled, else (selected) pressed, else normal.
 TdxSkinElementState GetSkinElementState(TdxNavBarObjectStates state);
@@ -261,15 +292,13 @@ class TdxNavBarSkinBasedNavPanePainter : public TdxNavBarNavigationPanePainter {
     AE_CONSTRUCTORS(TdxNavBarSkinBasedNavPanePainter, TConstructorArgs<TdxCustomNavBar*>)
 public:
     using TdxNavBarNavigationPanePainter::TdxNavBarNavigationPanePainter;
-    // The helper's OnChanged is cleared before the helper is freed.
-    ~TdxNavBarSkinBasedNavPanePainter() override;
     // Makes the helper (the derived classes' factories are reached here,
     // not in the constructor), then the inherited view info and controller.
     void AfterConstruction() override;
     // The skin-name provider comes from the helper.
     bool GetInterface(const TGUID& iid, void*& obj) override;
 
-    TdxNavBarSkinBasedPainterHelper* PainterHelper() const { return painterHelper_; }
+    TdxNavBarSkinBasedPainterHelper* PainterHelper() const { return painterHelper_.Get(); }
 
     TClass GetViewInfoClass() override;
     TClass GetGroupViewInfoClass() override;
@@ -330,7 +359,7 @@ private:
     // clip region; False without the element.
     bool DrawSkinScrollButton(bool top);
 
-    TdxNavBarSkinBasedPainterHelper* painterHelper_ = nullptr;
+    TdxNavBarSkinPainterHelperHolder painterHelper_;
 };
 
 // The element state of a draw state of the pane's parts (0 to 5): normal,

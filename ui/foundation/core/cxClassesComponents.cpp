@@ -1,8 +1,8 @@
 // The component base classes and collections of the class unit.
+#include "platform/graphics/graphics.h"
 #include "platform/rtl/filer.h"
 #include "platform/rtl/scopeguard.h"
 #include "ui/foundation/core/cxClasses.h"
-#include "ui/foundation/graphics/cxGraphics.h"
 
 // ---------------------------------------------------------------------------
 // TcxComponent, TcxScalableComponent
@@ -29,7 +29,7 @@ void TcxComponent::RefreshFakeLinks() {
 }
 
 TcxScalableComponent::TcxScalableComponent(TComponent* owner)
-    : TcxComponent(owner), pixelsPerInch_(GetScreenDPI()) {}
+    : TcxComponent(owner), pixelsPerInch_(ScreenPixelsPerInch()) {}
 
 void TcxScalableComponent::DefineProperties(TFiler& filer) {
     TcxComponent::DefineProperties(filer);
@@ -40,7 +40,7 @@ void TcxScalableComponent::DefineProperties(TFiler& filer) {
 
 void TcxScalableComponent::Loaded() {
     TcxComponent::Loaded();
-    const int screenDPI = GetScreenDPI();
+    const int screenDPI = ScreenPixelsPerInch();
     if (scalable_ && screenDPI != pixelsPerInch_) ChangeScale(screenDPI, pixelsPerInch_);
     pixelsPerInch_ = screenDPI;
 }
