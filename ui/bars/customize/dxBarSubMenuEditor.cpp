@@ -191,24 +191,9 @@ void dxBarShowSubMenuEditor(TdxBarItemLinks* itemLinks) {
     if (dxBarSubMenuEditor() == editor) editor->FormActivate();
 }
 
-namespace {
-
-HWND SubMenuEditorWindow() {
-    return subMenuEditor && subMenuEditor->HandleAllocated() ? subMenuEditor->Handle() : nullptr;
-}
-
-TdxBarItemLinks* SubMenuEditorLinks() { return subMenuEditor ? subMenuEditor->ItemLinks() : nullptr; }
-
-}  // namespace
-
-void StartBarSubMenuEditorUnit() {
-    dxBarSubMenuEditorWindowProc = SubMenuEditorWindow;
-    dxBarSubMenuEditorLinksProc = SubMenuEditorLinks;
-}
+void StartBarSubMenuEditorUnit() {}
 
 void FinishBarSubMenuEditorUnit() {
     if (subMenuEditor) subMenuEditor->Free();
     subMenuEditor = nullptr;
-    dxBarSubMenuEditorWindowProc = nullptr;
-    dxBarSubMenuEditorLinksProc = nullptr;
 }

@@ -468,7 +468,10 @@ constexpr UINT ClientToNonClientOffset = WM_MOUSEMOVE - WM_NCMOUSEMOVE;
 bool IsClientMouseMessage(UINT msg) { return msg >= WM_MOUSEMOVE && msg <= WM_MBUTTONDBLCLK; }
 bool IsNonClientMouseMessage(UINT msg) { return msg >= WM_NCMOUSEMOVE && msg <= WM_NCMBUTTONDBLCLK; }
 
-HWND CustomizeDialogWindow() { return dxBarCustomizingFormWindowProc ? dxBarCustomizingFormWindowProc() : nullptr; }
+HWND CustomizeDialogWindow() {
+    TdxBarCustomizingService* service = dxBarCustomizingService();
+    return service ? service->CustomizingFormWindow() : nullptr;
+}
 
 // The manager the open Customize dialog works on; nil without the dialog.
 TdxBarManager* ManagerOfCustomizeDialog() {

@@ -494,7 +494,7 @@ void TdxBarManager::StyleChanged() {
     UpdateBarWindowsStyle();
     // The dialog's own manager follows this one's style: only the manager
     // being customized refreshes the dialog.
-    if (customizing_ && dxBarUpdateCustomizingFormLookProc) dxBarUpdateCustomizingFormLookProc();
+    if (customizing_ && dxBarCustomizingService()) dxBarCustomizingService()->UpdateCustomizingFormLook();
     RefreshDockColors();
 }
 
@@ -609,11 +609,11 @@ bool ChangeValue(T& field, T value) {
 }  // namespace
 
 void TdxBarManager::OptionsChanged() {
-    if (customizing_ && dxBarUpdateCustomizingFormOptionsProc) dxBarUpdateCustomizingFormOptionsProc();
+    if (customizing_ && dxBarCustomizingService()) dxBarCustomizingService()->UpdateCustomizingFormOptions();
 }
 
 void TdxBarManager::HelpButtonChanged() {
-    if (customizing_ && dxBarUpdateCustomizingFormHelpButtonProc) dxBarUpdateCustomizingFormHelpButtonProc();
+    if (customizing_ && dxBarCustomizingService()) dxBarCustomizingService()->UpdateCustomizingFormHelpButton();
 }
 
 void TdxBarManager::SetShowHelpButton(bool value) {
@@ -748,15 +748,13 @@ void TdxBarManager::MoveItem(int fromIndex, int toIndex) {
     DesignerModified();
 }
 
-TdxBarShowCustomizingFormProc dxBarShowCustomizingFormProc = nullptr;
-TdxBarEditNameProc dxBarEditNameProc = nullptr;
-TdxBarCustomizingFormWindowProc dxBarCustomizingFormWindowProc = nullptr;
-TdxBarSubMenuEditorWindowProc dxBarSubMenuEditorWindowProc = nullptr;
-TdxBarSubMenuEditorLinksProc dxBarSubMenuEditorLinksProc = nullptr;
-TdxBarCustomizingFormCategoryListProc dxBarCustomizingFormCategoryListProc = nullptr;
-TdxBarUpdateCustomizingFormProc dxBarUpdateCustomizingFormOptionsProc = nullptr;
-TdxBarUpdateCustomizingFormProc dxBarUpdateCustomizingFormLookProc = nullptr;
-TdxBarUpdateCustomizingFormProc dxBarUpdateCustomizingFormHelpButtonProc = nullptr;
+namespace {
+TdxBarCustomizingService* customizingService = nullptr;
+}  // namespace
+
+TdxBarCustomizingService* dxBarCustomizingService() { return customizingService; }
+
+void dxBarRegisterCustomizingService(TdxBarCustomizingService* service) { customizingService = service; }
 
 void TdxBarManager::SetCustomizing(bool value) {
     if (customizing_ == value) return;
@@ -765,7 +763,7 @@ void TdxBarManager::SetCustomizing(bool value) {
     // Open bar windows close first and the links refresh their item
     // controls for the mode as those windows and links exist.
     customizing_ = value;
-    if (dxBarShowCustomizingFormProc) dxBarShowCustomizingFormProc(this, value);
+    if (TdxBarCustomizingService* service = dxBarCustomizingService()) service->ShowCustomizingForm(this, value);
 }
 
 TComponent* TdxBarManager::GetContainer() {
@@ -778,7 +776,8 @@ TComponent* TdxBarManager::GetContainer() {
 
 TdxBar* TdxBarManager::AddToolbar(bool isMainMenu, bool askName) {
     std::wstring caption = GetUniqueBarCaption(GetResString(dxSBAR_TOOLBARNEWNAME));
-    if (askName && dxBarEditNameProc && !dxBarEditNameProc(caption, 0, 0, this, nullptr)) return nullptr;
+    TdxBarCustomizingService* service = dxBarCustomizingService();
+    if (askName && service && !service->EditName(caption, 0, 0, this, nullptr)) return nullptr;
     BeginUpdate();
     const TScopeGuard endUpdate([this] { EndUpdate(); });
     bars_->BeginUpdate();
@@ -812,9 +811,10 @@ TdxBar* TdxBarManager::AddToolbar(bool isMainMenu, bool askName) {
 }
 
 void TdxBarManager::RenameToolBar(TdxBar* bar) {
-    if (!bar || !dxBarEditNameProc) return;
+    TdxBarCustomizingService* service = dxBarCustomizingService();
+    if (!bar || !service) return;
     std::wstring caption = bar->Caption();
-    if (dxBarEditNameProc(caption, 0, 1, this, bar)) bar->SetCaption(caption);
+    if (service->EditName(caption, 0, 1, this, bar)) bar->SetCaption(caption);
 }
 
 std::wstring TdxBarManager::GetUniqueBarCaption(const std::wstring& base) const {

@@ -970,34 +970,36 @@ void dxBarFreeHintWindow();
 using TdxBarManagerNotifyProc = void (*)(TdxBarManager* manager);
 extern TdxBarManagerNotifyProc dxBarManagerAddedProc;
 extern TdxBarManagerNotifyProc dxBarManagerRemovedProc;
-// The Customize dialog's unit (ui/bars/customize) from its start on: opens
-// the dialog as a manager enters customizing and frees it as the manager
-// leaves; asks for a toolbar's name (kind 0; mode 0 add, 1 rename), true
-// with name changed on OK. Nil before that unit starts.
-using TdxBarShowCustomizingFormProc = void (*)(TdxBarManager* manager, bool show);
-extern TdxBarShowCustomizingFormProc dxBarShowCustomizingFormProc;
-using TdxBarEditNameProc = bool (*)(std::wstring& name, int kind, int mode, TdxBarManager* manager, TdxBar* bar);
-extern TdxBarEditNameProc dxBarEditNameProc;
-// The open Customize dialog's window; nil without one.
-using TdxBarCustomizingFormWindowProc = HWND (*)();
-extern TdxBarCustomizingFormWindowProc dxBarCustomizingFormWindowProc;
-// The design-time submenu editor's unit (ui/bars/customize) from its start
-// on: the editor's window and the links whose menu it keeps open; nil
-// without an editor.
-using TdxBarSubMenuEditorWindowProc = HWND (*)();
-extern TdxBarSubMenuEditorWindowProc dxBarSubMenuEditorWindowProc;
-using TdxBarSubMenuEditorLinksProc = TdxBarItemLinks* (*)();
-extern TdxBarSubMenuEditorLinksProc dxBarSubMenuEditorLinksProc;
-// The open Customize dialog's category list; nil without one.
-using TdxBarCustomizingFormCategoryListProc = TCustomListBox* (*)();
-extern TdxBarCustomizingFormCategoryListProc dxBarCustomizingFormCategoryListProc;
-// The open Customize dialog shows the manager's options again
-// (...OptionsProc), takes its new style (...LookProc) or shows its help
-// button as set (...HelpButtonProc). Nil before the dialog's unit starts.
-using TdxBarUpdateCustomizingFormProc = void (*)();
-extern TdxBarUpdateCustomizingFormProc dxBarUpdateCustomizingFormOptionsProc;
-extern TdxBarUpdateCustomizingFormProc dxBarUpdateCustomizingFormLookProc;
-extern TdxBarUpdateCustomizingFormProc dxBarUpdateCustomizingFormHelpButtonProc;
+// What the manager, the bar windows and the hooks ask of the Customize dialog
+// and the design-time submenu editor, which lie above them in the customize
+// wing: the one place that lists it. The customize wing registers its one
+// implementation as its unit starts (dxBarRegisterCustomizingService) and
+// withdraws it (nil) as the unit ends; dxBarCustomizingService is nil
+// before and after that, and then each caller does without the dialog.
+class TdxBarCustomizingService {
+public:
+    virtual ~TdxBarCustomizingService() = default;
+    // Opens the dialog as a manager enters customizing and frees it as the
+    // manager leaves.
+    virtual void ShowCustomizingForm(TdxBarManager* manager, bool show) = 0;
+    // Asks for a toolbar's name (kind 0; mode 0 add, 1 rename): true with
+    // name changed on OK.
+    virtual bool EditName(std::wstring& name, int kind, int mode, TdxBarManager* manager, TdxBar* bar) = 0;
+    // The open dialog's window and its category list; nil without a dialog.
+    virtual HWND CustomizingFormWindow() = 0;
+    virtual TCustomListBox* CustomizingFormCategoryList() = 0;
+    // The open dialog shows the manager's options again, takes its new style,
+    // or shows its help button as set.
+    virtual void UpdateCustomizingFormOptions() = 0;
+    virtual void UpdateCustomizingFormLook() = 0;
+    virtual void UpdateCustomizingFormHelpButton() = 0;
+    // The design-time submenu editor's window and the links whose menu it
+    // keeps open; nil without an editor.
+    virtual HWND SubMenuEditorWindow() = 0;
+    virtual TdxBarItemLinks* SubMenuEditorLinks() = 0;
+};
+TdxBarCustomizingService* dxBarCustomizingService();
+void dxBarRegisterCustomizingService(TdxBarCustomizingService* service);
 // Replaces the form the keyboard routing found for the active window, when
 // set; nothing in the program sets it.
 using TdxBarFormMappingProc = TCustomForm* (*)(TCustomForm* form);

@@ -38,7 +38,8 @@ void TdxBarManager::SelectItemControl(TdxBarItemControl* control) {
         // The menu the submenu editor keeps open, opened by no other bar
         // window, closes as the selection goes to another window (which
         // is never it or a menu it opened, so it is not the caller).
-        TdxBarItemLinks* edited = dxBarSubMenuEditorLinksProc ? dxBarSubMenuEditorLinksProc() : nullptr;
+        TdxBarCustomizingService* service = dxBarCustomizingService();
+        TdxBarItemLinks* edited = service ? service->SubMenuEditorLinks() : nullptr;
         if (control && bar && edited && edited->BarControl() == bar && !bar->ParentBarControl() &&
             !bar->IsParentOf(control->BarWindow()))
             bar->CloseUp(dxBarCloseUpWithoutChoice);

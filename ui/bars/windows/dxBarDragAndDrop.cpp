@@ -172,8 +172,9 @@ void TdxBarDragInfo::Track() {
 }
 
 TCustomListBox* TdxBarDragInfo::CategoryListBox() {
-    if (!item_ || link_ || !manager_->IsDesigning() || !dxBarCustomizingFormCategoryListProc) return nullptr;
-    return dxBarCustomizingFormCategoryListProc();
+    TdxBarCustomizingService* service = dxBarCustomizingService();
+    if (!item_ || link_ || !manager_->IsDesigning() || !service) return nullptr;
+    return service->CustomizingFormCategoryList();
 }
 
 bool TdxBarDragInfo::MovedOverCategoryList(const TPoint& cursor) {
@@ -205,7 +206,8 @@ void TdxBarDragInfo::MouseMoved() {
             if (--updateLockCount_ == 0 && updatePending_) UpdateFeedback();
         });
         // Over the submenu editor its menu opens, to take the drop.
-        if (HWND editor = dxBarSubMenuEditorWindowProc ? dxBarSubMenuEditorWindowProc() : nullptr)
+        TdxBarCustomizingService* service = dxBarCustomizingService();
+        if (HWND editor = service ? service->SubMenuEditorWindow() : nullptr)
             if (WindowFromPoint(POINT{cursor.x, cursor.y}) == editor) SendMessageW(editor, CM_ACTIVATE, 0, 0);
         UpdateTarget(cursor);
         bool mayDrop = true;

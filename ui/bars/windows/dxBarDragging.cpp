@@ -42,8 +42,9 @@ TPoint SiteDockPoint(TdxBarControl* window, TdxBarDockingStyle style, const TPoi
 
 HWND TdxBarManager::GetCaptureWindow() {
     // The Customize dialog takes the mouse while customizing at run time.
-    if (IsCustomizing() && !IsDesigning() && dxBarCustomizingFormWindowProc)
-        if (HWND dialog = dxBarCustomizingFormWindowProc()) return dialog;
+    if (IsCustomizing() && !IsDesigning())
+        if (TdxBarCustomizingService* service = dxBarCustomizingService())
+            if (HWND dialog = service->CustomizingFormWindow()) return dialog;
     if (Application && IsWindowVisible(Application->Handle())) return Application->Handle();
     TWinControl* owner = GetOwnerControl();
     return owner ? owner->Handle() : nullptr;

@@ -102,8 +102,9 @@ namespace {
 
 // While customizing, the submenu editor is shown and hidden with the form.
 void ShowSubMenuEditorWithForm(TdxBarManager* manager, UINT flags) {
-    if (!manager->IsCustomizing() || !dxBarCustomizingFormWindowProc || !dxBarCustomizingFormWindowProc()) return;
-    HWND editor = dxBarSubMenuEditorWindowProc ? dxBarSubMenuEditorWindowProc() : nullptr;
+    TdxBarCustomizingService* service = dxBarCustomizingService();
+    if (!manager->IsCustomizing() || !service || !service->CustomizingFormWindow()) return;
+    HWND editor = service->SubMenuEditorWindow();
     if (!editor || !(flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW))) return;
     SetWindowPos(editor, nullptr, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE |
