@@ -9,8 +9,8 @@
 
 #include "platform/controls/forms.h"
 #include "platform/controls/stdctrls.h"
-#include "ui/bars/model/dxBarCustomizationFormPainters.h"
-#include "ui/bars/model/dxBarManager.h"
+#include "ui/bars/manager/dxBarCustomizationFormPainters.h"
+#include "ui/bars/manager/dxBarManager.h"
 #include "ui/foundation/core/cxClasses.h"
 
 #include <functional>
