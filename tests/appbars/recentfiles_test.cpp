@@ -24,11 +24,11 @@
 #include "platform/rtl/sysutils.h"
 #include "tests/support/realinput.h"
 #include "tests/support/ticker.h"
-#include "ui/bars/model/dxBarItemLinks.h"
-#include "ui/bars/model/dxBars.h"
-#include "ui/bars/windows/dxBarControl.h"
-#include "ui/bars/windows/dxBarSubMenuControl.h"
-#include "ui/bars/windows/dxBarToolbarControl.h"
+#include "ui/bars/manager/dxBarItemLinks.h"
+#include "ui/bars/manager/dxBars.h"
+#include "ui/bars/manager/dxBarControl.h"
+#include "ui/bars/manager/dxBarSubMenuControl.h"
+#include "ui/bars/manager/dxBarToolbarControl.h"
 
 namespace {
 

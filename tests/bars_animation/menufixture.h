@@ -6,9 +6,9 @@
 #include "../bars_windows/itemfixture.h"
 #include "../support/testsupport.h"
 
-#include "ui/bars/model/dxBarItemLinks.h"
-#include "ui/bars/windows/dxBarAnimationThread.h"
-#include "ui/bars/windows/dxBarSubMenuControl.h"
+#include "ui/bars/manager/dxBarItemLinks.h"
+#include "ui/bars/manager/dxBarAnimationThread.h"
+#include "ui/bars/manager/dxBarSubMenuControl.h"
 
 #include <atomic>
 #include <mutex>

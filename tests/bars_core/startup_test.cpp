@@ -12,7 +12,8 @@
 #include "ui/bars/core/dxBarRoutines.h"
 #include "ui/bars/core/dxBarStrs.h"
 #include "ui/bars/dxBarUnit.h"
-#include "ui/bars/model/dxBarManager.h"
+#include "ui/bars/manager/dxBarControl.h"
+#include "ui/bars/manager/dxBarManager.h"
 #include "ui/foundation/core/dxCore.h"
 
 #include <gtest/gtest.h>

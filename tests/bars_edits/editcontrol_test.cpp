@@ -3,17 +3,17 @@
 // and dropped by Esc, the focus goes back to the window that had it, the
 // editor keeps MaxLength, and a long text reads back cut to 255 characters.
 // Keys and clicks go through SendInput once the editor has the focus.
-#include "ui/bars/windows/dxBarEditControls.h"
+#include "ui/bars/manager/dxBarEditControls.h"
 
 #include "../support/barsenvironment.h"
 #include "../support/realinput.h"
 #include "../support/menudriver.h"
 
 #include "platform/controls/forms.h"
-#include "ui/bars/model/dxBarItemLinks.h"
-#include "ui/bars/model/dxBarManager.h"
-#include "ui/bars/model/dxBarPopupMenu.h"
-#include "ui/bars/windows/dxBarSubMenuControl.h"
+#include "ui/bars/manager/dxBarItemLinks.h"
+#include "ui/bars/manager/dxBarManager.h"
+#include "ui/bars/manager/dxBarPopupMenu.h"
+#include "ui/bars/manager/dxBarSubMenuControl.h"
 
 #include <gtest/gtest.h>
 

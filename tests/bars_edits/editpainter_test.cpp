@@ -3,7 +3,7 @@
 // ellipsis and static-border geometry, progress bars (a half-filled bar,
 // segments, a bar without a range), and the GDI objects left after drawing
 // every operation 100 times.
-#include "ui/bars/painters/dxBarPainter.h"
+#include "ui/bars/manager/dxBarPainter.h"
 
 #include "../bars_windows/testbar.h"
 #include "../support/dibprobe.h"
@@ -11,9 +11,9 @@
 
 #include "platform/rtl/stringlist.h"
 #include "ui/bars/core/dxBarItemRegistry.h"
-#include "ui/bars/model/dxBarButtons.h"
-#include "ui/bars/model/dxBarEdits.h"
-#include "ui/bars/model/dxBarItemControl.h"
+#include "ui/bars/manager/dxBarButtons.h"
+#include "ui/bars/manager/dxBarEdits.h"
+#include "ui/bars/manager/dxBarItemControl.h"
 #include "ui/foundation/graphics/cxCanvas.h"
 
 #include <gtest/gtest.h>

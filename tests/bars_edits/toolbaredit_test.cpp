@@ -9,19 +9,19 @@
 // after the toolbar floated and docked again; and the
 // windows, GDI objects and subclassed window procedures left after 100
 // rounds. Keys and clicks go through SendInput once an editor has the focus.
-#include "ui/bars/windows/dxBarEditControls.h"
+#include "ui/bars/manager/dxBarEditControls.h"
 
 #include "../support/handlescheck.h"
 #include "../support/realinput.h"
 
 #include "platform/controls/forms.h"
 #include "platform/rtl/stringlist.h"
-#include "ui/bars/model/dxBarItemLinks.h"
-#include "ui/bars/model/dxBarManager.h"
-#include "ui/bars/model/dxBars.h"
-#include "ui/bars/painters/dxBarPainter.h"
-#include "ui/bars/windows/dxBarDropDownListBox.h"
-#include "ui/bars/windows/dxBarToolbarControl.h"
+#include "ui/bars/manager/dxBarItemLinks.h"
+#include "ui/bars/manager/dxBarManager.h"
+#include "ui/bars/manager/dxBars.h"
+#include "ui/bars/manager/dxBarPainter.h"
+#include "ui/bars/manager/dxBarDropDownListBox.h"
+#include "ui/bars/manager/dxBarToolbarControl.h"
 #include "ui/foundation/messages/cxWindowProcs.h"
 
 #include <gtest/gtest.h>

@@ -10,7 +10,7 @@
 
 #include "ui/bars/core/dxBarRoutines.h"
 #include "ui/bars/input/dxBarHooks.h"
-#include "ui/bars/model/dxBarPopupMenuLinks.h"
+#include "ui/bars/manager/dxBarPopupMenuLinks.h"
 
 namespace hooks_test {
 

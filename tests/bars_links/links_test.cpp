@@ -3,7 +3,7 @@
 // separators, merging, accelerators and shortcuts, the stored layout in an
 // INI text and in the registry, bars hidden with their categories, item
 // options and the lifetime of many links.
-#include "ui/bars/model/dxBarItemLinks.h"
+#include "ui/bars/manager/dxBarItemLinks.h"
 
 #include "../support/barsenvironment.h"
 #include "../support/handlescheck.h"
@@ -16,9 +16,9 @@
 #include "platform/rtl/scopeguard.h"
 #include "platform/rtl/stringlist.h"
 #include "platform/rtl/sysutils.h"
-#include "ui/bars/model/dxBarItemControl.h"
-#include "ui/bars/model/dxBarManager.h"
-#include "ui/bars/model/dxBars.h"
+#include "ui/bars/manager/dxBarItemControl.h"
+#include "ui/bars/manager/dxBarManager.h"
+#include "ui/bars/manager/dxBars.h"
 #include "ui/foundation/core/dxCore.h"
 
 #include <gtest/gtest.h>

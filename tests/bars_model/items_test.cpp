@@ -2,8 +2,8 @@
 // caption and hint coupling, the category writer and the categories that
 // renumber and switch their items, item groups, screen tips, the manager's
 // item queries and the lifetime of items, groups and managers.
-#include "ui/bars/model/dxBarItem.h"
-#include "ui/bars/model/dxBarManager.h"
+#include "ui/bars/manager/dxBarItem.h"
+#include "ui/bars/manager/dxBarManager.h"
 
 #include "../support/handlescheck.h"
 

@@ -1,7 +1,7 @@
 // The bar manager component on forms built in code: defaults and setter
 // rules, owner checks, the manager list, style and painter choice, colours,
 // fonts, update locking, resetting and lifetime.
-#include "ui/bars/model/dxBarManager.h"
+#include "ui/bars/manager/dxBarManager.h"
 
 #include "../support/barsenvironment.h"
 #include "../support/handlescheck.h"

@@ -9,11 +9,11 @@
 #include "../support/realinput.h"
 #include "platform/controls/forms.h"
 #include "ui/bars/customize/dxBarCustomCustomizationForm.h"
-#include "ui/bars/model/dxBarDesignController.h"
-#include "ui/bars/model/dxBarEdits.h"
-#include "ui/bars/model/dxBarItemLinks.h"
-#include "ui/bars/model/dxBarManager.h"
-#include "ui/bars/windows/dxBarControl.h"
+#include "ui/bars/manager/dxBarDesignController.h"
+#include "ui/bars/manager/dxBarEdits.h"
+#include "ui/bars/manager/dxBarItemLinks.h"
+#include "ui/bars/manager/dxBarManager.h"
+#include "ui/bars/manager/dxBarControl.h"
 
 #include <gtest/gtest.h>
 

@@ -9,10 +9,10 @@
 #include "platform/controls/testseams.h"
 #include "platform/rtl/classes.h"
 #include "ui/bars/customize/dxBarCustomCustomizationForm.h"
-#include "ui/bars/model/dxBarButtons.h"
-#include "ui/bars/model/dxBarDesignController.h"
-#include "ui/bars/model/dxBarItemLinks.h"
-#include "ui/bars/model/dxBarManager.h"
+#include "ui/bars/manager/dxBarButtons.h"
+#include "ui/bars/manager/dxBarDesignController.h"
+#include "ui/bars/manager/dxBarItemLinks.h"
+#include "ui/bars/manager/dxBarManager.h"
 #include "ui/foundation/core/cxClasses.h"
 
 #include <gtest/gtest.h>

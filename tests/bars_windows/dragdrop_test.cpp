@@ -18,12 +18,12 @@
 #include "../support/realinput.h"
 #include "platform/controls/forms.h"
 #include "ui/bars/core/dxBarRoutines.h"
-#include "ui/bars/model/dxBarDesignController.h"
-#include "ui/bars/model/dxBarEdits.h"
-#include "ui/bars/model/dxBarItemLinks.h"
-#include "ui/bars/model/dxBarManager.h"
-#include "ui/bars/windows/dxBarDragAndDrop.h"
-#include "ui/bars/windows/dxBarQuickCustomization.h"
+#include "ui/bars/manager/dxBarDesignController.h"
+#include "ui/bars/manager/dxBarEdits.h"
+#include "ui/bars/manager/dxBarItemLinks.h"
+#include "ui/bars/manager/dxBarManager.h"
+#include "ui/bars/manager/dxBarDragAndDrop.h"
+#include "ui/bars/manager/dxBarQuickCustomization.h"
 
 #include <gtest/gtest.h>
 

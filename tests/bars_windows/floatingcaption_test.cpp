@@ -11,13 +11,13 @@
 #include "../support/barsenvironment.h"
 #include "../support/dibprobe.h"
 
-#include "ui/bars/model/dxBarButtons.h"
-#include "ui/bars/model/dxBarItemLinks.h"
-#include "ui/bars/model/dxBarManager.h"
-#include "ui/bars/model/dxBars.h"
-#include "ui/bars/painters/dxBarPainter.h"
+#include "ui/bars/manager/dxBarButtons.h"
+#include "ui/bars/manager/dxBarItemLinks.h"
+#include "ui/bars/manager/dxBarManager.h"
+#include "ui/bars/manager/dxBars.h"
+#include "ui/bars/manager/dxBarPainter.h"
 #include "ui/bars/painters/dxBarStandardPainter.h"
-#include "ui/bars/windows/dxBarToolbarControl.h"
+#include "ui/bars/manager/dxBarToolbarControl.h"
 
 #include <gtest/gtest.h>
 

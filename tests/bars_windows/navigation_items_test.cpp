@@ -14,12 +14,12 @@
 
 #include "../support/realinput.h"
 #include "ui/bars/access/dxBarAccessibility.h"
-#include "ui/bars/model/dxBarDesignController.h"
-#include "ui/bars/model/dxBarEdits.h"
+#include "ui/bars/manager/dxBarDesignController.h"
+#include "ui/bars/manager/dxBarEdits.h"
 #include "ui/bars/painters/dxBarOffice11Painter.h"
-#include "ui/bars/windows/dxBarEditControls.h"
-#include "ui/bars/windows/dxBarQuickCustomization.h"
-#include "ui/bars/windows/dxBarSubMenuControl.h"
+#include "ui/bars/manager/dxBarEditControls.h"
+#include "ui/bars/manager/dxBarQuickCustomization.h"
+#include "ui/bars/manager/dxBarSubMenuControl.h"
 
 #include <gtest/gtest.h>
 

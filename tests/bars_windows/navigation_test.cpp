@@ -14,7 +14,7 @@
 #include "../support/barsenvironment.h"
 #include "../support/realinput.h"
 #include "ui/bars/core/dxBarRoutines.h"
-#include "ui/bars/windows/dxBarSubMenuControl.h"
+#include "ui/bars/manager/dxBarSubMenuControl.h"
 #include "platform/rtl/scopeguard.h"
 #include "ui/foundation/core/dxCore.h"
 

@@ -10,9 +10,9 @@
 
 #include "../support/realinput.h"
 
-#include "ui/bars/model/dxBarManager.h"
-#include "ui/bars/model/dxBarPopupMenu.h"
-#include "ui/bars/windows/dxBarSubMenuControl.h"
+#include "ui/bars/manager/dxBarManager.h"
+#include "ui/bars/manager/dxBarPopupMenu.h"
+#include "ui/bars/manager/dxBarSubMenuControl.h"
 
 #include <windows.h>
 

@@ -6,7 +6,7 @@
 // moves nor sizes, the list of toolbars of a right click on a toolbar and on
 // an empty dock site, the popup closing on Alt and on a click outside, and
 // the windows, handles and internal items a hundred rounds leave.
-#include "ui/bars/windows/dxBarQuickCustomization.h"
+#include "ui/bars/manager/dxBarQuickCustomization.h"
 
 #include "quickform.h"
 #include "toolbarfixture.h"
@@ -19,13 +19,13 @@
 #include "platform/controls/testseams.h"
 #include "platform/rtl/classes.h"
 #include "platform/rtl/sysutils.h"
-#include "ui/bars/model/dxBarButtons.h"
-#include "ui/bars/model/dxBarDesignController.h"
-#include "ui/bars/model/dxBarItemLinks.h"
-#include "ui/bars/model/dxBarManager.h"
+#include "ui/bars/manager/dxBarButtons.h"
+#include "ui/bars/manager/dxBarDesignController.h"
+#include "ui/bars/manager/dxBarItemLinks.h"
+#include "ui/bars/manager/dxBarManager.h"
 #include "ui/bars/painters/dxBarOffice11Painter.h"
-#include "ui/bars/windows/dxBarDockControl.h"
-#include "ui/bars/windows/dxBarInternalMenus.h"
+#include "ui/bars/manager/dxBarDockControl.h"
+#include "ui/bars/manager/dxBarInternalMenus.h"
 
 #include <gtest/gtest.h>
 

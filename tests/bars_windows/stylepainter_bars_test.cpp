@@ -13,13 +13,13 @@
 #include "../support/handlescheck.h"
 
 #include "platform/rtl/scopeguard.h"
-#include "ui/bars/model/dxBarSubItems.h"
-#include "ui/bars/model/dxBars.h"
+#include "ui/bars/manager/dxBarSubItems.h"
+#include "ui/bars/manager/dxBars.h"
 #include "ui/bars/painters/dxBarXPPainter.h"
-#include "ui/bars/windows/dxBarDockControl.h"
-#include "ui/bars/windows/dxBarShadowWindows.h"
-#include "ui/bars/windows/dxBarSubItemControl.h"
-#include "ui/bars/windows/dxBarToolbarControl.h"
+#include "ui/bars/manager/dxBarDockControl.h"
+#include "ui/bars/manager/dxBarShadowWindows.h"
+#include "ui/bars/manager/dxBarSubItemControl.h"
+#include "ui/bars/manager/dxBarToolbarControl.h"
 
 #include <gtest/gtest.h>
 

@@ -10,11 +10,11 @@
 #include "../support/realinput.h"
 
 #include "platform/rtl/scopeguard.h"
-#include "ui/bars/model/dxBarItemLinks.h"
-#include "ui/bars/model/dxBarManager.h"
-#include "ui/bars/model/dxBarSubItems.h"
-#include "ui/bars/windows/dxBarSubItemControl.h"
-#include "ui/bars/windows/dxBarSubMenuControl.h"
+#include "ui/bars/manager/dxBarItemLinks.h"
+#include "ui/bars/manager/dxBarManager.h"
+#include "ui/bars/manager/dxBarSubItems.h"
+#include "ui/bars/manager/dxBarSubItemControl.h"
+#include "ui/bars/manager/dxBarSubMenuControl.h"
 
 #include <gtest/gtest.h>
 

@@ -10,9 +10,9 @@
 
 #include "platform/rtl/scopeguard.h"
 #include "platform/rtl/sysutils.h"
-#include "ui/bars/model/dxBarItemLinks.h"
-#include "ui/bars/model/dxBarManager.h"
-#include "ui/bars/windows/dxBarSubMenuControl.h"
+#include "ui/bars/manager/dxBarItemLinks.h"
+#include "ui/bars/manager/dxBarManager.h"
+#include "ui/bars/manager/dxBarSubMenuControl.h"
 
 #include <gtest/gtest.h>
 

@@ -5,13 +5,13 @@
 // toolbars of buttons in the top site), drawn by the base painter. Clicks
 // and keys that must pass the hooks are real input (SendInput).
 
-#include "ui/bars/windows/dxBarDockControl.h"
-#include "ui/bars/windows/dxBarToolbarControl.h"
+#include "ui/bars/manager/dxBarDockControl.h"
+#include "ui/bars/manager/dxBarToolbarControl.h"
 
 #include "fadingpainter.h"
 #include "toolbarfixture.h"
 
-#include "ui/bars/windows/dxBarQuickCustomization.h"
+#include "ui/bars/manager/dxBarQuickCustomization.h"
 
 #include "../support/barsenvironment.h"
 #include "../support/dibprobe.h"
@@ -22,13 +22,13 @@
 #include "platform/rtl/shortcuts.h"
 #include "platform/rtl/sysutils.h"
 #include "ui/bars/core/dxBarItemRegistry.h"
-#include "ui/bars/model/dxBarButtons.h"
-#include "ui/bars/model/dxBarDesignController.h"
-#include "ui/bars/model/dxBarItemLinks.h"
-#include "ui/bars/model/dxBarManager.h"
-#include "ui/bars/model/dxBarSubItems.h"
-#include "ui/bars/painters/dxBarPainter.h"
-#include "ui/bars/windows/dxBarSubMenuControl.h"
+#include "ui/bars/manager/dxBarButtons.h"
+#include "ui/bars/manager/dxBarDesignController.h"
+#include "ui/bars/manager/dxBarItemLinks.h"
+#include "ui/bars/manager/dxBarManager.h"
+#include "ui/bars/manager/dxBarSubItems.h"
+#include "ui/bars/manager/dxBarPainter.h"
+#include "ui/bars/manager/dxBarSubMenuControl.h"
 #include "ui/foundation/popups/cxCustomPopupWindow.h"
 
 #include <gtest/gtest.h>

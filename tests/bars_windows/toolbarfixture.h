@@ -6,8 +6,8 @@
 // pressed, and the pumping and point helpers the toolbar tests share.
 #pragma once
 
-#include "ui/bars/windows/dxBarDockControl.h"
-#include "ui/bars/windows/dxBarToolbarControl.h"
+#include "ui/bars/manager/dxBarDockControl.h"
+#include "ui/bars/manager/dxBarToolbarControl.h"
 
 #include "../support/barsenvironment.h"
 #include "../support/realinput.h"
@@ -15,11 +15,11 @@
 #include "platform/rtl/fileutils.h"
 #include "platform/rtl/sysutils.h"
 #include "ui/bars/core/dxBarItemRegistry.h"
-#include "ui/bars/model/dxBarButtons.h"
-#include "ui/bars/model/dxBarItemLinks.h"
-#include "ui/bars/model/dxBarManager.h"
-#include "ui/bars/model/dxBarSubItems.h"
-#include "ui/bars/painters/dxBarPainter.h"
+#include "ui/bars/manager/dxBarButtons.h"
+#include "ui/bars/manager/dxBarItemLinks.h"
+#include "ui/bars/manager/dxBarManager.h"
+#include "ui/bars/manager/dxBarSubItems.h"
+#include "ui/bars/manager/dxBarPainter.h"
 
 #include <gtest/gtest.h>
 

@@ -12,15 +12,15 @@
 
 #include "platform/controls/forms.h"
 #include "ui/bars/core/dxBarItemRegistry.h"
-#include "ui/bars/model/dxBarButtons.h"
-#include "ui/bars/model/dxBarItemLinks.h"
-#include "ui/bars/model/dxBarManager.h"
-#include "ui/bars/model/dxBarSubItems.h"
-#include "ui/bars/model/dxBars.h"
-#include "ui/bars/windows/dxBarButtonControls.h"
-#include "ui/bars/windows/dxBarSubItemControl.h"
-#include "ui/bars/windows/dxBarSubMenuControl.h"
-#include "ui/bars/windows/dxBarToolbarControl.h"
+#include "ui/bars/manager/dxBarButtons.h"
+#include "ui/bars/manager/dxBarItemLinks.h"
+#include "ui/bars/manager/dxBarManager.h"
+#include "ui/bars/manager/dxBarSubItems.h"
+#include "ui/bars/manager/dxBars.h"
+#include "ui/bars/manager/dxBarButtonControls.h"
+#include "ui/bars/manager/dxBarSubItemControl.h"
+#include "ui/bars/manager/dxBarSubMenuControl.h"
+#include "ui/bars/manager/dxBarToolbarControl.h"
 
 #include <windows.h>
 

@@ -1,12 +1,14 @@
 #include "ui/bars/bars_units.h"
 
+#include "ui/bars/access/dxBarAccessibility.h"
 #include "ui/bars/core/dxBarStrs.h"
 #include "ui/bars/core/dxBarTiming.h"
 #include "ui/bars/customize/dxBarCustomCustomizationForm.h"
 #include "ui/bars/customize/dxBarSubMenuEditor.h"
 #include "ui/bars/dxBarUnit.h"
+#include "ui/bars/input/dxBarHooks.h"
 #include "ui/bars/painters/dxBarFlatPainter.h"
-#include "ui/bars/painters/dxBarPainter.h"
+#include "ui/bars/manager/dxBarPainter.h"
 #include "ui/bars/painters/dxBarStandardPainter.h"
 #include "ui/foundation/foundation_units.h"
 
@@ -16,6 +18,8 @@ TStartupList& BarUnits() {
     static TStartupList units({
         {"dxBarStrs", StartBarTextsUnit, FinishBarTextsUnit},
         {"dxBarTiming", StartBarTimingUnit, FinishBarTimingUnit},
+        {"dxBarAccessibility", RegisterBarAccessibilityHelpers, UnregisterBarAccessibilityHelpers},
+        {"dxBarHooks", StartBarHooksUnit, FinishBarHooksUnit},
         {"dxBar", StartBarUnit, FinishBarUnit},
         {"dxBarPainter", RegisterBarPainters, UnregisterBarPainters},
         {"dxBarFlatPainter", RegisterStyleBarPainters, UnregisterStyleBarPainters},

@@ -3,18 +3,18 @@
 #include "ui/bars/access/dxBarNavigationController.h"
 
 #include "ui/bars/core/dxBarRoutines.h"
-#include "ui/bars/model/dxBarButtons.h"
-#include "ui/bars/model/dxBarCaptionButtons.h"
-#include "ui/bars/model/dxBarItem.h"
-#include "ui/bars/model/dxBarItemLinks.h"
-#include "ui/bars/model/dxBarManager.h"
-#include "ui/bars/model/dxBars.h"
-#include "ui/bars/windows/dxBarButtonControls.h"
-#include "ui/bars/windows/dxBarControl.h"
-#include "ui/bars/windows/dxBarDockControl.h"
-#include "ui/bars/windows/dxBarSubItemControl.h"
-#include "ui/bars/windows/dxBarSubMenuControl.h"
-#include "ui/bars/windows/dxBarToolbarControl.h"
+#include "ui/bars/manager/dxBarButtons.h"
+#include "ui/bars/manager/dxBarCaptionButtons.h"
+#include "ui/bars/manager/dxBarItem.h"
+#include "ui/bars/manager/dxBarItemLinks.h"
+#include "ui/bars/manager/dxBarManager.h"
+#include "ui/bars/manager/dxBars.h"
+#include "ui/bars/manager/dxBarButtonControls.h"
+#include "ui/bars/manager/dxBarControl.h"
+#include "ui/bars/manager/dxBarDockControl.h"
+#include "ui/bars/manager/dxBarSubItemControl.h"
+#include "ui/bars/manager/dxBarSubMenuControl.h"
+#include "ui/bars/manager/dxBarToolbarControl.h"
 #include "ui/foundation/core/cxClasses.h"
 #include "ui/foundation/core/dxCore.h"
 
@@ -1145,4 +1145,36 @@ bool TdxBarSubItemControlAccessibilityHelper::DropDownByKeyboard() {
 void TdxBarWinControlAccessibilityHelper::ExecuteKeyTip(TObject*) {
     EndKeyboardMode();
     MoveSelection(true, this, dxBarNavigationController() ? BarHelperOf(dxBarNavigationController()->GetSelectedObject()) : nullptr);
+}
+
+namespace {
+
+// The helper classes that the owners' helper-class queries name.
+const std::vector<TClass>& OwnedHelperClasses() {
+    static const std::vector<TClass> classes{
+        TdxDockControlAccessibilityHelper::StaticClass(),
+        TCustomdxBarControlAccessibilityHelper::StaticClass(),
+        TdxBarControlAccessibilityHelper::StaticClass(),
+        TdxBarControlMarkAccessibilityHelper::StaticClass(),
+        TdxBarSubMenuControlAccessibilityHelper::StaticClass(),
+        TdxBarCaptionButtonsAccessibilityHelper::StaticClass(),
+        TdxBarCaptionButtonAccessibilityHelper::StaticClass(),
+        TdxBarItemLinkAccessibilityHelper::StaticClass(),
+        TdxBarItemControlAccessibilityHelper::StaticClass(),
+        TdxBarButtonLikeControlAccessibilityHelper::StaticClass(),
+        TdxBarButtonControlAccessibilityHelper::StaticClass(),
+        TdxBarSubItemControlAccessibilityHelper::StaticClass(),
+        TdxBarWinControlAccessibilityHelper::StaticClass(),
+    };
+    return classes;
+}
+
+}  // namespace
+
+void RegisterBarAccessibilityHelpers() {
+    for (TClass helperClass : OwnedHelperClasses()) dxBarRegisterAccessibilityHelperClass(helperClass);
+}
+
+void UnregisterBarAccessibilityHelpers() {
+    for (TClass helperClass : OwnedHelperClasses()) dxBarUnregisterAccessibilityHelperClass(helperClass);
 }

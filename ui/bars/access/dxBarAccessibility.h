@@ -12,15 +12,15 @@
 // foundation helper's defaults.
 //
 // The selection is kept by the navigation controller
-// (IdxBarNavigationController of core/dxBarAccessibilityIntf.h); while none
+// (IdxBarNavigationController of manager/dxBarAccessibilityIntf.h); while none
 // is installed, selecting
 // changes nothing and the helpers answer as if nothing were selected.
 // Window thread only.
 #pragma once
 
-#include "ui/bars/core/dxBarAccessibilityIntf.h"
+#include "ui/bars/manager/dxBarAccessibilityIntf.h"
 #include "ui/bars/core/dxBarKeyTips.h"
-#include "ui/bars/model/dxBarItemControl.h"
+#include "ui/bars/manager/dxBarItemControl.h"
 
 #include <string>
 #include <vector>
@@ -75,7 +75,7 @@ public:
 
     // The helper behind an interface (nil for nil).
     static TdxBarAccessibilityHelper* BarHelperOf(IdxBarAccessibilityHelper* object) {
-        return object ? object->GetBarAccessibilityObject() : nullptr;
+        return object ? static_cast<TdxBarAccessibilityHelper*>(object->GetBarAccessibilityObject()) : nullptr;
     }
     // This helper as the bar interface.
     IdxBarAccessibilityHelper* AsBarHelper() { return this; }
@@ -501,3 +501,9 @@ public:
     // the focus).
     void ExecuteKeyTip(TObject* sender) override;
 };
+
+// The access unit's start and end: the helper classes that the owners below
+// name in their helper-class queries are registered
+// (dxBarRegisterAccessibilityHelperClass) and withdrawn.
+void RegisterBarAccessibilityHelpers();
+void UnregisterBarAccessibilityHelpers();

@@ -104,17 +104,6 @@ void dxBarDrawImageOnly(HDC dc, const TRect& rect, TBitmap* bitmap, bool enabled
 void dxBarDrawGlyph(HDC dc, HBRUSH brush, const TRect& itemRect, const TRect& glyphRect, TBitmap* glyph,
                     TCustomImageList* imageList, int imageIndex, TColor backgroundColor,
                     const TdxBarGlyphState& state, bool smooth, bool useGlyphTransparency);
-// The same for an item control: the glyph comes from the control's glyph
-// cache, which is drawn again only when the glyph, the image, the size, the
-// enabled state or the drawing mode changed (and not at all when the
-// manager does not cache glyphs); nil draws as dxBarDrawGlyph. Defined with
-// the item control (ui/bars/windows/dxBarItemControl.cpp), whose cache it
-// reads.
-class TdxBarItemControl;
-void dxBarDrawItemGlyph(TdxBarItemControl* control, HDC dc, HBRUSH brush, const TRect& itemRect,
-                        const TRect& glyphRect, TBitmap* glyph, TCustomImageList* imageList, int imageIndex,
-                        TColor backgroundColor, const TdxBarGlyphState& state, bool smooth,
-                        bool useGlyphTransparency);
 
 // ---------------------------------------------------------------------------
 // Arrows and the size grip

@@ -19,11 +19,9 @@
 #include <memory>
 
 bool dxBarFinalizing = false;
-TCustomdxBarControl* dxBarActiveControl = nullptr;
 bool dxBarApplicationActive = true;
 bool dxBarLosingActivation = false;
 bool dxBarCaptionButtonCaptured = false;
-TdxBarGetKeyTipContainerHook dxBarGetKeyTipContainerHook = nullptr;
 TdxBarMenuKeyReleaseProc dxBarMenuKeyReleaseProc = nullptr;
 int dxBarScreenBitsPerPixel = 0;
 
@@ -31,7 +29,6 @@ namespace {
 
 TBrushHandle g_barHalftoneBrush;
 std::unique_ptr<TRuntimeLibrary> g_barUser32;
-std::unique_ptr<TList> g_barControlList;
 
 TCustomForm* BarFormOfWindow(HWND wnd) { return wnd ? dynamic_cast<TCustomForm*>(FindControl(wnd)) : nullptr; }
 
@@ -94,31 +91,6 @@ void dxBarBindFadeEntry() { g_barUser32 = std::make_unique<TRuntimeLibrary>(L"us
 
 void dxBarReleaseFadeEntry() { g_barUser32.reset(); }
 
-// ---------------------------------------------------------------------------
-// Live bar windows
-// ---------------------------------------------------------------------------
-
-TList* dxBarControls() { return g_barControlList.get(); }
-
-void dxBarCreateControlList() {
-    if (!g_barControlList) g_barControlList = std::make_unique<TList>();
-}
-
-void dxBarFreeControlList() { g_barControlList.reset(); }
-
-void dxBarAddBarControl(TCustomdxBarControl* barControl) {
-    if (g_barControlList && barControl) g_barControlList->Add(barControl);
-}
-
-void dxBarRemoveBarControl(TCustomdxBarControl* barControl) {
-    if (g_barControlList && barControl) g_barControlList->Remove(barControl);
-}
-
-bool dxBarIsBarControlAlive(const TCustomdxBarControl* barControl) {
-    return barControl && g_barControlList && g_barControlList->IndexOf(const_cast<TCustomdxBarControl*>(barControl)) >= 0;
-}
-
-TCustomdxBarControl* dxBarCurrentBarControl() { return dxBarActiveControl; }
 
 // ---------------------------------------------------------------------------
 // Lookups of forms and windows

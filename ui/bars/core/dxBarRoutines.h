@@ -2,7 +2,7 @@
 // it calls: the lookups of forms, windows and bar windows, the keyboard, text
 // and message routines, the menu sounds, the two font routines and the
 // visual-style helpers. The lookups that need a manager are in
-// model/dxBarManager.h.
+// manager/dxBarManager.h.
 //
 // Every lookup answers nil (or false) rather than failing: for nil
 // arguments, windows without controls and controls without handles.
@@ -23,8 +23,6 @@
 #include <cstdint>
 #include <string>
 
-class TCustomdxBarControl;        // the base window of toolbars and menus
-class IdxBarAccessibilityHelper;  // the accessibility helper of a bar object
 class TcxObjectLink;
 
 // ---------------------------------------------------------------------------
@@ -69,9 +67,6 @@ inline constexpr int crdxBarEditSizing = 1044;
 // Set when the bar unit's end begins: no shared object is made from then on
 // and the pattern brush is not rebuilt.
 extern bool dxBarFinalizing;
-// The bar or menu window that owns keyboard navigation now (the bar windows
-// set and clear it); nil when none does.
-extern TCustomdxBarControl* dxBarActiveControl;
 // The application is active (WM_ACTIVATEAPP, seen by the window-procedure
 // hook); true at first.
 extern bool dxBarApplicationActive;
@@ -81,10 +76,6 @@ extern bool dxBarLosingActivation;
 // Set by a toolbar window while the mouse holds one of its caption buttons:
 // the keyboard hook swallows every key meanwhile.
 extern bool dxBarCaptionButtonCaptured;
-// Supplies the key-tip container of a window before the managers are asked;
-// nothing in the program sets it.
-using TdxBarGetKeyTipContainerHook = void (*)(HWND wnd, IdxBarAccessibilityHelper*& helper);
-extern TdxBarGetKeyTipContainerHook dxBarGetKeyTipContainerHook;
 // The keyboard hook's menu-key step for a release of Alt that a window
 // control saw alone and passes on: while the control's editor held the
 // keyboard the hook let that Alt go by, and the control has closed its bar
@@ -125,19 +116,6 @@ void dxBarReleaseFadeEntry();
 // Live bar windows
 // ---------------------------------------------------------------------------
 
-// Every live bar window: each adds itself when it is made and removes itself
-// when it is freed. Nil before the bar unit starts and after it ends (adding
-// and removing do nothing then).
-TList* dxBarControls();
-void dxBarCreateControlList();
-void dxBarFreeControlList();
-void dxBarAddBarControl(TCustomdxBarControl* barControl);
-void dxBarRemoveBarControl(TCustomdxBarControl* barControl);
-// Whether barControl is a live bar window (nil never is): a caller that may
-// have destroyed a window asks before it goes on using it.
-bool dxBarIsBarControlAlive(const TCustomdxBarControl* barControl);
-// dxBarActiveControl.
-TCustomdxBarControl* dxBarCurrentBarControl();
 
 // ---------------------------------------------------------------------------
 // Lookups of forms and windows

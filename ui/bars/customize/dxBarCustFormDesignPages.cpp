@@ -20,9 +20,9 @@
 #include "ui/bars/customize/dxBarAddGroupItems.h"
 #include "ui/bars/customize/dxBarCheckableButton.h"
 #include "ui/bars/customize/dxBarCustFormControls.h"
-#include "ui/bars/model/dxBarComponents.h"
-#include "ui/bars/model/dxBarItem.h"
-#include "ui/bars/model/dxBarPopupMenu.h"
+#include "ui/bars/manager/dxBarComponents.h"
+#include "ui/bars/manager/dxBarItem.h"
+#include "ui/bars/manager/dxBarPopupMenu.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -623,5 +623,5 @@ void TdxBarCustomizationForm::FillKeyTips() {
     IdxBarAccessibilityHelper* container = dxBarGetKeyTipContainer(owner->Handle());
     IdxBarKeyTipWindowsManager* windows = nullptr;
     if (!container || !container->SupportsKeyTips(windows)) return;
-    AddKeyTipNodes(nodes, nullptr, container->GetBarAccessibilityObject());
+    AddKeyTipNodes(nodes, nullptr, static_cast<TdxBarAccessibilityHelper*>(container->GetBarAccessibilityObject()));
 }

@@ -8,14 +8,14 @@
 #include "ui/bars/customize/dxBarItemAddEditor.h"
 #include "ui/bars/customize/dxBarNameEd.h"
 #include "ui/bars/customize/dxBarSubMenuEditor.h"
-#include "ui/bars/model/dxBarButtons.h"
-#include "ui/bars/model/dxBarDesignController.h"
-#include "ui/bars/model/dxBarEdits.h"
-#include "ui/bars/model/dxBarPopupMenu.h"
-#include "ui/bars/model/dxBarSubItems.h"
-#include "ui/bars/model/dxBarItem.h"
-#include "ui/bars/model/dxBars.h"
-#include "ui/bars/windows/dxBarControl.h"
+#include "ui/bars/manager/dxBarButtons.h"
+#include "ui/bars/manager/dxBarDesignController.h"
+#include "ui/bars/manager/dxBarEdits.h"
+#include "ui/bars/manager/dxBarPopupMenu.h"
+#include "ui/bars/manager/dxBarSubItems.h"
+#include "ui/bars/manager/dxBarItem.h"
+#include "ui/bars/manager/dxBars.h"
+#include "ui/bars/manager/dxBarControl.h"
 #include "ui/foundation/popups/cxCustomPopupWindow.h"
 
 #include <windowsx.h>
@@ -1320,17 +1320,34 @@ void dxBarUpdateCustomizingFormOptions() {
 
 namespace {
 
-bool EditName(std::wstring& name, int kind, int mode, TdxBarManager* manager, TdxBar* bar) {
-    return dxBarEditName(name, kind, mode, manager, bar);
-}
+// The customize wing's one answer to what the wings below ask of the dialog
+// and of the submenu editor, registered as the dialog's unit starts.
+class TCustomizingService final : public TdxBarCustomizingService {
+public:
+    void ShowCustomizingForm(TdxBarManager* manager, bool show) override { dxBarShowCustomizingForm(manager, show); }
+    bool EditName(std::wstring& name, int kind, int mode, TdxBarManager* manager, TdxBar* bar) override {
+        return dxBarEditName(name, kind, mode, manager, bar);
+    }
+    HWND CustomizingFormWindow() override {
+        return customizingForm && customizingForm->HandleAllocated() ? customizingForm->Handle() : nullptr;
+    }
+    TCustomListBox* CustomizingFormCategoryList() override {
+        return customizingForm ? customizingForm->GetCategoriesListBox() : nullptr;
+    }
+    void UpdateCustomizingFormOptions() override { dxBarUpdateCustomizingFormOptions(); }
+    void UpdateCustomizingFormLook() override { dxBarUpdateCustomizingFormLook(); }
+    void UpdateCustomizingFormHelpButton() override { dxBarUpdateCustomizingFormHelpButton(); }
+    HWND SubMenuEditorWindow() override {
+        TdxBarSubMenuEditor* editor = dxBarSubMenuEditor();
+        return editor && editor->HandleAllocated() ? editor->Handle() : nullptr;
+    }
+    TdxBarItemLinks* SubMenuEditorLinks() override {
+        TdxBarSubMenuEditor* editor = dxBarSubMenuEditor();
+        return editor ? editor->ItemLinks() : nullptr;
+    }
+};
 
-HWND CustomizingFormWindow() {
-    return customizingForm && customizingForm->HandleAllocated() ? customizingForm->Handle() : nullptr;
-}
-
-TCustomListBox* CustomizingFormCategoryList() {
-    return customizingForm ? customizingForm->GetCategoriesListBox() : nullptr;
-}
+TCustomizingService customizingService;
 
 TdxBarCustomCustomizationForm* MakeCustomizationForm(TdxBarManager* manager) {
     auto* form = TCustomForm::Make<TdxBarCustomizationForm>(manager);
@@ -1342,24 +1359,12 @@ TdxBarCustomCustomizationForm* MakeCustomizationForm(TdxBarManager* manager) {
 
 void StartBarCustomizingFormUnit() {
     customizingFormClass = MakeCustomizationForm;
-    dxBarShowCustomizingFormProc = dxBarShowCustomizingForm;
-    dxBarEditNameProc = EditName;
-    dxBarCustomizingFormWindowProc = CustomizingFormWindow;
-    dxBarCustomizingFormCategoryListProc = CustomizingFormCategoryList;
-    dxBarUpdateCustomizingFormOptionsProc = dxBarUpdateCustomizingFormOptions;
-    dxBarUpdateCustomizingFormLookProc = dxBarUpdateCustomizingFormLook;
-    dxBarUpdateCustomizingFormHelpButtonProc = dxBarUpdateCustomizingFormHelpButton;
+    dxBarRegisterCustomizingService(&customizingService);
 }
 
 void FinishBarCustomizingFormUnit() {
     if (customizingForm) customizingForm->Free();
     customizingForm = nullptr;
-    dxBarCustomizingFormWindowProc = nullptr;
-    dxBarCustomizingFormCategoryListProc = nullptr;
-    dxBarUpdateCustomizingFormOptionsProc = nullptr;
-    dxBarUpdateCustomizingFormLookProc = nullptr;
-    dxBarUpdateCustomizingFormHelpButtonProc = nullptr;
-    dxBarShowCustomizingFormProc = nullptr;
-    dxBarEditNameProc = nullptr;
+    dxBarRegisterCustomizingService(nullptr);
     customizingFormClass = nullptr;
 }

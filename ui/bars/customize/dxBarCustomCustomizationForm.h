@@ -9,8 +9,8 @@
 
 #include "platform/controls/forms.h"
 #include "platform/controls/stdctrls.h"
-#include "ui/bars/model/dxBarCustomizationFormPainters.h"
-#include "ui/bars/model/dxBarManager.h"
+#include "ui/bars/manager/dxBarCustomizationFormPainters.h"
+#include "ui/bars/manager/dxBarManager.h"
 #include "ui/foundation/core/cxClasses.h"
 
 #include <functional>
@@ -361,7 +361,8 @@ void dxBarUpdateCustomizingFormLook();
 void dxBarUpdateCustomizingFormHelpButton();
 void dxBarUpdateCustomizingFormOptions();
 
-// The unit's start (the dialog class and the manager's ways to the dialog
-// and the name dialog) and end.
+// The unit's start (the dialog class, and the customizing service: the
+// lower wings' one way to the dialog, the name dialog and the submenu
+// editor, registered with dxBarRegisterCustomizingService) and end.
 void StartBarCustomizingFormUnit();
 void FinishBarCustomizingFormUnit();

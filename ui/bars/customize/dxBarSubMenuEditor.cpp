@@ -3,10 +3,10 @@
 #include "ui/bars/core/dxBarRoutines.h"
 #include "ui/bars/core/dxBarStrs.h"
 #include "ui/bars/customize/dxBarCustomCustomizationForm.h"
-#include "ui/bars/model/dxBarItemLinks.h"
-#include "ui/bars/model/dxBarManager.h"
-#include "ui/bars/windows/dxBarDragAndDrop.h"
-#include "ui/bars/windows/dxBarSubMenuControl.h"
+#include "ui/bars/manager/dxBarItemLinks.h"
+#include "ui/bars/manager/dxBarManager.h"
+#include "ui/bars/manager/dxBarDragAndDrop.h"
+#include "ui/bars/manager/dxBarSubMenuControl.h"
 
 #include <algorithm>
 
@@ -191,24 +191,9 @@ void dxBarShowSubMenuEditor(TdxBarItemLinks* itemLinks) {
     if (dxBarSubMenuEditor() == editor) editor->FormActivate();
 }
 
-namespace {
-
-HWND SubMenuEditorWindow() {
-    return subMenuEditor && subMenuEditor->HandleAllocated() ? subMenuEditor->Handle() : nullptr;
-}
-
-TdxBarItemLinks* SubMenuEditorLinks() { return subMenuEditor ? subMenuEditor->ItemLinks() : nullptr; }
-
-}  // namespace
-
-void StartBarSubMenuEditorUnit() {
-    dxBarSubMenuEditorWindowProc = SubMenuEditorWindow;
-    dxBarSubMenuEditorLinksProc = SubMenuEditorLinks;
-}
+void StartBarSubMenuEditorUnit() {}
 
 void FinishBarSubMenuEditorUnit() {
     if (subMenuEditor) subMenuEditor->Free();
     subMenuEditor = nullptr;
-    dxBarSubMenuEditorWindowProc = nullptr;
-    dxBarSubMenuEditorLinksProc = nullptr;
 }

@@ -60,7 +60,8 @@ TdxBarSubMenuEditor* dxBarSubMenuEditor();
 // taking the new links when there is one.
 void dxBarShowSubMenuEditor(TdxBarItemLinks* itemLinks);
 
-// The unit's start (the manager's way to the editor's window and links)
-// and end (the editor freed).
+// The unit's start (nothing to do: the Customize dialog's unit registers
+// the lower wings' way to the editor's window and links) and end (the editor
+// freed).
 void StartBarSubMenuEditorUnit();
 void FinishBarSubMenuEditorUnit();

@@ -3,17 +3,17 @@
 #include "platform/controls/forms.h"
 #include "platform/rtl/scopeguard.h"
 #include "ui/bars/core/dxBarRoutines.h"
-#include "ui/bars/model/dxBarDesignController.h"
-#include "ui/bars/model/dxBarItem.h"
-#include "ui/bars/model/dxBarItemLinks.h"
-#include "ui/bars/model/dxBarManager.h"
+#include "ui/bars/manager/dxBarDesignController.h"
+#include "ui/bars/manager/dxBarItem.h"
+#include "ui/bars/manager/dxBarItemLinks.h"
+#include "ui/bars/manager/dxBarManager.h"
 #include "ui/bars/access/dxBarNavigationController.h"
-#include "ui/bars/model/dxBarPopupMenu.h"
-#include "ui/bars/model/dxBarPopupMenuLinks.h"
-#include "ui/bars/model/dxBars.h"
-#include "ui/bars/windows/dxBarControl.h"
-#include "ui/bars/windows/dxBarQuickCustomization.h"
-#include "ui/bars/windows/dxBarSubItemControl.h"
+#include "ui/bars/manager/dxBarPopupMenu.h"
+#include "ui/bars/manager/dxBarPopupMenuLinks.h"
+#include "ui/bars/manager/dxBars.h"
+#include "ui/bars/manager/dxBarControl.h"
+#include "ui/bars/manager/dxBarQuickCustomization.h"
+#include "ui/bars/manager/dxBarSubItemControl.h"
 #include "ui/foundation/core/cxClasses.h"
 #include "ui/foundation/messages/cxControls.h"
 #include "ui/foundation/messages/dxHooks.h"
@@ -468,7 +468,10 @@ constexpr UINT ClientToNonClientOffset = WM_MOUSEMOVE - WM_NCMOUSEMOVE;
 bool IsClientMouseMessage(UINT msg) { return msg >= WM_MOUSEMOVE && msg <= WM_MBUTTONDBLCLK; }
 bool IsNonClientMouseMessage(UINT msg) { return msg >= WM_NCMOUSEMOVE && msg <= WM_NCMBUTTONDBLCLK; }
 
-HWND CustomizeDialogWindow() { return dxBarCustomizingFormWindowProc ? dxBarCustomizingFormWindowProc() : nullptr; }
+HWND CustomizeDialogWindow() {
+    TdxBarCustomizingService* service = dxBarCustomizingService();
+    return service ? service->CustomizingFormWindow() : nullptr;
+}
 
 // The manager the open Customize dialog works on; nil without the dialog.
 TdxBarManager* ManagerOfCustomizeDialog() {
@@ -637,38 +640,32 @@ void RouteMessage(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 // Registration
 // ---------------------------------------------------------------------------
 
-void dxBarRegisterManager(TdxBarManager* manager) {
-    TdxBarManagerList* list = dxBarManagerList();
-    if (!list || list->IndexOf(manager) >= 0) return;
-    if (list->Count() == 0) {
+namespace {
+
+// The input wing's hooks as the manager list subscribes and releases them.
+class THookService final : public TdxBarHookService {
+public:
+    void SubscribeHooks() override {
         SubscribeHook(hkKeyboard, dxBarKeyboardHook);
         SubscribeHook(hkMouse, dxBarMouseHook);
         SubscribeHook(hkCallWndProc, dxBarCallWndProcHook);
         dxBarMenuKeyReleaseProc = PassedMenuKeyRelease;
     }
-    list->Add(manager);
-    if (dxBarManagerAddedProc) dxBarManagerAddedProc(manager);
-    // The shared hint window is made by the first request for a hint
-    // (TdxBarManager::EnsureHintWindow), not here: a hint window belongs to
-    // the application's window, which making one would create, and a
-    // manager's construction leaves the application as it finds it.
-}
-
-void dxBarUnregisterManager(TdxBarManager* manager) {
-    if (TdxBarManagerList* list = dxBarManagerList()) {
-        list->Extract(manager);
-        if (list->Count() == 0) dxBarReleaseHooks();
+    void ReleaseHooks() override {
+        dxBarMenuKeyReleaseProc = nullptr;
+        UnsubscribeHook(dxBarCallWndProcHook);
+        UnsubscribeHook(dxBarMouseHook);
+        UnsubscribeHook(dxBarKeyboardHook);
     }
-    if (dxBarManagerRemovedProc) dxBarManagerRemovedProc(manager);
-}
+};
 
-void dxBarReleaseHooks() {
-    dxBarMenuKeyReleaseProc = nullptr;
-    UnsubscribeHook(dxBarCallWndProcHook);
-    UnsubscribeHook(dxBarMouseHook);
-    UnsubscribeHook(dxBarKeyboardHook);
-    dxBarFreeHintWindow();
-}
+THookService hookService;
+
+}  // namespace
+
+void StartBarHooksUnit() { dxBarRegisterHookService(&hookService); }
+
+void FinishBarHooksUnit() { dxBarRegisterHookService(nullptr); }
 
 // ---------------------------------------------------------------------------
 // The hook procedures

@@ -3,15 +3,15 @@
 // drawn from a DC alone, the XP painter's measuring of the theme, and the
 // registration of the three classes. The operations that read a bar
 // window, a menu window or an item control's window are in
-// ui/bars/windows/dxBarClassicPainterWindowOps.cpp.
+// ui/bars/manager/dxBarClassicPainterWindowOps.cpp.
 #include "ui/bars/painters/dxBarStandardPainter.h"
 #include "ui/bars/painters/dxBarXPPainter.h"
 
 #include "platform/graphics/colors.h"
 #include "platform/graphics/gdiholders.h"
-#include "ui/bars/model/dxBarItemControl.h"
+#include "ui/bars/manager/dxBarItemControl.h"
 #include "ui/bars/core/dxBarRoutines.h"
-#include "ui/bars/model/dxBarManager.h"
+#include "ui/bars/manager/dxBarManager.h"
 #include "ui/foundation/core/dxCore.h"
 #include "ui/foundation/graphics/dxOffice11.h"
 #include "ui/foundation/graphics/dxThemeManager.h"
@@ -183,9 +183,34 @@ TdxBarXPPainter::TdxBarXPPainter() {
 
 const TdxBarXPPainter::TMetrics& TdxBarXPPainter::Metrics() { return ClassicMetricsStore(); }
 
+namespace {
+
+// The XP painter's class-level themed routines, as the base painter's wing
+// asks for them (IdxBarThemedBackgroundPainter); one object for all XP
+// painters, as the routines keep no state of a painter.
+class TXPThemedBackground final : public IdxBarThemedBackgroundPainter {
+public:
+    bool QueryInterface(const TGUID& /*iid*/, void*& /*obj*/) override { return false; }
+    int _AddRef() override { return -1; }
+    int _Release() override { return -1; }
+    void DrawThemedBarBackground(TCustomdxBarControl* control, HDC dc, const TRect& r) override {
+        TdxBarXPPainter::DrawThemedBarBackground(control, dc, r);
+    }
+    TSize GetThemedSizeGripSize() override { return TdxBarXPPainter::GetThemedSizeGripSize(); }
+    void DrawThemedSizeGrip(HDC dc, const TRect& r) override { TdxBarXPPainter::DrawThemedSizeGrip(dc, r); }
+};
+
+TXPThemedBackground xpThemedBackground;
+
+}  // namespace
+
 bool TdxBarXPPainter::GetInterface(const TGUID& iid, void*& obj) {
     if (iid == IdxBarFadingPainter::IID) {
         obj = static_cast<IdxBarFadingPainter*>(this);
+        return true;
+    }
+    if (iid == IdxBarThemedBackgroundPainter::IID) {
+        obj = static_cast<IdxBarThemedBackgroundPainter*>(&xpThemedBackground);
         return true;
     }
     return TdxBarPainter::GetInterface(iid, obj);

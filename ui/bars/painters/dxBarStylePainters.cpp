@@ -1,14 +1,14 @@
 // The flat and Office11 painters' answers that need no bar window: their
 // measures, brushes, colours and the frames drawn from a DC alone. The
 // operations that read a bar window, a menu window or an item control's
-// window are in ui/bars/windows/dxBarStylePainterWindowOps.cpp.
+// window are in ui/bars/painters/dxBarStylePainterWindowOps.cpp.
 #include "ui/bars/painters/dxBarOffice11Painter.h"
 
 #include "platform/graphics/colors.h"
 #include "platform/graphics/gdiholders.h"
 #include "ui/bars/core/dxBarDrawing.h"
-#include "ui/bars/model/dxBarItemControl.h"
-#include "ui/bars/model/dxBars.h"
+#include "ui/bars/manager/dxBarItemControl.h"
+#include "ui/bars/manager/dxBars.h"
 #include "ui/foundation/graphics/cxCanvas.h"
 #include "ui/foundation/graphics/dxOffice11.h"
 #include "ui/foundation/painters/cxLookAndFeelPaintersManager.h"

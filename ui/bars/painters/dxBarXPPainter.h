@@ -13,7 +13,7 @@
 // are the base painter's. Window thread only.
 #pragma once
 
-#include "ui/bars/painters/dxBarPainter.h"
+#include "ui/bars/manager/dxBarPainter.h"
 
 class TdxBarXPPainter : public TdxBarPainter, public IdxBarFadingPainter {
     AE_CLASS(TdxBarXPPainter, TdxBarPainter)
@@ -126,7 +126,8 @@ public:
     // background (the Status class background drawn once into the window's
     // background cache at its client size, r copied from there), the size
     // grip's size (the measured Status gripper) and the size grip itself
-    // (the Status gripper over r).
+    // (the Status gripper over r). The base painter reaches them through
+    // IdxBarThemedBackgroundPainter (GetInterface).
     static void DrawThemedBarBackground(TCustomdxBarControl* control, HDC dc, const TRect& r);
     static TSize GetThemedSizeGripSize();
     static void DrawThemedSizeGrip(HDC dc, const TRect& r);

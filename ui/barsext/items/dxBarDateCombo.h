@@ -13,8 +13,8 @@
 #pragma once
 
 #include "platform/rtl/dateutils.h"
-#include "ui/bars/model/dxBarEdits.h"
-#include "ui/bars/windows/dxBarEditControls.h"
+#include "ui/bars/manager/dxBarEdits.h"
+#include "ui/bars/manager/dxBarEditControls.h"
 
 #include <string>
 

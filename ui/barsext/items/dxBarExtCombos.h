@@ -22,8 +22,8 @@
 // (FreeBarExtComboShared). Window thread only.
 #pragma once
 
-#include "ui/bars/model/dxBarEdits.h"
-#include "ui/bars/windows/dxBarEditControls.h"
+#include "ui/bars/manager/dxBarEdits.h"
+#include "ui/bars/manager/dxBarEditControls.h"
 #include "ui/foundation/core/cxClasses.h"
 #include "ui/foundation/core/dxCore.h"
 

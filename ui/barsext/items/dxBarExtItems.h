@@ -15,7 +15,7 @@
 #pragma once
 
 #include "ui/bars/dxBarUnit.h"
-#include "ui/bars/model/dxBarSubItems.h"
+#include "ui/bars/manager/dxBarSubItems.h"
 
 #include <string>
 #include <vector>

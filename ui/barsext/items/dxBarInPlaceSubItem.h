@@ -21,9 +21,9 @@
 #pragma once
 
 #include "ui/bars/access/dxBarAccessibility.h"
-#include "ui/bars/model/dxBarSubItems.h"
-#include "ui/bars/windows/dxBarContainerItemControl.h"
-#include "ui/bars/windows/dxBarSubItemControl.h"
+#include "ui/bars/manager/dxBarSubItems.h"
+#include "ui/bars/manager/dxBarContainerItemControl.h"
+#include "ui/bars/manager/dxBarSubItemControl.h"
 
 #include <functional>
 

@@ -16,8 +16,8 @@
 // Window thread only.
 #pragma once
 
-#include "ui/bars/model/dxBarEdits.h"
-#include "ui/bars/windows/dxBarEditControls.h"
+#include "ui/bars/manager/dxBarEdits.h"
+#include "ui/bars/manager/dxBarEditControls.h"
 
 #include <cstdint>
 #include <functional>

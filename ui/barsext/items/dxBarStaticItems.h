@@ -17,9 +17,9 @@
 // Window thread only.
 #pragma once
 
-#include "ui/bars/model/dxBarItem.h"
-#include "ui/bars/model/dxBarItemControl.h"
-#include "ui/bars/windows/dxBarButtonControls.h"
+#include "ui/bars/manager/dxBarItem.h"
+#include "ui/bars/manager/dxBarItemControl.h"
+#include "ui/bars/manager/dxBarButtonControls.h"
 
 // ---------------------------------------------------------------------------
 // Items

@@ -14,8 +14,8 @@
 #pragma once
 
 #include "platform/controls/comctrls.h"
-#include "ui/bars/model/dxBarEdits.h"
-#include "ui/bars/windows/dxBarEditControls.h"
+#include "ui/bars/manager/dxBarEdits.h"
+#include "ui/bars/manager/dxBarEditControls.h"
 
 #include <functional>
 #include <string>
