@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Checks the product code's includes and definitions against the layering table.
 
-    check_layers.py SOURCE_ROOT [TABLE [KNOWN]]
+    check_layers.py SOURCE_ROOT [TABLE]
     check_layers.py --counts SOURCE_ROOT [TABLE]
 
 TABLE (default SOURCE_ROOT/cmake/layers.txt) has two kinds of lines:
@@ -22,11 +22,6 @@ library's wings hold only if each class lives in one of them:
   - a forward declaration `class X;` names a class of the file's own folder
     or of one the table allows it.
 
-KNOWN (default known_offenders.txt beside this script) lists the offenders
-of the second kind that are known and being moved; they are printed as such,
-and a listed offender that no longer exists is an error, so the list only
-shrinks.
-
 Every error names the file and line. Exit status 1 when there are errors.
 --counts prints, per library of ui/, the bodies outside their class's wing,
 the forward declarations that point up the table and the include knots of
@@ -46,9 +41,6 @@ HEADER_SUFFIXES = (".h", ".hpp", ".inl")
 # The code whose definitions and forward declarations are checked: the
 # libraries of ui/, each divided into wings.
 DEFINITION_ROOTS = ("ui",)
-# The one library whose offenders may stand in the known-offenders list while
-# they are moved. No other library gets such a list.
-KNOWN_OFFENDERS_MAY_LIE_IN = ("ui/bars/",)
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 # Headers of the Win32 API (and the C runtime's Windows-only ones that pull
@@ -403,29 +395,8 @@ def definition_findings(root, files, allowed):
     return found
 
 
-def read_known(path):
-    """The known offenders: {(kind, file, class): line number}, and errors."""
-    known, errors = {}, []
-    if not path or not os.path.isfile(path):
-        return known, errors
-    with open(path, encoding="utf-8") as f:
-        for number, line in enumerate(f, 1):
-            words = line.split("#", 1)[0].split()
-            if not words:
-                continue
-            where = f"{os.path.basename(path)}:{number}"
-            if len(words) != 3 or words[0] not in ("body:", "forward:"):
-                errors.append(f"{where}: expected 'body: FILE CLASS' or 'forward: FILE CLASS'")
-            elif not any(within(words[1], lib) for lib in KNOWN_OFFENDERS_MAY_LIE_IN):
-                errors.append(f"{where}: {words[1]}: only {' '.join(KNOWN_OFFENDERS_MAY_LIE_IN)} "
-                              f"may list known offenders")
-            else:
-                known[(words[0][:-1], words[1], words[2])] = number
-    return known, errors
-
-
-def check(root, table, known_path=None):
-    """(files checked, errors, notes): notes name the known offenders."""
+def check(root, table):
+    """(files checked, errors)."""
     allowed, no_windows, errors = read_table(table)
     files = list(product_files(root))
 
@@ -480,25 +451,9 @@ def check(root, table, known_path=None):
                           + (f" through {' -> '.join(chain[1:])}" if len(chain) > 1 else ""))
 
     # Each class in one wing: member bodies and forward declarations.
-    known, known_errors = read_known(known_path)
-    errors.extend(known_errors)
-    seen_known = collections.Counter()
     for kind, path, line, name, text in definition_findings(root, files, allowed):
-        if (kind, path, name) in known:
-            seen_known[(kind, path, name)] += 1
-        else:
-            errors.append(f"{path}:{line}: {text}")
-    notes = []
-    for (kind, path, name), number in sorted(known.items(), key=lambda item: item[1]):
-        count = seen_known[(kind, path, name)]
-        what = "member bodies" if kind == "body" else "forward declarations"
-        if count:
-            notes.append(f"known offender ({os.path.basename(known_path)}:{number}): {path}: "
-                         f"{count} {what} of {name} outside its wing")
-        else:
-            errors.append(f"{os.path.basename(known_path)}:{number}: {path} has no {what} of {name} "
-                          f"outside its wing any more; delete the line")
-    return files, errors, notes
+        errors.append(f"{path}:{line}: {text}")
+    return files, errors
 
 
 # ---------------------------------------------------------------------------
@@ -597,16 +552,11 @@ def main():
         return 2
     root = os.path.abspath(args[0])
     table = args[1] if len(args) > 1 else os.path.join(root, "cmake", "layers.txt")
-    known = args[2] if len(args) > 2 else os.path.join(os.path.dirname(os.path.abspath(__file__)),
-                                                      "known_offenders.txt")
-    files, errors, notes = check(root, table, known)
-    for note in notes:
-        print(note)
+    files, errors = check(root, table)
     for error in errors:
         print(error)
     print(f"{len(files)} files checked against {os.path.relpath(table, root)}: "
-          f"{len(errors)} error{'s' if len(errors) != 1 else ''}, {len(notes)} known offender"
-          f"{'s' if len(notes) != 1 else ''}")
+          f"{len(errors)} error{'s' if len(errors) != 1 else ''}")
     return 1 if errors else 0
 
 

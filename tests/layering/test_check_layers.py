@@ -2,10 +2,9 @@
 """The layering checker against planted cases in its own fixture tree.
 
 Each case copies fixture/ (two libraries of ui/, each with a low and a high
-wing, which passes as it is), plants or replaces files and a known-offenders
-list, and runs the checker: a case names the errors it expects (by a part of
-their text, file and line included) or none, and the known offenders the
-checker must report.
+wing, which passes as it is), plants or replaces files, and runs the checker:
+a case names the errors it expects (by a part of their text, file and line
+included) or none.
 """
 import os
 import shutil
@@ -21,55 +20,54 @@ FIXTURE = os.path.join(HERE, "fixture")
 
 HIGH_BODY = '#include "ui/lib/high/user.h"\n\nvoid TThing::Stop() {}\n'
 
-# (name, {file: text}, known-offenders text or None, expected error parts,
-#  expected note parts). A file's text replaces the fixture's or adds a file.
+# (name, {file: text}, expected error parts). A file's text replaces the
+# fixture's or adds a file.
 CASES = [
-    ("the fixture as it is", {}, None, [], []),
+    ("the fixture as it is", {}, []),
 
     # Member bodies in the wrong wing.
-    ("a body of a low class in the high wing", {"ui/lib/high/stop.cpp": HIGH_BODY}, None,
+    ("a body of a low class in the high wing", {"ui/lib/high/stop.cpp": HIGH_BODY},
      ["ui/lib/high/stop.cpp:3: TThing::Stop is a member body of TThing, which ui/lib/low/thing.h:4 declares "
-      "in ui/lib/low; it belongs there, not in ui/lib/high"], []),
+      "in ui/lib/low; it belongs there, not in ui/lib/high"]),
     ("a body of a high class in the low wing",
-     {"ui/lib/low/extra.cpp": "void TUser::Leave(int a,\n                 int b) const {}\n"}, None,
-     ["ui/lib/low/extra.cpp:1: TUser::Leave is a member body of TUser"], []),
+     {"ui/lib/low/extra.cpp": "void TUser::Leave(int a,\n                 int b) const {}\n"},
+     ["ui/lib/low/extra.cpp:1: TUser::Leave is a member body of TUser"]),
     ("a constructor with an initializer list in the wrong wing",
-     {"ui/lib/high/stop.cpp": "TThing::TThing(int a) : base_(a), list_{1, 2} { Run(); }\n"}, None,
-     ["ui/lib/high/stop.cpp:1: TThing::TThing is a member body of TThing"], []),
-    ("a destructor in the wrong wing", {"ui/lib/high/stop.cpp": "TThing::~TThing() {}\n"}, None,
-     ["ui/lib/high/stop.cpp:1: TThing::~TThing is a member body"], []),
+     {"ui/lib/high/stop.cpp": "TThing::TThing(int a) : base_(a), list_{1, 2} { Run(); }\n"},
+     ["ui/lib/high/stop.cpp:1: TThing::TThing is a member body of TThing"]),
+    ("a destructor in the wrong wing", {"ui/lib/high/stop.cpp": "TThing::~TThing() {}\n"},
+     ["ui/lib/high/stop.cpp:1: TThing::~TThing is a member body"]),
     ("an operator in the wrong wing",
      {"ui/lib/high/stop.cpp": "bool TThing::operator<(const TThing&) const { return false; }\n"
-                              "int TThing::operator()(int a) { return a; }\n"}, None,
-     ["ui/lib/high/stop.cpp:1: TThing::operator <", "ui/lib/high/stop.cpp:2: TThing::operator ( )"], []),
+                              "int TThing::operator()(int a) { return a; }\n"},
+     ["ui/lib/high/stop.cpp:1: TThing::operator <", "ui/lib/high/stop.cpp:2: TThing::operator ( )"]),
     ("a body of a nested class in the wrong wing",
-     {"ui/lib/high/stop.cpp": "void TThing::TPart::Bend() {}\n"}, None,
-     ["ui/lib/high/stop.cpp:1: TThing::TPart::Bend is a member body of TThing"], []),
+     {"ui/lib/high/stop.cpp": "void TThing::TPart::Bend() {}\n"},
+     ["ui/lib/high/stop.cpp:1: TThing::TPart::Bend is a member body of TThing"]),
     ("a template's body in the wrong wing",
-     {"ui/lib/high/stop.cpp": "template <class T>\nT TBox<T>::Take() { return value_; }\n"}, None,
-     ["ui/lib/high/stop.cpp:2: TBox::Take is a member body of TBox, which ui/lib/low/thing.h:17"], []),
+     {"ui/lib/high/stop.cpp": "template <class T>\nT TBox<T>::Take() { return value_; }\n"},
+     ["ui/lib/high/stop.cpp:2: TBox::Take is a member body of TBox, which ui/lib/low/thing.h:17"]),
     ("an inline body in a header of the wrong wing",
      {"ui/lib/high/inline.h": "#pragma once\n#include \"ui/lib/low/thing.h\"\n\ninline void TThing::Nap() {}\n"},
-     None, ["ui/lib/high/inline.h:4: TThing::Nap is a member body"], []),
+     ["ui/lib/high/inline.h:4: TThing::Nap is a member body"]),
     ("a body of a class of another library",
      {"ui/bars/high/bar.cpp": '#include "ui/bars/high/bar.h"\n\nvoid TBar::Show() {}\nvoid TUser::Wave() {}\n'},
-     None, ["ui/bars/high/bar.cpp:4: TUser::Wave is a member body of TUser, which ui/lib/high/user.h:9 declares"],
-     []),
+     ["ui/bars/high/bar.cpp:4: TUser::Wave is a member body of TUser, which ui/lib/high/user.h:9 declares"]),
 
     # Includes and forward declarations up the table.
     ("an upward include",
-     {"ui/lib/low/thing.cpp": '#include "ui/lib/low/thing.h"\n#include "ui/lib/high/user.h"\n'}, None,
-     ['ui/lib/low/thing.cpp:2: #include "ui/lib/high/user.h": ui/lib/low may not include ui/lib/high'], []),
+     {"ui/lib/low/thing.cpp": '#include "ui/lib/low/thing.h"\n#include "ui/lib/high/user.h"\n'},
+     ['ui/lib/low/thing.cpp:2: #include "ui/lib/high/user.h": ui/lib/low may not include ui/lib/high']),
     ("an upward forward declaration",
-     {"ui/lib/low/ahead.h": "#pragma once\n\nclass TUser;\nstruct TThing;\n"}, None,
+     {"ui/lib/low/ahead.h": "#pragma once\n\nclass TUser;\nstruct TThing;\n"},
      ["ui/lib/low/ahead.h:3: class TUser; names a class of ui/lib/high (ui/lib/high/user.h:9), "
-      "above ui/lib/low in the table"], []),
+      "above ui/lib/low in the table"]),
     ("an upward friend declaration",
-     {"ui/lib/low/ahead.h": "#pragma once\n\nclass TPal {\n    friend class TUser;\n};\n"}, None,
-     ["ui/lib/low/ahead.h:4: friend class TUser; names a class of ui/lib/high"], []),
+     {"ui/lib/low/ahead.h": "#pragma once\n\nclass TPal {\n    friend class TUser;\n};\n"},
+     ["ui/lib/low/ahead.h:4: friend class TUser; names a class of ui/lib/high"]),
     ("a forward declaration into another library's wing",
-     {"ui/bars/low/ahead.h": "#pragma once\n\nclass TThing;\n"}, None,
-     ["ui/bars/low/ahead.h:3: class TThing; names a class of ui/lib/low"], []),
+     {"ui/bars/low/ahead.h": "#pragma once\n\nclass TThing;\n"},
+     ["ui/bars/low/ahead.h:3: class TThing; names a class of ui/lib/low"]),
 
     # What is allowed.
     ("bodies and declarations that stay in their wing",
@@ -87,50 +85,23 @@ CASES = [
           "void TUser::Go2() { auto f = [](TThing::Kind) {}; f(TThing::kTwo); }\n"
           "#define BODY(C) void C::Stop() {}\n",
       "ui/lib/low/more.cpp": "enum class TUser;\nstruct TSize { int cx; };\n"},
-     None, [], []),
-
-    # The known offenders of ui/bars.
-    ("a known offender of ui/bars is reported as known",
-     {"ui/bars/high/paint.cpp": "void TItem::Paint() {}\nvoid TItem::Erase() {}\n",
-      "ui/bars/low/ahead.h": "#pragma once\n\nclass TBar;\n"},
-     "# moving\nbody: ui/bars/high/paint.cpp TItem\nforward: ui/bars/low/ahead.h TBar\n", [],
-     ["known offender (known.txt:2): ui/bars/high/paint.cpp: 2 member bodies of TItem outside its wing",
-      "known offender (known.txt:3): ui/bars/low/ahead.h: 1 forward declarations of TBar"]),
-    ("an offender of ui/bars that is not listed fails",
-     {"ui/bars/high/paint.cpp": "void TItem::Paint() {}\n"}, "body: ui/bars/high/other.cpp TItem\n",
-     ["ui/bars/high/paint.cpp:1: TItem::Paint is a member body of TItem",
-      "known.txt:1: ui/bars/high/other.cpp has no member bodies of TItem outside its wing any more; "
-      "delete the line"], []),
-    ("a listed offender that is gone fails", {}, "\nforward: ui/bars/low/item.h TBar\n",
-     ["known.txt:2: ui/bars/low/item.h has no forward declarations of TBar outside its wing any more"], []),
-    ("no other library may list known offenders",
-     {"ui/lib/high/stop.cpp": HIGH_BODY}, "body: ui/lib/high/stop.cpp TThing\n",
-     ["known.txt:1: ui/lib/high/stop.cpp: only ui/bars/ may list known offenders",
-      "ui/lib/high/stop.cpp:3: TThing::Stop is a member body of TThing"], []),
+     []),
 ]
 
 
 class CheckLayersTest(unittest.TestCase):
     def test_planted_cases(self):
-        for name, files, known, errors, notes in CASES:
+        for name, files, errors in CASES:
             with self.subTest(name), tempfile.TemporaryDirectory() as tmp:
                 root = os.path.join(tmp, "tree")
                 shutil.copytree(FIXTURE, root)
                 for path, text in files.items():
                     with open(os.path.join(root, path), "w", encoding="utf-8") as f:
                         f.write(text)
-                known_path = None
-                if known is not None:
-                    known_path = os.path.join(tmp, "known.txt")
-                    with open(known_path, "w", encoding="utf-8") as f:
-                        f.write(known)
-                _, found, found_notes = check_layers.check(root, os.path.join(root, "layers.txt"), known_path)
+                _, found = check_layers.check(root, os.path.join(root, "layers.txt"))
                 for part in errors:
                     self.assertTrue(any(part in error for error in found), f"no error with {part!r} in {found}")
                 self.assertEqual(len(found), len(errors), f"errors: {found}")
-                for part in notes:
-                    self.assertTrue(any(part in note for note in found_notes), f"no note {part!r} in {found_notes}")
-                self.assertEqual(len(found_notes), len(notes), f"notes: {found_notes}")
 
 
 if __name__ == "__main__":
