@@ -21,10 +21,10 @@
 #include "platform/rtl/registry.h"
 #include "platform/rtl/sysutils.h"
 #include "ui/bars/customize/dxBarCustForm.h"
-#include "ui/bars/model/dxBarItemLinks.h"
-#include "ui/bars/model/dxBarManager.h"
-#include "ui/bars/model/dxBars.h"
-#include "ui/bars/windows/dxBarToolbarControl.h"
+#include "ui/bars/manager/dxBarItemLinks.h"
+#include "ui/bars/manager/dxBarManager.h"
+#include "ui/bars/manager/dxBars.h"
+#include "ui/bars/manager/dxBarToolbarControl.h"
 
 namespace {
 
