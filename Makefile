@@ -1,7 +1,8 @@
 # Top-level commands. Each does the whole set-up it needs on a fresh machine.
-#   make test   install, build both targets and the native sanitizer build,
-#               run every test under Wine, the native tests and every fuzz
-#               target once over its seeds and regression inputs
+#   make test   install, build both targets and the native sanitizer build
+#               (side by side: make builds), run every test under Wine, the
+#               native tests and every fuzz target once over its seeds and
+#               regression inputs
 #   make run    install, build the program alone, start it under Wine
 #   make bench  install, build, run the benchmarks
 #   make fuzz   install, build the native sanitizer build, run every fuzz
@@ -10,7 +11,7 @@
 SHELL := /bin/bash
 .ONESHELL:
 .SHELLFLAGS := -eo pipefail -c
-.PHONY: setup deps deps64 deps32 build build32 native test test-windows test-native run bench fuzz clean
+.PHONY: setup deps deps64 deps32 build build32 native builds test test-windows test-native run bench fuzz clean
 
 BUILD64 := build/x64
 BUILD32 := build/x86
@@ -37,10 +38,15 @@ build32: deps32
 native: setup
 	@scripts/native $(BUILDNATIVE)
 
-# The Windows tests under Wine, then the native tests and every fuzz target
-# once over its seeds and regression inputs.
-test: build build32 native
+# Every build side by side (scripts/build-all: the 64-bit chain first, the
+# 32-bit and native builds on the cores it leaves idle; each phase's lines in
+# build/logs/), then the Windows tests under Wine, then the native tests and
+# every fuzz target once over its seeds and regression inputs.
+test: builds
 	@$(MAKE) --no-print-directory test-windows test-native
+
+builds: setup
+	@scripts/build-all $(BUILD64) $(BUILD32) $(BUILDNATIVE)
 
 # The two halves of the test run alone, on what is built (scripts/timing
 # times them apart).

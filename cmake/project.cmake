@@ -7,11 +7,22 @@ set(AE_WARNINGS -Wall -Wextra -Werror)
 # the compiler's speed: -Og and no debug information, which halves the
 # compile time of a test batch against -O2 -g. The product code they link
 # keeps its own optimisation, so the tests test what ships. Test programs and
-# benchmarks are linked without debug sections (their symbol tables stay, for
-# a backtrace with function names): that makes a link about seven times
-# faster and a program a tenth of the size.
+# benchmarks are linked without debug sections and without the symbol table:
+# that makes a link about seven times faster and a program a tenth of the
+# size, and the symbol table alone was half of each test program (over
+# 500 MB in all). Under the test session a crash ends the program at once,
+# without Wine's debugger, so no backtrace would read it; to debug a test
+# program by hand, configure with -DAE_TEST_LINK_OPTIONS=-Wl,--strip-debug.
 set(AE_TEST_COMPILE_OPTIONS -Og -g0)
-set(AE_TEST_LINK_OPTIONS -Wl,--strip-debug)
+set(AE_TEST_LINK_OPTIONS -Wl,--strip-all CACHE STRING "Link options of the test programs and benchmarks")
+
+# Our static libraries are thin archives: they name the object files beside
+# them instead of holding a second copy of each (the program and the test
+# programs link the same objects either way).
+foreach(lang C CXX)
+  set(CMAKE_${lang}_ARCHIVE_CREATE "<CMAKE_AR> qc --thin <TARGET> <LINK_FLAGS> <OBJECTS>")
+  set(CMAKE_${lang}_ARCHIVE_APPEND "<CMAKE_AR> q --thin <TARGET> <LINK_FLAGS> <OBJECTS>")
+endforeach()
 
 # Build speed: every library, test program and benchmark compiles its sources
 # in batches of AE_UNITY_BATCH files (a unity build), so <windows.h>, the

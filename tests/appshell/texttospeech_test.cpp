@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/mainrecord.h"
+#include "appmodel/funcs.h"
 #include "appmodel/globals.h"
 #include "appshell_test_util.h"
 #include "audioops/texttospeech.h"

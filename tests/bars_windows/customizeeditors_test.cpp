@@ -12,6 +12,7 @@
 
 #include "../support/handlescheck.h"
 #include "../support/realinput.h"
+#include "platform/controls/comctrls.h"
 #include "platform/controls/forms.h"
 #include "platform/controls/messages.h"
 #include "platform/controls/stdctrls.h"
