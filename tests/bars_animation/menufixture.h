@@ -3,7 +3,7 @@
 // animation threads draw.
 #pragma once
 
-#include "../bars_windows/itemfixture.h"
+#include "../support/itemfixture.h"
 #include "../support/testsupport.h"
 
 #include "ui/bars/manager/dxBarItemLinks.h"

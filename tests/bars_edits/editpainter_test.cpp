@@ -5,7 +5,7 @@
 // every operation 100 times.
 #include "ui/bars/manager/dxBarPainter.h"
 
-#include "../bars_windows/testbar.h"
+#include "../support/testbar.h"
 #include "../support/dibprobe.h"
 #include "../support/handlescheck.h"
 

@@ -7,7 +7,7 @@
 // once as the form goes, a store that fails is reported while the form and
 // its manager still go, and a bar window under the cursor is told to look
 // for its hot control again.
-#include "../bars_windows/itemfixture.h"
+#include "../support/itemfixture.h"
 
 #include "../support/barsenvironment.h"
 #include "../support/handlescheck.h"

@@ -8,7 +8,7 @@
 // handler, whatever the handler did to the list; the class registered by the
 // unit with the container item control; and the windows and GDI objects the
 // menu leaves behind.
-#include "../bars_windows/testbar.h"
+#include "../support/testbar.h"
 #include "itembars.h"
 #include "../support/barsextenvironment.h"
 #include "../support/handlescheck.h"

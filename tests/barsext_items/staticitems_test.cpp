@@ -9,7 +9,7 @@
 // making, showing, spinning and freeing the items 50 times.
 #include "itembars.h"
 
-#include "../bars_windows/itemfixture.h"
+#include "../support/itemfixture.h"
 #include "../support/handlescheck.h"
 
 #include "platform/graphics/colors.h"

@@ -1,0 +1,138 @@
+// The mouse over the bars of a form that the Customize dialog disabled: with
+// real pointer input, a press on a toolbar button still selects it and
+// brings the dialog to the front, the toolbar still sets its own cursor,
+// and neither happens while some other window is the active one.
+#include "../support/customizingfixture.h"
+#include "../support/toolbarfixture.h"
+
+#include "../support/barsenvironment.h"
+#include "../support/realinput.h"
+#include "platform/controls/forms.h"
+#include "ui/bars/customize/dxBarCustomCustomizationForm.h"
+#include "ui/bars/manager/dxBarDesignController.h"
+#include "ui/bars/manager/dxBarEdits.h"
+#include "ui/bars/manager/dxBarItemLinks.h"
+#include "ui/bars/manager/dxBarManager.h"
+#include "ui/bars/manager/dxBarControl.h"
+
+#include <gtest/gtest.h>
+
+static const bool barsStarted = testsupport::AddBarsEnvironment();
+
+namespace customizehooks_test {
+
+using namespace toolbar_fixture;
+
+// The toolbar form with the Customize dialog open beside it (so that it
+// covers no bar) and an edit at the end of the effects toolbar.
+struct DialogFixture : Fixture {
+    DialogFixture() {
+        edit = customizing_fixture::AddEdit(*this, effects);
+        manager->SetCustomizing(true);
+        PumpApplicationFor(50);
+        if (TCustomForm* dialog = dxBarCustomizingForm()) dialog->SetBounds(800, 60, dialog->Width(), dialog->Height());
+        PumpApplicationFor(20);
+    }
+    ~DialogFixture() {
+        if (TdxBarDesignController* controller = dxBarDesignController()) controller->SetCurrentSelection(nullptr);
+        manager->SetCustomizing(false);
+        PumpApplicationUntil([] { return dxBarCustomizingForm() == nullptr; });
+    }
+    HWND Dialog() {
+        TCustomForm* dialog = dxBarCustomizingForm();
+        return dialog && dialog->HandleAllocated() ? dialog->Handle() : nullptr;
+    }
+    ::testing::AssertionResult BringToFront(HWND wnd) {
+        SetForegroundWindow(wnd);
+        if (!testsupport::PumpUntil([&] { return GetForegroundWindow() == wnd && GetActiveWindow() == wnd; }))
+            return ::testing::AssertionFailure() << "the window did not come to the front";
+        return ::testing::AssertionSuccess();
+    }
+    POINT At(TdxBar* bar, int link, int dx = 0) {
+        const TRect r = LinkRect(bar, link);
+        TPoint p = Centre(r);
+        if (dx > 0) p.x = r.right - dx;
+        return ScreenPoint(Window(bar), p);
+    }
+    TdxBarItemLink* Link(TdxBar* bar, int index) { return bar->ItemLinks()->GetItem(index); }
+    TdxBarEdit* edit = nullptr;
+};
+
+HCURSOR CursorOf(int index) { return Screen->Cursors(index); }
+
+TEST(CustomizeDialogMouse, APressOnADisabledFormsToolbarSelectsOnlyWhileTheDialogIsActive) {
+    struct Case {
+        const char* name;
+        bool otherFormActive;  // else the dialog is
+        bool selects;
+    };
+    const Case cases[] = {{"dialog active", false, true}, {"another form active", true, false}};
+    for (const Case& c : cases) {
+        DialogFixture f;
+        const HWND dialog = f.Dialog();
+        ASSERT_NE(dialog, nullptr) << c.name;
+        ASSERT_FALSE(IsWindowEnabled(f.form->Handle())) << c.name << ": the dialog disables the form";
+        TObjectPtr<TForm> other{TCustomForm::Make<TForm>(nullptr)};
+        other->SetBounds(800, 600, 200, 150);
+        other->Show();
+        const HWND front = c.otherFormActive ? other->Handle() : dialog;
+        ASSERT_TRUE(f.BringToFront(front)) << c.name;
+        TdxBarItemLink* link = f.Link(f.transport, 1);
+        ASSERT_NE(f.manager->SelectedItemControl(), link->Control()) << c.name;
+
+        ASSERT_TRUE(testsupport::MovePointerTo(f.At(f.transport, 1))) << c.name;
+        ASSERT_TRUE(testsupport::PressLeftButton(true)) << c.name;
+        PumpApplicationFor(50);
+        const bool selected = f.manager->SelectedItemControl() == link->Control() && link->Control();
+        EXPECT_EQ(selected, c.selects) << c.name;
+        if (c.selects) {
+            EXPECT_EQ(GetCapture(), Window(f.transport)->Handle()) << c.name << ": the press waits for a drag";
+        }
+        ASSERT_TRUE(testsupport::PressLeftButton(false)) << c.name;
+        PumpApplicationFor(50);
+        EXPECT_EQ(GetCapture(), nullptr) << c.name << ": the release gives the capture back";
+        EXPECT_EQ(GetForegroundWindow(), front) << c.name;
+        EXPECT_EQ(f.transport->ItemLinks()->Count(), 3) << c.name << ": a press and release drag nothing";
+    }
+}
+
+TEST(CustomizeDialogMouse, ThePressBringsTheDialogBackToTheFront) {
+    DialogFixture f;
+    const HWND dialog = f.Dialog();
+    ASSERT_NE(dialog, nullptr);
+    // The form itself is active (disabled, as the dialog left it): its bars
+    // take the mouse as well.
+    SetActiveWindow(f.form->Handle());
+    PumpApplicationFor(50);
+    if (GetActiveWindow() != f.form->Handle()) GTEST_SKIP() << "the disabled form cannot be made active here";
+    TdxBarItemLink* link = f.Link(f.effects, 0);
+    ASSERT_TRUE(testsupport::MovePointerTo(f.At(f.effects, 0)));
+    ASSERT_TRUE(testsupport::PressLeftButton(true) && testsupport::PressLeftButton(false));
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return GetForegroundWindow() == dialog; }));
+    EXPECT_EQ(f.manager->SelectedItemControl(), link->Control());
+}
+
+TEST(CustomizeDialogMouse, TheToolbarSetsItsOwnCursorOverTheDisabledForm) {
+    struct Case {
+        const char* name;
+        int fromRight;  // pixels inside the edit's right edge
+        bool sizing;
+    };
+    const Case cases[] = {{"on the edge", 2, true}, {"in the middle", 0, false}};
+    DialogFixture f;
+    ASSERT_TRUE(f.BringToFront(f.Dialog()));
+    TdxBarItemLink* link = f.Link(f.effects, 3);
+    ASSERT_NE(link->Control(), nullptr);
+    Window(f.effects)->SelectItemControl(link->Control());
+    for (const Case& c : cases) {
+        // From somewhere else first, so that each case is a move.
+        ASSERT_TRUE(testsupport::MovePointerTo(f.At(f.effects, 0))) << c.name;
+        SetCursor(CursorOf(crDefault));
+        ASSERT_TRUE(testsupport::MovePointerTo(f.At(f.effects, 3, c.fromRight))) << c.name;
+        PumpApplicationFor(50);
+        EXPECT_EQ(GetCursor() == CursorOf(crdxBarEditSizing), c.sizing) << c.name;
+    }
+    EXPECT_EQ(GetForegroundWindow(), f.Dialog()) << "moves leave the dialog where it is";
+}
+
+}  // namespace customizehooks_test

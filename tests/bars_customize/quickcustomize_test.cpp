@@ -1,0 +1,423 @@
+// Quick customization under the real pointer, drawn by the Office11
+// painter: the more-buttons popup of a shortened toolbar's mark, its "&Add
+// or Remove Buttons" menu (check entries that show and hide links and keep
+// the menu open, "&Reset Toolbar" with its question, "&Customize..."), the
+// popup's place against the mark on the screen and its frame that neither
+// moves nor sizes, the list of toolbars of a right click on a toolbar and on
+// an empty dock site, the popup closing on Alt and on a click outside, and
+// the windows, handles and internal items a hundred rounds leave.
+#include "ui/bars/manager/dxBarQuickCustomization.h"
+
+#include "../support/quickform.h"
+#include "../support/toolbarfixture.h"
+
+#include "../support/barsenvironment.h"
+#include "../support/dibprobe.h"
+#include "../support/handlescheck.h"
+#include "../support/realinput.h"
+#include "platform/controls/forms.h"
+#include "platform/controls/testseams.h"
+#include "platform/rtl/classes.h"
+#include "platform/rtl/sysutils.h"
+#include "ui/bars/manager/dxBarButtons.h"
+#include "ui/bars/manager/dxBarDesignController.h"
+#include "ui/bars/manager/dxBarItemLinks.h"
+#include "ui/bars/manager/dxBarManager.h"
+#include "ui/bars/painters/dxBarOffice11Painter.h"
+#include "ui/bars/manager/dxBarDockControl.h"
+#include "ui/bars/manager/dxBarInternalMenus.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+static const bool barsStarted = testsupport::AddBarsEnvironment();
+
+namespace quickcustomize_test {
+
+using namespace toolbar_fixture;
+using testsupport::SameRect;
+
+using quick_fixture::QuickForm;
+
+// What a menu shows, one string per link: a check entry as "[x] caption"
+// or "[ ] caption" (for the toolbar link it stands for), a command entry
+// by its caption; "|" before an entry that begins a group.
+std::vector<std::wstring> Entries(TdxBarItemLinks* links) {
+    std::vector<std::wstring> entries;
+    for (int i = 0; i < links->Count(); ++i) {
+        TdxBarItemLink* link = links->GetItem(i);
+        std::wstring text = link->BeginGroup() ? L"|" : L"";
+        if (auto* data = dynamic_cast<TdxBarItemLink*>(link->Data()); data && dynamic_cast<TdxBarQuickCustItem*>(link->Item()))
+            text += (data->Visible() ? L"[x] " : L"[ ] ") + data->Caption();
+        else if (auto* button = dynamic_cast<TdxBarButton*>(link->Item()); button && dxBarIsCheckedStyle(button->ButtonStyle()))
+            text += (button->Down() ? L"[x] " : L"[ ] ") + link->Caption();
+        else
+            text += link->Caption();
+        entries.push_back(text);
+    }
+    return entries;
+}
+
+BOOL CALLBACK CollectToolbarsPopup(HWND wnd, LPARAM data) {
+    if (auto* popup = dynamic_cast<TdxBarToolbarsPopup*>(FindControl(wnd)); popup && IsWindowVisible(wnd))
+        *reinterpret_cast<TdxBarToolbarsPopup**>(data) = popup;
+    return TRUE;
+}
+
+// The shown list of toolbars; nil when none shows.
+TdxBarToolbarsPopup* ShownToolbarsPopup() {
+    TdxBarToolbarsPopup* popup = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), CollectToolbarsPopup, reinterpret_cast<LPARAM>(&popup));
+    return popup;
+}
+
+TRect ScreenRect(HWND wnd) {
+    RECT r{};
+    GetWindowRect(wnd, &r);
+    return TRect{r.left, r.top, r.right, r.bottom};
+}
+
+// ---------------------------------------------------------------------------
+// The mark's popup and its menu
+// ---------------------------------------------------------------------------
+
+TEST(QuickCustomization, TheMarkPopupListsTheLinksThatDidNotFitThenTheCustomizeMenu) {
+    struct Case {
+        const char* what;
+        bool allowQuick, allowReset, canCustomize;
+        std::vector<std::wstring> popup, menu;
+    };
+    const std::vector<std::wstring> checks{L"[x] B0", L"[x] B1", L"[x] B2", L"[x] B3", L"[x] B4", L"[x] B5"};
+    auto with = [&](std::vector<std::wstring> tail) {
+        std::vector<std::wstring> all = checks;
+        all.insert(all.end(), tail.begin(), tail.end());
+        return all;
+    };
+    const Case cases[] = {
+        {"everything allowed", true, true, true, {L"B4", L"B5", L"|&Add or Remove Buttons"},
+         with({L"|&Reset Toolbar", L"&Customize..."})},
+        {"a bar that cannot be reset", true, false, true, {L"B4", L"B5", L"|&Add or Remove Buttons"},
+         with({L"|&Customize..."})},
+        {"a manager that does not customize", true, true, false, {L"B4", L"B5", L"|&Add or Remove Buttons"},
+         with({L"|&Reset Toolbar"})},
+        {"no quick customizing: only the links", false, true, true, {L"B4", L"B5"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QuickForm f;
+        ASSERT_TRUE(f.Activate());
+        f.tools->SetAllowQuickCustomizing(c.allowQuick);
+        f.tools->SetAllowReset(c.allowReset);
+        f.manager->SetCanCustomize(c.canCustomize);
+        ASSERT_TRUE(f.ShortenTools(2));
+        TdxBarQuickControl* popup = f.ClickMark();
+        ASSERT_NE(popup, nullptr) << "a click on the mark opens the popup";
+        EXPECT_EQ(Window(f.tools)->GetMarkDrawState(), 2);
+        EXPECT_TRUE(IsWindowVisible(popup->Handle()));
+        EXPECT_EQ(Entries(popup->ItemLinks()), c.popup);
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(popup->ItemLinks()->GetItem(i)->GetOriginalItemLink(), f.tools->ItemLinks()->GetItem(4 + i))
+                << "a copy runs as its toolbar link";
+        if (!c.allowQuick) continue;
+        TdxBarSubMenuControl* menu = f.OpenCustomizeMenu(popup);
+        ASSERT_NE(menu, nullptr) << "the entry opens its menu";
+        EXPECT_EQ(Entries(menu->ItemLinks()), c.menu);
+    }
+}
+
+TEST(QuickCustomization, ACheckEntryShowsOrHidesItsLinkAndTheMenuStaysOpen) {
+    QuickForm f;
+    ASSERT_TRUE(f.Activate());
+    ASSERT_TRUE(f.ShortenTools(2));
+    TdxBarQuickControl* popup = f.ClickMark();
+    ASSERT_NE(popup, nullptr);
+    TdxBarSubMenuControl* menu = f.OpenCustomizeMenu(popup);
+    ASSERT_NE(menu, nullptr);
+    TcxObjectLife menuLife(menu);
+    TdxBarItemLink* link = f.tools->ItemLinks()->GetItem(1);
+    auto* entry = dynamic_cast<TdxBarQuickCustItemControl*>(menu->ItemLinks()->GetItem(1)->Control());
+    ASSERT_NE(entry, nullptr);
+    ASSERT_EQ(entry->DataLink(), link);
+    EXPECT_EQ(entry->GetCaption(), L"B1") << "the entry shows its link's caption";
+    for (const bool visible : {false, true}) {
+        SCOPED_TRACE(visible ? "shown again" : "hidden");
+        ASSERT_TRUE(f.ClickControl(menu, entry));
+        EXPECT_EQ(link->Visible(), visible);
+        EXPECT_EQ(link->GetVisibleIndex() != -1, visible) << "the toolbar follows at once";
+        ASSERT_TRUE(menuLife.Alive()) << "the menu stays open";
+        EXPECT_TRUE(IsWindowVisible(menu->Handle()));
+        EXPECT_EQ(entry->IsChecked(), visible);
+    }
+}
+
+TEST(QuickCustomization, ResetToolbarAsksAndOnlyOKRestoresTheDesignedLinks) {
+    for (const int answer : {IDOK, IDCANCEL}) {
+        SCOPED_TRACE(answer == IDOK ? "OK" : "Cancel");
+        QuickForm f;
+        ASSERT_TRUE(f.Activate());
+        f.tools->ItemLinks()->GetItem(0)->SetVisible(false);
+        TdxBarQuickControl* popup = f.ClickMark();
+        ASSERT_NE(popup, nullptr);
+        TdxBarSubMenuControl* menu = f.OpenCustomizeMenu(popup);
+        ASSERT_NE(menu, nullptr);
+        TdxBarItemLinks* links = menu->ItemLinks();
+        TdxBarItemLink* reset = links->GetItem(links->Count() - 2);
+        ASSERT_EQ(reset->Caption(), L"&Reset Toolbar");
+        TDialogScript script;
+        script.AnswerMessageBox(answer);
+        ASSERT_TRUE(f.ClickControl(menu, reset->Control()));
+        ASSERT_TRUE(PumpApplicationUntil([&] { return !script.MessageBoxes().empty(); }));
+        PumpApplicationFor(50);
+        EXPECT_EQ(script.MessageBoxes()[0].Text, L"Are you sure you want to reset the changes made to the 'Tools' toolbar?");
+        EXPECT_EQ(f.tools->ItemLinks()->Count(), 6);
+        EXPECT_EQ(f.tools->ItemLinks()->GetItem(0)->Visible(), answer == IDOK);
+        EXPECT_EQ(f.Popup(), nullptr) << "the popup closed with the command";
+    }
+}
+
+TEST(QuickCustomization, CustomizeSwitchesTheManagerIntoCustomizingAndIsDisabledThen) {
+    QuickForm f;
+    ASSERT_TRUE(f.Activate());
+    TdxBarQuickControl* popup = f.ClickMark();
+    ASSERT_NE(popup, nullptr);
+    TdxBarSubMenuControl* menu = f.OpenCustomizeMenu(popup);
+    ASSERT_NE(menu, nullptr);
+    TdxBarItemLink* customize = menu->ItemLinks()->GetItem(menu->ItemLinks()->Count() - 1);
+    ASSERT_EQ(customize->Caption(), L"&Customize...");
+    EXPECT_TRUE(customize->Item()->GetEnabled());
+    ASSERT_TRUE(f.ClickControl(menu, customize->Control()));
+    EXPECT_TRUE(f.manager->IsCustomizing());
+    EXPECT_EQ(f.Popup(), nullptr);
+    // While customizing the entry is disabled.
+    TdxBarDesignController* controller = dxBarDesignController();
+    controller->PopupManager = f.manager;
+    TObjectPtr<TdxBarToolbarsPopup> list(TCustomdxBarControl::Make<TdxBarToolbarsPopup>(f.manager));
+    controller->AddCustomizeEntry(list->ItemLinks(), TdxBarButton::StaticClass(), false);
+    ASSERT_EQ(list->ItemLinks()->Count(), 1);
+    EXPECT_FALSE(list->ItemLinks()->GetItem(0)->Item()->GetEnabled());
+    f.manager->SetCustomizing(false);
+}
+
+// ---------------------------------------------------------------------------
+// Placement and frame
+// ---------------------------------------------------------------------------
+
+TEST(QuickCustomization, ThePopupOpensBelowTheMarkRightAlignedAndStaysOnTheMonitor) {
+    const int screenW = GetSystemMetrics(SM_CXSCREEN);
+    const int screenH = GetSystemMetrics(SM_CYSCREEN);
+    enum Expect { kRightAligned, kPulledLeft, kPulledRight };
+    struct Case {
+        const char* what;
+        int markRight;  // where the mark's right edge goes on the screen
+        bool roomBelow;
+        Expect expect;
+    };
+    const Case cases[] = {
+        {"docked at the top right", screenW - 40, true, kRightAligned},
+        {"the mark past the screen's right edge", screenW + 20, true, kPulledLeft},
+        {"the mark near the screen's left edge", 40, true, kPulledRight},
+        {"no room below the mark", screenW - 40, false, kRightAligned},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QuickForm f;
+        f.form->SetBounds(200, c.roomBelow ? 60 : screenH - 70, 260, 200);
+        f.top->UpdateDock();
+        const TRect placed = Window(f.tools)->GetMarkScreenRect();
+        f.form->SetBounds(200 + c.markRight - placed.right, f.form->Top(), 260, 200);
+        ASSERT_TRUE(f.Activate());
+        const TRect mark = Window(f.tools)->GetMarkScreenRect();
+        ASSERT_EQ(mark.right, c.markRight);
+        Window(f.tools)->SetMarkState(2);
+        TdxBarQuickControl* popup = f.Popup();
+        ASSERT_NE(popup, nullptr);
+        const TRect r = ScreenRect(popup->Handle());
+        const int h = r.bottom - r.top;
+        ASSERT_GT(r.right - r.left, mark.right - mark.left) << "the popup is wider than the mark";
+        switch (c.expect) {
+            case kRightAligned: EXPECT_EQ(r.right, mark.right) << "right-aligned with the mark"; break;
+            case kPulledLeft: EXPECT_EQ(r.right, screenW) << "pulled left onto the monitor"; break;
+            case kPulledRight: EXPECT_EQ(r.left, 0) << "pulled right onto the monitor"; break;
+        }
+        if (c.roomBelow)
+            EXPECT_EQ(r.top, mark.bottom) << "below the mark";
+        else
+            EXPECT_EQ(r.top, mark.top - h) << "above the mark";
+        EXPECT_TRUE(SameRect(popup->OpenerRect(), mark)) << "the popup opens from the mark";
+    }
+}
+
+TEST(QuickCustomization, TheOpenerRectangleFollowsAMovedToolbar) {
+    QuickForm f;
+    ASSERT_TRUE(f.Activate());
+    TdxBarControl* window = Window(f.tools);
+    window->SetMarkState(2);
+    TdxBarQuickControl* popup = f.Popup();
+    ASSERT_NE(popup, nullptr);
+    const TRect before = popup->OpenerRect();
+    SetWindowPos(window->Handle(), nullptr, window->Left() + 30, window->Top(), 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const TRect mark = window->GetMarkScreenRect();
+    EXPECT_EQ(mark.left, before.left + 30);
+    EXPECT_TRUE(SameRect(popup->OpenerRect(), mark));
+}
+
+TEST(QuickCustomization, ThePopupsFrameNeitherMovesNorSizes) {
+    QuickForm f;
+    ASSERT_TRUE(f.Activate());
+    Window(f.tools)->SetMarkState(2);
+    TdxBarQuickControl* popup = f.Popup();
+    ASSERT_NE(popup, nullptr);
+    const TRect w = ScreenRect(popup->Handle());
+    const TRect client = popup->GetClientRectInWindow();
+    ASSERT_GT(client.left, 0) << "the popup has a frame";
+    struct Case {
+        const char* what;
+        POINT p;
+        LRESULT expected;
+    };
+    const int midX = (w.left + w.right) / 2;
+    const int midY = (w.top + w.bottom) / 2;
+    const Case cases[] = {
+        {"left edge", {w.left, midY}, HTBORDER},
+        {"right edge", {w.right - 1, midY}, HTBORDER},
+        {"top edge", {midX, w.top}, HTBORDER},
+        {"bottom edge", {midX, w.bottom - 1}, HTBORDER},
+        {"top-left corner", {w.left, w.top}, HTBORDER},
+        {"bottom-right corner", {w.right - 1, w.bottom - 1}, HTBORDER},
+        {"the client area", {w.left + client.left + 1, w.top + client.top + 1}, HTCLIENT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(SendMessageW(popup->Handle(), WM_NCHITTEST, 0, MAKELPARAM(c.p.x, c.p.y)), c.expected);
+        EXPECT_NE(popup->HitTest(), TdxBarDockedControl::htDrag) << "no press drags the popup";
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The list of toolbars
+// ---------------------------------------------------------------------------
+
+TEST(ToolbarsMenu, ARightClickOnAToolbarListsTheToolbarsAndAnEntryTogglesOne) {
+    QuickForm f;
+    ASSERT_TRUE(f.Activate());
+    ASSERT_TRUE(f.ClickClient(Window(f.extra), Centre(f.extra->ItemLinks()->GetItem(0)->ItemRect()), VK_RBUTTON));
+    ASSERT_TRUE(PumpApplicationUntil([] { return ShownToolbarsPopup() != nullptr; }));
+    TdxBarToolbarsPopup* popup = ShownToolbarsPopup();
+    EXPECT_EQ(Entries(popup->ItemLinks()),
+              (std::vector<std::wstring>{L"[x] Tools", L"[x] Extra", L"[ ] Spare", L"|&Customize..."}));
+    ASSERT_TRUE(f.ClickControl(popup, popup->ItemLinks()->GetItem(0)->Control()));
+    EXPECT_FALSE(f.tools->Visible()) << "the entry hid the toolbar";
+    EXPECT_EQ(ShownToolbarsPopup(), nullptr) << "the menu closed";
+    // Shown again through the list of a right click on the dock site's
+    // empty part.
+    const TRect site = ScreenRect(f.top->Handle());
+    ASSERT_TRUE(f.ClickScreen(POINT{site.right - 10, site.top + 3}, VK_RBUTTON));
+    ASSERT_TRUE(PumpApplicationUntil([] { return ShownToolbarsPopup() != nullptr; }));
+    popup = ShownToolbarsPopup();
+    EXPECT_EQ(Entries(popup->ItemLinks()),
+              (std::vector<std::wstring>{L"[ ] Tools", L"[x] Extra", L"[ ] Spare", L"|&Customize..."}));
+    ASSERT_TRUE(f.ClickControl(popup, popup->ItemLinks()->GetItem(0)->Control()));
+    EXPECT_TRUE(f.tools->Visible());
+}
+
+TEST(ToolbarsMenu, TheInternalBarOfAPopupIsNotListedAndAnEmptiedListIsNotShown) {
+    QuickForm f;
+    ASSERT_TRUE(f.Activate());
+    TdxBarDesignController* controller = dxBarDesignController();
+    Window(f.tools)->SetMarkState(2);
+    ASSERT_NE(f.Popup(), nullptr);
+    ASSERT_EQ(f.manager->Bars()->Count(), 5) << "the popup has its hidden bar";
+    controller->ShowToolbarsPopup(f.manager, Window(f.tools)->GetPainter());
+    TdxBarToolbarsPopup* popup = ShownToolbarsPopup();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(Entries(popup->ItemLinks()),
+              (std::vector<std::wstring>{L"[x] Tools", L"[x] Extra", L"[ ] Spare", L"|&Customize..."}));
+    popup->CloseUp(dxBarCloseUpWithoutChoice);
+    PumpApplicationFor(50);
+    // The manager's event may change the list; emptied, nothing shows.
+    int asked = 0;
+    f.manager->OnShowToolbarsPopup = [&](TObject*, TPersistent* links) {
+        ++asked;
+        controller->FreeLinkItems(dynamic_cast<TdxBarItemLinks*>(links));
+    };
+    const int windows = testsupport::CountThreadWindows();
+    controller->ShowToolbarsPopup(f.manager, Window(f.tools)->GetPainter());
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(ShownToolbarsPopup(), nullptr);
+    EXPECT_EQ(testsupport::CountThreadWindows(), windows) << "the empty list's window is gone";
+}
+
+// ---------------------------------------------------------------------------
+// Closing and what the popups leave
+// ---------------------------------------------------------------------------
+
+TEST(QuickCustomization, ThePopupClosesOnAltAndOnAClickOutside) {
+    struct Case {
+        const char* what;
+        bool alt;
+    };
+    for (const Case& c : {Case{"Alt", true}, Case{"a click outside", false}}) {
+        SCOPED_TRACE(c.what);
+        QuickForm f;
+        ASSERT_TRUE(f.Activate());
+        ASSERT_NE(f.ClickMark(), nullptr);
+        ASSERT_EQ(dxBarActiveControl, nullptr) << "no bar window is active";
+        if (c.alt) {
+            testsupport::PressKeys({VK_MENU});
+        } else {
+            const TPoint p = f.target->ClientToScreen(TPoint{10, 10});
+            ASSERT_TRUE(f.ClickScreen(POINT{p.x, p.y}));
+        }
+        EXPECT_TRUE(PumpApplicationUntil([&] { return f.Popup() == nullptr; }));
+        EXPECT_EQ(Window(f.tools)->GetMarkDrawState() == 2, false) << "the mark is no longer pressed";
+    }
+}
+
+TEST(QuickCustomization, AHundredPopupsLeaveNoWindowsHandlesOrInternalItems) {
+    QuickForm f;
+    ASSERT_TRUE(f.Activate());
+    ASSERT_TRUE(f.ShortenTools(2));
+    TdxBarDesignController* controller = dxBarDesignController();
+    TdxBarControl* window = Window(f.tools);
+    auto cycle = [&] {
+        window->SetMarkState(2);
+        if (TdxBarQuickControl* popup = f.Popup())
+            if (TdxBarQuickAccessItem* item = f.AccessItem(popup)) item->DoPopup();
+        window->SetMarkState(0);
+        controller->ShowToolbarsPopup(f.manager, window->GetPainter());
+        if (TdxBarToolbarsPopup* list = ShownToolbarsPopup()) list->CloseUp(dxBarCloseUpWithoutChoice);
+        PumpApplicationFor(1);
+    };
+    cycle();
+    const int windows = testsupport::CountThreadWindows();
+    const int items = controller->MenuItems()->Count();
+    const int managerItems = f.manager->ItemList()->Count();
+    EXPECT_EQ(testsupport::HandlesLeftBy(cycle, 100), 0);
+    EXPECT_EQ(testsupport::CountThreadWindows(), windows);
+    EXPECT_EQ(controller->MenuItems()->Count(), items);
+    EXPECT_EQ(f.manager->ItemList()->Count(), managerItems) << "internal items are no user items";
+    EXPECT_EQ(f.manager->Bars()->Count(), 4) << "no popup bar is left";
+    EXPECT_EQ(f.Popup(), nullptr);
+}
+
+TEST(QuickCustomization, APictureOfThePopupAndItsMenuIsSavedForReview) {
+    QuickForm f;
+    ASSERT_TRUE(f.Activate());
+    ASSERT_TRUE(f.ShortenTools(2));
+    TdxBarQuickControl* popup = f.ClickMark();
+    ASSERT_NE(popup, nullptr);
+    TdxBarSubMenuControl* menu = f.OpenCustomizeMenu(popup);
+    ASSERT_NE(menu, nullptr);
+    PumpApplicationFor(100);
+    TRect bounds = ScreenRect(f.form->Handle());
+    for (HWND wnd : {popup->Handle(), menu->Handle()}) {
+        const TRect r = ScreenRect(wnd);
+        UnionRect(&bounds, &bounds, &r);
+    }
+    EXPECT_TRUE(SaveScreenPicture(bounds, L"bars_quickcustomize_test-popup.bmp"));
+}
+
+}  // namespace quickcustomize_test

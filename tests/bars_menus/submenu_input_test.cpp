@@ -1,0 +1,735 @@
+// The menu window's input: the keys that close a menu, return to its parent
+// or expand it, accelerators of entries the collapsed menu hides, the
+// resting cursor at opening, right-button choices in context menus,
+// scrolling a menu taller than the monitor on its timer, the expand mark
+// with its hint and timers, the internal menus, and menus that leave
+// nothing behind. The mouse cases move the real pointer.
+#include "../support/itemfixture.h"
+
+#include "../support/barsenvironment.h"
+#include "../support/dibprobe.h"
+#include "../support/handlescheck.h"
+#include "../support/realinput.h"
+
+#include "platform/rtl/scopeguard.h"
+#include "ui/bars/core/dxBarStrs.h"
+#include "ui/bars/manager/dxBarItemLinks.h"
+#include "ui/bars/manager/dxBarManager.h"
+#include "ui/bars/manager/dxBarSubItems.h"
+#include "ui/bars/manager/dxBarInternalMenus.h"
+#include "ui/bars/manager/dxBarSubItemControl.h"
+#include "ui/bars/manager/dxBarSubMenuControl.h"
+#include "ui/foundation/core/cxClasses.h"
+#include "ui/foundation/painters/cxLookAndFeelPainters.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+static const bool barsStarted = testsupport::AddBarsEnvironment();
+
+namespace itemcontrol_test {
+
+namespace {
+
+// The Ctrl key held in the thread's key state while the object lives.
+class TCtrlHeld {
+public:
+    TCtrlHeld() {
+        GetKeyboardState(saved_);
+        BYTE state[256];
+        GetKeyboardState(state);
+        state[VK_CONTROL] = 0x80;
+        SetKeyboardState(state);
+    }
+    ~TCtrlHeld() { SetKeyboardState(saved_); }
+    TCtrlHeld(const TCtrlHeld&) = delete;
+    TCtrlHeld& operator=(const TCtrlHeld&) = delete;
+
+private:
+    BYTE saved_[256];
+};
+
+// The whole window printed into a bitmap of its size.
+std::unique_ptr<testsupport::TDib> Print(TdxBarSubMenuControl* menu) {
+    auto dib = std::make_unique<testsupport::TDib>(menu->Width(), menu->Height());
+    SendMessageW(menu->Handle(), WM_PRINT, reinterpret_cast<WPARAM>(dib->DC()), PRF_NONCLIENT | PRF_CLIENT);
+    return dib;
+}
+
+// The pixels of r (client coordinates of menu) in the button text colour.
+int TextPixels(TdxBarSubMenuControl* menu, const testsupport::TDib& dib, const TRect& r) {
+    const TPoint offset = menu->GetClientOffsetInWindow();
+    int count = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
+            count += testsupport::Is(dib.At(x + offset.x, y + offset.y), GetSysColor(COLOR_BTNTEXT)) ? 1 : 0;
+    return count;
+}
+
+TPoint Middle(const TRect& r) { return TPoint{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+LPARAM ClientPoint(const TPoint& p) { return MAKELPARAM(p.x, p.y); }
+POINT ScreenOf(TCustomdxBarControl* bar, const TPoint& p) {
+    const TPoint s = bar->ClientToScreen(p);
+    return POINT{s.x, s.y};
+}
+
+struct MenuInputFixture : Fixture {
+    MenuInputFixture() {
+        form->HandleNeeded();
+        manager->SetMenuAnimations(maNone);
+        manager->SetStyle(bmsOffice11);
+        manager->SetMenusShowRecentItemsFirst(true);
+        ParkPointer();
+    }
+    ~MenuInputFixture() { dxBarSetMenusExpanded(false); }
+
+    std::map<std::wstring, int> clicks;
+
+    TPlainItem* Entry(const std::wstring& caption) {
+        TPlainItem* item = NewItem(caption);
+        item->SetOnClick([this, caption](TObject*) { ++clicks[caption]; });
+        return item;
+    }
+    TdxBarSubItem* NewSubItem(const std::wstring& caption, const std::vector<std::wstring>& entries) {
+        auto* sub = NewItem<TdxBarSubItem>(caption);
+        for (const std::wstring& entry : entries) sub->ItemLinks()->AddItem(Entry(entry));
+        return sub;
+    }
+    // The links show the first `recent` of them until the menu expands.
+    static void Collapse(TdxBarItemLinks* links, int recent) {
+        links->SetUseRecentItems(true);
+        for (int i = 0; i < recent; ++i) {
+            links->GetItem(i)->SetUseCount(100);
+            links->GetItem(i)->SetRecentPosition(i);
+        }
+    }
+    static TdxBarSubMenuControl* MenuOf(TCustomdxBarSubItem* item) {
+        return dynamic_cast<TdxBarSubMenuControl*>(item->ItemLinks()->BarControl());
+    }
+    // The sub-item's menu opened at a point.
+    static TdxBarSubMenuControl* OpenAt(TCustomdxBarSubItem* item, int left, int top) {
+        item->ItemLinks()->CreateBarControl();
+        TdxBarSubMenuControl* menu = MenuOf(item);
+        menu->SetBounds(left, top, menu->Width(), menu->Height());
+        menu->ShowWindowNoActivate();
+        menu->UpdateLayout();
+        return menu;
+    }
+    // A horizontal test window at (40, 60) holding the sub-item, whose menu
+    // is open below it, opened by a press on the selected entry.
+    TTestBar* OpenFromBar(TdxBarSubItem* item) {
+        TTestBar* bar = NewBar();
+        Show(bar, item);
+        bar->SetBounds(40, 60, 120, 29);
+        bar->Show();
+        bar->Layout();
+        bar->ChangeActive(true);
+        auto* control = dynamic_cast<TdxBarSubItemControl*>(bar->ItemLinks()->GetVisibleItem(0)->Control());
+        bar->SelectItemControl(control);
+        control->DoPress(true);
+        if (TdxBarSubMenuControl* menu = MenuOf(item)) menu->UpdateLayout();
+        return bar;
+    }
+    // The pointer at the bottom right corner of the screen, over no menu.
+    static void ParkPointer() {
+        const POINT corner{GetSystemMetrics(SM_CXSCREEN) - 3, GetSystemMetrics(SM_CYSCREEN) - 3};
+        ASSERT_TRUE(testsupport::MovePointerTo(corner));
+    }
+    static int SelectedIndex(TdxBarSubMenuControl* menu) {
+        TdxBarItemControl* selected = menu->GetSelectedControl();
+        return selected ? menu->ItemLinks()->IndexOfVisibleItem(selected->ItemLink()) : -1;
+    }
+    static std::wstring SelectedCaption(TdxBarSubMenuControl* menu) {
+        TdxBarItemControl* selected = menu->GetSelectedControl();
+        return selected ? selected->ItemLink()->Caption() : std::wstring{};
+    }
+};
+
+// ---------------------------------------------------------------------------
+// Keys
+// ---------------------------------------------------------------------------
+
+TEST(SubMenuKeys, DownOrTabOnTheLastRowAndCtrlDownExpandACollapsedMenu) {
+    struct Case {
+        const char* name;
+        WORD key;
+        bool ctrl;
+        int selectedBefore;  // -1: none
+        bool expands;
+        std::wstring selectedAfter;
+    };
+    const std::vector<Case> cases = {
+        {"Down on the last row: the first newly shown row", VK_DOWN, false, 1, true, L"Paste"},
+        {"Tab on the last row: the same", VK_TAB, false, 1, true, L"Paste"},
+        {"Ctrl+Down: expands and keeps the selection", VK_DOWN, true, 0, true, L"Cut"},
+        {"Down on another row: moves on only", VK_DOWN, false, 0, false, L"Copy"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MenuInputFixture f;
+        TdxBarSubItem* edit = f.NewSubItem(L"Edit", {L"Cut", L"Copy", L"Paste", L"Delete"});
+        MenuInputFixture::Collapse(edit->ItemLinks(), 2);
+        TdxBarSubMenuControl* menu = MenuInputFixture::OpenAt(edit, 200, 150);
+        TdxBarItemLinks* links = edit->ItemLinks();
+        ASSERT_EQ(2, links->GetVisibleItemCount());
+        ASSERT_TRUE(menu->IsMarkVisible());
+        menu->SelectItemControl(links->GetVisibleItem(c.selectedBefore)->Control());
+        {
+            std::unique_ptr<TCtrlHeld> ctrl;
+            if (c.ctrl) ctrl = std::make_unique<TCtrlHeld>();
+            SendMessageW(menu->Handle(), WM_KEYDOWN, c.key, 0);
+        }
+        ASSERT_EQ(menu, MenuInputFixture::MenuOf(edit)) << "the menu stays open";
+        EXPECT_EQ(c.expands ? 4 : 2, links->GetVisibleItemCount());
+        EXPECT_EQ(c.expands, dxBarMenusExpanded());
+        EXPECT_FALSE(c.expands && menu->IsMarkVisible());
+        EXPECT_EQ(c.selectedAfter, MenuInputFixture::SelectedCaption(menu));
+        EXPECT_TRUE(f.clicks.empty());
+        if (c.expands) {
+            // The rows the collapsed menu hid are drawn as non-recent.
+            EXPECT_FALSE(links->GetVisibleItem(1)->Control()->ShownAsNonRecent());
+            EXPECT_TRUE(links->GetVisibleItem(2)->Control()->ShownAsNonRecent());
+        }
+        menu->CloseUp(dxBarCloseUpWithoutChoice);
+    }
+}
+
+TEST(SubMenuKeys, EscClosesAMenuWithReasonThreeAndClearsTheOpenersPressedState) {
+    MenuInputFixture f;
+    TdxBarSubItem* file = f.NewSubItem(L"File", {L"New", L"Open"});
+    TObjectPtr<TTestBar> bar(f.OpenFromBar(file));
+    TdxBarSubMenuControl* menu = MenuInputFixture::MenuOf(file);
+    ASSERT_NE(nullptr, menu);
+    ASSERT_TRUE(bar->PressedByMouse());
+    int reason = -1;
+    menu->OnCloseUp = [&](TObject*, std::uint8_t r) { reason = r; };
+    HWND wnd = menu->Handle();
+    SendMessageW(wnd, WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_FALSE(IsWindow(wnd));
+    EXPECT_EQ(nullptr, MenuInputFixture::MenuOf(file));
+    EXPECT_EQ(dxBarCloseUpEscape, reason);
+    EXPECT_FALSE(bar->PressedByMouse());
+
+    // A menu opened at a point hides itself, with the same reason.
+    TdxBarSubMenuControl* popup = MenuInputFixture::OpenAt(file, 200, 150);
+    reason = -1;
+    popup->OnCloseUp = [&](TObject*, std::uint8_t r) { reason = r; };
+    wnd = popup->Handle();
+    SendMessageW(wnd, WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_FALSE(IsWindow(wnd));
+    EXPECT_EQ(dxBarCloseUpEscape, reason);
+}
+
+TEST(SubMenuKeys, LeftInASubMenuReturnsToItsParentMenu) {
+    MenuInputFixture f;
+    TdxBarSubItem* export_ = f.NewSubItem(L"Export", {L"Wave", L"Flac"});
+    TdxBarSubItem* file = f.NewSubItem(L"File", {L"New"});
+    file->ItemLinks()->AddItem(export_);
+    TdxBarSubMenuControl* fileMenu = MenuInputFixture::OpenAt(file, 200, 150);
+    TdxBarItemControl* exportRow = file->ItemLinks()->GetVisibleItem(1)->Control();
+    fileMenu->SelectItemControl(exportRow);
+    SendMessageW(fileMenu->Handle(), WM_KEYDOWN, VK_RETURN, 0);
+    TdxBarSubMenuControl* nested = MenuInputFixture::MenuOf(export_);
+    ASSERT_NE(nullptr, nested);
+    HWND nestedWnd = nested->Handle();
+    SendMessageW(nestedWnd, WM_KEYDOWN, VK_LEFT, 0);
+    EXPECT_FALSE(IsWindow(nestedWnd));
+    EXPECT_EQ(nullptr, MenuInputFixture::MenuOf(export_));
+    ASSERT_EQ(fileMenu, MenuInputFixture::MenuOf(file)) << "the parent stays open";
+    EXPECT_EQ(exportRow, fileMenu->GetSelectedControl());
+    EXPECT_EQ(fileMenu, dxBarActiveControl);
+    fileMenu->CloseUp(dxBarCloseUpWithoutChoice);
+}
+
+TEST(SubMenuKeys, SharedAcceleratorsSelectInTurnAndAHiddenEntryExpandsTheMenuOnlyWhenNeeded) {
+    // Two presses of C: with Clear shown, and with Clear hidden by the
+    // collapsed menu until the second press reaches it.
+    for (const bool collapsed : {false, true}) {
+        SCOPED_TRACE(collapsed);
+        MenuInputFixture f;
+        TdxBarSubItem* edit = f.NewSubItem(L"Edit", {L"&Copy", L"Paste", L"&Clear"});
+        if (collapsed) MenuInputFixture::Collapse(edit->ItemLinks(), 2);
+        TdxBarSubMenuControl* menu = MenuInputFixture::OpenAt(edit, 200, 150);
+        const int shown = collapsed ? 2 : 3;
+        ASSERT_EQ(shown, edit->ItemLinks()->GetVisibleItemCount());
+        SendMessageW(menu->Handle(), WM_KEYDOWN, 'C', 0);
+        EXPECT_EQ(L"&Copy", MenuInputFixture::SelectedCaption(menu));
+        EXPECT_EQ(shown, edit->ItemLinks()->GetVisibleItemCount());
+        SendMessageW(menu->Handle(), WM_KEYDOWN, 'C', 0);
+        EXPECT_EQ(3, edit->ItemLinks()->GetVisibleItemCount());
+        EXPECT_EQ(L"&Clear", MenuInputFixture::SelectedCaption(menu));
+        EXPECT_TRUE(f.clicks.empty());
+        menu->CloseUp(dxBarCloseUpWithoutChoice);
+    }
+    {
+        SCOPED_TRACE("a unique accelerator of a hidden entry runs it without expanding");
+        MenuInputFixture f;
+        TdxBarSubItem* edit = f.NewSubItem(L"Edit", {L"&Copy", L"Paste", L"&Delete"});
+        MenuInputFixture::Collapse(edit->ItemLinks(), 2);
+        TdxBarSubMenuControl* menu = MenuInputFixture::OpenAt(edit, 200, 150);
+        int reason = -1;
+        menu->OnCloseUp = [&](TObject*, std::uint8_t r) { reason = r; };
+        HWND wnd = menu->Handle();
+        SendMessageW(wnd, WM_KEYDOWN, 'D', 0);
+        EXPECT_EQ(1, f.clicks[L"&Delete"]);
+        EXPECT_FALSE(dxBarMenusExpanded());
+        EXPECT_FALSE(IsWindow(wnd));
+        EXPECT_EQ(dxBarCloseUpExecuted, reason);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The mouse
+// ---------------------------------------------------------------------------
+
+TEST(SubMenuMouse, AMenuOpenedUnderTheRestingCursorSelectsNothingUntilTheMouseMoves) {
+    MenuInputFixture f;
+    TdxBarSubItem* file = f.NewSubItem(L"File", {L"New", L"Open", L"Save"});
+    // Where the menu's second row will lie, found by a first opening.
+    TdxBarSubMenuControl* probe = MenuInputFixture::OpenAt(file, 200, 150);
+    const TRect row = file->ItemLinks()->GetVisibleItem(1)->ItemRect();
+    const POINT resting = ScreenOf(probe, Middle(row));
+    probe->CloseUp(dxBarCloseUpWithoutChoice);
+    ASSERT_TRUE(testsupport::MovePointerTo(resting));
+
+    TdxBarSubMenuControl* menu = MenuInputFixture::OpenAt(file, 200, 150);
+    TdxBarItemControl* under = menu->GetControlUnderCursor();
+    ASSERT_NE(nullptr, under);
+    ASSERT_EQ(file->ItemLinks()->GetVisibleItem(1)->Control(), under);
+    // The move the system reports for a window appearing under the cursor.
+    SendMessageW(menu->Handle(), WM_MOUSEMOVE, 0, ClientPoint(menu->ScreenToClient(TPoint{resting.x, resting.y})));
+    EXPECT_EQ(-1, MenuInputFixture::SelectedIndex(menu));
+    ASSERT_TRUE(testsupport::MovePointerTo(POINT{resting.x + 2, resting.y}));
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return MenuInputFixture::SelectedIndex(menu) == 1; }, 5000));
+    menu->CloseUp(dxBarCloseUpWithoutChoice);
+}
+
+TEST(SubMenuMouse, ARightClickRunsARowOfAContextMenuAndOfItsSubMenusButNotOfADropDownMenu) {
+    enum class Kind { AtPoint, SubMenuOfPointMenu, FromSubItem };
+    for (const auto& [kind, name, runs] : std::vector<std::tuple<Kind, const char*, bool>>{
+             {Kind::AtPoint, "opened at a point", true},
+             {Kind::SubMenuOfPointMenu, "a sub-menu of a menu opened at a point", true},
+             {Kind::FromSubItem, "opened from a sub-item of a toolbar", false}}) {
+        SCOPED_TRACE(name);
+        MenuInputFixture f;
+        TdxBarSubItem* export_ = f.NewSubItem(L"Export", {L"Wave", L"Flac"});
+        TdxBarSubItem* file = f.NewSubItem(L"File", {L"New"});
+        file->ItemLinks()->AddItem(export_);
+        TObjectPtr<TTestBar> bar;
+        TdxBarSubMenuControl* menu = nullptr;
+        switch (kind) {
+        case Kind::AtPoint:
+            menu = MenuInputFixture::OpenAt(file, 200, 150);
+            break;
+        case Kind::SubMenuOfPointMenu: {
+            TdxBarSubMenuControl* fileMenu = MenuInputFixture::OpenAt(file, 200, 150);
+            fileMenu->SelectItemControl(file->ItemLinks()->GetVisibleItem(1)->Control());
+            SendMessageW(fileMenu->Handle(), WM_KEYDOWN, VK_RETURN, 0);
+            menu = MenuInputFixture::MenuOf(export_);
+            break;
+        }
+        case Kind::FromSubItem:
+            bar.reset(f.OpenFromBar(file));
+            menu = MenuInputFixture::MenuOf(file);
+            break;
+        }
+        ASSERT_NE(nullptr, menu);
+        menu->UpdateLayout();
+        TdxBarItemLink* target = menu->ItemLinks()->GetVisibleItem(0);
+        const std::wstring caption = target->Caption();
+        const TPoint p = Middle(target->ItemRect());
+        ASSERT_TRUE(testsupport::MovePointerTo(ScreenOf(menu, p)));
+        SendMessageW(menu->Handle(), WM_MOUSEMOVE, 0, ClientPoint(p));
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return menu->GetSelectedControl() == target->Control(); }, 5000));
+        TcxObjectLife alive(menu);
+        SendMessageW(menu->Handle(), WM_RBUTTONDOWN, MK_RBUTTON, ClientPoint(p));
+        if (alive.Alive()) SendMessageW(menu->Handle(), WM_RBUTTONUP, 0, ClientPoint(p));
+        EXPECT_EQ(runs ? 1 : 0, f.clicks[caption]);
+        EXPECT_EQ(runs, !alive.Alive()) << "running the row closes the menu";
+        if (alive.Alive()) menu->CloseUp(dxBarCloseUpWithoutChoice);
+        MenuInputFixture::ParkPointer();
+    }
+}
+
+TEST(SubMenuMouse, TheDetachCaptionCountsAsClientAreaAndIsSelectedUnderTheCursor) {
+    MenuInputFixture f;
+    // The base painter's caption colours: a style with no painter class of
+    // its own yet (the Office11 painter draws the caption in its palette).
+    f.manager->SetStyle(bmsStandard);
+    TdxBarSubItem* file = f.NewSubItem(L"File", {L"New", L"Open"});
+    file->SetDetachable(true);
+    int detaching = 0;
+    file->OnDetaching = [&](TObject*) { ++detaching; };
+    TObjectPtr<TTestBar> bar(f.OpenFromBar(file));
+    TdxBarSubMenuControl* menu = MenuInputFixture::MenuOf(file);
+    ASSERT_NE(nullptr, menu);
+    ASSERT_TRUE(menu->IsDetachable());
+    const TRect window = menu->GetWindowRect();
+    const TPoint middle = Middle(menu->GetDetachCaptionRect());
+    const POINT screen{window.left + middle.x, window.top + middle.y};
+    EXPECT_EQ(HTCLIENT, SendMessageW(menu->Handle(), WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y)));
+    EXPECT_NE(HTCLIENT, SendMessageW(menu->Handle(), WM_NCHITTEST, 0, MAKELPARAM(window.left, window.bottom - 1)))
+        << "the rest of the border is not";
+
+    // The caption is drawn in the inactive caption colour, and in the active
+    // one while it is selected: at once in the window, and in every later
+    // drawing of the border.
+    const auto printedCaption = [&] {
+        const auto dib = Print(menu);
+        return dib->At(middle.x, middle.y);
+    };
+    ASSERT_FALSE(menu->DetachCaptionSelected());
+    EXPECT_TRUE(testsupport::Is(printedCaption(), GetSysColor(COLOR_INACTIVECAPTION)));
+    ASSERT_NE(GetSysColor(COLOR_INACTIVECAPTION), GetSysColor(COLOR_ACTIVECAPTION));
+
+    ASSERT_TRUE(testsupport::MovePointerTo(screen));
+    const TPoint client = menu->ScreenToClient(TPoint{screen.x, screen.y});
+    SendMessageW(menu->Handle(), WM_MOUSEMOVE, 0, ClientPoint(client));
+    EXPECT_TRUE(menu->DetachCaptionSelected());
+    const auto shownCaption = [&] {
+        HDC dc = GetWindowDC(menu->Handle());
+        const TScopeGuard release([&] { ReleaseDC(menu->Handle(), dc); });
+        return GetPixel(dc, middle.x, middle.y);
+    };
+    EXPECT_EQ(GetSysColor(COLOR_ACTIVECAPTION), shownCaption());
+    EXPECT_TRUE(testsupport::Is(printedCaption(), GetSysColor(COLOR_ACTIVECAPTION)));
+    EXPECT_EQ(L"Drag to make this menu float", menu->GetBarHintText());
+    // Without a toolbar to become, a press on the caption tells the item
+    // and leaves the menu open.
+    EXPECT_FALSE(menu->CanDetach());
+    SendMessageW(menu->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, ClientPoint(client));
+    EXPECT_EQ(1, detaching);
+    ASSERT_EQ(menu, MenuInputFixture::MenuOf(file));
+    SendMessageW(menu->Handle(), WM_LBUTTONUP, 0, ClientPoint(client));
+    MenuInputFixture::ParkPointer();
+    SendMessageW(menu->Handle(), WM_MOUSEMOVE, 0, ClientPoint(menu->ScreenToClient(TPoint{5, 5})));
+    EXPECT_FALSE(menu->DetachCaptionSelected());
+    EXPECT_EQ(GetSysColor(COLOR_INACTIVECAPTION), shownCaption());
+    EXPECT_TRUE(testsupport::Is(printedCaption(), GetSysColor(COLOR_INACTIVECAPTION)));
+    menu->CloseUp(dxBarCloseUpWithoutChoice);
+}
+
+// ---------------------------------------------------------------------------
+// Scrolling
+// ---------------------------------------------------------------------------
+
+// A menu of `rows` entries, taller than the monitor, opened near its top,
+// drawn by the base painter (scroll buttons on bands of their own, as high
+// as a row); the first `recent` rows are its recent ones (0: all shown).
+TdxBarSubMenuControl* OpenTallMenu(MenuInputFixture& f, TdxBarPainter* painter, int rows, int recent = 0) {
+    auto* menu = TCustomdxBarControl::Make<TdxBarInternalSubMenuControl>(f.manager);
+    for (int i = 0; i < rows; ++i) menu->ItemLinks()->AddItem(f.Entry(L"Row " + std::to_wstring(i)));
+    if (recent > 0) MenuInputFixture::Collapse(menu->ItemLinks(), recent);
+    menu->SetOwnPainter(painter);
+    menu->SetBounds(200, 10, menu->Width(), menu->Height());
+    menu->ShowWindowNoActivate();
+    menu->UpdateLayout();
+    return menu;
+}
+
+TEST(SubMenuScrolling, TheCursorRestingOnTheBottomButtonScrollsARowPerTickUntilTheLastRowShows) {
+    MenuInputFixture f;
+    TObjectPtr<TdxBarPainter> painter(new TdxBarPainter());
+    const int rows = 90;
+    TdxBarSubMenuControl* menu = OpenTallMenu(f, painter.get(), rows);
+    EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), menu->Height()) << "cut to the monitor";
+    ASSERT_TRUE(menu->HasRowsBelow());
+    EXPECT_FALSE(menu->IsScrolled());
+    EXPECT_EQ(200, menu->GetScrollInterval()) << "buttons on bands of their own";
+
+    TRect button{};
+    painter->SubMenuGetScrollButtonRect(menu, true, button);
+    ASSERT_TRUE(testsupport::MovePointerTo(ScreenOf(menu, Middle(button))));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return menu->IsScrolling(); }, 5000));
+    // One message at a time, so that every tick's step is seen.
+    std::vector<int> tops{menu->TopIndex()};
+    const DWORD start = GetTickCount();
+    while (menu->IsScrolling() && GetTickCount() - start < 60000) {
+        MSG msg;
+        if (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        } else {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+        }
+        if (menu->TopIndex() != tops.back()) tops.push_back(menu->TopIndex());
+    }
+    EXPECT_FALSE(menu->IsScrolling()) << "it stops by itself";
+    ASSERT_GT(tops.size(), 2u);
+    for (size_t i = 1; i < tops.size(); ++i) EXPECT_EQ(tops[i - 1] + 1, tops[i]) << "one row per tick";
+    EXPECT_FALSE(menu->HasRowsBelow());
+    EXPECT_TRUE(menu->IsScrolled());
+    TdxBarItemLink* last = menu->ItemLinks()->GetVisibleItem(rows - 1);
+    EXPECT_GT(last->ItemRect().bottom, 0);
+    EXPECT_LE(last->ItemRect().bottom, menu->VisibleContentRect().bottom) << "the last row shows whole";
+    menu->CloseUp(dxBarCloseUpWithoutChoice);
+}
+
+TEST(SubMenuScrolling, SelectingARowByKeyScrollsItIntoView) {
+    MenuInputFixture f;
+    TObjectPtr<TdxBarPainter> painter(new TdxBarPainter());
+    const int rows = 90;
+    TdxBarSubMenuControl* menu = OpenTallMenu(f, painter.get(), rows);
+    SendMessageW(menu->Handle(), WM_KEYDOWN, VK_END, 0);
+    EXPECT_EQ(rows - 1, MenuInputFixture::SelectedIndex(menu));
+    EXPECT_FALSE(menu->HasRowsBelow());
+    EXPECT_LE(menu->ItemLinks()->GetVisibleItem(rows - 1)->ItemRect().bottom, menu->VisibleContentRect().bottom);
+    SendMessageW(menu->Handle(), WM_KEYDOWN, VK_HOME, 0);
+    EXPECT_EQ(0, MenuInputFixture::SelectedIndex(menu));
+    EXPECT_EQ(0, menu->TopIndex());
+    menu->CloseUp(dxBarCloseUpWithoutChoice);
+}
+
+TEST(SubMenuScrolling, AScrolledMenuKeepsTheTopButtonsBandAboveItsRows) {
+    MenuInputFixture f;
+    TObjectPtr<TdxBarPainter> painter(new TdxBarPainter());
+    TdxBarSubMenuControl* menu = OpenTallMenu(f, painter.get(), 5);
+    ASSERT_FALSE(menu->HasRowsBelow()) << "five rows fit";
+    ASSERT_TRUE(painter->SubMenuScrollButtonsFilled());
+    const TSize whole = menu->CalcSize();
+    const TRect& first = menu->ItemLinks()->GetVisibleItem(0)->ItemRect();
+    const int firstHeight = first.bottom - first.top;
+    menu->SetTopIndex(1);
+    const TSize scrolled = menu->CalcSize();
+    EXPECT_EQ(whole.cx, scrolled.cx);
+    EXPECT_EQ(whole.cy - firstHeight + painter->SubMenuGetScrollButtonHeight(menu), scrolled.cy);
+    menu->CloseUp(dxBarCloseUpWithoutChoice);
+}
+
+TEST(SubMenuScrolling, TheBasePainterDrawsBothScrollButtonsAndTheExpandMarkOfATallCollapsedMenu) {
+    MenuInputFixture f;
+    TObjectPtr<TdxBarPainter> painter(new TdxBarPainter());
+    TdxBarSubMenuControl* menu = OpenTallMenu(f, painter.get(), 90, 80);
+    ASSERT_TRUE(menu->IsMarkVisible());
+    ASSERT_TRUE(menu->HasRowsBelow());
+    menu->ScrollBy(3);
+    ASSERT_TRUE(menu->IsScrolled());
+    ASSERT_TRUE(menu->HasRowsBelow());
+    TRect top{};
+    TRect bottom{};
+    painter->SubMenuGetScrollButtonRect(menu, false, top);
+    painter->SubMenuGetScrollButtonRect(menu, true, bottom);
+    // The buttons lie on bands of their own: the shown rows begin below the
+    // top one and end above the bottom one, so what shows in them is theirs.
+    EXPECT_GE(menu->ItemLinks()->GetVisibleItem(3)->ItemRect().top, top.bottom);
+    EXPECT_LE(menu->VisibleContentRect().bottom, bottom.top);
+    TRect mark{};
+    menu->GetMarkRect(mark);
+    EXPECT_LE(bottom.bottom, mark.top) << "the mark lies below the bottom button";
+
+    const auto dib = Print(menu);
+    const int size = painter->GetScrollArrowSize(menu->TextHeight());
+    ASSERT_GT(size, 1);
+    for (const TRect& button : {top, bottom}) EXPECT_GE(TextPixels(menu, *dib, button), size * size / 2);
+    // Two chevrons in the mark, each a V in the text colour.
+    const int n = menu->GetScrollArrowSize();
+    ASSERT_GE(n, 2);
+    const TPoint offset = menu->GetClientOffsetInWindow();
+    const int x = (mark.left + mark.right - n) / 2 + offset.x;
+    const int y = mark.top + (menu->TextHeight() - 2 * n) / 2 + offset.y;
+    for (const int row : {y, y + n}) {
+        EXPECT_TRUE(testsupport::Is(dib->At(x, row), GetSysColor(COLOR_BTNTEXT)));
+        EXPECT_TRUE(testsupport::Is(dib->At(x + n / 2, row + n / 2), GetSysColor(COLOR_BTNTEXT)));
+        EXPECT_FALSE(testsupport::Is(dib->At(x + n / 2, row), GetSysColor(COLOR_BTNTEXT)));
+    }
+
+    // Scrolled back to the top, the first row takes the top button's band.
+    menu->ScrollBy(-3);
+    ASSERT_FALSE(menu->IsScrolled());
+    EXPECT_EQ(top.top, menu->ItemLinks()->GetVisibleItem(0)->ItemRect().top);
+    menu->CloseUp(dxBarCloseUpWithoutChoice);
+}
+
+// ---------------------------------------------------------------------------
+// The expand mark
+// ---------------------------------------------------------------------------
+
+// An internal menu, its links collapsed to their first two of four.
+TdxBarSubMenuControl* OpenCollapsedMarkMenu(MenuInputFixture& f, int left, int top) {
+    auto* menu = TCustomdxBarControl::Make<TdxBarInternalSubMenuControl>(f.manager);
+    for (const wchar_t* caption : {L"Cut", L"Copy", L"Paste", L"Delete"}) menu->ItemLinks()->AddItem(f.Entry(caption));
+    MenuInputFixture::Collapse(menu->ItemLinks(), 2);
+    menu->SetBounds(left, top, menu->Width(), menu->Height());
+    menu->ShowWindowNoActivate();
+    menu->UpdateLayout();
+    return menu;
+}
+
+TEST(SubMenuExpandMark, ALeftOpenMenuExpandsWhenItsTimerFires) {
+    MenuInputFixture f;
+    ASSERT_TRUE(f.manager->ShowFullMenusAfterDelay());
+    TdxBarSubMenuControl* menu = OpenCollapsedMarkMenu(f, 200, 150);
+    TdxBarItemLinks* links = menu->ItemLinks();
+    ASSERT_EQ(2, links->GetVisibleItemCount());
+    ASSERT_NE(0u, menu->ExpandTimer());
+    // Left alone, the menu expands once its timer fires; nothing else does.
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return links->GetVisibleItemCount() == 4; }, 20000));
+    EXPECT_FALSE(menu->IsMarkVisible());
+    EXPECT_EQ(0u, menu->ExpandTimer()) << "no timer after the expansion";
+    EXPECT_TRUE(dxBarMenusExpanded());
+    menu->CloseUp(dxBarCloseUpWithoutChoice);
+}
+
+TEST(SubMenuExpandMark, TheMarkUnderTheMouseShowsItsHintAndAClickOnItExpands) {
+    MenuInputFixture f;
+    f.manager->SetShowFullMenusAfterDelay(false);
+    TdxBarSubMenuControl* menu = OpenCollapsedMarkMenu(f, 200, 150);
+    EXPECT_EQ(0u, menu->ExpandTimer());
+    // The mark is as high as the painter's menu arrows are wide (at least
+    // the touch size), and the window grew by it.
+    int markSize = 0;
+    int arrowHeight = 0;
+    menu->GetPainter()->SubMenuCalcArrowSizes(menu->GetCanvas(), menu->TextHeight(), markSize, arrowHeight);
+    ApplyTouchMinSize(markSize);
+    ASSERT_GT(markSize, 0);
+    EXPECT_EQ(markSize, menu->GetMarkSize());
+    TRect mark{};
+    menu->GetMarkRect(mark);
+    ASSERT_EQ(markSize, mark.bottom - mark.top);
+    EXPECT_EQ(mark.top, menu->ContentRect().bottom) << "the rows end where the mark begins";
+    const TRect& lastRow = menu->ItemLinks()->GetVisibleItem(1)->ItemRect();
+    EXPECT_LE(lastRow.bottom, mark.top) << "the mark lies below the rows";
+    const TPoint p = Middle(mark);
+    ASSERT_TRUE(testsupport::MovePointerTo(ScreenOf(menu, p)));
+    SendMessageW(menu->Handle(), WM_MOUSEMOVE, 0, ClientPoint(p));
+    ASSERT_EQ(1, menu->GetMarkDrawState());
+    EXPECT_EQ(GetResString(dxSBAR_EXPAND), menu->GetBarHintText());
+    EXPECT_EQ(L"Expand (Ctrl-Down)", menu->GetBarHintText());
+    SendMessageW(menu->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, ClientPoint(p));
+    EXPECT_EQ(4, menu->ItemLinks()->GetVisibleItemCount());
+    EXPECT_TRUE(menu->SkipMouseClick) << "the release belongs to the expanded menu";
+    SendMessageW(menu->Handle(), WM_LBUTTONUP, 0, ClientPoint(p));
+    EXPECT_FALSE(menu->SkipMouseClick);
+    EXPECT_TRUE(f.clicks.empty());
+    menu->CloseUp(dxBarCloseUpWithoutChoice);
+}
+
+TEST(SubMenuExpandMark, WithoutRecentItemsTheMarkNeverChangesState) {
+    MenuInputFixture f;
+    f.manager->SetMenusShowRecentItemsFirst(false);
+    TdxBarSubMenuControl* menu = OpenCollapsedMarkMenu(f, 200, 150);
+    EXPECT_EQ(4, menu->ItemLinks()->GetVisibleItemCount());
+    EXPECT_FALSE(menu->IsMarkVisible());
+    EXPECT_EQ(0u, menu->ExpandTimer());
+    for (const int state : {1, 2}) {
+        menu->SetMarkState(state);
+        EXPECT_EQ(0, menu->GetMarkDrawState());
+    }
+    EXPECT_EQ(0u, menu->ExpandTimer());
+    menu->CloseUp(dxBarCloseUpWithoutChoice);
+}
+
+// ---------------------------------------------------------------------------
+// Focus
+// ---------------------------------------------------------------------------
+
+TEST(SubMenuFocus, TheFocusGoesToTheOpenersWindowWhenItGaveOne) {
+    MenuInputFixture f;
+    f.form->SetBounds(10, 10, 200, 120);
+    f.form->Show();
+    HWND other = CreateWindowExW(0, L"STATIC", L"opener", WS_POPUP | WS_VISIBLE, 300, 10, 80, 40, nullptr, nullptr,
+                                 GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(nullptr, other);
+    const TScopeGuard destroy([other] { DestroyWindow(other); });
+    for (const bool withParentWnd : {false, true}) {
+        SCOPED_TRACE(withParentWnd);
+        TdxBarSubItem* file = f.NewSubItem(L"File", {L"New"});
+        file->ItemLinks()->CreateBarControl();
+        TdxBarSubMenuControl* menu = MenuInputFixture::MenuOf(file);
+        ASSERT_NE(nullptr, menu);
+        if (withParentWnd) menu->ParentWnd = other;
+        menu->SetBounds(200, 150, menu->Width(), menu->Height());
+        menu->ShowWindowNoActivate();
+        SetFocus(nullptr);
+        menu->PassFocus();
+        EXPECT_EQ(withParentWnd ? other : f.form->Handle(), GetFocus());
+        menu->CloseUp(dxBarCloseUpWithoutChoice);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Internal menus
+// ---------------------------------------------------------------------------
+
+TEST(InternalMenus, TheCustomizingPopupShowsWithoutUnfoldingAndAsksTheManager) {
+    MenuInputFixture f;
+    f.manager->SetMenuAnimations(maUnfold);
+    auto* popup = TCustomdxBarControl::Make<TdxBarCustomizingPopup>(f.manager);
+    EXPECT_FALSE(popup->ShowAnimation);
+    popup->ItemLinks()->AddItem(f.Entry(L"Reset"));
+    TPersistent* asked = nullptr;
+    f.manager->OnShowCustomizingPopup = [&](TdxBarManager* sender, TPersistent* links) {
+        EXPECT_EQ(f.manager, sender);
+        asked = links;
+    };
+    popup->DoShow();
+    EXPECT_EQ(popup->ItemLinks(), asked);
+    popup->SetBounds(200, 150, popup->Width(), popup->Height());
+    popup->ShowWindowNoActivate();
+    EXPECT_TRUE(IsWindowVisible(popup->Handle()));
+    EXPECT_FALSE(popup->ShowAnimation);
+    EXPECT_TRUE(popup->IsContextMenu()) << "opened at a point";
+    popup->CloseUp(dxBarCloseUpWithoutChoice);
+}
+
+TEST(InternalMenus, AnswerNotCustomizingOnAPopupLevelAndFreeTheirLinksWithThemselves) {
+    MenuInputFixture f;
+    f.manager->SetCustomizing(true);
+    const TScopeGuard stop([&] { f.manager->SetCustomizing(false); });
+    for (const bool toolbars : {false, true}) {
+        SCOPED_TRACE(toolbars);
+        TdxBarInternalSubMenuControl* menu =
+            toolbars ? static_cast<TdxBarInternalSubMenuControl*>(TCustomdxBarControl::Make<TdxBarToolbarsPopup>(f.manager))
+                     : TCustomdxBarControl::Make<TdxBarInternalSubMenuControl>(f.manager);
+        EXPECT_FALSE(menu->IsCustomizing());
+        EXPECT_TRUE(menu->IsPopupLevel());
+        TdxBarItemLinks* links = menu->ItemLinks();
+        ASSERT_NE(nullptr, links);
+        EXPECT_EQ(menu, links->GetOwnerObject());
+        TdxBarItem* entry = f.Entry(L"Standard");
+        links->AddItem(entry);
+        ASSERT_EQ(1, entry->GetLinkCount());
+        menu->ShowWindowNoActivate();
+        EXPECT_TRUE(IsWindowVisible(menu->Handle()));
+        menu->CloseUp(dxBarCloseUpWithoutChoice);
+        EXPECT_EQ(0, entry->GetLinkCount()) << "the links went with the menu";
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Nothing left behind
+// ---------------------------------------------------------------------------
+
+TEST(SubMenuInput, MenusOpenedScrolledExpandedAndClosedLeaveNoWindowsOrGdiObjects) {
+    MenuInputFixture f;
+    TObjectPtr<TdxBarPainter> painter(new TdxBarPainter());
+    std::vector<TdxBarItem*> items;
+    for (int i = 0; i < 70; ++i) items.push_back(f.Entry(L"Row " + std::to_wstring(i)));
+    const auto cycle = [&] {
+        auto* menu = TCustomdxBarControl::Make<TdxBarInternalSubMenuControl>(f.manager);
+        for (TdxBarItem* item : items) menu->ItemLinks()->AddItem(item);
+        MenuInputFixture::Collapse(menu->ItemLinks(), 60);
+        menu->SetOwnPainter(painter.get());
+        menu->SetBounds(200, 10, menu->Width(), menu->Height());
+        menu->ShowWindowNoActivate();
+        menu->UpdateLayout();
+        menu->ScrollBy(3);
+        SendMessageW(menu->Handle(), WM_KEYDOWN, VK_DOWN, 0);
+        menu->ExpandMenu();
+        menu->CloseUp(dxBarCloseUpWithoutChoice);
+    };
+    cycle();
+    const int windowsBefore = testsupport::CountThreadWindows();
+    EXPECT_EQ(0, testsupport::HandlesLeftBy(cycle));
+    EXPECT_EQ(windowsBefore, testsupport::CountThreadWindows());
+}
+
+}  // namespace
+
+}  // namespace itemcontrol_test

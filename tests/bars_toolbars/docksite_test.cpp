@@ -1,0 +1,273 @@
+// A dock site placed on the docked-toolbar form: its alignment turning the
+// toolbars on it, its own colour and sunken border against the manager's,
+// its size while empty, the paths under which the layout store keeps it
+// and finds it again, and its toolbars coming back when its window is made
+// again.
+
+#include "../support/toolbarfixture.h"
+
+#include "platform/rtl/inifiles.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace docksite_test {
+
+using namespace toolbar_fixture;
+
+TComponent* g_mainForm = nullptr;
+
+// Forms are found by name for the paths that name a form.
+TComponent* FindMainForm(const std::wstring& name) {
+    return g_mainForm && CompareText(name, g_mainForm->Name()) == 0 ? g_mainForm : nullptr;
+}
+
+// The form with a placed site ("PlacedSite", owned by the form) at its top
+// holding the transport toolbar.
+struct SiteFixture : Fixture {
+    SiteFixture() {
+        form->SetName(L"MainForm");
+        site = new TdxBarDockControl(form.get());
+        site->SetName(L"PlacedSite");
+        site->SetParent(form.get());
+        site->SetBarManager(manager);
+        transport->SetDockControl(site);
+        g_mainForm = form.get();
+        RegisterFindGlobalComponentProc(FindMainForm);
+    }
+    ~SiteFixture() {
+        UnregisterFindGlobalComponentProc(FindMainForm);
+        g_mainForm = nullptr;
+    }
+
+    TdxBarDockControl* site = nullptr;
+};
+
+// ---------------------------------------------------------------------------
+// Alignment and size
+// ---------------------------------------------------------------------------
+
+TEST(PlacedDockSite, AToolbarOnItTakesItsDockingStyle) {
+    SiteFixture f;
+    TdxBarControl* window = Window(f.transport);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->DockControl(), f.site);
+    EXPECT_EQ(f.transport->DockingStyle(), dsTop);
+    EXPECT_EQ(GetParent(window->Handle()), f.site->Handle());
+    EXPECT_EQ(f.site->Height(), window->Height()) << "the site is as thick as its row";
+}
+
+TEST(PlacedDockSite, ChangingTheAlignmentTurnsItsToolbarsAndRebuildsThem) {
+    SiteFixture f;
+    TdxBarControl* window = Window(f.transport);
+    ASSERT_NE(window, nullptr);
+    ASSERT_GT(window->Width(), window->Height());
+    struct Case {
+        TdxBarDockAlign align;
+        TdxBarDockingStyle style;
+        bool vertical;
+    };
+    const Case cases[] = {
+        {dalLeft, dsLeft, true},  {dalBottom, dsBottom, false}, {dalRight, dsRight, true},
+        {dalNone, dsTop, false},  {dalTop, dsTop, false},
+    };
+    for (const Case& c : cases) {
+        f.site->SetAlign(c.align);
+        PumpApplicationFor(20);
+        EXPECT_EQ(f.site->Align(), c.align);
+        EXPECT_EQ(f.site->GetDockingStyle(), c.style) << c.align;
+        window = Window(f.transport);
+        ASSERT_NE(window, nullptr) << c.align;
+        EXPECT_EQ(window->DockingStyle(), c.style) << c.align;
+        EXPECT_EQ(window->Height() > window->Width(), c.vertical) << c.align << " rebuilt across";
+        EXPECT_EQ(f.transport->DockingStyle(), c.style) << c.align;
+    }
+    // Shown again, the toolbar keeps the site's style.
+    f.site->SetAlign(dalLeft);
+    f.transport->SetVisible(false);
+    f.transport->SetVisible(true);
+    window = Window(f.transport);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->DockingStyle(), dsLeft);
+    EXPECT_EQ(window->DockControl(), f.site);
+    EXPECT_GT(window->Height(), window->Width());
+}
+
+TEST(PlacedDockSite, AnEmptySiteShrinksToNothingAndGrowsWithAToolbar) {
+    SiteFixture f;
+    ASSERT_GT(f.site->Height(), 0);
+    f.transport->SetDockControl(nullptr);
+    PumpApplicationFor(20);
+    EXPECT_EQ(f.site->Height(), 0);
+    EXPECT_EQ(f.site->GetRowsSize(), 0);
+    EXPECT_EQ(f.site->GetMinSize(), 0);
+    EXPECT_EQ(Window(f.transport)->DockControl(), f.manager->Bars()->GetDockControl(dsTop));
+    f.effects->SetDockControl(f.site);
+    PumpApplicationFor(20);
+    EXPECT_EQ(f.site->Height(), Window(f.effects)->Height());
+}
+
+TEST(PlacedDockSite, APlacedSiteOfAnotherManagerIsRefused) {
+    SiteFixture f;
+    TObjectPtr<TForm> other{TCustomForm::Make<TForm>(nullptr)};
+    auto* otherManager = new TdxBarManager(other.get());
+    auto* otherSite = new TdxBarDockControl(other.get());
+    otherSite->SetParent(other.get());
+    otherSite->SetBarManager(otherManager);
+    f.transport->SetDockControl(otherSite);
+    EXPECT_EQ(f.transport->DockControl(), f.site);
+    f.transport->SetDockedDockControl(nullptr);
+    f.transport->SetDockedDockControl(otherSite);
+    EXPECT_EQ(f.transport->DockedDockControl(), nullptr);
+    f.transport->SetDockedDockControl(f.site);
+    EXPECT_EQ(f.transport->DockedDockControl(), f.site);
+}
+
+TEST(PlacedDockSite, ASiteInsideAToolbarsWindowNeverTakesThatToolbar) {
+    SiteFixture f;
+    TdxBarControl* window = Window(f.effects);
+    ASSERT_NE(window, nullptr);
+    auto* inner = new TdxBarDockControl(nullptr);
+    inner->SetBarManager(f.manager);
+    inner->SetParentWindow(window->Handle());
+    inner->HandleNeeded();
+    EXPECT_FALSE(inner->CanDocking(f.effects)) << "the site lies in the effects toolbar's window";
+    EXPECT_TRUE(inner->CanDocking(f.transport));
+    EXPECT_TRUE(f.site->CanDocking(f.effects));
+    inner->SetAllowDocking(false);
+    EXPECT_FALSE(inner->CanDocking(f.transport));
+    TObject::Free(inner);
+}
+
+// ---------------------------------------------------------------------------
+// Colour and border
+// ---------------------------------------------------------------------------
+
+TEST(PlacedDockSite, AColourSetAtRunTimeIsKeptUntilUseOwnColorIsCleared) {
+    SiteFixture f;
+    f.manager->SetDockColor(clRed);
+    EXPECT_EQ(f.site->Color(), clRed) << "the manager's dock colour";
+    EXPECT_FALSE(f.site->UseOwnColor());
+    f.site->SetColor(clBlue);
+    EXPECT_TRUE(f.site->UseOwnColor());
+    f.manager->SetDockColor(clLime);
+    EXPECT_EQ(f.site->Color(), clBlue) << "its own colour stays";
+    f.site->SetUseOwnColor(false);
+    EXPECT_EQ(f.site->Color(), clLime) << "the manager's dock colour again";
+    f.manager->SetAutoDockColor(true);
+    EXPECT_TRUE(f.site->ParentColor());
+    EXPECT_FALSE(f.site->UseOwnColor());
+    f.site->SetParentColor(false);
+    EXPECT_TRUE(f.site->UseOwnColor()) << "ParentColor set at run time is the site's own choice too";
+}
+
+TEST(PlacedDockSite, TheSunkenBorderIsTheManagersUnlessTheSiteHasItsOwn) {
+    SiteFixture f;
+    const auto inset = [&f] { return f.site->Width() - f.site->ClientWidth(); };
+    EXPECT_FALSE(f.site->SunkenBorder());
+    EXPECT_EQ(inset(), 0);
+    f.site->SetSunkenBorder(true);
+    EXPECT_TRUE(f.site->UseOwnSunkenBorder());
+    EXPECT_EQ(inset(), 2) << "the frame is recalculated";
+    f.manager->SetSunkenBorder(false);
+    EXPECT_TRUE(f.site->SunkenBorder()) << "its own setting stays";
+    f.site->SetUseOwnSunkenBorder(false);
+    EXPECT_FALSE(f.site->SunkenBorder());
+    EXPECT_EQ(inset(), 0);
+    f.manager->SetSunkenBorder(true);
+    EXPECT_EQ(inset(), 2) << "the manager's setting again";
+    f.site->SetUseOwnSunkenBorder(true);
+    f.manager->SetSunkenBorder(false);
+    EXPECT_TRUE(f.site->SunkenBorder()) << "taking its own keeps the look it had";
+}
+
+// ---------------------------------------------------------------------------
+// The layout store
+// ---------------------------------------------------------------------------
+
+TEST(PlacedDockSitePaths, APathNamesTheSiteFromTheManagersOwnerOrFromItsForm) {
+    SiteFixture f;
+    f.target->SetName(L"Target");
+    auto* holder = new TComponent(f.form.get());
+    holder->SetName(L"Holder");
+    auto* inner = new TdxBarDockControl(holder);
+    inner->SetName(L"Inner");
+    inner->SetParent(f.form.get());
+    inner->SetBarManager(f.manager);
+    auto* unnamed = new TdxBarDockControl(f.form.get());
+    unnamed->SetBarManager(f.manager);
+
+    struct Written {
+        TdxBarDockControl* site;
+        std::wstring path;
+    };
+    const Written written[] = {{f.site, L"PlacedSite"}, {inner, L"MainForm.Holder.Inner"}, {unnamed, L""}, {nullptr, L""}};
+    for (const Written& w : written) EXPECT_EQ(f.manager->GetDockControlPath(w.site), w.path) << w.path;
+
+    struct Read {
+        std::wstring path;
+        TdxBarDockControl* site;
+    };
+    const Read read[] = {
+        {L"PlacedSite", f.site},     {L"placedsite", f.site},           {L"MainForm.PlacedSite", f.site},
+        {L"MainForm.Holder.Inner", inner}, {L"Holder.Inner", nullptr},    {L"", nullptr},
+        {L"Missing", nullptr},       {L"Target", nullptr},              {L"Other.PlacedSite", nullptr},
+        {L"MainForm.Holder.Missing", nullptr},
+    };
+    for (const Read& r : read) EXPECT_EQ(f.manager->FindDockControl(r.path), r.site) << r.path;
+}
+
+TEST(PlacedDockSitePaths, TheStoredLayoutPutsABarOnTheSiteItNamesAndTakesItOffWhenItNamesNone) {
+    SiteFixture f;
+    TMemIniFile ini(L"");
+    f.transport->SetDockedDockControl(f.site);
+    f.transport->WriteToIni(&ini, L"Layout", 0, false);
+    f.effects->WriteToIni(&ini, L"Layout", 1, false);
+    EXPECT_EQ(ini.ReadString(L"LayoutBar0", L"DockControl", L"-"), L"PlacedSite");
+    EXPECT_EQ(ini.ReadString(L"LayoutBar0", L"DockedDockControl", L"-"), L"PlacedSite");
+    EXPECT_FALSE(ini.ValueExists(L"LayoutBar1", L"DockControl")) << "a bar on a standard site stores no path";
+    EXPECT_FALSE(ini.ValueExists(L"LayoutBar1", L"DockedDockControl"));
+
+    // The effects toolbar reads the transport toolbar's place.
+    f.effects->ReadFromIni(&ini, L"Layout", 0, false, true);
+    EXPECT_EQ(f.effects->DockControl(), f.site);
+    EXPECT_EQ(f.effects->DockedDockControl(), f.site);
+    ASSERT_NE(Window(f.effects), nullptr);
+    EXPECT_EQ(Window(f.effects)->DockControl(), f.site);
+
+    // A path that names no site takes the bar off its placed site.
+    ini.WriteString(L"LayoutBar0", L"DockControl", L"Nowhere");
+    ini.WriteString(L"LayoutBar0", L"DockedDockControl", L"Nowhere");
+    f.transport->ReadFromIni(&ini, L"Layout", 0, false, true);
+    EXPECT_EQ(f.transport->DockControl(), nullptr);
+    EXPECT_EQ(f.transport->DockedDockControl(), nullptr);
+    ASSERT_NE(Window(f.transport), nullptr);
+    EXPECT_EQ(Window(f.transport)->DockControl(), f.manager->Bars()->GetDockControl(dsTop));
+}
+
+// ---------------------------------------------------------------------------
+// A new window
+// ---------------------------------------------------------------------------
+
+TEST(PlacedDockSite, RecreatingItsWindowShowsItsToolbarsAgain) {
+    SiteFixture f;
+    f.effects->SetDockControl(f.site);
+    ASSERT_NE(Window(f.effects), nullptr);
+    f.site->RecreateWnd();
+    // The bars stay shown once the destroyed windows have been dealt with.
+    PumpApplicationFor(100);
+    for (TdxBar* bar : {f.transport, f.effects}) {
+        EXPECT_TRUE(bar->Visible());
+        TdxBarControl* window = Window(bar);
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(window->HandleAllocated());
+        EXPECT_EQ(GetParent(window->Handle()), f.site->Handle());
+        EXPECT_TRUE(IsWindowVisible(window->Handle()));
+        EXPECT_EQ(window->DockControl(), f.site);
+    }
+    EXPECT_FALSE(f.manager->IsRestoringBars()) << "nothing waits any more";
+    EXPECT_TRUE(Window(f.large) && IsWindowVisible(Window(f.large)->Handle())) << "the standard site's bars stay";
+}
+
+}  // namespace docksite_test
