@@ -14,6 +14,7 @@
 
 #include "platform/graphics/gdiholders.h"
 #include "platform/graphics/systemfacts.h"
+#include "ui/bars/core/dxBarDrawing.h"
 #include "ui/bars/manager/dxBarItemLinks.h"
 #include "ui/bars/manager/dxBarManager.h"
 #include "ui/bars/painters/dxBarOffice11Painter.h"
@@ -410,6 +411,68 @@ TEST(StylePainters, PaintingMenusInBothStylesLeavesNoGdiObjects) {
         });
         EXPECT_EQ(0, left);
         menu->CloseUp(dxBarCloseUpWithoutChoice);
+    }
+}
+
+}  // namespace itemcontrol_test
+
+namespace itemcontrol_test {
+
+// A disabled toolbar glyph is drawn faded (the image over its background,
+// pale) where the painter's faded-disabled answer for the bar window says
+// so: the manager's MakeDisabledImagesFaded for the base rule, always for
+// Office11; else in the disabled look. Each case is checked against the
+// same image drawn directly in the look the answer names.
+TEST(StylePainters, DisabledGlyphsAreFadedWhereThePainterOrTheManagerSaysSo) {
+    struct Case {
+        TdxBarManagerStyle style;
+        bool option;
+        bool faded;
+    };
+    const Case cases[] = {
+        {bmsStandard, false, false}, {bmsStandard, true, true}, {bmsFlat, false, false},
+        {bmsFlat, true, true},       {bmsOffice11, false, true}, {bmsOffice11, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "style " << c.style << " option " << c.option);
+        StyleFixture f(c.style);
+        TdxBarImageOptions* options = f.manager->ImageOptions();
+        options->SetImageList(TdxBarImageOptions::ilImages, NewImages(f.form.get(), 16, 1));
+        options->SetMakeDisabledImagesFaded(c.option);
+        TObjectPtr<TTestBar> bar(f.NewBar(false));
+        auto* item = f.NewItem<TStyleButton>(L"Play");
+        item->SetImageIndex(0);
+        item->SetEnabled(false);
+        TdxBarItemControl* control = f.Show(bar.get(), item);
+        TdxBarPainter* painter = control->GetPainter();
+        EXPECT_EQ(c.faded, painter->UsesFadedDisabledImages(bar.get()));
+        auto* params = static_cast<TdxBarButtonLikeControlDrawParams*>(control->DrawParams());
+        params->DownLook = false;
+        params->SelectedLook = false;
+        params->LayoutKind = dxBarPaintTypeToolbar;
+        const TRect area{0, 0, 24, 24};
+        const TRect image{4, 4, 20, 20};
+        TDib drawn(24, 24);
+        FillDib(drawn, RGB(255, 255, 255));
+        painter->DrawGlyph(control, drawn.DC(), area, image, false, nullptr, options->Images(), 0, params);
+        // The same image in both looks, over the background the painter left
+        // around it.
+        const testsupport::TRgb around = drawn.At(2, 2);
+        int distances[2] = {};
+        for (const bool fade : {false, true}) {
+            TDib reference(24, 24);
+            FillDib(reference, RGB(around.r, around.g, around.b));
+            TdxBarGlyphState state;
+            state.Enabled = false;
+            state.FadeDisabled = fade;
+            dxBarDrawGlyph(reference.DC(), nullptr, area, image, nullptr, options->Images(), 0, clNone, state, false,
+                           false);
+            const testsupport::TRgb a = drawn.At(12, 12), b = reference.At(12, 12);
+            distances[fade] = std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+        }
+        const int closest = distances[1] < distances[0] ? 1 : 0;
+        EXPECT_EQ(c.faded ? 1 : 0, closest) << "distance to the disabled look " << distances[0]
+                                            << ", to the faded look " << distances[1];
     }
 }
 

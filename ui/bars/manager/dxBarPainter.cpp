@@ -6,6 +6,7 @@
 #include "ui/bars/core/dxBarRoutines.h"
 #include "ui/bars/manager/dxBarButtons.h"
 #include "ui/bars/manager/dxBarComponents.h"
+#include "ui/bars/manager/dxBarControl.h"
 #include "ui/bars/manager/dxBarItemControl.h"
 #include "ui/foundation/graphics/cxCanvas.h"
 #include "ui/foundation/graphics/dxOffice11.h"
@@ -374,8 +375,11 @@ void TdxBarPainter::ShiftPressedRect(bool pressed, TRect& r) {
 
 bool TdxBarPainter::IsFlatTextLook() { return IsFlatButtonLook() && !IsWhiteButtonFace(); }
 bool TdxBarPainter::DropDownButtonStaysDown() { return true; }
-// The toolbar windows answer the manager's option once they exist.
-bool TdxBarPainter::UsesFadedDisabledImages(TdxBarControl* /*barControl*/) { return false; }
+// The manager's option, for a glyph on a bar window of that manager.
+bool TdxBarPainter::UsesFadedDisabledImages(TCustomdxBarControl* barControl) {
+    TdxBarManager* manager = barControl ? barControl->GetBarManager() : nullptr;
+    return manager && manager->ImageOptions()->MakeDisabledImagesFaded();
+}
 
 // ---------------------------------------------------------------------------
 // Items: text colours

@@ -122,7 +122,7 @@ public:
     virtual void GetInactiveTextColors(TdxBarItemControl* control, bool selected, bool flat, TColor& color1, TColor& color2);  // 15
     virtual TColor GetItemTextColor(TdxBarItemControl* control, bool selected, bool flat);  // 16
     virtual TColor GetArrowColor(TdxBarItemControlDrawParams* drawParams);  // 17
-    virtual bool UsesFadedDisabledImages(TdxBarControl* barControl);  // 18
+    virtual bool UsesFadedDisabledImages(TCustomdxBarControl* barControl);  // 18
     virtual bool IsStandardLook();  // 19
     virtual bool SubMenuDrawsNonRecentPlain();  // 20
     virtual bool SupportsFading();  // 21

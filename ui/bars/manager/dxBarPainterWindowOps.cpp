@@ -551,7 +551,7 @@ void TdxBarPainter::DrawGlyph(TdxBarItemControl* control, HDC dc, const TRect& g
         state.Enabled = control->IsGlyphDrawnEnabled();
         state.Grayed = buttonParams && buttonParams->GrayGlyph;
         state.Selected = drawParams->SelectedLook;
-        state.FadeDisabled = manager && manager->ImageOptions()->MakeDisabledImagesFaded();
+        state.FadeDisabled = UsesFadedDisabledImages(control->BarWindow());
         state.NoDarken = !UsesHotGlyph();
         state.NoShadow = !DrawsGlyphBackground();
         const TdxBarImageOptions* options = manager ? manager->ImageOptions() : nullptr;

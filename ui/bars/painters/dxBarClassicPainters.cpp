@@ -218,7 +218,7 @@ bool TdxBarXPPainter::GetInterface(const TGUID& iid, void*& obj) {
 
 bool TdxBarXPPainter::UsesOpaqueFadeImages() { return true; }
 bool TdxBarXPPainter::BarRequiresDoubleBuffering() { return true; }
-bool TdxBarXPPainter::UsesFadedDisabledImages(TdxBarControl* /*barControl*/) { return true; }
+bool TdxBarXPPainter::UsesFadedDisabledImages(TCustomdxBarControl* /*barControl*/) { return true; }
 bool TdxBarXPPainter::DrawsOpenSubItemHot(TdxBarItemControl* control) { return control && control->IsInMainMenuBar(); }
 
 TcxCustomLookAndFeelPainter* TdxBarXPPainter::GetLookAndFeelPainter() {

@@ -31,7 +31,7 @@ public:
     TColor GetEnabledTextColor(TdxBarItemControl* control, bool selected, bool flat) override;  // 13
     void GetInactiveTextColors(TdxBarItemControl* control, bool selected, bool flat, TColor& color1,
                                TColor& color2) override;  // 15
-    bool UsesFadedDisabledImages(TdxBarControl* barControl) override;  // 18
+    bool UsesFadedDisabledImages(TCustomdxBarControl* barControl) override;  // 18
     bool SubMenuDrawsNonRecentPlain() override;  // 20
     TColor GetFloatingCaptionColor(TdxBarControl* barControl, bool active) override;  // 28
     TColor GetFloatingCaptionTextColor(TdxBarControl* barControl) override;  // 29

@@ -227,7 +227,7 @@ void TdxBarOffice11Painter::GetInactiveTextColors(TdxBarItemControl* /*control*/
     color2 = Office11DisabledTextColor();
 }
 
-bool TdxBarOffice11Painter::UsesFadedDisabledImages(TdxBarControl* /*barControl*/) { return true; }
+bool TdxBarOffice11Painter::UsesFadedDisabledImages(TCustomdxBarControl* /*barControl*/) { return true; }
 bool TdxBarOffice11Painter::SubMenuDrawsNonRecentPlain() { return true; }
 TColor TdxBarOffice11Painter::GetFloatingCaptionColor(TdxBarControl* /*barControl*/, bool /*active*/) {
     return Office11FloatingBorderColor();

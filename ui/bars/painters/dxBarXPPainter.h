@@ -35,7 +35,7 @@ public:
     void DrawButtonGlyphFrame(TdxBarItemControl* control, HDC dc, const TRect& r1, const TRect& r2, const TRect& r,
                               TdxBarItemControlDrawParams* drawParams) override;  // 7
     void PaintCheckMark(TdxBarItemControl* control, HDC dc, int x, int y, int scale) override;  // 8
-    bool UsesFadedDisabledImages(TdxBarControl* barControl) override;  // 18
+    bool UsesFadedDisabledImages(TCustomdxBarControl* barControl) override;  // 18
     bool DrawsOpenSubItemHot(TdxBarItemControl* control) override;  // 22
     void DrawMarkBackground(TdxBarControl* barControl, HDC dc, const TRect& r, int state, HBRUSH brush) override;  // 34
     void AdjustCaptionTextStart(TdxBarControl* barControl, int& x, TRect& r) override;  // 36
