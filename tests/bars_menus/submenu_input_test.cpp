@@ -20,6 +20,7 @@
 #include "ui/bars/manager/dxBarSubItemControl.h"
 #include "ui/bars/manager/dxBarSubMenuControl.h"
 #include "ui/foundation/core/cxClasses.h"
+#include "ui/foundation/graphics/dxOffice11.h"
 #include "ui/foundation/painters/cxLookAndFeelPainters.h"
 
 #include <gtest/gtest.h>
@@ -500,6 +501,39 @@ TEST(SubMenuScrolling, AScrolledMenuKeepsTheTopButtonsBandAboveItsRows) {
     EXPECT_EQ(whole.cx, scrolled.cx);
     EXPECT_EQ(whole.cy - firstHeight + painter->SubMenuGetScrollButtonHeight(menu), scrolled.cy);
     menu->CloseUp(dxBarCloseUpWithoutChoice);
+}
+
+// The expand button of a collapsed Office11 menu holds the expand bitmap
+// with a pixel above and below whatever the font, and the bitmap is drawn
+// inside it.
+TEST(SubMenuScrolling, TheOffice11ExpandButtonOfACollapsedMenuHoldsTheExpandBitmap) {
+    TBitmap* expand = Office11SubmenuExpandBitmap();
+    ASSERT_TRUE(expand && !expand->Empty());
+    for (const int points : {8, 12}) {
+        SCOPED_TRACE(testing::Message() << "Tahoma " << points);
+        MenuInputFixture f;
+        f.manager->Font()->SetName(L"Tahoma");
+        f.manager->Font()->SetSize(points);
+        TdxBarSubMenuControl* menu = OpenTallMenu(f, f.manager->DefaultPainter(), 6, 2);
+        ASSERT_TRUE(menu->IsMarkVisible());
+        TRect mark{};
+        menu->GetMarkRect(mark);
+        EXPECT_EQ(expand->Height() + 2, mark.bottom - mark.top);
+        // Something besides the menu's colours is drawn in the button: the
+        // bitmap, which the button's height now holds.
+        const auto dib = Print(menu);
+        const TPoint offset = menu->GetClientOffsetInWindow();
+        int drawn = 0;
+        for (int y = mark.top; y < mark.bottom; ++y)
+            for (int x = mark.left; x < mark.right; ++x) {
+                const testsupport::TRgb p = dib->At(x + offset.x, y + offset.y);
+                if (!testsupport::Is(p, ColorToRGB(Office11MenuColor())) &&
+                    !testsupport::Is(p, ColorToRGB(Office11BackgroundLight())))
+                    ++drawn;
+            }
+        EXPECT_GT(drawn, 0) << "the expand bitmap shows in the button";
+        menu->CloseUp(dxBarCloseUpWithoutChoice);
+    }
 }
 
 TEST(SubMenuScrolling, TheBasePainterDrawsBothScrollButtonsAndTheExpandMarkOfATallCollapsedMenu) {

@@ -456,10 +456,12 @@ void TdxBarSubMenuControl::CalcDrawingConsts() {
     TCustomdxBarControl::CalcDrawingConsts();
     int markSize = 0;
     int arrowHeight = 0;
-    GetPainter()->SubMenuCalcArrowSizes(GetCanvas(), TextHeight(), markSize, arrowHeight);
+    TdxBarPainter* painter = GetPainter();
+    painter->SubMenuCalcArrowSizes(GetCanvas(), TextHeight(), markSize, arrowHeight);
     // The width of the menu's arrows: the drop-down part of a split button
-    // row has it, so that the arrow part can be clicked.
-    arrowWidth_ = markSize;
+    // row has it, so that the arrow part can be clicked. It is the painter's
+    // arrow width for the text, whatever height the painter gives the mark.
+    arrowWidth_ = painter->CalcMenuArrowWidth(TextHeight());
     ApplyTouchMinSize(markSize);
     markExtent_ = markSize;
     menuArrowHeight_ = arrowHeight;

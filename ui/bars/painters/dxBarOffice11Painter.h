@@ -87,6 +87,7 @@ public:
                                    HBRUSH brush) override;  // 204
     void DrawDropDownListBorder(HDC dc, TColor color, const TRect& r) override;  // 206
     bool SubMenuShowsNonRecentBand(TdxBarItemControlDrawParams* drawParams) override;  // 207
+    void SubMenuCalcArrowSizes(TcxCanvas* canvas, int textSize, int& width, int& height) override;  // 215
     int SubMenuGetDetachCaptionHeight(TdxBarSubMenuControl* subMenu) override;  // 217
     void SubMenuAdjustClientRect(TdxBarSubMenuControl* subMenu, TRect& r) override;  // 228
     void SubMenuFillBackground(TdxBarSubMenuControl* subMenu, TcxCanvas* canvas, const TRect& r, HBRUSH brush,

@@ -195,6 +195,13 @@ int TdxBarFlatPainter::SubMenuGetDetachCaptionHeight(TdxBarSubMenuControl* subMe
 }
 
 // The detach caption's height and five pixels.
+// The flat sizes; the expand button of a collapsed menu (its mark) holds the
+// expand bitmap with a pixel above and below.
+void TdxBarOffice11Painter::SubMenuCalcArrowSizes(TcxCanvas* canvas, int textSize, int& width, int& height) {
+    TdxBarFlatPainter::SubMenuCalcArrowSizes(canvas, textSize, width, height);
+    if (TBitmap* expand = Office11SubmenuExpandBitmap(); expand && !expand->Empty()) width = expand->Height() + 2;
+}
+
 int TdxBarOffice11Painter::SubMenuGetDetachCaptionHeight(TdxBarSubMenuControl* subMenu) {
     return subMenu->GetDetachCaptionTextHeight() + 5;
 }
