@@ -18,6 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <string>
+
 #include <windows.h>
 
 static const bool barsStarted = testsupport::AddBarsEnvironment();
@@ -53,17 +56,40 @@ TEST(BarUnit, ChainsItsHookOntoTheStartUpProcedureInstalledBefore) {
     StartBars();
 }
 
-TEST(BarUnit, RegistersTheManagersItemClassesInTheTablesOrder) {
+// The registry holds the manager's item classes in the order the add-item
+// dialog and the items menu list them, each with its control class and
+// whether the customizing lists offer it.
+TEST(BarUnit, RegistersTheManagersItemClassesInTheirListedOrder) {
+    struct Row {
+        const wchar_t* item;
+        const wchar_t* control;
+        bool listed;
+    };
+    const Row expected[] = {
+        {L"TdxBarButton", L"TdxBarButtonControl", true},
+        {L"TdxBarLargeButton", L"TdxBarLargeButtonControl", true},
+        {L"TdxBarEdit", L"TdxBarEditControl", true},
+        {L"TCustomdxBarCombo", L"TCustomdxBarComboControl", true},
+        {L"TdxBarCombo", L"TdxBarComboControl", true},
+        {L"TdxBarSubItem", L"TdxBarSubItemControl", true},
+        {L"TdxBarListItem", L"TdxBarContainerItemControl", true},
+        {L"TdxBarContainerItem", L"TdxBarContainerItemControl", true},
+        {L"TdxBarLabel", L"TdxBarCustomStaticControl", false},
+        {L"TdxBarSeparator", L"TdxBarSeparatorControl", true},
+        {L"TdxBarQuickCustExtButton", L"TdxBarQuickCustExtButtonControl", false},
+        {L"TdxBarQuickCustItem", L"TdxBarQuickCustItemControl", false},
+        {L"TdxBarQuickAccessItem", L"TdxBarSubItemControl", false},
+        {L"TSystemMenuSubItem", L"TSystemMenuSubItemControl", false},
+    };
     TdxBarItemList* registry = dxBarItemList();
     ASSERT_NE(registry, nullptr);
-    const auto& table = dxBarUnitItemRegistrations();
-    ASSERT_EQ(registry->Count(), static_cast<int>(table.size()));
+    ASSERT_EQ(registry->Count(), static_cast<int>(std::size(expected)));
     for (int i = 0; i < registry->Count(); ++i) {
         SCOPED_TRACE(i);
         const TRegItemRecord* record = registry->Items(i);
-        EXPECT_EQ(record->RegisteredItemClass, table[i].ItemClass());
-        EXPECT_EQ(record->RegisteredControlClass, table[i].ControlClass());
-        EXPECT_EQ(record->ListedAtDesignTime, table[i].Listed);
+        EXPECT_EQ(std::wstring(record->RegisteredItemClass->ClassName()), expected[i].item);
+        EXPECT_EQ(std::wstring(record->RegisteredControlClass->ClassName()), expected[i].control);
+        EXPECT_EQ(record->ListedAtDesignTime, expected[i].listed);
         EXPECT_EQ(GetClass(record->RegisteredItemClass->ClassName()), record->RegisteredItemClass)
             << "registered for streaming too";
     }
