@@ -285,11 +285,18 @@ TdxBarItem* TBarChrome::ItemOf(const TBarEntry& entry, int category) {
     TBasicAction* action = Host().FindAction ? Host().FindAction(entry.Command) : nullptr;
     if (auto* custom = dynamic_cast<TCustomAction*>(action)) {
         // The item takes the action's values at every change of the
-        // action, its image too.
+        // action, its image and hint too. The window's actions carry no
+        // hints of their own: each takes its caption without the accelerator
+        // mark and ellipsis, the hint an item without an action has, which
+        // the toolbars' tooltips and the status bar show.
         if (image >= 0 && custom->ImageIndex() < 0) custom->SetImageIndex(image);
+        if (custom->Hint().empty()) custom->SetHint(button->PlainCaption(custom->Caption()));
         button->SetAction(action);
     } else {
         button->SetCaption(entry.Caption);
+        // Made while the window loads, the item's hint does not follow its
+        // caption: it is given the text it would follow to.
+        if (button->Hint().empty()) button->SetHint(button->PlainCaption(entry.Caption));
         button->SetActualImageIndex(image);
         std::function<void()> handler;
         if (Host().FindHandler && !entry.Command.empty()) handler = Host().FindHandler(entry.Command);

@@ -264,12 +264,16 @@ void TApplication::DoMouseIdle() {
     CheckHintMouse();
     POINT p;
     TControl* control = GetCursorPos(&p) ? FindDragTarget(p, true) : nullptr;
-    if (control == mouseControl_) return;
-    TControl* old = mouseControl_;
-    SetMouseControl(control);
-    if (old) old->Perform(CM_MOUSELEAVE);
-    // The leave handler may have freed the new control.
-    if (mouseControl_ == control && control) control->Perform(CM_MOUSEENTER);
+    if (control != mouseControl_) {
+        TControl* old = mouseControl_;
+        SetMouseControl(control);
+        if (old) old->Perform(CM_MOUSELEAVE);
+        // The leave handler may have freed the new control.
+        if (mouseControl_ == control && control) control->Perform(CM_MOUSEENTER);
+    }
+    // The hint is taken again on every pass: a control that shows parts of
+    // its own (a toolbar's buttons) changes its hint while the pointer stays
+    // over it.
     std::wstring hint;
     for (TControl* c = mouseControl_; c; c = c->Parent())
         if (!c->Hint().empty()) {

@@ -274,11 +274,11 @@ TEST_F(BarInputTest, TheTransportToolbarDraggedOffFloatsKeepsItsPlaceOverARestar
     EXPECT_TRUE(IsWindowVisible(window->Handle()));
 }
 
-// The window's commands come without hint texts, so the test gives the
-// command of the File toolbar's "Open" one. With the pointer resting on the
-// button the bar hint window shows it with the shortcut, and asks for the
-// manager's font: Tahoma of 8 points, 11 pixels high. (The face is checked
-// as asked for: a system without Tahoma draws it in a face of its own.)
+// With the pointer resting on the File toolbar's "Open" the bar hint window
+// shows the hint the test gives its command, with the shortcut, and asks for
+// the manager's font: Tahoma of 8 points, 11 pixels high. (The face is
+// checked as asked for: a system without Tahoma draws it in a face of its
+// own.)
 TEST_F(BarInputTest, ThePointerRestingOnOpenShowsItsHintWithTheShortcutInTahoma) {
     MakeActive();
     form->FindAction(L"ActionOpenFile")->SetHint(L"Open");
@@ -312,6 +312,62 @@ TEST_F(BarInputTest, ThePointerRestingOnOpenShowsItsHintWithTheShortcutInTahoma)
     metrics.cbSize = sizeof metrics;
     ASSERT_TRUE(SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0));
     EXPECT_STRNE(metrics.lfStatusFont.lfFaceName, L"Tahoma");
+}
+
+// The pointer resting on a button of each toolbar, in turn, as a user moves
+// it: the bar hint window shows the command's caption (without its
+// accelerator mark and ellipsis) and the shortcut in parentheses, and the
+// status bar's hint panel the same caption, for the File toolbar's large
+// buttons, the Effect toolbar's glyph-only buttons (actions and handlers)
+// and the Transport toolbar. The pointer off the bars clears the panel.
+TEST_F(BarInputTest, APointerRestingOnAToolbarButtonShowsItsTooltipAndTheStatusBarItsHint) {
+    MakeActive();
+    OpenDocument(Touch(L"a.wav"));
+    ScriptDocument(44100, 1000, 3000);
+    form->ActionListUpdate();
+    struct Case {
+        const wchar_t* bar;
+        const wchar_t* caption;
+        const wchar_t* tooltip;
+        const wchar_t* status;
+    };
+    const Case cases[] = {
+        {L"File", L"Open", L"Open (Ctrl+O)", L"Open"},
+        {L"File", L"Del", L"Delete (Del)", L"Delete"},
+        {L"File", L"Sel St", L"Select To Start (Shift+Home)", L"Select To Start"},
+        {L"File", L"Trim", L"Trim (Ctrl+T)", L"Trim"},
+        {L"Effect", L"Ech&o", L"Echo", L"Echo"},
+        {L"Effect", L"Vibrato", L"Vibrato", L"Vibrato"},
+        {L"Effect", L"&Amplify", L"Amplify", L"Amplify"},
+        {L"Effect", L"Voice Breath Noise Reduction", L"Voice Breath Noise Reduction", L"Voice Breath Noise Reduction"},
+        {L"Transport", L"&Play", L"Play (F9)", L"Play"},
+    };
+    const auto shownText = [] {
+        auto* window = dynamic_cast<TdxBarHintWindow*>(dxBarHintWindow());
+        if (!window || !window->HandleAllocated() || !IsWindowVisible(window->Handle())) return std::wstring();
+        auto* viewInfo = dynamic_cast<TdxBarHintViewInfo*>(window->ViewInfo());
+        return viewInfo ? viewInfo->Helper()->HintText() : std::wstring(L"(no plain hint)");
+    };
+    const TScopeGuard hide([&] {
+        bars().Manager()->HideHint();
+        testsupport::PumpFor(50);
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(UTF8Encode(std::wstring(c.bar) + L" " + c.caption));
+        TdxBarItemLink* link = Link(c.bar, c.caption);
+        ASSERT_NE(link, nullptr);
+        ASSERT_TRUE(testsupport::MovePointerTo(ScreenPoint(link, Centre(link->ItemRect()))));
+        EXPECT_TRUE(PumpUntil([&] { return shownText() == c.tooltip; }))
+            << "the tooltip shows \"" << UTF8Encode(shownText()) << "\"";
+        EXPECT_TRUE(PumpUntil([&] { return bars().PanelText(1, 4) == c.status; }))
+            << "the status bar shows \"" << UTF8Encode(bars().PanelText(1, 4)) << "\"";
+    }
+    // Off the bars, over the editor: the hint panel empties.
+    const TPoint away = form->EditorControl()->ClientToScreen(
+        TPoint{form->EditorControl()->Width() / 2, form->EditorControl()->Height() / 2});
+    ASSERT_TRUE(testsupport::MovePointerTo(POINT{away.x, away.y}));
+    EXPECT_TRUE(PumpUntil([&] { return bars().PanelText(1, 4).empty(); }))
+        << "the status bar still shows \"" << UTF8Encode(bars().PanelText(1, 4)) << "\"";
 }
 
 // The Effect menu shows its recent entries first: with use counts in the

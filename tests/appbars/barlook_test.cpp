@@ -103,9 +103,11 @@ TEST_F(BarLookTest, MenuBarCaptionsStayInsideTheirEntries) {
     }
 }
 
-// Every large button of the File toolbar shows its glyph: ink over a good
-// part of the glyph's place (the glyph frame used to lay the background over
-// the glyph just drawn, which left only the captions).
+// Every large button of the File toolbar shows its glyph: ink over a tenth
+// of the glyph's place at least (the glyph frame used to lay the background
+// over the glyph just drawn, which left only the captions). The glyphs are
+// pictures on clear ground, some of them light (a white page): their ink
+// covers less than the whole square.
 TEST_F(BarLookTest, TheFileToolbarsLargeButtonsShowTheirGlyphs) {
     MakeShown();
     TdxBar* fileBar = bars().Bar(L"File");
@@ -125,7 +127,7 @@ TEST_F(BarLookTest, TheFileToolbarsLargeButtonsShowTheirGlyphs) {
         for (int y = image.top; y < image.bottom; ++y)
             for (int x = image.left; x < image.right; ++x) inked += InkAt(shot, window, link, x, y);
         const int area = (image.right - image.left) * (image.bottom - image.top);
-        EXPECT_GT(inked * 5, area) << UTF8Encode(link->Caption()) << ": " << inked << " of " << area;
+        EXPECT_GT(inked * 10, area) << UTF8Encode(link->Caption()) << ": " << inked << " of " << area;
         ++checked;
     }
     EXPECT_GT(checked, 10);
@@ -153,8 +155,9 @@ int ColouredGlyphPixels(const TWindowCapture& shot, const RECT& window, TdxBarIt
 }
 
 // The large buttons of the file commands (the File toolbar's first group)
-// show their glyphs in colour; the others show theirs in grey until the
-// pointer rests on them.
+// show their glyphs in colour (a tenth of the square at least: a white page
+// with a coloured corner, a grey disk with a blue label); the others show
+// theirs in grey, not one pixel in colour, until the pointer rests on them.
 TEST_F(BarLookTest, TheFileCommandsShowTheirGlyphsInColourTheOthersInGreyUntilThePointerIsOverThem) {
     MakeShown();
     OpenDocument(Touch(L"a.wav"));
@@ -183,7 +186,7 @@ TEST_F(BarLookTest, TheFileCommandsShowTheirGlyphsInColourTheOthersInGreyUntilTh
         const int area = (image.right - image.left) * (image.bottom - image.top);
         const int coloured = ColouredGlyphPixels(shot, window, link);
         if (std::find(inColour.begin(), inColour.end(), link->Caption()) != inColour.end()) {
-            EXPECT_GT(coloured * 4, area) << UTF8Encode(link->Caption()) << ": grey";
+            EXPECT_GT(coloured * 10, area) << UTF8Encode(link->Caption()) << ": grey";
         } else {
             EXPECT_EQ(coloured, 0) << UTF8Encode(link->Caption()) << ": in colour";
         }

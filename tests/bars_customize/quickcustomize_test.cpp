@@ -1,11 +1,12 @@
 // Quick customization under the real pointer, drawn by the Office11
 // painter: the more-buttons popup of a shortened toolbar's mark, its "&Add
 // or Remove Buttons" menu (check entries that show and hide links and keep
-// the menu open, "&Reset Toolbar" with its question, "&Customize..."), the
-// popup's place against the mark on the screen and its frame that neither
-// moves nor sizes, the list of toolbars of a right click on a toolbar and on
-// an empty dock site, the popup closing on Alt and on a click outside, and
-// the windows, handles and internal items a hundred rounds leave.
+// the menu open, their check marks in every style, "&Reset Toolbar" with
+// its question, "&Customize..."), the popup's place against the mark on
+// the screen and its frame that neither moves nor sizes, the list of
+// toolbars of a right click on a toolbar and on an empty dock site, the
+// popup closing on Alt and on a click outside, and the windows, handles and
+// internal items a hundred rounds leave.
 #include "ui/bars/manager/dxBarQuickCustomization.h"
 
 #include "../support/quickform.h"
@@ -29,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -149,6 +151,52 @@ TEST(QuickCustomization, ACheckEntryShowsOrHidesItsLinkAndTheMenuStaysOpen) {
         ASSERT_TRUE(menuLife.Alive()) << "the menu stays open";
         EXPECT_TRUE(IsWindowVisible(menu->Handle()));
         EXPECT_EQ(entry->IsChecked(), visible);
+    }
+}
+
+// The black pixels (every channel below 48) of the check box of entry in
+// menu, printed with its frame into dib.
+int CheckMarkPixels(TdxBarSubMenuControl* menu, const testsupport::TDib& dib, TdxBarItemControl* entry) {
+    RECT window{};
+    GetWindowRect(menu->Handle(), &window);
+    POINT origin{0, 0};
+    ClientToScreen(menu->Handle(), &origin);
+    TRect check = entry->GetItemRect();
+    TRect content = check;
+    menu->GetPainter()->CalcQuickCustCheckRect(entry, dib.DC(), check, content, false);
+    int black = 0;
+    for (int y = check.top; y < check.bottom; ++y)
+        for (int x = check.left; x < check.right; ++x) {
+            const testsupport::TRgb p = dib.At(x + origin.x - window.left, y + origin.y - window.top);
+            black += std::max({p.r, p.g, p.b}) < 48;
+        }
+    return black;
+}
+
+// "&Add or Remove Buttons" ticks the entry of every link the toolbar shows,
+// in each style a manager can choose: the check mark's strokes in the box of
+// a shown link's entry, none in the box of a hidden one.
+TEST(QuickCustomization, TheEntriesOfShownLinksShowTheirCheckMarkInEveryStyle) {
+    for (const TdxBarManagerStyle style : {bmsStandard, bmsEnhanced, bmsFlat, bmsXP, bmsOffice11}) {
+        SCOPED_TRACE(static_cast<int>(style));
+        QuickForm f;
+        f.manager->SetStyle(style);
+        f.tools->ItemLinks()->GetItem(0)->SetVisible(false);
+        ASSERT_TRUE(f.Activate());
+        ASSERT_TRUE(f.ShortenTools(2));
+        TdxBarQuickControl* popup = f.ClickMark();
+        ASSERT_NE(popup, nullptr);
+        TdxBarSubMenuControl* menu = f.OpenCustomizeMenu(popup);
+        ASSERT_NE(menu, nullptr);
+        ASSERT_EQ(Entries(menu->ItemLinks())[0], L"[ ] B0");
+        ASSERT_EQ(Entries(menu->ItemLinks())[1], L"[x] B1");
+        PumpApplicationFor(50);
+        RECT window{};
+        GetWindowRect(menu->Handle(), &window);
+        testsupport::TDib dib(window.right - window.left, window.bottom - window.top);
+        SendMessageW(menu->Handle(), WM_PRINT, reinterpret_cast<WPARAM>(dib.DC()), PRF_NONCLIENT | PRF_CLIENT);
+        EXPECT_EQ(CheckMarkPixels(menu, dib, menu->ItemLinks()->GetItem(0)->Control()), 0) << "a mark on B0";
+        EXPECT_GE(CheckMarkPixels(menu, dib, menu->ItemLinks()->GetItem(1)->Control()), 10) << "no mark on B1";
     }
 }
 

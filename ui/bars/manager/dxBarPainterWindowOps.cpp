@@ -545,8 +545,13 @@ void TdxBarPainter::DrawGlyph(TdxBarItemControl* control, HDC dc, const TRect& g
         FillItemBackground(control, dc, area, brush,
                            IsGlyphDrawnSelected(control, down, drawParams->SelectedLook, drawParams->PressedLook, menu));
     if (checkBox) {
+        // The frame goes under the check mark: a frame that fills its
+        // rectangle (the Office11 checked box) would cover the mark.
+        if (!frameFirst) DrawButtonGlyphFrame(control, dc, glyphR, imageR, glyphR, drawParams);
         DrawCheckMarkInGlyphArea(control, dc, area, drawParams->LayoutKind, down);
-    } else if (glyph || images) {
+        return;
+    }
+    if (glyph || images) {
         TdxBarGlyphState state;
         state.Enabled = control->IsGlyphDrawnEnabled();
         state.Grayed = buttonParams && buttonParams->GrayGlyph;
