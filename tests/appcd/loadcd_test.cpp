@@ -472,7 +472,7 @@ TEST_P(LoadCdFailure, EndsWithItsMessageOnce) {
         if (c.answerMatch) AnswerMatch(d, 0);
         PressLookup(d);
         stopped = WaitLookupEnd(d);
-        peers::PumpFor(200);
+        EXPECT_TRUE(testsupport::PumpUntilIdle());
         titles = Captions(d);
     });
     EXPECT_TRUE(stopped);
@@ -536,6 +536,7 @@ TEST_F(LoadCdTest, ASecondPressDuringALookupSendsNoSecondQuery) {
         ASSERT_TRUE(PumpUntil([&] { return PeerRequests().size() == requestsBefore + 1; }, 20000));
         status = d.LabelConnect->Caption();
         PressLookup(d);
+        // Time for a second query to reach the peer, were one sent.
         peers::PumpFor(200);
         ASSERT_EQ(control.Command("release"), "ok");
         stopped = WaitLookupEnd(d);
@@ -561,7 +562,7 @@ TEST_F(LoadCdTest, AnEntryForAnotherDiscLeavesTheNewDrivesListAlone) {
         Select(d, DriveT);
         ASSERT_EQ(control.Command("release"), "ok");
         WaitLookupEnd(d);
-        peers::PumpFor(200);
+        EXPECT_TRUE(testsupport::PumpUntilIdle());
         titles = Captions(d);
     });
     EXPECT_EQ(titles, (std::vector<std::wstring>{L"Track - 02", L"Track - 03"}));

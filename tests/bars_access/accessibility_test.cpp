@@ -25,7 +25,7 @@
 static const bool barsStarted = testsupport::AddBarsEnvironment();
 
 using toolbar_fixture::Fixture;
-using toolbar_fixture::PumpApplicationFor;
+using toolbar_fixture::PumpApplicationUntilIdle;
 using toolbar_fixture::Window;
 
 namespace {
@@ -388,7 +388,7 @@ struct AccessFixture : Fixture {
         // No bar of the program lays caption buttons out: they get their
         // rectangles (window coordinates) from here.
         for (int i = 0; i < 2; ++i) floating->CaptionButtons()->Items(i)->SetRect(TRect{10 + 20 * i, 2, 26 + 20 * i, 14});
-        PumpApplicationFor(50);
+        EXPECT_TRUE(PumpApplicationUntilIdle());
     }
 
     TdxBar* floating = nullptr;

@@ -243,7 +243,9 @@ TEST(MenuAnimation, AHundredMenusClosedDuringTheirAnimationLeaveNothingBehind) {
     const int windows = testsupport::CountThreadWindows();
     const int handles = testsupport::LiveHandles();
     for (int i = 0; i < 100 && !HasFatalFailure(); ++i) openAndClose();
-    testsupport::PumpFor(50);
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return TdxBarAnimationThread::LiveCount() <= threads; }))
+        << "the animation threads did not end";
+    EXPECT_TRUE(testsupport::PumpUntilIdle());
     EXPECT_EQ(threads, TdxBarAnimationThread::LiveCount());
     EXPECT_EQ(windows, testsupport::CountThreadWindows());
     EXPECT_EQ(handles, testsupport::LiveHandles());

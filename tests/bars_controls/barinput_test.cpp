@@ -333,7 +333,7 @@ TEST(BarInput, AClickNeverActivatesABarWindow) {
     ASSERT_TRUE(over.ok);
     ASSERT_TRUE(testsupport::PressLeftButton(true));
     ASSERT_TRUE(testsupport::PressLeftButton(false));
-    testsupport::PumpFor(100);
+    EXPECT_TRUE(testsupport::PumpUntilIdle());
     EXPECT_EQ(GetActiveWindow(), f.form->Handle());
 }
 

@@ -263,6 +263,7 @@ TEST(BarHints, NoHintWhileCustomizingAndOneUpBeforeStillGoes) {
     f.manager->ShowHintFor(true, L"Open", f.ControlOf(open));
     EXPECT_EQ(f.manager->HintObject(), nullptr) << "the request is ignored";
     f.manager->ShowHintFor(true, L"Open", f.ControlOf(open));
+    // Time for a pause's timer to fire, had the request started one.
     testsupport::PumpFor(100);
     EXPECT_FALSE(HintVisible());
 }
@@ -409,7 +410,7 @@ TEST(BarHints, AHundredHintsShownAndHiddenLeaveNoWindowOrHandle) {
         ASSERT_FALSE(HintVisible());
         f.manager->ShowHintFor(true, button->Caption(), f.ControlOf(button));
         ASSERT_TRUE(HintVisible()) << "round " << round;
-        testsupport::PumpFor(1);
+        EXPECT_TRUE(testsupport::PumpUntilIdle());
     });
     EXPECT_EQ(leftHandles, 0);
     EXPECT_EQ(testsupport::CountThreadWindows(), windows);

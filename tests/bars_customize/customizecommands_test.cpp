@@ -114,7 +114,7 @@ struct CommandsForm : DesignedForm {
     }
     TdxBarCustomizationForm* Open() {
         manager->SetCustomizing(true);
-        PumpApplicationFor(20);
+        EXPECT_TRUE(PumpApplicationUntilIdle());
         auto* dialog = dynamic_cast<TdxBarCustomizationForm*>(dxBarCustomizingForm());
         if (dialog) dialog->PageControl->SetActivePage(dialog->tsItems);
         return dialog;
@@ -176,7 +176,7 @@ struct CommandsForm : DesignedForm {
     static void PlaceForDragging(TdxBarCustomizationForm* dialog) {
         dialog->SetBounds(420, 220, dialog->Width(), dialog->Height());
         SetForegroundWindow(dialog->Handle());
-        PumpApplicationFor(50);
+        EXPECT_TRUE(PumpApplicationUntil([&] { return GetForegroundWindow() == dialog->Handle(); }));
     }
 
     TListDesigner designer;
@@ -299,7 +299,7 @@ TEST(CommandsPage, DraggingACommandOntoAToolbarAddsItThereAndReleasingOffEveryBa
     const TPoint inDialog = dialog->DescriptionLabel->ClientToScreen(TPoint{10, 5});
     ASSERT_TRUE(testsupport::DragWithRealInputFromThread(CommandsForm::EntryPoint(dialog->lbItems, 0),
                                                          POINT{inDialog.x, inDialog.y}));
-    PumpApplicationFor(50);
+    EXPECT_TRUE(PumpApplicationUntilIdle());
     EXPECT_EQ(f.Links(f.tools), tools);
     EXPECT_EQ(f.Links(f.extra), extra);
     EXPECT_EQ(f.cut->GetLinkCount(), 0);
@@ -581,7 +581,7 @@ TEST(ItemCommands, DroppingACommandOnTheCategoryListMovesItThere) {
     CommandsForm::PlaceForDragging(dialog);
     ASSERT_TRUE(testsupport::DragWithRealInputFromThread(CommandsForm::EntryPoint(dialog->lbItems, 0),
                                                          CommandsForm::EntryPoint(dialog->lbCategories, 1)));
-    PumpApplicationFor(50);
+    EXPECT_TRUE(PumpApplicationUntilIdle());
     EXPECT_EQ(f.cut->Category(), 1);
     EXPECT_EQ(f.cut->GetLinkCount(), 0) << "no link made";
     EXPECT_EQ(dialog->SelectedCategory(), 1) << "the list shows the command's new category";
@@ -592,7 +592,7 @@ TEST(ItemCommands, DroppingACommandOnTheCategoryListMovesItThere) {
     const TPoint empty = dialog->lbCategories->ClientToScreen(TPoint{20, last.bottom + 30});
     ASSERT_TRUE(testsupport::DragWithRealInputFromThread(CommandsForm::EntryPoint(dialog->lbItems, 0),
                                                          POINT{empty.x, empty.y}));
-    PumpApplicationFor(50);
+    EXPECT_TRUE(PumpApplicationUntilIdle());
     EXPECT_EQ(f.echo->Category(), 1);
     EXPECT_EQ(dialog->SelectedCategory(), 1);
 }
@@ -639,7 +639,7 @@ TEST(CategoryCommands, DraggingACategoryInTheListReordersTheCategories) {
     CommandsForm::PlaceForDragging(dialog);
     ASSERT_TRUE(testsupport::DragWithRealInputFromThread(CommandsForm::EntryPoint(dialog->lbCategories, 2),
                                                          CommandsForm::EntryPoint(dialog->lbCategories, 0)));
-    PumpApplicationFor(50);
+    EXPECT_TRUE(PumpApplicationUntilIdle());
     EXPECT_EQ(f.Entries(dialog->lbCategories), (std::vector<std::wstring>{L"Edit", L"File", L"Effect"}));
     EXPECT_EQ(f.manager->Categories()->Strings(0), L"Edit");
     EXPECT_EQ(f.cut->Category(), 0) << "the commands go with their category";
@@ -663,7 +663,7 @@ TEST(Leaks, AHundredRoundsOfSwitchingAndDraggingLeaveNoWindowOrHandle) {
             ++round;
             for (TTabSheet* page : {dialog->tsToolbars, dialog->tsOptions, dialog->tsItems}) {
                 dialog->PageControl->SetActivePage(page);
-                PumpApplicationFor(1);
+                EXPECT_TRUE(PumpApplicationUntilIdle());
             }
             CommandsForm::PickCategory(dialog, round % 2 ? L"Edit" : L"File");
             UpdateWindow(dialog->lbItems->Handle());

@@ -79,7 +79,7 @@ struct DesignForm : DesignedForm {
     TdxBarItem* Item(int n) { return manager->GetItemByName(L"Button" + IntToStr(n)); }
     TdxBarCustomizationForm* Open() {
         manager->SetCustomizing(true);
-        PumpApplicationFor(20);
+        EXPECT_TRUE(PumpApplicationUntilIdle());
         return dynamic_cast<TdxBarCustomizationForm*>(dxBarCustomizingForm());
     }
 };
@@ -138,7 +138,7 @@ COLORREF PixelOf(TWinControl* control, int x, int y) {
 
 void Repaint(TWinControl* control) {
     RedrawWindow(control->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    PumpApplicationFor(20);
+    EXPECT_TRUE(PumpApplicationUntilIdle());
 }
 
 // Answers the next add-group-items dialog from a thread timer (posted calls
@@ -215,7 +215,7 @@ TEST(DesignPages, EveryListPostedForARefreshIsRefreshedOnce) {
     }
     for (TListBox* list : {dialog->LAllCommands, dialog->lbGroups, dialog->LAllCommands, dialog->lbGroups})
         dialog->PostRefresh(list);
-    PumpApplicationFor(50);
+    EXPECT_TRUE(PumpApplicationUntilIdle());
     EXPECT_EQ(refills, 2);
     EXPECT_EQ(dialog->LAllCommands->Items()->IndexOf(L"stale"), -1);
     EXPECT_EQ(dialog->lbGroups->Items()->IndexOf(L"stale"), -1);
@@ -315,8 +315,7 @@ TEST(AllCommands, AClickSelectsInTheDesignerAndDelFreesTheSelectedItems) {
     list->SetSelected(1, false);
     f.extra->ItemLinks()->AddItem(f.Item(0));
     EXPECT_FALSE(list->Selected(1));
-    PumpApplicationFor(30);
-    EXPECT_TRUE(list->Selected(1));
+    EXPECT_TRUE(PumpApplicationUntil([&] { return list->Selected(1); })) << "the posted refresh did not select it again";
 }
 
 // ---------------------------------------------------------------------------
@@ -479,7 +478,7 @@ TEST(Groups, TheGroupsChangeEventIsChainedAndGivenBackOnClose) {
     EXPECT_GT(calls, 0) << "the earlier listener still hears";
     EXPECT_EQ(dialog->lbGroups->Items()->Count(), 1) << "and the list follows";
     f.manager->SetCustomizing(false);
-    PumpApplicationFor(20);
+    EXPECT_TRUE(PumpApplicationUntilIdle());
     ASSERT_EQ(dxBarCustomizingForm(), nullptr);
     calls = 0;
     group->Free();
@@ -600,7 +599,7 @@ TEST(CheckableButton, APressOpensItsMenuAndThePressThatClosesItDoesNotReopenIt) 
     }
     dialog->PageControl->SetActivePage(dialog->tsItems);
     SetForegroundWindow(dialog->Handle());
-    PumpApplicationFor(50);
+    EXPECT_TRUE(PumpApplicationUntil([&] { return GetForegroundWindow() == dialog->Handle(); }));
     TCheckableButton* button = dialog->CategoriesPopupButton;
     TdxBarPopupMenu* menu = dialog->CategoriesPopupMenu;
     const TPoint center = button->ClientToScreen(TPoint{button->Width() / 2, button->Height() / 2});
@@ -648,6 +647,7 @@ TEST(CheckableButton, APressOpensItsMenuAndThePressThatClosesItDoesNotReopenIt) 
         RunScript();
         press();
         EXPECT_TRUE(PumpApplicationUntil([] { return g_scriptStep == g_script.size(); }, 8000));
+        // Time for the menu to open again from the press, were it to.
         PumpApplicationFor(500);
         reopened = menu->PopupMenuVisible() || g_menuLeftOpen;
         StopScript();
@@ -770,7 +770,7 @@ TEST(KeyTipsTree, SelectableHelpersNestAsTheTreeDoesUnderTheirOwnersClassNames) 
             if (!nodes->Item(i)->Parent()) roots.push_back(TreeText(nodes->Item(i)));
         EXPECT_EQ(roots, (std::vector<std::wstring>{L"TKeyTipOwnerA[TKeyTipOwnerB,TKeyTipOwnerC]", L"TKeyTipOwnerC"}));
         f.manager->SetCustomizing(false);
-        PumpApplicationFor(20);
+        EXPECT_TRUE(PumpApplicationUntilIdle());
     }
 }
 
@@ -789,7 +789,7 @@ TEST(DesignLeaks, RoundsOfTheDesignPagesLeaveNoWindowsHandlesOrGroups) {
         dialog->aAddGroup->Execute();
         SelectEntries(dialog->lbGroups, {dialog->lbGroups->Items()->Strings(0)});
         dialog->aDeleteGroup->Execute();
-        PumpApplicationFor(1);
+        EXPECT_TRUE(PumpApplicationUntilIdle());
         dialog->Close();
         PumpApplicationUntil([] { return dxBarCustomizingForm() == nullptr; }, 1000);
     };

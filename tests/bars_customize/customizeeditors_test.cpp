@@ -62,7 +62,7 @@ struct DesigningForm : DesignedForm {
     // command does; the open editor.
     TdxBarSubMenuEditor* OpenEditor(TdxBarItemLinks* links) {
         dxBarShowSubMenuEditor(links);
-        PumpApplicationFor(20);
+        EXPECT_TRUE(PumpApplicationUntilIdle());
         return dxBarSubMenuEditor();
     }
 
@@ -144,7 +144,7 @@ TEST(SubMenuEditor, OpenedAgainTheEditorTakesTheNewLinksAndTheOldMenuCloses) {
     // The old owner is no longer watched: freeing it leaves the editor.
     f.open->Free();
     f.open = nullptr;
-    PumpApplicationFor(20);
+    EXPECT_TRUE(PumpApplicationUntilIdle());
     EXPECT_EQ(dxBarSubMenuEditor(), editor);
 }
 
@@ -155,7 +155,7 @@ TEST(SubMenuEditor, TheMenuFollowsAMoveOfTheEditor) {
     const TPoint moves[] = {{editor->Left() + 40, editor->Top() + 30}, {120, 260}};
     for (const TPoint& to : moves) {
         SetWindowPos(editor->Handle(), nullptr, to.x, to.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        PumpApplicationFor(10);
+        EXPECT_TRUE(PumpApplicationUntilIdle());
         EXPECT_EQ(WindowRect(editor->Handle()).left, to.x);
         ExpectMenuUnderEditor(editor, f.open->ItemLinks());
     }
@@ -188,7 +188,7 @@ TEST(SubMenuEditor, ClosingTheEditorClosesItsMenuAndActivationOpensItAgain) {
     ExpectMenuUnderEditor(editor, f.open->ItemLinks());
     TcxObjectLife menu(f.open->ItemLinks()->BarControl());
     editor->Close();
-    PumpApplicationFor(20);
+    EXPECT_TRUE(PumpApplicationUntilIdle());
     EXPECT_EQ(dxBarSubMenuEditor(), nullptr);
     EXPECT_FALSE(menu.Alive()) << "the menu window went with the editor";
     EXPECT_EQ(f.open->ItemLinks()->BarControl(), nullptr);
@@ -201,7 +201,7 @@ TEST(SubMenuEditor, FreeingTheLinksOwnerClosesTheEditor) {
     f.open->Free();
     f.open = nullptr;
     EXPECT_EQ(dxBarSubMenuEditor(), nullptr) << "no editor for links that are gone";
-    PumpApplicationFor(20);
+    EXPECT_TRUE(PumpApplicationUntilIdle());
     EXPECT_FALSE(menu.Alive()) << "no menu window left behind";
 }
 
@@ -210,7 +210,7 @@ TEST(SubMenuEditor, LeavingCustomizingFreesTheEditorAndItsMenu) {
     ASSERT_NE(f.OpenEditor(f.open->ItemLinks()), nullptr);
     TcxObjectLife menu(f.open->ItemLinks()->BarControl());
     dxBarCustomizingForm()->Close();
-    PumpApplicationFor(20);
+    EXPECT_TRUE(PumpApplicationUntilIdle());
     EXPECT_EQ(dxBarCustomizingForm(), nullptr);
     EXPECT_EQ(dxBarSubMenuEditor(), nullptr);
     EXPECT_FALSE(menu.Alive());
@@ -242,7 +242,7 @@ TEST(SubMenuEditor, ShownInsideTheWorkArea) {
     editor->Hide();
     editor->SetBounds(-400, -300, editor->Width(), editor->Height());
     editor->Show();
-    PumpApplicationFor(10);
+    EXPECT_TRUE(PumpApplicationUntil([&] { return IsWindowVisible(editor->Handle()); }));
     MONITORINFO info{};
     info.cbSize = sizeof(info);
     GetMonitorInfoW(MonitorFromWindow(editor->Handle(), MONITOR_DEFAULTTONEAREST), &info);
@@ -273,7 +273,7 @@ void PressOnFrame(HWND editor, WPARAM hitTest) {
     SendMessageW(editor, WM_NCLBUTTONDOWN, hitTest, MAKELPARAM(r.right - 8, r.top + 8));
     done = true;
     releaser.join();
-    PumpApplicationFor(20);
+    EXPECT_TRUE(PumpApplicationUntilIdle());
 }
 
 TEST(SubMenuEditor, APressOnTheCloseButtonClosesTheMenuAnyOtherActivatesTheEditor) {
@@ -288,7 +288,7 @@ TEST(SubMenuEditor, APressOnTheCloseButtonClosesTheMenuAnyOtherActivatesTheEdito
     // Another window active, a press on the caption activates the editor,
     // which opens its menu again.
     SetActiveWindow(dxBarCustomizingForm()->Handle());
-    PumpApplicationFor(20);
+    EXPECT_TRUE(PumpApplicationUntil([] { return GetActiveWindow() == dxBarCustomizingForm()->Handle(); }));
     ASSERT_NE(GetActiveWindow(), editor->Handle());
     PressOnFrame(editor->Handle(), HTCAPTION);
     EXPECT_EQ(GetActiveWindow(), editor->Handle());
@@ -300,11 +300,9 @@ TEST(SubMenuEditor, HiddenAndShownWithTheForm) {
     TdxBarSubMenuEditor* editor = f.OpenEditor(f.open->ItemLinks());
     ASSERT_NE(editor, nullptr);
     f.form->Hide();
-    PumpApplicationFor(20);
-    EXPECT_FALSE(IsWindowVisible(editor->Handle()));
+    EXPECT_TRUE(PumpApplicationUntil([&] { return !IsWindowVisible(editor->Handle()); }));
     f.form->Show();
-    PumpApplicationFor(20);
-    EXPECT_TRUE(IsWindowVisible(editor->Handle()));
+    EXPECT_TRUE(PumpApplicationUntil([&] { return IsWindowVisible(editor->Handle()); }));
     EXPECT_EQ(dxBarSubMenuEditor(), editor);
 }
 
@@ -356,7 +354,7 @@ TEST(SubMenuEditor, ADragOverTheEditorOpensTheMenuForAnItemItTakes) {
                             return true;
                         }});
         f.manager->DragItem(item, nullptr);
-        PumpApplicationFor(20);
+        EXPECT_TRUE(PumpApplicationUntilIdle());
         EXPECT_TRUE(script.Done() && script.gaveUp.empty()) << c.name;
         EXPECT_EQ(opened, c.opens) << c.name;
         if (c.opens) {
@@ -517,7 +515,7 @@ TEST(DialogCommands, AddItemMakesAnItemOfTheSelectedCategoryAndTheSubMenuEditorO
     DesigningForm f;
     f.open->SetCategory(1);
     f.manager->SetCustomizing(true);
-    PumpApplicationFor(20);
+    EXPECT_TRUE(PumpApplicationUntilIdle());
     auto* dialog = dynamic_cast<TdxBarCustomizationForm*>(dxBarCustomizingForm());
     ASSERT_NE(dialog, nullptr);
     dialog->PageControl->SetActivePage(dialog->tsItems);
@@ -547,7 +545,7 @@ TEST(DialogCommands, AddItemMakesAnItemOfTheSelectedCategoryAndTheSubMenuEditorO
     dialog->UpdateItemActions();
     ASSERT_TRUE(dialog->aSubMenuEditor->Enabled());
     EXPECT_TRUE(dialog->aSubMenuEditor->Execute());
-    PumpApplicationFor(20);
+    EXPECT_TRUE(PumpApplicationUntilIdle());
     ASSERT_NE(dxBarSubMenuEditor(), nullptr);
     EXPECT_EQ(dxBarSubMenuEditor()->ItemLinks(), f.open->ItemLinks());
 }

@@ -47,7 +47,7 @@ using namespace toolbar_fixture;
 struct CustomizeForm : DesignedForm {
     TdxBarCustomizationForm* Open() {
         manager->SetCustomizing(true);
-        PumpApplicationFor(20);
+        EXPECT_TRUE(PumpApplicationUntilIdle());
         return dynamic_cast<TdxBarCustomizationForm*>(dxBarCustomizingForm());
     }
     // The captions of the toolbar list, in order.
@@ -79,7 +79,7 @@ TEST(Opening, CustomizeOpensTheDialogOnceAndDisablesEveryManagersFormUntilClose)
     // "&Customize..." of the toolbars menu.
     dxBarDesignController()->PopupManager = f.manager;
     dxBarDesignController()->CustomizeEntryClick(nullptr);
-    PumpApplicationFor(20);
+    EXPECT_TRUE(PumpApplicationUntilIdle());
     dialog = dynamic_cast<TdxBarCustomizationForm*>(dxBarCustomizingForm());
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(IsWindowVisible(dialog->Handle()));
@@ -100,7 +100,7 @@ TEST(Opening, CustomizeOpensTheDialogOnceAndDisablesEveryManagersFormUntilClose)
 
     ClickControl(dialog->BClose);
     EXPECT_TRUE(PumpApplicationUntil([] { return dxBarCustomizingForm() == nullptr; }));
-    PumpApplicationFor(20);
+    EXPECT_TRUE(PumpApplicationUntilIdle());
     EXPECT_FALSE(f.manager->IsCustomizing());
     EXPECT_TRUE(IsWindowEnabled(f.form->Handle()));
     EXPECT_TRUE(IsWindowEnabled(second.form->Handle()));
@@ -260,7 +260,7 @@ TEST(ToolbarList, ARealClickOnACheckBoxHidesItsToolbarAndOneOnTheCaptionOnlySele
     TdxBarCustomizationForm* dialog = f.Open();
     ASSERT_NE(dialog, nullptr);
     SetForegroundWindow(dialog->Handle());
-    PumpApplicationFor(50);
+    EXPECT_TRUE(PumpApplicationUntil([&] { return GetForegroundWindow() == dialog->Handle(); }));
     TListBox* list = dialog->lbBarsList;
     const TRect entry = list->ItemRect(1);
     const int height = entry.bottom - entry.top;
@@ -276,7 +276,7 @@ TEST(ToolbarList, ARealClickOnACheckBoxHidesItsToolbarAndOneOnTheCaptionOnlySele
     EXPECT_TRUE(f.manager->IsSelectedObject(f.extra));
     PumpApplicationFor(600);  // no double click with the next press
     ASSERT_TRUE(click(caption));
-    PumpApplicationFor(50);
+    EXPECT_TRUE(PumpApplicationUntilIdle());
     EXPECT_FALSE(f.extra->Visible()) << "a single click on the caption does not toggle";
 }
 
@@ -425,7 +425,7 @@ TEST(ToolbarList, ARenameElsewhereShowsInTheOpenDialogsList) {
         EXPECT_EQ(f.Listed(dialog), c.listed) << c.name;
         EXPECT_EQ(f.extra->Caption(), c.listed[1]) << c.name;
         EXPECT_EQ(dialog->GetBar(), f.extra) << c.name << ": the entry stays selected";
-        PumpApplicationFor(20);
+        EXPECT_TRUE(PumpApplicationUntilIdle());
         EXPECT_EQ(f.Listed(dialog), c.listed) << c.name << ": and nothing queued undoes it";
     }
 }
@@ -594,7 +594,7 @@ TEST(Leaks, AHundredOpeningsAndClosingsLeaveNoWindowsOrHandles) {
     CustomizeForm f;
     auto cycle = [&] {
         f.manager->SetCustomizing(true);
-        PumpApplicationFor(1);
+        EXPECT_TRUE(PumpApplicationUntilIdle());
         if (TdxBarCustomCustomizationForm* dialog = dxBarCustomizingForm()) dialog->Close();
         PumpApplicationUntil([] { return dxBarCustomizingForm() == nullptr; }, 1000);
     };

@@ -29,9 +29,9 @@ struct DialogFixture : Fixture {
     DialogFixture() {
         edit = customizing_fixture::AddEdit(*this, effects);
         manager->SetCustomizing(true);
-        PumpApplicationFor(50);
+        EXPECT_TRUE(PumpApplicationUntilIdle());
         if (TCustomForm* dialog = dxBarCustomizingForm()) dialog->SetBounds(800, 60, dialog->Width(), dialog->Height());
-        PumpApplicationFor(20);
+        EXPECT_TRUE(PumpApplicationUntilIdle());
     }
     ~DialogFixture() {
         if (TdxBarDesignController* controller = dxBarDesignController()) controller->SetCurrentSelection(nullptr);
@@ -82,14 +82,14 @@ TEST(CustomizeDialogMouse, APressOnADisabledFormsToolbarSelectsOnlyWhileTheDialo
 
         ASSERT_TRUE(testsupport::MovePointerTo(f.At(f.transport, 1))) << c.name;
         ASSERT_TRUE(testsupport::PressLeftButton(true)) << c.name;
-        PumpApplicationFor(50);
+        EXPECT_TRUE(PumpApplicationUntilIdle());
         const bool selected = f.manager->SelectedItemControl() == link->Control() && link->Control();
         EXPECT_EQ(selected, c.selects) << c.name;
         if (c.selects) {
             EXPECT_EQ(GetCapture(), Window(f.transport)->Handle()) << c.name << ": the press waits for a drag";
         }
         ASSERT_TRUE(testsupport::PressLeftButton(false)) << c.name;
-        PumpApplicationFor(50);
+        EXPECT_TRUE(PumpApplicationUntilIdle());
         EXPECT_EQ(GetCapture(), nullptr) << c.name << ": the release gives the capture back";
         EXPECT_EQ(GetForegroundWindow(), front) << c.name;
         EXPECT_EQ(f.transport->ItemLinks()->Count(), 3) << c.name << ": a press and release drag nothing";
@@ -103,7 +103,7 @@ TEST(CustomizeDialogMouse, ThePressBringsTheDialogBackToTheFront) {
     // The form itself is active (disabled, as the dialog left it): its bars
     // take the mouse as well.
     SetActiveWindow(f.form->Handle());
-    PumpApplicationFor(50);
+    PumpApplicationUntil([&] { return GetActiveWindow() == f.form->Handle(); });
     if (GetActiveWindow() != f.form->Handle()) GTEST_SKIP() << "the disabled form cannot be made active here";
     TdxBarItemLink* link = f.Link(f.effects, 0);
     ASSERT_TRUE(testsupport::MovePointerTo(f.At(f.effects, 0)));
@@ -129,7 +129,7 @@ TEST(CustomizeDialogMouse, TheToolbarSetsItsOwnCursorOverTheDisabledForm) {
         ASSERT_TRUE(testsupport::MovePointerTo(f.At(f.effects, 0))) << c.name;
         SetCursor(CursorOf(crDefault));
         ASSERT_TRUE(testsupport::MovePointerTo(f.At(f.effects, 3, c.fromRight))) << c.name;
-        PumpApplicationFor(50);
+        EXPECT_TRUE(PumpApplicationUntilIdle());
         EXPECT_EQ(GetCursor() == CursorOf(crdxBarEditSizing), c.sizing) << c.name;
     }
     EXPECT_EQ(GetForegroundWindow(), f.Dialog()) << "moves leave the dialog where it is";

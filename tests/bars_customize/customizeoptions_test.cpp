@@ -38,11 +38,11 @@ struct OptionsForm : DesignedForm {
     TdxBarCustomizationForm* Open(TdxBarManagerStyle style = bmsOffice11) {
         manager->SetStyle(style);
         manager->SetCustomizing(true);
-        PumpApplicationFor(20);
+        EXPECT_TRUE(PumpApplicationUntilIdle());
         dialog = dynamic_cast<TdxBarCustomizationForm*>(dxBarCustomizingForm());
         if (dialog) {
             dialog->PageControl->SetActivePage(dialog->tsOptions);
-            PumpApplicationFor(20);
+            EXPECT_TRUE(PumpApplicationUntilIdle());
         }
         return dialog;
     }
@@ -202,7 +202,7 @@ TEST(OptionsPage, TheEffectiveStyleChoosesThePanelAlsoWhenItChangesWhileTheDialo
         EXPECT_EQ(Showing(dialog->EnhancedOptionsPanel), !c.standard);
         // The other kind of style, set while the dialog is open.
         f.manager->SetStyle(c.standard ? bmsOffice11 : bmsStandard);
-        PumpApplicationFor(20);
+        EXPECT_TRUE(PumpApplicationUntilIdle());
         EXPECT_EQ(Showing(dialog->StandardOptionsPanel), !c.standard);
         EXPECT_EQ(Showing(dialog->EnhancedOptionsPanel), c.standard);
     }
@@ -307,7 +307,7 @@ TEST(OptionsPage, EachCheckBoxShowsItsManagerPropertyAndAClickWritesIt) {
             }
 
             ClickControl(box);
-            PumpApplicationFor(10);
+            EXPECT_TRUE(PumpApplicationUntilIdle());
             EXPECT_EQ(o.get(f.manager), !initial) << "the click went into the manager";
             EXPECT_EQ(box->Checked(), !initial);
             if (o.twin) {
@@ -315,7 +315,7 @@ TEST(OptionsPage, EachCheckBoxShowsItsManagerPropertyAndAClickWritesIt) {
             }
 
             ClickControl(box);
-            PumpApplicationFor(10);
+            EXPECT_TRUE(PumpApplicationUntilIdle());
             EXPECT_EQ(o.get(f.manager), initial) << "and back";
         }
     }
@@ -379,18 +379,18 @@ TEST(OptionsPage, UncheckingABoxDisablesItsDependentWithoutChangingTheDependents
             EXPECT_TRUE(WindowEnabled(dependent));
 
             ClickControl(first);
-            PumpApplicationFor(10);
+            EXPECT_TRUE(PumpApplicationUntilIdle());
             EXPECT_FALSE(c.firstValue(f.manager));
             EXPECT_FALSE(WindowEnabled(dependent));
             EXPECT_EQ(dependent->Checked(), dependentOn) << "the box keeps its value";
             EXPECT_EQ(c.dependentValue(f.manager), dependentOn) << "and so does the manager";
             // A click on the disabled box does nothing.
             ClickControl(dependent);
-            PumpApplicationFor(10);
+            EXPECT_TRUE(PumpApplicationUntilIdle());
             EXPECT_EQ(c.dependentValue(f.manager), dependentOn);
 
             ClickControl(first);
-            PumpApplicationFor(10);
+            EXPECT_TRUE(PumpApplicationUntilIdle());
             EXPECT_TRUE(c.firstValue(f.manager));
             EXPECT_TRUE(WindowEnabled(dependent));
         }
@@ -458,13 +458,13 @@ TEST(OptionsPage, LargeIconsMakeTheToolbarsTallerAndBack) {
     const int toolsHeight = tools->Height(), siteHeight = f.top->Height();
 
     ClickControl(dialog->CBLargeIconsEx);
-    PumpApplicationFor(20);
+    EXPECT_TRUE(PumpApplicationUntilIdle());
     ASSERT_TRUE(f.manager->ImageOptions()->LargeIcons());
     EXPECT_GE(tools->Height(), toolsHeight + 16) << "the glyphs went from 16 to 32 pixels";
     EXPECT_GE(f.top->Height(), siteHeight + 32) << "both rows of the dock site grew";
 
     ClickControl(dialog->CBLargeIconsEx);
-    PumpApplicationFor(20);
+    EXPECT_TRUE(PumpApplicationUntilIdle());
     EXPECT_EQ(tools->Height(), toolsHeight);
     EXPECT_EQ(f.top->Height(), siteHeight);
 }
@@ -482,7 +482,7 @@ TEST(OptionsPage, ResetMyUsageDataAsksAndOnlyYesRestoresTheDesignedRecentUse) {
         TDialogScript script;
         script.AnswerMessageBox(answer);
         ClickControl(dialog->BResetUsageData);
-        PumpApplicationFor(10);
+        EXPECT_TRUE(PumpApplicationUntilIdle());
         ASSERT_EQ(script.MessageBoxes().size(), 1u);
         const TMessageBoxRecord& box = script.MessageBoxes()[0];
         EXPECT_EQ(box.Text,

@@ -174,7 +174,7 @@ TEST(Selection, AtRunTimeOnlyTheLinkSelectedLastIsFramed) {
     TdxBarItemLink* twin = bar->ItemLinks()->AddItem(link->Item());
     bar->SetVisible(true);
     TdxBarItemLink* other = f.Link(f.effects, 1);
-    PumpApplicationFor(100);
+    EXPECT_TRUE(PumpApplicationUntilIdle());
     for (TdxBarItemLink* shown : {link, twin, other}) ASSERT_NE(shown->Control(), nullptr);
     f.controller->Select(link, 0);
     ASSERT_TRUE(twin->IsSelected());
@@ -235,7 +235,7 @@ TEST(CustomizingPresses, ALeftOrRightPressSelectsTheLinkOnlyWhileCustomizing) {
     const auto pressAt = [&](TdxBarItemLink* link, int button) {
         if (!testsupport::MovePointerTo(ScreenPoint(window, Centre(link->Control()->GetItemRect())))) return false;
         const bool pressed = testsupport::PressButton(button, true) && testsupport::PressButton(button, false);
-        PumpApplicationFor(100);
+        EXPECT_TRUE(PumpApplicationUntilIdle());
         return pressed;
     };
     ASSERT_TRUE(pressAt(first, VK_LBUTTON));

@@ -167,7 +167,7 @@ TEST(DragAndDrop, EachPathEndsInItsLayoutWithItsCursor) {
         DragFixture f;
         ASSERT_TRUE(f.Activate()) << c.name;
         c.setup(f);
-        PumpApplicationFor(50);
+        EXPECT_TRUE(PumpApplicationUntilIdle());
         TdxBarItemLink* link = c.dragged >= 0 ? f.Link(f.effects, c.dragged) : nullptr;
         TdxBarItem* item = f.Link(f.effects, std::max(c.dragged, 0))->Item();
         const POINT start = f.At(f.effects, std::max(c.dragged, 0), 0.5);
@@ -427,7 +427,7 @@ TEST(DragAndDrop, AnEntryOfAnOpenMenuIsSelectedByAPressAndDraggedOntoAToolbar) {
 
     ASSERT_TRUE(testsupport::MovePointerTo(press));
     ASSERT_TRUE(testsupport::PressLeftButton(true));
-    PumpApplicationFor(50);
+    EXPECT_TRUE(PumpApplicationUntilIdle());
     ASSERT_TRUE(dxBarIsBarControlAlive(menuWindow)) << "the press kept the menu";
     EXPECT_TRUE(IsWindowVisible(menuWindow->Handle()));
     EXPECT_EQ(f.manager->GetSelectedLink(), open);
@@ -447,7 +447,7 @@ TEST(DragAndDrop, AnEntryOfAnOpenMenuIsSelectedByAPressAndDraggedOntoAToolbar) {
         PumpUntil([&] { return script.Done(); }, 3000);
     }
     testsupport::PressLeftButton(false);
-    PumpApplicationFor(50);
+    EXPECT_TRUE(PumpApplicationUntilIdle());
     EXPECT_TRUE(dragged);
     EXPECT_EQ(f.Layout(f.transport), "? x y z") << "the entry went to the front of the toolbar";
     EXPECT_EQ(entries->Count(), 1) << "and left its menu";
@@ -463,7 +463,7 @@ TEST(DragAndDrop, APressOnAToolbarAfterAnEntryOfAnOpenMenuClosesTheMenu) {
     const TPoint c = menuWindow->ClientToScreen(Centre(open->ItemRect()));
     ASSERT_TRUE(testsupport::MovePointerTo(POINT{c.x, c.y}));
     ASSERT_TRUE(testsupport::PressLeftButton(true) && testsupport::PressLeftButton(false));
-    PumpApplicationFor(50);
+    EXPECT_TRUE(PumpApplicationUntilIdle());
     ASSERT_EQ(f.manager->GetSelectedLink(), open);
 
     ASSERT_TRUE(f.ClickAt(Window(f.effects), Centre(f.LinkRect(f.effects, 1))));
@@ -555,13 +555,13 @@ TEST(DragThreshold, OnlyAPointerLeavingTheSystemsDragRectangleStartsTheDrag) {
                            c.drags ? 200 : 10);
             ASSERT_TRUE(testsupport::MovePointerTo(press)) << name;
             ASSERT_TRUE(testsupport::PressLeftButton(true)) << name;
-            PumpApplicationFor(50);
+            EXPECT_TRUE(PumpApplicationUntilIdle());
             EXPECT_TRUE(window->DragPending()) << name << ": the press waits";
             EXPECT_EQ(GetCapture(), window->Handle()) << name;
             ASSERT_TRUE(testsupport::MovePointerTo(POINT{press.x + c.dx, press.y + c.dy})) << name;
             PumpUntil([&] { return script.Done(); }, c.drags ? 3000 : 300);
             ASSERT_TRUE(testsupport::PressLeftButton(false)) << name;
-            PumpApplicationFor(50);
+            EXPECT_TRUE(PumpApplicationUntilIdle());
         }
         EXPECT_EQ(dragged, c.drags) << name;
         if (c.drags) {
@@ -580,7 +580,7 @@ TEST(DragThreshold, OnlyAPointerLeavingTheSystemsDragRectangleStartsTheDrag) {
 struct ResizeFixture : DragFixture {
     ResizeFixture() {
         edit = customizing_fixture::AddEdit(*this, effects);
-        PumpApplicationFor(50);
+        EXPECT_TRUE(PumpApplicationUntilIdle());
         link = effects->ItemLinks()->GetItem(3);
         window = Window(effects);
         window->SelectItemControl(link->Control());
@@ -671,7 +671,7 @@ TEST(EditResizing, TheReleaseSetsTheUserWidthDownToTheMinimumAndALostCaptureNoth
             ReleaseCapture();
         else
             f.Send(WM_LBUTTONUP, x + c.dx);
-        PumpApplicationFor(50);
+        EXPECT_TRUE(PumpApplicationUntilIdle());
         EXPECT_FALSE(f.window->IsResizingItem()) << c.name;
         EXPECT_EQ(f.link->HasUserDefine(udWidth), c.changes) << c.name;
         const int width = f.Rect().right - f.Rect().left;
@@ -702,7 +702,7 @@ TEST(DragLeaks, AHundredDragsAndDropsLeaveNoWindowsHandlesOrLinks) {
         const int last = f.effects->ItemLinks()->Count() - 1;
         TScript script2({f.MoveTo([&] { return f.At(f.effects, last, 0.8); }), f.Post(WM_LBUTTONUP)});
         f.manager->DragItem(f.Link(f.transport, 0)->Item(), f.Link(f.transport, 0));
-        PumpApplicationFor(5);
+        EXPECT_TRUE(PumpApplicationUntilIdle());
     };
     round();
     const DWORD user = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS);

@@ -71,7 +71,7 @@ struct LinkMenuFixture : CustomizingFixture {
     void ShowMenu(TdxBarItemLink* link) {
         controller->Select(link, 2);
         controller->ShowLinkPopup(link->GetBarControl(), link);
-        PumpApplicationFor(30);
+        EXPECT_TRUE(PumpApplicationUntilIdle());
     }
     // A real press and release of button at the centre of link's control.
     ::testing::AssertionResult PressOn(TdxBarItemLink* link, int button) {
@@ -80,7 +80,7 @@ struct LinkMenuFixture : CustomizingFixture {
         if (!testsupport::MovePointerTo(POINT{p.x, p.y})) return ::testing::AssertionFailure() << "no move";
         if (!testsupport::PressButton(button, true) || !testsupport::PressButton(button, false))
             return ::testing::AssertionFailure() << "the button did not go down and up";
-        PumpApplicationFor(150);
+        EXPECT_TRUE(PumpApplicationUntilIdle());
         return ::testing::AssertionSuccess();
     }
     void ClosePopup() {
@@ -221,7 +221,7 @@ TEST(LinkMenu, ResetDropsTheLinksUserSettings) {
     ASSERT_NE(reset->Control(), nullptr);
     const TPoint p = popup->ClientToScreen(Centre(reset->Control()->GetItemRect()));
     ASSERT_TRUE(testsupport::MovePointerTo(POINT{p.x, p.y}));
-    PumpApplicationFor(50);
+    EXPECT_TRUE(PumpApplicationUntilIdle());
     ASSERT_TRUE(testsupport::PressLeftButton(true) && testsupport::PressLeftButton(false));
     PumpApplicationUntil([&f] { return f.controller->Popup == nullptr; }, 2000);
     EXPECT_EQ(link->UserDefine(), 0);
@@ -485,7 +485,7 @@ TEST(LinkMenu, APopupWhoseFillAddsNothingIsNotShownAndDisturbsNoOpenMenu) {
     f.manager->SetCustomizing(false);
     // The toolbars menu is open with its items.
     f.controller->ShowToolbarsPopup(f.manager, Window(f.effects)->GetPainter());
-    PumpApplicationFor(30);
+    EXPECT_TRUE(PumpApplicationUntilIdle());
     const int items = f.controller->MenuItems()->Count();
     ASSERT_GT(items, 0);
     int fills = 0;

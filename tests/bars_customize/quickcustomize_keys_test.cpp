@@ -43,7 +43,7 @@ TEST(QuickCustomizationKeys, KeysThePopupWorksWithKeepItOpenOthersCloseItAndGoOn
         ASSERT_EQ(dxBarActiveControl, nullptr) << "no bar window is active";
         f.target->keyDowns.clear();
         testsupport::PressKeys(c.keys);
-        PumpApplicationFor(150);
+        EXPECT_TRUE(PumpApplicationUntilIdle());
         EXPECT_EQ(f.Popup() != nullptr, c.staysOpen);
         EXPECT_EQ(Window(f.tools)->GetMarkDrawState() == 2, c.staysOpen);
         const std::vector<WORD>& got = f.target->keyDowns;
@@ -117,7 +117,7 @@ TEST(QuickCustomizationKeys, UpAndDownMoveBetweenTheRowsOfThePopup) {
         TdxBarItemControl* to = QuickForm::Entry(popup, c.to);
         ASSERT_NE(to, nullptr);
         if (to == from)
-            PumpApplicationFor(150);
+            EXPECT_TRUE(PumpApplicationUntilIdle());
         else
             PumpApplicationUntil([&] { return f.Popup() != popup || popup->GetSelectedControl() != from; });
         ASSERT_EQ(f.Popup(), popup) << "the popup stays open";

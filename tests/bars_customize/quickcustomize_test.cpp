@@ -217,7 +217,7 @@ TEST(QuickCustomization, ResetToolbarAsksAndOnlyOKRestoresTheDesignedLinks) {
         script.AnswerMessageBox(answer);
         ASSERT_TRUE(f.ClickControl(menu, reset->Control()));
         ASSERT_TRUE(PumpApplicationUntil([&] { return !script.MessageBoxes().empty(); }));
-        PumpApplicationFor(50);
+        EXPECT_TRUE(PumpApplicationUntilIdle());
         EXPECT_EQ(script.MessageBoxes()[0].Text, L"Are you sure you want to reset the changes made to the 'Tools' toolbar?");
         EXPECT_EQ(f.tools->ItemLinks()->Count(), 6);
         EXPECT_EQ(f.tools->ItemLinks()->GetItem(0)->Visible(), answer == IDOK);
@@ -384,7 +384,7 @@ TEST(ToolbarsMenu, TheInternalBarOfAPopupIsNotListedAndAnEmptiedListIsNotShown) 
     EXPECT_EQ(Entries(popup->ItemLinks()),
               (std::vector<std::wstring>{L"[x] Tools", L"[x] Extra", L"[ ] Spare", L"|&Customize..."}));
     popup->CloseUp(dxBarCloseUpWithoutChoice);
-    PumpApplicationFor(50);
+    EXPECT_TRUE(PumpApplicationUntilIdle());
     // The manager's event may change the list; emptied, nothing shows.
     int asked = 0;
     f.manager->OnShowToolbarsPopup = [&](TObject*, TPersistent* links) {
@@ -437,7 +437,7 @@ TEST(QuickCustomization, AHundredPopupsLeaveNoWindowsHandlesOrInternalItems) {
         window->SetMarkState(0);
         controller->ShowToolbarsPopup(f.manager, window->GetPainter());
         if (TdxBarToolbarsPopup* list = ShownToolbarsPopup()) list->CloseUp(dxBarCloseUpWithoutChoice);
-        PumpApplicationFor(1);
+        EXPECT_TRUE(PumpApplicationUntilIdle());
     };
     cycle();
     const int windows = testsupport::CountThreadWindows();
@@ -459,7 +459,7 @@ TEST(QuickCustomization, APictureOfThePopupAndItsMenuIsSavedForReview) {
     ASSERT_NE(popup, nullptr);
     TdxBarSubMenuControl* menu = f.OpenCustomizeMenu(popup);
     ASSERT_NE(menu, nullptr);
-    PumpApplicationFor(100);
+    EXPECT_TRUE(PumpApplicationUntilIdle());
     TRect bounds = ScreenRect(f.form->Handle());
     for (HWND wnd : {popup->Handle(), menu->Handle()}) {
         const TRect r = ScreenRect(wnd);

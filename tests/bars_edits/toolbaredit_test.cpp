@@ -38,7 +38,7 @@ namespace toolbaredit_test {
 void Chord(const std::vector<WORD>& keys) {
     testsupport::PressKeys(keys);
     testsupport::PumpUntil([] { return GetQueueStatus(QS_KEY) == 0; }, 3000);
-    testsupport::PumpFor(30);
+    EXPECT_TRUE(testsupport::PumpUntilIdle());
 }
 void Type(const std::wstring& keys) {
     for (wchar_t vk : keys) Chord({static_cast<WORD>(vk)});
@@ -67,7 +67,9 @@ struct ToolbarWithEdits {
                                       nullptr, nullptr, nullptr);
         SetForegroundWindow(form->Handle());
         ::SetFocus(focusTarget);
-        testsupport::PumpFor(30);
+        EXPECT_TRUE(testsupport::PumpUntil([&] {
+            return GetForegroundWindow() == form->Handle() && GetFocus() == focusTarget;
+        })) << "the form did not come to the front with the focus in its edit";
     }
     ~ToolbarWithEdits() { DestroyWindow(focusTarget); }
 
@@ -146,7 +148,7 @@ TEST(ToolbarEdit, EnterStoresEscDropsAndAClickElsewhereStoresOnlyWithAlwaysSaveT
             ASSERT_TRUE(testsupport::MovePointerTo(POINT{r.left + 10, r.top + 5}));
             testsupport::PressLeftButton(true);
             testsupport::PressLeftButton(false);
-            testsupport::PumpFor(30);
+            EXPECT_TRUE(testsupport::PumpUntilIdle());
         }
         EXPECT_FALSE(control->Focused());
         EXPECT_FALSE(IsWindowVisible(control->GetWindowHandle()));
@@ -238,10 +240,10 @@ TEST(ToolbarEdit, AnotherManagersFormActivationLeavesTheFocusedEditorOpenAndOurs
         SetForegroundWindow(f.form->Handle());
         ASSERT_TRUE(testsupport::PumpUntil([&] { return GetActiveWindow() == f.form->Handle(); }, 3000));
         // Late messages of the activation changes land first.
-        testsupport::PumpFor(200);
+        EXPECT_TRUE(testsupport::PumpUntilIdle());
         ASSERT_TRUE(f.Focus(f.edit));
         TdxBarEditControl* control = f.Control(f.edit);
-        testsupport::PumpFor(100);
+        EXPECT_TRUE(testsupport::PumpUntilIdle());
         ASSERT_TRUE(control->Focused());
         // The form is told, as an MDI child would be, that it became active
         // and then inactive (a form's own activation handling would move the
@@ -249,7 +251,7 @@ TEST(ToolbarEdit, AnotherManagersFormActivationLeavesTheFocusedEditorOpenAndOurs
         const HWND target = c.ourForm ? f.form->Handle() : otherForm->Handle();
         SendMessageW(target, WM_MDIACTIVATE, 0, reinterpret_cast<LPARAM>(target));
         SendMessageW(target, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(target), 0);
-        testsupport::PumpFor(30);
+        EXPECT_TRUE(testsupport::PumpUntilIdle());
         EXPECT_EQ(control->Focused(), c.staysFocused);
         EXPECT_EQ(GetFocus() == control->GetWindowHandle(), c.staysFocused);
     }
@@ -313,7 +315,7 @@ bool PressOnPart(TdxBarItemControl* control, int part, bool release) {
     const TPoint p = control->BarWindow()->ClientToScreen(TPoint{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
     if (!testsupport::MovePointerTo(POINT{p.x, p.y}) || !testsupport::PressLeftButton(true)) return false;
     if (release && !testsupport::PressLeftButton(false)) return false;
-    testsupport::PumpFor(30);
+    EXPECT_TRUE(testsupport::PumpUntilIdle());
     return true;
 }
 
@@ -371,15 +373,18 @@ TEST(ToolbarEdit, TheFrameRoundTheEditBoxDragsTheToolbarWhileTheBoxAndCaptionTak
         const TPoint away = window->ClientToScreen(TPoint{item.left, item.bottom + 60});
         ASSERT_TRUE(testsupport::MovePointerTo(POINT{away.x, away.y}));
         ASSERT_TRUE(testsupport::MovePointerTo(POINT{screen.x, screen.y}));
-        testsupport::PumpFor(30);
+        EXPECT_TRUE(testsupport::PumpUntilIdle());
         EXPECT_EQ(window->HitTest() == TdxBarControl::htDrag, c.drags);
         ASSERT_TRUE(testsupport::PressLeftButton(true) && testsupport::PressLeftButton(false));
-        testsupport::PumpFor(60);
+        EXPECT_TRUE(testsupport::PumpUntilIdle());
+        // The drag made the controls anew: the edit's control as it is now.
+        control = f.Control(f.edit);
+        ASSERT_NE(control, nullptr);
         EXPECT_EQ(GetFocus() == control->GetWindowHandle(), !c.drags);
         EXPECT_EQ(f.bar->DockingStyle(), dsTop);
         f.Window()->SelectItemControl(nullptr);
         ::SetFocus(f.focusTarget);
-        testsupport::PumpFor(30);
+        EXPECT_TRUE(testsupport::PumpUntilIdle());
     }
 }
 
@@ -429,7 +434,7 @@ TEST(ToolbarCombo, PressingTheButtonOpensTheListAndAReleaseOutsideItClosesNothin
     GetWindowRect(f.combo->ListBox()->Handle(), &list);
     ASSERT_TRUE(testsupport::MovePointerTo(POINT{list.right + 40, list.top + 10}));
     ASSERT_TRUE(testsupport::PressLeftButton(false));
-    testsupport::PumpFor(30);
+    EXPECT_TRUE(testsupport::PumpUntilIdle());
     EXPECT_TRUE(control->ListOpen());
     EXPECT_TRUE(f.ListShown());
     EXPECT_EQ(GetCapture(), nullptr);
@@ -642,7 +647,7 @@ TEST(ToolbarEdit, FloatingAndDockingTheToolbarAgainKeepsItsEditorWorking) {
             else
                 window->ChangeDocking(floating ? dsNone : dsTop,
                                       floating ? nullptr : f.manager->Bars()->GetDockControl(dsTop));
-            testsupport::PumpFor(30);
+            EXPECT_TRUE(testsupport::PumpUntilIdle());
             ASSERT_NE(f.Window(), nullptr);
             EXPECT_EQ(static_cast<TdxBarControl*>(f.Window())->IsDocked(), !floating);
         };

@@ -174,7 +174,7 @@ TEST(OwnerMessages, PostMouseMoveMakesTheBarUnderTheCursorFindItsHotControl) {
     POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
     ClientToScreen(bar->Handle(), &p);
     ASSERT_TRUE(testsupport::MovePointerTo(p));
-    testsupport::PumpFor(50);
+    EXPECT_TRUE(testsupport::PumpUntilIdle());
     bar->SelectItemControl(nullptr);
     ASSERT_EQ(bar->GetSelectedControl(), nullptr);
     f.manager->PostMouseMove(bar.get());

@@ -461,7 +461,7 @@ void ClickAt(TCustomdxBarControl* bar, TPoint p) {
     ASSERT_TRUE(testsupport::MovePointerTo(POINT{screen.x, screen.y}));
     ASSERT_TRUE(testsupport::PressLeftButton(true));
     ASSERT_TRUE(testsupport::PressLeftButton(false));
-    testsupport::PumpFor(50);
+    EXPECT_TRUE(testsupport::PumpUntilIdle());
 }
 
 }  // namespace

@@ -146,7 +146,7 @@ TEST(NavigationMark, EnterOrSpaceOnTheSelectedMarkOpensItsPopup) {
         ASSERT_TRUE(Controller()->WantsKey(key, 0));
         PressKeys({key});
         ASSERT_TRUE(PumpUntil([&] { return f.QuickPopup() != nullptr; }));
-        PumpApplicationFor(100);
+        EXPECT_TRUE(PumpApplicationUntilIdle());
         // The key's release leaves the popup open; the mark stays pressed
         // and is no longer the keyboard's selection.
         ASSERT_NE(f.QuickPopup(), nullptr);
@@ -198,7 +198,7 @@ TEST(NavigationToolbarKeyTips, AnEditsKeyTipSelectsItAndFocusesItsEditor) {
     EXPECT_TRUE(f.Effects()->IsActivated());
     // Typed keys go into the editor, not to the key tips.
     PressKeys({'7'});
-    PumpApplicationFor(60);
+    EXPECT_TRUE(PumpApplicationUntilIdle());
     wchar_t text[16] = {};
     GetWindowTextW(edit->GetWindowHandle(), text, 16);
     EXPECT_EQ(std::wstring(text), L"7");
@@ -257,7 +257,7 @@ TEST(NavigationEditAlt, ALoneAltInAFocusedEditEntersNavigationOnTheMenuBar) {
 
     PressKeys({VK_MENU});
     ASSERT_TRUE(PumpUntil([&] { return Window(f.menu)->IsActivated(); }));
-    PumpApplicationFor(100);
+    EXPECT_TRUE(PumpApplicationUntilIdle());
     EXPECT_FALSE(dxBarMenuKeyPending());
     EXPECT_TRUE(Controller()->IsNavigationMode());
     EXPECT_EQ(Window(f.menu)->GetSelectedControl(), f.menu->ItemLinks()->GetItem(0)->Control());

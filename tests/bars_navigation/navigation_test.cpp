@@ -88,7 +88,7 @@ struct NavigationForm : Fixture {
 void Type(const std::vector<WORD>& keys) {
     for (WORD key : keys) {
         PressKeys({key});
-        PumpApplicationFor(60);
+        EXPECT_TRUE(PumpApplicationUntilIdle());
     }
 }
 
@@ -103,7 +103,7 @@ TEST(NavigationMenuKey, AltDownSetsThePendingFlagAndItsReleaseSelectsTheFirstMen
     ASSERT_TRUE(PumpUntil([] { return dxBarMenuKeyPending(); }));
     SendKey(VK_MENU, false);
     ASSERT_TRUE(PumpUntil([&] { return f.MenuWindow()->IsActivated(); }));
-    PumpApplicationFor(100);
+    EXPECT_TRUE(PumpApplicationUntilIdle());
     EXPECT_FALSE(dxBarMenuKeyPending());
     EXPECT_EQ(f.counter->altReleases, 0);
     EXPECT_EQ(f.MenuWindow()->GetSelectedControl(), f.MenuControl(0));
@@ -136,7 +136,7 @@ TEST(NavigationMenuKey, OnlyALoneAltOrF10WithTheOptionEntersNavigation) {
              ASSERT_TRUE(testsupport::MovePointerTo(POINT{f.form->Left() + 200, f.form->Top() + 260}));
              ASSERT_TRUE(testsupport::PressLeftButton(true));
              ASSERT_TRUE(testsupport::PressLeftButton(false));
-             PumpApplicationFor(50);
+             EXPECT_TRUE(PumpApplicationUntilIdle());
              EXPECT_FALSE(dxBarMenuKeyPending());
              SendKey(VK_MENU, false);
          },
@@ -151,7 +151,7 @@ TEST(NavigationMenuKey, OnlyALoneAltOrF10WithTheOptionEntersNavigation) {
         if (c.navigates) {
             ASSERT_TRUE(PumpUntil([&] { return f.MenuWindow()->IsActivated(); }));
         }
-        PumpApplicationFor(250);
+        EXPECT_TRUE(PumpApplicationUntilIdle());
         EXPECT_EQ(f.MenuWindow()->IsActivated(), c.navigates);
         EXPECT_EQ(f.MenuWindow()->GetSelectedControl(), c.navigates ? f.MenuControl(0) : nullptr);
         EXPECT_FALSE(dxBarMenuKeyPending());
@@ -250,7 +250,7 @@ TEST(NavigationKeys, TabAndShiftTabFollowTheLogicalOrderAndCtrlTabIsNoNavigation
     Type({VK_TAB});
     EXPECT_EQ(f.MenuWindow()->GetSelectedControl(), f.MenuControl(2));
     PressKeys({VK_SHIFT, VK_TAB});
-    PumpApplicationFor(60);
+    EXPECT_TRUE(PumpApplicationUntilIdle());
     EXPECT_EQ(f.MenuWindow()->GetSelectedControl(), f.MenuControl(1));
     EXPECT_EQ(f.OpenMenu(), nullptr);
 
@@ -293,11 +293,11 @@ TEST(NavigationKeys, AHundredRoundsWithMenusOpenedAndClosedLeaveNoWindowBehind) 
         ASSERT_TRUE(PumpUntil([&] { return dxBarActiveControl == nullptr && f.OpenMenu() == nullptr; }));
     };
     round();
-    PumpApplicationFor(100);
+    EXPECT_TRUE(PumpApplicationUntilIdle());
     const int windows = ThreadWindowCount();
     const int barWindows = dxBarControls()->Count();
     for (int i = 0; i < 100 && !HasFatalFailure(); ++i) round();
-    PumpApplicationFor(100);
+    EXPECT_TRUE(PumpApplicationUntilIdle());
     EXPECT_EQ(ThreadWindowCount(), windows);
     EXPECT_EQ(dxBarControls()->Count(), barWindows);
     EXPECT_EQ(Controller()->GetSelectedObject(), nullptr);
@@ -612,7 +612,7 @@ TEST(NavigationKeyTips, AltHeldShowsTheKeyTipsBeforeTheReleaseAndAQuickAltAtTheR
             EXPECT_LT(GetKeyState(VK_MENU), 0);
             EXPECT_EQ(windows.Texts(), (std::vector<std::wstring>{L"F", L"E"}));
             SendKey(VK_MENU, false);
-            PumpApplicationFor(100);
+            EXPECT_TRUE(PumpApplicationUntilIdle());
         } else {
             SendKey(VK_MENU, false);
             ASSERT_TRUE(PumpUntil([] { return Controller()->KeyTipsShown(); }));

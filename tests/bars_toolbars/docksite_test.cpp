@@ -74,7 +74,7 @@ TEST(PlacedDockSite, ChangingTheAlignmentTurnsItsToolbarsAndRebuildsThem) {
     };
     for (const Case& c : cases) {
         f.site->SetAlign(c.align);
-        PumpApplicationFor(20);
+        EXPECT_TRUE(PumpApplicationUntilIdle());
         EXPECT_EQ(f.site->Align(), c.align);
         EXPECT_EQ(f.site->GetDockingStyle(), c.style) << c.align;
         window = Window(f.transport);
@@ -98,13 +98,13 @@ TEST(PlacedDockSite, AnEmptySiteShrinksToNothingAndGrowsWithAToolbar) {
     SiteFixture f;
     ASSERT_GT(f.site->Height(), 0);
     f.transport->SetDockControl(nullptr);
-    PumpApplicationFor(20);
+    EXPECT_TRUE(PumpApplicationUntilIdle());
     EXPECT_EQ(f.site->Height(), 0);
     EXPECT_EQ(f.site->GetRowsSize(), 0);
     EXPECT_EQ(f.site->GetMinSize(), 0);
     EXPECT_EQ(Window(f.transport)->DockControl(), f.manager->Bars()->GetDockControl(dsTop));
     f.effects->SetDockControl(f.site);
-    PumpApplicationFor(20);
+    EXPECT_TRUE(PumpApplicationUntilIdle());
     EXPECT_EQ(f.site->Height(), Window(f.effects)->Height());
 }
 
@@ -256,7 +256,7 @@ TEST(PlacedDockSite, RecreatingItsWindowShowsItsToolbarsAgain) {
     ASSERT_NE(Window(f.effects), nullptr);
     f.site->RecreateWnd();
     // The bars stay shown once the destroyed windows have been dealt with.
-    PumpApplicationFor(100);
+    EXPECT_TRUE(PumpApplicationUntilIdle());
     for (TdxBar* bar : {f.transport, f.effects}) {
         EXPECT_TRUE(bar->Visible());
         TdxBarControl* window = Window(bar);

@@ -533,15 +533,15 @@ struct MDIFixture {
     void Activate(Child& f) {
         ShowWindow(f.form->Handle(), SW_SHOW);
         SendMessageW(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(f.form->Handle()), 0);
-        PumpApplicationFor(30);
+        EXPECT_TRUE(PumpApplicationUntilIdle());
     }
     void Maximize(Child& f) {
         SendMessageW(client, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(f.form->Handle()), 0);
-        PumpApplicationFor(30);
+        EXPECT_TRUE(PumpApplicationUntilIdle());
     }
     void Restore(Child& f) {
         SendMessageW(client, WM_MDIRESTORE, reinterpret_cast<WPARAM>(f.form->Handle()), 0);
-        PumpApplicationFor(30);
+        EXPECT_TRUE(PumpApplicationUntilIdle());
     }
     // The main menu shown over a maximized child B; its window.
     TdxBarControl* ShowMaximizedChild() {
@@ -602,7 +602,7 @@ TEST(MDIState, AMaximizedChildThatGoesTakesItsMenuAndEntryAlong) {
     ASSERT_NE(f.SystemMenuItem(), nullptr);
     f.merges.clear();
     f.b.form.reset();
-    PumpApplicationFor(30);
+    EXPECT_TRUE(PumpApplicationUntilIdle());
     EXPECT_FALSE(f.a.menu->IsMerged());
     EXPECT_EQ(f.a.menu->ItemLinks()->Count(), 2) << "no link of the child's menu stays";
     EXPECT_EQ(f.SystemMenuItem(), nullptr);
@@ -714,7 +714,7 @@ TEST(MenuBarButtons, TheCloseButtonFiresOnlyForAReleaseInsideIt) {
     TdxBarControl* window = Window(f.menu);
     ASSERT_NE(window, nullptr);
     window->Rebuild();
-    PumpApplicationFor(30);
+    EXPECT_TRUE(PumpApplicationUntilIdle());
     ASSERT_TRUE(f.Activate());
     ASSERT_TRUE(window->HasMDIButtonsArea());
     EXPECT_FALSE(window->ShowsMDIButtons());
@@ -725,19 +725,19 @@ TEST(MenuBarButtons, TheCloseButtonFiresOnlyForAReleaseInsideIt) {
     // Pressed, moved off, moved back, moved off and released outside.
     ASSERT_TRUE(testsupport::MovePointerTo(ScreenPoint(window, Centre(close))));
     ASSERT_TRUE(testsupport::PressLeftButton(true));
-    PumpApplicationFor(30);
+    EXPECT_TRUE(PumpApplicationUntilIdle());
     EXPECT_EQ(window->MDIButtonDrawState(2), 4);
     const TPoint outside{close.left - 40, Centre(close).y};
     ASSERT_TRUE(testsupport::MovePointerTo(ScreenPoint(window, outside)));
-    PumpApplicationFor(30);
+    EXPECT_TRUE(PumpApplicationUntilIdle());
     EXPECT_EQ(window->MDIButtonDrawState(2), 3);
     ASSERT_TRUE(testsupport::MovePointerTo(ScreenPoint(window, Centre(close))));
-    PumpApplicationFor(30);
+    EXPECT_TRUE(PumpApplicationUntilIdle());
     EXPECT_EQ(window->MDIButtonDrawState(2), 4) << "pressed again under the cursor";
     ASSERT_TRUE(testsupport::MovePointerTo(ScreenPoint(window, outside)));
-    PumpApplicationFor(30);
+    EXPECT_TRUE(PumpApplicationUntilIdle());
     ASSERT_TRUE(testsupport::PressLeftButton(false));
-    PumpApplicationFor(30);
+    EXPECT_TRUE(PumpApplicationUntilIdle());
     EXPECT_EQ(clicks, 0);
     EXPECT_EQ(window->MDIButtonDrawState(2), 0);
 
@@ -773,15 +773,15 @@ TEST(MenuBarButtons, AClickOnRestoreSendsTheCommandToTheActiveChild) {
     // A press on minimize released over restore sends nothing.
     ASSERT_TRUE(testsupport::MovePointerTo(ScreenPoint(window, Centre(minimize))));
     ASSERT_TRUE(testsupport::PressLeftButton(true));
-    PumpApplicationFor(30);
+    EXPECT_TRUE(PumpApplicationUntilIdle());
     ASSERT_TRUE(testsupport::MovePointerTo(ScreenPoint(window, Centre(restore))));
     ASSERT_TRUE(testsupport::PressLeftButton(false));
-    PumpApplicationFor(30);
+    EXPECT_TRUE(PumpApplicationUntilIdle());
     EXPECT_TRUE(child->commands.empty());
 
     ASSERT_TRUE(testsupport::PressLeftButton(true));
     ASSERT_TRUE(testsupport::PressLeftButton(false));
-    PumpApplicationFor(50);
+    EXPECT_TRUE(PumpApplicationUntilIdle());
     EXPECT_EQ(child->commands, (std::vector<WPARAM>{SC_RESTORE}));
     EXPECT_FALSE(IsZoomed(child->Handle()));
     EXPECT_FALSE(m.b.menu->IsMerged()) << "the restore reached the main form's manager";
@@ -803,7 +803,7 @@ TEST(MenuBarButtons, InAWrappingMenuBarTheButtonsTakeTheBandOrTheLastRow) {
         m.a.manager->BeginUpdate();
         m.a.manager->EndUpdate();
         window->Rebuild();
-        PumpApplicationFor(10);
+        EXPECT_TRUE(PumpApplicationUntilIdle());
         ASSERT_TRUE(window->ShowsMDIButtons());
         TdxBarItemLinks* all = m.a.menu->ItemLinks();
         const int across = window->ClientHeight();
@@ -856,7 +856,7 @@ TEST(MenuBarButtons, HotTrackingTheMDIButtonsFadesThem) {
     // Each fade makes one pair of images from the painter; the pointer
     // starts away from the buttons.
     ASSERT_TRUE(testsupport::MovePointerTo(ScreenPoint(window, TPoint{2, window->ClientHeight() + 40})));
-    PumpApplicationFor(30);
+    EXPECT_TRUE(PumpApplicationUntilIdle());
     painter.imagePairs = 0;
     ASSERT_TRUE(testsupport::MovePointerTo(ScreenPoint(window, Centre(minimize))));
     ASSERT_TRUE(PumpApplicationUntil([&] { return window->MDIButtonDrawState(0) == 2; }));
@@ -888,12 +888,12 @@ TEST(Merge, AHundredMergesLeaveNoWindowsHandlesOrLinks) {
         a.menu->Unmerge();
     };
     cycle();
-    PumpApplicationFor(20);
+    EXPECT_TRUE(PumpApplicationUntilIdle());
     const int windows = testsupport::CountThreadWindows();
     const int handles = testsupport::LiveHandles();
     const int links = CountLinks({a.menu, b.tools, b.extra});
     for (int i = 0; i < 100; ++i) cycle();
-    PumpApplicationFor(20);
+    EXPECT_TRUE(PumpApplicationUntilIdle());
     EXPECT_EQ(testsupport::CountThreadWindows(), windows);
     EXPECT_EQ(testsupport::LiveHandles(), handles);
     EXPECT_EQ(CountLinks({a.menu, b.tools, b.extra}), links);

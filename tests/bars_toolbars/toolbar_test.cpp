@@ -125,7 +125,7 @@ TEST(ToolbarFrame, TheBaseFrameShowsTheDockBackgroundAndSeparatorsAreEtched) {
     f.effects->ItemLinks()->GetItem(1)->SetBeginGroup(true);
     TdxBarControl* window = Window(f.effects);
     RedrawWindow(window->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    PumpApplicationFor(50);
+    EXPECT_TRUE(PumpApplicationUntilIdle());
     const TRect bounds = window->GetWindowRect();
     testsupport::TDib dib(bounds.right - bounds.left, bounds.bottom - bounds.top);
     HDC screen = GetDC(nullptr);
@@ -391,7 +391,7 @@ TEST(ToolbarKeys, TheShortcutOfAToolbarButtonRunsItOnce) {
     f.transport->ItemLinks()->GetItem(0)->Item()->SetShortCut(ShortCut('K', ssCtrl));
     PressKeys({VK_CONTROL, 'K'});
     ASSERT_TRUE(PumpApplicationUntil([&] { return f.ClicksOf(f.transport, 0) > 0; }));
-    PumpApplicationFor(100);
+    EXPECT_TRUE(PumpApplicationUntilIdle());
     EXPECT_EQ(f.ClicksOf(f.transport, 0), 1);
 }
 
@@ -470,7 +470,7 @@ TEST(ToolbarMark, AShortenedToolbarHidesLinksBehindAMarkThatHotTracksAndOpensIts
     ASSERT_TRUE(testsupport::PressLeftButton(true));
     ASSERT_TRUE(testsupport::PressLeftButton(false));
     ASSERT_TRUE(PumpApplicationUntil([&] { return controller->QuickPopup != nullptr; }));
-    PumpApplicationFor(50);
+    EXPECT_TRUE(PumpApplicationUntilIdle());
     EXPECT_EQ(window->QuickPopup(), controller->QuickPopup);
     EXPECT_EQ(controller->QuickPopup->ParentBarControl(), window) << "the popup belongs to the toolbar";
     EXPECT_EQ(window->GetMarkDrawState(), 2);
@@ -517,7 +517,7 @@ TEST(ToolbarLife, AShownToolbarRebuildsWhenItsLinksChangeOutsideAnUpdate) {
     Fixture f;
     TdxBarItemLinks* links = f.effects->ItemLinks();
     TdxBarItemLink* added = links->AddItem(f.file->ItemLinks()->GetItem(0)->Item());
-    PumpApplicationFor(20);
+    EXPECT_TRUE(PumpApplicationUntilIdle());
     ASSERT_NE(added->Control(), nullptr) << "the added link has its control";
     const TRect last = f.LinkRect(f.effects, 2);
     EXPECT_GE(added->ItemRect().left, last.right) << "and stands after the last button";
@@ -525,7 +525,7 @@ TEST(ToolbarLife, AShownToolbarRebuildsWhenItsLinksChangeOutsideAnUpdate) {
     TdxBarItemLink* first = links->GetItem(0);
     const TRect before = first->ItemRect();
     links->Move(0, 3);
-    PumpApplicationFor(20);
+    EXPECT_TRUE(PumpApplicationUntilIdle());
     EXPECT_EQ(links->GetItem(3), first);
     EXPECT_GT(first->ItemRect().left, before.left) << "the moved link's control moved to the end";
 }
@@ -569,7 +569,7 @@ TEST(ToolbarLife, APictureOfTheFormIsSavedForReview) {
     f.form->SetClientWidth(500);
     f.top->UpdateDock();
     RedrawWindow(f.form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    PumpApplicationFor(100);
+    EXPECT_TRUE(PumpApplicationUntilIdle());
     EXPECT_TRUE(SaveScreenPicture(f.form->BoundsRect(), L"bars_toolbars_test-form.bmp"));
 }
 

@@ -96,7 +96,7 @@ struct TToolbarForm {
     TdxBarItemLink* Add(TdxBarItem* item) {
         TdxBarItemLink* link = bar->ItemLinks()->AddItem(item);
         bar->SetVisible(true);
-        testsupport::PumpFor(20);
+        EXPECT_TRUE(testsupport::PumpUntilIdle());
         return link;
     }
     TCustomdxBarControl* Window() { return dxBarToolbarWindow(bar); }

@@ -326,7 +326,7 @@ TEST(ImageComboControl, IsAtLeastTheImageHeightPlusSixHighAndFollowsTheImageList
     EXPECT_GE(small, 16 + 6);
     // The list's pictures grow: the toolbar is laid out again around them.
     f.images->SetSize(40, 40);
-    testsupport::PumpFor(20);
+    EXPECT_TRUE(testsupport::PumpUntilIdle());
     ASSERT_NE(f.Control(), nullptr);
     EXPECT_EQ(f.Control()->GetHeight(), 40 + 6);
     const TRect item = f.Control()->GetItemRect();
@@ -515,7 +515,7 @@ TEST(ExtComboResources, FiftyRoundsOfTheThreeCombosLeaveNoWindowOrGdiObject) {
         const std::initializer_list<TdxBarItem*> items{color, font, image};
         for (TdxBarItem* item : items) f.bar->ItemLinks()->AddItem(item);
         f.bar->SetVisible(true);
-        testsupport::PumpFor(20);
+        EXPECT_TRUE(testsupport::PumpUntilIdle());
         int opened = 0;
         for (TdxBarItem* item : items) {
             auto* control = dynamic_cast<TdxBarComboControl*>(item->GetLinks(0)->Control());

@@ -331,7 +331,7 @@ TEST(ControlContainer, InTheQuickCustomizationPopupTheItemIsAnOrdinaryClickableE
     TdxBarPopupControl* popup = controller->QuickPopup;
     TdxBarItemLink* entry = LinkOf(popup->ItemLinks(), f.holder);
     ASSERT_NE(nullptr, entry);
-    testsupport::PumpFor(30);
+    EXPECT_TRUE(testsupport::PumpUntilIdle());
     auto* control = dynamic_cast<TdxBarControlContainerControl*>(entry->Control());
     ASSERT_NE(nullptr, control);
     EXPECT_EQ(dxBarKindQuickPopup, popup->GetBarKind());

@@ -79,7 +79,8 @@ struct TContainerForm {
         bar->SetDockingStyle(dsTop);
         bar->SetVisible(true);
         SetForegroundWindow(form->Handle());
-        testsupport::PumpFor(20);
+        EXPECT_TRUE(testsupport::PumpUntil([&] { return GetForegroundWindow() == form->Handle(); }))
+            << "the form did not come to the front";
     }
     ~TContainerForm() {
         CloseMenu();
@@ -105,7 +106,7 @@ struct TContainerForm {
     // Lets the windows paint.
     void Settle() {
         if (Toolbar()) UpdateWindow(Toolbar()->Handle());
-        testsupport::PumpFor(30);
+        EXPECT_TRUE(testsupport::PumpUntilIdle());
     }
 
     // The control of the item's link on the toolbar.
@@ -129,13 +130,13 @@ struct TContainerForm {
         if (!menu) return nullptr;
         menu->UpdateLayout();
         UpdateWindow(menu->Handle());
-        testsupport::PumpFor(30);
+        EXPECT_TRUE(testsupport::PumpUntilIdle());
         return menu;
     }
     TdxBarSubMenuControl* Menu() { return dynamic_cast<TdxBarSubMenuControl*>(file->ItemLinks()->BarControl()); }
     void CloseMenu() {
         if (TdxBarSubMenuControl* menu = Menu()) menu->CloseUp(dxBarCloseUpWithoutChoice);
-        testsupport::PumpFor(10);
+        EXPECT_TRUE(testsupport::PumpUntilIdle());
     }
 
     // The bar window's client area as it paints itself now.

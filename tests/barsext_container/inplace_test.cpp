@@ -43,7 +43,7 @@ struct TToolbarsListForm : TContainerForm {
         auto* row = dynamic_cast<TdxBarToolbarsListItemControl*>(LinkOf(file->ItemLinks(), list)->Control());
         if (!row) return nullptr;
         row->DoPress(true);
-        testsupport::PumpFor(10);
+        EXPECT_TRUE(testsupport::PumpUntilIdle());
         return list->ItemLinks()->BarControl();
     }
     // Caption and checked state of each entry.

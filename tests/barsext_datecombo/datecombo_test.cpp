@@ -366,7 +366,7 @@ TEST(DateComboDropDown, AClickedDayClosesEverythingSetsTheDateAndMarksTheLinkUse
     const TDateTime day = n->FirstDate() + 12;
     Press(n, CellOf(n, day));
     Release(n, CellOf(n, day));
-    testsupport::PumpFor(20);
+    EXPECT_TRUE(testsupport::PumpUntilIdle());
     EXPECT_FALSE(f.IsOpen());
     EXPECT_EQ(f.combo->GetDate(), day);
     EXPECT_EQ(f.combo->GetActiveLink(), nullptr);
@@ -416,7 +416,7 @@ TEST(DateComboDropDown, ClearChoosesTheEmptyDateAlsoWithLimits) {
     const TPoint clear = Centre(n->GetClearButtonRect());
     Press(n, clear);
     Release(n, clear);
-    testsupport::PumpFor(20);
+    EXPECT_TRUE(testsupport::PumpUntilIdle());
     EXPECT_FALSE(f.IsOpen());
     EXPECT_EQ(f.combo->GetDate(), NullDate);
     EXPECT_EQ(f.combo->Text(), L"");
@@ -593,7 +593,7 @@ TEST(DateComboDialog, WithoutButtonsNoTodayOrClearAndAReadOnlyComboOpensNothing)
     bool opened = false;
     PostCall([&] { opened = f.combo->Form() != nullptr; });
     f.combo->DirectClick();
-    testsupport::PumpFor(20);
+    EXPECT_TRUE(testsupport::PumpUntilIdle());
     EXPECT_FALSE(opened);
 }
 
@@ -668,7 +668,7 @@ TEST(DateComboResources, FiftyRoundsLeaveNoWindowOrGdiObject) {
         const TDateTime day = n->FirstDate() + 3;
         n->SetSelStart(day);
         SendMessageW(f.EditWindow(), WM_KEYDOWN, VK_RETURN, 0);
-        testsupport::PumpFor(5);
+        EXPECT_TRUE(testsupport::PumpUntilIdle());
         return !f.IsOpen() && f.combo->GetDate() == day && n->Timer() == 0 && !n->ListBox();
     };
     EXPECT_TRUE(testsupport::RoundsLeaveNoWindowOrHandle(round));

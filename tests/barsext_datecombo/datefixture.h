@@ -66,8 +66,7 @@ struct TDateComboForm : combotest::TToolbarForm {
     bool Open() {
         if (!Focus(Control())) return false;
         Control()->SetDroppedDown(true);
-        testsupport::PumpFor(20);
-        return IsOpen();
+        return testsupport::PumpUntil([&] { return IsOpen(); });
     }
     bool IsOpen() const {
         return Control() && Control()->ListOpen() && Popup()->HandleAllocated() &&
@@ -91,7 +90,7 @@ struct TNavigatorForm {
         navigator->SetVisible(true);
         form->Show();
         navigator->SetFirstDate(month);
-        testsupport::PumpFor(20);
+        EXPECT_TRUE(testsupport::PumpUntilIdle());
     }
     TObjectPtr<TForm> form{TCustomForm::Make<TForm>(nullptr)};
     TdxBarDateNavigator* navigator = nullptr;

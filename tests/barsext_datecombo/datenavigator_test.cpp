@@ -129,7 +129,7 @@ TEST(DateNavigatorGrid, ItsSizeFollowsTheFontsMeasures) {
     // A larger font, larger cells.
     const int colWidth = n->ColWidth();
     n->Font()->SetSize(points * 2);
-    testsupport::PumpFor(10);
+    EXPECT_TRUE(testsupport::PumpUntilIdle());
     EXPECT_GT(n->ColWidth(), colWidth);
     EXPECT_EQ(n->ClientWidth(), 2 * n->SideWidth() + 7 * n->ColWidth());
 }
@@ -212,7 +212,7 @@ TEST(DateNavigatorKeys, EnterChoosesTheDayUnlessTheMonthListIsOpen) {
     ASSERT_TRUE(f.IsOpen());
     // Through the combo's editor, as typed.
     SendMessageW(f.EditWindow(), WM_KEYDOWN, VK_RETURN, 0);
-    testsupport::PumpFor(20);
+    EXPECT_TRUE(testsupport::PumpUntilIdle());
     EXPECT_FALSE(f.IsOpen());
     EXPECT_EQ(f.combo->GetDate(), chosen);
 }
@@ -471,7 +471,7 @@ TEST(DateNavigatorPainting, TheDropDownsSelectionFollowsThePaintersFlatAnswer) {
         SCOPED_TRACE(static_cast<int>(c.style));
         TDateComboForm f;
         f.manager->SetStyle(c.style);
-        testsupport::PumpFor(20);
+        EXPECT_TRUE(testsupport::PumpUntilIdle());
         const TDateTime day = FirstOfMonth(Today()) + (Today() == FirstOfMonth(Today()) + 10 ? 11 : 10);
         f.combo->SetDate(day);
         ASSERT_TRUE(f.Open());

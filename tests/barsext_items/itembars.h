@@ -76,7 +76,8 @@ struct ItemBars {
         bar->SetDockingStyle(dsTop);
         bar->SetVisible(true);
         SetForegroundWindow(form->Handle());
-        testsupport::PumpFor(20);
+        EXPECT_TRUE(testsupport::PumpUntil([&] { return GetForegroundWindow() == form->Handle(); }))
+            << "the form did not come to the front";
     }
     ~ItemBars() { CloseMenu(); }
 

@@ -422,6 +422,6 @@ TEST(SpinEdit, AHandlerThatFreesTheLinkDuringThePressLeavesNoTimerAndNoCapture) 
     EXPECT_FALSE(life.Alive());
     EXPECT_FALSE(IsWindow(editor));
     EXPECT_EQ(nullptr, GetCapture());
-    testsupport::PumpFor(20);
+    EXPECT_TRUE(testsupport::PumpUntilIdle());
     EXPECT_EQ(1, calls);
 }

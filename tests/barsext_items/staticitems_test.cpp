@@ -171,7 +171,7 @@ TEST(StaticItem, SizeSettersLayTheBarsOutAgainAndAFrameOnAFixedSizeOnlyRepaints)
         SCOPED_TRACE(c.name);
         ItemBars f;
         c.before(f.staticItem);
-        testsupport::PumpFor(10);
+        EXPECT_TRUE(testsupport::PumpUntilIdle());
         TcxObjectLife control(f.OnToolbar(f.staticItem));
         ValidateRect(f.Toolbar()->Handle(), nullptr);
         c.change(f.staticItem);
@@ -198,7 +198,7 @@ TEST(StaticItem, LeftIndentMovesTheCaptionAndRightAlignmentPutsItAtTheRight) {
         f.staticItem->SetWidth(200);
         f.staticItem->SetAlignment(c.alignment);
         f.staticItem->SetLeftIndent(c.leftIndent);
-        testsupport::PumpFor(10);
+        EXPECT_TRUE(testsupport::PumpUntilIdle());
         TdxBarItemControl* control = f.OnToolbar(f.staticItem);
         const TRect r = control->GetItemRect();
         const auto ink = InkColumns(*ItemBars::Render(f.Toolbar()), r);
@@ -303,7 +303,7 @@ TEST(ProgressItem, ABarOf150PixelsAtTheRightEndBesideTheStaticSize) {
         twin->SetShowCaption(caption);
         f.progress->SetShowCaption(caption);
         f.AddToToolbar(twin);
-        testsupport::PumpFor(10);
+        EXPECT_TRUE(testsupport::PumpUntilIdle());
         auto* control = f.OnToolbar<TdxBarProgressControl>(f.progress);
         ASSERT_NE(nullptr, control);
         control->CalcDrawParams(true);
@@ -326,7 +326,7 @@ TEST(ProgressItem, TheBarKeepsTwoThirdsOfTheInnerHeightWithTheItemsParity) {
     for (int height : {20, 21, 30, 31, 37}) {
         SCOPED_TRACE(height);
         f.progress->SetHeight(height);
-        testsupport::PumpFor(10);
+        EXPECT_TRUE(testsupport::PumpUntilIdle());
         auto* control = f.OnToolbar<TdxBarProgressControl>(f.progress);
         ASSERT_NE(nullptr, control);
         const TRect item = control->GetItemRect();
@@ -359,7 +359,7 @@ TEST(ProgressItem, FillsItsShareOfTheBarInItsColourOrThePaintersAndNothingWithou
         f.progress->SetColor(c.color);
         f.progress->SetRange(c.min, c.max);
         f.progress->SetPosition(c.position);
-        testsupport::PumpFor(10);
+        EXPECT_TRUE(testsupport::PumpUntilIdle());
         auto* control = f.OnToolbar<TdxBarProgressControl>(f.progress);
         ASSERT_NE(nullptr, control);
         const auto dib = ItemBars::Render(f.Toolbar());
@@ -388,7 +388,7 @@ TEST(ProgressItem, APositionChangeRepaintsTheChangedSpanOrTheWholeBarAndTheWindo
         f.progress->SetSmooth(true);
         f.progress->SetColor(clRed);
         f.progress->SetPosition(20);
-        testsupport::PumpFor(10);
+        EXPECT_TRUE(testsupport::PumpUntilIdle());
         auto* control = f.OnToolbar<TdxBarProgressControl>(f.progress);
         ASSERT_NE(nullptr, control);
         UpdateWindow(f.Toolbar()->Handle());
@@ -493,7 +493,7 @@ TEST(ExtItems, MakingShowingSpinningAndFreeingTheItems50TimesLeavesNoWindowOrHan
         s->Free();
         p->Free();
         e->Free();
-        testsupport::PumpFor(1);
+        EXPECT_TRUE(testsupport::PumpUntilIdle());
     };
     round();
     const int windows = testsupport::CountThreadWindows();

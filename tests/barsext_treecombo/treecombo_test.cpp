@@ -270,7 +270,7 @@ TEST(TreeViewComboDropDown, AboveALinkAtTheBottomOfTheScreenTheGripIsAtTheTop) {
     f.form->SetBounds(screenWidth - 260, work.bottom - 90, 260, 90);
     f.bar->SetDockingStyle(dsBottom);
     f.combo->SetDropDownWidth(screenWidth / 2);
-    testsupport::PumpFor(50);
+    EXPECT_TRUE(testsupport::PumpUntilIdle());
     ASSERT_TRUE(f.Open());
     const HWND tree = f.TreeWindow();
     RECT window{}, client{};
@@ -388,7 +388,7 @@ TEST(TreeViewComboDropDown, TheCloseButtonClosesOnAReleaseOverItAndRepaintsWhile
         ScreenToClient(tree, &release);
         SendMessageW(tree, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(release.x, release.y));
         SendMessageW(tree, WM_LBUTTONUP, 0, MAKELPARAM(release.x, release.y));
-        testsupport::PumpFor(20);
+        EXPECT_TRUE(testsupport::PumpUntilIdle());
         EXPECT_FALSE(f.Tree()->CloseButtonIsTracking());
         EXPECT_NE(GetCapture(), tree);
         EXPECT_EQ(f.IsOpen(), !c.closes);
@@ -455,10 +455,10 @@ void Act(TTreeComboForm& f, TAction action, TTreeNode* node) {
             ASSERT_TRUE(testsupport::MovePointerTo(screen));
             PostMessageW(tree, WM_LBUTTONUP, 0, at);
             SendMessageW(tree, WM_LBUTTONDOWN, MK_LBUTTON, at);
-            testsupport::PumpFor(10);
+            EXPECT_TRUE(testsupport::PumpUntilIdle());
             PostMessageW(tree, WM_LBUTTONUP, 0, at);
             SendMessageW(tree, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
-            testsupport::PumpFor(20);
+            EXPECT_TRUE(testsupport::PumpUntilIdle());
             ASSERT_TRUE(testsupport::MovePointerTo(before));
             break;
         }
@@ -467,7 +467,7 @@ void Act(TTreeComboForm& f, TAction action, TTreeNode* node) {
             SendMessageW(GetFocus(), WM_KEYDOWN, VK_RETURN, 0);
             break;
     }
-    testsupport::PumpFor(20);
+    EXPECT_TRUE(testsupport::PumpUntilIdle());
 }
 
 TEST(TreeViewComboChoosing, ByClickDoubleClickAndEnterAsChooseByDblClickSays) {
@@ -647,7 +647,7 @@ TEST(TreeViewComboControl, IsTheTallerImageHeightPlusSixHighAndFollowsTheImageLi
     EXPECT_GE(f.Control()->GetHeight(), 16 + 6);
     auto big = treecombotest::SolidImages(30, {Red});
     f.combo->SetImages(big.get());
-    testsupport::PumpFor(20);
+    EXPECT_TRUE(testsupport::PumpUntilIdle());
     ASSERT_NE(f.Control(), nullptr);
     EXPECT_EQ(f.Control()->GetHeight(), 30 + 6);
     EXPECT_GE(f.Control()->GetItemRect().bottom - f.Control()->GetItemRect().top, 30 + 6);
@@ -655,11 +655,11 @@ TEST(TreeViewComboControl, IsTheTallerImageHeightPlusSixHighAndFollowsTheImageLi
     f.Tree()->HandleNeeded();
     auto bigger = treecombotest::SolidImages(40, {Red});
     f.combo->SetImages(bigger.get());
-    testsupport::PumpFor(20);
+    EXPECT_TRUE(testsupport::PumpUntilIdle());
     ASSERT_NE(f.Control(), nullptr);
     EXPECT_EQ(f.Control()->GetHeight(), 40 + 6);
     f.combo->SetShowImageInEdit(false);
-    testsupport::PumpFor(20);
+    EXPECT_TRUE(testsupport::PumpUntilIdle());
     ASSERT_NE(f.Control(), nullptr);
     EXPECT_LT(f.Control()->GetHeight(), 40 + 6);
 }

@@ -74,8 +74,7 @@ struct TTreeComboForm : combotest::TToolbarForm {
                 POINT{GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1}))
             return false;
         Control()->SetDroppedDown(true);
-        testsupport::PumpFor(20);
-        return Control()->ListOpen() && IsWindowVisible(TreeWindow());
+        return testsupport::PumpUntil([&] { return Control() && Control()->ListOpen() && IsWindowVisible(TreeWindow()); });
     }
     bool IsOpen() { return Control() && Control()->ListOpen() && IsWindowVisible(TreeWindow()); }
 

@@ -454,6 +454,7 @@ TEST_F(Cddb, ALineServerIsNoHttpServer) {
     EXPECT_EQ(cddb->QueryCD(), -1);
     EXPECT_EQ(cddb->ReadCDInfo(), -1);
     EXPECT_EQ(log_, (TStatusLog{{3, L"Selected server not an HTTP server"}, {3, L"Selected server not an HTTP server"}}));
+    // Time for a request to reach the peer, were one sent.
     peers::PumpFor(100);
     EXPECT_EQ(control.Command("requests"), before);
 }
@@ -519,6 +520,7 @@ TEST_F(Cddb, AHeldReplyKeepsTheLookupRunningUntilReleasedAndAbortEndsIt) {
     ASSERT_EQ(cddb->QueryCD(), 0);
     const std::string before = control.Command("requests");
     ASSERT_TRUE(peers::PumpUntil([&] { return control.Command("requests") != before; }, 20000));
+    // The held reply leaves the query waiting for a while.
     peers::PumpFor(200);
     EXPECT_EQ(cddb->State, 6);
     ASSERT_EQ(control.Command("release"), "ok");
@@ -531,6 +533,7 @@ TEST_F(Cddb, AHeldReplyKeepsTheLookupRunningUntilReleasedAndAbortEndsIt) {
     ASSERT_EQ(cddb->QueryCD(), 0);
     cddb->AbortRequest();
     ASSERT_TRUE(peers::PumpUntil([&] { return cddb->State != 6; }, 20000));
+    // Time for a second failure report from the closing connection, were one to come.
     peers::PumpFor(100);
     EXPECT_EQ(log_, (TStatusLog{{6, L"Querying CD"},
                                 {16, L"CDDB Component Internal Error: THttpCli.GetAsync failed because of error "
@@ -540,7 +543,7 @@ TEST_F(Cddb, AHeldReplyKeepsTheLookupRunningUntilReleasedAndAbortEndsIt) {
     // Aborting an idle client sends nothing and leaves the state alone.
     log_.clear();
     cddb->AbortRequest();
-    peers::PumpFor(100);
+    EXPECT_TRUE(peers::PumpUntil(testsupport::QueueIdle, 5000));
     EXPECT_TRUE(log_.empty()) << LogText(log_);
     EXPECT_EQ(cddb->State, 16);
 }

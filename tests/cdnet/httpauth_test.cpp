@@ -162,6 +162,7 @@ TEST_F(HttpAuthTest, BasicAuthenticationExchanges) {
         EXPECT_EQ(c.doneError, 0) << k.name;
         EXPECT_EQ(c.doneStatus, k.status) << k.name;
         EXPECT_EQ(TextOf(c.rcvd), k.document) << k.name;
+        // Time for a late report from the network to arrive, were one to come.
         peers::PumpFor(50);
         EXPECT_EQ(c.doneCount, 1) << k.name;
         EXPECT_EQ(k.viaProxy ? c.http->ProxyAuthBasicState() : c.http->AuthBasicState(), k.basicState) << k.name;
@@ -234,6 +235,7 @@ TEST_F(HttpAuthTest, NtlmExchanges) {
         EXPECT_EQ(c.doneStatus, k.status) << k.name;
         EXPECT_EQ(TextOf(c.rcvd), k.status == 200 ? "authenticated" : "") << k.name;
         EXPECT_EQ(c.http->AuthNTLMState(), k.status == 200 ? 4 : 0) << k.name;
+        // Time for a late report from the network to arrive, were one to come.
         peers::PumpFor(50);
         EXPECT_EQ(c.doneCount, 1) << k.name;
     }
@@ -314,6 +316,7 @@ TEST_F(HttpAuthTest, RelocationCountEndsEndlessRelocations) {
         if (k.allowUpTo > 0) {
             EXPECT_EQ(exceeded, (std::vector<int>{6, 7, 8})) << k.name;
         }
+        // Time for a late report from the network to arrive, were one to come.
         peers::PumpFor(50);
         EXPECT_EQ(c.doneCount, 1) << k.name;
     }
@@ -352,6 +355,7 @@ TEST_F(HttpAuthTest, UnusualLocationsEndTheRequest) {
         EXPECT_EQ(ExchangeSince(before), k.exchange) << k.path;
         EXPECT_EQ(c.doneStatus, k.status) << k.path;
         EXPECT_EQ(TextOf(c.rcvd), k.document) << k.path;
+        // Time for a late report from the network to arrive, were one to come.
         peers::PumpFor(50);
         EXPECT_EQ(c.doneCount, 1) << k.path;
     }

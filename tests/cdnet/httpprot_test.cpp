@@ -218,7 +218,8 @@ TEST_F(HttpTest, FormsOfReply) {
         // With content coding off the body reaches the event unchanged.
         EXPECT_EQ(c.docData, k.document) << k.path;
         EXPECT_EQ(c.http->State(), httpReady) << k.path;
-        // Nothing more is reported afterwards.
+        // Nothing more is reported afterwards, given time for a late report
+        // from the network.
         peers::PumpFor(50);
         EXPECT_EQ(c.doneCount, 1) << k.path;
     }

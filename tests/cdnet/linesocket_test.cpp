@@ -147,7 +147,7 @@ TEST_P(LineMode, DeliversLinesAsTheCaseSays) {
     for (std::size_t i = 0; i < c.chunks.size(); ++i) {
         ASSERT_TRUE(Feed(r, c.chunks[i])) << "chunk " << i;
         // Anything posted (a re-delivery) has its turn before the count.
-        peers::PumpFor(50);
+        EXPECT_TRUE(peers::PumpUntil(testsupport::QueueIdle, 5000));
         if (!c.dataAfterChunk.empty()) {
             EXPECT_EQ(r.Count("data"), c.dataAfterChunk[i]) << "after chunk " << i << ": " << Joined(r.events);
         }
@@ -218,7 +218,7 @@ TEST_F(LineTest, SwitchingTheModeOffersHeldDataAgain) {
     r.readText = true;
     r.socket->SetLineMode(true);
     ASSERT_TRUE(Feed(r, " line\r\n"));
-    peers::PumpFor(50);
+    EXPECT_TRUE(peers::PumpUntil(testsupport::QueueIdle, 5000));
     EXPECT_EQ(r.pieces, (std::vector<std::string>{"partial line\r\n"}));
     r.socket->Close();
 }

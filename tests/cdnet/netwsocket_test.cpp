@@ -163,6 +163,8 @@ TEST_P(ClientExchange, EventsComeInOrderAndTheCloseAfterTheLastData) {
     ASSERT_EQ(echo.Command("send"), "ok 14");
     ASSERT_EQ(echo.Command("close"), "ok");
     ASSERT_TRUE(r.WaitFor("closed 0"));
+    // The unread data comes through; time for a second close report, were
+    // one to come.
     peers::PumpFor(200);
     EXPECT_EQ(r.received, "first chunk\r\nsecond chunk\r\n");
     EXPECT_EQ(r.Count("closed 0"), 1);
@@ -264,6 +266,7 @@ TEST_F(SocketTest, SendOfNothingGivesOnDataSentFromTheMessageLoop) {
     RecordedSocket r;
     r.ConnectTo(peers::Port("echo", "echo"));
     ASSERT_TRUE(r.WaitFor("connected 0"));
+    // Winsock reports the connection writable once; let that pass first.
     peers::PumpFor(100);
     const std::size_t mark = r.events.size();
     EXPECT_EQ(r.socket->Send(nullptr, 0), 0);
@@ -354,6 +357,7 @@ TEST_F(SocketTest, ClosingTwiceReportsOneClose) {
     ASSERT_TRUE(r.WaitFor("connected 0"));
     r.socket->Close();
     r.socket->Close();
+    // Time for a second close report from the network, were one to come.
     peers::PumpFor(200);
     EXPECT_EQ(r.Count("closed 0"), 1) << Joined(r.events);
 }
@@ -401,6 +405,7 @@ TEST_F(SocketTest, CloseInsideOnDataAvailableDuringThePeersCloseReportsOneClose)
     ASSERT_EQ(echo.Command("send"), "ok 13");
     ASSERT_EQ(echo.Command("close"), "ok");
     ASSERT_TRUE(r.WaitFor("closed 0"));
+    // Time for a late report from the network to arrive, were one to come.
     peers::PumpFor(300);
     EXPECT_EQ(closesInHandler, 1);
     EXPECT_EQ(r.Count("closed 0"), 1) << Joined(r.events);
@@ -424,6 +429,7 @@ TEST_F(SocketTest, APeerResetEndsTheConnectionOnce) {
         ASSERT_TRUE(r.WaitFor("connected 0"));
         ASSERT_EQ(echo.Command("send"), "ok 13");
         ASSERT_TRUE(peers::PumpUntil([&] { return r.received == "first chunk\r\n"; }));
+        // Winsock's notices for the received chunk pass first.
         peers::PumpFor(100);
         const std::size_t mark = r.events.size();
         ASSERT_EQ(echo.Command("reset"), "ok");
@@ -441,6 +447,7 @@ TEST_F(SocketTest, APeerResetEndsTheConnectionOnce) {
             EXPECT_EQ(r.socket->State(), wsClosed);
         }
         ASSERT_TRUE(peers::PumpUntil([&] { return r.socket->State() == wsClosed; }));
+        // Time for a late report from the network to arrive, were one to come.
         peers::PumpFor(300);
         EXPECT_EQ(r.From(mark), c.tail) << Joined(r.events);
     }
@@ -622,7 +629,7 @@ TEST_F(SocketTest, ACancelledLookupsLateReplyChangesNothing) {
     // the socket is idle.
     peers::PumpFor(300);
     PostMessageA(r.socket->Handle(), r.socket->MsgAsyncGetHostByName(), static_cast<WPARAM>(cancelled), 0);
-    peers::PumpFor(300);
+    EXPECT_TRUE(peers::PumpUntil(testsupport::QueueIdle, 5000));
     EXPECT_EQ(r.events, std::vector<std::string>{"lookup 10004"});
     EXPECT_EQ(r.socket->LookupResult(), "");
 
@@ -631,7 +638,7 @@ TEST_F(SocketTest, ACancelledLookupsLateReplyChangesNothing) {
     r.socket->DnsLookup("localhost");
     PostMessageA(r.socket->Handle(), r.socket->MsgAsyncGetHostByName(), static_cast<WPARAM>(cancelled), 0);
     ASSERT_TRUE(r.WaitFor("lookup 0"));
-    peers::PumpFor(300);
+    EXPECT_TRUE(peers::PumpUntil(testsupport::QueueIdle, 5000));
     EXPECT_EQ(r.events, std::vector<std::string>{"lookup 0"});
     EXPECT_EQ(r.socket->LookupResult(), "127.0.0.1");
 }
@@ -640,6 +647,7 @@ TEST_F(SocketTest, AbortDuringALookupOfAClosedSocketReportsOnlyTheCancel) {
     RecordedSocket r;
     r.socket->DnsLookup("localhost");
     r.socket->Abort();
+    // Time for the system's late reply to the cancelled lookup, were one to come.
     peers::PumpFor(300);
     EXPECT_EQ(r.events, std::vector<std::string>{"lookup 10004"});
 }
@@ -670,7 +678,7 @@ TEST_F(SocketTest, ASocketFreedWithALookupPendingLeavesItsNumbersReserved) {
     }
     PostMessageA(keeper.socket->Handle(), byName, 1, 0);
     PostMessageA(keeper.socket->Handle(), byAddr, 1, 0);
-    peers::PumpFor(500);
+    EXPECT_TRUE(peers::PumpUntil(testsupport::QueueIdle, 5000));
     EXPECT_TRUE(events.empty());
     EXPECT_TRUE(keeper.events.empty()) << Joined(keeper.events);
     EXPECT_TRUE(later.events.empty()) << Joined(later.events);

@@ -357,6 +357,7 @@ TEST_F(SmtpTest, AbortInTheMiddleOfMail) {
     EXPECT_EQ(r.client->ErrorMessage(), "426 Operation aborted.");
     EXPECT_EQ(r.client->State(), smtpReady);
     EXPECT_FALSE(r.client->Connected());
+    // Time for a late report from the network to arrive, were one to come.
     peers::PumpFor(100);
     EXPECT_EQ(r.done.size(), 3u) << "reported once";
 }

@@ -213,6 +213,7 @@ TEST_P(SocksFailure, ReportsItsCodeThenConnectedAndClosedWithIt) {
     std::vector<std::string> expected = {"socksconnected 0"};
     if (c.authStarted) expected.push_back("auth start");
     for (const std::string& e : {"sockserror " + code, "connected " + code, "closed " + code}) expected.push_back(e);
+    // Time for a late report from the network to arrive, were one to come.
     peers::PumpFor(100);
     EXPECT_EQ(r.events, expected) << Joined(r.events);
     ASSERT_EQ(r.socksErrors.size(), 1u);
@@ -278,6 +279,7 @@ TEST_F(SocksTest, AnswersCutShortByACloseEndInTheClose) {
         r.logSends = false;
         Start(r, c.script, c.level, c.level == "4" ? "127.0.0.1" : "cddb.example", "u1", "secret", c.authenticate);
         ASSERT_TRUE(r.WaitFor("closed 0")) << c.name << ": " << Joined(r.events);
+        // Time for a late report from the network to arrive, were one to come.
         peers::PumpFor(50);
         EXPECT_EQ(r.events, c.events) << c.name << ": " << Joined(r.events);
         EXPECT_EQ(r.socket->State(), wsClosed) << c.name;
@@ -480,6 +482,7 @@ TEST_F(SocksTest, OverlongFieldsAreRefusedBeforeConnecting) {
         EXPECT_EQ(s.State(), wsClosed) << c.name;
         EXPECT_EQ(s.SocketHandle(), INVALID_SOCKET) << c.name;
     }
+    // Time for a connection to reach the proxy, were one made.
     peers::PumpFor(200);
     EXPECT_EQ(Accepted(), before) << "the proxy saw a connection";
 }

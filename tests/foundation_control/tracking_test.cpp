@@ -39,6 +39,7 @@ protected:
 TEST_F(MouseTrackingTest, PointCallerLeavesWhenItsTestFails) {
     BeginMouseTracking(control, Rect(0, 0, 200, 100), &caller);
     ASSERT_TRUE(IsCallerTracked(&caller));
+    // Several ticks of the tracking timer pass without a leave.
     testsupport::PumpFor(60);
     EXPECT_EQ(caller.Leaves, 0);
     caller.Inside = false;
@@ -53,6 +54,7 @@ TEST_F(MouseTrackingTest, PlainCallerLeavesWhenThePointerLeavesItsBounds) {
     // Bounds: the left half of the control; the pointer moves to its right half.
     BeginMouseTracking(control, Rect(0, 0, 100, 100), &plain);
     MoveTo(Point(50, 50));
+    // Several ticks of the tracking timer pass without a leave.
     testsupport::PumpFor(60);
     EXPECT_EQ(plain.Leaves, 0);
     MoveTo(Point(150, 50));
@@ -62,6 +64,7 @@ TEST_F(MouseTrackingTest, PlainCallerLeavesWhenThePointerLeavesItsBounds) {
 
 TEST_F(MouseTrackingTest, PlainCallerLeavesWhenThePointerLeavesTheControl) {
     BeginMouseTracking(control, Rect(0, 0, 200, 100), &plain);
+    // Several ticks of the tracking timer pass without a leave.
     testsupport::PumpFor(60);
     EXPECT_EQ(plain.Leaves, 0);
     // Onto the form, outside the control.
@@ -72,6 +75,7 @@ TEST_F(MouseTrackingTest, PlainCallerLeavesWhenThePointerLeavesTheControl) {
 
 TEST_F(MouseTrackingTest, DisabledControlGetsTheLeaveMessageBeforeTheCaller) {
     BeginMouseTracking(control, Rect(0, 0, 200, 100), &caller);
+    // Several ticks of the tracking timer pass without a leave.
     testsupport::PumpFor(60);
     ASSERT_EQ(caller.Leaves, 0);
     control->SetEnabled(false);
@@ -103,6 +107,7 @@ TEST_F(MouseTrackingTest, StopFreesTheTimerAndForgetsTheCaller) {
     EXPECT_TRUE(IsCallerTracked(&caller));
     EXPECT_EQ(FindMouseTrackingTimer(&caller)->Control(), nullptr);
     StopMouseTracking(&plain);  // nothing when not tracked
+    // Several ticks of the tracking timer pass without a leave.
     testsupport::PumpFor(60);
     EXPECT_EQ(plain.Leaves, 0);
 }

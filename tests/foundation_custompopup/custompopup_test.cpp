@@ -52,7 +52,7 @@ TEST_F(PopupFixture, ShowPopupRegistersFiresItsEventsAndFocuses) {
 
 TEST_F(PopupFixture, APopupOfAHiddenOwnerDoesNotOpen) {
     owner->SetVisible(false);
-    PumpFor(20);
+    EXPECT_TRUE(PumpUntilIdle());
     popup->ShowPopup(nullptr);
     EXPECT_FALSE(popup->IsOpen());
     EXPECT_EQ(log, "");
@@ -63,7 +63,7 @@ TEST_F(PopupFixture, OnlyShowPopupShowsTheWindow) {
     ASSERT_TRUE(Open(popup));
     popup->ClosePopup();
     ShowWindow(popup->Handle(), SW_SHOWNA);
-    PumpFor(20);
+    EXPECT_TRUE(PumpUntilIdle());
     EXPECT_FALSE(IsWindowVisible(popup->Handle())) << "SWP_SHOWWINDOW is taken away while opening is not allowed";
     SetWindowPos(popup->Handle(), HWND_TOP, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     EXPECT_FALSE(IsWindowVisible(popup->Handle()));

@@ -19,7 +19,7 @@ namespace dragwindowstest {
 
 const bool foundationStarted = testsupport::AddFoundationEnvironment();
 
-using testsupport::PumpFor;
+using testsupport::PumpUntilIdle;
 using testsupport::PumpUntil;
 
 struct TPointCase {
@@ -51,7 +51,7 @@ protected:
     }
     void TearDown() override {
         frame->Free();
-        PumpFor(20);
+        EXPECT_TRUE(PumpUntilIdle());
     }
     TRect At(int width, int height) const {
         return TRect{workArea.left + 10, workArea.top + 10, workArea.left + 10 + width, workArea.top + 10 + height};
@@ -169,7 +169,7 @@ TEST(DragImage, IsOwnedByItsPopupParentOrElseTheActiveForm) {
     image->Free();
     parent->Free();
     active->Free();
-    PumpFor(20);
+    EXPECT_TRUE(PumpUntilIdle());
 }
 
 }  // namespace dragwindowstest

@@ -24,7 +24,7 @@
 
 namespace custompopuptest {
 
-using testsupport::PumpFor;
+using testsupport::PumpUntilIdle;
 using testsupport::PumpUntil;
 
 // A windowed control that takes the focus and records the presses and keys
@@ -135,7 +135,7 @@ inline bool ClickAt(TPoint p) {
     if (!MoveTo(p)) return false;
     const bool down = testsupport::PressLeftButton(true);
     const bool up = testsupport::PressLeftButton(false);
-    PumpFor(30);
+    EXPECT_TRUE(PumpUntilIdle());
     return down && up;
 }
 
@@ -158,13 +158,13 @@ protected:
         popup = MakePopup(owner, "popup");
         form->Show();
         PumpUntil([&] { return form->Active(); });
-        PumpFor(20);
+        EXPECT_TRUE(PumpUntilIdle());
     }
     void TearDown() override {
         for (TcxCustomPopupWindow* p : popups) p->ClosePopup();
         for (auto it = popups.rbegin(); it != popups.rend(); ++it) (*it)->Free();
         for (TForm* f : forms) f->Free();
-        PumpFor(20);
+        EXPECT_TRUE(PumpUntilIdle());
     }
 
     TRecordingForm* MakeForm(int dx, int dy) {
@@ -201,7 +201,7 @@ protected:
     bool Open(TTestPopup* p, TWinControl* focused = nullptr) {
         p->ShowPopup(focused);
         const bool shown = PumpUntil([&] { return p->HandleAllocated() && IsWindowVisible(p->Handle()); });
-        PumpFor(30);
+        EXPECT_TRUE(PumpUntilIdle());
         return shown && p->IsOpen();
     }
     static bool IsOpenOf(TcxCustomPopupWindow* p) { return p->IsOpen(); }

@@ -53,7 +53,7 @@ TEST_F(PopupFixture, ClickInsideThePopupOrOnALockedPopupKeepsItOpen) {
 
     popup->LockDeactivate(true);
     ASSERT_TRUE(ClickAt(CentreOf(other)));
-    PumpFor(50);
+    EXPECT_TRUE(PumpUntilIdle());
     EXPECT_TRUE(popup->IsOpen()) << "deactivation locked";
     popup->LockDeactivate(false);
 }
@@ -94,7 +94,7 @@ TEST_F(PopupFixture, CloseByClickTable) {
         EXPECT_EQ(eat, c.eaten);
         EXPECT_EQ(popup->OwnerClickClosed(), c.ownerClick);
         popup->ClosePopup();
-        PumpFor(20);
+        EXPECT_TRUE(PumpUntilIdle());
     }
 }
 
@@ -114,7 +114,7 @@ TEST_F(PopupFixture, SystemKeysANonModalPopupDoesNotAcceptBecomeNull) {
         SCOPED_TRACE(c.key);
         FirstOf(0)->SysKeys.clear();
         PostMessageW(FirstOf(0)->Handle(), WM_SYSKEYDOWN, c.key, 0x20000000);
-        PumpFor(20);
+        EXPECT_TRUE(PumpUntilIdle());
         EXPECT_EQ(FirstOf(0)->SysKeys.size(), c.reaches ? 1u : 0u);
         ASSERT_TRUE(popup->IsOpen());
     }
@@ -157,7 +157,7 @@ TEST_F(PopupFixture, ActivatingTheOlderPopupClosesTheNewerOnly) {
     ASSERT_TRUE(popup->IsOpen());
     SetActiveWindow(popup->Handle());
     EXPECT_TRUE(PumpUntil([&] { return !newer->IsOpen(); }));
-    PumpFor(30);
+    EXPECT_TRUE(PumpUntilIdle());
     EXPECT_TRUE(popup->IsOpen());
 }
 

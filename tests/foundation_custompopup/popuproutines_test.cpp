@@ -21,7 +21,7 @@ namespace popuproutinestest {
 
 const bool foundationStarted = testsupport::AddFoundationEnvironment();
 
-using testsupport::PumpFor;
+using testsupport::PumpUntilIdle;
 using testsupport::PumpUntil;
 
 TEST(PopupRoutines, MouseButtonDownMessages) {
@@ -64,7 +64,7 @@ protected:
         loose.reset();
         other->Free();
         form->Free();
-        PumpFor(20);
+        EXPECT_TRUE(PumpUntilIdle());
     }
     TForm* MakeForm(int dx) {
         auto* f = TCustomForm::Make<TForm>(nullptr);

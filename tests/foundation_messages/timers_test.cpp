@@ -65,6 +65,7 @@ TEST(Timers, CreateTimerRunsOnlyOnceItsHandlerIsSet) {
     EXPECT_FALSE(disabled->Running());
     EXPECT_FALSE(withoutHandler->Running());
     EXPECT_EQ(disabled->Interval(), 20u);
+    // Several intervals pass without a tick.
     PumpFor(100);
     EXPECT_EQ(ticks, 0);
     withoutHandler->SetOnTimer([&ticks](TObject*) { ++ticks; });

@@ -25,7 +25,7 @@ namespace popupwindowtest {
 
 const bool foundationStarted = testsupport::AddFoundationEnvironment();
 
-using testsupport::PumpFor;
+using testsupport::PumpUntilIdle;
 using testsupport::PumpUntil;
 
 // A top-level window that records the WM_NCACTIVATE it gets (its WParam).
@@ -59,7 +59,7 @@ protected:
     void TearDown() override {
         popup->Free();
         anchor->Free();
-        PumpFor(20);
+        EXPECT_TRUE(PumpUntilIdle());
     }
 
     void AnchorAtScreen(const TRect& screen) {
@@ -205,7 +205,7 @@ TEST_F(PopupFixture, KeepsThePreviousCaptionActiveAndClosesWhenActivationGoes) {
     anchor->NcActivates.clear();
     popup->Popup();
     ASSERT_TRUE(PumpUntil([&] { return popup->Active(); }));
-    PumpFor(20);
+    EXPECT_TRUE(PumpUntilIdle());
     EXPECT_EQ(popup->PreviousActiveWindow(), anchor->Handle());
     ASSERT_FALSE(anchor->NcActivates.empty());
     EXPECT_EQ(anchor->NcActivates.back(), 1u) << "the window behind lost its active caption";
@@ -278,15 +278,15 @@ TEST_F(PopupFixture, ShowingAndClosingLeavesNoHandleOrWindow) {
         p->SetAnchorBounds(popup->AnchorBounds());
         p->SetBounds(0, 0, 60, 40);
         p->Popup();
-        PumpFor(1);
+        EXPECT_TRUE(PumpUntilIdle());
         p->ClosePopup();
         p->Free();
     };
     cycle();
-    PumpFor(20);
+    EXPECT_TRUE(PumpUntilIdle());
     const int windowsBefore = ThreadWindowCount();
     EXPECT_EQ(testsupport::HandlesLeftBy(cycle, 100), 0);
-    PumpFor(20);
+    EXPECT_TRUE(PumpUntilIdle());
     EXPECT_EQ(ThreadWindowCount(), windowsBefore);
 }
 

@@ -362,7 +362,7 @@ TEST_F(NavBarTest, TheBorderStyleAndCtl3DMakeTheFrame) {
                            TCase{bsNone, true, false, false}}) {
         navBar->SetBorderStyle(c.Border);
         navBar->SetCtl3D(c.Ctl3D);
-        testsupport::PumpFor(0);
+        EXPECT_TRUE(testsupport::PumpUntilIdle());
         const LONG_PTR style = GetWindowLongPtrW(navBar->Handle(), GWL_STYLE);
         const LONG_PTR exStyle = GetWindowLongPtrW(navBar->Handle(), GWL_EXSTYLE);
         EXPECT_EQ((exStyle & WS_EX_CLIENTEDGE) != 0, c.ClientEdge) << c.Border << " " << c.Ctl3D;

@@ -72,7 +72,7 @@ TEST_F(NavBarDragTest, ADragStartsOnlyBeyondThreePixelsFromThePressWithTheFlagAn
     ASSERT_TRUE(drag.Press(bar, p));
     for (const TPoint d : {TPoint{3, 0}, TPoint{0, 3}, TPoint{-3, 3}}) {
         ASSERT_TRUE(drag.MoveTo(bar, TPoint{p.x + d.x, p.y + d.y}));
-        testsupport::PumpFor(50);
+        EXPECT_TRUE(testsupport::PumpUntilIdle());
         EXPECT_FALSE(bar->IsDragging()) << d.x << ", " << d.y;
     }
     ASSERT_TRUE(drag.MoveTo(bar, TPoint{p.x, p.y + 4}));
@@ -99,7 +99,7 @@ TEST_F(NavBarDragTest, ADragStartsOnlyBeyondThreePixelsFromThePressWithTheFlagAn
         }
         ASSERT_TRUE(drag.Press(bar, p));
         ASSERT_TRUE(drag.MoveTo(bar, TPoint{p.x, p.y + 20}));
-        testsupport::PumpFor(100);
+        EXPECT_TRUE(testsupport::PumpUntilIdle());
         EXPECT_EQ(CurrentDragObject(), nullptr) << disabled;
         EXPECT_FALSE(bar->IsDragging()) << disabled;
         ASSERT_TRUE(testsupport::PressLeftButton(false));
@@ -307,7 +307,7 @@ TEST_F(NavBarDragTest, HandlesAreTheSameBeforeAndAfterFiftyDrags) {
         ASSERT_TRUE(drag.Start(bar, p)) << i;
         ASSERT_TRUE(drag.Release()) << i;
     }
-    testsupport::PumpFor(50);
+    EXPECT_TRUE(testsupport::PumpUntilIdle());
     EXPECT_EQ(counts(), before);
     EXPECT_EQ(ends, 51);
 }
@@ -374,7 +374,7 @@ TEST(NavBarPaneDragTest, TheQuickEditButtonDroppedOnFavoritesBecomesGroupZeroAnd
         const TPoint p = Middle(favorites->ViewInfo()->GetLinkViewInfoByLink(group->Link(0))->CaptionRect);
         ASSERT_TRUE(drag.Press(favorites, p));
         ASSERT_TRUE(drag.MoveTo(favorites, TPoint{p.x, p.y + 20}));
-        testsupport::PumpFor(100);
+        EXPECT_TRUE(testsupport::PumpUntilIdle());
         EXPECT_EQ(CurrentDragObject(), nullptr);
         EXPECT_FALSE(favorites->IsDragging());
         ASSERT_TRUE(testsupport::PressLeftButton(false));

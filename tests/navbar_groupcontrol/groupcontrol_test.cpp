@@ -493,7 +493,7 @@ TEST_F(GroupControlTest, BarsWithGroupControlsLeaveNoWindowOrHandleBehind) {
             group->SetUseControl(true);
             group->Control()->PlaceInGroup(TRect{0, 40 * i, 200, 40 * i + 30}, true);
         }
-        testsupport::PumpFor(1);
+        EXPECT_TRUE(testsupport::PumpUntilIdle());
         navBar->Free();
     };
     makeAndFree();

@@ -139,7 +139,7 @@ struct CustomizingFixture : NoCustomizeDialog, Fixture {
     // A real key press with the bars' hooks in the way.
     void Press(WORD key) {
         testsupport::PressKeys({key});
-        PumpApplicationFor(150);
+        EXPECT_TRUE(PumpApplicationUntilIdle()) << "the key was not handled";
     }
 
     TTestDesigner designer;

@@ -62,7 +62,7 @@ struct QuickForm : DesignedForm {
         if (!testsupport::MovePointerTo(p)) return ::testing::AssertionFailure() << "the pointer did not move";
         if (!testsupport::PressButton(button, true) || !testsupport::PressButton(button, false))
             return ::testing::AssertionFailure() << "the button did not go down and up";
-        PumpApplicationFor(50);
+        if (!PumpApplicationUntilIdle()) return ::testing::AssertionFailure() << "the click was not handled";
         return ::testing::AssertionSuccess();
     }
     ::testing::AssertionResult ClickClient(TCustomdxBarControl* window, const TPoint& client, int button = VK_LBUTTON) {

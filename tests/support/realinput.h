@@ -51,6 +51,7 @@ inline bool MovePointerTo(POINT p) {
         SendInput(1, &input, sizeof(input));
         const DWORD spent = GetTickCount() - start;
         if (spent >= timeoutMs || !PumpUntil(atP, timeoutMs - spent)) return false;
+        // A late report of an earlier move would come within this time.
         PumpFor(50);
         if (atP()) return true;
     }
@@ -121,7 +122,8 @@ inline bool DragWithRealInput(POINT from, POINT to) {
     if (!done) {
         INPUT up = LeftButtonInput(false);
         SendInput(1, &up, sizeof(up));
-        PumpFor(100);
+        PumpUntil([] { return GetAsyncKeyState(VK_LBUTTON) >= 0; }, 3000);
+        PumpUntilIdle();
     }
     return done;
 }
@@ -145,6 +147,8 @@ inline bool DragWithRealInputFromThread(POINT from, POINT to) {
                 Sleep(10);
             }
         };
+        // The steps are paced so that the handler's loop reads the press,
+        // each move and the release as a user's gesture, one by one.
         INPUT down = LeftButtonInput(true);
         SendInput(1, &down, sizeof(down));
         Sleep(100);
@@ -161,7 +165,8 @@ inline bool DragWithRealInputFromThread(POINT from, POINT to) {
     if (!done) {
         INPUT up = LeftButtonInput(false);
         SendInput(1, &up, sizeof(up));
-        PumpFor(100);
+        PumpUntil([] { return GetAsyncKeyState(VK_LBUTTON) >= 0; }, 3000);
+        PumpUntilIdle();
     }
     return done;
 }

@@ -31,6 +31,10 @@ bool PumpUntil(const std::function<bool()>& done, unsigned timeoutMs) {
     return true;
 }
 
+bool QueueIdle() { return HIWORD(GetQueueStatus(QS_INPUT | QS_POSTMESSAGE | QS_SENDMESSAGE | QS_PAINT)) == 0; }
+
+bool PumpUntilIdle(unsigned timeoutMs) { return PumpUntil(QueueIdle, timeoutMs); }
+
 void PumpFor(unsigned ms) {
     PumpUntil([] { return false; }, ms);
 }

@@ -25,7 +25,19 @@ std::wstring MessageOf(const std::function<void()>& f) {
 // whether done() held. done() is asked again after every message and at
 // least every few milliseconds, so a flag another thread sets is seen too.
 bool PumpUntil(const std::function<bool()>& done, unsigned timeoutMs = 10000);
-// Dispatches this thread's messages for ms milliseconds.
+// Dispatches this thread's messages until its queue holds none (no input
+// the system queued for it, no posted or sent message, no window waiting
+// to be painted), so that what was sent, posted or typed before has been
+// handled, what that posted in turn, and the windows it invalidated have
+// painted; whether the queue emptied within timeoutMs. Timers still to
+// come are not waited for.
+bool PumpUntilIdle(unsigned timeoutMs = 5000);
+// Whether this thread's queue holds no input, posted or sent message and no
+// window waits to be painted.
+bool QueueIdle();
+// Dispatches this thread's messages for ms milliseconds: for a test that
+// checks that something does not happen within a time, or that needs a
+// time the code measures to pass.
 void PumpFor(unsigned ms);
 
 // Text in UTF-8 (for test output and traces; any character survives).

@@ -83,6 +83,14 @@ inline bool PumpApplicationUntil(const std::function<bool()>& done, unsigned tim
     return true;
 }
 
+// As testsupport::PumpUntilIdle, the messages dispatched the way the
+// application does.
+inline bool PumpApplicationUntilIdle(unsigned timeoutMs = 5000) {
+    return PumpApplicationUntil(testsupport::QueueIdle, timeoutMs);
+}
+
+// For a test that checks that something does not happen within a time, or
+// that needs a time the code measures to pass.
 inline void PumpApplicationFor(unsigned ms) {
     PumpApplicationUntil([] { return false; }, ms);
 }
@@ -200,7 +208,7 @@ struct Fixture {
             return ::testing::AssertionFailure() << "the pointer did not move";
         if (!testsupport::PressLeftButton(true) || !testsupport::PressLeftButton(false))
             return ::testing::AssertionFailure() << "the button did not go down and up";
-        PumpApplicationFor(50);
+        if (!PumpApplicationUntilIdle()) return ::testing::AssertionFailure() << "the click was not handled";
         return ::testing::AssertionSuccess();
     }
     TRect LinkRect(TdxBar* bar, int link) { return bar->ItemLinks()->GetItem(link)->ItemRect(); }
