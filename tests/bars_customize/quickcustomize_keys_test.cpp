@@ -137,4 +137,21 @@ TEST(QuickCustomizationKeys, ThePopupHidesWhenItsBarWindowIsDeactivated) {
     EXPECT_NE(Window(f.tools)->GetMarkDrawState(), 2);
 }
 
+// Another window of the program taking the activation from the form
+// closes the popup, which no key or click of the form reached, also with a
+// manager that keeps its floating toolbars shown meanwhile.
+TEST(QuickCustomizationKeys, ThePopupClosesWhenAnotherWindowTakesTheActivation) {
+    QuickForm f;
+    f.manager->SetHideFloatingBarsWhenInactive(false);
+    ASSERT_NE(f.OpenShortenedPopup(), nullptr);
+    ASSERT_EQ(dxBarActiveControl, nullptr) << "no bar window is active";
+    TForm other(nullptr);
+    other.SetBounds(f.form->Left() + f.form->Width() + 20, f.form->Top(), 200, 120);
+    other.Show();
+    SetForegroundWindow(other.Handle());
+    ASSERT_TRUE(PumpApplicationUntil([&] { return GetActiveWindow() == other.Handle(); })) << "the other window is not active";
+    EXPECT_TRUE(PumpApplicationUntil([&] { return f.Popup() == nullptr; })) << "the popup stayed open";
+    EXPECT_NE(Window(f.tools)->GetMarkDrawState(), 2);
+}
+
 }  // namespace quickcustomize_keys_test

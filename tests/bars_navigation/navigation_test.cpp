@@ -240,6 +240,28 @@ TEST(NavigationKeys, AMousePressDuringNavigationEndsIt) {
     EXPECT_EQ(Controller()->GetSelectedObject(), nullptr);
 }
 
+// Another window of the program taking the activation ends navigation,
+// also with a manager that keeps its floating toolbars shown meanwhile.
+TEST(NavigationKeys, AnotherWindowTakingTheActivationEndsNavigation) {
+    for (const bool hideFloating : {true, false}) {
+        SCOPED_TRACE(hideFloating ? "floating toolbars hidden" : "floating toolbars kept");
+        NavigationForm f;
+        f.manager->SetHideFloatingBarsWhenInactive(hideFloating);
+        ASSERT_TRUE(f.Activate());
+        PressKeys({VK_MENU});
+        ASSERT_TRUE(PumpUntil([&] { return f.MenuWindow()->IsActivated(); }));
+        ASSERT_TRUE(Controller()->IsNavigationMode());
+        TForm other(nullptr);
+        other.SetBounds(f.form->Left() + f.form->Width() + 20, f.form->Top(), 200, 120);
+        other.Show();
+        SetForegroundWindow(other.Handle());
+        ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == other.Handle(); })) << "the other window is not active";
+        EXPECT_TRUE(PumpUntil([&] { return !Controller()->IsNavigationMode(); })) << "navigation went on";
+        EXPECT_FALSE(f.MenuWindow()->IsActivated());
+        EXPECT_EQ(Controller()->GetSelectedObject(), nullptr);
+    }
+}
+
 TEST(NavigationKeys, TabAndShiftTabFollowTheLogicalOrderAndCtrlTabIsNoNavigationKey) {
     NavigationForm f;
     ASSERT_TRUE(f.Activate());

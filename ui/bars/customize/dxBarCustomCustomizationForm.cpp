@@ -112,9 +112,10 @@ void TdxBarRunTimeSelectionController::Select(TComponent* component) {
 }
 
 void TdxBarRunTimeSelectionController::SetSelection(const std::vector<TObject*>& list) {
+    // Each object takes the place of the selected ones of its kind: a
+    // toolbar picked in one list leaves the command picked in the other.
     components_->BeginUpdate();
     const TScopeGuard endUpdate([this] { components_->EndUpdate(); });
-    components_->Clear();
     for (TObject* object : list) Select(AsComponent(object));
 }
 
@@ -172,7 +173,7 @@ void TdxBarCustomizationFormListBoxHelper::SelectionToDesigner() {
     owner_->SetSynchronizingList(list_);
     const TScopeGuard done([this] { owner_->SetSynchronizingList(nullptr); });
     const std::vector<TObject*> selected = SelectedObjects();
-    if (TdxBarRunTimeSelectionController* controller = owner_->SelectionController()) {
+    if (TdxBarRunTimeSelectionController* controller = owner_->SelectionController(); controller && !selected.empty()) {
         controller->SetSelection(selected);
     } else if (selected.empty()) {
         manager->ChangeSelection(manager, 2);
@@ -896,6 +897,10 @@ void TdxBarCustomCustomizationForm::DoDestroy() {
     if (controller_) {
         std::vector<TObject*> saved;
         for (int i = 0; i < savedSelection_->Count(); ++i) saved.push_back(savedSelection_->Items(i));
+        TcxComponentList* selection = controller_->Components();
+        selection->BeginUpdate();
+        const TScopeGuard endUpdate([selection] { selection->EndUpdate(); });
+        selection->Clear();
         controller_->SetSelection(saved);
     } else {
         for (int i = 0; i < savedSelection_->Count(); ++i) barManager_->ChangeSelection(savedSelection_->Items(i), 0);

@@ -37,15 +37,18 @@ inline constexpr UINT DXM_UPDATEACTIONS = 0x80CB;
 inline constexpr UINT DXM_REFRESHLIST = 0x80CC;
 
 // The selection of the manager's designer while the dialog is open at run
-// time: at most one toolbar, or items (a toolbar and items never together).
+// time: a selected toolbar is replaced only by another toolbar, a selected
+// item only by other items, so the toolbar chosen on one page and the
+// command chosen on another stay selected together.
 class TdxBarRunTimeSelectionController : public IdxBarDesigner {
 public:
     TdxBarRunTimeSelectionController();
     ~TdxBarRunTimeSelectionController();
 
     TcxComponentList* Components() const { return components_.get(); }
-    // Replaces the selection by the components of list (nil entries and
-    // non-components skipped), one change report at the end.
+    // Selects the components of list in turn (nil entries and
+    // non-components skipped), each replacing the selected ones of its
+    // kind, within one update of the selection.
     void SetSelection(const std::vector<TObject*>& list);
     // After every change: the component that came or went.
     std::function<void(TObject* sender, TComponent* component)> OnSelectionUpdate;

@@ -374,6 +374,8 @@ public:
     virtual void SelectItemControl(TdxBarItemControl* control);
     // Selection by the mouse: the control is activated as well.
     virtual void SelectItemControlByMouse(TdxBarItemControl* control);
+    // Selects control and opens its drop-down menu or submenu.
+    virtual void SelectAndDropDown(TdxBarItemControl* control);
     // Clicks the selected control as Enter does.
     void ClickSelectedControl();
     // The selected control takes the key when it is enabled and wants it.

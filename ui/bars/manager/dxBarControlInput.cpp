@@ -11,6 +11,7 @@
 #include "platform/rtl/scopeguard.h"
 #include "ui/bars/core/dxBarRoutines.h"
 #include "ui/bars/manager/dxBarDesignController.h"
+#include "ui/bars/manager/dxBarEditControls.h"
 #include "ui/bars/manager/dxBarItem.h"
 #include "ui/bars/manager/dxBarItemLinks.h"
 #include "ui/bars/manager/dxBarManager.h"
@@ -102,6 +103,13 @@ private:
     TdxBarManager* manager_;
 };
 
+// A window control whose editor has the focus: the mouse leaves it
+// selected, so that what is typed there stays until Enter or Esc.
+bool IsEditingControl(TdxBarItemControl* control) {
+    auto* edit = dynamic_cast<TdxBarWinControl*>(control);
+    return edit && edit->Focused();
+}
+
 }  // namespace
 
 void TCustomdxBarControl::SelectItemControl(TdxBarItemControl* control) {
@@ -129,7 +137,7 @@ void TCustomdxBarControl::SelectItemControlByMouse(TdxBarItemControl* control) {
             navigation && navigation->IsNavigatingBarWindow(this))
             return;
     TdxBarItemControl* old = GetSelectedControl();
-    if (control == old) return;
+    if (control == old || IsEditingControl(old)) return;
     TcxObjectLife self(this);
     {
         const TSelectionChangeLock lock(manager_, old && control);
@@ -143,6 +151,13 @@ void TCustomdxBarControl::SelectItemControlByMouse(TdxBarItemControl* control) {
     if (!self.Alive() || !control || GetSelectedControl() != control) return;
     if (auto* buttonLike = dynamic_cast<TdxBarButtonLikeControl*>(control)) buttonLike->AnimateNextDropDown = true;
     control->ControlActivate(false, true);
+}
+
+void TCustomdxBarControl::SelectAndDropDown(TdxBarItemControl* control) {
+    TcxObjectLife self(this);
+    SelectItemControl(control);
+    if (!self.Alive() || !control || GetSelectedControl() != control) return;
+    if (auto* buttonLike = dynamic_cast<TdxBarButtonLikeControl*>(control)) buttonLike->DoDropDown(false);
 }
 
 void TCustomdxBarControl::DoSelectItemControl(TdxBarItemControl* control) {
@@ -641,7 +656,7 @@ void TCustomdxBarControl::DoMouseMove(TShiftState shift, const TPoint& point, Td
     if (IsMouseAway(true)) return;
     TcxObjectLife self(this);
     TrackHotLink(control ? control->ItemLink() : nullptr, point, shift);
-    if (!self.Alive()) return;
+    if (!self.Alive() || IsEditingControl(manager_->SelectedItemControl())) return;
     if (control && !control->CanSelectByMouse()) control = nullptr;
     if (CanHotTrackAt(point, control) && !pressedControl_ && (control || !ChildBarControl()))
         SelectItemControlByMouse(control);

@@ -234,13 +234,19 @@ void TdxBarDragInfo::UpdateTarget(const TPoint& screenPoint) {
             bar && bar->GetBarManager() == manager_)
             found = bar;
     if (!found) {
-        // A toolbar under the point whose window is not the deepest one
-        // there (a child window of a control, say).
-        for (int i = 0; i < manager_->Bars()->Count() && !found; ++i) {
+        // A toolbar under the point that the system does not report as the
+        // window there (a child window of a control, or the toolbar of a
+        // form disabled by the Customize dialog, whose children the system
+        // passes over). The point must be on the toolbar's own top-level
+        // window: a toolbar covered there by another window (the dialog)
+        // is no target.
+        const HWND under = WindowFromPoint(p);
+        const HWND top = under ? GetAncestor(under, GA_ROOT) : nullptr;
+        for (int i = 0; i < manager_->Bars()->Count() && !found && top; ++i) {
             TCustomdxBarControl* bar = manager_->Bars()->Items(i)->Control();
             if (!bar || !bar->HandleAllocated() || !IsWindowVisible(bar->Handle())) continue;
             const TRect r = bar->GetWindowRect();
-            if (PtInRect(&r, p)) found = bar;
+            if (PtInRect(&r, p) && GetAncestor(bar->Handle(), GA_ROOT) == top) found = bar;
         }
     }
     if (found && !found->CanCustomizeHere()) found = nullptr;
@@ -278,12 +284,13 @@ void TdxBarDragInfo::SetTargetLink(TdxBarItemLink* value) {
     if (value && bar) {
         ShowInsertMark(false);
         TcxObjectLife life(bar);
-        if (TdxBarItemControl* control = value->Control()) {
-            // A sub-item opens its menu, so that the link can go into it.
-            if (dynamic_cast<TdxBarSubItemControl*>(control))
-                bar->SelectItemControlByMouse(control);
-            else
-                bar->SelectItemControl(control);
+        // A control with a split drop-down (a sub-item, a button with a
+        // drop-down menu) opens its menu, so that the link can go into it.
+        TdxBarItemControl* control = value->Control() ? value->Control() : bar->GetSelectedControl();
+        if (control && control->HasSplitDropDown()) {
+            bar->SelectAndDropDown(control);
+        } else if (value->Control()) {
+            bar->SelectItemControl(value->Control());
         }
         if (life.Alive() && bar->HandleAllocated()) UpdateWindow(bar->Handle());
     }

@@ -851,8 +851,8 @@ TdxBar* TdxBarManager::FindBarByCaption(const std::wstring& caption) const {
     return nullptr;
 }
 
-// The main-menu bar's window decides whether the bar may act as the main
-// menu as those windows exist.
+// The main-menu bar's window; nil while the bar has none (hidden, or not
+// built yet).
 TCustomdxBarControl* TdxBarManager::GetMainMenuControl() const {
     return mainMenuBar_ ? mainMenuBar_->Control() : nullptr;
 }

@@ -14,8 +14,11 @@
 #include "platform/rtl/scopeguard.h"
 #include "platform/rtl/sysutils.h"
 #include "ui/bars/core/dxBarRoutines.h"
+#include "ui/bars/manager/dxBarAccessibilityIntf.h"
+#include "ui/bars/manager/dxBarDesignController.h"
 #include "ui/bars/manager/dxBarItem.h"
 #include "ui/bars/manager/dxBarItemControl.h"
+#include "ui/bars/manager/dxBarQuickCustomization.h"
 #include "ui/bars/manager/dxBars.h"
 #include "ui/bars/manager/dxBarControl.h"
 #include "ui/bars/manager/dxBarDockControl.h"
@@ -214,9 +217,14 @@ void TdxBarManager::UpdateFloatingBars(bool active, bool force, HWND wnd) {
     if (wnd && GetParent(wnd) == FormHandle(form)) return;
     if (TCustomdxBarControl* bar = dxBarActiveControl; bar && LosesActivationTo(bar, wnd))
         bar->CloseUp(dxBarCloseUpWithoutChoice);
-    // Keyboard navigation stops here, and the quick-customization popup
-    // closes, with their classes.
-    if (!hides) return;
+    // The key tips and the keyboard selection end with the form's
+    // activation; a quick-customization popup left open closes.
+    if (IdxBarNavigationController* navigation = dxBarNavigationController()) navigation->EndKeyboardMode();
+    if (!hides) {
+        TdxBarDesignController* controller = dxBarExistingDesignController();
+        if (controller && controller->QuickPopup) controller->QuickPopup->HidePopup();
+        return;
+    }
     // A window of this program that is not a form (a hint, a popup) leaves
     // the bars where they are.
     DWORD process = 0;

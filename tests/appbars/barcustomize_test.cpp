@@ -1,0 +1,341 @@
+// The main window's bars customized with the Customize dialog open, under
+// real input: a name typed into the link menu's name box survives the
+// pointer moving on, the dialog's toolbar and command selections stay
+// independent, a command dragged over the File toolbar's split Effect
+// button opens its menu and goes into it, and a release over the dialog
+// where it covers a toolbar drops nothing there.
+#include "tests/appshell/appshell_test_util.h"
+
+#include <windows.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/controls/actnlist.h"
+#include "platform/controls/comctrls.h"
+#include "platform/controls/forms.h"
+#include "platform/controls/testseams.h"
+#include "platform/rtl/scopeguard.h"
+#include "tests/support/realinput.h"
+#include "tests/support/ticker.h"
+#include "ui/bars/customize/dxBarCustForm.h"
+#include "ui/bars/manager/dxBarControl.h"
+#include "ui/bars/manager/dxBarDesignController.h"
+#include "ui/bars/manager/dxBarEditControls.h"
+#include "ui/bars/manager/dxBarEdits.h"
+#include "ui/bars/manager/dxBarItemControl.h"
+#include "ui/bars/manager/dxBarItemLinks.h"
+#include "ui/bars/manager/dxBarLinkMenu.h"
+#include "ui/bars/manager/dxBarManager.h"
+#include "ui/bars/manager/dxBarPopupMenu.h"
+#include "ui/bars/manager/dxBarSubMenuControl.h"
+#include "ui/bars/manager/dxBarToolbarControl.h"
+#include "ui/bars/manager/dxBars.h"
+
+namespace barcustomize_test {
+
+TPoint Centre(const TRect& r) { return TPoint{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+
+POINT ScreenOf(TControl* control, const TPoint& client) {
+    const TPoint p = control->ClientToScreen(client);
+    return POINT{p.x, p.y};
+}
+
+// The screen centre of link's control in its bar window.
+POINT LinkCentre(TdxBarItemLink* link) {
+    TCustomdxBarControl* window = link->GetBarControl();
+    TRect r{};
+    window->GetControlRect(link->Control(), r);
+    return ScreenOf(window, Centre(r));
+}
+
+::testing::AssertionResult ClickAt(POINT p, int button = VK_LBUTTON) {
+    if (!testsupport::MovePointerTo(p)) return ::testing::AssertionFailure() << "the pointer did not move";
+    if (!testsupport::PressButton(button, true) || !testsupport::PressButton(button, false))
+        return ::testing::AssertionFailure() << "the button did not go down and up";
+    testsupport::PumpFor(80);
+    return ::testing::AssertionSuccess();
+}
+
+void Type(const std::vector<std::vector<WORD>>& keys) {
+    for (const auto& key : keys) testsupport::PressKeys(key);
+    testsupport::PumpFor(80);
+}
+
+class BarCustomizeTest : public MainWindowTest {
+protected:
+    // The window made, shown and in front, then customized: the dialog
+    // open on the given page, below the toolbars unless placed otherwise.
+    TdxBarCustomizationForm* Customize(TTabSheet* TdxBarCustomizationForm::*page) {
+        DeleteBarStore();
+        Make(L"Velmora");
+        form->Show();
+        SetForegroundWindow(form->Handle());
+        EXPECT_TRUE(PumpUntil([&] { return GetForegroundWindow() == form->Handle(); }));
+        bars().Manager()->SetCustomizing(true);
+        EXPECT_TRUE(PumpUntil([] { return dxBarCustomizingForm() != nullptr; })) << "the dialog opens";
+        auto* dialog = dynamic_cast<TdxBarCustomizationForm*>(dxBarCustomizingForm());
+        if (!dialog) return nullptr;
+        dialog->PageControl->SetActivePage(dialog->*page);
+        dialog->SetBounds(dialog->Left(), ToolbarScreenRect(bars().Bar(L"File")).bottom + 120, dialog->Width(),
+                          dialog->Height());
+        SetForegroundWindow(dialog->Handle());
+        testsupport::PumpFor(100);
+        return dialog;
+    }
+    void EndCustomizing() {
+        if (form && dxBarCustomizingForm()) {
+            bars().Manager()->SetCustomizing(false);
+            PumpUntil([] { return dxBarCustomizingForm() == nullptr; });
+        }
+    }
+    // Customizing ended, then the window freed.
+    void FreeCustomized() {
+        EndCustomizing();
+        Free();
+    }
+    void TearDown() override {
+        EndCustomizing();
+        MainWindowTest::TearDown();
+    }
+    TdxBarItemLink* Link(const std::wstring& bar, const std::wstring& caption) const {
+        TdxBarItemLink* link = LinkOf(bars().Bar(bar)->ItemLinks(), caption);
+        EXPECT_NE(link, nullptr) << "no \"" << UTF8Encode(caption) << "\" on " << UTF8Encode(bar);
+        return link;
+    }
+    // The command list's entry of the first command of a category that the
+    // File toolbar does not show, its category selected; -1 for none.
+    int CommandNotOnFile(TdxBarCustomizationForm* dialog) {
+        TdxBar* file = bars().Bar(L"File");
+        const auto onFile = [file](TdxBarItem* item) {
+            for (int i = 0; i < file->ItemLinks()->Count(); ++i)
+                if (file->ItemLinks()->GetItem(i)->Item() == item) return true;
+            return false;
+        };
+        for (int c = 0; c < dialog->lbCategories->Items()->Count(); ++c) {
+            dialog->lbCategories->SetItemIndex(c);
+            dialog->lbCategories->OnClick(dialog->lbCategories);
+            for (int i = 0; i < dialog->lbItems->Items()->Count(); ++i)
+                if (!onFile(dialog->GetItem(i))) return i;
+        }
+        return -1;
+    }
+    static POINT EntryPoint(TListBox* list, int index) {
+        const TRect r = list->ItemRect(index);
+        return ScreenOf(list, TPoint{r.left + 30, (r.top + r.bottom) / 2});
+    }
+};
+
+// ---------------------------------------------------------------------------
+// The link menu's name box keeps what is typed until Enter
+// ---------------------------------------------------------------------------
+
+// A right press on the File toolbar's Open shows the link menu; a click in
+// its name box and "Open file" typed there stay while the pointer goes to
+// another entry or off the menu, and Enter renames the button.
+TEST_F(BarCustomizeTest, ANameTypedIntoTheLinkMenuStaysWhenThePointerMovesOnAndEnterAppliesIt) {
+    enum class Then { OtherEntry, OffTheMenu };
+    for (const Then then : {Then::OtherEntry, Then::OffTheMenu}) {
+        SCOPED_TRACE(then == Then::OtherEntry ? "pointer onto another entry" : "pointer off the menu");
+        ASSERT_NE(Customize(&TdxBarCustomizationForm::tsToolbars), nullptr);
+        TdxBarDesignController* controller = dxBarDesignController();
+        TdxBarItemLink* open = Link(L"File", L"Open");
+        ASSERT_NE(open, nullptr);
+        ASSERT_TRUE(ClickAt(LinkCentre(open), VK_RBUTTON));
+        ASSERT_TRUE(PumpUntil([&] { return controller->Popup != nullptr; })) << "no link menu";
+        TdxBarItemLinks* entries = controller->Popup->ItemLinks();
+        TdxBarItemLink* name = LinkOf(entries, L"&Name:");
+        TdxBarItemLink* group = LinkOf(entries, L"Begin a &Group");
+        ASSERT_TRUE(name && group && name->Control() && group->Control());
+        auto* nameControl = dynamic_cast<TdxBarWinControl*>(name->Control());
+        ASSERT_NE(nameControl, nullptr);
+        // Into the box's edit part (its right end), then the text's end.
+        TRect r{};
+        controller->Popup->GetControlRect(nameControl, r);
+        ASSERT_TRUE(ClickAt(ScreenOf(controller->Popup, TPoint{r.right - 8, (r.top + r.bottom) / 2})));
+        ASSERT_TRUE(PumpUntil([&] { return nameControl->Focused(); })) << "the name box has no editor";
+        Type({{VK_END}, {VK_SPACE}, {'F'}, {'I'}, {'L'}, {'E'}});
+        switch (then) {
+        case Then::OtherEntry:
+            ASSERT_TRUE(testsupport::MovePointerTo(LinkCentre(group)));
+            break;
+        case Then::OffTheMenu: {
+            const TRect bounds = controller->Popup->GetWindowRect();
+            ASSERT_TRUE(testsupport::MovePointerTo(POINT{bounds.right + 40, bounds.bottom + 40}));
+            break;
+        }
+        }
+        testsupport::PumpFor(300);
+        ASSERT_NE(controller->Popup, nullptr) << "the menu closed";
+        EXPECT_TRUE(nameControl->Focused()) << "the editor closed";
+        Type({{VK_RETURN}});
+        EXPECT_EQ(open->Caption(), L"Open file");
+        if (controller->Popup) controller->Popup->CloseUp(dxBarCloseUpWithoutChoice);
+        PumpUntil([&] { return controller->Popup == nullptr; });
+        open->SetUserCaption(L"");
+        FreeCustomized();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The dialog's lists keep their own selections
+// ---------------------------------------------------------------------------
+
+// File picked on the Toolbars page and a command on the Commands page, in
+// either order and by a left or a right press: each page keeps its choice,
+// with the toolbar commands and the description that go with it.
+TEST_F(BarCustomizeTest, TheToolbarAndTheCommandPickedInTheDialogStayPickedTogether) {
+    for (const bool toolbarFirst : {true, false})
+        for (const int button : {VK_LBUTTON, VK_RBUTTON}) {
+            SCOPED_TRACE(std::string(toolbarFirst ? "toolbar first" : "command first") +
+                         (button == VK_LBUTTON ? ", left press" : ", right press"));
+            TdxBarCustomizationForm* dialog = Customize(&TdxBarCustomizationForm::tsToolbars);
+            ASSERT_NE(dialog, nullptr);
+            TdxBar* file = bars().Bar(L"File");
+            const int fileEntry = dialog->lbBarsList->Items()->IndexOfObject(file);
+            ASSERT_GE(fileEntry, 0);
+            dialog->PageControl->SetActivePage(dialog->tsItems);
+            const int command = CommandNotOnFile(dialog);
+            ASSERT_GE(command, 0);
+            TdxBarItem* item = dialog->GetItem(command);
+            const auto pickToolbar = [&] {
+                dialog->PageControl->SetActivePage(dialog->tsToolbars);
+                testsupport::PumpFor(50);
+                // On the caption, clear of the check box.
+                const TRect r = dialog->lbBarsList->ItemRect(fileEntry);
+                ASSERT_TRUE(ClickAt(ScreenOf(dialog->lbBarsList, TPoint{r.left + 40, (r.top + r.bottom) / 2})));
+                ASSERT_EQ(dialog->lbBarsList->ItemIndex(), fileEntry);
+            };
+            const auto pickCommand = [&] {
+                dialog->PageControl->SetActivePage(dialog->tsItems);
+                testsupport::PumpFor(50);
+                ASSERT_TRUE(ClickAt(EntryPoint(dialog->lbItems, command), button));
+                ASSERT_EQ(dialog->lbItems->ItemIndex(), command);
+            };
+            if (toolbarFirst) {
+                pickToolbar();
+                pickCommand();
+            } else {
+                pickCommand();
+                pickToolbar();
+            }
+            dialog->PageControl->SetActivePage(dialog->tsToolbars);
+            testsupport::PumpFor(50);
+            EXPECT_EQ(dialog->lbBarsList->ItemIndex(), fileEntry) << "the toolbar was dropped";
+            EXPECT_TRUE(dialog->aResetToolBar->Enabled());
+            EXPECT_TRUE(dialog->aDeleteToolBar->Enabled() == file->CanDelete());
+            dialog->PageControl->SetActivePage(dialog->tsItems);
+            testsupport::PumpFor(50);
+            EXPECT_EQ(dialog->lbItems->ItemIndex(), command) << "the command was dropped";
+            EXPECT_EQ(dialog->DescriptionLabel->Caption(), item->Description());
+            FreeCustomized();
+        }
+}
+
+// ---------------------------------------------------------------------------
+// Drag targets
+// ---------------------------------------------------------------------------
+
+// A command dragged from the list and held over the File toolbar's Effect
+// button (a split drop-down) opens its menu; released on the menu's first
+// entry it goes into the menu there.
+TEST_F(BarCustomizeTest, ACommandHeldOverTheSplitEffectButtonOpensItsMenuAndGoesIntoIt) {
+    TdxBarCustomizationForm* dialog = Customize(&TdxBarCustomizationForm::tsItems);
+    ASSERT_NE(dialog, nullptr);
+    const int command = CommandNotOnFile(dialog);
+    ASSERT_GE(command, 0);
+    TdxBarItem* item = dialog->GetItem(command);
+    testsupport::PumpFor(100);
+    TdxBarItemLink* effect = Link(L"File", L"&Effect");
+    ASSERT_NE(effect, nullptr);
+    ASSERT_TRUE(effect->Control()->HasSplitDropDown());
+    TdxBarItemLinks* menuLinks = bars().PopupMenu(L"dxRibbonPopupMenuEffect")->ItemLinks();
+    const int count = menuLinks->Count();
+    const POINT from = EntryPoint(dialog->lbItems, command);
+    const POINT over = LinkCentre(effect);
+
+    // The pointer and button from a thread of their own (the list's drag
+    // detection and the drag's loop keep this thread busy); a timer of this
+    // thread, which the drag's loop runs, tells it where the open menu's
+    // first entry is.
+    std::atomic<bool> menuShown{false};
+    std::atomic<long> entryX{0}, entryY{0};
+    testsupport::TTicker watch([&] {
+        if (menuShown) return;
+        auto* menu = dynamic_cast<TdxBarSubMenuControl*>(menuLinks->BarControl());
+        if (!menu || !menu->HandleAllocated() || !IsWindowVisible(menu->Handle())) return;
+        TdxBarItemLink* first = menuLinks->GetVisibleItemCount() > 0 ? menuLinks->GetVisibleItem(0) : nullptr;
+        if (!first || !first->Control()) return;
+        TRect r{};
+        menu->GetControlRect(first->Control(), r);
+        const POINT p = ScreenOf(menu, TPoint{(r.left + r.right) / 2, r.top + 3});
+        entryX = p.x;
+        entryY = p.y;
+        menuShown = true;
+    });
+    ASSERT_TRUE(testsupport::MovePointerTo(from));
+    std::atomic<bool> released{false};
+    std::thread mover([&] {
+        const auto moveTo = [](POINT p) {
+            for (int i = 0; i < 150; ++i) {
+                POINT now{};
+                GetCursorPos(&now);
+                if (std::abs(now.x - p.x) <= 1 && std::abs(now.y - p.y) <= 1) return;
+                if (i % 10 == 0) {
+                    INPUT input = testsupport::PointerMoveInput(p);
+                    SendInput(1, &input, sizeof(input));
+                }
+                Sleep(10);
+            }
+        };
+        INPUT down = testsupport::LeftButtonInput(true);
+        SendInput(1, &down, sizeof(down));
+        Sleep(100);
+        moveTo(POINT{(from.x + over.x) / 2, (from.y + over.y) / 2});
+        Sleep(80);
+        moveTo(over);
+        for (int i = 0; i < 300 && !menuShown; ++i) Sleep(10);
+        if (menuShown) {
+            moveTo(POINT{over.x, entryY});
+            Sleep(80);
+            moveTo(POINT{entryX, entryY});
+        }
+        Sleep(150);
+        INPUT up = testsupport::LeftButtonInput(false);
+        SendInput(1, &up, sizeof(up));
+        released = true;
+    });
+    PumpUntil([&] { return released && GetAsyncKeyState(VK_LBUTTON) >= 0 && !GetCapture(); }, 15000);
+    mover.join();
+    EXPECT_TRUE(menuShown) << "the Effect button's menu did not open";
+    ASSERT_TRUE(PumpUntil([&] { return menuLinks->Count() == count + 1; })) << "the command did not go into the menu";
+    EXPECT_EQ(menuLinks->GetItem(0)->Item(), item) << "before the first entry, where it was released";
+    menuLinks->GetItem(0)->Free();
+}
+
+// The dialog moved over the lower part of the File toolbar: a command
+// released over the dialog where it covers the toolbar finds no target
+// there and is dropped without effect.
+TEST_F(BarCustomizeTest, ACommandReleasedOverTheDialogWhereItCoversAToolbarIsNotDroppedThere) {
+    TdxBarCustomizationForm* dialog = Customize(&TdxBarCustomizationForm::tsItems);
+    ASSERT_NE(dialog, nullptr);
+    const int command = CommandNotOnFile(dialog);
+    ASSERT_GE(command, 0);
+    TdxBar* file = bars().Bar(L"File");
+    const TRect toolbar = ToolbarScreenRect(file);
+    const int middle = (toolbar.top + toolbar.bottom) / 2;
+    dialog->SetBounds(toolbar.left + 40, middle, dialog->Width(), dialog->Height());
+    SetForegroundWindow(dialog->Handle());
+    testsupport::PumpFor(150);
+    // A point of the dialog's frame above the toolbar's lower half.
+    const POINT drop{toolbar.left + 120, (middle + toolbar.bottom) / 2};
+    ASSERT_EQ(GetAncestor(WindowFromPoint(drop), GA_ROOT), dialog->Handle()) << "the dialog does not cover the toolbar";
+    const int count = file->ItemLinks()->Count();
+    ASSERT_TRUE(testsupport::DragWithRealInputFromThread(EntryPoint(dialog->lbItems, command), drop));
+    testsupport::PumpFor(200);
+    EXPECT_EQ(file->ItemLinks()->Count(), count) << "the covered toolbar took the command";
+}
+
+}  // namespace barcustomize_test
