@@ -532,7 +532,7 @@ void TdxBar::WriteToIni(TCustomIniFile* iniFile, const std::wstring& baseSection
     iniFile->WriteInteger(section, L"FloatLeft", floatLeft_);
     iniFile->WriteInteger(section, L"FloatTop", floatTop_);
     iniFile->WriteBool(section, L"OneOnRow", oneOnRow_);
-    iniFile->WriteInteger(section, L"Row", row_);
+    iniFile->WriteInteger(section, L"Row", Row());
     iniFile->WriteBool(section, L"Visible", StoredVisible());
     itemLinks_->WriteToIni(iniFile, section, registry);
 }
@@ -544,6 +544,7 @@ void TdxBar::ReadFromIni(TCustomIniFile* iniFile, const std::wstring& baseSectio
     if (!readBarProperties) return;
     try {
         SetVisible(false);
+        LeaveDockRow(true);
         SetCaption(iniFile->ReadString(section, L"Caption", caption_));
         SetDockedDockControl(barManager_ ? barManager_->FindDockControl(iniFile->ReadString(section, L"DockedDockControl", L""))
                                          : nullptr);
