@@ -952,6 +952,10 @@ void TdxBarItemOptions::DefinePublishedProperties(TFiler& filer) {
 TdxBarItemLinks::TdxBarItemLinks(TdxBarManager* manager, IdxBarLinksOwner* linksOwner)
     : TCollection(dxBarItemLinkClass()), manager_(manager), linksOwner_(linksOwner) {
     itemOptions_.reset(new TdxBarItemOptions(this));
+    freeNotificator_.reset(new TcxFreeNotificator(nullptr));
+    freeNotificator_->OnComponentFreed = [this](TObject* sender) {
+        if (sender == images_) images_ = nullptr;
+    };
 }
 
 // The bar windows free the window they made for the links; one still
@@ -967,6 +971,7 @@ TdxBarItemLinks::~TdxBarItemLinks() {
     recentItems_.clear();
     distributedByUser_.clear();
     itemOptions_.reset();
+    freeNotificator_.reset();
 }
 
 TPersistent* TdxBarItemLinks::GetOwner() { return dynamic_cast<TPersistent*>(GetOwnerObject()); }
@@ -988,7 +993,12 @@ TObject* TdxBarItemLinks::GetOwnerObject() { return linksOwner_ ? linksOwner_->G
 
 TCustomImageList* TdxBarItemLinks::GetImages() { return linksOwner_ ? linksOwner_->GetImages() : nullptr; }
 
-void TdxBarItemLinks::SetImages(TCustomImageList* value) { images_ = value; }
+void TdxBarItemLinks::SetImages(TCustomImageList* value) {
+    if (images_ == value) return;
+    if (images_) freeNotificator_->RemoveSender(images_);
+    images_ = value;
+    if (images_) freeNotificator_->AddSender(images_);
+}
 
 bool TdxBarItemLinks::OwnerIsLoading() {
     auto* owner = dynamic_cast<TComponent*>(GetOwnerObject());

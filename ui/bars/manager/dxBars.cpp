@@ -273,8 +273,17 @@ void TdxBar::SetUseRecentItems(bool value) {
 }
 
 void TdxBar::SetImages(TCustomImageList* value) {
-    images_ = value;
+    if (images_ != value) {
+        if (images_) TComponent::RemoveFreeNotification(images_);
+        images_ = value;
+        if (images_) images_->FreeNotification(this);
+    }
     if (itemLinks_) itemLinks_->SetImages(value);
+}
+
+void TdxBar::Notification(TComponent* component, TOperation operation) {
+    TcxComponentCollectionItem::Notification(component, operation);
+    if (operation == opRemove && component == images_) images_ = nullptr;
 }
 
 void TdxBar::SetItemLinks(TdxBarItemLinks* value) {
