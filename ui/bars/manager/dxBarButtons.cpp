@@ -197,6 +197,19 @@ void TdxBarButtonLikeItem::ReadLinksUsageFromIni(TCustomIniFile* iniFile, const 
         links->ReadUsageFromDesignedState(designed, section);
 }
 
+void TdxBarButtonLikeItem::LoadSubLinksFromIni(TCustomIniFile* iniFile, const std::wstring& baseSection) {
+    auto* links = dynamic_cast<TdxBarItemLinks*>(GetItemLinks());
+    if (!links) return;
+    // The items whose lists are being read, outermost first.
+    static std::vector<TdxBarItem*> chain;
+    if (std::find(chain.begin(), chain.end(), this) != chain.end()) return;
+    chain.push_back(this);
+    const TScopeGuard leave([] { chain.pop_back(); });
+    ReadLinksFromIni(iniFile, baseSection, false);
+    ReadLinksUsageFromIni(iniFile, baseSection);
+    links->LoadSubLinksFromIni(iniFile, baseSection);
+}
+
 void TdxBarButton::GetLinksSectionName(const std::wstring& baseSection, std::wstring& name) {
     name = baseSection + L"Button_" + Name();
 }

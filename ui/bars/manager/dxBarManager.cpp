@@ -1280,16 +1280,27 @@ void TdxBarManager::SaveToRegistry(const std::wstring& path) {
 }
 
 void TdxBarManager::LoadFromIniFile(const std::wstring& fileName) {
-    if (fileName.empty()) return;
+    if (fileName.empty() && !layoutStream_) return;
     TMemIniFile file(fileName);
+    if (layoutStream_) {
+        TStringList lines;
+        lines.LoadFromStream(layoutStream_);
+        file.SetStrings(&lines);
+    }
     LoadFromCustomIniFile(&file, GetBaseSectionName(), false);
 }
 
 void TdxBarManager::SaveToIniFile(const std::wstring& fileName) {
-    if (fileName.empty()) return;
+    if (fileName.empty() && !layoutStream_) return;
     TMemIniFile file(fileName);
     SaveToCustomIniFile(&file, GetBaseSectionName(), false);
-    file.UpdateFile();
+    if (layoutStream_) {
+        TStringList lines;
+        file.GetStrings(&lines);
+        lines.SaveToStream(layoutStream_);
+    } else {
+        file.UpdateFile();
+    }
 }
 
 void TdxBarManager::SaveDesignedState() {

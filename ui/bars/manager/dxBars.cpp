@@ -511,10 +511,7 @@ void TdxBar::ResetToDesigned() {
         ReadFromIni(saved, base, index, false, manager->UseFullReset());
         itemLinks_->ReadUsageFromDesignedState(saved, SectionName(base, index));
         for (int i = 0; i < itemLinks_->Count(); ++i)
-            if (TdxBarItem* item = itemLinks_->GetItem(i)->Item()) {
-                item->ReadLinksFromIni(saved, base, false);
-                item->ReadLinksUsageFromIni(saved, base);
-            }
+            if (TdxBarItem* item = itemLinks_->GetItem(i)->Item()) item->LoadSubLinksFromIni(saved, base);
     }
     manager->DoBarAfterReset(this);
 }
