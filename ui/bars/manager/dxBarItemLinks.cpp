@@ -929,11 +929,20 @@ void TdxBarItemOptions::Assign(TPersistent* source) {
     size_ = other->size_;
 }
 
+namespace {
+
+// The stored names of the options and of the menu item sizes.
+const wchar_t* const OptionValueNames[] = {L"ioShowDescriptions", L"ioShowShortCuts", L"ioSize"};
+const wchar_t* const MenuItemSizeNames[] = {L"misNormal", L"misLarge"};
+
+}  // namespace
+
 void TdxBarItemOptions::DefinePublishedProperties(TFiler& filer) {
     TPersistent::DefinePublishedProperties(filer);
     filer.DefineProperty(
-        L"AssignedValues", [this](TReader& r) { SetAssignedValues(static_cast<TdxBarItemOptionValues>(r.ReadInteger())); },
-        [this](TWriter& w) { w.WriteInteger(assignedValues_); }, assignedValues_ != 0);
+        L"AssignedValues",
+        [this](TReader& r) { SetAssignedValues(static_cast<TdxBarItemOptionValues>(r.ReadSet(OptionValueNames))); },
+        [this](TWriter& w) { w.WriteSet(assignedValues_, OptionValueNames); }, assignedValues_ != 0);
     filer.DefineProperty(
         L"ShowDescriptions", [this](TReader& r) { SetShowDescriptions(r.ReadBoolean()); },
         [this](TWriter& w) { w.WriteBoolean(showDescriptions_); }, IsOptionStored(ioShowDescriptions));
@@ -941,8 +950,8 @@ void TdxBarItemOptions::DefinePublishedProperties(TFiler& filer) {
         L"ShowShortCuts", [this](TReader& r) { SetShowShortCuts(r.ReadBoolean()); },
         [this](TWriter& w) { w.WriteBoolean(showShortCuts_); }, IsOptionStored(ioShowShortCuts));
     filer.DefineProperty(
-        L"Size", [this](TReader& r) { SetSize(r.ReadInteger() == misLarge ? misLarge : misNormal); },
-        [this](TWriter& w) { w.WriteInteger(size_); }, IsOptionStored(ioSize));
+        L"Size", [this](TReader& r) { SetSize(static_cast<TdxBarMenuItemSize>(r.ReadEnum(MenuItemSizeNames))); },
+        [this](TWriter& w) { w.WriteEnum(size_, MenuItemSizeNames); }, IsOptionStored(ioSize));
 }
 
 // ---------------------------------------------------------------------------
