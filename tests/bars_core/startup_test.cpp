@@ -13,7 +13,9 @@
 #include "ui/bars/core/dxBarStrs.h"
 #include "ui/bars/dxBarUnit.h"
 #include "ui/bars/manager/dxBarControl.h"
+#include "ui/bars/manager/dxBarItem.h"
 #include "ui/bars/manager/dxBarManager.h"
+#include "ui/bars/manager/dxBars.h"
 #include "ui/foundation/core/dxCore.h"
 
 #include <gtest/gtest.h>
@@ -93,6 +95,13 @@ TEST(BarUnit, RegistersTheManagersItemClassesInTheirListedOrder) {
         EXPECT_EQ(GetClass(record->RegisteredItemClass->ClassName()), record->RegisteredItemClass)
             << "registered for streaming too";
     }
+}
+
+TEST(BarUnit, RegistersTheToolbarGroupAndScreenTipClassesForStoredForms) {
+    const TPersistentClass classes[] = {TdxBar::StaticClass(), TdxBarGroup::StaticClass(),
+                                        TdxBarScreenTip::StaticClass()};
+    for (TPersistentClass aClass : classes) EXPECT_EQ(GetClass(aClass->ClassName()), aClass);
+    EXPECT_TRUE(TdxBarScreenTip::StaticClass()->InheritsFrom(TdxScreenTip::StaticClass()));
 }
 
 TEST(BarUnit, ThePatternBrushIsACheckerboardOfButtonFaceAndHighlight) {

@@ -13,6 +13,7 @@
 #include "platform/rtl/classes.h"
 #include "platform/rtl/inifiles.h"
 #include "platform/rtl/registry.h"
+#include "platform/rtl/streams.h"
 #include "platform/rtl/sysutils.h"
 
 #include <gtest/gtest.h>
@@ -334,6 +335,56 @@ TEST(LayoutStore, ASubItemKeepsItsOwnListUnderItsName) {
     f.manager->LoadFromCustomIniFile(&ini, kBase, false);
     EXPECT_EQ(LinkNames(menu->ItemLinks()), (std::vector<std::wstring>{L"Two", L"Three"}))
         << "a list the store does not hold stays as it is";
+}
+
+// Resetting a bar reloads the designed lists of its sub-items and of the
+// sub-items inside them.
+TEST(LayoutStore, ResettingABarRestoresTheDesignedListsOfNestedSubItems) {
+    StoreForm f;
+    auto* outer = new TdxBarSubItem(f.form.get());
+    outer->SetName(L"Outer");
+    outer->SetCategory(0);
+    auto* inner = new TdxBarSubItem(f.form.get());
+    inner->SetName(L"Inner");
+    inner->SetCategory(0);
+    inner->ItemLinks()->AddItem(f.Item(L"Four"));
+    inner->ItemLinks()->AddItem(f.Item(L"Five"));
+    outer->ItemLinks()->AddItem(f.Item(L"One"));
+    outer->ItemLinks()->AddItem(inner);
+    f.Bar(0)->ItemLinks()->AddItem(outer);
+    f.manager->SaveDesignedState();
+
+    outer->ItemLinks()->GetItem(0)->Free();
+    inner->ItemLinks()->GetItem(1)->Free();
+    inner->ItemLinks()->AddItem(f.Item(L"Three"));
+    f.Bar(0)->ResetToDesigned();
+    EXPECT_EQ(LinkNames(outer->ItemLinks()), (std::vector<std::wstring>{L"One", L"Inner"}));
+    EXPECT_EQ(LinkNames(inner->ItemLinks()), (std::vector<std::wstring>{L"Four", L"Five"}))
+        << "the nested sub-item's list is the designed one again";
+}
+
+// An attached layout stream stands for the INI file's content.
+TEST(LayoutStore, AnAttachedLayoutStreamTakesTheIniTextWithAnEmptyFileName) {
+    TMemoryStream stream;
+    {
+        StoreForm f;
+        f.Bar(1)->ItemLinks()->GetItem(0)->SetUserCaption(L"Mine");
+        f.Bar(0)->ItemLinks()->GetItem(2)->Free();
+        f.manager->SaveToIniFile(L"");
+        EXPECT_EQ(stream.Size(), 0) << "without a stream an empty name stores nothing";
+        f.manager->SetLayoutStream(&stream);
+        f.manager->SaveToIniFile(L"");
+    }
+    ASSERT_GT(stream.Size(), 0);
+    StoreForm target;
+    stream.SetPosition(0);
+    target.manager->LoadFromIniFile(L"");
+    EXPECT_EQ(LinkNames(target.Bar(0)), (std::vector<std::wstring>{L"One", L"Two", L"Three"}))
+        << "without a stream an empty name reads nothing";
+    target.manager->SetLayoutStream(&stream);
+    target.manager->LoadFromIniFile(L"");
+    EXPECT_EQ(LinkNames(target.Bar(0)), (std::vector<std::wstring>{L"One", L"Two"}));
+    EXPECT_EQ(target.Bar(1)->ItemLinks()->GetItem(0)->UserCaption(), L"Mine");
 }
 
 // Items added to or removed from the design after the layout was stored.

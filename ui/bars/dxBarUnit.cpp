@@ -93,8 +93,8 @@ void dxBarInitProcHook() {
 void StartBarUnit() {
     if (g_barUnitStartCount++ > 0) return;
     dxBarFinalizing = false;
-    // The streaming registration of TdxBar, TdxBarGroup and TdxBarScreenTip
-    // comes here with those classes.
+    // A stored form names these classes; the reader makes them by name.
+    RegisterClasses({TdxBar::StaticClass(), TdxBarGroup::StaticClass(), TdxBarScreenTip::StaticClass()});
     dxBarBindFadeEntry();
     dxBarCreateManagerList();
     dxBarReadScreenDepth();

@@ -31,6 +31,8 @@ class TcxObjectLink;
 
 // When an item is shown.
 enum TdxBarItemVisible { ivNever, ivInCustomizing, ivAlways };
+// Their names in a stored form, in the order of the values.
+inline constexpr const wchar_t* dxBarItemVisibleNames[] = {L"ivNever", L"ivInCustomizing", L"ivAlways"};
 
 // The view levels of an item control, from the largest; a set of them has
 // bit n for level n (ivlDefault is never in a set).

@@ -12,6 +12,15 @@
 #include "ui/bars/manager/dxBarPopupMenu.h"
 #include "ui/foundation/core/dxCore.h"
 
+namespace {
+
+// The stored names of the enumerations, in the order of their values.
+const wchar_t* const ButtonStyleNames[] = {L"bsDefault", L"bsChecked", L"bsDropDown", L"bsCheckedDropDown"};
+const wchar_t* const PaintStyleNames[] = {L"psStandard", L"psCaption", L"psCaptionInMenu", L"psCaptionGlyph"};
+const wchar_t* const GlyphLayoutNames[] = {L"glLeft", L"glRight", L"glTop", L"glBottom"};
+
+}  // namespace
+
 // ---------------------------------------------------------------------------
 // TdxBarButton
 // ---------------------------------------------------------------------------
@@ -197,6 +206,19 @@ void TdxBarButtonLikeItem::ReadLinksUsageFromIni(TCustomIniFile* iniFile, const 
         links->ReadUsageFromDesignedState(designed, section);
 }
 
+void TdxBarButtonLikeItem::LoadSubLinksFromIni(TCustomIniFile* iniFile, const std::wstring& baseSection) {
+    auto* links = dynamic_cast<TdxBarItemLinks*>(GetItemLinks());
+    if (!links) return;
+    // The items whose lists are being read, outermost first.
+    static std::vector<TdxBarItem*> chain;
+    if (std::find(chain.begin(), chain.end(), this) != chain.end()) return;
+    chain.push_back(this);
+    const TScopeGuard leave([] { chain.pop_back(); });
+    ReadLinksFromIni(iniFile, baseSection, false);
+    ReadLinksUsageFromIni(iniFile, baseSection);
+    links->LoadSubLinksFromIni(iniFile, baseSection);
+}
+
 void TdxBarButton::GetLinksSectionName(const std::wstring& baseSection, std::wstring& name) {
     name = baseSection + L"Button_" + Name();
 }
@@ -221,8 +243,8 @@ void TdxBarButton::DefinePublishedProperties(TFiler& filer) {
         L"AllowAllUp", [this](TReader& r) { SetAllowAllUp(r.ReadBoolean()); },
         [this](TWriter& w) { w.WriteBoolean(allowAllUp_); }, allowAllUp_);
     filer.DefineProperty(
-        L"ButtonStyle", [this](TReader& r) { SetButtonStyle(static_cast<TdxBarButtonStyle>(r.ReadInteger() & 3)); },
-        [this](TWriter& w) { w.WriteInteger(buttonStyle_); }, buttonStyle_ != bsDefault);
+        L"ButtonStyle", [this](TReader& r) { SetButtonStyle(static_cast<TdxBarButtonStyle>(r.ReadEnum(ButtonStyleNames))); },
+        [this](TWriter& w) { w.WriteEnum(buttonStyle_, ButtonStyleNames); }, buttonStyle_ != bsDefault);
     filer.DefineProperty(
         L"CloseSubMenuOnClick", [this](TReader& r) { SetCloseSubMenuOnClick(r.ReadBoolean()); },
         [this](TWriter& w) { w.WriteBoolean(closeSubMenuOnClick_); }, !closeSubMenuOnClick_);
@@ -245,8 +267,8 @@ void TdxBarButton::DefinePublishedProperties(TFiler& filer) {
         L"Lowered", [this](TReader& r) { SetLowered(r.ReadBoolean()); },
         [this](TWriter& w) { w.WriteBoolean(lowered_); }, lowered_);
     filer.DefineProperty(
-        L"PaintStyle", [this](TReader& r) { SetPaintStyle(static_cast<TdxBarItemPaintStyle>(r.ReadInteger() & 3)); },
-        [this](TWriter& w) { w.WriteInteger(PaintStyle()); }, PaintStyle() != psStandard);
+        L"PaintStyle", [this](TReader& r) { SetPaintStyle(static_cast<TdxBarItemPaintStyle>(r.ReadEnum(PaintStyleNames))); },
+        [this](TWriter& w) { w.WriteEnum(PaintStyle(), PaintStyleNames); }, PaintStyle() != psStandard);
     filer.DefineProperty(
         L"ShortCut", [this](TReader& r) { SetShortCut(static_cast<TShortCut>(r.ReadInteger())); },
         [this](TWriter& w) { w.WriteInteger(ShortCut()); }, ShortCut() != 0 && IsShortCutStored());
@@ -380,8 +402,8 @@ void TdxBarLargeButton::DefinePublishedProperties(TFiler& filer) {
         L"AutoGrayScale", [this](TReader& r) { SetAutoGrayScale(r.ReadBoolean()); },
         [this](TWriter& w) { w.WriteBoolean(autoGrayScale_); }, !autoGrayScale_);
     filer.DefineProperty(
-        L"GlyphLayout", [this](TReader& r) { SetGlyphLayout(static_cast<TdxBarGlyphLayout>(r.ReadInteger() & 3)); },
-        [this](TWriter& w) { w.WriteInteger(glyphLayout_); }, glyphLayout_ != glTop);
+        L"GlyphLayout", [this](TReader& r) { SetGlyphLayout(static_cast<TdxBarGlyphLayout>(r.ReadEnum(GlyphLayoutNames))); },
+        [this](TWriter& w) { w.WriteEnum(glyphLayout_, GlyphLayoutNames); }, glyphLayout_ != glTop);
     filer.DefineProperty(
         L"Height", [this](TReader& r) { SetHeight(static_cast<int>(r.ReadInteger())); },
         [this](TWriter& w) { w.WriteInteger(height_); }, height_ != 0);

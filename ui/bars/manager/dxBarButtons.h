@@ -45,6 +45,9 @@ public:
     void ReadLinksFromIni(TCustomIniFile* iniFile, const std::wstring& baseSection, bool registry) override;
     void ReadLinksUsageFromIni(TCustomIniFile* iniFile, const std::wstring& baseSection) override;
     void WriteLinksToIni(TCustomIniFile* iniFile, const std::wstring& baseSection, bool registry) override;
+    // The own list with its usage data, then the lists of the items in it,
+    // and so on down (an item already on the way down is not read again).
+    void LoadSubLinksFromIni(TCustomIniFile* iniFile, const std::wstring& baseSection) override;
 
 private:
     // The own list and its section; nil when the item stores none.

@@ -257,6 +257,6 @@ void TdxBarGroup::DefinePublishedProperties(TFiler& filer) {
         L"Enabled", [this](TReader& r) { SetEnabled(r.ReadBoolean()); },
         [this](TWriter& w) { w.WriteBoolean(Enabled()); }, !Enabled());
     filer.DefineProperty(
-        L"Visible", [this](TReader& r) { SetVisible(static_cast<TdxBarItemVisible>(r.ReadInteger())); },
-        [this](TWriter& w) { w.WriteInteger(Visible()); }, Visible() != ivAlways);
+        L"Visible", [this](TReader& r) { SetVisible(static_cast<TdxBarItemVisible>(r.ReadEnum(dxBarItemVisibleNames))); },
+        [this](TWriter& w) { w.WriteEnum(Visible(), dxBarItemVisibleNames); }, Visible() != ivAlways);
 }

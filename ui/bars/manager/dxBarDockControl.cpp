@@ -166,11 +166,28 @@ void TdxDockControl::SetBarManager(TdxBarManager* value) {
     if (barManager_ == value) return;
     if (TdxBarManager* old = barManager_) {
         barManager_ = nullptr;
+        RemoveFreeNotification(old);
         old->RemoveDockControl(this);
     }
     barManager_ = value;
-    if (barManager_) barManager_->AddDockControl(this);
+    if (barManager_) {
+        barManager_->FreeNotification(this);
+        barManager_->AddDockControl(this);
+    }
     BarManagerChanged();
+}
+
+void TdxDockControl::Notification(TComponent* component, TOperation operation) {
+    TCustomControl::Notification(component, operation);
+    if (operation != opRemove || !component || component != barManager_) return;
+    // A manager on its way out is not asked to forget the site: it may be
+    // past the point where it still can.
+    if (component->HasState(csDestroying)) {
+        barManager_ = nullptr;
+        BarManagerChanged();
+    } else {
+        SetBarManager(nullptr);
+    }
 }
 
 void TdxDockControl::SetBackgroundBitmap(TBitmap* value) {

@@ -132,8 +132,10 @@ public:
 
     TdxBarManager* BarManager() const { return barManager_; }
     // The old manager forgets the site (hiding the bars docked in it), the
-    // new one records it.
+    // new one records it; the site hears of the new one's end.
     void SetBarManager(TdxBarManager* value);
+    // The manager's end leaves the site without one.
+    void Notification(TComponent* component, TOperation operation) override;
     bool AllowDocking() const { return allowDocking_; }
     void SetAllowDocking(bool value) { allowDocking_ = value; }
     TBitmap* BackgroundBitmap() const { return backgroundBitmap_.get(); }

@@ -151,6 +151,9 @@ void TdxBar::SetRow(int value) {
             row = site->GetRow(value);
         }
         SetDockRow(row);
+        // The row the bar stands in now: a value past the last row gives
+        // the new last row.
+        row_ = site->IndexOfRow(row);
     }
     MarkChanged();
     if (site) site->Realign();

@@ -18,6 +18,10 @@
 
 namespace {
 
+// The stored names of the enumerations, in the order of their values.
+const wchar_t* const ItemAlignNames[] = {L"iaLeft", L"iaCenter", L"iaRight", L"iaClient"};
+const wchar_t* const MergeKindNames[] = {L"mkAdd", L"mkMergeByCaption", L"mkNone"};
+
 // The manager a new item belongs to.
 TdxBarManager* ManagerForOwner(TComponent* owner) {
     if (auto* manager = dynamic_cast<TdxBarManager*>(owner)) return manager;
@@ -219,8 +223,8 @@ void TdxBarItem::SetName(const std::wstring& newName) {
 void TdxBarItem::DefinePublishedProperties(TFiler& filer) {
     TdxBarComponent::DefinePublishedProperties(filer);
     filer.DefineProperty(
-        L"Align", [this](TReader& r) { SetAlign(static_cast<TdxBarItemAlign>(r.ReadInteger())); },
-        [this](TWriter& w) { w.WriteInteger(align_); }, align_ != iaLeft);
+        L"Align", [this](TReader& r) { SetAlign(static_cast<TdxBarItemAlign>(r.ReadEnum(ItemAlignNames))); },
+        [this](TWriter& w) { w.WriteEnum(align_, ItemAlignNames); }, align_ != iaLeft);
     filer.DefineProperty(
         L"Caption", [this](TReader& r) { SetCaption(r.ReadString()); },
         [this](TWriter& w) { w.WriteString(caption_); }, IsCaptionStored());
@@ -244,14 +248,15 @@ void TdxBarItem::DefinePublishedProperties(TFiler& filer) {
         L"KeyTip", [this](TReader& r) { SetKeyTip(r.ReadString()); },
         [this](TWriter& w) { w.WriteString(keyTip_); }, !keyTip_.empty());
     filer.DefineProperty(
-        L"MergeKind", [this](TReader& r) { SetMergeKind(static_cast<TdxBarItemMergeKind>(r.ReadInteger())); },
-        [this](TWriter& w) { w.WriteInteger(mergeKind_); }, mergeKind_ != mkAdd);
+        L"MergeKind", [this](TReader& r) { SetMergeKind(static_cast<TdxBarItemMergeKind>(r.ReadEnum(MergeKindNames))); },
+        [this](TWriter& w) { w.WriteEnum(mergeKind_, MergeKindNames); }, mergeKind_ != mkAdd);
     filer.DefineProperty(
         L"MergeOrder", [this](TReader& r) { SetMergeOrder(r.ReadInteger()); },
         [this](TWriter& w) { w.WriteInteger(mergeOrder_); }, mergeOrder_ != 0);
     filer.DefineProperty(
-        L"Visible", [this](TReader& r) { SetVisible(static_cast<TdxBarItemVisible>(r.ReadInteger())); },
-        [this](TWriter& w) { w.WriteInteger(Visible()); }, Visible() != ivAlways && IsVisibleStored());
+        L"Visible", [this](TReader& r) { SetVisible(static_cast<TdxBarItemVisible>(r.ReadEnum(dxBarItemVisibleNames))); },
+        [this](TWriter& w) { w.WriteEnum(Visible(), dxBarItemVisibleNames); },
+        Visible() != ivAlways && IsVisibleStored());
 }
 
 // ---------------------------------------------------------------------------

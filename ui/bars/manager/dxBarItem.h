@@ -41,6 +41,18 @@ inline constexpr TdxBarCustomizingActions dxBarItemRunTimeActions = 2089;
 inline constexpr TdxBarCustomizingActions dxBarItemDesignLinkActions = 15807;
 
 // ---------------------------------------------------------------------------
+// TdxBarScreenTip
+// ---------------------------------------------------------------------------
+
+// The bar manager's screen tip: a screen tip as the hints library has it,
+// under the class name a stored form of the bars names.
+class TdxBarScreenTip : public TdxScreenTip {
+    AE_CLASS(TdxBarScreenTip, TdxScreenTip)
+public:
+    explicit TdxBarScreenTip(TComponent* owner) : TdxScreenTip(owner) {}
+};
+
+// ---------------------------------------------------------------------------
 // TdxBarItemActionLink
 // ---------------------------------------------------------------------------
 

@@ -929,11 +929,20 @@ void TdxBarItemOptions::Assign(TPersistent* source) {
     size_ = other->size_;
 }
 
+namespace {
+
+// The stored names of the options and of the menu item sizes.
+const wchar_t* const OptionValueNames[] = {L"ioShowDescriptions", L"ioShowShortCuts", L"ioSize"};
+const wchar_t* const MenuItemSizeNames[] = {L"misNormal", L"misLarge"};
+
+}  // namespace
+
 void TdxBarItemOptions::DefinePublishedProperties(TFiler& filer) {
     TPersistent::DefinePublishedProperties(filer);
     filer.DefineProperty(
-        L"AssignedValues", [this](TReader& r) { SetAssignedValues(static_cast<TdxBarItemOptionValues>(r.ReadInteger())); },
-        [this](TWriter& w) { w.WriteInteger(assignedValues_); }, assignedValues_ != 0);
+        L"AssignedValues",
+        [this](TReader& r) { SetAssignedValues(static_cast<TdxBarItemOptionValues>(r.ReadSet(OptionValueNames))); },
+        [this](TWriter& w) { w.WriteSet(assignedValues_, OptionValueNames); }, assignedValues_ != 0);
     filer.DefineProperty(
         L"ShowDescriptions", [this](TReader& r) { SetShowDescriptions(r.ReadBoolean()); },
         [this](TWriter& w) { w.WriteBoolean(showDescriptions_); }, IsOptionStored(ioShowDescriptions));
@@ -941,8 +950,8 @@ void TdxBarItemOptions::DefinePublishedProperties(TFiler& filer) {
         L"ShowShortCuts", [this](TReader& r) { SetShowShortCuts(r.ReadBoolean()); },
         [this](TWriter& w) { w.WriteBoolean(showShortCuts_); }, IsOptionStored(ioShowShortCuts));
     filer.DefineProperty(
-        L"Size", [this](TReader& r) { SetSize(r.ReadInteger() == misLarge ? misLarge : misNormal); },
-        [this](TWriter& w) { w.WriteInteger(size_); }, IsOptionStored(ioSize));
+        L"Size", [this](TReader& r) { SetSize(static_cast<TdxBarMenuItemSize>(r.ReadEnum(MenuItemSizeNames))); },
+        [this](TWriter& w) { w.WriteEnum(size_, MenuItemSizeNames); }, IsOptionStored(ioSize));
 }
 
 // ---------------------------------------------------------------------------
@@ -952,6 +961,10 @@ void TdxBarItemOptions::DefinePublishedProperties(TFiler& filer) {
 TdxBarItemLinks::TdxBarItemLinks(TdxBarManager* manager, IdxBarLinksOwner* linksOwner)
     : TCollection(dxBarItemLinkClass()), manager_(manager), linksOwner_(linksOwner) {
     itemOptions_.reset(new TdxBarItemOptions(this));
+    freeNotificator_.reset(new TcxFreeNotificator(nullptr));
+    freeNotificator_->OnComponentFreed = [this](TObject* sender) {
+        if (sender == images_) images_ = nullptr;
+    };
 }
 
 // The bar windows free the window they made for the links; one still
@@ -967,6 +980,7 @@ TdxBarItemLinks::~TdxBarItemLinks() {
     recentItems_.clear();
     distributedByUser_.clear();
     itemOptions_.reset();
+    freeNotificator_.reset();
 }
 
 TPersistent* TdxBarItemLinks::GetOwner() { return dynamic_cast<TPersistent*>(GetOwnerObject()); }
@@ -988,7 +1002,12 @@ TObject* TdxBarItemLinks::GetOwnerObject() { return linksOwner_ ? linksOwner_->G
 
 TCustomImageList* TdxBarItemLinks::GetImages() { return linksOwner_ ? linksOwner_->GetImages() : nullptr; }
 
-void TdxBarItemLinks::SetImages(TCustomImageList* value) { images_ = value; }
+void TdxBarItemLinks::SetImages(TCustomImageList* value) {
+    if (images_ == value) return;
+    if (images_) freeNotificator_->RemoveSender(images_);
+    images_ = value;
+    if (images_) freeNotificator_->AddSender(images_);
+}
 
 bool TdxBarItemLinks::OwnerIsLoading() {
     auto* owner = dynamic_cast<TComponent*>(GetOwnerObject());

@@ -23,6 +23,7 @@
 #include "ui/bars/manager/dxBarSelection.h"
 #include "ui/bars/manager/dxBarItem.h"
 #include "ui/foundation/core/cxClasses.h"
+#include "ui/foundation/core/dxCoreClasses.h"
 
 #include <cstdint>
 #include <string>
@@ -535,6 +536,8 @@ private:
     int recentItemCount_ = -1;
     bool useRecentItems_ = true;
     TCustomImageList* images_ = nullptr;
+    // Hears of the end of images_, which then becomes nil.
+    TObjectPtr<TcxFreeNotificator> freeNotificator_;
     IdxBarLinksOwner* linksOwner_;
     // A link being built: the collection hears of it before its fields exist.
     TCollectionItem* linkInConstruction_ = nullptr;

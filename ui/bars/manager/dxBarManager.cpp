@@ -1251,7 +1251,12 @@ void TdxBarManager::LoadFromCustomIniFile(TCustomIniFile* iniFile, const std::ws
             if (!iniFile->ReadBool(items, GetItems(i)->Name(), false)) newItemNames_.push_back(GetItems(i)->Name());
 
     if (barCount > 0) {
-        for (int i = 0; i < bars_->Count(); ++i) bars_->Items(i)->SetVisible(false);
+        // Every bar leaves its row first, so that no bar finds its stored
+        // row still held by bars that have not been read yet.
+        for (int i = 0; i < bars_->Count(); ++i) {
+            bars_->Items(i)->SetVisible(false);
+            bars_->Items(i)->LeaveDockRow(true);
+        }
         for (int i = 0; i < barCount; ++i) {
             if (bars_->Count() <= i) bars_->AddBar();
             bars_->Items(i)->ReadFromIni(iniFile, baseSection, i, registry, true);
@@ -1275,16 +1280,27 @@ void TdxBarManager::SaveToRegistry(const std::wstring& path) {
 }
 
 void TdxBarManager::LoadFromIniFile(const std::wstring& fileName) {
-    if (fileName.empty()) return;
+    if (fileName.empty() && !layoutStream_) return;
     TMemIniFile file(fileName);
+    if (layoutStream_) {
+        TStringList lines;
+        lines.LoadFromStream(layoutStream_);
+        file.SetStrings(&lines);
+    }
     LoadFromCustomIniFile(&file, GetBaseSectionName(), false);
 }
 
 void TdxBarManager::SaveToIniFile(const std::wstring& fileName) {
-    if (fileName.empty()) return;
+    if (fileName.empty() && !layoutStream_) return;
     TMemIniFile file(fileName);
     SaveToCustomIniFile(&file, GetBaseSectionName(), false);
-    file.UpdateFile();
+    if (layoutStream_) {
+        TStringList lines;
+        file.GetStrings(&lines);
+        lines.SaveToStream(layoutStream_);
+    } else {
+        file.UpdateFile();
+    }
 }
 
 void TdxBarManager::SaveDesignedState() {

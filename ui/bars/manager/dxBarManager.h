@@ -259,6 +259,12 @@ public:
     void SetImageOptions(TdxBarImageOptions* value) { imageOptions_->Assign(value); }
     const std::wstring& IniFileName() const { return iniFileName_; }
     void SetIniFileName(const std::wstring& value) { iniFileName_ = value; }
+    // A stream (not owned) that stands for the INI file: while one is
+    // attached, the INI store reads its text lines from the stream's
+    // position instead of the file's content and writes them there instead
+    // of updating the file (an empty file name then suffices).
+    TStream* LayoutStream() const { return layoutStream_; }
+    void SetLayoutStream(TStream* value) { layoutStream_ = value; }
     int LargeButtonArrowWidth() const { return largeButtonArrowWidth_; }
     // Below 2 ignored.
     void SetLargeButtonArrowWidth(int value);
@@ -882,6 +888,7 @@ private:
     int helpContext_ = 0;
     bool hideFloatingBarsWhenInactive_ = true;
     std::wstring iniFileName_;
+    TStream* layoutStream_ = nullptr;
     int largeButtonArrowWidth_ = 13;
     TdxBarMenuAnimations menuAnimations_ = maNone;
     bool menusShowRecentItemsFirst_ = true;

@@ -273,8 +273,17 @@ void TdxBar::SetUseRecentItems(bool value) {
 }
 
 void TdxBar::SetImages(TCustomImageList* value) {
-    images_ = value;
+    if (images_ != value) {
+        if (images_) TComponent::RemoveFreeNotification(images_);
+        images_ = value;
+        if (images_) images_->FreeNotification(this);
+    }
     if (itemLinks_) itemLinks_->SetImages(value);
+}
+
+void TdxBar::Notification(TComponent* component, TOperation operation) {
+    TcxComponentCollectionItem::Notification(component, operation);
+    if (operation == opRemove && component == images_) images_ = nullptr;
 }
 
 void TdxBar::SetItemLinks(TdxBarItemLinks* value) {
@@ -502,10 +511,7 @@ void TdxBar::ResetToDesigned() {
         ReadFromIni(saved, base, index, false, manager->UseFullReset());
         itemLinks_->ReadUsageFromDesignedState(saved, SectionName(base, index));
         for (int i = 0; i < itemLinks_->Count(); ++i)
-            if (TdxBarItem* item = itemLinks_->GetItem(i)->Item()) {
-                item->ReadLinksFromIni(saved, base, false);
-                item->ReadLinksUsageFromIni(saved, base);
-            }
+            if (TdxBarItem* item = itemLinks_->GetItem(i)->Item()) item->LoadSubLinksFromIni(saved, base);
     }
     manager->DoBarAfterReset(this);
 }
@@ -532,7 +538,7 @@ void TdxBar::WriteToIni(TCustomIniFile* iniFile, const std::wstring& baseSection
     iniFile->WriteInteger(section, L"FloatLeft", floatLeft_);
     iniFile->WriteInteger(section, L"FloatTop", floatTop_);
     iniFile->WriteBool(section, L"OneOnRow", oneOnRow_);
-    iniFile->WriteInteger(section, L"Row", row_);
+    iniFile->WriteInteger(section, L"Row", Row());
     iniFile->WriteBool(section, L"Visible", StoredVisible());
     itemLinks_->WriteToIni(iniFile, section, registry);
 }
@@ -544,6 +550,7 @@ void TdxBar::ReadFromIni(TCustomIniFile* iniFile, const std::wstring& baseSectio
     if (!readBarProperties) return;
     try {
         SetVisible(false);
+        LeaveDockRow(true);
         SetCaption(iniFile->ReadString(section, L"Caption", caption_));
         SetDockedDockControl(barManager_ ? barManager_->FindDockControl(iniFile->ReadString(section, L"DockedDockControl", L""))
                                          : nullptr);

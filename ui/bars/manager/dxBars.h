@@ -130,9 +130,10 @@ public:
     void SetGlyph(TBitmap* value) { glyph_->Assign(value); }
     bool Hidden() const { return hidden_; }
     void SetHidden(bool value);
-    // The image list of the bar's links.
+    // The image list of the bar's links; its end leaves the bar without one.
     TCustomImageList* Images() const { return images_; }
     void SetImages(TCustomImageList* value);
+    void Notification(TComponent* component, TOperation operation) override;
     bool IsMainMenu() const { return isMainMenu_; }
     // Inside the manager's update bracket: True makes the manager's present
     // main-menu bar an ordinary bar, and this one the main menu with

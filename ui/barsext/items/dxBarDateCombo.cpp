@@ -21,6 +21,13 @@
 
 namespace {
 
+// The stored names of the start dates, in the order of their values.
+const wchar_t* const DateOnStartNames[] = {L"bdsToday", L"bdsNullDate", L"bdsCustom"};
+
+}  // namespace
+
+namespace {
+
 constexpr std::intptr_t TodayButtonTag = 1;
 constexpr std::intptr_t ClearButtonTag = 2;
 
@@ -306,11 +313,8 @@ void TdxBarDateCombo::DefinePublishedProperties(TFiler& filer) {
     TCustomdxBarCombo::DefinePublishedProperties(filer);
     filer.DefineProperty(
         L"DateOnStart",
-        [this](TReader& r) {
-            const auto value = r.ReadInteger();
-            if (value >= bdsToday && value <= bdsCustom) SetDateOnStart(static_cast<TdxBarDateOnStart>(value));
-        },
-        [this](TWriter& w) { w.WriteInteger(dateOnStart_); }, dateOnStart_ != bdsToday);
+        [this](TReader& r) { SetDateOnStart(static_cast<TdxBarDateOnStart>(r.ReadEnum(DateOnStartNames))); },
+        [this](TWriter& w) { w.WriteEnum(dateOnStart_, DateOnStartNames); }, dateOnStart_ != bdsToday);
     // MaxDate first: MinDate read while MaxDate is still 0 would be 0.
     filer.DefineProperty(
         L"MaxDate", [this](TReader& r) { SetMaxDate(r.ReadFloat()); },

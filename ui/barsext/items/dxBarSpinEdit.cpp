@@ -18,6 +18,10 @@
 
 namespace {
 
+// The stored names of the enumerations, in the order of their values.
+const wchar_t* const ValueTypeNames[] = {L"svtInteger", L"svtFloat"};
+const wchar_t* const PrefixPlaceNames[] = {L"ppStart", L"ppEnd"};
+
 // The widest integer a value may show; larger magnitudes show this one.
 constexpr double IntegerTextLimit = 9.0e18;
 
@@ -205,8 +209,8 @@ double ReadNumber(TReader& reader) {
 void TdxBarSpinEdit::DefinePublishedProperties(TFiler& filer) {
     TdxBarEdit::DefinePublishedProperties(filer);
     filer.DefineProperty(
-        L"ValueType", [this](TReader& r) { SetValueType(static_cast<TdxBarSpinEditValueType>(r.ReadInteger() & 1)); },
-        [this](TWriter& w) { w.WriteInteger(valueType_); }, valueType_ != svtInteger);
+        L"ValueType", [this](TReader& r) { SetValueType(static_cast<TdxBarSpinEditValueType>(r.ReadEnum(ValueTypeNames))); },
+        [this](TWriter& w) { w.WriteEnum(valueType_, ValueTypeNames); }, valueType_ != svtInteger);
     filer.DefineProperty(
         L"Increment", [this](TReader& r) { SetIncrement(ReadNumber(r)); },
         [this](TWriter& w) { w.WriteFloat(increment_); }, increment_ != 1);
@@ -220,8 +224,9 @@ void TdxBarSpinEdit::DefinePublishedProperties(TFiler& filer) {
         L"Prefix", [this](TReader& r) { SetPrefix(r.ReadString()); }, [this](TWriter& w) { w.WriteString(prefix_); },
         true);
     filer.DefineProperty(
-        L"PrefixPlace", [this](TReader& r) { SetPrefixPlace(static_cast<TdxBarSpinEditPrefixPlace>(r.ReadInteger() & 1)); },
-        [this](TWriter& w) { w.WriteInteger(prefixPlace_); }, prefixPlace_ != ppEnd);
+        L"PrefixPlace",
+        [this](TReader& r) { SetPrefixPlace(static_cast<TdxBarSpinEditPrefixPlace>(r.ReadEnum(PrefixPlaceNames))); },
+        [this](TWriter& w) { w.WriteEnum(prefixPlace_, PrefixPlaceNames); }, prefixPlace_ != ppEnd);
     const double value = Value();
     filer.DefineProperty(
         L"Value", [this](TReader& r) { SetValue(ReadNumber(r)); }, [value](TWriter& w) { w.WriteFloat(value); },

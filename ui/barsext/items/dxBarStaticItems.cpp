@@ -11,6 +11,14 @@
 
 #include <algorithm>
 
+namespace {
+
+// The stored names of the enumerations, in the order of their values.
+const wchar_t* const AlignmentNames[] = {L"taLeftJustify", L"taRightJustify", L"taCenter"};
+const wchar_t* const BorderStyleNames[] = {L"sbsNone", L"sbsLowered", L"sbsRaised", L"sbsEtched", L"sbsBump"};
+
+}  // namespace
+
 // ---------------------------------------------------------------------------
 // TdxBarStatic
 // ---------------------------------------------------------------------------
@@ -56,15 +64,16 @@ bool TdxBarStatic::CanSelect(TdxBarItemLink* /*link*/) { return false; }
 void TdxBarStatic::DefinePublishedProperties(TFiler& filer) {
     TdxBarItem::DefinePublishedProperties(filer);
     filer.DefineProperty(
-        L"Alignment", [this](TReader& r) { SetAlignment(static_cast<TAlignment>(r.ReadInteger())); },
-        [this](TWriter& w) { w.WriteInteger(alignment_); }, alignment_ != taCenter);
+        L"Alignment", [this](TReader& r) { SetAlignment(static_cast<TAlignment>(r.ReadEnum(AlignmentNames))); },
+        [this](TWriter& w) { w.WriteEnum(alignment_, AlignmentNames); }, alignment_ != taCenter);
     filer.DefineProperty(
         L"AllowClick", [this](TReader& r) { SetAllowClick(r.ReadBoolean()); },
         [this](TWriter& w) { w.WriteBoolean(allowClick_); }, allowClick_);
     const TdxBarStaticBorderStyle defaultBorder = dynamic_cast<TdxBarProgressItem*>(this) ? sbsLowered : sbsNone;
     filer.DefineProperty(
-        L"BorderStyle", [this](TReader& r) { SetBorderStyle(static_cast<TdxBarStaticBorderStyle>(r.ReadInteger())); },
-        [this](TWriter& w) { w.WriteInteger(borderStyle_); }, borderStyle_ != defaultBorder);
+        L"BorderStyle",
+        [this](TReader& r) { SetBorderStyle(static_cast<TdxBarStaticBorderStyle>(r.ReadEnum(BorderStyleNames))); },
+        [this](TWriter& w) { w.WriteEnum(borderStyle_, BorderStyleNames); }, borderStyle_ != defaultBorder);
     filer.DefineProperty(
         L"Height", [this](TReader& r) { SetHeight(static_cast<int>(r.ReadInteger())); },
         [this](TWriter& w) { w.WriteInteger(height_); }, height_ != 0);

@@ -25,6 +25,9 @@
 
 namespace {
 
+// The stored names of the sort types, in the order of their values.
+const wchar_t* const SortTypeNames[] = {L"stNone", L"stData", L"stText", L"stBoth"};
+
 // Toolbars, the quick-customizing popups and menus.
 constexpr int AllBarKinds = 7;
 
@@ -714,7 +717,9 @@ void TdxBarTreeViewCombo::DefinePublishedProperties(TFiler& filer) {
     boolean(L"ShowImageInEdit", showImageInEdit_, true, [this](bool v) { SetShowImageInEdit(v); });
     boolean(L"ShowLines", ShowLines(), true, [this](bool v) { SetShowLines(v); });
     boolean(L"ShowRoot", ShowRoot(), true, [this](bool v) { SetShowRoot(v); });
-    integer(L"SortType", SortType(), stNone, [this](int v) { SetSortType(static_cast<TSortType>(v)); });
+    filer.DefineProperty(
+        L"SortType", [this](TReader& r) { SetSortType(static_cast<TSortType>(r.ReadEnum(SortTypeNames))); },
+        [this](TWriter& w) { w.WriteEnum(SortType(), SortTypeNames); }, SortType() != stNone);
 }
 
 // ---------------------------------------------------------------------------
