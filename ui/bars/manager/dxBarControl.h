@@ -10,7 +10,8 @@
 //
 // The class is abstract: the toolbar and menu windows supply its
 // background, its separators, its layout list and what it is. Mouse,
-// keyboard, selection and closing come with the input half of the class.
+// keyboard, selection and closing are in the input half of the class
+// (dxBarControlInput.cpp).
 //
 // Window thread only.
 #pragma once
