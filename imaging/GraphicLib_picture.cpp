@@ -62,9 +62,9 @@ void TPNGGraphic::LoadFromStream(TStream* stream) {
     };
     DibImage image;
     auto install = [&] {
-        HBITMAP section = CreateDibSectionOf(image);
+        TBitmapHandle section = CreateDibSectionOf(image);
         if (!section) throw EOutOfResources(SOutOfResources);
-        SetHandle(section);
+        SetHandle(section.Release());
     };
     {
         // The rows decoded before an error stay in the bitmap.

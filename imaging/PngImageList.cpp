@@ -30,13 +30,13 @@ TBitmapHandle IconMask(int width, int height, Clear clear) {
 
 }  // namespace
 
-HICON PngToIcon(TPNGObject* png, TColor background) {
+TIconHandle PngToIcon(TPNGObject* png, TColor background) {
     if (ComCtlVersion() < ComCtlVersion6) return PngToMaskedIcon(png, background);
     return PngToAlphaIcon(png);
 }
 
-HICON PngToAlphaIcon(TPNGObject* png) {
-    if (!png || !png->HasHeaderChunk() || png->Empty()) return nullptr;
+TIconHandle PngToAlphaIcon(TPNGObject* png) {
+    if (!png || !png->HasHeaderChunk() || png->Empty()) return TIconHandle();
     const int width = png->Width(), height = png->Height();
     BITMAPV4HEADER header{};
     header.bV4Size = sizeof(header);
@@ -74,13 +74,13 @@ HICON PngToAlphaIcon(TPNGObject* png) {
     }
     TBitmapHandle mask = IconMask(width, height, [](int, int) { return false; });
     ICONINFO info{TRUE, 0, 0, mask.Get(), colour.Get()};
-    HICON icon = CreateIconIndirect(&info);
+    TIconHandle icon(CreateIconIndirect(&info));
     if (!icon) throw EOutOfResources(SOutOfResources);
     return icon;
 }
 
-HICON PngToMaskedIcon(TPNGObject* png, TColor background) {
-    if (!png || !png->HasHeaderChunk() || png->Empty()) return nullptr;
+TIconHandle PngToMaskedIcon(TPNGObject* png, TColor background) {
+    if (!png || !png->HasHeaderChunk() || png->Empty()) return TIconHandle();
     const int width = png->Width(), height = png->Height();
     TBitmap colour(width, height, pf32bit);
     colour.Canvas()->Brush()->SetColor(background == clNone ? clWhite : background);
@@ -100,7 +100,7 @@ HICON PngToMaskedIcon(TPNGObject* png, TColor background) {
     });
     colour.FreeContext();
     ICONINFO info{TRUE, 0, 0, mask.Get(), colour.Handle()};
-    HICON icon = CreateIconIndirect(&info);
+    TIconHandle icon(CreateIconIndirect(&info));
     if (!icon) throw EOutOfResources(SOutOfResources);
     return icon;
 }
@@ -262,20 +262,20 @@ void TPngImageList::RebuildIcons() {
         if (!item->PngImage()) continue;
         TIconHandle icon;
         if (enabledImages_ || pngOptions_ == 0) {
-            icon.Reset(PngToIcon(item->PngImage(), item->Background()));
+            icon = PngToIcon(item->PngImage(), item->Background());
         } else {
             TPNGObject scratch;
             scratch.Assign(item->PngImage());
             if (pngOptions_ & pngBlendOnDisabled) FadePngImage(&scratch, 127);
             if (pngOptions_ & pngGrayscaleOnDisabled) GrayPngImage(&scratch, 255);
-            icon.Reset(PngToIcon(&scratch, clNone));
+            icon = PngToIcon(&scratch, clNone);
         }
         if (icon) ImageList_AddIcon(handle, icon.Get());
     }
 }
 
 void TPngImageList::AppendIcon(TPNGObject* png, TColor background) {
-    TIconHandle icon(PngToIcon(png, background));
+    const TIconHandle icon = PngToIcon(png, background);
     if (icon) ImageList_AddIcon(Handle(), icon.Get());
 }
 
@@ -312,7 +312,7 @@ void TPngImageList::InsertPicture(int index, std::unique_ptr<TPNGObject> picture
 void TPngImageList::ReplacePicture(int index, std::unique_ptr<TPNGObject> picture) {
     TPngImageCollectionItem* item = pngImages_->Items(index);
     item->SetOwnedPngImage(std::move(picture));
-    TIconHandle icon(PngToIcon(item->PngImage(), item->Background()));
+    const TIconHandle icon = PngToIcon(item->PngImage(), item->Background());
     if (icon) ImageList_ReplaceIcon(Handle(), index, icon.Get());
     Change();
 }

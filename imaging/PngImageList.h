@@ -23,6 +23,7 @@
 #pragma once
 
 #include "imaging/PngFunctions.h"
+#include "platform/graphics/gdiholders.h"
 
 #include <memory>
 #include <string>
@@ -165,16 +166,16 @@ private:
     int rebuildLock_ = 0;
 };
 
-// --- Icons of PNG pictures (the caller destroys them) ---------------------------------
+// --- Icons of PNG pictures, held for the caller ---------------------------------------
 
 // PngToAlphaIcon from common controls 6.0 on (ComCtlVersion() of the
 // system-facts seam), PngToMaskedIcon before. nullptr for an empty picture.
-HICON PngToIcon(TPNGObject* png, TColor background);
+TIconHandle PngToIcon(TPNGObject* png, TColor background);
 // A 32-bit icon of the picture's colours (not premultiplied) and alpha: the
 // alpha plane, an indexed picture's entry alpha, 0 for a colour-keyed
 // picture's key pixels and 255 for its others; opaque pictures leave alpha
 // 0, which the system draws opaque through the all-black mask.
-HICON PngToAlphaIcon(TPNGObject* png);
+TIconHandle PngToAlphaIcon(TPNGObject* png);
 // An icon of the picture drawn over background, with a mask that is white
 // where the picture's alpha is 0 (or its key colour is) and black elsewhere.
-HICON PngToMaskedIcon(TPNGObject* png, TColor background);
+TIconHandle PngToMaskedIcon(TPNGObject* png, TColor background);

@@ -34,12 +34,12 @@ TDibInfo DibInfoOf(const DibImage& image) {
     return info;
 }
 
-HBITMAP CreateDibSectionOf(const DibImage& image) {
-    if (image.Empty()) return nullptr;
+TBitmapHandle CreateDibSectionOf(const DibImage& image) {
+    if (image.Empty()) return TBitmapHandle();
     TDibInfo info = DibInfoOf(image);
     void* bits = nullptr;
-    HBITMAP section = CreateDIBSection(nullptr, info.Get(), DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (!section) return nullptr;
+    TBitmapHandle section(CreateDIBSection(nullptr, info.Get(), DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!section) return section;
     // Both are bottom-up with rows padded to 4 bytes: one block copy.
     std::memcpy(bits, image.Bits(), image.ByteCount());
     return section;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "imaging/dibimage.h"
+#include "platform/graphics/gdiholders.h"
 
 #include <windows.h>
 
@@ -26,9 +27,9 @@ TDibInfo DibInfoFor(std::uint32_t width, std::uint32_t height, int bitCount, con
 TDibInfo DibInfoOf(const DibImage& image);
 
 // A new DIB section of image's size, bit count and colours with a copy of
-// its pixels; the caller owns it. nullptr when image is empty or GDI cannot
+// its pixels, held for the caller; empty when image is empty or GDI cannot
 // make the section.
-HBITMAP CreateDibSectionOf(const DibImage& image);
+TBitmapHandle CreateDibSectionOf(const DibImage& image);
 
 // Draws the pixels of a device-independent bitmap (info, bits) stretched
 // into rect on dc with the pixels of key (a plain colour) left out: a

@@ -181,9 +181,9 @@ void TPNGObject::AssignTo(TPersistent* dest) {
     }
     auto* bitmap = dynamic_cast<TBitmap*>(dest);
     if (bitmap && HasHeaderChunk()) {
-        HBITMAP section = CreateDibSectionOf(HeaderChunk().Pixels);
+        TBitmapHandle section = CreateDibSectionOf(HeaderChunk().Pixels);
         if (!section) RaisePngError<EPNGOutMemory>();
-        bitmap->SetHandle(section);
+        bitmap->SetHandle(section.Release());
         if (TransparencyKind() == tkColourKey) {
             bitmap->SetTransparentColor(KeyColour());
             bitmap->SetTransparent(true);

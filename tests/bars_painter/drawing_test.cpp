@@ -382,7 +382,7 @@ TEST(BarDrawing, LeavesNoHandleBehind) {
         TdxBarGlyphState state;
         dxBarDrawGlyph(dib.DC(), brush.Get(), r, TRect{4, 4, 7, 7}, tile.get(), nullptr, -1, clNone, state, false,
                        true);
-        HRGN saved = nullptr;
+        TRegionHandle saved;
         bool exists = false;
         dxBarPushClipRegion(dib.DC(), saved, exists);
         dxBarUniteClipRect(dib.DC(), r);

@@ -851,6 +851,71 @@ TEST(FloatingLook, TheHotMarkOfAFloatingCaptionTurnsBackOnceTheCursorHasLeftIt) 
 }
 
 // ---------------------------------------------------------------------------
+// Frame painting
+// ---------------------------------------------------------------------------
+
+// The live handles of the kinds the frame's painting takes.
+struct FrameHandles {
+    int bitmaps = LiveHandleCount(THandleKind::Bitmap);
+    int regions = LiveHandleCount(THandleKind::Region);
+    int memoryDCs = LiveHandleCount(THandleKind::MemoryDC);
+    int windowDCs = LiveHandleCount(THandleKind::WindowDC);
+};
+
+// Between BeginNCPaint and EndNCPaint the frame's DC is held: the window
+// DC (also for a frame begun inside another), or while another manager
+// customizes the off-screen picture (bitmap, its DC and the clip region);
+// EndNCPaint ends each, and a hundred real WM_NCPAINTs leave nothing.
+TEST(FloatingFramePainting, TheFramesDCsAreHeldUntilEndNCPaintWithOrWithoutAnotherManagerCustomizing) {
+    Fixture f;
+    TObjectPtr<TForm> otherForm{TCustomForm::Make<TForm>(nullptr)};
+    auto* other = new TdxBarManager(otherForm.get());
+    TdxBarControl* window = Window(f.floating);
+    ASSERT_TRUE(window->PaintsNonClient());
+    const struct {
+        bool otherCustomizing;
+        FrameHandles held;  // more than before, while the frame is painted
+    } cases[] = {
+        {false, {0, 0, 0, 1}},
+        {true, {1, 1, 1, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.otherCustomizing ? "another manager customizes" : "no manager customizes");
+        other->SetCustomizing(c.otherCustomizing);
+        ASSERT_EQ(dxBarManagerList()->GetCustomizingManager(), c.otherCustomizing ? other : nullptr);
+        const FrameHandles before;
+        const HDC dc = window->BeginNCPaint(reinterpret_cast<HRGN>(1));
+        ASSERT_NE(dc, nullptr);
+        const FrameHandles during;
+        EXPECT_EQ(during.bitmaps - before.bitmaps, c.held.bitmaps);
+        EXPECT_EQ(during.regions - before.regions, c.held.regions);
+        EXPECT_EQ(during.memoryDCs - before.memoryDCs, c.held.memoryDCs);
+        EXPECT_EQ(during.windowDCs - before.windowDCs, c.held.windowDCs);
+        window->PaintNonClient(dc);
+        window->EndNCPaint(dc);
+        const FrameHandles after;
+        EXPECT_EQ(after.bitmaps, before.bitmaps);
+        EXPECT_EQ(after.regions, before.regions);
+        EXPECT_EQ(after.memoryDCs, before.memoryDCs);
+        EXPECT_EQ(after.windowDCs, before.windowDCs);
+
+        if (!c.otherCustomizing) {
+            // A frame begun inside another: each ends its own window DC.
+            const HDC outer = window->BeginNCPaint(reinterpret_cast<HRGN>(1));
+            const HDC inner = window->BeginNCPaint(reinterpret_cast<HRGN>(1));
+            EXPECT_EQ(LiveHandleCount(THandleKind::WindowDC) - before.windowDCs, 2);
+            window->EndNCPaint(inner);
+            EXPECT_EQ(LiveHandleCount(THandleKind::WindowDC) - before.windowDCs, 1);
+            window->EndNCPaint(outer);
+            EXPECT_EQ(LiveHandleCount(THandleKind::WindowDC), before.windowDCs);
+        }
+
+        EXPECT_EQ(testsupport::HandlesLeftBy([&] { SendMessageW(window->Handle(), WM_NCPAINT, 1, 0); }, 100), 0);
+    }
+    other->SetCustomizing(false);
+}
+
+// ---------------------------------------------------------------------------
 // Life
 // ---------------------------------------------------------------------------
 

@@ -106,6 +106,35 @@ TEST(ColorCombo, ColourValuesSelectTheirEntriesAndFireTheChangeEvent) {
     }
 }
 
+// Showing or hiding the automatic entry chooses the entry of the colour
+// again as a choice of its own: the colour becomes the entry's (a system
+// colour of an entry's value turns into the entry's plain colour).
+TEST(ColorCombo, TogglingTheAutomaticEntryTakesTheColourOfTheEntryChosen) {
+    const struct {
+        const char* name;
+        bool showAutoColor;  // before the toggle
+        TColor color;
+        TColor colorAfter;
+        int itemIndexAfter;
+    } cases[] = {
+        {"the automatic colour", true, clTeal, clTeal, 6},
+        {"a system colour of an entry, shown", false, clBtnText, clBlack, 1},
+        {"a system colour of an entry, hidden", true, clBtnText, clBlack, 0},
+        {"a colour of no entry", false, 0x654321, 0x654321, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Counted f;
+        f.combo->SetShowAutoColor(c.showAutoColor);
+        f.combo->SetAutoColor(clTeal);
+        f.combo->SetColor(c.color);
+        ASSERT_EQ(f.combo->Color(), c.color);
+        f.combo->SetShowAutoColor(!c.showAutoColor);
+        EXPECT_EQ(f.combo->ItemIndex(), c.itemIndexAfter);
+        EXPECT_EQ(f.combo->Color(), c.colorAfter);
+    }
+}
+
 TEST(ColorCombo, TheAutomaticEntryMovesTheDefaultDropDownCountOnly) {
     const struct {
         int dropDownCount;

@@ -89,14 +89,14 @@ TEST(PngImageListIcons, TheConvertersLayOutPixelsAsTheSystemExpects) {
     // green at 0 and 64.
     auto png = ListPng(MakePng(2, 2, 8, 6, {ListBytes({200, 10, 20, 255, 200, 10, 20, 128}),
                                              ListBytes({5, 150, 7, 0, 5, 150, 7, 64})}));
-    TIconHandle alpha(PngToAlphaIcon(png.get()));
+    const TIconHandle alpha = PngToAlphaIcon(png.get());
     IconPixels a = PixelsOfIcon(alpha.Get(), 2, 2);
     EXPECT_EQ(a.colour, (std::vector<std::uint32_t>{0xFFC80A14, 0x80C80A14, 0x00059607, 0x40059607}))
         << "blue, green, red, alpha; the top row first; colours not premultiplied";
     EXPECT_EQ(a.mask, (std::vector<bool>{false, false, false, false}));
 
     // Composed over the background; the mask is white where alpha is 0.
-    TIconHandle masked(PngToMaskedIcon(png.get(), MakeColor(40, 80, 160)));
+    const TIconHandle masked = PngToMaskedIcon(png.get(), MakeColor(40, 80, 160));
     IconPixels m = PixelsOfIcon(masked.Get(), 2, 2);
     // (a x s + (255 - a) x d + 255) >> 8 per channel.
     EXPECT_EQ(m.colour, (std::vector<std::uint32_t>{0x00C80A14, 0x00782D5A, 0x002850A0, 0x0020627A}));
@@ -104,7 +104,7 @@ TEST(PngImageListIcons, TheConvertersLayOutPixelsAsTheSystemExpects) {
 
     // Without alpha: alpha 0 everywhere, drawn opaque through the black mask.
     auto rgb = ListPng(MakePng(2, 1, 8, 2, {ListBytes({200, 10, 20, 1, 2, 3})}));
-    TIconHandle opaque(PngToAlphaIcon(rgb.get()));
+    const TIconHandle opaque = PngToAlphaIcon(rgb.get());
     TBitmap surface(2, 1, pf32bit);
     surface.Canvas()->Brush()->SetColor(MakeColor(40, 80, 160));
     surface.Canvas()->FillRect(Rect(0, 0, 2, 1));
@@ -114,17 +114,17 @@ TEST(PngImageListIcons, TheConvertersLayOutPixelsAsTheSystemExpects) {
     EXPECT_EQ(drawn[0] & 0xFFFFFF, 0xC80A14u);
     EXPECT_EQ(drawn[1] & 0xFFFFFF, 0x010203u);
 
-    EXPECT_EQ(PngToAlphaIcon(nullptr), nullptr);
+    EXPECT_FALSE(PngToAlphaIcon(nullptr));
     TPNGObject empty;
-    EXPECT_EQ(PngToIcon(&empty, clBtnFace), nullptr);
+    EXPECT_FALSE(PngToIcon(&empty, clBtnFace));
 }
 
 TEST(PngImageListIcons, IndexedPicturesWithPartialTransparencyKeepTheirEntriesAlpha) {
     auto png = ListPng(MakePng(3, 1, 8, 3, {ListBytes({0, 1, 2})},
                                {{"PLTE", ListBytes({255, 0, 0, 0, 255, 0, 0, 0, 255})}, {"tRNS", ListBytes({255, 128, 0})}}));
-    TIconHandle alpha(PngToAlphaIcon(png.get()));
+    const TIconHandle alpha = PngToAlphaIcon(png.get());
     EXPECT_EQ(AlphaOf(PixelsOfIcon(alpha.Get(), 3, 1)), (std::vector<int>{255, 128, 0}));
-    TIconHandle masked(PngToMaskedIcon(png.get(), clWhite));
+    const TIconHandle masked = PngToMaskedIcon(png.get(), clWhite);
     EXPECT_EQ(PixelsOfIcon(masked.Get(), 3, 1).mask, (std::vector<bool>{false, false, true}));
 }
 

@@ -207,6 +207,25 @@ TEST_F(NavBarCollectionsTest, ASelectedLinkThatGoesLeavesNoSelection) {
     EXPECT_EQ(changes, 1);
 }
 
+// A group taken out of its bar keeps its links; with no bar to ask, a
+// selected link that goes leaves no selection.
+TEST_F(NavBarCollectionsTest, ADetachedGroupLosesItsSelectedLinkWithoutItsBar) {
+    TdxNavBar* navBar = MakeNavBar();
+    navBar->SetAllowSelectLinks(true);
+    TdxNavBarGroup* group = GroupWithLinks(navBar, 3);
+    group->SetSelectedLinkIndex(1);
+    TdxNavBarItem* item = group->Link(1)->Item();
+    group->SetParentComponent(nullptr);
+    ASSERT_EQ(group->NavBar(), nullptr);
+    ASSERT_EQ(group->SelectedLinkIndex(), 1);
+    group->RemoveLinks(item);
+    EXPECT_EQ(group->LinkCount(), 2);
+    EXPECT_EQ(group->SelectedLinkIndex(), -1);
+    group->SetSelectedLinkIndex(0);
+    EXPECT_EQ(group->SelectedLinkIndex(), -1) << "without a bar no link may be selected";
+    TObject::Free(group);
+}
+
 TEST_F(NavBarCollectionsTest, TheTopVisibleLinkIndexIsClampedOutsideLoading) {
     TdxNavBar* navBar = MakeNavBar();
     TdxNavBarGroup* empty = navBar->Groups()->Add();

@@ -19,6 +19,7 @@
 #include "ui/foundation/messages/cxTimers.h"
 
 #include "platform/controls/dragdrop.h"
+#include "platform/graphics/gdiholders.h"
 #include "tests/support/dibprobe.h"
 
 #include <memory>
@@ -348,6 +349,39 @@ TEST_F(NavBarDragTest, TheInsertionMarkAndTheTargetGroupsSelectionShowUnderTheDr
         RGB(blend(GetRValue(h), before.r), blend(GetGValue(h), before.g), blend(GetBValue(h), before.b));
     EXPECT_TRUE(testsupport::Near(render()->At(probe.x, probe.y), testsupport::RgbOf(mixed)));
     ASSERT_TRUE(drag.Release());
+}
+
+// The mark drawn under the drag goes from the screen when the drag leaves
+// the bar for the form beside it.
+TEST_F(NavBarDragTest, TheInsertionMarkGoesFromTheScreenWhenTheDragLeavesTheBar) {
+    MakeBar(0);
+    const int width = bar->Width(), height = bar->Height();
+    // The bar's pixels on screen once the paint it asked for has run.
+    const auto onScreen = [&] {
+        PumpUntil([&] { return !GetUpdateRect(bar->Handle(), nullptr, FALSE); });
+        auto dib = std::make_unique<testsupport::TDib>(width, height);
+        const TWindowDC dc(bar->Handle());
+        BitBlt(dib->DC(), 0, 0, width, height, dc.Get(), 0, 0, SRCCOPY);
+        return dib;
+    };
+    TRealDrag drag;
+    ASSERT_TRUE(drag.Start(bar, LinkPoint(bar, a->Link(3))));
+    const TRect r = LinkRect(a->Link(1));
+    ASSERT_TRUE(drag.Over(bar, TPoint{Middle(r).x, r.bottom - 2}));
+    const int right = bar->ViewInfo()->GetGroupViewInfoByGroup(a)->Rect.right;
+    const TPoint mark[] = {TPoint{r.left + 10, r.bottom}, TPoint{(r.left + right) / 2, r.bottom}};
+    {
+        const auto dib = onScreen();
+        for (TPoint p : mark) EXPECT_TRUE(testsupport::Is(dib->At(p.x, p.y), RGB(0, 0, 0))) << p.x << ", " << p.y;
+    }
+    ASSERT_TRUE(drag.MoveTo(form, TPoint{width + 60, Middle(r).y}));
+    EXPECT_TRUE(PumpUntil([&] { return bar->LastMousePoint().x == -1 && bar->LastMousePoint().y == -1; }));
+    {
+        const auto dib = onScreen();
+        for (TPoint p : mark) EXPECT_FALSE(testsupport::Is(dib->At(p.x, p.y), RGB(0, 0, 0))) << p.x << ", " << p.y;
+    }
+    ASSERT_TRUE(drag.Release());
+    EXPECT_EQ(Captions(a), L"A0 A1 A2 A3") << "dropped outside the bar: nothing moved";
 }
 
 // The command panel: the navigation pane's buttons reorder its groups; the

@@ -395,6 +395,38 @@ TEST_F(LayoutTest, DropPositionsFallBetweenTheLinksAroundThePoint) {
     }
 }
 
+// After the last shown link a drop goes right after it, before the hidden
+// links that follow, so that it keeps its place once they show again; in
+// the list and in the icon view alike.
+TEST_F(LayoutTest, ADropAfterTheLastShownLinkGoesBeforeTheHiddenLinksThatFollowIt) {
+    for (bool icons : {false, true}) {
+        SCOPED_TRACE(icons ? "icon view" : "list");
+        TdxNavBarGroup* group = AddGroup();
+        group->SetShowAsIconView(icons);
+        std::vector<TdxNavBarItemLink*> links;
+        for (int i = 0; i < 5; ++i) links.push_back(AddLink(group));
+        links[3]->Item()->SetVisible(false);
+        links[4]->Item()->SetVisible(false);  // links 0, 1, 2 are shown
+        TdxNavBarViewInfo* viewInfo = Layout();
+        TdxNavBarGroupViewInfo* info = viewInfo->GetGroupViewInfoByGroup(group);
+        ASSERT_EQ(info->LinkCount(), 3);
+        const TRect& last = info->Links(2)->Rect;
+        const TPoint afterLast = icons ? TPoint{last.right + 10, last.top + 5} : TPoint{100, last.bottom - 1};
+        std::vector<TPoint> points{afterLast};
+        if (!icons) points.push_back(TPoint{20, info->Rect.bottom - 2});  // below every link
+        for (const TPoint& p : points) {
+            TdxNavBarGroup* g = nullptr;
+            TdxNavBarItemLink* next = nullptr;
+            TdxNavBarItemLink* prev = nullptr;
+            EXPECT_EQ(viewInfo->GetLinksAtDragPosition(p, g, next, prev), 3) << p.x << ", " << p.y;
+            EXPECT_EQ(g, group);
+            EXPECT_EQ(prev, links[2]);
+            EXPECT_EQ(next, nullptr);
+        }
+        group->Free();
+    }
+}
+
 TEST_F(LayoutTest, DropPositionsInIconViewFollowTheRows) {
     TdxNavBarGroup* group = AddGroup();
     group->SetShowAsIconView(true);

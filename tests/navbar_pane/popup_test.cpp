@@ -523,19 +523,49 @@ TEST_F(PopupTest, ALinkDraggedInThePopupByThePointerKeepsItsNewPlaceInThePane) {
     EXPECT_EQ(Captions(groups[0]), expected);
 }
 
+TEST_F(PopupTest, ALinkOfAPaneThatForbidsDraggingStaysWhereItIsInThePopup) {
+    TdxNavBar* bar = MakeCollapsed(alLeft);
+    bar->SetDragDropFlags(0);
+    const std::vector<std::wstring> before = Captions(groups[0]);
+    TdxNavBarDragDropFlags innerFlags = dxNavBarAllDragDropFlags;
+    std::vector<std::wstring> inPopup;
+    WhileOpen(bar, [&] {
+        TdxNavBarPopupInnerControl* inner = Popup(bar)->InnerControl();
+        innerFlags = inner->DragDropFlags();
+        TdxNavBarGroup* group = inner->ActiveGroup();
+        const TRect r = inner->ViewInfo()->GetLinkViewInfoByLink(group->Link(2))->Rect;
+        inputtest::TRealDrag drag;
+        if (drag.Start(inner, LinkPoint(inner, group->Link(0)))) {
+            drag.Over(inner, TPoint{inputtest::Middle(r).x, r.bottom - 2});
+            drag.Release();
+        }
+        inPopup = Captions(group);
+        Press(VK_ESCAPE);
+    });
+    ASSERT_TRUE(OpenAndRun(bar));
+    EXPECT_EQ(innerFlags, 0);
+    EXPECT_EQ(inPopup, before);
+    EXPECT_EQ(Captions(groups[0]), before);
+}
+
 TEST_F(PopupTest, ThePanesLinkAtAPointReachesIntoTheOpenPopup) {
     TdxNavBar* bar = MakeCollapsed(alLeft);
     TdxNavBarItemLink* found = nullptr;
+    TdxNavBarItemLink* byTheBar = nullptr;
     TdxNavBarItemLink* beside = reinterpret_cast<TdxNavBarItemLink*>(1);
     WhileOpen(bar, [&] {
         TdxNavBarPopupInnerControl* inner = Popup(bar)->InnerControl();
         const TPoint inInner = LinkPoint(inner, inner->ActiveGroup()->Link(5));
-        found = Pane(bar)->GetLinkAtPos(bar->ScreenToClient(inner->ClientToScreen(inInner)));
+        const TPoint inPane = bar->ScreenToClient(inner->ClientToScreen(inInner));
+        found = Pane(bar)->GetLinkAtPos(inPane);
+        // The inner bar answers as a bar, for the pane's coordinates.
+        byTheBar = static_cast<TdxCustomNavBar*>(inner)->LinkAtPoint(inPane);
         beside = Pane(bar)->GetLinkAtPos(TPoint{bar->Width() + 300, 5});
         Press(VK_ESCAPE);
     });
     ASSERT_TRUE(OpenAndRun(bar));
     EXPECT_EQ(found, groups[0]->Link(5));
+    EXPECT_EQ(byTheBar, groups[0]->Link(5));
     EXPECT_EQ(beside, nullptr);
     EXPECT_EQ(Pane(bar)->GetLinkAtPos(TPoint{bar->Width() + 30, 60}), nullptr) << "nothing once it is closed";
 }

@@ -378,6 +378,30 @@ TEST_F(ScrollTest, TheWheelScrollsALineOrWithCtrlAPageOnlyWithThePointerOverTheB
     bar->Free();
 }
 
+// A notch of the wheel scrolls the links under a still pointer: when the
+// scroll bar scrolled, the link now under the pointer is the hot one.
+TEST_F(ScrollTest, AfterAWheelNotchTheLinkUnderThePointerIsTheHotOne) {
+    TdxNavBar* bar = MakeNavBar(8, 240);
+    FillBar(bar, 10);
+    ASSERT_TRUE(bar->ScrollBar()->Visible());
+    TPoint p{};
+    TdxNavBarItemLink* before = nullptr;
+    for (int y = 60; y < bar->ClientHeight() - 40 && !before; y += 4) {
+        p = TPoint{30, y};
+        before = bar->ViewInfo()->GetLinkAtSelectedPos(p);
+    }
+    ASSERT_NE(before, nullptr);
+    ASSERT_TRUE(PointerAt(bar, p));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return bar->HotTrackedLink() == before; }));
+    const TPoint screen = bar->ClientToScreen(p);
+    PostMessageW(bar->Handle(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), MAKELPARAM(screen.x, screen.y));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return bar->ViewInfo()->GetLinkAtSelectedPos(p) != before; }));
+    TdxNavBarItemLink* now = bar->ViewInfo()->GetLinkAtSelectedPos(p);
+    EXPECT_NE(now, nullptr);
+    EXPECT_EQ(bar->HotTrackedLink(), now) << "the link under the pointer after the scroll";
+    bar->Free();
+}
+
 TEST_F(ScrollTest, AListUnderThePointerWithItsOwnRangeTakesTheWheel) {
     TdxNavBar* bar = MakeNavBar(8);
     FillBar(bar, 10);

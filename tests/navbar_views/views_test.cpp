@@ -429,6 +429,41 @@ TEST_F(ViewsTest, CaptionClicksAndMakeGroupVisibleOpenGroups) {
     EXPECT_FALSE(bar->ViewInfo()->IsGroupExpanded(b));
 }
 
+// A bar that counts what it tells its designer.
+class TModifiedCountingNavBar : public TdxNavBar {
+public:
+    using TdxNavBar::TdxNavBar;
+    void NotifyDesignerModified() override { ++Modified; }
+    int Modified = 0;
+};
+
+// Expanding a group tells the designer of the change only when the active
+// group changed: not for the group that is open already, nor when
+// OnActiveGroupChanging refuses.
+TEST_F(ViewsTest, ExpandingAGroupTellsTheDesignerOnlyOfAChange) {
+    auto* bar = new TModifiedCountingNavBar(form);
+    bar->SetParent(form);
+    bar->SetBounds(0, 0, 200, 400);
+    bar->SetView(0);
+    bar->HandleNeeded();
+    TdxNavBarGroup* groups[] = {AddGroup(bar, L"A"), AddGroup(bar, L"B"), AddGroup(bar, L"C")};
+    bar->SetActiveGroup(groups[0]);
+    bool allow = true;
+    bar->OnActiveGroupChanging = [&](TObject*, TdxNavBarGroup*, bool& allowed) { allowed = allow; };
+    const struct {
+        int Group;
+        bool Allow;
+        int Active, Modified;
+    } cases[] = {{1, true, 1, 1}, {1, true, 1, 0}, {2, false, 1, 0}, {0, true, 0, 1}};
+    for (const auto& c : cases) {
+        allow = c.Allow;
+        bar->Modified = 0;
+        bar->ViewInfo()->ExpandGroup(groups[c.Group]);
+        EXPECT_EQ(bar->ActiveGroup(), groups[c.Active]) << c.Group << " " << c.Allow;
+        EXPECT_EQ(bar->Modified, c.Modified) << c.Group << " " << c.Allow;
+    }
+}
+
 TEST_F(ViewsTest, MakeLinkVisibleScrollsTheLinkIntoTheItems) {
     TdxNavBar* bar = MakeNavBar(0, 150);
     TdxNavBarGroup* other = AddGroup(bar, L"Other");

@@ -91,7 +91,7 @@ void dxBarTileBitmap(HDC dc, const TRect& rect, const TRect& originRect, TBitmap
     const int w = bitmap ? bitmap->GetWidth() : 0;
     const int h = bitmap ? bitmap->GetHeight() : 0;
     if (w <= 0 || h <= 0 || IsRectEmpty(&originRect)) return;
-    HRGN saved = nullptr;
+    TRegionHandle saved;
     bool savedExists = false;
     dxBarPushClipRegion(dc, saved, savedExists);
     const TScopeGuard restore([&] { dxBarPopClipRegion(dc, saved, savedExists); });
@@ -250,16 +250,16 @@ void dxBarDrawSizeGrip(HDC dc, const TRect& rect) {
 // Clip regions
 // ---------------------------------------------------------------------------
 
-int dxBarPushClipRegion(HDC dc, HRGN& rgn, bool& rgnExists) {
-    rgn = CreateRectRgn(0, 0, 0, 0);
-    const int result = GetClipRgn(dc, rgn);
+int dxBarPushClipRegion(HDC dc, TRegionHandle& rgn, bool& rgnExists) {
+    rgn.Reset(CreateRectRgn(0, 0, 0, 0));
+    const int result = GetClipRgn(dc, rgn.Get());
     rgnExists = result == 1;
     return result - 1;
 }
 
-void dxBarPopClipRegion(HDC dc, HRGN rgn, bool rgnExists) {
-    SelectClipRgn(dc, rgnExists ? rgn : nullptr);
-    DeleteObject(rgn);
+void dxBarPopClipRegion(HDC dc, TRegionHandle& rgn, bool rgnExists) {
+    SelectClipRgn(dc, rgnExists ? rgn.Get() : nullptr);
+    rgn.Reset();
 }
 
 void dxBarUniteClipRect(HDC dc, const TRect& rect) {

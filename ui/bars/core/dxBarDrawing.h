@@ -138,11 +138,11 @@ void dxBarDrawSizeGrip(HDC dc, const TRect& rect);
 // Clip regions
 // ---------------------------------------------------------------------------
 
-// Saves the DC's clip region into a new region rgn (rgnExists: the DC had
-// one). Result GetClipRgn - 1. Hand both to dxBarPopClipRegion.
-int dxBarPushClipRegion(HDC dc, HRGN& rgn, bool& rgnExists);
+// Saves the DC's clip region into a new region that rgn holds (rgnExists:
+// the DC had one). Result GetClipRgn - 1. Hand both to dxBarPopClipRegion.
+int dxBarPushClipRegion(HDC dc, TRegionHandle& rgn, bool& rgnExists);
 // Selects the saved region back (none when the DC had none) and deletes it.
-void dxBarPopClipRegion(HDC dc, HRGN rgn, bool rgnExists);
+void dxBarPopClipRegion(HDC dc, TRegionHandle& rgn, bool rgnExists);
 // Adds rect to the DC's clip region.
 void dxBarUniteClipRect(HDC dc, const TRect& rect);
 

@@ -148,9 +148,10 @@ bool dxBarIsParentOf(TWinControl* control, TControl* child);
 // climbing from the control's window through the parents of child-style
 // windows, the control of the window reached, when that is not the
 // control's own window and is such a popup. Nil while the control has no
-// handle or is being destroyed. With includeSubMenuOwners the climb goes on
-// from a bar window to its owner control's window; no bar window is made
-// yet, so the flag changes nothing for now.
+// handle or is being destroyed. The climb does not go on from a bar window
+// to its owner control's window, whatever includeSubMenuOwners says: the
+// bar windows are the manager wing's, above this one, and no caller of the
+// bars passes the flag.
 TWinControl* dxBarGetParentPopupWindow(TWinControl* control, bool includeSubMenuOwners);
 // The form owning the active window, when that window is really enabled (for
 // an MDI parent form with an active MDI child, that child); nil otherwise.

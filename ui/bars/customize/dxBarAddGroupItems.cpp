@@ -1,5 +1,6 @@
 #include "ui/bars/customize/dxBarAddGroupItems.h"
 
+#include "platform/graphics/gdiholders.h"
 #include "platform/graphics/graphics.h"
 #include "ui/bars/core/dxBarStrs.h"
 #include "ui/bars/customize/dxBarCustomCustomizationForm.h"
@@ -25,9 +26,8 @@ void FillBelowLastEntry(TListBox* list, HDC dc) {
         client.top = std::max<LONG>(client.top, last.bottom);
     }
     if (client.top >= client.bottom) return;
-    HBRUSH brush = CreateSolidBrush(ColorToRGB(clBtnFace));
-    FillRect(dc, &client, brush);
-    DeleteObject(brush);
+    const TBrushHandle brush(CreateSolidBrush(ColorToRGB(clBtnFace)));
+    FillRect(dc, &client, brush.Get());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "ui/bars/customize/dxBarCustomCustomizationForm.h"
 
 #include "platform/controls/actnlist.h"
+#include "platform/graphics/gdiholders.h"
 #include "platform/rtl/scopeguard.h"
 #include "ui/bars/core/dxBarRoutines.h"
 #include "ui/bars/core/dxBarStrs.h"
@@ -547,9 +548,8 @@ void TdxBarCustomizationFormItemsListHelper::FillBelowEntries(HDC dc) {
     GetClientRect(list->Handle(), &rest);
     if (count > 0) rest.top = std::max(rest.top, list->ItemRect(count - 1).bottom);
     if (rest.top >= rest.bottom) return;
-    HBRUSH brush = CreateSolidBrush(ColorToRGB(GetPainterClass()->GetItemColor(false, Item(count - 1))));
-    FillRect(dc, &rest, brush);
-    DeleteObject(brush);
+    const TBrushHandle brush(CreateSolidBrush(ColorToRGB(GetPainterClass()->GetItemColor(false, Item(count - 1)))));
+    FillRect(dc, &rest, brush.Get());
 }
 
 void TdxBarCustomizationFormItemsListHelper::DrawItem(int index, TRect rect, TOwnerDrawState state) {

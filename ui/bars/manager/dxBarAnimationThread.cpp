@@ -1,5 +1,6 @@
 #include "ui/bars/manager/dxBarAnimationThread.h"
 
+#include "platform/graphics/gdiholders.h"
 #include "platform/rtl/scopeguard.h"
 #include "platform/rtl/sysutils.h"
 #include "ui/bars/manager/dxBarSubMenuControl.h"
@@ -66,10 +67,11 @@ TdxBarAnimationThread::TdxBarAnimationThread(const TdxBarAnimationParams& params
     TScopeGuard uncount([] { --liveCount_; });
     TdxBarSubMenuControl* menu = params_.AnimationMenu;
     menuWnd_ = menu->Handle();
-    HDC screen = GetDC(menuWnd_);
-    const TScopeGuard release([this, screen] { ReleaseDC(menuWnd_, screen); });
-    memoryDC_.Reset(CreateCompatibleDC(screen));
-    bitmap_.Reset(CreateCompatibleBitmap(screen, params_.RealClientWidth, params_.RealClientHeight));
+    {
+        const TWindowDC screen(menuWnd_);
+        memoryDC_.Reset(CreateCompatibleDC(screen.Get()));
+        bitmap_.Reset(CreateCompatibleBitmap(screen.Get(), params_.RealClientWidth, params_.RealClientHeight));
+    }
     if (!memoryDC_ || !bitmap_) RaiseLastOSError();
     replaced_ = SelectObject(memoryDC_.Get(), bitmap_.Get());
     menu->PaintAnimationPicture(memoryDC_.Get());
@@ -120,9 +122,7 @@ void TdxBarAnimationThread::DrawFrame(int index) {
     // part of it that lies next to the growing edge.
     const int sourceX = params_.LeftDirection ? 0 : params_.RealClientWidth - width;
     const int sourceY = params_.TopDirection ? 0 : params_.RealClientHeight - height;
-    HDC dc = GetDC(menuWnd_);
-    if (dc) {
-        const TScopeGuard release([this, dc] { ReleaseDC(menuWnd_, dc); });
+    if (const TWindowDC window(menuWnd_); const HDC dc = window.Get()) {
         TdxBarSubMenuControl* menu = params_.AnimationMenu;
         HPALETTE palette = menu->SelectLightPalette(dc);
         BitBlt(dc, 0, 0, width, height, memoryDC_.Get(), sourceX, sourceY, SRCCOPY);

@@ -363,10 +363,10 @@ void TCustomdxBarControl::GetItemScreenRect(TdxBarItemControl* control, TRect& r
     OffsetRect(&r, origin.x, origin.y);
 }
 
-HRGN TCustomdxBarControl::CreateItemControlRegion(TdxBarItemControl* control) {
+TRegionHandle TCustomdxBarControl::CreateItemControlRegion(TdxBarItemControl* control) {
     TRect r{};
     GetItemRegionRect(control, true, r);
-    return CreateRectRgnIndirect(&r);
+    return TRegionHandle(CreateRectRgnIndirect(&r));
 }
 
 TRect TCustomdxBarControl::GetWindowRect() {
@@ -570,8 +570,19 @@ HBRUSH TCustomdxBarControl::GetDownedBrush() { return GetPainter()->GetMenuBrush
 HBRUSH TCustomdxBarControl::GetDownedSelectedBrush() { return GetPainter()->GetSelectedMenuBrush(); }
 HBRUSH TCustomdxBarControl::GetSelectedBrush() { return GetPainter()->GetHighlightBrush(); }
 
-HDC TCustomdxBarControl::BeginNCPaint(HRGN /*region*/) { return GetWindowDC(Handle()); }
-void TCustomdxBarControl::EndNCPaint(HDC dc) { ReleaseDC(Handle(), dc); }
+HDC TCustomdxBarControl::BeginNCPaint(HRGN /*region*/) {
+    ncWindowDCs_.push_back(std::make_unique<TWindowDC>(Handle(), TWindowDCArea::Whole));
+    return ncWindowDCs_.back()->Get();
+}
+
+void TCustomdxBarControl::EndNCPaint(HDC dc) {
+    // The latest DC first: the one a painting inside another began.
+    for (auto it = ncWindowDCs_.rbegin(); it != ncWindowDCs_.rend(); ++it)
+        if ((*it)->Get() == dc) {
+            ncWindowDCs_.erase(std::next(it).base());
+            return;
+        }
+}
 
 void TCustomdxBarControl::RepaintWithFrame() {
     if (HandleAllocated()) SendMessageW(Handle(), WM_NCPAINT, 0, 0);

@@ -10,12 +10,14 @@
 //
 // The class is abstract: the toolbar and menu windows supply its
 // background, its separators, its layout list and what it is. Mouse,
-// keyboard, selection and closing come with the input half of the class.
+// keyboard, selection and closing are in the input half of the class
+// (dxBarControlInput.cpp).
 //
 // Window thread only.
 #pragma once
 
 #include "platform/controls/controls.h"
+#include "platform/graphics/gdiholders.h"
 #include "platform/graphics/graphics.h"
 #include "ui/bars/manager/dxBarAccessibilityIntf.h"
 #include "ui/bars/manager/dxBarHintClients.h"
@@ -247,7 +249,7 @@ public:
     virtual int GetItemOffset() { return 5; }
     virtual int GetSeparatorSizeBefore(TdxBarItemLink* link);
     virtual void GetItemRegionRect(TdxBarItemControl* control, bool /*full*/, TRect& r) { GetItemRect(control, r); }
-    virtual HRGN CreateItemControlRegion(TdxBarItemControl* control);
+    virtual TRegionHandle CreateItemControlRegion(TdxBarItemControl* control);
     virtual void GetItemsMargins(TRect& r) { r = TRect{}; }
     virtual int GetMarkDrawState() { return markDrawState_; }
     virtual int GetMarkSize() { return IsMarkVisible() ? markExtent_ : 0; }
@@ -262,6 +264,8 @@ public:
     virtual HBRUSH GetSelectedBrush();
     virtual TClass GetViewInfoClass() = 0;
     virtual void SetItemLinks(TdxBarItemLinks* links);
+    // The DC the frame is painted on (the window DC here), held until
+    // EndNCPaint hands it back.
     virtual HDC BeginNCPaint(HRGN region);
     virtual void EndNCPaint(HDC dc);
     virtual int GetSubMenuOffset();
@@ -592,6 +596,9 @@ private:
     void Guarded(TStateFlag flag, std::uint16_t blocking, Op op);
 
     TdxBarManager* manager_;
+    // The window DCs BeginNCPaint answered and EndNCPaint has not ended yet
+    // (more than one while a frame paints again inside its own painting).
+    std::vector<std::unique_ptr<TWindowDC>> ncWindowDCs_;
     std::unique_ptr<TcxScreenCanvas> screenCanvas_;
     TBitmap* backgroundCache_ = nullptr;
     HBRUSH itemBackgroundBrush_ = nullptr;

@@ -1,6 +1,8 @@
 #include "ui/bars/manager/dxBarCustomizationFormPainters.h"
 
 #include "platform/controls/themes.h"
+#include "platform/graphics/gdiholders.h"
+#include "platform/rtl/scopeguard.h"
 #include "ui/bars/core/dxBarDrawing.h"
 #include "ui/bars/core/dxBarRoutines.h"
 #include "ui/bars/manager/dxBarButtons.h"
@@ -490,12 +492,11 @@ void TdxBarCustomizationFormXPPainter::DrawEditInterior(TCanvas* canvas, const T
     const TRect inner = Inflated(rect, -1);
     TdxBarCustomizationFormPainter::DrawEditInterior(canvas, inner, selected, item);
     const HDC dc = canvas->Handle();
-    HRGN saved = CreateRectRgn(0, 0, 0, 0);
-    const bool hadClip = GetClipRgn(dc, saved) == 1;
+    const TRegionHandle saved(CreateRectRgn(0, 0, 0, 0));
+    const bool hadClip = GetClipRgn(dc, saved.Get()) == 1;
+    const TScopeGuard restore([&] { SelectClipRgn(dc, hadClip ? saved.Get() : nullptr); });
     ExcludeClipRect(dc, inner.left, inner.top, inner.right, inner.bottom);
     DrawThemePart(canvas, L"EDIT", EditTextPart, NormalState, rect);
-    SelectClipRgn(dc, hadClip ? saved : nullptr);
-    DeleteObject(saved);
 }
 
 // ---------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "ui/bars/manager/dxBarDockControl.h"
 
 #include "platform/controls/forms.h"
+#include "platform/graphics/gdiholders.h"
 #include "platform/rtl/scopeguard.h"
 #include "ui/bars/core/dxBarDrawing.h"
 #include "ui/bars/core/dxBarRoutines.h"
@@ -808,9 +809,9 @@ void TdxDockControl::HandleNcCalcSize(TMessage& message) {
 void TdxDockControl::HandleNcPaint(TMessage& message) {
     TCustomControl::WndProc(message);
     if (!GetSunkenBorder()) return;
-    HDC dc = GetWindowDC(Handle());
+    const TWindowDC window(Handle(), TWindowDCArea::Whole);
+    const HDC dc = window.Get();
     if (!dc) return;
-    const TScopeGuard release([this, dc] { ReleaseDC(Handle(), dc); });
     RECT r{};
     ::GetWindowRect(Handle(), &r);
     OffsetRect(&r, -r.left, -r.top);

@@ -5,6 +5,7 @@
 
 #include "platform/controls/forms.h"
 #include "platform/controls/stdctrls.h"
+#include "platform/graphics/gdiholders.h"
 #include "platform/rtl/scopeguard.h"
 #include "ui/bars/core/dxBarRoutines.h"
 #include "ui/bars/manager/dxBarDesignController.h"
@@ -403,7 +404,8 @@ void TdxBarDragInfo::ShowInsertMark(bool visible) {
 void TdxBarDragInfo::DrawInsertMark() {
     TCustomdxBarControl* bar = MarkBarControl();
     if (!markVisible_ || !bar || !bar->HandleAllocated()) return;
-    HDC dc = GetDC(bar->Handle());
+    const TWindowDC barDC(bar->Handle());
+    const HDC dc = barDC.Get();
     if (!dc) return;
     const int oldRop = SetROP2(dc, R2_NOT);
     const auto line = [dc](int x1, int y1, int x2, int y2) {
@@ -429,7 +431,6 @@ void TdxBarDragInfo::DrawInsertMark() {
         line(l, r.bottom - 1, l + MarkSize, r.bottom - 1);
     }
     SetROP2(dc, oldRop ? oldRop : R2_COPYPEN);
-    ReleaseDC(bar->Handle(), dc);
 }
 
 // ---------------------------------------------------------------------------

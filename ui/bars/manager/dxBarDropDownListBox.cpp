@@ -252,8 +252,8 @@ void TdxBarDropDownListBox::PaintBorder() {
     TdxBarPainter* painter = ActivePainter(combo_);
     if (!painter || !HandleAllocated()) return;
     const HWND window = Handle();
-    const HDC dc = GetWindowDC(window);
-    const TScopeGuard release([window, dc] { ReleaseDC(window, dc); });
+    const TWindowDC windowDC(window, TWindowDCArea::Whole);
+    const HDC dc = windowDC.Get();
     RECT windowR{};
     ::GetWindowRect(window, &windowR);
     TRect r{0, 0, windowR.right - windowR.left, windowR.bottom - windowR.top};

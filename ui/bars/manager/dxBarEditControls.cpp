@@ -1,6 +1,7 @@
 #include "ui/bars/manager/dxBarEditControls.h"
 
 #include "platform/controls/messages.h"
+#include "platform/graphics/gdiholders.h"
 #include "platform/rtl/scopeguard.h"
 #include "ui/bars/core/dxBarRoutines.h"
 #include "ui/bars/manager/dxBarItemLinks.h"
@@ -613,7 +614,8 @@ void TdxBarCustomEditControl::DrawSizingFrame() {
         r.right = r.left + sizingWidth_;
     else
         r.left = r.right - sizingWidth_;
-    HDC dc = GetDC(nullptr);
+    const TWindowDC screen(nullptr);
+    const HDC dc = screen.Get();
     const int w = r.right - r.left;
     const int h = r.bottom - r.top;
     PatBlt(dc, r.left, r.top, w, SizingFrameWidth, DSTINVERT);
@@ -621,7 +623,6 @@ void TdxBarCustomEditControl::DrawSizingFrame() {
     PatBlt(dc, r.left, r.top + SizingFrameWidth, SizingFrameWidth, h - 2 * SizingFrameWidth, DSTINVERT);
     PatBlt(dc, r.right - SizingFrameWidth, r.top + SizingFrameWidth, SizingFrameWidth, h - 2 * SizingFrameWidth,
            DSTINVERT);
-    ReleaseDC(nullptr, dc);
 }
 
 void TdxBarCustomEditControl::ParentChanged() {

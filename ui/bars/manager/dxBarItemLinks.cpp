@@ -1055,13 +1055,10 @@ TdxBarItemLink* TdxBarItemLinks::AddItem(TdxBarItem* item) {
 
 TdxBarItemLink* TdxBarItemLinks::AddNewItemOfClass(TClass itemClass, TComponent* owner) {
     TdxBarItemLink* link = Add();
-    auto* item = static_cast<TdxBarItem*>(itemClass->CreateComponent(owner ? owner : manager_));
-    try {
-        link->SetItem(item);
-    } catch (...) {
-        item->Free();
-        throw;
-    }
+    // The new item is freed again when the link refuses it.
+    TObjectPtr<TdxBarItem> item(static_cast<TdxBarItem*>(itemClass->CreateComponent(owner ? owner : manager_)));
+    link->SetItem(item.get());
+    static_cast<void>(item.release());
     return link;
 }
 

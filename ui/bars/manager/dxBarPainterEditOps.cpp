@@ -983,8 +983,8 @@ void TdxBarPainter::GetLookAndFeelTextColors(TdxBarItemControl* control, bool en
 void TdxBarPainter::ClearLookAndFeelName(std::wstring& s) { s.clear(); }
 
 int TdxBarPainter::CalcButtonHeightForFont(int /*glyphSize*/, TFont* font) {
-    const HDC dc = GetDC(nullptr);
-    const TScopeGuard release([dc] { ReleaseDC(nullptr, dc); });
+    const TWindowDC screen(nullptr);
+    const HDC dc = screen.Get();
     const TSelectObject select(dc, font->Handle());
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc, &metrics);

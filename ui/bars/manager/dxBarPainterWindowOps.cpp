@@ -423,10 +423,10 @@ void TdxBarPainter::FrameItemBackground(TdxBarItemControl* control, HDC dc, cons
         FrameRect(dc, &r, brush);
         return;
     }
-    HRGN saved = nullptr;
+    TRegionHandle saved;
     bool savedExists = false;
     dxBarPushClipRegion(dc, saved, savedExists);
-    const TScopeGuard restore([dc, saved, savedExists] { dxBarPopClipRegion(dc, saved, savedExists); });
+    const TScopeGuard restore([&] { dxBarPopClipRegion(dc, saved, savedExists); });
     TRect inner = r;
     InflateRect(&inner, -1, -1);
     ExcludeClipRect(dc, inner.left, inner.top, inner.right, inner.bottom);

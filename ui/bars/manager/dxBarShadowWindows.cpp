@@ -39,7 +39,7 @@ void Subtract(HRGN target, HRGN what) { CombineRgn(target, target, what, RGN_DIF
 // where the mark's hot background differs from the toolbar's plain
 // background. The mark's state is handed to the painter, so the toolbar's
 // own state (pressed, with its popup open) stays as it is.
-HRGN CreatePressedMarkShape(TdxBarControl* toolbar, const TSize& size) {
+TRegionHandle CreatePressedMarkShape(TdxBarControl* toolbar, const TSize& size) {
     const TRect bounds{0, 0, size.cx, size.cy};
     const auto mark = std::make_unique<TcxBitmap32>(bounds, true);
     const auto plain = std::make_unique<TcxBitmap32>(bounds, true);
@@ -47,8 +47,8 @@ HRGN CreatePressedMarkShape(TdxBarControl* toolbar, const TSize& size) {
     toolbar->GetPainter()->DrawMarkBackground(toolbar, mark->Canvas()->Handle(), bounds, 1, brush);
     toolbar->DrawBackground(plain->Canvas()->Handle(), bounds, false, clNone, brush);
     BitBlt(mark->Canvas()->Handle(), 0, 0, size.cx, size.cy, plain->Canvas()->Handle(), 0, 0, SRCINVERT);
-    if (HRGN shape = CreateRegionFromBitmap(mark.get(), clBlack)) return shape;
-    return CreateRectRgn(0, 0, 0, 0);
+    if (TRegionHandle shape(CreateRegionFromBitmap(mark.get(), clBlack)); shape) return shape;
+    return TRegionHandle(CreateRectRgn(0, 0, 0, 0));
 }
 
 }  // namespace
@@ -99,21 +99,21 @@ void TdxBarShadow::FreeParts() {
     for (TdxBarShadowPart*& part : parts_) FreeAndNil(part);
 }
 
-HRGN TdxBarShadow::CreateOwnerRegion() const {
+TRegionHandle TdxBarShadow::CreateOwnerRegion() const {
     TRegionHandle region(CreateRectRgn(0, 0, 0, 0));
     if (owner_ && owner_->HandleAllocated() &&
         GetWindowRgn(owner_->Handle(), region.Get()) == ERROR) {
         const TRect bounds = owner_->GetWindowRectAtOrigin();
         SetRectRgn(region.Get(), bounds.left, bounds.top, bounds.right, bounds.bottom);
     }
-    return region.Release();
+    return region;
 }
 
 void TdxBarShadow::Build() {
     if (!owner_ || !owner_->HandleAllocated()) return;
     const int d = GetShadowSize();
-    TRegionHandle menuShadow(CreateOwnerRegion());
-    TRegionHandle menuOwner(CreateOwnerRegion());
+    TRegionHandle menuShadow = CreateOwnerRegion();
+    TRegionHandle menuOwner = CreateOwnerRegion();
     TRect r0 = barBounds_;
     TCustomdxBarControl* parent = owner_->ParentBarControl();
     if (!IsRectEmpty(&ownerBounds_) && parent && parent->GetBarKind() == dxBarKindToolbar) {
@@ -121,10 +121,10 @@ void TdxBarShadow::Build() {
         // own outline, any other element's rectangle.
         TRect r1 = ownerBounds_;
         auto* toolbar = dynamic_cast<TdxBarControl*>(parent);
-        TRegionHandle elementShape(
+        TRegionHandle elementShape =
             toolbar && toolbar->GetMarkDrawState() == 2
                 ? CreatePressedMarkShape(toolbar, TSize{r1.right - r1.left, r1.bottom - r1.top})
-                : CreateRectRgn(0, 0, r1.right - r1.left, r1.bottom - r1.top));
+                : TRegionHandle(CreateRectRgn(0, 0, r1.right - r1.left, r1.bottom - r1.top));
         TRegionHandle elementShadow = CopyRegion(elementShape.Get());
 
         // A is the one above or left of the other, B the other one.
@@ -182,14 +182,12 @@ void TdxBarShadow::Build() {
             CombineRgn(ob, sb, nullptr, RGN_COPY);
             CombineRgn(sb, sb, t.Get(), RGN_OR);
         }
-        CreatePart(1, r1, elementShadow.Release(), elementShape.Release());
+        CreatePart(1, r1, std::move(elementShadow), std::move(elementShape));
     }
-    CreatePart(0, r0, menuShadow.Release(), menuOwner.Release());
+    CreatePart(0, r0, std::move(menuShadow), std::move(menuOwner));
 }
 
-void TdxBarShadow::CreatePart(int index, const TRect& r, HRGN shadowRegion, HRGN ownerRegion) {
-    TRegionHandle shadow(shadowRegion);
-    TRegionHandle owner(ownerRegion);
+void TdxBarShadow::CreatePart(int index, const TRect& r, TRegionHandle shadow, TRegionHandle owner) {
     const int d = GetShadowSize();
     // Placed d pixels down and right, the window keeps only the rim that
     // sticks out right of and below the shape.

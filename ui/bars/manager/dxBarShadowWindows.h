@@ -9,6 +9,7 @@
 // shadow with itself. Window thread only.
 #pragma once
 
+#include "platform/graphics/gdiholders.h"
 #include "platform/graphics/graphics.h"
 #include "platform/rtl/classes.h"
 #include "ui/bars/core/dxBarShadow.h"
@@ -64,9 +65,9 @@ private:
     void Build();
     // The bar window's shape at the origin: its window region, else its
     // bounds; empty without a handle.
-    HRGN CreateOwnerRegion() const;
+    TRegionHandle CreateOwnerRegion() const;
     // Takes both regions.
-    void CreatePart(int index, const TRect& r, HRGN shadowRegion, HRGN ownerRegion);
+    void CreatePart(int index, const TRect& r, TRegionHandle shadow, TRegionHandle owner);
 
     TCustomdxBarControl* owner_;
     TRect ownerBounds_{};

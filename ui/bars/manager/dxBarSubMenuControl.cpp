@@ -334,9 +334,11 @@ void TdxBarSubMenuControl::CreateLightBrush() {
                                std::min(GetBValue(face) + 20, 255));
     TdxBarManager* manager = GetBarManager();
     const bool usesRecent = manager->GetEffectiveStyle() != bmsStandard && manager->MenusShowRecentItemsFirst();
-    HDC screen = GetDC(nullptr);
-    const int bits = GetDeviceCaps(screen, BITSPIXEL) * GetDeviceCaps(screen, PLANES);
-    ReleaseDC(nullptr, screen);
+    int bits = 0;
+    {
+        const TWindowDC screen(nullptr);
+        bits = GetDeviceCaps(screen.Get(), BITSPIXEL) * GetDeviceCaps(screen.Get(), PLANES);
+    }
     if (usesRecent && bits <= 8) {
         LOGPALETTE palette{};
         palette.palVersion = 0x300;

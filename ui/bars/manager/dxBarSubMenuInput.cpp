@@ -8,6 +8,7 @@
 // an expansion) is followed by a check that the window is still alive.
 #include "ui/bars/manager/dxBarSubMenuControl.h"
 
+#include "platform/graphics/gdiholders.h"
 #include "platform/rtl/scopeguard.h"
 #include "ui/bars/core/dxBarRoutines.h"
 #include "ui/bars/core/dxBarStrs.h"
@@ -550,9 +551,8 @@ void TdxBarSubMenuControl::SetDetachCaptionSelected(bool value) {
     if (IsCustomizing() || GetCapture() || value == detachCaptionSelected_) return;
     detachCaptionSelected_ = value;
     if (HandleAllocated()) {
-        HDC dc = GetWindowDC(Handle());
-        const TScopeGuard release([this, dc] { ReleaseDC(Handle(), dc); });
-        GetPainter()->SubMenuDrawDetachCaption(this, dc, GetDetachCaptionRect());
+        const TWindowDC dc(Handle(), TWindowDCArea::Whole);
+        GetPainter()->SubMenuDrawDetachCaption(this, dc.Get(), GetDetachCaptionRect());
     }
     SetCursor(value ? crSizeAll : crDefault);
     // The caption's hint ("Drag to make this menu float") is the bar hint

@@ -1,6 +1,6 @@
 #include "ui/bars/manager/dxBarSystemMenuItemControl.h"
 
-#include "platform/rtl/scopeguard.h"
+#include "platform/graphics/gdiholders.h"
 #include "ui/bars/manager/dxBarManager.h"
 #include "ui/bars/manager/dxBarMerging.h"
 #include "ui/bars/manager/dxBars.h"
@@ -24,14 +24,13 @@ void TSystemMenuSubItemControl::Draw(const TRect& r, int /*paintType*/) {
     bar->DrawBackground(dc, r, true, clNone, bar->GetBackgroundBrush());
     const HWND child = ChildWindow();
     if (!child) return;
-    HICON icon = nullptr;
+    TIconHandle icon;
     if (auto small = reinterpret_cast<HICON>(SendMessageW(child, WM_GETICON, ICON_SMALL, 0)))
-        icon = static_cast<HICON>(CopyImage(small, IMAGE_ICON, 0, 0, 0));
+        icon.Reset(static_cast<HICON>(CopyImage(small, IMAGE_ICON, 0, 0, 0)));
     else if (auto big = reinterpret_cast<HICON>(SendMessageW(child, WM_GETICON, ICON_BIG, 0)))
-        icon = static_cast<HICON>(CopyImage(big, IMAGE_ICON, 16, 16, LR_COPYFROMRESOURCE));
+        icon.Reset(static_cast<HICON>(CopyImage(big, IMAGE_ICON, 16, 16, LR_COPYFROMRESOURCE)));
     if (!icon) return;
-    const TScopeGuard destroy([icon] { DestroyIcon(icon); });
-    DrawIconEx(dc, r.left, r.top, icon, r.right - r.left, r.bottom - r.top, 0, nullptr, DI_NORMAL);
+    DrawIconEx(dc, r.left, r.top, icon.Get(), r.right - r.left, r.bottom - r.top, 0, nullptr, DI_NORMAL);
 }
 
 void TSystemMenuSubItemControl::DblClick() {

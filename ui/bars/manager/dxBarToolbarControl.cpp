@@ -634,18 +634,17 @@ bool TdxBarControl::GetDropPosition(const TPoint& point, TdxBarItemLink*& link, 
     return false;
 }
 
-HRGN TdxBarControl::CreateItemControlRegion(TdxBarItemControl* control) {
+TRegionHandle TdxBarControl::CreateItemControlRegion(TdxBarItemControl* control) {
     TRect r{};
     GetItemRect(control, r);
-    HRGN region = CreateRectRgnIndirect(&r);
+    TRegionHandle region(CreateRectRgnIndirect(&r));
     int index = -1;
     if (BarViewInfo() && BarViewInfo()->FindSeparatorOf(control, index)) {
         TRect separator{};
         TdxBarSeparatorKind kind{};
         BarViewInfo()->GetSeparator(index, separator, kind);
-        HRGN extra = CreateRectRgnIndirect(&separator);
-        CombineRgn(region, region, extra, RGN_OR);
-        DeleteObject(extra);
+        const TRegionHandle extra(CreateRectRgnIndirect(&separator));
+        CombineRgn(region.Get(), region.Get(), extra.Get(), RGN_OR);
     }
     return region;
 }

@@ -342,7 +342,7 @@ public:
     bool IsLocked() override;
     void DoRebuild(bool full) override;
     void GetItemRect(TdxBarItemControl* control, TRect& r) override;
-    HRGN CreateItemControlRegion(TdxBarItemControl* control) override;
+    TRegionHandle CreateItemControlRegion(TdxBarItemControl* control) override;
     int GetSeparatorSize() override;
     TBitmap* GetBackgroundBitmap() override;
     TClass GetViewInfoClass() override { return TdxBarControlViewInfo::StaticClass(); }
@@ -563,10 +563,10 @@ private:
     bool hasSizeGrip_ = false;
     int closeButtonState_ = 0;
     // While another manager customizes, the frame is drawn off screen.
-    HBITMAP ncBitmap_ = nullptr;
-    HDC ncBitmapDC_ = nullptr;
+    TBitmapHandle ncBitmap_;
+    TMemoryDC ncBitmapDC_;
     HGDIOBJ ncOldBitmap_ = nullptr;
-    HRGN ncClipRegion_ = nullptr;
+    TRegionHandle ncClipRegion_;
     // The manager's focused bar window before this one took the keyboard.
     TcxObjectLink* previousFocusedBar_ = nullptr;
     TdxBarPopupControl* quickPopup_ = nullptr;

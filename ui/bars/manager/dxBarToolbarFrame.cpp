@@ -6,6 +6,7 @@
 #include "ui/bars/manager/dxBarToolbarControl.h"
 
 #include "platform/controls/forms.h"
+#include "platform/graphics/gdiholders.h"
 #include "platform/rtl/scopeguard.h"
 #include "ui/bars/core/dxBarDrawing.h"
 #include "ui/bars/core/dxBarStrs.h"
@@ -211,31 +212,31 @@ bool TdxBarControl::PaintsNonClient() {
 }
 
 HDC TdxBarControl::BeginNCPaint(HRGN region) {
-    ncBitmap_ = nullptr;
-    ncClipRegion_ = nullptr;
+    ncBitmap_.Reset();
+    ncClipRegion_.Reset();
     if (!IsOtherManagerCustomizing(GetBarManager())) return TdxBarDockedControl::BeginNCPaint(region);
     const TRect window = GetWindowRect();
     const int width = window.right - window.left;
     const int height = window.bottom - window.top;
-    ncClipRegion_ = CreateRectRgn(0, 0, width, height);
+    TRegionHandle clip(CreateRectRgn(0, 0, width, height));
     if (region && region != reinterpret_cast<HRGN>(1)) {
-        HRGN update = CreateRectRgn(0, 0, 0, 0);
-        CombineRgn(update, region, nullptr, RGN_COPY);
-        OffsetRgn(update, -window.left, -window.top);
-        CombineRgn(ncClipRegion_, ncClipRegion_, update, RGN_AND);
-        DeleteObject(update);
+        const TRegionHandle update(CreateRectRgn(0, 0, 0, 0));
+        CombineRgn(update.Get(), region, nullptr, RGN_COPY);
+        OffsetRgn(update.Get(), -window.left, -window.top);
+        CombineRgn(clip.Get(), clip.Get(), update.Get(), RGN_AND);
     }
     const TRect client = GetClientRectInWindow();
-    HRGN clientRegion = CreateRectRgnIndirect(&client);
-    CombineRgn(ncClipRegion_, ncClipRegion_, clientRegion, RGN_DIFF);
-    DeleteObject(clientRegion);
-    HDC screen = GetDC(nullptr);
-    ncBitmap_ = CreateCompatibleBitmap(screen, width, height);
-    ncBitmapDC_ = CreateCompatibleDC(screen);
-    ReleaseDC(nullptr, screen);
-    ncOldBitmap_ = SelectObject(ncBitmapDC_, ncBitmap_);
-    SelectClipRgn(ncBitmapDC_, ncClipRegion_);
-    return ncBitmapDC_;
+    const TRegionHandle clientRegion(CreateRectRgnIndirect(&client));
+    CombineRgn(clip.Get(), clip.Get(), clientRegion.Get(), RGN_DIFF);
+    {
+        const TWindowDC screen(nullptr);
+        ncBitmap_.Reset(CreateCompatibleBitmap(screen.Get(), width, height));
+        ncBitmapDC_.Reset(CreateCompatibleDC(screen.Get()));
+    }
+    ncClipRegion_ = std::move(clip);
+    ncOldBitmap_ = SelectObject(ncBitmapDC_.Get(), ncBitmap_.Get());
+    SelectClipRgn(ncBitmapDC_.Get(), ncClipRegion_.Get());
+    return ncBitmapDC_.Get();
 }
 
 void TdxBarControl::PaintNonClient(HDC dc) {
@@ -243,28 +244,24 @@ void TdxBarControl::PaintNonClient(HDC dc) {
     if (!ncBitmap_) return;
     // The hatch of another manager's customizing covers the whole frame;
     // then the picture goes to the window.
-    SelectClipRgn(dc, ncClipRegion_);
+    SelectClipRgn(dc, ncClipRegion_.Get());
     dxBarDrawHatch(dc, GetWindowRectAtOrigin());
-    HDC window = GetWindowDC(Handle());
-    const TScopeGuard release([this, window] { ReleaseDC(Handle(), window); });
-    SelectClipRgn(window, ncClipRegion_);
+    const TWindowDC window(Handle(), TWindowDCArea::Whole);
+    SelectClipRgn(window.Get(), ncClipRegion_.Get());
     const TRect r = GetWindowRectAtOrigin();
-    BitBlt(window, 0, 0, r.right, r.bottom, dc, 0, 0, SRCCOPY);
+    BitBlt(window.Get(), 0, 0, r.right, r.bottom, dc, 0, 0, SRCCOPY);
 }
 
 void TdxBarControl::EndNCPaint(HDC dc) {
-    if (!ncBitmap_) {
+    if (!ncBitmapDC_ || dc != ncBitmapDC_.Get()) {
         TdxBarDockedControl::EndNCPaint(dc);
         return;
     }
-    SelectObject(ncBitmapDC_, ncOldBitmap_);
-    DeleteDC(ncBitmapDC_);
-    DeleteObject(ncBitmap_);
-    DeleteObject(ncClipRegion_);
-    ncBitmap_ = nullptr;
-    ncBitmapDC_ = nullptr;
+    if (ncOldBitmap_) SelectObject(ncBitmapDC_.Get(), ncOldBitmap_);
     ncOldBitmap_ = nullptr;
-    ncClipRegion_ = nullptr;
+    ncBitmapDC_.Reset();
+    ncBitmap_.Reset();
+    ncClipRegion_.Reset();
 }
 
 void TdxBarControl::DrawNonClientParts(HDC dc) {
@@ -312,9 +309,8 @@ void TdxBarControl::SetCloseButtonState(int state) {
     if (!HandleAllocated()) return;
     TRect r{};
     GetCloseButtonRectInWindow(r);
-    HDC dc = GetWindowDC(Handle());
-    const TScopeGuard release([this, dc] { ReleaseDC(Handle(), dc); });
-    GetPainter()->BarDrawCaptionButtons(this, dc, r);
+    const TWindowDC dc(Handle(), TWindowDCArea::Whole);
+    GetPainter()->BarDrawCaptionButtons(this, dc.Get(), r);
 }
 
 // ---------------------------------------------------------------------------
@@ -519,12 +515,11 @@ void TdxBarControl::DrawBackground(HDC dc, const TRect& r, bool shiftByClientOff
 
 void TdxBarControl::Paint() {
     TcxCanvas* canvas = GetCanvas();
-    HRGN saved = CreateRectRgn(0, 0, 0, 0);
-    const bool hadClip = GetClipRgn(canvas->GetHandle(), saved) == 1;
-    const TScopeGuard free([saved] { DeleteObject(saved); });
+    const TRegionHandle saved(CreateRectRgn(0, 0, 0, 0));
+    const bool hadClip = GetClipRgn(canvas->GetHandle(), saved.Get()) == 1;
     PaintBar();
     if (IsOtherManagerCustomizing(GetBarManager())) {
-        SelectClipRgn(canvas->GetHandle(), hadClip ? saved : nullptr);
+        SelectClipRgn(canvas->GetHandle(), hadClip ? saved.Get() : nullptr);
         dxBarDrawHatch(canvas->GetHandle(), ClientRect());
     }
 }

@@ -284,10 +284,10 @@ void TdxBarStandardPainter::DrawMenuBarWindowButton(TdxBarControl* barControl, i
         return;
     }
     {
-        HRGN saved = nullptr;
+        TRegionHandle saved;
         bool savedExists = false;
         dxBarPushClipRegion(dc, saved, savedExists);
-        const TScopeGuard restore([dc, saved, savedExists] { dxBarPopClipRegion(dc, saved, savedExists); });
+        const TScopeGuard restore([&] { dxBarPopClipRegion(dc, saved, savedExists); });
         const TRect inner = RectInflate(r, -1, -1);
         IntersectClipRect(dc, inner.left, inner.top, inner.right, inner.bottom);
         DrawFrameControl(dc, &rect, DFC_CAPTION, kind);
@@ -682,10 +682,10 @@ void TdxBarXPPainter::DrawEditFrame(TdxBarItemControlDrawParams* drawParams, TRe
     const auto* edit = dynamic_cast<TdxBarEditLikeControlDrawParams*>(drawParams);
     const bool hook = edit && edit->ReservedHook;
     const bool menu = drawParams->LayoutKind == dxBarPaintTypeMenu;
-    HRGN saved = nullptr;
+    TRegionHandle saved;
     bool savedExists = false;
     dxBarPushClipRegion(dc, saved, savedExists);
-    const TScopeGuard restore([dc, saved, savedExists] { dxBarPopClipRegion(dc, saved, savedExists); });
+    const TScopeGuard restore([&] { dxBarPopClipRegion(dc, saved, savedExists); });
     ExcludeClipRect(dc, r.left, r.top, r.right, r.bottom);
     if (enabled && (!menu || hook) && !drawParams->SelectedLook)
         FillItemBackground(control, dc, bounds, control->BarWindow()->GetBackgroundBrush(),

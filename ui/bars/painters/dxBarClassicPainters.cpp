@@ -56,10 +56,9 @@ RECT ClassicContentOf100(TdxThemedObjectType type, int part, int state) {
     const RECT bounds{0, 0, 100, 100};
     RECT content = bounds;
     if (HTHEME theme = OpenCachedTheme(type)) {
-        const HDC screen = GetDC(nullptr);
-        if (FAILED(dxUxTheme::GetThemeBackgroundContentRect(theme, screen, part, state, &bounds, &content)))
+        const TWindowDC screen(nullptr);
+        if (FAILED(dxUxTheme::GetThemeBackgroundContentRect(theme, screen.Get(), part, state, &bounds, &content)))
             content = bounds;
-        ReleaseDC(nullptr, screen);
     }
     return content;
 }

@@ -244,10 +244,10 @@ void TdxBarFlatPainter::DrawDroppedDownFrame(TCustomdxBarControl* bar, HDC dc, T
     ClientToScreen(bar->Handle(), &origin);
     OffsetRect(&joint, -origin.x, -origin.y);
     FillDropDownJoint(bar, dc, control, joint, r);
-    HRGN saved = nullptr;
+    TRegionHandle saved;
     bool savedExists = false;
     dxBarPushClipRegion(dc, saved, savedExists);
-    const TScopeGuard restore([dc, saved, savedExists] { dxBarPopClipRegion(dc, saved, savedExists); });
+    const TScopeGuard restore([&] { dxBarPopClipRegion(dc, saved, savedExists); });
     ExcludeClipRect(dc, joint.left, joint.top, joint.right, joint.bottom);
     FrameDroppedDownRect(bar, dc, r);
 }

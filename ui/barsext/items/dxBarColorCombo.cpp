@@ -159,7 +159,16 @@ void TdxBarColorCombo::SetShowAutoColor(bool value) {
             Items()->Delete(0);
     }
     if (defaultCount) SetDropDownCount(DefaultDropDownCount());
-    SelectColorEntry();
+    // The entry of the colour is chosen as the user would choose it, and
+    // the colour becomes the entry's (a system colour of an entry's value
+    // turns into the entry's plain colour). The list keeps the chosen entry
+    // across the insertion or deletion, so choosing it again changes no
+    // index: then the change runs when the colour is not the entry's.
+    const int index = GetIndexByColor(color_);
+    if (index != ItemIndex())
+        SetItemIndex(index);
+    else if (index >= 0 && GetColorByIndex(index) != color_)
+        Change();
     RepaintControls();
 }
 

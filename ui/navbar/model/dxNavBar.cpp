@@ -1059,6 +1059,14 @@ void TdxCustomNavBar::ReleaseBottomScrollButton() {
     InvalidateScrollButtons();
 }
 
+bool TdxCustomNavBar::IsTopScrollButtonVisible() { return ViewInfo()->IsTopScrollButtonVisible(); }
+bool TdxCustomNavBar::IsBottomScrollButtonVisible() { return ViewInfo()->IsBottomScrollButtonVisible(); }
+bool TdxCustomNavBar::IsPointOnTopScrollButton(const TPoint& p) { return ViewInfo()->IsPtTopScrollButton(p); }
+bool TdxCustomNavBar::IsPointOnBottomScrollButton(const TPoint& p) { return ViewInfo()->IsPtBottomScrollButton(p); }
+TdxNavBarGroup* TdxCustomNavBar::GroupAtCaptionPoint(const TPoint& p) { return ViewInfo()->GetGroupAtCaptionPos(p); }
+TdxNavBarItemLink* TdxCustomNavBar::ClickableLinkAt(const TPoint& p) { return ViewInfo()->GetLinkAtSelectedPos(p); }
+TdxNavBarItemLink* TdxCustomNavBar::LinkAtPoint(const TPoint& p) { return ViewInfo()->GetLinkAtPos(p); }
+
 void TdxCustomNavBar::InvalidateScrollButtons() {
     if (IsDestroying() || !HandleAllocated()) return;
     TdxNavBarViewInfo* viewInfo = ViewInfo();

@@ -378,6 +378,18 @@ public:
         return customDraw_->NavigationPaneOverflowPanelHint;
     }
 
+    // The view info's scroll buttons and hit tests, p in client
+    // coordinates: whether each scroll button shows and holds p, the group
+    // whose caption holds p, the link whose clickable part holds p.
+    bool IsTopScrollButtonVisible();
+    bool IsBottomScrollButtonVisible();
+    bool IsPointOnTopScrollButton(const TPoint& p);
+    bool IsPointOnBottomScrollButton(const TPoint& p);
+    TdxNavBarGroup* GroupAtCaptionPoint(const TPoint& p);
+    TdxNavBarItemLink* ClickableLinkAt(const TPoint& p);
+    // The link whose view info holds p (the view info's GetLinkAtPos).
+    virtual TdxNavBarItemLink* LinkAtPoint(const TPoint& p);
+
     // The four drag-and-drop flags.
     bool AllowDragLink() const { return (DragDropFlags() & fAllowDragLink) != 0; }
     bool AllowDropLink() const { return (DragDropFlags() & fAllowDropLink) != 0; }

@@ -411,7 +411,8 @@ void TdxNavBarGroup::SetSelectedLinkIndex(int value) {
     else if (value > LinkCount() - 1)
         value = LinkCount() - 1;
     if (value == SelectedLinkIndex()) return;
-    if (!navBar->EachGroupHasSelectedLink() && SelectedLinkIndex() == -1 && value != -1)
+    // A group taken out of its bar (no bar) only ever clears its selection.
+    if (navBar && !navBar->EachGroupHasSelectedLink() && SelectedLinkIndex() == -1 && value != -1)
         navBar->ClearLinkSelection();
     selectedLink_ = value == -1 ? nullptr : Link(value);
     Changed(false);

@@ -155,20 +155,23 @@ bool TdxNavBarController::MouseWheel(TShiftState shift, int wheelDelta, const TP
     RECT window{};
     if (!GetCursorPos(&cursor) || !GetWindowRect(navBar_->Handle(), &window) || !PtInRect(&window, cursor))
         return false;
+    bool result;
     if (TdxNavBarScrollBar* scrollBar = navBar_->ScrollBar(); scrollBar->Visible()) {
         if (OfferWheelToControlAt(cursor, shift, wheelDelta, mousePos)) return false;
         const bool ctrl = (shift & ssCtrl) != 0;
         const TScrollCode code = wheelDelta > 0 ? (ctrl ? scPageUp : scLineUp) : (ctrl ? scPageDown : scLineDown);
         int pos = scrollBar->Position();
         scrollBar->Scroll(scrollBar, code, pos);
-        return true;
+        result = true;
+    } else {
+        TdxNavBarViewInfo* viewInfo = GetViewInfo();
+        if (wheelDelta > 0)
+            result = !HasObjectState(viewInfo->GetTopScrollButtonState(), sDisabled) && ScrollUp();
+        else
+            result = !HasObjectState(viewInfo->GetBottomScrollButtonState(), sDisabled) && ScrollDown();
     }
-    TdxNavBarViewInfo* viewInfo = GetViewInfo();
-    bool result;
-    if (wheelDelta > 0)
-        result = !HasObjectState(viewInfo->GetTopScrollButtonState(), sDisabled) && ScrollUp();
-    else
-        result = !HasObjectState(viewInfo->GetBottomScrollButtonState(), sDisabled) && ScrollDown();
+    // Scrolled by the bar or by its buttons, the bar was laid out anew: the
+    // link now under the pointer becomes the hot one.
     if (result && !navBar_->IsDesigning() && !navBar_->IsDragging())
         UpdateHotTrack(shift, navBar_->ScreenToClient(mousePos));
     return result;

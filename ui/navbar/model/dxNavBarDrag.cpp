@@ -162,9 +162,11 @@ void TdxCustomNavBar::DropPress() {
     }
 }
 
+// A drag that leaves the bar leaves no point behind, as the mouse does when
+// it leaves: the targets go and the insertion mark is painted away.
 void TdxCustomNavBar::DragOver(TObject* source, int x, int y, TDragState state, bool& accept) {
     accept = false;
-    lastMousePoint_ = TPoint{x, y};
+    lastMousePoint_ = state == dsDragLeave ? TPoint{-1, -1} : TPoint{x, y};
     topScrollButtonPressed_ = false;
     bottomScrollButtonPressed_ = false;
     DropPress();

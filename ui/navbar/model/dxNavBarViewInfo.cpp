@@ -355,12 +355,14 @@ bool TdxNavBarViewInfo::IsPtItemDesignRect(const TPoint& p) {
 
 namespace {
 
-// The insertion index of a drop between prev and next in groupViewInfo's
-// group: next's link index between two links, after all links (hidden ones
-// counted) after the last, else 0.
-int DropIndex(TdxNavBarGroupViewInfo* groupViewInfo, TdxNavBarLinkViewInfo* next, TdxNavBarLinkViewInfo* prev) {
+// The insertion index of a drop between prev and next: next's link index
+// between two links, right after prev after the last shown one, else 0.
+// After the last shown link the drop goes before the hidden links that
+// follow it, not after them: once they show again, the dropped link still
+// stands where it was dropped.
+int DropIndex(TdxNavBarLinkViewInfo* next, TdxNavBarLinkViewInfo* prev) {
     if (next && prev) return next->Link()->Index();
-    if (prev) return groupViewInfo->Group()->LinkCount();
+    if (prev) return prev->Link()->Index() + 1;
     return 0;
 }
 
@@ -391,7 +393,7 @@ int TdxNavBarViewInfo::GetViewInfoAtDragPosition(const TPoint& p, TdxNavBarGroup
             else
                 prevLinkViewInfo = groupViewInfo->Links(count - 1);
         }
-        return DropIndex(groupViewInfo, nextLinkViewInfo, prevLinkViewInfo);
+        return DropIndex(nextLinkViewInfo, prevLinkViewInfo);
     }
     groupViewInfo = GetGroupViewInfoAtCaptionPos(p);
     if (!groupViewInfo) return -1;
@@ -437,7 +439,7 @@ int TdxNavBarViewInfo::GetViewInfoAtDragPositionWhenIconView(const TPoint& p, Td
             }
         }
     }
-    return DropIndex(groupViewInfo, nextLinkViewInfo, prevLinkViewInfo);
+    return DropIndex(nextLinkViewInfo, prevLinkViewInfo);
 }
 
 int TdxNavBarViewInfo::GetLinksAtDragPosition(const TPoint& p, TdxNavBarGroup*& group, TdxNavBarItemLink*& nextLink,

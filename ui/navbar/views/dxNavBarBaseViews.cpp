@@ -144,10 +144,12 @@ void TdxNavBarBaseViewInfo::AdjustGroupsLayout() {
 
 bool TdxNavBarBaseViewInfo::IsGroupExpanded(TdxNavBarGroup* group) { return group == NavBar()->ActiveGroup(); }
 
+// The designer hears of a change only: OnActiveGroupChanging may refuse
+// the group, and then nothing changed.
 void TdxNavBarBaseViewInfo::ExpandGroup(TdxNavBarGroup* group) {
     if (NavBar()->GetActiveGroupIndex() == group->GetIndex()) return;
     NavBar()->SetActiveGroup(group);
-    NavBar()->NotifyDesignerModified();
+    if (NavBar()->GetActiveGroupIndex() == group->GetIndex()) NavBar()->NotifyDesignerModified();
 }
 
 void TdxNavBarBaseViewInfo::CollapseGroup(TdxNavBarGroup*) {}

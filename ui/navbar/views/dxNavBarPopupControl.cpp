@@ -139,7 +139,7 @@ TdxNavBarPopupInnerControl::TdxNavBarPopupInnerControl(TdxNavBarPopupControl* po
 TdxNavBarItemLink* TdxNavBarPopupInnerControl::LinkAtPoint(const TPoint& p) {
     if (!HandleAllocated() || !ownerNavBar_->HandleAllocated()) return nullptr;
     const TPoint own = ScreenToClient(ownerNavBar_->ClientToScreen(p));
-    return OwnerLinkOf(ViewInfo()->GetLinkAtPos(own));
+    return OwnerLinkOf(TdxNavBar::LinkAtPoint(own));
 }
 
 TRect TdxNavBarPopupInnerControl::PopupSizeGripRect() { return PaneViewInfoOf(this)->SizeGripRect; }
@@ -254,7 +254,12 @@ void TdxNavBarPopupControl::SyncFromOwner() {
     inner->SetView(owner->View());
     inner->SetLookAndFeelSchemes(owner->LookAndFeelSchemes());
     inner->LookAndFeel()->SetMaster(owner->LookAndFeel());
+    // The owner's own scheme (an Office12 colour scheme), not the one the
+    // last bar of the view chose.
+    inner->ViewStyle()->Assign(owner->ViewStyle());
     inner->SetAllowSelectLinks(owner->AllowSelectLinks());
+    // The popup allows the drags and drops its pane allows and no more.
+    inner->SetDragDropFlags(owner->DragDropFlags());
     inner->SetOptionsStyle(owner->OptionsStyle());
     inner->SetOptionsImage(owner->OptionsImage());
 

@@ -65,7 +65,7 @@ public:
     void StartPopupResize(TControl* sender, TMouseButton button, const TPoint& p, TShiftState shift) override;
     // The pane's link shown at p (the pane's client coordinates), or
     // nullptr.
-    TdxNavBarItemLink* LinkAtPoint(const TPoint& p);
+    TdxNavBarItemLink* LinkAtPoint(const TPoint& p) override;
 
 private:
     TdxNavBarPopupControl* popupControl_;
