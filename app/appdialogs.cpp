@@ -394,12 +394,17 @@ TFormAbout::TFormAbout(TComponent* owner) : TForm(owner), EditionFile(ProgramFol
     labAppName = PlaceLabel(this, this, L"", 64, 20);
     labAppName->Font()->SetStyle(fsBold);
     labAppVersion = PlaceLabel(this, this, L"", 160, 20);
-    auto* notice = PlaceLabel(this, this,
-                              L"This program is protected by copyright law.\r\n"
-                              L"All rights reserved.",
-                              64, 56);
-    notice->SetWordWrap(true);
-    notice->SetWidth(280);
+    labLicence = PlaceLabel(this, this,
+                            L"This program is free software: you can redistribute it and/or modify it under "
+                            L"the terms of the GNU General Public License, version 3 or (at your option) any "
+                            L"later version (GPL-3.0-or-later).\r\n\r\n"
+                            L"It is distributed WITHOUT ANY WARRANTY; without even the implied warranty of "
+                            L"MERCHANTABILITY or FITNESS FOR A PARTICULAR PURPOSE. See the GNU General Public "
+                            L"License (https://www.gnu.org/licenses/) for more details.",
+                            64, 56);
+    labLicence->SetAutoSize(false);
+    labLicence->SetWordWrap(true);
+    labLicence->SetBounds(64, 56, 280, 170);
     ButtonOK = PlaceButton(this, this, L"OK", 141, 238, mrOk);
     ButtonOK->SetDefault(true);
     ButtonOK->SetCancel(true);

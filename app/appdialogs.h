@@ -152,7 +152,8 @@ public:
     void LabelMouseLeave(TObject* sender);
 };
 
-// "About": the application's icon, name and version.
+// "About": the application's icon, name and version, and the licence the
+// program is given under.
 class TFormAbout : public TForm {
     AE_CLASS(TFormAbout, TForm)
 public:
@@ -160,6 +161,7 @@ public:
     TImage* Imageicon;
     TLabel* labAppName;
     TLabel* labAppVersion;
+    TLabel* labLicence;
     TButton* ButtonOK;
     // The edition file read for the version: "lame.dll" in the program
     // folder unless a caller names another.

@@ -477,6 +477,15 @@ void TFavoriteForm::CloseButtonClick(TObject*) {
     WriteFiles();
 }
 
+void TFavoriteForm::Dispatch(TMessage& message) {
+    if (message.Msg == CM_DIALOGKEY && message.WParam == VK_ESCAPE && KeyDataToShiftState(message.LParam) == 0) {
+        Close();
+        message.Result = 1;
+        return;
+    }
+    TForm::Dispatch(message);
+}
+
 void TFavoriteForm::FormCloseQuery(TObject*, bool& canClose) {
     canClose = true;
     // Close has written the files already.

@@ -99,6 +99,9 @@ public:
     void HelpButtonClick(TObject* sender);
     void FormCloseQuery(TObject* sender, bool& canClose);
     void FormClose(TObject* sender, TCloseAction& action);
+    // Esc that no control takes closes the window as its close box does
+    // (nothing written while browsing, the question while editing).
+    void Dispatch(TMessage& message) override;
     // The enabling rules, run on idle.
     void ActionListUpdate();
 

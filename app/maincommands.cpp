@@ -162,7 +162,7 @@ const std::vector<TMainCommand>& MainCommands() {
         {.Name = L"ActionPasteMix", .Caption = L"Paste Mi&x...", .Category = L"Editing", .Stored = 20,
          .Run = Guarded<&TMainForm::MixInto, false>, .Edit = D::ModifyAndPlay, .Enable = E::Clipboard,
          .Glyph = L"ActionPasteMix",
-         .Places = {LineAt(B::EditMenu, 130, L"Paste Mi&x"), At(B::FileToolbar, 100, L"Paste")}},
+         .Places = {LineAt(B::EditMenu, 130, L"Paste Mi&x"), At(B::FileToolbar, 100, L"Paste Mix")}},
         {.Name = L"ActionTrim", .Caption = L"Tri&m", .Category = L"Editing", .Stored = 21, .Key = L"Ctrl+T",
          .Run = Guarded<&TMainForm::ActionTrimExecute>, .Edit = D::Modify, .Enable = E::HasSelection,
          .Quick = {Q::Edit, 5}, .Glyph = L"ActionTrim", .Places = {
@@ -235,7 +235,7 @@ const std::vector<TMainCommand>& MainCommands() {
          .Run = Guarded<&TMainForm::ActionPauseExecute>, .Enable = E::HasAudio, .Glyph = L"ActionPause",
          .Places = {At(B::TransportMenu, 40), At(B::TransportToolbar, 20)}},
         {.Name = L"ActionStop", .Caption = L"&Stop", .Category = L"Transport", .Stored = 43, .Key = L"Esc",
-         .Run = Guarded<&TMainForm::StopPlayback>, .Enable = E::HasAudio, .Glyph = L"ActionStop",
+         .Run = Guarded<&TMainForm::StopPlayback>, .Enable = E::Playing, .Glyph = L"ActionStop",
          .Places = {LineAt(B::TransportMenu, 20), At(B::TransportToolbar, 30)}},
         {.Name = L"ActionStart", .Caption = L"&Go to Start", .Category = L"Transport", .Stored = 44, .Key = L"Home",
          .Run = Guarded<&TMainForm::ActionStartExecute>, .Edit = D::Stop, .Enable = E::HasAudio,

@@ -37,6 +37,7 @@ enum class TEnableRule : std::uint8_t {
     CanUndo,       // open, and the editor can undo
     CanRedo,       // open, and the editor can redo
     Clipboard,     // open, and something was copied or cut this run
+    Playing,       // with audio, and the editor plays or pauses (what Stop ends)
 };
 
 // The groups of the Quick Edit panel, in the panel's order.

@@ -2,6 +2,7 @@
 
 #include <shellapi.h>
 
+#include <algorithm>
 #include <ctime>
 
 #include "app/editions.h"
@@ -26,6 +27,10 @@ namespace {
 constexpr const wchar_t* CompanionProgramName = L"audiocompanion.exe";
 
 constexpr int kModified = 10;
+
+// The smallest size of the window at its first start.
+constexpr int kFirstRunWidth = 990;
+constexpr int kFirstRunHeight = 450;
 constexpr int kOriginal = 11;
 
 const int kConvertRates[] = {96000, 88200, 48000, 44100, 32000, 22050, 16000, 11025, 8000, 6000};
@@ -100,12 +105,18 @@ void TMainForm::FormCreate() {
     SetDefaultSettings();
 
     if (!LoadSettings()) {
-        // First run: the window opens 990 x 450 centred, the list windows at
-        // its bottom-right corner.
-        SetWidth(990);
-        SetHeight(450);
-        SetTop((Screen->Height() - Height()) / 2);
-        SetLeft((Screen->Width() - Width()) / 2);
+        // First run: the window opens centred on the work area, at least
+        // 990 x 450 and otherwise 80 % of the work area in each direction
+        // (never more than the work area), so that the toolbars and the
+        // command panel's favorites show whole; the list windows at its
+        // bottom-right corner. What the user makes of it is kept from then
+        // on (LoadFormPosition below).
+        const TRect work = Screen->WorkAreaRect();
+        const int workWidth = work.right - work.left, workHeight = work.bottom - work.top;
+        SetWidth(std::min(workWidth, std::max(kFirstRunWidth, workWidth * 4 / 5)));
+        SetHeight(std::min(workHeight, std::max(kFirstRunHeight, workHeight * 4 / 5)));
+        SetTop(work.top + (workHeight - Height()) / 2);
+        SetLeft(work.left + (workWidth - Width()) / 2);
         TGlobalVars::RegionFormLeft = Left() + Width() - TGlobalVars::RegionFormWidth;
         TGlobalVars::RegionFormTop = Top() + Height() - TGlobalVars::RegionFormHeight;
         TGlobalVars::BookmarkFormLeft = Left() + Width() - TGlobalVars::BookmarkFormWidth;
@@ -378,9 +389,13 @@ void TMainForm::DropFiles(const std::vector<std::wstring>& files) {
 // Document cycle
 // ---------------------------------------------------------------------------
 
+bool TMainForm::IsPlaying() const {
+    const int state = editor_->PlayState();
+    return state == 1 || state == 2 || state == 5;
+}
+
 void TMainForm::StopPlayback() {
-    int state = editor_->PlayState();
-    if (state == 1 || state == 2 || state == 5) editor_->Stop();
+    if (IsPlaying()) editor_->Stop();
 }
 
 void TMainForm::SetModified(bool modified) {
@@ -681,6 +696,7 @@ void TMainForm::ActionListUpdate() {
             case TEnableRule::CanUndo: return open && editor_->CanUndo();
             case TEnableRule::CanRedo: return open && editor_->CanRedo();
             case TEnableRule::Clipboard: return open && FClipboardFilled;
+            case TEnableRule::Playing: return hasAudio && IsPlaying();
             case TEnableRule::Keep: break;
         }
         return false;
@@ -722,6 +738,8 @@ void TMainForm::ChooseAxisFormat(const std::wstring& action, bool horizontal, in
     Act(action)->SetChecked(true);
     (horizontal ? editor_->ScaleX() : editor_->ScaleY()).SetFormat(format);
     WriteSettingInteger(horizontal ? L"Horizontal" : L"Vertical", L"Format", format);
+    // The time panels speak the time axis's format.
+    if (horizontal && FFileOpened) AudioEditorChangePosition();
 }
 
 void TMainForm::ToggleAxis(const std::wstring& action, bool horizontal) {

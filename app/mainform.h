@@ -195,6 +195,9 @@ public:
     int EditorTag() const { return editorTag_; }
 
     // --- Document routines -------------------------------------------------
+    // Whether the editor plays or pauses (play state 1, 2 or 5): what
+    // StopPlayback ends.
+    bool IsPlaying() const;
     void StopPlayback();
     void SetModified(bool modified);
     void UpdateFileStatus();
@@ -249,6 +252,10 @@ public:
     void ScrollToCursor();
     void RewindStep();
     void ForwardStep();
+    // A position of the document as the status panels show it: in the time
+    // axis's format, a sample number under "Sample", else h:mm:ss.mmm.
+    std::wstring PositionText(std::int64_t samples) const;
+    bool TimeFormatIsSamples() const;
     void AudioEditorChangePosition();
     void AudioEditorChangePlayPosition();
     void AudioEditorMeter(int levelLeft, int levelRight);

@@ -145,12 +145,22 @@ void TMainForm::ForwardStep() {
     pos.SetCursorPosition(length - kStep < c ? length : c + kStep);
 }
 
+std::wstring TMainForm::PositionText(std::int64_t samples) const {
+    if (TimeFormatIsSamples()) return std::to_wstring(samples);
+    return FormatMs(ToInt32(editor_->GetPosition().SamplesToMs(samples)));
+}
+
+bool TMainForm::TimeFormatIsSamples() const {
+    const TAction* samples = FindAction(L"ActionHorizontalFormatSample");
+    return samples && samples->Checked();
+}
+
 void TMainForm::AudioEditorChangePosition() {
     FInPositionUpdate = true;
     const TScopeGuard endUpdate([this] { FInPositionUpdate = false; });
     {
         IAudioEditor2Position& pos = editor_->GetPosition();
-        auto text = [&pos](std::int64_t samples) { return FormatMs(ToInt32(pos.SamplesToMs(samples))); };
+        auto text = [this](std::int64_t samples) { return PositionText(samples); };
         const std::int64_t length = pos.GetLength();
         const std::int64_t ss = pos.GetSelectionStart(), se = pos.GetSelectionEnd();
         chrome_->SetPanelText(1, 1, text(length));
@@ -173,9 +183,9 @@ void TMainForm::AudioEditorChangePosition() {
 void TMainForm::AudioEditorChangePlayPosition() {
     IAudioEditor2Position& pos = editor_->GetPosition();
     if (editor_->PlayState() == 0)
-        chrome_->SetPanelText(2, 2, L"Select End: " + FormatMs(ToInt32(pos.SamplesToMs(pos.GetSelectionEnd()))));
+        chrome_->SetPanelText(2, 2, L"Select End: " + PositionText(pos.GetSelectionEnd()));
     else
-        chrome_->SetPanelText(2, 2, FormatMs(ToInt32(pos.SamplesToMs(pos.GetCursorPosition()))));
+        chrome_->SetPanelText(2, 2, PositionText(pos.GetCursorPosition()));
     FeedFrequencyAnalysis();
 }
 

@@ -19,6 +19,7 @@ TMatchForm::TMatchForm(TComponent* owner) : TForm(owner) {
     ButtonOk = PlaceButton(this, this, L"&OK", 8, 194, mrOk);
     ButtonOk->SetDefault(true);
     ButtonNone = PlaceButton(this, this, L"&I don't like any of them", 144, 194, mrCancel, 160);
+    ButtonNone->SetCancel(true);
     OnShow = [this](TObject* sender) { FormShow(sender); };
     loading.Finish();
 }

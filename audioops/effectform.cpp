@@ -102,6 +102,7 @@ void TEffectForm::MakeButtons(int top, int previewLeft, int okLeft, int cancelLe
     ButtonCancel = PlaceButton(this, this, L"&Cancel", cancelLeft, top, mrCancel, 73);
     ButtonCancel->SetName(L"ButtonCancel");
     ButtonCancel->SetCaption(L"&Cancel");
+    ButtonCancel->SetCancel(true);
     ButtonHelp = PlaceButton(this, this, L"&Help", helpLeft, helpTop, mrNone, 73);
     ButtonHelp->SetName(L"ButtonHelp");
     ButtonHelp->SetCaption(L"&Help");

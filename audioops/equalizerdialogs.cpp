@@ -151,6 +151,7 @@ TEnvelopeForm::TEnvelopeForm(TComponent* owner, IEffectPreviewHost* host) : TFor
     ButtonCancel = PlaceButton(this, this, L"&Cancel", 392, 218, mrCancel);
     ButtonCancel->SetName(L"ButtonCancel");
     ButtonCancel->SetCaption(L"&Cancel");
+    ButtonCancel->SetCancel(true);
     ButtonHelp = PlaceButton(this, this, L"&Help", 472, 217, mrNone);
     ButtonHelp->SetName(L"ButtonHelp");
     ButtonHelp->SetCaption(L"&Help");

@@ -88,6 +88,9 @@ public:
     std::int64_t selectionEnd() const { return current_.selEnd; }
     std::int64_t cursor() const { return current_.cursor; }
     const std::wstring& description() const { return description_; }
+    // The description of the file the whole document was last written to
+    // (a save in another format describes that format from then on).
+    void SetDescription(std::wstring description) { description_ = std::move(description); }
     bool CanUndo() const { return open_ && undoDepth_ > 0; }
     bool CanRedo() const { return open_ && undoDepth_ < steps_.size(); }
 

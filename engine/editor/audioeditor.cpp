@@ -408,6 +408,15 @@ void TAudioEditor2::SaveFile(const std::wstring& FileName, bool SelectionOnly, i
         file.Commit(true);
         return nullptr;
     }, false);
+    // The whole document is now the written file: its format is what the
+    // document describes, as after opening that file. A file this editor
+    // cannot read back keeps the description it had.
+    if (!SelectionOnly) {
+        try {
+            doc_.SetDescription(AudioFileDecoder(FileName).description());
+        } catch (const EAudioError&) {
+        }
+    }
 }
 
 void TAudioEditor2::CloseFile() {

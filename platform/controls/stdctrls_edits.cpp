@@ -278,7 +278,9 @@ void TCustomMemo::Dispatch(TMessage& message) {
             message.Result |= DLGC_WANTTAB;
         else
             message.Result &= ~DLGC_WANTTAB;
-        if (!wantReturns_) message.Result &= ~DLGC_WANTALLKEYS;
+        // Esc is the form's (its Cancel button's), as a multi-line edit of
+        // the system gives it to its dialog.
+        if (!wantReturns_ || message.WParam == VK_ESCAPE) message.Result &= ~DLGC_WANTALLKEYS;
         return;
     }
     TCustomEdit::Dispatch(message);

@@ -293,8 +293,14 @@ TEST_F(BarChromeTest, TheFileAndTransportToolbarsAsDesigned) {
     Make(L"Velmora");
     EXPECT_EQ(Captions(bars().Bar(L"File")->ItemLinks()),
               (std::vector<std::wstring>{L"New", L"&Record", L"Open", L"Save", L"Save As", L"-", L"Undo", L"Redo",
-                                         L"Cut", L"Copy", L"Paste", L"P.New", L"Mix", L"Del", L"Trim", L"-",
+                                         L"Cut", L"Copy", L"Paste Mix", L"P.New", L"Mix", L"Del", L"Trim", L"-",
                                          L"&Effect", L"-", L"Sel St", L"Sel Ed", L"Sel", L"-", L"Cues", L"Key"}));
+    // The paste button is named after what it runs, Paste Mix (its hint is
+    // that command's too): the toolbar has no plain Paste.
+    TdxBarItem* paste = bars().Bar(L"File")->ItemLinks()->GetItem(9)->Item();
+    ASSERT_NE(paste->Action(), nullptr);
+    EXPECT_EQ(paste->Action()->Name(), L"ActionPasteMix");
+    EXPECT_EQ(paste->Caption(), L"Paste Mi&x...");
     // Large buttons, each with its glyph in both image lists.
     TdxBarItemLinks* file = bars().Bar(L"File")->ItemLinks();
     for (int i = 0; i < file->Count(); ++i) {

@@ -206,7 +206,7 @@ const wchar_t* const kDesignedLayout[] = {
     L"  Redo | dxBarButtonRedo L Editing 6",
     L"  Cut | dxBarButtonCut L Editing 7",
     L"  Copy | dxBarButtonCopy L Editing 8",
-    L"  Paste | dxBarButtonPasteMix L Editing 9",
+    L"  Paste Mix | dxBarButtonPasteMix L Editing 9",
     L"  P.New | dxBarButtonCopyToNew L Editing 10",
     L"  Mix | dxBarButtonMixFile L Editing 11",
     L"  Del | dxBarButtonDelete L Editing 12",

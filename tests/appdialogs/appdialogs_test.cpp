@@ -408,6 +408,16 @@ TEST_F(AppDialogTest, AboutShowsTitleAndTheEditionsVersion) {
     EXPECT_EQ(about->labAppName->Caption(), L"Quindle");
     EXPECT_EQ(about->labAppVersion->Caption(), L"(version: 3.1.4)");
     EXPECT_EQ(about->labAppVersion->Left(), about->labAppName->Left() + about->labAppName->Width() + 10);
+    // The licence the program is given under, and no claim of all rights
+    // on any label.
+    EXPECT_NE(about->labLicence->Caption().find(L"GNU General Public License, version 3 or (at your option) any later "
+                                                 L"version (GPL-3.0-or-later)"),
+              std::wstring::npos);
+    for (int i = 0; i < about->ComponentCount(); ++i) {
+        if (auto* label = dynamic_cast<TLabel*>(about->Components(i))) {
+            EXPECT_EQ(label->Caption().find(L"rights reserved"), std::wstring::npos) << UTF8Encode(label->Caption());
+        }
+    }
     about->Hide();
     // Without the edition file the version is empty.
     about->EditionFile = folder + L"missing.dll";

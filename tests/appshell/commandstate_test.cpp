@@ -71,7 +71,7 @@ const std::set<std::wstring> kAudio = {
     L"dxBarButtonPeakEQ", L"dxBarButtonNotchFilter", L"dxBarButtonBandPass", L"dxBarButtonLowPass",
     L"dxBarButtonLowShelf", L"dxBarButtonHighShelf", L"dxBarButtonInvert", L"ActionSetBookmark",
     L"ActionOpenBookmarkList", L"ActionFrequencyAnalysis", L"ActionPlay", L"ActionPlayToEnd", L"ActionPause",
-    L"ActionStop", L"ActionStart", L"ActionRewind", L"ActionForword", L"ActionEnd", L"ActionPlayAndPause",
+    L"ActionStart", L"ActionRewind", L"ActionForword", L"ActionEnd", L"ActionPlayAndPause",
     L"ActionZoomIn", L"ActionZoomOut", L"ActionZoomFull", L"ActionZoomToRight", L"ActionZoomToLeft"};
 
 const std::set<std::wstring> kSelection = {
@@ -125,6 +125,27 @@ TEST_F(CommandStateTest, EveryCommandsStateInEachSituation) {
     std::set<std::wstring> on = Enabled();
     EXPECT_TRUE(on.count(L"ActionPaste"));
     EXPECT_TRUE(on.count(L"ActionPasteMix"));
+}
+
+// Stop is there only while something plays or pauses; Pause stays with the
+// audio, as it starts playing from a stop.
+TEST_F(CommandStateTest, StopFollowsThePlayStateAndPauseTheAudio) {
+    OpenDocument(Touch(L"doc.wav"), 44100);
+    const struct {
+        int playState;
+        bool stop;
+    } cases[] = {{0, false}, {1, true}, {2, true}, {5, true}, {3, false}, {0, false}};
+    for (const auto& c : cases) {
+        log.AnswerAlways(L"IAudioEditor2.PlayState", std::int64_t{c.playState});
+        const std::set<std::wstring> on = Enabled();
+        EXPECT_EQ(on.count(L"ActionStop") == 1, c.stop) << c.playState;
+        EXPECT_TRUE(on.count(L"ActionPause")) << c.playState;
+        EXPECT_EQ(chrome().ItemEnabled(L"dxBarButtonStop"), c.stop) << c.playState;
+    }
+    // Playing an empty document stops nothing either.
+    ScriptDocument(0);
+    log.AnswerAlways(L"IAudioEditor2.PlayState", std::int64_t{1});
+    EXPECT_FALSE(Enabled().count(L"ActionStop"));
 }
 
 TEST_F(CommandStateTest, UndoAndRedoAskTheEditorOnlyWithADocument) {

@@ -90,6 +90,9 @@ TEST_F(EditTest, CommandsCallTheEngineMarkModifiedAndPlayAfterEdit) {
             // editor plays, then is stopped by the command.
             ScriptDocument(100000, 10000, 30000);
             log.AnswerAlways(L"IAudioEditor2Position.GetCursorPosition", std::int64_t{20000});
+            // Playing for the update before the command (whether Stop can be
+            // used) and for the command's own stop.
+            log.Answer(L"IAudioEditor2.PlayState", std::int64_t{1});
             log.Answer(L"IAudioEditor2.PlayState", std::int64_t{1});
             log.Clear();
             Run(c.action);

@@ -2,6 +2,8 @@
 // the exit sequence, the message filter and the progress handlers.
 #include "tests/appshell/appshell_test_util.h"
 
+#include <algorithm>
+
 #include "app/editions.h"
 #include "appmodel/favoritesfile.h"
 #include "appmodel/shortcutsfile.h"
@@ -78,19 +80,29 @@ TEST_F(StartupTest, TheEditionIconIsLoadedFromTheProgramsResources) {
     EXPECT_EQ(FindEdition(L"Velmora "), nullptr);
 }
 
-TEST_F(StartupTest, FirstRunWritesTheSettingsAndCentresA990By450Window) {
+TEST_F(StartupTest, FirstRunWritesTheSettingsAndCentresTheWindowOnTheWorkArea) {
     ASSERT_FALSE(FileExists(SettingsFile()));
     Make();
     EXPECT_TRUE(FileExists(SettingsFile()));
-    EXPECT_EQ(form->Width(), 990);
-    EXPECT_EQ(form->Height(), 450);
-    EXPECT_EQ(form->Left(), (Screen->Width() - 990) / 2);
-    EXPECT_EQ(form->Top(), (Screen->Height() - 450) / 2);
+    // 80 % of the work area each way, at least 990 x 450, never more than
+    // the work area; centred on it.
+    const TRect work = Screen->WorkAreaRect();
+    const int workWidth = work.right - work.left, workHeight = work.bottom - work.top;
+    const int width = std::min(workWidth, std::max(990, workWidth * 4 / 5));
+    const int height = std::min(workHeight, std::max(450, workHeight * 4 / 5));
+    EXPECT_EQ(form->Width(), width);
+    EXPECT_EQ(form->Height(), height);
+    EXPECT_EQ(form->Left(), work.left + (workWidth - width) / 2);
+    EXPECT_EQ(form->Top(), work.top + (workHeight - height) / 2);
+    EXPECT_GE(form->Left(), work.left);
+    EXPECT_GE(form->Top(), work.top);
+    EXPECT_LE(form->Left() + form->Width(), work.right);
+    EXPECT_LE(form->Top() + form->Height(), work.bottom);
     // The list windows hang at the window's bottom-right corner.
-    EXPECT_EQ(TGlobalVars::RegionFormLeft, form->Left() + 990 - TGlobalVars::RegionFormWidth);
-    EXPECT_EQ(TGlobalVars::RegionFormTop, form->Top() + 450 - TGlobalVars::RegionFormHeight);
-    EXPECT_EQ(TGlobalVars::BookmarkFormLeft, form->Left() + 990 - TGlobalVars::BookmarkFormWidth);
-    EXPECT_EQ(TGlobalVars::BookmarkFormTop, form->Top() + 450 - TGlobalVars::BookmarkFormHeight);
+    EXPECT_EQ(TGlobalVars::RegionFormLeft, form->Left() + width - TGlobalVars::RegionFormWidth);
+    EXPECT_EQ(TGlobalVars::RegionFormTop, form->Top() + height - TGlobalVars::RegionFormHeight);
+    EXPECT_EQ(TGlobalVars::BookmarkFormLeft, form->Left() + width - TGlobalVars::BookmarkFormWidth);
+    EXPECT_EQ(TGlobalVars::BookmarkFormTop, form->Top() + height - TGlobalVars::BookmarkFormHeight);
     // The settings file holds the section SYSTEM with the defaults.
     TMemIniFile ini(SettingsFile());
     EXPECT_EQ(ini.ReadString(L"SYSTEM", L"OP_DefSample", L""), L"44100");

@@ -452,4 +452,74 @@ TEST_F(RealStatusBarsTest, ADocumentsCycleWritesItsTexts) {
     EXPECT_EQ(texts, placeholders);
 }
 
+// The time axis's format is the time panels' format too: sample numbers
+// under "Sample", times under "Decimcal", at once and from then on.
+TEST_F(RealStatusBarsTest, TheTimeAxisFormatReachesEveryTimePanel) {
+    const std::wstring wav = testaudio::WriteToneFile(Scratch() + L"tone.wav", 4);
+    ASSERT_TRUE(form->OpenAudioFile(wav));
+    IAudioEditor2Position& pos = ed().GetPosition();
+    pos.SetSelectionActive(true);
+    pos.SetSelectionStart(44100);
+    pos.SetSelectionEnd(110250);
+    ASSERT_TRUE(PumpUntil([&] { return chrome().PanelText(2, 2) == L"Select End: 0:00:02.500"; }));
+    form->ActionListUpdate();
+
+    Run(L"ActionHorizontalFormatSample");
+    EXPECT_EQ(chrome().PanelText(1, 1), L"176400");
+    EXPECT_EQ(chrome().PanelText(1, 2), L"View Start: " + std::to_wstring(pos.GetViewStart()));
+    EXPECT_EQ(chrome().PanelText(1, 3), L"View End: " + std::to_wstring(pos.GetViewEnd()));
+    EXPECT_EQ(chrome().PanelText(2, 1), L"Select Start: 44100");
+    EXPECT_EQ(chrome().PanelText(2, 2), L"Select End: 110250");
+    // A later change keeps the format.
+    pos.SetSelectionEnd(88200);
+    ASSERT_TRUE(PumpUntil([&] { return chrome().PanelText(2, 2) == L"Select End: 88200"; }));
+    // The running position while playing too.
+    Run(L"ActionPlay");
+    ASSERT_TRUE(PumpUntil([&] { return ed().PlayState() == 1; }));
+    EXPECT_TRUE(PumpUntil([&] {
+        const std::wstring text = chrome().PanelText(2, 2);
+        return !text.empty() && text.find_first_not_of(L"0123456789") == std::wstring::npos;
+    })) << UTF8Encode(chrome().PanelText(2, 2));
+    ed().Stop();
+    EXPECT_TRUE(PumpUntil([&] { return chrome().PanelText(2, 2) == L"Select End: 88200"; }));
+
+    Run(L"ActionHorizontalFormatDecimcal");
+    EXPECT_EQ(chrome().PanelText(1, 1), L"0:00:04.000");
+    EXPECT_EQ(chrome().PanelText(2, 1), L"Select Start: 0:00:01.000");
+    EXPECT_EQ(chrome().PanelText(2, 2), L"Select End: 0:00:02.000");
+}
+
+// After Save As the document is the written file: the format panel's
+// "Original" names the saved format; writing only the selection changes
+// nothing.
+TEST_F(RealStatusBarsTest, SaveAsShowsTheSavedFormatAsTheOriginal) {
+    const std::wstring wav = testaudio::WriteToneFile(Scratch() + L"tone.wav", 1);
+    ASSERT_TRUE(form->OpenAudioFile(wav));
+    const std::wstring opened = chrome().PanelText(2, 3);
+    ASSERT_EQ(opened.rfind(L"Original: PCM", 0), 0u) << UTF8Encode(opened);
+
+    IAudioEditor2Position& pos = ed().GetPosition();
+    pos.SetSelectionActive(true);
+    pos.SetSelectionStart(0);
+    pos.SetSelectionEnd(22050);
+    {
+        TDialogScript script;
+        script.AnswerFileDialog(TFileDialogAnswer{true, {Scratch() + L"part.mp3"}, 0});
+        dialogs.formatAnswers = {true};
+        ASSERT_TRUE(form->SaveAudioFile(true, true));
+    }
+    EXPECT_EQ(chrome().PanelText(2, 3), opened);
+
+    {
+        TDialogScript script;
+        script.AnswerFileDialog(TFileDialogAnswer{true, {Scratch() + L"tone.mp3"}, 0});
+        dialogs.formatAnswers = {true};
+        ASSERT_TRUE(form->SaveAudioFile(true, false));
+    }
+    const std::wstring saved = chrome().PanelText(2, 3);
+    EXPECT_EQ(saved, L"Original: " + ed().GetFileInfo().GetFormatDescription() + L" Current: Stereo,44,100 Hz");
+    EXPECT_EQ(saved.rfind(L"Original: MPEG 1 Layer 3", 0), 0u) << UTF8Encode(saved);
+    EXPECT_EQ(chrome().PanelText(2, 0), L"Original");
+}
+
 }  // namespace

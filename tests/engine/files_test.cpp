@@ -286,6 +286,31 @@ TEST(SaveMp3, TheLengthHeaderGivesTheExactLength) {
         << testaudio::Narrow(reader.GetFileInfo().GetFormatDescription());
 }
 
+TEST(SaveMp3, TheDocumentDescribesTheFileItWasWrittenTo) {
+    const std::wstring wav = testaudio::ScratchFile(L"described.wav");
+    testaudio::WriteWav(wav, WavEncoding::S16, 44100, 2, testaudio::Tone(44100, 2, 44100, 440.0));
+    TAudioEditor2 editor;
+    editor.OpenFile(wav, 0);
+    const std::wstring opened = editor.GetFileInfo().GetFormatDescription();
+    ASSERT_EQ(opened, L"PCM 16 bit, 44100 Hz, Stereo");
+    editor.GetFileFormat().SetMp3CbrFormat(44100, 128, 2);
+    // Only a selection written: the document is still what it was.
+    editor.GetPosition().SetSelectionActive(true);
+    editor.GetPosition().SetSelectionStart(0);
+    editor.GetPosition().SetSelectionEnd(22050);
+    editor.SaveFile(testaudio::ScratchFile(L"part.mp3"), true, kFormatMp3);
+    EXPECT_EQ(editor.GetFileInfo().GetFormatDescription(), opened);
+    // The whole document written: it is that file now, described as opening
+    // it describes it.
+    const std::wstring mp3 = testaudio::ScratchFile(L"described.mp3");
+    editor.SaveFile(mp3, false, kFormatMp3);
+    TAudioEditor2 reader;
+    reader.OpenFile(mp3, 0);
+    EXPECT_EQ(editor.GetFileInfo().GetFormatDescription(), reader.GetFileInfo().GetFormatDescription());
+    EXPECT_NE(editor.GetFileInfo().GetFormatDescription().find(L"MPEG 1 Layer 3, 128 kbps"), std::wstring::npos)
+        << testaudio::Narrow(editor.GetFileInfo().GetFormatDescription());
+}
+
 // --- Ogg Vorbis ---------------------------------------------------------------
 
 TEST(SaveOgg, BitRatesAndQualitiesTheDialogsProduceWriteFilesThatOpen) {

@@ -159,6 +159,24 @@ TEST_F(FormsTest, AButtonsModalResultEndsTheModalLoop) {
     PostCall([&] { PressKey(VK_ESCAPE); });
     EXPECT_EQ(dialog->ShowModal(), mrCancel);
     EXPECT_EQ(clicks, 2);
+
+    // In a memo Enter breaks the line and Esc still cancels.
+    auto* memo = new TMemo(dialog.form);
+    memo->SetParent(dialog.form);
+    memo->SetTop(110);
+    dialog->SetActiveControl(memo);
+    PostCall([&] {
+        PressKey(VK_RETURN);
+        PressKey(VK_ESCAPE);
+        // Ends the dialog should the memo have kept the key.
+        PostCall([&] {
+            if (dialog->Visible()) dialog->SetModalResult(mrAbort);
+        });
+    });
+    EXPECT_EQ(dialog->ShowModal(), mrCancel);
+    PumpMessages();
+    EXPECT_EQ(memo->Text(), L"\r\n");
+    EXPECT_EQ(clicks, 2);
 }
 
 TEST_F(FormsTest, AModalResultSetWhileTheFormWasMadeEndsTheLoopAtOnce) {
