@@ -958,7 +958,7 @@ TdxBarItemLinks::TdxBarItemLinks(TdxBarManager* manager, IdxBarLinksOwner* links
 // showing them goes with them here.
 TdxBarItemLinks::~TdxBarItemLinks() {
     FreeShowingBarControl();
-    FreeBarControl();
+    barControl_ = nullptr;
     BeginUpdate();
     while (Count() > 0) GetItem(Count() - 1)->Free();
     availableItems_.clear();
@@ -970,8 +970,6 @@ TdxBarItemLinks::~TdxBarItemLinks() {
 }
 
 TPersistent* TdxBarItemLinks::GetOwner() { return dynamic_cast<TPersistent*>(GetOwnerObject()); }
-
-void TdxBarItemLinks::FreeBarControl() { barControl_ = nullptr; }
 
 void TdxBarItemLinks::Notify(TCollectionItem* item, TCollectionNotification action) {
     TCollection::Notify(item, action);
