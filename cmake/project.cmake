@@ -24,6 +24,14 @@ foreach(lang C CXX)
   set(CMAKE_${lang}_ARCHIVE_APPEND "<CMAKE_AR> q --thin <TARGET> <LINK_FLAGS> <OBJECTS>")
 endforeach()
 
+# Resource scripts: the resource compiler's preprocessor writes the scripts
+# and headers a script includes (nested ones too, such as a test program's
+# script that includes another test program's) into the depfile the build
+# reads, so that a change in any of them compiles the script again. The
+# pictures and other files a script names are not included files: they
+# stay listed by ae_finish_resources.
+set(CMAKE_DEPFILE_FLAGS_RC "--preprocessor-arg=-MD --preprocessor-arg=-MF --preprocessor-arg=<DEP_FILE> --preprocessor-arg=-MT --preprocessor-arg=<OBJECT>")
+
 # Build speed: every library, test program and benchmark compiles its sources
 # in batches of AE_UNITY_BATCH files (a unity build), so <windows.h>, the
 # standard library and the class library's headers are read, and their
@@ -157,8 +165,10 @@ function(ae_test name)
   cmake_parse_arguments(A "CD_PREFIX" "" "SOURCES;DEPENDS;PEERS" ${ARGN})
   add_executable(${name} ${A_SOURCES} ${CMAKE_SOURCE_DIR}/tests/common/test.rc)
   # A test's own resource script usually includes scripts of assets/; the
-  # resource compiler reports no dependencies, so ae_finish_resources gives
-  # it those scripts and their files.
+  # depfile names the scripts it includes, and ae_finish_resources gives it
+  # the files those scripts name.
+  set_property(GLOBAL APPEND PROPERTY AE_TEST_RESOURCE_SOURCES
+               "${CMAKE_SOURCE_DIR}/tests/common/test.rc|${CMAKE_CURRENT_SOURCE_DIR}")
   foreach(source ${A_SOURCES})
     if(source MATCHES "\\.rc$")
       get_filename_component(path ${source} ABSOLUTE)
@@ -221,9 +231,9 @@ function(ae_finish_resources)
     list(APPEND dirs ${dir})
   endforeach()
   file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/program_resources.rc CONTENT "${text}")
-  # The resource compiler reports no dependencies: a compiled script is made
-  # again when any script or any file beside one (the pictures, cursors and
-  # data they name) changes.
+  # The depfile names only included scripts: a compiled script is made again
+  # when any script or any file beside one (the pictures, cursors and data
+  # they name) changes.
   list(REMOVE_DUPLICATES dirs)
   set(depends ${scripts})
   foreach(dir ${dirs})

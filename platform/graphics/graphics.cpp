@@ -546,8 +546,12 @@ TCanvas::TCanvas() : font_(new TFont), pen_(new TPen), brush_(new TBrush) {
 
 TCanvas::~TCanvas() { DeselectHandles(); }
 
+// The DC comes with the canvas's font selected (and its colour as the text
+// colour), so that text drawn on it by GDI calls of one's own comes in that
+// font.
 HDC TCanvas::Handle() {
     NeedHandle();
+    NeedFont();
     return handle_;
 }
 

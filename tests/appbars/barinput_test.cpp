@@ -385,14 +385,20 @@ TEST_F(BarInputTest, TheEffectMenuOpensCollapsedToTheEntriesTheStoredUseCountsMa
         DeleteBarStore();
         if (stored) {
             // The layout as the program writes it, with the use counts
-            // changed; each drop-down button of the menu keeps a copy.
+            // changed; the menu's list is stored once, under the first of
+            // the two drop-down buttons that show it.
             Make(L"Velmora");
             std::vector<std::wstring> captions;
             TdxBarItemLinks* links = bars().PopupMenu(L"dxRibbonPopupMenuEffect")->ItemLinks();
             for (int i = 0; i < links->Count(); ++i) captions.push_back(links->GetItem(i)->Caption());
             Free();
             TRegistryIniFile store(base);
-            for (const wchar_t* button : {L"dxBarButtonEffect", L"dxBarButtonEffectMenu"}) {
+            std::vector<std::wstring> storing;
+            for (const wchar_t* button : {L"dxBarButtonEffect", L"dxBarButtonEffectMenu"})
+                if (store.ReadInteger(base + L"Button_" + button, L"ItemLinkCount", -1) >= 0)
+                    storing.push_back(button);
+            ASSERT_EQ(storing.size(), 1u) << "the list is stored once";
+            for (const std::wstring& button : storing) {
                 const std::wstring section = base + L"Button_" + button;
                 ASSERT_EQ(store.ReadInteger(section, L"ItemLinkCount", 0), 28) << UTF8Encode(button);
                 int next = static_cast<int>(recent.size());

@@ -33,13 +33,21 @@ namespace {
 class BarUnitsEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
+        // Not when the units below did not start (the program lacks what
+        // they need).
+        if (::testing::Test::HasFatalFailure()) return;
+        started_ = true;
         StartBars();
         StartBarsExt();
     }
     void TearDown() override {
+        if (!started_) return;
         FinishBarsExt();
         FinishBars();
     }
+
+private:
+    bool started_ = false;
 };
 const bool barsStarted = (::testing::AddGlobalTestEnvironment(new BarUnitsEnvironment), true);
 }  // namespace

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,34 @@ TEST(SubItemControl, AHorizontalEntrysMenuOpensBelowItOrJumpsUpByItsHeight) {
         menu->CloseUp(dxBarCloseUpWithoutChoice);
         EXPECT_EQ(nullptr, f.MenuOf(file));
         bar->Free();
+    }
+}
+
+// The links free the window that shows them: the shown menu goes with its
+// window handle, and freeing the sub-item after it, then the form, touches
+// nothing freed.
+TEST(SubItemControl, FreeingAShownMenusWindowThenItsSubItemLeavesNothingBehind) {
+    for (const bool thenFreeTheItem : {false, true}) {
+        SCOPED_TRACE(thenFreeTheItem);
+        auto f = std::make_unique<SubItemFixture>();
+        TdxBarSubItem* file = f->NewSubItem(L"File", {L"New", L"Open"});
+        TTestBar* bar = f->NewOpenerBar(40, 60, {file});
+        TdxBarSubItemControl* control = f->ControlOf(bar, 0);
+        ASSERT_NE(nullptr, control);
+        control->DoPress(true);
+        TdxBarSubMenuControl* menu = f->MenuOf(file);
+        ASSERT_NE(nullptr, menu);
+        const HWND wnd = menu->Handle();
+        ASSERT_TRUE(IsWindowVisible(wnd));
+
+        file->ItemLinks()->FreeBarControl();
+        EXPECT_EQ(nullptr, file->ItemLinks()->BarControl());
+        EXPECT_FALSE(IsWindow(wnd));
+        EXPECT_EQ(nullptr, bar->ChildBarControl());
+        if (thenFreeTheItem) TObject::Free(file);
+        // The form and the manager go with every window left.
+        f.reset();
+        EXPECT_FALSE(IsWindow(wnd));
     }
 }
 

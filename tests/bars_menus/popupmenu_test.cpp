@@ -296,6 +296,26 @@ TEST(PopupMenuComponent, BarSizeFontAndShortCuts) {
     EXPECT_FALSE(f.popup->IsShortCut(withoutAlt));
 }
 
+// A popup menu keeps no recent list unless asked: its menu shows every
+// entry, however rarely one was used; asked, it shows only the recent ones.
+TEST(PopupMenuComponent, ShowsEveryEntryUnlessItUsesRecentItems) {
+    for (const bool useRecent : {false, true}) {
+        SCOPED_TRACE(useRecent);
+        PopupFixture f;
+        ASSERT_TRUE(f.manager->MenusShowRecentItemsFirst());
+        EXPECT_FALSE(f.popup->UseRecentItems()) << "off as made";
+        if (useRecent) f.popup->SetUseRecentItems(true);
+        f.popup->ItemLinks()->GetItem(2)->SetMostRecentlyUsed(false);
+        int shown = -1;
+        f.PopupDriven([&] {
+            shown = f.popup->ItemLinks()->GetVisibleItemCount();
+            f.Key(VK_ESCAPE);
+        });
+        EXPECT_FALSE(f.timedOut);
+        EXPECT_EQ(useRecent ? 2 : 3, shown);
+    }
+}
+
 namespace {
 
 // A form designer that counts the changes it hears of.

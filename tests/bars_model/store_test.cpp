@@ -387,6 +387,47 @@ TEST(LayoutStore, AnAttachedLayoutStreamTakesTheIniTextWithAnEmptyFileName) {
     EXPECT_EQ(target.Bar(1)->ItemLinks()->GetItem(0)->UserCaption(), L"Mine");
 }
 
+// One drop-down menu shown by two buttons: its list is stored once, under
+// the first of them, and each button reads it back from there, or from the
+// other's section when the store was written with the buttons the other way
+// round.
+TEST(LayoutStore, ADropDownMenuOfTwoButtonsIsStoredOnceAndReadBackFromWhereItStands) {
+    const auto build = [](StoreForm& f, const std::vector<std::wstring>& links) {
+        auto* popup = new TdxBarPopupMenu(f.form.get());
+        popup->SetName(L"Menu1");
+        for (const std::wstring& name : links) popup->ItemLinks()->AddItem(f.Item(name));
+        for (const wchar_t* name : {L"Opener", L"Second"}) {
+            TdxBarButton* button = f.NewButton(name);
+            button->SetButtonStyle(bsDropDown);
+            button->SetDropDownMenu(popup);
+        }
+        return popup;
+    };
+    StoreForm f;
+    build(f, {L"Three", L"One", L"Five"});
+    TMemIniFile ini(L"");
+    f.manager->SaveToCustomIniFile(&ini, kBase, false);
+    EXPECT_EQ(ini.ReadInteger(kBase + L"Button_Opener", L"ItemLinkCount", -1), 3);
+    EXPECT_EQ(ini.ReadString(kBase + L"Button_Opener.ItemLink2", L"ItemName", L""), L"Five");
+    EXPECT_FALSE(ini.SectionExists(kBase + L"Button_Second"));
+    EXPECT_FALSE(ini.SectionExists(kBase + L"Button_Second.ItemLink0"));
+
+    for (const bool underTheSecond : {false, true}) {
+        SCOPED_TRACE(underTheSecond ? "stored under the second button" : "stored under the first");
+        TMemIniFile store(L"");
+        TStringList text;
+        ini.GetStrings(&text);
+        if (underTheSecond)
+            for (int i = 0; i < text.Count(); ++i)
+                text.SetStrings(i, StringReplace(text.Strings(i), L"Button_Opener", L"Button_Second", rfReplaceAll));
+        store.SetStrings(&text);
+        StoreForm copy;
+        TdxBarPopupMenu* popup = build(copy, {L"Two"});
+        copy.manager->LoadFromCustomIniFile(&store, kBase, false);
+        EXPECT_EQ(LinkNames(popup->ItemLinks()), (std::vector<std::wstring>{L"Three", L"One", L"Five"}));
+    }
+}
+
 // Items added to or removed from the design after the layout was stored.
 TEST(LayoutStore, DesignChangesAfterStoringKeepNewItemsWhereDesignedAndDropRemovedOnes) {
     StoreForm stored;

@@ -14,8 +14,10 @@
 #include "platform/rtl/binder.h"
 #include "tests/support/dibprobe.h"
 #include "tests/support/handlescheck.h"
+#include "tests/support/startupchecks.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace hints_shadow_test {
@@ -63,6 +65,15 @@ TAlphas AlphasOf(TcxBitmap32& bitmap) {
 }
 
 LONG ExStyle(HWND window) { return GetWindowLongW(window, GWL_EXSTYLE); }
+
+// Every test program holds the mask (tests/common/test.rc), which its
+// start-up checks; a module without it is named with what is missing.
+TEST(ShadowMask, TheProgramHoldsItAndTheStartUpCheckNamesItWhereItIsMissing) {
+    EXPECT_EQ(testsupport::MissingShadowMask(GetModuleHandleW(nullptr)), "");
+    const std::string missing = testsupport::MissingShadowMask(GetModuleHandleW(L"kernel32.dll"));
+    EXPECT_NE(missing.find("DXSHADOWMASK"), std::string::npos) << missing;
+    EXPECT_NE(missing.find("tests/common/test.rc"), std::string::npos) << missing;
+}
 
 TEST(ShadowWindow, DrawShadowKeepsTheMasksFivePixelBorderUnstretched) {
     auto* shadow = new TdxCustomShadowWindow(nullptr);

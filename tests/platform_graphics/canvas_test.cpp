@@ -546,6 +546,34 @@ TEST(Canvas, SettableHandleDrawsOnAForeignDC) {
     SelectObject(dc.Get(), old);
 }
 
+// GDI calls of one's own on Handle() write in the canvas's font and its
+// colour, also after the font changed and on a DC the canvas is given.
+TEST(Canvas, TheHandleHasTheCanvasFontSelected) {
+    auto b = Surface(10, 10);
+    TMemoryDC dc(CreateCompatibleDC(nullptr));
+    TBitmapHandle section(b->ReleaseHandle());
+    HGDIOBJ oldBitmap = SelectObject(dc.Get(), section.Get());
+    const HGDIOBJ dcFont = GetCurrentObject(dc.Get(), OBJ_FONT);
+    {
+        TCanvas c;
+        c.SetHandle(dc.Get());
+        for (const int height : {-13, -27}) {
+            SCOPED_TRACE(height);
+            c.Font()->SetHeight(height);
+            c.Font()->SetColor(clRed);
+            const HDC handle = c.Handle();
+            EXPECT_EQ(GetCurrentObject(handle, OBJ_FONT), c.Font()->Handle());
+            TEXTMETRICW tm{};
+            GetTextMetricsW(handle, &tm);
+            EXPECT_EQ(tm.tmHeight - tm.tmInternalLeading, -height);
+            EXPECT_EQ(Hex(static_cast<TColor>(GetTextColor(handle))), Hex(clRed));
+        }
+        c.SetHandle(nullptr);
+    }
+    EXPECT_EQ(GetCurrentObject(dc.Get(), OBJ_FONT), dcFont) << "the DC's own font is back";
+    SelectObject(dc.Get(), oldBitmap);
+}
+
 // FillRect and FrameRect follow every change of the brush: colours changing
 // back and forth, a system colour, a hatch, a clear brush (nothing drawn),
 // and a canvas moved to another DC, which starts from that DC's state.

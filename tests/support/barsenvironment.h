@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "startupchecks.h"
+
 #include "ui/bars/bars_units.h"
 #include "ui/foundation/foundation_units.h"
 
@@ -15,13 +17,20 @@ namespace testsupport {
 class BarsEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
+        CheckStartResources();
+        if (::testing::Test::HasFatalFailure()) return;
+        started_ = true;
         StartFoundation();
         StartBars();
     }
     void TearDown() override {
+        if (!started_) return;
         FinishBars();
         FinishFoundation();
     }
+
+private:
+    bool started_ = false;
 };
 
 inline bool AddBarsEnvironment() {

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "startupchecks.h"
+
 #include "ui/bars/bars_units.h"
 #include "ui/barsext/barsext_units.h"
 #include "ui/foundation/foundation_units.h"
@@ -17,15 +19,22 @@ namespace testsupport {
 class BarsExtEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
+        CheckStartResources();
+        if (::testing::Test::HasFatalFailure()) return;
+        started_ = true;
         StartFoundation();
         StartBars();
         StartBarsExt();
     }
     void TearDown() override {
+        if (!started_) return;
         FinishBarsExt();
         FinishBars();
         FinishFoundation();
     }
+
+private:
+    bool started_ = false;
 };
 
 inline bool AddBarsExtEnvironment() {

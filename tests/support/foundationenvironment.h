@@ -6,14 +6,27 @@
 
 #include <gtest/gtest.h>
 
+#include "startupchecks.h"
+
 #include "ui/foundation/foundation_units.h"
 
 namespace testsupport {
 
 class FoundationEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override { StartFoundation(); }
-    void TearDown() override { FinishFoundation(); }
+    void SetUp() override {
+        CheckStartResources();
+        if (::testing::Test::HasFatalFailure()) return;
+        started_ = true;
+        StartFoundation();
+    }
+    void TearDown() override {
+        if (!started_) return;
+        FinishFoundation();
+    }
+
+private:
+    bool started_ = false;
 };
 
 inline bool AddFoundationEnvironment() {

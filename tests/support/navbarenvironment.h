@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "startupchecks.h"
+
 #include "platform/rtl/binder.h"
 #include "ui/foundation/foundation_units.h"
 #include "ui/navbar/navbar_units.h"
@@ -21,13 +23,20 @@ namespace testsupport {
 class NavBarEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
+        CheckStartResources();
+        if (::testing::Test::HasFatalFailure()) return;
+        started_ = true;
         StartFoundation();
         StartNavBar();
     }
     void TearDown() override {
+        if (!started_) return;
         FinishNavBar();
         FinishFoundation();
     }
+
+private:
+    bool started_ = false;
 };
 
 inline bool AddNavBarEnvironment() {

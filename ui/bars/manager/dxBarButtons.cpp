@@ -179,30 +179,53 @@ void TdxBarButton::ClickIfAllowed() {
 // TdxBarButtonLikeItem: the own link list in the stored layout
 // ---------------------------------------------------------------------------
 
-TdxBarItemLinks* TdxBarButtonLikeItem::StoredLinks(const std::wstring& baseSection, std::wstring& section) {
-    auto* links = dynamic_cast<TdxBarItemLinks*>(GetItemLinks());
-    if (!links || Name().empty()) return nullptr;
-    GetLinksSectionName(baseSection, section);
-    return section.empty() ? nullptr : links;
+std::vector<TdxBarButtonLikeItem*> TdxBarButtonLikeItem::ItemsStoringLinks(TdxBarItemLinks*& links) {
+    links = dynamic_cast<TdxBarItemLinks*>(GetItemLinks());
+    if (!links || Name().empty()) return {};
+    std::vector<TdxBarButtonLikeItem*> items;
+    if (TdxBarManager* manager = BarManager())
+        for (int i = 0; i < manager->GetItemCount(); ++i)
+            if (auto* item = dynamic_cast<TdxBarButtonLikeItem*>(manager->GetItems(i));
+                item && !item->Name().empty() && item->GetItemLinks() == links)
+                items.push_back(item);
+    if (items.empty()) items.push_back(this);
+    return items;
+}
+
+std::wstring TdxBarButtonLikeItem::StoredLinksSection(TCustomIniFile* iniFile, const std::wstring& baseSection,
+                                                      TdxBarItemLinks*& links) {
+    std::wstring first;
+    for (TdxBarButtonLikeItem* item : ItemsStoringLinks(links)) {
+        std::wstring section;
+        item->GetLinksSectionName(baseSection, section);
+        if (section.empty()) continue;
+        if (iniFile->ReadInteger(section, L"ItemLinkCount", -1) >= 0) return section;
+        if (first.empty()) first = section;
+    }
+    return first;
 }
 
 void TdxBarButtonLikeItem::WriteLinksToIni(TCustomIniFile* iniFile, const std::wstring& baseSection, bool registry) {
+    TdxBarItemLinks* links = nullptr;
+    const std::vector<TdxBarButtonLikeItem*> items = ItemsStoringLinks(links);
+    if (items.empty() || items.front() != this) return;
     std::wstring section;
-    if (TdxBarItemLinks* links = StoredLinks(baseSection, section)) links->WriteToIni(iniFile, section, registry);
+    GetLinksSectionName(baseSection, section);
+    if (!section.empty()) links->WriteToIni(iniFile, section, registry);
 }
 
 void TdxBarButtonLikeItem::ReadLinksFromIni(TCustomIniFile* iniFile, const std::wstring& baseSection, bool registry) {
-    std::wstring section;
-    TdxBarItemLinks* links = StoredLinks(baseSection, section);
-    if (links && iniFile->ReadInteger(section, L"ItemLinkCount", -1) >= 0)
+    TdxBarItemLinks* links = nullptr;
+    const std::wstring section = StoredLinksSection(iniFile, baseSection, links);
+    if (!section.empty() && iniFile->ReadInteger(section, L"ItemLinkCount", -1) >= 0)
         links->ReadFromIni(iniFile, section, registry);
 }
 
 void TdxBarButtonLikeItem::ReadLinksUsageFromIni(TCustomIniFile* iniFile, const std::wstring& baseSection) {
-    std::wstring section;
-    TdxBarItemLinks* links = StoredLinks(baseSection, section);
+    TdxBarItemLinks* links = nullptr;
+    const std::wstring section = StoredLinksSection(iniFile, baseSection, links);
     // Usage data comes only from the designed state, kept in memory.
-    if (auto* designed = dynamic_cast<TMemIniFile*>(iniFile); links && designed)
+    if (auto* designed = dynamic_cast<TMemIniFile*>(iniFile); !section.empty() && designed)
         links->ReadUsageFromDesignedState(designed, section);
 }
 

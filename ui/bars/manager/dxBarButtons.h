@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class TdxBarCustomPopupMenu;
 class TdxBarItemControl;
@@ -41,7 +42,10 @@ public:
 
     // The own link list in the stored layout, for an item with a name and a
     // list: its links and then "ItemLinkCount". A list section without a
-    // count leaves the designed links.
+    // count leaves the designed links. A list that several items show (one
+    // drop-down menu of two buttons) is stored once, in the section of the
+    // first of the manager's items with a name that shows it, and each of
+    // them reads it from there.
     void ReadLinksFromIni(TCustomIniFile* iniFile, const std::wstring& baseSection, bool registry) override;
     void ReadLinksUsageFromIni(TCustomIniFile* iniFile, const std::wstring& baseSection) override;
     void WriteLinksToIni(TCustomIniFile* iniFile, const std::wstring& baseSection, bool registry) override;
@@ -50,8 +54,15 @@ public:
     void LoadSubLinksFromIni(TCustomIniFile* iniFile, const std::wstring& baseSection) override;
 
 private:
-    // The own list and its section; nil when the item stores none.
-    TdxBarItemLinks* StoredLinks(const std::wstring& baseSection, std::wstring& section);
+    // The items with a name that show the own list (links), in the manager's
+    // order, the first being the one that stores it; none when the item
+    // stores no list.
+    std::vector<TdxBarButtonLikeItem*> ItemsStoringLinks(TdxBarItemLinks*& links);
+    // The section the own list is read from: the first of those items'
+    // sections that holds a list (a store written while the items stood in
+    // another order), else the storing item's; empty when there is none.
+    std::wstring StoredLinksSection(TCustomIniFile* iniFile, const std::wstring& baseSection,
+                                    TdxBarItemLinks*& links);
 };
 
 // ---------------------------------------------------------------------------

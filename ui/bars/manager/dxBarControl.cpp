@@ -71,7 +71,7 @@ void TCustomdxBarControl::BeforeDestruction() {
     manager_->ForgetHintObject(this);
     DestroyControls();
     if (HandleAllocated()) DestroyHandle();
-    if (links_) links_->FreeBarControl();
+    if (links_) links_->BarControlDestroying(this);
     PrepareDestroy();
     dxBarRemoveBarControl(this);
     ClearObjectLinks(this);

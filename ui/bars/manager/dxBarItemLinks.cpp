@@ -971,7 +971,7 @@ TdxBarItemLinks::TdxBarItemLinks(TdxBarManager* manager, IdxBarLinksOwner* links
 // showing them goes with them here.
 TdxBarItemLinks::~TdxBarItemLinks() {
     FreeShowingBarControl();
-    FreeBarControl();
+    barControl_ = nullptr;
     BeginUpdate();
     while (Count() > 0) GetItem(Count() - 1)->Free();
     availableItems_.clear();
@@ -984,8 +984,6 @@ TdxBarItemLinks::~TdxBarItemLinks() {
 }
 
 TPersistent* TdxBarItemLinks::GetOwner() { return dynamic_cast<TPersistent*>(GetOwnerObject()); }
-
-void TdxBarItemLinks::FreeBarControl() { barControl_ = nullptr; }
 
 void TdxBarItemLinks::Notify(TCollectionItem* item, TCollectionNotification action) {
     TCollection::Notify(item, action);

@@ -478,7 +478,11 @@ public:
     // manager (DesignerModified).
     void Modified();
     void UpdateItemActionLinks();
+    // Frees the window made for the links (unless it is already going) and
+    // forgets it.
     void FreeBarControl();
+    // The window going: the links forget it when it is theirs.
+    void BarControlDestroying(TCustomdxBarControl* window);
     bool IsAssigning() const { return assigning_; }
     void SetNoModifiedNotification(bool value) { noModifiedNotification_ = value; }
     TNotifyEvent OnChange;

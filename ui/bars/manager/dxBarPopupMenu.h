@@ -234,5 +234,6 @@ private:
 class TdxBarPopupMenu : public TdxBarCustomPopupMenu {
     AE_CLASS(TdxBarPopupMenu, TdxBarCustomPopupMenu)
 public:
-    explicit TdxBarPopupMenu(TComponent* owner) : TdxBarCustomPopupMenu(owner) {}
+    // A popup menu keeps no recent list unless asked (UseRecentItems).
+    explicit TdxBarPopupMenu(TComponent* owner) : TdxBarCustomPopupMenu(owner) { SetUseRecentItems(false); }
 };

@@ -17,6 +17,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -49,6 +50,17 @@ void TdxBarItemLinks::RebuildBarControl() {
 
 void TdxBarItemLinks::FreeShowingBarControl() {
     if (linksOwner_ && barControl_ && barControl_->ItemLinks() == this && !barControl_->IsDestroying()) barControl_->Free();
+}
+
+// The window goes before anything can ask it about links that may go next
+// (a shown menu whose sub-item is freed after it).
+void TdxBarItemLinks::FreeBarControl() {
+    TCustomdxBarControl* window = std::exchange(barControl_, nullptr);
+    if (window && !window->IsDestroying()) window->Free();
+}
+
+void TdxBarItemLinks::BarControlDestroying(TCustomdxBarControl* window) {
+    if (barControl_ == window) barControl_ = nullptr;
 }
 
 // ---------------------------------------------------------------------------
