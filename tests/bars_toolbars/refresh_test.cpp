@@ -1,0 +1,177 @@
+// Changes reaching the screen: a property or notification changed on an
+// item, a link or a bar shown on a docked toolbar, a floating toolbar or a
+// menu leaves the window measured and painted for the new value (control
+// rectangles, window sizes and pixels compared with a twin built with the
+// value from the start, or with literal values), and inside the manager's
+// update bracket the refresh comes at its end.
+
+#include "ui/bars/manager/dxBarDockControl.h"
+#include "ui/bars/manager/dxBarToolbarControl.h"
+
+#include "../support/barsenvironment.h"
+#include "../support/realinput.h"
+#include "../support/testsupport.h"
+#include "platform/controls/forms.h"
+#include "platform/graphics/graphics.h"
+#include "platform/rtl/sysutils.h"
+#include "ui/bars/manager/dxBarButtons.h"
+#include "ui/bars/manager/dxBarItemControl.h"
+#include "ui/bars/manager/dxBarItemLinks.h"
+#include "ui/bars/manager/dxBarManager.h"
+#include "ui/bars/manager/dxBarSubItems.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+static const bool barsStarted = testsupport::AddBarsEnvironment();
+
+namespace refresh_test {
+
+TdxBarControl* Window(TdxBar* bar) { return dxBarToolbarWindow(bar); }
+
+std::unique_ptr<TBitmap> Square(int size, TColor color) {
+    auto bitmap = std::make_unique<TBitmap>();
+    bitmap->SetSize(size, size);
+    bitmap->Canvas()->Brush()->SetColor(color);
+    bitmap->Canvas()->FillRect(TRect{0, 0, size, size});
+    return bitmap;
+}
+
+TRect ClientRectOf(TdxBarControl* window) {
+    RECT r{};
+    GetClientRect(window->Handle(), &r);
+    return TRect{r.left, r.top, r.right, r.bottom};
+}
+
+// A rectangle as text, so that a comparison names the values.
+std::string Text(const RECT& r) {
+    return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " + std::to_string(r.right) + ", " +
+           std::to_string(r.bottom) + ")";
+}
+
+// A shown, active form whose manager paints in the Office11 style, with a
+// menu bar (row 0: "&File" with three entries), a docked toolbar "Transport"
+// (row 1) and a floating toolbar "Floating" at (300, 300), each toolbar with
+// four buttons with glyphs ("Play", "Pause", "Stop", "Loop").
+struct Fixture {
+    Fixture() {
+        form->SetBounds(80, 80, 640, 360);
+        manager->SetStyle(bmsOffice11);
+        manager->SetHideFloatingBarsWhenInactive(false);
+        manager->SetMenuAnimations(maNone);
+        manager->BeginUpdate();
+        menu = NewBar(L"Menu", dsTop, 0);
+        menu->SetIsMainMenu(true);
+        file = new TdxBarSubItem(form.get());
+        file->SetCaption(L"&File");
+        for (const wchar_t* entry : {L"&New", L"&Open", L"&Save"}) file->ItemLinks()->AddItem(NewButton(entry));
+        menu->ItemLinks()->AddItem(file);
+        transport = NewToolbar(L"Transport", dsTop, 1);
+        floating = NewToolbar(L"Floating", dsNone, 0);
+        floating->SetFloatLeft(300);
+        floating->SetFloatTop(300);
+        for (TdxBar* bar : {menu, transport, floating}) bar->SetVisible(true);
+        manager->EndUpdate();
+        form->Show();
+        SetForegroundWindow(form->Handle());
+        testsupport::PumpUntil([&] { return GetForegroundWindow() == form->Handle(); }, 3000);
+        testsupport::PumpFor(50);
+    }
+
+    TObjectPtr<TForm> form{TCustomForm::Make<TForm>(nullptr)};
+    TdxBarManager* manager = new TdxBarManager(form.get());
+    std::unique_ptr<TBitmap> glyph = Square(16, clBlue);
+    TdxBar* menu = nullptr;
+    TdxBarSubItem* file = nullptr;
+    TdxBar* transport = nullptr;
+    TdxBar* floating = nullptr;
+
+    TdxBar* NewBar(const std::wstring& caption, TdxBarDockingStyle style, int row) {
+        TdxBar* bar = manager->Bars()->AddBar();
+        bar->SetCaption(caption);
+        bar->SetDockingStyle(style);
+        if (style != dsNone) bar->SetRow(row);
+        return bar;
+    }
+    TdxBarButton* NewButton(const std::wstring& caption) {
+        auto* button = new TdxBarButton(form.get());
+        button->SetCaption(caption);
+        button->SetGlyph(glyph.get());
+        return button;
+    }
+    TdxBar* NewToolbar(const std::wstring& caption, TdxBarDockingStyle style, int row) {
+        TdxBar* bar = NewBar(caption, style, row);
+        for (const wchar_t* name : {L"Play", L"Pause", L"Stop", L"Loop"}) bar->ItemLinks()->AddItem(NewButton(name));
+        return bar;
+    }
+    TdxBarItemLink* Link(TdxBar* bar, int index) { return bar->ItemLinks()->GetItem(index); }
+    TRect LinkRect(TdxBar* bar, int index) { return Link(bar, index)->ItemRect(); }
+};
+
+// ---------------------------------------------------------------------------
+// A toolbar button's paint style
+// ---------------------------------------------------------------------------
+
+TEST(RefreshPaintStyle, ATextOnlyButtonTakesItsCaptionsWidthAndPushesItsNeighboursAside) {
+    struct Case {
+        const char* name;
+        bool floatingBar;
+    } const cases[] = {{"docked", false}, {"floating", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The twin bar has Play text-only from the start.
+        Fixture twin;
+        TdxBar* twinBar = c.floatingBar ? twin.floating : twin.transport;
+        twin.manager->BeginUpdate();
+        twin.Link(twinBar, 0)->SetUserPaintStyle(psCaption);
+        twin.manager->EndUpdate();
+        twinBar->SetVisible(false);
+        twinBar->SetVisible(true);
+        testsupport::PumpFor(50);
+
+        Fixture f;
+        TdxBar* bar = c.floatingBar ? f.floating : f.transport;
+        const TRect glyphOnly = f.LinkRect(bar, 0);
+        f.Link(bar, 0)->SetUserPaintStyle(psCaption);
+        testsupport::PumpFor(50);
+        const TRect play = f.LinkRect(bar, 0);
+        EXPECT_GT(play.right - play.left, glyphOnly.right - glyphOnly.left);
+        EXPECT_LE(play.right, f.LinkRect(bar, 1).left) << "Play runs over Pause";
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(Text(f.LinkRect(bar, i)), Text(twin.LinkRect(twinBar, i))) << i;
+        EXPECT_EQ(Text(ClientRectOf(Window(bar))), Text(ClientRectOf(Window(twinBar))));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// A floating toolbar's size follows its shown links
+// ---------------------------------------------------------------------------
+
+TEST(RefreshFloating, HidingOrShowingALinkResizesTheFloatingWindow) {
+    // Four buttons of 23 x 22 in one row; without Stop three; Stop back at
+    // the narrower width wraps Loop onto a second row.
+    struct Step {
+        bool stopVisible;
+        const char* client;
+        const char* loop;
+    } const steps[] = {
+        {false, "(0, 0, 69, 22)", "(46, 0, 69, 22)"},
+        {true, "(0, 0, 69, 44)", "(0, 22, 23, 44)"},
+    };
+    Fixture f;
+    TdxBarControl* window = Window(f.floating);
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(Text(ClientRectOf(window)), "(0, 0, 92, 22)");
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.stopVisible);
+        f.Link(f.floating, 2)->SetVisible(step.stopVisible);
+        testsupport::PumpFor(50);
+        EXPECT_EQ(Text(ClientRectOf(window)), step.client);
+        EXPECT_EQ(Text(f.LinkRect(f.floating, 3)), step.loop);
+    }
+}
+
+}  // namespace refresh_test
