@@ -174,4 +174,57 @@ TEST(RefreshFloating, HidingOrShowingALinkResizesTheFloatingWindow) {
     }
 }
 
+// ---------------------------------------------------------------------------
+// Recently used links on a toolbar too narrow for all of them
+// ---------------------------------------------------------------------------
+
+// A toolbar of 32 buttons of 23 pixels in row 2 of the fixture's form, too
+// narrow for all of them: it shows the most recently used first, and each
+// link added went to the top of the recent list, so the last are shown.
+struct CutShortFixture : Fixture {
+    CutShortFixture() {
+        manager->BeginUpdate();
+        wide = NewBar(L"Wide", dsTop, 2);
+        for (int i = 0; i < 32; ++i) wide->ItemLinks()->AddItem(NewButton(L"C" + IntToStr(i)));
+        wide->SetVisible(true);
+        manager->EndUpdate();
+        testsupport::PumpFor(50);
+    }
+    TdxBar* wide = nullptr;
+    bool Shown(int index) { return Link(wide, index)->GetVisibleIndex() >= 0; }
+};
+
+TEST(RefreshRecent, ALinkThatComesIntoOrLeavesTheShownLinksRebuildsTheToolbarOnceThePostedRebuildRuns) {
+    struct Case {
+        const char* name;
+        int link;
+        bool shownBefore;
+        std::function<void(TdxBarItemLink*)> change;
+        bool shownAfter;
+    } const cases[] = {
+        {"a hidden link used (as from the more-buttons popup)", 0, false,
+         [](TdxBarItemLink* link) { link->BringToTopInRecentList(true); }, true},
+        {"a shown link no longer most recently used", 31, true,
+         [](TdxBarItemLink* link) { link->SetMostRecentlyUsed(false); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CutShortFixture f;
+        ASSERT_TRUE(Window(f.wide)->Truncated);
+        ASSERT_EQ(f.Shown(c.link), c.shownBefore);
+        c.change(f.Link(f.wide, c.link));
+        // A link that comes in is laid out with its place on the toolbar.
+        const auto laidOut = [&] {
+            const TRect r = f.LinkRect(f.wide, c.link);
+            return f.Shown(c.link) == c.shownAfter && (!c.shownAfter || (r.right - r.left == 23 && r.left >= 0));
+        };
+        EXPECT_TRUE(testsupport::PumpUntil(laidOut, 3000)) << Text(f.LinkRect(f.wide, c.link));
+        // The toolbar still shows as many 23-pixel buttons as fit.
+        int shown = 0;
+        for (int i = 0; i < 32; ++i) shown += f.Shown(i);
+        EXPECT_GT(shown, 20);
+        EXPECT_LT(shown, 32);
+    }
+}
+
 }  // namespace refresh_test
