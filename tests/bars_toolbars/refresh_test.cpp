@@ -9,6 +9,7 @@
 #include "ui/bars/manager/dxBarToolbarControl.h"
 
 #include "../support/barsenvironment.h"
+#include "../support/menudriver.h"
 #include "../support/realinput.h"
 #include "../support/testsupport.h"
 #include "platform/controls/forms.h"
@@ -18,6 +19,9 @@
 #include "ui/bars/manager/dxBarItemControl.h"
 #include "ui/bars/manager/dxBarItemLinks.h"
 #include "ui/bars/manager/dxBarManager.h"
+#include "ui/bars/manager/dxBarPopupMenu.h"
+#include "ui/bars/manager/dxBarSubItemControl.h"
+#include "ui/bars/manager/dxBarSubMenuControl.h"
 #include "ui/bars/manager/dxBarSubItems.h"
 
 #include <gtest/gtest.h>
@@ -224,6 +228,58 @@ TEST(RefreshRecent, ALinkThatComesIntoOrLeavesTheShownLinksRebuildsTheToolbarOnc
         for (int i = 0; i < 32; ++i) shown += f.Shown(i);
         EXPECT_GT(shown, 20);
         EXPECT_LT(shown, 32);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// A sub-menu takes the recent-items choice of the menu that opened it
+// ---------------------------------------------------------------------------
+
+// "&Effect", a sub-item of ten entries of which the last four are no longer
+// most recently used, on the menu bar and in a popup menu that uses no
+// recent items.
+struct EffectFixture : Fixture {
+    EffectFixture() {
+        effect = new TdxBarSubItem(form.get());
+        effect->SetCaption(L"&Effect");
+        for (int i = 0; i < 10; ++i) effect->ItemLinks()->AddItem(NewButton(L"Effect " + IntToStr(i)));
+        for (int i = 6; i < 10; ++i) effect->ItemLinks()->GetItem(i)->SetMostRecentlyUsed(false);
+        menu->ItemLinks()->AddItem(effect);
+        popup = new TdxBarPopupMenu(form.get());
+        popup->SetUseRecentItems(false);
+        popup->ItemLinks()->AddItem(effect);
+        testsupport::PumpFor(50);
+    }
+    TdxBarSubItem* effect = nullptr;
+    TdxBarPopupMenu* popup = nullptr;
+
+    // Opens the Effect menu from the link's control; whether it opened.
+    bool OpenFrom(TdxBarItemLink* opener) {
+        auto* control = dynamic_cast<TdxBarSubItemControl*>(opener->Control());
+        if (!control) return false;
+        control->DropDown(false);
+        return effect->ItemLinks()->BarControl() != nullptr;
+    }
+    int ShownEntries() { return effect->ItemLinks()->GetVisibleItemCount(); }
+};
+
+TEST(RefreshRecent, AMenuOpenedFromAMenuWithoutRecentItemsShowsAllItsEntries) {
+    {
+        SCOPED_TRACE("opened from the menu bar: collapsed to its six recent entries");
+        EffectFixture f;
+        ASSERT_TRUE(f.OpenFrom(f.menu->ItemLinks()->GetItem(1)));
+        EXPECT_EQ(f.ShownEntries(), 6);
+        f.manager->HideAll();
+    }
+    {
+        SCOPED_TRACE("opened from the popup menu: all ten");
+        EffectFixture f;
+        int shown = -1;
+        EXPECT_FALSE(testsupport::DriveShownMenu(f.popup, 200, 150, [&] {
+            if (shown < 0 && f.OpenFrom(f.popup->ItemLinks()->GetItem(0))) shown = f.ShownEntries();
+            if (shown >= 0) f.manager->HideAll();
+        }));
+        EXPECT_EQ(shown, 10);
     }
 }
 

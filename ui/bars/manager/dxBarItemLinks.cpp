@@ -14,6 +14,7 @@
 #include "ui/bars/manager/dxBarItemControl.h"
 #include "ui/bars/manager/dxBarManager.h"
 #include "ui/bars/manager/dxBarPopupMenu.h"
+#include "ui/bars/manager/dxBarSubMenuControl.h"
 #include "ui/bars/manager/dxBars.h"
 #include "ui/foundation/core/cxClasses.h"
 #include "ui/foundation/core/dxCore.h"
@@ -1155,6 +1156,15 @@ int TdxBarItemLinks::GetDefaultOptionValue(TdxBarItemOptionValue option) {
         case ioShowShortCuts: return 1;
         default: return misNormal;
     }
+}
+
+TdxBarItemLinks* TdxBarItemLinks::GetParentLinks() const {
+    if (!barControl_) return nullptr;
+    TCustomdxBarControl* opener = barControl_->ParentBarControl();
+    if (!opener)
+        if (auto* menu = dynamic_cast<TdxBarSubMenuControl*>(barControl_); menu && menu->SubItem)
+            opener = menu->SubItem->BarWindow();
+    return opener && opener != barControl_ && opener->ItemLinks() != this ? opener->ItemLinks() : nullptr;
 }
 
 int TdxBarItemLinks::GetOptionValue(TdxBarItemOptionValue option) {
