@@ -14,6 +14,7 @@
 #include "../support/testsupport.h"
 #include "platform/controls/forms.h"
 #include "platform/graphics/graphics.h"
+#include "platform/graphics/imglist.h"
 #include "platform/rtl/sysutils.h"
 #include "ui/bars/manager/dxBarButtons.h"
 #include "ui/bars/manager/dxBarItemControl.h"
@@ -281,6 +282,111 @@ TEST(RefreshRecent, AMenuOpenedFromAMenuWithoutRecentItemsShowsAllItsEntries) {
         }));
         EXPECT_EQ(shown, 10);
     }
+}
+
+// ---------------------------------------------------------------------------
+// Hints, hover, captions and image lists
+// ---------------------------------------------------------------------------
+
+TEST(RefreshItems, ACaptionGivesAButtonItsHintButNotASubItem) {
+    Fixture f;
+    struct Case {
+        const char* name;
+        TdxBarItem* item;
+        const wchar_t* hint;
+    } const cases[] = {
+        {"button", new TdxBarButton(f.form.get()), L"Record"},
+        {"sub-item (a menu title)", new TdxBarSubItem(f.form.get()), L""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.item->SetCaption(L"&Record...");
+        EXPECT_EQ(c.item->Hint(), c.hint);
+    }
+}
+
+// The screen's pixels of a link's rectangle on its toolbar.
+std::vector<COLORREF> LinkPixels(TdxBarControl* window, TdxBarItemLink* link) {
+    const TRect r = link->ItemRect();
+    const TPoint origin = window->ClientToScreen(TPoint{r.left, r.top});
+    std::vector<COLORREF> pixels;
+    HDC screen = GetDC(nullptr);
+    for (int y = 0; y < r.bottom - r.top; ++y)
+        for (int x = 0; x < r.right - r.left; ++x) pixels.push_back(GetPixel(screen, origin.x + x, origin.y + y));
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+TEST(RefreshItems, AButtonEnabledUnderTheRestingPointerLightsUpWithoutAMove) {
+    Fixture f;
+    TdxBarItemLink* pause = f.Link(f.transport, 1);
+    TdxBarControl* window = Window(f.transport);
+    const TRect r = pause->ItemRect();
+    const TPoint centre = window->ClientToScreen(TPoint{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+    const POINT away{GetSystemMetrics(SM_CXSCREEN) - 3, GetSystemMetrics(SM_CYSCREEN) - 3};
+    // The hot look of the enabled button, the pointer moved onto it.
+    ASSERT_TRUE(testsupport::MovePointerTo(POINT{centre.x, centre.y}));
+    testsupport::PumpFor(150);
+    const std::vector<COLORREF> hot = LinkPixels(window, pause);
+    // Disabled and enabled again while the pointer rests on it.
+    pause->Item()->SetEnabled(false);
+    testsupport::PumpFor(150);
+    ASSERT_NE(LinkPixels(window, pause), hot) << "the disabled button looks hot";
+    pause->Item()->SetEnabled(true);
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return LinkPixels(window, pause) == hot; }, 3000))
+        << "the enabled button stays unlit until the pointer moves";
+    testsupport::MovePointerTo(away);
+}
+
+// The screen's pixels of the floating window's frame above its client
+// area (its caption), as colour values.
+std::vector<COLORREF> CaptionPixels(TdxBarControl* window) {
+    RECT frame{};
+    GetWindowRect(window->Handle(), &frame);
+    const TPoint client = window->ClientToScreen(TPoint{0, 0});
+    std::vector<COLORREF> pixels;
+    HDC screen = GetDC(nullptr);
+    for (int y = frame.top; y < client.y; ++y)
+        for (int x = frame.left; x < frame.right; ++x) pixels.push_back(GetPixel(screen, x, y));
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+TEST(RefreshItems, ARenamedFloatingToolbarPaintsItsNewCaption) {
+    std::vector<COLORREF> renamed;
+    {
+        Fixture twin;
+        twin.floating->SetCaption(L"Renamed");
+        twin.floating->SetVisible(false);
+        twin.floating->SetVisible(true);
+        testsupport::PumpFor(100);
+        renamed = CaptionPixels(Window(twin.floating));
+    }
+    Fixture f;
+    TdxBarControl* window = Window(f.floating);
+    testsupport::PumpFor(100);
+    const std::vector<COLORREF> before = CaptionPixels(window);
+    ASSERT_FALSE(before.empty());
+    ASSERT_NE(before, renamed) << "the two captions look the same";
+    f.floating->SetCaption(L"Renamed");
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return CaptionPixels(window) == renamed; }, 3000))
+        << "the old caption stays painted";
+}
+
+TEST(RefreshItems, AFreedImageListIsForgottenByTheLinksThatShowedIt) {
+    Fixture f;
+    auto* images = new TImageList(f.form.get());
+    f.file->ItemLinks()->SetImages(images);
+    ASSERT_EQ(f.file->ItemLinks()->Images(), images);
+    delete images;
+    EXPECT_EQ(f.file->ItemLinks()->Images(), nullptr);
+    // The menu opens and draws without the list.
+    auto* control = dynamic_cast<TdxBarSubItemControl*>(f.menu->ItemLinks()->GetItem(0)->Control());
+    ASSERT_NE(control, nullptr);
+    control->DropDown(false);
+    testsupport::PumpFor(50);
+    EXPECT_NE(f.file->ItemLinks()->BarControl(), nullptr);
+    f.manager->HideAll();
 }
 
 }  // namespace refresh_test

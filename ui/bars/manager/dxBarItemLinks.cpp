@@ -1001,7 +1001,18 @@ TObject* TdxBarItemLinks::GetOwnerObject() { return linksOwner_ ? linksOwner_->G
 
 TCustomImageList* TdxBarItemLinks::GetImages() { return linksOwner_ ? linksOwner_->GetImages() : nullptr; }
 
-void TdxBarItemLinks::SetImages(TCustomImageList* value) { images_ = value; }
+void TdxBarItemLinks::SetImages(TCustomImageList* value) {
+    if (images_ == value) return;
+    if (!imagesWatcher_) {
+        imagesWatcher_.reset(new TcxFreeNotificator(nullptr));
+        imagesWatcher_->OnComponentFreed = [this](TObject* freed) {
+            if (freed == images_) images_ = nullptr;
+        };
+    }
+    if (images_) imagesWatcher_->RemoveSender(images_);
+    images_ = value;
+    if (images_) imagesWatcher_->AddSender(images_);
+}
 
 bool TdxBarItemLinks::OwnerIsLoading() {
     auto* owner = dynamic_cast<TComponent*>(GetOwnerObject());

@@ -23,6 +23,7 @@
 #include "ui/bars/manager/dxBarSelection.h"
 #include "ui/bars/manager/dxBarItem.h"
 #include "ui/foundation/core/cxClasses.h"
+#include "ui/foundation/core/dxCoreClasses.h"
 
 #include <cstdint>
 #include <string>
@@ -536,6 +537,8 @@ private:
     int recentItemCount_ = -1;
     bool useRecentItems_ = true;
     TCustomImageList* images_ = nullptr;
+    // Clears images_ when that list is freed.
+    TObjectPtr<TcxFreeNotificator> imagesWatcher_;
     IdxBarLinksOwner* linksOwner_;
     // A link being built: the collection hears of it before its fields exist.
     TCollectionItem* linkInConstruction_ = nullptr;
