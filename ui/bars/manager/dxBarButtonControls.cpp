@@ -457,6 +457,8 @@ int TdxBarButtonControl::GetHeight() {
     return height + params->ContentMargins.top + params->ContentMargins.bottom;
 }
 
+void TdxBarButtonControl::PaintStyleChanged() { RebuildBar(); }
+
 int TdxBarButtonControl::GetWidth() {
     int width = TdxBarButtonLikeControl::GetWidth();
     GetPainter()->AdjustCaptionWidth(DrawParams(), width);

@@ -129,6 +129,8 @@ public:
     int GetHeight() override;
     int GetWidth() override;
     int GetDefaultHeight() override;
+    // A new paint style changes what the button shows and so its size.
+    void PaintStyleChanged() override;
 
 protected:
     TdxBarButton* Button() const;

@@ -433,14 +433,16 @@ void TCustomdxBarControl::DoDestroyControls() {
 void TCustomdxBarControl::RecreateControls() {
     DestroyControls();
     CreateControls();
-    // The control under the cursor is found again.
-    if (HandleAllocated() && IsCursorOverWindow()) {
-        lastCursorPos_ = TPoint{-1, -1};
-        POINT cursor{};
-        GetCursorPos(&cursor);
-        ::ScreenToClient(Handle(), &cursor);
-        PostMessageW(Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(cursor.x, cursor.y));
-    }
+    RefreshMouseHover();
+}
+
+void TCustomdxBarControl::RefreshMouseHover() {
+    if (!HandleAllocated() || !IsCursorOverWindow()) return;
+    lastCursorPos_ = TPoint{-1, -1};
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    ::ScreenToClient(Handle(), &cursor);
+    PostMessageW(Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(cursor.x, cursor.y));
 }
 
 void TCustomdxBarControl::RebuildBar(bool full) {

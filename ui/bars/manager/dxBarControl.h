@@ -173,6 +173,10 @@ public:
     TPoint GetClientOffsetInWindow();
     TRect GetClientRectInWindow();
     bool IsCursorOverWindow();
+    // When the cursor is over the window, the window forgets where it saw
+    // the cursor last and is posted a mouse move there, so that the control
+    // under the cursor is found and drawn hot again.
+    void RefreshMouseHover();
 
     // --- Rebuilding ---
     // Nothing while the window is being destroyed, has no handle, is

@@ -11,6 +11,7 @@
 #include "ui/bars/manager/dxBarItemControl.h"
 #include "ui/bars/manager/dxBarItemLinks.h"
 #include "ui/bars/manager/dxBarManager.h"
+#include "ui/bars/manager/dxBarSubItems.h"
 #include "ui/foundation/core/cxClasses.h"
 #include "ui/foundation/graphics/cxBitmaps.h"
 
@@ -445,10 +446,12 @@ bool TdxBarItem::IsHintDefault(const std::wstring& oldCaption) {
     return hint_.substr(0, hint_.find(L'|')) == PlainCaption(oldCaption);
 }
 
-// Sub-items keep their hints; they join with their class.
+// A sub-item's hint never follows its caption: a menu title shows no
+// tooltip of its own name.
 void TdxBarItem::SetCaption(const std::wstring& value) {
     if (caption_ == value) return;
-    const bool hintFollows = !assigningDefaults_ && IsHintDefault(caption_);
+    const bool hintFollows =
+        !assigningDefaults_ && !dynamic_cast<TCustomdxBarSubItem*>(this) && IsHintDefault(caption_);
     caption_ = value;
     if (IsLoading()) return;
     if (hintFollows) {

@@ -528,6 +528,8 @@ void TdxBarItemControl::EnabledChanged() {
         if (!self.Alive()) return;
     }
     Repaint();
+    // A control enabled under a resting cursor lights up without a move.
+    if (barWindow_) barWindow_->RefreshMouseHover();
 }
 void TdxBarItemControl::GlyphChanged() { Repaint(); }
 void TdxBarItemControl::HotGlyphChanged() {}

@@ -9,10 +9,12 @@
 #include "platform/rtl/sysutils.h"
 #include "ui/bars/core/dxBarStrs.h"
 #include "ui/bars/manager/dxBarCategories.h"
+#include "ui/bars/manager/dxBarControl.h"
 #include "ui/bars/manager/dxBarDesignController.h"
 #include "ui/bars/manager/dxBarItemControl.h"
 #include "ui/bars/manager/dxBarManager.h"
 #include "ui/bars/manager/dxBarPopupMenu.h"
+#include "ui/bars/manager/dxBarSubMenuControl.h"
 #include "ui/bars/manager/dxBars.h"
 #include "ui/foundation/core/cxClasses.h"
 #include "ui/foundation/core/dxCore.h"
@@ -424,6 +426,7 @@ void TdxBarItemLink::SetMostRecentlyUsed(bool value) {
     if (mostRecentlyUsed_ == value) return;
     mostRecentlyUsed_ = value;
     ResetUsage();
+    if (TCustomdxBarControl* bar = GetBarControl()) bar->Rebuild();
     LinkChanged(false);
 }
 
@@ -467,11 +470,16 @@ void TdxBarItemLink::MarkUsed(bool incUseCount) {
     if (incUseCount && useCount_ < INT_MAX) ++useCount_;
 }
 
-// Promoting the menu entries that opened the link's menu joins with the menu
-// windows.
+// A link that was not shown comes onto its bar at the bar's next rebuild,
+// asked for once the click that used it is over; the menu entries that
+// opened its menu are promoted with it.
 void TdxBarItemLink::BringToTopInRecentList(bool incUseCount) {
     if (!item_ || !item_->IsAvailable() || !visible_) return;
+    const int shownIndex = GetVisibleIndex();
     MarkUsed(incUseCount);
+    if (GetFullIndex() < 0) return;
+    if (shownIndex < 0)
+        if (TCustomdxBarControl* bar = GetBarControl()) bar->RequestAsyncRebuild();
     BringOpenerToTop(incUseCount);
 }
 
@@ -487,7 +495,12 @@ void TdxBarItemLink::ResetUsage() {
 }
 
 void TdxBarItemLink::MoveToRecentEnd() {
-    if (TdxBarItemLinks* links = GetItemLinks()) links->MoveInRecent(this, links->GetRecentItemsCount() - 1);
+    TdxBarItemLinks* links = GetItemLinks();
+    if (!links) return;
+    const bool shown = GetVisibleIndex() >= 0;
+    links->MoveInRecent(this, links->GetRecentItemsCount() - 1);
+    if (shown)
+        if (TCustomdxBarControl* bar = GetBarControl()) bar->RequestAsyncRebuild();
 }
 
 void TdxBarItemLink::SaveRecentIndex() { savedRecentIndex_ = GetRecentPosition(); }
@@ -1157,6 +1170,15 @@ int TdxBarItemLinks::GetDefaultOptionValue(TdxBarItemOptionValue option) {
         case ioShowShortCuts: return 1;
         default: return misNormal;
     }
+}
+
+TdxBarItemLinks* TdxBarItemLinks::GetParentLinks() const {
+    if (!barControl_) return nullptr;
+    TCustomdxBarControl* opener = barControl_->ParentBarControl();
+    if (!opener)
+        if (auto* menu = dynamic_cast<TdxBarSubMenuControl*>(barControl_); menu && menu->SubItem)
+            opener = menu->SubItem->BarWindow();
+    return opener && opener != barControl_ && opener->ItemLinks() != this ? opener->ItemLinks() : nullptr;
 }
 
 int TdxBarItemLinks::GetOptionValue(TdxBarItemOptionValue option) {

@@ -428,8 +428,9 @@ public:
     bool GetShowDescriptions();
     bool GetShowShortCuts();
     TdxBarMenuItemSize GetMenuItemSize();
-    // The links of the window that opened this collection's window.
-    TdxBarItemLinks* GetParentLinks() const { return nullptr; }
+    // The links of the window that opened this collection's window; nil
+    // when no window opened it.
+    TdxBarItemLinks* GetParentLinks() const;
 
     // --- Recent items ---
     bool UseRecentItems() const { return useRecentItems_; }

@@ -396,7 +396,14 @@ TSize TdxBarControl::ControlSize(TdxBarItemLink* link) {
 
 void TdxBarControl::DoRebuild(bool full) {
     TdxBarDockedControl::DoRebuild(full);
-    if (IsDocked() && dockControl_) dockControl_->UpdateDock();
+    if (IsDocked()) {
+        if (dockControl_) dockControl_->UpdateDock();
+    } else if (HandleAllocated()) {
+        // A floating window takes the size its links need at its width.
+        TSize size{};
+        CalcBarSize(dsNone, ClientWidth(), size);
+        SetClientSize(size.cx, size.cy);
+    }
     CalcViewInfo();
     if (!HandleAllocated() || !IsWindowVisible(Handle())) return;
     Invalidate();

@@ -120,6 +120,13 @@ void TdxBar::SetAllowClose(bool value) {
     if (allowClose_ == value) return;
     allowClose_ = value;
     MarkChanged();
+    RefreshFloatingCaption();
+}
+
+// A floating window draws its caption and close button in its frame.
+void TdxBar::RefreshFloatingCaption() {
+    if (TCustomdxBarControl* window = Control(); window && IsFloating() && window->HandleAllocated())
+        window->RepaintWithFrame();
 }
 
 void TdxBar::SetAllowQuickCustomizing(bool value) {
@@ -140,6 +147,7 @@ void TdxBar::SetCaption(const std::wstring& value) {
         if (TdxBar* other = barManager_->FindBarByCaption(value); other && other != this) return;
     caption_ = value;
     MarkChanged();
+    RefreshFloatingCaption();
     // The toolbar collection's listeners (the Customize dialog's toolbar
     // list among them) show the new caption.
     Changed(false);

@@ -319,6 +319,7 @@ private:
     friend class TdxBarDockControl;
     bool ManagerLoading() const;
     void MarkChanged() { changed_ = true; }
+    void RefreshFloatingCaption();
     void FontChanged();
     // Font becomes the manager's, without making it the bar's own.
     void TakeManagerFont();

@@ -1,0 +1,392 @@
+// Changes reaching the screen: a property or notification changed on an
+// item, a link or a bar shown on a docked toolbar, a floating toolbar or a
+// menu leaves the window measured and painted for the new value (control
+// rectangles, window sizes and pixels compared with a twin built with the
+// value from the start, or with literal values), and inside the manager's
+// update bracket the refresh comes at its end.
+
+#include "ui/bars/manager/dxBarDockControl.h"
+#include "ui/bars/manager/dxBarToolbarControl.h"
+
+#include "../support/barsenvironment.h"
+#include "../support/menudriver.h"
+#include "../support/realinput.h"
+#include "../support/testsupport.h"
+#include "platform/controls/forms.h"
+#include "platform/graphics/graphics.h"
+#include "platform/graphics/imglist.h"
+#include "platform/rtl/sysutils.h"
+#include "ui/bars/manager/dxBarButtons.h"
+#include "ui/bars/manager/dxBarItemControl.h"
+#include "ui/bars/manager/dxBarItemLinks.h"
+#include "ui/bars/manager/dxBarManager.h"
+#include "ui/bars/manager/dxBarPopupMenu.h"
+#include "ui/bars/manager/dxBarSubItemControl.h"
+#include "ui/bars/manager/dxBarSubMenuControl.h"
+#include "ui/bars/manager/dxBarSubItems.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+static const bool barsStarted = testsupport::AddBarsEnvironment();
+
+namespace refresh_test {
+
+TdxBarControl* Window(TdxBar* bar) { return dxBarToolbarWindow(bar); }
+
+std::unique_ptr<TBitmap> Square(int size, TColor color) {
+    auto bitmap = std::make_unique<TBitmap>();
+    bitmap->SetSize(size, size);
+    bitmap->Canvas()->Brush()->SetColor(color);
+    bitmap->Canvas()->FillRect(TRect{0, 0, size, size});
+    return bitmap;
+}
+
+TRect ClientRectOf(TdxBarControl* window) {
+    RECT r{};
+    GetClientRect(window->Handle(), &r);
+    return TRect{r.left, r.top, r.right, r.bottom};
+}
+
+// A rectangle as text, so that a comparison names the values.
+std::string Text(const RECT& r) {
+    return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " + std::to_string(r.right) + ", " +
+           std::to_string(r.bottom) + ")";
+}
+
+// A shown, active form whose manager paints in the Office11 style, with a
+// menu bar (row 0: "&File" with three entries), a docked toolbar "Transport"
+// (row 1) and a floating toolbar "Floating" at (300, 300), each toolbar with
+// four buttons with glyphs ("Play", "Pause", "Stop", "Loop").
+struct Fixture {
+    Fixture() {
+        form->SetBounds(80, 80, 640, 360);
+        manager->SetStyle(bmsOffice11);
+        manager->SetHideFloatingBarsWhenInactive(false);
+        manager->SetMenuAnimations(maNone);
+        manager->BeginUpdate();
+        menu = NewBar(L"Menu", dsTop, 0);
+        menu->SetIsMainMenu(true);
+        file = new TdxBarSubItem(form.get());
+        file->SetCaption(L"&File");
+        for (const wchar_t* entry : {L"&New", L"&Open", L"&Save"}) file->ItemLinks()->AddItem(NewButton(entry));
+        menu->ItemLinks()->AddItem(file);
+        transport = NewToolbar(L"Transport", dsTop, 1);
+        floating = NewToolbar(L"Floating", dsNone, 0);
+        floating->SetFloatLeft(300);
+        floating->SetFloatTop(300);
+        for (TdxBar* bar : {menu, transport, floating}) bar->SetVisible(true);
+        manager->EndUpdate();
+        form->Show();
+        SetForegroundWindow(form->Handle());
+        testsupport::PumpUntil([&] { return GetForegroundWindow() == form->Handle(); }, 3000);
+        testsupport::PumpFor(50);
+    }
+
+    TObjectPtr<TForm> form{TCustomForm::Make<TForm>(nullptr)};
+    TdxBarManager* manager = new TdxBarManager(form.get());
+    std::unique_ptr<TBitmap> glyph = Square(16, clBlue);
+    TdxBar* menu = nullptr;
+    TdxBarSubItem* file = nullptr;
+    TdxBar* transport = nullptr;
+    TdxBar* floating = nullptr;
+
+    TdxBar* NewBar(const std::wstring& caption, TdxBarDockingStyle style, int row) {
+        TdxBar* bar = manager->Bars()->AddBar();
+        bar->SetCaption(caption);
+        bar->SetDockingStyle(style);
+        if (style != dsNone) bar->SetRow(row);
+        return bar;
+    }
+    TdxBarButton* NewButton(const std::wstring& caption) {
+        auto* button = new TdxBarButton(form.get());
+        button->SetCaption(caption);
+        button->SetGlyph(glyph.get());
+        return button;
+    }
+    TdxBar* NewToolbar(const std::wstring& caption, TdxBarDockingStyle style, int row) {
+        TdxBar* bar = NewBar(caption, style, row);
+        for (const wchar_t* name : {L"Play", L"Pause", L"Stop", L"Loop"}) bar->ItemLinks()->AddItem(NewButton(name));
+        return bar;
+    }
+    TdxBarItemLink* Link(TdxBar* bar, int index) { return bar->ItemLinks()->GetItem(index); }
+    TRect LinkRect(TdxBar* bar, int index) { return Link(bar, index)->ItemRect(); }
+};
+
+// ---------------------------------------------------------------------------
+// A toolbar button's paint style
+// ---------------------------------------------------------------------------
+
+TEST(RefreshPaintStyle, ATextOnlyButtonTakesItsCaptionsWidthAndPushesItsNeighboursAside) {
+    struct Case {
+        const char* name;
+        bool floatingBar;
+    } const cases[] = {{"docked", false}, {"floating", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The twin bar has Play text-only from the start.
+        Fixture twin;
+        TdxBar* twinBar = c.floatingBar ? twin.floating : twin.transport;
+        twin.manager->BeginUpdate();
+        twin.Link(twinBar, 0)->SetUserPaintStyle(psCaption);
+        twin.manager->EndUpdate();
+        twinBar->SetVisible(false);
+        twinBar->SetVisible(true);
+        testsupport::PumpFor(50);
+
+        Fixture f;
+        TdxBar* bar = c.floatingBar ? f.floating : f.transport;
+        const TRect glyphOnly = f.LinkRect(bar, 0);
+        f.Link(bar, 0)->SetUserPaintStyle(psCaption);
+        testsupport::PumpFor(50);
+        const TRect play = f.LinkRect(bar, 0);
+        EXPECT_GT(play.right - play.left, glyphOnly.right - glyphOnly.left);
+        EXPECT_LE(play.right, f.LinkRect(bar, 1).left) << "Play runs over Pause";
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(Text(f.LinkRect(bar, i)), Text(twin.LinkRect(twinBar, i))) << i;
+        EXPECT_EQ(Text(ClientRectOf(Window(bar))), Text(ClientRectOf(Window(twinBar))));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// A floating toolbar's size follows its shown links
+// ---------------------------------------------------------------------------
+
+TEST(RefreshFloating, HidingOrShowingALinkResizesTheFloatingWindow) {
+    // Four buttons of 23 x 22 in one row; without Stop three; Stop back at
+    // the narrower width wraps Loop onto a second row.
+    struct Step {
+        bool stopVisible;
+        const char* client;
+        const char* loop;
+    } const steps[] = {
+        {false, "(0, 0, 69, 22)", "(46, 0, 69, 22)"},
+        {true, "(0, 0, 69, 44)", "(0, 22, 23, 44)"},
+    };
+    Fixture f;
+    TdxBarControl* window = Window(f.floating);
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(Text(ClientRectOf(window)), "(0, 0, 92, 22)");
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.stopVisible);
+        f.Link(f.floating, 2)->SetVisible(step.stopVisible);
+        testsupport::PumpFor(50);
+        EXPECT_EQ(Text(ClientRectOf(window)), step.client);
+        EXPECT_EQ(Text(f.LinkRect(f.floating, 3)), step.loop);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Recently used links on a toolbar too narrow for all of them
+// ---------------------------------------------------------------------------
+
+// A toolbar of 32 buttons of 23 pixels in row 2 of the fixture's form, too
+// narrow for all of them: it shows the most recently used first, and each
+// link added went to the top of the recent list, so the last are shown.
+struct CutShortFixture : Fixture {
+    CutShortFixture() {
+        manager->BeginUpdate();
+        wide = NewBar(L"Wide", dsTop, 2);
+        for (int i = 0; i < 32; ++i) wide->ItemLinks()->AddItem(NewButton(L"C" + IntToStr(i)));
+        wide->SetVisible(true);
+        manager->EndUpdate();
+        testsupport::PumpFor(50);
+    }
+    TdxBar* wide = nullptr;
+    bool Shown(int index) { return Link(wide, index)->GetVisibleIndex() >= 0; }
+};
+
+TEST(RefreshRecent, ALinkThatComesIntoOrLeavesTheShownLinksRebuildsTheToolbarOnceThePostedRebuildRuns) {
+    struct Case {
+        const char* name;
+        int link;
+        bool shownBefore;
+        std::function<void(TdxBarItemLink*)> change;
+        bool shownAfter;
+    } const cases[] = {
+        {"a hidden link used (as from the more-buttons popup)", 0, false,
+         [](TdxBarItemLink* link) { link->BringToTopInRecentList(true); }, true},
+        {"a shown link no longer most recently used", 31, true,
+         [](TdxBarItemLink* link) { link->SetMostRecentlyUsed(false); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CutShortFixture f;
+        ASSERT_TRUE(Window(f.wide)->Truncated);
+        ASSERT_EQ(f.Shown(c.link), c.shownBefore);
+        c.change(f.Link(f.wide, c.link));
+        // A link that comes in is laid out with its place on the toolbar.
+        const auto laidOut = [&] {
+            const TRect r = f.LinkRect(f.wide, c.link);
+            return f.Shown(c.link) == c.shownAfter && (!c.shownAfter || (r.right - r.left == 23 && r.left >= 0));
+        };
+        EXPECT_TRUE(testsupport::PumpUntil(laidOut, 3000)) << Text(f.LinkRect(f.wide, c.link));
+        // The toolbar still shows as many 23-pixel buttons as fit.
+        int shown = 0;
+        for (int i = 0; i < 32; ++i) shown += f.Shown(i);
+        EXPECT_GT(shown, 20);
+        EXPECT_LT(shown, 32);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// A sub-menu takes the recent-items choice of the menu that opened it
+// ---------------------------------------------------------------------------
+
+// "&Effect", a sub-item of ten entries of which the last four are no longer
+// most recently used, on the menu bar and in a popup menu that uses no
+// recent items.
+struct EffectFixture : Fixture {
+    EffectFixture() {
+        effect = new TdxBarSubItem(form.get());
+        effect->SetCaption(L"&Effect");
+        for (int i = 0; i < 10; ++i) effect->ItemLinks()->AddItem(NewButton(L"Effect " + IntToStr(i)));
+        for (int i = 6; i < 10; ++i) effect->ItemLinks()->GetItem(i)->SetMostRecentlyUsed(false);
+        menu->ItemLinks()->AddItem(effect);
+        popup = new TdxBarPopupMenu(form.get());
+        popup->SetUseRecentItems(false);
+        popup->ItemLinks()->AddItem(effect);
+        testsupport::PumpFor(50);
+    }
+    TdxBarSubItem* effect = nullptr;
+    TdxBarPopupMenu* popup = nullptr;
+
+    // Opens the Effect menu from the link's control; whether it opened.
+    bool OpenFrom(TdxBarItemLink* opener) {
+        auto* control = dynamic_cast<TdxBarSubItemControl*>(opener->Control());
+        if (!control) return false;
+        control->DropDown(false);
+        return effect->ItemLinks()->BarControl() != nullptr;
+    }
+    int ShownEntries() { return effect->ItemLinks()->GetVisibleItemCount(); }
+};
+
+TEST(RefreshRecent, AMenuOpenedFromAMenuWithoutRecentItemsShowsAllItsEntries) {
+    {
+        SCOPED_TRACE("opened from the menu bar: collapsed to its six recent entries");
+        EffectFixture f;
+        ASSERT_TRUE(f.OpenFrom(f.menu->ItemLinks()->GetItem(1)));
+        EXPECT_EQ(f.ShownEntries(), 6);
+        f.manager->HideAll();
+    }
+    {
+        SCOPED_TRACE("opened from the popup menu: all ten");
+        EffectFixture f;
+        int shown = -1;
+        EXPECT_FALSE(testsupport::DriveShownMenu(f.popup, 200, 150, [&] {
+            if (shown < 0 && f.OpenFrom(f.popup->ItemLinks()->GetItem(0))) shown = f.ShownEntries();
+            if (shown >= 0) f.manager->HideAll();
+        }));
+        EXPECT_EQ(shown, 10);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Hints, hover, captions and image lists
+// ---------------------------------------------------------------------------
+
+TEST(RefreshItems, ACaptionGivesAButtonItsHintButNotASubItem) {
+    Fixture f;
+    struct Case {
+        const char* name;
+        TdxBarItem* item;
+        const wchar_t* hint;
+    } const cases[] = {
+        {"button", new TdxBarButton(f.form.get()), L"Record"},
+        {"sub-item (a menu title)", new TdxBarSubItem(f.form.get()), L""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.item->SetCaption(L"&Record...");
+        EXPECT_EQ(c.item->Hint(), c.hint);
+    }
+}
+
+// The screen's pixels of a link's rectangle on its toolbar.
+std::vector<COLORREF> LinkPixels(TdxBarControl* window, TdxBarItemLink* link) {
+    const TRect r = link->ItemRect();
+    const TPoint origin = window->ClientToScreen(TPoint{r.left, r.top});
+    std::vector<COLORREF> pixels;
+    HDC screen = GetDC(nullptr);
+    for (int y = 0; y < r.bottom - r.top; ++y)
+        for (int x = 0; x < r.right - r.left; ++x) pixels.push_back(GetPixel(screen, origin.x + x, origin.y + y));
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+TEST(RefreshItems, AButtonEnabledUnderTheRestingPointerLightsUpWithoutAMove) {
+    Fixture f;
+    TdxBarItemLink* pause = f.Link(f.transport, 1);
+    TdxBarControl* window = Window(f.transport);
+    const TRect r = pause->ItemRect();
+    const TPoint centre = window->ClientToScreen(TPoint{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+    const POINT away{GetSystemMetrics(SM_CXSCREEN) - 3, GetSystemMetrics(SM_CYSCREEN) - 3};
+    // The hot look of the enabled button, the pointer moved onto it.
+    ASSERT_TRUE(testsupport::MovePointerTo(POINT{centre.x, centre.y}));
+    testsupport::PumpFor(150);
+    const std::vector<COLORREF> hot = LinkPixels(window, pause);
+    // Disabled and enabled again while the pointer rests on it.
+    pause->Item()->SetEnabled(false);
+    testsupport::PumpFor(150);
+    ASSERT_NE(LinkPixels(window, pause), hot) << "the disabled button looks hot";
+    pause->Item()->SetEnabled(true);
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return LinkPixels(window, pause) == hot; }, 3000))
+        << "the enabled button stays unlit until the pointer moves";
+    testsupport::MovePointerTo(away);
+}
+
+// The screen's pixels of the floating window's frame above its client
+// area (its caption), as colour values.
+std::vector<COLORREF> CaptionPixels(TdxBarControl* window) {
+    RECT frame{};
+    GetWindowRect(window->Handle(), &frame);
+    const TPoint client = window->ClientToScreen(TPoint{0, 0});
+    std::vector<COLORREF> pixels;
+    HDC screen = GetDC(nullptr);
+    for (int y = frame.top; y < client.y; ++y)
+        for (int x = frame.left; x < frame.right; ++x) pixels.push_back(GetPixel(screen, x, y));
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+TEST(RefreshItems, ARenamedFloatingToolbarPaintsItsNewCaption) {
+    std::vector<COLORREF> renamed;
+    {
+        Fixture twin;
+        twin.floating->SetCaption(L"Renamed");
+        twin.floating->SetVisible(false);
+        twin.floating->SetVisible(true);
+        testsupport::PumpFor(100);
+        renamed = CaptionPixels(Window(twin.floating));
+    }
+    Fixture f;
+    TdxBarControl* window = Window(f.floating);
+    testsupport::PumpFor(100);
+    const std::vector<COLORREF> before = CaptionPixels(window);
+    ASSERT_FALSE(before.empty());
+    ASSERT_NE(before, renamed) << "the two captions look the same";
+    f.floating->SetCaption(L"Renamed");
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return CaptionPixels(window) == renamed; }, 3000))
+        << "the old caption stays painted";
+}
+
+TEST(RefreshItems, AFreedImageListIsForgottenByTheLinksThatShowedIt) {
+    Fixture f;
+    auto* images = new TImageList(f.form.get());
+    f.file->ItemLinks()->SetImages(images);
+    ASSERT_EQ(f.file->ItemLinks()->Images(), images);
+    delete images;
+    EXPECT_EQ(f.file->ItemLinks()->Images(), nullptr);
+    // The menu opens and draws without the list.
+    auto* control = dynamic_cast<TdxBarSubItemControl*>(f.menu->ItemLinks()->GetItem(0)->Control());
+    ASSERT_NE(control, nullptr);
+    control->DropDown(false);
+    testsupport::PumpFor(50);
+    EXPECT_NE(f.file->ItemLinks()->BarControl(), nullptr);
+    f.manager->HideAll();
+}
+
+}  // namespace refresh_test
