@@ -561,7 +561,9 @@ TEST_F(BarInputTest, ACommandDraggedFromTheCommandsPageOntoTheFileToolbarStaysTh
     const TRect target = first->ItemRect();
     const TPoint to = first->GetBarControl()->ClientToScreen(TPoint{target.left + 2, (target.top + target.bottom) / 2});
     const int count = file->ItemLinks()->Count();
-    ASSERT_TRUE(testsupport::DragWithRealInputFromThread(POINT{from.x, from.y}, POINT{to.x, to.y}));
+    ASSERT_TRUE(testsupport::DragWithRealInputFromThread(POINT{from.x, from.y}, POINT{to.x, to.y},
+                                                         manager->GetCaptureWindow()))
+        << "the drag's own loop did not start";
     ASSERT_TRUE(PumpUntil([&] { return file->ItemLinks()->Count() == count + 1; })) << "the command was not dropped";
     EXPECT_EQ(file->ItemLinks()->GetItem(0)->Item(), item) << "before the first button, where it was released";
     dialog->BClose->Click();

@@ -79,6 +79,10 @@ void MainWindowTest::SetUp() {
     title = UTF8Decode(std::string("Shell ") + info->test_suite_name() + " " + info->name());
     scratch_ = IncludeTrailingBackslash(ShellFolderPath(L"AppData")) + L"appshell-scratch\\" + title + L"\\";
     DeleteTree(scratch_);
+    // A first start, also where a run of this test was cut short before its
+    // end cleared the folder: its settings would make the window skip the
+    // first-run defaults and read the files that run left.
+    DeleteTree(UserFolder());
     ForceDirectories(scratch_);
     editor = std::make_unique<FakeAudioEditor2>(log);
     visualization = std::make_unique<FakeAudioVisualization2>(log);

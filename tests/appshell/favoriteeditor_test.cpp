@@ -20,6 +20,7 @@
 #include "audioops/valuedialogs.h"
 #include "platform/controls/actnlist.h"
 #include "platform/graphics/colors.h"
+#include "platform/rtl/fileutils.h"
 #include "platform/rtl/inifiles.h"
 #include "platform/rtl/shortcuts.h"
 #include "platform/rtl/stringlist.h"
@@ -752,6 +753,36 @@ TEST_F(FavoriteEditorTest, CloseWritesTheListInOrderAndOneSectionPerCommand) {
     EXPECT_EQ(shortcuts.ReadString(L"Action1", L"Shortcut", L"?"), L"Ctrl+Z");
     EXPECT_EQ(shortcuts.ReadString(L"Action" + IntToStr(count), L"Shortcut", L"?"), L"");
     EXPECT_NE(FavEditorFileBytes(ShortcutsFileName()), shortcutsBefore);
+}
+
+// The folder a run of this test left when it was cut short after Close
+// (its settings, and the list with the last favorite moved to the top): the
+// next run starts from the first-run defaults all the same.
+class FavoriteEditorAfterACutShortRunTest : public FavoriteEditorTest {
+public:
+    void SetUp() override {
+        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        const std::wstring folder = IncludeTrailingBackslash(ShellFolderPath(L"AppData")) +
+                                    UTF8Decode(std::string("Shell ") + info->test_suite_name() + " " + info->name());
+        ForceDirectories(folder);
+        {
+            TMemIniFile settings(folder + L"\\system201202.dat");
+            settings.WriteString(L"SYSTEM", L"CddbServer", L"gnudb.gnudb.org");
+            settings.UpdateFile();
+        }
+        TMemIniFile favorites(folder + L"\\" + FavoritesFileTitle);
+        for (const wchar_t* name : {L"Cassette Noise Reduce", L"Half Volume", L"Radio"})
+            favorites.WriteString(name, L"Flag", L"Amplify");
+        favorites.UpdateFile();
+        FavoriteEditorTest::SetUp();
+    }
+};
+
+TEST_F(FavoriteEditorAfterACutShortRunTest, TheWindowStartsFromTheFirstRunDefaults) {
+    EXPECT_EQ(NamesOf(ReadFavorites()), kDefaultNames);
+    TFavoriteForm& d = Open();
+    EXPECT_EQ(NamesOf(d.FFavorites), kDefaultNames);
+    EXPECT_EQ(d.FFavorites[10].Flag, L"High Pass") << "Radio, whose effect the left list had changed";
 }
 
 TEST_F(FavoriteEditorTest, ALongShortcutFileIsWrittenWithOneSectionPerCommand) {

@@ -307,7 +307,8 @@ TEST(CommandsPage, DraggingACommandOntoAToolbarAddsItThereAndReleasingOffEveryBa
 
     // Onto the first half of the Tools toolbar's second button.
     ASSERT_TRUE(testsupport::DragWithRealInputFromThread(CommandsForm::EntryPoint(dialog->lbItems, 2),
-                                                         CommandsForm::LinkPoint(f.tools, 1)));
+                                                         CommandsForm::LinkPoint(f.tools, 1),
+                                                         f.manager->GetCaptureWindow()));
     EXPECT_TRUE(PumpApplicationUntil([&] { return f.paste->GetLinkCount() == 1; }));
     std::vector<std::wstring> expected = tools;
     expected.insert(expected.begin() + 1, L"Paste");

@@ -130,10 +130,17 @@ inline bool DragWithRealInput(POINT from, POINT to) {
 
 // As DragWithRealInput, but the input after the press comes from a thread
 // of its own: for a press whose handler waits in a loop that runs no
-// timers (DragDetect) before a drag's own loop starts.
-inline bool DragWithRealInputFromThread(POINT from, POINT to) {
+// timers (DragDetect) before a drag's own loop starts. With loopCapture
+// (the window that holds the capture while the drag's own loop runs), the
+// pointer goes on from half way only once that loop has started: until
+// then the moves can all be taken by the first loop (a loaded machine
+// hands them over merged into one), and the drag's loop would see only the
+// release and drop nothing.
+inline bool DragWithRealInputFromThread(POINT from, POINT to, HWND loopCapture = nullptr) {
     if (!MovePointerTo(from)) return false;
+    const DWORD uiThread = GetCurrentThreadId();
     std::atomic<bool> released{false};
+    std::atomic<bool> loopStarted{loopCapture == nullptr};
     std::thread mover([&] {
         const auto moveTo = [](POINT p) {
             for (int i = 0; i < 150; ++i) {
@@ -147,20 +154,30 @@ inline bool DragWithRealInputFromThread(POINT from, POINT to) {
                 Sleep(10);
             }
         };
+        const auto captured = [&] {
+            GUITHREADINFO info{};
+            info.cbSize = sizeof(info);
+            return GetGUIThreadInfo(uiThread, &info) && info.hwndCapture == loopCapture;
+        };
         // The steps are paced so that the handler's loop reads the press,
         // each move and the release as a user's gesture, one by one.
         INPUT down = LeftButtonInput(true);
         SendInput(1, &down, sizeof(down));
         Sleep(100);
         moveTo(POINT{(from.x + to.x) / 2, (from.y + to.y) / 2});
-        Sleep(80);
+        if (loopCapture) {
+            for (int i = 0; i < 1000 && !captured(); ++i) Sleep(10);
+            loopStarted = captured();
+        } else {
+            Sleep(80);
+        }
         moveTo(to);
         Sleep(120);
         INPUT up = LeftButtonInput(false);
         SendInput(1, &up, sizeof(up));
         released = true;
     });
-    const bool done = PumpUntil([&] { return released && GetAsyncKeyState(VK_LBUTTON) >= 0 && !GetCapture(); }, 10000);
+    const bool done = PumpUntil([&] { return released && GetAsyncKeyState(VK_LBUTTON) >= 0 && !GetCapture(); }, 15000);
     mover.join();
     if (!done) {
         INPUT up = LeftButtonInput(false);
@@ -168,7 +185,7 @@ inline bool DragWithRealInputFromThread(POINT from, POINT to) {
         PumpUntil([] { return GetAsyncKeyState(VK_LBUTTON) >= 0; }, 3000);
         PumpUntilIdle();
     }
-    return done;
+    return done && loopStarted;
 }
 
 // A double click of the left button at the screen point p: the pointer
