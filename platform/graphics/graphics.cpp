@@ -546,9 +546,9 @@ TCanvas::TCanvas() : font_(new TFont), pen_(new TPen), brush_(new TBrush) {
 
 TCanvas::~TCanvas() { DeselectHandles(); }
 
-// The DC comes with the canvas's font selected (and its colour as the text
-// colour), so that text drawn on it by GDI calls of one's own comes in that
-// font.
+// Handle() selects the canvas's font into the DC and sets the font's colour
+// as the text colour, so text a caller draws with its own GDI calls uses
+// that font and colour.
 HDC TCanvas::Handle() {
     NeedHandle();
     NeedFont();
