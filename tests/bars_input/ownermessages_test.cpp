@@ -182,6 +182,40 @@ TEST(OwnerMessages, PostMouseMoveMakesTheBarUnderTheCursorFindItsHotControl) {
     f.manager->HideHint();
 }
 
+// The posted move carries the point the cursor had when it was posted. When
+// the pointer has moved on by the time it is handled, the real move that
+// follows must still reach the control under the pointer: a click there would
+// otherwise go to the part the stale move left hot.
+TEST(OwnerMessages, ARealMoveAfterAStalePostedMoveStillReachesTheControlUnderThePointer) {
+    Fixture f;
+    TObjectPtr<TTestBar> bar(f.NewBar(false));
+    bar->SetBounds(100, 100, 200, 300);
+    TdxBarItemControl* open = f.Show(bar.get(), f.NewItem<TdxBarButton>(L"Open"));
+    TdxBarItemControl* save = f.Show(bar.get(), f.NewItem<TdxBarButton>(L"Save"));
+    bar->Layout();
+    bar->ShowWindowNoActivate();
+    const auto screenCentre = [&](TdxBarItemControl* control) {
+        const TRect r = control->GetItemRect();
+        POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        ClientToScreen(bar->Handle(), &p);
+        return p;
+    };
+    const POINT onOpen = screenCentre(open);
+    const POINT onSave = screenCentre(save);
+    ASSERT_NE(onOpen.y, onSave.y);
+    ASSERT_TRUE(testsupport::MovePointerTo(onOpen));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return bar->GetSelectedControl() == open; }, 5000));
+    // The move is posted at Open; the pointer goes to Save before either
+    // message is handled, so the posted one is handled with the cursor
+    // already on Save.
+    f.manager->PostMouseMove(bar.get());
+    INPUT move = testsupport::PointerMoveInput(onSave);
+    SendInput(1, &move, sizeof(move));
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return bar->GetSelectedControl() == save; }, 5000))
+        << "the real move to Save was taken for no move";
+    f.manager->HideHint();
+}
+
 // ---------------------------------------------------------------------------
 // Help
 // ---------------------------------------------------------------------------

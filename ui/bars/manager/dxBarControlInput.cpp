@@ -662,12 +662,16 @@ void TCustomdxBarControl::DoMouseMove(TShiftState shift, const TPoint& point, Td
         SelectItemControlByMouse(control);
 }
 
-void TCustomdxBarControl::MouseMoved(TShiftState /*shift*/, int /*x*/, int /*y*/) {
+void TCustomdxBarControl::MouseMoved(TShiftState /*shift*/, int x, int y) {
     if (IsMouseAway(true) && IsMouseAway(false)) DoMouseLeave();
     if (!IsMouseAway(true)) {
-        POINT cursor{};
-        GetCursorPos(&cursor);
-        lastCursorPos_ = TPoint{cursor.x, cursor.y};
+        // The position this move reports, not where the cursor is now: a move
+        // handled late (one posted to re-evaluate the hot control) must not
+        // mark the newer position as seen, or the real move that reports it
+        // is taken for no move and the hot control stays the old one.
+        POINT reported{x, y};
+        ::ClientToScreen(Handle(), &reported);
+        lastCursorPos_ = TPoint{reported.x, reported.y};
     }
 }
 
