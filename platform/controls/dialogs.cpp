@@ -5,6 +5,7 @@
 #include <commdlg.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <vector>
 
 // ---------------------------------------------------------------------------
@@ -77,6 +78,34 @@ std::wstring SystemFilter(const std::wstring& filter) {
     return result;
 }
 
+// The system places its open and save dialogs where it likes (under Wine at
+// the screen's top-left, far from the window that asked). Once the dialog
+// has laid itself out, it is centred on its owner, kept inside the owner's
+// monitor's work area.
+UINT_PTR CALLBACK CentreOnOwnerHook(HWND child, UINT message, WPARAM /*wParam*/, LPARAM lParam) {
+    if (message != WM_NOTIFY) return 0;
+    const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+    if (!header || header->code != CDN_INITDONE) return 0;
+    const HWND dialog = GetParent(child);
+    const HWND owner = GetWindow(dialog, GW_OWNER);
+    if (!dialog || !owner) return 0;
+    RECT ownerRect{}, dialogRect{};
+    if (!GetWindowRect(owner, &ownerRect) || !GetWindowRect(dialog, &dialogRect)) return 0;
+    const int width = dialogRect.right - dialogRect.left;
+    const int height = dialogRect.bottom - dialogRect.top;
+    int left = (ownerRect.left + ownerRect.right - width) / 2;
+    int top = (ownerRect.top + ownerRect.bottom - height) / 2;
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    if (GetMonitorInfoW(MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST), &monitor)) {
+        const RECT& work = monitor.rcWork;
+        left = std::max<int>(work.left, std::min<int>(left, work.right - width));
+        top = std::max<int>(work.top, std::min<int>(top, work.bottom - height));
+    }
+    SetWindowPos(dialog, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return 0;
+}
+
 }  // namespace
 
 bool TOpenDialog::DoExecute(HWND owner, bool save) {
@@ -114,6 +143,10 @@ bool TOpenDialog::DoExecute(HWND owner, bool save) {
     ofn.lpstrTitle = title_.empty() ? nullptr : title_.c_str();
     ofn.lpstrDefExt = defaultExt_.empty() ? nullptr : defaultExt_.c_str();
     ofn.Flags = SystemFlags(options_);
+    if (owner) {
+        ofn.Flags |= OFN_ENABLEHOOK;
+        ofn.lpfnHook = CentreOnOwnerHook;
+    }
     if (OnShow) OnShow(this);
     BOOL ok = save ? GetSaveFileNameW(&ofn) : GetOpenFileNameW(&ofn);
     if (OnClose) OnClose(this);

@@ -9,6 +9,8 @@
 #include "platform/controls/shell.h"
 #include "platform/controls/stdctrls.h"
 
+#include <algorithm>
+
 namespace {
 
 class DialogsTest : public ::testing::Test {
@@ -180,6 +182,53 @@ BOOL CALLBACK FindVisibleDialog(HWND window, LPARAM found) {
     if (!IsWindowVisible(window) || std::wstring(name) != L"#32770") return TRUE;
     *reinterpret_cast<HWND*>(found) = window;
     return FALSE;
+}
+
+// The system's open and save dialogs open centred on the window that asked,
+// inside the work area when that window stands near its edge.
+TEST_F(DialogsTest, TheSystemsFileDialogsOpenCentredOnTheirOwner) {
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    const struct {
+        const char* name;
+        bool save;
+        int left, top;  // the owner's place, from the work area's top-left
+        int width, height;
+    } cases[] = {
+        {"open, owner in the middle", false, 200, 150, 700, 500},
+        {"save, owner in the middle", true, 260, 120, 700, 500},
+        // Centred on this owner, the dialog would stand off the work area.
+        {"open, small owner at the top-left corner", false, 0, 0, 240, 160},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FormHolder<> f;
+        f->SetBounds(work.left + c.left, work.top + c.top, c.width, c.height);
+        f->Show();
+        PumpUntil([&] { return f->Active(); });
+        TSaveDialog dialog(f.form);
+        dialog.SetFilter(L"All files|*.*");
+        RECT shown{};
+        TTimer closer(nullptr);
+        closer.SetInterval(200);
+        closer.OnTimer = [&](TObject*) {
+            HWND window = nullptr;
+            EnumThreadWindows(GetCurrentThreadId(), FindVisibleDialog, reinterpret_cast<LPARAM>(&window));
+            if (!window) return;
+            closer.SetEnabled(false);
+            GetWindowRect(window, &shown);
+            PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
+        };
+        EXPECT_FALSE(c.save ? dialog.Execute(f->Handle()) : dialog.TOpenDialog::Execute(f->Handle()));
+        ASSERT_GT(shown.right - shown.left, 0) << "no dialog was seen";
+        RECT owner{};
+        GetWindowRect(f->Handle(), &owner);
+        const int width = shown.right - shown.left, height = shown.bottom - shown.top;
+        const int expectedLeft = std::max<int>(work.left, std::min<int>((owner.left + owner.right - width) / 2, work.right - width));
+        const int expectedTop = std::max<int>(work.top, std::min<int>((owner.top + owner.bottom - height) / 2, work.bottom - height));
+        EXPECT_NEAR(shown.left, expectedLeft, 1);
+        EXPECT_NEAR(shown.top, expectedTop, 1);
+    }
 }
 
 TEST_F(DialogsTest, TheSystemsOpenDialogRunsWhenNotScripted) {
