@@ -7,6 +7,8 @@
 #include "platform/rtl/scopeguard.h"
 #include "platform/rtl/sysutils.h"
 
+#include <algorithm>
+
 namespace {
 const wchar_t* const PreviewCaption = L"&Preview";
 const wchar_t* const StopCaption = L"&Stop";
@@ -230,10 +232,38 @@ TEffectParam& TSliderEffectForm::AddParam(const TParamDesign& design, TWinContro
 
 void TSliderEffectForm::AddRows(const std::vector<TParamDesign>& rows, TWinControl* parent, int firstTop,
                                 int sliderLeft, int sliderWidth) {
+    const std::size_t first = params_.size();
     int top = firstTop;
     for (const TParamDesign& row : rows) {
         AddParam(row, parent, top, 8, sliderLeft - 44, sliderLeft, sliderWidth);
         top += 40;
+    }
+    // A caption wider than the room before its edit field would run under
+    // the field (the label is drawn beneath it) and lose its end. Then the
+    // fields and the sliders' left ends of these rows move right together,
+    // the sliders giving up the width, so every caption shows whole and the
+    // columns stay aligned.
+    // The captions are measured here: while the dialog is being made, its
+    // labels take their text's size only once it is complete.
+    constexpr int gap = 4;
+    int shift = 0;
+    HDC dc = GetDC(nullptr);
+    for (std::size_t i = first; i < params_.size(); ++i) {
+        const TEffectParam& p = params_[i];
+        const std::wstring caption = p.Label->Caption();
+        HGDIOBJ old = SelectObject(dc, p.Label->Font()->Handle());
+        RECT text{0, 0, 0, 0};
+        DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &text, DT_CALCRECT | DT_SINGLELINE);
+        SelectObject(dc, old);
+        shift = std::max<int>(shift, p.Label->Left() + text.right + gap - p.Edit->Left());
+    }
+    ReleaseDC(nullptr, dc);
+    if (shift <= 0) return;
+    for (std::size_t i = first; i < params_.size(); ++i) {
+        TEffectParam& p = params_[i];
+        p.Edit->SetLeft(p.Edit->Left() + shift);
+        p.Slider->SetBounds(p.Slider->Left() + shift, p.Slider->Top(), p.Slider->Width() - shift, p.Slider->Height());
+        p.MinLabel->SetLeft(p.MinLabel->Left() + shift);
     }
 }
 

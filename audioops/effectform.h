@@ -187,7 +187,9 @@ protected:
     TEffectParam& AddParam(const TParamDesign& design, TWinControl* parent, int top, int labelLeft, int editLeft,
                            int sliderLeft, int sliderWidth);
     // Rows from firstTop down, 40 pixels apart, the caption at 8, the
-    // slider (sliderWidth wide) at sliderLeft and the edit 44 pixels left of it.
+    // slider (sliderWidth wide) at sliderLeft and the edit 44 pixels left of it;
+    // where a caption would run under its edit, the edits and the sliders'
+    // left ends of these rows move right by what the widest caption lacks.
     void AddRows(const std::vector<TParamDesign>& rows, TWinControl* parent, int firstTop, int sliderLeft,
                  int sliderWidth = 195);
     // The standard dialog: the rows from 8 with the sliders against the
