@@ -31,7 +31,16 @@ bool PumpUntil(const std::function<bool()>& done, unsigned timeoutMs) {
     return true;
 }
 
-bool QueueIdle() { return HIWORD(GetQueueStatus(QS_INPUT | QS_POSTMESSAGE | QS_SENDMESSAGE | QS_PAINT)) == 0; }
+bool QueueIdle() {
+    const DWORD waiting = HIWORD(GetQueueStatus(QS_INPUT | QS_POSTMESSAGE | QS_SENDMESSAGE | QS_PAINT));
+    if (waiting & ~static_cast<DWORD>(QS_PAINT)) return false;
+    if (!(waiting & QS_PAINT)) return true;
+    // The paint flag can stay set when no window has anything to paint
+    // (under Wine, with the main window's bars and panels up): only a paint
+    // message that can be fetched counts.
+    MSG msg{};
+    return !PeekMessageW(&msg, nullptr, WM_PAINT, WM_PAINT, PM_NOREMOVE);
+}
 
 bool PumpUntilIdle(unsigned timeoutMs) { return PumpUntil(QueueIdle, timeoutMs); }
 
