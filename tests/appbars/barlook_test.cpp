@@ -37,7 +37,7 @@ protected:
     void MakeShown() {
         Make(L"Velmora");
         form->Show();
-        testsupport::PumpFor(100);
+        EXPECT_TRUE(testsupport::PumpUntilIdle());
     }
 };
 
@@ -169,7 +169,7 @@ TEST_F(BarLookTest, TheFileCommandsShowTheirGlyphsInColourTheOthersInGreyUntilTh
     const TPoint away = form->EditorControl()->ClientToScreen(
         TPoint{form->EditorControl()->Width() / 2, form->EditorControl()->Height() / 2});
     ASSERT_TRUE(testsupport::MovePointerTo(POINT{away.x, away.y}));
-    testsupport::PumpFor(100);
+    EXPECT_TRUE(testsupport::PumpUntilIdle());
     TdxBarItemLinks* links = bars().Bar(L"File")->ItemLinks();
     const HWND barWindow = links->GetItem(0)->GetBarControl()->Handle();
     RECT window{};
@@ -203,7 +203,7 @@ TEST_F(BarLookTest, TheFileCommandsShowTheirGlyphsInColourTheOthersInGreyUntilTh
     ASSERT_TRUE(testsupport::MovePointerTo(POINT{centre.x, centre.y}));
     ASSERT_TRUE(PumpUntil([&] { return cut->Control() && cut->Control()->IsDrawnSelected(); }))
         << "the pointer over the button does not select it";
-    testsupport::PumpFor(50);
+    EXPECT_TRUE(testsupport::PumpUntilIdle());
     const TRect image = cut->Control()->ViewInfo()->ImageBounds();
     const int area = (image.right - image.left) * (image.bottom - image.top);
     EXPECT_GT(ColouredGlyphPixels(CaptureWindow(barWindow), window, cut) * 4, area);
@@ -222,7 +222,7 @@ TEST_F(BarLookTest, APictureOfTheWindowWithADocumentShowsTheBarsInTheirLook) {
     form->SetBounds(0, 0, 1500, 600);
     OpenDocument(Touch(L"a.wav"));
     form->ActionListUpdate();
-    testsupport::PumpFor(100);
+    EXPECT_TRUE(testsupport::PumpUntilIdle());
 
     DWORD mask[2]{};
     DWORD size = sizeof mask;
@@ -334,7 +334,7 @@ TEST_F(BarLookTest, APictureOfTheWindowWithADocumentShowsTheBarsInTheirLook) {
         EXPECT_LE(ChannelDistance(openPixel(p.x, p.y), pixel(p.x, p.y)), 6) << "a shadow at (" << p.x << ", " << p.y << ")";
     }
     menu->CloseUp(dxBarCloseUpWithoutChoice);
-    testsupport::PumpFor(50);
+    EXPECT_TRUE(testsupport::PumpUntilIdle());
 }
 
 }  // namespace

@@ -170,7 +170,7 @@ protected:
         if (!testsupport::MovePointerTo(POINT{p.x, p.y})) return ::testing::AssertionFailure() << "the pointer did not move";
         if (!testsupport::PressLeftButton(true) || !testsupport::PressLeftButton(false))
             return ::testing::AssertionFailure() << "the button did not go down and up";
-        testsupport::PumpFor(100);
+        EXPECT_TRUE(testsupport::PumpUntilIdle());
         return ::testing::AssertionSuccess();
     }
 
@@ -198,7 +198,7 @@ TEST_F(RecentFilesTest, TheFileMenuShowsTheListedFilesNumberedInTheirOwnGroup) {
     EXPECT_EQ(RecentPart(menu), expected);
 
     // The window and the menu over it, as a user sees them.
-    testsupport::PumpFor(100);
+    EXPECT_TRUE(testsupport::PumpUntilIdle());
     const TWindowCapture window = CaptureWindow(form->Handle());
     const TWindowCapture shown = CaptureWindow(menu->Handle());
     RECT formRect{}, menuRect{};

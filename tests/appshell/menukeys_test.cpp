@@ -23,12 +23,12 @@ TEST_F(MenuKeysTest, F10RightRightDownOpensTheEffectMenuWithItsFirstEntrySelecte
     form->Show();
     SetForegroundWindow(form->Handle());
     ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == form->Handle(); }));
-    testsupport::PumpFor(100);
+    EXPECT_TRUE(testsupport::PumpUntilIdle());
     TdxBarControl* menuBar = dxBarToolbarWindow(bars().Bar(L"MainMenu"));
     ASSERT_NE(menuBar, nullptr);
     for (WORD key : {WORD(VK_F10), WORD(VK_RIGHT), WORD(VK_RIGHT), WORD(VK_DOWN)}) {
         testsupport::PressKeys({key});
-        testsupport::PumpFor(80);
+        EXPECT_TRUE(testsupport::PumpUntilIdle());
     }
     auto openMenu = [&] {
         auto* menu = dynamic_cast<TdxBarSubMenuControl*>(menuBar->ChildBarControl());

@@ -50,7 +50,7 @@ protected:
         form->Show();
         SetForegroundWindow(form->Handle());
         ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == form->Handle(); }));
-        testsupport::PumpFor(50);
+        EXPECT_TRUE(testsupport::PumpUntilIdle());
     }
 
     // A left click at the middle of a panel as the bar's window gets it; a
@@ -192,7 +192,7 @@ TEST_F(StatusBarsTest, ThePanelsFollowTheLayoutRulesAtTheWindowsWidth) {
     ASSERT_NO_FATAL_FAILURE(ShowActive());
     for (int clientWidth : {980, 1240}) {
         form->SetClientWidth(clientWidth);
-        testsupport::PumpFor(20);
+        EXPECT_TRUE(testsupport::PumpUntilIdle());
         for (int bar = 1; bar <= 2; ++bar) {
             SCOPED_TRACE("width " + std::to_string(clientWidth) + ", bar " + std::to_string(bar));
             TdxStatusBar* sb = Bar(bar);
@@ -298,7 +298,7 @@ TEST_F(StatusBarsTest, APressOnTheGripSizesTheWindowAndMaximizedThereIsNoGrip) {
 
     form->SetWindowState(wsMaximized);
     ASSERT_TRUE(PumpUntil([&] { return IsZoomed(form->Handle()) != FALSE; }));
-    testsupport::PumpFor(20);
+    EXPECT_TRUE(testsupport::PumpUntilIdle());
     EXPECT_FALSE(lower->IsSizeGripVisible());
     EXPECT_TRUE(IsRectEmpty(&lower->ViewInfo()->SizeGripRect()));
     const TPoint maxCorner = lower->ClientToScreen(TPoint{lower->ClientWidth() - 3, lower->ClientHeight() - 3});
