@@ -9,6 +9,12 @@
 // array's time (or 0.1 s on the cheapest effects; invert at most 15 %), so
 // that the SoX comparison of bench_effects holds for the document.
 //
+// "first s" is the first of the three applications: the first effect of the
+// run writes its result into fresh memory (the document's own and nothing
+// freed yet), whose pages are faulted in as it goes; later ones write into
+// the memory of results undone and dropped. The first effect of the run gets
+// a row of its own with the same goal.
+//
 // Then where the document's time goes for invert: reading the selection
 // from the blocks, the effect on the chunks, building the result into
 // blocks (in fresh memory, and in memory a freed result left), and undo.
@@ -140,18 +146,22 @@ int main(int argc, char** argv) {
     TAudioEditor2 editor;
     editor.NewFile(kRate, kChannels);
     editor.InsertSamples(signal);
-    std::printf("\n%-20s %10s %9s %9s %9s %9s %8s  %s\n", "effect", "document s", "effect s", "array s",
-                "x real", "x effect", "added", "goal (x effect <= 3, added)");
+    std::printf("\n%-20s %10s %9s %9s %9s %9s %9s %8s  %s\n", "effect", "document s", "first s", "effect s",
+                "array s", "x real", "x effect", "added", "goal (x effect <= 3, added)");
     int missed = 0;
+    const char* firstName = nullptr;
+    double firstDocument = 0, firstAlone = 0;
     for (const Bench& b : Benches()) {
         if (std::string(b.name).find(only) == std::string::npos) continue;
-        double document = 1e30, alone = 1e30, array = 1e30;
+        double document = 1e30, first = 0, alone = 1e30, array = 1e30;
         for (int i = 0; i < 3; ++i) {
             auto& pos = editor.GetPosition();
             pos.SetSelectionActive(true);
             pos.SetSelectionStart(0);
             pos.SetSelectionEnd(pos.GetLength());
-            document = std::min(document, Seconds([&] { b.document(editor.GetTransform()); }));
+            const double seconds = Seconds([&] { b.document(editor.GetTransform()); });
+            if (i == 0) first = seconds;
+            document = std::min(document, seconds);
             editor.Undo();
             auto effect = b.core();
             SampleArray copy = signal;
@@ -165,10 +175,21 @@ int main(int argc, char** argv) {
         const double added = document - array;
         const bool met = document <= 3 * alone && added <= std::max(b.maxAdded * array, 0.1);
         missed += !met;
-        std::printf("%-20s %10.3f %9.3f %9.3f %9.0f %9.2f %7.0f%%  %s (%.0f %%)\n", b.name, document, alone, array,
-                    kSeconds / document, document / alone, 100 * added / array, met ? "met" : "NOT MET",
+        std::printf("%-20s %10.3f %9.3f %9.3f %9.3f %9.0f %9.2f %7.0f%%  %s (%.0f %%)\n", b.name, document, first, alone,
+                    array, kSeconds / document, document / alone, 100 * added / array, met ? "met" : "NOT MET",
                     100 * b.maxAdded);
         std::fflush(stdout);
+        if (!firstName) {
+            firstName = b.name;
+            firstDocument = first;
+            firstAlone = alone;
+        }
+    }
+    if (firstName) {
+        const bool met = firstDocument <= 3 * firstAlone;
+        missed += !met;
+        std::printf("\nfirst effect of the run (%s, into fresh memory): %.3f s, %.2f x effect  %s (x effect <= 3)\n",
+                    firstName, firstDocument, firstDocument / firstAlone, met ? "met" : "NOT MET");
     }
     if (std::string("invert").find(only) != std::string::npos) Split(editor, signal);
     std::printf("\n%d goal(s) not met.\n", missed);

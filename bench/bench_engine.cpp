@@ -16,20 +16,26 @@
 //                           the decoder alone over FILE, without the
 //                           reader's blocks: decode_seconds (the better of two)
 //   bench_engine.exe open FILE
-//                           opens FILE as a document: open_seconds (the
-//                           better of two) and document_bytes (the private
-//                           memory the open document holds)
+//                           opens FILE as a document: open_first_seconds
+//                           (the first open of the process, into fresh
+//                           memory), open_seconds (the better of two, the
+//                           second after the first document was closed),
+//                           document_bytes (the private memory the open
+//                           document holds) and close_seconds (closing it,
+//                           which gives its memory back)
 //   bench_engine.exe profile FILE
-//                           where the time of opening FILE goes: reading
-//                           the file alone, decoding it (reading and
-//                           converting), decoding it into blocks (adding
-//                           the blocks' memory: allocation, page faults and
-//                           waits for the threads that prepare it), the
-//                           waveform summaries, and the whole open; the
-//                           blocks and the open once in fresh memory and
-//                           once after a document of the same file was
-//                           closed; and, for comparison, allocating and
-//                           touching as much fresh memory on one thread
+//                           where the time of the first open of FILE in a
+//                           process goes: reading the file alone, decoding
+//                           it (reading and converting), decoding it into
+//                           blocks in fresh memory (adding the blocks'
+//                           memory: allocation and page faults; the
+//                           builder never waits for the threads that fault
+//                           buffers in ahead, and the share of buffers they
+//                           made is printed), the waveform summaries, and
+//                           the whole open after those blocks were freed;
+//                           then, for comparison, allocating and touching
+//                           as much fresh memory on one thread, in pieces
+//                           of 8 MB and in one region
 #include <windows.h>
 
 #include <algorithm>
@@ -47,6 +53,7 @@
 #include "engine/document/audiodecoder.h"
 #include "engine/document/audioencoders.h"
 #include "engine/document/audiofile.h"
+#include "engine/document/samplememory.h"
 
 namespace {
 
@@ -191,6 +198,7 @@ void Run() {
     const double before = PrivateBytes();
     double start = Now();
     editor.OpenFile(L"long.wav", 0);
+    Print("open_wav_first_seconds", Now() - start);
     const double opened = PrivateBytes();
     const double ideal = static_cast<double>(editor.GetPosition().GetLength()) * kChannels * sizeof(float);
     Print("document_bytes", opened - before);
@@ -223,7 +231,7 @@ void Run() {
     Print("save_ogg_seconds", Now() - start);
 
     // Opening again: the faster of two opens of each file (the machine may
-    // be busy with other work).
+    // be busy with other work); of the MP3, also the first.
     editor.CloseFile();
     double best = 1e9;
     for (int i = 0; i < 2; ++i) {
@@ -237,7 +245,9 @@ void Run() {
     for (int i = 0; i < 2; ++i) {
         start = Now();
         editor.OpenFile(L"long.mp3", 0);
-        best = std::min(best, Now() - start);
+        const double seconds = Now() - start;
+        if (i == 0) Print("open_mp3_first_seconds", seconds);
+        best = std::min(best, seconds);
         editor.CloseFile();
     }
     Print("open_mp3_seconds", best);
@@ -307,9 +317,15 @@ void OpenOnly(const std::wstring& path) {
         const double before = PrivateBytes();
         const double start = Now();
         editor.OpenFile(path, 0);
-        best = std::min(best, Now() - start);
-        if (run == 0) Print("document_bytes", PrivateBytes() - before);
+        const double seconds = Now() - start;
+        best = std::min(best, seconds);
+        if (run == 0) {
+            Print("open_first_seconds", seconds);
+            Print("document_bytes", PrivateBytes() - before);
+        }
+        const double closing = Now();
         editor.CloseFile();
+        if (run == 0) Print("close_seconds", Now() - closing);
     }
     Print("open_seconds", best);
 }
@@ -338,30 +354,50 @@ void Profile(const std::wstring& path) {
         }
     }
     Print("profile_decode_seconds", Now() - start);
-    for (const char* memory : {"fresh", "reused"}) {
+    {
+        const samplememory::Counts counts = samplememory::GetCounts();
         start = Now();
         DecodedAudio decoded = DecodeAudioFile(path, nullptr);
-        Print((std::string("profile_blocks_") + memory + "_seconds").c_str(), Now() - start);
+        Print("profile_blocks_fresh_seconds", Now() - start);
+        const samplememory::Counts after = samplememory::GetCounts();
+        const double faulted = static_cast<double>(after.faulted - counts.faulted);
+        Print("profile_blocks_buffers", faulted + static_cast<double>(after.fresh - counts.fresh) +
+                                            static_cast<double>(after.reused - counts.reused));
+        Print("profile_blocks_faulted_ahead", faulted);
         start = Now();
         BuildSummaries(decoded.samples);
-        Print((std::string("profile_summaries_") + memory + "_seconds").c_str(), Now() - start);
+        Print("profile_summaries_seconds", Now() - start);
     }
     {
         TAudioEditor2 editor;
         start = Now();
         editor.OpenFile(path, 0);
-        Print("profile_open_reused_seconds", Now() - start);
+        Print("profile_open_again_seconds", Now() - start);
     }
-    // Fresh memory alone: as many bytes as the samples, in blocks of 8 MB,
-    // one write per page.
+    // Fresh memory alone: as many bytes as the samples, one write per page,
+    // in pieces of 8 MB from the heap and in one region reserved and
+    // committed at once (2 MiB aligned).
+    const std::size_t bytes = static_cast<std::size_t>(values) * sizeof(float);
     constexpr std::size_t kBlockBytes = 8 << 20;
-    std::vector<std::unique_ptr<char[]>> blocks;
-    start = Now();
-    for (std::int64_t bytes = values * 4; bytes > 0; bytes -= kBlockBytes) {
-        blocks.emplace_back(new char[kBlockBytes]);
-        for (std::size_t at = 0; at < kBlockBytes; at += 4096) blocks.back()[at] = 1;
+    {
+        std::vector<std::unique_ptr<char[]>> blocks;
+        start = Now();
+        for (std::size_t done = 0; done < bytes; done += kBlockBytes) {
+            blocks.emplace_back(new char[kBlockBytes]);
+            for (std::size_t at = 0; at < kBlockBytes; at += 4096) blocks.back()[at] = 1;
+        }
+        Print("profile_fault_seconds", Now() - start);
     }
-    Print("profile_fault_seconds", Now() - start);
+    {
+        constexpr std::size_t kHuge = 2 << 20;
+        start = Now();
+        auto* region = static_cast<char*>(VirtualAlloc(nullptr, bytes + kHuge, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+        if (!region) throw EAudioError(L"no memory for the region", {});
+        char* aligned = region + (kHuge - reinterpret_cast<std::uintptr_t>(region) % kHuge) % kHuge;
+        for (std::size_t at = 0; at < bytes; at += 4096) aligned[at] = 1;
+        Print("profile_fault_region_seconds", Now() - start);
+        VirtualFree(region, 0, MEM_RELEASE);
+    }
 }
 
 int main(int argc, char** argv) {

@@ -19,6 +19,10 @@
 #          beside ffmpeg (best of 2), on a busy machine: three cores kept
 #          busy by the benchmark's own load, the engine and ffmpeg pinned to
 #          the others (bench/busyload)
+#   first opens: every open row comes twice, as the better of two opens in
+#          one process (the second after the first document was closed) and
+#          as the first open of the process alone, whose blocks' memory is
+#          fresh and must be faulted in page by page
 #   where the time goes: bench_engine profile long.wav (reading, converting,
 #          the blocks' memory, summaries), idle and busy
 # Edits (the median of a thousand, each at a random place) on the hour are
@@ -80,18 +84,21 @@ step "bench engine: a 2 GiB float WAV (made for the run, removed after it)"
 trap 'busy_stop; rm -f "$data/float.wav"' EXIT
 ffmpeg -nostdin -v error -stream_loop 1 -i long.wav -t 6086 -c:a pcm_f32le -y float.wav \
     || die "bench engine: ffmpeg could not make float.wav"
-open_float=$("$WINE64" "$exe" open float.wav | tr -d '\r' | awk '$1 == "open_seconds" { print $2 }')
+"$WINE64" "$exe" open float.wav | tr -d '\r' >open_float.txt || die "bench engine: opening float.wav failed"
+open_float=$(awk '$1 == "open_seconds" { print $2 }' open_float.txt)
+first_open_float=$(awk '$1 == "open_first_seconds" { print $2 }' open_float.txt)
 ref_open_float=$(best_of_two ffmpeg -nostdin -i float.wav -f f32le -y /dev/null)
-open_seconds() {  # open_seconds [busy_run] FILE: the engine's open of FILE
-    "$@" | tr -d '\r' | awk '$1 == "open_seconds" { print $2 }'
+busy_open() {  # busy_open NAME FILE: the engine's opens of FILE, busy, into busy_NAME.txt
+    busy_run "$WINE64" "$exe" open "$2" | tr -d '\r' >"busy_$1.txt" || die "bench engine: the busy open of $2 failed"
 }
+busy_value() { awk -v k="$2" '$1 == k { print $2 }' "busy_$1.txt"; }
 busy_start
 step "bench engine: busy ($BUSY_LOAD)"
-busy_open_wav=$(open_seconds busy_run "$WINE64" "$exe" open long.wav)
+busy_open wav long.wav
 busy_ref_open_wav=$(best_of_two busy_run ffmpeg -nostdin -i long.wav -f f32le -y /dev/null)
-busy_open_mp3=$(open_seconds busy_run "$WINE64" "$exe" open long.mp3)
+busy_open mp3 long.mp3
 busy_ref_open_mp3=$(best_of_two busy_run ffmpeg -nostdin -i long.mp3 -f f32le -y /dev/null)
-busy_open_float=$(open_seconds busy_run "$WINE64" "$exe" open float.wav)
+busy_open float float.wav
 busy_ref_open_float=$(best_of_two busy_run ffmpeg -nostdin -i float.wav -f f32le -y /dev/null)
 busy_run "$WINE64" "$exe" profile long.wav | tr -d '\r' >profile_busy.txt || die "bench engine: the busy profile failed"
 busy_stop
@@ -113,6 +120,10 @@ printf "%-46s %11s %11s %-2s %7s  %s\n" "figure" "engine" "reference" "" "ratio"
 row "open 60 min MP3 (ref: ffmpeg decoding)" "$(value open_mp3_seconds)" "$ref_open_mp3" 1.0 s
 row "open 60 min 16-bit WAV (ref: ffmpeg decoding)" "$(value open_wav_seconds)" "$ref_open_wav" 1.0 s
 row "open 2 GiB float WAV (ref: ffmpeg decoding)" "$open_float" "$ref_open_float" 1.0 s
+row "first open 60 min MP3 (ref: ffmpeg)" "$(value open_mp3_first_seconds)" "$ref_open_mp3" 1.0 s
+row "first open 60 min 16-bit WAV (ref: ffmpeg)" "$(value open_wav_first_seconds)" "$ref_open_wav" 1.0 s
+row "first open 2 GiB float WAV (ref: ffmpeg)" "$first_open_float" "$ref_open_float" 1.0 s
+awk '$1 == "close_seconds" { printf "  closing the float document (its memory goes back to the system): %.3f s\n", $2 }' open_float.txt
 row "save 60 min MP3 128k (ref: ffmpeg libmp3lame)" "$(value save_mp3_seconds)" "$ref_save_mp3" 1.2 s
 row "save 60 min OGG q5 (ref: ffmpeg libvorbis)" "$(value save_ogg_seconds)" "$ref_save_ogg" 1.2 s
 row "read 60 min WMA in blocks (ref: ffmpeg decoding)" "$stream_wma" "$ref_stream_wma" 1.3 s
@@ -132,19 +143,25 @@ row "after ten cut-and-undo cycles (ref: before)" \
 # samples next to the program, its heap and the decoders.
 awk '$1 == "document_bytes" { printf "the 32-bit program holds about %.1f hours of stereo 44.1 kHz audio (%.2f GB per hour in 32-bit floats, about 3.5 GB free for samples)\n", 3.5e9 / $2, $2 / 1e9 }' engine.txt
 echo "busy run: $BUSY_LOAD"
-row "busy: open 60 min MP3 (ref: ffmpeg decoding)" "$busy_open_mp3" "$busy_ref_open_mp3" 1.3 s
-row "busy: open 60 min 16-bit WAV (ref: ffmpeg)" "$busy_open_wav" "$busy_ref_open_wav" 1.5 s
-row "busy: open 2 GiB float WAV (ref: ffmpeg)" "$busy_open_float" "$busy_ref_open_float" 1.3 s
-# Where the time of opening the hour of WAV goes, idle and busy: reading the
-# file, converting its samples, the blocks' memory (allocation, page faults
-# and waits for the threads that prepare it; in fresh memory and in the
-# memory a closed document left), summaries, and fresh memory alone on one
-# thread for comparison.
+row "busy: open 60 min MP3 (ref: ffmpeg decoding)" "$(busy_value mp3 open_seconds)" "$busy_ref_open_mp3" 1.3 s
+row "busy: open 60 min 16-bit WAV (ref: ffmpeg)" "$(busy_value wav open_seconds)" "$busy_ref_open_wav" 1.5 s
+row "busy: open 2 GiB float WAV (ref: ffmpeg)" "$(busy_value float open_seconds)" "$busy_ref_open_float" 1.3 s
+row "busy: first open 60 min MP3 (ref: ffmpeg)" "$(busy_value mp3 open_first_seconds)" "$busy_ref_open_mp3" 1.3 s
+row "busy: first open 60 min 16-bit WAV (ref: ffmpeg)" "$(busy_value wav open_first_seconds)" "$busy_ref_open_wav" 1.5 s
+row "busy: first open 2 GiB float WAV (ref: ffmpeg)" "$(busy_value float open_first_seconds)" "$busy_ref_open_float" 1.3 s
+# Where the time of the first open of the hour of WAV in a process goes,
+# idle and busy: reading the file, converting its samples, the blocks'
+# memory (allocation and page faults of fresh memory; the builder never
+# waits for the threads that fault buffers in ahead, and the share they
+# made is named), the summaries, the whole open again after those blocks
+# were freed, and fresh memory alone on one thread, in 8 MB pieces and in
+# one region, for comparison.
 for run in idle busy; do
     awk -v run="$run" '{ v[$1] = $2 } END {
-        printf "where an open goes (%s): read %.3f s, convert %.3f s, blocks %.3f s fresh / %.3f s reused, summaries %.3f s, whole open (reused) %.3f s; fresh memory alone on one thread %.3f s\n",
+        printf "where a first open goes (%s): read %.3f s, convert %.3f s, blocks (allocation, faults) %.3f s with %d of %d buffers faulted in ahead by other threads, summaries %.3f s; whole open again %.3f s; fresh memory alone on one thread %.3f s in 8 MB pieces, %.3f s in one region\n",
             run, v["profile_read_seconds"], v["profile_decode_seconds"] - v["profile_read_seconds"],
             v["profile_blocks_fresh_seconds"] - v["profile_decode_seconds"],
-            v["profile_blocks_reused_seconds"] - v["profile_decode_seconds"],
-            v["profile_summaries_reused_seconds"], v["profile_open_reused_seconds"], v["profile_fault_seconds"] }' "profile_$run.txt"
+            v["profile_blocks_faulted_ahead"], v["profile_blocks_buffers"],
+            v["profile_summaries_seconds"], v["profile_open_again_seconds"],
+            v["profile_fault_seconds"], v["profile_fault_region_seconds"] }' "profile_$run.txt"
 done

@@ -23,6 +23,8 @@ struct Pool {
     std::size_t liveBytes = 0;
     std::size_t peakBytes = 0;
     std::uint64_t reused = 0;
+    std::uint64_t fresh = 0;
+    std::uint64_t faulted = 0;
     std::size_t limit = 0;
 
     void Live(std::size_t bytes) {
@@ -44,18 +46,21 @@ bool Pooled(std::size_t values) { return BytesOf(values) >= samplememory::kPoole
 
 void FreeMemory(float* data) noexcept { ::operator delete(data, kAlignment); }
 
-// Fresh memory from the system, or nullptr; counted as live when given.
-float* Allocate(Pool& pool, std::size_t values) {
+// Fresh memory from the system, or nullptr; counted as live (and in
+// `made`) when given.
+float* Allocate(Pool& pool, std::size_t values, std::uint64_t& made) {
     const std::size_t bytes = BytesOf(values);
     {
         const std::lock_guard<std::mutex> guard(pool.lock);
         if (pool.limit != 0 && pool.liveBytes + bytes > pool.limit) return nullptr;
         pool.Live(bytes);
+        ++made;
     }
     auto* data = static_cast<float*>(::operator new(bytes, kAlignment, std::nothrow));
     if (!data) {
         const std::lock_guard<std::mutex> guard(pool.lock);
         pool.liveBytes -= bytes;
+        --made;
     }
     return data;
 }
@@ -81,7 +86,8 @@ void SampleBuffer::Release() noexcept {
     {
         const std::lock_guard<std::mutex> guard(pool.lock);
         pool.liveBytes -= bytes;
-        const std::size_t bound = std::min(pool.peakBytes, samplememory::kMaxKeptBytes);
+        const std::size_t bound = std::min({pool.peakBytes, samplememory::kMaxKeptBytes,
+                                            std::max(pool.liveBytes, samplememory::kKeptAtRestBytes)});
         if (Pooled(values) && bytes <= bound) {
             try {
                 pool.kept.emplace_back(values, data);
@@ -124,17 +130,18 @@ SampleBuffer TakeKept(std::size_t values) {
 SampleBuffer Take(std::size_t values) {
     if (SampleBuffer kept = TakeKept(values)) return kept;
     Pool& pool = ThePool();
-    float* data = Allocate(pool, values);
+    float* data = Allocate(pool, values, pool.fresh);
     if (!data) {
         Trim();
-        data = Allocate(pool, values);
+        data = Allocate(pool, values, pool.fresh);
     }
     if (!data) throw std::bad_alloc();
     return SampleBufferMaker::Make(data, values);
 }
 
 SampleBuffer TakeFaulted(std::size_t values) noexcept {
-    float* data = Allocate(ThePool(), values);
+    Pool& pool = ThePool();
+    float* data = Allocate(pool, values, pool.faulted);
     if (!data) return {};
     // One write a page, which is what faults it in.
     constexpr std::size_t kPageValues = 4096 / sizeof(float);
@@ -156,7 +163,7 @@ void Trim() noexcept {
 Counts GetCounts() {
     Pool& pool = ThePool();
     const std::lock_guard<std::mutex> guard(pool.lock);
-    return {pool.liveBytes, pool.peakBytes, pool.keptBytes, pool.kept.size(), pool.reused};
+    return {pool.liveBytes, pool.peakBytes, pool.keptBytes, pool.kept.size(), pool.reused, pool.fresh, pool.faulted};
 }
 
 void SetLimitForTests(std::size_t bytes) {

@@ -12,14 +12,16 @@
 // the same size takes it: an effect applied again, or a file opened again,
 // writes into memory that is already there.
 //
-// Bounds: the pool keeps at most as many bytes as the most sample memory
-// that was ever in use at once (documents, their undo histories and the
-// clipboard: what the history keeps alive is what the next edit may reuse),
-// and at most kMaxKeptBytes; a buffer freed beyond that goes back to the
-// system, the longest-kept ones first. So the pool never makes the process
-// hold more sample memory than it once held. Buffers under kPooledBytes
-// (the short last block of a small edit) come from the heap and go back to
-// it at once.
+// Bounds: the pool keeps at most as many bytes as are still in use
+// (documents, their undo histories and the clipboard: an edit over what the
+// history keeps alive is what may come next), or kKeptAtRestBytes when less
+// is in use; never more than the most sample memory that was ever in use at
+// once, and at most kMaxKeptBytes. A buffer freed beyond that goes back to
+// the system, the longest-kept ones first. So while a document is open the
+// edits and undo steps on it write into memory already there, and once it is
+// closed the process gives its memory back, but for kKeptAtRestBytes. Buffers
+// under kPooledBytes (the short last block of a small edit) come from the
+// heap and go back to it at once.
 //
 // A buffer's contents are not initialised: a block writes every value it
 // holds before it is shared. Fresh memory is never filled with zeros first.
@@ -33,6 +35,7 @@
 namespace samplememory {
 
 constexpr std::size_t kPooledBytes = 64 * 1024;
+constexpr std::size_t kKeptAtRestBytes = 32 << 20;
 constexpr std::size_t kMaxKeptBytes = sizeof(void*) >= 8 ? std::size_t{4} << 30 : std::size_t{512} << 20;
 
 }  // namespace samplememory
@@ -86,6 +89,8 @@ struct Counts {
     std::size_t keptBytes = 0;  // kept for reuse
     std::size_t kept = 0;       // buffers kept
     std::uint64_t reused = 0;   // buffers handed out again from the kept ones
+    std::uint64_t fresh = 0;    // buffers of fresh memory handed out by Take
+    std::uint64_t faulted = 0;  // buffers of fresh memory faulted in by TakeFaulted
 };
 Counts GetCounts();
 

@@ -304,6 +304,46 @@ TEST(SampleMemory, KeepsNoMoreThanWasOnceInUse) {
     EXPECT_EQ(samplememory::GetCounts().kept, 0u);
 }
 
+TEST(SampleMemory, KeepsWhatTheOpenDocumentsEditsReuseAndGivesTheRestBackWhenItCloses) {
+    // A document larger than what the pool keeps at rest, edited as a whole:
+    // the edit after an undo drops the redo step, whose buffers stay kept for
+    // the next edit while the document is open; closing it gives back all
+    // but kKeptAtRestBytes.
+    samplememory::Trim();
+    const std::size_t liveBefore = samplememory::GetCounts().liveBytes;
+    const int channels = 2;
+    const std::size_t bytes = samplememory::kKeptAtRestBytes + (16 << 20);
+    const std::int64_t frames = static_cast<std::int64_t>(bytes / sizeof(float)) / channels;
+    auto negated = [&](const SampleRope& rope) {
+        std::vector<float> values = ValuesOf(rope, channels);
+        for (float& v : values) v = -v;
+        return RopeOf(values, channels);
+    };
+    {
+        std::vector<float> start(static_cast<std::size_t>(frames * channels));
+        for (std::size_t i = 0; i < start.size(); ++i) start[i] = static_cast<float>(i % 4099);
+        AudioDocument doc;
+        doc.Load(RopeOf(start, channels), channels, 44100, L"test");
+        doc.SetSelectionStart(0);
+        doc.SetSelectionEnd(frames);
+        doc.ReplaceSelection(negated(doc.samples()));
+        doc.Undo();
+        doc.ReplaceSelection(negated(doc.samples()));
+        const samplememory::Counts open = samplememory::GetCounts();
+        EXPECT_GE(open.keptBytes, bytes / 2) << "the dropped redo step's memory was not kept for the next edit";
+        EXPECT_LE(open.keptBytes, open.liveBytes);
+        std::vector<float> expected = start;
+        for (float& v : expected) v = -v;
+        ASSERT_EQ(ValuesOf(doc.samples(), channels), expected);
+        doc.Undo();
+        ASSERT_EQ(ValuesOf(doc.samples(), channels), start);
+    }
+    const samplememory::Counts closed = samplememory::GetCounts();
+    EXPECT_EQ(closed.liveBytes, liveBefore);
+    EXPECT_LE(closed.keptBytes, samplememory::kKeptAtRestBytes) << "the closed document's memory was kept";
+    samplememory::Trim();
+}
+
 // --- Worker threads ---------------------------------------------------------
 
 TEST(WorkerThreads, FollowTheProcessAffinityMask) {
