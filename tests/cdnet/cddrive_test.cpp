@@ -321,6 +321,24 @@ TEST_F(CdDrives, ADriveWithoutControlCodesIsAskedWithoutBoxesAndKeepsItsFault) {
     EXPECT_EQ(CdDriveFault('R'), 0u);
 }
 
+// Without fixture discs the drives are what this system makes of folders
+// marked as CD drives: devices that answer no CD control code. Each is
+// then known by its fault, and no question to it shows a box.
+TEST(CdDrivesWithoutFixtures, TheSystemsDrivesAnswerNoControlCodeAndAreKnownByTheirFault) {
+    TDialogScript script;
+    TCDDriveList list;
+    ASSERT_TRUE(CDInterfaceAvailable());
+    ASSERT_TRUE(EnumerateCDDrives(list, cdiAutoDetect));
+    ASSERT_EQ(list.DriveCount, CdFixtureDiscs().size());
+    for (int i = 0; i < list.DriveCount; ++i) {
+        const char letter = list.Drives[i].DriveLetter;
+        TTocRecord toc;
+        EXPECT_TRUE(ReadTOC(list, i, toc, cdiAutoDetect)) << letter;
+        EXPECT_TRUE(IsUnknownControlError(CdDriveFault(letter))) << letter << ": " << CdDriveFault(letter);
+    }
+    EXPECT_TRUE(script.MessageBoxes().empty()) << testsupport::Narrow(script.MessageBoxes()[0].Text);
+}
+
 // A letter whose device does not open has the system's error of the open
 // as its fault.
 TEST_F(CdDrives, ADeviceThatDoesNotOpenIsTheFault) {
