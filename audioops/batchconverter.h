@@ -83,8 +83,8 @@ public:
     std::int32_t DoneFiles = 0;
     std::int32_t FailedFiles = 0;
     // Existing files offered by Add File, Add Folder or a drop and not
-    // listed because their type is not supported, since the last run ended;
-    // the end of a run names them.
+    // listed because their type is not supported; the next run that goes
+    // through all its files names them in its summary and starts again.
     std::int32_t SkippedFiles = 0;
 
     // The top panel and the wizard's buttons.
