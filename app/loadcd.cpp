@@ -6,6 +6,7 @@
 #include "appmodel/globals.h"
 #include "audioops/dialogutils.h"
 #include "cdnet/cddb.h"
+#include "cdnet/spticd.h"
 #include "imaging/PngSpeedButton.h"
 #include "platform/controls/actnlist.h"
 #include "platform/controls/comctrls.h"
@@ -137,8 +138,7 @@ TLoadCDForm::~TLoadCDForm() {
 }
 
 void TLoadCDForm::FormCreate(TObject*) {
-    for (int i = 0; i < Cddb->DriveList.DriveCount; ++i)
-        ComboBoxCDROM->Items()->Add(L"CD-ROM " + std::to_wstring(i + 1));
+    for (int i = 0; i < Cddb->DriveList.DriveCount; ++i) ComboBoxCDROM->Items()->Add(DriveName(i));
     if (ComboBoxCDROM->Items()->Count() > 0) {
         ComboBoxCDROM->SetItemIndex(0);
         PostMessageW(Handle(), WM_FIRSTSELECT, 0, 0);
@@ -162,7 +162,41 @@ bool TLoadCDForm::IsAudioCD(char letter) {
 
 void TLoadCDForm::SelectAndList() {
     Cddb->SelectDrive(ComboBoxCDROM->ItemIndex());
+    NameDrives();
     ListTracks();
+}
+
+std::wstring TLoadCDForm::DriveName(int index) {
+    const std::wstring number = L"CD-ROM " + std::to_wstring(index + 1);
+    const char letter = Cddb->DriveList.Drives[index].DriveLetter;
+    const DWORD fault = CdDriveFault(letter);
+    if (fault == 0) return number;
+    return Format(L"%s (%s:) - %s", {number, std::wstring(1, static_cast<wchar_t>(static_cast<unsigned char>(letter))),
+                                     SysErrorMessage(fault)});
+}
+
+void TLoadCDForm::NameDrives() {
+    TStrings* items = ComboBoxCDROM->Items();
+    const int selected = ComboBoxCDROM->ItemIndex();
+    bool renamed = false;
+    for (int i = 0; i < items->Count() && i < Cddb->DriveList.DriveCount; ++i) {
+        const std::wstring name = DriveName(i);
+        if (items->Strings(i) == name) continue;
+        items->SetStrings(i, name);
+        renamed = true;
+    }
+    if (renamed) ComboBoxCDROM->SetItemIndex(selected);
+}
+
+bool TLoadCDForm::CurrentDriveCanLoad() {
+    const char letter = Cddb->CurrentDriveLetter();
+    const DWORD fault = CdDriveFault(letter);
+    if (fault == 0) return true;
+    const std::wstring drive(1, static_cast<wchar_t>(static_cast<unsigned char>(letter)));
+    const wchar_t* why = IsUnknownControlError(fault) ? L"the system has no CD control codes for it"
+                                                      : L"its device cannot be opened";
+    ShowErrorMessage(Format(L"The tracks of drive %s: cannot be loaded: %s (%s).", {drive, why, SysErrorMessage(fault)}));
+    return false;
 }
 
 void TLoadCDForm::ListTracks() {
@@ -217,11 +251,12 @@ void TLoadCDForm::ComboBoxCDROMChange(TObject*) { SelectAndList(); }
 void TLoadCDForm::ActionRefreshExecute(TObject*) { SelectAndList(); }
 
 void TLoadCDForm::ListViewTracksDblClick(TObject*) {
-    if (ListViewTracks->Selected()) SetModalResult(mrOk);
+    if (ListViewTracks->Selected() && CurrentDriveCanLoad()) SetModalResult(mrOk);
 }
 
 void TLoadCDForm::ActionLoadExecute(TObject*) {
-    if (ListViewTracks->Selected()) SetModalResult(mrOk);
+    // The Load button has set its modal result already.
+    SetModalResult(ListViewTracks->Selected() && CurrentDriveCanLoad() ? mrOk : mrNone);
 }
 
 void TLoadCDForm::ActionCancelExecute(TObject*) {}

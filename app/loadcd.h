@@ -92,6 +92,9 @@ public:
     // ("Track - " + the last two characters of the name before its
     // extension); a drive without an audio CD says so in a message box.
     void ListTracks();
+    // The drive box's name of drive index: "CD-ROM n"; a drive that cannot
+    // be asked (CdDriveFault) adds its letter and the system's error text.
+    std::wstring DriveName(int index);
 
     void StartLookupAnimation();
     void StopLookupAnimation();
@@ -122,6 +125,11 @@ public:
 
 private:
     void SelectAndList();
+    // Names every entry of the drive box as its drive stands now.
+    void NameDrives();
+    // True when the current drive can be asked; otherwise says why its
+    // tracks cannot be loaded, and the dialog stays open.
+    bool CurrentDriveCanLoad();
     void AddTrackItem(char letter, const std::wstring& fileName);
     // Gives item data as its item, freeing the one it had.
     void SetTrackData(TListItem* item, std::unique_ptr<TCDItem> data);

@@ -463,7 +463,11 @@ void TBatchConverterForm::AddFileTo(const std::wstring& path, TFileKeys& keys) {
     TListItems* items = ListViewFiles->Items();
     TListItem* item = nullptr;
     try {
-        if (!FileExists(path) || !IsSupportedAudioExt(ExtractFileExt(path))) return;
+        if (!FileExists(path)) return;
+        if (!IsSupportedAudioExt(ExtractFileExt(path))) {
+            ++SkippedFiles;
+            return;
+        }
         const std::wstring name = ExtractFileName(path);
         const std::wstring folder = AddTrailingBackslash(ExtractFilePath(path));
         std::wstring key = ListedFileKey(name, folder);

@@ -82,6 +82,10 @@ public:
     std::int32_t TotalFiles = 0;
     std::int32_t DoneFiles = 0;
     std::int32_t FailedFiles = 0;
+    // Existing files offered by Add File, Add Folder or a drop and not
+    // listed because their type is not supported; the next run that goes
+    // through all its files names them in its summary and starts again.
+    std::int32_t SkippedFiles = 0;
 
     // The top panel and the wizard's buttons.
     TPanel* PanelTop;
@@ -188,7 +192,7 @@ public:
     void ActionNextExecute(TObject* sender);
 
     // Step 1. Adds one file: only an existing file with a supported
-    // extension (others are skipped silently), and only when no listed item
+    // extension (others are skipped silently and counted), and only when no listed item
     // has the same name (without regard to case) with exactly the same
     // folder text. A failure is reported and the file is not listed.
     void AddFile(const std::wstring& path);

@@ -359,12 +359,20 @@ void TBatchConverterForm::RunBatch() {
         LabelBatch->SetCaption(Format(L"Batch = %d%%", {ProgressBarBatch->Position()}));
 
         if (DoneFiles + FailedFiles == TotalFiles) {
+            // Every file went through: the run says what it did, also when
+            // the dialog then closes.
+            const std::wstring counts = Format(L"%d file(s) converted, %d skipped, %d failed.",
+                                               {DoneFiles, SkippedFiles, FailedFiles});
+            SkippedFiles = 0;
             if (FailedFiles > 0) {
-                Application->MessageBox(Format(L"Encoding finished. %d file(s) not been encoded.", {FailedFiles}),
-                                        Application->Title(), MB_OK | MB_ICONINFORMATION);
+                Application->MessageBox(
+                    Format(L"Encoding finished. %d file(s) not been encoded.", {FailedFiles}) + L"\r\n\r\n" + counts,
+                    Application->Title(), MB_OK | MB_ICONINFORMATION);
                 PageControl->SetActivePage(TabSheetStep1);
                 if (Visible() && ListViewFiles->CanFocus()) ListViewFiles->SetFocus();
             } else {
+                Application->MessageBox(L"Encoding finished.\r\n\r\n" + counts, Application->Title(),
+                                        MB_OK | MB_ICONINFORMATION);
                 SetModalResult(mrOk);
             }
         }

@@ -24,6 +24,7 @@
 #include "engine/document/audiofile.h"
 #include "engine/document/audioinformation.h"
 #include "engine/effects/audiotransform.h"
+#include "platform/controls/testseams.h"
 
 namespace {
 
@@ -100,6 +101,8 @@ double Run(const std::filesystem::path& dir, bool withCommand) {
         TObject::Free(old);
     }
 
+    // The run ends with its summary box, answered at once.
+    TDialogScript script;
     const auto start = std::chrono::steady_clock::now();
     form->RunBatch();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -7,6 +7,8 @@
 
 #include <ntddcdrm.h>
 
+#include <array>
+#include <cctype>
 #include <cstring>
 #include <string>
 
@@ -16,6 +18,30 @@ namespace {
 
 constexpr std::size_t InquiryLength = 100;
 
+// The fault of each drive letter A to Z (CdDriveFault).
+std::array<DWORD, 26> driveFaults{};
+
+DWORD* FaultOf(char letter) {
+    const int upper = std::toupper(static_cast<unsigned char>(letter));
+    return upper >= 'A' && upper <= 'Z' ? &driveFaults[static_cast<std::size_t>(upper - 'A')] : nullptr;
+}
+
+// Notes the fault of letter; the Windows error stays as it was.
+void NoteFault(char letter, DWORD fault) {
+    const DWORD error = GetLastError();
+    if (DWORD* slot = FaultOf(letter)) *slot = fault;
+    SetLastError(error);
+}
+
+// A control code to the drive, its answer noted as the drive's fault.
+BOOL AskDrive(char letter, HANDLE device, DWORD code, void* input, DWORD inputSize, void* output, DWORD outputSize,
+              DWORD* returned) {
+    const BOOL ok = CdDeviceControl(letter, device, code, input, inputSize, output, outputSize, returned);
+    const DWORD error = ok ? 0 : GetLastError();
+    NoteFault(letter, IsUnknownControlError(error) ? error : 0);
+    return ok;
+}
+
 bool ValidIndex(const TCDDriveList& list, int index) {
     return index >= 0 && index < list.DriveCount && index < MaxCDDrives && list.Drives[index].DriveLetter != '\0';
 }
@@ -24,7 +50,9 @@ bool ValidIndex(const TCDDriveList& list, int index) {
 HANDLE OpenCdDevice(char letter, bool readWrite) {
     const std::wstring path = std::wstring(L"\\\\.\\") + static_cast<wchar_t>(static_cast<unsigned char>(letter)) + L":";
     const DWORD access = GENERIC_READ | (readWrite ? GENERIC_WRITE : 0);
-    return CreateFileW(path.c_str(), access, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE device = CreateFileW(path.c_str(), access, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (device == INVALID_HANDLE_VALUE) NoteFault(letter, GetLastError());
+    return device;
 }
 
 HANDLE OpenForPassThrough(char letter) { return OpenCdDevice(letter, WindowsPlatformClass() >= 4); }
@@ -45,8 +73,8 @@ bool SendPassThrough(char letter, HANDLE device, const std::uint8_t* cdb, UCHAR 
     request.Record.SenseInfoOffset = static_cast<ULONG>(SptiSenseOffset);
     std::memcpy(request.Record.Cdb, cdb, cdbLength);
     DWORD returned = 0;
-    return CdDeviceControl(letter, device, IOCTL_SCSI_PASS_THROUGH_DIRECT, &request, sizeof request, &request,
-                           sizeof request, &returned) != FALSE;
+    return AskDrive(letter, device, IOCTL_SCSI_PASS_THROUGH_DIRECT, &request, sizeof request, &request,
+                    sizeof request, &returned) != FALSE;
 }
 
 }  // namespace
@@ -90,8 +118,8 @@ bool SptiInquiry(int index, TCDDriveList& list) {
         SCSI_ADDRESS address{};
         address.Length = sizeof address;
         DWORD returned = 0;
-        ok = CdDeviceControl(entry.DriveLetter, device, IOCTL_SCSI_GET_ADDRESS, nullptr, 0, &address, sizeof address,
-                             &returned) != FALSE;
+        ok = AskDrive(entry.DriveLetter, device, IOCTL_SCSI_GET_ADDRESS, nullptr, 0, &address, sizeof address,
+                      &returned) != FALSE;
         if (ok) {
             entry.HaId = address.PortNumber;
             entry.Target = address.TargetId;
@@ -127,6 +155,11 @@ int SptiReadTOC(const TCDDriveList& list, int index, std::uint8_t* buffer) {
             break;
         case ERROR_NO_SYSTEM_RESOURCES:
             break;
+        case ERROR_INVALID_FUNCTION:
+        case ERROR_NOT_SUPPORTED:
+            // A drive the system has no CD control codes for: the fault
+            // names it (CdDriveFault) instead of a box at every request.
+            break;
         default:
             ShowMessageBox(nullptr, L"IO Error: " + std::to_wstring(error) + L"\n\r", L"Error", MB_OK);
             break;
@@ -143,8 +176,15 @@ int IoctlReadTOC(const TCDDriveList& list, int index, std::uint8_t* buffer) {
     if (device == INVALID_HANDLE_VALUE) return -1;
     std::memset(buffer, 0, CdToc::RawTocSize);
     DWORD returned = 0;
-    const BOOL ok = CdDeviceControl(letter, device, IOCTL_CDROM_READ_TOC, nullptr, 0, buffer,
-                                    static_cast<DWORD>(CdToc::RawTocSize), &returned);
+    const BOOL ok = AskDrive(letter, device, IOCTL_CDROM_READ_TOC, nullptr, 0, buffer,
+                             static_cast<DWORD>(CdToc::RawTocSize), &returned);
     CloseHandle(device);
     return ok ? 0 : -1;
 }
+
+DWORD CdDriveFault(char letter) {
+    const DWORD* slot = FaultOf(letter);
+    return slot ? *slot : 0;
+}
+
+bool IsUnknownControlError(DWORD error) { return error == ERROR_INVALID_FUNCTION || error == ERROR_NOT_SUPPORTED; }

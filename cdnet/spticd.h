@@ -26,9 +26,19 @@ bool SptiInquiry(int index, TCDDriveList& list);
 
 // Read the raw table of contents (804 bytes) of drive index into buffer:
 // 0 on success, -1 on failure. SptiReadTOC tells the user of errors other
-// than no disc and falls back to IoctlReadTOC when access is denied.
+// than no disc and a drive that cannot be asked (CdDriveFault), and falls
+// back to IoctlReadTOC when access is denied.
 int SptiReadTOC(const TCDDriveList& list, int index, std::uint8_t* buffer);
 int IoctlReadTOC(const TCDDriveList& list, int index, std::uint8_t* buffer);
+
+// Why drive letter cannot be asked, as its last request here found: the
+// Windows error with which its device did not open or with which it
+// refused a control code as one it does not know (a system without CD
+// control codes for the drive). 0 when its last request was answered,
+// also with an error of the disc (none inserted, a time-out).
+DWORD CdDriveFault(char letter);
+// True for the Windows errors of a control code the drive does not know.
+bool IsUnknownControlError(DWORD error);
 
 // The pass-through record with its sense area right after it: the record's
 // length and the sense offset are this target's record size, and the sense

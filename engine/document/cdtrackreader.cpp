@@ -74,7 +74,13 @@ CdTrackReader::CdTrackReader(const std::wstring& path, const std::vector<std::ui
             // An empty drive fails the read with "not ready"; some drives
             // answer a device error instead.
             const bool noDisc = error == ERROR_NOT_READY || error == ERROR_IO_DEVICE;
-            throw CannotOpen(path, noDisc ? std::wstring(L"no disc in the drive") : SysErrorMessage(error));
+            if (noDisc) throw CannotOpen(path, L"no disc in the drive");
+            // A system without CD control codes for the drive refuses the
+            // code as unknown.
+            if (error == ERROR_INVALID_FUNCTION || error == ERROR_NOT_SUPPORTED)
+                throw CannotOpen(path, Format(L"the system has no CD control codes for drive %s: (%s)",
+                                              {std::wstring(1, static_cast<wchar_t>(letter_)), SysErrorMessage(error)}));
+            throw CannotOpen(path, SysErrorMessage(error));
         }
         const CdToc::TRawToc toc = CdToc::DecodeRawToc(raw, std::min<std::size_t>(returned, sizeof raw));
         const CdTrack::TExtentError error = CdTrack::FindTrackExtent(toc, file.Track, extent_);

@@ -29,6 +29,8 @@
 #include <windows.h>
 
 #include <dbt.h>
+#include <ntddcdrm.h>
+#include <ntddscsi.h>
 
 #include <cstdlib>
 #include <functional>
@@ -223,6 +225,49 @@ TEST_F(LoadCdTest, ListsOneEntryPerDriveAndTheFirstDrivesTracks) {
     EXPECT_EQ(buttonCaption, L"Tunefold");
     EXPECT_TRUE(glyph) << "the lookup button shows no stored glyph";
     EXPECT_TRUE(script_->MessageBoxes().empty());
+}
+
+// A drive the system has no CD control codes for: named with its letter and
+// the system's text, asked without a box, and its tracks, which Windows
+// still shows, not loaded: Load says why and the dialog stays open for
+// another drive.
+TEST_F(LoadCdTest, ADriveWithoutControlCodesIsNamedAndLoadSaysWhy) {
+    for (auto& fixture : fixtures_)
+        if (fixture->Letter() == 'R')
+            fixture->Errors = {{IOCTL_SCSI_PASS_THROUGH_DIRECT, ERROR_NOT_SUPPORTED},
+                               {IOCTL_SCSI_GET_ADDRESS, ERROR_NOT_SUPPORTED},
+                               {IOCTL_CDROM_READ_TOC, ERROR_INVALID_FUNCTION},
+                               {IOCTL_CDROM_RAW_READ, ERROR_INVALID_FUNCTION}};
+    Make();
+    const std::wstring before = form->Caption();
+    std::vector<std::wstring> drives, tracks, otherTracks;
+    std::vector<std::wstring> boxesBeforeLoad;
+    bool openAfterLoad = false;
+    RunDialog([&](TLoadCDForm& d) {
+        for (int i = 0; i < d.ComboBoxCDROM->Items()->Count(); ++i) drives.push_back(d.ComboBoxCDROM->Items()->Strings(i));
+        tracks = Captions(d);
+        boxesBeforeLoad = Texts(*script_);
+        d.ListViewTracks->Items()->Item(0)->SetSelected(true);
+        PumpMessages();
+        ClickControl(d.ButtonLoad);
+        PumpMessages();
+        openAfterLoad = d.ModalResult() == mrNone && d.Visible();
+        Select(d, DriveT);
+        otherTracks = Captions(d);
+    });
+    EXPECT_EQ(drives, (std::vector<std::wstring>{L"CD-ROM 1 (R:) - Invalid function", L"CD-ROM 2", L"CD-ROM 3",
+                                                 L"CD-ROM 4"}));
+    EXPECT_EQ(tracks, (std::vector<std::wstring>{L"Track - 01", L"Track - 02", L"Track - 03"}));
+    EXPECT_TRUE(boxesBeforeLoad.empty()) << testsupport::Narrow(boxesBeforeLoad.empty() ? L"" : boxesBeforeLoad[0]);
+    EXPECT_EQ(Texts(*script_), (std::vector<std::wstring>{L"The tracks of drive R: cannot be loaded: the system has no "
+                                                          L"CD control codes for it (Invalid function)."}));
+    ASSERT_FALSE(script_->MessageBoxes().empty());
+    EXPECT_EQ(script_->MessageBoxes()[0].Caption, Application->Title());
+    EXPECT_EQ(script_->MessageBoxes()[0].Icon(), static_cast<UINT>(MB_ICONERROR));
+    EXPECT_TRUE(openAfterLoad) << "Load closed the dialog";
+    EXPECT_EQ(otherTracks, (std::vector<std::wstring>{L"Track - 02", L"Track - 03"})) << "another drive is listed";
+    EXPECT_FALSE(form->FFileOpened);
+    EXPECT_EQ(form->Caption(), before);
 }
 
 TEST_F(LoadCdTest, LoadIsEnabledExactlyWithATrackAndCancelOpensNothing) {

@@ -54,6 +54,17 @@ protected:
         PumpMessages();
     }
 
+    // The next box is the one a run ends with when all its files
+    // converted, naming their number; it is expected from now on.
+    void ExpectAllConverted(int converted) {
+        const auto& boxes = script.MessageBoxes();
+        ASSERT_GT(boxes.size(), expectedBoxes) << "the run ended without its summary";
+        EXPECT_EQ(boxes[expectedBoxes].Text,
+                  L"Encoding finished.\r\n\r\n" + std::to_wstring(converted) + L" file(s) converted, 0 skipped, 0 failed.");
+        EXPECT_EQ(boxes[expectedBoxes].Icon(), static_cast<UINT>(MB_ICONINFORMATION));
+        ++expectedBoxes;
+    }
+
     std::wstring folder;
     TDialogScript script;
     std::size_t expectedBoxes = 0;

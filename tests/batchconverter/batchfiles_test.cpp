@@ -208,6 +208,7 @@ TEST_F(BatchDialogTest, TheStepsTextsButtonsAndFocus) {
     log.AnswerAlways(L"IAudioFile2.GetPcmSampleRate", std::int64_t{44100});
     batch->ActionNext->Execute();
     EXPECT_EQ(batch->ListViewFiles->Items()->Count(), 0);
+    ExpectAllConverted(1);
     EXPECT_EQ(batch->ModalResult(), mrOk);
     check(3, true);
     batch->AddFile(Make(L"one.wav"));

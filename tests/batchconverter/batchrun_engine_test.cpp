@@ -228,7 +228,8 @@ TEST_F(BatchRunEngineTest, AFileTheReaderRefusesFailsAloneAndIsRetried) {
     Finish();
 
     EXPECT_EQ(Boxes(), (std::vector<std::wstring>{Transforming(b), Failed(b),
-                                                  L"Encoding finished. 1 file(s) not been encoded."}));
+                                                  L"Encoding finished. 1 file(s) not been encoded.\r\n\r\n"
+                                                  L"2 file(s) converted, 0 skipped, 1 failed."}));
     EXPECT_EQ(script.MessageBoxes()[2].Icon(), static_cast<UINT>(MB_ICONINFORMATION));
     EXPECT_EQ(FilesIn(out), (std::set<std::wstring>{L"a.mp3", L"c.mp3"})) << "no other file in the output folder";
     for (const auto& [name, frequency] : {std::pair<std::wstring, double>{L"a.mp3", 440}, {L"c.mp3", 880}}) {
@@ -250,10 +251,46 @@ TEST_F(BatchRunEngineTest, AFileTheReaderRefusesFailsAloneAndIsRetried) {
     // Mended, the file converts on the next Finish, and the dialog closes.
     Tone(L"b.wav", 1.0, 660);
     Finish();
-    EXPECT_EQ(script.MessageBoxes().size(), 3u);
+    ExpectAllConverted(1);
+    EXPECT_EQ(script.MessageBoxes().size(), 4u);
     EXPECT_TRUE(Listed().empty());
     EXPECT_EQ(batch->ModalResult(), mrOk);
     EXPECT_NEAR(testaudio::ToneFrequency(Decode(out + L"b.mp3").Samples, 2, 44100), 660, 660 * 0.02);
+}
+
+// The end of a run names what it did. A folder of three: one converts, one
+// is not an audio file and is skipped when the folder is added, one the
+// reader refuses; the retry, with nothing skipped any more, closes the
+// dialog after its own summary.
+TEST_F(BatchRunEngineTest, TheEndOfARunCountsConvertedSkippedAndFailedFiles) {
+    ConvertTo(1);
+    MakeEngineBatch();
+    const std::wstring in = folder + L"in\\";
+    ForceDirectories(in);
+    Tone(L"in\\good.wav", 1.0, 440);
+    testaudio::WriteBytes(std::filesystem::path(in + L"notes.txt"), {'h', 'i'});
+    const std::wstring bad = in + L"bad.wav";
+    testaudio::WriteBytes(std::filesystem::path(bad), {'R', 'I', 'F', 'F', 9, 0, 0, 0, 'W', 'A', 'V', 'E', 'j', 'u', 'n', 'k'});
+    batch->AddFolder(in);
+    ASSERT_EQ(Listed().size(), 2u);
+    expectedBoxes = 3;
+    Finish();
+    EXPECT_EQ(Boxes(), (std::vector<std::wstring>{
+                           Transforming(bad), Failed(bad),
+                           L"Encoding finished. 1 file(s) not been encoded.\r\n\r\n"
+                           L"1 file(s) converted, 1 skipped, 1 failed."}));
+    EXPECT_EQ(batch->ModalResult(), mrNone);
+    EXPECT_EQ(Listed(), std::vector<std::wstring>{L"bad.wav"});
+
+    ASSERT_TRUE(RemoveFile(bad));
+    Tone(L"in\\bad.wav", 1.0, 660);
+    expectedBoxes = 4;
+    Finish();
+    ASSERT_EQ(script.MessageBoxes().size(), 4u);
+    EXPECT_EQ(script.MessageBoxes()[3].Text, L"Encoding finished.\r\n\r\n1 file(s) converted, 0 skipped, 0 failed.");
+    EXPECT_EQ(script.MessageBoxes()[3].Icon(), static_cast<UINT>(MB_ICONINFORMATION));
+    EXPECT_EQ(batch->ModalResult(), mrOk);
+    EXPECT_EQ(FilesIn(out), (std::set<std::wstring>{L"good.mp3", L"bad.mp3"}));
 }
 
 // With the same folder and the same format, the output takes a numbered
@@ -270,6 +307,7 @@ TEST_F(BatchRunEngineTest, SameFolderAndFormatNumberTheOutput) {
     const auto before = testaudio::ReadBytes(std::filesystem::path(a));
     batch->AddFile(a);
     Finish();
+    ExpectAllConverted(1);
     EXPECT_EQ(FilesIn(folder), (std::set<std::wstring>{L"a.mp3", L"a(1).mp3"}));
     EXPECT_EQ(testaudio::ReadBytes(std::filesystem::path(a)), before) << "the source is untouched";
     const Decoded d = Decode(folder + L"a(1).mp3");
@@ -301,6 +339,7 @@ TEST_F(BatchRunEngineTest, TagsAreCopiedIntoEveryFormat) {
         MakeEngineBatch();
         batch->AddFile(source);
         Finish();
+        ExpectAllConverted(1);
         const Decoded d = Decode(out + L"tagged" + extensions[index]);
         EXPECT_EQ(d.Title, title);
         EXPECT_EQ(d.Artist, artist);
@@ -332,6 +371,7 @@ TEST_F(BatchRunEngineTest, TheProgressTextsWhileRunning) {
     };
     EXPECT_FALSE(batch->GroupBoxProcessing->Visible());
     Finish();
+    ExpectAllConverted(3);
     ASSERT_FALSE(seen.empty());
     bool sawSecond = false, sawThird = false;
     for (const Seen& s : seen) {
@@ -392,6 +432,7 @@ TEST_F(BatchRunEngineTest, AMonoSourceWithAmplifyStaysMono) {
     batch->AddFile(source);
     AddCommand(L"Amplify", {200});
     Finish();
+    ExpectAllConverted(1);
     const Decoded d = Decode(out + L"mono.wav");
     EXPECT_EQ(d.Rate, 22050);
     ASSERT_EQ(d.Channels, 1);
@@ -415,6 +456,7 @@ TEST_F(BatchRunEngineTest, EchoEqualsTheEditorsEchoOnTheWholeFile) {
     const TEffectValues values = {250, 60, 45};
     AddCommand(L"Echo", values);
     Finish();
+    ExpectAllConverted(1);
 
     TAudioEditor2 editor;
     editor.OpenFile(source, 0);
@@ -456,6 +498,7 @@ TEST_F(BatchRunEngineTest, NormalizeMeasuresTheWholeFileFirst) {
     std::vector<std::pair<int, int>> bars;  // (pass, bar) at every read
     reader->BeforeRead = [&] { bars.emplace_back(reader->Opens, batch->ProgressBar->Position()); };
     Finish();
+    ExpectAllConverted(1);
 
     const Decoded d = Decode(out + L"norm.wav");
     ASSERT_EQ(d.Samples.size(), signal.size());
@@ -499,6 +542,7 @@ TEST_F(BatchRunEngineTest, AConvertCommandWinsOverTheFormatSettings) {
     const int index = static_cast<int>(std::find(rates.begin(), rates.end(), 22050) - rates.begin());
     AddCommand(L"Convert Sample Rate And Channel", {index, 1});
     Finish();
+    ExpectAllConverted(1);
     const Decoded d = Decode(out + L"conv.wav");
     EXPECT_EQ(d.Rate, 22050);
     EXPECT_EQ(d.Channels, 1);
@@ -514,6 +558,7 @@ TEST_F(BatchRunEngineTest, AnEmptySourceConverts) {
     batch->AddFile(source);
     AddCommand(L"Amplify", {150});
     Finish();
+    ExpectAllConverted(1);
     EXPECT_TRUE(Listed().empty());
     EXPECT_EQ(batch->ModalResult(), mrOk);
     const Decoded d = Decode(out + L"empty.wav");
@@ -556,6 +601,7 @@ TEST_F(BatchRunEngineTest, AnErrorInTheBlockLoopLeavesNoStrayFile) {
         reader->BeforeRead = nullptr;
         writer->BeforeWrite = nullptr;
         Finish();
+        ExpectAllConverted(2);
         EXPECT_EQ(handled, 1);
         EXPECT_EQ(FilesIn(out), (std::set<std::wstring>{L"one.wav", L"two.wav"}));
         EXPECT_TRUE(Listed().empty());

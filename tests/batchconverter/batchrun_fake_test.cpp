@@ -249,6 +249,7 @@ TEST_F(BatchRunFakeTest, TheOutputFolder) {
     Reader(44100, 2, 1411200);
     batch->AddFile(Source(L"in\\song.wav"));
     Finish();
+    ExpectAllConverted(1);
     const Calls writer = TextsOf(L"AudioFileW");
     EXPECT_NE(std::find(writer.begin(), writer.end(),
                         L"IAudioFile2.CreateOutputFile(\"" + folder + L"out\\song.wav\", 0)"),
@@ -405,6 +406,7 @@ TEST_F(BatchRunFakeTest, AnErrorInTheBlockLoopClosesBothAndEndsTheRun) {
         calls = 1000;
         log.AnswerAlways(L"AudioFileR:IAudioFile2.ReadSamples", SampleArray());
         Finish();
+        ExpectAllConverted(2);
         EXPECT_EQ(handled, 1);
         EXPECT_EQ(batch->ListViewFiles->Items()->Count(), 0);
         EXPECT_EQ(batch->ModalResult(), mrOk);
@@ -433,7 +435,8 @@ TEST_F(BatchRunFakeTest, NoFreeOutputNameFailsTheFileAndTheRunGoesOn) {
     EXPECT_EQ(boxes[0].Icon(), static_cast<UINT>(MB_ICONERROR));
     EXPECT_EQ(boxes[1].Text, L"Something wasn't as expected! At least one error occurred while processing file: \"" +
                                  folder + L"full.wav\"");
-    EXPECT_EQ(boxes[2].Text, L"Encoding finished. 1 file(s) not been encoded.");
+    EXPECT_EQ(boxes[2].Text,
+              L"Encoding finished. 1 file(s) not been encoded.\r\n\r\n1 file(s) converted, 0 skipped, 1 failed.");
     EXPECT_EQ(boxes[2].Icon(), static_cast<UINT>(MB_ICONINFORMATION));
     const Calls writer = TextsOf(L"AudioFileW");
     EXPECT_EQ(std::count_if(writer.begin(), writer.end(),

@@ -257,14 +257,19 @@ TEST_F(CdDrives, ReadTocErrorsAndTheirMessages) {
         int Result;
         const wchar_t* Message;  // nullptr: none
         bool TocRead;            // the buffer holds the table of contents
+        DWORD Fault;             // what CdDriveFault says of the drive after
     } cases[] = {
         {ERROR_ACCESS_DENIED, 0,
          L"You must have Administor privileges to use SPTI under Win2000/XP; falling back to IOCTL. This may cause "
          L"erroneous results if a Mixed-Mode CD is in the drive.",
-         true},
-        {ERROR_IO_DEVICE, -1, nullptr, false},
-        {ERROR_NO_SYSTEM_RESOURCES, -1, nullptr, false},
-        {ERROR_SEM_TIMEOUT, -1, L"IO Error: 121\n\r", false},
+         true, 0},
+        {ERROR_IO_DEVICE, -1, nullptr, false, 0},
+        {ERROR_NO_SYSTEM_RESOURCES, -1, nullptr, false, 0},
+        {ERROR_SEM_TIMEOUT, -1, L"IO Error: 121\n\r", false, 0},
+        // A control code the system does not pass to the drive: no box,
+        // the drive's fault says why it cannot be asked.
+        {ERROR_INVALID_FUNCTION, -1, nullptr, false, ERROR_INVALID_FUNCTION},
+        {ERROR_NOT_SUPPORTED, -1, nullptr, false, ERROR_NOT_SUPPORTED},
     };
     for (const Case& c : cases) {
         TFixtureDisc disc('R');
@@ -286,7 +291,67 @@ TEST_F(CdDrives, ReadTocErrorsAndTheirMessages) {
         // Access denied falls back to the read-TOC control.
         const bool fellBack = !disc.Sent().empty() && disc.Sent().back().Code == IOCTL_CDROM_READ_TOC;
         EXPECT_EQ(fellBack, c.Error == ERROR_ACCESS_DENIED) << c.Error;
+        EXPECT_EQ(CdDriveFault('R'), c.Fault) << c.Error;
     }
+}
+
+// A drive that answers no CD control code (a system without them for it):
+// every question to it fails without a box, and its fault names the error
+// of the last one; the other drives stay askable, and once it answers
+// again its fault is gone.
+TEST_F(CdDrives, ADriveWithoutControlCodesIsAskedWithoutBoxesAndKeepsItsFault) {
+    Fixture('R').Errors = {{IOCTL_SCSI_PASS_THROUGH_DIRECT, ERROR_NOT_SUPPORTED},
+                           {IOCTL_SCSI_GET_ADDRESS, ERROR_NOT_SUPPORTED},
+                           {IOCTL_CDROM_READ_TOC, ERROR_INVALID_FUNCTION}};
+    TDialogScript script;
+    TCDDriveList list;
+    ASSERT_TRUE(CDInterfaceAvailable());
+    ASSERT_TRUE(EnumerateCDDrives(list, cdiAutoDetect));
+    const int r = IndexOf(list, 'R');
+    EXPECT_EQ(CdDriveFault('R'), static_cast<DWORD>(ERROR_NOT_SUPPORTED)) << "the inquiry";
+    EXPECT_EQ(list.Drives[r].Description, "R:\\");
+    for (char other : {'S', 'T', 'U'}) EXPECT_EQ(CdDriveFault(other), 0u) << other;
+    TTocRecord toc;
+    EXPECT_TRUE(ReadTOC(list, r, toc, cdiAutoDetect)) << "the read failed";
+    EXPECT_EQ(CdDriveFault('R'), static_cast<DWORD>(ERROR_INVALID_FUNCTION)) << "the read-TOC control, last asked";
+    EXPECT_TRUE(script.MessageBoxes().empty());
+
+    Fixture('R').Errors.clear();
+    EXPECT_FALSE(ReadTOC(list, r, toc, cdiAutoDetect));
+    EXPECT_EQ(CdDriveFault('R'), 0u);
+}
+
+// Without fixture discs the drives are what this system makes of folders
+// marked as CD drives: devices that answer no CD control code. Each is
+// then known by its fault, and no question to it shows a box.
+TEST(CdDrivesWithoutFixtures, TheSystemsDrivesAnswerNoControlCodeAndAreKnownByTheirFault) {
+    TDialogScript script;
+    TCDDriveList list;
+    ASSERT_TRUE(CDInterfaceAvailable());
+    ASSERT_TRUE(EnumerateCDDrives(list, cdiAutoDetect));
+    ASSERT_EQ(list.DriveCount, CdFixtureDiscs().size());
+    for (int i = 0; i < list.DriveCount; ++i) {
+        const char letter = list.Drives[i].DriveLetter;
+        TTocRecord toc;
+        EXPECT_TRUE(ReadTOC(list, i, toc, cdiAutoDetect)) << letter;
+        EXPECT_TRUE(IsUnknownControlError(CdDriveFault(letter))) << letter << ": " << CdDriveFault(letter);
+    }
+    EXPECT_TRUE(script.MessageBoxes().empty()) << testsupport::Narrow(script.MessageBoxes()[0].Text);
+}
+
+// A letter whose device does not open has the system's error of the open
+// as its fault.
+TEST_F(CdDrives, ADeviceThatDoesNotOpenIsTheFault) {
+    TCDDriveList list;
+    list.DriveCount = 1;
+    list.Drives[0].DriveLetter = 'Q';
+    std::uint8_t buffer[804];
+    EXPECT_EQ(IoctlReadTOC(list, 0, buffer), -1);
+    const HANDLE device = CreateFileW(L"\\\\.\\Q:", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_EQ(device, INVALID_HANDLE_VALUE);
+    const DWORD openError = GetLastError();
+    EXPECT_NE(openError, 0u);
+    EXPECT_EQ(CdDriveFault('Q'), openError);
 }
 
 TEST_F(CdDrives, ReadTocFallsBackToTheReadTocControl) {
