@@ -103,6 +103,75 @@ TEST_F(BarLookTest, MenuBarCaptionsStayInsideTheirEntries) {
     }
 }
 
+// In the Edit menu every entry with a shortcut leaves a gap between its
+// caption and its shortcut text ("Select Specified Time" with Ctrl+G used to
+// run into it, its caption drawn in a wider font than it was measured in):
+// scanned in the capture from the row's right end, the shortcut's ink and
+// then the caption's are at least 8 pixels apart, well over the 3 of a word
+// space in the menu's Tahoma 8, so the shortcuts read as a column of their
+// own (the widest entry's gap comes out at 9).
+TEST_F(BarLookTest, MenuCaptionsLeaveAGapBeforeTheirShortcuts) {
+    MakeShown();
+    TdxBar* menuBar = bars().Bar(L"MainMenu");
+    ASSERT_NE(menuBar, nullptr);
+    TdxBarItemLink* editEntry = LinkOf(menuBar->ItemLinks(), L"&Edit");
+    ASSERT_NE(editEntry, nullptr);
+    auto* entry = dynamic_cast<TdxBarSubItemControl*>(editEntry->Control());
+    ASSERT_NE(entry, nullptr);
+    entry->DropDown(false);
+    TdxBarSubMenuControl* menu = nullptr;
+    ASSERT_TRUE(PumpUntil([&] {
+        menu = dynamic_cast<TdxBarSubMenuControl*>(dxBarToolbarWindow(menuBar)->ChildBarControl());
+        return menu && menu->HandleAllocated() && IsWindowVisible(menu->Handle());
+    })) << "the Edit menu did not open";
+    testsupport::PumpFor(300);  // past its fade
+    const TWindowCapture shot = CaptureWindow(menu->Handle());
+    const int wanted = 8;
+    int rows = 0;
+    for (int i = 0; i < menu->ItemLinks()->GetVisibleItemCount(); ++i) {
+        TdxBarItemLink* link = menu->ItemLinks()->GetVisibleItem(i);
+        if (!link->Item() || !link->Item()->ShortCut() || !link->Control()) continue;
+        TRect r{};
+        menu->GetControlRect(link->Control(), r);
+        const int y0 = r.top + 2, y1 = r.bottom - 2;
+        const TPoint origin = menu->ClientToScreen(TPoint{0, 0});
+        RECT window{};
+        GetWindowRect(menu->Handle(), &window);
+        const auto pixel = [&](int x, int y) {
+            return ColorToRGB(shot.Pixel(origin.x + x - window.left, origin.y + y - window.top));
+        };
+        const auto inkedColumn = [&](int x) {
+            for (int y = y0; y < y1; ++y) {
+                const TColor a = pixel(x, y), b = pixel(r.right - 2, y);
+                if (std::abs(GetRValue(a) - GetRValue(b)) + std::abs(GetGValue(a) - GetGValue(b)) +
+                        std::abs(GetBValue(a) - GetBValue(b)) > 150)
+                    return true;
+            }
+            return false;
+        };
+        // The shortcut: from its right end left, through gaps of up to 6
+        // columns between its letters.
+        int x = r.right - 1;
+        while (x > r.left && !inkedColumn(x)) --x;
+        int shortcutLeft = x, blank = 0;
+        for (; x > r.left && blank <= 6; --x) {
+            if (inkedColumn(x)) {
+                shortcutLeft = x;
+                blank = 0;
+            } else {
+                ++blank;
+            }
+        }
+        int captionRight = shortcutLeft - 1;
+        while (captionRight > r.left && !inkedColumn(captionRight)) --captionRight;
+        ++rows;
+        EXPECT_GE(shortcutLeft - captionRight - 1, wanted) << UTF8Encode(link->Caption());
+    }
+    EXPECT_GE(rows, 5) << "the Edit menu's entries with shortcuts";
+    menu->CloseUp(dxBarCloseUpWithoutChoice);
+    EXPECT_TRUE(testsupport::PumpUntilIdle());
+}
+
 // Every large button of the File toolbar shows its glyph: ink over a tenth
 // of the glyph's place at least (the glyph frame used to lay the background
 // over the glyph just drawn, which left only the captions). The glyphs are
