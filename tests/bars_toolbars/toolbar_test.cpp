@@ -213,6 +213,40 @@ TEST(ToolbarHitTest, TheSizeGripOfAStatusBarLikeToolbarAnswersBottomRight) {
     EXPECT_EQ(hitTest, 17);
 }
 
+// The pointer over the drag grip of a docked toolbar shows the move cursor;
+// over a button, or when the bar may not dock anywhere, the arrow stays.
+TEST(ToolbarCursor, TheGripOfADockableToolbarShowsTheMoveCursor) {
+    struct Case {
+        const char* name;
+        bool overGrip;
+        bool barDocksNowhere;
+        bool managerDocksNowhere;
+        bool sizeAll;
+    } cases[] = {
+        {"the grip", true, false, false, true},
+        {"a button", false, false, false, false},
+        {"the grip of a bar that docks nowhere", true, true, false, false},
+        {"the grip under a manager that docks nowhere", true, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        ASSERT_TRUE(f.Activate());
+        if (c.barDocksNowhere) f.effects->SetNotDocking(dxBarAllDockingStyles);
+        if (c.managerDocksNowhere) f.manager->SetNotDocking(dxBarAllDockingStyles);
+        TdxBarControl* window = Window(f.effects);
+        ASSERT_NE(window, nullptr);
+        const TRect button = f.LinkRect(f.effects, 0);
+        const TPoint p = c.overGrip ? TPoint{-2, Centre(button).y} : Centre(button);
+        // From elsewhere on the form, so that the pointer enters the point.
+        ASSERT_TRUE(testsupport::MovePointerTo(ScreenPoint(window, TPoint{Centre(button).x, 200})));
+        ASSERT_TRUE(testsupport::MovePointerTo(ScreenPoint(window, p)));
+        const HCURSOR expected = c.sizeAll ? Screen->Cursors(crSizeAll) : LoadCursorW(nullptr, IDC_ARROW);
+        EXPECT_TRUE(PumpApplicationUntil([&] { return GetCursor() == expected; }))
+            << "the cursor is " << GetCursor();
+    }
+}
+
 TEST(ToolbarSizeGrip, HoldsOnlyWhenEveryConditionHolds) {
     struct Case {
         const char* name;
