@@ -625,6 +625,17 @@ void TCustomdxBarControl::WndProc(TMessage& message) {
     case WM_KEYDOWN:
         HandleKeyDown(message);
         return;
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+        // The release of the menu key the hooks pass on belongs to the
+        // bars: the default window procedure would take it for the end of
+        // a lone Alt or F10 and put the form into its system menu (the key
+        // pressed with Alt went to the bars, so it never saw it).
+        if (message.WParam == VK_MENU || message.WParam == VK_F10) {
+            message.Result = 0;
+            return;
+        }
+        break;
     case WM_COMMAND:
         // The edit window of an in-place editor hears its own change
         // notification.
