@@ -514,6 +514,61 @@ TEST(ToolbarMark, AShortenedToolbarHidesLinksBehindAMarkThatHotTracksAndOpensIts
     EXPECT_EQ(Window(f.transport)->GetMarkSize(), 0);
 }
 
+// The fixture's Transport toolbar cut short by a narrow form, so that its
+// mark shows.
+TdxBarControl* TruncatedTransport(Fixture& f) {
+    f.form->SetClientWidth(100);
+    f.top->UpdateDock();
+    TdxBarControl* window = Window(f.transport);
+    return window && window->Truncated && window->IsMarkVisible() ? window : nullptr;
+}
+
+TEST(ToolbarMark, TheMarkSelectedByKeyboardNavigationLooksHot) {
+    Fixture f;
+    ASSERT_TRUE(f.Activate());
+    TdxBarControl* window = TruncatedTransport(f);
+    ASSERT_NE(window, nullptr);
+    IdxBarNavigationController* navigation = dxBarNavigationController();
+    ASSERT_NE(navigation, nullptr);
+    EXPECT_EQ(window->GetMarkDrawState(), 0);
+    navigation->SetSelection(window->MarkIAccessibilityHelper(), window->IAccessibilityHelper());
+    EXPECT_EQ(window->GetMarkDrawState(), 1);
+    navigation->SetSelection(nullptr, nullptr);
+    EXPECT_EQ(window->GetMarkDrawState(), 0);
+}
+
+// A button of the mark's popup holds the mouse from its press, and the
+// release on it runs it once.
+TEST(ToolbarMark, AButtonOfTheMarksPopupHoldsTheMouseFromItsPress) {
+    Fixture f;
+    ASSERT_TRUE(f.Activate());
+    TdxBarControl* window = TruncatedTransport(f);
+    ASSERT_NE(window, nullptr);
+    TRect mark{};
+    window->GetMarkRect(mark);
+    ASSERT_TRUE(f.ClickAt(window, Centre(mark)));
+    TdxBarDesignController* controller = dxBarDesignController();
+    ASSERT_TRUE(PumpApplicationUntil([&] {
+        return controller->QuickPopup && controller->QuickPopup->HandleAllocated() &&
+               IsWindowVisible(controller->QuickPopup->Handle());
+    }));
+    TdxBarPopupControl* popup = controller->QuickPopup;
+    TdxBarItemLink* link = popup->ItemLinks()->GetItem(0);
+    ASSERT_NE(link->Control(), nullptr);
+    const int tag = link->Item()->Tag();
+    const int before = f.clicks[tag];
+    TRect r{};
+    popup->GetControlRect(link->Control(), r);
+    const TPoint p = popup->ClientToScreen(Centre(r));
+    ASSERT_TRUE(testsupport::MovePointerTo(POINT{p.x, p.y}));
+    ASSERT_TRUE(testsupport::PressLeftButton(true));
+    EXPECT_TRUE(PumpApplicationUntil([&] { return GetCapture() == popup->Handle(); }))
+        << "the popup does not hold the mouse";
+    EXPECT_EQ(popup->PressedControl(), link->Control());
+    ASSERT_TRUE(testsupport::PressLeftButton(false));
+    EXPECT_TRUE(PumpApplicationUntil([&] { return f.clicks[tag] == before + 1; }));
+}
+
 TEST(ToolbarMark, TheMarksFadeImagesComeOnlyFromAPainterThatFades) {
     Fixture f;
     TdxBarControl* window = Window(f.effects);

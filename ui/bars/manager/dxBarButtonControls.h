@@ -126,6 +126,8 @@ public:
     // The drop-down menu's window exists.
     bool HasDropDownPart() override { return GetSubMenuControl() != nullptr; }
     bool IsDroppedDownPart() override;
+    // Only in the more-buttons popup, and not while its menu is open.
+    bool CaptureMouseOnPress() override;
     int GetHeight() override;
     int GetWidth() override;
     int GetDefaultHeight() override;
