@@ -133,13 +133,14 @@ public:
     int GetDefaultHeight() override;
     // A new paint style changes what the button shows and so its size.
     void PaintStyleChanged() override;
+    // The paint style the control shows: the link's, refined on a toolbar.
+    TdxBarItemPaintStyle GetEffectivePaintStyle();
 
 protected:
     TdxBarButton* Button() const;
     // A toolbar's standard paint style refined: caption only when the
     // control has no image for its view size.
     virtual TdxBarItemPaintStyle RefinePaintStyle(TdxBarItemPaintStyle style);
-    TdxBarItemPaintStyle GetEffectivePaintStyle();
     bool CaptionUnderGlyph() override;
 };
 

@@ -672,8 +672,14 @@ void TCustomdxBarControl::WndProc(TMessage& message) {
     }
     case WM_CAPTURECHANGED:
         TCustomControl::WndProc(message);
+        // A customizing press that lost the mouse before its drag began
+        // drags nothing.
+        if (dragPending_) {
+            manager_->SetDraggingItem(nullptr);
+            manager_->SetDraggingLink(nullptr);
+            dragPending_ = false;
+        }
         pressedControl_ = nullptr;
-        dragPending_ = false;
         return;
     case WM_NCACTIVATE:
         // A bar window always draws itself active, and keeps its owner
@@ -818,7 +824,9 @@ bool TCustomdxBarControl::IsParentOf(TCustomdxBarControl* bar) {
 bool TCustomdxBarControl::IsOwnWindow(HWND wnd) {
     if (!HandleAllocated() || !wnd) return false;
     if (wnd == Handle() || IsChild(Handle(), wnd)) return true;
-    return childBar_ && childBar_->IsOwnWindow(wnd);
+    if (childBar_ && childBar_->IsOwnWindow(wnd)) return true;
+    TdxBarItemControl* selected = GetSelectedControl();
+    return selected && selected->IsChildWindow(wnd);
 }
 
 bool TCustomdxBarControl::IsInActiveBarChain() {
