@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -184,6 +185,86 @@ TEST_F(BarInputTest, AltAndTheAcceleratorOpenTheFileMenuBelowItsEntry) {
     testsupport::PressKeys({VK_ESCAPE});
     testsupport::PressKeys({VK_ESCAPE});
     EXPECT_TRUE(PumpUntil([&] { return !IsWindow(shown) || !IsWindowVisible(shown); }));
+}
+
+// Counts the system's menu mode entered by the window's system menu (the
+// key menu command or the menu loop) on this thread while it lives, and
+// leaves that mode again with Escape so that a test is not held in it.
+class TSystemMenuWatch {
+public:
+    TSystemMenuWatch() : hook_(SetWindowsHookExW(WH_CALLWNDPROC, Record, nullptr, GetCurrentThreadId())) {
+        Count() = 0;
+    }
+    ~TSystemMenuWatch() { UnhookWindowsHookEx(hook_); }
+    TSystemMenuWatch(const TSystemMenuWatch&) = delete;
+    TSystemMenuWatch& operator=(const TSystemMenuWatch&) = delete;
+    int Entered() const { return Count(); }
+
+private:
+    static int& Count() {
+        static int count = 0;
+        return count;
+    }
+    static LRESULT CALLBACK Record(int code, WPARAM wParam, LPARAM lParam) {
+        if (code == HC_ACTION) {
+            const auto& record = *reinterpret_cast<const CWPSTRUCT*>(lParam);
+            const bool keyMenu = record.message == WM_SYSCOMMAND && (record.wParam & 0xFFF0) == SC_KEYMENU;
+            if (keyMenu || record.message == WM_ENTERMENULOOP) {
+                ++Count();
+                // The loop is left once it runs.
+                PostMessageW(record.hwnd, WM_KEYDOWN, VK_ESCAPE, 0);
+                PostMessageW(record.hwnd, WM_KEYDOWN, VK_ESCAPE, 0);
+            }
+        }
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+    HHOOK hook_;
+};
+
+// The menu bar's keys: Alt on its own and F10 select its first title, Alt
+// with a letter the first title with that letter and, while Alt is held,
+// each further press of the letter the next title with it (Edit and Effect
+// share E, Transport and Tools T); Down or Enter opens the selected title's
+// menu. None of it reaches the window's system menu.
+TEST_F(BarInputTest, TheMenuBarsKeysOpenTheSelectedTitlesMenuAndNeverTheSystemMenu) {
+    // Keys going down (positive) and up (negative), in order.
+    struct Case {
+        const char* name;
+        std::vector<int> keys;
+        const wchar_t* menu;
+    } cases[] = {
+        {"Alt, Down", {VK_MENU, -VK_MENU, VK_DOWN, -VK_DOWN}, L"&File"},
+        {"F10, Down", {VK_F10, -VK_F10, VK_DOWN, -VK_DOWN}, L"&File"},
+        {"Alt+E, Down", {VK_MENU, 'E', -'E', -VK_MENU, VK_DOWN, -VK_DOWN}, L"&Edit"},
+        {"Alt+E+E, Down", {VK_MENU, 'E', -'E', 'E', -'E', -VK_MENU, VK_DOWN, -VK_DOWN}, L"&Effect"},
+        {"Alt+T+T, Enter", {VK_MENU, 'T', -'T', 'T', -'T', -VK_MENU, VK_RETURN, -VK_RETURN}, L"&Tools"},
+        {"Alt, Right, Down", {VK_MENU, -VK_MENU, VK_RIGHT, -VK_RIGHT, VK_DOWN, -VK_DOWN}, L"&Edit"},
+    };
+    MakeActive();
+    TdxBar* menuBar = bars().Bar(L"MainMenu");
+    ASSERT_NE(menuBar, nullptr);
+    TdxBarControl* window = dxBarToolbarWindow(menuBar);
+    ASSERT_NE(window, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TSystemMenuWatch watch;
+        for (int key : c.keys) {
+            const auto vk = static_cast<WORD>(std::abs(key));
+            testsupport::SendKey(vk, key > 0);
+            // The thread's key state follows the key messages as they are
+            // taken from the queue.
+            ASSERT_TRUE(PumpUntil([&] { return HIWORD(GetQueueStatus(QS_INPUT)) == 0 && (GetKeyState(vk) < 0) == (key > 0); }));
+        }
+        TdxBarSubMenuControl* menu = ShownMenuOf(menuBar);
+        ASSERT_NE(menu, nullptr) << "no menu opened";
+        EXPECT_EQ(menu->ItemLinks(), MenuLinks(c.menu));
+        EXPECT_EQ(watch.Entered(), 0) << "the keys reached the system menu";
+        const HWND shown = menu->Handle();
+        testsupport::PressKeys({VK_ESCAPE});
+        testsupport::PressKeys({VK_ESCAPE});
+        ASSERT_TRUE(PumpUntil([&] { return (!IsWindow(shown) || !IsWindowVisible(shown)) && !window->IsActivated(); }));
+        EXPECT_EQ(watch.Entered(), 0) << "Escape reached the system menu";
+    }
 }
 
 TEST_F(BarInputTest, TheEffectButtonsArrowOpensItsMenuBelowAndItsMainPartAtTheCursor) {

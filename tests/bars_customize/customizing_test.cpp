@@ -382,4 +382,25 @@ TEST(DeleteAndEscape, AtDesignTimeDeletedLinksPassTheSelectionToTheNextLink) {
     f.manager->ClearComponentState(csDesigning);
 }
 
+// A deleted item's place goes to the next link of the bar that showed it,
+// the item's own further links skipped.
+TEST(DeleteAndEscape, ADeletedItemPassesTheSelectionToTheNextLinkOfItsBar) {
+    CustomizingFixture f;
+    ASSERT_TRUE(f.ActivateKeys());
+    f.manager->SetComponentState(csDesigning);
+    TdxBarItem* item = f.Link(f.effects, 0)->Item();
+    // The item once more right after itself.
+    f.effects->ItemLinks()->AddItem(item)->SetIndex(1);
+    ASSERT_EQ(item->GetLinkCount(), 2);
+    TdxBarItemLink* next = f.Link(f.effects, 2);
+    ASSERT_NE(next->Item(), item);
+    f.designer.Clear();
+    f.designer.Add(item);
+    const TDialogScript script;
+    EXPECT_TRUE(f.controller->DeleteSelected(true, false));
+    EXPECT_TRUE(next->IsSelected()) << "the next link of another item is selected afterwards";
+    EXPECT_EQ(f.controller->CurrentSelection, static_cast<IdxBarSelectableItem*>(next));
+    f.manager->ClearComponentState(csDesigning);
+}
+
 }  // namespace customizing_test

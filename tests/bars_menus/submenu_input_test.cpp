@@ -358,6 +358,56 @@ TEST(SubMenuMouse, ARightClickRunsARowOfAContextMenuAndOfItsSubMenusButNotOfADro
     }
 }
 
+// A right press on a row of an open context menu that the keyboard has not
+// selected leaves the menu active, so that the release runs that row.
+// A double click on the entry whose collapsed menu is open expands that
+// menu, as a click on its expand mark does, and leaves it open.
+TEST(SubMenuMouse, ADoubleClickOnTheOpenerOfACollapsedMenuExpandsIt) {
+    MenuInputFixture f;
+    TdxBarSubItem* edit = f.NewSubItem(L"Edit", {L"Cut", L"Copy", L"Paste", L"Delete"});
+    MenuInputFixture::Collapse(edit->ItemLinks(), 2);
+    TObjectPtr<TTestBar> bar(f.OpenFromBar(edit));
+    TdxBarSubMenuControl* menu = MenuInputFixture::MenuOf(edit);
+    ASSERT_NE(nullptr, menu);
+    ASSERT_TRUE(menu->IsMarkVisible());
+    ASSERT_EQ(2, edit->ItemLinks()->GetVisibleItemCount());
+    TdxBarItemControl* opener = bar->ItemLinks()->GetVisibleItem(0)->Control();
+    ASSERT_EQ(bar->GetSelectedControl(), opener);
+    TRect r{};
+    bar->GetControlRect(opener, r);
+    const TPoint p = Middle(r);
+    ASSERT_TRUE(testsupport::MovePointerTo(ScreenOf(bar.get(), p)));
+    SendMessageW(bar->Handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, ClientPoint(p));
+    ASSERT_EQ(menu, MenuInputFixture::MenuOf(edit)) << "the menu stays open";
+    EXPECT_EQ(4, edit->ItemLinks()->GetVisibleItemCount());
+    EXPECT_TRUE(dxBarMenusExpanded());
+    EXPECT_TRUE(f.clicks.empty());
+    bar->CloseUp(dxBarCloseUpWithoutChoice);
+    MenuInputFixture::ParkPointer();
+}
+
+TEST(SubMenuMouse, ARightPressOnAnUnselectedRowOfAContextMenuRunsItOnTheRelease) {
+    MenuInputFixture f;
+    TdxBarSubItem* file = f.NewSubItem(L"File", {L"New", L"Open", L"Close"});
+    TdxBarSubMenuControl* menu = MenuInputFixture::OpenAt(file, 200, 150);
+    ASSERT_NE(nullptr, menu);
+    TdxBarItemLink* target = menu->ItemLinks()->GetVisibleItem(0);
+    const TPoint p = Middle(target->ItemRect());
+    ASSERT_TRUE(testsupport::MovePointerTo(ScreenOf(menu, p)));
+    SendMessageW(menu->Handle(), WM_MOUSEMOVE, 0, ClientPoint(p));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return menu->GetSelectedControl() == target->Control(); }, 5000));
+    // The keyboard moves the selection off the row under the pointer.
+    menu->SelectItemControl(menu->ItemLinks()->GetVisibleItem(2)->Control());
+    ASSERT_NE(menu->GetSelectedControl(), target->Control());
+    TcxObjectLife alive(menu);
+    SendMessageW(menu->Handle(), WM_RBUTTONDOWN, MK_RBUTTON, ClientPoint(p));
+    if (alive.Alive()) SendMessageW(menu->Handle(), WM_RBUTTONUP, 0, ClientPoint(p));
+    EXPECT_EQ(1, f.clicks[L"New"]);
+    EXPECT_EQ(0, f.clicks[L"Close"]);
+    if (alive.Alive()) menu->CloseUp(dxBarCloseUpWithoutChoice);
+    MenuInputFixture::ParkPointer();
+}
+
 TEST(SubMenuMouse, TheDetachCaptionCountsAsClientAreaAndIsSelectedUnderTheCursor) {
     MenuInputFixture f;
     // The base painter's caption colours: a style with no painter class of

@@ -213,6 +213,40 @@ TEST(ToolbarHitTest, TheSizeGripOfAStatusBarLikeToolbarAnswersBottomRight) {
     EXPECT_EQ(hitTest, 17);
 }
 
+// The pointer over the drag grip of a docked toolbar shows the move cursor;
+// over a button, or when the bar may not dock anywhere, the arrow stays.
+TEST(ToolbarCursor, TheGripOfADockableToolbarShowsTheMoveCursor) {
+    struct Case {
+        const char* name;
+        bool overGrip;
+        bool barDocksNowhere;
+        bool managerDocksNowhere;
+        bool sizeAll;
+    } cases[] = {
+        {"the grip", true, false, false, true},
+        {"a button", false, false, false, false},
+        {"the grip of a bar that docks nowhere", true, true, false, false},
+        {"the grip under a manager that docks nowhere", true, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        ASSERT_TRUE(f.Activate());
+        if (c.barDocksNowhere) f.effects->SetNotDocking(dxBarAllDockingStyles);
+        if (c.managerDocksNowhere) f.manager->SetNotDocking(dxBarAllDockingStyles);
+        TdxBarControl* window = Window(f.effects);
+        ASSERT_NE(window, nullptr);
+        const TRect button = f.LinkRect(f.effects, 0);
+        const TPoint p = c.overGrip ? TPoint{-2, Centre(button).y} : Centre(button);
+        // From elsewhere on the form, so that the pointer enters the point.
+        ASSERT_TRUE(testsupport::MovePointerTo(ScreenPoint(window, TPoint{Centre(button).x, 200})));
+        ASSERT_TRUE(testsupport::MovePointerTo(ScreenPoint(window, p)));
+        const HCURSOR expected = c.sizeAll ? Screen->Cursors(crSizeAll) : LoadCursorW(nullptr, IDC_ARROW);
+        EXPECT_TRUE(PumpApplicationUntil([&] { return GetCursor() == expected; }))
+            << "the cursor is " << GetCursor();
+    }
+}
+
 TEST(ToolbarSizeGrip, HoldsOnlyWhenEveryConditionHolds) {
     struct Case {
         const char* name;
@@ -478,6 +512,61 @@ TEST(ToolbarMark, AShortenedToolbarHidesLinksBehindAMarkThatHotTracksAndOpensIts
     f.transport->SetShowMark(false);
     EXPECT_FALSE(Window(f.transport)->IsMarkVisible());
     EXPECT_EQ(Window(f.transport)->GetMarkSize(), 0);
+}
+
+// The fixture's Transport toolbar cut short by a narrow form, so that its
+// mark shows.
+TdxBarControl* TruncatedTransport(Fixture& f) {
+    f.form->SetClientWidth(100);
+    f.top->UpdateDock();
+    TdxBarControl* window = Window(f.transport);
+    return window && window->Truncated && window->IsMarkVisible() ? window : nullptr;
+}
+
+TEST(ToolbarMark, TheMarkSelectedByKeyboardNavigationLooksHot) {
+    Fixture f;
+    ASSERT_TRUE(f.Activate());
+    TdxBarControl* window = TruncatedTransport(f);
+    ASSERT_NE(window, nullptr);
+    IdxBarNavigationController* navigation = dxBarNavigationController();
+    ASSERT_NE(navigation, nullptr);
+    EXPECT_EQ(window->GetMarkDrawState(), 0);
+    navigation->SetSelection(window->MarkIAccessibilityHelper(), window->IAccessibilityHelper());
+    EXPECT_EQ(window->GetMarkDrawState(), 1);
+    navigation->SetSelection(nullptr, nullptr);
+    EXPECT_EQ(window->GetMarkDrawState(), 0);
+}
+
+// A button of the mark's popup holds the mouse from its press, and the
+// release on it runs it once.
+TEST(ToolbarMark, AButtonOfTheMarksPopupHoldsTheMouseFromItsPress) {
+    Fixture f;
+    ASSERT_TRUE(f.Activate());
+    TdxBarControl* window = TruncatedTransport(f);
+    ASSERT_NE(window, nullptr);
+    TRect mark{};
+    window->GetMarkRect(mark);
+    ASSERT_TRUE(f.ClickAt(window, Centre(mark)));
+    TdxBarDesignController* controller = dxBarDesignController();
+    ASSERT_TRUE(PumpApplicationUntil([&] {
+        return controller->QuickPopup && controller->QuickPopup->HandleAllocated() &&
+               IsWindowVisible(controller->QuickPopup->Handle());
+    }));
+    TdxBarPopupControl* popup = controller->QuickPopup;
+    TdxBarItemLink* link = popup->ItemLinks()->GetItem(0);
+    ASSERT_NE(link->Control(), nullptr);
+    const int tag = link->Item()->Tag();
+    const int before = f.clicks[tag];
+    TRect r{};
+    popup->GetControlRect(link->Control(), r);
+    const TPoint p = popup->ClientToScreen(Centre(r));
+    ASSERT_TRUE(testsupport::MovePointerTo(POINT{p.x, p.y}));
+    ASSERT_TRUE(testsupport::PressLeftButton(true));
+    EXPECT_TRUE(PumpApplicationUntil([&] { return GetCapture() == popup->Handle(); }))
+        << "the popup does not hold the mouse";
+    EXPECT_EQ(popup->PressedControl(), link->Control());
+    ASSERT_TRUE(testsupport::PressLeftButton(false));
+    EXPECT_TRUE(PumpApplicationUntil([&] { return f.clicks[tag] == before + 1; }));
 }
 
 TEST(ToolbarMark, TheMarksFadeImagesComeOnlyFromAPainterThatFades) {

@@ -447,6 +447,10 @@ bool TdxBarButtonControl::HasSplitDropDown() {
     return button && (button->ButtonStyle() == bsDropDown || button->ButtonStyle() == bsCheckedDropDown);
 }
 
+bool TdxBarButtonControl::CaptureMouseOnPress() {
+    return !IsDroppedDownPart() && BarWindow() && BarWindow()->GetBarKind() == dxBarKindQuickPopup;
+}
+
 bool TdxBarButtonControl::IsDroppedDownPart() { return MenuOpen && HasDropDownPart(); }
 
 int TdxBarButtonControl::GetHeight() {

@@ -126,18 +126,21 @@ public:
     // The drop-down menu's window exists.
     bool HasDropDownPart() override { return GetSubMenuControl() != nullptr; }
     bool IsDroppedDownPart() override;
+    // Only in the more-buttons popup, and not while its menu is open.
+    bool CaptureMouseOnPress() override;
     int GetHeight() override;
     int GetWidth() override;
     int GetDefaultHeight() override;
     // A new paint style changes what the button shows and so its size.
     void PaintStyleChanged() override;
+    // The paint style the control shows: the link's, refined on a toolbar.
+    TdxBarItemPaintStyle GetEffectivePaintStyle();
 
 protected:
     TdxBarButton* Button() const;
     // A toolbar's standard paint style refined: caption only when the
     // control has no image for its view size.
     virtual TdxBarItemPaintStyle RefinePaintStyle(TdxBarItemPaintStyle style);
-    TdxBarItemPaintStyle GetEffectivePaintStyle();
     bool CaptionUnderGlyph() override;
 };
 

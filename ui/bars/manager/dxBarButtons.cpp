@@ -7,6 +7,7 @@
 #include "platform/rtl/inifiles.h"
 #include "platform/rtl/scopeguard.h"
 #include "ui/bars/core/dxBarStrs.h"
+#include "ui/bars/manager/dxBarButtonControls.h"
 #include "ui/bars/manager/dxBarItemControl.h"
 #include "ui/bars/manager/dxBarManager.h"
 #include "ui/bars/manager/dxBarPopupMenu.h"
@@ -154,13 +155,16 @@ bool OnToolbar(TdxBarItemLink* link) {
 
 }  // namespace
 
-// The actual paint style a link's control settles on comes with the
-// controls; until then the link's effective paint style decides.
+// On a toolbar the caption must show: by the link's paint style, or by the
+// style its control settles on (a standard button without a glyph shows
+// its caption only).
 bool TdxBarButton::CanSelect(TdxBarItemLink* link) {
     if (!TdxBarButtonLikeItem::CanSelect(link)) return false;
     if (!OnToolbar(link)) return true;
-    const TdxBarItemPaintStyle style = link->PaintStyle();
-    return style == psCaption || style == psCaptionGlyph;
+    const auto showsCaption = [](TdxBarItemPaintStyle style) { return style == psCaption || style == psCaptionGlyph; };
+    if (showsCaption(link->PaintStyle())) return true;
+    auto* control = dynamic_cast<TdxBarButtonControl*>(link->Control());
+    return control && control->BarWindow() && showsCaption(control->GetEffectivePaintStyle());
 }
 
 // Every link that does not set its own paint style shows the new one.

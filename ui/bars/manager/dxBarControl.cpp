@@ -625,6 +625,17 @@ void TCustomdxBarControl::WndProc(TMessage& message) {
     case WM_KEYDOWN:
         HandleKeyDown(message);
         return;
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+        // The release of the menu key the hooks pass on belongs to the
+        // bars: the default window procedure would take it for the end of
+        // a lone Alt or F10 and put the form into its system menu (the key
+        // pressed with Alt went to the bars, so it never saw it).
+        if (message.WParam == VK_MENU || message.WParam == VK_F10) {
+            message.Result = 0;
+            return;
+        }
+        break;
     case WM_COMMAND:
         // The edit window of an in-place editor hears its own change
         // notification.
@@ -661,8 +672,14 @@ void TCustomdxBarControl::WndProc(TMessage& message) {
     }
     case WM_CAPTURECHANGED:
         TCustomControl::WndProc(message);
+        // A customizing press that lost the mouse before its drag began
+        // drags nothing.
+        if (dragPending_) {
+            manager_->SetDraggingItem(nullptr);
+            manager_->SetDraggingLink(nullptr);
+            dragPending_ = false;
+        }
         pressedControl_ = nullptr;
-        dragPending_ = false;
         return;
     case WM_NCACTIVATE:
         // A bar window always draws itself active, and keeps its owner
@@ -807,7 +824,9 @@ bool TCustomdxBarControl::IsParentOf(TCustomdxBarControl* bar) {
 bool TCustomdxBarControl::IsOwnWindow(HWND wnd) {
     if (!HandleAllocated() || !wnd) return false;
     if (wnd == Handle() || IsChild(Handle(), wnd)) return true;
-    return childBar_ && childBar_->IsOwnWindow(wnd);
+    if (childBar_ && childBar_->IsOwnWindow(wnd)) return true;
+    TdxBarItemControl* selected = GetSelectedControl();
+    return selected && selected->IsChildWindow(wnd);
 }
 
 bool TCustomdxBarControl::IsInActiveBarChain() {

@@ -397,6 +397,7 @@ public:
     void SetPressedByMouse(bool value) { pressedByMouse_ = value; }
     TCustomdxBarControl* PreviousActive() const { return previousActive_; }
     TdxBarItemControl* PressedControl() const { return pressedControl_; }
+    void SetPressedControl(TdxBarItemControl* control) { pressedControl_ = control; }
     void ChangeActive(bool value);
     void SelectAndActivateControl(TdxBarItemControl* control) { SelectAndActivate(control); }
     // 0 adds to the selection, 1 removes, 2 replaces: Shift (without Ctrl)

@@ -262,7 +262,7 @@ void TCustomdxBarControl::DeselectAndDeactivate() {
 }
 
 void TCustomdxBarControl::LeaveFocusedMode() {
-    if (activated_ && dxBarActiveControl == this) DeselectAndDeactivate();
+    if (manager_->FocusedBarControl == this) DeselectAndDeactivate();
 }
 
 // ---------------------------------------------------------------------------
@@ -310,6 +310,18 @@ void TCustomdxBarControl::AfterEditorClosed(TdxBarItemControl* control) {
 }
 
 void TCustomdxBarControl::PassFocus() {
+    // While customizing, the Customize dialog takes the focus; the window
+    // stays above everything meanwhile, so that the dialog's activation
+    // does not cover it.
+    if (IsCustomizing())
+        if (TdxBarCustomizingService* service = dxBarCustomizingService())
+            if (const HWND dialog = service->CustomizingFormWindow(); dialog && HandleAllocated()) {
+                constexpr UINT flags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
+                SetWindowPos(Handle(), HWND_TOPMOST, 0, 0, 0, 0, flags);
+                ::SetFocus(dialog);
+                if (HandleAllocated()) SetWindowPos(Handle(), HWND_NOTOPMOST, 0, 0, 0, 0, flags);
+                return;
+            }
     TWinControl* owner = manager_->GetOwnerControl();
     if (!owner || !owner->HandleAllocated()) return;
     HWND target = IsWindowVisible(owner->Handle()) ? owner->Handle() : GetWindow(owner->Handle(), GW_HWNDNEXT);
@@ -482,6 +494,10 @@ bool TCustomdxBarControl::IsPointInside(const TPoint& point) {
     if (!HandleAllocated()) return false;
     POINT screen{point.x, point.y};
     ::ClientToScreen(Handle(), &screen);
+    if (manager_->FocusedBarControl == this) {
+        const TRect tracking = GetTrackingRect();
+        return PtInRect(&tracking, screen) != 0;
+    }
     HWND under = WindowFromPoint(screen);
     return under == Handle() || ItemControlAtPoint(point) != nullptr;
 }
@@ -619,7 +635,21 @@ void TCustomdxBarControl::RightButtonDown(TShiftState /*shift*/, const TPoint& /
     if (self.Alive() && ContextMenuOnPress(true)) ShowCustomizePopup(control);
 }
 
-void TCustomdxBarControl::ItemControlDblClick(TdxBarItemControl* control) { control->DblClick(); }
+void TCustomdxBarControl::ItemControlDblClick(TdxBarItemControl* control) {
+    if (manager_->IsDesigning()) {
+        if (TdxBarItem* item = control->GetItem()) item->ShowDefaultEventHandler();
+        return;
+    }
+    // A double click on the opener of a menu that shows its expand mark
+    // expands that menu.
+    if (auto* buttonLike = dynamic_cast<TdxBarButtonLikeControl*>(control); buttonLike && control->HasSubMenu())
+        if (TCustomdxBarControl* menu = buttonLike->GetSubMenuControl();
+            menu && menu->HandleAllocated() && IsWindowVisible(menu->Handle()) && menu->IsMarkVisible()) {
+            menu->SetMarkState(2);
+            return;
+        }
+    control->DblClick();
+}
 
 void TCustomdxBarControl::PressItemControl(TdxBarItemControl* control) {
     if (!control || !control->IsEnabled() || !control->CanHotTrack()) return;
@@ -708,6 +738,14 @@ void TCustomdxBarControl::LButtonUp(const TPoint& point) {
     TdxBarItemControl* control = ItemControlAtPoint(point);
     if (PtInRect(&client, point) && activated_ && !IsCustomizing() && control && control->CanHotTrack()) {
         if (control->IsEnabled() && control == GetSelectedControl()) {
+            // A window control's editor hears the release too.
+            if (auto* edit = dynamic_cast<TdxBarWinControl*>(control))
+                if (const HWND editor = edit->GetWindowHandle(); editor && IsWindow(editor)) {
+                    POINT p{point.x, point.y};
+                    ::MapWindowPoints(Handle(), editor, &p, 1);
+                    SendMessageW(editor, WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y));
+                    if (!self.Alive()) return;
+                }
             control->ExecuteAction(true);
         } else if (!control->IsEnabled() && control != GetSelectedControl() && GetBarKind() == dxBarKindToolbar) {
             TdxBarItemControl* selected = GetSelectedControl();

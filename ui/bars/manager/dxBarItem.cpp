@@ -758,9 +758,34 @@ void TdxBarItem::GetSelectionOwners(TdxObjectList* list) {
     if (list && BarManager()) list->AddUnique(BarManager()->GetOwnerControl());
 }
 
-void TdxBarItem::NextSelectable(IdxBarSelectableItem*& item) { item = nullptr; }
+TdxBarItemLink* TdxBarItem::SelectionLink() {
+    if (const TdxBarDesignController* controller = dxBarExistingDesignController())
+        if (auto* link = dynamic_cast<TdxBarItemLink*>(dxBarSelectionInstance(controller->CurrentSelection));
+            link && link->Item() == this)
+            return link;
+    for (int i = 0; i < GetLinkCount(); ++i)
+        if (GetLinks(i)->Control()) return GetLinks(i);
+    return nullptr;
+}
 
-TPersistent* TdxBarItem::SelectableOwner() { return nullptr; }
+// The next link after the selection link, round its collection, that
+// shows another item.
+void TdxBarItem::NextSelectable(IdxBarSelectableItem*& item) {
+    item = nullptr;
+    TdxBarItemLink* start = SelectionLink();
+    TdxBarItemLinks* links = start ? start->GetItemLinks() : nullptr;
+    if (!links) return;
+    for (TdxBarItemLink* next = links->NextLink(start, true); next && next != start; next = links->NextLink(next, true))
+        if (next->Item() != this) {
+            item = next;
+            return;
+        }
+}
+
+TPersistent* TdxBarItem::SelectableOwner() {
+    TdxBarItemLink* link = SelectionLink();
+    return link ? link->SelectableOwner() : nullptr;
+}
 
 TdxBarCustomizingActions TdxBarItem::AllowedActions() {
     // In the designer an item link being customized (its menu is shown)
@@ -773,7 +798,13 @@ TdxBarCustomizingActions TdxBarItem::AllowedActions() {
 
 bool TdxBarItem::IsSelected() { return TdxBarComponent::IsSelected(); }
 
-void TdxBarItem::SelectionChanged() { RepaintControls(); }
+// The design controller lets go of the item once it is no longer selected.
+void TdxBarItem::SelectionChanged() {
+    if (TdxBarDesignController* controller = dxBarExistingDesignController();
+        controller && controller->IsCurrentSelection(this) && !IsSelected())
+        controller->RevalidateSelection();
+    RepaintControls();
+}
 
 void TdxBarItem::ShowDefaultEventHandler() {
     if (IsDesigning() && BarManager()) BarManager()->OpenEventHandler(this);

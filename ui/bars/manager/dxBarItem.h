@@ -231,7 +231,13 @@ public:
     void FreeSelected(IdxBarSelectableItem*& reference, bool destroying) override;
     void ExecuteSelectionAction(int action) override;
     void GetSelectionOwners(TdxObjectList* list) override;
+    // The design controller's current link when it is one of this item's,
+    // else the first link with a control; nil when there is none.
+    TdxBarItemLink* SelectionLink();
+    // The next link of the selection link's collection that shows another
+    // item.
     void NextSelectable(IdxBarSelectableItem*& item) override;
+    // The bar or menu that holds the selection link.
     TPersistent* SelectableOwner() override;
     TdxBarCustomizingActions AllowedActions() override;
     void InvalidateSelection() override { RepaintControls(); }

@@ -1334,7 +1334,9 @@ TdxBarItemLink* TdxBarItemLinks::FindLinkByAcceleratorNoAlt(unsigned key, TShift
 // the links that fit it.
 TdxBarItemLink* TdxBarControlItemLinks::FindLinkByAccelerator(unsigned key, TShiftState shift,
                                                               TdxBarItemLink* after) {
-    if (!BarControl()) return nullptr;
+    // A toolbar that does not show answers no accelerator.
+    TCustomdxBarControl* window = BarControl();
+    if (!window || !window->HandleAllocated() || !IsWindowVisible(window->Handle())) return nullptr;
     TdxBarItemLink* first = nullptr;
     TdxBarItemLink* link = after ? NextLink(after) : FirstSelectableLink();
     while (link && link != first) {

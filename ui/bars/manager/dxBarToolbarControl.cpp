@@ -200,6 +200,18 @@ void TdxBarControl::WndProc(TMessage& message) {
         case WM_GETDLGCODE:
             message.Result = DLGC_WANTARROWS | DLGC_WANTTAB | DLGC_WANTALLKEYS;
             return;
+        case WM_SETCURSOR:
+            // Over the drag grip the pointer shows that the toolbar moves;
+            // while it is dragged the move cursor stays wherever it goes.
+            if (!moving_ && CanDock() && HandleAllocated()) {
+                POINT cursor{};
+                GetCursorPos(&cursor);
+                const TPoint p = ScreenToClient(TPoint{cursor.x, cursor.y});
+                TRect grip{};
+                GetGripRect(grip);
+                SetCursor(PtInRect(&grip, POINT{p.x, p.y}) ? crSizeAll : crDefault);
+            }
+            break;
         case WM_SETFOCUS:
             // A toolbar never takes the focus.
             return;

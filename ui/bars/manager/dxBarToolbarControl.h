@@ -495,6 +495,8 @@ protected:
     // An active toolbar keeps its selection over empty space.
     bool CanHotTrackAt(const TPoint& point, TdxBarItemControl* control) override;
     void PressItemControl(TdxBarItemControl* control) override;
+    // Without a control the toolbar leaves its keyboard mode first.
+    void DesignSelect(TdxBarItemControl* control, TMouseButton button, TShiftState shift) override;
     void SetIsActive(bool value) override;
     void DoCloseUp(std::uint8_t reason) override;
 

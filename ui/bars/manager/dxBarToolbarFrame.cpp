@@ -425,7 +425,13 @@ void TdxBarControl::DrawMDIButtons(unsigned set, bool exclude) {
 // Mark
 // ---------------------------------------------------------------------------
 
-int TdxBarControl::GetMarkDrawState() { return markDrawState_; }
+// The mark reached by keyboard navigation looks hot.
+int TdxBarControl::GetMarkDrawState() {
+    IdxBarAccessibilityHelper* mark = markAccessibilityHelper_.Made();
+    IdxBarNavigationController* navigation = dxBarNavigationController();
+    if (mark && navigation && navigation->GetSelectedObject() == mark) return 1;
+    return markDrawState_;
+}
 
 std::wstring TdxBarControl::GetMarkCaption() { return GetResString(dxSBAR_MOREBUTTONS); }
 

@@ -16,6 +16,9 @@
 #include "ui/bars/manager/dxBarButtonControls.h"
 #include "ui/bars/manager/dxBarDockControl.h"
 #include "ui/bars/manager/dxBarSubItemControl.h"
+#include "ui/bars/manager/dxBarSystemMenuItemControl.h"
+#include "ui/bars/manager/dxBarDesignController.h"
+#include "ui/bars/manager/dxBarQuickCustomization.h"
 #include "ui/foundation/core/cxClasses.h"
 
 #include <windowsx.h>
@@ -167,6 +170,13 @@ bool TdxBarControl::IsMouseAway(bool checkUnmoved) {
                                   GetAncestor(owner->Handle(), GA_ROOT) == active);
         if (!formActive && !ownerActive) return true;
     }
+    // An open quick-customization popup that keeps the hot tracking while
+    // it shows leaves the mouse to itself and its own menus.
+    const TdxBarDesignController* controller = dxBarExistingDesignController();
+    TdxBarPopupControl* popup = controller ? controller->QuickPopup : nullptr;
+    if (popup && popup->KeepsHotTrackWhilePopup() && popup->HandleAllocated() && IsWindowVisible(popup->Handle()) &&
+        popup != this && !popup->IsParentOf(this))
+        return true;
     return false;
 }
 
@@ -325,14 +335,22 @@ void TdxBarControl::SelectAndActivate(TdxBarItemControl* control) {
     if (!self.Alive()) return;
     dxBarCancelActiveFormMode();
     focusBeforeActivation_ = GetFocus();
-    if (!IsCustomizing() && !dxBarGetParentPopupWindow(this, false)) {
+    // A shaped window inside a bar window that has the focus leaves the
+    // windows' order alone.
+    TCustomdxBarControl* parentBar = ParentBarControl();
+    const bool shapedInFocusedParent = HasWindowRegion() && parentBar && parentBar->HandleAllocated() &&
+                                       GetFocus() == parentBar->Handle();
+    if (!IsCustomizing() && !dxBarGetParentPopupWindow(this, false) && !shapedInFocusedParent) {
         if (TCustomForm* form = GetActivationForm(); form && form->HandleAllocated())
             SetWindowPos(form->Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     }
     if (!self.Alive()) return;
+    // Without a control the first one that is not the system menu's.
     if (!control && ItemLinks()) {
-        for (int i = 0; i < ItemLinks()->GetVisibleItemCount() && !control; ++i)
-            control = ItemLinks()->GetVisibleItem(i)->Control();
+        for (int i = 0; i < ItemLinks()->GetVisibleItemCount() && !control; ++i) {
+            TdxBarItemControl* candidate = ItemLinks()->GetVisibleItem(i)->Control();
+            if (!dynamic_cast<TSystemMenuSubItemControl*>(candidate)) control = candidate;
+        }
     }
     TdxBarDockedControl::SelectAndActivate(control);
     if (!self.Alive() || manager->FocusedBarControl == this) return;
@@ -406,7 +424,24 @@ void TdxBarControl::PressItemControl(TdxBarItemControl* control) {
         if (!self.Alive()) return;
     }
     if (IsActivated() && !control->IsWindowed()) SetPressedByMouse(true);
+    // A control that follows the mouse from its press holds it until the
+    // release.
+    if (TdxBarItemControl* selected = GetSelectedControl(); selected && selected->CaptureMouseOnPress()) {
+        SetPressedControl(control);
+        SetCapture(Handle());
+        control->Repaint();
+        if (!self.Alive()) return;
+    }
     TdxBarDockedControl::PressItemControl(control);
+}
+
+void TdxBarControl::DesignSelect(TdxBarItemControl* control, TMouseButton button, TShiftState shift) {
+    TcxObjectLife self(this);
+    if (!control) {
+        ChangeActive(false);
+        if (!self.Alive()) return;
+    }
+    TdxBarDockedControl::DesignSelect(control, button, shift);
 }
 
 void TdxBarControl::SelectItemControl(TdxBarItemControl* control) {
