@@ -154,13 +154,16 @@ bool OnToolbar(TdxBarItemLink* link) {
 
 }  // namespace
 
-// The actual paint style a link's control settles on comes with the
-// controls; until then the link's effective paint style decides.
+// On a toolbar the caption must show: the link's effective paint style
+// names it, or the link's control shows it (a standard button without an
+// image shows its caption).
 bool TdxBarButton::CanSelect(TdxBarItemLink* link) {
     if (!TdxBarButtonLikeItem::CanSelect(link)) return false;
     if (!OnToolbar(link)) return true;
     const TdxBarItemPaintStyle style = link->PaintStyle();
-    return style == psCaption || style == psCaptionGlyph;
+    if (style == psCaption || style == psCaptionGlyph) return true;
+    TdxBarItemControl* control = link->Control();
+    return control && control->BarWindow() && (control->GetCaptionStructure() & dxBarShownCaption);
 }
 
 // Every link that does not set its own paint style shows the new one.

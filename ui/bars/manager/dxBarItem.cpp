@@ -159,9 +159,23 @@ void TdxBarItem::BeforeDestruction() {
     ClearLinks();
 }
 
-// The last link first; each leaves the list before it is freed. The bar
-// windows that show the links rebuild once, as those windows exist.
+// The last link first; each leaves the list before it is freed. When a
+// link stands on a toolbar window, the windows rebuild once, at the end of
+// the manager's update bracket.
 void TdxBarItem::ClearLinks() {
+    TdxBarManager* manager = BarManager();
+    bool bracket = false;
+    if (manager && !manager->IsDestroying() && !manager->IsUpdateLocked())
+        for (TdxBarItemLink* link : links_)
+            if (link->Control() && link->Control()->BarWindow() &&
+                link->Control()->BarWindow()->GetBarKind() == dxBarKindToolbar) {
+                bracket = true;
+                break;
+            }
+    if (bracket) manager->BeginUpdate();
+    const TScopeGuard endUpdate([manager, bracket] {
+        if (bracket) manager->EndUpdate();
+    });
     while (!links_.empty()) {
         TdxBarItemLink* link = links_.back();
         links_.pop_back();
