@@ -233,8 +233,10 @@ void TdxBar::RefreshWindowBorders() {
 }
 
 void TdxBar::RefreshWindowFont() {
-    if (TdxBarControl* window = dxBarToolbarWindow(this); window && window->HandleAllocated())
-        window->Perform(CM_FONTCHANGED);
+    TdxBarControl* window = dxBarToolbarWindow(this);
+    if (!window || !window->HandleAllocated()) return;
+    window->AssignFont();
+    window->Perform(CM_FONTCHANGED);
 }
 
 void TdxBar::ValueChanged() {

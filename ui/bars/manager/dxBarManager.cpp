@@ -734,10 +734,13 @@ void TdxBarManager::EndUpdate(bool refreshChangedOnly, bool redraw) {
         bar->SetChangedMark(false);
         TdxBarControl* window = dxBarToolbarWindow(bar);
         if (!window || !window->HandleAllocated()) continue;
-        if (changed)
-            window->RebuildBar(false);
-        else
+        if (!changed) {
             unchanged.push_back(bar);
+            continue;
+        }
+        window->RebuildBar(false);
+        // The window's own layout steps may mark it again as they run.
+        bar->SetChangedMark(false);
     }
     for (int i = 0; i < dockControls_.Count(); ++i) {
         TWinControl* dockControl = DockControlAt(i);
