@@ -8,6 +8,7 @@
 
 #include "platform/controls/actnlist.h"
 #include "platform/controls/forms.h"
+#include "platform/graphics/graphics.h"
 #include "platform/rtl/filer.h"
 #include "platform/rtl/streams.h"
 #include "ui/bars/manager/dxBarManager.h"
@@ -205,6 +206,7 @@ TEST(ButtonAccelerator, OnAToolbarOnlyAShownCaptionCanBeSelected) {
         bool large, onToolbar, enabled, showCaption;
         TdxBarItemPaintStyle style;
         bool selectable;
+        bool glyph = true;
     } cases[] = {
         {"in a menu any enabled button", false, false, true, true, psStandard, true},
         {"a disabled button nowhere", false, false, false, true, psCaption, false},
@@ -212,6 +214,8 @@ TEST(ButtonAccelerator, OnAToolbarOnlyAShownCaptionCanBeSelected) {
         {"on a toolbar a caption can", false, true, true, true, psCaption, true},
         {"on a toolbar a caption with its glyph can", false, true, true, true, psCaptionGlyph, true},
         {"on a toolbar a caption in menus only cannot", false, true, true, true, psCaptionInMenu, false},
+        {"on a toolbar a standard button without an image shows its caption and can", false, true, true, true,
+         psStandard, true, false},
         {"a large button on a toolbar needs ShowCaption", true, true, true, false, psCaptionGlyph, false},
         {"a large button showing its caption can", true, true, true, true, psCaptionGlyph, true},
         {"a large button in a menu without ShowCaption can", true, false, true, false, psStandard, true},
@@ -224,6 +228,11 @@ TEST(ButtonAccelerator, OnAToolbarOnlyAShownCaptionCanBeSelected) {
         button->SetEnabled(c.enabled);
         button->SetShowCaption(c.showCaption);
         button->SetPaintStyle(c.style);
+        if (c.glyph) {
+            TBitmap glyph;
+            glyph.SetSize(16, 16);
+            button->SetGlyph(&glyph);
+        }
         TObjectPtr<TdxBarItemLinks> menu(new TdxBarSubMenuControlItemLinks(f.manager, nullptr));
         TdxBarItemLinks* links = c.onToolbar ? f.manager->AddToolbar(false, false)->ItemLinks() : menu.get();
         TdxBarItemLink* link = links->AddItem(button);

@@ -2,6 +2,7 @@
 // rules, owner checks, the manager list, style and painter choice, colours,
 // fonts, update locking, resetting and lifetime.
 #include "ui/bars/manager/dxBarManager.h"
+#include "ui/bars/manager/dxBarButtons.h"
 
 #include "../support/barsenvironment.h"
 #include "../support/handlescheck.h"
@@ -523,6 +524,62 @@ TEST(Manager, ImageOptionsForgetAFreedListAndReportTheirChanges) {
     EXPECT_EQ(options->LargeImages(), nullptr);
     EXPECT_EQ(largeIconsChanged, 2) << "losing the large images changes the glyphs";
     EXPECT_EQ(options->GlyphSize(), 32);
+}
+
+// An image list whose change can be told from outside.
+class TTellingImageList : public TCustomImageList {
+public:
+    using TCustomImageList::TCustomImageList;
+    using TCustomImageList::Change;
+};
+
+// A button that counts the glyph refreshes it is asked for.
+class TCountingButton : public TdxBarButton {
+public:
+    using TdxBarButton::TdxBarButton;
+    int glyphs = 0;
+    int largeGlyphs = 0;
+    void GlyphChanged() override {
+        ++glyphs;
+        TdxBarButton::GlyphChanged();
+    }
+    void LargeGlyphChanged() override {
+        ++largeGlyphs;
+        TdxBarButton::LargeGlyphChanged();
+    }
+};
+
+TEST(Manager, AChangedImageListRefreshesTheGlyphsOfTheItemsThatShowIt) {
+    // Three buttons: one with an image index, one with a large image index,
+    // one with neither. Each row changes one of the manager's lists.
+    const struct {
+        const char* what;
+        TdxBarImageOptions::TImageListKind kind;
+        int small[3];  // glyph refreshes of the three buttons
+        int large[3];  // large glyph refreshes
+    } cases[] = {
+        {"Images", TdxBarImageOptions::ilImages, {1, 0, 0}, {0, 0, 0}},
+        {"HotImages", TdxBarImageOptions::ilHot, {1, 0, 0}, {0, 0, 0}},
+        {"DisabledImages", TdxBarImageOptions::ilDisabled, {1, 0, 0}, {0, 0, 0}},
+        {"LargeImages", TdxBarImageOptions::ilLarge, {0, 0, 0}, {0, 1, 0}},
+        {"DisabledLargeImages", TdxBarImageOptions::ilDisabledLarge, {0, 0, 0}, {0, 1, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FormWithManager f;
+        auto* list = new TTellingImageList(f.form.get());
+        f.manager->ImageOptions()->SetImageList(c.kind, list);
+        TCountingButton* buttons[3] = {new TCountingButton(f.form.get()), new TCountingButton(f.form.get()),
+                                       new TCountingButton(f.form.get())};
+        buttons[0]->SetImageIndex(0);
+        buttons[1]->SetLargeImageIndex(0);
+        for (TCountingButton* button : buttons) button->glyphs = button->largeGlyphs = 0;
+        list->Change();
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(buttons[i]->glyphs, c.small[i]) << i;
+            EXPECT_EQ(buttons[i]->largeGlyphs, c.large[i]) << i;
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -387,6 +388,208 @@ TEST(RefreshItems, AFreedImageListIsForgottenByTheLinksThatShowedIt) {
     testsupport::PumpFor(50);
     EXPECT_NE(f.file->ItemLinks()->BarControl(), nullptr);
     f.manager->HideAll();
+}
+
+// ---------------------------------------------------------------------------
+// Bar properties reach their windows
+// ---------------------------------------------------------------------------
+
+// The window's size on the screen, as "w x h".
+std::string SizeOf(TdxBarControl* window) {
+    RECT r{};
+    GetWindowRect(window->Handle(), &r);
+    return std::to_string(r.right - r.left) + " x " + std::to_string(r.bottom - r.top);
+}
+
+TEST(RefreshBars, APropertyOfADockedBarLaysItsWindowOutAgain) {
+    // Transport: four buttons of 23 x 22, a mark and borders in a window of
+    // 115 x 26; the menu bar spans the row.
+    struct Case {
+        const char* name;
+        TdxBar* Fixture::*bar;
+        std::function<void(TdxBar*)> change;
+        const char* before;
+        const char* after;
+    } const cases[] = {
+        {"no mark", &Fixture::transport, [](TdxBar* bar) { bar->SetShowMark(false); }, "115 x 26", "104 x 26"},
+        {"no borders", &Fixture::transport, [](TdxBar* bar) { bar->SetBorderStyle(bbsNone); }, "115 x 26", "103 x 22"},
+        {"the whole row", &Fixture::transport, [](TdxBar* bar) { bar->SetWholeRow(true); }, "115 x 26", "632 x 26"},
+        {"the rest of the row", &Fixture::transport, [](TdxBar* bar) { bar->SetUseRestSpace(true); }, "115 x 26",
+         "632 x 26"},
+        {"a larger font on the menu bar", &Fixture::menu, [](TdxBar* bar) { bar->Font()->SetSize(20); }, "632 x 23",
+         "632 x 41"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        TdxBar* bar = f.*c.bar;
+        ASSERT_NE(Window(bar), nullptr);
+        EXPECT_EQ(SizeOf(Window(bar)), c.before);
+        c.change(bar);
+        ASSERT_NE(Window(bar), nullptr);
+        EXPECT_TRUE(testsupport::PumpUntil([&] { return SizeOf(Window(bar)) == c.after; }, 3000))
+            << SizeOf(Window(bar));
+    }
+}
+
+// The screen's pixels of the whole window, frame included.
+std::vector<COLORREF> WindowPixels(TdxBarControl* window) {
+    RECT r{};
+    GetWindowRect(window->Handle(), &r);
+    std::vector<COLORREF> pixels;
+    HDC screen = GetDC(nullptr);
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) pixels.push_back(GetPixel(screen, x, y));
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+TEST(RefreshBars, AFloatingToolbarRepaintsWithItsNewLook) {
+    struct Case {
+        const char* name;
+        std::function<void(TdxBar*)> change;
+    } const cases[] = {
+        {"no quick customizing", [](TdxBar* bar) { bar->SetAllowQuickCustomizing(false); }},
+        {"a colour of its own", [](TdxBar* bar) { bar->SetColor(clRed); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<COLORREF> changed;
+        {
+            // The twin shows the value from the start.
+            Fixture twin;
+            c.change(twin.floating);
+            twin.floating->SetVisible(false);
+            twin.floating->SetVisible(true);
+            testsupport::PumpFor(100);
+            changed = WindowPixels(Window(twin.floating));
+        }
+        Fixture f;
+        TdxBarControl* window = Window(f.floating);
+        testsupport::PumpFor(100);
+        ASSERT_NE(WindowPixels(window), changed) << "the change shows nothing";
+        c.change(f.floating);
+        EXPECT_TRUE(testsupport::PumpUntil([&] { return WindowPixels(window) == changed; }, 3000))
+            << "the old look stays painted";
+    }
+}
+
+TEST(RefreshBars, AChangeInsideTheManagersUpdateReachesTheWindowAtItsEnd) {
+    // Stop hidden on the floating toolbar inside the bracket: three buttons
+    // of 23 x 22 once the bracket ends, in either refresh mode.
+    for (const bool changedOnly : {false, true}) {
+        SCOPED_TRACE(changedOnly ? "changed bars only" : "every bar");
+        Fixture f;
+        TdxBarControl* window = Window(f.floating);
+        ASSERT_EQ(Text(ClientRectOf(window)), "(0, 0, 92, 22)");
+        f.manager->BeginUpdate();
+        f.Link(f.floating, 2)->SetVisible(false);
+        testsupport::PumpFor(50);
+        EXPECT_EQ(Text(ClientRectOf(window)), "(0, 0, 92, 22)") << "laid out before the bracket ends";
+        EXPECT_TRUE(f.floating->ChangedMark());
+        f.manager->EndUpdate(changedOnly);
+        EXPECT_TRUE(testsupport::PumpUntil([&] { return Text(ClientRectOf(window)) == "(0, 0, 69, 22)"; }, 3000))
+            << Text(ClientRectOf(window));
+        EXPECT_FALSE(f.floating->ChangedMark()) << "the mark is read and cleared";
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Item and manager properties reach the bars that show the item
+// ---------------------------------------------------------------------------
+
+TEST(RefreshItems, ADropDownButtonWidensByTheManagersArrowWidthOnEveryToolbar) {
+    struct Case {
+        const char* name;
+        bool floatingBar;
+    } const cases[] = {{"docked", false}, {"floating", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        TdxBar* bar = c.floatingBar ? f.floating : f.transport;
+        auto* play = static_cast<TdxBarButton*>(f.Link(bar, 0)->Item());
+        ASSERT_EQ(Text(f.LinkRect(bar, 0)), "(0, 0, 23, 22)");
+        play->SetButtonStyle(bsDropDown);
+        EXPECT_EQ(Text(f.LinkRect(bar, 0)), "(0, 0, 33, 22)");
+        EXPECT_EQ(Text(f.LinkRect(bar, 1)), "(33, 0, 56, 22)");
+        f.manager->SetButtonArrowWidth(20);
+        EXPECT_EQ(Text(f.LinkRect(bar, 0)), "(0, 0, 43, 22)");
+        EXPECT_EQ(Text(f.LinkRect(bar, 1)), "(43, 0, 66, 22)");
+        play->SetButtonStyle(bsDefault);
+        EXPECT_EQ(Text(f.LinkRect(bar, 0)), "(0, 0, 23, 22)");
+    }
+}
+
+TEST(RefreshItems, AChangedImageOfTheManagersListShowsOnTheButtonsThatUseIt) {
+    Fixture f;
+    auto* images = new TImageList(f.form.get());
+    images->SetWidth(16);
+    images->SetHeight(16);
+    const std::unique_ptr<TBitmap> red = Square(16, clRed);
+    const std::unique_ptr<TBitmap> green = Square(16, clLime);
+    images->Add(red.get(), nullptr);
+    f.manager->ImageOptions()->SetImageList(TdxBarImageOptions::ilImages, images);
+    TdxBarItemLink* play = f.Link(f.transport, 0);
+    play->Item()->SetGlyph(nullptr);
+    play->Item()->SetImageIndex(0);
+    TdxBarControl* window = Window(f.transport);
+    const auto shows = [&](COLORREF colour) {
+        const std::vector<COLORREF> pixels = LinkPixels(window, play);
+        return std::count(pixels.begin(), pixels.end(), colour) >= 100;
+    };
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return shows(RGB(255, 0, 0)); }, 3000)) << "the red image";
+    images->Replace(0, green.get(), nullptr);
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return shows(RGB(0, 255, 0)); }, 3000)) << "the old image stays";
+}
+
+// ---------------------------------------------------------------------------
+// Customizing mode
+// ---------------------------------------------------------------------------
+
+TEST(RefreshCustomizing, EnteringClosesTheOpenMenuAndShowsTheItemsOfTheMode) {
+    Fixture f;
+    // "Record", shown only while customizing, at the end of the floating
+    // toolbar.
+    TdxBarButton* record = f.NewButton(L"Record");
+    record->SetVisible(ivInCustomizing);
+    f.floating->ItemLinks()->AddItem(record);
+    testsupport::PumpFor(50);
+    TdxBarControl* window = Window(f.floating);
+    ASSERT_EQ(Text(ClientRectOf(window)), "(0, 0, 92, 22)");
+    auto* file = dynamic_cast<TdxBarSubItemControl*>(f.menu->ItemLinks()->GetItem(0)->Control());
+    ASSERT_NE(file, nullptr);
+    file->DropDown(false);
+    ASSERT_NE(f.file->ItemLinks()->BarControl(), nullptr);
+
+    f.manager->SetCustomizing(true);
+    EXPECT_EQ(f.file->ItemLinks()->BarControl(), nullptr) << "the menu stays open";
+    window = Window(f.floating);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return Text(ClientRectOf(window)) == "(0, 0, 92, 44)"; }, 3000))
+        << Text(ClientRectOf(window));
+    EXPECT_EQ(f.Link(f.floating, 4)->GetVisibleIndex(), 4);
+
+    f.manager->SetCustomizing(false);
+    window = Window(f.floating);
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return Text(ClientRectOf(window)) == "(0, 0, 92, 22)"; }, 3000))
+        << Text(ClientRectOf(window));
+    EXPECT_LT(f.Link(f.floating, 4)->GetVisibleIndex(), 0);
+}
+
+TEST(RefreshItems, TheManagersImageOptionsRebuildEveryToolbar) {
+    // A layout held back on the floating toolbar (Stop hidden while its
+    // window's layout is locked) is caught up by the rebuild.
+    Fixture f;
+    TdxBarControl* window = Window(f.floating);
+    ASSERT_EQ(Text(ClientRectOf(window)), "(0, 0, 92, 22)");
+    window->BeginUpdateLayout();
+    f.Link(f.floating, 2)->SetVisible(false);
+    window->EndUpdateLayout();
+    testsupport::PumpFor(50);
+    ASSERT_EQ(Text(ClientRectOf(window)), "(0, 0, 92, 22)");
+    f.manager->ImageOptions()->SetImageListBkColor(clRed);
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return Text(ClientRectOf(window)) == "(0, 0, 69, 22)"; }, 3000))
+        << Text(ClientRectOf(window));
 }
 
 }  // namespace refresh_test

@@ -53,9 +53,9 @@ void RepaintOtherManagersBars(TdxBarManager* manager) {
         if (other == manager || !other->Bars()) continue;
         for (int j = 0; j < other->Bars()->Count(); ++j) {
             TCustomdxBarControl* control = other->Bars()->Items(j)->Control();
-            if (control && control->HandleAllocated() && IsWindowVisible(control->Handle()))
-                RedrawWindow(control->Handle(), nullptr, nullptr,
-                             RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+            if (!control || !control->HandleAllocated() || !IsWindowVisible(control->Handle())) continue;
+            control->RebuildBar(false);
+            RedrawWindow(control->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
         }
     }
 }

@@ -155,16 +155,16 @@ bool OnToolbar(TdxBarItemLink* link) {
 
 }  // namespace
 
-// On a toolbar the caption must show: by the link's paint style, or by the
-// style its control settles on (a standard button without a glyph shows
-// its caption only).
+// On a toolbar the caption must show: the link's effective paint style
+// names it, or the link's control shows it (a standard button without an
+// image shows its caption).
 bool TdxBarButton::CanSelect(TdxBarItemLink* link) {
     if (!TdxBarButtonLikeItem::CanSelect(link)) return false;
     if (!OnToolbar(link)) return true;
-    const auto showsCaption = [](TdxBarItemPaintStyle style) { return style == psCaption || style == psCaptionGlyph; };
-    if (showsCaption(link->PaintStyle())) return true;
-    auto* control = dynamic_cast<TdxBarButtonControl*>(link->Control());
-    return control && control->BarWindow() && showsCaption(control->GetEffectivePaintStyle());
+    const TdxBarItemPaintStyle style = link->PaintStyle();
+    if (style == psCaption || style == psCaptionGlyph) return true;
+    TdxBarItemControl* control = link->Control();
+    return control && control->BarWindow() && (control->GetCaptionStructure() & dxBarShownCaption);
 }
 
 // Every link that does not set its own paint style shows the new one.

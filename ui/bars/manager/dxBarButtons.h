@@ -189,6 +189,8 @@ public:
     void SetImageIndex(int value) override;
     void SetLargeImageIndex(int value) override;
     void LargeGlyphChanged() override;
+    // Every bar window showing the item, menus too, lays itself out again.
+    void WidthChanged() override { RepaintParentBars(7); }
     TdxBarCustomizingActions AllowedActions() override;
     // On a toolbar ShowCaption is needed too.
     bool CanSelect(TdxBarItemLink* link) override;

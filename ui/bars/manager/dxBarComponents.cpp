@@ -3,6 +3,7 @@
 #include "platform/rtl/filer.h"
 #include "platform/rtl/scopeguard.h"
 #include "ui/bars/core/dxBarStrs.h"
+#include "ui/bars/manager/dxBarDesignController.h"
 #include "ui/bars/manager/dxBarManager.h"
 #include "ui/foundation/core/dxCore.h"
 
@@ -109,14 +110,18 @@ void TdxBarComponentList::ItemNotify(TComponent* item, TListNotification action)
 TPersistent* TdxBarPersistent::GetOwner() { return barManager_; }
 
 TdxBarBackgrounds::TdxBarBackgrounds(TdxBarManager* manager)
-    : TdxBarPersistent(manager), bar_(new TBitmap()), subMenu_(new TBitmap()) {}
+    : TdxBarPersistent(manager), bar_(new TBitmap()), subMenu_(new TBitmap()) {
+    bar_->OnChange = [this](TObject*) {
+        if (BarManager()) BarManager()->StyleChanged();
+    };
+}
 
 TdxBarBackgrounds::~TdxBarBackgrounds() = default;
 
+// An empty bitmap given to an empty one changes nothing.
 void TdxBarBackgrounds::SetBar(TBitmap* value) {
-    const bool wasEmpty = bar_->Empty();
+    if (bar_->Empty() && (!value || value->Empty())) return;
     bar_->Assign(value);
-    if ((!wasEmpty || !bar_->Empty()) && BarManager()) BarManager()->StyleChanged();
 }
 
 void TdxBarBackgrounds::SetSubMenu(TBitmap* value) { subMenu_->Assign(value); }
@@ -165,10 +170,13 @@ void TdxBarGroup::SetIndex(int value) {
     if (current >= 0 && current != value) BarManager()->GroupList()->Move(current, value);
 }
 
-// Outside loading and destruction the members change inside one update of
-// the manager, so the bars rebuild once.
-void TdxBarGroup::ForEachMember(const std::function<void(TdxBarComponent*)>& change) {
-    TdxBarManager* manager = HasState(csLoading | csDestroying) ? nullptr : BarManager();
+// Outside loading and destruction (and, when asked, while no
+// quick-customization popup is open) the members change inside one update
+// of the manager, so the bars rebuild once.
+void TdxBarGroup::ForEachMember(const std::function<void(TdxBarComponent*)>& change, bool besidesQuickPopup) {
+    TdxBarDesignController* design = dxBarDesignController();
+    const bool quickPopup = besidesQuickPopup && design && design->QuickPopup;
+    TdxBarManager* manager = HasState(csLoading | csDestroying) || quickPopup ? nullptr : BarManager();
     if (manager) manager->BeginUpdate();
     const TScopeGuard endUpdate([manager] {
         if (manager) manager->EndUpdate();
@@ -178,7 +186,7 @@ void TdxBarGroup::ForEachMember(const std::function<void(TdxBarComponent*)>& cha
 
 void TdxBarGroup::SetEnabled(bool value) {
     TdxBarComponent::SetEnabled(value);
-    ForEachMember([value](TdxBarComponent* member) { member->SetEnabled(value); });
+    ForEachMember([value](TdxBarComponent* member) { member->SetEnabled(value); }, true);
 }
 
 void TdxBarGroup::SetVisible(TdxBarItemVisible value) {

@@ -191,7 +191,7 @@ private:
     // The member names: those waiting to be resolved while loading, else
     // the members'.
     std::vector<std::wstring> MemberNames() const;
-    void ForEachMember(const std::function<void(TdxBarComponent*)>& change);
+    void ForEachMember(const std::function<void(TdxBarComponent*)>& change, bool besidesQuickPopup = false);
     void ResolveNames(const std::vector<std::wstring>& names);
 
     TObjectPtr<TdxBarComponentList> items_;

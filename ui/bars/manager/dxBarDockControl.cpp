@@ -433,9 +433,10 @@ void TdxDockControl::DockBar(TdxBarControl* barControl, TPoint point, bool updat
     if (!barManager_) return;
     TdxBar* bar = barControl->Bar();
     const bool placed = barControl->IsInternallyLocked();
-    // The manager's Loaded places its bars in their stored rows: those rows
-    // are made as for a stored form being read.
-    const bool loading = barManager_->IsLoading() || barManager_->IsFinishingLoad();
+    // The manager's Loaded, and its windows made again, place the bars in
+    // their stored rows: those rows are made as for a stored form being read.
+    const bool loading =
+        barManager_->IsLoading() || barManager_->IsFinishingLoad() || barManager_->IsCreatingBarWindows();
     int index = 0;
     bool newRow = false;
     if (placed) {

@@ -209,6 +209,70 @@ void TdxBar::ShowControl() {
         barManager_->Bars()->DockBar(dockingStyle_, site, window, point);
     }
     ShowWindow(window->Handle(), SW_SHOWNA);
+    barManager_->RemoveBarFromRestore(this);
+}
+
+void TdxBar::RebuildWindow() {
+    if (TdxBarControl* window = dxBarToolbarWindow(this); window && window->HandleAllocated()) window->RebuildBar(false);
+}
+
+void TdxBar::RepaintWindow() {
+    if (TdxBarControl* window = dxBarToolbarWindow(this); window && window->HandleAllocated())
+        window->RepaintWithFrame();
+}
+
+// The frame is measured again (WM_NCCALCSIZE) and the links laid out in the
+// new client area.
+void TdxBar::RefreshWindowBorders() {
+    TdxBarControl* window = dxBarToolbarWindow(this);
+    if (!window || !window->HandleAllocated()) return;
+    SetWindowPos(window->Handle(), nullptr, 0, 0, 0, 0,
+                 SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    window->RebuildBar(false);
+    window->RepaintWithFrame();
+}
+
+void TdxBar::RefreshWindowFont() {
+    TdxBarControl* window = dxBarToolbarWindow(this);
+    if (!window || !window->HandleAllocated()) return;
+    window->AssignFont();
+    window->Perform(CM_FONTCHANGED);
+}
+
+void TdxBar::ValueChanged() {
+    MarkChanged();
+    Changed(false);
+}
+
+void TdxBar::SetRotateWhenVertical(bool value) {
+    if (rotateWhenVertical_ == value) return;
+    rotateWhenVertical_ = value;
+    RefreshWindowFont();
+}
+
+// Only a bar without borders docked at the bottom over the whole row has
+// room for a grip.
+void TdxBar::SetSizeGrip(bool value) {
+    if (sizeGrip_ == value) return;
+    sizeGrip_ = value;
+    if (borderStyle_ == bbsNone && dockingStyle_ == dsBottom && wholeRow_) RefreshWindowBorders();
+}
+
+void TdxBar::SetOneOnRow(bool value) {
+    if (TdxDockControl* site = GetRealDockControl(); site && site->BarHandleDestroying()) return;
+    oneOnRow_ = value;
+}
+
+void TdxBar::Updating() {
+    TcxComponentCollectionItem::Updating();
+    repositionPending_ = false;
+}
+
+void TdxBar::Updated() {
+    TcxComponentCollectionItem::Updated();
+    if (!repositionPending_) return;
+    repositionPending_ = false;
+    Reposition();
 }
 
 void TdxBar::FreeControl() {
@@ -219,6 +283,10 @@ void TdxBar::FreeControl() {
 }
 
 void TdxBar::Reposition() {
+    if (HasState(csUpdating)) {
+        repositionPending_ = true;
+        return;
+    }
     TdxBarControl* window = dxBarToolbarWindow(this);
     if (!window || !visible_ || window->SavingPosition() || window->Moving()) return;
     if (barManager_->Bars()->Moving()) return;

@@ -177,6 +177,9 @@ void TdxBars::MoveBar(TdxBarControl* barControl) {
         site->GetSnapPoint(barControl->GetDockRowIndex(), false, snap);
         dragOffset_ = SubtractPoints(snap, start);
     }
+    // What waits to be painted shows before the drag takes the input.
+    dxBarProcessPaintMessages();
+    if (!life.Alive()) return;
     barControl->SetMoving(true);
     TdxBarDesignController* design = dxBarDesignController();
     if (design) design->States |= TdxBarDesignController::Dragging;

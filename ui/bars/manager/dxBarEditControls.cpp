@@ -9,6 +9,7 @@
 #include "ui/bars/manager/dxBarPainter.h"
 #include "ui/bars/manager/dxBarControl.h"
 #include "ui/foundation/core/cxClasses.h"
+#include "ui/foundation/graphics/cxGraphics.h"
 #include "ui/foundation/messages/cxWindowProcs.h"
 
 #include <windowsx.h>
@@ -83,8 +84,10 @@ void TdxBarWinControl::LoadText() {
     if (TdxBarWindowItem* item = WindowItem()) SetWindowText(item->GetText());
 }
 
+// A combo without an editor draws its text itself.
 void TdxBarWinControl::SetWindowText(const std::wstring& text) {
     if (HWND wnd = GetWindowHandle()) ::SetWindowTextW(wnd, text.c_str());
+    if (auto* combo = dynamic_cast<TCustomdxBarCombo*>(GetItem()); combo && !combo->ShowEditor()) Repaint();
 }
 
 void TdxBarWinControl::StoreText() {
@@ -548,8 +551,27 @@ int TdxBarCustomEditControl::GetGlyphAreaWidth() {
     return glyph.cx + indents.left + indents.right;
 }
 
+TFont* TdxBarCustomEditControl::StyleEditFont() {
+    auto* edit = dynamic_cast<TdxCustomBarEdit*>(GetItem());
+    if (!edit) return nullptr;
+    TdxBarItem::TStyleValues values;
+    edit->GetEditStyleValues(values);
+    return values.Font;
+}
+
+HFONT TdxBarCustomEditControl::EditFontHandle() {
+    TFont* font = StyleEditFont();
+    return font ? font->Handle() : BarWindow()->GetEditFontHandle();
+}
+
+// The edit line's height follows the StyleEdit font when the style sets one.
 int TdxBarCustomEditControl::GetHeight() {
     int height = BarWindow()->EditHeight();
+    if (TFont* font = StyleEditFont()) {
+        TSize digit{};
+        MeasureTextExtent(font, L"0", 0, digit);
+        height = GetPainter()->CalcEditTextHeight(BarWindow(), digit.cy);
+    }
     if (DrawParams()->ShownParts & dxBarShownCaption) height = std::max(height, BarWindow()->GetControlTextSize(this));
     return height;
 }
@@ -722,7 +744,7 @@ void TdxBarEditControl::ParentChanged() {
     TdxBarCustomEditControl::ParentChanged();
     if (!editWnd_ || !Focused() || !BarWindow()) return;
     CalcDrawParams(true);
-    SendMessageW(editWnd_.Get(), WM_SETFONT, reinterpret_cast<WPARAM>(BarWindow()->GetEditFontHandle()), 0);
+    SendMessageW(editWnd_.Get(), WM_SETFONT, reinterpret_cast<WPARAM>(EditFontHandle()), 0);
     const TRect part = PartRects().empty() ? TRect{} : PartRects()[0];
     SetWindowPos(editWnd_.Get(), HWND_TOP, part.left, part.top, part.right - part.left, part.bottom - part.top,
                  SWP_NOACTIVATE | SWP_SHOWWINDOW);

@@ -163,6 +163,12 @@ public:
     void EndResize(bool accept) override;
 
 protected:
+    // The StyleEdit font of the item; nil when the style sets none (the bar
+    // window's edit font is used).
+    TFont* StyleEditFont();
+    // The font handle of the editor: StyleEdit's, else the bar window's.
+    HFONT EditFontHandle();
+
     TRect areaRects_[3]{};
 
 private:

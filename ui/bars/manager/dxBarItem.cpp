@@ -7,6 +7,7 @@
 #include "platform/rtl/sysutils.h"
 #include "ui/bars/core/dxBarStrs.h"
 #include "ui/bars/manager/dxBarButtons.h"
+#include "ui/bars/manager/dxBarControl.h"
 #include "ui/bars/manager/dxBarDesignController.h"
 #include "ui/bars/manager/dxBarItemControl.h"
 #include "ui/bars/manager/dxBarItemLinks.h"
@@ -158,9 +159,23 @@ void TdxBarItem::BeforeDestruction() {
     ClearLinks();
 }
 
-// The last link first; each leaves the list before it is freed. The bar
-// windows that show the links rebuild once, as those windows exist.
+// The last link first; each leaves the list before it is freed. When a
+// link stands on a toolbar window, the windows rebuild once, at the end of
+// the manager's update bracket.
 void TdxBarItem::ClearLinks() {
+    TdxBarManager* manager = BarManager();
+    bool bracket = false;
+    if (manager && !manager->IsDestroying() && !manager->IsUpdateLocked())
+        for (TdxBarItemLink* link : links_)
+            if (link->Control() && link->Control()->BarWindow() &&
+                link->Control()->BarWindow()->GetBarKind() == dxBarKindToolbar) {
+                bracket = true;
+                break;
+            }
+    if (bracket) manager->BeginUpdate();
+    const TScopeGuard endUpdate([manager, bracket] {
+        if (bracket) manager->EndUpdate();
+    });
     while (!links_.empty()) {
         TdxBarItemLink* link = links_.back();
         links_.pop_back();
@@ -601,12 +616,19 @@ void TdxBarItem::ShortCutChanged() {
     Changed();
 }
 
-void TdxBarItem::UpdateControlsState() {}
-void TdxBarItem::RepaintControls() {
-    ForEachLinkControl(0, [](TdxBarItemControl* control) { control->Repaint(); });
+void TdxBarItem::UpdateControlsState() {
+    ForEachLinkControl(0, [](TdxBarItemControl* control) { control->UpdateState(); });
 }
 
-void TdxBarItem::RepaintParentBars(int /*kinds*/) {}
+// The selected control of the active bar window paints its own state.
+void TdxBarItem::RepaintControls() {
+    ForEachLinkControl(0, [](TdxBarItemControl* control) {
+        if (!(control->IsSelected() && dxBarActiveControl && control->BarWindow() == dxBarActiveControl))
+            control->Repaint();
+    });
+}
+
+void TdxBarItem::RepaintParentBars(int kinds) { RebuildParentBars(kinds); }
 
 // Each bar window once: rebuilding one recreates the controls of its links
 // only, so the others' windows are looked up again before each rebuild.
@@ -629,12 +651,14 @@ void TdxBarItem::RebuildParentBars(int kinds) {
 // The controls' own font and brush set-up joins with the item controls.
 void TdxBarItem::StyleChanged(bool full) {
     if (IsDestroying()) return;
-    if (full) {
-        const std::vector<TdxBarItemLink*> links = links_;
-        for (TdxBarItemLink* link : links)
-            if (std::find(links_.begin(), links_.end(), link) != links_.end() && link->Control())
+    const std::vector<TdxBarItemLink*> links = links_;
+    for (TdxBarItemLink* link : links)
+        if (std::find(links_.begin(), links_.end(), link) != links_.end() && link->Control()) {
+            if (full)
                 link->RecreateControl();
-    }
+            else
+                link->Control()->DrawCaptionFontSetup();
+        }
     if (full)
         RepaintParentBars(7);
     else

@@ -276,8 +276,8 @@ public:
     virtual void UpdateControlsState();
     virtual void RepaintControls();
     virtual void UpdateActionLink();
-    // Nothing here: the items whose measured size follows their own
-    // properties lay their bars out again through RebuildParentBars.
+    // The bar windows of the kinds showing the item are laid out again
+    // (RebuildParentBars).
     virtual void RepaintParentBars(int kinds);
     virtual bool HasHotImage() { return false; }
     virtual bool HasImageIndex() { return GetImageIndex() >= 0 || largeImageIndex_ >= 0; }

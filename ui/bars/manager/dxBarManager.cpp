@@ -8,9 +8,13 @@
 #include "ui/bars/core/dxBarStrs.h"
 #include "ui/bars/manager/dxBarDesignController.h"
 #include "ui/bars/manager/dxBarItem.h"
+#include "ui/bars/manager/dxBarItemControl.h"
 #include "ui/bars/manager/dxBarItemLinks.h"
 #include "ui/bars/manager/dxBarMerging.h"
+#include "ui/bars/manager/dxBarPopupMenu.h"
 #include "ui/bars/manager/dxBarPopupMenuLinks.h"
+#include "ui/bars/manager/dxBarSubItems.h"
+#include "ui/bars/manager/dxBarToolbarControl.h"
 #include "ui/bars/manager/dxBars.h"
 #include "ui/foundation/core/dxCore.h"
 #include "ui/foundation/graphics/cxGraphics.h"
@@ -201,6 +205,12 @@ TdxBarManager::TdxBarManager(TComponent* owner) : TcxCustomComponent(CheckedOwne
 
     imageOptions_.reset(new TdxBarImageOptions(this));
     imageOptions_->OnLargeIconsChanged = [this] { LargeIconsChanged(); };
+    imageOptions_->OnImagesChanged = [this] {
+        if (!IsLoading() && !IsDestroying()) RebuildBarWindows();
+    };
+    for (int kind = 0; kind < TdxBarImageOptions::ImageListKindCount; ++kind)
+        imageOptions_->ChangeLink(static_cast<TdxBarImageOptions::TImageListKind>(kind))->OnChange =
+            [this, kind](TObject*) { ImageListChanged(static_cast<TdxBarImageOptions::TImageListKind>(kind)); };
     if (!IsDesigning()) savedState_.reset(new TMemIniFile(L""));
 
     if (TdxSystemInfo* info = dxSystemInfo()) {
@@ -373,7 +383,6 @@ TColor TdxBarManager::DockColor() const {
 
 void TdxBarManager::SetDockColor(TColor value) {
     autoDockColor_ = false;
-    if (dockColor_ == value) return;
     dockColor_ = value;
     RefreshDockColors();
 }
@@ -393,11 +402,34 @@ void TdxBarManager::SetUseSystemFont(bool value) {
 void TdxBarManager::SetButtonArrowWidth(int value) {
     if (value < 2 || buttonArrowWidth_ == value) return;
     buttonArrowWidth_ = value;
+    RebuildBarWindows();
 }
 
 void TdxBarManager::SetLargeButtonArrowWidth(int value) {
     if (value < 2 || largeButtonArrowWidth_ == value) return;
     largeButtonArrowWidth_ = value;
+    RebuildBarWindows();
+}
+
+// The main-menu bar shows its close button anew; a selected entry of it is
+// unselected first, as its control is made again.
+void TdxBarManager::SetFlatCloseButton(bool value) {
+    if (flatCloseButton_ == value) return;
+    if (TdxBarControl* window = dxBarToolbarWindow(mainMenuBar_); window && window->GetSelectedControl())
+        window->SelectItemControl(nullptr);
+    flatCloseButton_ = value;
+    RebuildMainMenuWindow();
+}
+
+void TdxBarManager::SetShowCloseButton(bool value) {
+    if (showCloseButton_ == value) return;
+    showCloseButton_ = value;
+    RebuildMainMenuWindow();
+}
+
+void TdxBarManager::RebuildMainMenuWindow() {
+    if (TdxBarControl* window = dxBarToolbarWindow(mainMenuBar_); window && window->HandleAllocated())
+        window->RebuildBar(true);
 }
 
 void TdxBarManager::SetWaitForDockingTime(int value) {
@@ -559,11 +591,19 @@ void TdxBarManager::FontChanged() {
     }
     dxBarAssignFont(font_.get(), editFont_.get(), scaled_);
     captionFont_ = dxBarCreateCaptionFont(font_.get(), useSystemFont_);
-    // Every bar takes the font unless it has its own (which it keeps);
-    // popup menus do the same as they exist.
+    // Every bar and popup menu takes the font unless it has its own; a bar
+    // with its own font measures itself again.
     if (bars_)
-        for (int i = 0; i < bars_->Count(); ++i)
-            if (TdxBar* bar = bars_->Items(i); !bar->UseOwnFont()) bar->TakeManagerFont();
+        for (int i = 0; i < bars_->Count(); ++i) {
+            TdxBar* bar = bars_->Items(i);
+            if (!bar->UseOwnFont())
+                bar->TakeManagerFont();
+            else
+                bar->RefreshWindowFont();
+        }
+    for (int i = 0; popupMenus_ && i < popupMenus_->Count(); ++i)
+        if (auto* menu = dynamic_cast<TdxBarCustomPopupMenuComponent*>(popupMenus_->Items(i)); menu && !menu->UseOwnFont())
+            menu->TakeManagerFont();
 }
 
 void TdxBarManager::SystemFontChanged() {
@@ -586,6 +626,29 @@ void TdxBarManager::Changed(int parameter) {
     // floating bars into the work area.
     if (parameter == SPI_SETNONCLIENTMETRICS) SystemFontChanged();
     if (parameter == SPI_SETWORKAREA) FitFloatingBarsIntoWorkArea();
+}
+
+// The items that show an image of the changed list take it again, all
+// within one update bracket.
+void TdxBarManager::ImageListChanged(TdxBarImageOptions::TImageListKind kind) {
+    if (IsLoading() || IsDestroying()) return;
+    BeginUpdate();
+    const TScopeGuard endUpdate([this] { EndUpdate(); });
+    for (int i = 0; i < GetItemCount(); ++i) {
+        TdxBarItem* item = GetItems(i);
+        switch (kind) {
+            case TdxBarImageOptions::ilImages:
+            case TdxBarImageOptions::ilHot:
+            case TdxBarImageOptions::ilDisabled:
+                if (item->GetImageIndex() >= 0) item->GlyphChanged();
+                break;
+            case TdxBarImageOptions::ilLarge:
+            case TdxBarImageOptions::ilDisabledLarge:
+                if (item->LargeImageIndex() >= 0) item->LargeGlyphChanged();
+                break;
+            default: break;
+        }
+    }
 }
 
 void TdxBarManager::LargeIconsChanged() {
@@ -656,13 +719,29 @@ void TdxBarManager::BeginUpdate(bool lockRedraw) {
     if (lockUpdate_++ == 0 && lockRedraw) SetRedraw(false);
 }
 
-void TdxBarManager::EndUpdate(bool /*refreshChangedOnly*/, bool redraw) {
+// The windows of the bars marked changed (a rebuild that the bracket held
+// back, or a property set inside it) are laid out again; without
+// refreshChangedOnly every other toolbar window repaints too.
+void TdxBarManager::EndUpdate(bool refreshChangedOnly, bool redraw) {
     if (lockUpdate_ == 0) return;
     if (--lockUpdate_ > 0 || IsDestroying()) return;
     if (redraw) SetRedraw(true);
     RelayoutChangedSubMenu();
-    // Refresh: the changed bar windows and the dock sites' rows join as
-    // those windows exist; the dock sites repaint their frames.
+    std::vector<TdxBar*> unchanged;
+    for (int i = 0; bars_ && i < bars_->Count(); ++i) {
+        TdxBar* bar = bars_->Items(i);
+        const bool changed = bar->ChangedMark();
+        bar->SetChangedMark(false);
+        TdxBarControl* window = dxBarToolbarWindow(bar);
+        if (!window || !window->HandleAllocated()) continue;
+        if (!changed) {
+            unchanged.push_back(bar);
+            continue;
+        }
+        window->RebuildBar(false);
+        // The window's own layout steps may mark it again as they run.
+        bar->SetChangedMark(false);
+    }
     for (int i = 0; i < dockControls_.Count(); ++i) {
         TWinControl* dockControl = DockControlAt(i);
         if (dockControl->Visible() && dockControl->HandleAllocated()) {
@@ -670,6 +749,10 @@ void TdxBarManager::EndUpdate(bool /*refreshChangedOnly*/, bool redraw) {
             SendMessageW(dockControl->Handle(), WM_NCPAINT, 0, 0);
         }
     }
+    if (refreshChangedOnly) return;
+    for (TdxBar* bar : unchanged)
+        if (TdxBarControl* window = dxBarToolbarWindow(bar); window && window->HandleAllocated())
+            window->RepaintWithFrame();
 }
 
 void TdxBarManager::CancelUpdate(bool redraw) {
@@ -760,10 +843,32 @@ void TdxBarManager::SetCustomizing(bool value) {
     if (customizing_ == value) return;
     if (value)
         if (TdxBarManagerList* list = dxBarManagerList(); list && list->GetCustomizingManager()) return;
-    // Open bar windows close first and the links refresh their item
-    // controls for the mode as those windows and links exist.
+    // Open menus close; every collection shows the links of the mode (the
+    // items visible only while customizing), and every toolbar window makes
+    // its controls for it.
+    if (!IsDestroying()) HideAll();
     customizing_ = value;
+    if (!IsDestroying()) RebuildLinksForMode();
     if (TdxBarCustomizingService* service = dxBarCustomizingService()) service->ShowCustomizingForm(this, value);
+    if (IsDestroying()) return;
+    for (int i = 0; bars_ && i < bars_->Count(); ++i) {
+        TdxBarControl* window = dxBarToolbarWindow(bars_->Items(i));
+        if (!window || !window->HandleAllocated()) continue;
+        if (TdxBarItemLinks* links = bars_->Items(i)->ItemLinks())
+            for (int j = 0; j < links->Count(); ++j)
+                if (TdxBarItemControl* control = links->GetItem(j)->Control()) control->UpdateState();
+        window->RebuildBar(true);
+    }
+}
+
+void TdxBarManager::RebuildLinksForMode() {
+    for (int i = 0; bars_ && i < bars_->Count(); ++i)
+        if (TdxBarItemLinks* links = bars_->Items(i)->ItemLinks()) links->RebuildLists();
+    for (int i = 0; i < GetItemCount(); ++i)
+        if (auto* subItem = dynamic_cast<TCustomdxBarSubItem*>(GetItems(i))) subItem->ItemLinks()->RebuildLists();
+    for (int i = 0; popupMenus_ && i < popupMenus_->Count(); ++i)
+        if (auto* menu = dynamic_cast<TdxBarCustomPopupComponent*>(popupMenus_->Items(i)))
+            if (TdxBarItemLinks* links = menu->ItemLinks()) links->RebuildLists();
 }
 
 TComponent* TdxBarManager::GetContainer() {
@@ -1225,6 +1330,11 @@ void TdxBarManager::LoadFromCustomIniFile(TCustomIniFile* iniFile, const std::ws
     if (NamesNoStore(baseSection, registry)) return;
     BeginUpdate();
     const TScopeGuard endUpdate([this] { EndUpdate(); });
+    const bool nested = (state_ & sLoadingLayout) != 0;
+    state_ |= sLoadingLayout;
+    const TScopeGuard loaded([this, nested] {
+        if (!nested) state_ &= ~sLoadingLayout;
+    });
     const TScopeGuard dropNewItems([this] { newItemNames_.clear(); });
 
     const std::wstring main = GetMainSectionName(baseSection, registry);

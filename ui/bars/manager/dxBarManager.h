@@ -248,7 +248,7 @@ public:
     // Stored only while AutoDockColor is False.
     bool IsDockColorStored() const { return !autoDockColor_; }
     bool FlatCloseButton() const { return flatCloseButton_; }
-    void SetFlatCloseButton(bool value) { flatCloseButton_ = value; }
+    void SetFlatCloseButton(bool value);
     TBitmap* HelpButtonGlyph() const { return helpButtonGlyph_.get(); }
     void SetHelpButtonGlyph(TBitmap* value) { helpButtonGlyph_->Assign(value); }
     int HelpContext() const { return helpContext_; }
@@ -283,7 +283,7 @@ public:
     // Normalised: a non-empty path gets a leading and a trailing "\".
     void SetRegistryPath(const std::wstring& value) { registryPath_ = NormalizeRegistryPath(value); }
     bool ShowCloseButton() const { return showCloseButton_; }
-    void SetShowCloseButton(bool value) { showCloseButton_ = value; }
+    void SetShowCloseButton(bool value);
     bool ShowFullMenusAfterDelay() const { return showFullMenusAfterDelay_; }
     void SetShowFullMenusAfterDelay(bool value);
     bool ShowHelpButton() const { return showHelpButton_; }
@@ -624,6 +624,8 @@ public:
     void RestoreBars(TdxDockControl* dockControl);
     // True while the bars of the restore list get their windows again.
     bool IsCreatingBarWindows() const { return (state_ & sRestoringBars) != 0; }
+    // True while a stored layout is read (LoadFromCustomIniFile).
+    bool IsLoadingLayout() const { return (state_ & sLoadingLayout) != 0; }
     // A bar whose window was destroyed from outside is hidden (Visible
     // False, which frees the window object) once the destruction is over:
     // by the next RestoreBars or, when none comes, a moment later.
@@ -800,6 +802,7 @@ private:
         sReactivatePending = 1 << 6,
         sSavingDesignedState = 1 << 7,
         sPainterUpdate = 1 << 8,
+        sLoadingLayout = 1 << 9,
     };
     enum TFlatColor { fcBorder, fcFace, fcPressed, fcPressedSelected, fcLightHighlight, FlatColorCount };
 
@@ -825,6 +828,13 @@ private:
     // Every toolbar window makes its item controls again and takes their
     // new sizes (ui/bars/manager/dxBarDocking.cpp).
     void RebuildBarWindows();
+    // The links of every bar, sub-item and popup menu are sorted anew for
+    // the customizing mode.
+    void RebuildLinksForMode();
+    // The main-menu bar's window makes its controls again.
+    void RebuildMainMenuWindow();
+    // A change of the kind's image list reaches the items that show it.
+    void ImageListChanged(TdxBarImageOptions::TImageListKind kind);
     // An option the Customize dialog shows changed: the open dialog of the
     // manager being customized shows it.
     void OptionsChanged();

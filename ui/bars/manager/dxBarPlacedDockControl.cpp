@@ -197,7 +197,7 @@ void TdxBar::SetDockedDockControl(TdxBarDockControl* value) {
     if (value && value->BarManager() != barManager_) return;
     if (dockedDockControl_ == value) return;
     dockedDockControl_ = value;
-    MarkChanged();
+    ValueChanged();
 }
 
 void TdxBar::ReadStoredDockControl(const std::wstring& path) {

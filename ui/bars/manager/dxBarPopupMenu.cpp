@@ -126,6 +126,12 @@ void TdxBarCustomPopupMenuComponent::SetUseOwnFont(bool value) {
         font_->Assign(BarManager()->Font());
 }
 
+void TdxBarCustomPopupMenuComponent::TakeManagerFont() {
+    internalFontChange_ = true;
+    const TScopeGuard reset([this] { internalFontChange_ = false; });
+    font_->Assign(BarManager()->Font());
+}
+
 void TdxBarCustomPopupMenuComponent::SetBarManager(TdxBarManager* value) {
     TdxBarManager* old = BarManager();
     if (!value || value == old) return;

@@ -108,6 +108,8 @@ public:
     bool UseOwnFont() const { return useOwnFont_; }
     // Off copies the manager's font back (and stays off).
     void SetUseOwnFont(bool value);
+    // Copies the manager's font without making it the menu's own.
+    void TakeManagerFont();
 
     // Nil or the same manager is ignored; the component moves from the old
     // manager's popup-menu list to the new one's, with its links.

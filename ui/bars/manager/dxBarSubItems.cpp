@@ -3,6 +3,7 @@
 #include "platform/rtl/filer.h"
 #include "platform/rtl/scopeguard.h"
 #include "ui/bars/core/dxBarStrs.h"
+#include "ui/bars/manager/dxBarControl.h"
 #include "ui/bars/manager/dxBarDesignController.h"
 #include "ui/bars/manager/dxBarItemControl.h"
 #include "ui/bars/manager/dxBarManager.h"
@@ -180,7 +181,15 @@ void TCustomdxBarContainerItem::RemoveListedLinks(TdxBarContainerLinkData* linkD
 
 bool TCustomdxBarContainerItem::CanFillLinks(TdxBarItemLinks* /*links*/) {
     if (fillRunning_ || IsDesigning()) return false;
-    return !(BarManager() && BarManager()->IsLoading());
+    return !(BarManager() && (BarManager()->IsLoading() || BarManager()->IsLoadingLayout()));
+}
+
+// Not into the links of a window that is making or freeing its controls.
+bool TdxBarContainerItem::CanFillLinks(TdxBarItemLinks* links) {
+    if (!TCustomdxBarContainerItem::CanFillLinks(links)) return false;
+    TCustomdxBarControl* window = links ? links->BarControl() : nullptr;
+    return !(window && (window->StateFlags() & (TCustomdxBarControl::sfCreatingControls |
+                                                 TCustomdxBarControl::sfDestroyingControls)));
 }
 
 // The links are rebuilt as every link's control is made anew; until the

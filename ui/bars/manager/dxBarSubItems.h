@@ -205,7 +205,8 @@ public:
     // The data is fetched (OnGetData) for the first of nested menus, and the
     // entries made for earlier data are dropped.
     virtual void BeginLinksFill();
-    // Not while a fill runs, while the manager loads, or while designing.
+    // Not while a fill runs, while the manager loads or reads a stored
+    // layout, or while designing.
     virtual bool CanFillLinks(TdxBarItemLinks* links);
 
     bool IsContentAvailable() override { return static_cast<bool>(OnGetData); }
@@ -294,4 +295,5 @@ public:
     void AddListedLinks(TdxBarItemLinks* links, TdxBarContainerLinkData* linkData, int index) override;
     bool IsContentAvailable() override;
     bool IsSameKind(TdxBarItem* item) override { return dynamic_cast<TdxBarContainerItem*>(item) != nullptr; }
+    bool CanFillLinks(TdxBarItemLinks* links) override;
 };

@@ -21,9 +21,10 @@ TdxBar::TdxBar(TComponent* owner) : TcxComponentCollectionItem(owner) {
     font_.reset(new TFont());
     font_->OnChange = [this](TObject*) { FontChanged(); };
     editFont_.reset(new TFont());
-    // The window repaints on changes of these once it exists.
     glyph_.reset(new TBitmap());
+    glyph_->OnChange = [this](TObject*) { RepaintWindow(); };
     backgroundBitmap_.reset(new TBitmap());
+    backgroundBitmap_->OnChange = [this](TObject*) { RepaintWindow(); };
 }
 
 // The bar has already left its collection (BeforeDestruction); its window
@@ -112,9 +113,8 @@ void TdxBar::RemoveFreeNotification(TComponent* subItem) { std::erase(freeNotifi
 // ---------------------------------------------------------------------------
 // TdxBar: properties
 // ---------------------------------------------------------------------------
-// Each setter below refreshes, rebuilds or repositions the bar window as
-// those windows exist; until then the value is stored and the bar marked
-// changed.
+// Each setter below stores the value, marks the bar changed (read by the
+// manager's EndUpdate) and refreshes, rebuilds or repositions the window.
 
 void TdxBar::SetAllowClose(bool value) {
     if (allowClose_ == value) return;
@@ -133,12 +133,17 @@ void TdxBar::SetAllowQuickCustomizing(bool value) {
     if (allowQuickCustomizing_ == value) return;
     allowQuickCustomizing_ = value;
     MarkChanged();
+    if (IsFloating())
+        RefreshFloatingCaption();
+    else
+        RebuildWindow();
 }
 
 void TdxBar::SetBorderStyle(TdxBarBorderStyle value) {
     if (borderStyle_ == value) return;
     borderStyle_ = value;
     MarkChanged();
+    RefreshWindowBorders();
 }
 
 void TdxBar::SetCaption(const std::wstring& value) {
@@ -157,6 +162,7 @@ void TdxBar::SetColor(TColor value) {
     if (color_ == value) return;
     color_ = value;
     MarkChanged();
+    RepaintWindow();
 }
 
 void TdxBar::SetDockedLeft(int value) {
@@ -164,7 +170,7 @@ void TdxBar::SetDockedLeft(int value) {
     if (dockedLeft_ == value) return;
     dockedLeft_ = value;
     Reposition();
-    MarkChanged();
+    ValueChanged();
 }
 
 void TdxBar::SetDockedTop(int value) {
@@ -172,7 +178,7 @@ void TdxBar::SetDockedTop(int value) {
     if (dockedTop_ == value) return;
     dockedTop_ = value;
     Reposition();
-    MarkChanged();
+    ValueChanged();
 }
 
 void TdxBar::SetDockingStyle(TdxBarDockingStyle value) {
@@ -198,34 +204,34 @@ void TdxBar::SetFloatLeft(int value) {
     if (floatLeft_ == value) return;
     floatLeft_ = value;
     Reposition();
-    MarkChanged();
+    ValueChanged();
 }
 
 void TdxBar::SetFloatTop(int value) {
     if (floatTop_ == value) return;
     floatTop_ = value;
     Reposition();
-    MarkChanged();
+    ValueChanged();
 }
 
 void TdxBar::SetFloatClientWidth(int value) {
     if (floatClientWidth_ == value) return;
     floatClientWidth_ = value;
     Reposition();
-    MarkChanged();
+    ValueChanged();
 }
 
 void TdxBar::SetFloatClientHeight(int value) {
     if (floatClientHeight_ == value) return;
     floatClientHeight_ = value;
     Reposition();
-    MarkChanged();
+    ValueChanged();
 }
 
 void TdxBar::SetHidden(bool value) {
     if (hidden_ == value) return;
     hidden_ = value;
-    MarkChanged();
+    ValueChanged();
 }
 
 void TdxBar::SetIsMainMenu(bool value) {
@@ -249,25 +255,33 @@ void TdxBar::SetIsMainMenu(bool value) {
         SetMultiLine(false);
         SetWholeRow(false);
     }
-    if (!ManagerLoading()) MarkChanged();
+    if (ManagerLoading()) return;
+    if (IsFloating())
+        RefreshFloatingCaption();
+    else
+        RebuildWindow();
+    MarkChanged();
 }
 
 void TdxBar::SetMultiLine(bool value) {
     if (multiLine_ == value || (!value && isMainMenu_)) return;
     multiLine_ = value;
     MarkChanged();
+    if (!IsFloating()) RebuildWindow();
 }
 
 void TdxBar::SetNotDocking(TdxBarDockingStyles value) {
     if (notDocking_ == value) return;
     notDocking_ = value;
     MarkChanged();
+    RebuildWindow();
 }
 
 void TdxBar::SetShowMark(bool value) {
     if (showMark_ == value) return;
     showMark_ = value;
     MarkChanged();
+    RebuildWindow();
 }
 
 void TdxBar::SetUseRecentItems(bool value) {
@@ -278,6 +292,7 @@ void TdxBar::SetUseRecentItems(bool value) {
         itemLinks_->RebuildLists();
     }
     MarkChanged();
+    RebuildWindow();
 }
 
 void TdxBar::SetImages(TCustomImageList* value) {
@@ -315,10 +330,11 @@ void TdxBar::SetUseRestSpace(bool value) {
     if (useRestSpace_ == value) return;
     useRestSpace_ = value;
     MarkChanged();
+    RebuildWindow();
 }
 
-// A docked bar's window is made and shown, or freed. Taking a hidden bar
-// out of the manager's list of bars to restore joins with that list.
+// A docked bar's window is made and shown, or freed. Hiding a hidden bar
+// takes it out of the manager's list of bars to restore.
 void TdxBar::SetVisible(bool value) {
     if (!barManager_ || (value && barManager_->IsDestroying())) return;
     if (barManager_->IsLoading()) {
@@ -326,6 +342,7 @@ void TdxBar::SetVisible(bool value) {
         loadedVisible_ = value;
         return;
     }
+    if (!value && !visible_) barManager_->RemoveBarFromRestore(this);
     if (visible_ == value) return;
     internallyHidden_ = false;
     visible_ = value;
@@ -344,6 +361,11 @@ void TdxBar::SetWholeRow(bool value) {
     if (wholeRow_ == value) return;
     wholeRow_ = value;
     MarkChanged();
+    // A docked window takes its new place in the rows.
+    if (visible_ && !ManagerLoading() && !IsFloating() && Control()) {
+        FreeControl();
+        ShowControl();
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -365,11 +387,12 @@ void TdxBar::TakeManagerFont() {
     font_->Assign(barManager_->Font());
 }
 
-// The bar window recalculates with the new font as it exists.
+// The bar window measures itself with the new font.
 void TdxBar::FontChanged() {
     if (!internalFontChange_) useOwnFont_ = true;
     dxBarAssignFont(font_.get(), editFont_.get(), barManager_ && barManager_->Scaled());
     MarkChanged();
+    RefreshWindowFont();
 }
 
 // ---------------------------------------------------------------------------

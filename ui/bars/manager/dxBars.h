@@ -149,9 +149,11 @@ public:
     const std::wstring& OldName() const { return oldName_; }
     void SetOldName(const std::wstring& value) { oldName_ = value; }
     bool OneOnRow() const { return oneOnRow_; }
-    void SetOneOnRow(bool value) { oneOnRow_ = value; }
+    // Ignored while the real dock site is destroying its bar windows.
+    void SetOneOnRow(bool value);
     bool RotateWhenVertical() const { return rotateWhenVertical_; }
-    void SetRotateWhenVertical(bool value) { rotateWhenVertical_ = value; }
+    // The window measures itself again (CM_FONTCHANGED).
+    void SetRotateWhenVertical(bool value);
     // The index of the bar's dock row in its site; the stored row while the
     // bar is in none.
     int Row() const;
@@ -168,7 +170,8 @@ public:
     bool ShowMark() const { return showMark_; }
     void SetShowMark(bool value);
     bool SizeGrip() const { return sizeGrip_; }
-    void SetSizeGrip(bool value) { sizeGrip_ = value; }
+    // The window's borders follow when a size grip is possible there.
+    void SetSizeGrip(bool value);
     bool UseOwnFont() const { return useOwnFont_; }
     // False copies the manager's Font back.
     void SetUseOwnFont(bool value);
@@ -313,6 +316,9 @@ public:
     // its listeners and, outside loading, fires OnBarAdd and marks the bar
     // changed.
     void SetParentComponent(TComponent* parent) override;
+    // While the bar is updating a reposition waits for Updated.
+    void Updating() override;
+    void Updated() override;
 
 private:
     friend class TdxBarManager;
@@ -320,6 +326,15 @@ private:
     bool ManagerLoading() const;
     void MarkChanged() { changed_ = true; }
     void RefreshFloatingCaption();
+    // The toolbar window (with a handle) lays itself out again; repaints
+    // with its frame; measures its borders again; measures itself with
+    // the new font.
+    void RebuildWindow();
+    void RepaintWindow();
+    void RefreshWindowBorders();
+    void RefreshWindowFont();
+    // The bar is marked changed and its collection told.
+    void ValueChanged();
     void FontChanged();
     // Font becomes the manager's, without making it the bar's own.
     void TakeManagerFont();
@@ -389,6 +404,8 @@ private:
     TdxBarDockingStyles notDocking_ = 0;
     std::wstring oldName_;
     bool oneOnRow_ = false;
+    // A reposition held back while the bar is updating.
+    bool repositionPending_ = false;
     bool rotateWhenVertical_ = true;
     int row_ = 0;
     bool showMark_ = true;
