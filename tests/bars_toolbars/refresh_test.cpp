@@ -567,4 +567,29 @@ TEST(RefreshItems, AGlyphThatComesOrGoesResizesTheButtonAndAnotherGlyphOnlyRepai
     }
 }
 
+// ---------------------------------------------------------------------------
+// Menus while customizing
+// ---------------------------------------------------------------------------
+
+TEST(RefreshCustomizing, AMenuClosedWhileAnEntryIsSelectedHandsTheSelectionBackToItsOpener) {
+    Fixture f;
+    f.manager->SetCustomizing(true);
+    auto* opener = dynamic_cast<TdxBarSubItemControl*>(f.menu->ItemLinks()->GetItem(0)->Control());
+    ASSERT_NE(opener, nullptr);
+    Window(f.menu)->SelectItemControl(opener);
+    opener->DropDown(false);
+    TCustomdxBarControl* menuWindow = f.file->ItemLinks()->BarControl();
+    ASSERT_NE(menuWindow, nullptr);
+    TdxBarItemControl* entry = f.file->ItemLinks()->GetItem(1)->Control();
+    ASSERT_NE(entry, nullptr);
+    menuWindow->SelectItemControl(entry);
+    ASSERT_EQ(f.manager->SelectedItemControl(), entry);
+    TObject::Free(menuWindow);
+    testsupport::PumpFor(50);
+    EXPECT_EQ(f.file->ItemLinks()->BarControl(), nullptr);
+    EXPECT_EQ(f.manager->SelectedItemControl(), opener);
+    EXPECT_FALSE(opener->ActiveState());
+    f.manager->SetCustomizing(false);
+}
+
 }  // namespace refresh_test

@@ -541,15 +541,12 @@ void TdxBarItemControl::EnabledChanged() {
     if (barWindow_) barWindow_->RefreshMouseHover();
 }
 // A glyph that comes or goes changes what the control may show and so its
-// size: new levels need a new control, a glyph shown or no longer shown a
-// new layout; a glyph replaced by another only a repaint.
+// size: the bar lays its links out again; a glyph replaced by another only
+// repaints. The control itself stays: callers may hold it.
 void TdxBarItemControl::GlyphChanged() {
-    if (viewInfo_ && viewInfo_->PossibleLevels() != GetPossibleViewLevels()) {
-        RebuildParentBar();
-        return;
-    }
     const TdxBarShownParts shown = drawParams_ ? drawParams_->ShownParts : 0;
-    if ((GetViewLevelStructure() & dxBarShownGlyph) != (shown & dxBarShownGlyph))
+    const bool levelsChanged = viewInfo_ && viewInfo_->PossibleLevels() != GetPossibleViewLevels();
+    if (levelsChanged || (GetViewLevelStructure() & dxBarShownGlyph) != (shown & dxBarShownGlyph))
         RebuildBar();
     else
         Repaint();
