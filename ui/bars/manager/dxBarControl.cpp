@@ -120,15 +120,6 @@ void TCustomdxBarControl::PrepareWindowEnd() {
 }
 
 void TCustomdxBarControl::ReleaseWindowResources() {
-    // A window that goes on without its handle no longer has the mouse or
-    // the keyboard mode.
-    if (!IsDestroying() && !HasStateFlag(sfDestructionBegun)) {
-        TcxObjectLife self(this);
-        DoMouseLeave();
-        if (!self.Alive()) return;
-        LeaveFocusedMode();
-        if (!self.Alive()) return;
-    }
     if (!links_) return;
     for (int i = 0; i < links_->GetFullItemCount(); ++i)
         if (TdxBarItemControl* control = links_->GetFullItem(i)->Control()) control->BarWindowDestroying();
