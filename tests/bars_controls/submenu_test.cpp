@@ -12,6 +12,7 @@
 #include "platform/rtl/sysutils.h"
 #include "ui/bars/manager/dxBarItemLinks.h"
 #include "ui/bars/manager/dxBarManager.h"
+#include "ui/bars/manager/dxBarPopupMenu.h"
 #include "ui/bars/manager/dxBarSubMenuControl.h"
 
 #include <gtest/gtest.h>
@@ -516,6 +517,9 @@ TEST(SubMenuWindow, LargeRowsAreTwiceOrTwoAndAHalfTextLinesHigh) {
     }
 }
 
+// The window's client area printed into a bitmap (below).
+void PrintMenu(TdxBarSubMenuControl* menu, const testsupport::TDib& dib);
+
 // A bar window with an edit font of its own.
 class TEditFontBar : public TTestBar {
     AE_CLASS(TEditFontBar, TTestBar)
@@ -525,18 +529,78 @@ public:
     TFont editFont;
 };
 
-TEST(SubMenuWindow, TheEditFontIsTheParentBarsElseTheManagers) {
+TEST(SubMenuWindow, FontsAndBackgroundComeFromTheParentBarElseAPopupMenuWithItsOwnElseTheManager) {
     MenuFixture f;
-    TdxBarSubMenuControl* alone = f.NewMenu(100, 100);
-    EXPECT_EQ(f.manager->EditFont(), alone->GetEditFont());
-    alone->Free();
+    const int managers = f.manager->Font()->Size();
+    ASSERT_NE(managers, 15);
+    TBitmap picture;
+    picture.SetSize(8, 8);
+    struct Case {
+        const char* name;
+        bool parentBar;
+        bool popupOwnFont;   // a popup menu shows the links, with a font of its own
+        bool popupNoFont;    // a popup menu shows the links, with the manager's font
+        bool popupPicture;   // the popup menu has a background picture
+        int fontSize;  // 0: the manager's
+        const char* editFont;  // "manager", "parent", "popup"
+        bool popupBackground;
+    } const cases[] = {
+        {"alone", false, false, false, false, 0, "manager", false},
+        {"opened from a bar", true, false, false, false, 11, "parent", false},
+        {"a popup menu with its own font", false, true, false, false, 15, "popup", false},
+        {"a popup menu with the manager's font", false, false, true, false, 0, "manager", false},
+        {"a popup menu with a background picture", false, false, true, true, 0, "manager", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TdxBarPopupMenu* popup = nullptr;
+        TEditFontBar* parent = nullptr;
+        TdxBarSubMenuControl* menu = nullptr;
+        if (c.popupOwnFont || c.popupNoFont) {
+            popup = new TdxBarPopupMenu(f.form.get());
+            popup->SetBarManager(f.manager);
+            if (c.popupOwnFont) popup->Font()->SetSize(15);
+            if (c.popupPicture) popup->SetBackgroundBitmap(&picture);
+            ASSERT_EQ(popup->UseOwnFont(), c.popupOwnFont);
+            popup->ItemLinks()->CreateBarControl();
+            menu = dynamic_cast<TdxBarSubMenuControl*>(popup->ItemLinks()->BarControl());
+            ASSERT_NE(menu, nullptr);
+        } else {
+            menu = f.NewMenu(100, 100);
+            if (c.parentBar) {
+                parent = TCustomdxBarControl::Make<TEditFontBar>(f.manager);
+                parent->Font()->SetSize(11);
+                parent->SetChildBar(menu);
+            }
+        }
+        menu->HandleNeeded();
+        EXPECT_EQ(menu->Font()->Size(), c.fontSize ? c.fontSize : managers);
+        TFont* editFont = std::string(c.editFont) == "parent"  ? &parent->editFont
+                          : std::string(c.editFont) == "popup" ? popup->EditFont()
+                                                               : f.manager->EditFont();
+        EXPECT_EQ(menu->GetEditFont(), editFont);
+        EXPECT_EQ(menu->GetBackgroundBitmap(),
+                  c.popupBackground ? popup->BackgroundBitmap() : f.manager->Backgrounds()->SubMenu());
+        if (popup)
+            popup->ItemLinks()->FreeBarControl();
+        else
+            menu->Free();
+        if (parent) parent->Free();
+    }
+}
 
-    auto* parent = TCustomdxBarControl::Make<TEditFontBar>(f.manager);
+TEST(SubMenuPainting, OnlyTheLastShownRowIsTheLastOfItsRow) {
+    MenuFixture f;
     TdxBarSubMenuControl* menu = f.NewMenu(100, 100);
-    parent->SetChildBar(menu);
-    EXPECT_EQ(&parent->editFont, menu->GetEditFont());
-    menu->Free();
-    parent->Free();
+    for (const wchar_t* caption : {L"One", L"Two", L"Three"}) menu->ItemLinks()->AddItem(f.NewItem(caption));
+    menu->ShowWindowNoActivate();
+    menu->UpdateLayout();
+    testsupport::TDib dib(menu->Width(), menu->Height());
+    PrintMenu(menu, dib);
+    std::vector<bool> last;
+    for (int i = 0; i < 3; ++i) last.push_back(menu->ItemLinks()->GetItem(i)->Control()->LastInRow);
+    EXPECT_EQ(last, (std::vector<bool>{false, false, true}));
+    menu->CloseUp(dxBarCloseUpWithoutChoice);
 }
 
 // The window's client area printed into a bitmap of the window's size.

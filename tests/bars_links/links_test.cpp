@@ -252,19 +252,9 @@ TEST(ItemLink, AnItemTheOwnerRefusesFreesTheLinkWithTheOwnersText) {
 // The recent-item count
 // ---------------------------------------------------------------------------
 
-// The count of a collapsed menu as the rule gives it, in 64 bits, for use
-// counts listed from the most recently used on.
-int ExpectedRecentCount(const std::vector<int>& counts, int percents) {
-    std::int64_t lowest = *std::min_element(counts.begin(), counts.end());
-    std::int64_t highest = *std::max_element(counts.begin(), counts.end());
-    const std::int64_t product = (highest - lowest) * (100 - percents);
-    const std::int64_t threshold = lowest + (product * 2 + 100) / 200;
-    for (int position = static_cast<int>(counts.size()) - 1; position >= 0; --position)
-        if (counts[position] >= threshold)
-            return position + 1 == static_cast<int>(counts.size()) ? -1 : position + 1;
-    return 0;
-}
-
+// The threshold is the lowest use count plus the spread's share of
+// (100 - percents), rounded, in 64 bits; the count runs to the last link at
+// or above it (-1: all).
 TEST(ItemLinks, RecentItemCountCollapsesOnlyWhenUseCountsSpreadEnough) {
     const struct {
         const char* what;
@@ -272,7 +262,7 @@ TEST(ItemLinks, RecentItemCountCollapsesOnlyWhenUseCountsSpreadEnough) {
         int percents;
         bool useRecentItems;
         TdxBarManagerStyle style;
-        int expected;  // INT_MIN: as computed here in 64 bits
+        int expected;
     } cases[] = {
         {"spread 9 at 95 % shows everything", {29, 20, 20}, 95, true, bmsEnhanced, -1},
         {"spread 10 at 95 % collapses", {30, 20, 20}, 95, true, bmsEnhanced, 1},
@@ -280,9 +270,15 @@ TEST(ItemLinks, RecentItemCountCollapsesOnlyWhenUseCountsSpreadEnough) {
         {"100 % counts every link as recent", {30, 20, 20}, 100, true, bmsEnhanced, -1},
         {"a menu without recent items", {30, 20, 20}, 95, false, bmsEnhanced, -1},
         {"the standard style shows all", {30, 20, 20}, 95, true, bmsStandard, -1},
-        {"use counts 0 and the largest", {INT_MAX, 0, 0}, 95, true, bmsEnhanced, INT_MIN},
-        {"two at the largest", {INT_MAX, INT_MAX, 0}, 50, true, bmsEnhanced, INT_MIN},
-        {"a spread beyond 32 bits", {INT_MAX, INT_MIN, INT_MIN}, 95, true, bmsEnhanced, INT_MIN},
+        // Threshold 0 + 2147483647 * 5 / 100 = 107374182.
+        {"use counts 0 and the largest", {INT_MAX, 0, 0}, 95, true, bmsEnhanced, 1},
+        // Threshold 0 + 2147483647 * 50 / 100 = 1073741824 (rounded up).
+        {"two at the largest", {INT_MAX, INT_MAX, 0}, 50, true, bmsEnhanced, 2},
+        // Threshold -2147483648 + 4294967295 * 5 / 100 = -1932735283.
+        {"a spread beyond 32 bits", {INT_MAX, INT_MIN, INT_MIN}, 95, true, bmsEnhanced, 1},
+        // Threshold 10 + 20 * 50 / 100 = 20: the second link counts, the
+        // third (19) does not.
+        {"a use count just below the threshold", {30, 20, 19, 10}, 50, true, bmsEnhanced, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -296,7 +292,7 @@ TEST(ItemLinks, RecentItemCountCollapsesOnlyWhenUseCountsSpreadEnough) {
         for (auto it = links.rbegin(); it != links.rend(); ++it) (*it)->SetRecentPosition(0);
         for (std::size_t i = 0; i < links.size(); ++i) links[i]->SetUseCount(c.counts[i]);
         menu->SetUseRecentItems(c.useRecentItems);
-        const int expected = c.expected == INT_MIN ? ExpectedRecentCount(c.counts, c.percents) : c.expected;
+        const int expected = c.expected;
         EXPECT_EQ(menu->GetRecentItemCount(), expected);
         menu->SetRecentItemCount(menu->GetRecentItemCount());
         EXPECT_EQ(menu->GetVisibleItemCount(), expected == -1 ? static_cast<int>(links.size()) : expected);

@@ -21,6 +21,7 @@
 #include "ui/bars/manager/dxBarItemLinks.h"
 #include "ui/bars/manager/dxBarManager.h"
 #include "ui/bars/manager/dxBarPopupMenu.h"
+#include "ui/bars/manager/dxBarQuickCustomization.h"
 #include "ui/bars/manager/dxBarSubItemControl.h"
 #include "ui/bars/manager/dxBarSubMenuControl.h"
 #include "ui/bars/manager/dxBarSubItems.h"
@@ -592,4 +593,206 @@ TEST(RefreshItems, TheManagersImageOptionsRebuildEveryToolbar) {
         << Text(ClientRectOf(window));
 }
 
+}
+
+// ---------------------------------------------------------------------------
+// Toolbar windows: measuring, style, font and the mark's popup
+// ---------------------------------------------------------------------------
+
+// The indices of the shown links of a bar.
+std::vector<int> ShownLinks(TdxBar* bar) {
+    std::vector<int> shown;
+    for (int i = 0; i < bar->ItemLinks()->Count(); ++i)
+        if (bar->ItemLinks()->GetItem(i)->GetVisibleIndex() >= 0) shown.push_back(i);
+    return shown;
+}
+
+TEST(RefreshToolbar, MeasuringACutShortToolbarForAnotherDockLeavesItsShownLinks) {
+    // Floating, the toolbar would show all 32 links; docked at the left,
+    // as many as fit down the form.
+    for (TdxBarDockingStyle style : {dsNone, dsLeft}) {
+        SCOPED_TRACE(static_cast<int>(style));
+        CutShortFixture f;
+        TdxBarControl* window = Window(f.wide);
+        const std::vector<int> before = ShownLinks(f.wide);
+        ASSERT_GT(before.size(), 20u);
+        ASSERT_LT(before.size(), 32u);
+        const TRect last = f.LinkRect(f.wide, before.back());
+        TSize size{};
+        window->GetDockedSize(style, size);
+        EXPECT_GT(size.cx, 0);
+        EXPECT_EQ(ShownLinks(f.wide), before);
+        EXPECT_EQ(Text(f.LinkRect(f.wide, before.back())), Text(last)) << "the layout went with the measure";
+    }
+}
+
+TEST(RefreshToolbar, ANewManagerStyleDecidesWhetherToolbarsTakeDoubleClicks) {
+    struct Case {
+        TdxBarManagerStyle from, to;
+        bool doubleClicks;
+    } const cases[] = {{bmsStandard, bmsOffice11, true}, {bmsOffice11, bmsStandard, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.to));
+        Fixture f;
+        f.manager->SetStyle(c.from);
+        ASSERT_EQ((Window(f.transport)->ControlStyle() & csDoubleClicks) != 0, !c.doubleClicks);
+        f.manager->SetStyle(c.to);
+        for (TdxBar* bar : {f.transport, f.floating})
+            EXPECT_EQ((Window(bar)->ControlStyle() & csDoubleClicks) != 0, c.doubleClicks) << bar->Caption();
+    }
+}
+
+TEST(RefreshToolbar, AToolbarsNewFontReachesItsWindowOnRefresh) {
+    // Play on the docked toolbar shows its caption, so that the font sets
+    // its size; the twin has the new font from the start.
+    const auto build = [](Fixture& f, bool newFontFirst) {
+        f.manager->BeginUpdate();
+        f.Link(f.transport, 0)->SetUserPaintStyle(psCaption);
+        f.manager->EndUpdate();
+        if (newFontFirst) f.transport->Font()->SetSize(16);
+        f.transport->SetVisible(false);
+        f.transport->SetVisible(true);
+        testsupport::PumpFor(50);
+    };
+    Fixture twin;
+    build(twin, true);
+    Fixture f;
+    build(f, false);
+    const TRect before = f.LinkRect(f.transport, 0);
+    f.transport->Font()->SetSize(16);
+    Window(f.transport)->RefreshFont();
+    testsupport::PumpFor(50);
+    EXPECT_GT(f.LinkRect(f.transport, 0).right - f.LinkRect(f.transport, 0).left, before.right - before.left);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(Text(f.LinkRect(f.transport, i)), Text(twin.LinkRect(twin.transport, i))) << i;
+    EXPECT_EQ(Text(ClientRectOf(Window(f.transport))), Text(ClientRectOf(Window(twin.transport))));
+}
+
+TEST(RefreshToolbar, TheMarksPopupFollowsTheMarkWhenTheToolbarIsResized) {
+    Fixture f;
+    TdxBarControl* window = Window(f.transport);
+    ASSERT_TRUE(window->IsMarkVisible());
+    window->SetMarkState(2);
+    TdxBarPopupControl* popup = window->QuickPopup();
+    ASSERT_NE(popup, nullptr);
+    const TRect opened = popup->OpenerRect();
+    ASSERT_EQ(Text(opened), Text(window->GetMarkScreenRect()));
+    const RECT frame = window->BoundsRect();
+    // Stop hidden: the docked window is 23 pixels narrower where it stands.
+    f.Link(f.transport, 2)->SetVisible(false);
+    testsupport::PumpFor(50);
+    ASSERT_EQ(window->BoundsRect().left, frame.left);
+    ASSERT_EQ(window->BoundsRect().right, frame.right - 23);
+    const TRect expected{opened.left - 23, opened.top, opened.right - 23, opened.bottom};
+    EXPECT_EQ(Text(popup->OpenerRect()), Text(expected));
+    window->SetMarkState(0);
+}
+
+// ---------------------------------------------------------------------------
+// Toolbar windows: the selection across a rebuild
+// ---------------------------------------------------------------------------
+
+TEST(RefreshToolbar, ARebuildWhileCustomizingKeepsTheSelectedControl) {
+    struct Case {
+        const char* name;
+        std::function<void(Fixture&)> change;
+    } const cases[] = {
+        {"a rebuild", [](Fixture& f) { Window(f.transport)->Rebuild(); }},
+        {"a link added", [](Fixture& f) { f.transport->ItemLinks()->AddItem(f.NewButton(L"Record")); }},
+        {"a glyph given to the link on the right",
+         [](Fixture& f) {
+             TdxBarItem* loop = f.Link(f.transport, 3)->Item();
+             loop->SetGlyph(nullptr);
+             loop->SetGlyph(f.glyph.get());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        f.manager->SetCustomizing(true);
+        TdxBarControl* window = Window(f.transport);
+        TdxBarItemLink* pause = f.Link(f.transport, 1);
+        window->SelectItemControl(pause->Control());
+        ASSERT_EQ(f.manager->SelectedItemControl(), pause->Control());
+        c.change(f);
+        testsupport::PumpFor(50);
+        ASSERT_NE(pause->Control(), nullptr);
+        EXPECT_EQ(f.manager->SelectedItemControl(), pause->Control());
+        EXPECT_EQ(window->GetSelectedControl(), pause->Control());
+        f.manager->SetCustomizing(false);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Item controls: a new glyph
+// ---------------------------------------------------------------------------
+
+TEST(RefreshItems, AGlyphThatComesOrGoesResizesTheButtonAndAnotherGlyphOnlyRepaintsIt) {
+    // "Bare", a fifth button without a glyph, shows its caption; with a
+    // glyph it shows only that, 23 pixels wide.
+    struct Case {
+        const char* name;
+        bool floatingBar;
+        bool bareFirst;  // the button starts without a glyph
+        TColor color;
+        int width;  // -1: as before the change
+    } const cases[] = {
+        {"docked, a glyph comes", false, true, clRed, 23},
+        {"floating, a glyph comes", true, true, clRed, 23},
+        {"docked, the glyph is replaced", false, false, clRed, -1},
+        {"floating, the glyph is replaced", true, false, clRed, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        TdxBar* bar = c.floatingBar ? f.floating : f.transport;
+        auto* bare = new TdxBarButton(f.form.get());
+        bare->SetCaption(L"Bare");
+        if (!c.bareFirst) bare->SetGlyph(f.glyph.get());
+        bar->ItemLinks()->AddItem(bare);
+        testsupport::PumpFor(50);
+        TdxBarControl* window = Window(bar);
+        TdxBarItemLink* link = f.Link(bar, 4);
+        const TRect before = link->ItemRect();
+        const std::vector<COLORREF> pixels = LinkPixels(window, link);
+        // A glyph's corner colour is transparent: a square in a frame.
+        const auto red = Square(16, clWhite);
+        red->Canvas()->Brush()->SetColor(c.color);
+        red->Canvas()->FillRect(TRect{3, 3, 13, 13});
+        bare->SetGlyph(red.get());
+        testsupport::PumpFor(50);
+        const TRect after = link->ItemRect();
+        if (c.width < 0) {
+            EXPECT_EQ(Text(after), Text(before));
+        } else {
+            EXPECT_EQ(after.right - after.left, c.width);
+            EXPECT_NE(before.right - before.left, c.width);
+        }
+        EXPECT_TRUE(testsupport::PumpUntil([&] { return LinkPixels(window, link) != pixels; }, 3000))
+            << "the button looks as before";
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Menus while customizing
+// ---------------------------------------------------------------------------
+
+TEST(RefreshCustomizing, AMenuClosedWhileAnEntryIsSelectedHandsTheSelectionBackToItsOpener) {
+    Fixture f;
+    f.manager->SetCustomizing(true);
+    auto* opener = dynamic_cast<TdxBarSubItemControl*>(f.menu->ItemLinks()->GetItem(0)->Control());
+    ASSERT_NE(opener, nullptr);
+    Window(f.menu)->SelectItemControl(opener);
+    opener->DropDown(false);
+    TCustomdxBarControl* menuWindow = f.file->ItemLinks()->BarControl();
+    ASSERT_NE(menuWindow, nullptr);
+    TdxBarItemControl* entry = f.file->ItemLinks()->GetItem(1)->Control();
+    ASSERT_NE(entry, nullptr);
+    menuWindow->SelectItemControl(entry);
+    ASSERT_EQ(f.manager->SelectedItemControl(), entry);
+    TObject::Free(menuWindow);
+    testsupport::PumpFor(50);
+    EXPECT_EQ(f.file->ItemLinks()->BarControl(), nullptr);
+    EXPECT_EQ(f.manager->SelectedItemControl(), opener);
+    EXPECT_FALSE(opener->ActiveState());
+    f.manager->SetCustomizing(false);
 }  // namespace refresh_test

@@ -36,12 +36,8 @@ TCustomdxBarControl::TCustomdxBarControl(TComponent* owner)
     : TCustomControl(owner), manager_(dynamic_cast<TdxBarManager*>(owner)) {
     if (!manager_) throw EInvalidCast(L"Invalid class typecast");
     dxBarAddBarControl(this);
-    TControlStyle style = ControlStyle() & ~csCaptureMouse;
-    if (manager_->GetEffectiveStyle() != bmsStandard || manager_->IsCustomizing())
-        style |= csDoubleClicks;
-    else
-        style &= ~csDoubleClicks;
-    SetControlStyle(style);
+    SetControlStyle(ControlStyle() & ~csCaptureMouse);
+    UpdateDoubleClicks();
     SetColor(clBtnFace);
     SetVisible(false);
     SetBounds(100, 100, 30, 50);
@@ -447,7 +443,28 @@ void TCustomdxBarControl::RefreshMouseHover() {
 
 void TCustomdxBarControl::RebuildBar(bool full) {
     if (IsDestroying() || !HandleAllocated() || IsLocked()) return;
-    Guarded(sfRebuilding, sfCreatingControls | sfDestroyingControls | sfRebuilding, [this, full] { DoRebuild(full); });
+    Guarded(sfRebuilding, sfCreatingControls | sfDestroyingControls | sfRebuilding, [this, full] {
+        // While customizing, the control selected here goes with the
+        // rebuild; its link's new control takes the selection back.
+        TdxBarItemLink* selectedLink = nullptr;
+        if (IsCustomizing()) {
+            if (TdxBarItemControl* selected = manager_->SelectedItemControl();
+                selected && selected->BarWindow() == this) {
+                selectedLink = selected->ItemLink();
+                manager_->SetSelectedItemControl(nullptr);
+            }
+            focusedLink_ = nullptr;
+        }
+        TcxObjectLife self(this);
+        DoRebuild(full);
+        if (!self.Alive() || !selectedLink || !links_) return;
+        for (int i = 0; i < links_->Count(); ++i)
+            if (links_->GetItem(i) == selectedLink) {
+                if (TdxBarItemControl* control = selectedLink->Control(); control && HasItemControl(control))
+                    SelectItemControl(control);
+                return;
+            }
+    });
 }
 
 void TCustomdxBarControl::DoRebuild(bool full) {
@@ -567,6 +584,11 @@ bool TCustomdxBarControl::NeedsDoubleBuffer() {
 
 void TCustomdxBarControl::UpdateDoubleBuffered() { SetDoubleBuffered(NeedsDoubleBuffer()); }
 
+void TCustomdxBarControl::UpdateDoubleClicks() {
+    const bool doubleClicks = manager_->GetEffectiveStyle() != bmsStandard || manager_->IsCustomizing();
+    SetControlStyle(doubleClicks ? ControlStyle() | csDoubleClicks : ControlStyle() & ~csDoubleClicks);
+}
+
 HBRUSH TCustomdxBarControl::GetBackgroundBrush() { return GetPainter()->GetToolbarBrush(); }
 HBRUSH TCustomdxBarControl::GetDownedBrush() { return GetPainter()->GetMenuBrush(); }
 HBRUSH TCustomdxBarControl::GetDownedSelectedBrush() { return GetPainter()->GetSelectedMenuBrush(); }
@@ -593,6 +615,7 @@ void TCustomdxBarControl::RepaintWithFrame() {
 
 void TCustomdxBarControl::ShowWindowNoActivate() {
     ShowWindow(Handle(), SW_SHOWNOACTIVATE);
+    if (TdxBarItemControl* selected = GetSelectedControl()) selected->BarVisibilityChanged(true);
 }
 
 // ---------------------------------------------------------------------------

@@ -293,6 +293,9 @@ public:
     virtual void PaintItemControl(TcxCanvas* canvas, TdxBarItemControl* control);
     virtual void InvalidateBackgroundCache();
     virtual void UpdateDoubleBuffered();
+    // Double clicks reach the window in every style but the standard one,
+    // and in every style while customizing.
+    void UpdateDoubleClicks();
     virtual void GetClientOffset(TPoint& point) { point = TPoint{}; }
     virtual void PaintNonClient(HDC /*dc*/) {}
     virtual bool IsMenuWindow() { return false; }

@@ -170,6 +170,15 @@ void TdxBarControl::GetDockedSize(TdxBarDockingStyle style, TSize& size) {
     if (!bar || !ItemLinks()) return;
     const int frameWidth = bar->GetBorderWidth(style);
     const int frameHeight = bar->GetBorderHeight(style);
+    // Measuring for another docking style may change how many recent links
+    // the collection shows; the window keeps showing its own.
+    TdxBarItemLinks* links = ItemLinks();
+    const int shownRecent = links->RecentItemCount();
+    const TScopeGuard restore([this, links, shownRecent] {
+        if (links->RecentItemCount() == shownRecent) return;
+        links->SetRecentItemCount(shownRecent);
+        CalcViewInfo();
+    });
     if (style == dsNone) {
         // A bar that never floated lays its links out in one row.
         const int length = bar->FloatClientWidth() > 0 ? bar->FloatClientWidth() : GetMaxWidth(dsNone);

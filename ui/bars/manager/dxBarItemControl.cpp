@@ -68,6 +68,7 @@ TdxBarItemControlViewInfo::TdxBarItemControlViewInfo(TdxBarItemControl* ownerCon
     : TcxInterfacedPersistent(nullptr), ownerControl_(ownerControl) {
     const TdxBarItemViewLevels possible = ownerControl->GetPossibleViewLevels();
     if (!possible) throw EdxException(ownerControl->ClassName() + L".GetPossibleViewLevels = []");
+    possibleLevels_ = possible;
     const TdxBarItemViewLevels allowed = ownerControl->ItemLink() ? ownerControl->ItemLink()->ViewLevels() : possible;
     permittedLevels_ = (possible & allowed) ? static_cast<TdxBarItemViewLevels>(possible & allowed) : possible;
     lowestLevel_ = MostCompactLevel(possible);
@@ -510,7 +511,15 @@ TdxFader* TdxBarItemControl::GetFader() { return barWindow_->GetFader(); }
 void TdxBarItemControl::RebuildBar() {
     if (barWindow_) barWindow_->RebuildBar(false);
 }
-void TdxBarItemControl::CaptionChanged() { RebuildBar(); }
+// A client-aligned control that fills the rest of its row keeps its width
+// whatever its caption; every other control may change size.
+void TdxBarItemControl::CaptionChanged() {
+    const TdxBarItem* item = GetItem();
+    if (barWindow_ && item && item->Align() == iaClient && !barWindow_->IsVertical() && barWindow_->UsesRestSpace(this))
+        Repaint();
+    else
+        RebuildBar();
+}
 
 bool TdxBarItemControl::ParentBarRebuildable(int kinds) {
     if (!barWindow_ || (kinds & (1 << barWindow_->GetBarKind())) == 0) return false;
@@ -531,7 +540,17 @@ void TdxBarItemControl::EnabledChanged() {
     // A control enabled under a resting cursor lights up without a move.
     if (barWindow_) barWindow_->RefreshMouseHover();
 }
-void TdxBarItemControl::GlyphChanged() { Repaint(); }
+// A glyph that comes or goes changes what the control may show and so its
+// size: the bar lays its links out again; a glyph replaced by another only
+// repaints. The control itself stays: callers may hold it.
+void TdxBarItemControl::GlyphChanged() {
+    const TdxBarShownParts shown = drawParams_ ? drawParams_->ShownParts : 0;
+    const bool levelsChanged = viewInfo_ && viewInfo_->PossibleLevels() != GetPossibleViewLevels();
+    if (levelsChanged || (GetViewLevelStructure() & dxBarShownGlyph) != (shown & dxBarShownGlyph))
+        RebuildBar();
+    else
+        Repaint();
+}
 void TdxBarItemControl::HotGlyphChanged() {}
 void TdxBarItemControl::ImageChanged() { Repaint(); }
 void TdxBarItemControl::LargeGlyphChanged() {

@@ -256,6 +256,8 @@ public:
 
     TdxBarItemControl* OwnerControl() const { return ownerControl_; }
     TdxBarItemViewLevels PermittedLevels() const { return permittedLevels_; }
+    // The control's possible levels when the view info was made.
+    TdxBarItemViewLevels PossibleLevels() const { return possibleLevels_; }
     int LowestLevel() const { return lowestLevel_; }
     int GroupLevel() const { return groupLevel_; }
     TdxBarItemViewLevel CurrentLevel() const { return currentLevel_; }
@@ -278,6 +280,7 @@ public:
 
 private:
     TdxBarItemControl* ownerControl_;
+    TdxBarItemViewLevels possibleLevels_ = 0;
     TdxBarItemViewLevels permittedLevels_ = 0;
     int lowestLevel_ = 255;
     int groupLevel_ = 255;

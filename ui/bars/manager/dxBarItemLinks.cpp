@@ -1525,7 +1525,8 @@ void TdxBarItemLinks::Loaded() {
     ApplyLoadedUsage(true);
 }
 
-// The bar window makes its item controls afterwards, as it exists.
+// At last the bar window, when there is one, has a control for every link
+// the loaded usage shows.
 void TdxBarItemLinks::ApplyLoadedUsage(bool restoreVisible) {
     for (int i = Count() - 1; i >= 0; --i)
         if (GetItem(i)->Item()) GetItem(i)->ResetUsage();
@@ -1548,6 +1549,8 @@ void TdxBarItemLinks::ApplyLoadedUsage(bool restoreVisible) {
         link->SetRecentPosition(link->loadedRecentIndex_);
         if (!ownerLoading) link->loadedRecentIndex_ = -1;
     }
+    if (barControl_ && barControl_->HandleAllocated())
+        for (int i = 0; i < GetFullItemCount(); ++i) GetFullItem(i)->CreateControl();
 }
 
 void TdxBarItemLinks::CompactRecentItems() {

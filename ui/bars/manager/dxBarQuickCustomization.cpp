@@ -176,8 +176,18 @@ TRect TdxBarQuickControl::MarkScreenBounds() {
                  topLeft.y + (markBounds_.bottom - markBounds_.top)};
 }
 
+// The frame joins the mark: it is drawn again against the mark's new place,
+// and the shadow goes with the window.
 void TdxBarQuickControl::OwnerMoved() {
-    if (TdxBarControl* owner = GetOwnerToolbar()) SetOpener(owner, MarkScreenBounds());
+    TdxBarControl* owner = GetOwnerToolbar();
+    if (!owner) return;
+    TRect mark{};
+    owner->GetMarkRect(mark);
+    if (!IsRectEmpty(&mark)) markBounds_ = mark;
+    SetOpener(owner, MarkScreenBounds());
+    if (!HandleAllocated()) return;
+    UpdateShadowBounds();
+    SendMessageW(Handle(), WM_NCPAINT, 0, 0);
 }
 
 void TdxBarQuickControl::Popup(const TRect& ownerRect) {

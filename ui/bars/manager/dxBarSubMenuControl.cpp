@@ -6,6 +6,7 @@
 #include "ui/bars/core/dxBarDrawing.h"
 #include "ui/bars/core/dxBarRoutines.h"
 #include "ui/bars/manager/dxBarItemLinks.h"
+#include "ui/bars/manager/dxBarPopupMenu.h"
 #include "ui/bars/manager/dxBarSubItems.h"
 #include "ui/bars/manager/dxBarPainter.h"
 #include "ui/bars/manager/dxBarAnimationThread.h"
@@ -440,7 +441,17 @@ void TdxBarSubMenuControl::GetItemRegionRect(TdxBarItemControl* control, bool fu
     if (full && control->ItemLink() && HasSeparatorBefore(control->ItemLink())) r.top -= GetSeparatorSize();
 }
 
-TBitmap* TdxBarSubMenuControl::GetBackgroundBitmap() { return GetBarManager()->Backgrounds()->SubMenu(); }
+TdxBarCustomPopupMenu* TdxBarSubMenuControl::GetOwnerPopupMenu() {
+    TdxBarItemLinks* links = ItemLinks();
+    return links ? dynamic_cast<TdxBarCustomPopupMenu*>(links->GetOwnerObject()) : nullptr;
+}
+
+// A popup menu's own picture, else the manager's one for menus.
+TBitmap* TdxBarSubMenuControl::GetBackgroundBitmap() {
+    if (TdxBarCustomPopupMenu* popup = GetOwnerPopupMenu(); popup && !popup->BackgroundBitmap()->GetEmpty())
+        return popup->BackgroundBitmap();
+    return GetBarManager()->Backgrounds()->SubMenu();
+}
 
 bool TdxBarSubMenuControl::HasCustomBackground() {
     TBitmap* picture = GetBackgroundBitmap();
@@ -450,6 +461,8 @@ bool TdxBarSubMenuControl::HasCustomBackground() {
 void TdxBarSubMenuControl::AssignFont() {
     if (TCustomdxBarControl* parent = ParentBarControl())
         SetFont(parent->Font());
+    else if (TdxBarCustomPopupMenu* popup = GetOwnerPopupMenu(); popup && popup->UseOwnFont())
+        SetFont(popup->Font());
     else
         SetFont(GetBarManager()->Font());
 }
@@ -481,7 +494,49 @@ int TdxBarSubMenuControl::GetControlTextSize(TdxBarItemControl* control) {
 
 TFont* TdxBarSubMenuControl::GetEditFont() {
     if (TCustomdxBarControl* parent = ParentBarControl()) return parent->GetEditFont();
+    if (TdxBarCustomPopupMenu* popup = GetOwnerPopupMenu(); popup && popup->UseOwnFont()) return popup->EditFont();
     return TCustomdxBarControl::GetEditFont();
+}
+
+void TdxBarSubMenuControl::PaintItemControls() {
+    TdxBarItemLinks* links = ItemLinks();
+    TCustomdxBarControlViewInfo* viewInfo = BarViewInfo();
+    if (links && viewInfo) {
+        const auto shown = [viewInfo](TdxBarItemControl* control) {
+            for (int i = 0; i < viewInfo->ControlViewInfoCount(); ++i) {
+                IdxBarItemControlViewInfo* info = viewInfo->ControlViewInfoAt(i);
+                if (info->GetControl() != control) continue;
+                const TRect bounds = info->GetBounds();
+                return !IsRectEmpty(&bounds);
+            }
+            return false;
+        };
+        TdxBarItemControl* last = nullptr;
+        for (int i = 0; i < links->GetVisibleItemCount(); ++i) {
+            TdxBarItemControl* control = links->GetVisibleItem(i)->Control();
+            if (!control) continue;
+            const bool visible = shown(control);
+            control->SetControlVisible(visible);
+            control->LastInRow = false;
+            if (visible) last = control;
+        }
+        if (last) last->LastInRow = true;
+    }
+    TCustomdxBarControl::PaintItemControls();
+}
+
+void TdxBarSubMenuControl::PrepareDestroy() {
+    TCustomdxBarControl::PrepareDestroy();
+    if (!IsCustomizing()) return;
+    if (FocusedLink()) ForgetLink(FocusedLink());
+    // The opener is taken only while its window still holds it.
+    TdxBarItemControl* opener = SubItem;
+    TCustomdxBarControl* parent = ParentBarControl();
+    if (!opener || !parent || !parent->HasItemControl(opener) || opener->BeingDestroyed()) return;
+    // A selection made meanwhile in another window stays.
+    if (!GetBarManager()->SelectedItemControl()) GetBarManager()->SetSelectedItemControl(opener);
+    opener->ControlInactivate(true);
+    opener->Repaint();
 }
 
 void TdxBarSubMenuControl::GetItemsMargins(TRect& r) {

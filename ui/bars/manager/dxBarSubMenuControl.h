@@ -53,6 +53,7 @@ using TdxBarMenuRandomSource = int (*)();
 void dxBarSetMenuRandomSource(TdxBarMenuRandomSource source);
 
 class TCustomdxBarSubItem;
+class TdxBarCustomPopupMenu;
 class TdxBarAnimationThread;
 
 class TdxBarSubMenuControlViewInfo : public TCustomdxBarControlViewInfo {
@@ -144,7 +145,8 @@ public:
     // A sub-menu opened from a row is raised by the border and margin, so
     // that its first row lines up with that row.
     int GetSubMenuOffset() override;
-    // The manager's menu background picture.
+    // The popup menu's own background picture when the window shows a
+    // popup menu that has one, else the manager's menu background picture.
     TBitmap* GetBackgroundBitmap() override;
     // A menu with a background picture, or whose painter draws whole bars,
     // draws through a buffer.
@@ -170,8 +172,14 @@ public:
     // Large rows have twice the text size, or two and a half times it when
     // the collection shows descriptions.
     int GetControlTextSize(TdxBarItemControl* control) override;
-    // The parent bar's edit font, else the manager's.
+    // The parent bar's edit font, else a popup menu's with a font of its
+    // own, else the manager's.
     TFont* GetEditFont() override;
+    // Each row's control is told whether it is shown in the window (a row
+    // scrolled out is not), and the last shown row is the last of its row.
+    void PaintItemControls() override;
+    // While customizing, the control that opened the menu is selected again.
+    void PrepareDestroy() override;
     void RepaintItemControl(TdxBarItemControl* control) override;
     void DrawBackground(HDC dc, const TRect& r, bool shiftByClientOffset, TColor color, HBRUSH brush) override;
     void HideWindow() override;
@@ -217,6 +225,8 @@ public:
     // The sub-item whose menu this is (nil for other menus), its side bar's
     // width (its BarSize) and the bar's strip left of the rows.
     TCustomdxBarSubItem* GetSubMenuOwner();
+    // The popup menu whose links the window shows; nil for other menus.
+    TdxBarCustomPopupMenu* GetOwnerPopupMenu();
     int GetSideBarWidth();
     TRect GetSideBarRect();
     // The caption's place in window coordinates.

@@ -286,6 +286,11 @@ void TdxBarControl::RepaintItemControl(TdxBarItemControl* control) {
 
 void TdxBarControl::AssignFont() { SetFont(GetBarFont()); }
 
+void TdxBarControl::RefreshFont() {
+    AssignFont();
+    Perform(CM_FONTCHANGED);
+}
+
 // ---------------------------------------------------------------------------
 // TdxBarControl: queries
 // ---------------------------------------------------------------------------
@@ -435,7 +440,13 @@ void TdxBarControl::Repaint() {
     TdxBarDockedControl::Repaint();
 }
 
+void TdxBarControl::SetDockControl(TdxDockControl* value) {
+    dockControl_ = value;
+    UpdateDoubleBuffered();
+}
+
 void TdxBarControl::UpdateStyle() {
+    UpdateDoubleClicks();
     CalcDrawingConsts();
     if (IsDocked()) {
         RecalcFrame();
@@ -476,8 +487,8 @@ void TdxBarControl::WindowPosChanged(const WINDOWPOS& windowPos) {
     if (Bar() && !IsInternallyLocked()) SaveBarPosition();
     const bool moved = !(windowPos.flags & SWP_NOMOVE);
     const bool sized = !(windowPos.flags & SWP_NOSIZE);
-    // An open quick popup follows the mark as the window moves.
-    if (moved && quickPopup_) quickPopup_->OwnerMoved();
+    // An open quick popup follows the mark as the window moves or resizes.
+    if ((moved || sized) && quickPopup_) quickPopup_->OwnerMoved();
     // A status-bar-like toolbar that moved onto or off its parent's bottom
     // gains or loses its size grip.
     if (moved && !sized && Bar() && Bar()->HasSizeGrip() != hasSizeGrip_) RecalcFrame();

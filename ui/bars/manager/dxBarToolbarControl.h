@@ -222,7 +222,8 @@ public:
 
     // --- Dock site ---
     TdxDockControl* DockControl() const { return dockControl_; }
-    void SetDockControl(TdxDockControl* value) { dockControl_ = value; }
+    // The site may ask for another buffering of the window's painting.
+    void SetDockControl(TdxDockControl* value);
     bool IsDocked() { return DockingStyle() != dsNone; }
     bool IsDockedHorizontally() { return DockingStyle() == dsTop || DockingStyle() == dsBottom; }
     // The column of the window in its site's rows; nil (index 0) when
@@ -351,6 +352,8 @@ public:
     TFont* GetEditFont() override;
     void SetDockingStyle(TdxBarDockingStyle style) override;
     void AssignFont() override;
+    // Takes the bar's font and measures and lays the links out with it.
+    void RefreshFont();
     bool IsVertical() override { return DockingStyle() == dsLeft || DockingStyle() == dsRight; }
     bool IsTextRotated() override;
     int GetBarKind() override { return dxBarKindToolbar; }
