@@ -235,8 +235,7 @@ void TdxBar::RefreshWindowBorders() {
 void TdxBar::RefreshWindowFont() {
     TdxBarControl* window = dxBarToolbarWindow(this);
     if (!window || !window->HandleAllocated()) return;
-    window->AssignFont();
-    window->Perform(CM_FONTCHANGED);
+    window->RefreshFont();
 }
 
 void TdxBar::ValueChanged() {
