@@ -1070,8 +1070,8 @@ TdxNavBarItemLink* TdxCustomNavBar::LinkAtPoint(const TPoint& p) { return ViewIn
 void TdxCustomNavBar::InvalidateScrollButtons() {
     if (IsDestroying() || !HandleAllocated()) return;
     TdxNavBarViewInfo* viewInfo = ViewInfo();
-    if (viewInfo->IsTopScrollButtonVisible()) InvalidateRect(Handle(), &viewInfo->TopScrollButtonRect, FALSE);
-    if (viewInfo->IsBottomScrollButtonVisible()) InvalidateRect(Handle(), &viewInfo->BottomScrollButtonRect, FALSE);
+    if (viewInfo->IsTopScrollButtonVisible()) InvalidateRect(Handle(), &viewInfo->TopScrollButtonRect, TRUE);
+    if (viewInfo->IsBottomScrollButtonVisible()) InvalidateRect(Handle(), &viewInfo->BottomScrollButtonRect, TRUE);
 }
 
 void TdxCustomNavBar::ScrollTimerTick() {
