@@ -556,13 +556,16 @@ TdxNavBarNavigationPaneViewInfo::TdxNavBarNavigationPaneViewInfo(TdxNavBarPainte
     itemPanel_.reset(new TdxNavBarItemPanelViewInfo(this));
     imageList_ = new TImageList(navBar);
     popupMenu_ = new TPopupMenu(navBar);
-    activeGroupCaptionPanelHelper_ =
-        MakeAttachedHelper(GetActiveGroupCaptionPanelAccessibilityHelperClass(), this, navBar);
-    headerSignHelper_ = MakeAttachedHelper(GetHeaderSignAccessibilityHelperClass(), this, navBar);
 }
 
 void TdxNavBarNavigationPaneViewInfo::AfterConstruction() {
-    // Made here, where a derived view's overflow panel class is reached.
+    // Made here, where a derived view's classes are reached; attached after
+    // the item panel's object, in the order active group caption, header
+    // sign, overflow panel.
+    TdxCustomNavBar* navBar = NavBar();
+    activeGroupCaptionPanelHelper_ =
+        MakeAttachedHelper(GetActiveGroupCaptionPanelAccessibilityHelperClass(), this, navBar);
+    headerSignHelper_ = MakeAttachedHelper(GetHeaderSignAccessibilityHelperClass(), this, navBar);
     overflowPanel_.reset(
         GetOverflowPanelViewInfoClass()->New<TdxNavBarOverflowPanelViewInfo, TdxNavBarNavigationPaneViewInfo*>(this));
     NavBar()->RootAccessibleObject()->AttachChild(overflowPanel_->AccessibilityHelper());
