@@ -850,6 +850,8 @@ void TdxNavBarNavigationPaneViewInfo::MoveGroupsToOverflowPanel(int count, bool 
     while (overflowPanel_->ItemCount() < count && ButtonCount() > 0) {
         TdxNavBarGroupViewInfo* button = Groups(GroupCount() - 1);
         overflowPanel_->InsertItem(button->Group());
+        // The item panel keeps no pointer to the button that goes.
+        if (itemPanel_->ActiveGroupViewInfo == button) itemPanel_->ActiveGroupViewInfo = nullptr;
         RemoveGroup(button);
     }
 }
@@ -1047,7 +1049,9 @@ void TdxNavBarNavigationPaneViewInfo::AdjustGroupsLayout() {
     const int panelMinHeight = GetItemPanelMinHeight();
     // a. The height left over, and what the item panel lacks of its minimum.
     int minContent = overflowHeight + headerBottom + splitterHeight;
-    if (TdxNavBarGroupViewInfo* active = panel->ActiveGroupViewInfo) {
+    // The active group's items-only info (a collapsed pane has none: its
+    // active group is a button, which b. may move away).
+    if (TdxNavBarGroupViewInfo* active = FirstButtonIndex() > 0 ? Groups(0) : nullptr) {
         TdxNavBarGroupControl* control = active->GetGroupControl();
         if (control && control->OriginalHeight() != 0) minContent += panelMinHeight;
     }
