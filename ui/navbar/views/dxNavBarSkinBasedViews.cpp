@@ -496,23 +496,7 @@ TClass TdxNavBarSkinBasedNavPanePainter::GetPainterHelperClass() {
     return TdxNavBarSkinBasedPainterHelper::StaticClass();
 }
 
-// The header's font size is the skin's: a header whose font was not set
-// takes the new skin's size (a pure default header all the view's values
-// again), and then the bar is built anew.
-void TdxNavBarSkinBasedNavPanePainter::SkinChanged(TObject*) {
-    TdxNavBarDefaultStyle* header = NavBar()->GetDefaultStyles()->NavigationPaneHeader();
-    if (header->DefaultValues()) {
-        header->Reset(false);
-    } else if ((header->AssignedValues() & AssignedValueBit(savFont)) == 0) {
-        TdxNavBarSkinBasedPainterHelper* helper = PainterHelper();
-        if (TdxSkinIntegerProperty* size = helper ? helper->NavPaneCaptionFontSize() : nullptr) {
-            const TdxBarStyleAssignedValues assigned = header->AssignedValues();
-            header->Font()->SetSize(size->Value());
-            header->SetAssignedValues(assigned);
-        }
-    }
-    NavBar()->RequestLayout(lcRebuild);
-}
+void TdxNavBarSkinBasedNavPanePainter::SkinChanged(TObject*) { NavBar()->RequestLayout(lcRebuild); }
 
 bool TdxNavBarSkinBasedNavPanePainter::GetSkinNameProvider(IdxNavBarSkinNameProvider*& provider) {
     return painterHelper_.GetProvider(provider);

@@ -308,8 +308,7 @@ public:
     // Virtual operations, in order ---------------------------------------------
     virtual TdxNavBarSkinBasedPainterHelper* CreatePainterHelper();
     virtual TClass GetPainterHelperClass();
-    // A header style whose font was not set takes the new skin's font
-    // size; the bar's layout is rebuilt.
+    // The bar's layout is rebuilt.
     virtual void SkinChanged(TObject* sender);
     virtual bool GetSkinNameProvider(IdxNavBarSkinNameProvider*& provider);
     // Empty here.
