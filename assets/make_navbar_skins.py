@@ -109,7 +109,7 @@ ELEMENTS = [
         E("GroupButtonSelected", "selected", (10, 30), BUTTON_STATES, margins=FACE, text="seltext"),
         E("Caption", "caption", (10, 26), BUTTON_STATES, margins=FACE, offset=(4, 0, 4, 0), text="text",
           props=(integer_property("Height", 26), integer_property("FontSize", 12))),
-        E("Splitter", "vgrip", (10, 7), count=2, margins=(1, 1, 1, 1)),
+        E("Splitter", "splitter", (10, 7), count=2, margins=(1, 1, 1, 1)),
         E("ScrollUpButton", "sign:up", (15, 15), BUTTON_STATES, stretch=2),
         E("ScrollDownButton", "sign:down", (15, 15), BUTTON_STATES, stretch=2),
         E("OverflowPanel", "face", (10, 32), margins=FACE, offset=(4, 2, 4, 2)),
@@ -215,11 +215,16 @@ def draw_frame(colours, spec, state, index):
                 if glyph and arrow_mask(glyph, w, h, x, y):
                     ink = c["glyph"] if state != DISABLED else mix(c["glyph"], GREY, 2, 3)
                     pixel = (ink, 255)
-                elif shape in ("vgrip", "hgrip") and not outer:
+                elif shape in ("vgrip", "hgrip", "splitter") and not outer:
                     mid = (w // 2, h // 2)
-                    along, across = (y, x) if shape == "vgrip" else (x, y)
-                    centre_along, centre_across = (mid[1], mid[0]) if shape == "vgrip" else mid
-                    if abs(across - centre_across) <= 2 and (along - centre_along) in (-2, 0, 2):
+                    vertical = shape != "hgrip"
+                    along, across = (y, x) if vertical else (x, y)
+                    centre_along, centre_across = (mid[1], mid[0]) if vertical else mid
+                    # The splitter's image 1 (the pane expanded) has three
+                    # lines; its image 0 (collapsed) three rows of dots.
+                    dotted = shape == "splitter" and index == 0
+                    on_line = abs(across - centre_across) <= 2 and (along - centre_along) in (-2, 0, 2)
+                    if on_line and not (dotted and (across - centre_across) % 2):
                         pixel = (c["glyph"], 255)
             (r, g, b), a = pixel
             row += [r, g, b, a]

@@ -410,6 +410,58 @@ TEST(ImageComboDialog, IsLaidOutFromTheFontAndOpensOnTheChosenEntry) {
     EXPECT_EQ(f.combo->DialogForm(), nullptr);
 }
 
+// Without a bar manager the dialog's rows are drawn all the same: the
+// entries' texts, and their images when the combo has a list.
+TEST(ImageComboDialog, WithoutABarManagerTheRowsAreDrawn) {
+    const struct {
+        const char* name;
+        bool images;
+    } cases[] = {{"with images", true}, {"text only", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TObjectPtr<TForm> form{TCustomForm::Make<TForm>(nullptr)};
+        auto* combo = new TdxBarImageCombo(form.get());
+        std::unique_ptr<TImageList> images = SolidImages(16);
+        for (const wchar_t* text : {L"one", L"two"}) combo->Items()->Add(text);
+        combo->SetImageIndex(0, 1);
+        combo->SetImageIndex(1, 2);
+        if (c.images) combo->SetImages(images.get());
+        ASSERT_EQ(combo->BarManager(), nullptr);
+        bool shown = false;
+        int green = 0, ink = 0;
+        PostCall([&] {
+            TForm* dialog = combo->DialogForm();
+            TListBox* list = combo->DialogListBox();
+            if (!dialog || !list) return;
+            shown = PumpUntil([&] {
+                return IsWindowVisible(list->Handle()) && !GetUpdateRect(list->Handle(), nullptr, FALSE);
+            });
+            const int width = list->ClientWidth(), height = list->ClientHeight();
+            testsupport::TDib dib(width, height);
+            HDC dc = GetDC(list->Handle());
+            BitBlt(dib.DC(), 0, 0, width, height, dc, 0, 0, SRCCOPY);
+            ReleaseDC(list->Handle(), dc);
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x) {
+                    const testsupport::TRgb p = dib.At(x, y);
+                    if (p.r == 0 && p.g == 255 && p.b == 0) {
+                        ++green;
+                    } else if (p.r < 100 && p.g < 100 && p.b < 100) {
+                        ++ink;
+                    }
+                }
+            if (TButton* cancel = ButtonOf(dialog, L"Cancel")) SendMessageW(cancel->Handle(), BM_CLICK, 0, 0);
+        });
+        combo->DirectClick();
+        ASSERT_TRUE(shown);
+        EXPECT_GT(ink, 0) << "the entries' texts";
+        if (c.images) {
+            EXPECT_GE(green, 16 * 16) << "the first entry's image";
+        }
+        EXPECT_EQ(combo->DialogForm(), nullptr);
+    }
+}
+
 TEST(ImageComboDialog, OkDoubleClickAndCancelEachSetOrKeepTheEntry) {
     const struct {
         const char* name;

@@ -435,7 +435,10 @@ TEST(ProgressItem, InAMenuTheBarKeepsClearOfTheIconColumn) {
 // Registration, handles
 // ---------------------------------------------------------------------------
 
-TEST(ExtItemsUnit, RegistersTheThreeClassesListedAtTheirPlacesAndTakesThemBack) {
+// The static, spin-edit and progress items and the recent-files list: each
+// registered in this order with its control class and listed, all taken
+// back by the unit's end and registered again by its start.
+TEST(ExtItemsUnit, RegistersTheFourListedClassesInOrderAndTakesThemBack) {
     TdxBarItemList* list = dxBarItemList();
     ASSERT_NE(nullptr, list);
     const struct {
@@ -462,7 +465,10 @@ TEST(ExtItemsUnit, RegistersTheThreeClassesListedAtTheirPlacesAndTakesThemBack) 
     FinishBarExtItemsUnit();
     for (const auto& row : rows) EXPECT_EQ(-1, list->IndexOf(row.item));
     StartBarExtItemsUnit();
-    EXPECT_EQ(TdxBarProgressControl::StaticClass(), list->FindControlClass(TdxBarProgressItem::StaticClass()));
+    for (const auto& row : rows) {
+        EXPECT_EQ(row.control, list->FindControlClass(row.item));
+        EXPECT_TRUE(listed(row.item));
+    }
 }
 
 TEST(ExtItems, MakingShowingSpinningAndFreeingTheItems50TimesLeavesNoWindowOrHandle) {

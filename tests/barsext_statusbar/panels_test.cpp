@@ -124,6 +124,60 @@ TEST_F(StatusBarPanelsTest, UnregisteredStyleNameLeavesThePanelWithoutStyle) {
     EXPECT_FALSE(TextInkColumns(*Render(bar), Deflated(PanelBounds(bar, 0), 1, 1)).empty());
 }
 
+// Style classes a bar turns down: one that refuses, one that inherits the
+// refusal, and one below it that accepts again.
+class TRefusedPanelStyle : public TdxStatusBarTextPanelStyle {
+    AE_CLASS(TRefusedPanelStyle, TdxStatusBarTextPanelStyle)
+    AE_CONSTRUCTORS(TRefusedPanelStyle, TConstructorArgs<TdxStatusBarPanel*>)
+public:
+    explicit TRefusedPanelStyle(TdxStatusBarPanel* owner) : TdxStatusBarTextPanelStyle(owner) {}
+};
+class TRefusedChildPanelStyle : public TRefusedPanelStyle {
+    AE_CLASS(TRefusedChildPanelStyle, TRefusedPanelStyle)
+    AE_CONSTRUCTORS(TRefusedChildPanelStyle, TConstructorArgs<TdxStatusBarPanel*>)
+public:
+    explicit TRefusedChildPanelStyle(TdxStatusBarPanel* owner) : TRefusedPanelStyle(owner) {}
+};
+class TAcceptedAgainPanelStyle : public TRefusedChildPanelStyle {
+    AE_CLASS(TAcceptedAgainPanelStyle, TRefusedChildPanelStyle)
+    AE_CONSTRUCTORS(TAcceptedAgainPanelStyle, TConstructorArgs<TdxStatusBarPanel*>)
+public:
+    explicit TAcceptedAgainPanelStyle(TdxStatusBarPanel* owner) : TRefusedChildPanelStyle(owner) {}
+};
+
+// A refused style class leaves the panel with the style it has; the
+// library's own styles and no style at all are accepted.
+TEST_F(StatusBarPanelsTest, RefusedStyleClassLeavesThePanelsStyle) {
+    TdxStatusBarPanelStyle::SetRefused(TRefusedPanelStyle::StaticClass(), true);
+    TdxStatusBarPanelStyle::SetRefused(TAcceptedAgainPanelStyle::StaticClass(), false);
+    const struct {
+        TClass styleClass;
+        bool accepted;
+    } cases[] = {
+        {TRefusedPanelStyle::StaticClass(), false},
+        {TRefusedChildPanelStyle::StaticClass(), false},
+        {TAcceptedAgainPanelStyle::StaticClass(), true},
+        {TdxStatusBarTextPanelStyle::StaticClass(), true},
+        {TdxStatusBarPanelStyle::StaticClass(), true},
+        {nullptr, true},
+    };
+    for (const auto& c : cases) {
+        const std::wstring name = c.styleClass ? c.styleClass->ClassName() : L"(none)";
+        EXPECT_EQ(bar->CanAcceptPanelStyle(c.styleClass), c.accepted) << name;
+        TdxStatusBarPanel* panel = bar->Panels()->Add();
+        ASSERT_NE(TextStyle(panel->Index()), nullptr);
+        TdxStatusBarPanelStyle* before = panel->PanelStyle();
+        panel->SetPanelStyleClass(c.styleClass);
+        if (c.accepted) {
+            EXPECT_EQ(panel->PanelStyleClass(), c.styleClass) << name;
+            EXPECT_EQ(panel->PanelStyle() ? panel->PanelStyle()->ClassType() : nullptr, c.styleClass) << name;
+        } else {
+            EXPECT_EQ(panel->PanelStyle(), before) << name;
+            EXPECT_EQ(panel->PanelStyleClass(), TdxStatusBarTextPanelStyle::StaticClass()) << name;
+        }
+    }
+}
+
 // The registry holds the text style under its description from the unit's
 // start on.
 TEST(StatusBarPanelStylesTest, TextStyleIsRegistered) {

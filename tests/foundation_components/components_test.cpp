@@ -11,6 +11,7 @@
 #include "ui/foundation/core/cxClasses.h"
 #include "ui/foundation/graphics/cxGraphics.h"
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -165,6 +166,52 @@ TEST_F(ComponentCollectionTest, AddNamesItsItemsAndGivesIncreasingIds) {
     // Ids keep increasing after removals.
     first->Free();
     EXPECT_EQ(Add()->ItemID(), 2);
+}
+
+// Items are named uniquely in their owner, whoever owns the parent: a
+// form, a component that a form owns (as a frame is), a component that
+// nothing owns, or the application.
+TEST(ComponentCollectionNamingTest, ItemNamesAreUniqueInTheirOwnerWhoeverItIs) {
+    const struct {
+        const char* name;
+        std::function<TComponent*()> makeOwner;
+        bool freeOwner;
+    } cases[] = {
+        {"a form", [] { return static_cast<TComponent*>(TCustomForm::Make<TForm>(nullptr)); }, true},
+        {"a frame on a form",
+         [] {
+             auto* frame = new TComponent(TCustomForm::Make<TForm>(nullptr));
+             frame->SetName(L"Frame");
+             return frame;
+         },
+         true},
+        {"a lone component", [] { return new TComponent(nullptr); }, true},
+        {"the application", [] { return static_cast<TComponent*>(Application); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TComponent* owner = c.makeOwner();
+        auto* bars = new TTestBars(owner);
+        bars->SetName(L"NamingBars");
+        std::vector<std::wstring> names;
+        for (int i = 0; i < 3; ++i) {
+            TcxComponentCollectionItem* item = nullptr;
+            EXPECT_NO_THROW(item = bars->items.Add());
+            ASSERT_NE(item, nullptr);
+            EXPECT_EQ(item->Owner(), owner);
+            EXPECT_EQ(owner->FindComponent(item->Name()), item);
+            names.push_back(item->Name());
+        }
+        EXPECT_EQ(names, (std::vector<std::wstring>{L"NamingBarsItem1", L"NamingBarsItem2", L"NamingBarsItem3"}));
+        if (!c.freeOwner) {
+            bars->items.Clear();
+            bars->Free();
+        } else {
+            TComponent* top = owner;
+            while (top->Owner()) top = top->Owner();
+            top->Free();
+        }
+    }
 }
 
 TEST_F(ComponentCollectionTest, FreeingAnItemReportsItsRemoval) {

@@ -317,6 +317,27 @@ TEST_F(NavBarTest, RequestsAreCarriedOutAsAsked) {
     }
 }
 
+// The bar answers IdxNavBarRepaintNotify; the call repaints and lays
+// nothing out.
+TEST_F(NavBarTest, TheRepaintNotifyInterfaceRepaintsTheBar) {
+    TViewSwap swap(0, TCountingPainter::StaticClass());
+    TdxNavBar* navBar = MakeNavBar();
+    IdxNavBarRepaintNotify* notify = Supports<IdxNavBarRepaintNotify>(static_cast<TObject*>(navBar));
+    ASSERT_NE(notify, nullptr);
+    void* obj = nullptr;
+    ASSERT_TRUE(navBar->QueryInterface(IdxNavBarRepaintNotify::IID, obj));
+    EXPECT_EQ(obj, static_cast<void*>(notify));
+
+    form->Show();
+    UpdateWindow(navBar->Handle());
+    ValidateRect(navBar->Handle(), nullptr);
+    ASSERT_FALSE(GetUpdateRect(navBar->Handle(), nullptr, FALSE));
+    g_layout.ResetCounts();
+    notify->RepaintNotify();
+    EXPECT_TRUE(GetUpdateRect(navBar->Handle(), nullptr, FALSE));
+    EXPECT_EQ(g_layout.Creates + g_layout.Calculates, 0);
+}
+
 TEST_F(NavBarTest, ASystemColourChangeRefreshesTheColoursAndOnlyRepaints) {
     TViewSwap swap(0, TCountingPainter::StaticClass());
     TdxNavBar* navBar = MakeNavBar();

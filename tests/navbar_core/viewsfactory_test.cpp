@@ -71,11 +71,20 @@ TEST(ViewsFactory, RefusesASecondRegistrationOfAnIDAndIgnoresUnknownRemovals) {
 TEST(ViewsFactory, TheDuplicateErrorReadsItsTextWhenRaised) {
     TdxNavBarViewsFactory factory;
     factory.RegisterView(3, L"Office2View", TdxNavBarPainter::StaticClass());
-    const wchar_t* original = sdxViewAlreadyExists.Text;
-    sdxViewAlreadyExists.Text = L"View %d is taken";
+    // An application replaces the text through the repository, under the
+    // product's key and the text's name.
+    TdxResourceStringsRepository* repository = ResourceStringsRepositoryInstance();
+    const int productIndex = repository->IndexOfProduct(L"Ostravane");
+    ASSERT_GE(productIndex, 0);
+    TdxProductResourceStrings* product = repository->GetProduct(productIndex);
+    const int index = product->IndexOf(L"sdxViewAlreadyExists");
+    ASSERT_GE(index, 0);
+    TResStringRec* record = product->Records(index);
+    const wchar_t* original = record->Text;
+    record->Text = L"View %d is taken";
     const std::wstring message =
         MessageOf<Exception>([&] { factory.RegisterView(3, L"Office2View", TdxNavBarPainter::StaticClass()); });
-    sdxViewAlreadyExists.Text = original;
+    record->Text = original;
     EXPECT_EQ(message, L"View 3 is taken");
 }
 

@@ -342,11 +342,21 @@ TEST_F(CustomizeFormTest, KeysAndActions) {
     custom->acDeleteExecute();
     EXPECT_EQ(bar->Groups()->Count(), 3);
 
+    // Collapse All and Expand All reach every group that has links.
+    int withLinks = 0;
     custom->acCollapseAll->Execute();
-    EXPECT_FALSE(NodeOf(groups, Group(0))->Expanded());
+    for (int i = 0; i < bar->Groups()->Count(); ++i)
+        if (NodeOf(groups, Group(i))->Count() > 0) {
+            ++withLinks;
+            EXPECT_FALSE(NodeOf(groups, Group(i))->Expanded()) << i;
+        }
+    ASSERT_GE(withLinks, 2) << "groups with links to collapse and expand";
     custom->acExpandAll->Execute();
-    EXPECT_TRUE(NodeOf(groups, Group(0))->Expanded());
-    EXPECT_TRUE(NodeOf(groups, Group(2))->Count() == 0 || NodeOf(groups, Group(2))->Expanded());
+    for (int i = 0; i < bar->Groups()->Count(); ++i) {
+        if (NodeOf(groups, Group(i))->Count() > 0) {
+            EXPECT_TRUE(NodeOf(groups, Group(i))->Expanded()) << i;
+        }
+    }
 }
 
 TEST_F(CustomizeFormTest, ARefreshKeepsExpansionAndSelectionAndTheItemsWaitForTheNextShowing) {

@@ -417,8 +417,17 @@ TEST(NavBarPaneDragTest, TheQuickEditButtonDroppedOnFavoritesBecomesGroupZeroAnd
     const TRect quickEditButton = buttonOf(panel.quickEditGroup);
     ASSERT_LT(favoritesButton.top, quickEditButton.top);
     ASSERT_TRUE(drag.Start(quick, Middle(quickEditButton)));
+    // The insertion index of a group drag is the target group's index, and
+    // -1 once no group is under the pointer.
+    ASSERT_TRUE(PumpUntil([&] { return quick->DropTargetGroup() == panel.quickEditGroup; }));
+    EXPECT_EQ(quick->DropTargetIndex(), 1);
+    ASSERT_TRUE(drag.MoveTo(panel.form, TPoint{quick->Width() + 60, Middle(favoritesButton).y}));
+    EXPECT_TRUE(PumpUntil([&] { return quick->LastMousePoint().x == -1; }));
+    EXPECT_EQ(quick->DropTargetGroup(), nullptr);
+    EXPECT_EQ(quick->DropTargetIndex(), -1);
     ASSERT_TRUE(drag.Over(quick, Middle(favoritesButton)));
     EXPECT_EQ(quick->DropTargetGroup(), panel.favoritesGroup);
+    EXPECT_EQ(quick->DropTargetIndex(), 0);
     ASSERT_TRUE(drag.Release());
     EXPECT_EQ(panel.quickEditGroup->GetIndex(), 0);
     viewInfo = static_cast<TdxNavBarNavigationPaneViewInfo*>(quick->ViewInfo());

@@ -116,6 +116,35 @@ TEST_F(AccessibilityTest, FreeingAGroupReleasesItsObjectsAndTheFocusedOne) {
     }
 }
 
+// A group that leaves its bar, detached or moved to another, lets go of
+// the objects that describe it there, the focused one among them; its next
+// objects are the new bar's.
+TEST_F(AccessibilityTest, AGroupLeavingItsBarReleasesItsObjects) {
+    for (bool toOtherBar : {false, true}) {
+        SCOPED_TRACE(toOtherBar ? "moved" : "detached");
+        auto* other = new TdxNavBar(form);
+        other->SetParent(form);
+        other->SetBounds(200, 0, 200, 400);
+        TdxNavBarGroup* g = navBar->Groups()->Add();
+        TdxNavBarItemLink* l = g->CreateLink(item);
+        std::vector<IdxNavBarAccessibilityHelper*> held{g->IAccessibilityHelper(), g->CaptionPanelIAccessibilityHelper(),
+                                                        g->LinkContainerIAccessibilityHelper(), l->IAccessibilityHelper()};
+        for (IdxNavBarAccessibilityHelper* h : held) h->AddRef();
+        navBar->SetFocusedObject(g->CaptionPanelIAccessibilityHelper());
+
+        g->SetParentComponent(toOtherBar ? other : nullptr);
+        EXPECT_EQ(navBar->FocusedObject(), nullptr);
+        for (IdxNavBarAccessibilityHelper* h : held) EXPECT_FALSE(h->GetNavBarHelper()->IsOwnerObjectLive());
+        if (toOtherBar) {
+            EXPECT_EQ(g->IAccessibilityHelper()->GetNavBarHelper()->OwnerObjectControl(), other);
+            EXPECT_EQ(l->IAccessibilityHelper()->GetNavBarHelper()->OwnerObjectControl(), other);
+        }
+        for (IdxNavBarAccessibilityHelper* h : held) EXPECT_EQ(h->Release(), 0u);
+        g->Free();
+        other->Free();
+    }
+}
+
 TEST_F(AccessibilityTest, AttachedChildrenAreHeldAndCounted) {
     IdxNavBarAccessibilityHelper* root = navBar->RootAccessibleObject();
     IdxNavBarAccessibilityHelper* child = group->IAccessibilityHelper();

@@ -294,6 +294,13 @@ TEST_F(LayoutTest, ScrollButtonsShowOnlyAboveFortyFourPixelsAndOnlyWhereTheLinks
               Text(TRect{items.right - 22, items.bottom - 22, items.right - 6, items.bottom - 6}));
     EXPECT_TRUE(viewInfo->IsTopScrollButtonVisible());
     EXPECT_TRUE(viewInfo->IsBottomScrollButtonVisible());
+    // The bar answers the same through its own hit tests.
+    EXPECT_TRUE(navBar->IsTopScrollButtonVisible());
+    EXPECT_TRUE(navBar->IsBottomScrollButtonVisible());
+    EXPECT_TRUE(navBar->IsPointOnTopScrollButton(Middle(viewInfo->TopScrollButtonRect)));
+    EXPECT_FALSE(navBar->IsPointOnTopScrollButton(Middle(viewInfo->BottomScrollButtonRect)));
+    EXPECT_TRUE(navBar->IsPointOnBottomScrollButton(Middle(viewInfo->BottomScrollButtonRect)));
+    EXPECT_FALSE(navBar->IsPointOnBottomScrollButton(Middle(viewInfo->TopScrollButtonRect)));
     // Points on the buttons are not link positions.
     EXPECT_EQ(viewInfo->GetLinkViewInfoAtSelectedPos(Middle(viewInfo->TopScrollButtonRect)), nullptr);
 
@@ -349,6 +356,15 @@ TEST_F(LayoutTest, HitTestsFindCaptionsItemsAndOnlyTheSelectablePartsOfEnabledLi
     EXPECT_EQ(viewInfo->GetLinkAtPos(Middle(disabledInfo->ImageRect)), disabled);
     EXPECT_EQ(viewInfo->GetLinkAtSelectedPos(Middle(disabledInfo->ImageRect)), nullptr);
     EXPECT_EQ(viewInfo->GetLinkAtSelectedPos(Middle(disabledInfo->CaptionRect)), nullptr);
+
+    // The bar's own hit tests answer as its view info does.
+    EXPECT_EQ(navBar->GroupAtCaptionPoint(Middle(info->CaptionRect)), group);
+    EXPECT_EQ(navBar->GroupAtCaptionPoint(Middle(linkInfo->CaptionRect)), nullptr);
+    EXPECT_EQ(navBar->ClickableLinkAt(Middle(linkInfo->CaptionRect)), link);
+    EXPECT_EQ(navBar->ClickableLinkAt(beside), nullptr);
+    EXPECT_EQ(navBar->LinkAtPoint(beside), link);
+    EXPECT_EQ(navBar->ClickableLinkAt(Middle(disabledInfo->CaptionRect)), nullptr);
+    EXPECT_EQ(navBar->LinkAtPoint(Middle(disabledInfo->CaptionRect)), disabled);
 }
 
 TEST_F(LayoutTest, DropPositionsFallBetweenTheLinksAroundThePoint) {

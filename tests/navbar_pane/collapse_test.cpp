@@ -13,6 +13,7 @@
 #include "platform/controls/hintwindow.h"
 #include "platform/controls/messages.h"
 #include "tests/support/handlescheck.h"
+#include "tests/support/testsupport.h"
 
 #include <string>
 #include <vector>
@@ -70,6 +71,37 @@ protected:
 // ---------------------------------------------------------------------------
 // The state and the width
 // ---------------------------------------------------------------------------
+
+// A collapsed pane with the overflow panel and no group captions moves its
+// active group's button into the overflow list: the item panel keeps no
+// pointer to it, and the layouts after that read no freed view info.
+TEST_F(CollapseTest, DISABLED_ACollapsedPaneWhoseActiveButtonOverflowsLaysOutAgain) {
+    TdxNavBar* bar = MakePane(400, 200, 3);
+    Options(bar)->SetShowOverflowPanel(true);
+    bar->SetShowGroupCaptions(false);
+    Behavior(bar)->SetCollapsible(true);
+    bar->SetActiveGroupIndex(1);
+    bar->Update();
+    Behavior(bar)->SetCollapsed(true);
+    bar->Update();
+    for (int round = 0; round < 3; ++round) {
+        TdxNavBarGroupViewInfo* active = Pane(bar)->ItemPanelViewInfo()->ActiveGroupViewInfo;
+        bool live = active == nullptr;
+        for (int i = 0; i < bar->ViewInfo()->GroupCount(); ++i) live = live || bar->ViewInfo()->Groups(i) == active;
+        EXPECT_TRUE(live) << "round " << round << ": the item panel points at a view info that was freed";
+        bar->RequestLayout(lcRecalculate);
+        MoveTo(bar, TPoint{10, 10 + 30 * round});
+        bar->Update();
+    }
+    EXPECT_TRUE(testsupport::HeapsValid());
+}
+
+TEST_F(CollapseTest, ACollapsedPaneWhoseActiveButtonOverflowsLaysOutAgainUnderHeapChecks) {
+    if (!testsupport::UnderWine()) GTEST_SKIP() << "Wine's heap checks";
+    EXPECT_TRUE(
+        testsupport::RunWithHeapChecks("CollapseTest.DISABLED_ACollapsedPaneWhoseActiveButtonOverflowsLaysOutAgain"))
+        << "the child failed (a freed view info read, or its checks), or hung and was stopped";
+}
 
 TEST_F(CollapseTest, CollapsingStoresTheWidthShrinksThePaneAndFiresOnceEachWay) {
     TdxNavBar* bar = MakeCollapsible();

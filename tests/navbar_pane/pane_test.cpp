@@ -67,6 +67,39 @@ public:
     TClass GetViewInfoClass() override { return TCountingPaneViewInfo::StaticClass(); }
 };
 
+// A view 13 that answers accessible-object classes of its own for the
+// active group's caption and the header sign.
+class TOwnCaptionHelper : public TdxNavBarNavigationPaneActiveGroupCaptionPanelAccessibilityHelper {
+    AE_CLASS(TOwnCaptionHelper, TdxNavBarNavigationPaneActiveGroupCaptionPanelAccessibilityHelper)
+    AE_CONSTRUCTORS(TOwnCaptionHelper, TConstructorArgs<TObject*, TdxCustomNavBar*>)
+public:
+    using TdxNavBarNavigationPaneActiveGroupCaptionPanelAccessibilityHelper::
+        TdxNavBarNavigationPaneActiveGroupCaptionPanelAccessibilityHelper;
+};
+
+class TOwnSignHelper : public TdxNavBarNavigationPaneHeaderSignAccessibilityHelper {
+    AE_CLASS(TOwnSignHelper, TdxNavBarNavigationPaneHeaderSignAccessibilityHelper)
+    AE_CONSTRUCTORS(TOwnSignHelper, TConstructorArgs<TObject*, TdxCustomNavBar*>)
+public:
+    using TdxNavBarNavigationPaneHeaderSignAccessibilityHelper::TdxNavBarNavigationPaneHeaderSignAccessibilityHelper;
+};
+
+class TOwnHelpersPaneViewInfo : public TdxNavBarOffice11NavPaneViewInfo {
+    AE_CLASS(TOwnHelpersPaneViewInfo, TdxNavBarOffice11NavPaneViewInfo)
+    AE_CONSTRUCTORS(TOwnHelpersPaneViewInfo, TConstructorArgs<TdxNavBarPainter*>)
+public:
+    using TdxNavBarOffice11NavPaneViewInfo::TdxNavBarOffice11NavPaneViewInfo;
+    TClass GetActiveGroupCaptionPanelAccessibilityHelperClass() override { return TOwnCaptionHelper::StaticClass(); }
+    TClass GetHeaderSignAccessibilityHelperClass() override { return TOwnSignHelper::StaticClass(); }
+};
+
+class TOwnHelpersPanePainter : public TdxNavBarOffice11NavPanePainter {
+    AE_CLASS(TOwnHelpersPanePainter, TdxNavBarOffice11NavPanePainter)
+    AE_CONSTRUCTORS(TOwnHelpersPanePainter, TConstructorArgs<TdxCustomNavBar*>)
+public:
+    using TdxNavBarOffice11NavPanePainter::TdxNavBarOffice11NavPanePainter;
+    TClass GetViewInfoClass() override { return TOwnHelpersPaneViewInfo::StaticClass(); }
+};
 
 // ---------------------------------------------------------------------------
 // Registration and classes
@@ -111,6 +144,25 @@ TEST_F(PaneTest, StartUpRegistersViewsSixteenAndThirteenWithTheirClasses) {
     EXPECT_EQ(after16, -1);
     EXPECT_EQ(after13, -1);
     EXPECT_GE(factory->IndexOfID(13), 0);
+}
+
+// A derived view's classes of the pane's accessible objects are the ones
+// made, attached in the pane's order.
+TEST_F(PaneTest, ADerivedPaneMakesTheAccessibleObjectsOfItsOwnClasses) {
+    const navbartest::TViewSwap swap(13, TOwnHelpersPanePainter::StaticClass());
+    TdxNavBar* bar = MakeNavBar(13);
+    AddLink(bar, AddGroup(bar));
+    bar->Update();
+    ASSERT_EQ(bar->ViewInfo()->ClassType(), TOwnHelpersPaneViewInfo::StaticClass());
+    TdxNavBarCustomAccessibilityHelper* root = bar->RootAccessibleObject()->GetNavBarHelper();
+    const TClass expected[] = {TdxNavBarItemPanelAccessibilityHelper::StaticClass(), TOwnCaptionHelper::StaticClass(),
+                               TOwnSignHelper::StaticClass(),
+                               TdxNavBarNavigationPaneOverflowPanelAccessibilityHelper::StaticClass()};
+    ASSERT_EQ(root->AttachedChildCount(), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(root->AttachedChildren(i)->GetNavBarHelper()->ClassType(), expected[i]) << i;
+    EXPECT_EQ(Pane(bar)->ActiveGroupCaptionPanelAccessibilityHelper(), root->AttachedChildren(1));
+    EXPECT_EQ(Pane(bar)->HeaderSignAccessibilityHelper(), root->AttachedChildren(2));
 }
 
 TEST_F(PaneTest, ThePanesViewInfosAttachTheirAccessibleObjectsUnderTheRootAndDetachThem) {

@@ -9,16 +9,21 @@
 #include "ui/navbar/model/dxNavBarCollns.h"
 #include "ui/navbar/model/dxNavBarController.h"
 #include "ui/navbar/views/dxNavBarOffice11Views.h"
+#include "ui/navbar/views/dxNavBarGraphics.h"
+#include "ui/navbar/views/dxNavBarOffice12Views.h"
 #include "ui/navbar/views/dxNavBarPopupControl.h"
 
 #include "ui/foundation/core/cxGeometry.h"
 #include "ui/foundation/graphics/dxOffice11.h"
 
+#include "platform/rtl/scopeguard.h"
 #include "tests/navbar_input/realdrag.h"
 #include "tests/support/handlescheck.h"
 #include "tests/support/realinput.h"
 
+#include <cstdlib>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -411,16 +416,27 @@ TEST_F(PopupTest, TheFrameTheFillAndTheGripOnTheExpandingSide) {
             EXPECT_EQ(grip.left, 0) << "bottom left for a pane opening to the left";
         else
             EXPECT_EQ(grip.right, iw) << "bottom right for a pane opening to the right";
-        int black = 0, blackOutside = 0;
+        // The grip's three lines run across the corner: each black pixel's
+        // distance from the corner (across plus up) is one of three values,
+        // 4 apart, and the longer lines hold more pixels.
+        const int cornerX = align == alRight ? grip.left : grip.right - 1;
+        std::map<int, int> lines;  // distance -> pixels
         for (int y = 0; y < ih; ++y)
             for (int x = 0; x < iw; ++x)
                 if (Is(innerDib->At(x, y), RGB(0, 0, 0))) {
-                    if (RectContainsPoint(grip, TPoint{x, y}))
-                        ++black;
-                    else if (y >= ih - 20)
-                        ++blackOutside;
+                    if (RectContainsPoint(grip, TPoint{x, y})) ++lines[std::abs(x - cornerX) + (grip.bottom - 1 - y)];
                 }
-        EXPECT_GE(black, 3 * 4) << "the grip's three lines";
+        ASSERT_EQ(lines.size(), 3u) << "the grip's three lines";
+        int previousDistance = -1, previousPixels = 0;
+        for (const auto& [distance, pixels] : lines) {
+            if (previousDistance >= 0) {
+                EXPECT_EQ(distance - previousDistance, 4) << "lines 4 apart";
+                EXPECT_GT(pixels, previousPixels) << "a line further from the corner is longer";
+            }
+            EXPECT_GE(pixels, 3) << "line at " << distance;
+            previousDistance = distance;
+            previousPixels = pixels;
+        }
         // The mirror image of the grip on the other bottom corner is empty.
         const TRect other = align == alRight ? TRect{iw - 15, ih - 15, iw, ih} : TRect{0, ih - 15, 15, ih};
         int otherBlack = 0;
@@ -430,6 +446,34 @@ TEST_F(PopupTest, TheFrameTheFillAndTheGripOnTheExpandingSide) {
         bar->Free();
         groups.clear();
     }
+}
+
+// A view-17 pane's popup takes the pane's own scheme, also after another
+// Office12 bar set another scheme for the painters made next.
+TEST_F(PopupTest, AnOffice12PanesPopupShowsThePanesSchemeNotTheOneSetLast) {
+    if (!IsGdiPlusAvailable()) GTEST_SKIP() << "GDI+ is not available";
+    Office12DefaultColorScheme() = L"Black";
+    const TScopeGuard restore([] { Office12DefaultColorScheme() = L"Blue"; });
+    TdxNavBar* bar = MakeCollapsed();
+    bar->SetView(17);
+    bar->Update();
+    ASSERT_TRUE(Behavior(bar)->Collapsed());
+    auto* painter = dynamic_cast<TdxNavBarOffice12NavPanePainter*>(bar->Painter());
+    ASSERT_NE(painter, nullptr);
+    ASSERT_EQ(painter->ColorSchemeName(), L"Black");
+    TdxNavBar* other = MakeNavBar(17, 400);
+    static_cast<TdxNavBarOffice12NavPanePainter*>(other->Painter())->SetColorSchemeName(L"Silver");
+    ASSERT_EQ(Office12DefaultColorScheme(), L"Silver");
+
+    std::wstring scheme;
+    WhileOpen(bar, [&] {
+        TdxNavBarPopupInnerControl* inner = Popup(bar)->InnerControl();
+        if (auto* innerPainter = dynamic_cast<TdxNavBarOffice12NavPanePainter*>(inner->Painter()))
+            scheme = innerPainter->ColorSchemeName();
+        Press(VK_ESCAPE);
+    });
+    ASSERT_TRUE(OpenAndRun(bar));
+    EXPECT_EQ(scheme, L"Black");
 }
 
 // ---------------------------------------------------------------------------

@@ -31,7 +31,8 @@ using testsupport::TDib;
 class SkinPaneDrawTest : public SkinPaneFixture {};
 
 // The splitter element over the splitter rectangle; its image, told apart
-// by an element whose two images differ (the stored skins' are alike).
+// in the stored skin (its two images differ) and by an element whose two
+// images are named frames.
 TEST_F(SkinPaneDrawTest, TheSplitterShowsImage1ExpandedAndImage0Collapsed) {
     SKIP_WITHOUT_GDIPLUS();
     TdxNavBar* bar = MakeSkinPane();
@@ -39,8 +40,21 @@ TEST_F(SkinPaneDrawTest, TheSplitterShowsImage1ExpandedAndImage0Collapsed) {
     const TRect splitter = Pane(bar)->SplitterRect;
     ASSERT_FALSE(RectIsEmpty(splitter));
     auto render = Render(bar);
-    EXPECT_TRUE(SameIn(*render, *SkinElementReference(*render, Helper(bar)->NavPaneSplitter(), splitter, 1),
-                       RectInflate(splitter, -1, -1)));
+    const TRect inside = RectInflate(splitter, -1, -1);
+    EXPECT_TRUE(SameIn(*render, *SkinElementReference(*render, Helper(bar)->NavPaneSplitter(), splitter, 1), inside));
+    EXPECT_FALSE(SameIn(*render, *SkinElementReference(*render, Helper(bar)->NavPaneSplitter(), splitter, 0), inside))
+        << "the stored skin's collapsed image is another";
+    SetCollapsed(bar, true);
+    {
+        auto collapsed = Render(bar);
+        const TRect r = Pane(bar)->SplitterRect;
+        ASSERT_FALSE(RectIsEmpty(r));
+        EXPECT_TRUE(SameIn(*collapsed, *SkinElementReference(*collapsed, Helper(bar)->NavPaneSplitter(), r, 0),
+                           RectInflate(r, -1, -1)));
+        EXPECT_FALSE(SameIn(*collapsed, *SkinElementReference(*collapsed, Helper(bar)->NavPaneSplitter(), r, 1),
+                            RectInflate(r, -1, -1)));
+    }
+    SetCollapsed(bar, false);
 
     TFrameElement frames(2, {esNormal});
     TElementSwap swap(Info(bar)->NavPaneSplitter, frames.Get());

@@ -132,9 +132,16 @@ void TdxBarImageCombo::ShowSelectDialog() {
     list->SetParent(form.get());
     list->SetStyle(lbOwnerDrawVariable);
     const std::unique_ptr<TcxCanvas> listCanvas = std::make_unique<TcxCanvas>(list->Canvas());
+    // The rows are drawn through DrawItem also without a bar manager: then
+    // with a painter of the base class, held while the dialog shows.
+    TObjectPtr<TObject> ownPainter;
     TdxBarPainter* painter = BarManager() ? BarManager()->DefaultPainter() : nullptr;
+    if (!painter) {
+        ownPainter.reset(TdxBarPainter::StaticClass()->Create());
+        painter = static_cast<TdxBarPainter*>(ownPainter.get());
+    }
     list->OnDrawItem = [this, painter](TWinControl*, int index, TRect rect, TOwnerDrawState state) {
-        if (painter) DrawItem(painter, index, state, rect);
+        DrawItem(painter, index, state, rect);
     };
     list->OnMeasureItem = [this](TWinControl*, int index, int& height) { MeasureItemHeight(index, height); };
     list->OnDblClick = [&form](TObject*) { form->SetModalResult(mrOk); };

@@ -410,7 +410,9 @@ void TdxCustomStatusBar::UpdatePanels() {
     Invalidate();
 }
 
-bool TdxCustomStatusBar::CanAcceptPanelStyle(TClass) { return true; }
+bool TdxCustomStatusBar::CanAcceptPanelStyle(TClass styleClass) {
+    return !styleClass || !TdxStatusBarPanelStyle::IsRefused(styleClass);
+}
 
 TdxStatusBarPanel* TdxCustomStatusBar::GetPanelAt(int x, int y) {
     const POINT p{x, y};

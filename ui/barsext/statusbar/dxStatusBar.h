@@ -152,6 +152,12 @@ public:
     // The panel's content inside its border: here the painter's panel fill.
     virtual void DrawContent(TcxCanvas* canvas, TRect rect, TdxStatusBarPainterClass painter);
     virtual int GetDefaultWidth() { return 20; }
+    // The class query IsRefused: whether a bar turns the style class down
+    // (its CanAcceptPanelStyle). A class answers what SetRefused gave it, or
+    // else what its nearest ancestor was given; no style of this library
+    // refuses.
+    static bool IsRefused(TClass styleClass);
+    static void SetRefused(TClass styleClass, bool refused);
     // A style that draws its own borders gets no panel bevel.
     virtual bool HasOwnBorders() { return false; }
     // After the bar has been loaded: nothing here.
@@ -921,7 +927,7 @@ public:
     virtual void ThemeChanged();
     // Recalculate, AdjustSize, then a repaint.
     virtual void UpdatePanels();
-    // True for nullptr and every style class of this library.
+    // False only for a style class whose IsRefused answers True.
     virtual bool CanAcceptPanelStyle(TClass styleClass);
     // The panel whose view info holds the client point, else nullptr.
     virtual TdxStatusBarPanel* GetPanelAt(int x, int y);

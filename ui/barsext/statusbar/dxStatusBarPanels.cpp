@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 
 namespace {
 
@@ -152,6 +153,27 @@ void TdxStatusBarPanelStyle::AdjustTextColor(TColor& color, bool active) {
 
 void TdxStatusBarPanelStyle::Changed() {
     if (owner_) owner_->StyleChanged();
+}
+
+namespace {
+// The answers of IsRefused given by SetRefused, per style class.
+std::map<TClass, bool>& RefusedStyleClasses() {
+    static std::map<TClass, bool> answers;
+    return answers;
+}
+}  // namespace
+
+bool TdxStatusBarPanelStyle::IsRefused(TClass styleClass) {
+    const std::map<TClass, bool>& answers = RefusedStyleClasses();
+    for (TClass c = styleClass; c; c = c->ClassParent()) {
+        auto found = answers.find(c);
+        if (found != answers.end()) return found->second;
+    }
+    return false;
+}
+
+void TdxStatusBarPanelStyle::SetRefused(TClass styleClass, bool refused) {
+    RefusedStyleClasses()[styleClass] = refused;
 }
 
 void TdxStatusBarPanelStyle::ExcludeSizeGrip(TRect& rect) {

@@ -297,6 +297,9 @@ TdxStatusBarKeyboardStatePanelStyle::~TdxStatusBarKeyboardStatePanelStyle() {
     for (auto& appearance : appearances_) appearance.reset();
 }
 
+// FullRect changes the panel's bevel as well as its cells. A style's
+// Changed has no argument to widen: it reaches the panel's StyleChanged, and
+// any panel's change re-lays out and repaints the whole bar.
 void TdxStatusBarKeyboardStatePanelStyle::SetFullRect(bool value) {
     if (fullRect_ == value) return;
     fullRect_ = value;

@@ -11,6 +11,7 @@ namespace cxacc {
 std::unique_ptr<TRuntimeLibrary> oleAcc;
 
 using TAccessibleObjectFromWindowProc = HRESULT(WINAPI*)(HWND, DWORD, REFIID, void**);
+using TLresultFromObjectProc = LRESULT(WINAPI*)(REFIID, WPARAM, IUnknown*);
 
 // Runs body; an exception it raises ends the call with E_FAIL after clear
 // has emptied the out values. Neither may be reached by an exception from
@@ -95,6 +96,16 @@ IAccessible* AccessibleOf(TcxAccessibilityHelper* helper) {
     if (!helper) return nullptr;
     helper->AddRef();
     return static_cast<IAccessible*>(helper);
+}
+
+LRESULT AccessibleObjectResult(TcxAccessibilityHelper* helper, WPARAM wParam) {
+    if (!helper || !cxacc::oleAcc) return 0;
+    auto fromObject = cxacc::oleAcc->Bind<cxacc::TLresultFromObjectProc>("LresultFromObject");
+    if (!fromObject) return 0;
+    IAccessible* accessible = AccessibleOf(helper);
+    const LRESULT result = fromObject(IID_IAccessible, wParam, accessible);
+    accessible->Release();
+    return result < 0 ? 0 : result;
 }
 
 bool OleAccLoaded() { return cxacc::oleAcc && cxacc::oleAcc->Loaded(); }

@@ -223,6 +223,11 @@ private:
 // The IAccessible of helper with a reference added (nullptr for nullptr).
 IAccessible* AccessibleOf(TcxAccessibilityHelper* helper);
 
+// The answer to WM_GETOBJECT (with its wParam) that hands helper's
+// IAccessible to the client (LresultFromObject); 0 without helper or
+// without "oleacc.dll", so the window's default answer applies.
+LRESULT AccessibleObjectResult(TcxAccessibilityHelper* helper, WPARAM wParam);
+
 // Whether "oleacc.dll" was loaded at the unit's start (and is not made
 // missing by the binder's seam).
 bool OleAccLoaded();

@@ -405,7 +405,11 @@ void GenerateUniqueComponentName(TComponent* root, TComponent* parent, TComponen
     int counter = number >= 0 ? number : (baseName.empty() ? 1 : 0);
     for (;; ++counter) {
         name = counter > 0 ? stem + std::to_wstring(counter) : stem;
-        if (!root || !NameTakenBelow(root, component, name)) return;
+        // Also free in the component's owner, which may lie outside root
+        // (an owner that no form and not the application owns).
+        TComponent* owner = component->Owner();
+        const bool takenInOwner = owner && owner != root && NameTakenBelow(owner, component, name);
+        if ((!root || !NameTakenBelow(root, component, name)) && !takenInOwner) return;
     }
 }
 

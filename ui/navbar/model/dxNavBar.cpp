@@ -123,6 +123,16 @@ TdxCustomNavBar::~TdxCustomNavBar() {
     ClearObjectLinks(this);
 }
 
+bool TdxCustomNavBar::GetInterface(const TGUID& iid, void*& obj) {
+    if (iid == IdxNavBarRepaintNotify::IID) {
+        obj = static_cast<IdxNavBarRepaintNotify*>(this);
+        return true;
+    }
+    return TcxControl::GetInterface(iid, obj);
+}
+
+void TdxCustomNavBar::RepaintNotify() { RequestLayout(lcRepaint); }
+
 void TdxCustomNavBar::Notification(TComponent* component, TOperation operation) {
     TcxControl::Notification(component, operation);
     if (operation == opRemove && customization_) customization_->FormRemoved(component);
@@ -655,6 +665,16 @@ void TdxCustomNavBar::Dispatch(TMessage& message) {
         case CM_CTL3DCHANGED: HandleCtl3DChanged(message); return;
         case WM_SETCURSOR: HandleSetCursor(message); return;
         case WM_NCCALCSIZE: HandleNcCalcSize(message); return;
+        case WM_GETOBJECT:
+            // Accessibility clients reach the bar's content through its
+            // root object; other object ids get the window's default.
+            if (static_cast<LONG>(message.LParam) == OBJID_CLIENT && !IsDestroying()) {
+                message.Result =
+                    AccessibleObjectResult(RootAccessibleObject()->GetNavBarHelper(), message.WParam);
+                if (message.Result) return;
+            }
+            TcxControl::Dispatch(message);
+            return;
         case WM_NCHITTEST: {
             TRect window{};
             GetWindowRect(Handle(), &window);
@@ -1070,8 +1090,8 @@ TdxNavBarItemLink* TdxCustomNavBar::LinkAtPoint(const TPoint& p) { return ViewIn
 void TdxCustomNavBar::InvalidateScrollButtons() {
     if (IsDestroying() || !HandleAllocated()) return;
     TdxNavBarViewInfo* viewInfo = ViewInfo();
-    if (viewInfo->IsTopScrollButtonVisible()) InvalidateRect(Handle(), &viewInfo->TopScrollButtonRect, FALSE);
-    if (viewInfo->IsBottomScrollButtonVisible()) InvalidateRect(Handle(), &viewInfo->BottomScrollButtonRect, FALSE);
+    if (viewInfo->IsTopScrollButtonVisible()) InvalidateRect(Handle(), &viewInfo->TopScrollButtonRect, TRUE);
+    if (viewInfo->IsBottomScrollButtonVisible()) InvalidateRect(Handle(), &viewInfo->BottomScrollButtonRect, TRUE);
 }
 
 void TdxCustomNavBar::ScrollTimerTick() {

@@ -83,9 +83,28 @@ using TdxNavBarCalcLinkHintRectEvent =
 using TdxNavBarCalcNavigationPaneHintRectEvent =
     std::function<void(TObject* sender, TdxNavBarCustomItem* element, TdxNavBarViewInfo* viewInfo, TRect& r)>;
 
-class TdxCustomNavBar : public TcxControl {
+// Asks a navigation bar to repaint itself (its RequestLayout(lcRepaint)),
+// for code that knows the bar only as an interface.
+class IdxNavBarRepaintNotify : public IInterface {
+public:
+    static constexpr TGUID IID{"{66B3AA59-1EBD-4135-AB18-E980F9C970F3}"};
+    virtual void RepaintNotify() = 0;
+
+protected:
+    ~IdxNavBarRepaintNotify() = default;
+};
+
+class TdxCustomNavBar : public TcxControl, public IdxNavBarRepaintNotify {
     AE_CLASS(TdxCustomNavBar, TcxControl)
 public:
+    // IInterface as the control answers it, with IdxNavBarRepaintNotify.
+    bool QueryInterface(const TGUID& iid, void*& obj) override { return GetInterface(iid, obj); }
+    int _AddRef() override { return -1; }
+    int _Release() override { return -1; }
+    bool GetInterface(const TGUID& iid, void*& obj) override;
+    // IdxNavBarRepaintNotify: RequestLayout(lcRepaint).
+    void RepaintNotify() override;
+
     // The stored form (dxNavBarStoredForm.cpp): the properties, the extra
     // integer "OriginalWidth" (written while the pane is collapsed), and the
     // children in the order groups, items, style items, group controls,

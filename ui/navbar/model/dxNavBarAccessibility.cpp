@@ -3,6 +3,8 @@
 #include "ui/navbar/model/dxNavBar.h"
 #include "ui/navbar/model/dxNavBarViewInfo.h"
 
+#include "platform/controls/menus.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
@@ -70,6 +72,27 @@ int TdxNavBarCustomAccessibilityHelper::IndexOfChildHelper(TcxAccessibilityHelpe
     for (int i = 0; i < count; ++i)
         if (ChildHelper(i) == child) return i;
     return -1;
+}
+
+int TdxNavBarCustomAccessibilityHelper::GetNextChildIndex(int childIndex, TcxAccessibilityNavigationDirection direction) {
+    const int count = ChildHelperCount();
+    if (childIndex < 0 || childIndex >= count) return childIndex;
+    BYTE searchDirection = fdFirst;
+    switch (direction) {
+        case andPrev: return childIndex > 0 ? childIndex - 1 : childIndex;
+        case andNext: return childIndex + 1 < count ? childIndex + 1 : childIndex;
+        case andLeft: searchDirection = fdLeft; break;
+        case andRight: searchDirection = fdRight; break;
+        case andUp: searchDirection = fdUp; break;
+        case andDown: searchDirection = fdDown; break;
+    }
+    // The arrows move as the focus mark would; an object found below another
+    // child counts as that child, and one outside this object as none.
+    IdxNavBarAccessibilityHelper* found = nullptr;
+    GetNavBarChild(childIndex)->FindNeighbour(searchDirection, found);
+    for (TcxAccessibilityHelper* h = found ? found->GetHelper() : nullptr; h; h = h->ParentHelper())
+        if (h->ParentHelper() == this) return IndexOfChildHelper(h);
+    return childIndex;
 }
 
 TdxNavBarCustomAccessibilityHelper* TdxNavBarCustomAccessibilityHelper::GetNavBarChild(int index) {
@@ -441,6 +464,10 @@ int TdxNavBarGroupAccessibilityHelper::ElementState(int) {
     return state;
 }
 
+std::wstring TdxNavBarGroupAccessibilityHelper::GetName(int) {
+    return IsLive() ? StripHotkey(GroupOf(this)->Caption()) : std::wstring();
+}
+
 TRect TdxNavBarGroupAccessibilityHelper::GetBounds() {
     TdxNavBarGroupViewInfo* viewInfo = IsLive() ? GroupViewInfoOf(this) : nullptr;
     return viewInfo ? viewInfo->Rect : TRect{};
@@ -476,6 +503,10 @@ void TdxNavBarGroupCaptionPanelAccessibilityHelper::Activate(WORD key) {
         navBar->ClickGroup(group);
     else
         group->SetExpanded(key == VK_ADD ? true : key == VK_SUBTRACT ? false : !group->Expanded());
+}
+
+std::wstring TdxNavBarGroupCaptionPanelAccessibilityHelper::GetName(int) {
+    return IsLive() ? StripHotkey(GroupOf(this)->Caption()) : std::wstring();
 }
 
 TRect TdxNavBarGroupCaptionPanelAccessibilityHelper::GetBounds() {
@@ -564,6 +595,11 @@ void TdxNavBarItemLinkAccessibilityHelper::GiveUpFocus() {
 void TdxNavBarItemLinkAccessibilityHelper::Activate(WORD key) {
     TdxNavBarCustomAccessibilityHelper::Activate(key);
     if (IsLive()) OwnerObjectControl()->ClickLink(Link());
+}
+
+std::wstring TdxNavBarItemLinkAccessibilityHelper::GetName(int) {
+    TdxNavBarItem* item = IsLive() ? Link()->Item() : nullptr;
+    return item ? StripHotkey(item->Caption()) : std::wstring();
 }
 
 TRect TdxNavBarItemLinkAccessibilityHelper::GetBounds() {

@@ -90,6 +90,11 @@ public:
     TcxAccessibilityHelper* ChildHelper(int index) override;
     int ChildHelperCount() override;
     int IndexOfChildHelper(TcxAccessibilityHelper* child) override;
+    // Previous and next by index; the arrows as the directional search
+    // (FindNeighbour from that child) goes, to the child the object found
+    // is or lies in (childIndex itself when the search leaves this object
+    // or finds nothing).
+    int GetNextChildIndex(int childIndex, TcxAccessibilityNavigationDirection direction) override;
     // The bar's window, once made.
     HWND OwnerWindow() override;
     // STATE_SYSTEM_INVISIBLE unless the bar's window is made and visible;
@@ -191,6 +196,8 @@ public:
     int ChildHelperCount() override;
     TcxAccessibilityHelper* ParentHelper() override;
     int ElementState(int childID) override;
+    // The group's caption without its accelerator mark.
+    std::wstring GetName(int childID) override;
     TRect GetBounds() override;
     bool HasNavigableChildren() override { return true; }
 };
@@ -206,6 +213,8 @@ public:
     TcxAccessibilityHelper* ParentHelper() override;
     // Invisible too when the group is but its caption is not shown.
     int ElementState(int childID) override;
+    // The group's caption without its accelerator mark.
+    std::wstring GetName(int childID) override;
     bool IsInitialFocusTarget() override { return true; }
     bool IsActivationKey(WORD key) override;
     void Activate(WORD key) override;
@@ -241,6 +250,9 @@ public:
     using TdxNavBarCustomAccessibilityHelper::TdxNavBarCustomAccessibilityHelper;
     TcxAccessibilityHelper* ParentHelper() override;
     int ElementState(int childID) override;
+    // The item's caption without its accelerator mark (empty without an
+    // item).
+    std::wstring GetName(int childID) override;
     void STDMETHODCALLTYPE GiveUpFocus() override;
     bool IsInitialFocusTarget() override { return true; }
     void Activate(WORD key) override;

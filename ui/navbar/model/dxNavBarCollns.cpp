@@ -257,6 +257,8 @@ TdxNavBarItemLink::~TdxNavBarItemLink() {
     if (group && !group->HasState(csDestroying)) NotifyGroups(group, this);
 }
 
+void TdxNavBarItemLink::DropAccessibleObject() { ReleaseAccessibilityHelper(accessibilityHelper_); }
+
 IdxNavBarAccessibilityHelper* TdxNavBarItemLink::IAccessibilityHelper() {
     if (!accessibilityHelper_) {
         TdxNavBarGroup* group = Group();
@@ -326,6 +328,13 @@ TdxNavBarGroup::~TdxNavBarGroup() {
     optionsExpansion_.reset();
     optionsGroupControl_.reset();
     links_.reset();
+}
+
+void TdxNavBarGroup::DropAccessibleObjects() {
+    ReleaseAccessibilityHelper(accessibilityHelper_);
+    ReleaseAccessibilityHelper(captionPanelAccessibilityHelper_);
+    ReleaseAccessibilityHelper(linkContainerAccessibilityHelper_);
+    for (int i = 0; i < LinkCount(); ++i) Link(i)->DropAccessibleObject();
 }
 
 IdxNavBarAccessibilityHelper* TdxNavBarGroup::IAccessibilityHelper() {
@@ -578,6 +587,10 @@ void TdxNavBarGroups::LinkNotify(TdxNavBarItemLink* link) {
 void TdxNavBarGroups::Notify(TcxComponentCollectionItem* item, TcxCollectionAction action) {
     TdxNavBarCustomItems::Notify(item, action);
     if (action == caItemRemoved && item == lastExpandedGroup_) lastExpandedGroup_ = nullptr;
+    // A group that left alive (detached or moved to another bar) lets go of
+    // the objects that describe it for this bar; a destroyed one already has.
+    if (action == caItemRemoved && !item->HasState(csDestroying))
+        static_cast<TdxNavBarGroup*>(item)->DropAccessibleObjects();
 }
 
 TdxNavBarItems::~TdxNavBarItems() { Clear(); }

@@ -253,6 +253,8 @@ public:
     IdxNavBarAccessibilityHelper* IAccessibilityHelper();
     // The same without making one (nullptr until requested).
     IdxNavBarAccessibilityHelper* MadeAccessibilityHelper() const { return accessibilityHelper_; }
+    // Its accessible object released (made anew on the next request).
+    void DropAccessibleObject();
 
     // From a link: Data and Item. Anything else: the assignment error.
     void Assign(TPersistent* source) override;
@@ -485,6 +487,10 @@ public:
     IdxNavBarAccessibilityHelper* IAccessibilityHelper();
     IdxNavBarAccessibilityHelper* CaptionPanelIAccessibilityHelper();
     IdxNavBarAccessibilityHelper* LinkContainerIAccessibilityHelper();
+    // The group's three objects and its links' released, as when the group
+    // leaves its bar: they describe it for that bar. Made anew on the next
+    // request.
+    void DropAccessibleObjects();
     // The caption's without making one (nullptr until requested).
     IdxNavBarAccessibilityHelper* MadeCaptionPanelAccessibilityHelper() const {
         return captionPanelAccessibilityHelper_;

@@ -46,6 +46,9 @@ void TdxNavBarDragObject::UpdateTargets() {
     if (sourceGroup_) {
         targetGroup_ = viewInfo->GetGroupAtCaptionPos(p);
         if (!targetGroup_) targetGroup_ = viewInfo->GetGroupAtItemsPos(p);
+        // A dragged group takes the target group's place: the insertion
+        // index is that group's index, -1 without a target.
+        targetIndex_ = targetGroup_ ? targetGroup_->GetIndex() : -1;
         return;
     }
     if (!sourceLink_ && !DraggedItem()) return;

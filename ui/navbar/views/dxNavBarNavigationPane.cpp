@@ -556,13 +556,16 @@ TdxNavBarNavigationPaneViewInfo::TdxNavBarNavigationPaneViewInfo(TdxNavBarPainte
     itemPanel_.reset(new TdxNavBarItemPanelViewInfo(this));
     imageList_ = new TImageList(navBar);
     popupMenu_ = new TPopupMenu(navBar);
-    activeGroupCaptionPanelHelper_ =
-        MakeAttachedHelper(GetActiveGroupCaptionPanelAccessibilityHelperClass(), this, navBar);
-    headerSignHelper_ = MakeAttachedHelper(GetHeaderSignAccessibilityHelperClass(), this, navBar);
 }
 
 void TdxNavBarNavigationPaneViewInfo::AfterConstruction() {
-    // Made here, where a derived view's overflow panel class is reached.
+    // Made here, where a derived view's classes are reached; attached after
+    // the item panel's object, in the order active group caption, header
+    // sign, overflow panel.
+    TdxCustomNavBar* navBar = NavBar();
+    activeGroupCaptionPanelHelper_ =
+        MakeAttachedHelper(GetActiveGroupCaptionPanelAccessibilityHelperClass(), this, navBar);
+    headerSignHelper_ = MakeAttachedHelper(GetHeaderSignAccessibilityHelperClass(), this, navBar);
     overflowPanel_.reset(
         GetOverflowPanelViewInfoClass()->New<TdxNavBarOverflowPanelViewInfo, TdxNavBarNavigationPaneViewInfo*>(this));
     NavBar()->RootAccessibleObject()->AttachChild(overflowPanel_->AccessibilityHelper());
@@ -847,6 +850,8 @@ void TdxNavBarNavigationPaneViewInfo::MoveGroupsToOverflowPanel(int count, bool 
     while (overflowPanel_->ItemCount() < count && ButtonCount() > 0) {
         TdxNavBarGroupViewInfo* button = Groups(GroupCount() - 1);
         overflowPanel_->InsertItem(button->Group());
+        // The item panel keeps no pointer to the button that goes.
+        if (itemPanel_->ActiveGroupViewInfo == button) itemPanel_->ActiveGroupViewInfo = nullptr;
         RemoveGroup(button);
     }
 }
@@ -1044,7 +1049,9 @@ void TdxNavBarNavigationPaneViewInfo::AdjustGroupsLayout() {
     const int panelMinHeight = GetItemPanelMinHeight();
     // a. The height left over, and what the item panel lacks of its minimum.
     int minContent = overflowHeight + headerBottom + splitterHeight;
-    if (TdxNavBarGroupViewInfo* active = panel->ActiveGroupViewInfo) {
+    // The active group's items-only info (a collapsed pane has none: its
+    // active group is a button, which b. may move away).
+    if (TdxNavBarGroupViewInfo* active = FirstButtonIndex() > 0 ? Groups(0) : nullptr) {
         TdxNavBarGroupControl* control = active->GetGroupControl();
         if (control && control->OriginalHeight() != 0) minContent += panelMinHeight;
     }

@@ -422,9 +422,11 @@ public:
     // The three objects detached (unless the bar is being destroyed) and
     // released; the menu, the image list and the two sub view infos freed.
     ~TdxNavBarNavigationPaneViewInfo() override;
-    // The overflow panel view info (of GetOverflowPanelViewInfoClass, which
-    // a derived view's override answers only here, after construction) with
-    // its accessible object attached last; then inherited.
+    // The active group caption's and the header sign's accessible objects
+    // and the overflow panel view info (of the Get...Class answers, which a
+    // derived view's overrides give only here, after construction), the
+    // three objects attached in that order after the item panel's; then
+    // inherited.
     void AfterConstruction() override;
 
     TRect SizeGripRect{};
