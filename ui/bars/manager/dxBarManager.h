@@ -116,6 +116,9 @@ public:
     // Whether any of the five lists is being loaded.
     bool GetIsLoading() const;
 
+    // The stored form (ui/bars/manager/dxBarManagerStoredForm.cpp).
+    void DefinePublishedProperties(TFiler& filer) override;
+
     // Fired by ImageListBkColor, MakeDisabledImagesFaded,
     // UseLargeImagesForLargeIcons and UseLeftBottomPixelAsTransparent.
     std::function<void()> OnImagesChanged;
@@ -716,6 +719,9 @@ public:
     void StyleChanged();
     // The component's ReadState, counting the reads.
     void ReadState(TReader& reader) override;
+    // The stored form: the published properties with their owned objects
+    // (ui/bars/manager/dxBarManagerStoredForm.cpp).
+    void DefinePublishedProperties(TFiler& filer) override;
 
     // IdxSystemInfoListener
     void Changed(int parameter) override;
