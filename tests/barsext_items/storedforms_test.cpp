@@ -16,14 +16,18 @@
 #include "platform/rtl/filer.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/sysutils.h"
+#include "ui/bars/manager/dxBarButtons.h"
 #include "ui/bars/manager/dxBarComponents.h"
+#include "ui/bars/manager/dxBarDockControl.h"
 #include "ui/bars/manager/dxBarManager.h"
 #include "ui/bars/manager/dxBarPopupMenu.h"
 #include "ui/bars/manager/dxBarPopupMenuLinks.h"
+#include "ui/bars/manager/dxBars.h"
 #include "ui/foundation/painters/cxLookAndFeels.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -254,7 +258,90 @@ TdxBarManager* MakeManager(TForm* form, bool set) {
     return manager;
 }
 
+TdxBar* BarOf(TForm* form) {
+    TdxBarManager* manager = ManagerOf(form);
+    return manager && manager->Bars()->Count() > 0 ? manager->Bars()->Items(0) : nullptr;
+}
+
+// A toolbar docked at the bottom in row 2, shown, with links to two
+// buttons.
+TdxBar* MakeBar(TForm* form, bool set) {
+    TdxBarManager* manager = MakeManager(form, set);
+    if (!set) return manager->Bars()->AddBar();
+    auto* open = Named<TdxBarButton>(form, L"Open");
+    auto* cut = Named<TdxBarButton>(form, L"Cut");
+    for (TdxBarButton* button : {open, cut}) {
+        button->SetParentComponent(manager);
+        button->SetCategory(0);
+        button->SetCaption(button->Name());
+    }
+    form->HandleNeeded();
+    manager->BeginUpdate();
+    TdxBar* bar = manager->Bars()->AddBar();
+    bar->SetAllowClose(false);
+    bar->SetAllowCustomizing(false);
+    bar->SetAllowQuickCustomizing(false);
+    bar->SetAllowReset(false);
+    bar->SetBorderStyle(bbsNone);
+    bar->SetCaption(L"Tools");
+    bar->CaptionButtons()->Add();
+    bar->SetColor(clRed);
+    bar->SetDockedDockingStyle(dsLeft);
+    bar->SetFloatLeft(30);
+    bar->SetFloatTop(40);
+    bar->SetFloatClientWidth(120);
+    bar->SetFloatClientHeight(50);
+    bar->Font()->SetName(L"Arial");
+    bar->SetUseOwnFont(true);
+    FillBitmap(bar->Glyph(), 6, clYellow);
+    bar->SetHidden(true);
+    bar->SetImages(dynamic_cast<TCustomImageList*>(form->FindComponent(L"Small")));
+    bar->ItemLinks()->AddItem(open);
+    bar->ItemLinks()->AddItem(cut);
+    bar->SetKeyTip(L"T");
+    bar->SetIsMainMenu(true);
+    bar->SetMultiLine(true);
+    bar->SetNotDocking(1 << dsLeft);
+    bar->SetOldName(L"OldTools");
+    bar->SetOneOnRow(true);
+    bar->SetRotateWhenVertical(false);
+    bar->SetShowMark(false);
+    bar->SetSizeGrip(false);
+    bar->SetUseRecentItems(false);
+    bar->SetUseRestSpace(true);
+    bar->SetWholeRow(true);
+    FillBitmap(bar->BackgroundBitmap(), 7, clNavy);
+    bar->SetAlphaBlendValue(200);
+    bar->SetDockingStyle(dsBottom);
+    bar->SetRow(2);
+    bar->SetVisible(true);
+    manager->EndUpdate();
+    return bar;
+}
+
 const RoundTripRow kRows[] = {
+    // A docked bar takes the place and row its dock site gives it: the
+    // stored place of a floating hidden one.
+    {"hidden toolbar",
+     [](TForm* form, bool set) -> TPersistent* {
+         TdxBar* bar = MakeManager(form, false)->Bars()->AddBar();
+         if (set) {
+             bar->SetDockedLeft(12);
+             bar->SetDockedTop(7);
+             bar->SetRow(3);
+         }
+         return bar;
+     },
+     [](TForm* form) -> TPersistent* { return BarOf(form); }, {L"DockedLeft", L"DockedTop", L"Row"}, {}},
+    {"toolbar", [](TForm* form, bool set) -> TPersistent* { return MakeBar(form, set); },
+     [](TForm* form) -> TPersistent* { return BarOf(form); },
+     {L"AllowClose", L"AllowCustomizing", L"AllowQuickCustomizing", L"AllowReset", L"BorderStyle", L"Caption",
+      L"CaptionButtons", L"Color", L"DockedDockingStyle", L"DockingStyle",
+      L"FloatLeft", L"FloatTop", L"FloatClientWidth", L"FloatClientHeight", L"Font", L"Glyph", L"Hidden", L"Images",
+      L"IsMainMenu", L"ItemLinks", L"KeyTip", L"MultiLine", L"NotDocking", L"OldName", L"OneOnRow", L"RotateWhenVertical", L"Row",
+      L"ShowMark", L"SizeGrip", L"UseOwnFont", L"UseRecentItems", L"UseRestSpace", L"Visible", L"WholeRow",
+      L"BackgroundBitmap", L"AlphaBlendValue"},
+     {{L"BorderStyle", L"bbsNone"}, {L"DockingStyle", L"dsBottom"}, {L"NotDocking", L"dsLeft"}}},
     {"manager", [](TForm* form, bool set) -> TPersistent* { return MakeManager(form, set); },
      [](TForm* form) -> TPersistent* { return ManagerOf(form); },
      {L"AllowCallFromAnotherForm", L"AllowReset", L"AlwaysMerge", L"AlwaysSaveText", L"AutoAlignBars",
@@ -330,6 +417,8 @@ struct AbsentCase {
     std::function<void(TForm* form)> make;
     std::vector<const char*> absent;
     std::vector<const char*> present;
+    // The bytes looked at start at the stored name of this class.
+    const char* className = "TdxBarManager";
 };
 
 const AbsentCase kAbsent[] = {
@@ -347,6 +436,15 @@ const AbsentCase kAbsent[] = {
      },
      {"DockColor", "AutoDockColor"},
      {}},
+    {"a toolbar's Font without UseOwnFont, and its defaults",
+     [](TForm* form) {
+         TdxBar* bar = MakeManager(form, false)->Bars()->AddBar();
+         bar->Font()->SetName(L"Arial");
+         bar->SetUseOwnFont(false);
+     },
+     {"AllowClose", "BorderStyle", "Color", "Font.Name", "Hidden", "AlphaBlendValue", "Glyph.Data"},
+     {"Caption", "DockingStyle", "Row", "Visible", "UseOwnFont", "ItemLinks"},
+     "TdxBar"},
     {"the options of personalised menus under the standard style",
      [](TForm* form) {
          TdxBarManager* manager = MakeManager(form, false);
@@ -363,10 +461,158 @@ TEST_F(StoredForms, DefaultsAndValuesOutsideTheirRuleAreNotStored) {
         SCOPED_TRACE(c.what);
         Forms f;
         c.make(f.designed.get());
-        const std::string bytes = Write(f.designed.get());
+        std::string bytes = Write(f.designed.get());
+        const std::string className = std::string(1, static_cast<char>(std::strlen(c.className))) + c.className;
+        ASSERT_NE(bytes.find(className), std::string::npos);
+        bytes = bytes.substr(bytes.find(className));
         for (const char* name : c.absent) EXPECT_FALSE(HoldsProperty(bytes, name)) << name;
         for (const char* name : c.present) EXPECT_TRUE(HoldsProperty(bytes, name)) << name;
     }
+}
+
+// ---------------------------------------------------------------------------
+// The manager's own stream: children, dock-site sizes, older bars
+// ---------------------------------------------------------------------------
+
+// The value of a property the object declares beyond its published ones.
+std::vector<int> StoredIntegers(TPersistent* instance, const std::wstring& name) {
+    class TFinder : public TFiler {
+    public:
+        explicit TFinder(const std::wstring& name) : TFiler(nullptr), name_(name) {}
+        void DefineProperty(const std::wstring& name, const TReaderProc&, const TWriterProc& write, bool) override {
+            if (SameText(name, name_)) write_ = write;
+        }
+        void DefineBinaryProperty(const std::wstring&, const TStreamProc&, const TStreamProc&, bool) override {}
+        void DefineObjectProperty(const std::wstring&, TPersistent*) override {}
+        std::wstring name_;
+        TWriterProc write_;
+    } finder(name);
+    instance->DefineProperties(finder);
+    std::vector<int> values;
+    if (!finder.write_) {
+        ADD_FAILURE() << "no property " << UTF8Encode(name);
+        return values;
+    }
+    TMemoryStream stream;
+    {
+        TWriter writer(&stream);
+        finder.write_(writer);
+    }
+    stream.SetPosition(0);
+    TReader reader(&stream);
+    reader.ReadListBegin();
+    while (!reader.EndOfList()) values.push_back(reader.ReadInteger());
+    reader.ReadListEnd();
+    return values;
+}
+
+std::vector<std::wstring> Names(const std::vector<TComponent*>& components) {
+    std::vector<std::wstring> names;
+    for (TComponent* component : components) names.push_back(component ? component->Name() : L"(nil)");
+    return names;
+}
+
+TEST_F(StoredForms, TheManagerStoresItsBarsItemsAndGroupsAsChildrenInThatOrder) {
+    Forms f;
+    TdxBarManager* manager = MakeManager(f.designed.get(), false);
+    manager->Categories()->Add(L"Edit");
+    TdxBar* tools = manager->Bars()->AddBar();
+    TdxBar* edit = manager->Bars()->AddBar();
+    auto* open = Named<TdxBarButton>(f.designed.get(), L"Open");
+    auto* cut = Named<TdxBarButton>(f.designed.get(), L"Cut");
+    auto* paste = Named<TdxBarButton>(f.designed.get(), L"Paste");
+    for (TdxBarButton* button : {open, cut, paste}) button->SetParentComponent(manager);
+    open->SetCategory(0);
+    paste->SetCategory(0);
+    cut->SetCategory(1);
+    manager->MoveItem(manager->ItemList()->IndexOf(paste), 0);
+    TdxBarGroup* group = manager->AddGroup();
+    group->SetName(L"Clipboard");
+    group->Add(cut);
+    group->Add(paste);
+    std::vector<TComponent*> designedItems;
+    for (int i = 0; i < manager->GetItemCount(); ++i) designedItems.push_back(manager->GetItems(i));
+    ASSERT_EQ(Names(designedItems), (std::vector<std::wstring>{L"Paste", L"Open", L"Cut"}));
+
+    const std::string bytes = Write(f.designed.get());
+    Read(bytes, f.read.get());
+    TdxBarManager* read = ManagerOf(f.read.get());
+    ASSERT_NE(read, nullptr);
+    std::vector<TComponent*> bars, items, groups;
+    for (int i = 0; i < read->Bars()->Count(); ++i) bars.push_back(read->Bars()->Items(i));
+    for (int i = 0; i < read->GetItemCount(); ++i) items.push_back(read->GetItems(i));
+    for (int i = 0; i < read->GetGroupCount(); ++i) groups.push_back(read->GetGroups(i));
+    EXPECT_EQ(Names(bars), (std::vector<std::wstring>{tools->Name(), edit->Name()}));
+    EXPECT_EQ(Names(items), (std::vector<std::wstring>{L"Paste", L"Open", L"Cut"}));
+    EXPECT_EQ(Names(groups), std::vector<std::wstring>{L"Clipboard"});
+    for (TComponent* child : bars) EXPECT_EQ(child->Owner(), f.read.get());
+    EXPECT_EQ(read->GetItemByName(L"Cut")->Category(), 1);
+    ASSERT_EQ(read->GetGroups(0)->Count(), 2);
+    EXPECT_EQ(read->GetGroups(0)->Items(0)->Name(), L"Cut");
+}
+
+TEST_F(StoredForms, TheManagerStoresTheSizesOfItsStandardDockSites) {
+    Forms f;
+    TdxBarManager* manager = MakeManager(f.designed.get(), false);
+    auto* open = Named<TdxBarButton>(f.designed.get(), L"Open");
+    open->SetParentComponent(manager);
+    open->SetCaption(L"A rather long caption");
+    f.designed->HandleNeeded();
+    TdxBar* left = manager->Bars()->AddBar();
+    left->ItemLinks()->AddItem(open);
+    left->SetDockingStyle(dsLeft);
+    left->SetVisible(true);
+    TdxBar* top = manager->Bars()->AddBar();
+    top->ItemLinks()->AddItem(open);
+    top->ItemLinks()->AddItem(open);
+    top->SetDockingStyle(dsTop);
+    top->SetVisible(true);
+    TdxBars* bars = manager->Bars();
+    const std::vector<int> sizes{bars->GetDockControl(dsLeft)->Width(), bars->GetDockControl(dsRight)->Width(),
+                                 bars->GetDockControl(dsTop)->Height(), bars->GetDockControl(dsBottom)->Height()};
+    EXPECT_GT(sizes[0], 0);
+    EXPECT_GT(sizes[2], 0);
+    EXPECT_NE(sizes[0], sizes[2]);
+    EXPECT_EQ(StoredIntegers(manager, L"DockControlHeights"), sizes)
+        << "left and right widths, then top and bottom heights";
+}
+
+// An older stored form holds the bars as a collection property of the
+// manager, each with the name it had then.
+TEST_F(StoredForms, BarsOfAnOlderStoredFormKeepTheirStoredNamesAsOldName) {
+    TMemoryStream stream;
+    {
+        TWriter w(&stream);
+        w.WriteSignature();
+        w.WriteStr(L"TRoundTripForm");
+        w.WriteStr(L"Older");
+        w.WriteListEnd();
+        w.WriteStr(L"TdxBarManager");
+        w.WriteStr(L"BarManager1");
+        w.WritePropName(L"Bars");
+        w.WriteValue(vaCollection);
+        for (const wchar_t* name : {L"dxBarManager1Bar1", L"dxBarManager1Bar2"}) {
+            w.WriteListBegin();
+            w.WritePropName(L"Name");
+            w.WriteString(name);
+            w.WriteListEnd();
+        }
+        w.WriteListEnd();
+        w.WriteListEnd();
+        w.WriteListEnd();
+        w.WriteListEnd();
+    }
+    Forms f;
+    stream.SetPosition(0);
+    stream.ReadComponent(f.read.get());
+    TdxBarManager* manager = ManagerOf(f.read.get());
+    ASSERT_NE(manager, nullptr);
+    ASSERT_EQ(manager->Bars()->Count(), 2);
+    EXPECT_EQ(manager->Bars()->Items(0)->OldName(), L"dxBarManager1Bar1");
+    EXPECT_EQ(manager->Bars()->Items(1)->OldName(), L"dxBarManager1Bar2");
+    EXPECT_EQ(manager->Bars()->Items(0)->Name(), L"BarManager1Bar1") << "the bar keeps the name it was made with";
+    EXPECT_EQ(manager->Bars()->Items(0)->Owner(), f.read.get());
+    EXPECT_FALSE(manager->IsReadingOldBars());
 }
 
 }  // namespace storedforms_test
