@@ -17,12 +17,14 @@
 #include "platform/rtl/streams.h"
 #include "platform/rtl/sysutils.h"
 #include "ui/bars/manager/dxBarButtons.h"
+#include "ui/bars/manager/dxBarCaptionButtons.h"
 #include "ui/bars/manager/dxBarComponents.h"
 #include "ui/bars/manager/dxBarDockControl.h"
 #include "ui/bars/manager/dxBarManager.h"
 #include "ui/bars/manager/dxBarPopupMenu.h"
 #include "ui/bars/manager/dxBarPopupMenuLinks.h"
 #include "ui/bars/manager/dxBars.h"
+#include "ui/foundation/hints/dxScreenTip.h"
 #include "ui/foundation/painters/cxLookAndFeels.h"
 
 #include <gtest/gtest.h>
@@ -354,6 +356,28 @@ const RoundTripRow kRows[] = {
       L"Style", L"SunkenBorder", L"UseBarHintWindow", L"UseF10ForMenu", L"UseFullReset", L"UseSystemFont",
       L"WaitForDockingTime"},
      {{L"Style", L"bmsOffice11"}, {L"MenuAnimations", L"maSlide"}, {L"NotDocking", L"dsLeft,dsBottom"}}},
+    {"toolbar caption button",
+     [](TForm* form, bool set) -> TPersistent* {
+         TdxBar* bar = MakeManager(form, false)->Bars()->AddBar();
+         TdxBarCaptionButton* button = bar->CaptionButtons()->Add();
+         if (set) {
+             button->SetEnabled(false);
+             FillBitmap(button->Glyph(), 8, clPurple);
+             button->SetHint(L"Pin");
+             button->SetKeyTip(L"P");
+             auto* tips = Named<TdxScreenTipRepository>(form, L"Tips");
+             TdxScreenTip* tip = tips->Items()->AddTip();
+             tip->SetName(L"PinTip");
+             button->SetScreenTip(tip);
+         }
+         return button;
+     },
+     [](TForm* form) -> TPersistent* {
+         TdxBar* bar = BarOf(form);
+         return bar && bar->CaptionButtons()->Count() > 0 ? bar->CaptionButtons()->Items(0) : nullptr;
+     },
+     {L"Enabled", L"Glyph", L"Hint", L"KeyTip", L"ScreenTip"},
+     {}},
     {"manager image options",
      [](TForm* form, bool set) -> TPersistent* { return MakeManager(form, set)->ImageOptions(); },
      [](TForm* form) -> TPersistent* { return ManagerOf(form)->ImageOptions(); },
@@ -383,7 +407,8 @@ protected:
     void SetUp() override {
         Application->Initialize();
         RegisterClasses({TRoundTripForm::StaticClass(), TdxBarManager::StaticClass(), TImageList::StaticClass(),
-                         TButton::StaticClass(), TdxBarPopupMenu::StaticClass()});
+                         TButton::StaticClass(), TdxBarPopupMenu::StaticClass(),
+                         TdxScreenTipRepository::StaticClass(), TdxScreenTip::StaticClass()});
     }
 };
 
