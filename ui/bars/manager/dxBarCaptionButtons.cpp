@@ -1,6 +1,7 @@
 #include "ui/bars/manager/dxBarCaptionButtons.h"
 
 #include "platform/rtl/scopeguard.h"
+#include "ui/bars/core/dxBarStoredValues.h"
 #include "ui/bars/manager/dxBarManager.h"
 #include "ui/bars/manager/dxBars.h"
 #include "ui/foundation/core/dxCoreClasses.h"
@@ -150,4 +151,14 @@ void TdxBarCaptionButtons::Unmerge(TdxBarCaptionButtons* buttons) {
 void TdxBarCaptionButtons::Update(TCollectionItem* item) {
     TcxOwnedInterfacedCollection::Update(item);
     if (bar_ && !(bar_->ComponentState() & csDestroying)) bar_->CaptionButtonsChanged();
+}
+
+void TdxBarCaptionButton::DefinePublishedProperties(TFiler& filer) {
+    using namespace dxbarstored;
+    TcxInterfacedCollectionItem::DefinePublishedProperties(filer);
+    DefineBool(filer, L"Enabled", enabled_, !enabled_, [this](bool v) { SetEnabled(v); });
+    filer.DefineObjectProperty(L"Glyph", glyph_.get());
+    DefineString(filer, L"Hint", hint_, !hint_.empty(), [this](const std::wstring& v) { SetHint(v); });
+    DefineString(filer, L"KeyTip", keyTip_, !keyTip_.empty(), [this](const std::wstring& v) { SetKeyTip(v); });
+    DefineReference<TdxScreenTip>(filer, L"ScreenTip", screenTip_, [this](TdxScreenTip* v) { SetScreenTip(v); });
 }

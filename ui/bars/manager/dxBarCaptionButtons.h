@@ -53,6 +53,9 @@ public:
     // From another caption button: Enabled, Glyph, Hint, KeyTip, Rect,
     // ScreenTip and OnClick.
     void Assign(TPersistent* source) override;
+    // The stored form: Enabled (True), Glyph, Hint, KeyTip and ScreenTip
+    // (by name).
+    void DefinePublishedProperties(TFiler& filer) override;
 
     bool QueryInterface(const TGUID& iid, void*& obj) override { return GetInterface(iid, obj); }
     int _AddRef() override { return TcxInterfacedCollectionItem::_AddRef(); }

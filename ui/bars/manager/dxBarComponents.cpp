@@ -268,3 +268,9 @@ void TdxBarGroup::DefinePublishedProperties(TFiler& filer) {
         L"Visible", [this](TReader& r) { SetVisible(static_cast<TdxBarItemVisible>(r.ReadEnum(dxBarItemVisibleNames))); },
         [this](TWriter& w) { w.WriteEnum(Visible(), dxBarItemVisibleNames); }, Visible() != ivAlways);
 }
+
+void TdxBarBackgrounds::DefinePublishedProperties(TFiler& filer) {
+    TdxBarPersistent::DefinePublishedProperties(filer);
+    filer.DefineObjectProperty(L"Bar", bar_.get());
+    filer.DefineObjectProperty(L"SubMenu", subMenu_.get());
+}

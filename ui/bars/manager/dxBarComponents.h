@@ -236,6 +236,8 @@ public:
     void SetSubMenu(TBitmap* value);
 
     void Assign(TPersistent* source) override;
+    // "Bar" and "SubMenu", each stored when it holds a picture.
+    void DefinePublishedProperties(TFiler& filer) override;
 
 private:
     TObjectPtr<TBitmap> bar_;

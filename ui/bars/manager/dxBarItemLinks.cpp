@@ -1502,6 +1502,9 @@ void TdxBarItemLinks::ReadFromIni(TCustomIniFile* iniFile, const std::wstring& b
             }
             const int before = IndexOfItemName(link->predecessorName_);
             if (before < 0) continue;
+            // A predecessor that the stored layout put first counts too: the
+            // new link then comes second, next to the link it was designed
+            // after, rather than staying behind every loaded link.
             link->SetIndex(before < link->Index() ? before + 1 : before);
         }
     }

@@ -309,9 +309,7 @@ void TdxBarManager::Loaded() {
     if (IsUpdateLocked()) return;
     state_ |= sLoadingFinish;
     const TScopeGuard finished([this] { state_ &= ~sLoadingFinish; });
-    // The links of items and bars are finished and the dock sites realigned
-    // as those objects join the manager; the stored layout is read with the
-    // layout store.
+    FinishLoadingLinks();
     BeginUpdate();
     {
         const TScopeGuard endUpdate([this] { EndUpdate(); });
@@ -349,6 +347,52 @@ void TdxBarManager::Loaded() {
     }
     // A style chosen while loading takes effect now.
     StyleChanged();
+    for (int i = 0; i < GetDockControlCount(); ++i)
+        if (TWinControl* site = GetDockControls(i)) site->Realign();
+    if (IsDesigning()) CheckBrokenLinks();
+}
+
+// The links read with the items that own links and with the bars look up
+// the items they name; at design time the items are then ordered by their
+// categories (a stable exchange of neighbours).
+void TdxBarManager::FinishLoadingLinks() {
+    for (int i = 0; i < GetItemCount(); ++i)
+        if (auto* links = dynamic_cast<TdxBarItemLinks*>(GetItems(i)->GetItemLinks())) links->Loaded();
+    for (int i = 0; i < bars_->Count(); ++i)
+        if (TdxBarItemLinks* links = bars_->Items(i)->ItemLinks()) links->Loaded();
+    if (!IsDesigning()) return;
+    for (bool swapped = true; swapped;) {
+        swapped = false;
+        for (int i = 0; i + 1 < GetItemCount(); ++i)
+            if (GetItems(i)->Category() > GetItems(i + 1)->Category()) {
+                MoveItem(i + 1, i);
+                swapped = true;
+            }
+    }
+}
+
+void TdxBarManager::CheckBrokenLinks() {
+    std::vector<TdxBarItemLink*> broken;
+    auto collect = [&broken](TdxBarItemLinks* links) {
+        if (!links) return;
+        for (int i = 0; i < links->Count(); ++i)
+            if (!links->GetItem(i)->Item()) broken.push_back(links->GetItem(i));
+    };
+    for (int i = 0; i < GetItemCount(); ++i) collect(dynamic_cast<TdxBarItemLinks*>(GetItems(i)->GetItemLinks()));
+    for (int i = 0; i < bars_->Count(); ++i) collect(bars_->Items(i)->ItemLinks());
+    if (broken.empty()) return;
+    std::wstring fullName = Name();
+    for (TComponent* owner = Owner(); owner; owner = owner->Owner())
+        if (!owner->Name().empty()) fullName = owner->Name() + L"." + fullName;
+    const int answer = Application->MessageBox(
+        fullName +
+            L" has broken bar item links. These links are not associated with any bar item, and may cause "
+            L"problems when creating a bar layout.\r\n\r\nDo you want to delete broken bar item links?",
+        L"Varnholt", MB_YESNOCANCEL | MB_ICONWARNING);
+    if (answer == IDCANCEL) Abort();
+    if (answer != IDYES) return;
+    for (TdxBarItemLink* link : broken) link->Free();
+    DesignerModified();
 }
 
 // ---------------------------------------------------------------------------

@@ -116,6 +116,9 @@ public:
     // Whether any of the five lists is being loaded.
     bool GetIsLoading() const;
 
+    // The stored form (ui/bars/manager/dxBarManagerStoredForm.cpp).
+    void DefinePublishedProperties(TFiler& filer) override;
+
     // Fired by ImageListBkColor, MakeDisabledImagesFaded,
     // UseLargeImagesForLargeIcons and UseLeftBottomPixelAsTransparent.
     std::function<void()> OnImagesChanged;
@@ -718,6 +721,25 @@ public:
     void StyleChanged();
     // The component's ReadState, counting the reads.
     void ReadState(TReader& reader) override;
+    // The stored form (ui/bars/manager/dxBarManagerStoredForm.cpp): the
+    // published properties with their owned objects; "DockControlHeights"
+    // (the widths of the left and right, then the heights of the top and
+    // bottom standard dock sites) and, read only, "Bars" (the bars of an
+    // older stored form, a collection of bar properties).
+    void DefinePublishedProperties(TFiler& filer) override;
+    void DefineProperties(TFiler& filer) override;
+    // Stored children: the bars owned by root, then its items whose category
+    // is not negative, then its groups.
+    void GetChildren(const TGetChildProc& proc, TComponent* root) override;
+    // A bar to order, an item to order less the bar count, a group to order
+    // less the bar and item counts.
+    void SetChildOrder(TComponent* child, int order) override;
+    // At design time the items of the owner whose names start with the old
+    // manager name (ignoring case) and are longer take the new name in
+    // place of it; an item that cannot take its new name keeps its old one.
+    void SetName(const std::wstring& newName) override;
+    // Set while "Bars" of an older stored form is read.
+    bool IsReadingOldBars() const { return readingOldBars_; }
 
     // IdxSystemInfoListener
     void Changed(int parameter) override;
@@ -787,6 +809,11 @@ private:
     friend class TdxBar;
 
     void FreeDragInfo();
+    // Loaded: the loaded links find their items (and, at design time, the
+    // items are sorted by category); at design time the links without an
+    // item are offered for deletion.
+    void FinishLoadingLinks();
+    void CheckBrokenLinks();
     TdxBarDragInfo* dragInfo_ = nullptr;
     TdxBarItem* draggingItem_ = nullptr;
     TdxBarItemLink* draggingLink_ = nullptr;
@@ -916,6 +943,7 @@ private:
     bool storeInIniFile_ = false;
     bool storeInRegistry_ = false;
     bool layoutStored_ = false;
+    bool readingOldBars_ = false;
     TdxBarManagerStyle style_ = bmsEnhanced;
     bool sunkenBorder_ = false;
     bool useBarHintWindow_ = true;

@@ -3,6 +3,7 @@
 #include "platform/controls/controls.h"
 #include "platform/rtl/scopeguard.h"
 #include "ui/bars/core/dxBarRoutines.h"
+#include "ui/bars/core/dxBarStoredValues.h"
 #include "ui/bars/manager/dxBarManager.h"
 #include "ui/bars/manager/dxBarPopupMenu.h"
 #include "ui/foundation/messages/cxWindowProcs.h"
@@ -165,4 +166,13 @@ void TdxBarPopupMenuLinks::RemoveComponent(TComponent* component) {
         if (link->Control() && static_cast<TComponent*>(link->Control()) == component) link->SetControl(nullptr);
         if (link->PopupMenu() && static_cast<TComponent*>(link->PopupMenu()) == component) link->SetPopupMenu(nullptr);
     }
+}
+
+void TdxBarPopupMenuLink::DefinePublishedProperties(TFiler& filer) {
+    TCollectionItem::DefinePublishedProperties(filer);
+    dxbarstored::DefineReference<TControl>(filer, L"Control", control_, [this](TControl* v) { SetControl(v); });
+    dxbarstored::DefineReference<TdxBarCustomPopupMenuComponent>(
+        filer, L"PopupMenu", popupMenu_, [this](TdxBarCustomPopupMenuComponent* v) { SetPopupMenu(v); });
+    dxbarstored::DefineBool(filer, L"ProcessChildren", processChildren_, !processChildren_,
+                            [this](bool v) { SetProcessChildren(v); });
 }

@@ -39,6 +39,8 @@ public:
     // From a link: ProcessChildren, and Control and PopupMenu looked up by
     // name among the components of this link's manager's owner.
     void Assign(TPersistent* source) override;
+    // Control and PopupMenu by name, ProcessChildren (True).
+    void DefinePublishedProperties(TFiler& filer) override;
 
     // --- Published ---
     TControl* Control() const { return control_; }

@@ -319,6 +319,17 @@ public:
     // While the bar is updating a reposition waits for Updated.
     void Updating() override;
     void Updated() override;
+    // While the manager reads the bars of an older stored form, a bar that
+    // has a name already keeps the stored one as OldName.
+    void SetName(const std::wstring& newName) override;
+    // The older stored form's "Name" of a bar, read while the manager reads
+    // its "Bars" (ui/bars/manager/dxBarManagerStoredForm.cpp).
+    void DefineProperties(TFiler& filer) override;
+    // The stored form of the bar: its published properties; Font only with
+    // UseOwnFont, DockingStyle only without DockControl, DockedDockingStyle
+    // only without DockedDockControl. A dock control, docking style and
+    // visibility read while the manager loads wait for its Loaded.
+    void DefinePublishedProperties(TFiler& filer) override;
 
 private:
     friend class TdxBarManager;

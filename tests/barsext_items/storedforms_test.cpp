@@ -1,0 +1,643 @@
+// The bar classes in a stored form, one row per class: every property the
+// class publishes is given a value other than a new object's, the form is
+// written and read into a fresh empty form, and each property of the read
+// object compares equal by name (its stored value: pictures by their bytes,
+// references by their targets' names, owned objects by all they store).
+// Each row lists its properties itself, so that a property the class
+// forgot to declare fails the row. A second table holds values that the
+// stored rules leave out of the bytes (defaults, and values outside a
+// rule).
+
+#include "platform/controls/forms.h"
+#include "platform/controls/stdctrls.h"
+#include "platform/graphics/graphics.h"
+#include "platform/graphics/imglist.h"
+#include "platform/rtl/classes.h"
+#include "platform/rtl/filer.h"
+#include "platform/rtl/streams.h"
+#include "platform/rtl/sysutils.h"
+#include "ui/bars/manager/dxBarButtons.h"
+#include "ui/bars/manager/dxBarCaptionButtons.h"
+#include "ui/bars/manager/dxBarComponents.h"
+#include "ui/bars/manager/dxBarDockControl.h"
+#include "ui/bars/manager/dxBarManager.h"
+#include "ui/bars/manager/dxBarPopupMenu.h"
+#include "ui/bars/manager/dxBarPopupMenuLinks.h"
+#include "ui/bars/manager/dxBars.h"
+#include "ui/foundation/hints/dxScreenTip.h"
+#include "ui/foundation/painters/cxLookAndFeels.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace storedforms_test {
+
+// A form that stores the components it owns which stand on nothing else
+// (the manager, image lists, popup menus) and its controls.
+class TRoundTripForm : public TForm {
+    AE_CLASS(TRoundTripForm, TForm)
+public:
+    explicit TRoundTripForm(TComponent* owner) : TForm(owner) {}
+    void GetChildren(const TGetChildProc& proc, TComponent* root) override {
+        for (int i = 0; i < ComponentCount(); ++i) {
+            TComponent* component = Components(i);
+            if (component->Owner() == root && (!component->HasParent() || component->GetParentComponent() == this))
+                proc(component);
+        }
+    }
+};
+
+// The stored value of one published property: a plain value's bytes, or
+// for an owned object all that the object stores.
+class TValueFinder : public TFiler {
+public:
+    TValueFinder(TPersistent* instance, const std::wstring& name) : TFiler(nullptr), name_(name) {
+        instance->DefinePublishedProperties(*this);
+    }
+    bool Found() const { return found_; }
+    std::string Bytes() const {
+        TMemoryStream stream;
+        {
+            TWriter writer(&stream);
+            if (write_)
+                write_(writer);
+            else if (auto* collection = dynamic_cast<TCollection*>(object_))
+                writer.WriteCollection(collection);
+            else if (object_)
+                writer.WriteProperties(object_);
+        }
+        return std::string(static_cast<const char*>(stream.Memory()), static_cast<std::size_t>(stream.Size()));
+    }
+
+    void DefineProperty(const std::wstring& name, const TReaderProc&, const TWriterProc& write, bool) override {
+        if (found_ || !SameText(name, name_)) return;
+        found_ = true;
+        write_ = write;
+    }
+    void DefineBinaryProperty(const std::wstring&, const TStreamProc&, const TStreamProc&, bool) override {}
+    void DefineObjectProperty(const std::wstring& name, TPersistent* value) override {
+        if (found_ || !SameText(name, name_)) return;
+        found_ = true;
+        object_ = value;
+    }
+
+private:
+    std::wstring name_;
+    bool found_ = false;
+    TWriterProc write_;
+    TPersistent* object_ = nullptr;
+};
+
+std::string StoredValue(TPersistent* instance, const std::wstring& name) {
+    TValueFinder finder(instance, name);
+    EXPECT_TRUE(finder.Found()) << "no published property " << UTF8Encode(name);
+    return finder.Bytes();
+}
+
+// The text of an identifier or a set stored for the property.
+std::wstring StoredText(TPersistent* instance, const std::wstring& name) {
+    std::wstring text;
+    GetPublishedValue(instance, name, [&](TReader& r) {
+        if (r.NextValue() == vaIdent) {
+            text = r.ReadIdent();
+        } else if (r.NextValue() == vaSet) {
+            for (const std::wstring& member : r.ReadSetNames()) text += (text.empty() ? L"" : L",") + member;
+        } else {
+            r.SkipValue();
+        }
+    });
+    return text;
+}
+
+std::string Write(TComponent* root) {
+    TMemoryStream stream;
+    stream.WriteComponent(root);
+    return std::string(static_cast<const char*>(stream.Memory()), static_cast<std::size_t>(stream.Size()));
+}
+
+void Read(const std::string& bytes, TComponent* root) {
+    TMemoryStream stream;
+    stream.WriteBuffer(bytes.data(), static_cast<int>(bytes.size()));
+    stream.SetPosition(0);
+    stream.ReadComponent(root);
+}
+
+// Whether the stored form holds a property of that name (its name as the
+// stream writes it: a length byte, then the characters).
+bool HoldsProperty(const std::string& bytes, const std::string& name) {
+    return bytes.find(std::string(1, static_cast<char>(name.size())) + name) != std::string::npos;
+}
+
+void FillBitmap(TBitmap* bitmap, int size, TColor color) {
+    bitmap->SetSize(size, size);
+    bitmap->Canvas()->Brush()->SetColor(color);
+    bitmap->Canvas()->FillRect(TRect{0, 0, size, size});
+}
+
+struct Forms {
+    Forms() {
+        designed->SetName(L"Designed");
+        designed->SetBounds(0, 0, 500, 400);
+        read->SetBounds(0, 0, 500, 400);
+    }
+    ~Forms() {
+        // The layout store of a manager that has one writes at the form's
+        // end: nothing of the test is kept.
+        for (TForm* form : {designed.get(), read.get()})
+            for (int i = 0; i < form->ComponentCount(); ++i)
+                if (auto* manager = dynamic_cast<TdxBarManager*>(form->Components(i))) {
+                    manager->SetStoreInRegistry(false);
+                    manager->SetStoreInIniFile(false);
+                }
+    }
+    TObjectPtr<TRoundTripForm> designed{TCustomForm::Make<TRoundTripForm>(nullptr)};
+    TObjectPtr<TRoundTripForm> read{TCustomForm::Make<TRoundTripForm>(nullptr)};
+    TObjectPtr<TRoundTripForm> defaults{TCustomForm::Make<TRoundTripForm>(nullptr)};
+};
+
+template <class T>
+T* Named(TComponent* owner, const wchar_t* name) {
+    auto* component = new T(owner);
+    component->SetName(name);
+    return component;
+}
+
+struct RoundTripRow {
+    const char* what;
+    // Makes the object on the form (owned by it, under its names), with
+    // every listed property set to a value other than a new object's when
+    // set is true; returns the object.
+    std::function<TPersistent*(TForm* form, bool set)> make;
+    // The object of that name on a form that was read.
+    std::function<TPersistent*(TForm* form)> find;
+    // The published properties, from the class's description.
+    std::vector<const wchar_t*> properties;
+    // Properties whose stored text is an identifier or a set: the text.
+    std::vector<std::pair<const wchar_t*, const wchar_t*>> texts;
+};
+
+TdxBarManager* ManagerOf(TForm* form) { return dynamic_cast<TdxBarManager*>(form->FindComponent(L"BarManager1")); }
+
+TdxBarManager* MakeManager(TForm* form, bool set) {
+    auto* manager = Named<TdxBarManager>(form, L"BarManager1");
+    if (!set) return manager;
+    TCustomImageList* lists[5];
+    const wchar_t* listNames[] = {L"Disabled", L"DisabledLarge", L"Hot", L"Small", L"Large"};
+    for (int i = 0; i < 5; ++i) lists[i] = Named<TImageList>(form, listNames[i]);
+    auto* button = Named<TButton>(form, L"Button1");
+    button->SetParent(form);
+    auto* popup = Named<TdxBarPopupMenu>(form, L"Popup1");
+
+    manager->SetAllowCallFromAnotherForm(true);
+    manager->SetAllowReset(false);
+    manager->SetAlwaysMerge(true);
+    manager->SetAlwaysSaveText(true);
+    manager->SetAutoAlignBars(true);
+    manager->SetAutoHideEmptyBars(true);
+    manager->SetScaled(false);
+    manager->Font()->SetName(L"Arial");
+    manager->Font()->SetSize(13);
+    manager->Font()->SetStyle(fsBold);
+    FillBitmap(manager->Backgrounds()->Bar(), 4, clRed);
+    FillBitmap(manager->Backgrounds()->SubMenu(), 3, clBlue);
+    manager->SetButtonArrowWidth(15);
+    manager->SetCanCustomize(false);
+    manager->Categories()->Clear();
+    manager->Categories()->Add(L"File");
+    manager->Categories()->Add(L"Edit");
+    manager->SetCategoryItemsVisible(1, ivNever);
+    manager->SetCategoryVisible(0, false);
+    manager->SetDockColor(clRed);
+    manager->SetFlatCloseButton(true);
+    FillBitmap(manager->HelpButtonGlyph(), 5, clGreen);
+    manager->SetHelpContext(77);
+    manager->SetHideFloatingBarsWhenInactive(false);
+    TdxBarImageOptions* options = manager->ImageOptions();
+    options->SetCacheGlyphs(false);
+    options->SetImageList(TdxBarImageOptions::ilDisabled, lists[0]);
+    options->SetImageList(TdxBarImageOptions::ilDisabledLarge, lists[1]);
+    options->SetImageList(TdxBarImageOptions::ilHot, lists[2]);
+    options->SetImageList(TdxBarImageOptions::ilImages, lists[3]);
+    options->SetImageList(TdxBarImageOptions::ilLarge, lists[4]);
+    options->SetImageListBkColor(clLime);
+    options->SetLargeIcons(true);
+    options->SetMakeDisabledImagesFaded(true);
+    options->SetSmoothGlyphs(true);
+    options->SetStretchGlyphs(false);
+    options->SetUseLargeImagesForLargeIcons(true);
+    options->SetUseLeftBottomPixelAsTransparent(false);
+    manager->SetIniFileName(L"C:\\ae-stored-form-test-nowhere\\bars.ini");
+    manager->SetLargeButtonArrowWidth(17);
+    manager->LookAndFeel()->SetKind(lfOffice11);
+    manager->SetMenuAnimations(maSlide);
+    manager->SetStyle(bmsOffice11);
+    manager->SetMenusShowRecentItemsFirst(false);
+    manager->SetMostRecentItemsPercents(80);
+    manager->SetNotDocking((1 << dsLeft) | (1 << dsBottom));
+    TdxBarPopupMenuLink* link = manager->PopupMenuLinks()->Add();
+    link->SetControl(button);
+    link->SetPopupMenu(popup);
+    link->SetProcessChildren(false);
+    manager->SetRegistryPath(L"Software\\ae-stored-form-test-nowhere");
+    manager->SetShowCloseButton(true);
+    manager->SetShowFullMenusAfterDelay(false);
+    manager->SetShowHelpButton(true);
+    manager->SetShowHint(false);
+    manager->SetShowHintForDisabledItems(false);
+    manager->SetShowShortCutInHint(true);
+    manager->SetStoreInIniFile(true);
+    manager->SetStoreInRegistry(true);
+    manager->SetSunkenBorder(true);
+    manager->SetUseBarHintWindow(false);
+    manager->SetUseF10ForMenu(false);
+    manager->SetUseFullReset(true);
+    manager->SetUseSystemFont(false);
+    manager->SetWaitForDockingTime(40);
+    return manager;
+}
+
+TdxBar* BarOf(TForm* form) {
+    TdxBarManager* manager = ManagerOf(form);
+    return manager && manager->Bars()->Count() > 0 ? manager->Bars()->Items(0) : nullptr;
+}
+
+// A toolbar docked at the bottom in row 2, shown, with links to two
+// buttons.
+TdxBar* MakeBar(TForm* form, bool set) {
+    TdxBarManager* manager = MakeManager(form, set);
+    if (!set) return manager->Bars()->AddBar();
+    auto* open = Named<TdxBarButton>(form, L"Open");
+    auto* cut = Named<TdxBarButton>(form, L"Cut");
+    for (TdxBarButton* button : {open, cut}) {
+        button->SetParentComponent(manager);
+        button->SetCategory(0);
+        button->SetCaption(button->Name());
+    }
+    form->HandleNeeded();
+    manager->BeginUpdate();
+    TdxBar* bar = manager->Bars()->AddBar();
+    bar->SetAllowClose(false);
+    bar->SetAllowCustomizing(false);
+    bar->SetAllowQuickCustomizing(false);
+    bar->SetAllowReset(false);
+    bar->SetBorderStyle(bbsNone);
+    bar->SetCaption(L"Tools");
+    bar->CaptionButtons()->Add();
+    bar->SetColor(clRed);
+    bar->SetDockedDockingStyle(dsLeft);
+    bar->SetFloatLeft(30);
+    bar->SetFloatTop(40);
+    bar->SetFloatClientWidth(120);
+    bar->SetFloatClientHeight(50);
+    bar->Font()->SetName(L"Arial");
+    bar->SetUseOwnFont(true);
+    FillBitmap(bar->Glyph(), 6, clYellow);
+    bar->SetHidden(true);
+    bar->SetImages(dynamic_cast<TCustomImageList*>(form->FindComponent(L"Small")));
+    bar->ItemLinks()->AddItem(open);
+    bar->ItemLinks()->AddItem(cut);
+    bar->SetKeyTip(L"T");
+    bar->SetIsMainMenu(true);
+    bar->SetMultiLine(true);
+    bar->SetNotDocking(1 << dsLeft);
+    bar->SetOldName(L"OldTools");
+    bar->SetOneOnRow(true);
+    bar->SetRotateWhenVertical(false);
+    bar->SetShowMark(false);
+    bar->SetSizeGrip(false);
+    bar->SetUseRecentItems(false);
+    bar->SetUseRestSpace(true);
+    bar->SetWholeRow(true);
+    FillBitmap(bar->BackgroundBitmap(), 7, clNavy);
+    bar->SetAlphaBlendValue(200);
+    bar->SetDockingStyle(dsBottom);
+    bar->SetRow(2);
+    bar->SetVisible(true);
+    manager->EndUpdate();
+    return bar;
+}
+
+const RoundTripRow kRows[] = {
+    // A docked bar takes the place and row its dock site gives it: the
+    // stored place of a floating hidden one.
+    {"hidden toolbar",
+     [](TForm* form, bool set) -> TPersistent* {
+         TdxBar* bar = MakeManager(form, false)->Bars()->AddBar();
+         if (set) {
+             bar->SetDockedLeft(12);
+             bar->SetDockedTop(7);
+             bar->SetRow(3);
+         }
+         return bar;
+     },
+     [](TForm* form) -> TPersistent* { return BarOf(form); }, {L"DockedLeft", L"DockedTop", L"Row"}, {}},
+    {"toolbar", [](TForm* form, bool set) -> TPersistent* { return MakeBar(form, set); },
+     [](TForm* form) -> TPersistent* { return BarOf(form); },
+     {L"AllowClose", L"AllowCustomizing", L"AllowQuickCustomizing", L"AllowReset", L"BorderStyle", L"Caption",
+      L"CaptionButtons", L"Color", L"DockedDockingStyle", L"DockingStyle",
+      L"FloatLeft", L"FloatTop", L"FloatClientWidth", L"FloatClientHeight", L"Font", L"Glyph", L"Hidden", L"Images",
+      L"IsMainMenu", L"ItemLinks", L"KeyTip", L"MultiLine", L"NotDocking", L"OldName", L"OneOnRow", L"RotateWhenVertical", L"Row",
+      L"ShowMark", L"SizeGrip", L"UseOwnFont", L"UseRecentItems", L"UseRestSpace", L"Visible", L"WholeRow",
+      L"BackgroundBitmap", L"AlphaBlendValue"},
+     {{L"BorderStyle", L"bbsNone"}, {L"DockingStyle", L"dsBottom"}, {L"NotDocking", L"dsLeft"}}},
+    {"manager", [](TForm* form, bool set) -> TPersistent* { return MakeManager(form, set); },
+     [](TForm* form) -> TPersistent* { return ManagerOf(form); },
+     {L"AllowCallFromAnotherForm", L"AllowReset", L"AlwaysMerge", L"AlwaysSaveText", L"AutoAlignBars",
+      L"AutoDockColor", L"AutoHideEmptyBars", L"Scaled", L"Font", L"Backgrounds", L"ButtonArrowWidth",
+      L"CanCustomize", L"Categories", L"DockColor", L"FlatCloseButton", L"HelpButtonGlyph", L"HelpContext",
+      L"HideFloatingBarsWhenInactive", L"ImageOptions", L"IniFileName", L"LargeButtonArrowWidth", L"LookAndFeel",
+      L"MenuAnimations", L"MenusShowRecentItemsFirst", L"MostRecentItemsPercents", L"NotDocking",
+      L"PopupMenuLinks", L"RegistryPath", L"ShowCloseButton", L"ShowFullMenusAfterDelay", L"ShowHelpButton",
+      L"ShowHint", L"ShowHintForDisabledItems", L"ShowShortCutInHint", L"StoreInIniFile", L"StoreInRegistry",
+      L"Style", L"SunkenBorder", L"UseBarHintWindow", L"UseF10ForMenu", L"UseFullReset", L"UseSystemFont",
+      L"WaitForDockingTime"},
+     {{L"Style", L"bmsOffice11"}, {L"MenuAnimations", L"maSlide"}, {L"NotDocking", L"dsLeft,dsBottom"}}},
+    {"toolbar caption button",
+     [](TForm* form, bool set) -> TPersistent* {
+         TdxBar* bar = MakeManager(form, false)->Bars()->AddBar();
+         TdxBarCaptionButton* button = bar->CaptionButtons()->Add();
+         if (set) {
+             button->SetEnabled(false);
+             FillBitmap(button->Glyph(), 8, clPurple);
+             button->SetHint(L"Pin");
+             button->SetKeyTip(L"P");
+             auto* tips = Named<TdxScreenTipRepository>(form, L"Tips");
+             TdxScreenTip* tip = tips->Items()->AddTip();
+             tip->SetName(L"PinTip");
+             button->SetScreenTip(tip);
+         }
+         return button;
+     },
+     [](TForm* form) -> TPersistent* {
+         TdxBar* bar = BarOf(form);
+         return bar && bar->CaptionButtons()->Count() > 0 ? bar->CaptionButtons()->Items(0) : nullptr;
+     },
+     {L"Enabled", L"Glyph", L"Hint", L"KeyTip", L"ScreenTip"},
+     {}},
+    {"manager image options",
+     [](TForm* form, bool set) -> TPersistent* { return MakeManager(form, set)->ImageOptions(); },
+     [](TForm* form) -> TPersistent* { return ManagerOf(form)->ImageOptions(); },
+     {L"CacheGlyphs", L"DisabledImages", L"DisabledLargeImages", L"HotImages", L"ImageListBkColor", L"Images",
+      L"LargeImages", L"LargeIcons", L"MakeDisabledImagesFaded", L"SmoothGlyphs", L"StretchGlyphs",
+      L"UseLargeImagesForLargeIcons", L"UseLeftBottomPixelAsTransparent"},
+     {}},
+    {"manager backgrounds",
+     [](TForm* form, bool set) -> TPersistent* { return MakeManager(form, set)->Backgrounds(); },
+     [](TForm* form) -> TPersistent* { return ManagerOf(form)->Backgrounds(); }, {L"Bar", L"SubMenu"}, {}},
+    {"popup-menu link",
+     [](TForm* form, bool set) -> TPersistent* {
+         TdxBarManager* manager = MakeManager(form, set);
+         if (!set) return manager->PopupMenuLinks()->Add();
+         return manager->PopupMenuLinks()->Items(0);
+     },
+     [](TForm* form) -> TPersistent* {
+         TdxBarPopupMenuLinks* links = ManagerOf(form)->PopupMenuLinks();
+         return links->Count() > 0 ? links->Items(0) : nullptr;
+     },
+     {L"Control", L"PopupMenu", L"ProcessChildren"},
+     {}},
+};
+
+class StoredForms : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Application->Initialize();
+        RegisterClasses({TRoundTripForm::StaticClass(), TdxBarManager::StaticClass(), TImageList::StaticClass(),
+                         TButton::StaticClass(), TdxBarPopupMenu::StaticClass(),
+                         TdxScreenTipRepository::StaticClass(), TdxScreenTip::StaticClass()});
+    }
+};
+
+TEST_F(StoredForms, EveryPublishedPropertyReadsBackIntoAFreshForm) {
+    for (const RoundTripRow& row : kRows) {
+        SCOPED_TRACE(row.what);
+        Forms f;
+        TPersistent* source = row.make(f.designed.get(), true);
+        TPersistent* fresh = row.make(f.defaults.get(), false);
+        const std::string bytes = Write(f.designed.get());
+        Read(bytes, f.read.get());
+        TPersistent* target = row.find(f.read.get());
+        ASSERT_NE(target, nullptr);
+        for (const wchar_t* property : row.properties) {
+            SCOPED_TRACE(UTF8Encode(property));
+            const std::string value = StoredValue(source, property);
+            EXPECT_NE(value, StoredValue(fresh, property)) << "the test gives it a value of its own";
+            EXPECT_EQ(StoredValue(target, property), value);
+        }
+        for (const auto& [property, text] : row.texts) {
+            EXPECT_EQ(StoredText(source, property), text);
+            EXPECT_EQ(StoredText(target, property), text);
+        }
+    }
+}
+
+// Properties that the stored form leaves out: a default of a new object,
+// or a value outside the property's stored rule.
+struct AbsentCase {
+    const char* what;
+    std::function<void(TForm* form)> make;
+    std::vector<const char*> absent;
+    std::vector<const char*> present;
+    // The bytes looked at start at the stored name of this class.
+    const char* className = "TdxBarManager";
+};
+
+const AbsentCase kAbsent[] = {
+    {"a new manager stores what has no default, and the owned objects with values",
+     [](TForm* form) { MakeManager(form, false); },
+     {"AllowReset", "AutoDockColor", "ButtonArrowWidth", "DockColor", "HelpContext", "IniFileName",
+      "MenuAnimations", "MostRecentItemsPercents", "NotDocking", "RegistryPath", "Style", "WaitForDockingTime",
+      "ImageOptions.Images", "HelpButtonGlyph.Data", "Backgrounds.Bar.Data"},
+     {"UseSystemFont", "Font.Name", "Categories.Strings", "PopupMenuLinks"}},
+    {"DockColor while AutoDockColor",
+     [](TForm* form) {
+         TdxBarManager* manager = MakeManager(form, false);
+         manager->SetDockColor(clRed);
+         manager->SetAutoDockColor(true);
+     },
+     {"DockColor", "AutoDockColor"},
+     {}},
+    {"a toolbar's Font without UseOwnFont, and its defaults",
+     [](TForm* form) {
+         TdxBar* bar = MakeManager(form, false)->Bars()->AddBar();
+         bar->Font()->SetName(L"Arial");
+         bar->SetUseOwnFont(false);
+     },
+     {"AllowClose", "BorderStyle", "Color", "Font.Name", "Hidden", "AlphaBlendValue", "Glyph.Data"},
+     {"Caption", "DockingStyle", "Row", "Visible", "UseOwnFont", "ItemLinks"},
+     "TdxBar"},
+    {"the options of personalised menus under the standard style",
+     [](TForm* form) {
+         TdxBarManager* manager = MakeManager(form, false);
+         manager->SetStyle(bmsStandard);
+         manager->SetMenusShowRecentItemsFirst(false);
+         manager->SetShowFullMenusAfterDelay(false);
+     },
+     {"MenusShowRecentItemsFirst", "ShowFullMenusAfterDelay"},
+     {"Style"}},
+};
+
+TEST_F(StoredForms, DefaultsAndValuesOutsideTheirRuleAreNotStored) {
+    for (const AbsentCase& c : kAbsent) {
+        SCOPED_TRACE(c.what);
+        Forms f;
+        c.make(f.designed.get());
+        std::string bytes = Write(f.designed.get());
+        const std::string className = std::string(1, static_cast<char>(std::strlen(c.className))) + c.className;
+        ASSERT_NE(bytes.find(className), std::string::npos);
+        bytes = bytes.substr(bytes.find(className));
+        for (const char* name : c.absent) EXPECT_FALSE(HoldsProperty(bytes, name)) << name;
+        for (const char* name : c.present) EXPECT_TRUE(HoldsProperty(bytes, name)) << name;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The manager's own stream: children, dock-site sizes, older bars
+// ---------------------------------------------------------------------------
+
+// The value of a property the object declares beyond its published ones.
+std::vector<int> StoredIntegers(TPersistent* instance, const std::wstring& name) {
+    class TFinder : public TFiler {
+    public:
+        explicit TFinder(const std::wstring& name) : TFiler(nullptr), name_(name) {}
+        void DefineProperty(const std::wstring& name, const TReaderProc&, const TWriterProc& write, bool) override {
+            if (SameText(name, name_)) write_ = write;
+        }
+        void DefineBinaryProperty(const std::wstring&, const TStreamProc&, const TStreamProc&, bool) override {}
+        void DefineObjectProperty(const std::wstring&, TPersistent*) override {}
+        std::wstring name_;
+        TWriterProc write_;
+    } finder(name);
+    instance->DefineProperties(finder);
+    std::vector<int> values;
+    if (!finder.write_) {
+        ADD_FAILURE() << "no property " << UTF8Encode(name);
+        return values;
+    }
+    TMemoryStream stream;
+    {
+        TWriter writer(&stream);
+        finder.write_(writer);
+    }
+    stream.SetPosition(0);
+    TReader reader(&stream);
+    reader.ReadListBegin();
+    while (!reader.EndOfList()) values.push_back(reader.ReadInteger());
+    reader.ReadListEnd();
+    return values;
+}
+
+std::vector<std::wstring> Names(const std::vector<TComponent*>& components) {
+    std::vector<std::wstring> names;
+    for (TComponent* component : components) names.push_back(component ? component->Name() : L"(nil)");
+    return names;
+}
+
+TEST_F(StoredForms, TheManagerStoresItsBarsItemsAndGroupsAsChildrenInThatOrder) {
+    Forms f;
+    TdxBarManager* manager = MakeManager(f.designed.get(), false);
+    manager->Categories()->Add(L"Edit");
+    TdxBar* tools = manager->Bars()->AddBar();
+    TdxBar* edit = manager->Bars()->AddBar();
+    auto* open = Named<TdxBarButton>(f.designed.get(), L"Open");
+    auto* cut = Named<TdxBarButton>(f.designed.get(), L"Cut");
+    auto* paste = Named<TdxBarButton>(f.designed.get(), L"Paste");
+    for (TdxBarButton* button : {open, cut, paste}) button->SetParentComponent(manager);
+    open->SetCategory(0);
+    paste->SetCategory(0);
+    cut->SetCategory(1);
+    manager->MoveItem(manager->ItemList()->IndexOf(paste), 0);
+    TdxBarGroup* group = manager->AddGroup();
+    group->SetName(L"Clipboard");
+    group->Add(cut);
+    group->Add(paste);
+    std::vector<TComponent*> designedItems;
+    for (int i = 0; i < manager->GetItemCount(); ++i) designedItems.push_back(manager->GetItems(i));
+    ASSERT_EQ(Names(designedItems), (std::vector<std::wstring>{L"Paste", L"Open", L"Cut"}));
+
+    const std::string bytes = Write(f.designed.get());
+    Read(bytes, f.read.get());
+    TdxBarManager* read = ManagerOf(f.read.get());
+    ASSERT_NE(read, nullptr);
+    std::vector<TComponent*> bars, items, groups;
+    for (int i = 0; i < read->Bars()->Count(); ++i) bars.push_back(read->Bars()->Items(i));
+    for (int i = 0; i < read->GetItemCount(); ++i) items.push_back(read->GetItems(i));
+    for (int i = 0; i < read->GetGroupCount(); ++i) groups.push_back(read->GetGroups(i));
+    EXPECT_EQ(Names(bars), (std::vector<std::wstring>{tools->Name(), edit->Name()}));
+    EXPECT_EQ(Names(items), (std::vector<std::wstring>{L"Paste", L"Open", L"Cut"}));
+    EXPECT_EQ(Names(groups), std::vector<std::wstring>{L"Clipboard"});
+    for (TComponent* child : bars) EXPECT_EQ(child->Owner(), f.read.get());
+    EXPECT_EQ(read->GetItemByName(L"Cut")->Category(), 1);
+    ASSERT_EQ(read->GetGroups(0)->Count(), 2);
+    EXPECT_EQ(read->GetGroups(0)->Items(0)->Name(), L"Cut");
+}
+
+TEST_F(StoredForms, TheManagerStoresTheSizesOfItsStandardDockSites) {
+    Forms f;
+    TdxBarManager* manager = MakeManager(f.designed.get(), false);
+    auto* open = Named<TdxBarButton>(f.designed.get(), L"Open");
+    open->SetParentComponent(manager);
+    open->SetCaption(L"A rather long caption");
+    f.designed->HandleNeeded();
+    TdxBar* left = manager->Bars()->AddBar();
+    left->ItemLinks()->AddItem(open);
+    left->SetDockingStyle(dsLeft);
+    left->SetVisible(true);
+    TdxBar* top = manager->Bars()->AddBar();
+    top->ItemLinks()->AddItem(open);
+    top->ItemLinks()->AddItem(open);
+    top->SetDockingStyle(dsTop);
+    top->SetVisible(true);
+    TdxBars* bars = manager->Bars();
+    const std::vector<int> sizes{bars->GetDockControl(dsLeft)->Width(), bars->GetDockControl(dsRight)->Width(),
+                                 bars->GetDockControl(dsTop)->Height(), bars->GetDockControl(dsBottom)->Height()};
+    EXPECT_GT(sizes[0], 0);
+    EXPECT_GT(sizes[2], 0);
+    EXPECT_NE(sizes[0], sizes[2]);
+    EXPECT_EQ(StoredIntegers(manager, L"DockControlHeights"), sizes)
+        << "left and right widths, then top and bottom heights";
+}
+
+// An older stored form holds the bars as a collection property of the
+// manager, each with the name it had then.
+TEST_F(StoredForms, BarsOfAnOlderStoredFormKeepTheirStoredNamesAsOldName) {
+    TMemoryStream stream;
+    {
+        TWriter w(&stream);
+        w.WriteSignature();
+        w.WriteStr(L"TRoundTripForm");
+        w.WriteStr(L"Older");
+        w.WriteListEnd();
+        w.WriteStr(L"TdxBarManager");
+        w.WriteStr(L"BarManager1");
+        w.WritePropName(L"Bars");
+        w.WriteValue(vaCollection);
+        for (const wchar_t* name : {L"dxBarManager1Bar1", L"dxBarManager1Bar2"}) {
+            w.WriteListBegin();
+            w.WritePropName(L"Name");
+            w.WriteString(name);
+            w.WriteListEnd();
+        }
+        w.WriteListEnd();
+        w.WriteListEnd();
+        w.WriteListEnd();
+        w.WriteListEnd();
+    }
+    Forms f;
+    stream.SetPosition(0);
+    stream.ReadComponent(f.read.get());
+    TdxBarManager* manager = ManagerOf(f.read.get());
+    ASSERT_NE(manager, nullptr);
+    ASSERT_EQ(manager->Bars()->Count(), 2);
+    EXPECT_EQ(manager->Bars()->Items(0)->OldName(), L"dxBarManager1Bar1");
+    EXPECT_EQ(manager->Bars()->Items(1)->OldName(), L"dxBarManager1Bar2");
+    EXPECT_EQ(manager->Bars()->Items(0)->Name(), L"BarManager1Bar1") << "the bar keeps the name it was made with";
+    EXPECT_EQ(manager->Bars()->Items(0)->Owner(), f.read.get());
+    EXPECT_FALSE(manager->IsReadingOldBars());
+}
+
+}  // namespace storedforms_test
