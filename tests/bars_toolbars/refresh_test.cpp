@@ -593,8 +593,6 @@ TEST(RefreshItems, TheManagersImageOptionsRebuildEveryToolbar) {
         << Text(ClientRectOf(window));
 }
 
-}
-
 // ---------------------------------------------------------------------------
 // Toolbar windows: measuring, style, font and the mark's popup
 // ---------------------------------------------------------------------------
@@ -795,4 +793,6 @@ TEST(RefreshCustomizing, AMenuClosedWhileAnEntryIsSelectedHandsTheSelectionBackT
     EXPECT_EQ(f.manager->SelectedItemControl(), opener);
     EXPECT_FALSE(opener->ActiveState());
     f.manager->SetCustomizing(false);
+}
+
 }  // namespace refresh_test
