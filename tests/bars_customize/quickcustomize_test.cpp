@@ -31,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -154,9 +155,10 @@ TEST(QuickCustomization, ACheckEntryShowsOrHidesItsLinkAndTheMenuStaysOpen) {
     }
 }
 
-// The black pixels (every channel below 48) of the check box of entry in
-// menu, printed with its frame into dib.
-int CheckMarkPixels(TdxBarSubMenuControl* menu, const testsupport::TDib& dib, TdxBarItemControl* entry) {
+// The pixels of the check area of entry in menu, row by row, printed with
+// its frame into dib.
+std::vector<testsupport::TRgb> CheckAreaPixels(TdxBarSubMenuControl* menu, const testsupport::TDib& dib,
+                                               TdxBarItemControl* entry) {
     RECT window{};
     GetWindowRect(menu->Handle(), &window);
     POINT origin{0, 0};
@@ -164,13 +166,27 @@ int CheckMarkPixels(TdxBarSubMenuControl* menu, const testsupport::TDib& dib, Td
     TRect check = entry->GetItemRect();
     TRect content = check;
     menu->GetPainter()->CalcQuickCustCheckRect(entry, dib.DC(), check, content, false);
-    int black = 0;
+    std::vector<testsupport::TRgb> pixels;
     for (int y = check.top; y < check.bottom; ++y)
-        for (int x = check.left; x < check.right; ++x) {
-            const testsupport::TRgb p = dib.At(x + origin.x - window.left, y + origin.y - window.top);
-            black += std::max({p.r, p.g, p.b}) < 48;
-        }
+        for (int x = check.left; x < check.right; ++x)
+            pixels.push_back(dib.At(x + origin.x - window.left, y + origin.y - window.top));
+    return pixels;
+}
+
+// The black pixels (every channel below 48) of the check box of entry.
+int CheckMarkPixels(TdxBarSubMenuControl* menu, const testsupport::TDib& dib, TdxBarItemControl* entry) {
+    int black = 0;
+    for (const testsupport::TRgb& p : CheckAreaPixels(menu, dib, entry)) black += std::max({p.r, p.g, p.b}) < 48;
     return black;
+}
+
+// The menu window printed with its frame.
+std::unique_ptr<testsupport::TDib> PrintMenu(TdxBarSubMenuControl* menu) {
+    RECT window{};
+    GetWindowRect(menu->Handle(), &window);
+    auto dib = std::make_unique<testsupport::TDib>(window.right - window.left, window.bottom - window.top);
+    SendMessageW(menu->Handle(), WM_PRINT, reinterpret_cast<WPARAM>(dib->DC()), PRF_NONCLIENT | PRF_CLIENT);
+    return dib;
 }
 
 // "&Add or Remove Buttons" ticks the entry of every link the toolbar shows,
@@ -191,12 +207,53 @@ TEST(QuickCustomization, TheEntriesOfShownLinksShowTheirCheckMarkInEveryStyle) {
         ASSERT_EQ(Entries(menu->ItemLinks())[0], L"[ ] B0");
         ASSERT_EQ(Entries(menu->ItemLinks())[1], L"[x] B1");
         PumpApplicationFor(50);
-        RECT window{};
-        GetWindowRect(menu->Handle(), &window);
-        testsupport::TDib dib(window.right - window.left, window.bottom - window.top);
-        SendMessageW(menu->Handle(), WM_PRINT, reinterpret_cast<WPARAM>(dib.DC()), PRF_NONCLIENT | PRF_CLIENT);
-        EXPECT_EQ(CheckMarkPixels(menu, dib, menu->ItemLinks()->GetItem(0)->Control()), 0) << "a mark on B0";
-        EXPECT_GE(CheckMarkPixels(menu, dib, menu->ItemLinks()->GetItem(1)->Control()), 10) << "no mark on B1";
+        const std::unique_ptr<testsupport::TDib> dib = PrintMenu(menu);
+        EXPECT_EQ(CheckMarkPixels(menu, *dib, menu->ItemLinks()->GetItem(0)->Control()), 0) << "a mark on B0";
+        EXPECT_GE(CheckMarkPixels(menu, *dib, menu->ItemLinks()->GetItem(1)->Control()), 10) << "no mark on B1";
+    }
+}
+
+// Entries whose links have a glyph show that glyph in the check area, a
+// shown link's in the checked look: no check mark over it, and the two
+// check areas differ beyond the glyph's shift.
+TEST(QuickCustomization, TheEntriesOfLinksWithAGlyphShowItCheckedWhileTheLinkIsShown) {
+    const COLORREF green = RGB(0, 160, 0);
+    for (const TdxBarManagerStyle style : {bmsStandard, bmsEnhanced, bmsFlat, bmsXP, bmsOffice11}) {
+        SCOPED_TRACE(static_cast<int>(style));
+        QuickForm f;
+        f.manager->SetStyle(style);
+        TBitmap glyph;
+        glyph.SetSize(16, 16);
+        glyph.Canvas()->Brush()->SetColor(static_cast<TColor>(green));
+        glyph.Canvas()->FillRect(TRect{0, 0, 16, 16});
+        glyph.Canvas()->SetPixels(0, 15, clWhite);
+        for (int i = 0; i < 2; ++i) f.tools->ItemLinks()->GetItem(i)->Item()->Glyph()->Assign(&glyph);
+        f.tools->ItemLinks()->GetItem(0)->SetVisible(false);
+        ASSERT_TRUE(f.Activate());
+        ASSERT_TRUE(f.ShortenTools(2));
+        TdxBarQuickControl* popup = f.ClickMark();
+        ASSERT_NE(popup, nullptr);
+        TdxBarSubMenuControl* menu = f.OpenCustomizeMenu(popup);
+        ASSERT_NE(menu, nullptr);
+        ASSERT_EQ(Entries(menu->ItemLinks())[0], L"[ ] B0");
+        ASSERT_EQ(Entries(menu->ItemLinks())[1], L"[x] B1");
+        PumpApplicationFor(50);
+        const std::unique_ptr<testsupport::TDib> dib = PrintMenu(menu);
+        const std::vector<testsupport::TRgb> hidden = CheckAreaPixels(menu, *dib, menu->ItemLinks()->GetItem(0)->Control());
+        const std::vector<testsupport::TRgb> shown = CheckAreaPixels(menu, *dib, menu->ItemLinks()->GetItem(1)->Control());
+        ASSERT_EQ(hidden.size(), shown.size());
+        const auto greens = [&](const std::vector<testsupport::TRgb>& pixels) {
+            return std::count_if(pixels.begin(), pixels.end(),
+                                 [&](const testsupport::TRgb& p) { return testsupport::Is(p, green); });
+        };
+        EXPECT_GE(greens(hidden), 200) << "the glyph in a hidden link's entry";
+        EXPECT_GE(greens(shown), 200) << "the glyph in a shown link's entry";
+        EXPECT_EQ(CheckMarkPixels(menu, *dib, menu->ItemLinks()->GetItem(1)->Control()), 0) << "a mark over B1's glyph";
+        int differ = 0;
+        for (size_t i = 0; i < shown.size(); ++i)
+            differ += !testsupport::Is(shown[i], RGB(hidden[i].r, hidden[i].g, hidden[i].b)) &&
+                      !testsupport::Is(shown[i], green) && !testsupport::Is(hidden[i], green);
+        EXPECT_GE(differ, 20) << "checked and unchecked entries look the same around their glyphs";
     }
 }
 
