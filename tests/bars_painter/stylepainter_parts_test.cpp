@@ -327,6 +327,18 @@ TEST(StylePainterParts, ComboButtonSelectedAndPlain) {
             EXPECT_TRUE(Is(dib.At(r.left - 1, 10), frame)) << "the column towards the edit";
             EXPECT_TRUE(Is(dib.At(10, 10), o11 ? Rgb(Office11DownColor()) : BrushColor(brush)));
         }
+        // Not selected, an open drop-down's arrow rectangle moves by (1, 1)
+        // in Office11 and stays in Flat.
+        for (const bool open : {false, true}) {
+            SCOPED_TRACE(open ? "open" : "closed");
+            auto* p = f.Params_<TEditLikeItem>(toolbar.get());
+            p->DropDownOpen = open;
+            TDib dib(24, 24);
+            TRect button = r;
+            DrawOn(dib, p, [&](TcxCanvas*) { painter->FillComboButtonBackground(p, button, painter->GetComboButtonBrush(p)); });
+            const int shift = open && o11 ? 1 : 0;
+            EXPECT_TRUE(testsupport::SameRect(button, TRect{r.left + shift, r.top + shift, r.right + shift, r.bottom + shift}));
+        }
     }
 }
 
