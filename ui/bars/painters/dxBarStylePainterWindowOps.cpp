@@ -190,8 +190,9 @@ void TdxBarFlatPainter::SubMenuDrawDetachCaption(TdxBarSubMenuControl* subMenu, 
     for (int y = r.top + 1; y < r.bottom - 1; y += 2) FillWith(dc, TRect{left, y, left + gripWidth, y + 1}, lines);
 }
 
+// The detach caption's text height and one pixel.
 int TdxBarFlatPainter::SubMenuGetDetachCaptionHeight(TdxBarSubMenuControl* subMenu) {
-    return TdxBarPainter::SubMenuGetDetachCaptionHeight(subMenu) + 1;
+    return subMenu ? subMenu->GetDetachCaptionTextHeight() + 1 : TdxBarPainter::SubMenuGetDetachCaptionHeight(subMenu);
 }
 
 // The detach caption's height and five pixels.
