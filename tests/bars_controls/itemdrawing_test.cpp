@@ -384,6 +384,37 @@ TEST(ItemDrawing, ACaptionedSeparatorAtTheTopOfAMenuHasNoLineAboveItsBandFurther
     }
 }
 
+// A separator without a caption on a toolbar is an etched line across the
+// bar: upright on a horizontal toolbar, level on a vertical one, in the
+// middle of the strip between two margins of the bar's background.
+TEST(ItemDrawing, AToolbarSeparatorRunsAcrossTheBar) {
+    const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
+    const struct {
+        bool rotated;
+        TRect r;
+    } cases[] = {
+        {false, TRect{0, 0, 6, 24}},
+        {true, TRect{0, 0, 24, 6}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rotated ? "vertical toolbar" : "horizontal toolbar");
+        DrawingFixture f;
+        TObjectPtr<TTestBar> bar(f.NewBar());
+        bar->Rotated = c.rotated;
+        TdxBarItemControl* control = f.Show(bar.get(), f.NewItem<TSeparatorItem>(L""), ivlSmallIcon);
+        ASSERT_FALSE(control->DrawParams()->ShownParts & dxBarShownCaption);
+        testsupport::TDib dib(24, 24);
+        FillDib(dib, 24, 24, RGB(255, 0, 255));
+        PaintInto(control, dib, c.r, c.rotated ? dxBarPaintTypeRotated : dxBarPaintTypeToolbar);
+        // The etched line's dark half: the third column (row) of the strip,
+        // all along it.
+        for (int i = 0; i < 24; ++i) {
+            const testsupport::TRgb p = c.rotated ? dib.At(i, 2) : dib.At(2, i);
+            ASSERT_TRUE(testsupport::Is(p, shadow)) << "at " << i;
+        }
+    }
+}
+
 // ---------------------------------------------------------------------------
 // The glyph cache
 // ---------------------------------------------------------------------------

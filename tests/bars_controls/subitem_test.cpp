@@ -15,6 +15,9 @@
 #include "ui/bars/manager/dxBarSubItems.h"
 #include "ui/bars/manager/dxBarSubItemControl.h"
 #include "ui/bars/manager/dxBarSubMenuControl.h"
+#include "ui/bars/painters/dxBarFlatPainter.h"
+#include "ui/bars/painters/dxBarOffice11Painter.h"
+#include "ui/bars/painters/dxBarXPPainter.h"
 
 #include <gtest/gtest.h>
 
@@ -136,6 +139,16 @@ TEST(SubItemControl, ADetachableSubItemsMenuHasItsCaptionBandInTheBorder) {
         const int text = menu->GetDetachCaptionTextHeight();
         EXPECT_EQ(1, text % 2) << "odd";
         EXPECT_EQ(text + 3, menu->GetDetachCaptionHeight());
+        // The styles' bands over the same text height.
+        TdxBarFlatPainter flat;
+        TdxBarOffice11Painter office11;
+        TdxBarXPPainter xp;
+        const struct {
+            TdxBarPainter* painter;
+            int margin;
+        } styles[] = {{&flat, 1}, {&office11, 5}, {&xp, 1}};
+        for (const auto& s : styles)
+            EXPECT_EQ(text + s.margin, s.painter->SubMenuGetDetachCaptionHeight(menu)) << s.painter->ClassName();
         const int b = menu->GetPainter()->SubMenuGetContentMargin();
         TRect border{};
         menu->GetBorderSizes(true, border);

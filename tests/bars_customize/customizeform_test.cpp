@@ -561,6 +561,35 @@ TEST(Painters, ADropDownButtonEntryHasAThirteenPixelArrowAreaWithItsSplitPart) {
     EXPECT_EQ(plainCanvas.Pixel(186, 11), ColorToRGB(clBtnFace)) << "no split line without a drop-down";
 }
 
+// The drop-down button of an edit entry (a combo's) shows an arrow that
+// points down in every style drawn without the theme: its figure is wider
+// than high.
+TEST(Painters, AnEditEntrysDropDownArrowPointsDown) {
+    CustomizeForm f;
+    auto* combo = new TdxBarButton(f.form.get());
+    const TRect r = Rect(100, 0, 200, 22);
+    for (TdxBarCustomizationFormPainterClass painter :
+         {TdxBarCustomizationFormPainter::Class(), TdxBarCustomizationFormStandardPainter::Class(),
+          TdxBarCustomizationFormFlatPainter::Class(), TdxBarCustomizationFormOffice11Painter::Class()}) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(painter->ClassName())));
+        EntryCanvas canvas;
+        painter->DrawEditControl(canvas.bitmap.Canvas(), r, true, false, combo);
+        const int buttonLeft = r.right - painter->GetDropDownButtonWidth();
+        ASSERT_NE(canvas.Pixel(buttonLeft + 2, 3), ColorToRGB(clBtnText)) << "the button is filled";
+        int left = 200, right = 0, top = 22, bottom = 0;
+        for (int y = 2; y < 20; ++y)
+            for (int x = buttonLeft + 2; x < r.right - 2; ++x)
+                if (canvas.Pixel(x, y) == ColorToRGB(clBtnText)) {
+                    left = std::min(left, x);
+                    right = std::max(right, x + 1);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y + 1);
+                }
+        ASSERT_LT(left, right) << "no arrow drawn";
+        EXPECT_GT(right - left, bottom - top) << "the arrow points sideways";
+    }
+}
+
 TEST(Painters, ASelectedEntryWithAGlyphKeepsItsGlyphSquareInTheButtonFace) {
     CustomizeForm f;
     TdxBarCustomizationFormPainterClass painter = TdxBarCustomizationFormPainter::Class();

@@ -1,12 +1,12 @@
 // Quick customization under the real pointer, drawn by the Office11
 // painter: the more-buttons popup of a shortened toolbar's mark, its "&Add
 // or Remove Buttons" menu (check entries that show and hide links and keep
-// the menu open, their check marks in every style, "&Reset Toolbar" with
-// its question, "&Customize..."), the popup's place against the mark on
-// the screen and its frame that neither moves nor sizes, the list of
-// toolbars of a right click on a toolbar and on an empty dock site, the
-// popup closing on Alt and on a click outside, and the windows, handles and
-// internal items a hundred rounds leave.
+// the menu open, their check areas, a mark or the glyph checked, in every
+// style, "&Reset Toolbar" with its question, "&Customize..."), the popup's
+// place against the mark on the screen and its frame that neither moves nor
+// sizes, the list of toolbars of a right click on a toolbar and on an empty
+// dock site, the popup closing on Alt and on a click outside, and the
+// windows, handles and internal items a hundred rounds leave.
 #include "ui/bars/manager/dxBarQuickCustomization.h"
 
 #include "../support/quickform.h"
@@ -31,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -154,9 +155,10 @@ TEST(QuickCustomization, ACheckEntryShowsOrHidesItsLinkAndTheMenuStaysOpen) {
     }
 }
 
-// The black pixels (every channel below 48) of the check box of entry in
-// menu, printed with its frame into dib.
-int CheckMarkPixels(TdxBarSubMenuControl* menu, const testsupport::TDib& dib, TdxBarItemControl* entry) {
+// The pixels of the check area of entry in menu, row by row, printed with
+// its frame into dib.
+std::vector<testsupport::TRgb> CheckAreaPixels(TdxBarSubMenuControl* menu, const testsupport::TDib& dib,
+                                               TdxBarItemControl* entry) {
     RECT window{};
     GetWindowRect(menu->Handle(), &window);
     POINT origin{0, 0};
@@ -164,40 +166,85 @@ int CheckMarkPixels(TdxBarSubMenuControl* menu, const testsupport::TDib& dib, Td
     TRect check = entry->GetItemRect();
     TRect content = check;
     menu->GetPainter()->CalcQuickCustCheckRect(entry, dib.DC(), check, content, false);
-    int black = 0;
+    std::vector<testsupport::TRgb> pixels;
     for (int y = check.top; y < check.bottom; ++y)
-        for (int x = check.left; x < check.right; ++x) {
-            const testsupport::TRgb p = dib.At(x + origin.x - window.left, y + origin.y - window.top);
-            black += std::max({p.r, p.g, p.b}) < 48;
-        }
+        for (int x = check.left; x < check.right; ++x)
+            pixels.push_back(dib.At(x + origin.x - window.left, y + origin.y - window.top));
+    return pixels;
+}
+
+// The black pixels (every channel below 48) of the check box of entry.
+int CheckMarkPixels(TdxBarSubMenuControl* menu, const testsupport::TDib& dib, TdxBarItemControl* entry) {
+    int black = 0;
+    for (const testsupport::TRgb& p : CheckAreaPixels(menu, dib, entry)) black += std::max({p.r, p.g, p.b}) < 48;
     return black;
 }
 
-// "&Add or Remove Buttons" ticks the entry of every link the toolbar shows,
-// in each style a manager can choose: the check mark's strokes in the box of
-// a shown link's entry, none in the box of a hidden one.
-TEST(QuickCustomization, TheEntriesOfShownLinksShowTheirCheckMarkInEveryStyle) {
-    for (const TdxBarManagerStyle style : {bmsStandard, bmsEnhanced, bmsFlat, bmsXP, bmsOffice11}) {
-        SCOPED_TRACE(static_cast<int>(style));
-        QuickForm f;
-        f.manager->SetStyle(style);
-        f.tools->ItemLinks()->GetItem(0)->SetVisible(false);
-        ASSERT_TRUE(f.Activate());
-        ASSERT_TRUE(f.ShortenTools(2));
-        TdxBarQuickControl* popup = f.ClickMark();
-        ASSERT_NE(popup, nullptr);
-        TdxBarSubMenuControl* menu = f.OpenCustomizeMenu(popup);
-        ASSERT_NE(menu, nullptr);
-        ASSERT_EQ(Entries(menu->ItemLinks())[0], L"[ ] B0");
-        ASSERT_EQ(Entries(menu->ItemLinks())[1], L"[x] B1");
-        PumpApplicationFor(50);
-        RECT window{};
-        GetWindowRect(menu->Handle(), &window);
-        testsupport::TDib dib(window.right - window.left, window.bottom - window.top);
-        SendMessageW(menu->Handle(), WM_PRINT, reinterpret_cast<WPARAM>(dib.DC()), PRF_NONCLIENT | PRF_CLIENT);
-        EXPECT_EQ(CheckMarkPixels(menu, dib, menu->ItemLinks()->GetItem(0)->Control()), 0) << "a mark on B0";
-        EXPECT_GE(CheckMarkPixels(menu, dib, menu->ItemLinks()->GetItem(1)->Control()), 10) << "no mark on B1";
-    }
+// The menu window printed with its frame.
+std::unique_ptr<testsupport::TDib> PrintMenu(TdxBarSubMenuControl* menu) {
+    RECT window{};
+    GetWindowRect(menu->Handle(), &window);
+    auto dib = std::make_unique<testsupport::TDib>(window.right - window.left, window.bottom - window.top);
+    SendMessageW(menu->Handle(), WM_PRINT, reinterpret_cast<WPARAM>(dib->DC()), PRF_NONCLIENT | PRF_CLIENT);
+    return dib;
+}
+
+// "&Add or Remove Buttons" in each style a manager can choose, for links
+// without and with a glyph (B0 hidden, B1 shown). Without a glyph, the check
+// mark's strokes in the box of a shown link's entry and none in the box of a
+// hidden one. With a glyph, both entries show it in the check area, a shown
+// link's in the checked look: no check mark over it, and the two check
+// areas differ beyond the glyph.
+TEST(QuickCustomization, TheCheckAreaOfAnEntryShowsWhetherItsLinkIsShownInEveryStyle) {
+    const COLORREF green = RGB(0, 160, 0);
+    for (const bool withGlyph : {false, true})
+        for (const TdxBarManagerStyle style : {bmsStandard, bmsEnhanced, bmsFlat, bmsXP, bmsOffice11}) {
+            SCOPED_TRACE(std::string(withGlyph ? "with a glyph, style " : "without a glyph, style ") +
+                         std::to_string(static_cast<int>(style)));
+            QuickForm f;
+            f.manager->SetStyle(style);
+            if (withGlyph) {
+                TBitmap glyph;
+                glyph.SetSize(16, 16);
+                glyph.Canvas()->Brush()->SetColor(static_cast<TColor>(green));
+                glyph.Canvas()->FillRect(TRect{0, 0, 16, 16});
+                glyph.Canvas()->SetPixels(0, 15, clWhite);
+                for (int i = 0; i < 2; ++i) f.tools->ItemLinks()->GetItem(i)->Item()->Glyph()->Assign(&glyph);
+            }
+            f.tools->ItemLinks()->GetItem(0)->SetVisible(false);
+            ASSERT_TRUE(f.Activate());
+            ASSERT_TRUE(f.ShortenTools(2));
+            TdxBarQuickControl* popup = f.ClickMark();
+            ASSERT_NE(popup, nullptr);
+            TdxBarSubMenuControl* menu = f.OpenCustomizeMenu(popup);
+            ASSERT_NE(menu, nullptr);
+            ASSERT_EQ(Entries(menu->ItemLinks())[0], L"[ ] B0");
+            ASSERT_EQ(Entries(menu->ItemLinks())[1], L"[x] B1");
+            PumpApplicationFor(50);
+            const std::unique_ptr<testsupport::TDib> dib = PrintMenu(menu);
+            TdxBarItemControl* hiddenEntry = menu->ItemLinks()->GetItem(0)->Control();
+            TdxBarItemControl* shownEntry = menu->ItemLinks()->GetItem(1)->Control();
+            if (!withGlyph) {
+                EXPECT_EQ(CheckMarkPixels(menu, *dib, hiddenEntry), 0) << "a mark on B0";
+                EXPECT_GE(CheckMarkPixels(menu, *dib, shownEntry), 10) << "no mark on B1";
+                continue;
+            }
+            const std::vector<testsupport::TRgb> hidden = CheckAreaPixels(menu, *dib, hiddenEntry);
+            const std::vector<testsupport::TRgb> shown = CheckAreaPixels(menu, *dib, shownEntry);
+            ASSERT_EQ(hidden.size(), shown.size());
+            const auto greens = [&](const std::vector<testsupport::TRgb>& pixels) {
+                return std::count_if(pixels.begin(), pixels.end(),
+                                     [&](const testsupport::TRgb& p) { return testsupport::Is(p, green); });
+            };
+            EXPECT_GE(greens(hidden), 200) << "the glyph in a hidden link's entry";
+            EXPECT_GE(greens(shown), 200) << "the glyph in a shown link's entry";
+            EXPECT_EQ(CheckMarkPixels(menu, *dib, shownEntry), 0) << "a mark over B1's glyph";
+            int differ = 0;
+            for (size_t i = 0; i < shown.size(); ++i)
+                differ += !testsupport::Is(shown[i], RGB(hidden[i].r, hidden[i].g, hidden[i].b)) &&
+                          !testsupport::Is(shown[i], green) && !testsupport::Is(hidden[i], green);
+            EXPECT_GE(differ, 20) << "checked and unchecked entries look the same around their glyphs";
+        }
 }
 
 TEST(QuickCustomization, ResetToolbarAsksAndOnlyOKRestoresTheDesignedLinks) {

@@ -215,6 +215,8 @@ TEST(ClassicPainters, TheXPPainterMeasuresTheThemeOnceAndDrivesItsSizesWithIt) {
     EXPECT_EQ(xp.GetMenuBrush(), dxBarHalftoneBrush());
     EXPECT_TRUE(xp.UsesOpaqueFadeImages());
     EXPECT_EQ(xp.GetLookAndFeelPainter()->StyleId(), lfsNative);
+    EXPECT_EQ(xp.GetSeparatorLineWidth(), xp.SubMenuGetSeparatorHeight()) << "the measured menu separator";
+    EXPECT_EQ(xp.GetSeparatorLineHeight(), xp.SubMenuGetSeparatorHeight());
     // Recorded for the report: the values measured on this machine's theme.
     const TdxBarXPPainter::TMetrics& m = TdxBarXPPainter::Metrics();
     RecordProperty("grip", m.GripSize);

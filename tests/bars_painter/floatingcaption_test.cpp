@@ -7,6 +7,7 @@
 // draws; expected colours come from GetSysColor and the painters at run
 // time.
 #include "../support/itemfixture.h"
+#include "../support/toolbarfixture.h"
 
 #include "../support/barsenvironment.h"
 #include "../support/dibprobe.h"
@@ -17,6 +18,7 @@
 #include "ui/bars/manager/dxBars.h"
 #include "ui/bars/manager/dxBarPainter.h"
 #include "ui/bars/painters/dxBarStandardPainter.h"
+#include "ui/bars/manager/dxBarQuickCustomization.h"
 #include "ui/bars/manager/dxBarToolbarControl.h"
 
 #include <gtest/gtest.h>
@@ -271,6 +273,36 @@ TEST(FloatingCaption, TheBaseCaptionButtonFaceFollowsTheState) {
         EXPECT_TRUE(Is(dib.At(r.left + 1, r.top + 1), c.inside));
         EXPECT_TRUE(Is(dib.At(r.right - 2, r.bottom - 2), c.inside));
         EXPECT_TRUE(Is(dib.At(r.right, r.bottom), paper)) << "nothing outside";
+    }
+}
+
+// The mark of a floating caption whose popup is open stays open towards the
+// popup: the mark is filled with the popup's colour and no frame line parts
+// the two, in the flat and Office11 styles.
+TEST(FloatingCaption, AnOpenMarkIsJoinedToItsPopupWithoutALine) {
+    const struct {
+        TdxBarManagerStyle style;
+        COLORREF joint;
+    } cases[] = {
+        {bmsFlat, RGB(247, 247, 247)},
+        {bmsOffice11, RGB(245, 245, 245)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.style);
+        CaptionFixture f(true, true, c.style);
+        ASSERT_NE(f.window, nullptr);
+        f.window->SetMarkState(2);
+        ASSERT_TRUE(toolbar_fixture::PumpApplicationUntil([&] {
+            return f.window->QuickPopup() && IsWindowVisible(f.window->QuickPopup()->Handle());
+        })) << "the mark's popup did not open";
+        const TRect mark = f.window->GetMarkRectInWindow();
+        Paper dib(f.window);
+        f.window->GetPainter()->BarDrawCaptionDropDown(f.window, dib.DC(), mark);
+        for (const POINT p : {POINT{mark.left + 1, mark.bottom - 1}, POINT{mark.left, mark.top + 1},
+                              POINT{mark.right - 1, mark.bottom - 1}}) {
+            EXPECT_TRUE(Is(dib.At(p.x, p.y), c.joint)) << "at (" << p.x << ", " << p.y << ")";
+        }
+        f.window->SetMarkState(0);
     }
 }
 

@@ -327,6 +327,18 @@ TEST(StylePainterParts, ComboButtonSelectedAndPlain) {
             EXPECT_TRUE(Is(dib.At(r.left - 1, 10), frame)) << "the column towards the edit";
             EXPECT_TRUE(Is(dib.At(10, 10), o11 ? Rgb(Office11DownColor()) : BrushColor(brush)));
         }
+        // Not selected, an open drop-down's arrow rectangle moves by (1, 1)
+        // in Office11 and stays in Flat.
+        for (const bool open : {false, true}) {
+            SCOPED_TRACE(open ? "open" : "closed");
+            auto* p = f.Params_<TEditLikeItem>(toolbar.get());
+            p->DropDownOpen = open;
+            TDib dib(24, 24);
+            TRect button = r;
+            DrawOn(dib, p, [&](TcxCanvas*) { painter->FillComboButtonBackground(p, button, painter->GetComboButtonBrush(p)); });
+            const int shift = open && o11 ? 1 : 0;
+            EXPECT_TRUE(testsupport::SameRect(button, TRect{r.left + shift, r.top + shift, r.right + shift, r.bottom + shift}));
+        }
     }
 }
 
@@ -417,29 +429,33 @@ TEST(StylePainterParts, Office11SeparatorCaptionAndFlatFocusFrame) {
     }
 }
 
-// Flat: a drop-down list's entry drawn as an interior entry sits two pixels
-// lower.
+// Flat, and XP through the flat painter's rule: a drop-down list's entry
+// drawn as an interior entry sits two pixels lower.
 TEST(StylePainterParts, FlatDropDownListEntryMovesDownByTwiceTheInteriorFlag) {
     PartsFixture f(bmsFlat);
     auto* combo = new TdxBarCombo(f.form.get());
     combo->Items()->Add(L"Hello");
-    const auto firstInkRow = [&](int interior) {
-        TDib dib(80, 24);
-        FillDib(dib, RGB(255, 255, 255));
-        TcxPaintCanvas* canvas = cxPaintCanvas();
-        canvas->BeginPaintDC(dib.DC());
-        canvas->GetBrush()->SetColor(clWhite);
-        canvas->GetFont()->SetColor(clBlack);
-        f.Painter()->DrawDropDownListItem(combo, canvas, interior, 0, TRect{0, 0, 80, 24}, 0);
-        canvas->EndPaint();
-        for (int y = 0; y < 24; ++y)
-            for (int x = 0; x < 80; ++x)
-                if (!Is(dib.At(x, y), RGB(255, 255, 255))) return y;
-        return -1;
-    };
-    const int plain = firstInkRow(0);
-    ASSERT_GE(plain, 0);
-    EXPECT_EQ(plain + 2, firstInkRow(1));
+    TdxBarXPPainter xp;
+    for (TdxBarPainter* painter : {f.Painter(), static_cast<TdxBarPainter*>(&xp)}) {
+        SCOPED_TRACE(testing::PrintToString(painter->ClassName()));
+        const auto firstInkRow = [&](int interior) {
+            TDib dib(80, 24);
+            FillDib(dib, RGB(255, 255, 255));
+            TcxPaintCanvas* canvas = cxPaintCanvas();
+            canvas->BeginPaintDC(dib.DC());
+            canvas->GetBrush()->SetColor(clWhite);
+            canvas->GetFont()->SetColor(clBlack);
+            painter->DrawDropDownListItem(combo, canvas, interior, 0, TRect{0, 0, 80, 24}, 0);
+            canvas->EndPaint();
+            for (int y = 0; y < 24; ++y)
+                for (int x = 0; x < 80; ++x)
+                    if (!Is(dib.At(x, y), RGB(255, 255, 255))) return y;
+            return -1;
+        };
+        const int plain = firstInkRow(0);
+        ASSERT_GE(plain, 0);
+        EXPECT_EQ(plain + 2, firstInkRow(1));
+    }
 }
 
 // Flat check marks, as a table of (enabled, scale): the polyline's first

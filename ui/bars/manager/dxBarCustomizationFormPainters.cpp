@@ -231,7 +231,7 @@ void TdxBarCustomizationFormPainter::DrawDropDownButton(TCanvas* canvas, TdxBarI
     InflateRect(&rect, -1, -1);
     FillWithColor(canvas, rect, GetItemColor(false, item));
     canvas->Pen()->SetColor(clBtnText);
-    dxBarDrawDropDownArrow(canvas->Handle(), Rect(rect.left - 2, rect.top, rect.right + 2, rect.bottom), 0, false,
+    dxBarDrawDropDownArrow(canvas->Handle(), Rect(rect.left - 2, rect.top, rect.right + 2, rect.bottom), 1, false,
                            true, false, clDefault);
 }
 
@@ -331,7 +331,7 @@ void TdxBarCustomizationFormFlatPainter::DrawDropDownButton(TCanvas* canvas, Tdx
     FrameWithColor(canvas, frame, clHighlight);
     TdxBarManager* manager = ManagerOf(item);
     FillWithColor(canvas, rect, manager ? manager->GetLightHighlightColor() : clHighlight);
-    dxBarDrawDropDownArrow(canvas->Handle(), Rect(rect.left - 2, rect.top, rect.right + 2, rect.bottom), 0,
+    dxBarDrawDropDownArrow(canvas->Handle(), Rect(rect.left - 2, rect.top, rect.right + 2, rect.bottom), 1,
                            IsWhiteButtonFace(), true, true, clDefault);
 }
 
@@ -414,7 +414,7 @@ void TdxBarCustomizationFormOffice11Painter::DrawDropDownButton(TCanvas* canvas,
     TRect inside = Inflated(rect, -1);
     FillWithColor(canvas, inside, selected ? Office11SelectedItemColor() : Office11ListBackgroundColor());
     if (selected) InflateRect(&inside, -1, -1);
-    dxBarDrawDropDownArrow(canvas->Handle(), Rect(inside.left - 2, inside.top, inside.right + 2, inside.bottom), 0,
+    dxBarDrawDropDownArrow(canvas->Handle(), Rect(inside.left - 2, inside.top, inside.right + 2, inside.bottom), 1,
                            selected && IsWhiteButtonFace(), true, false, clDefault);
 }
 

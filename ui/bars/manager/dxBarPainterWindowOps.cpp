@@ -878,8 +878,10 @@ void TdxBarPainter::DrawSeparator(TdxBarItemControlDrawParams* drawParams, const
     if (drawParams->LayoutKind == dxBarPaintTypeMenu)
         SubMenuPaintSeparator(nullptr, control, canvas, r);
     else
-        BarDrawEtchedEdge(nullptr, canvas->GetHandle(), r, control->GetBkBrush(),
-                          drawParams->LayoutKind == dxBarPaintTypeToolbar);
+        // Across the bar: an upright line on a horizontal toolbar, a level
+        // one on a vertical toolbar.
+        BarDrawEtchedEdge(dynamic_cast<TdxBarControl*>(bar), canvas->GetHandle(), r, bar->GetBackgroundBrush(),
+                          drawParams->LayoutKind == dxBarPaintTypeRotated);
 }
 
 // ---------------------------------------------------------------------------

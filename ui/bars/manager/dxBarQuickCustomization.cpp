@@ -281,12 +281,18 @@ void TdxCustomQuickCustItemControl::Draw(const TRect& r, int paintType) {
     TRect check = r;
     TRect content = r;
     GetPainter()->CalcQuickCustCheckRect(this, dc, check, content, selected);
+    // The check area shows the row's glyph, in the checked look while the
+    // row is checked; a row without a glyph shows the check mark then.
     auto* button = dynamic_cast<TdxBarButtonLikeControlDrawParams*>(params);
-    if (button && IsChecked()) {
+    if (button) {
+        const bool checked = IsChecked();
         const bool down = button->DownLook;
-        button->DownLook = true;
-        GetPainter()->DrawControlGlyph(params, dc, check, true);
+        const bool hot = button->SelectedLook;
+        button->DownLook = checked;
+        button->SelectedLook = selected;
+        GetPainter()->DrawControlGlyph(params, dc, check, checked && !HasImage(params->GlyphScale()));
         button->DownLook = down;
+        button->SelectedLook = hot;
     }
     GetPainter()->DrawQuickCustCheck(this, dc, r, check, selected);
 }
@@ -315,6 +321,13 @@ TBitmap* TdxBarQuickCustItemControl::GetGlyph() {
 int TdxBarQuickCustItemControl::GetImageIndex() {
     TdxBarItemLink* link = DataLink();
     return link && link->Item() ? link->Item()->ImageIndex() : -1;
+}
+
+// The image list of the item the entry stands for, which may be another
+// than this bar window's.
+TCustomImageList* TdxBarQuickCustItemControl::GetImages(int viewSize) {
+    TdxBarItemLink* link = DataLink();
+    return link && link->Item() ? link->Item()->GetImages() : TdxCustomQuickCustItemControl::GetImages(viewSize);
 }
 
 TBitmap* TdxBarQuickCustItemControl::GetLargeGlyph() {

@@ -213,6 +213,7 @@ public:
     std::wstring GetCaption() override;
     TBitmap* GetGlyph() override;
     int GetImageIndex() override;
+    TCustomImageList* GetImages(int viewSize) override;
     TBitmap* GetLargeGlyph() override;
     int GetLargeImageIndex() override;
     std::wstring GetHint() override;

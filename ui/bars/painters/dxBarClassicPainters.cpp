@@ -6,6 +6,7 @@
 // ui/bars/manager/dxBarClassicPainterWindowOps.cpp.
 #include "ui/bars/painters/dxBarStandardPainter.h"
 #include "ui/bars/painters/dxBarXPPainter.h"
+#include "ui/bars/painters/dxBarFlatPainter.h"
 
 #include "platform/graphics/colors.h"
 #include "platform/graphics/gdiholders.h"
@@ -269,6 +270,16 @@ void TdxBarXPPainter::AdjustMenuItemHeight(int& value) { value += 1; }
 int TdxBarXPPainter::GetEditLeftIndent(TdxBarControl* /*barControl*/, int /*parts*/) { return 0; }
 int TdxBarXPPainter::SubMenuGetCaptionBorder() { return 1; }
 int TdxBarXPPainter::SubMenuGetSeparatorHeight() { return Metrics().MenuSeparatorHeight; }
+int TdxBarXPPainter::GetSeparatorLineWidth() { return Metrics().MenuSeparatorHeight; }
+
+// A drop-down list's entries as the flat style draws them.
+void TdxBarXPPainter::DrawDropDownListItem(TdxBarItem* item, TcxCanvas* canvas, int interior, int state,
+                                           const TRect& r, int index) {
+    if (TdxBarFlatPainter* flat = dxBarGetFlatPainter())
+        flat->DrawDropDownListItem(item, canvas, interior, state, r, index);
+    else
+        TdxBarPainter::DrawDropDownListItem(item, canvas, interior, state, r, index);
+}
 void TdxBarXPPainter::SubMenuAdjustClientRect(TdxBarSubMenuControl* /*subMenu*/, TRect& r) {
     InflateRect(&r, -2, -2);
 }

@@ -17,6 +17,7 @@
 #include "ui/bars/manager/dxBars.h"
 #include "ui/bars/manager/dxBarDockControl.h"
 #include "ui/bars/manager/dxBarPainterSupport.h"
+#include "ui/bars/manager/dxBarQuickCustomization.h"
 #include "ui/bars/manager/dxBarToolbarControl.h"
 #include "ui/foundation/core/cxGeometry.h"
 #include "ui/foundation/graphics/dxOffice11.h"
@@ -261,7 +262,7 @@ void TdxBarFlatPainter::BarDrawCaptionDropDown(TdxBarControl* barControl, HDC dc
         FillRectSolid(dc, TRect{r.right, r.top, r.right + 1, r.bottom}, GetFloatingCaptionColor(barControl, true));
     const int state = barControl->GetMarkDrawState();
     if (state == 2)
-        DrawDroppedDownButton(barControl, dc, nullptr, r);
+        DrawDroppedDownButton(barControl, dc, barControl->QuickPopup(), r);
     else
         DrawCaptionButtonFace(barControl, dc, r, state);
     DrawCaptionDropDownGlyph(barControl, dc, r);

@@ -278,6 +278,8 @@ void TdxBarOffice11Painter::FillComboButtonBackground(TdxBarItemControlDrawParam
         FillRectSolid(dc, inside, Office11DownColor());
     else
         FillItemBackground(drawParams->OwnerControl, dc, inside, brush, !drawParams->EnabledLook);
+    // An open drop-down looks pushed: its arrow moves down and right.
+    if (drawParams->DropDownOpen) OffsetRect(&r, 1, 1);
 }
 
 // In a menu the edit colour; elsewhere brush, solid for a non-recent

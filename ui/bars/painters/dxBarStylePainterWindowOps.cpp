@@ -35,7 +35,7 @@ TCustomdxBarControl* OpenPopupOf(TdxBarItemControl* control) {
 // A sub-item control, or a button control with a drop-down menu, on a bar
 // that is not a quick-customization popup: its open popup continues it.
 bool IsSplitLike(TdxBarItemControl* control) {
-    if (!control) return false;
+    if (!control || (control->BarWindow() && control->BarWindow()->GetBarKind() == dxBarKindQuickPopup)) return false;
     if (dynamic_cast<TdxBarSubItemControl*>(control)) return true;
     auto* button = dynamic_cast<TdxBarButtonControl*>(control);
     return button && button->GetSubMenuControl() != nullptr;
@@ -190,8 +190,9 @@ void TdxBarFlatPainter::SubMenuDrawDetachCaption(TdxBarSubMenuControl* subMenu, 
     for (int y = r.top + 1; y < r.bottom - 1; y += 2) FillWith(dc, TRect{left, y, left + gripWidth, y + 1}, lines);
 }
 
+// The detach caption's text height and one pixel.
 int TdxBarFlatPainter::SubMenuGetDetachCaptionHeight(TdxBarSubMenuControl* subMenu) {
-    return TdxBarPainter::SubMenuGetDetachCaptionHeight(subMenu) + 1;
+    return subMenu ? subMenu->GetDetachCaptionTextHeight() + 1 : TdxBarPainter::SubMenuGetDetachCaptionHeight(subMenu);
 }
 
 // The detach caption's height and five pixels.
@@ -231,17 +232,31 @@ void TdxBarFlatPainter::DrawDroppedDownButton(TCustomdxBarControl* bar, HDC dc, 
 }
 
 // The frame stays open where the popup touches the control: the joint (the
-// popup's opener rectangle, in the bar's client coordinates) is filled in
-// the popup's colour and kept out of the frame.
+// popup's opener rectangle) is filled in the popup's colour and kept out of
+// the frame. The joint is taken into the coordinates the opener is drawn
+// in: its window's client area when it lies there, else the whole window
+// (a mark in a floating caption); without an opener window, the DC's.
 void TdxBarFlatPainter::DrawDroppedDownFrame(TCustomdxBarControl* bar, HDC dc, TCustomdxBarControl* popup,
                                              TdxBarItemControl* control, const TRect& r) {
-    if (!popup || !popup->HandleAllocated() || !bar || !bar->HandleAllocated()) {
+    if (!popup || !popup->HandleAllocated()) {
         FrameDroppedDownRect(bar, dc, r);
         return;
     }
     TRect joint = popup->OpenerRect();
     POINT origin{0, 0};
-    ClientToScreen(bar->Handle(), &origin);
+    TWinControl* opener = popup->GetOpenerControl();
+    if (opener && opener->HandleAllocated()) {
+        RECT client{};
+        GetClientRect(opener->Handle(), &client);
+        MapWindowPoints(opener->Handle(), nullptr, reinterpret_cast<POINT*>(&client), 2);
+        RECT window{};
+        GetWindowRect(opener->Handle(), &window);
+        RECT overlap{};
+        const RECT& base = IntersectRect(&overlap, &client, &joint) ? client : window;
+        origin = POINT{base.left, base.top};
+    } else {
+        GetDCOrgEx(dc, &origin);
+    }
     OffsetRect(&joint, -origin.x, -origin.y);
     FillDropDownJoint(bar, dc, control, joint, r);
     TRegionHandle saved;

@@ -119,6 +119,10 @@ public:
     void DrawProgressBarSegments(TdxBarItemControlDrawParams* drawParams, const TRect& r,
                                  HBRUSH brush) override;  // 321
 
+    void DrawDropDownListItem(TdxBarItem* item, TcxCanvas* canvas, int interior, int state, const TRect& r,
+                              int index) override;  // 269
+    int GetSeparatorLineWidth() override;  // 342
+
     bool DrawsOwnBackground() override;
 
     // What the base painter draws with when the painter has a themed
