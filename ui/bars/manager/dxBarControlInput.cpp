@@ -261,8 +261,11 @@ void TCustomdxBarControl::DeselectAndDeactivate() {
     if (self.Alive()) ChangeActive(false);
 }
 
+// The window that is active for the keyboard leaves that mode. Only a
+// toolbar ever becomes the manager's focused bar window, so asking for that
+// would leave an active menu active: Enter in it would no longer click.
 void TCustomdxBarControl::LeaveFocusedMode() {
-    if (manager_->FocusedBarControl == this) DeselectAndDeactivate();
+    if (activated_ && dxBarActiveControl == this) DeselectAndDeactivate();
 }
 
 // ---------------------------------------------------------------------------
