@@ -634,7 +634,10 @@ void TCustomdxBarControl::LeftButtonDown(TShiftState /*shift*/, const TPoint& po
 void TCustomdxBarControl::RightButtonDown(TShiftState /*shift*/, const TPoint& /*point*/, bool /*inClient*/,
                                           TdxBarItemControl* /*designSelectedBefore*/, TdxBarItemControl* control) {
     TcxObjectLife self(this);
-    if (control != GetSelectedControl()) LeaveFocusedMode();
+    // A right press off the selected control ends the focused mode of a
+    // toolbar (the manager's focused bar window); a menu, a context menu
+    // above all, stays active, so that the release runs the row pressed.
+    if (control != GetSelectedControl() && manager_->FocusedBarControl == this) LeaveFocusedMode();
     if (self.Alive() && ContextMenuOnPress(true)) ShowCustomizePopup(control);
 }
 
