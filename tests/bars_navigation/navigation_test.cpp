@@ -112,6 +112,32 @@ TEST(NavigationMenuKey, AltDownSetsThePendingFlagAndItsReleaseSelectsTheFirstMen
     EXPECT_EQ(Of(Controller()->GetSelectedObject()), Of(f.MenuControl(0)->IAccessibilityHelper()));
 }
 
+// A pointer resting on an empty part of the menu bar keeps the bar in the
+// mouse tracking; the selection Alt gives must outlast the tracking's
+// checks, which ask the focused bar whether the pointer is still over it.
+TEST(NavigationMenuKey, APointerRestingOnTheMenuBarKeepsTheSelectionAltGives) {
+    NavigationForm f;
+    ASSERT_TRUE(f.Activate());
+    TdxBarControl* bar = f.MenuWindow();
+    const TRect client = bar->ClientRect();
+    const TPoint inside{client.right - 60, (client.top + client.bottom) / 2};
+    ASSERT_EQ(bar->ItemControlAtPoint(inside), nullptr);
+    POINT screen{inside.x, inside.y};
+    ::ClientToScreen(bar->Handle(), &screen);
+    ASSERT_TRUE(testsupport::MovePointerTo(screen));
+    ASSERT_TRUE(PumpUntil([&] { return f.manager->MouseTrackingBar() == bar; }));
+    PressKeys({VK_MENU});
+    ASSERT_TRUE(PumpUntil([&] { return bar->IsActivated() && bar->GetSelectedControl(); }));
+    EXPECT_EQ(f.manager->FocusedBarControl, bar);
+    EXPECT_TRUE(bar->IsPointInside(inside));
+    EXPECT_FALSE(bar->IsPointInside(TPoint{inside.x, client.bottom + 40}));
+    // The tracking checks every 10 ms: let twenty of them pass.
+    testsupport::PumpFor(200);
+    EXPECT_TRUE(bar->IsActivated());
+    EXPECT_EQ(bar->GetSelectedControl(), f.MenuControl(0));
+    EXPECT_EQ(f.manager->MouseTrackingBar(), bar);
+}
+
 // What a key sequence around the menu keys does: whether navigation starts
 // on the menu bar, and whether the Alt release reached the focused control.
 TEST(NavigationMenuKey, OnlyALoneAltOrF10WithTheOptionEntersNavigation) {

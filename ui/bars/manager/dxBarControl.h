@@ -275,7 +275,9 @@ public:
     virtual int GetSubMenuOffset();
     virtual int CalcIconColumnWidth();
     virtual int CalcTextSize();
-    virtual TRect GetTrackingRect() { return BoundsRect(); }
+    // Where the mouse counts as over the window, on the screen: the
+    // window's rectangle (a docked window's bounds are its dock site's).
+    virtual TRect GetTrackingRect();
     virtual bool IsMarkVisible() { return false; }
     virtual void GetMarkRect(TRect& r) { r = TRect{}; }
     virtual void SetMarkState(int state) = 0;

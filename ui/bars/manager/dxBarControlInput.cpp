@@ -493,6 +493,13 @@ IcxMouseTrackingCaller* TCustomdxBarControl::TrackingCaller() {
     return trackingCaller_.get();
 }
 
+TRect TCustomdxBarControl::GetTrackingRect() {
+    if (!HandleAllocated()) return BoundsRect();
+    RECT window{};
+    ::GetWindowRect(Handle(), &window);
+    return TRect{window.left, window.top, window.right, window.bottom};
+}
+
 bool TCustomdxBarControl::IsPointInside(const TPoint& point) {
     if (!HandleAllocated()) return false;
     POINT screen{point.x, point.y};

@@ -590,7 +590,7 @@ TRect TdxBarSubMenuControl::GetDetachCaptionRect() {
 void TdxBarSubMenuControl::DrawBorder(HDC dc, const TRect& r) { GetPainter()->SubMenuDrawNonClientArea(this, dc, r); }
 
 TRect TdxBarSubMenuControl::GetTrackingRect() {
-    TRect r = BoundsRect();
+    TRect r = TCustomdxBarControl::GetTrackingRect();
     TRect border{};
     GetBorderSizes(false, border);
     r.left += border.left;
