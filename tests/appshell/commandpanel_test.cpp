@@ -4,7 +4,12 @@
 // actions, the styles' font, and the panel commands acting on the bar.
 #include "tests/appshell/appshell_test_util.h"
 
+#include <algorithm>
+#include <cwchar>
 #include <functional>
+#include <iostream>
+#include <sstream>
+#include <vector>
 
 #include "app/commandpanel.h"
 #include "platform/controls/actnlist.h"
@@ -13,7 +18,10 @@
 #include "ui/navbar/model/dxNavBar.h"
 #include "ui/navbar/model/dxNavBarCollns.h"
 #include "ui/navbar/model/dxNavBarOptions.h"
+#include "ui/navbar/model/dxNavBarScrollBar.h"
 #include "ui/navbar/model/dxNavBarStyles.h"
+#include "ui/navbar/model/dxNavBarViewInfo.h"
+#include "ui/barsext/statusbar/dxStatusBar.h"
 
 namespace {
 
@@ -176,6 +184,98 @@ TEST_F(CommandPanelTest, AQuickEditLinkClickRunsItsCommand) {
     panel().Edit()->ClickLink(files->Link(0));
     EXPECT_EQ(script.FileDialogs().size(), 1u);
     EXPECT_EQ(form->FFileName, path);
+}
+
+// Where the height of the window goes, top to bottom, as the Favorites
+// group shows: the dock's rows, the pane with its group buttons, the
+// favorites bar's links and the status bars.
+struct TFavoritesRoom {
+    std::string Text;
+    int Shortfall = 0;  // what the favorites bar lacks to show every link
+    bool AllShown = false;
+};
+
+// At 990 x 450 (the smallest first-run size) the dock's three rows, the two
+// status bars and the pane's two other group buttons leave the favorites
+// bar less than its thirteen links need: the window must be as much taller
+// as the bar lacks, no more. The window's own first-run size shows them
+// all without scrolling wherever the work area gives it that height.
+TEST_F(CommandPanelTest, TheFavoritesBarShowsEveryLinkWhereTheWindowGivesItTheRoom) {
+    form->Show();
+    chrome().SetActiveGroupIndex(0);
+    TdxNavBar* quick = panel().Quick();
+    TdxNavBar* favorites = panel().Favorites();
+    auto measure = [&]() {
+        quick->Update();
+        favorites->Update();
+        TFavoritesRoom room;
+        std::ostringstream text;
+        text << "window " << form->Width() << " x " << form->Height() << ", client " << form->ClientHeight();
+        int dockBottom = 0;
+        for (const wchar_t* caption : {L"MainMenu", L"File", L"Effect", L"Transport"}) {
+            TdxBar* bar = chrome().Bar(caption);
+            EXPECT_NE(bar, nullptr);
+            if (!bar) continue;
+            const TRect r = ToolbarScreenRect(bar);
+            TPoint top = form->ScreenToClient(TPoint{r.left, r.top});
+            text << ", bar " << std::string(caption, caption + std::wcslen(caption)) << " docked top " << bar->DockedTop()
+                 << " " << top.y << ".." << top.y + (r.bottom - r.top);
+            dockBottom = std::max<int>(dockBottom, top.y + r.bottom - r.top);
+        }
+        EXPECT_LE(dockBottom, quick->Top()) << "the pane starts below the dock";
+        const int status = chrome().StatusBar(1)->Height() + chrome().StatusBar(2)->Height();
+        text << ", pane " << quick->Top() << ".." << quick->Top() + quick->Height() << ", status bars " << status;
+        EXPECT_EQ(quick->Top() + quick->Height() + status, form->ClientHeight()) << text.str();
+        TControl* control = quick->Groups()->Items(0)->Control();
+        text << ", favorites area " << control->Top() << ".." << control->Top() + control->Height();
+        for (int i = 1; i < quick->ViewInfo()->GroupCount(); ++i) {
+            const TRect caption = quick->ViewInfo()->Groups(i)->CaptionRect;
+            text << ", group button " << caption.top << ".." << caption.bottom;
+        }
+        int bottom = 0;
+        room.AllShown = !favorites->ScrollBar()->Visible();
+        int count = 0;
+        for (int g = 0; g < favorites->Groups()->Count(); ++g) {
+            TdxNavBarGroupViewInfo* group = favorites->ViewInfo()->GetGroupViewInfoByGroup(favorites->Groups()->Items(g));
+            for (int i = 0; i < favorites->Groups()->Items(g)->LinkCount(); ++i, ++count) {
+                TdxNavBarLinkViewInfo* info = favorites->ViewInfo()->GetLinkViewInfoByLink(favorites->Groups()->Items(g)->Link(i));
+                EXPECT_NE(info, nullptr);
+                if (!info) continue;
+                room.AllShown = room.AllShown && info->Rect.top >= 0 && info->Rect.bottom <= favorites->ClientHeight();
+            }
+            if (group) bottom = std::max<int>(bottom, group->Rect.bottom);
+        }
+        EXPECT_EQ(count, 13) << "twelve favorites and Edit Favorites...";
+        // The groups' extent on a bar scrolled to its top.
+        bottom -= favorites->ViewInfo()->Groups(0)->Rect.top;
+        room.Shortfall = std::max(0, bottom - favorites->ClientHeight());
+        text << ", favorites bar client " << favorites->ClientHeight() << ", its groups " << bottom << " high";
+        room.Text = text.str();
+        return room;
+    };
+
+    const TFavoritesRoom firstRun = measure();
+    RecordProperty("first_run", firstRun.Text);
+    form->SetBounds(form->Left(), form->Top(), 990, 450);
+    ASSERT_EQ(form->Height(), 450);
+    const TFavoritesRoom smallest = measure();
+    RecordProperty("smallest", smallest.Text);
+    std::cout << "first run: " << firstRun.Text << "\nat 990 x 450: " << smallest.Text << std::endl;
+    // The shortfall at 990 x 450 is all the window lacks: that much taller
+    // every link shows, one pixel less and the bar still scrolls.
+    if (smallest.Shortfall > 0) {
+        form->SetBounds(form->Left(), form->Top(), 990, 450 + smallest.Shortfall - 1);
+        const TFavoritesRoom short1 = measure();
+        EXPECT_FALSE(short1.AllShown) << short1.Text;
+        EXPECT_EQ(short1.Shortfall, 1) << short1.Text;
+    }
+    form->SetBounds(form->Left(), form->Top(), 990, 450 + smallest.Shortfall);
+    const TFavoritesRoom enough = measure();
+    EXPECT_TRUE(enough.AllShown) << enough.Text;
+    EXPECT_EQ(enough.Shortfall, 0) << enough.Text;
+    if (firstRun.Shortfall == 0) {
+        EXPECT_TRUE(firstRun.AllShown) << firstRun.Text;
+    }
 }
 
 TEST_F(CommandPanelTest, AnIndexNamingNoGroupIsIgnored) {

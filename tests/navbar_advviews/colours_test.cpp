@@ -163,13 +163,13 @@ TEST(AdvColours, StateColoursFadeTheColour) {
         TColor color, expected;
     };
     const TCase cases[] = {
-        {"normal", 0, c, c},
+        {"normal", {}, c, c},
         {"active and expanded", StateBit(sActive) | StateBit(sExpanded), c, c},
         {"hot", StateBit(sHotTracked), c, FadeColorToWhite(c, 80)},
         {"pressed", StateBit(sPressed), c, FadeColorToWhite(c, 80)},
         {"selected", StateBit(sSelected), c, FadeColorToWhite(c, 80)},
         {"disabled wins over hot", StateBit(sDisabled) | StateBit(sHotTracked), c, FadeColorToWhite(c, 40)},
-        {"none is the link colour", 0, clNone, ScaleColor70(Rgb(clHighlight))},
+        {"none is the link colour", {}, clNone, ScaleColor70(Rgb(clHighlight))},
         {"none, disabled", StateBit(sDisabled), clNone, FadeColorToWhite(ScaleColor70(Rgb(clHighlight)), 40)},
     };
     for (const TCase& t : cases) EXPECT_EQ(GetAdvStateColor(t.color, t.state), t.expected) << t.name;

@@ -46,7 +46,7 @@ TEST_F(Office11SignTest, TheBodyRunsBetweenTheColoursAndTheChevronsStayBlack) {
     // Expanded: the collapse sign, chevrons pointing up (the tip at (7, 4));
     // collapsed: the expand sign, pointing down (the tip at (7, 6)).
     const TCase cases[] = {{"expanded", StateBit(sExpanded), {7, 4}, {5, 4}},
-                           {"collapsed", 0, {5, 4}, {7, 4}}};
+                           {"collapsed", {}, {5, 4}, {7, 4}}};
     for (const TCase& t : cases) {
         TCanvasOnDib c(20, 20);
         Draw(c, t.state);
@@ -106,7 +106,7 @@ TEST_F(AdvSignTest, TheChevronsTakeTheSignColourAndTheEdgeLetsTheBackgroundThrou
         TPoint tip;  // the upper chevron's tip
     };
     const TCase cases[] = {{"expanded: pointing up", StateBit(sExpanded), {10, 6}},
-                           {"collapsed: pointing down", 0, {10, 9}}};
+                           {"collapsed: pointing down", {}, {10, 9}}};
     for (const TCase& t : cases) {
         TCanvasOnDib c(30, 30);
         c.canvas.Brush()->SetColor(static_cast<TColor>(Background));
@@ -134,7 +134,7 @@ TEST(AdvButton, TheCaptionsTopCornersAreCut) {
     const TRect r{5, 5, 35, 15};
     TdxNavBarAdvExplorerButtonPainter::Instance()->DrawButton(&c.canvas, r, nullptr, static_cast<TColor>(face),
                                                               static_cast<TColor>(face), 255, 255, TdxBarStyleGradientMode::gmHorizontal,
-                                                              clNone, 0);
+                                                              clNone, {});
     const COLORREF white = RGB(255, 255, 255);
     const TPoint cut[] = {{5, 5}, {6, 5}, {5, 6}, {33, 5}, {34, 5}, {34, 6}};
     for (const TPoint& p : cut) EXPECT_TRUE(Is(c.At(p.x, p.y), white)) << p.x << ", " << p.y;

@@ -128,7 +128,7 @@ TEST(ToolBoxPainters, TheCaptionFrameHasNoActiveLine) {
         TColor OuterLT, OuterRB, InnerLT;
     };
     const TCase cases[] = {
-        {"plain", 0, FadeColor20(c), ScaleColor20(c), FadeColor70(c)},
+        {"plain", {}, FadeColor20(c), ScaleColor20(c), FadeColor70(c)},
         {"hot", StateBit(sHotTracked), FadeColor20(c), ScaleColor20(c), FadeColor70(c)},
         {"active", StateBit(sActive), FadeColor20(c), ScaleColor20(c), FadeColor70(c)},
         {"pressed", StateBit(sPressed), ScaleColor20(c), FadeColor20(c), ScaleColor70(c)},

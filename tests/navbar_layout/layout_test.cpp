@@ -12,8 +12,10 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -497,6 +499,48 @@ TEST_F(LayoutTest, AcceleratorsTheFirstGroupAndTheLaterGroupsLink) {
 // ---------------------------------------------------------------------------
 // States and style values
 // ---------------------------------------------------------------------------
+
+// Whether S{V} compiles.
+template <typename S, auto V>
+concept BracedFrom = requires { S{V}; };
+
+// A state alone is not a set of states, nor is a number: a byte would take
+// sExpanded (2) as the set {sDisabled}. The set of one state is StateBit's.
+static_assert(BracedFrom<std::uint8_t, sExpanded>, "a byte takes a bare state");
+static_assert(!BracedFrom<TdxNavBarObjectStates, sExpanded>, "the set refuses a bare state");
+static_assert(!std::is_convertible_v<TdxNavBarObjectState, TdxNavBarObjectStates>);
+static_assert(!std::is_constructible_v<TdxNavBarObjectStates, TdxNavBarObjectState>);
+static_assert(!std::is_constructible_v<TdxNavBarObjectStates, int>);
+static_assert(!std::is_constructible_v<TdxNavBarObjectStates, std::uint8_t>);
+static_assert(!std::is_assignable_v<TdxNavBarObjectStates&, TdxNavBarObjectState>);
+
+TEST(ObjectStates, HoldBitNForStateNAndCombineAsSets) {
+    const struct {
+        TdxNavBarObjectState State;
+        std::uint8_t Bits;
+    } cases[] = {{sActive, 0x01},   {sDisabled, 0x02}, {sExpanded, 0x04}, {sHotTracked, 0x08},
+                 {sPressed, 0x10},  {sSelected, 0x20}, {sSpecial, 0x40},  {sFocused, 0x80}};
+    TdxNavBarObjectStates all;
+    for (const auto& c : cases) {
+        const TdxNavBarObjectStates one = StateBit(c.State);
+        EXPECT_EQ(one.Bits(), c.Bits) << static_cast<int>(c.State);
+        for (const auto& other : cases)
+            EXPECT_EQ(HasObjectState(one, other.State), other.State == c.State)
+                << static_cast<int>(c.State) << " holds " << static_cast<int>(other.State);
+        EXPECT_FALSE(HasObjectState(~one, c.State));
+        all |= one;
+    }
+    EXPECT_EQ(all.Bits(), 0xFF);
+    EXPECT_TRUE(TdxNavBarObjectStates{}.Empty());
+    EXPECT_FALSE(static_cast<bool>(TdxNavBarObjectStates{}));
+    const TdxNavBarObjectStates hotPressed = StateBit(sHotTracked) | StateBit(sPressed);
+    EXPECT_EQ(hotPressed & StateBit(sPressed), StateBit(sPressed));
+    EXPECT_TRUE((hotPressed & StateBit(sSelected)).Empty());
+    TdxNavBarObjectStates held = hotPressed;
+    held &= ~StateBit(sHotTracked);
+    EXPECT_EQ(held, StateBit(sPressed));
+    EXPECT_EQ(TdxNavBarObjectStates::FromBits(0x24), StateBit(sExpanded) | StateBit(sSelected));
+}
 
 TEST_F(LayoutTest, AGroupsStateChoosesItsHeaderStyleCustomValuesOverDefaults) {
     TdxNavBarGroup* active = AddGroup();

@@ -166,6 +166,7 @@ namespace {
 
 using panetest::Rgb;
 using testsupport::Is;
+using testsupport::SameIn;
 
 TEST_F(NavPaneTest, TheHeaderTakesTheHeaderColoursAndAHandlerThatHandlesItSuppressesExactlyIt) {
     TdxNavBar* bar = MakePane();
@@ -194,6 +195,68 @@ TEST_F(NavPaneTest, TheHeaderTakesTheHeaderColoursAndAHandlerThatHandlesItSuppre
                    Rgb(Office11NavPaneButtonColor2())))
         << "the overflow panel still draws";
     EXPECT_TRUE(Is(dib->At(x, pane->SplitterRect.top), RGB(255, 255, 255))) << "the splitter's white top row";
+}
+
+// The header's, the overflow panel's and the splitter's custom-draw events:
+// a handler that handles its element draws it alone, the others draw as
+// before. With ShowHeader off the header is neither drawn nor its handler
+// asked.
+TEST_F(NavPaneTest, EachPaneElementsHandlerDrawsItAloneAndAHiddenHeaderAsksNoHandler) {
+    using TEvent = TdxNavBarCustomDrawEvent& (*)(TdxNavBar*);
+    using TArea = TRect (*)(TdxNavBarNavigationPaneViewInfo*);
+    const struct {
+        const char* What;
+        TEvent Event;
+        TArea Area;
+    } elements[] = {
+        {"header", [](TdxNavBar* b) -> TdxNavBarCustomDrawEvent& { return b->OnCustomDrawNavigationPaneHeader(); },
+         [](TdxNavBarNavigationPaneViewInfo* p) { return p->HeaderRect; }},
+        {"overflow panel",
+         [](TdxNavBar* b) -> TdxNavBarCustomDrawEvent& { return b->OnCustomDrawNavigationPaneOverflowPanel(); },
+         [](TdxNavBarNavigationPaneViewInfo* p) { return p->OverflowPanelViewInfo()->PanelRect; }},
+        {"splitter", [](TdxNavBar* b) -> TdxNavBarCustomDrawEvent& { return b->OnCustomDrawNavigationPaneSplitter(); },
+         [](TdxNavBarNavigationPaneViewInfo* p) { return p->SplitterRect; }},
+    };
+    TdxNavBar* bar = MakePane();
+    const auto plain = Render(bar);
+    for (const auto& e : elements) {
+        SCOPED_TRACE(e.What);
+        const TRect area = e.Area(Pane(bar));
+        ASSERT_FALSE(RectIsEmpty(area));
+        int calls = 0;
+        e.Event(bar) = [&](TObject*, TCanvas* canvas, TdxNavBarViewInfo*, bool& handled) {
+            ++calls;
+            canvas->Brush()->SetColor(clLime);
+            canvas->FillRect(area);
+            handled = true;
+        };
+        const auto dib = Render(bar);
+        e.Event(bar) = nullptr;
+        EXPECT_GE(calls, 1);
+        // Inside the pane's border lines, which are not the element's.
+        const TRect inner{area.left + 1, area.top + 1, area.right - 1, area.bottom - 1};
+        int lime = 0;
+        for (int y = inner.top; y < inner.bottom; ++y)
+            for (int x = inner.left; x < inner.right; ++x) lime += Is(dib->At(x, y), RGB(0, 255, 0)) ? 1 : 0;
+        EXPECT_EQ(lime, RectWidth(inner) * RectHeight(inner)) << "only the handler's drawing";
+        for (const auto& other : elements) {
+            if (&other != &e) {
+                EXPECT_TRUE(SameIn(*dib, *plain, other.Area(Pane(bar)))) << other.What << " drawn";
+            }
+        }
+    }
+
+    int calls = 0;
+    bar->OnCustomDrawNavigationPaneHeader() = [&](TObject*, TCanvas*, TdxNavBarViewInfo*, bool&) { ++calls; };
+    const TRect header = Pane(bar)->HeaderRect;
+    Options(bar)->SetShowHeader(false);
+    const auto hidden = Render(bar);
+    EXPECT_EQ(calls, 0) << "no handler for a hidden header";
+    EXPECT_TRUE(RectIsEmpty(Pane(bar)->HeaderRect));
+    EXPECT_FALSE(SameIn(*hidden, *plain, header)) << "the groups take the header's place";
+    Options(bar)->SetShowHeader(true);
+    Render(bar);
+    EXPECT_GE(calls, 1) << "shown again, the handler is asked";
 }
 
 TEST_F(NavPaneTest, TheActiveGroupsIconDrawsSelectedAndAGroupWithoutAnImageShowsTheDefaultBitmap) {

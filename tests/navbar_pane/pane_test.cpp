@@ -403,7 +403,7 @@ TEST_F(PaneTest, ThePanesButtonPainterFramesTheButtonInTheBorderColour) {
     TCanvas canvas;
     canvas.SetHandle(dib.DC());
     TdxNavBarOffice11NavPaneButtonPainter::Instance()->DrawButton(
-        &canvas, TRect{2, 2, 18, 10}, nullptr, clRed, clRed, 255, 255, TdxBarStyleGradientMode::gmVertical, clBlue, 0);
+        &canvas, TRect{2, 2, 18, 10}, nullptr, clRed, clRed, 255, 255, TdxBarStyleGradientMode::gmVertical, clBlue, {});
     canvas.SetHandle(nullptr);
     for (const TPoint p : {TPoint{2, 2}, TPoint{17, 2}, TPoint{2, 9}, TPoint{17, 9}, TPoint{9, 2}, TPoint{9, 9}})
         EXPECT_TRUE(Is(dib.At(p.x, p.y), RGB(0, 0, 255))) << p.x << ", " << p.y;

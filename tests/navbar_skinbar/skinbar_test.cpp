@@ -377,6 +377,53 @@ TEST_F(SkinBarTest, WithoutGdiPlusBothViewsFallBack) {
         EXPECT_TRUE(SameIn(*render, *withGrip, g->SignRect));
         EXPECT_TRUE(SameIn(*render, *withGrip, collapsed->SignRect));
 
+        // Its scroll bar without a skin: every part as the look-and-feel
+        // draws it, arrows, thumb and track not left out, and the smallest
+        // thumb the look-and-feel's.
+        ASSERT_TRUE(bar18->ScrollBar()->Visible()) << "the column is taller than the client";
+        TcxControlScrollBarHelper* scroll = bar18->ScrollBar()->ScrollBar();
+        ASSERT_EQ(scroll->ClassType(), TdxNavBarcxOffice12ScrollBarHelper::StaticClass());
+        TcxScrollBarPainter* scrollPainter = scroll->Painter();
+        ASSERT_EQ(scrollPainter->ClassType(), TdxNavBarcxOffice12ScrollBarPainter::StaticClass());
+        const TRect part{0, 0, 17, 40};
+        for (const TcxScrollBarPartKind kind : {sbpLineUp, sbpLineDown, sbpThumbnail, sbpPageUp, sbpPageDown}) {
+            for (const TcxScrollBarPartState state : {cxbsNormal, cxbsHot, cxbsPressed, cxbsDisabled}) {
+                TDib actual(17, 40), expected(17, 40), blank(17, 40);
+                for (TDib* dib : {&actual, &expected, &blank}) PatBlt(dib->DC(), 0, 0, 17, 40, WHITENESS);
+                TCanvas canvas;
+                canvas.SetHandle(actual.DC());
+                TcxCanvas cxActual(&canvas);
+                scrollPainter->DrawPart(&cxActual, part, kind, state);
+                canvas.SetHandle(expected.DC());
+                TcxCanvas cxExpected(&canvas);
+                scrollPainter->TcxScrollBarPainter::DrawPart(&cxExpected, part, kind, state);
+                canvas.SetHandle(nullptr);
+                // A disabled bar shows no thumb.
+                if (kind != sbpThumbnail || state != cxbsDisabled) {
+                    EXPECT_FALSE(SameIn(actual, blank, part)) << "part " << kind << ", state " << state << " drawn";
+                }
+                EXPECT_TRUE(SameIn(actual, expected, part)) << "part " << kind << ", state " << state;
+            }
+        }
+        EXPECT_EQ(scrollPainter->GetMinThumbSize(), scrollPainter->TcxScrollBarPainter::GetMinThumbSize());
+        EXPECT_GT(scrollPainter->GetMinThumbSize(), 0);
+        // In the bar's own frame the arrow buttons are drawn.
+        TDib frame(bar18->Width(), bar18->Height());
+        PatBlt(frame.DC(), 0, 0, bar18->Width(), bar18->Height(), WHITENESS);
+        SendMessageW(bar18->Handle(), WM_PRINT, reinterpret_cast<WPARAM>(frame.DC()), PRF_NONCLIENT);
+        for (const TcxScrollBarPartKind kind : {sbpLineUp, sbpLineDown}) {
+            const TRect bounds = scroll->ViewInfo()->PartBounds(kind);
+            ASSERT_FALSE(RectIsEmpty(bounds)) << "part " << kind;
+            TDib button(bar18->Width(), bar18->Height());
+            PatBlt(button.DC(), 0, 0, bar18->Width(), bar18->Height(), WHITENESS);
+            TCanvas canvas;
+            canvas.SetHandle(button.DC());
+            TcxCanvas cxButton(&canvas);
+            scrollPainter->TcxScrollBarPainter::DrawPart(&cxButton, bounds, kind, cxbsNormal);
+            canvas.SetHandle(nullptr);
+            EXPECT_TRUE(SameIn(frame, button, bounds)) << "part " << kind << " in the frame";
+        }
+
         // View 19 with themes on: captions in the plain fill, the explorer
         // bar's caption text colour.
         bar19->Update();

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -256,6 +257,73 @@ TEST_F(SkinPaneTest, ColourSchemesRebuildOnlyWhenTheNameChanges) {
 
     TdxNavBar* next = MakeSkinPane(17);
     EXPECT_EQ(Painter(next)->ColorSchemeName(), L"Black") << "a new bar starts with the scheme set last";
+}
+
+// A view 17 whose "Black" skin gives the caption a font size of 16 (the
+// stored skins all give 12), counting its rebuilds.
+class TSizedCaptionHelper : public TdxNavBarOffice12PainterHelper {
+    AE_CLASS(TSizedCaptionHelper, TdxNavBarOffice12PainterHelper)
+    AE_CONSTRUCTORS(TSizedCaptionHelper, TConstructorArgs<std::wstring>)
+public:
+    using TdxNavBarOffice12PainterHelper::TdxNavBarOffice12PainterHelper;
+    TdxSkinIntegerProperty* NavPaneCaptionFontSize() override {
+        TdxSkinIntegerProperty* size = TdxNavBarOffice12PainterHelper::NavPaneCaptionFontSize();
+        if (size && SkinName() == L"Black") size->SetValue(16);
+        return size;
+    }
+};
+
+class TSizedCaptionPainter : public TdxNavBarOffice12NavPanePainter {
+    AE_CLASS(TSizedCaptionPainter, TdxNavBarOffice12NavPanePainter)
+    AE_CONSTRUCTORS(TSizedCaptionPainter, TConstructorArgs<TdxCustomNavBar*>)
+public:
+    using TdxNavBarOffice12NavPanePainter::TdxNavBarOffice12NavPanePainter;
+    TClass GetPainterHelperClass() override { return TSizedCaptionHelper::StaticClass(); }
+    TClass GetViewInfoClass() override { return TCountingViewInfo::StaticClass(); }
+};
+
+constexpr int SizedCaptionView = 918;
+
+// A scheme change gives the header the new skin's font size unless the
+// header's font was set; other values set keep the size following. Each
+// change rebuilds the layout once, whatever the header's style sends.
+TEST_F(SkinPaneTest, ASchemeChangeGivesTheHeaderTheNewSkinsFontSizeUnlessItsFontWasSet) {
+    SKIP_WITHOUT_GDIPLUS();
+    RegisterView(SizedCaptionView, L"SizedCaptionView", TSizedCaptionPainter::StaticClass());
+    TScopeGuard unregister([] { UnregisterView(SizedCaptionView); });
+    const struct {
+        const char* What;
+        std::function<void(TdxNavBarDefaultStyle*)> Set;
+        int BlackSize, BlueSize;
+    } cases[] = {
+        {"pure default", [](TdxNavBarDefaultStyle*) {}, 16, 12},
+        {"a colour set", [](TdxNavBarDefaultStyle* s) { s->SetBackColor(clRed); }, 16, 12},
+        {"the font set", [](TdxNavBarDefaultStyle* s) { s->Font()->SetSize(20); }, 20, 20},
+    };
+    for (const auto& c : cases) {
+        Office12DefaultColorScheme() = L"Blue";
+        TdxNavBar* bar = MakeSkinPane(SizedCaptionView);
+        ASSERT_TRUE(Painter(bar)->IsSkinAvailable()) << c.What;
+        TdxNavBarDefaultStyle* header = bar->GetDefaultStyles()->NavigationPaneHeader();
+        ASSERT_EQ(header->Font()->Size(), 12) << c.What;
+        c.Set(header);
+        const TdxBarStyleAssignedValues assigned = header->AssignedValues();
+        const bool pureDefault = header->DefaultValues();
+        int rebuilt = TCountingViewInfo::Rebuilt;
+        Painter(bar)->SetColorSchemeName(L"Black");
+        bar->Update();
+        EXPECT_EQ(header->Font()->Size(), c.BlackSize) << c.What;
+        EXPECT_EQ(TCountingViewInfo::Rebuilt, rebuilt + 1) << c.What << ": one rebuild for the change";
+        EXPECT_EQ(header->AssignedValues(), assigned) << c.What << ": the values set stay the user's only";
+        EXPECT_EQ(header->DefaultValues(), pureDefault) << c.What;
+        rebuilt = TCountingViewInfo::Rebuilt;
+        Painter(bar)->SetColorSchemeName(L"Blue");
+        bar->Update();
+        EXPECT_EQ(header->Font()->Size(), c.BlueSize) << c.What;
+        EXPECT_EQ(TCountingViewInfo::Rebuilt, rebuilt + 1) << c.What << ": one rebuild for the change";
+        bar->Free();
+    }
+    Office12DefaultColorScheme() = L"Blue";
 }
 
 TEST_F(SkinPaneTest, AssignCopiesTheSchemeOnlyFromAnotherView17Painter) {

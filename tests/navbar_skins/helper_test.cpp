@@ -239,9 +239,9 @@ TEST(SkinRoutines, ElementStateOfObjectStates) {
                  {{sDisabled, sHotTracked}, esHot},
                  {{sActive, sExpanded}, esNormal}};
     for (const auto& c : cases) {
-        TdxNavBarObjectStates states = 0;
+        TdxNavBarObjectStates states;
         for (TdxNavBarObjectState s : c.states) states |= StateBit(s);
-        EXPECT_EQ(GetSkinElementState(states), c.expected) << int(states);
+        EXPECT_EQ(GetSkinElementState(states), c.expected) << int(states.Bits());
     }
 }
 

@@ -195,7 +195,7 @@ TEST(NavBarScrollButtons, ArrowsAreTrianglesOfTheButtonsSize) {
                            TCase{"up, disabled", false, true, {7, 5}, {7, 4}, 8}}) {
         TCanvasOnDib target(16, 16);
         const TRect r{0, 0, 16, 16};
-        const TdxNavBarObjectStates state = c.Disabled ? StateBit(sDisabled) : 0;
+        const TdxNavBarObjectStates state = c.Disabled ? StateBit(sDisabled) : TdxNavBarObjectStates{};
         const auto* painter = TdxNavBarBaseScrollButtonsPainter::Instance();
         if (c.Down)
             painter->DrawBottomButton(&target.canvas, r, TdxNavBarBaseButtonPainter::Instance(), clBtnFace, clBtnFace,

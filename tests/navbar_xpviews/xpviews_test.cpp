@@ -228,14 +228,14 @@ TEST_F(XPViewsTest, WithThemesOffEveryXPPainterDrawsAsItsBase) {
                                  clBtnFace, 255, 255, gradient, clNone, s);
          }},
     };
-    const TdxNavBarObjectStates states[] = {0, StateBit(sHotTracked), StateBit(sPressed) | StateBit(sHotTracked),
+    const TdxNavBarObjectStates states[] = {TdxNavBarObjectStates{}, StateBit(sHotTracked), StateBit(sPressed) | StateBit(sHotTracked),
                                             StateBit(sSelected), StateBit(sActive), StateBit(sDisabled)};
     for (const TCase& c : cases)
         for (TdxNavBarObjectStates state : states) {
             TCanvasOnDib xp(50, 70), base(50, 70);
             c.XP(&xp.canvas, state);
             c.Base(&base.canvas, state);
-            EXPECT_TRUE(SameBytes(xp.dib, base.dib)) << c.Name << ", state " << state;
+            EXPECT_TRUE(SameBytes(xp.dib, base.dib)) << c.Name << ", state " << int(state.Bits());
         }
 }
 
@@ -278,22 +278,22 @@ TEST_F(XPViewsTest, WithThemesOnThePaintersDrawTheirPartsInTheStatesOfTheirTable
     };
     const TdxNavBarObjectStates hot = StateBit(sHotTracked), pressed = StateBit(sPressed) | hot;
     const TCase cases[] = {
-        {"background", 0, TypeTab, 10, 0, background},
-        {"group background", 0, TypeTab, 10, 0, groupBackground},
-        {"button normal", 0, TypeButton, 1, 1, button},
+        {"background", {}, TypeTab, 10, 0, background},
+        {"group background", {}, TypeTab, 10, 0, groupBackground},
+        {"button normal", {}, TypeButton, 1, 1, button},
         {"button hot", hot, TypeButton, 1, 2, button},
         {"button pressed", pressed, TypeButton, 1, 3, button},
         {"button active", StateBit(sActive), TypeButton, 1, 5, button},
         {"button active and hot", StateBit(sActive) | hot, TypeButton, 1, 2, button},
-        {"selection normal", 0, TypeToolBar, 1, 1, selection},
+        {"selection normal", {}, TypeToolBar, 1, 1, selection},
         {"selection hot", hot, TypeToolBar, 1, 2, selection},
         {"selection pressed", pressed, TypeToolBar, 1, 3, selection},
         {"selection selected", StateBit(sSelected), TypeToolBar, 1, 3, selection},
-        {"up normal", 0, TypeScrollBar, 1, 1, top},
+        {"up normal", {}, TypeScrollBar, 1, 1, top},
         {"up hot", hot, TypeScrollBar, 1, 2, top},
         {"up pressed", pressed, TypeScrollBar, 1, 3, top},
         {"up disabled (no disabled look)", StateBit(sDisabled), TypeScrollBar, 1, 1, top},
-        {"down normal", 0, TypeScrollBar, 1, 5, bottom},
+        {"down normal", {}, TypeScrollBar, 1, 5, bottom},
         {"down hot", hot, TypeScrollBar, 1, 6, bottom},
         {"down pressed", pressed, TypeScrollBar, 1, 7, bottom},
     };
@@ -312,7 +312,7 @@ TEST_F(XPViewsTest, AShapeDrawnAfterAThemedScrollButtonDoesNotCoverIt) {
     TCanvasOnDib drawn(30, 30);
     TdxNavBarXPScrollButtonsPainter::Instance()->DrawTopButton(&drawn.canvas, r, TdxNavBarFlatButtonPainter::Instance(),
                                                                clRed, clRed, 255, 255,
-                                                               TdxBarStyleGradientMode::gmHorizontal, clNone, 0);
+                                                               TdxBarStyleGradientMode::gmHorizontal, clNone, {});
     drawn.canvas.Brush()->SetColor(clLime);
     drawn.canvas.FillRect(TRect{0, 0, 30, 30});
     const std::unique_ptr<TDib> expected = ThemedPart(30, 30, r, TypeScrollBar, 1, 1);
@@ -579,19 +579,19 @@ TEST_F(XPExplorerBarTest, TheCaptionBitmapOfTheSpecialGroupFallsBackAndTheSignsF
     const TdxNavBarObjectStates special = StateBit(sSpecial), expanded = StateBit(sExpanded),
                                 hot = StateBit(sHotTracked);
     EXPECT_EQ(TdxNavBarXPExplorerBarButtonPainter::GetCaptionBitmap(special), ShellStyleBitmap(ssbCaption));
-    EXPECT_EQ(TdxNavBarXPExplorerBarButtonPainter::GetCaptionBitmap(0), ShellStyleBitmap(ssbCaption));
+    EXPECT_EQ(TdxNavBarXPExplorerBarButtonPainter::GetCaptionBitmap({}), ShellStyleBitmap(ssbCaption));
     struct TCase {
         TdxNavBarObjectStates State;
         TdxShellStyleBitmap Sign;
     };
     const TCase cases[] = {
         {expanded, ssbExpandedSign},           {expanded | hot, ssbExpandedSignHot},
-        {0, ssbCollapsedSign},                 {hot, ssbCollapsedSignHot},
+        {{}, ssbCollapsedSign},                {hot, ssbCollapsedSignHot},
         {special | expanded, ssbExpandedSign}, {special | hot, ssbCollapsedSignHot},
     };
     for (const TCase& c : cases) {
         EXPECT_NE(ShellStyleBitmap(c.Sign), nullptr);
-        EXPECT_EQ(TdxNavBarXPExplorerBarSignPainter::GetSignBitmap(c.State), ShellStyleBitmap(c.Sign)) << c.State;
+        EXPECT_EQ(TdxNavBarXPExplorerBarSignPainter::GetSignBitmap(c.State), ShellStyleBitmap(c.Sign)) << int(c.State.Bits());
     }
     ReleaseShellStyle();
 }

@@ -231,7 +231,7 @@ namespace {
 
 // A scroll button's mouse states: none in design mode.
 TdxNavBarObjectStates MouseStates(TdxCustomNavBar* navBar, const TRect& button, bool pressed) {
-    TdxNavBarObjectStates state = 0;
+    TdxNavBarObjectStates state;
     if (navBar->HasState(csDesigning)) return state;
     if (pressed) state |= StateBit(sPressed);
     if (RectContainsPoint(button, navBar->LastMousePoint())) state |= StateBit(sHotTracked);
@@ -813,11 +813,11 @@ TdxNavBarCustomItemViewInfo::TdxNavBarCustomItemViewInfo(TdxNavBarViewInfo* view
     : TdxNavBarCustomViewInfo(viewInfo->NavBar(), viewInfo->Painter()), viewInfo_(viewInfo),
       captionFont_(new TFont), captionVisible_(captionVisible), imageVisible_(imageVisible) {}
 
-TdxNavBarObjectStates TdxNavBarCustomItemViewInfo::GetState() { return 0; }
+TdxNavBarObjectStates TdxNavBarCustomItemViewInfo::GetState() { return {}; }
 
 bool TdxNavBarCustomItemViewInfo::IsHighlighted() {
     const TdxNavBarObjectStates state = GetState();
-    return (state & (StateBit(sActive) | StateBit(sHotTracked) | StateBit(sPressed) | StateBit(sSelected))) != 0;
+    return !(state & (StateBit(sActive) | StateBit(sHotTracked) | StateBit(sPressed) | StateBit(sSelected))).Empty();
 }
 
 bool TdxNavBarCustomItemViewInfo::UseLargeImages() { return false; }
@@ -933,7 +933,7 @@ TObject* TdxNavBarGroupViewInfo::GetObject() { return group_; }
 
 TdxNavBarObjectStates TdxNavBarGroupViewInfo::GetState() {
     TdxCustomNavBar* navBar = NavBar();
-    TdxNavBarObjectStates state = 0;
+    TdxNavBarObjectStates state;
     // An accessible object not made yet carries no mark.
     IdxNavBarAccessibilityHelper* caption = group_->MadeCaptionPanelAccessibilityHelper();
     if ((navBar->PressedGroup() == group_ && navBar->HotTrackedGroup() == group_) || (caption && caption->IsPressed()))
@@ -1204,7 +1204,7 @@ TObject* TdxNavBarLinkViewInfo::GetObject() { return item_; }
 
 TdxNavBarObjectStates TdxNavBarLinkViewInfo::GetState() {
     TdxCustomNavBar* navBar = NavBar();
-    TdxNavBarObjectStates state = 0;
+    TdxNavBarObjectStates state;
     if (!item_->Enabled()) state |= StateBit(sDisabled);
     if (navBar->PressedLink() == link_ && navBar->HotTrackedLink() == link_) state |= StateBit(sPressed);
     if (link_->IsSelected()) state |= StateBit(sSelected);

@@ -51,12 +51,52 @@ enum TdxNavBarObjectState : unsigned char {
     sSpecial,     // the special group of explorer-bar views
     sFocused,     // the keyboard focus is on the object
 };
-using TdxNavBarObjectStates = std::uint8_t;
+// A set of states, one byte with bit n for state n. A state alone is not a
+// set (StateBit makes the set of one state), and neither is a number
+// (FromBits, for a byte read as a set).
+class TdxNavBarObjectStates {
+public:
+    constexpr TdxNavBarObjectStates() = default;
+    TdxNavBarObjectStates(TdxNavBarObjectState) = delete;
+    template <typename T>
+    TdxNavBarObjectStates(T) = delete;
+
+    static constexpr TdxNavBarObjectStates FromBits(std::uint8_t bits) {
+        TdxNavBarObjectStates states;
+        states.bits_ = bits;
+        return states;
+    }
+    constexpr std::uint8_t Bits() const { return bits_; }
+    constexpr bool Empty() const { return bits_ == 0; }
+    // Not empty.
+    constexpr explicit operator bool() const { return bits_ != 0; }
+
+    constexpr TdxNavBarObjectStates operator|(TdxNavBarObjectStates other) const {
+        return FromBits(static_cast<std::uint8_t>(bits_ | other.bits_));
+    }
+    constexpr TdxNavBarObjectStates operator&(TdxNavBarObjectStates other) const {
+        return FromBits(static_cast<std::uint8_t>(bits_ & other.bits_));
+    }
+    // The states not in the set.
+    constexpr TdxNavBarObjectStates operator~() const { return FromBits(static_cast<std::uint8_t>(~bits_)); }
+    constexpr TdxNavBarObjectStates& operator|=(TdxNavBarObjectStates other) {
+        bits_ = static_cast<std::uint8_t>(bits_ | other.bits_);
+        return *this;
+    }
+    constexpr TdxNavBarObjectStates& operator&=(TdxNavBarObjectStates other) {
+        bits_ = static_cast<std::uint8_t>(bits_ & other.bits_);
+        return *this;
+    }
+    constexpr bool operator==(const TdxNavBarObjectStates&) const = default;
+
+private:
+    std::uint8_t bits_ = 0;
+};
 inline constexpr TdxNavBarObjectStates StateBit(TdxNavBarObjectState state) {
-    return static_cast<TdxNavBarObjectStates>(1u << state);
+    return TdxNavBarObjectStates::FromBits(static_cast<std::uint8_t>(1u << state));
 }
 inline constexpr bool HasObjectState(TdxNavBarObjectStates states, TdxNavBarObjectState state) {
-    return (states & StateBit(state)) != 0;
+    return !(states & StateBit(state)).Empty();
 }
 
 // The base of every view-info object of a navigation bar.

@@ -7,6 +7,9 @@
 //
 // An element painter holds no state: each class has one object (Instance),
 // and its operations are virtual and const. Colours clNone draw nothing.
+// Their rectangles come as const TRect&, so no override can change the
+// caller's rectangle: one that needs another rectangle works on a copy of
+// its own, and the operations need no separate entry point that copies.
 // Window thread only.
 #pragma once
 

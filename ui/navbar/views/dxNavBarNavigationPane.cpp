@@ -1743,7 +1743,7 @@ void TdxNavBarNavigationPanePainter::DrawHeaderSign() {
     // The explorer bar's sign points up while expanded; turned, it points
     // left, and its collapsed look right.
     bitmap.Rotate(raMinus90);
-    const TdxNavBarObjectStates look = v->GetHeaderSignDirection() == 1 ? StateBit(sExpanded) : 0;
+    const TdxNavBarObjectStates look = v->GetHeaderSignDirection() == 1 ? StateBit(sExpanded) : TdxNavBarObjectStates{};
     TdxNavBarOffice11ExplorerBarSignPainter::Instance()->DrawSign(bitmap.Canvas(), box, arrow, clNone, clNone, look);
     bitmap.Rotate(raPlus90);
     Canvas()->Draw(r.left, r.top, &bitmap);

@@ -496,7 +496,29 @@ TClass TdxNavBarSkinBasedNavPanePainter::GetPainterHelperClass() {
     return TdxNavBarSkinBasedPainterHelper::StaticClass();
 }
 
-void TdxNavBarSkinBasedNavPanePainter::SkinChanged(TObject*) { NavBar()->RequestLayout(lcRebuild); }
+// The header's font size is the skin's: a header whose font was not set
+// takes the new skin's size (a pure default header all the view's values
+// again). The styles' own notices are held back meanwhile, and the bar's
+// update bracket leaves one rebuild at its end whatever the styles did.
+void TdxNavBarSkinBasedNavPanePainter::SkinChanged(TObject*) {
+    TdxCustomNavBar* navBar = NavBar();
+    navBar->BeginUpdate();
+    const TScopeGuard rebuild([navBar] { navBar->EndUpdate(); });
+    TdxNavBarDefaultStyles* styles = navBar->GetDefaultStyles();
+    styles->BeginUpdate();
+    const TScopeGuard styleNotices([styles] { styles->EndUpdate(); });
+    TdxNavBarDefaultStyle* header = styles->NavigationPaneHeader();
+    if (header->DefaultValues()) {
+        header->Reset(false);
+    } else if ((header->AssignedValues() & AssignedValueBit(savFont)) == 0) {
+        TdxNavBarSkinBasedPainterHelper* helper = PainterHelper();
+        if (TdxSkinIntegerProperty* size = helper ? helper->NavPaneCaptionFontSize() : nullptr) {
+            const TdxBarStyleAssignedValues assigned = header->AssignedValues();
+            header->Font()->SetSize(size->Value());
+            header->SetAssignedValues(assigned);
+        }
+    }
+}
 
 bool TdxNavBarSkinBasedNavPanePainter::GetSkinNameProvider(IdxNavBarSkinNameProvider*& provider) {
     return painterHelper_.GetProvider(provider);

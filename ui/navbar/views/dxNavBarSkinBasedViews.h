@@ -308,7 +308,8 @@ public:
     // Virtual operations, in order ---------------------------------------------
     virtual TdxNavBarSkinBasedPainterHelper* CreatePainterHelper();
     virtual TClass GetPainterHelperClass();
-    // The bar's layout is rebuilt.
+    // A header style whose font was not set takes the new skin's font
+    // size; the bar's layout is rebuilt once.
     virtual void SkinChanged(TObject* sender);
     virtual bool GetSkinNameProvider(IdxNavBarSkinNameProvider*& provider);
     // Empty here.
