@@ -632,6 +632,24 @@ TEST(BarAccessibilityKeys, CaptionButtonsTakeEnterSpaceAndEscapeAndClickByKeyTip
     EXPECT_FALSE(data->Enabled);
 }
 
+// A caption button selected by keyboard looks hot with the mouse elsewhere,
+// and normal again once unselected; the other button stays normal.
+TEST(BarAccessibilityKeys, ACaptionButtonReachedByKeyboardLooksHot) {
+    AccessFixture f;
+    TdxBarControl* window = dxBarToolbarWindow(f.floating);
+    ASSERT_TRUE(window && window->HandleAllocated());
+    const TRect bounds = window->GetWindowRect();
+    ASSERT_TRUE(testsupport::MovePointerTo(POINT{bounds.right + 60, bounds.bottom + 60}));
+    TdxBarCaptionButtons* buttons = f.floating->CaptionButtons();
+    TdxBarAccessibilityHelper* first = Of(buttons->Items(0)->IAccessibilityHelper());
+    TRecordingController controller;
+    first->Select(false);
+    EXPECT_EQ(buttons->Items(0)->State(), dxCaptionButtonHot);
+    EXPECT_EQ(buttons->Items(1)->State(), dxCaptionButtonNormal);
+    first->Unselect(nullptr);
+    EXPECT_EQ(buttons->Items(0)->State(), dxCaptionButtonNormal);
+}
+
 TEST(BarAccessibilityKeys, AButtonsKeyTipClicksItWithUnclickAfterDoingClearedMeanwhile) {
     Fixture f;
     TRecordingController controller;
