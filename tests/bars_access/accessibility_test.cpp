@@ -46,6 +46,7 @@ public:
     IdxBarAccessibilityHelper* parent = nullptr;
     std::vector<IdxBarAccessibilityHelper*> forgotten;
     int endedKeyboardMode = 0;
+    IdxBarAccessibilityHelper* keyTipsShown = nullptr;
 
     IdxBarAccessibilityHelper* GetSelectedObject() override { return selected; }
     void SetSelection(IdxBarAccessibilityHelper* object, IdxBarAccessibilityHelper* objectParent) override {
@@ -62,7 +63,7 @@ public:
         newObject->Select(byTab);
     }
     void HandleKey(WORD, TShiftState, IdxBarAccessibilityHelper*, IdxBarAccessibilityHelper*) override {}
-    void ShowKeyTips(IdxBarAccessibilityHelper*, const std::wstring&) override {}
+    void ShowKeyTips(IdxBarAccessibilityHelper* container, const std::wstring&) override { keyTipsShown = container; }
     void EndKeyboardMode() override { ++endedKeyboardMode; }
     bool IsKeyTipsPending() const override { return false; }
     bool KeyTipsShown() const override { return false; }
@@ -200,6 +201,30 @@ TEST(BarKeyTips, KeyTipsEscapeShowsTheContainerAboveOrEndsKeyboardMode) {
     EXPECT_EQ(0, controller.endedKeyboardMode);
     root.KeyTipsEscape();
     EXPECT_EQ(1, controller.endedKeyboardMode);
+}
+
+// Esc in the key tips of a menu opened from the menu bar closes the menu
+// and shows the menu bar's key tips again.
+TEST(BarKeyTips, KeyTipsEscapeInAMenuClosesItAndShowsItsOpenersContainer) {
+    Fixture f;
+    ASSERT_TRUE(f.Activate());
+    TdxBarControl* bar = Window(f.menu);
+    const TRect title = f.LinkRect(f.menu, 0);
+    ASSERT_TRUE(f.ClickAt(bar, TPoint{(title.left + title.right) / 2, (title.top + title.bottom) / 2}));
+    auto* menu = dynamic_cast<TdxBarSubMenuControl*>(f.file->ItemLinks()->BarControl());
+    ASSERT_NE(menu, nullptr) << "the File menu did not open";
+    TcxObjectLife menuLife(menu);
+    TdxBarAccessibilityHelper* helper = Of(menu->IAccessibilityHelper());
+    TdxBarAccessibilityHelper* opener = Of(bar->GetSelectedControl()->IAccessibilityHelper());
+    TdxBarAccessibilityHelper* container = opener->FindKeyTipContainer();
+    ASSERT_NE(container, nullptr);
+    TRecordingController controller;
+    helper->KeyTipsEscape();
+    EXPECT_TRUE(toolbar_fixture::PumpApplicationUntil([&] { return !menuLife.Alive() || !IsWindowVisible(menu->Handle()); }))
+        << "the menu stayed open";
+    EXPECT_EQ(controller.keyTipsShown, container->AsBarHelper());
+    EXPECT_EQ(controller.endedKeyboardMode, 0);
+    if (dxBarActiveControl) dxBarActiveControl->CloseUp(dxBarCloseUpWithoutChoice);
 }
 
 TEST(BarKeyTips, TheBaseAnswersNoKeyTipSupportAndRaisesForManagerAndSelectionRoot) {
