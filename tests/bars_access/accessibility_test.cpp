@@ -47,6 +47,7 @@ public:
     std::vector<IdxBarAccessibilityHelper*> forgotten;
     int endedKeyboardMode = 0;
     IdxBarAccessibilityHelper* keyTipsShown = nullptr;
+    bool keyTipsPending = false;
 
     IdxBarAccessibilityHelper* GetSelectedObject() override { return selected; }
     void SetSelection(IdxBarAccessibilityHelper* object, IdxBarAccessibilityHelper* objectParent) override {
@@ -65,8 +66,8 @@ public:
     void HandleKey(WORD, TShiftState, IdxBarAccessibilityHelper*, IdxBarAccessibilityHelper*) override {}
     void ShowKeyTips(IdxBarAccessibilityHelper* container, const std::wstring&) override { keyTipsShown = container; }
     void EndKeyboardMode() override { ++endedKeyboardMode; }
-    bool IsKeyTipsPending() const override { return false; }
-    bool KeyTipsShown() const override { return false; }
+    bool IsKeyTipsPending() const override { return keyTipsPending; }
+    bool KeyTipsShown() const override { return keyTipsShown != nullptr; }
     bool IsNavigatingBarWindow(TCustomdxBarControl*) override { return false; }
     void LeaveNavigationMode() override {}
     void StopKeyTipsWaiting(bool) override {}
@@ -225,6 +226,33 @@ TEST(BarKeyTips, KeyTipsEscapeInAMenuClosesItAndShowsItsOpenersContainer) {
     EXPECT_EQ(controller.keyTipsShown, container->AsBarHelper());
     EXPECT_EQ(controller.endedKeyboardMode, 0);
     if (dxBarActiveControl) dxBarActiveControl->CloseUp(dxBarCloseUpWithoutChoice);
+}
+
+// A menu that scrolls ends keyboard mode while key tips wait or show, and
+// leaves it alone otherwise.
+TEST(BarKeyTips, AScrollingMenuEndsKeyboardModeWhileKeyTipsWaitOrShow) {
+    Fixture f;
+    ASSERT_TRUE(f.Activate());
+    TdxBarControl* bar = Window(f.menu);
+    const TRect title = f.LinkRect(f.menu, 0);
+    ASSERT_TRUE(f.ClickAt(bar, TPoint{(title.left + title.right) / 2, (title.top + title.bottom) / 2}));
+    auto* menu = dynamic_cast<TdxBarSubMenuControl*>(f.file->ItemLinks()->BarControl());
+    ASSERT_NE(menu, nullptr) << "the File menu did not open";
+    TdxBarAccessibilityHelper* helper = Of(menu->IAccessibilityHelper());
+    struct Case {
+        const char* name;
+        bool pending, shown;
+        int ended;
+    } cases[] = {{"no key tips", false, false, 0}, {"key tips waiting", true, false, 1}, {"key tips shown", false, true, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TRecordingController controller;
+        controller.keyTipsPending = c.pending;
+        controller.keyTipsShown = c.shown ? helper->AsBarHelper() : nullptr;
+        menu->ScrollBy(0);
+        EXPECT_EQ(controller.endedKeyboardMode, c.ended);
+    }
+    menu->CloseUp(dxBarCloseUpWithoutChoice);
 }
 
 TEST(BarKeyTips, TheBaseAnswersNoKeyTipSupportAndRaisesForManagerAndSelectionRoot) {
