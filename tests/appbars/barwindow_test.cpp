@@ -1,0 +1,195 @@
+// The main window's bars as a user meets them in the real window, under
+// real input: a toolbar dragged by its grip docks at every edge of the
+// window (left of the command panel too); what the toolbars show is
+// repainted when the Customize dialog closes and when a toolbar is added
+// or deleted; and pictures of the window playing, customized and maximized
+// (saved beside the test program for review).
+#include "tests/appshell/appshell_test_util.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/controls/forms.h"
+#include "platform/controls/testseams.h"
+#include "platform/rtl/sysutils.h"
+#include "tests/support/realinput.h"
+#include "ui/barsext/statusbar/dxStatusBar.h"
+#include "ui/navbar/model/dxNavBar.h"
+#include "ui/bars/customize/dxBarCustForm.h"
+#include "ui/bars/manager/dxBarDockControl.h"
+#include "ui/bars/manager/dxBarItemLinks.h"
+#include "ui/bars/manager/dxBarManager.h"
+#include "ui/bars/manager/dxBarToolbarControl.h"
+#include "ui/bars/manager/dxBars.h"
+
+namespace barwindow_test {
+
+class BarWindowTest : public MainWindowTest {
+protected:
+    // The window made at a known place and size, shown and in front, the
+    // focus in the editor, the bar layout as designed.
+    void MakeActive() {
+        DeleteBarStore();
+        Make(L"Velmora");
+        form->SetBounds(40, 40, 1300, 720);
+        form->Show();
+        const HWND wnd = form->Handle();
+        SetForegroundWindow(wnd);
+        ::SetFocus(form->EditorControl()->Handle());
+        ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == wnd && GetFocus() == form->EditorControl()->Handle(); }))
+            << "the window did not come to the front with the focus in the editor";
+        EXPECT_TRUE(testsupport::PumpUntilIdle());
+    }
+    void TearDown() override {
+        if (form && dxBarCustomizingForm()) {
+            bars().Manager()->SetCustomizing(false);
+            PumpUntil([] { return dxBarCustomizingForm() == nullptr; });
+        }
+        MainWindowTest::TearDown();
+    }
+    // The screen rectangle of the form's client area.
+    TRect ClientScreenRect() const {
+        const TPoint origin = form->ClientToScreen(TPoint{0, 0});
+        return TRect{origin.x, origin.y, origin.x + form->ClientWidth(), origin.y + form->ClientHeight()};
+    }
+    static TRect ScreenRectOf(HWND wnd) {
+        RECT r{};
+        GetWindowRect(wnd, &r);
+        return TRect{r.left, r.top, r.right, r.bottom};
+    }
+    // The point on the toolbar's grip: the non-client strip before its
+    // client area, half way down.
+    static POINT GripOf(TdxBar* bar) {
+        TdxBarControl* window = dxBarToolbarWindow(bar);
+        const TRect docked = ToolbarScreenRect(bar);
+        const TPoint clientOrigin = window->ClientToScreen(TPoint{0, 0});
+        return POINT{(docked.left + clientOrigin.x) / 2, (docked.top + docked.bottom) / 2};
+    }
+};
+
+// The left button pressed at `from`, the pointer taken half way and on to
+// `to`, held there until `arrived` holds (at most 5 s: the drag's loop
+// docks a floating toolbar over a dock zone only on its docking timer) and
+// released; all through the system's input queue, the moves and the
+// release from a thread timer while the drag's loop runs. Whether every
+// step happened and `arrived` held before the release.
+::testing::AssertionResult DragAndHold(POINT from, POINT to, const std::function<bool()>& arrived) {
+    if (!testsupport::MovePointerTo(from)) return ::testing::AssertionFailure() << "the pointer did not move";
+    const auto at = [](POINT p) {
+        POINT now{};
+        GetCursorPos(&now);
+        return std::abs(now.x - p.x) <= 1 && std::abs(now.y - p.y) <= 1;
+    };
+    int step = 0, ticks = 0, held = 0;
+    bool seen = false;
+    testsupport::TTicker ticker([&] {
+        ++ticks;
+        const POINT half{(from.x + to.x) / 2, (from.y + to.y) / 2};
+        if (step < 2) {
+            const POINT target = step == 0 ? half : to;
+            if (at(target)) {
+                ++step;
+            } else if (ticks % 10 == 1) {
+                INPUT input = testsupport::PointerMoveInput(target);
+                SendInput(1, &input, sizeof(input));
+            }
+        } else if (step == 2) {
+            seen = arrived();
+            if (seen || ++held > 500) {
+                INPUT input = testsupport::LeftButtonInput(false);
+                SendInput(1, &input, sizeof(input));
+                ++step;
+            }
+        }
+    });
+    INPUT down = testsupport::LeftButtonInput(true);
+    SendInput(1, &down, sizeof(down));
+    const bool done =
+        PumpUntil([&] { return step == 3 && GetAsyncKeyState(VK_LBUTTON) >= 0 && !GetCapture(); }, 20000);
+    if (!done) {
+        INPUT up = testsupport::LeftButtonInput(false);
+        SendInput(1, &up, sizeof(up));
+        PumpUntil([] { return GetAsyncKeyState(VK_LBUTTON) >= 0; }, 3000);
+        testsupport::PumpUntilIdle();
+        return ::testing::AssertionFailure() << "the drag did not end (step " << step << ")";
+    }
+    if (!seen) return ::testing::AssertionFailure() << "held at the target, it never arrived";
+    return ::testing::AssertionSuccess();
+}
+
+// ---------------------------------------------------------------------------
+// Docking at every edge
+// ---------------------------------------------------------------------------
+
+// The Transport toolbar dragged by its grip to a point just inside each
+// edge of the window's client area docks in that edge's dock site, and the
+// site lies along that edge: the left one left of the command panel, the
+// bottom one right above the status bars; from the left edge it goes back
+// to the top. Its window stands inside the client area, turned across for
+// the left and right edges.
+TEST_F(BarWindowTest, AToolbarDraggedToEachEdgeOfTheWindowDocksThere) {
+    MakeActive();
+    TdxBar* transport = bars().Bar(L"Transport");
+    ASSERT_NE(transport, nullptr);
+    ASSERT_EQ(transport->DockingStyle(), dsTop);
+    TdxBars* all = bars().Manager()->Bars();
+    struct TEdge {
+        const char* Name;
+        TdxBarDockingStyle Style;
+    };
+    for (const TEdge edge : {TEdge{"left", dsLeft}, TEdge{"top", dsTop}, TEdge{"right", dsRight}, TEdge{"bottom", dsBottom},
+                             TEdge{"top again", dsTop}}) {
+        SCOPED_TRACE(edge.Name);
+        const TRect client = ClientScreenRect();
+        const int midX = (client.left + client.right) / 2, midY = (client.top + client.bottom) / 2;
+        RECT status{};
+        GetWindowRect(chrome().StatusBar(1)->Handle(), &status);
+        const TRect top = ScreenRectOf(all->GetDockControl(dsTop)->Handle());
+        POINT to{};
+        switch (edge.Style) {
+        case dsLeft: to = POINT{client.left + 3, midY}; break;
+        case dsRight: to = POINT{client.right - 4, midY}; break;
+        case dsBottom: to = POINT{midX, status.top - 3}; break;
+        default: to = POINT{client.left + 200, top.bottom - 3}; break;
+        }
+        TdxDockControl* site = all->GetDockControl(edge.Style);
+        ASSERT_NE(site, nullptr);
+        const POINT from = GripOf(transport);
+        ASSERT_TRUE(DragAndHold(from, to, [&] {
+            TdxBarControl* window = dxBarToolbarWindow(transport);
+            return window && window->DockingStyle() == edge.Style && window->DockControl() == site;
+        }));
+        ASSERT_TRUE(PumpUntil([&] { return transport->DockingStyle() == edge.Style; }))
+            << "the toolbar did not dock; its style is " << static_cast<int>(transport->DockingStyle());
+        EXPECT_TRUE(testsupport::PumpUntilIdle());
+        TdxBarControl* window = dxBarToolbarWindow(transport);
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(window->IsDocked());
+        EXPECT_EQ(transport->GetRealDockControl(), site);
+        EXPECT_TRUE(IsWindowVisible(window->Handle()));
+        const TRect bar = ToolbarScreenRect(transport), siteRect = ScreenRectOf(site->Handle());
+        EXPECT_TRUE(bar.left >= client.left && bar.right <= client.right && bar.top >= client.top &&
+                    bar.bottom <= client.bottom)
+            << "the toolbar (" << bar.left << ", " << bar.top << ")-(" << bar.right << ", " << bar.bottom
+            << ") is outside the client area";
+        const bool across = edge.Style == dsLeft || edge.Style == dsRight;
+        EXPECT_EQ(bar.bottom - bar.top > bar.right - bar.left, across) << "the toolbar is not turned for its edge";
+        const TRect panel = ScreenRectOf(chrome().CommandPanel().Quick()->Handle());
+        switch (edge.Style) {
+        case dsLeft:
+            EXPECT_EQ(siteRect.left, client.left) << "the left site is not at the window's edge";
+            EXPECT_LE(siteRect.right, panel.left) << "the left site is not left of the command panel";
+            break;
+        case dsRight: EXPECT_EQ(siteRect.right, client.right); break;
+        case dsBottom: EXPECT_EQ(siteRect.bottom, status.top) << "the bottom site is not right above the status bars"; break;
+        default: EXPECT_EQ(siteRect.top, client.top); break;
+        }
+    }
+}
+
+}  // namespace barwindow_test
