@@ -192,4 +192,155 @@ TEST_F(BarWindowTest, AToolbarDraggedToEachEdgeOfTheWindowDocksThere) {
     }
 }
 
+// ---------------------------------------------------------------------------
+// Repaints
+// ---------------------------------------------------------------------------
+
+// The pixels of a capture at which two captures of the same screen area
+// differ by more than a trace; with the first such place.
+int Distance(TColor a, TColor b) {
+    const COLORREF p = static_cast<COLORREF>(a), q = static_cast<COLORREF>(b);
+    return std::abs(GetRValue(p) - GetRValue(q)) + std::abs(GetGValue(p) - GetGValue(q)) +
+           std::abs(GetBValue(p) - GetBValue(q));
+}
+struct TDifference {
+    int Pixels = 0;
+    int X = -1, Y = -1;
+};
+TDifference Compare(const TWindowCapture& a, const TWindowCapture& b) {
+    TDifference d;
+    const int w = std::min(a.Bitmap->Width(), b.Bitmap->Width()), h = std::min(a.Bitmap->Height(), b.Bitmap->Height());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (Distance(a.Pixel(x, y), b.Pixel(x, y)) > 6) {
+                if (d.Pixels++ == 0) {
+                    d.X = x;
+                    d.Y = y;
+                }
+            }
+    return d;
+}
+
+// The top dock site as the screen shows it, the pointer away over the
+// editor and every change drawn.
+TWindowCapture TopDockOnScreen(TMainForm* form, TdxBarManager* manager) {
+    const TPoint away = form->EditorControl()->ClientToScreen(
+        TPoint{form->EditorControl()->Width() / 2, form->EditorControl()->Height() / 2});
+    testsupport::MovePointerTo(POINT{away.x, away.y});
+    testsupport::PumpUntilIdle();
+    testsupport::PumpFor(300);  // past any fade of a hot button
+    testsupport::PumpUntilIdle();
+    return CaptureScreenOf(manager->Bars()->GetDockControl(dsTop)->Handle());
+}
+
+// With no document most toolbar buttons are disabled and drawn so. The
+// Customize dialog opened and closed again, the menu bar and toolbars show
+// on the screen exactly what they showed before: no button stays drawn as
+// enabled (or in colour) until the pointer passes over it.
+TEST_F(BarWindowTest, TheToolbarsShowWhatTheyShowedBeforeOnceTheCustomizeDialogCloses) {
+    MakeActive();
+    TdxBarManager* manager = bars().Manager();
+    TdxBarItemLink* cut = LinkOf(bars().Bar(L"File")->ItemLinks(), L"Cut");
+    ASSERT_NE(cut, nullptr);
+    ASSERT_FALSE(cut->Item()->Enabled()) << "with no document Cut is disabled";
+    const TWindowCapture before = TopDockOnScreen(form, manager);
+
+    manager->SetCustomizing(true);
+    ASSERT_TRUE(PumpUntil([] { return dxBarCustomizingForm() != nullptr; })) << "the dialog did not open";
+    auto* dialog = dynamic_cast<TdxBarCustomizationForm*>(dxBarCustomizingForm());
+    ASSERT_NE(dialog, nullptr);
+    // Clear of the toolbars.
+    const TRect top = ScreenRectOf(manager->Bars()->GetDockControl(dsTop)->Handle());
+    dialog->SetBounds(dialog->Left(), top.bottom + 40, dialog->Width(), dialog->Height());
+    EXPECT_TRUE(testsupport::PumpUntilIdle());
+    testsupport::PumpFor(200);
+    // While customizing the commands show as enabled: a look that would
+    // stay behind.
+    ASSERT_GT(Compare(before, CaptureScreenOf(manager->Bars()->GetDockControl(dsTop)->Handle())).Pixels, 0);
+    dialog->BClose->Click();
+    ASSERT_TRUE(PumpUntil([] { return dxBarCustomizingForm() == nullptr; })) << "the dialog did not close";
+    ASSERT_TRUE(PumpUntil([&] { return IsWindowEnabled(form->Handle()); }));
+
+    const TWindowCapture after = TopDockOnScreen(form, manager);
+    const TDifference d = Compare(before, after);
+    EXPECT_EQ(d.Pixels, 0) << "first at (" << d.X << ", " << d.Y << ") of the top dock site";
+}
+
+// What the screen shows of window and its children that a full repaint
+// changes: stale pixels.
+TDifference StaleOnScreen(HWND window) {
+    const TWindowCapture shown = CaptureScreenOf(window);
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    testsupport::PumpUntilIdle();
+    return Compare(shown, CaptureScreenOf(window));
+}
+
+// A toolbar added while customizing docks in a new row of the top dock site
+// and deleted again leaves it; each change leaves nothing stale on the
+// screen, and after the deletion the site shows what it showed before.
+TEST_F(BarWindowTest, AToolbarAddedAndDeletedWhileCustomizingLeavesNoStalePixels) {
+    MakeActive();
+    TdxBarManager* manager = bars().Manager();
+    const HWND top = manager->Bars()->GetDockControl(dsTop)->Handle();
+    const int rows = manager->Bars()->GetDockControl(dsTop)->GetRowCount();
+    manager->SetCustomizing(true);
+    ASSERT_TRUE(PumpUntil([] { return dxBarCustomizingForm() != nullptr; })) << "the dialog did not open";
+    TCustomForm* dialog = dxBarCustomizingForm();
+    dialog->SetBounds(dialog->Left(), ScreenRectOf(top).bottom + 80, dialog->Width(), dialog->Height());
+    const TWindowCapture before = TopDockOnScreen(form, manager);
+
+    TdxBar* added = manager->AddToolbar(false, false);
+    ASSERT_NE(added, nullptr);
+    ASSERT_TRUE(PumpUntil([&] {
+        TdxBarControl* window = dxBarToolbarWindow(added);
+        return window && window->HandleAllocated() && IsWindowVisible(window->Handle());
+    })) << "the new toolbar is not shown";
+    EXPECT_EQ(added->DockingStyle(), dsTop);
+    EXPECT_EQ(added->Row(), rows) << "not in a new last row";
+    TopDockOnScreen(form, manager);
+    TDifference d = StaleOnScreen(top);
+    EXPECT_EQ(d.Pixels, 0) << "after adding: first at (" << d.X << ", " << d.Y << ")";
+
+    TObject::Free(added);  // as the dialog's Delete does
+    TopDockOnScreen(form, manager);
+    d = StaleOnScreen(top);
+    EXPECT_EQ(d.Pixels, 0) << "after deleting: first at (" << d.X << ", " << d.Y << ")";
+    EXPECT_EQ(ScreenRectOf(top).bottom - ScreenRectOf(top).top, before.Bitmap->Height());
+    d = Compare(before, TopDockOnScreen(form, manager));
+    EXPECT_EQ(d.Pixels, 0) << "not as before: first at (" << d.X << ", " << d.Y << ")";
+}
+
+// The pointer rested on a button of each toolbar and taken away again: no
+// hot look stays behind.
+TEST_F(BarWindowTest, AHoverThatEndsLeavesNoHotLookBehind) {
+    MakeActive();
+    OpenDocument(Touch(L"a.wav"));
+    ScriptDocument(44100, 1000, 3000);
+    form->ActionListUpdate();
+    TdxBarManager* manager = bars().Manager();
+    const HWND top = manager->Bars()->GetDockControl(dsTop)->Handle();
+    struct TCase {
+        const wchar_t* Bar;
+        const wchar_t* Caption;
+    };
+    for (const TCase c : {TCase{L"Effect", L"&Amplify"}, TCase{L"Effect", L"Ech&o"}, TCase{L"Transport", L"&Play"},
+                          TCase{L"File", L"Open"}}) {
+        SCOPED_TRACE(UTF8Encode(c.Caption));
+        const TWindowCapture before = TopDockOnScreen(form, manager);
+        TdxBarItemLink* link = LinkOf(bars().Bar(c.Bar)->ItemLinks(), c.Caption);
+        ASSERT_TRUE(link && link->Control());
+        const TRect r = link->ItemRect();
+        const TPoint p = link->GetBarControl()->ClientToScreen(TPoint{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+        ASSERT_TRUE(testsupport::MovePointerTo(POINT{p.x, p.y}));
+        ASSERT_TRUE(PumpUntil([&] { return link->Control() && link->Control()->IsDrawnSelected(); }))
+            << "the pointer over the button does not select it";
+        testsupport::PumpFor(300);
+        const TWindowCapture after = TopDockOnScreen(form, manager);
+        TDifference d = Compare(before, after);
+        EXPECT_EQ(d.Pixels, 0) << "first at (" << d.X << ", " << d.Y << ")";
+        d = StaleOnScreen(top);
+        EXPECT_EQ(d.Pixels, 0) << "stale: first at (" << d.X << ", " << d.Y << ")";
+    }
+}
+
 }  // namespace barwindow_test
