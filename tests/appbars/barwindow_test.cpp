@@ -14,7 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "imaging/pngimage_graphic.h"
 #include "platform/controls/forms.h"
+#include "platform/graphics/gdiholders.h"
+#include "platform/graphics/graphics.h"
 #include "platform/controls/testseams.h"
 #include "platform/rtl/sysutils.h"
 #include "tests/support/realinput.h"
@@ -26,6 +29,7 @@
 #include "ui/bars/manager/dxBarManager.h"
 #include "ui/bars/manager/dxBarToolbarControl.h"
 #include "ui/bars/manager/dxBars.h"
+#include "ui/foundation/graphics/dxOffice11.h"
 
 namespace barwindow_test {
 
@@ -341,6 +345,126 @@ TEST_F(BarWindowTest, AHoverThatEndsLeavesNoHotLookBehind) {
         d = StaleOnScreen(top);
         EXPECT_EQ(d.Pixels, 0) << "stale: first at (" << d.X << ", " << d.Y << ")";
     }
+}
+
+// Every docked toolbar's client area shows its background gradient along
+// its first and last rows, under its buttons too: nothing there is left
+// unpainted (it showed as dark lines above and below the buttons, which
+// stopped short of the toolbar's end).
+TEST_F(BarWindowTest, EachToolbarsBackgroundFillsTheFirstAndLastRowsOfItsClientArea) {
+    MakeActive();
+    TdxBarManager* manager = bars().Manager();
+    TopDockOnScreen(form, manager);
+    const auto within = [](TColor c, TColor a, TColor b) {
+        const COLORREF p = static_cast<COLORREF>(ColorToRGB(c)), x = static_cast<COLORREF>(ColorToRGB(a)),
+                       y = static_cast<COLORREF>(ColorToRGB(b));
+        const auto in = [](int v, int l, int h) { return v >= std::min(l, h) - 6 && v <= std::max(l, h) + 6; };
+        return in(GetRValue(p), GetRValue(x), GetRValue(y)) && in(GetGValue(p), GetGValue(x), GetGValue(y)) &&
+               in(GetBValue(p), GetBValue(x), GetBValue(y));
+    };
+    for (const wchar_t* name : {L"File", L"Effect", L"Transport"}) {
+        SCOPED_TRACE(UTF8Encode(name));
+        TdxBarControl* window = dxBarToolbarWindow(bars().Bar(name));
+        ASSERT_NE(window, nullptr);
+        const TWindowCapture shot = CaptureScreenOf(window->Handle());
+        const TRect bounds = ScreenRectOf(window->Handle());
+        const TPoint origin = window->ClientToScreen(TPoint{0, 0});
+        TRect mark{};
+        if (window->IsMarkVisible()) window->GetMarkRect(mark);
+        const int rows[] = {0, window->ClientHeight() - 1};
+        for (const int y : rows) {
+            int off = 0, first = -1;
+            for (int x = 0; x < window->ClientWidth(); ++x) {
+                if (x >= mark.left && x < mark.right) continue;
+                const TColor c = shot.Pixel(origin.x + x - bounds.left, origin.y + y - bounds.top);
+                if (!within(c, Office11BackgroundLight(), Office11BackgroundDark())) {
+                    if (off++ == 0) first = x;
+                }
+            }
+            EXPECT_EQ(off, 0) << "client row " << y << ": first at " << first;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Pictures for review
+// ---------------------------------------------------------------------------
+
+// The part of the screen rectangle r that lies on the screen (a maximized
+// window's frame lies beyond it), saved as a PNG of that name beside the
+// test program; whether it was written.
+bool SaveScreenArea(TRect r, const std::wstring& fileName) {
+    r.left = std::max<int>(r.left, 0);
+    r.top = std::max<int>(r.top, 0);
+    r.right = std::min<int>(r.right, GetSystemMetrics(SM_CXSCREEN));
+    r.bottom = std::min<int>(r.bottom, GetSystemMetrics(SM_CYSCREEN));
+    if (r.right <= r.left || r.bottom <= r.top) return false;
+    testsupport::PumpUntilIdle();
+    GdiFlush();
+    TBitmap picture(r.right - r.left, r.bottom - r.top, pf32bit);
+    {
+        TWindowDC screen(nullptr);
+        BitBlt(picture.Canvas()->Handle(), 0, 0, r.right - r.left, r.bottom - r.top, screen.Get(), r.left, r.top,
+               SRCCOPY | CAPTUREBLT);
+    }
+    GdiFlush();
+    TPNGObject png;
+    png.Assign(&picture);
+    const std::wstring path = ExtractFilePath(Application->ExeName()) + fileName;
+    DeleteFileW(path.c_str());
+    png.SaveToFile(path);
+    return FileExists(path);
+}
+
+// The window as a user meets it, saved beside the test program: playing
+// (Stop and Pause enabled), with the Customize dialog open over the editor,
+// and maximized (the bars across the whole width). Each picture shows no
+// stale pixel in the bars.
+TEST_F(BarWindowTest, PicturesOfTheWindowPlayingCustomizedAndMaximized) {
+    MakeActive();
+    form->SetBounds(0, 0, 1500, 700);
+    OpenDocument(Touch(L"a.wav"));
+    ScriptDocument(441000, 44100, 220500);
+    log.AnswerAlways(L"IAudioEditor2.PlayState", std::int64_t{1});  // playing
+    form->ActionListUpdate();
+    chrome().SetMeterPercent(0, 70);
+    chrome().SetMeterPercent(1, 55);
+    TdxBarManager* manager = bars().Manager();
+    const HWND top = manager->Bars()->GetDockControl(dsTop)->Handle();
+    EXPECT_TRUE(chrome().ItemEnabled(L"dxBarButtonStop"));
+    EXPECT_TRUE(chrome().ItemEnabled(L"dxBarButtonPause"));
+    TopDockOnScreen(form, manager);
+    TDifference d = StaleOnScreen(top);
+    EXPECT_EQ(d.Pixels, 0) << "playing: first at (" << d.X << ", " << d.Y << ")";
+    CaptureForReview(L"appbars_window_playing.png", true);
+
+    manager->SetCustomizing(true);
+    ASSERT_TRUE(PumpUntil([] { return dxBarCustomizingForm() != nullptr; })) << "the dialog did not open";
+    auto* dialog = dynamic_cast<TdxBarCustomizationForm*>(dxBarCustomizingForm());
+    ASSERT_NE(dialog, nullptr);
+    dialog->PageControl->SetActivePage(dialog->tsItems);
+    const TPoint editor = form->EditorControl()->ClientToScreen(TPoint{40, 20});
+    dialog->SetBounds(editor.x, editor.y, dialog->Width(), dialog->Height());
+    TopDockOnScreen(form, manager);
+    d = StaleOnScreen(top);
+    EXPECT_EQ(d.Pixels, 0) << "customizing: first at (" << d.X << ", " << d.Y << ")";
+    const TRect shown = ScreenRectOf(dialog->Handle()), window = ScreenRectOf(form->Handle());
+    EXPECT_TRUE(shown.left >= window.left && shown.right <= window.right && shown.bottom <= window.bottom)
+        << "the dialog is not inside the picture";
+    CaptureForReview(L"appbars_window_customize.png", true);
+    dialog->BClose->Click();
+    ASSERT_TRUE(PumpUntil([] { return dxBarCustomizingForm() == nullptr; })) << "the dialog did not close";
+
+    form->SetWindowState(wsMaximized);
+    ASSERT_TRUE(PumpUntil([&] { return IsZoomed(form->Handle()) != FALSE; })) << "the window is not maximized";
+    TopDockOnScreen(form, manager);
+    const TRect client = ClientScreenRect(), dock = ScreenRectOf(top);
+    EXPECT_EQ(dock.left, client.left);
+    EXPECT_EQ(dock.right, client.right) << "the top dock site does not span the window";
+    d = StaleOnScreen(top);
+    EXPECT_EQ(d.Pixels, 0) << "maximized: first at (" << d.X << ", " << d.Y << ")";
+    EXPECT_TRUE(SaveScreenArea(ScreenRectOf(form->Handle()), L"appbars_window_maximized.png"));
+    form->SetWindowState(wsNormal);
 }
 
 }  // namespace barwindow_test
