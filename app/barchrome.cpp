@@ -17,6 +17,7 @@
 #include "platform/rtl/stringlist.h"
 #include "platform/rtl/sysutils.h"
 #include "ui/bars/manager/dxBarButtons.h"
+#include "ui/bars/manager/dxBarDockControl.h"
 #include "ui/bars/manager/dxBarItemLinks.h"
 #include "ui/bars/manager/dxBarManager.h"
 #include "ui/bars/manager/dxBarPopupMenu.h"
@@ -113,6 +114,11 @@ TBarChrome::TBarChrome(TChromeHost host)
         font.SetSize(8);
         manager_->SetFont(&font);
     }
+    // The manager's dock sites first in the window's alignment, so that each
+    // stays at the window's edge: the command panel, made earlier, stands
+    // inside the left or right site, never outside it.
+    for (TdxBarDockingStyle style : {dsBottom, dsRight, dsTop, dsLeft})
+        if (TdxDockControl* site = manager_->Bars()->GetDockControl(style)) site->SendToBack();
     manager_->SetStoreInRegistry(true);
     manager_->SetRegistryPath(RegistryPath);
     manager_->Categories()->Clear();

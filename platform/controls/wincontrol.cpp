@@ -556,7 +556,13 @@ void TWinControl::AlignControls(TControl* control, TRect& rect) {
         for (TControl* c : controls_)
             if (c->Align() == align && c->Visible()) list.push_back(c);
         // Stable by position on the side, the control that asked first
-        // among equals, so that a moved control takes its new place.
+        // among equals, so that a moved control takes its new place; but a
+        // control that takes no room along the side stays nearest the edge
+        // among equals: the others keep their places all the same, and an
+        // empty dock site stays at the edge it serves.
+        auto empty = [&](TControl* c) {
+            return align == alLeft || align == alRight ? c->Width() == 0 : c->Height() == 0;
+        };
         auto key = [&](TControl* c) {
             switch (align) {
                 case alTop: return c->Top();
@@ -569,6 +575,7 @@ void TWinControl::AlignControls(TControl* control, TRect& rect) {
         std::stable_sort(list.begin(), list.end(), [&](TControl* a, TControl* b) {
             int ka = key(a), kb = key(b);
             if (ka != kb) return ka < kb;
+            if (empty(a) != empty(b)) return empty(a);
             return a == control && b != control;
         });
         return list;

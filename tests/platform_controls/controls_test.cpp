@@ -250,6 +250,55 @@ TEST_F(ControlsTest, AlignedPanelsFillTheClientAreaAndFollowAResize) {
     EXPECT_EQ(client->Top(), 60);
 }
 
+// A control that takes no room along its side (an empty dock site) stays
+// at the edge when another control at the same place asks to be aligned,
+// and given room there later it pushes the other one along: on all four
+// sides.
+TEST_F(ControlsTest, AnAlignedControlWithoutRoomStaysAtTheEdgeWhenAnotherAtItsPlaceIsAligned) {
+    for (const TAlign align : {alLeft, alTop, alRight, alBottom}) {
+        SCOPED_TRACE(static_cast<int>(align));
+        FormHolder<> f;
+        f->SetBounds(50, 50, 500, 400);
+        f->Show();
+        const bool across = align == alLeft || align == alRight;
+        const auto extent = [&](TControl* c) { return across ? c->Width() : c->Height(); };
+        const auto setExtent = [&](TControl* c, int v) { across ? c->SetWidth(v) : c->SetHeight(v); };
+        // A change that leaves the control's place on its side as it was,
+        // but makes it ask to be aligned.
+        const auto resizeAcross = [&](TControl* c, int v) { across ? c->SetHeight(v) : c->SetWidth(v); };
+        // The distance of the control's near side from the edge it is
+        // aligned to.
+        const auto fromEdge = [&](TControl* c) {
+            switch (align) {
+                case alLeft: return c->Left();
+                case alTop: return c->Top();
+                case alRight: return f->ClientWidth() - c->Left() - c->Width();
+                default: return f->ClientHeight() - c->Top() - c->Height();
+            }
+        };
+        auto* site = new TPanel(f.form);
+        site->SetBounds(0, 0, 0, 0);
+        site->SetAlign(align);
+        site->SetParent(f.form);
+        auto* panel = new TPanel(f.form);
+        panel->SetBounds(0, 0, 100, 100);
+        panel->SetAlign(align);
+        panel->SetParent(f.form);
+        PumpMessages();
+        ASSERT_EQ(extent(site), 0);
+        ASSERT_EQ(fromEdge(panel), 0);
+        resizeAcross(panel, 50);
+        EXPECT_EQ(fromEdge(site), 0) << "the empty control left the edge";
+        EXPECT_EQ(fromEdge(panel), 0);
+        setExtent(site, 30);
+        EXPECT_EQ(fromEdge(site), 0);
+        EXPECT_EQ(fromEdge(panel), 30) << "the panel was not pushed along";
+        resizeAcross(panel, 60);
+        EXPECT_EQ(fromEdge(site), 0) << "the site lost the edge to the panel";
+        EXPECT_EQ(fromEdge(panel), 30);
+    }
+}
+
 TEST_F(ControlsTest, AFormBuiltInALoadingBracketAlignsWhenLoaded) {
     struct TBuiltForm : public TForm {
         TPanel* bottom;

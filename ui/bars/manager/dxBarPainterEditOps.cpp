@@ -309,7 +309,7 @@ void TdxBarPainter::SelectEditText(TdxBarItemControl* /*editControl*/, HWND edit
 
 void TdxBarPainter::FillWindowItemBackground(TdxBarItemControl* control, TcxCanvas* canvas, const TRect& r,
                                              HBRUSH brush, TColor color) {
-    control->BarWindow()->DrawBackground(canvas->GetHandle(), r, false, color, brush);
+    control->BarWindow()->DrawBackground(canvas->GetHandle(), r, true, color, brush);
 }
 
 void TdxBarPainter::DrawEditSeparatorEdge(TdxBarControl* barControl, TcxCanvas* canvas, const TRect& r,

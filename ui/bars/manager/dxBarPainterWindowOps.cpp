@@ -414,7 +414,7 @@ void TdxBarPainter::FillItemBackground(TdxBarItemControl* control, HDC dc, const
     if (solid)
         FillRect(dc, &r, brush);
     else
-        control->BarWindow()->DrawBackground(dc, r, false, clNone, brush);
+        control->BarWindow()->DrawBackground(dc, r, true, clNone, brush);
 }
 
 void TdxBarPainter::FrameItemBackground(TdxBarItemControl* control, HDC dc, const TRect& r, HBRUSH brush,
@@ -435,7 +435,7 @@ void TdxBarPainter::FrameItemBackground(TdxBarItemControl* control, HDC dc, cons
 
 void TdxBarPainter::FillItemRectBackground(TdxBarItemControl* control, TcxCanvas* canvas, const TRect& r,
                                            HBRUSH brush) {
-    control->BarWindow()->DrawBackground(canvas->GetHandle(), r, false, clNone, brush);
+    control->BarWindow()->DrawBackground(canvas->GetHandle(), r, true, clNone, brush);
 }
 
 void TdxBarPainter::FillDisabledArrowArea(TdxBarItemControl* /*control*/, HDC dc, const TRect& r) {

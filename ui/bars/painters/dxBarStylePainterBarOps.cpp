@@ -107,12 +107,13 @@ void DrawWithShadow(Figure figure) {
     figure(0, Office11MarkFigureColor());
 }
 
-// The bar's background fill (a separator band, the mark's strip); a plain
-// brush fill when the separator is drawn without its window.
+// The bar's background fill of r in its client area (a separator band, the
+// mark's strip, a menu bar button); a plain brush fill when the separator is
+// drawn without its window.
 void FillThroughBar(TdxBarControl* bar, HDC dc, const TRect& r, HBRUSH brush) {
     if (IsRectEmpty(&r)) return;
     if (bar)
-        bar->DrawBackground(dc, r, false, clNone, brush);
+        bar->DrawBackground(dc, r, true, clNone, brush);
     else if (brush)
         FillWith(dc, r, brush);
 }
@@ -382,9 +383,12 @@ void TdxBarOffice11Painter::DockFillBackground(TdxDockControl* dockControl, HDC 
     BitBlt(dc, r.left, r.top, RectWidth(r), RectHeight(r), cache->Canvas()->Handle(), originR.left, originR.top, SRCCOPY);
 }
 
-// A bordered docked toolbar: the bar's rectangle (originR) inset by one
-// across its thickness in the split gradient from the light to the dark
-// background colour, across the bar.
+// A bordered docked toolbar: the bar's own rectangle inset by one across its
+// thickness in the split gradient from the light to the dark background
+// colour, across the bar. originR is r in window coordinates, so the bar's
+// rectangle lies in r's coordinates where (0, 0) moves with r: the client
+// area and the frame take one gradient, and every row of the client gets
+// it.
 void TdxBarOffice11Painter::BarFillDockedBackground(TdxBarControl* barControl, HDC dc, const TRect& r,
                                                     const TRect& originR, HBRUSH brush, TColor color) {
     if (IsBorderless(barControl) || barControl->HasBackgroundImage()) {
@@ -392,7 +396,9 @@ void TdxBarOffice11Painter::BarFillDockedBackground(TdxBarControl* barControl, H
         return;
     }
     const TBarAxes axes{barControl->IsVertical()};
-    const TRect body = axes.Rect(axes.A0(originR), axes.C0(originR) + 1, axes.A1(originR), axes.C1(originR) - 1);
+    const TRect bar = RectOffset(TRect{0, 0, barControl->Width(), barControl->Height()}, r.left - originR.left,
+                                 r.top - originR.top);
+    const TRect body = axes.Rect(axes.A0(bar), axes.C0(bar) + 1, axes.A1(bar), axes.C1(bar) - 1);
     const int saved = SaveDC(dc);
     const TScopeGuard restore([dc, saved] { RestoreDC(dc, saved); });
     IntersectClipRect(dc, r.left, r.top, r.right, r.bottom);
@@ -465,7 +471,8 @@ void TdxBarOffice11Painter::BarDrawDockedBorder(TdxBarControl* barControl, HDC d
         // inside the band continues the toolbar gradient.
         FillDockBackground(barControl, dc, axes.Rect(a0, c0, a0 + e, c1));
         FillDockBackground(barControl, dc, axes.Rect(a0 + e, c0, a1, c0 + 1));
-        BarFillDockedBackground(barControl, dc, axes.Rect(a0 + e, c0 + 1, a0 + e + 1, c1 - 1), r, nullptr, clNone);
+        const TRect column = axes.Rect(a0 + e, c0 + 1, a0 + e + 1, c1 - 1);
+        BarFillDockedBackground(barControl, dc, column, column, nullptr, clNone);
         // The body's corners: the outer pixel shows the dock site, the inner
         // one the corner colour, the two between are blended.
         const int b0 = a0 + e;
