@@ -6,6 +6,7 @@
 #include "platform/rtl/stringlist.h"
 #include "platform/rtl/sysutils.h"
 #include "ui/bars/core/dxBarItemRegistry.h"
+#include "ui/bars/core/dxBarStoredValues.h"
 #include "ui/bars/manager/dxBarButtons.h"
 #include "ui/bars/manager/dxBarItemControl.h"
 #include "ui/bars/manager/dxBarItemLinks.h"
@@ -117,6 +118,7 @@ bool TdxCustomBarEdit::CanSelect(TdxBarItemLink* link) {
 
 void TdxCustomBarEdit::DefinePublishedProperties(TFiler& filer) {
     TdxBarWindowItem::DefinePublishedProperties(filer);
+    filer.DefineObjectProperty(L"Glyph", Glyph());
     filer.DefineProperty(
         L"ImageIndex", [this](TReader& r) { SetImageIndex(static_cast<int>(r.ReadInteger())); },
         [this](TWriter& w) { w.WriteInteger(GetImageIndex()); }, GetImageIndex() != -1 && IsImageIndexStored());
@@ -144,6 +146,7 @@ void TdxBarEdit::DefinePublishedProperties(TFiler& filer) {
     filer.DefineProperty(
         L"ReadOnly", [this](TReader& r) { SetReadOnly(r.ReadBoolean()); },
         [this](TWriter& w) { w.WriteBoolean(readOnly_); }, readOnly_);
+    dxbarstored::DefineReference<TcxStyle>(filer, L"StyleEdit", StyleEdit(), [this](TcxStyle* v) { SetStyleEdit(v); });
 }
 
 // ---------------------------------------------------------------------------
