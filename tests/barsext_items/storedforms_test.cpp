@@ -733,6 +733,92 @@ TEST_F(StoredForms, EveryPublishedPropertyReadsBackIntoAFreshForm) {
     }
 }
 
+// ---------------------------------------------------------------------------
+// Stored forms that are cut short or hold what their classes do not take
+// ---------------------------------------------------------------------------
+
+// Reads bytes into a fresh form: true when the reader raised, and then no
+// component of the form is left loading.
+bool ReadRaises(const std::string& bytes, std::wstring& message) {
+    Forms f;
+    try {
+        Read(bytes, f.read.get());
+    } catch (const Exception& e) {
+        message = e.Message();
+        for (int i = 0; i < f.read->ComponentCount(); ++i)
+            EXPECT_FALSE(f.read->Components(i)->HasState(csLoading)) << UTF8Encode(f.read->Components(i)->Name());
+        return true;
+    }
+    return false;
+}
+
+std::string DesignedBytes(const RoundTripRow& row) {
+    Forms f;
+    row.make(f.designed.get(), true);
+    return Write(f.designed.get());
+}
+
+TEST_F(StoredForms, AStoredFormCutShortRaisesWhereverItEnds) {
+    for (const RoundTripRow& row : kRows) {
+        SCOPED_TRACE(row.what);
+        const std::string bytes = DesignedBytes(row);
+        ASSERT_GT(bytes.size(), 40u);
+        std::vector<std::size_t> cuts{bytes.size() - 1};
+        for (std::size_t k = 1; k < 24; ++k) cuts.push_back(bytes.size() * k / 24);
+        for (std::size_t cut : cuts) {
+            std::wstring message;
+            EXPECT_TRUE(ReadRaises(bytes.substr(0, cut), message)) << "cut at " << cut << " of " << bytes.size();
+        }
+    }
+}
+
+// Each name of an enumeration or set value the rows store, spelt wrong in
+// the bytes, is refused by its property.
+TEST_F(StoredForms, ANameOfAValueTheTypeDoesNotHaveRaises) {
+    int checked = 0;
+    for (const RoundTripRow& row : kRows) {
+        SCOPED_TRACE(row.what);
+        for (const auto& [property, text] : row.texts) {
+            SCOPED_TRACE(UTF8Encode(property));
+            std::string bytes = DesignedBytes(row);
+            const std::string name = UTF8Encode(std::wstring(text).substr(0, std::wstring(text).find(L',')));
+            const std::size_t at = bytes.find(std::string(1, static_cast<char>(name.size())) + name);
+            ASSERT_NE(at, std::string::npos);
+            bytes[at + name.size()] = '#';
+            std::wstring message;
+            EXPECT_TRUE(ReadRaises(bytes, message));
+            EXPECT_EQ(message, L"Invalid property value");
+            ++checked;
+        }
+    }
+    EXPECT_GE(checked, 10);
+}
+
+// A value of another kind than the property's: a Boolean where a list of
+// links, a set or an enumeration stands.
+TEST_F(StoredForms, AValueOfAnotherKindRaises) {
+    const struct {
+        const char* row;
+        const char* property;
+    } cases[] = {{"popup menu", "ItemLinks"},   {"popup menu", "PopupAlignment"}, {"placed dock site", "Anchors"},
+                 {"toolbar item link", "UserDefine"}, {"sub-item", "ItemOptions.AssignedValues"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.row) + " " + c.property);
+        const RoundTripRow* row = nullptr;
+        for (const RoundTripRow& r : kRows)
+            if (std::string(r.what) == c.row) row = &r;
+        ASSERT_NE(row, nullptr);
+        std::string bytes = DesignedBytes(*row);
+        const std::string name = std::string(1, static_cast<char>(std::strlen(c.property))) + c.property;
+        const std::size_t at = bytes.find(name);
+        ASSERT_NE(at, std::string::npos);
+        // The value's kind follows the name: a Boolean's tag in its place.
+        bytes[at + name.size()] = static_cast<char>(vaTrue);
+        std::wstring message;
+        EXPECT_TRUE(ReadRaises(bytes, message));
+    }
+}
+
 // Properties that the stored form leaves out: a default of a new object,
 // or a value outside the property's stored rule.
 struct AbsentCase {
