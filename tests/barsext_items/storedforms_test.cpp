@@ -27,6 +27,7 @@
 #include "ui/bars/manager/dxBarPopupMenuLinks.h"
 #include "ui/bars/manager/dxBarSubItems.h"
 #include "ui/bars/manager/dxBars.h"
+#include "ui/barsext/items/dxBarExtCombos.h"
 #include "ui/foundation/hints/dxScreenTip.h"
 #include "ui/foundation/painters/cxLookAndFeels.h"
 #include "ui/foundation/painters/cxStyles.h"
@@ -629,6 +630,35 @@ const RoundTripRow kRows[] = {
          return item;
      },
      FindItem, {L"ItemLinks", L"ShowCaption"}, {}},
+    {"combo",
+     [](TForm* form, bool set) -> TPersistent* {
+         auto* combo = MakeItem<TdxBarCombo>(form, set);
+         if (set) {
+             combo->SetDropDownCount(5);
+             combo->SetDropDownWidth(90);
+             combo->SetItemHeight(18);
+             combo->Items()->Add(L"beta");
+             combo->Items()->Add(L"alpha");
+             combo->SetSorted(true);
+             combo->SetItemIndex(1);
+         }
+         return combo;
+     },
+     FindItem, {L"DropDownCount", L"DropDownWidth", L"ItemHeight", L"Items", L"Sorted", L"ItemIndex"}, {}},
+    {"image combo",
+     [](TForm* form, bool set) -> TPersistent* {
+         auto* combo = MakeItem<TdxBarImageCombo>(form, set);
+         if (set) {
+             combo->SetImages(Named<TImageList>(form, L"Small"));
+             combo->Items()->Add(L"red");
+             combo->Items()->Add(L"green");
+             combo->SetImageIndex(1, 4);
+             combo->SetItemIndex(1);
+             combo->SetShowText(false);
+         }
+         return combo;
+     },
+     FindItem, {L"Images", L"Items", L"ItemIndex", L"ShowText"}, {}},
     // A link on a toolbar, to a button of the manager.
     {"toolbar item link",
      [](TForm* form, bool set) -> TPersistent* {
@@ -693,7 +723,8 @@ protected:
                          TdxBarDockControl::StaticClass(), TdxBarLargeButton::StaticClass(),
                          TdxBarEdit::StaticClass(), TcxStyle::StaticClass(), TcxStyleRepository::StaticClass(), TAction::StaticClass(),
                          TdxBarSubItem::StaticClass(), TdxBarListItem::StaticClass(),
-                         TdxBarContainerItem::StaticClass(),
+                         TdxBarContainerItem::StaticClass(), TdxBarCombo::StaticClass(),
+                         TdxBarImageCombo::StaticClass(),
                          TdxScreenTipRepository::StaticClass(), TdxScreenTip::StaticClass()});
     }
 };

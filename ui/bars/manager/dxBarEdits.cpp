@@ -303,13 +303,32 @@ void TdxBarCustomCombo::DefinePublishedProperties(TFiler& filer) {
     filer.DefineProperty(
         L"DropDownWidth", [this](TReader& r) { SetDropDownWidth(static_cast<int>(r.ReadInteger())); },
         [this](TWriter& w) { w.WriteInteger(dropDownWidth_); }, dropDownWidth_ != 0);
+}
+
+void TdxBarCustomCombo::DefineItemHeight(TFiler& filer) {
     filer.DefineProperty(
         L"ItemHeight", [this](TReader& r) { SetItemHeight(static_cast<int>(r.ReadInteger())); },
         [this](TWriter& w) { w.WriteInteger(itemHeight_); }, itemHeight_ != 0);
+}
+
+void TdxBarCustomCombo::DefineItems(TFiler& filer) { filer.DefineObjectProperty(L"Items", items_); }
+
+void TdxBarCustomCombo::DefineSorted(TFiler& filer) {
     filer.DefineProperty(
         L"Sorted", [this](TReader& r) { SetSorted(r.ReadBoolean()); }, [this](TWriter& w) { w.WriteBoolean(sorted_); },
         sorted_);
+}
+
+void TdxBarCustomCombo::DefineItemIndex(TFiler& filer) {
     filer.DefineProperty(
         L"ItemIndex", [this](TReader& r) { SetItemIndex(static_cast<int>(r.ReadInteger())); },
         [this](TWriter& w) { w.WriteInteger(itemIndex_); }, true);
+}
+
+void TdxBarCombo::DefinePublishedProperties(TFiler& filer) {
+    TdxBarCustomCombo::DefinePublishedProperties(filer);
+    DefineItemHeight(filer);
+    DefineItems(filer);
+    DefineSorted(filer);
+    DefineItemIndex(filer);
 }
