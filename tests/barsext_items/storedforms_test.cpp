@@ -28,6 +28,7 @@
 #include "ui/bars/manager/dxBarSubItems.h"
 #include "ui/bars/manager/dxBars.h"
 #include "ui/barsext/items/dxBarExtCombos.h"
+#include "ui/barsext/statusbar/dxStatusBar.h"
 #include "ui/foundation/hints/dxScreenTip.h"
 #include "ui/foundation/painters/cxLookAndFeels.h"
 #include "ui/foundation/painters/cxStyles.h"
@@ -659,6 +660,26 @@ const RoundTripRow kRows[] = {
          return combo;
      },
      FindItem, {L"Images", L"Items", L"ItemIndex", L"ShowText"}, {}},
+    // The status bar's own properties (its control properties are the
+    // class library's).
+    {"status bar",
+     [](TForm* form, bool set) -> TPersistent* {
+         auto* bar = Named<TdxStatusBar>(form, L"StatusBar1");
+         bar->SetParent(form);
+         if (set) {
+             bar->SetImages(Named<TImageList>(form, L"Small"));
+             bar->Panels()->Add()->SetText(L"Ready");
+             bar->SetPaintStyle(stpsUseLookAndFeel);
+             bar->SimplePanelStyle()->SetText(L"Simple");
+             bar->SetSizeGrip(false);
+             bar->LookAndFeel()->SetKind(lfOffice11);
+             bar->SetBorderWidth(2);
+         }
+         return bar;
+     },
+     [](TForm* form) -> TPersistent* { return form->FindComponent(L"StatusBar1"); },
+     {L"Images", L"Panels", L"PaintStyle", L"SimplePanelStyle", L"SizeGrip", L"LookAndFeel", L"BorderWidth"},
+     {{L"PaintStyle", L"stpsUseLookAndFeel"}}},
     // A link on a toolbar, to a button of the manager.
     {"toolbar item link",
      [](TForm* form, bool set) -> TPersistent* {
@@ -724,7 +745,7 @@ protected:
                          TdxBarEdit::StaticClass(), TcxStyle::StaticClass(), TcxStyleRepository::StaticClass(), TAction::StaticClass(),
                          TdxBarSubItem::StaticClass(), TdxBarListItem::StaticClass(),
                          TdxBarContainerItem::StaticClass(), TdxBarCombo::StaticClass(),
-                         TdxBarImageCombo::StaticClass(),
+                         TdxBarImageCombo::StaticClass(), TdxStatusBar::StaticClass(),
                          TdxScreenTipRepository::StaticClass(), TdxScreenTip::StaticClass()});
     }
 };
@@ -990,6 +1011,44 @@ std::vector<std::wstring> Names(const std::vector<TComponent*>& components) {
     std::vector<std::wstring> names;
     for (TComponent* component : components) names.push_back(component ? component->Name() : L"(nil)");
     return names;
+}
+
+// The manager's names for its image options reach the options by name,
+// read from a stored form, and are never written.
+TEST_F(StoredForms, TheManagersImageOptionNamesForwardAndAreNeverStored) {
+    Forms f;
+    TdxBarManager* manager = MakeManager(f.designed.get(), true);
+    TdxBarImageOptions* options = manager->ImageOptions();
+    const struct {
+        const wchar_t* name;
+        std::function<void(TWriter&)> write;
+        std::function<bool()> applied;
+    } cases[] = {
+        {L"ImageListBkColor", [](TWriter& w) { w.WriteInteger(clNavy); },
+         [&] { return options->ImageListBkColor() == clNavy; }},
+        {L"LargeIcons", [](TWriter& w) { w.WriteBoolean(false); }, [&] { return !options->LargeIcons(); }},
+        {L"MakeDisabledImagesFaded", [](TWriter& w) { w.WriteBoolean(false); },
+         [&] { return !options->MakeDisabledImagesFaded(); }},
+        {L"StretchGlyphs", [](TWriter& w) { w.WriteBoolean(true); }, [&] { return options->StretchGlyphs(); }},
+        {L"UseLargeImagesForLargeIcons", [](TWriter& w) { w.WriteBoolean(false); },
+         [&] { return !options->UseLargeImagesForLargeIcons(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(UTF8Encode(c.name));
+        EXPECT_TRUE(SetPublishedValue(manager, c.name, c.write));
+        EXPECT_TRUE(c.applied());
+        EXPECT_EQ(StoredValue(manager, c.name), StoredValue(options, c.name));
+    }
+    for (const wchar_t* name : {L"DisabledImages", L"DisabledLargeImages", L"HotImages", L"Images", L"LargeImages"})
+        EXPECT_EQ(StoredValue(manager, name), StoredValue(options, name)) << UTF8Encode(name);
+
+    std::string bytes = Write(f.designed.get());
+    bytes = bytes.substr(bytes.find(std::string(1, 13) + "TdxBarManager"));
+    for (const char* name : {"DisabledImages", "DisabledLargeImages", "HotImages", "ImageListBkColor", "Images",
+                             "LargeImages", "LargeIcons", "MakeDisabledImagesFaded", "StretchGlyphs",
+                             "UseLargeImagesForLargeIcons"})
+        EXPECT_FALSE(HoldsProperty(bytes, name)) << name;
+    EXPECT_TRUE(HoldsProperty(bytes, "ImageOptions.Images"));
 }
 
 TEST_F(StoredForms, TheManagerStoresItsBarsItemsAndGroupsAsChildrenInThatOrder) {
