@@ -28,6 +28,8 @@
 #include "ui/bars/manager/dxBarSubItems.h"
 #include "ui/bars/manager/dxBars.h"
 #include "ui/barsext/items/dxBarExtCombos.h"
+#include "ui/barsext/items/dxBarExtItems.h"
+#include "ui/barsext/items/dxBarInPlaceSubItem.h"
 #include "ui/barsext/statusbar/dxStatusBar.h"
 #include "ui/foundation/hints/dxScreenTip.h"
 #include "ui/foundation/painters/cxLookAndFeels.h"
@@ -618,6 +620,28 @@ const RoundTripRow kRows[] = {
          return item;
      },
      FindItem, {L"ItemIndex", L"Items", L"ShowCheck", L"ShowNumbers", L"BarSize"}, {}},
+    {"recent-files list",
+     [](TForm* form, bool set) -> TPersistent* {
+         auto* item = MakeItem<TdxBarMRUListItem>(form, set);
+         if (set) {
+             item->Items()->Add(L"C:\\a.wav");
+             item->Items()->Add(L"C:\\b.wav");
+             item->SetMaxItemCount(4);
+         }
+         return item;
+     },
+     FindItem, {L"Items", L"MaxItemCount"}, {}},
+    {"toolbars list",
+     [](TForm* form, bool set) -> TPersistent* {
+         auto* item = MakeItem<TdxBarToolbarsListItem>(form, set);
+         if (set) {
+             item->SetBarSize(9);
+             item->SetShowCaption(false);
+             FillBitmap(item->Glyph(), 16, clSilver);
+         }
+         return item;
+     },
+     FindItem, {L"BarSize", L"ShowCaption", L"Glyph"}, {}},
     {"container item",
      [](TForm* form, bool set) -> TPersistent* {
          auto* item = MakeItem<TdxBarContainerItem>(form, set);
@@ -746,6 +770,7 @@ protected:
                          TdxBarSubItem::StaticClass(), TdxBarListItem::StaticClass(),
                          TdxBarContainerItem::StaticClass(), TdxBarCombo::StaticClass(),
                          TdxBarImageCombo::StaticClass(), TdxStatusBar::StaticClass(),
+                         TdxBarMRUListItem::StaticClass(), TdxBarToolbarsListItem::StaticClass(),
                          TdxScreenTipRepository::StaticClass(), TdxScreenTip::StaticClass()});
     }
 };
