@@ -160,10 +160,32 @@ void TControl::DefinePublishedProperties(TFiler& filer) {
         L"Top", [this](TReader& r) { SetTop(r.ReadInteger()); }, [this](TWriter& w) { w.WriteInteger(top_); }, true);
     filer.DefineProperty(
         L"Width", [this](TReader& r) { SetWidth(r.ReadInteger()); }, [this](TWriter& w) { w.WriteInteger(width_); },
-        true);
+        IsWidthStored());
     filer.DefineProperty(
         L"Height", [this](TReader& r) { SetHeight(r.ReadInteger()); },
-        [this](TWriter& w) { w.WriteInteger(height_); }, true);
+        [this](TWriter& w) { w.WriteInteger(height_); }, IsHeightStored());
+}
+
+namespace {
+const wchar_t* const AnchorKindNames[] = {L"akLeft", L"akTop", L"akRight", L"akBottom"};
+}  // namespace
+
+void TControl::DefineAnchors(TFiler& filer) {
+    filer.DefineProperty(
+        L"Anchors", [this](TReader& r) { SetAnchors(r.ReadSet(AnchorKindNames)); },
+        [this](TWriter& w) { w.WriteSet(anchors_, AnchorKindNames); }, anchors_ != AnchorsOfAlign(align_));
+}
+
+void TControl::DefineVisible(TFiler& filer) {
+    filer.DefineProperty(
+        L"Visible", [this](TReader& r) { SetVisible(r.ReadBoolean()); },
+        [this](TWriter& w) { w.WriteBoolean(visible_); }, !visible_);
+}
+
+void TControl::DefineEnabled(TFiler& filer) {
+    filer.DefineProperty(
+        L"Enabled", [this](TReader& r) { SetEnabled(r.ReadBoolean()); },
+        [this](TWriter& w) { w.WriteBoolean(enabled_); }, !enabled_);
 }
 
 void TControl::Loaded() {
@@ -257,17 +279,22 @@ void TControl::SetAlign(TAlign value) {
     TAlign old = align_;
     align_ = value;
     // An aligned control takes the anchors of its side.
-    switch (value) {
-        case alTop: anchors_ = akLeft | akTop | akRight; break;
-        case alBottom: anchors_ = akLeft | akRight | akBottom; break;
-        case alLeft: anchors_ = akLeft | akTop | akBottom; break;
-        case alRight: anchors_ = akTop | akRight | akBottom; break;
-        case alClient: anchors_ = akLeft | akTop | akRight | akBottom; break;
-        default:
-            if (old != alNone && old != alCustom) anchors_ = AnchorsDefault;
-            break;
-    }
+    if (value != alNone && value != alCustom)
+        anchors_ = AnchorsOfAlign(value);
+    else if (old != alNone && old != alCustom)
+        anchors_ = AnchorsDefault;
     RequestAlign();
+}
+
+TAnchors AnchorsOfAlign(TAlign align) {
+    switch (align) {
+        case alTop: return akLeft | akTop | akRight;
+        case alBottom: return akLeft | akRight | akBottom;
+        case alLeft: return akLeft | akTop | akBottom;
+        case alRight: return akTop | akRight | akBottom;
+        case alClient: return akLeft | akTop | akRight | akBottom;
+        default: return AnchorsDefault;
+    }
 }
 
 void TControl::SetAnchors(TAnchors value) {

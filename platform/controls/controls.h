@@ -47,6 +47,9 @@ enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
 enum TAnchorKind : unsigned { akLeft = 1, akTop = 2, akRight = 4, akBottom = 8 };
 using TAnchors = unsigned;
 inline constexpr TAnchors AnchorsDefault = akLeft | akTop;
+// The anchors an aligned control takes (AnchorsDefault for alNone and
+// alCustom).
+TAnchors AnchorsOfAlign(TAlign align);
 
 enum TMouseButton { mbLeft, mbRight, mbMiddle };
 // How a form's (or a panel's or an edit's) frame looks; TBorderStyle uses
@@ -458,6 +461,17 @@ protected:
     // The Text a control had when its window went away, and the Text of
     // windowless controls.
     std::wstring& TextStore() { return text_; }
+
+    // Whether the stored form holds Width and Height: always here; a class
+    // whose size follows from its content stores less.
+    virtual bool IsWidthStored() { return true; }
+    virtual bool IsHeightStored() { return true; }
+    // Declarations of the control properties a class publishes, each with
+    // the class library's stored rule: Anchors when not those of the
+    // control's alignment, Visible and Enabled when False.
+    void DefineAnchors(TFiler& filer);
+    void DefineVisible(TFiler& filer);
+    void DefineEnabled(TFiler& filer);
 
     virtual void DblClick();
     virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);

@@ -12,6 +12,7 @@
 #include "platform/controls/stdctrls.h"
 #include "platform/controls/testseams.h"
 #include "platform/graphics/imglist.h"
+#include "platform/rtl/filer.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/stringlist.h"
 #include "ui/bars/core/dxBarItemRegistry.h"
@@ -256,45 +257,69 @@ TEST(ImageCombo, EntriesAreAtLeastTheImageHeightPlusTwoHigh) {
     }
 }
 
+// The stored form of an image combo holding only "ImageIndexes": the
+// values given, and Items left as they are.
+std::string ImageIndexesOnly(const std::vector<int>& values) {
+    TMemoryStream stream;
+    {
+        TWriter w(&stream);
+        w.WriteSignature();
+        w.WriteStr(L"TdxBarImageCombo");
+        w.WriteStr(L"ImageCombo2");
+        w.WritePropName(L"ImageIndexes");
+        w.WriteListBegin();
+        for (int value : values) w.WriteInteger(value);
+        w.WriteListEnd();
+        w.WriteListEnd();
+        w.WriteListEnd();
+    }
+    return std::string(static_cast<const char*>(stream.Memory()), static_cast<std::size_t>(stream.Size()));
+}
+
+void ReadInto(const std::string& bytes, TComponent* component) {
+    TMemoryStream stream;
+    stream.WriteBuffer(bytes.data(), static_cast<int>(bytes.size()));
+    stream.SetPosition(0);
+    stream.ReadComponent(component);
+}
+
 TEST(ImageCombo, ImageIndexesRoundTripThroughTheStoredFormAndAShortListLeavesTheRest) {
     ImageCombo source;
     source.combo->SetName(L"ImageCombo1");
+    source.combo->SetItemIndex(2);
     TMemoryStream stream;
     stream.WriteComponent(source.combo);
 
+    // Read into a combo without entries: the entries come with the form.
     ImageCombo target;
-    for (int i = 0; i < 4; ++i) target.combo->SetImageIndex(i, -1);
+    target.combo->Items()->Clear();
     stream.SetPosition(0);
     stream.ReadComponent(target.combo);
+    ASSERT_EQ(target.combo->Items()->Count(), 4);
+    EXPECT_EQ(target.combo->Items()->Strings(3), L"four");
+    EXPECT_EQ(target.combo->ItemIndex(), 2);
     EXPECT_EQ(target.combo->GetImageIndex(0), 1);
     EXPECT_EQ(target.combo->GetImageIndex(1), 2);
     EXPECT_EQ(target.combo->GetImageIndex(2), 7);
     EXPECT_EQ(target.combo->GetImageIndex(3), -1);
 
-    // Stored with one entry, read into four: the other three stay -1; and
-    // stored with four, read into two: the rest are passed over.
-    ImageCombo one;
-    one.combo->SetName(L"ImageCombo2");
-    one.combo->Items()->Clear();
-    one.combo->Items()->AddObject(L"only", nullptr);
-    one.combo->SetImageIndex(0, 2);
-    TMemoryStream shortStream;
-    shortStream.WriteComponent(one.combo);
+    // One value read into four entries: the other three stay -1; four
+    // values read into two entries: the rest are passed over.
     ImageCombo four;
     for (int i = 0; i < 4; ++i) four.combo->SetImageIndex(i, -1);
-    shortStream.SetPosition(0);
     four.combo->SetName(L"ImageCombo2");
-    shortStream.ReadComponent(four.combo);
+    ReadInto(ImageIndexesOnly({2}), four.combo);
     EXPECT_EQ(four.combo->GetImageIndex(0), 2);
     for (int i = 1; i < 4; ++i) EXPECT_EQ(four.combo->GetImageIndex(i), -1);
 
     ImageCombo two;
     two.combo->Items()->Delete(3);
     two.combo->Items()->Delete(2);
-    stream.SetPosition(0);
-    stream.ReadComponent(two.combo);
-    EXPECT_EQ(two.combo->GetImageIndex(0), 1);
-    EXPECT_EQ(two.combo->GetImageIndex(1), 2);
+    two.combo->SetName(L"ImageCombo2");
+    ReadInto(ImageIndexesOnly({5, 6, 8, 9}), two.combo);
+    ASSERT_EQ(two.combo->Items()->Count(), 2);
+    EXPECT_EQ(two.combo->GetImageIndex(0), 5);
+    EXPECT_EQ(two.combo->GetImageIndex(1), 6);
     EXPECT_EQ(two.combo->ShowText(), true);
 }
 

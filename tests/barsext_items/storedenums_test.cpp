@@ -17,6 +17,8 @@
 #include "ui/barsext/items/dxBarStaticItems.h"
 #include "ui/barsext/items/dxBarTreeViewCombo.h"
 
+#include "storedtext.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -155,23 +157,6 @@ const EnumCase kCases[] = {
      },
      L"stText"},
 };
-
-// The property's stored value as text, "" when it is not an identifier or
-// a set (an integer, say).
-std::wstring StoredText(TPersistent* instance, const std::wstring& property) {
-    std::wstring text;
-    const bool found = GetPublishedValue(instance, property, [&](TReader& r) {
-        if (r.NextValue() == vaIdent) {
-            text = r.ReadIdent();
-        } else if (r.NextValue() == vaSet) {
-            for (const std::wstring& member : r.ReadSetNames()) text += (text.empty() ? L"" : L",") + member;
-        } else {
-            r.SkipValue();
-        }
-    });
-    EXPECT_TRUE(found) << "no published property " << UTF8Encode(property);
-    return text;
-}
 
 // The bytes of the published properties of instance.
 std::string StoredBytes(TPersistent* instance) {

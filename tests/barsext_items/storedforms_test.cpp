@@ -8,6 +8,7 @@
 // stored rules leave out of the bytes (defaults, and values outside a
 // rule).
 
+#include "platform/controls/actnlist.h"
 #include "platform/controls/forms.h"
 #include "platform/controls/stdctrls.h"
 #include "platform/graphics/graphics.h"
@@ -20,12 +21,21 @@
 #include "ui/bars/manager/dxBarCaptionButtons.h"
 #include "ui/bars/manager/dxBarComponents.h"
 #include "ui/bars/manager/dxBarDockControl.h"
+#include "ui/bars/manager/dxBarEdits.h"
 #include "ui/bars/manager/dxBarManager.h"
 #include "ui/bars/manager/dxBarPopupMenu.h"
 #include "ui/bars/manager/dxBarPopupMenuLinks.h"
+#include "ui/bars/manager/dxBarSubItems.h"
 #include "ui/bars/manager/dxBars.h"
+#include "ui/barsext/items/dxBarExtCombos.h"
+#include "ui/barsext/items/dxBarExtItems.h"
+#include "ui/barsext/items/dxBarInPlaceSubItem.h"
+#include "ui/barsext/statusbar/dxStatusBar.h"
 #include "ui/foundation/hints/dxScreenTip.h"
 #include "ui/foundation/painters/cxLookAndFeels.h"
+#include "ui/foundation/painters/cxStyles.h"
+
+#include "storedtext.h"
 
 #include <gtest/gtest.h>
 
@@ -98,21 +108,6 @@ std::string StoredValue(TPersistent* instance, const std::wstring& name) {
     return finder.Bytes();
 }
 
-// The text of an identifier or a set stored for the property.
-std::wstring StoredText(TPersistent* instance, const std::wstring& name) {
-    std::wstring text;
-    GetPublishedValue(instance, name, [&](TReader& r) {
-        if (r.NextValue() == vaIdent) {
-            text = r.ReadIdent();
-        } else if (r.NextValue() == vaSet) {
-            for (const std::wstring& member : r.ReadSetNames()) text += (text.empty() ? L"" : L",") + member;
-        } else {
-            r.SkipValue();
-        }
-    });
-    return text;
-}
-
 std::string Write(TComponent* root) {
     TMemoryStream stream;
     stream.WriteComponent(root);
@@ -178,6 +173,9 @@ struct RoundTripRow {
     std::vector<const wchar_t*> properties;
     // Properties whose stored text is an identifier or a set: the text.
     std::vector<std::pair<const wchar_t*, const wchar_t*>> texts;
+    // Published properties that read back as written although a new
+    // object has the same value (the one manager a form may hold).
+    std::vector<const wchar_t*> sameAsNew = {};
 };
 
 TdxBarManager* ManagerOf(TForm* form) { return dynamic_cast<TdxBarManager*>(form->FindComponent(L"BarManager1")); }
@@ -321,6 +319,121 @@ TdxBar* MakeBar(TForm* form, bool set) {
     return bar;
 }
 
+// A popup menu with one link to the button "Open".
+TdxBarPopupMenu* MakePopupMenu(TForm* form, bool set) {
+    TdxBarManager* manager = MakeManager(form, false);
+    auto* menu = Named<TdxBarPopupMenu>(form, L"Menu1");
+    if (!set) return menu;
+    auto* open = Named<TdxBarButton>(form, L"Open");
+    open->SetParentComponent(manager);
+    open->SetCategory(0);
+    FillBitmap(menu->BackgroundBitmap(), 5, clMaroon);
+    menu->SetBarSize(20);
+    menu->Font()->SetName(L"Arial");
+    menu->Font()->SetSize(15);
+    menu->SetImages(Named<TImageList>(form, L"Small"));
+    menu->ItemLinks()->AddItem(open);
+    menu->ItemOptions()->SetSize(misLarge);
+    menu->SetPopupAlignment(paRight);
+    menu->SetUseOwnFont(true);
+    menu->SetUseRecentItems(true);
+    return menu;
+}
+
+// A dock site on the form, aligned left, of the first manager.
+TdxBarDockControl* MakeDockSite(TForm* form, bool set) {
+    TdxBarManager* manager = MakeManager(form, false);
+    auto* site = Named<TdxBarDockControl>(form, L"Site1");
+    site->SetParent(form);
+    if (!set) return site;
+    site->SetAlign(dalLeft);
+    site->SetAllowDocking(false);
+    site->SetAllowZeroSizeInDesignTime(true);
+    site->SetAnchors(akLeft | akTop);
+    site->SetBarManager(manager);
+    site->SetColor(clTeal);
+    site->SetSunkenBorder(true);
+    site->SetVisible(false);
+    FillBitmap(site->BackgroundBitmap(), 6, clOlive);
+    site->SetWidth(40);
+    return site;
+}
+
+// An item of class T named "Item1" in the manager's category 0 (stored
+// as a child of the manager), with set in category 1.
+template <class T>
+T* MakeItem(TForm* form, bool set) {
+    TdxBarManager* manager = MakeManager(form, false);
+    auto* item = Named<T>(form, L"Item1");
+    item->SetParentComponent(manager);
+    item->SetCategory(0);
+    if (set) {
+        manager->Categories()->Add(L"Edit");
+        item->SetCategory(1);
+    }
+    return item;
+}
+
+TPersistent* FindItem(TForm* form) { return form->FindComponent(L"Item1"); }
+
+TdxScreenTip* MakeScreenTip(TForm* form) {
+    auto* tips = Named<TdxScreenTipRepository>(form, L"Tips");
+    TdxScreenTip* tip = tips->Items()->AddTip();
+    tip->SetName(L"ItemTip");
+    return tip;
+}
+
+// A style of the form's style repository.
+TcxStyle* MakeStyle(TForm* form, const wchar_t* name) {
+    auto* repository = dynamic_cast<TcxStyleRepository*>(form->FindComponent(L"Styles"));
+    if (!repository) repository = Named<TcxStyleRepository>(form, L"Styles");
+    auto* style = static_cast<TcxStyle*>(repository->NewStyleOwned(TcxStyle::StaticClass(), form));
+    style->SetName(name);
+    style->SetColor(clYellow);
+    return style;
+}
+
+TAction* MakeAction(TForm* form) {
+    auto* action = Named<TAction>(form, L"OpenAction");
+    action->SetCaption(L"Open");
+    action->SetHint(L"Opens");
+    return action;
+}
+
+TdxBarButton* MakeButton(TForm* form, bool set) {
+    auto* button = MakeItem<TdxBarButton>(form, set);
+    if (!set) return button;
+    auto* menu = Named<TdxBarPopupMenu>(form, L"Menu1");
+    button->SetAlign(iaClient);
+    button->SetCaption(L"Open");
+    button->SetDescription(L"Opens a file");
+    button->SetEnabled(false);
+    button->SetHelpContext(5);
+    button->SetHint(L"Open a file|Opens it");
+    button->SetKeyTip(L"O");
+    button->SetMergeKind(mkMergeByCaption);
+    button->SetMergeOrder(3);
+    button->SetStyle(MakeStyle(form, L"Style1"));
+    button->SetScreenTip(MakeScreenTip(form));
+    button->SetVisible(ivInCustomizing);
+    button->SetAllowAllUp(true);
+    button->SetButtonStyle(bsCheckedDropDown);
+    button->SetCloseSubMenuOnClick(false);
+    button->SetDropDownEnabled(false);
+    button->SetGroupIndex(4);
+    button->SetDown(true);
+    button->SetDropDownMenu(menu);
+    FillBitmap(button->Glyph(), 16, clRed);
+    button->SetImageIndex(2);
+    FillBitmap(button->LargeGlyph(), 32, clBlue);
+    button->SetLargeImageIndex(3);
+    button->SetLowered(true);
+    button->SetPaintStyle(psCaptionGlyph);
+    button->SetShortCut(0x4000 | 'O');
+    button->SetUnclickAfterDoing(false);
+    return button;
+}
+
 const RoundTripRow kRows[] = {
     // A docked bar takes the place and row its dock site gives it: the
     // stored place of a floating hidden one.
@@ -400,6 +513,250 @@ const RoundTripRow kRows[] = {
      },
      {L"Control", L"PopupMenu", L"ProcessChildren"},
      {}},
+    {"popup menu", [](TForm* form, bool set) -> TPersistent* { return MakePopupMenu(form, set); },
+     [](TForm* form) -> TPersistent* { return form->FindComponent(L"Menu1"); },
+     {L"BackgroundBitmap", L"BarSize", L"Font", L"Images", L"ItemLinks", L"ItemOptions", L"PopupAlignment",
+      L"UseOwnFont", L"UseRecentItems"},
+     {{L"PopupAlignment", L"paRight"}},
+     {L"BarManager"}},
+    {"placed dock site", [](TForm* form, bool set) -> TPersistent* { return MakeDockSite(form, set); },
+     [](TForm* form) -> TPersistent* { return form->FindComponent(L"Site1"); },
+     {L"Align", L"AllowDocking", L"AllowZeroSizeInDesignTime", L"Anchors", L"BarManager", L"Color",
+      L"ParentColor", L"SunkenBorder", L"UseOwnColor", L"UseOwnSunkenBorder", L"Visible", L"BackgroundBitmap",
+      L"Width", L"Height"},
+     {{L"Align", L"dalLeft"}, {L"Anchors", L"akLeft,akTop"}}},
+    {"button", [](TForm* form, bool set) -> TPersistent* { return MakeButton(form, set); }, FindItem,
+     {L"Align", L"Caption", L"Category", L"Description", L"Enabled", L"HelpContext", L"Hint", L"KeyTip",
+      L"MergeKind", L"MergeOrder", L"Style", L"ScreenTip", L"Visible", L"AllowAllUp", L"ButtonStyle",
+      L"CloseSubMenuOnClick", L"DropDownEnabled", L"GroupIndex", L"Down", L"DropDownMenu", L"Glyph",
+      L"ImageIndex", L"LargeGlyph", L"LargeImageIndex", L"Lowered", L"PaintStyle", L"ShortCut",
+      L"UnclickAfterDoing"},
+     {{L"ButtonStyle", L"bsCheckedDropDown"}, {L"Visible", L"ivInCustomizing"}}},
+    {"button with an action",
+     [](TForm* form, bool set) -> TPersistent* {
+         auto* button = MakeItem<TdxBarButton>(form, set);
+         if (set) button->SetAction(MakeAction(form));
+         return button;
+     },
+     FindItem, {L"Action"}, {}},
+    {"large button",
+     [](TForm* form, bool set) -> TPersistent* {
+         auto* button = MakeItem<TdxBarLargeButton>(form, set);
+         if (set) {
+             button->SetAutoGrayScale(false);
+             button->SetGlyphLayout(glRight);
+             button->SetHeight(40);
+             FillBitmap(button->HotGlyph(), 32, clGreen);
+             button->SetHotImageIndex(2);
+             button->SetShowCaption(false);
+             button->SetWidth(50);
+             button->SetSyncImageIndex(false);
+             button->SetLargeImageIndex(4);
+         }
+         return button;
+     },
+     FindItem,
+     {L"AutoGrayScale", L"GlyphLayout", L"Height", L"HotGlyph", L"HotImageIndex", L"ShowCaption", L"Width",
+      L"SyncImageIndex", L"LargeImageIndex"},
+     {{L"GlyphLayout", L"glRight"}}},
+    {"edit",
+     [](TForm* form, bool set) -> TPersistent* {
+         auto* edit = MakeItem<TdxBarEdit>(form, set);
+         if (set) {
+             FillBitmap(edit->Glyph(), 16, clAqua);
+             edit->SetImageIndex(1);
+             edit->SetShowCaption(true);
+             edit->SetWidth(140);
+             edit->SetMaxLength(12);
+             edit->SetReadOnly(true);
+             edit->SetStyleEdit(MakeStyle(form, L"EditStyle"));
+             edit->SetText(L"typed");
+         }
+         return edit;
+     },
+     FindItem,
+     {L"Glyph", L"ImageIndex", L"ShowCaption", L"Width", L"MaxLength", L"ReadOnly", L"StyleEdit", L"Text"}, {}},
+    // The menu's link names a button read after the sub-item.
+    {"sub-item",
+     [](TForm* form, bool set) -> TPersistent* {
+         auto* item = MakeItem<TdxBarSubItem>(form, set);
+         if (set) {
+             TdxBarManager* manager = item->BarManager();
+             manager->Bars()->AddBar();
+             auto* open = Named<TdxBarButton>(form, L"Open");
+             open->SetParentComponent(manager);
+             open->SetCategory(0);
+             item->SetBarSize(12);
+             item->SetDetachable(true);
+             item->SetDetachingBar(0);
+             FillBitmap(item->Glyph(), 16, clYellow);
+             item->SetImageIndex(2);
+             FillBitmap(item->LargeGlyph(), 32, clNavy);
+             item->SetLargeImageIndex(3);
+             item->SetShowCaption(false);
+             item->SetAllowCustomizing(false);
+             item->SetImages(Named<TImageList>(form, L"Small"));
+             item->ItemLinks()->AddItem(open);
+             item->ItemOptions()->SetShowDescriptions(true);
+         }
+         return item;
+     },
+     FindItem,
+     {L"BarSize", L"Detachable", L"DetachingBar", L"Glyph", L"ImageIndex", L"LargeGlyph", L"LargeImageIndex",
+      L"ShowCaption", L"AllowCustomizing", L"Images", L"ItemLinks", L"ItemOptions"},
+     {}},
+    {"list item",
+     [](TForm* form, bool set) -> TPersistent* {
+         auto* item = MakeItem<TdxBarListItem>(form, set);
+         if (set) {
+             item->Items()->Add(L"First");
+             item->Items()->Add(L"-");
+             item->Items()->Add(L"Second");
+             item->SetItemIndex(2);
+             item->SetShowCheck(true);
+             item->SetShowNumbers(false);
+             item->SetBarSize(7);
+         }
+         return item;
+     },
+     FindItem, {L"ItemIndex", L"Items", L"ShowCheck", L"ShowNumbers", L"BarSize"}, {}},
+    {"recent-files list",
+     [](TForm* form, bool set) -> TPersistent* {
+         auto* item = MakeItem<TdxBarMRUListItem>(form, set);
+         if (set) {
+             item->Items()->Add(L"C:\\a.wav");
+             item->Items()->Add(L"C:\\b.wav");
+             item->SetMaxItemCount(4);
+         }
+         return item;
+     },
+     FindItem, {L"Items", L"MaxItemCount"}, {}},
+    {"toolbars list",
+     [](TForm* form, bool set) -> TPersistent* {
+         auto* item = MakeItem<TdxBarToolbarsListItem>(form, set);
+         if (set) {
+             item->SetBarSize(9);
+             item->SetShowCaption(false);
+             FillBitmap(item->Glyph(), 16, clSilver);
+         }
+         return item;
+     },
+     FindItem, {L"BarSize", L"ShowCaption", L"Glyph"}, {}},
+    {"container item",
+     [](TForm* form, bool set) -> TPersistent* {
+         auto* item = MakeItem<TdxBarContainerItem>(form, set);
+         if (set) {
+             auto* open = Named<TdxBarButton>(form, L"Open");
+             open->SetParentComponent(item->BarManager());
+             open->SetCategory(0);
+             item->ItemLinks()->AddItem(open);
+             item->SetShowCaption(false);
+         }
+         return item;
+     },
+     FindItem, {L"ItemLinks", L"ShowCaption"}, {}},
+    {"combo",
+     [](TForm* form, bool set) -> TPersistent* {
+         auto* combo = MakeItem<TdxBarCombo>(form, set);
+         if (set) {
+             combo->SetDropDownCount(5);
+             combo->SetDropDownWidth(90);
+             combo->SetItemHeight(18);
+             combo->Items()->Add(L"beta");
+             combo->Items()->Add(L"alpha");
+             combo->SetSorted(true);
+             combo->SetItemIndex(1);
+         }
+         return combo;
+     },
+     FindItem, {L"DropDownCount", L"DropDownWidth", L"ItemHeight", L"Items", L"Sorted", L"ItemIndex"}, {}},
+    {"image combo",
+     [](TForm* form, bool set) -> TPersistent* {
+         auto* combo = MakeItem<TdxBarImageCombo>(form, set);
+         if (set) {
+             combo->SetImages(Named<TImageList>(form, L"Small"));
+             combo->Items()->Add(L"red");
+             combo->Items()->Add(L"green");
+             combo->SetImageIndex(1, 4);
+             combo->SetItemIndex(1);
+             combo->SetShowText(false);
+         }
+         return combo;
+     },
+     FindItem, {L"Images", L"Items", L"ItemIndex", L"ShowText"}, {}},
+    // The status bar's own properties (its control properties are the
+    // class library's).
+    {"status bar",
+     [](TForm* form, bool set) -> TPersistent* {
+         auto* bar = Named<TdxStatusBar>(form, L"StatusBar1");
+         bar->SetParent(form);
+         if (set) {
+             bar->SetImages(Named<TImageList>(form, L"Small"));
+             bar->Panels()->Add()->SetText(L"Ready");
+             bar->SetPaintStyle(stpsUseLookAndFeel);
+             bar->SimplePanelStyle()->SetText(L"Simple");
+             bar->SetSizeGrip(false);
+             bar->LookAndFeel()->SetKind(lfOffice11);
+             bar->SetBorderWidth(2);
+         }
+         return bar;
+     },
+     [](TForm* form) -> TPersistent* { return form->FindComponent(L"StatusBar1"); },
+     {L"Images", L"Panels", L"PaintStyle", L"SimplePanelStyle", L"SizeGrip", L"LookAndFeel", L"BorderWidth"},
+     {{L"PaintStyle", L"stpsUseLookAndFeel"}}},
+    // A link on a toolbar, to a button of the manager.
+    {"toolbar item link",
+     [](TForm* form, bool set) -> TPersistent* {
+         TdxBarManager* manager = MakeManager(form, false);
+         auto* open = Named<TdxBarButton>(form, L"Open");
+         open->SetParentComponent(manager);
+         open->SetCategory(0);
+         TdxBarItemLink* link = manager->Bars()->AddBar()->ItemLinks()->AddItem(open);
+         if (set) {
+             link->SetBeginGroup(true);
+             link->SetButtonGroup(bgpStart);
+             link->SetDistributed(false);
+             link->SetImageIndex(3);
+             link->SetMostRecentlyUsed(false);
+             link->SetPosition(ipContinuesRow);
+             link->SetUserCaption(L"Mine");
+             auto glyph = TObjectPtr<TBitmap>(new TBitmap());
+             FillBitmap(glyph.get(), 9, clFuchsia);
+             link->SetUserGlyph(glyph.get());
+             link->SetUserPaintStyle(psCaption);
+             link->SetUserWidth(60);
+             link->SetViewLayout(ivlGlyphControlCaption);
+             link->SetViewLevels(1 | 4);
+             link->SetVisible(false);
+         }
+         return link;
+     },
+     [](TForm* form) -> TPersistent* {
+         TdxBar* bar = BarOf(form);
+         return bar && bar->ItemLinks()->Count() > 0 ? bar->ItemLinks()->GetItem(0) : nullptr;
+     },
+     {L"BeginGroup", L"ButtonGroup", L"Distributed", L"ImageIndex", L"MostRecentlyUsed", L"Position",
+      L"UserCaption", L"UserDefine", L"UserGlyph", L"UserPaintStyle", L"UserWidth", L"ViewLayout", L"ViewLevels",
+      L"Visible"},
+     {{L"UserDefine", L"udCaption,udGlyph,udPaintStyle,udWidth"},
+      {L"ViewLevels", L"ivlLargeIconWithText,ivlSmallIconWithText"},
+      {L"Position", L"ipContinuesRow"}}},
+    // A toolbar docked in a placed site names it.
+    {"toolbar on a placed dock site",
+     [](TForm* form, bool set) -> TPersistent* {
+         TdxBarManager* manager = MakeManager(form, false);
+         TdxBar* bar = manager->Bars()->AddBar();
+         if (!set) return bar;
+         auto* site = Named<TdxBarDockControl>(form, L"Site1");
+         site->SetParent(form);
+         site->SetBarManager(manager);
+         form->HandleNeeded();
+         bar->SetDockControl(site);
+         bar->SetDockedDockControl(site);
+         bar->SetVisible(true);
+         return bar;
+     },
+     [](TForm* form) -> TPersistent* { return BarOf(form); }, {L"DockControl", L"DockedDockControl"}, {}},
 };
 
 class StoredForms : public ::testing::Test {
@@ -407,7 +764,13 @@ protected:
     void SetUp() override {
         Application->Initialize();
         RegisterClasses({TRoundTripForm::StaticClass(), TdxBarManager::StaticClass(), TImageList::StaticClass(),
-                         TButton::StaticClass(), TdxBarPopupMenu::StaticClass(),
+                         TButton::StaticClass(), TdxBarPopupMenu::StaticClass(), TdxBarButton::StaticClass(),
+                         TdxBarDockControl::StaticClass(), TdxBarLargeButton::StaticClass(),
+                         TdxBarEdit::StaticClass(), TcxStyle::StaticClass(), TcxStyleRepository::StaticClass(), TAction::StaticClass(),
+                         TdxBarSubItem::StaticClass(), TdxBarListItem::StaticClass(),
+                         TdxBarContainerItem::StaticClass(), TdxBarCombo::StaticClass(),
+                         TdxBarImageCombo::StaticClass(), TdxStatusBar::StaticClass(),
+                         TdxBarMRUListItem::StaticClass(), TdxBarToolbarsListItem::StaticClass(),
                          TdxScreenTipRepository::StaticClass(), TdxScreenTip::StaticClass()});
     }
 };
@@ -416,11 +779,19 @@ TEST_F(StoredForms, EveryPublishedPropertyReadsBackIntoAFreshForm) {
     for (const RoundTripRow& row : kRows) {
         SCOPED_TRACE(row.what);
         Forms f;
-        TPersistent* source = row.make(f.designed.get(), true);
-        TPersistent* fresh = row.make(f.defaults.get(), false);
-        const std::string bytes = Write(f.designed.get());
-        Read(bytes, f.read.get());
-        TPersistent* target = row.find(f.read.get());
+        TPersistent* source = nullptr;
+        TPersistent* fresh = nullptr;
+        TPersistent* target = nullptr;
+        try {
+            source = row.make(f.designed.get(), true);
+            fresh = row.make(f.defaults.get(), false);
+            const std::string bytes = Write(f.designed.get());
+            Read(bytes, f.read.get());
+            target = row.find(f.read.get());
+        } catch (const Exception& e) {
+            ADD_FAILURE() << UTF8Encode(e.Message());
+            continue;
+        }
         ASSERT_NE(target, nullptr);
         for (const wchar_t* property : row.properties) {
             SCOPED_TRACE(UTF8Encode(property));
@@ -428,10 +799,100 @@ TEST_F(StoredForms, EveryPublishedPropertyReadsBackIntoAFreshForm) {
             EXPECT_NE(value, StoredValue(fresh, property)) << "the test gives it a value of its own";
             EXPECT_EQ(StoredValue(target, property), value);
         }
+        for (const wchar_t* property : row.sameAsNew) {
+            SCOPED_TRACE(UTF8Encode(property));
+            EXPECT_EQ(StoredValue(target, property), StoredValue(source, property));
+        }
         for (const auto& [property, text] : row.texts) {
             EXPECT_EQ(StoredText(source, property), text);
             EXPECT_EQ(StoredText(target, property), text);
         }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Stored forms that are cut short or hold what their classes do not take
+// ---------------------------------------------------------------------------
+
+// Reads bytes into a fresh form: true when the reader raised, and then no
+// component of the form is left loading.
+bool ReadRaises(const std::string& bytes, std::wstring& message) {
+    Forms f;
+    try {
+        Read(bytes, f.read.get());
+    } catch (const Exception& e) {
+        message = e.Message();
+        for (int i = 0; i < f.read->ComponentCount(); ++i)
+            EXPECT_FALSE(f.read->Components(i)->HasState(csLoading)) << UTF8Encode(f.read->Components(i)->Name());
+        return true;
+    }
+    return false;
+}
+
+std::string DesignedBytes(const RoundTripRow& row) {
+    Forms f;
+    row.make(f.designed.get(), true);
+    return Write(f.designed.get());
+}
+
+TEST_F(StoredForms, AStoredFormCutShortRaisesWhereverItEnds) {
+    for (const RoundTripRow& row : kRows) {
+        SCOPED_TRACE(row.what);
+        const std::string bytes = DesignedBytes(row);
+        ASSERT_GT(bytes.size(), 40u);
+        std::vector<std::size_t> cuts{bytes.size() - 1};
+        for (std::size_t k = 1; k < 24; ++k) cuts.push_back(bytes.size() * k / 24);
+        for (std::size_t cut : cuts) {
+            std::wstring message;
+            EXPECT_TRUE(ReadRaises(bytes.substr(0, cut), message)) << "cut at " << cut << " of " << bytes.size();
+        }
+    }
+}
+
+// Each name of an enumeration or set value the rows store, spelt wrong in
+// the bytes, is refused by its property.
+TEST_F(StoredForms, ANameOfAValueTheTypeDoesNotHaveRaises) {
+    int checked = 0;
+    for (const RoundTripRow& row : kRows) {
+        SCOPED_TRACE(row.what);
+        for (const auto& [property, text] : row.texts) {
+            SCOPED_TRACE(UTF8Encode(property));
+            std::string bytes = DesignedBytes(row);
+            const std::string name = UTF8Encode(std::wstring(text).substr(0, std::wstring(text).find(L',')));
+            const std::size_t at = bytes.find(std::string(1, static_cast<char>(name.size())) + name);
+            ASSERT_NE(at, std::string::npos);
+            bytes[at + name.size()] = '#';
+            std::wstring message;
+            EXPECT_TRUE(ReadRaises(bytes, message));
+            EXPECT_EQ(message, L"Invalid property value");
+            ++checked;
+        }
+    }
+    EXPECT_GE(checked, 10);
+}
+
+// A value of another kind than the property's: a Boolean where a list of
+// links, a set or an enumeration stands.
+TEST_F(StoredForms, AValueOfAnotherKindRaises) {
+    const struct {
+        const char* row;
+        const char* property;
+    } cases[] = {{"popup menu", "ItemLinks"},   {"popup menu", "PopupAlignment"}, {"placed dock site", "Anchors"},
+                 {"toolbar item link", "UserDefine"}, {"sub-item", "ItemOptions.AssignedValues"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.row) + " " + c.property);
+        const RoundTripRow* row = nullptr;
+        for (const RoundTripRow& r : kRows)
+            if (std::string(r.what) == c.row) row = &r;
+        ASSERT_NE(row, nullptr);
+        std::string bytes = DesignedBytes(*row);
+        const std::string name = std::string(1, static_cast<char>(std::strlen(c.property))) + c.property;
+        const std::size_t at = bytes.find(name);
+        ASSERT_NE(at, std::string::npos);
+        // The value's kind follows the name: a Boolean's tag in its place.
+        bytes[at + name.size()] = static_cast<char>(vaTrue);
+        std::wstring message;
+        EXPECT_TRUE(ReadRaises(bytes, message));
     }
 }
 
@@ -479,6 +940,46 @@ const AbsentCase kAbsent[] = {
      },
      {"MenusShowRecentItemsFirst", "ShowFullMenusAfterDelay"},
      {"Style"}},
+    {"a new popup menu stores its manager, font and links",
+     [](TForm* form) { MakePopupMenu(form, false); },
+     {"BarSize", "PopupAlignment", "UseRecentItems", "AssignedValues"},
+     {"BarManager", "Font.Name", "UseOwnFont", "ItemLinks"},
+     "TdxBarPopupMenu"},
+    {"a new link stores only the name of its item",
+     [](TForm* form) {
+         TdxBarPopupMenu* menu = MakePopupMenu(form, false);
+         auto* open = Named<TdxBarButton>(form, L"Open");
+         open->SetParentComponent(menu->BarManager());
+         open->SetCategory(0);
+         menu->ItemLinks()->AddItem(open);
+     },
+     {"BeginGroup", "ButtonGroup", "Distributed", "ImageIndex", "MostRecentlyUsed", "Position", "UserCaption",
+      "UserDefine", "UserGlyph.Data", "UserPaintStyle", "UserWidth", "ViewLayout", "ViewLevels", "Visible"},
+     {"ItemName"},
+     "ItemLinks"},
+    {"what the action of a button supplies",
+     [](TForm* form) { MakeItem<TdxBarButton>(form, false)->SetAction(MakeAction(form)); },
+     {"Caption", "Hint"},
+     {"Action"},
+     "TdxBarButton"},
+    {"a placed dock site with the manager's colour and border, at the top",
+     [](TForm* form) {
+         TdxBarDockControl* site = MakeDockSite(form, false);
+         site->SetBarManager(ManagerOf(form));
+     },
+     {"Align", "AllowDocking", "Anchors", "Color", "ParentColor", "SunkenBorder", "UseOwnColor",
+      "UseOwnSunkenBorder", "Visible", "Height"},
+     {"BarManager", "Width"},
+     "TdxBarDockControl"},
+    {"a placed dock site's own colour while it takes its parent's",
+     [](TForm* form) {
+         TdxBarDockControl* site = MakeDockSite(form, false);
+         site->SetColor(clRed);
+         site->SetParentColor(true);
+     },
+     {"Color", "ParentColor"},
+     {"UseOwnColor"},
+     "TdxBarDockControl"},
 };
 
 TEST_F(StoredForms, DefaultsAndValuesOutsideTheirRuleAreNotStored) {
@@ -535,6 +1036,44 @@ std::vector<std::wstring> Names(const std::vector<TComponent*>& components) {
     std::vector<std::wstring> names;
     for (TComponent* component : components) names.push_back(component ? component->Name() : L"(nil)");
     return names;
+}
+
+// The manager's names for its image options reach the options by name,
+// read from a stored form, and are never written.
+TEST_F(StoredForms, TheManagersImageOptionNamesForwardAndAreNeverStored) {
+    Forms f;
+    TdxBarManager* manager = MakeManager(f.designed.get(), true);
+    TdxBarImageOptions* options = manager->ImageOptions();
+    const struct {
+        const wchar_t* name;
+        std::function<void(TWriter&)> write;
+        std::function<bool()> applied;
+    } cases[] = {
+        {L"ImageListBkColor", [](TWriter& w) { w.WriteInteger(clNavy); },
+         [&] { return options->ImageListBkColor() == clNavy; }},
+        {L"LargeIcons", [](TWriter& w) { w.WriteBoolean(false); }, [&] { return !options->LargeIcons(); }},
+        {L"MakeDisabledImagesFaded", [](TWriter& w) { w.WriteBoolean(false); },
+         [&] { return !options->MakeDisabledImagesFaded(); }},
+        {L"StretchGlyphs", [](TWriter& w) { w.WriteBoolean(true); }, [&] { return options->StretchGlyphs(); }},
+        {L"UseLargeImagesForLargeIcons", [](TWriter& w) { w.WriteBoolean(false); },
+         [&] { return !options->UseLargeImagesForLargeIcons(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(UTF8Encode(c.name));
+        EXPECT_TRUE(SetPublishedValue(manager, c.name, c.write));
+        EXPECT_TRUE(c.applied());
+        EXPECT_EQ(StoredValue(manager, c.name), StoredValue(options, c.name));
+    }
+    for (const wchar_t* name : {L"DisabledImages", L"DisabledLargeImages", L"HotImages", L"Images", L"LargeImages"})
+        EXPECT_EQ(StoredValue(manager, name), StoredValue(options, name)) << UTF8Encode(name);
+
+    std::string bytes = Write(f.designed.get());
+    bytes = bytes.substr(bytes.find(std::string(1, 13) + "TdxBarManager"));
+    for (const char* name : {"DisabledImages", "DisabledLargeImages", "HotImages", "ImageListBkColor", "Images",
+                             "LargeImages", "LargeIcons", "MakeDisabledImagesFaded", "StretchGlyphs",
+                             "UseLargeImagesForLargeIcons"})
+        EXPECT_FALSE(HoldsProperty(bytes, name)) << name;
+    EXPECT_TRUE(HoldsProperty(bytes, "ImageOptions.Images"));
 }
 
 TEST_F(StoredForms, TheManagerStoresItsBarsItemsAndGroupsAsChildrenInThatOrder) {

@@ -6,6 +6,7 @@
 #include "platform/rtl/filer.h"
 #include "platform/rtl/inifiles.h"
 #include "platform/rtl/scopeguard.h"
+#include "ui/bars/core/dxBarStoredValues.h"
 #include "ui/bars/core/dxBarStrs.h"
 #include "ui/bars/manager/dxBarButtonControls.h"
 #include "ui/bars/manager/dxBarItemControl.h"
@@ -282,11 +283,16 @@ void TdxBarButton::DefinePublishedProperties(TFiler& filer) {
         L"GroupIndex", [this](TReader& r) { SetGroupIndex(static_cast<int>(r.ReadInteger())); },
         [this](TWriter& w) { w.WriteInteger(groupIndex_); }, groupIndex_ != 0);
     filer.DefineProperty(
-        L"Down", [this](TReader& r) { SetDown(r.ReadBoolean()); }, [this](TWriter& w) { w.WriteBoolean(down_); },
+        L"Down", [this](TReader& r) { SetDown(r.ReadBoolean()); },
+        [this](TWriter& w) { w.WriteBoolean(down_); },
         down_ && IsDownStored());
+    dxbarstored::DefineReference<TdxBarCustomPopupMenu>(filer, L"DropDownMenu", dropDownMenu_,
+                                                        [this](TdxBarCustomPopupMenu* v) { SetDropDownMenu(v); });
+    filer.DefineObjectProperty(L"Glyph", Glyph());
     filer.DefineProperty(
         L"ImageIndex", [this](TReader& r) { SetImageIndex(static_cast<int>(r.ReadInteger())); },
         [this](TWriter& w) { w.WriteInteger(GetImageIndex()); }, IsImageIndexPropertyStored());
+    filer.DefineObjectProperty(L"LargeGlyph", LargeGlyph());
     filer.DefineProperty(
         L"LargeImageIndex", [this](TReader& r) { SetLargeImageIndex(static_cast<int>(r.ReadInteger())); },
         [this](TWriter& w) { w.WriteInteger(LargeImageIndex()); }, IsLargeImageIndexPropertyStored());
@@ -434,6 +440,7 @@ void TdxBarLargeButton::DefinePublishedProperties(TFiler& filer) {
     filer.DefineProperty(
         L"Height", [this](TReader& r) { SetHeight(static_cast<int>(r.ReadInteger())); },
         [this](TWriter& w) { w.WriteInteger(height_); }, height_ != 0);
+    filer.DefineObjectProperty(L"HotGlyph", hotGlyph_.get());
     filer.DefineProperty(
         L"HotImageIndex", [this](TReader& r) { SetHotImageIndex(static_cast<int>(r.ReadInteger())); },
         [this](TWriter& w) { w.WriteInteger(hotImageIndex_); }, hotImageIndex_ != -1);

@@ -316,7 +316,15 @@ public:
     // Height (horizontal) or Width (vertical) := GetMinSize.
     void ApplyMinSize();
 
+    // Color and ParentColor are stored only while the site has its own
+    // colour and does not take its parent's, SunkenBorder only while it
+    // has its own; the size across the rows only when it differs from the
+    // minimum size.
+    void DefinePublishedProperties(TFiler& filer) override;
+
 protected:
+    bool IsWidthStored() override { return IsHorizontal() || Width() != GetMinSize(); }
+    bool IsHeightStored() override { return IsVertical() || Height() != GetMinSize(); }
     void CreateParams(TCreateParams& params) override;
     void WndProc(TMessage& message) override;
     // The designer's dotted outline.

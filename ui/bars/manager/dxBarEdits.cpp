@@ -6,6 +6,7 @@
 #include "platform/rtl/stringlist.h"
 #include "platform/rtl/sysutils.h"
 #include "ui/bars/core/dxBarItemRegistry.h"
+#include "ui/bars/core/dxBarStoredValues.h"
 #include "ui/bars/manager/dxBarButtons.h"
 #include "ui/bars/manager/dxBarItemControl.h"
 #include "ui/bars/manager/dxBarItemLinks.h"
@@ -117,6 +118,7 @@ bool TdxCustomBarEdit::CanSelect(TdxBarItemLink* link) {
 
 void TdxCustomBarEdit::DefinePublishedProperties(TFiler& filer) {
     TdxBarWindowItem::DefinePublishedProperties(filer);
+    filer.DefineObjectProperty(L"Glyph", Glyph());
     filer.DefineProperty(
         L"ImageIndex", [this](TReader& r) { SetImageIndex(static_cast<int>(r.ReadInteger())); },
         [this](TWriter& w) { w.WriteInteger(GetImageIndex()); }, GetImageIndex() != -1 && IsImageIndexStored());
@@ -144,6 +146,7 @@ void TdxBarEdit::DefinePublishedProperties(TFiler& filer) {
     filer.DefineProperty(
         L"ReadOnly", [this](TReader& r) { SetReadOnly(r.ReadBoolean()); },
         [this](TWriter& w) { w.WriteBoolean(readOnly_); }, readOnly_);
+    dxbarstored::DefineReference<TcxStyle>(filer, L"StyleEdit", StyleEdit(), [this](TcxStyle* v) { SetStyleEdit(v); });
 }
 
 // ---------------------------------------------------------------------------
@@ -300,13 +303,32 @@ void TdxBarCustomCombo::DefinePublishedProperties(TFiler& filer) {
     filer.DefineProperty(
         L"DropDownWidth", [this](TReader& r) { SetDropDownWidth(static_cast<int>(r.ReadInteger())); },
         [this](TWriter& w) { w.WriteInteger(dropDownWidth_); }, dropDownWidth_ != 0);
+}
+
+void TdxBarCustomCombo::DefineItemHeight(TFiler& filer) {
     filer.DefineProperty(
         L"ItemHeight", [this](TReader& r) { SetItemHeight(static_cast<int>(r.ReadInteger())); },
         [this](TWriter& w) { w.WriteInteger(itemHeight_); }, itemHeight_ != 0);
+}
+
+void TdxBarCustomCombo::DefineItems(TFiler& filer) { filer.DefineObjectProperty(L"Items", items_); }
+
+void TdxBarCustomCombo::DefineSorted(TFiler& filer) {
     filer.DefineProperty(
         L"Sorted", [this](TReader& r) { SetSorted(r.ReadBoolean()); }, [this](TWriter& w) { w.WriteBoolean(sorted_); },
         sorted_);
+}
+
+void TdxBarCustomCombo::DefineItemIndex(TFiler& filer) {
     filer.DefineProperty(
         L"ItemIndex", [this](TReader& r) { SetItemIndex(static_cast<int>(r.ReadInteger())); },
         [this](TWriter& w) { w.WriteInteger(itemIndex_); }, true);
+}
+
+void TdxBarCombo::DefinePublishedProperties(TFiler& filer) {
+    TdxBarCustomCombo::DefinePublishedProperties(filer);
+    DefineItemHeight(filer);
+    DefineItems(filer);
+    DefineSorted(filer);
+    DefineItemIndex(filer);
 }

@@ -327,12 +327,19 @@ public:
     void SetText(const std::wstring& value) override;
     // Draws entry GetCurItemIndex with state 0 on canvas.
     void DrawValue(TdxBarItemControl* control, TcxCanvas* canvas, TdxBarItemLink* link, const TRect& r) override;
+    // DropDownCount and DropDownWidth; the entries and the chosen one are
+    // published by the descendants whose entries are their own.
     void DefinePublishedProperties(TFiler& filer) override;
 
 protected:
     // Whether DropDownCount is stored: when it differs from 8, the default
     // that descendants may change.
     virtual bool IsDropDownCountStored() { return dropDownCount_ != 8; }
+    // The declarations of the properties descendants publish.
+    void DefineItemHeight(TFiler& filer);
+    void DefineItems(TFiler& filer);
+    void DefineSorted(TFiler& filer);
+    void DefineItemIndex(TFiler& filer);
     // Aligns the active link's control's local entry with its editor text
     // and, while the list is open, the list's selection with it.
     void SyncListWithText();
@@ -357,4 +364,6 @@ class TdxBarCombo : public TdxBarCustomCombo {
     AE_CLASS(TdxBarCombo, TdxBarCustomCombo)
 public:
     explicit TdxBarCombo(TComponent* owner) : TdxBarCustomCombo(owner) {}
+    // ItemHeight, Items, Sorted and ItemIndex (always) besides.
+    void DefinePublishedProperties(TFiler& filer) override;
 };

@@ -5,6 +5,7 @@
 #include "platform/rtl/filer.h"
 #include "platform/rtl/scopeguard.h"
 #include "platform/rtl/sysutils.h"
+#include "ui/bars/core/dxBarStoredValues.h"
 #include "ui/bars/core/dxBarStrs.h"
 #include "ui/bars/manager/dxBarButtons.h"
 #include "ui/bars/manager/dxBarControl.h"
@@ -238,6 +239,7 @@ void TdxBarItem::SetName(const std::wstring& newName) {
 
 void TdxBarItem::DefinePublishedProperties(TFiler& filer) {
     TdxBarComponent::DefinePublishedProperties(filer);
+    dxbarstored::DefineReference<TBasicAction>(filer, L"Action", Action(), [this](TBasicAction* v) { SetAction(v); });
     filer.DefineProperty(
         L"Align", [this](TReader& r) { SetAlign(static_cast<TdxBarItemAlign>(r.ReadEnum(ItemAlignNames))); },
         [this](TWriter& w) { w.WriteEnum(align_, ItemAlignNames); }, align_ != iaLeft);
@@ -269,6 +271,9 @@ void TdxBarItem::DefinePublishedProperties(TFiler& filer) {
     filer.DefineProperty(
         L"MergeOrder", [this](TReader& r) { SetMergeOrder(r.ReadInteger()); },
         [this](TWriter& w) { w.WriteInteger(mergeOrder_); }, mergeOrder_ != 0);
+    dxbarstored::DefineReference<TcxStyle>(filer, L"Style", Style(), [this](TcxStyle* v) { SetStyle(v); });
+    dxbarstored::DefineReference<TdxScreenTip>(filer, L"ScreenTip", screenTip_,
+                                               [this](TdxScreenTip* v) { SetScreenTip(v); });
     filer.DefineProperty(
         L"Visible", [this](TReader& r) { SetVisible(static_cast<TdxBarItemVisible>(r.ReadEnum(dxBarItemVisibleNames))); },
         [this](TWriter& w) { w.WriteEnum(Visible(), dxBarItemVisibleNames); },

@@ -7,6 +7,7 @@
 #include "platform/rtl/streams.h"
 #include "platform/rtl/stringlist.h"
 #include "platform/rtl/sysutils.h"
+#include "ui/bars/core/dxBarStoredValues.h"
 #include "ui/bars/core/dxBarStrs.h"
 #include "ui/bars/manager/dxBarCategories.h"
 #include "ui/bars/manager/dxBarControl.h"
@@ -239,6 +240,47 @@ void TdxBarItemLink::DefineProperties(TFiler& filer) {
     filer.DefineProperty(
         L"ItemName", [this](TReader& r) { loadedItemName_ = r.ReadString(); },
         [this](TWriter& w) { w.WriteString(item_ ? item_->Name() : std::wstring()); }, stored);
+}
+
+namespace {
+
+const wchar_t* const ButtonGroupNames[] = {L"bgpNone", L"bgpStart", L"bgpMember"};
+const wchar_t* const ItemPositionNames[] = {L"ipBeginsNewRow", L"ipBeginsNewColumn", L"ipContinuesRow"};
+const wchar_t* const UserDefineNames[] = {L"udCaption", L"udGlyph", L"udPaintStyle", L"udWidth"};
+const wchar_t* const LinkPaintStyleNames[] = {L"psStandard", L"psCaption", L"psCaptionInMenu", L"psCaptionGlyph"};
+const wchar_t* const ViewLayoutNames[] = {L"ivlGlyphCaptionControl", L"ivlGlyphControlCaption"};
+const wchar_t* const ViewLevelNames[] = {L"ivlLargeIconWithText", L"ivlLargeControlOnly", L"ivlSmallIconWithText",
+                                         L"ivlSmallIcon", L"ivlControlOnly"};
+
+}  // namespace
+
+// The user values come before UserDefine is read, each setting its bit;
+// the stored set then takes away the bits it does not hold.
+void TdxBarItemLink::DefinePublishedProperties(TFiler& filer) {
+    using namespace dxbarstored;
+    TcxInterfacedCollectionItem::DefinePublishedProperties(filer);
+    DefineBool(filer, L"BeginGroup", beginGroup_, beginGroup_, [this](bool v) { SetBeginGroup(v); });
+    DefineEnum(filer, L"ButtonGroup", buttonGroup_, buttonGroup_ != bgpNone, ButtonGroupNames,
+               [this](int v) { SetButtonGroup(static_cast<TdxBarButtonGroupPosition>(v)); });
+    DefineBool(filer, L"Distributed", distributed_, !distributed_, [this](bool v) { SetDistributed(v); });
+    DefineInteger(filer, L"ImageIndex", imageIndex_, imageIndex_ != -1, [this](int v) { SetImageIndex(v); });
+    DefineBool(filer, L"MostRecentlyUsed", mostRecentlyUsed_, !mostRecentlyUsed_,
+               [this](bool v) { SetMostRecentlyUsed(v); });
+    DefineEnum(filer, L"Position", position_, position_ != ipBeginsNewRow, ItemPositionNames,
+               [this](int v) { SetPosition(static_cast<TdxBarItemPosition>(v)); });
+    DefineString(filer, L"UserCaption", userCaption_, !userCaption_.empty(),
+                 [this](const std::wstring& v) { SetUserCaption(v); });
+    filer.DefineObjectProperty(L"UserGlyph", userGlyph_.get());
+    DefineEnum(filer, L"UserPaintStyle", userPaintStyle_, userPaintStyle_ != psStandard, LinkPaintStyleNames,
+               [this](int v) { SetUserPaintStyle(static_cast<TdxBarItemPaintStyle>(v)); });
+    DefineInteger(filer, L"UserWidth", userWidth_, userWidth_ != 0, [this](int v) { SetUserWidth(v); });
+    DefineSet(filer, L"UserDefine", userDefine_, userDefine_ != 0, UserDefineNames,
+              [this](std::uint32_t v) { SetUserDefine(static_cast<TdxBarUserDefines>(v & dxBarAllUserDefines)); });
+    DefineEnum(filer, L"ViewLayout", viewLayout_, viewLayout_ != ivlGlyphCaptionControl, ViewLayoutNames,
+               [this](int v) { SetViewLayout(static_cast<TdxBarItemViewLayout>(v)); });
+    DefineSet(filer, L"ViewLevels", viewLevels_, viewLevels_ != dxBarAllViewLevels, ViewLevelNames,
+              [this](std::uint32_t v) { SetViewLevels(static_cast<TdxBarItemRealViewLevels>(v & dxBarAllViewLevels)); });
+    DefineBool(filer, L"Visible", visible_, !visible_, [this](bool v) { SetVisible(v); });
 }
 
 // ---------------------------------------------------------------------------

@@ -221,7 +221,10 @@ public:
     void ReadMostRecentlyUsed(TMemIniFile* iniFile, const std::wstring& base, int n);
 
     // --- Form streaming ---
+    // The item goes by name ("ItemName"); the published properties by
+    // their defaults, BeginGroup as the stored flag.
     void DefineProperties(TFiler& filer) override;
+    void DefinePublishedProperties(TFiler& filer) override;
     const std::wstring& LoadedItemName() const { return loadedItemName_; }
     void ResolveLoadedItem();
 

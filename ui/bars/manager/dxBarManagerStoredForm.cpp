@@ -89,6 +89,34 @@ void TdxBarManager::DefinePublishedProperties(TFiler& filer) {
     DefineBool(filer, L"HideFloatingBarsWhenInactive", hideFloatingBarsWhenInactive_, !hideFloatingBarsWhenInactive_,
                [this](bool v) { SetHideFloatingBarsWhenInactive(v); });
     filer.DefineObjectProperty(L"ImageOptions", imageOptions_.get());
+    // The image options under their own names on the manager: never
+    // stored, but read (an older stored form holds them here) and reached
+    // by name.
+    TdxBarImageOptions* options = imageOptions_.get();
+    auto list = [&filer, options](const wchar_t* name, TdxBarImageOptions::TImageListKind kind) {
+        filer.DefineProperty(
+            name,
+            [options, kind](TReader& r) {
+                r.ReadComponentReference([options, kind](TComponent* found) {
+                    if (auto* images = dynamic_cast<TCustomImageList*>(found)) options->SetImageList(kind, images);
+                });
+            },
+            [options, kind](TWriter& w) { w.WriteComponentReference(options->ImageList(kind)); }, false);
+    };
+    list(L"DisabledImages", TdxBarImageOptions::ilDisabled);
+    list(L"DisabledLargeImages", TdxBarImageOptions::ilDisabledLarge);
+    list(L"HotImages", TdxBarImageOptions::ilHot);
+    DefineColor(filer, L"ImageListBkColor", options->ImageListBkColor(), false,
+                [options](TColor v) { options->SetImageListBkColor(v); });
+    list(L"Images", TdxBarImageOptions::ilImages);
+    list(L"LargeImages", TdxBarImageOptions::ilLarge);
+    DefineBool(filer, L"LargeIcons", options->LargeIcons(), false, [options](bool v) { options->SetLargeIcons(v); });
+    DefineBool(filer, L"MakeDisabledImagesFaded", options->MakeDisabledImagesFaded(), false,
+               [options](bool v) { options->SetMakeDisabledImagesFaded(v); });
+    DefineBool(filer, L"StretchGlyphs", options->StretchGlyphs(), false,
+               [options](bool v) { options->SetStretchGlyphs(v); });
+    DefineBool(filer, L"UseLargeImagesForLargeIcons", options->UseLargeImagesForLargeIcons(), false,
+               [options](bool v) { options->SetUseLargeImagesForLargeIcons(v); });
     DefineString(filer, L"IniFileName", iniFileName_, !iniFileName_.empty(),
                  [this](const std::wstring& v) { SetIniFileName(v); });
     DefineInteger(filer, L"LargeButtonArrowWidth", largeButtonArrowWidth_, largeButtonArrowWidth_ != 13,

@@ -7,7 +7,9 @@
 #include "ui/bars/manager/dxBarDockControl.h"
 
 #include "platform/controls/forms.h"
+#include "platform/rtl/filer.h"
 #include "platform/rtl/scopeguard.h"
+#include "ui/bars/core/dxBarStoredValues.h"
 #include "ui/bars/manager/dxBarManager.h"
 #include "ui/bars/manager/dxBars.h"
 #include "ui/bars/manager/dxBarToolbarControl.h"
@@ -129,6 +131,28 @@ void TdxBarDockControl::BarManagerChanged() {
     UpdateFrame();
 }
 
+void TdxBarDockControl::DefinePublishedProperties(TFiler& filer) {
+    using namespace dxbarstored;
+    static const wchar_t* const alignNames[] = {L"dalNone", L"dalTop", L"dalBottom", L"dalLeft", L"dalRight"};
+    TdxDockControl::DefinePublishedProperties(filer);
+    DefineEnum(filer, L"Align", Align(), Align() != dalTop, alignNames,
+               [this](int v) { SetAlign(static_cast<TdxBarDockAlign>(v)); });
+    DefineBool(filer, L"AllowDocking", AllowDocking(), !AllowDocking(), [this](bool v) { SetAllowDocking(v); });
+    DefineBool(filer, L"AllowZeroSizeInDesignTime", allowZeroSizeInDesignTime_, allowZeroSizeInDesignTime_,
+               [this](bool v) { SetAllowZeroSizeInDesignTime(v); });
+    DefineAnchors(filer);
+    DefineReference<TdxBarManager>(filer, L"BarManager", BarManager(), [this](TdxBarManager* v) { SetBarManager(v); });
+    const bool colorStored = useOwnColor_ && !ParentColor();
+    DefineColor(filer, L"Color", Color(), colorStored, [this](TColor v) { SetColor(v); });
+    DefineBool(filer, L"ParentColor", ParentColor(), colorStored, [this](bool v) { SetParentColor(v); });
+    DefineBool(filer, L"SunkenBorder", GetSunkenBorder(), useOwnSunkenBorder_, [this](bool v) { SetSunkenBorder(v); });
+    DefineBool(filer, L"UseOwnColor", useOwnColor_, useOwnColor_, [this](bool v) { SetUseOwnColor(v); });
+    DefineBool(filer, L"UseOwnSunkenBorder", useOwnSunkenBorder_, useOwnSunkenBorder_,
+               [this](bool v) { SetUseOwnSunkenBorder(v); });
+    DefineVisible(filer);
+    filer.DefineObjectProperty(L"BackgroundBitmap", BackgroundBitmap());
+}
+
 int TdxBarDockControl::GetMinSize() { return IsDesigning() && !allowZeroSizeInDesignTime_ ? 3 : 0; }
 
 void TdxBarDockControl::ApplyMinSize() {
@@ -174,8 +198,17 @@ void TdxBarDockControl::WndProc(TMessage& message) {
 // TdxBar: placed sites
 // ---------------------------------------------------------------------------
 
+// A site of another manager is refused. While the manager loads, a site
+// read from the same stored form may not have its manager yet (the
+// references are set in the order they were read): it is taken, and the
+// manager's Loaded sets the loaded site again, with its manager known.
+bool TdxBar::IsOtherManagersSite(TdxBarDockControl* site) {
+    if (!site || site->BarManager() == barManager_) return false;
+    return !(ManagerLoading() && !site->BarManager());
+}
+
 void TdxBar::SetDockControl(TdxBarDockControl* value) {
-    if (value && value->BarManager() != barManager_) return;
+    if (IsOtherManagersSite(value)) return;
     if (ManagerLoading()) {
         loadedDockControl_ = value;
         return;
@@ -194,7 +227,7 @@ void TdxBar::SetDockControl(TdxBarDockControl* value) {
 }
 
 void TdxBar::SetDockedDockControl(TdxBarDockControl* value) {
-    if (value && value->BarManager() != barManager_) return;
+    if (IsOtherManagersSite(value)) return;
     if (dockedDockControl_ == value) return;
     dockedDockControl_ = value;
     ValueChanged();

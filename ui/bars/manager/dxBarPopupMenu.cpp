@@ -3,8 +3,10 @@
 #include "platform/controls/controls.h"
 #include "platform/controls/messages.h"
 #include "platform/graphics/graphics.h"
+#include "platform/rtl/filer.h"
 #include "platform/rtl/scopeguard.h"
 #include "ui/bars/core/dxBarRoutines.h"
+#include "ui/bars/core/dxBarStoredValues.h"
 #include "ui/bars/core/dxBarStrs.h"
 #include "ui/bars/manager/dxBarDesignController.h"
 #include "ui/bars/manager/dxBarItem.h"
@@ -344,4 +346,27 @@ void TdxBarButton::DropDown(TdxBarItemControl* control, int x, int y, bool byMou
     if (!byMouse)
         if (TdxBarItemLink* first = window->ItemLinks()->FirstSelectableLink())
             if (first->Control()) window->SelectItemControl(first->Control());
+}
+
+// ---------------------------------------------------------------------------
+// TdxBarPopupMenu
+// ---------------------------------------------------------------------------
+
+void TdxBarPopupMenu::DefinePublishedProperties(TFiler& filer) {
+    using namespace dxbarstored;
+    static const wchar_t* const popupAlignmentNames[] = {L"paLeft", L"paRight", L"paCenter"};
+    TdxBarCustomPopupMenu::DefinePublishedProperties(filer);
+    filer.DefineObjectProperty(L"BackgroundBitmap", BackgroundBitmap());
+    DefineReference<TdxBarManager>(filer, L"BarManager", BarManager(), [this](TdxBarManager* v) { SetBarManager(v); });
+    DefineInteger(filer, L"BarSize", BarSize(), BarSize() != 0, [this](int v) { SetBarSize(v); });
+    // Reading the font makes it the menu's own; the stored UseOwnFont,
+    // read after it, decides.
+    filer.DefineObjectProperty(L"Font", Font());
+    DefineReference<TCustomImageList>(filer, L"Images", Images(), [this](TCustomImageList* v) { SetImages(v); });
+    filer.DefineObjectProperty(L"ItemLinks", ItemLinks());
+    filer.DefineObjectProperty(L"ItemOptions", ItemOptions());
+    DefineEnum(filer, L"PopupAlignment", PopupAlignment(), PopupAlignment() != paLeft, popupAlignmentNames,
+               [this](int v) { SetPopupAlignment(static_cast<TPopupAlignment>(v)); });
+    DefineBool(filer, L"UseOwnFont", UseOwnFont(), true, [this](bool v) { SetUseOwnFont(v); });
+    DefineBool(filer, L"UseRecentItems", UseRecentItems(), UseRecentItems(), [this](bool v) { SetUseRecentItems(v); });
 }

@@ -238,4 +238,8 @@ class TdxBarPopupMenu : public TdxBarCustomPopupMenu {
 public:
     // A popup menu keeps no recent list unless asked (UseRecentItems).
     explicit TdxBarPopupMenu(TComponent* owner) : TdxBarCustomPopupMenu(owner) { SetUseRecentItems(false); }
+
+    // Every published property is stored; BarSize, PopupAlignment and
+    // UseRecentItems only when they differ from a new menu's.
+    void DefinePublishedProperties(TFiler& filer) override;
 };

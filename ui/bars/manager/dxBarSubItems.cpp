@@ -2,6 +2,7 @@
 
 #include "platform/rtl/filer.h"
 #include "platform/rtl/scopeguard.h"
+#include "ui/bars/core/dxBarStoredValues.h"
 #include "ui/bars/core/dxBarStrs.h"
 #include "ui/bars/manager/dxBarControl.h"
 #include "ui/bars/manager/dxBarDesignController.h"
@@ -355,6 +356,7 @@ void TdxBarListItem::DefinePublishedProperties(TFiler& filer) {
     filer.DefineProperty(
         L"ItemIndex", [this](TReader& r) { SetItemIndex(static_cast<int>(r.ReadInteger())); },
         [this](TWriter& w) { w.WriteInteger(itemIndex_); }, itemIndex_ != -1);
+    filer.DefineObjectProperty(L"Items", items_.get());
     filer.DefineProperty(
         L"ShowCheck", [this](TReader& r) { SetShowCheck(r.ReadBoolean()); },
         [this](TWriter& w) { w.WriteBoolean(showCheck_); }, showCheck_);
@@ -400,4 +402,38 @@ void TdxBarContainerItem::AddListedLinks(TdxBarItemLinks* links, TdxBarContainer
         link->Assign(ownLink);
         link->SetBeginGroup(i == 0 ? UsesSubMenu() : false);
     }
+}
+
+// ---------------------------------------------------------------------------
+// The sub-items in a stored form
+// ---------------------------------------------------------------------------
+
+void TCustomdxBarSubItem::DefinePublishedProperties(TFiler& filer) {
+    using namespace dxbarstored;
+    TdxBarButtonLikeItem::DefinePublishedProperties(filer);
+    DefineInteger(filer, L"BarSize", barSize_, barSize_ != 0, [this](int v) { SetBarSize(v); });
+    DefineBool(filer, L"Detachable", detachable_, detachable_, [this](bool v) { SetDetachable(v); });
+    DefineInteger(filer, L"DetachingBar", DetachingBar(), DetachingBar() != -1, [this](int v) { SetDetachingBar(v); });
+    filer.DefineObjectProperty(L"Glyph", Glyph());
+    DefineInteger(filer, L"ImageIndex", GetImageIndex(), GetImageIndex() != -1 && IsImageIndexStored(),
+                  [this](int v) { SetImageIndex(v); });
+    filer.DefineObjectProperty(L"LargeGlyph", LargeGlyph());
+    DefineInteger(filer, L"LargeImageIndex", LargeImageIndex(), LargeImageIndex() != -1,
+                  [this](int v) { SetLargeImageIndex(v); });
+    DefineBool(filer, L"ShowCaption", ShowCaption(), !ShowCaption(), [this](bool v) { SetShowCaption(v); });
+}
+
+void TdxBarSubItem::DefinePublishedProperties(TFiler& filer) {
+    using namespace dxbarstored;
+    TCustomdxBarSubItem::DefinePublishedProperties(filer);
+    DefineBool(filer, L"AllowCustomizing", allowCustomizing_, !allowCustomizing_,
+               [this](bool v) { SetAllowCustomizing(v); });
+    DefineReference<TCustomImageList>(filer, L"Images", Images(), [this](TCustomImageList* v) { SetImages(v); });
+    filer.DefineObjectProperty(L"ItemLinks", ItemLinks());
+    filer.DefineObjectProperty(L"ItemOptions", ItemOptions());
+}
+
+void TdxBarContainerItem::DefinePublishedProperties(TFiler& filer) {
+    TCustomdxBarContainerItem::DefinePublishedProperties(filer);
+    filer.DefineObjectProperty(L"ItemLinks", ItemLinks());
 }

@@ -90,6 +90,10 @@ public:
     void GetLinksSectionName(const std::wstring& baseSection, std::wstring& name) override;
     void Notification(TComponent* component, TOperation operation) override;
     void Assign(TPersistent* source) override;
+    // BarSize, Detachable, DetachingBar, the glyphs and image indexes and
+    // ShowCaption (the links and their options are published by the
+    // descendants that store them).
+    void DefinePublishedProperties(TFiler& filer) override;
 
 protected:
     void BeforeDestruction() override;
@@ -138,6 +142,8 @@ public:
     // "New SubItem".
     void GetNewItemCaption(std::wstring& text) override;
     bool IsSameKind(TdxBarItem* item) override { return dynamic_cast<TdxBarSubItem*>(item) != nullptr; }
+    // AllowCustomizing, Images, ItemLinks and ItemOptions besides.
+    void DefinePublishedProperties(TFiler& filer) override;
 
 private:
     bool allowCustomizing_ = true;
@@ -296,4 +302,6 @@ public:
     bool IsContentAvailable() override;
     bool IsSameKind(TdxBarItem* item) override { return dynamic_cast<TdxBarContainerItem*>(item) != nullptr; }
     bool CanFillLinks(TdxBarItemLinks* links) override;
+    // Its own links besides.
+    void DefinePublishedProperties(TFiler& filer) override;
 };

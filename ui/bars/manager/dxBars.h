@@ -335,6 +335,7 @@ private:
     friend class TdxBarManager;
     friend class TdxBarDockControl;
     bool ManagerLoading() const;
+    bool IsOtherManagersSite(TdxBarDockControl* site);
     void MarkChanged() { changed_ = true; }
     void RefreshFloatingCaption();
     // The toolbar window (with a handle) lays itself out again; repaints

@@ -7,6 +7,7 @@
 #include "platform/rtl/filer.h"
 #include "platform/rtl/scopeguard.h"
 #include "platform/rtl/stringlist.h"
+#include "ui/bars/core/dxBarStoredValues.h"
 #include "ui/bars/core/dxBarStrs.h"
 #include "ui/bars/manager/dxBarItemLinks.h"
 #include "ui/bars/manager/dxBarManager.h"
@@ -180,8 +181,14 @@ void TdxBarImageCombo::ShowSelectDialog() {
     if (form->ShowModal() == mrOk && alive.Alive()) SetItemIndex(list->ItemIndex());
 }
 
+// Its entries are its own: stored with the chosen one, before the images
+// of the entries ("ImageIndexes") are read.
 void TdxBarImageCombo::DefinePublishedProperties(TFiler& filer) {
     TdxBarCustomCombo::DefinePublishedProperties(filer);
+    dxbarstored::DefineReference<TCustomImageList>(filer, L"Images", images_,
+                                                   [this](TCustomImageList* v) { SetImages(v); });
+    DefineItems(filer);
+    DefineItemIndex(filer);
     filer.DefineProperty(
         L"ShowText", [this](TReader& r) { SetShowText(r.ReadBoolean()); },
         [this](TWriter& w) { w.WriteBoolean(showText_); }, !showText_);

@@ -491,6 +491,15 @@ void TdxCustomStatusBar::Loaded() {
 
 void TdxCustomStatusBar::DefinePublishedProperties(TFiler& filer) {
     TcxControl::DefinePublishedProperties(filer);
+    // The image list by name, set once the whole stored form is read.
+    filer.DefineProperty(
+        L"Images",
+        [this](TReader& r) {
+            r.ReadComponentReference([this](TComponent* found) {
+                if (auto* images = dynamic_cast<TCustomImageList*>(found)) SetImages(images);
+            });
+        },
+        [this](TWriter& w) { w.WriteComponentReference(images_); }, images_ && !images_->Name().empty());
     filer.DefineProperty(
         L"BorderWidth", [this](TReader& r) { SetBorderWidth(r.ReadInteger()); },
         [this](TWriter& w) { w.WriteInteger(borderWidth_); }, borderWidth_ != 0);
@@ -503,6 +512,7 @@ void TdxCustomStatusBar::DefinePublishedProperties(TFiler& filer) {
     filer.DefineProperty(
         L"SizeGrip", [this](TReader& r) { SetSizeGrip(r.ReadBoolean()); },
         [this](TWriter& w) { w.WriteBoolean(sizeGrip_); }, !sizeGrip_);
+    filer.DefineObjectProperty(L"LookAndFeel", LookAndFeel());
 }
 
 void TdxCustomStatusBar::GetChildren(const TGetChildProc& proc, TComponent* root) {
