@@ -53,6 +53,20 @@ void Guarded(TMainForm& form, const TMainCommand& command) {
     if (form.Enabled()) Call<Execute, Args...>(form, command);
 }
 
+// The places of an effect: at position in the Effect menu, the Effect
+// toolbar (with a line before it there when toolbarLine) and the Effect
+// popup menu, each showing caption (nullptr: the row's), and the places of
+// more.
+constexpr bool kLine = true;
+std::vector<TCommandPlace> EffectPlaces(int position, const wchar_t* caption = nullptr, bool toolbarLine = false,
+                                        std::initializer_list<TCommandPlace> more = {}) {
+    std::vector<TCommandPlace> places = {At(B::EffectMenu, position, caption),
+                                         {B::EffectToolbar, position, toolbarLine, caption},
+                                         At(B::EffectPopup, position, caption)};
+    places.insert(places.end(), more);
+    return places;
+}
+
 // A routine that is told which action runs it (the check groups' choices).
 template <auto Execute, auto... Args>
 void Named(TMainForm& form, const TMainCommand& command) {
@@ -250,77 +264,53 @@ const std::vector<TMainCommand>& MainCommands() {
          .Run = Guarded<&TMainForm::ActionEndExecute>, .Edit = D::Stop, .Enable = E::HasAudio,
          .Places = {At(B::TransportMenu, 100)}},
         {.Name = L"ActionAmplify", .Caption = L"&Amplify...", .Category = L"Effect", .Stored = 48, .Run = effect,
-         .Enable = E::HasAudio, .Quick = {Q::Effects, 0}, .Glyph = L"ActionAmplify", .Places = {
-             At(B::EffectMenu, 30, L"&Amplify"), LineAt(B::EffectToolbar, 30, L"&Amplify"),
-             At(B::EffectPopup, 30, L"&Amplify")}},
+         .Enable = E::HasAudio, .Quick = {Q::Effects, 0}, .Glyph = L"ActionAmplify",
+         .Places = EffectPlaces(30, L"&Amplify", kLine)},
         {.Name = L"ActionNormalize", .Caption = L"&Normalize...", .Category = L"Effect", .Stored = 49, .Run = effect,
-         .Enable = E::HasAudio, .Quick = {Q::Effects, 1}, .Glyph = L"ActionNormalize", .Places = {
-             At(B::EffectMenu, 90, L"&Normalize"), At(B::EffectToolbar, 90, L"&Normalize"),
-             At(B::EffectPopup, 90, L"&Normalize")}},
+         .Enable = E::HasAudio, .Quick = {Q::Effects, 1}, .Glyph = L"ActionNormalize",
+         .Places = EffectPlaces(90, L"&Normalize")},
         {.Name = L"ActionDynamicRangeCompressor", .Caption = L"Dynamic Range Co&mpressor...", .Category = L"Effect",
-         .Stored = 50, .Run = effect, .Enable = E::HasAudio, .Glyph = L"ActionDynamicRangeCompressor", .Places = {
-             At(B::EffectMenu, 70, L"Co&mpressor"), At(B::EffectToolbar, 70, L"Co&mpressor"),
-             At(B::EffectPopup, 70, L"Co&mpressor")}},
+         .Stored = 50, .Run = effect, .Enable = E::HasAudio, .Glyph = L"ActionDynamicRangeCompressor",
+         .Places = EffectPlaces(70, L"Co&mpressor")},
         {.Name = L"ActionHighPass", .Caption = L"&High-Pass Filter...", .Category = L"Effect", .Stored = 51,
-         .Run = effect, .Enable = E::HasAudio, .Glyph = L"ActionHighPass", .Places = {
-             At(B::EffectMenu, 190, L"&High Pass"), At(B::EffectToolbar, 190, L"&High Pass"),
-             At(B::EffectPopup, 190, L"&High Pass")}},
+         .Run = effect, .Enable = E::HasAudio, .Glyph = L"ActionHighPass", .Places = EffectPlaces(190, L"&High Pass")},
         {.Name = L"ActionEqualizer", .Caption = L"E&qualizer...", .Category = L"Effect", .Stored = 52, .Run = effect,
          .Enable = E::HasAudio},
         {.Name = L"ActionEcho", .Caption = L"Ech&o...", .Category = L"Effect", .Stored = 53, .Run = effect,
-         .Enable = E::HasAudio, .Glyph = L"ActionEcho", .Places = {
-             At(B::EffectMenu, 10, L"Ech&o"), At(B::EffectToolbar, 10, L"Ech&o"), At(B::EffectPopup, 10, L"Ech&o")}},
+         .Enable = E::HasAudio, .Glyph = L"ActionEcho", .Places = EffectPlaces(10, L"Ech&o")},
         {.Name = L"ActionReverb", .Caption = L"&Reverb...", .Category = L"Effect", .Stored = 54, .Run = effect,
-         .Enable = E::HasAudio, .Glyph = L"ActionReverb", .Places = {
-             At(B::EffectMenu, 130, L"&Reverb"), At(B::EffectToolbar, 130, L"&Reverb"),
-             At(B::EffectPopup, 130, L"&Reverb")}},
+         .Enable = E::HasAudio, .Glyph = L"ActionReverb", .Places = EffectPlaces(130, L"&Reverb")},
         {.Name = L"ActionReverse", .Caption = L"Re&verse", .Category = L"Effect", .Stored = 55, .Run = effect,
-         .Enable = E::HasAudio, .Glyph = L"ActionReverse",
-         .Places = {At(B::EffectMenu, 250), At(B::EffectToolbar, 250), At(B::EffectPopup, 250)}},
+         .Enable = E::HasAudio, .Glyph = L"ActionReverse", .Places = EffectPlaces(250)},
         {.Name = L"ActionFadeIn", .Caption = L"&Fade In", .Category = L"Effect", .Stored = 56, .Run = effect,
-         .Enable = E::HasAudio, .Quick = {Q::Effects, 2}, .Glyph = L"ActionFadeIn",
-         .Places = {At(B::EffectMenu, 50), At(B::EffectToolbar, 50), At(B::EffectPopup, 50)}},
+         .Enable = E::HasAudio, .Quick = {Q::Effects, 2}, .Glyph = L"ActionFadeIn", .Places = EffectPlaces(50)},
         {.Name = L"ActionFadeOut", .Caption = L"&Fade Out", .Category = L"Effect", .Stored = 57, .Run = effect,
-         .Enable = E::HasAudio, .Quick = {Q::Effects, 3}, .Glyph = L"ActionFadeOut",
-         .Places = {At(B::EffectMenu, 60), At(B::EffectToolbar, 60), At(B::EffectPopup, 60)}},
+         .Enable = E::HasAudio, .Quick = {Q::Effects, 3}, .Glyph = L"ActionFadeOut", .Places = EffectPlaces(60)},
         {.Name = L"ActionFadeOutAndTrim", .Caption = L"Fade Out and &Trim", .Category = L"Effect", .Stored = 58,
          .Run = Call<&TMainForm::ActionFadeOutAndTrimExecute>, .Edit = D::Stop, .Enable = E::HasAudio},
         {.Name = L"ActionCrossFade", .Caption = L"CrossFade...", .Category = L"Effect", .Stored = 59, .Run = effect,
-         .Enable = E::HasAudio, .Glyph = L"ActionCrossFade", .Places = {
-             At(B::EffectMenu, 40, L"Fade"), At(B::EffectToolbar, 40, L"Fade"), At(B::EffectPopup, 40, L"Fade")}},
+         .Enable = E::HasAudio, .Glyph = L"ActionCrossFade", .Places = EffectPlaces(40, L"Fade")},
         {.Name = L"ActionEnvelope", .Caption = L"En&velope...", .Category = L"Effect", .Stored = 60,
          .Run = Call<&TMainForm::ActionEnvelopeExecute>, .Edit = D::Stop, .Enable = E::HasAudio,
-         .Glyph = L"ActionEnvelope", .Places = {
-             At(B::EffectMenu, 80, L"En&velope"), At(B::EffectToolbar, 80, L"En&velope"),
-             At(B::EffectPopup, 80, L"En&velope")}},
+         .Glyph = L"ActionEnvelope", .Places = EffectPlaces(80, L"En&velope")},
         {.Name = L"ActionMixStereo", .Caption = L"&Mix Stereo Channels...", .Category = L"Effect", .Stored = 61,
-         .Run = effect, .Enable = E::HasAudio, .Glyph = L"ActionMixStereo", .Places = {
-             At(B::EffectMenu, 230, L"&Mix Stereo"), LineAt(B::EffectToolbar, 230, L"&Mix Stereo"),
-             At(B::EffectPopup, 230, L"&Mix Stereo")}},
+         .Run = effect, .Enable = E::HasAudio, .Glyph = L"ActionMixStereo",
+         .Places = EffectPlaces(230, L"&Mix Stereo", kLine)},
         {.Name = L"ActionNoiseReduction", .Caption = L"&Noise Reduction...", .Category = L"Effect", .Stored = 62,
-         .Run = effect, .Enable = E::HasAudio, .Quick = {Q::Effects, 4}, .Glyph = L"ActionNoiseReduction", .Places = {
-             At(B::EffectMenu, 260, L"&Noise Reduction"), At(B::NoiseReductionMenu, 10, L"&Noise Reduction"),
-             LineAt(B::EffectToolbar, 260, L"&Noise Reduction"), At(B::EffectPopup, 260, L"&Noise Reduction")}},
+         .Run = effect, .Enable = E::HasAudio, .Quick = {Q::Effects, 4}, .Glyph = L"ActionNoiseReduction",
+         .Places = EffectPlaces(260, L"&Noise Reduction", kLine, {At(B::NoiseReductionMenu, 10, L"&Noise Reduction")})},
         {.Name = L"ActionSpeedChange", .Caption = L"S&peed Change...", .Category = L"Effect", .Stored = 63,
-         .Run = effect, .Enable = E::HasAudio, .Glyph = L"ActionSpeedChange", .Places = {
-             At(B::EffectMenu, 140, L"S&peed Change"), LineAt(B::EffectToolbar, 140, L"S&peed Change"),
-             At(B::EffectPopup, 140, L"S&peed Change")}},
+         .Run = effect, .Enable = E::HasAudio, .Glyph = L"ActionSpeedChange",
+         .Places = EffectPlaces(140, L"S&peed Change", kLine)},
         {.Name = L"ActionPitchChange", .Caption = L"&Pitch Change...", .Category = L"Effect", .Stored = 64,
-         .Run = effect, .Enable = E::HasAudio, .Glyph = L"ActionPitchChange", .Places = {
-             At(B::EffectMenu, 150, L"&Pitch Change"), At(B::EffectToolbar, 150, L"&Pitch Change"),
-             At(B::EffectPopup, 150, L"&Pitch Change")}},
+         .Run = effect, .Enable = E::HasAudio, .Glyph = L"ActionPitchChange",
+         .Places = EffectPlaces(150, L"&Pitch Change")},
         {.Name = L"ActionPhaser", .Caption = L"Phaser...", .Category = L"Effect", .Stored = 65, .Run = effect,
-         .Enable = E::HasAudio, .Glyph = L"ActionPhaser", .Places = {
-             At(B::EffectMenu, 120, L"Phaser"), At(B::EffectToolbar, 120, L"Phaser"),
-             At(B::EffectPopup, 120, L"Phaser")}},
+         .Enable = E::HasAudio, .Glyph = L"ActionPhaser", .Places = EffectPlaces(120, L"Phaser")},
         {.Name = L"ActionFlanger", .Caption = L"Flanger...", .Category = L"Effect", .Stored = 66, .Run = effect,
-         .Enable = E::HasAudio, .Glyph = L"ActionFlanger", .Places = {
-             At(B::EffectMenu, 110, L"Flanger"), At(B::EffectToolbar, 110, L"Flanger"),
-             At(B::EffectPopup, 110, L"Flanger")}},
+         .Enable = E::HasAudio, .Glyph = L"ActionFlanger", .Places = EffectPlaces(110, L"Flanger")},
         {.Name = L"ActionChorus", .Caption = L"Chorus...", .Category = L"Effect", .Stored = 67, .Run = effect,
-         .Enable = E::HasAudio, .Glyph = L"ActionChorus", .Places = {
-             At(B::EffectMenu, 100, L"Chorus"), LineAt(B::EffectToolbar, 100, L"Chorus"),
-             At(B::EffectPopup, 100, L"Chorus")}},
+         .Enable = E::HasAudio, .Glyph = L"ActionChorus", .Places = EffectPlaces(100, L"Chorus", kLine)},
         {.Name = L"ActionSetBookmark", .Caption = L"&Set Bookmark", .Category = L"Bookmark", .Stored = 68,
          .Key = L"Ctrl+B", .Run = Guarded<&TMainForm::AddMarkerAtSelection, false>, .Edit = D::Stop,
          .Enable = E::HasAudio, .Quick = {Q::Bookmark, 0},
@@ -426,40 +416,26 @@ const std::vector<TMainCommand>& MainCommands() {
         {.Name = L"ActionTopTransportBar", .Caption = L"Top Transport Bar", .Category = L"View", .Stored = 107},
         {.Name = L"ActionTopZoomBar", .Caption = L"Top Zoom Bar", .Category = L"View", .Stored = 108},
     };
+    // The bar button of an effect: its click handler, of the glyph of the
+    // same name, runs the effect row of that name.
+    const auto effectButton = [](const wchar_t* name, const wchar_t* caption, std::vector<TCommandPlace> places) {
+        return TMainCommand{.Name = name, .Caption = caption, .Run = effect, .Enable = E::HasAudio, .Glyph = name,
+                            .Places = std::move(places)};
+    };
     // The bar buttons with click handlers of their own.
     static const TMainCommand buttons[] = {
-        {.Name = L"dxBarButtonVibratoClick", .Caption = L"Vibrato", .Run = effect, .Enable = E::HasAudio,
-         .Glyph = L"dxBarButtonVibratoClick",
-         .Places = {At(B::EffectMenu, 20), At(B::EffectToolbar, 20), At(B::EffectPopup, 20)}},
-        {.Name = L"dxBarButtonNotchFilterClick", .Caption = L"Notch Filter", .Run = effect, .Enable = E::HasAudio,
-         .Glyph = L"dxBarButtonNotchFilterClick",
-         .Places = {At(B::EffectMenu, 160), LineAt(B::EffectToolbar, 160), At(B::EffectPopup, 160)}},
-        {.Name = L"dxBarButtonBandPassClick", .Caption = L"Band Pass", .Run = effect, .Enable = E::HasAudio,
-         .Glyph = L"dxBarButtonBandPassClick",
-         .Places = {At(B::EffectMenu, 170), At(B::EffectToolbar, 170), At(B::EffectPopup, 170)}},
-        {.Name = L"dxBarButtonLowPassClick", .Caption = L"Low Pass", .Run = effect, .Enable = E::HasAudio,
-         .Glyph = L"dxBarButtonLowPassClick",
-         .Places = {At(B::EffectMenu, 180), At(B::EffectToolbar, 180), At(B::EffectPopup, 180)}},
-        {.Name = L"dxBarButtonLowShelfClick", .Caption = L"Low Shelf", .Run = effect, .Enable = E::HasAudio,
-         .Glyph = L"dxBarButtonLowShelfClick",
-         .Places = {At(B::EffectMenu, 200), At(B::EffectToolbar, 200), At(B::EffectPopup, 200)}},
-        {.Name = L"dxBarButtonHighShelfClick", .Caption = L"High Shelf", .Run = effect, .Enable = E::HasAudio,
-         .Glyph = L"dxBarButtonHighShelfClick",
-         .Places = {At(B::EffectMenu, 210), At(B::EffectToolbar, 210), At(B::EffectPopup, 210)}},
-        {.Name = L"dxBarButtonPeakEQClick", .Caption = L"Peak EQ", .Run = effect, .Enable = E::HasAudio,
-         .Glyph = L"dxBarButtonPeakEQClick",
-         .Places = {At(B::EffectMenu, 220), At(B::EffectToolbar, 220), At(B::EffectPopup, 220)}},
-        {.Name = L"dxBarButtonInvertClick", .Caption = L"Invert", .Run = effect, .Enable = E::HasAudio,
-         .Glyph = L"dxBarButtonInvertClick",
-         .Places = {At(B::EffectMenu, 240), At(B::EffectToolbar, 240), At(B::EffectPopup, 240)}},
-        {.Name = L"dxBarButtonCassetteNoiseReductionClick", .Caption = L"Cassette Noise Reduction", .Run = effect,
-         .Enable = E::HasAudio, .Glyph = L"dxBarButtonCassetteNoiseReductionClick", .Places = {
-             At(B::EffectMenu, 270), LineAt(B::NoiseReductionMenu, 20), At(B::EffectToolbar, 270),
-             At(B::EffectPopup, 270)}},
-        {.Name = L"dxBarButtonVoiceBreathNoiseReductionClick", .Caption = L"Voice Breath Noise Reduction",
-         .Run = effect, .Enable = E::HasAudio, .Glyph = L"dxBarButtonVoiceBreathNoiseReductionClick",
-         .Places = {At(B::EffectMenu, 280), At(B::NoiseReductionMenu, 30), At(B::EffectToolbar, 280),
-                    At(B::EffectPopup, 280)}},
+        effectButton(L"dxBarButtonVibratoClick", L"Vibrato", EffectPlaces(20)),
+        effectButton(L"dxBarButtonNotchFilterClick", L"Notch Filter", EffectPlaces(160, nullptr, kLine)),
+        effectButton(L"dxBarButtonBandPassClick", L"Band Pass", EffectPlaces(170)),
+        effectButton(L"dxBarButtonLowPassClick", L"Low Pass", EffectPlaces(180)),
+        effectButton(L"dxBarButtonLowShelfClick", L"Low Shelf", EffectPlaces(200)),
+        effectButton(L"dxBarButtonHighShelfClick", L"High Shelf", EffectPlaces(210)),
+        effectButton(L"dxBarButtonPeakEQClick", L"Peak EQ", EffectPlaces(220)),
+        effectButton(L"dxBarButtonInvertClick", L"Invert", EffectPlaces(240)),
+        effectButton(L"dxBarButtonCassetteNoiseReductionClick", L"Cassette Noise Reduction",
+                     EffectPlaces(270, nullptr, false, {LineAt(B::NoiseReductionMenu, 20)})),
+        effectButton(L"dxBarButtonVoiceBreathNoiseReductionClick", L"Voice Breath Noise Reduction",
+                     EffectPlaces(280, nullptr, false, {At(B::NoiseReductionMenu, 30)})),
         {.Name = L"dxBarButtonEffectClick", .Caption = L"&Effect",
          .Run = [](TMainForm& f, const TMainCommand&) { f.Chrome().PopupFromCursorPos(L"dxRibbonPopupMenuEffect"); },
          .Enable = E::HasAudio, .Glyph = L"dxBarButtonEffectClick",

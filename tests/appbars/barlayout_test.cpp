@@ -67,6 +67,47 @@ std::wstring LinkLine(TdxBarManager* manager, TdxBarItemLink* link) {
     return line;
 }
 
+// The effects, in the order of the three bars that list them all (the
+// Effect menu, toolbar and popup menu), each with whether the toolbar
+// starts a group at it.
+const struct {
+    const wchar_t* line;
+    bool toolbarGroup;
+} kEffects[] = {
+    {L"Ech&o | dxBarButtonEcho B Effect 20", false},
+    {L"Vibrato | dxBarButtonVibrato B Effect 21", false},
+    {L"&Amplify | dxBarButtonAmplify B Effect 22", true},
+    {L"Fade | dxBarButtonCrossFade B Effect 23", false},
+    {L"&Fade In | dxBarButtonFadeIn B Effect 24", false},
+    {L"&Fade Out | dxBarButtonFadeOut B Effect 25", false},
+    {L"Co&mpressor | dxBarButtonDynamicRangeCompressor B Effect 26", false},
+    {L"En&velope | dxBarButtonEnvelope B Effect 27", false},
+    {L"&Normalize | dxBarButtonNormalize B Effect 28", false},
+    {L"Chorus | dxBarButtonChorus B Effect 29", true},
+    {L"Flanger | dxBarButtonFlanger B Effect 30", false},
+    {L"Phaser | dxBarButtonPhaser B Effect 31", false},
+    {L"&Reverb | dxBarButtonReverb B Effect 32", false},
+    {L"S&peed Change | dxBarButtonSpeedChange B Effect 33", true},
+    {L"&Pitch Change | dxBarButtonPitchChange B Effect 34", false},
+    {L"Notch Filter | dxBarButtonNotchFilter B Effect 35", true},
+    {L"Band Pass | dxBarButtonBandPass B Effect 36", false},
+    {L"Low Pass | dxBarButtonLowPass B Effect 37", false},
+    {L"&High Pass | dxBarButtonHighPass B Effect 38", false},
+    {L"Low Shelf | dxBarButtonLowShelf B Effect 39", false},
+    {L"High Shelf | dxBarButtonHighShelf B Effect 40", false},
+    {L"Peak EQ | dxBarButtonPeakEQ B Effect 41", false},
+    {L"&Mix Stereo | dxBarButtonMixStereo B Effect 42", true},
+    {L"Invert | dxBarButtonInvert B Effect 43", false},
+    {L"Re&verse | dxBarButtonReverse B Effect 44", false},
+    {L"&Noise Reduction | dxBarButtonNoiseReduction B Effect 45", true},
+    {L"Cassette Noise Reduction | dxBarButtonCassetteNoiseReduction B Effect 46", false},
+    {L"Voice Breath Noise Reduction | dxBarButtonVoiceBreathNoiseReduction B Effect 47", false},
+};
+
+// In the layout below: the effects' links, and the same in the toolbar's groups.
+const wchar_t kEffectLinks[] = L"(the effects)";
+const wchar_t kEffectToolbarLinks[] = L"(the effects in groups)";
+
 // The bars as designed: each bar's name, then its links.
 const wchar_t* const kDesignedLayout[] = {
     L"menu &File",
@@ -105,34 +146,7 @@ const wchar_t* const kDesignedLayout[] = {
     L"- Insert &File | dxBarButtonInsertFile B Editing -1 vdxRibbonPopupMenuInsertFile",
     L"  Insert Silen&ce | dxBarButtonInsertSilence B Editing -1 vdxRibbonPopupMenuInsertSilence",
     L"menu &Effect",
-    L"  Ech&o | dxBarButtonEcho B Effect 20",
-    L"  Vibrato | dxBarButtonVibrato B Effect 21",
-    L"  &Amplify | dxBarButtonAmplify B Effect 22",
-    L"  Fade | dxBarButtonCrossFade B Effect 23",
-    L"  &Fade In | dxBarButtonFadeIn B Effect 24",
-    L"  &Fade Out | dxBarButtonFadeOut B Effect 25",
-    L"  Co&mpressor | dxBarButtonDynamicRangeCompressor B Effect 26",
-    L"  En&velope | dxBarButtonEnvelope B Effect 27",
-    L"  &Normalize | dxBarButtonNormalize B Effect 28",
-    L"  Chorus | dxBarButtonChorus B Effect 29",
-    L"  Flanger | dxBarButtonFlanger B Effect 30",
-    L"  Phaser | dxBarButtonPhaser B Effect 31",
-    L"  &Reverb | dxBarButtonReverb B Effect 32",
-    L"  S&peed Change | dxBarButtonSpeedChange B Effect 33",
-    L"  &Pitch Change | dxBarButtonPitchChange B Effect 34",
-    L"  Notch Filter | dxBarButtonNotchFilter B Effect 35",
-    L"  Band Pass | dxBarButtonBandPass B Effect 36",
-    L"  Low Pass | dxBarButtonLowPass B Effect 37",
-    L"  &High Pass | dxBarButtonHighPass B Effect 38",
-    L"  Low Shelf | dxBarButtonLowShelf B Effect 39",
-    L"  High Shelf | dxBarButtonHighShelf B Effect 40",
-    L"  Peak EQ | dxBarButtonPeakEQ B Effect 41",
-    L"  &Mix Stereo | dxBarButtonMixStereo B Effect 42",
-    L"  Invert | dxBarButtonInvert B Effect 43",
-    L"  Re&verse | dxBarButtonReverse B Effect 44",
-    L"  &Noise Reduction | dxBarButtonNoiseReduction B Effect 45",
-    L"  Cassette Noise Reduction | dxBarButtonCassetteNoiseReduction B Effect 46",
-    L"  Voice Breath Noise Reduction | dxBarButtonVoiceBreathNoiseReduction B Effect 47",
+    kEffectLinks,
     L"menu &Transport",
     L"  New &Record | dxBarButtonRecord L File 1",
     L"- &Stop | dxBarButtonStop B Transport 50",
@@ -218,34 +232,7 @@ const wchar_t* const kDesignedLayout[] = {
     L"- Cues | dxBarButtonAddRegion L Bookmark 18",
     L"  Key | dxBarButtonKeyboard L Options 19",
     L"toolbar Effect",
-    L"  Ech&o | dxBarButtonEcho B Effect 20",
-    L"  Vibrato | dxBarButtonVibrato B Effect 21",
-    L"- &Amplify | dxBarButtonAmplify B Effect 22",
-    L"  Fade | dxBarButtonCrossFade B Effect 23",
-    L"  &Fade In | dxBarButtonFadeIn B Effect 24",
-    L"  &Fade Out | dxBarButtonFadeOut B Effect 25",
-    L"  Co&mpressor | dxBarButtonDynamicRangeCompressor B Effect 26",
-    L"  En&velope | dxBarButtonEnvelope B Effect 27",
-    L"  &Normalize | dxBarButtonNormalize B Effect 28",
-    L"- Chorus | dxBarButtonChorus B Effect 29",
-    L"  Flanger | dxBarButtonFlanger B Effect 30",
-    L"  Phaser | dxBarButtonPhaser B Effect 31",
-    L"  &Reverb | dxBarButtonReverb B Effect 32",
-    L"- S&peed Change | dxBarButtonSpeedChange B Effect 33",
-    L"  &Pitch Change | dxBarButtonPitchChange B Effect 34",
-    L"- Notch Filter | dxBarButtonNotchFilter B Effect 35",
-    L"  Band Pass | dxBarButtonBandPass B Effect 36",
-    L"  Low Pass | dxBarButtonLowPass B Effect 37",
-    L"  &High Pass | dxBarButtonHighPass B Effect 38",
-    L"  Low Shelf | dxBarButtonLowShelf B Effect 39",
-    L"  High Shelf | dxBarButtonHighShelf B Effect 40",
-    L"  Peak EQ | dxBarButtonPeakEQ B Effect 41",
-    L"- &Mix Stereo | dxBarButtonMixStereo B Effect 42",
-    L"  Invert | dxBarButtonInvert B Effect 43",
-    L"  Re&verse | dxBarButtonReverse B Effect 44",
-    L"- &Noise Reduction | dxBarButtonNoiseReduction B Effect 45",
-    L"  Cassette Noise Reduction | dxBarButtonCassetteNoiseReduction B Effect 46",
-    L"  Voice Breath Noise Reduction | dxBarButtonVoiceBreathNoiseReduction B Effect 47",
+    kEffectToolbarLinks,
     L"toolbar Transport",
     L"  &Play | dxBarButtonPlay B Transport 48",
     L"  &Pause | dxBarButtonPause B Transport 49",
@@ -278,34 +265,7 @@ const wchar_t* const kDesignedLayout[] = {
     L"  Select Specified Time | dxBarButtonSelectSpecifiedTime L Editing 17",
     L"  &Select All | dxBarButtonSelectAll B Editing -1",
     L"popup dxRibbonPopupMenuEffect",
-    L"  Ech&o | dxBarButtonEcho B Effect 20",
-    L"  Vibrato | dxBarButtonVibrato B Effect 21",
-    L"  &Amplify | dxBarButtonAmplify B Effect 22",
-    L"  Fade | dxBarButtonCrossFade B Effect 23",
-    L"  &Fade In | dxBarButtonFadeIn B Effect 24",
-    L"  &Fade Out | dxBarButtonFadeOut B Effect 25",
-    L"  Co&mpressor | dxBarButtonDynamicRangeCompressor B Effect 26",
-    L"  En&velope | dxBarButtonEnvelope B Effect 27",
-    L"  &Normalize | dxBarButtonNormalize B Effect 28",
-    L"  Chorus | dxBarButtonChorus B Effect 29",
-    L"  Flanger | dxBarButtonFlanger B Effect 30",
-    L"  Phaser | dxBarButtonPhaser B Effect 31",
-    L"  &Reverb | dxBarButtonReverb B Effect 32",
-    L"  S&peed Change | dxBarButtonSpeedChange B Effect 33",
-    L"  &Pitch Change | dxBarButtonPitchChange B Effect 34",
-    L"  Notch Filter | dxBarButtonNotchFilter B Effect 35",
-    L"  Band Pass | dxBarButtonBandPass B Effect 36",
-    L"  Low Pass | dxBarButtonLowPass B Effect 37",
-    L"  &High Pass | dxBarButtonHighPass B Effect 38",
-    L"  Low Shelf | dxBarButtonLowShelf B Effect 39",
-    L"  High Shelf | dxBarButtonHighShelf B Effect 40",
-    L"  Peak EQ | dxBarButtonPeakEQ B Effect 41",
-    L"  &Mix Stereo | dxBarButtonMixStereo B Effect 42",
-    L"  Invert | dxBarButtonInvert B Effect 43",
-    L"  Re&verse | dxBarButtonReverse B Effect 44",
-    L"  &Noise Reduction | dxBarButtonNoiseReduction B Effect 45",
-    L"  Cassette Noise Reduction | dxBarButtonCassetteNoiseReduction B Effect 46",
-    L"  Voice Breath Noise Reduction | dxBarButtonVoiceBreathNoiseReduction B Effect 47",
+    kEffectLinks,
     L"popup dxRibbonPopupMenuInsertSilence",
     L"  Begin | dxBarButtonInsertSilenceBegin B Toolbar -1",
     L"  Current | dxBarButtonInsertSilenceCurrent B Toolbar -1",
@@ -348,7 +308,16 @@ TEST_F(BarLayoutTest, EveryBarHoldsItsDesignedLinks) {
         AddLines(manager, std::wstring(L"toolbar ") + toolbar, bars().Bar(toolbar)->ItemLinks(), lines);
     for (const wchar_t* popup : kPopups)
         AddLines(manager, std::wstring(L"popup ") + popup, bars().PopupMenu(popup)->ItemLinks(), lines);
-    const std::vector<std::wstring> designed(std::begin(kDesignedLayout), std::end(kDesignedLayout));
+    std::vector<std::wstring> designed;
+    for (const wchar_t* line : kDesignedLayout) {
+        const bool toolbar = line == kEffectToolbarLinks;
+        if (line != kEffectLinks && !toolbar) {
+            designed.push_back(line);
+            continue;
+        }
+        for (const auto& effect : kEffects)
+            designed.push_back((toolbar && effect.toolbarGroup ? L"- " : L"  ") + std::wstring(effect.line));
+    }
     EXPECT_EQ(lines.size(), designed.size());
     for (std::size_t i = 0; i < std::min(lines.size(), designed.size()); ++i)
         EXPECT_EQ(UTF8Encode(lines[i]), UTF8Encode(designed[i])) << "line " << i;

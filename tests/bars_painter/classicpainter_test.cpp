@@ -124,6 +124,19 @@ struct ClassicFixture : Fixture {
     }
 };
 
+// A bar of the fixture's own (a menu when menu), laid out with one item of
+// class T captioned caption, and that item's control. The bar goes before
+// the fixture unregisters its item classes.
+template <class T>
+struct OneControlFixture : ClassicFixture {
+    OneControlFixture(TdxBarManagerStyle style, const std::wstring& caption, bool menu = false)
+        : ClassicFixture(style), bar(NewBar(menu)), control(Show(bar.get(), NewItem<T>(caption))) {
+        bar->Layout();
+    }
+    TObjectPtr<TTestBar> bar;
+    TdxBarItemControl* control;
+};
+
 // A manager whose visual styles are forced off, for the unthemed path.
 bool ThemesHere() { return AreThemesUsable(); }
 
@@ -599,23 +612,20 @@ TEST(ClassicPainters, TheEmbossedCheckMarkSwapsBlackAndWhiteOnABlackButtonFace) 
 
 TEST(ClassicPainters, TheMainMenuBarsSelectedSubItemIsFilledWithThePlainHighlight) {
     if (!ThemesHere()) GTEST_SKIP() << "no visual styles here";
-    ClassicFixture f(bmsXP);
-    TObjectPtr<TTestBar> bar(f.NewBar(false));
-    TdxBarItemControl* control = f.Show(bar.get(), f.NewItem<TMenuBarButton>(L"File"));
-    bar->Layout();
+    OneControlFixture<TMenuBarButton> f(bmsXP, L"File");
     TdxBarXPPainter xp;
     const TRect r{0, 0, 40, 22};
     for (const bool onMenuBar : {true, false}) {
         TMenuBarControl::onMainMenuBar = onMenuBar;
-        EXPECT_EQ(xp.DrawsOpenSubItemHot(control), onMenuBar);
+        EXPECT_EQ(xp.DrawsOpenSubItemHot(f.control), onMenuBar);
         TDib dib(40, 22);
         FillDib(dib, RGB(255, 0, 0));
         TdxBarXPPainter::TGlyphFrame frame;
         frame.Selected = true;
         frame.PaintType = dxBarPaintTypeToolbar;
-        frame.Brush = bar->GetBackgroundBrush();
+        frame.Brush = f.bar->GetBackgroundBrush();
         testsupport::TThemeRecorder recorder;
-        xp.DrawGlyphFrameIn(control, dib.DC(), r, frame);
+        xp.DrawGlyphFrameIn(f.control, dib.DC(), r, frame);
         if (onMenuBar) {
             EXPECT_TRUE(Is(dib.At(0, 0), Sys(COLOR_HIGHLIGHT)));
             EXPECT_TRUE(Is(dib.At(39, 21), Sys(COLOR_HIGHLIGHT)));
@@ -645,10 +655,7 @@ TEST(ClassicPainters, ADateNavigatorButtonIsDrawnHotEvenWhenTheMouseIsElsewhere)
 // then it stands on the plain background like an edit on a toolbar.
 TEST(ClassicPainters, WithTheHookFlagSetAnEditInAMenuGetsThePlainBackgroundFrame) {
     if (!ThemesHere()) GTEST_SKIP() << "no visual styles here";
-    ClassicFixture f(bmsXP);
-    TObjectPtr<TTestBar> bar(f.NewBar(true));
-    TdxBarItemControl* control = f.Show(bar.get(), f.NewItem<TEditLikeItem>(L"Find"));
-    bar->Layout();
+    OneControlFixture<TEditLikeItem> f(bmsXP, L"Find", true);
     TdxBarXPPainter xp;
     const struct {
         int paintType;
@@ -656,8 +663,8 @@ TEST(ClassicPainters, WithTheHookFlagSetAnEditInAMenuGetsThePlainBackgroundFrame
         bool themed;
     } cases[] = {{dxBarPaintTypeMenu, false, true}, {dxBarPaintTypeMenu, true, false}, {dxBarPaintTypeToolbar, false, false}};
     for (const auto& c : cases) {
-        control->CalcDrawParams(true);
-        auto* params = static_cast<TdxBarEditLikeControlDrawParams*>(control->DrawParams());
+        f.control->CalcDrawParams(true);
+        auto* params = static_cast<TdxBarEditLikeControlDrawParams*>(f.control->DrawParams());
         params->LayoutKind = c.paintType;
         params->ReservedHook = c.hook;
         params->EnabledLook = true;
@@ -670,7 +677,7 @@ TEST(ClassicPainters, WithTheHookFlagSetAnEditInAMenuGetsThePlainBackgroundFrame
         TRect r{0, 0, 100, 24};
         xp.DrawEditFrame(params, r);
         canvas->EndPaint();
-        params->DrawCanvas = bar->GetCanvas();
+        params->DrawCanvas = f.bar->GetCanvas();
         const std::vector<testsupport::TThemeCall> draws = recorder.Draws();
         const bool themed = std::any_of(draws.begin(), draws.end(), [](const auto& d) { return d.Part == EP_EDITTEXT; });
         EXPECT_EQ(themed, c.themed) << "paint type " << c.paintType << " hook " << c.hook;
@@ -681,17 +688,14 @@ TEST(ClassicPainters, WithTheHookFlagSetAnEditInAMenuGetsThePlainBackgroundFrame
 // The standard combo button draws its arrow pushed, one pixel right and down,
 // while the drop-down is open, whether hot or not.
 TEST(ClassicPainters, TheStandardComboArrowIsPushedWhileTheDropDownIsOpen) {
-    ClassicFixture f(bmsStandard);
-    TObjectPtr<TTestBar> bar(f.NewBar(false));
-    TdxBarItemControl* control = f.Show(bar.get(), f.NewItem<TEditLikeItem>(L"Find"));
-    bar->Layout();
+    OneControlFixture<TEditLikeItem> f(bmsStandard, L"Find");
     TdxBarStandardPainter standard;
     const TRect r{2, 2, 19, 22};
     const COLORREF arrow = Sys(COLOR_BTNTEXT);
     // The bounding box of the arrow's pixels.
     const auto arrowBox = [&](bool selected, bool open) {
-        control->CalcDrawParams(true);
-        TdxBarItemControlDrawParams* params = control->DrawParams();
+        f.control->CalcDrawParams(true);
+        TdxBarItemControlDrawParams* params = f.control->DrawParams();
         params->EnabledLook = true;
         params->SelectedLook = selected;
         params->DropDownOpen = open;
@@ -703,7 +707,7 @@ TEST(ClassicPainters, TheStandardComboArrowIsPushedWhileTheDropDownIsOpen) {
         params->DrawCanvas = canvas;
         standard.DrawComboDropDownButton(params, r);
         canvas->EndPaint();
-        params->DrawCanvas = bar->GetCanvas();
+        params->DrawCanvas = f.bar->GetCanvas();
         TRect box{1000, 1000, -1, -1};
         for (int y = r.top + 1; y < r.bottom - 1; ++y)
             for (int x = r.left + 1; x < r.right - 1; ++x)
@@ -789,10 +793,7 @@ TEST(ClassicPainters, TheXPPainterDrawsStatusBackgroundsAndSizeGripsWithTheStatu
 // their states as a table of the draw parameters.
 TEST(ClassicPainters, XPArrowPartsAndComboButtonsTakeTheirThemedStatesFromTheDrawParameters) {
     if (!ThemesHere()) GTEST_SKIP() << "no visual styles here";
-    ClassicFixture f(bmsXP);
-    TObjectPtr<TTestBar> bar(f.NewBar(false));
-    TdxBarItemControl* control = f.Show(bar.get(), f.NewItem<TMenuBarButton>(L"Open"));
-    bar->Layout();
+    OneControlFixture<TMenuBarButton> f(bmsXP, L"Open");
     TdxBarXPPainter xp;
     const struct {
         const char* what;
@@ -813,8 +814,8 @@ TEST(ClassicPainters, XPArrowPartsAndComboButtonsTakeTheirThemedStatesFromTheDra
     TDib dib(60, 30);
     const TRect r{20, 0, 32, 22};
     for (const auto& c : cases) {
-        control->CalcDrawParams(true);
-        auto* params = static_cast<TdxBarButtonLikeControlDrawParams*>(control->DrawParams());
+        f.control->CalcDrawParams(true);
+        auto* params = static_cast<TdxBarButtonLikeControlDrawParams*>(f.control->DrawParams());
         params->EnabledLook = c.enabled;
         params->DropDownUsable = c.usable;
         params->DropDownOpen = c.droppedDown;
@@ -826,10 +827,10 @@ TEST(ClassicPainters, XPArrowPartsAndComboButtonsTakeTheirThemedStatesFromTheDra
         canvas->BeginPaintDC(dib.DC());
         params->DrawCanvas = canvas;
         testsupport::TThemeRecorder recorder;
-        xp.DrawButtonArrowFrame(params, r, bar->GetBackgroundBrush());
+        xp.DrawButtonArrowFrame(params, r, f.bar->GetBackgroundBrush());
         xp.DrawComboDropDownButton(params, r);
         canvas->EndPaint();
-        params->DrawCanvas = bar->GetCanvas();
+        params->DrawCanvas = f.bar->GetCanvas();
         const std::vector<testsupport::TThemeCall> draws = recorder.Draws();
         ASSERT_EQ(draws.size(), 2u) << c.what;
         EXPECT_EQ(draws[0].Part, c.arrowPart) << c.what;
@@ -894,18 +895,15 @@ TEST(ClassicPainters, TheXPPainterFadesButtonsInAndOutWithOpaqueImagesAndTheOffi
 // state, as a ToolBar button part.
 TEST(ClassicPainters, TheButtonStateOfAFadeIsTheThemedButtonInTheControlsState) {
     if (!ThemesHere()) GTEST_SKIP() << "no visual styles here";
-    ClassicFixture f(bmsXP);
-    TObjectPtr<TTestBar> bar(f.NewBar(false));
-    TdxBarItemControl* control = f.Show(bar.get(), f.NewItem<TMenuBarButton>(L"Open"));
-    bar->Layout();
+    OneControlFixture<TMenuBarButton> f(bmsXP, L"Open");
     TdxBarXPPainter xp;
     const struct {
         bool selected, pressed, down;
         int state;
     } cases[] = {{false, false, false, 1}, {true, false, false, 2}, {true, true, false, 3}, {false, false, true, 5}};
     for (const auto& c : cases) {
-        control->CalcDrawParams(true);
-        auto* params = static_cast<TdxBarButtonLikeControlDrawParams*>(control->DrawParams());
+        f.control->CalcDrawParams(true);
+        auto* params = static_cast<TdxBarButtonLikeControlDrawParams*>(f.control->DrawParams());
         params->SelectedLook = c.selected;
         params->PressedLook = c.pressed;
         params->DownLook = c.down;
@@ -917,11 +915,11 @@ TEST(ClassicPainters, TheButtonStateOfAFadeIsTheThemedButtonInTheControlsState) 
         testsupport::TThemeRecorder recorder;
         static_cast<IdxBarFadingPainter&>(xp).DrawButtonState(params);
         canvas->EndPaint();
-        params->DrawCanvas = bar->GetCanvas();
+        params->DrawCanvas = f.bar->GetCanvas();
         ASSERT_FALSE(recorder.Draws().empty());
         EXPECT_EQ(recorder.Draws()[0].Part, TP_BUTTON);
         EXPECT_EQ(recorder.Draws()[0].State, c.state);
-        EXPECT_TRUE(testsupport::SameRect(recorder.Draws()[0].Rect, control->GetItemRect()));
+        EXPECT_TRUE(testsupport::SameRect(recorder.Draws()[0].Rect, f.control->GetItemRect()));
     }
 }
 

@@ -493,13 +493,7 @@ TEST(StylePainterParts, FlatCheckMarkByStateAndScale) {
 TEST(StylePainterParts, FlatNonRecentMenuRowIsSolid) {
     {
         PartsFixture f(bmsOffice11);
-        TObjectPtr<TPictureBar> bar(TCustomdxBarControl::Make<TPictureBar>(f.manager));
-        bar->MenuLike = true;
-        auto* links = new TdxBarInternalItemLinks(f.manager, bar.get());
-        f.ownedLinks.emplace_back(links);
-        bar->SetItemLinks(links);
-        bar->SetBounds(0, 0, 200, 300);
-        bar->HandleNeeded();
+        const TObjectPtr<TPictureBar> bar(f.NewBar<TPictureBar>(true));
         TdxBarItemControl* control = f.Show(bar.get(), f.NewItem<TStyleButton>(L"Old"));
         control->SetShownAsNonRecent(true);
         control->DrawParams()->SelectedLook = false;
@@ -511,13 +505,7 @@ TEST(StylePainterParts, FlatNonRecentMenuRowIsSolid) {
         EXPECT_TRUE(Is(dib.At(0, 11), kMarker)) << "Office11";
     }
     PartsFixture f(bmsFlat);
-    TObjectPtr<TPictureBar> bar(TCustomdxBarControl::Make<TPictureBar>(f.manager));
-    bar->MenuLike = true;
-    auto* links = new TdxBarInternalItemLinks(f.manager, bar.get());
-    f.ownedLinks.emplace_back(links);
-    bar->SetItemLinks(links);
-    bar->SetBounds(0, 0, 200, 300);
-    bar->HandleNeeded();
+    const TObjectPtr<TPictureBar> bar(f.NewBar<TPictureBar>(true));
     TdxBarItemControl* control = f.Show(bar.get(), f.NewItem<TStyleButton>(L"Old"));
     constexpr int W = 120, H = 22;
     for (const bool nonRecent : {false, true}) {
@@ -564,12 +552,8 @@ TEST(StylePainterParts, QuickCustomizationCheckBoxes) {
     for (const TdxBarManagerStyle style : {bmsFlat, bmsOffice11}) {
         SCOPED_TRACE(style);
         PartsFixture f(style);
-        TObjectPtr<TPictureBar> bar(TCustomdxBarControl::Make<TPictureBar>(f.manager));
+        const TObjectPtr<TPictureBar> bar(f.NewBar<TPictureBar>());
         bar->SetBounds(0, 0, 200, 100);
-        bar->HandleNeeded();
-        auto* links = new TdxBarInternalItemLinks(f.manager, bar.get());
-        f.ownedLinks.emplace_back(links);
-        bar->SetItemLinks(links);
         TdxBarItemControl* control = f.Show(bar.get(), f.NewItem<TStyleButton>(L"Row"));
         for (const bool checked : {false, true}) {
             SCOPED_TRACE(checked);

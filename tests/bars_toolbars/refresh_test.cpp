@@ -117,22 +117,48 @@ struct Fixture {
     }
     TdxBarItemLink* Link(TdxBar* bar, int index) { return bar->ItemLinks()->GetItem(index); }
     TRect LinkRect(TdxBar* bar, int index) { return Link(bar, index)->ItemRect(); }
+    // The floating toolbar, or the docked one.
+    TdxBar* Toolbar(bool floatingBar) const { return floatingBar ? floating : transport; }
 };
+
+// The two toolbars of the fixture a case runs on.
+const struct ToolbarKind {
+    const char* name;
+    bool floatingBar;
+} kToolbarKinds[] = {{"docked", false}, {"floating", true}};
+
+// The screen's pixels in r (screen coordinates), row by row.
+std::vector<COLORREF> ScreenPixels(const RECT& r) {
+    std::vector<COLORREF> pixels;
+    HDC screen = GetDC(nullptr);
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) pixels.push_back(GetPixel(screen, x, y));
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+// What pixelsOf reads of the floating toolbar of a twin fixture that shows
+// change from the start (made, then the toolbar shown again).
+std::vector<COLORREF> TwinFloatingPixels(const std::function<void(TdxBar*)>& change,
+                                         std::vector<COLORREF> (*pixelsOf)(TdxBarControl*)) {
+    Fixture twin;
+    change(twin.floating);
+    twin.floating->SetVisible(false);
+    twin.floating->SetVisible(true);
+    testsupport::PumpFor(100);
+    return pixelsOf(Window(twin.floating));
+}
 
 // ---------------------------------------------------------------------------
 // A toolbar button's paint style
 // ---------------------------------------------------------------------------
 
 TEST(RefreshPaintStyle, ATextOnlyButtonTakesItsCaptionsWidthAndPushesItsNeighboursAside) {
-    struct Case {
-        const char* name;
-        bool floatingBar;
-    } const cases[] = {{"docked", false}, {"floating", true}};
-    for (const Case& c : cases) {
+    for (const ToolbarKind& c : kToolbarKinds) {
         SCOPED_TRACE(c.name);
         // The twin bar has Play text-only from the start.
         Fixture twin;
-        TdxBar* twinBar = c.floatingBar ? twin.floating : twin.transport;
+        TdxBar* twinBar = twin.Toolbar(c.floatingBar);
         twin.manager->BeginUpdate();
         twin.Link(twinBar, 0)->SetUserPaintStyle(psCaption);
         twin.manager->EndUpdate();
@@ -141,7 +167,7 @@ TEST(RefreshPaintStyle, ATextOnlyButtonTakesItsCaptionsWidthAndPushesItsNeighbou
         testsupport::PumpFor(50);
 
         Fixture f;
-        TdxBar* bar = c.floatingBar ? f.floating : f.transport;
+        TdxBar* bar = f.Toolbar(c.floatingBar);
         const TRect glyphOnly = f.LinkRect(bar, 0);
         f.Link(bar, 0)->SetUserPaintStyle(psCaption);
         testsupport::PumpFor(50);
@@ -311,12 +337,7 @@ TEST(RefreshItems, ACaptionGivesAButtonItsHintButNotASubItem) {
 std::vector<COLORREF> LinkPixels(TdxBarControl* window, TdxBarItemLink* link) {
     const TRect r = link->ItemRect();
     const TPoint origin = window->ClientToScreen(TPoint{r.left, r.top});
-    std::vector<COLORREF> pixels;
-    HDC screen = GetDC(nullptr);
-    for (int y = 0; y < r.bottom - r.top; ++y)
-        for (int x = 0; x < r.right - r.left; ++x) pixels.push_back(GetPixel(screen, origin.x + x, origin.y + y));
-    ReleaseDC(nullptr, screen);
-    return pixels;
+    return ScreenPixels(RECT{origin.x, origin.y, origin.x + r.right - r.left, origin.y + r.bottom - r.top});
 }
 
 TEST(RefreshItems, AButtonEnabledUnderTheRestingPointerLightsUpWithoutAMove) {
@@ -345,25 +366,13 @@ TEST(RefreshItems, AButtonEnabledUnderTheRestingPointerLightsUpWithoutAMove) {
 std::vector<COLORREF> CaptionPixels(TdxBarControl* window) {
     RECT frame{};
     GetWindowRect(window->Handle(), &frame);
-    const TPoint client = window->ClientToScreen(TPoint{0, 0});
-    std::vector<COLORREF> pixels;
-    HDC screen = GetDC(nullptr);
-    for (int y = frame.top; y < client.y; ++y)
-        for (int x = frame.left; x < frame.right; ++x) pixels.push_back(GetPixel(screen, x, y));
-    ReleaseDC(nullptr, screen);
-    return pixels;
+    frame.bottom = window->ClientToScreen(TPoint{0, 0}).y;
+    return ScreenPixels(frame);
 }
 
 TEST(RefreshItems, ARenamedFloatingToolbarPaintsItsNewCaption) {
-    std::vector<COLORREF> renamed;
-    {
-        Fixture twin;
-        twin.floating->SetCaption(L"Renamed");
-        twin.floating->SetVisible(false);
-        twin.floating->SetVisible(true);
-        testsupport::PumpFor(100);
-        renamed = CaptionPixels(Window(twin.floating));
-    }
+    const std::vector<COLORREF> renamed =
+        TwinFloatingPixels([](TdxBar* bar) { bar->SetCaption(L"Renamed"); }, CaptionPixels);
     Fixture f;
     TdxBarControl* window = Window(f.floating);
     testsupport::PumpFor(100);
@@ -437,12 +446,7 @@ TEST(RefreshBars, APropertyOfADockedBarLaysItsWindowOutAgain) {
 std::vector<COLORREF> WindowPixels(TdxBarControl* window) {
     RECT r{};
     GetWindowRect(window->Handle(), &r);
-    std::vector<COLORREF> pixels;
-    HDC screen = GetDC(nullptr);
-    for (int y = r.top; y < r.bottom; ++y)
-        for (int x = r.left; x < r.right; ++x) pixels.push_back(GetPixel(screen, x, y));
-    ReleaseDC(nullptr, screen);
-    return pixels;
+    return ScreenPixels(r);
 }
 
 TEST(RefreshBars, AFloatingToolbarRepaintsWithItsNewLook) {
@@ -455,16 +459,7 @@ TEST(RefreshBars, AFloatingToolbarRepaintsWithItsNewLook) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<COLORREF> changed;
-        {
-            // The twin shows the value from the start.
-            Fixture twin;
-            c.change(twin.floating);
-            twin.floating->SetVisible(false);
-            twin.floating->SetVisible(true);
-            testsupport::PumpFor(100);
-            changed = WindowPixels(Window(twin.floating));
-        }
+        const std::vector<COLORREF> changed = TwinFloatingPixels(c.change, WindowPixels);
         Fixture f;
         TdxBarControl* window = Window(f.floating);
         testsupport::PumpFor(100);
@@ -500,14 +495,10 @@ TEST(RefreshBars, AChangeInsideTheManagersUpdateReachesTheWindowAtItsEnd) {
 // ---------------------------------------------------------------------------
 
 TEST(RefreshItems, ADropDownButtonWidensByTheManagersArrowWidthOnEveryToolbar) {
-    struct Case {
-        const char* name;
-        bool floatingBar;
-    } const cases[] = {{"docked", false}, {"floating", true}};
-    for (const Case& c : cases) {
+    for (const ToolbarKind& c : kToolbarKinds) {
         SCOPED_TRACE(c.name);
         Fixture f;
-        TdxBar* bar = c.floatingBar ? f.floating : f.transport;
+        TdxBar* bar = f.Toolbar(c.floatingBar);
         auto* play = static_cast<TdxBarButton*>(f.Link(bar, 0)->Item());
         ASSERT_EQ(Text(f.LinkRect(bar, 0)), "(0, 0, 23, 22)");
         play->SetButtonStyle(bsDropDown);
@@ -742,7 +733,7 @@ TEST(RefreshItems, AGlyphThatComesOrGoesResizesTheButtonAndAnotherGlyphOnlyRepai
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Fixture f;
-        TdxBar* bar = c.floatingBar ? f.floating : f.transport;
+        TdxBar* bar = f.Toolbar(c.floatingBar);
         auto* bare = new TdxBarButton(f.form.get());
         bare->SetCaption(L"Bare");
         if (!c.bareFirst) bare->SetGlyph(f.glyph.get());

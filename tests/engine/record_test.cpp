@@ -27,6 +27,7 @@ namespace {
 using testsupport::OwnSoundServer;
 using testsupport::PumpFor;
 using testsupport::PumpUntil;
+using testsupport::PumpUntilIdle;
 using testsupport::RunOnMachine;
 
 constexpr int kRate = 44100;
@@ -419,6 +420,7 @@ TEST_F(Recording, AWindowThreadBlockedForASecondLosesNothing) {
     const std::wstring file = testaudio::ScratchFile(L"blocked.wav");
     Play(testaudio::Tone(kRate, 2, kRate * 10, kToneHz));
     onBlock = [&] {
+        // Real time: the window thread is kept from every message for a second.
         if (sizes.size() == 2) Sleep(1000);
     };
     Start(file);
@@ -444,6 +446,7 @@ TEST_F(Recording, AHandlerThatPumpsMessagesGetsNoBlockNested) {
         const int at = static_cast<int>(sizes.size());
         ++depth;
         deepest = std::max(deepest, depth);
+        // Real time, so that notices of later blocks arrive while it pumps.
         if (at == 2) PumpFor(800);
         --depth;
     };
@@ -484,7 +487,9 @@ TEST_F(Recording, SilenceSkippingKeepsEachToneWithItsTail) {
         WaitForTheDevice();
         Play(sequence);
         ASSERT_TRUE(PumpUntil([&] { return player.Ended(); }, 10000));
-        PumpFor(1000);
+        // A second of input past the end of the sequence reaches the blocks.
+        const std::int64_t atEnd = recorder.RecordedFrames();
+        ASSERT_TRUE(PumpUntil([&] { return recorder.RecordedFrames() >= atEnd + kRate; }, 10000));
         const ULONGLONG elapsed = Recorded();
         Stop();
 
@@ -523,7 +528,8 @@ TEST_F(Recording, ADeviceLostWhileRecordingEndsTheCapture) {
     EXPECT_FALSE(recorder.Recording());
     EXPECT_NE(recorder.GetLastError(), 0);
     EXPECT_GE(blocks, 3u);
-    PumpFor(300);
+    // The capture's end closed its worker, so all it posted is queued.
+    ASSERT_TRUE(PumpUntilIdle());
     EXPECT_EQ(sizes.size(), blocks) << "nothing is raised after the end";
     recorder.StopRecording();  // what the window does next: harmless
     writer.CloseFile();
@@ -582,7 +588,7 @@ TEST(RecordingHandles, TheDeviceIsClosedAfterStopAndTheRecorderGoes) {
         recorder.StartRecording();
         ASSERT_EQ(recorder.GetLastError(), 0);
         EXPECT_EQ(LiveHandleCount(THandleKind::WaveIn), 1);
-        PumpFor(100);
+        ASSERT_TRUE(PumpUntil([&] { return recorder.RecordedFrames() > 0; }, 15000)) << "the device records";
         recorder.StopRecording();
         EXPECT_EQ(LiveHandleCount(THandleKind::WaveIn), 0) << "StopRecording closes the device";
         recorder.StartRecording();

@@ -24,6 +24,11 @@ SampleArray Tone(int rate, int channels, int ms) {
 
 using testsupport::PumpFor;
 using testsupport::PumpUntil;
+using testsupport::PumpUntilIdle;
+
+// Real time for a block just given to PlayArray to be under way on the
+// device: the player reports no progress that a test could wait for.
+void LetTheBlockPlay() { PumpFor(150); }
 
 // A player whose end events are counted, with the thread each came on.
 struct PlayerFixture : ::testing::Test {
@@ -66,7 +71,9 @@ TEST_F(PlayerFixture, PlaysItsOwnCopyAndRaisesOnEndPlayOnTheWindowThread) {
     EXPECT_EQ(endThreads, std::vector<DWORD>{GetCurrentThreadId()});
     EXPECT_FALSE(player.Playing());
     EXPECT_TRUE(player.DeviceOpen()) << "the device stays open after a block ends";
-    PumpFor(200);
+    // The end is the worker's last post: once the queue is quiet, nothing
+    // more can come.
+    ASSERT_TRUE(PumpUntilIdle());
     EXPECT_EQ(ends, 1);
 
     // The open device plays the next block too.
@@ -77,7 +84,7 @@ TEST_F(PlayerFixture, PlaysItsOwnCopyAndRaisesOnEndPlayOnTheWindowThread) {
 TEST_F(PlayerFixture, StopDuringPlayEndsAtOnceAndClosesTheDevice) {
     Open();
     player.PlayArray(Tone(44100, 2, 5000));
-    PumpFor(150);
+    LetTheBlockPlay();
     ASSERT_TRUE(player.Playing());
     EXPECT_EQ(ends, 0);
 
@@ -85,7 +92,7 @@ TEST_F(PlayerFixture, StopDuringPlayEndsAtOnceAndClosesTheDevice) {
     EXPECT_FALSE(player.Playing());
     EXPECT_FALSE(player.DeviceOpen());
     ASSERT_TRUE(PumpUntil([&] { return ends > 0; }, 2000)) << "a stopped block raises OnEndPlay";
-    PumpFor(150);
+    ASSERT_TRUE(PumpUntilIdle());
     EXPECT_EQ(ends, 1);
 
     // Closed: nothing plays until it is opened again.
@@ -94,17 +101,18 @@ TEST_F(PlayerFixture, StopDuringPlayEndsAtOnceAndClosesTheDevice) {
     EXPECT_FALSE(player.Playing());
     // A second Stop with nothing playing is harmless and raises nothing.
     player.Stop();
-    PumpFor(100);
+    ASSERT_TRUE(PumpUntilIdle());
     EXPECT_EQ(ends, 1);
 }
 
 TEST_F(PlayerFixture, SecondOpenIsHarmless) {
     Open();
     player.PlayArray(Tone(44100, 2, 3000));
-    PumpFor(100);
+    LetTheBlockPlay();
     player.OpenDevice();  // the same format: the playing block goes on
     EXPECT_EQ(player.GetLastError(), 0);
     EXPECT_TRUE(player.Playing());
+    // Real time: the block must be seen to go on playing, with no end.
     PumpFor(100);
     EXPECT_EQ(ends, 0);
 
@@ -122,10 +130,10 @@ TEST_F(PlayerFixture, SecondOpenIsHarmless) {
 TEST_F(PlayerFixture, ANewBlockReplacesThePlayingOneAndOnlyItsEndIsRaised) {
     Open();
     player.PlayArray(Tone(44100, 2, 5000));
-    PumpFor(100);
+    LetTheBlockPlay();
     player.PlayArray(Tone(44100, 2, 100));
     ASSERT_TRUE(PumpUntil([&] { return ends > 0; }));
-    PumpFor(300);
+    ASSERT_TRUE(PumpUntilIdle());
     EXPECT_EQ(ends, 1);
     EXPECT_FALSE(player.Playing());
 }
@@ -169,7 +177,7 @@ TEST_F(PlayerFixture, PlayWithoutOpenIsAnErrorAndRaisesNothing) {
     player.PlayArray(Tone(44100, 2, 50));
     EXPECT_EQ(player.GetLastError(), TAudioPlayer2::kNotOpen);
     player.Stop();
-    PumpFor(150);
+    ASSERT_TRUE(PumpUntilIdle());
     EXPECT_EQ(ends, 0);
 }
 
@@ -182,9 +190,9 @@ TEST(AudioPlayer, DestroyedWhilePlayingRaisesNothingLater) {
         player.OpenDevice();
         ASSERT_EQ(player.GetLastError(), 0);
         player.PlayArray(Tone(44100, 2, 5000));
-        PumpFor(100);
+        LetTheBlockPlay();
     }
-    PumpFor(200);
+    ASSERT_TRUE(PumpUntilIdle());
     EXPECT_EQ(ends, 0);
 }
 

@@ -24,6 +24,7 @@ constexpr int kRate = 22050;
 using testsupport::OwnSoundServer;
 using testsupport::PumpFor;
 using testsupport::PumpUntil;
+using testsupport::PumpUntilIdle;
 using testsupport::RunOnMachine;
 
 // The editor on a shown form, with everything its playback raised.
@@ -58,7 +59,7 @@ struct EditorPlayback : ::testing::Test {
         };
         editor->OnMeter = [this](int left, int right) { meters.emplace_back(left, right); };
         Application->OnException = [this](TObject*, Exception& error) { errors.push_back(error.Message()); };
-        PumpFor(50);
+        ASSERT_TRUE(PumpUntilIdle()) << "the form shows and paints";
         ValidateRect(control->Handle(), nullptr);
     }
 
@@ -100,7 +101,8 @@ TEST_F(EditorPlayback, PlaysADocumentToItsEndReportingPositionAndMeter) {
     editor->Play(1);
     EXPECT_FALSE(Stopped());
     ASSERT_TRUE(PumpUntil([&] { return Stopped(); }));
-    PumpFor(150);
+    // The playback's worker has ended: everything it posted is queued.
+    ASSERT_TRUE(PumpUntilIdle());
 
     ASSERT_GE(plays.size(), 3u);
     // While it played, the cursor was the play position, moving forward.
@@ -135,16 +137,17 @@ TEST_F(EditorPlayback, SelectionLoopsUntilStoppedAndKeepsTheSelection) {
     const std::int64_t from = kRate / 10, to = kRate / 5;  // 100 ms
     Select(from, to);
     editor->Play(3);
-    PumpFor(600);
+    const auto wrapped = [&] {
+        return std::is_sorted_until(plays.begin(), plays.end(), [](const PlayEvent& a, const PlayEvent& b) {
+                   return a.cursor < b.cursor;
+               }) != plays.end();
+    };
+    ASSERT_TRUE(PumpUntil(wrapped)) << "the position wrapped round";
     EXPECT_TRUE(Playing());
-    ASSERT_FALSE(plays.empty());
-    std::vector<std::int64_t> positions;
-    for (const PlayEvent& e : plays) positions.push_back(e.cursor);
-    for (auto p : positions) {
-        EXPECT_GE(p, from);
-        EXPECT_LT(p, to);
+    for (const PlayEvent& e : plays) {
+        EXPECT_GE(e.cursor, from);
+        EXPECT_LT(e.cursor, to);
     }
-    EXPECT_FALSE(std::is_sorted(positions.begin(), positions.end())) << "the position wrapped round";
 
     editor->Stop();
     EXPECT_TRUE(Stopped());
@@ -152,7 +155,8 @@ TEST_F(EditorPlayback, SelectionLoopsUntilStoppedAndKeepsTheSelection) {
     EXPECT_EQ(plays.back().cursor, from);
     EXPECT_EQ(meters.back(), std::make_pair(0, 0));
     const std::size_t events = plays.size();
-    PumpFor(200);
+    // Stop joined the worker, so all it posted is queued: let it all arrive.
+    ASSERT_TRUE(PumpUntilIdle());
     EXPECT_EQ(plays.size(), events) << "nothing is raised after the stop";
     EXPECT_EQ(editor->GetPosition().GetSelectionStart(), from);
     EXPECT_EQ(editor->GetPosition().GetSelectionEnd(), to);
@@ -178,9 +182,12 @@ TEST_F(EditorPlayback, PauseHoldsThePlayPositionAndResumeGoesOn) {
     ASSERT_TRUE(PumpUntil([&] { return Cursor() > kRate / 10; }));
     editor->Pause();
     EXPECT_EQ(editor->PlayState(), kPlayPaused);
+    // Real time: the worker's turn under way at the pause may still store the
+    // position it read before the hold, and nothing marks that turn's end.
     PumpFor(150);
     const std::int64_t held = Cursor();
     EXPECT_GT(held, 0);
+    // Real time: a paused device must be seen not to move.
     PumpFor(400);
     EXPECT_EQ(Cursor(), held);
     EXPECT_EQ(editor->PlayState(), kPlayPaused);
@@ -270,7 +277,7 @@ TEST_F(EditorPlayback, NothingToPlayAndUnknownModes) {
         editor->Play(mode);
         EXPECT_TRUE(Stopped()) << mode;
     }
-    PumpFor(100);
+    ASSERT_TRUE(PumpUntilIdle());
     EXPECT_TRUE(plays.empty());
     // A range outside the document is clamped to it.
     Select(-500, editor->GetPosition().GetLength() * 4);
@@ -323,7 +330,8 @@ TEST_F(EditorPlayback, ADeviceLostWhilePlayingStopsWithAnError) {
     const bool removed = RunOnMachine("pactl unload-module module-null-sink");
     if (removed) {
         EXPECT_TRUE(PumpUntil([&] { return Stopped(); }, 20000));
-        PumpFor(100);
+        // The failure reaches the application's handler from the same queue.
+        EXPECT_TRUE(PumpUntilIdle());
     }
     const bool restored = RunOnMachine(
         "pactl load-module module-null-sink sink_name=ae_null sink_properties=device.description=ae_null "

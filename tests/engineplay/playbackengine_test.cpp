@@ -17,6 +17,7 @@ using Range = TPlaybackEngine::Range;
 
 using testsupport::PumpFor;
 using testsupport::PumpUntil;
+using testsupport::PumpUntilIdle;
 
 TEST(PlaybackRange, ModesClampedToTheDocument) {
     const struct {
@@ -110,7 +111,9 @@ TEST_F(PlaybackFixture, PlaysARangeReportingPositionAndMeterThenEnds) {
     ASSERT_FALSE(meterLeft.empty());
     EXPECT_GE(*std::min_element(meterLeft.begin(), meterLeft.end()), 89);
     EXPECT_LE(*std::max_element(meterRight.begin(), meterRight.end()), 67);
-    PumpFor(150);
+    // The end is the worker's last post: once the queue is quiet, nothing
+    // more can come.
+    ASSERT_TRUE(PumpUntilIdle());
     EXPECT_EQ(ends, 1);
 }
 
@@ -120,8 +123,11 @@ TEST_F(PlaybackFixture, PauseHoldsThePositionAndResumeGoesOn) {
     ASSERT_TRUE(PumpUntil([&] { return engine.Position() > kRate / 10; }));
     engine.Pause();
     EXPECT_EQ(engine.State(), kPlayPaused);
+    // Real time: the worker's turn under way at the pause may still store the
+    // position it read before the hold, and nothing marks that turn's end.
     PumpFor(150);
     const std::int64_t held = engine.Position();
+    // Real time: a paused device must be seen not to move.
     PumpFor(400);
     EXPECT_EQ(engine.Position(), held);
     EXPECT_EQ(engine.State(), kPlayPaused);
@@ -135,7 +141,8 @@ TEST_F(PlaybackFixture, PauseHoldsThePositionAndResumeGoesOn) {
     EXPECT_EQ(engine.State(), kPlayStopped);
     const std::int64_t stoppedAt = engine.Position();
     EXPECT_GT(stoppedAt, held);
-    PumpFor(200);
+    // Stop joined the worker, so all it posted is queued: let it all arrive.
+    ASSERT_TRUE(PumpUntilIdle());
     EXPECT_EQ(ends, 0) << "Stop raises no end";
     EXPECT_EQ(engine.Position(), stoppedAt);
 }
@@ -144,15 +151,14 @@ TEST_F(PlaybackFixture, LoopPlaysOnInsideTheRange) {
     MakeDocument(1000);
     const Range range{kRate / 10, kRate / 5, true};  // 100 ms looped
     Start(range);
-    PumpFor(600);
+    ASSERT_TRUE(PumpUntil([&] { return !std::is_sorted(positions.begin(), positions.end()); }))
+        << "the position wrapped round";
     EXPECT_EQ(engine.State(), kPlayPlaying);
     EXPECT_EQ(ends, 0);
-    ASSERT_FALSE(positions.empty());
     for (auto p : positions) {
         EXPECT_GE(p, range.from);
         EXPECT_LT(p, range.to);
     }
-    EXPECT_FALSE(std::is_sorted(positions.begin(), positions.end())) << "the position wrapped round";
     engine.Stop();
     EXPECT_EQ(engine.State(), kPlayStopped);
 }
@@ -160,15 +166,15 @@ TEST_F(PlaybackFixture, LoopPlaysOnInsideTheRange) {
 TEST_F(PlaybackFixture, RestartReplacesThePlaybackAndEmptyRangesPlayNothing) {
     MakeDocument(2000);
     Start({0, Frames(), false});
-    PumpFor(100);
+    ASSERT_TRUE(PumpUntil([&] { return engine.Position() > 0; })) << "the first playback is heard";
     Start({Frames() - kRate / 10, Frames(), false});
     ASSERT_TRUE(PumpUntil([&] { return ends > 0; }));
-    PumpFor(200);
+    ASSERT_TRUE(PumpUntilIdle());
     EXPECT_EQ(ends, 1);
 
     Start({500, 500, false});
     EXPECT_EQ(engine.State(), kPlayStopped);
-    PumpFor(100);
+    ASSERT_TRUE(PumpUntilIdle());
     EXPECT_EQ(ends, 1);
 }
 

@@ -14,8 +14,8 @@
 
 namespace {
 
-using testsupport::PumpFor;
 using testsupport::PumpUntil;
+using testsupport::PumpUntilIdle;
 
 // Each player holds its device and the device's event while it lives, and
 // gives both back when it goes.
@@ -44,7 +44,7 @@ TEST(WaveStream, PlayersHoldTheirDeviceAndEventInCountedHolders) {
         }, 44100, 1, {0, 44100, false});
         player.PlayArray(silence);
         EXPECT_EQ(LiveHandleCount(THandleKind::WaveOut), 2);
-        PumpFor(100);
+        ASSERT_TRUE(PumpUntil([&] { return engine.State() == kPlayPlaying; })) << "the engine's device plays";
         engine.Stop();
         EXPECT_EQ(LiveHandleCount(THandleKind::WaveOut), 1) << "Stop closes the engine's device";
     }  // the player goes while it plays
@@ -72,8 +72,8 @@ TEST(WaveStream, PosterDeliversOnlyTheCurrentGeneration) {
         poster.Post(current, 4, 40);
         poster.Post(current, TWindowPoster::kCodes - 1, -1);
     }).join();
-    ASSERT_TRUE(PumpUntil([&] { return received.size() >= 2; }));
-    PumpFor(100);
+    // Both threads have ended, so all they posted is queued: let it all arrive.
+    ASSERT_TRUE(PumpUntilIdle());
     EXPECT_EQ(received, (std::vector<std::pair<unsigned, LPARAM>>{{4, 40}, {TWindowPoster::kCodes - 1, -1}}));
     EXPECT_EQ(threads, std::vector<DWORD>(received.size(), GetCurrentThreadId()));
 }

@@ -30,7 +30,7 @@ LRESULT CALLBACK ProbeWndProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
     return DefWindowProcW(wnd, msg, wp, lp);
 }
 
-using testsupport::PumpFor;
+using testsupport::PumpUntil;
 
 TEST(Road, WindowDrawsAndPixelReadsBack) {
     WNDCLASSW wc{};
@@ -47,12 +47,12 @@ TEST(Road, WindowDrawsAndPixelReadsBack) {
     // Read the window's centre back from the screen, waiting for the X
     // server to show it.
     COLORREF got = CLR_INVALID;
-    for (int i = 0; i < 100 && got != kProbe; ++i) {
-        PumpFor(20);
+    PumpUntil([&] {
         HDC screen = GetDC(nullptr);
         got = GetPixel(screen, 200, 175);
         ReleaseDC(nullptr, screen);
-    }
+        return got == kProbe;
+    });
     EXPECT_EQ(got, kProbe) << "expected the window's colour on the screen";
     DestroyWindow(wnd);
 }

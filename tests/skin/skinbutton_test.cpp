@@ -451,7 +451,8 @@ TEST_F(SkinButtonTest, GlowShowsAtTheOffsetAndHidesOnLeaving) {
     plain->SetBounds(10, 100, 87, 30);
     plain->SetSkinData(recording);
     plain->Perform(CM_MOUSEENTER, 0, 0);
-    testsupport::PumpFor(100);
+    // The entry posts the button its glow request: handled once the queue is quiet.
+    ASSERT_TRUE(testsupport::PumpUntilIdle());
     EXPECT_FALSE(plain->GlowManager()->Shown());
 }
 

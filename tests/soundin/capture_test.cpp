@@ -152,7 +152,9 @@ TEST_F(SoundCapture, NoticesForHeadersThatAreNotQueuedChangeNothing) {
     recorded.clear();
     for (WAVEHDR* header : released)
         EXPECT_EQ(SendMessageW(in->WindowHandle(), MM_WIM_DATA, 0, reinterpret_cast<LPARAM>(header)), 1);
-    PumpFor(300);  // and the notices of the close itself
+    // And the notices of the close itself, which the device posted before
+    // its close returned.
+    ASSERT_TRUE(testsupport::PumpUntilIdle());
     EXPECT_TRUE(recorded.empty());
     EXPECT_EQ(in->PoolBlockCount(), 0);
     EXPECT_TRUE(errors.empty());
@@ -166,7 +168,8 @@ TEST_F(SoundCapture, AFailedDeliveryReachesTheApplicationAndTakesItsBufferOutOfC
     };
     in->SetActive(true);
     ASSERT_TRUE(PumpUntil([&] { return errors.size() >= 2; }, 15000));
-    // Both buffers are out: nothing more arrives (four buffer lengths).
+    // Both buffers are out: nothing more arrives. Real time: four buffer
+    // lengths must pass, in which a buffer still on the device would come back.
     PumpFor(600);
     EXPECT_EQ(recorded.size(), 2u);
     EXPECT_EQ(errors, (std::vector<std::wstring>{L"The meter broke.", L"The meter broke."}));
@@ -211,6 +214,8 @@ TEST_F(SoundCapture, ACodedFormatOpensThroughTheMapperAndClosesCleanly) {
     in->SetActive(true);
     EXPECT_TRUE(in->Active());
     EXPECT_EQ(LiveHandleCount(THandleKind::WaveIn), 1);
+    // Real time for the capture to run before the close: it fills no buffer
+    // that could be waited for.
     PumpFor(300);
     in->SetActive(false);
     EXPECT_EQ(LiveHandleCount(THandleKind::WaveIn), 0);

@@ -171,9 +171,10 @@ struct Fixture {
     TdxBarManager* manager = new TdxBarManager(form.get());
     std::vector<TObjectPtr<TdxBarItemLinks>> ownedLinks;
 
-    // A window with a handle showing its own links.
-    TTestBar* NewBar(bool menu = false) {
-        TTestBar* bar = TCustomdxBarControl::Make<TTestBar>(manager);
+    // A window (of class Bar) with a handle showing its own links.
+    template <class Bar = TTestBar>
+    Bar* NewBar(bool menu = false) {
+        Bar* bar = TCustomdxBarControl::Make<Bar>(manager);
         bar->MenuLike = menu;
         auto* links = new TdxBarInternalItemLinks(manager, bar);
         ownedLinks.emplace_back(links);
