@@ -796,6 +796,39 @@ TEST(RefreshCustomizing, AMenuClosedWhileAnEntryIsSelectedHandsTheSelectionBackT
     f.manager->SetCustomizing(false);
 }
 
+TEST(RefreshCustomizing, TheCustomizeDialogLaysOutTheToolbarsOfTheOtherManagers) {
+    // A layout held back on the other form's floating toolbar (Stop hidden,
+    // then shown again, while its window's layout is locked) is caught up
+    // when the dialog opens and again when it closes; Stop back at the
+    // narrower width wraps Loop onto a second row.
+    Fixture customized;
+    Fixture other;
+    TdxBarControl* window = Window(other.floating);
+    ASSERT_EQ(Text(ClientRectOf(window)), "(0, 0, 92, 22)");
+    struct Step {
+        const char* name;
+        bool customizing;
+        bool stopVisible;
+        const char* client;
+    } const steps[] = {
+        {"the dialog opens", true, false, "(0, 0, 69, 22)"},
+        {"the dialog closes", false, true, "(0, 0, 69, 44)"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        const std::string before = Text(ClientRectOf(window));
+        window->BeginUpdateLayout();
+        other.Link(other.floating, 2)->SetVisible(step.stopVisible);
+        window->EndUpdateLayout();
+        testsupport::PumpFor(50);
+        ASSERT_EQ(Text(ClientRectOf(window)), before);
+        customized.manager->SetCustomizing(step.customizing);
+        ASSERT_EQ(Window(other.floating), window);
+        EXPECT_TRUE(testsupport::PumpUntil([&] { return Text(ClientRectOf(window)) == step.client; }, 3000))
+            << Text(ClientRectOf(window));
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Bars waiting to be restored, held repositions, dock colours, edit fonts
 // ---------------------------------------------------------------------------
