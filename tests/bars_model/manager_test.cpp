@@ -392,10 +392,12 @@ TEST(Manager, ANonClientMetricsChangeRunsTheSystemFontStep) {
     std::vector<unsigned char> bytes(sizeof metrics);
     std::memcpy(bytes.data(), &metrics, sizeof metrics);
     {
+        // The real metrics are read again once the facts are the system's
+        // again, so that later tests see the real menu font.
+        const TScopeGuard restore([] { dxSystemInfo()->RefreshParameter(SPI_SETNONCLIENTMETRICS); });
         TSystemFactsScope facts;
         facts.SetSystemParameter(SPI_GETNONCLIENTMETRICS, bytes);
         dxSystemInfo()->RefreshParameter(SPI_SETNONCLIENTMETRICS);
-        const TScopeGuard restore([] { dxSystemInfo()->RefreshParameter(SPI_SETNONCLIENTMETRICS); });
         ASSERT_EQ(dxSystemInfo()->NonClientMetrics().lfMenuFont.lfHeight, -37);
 
         static_cast<IdxSystemInfoListener&>(m).Changed(SPI_SETWORKAREA);
