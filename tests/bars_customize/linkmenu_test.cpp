@@ -9,6 +9,7 @@
 #include "../support/barsenvironment.h"
 #include "../support/realinput.h"
 #include "platform/controls/testseams.h"
+#include "platform/graphics/graphics.h"
 #include "ui/bars/core/dxBarItemRegistry.h"
 #include "ui/bars/core/dxBarRoutines.h"
 #include "ui/bars/manager/dxBarButtons.h"
@@ -228,6 +229,41 @@ TEST(LinkMenu, ResetDropsTheLinksUserSettings) {
     EXPECT_EQ(link->Caption(), itemCaption);
     EXPECT_EQ(link->PaintStyle(), link->Item()->PaintStyle());
     EXPECT_EQ(f.controller->Popup, nullptr) << "the menu closed";
+}
+
+TEST(LinkMenu, APaintStyleChosenOrResetGivesTheButtonItsNewWidth) {
+    // A button with a glyph and a long caption: 23 pixels wide with the
+    // glyph alone, 133 with its text alone, 152 with both.
+    struct Step {
+        const wchar_t* entry;
+        int width;
+    } const steps[] = {
+        {L"&Text Only (Always)", 133},
+        {L"Image &and Text", 152},
+        {L"Defa&ult style", 23},
+        {L"Image &and Text", 152},
+        {L"&Reset", 23},
+    };
+    LinkMenuFixture f;
+    ASSERT_TRUE(f.ActivateKeys());
+    TdxBarItemLink* link = f.Link(f.effects, 2);
+    TBitmap glyph;
+    glyph.SetSize(16, 16);
+    glyph.Canvas()->Brush()->SetColor(clBlue);
+    glyph.Canvas()->FillRect(TRect{0, 0, 16, 16});
+    link->Item()->SetGlyph(&glyph);
+    link->Item()->SetCaption(L"Normalize the volume");
+    ASSERT_EQ(link->ItemRect().right - link->ItemRect().left, 23);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(step.entry)));
+        f.ShowMenu(link);
+        TdxBarItem* entry = f.Entry(step.entry);
+        ASSERT_NE(entry, nullptr);
+        f.controller->PopupEntryClick(entry);
+        EXPECT_TRUE(PumpApplicationUntilIdle());
+        EXPECT_EQ(link->ItemRect().right - link->ItemRect().left, step.width);
+        if (f.controller->Popup) f.controller->Popup->Free();
+    }
 }
 
 TEST(LinkMenu, TheNameEditRenamesTheLinkAndRefusesABlankName) {

@@ -181,12 +181,14 @@ TEST(SubMenuKeys, DownOrTabOnTheLastRowAndCtrlDownExpandACollapsedMenu) {
         ASSERT_EQ(2, links->GetVisibleItemCount());
         ASSERT_TRUE(menu->IsMarkVisible());
         menu->SelectItemControl(links->GetVisibleItem(c.selectedBefore)->Control());
+        ASSERT_TRUE(menu->IsActivated());
         {
             std::unique_ptr<TCtrlHeld> ctrl;
             if (c.ctrl) ctrl = std::make_unique<TCtrlHeld>();
             SendMessageW(menu->Handle(), WM_KEYDOWN, c.key, 0);
         }
         ASSERT_EQ(menu, MenuInputFixture::MenuOf(edit)) << "the menu stays open";
+        EXPECT_TRUE(menu->IsActivated()) << "made again, the menu keeps its keyboard mode";
         EXPECT_EQ(c.expands ? 4 : 2, links->GetVisibleItemCount());
         EXPECT_EQ(c.expands, dxBarMenusExpanded());
         EXPECT_FALSE(c.expands && menu->IsMarkVisible());

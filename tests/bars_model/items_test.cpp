@@ -4,12 +4,14 @@
 // item queries and the lifetime of items, groups and managers.
 #include "ui/bars/manager/dxBarItem.h"
 #include "ui/bars/manager/dxBarManager.h"
+#include "ui/bars/manager/dxBarSubItems.h"
 
 #include "../support/handlescheck.h"
 
 #include "platform/controls/actnlist.h"
 #include "platform/controls/forms.h"
 #include "platform/rtl/filer.h"
+#include "platform/rtl/inifiles.h"
 #include "platform/rtl/scopeguard.h"
 #include "platform/rtl/sysutils.h"
 #include "ui/bars/core/dxBarItemRegistry.h"
@@ -18,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -731,6 +735,35 @@ TEST(ItemScreenTip, AnsweredThroughTheEventAndClearedWhenFreed) {
     EXPECT_EQ(item->GetActualScreenTip(), other);
     tip->Free();
     EXPECT_EQ(item->ScreenTip(), nullptr);
+}
+
+// A layout store in memory whose every read runs a probe first.
+class TProbedIniFile : public TMemIniFile {
+public:
+    TProbedIniFile() : TMemIniFile(std::wstring()) {}
+    std::wstring ReadString(const std::wstring& section, const std::wstring& ident,
+                            const std::wstring& defaultValue) override {
+        if (Probe) Probe();
+        return TMemIniFile::ReadString(section, ident, defaultValue);
+    }
+    std::function<void()> Probe;
+};
+
+TEST(ContainerItems, FillNoLinksWhileALayoutIsRead) {
+    FormWithManager f;
+    TCustomdxBarContainerItem* const items[] = {new TdxBarListItem(f.form.get()),
+                                                new TdxBarContainerItem(f.form.get())};
+    for (TCustomdxBarContainerItem* item : items) {
+        SCOPED_TRACE(item->ClassName());
+        EXPECT_TRUE(item->CanFillLinks(nullptr)) << "outside a layout read";
+        TProbedIniFile store;
+        std::vector<bool> answers;
+        store.Probe = [&] { answers.push_back(item->CanFillLinks(nullptr)); };
+        f.manager->LoadFromCustomIniFile(&store, L"Layout.", false);
+        ASSERT_FALSE(answers.empty()) << "the layout read nothing";
+        EXPECT_EQ(std::count(answers.begin(), answers.end(), true), 0) << "filled while the layout was read";
+        EXPECT_TRUE(item->CanFillLinks(nullptr)) << "after the read";
+    }
 }
 
 TEST(ItemLifetime, ItemsGroupsAndManagersLeaveNoHandles) {

@@ -3,6 +3,8 @@
 // fonts, update locking, resetting and lifetime.
 #include "ui/bars/manager/dxBarManager.h"
 #include "ui/bars/manager/dxBarButtons.h"
+#include "ui/bars/manager/dxBarToolbarControl.h"
+#include "ui/bars/manager/dxBars.h"
 
 #include "../support/barsenvironment.h"
 #include "../support/handlescheck.h"
@@ -390,10 +392,12 @@ TEST(Manager, ANonClientMetricsChangeRunsTheSystemFontStep) {
     std::vector<unsigned char> bytes(sizeof metrics);
     std::memcpy(bytes.data(), &metrics, sizeof metrics);
     {
+        // The real metrics are read again once the facts are the system's
+        // again, so that later tests see the real menu font.
+        const TScopeGuard restore([] { dxSystemInfo()->RefreshParameter(SPI_SETNONCLIENTMETRICS); });
         TSystemFactsScope facts;
         facts.SetSystemParameter(SPI_GETNONCLIENTMETRICS, bytes);
         dxSystemInfo()->RefreshParameter(SPI_SETNONCLIENTMETRICS);
-        const TScopeGuard restore([] { dxSystemInfo()->RefreshParameter(SPI_SETNONCLIENTMETRICS); });
         ASSERT_EQ(dxSystemInfo()->NonClientMetrics().lfMenuFont.lfHeight, -37);
 
         static_cast<IdxSystemInfoListener&>(m).Changed(SPI_SETWORKAREA);
@@ -407,6 +411,32 @@ TEST(Manager, ANonClientMetricsChangeRunsTheSystemFontStep) {
 // ---------------------------------------------------------------------------
 // Update locking, resetting, other queries
 // ---------------------------------------------------------------------------
+
+// A shown form whose manager has a docked toolbar of four buttons.
+struct FormWithToolbar : FormWithManager {
+    FormWithToolbar() {
+        form->SetBounds(80, 80, 500, 300);
+        manager->BeginUpdate();
+        bar = manager->Bars()->AddBar();
+        bar->SetCaption(L"Transport");
+        bar->SetDockingStyle(dsTop);
+        for (const wchar_t* caption : {L"Play", L"Pause", L"Stop", L"Loop"}) {
+            auto* button = new TdxBarButton(form.get());
+            button->SetCaption(caption);
+            bar->ItemLinks()->AddItem(button);
+        }
+        bar->SetVisible(true);
+        manager->EndUpdate();
+        form->Show();
+    }
+    int ClientWidth() {
+        TdxBarControl* window = dxBarToolbarWindow(bar);
+        RECT r{};
+        if (window && window->HandleAllocated()) GetClientRect(window->Handle(), &r);
+        return r.right;
+    }
+    TdxBar* bar = nullptr;
+};
 
 TEST(Manager, NestedUpdatesStayLockedUntilTheLastEnd) {
     FormWithManager f;
@@ -426,6 +456,24 @@ TEST(Manager, NestedUpdatesStayLockedUntilTheLastEnd) {
     EXPECT_TRUE(m.IsUpdateLocked());
     m.CancelUpdate(false);
     EXPECT_FALSE(m.IsUpdateLocked());
+}
+
+TEST(Manager, TheLastEndOfNestedUpdatesLaysOutTheToolbarChangedInside) {
+    // Four buttons showing their captions, then three once Stop is hidden.
+    for (const bool changedOnly : {false, true}) {
+        SCOPED_TRACE(changedOnly ? "changed bars only" : "every bar");
+        FormWithToolbar f;
+        TdxBarManager& m = *f.manager;
+        ASSERT_EQ(f.ClientWidth(), 153);
+        m.BeginUpdate();
+        m.BeginUpdate();
+        f.bar->ItemLinks()->GetItem(2)->SetVisible(false);
+        m.EndUpdate(changedOnly);
+        EXPECT_EQ(f.ClientWidth(), 153) << "laid out before the last end";
+        m.EndUpdate(changedOnly);
+        EXPECT_EQ(f.ClientWidth(), 120);
+        EXPECT_FALSE(f.bar->ChangedMark());
+    }
 }
 
 TEST(Manager, CanResetOnlyWhatWasBuiltAsADesign) {
@@ -474,15 +522,27 @@ TEST(Manager, NamesItemsAfterTheirClassAndMovesThem) {
 }
 
 TEST(Manager, CustomizesOneManagerAtATime) {
-    FormWithManager a, b;
+    // Each toolbar ends with a button shown only while customizing.
+    FormWithToolbar a, b;
+    for (FormWithToolbar* f : {&a, &b}) {
+        auto* record = new TdxBarButton(f->form.get());
+        record->SetCaption(L"Record");
+        record->SetVisible(ivInCustomizing);
+        f->bar->ItemLinks()->AddItem(record);
+    }
+    const auto shown = [](FormWithToolbar& f) { return f.bar->ItemLinks()->GetVisibleItemCount(); };
+    ASSERT_EQ(shown(a), 4);
     EXPECT_EQ(dxBarManagerList()->GetCustomizingManager(), nullptr);
     a.manager->SetCustomizing(true);
     EXPECT_TRUE(a.manager->IsCustomizing());
     EXPECT_EQ(dxBarManagerList()->GetCustomizingManager(), a.manager);
+    EXPECT_EQ(shown(a), 5) << "the toolbar shows the button of the mode";
     b.manager->SetCustomizing(true);
     EXPECT_FALSE(b.manager->IsCustomizing()) << "another manager's Customize dialog is open";
+    EXPECT_EQ(shown(b), 4);
     a.manager->SetCustomizing(false);
     EXPECT_EQ(dxBarManagerList()->GetCustomizingManager(), nullptr);
+    EXPECT_EQ(shown(a), 4);
 }
 
 TEST(Manager, AnswersItsOwnerQueriesAndInterfaces) {

@@ -6,6 +6,7 @@
 // update bracket the refresh comes at its end.
 
 #include "ui/bars/manager/dxBarDockControl.h"
+#include "ui/bars/manager/dxBarEdits.h"
 #include "ui/bars/manager/dxBarToolbarControl.h"
 
 #include "../support/barsenvironment.h"
@@ -784,6 +785,202 @@ TEST(RefreshCustomizing, AMenuClosedWhileAnEntryIsSelectedHandsTheSelectionBackT
     EXPECT_EQ(f.manager->SelectedItemControl(), opener);
     EXPECT_FALSE(opener->ActiveState());
     f.manager->SetCustomizing(false);
+}
+
+TEST(RefreshCustomizing, TheCustomizeDialogLaysOutTheToolbarsOfTheOtherManagers) {
+    // A layout held back on the other form's floating toolbar (Stop hidden,
+    // then shown again, while its window's layout is locked) is caught up
+    // when the dialog opens and again when it closes; Stop back at the
+    // narrower width wraps Loop onto a second row.
+    Fixture customized;
+    Fixture other;
+    TdxBarControl* window = Window(other.floating);
+    ASSERT_EQ(Text(ClientRectOf(window)), "(0, 0, 92, 22)");
+    struct Step {
+        const char* name;
+        bool customizing;
+        bool stopVisible;
+        const char* client;
+    } const steps[] = {
+        {"the dialog opens", true, false, "(0, 0, 69, 22)"},
+        {"the dialog closes", false, true, "(0, 0, 69, 44)"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        const std::string before = Text(ClientRectOf(window));
+        window->BeginUpdateLayout();
+        other.Link(other.floating, 2)->SetVisible(step.stopVisible);
+        window->EndUpdateLayout();
+        testsupport::PumpFor(50);
+        ASSERT_EQ(Text(ClientRectOf(window)), before);
+        customized.manager->SetCustomizing(step.customizing);
+        ASSERT_EQ(Window(other.floating), window);
+        EXPECT_TRUE(testsupport::PumpUntil([&] { return Text(ClientRectOf(window)) == step.client; }, 3000))
+            << Text(ClientRectOf(window));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Bars waiting to be restored, held repositions, dock colours, edit fonts
+// ---------------------------------------------------------------------------
+
+TEST(RefreshBars, ABarHiddenOrShownAgainLeavesTheListOfBarsToRestore) {
+    // A hidden bar waits in the list as a window re-creation leaves it, to
+    // be shown again when the list is restored.
+    struct Case {
+        const char* name;
+        bool floatingBar;
+        bool showFirst;
+    } const cases[] = {
+        {"a hidden docked bar hidden again", false, false},
+        {"a docked bar shown, then hidden", false, true},
+        {"a floating bar shown, then hidden", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        TdxBar* bar = c.floatingBar ? f.floating : f.transport;
+        bar->SetVisible(false);
+        f.manager->BeginRestoringBars();
+        f.manager->AddBarToRestore(bar);
+        if (c.showFirst) {
+            bar->SetVisible(true);
+            ASSERT_NE(Window(bar), nullptr);
+        }
+        bar->SetVisible(false);
+        f.manager->RestoreBars(c.floatingBar ? nullptr : f.manager->Bars()->GetDockControl(dsTop));
+        EXPECT_FALSE(bar->Visible()) << "a bar the user hid came back";
+    }
+}
+
+// The window's top left corner on the screen.
+std::string PlaceOf(TdxBarControl* window) {
+    RECT r{};
+    GetWindowRect(window->Handle(), &r);
+    return std::to_string(r.left) + ", " + std::to_string(r.top);
+}
+
+TEST(RefreshBars, AMoveWhileTheBarUpdatesWaitsForItsEnd) {
+    // The floating toolbar stands at (300, 300).
+    struct Case {
+        const char* name;
+        bool updatingAgain;
+        const char* after;
+    } const cases[] = {
+        {"Updated moves the window", false, "360, 320"},
+        {"another Updating drops the held move", true, "300, 300"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        TdxBarControl* window = Window(f.floating);
+        ASSERT_EQ(PlaceOf(window), "300, 300");
+        f.floating->Updating();
+        f.floating->SetFloatLeft(360);
+        f.floating->SetFloatTop(320);
+        EXPECT_EQ(PlaceOf(window), "300, 300") << "moved before the update ends";
+        if (c.updatingAgain) f.floating->Updating();
+        f.floating->Updated();
+        ASSERT_EQ(Window(f.floating), window);
+        EXPECT_EQ(PlaceOf(window), c.after);
+    }
+}
+
+TEST(RefreshManager, ANewDockColourRepaintsTheDockSitesEvenWhenItWasSetBefore) {
+    Fixture f;
+    f.manager->SetStyle(bmsStandard);
+    TdxDockControl* top = f.manager->Bars()->GetDockControl(dsTop);
+    ASSERT_NE(top, nullptr);
+    // A point of the site right of the Transport toolbar, in row 1.
+    const TPoint spot = top->ClientToScreen(TPoint{top->Width() - 20, 36});
+    const auto pixel = [&] {
+        HDC screen = GetDC(nullptr);
+        const COLORREF colour = GetPixel(screen, spot.x, spot.y);
+        ReleaseDC(nullptr, screen);
+        return colour;
+    };
+    const COLORREF face = ColorToRGB(clBtnFace);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return pixel() == face; }, 3000)) << std::hex << pixel();
+    struct Step {
+        const char* name;
+        std::function<void(TdxBarManager*)> change;
+        bool autoColour;
+        COLORREF shown;
+    } const steps[] = {
+        {"a dock colour", [](TdxBarManager* m) { m->SetDockColor(clRed); }, false, RGB(255, 0, 0)},
+        {"back to the form's colour", [](TdxBarManager* m) { m->SetAutoDockColor(true); }, true, face},
+        {"the same dock colour again", [](TdxBarManager* m) { m->SetDockColor(clRed); }, false, RGB(255, 0, 0)},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change(f.manager);
+        EXPECT_EQ(f.manager->AutoDockColor(), step.autoColour);
+        EXPECT_TRUE(testsupport::PumpUntil([&] { return pixel() == step.shown; }, 3000)) << std::hex << pixel();
+    }
+}
+
+TEST(RefreshBars, ABarsNewFontRemakesItsEditFontAndMakesItsEditsTaller) {
+    // An edit 80 pixels wide after the four buttons of Transport; without
+    // scaling the edit font follows the bar's font in size too.
+    Fixture f;
+    f.manager->SetScaled(false);
+    auto* edit = new TdxBarEdit(f.form.get());
+    edit->SetWidth(80);
+    f.transport->ItemLinks()->AddItem(edit);
+    TdxBarControl* window = Window(f.transport);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return Text(f.LinkRect(f.transport, 4)) == "(92, 1, 172, 21)"; }, 3000))
+        << Text(f.LinkRect(f.transport, 4));
+    EXPECT_EQ(SizeOf(window), "195 x 26");
+    f.transport->Font()->SetName(L"Courier New");
+    f.transport->Font()->SetSize(20);
+    EXPECT_EQ(f.transport->EditFont()->Name(), L"Courier New");
+    EXPECT_EQ(f.transport->EditFont()->Height(), f.transport->Font()->Height());
+    window = Window(f.transport);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return SizeOf(window) == "195 x 42"; }, 3000)) << SizeOf(window);
+    EXPECT_EQ(Text(f.LinkRect(f.transport, 4)), "(92, 0, 172, 38)");
+}
+
+// ---------------------------------------------------------------------------
+// An item's links cleared
+// ---------------------------------------------------------------------------
+
+TEST(RefreshItems, ClearingAnItemsLinksOnToolbarsRebuildsThemOnceAtTheEnd) {
+    // Play of the Transport toolbar, added to the floating toolbar too.
+    struct Case {
+        const char* name;
+        bool onToolbars;
+        bool locked;
+    } const cases[] = {
+        {"shown on two toolbars", true, true},
+        {"only in a closed menu", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        TdxBarItem* item = nullptr;
+        if (c.onToolbars) {
+            item = f.Link(f.transport, 0)->Item();
+            f.floating->ItemLinks()->AddItem(item);
+        } else {
+            item = f.file->ItemLinks()->GetItem(0)->Item();
+        }
+        testsupport::PumpFor(50);
+        std::vector<bool> lockedAtDelete;
+        f.manager->OnItemLinkDelete = [&](TdxBarManager* m, TdxBarItemLink*) {
+            lockedAtDelete.push_back(m->IsUpdateLocked());
+        };
+        item->ClearLinks();
+        f.manager->OnItemLinkDelete = nullptr;
+        EXPECT_EQ(lockedAtDelete, std::vector<bool>(c.onToolbars ? 2 : 1, c.locked));
+        EXPECT_FALSE(f.manager->IsUpdateLocked());
+        if (!c.onToolbars) continue;
+        // Three buttons on each toolbar, laid out when the bracket ended.
+        EXPECT_TRUE(testsupport::PumpUntil([&] { return SizeOf(Window(f.transport)) == "92 x 26"; }, 3000))
+            << SizeOf(Window(f.transport));
+        EXPECT_EQ(Text(ClientRectOf(Window(f.floating))), "(0, 0, 92, 22)");
+    }
 }
 
 }  // namespace refresh_test

@@ -676,4 +676,25 @@ TEST(ToolbarLife, AToolbarWhoseWindowIsDestroyedFromOutsideIsHiddenAfterwards) {
     EXPECT_TRUE(f.transport->Visible());
 }
 
+TEST(ToolbarLife, AToolbarWhoseWindowIsMadeAgainLeavesTheKeyboardModeAndTheMouse) {
+    Fixture f;
+    ASSERT_TRUE(f.Activate());
+    TdxBarControl* window = Window(f.transport);
+    ASSERT_TRUE(testsupport::MovePointerTo(ScreenPoint(window, Centre(f.LinkRect(f.transport, 1)))));
+    ASSERT_TRUE(PumpApplicationUntil([&] { return f.manager->MouseTrackingBar() == window; }));
+    window->SelectAndActivate(f.transport->ItemLinks()->GetItem(0)->Control());
+    ASSERT_TRUE(window->IsActivated());
+    ASSERT_EQ(dxBarActiveControl, window);
+    ASSERT_EQ(f.manager->FocusedBarControl, window);
+
+    window->RecreateWnd();
+    ASSERT_TRUE(window->HandleAllocated());
+    EXPECT_FALSE(window->IsActivated());
+    EXPECT_EQ(dxBarActiveControl, nullptr);
+    EXPECT_EQ(f.manager->FocusedBarControl, nullptr);
+    EXPECT_EQ(window->GetSelectedControl(), nullptr);
+    EXPECT_NE(f.manager->MouseTrackingBar(), window);
+    EXPECT_EQ(window->LastCursorPos().x, -1);
+}
+
 }  // namespace toolbar_test

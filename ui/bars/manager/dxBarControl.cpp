@@ -120,6 +120,17 @@ void TCustomdxBarControl::PrepareWindowEnd() {
 }
 
 void TCustomdxBarControl::ReleaseWindowResources() {
+    // A window that goes on without its handle no longer has the mouse; it
+    // leaves the keyboard mode unless its handle is made again at once.
+    if (!IsDestroying() && !HasStateFlag(sfDestructionBegun)) {
+        TcxObjectLife self(this);
+        DoMouseLeave();
+        if (!self.Alive()) return;
+        if (!KeepsModeWhileRemade()) {
+            LeaveFocusedMode();
+            if (!self.Alive()) return;
+        }
+    }
     if (!links_) return;
     for (int i = 0; i < links_->GetFullItemCount(); ++i)
         if (TdxBarItemControl* control = links_->GetFullItem(i)->Control()) control->BarWindowDestroying();

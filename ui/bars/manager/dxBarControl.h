@@ -532,7 +532,13 @@ protected:
     // item controls and the controls themselves.
     void PrepareWindowEnd();
 
+    // Ends the window's stay of the mouse and its keyboard mode (unless
+    // the window is ending or keeps its mode, KeepsModeWhileRemade) and
+    // tells every item control that the window goes.
     void ReleaseWindowResources();
+    // Whether the handle now going is made again at once for a window that
+    // stays in its keyboard mode: a menu made again to show all its rows.
+    virtual bool KeepsModeWhileRemade() { return false; }
     // WM_CTLCOLOREDIT and WM_CTLCOLORSTATIC of an in-place edit window: the
     // painter's edit colours on its DC and its control's background brush;
     // false when the window is no editor of this window's.

@@ -369,6 +369,8 @@ protected:
     // While a drag of one of its links runs, the window is handed to the
     // drag (hidden) instead of ended; the drag ends it with itself.
     void DestroyWindowHandle() override;
+    // The expansion makes the window again while it stays active.
+    bool KeepsModeWhileRemade() override { return expandingMenu_; }
     void Paint() override;
 
 private:
