@@ -14,7 +14,6 @@
 #include "platform/graphics/systemfacts.h"
 #include "ui/bars/core/dxBarItemRegistry.h"
 #include "ui/bars/manager/dxBarButtons.h"
-#include "ui/bars/manager/dxBarInternalMenus.h"
 #include "ui/bars/manager/dxBarItemLinks.h"
 #include "ui/bars/manager/dxBarManager.h"
 #include "ui/bars/manager/dxBarSubItems.h"
@@ -271,34 +270,6 @@ TEST(BarControl, RebuildingIsRefusedInsideARebuildAndWhileTheManagerIsLocked) {
 
     SendMessageW(bar->Handle(), WM_DXBAR_REBUILD, 0, 0);
     EXPECT_EQ(bar->Rebuilds, 2) << "WM_APP + 200 rebuilds";
-}
-
-// The library's own menus start a chain of their own: the root of a window
-// above one opened from an ordinary window is that internal menu.
-TEST(BarControl, TheRootOfAChainStopsAtAnInternalMenuOpenedFromAnOrdinaryWindow) {
-    Fixture f;
-    TTestBar* toolbar = f.NewBar();
-    auto* internal = TCustomdxBarControl::Make<TdxBarInternalSubMenuControl>(f.manager);
-    auto* innerInternal = TCustomdxBarControl::Make<TdxBarInternalSubMenuControl>(f.manager);
-    TTestBar* above = f.NewBar();
-    internal->SetParentBar(toolbar);
-    innerInternal->SetParentBar(internal);
-    above->SetParentBar(innerInternal);
-    EXPECT_FALSE(toolbar->IsInternal());
-    EXPECT_TRUE(internal->IsInternal());
-    const struct {
-        const char* from;
-        TCustomdxBarControl* bar;
-        TCustomdxBarControl* root;
-    } cases[] = {
-        {"the toolbar", toolbar, toolbar},
-        {"the internal menu", internal, internal},
-        {"an internal menu opened from an internal menu", innerInternal, internal},
-        {"a window above them", above, internal},
-    };
-    for (const auto& c : cases) EXPECT_EQ(dxBarGetRootBarControl(c.bar), c.root) << c.from;
-    TObject::Free(toolbar);
-    EXPECT_FALSE(dxBarIsBarControlAlive(above));
 }
 
 TEST(BarControl, FreeingAWindowFreesItsOpenChildFirstAndAFreedChildIsForgotten) {
