@@ -136,6 +136,27 @@ TEST(PlacedDockSite, ASitesPictureIsItsToolbarsBackgroundImage) {
     }
 }
 
+// While another manager of the process customizes, a toolbar (hatched
+// over meanwhile) draws through a buffer; its own manager's customizing
+// does not ask for one.
+TEST(PlacedDockSite, AToolbarNeedsABufferWhileAnotherManagerCustomizes) {
+    Fixture f;
+    TObjectPtr<TForm> otherForm(TCustomForm::Make<TForm>(nullptr));
+    auto* other = new TdxBarManager(otherForm.get());
+    TdxBarControl* window = Window(f.transport);
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->NeedsDoubleBuffer());
+    other->SetCustomizing(true);
+    EXPECT_TRUE(f.manager->IsOtherManagerCustomizing());
+    EXPECT_TRUE(window->NeedsDoubleBuffer());
+    other->SetCustomizing(false);
+    EXPECT_FALSE(window->NeedsDoubleBuffer());
+    f.manager->SetCustomizing(true);
+    EXPECT_FALSE(f.manager->IsOtherManagerCustomizing());
+    EXPECT_TRUE(other->IsOtherManagerCustomizing());
+    f.manager->SetCustomizing(false);
+}
+
 TEST(PlacedDockSite, ChangingTheAlignmentTurnsItsToolbarsAndRebuildsThem) {
     SiteFixture f;
     TdxBarControl* window = Window(f.transport);
