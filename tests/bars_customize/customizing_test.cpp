@@ -153,18 +153,32 @@ TEST(Selection, TheSelectedLinkIsACurrentLinkOfThisManagerWithAControl) {
     f.controller->SetCurrentSelection(nullptr);
 }
 
-// The window-text frame's corner pixel of link's control, painted now.
-bool FramePainted(TdxBarItemLink* link) {
+// How the designer's selection of link's control is drawn now.
+enum class TSelectionLook { none, frame, dotted };
+
+// The look is read from the four pixels at the corner of the control's
+// rectangle: a two-pixel window-text frame covers all four; the dotted
+// frame covers the corner pixels whose x + y is even and leaves the others.
+TSelectionLook SelectionLook(TdxBarItemLink* link) {
     TCustomdxBarControl* window = link->Control()->BarWindow();
     RedrawWindow(window->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     const TRect r = link->Control()->GetItemRect();
     HDC dc = GetDC(window->Handle());
-    const COLORREF corner = GetPixel(dc, r.left, r.top);
+    const COLORREF text = GetSysColor(COLOR_WINDOWTEXT);
+    int inked = 0, inkedEven = 0;
+    for (int dy = 0; dy < 2; ++dy)
+        for (int dx = 0; dx < 2; ++dx)
+            if (GetPixel(dc, r.left + dx, r.top + dy) == text) {
+                ++inked;
+                if ((r.left + dx + r.top + dy) % 2 == 0) ++inkedEven;
+            }
     ReleaseDC(window->Handle(), dc);
-    return corner == GetSysColor(COLOR_WINDOWTEXT);
+    if (inked == 4) return TSelectionLook::frame;
+    if (inked == 2 && inkedEven == 2) return TSelectionLook::dotted;
+    return TSelectionLook::none;
 }
 
-TEST(Selection, AtRunTimeOnlyTheLinkSelectedLastIsFramed) {
+TEST(Selection, AtRunTimeTheLinkSelectedLastIsFramedAndTheOtherLinksOfItsItemDotted) {
     CustomizingFixture f;
     ASSERT_TRUE(f.ActivateKeys());
     // One item on two bars: selecting a link selects the item, so both
@@ -181,9 +195,11 @@ TEST(Selection, AtRunTimeOnlyTheLinkSelectedLastIsFramed) {
     EXPECT_TRUE(f.controller->NeedsSelectionFrame(link));
     EXPECT_FALSE(f.controller->NeedsSelectionFrame(twin));
     EXPECT_FALSE(f.controller->NeedsSelectionFrame(other));
-    EXPECT_TRUE(FramePainted(link));
-    EXPECT_FALSE(FramePainted(twin));
-    EXPECT_FALSE(FramePainted(other));
+    // The link selected last is framed, the other link of its item dotted,
+    // the unselected link left alone.
+    EXPECT_EQ(SelectionLook(link), TSelectionLook::frame);
+    EXPECT_EQ(SelectionLook(twin), TSelectionLook::dotted);
+    EXPECT_EQ(SelectionLook(other), TSelectionLook::none);
     EXPECT_TRUE(f.controller->HasSingleSelection(f.manager));
     f.designer.Add(other);
     EXPECT_FALSE(f.controller->HasSingleSelection(f.manager));

@@ -11,6 +11,7 @@
 // rounds. Keys and clicks go through SendInput once an editor has the focus.
 #include "ui/bars/manager/dxBarEditControls.h"
 
+#include "../support/dibprobe.h"
 #include "../support/handlescheck.h"
 #include "../support/realinput.h"
 
@@ -21,6 +22,8 @@
 #include "ui/bars/manager/dxBars.h"
 #include "ui/bars/manager/dxBarPainter.h"
 #include "ui/bars/manager/dxBarDropDownListBox.h"
+#include "ui/foundation/graphics/cxCanvas.h"
+#include "ui/foundation/painters/cxStyles.h"
 #include "ui/bars/manager/dxBarToolbarControl.h"
 #include "ui/foundation/messages/cxWindowProcs.h"
 
@@ -577,18 +580,113 @@ TEST(ToolbarCombo, EightOfTwentyEntriesDropDownWithAScrollBarCountedInTheWidth) 
     f.combo->MeasureItemHeight(0, rowHeight);
     EXPECT_EQ(window.bottom - window.top, 8 * rowHeight + 2 * border);
     EXPECT_TRUE(GetWindowLongW(list->Handle(), GWL_STYLE) & WS_VSCROLL);
-    // The rows keep the width of the edit part (less 4) or of the widest
-    // entry; the scroll bar comes on top.
-    const TRect edit = f.ComboControl()->PartRects()[0];
+    // The entries are narrower than the combo's edit area (its Width of
+    // 100, frame and drop-down button included), so the list, scroll bar and
+    // all, is exactly as wide as that area; the text part alone is narrower.
+    EXPECT_EQ(window.right - window.left, 100);
+    const TRect text = f.ComboControl()->PartRects()[0];
+    EXPECT_LT(text.right - text.left, 100 - 4);
+}
+
+TEST(ToolbarCombo, AnEntryWiderThanTheEditAreaWidensTheList) {
+    ToolbarWithEdits f;
+    f.combo->Items()->Add(L"an entry a good deal wider than the edit area of this combo");
+    ASSERT_TRUE(f.Focus(f.combo));
+    f.ComboControl()->SetDroppedDown(true);
+    ASSERT_TRUE(f.ListShown());
     int widest = 0;
-    for (int i = 0; i < 20; ++i) {
-        int width = 0;
-        f.combo->MeasureItemWidth(i, width);
-        widest = std::max(widest, width);
+    f.combo->MeasureItemWidth(20, widest);
+    ASSERT_GT(widest, 100);
+    RECT window;
+    GetWindowRect(f.combo->ListBox()->Handle(), &window);
+    EXPECT_EQ(window.right - window.left, widest + 4 + GetSystemMetrics(SM_CXVSCROLL));
+}
+
+// A client-aligned combo stretched by its row (a whole-row toolbar) keeps
+// its edit width at the right of its stretched rectangle; one that fills
+// the bar's rest space (the bar's UseRestSpace) has all of it as its edit
+// area.
+TEST(ToolbarCombo, AClientAlignedComboKeepsItsEditWidthUnlessTheBarGivesItsRestSpace) {
+    for (const bool restSpace : {false, true}) {
+        SCOPED_TRACE(restSpace ? "rest space" : "stretched by the row");
+        ToolbarWithEdits f;
+        f.bar->SetWholeRow(true);
+        f.bar->SetUseRestSpace(restSpace);
+        f.combo->SetAlign(iaClient);
+        TdxBarComboControl* control = f.ComboControl();
+        ASSERT_NE(control, nullptr);
+        const TRect item = control->ItemLink()->ItemRect();
+        TRect area{};
+        control->GetEditAreaRect(area);
+        EXPECT_EQ(area.right, item.right);
+        if (restSpace) {
+            EXPECT_GT(area.right - area.left, 100);
+        } else {
+            ASSERT_GT(item.right - item.left, 300) << "the combo is not stretched";
+            EXPECT_EQ(area.right - area.left, 100);
+        }
+        // The text part and the drop-down list follow the edit area.
+        const TRect text = control->PartRects()[0];
+        EXPECT_GE(text.left, area.left);
+        ASSERT_TRUE(f.Focus(f.combo));
+        control->SetDroppedDown(true);
+        ASSERT_TRUE(f.ListShown());
+        RECT window;
+        GetWindowRect(f.combo->ListBox()->Handle(), &window);
+        EXPECT_EQ(window.right - window.left, area.right - area.left);
     }
-    const int scrollBar = GetSystemMetrics(SM_CXVSCROLL);
-    const int rows = std::max<int>(edit.right - edit.left - 4 - scrollBar, widest);
-    EXPECT_EQ(window.right - window.left, rows + 4 + scrollBar);
+}
+
+// The ink height of the text an edit shows while its editor is hidden,
+// painted into a bitmap of the toolbar's size.
+int EditInkHeight(TdxBarEditControl* control) {
+    const TRect item = control->ItemLink()->ItemRect();
+    testsupport::TDib dib(item.right + 4, item.bottom + 4);
+    TcxPaintCanvas* canvas = cxPaintCanvas();
+    canvas->BeginPaintDC(dib.DC());
+    control->Paint(canvas, item, 0);
+    canvas->EndPaint();
+    const TRect text = control->PartRects()[0];
+    const RECT ink = testsupport::BoxWhere(dib, text, [](testsupport::TRgb c) { return c.r + c.g + c.b < 200; });
+    return ink.bottom > ink.top ? ink.bottom - ink.top : 0;
+}
+
+// Outside its editor an edit draws its text in the StyleEdit font, as the
+// editor shows it.
+TEST(ToolbarEdit, TheTextOutsideTheEditorIsDrawnInTheStyleEditFont) {
+    ToolbarWithEdits f;
+    const int plain = EditInkHeight(f.Control(f.edit));
+    ASSERT_GT(plain, 4) << "no text drawn";
+    TcxStyle style(nullptr);
+    TFont big;
+    big.SetName(L"Tahoma");
+    big.SetSize(24);
+    style.SetFont(&big);
+    f.edit->SetStyleEdit(&style);
+    const int styled = EditInkHeight(f.Control(f.edit));
+    f.edit->SetStyleEdit(nullptr);
+    // "old" in 24-point Tahoma stands some 20 pixels high, in the bar's
+    // 8-point font some 9.
+    EXPECT_GE(styled, plain + 8) << "plain " << plain;
+}
+
+// A combo that shows no editor has no editor rectangle, so a press on its
+// text is the control's; one with an editor has the text part.
+TEST(ToolbarCombo, AComboWithoutAnEditorHasNoEditorRectangle) {
+    for (const bool showEditor : {true, false}) {
+        SCOPED_TRACE(showEditor ? "editor" : "no editor");
+        ToolbarWithEdits f;
+        f.combo->SetShowEditor(showEditor);
+        TdxBarComboControl* control = f.ComboControl();
+        ASSERT_NE(control, nullptr);
+        RedrawWindow(f.Window()->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        const TRect editor = control->GetEditorRect();
+        if (showEditor) {
+            EXPECT_TRUE(testsupport::SameRect(editor, control->PartRects()[0]));
+        } else {
+            EXPECT_TRUE(IsRectEmpty(&editor));
+        }
+    }
 }
 
 TEST(ToolbarCombo, AListWithNoRoomBelowOpensAboveTheControl) {

@@ -788,6 +788,39 @@ TEST(InternalMenus, AnswerNotCustomizingOnAPopupLevelAndFreeTheirLinksWithThemse
     }
 }
 
+// The library's own menus start a chain of their own: the root of a menu
+// above one opened from an ordinary menu is that internal menu.
+TEST(InternalMenus, AreTheRootOfTheWindowsAboveThemWhenOpenedFromAnOrdinaryWindow) {
+    MenuInputFixture f;
+    auto* ordinary = TCustomdxBarControl::Make<TdxBarSubMenuControl>(f.manager);
+    auto* internal = TCustomdxBarControl::Make<TdxBarInternalSubMenuControl>(f.manager);
+    auto* innerInternal = TCustomdxBarControl::Make<TdxBarInternalSubMenuControl>(f.manager);
+    auto* above = TCustomdxBarControl::Make<TdxBarSubMenuControl>(f.manager);
+    internal->SetParentBar(ordinary);
+    innerInternal->SetParentBar(internal);
+    above->SetParentBar(innerInternal);
+    EXPECT_FALSE(ordinary->IsInternal());
+    EXPECT_TRUE(internal->IsInternal());
+    const struct {
+        const char* from;
+        TCustomdxBarControl* bar;
+        TCustomdxBarControl* root;
+    } cases[] = {
+        {"the ordinary menu", ordinary, ordinary},
+        {"the internal menu", internal, internal},
+        {"an internal menu opened from an internal one", innerInternal, internal},
+        {"a menu above them", above, internal},
+    };
+    for (const auto& c : cases) EXPECT_EQ(dxBarGetRootBarControl(c.bar), c.root) << c.from;
+    // The windows go with the manager, each on its own.
+    const std::pair<TCustomdxBarControl*, TCustomdxBarControl*> chain[] = {
+        {ordinary, internal}, {internal, innerInternal}, {innerInternal, above}};
+    for (const auto& [parent, child] : chain) {
+        parent->SetChildBar(nullptr);
+        child->SetParentBar(nullptr);
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Nothing left behind
 // ---------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 // renumber and switch their items, item groups, screen tips, the manager's
 // item queries and the lifetime of items, groups and managers.
 #include "ui/bars/manager/dxBarItem.h"
+#include "ui/bars/manager/dxBarButtons.h"
 #include "ui/bars/manager/dxBarManager.h"
 #include "ui/bars/manager/dxBarSubItems.h"
 
@@ -333,6 +334,25 @@ TEST(ItemAction, AssignToAnActionCopiesTheItemAndRefusesOtherTargets) {
 
     TObjectPtr<TStringList> other(new TStringList());
     EXPECT_THROW(other->Assign(item), EConvertError);
+}
+
+// A button's Down becomes the action's Checked; another item leaves
+// Checked as it was.
+TEST(ItemAction, AButtonGivesTheActionItsDownAsChecked) {
+    FormWithManager f;
+    auto* button = new TdxBarButton(f.form.get());
+    button->SetButtonStyle(bsChecked);
+    for (const bool down : {true, false}) {
+        button->SetDown(down);
+        TObjectPtr<TAction> action(new TAction(nullptr));
+        action->SetChecked(!down);
+        action->Assign(button);
+        EXPECT_EQ(action->Checked(), down) << (down ? "down" : "up");
+    }
+    TObjectPtr<TAction> action(new TAction(nullptr));
+    action->SetChecked(true);
+    action->Assign(f.NewItem());
+    EXPECT_TRUE(action->Checked());
 }
 
 TEST(ItemAction, StoredPropertiesLeaveOutWhatTheActionSupplies) {

@@ -12,6 +12,7 @@
 #include "ui/bars/manager/dxBarComponents.h"
 #include "ui/foundation/graphics/cxCanvas.h"
 #include "ui/foundation/messages/cxMessageWindows.h"
+#include "ui/foundation/painters/cxLookAndFeelPainters.h"
 #include "ui/foundation/painters/cxLookAndFeelPaintersManager.h"
 
 #include <gtest/gtest.h>
@@ -124,6 +125,38 @@ TEST(BarPainter, MeasuresMenuTextAndArrowsByTheCanvasFont) {
         TEXTMETRICW metrics{};
         GetTextMetricsW(canvas.DC(), &metrics);
         EXPECT_EQ(p.GetMenuTextHeight(canvas.Canvas()), metrics.tmHeight + 6);
+    }
+}
+
+// A look-and-feel painter with screen-tip colours of its own, and a bar
+// painter that asks it.
+class TipColorsLookAndFeel : public TcxCustomLookAndFeelPainter {
+public:
+    TColor ScreenTipTitleTextColor() override { return 0x0000C0; }
+    TColor ScreenTipDescriptionTextColor() override { return 0xC00000; }
+};
+
+class TipColorsPainter : public TdxBarPainter {
+public:
+    TcxCustomLookAndFeelPainter* GetLookAndFeelPainter() override { return &lookAndFeel; }
+    TipColorsLookAndFeel lookAndFeel;
+};
+
+TEST(BarPainter, ScreenTipColoursAreTheLookAndFeelPaintersOwn) {
+    TipColorsPainter p;
+    EXPECT_EQ(p.GetScreenTipTitleColor(), TColor(0x0000C0));
+    EXPECT_EQ(p.GetScreenTipDescriptionColor(), TColor(0xC00000));
+}
+
+TEST(BarPainter, AButtonForAFontIsAsHighAsItsGlyphAndPadding) {
+    TdxBarPainter p;
+    TFont font;
+    font.SetName(L"Tahoma");
+    for (const int size : {8, 24}) {
+        font.SetSize(size);
+        // The base painter's button is the glyph plus 6 whatever the font.
+        EXPECT_EQ(p.CalcButtonHeightForFont(16, &font), 22) << size << " points";
+        EXPECT_EQ(p.CalcButtonHeightForFont(32, &font), 38) << size << " points";
     }
 }
 

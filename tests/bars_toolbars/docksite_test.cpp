@@ -58,6 +58,105 @@ TEST(PlacedDockSite, AToolbarOnItTakesItsDockingStyle) {
     EXPECT_EQ(f.site->Height(), window->Height()) << "the site is as thick as its row";
 }
 
+// A site that paints its toolbars with a painter of its own and gives them
+// a window class of its own.
+class TSiteToolbarWindow : public TdxBarControl {
+    AE_CLASS(TSiteToolbarWindow, TdxBarControl)
+public:
+    explicit TSiteToolbarWindow(TComponent* owner) : TdxBarControl(owner) {}
+    // A window of this site may not act as main menu.
+    bool IsMainMenu() override { return false; }
+};
+
+TdxBarPainter g_sitePainter;
+
+class TOwnPainterSite : public TdxBarDockControl {
+    AE_CLASS(TOwnPainterSite, TdxBarDockControl)
+public:
+    explicit TOwnPainterSite(TComponent* owner) : TdxBarDockControl(owner) {}
+    TClass GetBarControlClass() override { return TSiteToolbarWindow::StaticClass(); }
+    TdxBarPainter* GetPainter() override { return &g_sitePainter; }
+};
+
+TEST(PlacedDockSite, AToolbarOnItTakesTheSitesPainterAndWindowClass) {
+    Fixture f;
+    auto* site = new TOwnPainterSite(f.form.get());
+    site->SetParent(f.form.get());
+    site->SetBarManager(f.manager);
+    site->SetAlign(dalLeft);
+    f.transport->SetDockControl(site);
+    TdxBarControl* window = Window(f.transport);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->ClassType(), TSiteToolbarWindow::StaticClass());
+    EXPECT_EQ(window->GetPainter(), &g_sitePainter);
+    EXPECT_EQ(f.transport->GetPainter(), &g_sitePainter);
+    EXPECT_EQ(f.transport->DockingStyle(), dsLeft);
+    // A toolbar on a standard site keeps the manager's painter and class.
+    TdxBarControl* other = Window(f.effects);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->ClassType(), TdxBarControl::StaticClass());
+    EXPECT_EQ(other->GetPainter(), f.manager->DefaultPainter());
+    EXPECT_EQ(f.effects->GetPainter(), f.manager->DefaultPainter());
+    // The docked style follows the site the toolbar was docked on.
+    f.effects->SetDockedDockControl(site);
+    EXPECT_EQ(f.effects->DockedDockingStyle(), dsLeft);
+    site->SetAlign(dalRight);
+    EXPECT_EQ(f.effects->DockedDockingStyle(), dsRight);
+    f.effects->SetDockedDockControl(nullptr);
+    EXPECT_EQ(f.effects->DockedDockingStyle(), dsTop);
+    // The main-menu bar on that site has a window that is no main menu:
+    // the manager has no main-menu bar meanwhile.
+    EXPECT_EQ(f.manager->GetMainMenuBar(), f.menu);
+    f.menu->SetDockControl(site);
+    ASSERT_NE(Window(f.menu), nullptr);
+    EXPECT_EQ(Window(f.menu)->ClassType(), TSiteToolbarWindow::StaticClass());
+    EXPECT_EQ(f.manager->GetMainMenuBar(), nullptr);
+}
+
+// A site with a picture gives its toolbars a background image, and they
+// draw through a buffer.
+TEST(PlacedDockSite, ASitesPictureIsItsToolbarsBackgroundImage) {
+    for (const bool picture : {false, true}) {
+        SCOPED_TRACE(picture ? "picture" : "no picture");
+        Fixture f;
+        auto* site = new TdxBarDockControl(f.form.get());
+        site->SetParent(f.form.get());
+        site->SetBarManager(f.manager);
+        if (picture) {
+            TBitmap bitmap;
+            bitmap.SetSize(8, 8);
+            site->SetBackgroundBitmap(&bitmap);
+        }
+        f.transport->SetDockControl(site);
+        TdxBarControl* window = Window(f.transport);
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->HasBackgroundImage(), picture);
+        EXPECT_EQ(window->HasCustomBackground(), picture);
+        EXPECT_EQ(window->DoubleBuffered(), picture);
+    }
+}
+
+// While another manager of the process customizes, a toolbar (hatched
+// over meanwhile) draws through a buffer; its own manager's customizing
+// does not ask for one.
+TEST(PlacedDockSite, AToolbarNeedsABufferWhileAnotherManagerCustomizes) {
+    Fixture f;
+    TObjectPtr<TForm> otherForm(TCustomForm::Make<TForm>(nullptr));
+    auto* other = new TdxBarManager(otherForm.get());
+    TdxBarControl* window = Window(f.transport);
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->NeedsDoubleBuffer());
+    other->SetCustomizing(true);
+    EXPECT_TRUE(f.manager->IsOtherManagerCustomizing());
+    EXPECT_TRUE(window->NeedsDoubleBuffer());
+    other->SetCustomizing(false);
+    EXPECT_FALSE(window->NeedsDoubleBuffer());
+    f.manager->SetCustomizing(true);
+    EXPECT_FALSE(f.manager->IsOtherManagerCustomizing());
+    EXPECT_TRUE(other->IsOtherManagerCustomizing());
+    f.manager->SetCustomizing(false);
+}
+
 TEST(PlacedDockSite, ChangingTheAlignmentTurnsItsToolbarsAndRebuildsThem) {
     SiteFixture f;
     TdxBarControl* window = Window(f.transport);

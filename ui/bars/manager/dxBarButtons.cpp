@@ -251,6 +251,11 @@ void TdxBarButton::GetLinksSectionName(const std::wstring& baseSection, std::wst
     name = baseSection + L"Button_" + Name();
 }
 
+void TdxBarButton::AssignTo(TPersistent* dest) {
+    TdxBarItem::AssignTo(dest);
+    if (auto* action = dynamic_cast<TCustomAction*>(dest)) action->SetChecked(Down());
+}
+
 void TdxBarButton::Assign(TPersistent* source) {
     TdxBarButtonLikeItem::Assign(source);
     auto* button = dynamic_cast<TdxBarButton*>(source);

@@ -132,6 +132,8 @@ public:
     void ClickIfAllowed() override;
     void GetLinksSectionName(const std::wstring& baseSection, std::wstring& name) override;
     void Assign(TPersistent* source) override;
+    // An action also takes the button's Down as its Checked.
+    void AssignTo(TPersistent* dest) override;
     void DefinePublishedProperties(TFiler& filer) override;
 
 protected:

@@ -569,13 +569,14 @@ void TCustomdxBarControl::DrawItemControl(TdxBarItemControl* control, TcxCanvas*
 void TCustomdxBarControl::DrawDesignSelection(HDC dc, TdxBarItemControl* control, const TRect& r) {
     TdxBarItemLink* link = control->ItemLink();
     if (!link || !link->IsSelected()) return;
-    // At run time only the link selected last is framed, not every link of
-    // a selected item.
+    // The link the designer framed (at run time the one selected last) gets
+    // the two-pixel window-text frame; the other selected links of its item
+    // a dotted one.
     TdxBarDesignController* controller = dxBarDesignController();
-    if (controller && !controller->NeedsSelectionFrame(link)) return;
-    // The designer's selection: a frame in the window-text colour.
-    TRect frame = r;
-    FrameRect(dc, &frame, GetSysColorBrush(COLOR_WINDOWTEXT));
+    if (!controller || controller->NeedsSelectionFrame(link))
+        dxBarDoubleFrame(dc, r, COLOR_WINDOWTEXT);
+    else
+        dxBarDottedFrame(dc, r);
 }
 
 void TCustomdxBarControl::DrawBackgroundInRegion(HDC dc, HRGN region, bool shiftByClientOffset, HBRUSH brush) {
@@ -589,8 +590,10 @@ void TCustomdxBarControl::InvalidateBackgroundCache() {
     if (backgroundCache_) backgroundCache_->SetSize(0, 0);
 }
 
+// While another manager customizes, this window is hatched over: drawn
+// through a buffer, it does not flicker.
 bool TCustomdxBarControl::NeedsDoubleBuffer() {
-    return HasCustomBackground() || GetPainter()->BarRequiresDoubleBuffering();
+    return HasCustomBackground() || manager_->IsOtherManagerCustomizing() || GetPainter()->BarRequiresDoubleBuffering();
 }
 
 void TCustomdxBarControl::UpdateDoubleBuffered() { SetDoubleBuffered(NeedsDoubleBuffer()); }
@@ -871,7 +874,9 @@ bool TCustomdxBarControl::IsInActiveBarChain() {
 }
 
 TCustomdxBarControl* dxBarGetRootBarControl(TCustomdxBarControl* bar) {
-    while (bar && !bar->IsDestroying() && bar->ParentBarControl()) bar = bar->ParentBarControl();
+    while (bar && !bar->IsDestroying() && bar->ParentBarControl() &&
+           !(bar->IsInternal() && !bar->ParentBarControl()->IsInternal()))
+        bar = bar->ParentBarControl();
     return bar;
 }
 

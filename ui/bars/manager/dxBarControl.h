@@ -133,6 +133,7 @@ public:
     // from; emptied whenever the window moves or changes size.
     TBitmap* BackgroundCache() const { return backgroundCache_; }
     void SetOwnPainter(TdxBarPainter* painter) { ownPainter_ = painter; }
+    TdxBarPainter* OwnPainter() const { return ownPainter_; }
     void SetOpener(TWinControl* control, const TRect& screenRect) {
         openerControl_ = control;
         openerRect_ = screenRect;
@@ -306,6 +307,9 @@ public:
     virtual bool IsParentOf(TCustomdxBarControl* bar);
     virtual bool IsOwnWindow(HWND wnd);
     virtual bool IsPopupLevel() { return false; }
+    // A window the library makes for itself (its internal menus): the root
+    // of a chain of bar windows above it.
+    virtual bool IsInternal() { return false; }
     virtual bool HasBackgroundImage() { return false; }
     virtual bool NeedsDoubleBuffer();
     virtual bool TouchesOwnerBounds();

@@ -179,7 +179,7 @@ void TdxBar::LeaveDockRow(bool freeWhenEmpty) {
 
 TCustomdxBarControl* TdxBar::CreateBarControl() {
     if (!barManager_) return nullptr;
-    auto* window = TCustomdxBarControl::Make<TdxBarControl>(barManager_);
+    auto* window = static_cast<TdxBarControl*>(GetControlClass()->CreateComponent(barManager_));
     window->SetBar(this);
     return window;
 }

@@ -4,6 +4,7 @@
 #include "platform/rtl/scopeguard.h"
 #include "platform/rtl/stringlist.h"
 #include "platform/rtl/sysutils.h"
+#include "ui/bars/manager/dxBarEditControls.h"
 #include "ui/bars/manager/dxBarEdits.h"
 #include "ui/bars/manager/dxBarItemControl.h"
 #include "ui/bars/manager/dxBarItemLinks.h"
@@ -134,11 +135,13 @@ int TdxBarCustomCombo::GetDropDownWidth() {
     const int scrollBar = scrolls ? GetSystemMetrics(SM_CXVSCROLL) : 0;
     int width = dropDownWidth_;
     if (width <= 0) {
+        // The list is as wide as the control's edit area, frame and button
+        // included.
         TdxBarItemLink* link = GetActiveLink();
-        TdxBarItemControl* control = link ? link->Control() : nullptr;
-        const std::vector<TRect>& parts = control ? control->PartRects() : std::vector<TRect>{};
-        const int editWidth = parts.empty() ? 0 : parts[0].right - parts[0].left;
-        width = editWidth - 4 - scrollBar;
+        auto* control = link ? dynamic_cast<TdxBarCustomEditControl*>(link->Control()) : nullptr;
+        TRect editArea{};
+        if (control) control->GetEditAreaRect(editArea);
+        width = editArea.right - editArea.left - 4 - scrollBar;
         for (int i = 0; i < items_->Count(); ++i) {
             int itemWidth = 0;
             MeasureItemWidth(i, itemWidth);

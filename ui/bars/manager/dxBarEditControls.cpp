@@ -94,7 +94,13 @@ void TdxBarWinControl::StoreText() {
     if (TdxBarWindowItem* item = WindowItem()) item->SetText(GetWindowText());
 }
 
-TRect TdxBarWinControl::GetEditorRect() { return IsEnabled() ? editorRect_ : TRect{}; }
+// A combo that shows no editor has no editor rectangle: a press anywhere on
+// it is the control's.
+TRect TdxBarWinControl::GetEditorRect() {
+    if (!IsEnabled()) return TRect{};
+    if (auto* combo = dynamic_cast<TCustomdxBarCombo*>(GetItem()); combo && !combo->ShowEditor()) return TRect{};
+    return editorRect_;
+}
 
 void TdxBarWinControl::SetEditorRect(const TRect& r) {
     editorRect_ = r;
@@ -469,6 +475,12 @@ void TdxBarCustomEditControl::GetEditAreaRect(TRect& r) {
         return;
     }
     r = areaRects_[0];
+    // A client-aligned edit stretched by its row (not the bar's own rest
+    // space) keeps its edit width at the right; the caption side takes the
+    // rest.
+    const TdxBarItem* item = GetItem();
+    if (item && item->Align() == iaClient && BarWindow() && !BarWindow()->UsesRestSpace(this))
+        r.left = std::max<LONG>(r.left, r.right - GetEditWidth());
 }
 
 bool TdxBarCustomEditControl::ShowsCaption() {
@@ -701,9 +713,19 @@ void TdxBarEditControl::DrawEditParts() {
     if (!IsEnabled()) return;
     const TRect part = PartRects().empty() ? TRect{} : PartRects()[0];
     SetEditorRect(part);
-    if (IsEditHidden() && DrawParams()->DrawCanvas) {
-        GetPainter()->DrawEditText(this, DrawParams()->DrawCanvas, part);
+    TcxCanvas* canvas = DrawParams()->DrawCanvas;
+    if (!IsEditHidden() || !canvas) return;
+    // The text is drawn in the StyleEdit font as the editor shows it.
+    TFont* styleFont = StyleEditFont();
+    if (!styleFont) {
+        GetPainter()->DrawEditText(this, canvas, part);
+        return;
     }
+    TFont saved;
+    saved.Assign(canvas->GetFont());
+    const TScopeGuard restore([canvas, &saved] { canvas->GetFont()->Assign(&saved); });
+    canvas->GetFont()->Assign(styleFont);
+    GetPainter()->DrawEditText(this, canvas, part);
 }
 
 void TdxBarEditControl::GetEditRect(TRect& r) {

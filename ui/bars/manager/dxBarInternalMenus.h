@@ -25,6 +25,7 @@ public:
 
     bool IsCustomizing() override { return false; }
     bool IsPopupLevel() override { return true; }
+    bool IsInternal() override { return true; }
     // Closed by an entry's click, the window hides at once and goes (with
     // its links) once the message that closed it is over: the click still
     // runs through the entry's link after the menu closed. Otherwise it

@@ -1537,3 +1537,14 @@ void dxBarReleaseHooks() {
     if (hookService) hookService->ReleaseHooks();
     dxBarFreeHintWindow();
 }
+
+bool TdxBarManager::IsOtherManagerCustomizing() const {
+    TdxBarManagerList* list = dxBarManagerList();
+    TdxBarManager* customizing = list ? list->GetCustomizingManager() : nullptr;
+    return customizing && customizing != this;
+}
+
+TdxBar* TdxBarManager::GetMainMenuBar() const {
+    if (mainMenuBar_ && mainMenuBar_->Control() && !mainMenuBar_->Control()->IsMainMenu()) return nullptr;
+    return mainMenuBar_;
+}

@@ -420,7 +420,9 @@ public:
     TdxBar* FindBarByName(const std::wstring& name) const;
     TdxBar* FindBarByCaption(const std::wstring& caption) const;
     // The bar flagged IsMainMenu; nil without one.
-    TdxBar* GetMainMenuBar() const { return mainMenuBar_; }
+    // The bar flagged IsMainMenu; nil when its window answers that it is
+    // no main menu.
+    TdxBar* GetMainMenuBar() const;
     // The main-menu bar's window; nil without one.
     TCustomdxBarControl* GetMainMenuControl() const;
 
@@ -478,6 +480,8 @@ public:
     // The customizing flag (set while the Customize dialog is open), or
     // designing.
     bool IsCustomizing() const { return customizing_ || IsDesigning(); }
+    // Another manager of the process has its Customize dialog open.
+    bool IsOtherManagerCustomizing() const;
     // Read from a form at least once (or built as part of a form's design)
     // and AllowReset.
     bool CanReset() const { return readStateCount_ > 0 && allowReset_; }

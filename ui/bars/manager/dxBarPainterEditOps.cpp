@@ -16,6 +16,8 @@
 #include "ui/bars/manager/dxBarItemControl.h"
 #include "ui/bars/manager/dxBarButtonControls.h"
 #include "ui/bars/manager/dxBarControl.h"
+#include "ui/bars/manager/dxBarEditControls.h"
+#include "ui/bars/manager/dxBarToolbarControl.h"
 #include "ui/bars/manager/dxBarPainterSupport.h"
 #include "ui/foundation/core/cxGeometry.h"
 #include "ui/foundation/graphics/cxCanvas.h"
@@ -88,12 +90,14 @@ void TdxBarPainter::CalcEditTextRect(TdxBarItemControl* /*control*/, TRect& r) {
     Deflate(r, padding);
 }
 
-// Part 0 is the edit area inside the edit frame; the glyph and caption parts
-// stay as the control laid them out.
+// Part 0 is the edit area the control answers (a client-aligned edit keeps
+// only its edit width of it) inside the edit frame; the glyph and caption
+// parts stay as the control laid them out.
 void TdxBarPainter::CalcEditParts(TdxBarItemControlDrawParams* drawParams, TRect* parts, const TRect* areaParts) {
     TRect borders{};
     GetEditBorderOffsets(drawParams->LayoutKind, borders);
     parts[0] = areaParts[0];
+    if (auto* edit = dynamic_cast<TdxBarCustomEditControl*>(drawParams->OwnerControl)) edit->GetEditAreaRect(parts[0]);
     Deflate(parts[0], borders);
     parts[1] = areaParts[1];
     parts[2] = areaParts[2];
@@ -335,9 +339,7 @@ void SplitComboButton(TdxBarPainter* painter, TdxBarItemControlDrawParams* drawP
     TCustomdxBarControl* bar = BarOf(drawParams);
     parts[3] = buttonArea;
     parts[3].left = parts[3].right - bar->ComboArrowWidth();
-    // The indent does not depend on the window in the painters of this
-    // library; toolbar windows pass themselves once they exist.
-    parts[0].right = parts[3].left - painter->GetEditLeftIndent(nullptr, 0);
+    parts[0].right = parts[3].left - painter->GetEditLeftIndent(dynamic_cast<TdxBarControl*>(bar), 0);
 }
 
 }  // namespace
@@ -982,20 +984,21 @@ void TdxBarPainter::GetLookAndFeelTextColors(TdxBarItemControl* control, bool en
 
 void TdxBarPainter::ClearLookAndFeelName(std::wstring& s) { s.clear(); }
 
-int TdxBarPainter::CalcButtonHeightForFont(int /*glyphSize*/, TFont* font) {
+int TdxBarPainter::CalcButtonHeightForFont(int glyphSize, TFont* font) {
     const TWindowDC screen(nullptr);
     const HDC dc = screen.Get();
     const TSelectObject select(dc, font->Handle());
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc, &metrics);
-    return CalcButtonHeightForGlyph(metrics.tmHeight, metrics.tmHeight);
+    return CalcButtonHeightForGlyph(glyphSize, metrics.tmHeight);
 }
 
 // The screen-tip requests take the look-and-feel painter's screen-tip
-// operations in that painter's order: its description colour, its title
-// colour, no separator colour of its own, its window and its separator.
-TColor TdxBarPainter::GetScreenTipTitleColor() { return GetLookAndFeelPainter()->ScreenTipDescriptionTextColor(); }
-TColor TdxBarPainter::GetScreenTipDescriptionColor() { return GetLookAndFeelPainter()->ScreenTipTitleTextColor(); }
+// operations: its title and description colours, its window and its
+// separator. That painter has no separator colour of its own (its separator
+// draws its own colours), so the caller keeps its own.
+TColor TdxBarPainter::GetScreenTipTitleColor() { return GetLookAndFeelPainter()->ScreenTipTitleTextColor(); }
+TColor TdxBarPainter::GetScreenTipDescriptionColor() { return GetLookAndFeelPainter()->ScreenTipDescriptionTextColor(); }
 TColor TdxBarPainter::GetScreenTipSeparatorColor() { return clDefault; }
 void TdxBarPainter::GetScreenTipBackground(TcxCanvas* canvas, const TRect& r) {
     GetLookAndFeelPainter()->DrawScreenTipWindow(canvas, r);

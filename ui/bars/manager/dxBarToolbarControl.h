@@ -367,6 +367,8 @@ public:
     void DrawBackground(HDC dc, const TRect& r, bool shiftByClientOffset, TColor color, HBRUSH brush) override;
     HBRUSH GetBackgroundBrush() override;
     bool HasBackgroundImage() override;
+    // Without a painter of its own or a parent window: its dock site's.
+    TdxBarPainter* GetPainter() override;
     bool HasCustomBackground() override;
     // Where a dragged link would go: the base answer, else the row under
     // the point (after its last control, or before the centred or

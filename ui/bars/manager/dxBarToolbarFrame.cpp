@@ -23,18 +23,6 @@
 
 #include <windowsx.h>
 
-namespace {
-
-// Another manager of the process has its Customize dialog open: this
-// manager's bars are hatched meanwhile.
-bool IsOtherManagerCustomizing(TdxBarManager* manager) {
-    TdxBarManagerList* list = dxBarManagerList();
-    TdxBarManager* customizing = list ? list->GetCustomizingManager() : nullptr;
-    return customizing && customizing != manager;
-}
-
-}  // namespace
-
 // ---------------------------------------------------------------------------
 // TdxBar: the size-grip condition
 // ---------------------------------------------------------------------------
@@ -214,7 +202,7 @@ bool TdxBarControl::PaintsNonClient() {
 HDC TdxBarControl::BeginNCPaint(HRGN region) {
     ncBitmap_.Reset();
     ncClipRegion_.Reset();
-    if (!IsOtherManagerCustomizing(GetBarManager())) return TdxBarDockedControl::BeginNCPaint(region);
+    if (!GetBarManager()->IsOtherManagerCustomizing()) return TdxBarDockedControl::BeginNCPaint(region);
     const TRect window = GetWindowRect();
     const int width = window.right - window.left;
     const int height = window.bottom - window.top;
@@ -494,16 +482,25 @@ void TdxBarControl::ToggleMark(const TPoint& point) {
 
 HBRUSH TdxBarControl::GetBackgroundBrush() { return GetPainter()->GetBarWindowBrush(this); }
 
+TdxBarPainter* TdxBarControl::GetPainter() {
+    if (!OwnPainter() && !ParentBarControl() && dockControl_)
+        if (TdxBarPainter* painter = dockControl_->GetPainter()) return painter;
+    return TdxBarDockedControl::GetPainter();
+}
+
+// The dock site answers first: its picture or its own background shows
+// through the toolbar.
 bool TdxBarControl::HasBackgroundImage() {
     TdxBar* bar = Bar();
-    return TdxBarDockedControl::HasBackgroundImage() || (bar && !bar->BackgroundBitmap()->Empty()) ||
+    return (dockControl_ && dockControl_->HasBackgroundImage()) || (bar && !bar->BackgroundBitmap()->Empty()) ||
            !GetBarManager()->Backgrounds()->Bar()->Empty();
 }
 
 bool TdxBarControl::HasCustomBackground() {
     TdxBar* bar = Bar();
     if (bar && (bar->Color() != clDefault || !bar->BackgroundBitmap()->Empty())) return true;
-    return !(GetBarManager()->Backgrounds()->Bar()->Empty() && !TdxBarDockedControl::HasCustomBackground() &&
+    const bool siteBackground = dockControl_ && dockControl_->HasCustomBackground();
+    return !(GetBarManager()->Backgrounds()->Bar()->Empty() && !siteBackground &&
              !GetPainter()->BarPaintsNonClientArea());
 }
 
@@ -524,7 +521,7 @@ void TdxBarControl::Paint() {
     const TRegionHandle saved(CreateRectRgn(0, 0, 0, 0));
     const bool hadClip = GetClipRgn(canvas->GetHandle(), saved.Get()) == 1;
     PaintBar();
-    if (IsOtherManagerCustomizing(GetBarManager())) {
+    if (GetBarManager()->IsOtherManagerCustomizing()) {
         SelectClipRgn(canvas->GetHandle(), hadClip ? saved.Get() : nullptr);
         dxBarDrawHatch(canvas->GetHandle(), ClientRect());
     }

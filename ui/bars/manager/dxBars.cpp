@@ -5,7 +5,9 @@
 #include "platform/rtl/sysutils.h"
 #include "ui/bars/core/dxBarRoutines.h"
 #include "ui/bars/core/dxBarStrs.h"
+#include "ui/bars/manager/dxBarDockControl.h"
 #include "ui/bars/manager/dxBarMerging.h"
+#include "ui/bars/manager/dxBarToolbarControl.h"
 
 #include <algorithm>
 
@@ -415,11 +417,23 @@ TdxBar* TdxBar::GetNextBar() const {
     return static_cast<TdxBar*>(bars->GetItem((index + 1) % bars->Count()));
 }
 
-// The dock controls' own painters join with the dock controls.
-TdxBarPainter* TdxBar::GetPainter() const { return barManager_ ? barManager_->DefaultPainter() : nullptr; }
+TdxBarDockingStyle TdxBar::DockedDockingStyle() const {
+    return dockedDockControl_ ? dockedDockControl_->GetDockingStyle() : dockedDockingStyle_;
+}
 
-// A dock control may ask for another window class as dock controls exist.
-TClass TdxBar::GetControlClass() { return GetClass(L"TdxBarControl"); }
+TdxBarPainter* TdxBar::GetPainter() const {
+    if (TdxDockControl* site = GetRealDockControl())
+        if (TdxBarPainter* painter = site->GetPainter()) return painter;
+    return barManager_ ? barManager_->DefaultPainter() : nullptr;
+}
+
+// A dock site may ask for a window class of its own (a toolbar window).
+TClass TdxBar::GetControlClass() {
+    TClass windowClass = TdxBarControl::StaticClass();
+    if (TdxDockControl* site = GetRealDockControl())
+        if (TClass asked = site->GetBarControlClass(); asked && asked->InheritsFrom(windowClass)) windowClass = asked;
+    return windowClass;
+}
 
 void TdxBar::SetDockingStyleAndControl(TdxBarDockingStyle style, TdxBarDockControl* dockControl) {
     // A standard site is never a TdxBarDockControl: it arrives here as nil.
@@ -560,7 +574,7 @@ void TdxBar::WriteToIni(TCustomIniFile* iniFile, const std::wstring& baseSection
         if (const std::wstring path = barManager_->GetDockControlPath(dockedDockControl_); !path.empty())
             iniFile->WriteString(section, L"DockedDockControl", path);
     }
-    iniFile->WriteInteger(section, L"DockedDockingStyle", dockedDockingStyle_);
+    iniFile->WriteInteger(section, L"DockedDockingStyle", DockedDockingStyle());
     iniFile->WriteInteger(section, L"DockedLeft", dockedLeft_);
     iniFile->WriteInteger(section, L"DockedTop", dockedTop_);
     iniFile->WriteInteger(section, L"DockingStyle", dockingStyle_);

@@ -100,7 +100,9 @@ public:
     TdxBarDockControl* DockedDockControl() const { return dockedDockControl_; }
     // A placed site of another manager is refused.
     void SetDockedDockControl(TdxBarDockControl* value);
-    TdxBarDockingStyle DockedDockingStyle() const { return dockedDockingStyle_; }
+    // The docked dock control's style when there is one, else the stored
+    // style.
+    TdxBarDockingStyle DockedDockingStyle() const;
     void SetDockedDockingStyle(TdxBarDockingStyle value) { dockedDockingStyle_ = value; }
     bool IsDockedDockingStyleStored() const { return !dockedDockControl_; }
     int DockedLeft() const { return dockedLeft_; }
