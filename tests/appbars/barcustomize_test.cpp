@@ -55,13 +55,13 @@ POINT LinkCentre(TdxBarItemLink* link) {
     if (!testsupport::MovePointerTo(p)) return ::testing::AssertionFailure() << "the pointer did not move";
     if (!testsupport::PressButton(button, true) || !testsupport::PressButton(button, false))
         return ::testing::AssertionFailure() << "the button did not go down and up";
-    testsupport::PumpFor(80);
+    if (!testsupport::PumpUntilIdle()) return ::testing::AssertionFailure() << "the click was not handled";
     return ::testing::AssertionSuccess();
 }
 
 void Type(const std::vector<std::vector<WORD>>& keys) {
     for (const auto& key : keys) testsupport::PressKeys(key);
-    testsupport::PumpFor(80);
+    EXPECT_TRUE(testsupport::PumpUntilIdle()) << "the keys were not handled";
 }
 
 class BarCustomizeTest : public MainWindowTest {
@@ -82,7 +82,8 @@ protected:
         dialog->SetBounds(dialog->Left(), ToolbarScreenRect(bars().Bar(L"File")).bottom + 120, dialog->Width(),
                           dialog->Height());
         SetForegroundWindow(dialog->Handle());
-        testsupport::PumpFor(100);
+        EXPECT_TRUE(PumpUntil([&] { return GetForegroundWindow() == dialog->Handle(); })) << "the dialog in front";
+        EXPECT_TRUE(testsupport::PumpUntilIdle());
         return dialog;
     }
     void EndCustomizing() {
@@ -167,7 +168,8 @@ TEST_F(BarCustomizeTest, ANameTypedIntoTheLinkMenuStaysWhenThePointerMovesOnAndE
             break;
         }
         }
-        testsupport::PumpFor(300);
+        // The moves handled, and whatever they started.
+        ASSERT_TRUE(testsupport::PumpUntilIdle());
         ASSERT_NE(controller->Popup, nullptr) << "the menu closed";
         EXPECT_TRUE(nameControl->Focused()) << "the editor closed";
         Type({{VK_RETURN}});
@@ -202,7 +204,7 @@ TEST_F(BarCustomizeTest, TheToolbarAndTheCommandPickedInTheDialogStayPickedToget
             TdxBarItem* item = dialog->GetItem(command);
             const auto pickToolbar = [&] {
                 dialog->PageControl->SetActivePage(dialog->tsToolbars);
-                testsupport::PumpFor(50);
+                ASSERT_TRUE(testsupport::PumpUntilIdle());
                 // On the caption, clear of the check box.
                 const TRect r = dialog->lbBarsList->ItemRect(fileEntry);
                 ASSERT_TRUE(ClickAt(ScreenOf(dialog->lbBarsList, TPoint{r.left + 40, (r.top + r.bottom) / 2})));
@@ -210,7 +212,7 @@ TEST_F(BarCustomizeTest, TheToolbarAndTheCommandPickedInTheDialogStayPickedToget
             };
             const auto pickCommand = [&] {
                 dialog->PageControl->SetActivePage(dialog->tsItems);
-                testsupport::PumpFor(50);
+                ASSERT_TRUE(testsupport::PumpUntilIdle());
                 ASSERT_TRUE(ClickAt(EntryPoint(dialog->lbItems, command), button));
                 ASSERT_EQ(dialog->lbItems->ItemIndex(), command);
             };
@@ -222,12 +224,12 @@ TEST_F(BarCustomizeTest, TheToolbarAndTheCommandPickedInTheDialogStayPickedToget
                 pickToolbar();
             }
             dialog->PageControl->SetActivePage(dialog->tsToolbars);
-            testsupport::PumpFor(50);
+            ASSERT_TRUE(testsupport::PumpUntilIdle());
             EXPECT_EQ(dialog->lbBarsList->ItemIndex(), fileEntry) << "the toolbar was dropped";
             EXPECT_TRUE(dialog->aResetToolBar->Enabled());
             EXPECT_TRUE(dialog->aDeleteToolBar->Enabled() == file->CanDelete());
             dialog->PageControl->SetActivePage(dialog->tsItems);
-            testsupport::PumpFor(50);
+            ASSERT_TRUE(testsupport::PumpUntilIdle());
             EXPECT_EQ(dialog->lbItems->ItemIndex(), command) << "the command was dropped";
             EXPECT_EQ(dialog->DescriptionLabel->Caption(), item->Description());
             FreeCustomized();
@@ -247,7 +249,7 @@ TEST_F(BarCustomizeTest, ACommandHeldOverTheSplitEffectButtonOpensItsMenuAndGoes
     const int command = CommandNotOnFile(dialog);
     ASSERT_GE(command, 0);
     TdxBarItem* item = dialog->GetItem(command);
-    testsupport::PumpFor(100);
+    ASSERT_TRUE(testsupport::PumpUntilIdle());
     TdxBarItemLink* effect = Link(L"File", L"&Effect");
     ASSERT_NE(effect, nullptr);
     ASSERT_TRUE(effect->Control()->HasSplitDropDown());
@@ -328,13 +330,14 @@ TEST_F(BarCustomizeTest, ACommandReleasedOverTheDialogWhereItCoversAToolbarIsNot
     const int middle = (toolbar.top + toolbar.bottom) / 2;
     dialog->SetBounds(toolbar.left + 40, middle, dialog->Width(), dialog->Height());
     SetForegroundWindow(dialog->Handle());
-    testsupport::PumpFor(150);
+    ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == dialog->Handle(); })) << "the dialog in front";
+    ASSERT_TRUE(testsupport::PumpUntilIdle()) << "the windows below were not painted";
     // A point of the dialog's frame above the toolbar's lower half.
     const POINT drop{toolbar.left + 120, (middle + toolbar.bottom) / 2};
     ASSERT_EQ(GetAncestor(WindowFromPoint(drop), GA_ROOT), dialog->Handle()) << "the dialog does not cover the toolbar";
     const int count = file->ItemLinks()->Count();
     ASSERT_TRUE(testsupport::DragWithRealInputFromThread(EntryPoint(dialog->lbItems, command), drop));
-    testsupport::PumpFor(200);
+    ASSERT_TRUE(testsupport::PumpUntilIdle()) << "the drop was not handled";
     EXPECT_EQ(file->ItemLinks()->Count(), count) << "the covered toolbar took the command";
 }
 

@@ -65,7 +65,7 @@ protected:
             return ::testing::AssertionFailure() << "the pointer did not move";
         if (!testsupport::PressLeftButton(true) || !testsupport::PressLeftButton(false))
             return ::testing::AssertionFailure() << "the button did not go down and up";
-        testsupport::PumpFor(50);
+        if (!testsupport::PumpUntilIdle()) return ::testing::AssertionFailure() << "the click was not handled";
         return ::testing::AssertionSuccess();
     }
     // A real click of button at the client point of a bar window.
@@ -75,7 +75,7 @@ protected:
         if (!testsupport::MovePointerTo(POINT{p.x, p.y})) return ::testing::AssertionFailure() << "the pointer did not move";
         if (!testsupport::PressButton(button, true) || !testsupport::PressButton(button, false))
             return ::testing::AssertionFailure() << "the button did not go down and up";
-        testsupport::PumpFor(50);
+        if (!testsupport::PumpUntilIdle()) return ::testing::AssertionFailure() << "the click was not handled";
         return ::testing::AssertionSuccess();
     }
     static ::testing::AssertionResult ClickEntry(TCustomdxBarControl* window, TdxBarItemLink* link) {
@@ -155,7 +155,8 @@ TEST_F(BarInputTest, TheCommandsKeysRunThemOnce) {
     TDialogScript script;
     testsupport::PressKeys({VK_CONTROL, 'O'});
     EXPECT_TRUE(PumpUntil([&] { return !script.FileDialogs().empty(); })) << "Ctrl+O opened no dialog";
-    testsupport::PumpFor(100);
+    // Anything a second run would have queued is handled first.
+    EXPECT_TRUE(testsupport::PumpUntilIdle());
     EXPECT_EQ(script.FileDialogs().size(), 1u);
     OpenDocument(Touch(L"a.wav"));
     form->ActionListUpdate();
@@ -163,7 +164,7 @@ TEST_F(BarInputTest, TheCommandsKeysRunThemOnce) {
     log.Clear();
     testsupport::PressKeys({VK_SPACE});
     EXPECT_TRUE(PumpUntil([&] { return log.Count(L"IAudioEditor2.Play") > 0; })) << "Space did not play";
-    testsupport::PumpFor(100);
+    EXPECT_TRUE(testsupport::PumpUntilIdle());
     EXPECT_EQ(log.Count(L"IAudioEditor2.Play"), 1);
 }
 
@@ -276,7 +277,7 @@ TEST_F(BarInputTest, TheEffectButtonsArrowOpensItsMenuBelowAndItsMainPartAtTheCu
     EXPECT_NEAR(menu->GetWindowRect().top, ScreenPoint(effect, TPoint{r.left, r.bottom}).y, 1);
     EXPECT_TRUE(chrome().LastPopup().empty()) << "the arrow does not run the button's handler";
     menu->CloseUp(dxBarCloseUpWithoutChoice);
-    testsupport::PumpFor(50);
+    ASSERT_TRUE(testsupport::PumpUntilIdle());
     // The main part runs the handler, which pops the same menu up at the
     // cursor (recorded only in the test window).
     const TPoint main{r.left + 6, (r.top + r.bottom) / 2};
@@ -372,11 +373,11 @@ TEST_F(BarInputTest, ThePointerRestingOnOpenShowsItsHintWithTheShortcutInTahoma)
     };
     const TScopeGuard hide([&] {
         bars().Manager()->HideHint();
-        testsupport::PumpFor(50);
+        testsupport::PumpUntilIdle();
     });
     ASSERT_TRUE(testsupport::MovePointerTo(ScreenPoint(open, Centre(open->ItemRect()))));
     ASSERT_TRUE(PumpUntil(hintShown)) << "no hint came";
-    testsupport::PumpFor(50);
+    ASSERT_TRUE(testsupport::PumpUntilIdle()) << "the hint was not painted";
     auto* window = dynamic_cast<TdxBarHintWindow*>(dxBarHintWindow());
     ASSERT_NE(window, nullptr);
     auto* viewInfo = dynamic_cast<TdxBarHintViewInfo*>(window->ViewInfo());
@@ -431,7 +432,7 @@ TEST_F(BarInputTest, APointerRestingOnAToolbarButtonShowsItsTooltipAndTheStatusB
     };
     const TScopeGuard hide([&] {
         bars().Manager()->HideHint();
-        testsupport::PumpFor(50);
+        testsupport::PumpUntilIdle();
     });
     for (const Case& c : cases) {
         SCOPED_TRACE(UTF8Encode(std::wstring(c.bar) + L" " + c.caption));
@@ -515,7 +516,7 @@ TEST_F(BarInputTest, TheEffectMenuOpensCollapsedToTheEntriesTheStoredUseCountsMa
         EXPECT_EQ(links->GetVisibleItemCount(), 28);
         EXPECT_FALSE(menu->IsMarkVisible());
         menu->CloseUp(dxBarCloseUpWithoutChoice);
-        testsupport::PumpFor(50);
+        EXPECT_TRUE(testsupport::PumpUntilIdle());
         dxBarSetMenusExpanded(false);
         Free();
     }
@@ -635,7 +636,7 @@ TEST_F(BarInputTest, ACommandDraggedFromTheCommandsPageOntoTheFileToolbarStaysTh
     ASSERT_GE(entry, 0) << "a command not on the File toolbar";
     TdxBarItem* item = dialog->GetItem(entry);
     const std::wstring name = item->Name();
-    testsupport::PumpFor(100);
+    ASSERT_TRUE(testsupport::PumpUntilIdle());
     const TRect r = dialog->lbItems->ItemRect(entry);
     const TPoint from = dialog->lbItems->ClientToScreen(TPoint{r.left + 30, (r.top + r.bottom) / 2});
     TdxBarItemLink* first = file->ItemLinks()->GetItem(0);

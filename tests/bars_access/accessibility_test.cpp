@@ -46,6 +46,8 @@ public:
     IdxBarAccessibilityHelper* parent = nullptr;
     std::vector<IdxBarAccessibilityHelper*> forgotten;
     int endedKeyboardMode = 0;
+    IdxBarAccessibilityHelper* keyTipsShown = nullptr;
+    bool keyTipsPending = false;
 
     IdxBarAccessibilityHelper* GetSelectedObject() override { return selected; }
     void SetSelection(IdxBarAccessibilityHelper* object, IdxBarAccessibilityHelper* objectParent) override {
@@ -62,10 +64,10 @@ public:
         newObject->Select(byTab);
     }
     void HandleKey(WORD, TShiftState, IdxBarAccessibilityHelper*, IdxBarAccessibilityHelper*) override {}
-    void ShowKeyTips(IdxBarAccessibilityHelper*, const std::wstring&) override {}
+    void ShowKeyTips(IdxBarAccessibilityHelper* container, const std::wstring&) override { keyTipsShown = container; }
     void EndKeyboardMode() override { ++endedKeyboardMode; }
-    bool IsKeyTipsPending() const override { return false; }
-    bool KeyTipsShown() const override { return false; }
+    bool IsKeyTipsPending() const override { return keyTipsPending; }
+    bool KeyTipsShown() const override { return keyTipsShown != nullptr; }
     bool IsNavigatingBarWindow(TCustomdxBarControl*) override { return false; }
     void LeaveNavigationMode() override {}
     void StopKeyTipsWaiting(bool) override {}
@@ -200,6 +202,57 @@ TEST(BarKeyTips, KeyTipsEscapeShowsTheContainerAboveOrEndsKeyboardMode) {
     EXPECT_EQ(0, controller.endedKeyboardMode);
     root.KeyTipsEscape();
     EXPECT_EQ(1, controller.endedKeyboardMode);
+}
+
+// Esc in the key tips of a menu opened from the menu bar closes the menu
+// and shows the menu bar's key tips again.
+TEST(BarKeyTips, KeyTipsEscapeInAMenuClosesItAndShowsItsOpenersContainer) {
+    Fixture f;
+    ASSERT_TRUE(f.Activate());
+    TdxBarControl* bar = Window(f.menu);
+    const TRect title = f.LinkRect(f.menu, 0);
+    ASSERT_TRUE(f.ClickAt(bar, TPoint{(title.left + title.right) / 2, (title.top + title.bottom) / 2}));
+    auto* menu = dynamic_cast<TdxBarSubMenuControl*>(f.file->ItemLinks()->BarControl());
+    ASSERT_NE(menu, nullptr) << "the File menu did not open";
+    TcxObjectLife menuLife(menu);
+    TdxBarAccessibilityHelper* helper = Of(menu->IAccessibilityHelper());
+    TdxBarAccessibilityHelper* opener = Of(bar->GetSelectedControl()->IAccessibilityHelper());
+    TdxBarAccessibilityHelper* container = opener->FindKeyTipContainer();
+    ASSERT_NE(container, nullptr);
+    TRecordingController controller;
+    helper->KeyTipsEscape();
+    EXPECT_TRUE(toolbar_fixture::PumpApplicationUntil([&] { return !menuLife.Alive() || !IsWindowVisible(menu->Handle()); }))
+        << "the menu stayed open";
+    EXPECT_EQ(controller.keyTipsShown, container->AsBarHelper());
+    EXPECT_EQ(controller.endedKeyboardMode, 0);
+    if (dxBarActiveControl) dxBarActiveControl->CloseUp(dxBarCloseUpWithoutChoice);
+}
+
+// A menu that scrolls ends keyboard mode while key tips wait or show, and
+// leaves it alone otherwise.
+TEST(BarKeyTips, AScrollingMenuEndsKeyboardModeWhileKeyTipsWaitOrShow) {
+    Fixture f;
+    ASSERT_TRUE(f.Activate());
+    TdxBarControl* bar = Window(f.menu);
+    const TRect title = f.LinkRect(f.menu, 0);
+    ASSERT_TRUE(f.ClickAt(bar, TPoint{(title.left + title.right) / 2, (title.top + title.bottom) / 2}));
+    auto* menu = dynamic_cast<TdxBarSubMenuControl*>(f.file->ItemLinks()->BarControl());
+    ASSERT_NE(menu, nullptr) << "the File menu did not open";
+    TdxBarAccessibilityHelper* helper = Of(menu->IAccessibilityHelper());
+    struct Case {
+        const char* name;
+        bool pending, shown;
+        int ended;
+    } cases[] = {{"no key tips", false, false, 0}, {"key tips waiting", true, false, 1}, {"key tips shown", false, true, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TRecordingController controller;
+        controller.keyTipsPending = c.pending;
+        controller.keyTipsShown = c.shown ? helper->AsBarHelper() : nullptr;
+        menu->ScrollBy(0);
+        EXPECT_EQ(controller.endedKeyboardMode, c.ended);
+    }
+    menu->CloseUp(dxBarCloseUpWithoutChoice);
 }
 
 TEST(BarKeyTips, TheBaseAnswersNoKeyTipSupportAndRaisesForManagerAndSelectionRoot) {
@@ -630,6 +683,24 @@ TEST(BarAccessibilityKeys, CaptionButtonsTakeEnterSpaceAndEscapeAndClickByKeyTip
     f.floating->CaptionButtons()->Items(0)->SetEnabled(false);
     data.reset(first->CreateKeyTipData());
     EXPECT_FALSE(data->Enabled);
+}
+
+// A caption button selected by keyboard looks hot with the mouse elsewhere,
+// and normal again once unselected; the other button stays normal.
+TEST(BarAccessibilityKeys, ACaptionButtonReachedByKeyboardLooksHot) {
+    AccessFixture f;
+    TdxBarControl* window = dxBarToolbarWindow(f.floating);
+    ASSERT_TRUE(window && window->HandleAllocated());
+    const TRect bounds = window->GetWindowRect();
+    ASSERT_TRUE(testsupport::MovePointerTo(POINT{bounds.right + 60, bounds.bottom + 60}));
+    TdxBarCaptionButtons* buttons = f.floating->CaptionButtons();
+    TdxBarAccessibilityHelper* first = Of(buttons->Items(0)->IAccessibilityHelper());
+    TRecordingController controller;
+    first->Select(false);
+    EXPECT_EQ(buttons->Items(0)->State(), dxCaptionButtonHot);
+    EXPECT_EQ(buttons->Items(1)->State(), dxCaptionButtonNormal);
+    first->Unselect(nullptr);
+    EXPECT_EQ(buttons->Items(0)->State(), dxCaptionButtonNormal);
 }
 
 TEST(BarAccessibilityKeys, AButtonsKeyTipClicksItWithUnclickAfterDoingClearedMeanwhile) {

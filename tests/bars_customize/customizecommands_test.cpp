@@ -29,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -254,6 +255,41 @@ TEST(CommandsPage, SelectingACommandShowsItsDescriptionAndSelectsIt) {
     EXPECT_EQ(dialog->DescriptionLabel->Caption(), L"") << "no command selected in the new category";
 }
 
+// A command picked far down a long list stays picked and in view when the
+// list is filled again, and when the selection comes from elsewhere.
+TEST(CommandsPage, ThePickedCommandIsKeptAndScrolledIntoViewWhenTheListIsFilledAgain) {
+    CommandsForm f;
+    for (int i = 0; i < 30; ++i) f.NewItem(L"More " + IntToStr(i), 0, L"");
+    TdxBarCustomizationForm* dialog = f.Open();
+    ASSERT_NE(dialog, nullptr);
+    TListBox* list = dialog->lbItems;
+    const int rows = list->ClientHeight() / list->ItemHeight();
+    const auto inView = [&](int entry) { return entry >= list->TopIndex() && entry < list->TopIndex() + rows; };
+    struct Case {
+        const char* name;
+        std::function<void(TdxBarItem* picked)> change;
+    } cases[] = {
+        {"a new command of the category", [&](TdxBarItem*) { f.NewItem(L"Newest", 0, L""); }},
+        {"a command of another category", [&](TdxBarItem*) { f.NewItem(L"Elsewhere", 2, L""); }},
+        {"the designer's selection", [&](TdxBarItem* picked) {
+             f.manager->ChangeSelection(f.cut, 2);
+             f.manager->ChangeSelection(picked, 2);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int entry = list->Items()->Count() - 3;
+        ASSERT_GE(entry, rows) << "the list is not longer than its window";
+        CommandsForm::PickCommands(dialog, {entry});
+        TdxBarItem* picked = dialog->GetItem(entry);
+        list->SetTopIndex(0);
+        ASSERT_FALSE(inView(entry));
+        c.change(picked);
+        EXPECT_EQ(dialog->GetItem(), picked) << "the pick was dropped";
+        EXPECT_TRUE(inView(list->ItemIndex())) << "top " << list->TopIndex() << ", entry " << list->ItemIndex();
+    }
+}
+
 TEST(CommandsPage, OnlyTheAreaBelowTheLastEntryIsErasedInTheItemColour) {
     CommandsForm f;
     TdxBarCustomizationForm* dialog = f.Open();
@@ -461,29 +497,36 @@ TEST(CategoryCommands, ThePopupShowsAndSetsTheCategorysVisibility) {
 // Designing: the command commands
 // ---------------------------------------------------------------------------
 
+// Designing the list selects many entries, at run time one: Clear takes
+// every command of the category either way.
 TEST(ItemCommands, ClearAsksOnceAndDeletesEveryCommandOfTheCategory) {
-    CommandsForm f;
-    TdxBarCustomizationForm* dialog = f.OpenDesigning();
-    ASSERT_NE(dialog, nullptr);
-    EXPECT_TRUE(dialog->lbItems->MultiSelect());
-    dialog->UpdateItemActions();
-    EXPECT_TRUE(dialog->aClearItemList->Enabled());
-    TDialogScript script;
-    script.AnswerMessageBox(IDCANCEL);
-    dialog->aClearItemList->Execute();
-    ASSERT_EQ(script.MessageBoxes().size(), 1u);
-    EXPECT_EQ(script.MessageBoxes()[0].Text, L"Are you sure you want to delete all commands in the 'File' category?");
-    EXPECT_EQ(script.MessageBoxes()[0].Flags, static_cast<UINT>(MB_OKCANCEL | MB_ICONQUESTION));
-    EXPECT_EQ(f.ItemsOf(0).size(), fileCommands.size());
+    for (const bool designing : {true, false}) {
+        SCOPED_TRACE(designing ? "designing" : "at run time");
+        CommandsForm f;
+        TdxBarCustomizationForm* dialog = designing ? f.OpenDesigning() : f.Open();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->lbItems->MultiSelect(), designing);
+        if (!designing) CommandsForm::PickCommands(dialog, {2});
+        dialog->UpdateItemActions();
+        EXPECT_TRUE(dialog->aClearItemList->Enabled());
+        TDialogScript script;
+        script.AnswerMessageBox(IDCANCEL);
+        dialog->aClearItemList->Execute();
+        ASSERT_EQ(script.MessageBoxes().size(), 1u);
+        EXPECT_EQ(script.MessageBoxes()[0].Text,
+                  L"Are you sure you want to delete all commands in the 'File' category?");
+        EXPECT_EQ(script.MessageBoxes()[0].Flags, static_cast<UINT>(MB_OKCANCEL | MB_ICONQUESTION));
+        EXPECT_EQ(f.ItemsOf(0).size(), fileCommands.size());
 
-    script.AnswerMessageBox(IDOK);
-    dialog->aClearItemList->Execute();
-    EXPECT_EQ(script.MessageBoxes().size(), 2u) << "one question for all the commands";
-    EXPECT_TRUE(f.ItemsOf(0).empty());
-    EXPECT_TRUE(f.Entries(dialog->lbItems).empty());
-    EXPECT_EQ(f.tools->ItemLinks()->Count(), 0) << "their links went with them";
-    EXPECT_EQ(f.ItemsOf(2), (std::vector<std::wstring>{L"Cut", L"Copy", L"Never", L"Paste"}));
-    EXPECT_FALSE(dialog->aClearItemList->Enabled()) << "nothing left to clear";
+        script.AnswerMessageBox(IDOK);
+        dialog->aClearItemList->Execute();
+        EXPECT_EQ(script.MessageBoxes().size(), 2u) << "one question for all the commands";
+        EXPECT_TRUE(f.ItemsOf(0).empty());
+        EXPECT_TRUE(f.Entries(dialog->lbItems).empty());
+        EXPECT_EQ(f.tools->ItemLinks()->Count(), 0) << "their links went with them";
+        EXPECT_EQ(f.ItemsOf(2), (std::vector<std::wstring>{L"Cut", L"Copy", L"Never", L"Paste"}));
+        EXPECT_FALSE(dialog->aClearItemList->Enabled()) << "nothing left to clear";
+    }
 }
 
 TEST(ItemCommands, EnabledStatesFollowTheSelection) {

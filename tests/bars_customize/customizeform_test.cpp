@@ -30,6 +30,8 @@
 #include "ui/bars/painters/dxBarOffice11Painter.h"
 #include "ui/bars/painters/dxBarXPPainter.h"
 #include "ui/bars/manager/dxBarDockControl.h"
+#include "ui/foundation/painters/cxLookAndFeelPainters.h"
+#include "ui/foundation/painters/cxLookAndFeelPaintersManager.h"
 
 #include <gtest/gtest.h>
 
@@ -517,6 +519,46 @@ TEST(Painters, ChosenByTheManagersPainterWithTheirDropDownWidths) {
         f.manager->painterClass = c.barPainter;
         EXPECT_EQ(dxBarCustomizationFormPainterFor(f.manager), c.expected) << c.barPainter->ClassName().c_str();
         EXPECT_EQ(c.expected->GetDropDownButtonWidth(), c.dropDownWidth);
+    }
+}
+
+// A skin painter with colours of its own for the lists of the dialog.
+class TListColourPainter : public TcxCustomLookAndFeelPainter {
+public:
+    std::wstring StyleName() override { return L"List colours"; }
+    int StyleId() override { return lfsSkin; }
+    TColor StateColor(int state) override { return state == 0 ? TColor(0x204060) : TColor(0x0000FF); }
+    TColor StateTextColor(int state) override { return state == 0 ? TColor(0xE0F0D0) : TColor(0x00FF00); }
+};
+
+// The toolbar and category lists take the look-and-feel painter's colours
+// only when the bars use the look-and-feel style and the painter has them;
+// the command list keeps its own colour.
+TEST(Painters, TheToolbarAndCategoryListsTakeTheLookAndFeelPaintersColours) {
+    static const bool registered = cxLookAndFeelPaintersManager()->Register(new TListColourPainter);
+    ASSERT_TRUE(registered);
+    struct Case {
+        const char* name;
+        TdxBarManagerStyle style;
+        const wchar_t* skin;
+        TColor color, textColor;
+    } cases[] = {
+        {"Office11", bmsOffice11, L"", clWindow, clWindowText},
+        {"look-and-feel without colours", bmsUseLookAndFeel, L"", clWindow, clWindowText},
+        {"look-and-feel with colours", bmsUseLookAndFeel, L"List colours", TColor(0x204060), TColor(0xE0F0D0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CustomizeForm f;
+        f.manager->LookAndFeel()->SetSkinName(c.skin);
+        f.manager->SetStyle(c.style);
+        TdxBarCustomizationForm* dialog = f.Open();
+        ASSERT_NE(dialog, nullptr);
+        for (TListBox* list : {dialog->lbBarsList, dialog->lbCategories}) {
+            EXPECT_EQ(list->Color(), c.color) << UTF8Encode(list->Name());
+            EXPECT_EQ(list->Font()->Color(), c.textColor) << UTF8Encode(list->Name());
+        }
+        EXPECT_EQ(dialog->lbItems->Color(), dialog->GetCommandListColor());
     }
 }
 

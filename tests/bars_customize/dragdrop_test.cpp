@@ -24,6 +24,8 @@
 #include "ui/bars/manager/dxBarManager.h"
 #include "ui/bars/manager/dxBarDragAndDrop.h"
 #include "ui/bars/manager/dxBarQuickCustomization.h"
+#include "ui/bars/manager/dxBarToolbarControl.h"
+#include "ui/bars/manager/dxBarViewInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -218,6 +220,58 @@ TEST(DragAndDrop, TheMarkOverTheLastLinksSecondHalfStandsAtThatLinksEnd) {
     EXPECT_TRUE(markRect.left == lastRect.left && markRect.right == lastRect.right && markRect.top == lastRect.top &&
                 markRect.bottom == lastRect.bottom);
     EXPECT_FALSE(f.manager->DragInfo()->MarkVisible()) << "gone with the drag";
+}
+
+// A link that begins a group at the start of a toolbar's second row has its
+// separator as a line across the bar above that row: a point anywhere on
+// that line is in the link's group gap, at its start in the line's upper
+// half and at its end in the lower half.
+TEST(DragAndDrop, TheGroupLineAboveARowIsTheGapOfItsFirstLinkCrossedFromTopToBottom) {
+    DragFixture f;
+    f.effects->SetMultiLine(true);
+    f.effects->SetWholeRow(true);
+    for (int i = 0; i < 6; ++i) f.effects->ItemLinks()->AddItem(f.NewButton<TdxBarButton>(L"B"));
+    // The site as narrow as the form goes: the links take two rows or more.
+    f.form->SetClientWidth(40);
+    f.top->UpdateDock();
+    TdxBarControl* window = Window(f.effects);
+    TdxBarItemLinks* links = f.effects->ItemLinks();
+    TdxBarItemLink* c = nullptr;
+    for (int i = 1; i < links->Count() && !c; ++i)
+        if (links->GetItem(i)->ItemRect().top > 0) c = links->GetItem(i);
+    ASSERT_NE(c, nullptr) << "no second row";
+    // The first link of the second row begins a group there.
+    c->SetBeginGroup(true);
+    f.top->UpdateDock();
+    ASSERT_GT(c->ItemRect().top, 0);
+    ASSERT_EQ(c->ItemRect().left, 0);
+    int index = -1;
+    ASSERT_TRUE(window->BarViewInfo()->FindSeparatorOf(c->Control(), index));
+    TRect line{};
+    TdxBarSeparatorKind kind{};
+    window->BarViewInfo()->GetSeparator(index, line, kind);
+    ASSERT_EQ(kind, skHorizontal);
+    ASSERT_GE(line.bottom - line.top, 2);
+    ASSERT_GT(line.right - 4, c->ItemRect().right) << "the line reaches past c";
+    struct Case {
+        const char* name;
+        TPoint point;
+        bool atStart;
+    } cases[] = {
+        {"upper half, past c's right", {line.right - 4, line.top}, true},
+        {"lower half, past c's right", {line.right - 4, line.bottom - 1}, false},
+        {"upper half, above c", {c->ItemRect().left + 2, line.top}, true},
+        {"lower half, above c", {c->ItemRect().left + 2, line.bottom - 1}, false},
+    };
+    for (const Case& k : cases) {
+        TdxBarItemLink* link = nullptr;
+        bool inGroupGap = false, atStart = false, vertical = true;
+        window->HitTestForDrop(k.point, link, inGroupGap, atStart, vertical);
+        EXPECT_EQ(link, c) << k.name;
+        EXPECT_TRUE(inGroupGap) << k.name;
+        EXPECT_EQ(atStart, k.atStart) << k.name;
+        EXPECT_FALSE(vertical) << k.name;
+    }
 }
 
 TEST(DragAndDrop, CtrlSwitchesToTheCopyCursorAtOnceAndBack) {

@@ -27,6 +27,7 @@
 #include "ui/bars/painters/dxBarOffice11Painter.h"
 #include "ui/bars/manager/dxBarDockControl.h"
 #include "ui/bars/manager/dxBarInternalMenus.h"
+#include "ui/bars/manager/dxBarSubMenuControl.h"
 
 #include <gtest/gtest.h>
 
@@ -153,6 +154,22 @@ TEST(QuickCustomization, ACheckEntryShowsOrHidesItsLinkAndTheMenuStaysOpen) {
         EXPECT_TRUE(IsWindowVisible(menu->Handle()));
         EXPECT_EQ(entry->IsChecked(), visible);
     }
+}
+
+// The menu of "&Add or Remove Buttons" is on the popup level of the mark's
+// popup, and its design object is the link that opened it.
+TEST(QuickCustomization, TheAddOrRemoveMenuIsOnThePopupLevelWithItsOpenersLinkAsDesignObject) {
+    QuickForm f;
+    ASSERT_TRUE(f.Activate());
+    TdxBarQuickControl* popup = f.ClickMark();
+    ASSERT_NE(popup, nullptr);
+    TdxBarSubMenuControl* menu = f.OpenCustomizeMenu(popup);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(popup->IsPopupLevel());
+    EXPECT_TRUE(menu->IsPopupLevel());
+    ASSERT_NE(popup->GetSelectedControl(), nullptr);
+    EXPECT_EQ(menu->GetDesignObject(), popup->GetSelectedControl()->ItemLink());
+    EXPECT_EQ(menu->ParentBarControl(), popup);
 }
 
 // The pixels of the check area of entry in menu, row by row, printed with

@@ -11,6 +11,7 @@
 #include "ui/bars/core/dxBarRoutines.h"
 #include "ui/bars/input/dxBarHooks.h"
 #include "ui/bars/manager/dxBarPopupMenuLinks.h"
+#include "ui/bars/manager/dxBars.h"
 
 namespace hooks_test {
 
@@ -175,6 +176,35 @@ TEST(BarKeyboardHook, AltWithAKeyThatNoBarTakesPassesOn) {
     ASSERT_TRUE(f.Press({VK_MENU, 'W'}));
     EXPECT_EQ(f.target->KeyDowns('W'), 0);
     EXPECT_EQ(clicks[0], 1);
+}
+
+// A toolbar's shortcut works while the toolbar shows, and while it waits
+// to be shown again after its window went with a window made anew; a
+// hidden toolbar's does not.
+TEST(BarKeyboardHook, AToolbarsShortcutWorksWhileItShowsOrWaitsToBeRestored) {
+    enum class State { Shown, Hidden, WaitingToRestore };
+    for (const State state : {State::Shown, State::Hidden, State::WaitingToRestore}) {
+        SCOPED_TRACE(state == State::Shown ? "shown" : state == State::Hidden ? "hidden" : "waiting to be restored");
+        FormFixture f;
+        TdxBar* bar = f.manager->Bars()->AddBar();
+        bar->SetDockingStyle(dsTop);
+        int clicks = 0;
+        auto* item = new TdxBarButton(f.form.get());
+        item->SetCaption(L"Repeat");
+        item->SetShortCut(ShortCut('R', ssCtrl));
+        item->SetOnClick([&clicks](TObject*) { ++clicks; });
+        bar->ItemLinks()->AddItem(item);
+        bar->SetVisible(state == State::Shown);
+        if (state == State::WaitingToRestore) {
+            f.manager->BeginRestoringBars();
+            f.manager->AddBarToRestore(bar);
+        }
+        ASSERT_TRUE(f.Activate());
+        ASSERT_TRUE(f.Press({VK_CONTROL, 'R'}));
+        EXPECT_EQ(clicks, state == State::Hidden ? 0 : 1);
+        EXPECT_EQ(f.target->KeyDowns('R'), state == State::Hidden ? 1 : 0);
+        if (state == State::WaitingToRestore) f.manager->RemoveBarFromRestore(bar);
+    }
 }
 
 TEST(BarKeyboardHook, EveryKeyIsSwallowedWhileACaptionButtonHoldsTheMouse) {

@@ -594,6 +594,23 @@ TdxBarAccessibilityHelper* TdxBarSubMenuControlAccessibilityHelper::GetKeyTipPar
     return parent ? HelperOfControl(parent->GetSelectedControl()) : nullptr;
 }
 
+void TdxBarSubMenuControlAccessibilityHelper::KeyTipsEscape() {
+    IdxBarNavigationController* navigation = dxBarNavigationController();
+    if (!navigation || !IsOwnerObjectLive()) return;
+    TdxBarAccessibilityHelper* container = nullptr;
+    if (TdxBarAccessibilityHelper* parent = GetKeyTipParent()) {
+        container = parent->FindKeyTipContainer();
+        if (!container) container = parent;
+    }
+    // The menu (and this helper with it) goes with the key.
+    TdxBarSubMenuControl* menu = SubMenu();
+    if (menu->HandleAllocated()) SendMessageW(menu->Handle(), WM_KEYDOWN, VK_ESCAPE, 0);
+    if (container)
+        navigation->ShowKeyTips(container->AsBarHelper(), L"");
+    else
+        navigation->EndKeyboardMode();
+}
+
 int TdxBarSubMenuControlAccessibilityHelper::GetSelectedIndex() { return -1; }
 
 namespace {

@@ -295,6 +295,9 @@ public:
     // The helper of the item control that opened the menu.
     TdxBarAccessibilityHelper* GetKeyTipParent() override;
     bool IsKeyTipsContainer() override { return true; }
+    // Esc in the menu's key tips closes the menu and shows the key tips of
+    // the container its opener belongs to (or the opener's own).
+    void KeyTipsEscape() override;
     int GetSelectedIndex() override;
     // The next (forward) or previous link after link, wrapping round, among
     // the links shown whole whose controls can be selected; the first such

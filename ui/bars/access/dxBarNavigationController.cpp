@@ -348,6 +348,9 @@ bool TdxBarNavigationController::MatchKeyTip(WORD key, TShiftState shift, bool& 
         list = &temporary;
         text.clear();
     }
+    // A key without a character ends here: searched with the text typed so
+    // far it would match every key tip shown, and Shift or an arrow would
+    // count as a key-tip key.
     if (!dxBarIsPrintableKey(key)) return false;
     text += UpperCase(KeyToText(key));
     bool found = false;

@@ -17,6 +17,7 @@
 #include "ui/bars/manager/dxBarItem.h"
 #include "ui/bars/manager/dxBars.h"
 #include "ui/bars/manager/dxBarControl.h"
+#include "ui/foundation/painters/cxLookAndFeelPainters.h"
 #include "ui/foundation/popups/cxCustomPopupWindow.h"
 
 #include <windowsx.h>
@@ -145,20 +146,39 @@ TdxBarCustomizationFormPainterClass TdxBarCustomizationFormListBoxHelper::GetPai
 
 void TdxBarCustomizationFormListBoxHelper::Refresh(TObject* object, int action) {
     if (!Manager() || Manager()->HasState(csDestroying)) return;
-    const int top = list_->TopIndex();
-    if (action == caItemChanged && object) {
-        const int index = list_->Items()->IndexOfObject(object);
-        if (index >= 0) {
-            list_->Perform(DXM_REFILLLIST, reinterpret_cast<WPARAM>(object), index);
-            list_->Perform(DXM_UPDATEACTIONS, 0, 0);
-        }
-    } else {
+    {
+        // The list keeps its place while it is filled again; the selection
+        // is then brought into view.
         list_->Items()->BeginUpdate();
         const TScopeGuard endUpdate([this] { list_->Items()->EndUpdate(); });
-        list_->Perform(DXM_REFILLLIST, 0, 0);
-        list_->Perform(DXM_SYNCSELECTION, 0, 0);
+        const int top = list_->TopIndex();
+        if (action == caItemChanged && object) {
+            const int index = list_->Items()->IndexOfObject(object);
+            if (index >= 0) {
+                list_->Perform(DXM_REFILLLIST, reinterpret_cast<WPARAM>(object), index);
+                list_->Perform(DXM_UPDATEACTIONS, 0, 0);
+            }
+        } else {
+            list_->Perform(DXM_REFILLLIST, 0, 0);
+            list_->Perform(DXM_SYNCSELECTION, 0, 0);
+        }
+        if (top < list_->Items()->Count()) list_->SetTopIndex(top);
     }
-    if (top < list_->Items()->Count()) list_->SetTopIndex(top);
+    ScrollSelectionIntoView();
+}
+
+void TdxBarCustomizationFormListBoxHelper::ScrollSelectionIntoView() {
+    if (!list_->HandleAllocated()) return;
+    int first = -1;
+    for (int i = 0; i < list_->Items()->Count() && first < 0; ++i)
+        if (list_->MultiSelect() ? list_->Selected(i) : i == list_->ItemIndex()) first = i;
+    if (first < 0) return;
+    const int rows = std::max(1, list_->ClientHeight() / std::max(1, list_->ItemHeight()));
+    const int top = list_->TopIndex();
+    if (first < top)
+        list_->SetTopIndex(first);
+    else if (first >= top + rows)
+        list_->SetTopIndex(first - rows + 1);
 }
 
 std::vector<TObject*> TdxBarCustomizationFormListBoxHelper::SelectedObjects() {
@@ -193,11 +213,25 @@ void TdxBarCustomizationFormListBoxHelper::SyncSelection() {
         if (list_->MultiSelect()) list_->SetSelected(i, selected);
     }
     if (!list_->MultiSelect()) list_->SetItemIndex(last);
+    ScrollSelectionIntoView();
     UpdateActions();
 }
 
 void TdxBarCustomizationFormListBoxHelper::DeleteSelected(const std::function<void(TObject*)>& remove,
                                                           bool toDesigner) {
+    DeleteEntries(false, remove, toDesigner);
+}
+
+void TdxBarCustomizationFormListBoxHelper::DeleteAll() { DeleteEntries(true, nullptr, true); }
+
+std::vector<TObject*> TdxBarCustomizationFormListBoxHelper::AllObjects() {
+    std::vector<TObject*> result;
+    for (int i = 0; i < list_->Items()->Count(); ++i) result.push_back(list_->Items()->Objects(i));
+    return result;
+}
+
+void TdxBarCustomizationFormListBoxHelper::DeleteEntries(bool all, const std::function<void(TObject*)>& remove,
+                                                         bool toDesigner) {
     TdxBarManager* manager = Manager();
     const int count = list_->Items()->Count();
     const int current = std::max(list_->ItemIndex(), 0);
@@ -209,7 +243,8 @@ void TdxBarCustomizationFormListBoxHelper::DeleteSelected(const std::function<vo
         if (!isSelected(i)) next = list_->Items()->Objects(i);
     for (int i = current - 1; i >= 0 && !next; --i)
         if (!isSelected(i)) next = list_->Items()->Objects(i);
-    std::vector<TObject*> selected = SelectedObjects();
+    std::vector<TObject*> selected = all ? AllObjects() : SelectedObjects();
+    if (all) next = nullptr;
     const TScopeGuard modified([manager] { manager->DesignerModified(); });
     {
         list_->Items()->BeginUpdate();
@@ -939,10 +974,18 @@ void TdxBarCustomCustomizationForm::UpdateLook() {
     RefreshLists();
     BarManager1->SetStyle(barManager_->Style());
     BarManager1->LookAndFeel()->Assign(barManager_->LookAndFeel());
+    // The toolbar and category lists take the look-and-feel painter's
+    // colours when the dialog's bars use the look-and-feel style.
+    TColor color = clDefault, textColor = clDefault;
+    if (BarManager1->Style() == bmsUseLookAndFeel)
+        if (TcxCustomLookAndFeelPainter* painter = BarManager1->LookAndFeel()->Painter()) {
+            color = painter->StateColorForFlag(false);
+            textColor = painter->StateTextColorForFlag(false);
+        }
     for (TdxBarCustomizationFormListBoxHelper* helper : TListHelpers{barList_.get(), categoryList_.get()}) {
         if (!helper) continue;
-        helper->ListControl()->SetColor(clWindow);
-        helper->ListControl()->Font()->SetColor(clWindowText);
+        helper->ListControl()->SetColor(color == clDefault ? clWindow : color);
+        helper->ListControl()->Font()->SetColor(textColor == clDefault ? clWindowText : textColor);
     }
     if (itemsList_) itemsList_->ListControl()->SetColor(GetCommandListColor());
 }
@@ -1229,12 +1272,12 @@ void TdxBarCustomCustomizationForm::aClearItemListExecute() {
     const std::wstring text =
         Format(GetResString(dxSBAR_WANTTOCLEARCOMMANDS), {barManager_->Categories()->Strings(category)});
     if (dxBarShowMessage(text, MB_OKCANCEL | MB_ICONQUESTION) != IDOK) return;
+    // Every listed command goes, also from a list that selects one entry
+    // at a time.
     TListBox* list = itemsList_->ListControl();
     if (list->MultiSelect())
         for (int i = 0; i < list->Items()->Count(); ++i) list->SetSelected(i, true);
-    else
-        list->SetItemIndex(list->Items()->Count() - 1);
-    aDeleteItemExecute();
+    itemsList_->DeleteAll();
 }
 
 void TdxBarCustomCustomizationForm::MoveSelected(int direction) {

@@ -103,6 +103,10 @@ public:
     // and selects the next unselected entry, within an update of the list;
     // the designer follows the selection when toDesigner.
     void DeleteSelected(const std::function<void(TObject*)>& remove = nullptr, bool toDesigner = true);
+    // Frees the objects of every entry, the designer following.
+    void DeleteAll();
+    // Scrolls the list so that its first selected entry shows.
+    void ScrollSelectionIntoView();
 
 protected:
     virtual void WndProc(TMessage& message);
@@ -117,6 +121,9 @@ protected:
     void CallOldProc(TMessage& message) { oldProc_(message); }
 
 private:
+    std::vector<TObject*> AllObjects();
+    void DeleteEntries(bool all, const std::function<void(TObject*)>& remove, bool toDesigner);
+
     TdxBarCustomCustomizationForm* owner_;
     TListBox* list_;
     TWndMethod oldProc_;

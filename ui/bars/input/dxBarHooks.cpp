@@ -99,14 +99,14 @@ bool IsRegistered(TdxBarManager* manager) {
 bool ManagerExecutesShortCut(TdxBarManager* manager, TShortCut shortCut) {
     TdxBar* mainMenu = manager->GetMainMenuBar();
     if (mainMenu && mainMenu->ItemLinks() && mainMenu->ItemLinks()->IsShortCut(shortCut)) return true;
-    // A bar waiting in the restore list of its manager (its window was
-    // destroyed with another window) joins these with that list.
+    // A bar waiting in the restore list of its manager (its window went
+    // with a window being made again) answers as if it showed.
     std::vector<TdxBarItemLinks*> barLinks;
     for (int i = 0; i < manager->Bars()->Count(); ++i) {
         TdxBar* bar = manager->Bars()->Items(i);
         TCustomdxBarControl* window = bar->Control();
-        if (bar != mainMenu && bar->Visible() && bar->ItemLinks() && window && window->HandleAllocated() &&
-            IsWindowVisible(window->Handle()))
+        const bool shown = bar->Visible() && window && window->HandleAllocated() && IsWindowVisible(window->Handle());
+        if (bar != mainMenu && bar->ItemLinks() && (shown || manager->IsBarToRestore(bar)))
             barLinks.push_back(bar->ItemLinks());
     }
     for (TdxBarItemLinks* links : barLinks)

@@ -117,13 +117,19 @@ int TdxBarCaptionButtons::GetButtonAt(const TPoint& point) const {
     return -1;
 }
 
+bool TdxBarCaptionButtons::IsKeyboardSelection(TdxBarCaptionButton* button) {
+    IdxBarAccessibilityHelper* helper = button->IAccessibilityHelper();
+    return helper && helper->IsCurrentSelection();
+}
+
 void TdxBarCaptionButtons::UpdateStates(const TPoint& point, bool pressed) {
     // A button may change the collection from its hint (user code): the
     // count is read again at every step.
     for (int i = 0; i < Count(); ++i) {
         TdxBarCaptionButton* button = Items(i);
         if (!button->Enabled()) continue;
-        if (!PtInRect(&button->Rect(), point))
+        // A button reached by keyboard looks hot wherever the mouse is.
+        if (!PtInRect(&button->Rect(), point) && !IsKeyboardSelection(button))
             button->SetState(dxCaptionButtonNormal);
         else
             button->SetState(pressed ? dxCaptionButtonPressed : dxCaptionButtonHot);

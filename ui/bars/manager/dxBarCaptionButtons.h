@@ -152,7 +152,8 @@ public:
     // coordinates); -1 when none does.
     int GetButtonAt(const TPoint& point) const;
     // Every enabled button becomes pressed (when pressed) or hot under
-    // point, and normal elsewhere; disabled buttons stay disabled.
+    // point or while keyboard navigation has it selected, and normal
+    // elsewhere; disabled buttons stay disabled.
     void UpdateStates(const TPoint& point, bool pressed);
     // The union of the buttons' non-empty rectangles; empty when none has
     // one.
@@ -170,6 +171,7 @@ protected:
     void Update(TCollectionItem* item) override;
 
 private:
+    static bool IsKeyboardSelection(TdxBarCaptionButton* button);
     TdxBarAccessibilityHelperHolder accessibilityHelper_;
     TdxBar* bar_;
 };

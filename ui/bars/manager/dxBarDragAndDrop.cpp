@@ -19,6 +19,7 @@
 #include "ui/bars/manager/dxBarSubItemControl.h"
 #include "ui/bars/manager/dxBarSubMenuControl.h"
 #include "ui/bars/manager/dxBarToolbarControl.h"
+#include "ui/bars/manager/dxBarViewInfo.h"
 #include "ui/foundation/core/cxClasses.h"
 
 #include <algorithm>
@@ -490,12 +491,17 @@ void TdxBarDragInfo::InsertLink() {
     if (!links) return;
     const bool moving = link_ && !IsCopying();
     TdxBarItemLink* newLink = nullptr;
+    TdxBarComponentList* items = manager_->ItemList();
     manager_->LockDesignerModified(true);
     manager_->BeginUpdate();
+    items->BeginUpdate();
     links->BeginUpdate();
     {
+        // The item list only lends its lock: a drop changes no item, so it
+        // reports nothing when the lock goes.
         const TScopeGuard unwind([&] {
             links->EndUpdate();
+            items->CancelUpdate();
             manager_->EndUpdate();
             manager_->LockDesignerModified(false, true);
         });
@@ -543,28 +549,34 @@ void TCustomdxBarControl::HitTestForDrop(const TPoint& point, TdxBarItemLink*& l
     vertical = IsVertical() || IsMenuWindow();
     TdxBarItemLinks* links = ItemLinks();
     if (!links) return;
+    const POINT p{point.x, point.y};
     for (int i = 0; i < links->GetVisibleItemCount(); ++i) {
         TdxBarItemLink* candidate = links->GetVisibleItem(i);
         if (!candidate->Control()) continue;
         TRect r = candidate->ItemRect();
-        TRect gap = r;
-        const int separator = GetSeparatorSizeBefore(candidate);
-        if (vertical) {
-            gap.bottom = r.top;
-            gap.top = r.top - separator;
-        } else {
-            gap.right = r.left;
-            gap.left = r.left - separator;
+        // The separator drawn in front of the link: beside it, or, for a
+        // link that starts a row of a toolbar, a line across the bar above
+        // that row.
+        TRect gap{};
+        if (TCustomdxBarControlViewInfo* viewInfo = BarViewInfo()) {
+            int index = -1;
+            TdxBarSeparatorKind kind{};
+            if (viewInfo->FindSeparatorOf(candidate->Control(), index)) viewInfo->GetSeparator(index, gap, kind);
+        } else if (const int separator = GetSeparatorSizeBefore(candidate); separator > 0) {
+            gap = vertical ? TRect{r.left, r.top - separator, r.right, r.top}
+                           : TRect{r.left - separator, r.top, r.left, r.bottom};
         }
-        const POINT p{point.x, point.y};
-        if (separator > 0 && PtInRect(&gap, p)) {
+        bool alongY = vertical;
+        if (!IsRectEmpty(&gap) && PtInRect(&gap, p)) {
             inGroupGap = true;
+            // Above the item the gap is crossed from top to bottom.
+            alongY = vertical || point.y < r.top;
             r = gap;
         } else if (!PtInRect(&r, p)) {
             continue;
         }
         link = candidate;
-        atStart = vertical ? point.y - r.top < r.bottom - point.y : point.x - r.left < r.right - point.x;
+        atStart = alongY ? point.y - r.top < r.bottom - point.y : point.x - r.left < r.right - point.x;
         return;
     }
 }

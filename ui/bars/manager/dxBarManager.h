@@ -625,6 +625,8 @@ public:
     void AddBarToRestore(TdxBar* bar);
     void RemoveBarFromRestore(TdxBar* bar);
     bool IsRestoringBars() const { return restoreList_ != nullptr; }
+    // Whether bar waits in the restore list.
+    bool IsBarToRestore(const TdxBar* bar) const;
     // From the last bar to the first: shown again when it is docked on
     // dockControl, or (dockControl nil) when it has no dock site. Bars
     // waiting to be hidden (HideBarLater) are hidden first.

@@ -317,6 +317,10 @@ void TdxBarManager::RemoveBarFromRestore(TdxBar* bar) {
     std::erase(barsToHide_, bar);
 }
 
+bool TdxBarManager::IsBarToRestore(const TdxBar* bar) const {
+    return restoreList_ && restoreList_->IndexOf(const_cast<TdxBar*>(bar)) >= 0;
+}
+
 void TdxBarManager::HideBarLater(TdxBar* bar) {
     if (!bar || std::find(barsToHide_.begin(), barsToHide_.end(), bar) != barsToHide_.end()) return;
     barsToHide_.push_back(bar);

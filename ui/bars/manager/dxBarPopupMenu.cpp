@@ -204,6 +204,9 @@ void TdxBarCustomPopupMenu::Popup(int x, int y) {
             ReleaseCapture();
         }
     }
+    // A menu opened by an item control (a button's drop-down menu) joins
+    // that control's chain of bar windows, which closing the active bar
+    // window would close with its opener.
     if (!ownerControl_ && !ownerItemControl_ && dxBarIsBarControlAlive(dxBarActiveControl) && !FocusInActiveChain())
         dxBarActiveControl->CloseUp(dxBarCloseUpWithoutChoice);
 

@@ -539,6 +539,20 @@ void TdxBarSubMenuControl::PrepareDestroy() {
     opener->Repaint();
 }
 
+bool TdxBarSubMenuControl::IsPopupLevel() {
+    TCustomdxBarControl* parent = ParentBarControl();
+    return parent && parent->IsPopupLevel();
+}
+
+bool TdxBarSubMenuControl::IsCustomizing() { return !IsPopupLevel() && TCustomdxBarControl::IsCustomizing(); }
+
+TObject* TdxBarSubMenuControl::GetDesignObject() {
+    if (TCustomdxBarControl* parent = ParentBarControl())
+        if (TdxBarItemControl* selected = parent->GetSelectedControl())
+            if (selected->ItemLink()) return selected->ItemLink();
+    return ItemLinks() ? ItemLinks()->GetOwnerObject() : nullptr;
+}
+
 void TdxBarSubMenuControl::GetItemsMargins(TRect& r) {
     GetPainter()->SubMenuGetBorderRect(this, r);
     r.left += GetSideBarWidth();

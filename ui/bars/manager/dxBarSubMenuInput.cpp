@@ -12,6 +12,7 @@
 #include "platform/rtl/scopeguard.h"
 #include "ui/bars/core/dxBarRoutines.h"
 #include "ui/bars/core/dxBarStrs.h"
+#include "ui/bars/manager/dxBarAccessibilityIntf.h"
 #include "ui/bars/manager/dxBarDesignController.h"
 #include "ui/bars/manager/dxBarItemLinks.h"
 #include "ui/bars/manager/dxBarSubItems.h"
@@ -161,6 +162,10 @@ void TdxBarSubMenuControl::DrawScrollButtonsAndMark(TcxCanvas* canvas) {
 // ---------------------------------------------------------------------------
 
 void TdxBarSubMenuControl::ScrollBy(int step) {
+    // Key tips placed on the rows would no longer stand at them.
+    if (IdxBarNavigationController* navigation = dxBarNavigationController();
+        navigation && (navigation->IsKeyTipsPending() || navigation->KeyTipsShown()))
+        navigation->EndKeyboardMode();
     SetTopIndex(topIndex_ + step);
     if (HandleAllocated()) UpdateLayout();
 }

@@ -362,6 +362,9 @@ void TdxBarControl::SelectAndActivate(TdxBarItemControl* control) {
 void TdxBarControl::DeselectAndDeactivate() {
     TcxObjectLife self(this);
     TdxBarManager* manager = GetBarManager();
+    // The focused bar before this one comes back only while this toolbar
+    // still is the focused bar (or none is): a toolbar that another one
+    // has taken over from must not take that one's place away as it goes.
     if (manager->FocusedBarControl == this || !manager->FocusedBarControl) {
         TObject* previous = previousFocusedBar_ ? previousFocusedBar_->Target : nullptr;
         manager->FocusedBarControl = static_cast<TCustomdxBarControl*>(previous);
