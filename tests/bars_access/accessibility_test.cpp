@@ -204,15 +204,22 @@ TEST(BarKeyTips, KeyTipsEscapeShowsTheContainerAboveOrEndsKeyboardMode) {
     EXPECT_EQ(1, controller.endedKeyboardMode);
 }
 
+// The File menu opened by a click on its title on the menu bar; nil when
+// it did not open.
+TdxBarSubMenuControl* ClickFileMenuOpen(Fixture& f) {
+    TdxBarControl* bar = Window(f.menu);
+    const TRect title = f.LinkRect(f.menu, 0);
+    if (!f.ClickAt(bar, TPoint{(title.left + title.right) / 2, (title.top + title.bottom) / 2})) return nullptr;
+    return dynamic_cast<TdxBarSubMenuControl*>(f.file->ItemLinks()->BarControl());
+}
+
 // Esc in the key tips of a menu opened from the menu bar closes the menu
 // and shows the menu bar's key tips again.
 TEST(BarKeyTips, KeyTipsEscapeInAMenuClosesItAndShowsItsOpenersContainer) {
     Fixture f;
     ASSERT_TRUE(f.Activate());
     TdxBarControl* bar = Window(f.menu);
-    const TRect title = f.LinkRect(f.menu, 0);
-    ASSERT_TRUE(f.ClickAt(bar, TPoint{(title.left + title.right) / 2, (title.top + title.bottom) / 2}));
-    auto* menu = dynamic_cast<TdxBarSubMenuControl*>(f.file->ItemLinks()->BarControl());
+    TdxBarSubMenuControl* menu = ClickFileMenuOpen(f);
     ASSERT_NE(menu, nullptr) << "the File menu did not open";
     TcxObjectLife menuLife(menu);
     TdxBarAccessibilityHelper* helper = Of(menu->IAccessibilityHelper());
@@ -233,10 +240,7 @@ TEST(BarKeyTips, KeyTipsEscapeInAMenuClosesItAndShowsItsOpenersContainer) {
 TEST(BarKeyTips, AScrollingMenuEndsKeyboardModeWhileKeyTipsWaitOrShow) {
     Fixture f;
     ASSERT_TRUE(f.Activate());
-    TdxBarControl* bar = Window(f.menu);
-    const TRect title = f.LinkRect(f.menu, 0);
-    ASSERT_TRUE(f.ClickAt(bar, TPoint{(title.left + title.right) / 2, (title.top + title.bottom) / 2}));
-    auto* menu = dynamic_cast<TdxBarSubMenuControl*>(f.file->ItemLinks()->BarControl());
+    TdxBarSubMenuControl* menu = ClickFileMenuOpen(f);
     ASSERT_NE(menu, nullptr) << "the File menu did not open";
     TdxBarAccessibilityHelper* helper = Of(menu->IAccessibilityHelper());
     struct Case {

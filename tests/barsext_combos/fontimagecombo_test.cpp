@@ -290,7 +290,8 @@ TEST(ImageCombo, ImageIndexesRoundTripThroughTheStoredFormAndAShortListLeavesThe
     TMemoryStream stream;
     stream.WriteComponent(source.combo);
 
-    // Read into a combo without entries: the entries come with the form.
+    // Read into a combo whose entries were cleared: the stored form holds
+    // the four entries and brings them back with their images.
     ImageCombo target;
     target.combo->Items()->Clear();
     stream.SetPosition(0);
