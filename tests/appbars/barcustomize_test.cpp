@@ -4,7 +4,7 @@
 // independent, a command dragged over the File toolbar's split Effect
 // button opens its menu and goes into it, and a release over the dialog
 // where it covers a toolbar drops nothing there.
-#include "tests/appshell/appshell_test_util.h"
+#include "tests/appbars/barsinfront.h"
 
 #include <windows.h>
 
@@ -36,35 +36,14 @@
 
 namespace barcustomize_test {
 
-TPoint Centre(const TRect& r) { return TPoint{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
-
-POINT ScreenOf(TControl* control, const TPoint& client) {
-    const TPoint p = control->ClientToScreen(client);
-    return POINT{p.x, p.y};
-}
-
-// The screen centre of link's control in its bar window.
-POINT LinkCentre(TdxBarItemLink* link) {
-    TCustomdxBarControl* window = link->GetBarControl();
-    TRect r{};
-    window->GetControlRect(link->Control(), r);
-    return ScreenOf(window, Centre(r));
-}
-
-::testing::AssertionResult ClickAt(POINT p, int button = VK_LBUTTON) {
-    if (!testsupport::MovePointerTo(p)) return ::testing::AssertionFailure() << "the pointer did not move";
-    if (!testsupport::PressButton(button, true) || !testsupport::PressButton(button, false))
-        return ::testing::AssertionFailure() << "the button did not go down and up";
-    if (!testsupport::PumpUntilIdle()) return ::testing::AssertionFailure() << "the click was not handled";
-    return ::testing::AssertionSuccess();
-}
+using namespace barsinfront;
 
 void Type(const std::vector<std::vector<WORD>>& keys) {
     for (const auto& key : keys) testsupport::PressKeys(key);
     EXPECT_TRUE(testsupport::PumpUntilIdle()) << "the keys were not handled";
 }
 
-class BarCustomizeTest : public MainWindowTest {
+class BarCustomizeTest : public BarsInFrontTest {
 protected:
     // The window made, shown and in front, then customized: the dialog
     // open on the given page, below the toolbars unless placed otherwise.
@@ -86,25 +65,10 @@ protected:
         EXPECT_TRUE(testsupport::PumpUntilIdle());
         return dialog;
     }
-    void EndCustomizing() {
-        if (form && dxBarCustomizingForm()) {
-            bars().Manager()->SetCustomizing(false);
-            PumpUntil([] { return dxBarCustomizingForm() == nullptr; });
-        }
-    }
     // Customizing ended, then the window freed.
     void FreeCustomized() {
         EndCustomizing();
         Free();
-    }
-    void TearDown() override {
-        EndCustomizing();
-        MainWindowTest::TearDown();
-    }
-    TdxBarItemLink* Link(const std::wstring& bar, const std::wstring& caption) const {
-        TdxBarItemLink* link = LinkOf(bars().Bar(bar)->ItemLinks(), caption);
-        EXPECT_NE(link, nullptr) << "no \"" << UTF8Encode(caption) << "\" on " << UTF8Encode(bar);
-        return link;
     }
     // The command list's entry of the first command of a category that the
     // File toolbar does not show, its category selected; -1 for none.

@@ -3,7 +3,7 @@
 // keys of the commands, with the window in front as a user has it; the hint
 // of a button the pointer rests on, and the Effect menu collapsed to its
 // recent entries by the stored use counts until a click on its expand mark.
-#include "tests/appshell/appshell_test_util.h"
+#include "tests/appbars/barsinfront.h"
 
 #include <windows.h>
 
@@ -35,48 +35,20 @@
 
 namespace {
 
-TPoint Centre(const TRect& r) { return TPoint{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+using namespace barsinfront;
 
-class BarInputTest : public MainWindowTest {
+class BarInputTest : public BarsInFrontTest {
 protected:
-    // The window made, shown and in front, the focus in the editor.
-    void MakeActive() {
-        Make(L"Velmora");
-        form->Show();
-        const HWND wnd = form->Handle();
-        SetForegroundWindow(wnd);
-        ::SetFocus(form->EditorControl()->Handle());
-        ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == wnd && GetFocus() == form->EditorControl()->Handle(); }))
-            << "the window did not come to the front with the focus in the editor";
-    }
-    TdxBarItemLink* Link(const std::wstring& bar, const std::wstring& caption) const {
-        TdxBarItemLink* link = LinkOf(bars().Bar(bar)->ItemLinks(), caption);
-        EXPECT_NE(link, nullptr) << "no \"" << UTF8Encode(caption) << "\" on " << UTF8Encode(bar);
-        return link;
-    }
     // The screen point of a client point of the toolbar that shows link.
-    static POINT ScreenPoint(TdxBarItemLink* link, const TPoint& client) {
-        const TPoint p = link->GetBarControl()->ClientToScreen(client);
-        return POINT{p.x, p.y};
-    }
+    static POINT ScreenPoint(TdxBarItemLink* link, const TPoint& client) { return ScreenOf(link->GetBarControl(), client); }
     // A real left click at the client point of link's toolbar.
     static ::testing::AssertionResult ClickAt(TdxBarItemLink* link, const TPoint& client) {
-        if (!testsupport::MovePointerTo(ScreenPoint(link, client)))
-            return ::testing::AssertionFailure() << "the pointer did not move";
-        if (!testsupport::PressLeftButton(true) || !testsupport::PressLeftButton(false))
-            return ::testing::AssertionFailure() << "the button did not go down and up";
-        if (!testsupport::PumpUntilIdle()) return ::testing::AssertionFailure() << "the click was not handled";
-        return ::testing::AssertionSuccess();
+        return barsinfront::ClickAt(ScreenPoint(link, client));
     }
     // A real click of button at the client point of a bar window.
     static ::testing::AssertionResult ClickIn(TCustomdxBarControl* window, const TPoint& client,
                                               int button = VK_LBUTTON) {
-        const TPoint p = window->ClientToScreen(client);
-        if (!testsupport::MovePointerTo(POINT{p.x, p.y})) return ::testing::AssertionFailure() << "the pointer did not move";
-        if (!testsupport::PressButton(button, true) || !testsupport::PressButton(button, false))
-            return ::testing::AssertionFailure() << "the button did not go down and up";
-        if (!testsupport::PumpUntilIdle()) return ::testing::AssertionFailure() << "the click was not handled";
-        return ::testing::AssertionSuccess();
+        return barsinfront::ClickAt(ScreenOf(window, client), button);
     }
     static ::testing::AssertionResult ClickEntry(TCustomdxBarControl* window, TdxBarItemLink* link) {
         if (!link || !link->Control()) return ::testing::AssertionFailure() << "the entry has no control";

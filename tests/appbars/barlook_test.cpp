@@ -124,7 +124,8 @@ TEST_F(BarLookTest, MenuCaptionsLeaveAGapBeforeTheirShortcuts) {
         menu = dynamic_cast<TdxBarSubMenuControl*>(dxBarToolbarWindow(menuBar)->ChildBarControl());
         return menu && menu->HandleAllocated() && IsWindowVisible(menu->Handle());
     })) << "the Edit menu did not open";
-    testsupport::PumpFor(300);  // past its fade
+    ASSERT_TRUE(PumpUntil([&] { return !menu->IsAnimating() && testsupport::QueueIdle(); }))
+        << "the menu's opening animation did not end";
     const TWindowCapture shot = CaptureWindow(menu->Handle());
     const int wanted = 8;
     int rows = 0;
@@ -388,7 +389,8 @@ TEST_F(BarLookTest, APictureOfTheWindowWithADocumentShowsTheBarsInTheirLook) {
         menu = dynamic_cast<TdxBarSubMenuControl*>(dxBarToolbarWindow(menuBar)->ChildBarControl());
         return menu && menu->HandleAllocated() && IsWindowVisible(menu->Handle());
     })) << "the File menu did not open";
-    testsupport::PumpFor(300);  // past its fade
+    ASSERT_TRUE(PumpUntil([&] { return !menu->IsAnimating() && testsupport::QueueIdle(); }))
+        << "the menu's opening animation did not end";
     const TWindowCapture open = CaptureForReview(L"appbars_window_filemenu.png", true);
     RECT shown{};
     GetWindowRect(menu->Handle(), &shown);

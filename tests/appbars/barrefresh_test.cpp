@@ -4,7 +4,7 @@
 // File toolbar moves onto it, an entry of the menu bar shows no tooltip of
 // its own name, and a button enabled under the resting pointer lights up
 // without a move.
-#include "tests/appshell/appshell_test_util.h"
+#include "tests/appbars/barsinfront.h"
 
 #include <windows.h>
 
@@ -29,27 +29,7 @@
 
 namespace barrefresh_test {
 
-TPoint Centre(const TRect& r) { return TPoint{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
-
-POINT ScreenOf(TControl* control, const TPoint& client) {
-    const TPoint p = control->ClientToScreen(client);
-    return POINT{p.x, p.y};
-}
-
-// The screen centre of link's control in its bar window.
-POINT LinkCentre(TdxBarItemLink* link) {
-    TCustomdxBarControl* window = link->GetBarControl();
-    TRect r{};
-    window->GetControlRect(link->Control(), r);
-    return ScreenOf(window, Centre(r));
-}
-
-::testing::AssertionResult ClickAt(POINT p, int button = VK_LBUTTON) {
-    if (!testsupport::MovePointerTo(p)) return ::testing::AssertionFailure() << "the pointer did not move";
-    if (!testsupport::PressButton(button, true) || !testsupport::PressButton(button, false))
-        return ::testing::AssertionFailure() << "the button did not go down and up";
-    return ::testing::AssertionSuccess();
-}
+using namespace barsinfront;
 
 // The text of the bars' hint window while it shows; empty when it does not.
 std::wstring ShownHint() {
@@ -72,32 +52,14 @@ std::vector<COLORREF> UpperPixels(TdxBarItemLink* link) {
     return pixels;
 }
 
-class BarRefreshTest : public MainWindowTest {
+class BarRefreshTest : public BarsInFrontTest {
 protected:
-    // The window made, shown and in front, the focus in the editor.
-    void MakeActive() {
-        Make(L"Velmora");
-        form->Show();
-        const HWND wnd = form->Handle();
-        SetForegroundWindow(wnd);
-        ::SetFocus(form->EditorControl()->Handle());
-        ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == wnd && GetFocus() == form->EditorControl()->Handle(); }))
-            << "the window did not come to the front with the focus in the editor";
-    }
-    TdxBarItemLink* Link(const std::wstring& bar, const std::wstring& caption) const {
-        TdxBarItemLink* link = LinkOf(bars().Bar(bar)->ItemLinks(), caption);
-        EXPECT_NE(link, nullptr) << "no \"" << UTF8Encode(caption) << "\" on " << UTF8Encode(bar);
-        return link;
-    }
     // The pointer over the editor, away from every bar.
     POINT OverTheEditor() const {
         return ScreenOf(form->EditorControl(), TPoint{form->EditorControl()->Width() / 2, form->EditorControl()->Height() / 2});
     }
     void TearDown() override {
-        if (form && dxBarCustomizingForm()) {
-            bars().Manager()->SetCustomizing(false);
-            PumpUntil([] { return dxBarCustomizingForm() == nullptr; });
-        }
+        EndCustomizing();
         if (form) bars().Manager()->HideHint();
         MainWindowTest::TearDown();
     }
@@ -219,12 +181,8 @@ TEST_F(BarRefreshTest, APointerRestingOnAMenuBarEntryShowsNoTooltipOfItsName) {
     ASSERT_TRUE(fileTitle && fileTitle->Control());
     ASSERT_TRUE(testsupport::MovePointerTo(LinkCentre(fileTitle)));
     // Three times the pause the tooltip of Open took.
-    const DWORD rest = GetTickCount();
     std::wstring shown;
-    while (GetTickCount() - rest < 3 * pause + 500 && shown.empty()) {
-        testsupport::PumpFor(20);
-        shown = ShownHint();
-    }
+    PumpUntil([&] { return !(shown = ShownHint()).empty(); }, 3 * pause + 500);
     EXPECT_EQ(shown, L"") << "a tooltip shows on the menu title";
     ASSERT_TRUE(testsupport::MovePointerTo(OverTheEditor()));
 }

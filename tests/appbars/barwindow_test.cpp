@@ -4,7 +4,7 @@
 // repainted when the Customize dialog closes and when a toolbar is added
 // or deleted; and pictures of the window playing, customized and maximized
 // (saved beside the test program for review).
-#include "tests/appshell/appshell_test_util.h"
+#include "tests/appbars/barsinfront.h"
 
 #include <windows.h>
 
@@ -20,6 +20,7 @@
 #include "platform/graphics/graphics.h"
 #include "platform/controls/testseams.h"
 #include "platform/rtl/sysutils.h"
+#include "tests/support/fadewait.h"
 #include "tests/support/realinput.h"
 #include "ui/barsext/statusbar/dxStatusBar.h"
 #include "ui/navbar/model/dxNavBar.h"
@@ -33,7 +34,9 @@
 
 namespace barwindow_test {
 
-class BarWindowTest : public MainWindowTest {
+using namespace barsinfront;
+
+class BarWindowTest : public BarsInFrontTest {
 protected:
     // The window made at a known place and size, shown and in front, the
     // focus in the editor, the bar layout as designed.
@@ -41,20 +44,8 @@ protected:
         DeleteBarStore();
         Make(L"Velmora");
         form->SetBounds(40, 40, 1300, 720);
-        form->Show();
-        const HWND wnd = form->Handle();
-        SetForegroundWindow(wnd);
-        ::SetFocus(form->EditorControl()->Handle());
-        ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == wnd && GetFocus() == form->EditorControl()->Handle(); }))
-            << "the window did not come to the front with the focus in the editor";
+        BringToFront();
         EXPECT_TRUE(testsupport::PumpUntilIdle());
-    }
-    void TearDown() override {
-        if (form && dxBarCustomizingForm()) {
-            bars().Manager()->SetCustomizing(false);
-            PumpUntil([] { return dxBarCustomizingForm() == nullptr; });
-        }
-        MainWindowTest::TearDown();
     }
     // The screen rectangle of the form's client area.
     TRect ClientScreenRect() const {
@@ -231,9 +222,7 @@ TWindowCapture TopDockOnScreen(TMainForm* form, TdxBarManager* manager) {
     const TPoint away = form->EditorControl()->ClientToScreen(
         TPoint{form->EditorControl()->Width() / 2, form->EditorControl()->Height() / 2});
     testsupport::MovePointerTo(POINT{away.x, away.y});
-    testsupport::PumpUntilIdle();
-    testsupport::PumpFor(300);  // past any fade of a hot button
-    testsupport::PumpUntilIdle();
+    EXPECT_TRUE(testsupport::PumpUntilFadesEnd()) << "a hot button's fade did not end";
     return CaptureScreenOf(manager->Bars()->GetDockControl(dsTop)->Handle());
 }
 
@@ -256,8 +245,7 @@ TEST_F(BarWindowTest, TheToolbarsShowWhatTheyShowedBeforeOnceTheCustomizeDialogC
     // Clear of the toolbars.
     const TRect top = ScreenRectOf(manager->Bars()->GetDockControl(dsTop)->Handle());
     dialog->SetBounds(dialog->Left(), top.bottom + 40, dialog->Width(), dialog->Height());
-    EXPECT_TRUE(testsupport::PumpUntilIdle());
-    testsupport::PumpFor(200);
+    EXPECT_TRUE(testsupport::PumpUntilFadesEnd());
     // While customizing the commands show as enabled: a look that would
     // stay behind.
     ASSERT_GT(Compare(before, CaptureScreenOf(manager->Bars()->GetDockControl(dsTop)->Handle())).Pixels, 0);
@@ -338,7 +326,7 @@ TEST_F(BarWindowTest, AHoverThatEndsLeavesNoHotLookBehind) {
         ASSERT_TRUE(testsupport::MovePointerTo(POINT{p.x, p.y}));
         ASSERT_TRUE(PumpUntil([&] { return link->Control() && link->Control()->IsDrawnSelected(); }))
             << "the pointer over the button does not select it";
-        testsupport::PumpFor(300);
+        EXPECT_TRUE(testsupport::PumpUntilFadesEnd()) << "the fade into the hot look did not end";
         const TWindowCapture after = TopDockOnScreen(form, manager);
         TDifference d = Compare(before, after);
         EXPECT_EQ(d.Pixels, 0) << "first at (" << d.X << ", " << d.Y << ")";

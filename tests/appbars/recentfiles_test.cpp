@@ -4,7 +4,7 @@
 // click on an entry under real input (an existing file opens, a missing one
 // is reported and leaves), the list file read at start-up (hand-edited
 // lines too) and written at exit, and both clears.
-#include "tests/appshell/appshell_test_util.h"
+#include "tests/appbars/barsinfront.h"
 #include "tests/support/testaudio.h"
 
 #include <windows.h>
@@ -165,13 +165,7 @@ protected:
     }
     // A real click in the middle of an entry of the open menu.
     static ::testing::AssertionResult ClickEntry(TdxBarSubMenuControl* menu, TdxBarItemLink* link) {
-        const TRect r = link->ItemRect();
-        const TPoint p = menu->ClientToScreen(TPoint{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
-        if (!testsupport::MovePointerTo(POINT{p.x, p.y})) return ::testing::AssertionFailure() << "the pointer did not move";
-        if (!testsupport::PressLeftButton(true) || !testsupport::PressLeftButton(false))
-            return ::testing::AssertionFailure() << "the button did not go down and up";
-        EXPECT_TRUE(testsupport::PumpUntilIdle());
-        return ::testing::AssertionSuccess();
+        return barsinfront::ClickAt(barsinfront::ScreenOf(menu, barsinfront::Centre(link->ItemRect())));
     }
 
     // The captions the menu gives paths, numbered from 1.

@@ -207,8 +207,7 @@ TEST(ItemControl, TheCaptionRectangleStartsAfterTheGlyphAreaOrBesideTheLargeGlyp
     Fixture f;
     TObjectPtr<TTestBar> bar(f.NewBar());
     auto* item = f.NewItem<TLargeItem>(L"Record");
-    TdxBarItemControl* control = f.Show(bar.get(), item);
-    auto* params = static_cast<TdxBarButtonLikeControlDrawParams*>(control->DrawParams());
+    TdxBarItemLink* link = f.Show(bar.get(), item)->ItemLink();
     TdxBarPainter* painter = f.manager->DefaultPainter();
     const int offset = bar->Font()->Size() / 2;
     const TRect r0{0, 0, 100, 60};
@@ -237,7 +236,9 @@ TEST(ItemControl, TheCaptionRectangleStartsAfterTheGlyphAreaOrBesideTheLargeGlyp
     };
     for (std::size_t n = 0; n < std::size(cases); ++n) {
         const auto& c = cases[n];
+        // A new layout remakes the link's control and its draw parameters.
         item->SetGlyphLayout(c.layout);
+        auto* params = static_cast<TdxBarButtonLikeControlDrawParams*>(link->Control()->DrawParams());
         params->SetGlyphScale(static_cast<std::uint8_t>(c.viewSize));
         params->LayoutKind = c.layoutKind;
         params->ShownParts = static_cast<TdxBarShownParts>(dxBarShownCaption | (c.glyph ? dxBarShownGlyph : 0));
@@ -249,6 +250,31 @@ TEST(ItemControl, TheCaptionRectangleStartsAfterTheGlyphAreaOrBesideTheLargeGlyp
         painter->CalcCaptionRect(params, r, imageR, alignment);
         EXPECT_TRUE(testsupport::SameRect(r, c.expected)) << "case " << n;
         EXPECT_EQ(alignment, c.alignment) << "case " << n;
+    }
+}
+
+// A large button's new glyph layout rebuilds its bar: the link's control,
+// and with it the control's draw parameters, are made anew, so that nothing
+// may hold them over the change; the layout it has already keeps them.
+TEST(ItemControl, ANewGlyphLayoutRemakesTheLinksControlAndTheSameLayoutKeepsIt) {
+    Fixture f;
+    TObjectPtr<TTestBar> bar(f.NewBar());
+    auto* item = f.NewItem<TLargeItem>(L"Record");
+    TdxBarItemLink* link = f.Show(bar.get(), item)->ItemLink();
+    const struct {
+        TdxBarGlyphLayout layout;
+        bool remade;
+    } steps[] = {{glTop, false}, {glLeft, true}, {glLeft, false}, {glBottom, true}, {glRight, true}};
+    ASSERT_EQ(item->GlyphLayout(), glTop) << "a large button's first layout";
+    for (std::size_t n = 0; n < std::size(steps); ++n) {
+        TdxBarItemControl* before = link->Control();
+        ASSERT_NE(before, nullptr) << "step " << n;
+        const TcxObjectLife life(before);
+        item->SetGlyphLayout(steps[n].layout);
+        EXPECT_EQ(!life.Alive(), steps[n].remade) << "step " << n;
+        ASSERT_NE(link->Control(), nullptr) << "step " << n;
+        EXPECT_EQ(link->Control()->DrawParams()->OwnerControl, link->Control()) << "step " << n;
+        EXPECT_EQ(link->Control()->ItemLink(), link) << "step " << n;
     }
 }
 

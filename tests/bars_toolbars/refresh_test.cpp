@@ -10,6 +10,7 @@
 #include "ui/bars/manager/dxBarToolbarControl.h"
 
 #include "../support/barsenvironment.h"
+#include "../support/fadewait.h"
 #include "../support/menudriver.h"
 #include "../support/realinput.h"
 #include "../support/testsupport.h"
@@ -87,7 +88,7 @@ struct Fixture {
         form->Show();
         SetForegroundWindow(form->Handle());
         testsupport::PumpUntil([&] { return GetForegroundWindow() == form->Handle(); }, 3000);
-        testsupport::PumpFor(50);
+        EXPECT_TRUE(testsupport::PumpUntilIdle());
     }
 
     TObjectPtr<TForm> form{TCustomForm::Make<TForm>(nullptr)};
@@ -146,7 +147,7 @@ std::vector<COLORREF> TwinFloatingPixels(const std::function<void(TdxBar*)>& cha
     change(twin.floating);
     twin.floating->SetVisible(false);
     twin.floating->SetVisible(true);
-    testsupport::PumpFor(100);
+    EXPECT_TRUE(testsupport::PumpUntilIdle());
     return pixelsOf(Window(twin.floating));
 }
 
@@ -165,13 +166,13 @@ TEST(RefreshPaintStyle, ATextOnlyButtonTakesItsCaptionsWidthAndPushesItsNeighbou
         twin.manager->EndUpdate();
         twinBar->SetVisible(false);
         twinBar->SetVisible(true);
-        testsupport::PumpFor(50);
+        EXPECT_TRUE(testsupport::PumpUntilIdle());
 
         Fixture f;
         TdxBar* bar = f.Toolbar(c.floatingBar);
         const TRect glyphOnly = f.LinkRect(bar, 0);
         f.Link(bar, 0)->SetUserPaintStyle(psCaption);
-        testsupport::PumpFor(50);
+        EXPECT_TRUE(testsupport::PumpUntilIdle());
         const TRect play = f.LinkRect(bar, 0);
         EXPECT_GT(play.right - play.left, glyphOnly.right - glyphOnly.left);
         EXPECT_LE(play.right, f.LinkRect(bar, 1).left) << "Play runs over Pause";
@@ -202,7 +203,7 @@ TEST(RefreshFloating, HidingOrShowingALinkResizesTheFloatingWindow) {
     for (const Step& step : steps) {
         SCOPED_TRACE(step.stopVisible);
         f.Link(f.floating, 2)->SetVisible(step.stopVisible);
-        testsupport::PumpFor(50);
+        EXPECT_TRUE(testsupport::PumpUntilIdle());
         EXPECT_EQ(Text(ClientRectOf(window)), step.client);
         EXPECT_EQ(Text(f.LinkRect(f.floating, 3)), step.loop);
     }
@@ -222,7 +223,7 @@ struct CutShortFixture : Fixture {
         for (int i = 0; i < 32; ++i) wide->ItemLinks()->AddItem(NewButton(L"C" + IntToStr(i)));
         wide->SetVisible(true);
         manager->EndUpdate();
-        testsupport::PumpFor(50);
+        EXPECT_TRUE(testsupport::PumpUntilIdle());
     }
     TdxBar* wide = nullptr;
     bool Shown(int index) { return Link(wide, index)->GetVisibleIndex() >= 0; }
@@ -278,7 +279,7 @@ struct EffectFixture : Fixture {
         popup = new TdxBarPopupMenu(form.get());
         popup->SetUseRecentItems(false);
         popup->ItemLinks()->AddItem(effect);
-        testsupport::PumpFor(50);
+        EXPECT_TRUE(testsupport::PumpUntilIdle());
     }
     TdxBarSubItem* effect = nullptr;
     TdxBarPopupMenu* popup = nullptr;
@@ -350,11 +351,13 @@ TEST(RefreshItems, AButtonEnabledUnderTheRestingPointerLightsUpWithoutAMove) {
     const POINT away{GetSystemMetrics(SM_CXSCREEN) - 3, GetSystemMetrics(SM_CYSCREEN) - 3};
     // The hot look of the enabled button, the pointer moved onto it.
     ASSERT_TRUE(testsupport::MovePointerTo(POINT{centre.x, centre.y}));
-    testsupport::PumpFor(150);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return pause->Control() && pause->Control()->IsDrawnSelected(); }))
+        << "the pointer over the button does not select it";
+    ASSERT_TRUE(testsupport::PumpUntilFadesEnd());
     const std::vector<COLORREF> hot = LinkPixels(window, pause);
     // Disabled and enabled again while the pointer rests on it.
     pause->Item()->SetEnabled(false);
-    testsupport::PumpFor(150);
+    ASSERT_TRUE(testsupport::PumpUntilFadesEnd());
     ASSERT_NE(LinkPixels(window, pause), hot) << "the disabled button looks hot";
     pause->Item()->SetEnabled(true);
     EXPECT_TRUE(testsupport::PumpUntil([&] { return LinkPixels(window, pause) == hot; }, 3000))
@@ -376,7 +379,7 @@ TEST(RefreshItems, ARenamedFloatingToolbarPaintsItsNewCaption) {
         TwinFloatingPixels([](TdxBar* bar) { bar->SetCaption(L"Renamed"); }, CaptionPixels);
     Fixture f;
     TdxBarControl* window = Window(f.floating);
-    testsupport::PumpFor(100);
+    EXPECT_TRUE(testsupport::PumpUntilIdle());
     const std::vector<COLORREF> before = CaptionPixels(window);
     ASSERT_FALSE(before.empty());
     ASSERT_NE(before, renamed) << "the two captions look the same";
@@ -396,7 +399,7 @@ TEST(RefreshItems, AFreedImageListIsForgottenByTheLinksThatShowedIt) {
     auto* control = dynamic_cast<TdxBarSubItemControl*>(f.menu->ItemLinks()->GetItem(0)->Control());
     ASSERT_NE(control, nullptr);
     control->DropDown(false);
-    testsupport::PumpFor(50);
+    EXPECT_TRUE(testsupport::PumpUntilIdle());
     EXPECT_NE(f.file->ItemLinks()->BarControl(), nullptr);
     f.manager->HideAll();
 }
@@ -463,7 +466,7 @@ TEST(RefreshBars, AFloatingToolbarRepaintsWithItsNewLook) {
         const std::vector<COLORREF> changed = TwinFloatingPixels(c.change, WindowPixels);
         Fixture f;
         TdxBarControl* window = Window(f.floating);
-        testsupport::PumpFor(100);
+        EXPECT_TRUE(testsupport::PumpUntilIdle());
         ASSERT_NE(WindowPixels(window), changed) << "the change shows nothing";
         c.change(f.floating);
         EXPECT_TRUE(testsupport::PumpUntil([&] { return WindowPixels(window) == changed; }, 3000))
@@ -481,7 +484,7 @@ TEST(RefreshBars, AChangeInsideTheManagersUpdateReachesTheWindowAtItsEnd) {
         ASSERT_EQ(Text(ClientRectOf(window)), "(0, 0, 92, 22)");
         f.manager->BeginUpdate();
         f.Link(f.floating, 2)->SetVisible(false);
-        testsupport::PumpFor(50);
+        EXPECT_TRUE(testsupport::PumpUntilIdle());
         EXPECT_EQ(Text(ClientRectOf(window)), "(0, 0, 92, 22)") << "laid out before the bracket ends";
         EXPECT_TRUE(f.floating->ChangedMark());
         f.manager->EndUpdate(changedOnly);
@@ -546,7 +549,7 @@ TEST(RefreshCustomizing, EnteringClosesTheOpenMenuAndShowsTheItemsOfTheMode) {
     TdxBarButton* record = f.NewButton(L"Record");
     record->SetVisible(ivInCustomizing);
     f.floating->ItemLinks()->AddItem(record);
-    testsupport::PumpFor(50);
+    EXPECT_TRUE(testsupport::PumpUntilIdle());
     TdxBarControl* window = Window(f.floating);
     ASSERT_EQ(Text(ClientRectOf(window)), "(0, 0, 92, 22)");
     auto* file = dynamic_cast<TdxBarSubItemControl*>(f.menu->ItemLinks()->GetItem(0)->Control());
@@ -578,7 +581,7 @@ TEST(RefreshItems, TheManagersImageOptionsRebuildEveryToolbar) {
     window->BeginUpdateLayout();
     f.Link(f.floating, 2)->SetVisible(false);
     window->EndUpdateLayout();
-    testsupport::PumpFor(50);
+    EXPECT_TRUE(testsupport::PumpUntilIdle());
     ASSERT_EQ(Text(ClientRectOf(window)), "(0, 0, 92, 22)");
     f.manager->ImageOptions()->SetImageListBkColor(clRed);
     EXPECT_TRUE(testsupport::PumpUntil([&] { return Text(ClientRectOf(window)) == "(0, 0, 69, 22)"; }, 3000))
@@ -642,7 +645,7 @@ TEST(RefreshToolbar, AToolbarsNewFontReachesItsWindowOnRefresh) {
         if (newFontFirst) f.transport->Font()->SetSize(16);
         f.transport->SetVisible(false);
         f.transport->SetVisible(true);
-        testsupport::PumpFor(50);
+        EXPECT_TRUE(testsupport::PumpUntilIdle());
     };
     Fixture twin;
     build(twin, true);
@@ -651,7 +654,7 @@ TEST(RefreshToolbar, AToolbarsNewFontReachesItsWindowOnRefresh) {
     const TRect before = f.LinkRect(f.transport, 0);
     f.transport->Font()->SetSize(16);
     Window(f.transport)->RefreshFont();
-    testsupport::PumpFor(50);
+    EXPECT_TRUE(testsupport::PumpUntilIdle());
     EXPECT_GT(f.LinkRect(f.transport, 0).right - f.LinkRect(f.transport, 0).left, before.right - before.left);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(Text(f.LinkRect(f.transport, i)), Text(twin.LinkRect(twin.transport, i))) << i;
     EXPECT_EQ(Text(ClientRectOf(Window(f.transport))), Text(ClientRectOf(Window(twin.transport))));
@@ -669,7 +672,7 @@ TEST(RefreshToolbar, TheMarksPopupFollowsTheMarkWhenTheToolbarIsResized) {
     const RECT frame = window->BoundsRect();
     // Stop hidden: the docked window is 23 pixels narrower where it stands.
     f.Link(f.transport, 2)->SetVisible(false);
-    testsupport::PumpFor(50);
+    EXPECT_TRUE(testsupport::PumpUntilIdle());
     ASSERT_EQ(window->BoundsRect().left, frame.left);
     ASSERT_EQ(window->BoundsRect().right, frame.right - 23);
     const TRect expected{opened.left - 23, opened.top, opened.right - 23, opened.bottom};
@@ -704,7 +707,7 @@ TEST(RefreshToolbar, ARebuildWhileCustomizingKeepsTheSelectedControl) {
         window->SelectItemControl(pause->Control());
         ASSERT_EQ(f.manager->SelectedItemControl(), pause->Control());
         c.change(f);
-        testsupport::PumpFor(50);
+        EXPECT_TRUE(testsupport::PumpUntilIdle());
         ASSERT_NE(pause->Control(), nullptr);
         EXPECT_EQ(f.manager->SelectedItemControl(), pause->Control());
         EXPECT_EQ(window->GetSelectedControl(), pause->Control());
@@ -739,7 +742,7 @@ TEST(RefreshItems, AGlyphThatComesOrGoesResizesTheButtonAndAnotherGlyphOnlyRepai
         bare->SetCaption(L"Bare");
         if (!c.bareFirst) bare->SetGlyph(f.glyph.get());
         bar->ItemLinks()->AddItem(bare);
-        testsupport::PumpFor(50);
+        EXPECT_TRUE(testsupport::PumpUntilIdle());
         TdxBarControl* window = Window(bar);
         TdxBarItemLink* link = f.Link(bar, 4);
         const TRect before = link->ItemRect();
@@ -749,7 +752,7 @@ TEST(RefreshItems, AGlyphThatComesOrGoesResizesTheButtonAndAnotherGlyphOnlyRepai
         red->Canvas()->Brush()->SetColor(c.color);
         red->Canvas()->FillRect(TRect{3, 3, 13, 13});
         bare->SetGlyph(red.get());
-        testsupport::PumpFor(50);
+        EXPECT_TRUE(testsupport::PumpUntilIdle());
         const TRect after = link->ItemRect();
         if (c.width < 0) {
             EXPECT_EQ(Text(after), Text(before));
@@ -780,7 +783,7 @@ TEST(RefreshCustomizing, AMenuClosedWhileAnEntryIsSelectedHandsTheSelectionBackT
     menuWindow->SelectItemControl(entry);
     ASSERT_EQ(f.manager->SelectedItemControl(), entry);
     TObject::Free(menuWindow);
-    testsupport::PumpFor(50);
+    EXPECT_TRUE(testsupport::PumpUntilIdle());
     EXPECT_EQ(f.file->ItemLinks()->BarControl(), nullptr);
     EXPECT_EQ(f.manager->SelectedItemControl(), opener);
     EXPECT_FALSE(opener->ActiveState());
@@ -811,7 +814,7 @@ TEST(RefreshCustomizing, TheCustomizeDialogLaysOutTheToolbarsOfTheOtherManagers)
         window->BeginUpdateLayout();
         other.Link(other.floating, 2)->SetVisible(step.stopVisible);
         window->EndUpdateLayout();
-        testsupport::PumpFor(50);
+        EXPECT_TRUE(testsupport::PumpUntilIdle());
         ASSERT_EQ(Text(ClientRectOf(window)), before);
         customized.manager->SetCustomizing(step.customizing);
         ASSERT_EQ(Window(other.floating), window);
@@ -966,7 +969,7 @@ TEST(RefreshItems, ClearingAnItemsLinksOnToolbarsRebuildsThemOnceAtTheEnd) {
         } else {
             item = f.file->ItemLinks()->GetItem(0)->Item();
         }
-        testsupport::PumpFor(50);
+        EXPECT_TRUE(testsupport::PumpUntilIdle());
         std::vector<bool> lockedAtDelete;
         f.manager->OnItemLinkDelete = [&](TdxBarManager* m, TdxBarItemLink*) {
             lockedAtDelete.push_back(m->IsUpdateLocked());
