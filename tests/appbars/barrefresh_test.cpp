@@ -502,9 +502,10 @@ TEST_F(BarRefreshTest, TheEffectListOfTheEditorsContextMenuIsNeverCollapsed) {
 // ---------------------------------------------------------------------------
 
 // While customizing, a toolbar made by the Toolbars page's New and dragged
-// off its dock; renamed through Rename, its caption shows the new name at
-// once: the window's caption strip on the screen is what a full repaint of
-// the window draws, and differs from the old one.
+// off its dock, renamed through Rename, and the floating Transport toolbar
+// renamed in code once customizing ended, show the new name at once: the
+// window's caption strip on the screen is what a full repaint of the
+// window draws, and differs from the old one.
 TEST_F(BarRefreshTest, ARenamedFloatingToolbarPaintsItsNewCaption) {
     DeleteBarStore();
     MakeActive();
@@ -531,12 +532,12 @@ TEST_F(BarRefreshTest, ARenamedFloatingToolbarPaintsItsNewCaption) {
         return window && window->HandleAllocated() && IsWindowVisible(window->Handle());
     })) << "the new toolbar does not show";
 
-    // Off its dock by the grip, dropped over the editor's left quarter.
+    // Off its dock by the grip, dropped near the editor's top left corner,
+    // away from the screen's centre where the name dialog shows.
     const TRect docked = ToolbarScreenRect(mine);
     const TPoint clientOrigin = window->ClientToScreen(TPoint{0, 0});
     const POINT grip{(docked.left + clientOrigin.x) / 2, (docked.top + docked.bottom) / 2};
-    const POINT drop = ScreenOf(form->EditorControl(),
-                                TPoint{form->EditorControl()->Width() / 4, form->EditorControl()->Height() / 2});
+    const POINT drop = ScreenOf(form->EditorControl(), TPoint{60, 60});
     ASSERT_TRUE(testsupport::DragWithRealInput(grip, drop));
     ASSERT_EQ(mine->DockingStyle(), dsNone) << "the toolbar did not float";
     window = dxBarToolbarWindow(mine);
@@ -555,9 +556,23 @@ TEST_F(BarRefreshTest, ARenamedFloatingToolbarPaintsItsNewCaption) {
     const std::vector<COLORREF> before = ScreenPixels(strip);
 
     ASSERT_EQ(dialog->GetBar(), mine) << "the new toolbar is not the selected one";
-    toolbar_fixture::AnswerNameDialog({toolbar_fixture::Type(L"Renamed")}, nullptr);
+    // The name dialog, where it shows, must not cover the caption: its
+    // closing would repaint what lay below it.
+    RECT named{};
+    toolbar_fixture::AnswerNameDialog({[&](TdxBarNameEd* nameDialog) {
+                                          GetWindowRect(nameDialog->Handle(), &named);
+                                          nameDialog->EName->SetText(L"Renamed");
+                                          return true;
+                                      }},
+                                      nullptr);
     ASSERT_TRUE(clickButton(dialog->BBarRename));
     ASSERT_TRUE(PumpUntil([&] { return mine->Caption() == L"Renamed"; })) << "Rename did not rename";
+    RECT floating{}, overlap{};
+    GetWindowRect(window->Handle(), &floating);
+    ASSERT_FALSE(IntersectRect(&overlap, &named, &floating))
+        << "the name dialog (" << named.left << ", " << named.top << ", " << named.right << ", " << named.bottom
+        << ") covered the toolbar (" << floating.left << ", " << floating.top << ", " << floating.right << ", "
+        << floating.bottom << ")";
     ASSERT_TRUE(testsupport::PumpUntilIdle());
     const RECT after = captionStrip();
     ASSERT_TRUE(EqualRect(&after, &strip)) << "the window moved or changed its size";
@@ -566,6 +581,36 @@ TEST_F(BarRefreshTest, ARenamedFloatingToolbarPaintsItsNewCaption) {
     const std::vector<COLORREF> repainted = ScreenPixels(strip);
     EXPECT_NE(repainted, before) << "the new caption looks like the old one";
     EXPECT_EQ(shown, repainted) << "the caption strip still shows the old caption";
+
+    // A floating toolbar renamed in code with the dialog closed, as a form
+    // built on the bars does: the Transport toolbar, wide enough to show
+    // its caption, floated where the new one stood.
+    bars().Manager()->SetCustomizing(false);
+    ASSERT_TRUE(PumpUntil([] { return dxBarCustomizingForm() == nullptr; }));
+    TdxBar* transport = bars().Bar(L"Transport");
+    ASSERT_NE(transport, nullptr);
+    RECT mineAt{};
+    GetWindowRect(window->Handle(), &mineAt);
+    mine->SetVisible(false);
+    transport->SetFloatLeft(mineAt.left);
+    transport->SetFloatTop(mineAt.top);
+    transport->SetDockingStyle(dsNone);
+    ASSERT_TRUE(PumpUntil([&] {
+        window = dxBarToolbarWindow(transport);
+        return window && window->HandleAllocated() && IsWindowVisible(window->Handle());
+    })) << "Transport does not float";
+    ASSERT_TRUE(testsupport::PumpUntilIdle());
+    const RECT again = captionStrip();
+    ASSERT_TRUE(testsupport::StaysOnTopAt(window->Handle(), POINT{(again.left + again.right) / 2, (again.top + again.bottom) / 2}))
+        << "the caption is covered";
+    const std::vector<COLORREF> renamed = ScreenPixels(again);
+    transport->SetCaption(L"Playing");
+    ASSERT_TRUE(testsupport::PumpUntilIdle());
+    const std::vector<COLORREF> shownAgain = ScreenPixels(again);
+    RedrawWindow(window->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    const std::vector<COLORREF> repaintedAgain = ScreenPixels(again);
+    EXPECT_NE(repaintedAgain, renamed) << "the new caption looks like the old one";
+    EXPECT_EQ(shownAgain, repaintedAgain) << "renamed in code, the caption strip still shows the old caption";
 }
 
 }  // namespace barrefresh_test
