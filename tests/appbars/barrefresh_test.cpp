@@ -1,19 +1,29 @@
 // Changes to the main window's bars reaching the screen, under real input:
 // a toolbar button switched to text only while customizing takes its
-// text's width, a command run from the More Buttons popup of the cut-short
-// File toolbar moves onto it, an entry of the menu bar shows no tooltip of
-// its own name, and a button enabled under the resting pointer lights up
-// without a move.
+// text's width, a floating toolbar follows a button hidden or shown through
+// "Add or Remove Buttons", a command run from the More Buttons popup of the
+// cut-short File toolbar moves onto it, the Effect list of the editor's
+// context menu shows every effect, an entry of the menu bar shows no
+// tooltip of its own name, a button enabled under the resting pointer
+// lights up without a move, and a renamed floating toolbar paints its new
+// caption.
 #include "tests/appbars/barsinfront.h"
 
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "platform/controls/comctrls.h"
 #include "platform/controls/forms.h"
+#include "platform/controls/stdctrls.h"
+#include "platform/rtl/registry.h"
+#include "platform/rtl/scopeguard.h"
 #include "platform/rtl/sysutils.h"
+#include "tests/support/namedialoganswerer.h"
 #include "tests/support/realinput.h"
+#include "tests/support/ticker.h"
 #include "ui/bars/customize/dxBarCustForm.h"
 #include "ui/bars/manager/dxBarButtons.h"
 #include "ui/bars/manager/dxBarControl.h"
@@ -23,7 +33,9 @@
 #include "ui/bars/manager/dxBarItemControl.h"
 #include "ui/bars/manager/dxBarItemLinks.h"
 #include "ui/bars/manager/dxBarManager.h"
+#include "ui/bars/manager/dxBarPopupMenu.h"
 #include "ui/bars/manager/dxBarQuickCustomization.h"
+#include "ui/bars/manager/dxBarSubMenuControl.h"
 #include "ui/bars/manager/dxBarToolbarControl.h"
 #include "ui/bars/manager/dxBars.h"
 
@@ -50,6 +62,25 @@ std::vector<COLORREF> UpperPixels(TdxBarItemLink* link) {
         for (int x = 0; x < r.right - r.left; ++x) pixels.push_back(GetPixel(screen, origin.x + x, origin.y + y));
     ReleaseDC(nullptr, screen);
     return pixels;
+}
+
+// The screen's pixels of a screen rectangle, row by row.
+std::vector<COLORREF> ScreenPixels(const RECT& r) {
+    std::vector<COLORREF> pixels;
+    HDC screen = GetDC(nullptr);
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) pixels.push_back(GetPixel(screen, x, y));
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+// The window showing links once it is on the screen; nil when none shows.
+TCustomdxBarControl* ShownWindowOf(TdxBarItemLinks* links) {
+    const auto shown = [&] {
+        TCustomdxBarControl* window = links->BarControl();
+        return window && window->HandleAllocated() && IsWindowVisible(window->Handle());
+    };
+    return PumpUntil(shown) ? links->BarControl() : nullptr;
 }
 
 class BarRefreshTest : public BarsInFrontTest {
@@ -228,6 +259,316 @@ TEST_F(BarRefreshTest, AButtonEnabledUnderTheRestingPointerLightsUpWithoutAMove)
     ASSERT_TRUE(undo->Item()->GetEnabled());
     EXPECT_TRUE(PumpUntil([&] { return pixels() == hot; })) << "the enabled button stays unlit until the pointer moves";
     ASSERT_TRUE(testsupport::MovePointerTo(OverTheEditor()));
+}
+
+
+// ---------------------------------------------------------------------------
+// A floating toolbar and "Add or Remove Buttons"
+// ---------------------------------------------------------------------------
+
+// The Transport toolbar dragged off its dock; Stop hidden through its
+// mark's "Add or Remove Buttons" leaves no gap: the window narrows by the
+// button. Shown again, the button is whole inside the window, which keeps
+// its width and lays the buttons out in two rows.
+TEST_F(BarRefreshTest, AFloatingToolbarFitsAButtonHiddenOrShownThroughAddOrRemoveButtons) {
+    DeleteBarStore();
+    MakeActive();
+    TdxBar* transport = bars().Bar(L"Transport");
+    ASSERT_NE(transport, nullptr);
+    TdxBarControl* window = dxBarToolbarWindow(transport);
+    ASSERT_NE(window, nullptr);
+    // Off the dock by its grip, dropped over the editor.
+    const TRect docked = ToolbarScreenRect(transport);
+    const TPoint clientOrigin = window->ClientToScreen(TPoint{0, 0});
+    const POINT grip{(docked.left + clientOrigin.x) / 2, (docked.top + docked.bottom) / 2};
+    const POINT drop = OverTheEditor();
+    ASSERT_TRUE(testsupport::DragWithRealInput(grip, drop));
+    ASSERT_EQ(transport->DockingStyle(), dsNone) << "the toolbar did not float";
+    window = dxBarToolbarWindow(transport);
+    ASSERT_TRUE(window && window->HandleAllocated());
+    TdxBarItemLink* stop = Link(L"Transport", L"&Stop");
+    ASSERT_TRUE(stop && stop->Control());
+    const int fullWidth = window->ClientWidth();
+    const int fullHeight = window->ClientHeight();
+    const int stopWidth = stop->ItemRect().right - stop->ItemRect().left;
+    ASSERT_GT(stopWidth, 10);
+
+    // The mark, "Add or Remove Buttons", then Stop's entry.
+    const auto clickStopsEntry = [&] {
+        TRect mark = window->GetMarkScreenRect();
+        ASSERT_FALSE(IsRectEmpty(&mark)) << "the floating toolbar shows no mark";
+        ASSERT_TRUE(ClickAt(POINT{(mark.left + mark.right) / 2, (mark.top + mark.bottom) / 2}));
+        TdxBarDesignController* controller = dxBarDesignController();
+        ASSERT_TRUE(PumpUntil([&] { return controller->QuickPopup != nullptr; })) << "the mark opens its popup";
+        TdxBarPopupControl* popup = controller->QuickPopup;
+        TdxBarItemLink* access = nullptr;
+        for (int i = 0; i < popup->ItemLinks()->Count(); ++i)
+            if (dynamic_cast<TdxBarQuickAccessItem*>(popup->ItemLinks()->GetItem(i)->Item()))
+                access = popup->ItemLinks()->GetItem(i);
+        ASSERT_TRUE(access && access->Control());
+        ASSERT_TRUE(ClickAt(LinkCentre(access)));
+        TdxBarItemLinks* entries = static_cast<TdxBarQuickAccessItem*>(access->Item())->ItemLinks();
+        ASSERT_NE(ShownWindowOf(entries), nullptr) << "Add or Remove Buttons opens no menu";
+        TdxBarItemLink* entry = nullptr;
+        for (int i = 0; i < entries->Count(); ++i)
+            if (entries->GetItem(i)->Data() == stop) entry = entries->GetItem(i);
+        ASSERT_TRUE(entry && entry->Control()) << "no entry for Stop";
+        ASSERT_TRUE(ClickAt(LinkCentre(entry)));
+    };
+    const auto closePopup = [&] {
+        if (TdxBarDesignController* controller = dxBarDesignController(); controller->QuickPopup)
+            controller->QuickPopup->HidePopup();
+        PumpUntil([] { return dxBarDesignController()->QuickPopup == nullptr; });
+    };
+
+    clickStopsEntry();
+    ASSERT_TRUE(PumpUntil([&] { return !stop->Visible(); })) << "Stop was not hidden";
+    EXPECT_TRUE(PumpUntil([&] { return window->ClientWidth() == fullWidth - stopWidth; }))
+        << "the window is " << window->ClientWidth() << " wide, was " << fullWidth << ", Stop " << stopWidth;
+    EXPECT_EQ(window->ClientHeight(), fullHeight);
+    closePopup();
+
+    clickStopsEntry();
+    ASSERT_TRUE(PumpUntil([&] { return stop->Visible() && stop->Control() != nullptr; })) << "Stop was not shown";
+    // The window keeps its narrower width: Stop opens a second row.
+    EXPECT_TRUE(PumpUntil([&] { return window->ClientHeight() == 2 * fullHeight; }))
+        << "the window is " << window->ClientHeight() << " high, one row " << fullHeight;
+    EXPECT_EQ(window->ClientWidth(), fullWidth - stopWidth);
+    const TRect shownStop = stop->ItemRect();
+    EXPECT_EQ(shownStop.right - shownStop.left, stopWidth);
+    EXPECT_TRUE(shownStop.left >= 0 && shownStop.top >= 0 && shownStop.right <= window->ClientWidth() &&
+                shownStop.bottom <= window->ClientHeight())
+        << "Stop is cut off";
+    closePopup();
+}
+
+// ---------------------------------------------------------------------------
+// The Effect list of the editor's context menu
+// ---------------------------------------------------------------------------
+
+// With use counts stored that make three effects recent, the Effect menu
+// opened by the File toolbar's arrow is collapsed to those three; opened
+// from the context menu of a right click on the editor, which uses no
+// recent items, it shows every effect.
+TEST_F(BarRefreshTest, TheEffectListOfTheEditorsContextMenuIsNeverCollapsed) {
+    const TScopeGuard collapseAgain([] { dxBarSetMenusExpanded(false); });
+    const std::vector<std::wstring> recent = {L"&Amplify", L"&Normalize", L"&Reverb"};
+    DeleteBarStore();
+    {
+        // The layout as the program writes it, with the use counts of the
+        // list's links changed: the three 10 uses above the others.
+        Make(L"Velmora");
+        std::vector<std::wstring> captions;
+        TdxBarItemLinks* links = bars().PopupMenu(L"dxRibbonPopupMenuEffect")->ItemLinks();
+        for (int i = 0; i < links->Count(); ++i) captions.push_back(links->GetItem(i)->Caption());
+        Free();
+        const std::wstring base = L"\\" + std::wstring(kBarStoreKey) + L"\\";
+        TRegistryIniFile store(base);
+        int changed = 0;
+        for (const wchar_t* button : {L"dxBarButtonEffect", L"dxBarButtonEffectMenu"}) {
+            const std::wstring section = base + L"Button_" + button;
+            if (store.ReadInteger(section, L"ItemLinkCount", -1) != 28) continue;
+            int next = static_cast<int>(recent.size());
+            for (int i = 0; i < 28; ++i) {
+                const std::wstring link = section + L"\\ItemLink" + std::to_wstring(i);
+                const auto at = std::find(recent.begin(), recent.end(), captions[i]);
+                const bool isRecent = at != recent.end();
+                store.WriteInteger(link, L"UseCount", isRecent ? 30 : 20);
+                store.WriteInteger(link, L"RecentIndex", isRecent ? static_cast<int>(recent.end() - at) - 1 : next++);
+            }
+            ++changed;
+        }
+        ASSERT_EQ(changed, 1) << "the list's layout is stored once";
+    }
+    MakeActive();
+    OpenDocument(Touch(L"a.wav"));
+    form->ActionListUpdate();
+    TdxBarItemLinks* effects = bars().PopupMenu(L"dxRibbonPopupMenuEffect")->ItemLinks();
+
+    // From the File toolbar's arrow: collapsed.
+    TdxBarItemLink* arrowed = Link(L"File", L"&Effect");
+    ASSERT_NE(arrowed, nullptr);
+    const TRect r = arrowed->ItemRect();
+    ASSERT_TRUE(ClickAt(ScreenOf(arrowed->GetBarControl(), TPoint{r.right - 4, (r.top + r.bottom) / 2})));
+    TCustomdxBarControl* menu = ShownWindowOf(effects);
+    ASSERT_NE(menu, nullptr) << "the arrow opened no menu";
+    EXPECT_EQ(effects->GetVisibleItemCount(), 3) << "the stored counts do not collapse the menu";
+    menu->CloseUp(dxBarCloseUpWithoutChoice);
+    ASSERT_TRUE(PumpUntil([&] { return effects->BarControl() == nullptr; }));
+    ASSERT_TRUE(testsupport::PumpUntilIdle());
+
+    // From the editor's context menu, shown for real. That menu runs a
+    // message loop of its own until it closes, so the steps inside it run
+    // from a thread timer: the pointer onto "&Effect" (a click on it when
+    // resting does not open its list), then what the list shows, then the
+    // context menu closed.
+    chrome().SetShowPopups(true);
+    TdxBarItemLinks* context = bars().PopupMenu(L"PopupMenu")->ItemLinks();
+    const auto shown = [](TdxBarItemLinks* links) {
+        TCustomdxBarControl* window = links->BarControl();
+        return window && window->HandleAllocated() && IsWindowVisible(window->Handle());
+    };
+    int step = 0;
+    DWORD stepStart = 0;
+    TCustomdxBarControl* contextMenu = nullptr;
+    TCustomdxBarControl* opener = nullptr;
+    int listed = -1;
+    bool marked = true;
+    const DWORD start = GetTickCount();
+    {
+        testsupport::TTicker ticker([&] {
+            if (step >= 3) return;
+            if (GetTickCount() - start > 30000) {
+                if (context->BarControl()) context->BarControl()->CloseUp(dxBarCloseUpWithoutChoice);
+                step = 4;
+                return;
+            }
+            if (step == 0 && shown(context)) {
+                contextMenu = context->BarControl();
+                TdxBarItemLink* effect = LinkOf(context, L"&Effect");
+                if (!effect || !effect->Control()) return;
+                INPUT move = testsupport::PointerMoveInput(LinkCentre(effect));
+                SendInput(1, &move, sizeof(move));
+                step = 1;
+                stepStart = GetTickCount();
+            } else if (step == 1 && !shown(effects) && GetTickCount() - stepStart > 3000) {
+                INPUT click[2] = {testsupport::LeftButtonInput(true), testsupport::LeftButtonInput(false)};
+                SendInput(2, click, sizeof(INPUT));
+                step = 2;
+            } else if ((step == 1 || step == 2) && shown(effects)) {
+                opener = effects->BarControl()->ParentBarControl();
+                listed = effects->GetVisibleItemCount();
+                if (auto* list = dynamic_cast<TdxBarSubMenuControl*>(effects->BarControl())) marked = list->IsMarkVisible();
+                contextMenu->CloseUp(dxBarCloseUpWithoutChoice);
+                step = 3;
+            }
+        });
+        ASSERT_TRUE(ClickAt(OverTheEditor(), VK_RBUTTON));
+        PumpUntil([&] { return step >= 3; }, 40000);
+    }
+    ASSERT_NE(step, 4) << "the context menu or its Effect list did not show";
+    ASSERT_EQ(step, 3);
+    EXPECT_EQ(chrome().LastPopup(), L"PopupMenu");
+    EXPECT_EQ(opener, contextMenu) << "the list did not open from the context menu";
+    EXPECT_EQ(listed, 28) << "the list is collapsed";
+    EXPECT_FALSE(marked) << "the list shows an expand mark";
+    EXPECT_TRUE(PumpUntil([&] { return context->BarControl() == nullptr && effects->BarControl() == nullptr; }));
+}
+
+// ---------------------------------------------------------------------------
+// A renamed floating toolbar
+// ---------------------------------------------------------------------------
+
+// While customizing, a toolbar made by the Toolbars page's New and dragged
+// off its dock, renamed through Rename, and the floating Transport toolbar
+// renamed in code once customizing ended, show the new name at once: the
+// window's caption strip on the screen is what a full repaint of the
+// window draws, and differs from the old one.
+TEST_F(BarRefreshTest, ARenamedFloatingToolbarPaintsItsNewCaption) {
+    DeleteBarStore();
+    MakeActive();
+    bars().Manager()->SetCustomizing(true);
+    ASSERT_TRUE(PumpUntil([] { return dxBarCustomizingForm() != nullptr; })) << "the dialog opens";
+    auto* dialog = dynamic_cast<TdxBarCustomizationForm*>(dxBarCustomizingForm());
+    ASSERT_NE(dialog, nullptr);
+    dialog->PageControl->SetActivePage(dialog->tsToolbars);
+    // The dialog at the window's right, clear of the editor's left half.
+    const TRect main = form->BoundsRect();
+    dialog->SetBounds(main.right - dialog->Width(), main.bottom - dialog->Height(), dialog->Width(), dialog->Height());
+    ASSERT_TRUE(testsupport::PumpUntilIdle());
+    const auto clickButton = [&](TButton* button) {
+        return ClickAt(ScreenOf(button, TPoint{button->Width() / 2, button->Height() / 2}));
+    };
+
+    toolbar_fixture::AnswerNameDialog({toolbar_fixture::Type(L"Mine")}, nullptr);
+    ASSERT_TRUE(clickButton(dialog->BBarNew));
+    ASSERT_TRUE(PumpUntil([&] { return bars().Manager()->FindBarByCaption(L"Mine") != nullptr; })) << "New made no toolbar";
+    TdxBar* mine = bars().Manager()->FindBarByCaption(L"Mine");
+    TdxBarControl* window = nullptr;
+    ASSERT_TRUE(PumpUntil([&] {
+        window = dxBarToolbarWindow(mine);
+        return window && window->HandleAllocated() && IsWindowVisible(window->Handle());
+    })) << "the new toolbar does not show";
+
+    // Off its dock by the grip, dropped near the editor's top left corner,
+    // away from the screen's centre where the name dialog shows.
+    const TRect docked = ToolbarScreenRect(mine);
+    const TPoint clientOrigin = window->ClientToScreen(TPoint{0, 0});
+    const POINT grip{(docked.left + clientOrigin.x) / 2, (docked.top + docked.bottom) / 2};
+    const POINT drop = ScreenOf(form->EditorControl(), TPoint{60, 60});
+    ASSERT_TRUE(testsupport::DragWithRealInput(grip, drop));
+    ASSERT_EQ(mine->DockingStyle(), dsNone) << "the toolbar did not float";
+    window = dxBarToolbarWindow(mine);
+    ASSERT_TRUE(window && window->HandleAllocated());
+    // The caption strip: the window's top from its frame to its client area.
+    const auto captionStrip = [&] {
+        RECT outer{};
+        GetWindowRect(window->Handle(), &outer);
+        const TPoint client = window->ClientToScreen(TPoint{0, 0});
+        return RECT{client.x, outer.top + 2, client.x + window->ClientWidth(), client.y};
+    };
+    const RECT strip = captionStrip();
+    ASSERT_GT(strip.bottom - strip.top, 6) << "the floating toolbar has no caption";
+    ASSERT_TRUE(testsupport::StaysOnTopAt(window->Handle(), POINT{(strip.left + strip.right) / 2, (strip.top + strip.bottom) / 2}))
+        << "the caption is covered";
+    const std::vector<COLORREF> before = ScreenPixels(strip);
+
+    ASSERT_EQ(dialog->GetBar(), mine) << "the new toolbar is not the selected one";
+    // The name dialog, where it shows, must not cover the caption: its
+    // closing would repaint what lay below it.
+    RECT named{};
+    toolbar_fixture::AnswerNameDialog({[&](TdxBarNameEd* nameDialog) {
+                                          GetWindowRect(nameDialog->Handle(), &named);
+                                          nameDialog->EName->SetText(L"Renamed");
+                                          return true;
+                                      }},
+                                      nullptr);
+    ASSERT_TRUE(clickButton(dialog->BBarRename));
+    ASSERT_TRUE(PumpUntil([&] { return mine->Caption() == L"Renamed"; })) << "Rename did not rename";
+    RECT floating{}, overlap{};
+    GetWindowRect(window->Handle(), &floating);
+    ASSERT_FALSE(IntersectRect(&overlap, &named, &floating))
+        << "the name dialog (" << named.left << ", " << named.top << ", " << named.right << ", " << named.bottom
+        << ") covered the toolbar (" << floating.left << ", " << floating.top << ", " << floating.right << ", "
+        << floating.bottom << ")";
+    ASSERT_TRUE(testsupport::PumpUntilIdle());
+    const RECT after = captionStrip();
+    ASSERT_TRUE(EqualRect(&after, &strip)) << "the window moved or changed its size";
+    const std::vector<COLORREF> shown = ScreenPixels(strip);
+    RedrawWindow(window->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    const std::vector<COLORREF> repainted = ScreenPixels(strip);
+    EXPECT_NE(repainted, before) << "the new caption looks like the old one";
+    EXPECT_EQ(shown, repainted) << "the caption strip still shows the old caption";
+
+    // A floating toolbar renamed in code with the dialog closed, as a form
+    // built on the bars does: the Transport toolbar, wide enough to show
+    // its caption, floated where the new one stood.
+    bars().Manager()->SetCustomizing(false);
+    ASSERT_TRUE(PumpUntil([] { return dxBarCustomizingForm() == nullptr; }));
+    TdxBar* transport = bars().Bar(L"Transport");
+    ASSERT_NE(transport, nullptr);
+    RECT mineAt{};
+    GetWindowRect(window->Handle(), &mineAt);
+    mine->SetVisible(false);
+    transport->SetFloatLeft(mineAt.left);
+    transport->SetFloatTop(mineAt.top);
+    transport->SetDockingStyle(dsNone);
+    ASSERT_TRUE(PumpUntil([&] {
+        window = dxBarToolbarWindow(transport);
+        return window && window->HandleAllocated() && IsWindowVisible(window->Handle());
+    })) << "Transport does not float";
+    ASSERT_TRUE(testsupport::PumpUntilIdle());
+    const RECT again = captionStrip();
+    ASSERT_TRUE(testsupport::StaysOnTopAt(window->Handle(), POINT{(again.left + again.right) / 2, (again.top + again.bottom) / 2}))
+        << "the caption is covered";
+    const std::vector<COLORREF> renamed = ScreenPixels(again);
+    transport->SetCaption(L"Playing");
+    ASSERT_TRUE(testsupport::PumpUntilIdle());
+    const std::vector<COLORREF> shownAgain = ScreenPixels(again);
+    RedrawWindow(window->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    const std::vector<COLORREF> repaintedAgain = ScreenPixels(again);
+    EXPECT_NE(repaintedAgain, renamed) << "the new caption looks like the old one";
+    EXPECT_EQ(shownAgain, repaintedAgain) << "renamed in code, the caption strip still shows the old caption";
 }
 
 }  // namespace barrefresh_test

@@ -525,6 +525,35 @@ TEST(SubItemControl, AListItemsEntriesStandInItsPlaceWhileTheMenuIsOpen) {
     EXPECT_EQ(listLink, links->GetItem(1));
 }
 
+// Opening a menu makes its controls, and the list items it shows fetch
+// their data in that step (OnGetData). There a container item refuses to
+// fill the links of that menu, whose controls are being made, while a list
+// item not filling accepts them; once the menu is open the container item
+// accepts them too.
+TEST(SubItemControl, AContainerItemFillsNoLinksOfAMenuWhileItMakesItsControls) {
+    SubItemFixture f;
+    TdxBarSubItem* file = f.NewSubItem(L"File", {L"Open"});
+    auto* recentFiles = f.NewItem<TdxBarListItem>(L"Recent files");
+    recentFiles->Items()->Add(L"a.wav");
+    file->ItemLinks()->AddItem(recentFiles);
+    auto* container = f.NewItem<TdxBarContainerItem>(L"Tools");
+    auto* otherList = f.NewItem<TdxBarListItem>(L"Other files");
+    TdxBarItemLinks* links = file->ItemLinks();
+    std::vector<std::pair<bool, bool>> whileMaking;  // container, other list
+    recentFiles->OnGetData = [&](TObject*) {
+        ASSERT_NE(links->BarControl(), nullptr) << "the data is fetched before the menu exists";
+        whileMaking.emplace_back(container->CanFillLinks(links), otherList->CanFillLinks(links));
+    };
+    TTestBar* bar = f.NewOpenerBar(40, 60, {file});
+    f.ControlOf(bar, 0)->DoPress(true);
+    TdxBarSubMenuControl* menu = f.MenuOf(file);
+    ASSERT_NE(nullptr, menu);
+    EXPECT_EQ(whileMaking, (std::vector<std::pair<bool, bool>>{{false, true}}));
+    EXPECT_TRUE(container->CanFillLinks(links)) << "once the menu is open";
+    menu->CloseUp(dxBarCloseUpWithoutChoice);
+    EXPECT_TRUE(container->CanFillLinks(links)) << "once the menu is closed";
+}
+
 TEST(SubItemControl, ChoosingAnEntryOfAListExpandedInAMenuRunsTheListWithThatEntry) {
     SubItemFixture f;
     TdxBarSubItem* file = f.NewSubItem(L"File", {L"Open"});

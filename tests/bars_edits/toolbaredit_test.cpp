@@ -670,6 +670,46 @@ TEST(ToolbarEdit, TheTextOutsideTheEditorIsDrawnInTheStyleEditFont) {
     EXPECT_GE(styled, plain + 8) << "plain " << plain;
 }
 
+// The editor a focused edit shows takes the StyleEdit font through
+// WM_SETFONT; with no style font, the toolbar's edit font. A style font
+// changed before the next focus reaches the next editor.
+TEST(ToolbarEdit, TheEditorTakesTheStyleEditFont) {
+    ToolbarWithEdits f;
+    TcxStyle style(nullptr);
+    TFont font;
+    font.SetName(L"Arial");
+    // The editor's font as it answers WM_GETFONT: face and height.
+    const auto editorFont = [&] {
+        TdxBarEditControl* control = f.Control(f.edit);
+        LOGFONTW lf{};
+        const HFONT shown = reinterpret_cast<HFONT>(SendMessageW(control->GetWindowHandle(), WM_GETFONT, 0, 0));
+        if (!shown || !GetObjectW(shown, sizeof(lf), &lf)) return std::make_pair(std::wstring(L"(none)"), 0);
+        return std::make_pair(std::wstring(lf.lfFaceName), static_cast<int>(lf.lfHeight));
+    };
+    const struct {
+        const char* name;
+        int size;  // points; 0: no style
+        std::pair<std::wstring, int> expected;
+    } cases[] = {
+        {"no style: the toolbar's edit font", 0, {L"MS Shell Dlg", -11}},
+        {"a style of 24-point Arial", 24, {L"Arial", -32}},
+        {"the style's font changed to 14 points", 14, {L"Arial", -19}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.size) {
+            font.SetSize(c.size);
+            style.SetFont(&font);
+            f.edit->SetStyleEdit(&style);
+        }
+        ASSERT_TRUE(f.Focus(f.edit));
+        EXPECT_EQ(editorFont(), c.expected);
+        ::SetFocus(f.focusTarget);
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return GetFocus() == f.focusTarget; }));
+    }
+    f.edit->SetStyleEdit(nullptr);
+}
+
 // A combo that shows no editor has no editor rectangle, so a press on its
 // text is the control's; one with an editor has the text part.
 TEST(ToolbarCombo, AComboWithoutAnEditorHasNoEditorRectangle) {
